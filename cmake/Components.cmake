@@ -1,0 +1,29 @@
+# A component is one static library made of every source file below its folders.
+# New files are picked up at the next build without editing any list.
+function(kestr_sources out)
+  set(files)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+         ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# kestr_test(<name> DIRS <dirs under tests/> LINKS <targets>): one GoogleTest program
+# for every test file below the folders, each case registered with CTest.
+function(kestr_test name)
+  cmake_parse_arguments(T "" "" "DIRS;LINKS;LABELS" ${ARGN})
+  kestr_sources(files ${T_DIRS})
+  if(NOT files)
+    return()
+  endif()
+  add_executable(${name} ${files})
+  target_link_libraries(${name} PRIVATE ${T_LINKS} kestr_test_support GTest::gtest GTest::gtest_main GTest::gmock)
+  include(GoogleTest)
+  set(props ENVIRONMENT "KESTR_SOURCE_DIR=${CMAKE_SOURCE_DIR};KESTR_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  if(T_LABELS)
+    list(APPEND props LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${name} PROPERTIES ${props} DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets the machine up, builds, and runs the game headless in the JVM launcher on the
+# shipped sample data folder. Frames are written as PNG into out/frames/ and one summary
+# line (frames, mean and worst frame time) is printed. Extra arguments go to the launcher.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/setup.sh
+
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build/release -j "$(nproc)"
+exec scripts/launch.sh build/release --data build/release/data --out out/frames "$@"

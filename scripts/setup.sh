@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs every Debian package that the build, the tests and the host need.
+# Safe to run again: packages already present are skipped.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
+  # libraries
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev libstb-dev libmpcdec-dev
+  libglu1-mesa-dev libboost-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
+  # the JVM host
+  openjdk-17-jdk-headless
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # outside tools used as oracles by the tests
+  zip unzip imagemagick python3 python3-pil libxml2-utils libjpeg-turbo-progs libglm-dev
+  sox ffmpeg libpng-tools
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

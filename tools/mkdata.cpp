@@ -1,0 +1,29 @@
+// Writes the sample data folder that the launcher runs the game on: the smallest
+// set of files on which each built subsystem shows what it does.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool makeFolder(const std::string& path) {
+  if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
+  std::fprintf(stderr, "mkdata: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: mkdata <data folder>\n");
+    return 2;
+  }
+  std::string folder = argv[1];
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  if (!makeFolder(folder)) return 1;
+  return 0;
+}
