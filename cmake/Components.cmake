@@ -13,8 +13,11 @@ endfunction()
 # kestr_test(<name> DIRS <dirs under tests/> LINKS <targets>): one GoogleTest program
 # for every test file below the folders, each case registered with CTest.
 function(kestr_test name)
-  cmake_parse_arguments(T "" "" "DIRS;LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "EXCLUDE" "DIRS;LINKS;LABELS" ${ARGN})
   kestr_sources(files ${T_DIRS})
+  if(T_EXCLUDE)
+    list(FILTER files EXCLUDE REGEX "${T_EXCLUDE}")
+  endif()
   if(NOT files)
     return()
   endif()

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The second half of ./test.sh: the threading tests under ThreadSanitizer, then every
+# fuzz target briefly on the seed corpus its seed writer makes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+JOBS=$(nproc)
+
+# ThreadSanitizer: only the threading tests (their own GoogleTest program).
+if ls tests/engine/thread/*.cpp tests/engine/task/*.cpp >/dev/null 2>&1; then
+  cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTR_TSAN=ON -DKESTR_BENCH=OFF >/dev/null
+  cmake --build build/tsan -j "$JOBS" --target strova_thread_tests
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --test-dir build/tsan -L threads --output-on-failure -j "$JOBS" --timeout 600
+fi
+
+# libFuzzer: fuzz/fuzz_<name>.cpp, seeds written by fuzz/seeds_<name>.cpp when present.
+if ls fuzz/fuzz_*.cpp >/dev/null 2>&1; then
+  CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKESTR_FUZZ=ON -DKESTR_BENCH=OFF >/dev/null
+  cmake --build build/fuzz -j "$JOBS" --target fuzz_all
+  for src in fuzz/fuzz_*.cpp; do
+    name=$(basename "$src" .cpp)
+    short=${name#fuzz_}
+    corpus=build/fuzz/corpus/$short
+    mkdir -p "$corpus"
+    if [ -x build/fuzz/fuzz/seeds_$short ]; then build/fuzz/fuzz/seeds_$short "$corpus"; fi
+    echo "fuzzing $short"
+    ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/$name -max_total_time="${FUZZ_SECONDS:-20}" \
+      -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
+  done
+fi
