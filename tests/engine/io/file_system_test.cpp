@@ -347,3 +347,30 @@ TEST_F(FileSystemTest, WriteFilesMemoryFilesAndLists) {
   EXPECT_FALSE(list->isDirectory(0));
   list->drop();
 }
+
+TEST_F(FileSystemTest, XmlWritersAndReadersThroughTheSearch) {
+  IXMLWriter* writer = fs->createXMLWriter("settings/options.xml");
+  ASSERT_NE(nullptr, writer);
+  writer->writeXMLHeader();
+  writer->writeElement(L"option", true, L"name", L"sound", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                       nullptr, nullptr);
+  writer->drop();
+  IXMLReader* reader = fs->createXMLReader("options.xml");
+  ASSERT_NE(nullptr, reader);
+  bool found = false;
+  while (reader->read()) {
+    if (reader->getNodeType() == EXNT_ELEMENT && std::wstring(reader->getNodeName()) == L"option")
+      found = std::wstring(reader->getAttributeValueSafe(L"name")) == L"sound";
+  }
+  EXPECT_TRUE(found);
+  reader->drop();
+  folder.write("plain.xml", std::string("<a b=\"c\"/>"));
+  IXMLReaderUTF8* utf8 = fs->createXMLReaderUTF8("plain.xml");
+  ASSERT_NE(nullptr, utf8);
+  ASSERT_TRUE(utf8->read());
+  EXPECT_STREQ("a", utf8->getNodeName());
+  utf8->drop();
+  EXPECT_EQ(nullptr, fs->createXMLReader("missing.xml"));
+  EXPECT_EQ(nullptr, fs->createXMLReaderUTF8(static_cast<IReadFile*>(nullptr)));
+  EXPECT_EQ(nullptr, fs->createXMLWriter("no/such/"));
+}
