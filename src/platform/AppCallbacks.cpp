@@ -3,6 +3,7 @@
 #include "JavaCallbacks.h"
 #include "platform/AppGameSeam.h"
 #include "platform/Application.h"
+#include "platform/file/DataFolder.h"
 
 #include <android/log.h>
 
@@ -77,24 +78,19 @@ SAccelerometerRecord LoadAccelerometer() {
 
 bool ResolveDataFolder(char* out, size_t size) {
   if (out == nullptr || size == 0) return false;
-  const char* env = std::getenv("KESTRV9Q_DATA_DIR");
-  if (env != nullptr && env[0] != '\0') {
-    const size_t n = std::strlen(env);
-    const bool slash = env[n - 1] == '/';
-    if (n + (slash ? 0 : 1) < size) {
-      std::memcpy(out, env, n);
-      if (!slash) out[n] = '/';
-      out[n + (slash ? 0 : 1)] = '\0';
-      return true;
-    }
-    __android_log_print(ANDROID_LOG_ERROR, kTag, "KESTRV9Q_DATA_DIR is too long; using %s", kDefaultDataFolder);
+  const char* folder = GetDataFolder();
+  const size_t n = std::strlen(folder);
+  if (n < size) {
+    std::memcpy(out, folder, n + 1);
+    return true;
   }
+  __android_log_print(ANDROID_LOG_ERROR, kTag, "data folder too long (%zu bytes); using %s", n, kDefaultDataFolder);
   if (sizeof(kDefaultDataFolder) > size) {
     out[0] = '\0';
     return false;
   }
   std::memcpy(out, kDefaultDataFolder, sizeof(kDefaultDataFolder));
-  return env == nullptr || env[0] == '\0';
+  return false;
 }
 
 void appInit(int width, int height, int language) {

@@ -81,9 +81,9 @@ bool GetConfigFilePath(char (&out)[N], const char* name) { return GetConfigFileP
 int OS_GetTime();
 int GetDeviceLanguage();
 
-// The data folder: KESTRV9Q_DATA_DIR when set (a '/' is appended when missing), else
-// "/sdcard/kestrune/games/KestrV9Q/". Returns false when it does not fit into size bytes
-// (out then holds the default folder, or nothing when even that does not fit).
+// Copies the data folder (platform/file/DataFolder.h: KESTRV9Q_DATA_DIR or the default,
+// ending in '/') into out. When it does not fit, logs it and copies the default folder
+// instead (nothing when even that does not fit) and returns false.
 bool ResolveDataFolder(char* out, size_t size);
 
 // Platform hooks other platforms fill in; empty here.
