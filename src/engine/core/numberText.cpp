@@ -2,14 +2,21 @@
 
 #include <cstdio>
 
+#include "core/SScopedEnableProcessBufferHeapExcess.h"
+#include "core/SScopedProcessArray.h"
+
 namespace strova {
 namespace core {
 
 void appendIntText(stringc& out, int value) {
-  // At most 11 characters: sign and ten digits.
-  char buffer[17];
-  const int n = std::snprintf(buffer, sizeof(buffer), "%d", value);
-  if (n > 0) out.append(buffer, size_t(n) < sizeof(buffer) ? size_t(n) : sizeof(buffer) - 1);
+  // A short scratch buffer of the thread's process-buffer heap: 16 characters and the
+  // zero, more than the 11 of a sign and ten digits.
+  const int size = 17;
+  SScopedEnableProcessBufferHeapExcess excess;
+  SScopedProcessArray<char> buffer = SScopedProcessArray<char>::allocate(size);
+  if (!buffer) return;
+  const int n = std::snprintf(buffer.get(), size, "%d", value);
+  if (n > 0) out.append(buffer.get(), n < size ? size_t(n) : size_t(size - 1));
 }
 
 void appendFloatText(stringc& out, float value) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/numberText.h"
 #include "io/CBBoxAttribute.h"
 #include "io/CBinaryAttribute.h"
 #include "io/CBoolAttribute.h"
@@ -174,11 +175,8 @@ void CAttributes::clear() {
 void CAttributes::push(const char* groupName) { Current = Current->getContext(groupName, true); }
 
 void CAttributes::push(const char* groupName, int number) {
-  // "%d" needs at most 11 characters; the buffer holds 16 and the zero.
-  char digits[17];
-  std::snprintf(digits, sizeof(digits), "%d", number);
   core::stringc name(groupName ? groupName : "");
-  name += digits;
+  core::appendIntText(name, number);
   push(name.c_str());
 }
 

@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "core/SScopedEnableProcessBufferHeapExcess.h"
+#include "core/SScopedProcessArray.h"
 #include "core/stringConversion.h"
 #include "io/IAttributes.h"
 
@@ -98,10 +100,12 @@ void CXMLAttributesReader::readAttributeFromXML(IAttributes* attributes) {
     int count = Reader->getAttributeValueAsInt(L"count");
     if (count > Reader->getAttributeCount()) count = Reader->getAttributeCount();
     core::vector<core::stringw> strings;
-    for (int i = 0; i < count; ++i) {
-      wchar_t valueName[17];
-      std::swprintf(valueName, 17, L"value%d", i);
-      const wchar_t* text = Reader->getAttributeValue(valueName);
+    // "value" and the index in a 68-byte scratch buffer: 16 wide characters and the zero.
+    core::SScopedEnableProcessBufferHeapExcess excess;
+    core::SScopedProcessArray<wchar_t> valueName = core::SScopedProcessArray<wchar_t>::allocate(17);
+    for (int i = 0; i < count && valueName; ++i) {
+      std::swprintf(valueName.get(), 17, L"value%d", i);
+      const wchar_t* text = Reader->getAttributeValue(valueName.get());
       strings.push_back(text ? text : L"");
     }
     attributes->addArray(n, strings, false);

@@ -2,6 +2,9 @@
 
 #include <cwchar>
 
+#include "core/SScopedEnableProcessBufferHeapExcess.h"
+#include "core/SScopedProcessArray.h"
+#include "core/numberText.h"
 #include "core/stringConversion.h"
 #include "io/IAttributes.h"
 
@@ -44,11 +47,13 @@ void CXMLAttributesWriter::writeGroup(IAttributes* attributes) {
     if (attributes->getAttributeType(i) == EAVT_STRINGWARRAY) {
       const core::vector<core::stringw> strings = attributes->getArray(i);
       core::vector<core::stringw> names = {L"name", L"count"};
-      core::vector<core::stringw> values = {name, core::stringc2stringw(std::to_string(strings.size()).c_str())};
-      for (size_t n = 0; n < strings.size(); ++n) {
-        wchar_t valueName[17];
-        std::swprintf(valueName, 17, L"value%d", int(n));
-        names.push_back(valueName);
+      core::vector<core::stringw> values = {name, core::stringc2stringw(core::intToText(int(strings.size())))};
+      // "value" and the index in a 68-byte scratch buffer: 16 wide characters and the zero.
+      core::SScopedEnableProcessBufferHeapExcess excess;
+      core::SScopedProcessArray<wchar_t> valueName = core::SScopedProcessArray<wchar_t>::allocate(17);
+      for (size_t n = 0; n < strings.size() && valueName; ++n) {
+        std::swprintf(valueName.get(), 17, L"value%d", int(n));
+        names.push_back(valueName.get());
         values.push_back(strings[n]);
       }
       Writer->writeElement(type, true, names, values);

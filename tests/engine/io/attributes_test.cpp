@@ -4,6 +4,7 @@
 
 #include "TextureTextDouble.h"
 #include "io/CAttributes.h"
+#include "io/IAttributeExchangingObject.h"
 
 using namespace strova;
 using namespace strova::io;
@@ -292,4 +293,45 @@ TEST_F(AttributesTest, TexturesAndLightsShareTheDriver) {
   set->setAttribute("L", light);
   EXPECT_EQ(light, set->getLight("L"));
   EXPECT_EQ(std::wstring(L"light"), set->getStringW("L").c_str());
+}
+
+namespace {
+
+// An object that saves two settings and loads them back through a set.
+struct SSettings : IAttributeExchangingObject {
+  int Level = 0;
+  core::vector3d<float> Position;
+  void serializeAttributes(IAttributes* out, SAttributeReadWriteOptions*) const override {
+    out->addInt("Level", Level, false);
+    out->addVector3d("Position", Position, false);
+  }
+  void deserializeAttributes(IAttributes* in, SAttributeReadWriteOptions*) override {
+    Level = in->getInt("Level");
+    Position = in->getVector3d("Position");
+  }
+};
+
+struct SPlain : IAttributeExchangingObject {};
+
+}  // namespace
+
+TEST_F(AttributesTest, ExchangingObjectsSaveAndLoadThroughASet) {
+  SSettings* saved = new SSettings();
+  saved->Level = 4;
+  saved->Position = core::vector3d<float>(1, 2, 3);
+  SAttributeReadWriteOptions options;
+  saved->serializeAttributes(set, &options);
+  SSettings* loaded = new SSettings();
+  loaded->deserializeAttributes(set, nullptr);
+  EXPECT_EQ(4, loaded->Level);
+  EXPECT_EQ(core::vector3d<float>(1, 2, 3), loaded->Position);
+  // The defaults write and read nothing.
+  SPlain* plain = new SPlain();
+  plain->serializeAttributes(set, &options);
+  plain->deserializeAttributes(set, &options);
+  EXPECT_EQ(2u, set->getAttributeCount());
+  EXPECT_EQ(0u, options.Flags);
+  saved->drop();
+  loaded->drop();
+  plain->drop();
 }
