@@ -6,6 +6,23 @@ namespace xmltest {
 
 int TestLight::Alive = 0;
 
+namespace {
+
+template <typename T>
+boost::intrusive_ptr<T> adopt(T* object) {
+  boost::intrusive_ptr<T> held(object);
+  if (held->getReferenceCount() > 1) held->drop();
+  return held;
+}
+
+}  // namespace
+
+boost::intrusive_ptr<strova::video::ITexture> makeTexture(const std::string& path, const std::string& name) {
+  return adopt<strova::video::ITexture>(new TestTexture(path, name));
+}
+
+boost::intrusive_ptr<strova::video::CLight> makeLight() { return adopt<strova::video::CLight>(new TestLight()); }
+
 STextureTextCalls& textureTextCalls() {
   static STextureTextCalls calls;
   return calls;
@@ -31,9 +48,8 @@ boost::intrusive_ptr<video::ITexture> fromString(const core::stringc& text, vide
   const std::string s(text.c_str());
   const size_t semicolon = s.find(';');
   // The new texture's own reference goes to the caller.
-  if (semicolon == std::string::npos) return boost::intrusive_ptr<video::ITexture>(new xmltest::TestTexture(s, s), false);
-  return boost::intrusive_ptr<video::ITexture>(
-      new xmltest::TestTexture(s.substr(0, semicolon), s.substr(semicolon + 1)), false);
+  if (semicolon == std::string::npos) return xmltest::makeTexture(s, s);
+  return xmltest::makeTexture(s.substr(0, semicolon), s.substr(semicolon + 1));
 }
 
 }  // namespace io

@@ -2,6 +2,7 @@
 // and small texture, light and driver objects, for the attribute tests.
 #pragma once
 
+#include <boost/intrusive_ptr.hpp>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct TestLight : strova::video::CLight {
 
 // A driver that texture and light attributes hold; nothing is called on it here.
 struct TestDriver : kestr::test::CRecordingVideoDriver {};
+
+// A new object held by exactly one counted reference, whatever count its class starts at.
+boost::intrusive_ptr<strova::video::ITexture> makeTexture(const std::string& path, const std::string& name);
+boost::intrusive_ptr<strova::video::CLight> makeLight();
 
 struct STextureTextCalls {
   std::vector<std::pair<std::string, strova::video::IVideoDriver*>> FromString;

@@ -132,7 +132,7 @@ TEST_F(XmlAttributesTest, EveryReadableTypeSurvivesWriteAndRead) {
   set->addBool("Bool", true, false);
   set->addString("String", L"w\u00e9de \u4e2d & <x>", false);
   set->addString("Narrow", "narrow text", false);
-  set->addTexture("Texture", boost::intrusive_ptr<video::ITexture>(new xmltest::TestTexture("tex/a.png", "a"), false),
+  set->addTexture("Texture", xmltest::makeTexture("tex/a.png", "a"),
                   false);
   set->addVector3d("Vector3d", core::vector3d<float>(1.5f, -2, 0.001f), false);
   set->addVector4d("Vector4d", core::vector4d<float>(1, 2, 3, 4), false);
@@ -191,7 +191,7 @@ TEST_F(XmlAttributesTest, TypesWithoutAReaderAreSkipped) {
   set->addVector3di("V3i", core::vector3d<int>(1, 2, 3), false);
   set->addVector4di("V4i", core::vector4d<int>(1, 2, 3, 4), false);
   set->addUserPointer("U", &set, false);
-  set->addLight("L", boost::intrusive_ptr<video::CLight>(new xmltest::TestLight(), false), false);
+  set->addLight("L", xmltest::makeLight(), false);
   set->addInt("Kept", 1, false);
   CMemoryWriteFile* file = writeSet(set, true);
   const std::wstring text = decode(*file);
