@@ -389,3 +389,17 @@ TEST_F(FileSystemTest, ShippedAssetNameMapIsAccepted) {
   EXPECT_TRUE(fs->addObfuscationFileMap("file000000.dat", SObfuscationScheme::Key, ""));
   SetDataFolderOverride(folder.path().c_str());
 }
+
+TEST_F(FileSystemTest, NamesFromTheMapStayInsideTheDataFolder) {
+  folder.write("passwd", scrambleFirstBytes(bytesOf("inside")));
+  writeMap("m.dat", {{"../../../etc/passwd", "a"}, {"sub/..", "b"}, {"..\\..\\passwd", "c"}});
+  ASSERT_TRUE(fs->addObfuscationFileMap("m.dat", SObfuscationScheme::Key, ""));
+  IReadFile* file = fs->createAndOpenFile("a");
+  ASSERT_NE(nullptr, file);
+  std::string text(6, '\0');
+  file->read(&text[0], 6);
+  EXPECT_EQ("inside", text);  // the data folder's own passwd
+  file->drop();
+  EXPECT_EQ(nullptr, fs->createAndOpenFile("b"));
+  EXPECT_NE(nullptr, CFileSystem::open("c", "rb"));
+}
