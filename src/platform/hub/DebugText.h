@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-enum ePrintColor {
+enum ePrintColor : int {
   PRINT_COLOR_BLACK = 0,
   PRINT_COLOR_WHITE = 1,
   PRINT_COLOR_BLUE = 2,

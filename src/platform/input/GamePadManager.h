@@ -10,7 +10,7 @@
 // nothing. Render thread only.
 #pragma once
 
-enum eGamePadActions {
+enum eGamePadActions : int {
   GAMEPAD_ACTION_PRESSED = 0,
   GAMEPAD_ACTION_HELD = 1,
   GAMEPAD_ACTION_RELEASED = 2,

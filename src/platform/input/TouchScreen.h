@@ -16,7 +16,7 @@
 
 #include "thread/CMutex.h"
 
-enum eTouchEvents {
+enum eTouchEvents : int {
   TOUCH_EVENT_NONE = -1,
   TOUCH_EVENT_PRESS = 0,
   TOUCH_EVENT_MOVE = 1,

@@ -23,7 +23,7 @@
 
 class StateStack : public Singleton<StateStack> {
  public:
-  enum eNextStateBHV {
+  enum eNextStateBHV : int {
     BHV_NONE = -1,
     BHV_FIRST = 0,     // push with no current menu yet
     BHV_PUSH = 1,      // push over the current state, which is paused
