@@ -13,6 +13,7 @@
 // Render thread only, except the touch queue of the TouchScreen base.
 #pragma once
 
+#include "core/SAllocator.h"
 #include "platform/hub/GameTypes.h"
 #include "platform/input/GamePadManager.h"
 #include "platform/input/TouchScreen.h"
@@ -82,6 +83,9 @@ class Game : public TouchScreen, public GamePadManager {
   // Scenes and files.
   void FreeScene();
   bool LoadScene();
+  static void FileSystemResetWorkingDirectory();
+  // The pack paths of one kind (".car", ".traffic", ".track") under a data sub-folder.
+  static strova::core::vector<strova::core::stringc> GetResourceFileList(const char* folder, char* extension);
 
   static Game* s_pInstance;
   static int s_nTrueDT;      // last real frame time, ms

@@ -38,6 +38,8 @@ KESTR_SEAM(EventManager, Events, SetEvents)
 KESTR_SEAM(StringManager, Strings, SetStrings)
 KESTR_SEAM(Profile, Profiles, SetProfiles)
 KESTR_SEAM(Race, Races, SetRaces)
+KESTR_SEAM(FileSystem, Files, SetFiles)
+KESTR_SEAM(CarManager, Cars, SetCars)
 KESTR_SEAM(App, Application, SetApplication)
 
 #undef KESTR_SEAM
@@ -58,6 +60,8 @@ void ResetAll() {
   SetStrings(nullptr);
   SetProfiles(nullptr);
   SetRaces(nullptr);
+  SetFiles(nullptr);
+  SetCars(nullptr);
   SetApplication(nullptr);
 }
 

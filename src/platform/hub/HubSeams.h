@@ -182,6 +182,20 @@ class Race {
   virtual void EndTrackPreview(GP_Base*, bool) {}
 };
 
+// The engine's file system and the car catalogue's pack list.
+class FileSystem {
+ public:
+  virtual ~FileSystem() {}
+  virtual bool changeWorkingDirectoryTo(const char*) { return false; }
+};
+class CarManager {
+ public:
+  virtual ~CarManager() {}
+  // The catalogue's pack paths ("Car/<folder>/<file>.car"), in catalogue order.
+  virtual int GetCarPackCount() { return 0; }
+  virtual const char* GetCarPackPath(int) { return nullptr; }
+};
+
 // The application object.
 class App {
  public:
@@ -209,6 +223,8 @@ EventManager& Events();
 StringManager& Strings();
 Profile& Profiles();
 Race& Races();
+FileSystem& Files();
+CarManager& Cars();
 App& Application();
 
 void SetMenus(MenuData*);
@@ -226,6 +242,8 @@ void SetEvents(EventManager*);
 void SetStrings(StringManager*);
 void SetProfiles(Profile*);
 void SetRaces(Race*);
+void SetFiles(FileSystem*);
+void SetCars(CarManager*);
 void SetApplication(App*);
 void ResetAll();
 

@@ -230,3 +230,53 @@ TEST_F(HubServices, AutoStartKeepsAtMost15CharactersOfTheRoomName) {
   EXPECT_STREQ("room", AppStatics::m_autoStartRoomName);
   EXPECT_FALSE(AppStatics::m_autoStartGameIsHost);
 }
+
+namespace {
+class Files : public seam::FileSystem {
+ public:
+  std::vector<std::string> changes;
+  std::string refuse;
+  bool changeWorkingDirectoryTo(const char* path) override {
+    changes.push_back(path);
+    return path != refuse;
+  }
+};
+}  // namespace
+
+TEST_F(HubServices, ResourceFileListsChangeIntoTheFolderAndBack) {
+  kestrtest::TempDataFolder folder;
+  Files files;
+  seam::SetFiles(&files);
+  auto tracks = Game::GetResourceFileList(nullptr, const_cast<char*>(".track"));
+  ASSERT_EQ(12u, tracks.size());
+  EXPECT_EQ("Track/Alps/Alps.track", tracks.front());
+  EXPECT_EQ("Track/Tokyo/Tokyo.track", tracks.back());
+  EXPECT_EQ((std::vector<std::string>{folder.path(), folder.path()}), files.changes);
+  files.changes.clear();
+  auto traffic = Game::GetResourceFileList("packs", const_cast<char*>(".traffic"));
+  ASSERT_EQ(9u, traffic.size());
+  EXPECT_EQ("TrafficCar/Van/van.traffic", traffic.back());
+  EXPECT_EQ(folder.path() + "packs/", files.changes.front());
+  EXPECT_TRUE(Game::GetResourceFileList(nullptr, const_cast<char*>(".bin")).empty());
+  files.changes.clear();
+  files.refuse = folder.path() + "missing/";
+  EXPECT_TRUE(Game::GetResourceFileList("missing", const_cast<char*>(".track")).empty());
+  EXPECT_EQ(1u, files.changes.size());  // the directory is not changed back
+  Game::FileSystemResetWorkingDirectory();
+  EXPECT_EQ(folder.path(), files.changes.back());
+}
+
+TEST_F(HubServices, LoadSceneMakesMenuScenesButNotTrackScenes) {
+  menus.menus[24].scene = "TRACK_SCENE";
+  menus.menus[4].scene = "garage.bdae";
+  stack()->m_currentMenu = MENU_MAIN_FRONT_END;
+  EXPECT_TRUE(game->LoadScene());
+  EXPECT_NE(nullptr, Game::GetScene());
+  journal.take();
+  stack()->m_currentMenu = MENU_FIRST_RACE;
+  EXPECT_FALSE(game->LoadScene());
+  EXPECT_EQ(nullptr, Game::GetScene());
+  EXPECT_EQ((std::vector<std::string>{"DeleteScene(garage.bdae)", "ClearRenderList"}), journal.take());
+  game->FreeScene();
+  EXPECT_TRUE(journal.take().empty());
+}
