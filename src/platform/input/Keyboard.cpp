@@ -43,12 +43,14 @@ void Keyboard::HideKeyboard() { m_visible = false; }
 char* Keyboard::GetKeyboardText() { return m_text; }
 
 void Keyboard::SetKeyboardText(const char* text) {
+  // Copy before freeing: the text may be this keyboard's own.
+  char* copy = nullptr;
+  if (text) {
+    unsigned keep = static_cast<unsigned>(GetMaxTextLength()) + 1;
+    copy = CopyText(text, static_cast<unsigned>(strnlen(text, keep)));
+  }
   CustomFree(m_text);
-  m_text = nullptr;
-  if (!text) return;
-  unsigned keep = static_cast<unsigned>(GetMaxTextLength()) + 1;
-  unsigned length = static_cast<unsigned>(strnlen(text, keep));
-  m_text = CopyText(text, length);
+  m_text = copy;
 }
 
 int Keyboard::GetMaxTextLength() { return m_style == 2 ? 255 : 15; }

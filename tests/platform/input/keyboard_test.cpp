@@ -37,6 +37,8 @@ TEST(Keyboard, TextIsCutAfterTheMaximumPlusOne) {
   EXPECT_STREQ("abcdefghijklmnop", k.GetKeyboardText());
   k.m_style = 2;
   EXPECT_EQ(255, k.GetMaxTextLength());
+  k.SetKeyboardText(k.GetKeyboardText());  // its own text
+  EXPECT_STREQ("abcdefghijklmnop", k.GetKeyboardText());
   std::string longText(300, 'x');
   k.SetKeyboardText(longText.c_str());
   EXPECT_EQ(256u, std::string(k.GetKeyboardText()).size());
