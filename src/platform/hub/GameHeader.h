@@ -1,6 +1,7 @@
 // The common game header's per-file statics. Every game source file that includes this
 // header owns private copies (internal linkage) of the millisecond clock S_GetTime, the
-// random seed g_nRandomSeed and getRand, set up by that file's static initialiser:
+// random seed g_nRandomSeed, getRand and the half vector strova::ps::vHalf, set up by that
+// file's static initialiser:
 //
 //   int now = S_GetTime();          // ms since the whole second of this file's first call
 //   int roll = getRand(1, 6);       // advances this file's seed by two steps
@@ -12,10 +13,21 @@
 
 #include <sys/time.h>
 
+#include "core/vector3d.h"
+
 // The wall clock that S_GetTime reads: gettimeofday unless a test installs another.
 typedef void (*GameHeaderWallClock)(struct timeval* now);
 void SetGameHeaderWallClock(GameHeaderWallClock clock);  // null restores gettimeofday
 void ReadGameHeaderWallClock(struct timeval* now);
+
+namespace strova {
+namespace ps {
+namespace {
+// The particles' half vector, set up with the file.
+strova::core::vector3d<float> vHalf(0.5f, 0.5f, 0.5f);
+}  // namespace
+}  // namespace ps
+}  // namespace strova
 
 namespace {
 

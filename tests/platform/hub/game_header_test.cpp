@@ -32,6 +32,12 @@ TEST(GameHeader, ClockCountsFromTheWholeSecondOfTheFirstCall) {
   EXPECT_EQ(60005, S_GetTime());
 }
 
+TEST(GameHeader, HalfVectorIsReadyAtLoad) {
+  EXPECT_EQ(0.5f, strova::ps::vHalf.X);
+  EXPECT_EQ(0.5f, strova::ps::vHalf.Y);
+  EXPECT_EQ(0.5f, strova::ps::vHalf.Z);
+}
+
 TEST(GameHeader, RandomAdvancesTwoLinearCongruentialSteps) {
   // From seed 0 the generator (1664525, 1013904223) gives 1013904223, 1196435762,
   // 3519870697, 2868466484: two steps per call, the high half taken.
