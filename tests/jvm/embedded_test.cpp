@@ -78,12 +78,21 @@ class EmbeddedTest : public ::testing::Test {
     onLoadAnswer = JNI_OnLoad(EmbeddedJvm::vm, nullptr);
     driver = jni->FindClass("com/kestrune/jvmtest/EmbeddedDriver");
     ASSERT_NE(driver, nullptr);
+    // Every test starts from a freshly loaded library, as far as one process allows.
+    AppCallbacksResetForTests();
+    ApplicationResetForTests();
+    JavaCallbacksResetForTests();
+    mWaitForInit.store(3);
+    callStatic("reset", "()V");
     callStatic("load", "()V");
     ASSERT_FALSE(pendingException());
   }
   void TearDown() override {
     EXPECT_FALSE(jni->ExceptionCheck()) << "a wrapper left a Java exception pending";
     jni->ExceptionClear();
+    AppCallbacksResetForTests();
+    ApplicationResetForTests();
+    JavaCallbacksResetForTests();
     std::lock_guard<std::mutex> lock(g_vmOutputLock);
     EXPECT_EQ(g_vmOutput.find("WARNING"), std::string::npos) << g_vmOutput;
   }

@@ -25,6 +25,14 @@ public final class EmbeddedDriver {
         Device.nativeInit();
     }
 
+    /** Back to the start: no callbacks counted, the host's own answers. */
+    public static void reset() {
+        HostServices.resetCalls();
+        HostServices.setWifiIpSource(null);
+        HostServices.setResourceDir(null);
+        HostServices.setVersion("1.0.0");
+    }
+
     /** getWifiIP answers these in turn, then the last one forever. */
     public static void setWifiAnswers(int[] answers) {
         AtomicInteger next = new AtomicInteger();
