@@ -1,0 +1,38 @@
+// Recording doubles for the texture subsystem's text conversions (toString / fromString)
+// and small texture, light and driver objects, for the attribute tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "video/CLight.h"
+#include "video/ITexture.h"
+#include "video/IVideoDriver.h"
+
+namespace xmltest {
+
+struct TestTexture : strova::video::ITexture {
+  TestTexture(const std::string& path, const std::string& name) : Path(path), Name(name) {}
+  std::string Path;
+  std::string Name;
+};
+
+struct TestLight : strova::video::CLight {
+  static int Alive;
+  TestLight() { ++Alive; }
+  ~TestLight() override { --Alive; }
+};
+
+struct TestDriver : strova::video::IVideoDriver {};
+
+struct STextureTextCalls {
+  std::vector<std::pair<std::string, strova::video::IVideoDriver*>> FromString;
+  int ToString = 0;
+};
+
+// Calls seen since the last reset. fromString answers a new TestTexture whose path and
+// name are the text (split at the first ';'), or null without a driver or text.
+STextureTextCalls& textureTextCalls();
+void resetTextureTextCalls();
+
+}  // namespace xmltest
