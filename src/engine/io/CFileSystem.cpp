@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "io/CAttributes.h"
 #include "io/CFileList.h"
 #include "io/CMemoryReadFile.h"
 #include "io/CPakReader.h"
@@ -301,6 +302,8 @@ IXMLWriter* CFileSystem::createXMLWriter(const char* fileName) {
 }
 
 IXMLWriter* CFileSystem::createXMLWriter(IWriteFile* file) { return new CXMLWriter(file); }
+
+IAttributes* CFileSystem::createEmptyAttributes(video::IVideoDriver* driver) { return new CAttributes(driver); }
 
 IFileList* CFileSystem::createFileList() { return new CFileList(); }
 

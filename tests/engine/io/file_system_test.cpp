@@ -342,6 +342,11 @@ TEST_F(FileSystemTest, WriteFilesMemoryFilesAndLists) {
   EXPECT_EQ("1234", readText(memory));
   memory->drop();
 
+  IAttributes* attributes = fs->createEmptyAttributes(nullptr);
+  ASSERT_NE(nullptr, attributes);
+  EXPECT_EQ(0u, attributes->getAttributeCount());
+  attributes->drop();
+
   IFileList* list = fs->createFileList();
   EXPECT_EQ(0u, list->getFileCount());
   EXPECT_EQ(nullptr, list->getFileName(0));
