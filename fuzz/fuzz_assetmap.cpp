@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -15,12 +16,19 @@ using namespace strova::io;
 
 namespace {
 std::string s_folder;
+
+void removeFolder() {
+  std::remove((s_folder + "map.dat").c_str());
+  std::remove((s_folder + "target.bin").c_str());
+  std::remove(s_folder.c_str());
 }
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char pattern[] = "/tmp/kestr_fuzz_map_XXXXXX";
   if (mkdtemp(pattern)) s_folder = std::string(pattern) + "/";
   SetDataFolderOverride(s_folder.c_str());
+  std::atexit(removeFolder);
   FILE* target = std::fopen((s_folder + "target.bin").c_str(), "wb");
   if (target) {
     std::fwrite("0123456789", 1, 10, target);

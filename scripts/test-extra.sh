@@ -27,7 +27,13 @@ if has_files fuzz/fuzz_*.cpp; then
     mkdir -p "$corpus"
     if [ -x build/fuzz/fuzz/seeds_$short ]; then build/fuzz/fuzz/seeds_$short "$corpus"; fi
     echo "fuzzing $short"
-    ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/$name -max_total_time="${FUZZ_SECONDS:-20}" \
-      -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
+    log=build/fuzz/$name.log
+    if ! ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/$name -max_total_time="${FUZZ_SECONDS:-20}" \
+      -timeout=10 -rss_limit_mb=2048 -artifact_prefix=build/fuzz/ "$corpus" >"$log" 2>&1; then
+      grep -v '^#' "$log" | tail -n 60
+      echo "fuzz target $short failed; the input is in build/fuzz/"
+      exit 1
+    fi
+    grep -E '^Done' "$log" || true
   done
 fi

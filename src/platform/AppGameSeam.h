@@ -7,7 +7,8 @@
 // an implementation (SetAppGameSeam); with none installed every call is skipped and every
 // query gives the neutral answer written beside it. Tests install a recording double.
 //
-// Not here: the engine clock (strova::os::Timer, called directly) and the JNI wrappers.
+// Not here: what the engine already offers (its clock, the task workers, the process-buffer
+// heap), called directly, and the JNI wrappers.
 #pragma once
 
 namespace strova {
@@ -39,9 +40,8 @@ class IAppGameSeam {
   virtual void SetWindowCaption(const wchar_t* /*caption*/) {}
   virtual void PostEventFromUser(const strova::SEvent& /*event*/) {}  // scene manager, when one exists
 
-  // Engine start-up steps.
-  virtual void CpuTaskHandlerInit(int /*workers*/) {}          // task::CCpuTaskHandler::init
-  virtual void SetupGameForDevice() {}                          // DeviceConfig
+  // Device settings.
+  virtual void SetupGameForDevice() {}  // DeviceConfig
   virtual int GetDeviceType() { return 0; }
 
   // State stack, states and menus.

@@ -2,6 +2,8 @@
 
 #include "JavaCallbacks.h"
 #include "core/ProcessBuffer.h"
+#include "task/CCpuTaskHandler.h"
+#include "task/CTaskManager.h"
 #include "os/Timer.h"
 #include "platform/AppCallbacks.h"
 #include "platform/AppGameSeam.h"
@@ -132,7 +134,7 @@ void Application::Init(const char* dataPath, DRIVER_TYPE driver, int /*option*/,
   game.SetNativeScreenSize(width, height);
   game.CreateGame(this);
   m_dataPath = dataPath != nullptr ? dataPath : "";
-  game.CpuTaskHandlerInit(1);
+  strova::task::CCpuTaskHandler::init(1);
   strova::core::setProcessBufferHeapSize(strova::core::RenderThreadProcessBufferHeapSize);
   SetUIOrientation(0, true);
   m_pendingOrientation = -1;
@@ -402,6 +404,7 @@ void Application::DidBecomeActive() {
 
 void ApplicationResetForTests() {
   Application::DestroyInstance();
+  strova::task::CTaskManager::getInstance().reset();  // stops the CPU worker Init started
   Application::m_DriverType = 0;
   resumeManager = 0;
   mBackupSwap = 0;

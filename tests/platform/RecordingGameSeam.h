@@ -71,7 +71,6 @@ class RecordingGameSeam : public IAppGameSeam {
     calls.push_back("SetWindowCaption(" + narrow + ")");
   }
   void PostEventFromUser(const strova::SEvent& e) override { rec("PostEventFromUser", e.Kind); }
-  void CpuTaskHandlerInit(int n) override { rec("CpuTaskHandlerInit", n); }
   void SetupGameForDevice() override { rec("SetupGameForDevice"); }
   int GetDeviceType() override { return deviceType; }
   bool DoStateChange() override { rec("DoStateChange"); return stateChanges; }

@@ -2,6 +2,9 @@
 // pause and resume with the resume screen, engine events and the network rules.
 #include "platform/ShellFixture.h"
 
+#include "core/ProcessBuffer.h"
+#include "task/CCpuTaskHandler.h"
+
 #include <string>
 
 namespace {
@@ -34,7 +37,7 @@ class ApplicationTest : public ShellFixture {
 
 TEST_F(ApplicationTest, InitRunsItsStepsInOrder) {
   startApp(1024, 600, 2);
-  const char* order[] = {"SetNativeScreenSize(1024, 600)", "CreateGame()", "CpuTaskHandlerInit(1)",
+  const char* order[] = {"SetNativeScreenSize(1024, 600)", "CreateGame()",
                          "SetupGameForDevice()", "GameInit()", "SetCurrentProfile(0)", "SetCurrentProfile(1)",
                          "RefreshPacks(1)", "DriverSetOption(256, 1)", "DriverSetClearColor(0.000000)",
                          "DriverClearBuffers(1)", "OnlineInitialize()", "SoundManagerInit()"};
@@ -45,6 +48,8 @@ TEST_F(ApplicationTest, InitRunsItsStepsInOrder) {
     last = at;
   }
   EXPECT_TRUE(app()->IsRunning());
+  EXPECT_EQ(strova::task::CCpuTaskHandler::ThreadsCount, 1) << "one CPU task worker";
+  EXPECT_EQ(strova::core::getProcessBufferHeapSize(), 0x80000);
   EXPECT_TRUE(app()->m_hideStatusBar);
   EXPECT_EQ(app()->m_pendingOrientation, -1);
   EXPECT_EQ(Application::m_DriverType, 1);

@@ -4,7 +4,7 @@
 namespace strova {
 namespace video {
 
-enum E_PRIMITIVE_TYPE {
+enum E_PRIMITIVE_TYPE : int {
   EPT_POINTS = 0,
   EPT_LINE_STRIP,
   EPT_LINE_LOOP,
@@ -17,7 +17,7 @@ enum E_PRIMITIVE_TYPE {
   EPT_COUNT
 };
 
-enum E_INDEX_TYPE {
+enum E_INDEX_TYPE : int {
   EIT_8BIT = 0,
   EIT_16BIT,
   EIT_32BIT,

@@ -1,11 +1,13 @@
-// The video driver as the driver's data model reaches it.
+// The video driver as the engine core and the driver's data model reach it.
 //
-// Buffers, shaders, shader managers, render targets and driver bindings call back into
-// their driver through the operations below: creating buffers for loaded geometry, being
-// told that a shader is gone, passing a viewport on, releasing a binding's process buffer,
-// and finding the shader manager, the current render target and the device's file system.
-// The driver itself (members, scene and draw entry, batching, state cache, lights and the
-// render-target stack) derives from this class and implements them.
+// Attribute sets and texture and light attributes keep one reference to the driver and
+// pass it to the texture text conversions. Buffers, shaders, shader managers, render
+// targets and driver bindings call back into their driver through the operations below:
+// creating buffers for loaded geometry, being told that a shader is gone, passing a
+// viewport on, releasing a binding's process buffer, and finding the shader manager, the
+// current render target and the device's file system. Here they do nothing and find
+// nothing (no buffer, no manager, no target, no file system); the drivers (members, scene
+// and draw entry, batching, state cache, lights and the render-target stack) override them.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -36,19 +38,21 @@ class IVideoDriver : public IReferenceCounted {
   // A driver is returned by its creator with one reference for the caller.
   IVideoDriver() : IReferenceCounted(1) {}
 
-  virtual boost::intrusive_ptr<IBuffer> createBuffer(E_BUFFER_TYPE type, E_BUFFER_USAGE usage, unsigned int size,
-                                                     void* data, bool ownData) = 0;
-  virtual void setViewportImpl(const core::rect<int>& viewport) = 0;
-  virtual void releaseProcessBuffer(E_PROCESS_BUFFER_TYPE type, const boost::intrusive_ptr<CVertexStreams>& streams,
-                                    unsigned int first, unsigned int last, CDriverBinding* binding) = 0;
-  // Forgets the shader when it is the current one.
-  virtual void onShaderDestroyed(IShader* shader) = 0;
+  ~IVideoDriver() override {}
 
-  virtual IShaderManager* getShaderManager() const = 0;
+  virtual boost::intrusive_ptr<IBuffer> createBuffer(E_BUFFER_TYPE type, E_BUFFER_USAGE usage, unsigned int size,
+                                                     void* data, bool ownData);
+  virtual void setViewportImpl(const core::rect<int>& viewport);
+  virtual void releaseProcessBuffer(E_PROCESS_BUFFER_TYPE type, const boost::intrusive_ptr<CVertexStreams>& streams,
+                                    unsigned int first, unsigned int last, CDriverBinding* binding);
+  // Forgets the shader when it is the current one.
+  virtual void onShaderDestroyed(IShader* shader);
+
+  virtual IShaderManager* getShaderManager() const;
   // The top of the render-target stack (the screen framebuffer when nothing is pushed).
-  virtual IRenderTarget* getCurrentRenderTarget() const = 0;
+  virtual IRenderTarget* getCurrentRenderTarget() const;
   // The file system of the device that owns the driver.
-  virtual io::IFileSystem* getFileSystem() const = 0;
+  virtual io::IFileSystem* getFileSystem() const;
 };
 
 }  // namespace video

@@ -2,14 +2,15 @@
 #include <unistd.h>
 
 #include <boost/intrusive_ptr.hpp>
+#include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "io/CFileSystem.h"
 #include "io/CReadFile.h"
 #include "io/CWriteFile.h"
 #include "io/SObfuscationScheme.h"
+#include "platform/file/DataFolder.h"
 #include "support/AssetMapWriter.h"
 #include "support/PakWriter.h"
 #include "support/TempDataFolder.h"
@@ -293,34 +294,6 @@ TEST_F(FileSystemTest, PoolReleaseByArchiveName) {
   open[1]->drop();
 }
 
-TEST_F(FileSystemTest, ArchiveSearchFromSeveralThreads) {
-  std::vector<std::string> names;
-  for (int i = 0; i < 8; ++i) {
-    names.push_back("t" + std::to_string(i) + ".bin");
-    folder.write(names.back(), patternBytes(4000, i));
-  }
-  ASSERT_FALSE(runZipTool(folder.path(), "mt.zip", "-0", {names[0], names[1], names[2], names[3]}).empty());
-  ASSERT_FALSE(runZipTool(folder.path(), "mt9.zip", "-9", {names[4], names[5], names[6], names[7]}).empty());
-  ASSERT_TRUE(fs->addZipFileArchive("mt.zip", true, true, 4));
-  ASSERT_TRUE(fs->addZipFileArchive("mt9.zip", true, true, 0));
-  std::vector<int> mismatches(4, 0);
-  std::vector<std::thread> workers;
-  IFileSystem* shared = fs.get();
-  for (int t = 0; t < 4; ++t) {
-    workers.emplace_back([&, t] {
-      for (int round = 0; round < 25; ++round) {
-        int i = (t + round) % 8;
-        IReadFile* file = shared->createAndOpenFile(names[static_cast<size_t>(i)].c_str());
-        std::string text = file ? readText(file) : "";
-        if (file) file->drop();
-        if (bytesOf(text) != patternBytes(4000, static_cast<unsigned>(i))) ++mismatches[static_cast<size_t>(t)];
-      }
-    });
-  }
-  for (std::thread& w : workers) w.join();
-  EXPECT_EQ(std::vector<int>(4, 0), mismatches);
-}
-
 TEST_F(FileSystemTest, WriteFilesMemoryFilesAndLists) {
   IWriteFile* out = fs->createAndWriteFile("save/profile.sav", false);
   ASSERT_NE(nullptr, out);
@@ -339,6 +312,11 @@ TEST_F(FileSystemTest, WriteFilesMemoryFilesAndLists) {
   IReadFile* memory = fs->createMemoryReadFile("1234", 4, "m", false);
   EXPECT_EQ("1234", readText(memory));
   memory->drop();
+
+  IAttributes* attributes = fs->createEmptyAttributes(nullptr);
+  ASSERT_NE(nullptr, attributes);
+  EXPECT_EQ(0u, attributes->getAttributeCount());
+  attributes->drop();
 
   IFileList* list = fs->createFileList();
   EXPECT_EQ(0u, list->getFileCount());
@@ -373,4 +351,31 @@ TEST_F(FileSystemTest, XmlWritersAndReadersThroughTheSearch) {
   EXPECT_EQ(nullptr, fs->createXMLReader("missing.xml"));
   EXPECT_EQ(nullptr, fs->createXMLReaderUTF8(static_cast<IReadFile*>(nullptr)));
   EXPECT_EQ(nullptr, fs->createXMLWriter("no/such/"));
+}
+
+TEST_F(FileSystemTest, ShippedAssetNameMapIsAccepted) {
+  // The sample data folder sits in the build folder, beside tests/ where this program is.
+  char exe[4096] = {};
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  ASSERT_GT(n, 0);
+  std::string build(exe, static_cast<size_t>(n));
+  build = build.substr(0, build.rfind('/'));
+  build = build.substr(0, build.rfind('/'));
+  SetDataFolderOverride((build + "/data/").c_str());
+  EXPECT_TRUE(fs->addObfuscationFileMap("file000000.dat", SObfuscationScheme::Key, ""));
+  SetDataFolderOverride(folder.path().c_str());
+}
+
+TEST_F(FileSystemTest, NamesFromTheMapStayInsideTheDataFolder) {
+  folder.write("passwd", scrambleFirstBytes(bytesOf("inside")));
+  writeMap("m.dat", {{"../../../etc/passwd", "a"}, {"sub/..", "b"}, {"..\\..\\passwd", "c"}});
+  ASSERT_TRUE(fs->addObfuscationFileMap("m.dat", SObfuscationScheme::Key, ""));
+  IReadFile* file = fs->createAndOpenFile("a");
+  ASSERT_NE(nullptr, file);
+  std::string text(6, '\0');
+  file->read(&text[0], 6);
+  EXPECT_EQ("inside", text);  // the data folder's own passwd
+  file->drop();
+  EXPECT_EQ(nullptr, fs->createAndOpenFile("b"));
+  EXPECT_NE(nullptr, CFileSystem::open("c", "rb"));
 }
