@@ -2,6 +2,8 @@
 // shader reads. Masks are 32 bits wide with bit n for attribute n.
 #pragma once
 
+#include "video/EVertexAttributeValueType.h"
+
 namespace strova {
 namespace video {
 
@@ -42,18 +44,6 @@ enum E_VERTEX_ATTRIBUTE {
   EVA_UNKNOWN = 255
 };
 
-enum E_VERTEX_ATTRIBUTE_VALUE_TYPE {
-  EVAVT_BYTE = 0,
-  EVAVT_UBYTE,
-  EVAVT_SHORT,
-  EVAVT_USHORT,
-  EVAVT_INT,
-  EVAVT_UINT,
-  EVAVT_FLOAT,
-  EVAVT_COUNT,
-  EVAVT_NONE = EVAVT_COUNT,
-  EVAVT_UNSET = 255
-};
 
 // Mask of the sixteen texture coordinate attributes (bits 1 to 16).
 const unsigned int EVAM_TEXCOORDS = 0x1fffeu;
@@ -68,7 +58,7 @@ E_VERTEX_ATTRIBUTE guessShaderVertexAttribute(const char* name);
 namespace detail {
 
 struct SVertexAttributeTypeInspection {
-  // Byte size of one component; 0 for EVAVT_NONE and unknown values.
+  // Byte size of one component; 0 for "None" (EVAVT_COUNT) and unknown values.
   static unsigned int ValueTypeSize(unsigned int valueType) {
     static const unsigned char sizes[EVAVT_COUNT] = {1, 1, 2, 2, 4, 4, 4};
     return valueType < EVAVT_COUNT ? sizes[valueType] : 0;

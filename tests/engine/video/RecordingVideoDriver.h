@@ -1,26 +1,19 @@
-// A video driver double for material and texture tests: it records forced texture commits
-// and lets a test set the capability and state bits the texture code reads, and make
-// materials current the way drawing would.
+// A video driver double for material and texture tests: the recording driver, which also
+// records forced texture commits, with setters for the capability and state bits the
+// texture code reads and for the materials that drawing would make current.
 #pragma once
 
 #include <vector>
 
+#include "support/video/CRecordingVideoDriver.h"
 #include "video/ITexture.h"
-#include "video/IVideoDriver.h"
 
 namespace strova {
 namespace video {
 namespace test {
 
-class RecordingVideoDriver : public IVideoDriver {
+class RecordingVideoDriver : public kestr::test::CRecordingVideoDriver {
  public:
-  std::vector<ITexture*> ForceCommitted;
-
-  uint32_t getDriverType() const override { return 0; }
-  void forceCommitTexture(const boost::intrusive_ptr<ITexture>& texture) override {
-    ForceCommitted.push_back(texture.get());
-  }
-
   void setCapabilities(uint32_t bits) { Capabilities = bits; }
   void setInternalFlags(uint32_t bits) { InternalFlags = bits; }
   void setGlobalParameterManager(CGlobalMaterialParameterManager* manager) { GlobalParameterManager = manager; }

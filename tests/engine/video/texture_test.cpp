@@ -232,28 +232,28 @@ TEST_F(TextureTest, BindCommitsAtOnceWhenTheDriverAsks) {
   auto tex = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
   tex->bind(false);
   EXPECT_EQ(tex->BindCalls, 1);
-  EXPECT_TRUE(m_driver.ForceCommitted.empty());
+  EXPECT_TRUE(m_driver.forceCommitted.empty());
   tex->bind(false);  // bound and clean: nothing
   EXPECT_EQ(tex->BindCalls, 1);
 
   m_driver.setCapabilities(IVideoDriver::EVDC_FORCE_COMMIT);
   auto committed = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
   committed->bind(false);
-  ASSERT_EQ(m_driver.ForceCommitted.size(), 1u);
-  EXPECT_EQ(m_driver.ForceCommitted[0], committed.get());
+  ASSERT_EQ(m_driver.forceCommitted.size(), 1u);
+  EXPECT_EQ(m_driver.forceCommitted[0], committed.get());
   EXPECT_EQ(committed->getReferenceCount(), 1);
 
   m_driver.setInternalFlags(IVideoDriver::EVDIF_DRAWING);
   auto whileDrawing = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
   whileDrawing->bind(false);
-  EXPECT_EQ(m_driver.ForceCommitted.size(), 1u);
+  EXPECT_EQ(m_driver.forceCommitted.size(), 1u);
 
   m_driver.setInternalFlags(0);
   auto failing = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
   failing->FailBind = true;
   failing->bind(false);
   EXPECT_TRUE(failing->hasBindFailed());
-  EXPECT_EQ(m_driver.ForceCommitted.size(), 1u);
+  EXPECT_EQ(m_driver.forceCommitted.size(), 1u);
 
   // A bind that releases the client copy leaves the texture without data.
   auto released = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
