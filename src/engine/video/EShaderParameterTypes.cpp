@@ -4,6 +4,8 @@
 #include <map>
 
 #include "core/SAllocator.h"
+#include "core/SScopedEnableProcessBufferHeapExcess.h"
+#include "core/SScopedProcessArray.h"
 #include "video/ShaderParameterDictionary.h"
 
 namespace strova {
@@ -84,9 +86,12 @@ const char* const kValueTypeNames[] = {"ubyte",    "int",       "int2",      "in
                                        "float3x3", "float4x4",  "sampler2D", "sampler3D",   "samplerCUBE",
                                        "samplerRECT", "color",  "colorf",    "light",       nullptr};
 
-void lowerAscii(core::stringc& text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+// Copies length characters and the terminating zero, lowering ASCII letters.
+void lowerAscii(const char* text, char* out, int length) {
+  for (int i = 0; i <= length; ++i) {
+    const char c = text[i];
+    out[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
 }
 
 }  // namespace
@@ -99,31 +104,36 @@ E_SHADER_PARAMETER_TYPE guessShaderParameterType(const char* name) {
   if (!name) return EPST_UNKNOWN;
   // Brackets and what they hold and every digit go, letters are lowered, the rest stays:
   // Light0.Position and lightPosition[2] both become a dictionary spelling.
-  core::stringc normalised;
-  normalised.reserve(std::strlen(name));
+  core::SScopedEnableProcessBufferHeapExcess excess;
+  core::SScopedProcessArray<char> buffer =
+      core::SScopedProcessArray<char>::allocate(static_cast<int>(std::strlen(name)) + 1);
+  char* out = buffer.get();
+  if (!out) return EPST_UNKNOWN;
+  char* end = out;
   int depth = 0;
   for (const char* p = name; *p; ++p) {
     const char c = *p;
     if (c == '[') {
       ++depth;
-      continue;
-    }
-    if (c == ']') {
+    } else if (c == ']') {
       --depth;
-      continue;
+    } else if (depth <= 0 && !(c >= '0' && c <= '9')) {
+      *end++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
-    if (depth > 0) continue;
-    if (c >= '0' && c <= '9') continue;
-    normalised.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
   }
-  return dictionary.find(normalised.c_str());
+  *end = '\0';
+  return dictionary.find(out);
 }
 
 unsigned char guessSubIdFromName(const char* name, const char* prefix) {
   if (!name || !prefix) return 255;
-  core::stringc lowered(name);
-  lowerAscii(lowered);
-  const char* found = std::strstr(lowered.c_str(), prefix);
+  core::SScopedEnableProcessBufferHeapExcess excess;
+  const int length = static_cast<int>(std::strlen(name));
+  core::SScopedProcessArray<char> buffer = core::SScopedProcessArray<char>::allocate(length + 1);
+  char* lowered = buffer.get();
+  if (!lowered) return 255;
+  lowerAscii(name, lowered, length);
+  const char* found = std::strstr(lowered, prefix);
   if (!found) return 255;
   const char* p = found + std::strlen(prefix);
   while (*p && !(*p >= '0' && *p <= '9')) ++p;

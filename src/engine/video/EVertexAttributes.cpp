@@ -4,6 +4,8 @@
 #include <map>
 
 #include "core/SAllocator.h"
+#include "core/SScopedEnableProcessBufferHeapExcess.h"
+#include "core/SScopedProcessArray.h"
 
 namespace strova {
 namespace video {
@@ -72,10 +74,16 @@ E_VERTEX_ATTRIBUTE guessShaderVertexAttribute(const char* name) {
   const AttributeDictionary& map = dictionary();
   if (!name) return EVA_UNKNOWN;
   if (const char* dot = std::strchr(name, '.')) name = dot + 1;
-  core::stringc lowered(name);
-  for (char& c : lowered)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  AttributeDictionary::const_iterator it = map.find(lowered.c_str());
+  core::SScopedEnableProcessBufferHeapExcess excess;
+  const int length = static_cast<int>(std::strlen(name));
+  core::SScopedProcessArray<char> buffer = core::SScopedProcessArray<char>::allocate(length + 1);
+  char* lowered = buffer.get();
+  if (!lowered) return EVA_UNKNOWN;
+  for (int i = 0; i <= length; ++i) {
+    const char c = name[i];
+    lowered[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  AttributeDictionary::const_iterator it = map.find(lowered);
   return it == map.end() ? EVA_UNKNOWN : it->second;
 }
 

@@ -133,6 +133,7 @@ CShaderParameterDictionary::CShaderParameterDictionary() {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     insert(lowered.c_str(), static_cast<E_SHADER_PARAMETER_TYPE>(type));
   }
+  fillShaderParameterTypeStringsBank(m_displayNames);
 }
 
 // A text inserted twice keeps its first type.

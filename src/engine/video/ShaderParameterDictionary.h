@@ -13,6 +13,9 @@ namespace strova {
 namespace video {
 namespace detail {
 
+// Interns the lowered display names into the strings bank (SShaderParameterDef.cpp).
+void fillShaderParameterTypeStringsBank(const core::stringc* loweredNames);
+
 class CShaderParameterDictionary {
  public:
   static const CShaderParameterDictionary& get();

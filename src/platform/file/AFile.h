@@ -1,0 +1,44 @@
+// The asset file layer: the only file access of the program.
+//
+// Every requested path is reduced to its last component and opened in the one data
+// folder (platform/file/DataFolder.h), so a/b/c.bin and a\b\c.bin both open c.bin there.
+// A handle wraps a standard file stream (file mode) or, when the caller sets one up with
+// FCacheInfo, a resource of the application package fetched whole or in 1 MiB chunks
+// N000, N001, ... through the installed package-resource source (resource mode).
+//
+//   AFILE* f = Fopen("textures/car/red.tga", "rb");
+//   Fread(buffer, 1, n, f); Fseek(f, 0, SEEK_SET); Ftell(f); Fclose(f);
+//
+// No locking: a handle is used by one thread at a time.
+#pragma once
+
+#include <cstdio>
+
+enum { AFILE_PATH_SIZE = 1024, AFILE_CHUNK_SIZE = 0x100000 };
+
+struct AFILE {
+  unsigned char* data;  // resource mode: the loaded resource or chunk
+  int size;             // resource mode: total bytes
+  int position;         // resource mode: read position
+  int chunkLength;      // resource mode: bytes in the loaded chunk
+  int chunkCount;       // resource mode: 0 single resource, above 0 chunked
+  int chunkIndex;       // resource mode: loaded chunk, -1 for none
+  char path[AFILE_PATH_SIZE];  // file mode: the full path; resource mode: the resource name
+  char mode[4];         // the open mode given to Fopen
+  FILE* stream;         // file mode: the open stream; null in resource mode
+};
+
+AFILE* Fopen(const char* path, const char* mode);
+int Fclose(AFILE* file);
+int Fread(void* dst, int size, int count, AFILE* file);
+unsigned Fwrite(const void* src, int size, int count, AFILE* file);
+int Fseek(AFILE* file, long offset, int whence);
+long Ftell(AFILE* file);
+int Feof(AFILE* file);
+int Fflush(AFILE* file);
+// Writes the part of path after its last '/' or '\' into dst (which must hold it).
+void GetFileName(char* dst, const char* path);
+// Sets up a resource-mode handle whose path field holds a resource name.
+void FCacheInfo(AFILE* file);
+// (Re)loads the data block of the current chunk index, or the whole single resource.
+void FCacheChunkData(AFILE* file);

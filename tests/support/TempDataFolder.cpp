@@ -1,0 +1,52 @@
+#include "TempDataFolder.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/file/DataFolder.h"
+
+namespace kestrtest {
+
+TempDataFolder::TempDataFolder() {
+  char pattern[] = "/tmp/kestr_data_XXXXXX";
+  const char* made = mkdtemp(pattern);
+  m_path = made ? std::string(made) + "/" : std::string("/tmp/");
+  SetDataFolderOverride(m_path.c_str());
+}
+
+TempDataFolder::~TempDataFolder() {
+  SetDataFolderOverride(nullptr);
+  if (m_path.size() > 5) runCommand("rm -rf '" + m_path + "'");
+}
+
+void TempDataFolder::write(const std::string& name, const std::vector<unsigned char>& bytes) const {
+  writeWholeFile(file(name), bytes);
+}
+
+void TempDataFolder::write(const std::string& name, const std::string& text) const {
+  writeWholeFile(file(name), std::vector<unsigned char>(text.begin(), text.end()));
+}
+
+std::vector<unsigned char> TempDataFolder::read(const std::string& name) const { return readWholeFile(file(name)); }
+
+int runCommand(const std::string& command) {
+  int status = std::system(command.c_str());
+  if (status == -1) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<unsigned char> readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeWholeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace kestrtest
