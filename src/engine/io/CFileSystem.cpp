@@ -11,6 +11,7 @@
 #include "io/CReadFile.h"
 #include "io/CUnZipReader.h"
 #include "io/CWriteFile.h"
+#include "io/CXMLWriter.h"
 #include "io/CZipReader.h"
 #include "io/SObfuscationScheme.h"
 
@@ -268,6 +269,38 @@ core::stringc CFileSystem::getFileBasename(const core::stringc& path, bool keepE
   }
   return path.substr(start, end - start);
 }
+
+IXMLReader* CFileSystem::createXMLReader(const char* fileName) {
+  IReadFile* file = createAndOpenFile(fileName);
+  if (!file) return nullptr;
+  IXMLReader* reader = createIXMLReader(file);
+  file->drop();
+  return reader;
+}
+
+IXMLReader* CFileSystem::createXMLReader(IReadFile* file) { return file ? createIXMLReader(file) : nullptr; }
+
+IXMLReaderUTF8* CFileSystem::createXMLReaderUTF8(const char* fileName) {
+  IReadFile* file = createAndOpenFile(fileName);
+  if (!file) return nullptr;
+  IXMLReaderUTF8* reader = createIXMLReaderUTF8(file);
+  file->drop();
+  return reader;
+}
+
+IXMLReaderUTF8* CFileSystem::createXMLReaderUTF8(IReadFile* file) {
+  return file ? createIXMLReaderUTF8(file) : nullptr;
+}
+
+IXMLWriter* CFileSystem::createXMLWriter(const char* fileName) {
+  IWriteFile* file = createAndWriteFile(fileName, false);
+  if (!file) return nullptr;
+  IXMLWriter* writer = new CXMLWriter(file);
+  file->drop();
+  return writer;
+}
+
+IXMLWriter* CFileSystem::createXMLWriter(IWriteFile* file) { return new CXMLWriter(file); }
 
 IFileList* CFileSystem::createFileList() { return new CFileList(); }
 

@@ -42,6 +42,12 @@ class CFileSystem : public IFileSystem {
   IFileList* createFileList() override;
   bool existFile(const char* fileName) override;
   bool existFile(const core::stringc& fileName) override { return existFile(fileName.c_str()); }
+  IXMLReader* createXMLReader(const char* fileName) override;
+  IXMLReader* createXMLReader(IReadFile* file) override;
+  IXMLReaderUTF8* createXMLReaderUTF8(const char* fileName) override;
+  IXMLReaderUTF8* createXMLReaderUTF8(IReadFile* file) override;
+  IXMLWriter* createXMLWriter(const char* fileName) override;
+  IXMLWriter* createXMLWriter(IWriteFile* file) override;
   void clear() override;
   int releaseUnusedPoolHandles() override;
   int releaseUnusedPoolHandles(const char* archiveName) override;

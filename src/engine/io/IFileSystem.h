@@ -26,7 +26,9 @@
 #include "core/SAllocator.h"
 #include "io/IFileList.h"
 #include "io/IReadFile.h"
+#include "io/IStrovaXMLReader.h"
 #include "io/IWriteFile.h"
+#include "io/IXMLWriter.h"
 
 namespace strova {
 namespace io {
@@ -54,6 +56,15 @@ class IFileSystem : public IReferenceCounted {
   virtual IFileList* createFileList() = 0;
   virtual bool existFile(const char* fileName) = 0;
   virtual bool existFile(const core::stringc& fileName) = 0;
+  // XML readers over a file found by the search (null when it is missing) or over a read
+  // file (null for a null file); the reader keeps what it needs.
+  virtual IXMLReader* createXMLReader(const char* fileName) = 0;
+  virtual IXMLReader* createXMLReader(IReadFile* file) = 0;
+  virtual IXMLReaderUTF8* createXMLReaderUTF8(const char* fileName) = 0;
+  virtual IXMLReaderUTF8* createXMLReaderUTF8(IReadFile* file) = 0;
+  // An XML writer over a new (truncated) write file, or null; or over the given file.
+  virtual IXMLWriter* createXMLWriter(const char* fileName) = 0;
+  virtual IXMLWriter* createXMLWriter(IWriteFile* file) = 0;
   virtual void clear() = 0;
   // Pooled zip handles released over all zip archives, or by the one with that name.
   virtual int releaseUnusedPoolHandles() = 0;

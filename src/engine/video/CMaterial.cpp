@@ -11,7 +11,7 @@ namespace video {
 
 namespace {
 
-typedef detail::SShaderParameterTypeInspection Inspect;
+typedef detail::SShaderParameterTypeInspection TypeInfo;
 
 const CMaterial::SStateWithoutRenderState NewState = {0, 0xFFFF, 0xFFFF, 0};
 
@@ -142,7 +142,7 @@ void CMaterial::updateParametersHashCode(uint8_t technique) const {
     const SShaderParameterDef* d = (entry & 0x8000) ? nullptr : getParameterDef(entry);
     if (!d || d->ValueType >= ESPVT_COUNT || isSkippedByHash(d->Type)) continue;
     const unsigned char* first = element(*d, 0);
-    const size_t bytes = size_t(d->ArraySize) * Inspect::ValueTypeSize[d->ValueType];
+    const size_t bytes = size_t(d->ArraySize) * TypeInfo::ValueTypeSize[d->ValueType];
     if (d->Type == EPST_TEXTURE) {
       textures = feedHash(textures, first, bytes);
     } else if (d->ValueType == ESPVT_FLOAT4X4) {
@@ -216,7 +216,7 @@ bool CMaterial::areParametersEqual(uint8_t technique, uint8_t passCount, const C
         continue;
       }
       if (d->ArraySize != e->ArraySize) return false;
-      const size_t bytes = size_t(d->ArraySize) * Inspect::ValueTypeSize[d->ValueType];
+      const size_t bytes = size_t(d->ArraySize) * TypeInfo::ValueTypeSize[d->ValueType];
       if (std::memcmp(element(*d, 0), other.element(*e, 0), bytes) != 0) return false;
     }
   }
@@ -249,7 +249,7 @@ int CMaterial::comparePass(const SRenderPass& mine, const CMaterial& other, cons
         valueOrder = sign(std::memcmp(ma, mb, sizeof(ma)));
       }
     } else {
-      valueOrder = sign(std::memcmp(element(*d, 0), other.element(*e, 0), size_t(count) * Inspect::ValueTypeSize[d->ValueType]));
+      valueOrder = sign(std::memcmp(element(*d, 0), other.element(*e, 0), size_t(count) * TypeInfo::ValueTypeSize[d->ValueType]));
     }
   }
   const int states = int(mine.RenderState.bytes()[0]) - int(theirs.RenderState.bytes()[0]);

@@ -1,16 +1,18 @@
-// The video driver as the driver's data model, the materials and the textures reach it.
+// The video driver as the engine core, the driver's data model, the materials and the
+// textures reach it.
 //
-// Buffers, shaders, shader managers, render targets and driver bindings call back into
-// their driver: creating buffers for loaded geometry, being told that a shader is gone,
-// passing a viewport on, releasing a binding's process buffer, and finding the shader
-// manager, the current render target and the device's file system. Textures ask for the
-// driver's kind, its capability, option and state bits and for the immediate commit of a
-// freshly bound texture; materials tell it when one of them is destroyed so that it forgets
-// a material it still points to; material renderers take and give back uses of global
-// parameters through its global parameter manager.
-//
-// The driver itself (scene and draw entry, batching, state cache, lights and the
-// render-target stack) derives from this class and implements the pure operations.
+// Attribute sets and texture and light attributes keep one reference to the driver and
+// pass it to the texture text conversions. Buffers, shaders, shader managers, render
+// targets and driver bindings call back into their driver: creating buffers for loaded
+// geometry, being told that a shader is gone, passing a viewport on, releasing a binding's
+// process buffer, and finding the shader manager, the current render target and the
+// device's file system. Textures ask for the driver's kind, its capability, option and
+// state bits and for the immediate commit of a freshly bound texture; materials tell it
+// when one of them is destroyed so that it forgets a material it still points to; material
+// renderers take and give back uses of global parameters through its global parameter
+// manager. Here the virtual operations do nothing and find nothing (no buffer, no manager,
+// no target, no file system, driver kind 0); the drivers (members, scene and draw entry,
+// batching, state cache, lights and the render-target stack) override them.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -65,25 +67,25 @@ class IVideoDriver : public IReferenceCounted {
   ~IVideoDriver() override;
 
   virtual boost::intrusive_ptr<IBuffer> createBuffer(E_BUFFER_TYPE type, E_BUFFER_USAGE usage, unsigned int size,
-                                                     void* data, bool ownData) = 0;
-  virtual void setViewportImpl(const core::rect<int>& viewport) = 0;
+                                                     void* data, bool ownData);
+  virtual void setViewportImpl(const core::rect<int>& viewport);
   virtual void releaseProcessBuffer(E_PROCESS_BUFFER_TYPE type, const boost::intrusive_ptr<CVertexStreams>& streams,
-                                    unsigned int first, unsigned int last, CDriverBinding* binding) = 0;
+                                    unsigned int first, unsigned int last, CDriverBinding* binding);
   // Forgets the shader when it is the current one.
-  virtual void onShaderDestroyed(IShader* shader) = 0;
+  virtual void onShaderDestroyed(IShader* shader);
 
-  virtual IShaderManager* getShaderManager() const = 0;
+  virtual IShaderManager* getShaderManager() const;
   // The top of the render-target stack (the screen framebuffer when nothing is pushed).
-  virtual IRenderTarget* getCurrentRenderTarget() const = 0;
+  virtual IRenderTarget* getCurrentRenderTarget() const;
   // The file system of the device that owns the driver.
-  virtual io::IFileSystem* getFileSystem() const = 0;
+  virtual io::IFileSystem* getFileSystem() const;
 
   // 0 the null driver, 8 the OpenGL ES 2 driver; bits 0x8 and 0x10 mean a GLSL driver.
-  virtual uint32_t getDriverType() const = 0;
+  virtual uint32_t getDriverType() const;
 
   // Uploads the texture at once through the driver's force-commit draw; does nothing
   // unless option EVDO_FORCE_COMMIT_TEXTURES is on.
-  virtual void forceCommitTexture(const boost::intrusive_ptr<ITexture>& texture) = 0;
+  virtual void forceCommitTexture(const boost::intrusive_ptr<ITexture>& texture);
 
   // Forgets material (and its vertex attribute map) when it is the current one, and when
   // it is the last committed one.
