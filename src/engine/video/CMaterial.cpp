@@ -52,7 +52,8 @@ CMaterial::CMaterial(const boost::intrusive_ptr<CMaterialRenderer>& renderer, co
       HashCodesDirty(state.HashCodesDirty),
       TechniqueMapGroup(state.TechniqueMapGroup),
       HashCodes(reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(this) + hashCodesOffset(*renderer))),
-      Name(name, true) {
+      Name(name, true),
+      Values(reinterpret_cast<unsigned char*>(this) + sizeof(CMaterial)) {
   referenceCount = 0;
   init(values ? values : renderer->ParameterBlock, false);
 }

@@ -88,8 +88,8 @@ class CMaterial : public detail::IMaterialParameters<CMaterial, ISharedMemoryBlo
   // Owner hooks of the typed access.
   const SShaderParameterDef* getParameterDef(uint16_t id) const { return Renderer->getParameterDef(id); }
   uint16_t getParameterDefCount() const { return Renderer->ParameterCount; }
-  unsigned char* getParameterBlock() { return reinterpret_cast<unsigned char*>(this + 1); }
-  const unsigned char* getParameterBlock() const { return reinterpret_cast<const unsigned char*>(this + 1); }
+  unsigned char* getParameterBlock() { return Values; }
+  const unsigned char* getParameterBlock() const { return Values; }
   void setDirty() {
     ParametersDirty = 0xFFFF;
     HashCodesDirty = 0xFFFF;
@@ -106,6 +106,8 @@ class CMaterial : public detail::IMaterialParameters<CMaterial, ISharedMemoryBlo
   uint8_t TechniqueMapGroup;
   uint32_t* HashCodes;
   core::SSharedString Name;
+  // The value block, right after the header in the material's block.
+  unsigned char* Values;
 
  private:
   CMaterial(const boost::intrusive_ptr<CMaterialRenderer>& renderer, const char* name,
