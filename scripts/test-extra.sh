@@ -4,9 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=$(nproc)
+shopt -s nullglob
+has_files() { [ $# -gt 0 ]; }
 
 # ThreadSanitizer: only the threading tests (their own GoogleTest program).
-if ls tests/engine/thread/*.cpp tests/engine/task/*.cpp >/dev/null 2>&1; then
+if has_files tests/engine/thread/*.cpp tests/engine/task/*.cpp; then
   cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTR_TSAN=ON -DKESTR_BENCH=OFF >/dev/null
   cmake --build build/tsan -j "$JOBS" --target strova_thread_tests
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
@@ -14,7 +16,7 @@ if ls tests/engine/thread/*.cpp tests/engine/task/*.cpp >/dev/null 2>&1; then
 fi
 
 # libFuzzer: fuzz/fuzz_<name>.cpp, seeds written by fuzz/seeds_<name>.cpp when present.
-if ls fuzz/fuzz_*.cpp >/dev/null 2>&1; then
+if has_files fuzz/fuzz_*.cpp; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKESTR_FUZZ=ON -DKESTR_BENCH=OFF >/dev/null
   cmake --build build/fuzz -j "$JOBS" --target fuzz_all

@@ -7,6 +7,7 @@
 
 #include "video/CLight.h"
 #include "video/ITexture.h"
+#include "support/video/CRecordingVideoDriver.h"
 #include "video/IVideoDriver.h"
 
 namespace xmltest {
@@ -38,7 +39,8 @@ struct TestLight : strova::video::CLight {
   ~TestLight() override { --Alive; }
 };
 
-struct TestDriver : strova::video::IVideoDriver {};
+// A driver that texture and light attributes hold; nothing is called on it here.
+struct TestDriver : kestr::test::CRecordingVideoDriver {};
 
 struct STextureTextCalls {
   std::vector<std::pair<std::string, strova::video::IVideoDriver*>> FromString;
