@@ -2,22 +2,10 @@
 
 #include <cstdio>
 
-#include "core/SAllocator.h"
+#include "core/stringConversion.h"
 #include "os/Printer.h"
 
 namespace strova {
-
-namespace {
-
-// Wide engine text is narrowed by keeping the low 8 bits of each character.
-core::stringc narrow(const wchar_t* text) {
-  core::stringc out;
-  if (!text) return out;
-  for (; *text; ++text) out.push_back(static_cast<char>(static_cast<unsigned>(*text) & 0xffu));
-  return out;
-}
-
-}  // namespace
 
 CLogger::CLogger(IEventReceiver* receiver) : m_logLevel(ELOG_INFORMATION), m_receiver(receiver) {}
 
@@ -49,13 +37,13 @@ void CLogger::log(const char* text, const char* hint, ELOG_LEVEL level) {
 
 void CLogger::log(const wchar_t* text, const wchar_t* hint, ELOG_LEVEL level) {
   if (level < m_logLevel) return;
-  core::stringc narrowText = narrow(text);
-  core::stringc narrowHint = narrow(hint);
+  core::stringc narrowText = core::stringw2stringc(text);
+  core::stringc narrowHint = core::stringw2stringc(hint);
   logf(level, "%s: %s", narrowText.c_str(), narrowHint.c_str());
 }
 
 void CLogger::log(const wchar_t* text, ELOG_LEVEL level) {
-  core::stringc narrowText = narrow(text);
+  core::stringc narrowText = core::stringw2stringc(text);
   log(narrowText.c_str(), level);
 }
 

@@ -1,12 +1,10 @@
 #include "COSOperator.h"
 
+#include "core/stringConversion.h"
+
 namespace strova {
 
-COSOperator::COSOperator(const char* osVersion) {
-  if (!osVersion) return;
-  for (const char* c = osVersion; *c; ++c)
-    m_operatingSystem.push_back(static_cast<wchar_t>(static_cast<signed char>(*c)));
-}
+COSOperator::COSOperator(const char* osVersion) : m_operatingSystem(core::stringc2stringw(osVersion)) {}
 
 const wchar_t* COSOperator::getOperationSystemVersion() const { return m_operatingSystem.c_str(); }
 

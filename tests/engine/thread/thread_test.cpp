@@ -65,9 +65,10 @@ TEST_F(ThreadTest, ThreadIsRegisteredAndSuspendedBeforeItStarts) {
 TEST_F(ThreadTest, EachSuspendNeedsAResume) {
   std::atomic<int> calls(0);
   CThread<> thread([&] { ++calls; });
+  ASSERT_TRUE(eventually([&] { return thread.getState() == ETS_SUSPENDED; }));
   thread.suspend();
   thread.run();  // one resume for two suspends
-  ASSERT_TRUE(eventually([&] { return thread.getState() == ETS_SUSPENDED; }));
+  for (int i = 0; i < 10000 && calls == 0; ++i) std::this_thread::yield();
   EXPECT_EQ(calls, 0);
   thread.resume();
   EXPECT_TRUE(thread.join(0));
@@ -75,16 +76,16 @@ TEST_F(ThreadTest, EachSuspendNeedsAResume) {
 }
 
 TEST_F(ThreadTest, DetachedThreadLeavesTheRegistry) {
-  std::atomic<IThread*> seen(nullptr);
-  CThread<>* thread = new CThread<>([&] { seen = this_thread::get(); });
+  static std::atomic<IThread*> seen(nullptr);
+  // Nothing tells when a detached thread is done with its object, so it is kept.
+  static CThread<>* thread = new CThread<>([] { seen = this_thread::get(); });
+  ASSERT_TRUE(eventually([] { return thread->getState() == ETS_SUSPENDED; }));
   thread->detach();
   EXPECT_EQ(thread->getState(), ETS_DETACHED);
-  thread->run();
-  ASSERT_TRUE(eventually([&] { return thread->getState() == ETS_FINISHED; }));
-  EXPECT_NE(seen.load(), nullptr);
-  EXPECT_NE(seen.load(), static_cast<IThread*>(thread));  // it got a wrapper instead
   EXPECT_FALSE(thread->join(0));
-  delete thread;
+  thread->run();
+  ASSERT_TRUE(eventually([] { return seen.load() != nullptr; }));
+  EXPECT_NE(seen.load(), static_cast<IThread*>(thread));  // it got a wrapper instead
 }
 
 TEST_F(ThreadTest, ForeignThreadGetsOneWrapper) {
