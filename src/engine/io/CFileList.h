@@ -1,0 +1,35 @@
+// The file system's directory listing. On this platform nothing fills a list: every
+// list that the file system creates is empty. The rules hold for lists that hold entries:
+// directories first, then files, each group by name without regard to case.
+#pragma once
+
+#include "io/IFileList.h"
+
+namespace strova {
+namespace io {
+
+class CFileList : public IFileList {
+ public:
+  CFileList() {}
+
+  unsigned getFileCount() const override { return static_cast<unsigned>(m_files.size()); }
+  const char* getFileName(unsigned index) const override;
+  const char* getFullFileName(unsigned index) override;
+  bool isDirectory(unsigned index) const override;
+
+ protected:
+  struct FileEntry {
+    core::stringc name;
+    core::stringc fullName;  // built on first request
+    unsigned size;           // kept with the entry, never returned
+    bool isDirectory;
+  };
+  // Orders the entries: directories before files, by name ignoring case.
+  static bool entryLess(const FileEntry& a, const FileEntry& b);
+
+  core::stringc m_path;
+  core::vector<FileEntry> m_files;
+};
+
+}  // namespace io
+}  // namespace strova

@@ -1,0 +1,32 @@
+// Installs an engine logger for the life of the object and collects what the engine
+// writes to the Android log through it ("text: hint" lines with tag "STROVA").
+#pragma once
+
+#include <kestrhost/log_capture.h>
+
+#include <string>
+
+namespace strova { class CLogger; }
+
+namespace kestrtest {
+
+class EngineLogCapture {
+ public:
+  EngineLogCapture();
+  ~EngineLogCapture();
+  EngineLogCapture(const EngineLogCapture&) = delete;
+  EngineLogCapture& operator=(const EngineLogCapture&) = delete;
+
+  // Lines that contain the text.
+  int count(const std::string& textPart) const;
+  // Every engine line.
+  int total() const;
+  std::string all() const;
+  void clear() { m_capture.clear(); }
+
+ private:
+  kestrhost::LogCapture m_capture;
+  strova::CLogger* m_logger;
+};
+
+}  // namespace kestrtest

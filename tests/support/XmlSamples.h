@@ -1,0 +1,19 @@
+// XML texts for the reader's tests, fuzz seeds and benchmark, made by code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kestrtest {
+
+// A small document with every node kind the engine's reader knows: declaration, comment,
+// document type, elements with single- and double-quoted attributes, empty elements,
+// entities, CDATA, text and indentation of one and two characters. ASCII only.
+std::string sampleXmlDocument();
+
+// A large document of about `elements` elements in nested groups, with attributes,
+// entities, comments and text, from a fixed seed (the same bytes every run).
+std::string generateLargeXml(size_t elements, uint32_t seed = 1);
+
+}  // namespace kestrtest
