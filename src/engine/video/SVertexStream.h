@@ -1,0 +1,39 @@
+// One vertex attribute's data: where in which buffer, of which type and layout.
+#pragma once
+
+#include <boost/intrusive_ptr.hpp>
+
+#include "video/IBuffer.h"
+
+namespace strova {
+namespace video {
+
+struct SVertexStream {
+  boost::intrusive_ptr<IBuffer> Buffer;  // null when the attribute has no data
+  unsigned int Offset = 0;               // bytes to the first vertex's value
+  unsigned short Attribute = 255;        // E_VERTEX_ATTRIBUTE
+  unsigned short ValueType = 255;        // E_VERTEX_ATTRIBUTE_VALUE_TYPE, 255 when unset
+  unsigned short ComponentCount = 0;     // 1 to 4
+  unsigned short Stride = 0;             // bytes from one vertex's value to the next
+
+  // Copies the values of source vertices [first, last) to this stream's vertices from
+  // destinationFirst on, each value as this stream's component count x value size bytes.
+  void copyStream(const SVertexStream& source, unsigned int first, unsigned int last, int destinationFirst);
+  void append(const SVertexStream& source, unsigned int first, unsigned int last, int destinationFirst) {
+    copyStream(source, first, last, destinationFirst);
+  }
+  // Back to "no data": null buffer, offset 0, value type 255, no components, stride 0.
+  void clear();
+};
+
+// A stream description without the attribute, for setting streams.
+struct SVertexStreamData {
+  boost::intrusive_ptr<IBuffer> Buffer;
+  unsigned int Offset = 0;
+  unsigned short ValueType = 255;
+  unsigned short ComponentCount = 0;
+  unsigned short Stride = 0;
+};
+
+}  // namespace video
+}  // namespace strova
