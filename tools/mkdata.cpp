@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "io/SObfuscationScheme.h"
+#include "support/AssetMapWriter.h"
+#include "support/TempDataFolder.h"
+
 namespace {
 
 bool makeFolder(const std::string& path) {
@@ -25,5 +29,9 @@ int main(int argc, char** argv) {
   std::string folder = argv[1];
   if (!folder.empty() && folder.back() != '/') folder += '/';
   if (!makeFolder(folder)) return 1;
+  // The asset-name map the game registers at start; the sample data keeps every file
+  // under its own name, so the map holds no lines.
+  kestrtest::writeWholeFile(folder + "file000000.dat",
+                            kestrtest::writeAssetMap({}, strova::io::SObfuscationScheme::Key));
   return 0;
 }

@@ -20,6 +20,7 @@ class CUnZipReader : public CZipReader {
   int findFile(const char* fileName) const;
   void buildDirectory() {}
   const core::stringc& getPath() const { return m_basename; }
+  IFileSystem* getFileSystem() const { return m_parent; }
 
  private:
   IFileSystem* m_parent;

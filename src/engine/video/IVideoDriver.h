@@ -65,25 +65,25 @@ class IVideoDriver : public IReferenceCounted {
   ~IVideoDriver() override;
 
   virtual boost::intrusive_ptr<IBuffer> createBuffer(E_BUFFER_TYPE type, E_BUFFER_USAGE usage, unsigned int size,
-                                                     void* data, bool ownData) = 0;
-  virtual void setViewportImpl(const core::rect<int>& viewport) = 0;
+                                                     void* data, bool ownData);
+  virtual void setViewportImpl(const core::rect<int>& viewport);
   virtual void releaseProcessBuffer(E_PROCESS_BUFFER_TYPE type, const boost::intrusive_ptr<CVertexStreams>& streams,
-                                    unsigned int first, unsigned int last, CDriverBinding* binding) = 0;
+                                    unsigned int first, unsigned int last, CDriverBinding* binding);
   // Forgets the shader when it is the current one.
-  virtual void onShaderDestroyed(IShader* shader) = 0;
+  virtual void onShaderDestroyed(IShader* shader);
 
-  virtual IShaderManager* getShaderManager() const = 0;
+  virtual IShaderManager* getShaderManager() const;
   // The top of the render-target stack (the screen framebuffer when nothing is pushed).
-  virtual IRenderTarget* getCurrentRenderTarget() const = 0;
+  virtual IRenderTarget* getCurrentRenderTarget() const;
   // The file system of the device that owns the driver.
-  virtual io::IFileSystem* getFileSystem() const = 0;
+  virtual io::IFileSystem* getFileSystem() const;
 
   // 0 the null driver, 8 the OpenGL ES 2 driver; bits 0x8 and 0x10 mean a GLSL driver.
-  virtual uint32_t getDriverType() const = 0;
+  virtual uint32_t getDriverType() const { return 0; }
 
   // Uploads the texture at once through the driver's force-commit draw; does nothing
   // unless option EVDO_FORCE_COMMIT_TEXTURES is on.
-  virtual void forceCommitTexture(const boost::intrusive_ptr<ITexture>& texture) = 0;
+  virtual void forceCommitTexture(const boost::intrusive_ptr<ITexture>&) {}
 
   // Forgets material (and its vertex attribute map) when it is the current one, and when
   // it is the last committed one.

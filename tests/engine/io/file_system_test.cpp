@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <boost/intrusive_ptr.hpp>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "io/CReadFile.h"
 #include "io/CWriteFile.h"
 #include "io/SObfuscationScheme.h"
+#include "platform/file/DataFolder.h"
 #include "support/AssetMapWriter.h"
 #include "support/PakWriter.h"
 #include "support/TempDataFolder.h"
@@ -373,4 +375,31 @@ TEST_F(FileSystemTest, XmlWritersAndReadersThroughTheSearch) {
   EXPECT_EQ(nullptr, fs->createXMLReader("missing.xml"));
   EXPECT_EQ(nullptr, fs->createXMLReaderUTF8(static_cast<IReadFile*>(nullptr)));
   EXPECT_EQ(nullptr, fs->createXMLWriter("no/such/"));
+}
+
+TEST_F(FileSystemTest, ShippedAssetNameMapIsAccepted) {
+  // The sample data folder sits in the build folder, beside tests/ where this program is.
+  char exe[4096] = {};
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  ASSERT_GT(n, 0);
+  std::string build(exe, static_cast<size_t>(n));
+  build = build.substr(0, build.rfind('/'));
+  build = build.substr(0, build.rfind('/'));
+  SetDataFolderOverride((build + "/data/").c_str());
+  EXPECT_TRUE(fs->addObfuscationFileMap("file000000.dat", SObfuscationScheme::Key, ""));
+  SetDataFolderOverride(folder.path().c_str());
+}
+
+TEST_F(FileSystemTest, NamesFromTheMapStayInsideTheDataFolder) {
+  folder.write("passwd", scrambleFirstBytes(bytesOf("inside")));
+  writeMap("m.dat", {{"../../../etc/passwd", "a"}, {"sub/..", "b"}, {"..\\..\\passwd", "c"}});
+  ASSERT_TRUE(fs->addObfuscationFileMap("m.dat", SObfuscationScheme::Key, ""));
+  IReadFile* file = fs->createAndOpenFile("a");
+  ASSERT_NE(nullptr, file);
+  std::string text(6, '\0');
+  file->read(&text[0], 6);
+  EXPECT_EQ("inside", text);  // the data folder's own passwd
+  file->drop();
+  EXPECT_EQ(nullptr, fs->createAndOpenFile("b"));
+  EXPECT_NE(nullptr, CFileSystem::open("c", "rb"));
 }

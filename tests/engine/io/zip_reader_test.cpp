@@ -324,3 +324,24 @@ TEST_F(ZipReaderTest, LookupBetweenEntriesAndSortOrder) {
   EXPECT_EQ(3, zip->findFile("m.txt"));
   zip->drop();
 }
+
+TEST_F(ZipReaderTest, EmptyDeflatedEntryAndSizeMismatch) {
+  std::vector<unsigned char> text = textBytes(500, 8);
+  RawEntry empty{"empty.z", rawDeflate({}), 8};
+  empty.uncompressedSize = 0;
+  RawEntry claimsMore{"more.z", rawDeflate(text), 8};
+  claimsMore.uncompressedSize = 600;  // the stream ends after 500 bytes
+  RawEntry claimsLess{"less.z", rawDeflate(text), 8};
+  claimsLess.uncompressedSize = 400;  // the stream goes on past the announced size
+  EngineLogCapture log;
+  CZipReader* zip = overBytes(writeRawLocalEntries({empty, claimsMore, claimsLess}));
+  ASSERT_EQ(3, zip->getFileCount());
+  IReadFile* file = zip->openFile("empty.z");
+  ASSERT_NE(nullptr, file);
+  EXPECT_EQ(0, file->getSize());
+  file->drop();
+  EXPECT_EQ(nullptr, zip->openFile("more.z"));
+  EXPECT_EQ(nullptr, zip->openFile("less.z"));
+  EXPECT_EQ(2, log.count("Error decompressing")) << log.all();
+  zip->drop();
+}

@@ -144,8 +144,9 @@ class ResourceMode : public ::testing::Test {
     return f;
   }
   static std::vector<unsigned char> pattern(size_t n, int seed) {
-    std::vector<unsigned char> v(n);
-    for (size_t i = 0; i < n; ++i) v[i] = static_cast<unsigned char>(i * 31 + seed);
+    std::vector<unsigned char> v;
+    v.reserve(n);
+    for (size_t i = 0; i < n; ++i) v.push_back(static_cast<unsigned char>(i * 31 + seed));
     return v;
   }
   std::vector<AFILE*> handles;

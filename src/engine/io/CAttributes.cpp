@@ -1,0 +1,1065 @@
+#include "io/CAttributes.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "io/CBBoxAttribute.h"
+#include "io/CBinaryAttribute.h"
+#include "io/CBoolAttribute.h"
+#include "io/CColorAttribute.h"
+#include "io/CColorfAttribute.h"
+#include "io/CEnumAttribute.h"
+#include "io/CFloatAttribute.h"
+#include "io/CIntAttribute.h"
+#include "io/CLightAttribute.h"
+#include "io/CLine2dAttribute.h"
+#include "io/CLine3dAttribute.h"
+#include "io/CMatrixAttribute.h"
+#include "io/CPlaneAttribute.h"
+#include "io/CPosition2DAttribute.h"
+#include "io/CQuaternionAttribute.h"
+#include "io/CRectAttribute.h"
+#include "io/CStringAttribute.h"
+#include "io/CStringWArrayAttribute.h"
+#include "io/CTextureAttribute.h"
+#include "io/CTriangleAttribute.h"
+#include "io/CUserPointerAttribute.h"
+#include "io/CVector2DAttribute.h"
+#include "io/CVector2DIAttribute.h"
+#include "io/CVector3DAttribute.h"
+#include "io/CVector3DIAttribute.h"
+#include "io/CVector4DAttribute.h"
+#include "io/CVector4DIAttribute.h"
+#include "video/IVideoDriver.h"
+
+namespace strova {
+namespace io {
+
+namespace {
+
+core::CMatrix4<float> zeroMatrix() {
+  core::CMatrix4<float> m(core::CMatrix4<float>::EM4CONST_NOTHING);
+  float* e = m.pointer();
+  for (int i = 0; i < 16; ++i) e[i] = 0.0f;
+  return m;
+}
+
+bool sameName(const core::stringc& name, const char* other, size_t otherLength) {
+  return name.size() == otherLength && std::memcmp(name.data(), other, otherLength) == 0;
+}
+
+int literalIndex(IAttribute* a, const char* const* literals) {
+  const char* value = a ? a->getEnum() : nullptr;
+  if (!value || !literals) return -1;
+  for (int i = 0; literals[i]; ++i) {
+    if (std::strcmp(literals[i], value) == 0) return i;
+  }
+  return -1;
+}
+
+void copyLiterals(IAttribute* a, core::vector<core::stringc>& out) {
+  if (a && a->getType() == EAVT_ENUM) out = static_cast<CEnumAttribute*>(a)->EnumLiterals;
+}
+
+}  // namespace
+
+// Groups.
+
+CAttributes::SContext::SContext(const char* name, SContext* parent)
+    : IReferenceCounted(1), Name(name ? name : ""), Parent(parent) {}
+
+CAttributes::SContext::~SContext() { clear(); }
+
+CAttributes::SContext* CAttributes::SContext::getContext(const char* name, bool create) {
+  if (!name) name = "";
+  const size_t length = std::strlen(name);
+  for (SContext* child : Children) {
+    if (sameName(child->Name, name, length)) return child;
+  }
+  if (!create) return nullptr;
+  SContext* child = new SContext(name, this);
+  Children.push_back(child);
+  return child;
+}
+
+void CAttributes::SContext::clear() {
+  for (SContext* child : Children) child->drop();
+  Children.clear();
+  for (IAttribute* attribute : Attributes) attribute->drop();
+  Attributes.clear();
+}
+
+// The set.
+
+CAttributes::CAttributes(video::IVideoDriver* driver) : Root("", nullptr), Current(&Root), Driver(driver) {
+  if (Driver) Driver->grab();
+}
+
+CAttributes::~CAttributes() {
+  clear();
+  if (Driver) Driver->drop();
+}
+
+IAttribute* CAttributes::append(IAttribute* attribute, bool creationFlag) {
+  attribute->CreationFlag = creationFlag;
+  Current->Attributes.push_back(attribute);
+  return attribute;
+}
+
+IAttribute* CAttributes::getAttributeP(const char* attributeName) const {
+  if (!attributeName) return nullptr;
+  const size_t length = std::strlen(attributeName);
+  for (IAttribute* attribute : Current->Attributes) {
+    if (sameName(attribute->Name, attributeName, length)) return attribute;
+  }
+  return nullptr;
+}
+
+IAttribute* CAttributes::getAttributeP(int index) const {
+  if (index < 0 || size_t(index) >= Current->Attributes.size()) return nullptr;
+  return Current->Attributes[size_t(index)];
+}
+
+void CAttributes::removeAttribute(const char* attributeName) {
+  const int index = findAttribute(attributeName);
+  if (index < 0) return;
+  IAttribute* attribute = Current->Attributes[size_t(index)];
+  Current->Attributes.erase(Current->Attributes.begin() + index);
+  attribute->drop();
+}
+
+unsigned CAttributes::getAttributeCount() const { return unsigned(Current->Attributes.size()); }
+
+const char* CAttributes::getAttributeName(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->Name.c_str() : nullptr;
+}
+
+E_ATTRIBUTE_VALUE_TYPE CAttributes::getAttributeType(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getType() : EAVT_UNKNOWN;
+}
+
+E_ATTRIBUTE_VALUE_TYPE CAttributes::getAttributeType(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getType() : EAVT_UNKNOWN;
+}
+
+const wchar_t* CAttributes::getAttributeTypeString(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getTypeString() : L"unknown";
+}
+
+const wchar_t* CAttributes::getAttributeTypeString(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getTypeString() : L"unknown";
+}
+
+bool CAttributes::existsAttribute(const char* attributeName) { return getAttributeP(attributeName) != nullptr; }
+
+int CAttributes::findAttribute(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  if (!a) return -1;
+  for (size_t i = 0; i < Current->Attributes.size(); ++i) {
+    if (Current->Attributes[i] == a) return int(i);
+  }
+  return -1;
+}
+
+void CAttributes::clear() {
+  Root.clear();
+  Current = &Root;
+}
+
+void CAttributes::push(const char* groupName) { Current = Current->getContext(groupName, true); }
+
+void CAttributes::push(const char* groupName, int number) {
+  // "%d" needs at most 11 characters; the buffer holds 16 and the zero.
+  char digits[17];
+  std::snprintf(digits, sizeof(digits), "%d", number);
+  core::stringc name(groupName ? groupName : "");
+  name += digits;
+  push(name.c_str());
+}
+
+void CAttributes::push(int number) { push("group", number); }
+
+// The root has no parent: popping there stays at the root.
+void CAttributes::pop() {
+  if (Current->Parent) Current = Current->Parent;
+}
+
+unsigned CAttributes::getGroupsCount() const { return unsigned(Current->Children.size()); }
+
+// An index without a child group leaves the current group as it is.
+void CAttributes::setGroup(unsigned index) {
+  if (index < Current->Children.size()) Current = Current->Children[index];
+}
+
+const core::stringc& CAttributes::getGroupName() const { return Current->Name; }
+
+// Narrow strings.
+void CAttributes::addString(const char* attributeName, const char* value, bool creationFlag) {
+  append(new CStringAttribute(attributeName, value ? value : ""), creationFlag);
+}
+
+void CAttributes::setAttribute(const char* attributeName, const char* value) {
+  if (!value) {
+    removeAttribute(attributeName);
+    return;
+  }
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setString(value);
+  else
+    append(new CStringAttribute(attributeName, value), false);
+}
+
+core::stringc CAttributes::getString(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getString() : core::stringc();
+}
+
+void CAttributes::getString(const char* attributeName, char* target, int targetSize) {
+  copyToBuffer(getString(attributeName), target, targetSize);
+}
+
+core::stringc CAttributes::getString(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getString() : core::stringc();
+}
+
+void CAttributes::setAttribute(int index, const char* value) {
+  if (IAttribute* a = getAttributeP(index)) a->setString(value);
+}
+
+// Wide strings.
+void CAttributes::addString(const char* attributeName, const wchar_t* value, bool creationFlag) {
+  append(new CStringAttribute(attributeName, value ? value : L""), creationFlag);
+}
+
+void CAttributes::setAttribute(const char* attributeName, const wchar_t* value) {
+  if (!value) {
+    removeAttribute(attributeName);
+    return;
+  }
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setString(value);
+  else
+    append(new CStringAttribute(attributeName, value), false);
+}
+
+core::stringw CAttributes::getStringW(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getStringW() : core::stringw();
+}
+
+void CAttributes::getStringW(const char* attributeName, wchar_t* target, int targetSize) {
+  copyToBuffer(getStringW(attributeName), target, targetSize);
+}
+
+core::stringw CAttributes::getStringW(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getStringW() : core::stringw();
+}
+
+void CAttributes::setAttribute(int index, const wchar_t* value) {
+  if (IAttribute* a = getAttributeP(index)) a->setString(value);
+}
+
+// Binary data.
+void CAttributes::addBinary(const char* attributeName, void* data, int dataSizeInBytes, bool creationFlag) {
+  append(new CBinaryAttribute(attributeName, data, dataSizeInBytes), creationFlag);
+}
+
+void CAttributes::addStringAsBinary(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CBinaryAttribute(attributeName, nullptr, 0), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, void* data, int dataSizeInBytes) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setBinary(data, dataSizeInBytes);
+  else
+    append(new CBinaryAttribute(attributeName, data, dataSizeInBytes), false);
+}
+
+void CAttributes::getBinaryData(const char* attributeName, void* outData, int maxSizeInBytes) {
+  if (IAttribute* a = getAttributeP(attributeName)) a->getBinary(outData, maxSizeInBytes);
+}
+
+void CAttributes::getBinaryData(int index, void* outData, int maxSizeInBytes) {
+  if (IAttribute* a = getAttributeP(index)) a->getBinary(outData, maxSizeInBytes);
+}
+
+void CAttributes::setAttribute(int index, void* data, int dataSizeInBytes) {
+  if (IAttribute* a = getAttributeP(index)) a->setBinary(data, dataSizeInBytes);
+}
+
+// Wide string arrays.
+void CAttributes::addArray(const char* attributeName, core::vector<core::stringw> value, bool creationFlag) {
+  append(new CStringWArrayAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::setAttribute(const char* attributeName, core::vector<core::stringw> value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setArray(value);
+  else
+    append(new CStringWArrayAttribute(attributeName, value), false);
+}
+
+core::vector<core::stringw> CAttributes::getArray(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getArray() : core::vector<core::stringw>();
+}
+
+core::vector<core::stringw> CAttributes::getArray(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getArray() : core::vector<core::stringw>();
+}
+
+void CAttributes::setAttribute(int index, core::vector<core::stringw> value) {
+  if (IAttribute* a = getAttributeP(index)) a->setArray(value);
+}
+
+// Enumerations.
+void CAttributes::addEnum(const char* attributeName, const char* enumValue,
+                          const char* const* enumerationLiterals, bool creationFlag) {
+  append(new CEnumAttribute(attributeName, enumValue, enumerationLiterals), creationFlag);
+}
+
+void CAttributes::addEnum(const char* attributeName, int enumValue, const char* const* enumerationLiterals,
+                          bool creationFlag) {
+  append(new CEnumAttribute(attributeName, "", enumerationLiterals), creationFlag)->setInt(enumValue);
+}
+
+void CAttributes::setAttribute(const char* attributeName, const char* enumValue,
+                               const char* const* enumerationLiterals) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setEnum(enumValue, enumerationLiterals);
+  else
+    append(new CEnumAttribute(attributeName, enumValue, enumerationLiterals), false);
+}
+
+const char* CAttributes::getEnum(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getEnum() : nullptr;
+}
+
+int CAttributes::getEnum(const char* attributeName, const char* const* enumerationLiteralsToUse) {
+  return literalIndex(getAttributeP(attributeName), enumerationLiteralsToUse);
+}
+
+int CAttributes::getEnum(int index, const char* const* enumerationLiteralsToUse) {
+  return literalIndex(getAttributeP(index), enumerationLiteralsToUse);
+}
+
+const char* CAttributes::getEnum(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getEnum() : nullptr;
+}
+
+void CAttributes::getAttributeEnumerationLiteralsOfEnumeration(const char* attributeName,
+                                                               core::vector<core::stringc>& outLiterals) {
+  copyLiterals(getAttributeP(attributeName), outLiterals);
+}
+
+void CAttributes::getAttributeEnumerationLiteralsOfEnumeration(int index,
+                                                               core::vector<core::stringc>& outLiterals) {
+  copyLiterals(getAttributeP(index), outLiterals);
+}
+
+void CAttributes::setAttribute(int index, const char* enumValue, const char* const* enumerationLiterals) {
+  if (IAttribute* a = getAttributeP(index)) a->setEnum(enumValue, enumerationLiterals);
+}
+
+// Int.
+void CAttributes::addInt(const char* attributeName, int value, bool creationFlag) {
+  append(new CIntAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsInt(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CIntAttribute(attributeName, 0), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, int value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setInt(value);
+  else
+    append(new CIntAttribute(attributeName, value), false);
+}
+
+int CAttributes::getInt(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getInt() : 0;
+}
+
+int CAttributes::getInt(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getInt() : 0;
+}
+
+void CAttributes::setAttribute(int index, int value) {
+  if (IAttribute* a = getAttributeP(index)) a->setInt(value);
+}
+
+// Float.
+void CAttributes::addFloat(const char* attributeName, float value, bool creationFlag) {
+  append(new CFloatAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsFloat(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CFloatAttribute(attributeName, 0.0f), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, float value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setFloat(value);
+  else
+    append(new CFloatAttribute(attributeName, value), false);
+}
+
+float CAttributes::getFloat(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getFloat() : 0.0f;
+}
+
+float CAttributes::getFloat(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getFloat() : 0.0f;
+}
+
+void CAttributes::setAttribute(int index, float value) {
+  if (IAttribute* a = getAttributeP(index)) a->setFloat(value);
+}
+
+// Bool.
+void CAttributes::addBool(const char* attributeName, bool value, bool creationFlag) {
+  append(new CBoolAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsBool(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CBoolAttribute(attributeName, false), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, bool value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setBool(value);
+  else
+    append(new CBoolAttribute(attributeName, value), false);
+}
+
+bool CAttributes::getBool(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getBool() : false;
+}
+
+bool CAttributes::getBool(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getBool() : false;
+}
+
+void CAttributes::setAttribute(int index, bool value) {
+  if (IAttribute* a = getAttributeP(index)) a->setBool(value);
+}
+
+// Color.
+void CAttributes::addColor(const char* attributeName, video::SColor value, bool creationFlag) {
+  append(new CColorAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsColor(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CColorAttribute(attributeName, video::SColor(0)), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, video::SColor value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setColor(value);
+  else
+    append(new CColorAttribute(attributeName, value), false);
+}
+
+video::SColor CAttributes::getColor(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getColor() : video::SColor(0);
+}
+
+video::SColor CAttributes::getColor(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getColor() : video::SColor(0);
+}
+
+void CAttributes::setAttribute(int index, video::SColor value) {
+  if (IAttribute* a = getAttributeP(index)) a->setColor(value);
+}
+
+// Colorf.
+void CAttributes::addColorf(const char* attributeName, video::SColorf value, bool creationFlag) {
+  append(new CColorfAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsColorf(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CColorfAttribute(attributeName, video::SColorf(0, 0, 0, 0)), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, video::SColorf value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setColor(value);
+  else
+    append(new CColorfAttribute(attributeName, value), false);
+}
+
+video::SColorf CAttributes::getColorf(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getColorf() : video::SColorf(0, 0, 0, 1.0f);
+}
+
+video::SColorf CAttributes::getColorf(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getColorf() : video::SColorf(0, 0, 0, 1.0f);
+}
+
+void CAttributes::setAttribute(int index, video::SColorf value) {
+  if (IAttribute* a = getAttributeP(index)) a->setColor(value);
+}
+
+// Vector2di.
+void CAttributes::addVector2di(const char* attributeName, const core::vector2d<int>& value, bool creationFlag) {
+  append(new CVector2DIAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsVector2di(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CVector2DIAttribute(attributeName, core::vector2d<int>()), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, const core::vector2d<int>& value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setVector2di(value);
+  else
+    append(new CVector2DIAttribute(attributeName, value), false);
+}
+
+core::vector2d<int> CAttributes::getVector2di(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getVector2di() : core::vector2d<int>();
+}
+
+core::vector2d<int> CAttributes::getVector2di(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getVector2di() : core::vector2d<int>();
+}
+
+void CAttributes::setAttribute(int index, const core::vector2d<int>& value) {
+  if (IAttribute* a = getAttributeP(index)) a->setVector2di(value);
+}
+
+// Vector3di.
+void CAttributes::addVector3di(const char* attributeName, const core::vector3d<int>& value, bool creationFlag) {
+  append(new CVector3DIAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsVector3di(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CVector3DIAttribute(attributeName, core::vector3d<int>()), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, const core::vector3d<int>& value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setVector3di(value);
+  else
+    append(new CVector3DIAttribute(attributeName, value), false);
+}
+
+core::vector3d<int> CAttributes::getVector3di(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getVector3di() : core::vector3d<int>();
+}
+
+core::vector3d<int> CAttributes::getVector3di(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getVector3di() : core::vector3d<int>();
+}
+
+void CAttributes::setAttribute(int index, const core::vector3d<int>& value) {
+  if (IAttribute* a = getAttributeP(index)) a->setVector3di(value);
+}
+
+// Vector4di.
+void CAttributes::addVector4di(const char* attributeName, const core::vector4d<int>& value, bool creationFlag) {
+  append(new CVector4DIAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsVector4di(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CVector4DIAttribute(attributeName, core::vector4d<int>()), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, const core::vector4d<int>& value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setVector4di(value);
+  else
+    append(new CVector4DIAttribute(attributeName, value), false);
+}
+
+core::vector4d<int> CAttributes::getVector4di(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getVector4di() : core::vector4d<int>();
+}
+
+core::vector4d<int> CAttributes::getVector4di(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getVector4di() : core::vector4d<int>();
+}
+
+void CAttributes::setAttribute(int index, const core::vector4d<int>& value) {
+  if (IAttribute* a = getAttributeP(index)) a->setVector4di(value);
+}
+
+// Vector2d.
+void CAttributes::addVector2d(const char* attributeName, const core::vector2d<float>& value, bool creationFlag) {
+  append(new CVector2DAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsVector2d(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CVector2DAttribute(attributeName, core::vector2d<float>()), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, const core::vector2d<float>& value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setVector2d(value);
+  else
+    append(new CVector2DAttribute(attributeName, value), false);
+}
+
+core::vector2d<float> CAttributes::getVector2d(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getVector2d() : core::vector2d<float>();
+}
+
+core::vector2d<float> CAttributes::getVector2d(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getVector2d() : core::vector2d<float>();
+}
+
+void CAttributes::setAttribute(int index, const core::vector2d<float>& value) {
+  if (IAttribute* a = getAttributeP(index)) a->setVector2d(value);
+}
+
+// Vector3d.
+void CAttributes::addVector3d(const char* attributeName, const core::vector3d<float>& value, bool creationFlag) {
+  append(new CVector3DAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsVector3d(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CVector3DAttribute(attributeName, core::vector3d<float>()), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, const core::vector3d<float>& value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setVector3d(value);
+  else
+    append(new CVector3DAttribute(attributeName, value), false);
+}
+
+core::vector3d<float> CAttributes::getVector3d(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getVector3d() : core::vector3d<float>();
+}
+
+core::vector3d<float> CAttributes::getVector3d(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getVector3d() : core::vector3d<float>();
+}
+
+void CAttributes::setAttribute(int index, const core::vector3d<float>& value) {
+  if (IAttribute* a = getAttributeP(index)) a->setVector3d(value);
+}
+
+// Vector4d.
+void CAttributes::addVector4d(const char* attributeName, const core::vector4d<float>& value, bool creationFlag) {
+  append(new CVector4DAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsVector4d(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CVector4DAttribute(attributeName, core::vector4d<float>()), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, const core::vector4d<float>& value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setVector4d(value);
+  else
+    append(new CVector4DAttribute(attributeName, value), false);
+}
+
+core::vector4d<float> CAttributes::getVector4d(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getVector4d() : core::vector4d<float>();
+}
+
+core::vector4d<float> CAttributes::getVector4d(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getVector4d() : core::vector4d<float>();
+}
+
+void CAttributes::setAttribute(int index, const core::vector4d<float>& value) {
+  if (IAttribute* a = getAttributeP(index)) a->setVector4d(value);
+}
+
+// Position2d.
+void CAttributes::addPosition2d(const char* attributeName, core::position2d<int> value, bool creationFlag) {
+  append(new CPosition2DAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsPosition2d(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CPosition2DAttribute(attributeName, core::position2d<int>()), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, core::position2d<int> value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setPosition(value);
+  else
+    append(new CPosition2DAttribute(attributeName, value), false);
+}
+
+core::position2d<int> CAttributes::getPosition2d(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getPosition() : core::position2d<int>();
+}
+
+core::position2d<int> CAttributes::getPosition2d(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getPosition() : core::position2d<int>();
+}
+
+void CAttributes::setAttribute(int index, core::position2d<int> value) {
+  if (IAttribute* a = getAttributeP(index)) a->setPosition(value);
+}
+
+// Rect.
+void CAttributes::addRect(const char* attributeName, core::rect<int> value, bool creationFlag) {
+  append(new CRectAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsRect(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CRectAttribute(attributeName, core::rect<int>()), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, core::rect<int> value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setRect(value);
+  else
+    append(new CRectAttribute(attributeName, value), false);
+}
+
+core::rect<int> CAttributes::getRect(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getRect() : core::rect<int>();
+}
+
+core::rect<int> CAttributes::getRect(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getRect() : core::rect<int>();
+}
+
+void CAttributes::setAttribute(int index, core::rect<int> value) {
+  if (IAttribute* a = getAttributeP(index)) a->setRect(value);
+}
+
+// Matrix.
+void CAttributes::addMatrix(const char* attributeName, const core::CMatrix4<float>& value, bool creationFlag) {
+  append(new CMatrixAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsMatrix(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CMatrixAttribute(attributeName, zeroMatrix()), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, const core::CMatrix4<float>& value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setMatrix(value);
+  else
+    append(new CMatrixAttribute(attributeName, value), false);
+}
+
+core::CMatrix4<float> CAttributes::getMatrix(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getMatrix() : core::CMatrix4<float>();
+}
+
+core::CMatrix4<float> CAttributes::getMatrix(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getMatrix() : core::CMatrix4<float>();
+}
+
+void CAttributes::setAttribute(int index, const core::CMatrix4<float>& value) {
+  if (IAttribute* a = getAttributeP(index)) a->setMatrix(value);
+}
+
+// Quaternion.
+void CAttributes::addQuaternion(const char* attributeName, core::quaternion value, bool creationFlag) {
+  append(new CQuaternionAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsQuaternion(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CQuaternionAttribute(attributeName, core::quaternion(0, 0, 0, 0)), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, core::quaternion value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setQuaternion(value);
+  else
+    append(new CQuaternionAttribute(attributeName, value), false);
+}
+
+core::quaternion CAttributes::getQuaternion(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getQuaternion() : core::quaternion(0, 1.0f, 0, 0);
+}
+
+core::quaternion CAttributes::getQuaternion(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getQuaternion() : core::quaternion(0, 1.0f, 0, 0);
+}
+
+void CAttributes::setAttribute(int index, core::quaternion value) {
+  if (IAttribute* a = getAttributeP(index)) a->setQuaternion(value);
+}
+
+// Box3d.
+void CAttributes::addBox3d(const char* attributeName, core::aabbox3d<float> value, bool creationFlag) {
+  append(new CBBoxAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsBox3d(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CBBoxAttribute(attributeName, core::aabbox3d<float>(0, 0, 0, 0, 0, 0)), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, core::aabbox3d<float> value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setBBox(value);
+  else
+    append(new CBBoxAttribute(attributeName, value), false);
+}
+
+core::aabbox3d<float> CAttributes::getBox3d(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getBBox() : core::aabbox3d<float>(0, 0, 0, 0, 0, 0);
+}
+
+core::aabbox3d<float> CAttributes::getBox3d(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getBBox() : core::aabbox3d<float>(0, 0, 0, 0, 0, 0);
+}
+
+void CAttributes::setAttribute(int index, core::aabbox3d<float> value) {
+  if (IAttribute* a = getAttributeP(index)) a->setBBox(value);
+}
+
+// Plane3d.
+void CAttributes::addPlane3d(const char* attributeName, core::plane3d<float> value, bool creationFlag) {
+  append(new CPlaneAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsPlane3d(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CPlaneAttribute(attributeName, core::plane3d<float>(0, 0, 0, 0)), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, core::plane3d<float> value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setPlane(value);
+  else
+    append(new CPlaneAttribute(attributeName, value), false);
+}
+
+core::plane3d<float> CAttributes::getPlane3d(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getPlane() : core::plane3d<float>(0, 1.0f, 0, -0.0f);
+}
+
+core::plane3d<float> CAttributes::getPlane3d(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getPlane() : core::plane3d<float>(0, 1.0f, 0, -0.0f);
+}
+
+void CAttributes::setAttribute(int index, core::plane3d<float> value) {
+  if (IAttribute* a = getAttributeP(index)) a->setPlane(value);
+}
+
+// Triangle3d.
+void CAttributes::addTriangle3d(const char* attributeName, core::triangle3d<float> value, bool creationFlag) {
+  append(new CTriangleAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsTriangle3d(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CTriangleAttribute(attributeName, core::triangle3d<float>()), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, core::triangle3d<float> value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setTriangle(value);
+  else
+    append(new CTriangleAttribute(attributeName, value), false);
+}
+
+core::triangle3d<float> CAttributes::getTriangle3d(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getTriangle() : core::triangle3d<float>();
+}
+
+core::triangle3d<float> CAttributes::getTriangle3d(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getTriangle() : core::triangle3d<float>();
+}
+
+void CAttributes::setAttribute(int index, core::triangle3d<float> value) {
+  if (IAttribute* a = getAttributeP(index)) a->setTriangle(value);
+}
+
+// Line2d.
+void CAttributes::addLine2d(const char* attributeName, core::line2d<float> value, bool creationFlag) {
+  append(new CLine2dAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsLine2d(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CLine2dAttribute(attributeName, core::line2d<float>()), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, core::line2d<float> value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setLine2d(value);
+  else
+    append(new CLine2dAttribute(attributeName, value), false);
+}
+
+core::line2d<float> CAttributes::getLine2d(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getLine2d() : core::line2d<float>();
+}
+
+core::line2d<float> CAttributes::getLine2d(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getLine2d() : core::line2d<float>();
+}
+
+void CAttributes::setAttribute(int index, core::line2d<float> value) {
+  if (IAttribute* a = getAttributeP(index)) a->setLine2d(value);
+}
+
+// Line3d.
+void CAttributes::addLine3d(const char* attributeName, core::line3d<float> value, bool creationFlag) {
+  append(new CLine3dAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsLine3d(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CLine3dAttribute(attributeName, core::line3d<float>()), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, core::line3d<float> value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setLine3d(value);
+  else
+    append(new CLine3dAttribute(attributeName, value), false);
+}
+
+core::line3d<float> CAttributes::getLine3d(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getLine3d() : core::line3d<float>();
+}
+
+core::line3d<float> CAttributes::getLine3d(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getLine3d() : core::line3d<float>();
+}
+
+void CAttributes::setAttribute(int index, core::line3d<float> value) {
+  if (IAttribute* a = getAttributeP(index)) a->setLine3d(value);
+}
+
+// Texture.
+void CAttributes::addTexture(const char* attributeName, boost::intrusive_ptr<video::ITexture> value, bool creationFlag) {
+  append(new CTextureAttribute(attributeName, value, Driver), creationFlag);
+}
+
+void CAttributes::addStringAsTexture(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CTextureAttribute(attributeName, nullptr, Driver), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, boost::intrusive_ptr<video::ITexture> value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setTexture(value);
+  else
+    append(new CTextureAttribute(attributeName, value, Driver), false);
+}
+
+boost::intrusive_ptr<video::ITexture> CAttributes::getTexture(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getTexture() : boost::intrusive_ptr<video::ITexture>(nullptr);
+}
+
+boost::intrusive_ptr<video::ITexture> CAttributes::getTexture(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getTexture() : boost::intrusive_ptr<video::ITexture>(nullptr);
+}
+
+void CAttributes::setAttribute(int index, boost::intrusive_ptr<video::ITexture> value) {
+  if (IAttribute* a = getAttributeP(index)) a->setTexture(value);
+}
+
+// Light.
+void CAttributes::addLight(const char* attributeName, boost::intrusive_ptr<video::CLight> value, bool creationFlag) {
+  append(new CLightAttribute(attributeName, value, Driver), creationFlag);
+}
+
+void CAttributes::addStringAsLight(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CLightAttribute(attributeName, nullptr, Driver), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, boost::intrusive_ptr<video::CLight> value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setLight(value);
+  else
+    append(new CLightAttribute(attributeName, value, Driver), false);
+}
+
+boost::intrusive_ptr<video::CLight> CAttributes::getLight(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getLight() : boost::intrusive_ptr<video::CLight>(nullptr);
+}
+
+boost::intrusive_ptr<video::CLight> CAttributes::getLight(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getLight() : boost::intrusive_ptr<video::CLight>(nullptr);
+}
+
+void CAttributes::setAttribute(int index, boost::intrusive_ptr<video::CLight> value) {
+  if (IAttribute* a = getAttributeP(index)) a->setLight(value);
+}
+
+// UserPointer.
+void CAttributes::addUserPointer(const char* attributeName, void* value, bool creationFlag) {
+  append(new CUserPointerAttribute(attributeName, value), creationFlag);
+}
+
+void CAttributes::addStringAsUserPointer(const char* attributeName, const wchar_t* text, bool creationFlag) {
+  append(new CUserPointerAttribute(attributeName, nullptr), creationFlag)->setString(text);
+}
+
+void CAttributes::setAttribute(const char* attributeName, void* value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    a->setUserPointer(value);
+  else
+    append(new CUserPointerAttribute(attributeName, value), false);
+}
+
+void* CAttributes::getUserPointer(const char* attributeName) {
+  IAttribute* a = getAttributeP(attributeName);
+  return a ? a->getUserPointer() : nullptr;
+}
+
+void* CAttributes::getUserPointer(int index) {
+  IAttribute* a = getAttributeP(index);
+  return a ? a->getUserPointer() : nullptr;
+}
+
+void CAttributes::setAttribute(int index, void* value) {
+  if (IAttribute* a = getAttributeP(index)) a->setUserPointer(value);
+}
+
+}  // namespace io
+}  // namespace strova

@@ -1,0 +1,41 @@
+#include "io/CTextureAttribute.h"
+
+#include "core/stringConversion.h"
+#include "io/textureText.h"
+
+namespace strova {
+namespace io {
+
+CTextureAttribute::CTextureAttribute(const char* name, boost::intrusive_ptr<video::ITexture> value,
+                                     video::IVideoDriver* driver)
+    : IAttribute(name), Value(value), Driver(driver) {
+  if (Driver) Driver->grab();
+}
+
+CTextureAttribute::~CTextureAttribute() {
+  Value.reset();
+  if (Driver) Driver->drop();
+}
+
+core::stringc CTextureAttribute::getString() {
+  // Without the texture subsystem linked in no texture has a registered name.
+  if (!Value || !Driver || !&io::toString) return core::stringc();
+  return io::toString(Value, Driver);
+}
+
+core::stringw CTextureAttribute::getStringW() {
+  if (!Value) return core::stringw();
+  return core::stringc2stringw(getString());
+}
+
+void CTextureAttribute::getString(char* target, int bufferSize) {
+  copyToBuffer(getString(), target, bufferSize);
+}
+
+void CTextureAttribute::setString(const char* text) {
+  if (!text || !*text) return;
+  setTexture(&io::fromString ? io::fromString(core::stringc(text), Driver) : nullptr);
+}
+
+}  // namespace io
+}  // namespace strova

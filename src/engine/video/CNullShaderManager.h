@@ -1,0 +1,19 @@
+// The null driver's shader manager: null shaders, created once per name.
+#pragma once
+
+#include "video/CNullShader.h"
+#include "video/IShaderManager.h"
+
+namespace strova {
+namespace video {
+
+class CNullShaderManager : public IShaderManager {
+ public:
+  // The registered shader of that name, or a new null shader registered under it.
+  boost::intrusive_ptr<IShader> createShader(const char* name);
+  // A new unnamed null shader of the driver.
+  boost::intrusive_ptr<IShader> createEmptyShader(const char* name) override;
+};
+
+}  // namespace video
+}  // namespace strova

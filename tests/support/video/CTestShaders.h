@@ -1,0 +1,58 @@
+// Test doubles of the shader layer: a shader whose tables are given, a shader code, a
+// batch baker that counts itself, and a code shader manager that makes them.
+#pragma once
+
+#include <vector>
+
+#include "video/ICodeShaderManager.h"
+#include "video/IShader.h"
+#include "video/IShaderCode.h"
+
+namespace kestr {
+namespace test {
+
+class CTableShader : public strova::video::IShader {
+ public:
+  CTableShader(unsigned short id, const char* name, strova::video::IVideoDriver* driver,
+               const std::vector<strova::video::SVertexAttributeDef>& attributes,
+               const std::vector<strova::video::SShaderParameterDef>& vertexParameters,
+               const std::vector<strova::video::SShaderParameterDef>& fragmentParameters);
+  ~CTableShader() override;
+
+  void releaseDriverSpecificResources() override { ++releases; }
+  // A code the program shares with others.
+  void use(const boost::intrusive_ptr<strova::video::IShaderCode>& code) { codes.push_back(code); }
+
+  int releases = 0;
+  std::vector<boost::intrusive_ptr<strova::video::IShaderCode>> codes;
+};
+
+class CTestShaderCode : public strova::video::IShaderCode {
+ public:
+  explicit CTestShaderCode(const char* name) : IShaderCode(name) {}
+  void serializeAttributes(strova::io::IAttributes*) const override {}
+  void deserializeAttributes(strova::io::IAttributes*) override {}
+};
+
+class CTestBatchBaker : public strova::video::IBatchBaker {
+ public:
+  CTestBatchBaker() { ++created; }
+  static int created;
+};
+
+// createEmptyShader makes a shader with the prototype's table layout (attribute and
+// parameter names) and every type unknown, the way a program is known before its
+// description is read.
+class CTestShaderManager : public strova::video::ICodeShaderManager {
+ public:
+  boost::intrusive_ptr<strova::video::IShader> createEmptyShader(const char* name) override;
+  boost::intrusive_ptr<strova::video::IBatchBaker> createBatchBaker(const strova::video::IShader*) const override {
+    return new CTestBatchBaker();
+  }
+
+  std::vector<strova::video::SVertexAttributeDef> prototypeAttributes;
+  std::vector<strova::video::SShaderParameterDef> prototypeParameters[2];
+};
+
+}  // namespace test
+}  // namespace kestr
