@@ -7,12 +7,19 @@
 
 #include "video/CLight.h"
 #include "video/ITexture.h"
-#include "video/IVideoDriver.h"
+#include "video/CNullDriver.h"
 
 namespace xmltest {
 
 struct TestTexture : strova::video::ITexture {
-  TestTexture(const std::string& path, const std::string& name) : Path(path), Name(name) {}
+  TestTexture(const std::string& path, const std::string& name)
+      : ITexture(name.c_str(), nullptr, strova::video::STextureDesc()), Path(path), Name(name) {}
+  bool bindImpl(bool) override { return false; }
+  void unbindImpl() override {}
+  void* mapImpl(uint8_t, strova::video::E_TEXTURE_CUBE_MAP_FACE, uint8_t) override { return nullptr; }
+  void unmapImpl() const override {}
+  void* getMappedPtr() const override { return nullptr; }
+  void generateMipmapsImpl() override {}
   std::string Path;
   std::string Name;
 };
@@ -23,7 +30,9 @@ struct TestLight : strova::video::CLight {
   ~TestLight() override { --Alive; }
 };
 
-struct TestDriver : strova::video::IVideoDriver {};
+struct TestDriver : strova::video::CNullDriver {
+  TestDriver() : CNullDriver(static_cast<strova::IDevice*>(nullptr)) {}
+};
 
 struct STextureTextCalls {
   std::vector<std::pair<std::string, strova::video::IVideoDriver*>> FromString;
