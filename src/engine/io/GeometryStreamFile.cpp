@@ -36,6 +36,17 @@ bool fail(const char* what) {
   return false;
 }
 
+// The size that a failed save returns.
+unsigned int failSave(const char* what) {
+  fail(what);
+  return 0;
+}
+
+boost::intrusive_ptr<CVertexStreams> failLoad(const char* what) {
+  fail(what);
+  return nullptr;
+}
+
 bool isTexCoord(unsigned int attribute) { return attribute >= video::EVA_TEXCOORD0 && attribute <= video::EVA_TEXCOORD15; }
 
 // Reads fixed-size fields in the file's byte order; the first short read sticks.
@@ -166,10 +177,7 @@ boost::intrusive_ptr<CVertexStreams> readVertexHeaderPart(CFieldReader& in, core
     core::vector3d<float>& target = pairs[i / 3];
     (i % 3 == 0 ? target.X : i % 3 == 1 ? target.Y : target.Z) = v;
   }
-  if (!in.ok()) {
-    fail("(short scale and offset data)");
-    return nullptr;
-  }
+  if (!in.ok()) return failLoad("(short scale and offset data)");
   return streams;
 }
 
@@ -262,7 +270,7 @@ unsigned int save(const boost::intrusive_ptr<const CVertexStreams>& streams, IWr
   if (!streams || !file) return 0;
   core::vector<unsigned int> offsets;
   const unsigned int stride = packStreams(*streams, &offsets);
-  if (stride > 0xffff) return fail("(vertex too large to write)"), 0;
+  if (stride > 0xffff) return failSave("(vertex too large to write)");
   const unsigned int vertexCount = streams->getVertexCount();
 
   // Every stream with a buffer must have a known type and client data covering the vertices.
@@ -270,11 +278,11 @@ unsigned int save(const boost::intrusive_ptr<const CVertexStreams>& streams, IWr
   for (const SVertexStream* s = streams->getStreams(); s != streams->getStreamsEnd(); ++s) {
     if (!s->Buffer) continue;
     const unsigned int size = ValueSize::ValueTypeSize(s->ValueType);
-    if (!size || s->ComponentCount > 4 || s->Attribute >= 32) return fail("(stream type)"), 0;
+    if (!size || s->ComponentCount > 4 || s->Attribute >= 32) return failSave("(stream type)");
     const unsigned long long end = vertexCount == 0 ? 0
                                                     : s->Offset + static_cast<unsigned long long>(vertexCount - 1) * s->Stride +
                                                           size * s->ComponentCount;
-    if (!s->Buffer->getData() || end > s->Buffer->getSize()) return fail("(stream without client data)"), 0;
+    if (!s->Buffer->getData() || end > s->Buffer->getSize()) return failSave("(stream without client data)");
     written.push_back(s);
   }
 
@@ -322,8 +330,8 @@ unsigned int save(const boost::intrusive_ptr<const CVertexStreams>& streams, IWr
   }
   for (size_t i = 0; i < written.size(); ++i)
     if (sources[i]) written[i]->Buffer->unmap();
-  if (!mapped) return fail("(stream data not readable)"), 0;
-  if (!out.writeTo(file)) return fail("(write failed)"), 0;
+  if (!mapped) return failSave("(stream data not readable)");
+  if (!out.writeTo(file)) return failSave("(write failed)");
   return headerSize;
 }
 
@@ -332,7 +340,7 @@ unsigned int save(const CPrimitiveStream& primitives, IWriteFile* file, bool swa
   const bool indexed = static_cast<bool>(primitives.IndexBuffer);
   const unsigned int indexSize =
       indexed ? video::getIndexTypeSize(static_cast<video::E_INDEX_TYPE>(primitives.IndexType)) : 0;
-  if (indexed && !indexSize) return fail("(index type)"), 0;
+  if (indexed && !indexSize) return failSave("(index type)");
   CFieldWriter out(swap);
   out.u32(primitives.PrimitiveType);
   out.u32(indexed ? primitives.IndexType : kNoIndices);
@@ -343,14 +351,14 @@ unsigned int save(const CPrimitiveStream& primitives, IWriteFile* file, bool swa
   if (indexed) {
     const unsigned long long bytes = static_cast<unsigned long long>(primitives.IndexCount) * indexSize;
     const video::IBuffer& buffer = *primitives.IndexBuffer;
-    if (primitives.Offset + bytes > buffer.getSize()) return fail("(indices outside the index buffer)"), 0;
+    if (primitives.Offset + bytes > buffer.getSize()) return failSave("(indices outside the index buffer)");
     const unsigned char* data = static_cast<const unsigned char*>(buffer.map(video::EBRMA_READ_CLIENT));
-    if (!data) return fail("(index data not readable)"), 0;
+    if (!data) return failSave("(index data not readable)");
     const unsigned char* index = data + primitives.Offset;
     for (unsigned int i = 0; i < primitives.IndexCount; ++i) out.value(index + i * indexSize, indexSize);
     buffer.unmap();
   }
-  if (!out.writeTo(file)) return fail("(write failed)"), 0;
+  if (!out.writeTo(file)) return failSave("(write failed)");
   return kPrimitiveHeaderSize;
 }
 
@@ -367,9 +375,9 @@ boost::intrusive_ptr<CVertexStreams> loadVS(IReadFile* file, bool swap, video::I
 
   boost::intrusive_ptr<video::IBuffer> buffer =
       driver->createBuffer(video::EBT_VERTEX, video::EBU_PROCESS, dataSize, newBlock(dataSize), true);
-  if (!buffer) return fail("(no vertex buffer)"), nullptr;
+  if (!buffer) return failLoad("(no vertex buffer)");
   unsigned char* data = static_cast<unsigned char*>(buffer->map(video::EBMA_WRITE));
-  if (!data) return fail("(vertex buffer not writable)"), nullptr;
+  if (!data) return failLoad("(vertex buffer not writable)");
   const bool read = in.bytes(data, dataSize);
   if (read && swap) {
     for (unsigned int v = 0; v < vertexCount; ++v) {
@@ -381,7 +389,7 @@ boost::intrusive_ptr<CVertexStreams> loadVS(IReadFile* file, bool swap, video::I
     }
   }
   buffer->unmap();
-  if (!read) return fail("(short vertex data)"), nullptr;
+  if (!read) return failLoad("(short vertex data)");
 
   describeStreams(*streams, headers, buffer);
   streams->setVertexCount(vertexCount);
@@ -435,7 +443,7 @@ boost::intrusive_ptr<CVertexStreams> loadHeadersAndSkipData(IReadFile* file, SPr
   if (!file) return nullptr;
   CFieldReader in(file, swap);
   in.u8();  // the mesh buffer's flag byte
-  if (!in.ok()) return fail("(short record)"), nullptr;
+  if (!in.ok()) return failLoad("(short record)");
   core::vector<SStreamHeader> headers;
   boost::intrusive_ptr<CVertexStreams> streams = readVertexHeaderPart(in, headers);
   if (!streams) return nullptr;
@@ -444,7 +452,7 @@ boost::intrusive_ptr<CVertexStreams> loadHeadersAndSkipData(IReadFile* file, SPr
   unsigned int vertexCount = 0;
   unsigned int dataSize = 0;
   if (!readVertexCount(in, headers[0].Stride, vertexCount, dataSize) || !in.skip(dataSize))
-    return fail("(vertex data)"), nullptr;
+    return failLoad("(vertex data)");
   SPrimitiveStreamDesc d;
   unsigned int indexSize = 0;
   if (!readPrimitiveHeader(in, d) || !indexDataSize(in, d, indexSize) || !in.skip(indexSize)) return nullptr;

@@ -416,3 +416,41 @@ TEST(GeometryStreamFile, EveryTruncationFails) {
     EXPECT_FALSE(vs && strova::io::loadPS(b.file, false, &driver, ps)) << cut;
   }
 }
+
+// A byte position before a float and a byte after it: the stride (9) is no multiple of the
+// float's size. Each vertex is written as stride bytes with its attributes at the header
+// offsets, which is where both readers look.
+TEST(GeometryStreamFile, StridesThatAreNoMultipleOfEveryValueSize) {
+  intrusive_ptr<CVertexStreams> vs = CVertexStreams::allocate((1u << EVA_TEXCOORD0) | (1u << EVA_COLOR0));
+  const unsigned char source[2][12] = {{1, 0, 0, 0, 0, 0, 0x80, 0x3f, 7, 0, 0, 0}, {2, 0, 0, 0, 0, 0, 0, 0x40, 8, 0, 0, 0}};
+  intrusive_ptr<IBuffer> buffer = kestr::test::makeClientBuffer(sizeof source, source);
+  const unsigned short layout[3][3] = {{EVAVT_UBYTE, 1, 0}, {EVAVT_FLOAT, 1, 4}, {EVAVT_UBYTE, 1, 8}};
+  for (int i = 0; i < 3; ++i) {
+    SVertexStream& s = vs->getStreams()[i];
+    s.Buffer = buffer;
+    s.ValueType = layout[i][0];
+    s.ComponentCount = layout[i][1];
+    s.Offset = layout[i][2];
+    s.Stride = 12;
+  }
+  vs->setVertexCount(2);
+  EXPECT_EQ(strova::io::getVertexStreamsStride(intrusive_ptr<const CVertexStreams>(vs.get())), 9u);
+  for (bool swap : {false, true}) {
+    CMemoryWriteFile out(64);
+    ASSERT_NE(strova::io::save(intrusive_ptr<const CVertexStreams>(vs.get()), &out, swap), 0u);
+    const unsigned header = 32 + 3 * 12 + 24;
+    ASSERT_EQ(out.getBufferSize(), header + 2 * 9);
+    const Bytes file(out.getBuffer(), out.getBuffer() + out.getBufferSize());
+    EXPECT_EQ(file[header + 9], 2);           // vertex 1 begins at 9
+    EXPECT_EQ(file[header + 9 + 8], 8);       // its last byte at 9 + 8
+    CRecordingVideoDriver driver;
+    SReadFile in(file);
+    intrusive_ptr<CVertexStreams> back = strova::io::loadVS(in.file, swap, &driver);
+    ASSERT_TRUE(back);
+    const uint8_t* data = static_cast<const uint8_t*>(back->getStreams()[1].Buffer->getData());
+    float value;
+    std::memcpy(&value, data + 9 + 4, 4);
+    EXPECT_EQ(value, 2.0f);
+    EXPECT_EQ(data[9 + 8], 8);
+  }
+}

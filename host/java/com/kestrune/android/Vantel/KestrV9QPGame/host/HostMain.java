@@ -1,0 +1,134 @@
+package com.kestrune.android.Vantel.KestrV9QPGame.host;
+
+import com.kestrune.android.Vantel.KestrV9QPGame.QZGame;
+import com.kestrune.android.Vantel.KestrV9QPGame.QZMediaPlayer;
+import com.kestrune.android.Vantel.KestrV9QPGame.QZResLoader;
+import com.kestrune.android.Vantel.KestrV9QPGame.QZUtils.Device;
+
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.Locale;
+
+/**
+ * The launcher: plays the Android application around the library. It loads the library,
+ * initialises each class's native side, runs a render thread that owns a headless OpenGL ES
+ * context (create, one render call and one swap a frame, pause and resume with a new
+ * context, destroy), and feeds touches, keys and sensors from a script on an input thread.
+ * Standard output gets exactly one line at the end: frames, mean and worst frame time.
+ */
+public final class HostMain {
+    static final class Options {
+        int width = 800;
+        int height = 480;
+        int frames = 300;
+        int language = 0;
+        int saveEvery = 30;
+        Path data;
+        Path out;
+        Path resources;
+        Path script;
+    }
+
+    static final String USAGE = "usage: HostMain [--width N] [--height N] [--frames N] [--language N]"
+            + " [--data DIR] [--out DIR] [--res DIR] [--script FILE] [--save-every N]";
+
+    public static void main(String[] args) {
+        Options o;
+        try {
+            o = parse(args);
+        } catch (IllegalArgumentException e) {
+            System.err.println("host: " + e.getMessage());
+            System.err.println(USAGE);
+            System.exit(2);
+            return;
+        }
+        if (o == null) {
+            System.err.println(USAGE);
+            return;
+        }
+        int rc;
+        try {
+            rc = run(o);
+        } catch (Throwable t) {
+            System.err.println("host: failed: " + t);
+            t.printStackTrace();
+            rc = 1;
+        }
+        System.exit(rc);
+    }
+
+    static Options parse(String[] args) {
+        Options o = new Options();
+        for (int i = 0; i < args.length; ++i) {
+            String a = args[i];
+            if (a.equals("--help") || a.equals("-h")) return null;
+            if (i + 1 >= args.length) throw new IllegalArgumentException("missing value after " + a);
+            String v = args[++i];
+            switch (a) {
+                case "--width": o.width = positive(a, v); break;
+                case "--height": o.height = positive(a, v); break;
+                case "--frames": o.frames = positive(a, v); break;
+                case "--language": o.language = Integer.parseInt(v); break;
+                case "--save-every": o.saveEvery = Math.max(0, Integer.parseInt(v)); break;
+                case "--data": o.data = Paths.get(v); break;
+                case "--out": o.out = Paths.get(v); break;
+                case "--res": o.resources = Paths.get(v); break;
+                case "--script": o.script = Paths.get(v); break;
+                default: throw new IllegalArgumentException("unknown option " + a);
+            }
+        }
+        return o;
+    }
+
+    private static int positive(String name, String v) {
+        int n = Integer.parseInt(v);
+        if (n <= 0) throw new IllegalArgumentException(name + " must be positive");
+        return n;
+    }
+
+    static int run(Options o) throws Exception {
+        InputScript script;
+        try {
+            script = InputScript.load(o.script);
+        } catch (InputScript.ParseError e) {
+            System.err.println("host: script " + o.script + ": " + e.getMessage());
+            return 2;
+        }
+        checkDataFolder(o.data);
+        HostServices.setResourceDir(o.resources);
+        FrameRecorder recorder = new FrameRecorder(o.out, o.saveEvery);
+        recorder.prepare();
+
+        System.loadLibrary("kestrhost_egl");
+        System.loadLibrary("kestrv9q");
+        // The activity's start: each class initialises its native side.
+        QZGame.nativeInit();
+        QZMediaPlayer.nativeInit();
+        QZResLoader.nativeInit();
+        Device.nativeInit();
+
+        RenderLoop loop = new RenderLoop(o, script, recorder);
+        int rc = loop.runToEnd();
+        if (rc != 0) return rc;
+        HostServices.log(String.format(Locale.ROOT,
+                "nativeCanInterrupt answered 1 on %d of %d calls; %d frames saved; %d explicit swaps",
+                loop.canInterruptOnes, loop.canInterruptCalls, recorder.saved(), loop.explicitSwaps));
+        System.out.println(loop.summary());
+        System.out.flush();
+        return 0;
+    }
+
+    /** The library reads its data folder from KESTRV9Q_DATA_DIR, which the launch script sets. */
+    private static void checkDataFolder(Path data) {
+        String env = System.getenv("KESTRV9Q_DATA_DIR");
+        if (data == null) {
+            if (env == null) HostServices.log("no data folder given: the library uses its default folder");
+            return;
+        }
+        Path want = data.toAbsolutePath().normalize();
+        if (env == null || !Paths.get(env).toAbsolutePath().normalize().equals(want)) {
+            HostServices.log("warning: --data " + data + " but KESTRV9Q_DATA_DIR is "
+                    + (env == null ? "unset" : env) + "; the library reads the environment variable");
+        }
+    }
+}

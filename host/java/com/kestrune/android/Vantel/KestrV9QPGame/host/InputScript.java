@@ -1,0 +1,125 @@
+package com.kestrune.android.Vantel.KestrV9QPGame.host;
+
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Comparator;
+import java.util.List;
+
+/**
+ * The launcher's input script: one event a line, each line starting with the frame slot
+ * before which it runs. Frame slots count the surface's frames from 0; while the view is
+ * paused its slots pass without drawing. Blank lines and lines starting with '#' are skipped.
+ *
+ *   &lt;slot&gt; touch down|move|up &lt;x&gt; &lt;y&gt; &lt;pointer id&gt;
+ *   &lt;slot&gt; key down|up &lt;android key code&gt;      (4 BACK, 82 MENU)
+ *   &lt;slot&gt; accel &lt;x&gt; &lt;y&gt; &lt;z&gt;
+ *   &lt;slot&gt; orient &lt;x&gt; &lt;y&gt; &lt;z&gt;
+ *   &lt;slot&gt; pause
+ *   &lt;slot&gt; resume
+ *   &lt;slot&gt; text &lt;rest of the line&gt;           (the soft keyboard closes with this text)
+ */
+final class InputScript {
+    enum Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY_DOWN, KEY_UP, ACCEL, ORIENT, PAUSE, RESUME, TEXT }
+
+    static final class Event {
+        final int slot;
+        final Kind kind;
+        final int[] ints;
+        final float[] floats;
+        final String text;
+        final int line;
+
+        Event(int slot, Kind kind, int[] ints, float[] floats, String text, int line) {
+            this.slot = slot;
+            this.kind = kind;
+            this.ints = ints;
+            this.floats = floats;
+            this.text = text;
+            this.line = line;
+        }
+    }
+
+    static final class ParseError extends Exception {
+        private static final long serialVersionUID = 1L;
+
+        ParseError(String message) { super(message); }
+    }
+
+    final List<Event> events = new ArrayList<>();
+
+    static InputScript load(Path file) throws IOException, ParseError {
+        InputScript script = new InputScript();
+        if (file == null) return script;
+        List<String> lines = Files.readAllLines(file, StandardCharsets.UTF_8);
+        for (int i = 0; i < lines.size(); ++i) {
+            Event e = parse(lines.get(i), i + 1);
+            if (e != null) script.events.add(e);
+        }
+        // Stable: lines of one slot keep their order.
+        script.events.sort(Comparator.comparingInt(ev -> ev.slot));
+        return script;
+    }
+
+    static Event parse(String raw, int line) throws ParseError {
+        String s = raw.trim();
+        if (s.isEmpty() || s.startsWith("#")) return null;
+        String[] w = s.split("\\s+");
+        try {
+            int slot = Integer.parseInt(w[0]);
+            if (slot < 0) throw new ParseError("line " + line + ": negative frame slot");
+            String verb = w.length > 1 ? w[1] : "";
+            switch (verb) {
+                case "touch": {
+                    need(w, 6, line);
+                    Kind k = w[2].equals("down") ? Kind.TOUCH_DOWN : w[2].equals("move") ? Kind.TOUCH_MOVE
+                            : w[2].equals("up") ? Kind.TOUCH_UP : null;
+                    if (k == null) throw new ParseError("line " + line + ": touch down|move|up expected");
+                    return new Event(slot, k, ints(w, 3, 3), null, null, line);
+                }
+                case "key": {
+                    need(w, 4, line);
+                    Kind k = w[2].equals("down") ? Kind.KEY_DOWN : w[2].equals("up") ? Kind.KEY_UP : null;
+                    if (k == null) throw new ParseError("line " + line + ": key down|up expected");
+                    return new Event(slot, k, ints(w, 3, 1), null, null, line);
+                }
+                case "accel":
+                case "orient":
+                    need(w, 5, line);
+                    return new Event(slot, verb.equals("accel") ? Kind.ACCEL : Kind.ORIENT, null,
+                            floats(w, 2, 3), null, line);
+                case "pause":
+                case "resume":
+                    need(w, 2, line);
+                    return new Event(slot, verb.equals("pause") ? Kind.PAUSE : Kind.RESUME, null, null, null, line);
+                case "text": {
+                    int at = s.indexOf("text") + 4;
+                    String text = at < s.length() ? s.substring(at).trim() : "";
+                    return new Event(slot, Kind.TEXT, null, null, text, line);
+                }
+                default:
+                    throw new ParseError("line " + line + ": unknown event '" + verb + "'");
+            }
+        } catch (NumberFormatException e) {
+            throw new ParseError("line " + line + ": bad number (" + e.getMessage() + ")");
+        }
+    }
+
+    private static void need(String[] w, int n, int line) throws ParseError {
+        if (w.length != n) throw new ParseError("line " + line + ": expected " + n + " words");
+    }
+
+    private static int[] ints(String[] w, int from, int n) {
+        int[] out = new int[n];
+        for (int i = 0; i < n; ++i) out[i] = Integer.parseInt(w[from + i]);
+        return out;
+    }
+
+    private static float[] floats(String[] w, int from, int n) {
+        float[] out = new float[n];
+        for (int i = 0; i < n; ++i) out[i] = Float.parseFloat(w[from + i]);
+        return out;
+    }
+}

@@ -1,0 +1,265 @@
+package com.kestrune.android.Vantel.KestrV9QPGame.host;
+
+import com.kestrune.android.Vantel.KestrV9QPGame.GameGLSurfaceView;
+import com.kestrune.android.Vantel.KestrV9QPGame.GameRenderer;
+import com.kestrune.android.Vantel.KestrV9QPGame.QZGame;
+
+import java.util.ArrayDeque;
+import java.util.Locale;
+
+/**
+ * The render thread and the input thread of the launcher, stepping together one frame slot
+ * at a time: before each slot the input thread runs the script lines of that slot (and calls
+ * nativeCanInterrupt, as the activity may at any time), then the render thread draws the
+ * frame unless the view is paused. Pausing releases the OpenGL context; resuming creates a
+ * new one and runs the renderer's surface-created and surface-changed calls again.
+ */
+final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostServices.Surface {
+    private final HostMain.Options options;
+    private final InputScript script;
+    private final FrameRecorder recorder;
+    private final GameRenderer renderer = new GameRenderer();
+    private final GameGLSurfaceView view = new GameGLSurfaceView(this);
+
+    // Guarded by this.
+    private int requestedSlot = -1;
+    private int doneSlot = -1;
+    private boolean stopping;
+    private boolean pauseRequested;
+    private boolean renderPaused;
+    private boolean scriptFinished;
+    private final ArrayDeque<Runnable> renderEvents = new ArrayDeque<>();
+
+    // Render thread only.
+    private HostEGL egl;
+    private int rendered;
+    private double totalMs;
+    private double worstMs;
+    private int swapsThisFrame;
+    private Throwable failure;
+    int explicitSwaps;
+
+    // Input thread only, read after it ended.
+    int canInterruptCalls;
+    int canInterruptOnes;
+
+    RenderLoop(HostMain.Options options, InputScript script, FrameRecorder recorder) {
+        this.options = options;
+        this.script = script;
+        this.recorder = recorder;
+    }
+
+    int runToEnd() throws InterruptedException {
+        Thread input = new Thread(this::inputMain, "input");
+        Thread render = new Thread(this::renderMain, "GLThread");
+        input.setDaemon(true);
+        input.start();
+        render.start();
+        render.join();
+        synchronized (this) {
+            stopping = true;
+            notifyAll();
+        }
+        input.join(5000);
+        if (failure != null) {
+            HostServices.log("render thread failed: " + failure);
+            failure.printStackTrace();
+            return 1;
+        }
+        return 0;
+    }
+
+    String summary() {
+        double mean = rendered > 0 ? totalMs / rendered : 0.0;
+        return String.format(Locale.ROOT, "frames=%d mean_ms=%.2f worst_ms=%.2f", rendered, mean, worstMs);
+    }
+
+    // ---- render thread ----
+
+    private void renderMain() {
+        try {
+            HostServices.setSurface(this);
+            if (!createSurface()) {
+                failure = new IllegalStateException("no OpenGL ES context");
+                return;
+            }
+            HostServices.log("OpenGL: " + egl.describe());
+            for (int slot = 0; rendered < options.frames; ++slot) {
+                stepInput(slot);
+                runRenderEvents();
+                if (HostServices.exitRequested()) {
+                    HostServices.log("the library asked to exit after " + rendered + " frames");
+                    break;
+                }
+                if (isRenderPaused()) {
+                    if (isScriptFinished()) {
+                        HostServices.log("the application stays paused: the script has ended");
+                        break;
+                    }
+                    continue;
+                }
+                drawFrame();
+            }
+            // The activity goes away: the view pauses the library, then the renderer is
+            // destroyed while its context (if the view still has one) is current.
+            view.nativePause();
+            renderer.nativeDestroy();
+        } catch (Throwable t) {
+            failure = t;
+        } finally {
+            HostServices.setSurface(null);
+            if (egl != null) egl.destroy();
+            egl = null;
+        }
+    }
+
+    private boolean createSurface() {
+        egl = HostEGL.create(options.width, options.height);
+        if (egl == null) return false;
+        // The surface-created and surface-changed calls of the renderer.
+        GameRenderer.nativeInit(options.width, options.height, options.language);
+        renderer.nativeResize(options.width, options.height);
+        return true;
+    }
+
+    private void drawFrame() {
+        swapsThisFrame = 0;
+        long t0 = System.nanoTime();
+        renderer.nativeRender();
+        double ms = (System.nanoTime() - t0) / 1e6;
+        ++rendered;
+        totalMs += ms;
+        worstMs = Math.max(worstMs, ms);
+        if (recorder.due(rendered)) recorder.save(egl, String.format(Locale.ROOT, "frame_%05d.png", rendered));
+        egl.swap();
+    }
+
+    /** A swap the library asks for during a frame (loading and resume screens). */
+    @Override
+    public void swapFromLibrary() {
+        if (egl == null) return;
+        ++explicitSwaps;
+        ++swapsThisFrame;
+        int frame = rendered + 1;
+        if (recorder.due(frame)) {
+            recorder.save(egl, String.format(Locale.ROOT, "frame_%05d_swap%02d.png", frame, swapsThisFrame));
+        }
+        egl.swap();
+    }
+
+    /** Hands the slot to the input thread and, while it works, serves pause and resume. */
+    private void stepInput(int slot) throws InterruptedException {
+        synchronized (this) {
+            requestedSlot = slot;
+            notifyAll();
+            while (doneSlot < slot) {
+                serveLifecycle();
+                wait();
+            }
+            serveLifecycle();
+        }
+    }
+
+    // Called with the lock held, on the render thread.
+    private void serveLifecycle() {
+        if (pauseRequested && !renderPaused) {
+            if (egl != null) egl.destroy();
+            egl = null;
+            renderPaused = true;
+            notifyAll();
+        } else if (!pauseRequested && renderPaused) {
+            if (!createSurface()) throw new IllegalStateException("no OpenGL ES context after resume");
+            renderPaused = false;
+            notifyAll();
+        }
+    }
+
+    private synchronized boolean isRenderPaused() { return renderPaused; }
+    private synchronized boolean isScriptFinished() { return scriptFinished; }
+
+    private void runRenderEvents() {
+        while (true) {
+            Runnable r;
+            synchronized (this) {
+                r = renderEvents.poll();
+            }
+            if (r == null) return;
+            r.run();
+        }
+    }
+
+    // ---- the view's render-thread control, called on the input thread ----
+
+    @Override
+    public synchronized void pauseAndWait() {
+        pauseRequested = true;
+        notifyAll();
+        while (!renderPaused && !stopping) {
+            try {
+                wait();
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+                return;
+            }
+        }
+    }
+
+    @Override
+    public synchronized void resume() {
+        pauseRequested = false;
+        notifyAll();
+    }
+
+    // ---- input thread ----
+
+    private void inputMain() {
+        int next = 0;
+        int slot = -1;
+        while (true) {
+            synchronized (this) {
+                while (requestedSlot <= slot && !stopping) {
+                    try {
+                        wait();
+                    } catch (InterruptedException e) {
+                        return;
+                    }
+                }
+                if (stopping) return;
+                slot = requestedSlot;
+            }
+            // The library sent the application to the background during the last frame.
+            if (HostServices.takeBackgroundRequest()) view.onPause();
+            while (next < script.events.size() && script.events.get(next).slot <= slot) {
+                execute(script.events.get(next++));
+            }
+            ++canInterruptCalls;
+            if (QZGame.nativeCanInterrupt() == 1) ++canInterruptOnes;
+            synchronized (this) {
+                scriptFinished = next >= script.events.size();
+                doneSlot = slot;
+                notifyAll();
+            }
+        }
+    }
+
+    private void execute(InputScript.Event e) {
+        switch (e.kind) {
+            case TOUCH_DOWN: QZGame.nativeTouchPressed(e.ints[0], e.ints[1], e.ints[2]); break;
+            case TOUCH_MOVE: QZGame.nativeTouchMoved(e.ints[0], e.ints[1], e.ints[2]); break;
+            case TOUCH_UP: QZGame.nativeTouchReleased(e.ints[0], e.ints[1], e.ints[2]); break;
+            case KEY_DOWN: QZGame.nativeSetOnKeyDown(e.ints[0]); break;
+            case KEY_UP: QZGame.nativeSetOnKeyUp(e.ints[0]); break;
+            case ACCEL: QZGame.nativeAccelerometer(e.floats[0], e.floats[1], e.floats[2]); break;
+            case ORIENT: QZGame.nativeOrientation(e.floats[0], e.floats[1], e.floats[2]); break;
+            case PAUSE: view.onPause(); break;
+            case RESUME: view.onResume(); break;
+            case TEXT:
+                GameRenderer.finishTyping(e.text);
+                // As on Android the renderer hears of it on its own thread.
+                synchronized (this) {
+                    renderEvents.add(renderer::onKeyboardFinish);
+                }
+                break;
+        }
+    }
+}

@@ -1,0 +1,62 @@
+// The media player's older sound interface, kept for code written against it. Sound is
+// produced by the audio engine now: none of these calls Java and none is called; the
+// queries give fixed answers (ready, no emitter, nothing playing).
+#pragma once
+
+int nativeGetSoundReady();
+int nativeStopVoice(int id);
+int AndroidOS_GetEmitter(int sound);
+int nativePlayMusic(int id, float volume, int loop);
+int AndroidOS_playSound(int id, float volume, int loop, float pitch);
+int nativeGetMusicVolume(int id);
+int nativeIsMediaPlaying(int id);
+int AndroidOS_IsEmitterPlaying(int sound, int emitter);
+int nativeGetVoiceDuration(int id);
+int nativeIsSoundPlaying(int id);
+int AndroidOS_IsFinishLoadBackground();
+void nativeRegisterSoundFile(int id, const char* file, int type);
+void nativeLoadSound(int id);
+void nativeLoadMusic(int id);
+void nativePlaySoundAsync(int id, float volume);
+void nativePlaySound(int id, float volume);
+void AndroidOS_playEmitter(int sound, int emitter);
+void nativePauseSound(int id);
+void nativePauseMusic(int id);
+void nativeResumeSound(int id);
+void nativePauseAllMusic();
+void nativeResumeMusic(int id, float volume);
+void nativeResumeAllMusic(float volume);
+void nativeStopSound(int id);
+void nativeStopMusic(int id);
+void AndroidOS_StopEmitter(int sound, int emitter);
+void AndroidOS_PauseEmitter(int sound, int emitter);
+void AndroidOS_ResumeEmitter(int sound, int emitter);
+void nativeUnloadSound(int id);
+void nativeUnloadMusic(int id);
+void nativeIsSoundLoaded(int id);
+void nativeisMusicLoaded(int id);
+void nativeSetVolume(int id, float volume);
+void AndroidOS_SetEmitterVolume(int sound, int emitter, float volume);
+void nativeSetVolumeOneMusic(int id, float volume);
+void nativeSetMusicVolume(float volume);
+void nativeSetMasterVolume(float volume);
+void nativeGetMasterVolume();
+void nativeResetSound();
+void nativeSetPitch(int sound, int emitter, float pitch);
+void AndroidOS_SetEmitterPitch(int sound, int emitter, float pitch);
+void AndroidOS_SetEmitterParams(int sound, int emitter, float volume, float pitch);
+void nativeStopAllSounds();
+void nativeStopAllFX();
+void nativeStopAllMusic();
+void AndroidOS_RecoverAudio();
+void AndroidOS_ReinitAudio();
+void AndroidOS_OnRecoverAudio();
+void AndroidOS_IsRecoveringAudio();
+void AndroidOS_LoadSoundBackground();
+void AndroidOS_LoadSoundGroup(int group, bool load);
+void AndroidOS_AudioSwapAllPool();
+void AndroidOS_AudioSetSwapTimer(bool on);
+void AndroidOS_AudioSetSwapEnable(bool on);
+void AndroidOS_AudioSwapPool(int pool);
+void nativeResumeSoundEngine();
+void nativesetfxMusicRes(int value);

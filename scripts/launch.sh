@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs the game in the JVM launcher from a build folder:
+#   scripts/launch.sh <build-dir> [launcher options]
+# Launcher options: --width N --height N --frames N --language N --data DIR --out DIR
+#   --res DIR --script FILE --save-every N. The data folder given with --data reaches the
+# library as KESTRV9Q_DATA_DIR. Sanitized builds get the sanitizer runtime preloaded.
+set -euo pipefail
+if [ $# -lt 1 ]; then
+  echo "usage: $0 <build-dir> [launcher options]" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
+shift
+
+jar="$build/host/kestrv9q-host.jar"
+lib="$build/src/libkestrv9q.so"
+for f in "$jar" "$lib" "$build/host/libkestrhost_egl.so"; do
+  if [ ! -f "$f" ]; then
+    echo "$0: $f is missing; build first" >&2
+    exit 1
+  fi
+done
+
+# The library reads its data folder from the environment.
+args=("$@")
+for ((i = 0; i < ${#args[@]}; ++i)); do
+  if [ "${args[i]}" = "--data" ] && [ $((i + 1)) -lt ${#args[@]} ]; then
+    data="${args[i + 1]}"
+    mkdir -p "$data"
+    data=$(cd "$data" && pwd)
+    export KESTRV9Q_DATA_DIR="$data/"
+    args[i + 1]="$data"
+  fi
+done
+
+if [ -z "${JAVA_HOME:-}" ] && [ -d /usr/lib/jvm/java-17-openjdk-amd64 ]; then
+  JAVA_HOME=/usr/lib/jvm/java-17-openjdk-amd64
+fi
+java="${JAVA_HOME:+$JAVA_HOME/bin/}java"
+
+# An instrumented library needs the sanitizer runtime loaded first; the JVM handles
+# SIGSEGV itself, and LeakSanitizer's tracer faults inside the JVM at exit.
+if ldd "$lib" | grep -q libasan; then
+  export LD_PRELOAD="$(gcc -print-file-name=libasan.so)${LD_PRELOAD:+:$LD_PRELOAD}"
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:detect_leaks=0"
+fi
+
+export EGL_PLATFORM=surfaceless
+exec "$java" -Xcheck:jni -Djava.awt.headless=true \
+  -Djava.library.path="$build/src:$build/host" \
+  -cp "$jar" com.kestrune.android.Vantel.KestrV9QPGame.host.HostMain "${args[@]}"

@@ -1,0 +1,3 @@
+#include "ShellFixture.h"
+
+long long ShellFixture::s_nowMs = 0;

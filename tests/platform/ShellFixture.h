@@ -1,0 +1,48 @@
+// Puts the application shell, the JNI boundary and the engine clock back to their start
+// values around each test, installs a recording game seam and a test wall clock.
+#pragma once
+
+#include "JavaCallbacks.h"
+#include "RecordingGameSeam.h"
+#include "os/Timer.h"
+#include "platform/AppCallbacks.h"
+#include "platform/Application.h"
+
+#include <gtest/gtest.h>
+#include <sys/time.h>
+
+class ShellFixture : public ::testing::Test {
+ protected:
+  static long long s_nowMs;
+  static void testClock(struct timeval* now) {
+    now->tv_sec = static_cast<time_t>(s_nowMs / 1000);
+    now->tv_usec = static_cast<suseconds_t>((s_nowMs % 1000) * 1000);
+  }
+
+  void SetUp() override {
+    resetAll();
+    s_nowMs = 1000000;
+    strova::os::Timer::setWallClock(testClock);
+    SetAppGameSeam(&seam);
+  }
+  void TearDown() override {
+    resetAll();
+    SetAppGameSeam(nullptr);
+    strova::os::Timer::setWallClock(nullptr);
+    strova::os::Timer::reset();
+  }
+  static void resetAll() {
+    AppCallbacksResetForTests();
+    ApplicationResetForTests();
+    JavaCallbacksResetForTests();
+  }
+  // The application as the renderer's nativeInit starts it.
+  void startApp(int width = 800, int height = 480, int language = 2) {
+    appInit(width, height, language);
+    mbAppRunning.store(1);
+    mAppPaused.store(0);
+  }
+  static void advance(int ms) { s_nowMs += ms; }
+
+  RecordingGameSeam seam;
+};
