@@ -9,7 +9,10 @@
 #include "video/CDriverBinding.h"
 #include "video/CGlobalMaterialParameterManager.h"
 #include "video/CLight.h"
+#include "scene/CAppendMeshBuffer.h"
+#include "video/CMaterial.h"
 #include "video/CPrimitiveStream.h"
+#include "video/IBatchBaker.h"
 #include "video/CVertexAttributeMap.h"
 #include "video/CVertexStreams.h"
 #include "video/EShaderParameterTypes.h"
@@ -80,6 +83,12 @@ IVideoDriver::IVideoDriver(IDevice* device, IShaderManager* shaderManager, CMate
       OwnsRendererManager(false),
       OwnsTextureManager(false),
       OwnsParameterManager(false) {
+  MaterialHook = nullptr;
+  AppendRingIndex = 0;
+  CurrentAppendBuffer = nullptr;
+  KeptMaterialCopy = nullptr;
+  KeptMaterialOrigin = nullptr;
+  KeptMaterialTechnique = 255;
   if (ShaderManager) ShaderManager->init(this, true);
 
   if (!DefaultLight) {
@@ -118,6 +127,11 @@ IVideoDriver::~IVideoDriver() {
   GlobalParameterManager = nullptr;
   for (boost::intrusive_ptr<CVertexAttributeMap>& map : ForceCommitMaps) map.reset();
   ForceCommitStreams.reset();
+  BatchBaker.reset();
+  BatchMaterial.reset();
+  releaseKeptMaterialCopy();
+  CurrentAppendBuffer = nullptr;
+  AppendBuffers.clear();
   delete ShaderManager;
   ShaderManager = nullptr;
   RenderTargets.clear();
