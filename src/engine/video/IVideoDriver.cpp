@@ -6,10 +6,14 @@
 #include "core/vector2d.h"
 #include "os/Printer.h"
 #include "os/Timer.h"
+#include "video/C2DDriver.h"
 #include "video/CDriverBinding.h"
 #include "video/CGlobalMaterialParameterManager.h"
 #include "video/CLight.h"
+#include "scene/CAppendMeshBuffer.h"
+#include "video/CMaterial.h"
 #include "video/CPrimitiveStream.h"
+#include "video/IBatchBaker.h"
 #include "video/CVertexAttributeMap.h"
 #include "video/CVertexStreams.h"
 #include "video/EShaderParameterTypes.h"
@@ -80,6 +84,12 @@ IVideoDriver::IVideoDriver(IDevice* device, IShaderManager* shaderManager, CMate
       OwnsRendererManager(false),
       OwnsTextureManager(false),
       OwnsParameterManager(false) {
+  MaterialHook = nullptr;
+  AppendRingIndex = 0;
+  CurrentAppendBuffer = nullptr;
+  KeptMaterialCopy = nullptr;
+  KeptMaterialOrigin = nullptr;
+  KeptMaterialTechnique = 255;
   if (ShaderManager) ShaderManager->init(this, true);
 
   if (!DefaultLight) {
@@ -118,6 +128,11 @@ IVideoDriver::~IVideoDriver() {
   GlobalParameterManager = nullptr;
   for (boost::intrusive_ptr<CVertexAttributeMap>& map : ForceCommitMaps) map.reset();
   ForceCommitStreams.reset();
+  BatchBaker.reset();
+  BatchMaterial.reset();
+  releaseKeptMaterialCopy();
+  CurrentAppendBuffer = nullptr;
+  AppendBuffers.clear();
   delete ShaderManager;
   ShaderManager = nullptr;
   RenderTargets.clear();
@@ -297,6 +312,7 @@ bool IVideoDriver::captureFramebuffer(const boost::intrusive_ptr<ITexture>& text
 }
 
 void IVideoDriver::removeUnused() {
+  if (Device && Device->get2DDriver()) Device->get2DDriver()->freeTextures();
   detail::SVideoDriverServiceHooks& hooks = detail::videoDriverServiceHooks();
   if (RendererManager && hooks.removeUnusedMaterialRenderers) hooks.removeUnusedMaterialRenderers(RendererManager);
   if (TextureManager && hooks.removeUnusedTextures) hooks.removeUnusedTextures(TextureManager);

@@ -51,6 +51,7 @@ class IFileSystem;
 }  // namespace io
 namespace scene {
 class CMeshBuffer;
+class CAppendMeshBuffer;
 }  // namespace scene
 
 namespace video {
@@ -69,6 +70,7 @@ class CMaterialRenderer;
 class CMaterialRendererManager;
 class CTextureManager;
 class CGlobalMaterialParameterManager;
+class IBatchBaker;
 
 namespace detail {
 namespace driver {
@@ -143,6 +145,15 @@ class IVideoDriver : public IReferenceCounted {
     void setStoredViewport(const core::rect<int>& viewport) { m_viewport = viewport; }
   };
 
+  // Called by setMaterial while batching, with the requested material and the batch
+  // material slot, which it may replace.
+  class IMaterialHook {
+   public:
+    virtual ~IMaterialHook() {}
+    virtual void operator()(const boost::intrusive_ptr<CMaterial>& material,
+                            boost::intrusive_ptr<CMaterial>& batchMaterial) = 0;
+  };
+
   // Handed to beginCompile by drivers that record; nothing here implements it.
   class ICompileData {
    public:
@@ -189,6 +200,9 @@ class IVideoDriver : public IReferenceCounted {
   virtual void unregisterBufferMap(unsigned int) = 0;
   virtual void clearBufferMap() = 0;
 
+  // Makes the material current for the next draws (map: the draw's attribute map, or null).
+  void setMaterial(const boost::intrusive_ptr<CMaterial>& material, unsigned char technique,
+                   const boost::intrusive_ptr<CVertexAttributeMap>* map);
   // Draws nothing for an empty primitive stream; batches with option 0x100.
   virtual void draw(const boost::intrusive_ptr<const CVertexStreams>& streams, const CPrimitiveStream& primitives,
                     CDriverBinding** binding, const scene::CMeshBuffer* meshBuffer);
@@ -313,6 +327,16 @@ class IVideoDriver : public IReferenceCounted {
   virtual CDriverBinding* createBinding();
   // Draws the pending batch.
   virtual bool flush();
+  bool drawPendingBatch();
+  bool appendBatch(const boost::intrusive_ptr<const CVertexStreams>& streams, const CPrimitiveStream& primitives,
+                   CDriverBinding** binding);
+  void resetBatchMaterial(const boost::intrusive_ptr<CMaterial>& material, unsigned char technique);
+  void setMaterialHook(IMaterialHook* hook) { MaterialHook = hook; }
+  const boost::intrusive_ptr<CMaterial>& getBatchMaterial() const { return BatchMaterial; }
+  const boost::intrusive_ptr<IBatchBaker>& getBatchBaker() const { return BatchBaker; }
+  scene::CAppendMeshBuffer* getCurrentAppendBuffer() const { return CurrentAppendBuffer; }
+  std::size_t getAppendBufferCount() const { return AppendBuffers.size(); }
+  const CMaterial* getKeptMaterialCopy() const { return KeptMaterialCopy; }
 
   virtual bool drawImpl(const boost::intrusive_ptr<const CVertexStreams>& streams, const CPrimitiveStream& primitives,
                         CDriverBinding** binding) = 0;
@@ -478,12 +502,28 @@ class IVideoDriver : public IReferenceCounted {
   boost::intrusive_ptr<CVertexStreams> ForceCommitStreams;
   boost::intrusive_ptr<CVertexAttributeMap> ForceCommitMaps[4];
 
+  // Dynamic batching.
+  IMaterialHook* MaterialHook;
+  core::vector<boost::intrusive_ptr<scene::CAppendMeshBuffer>> AppendBuffers;
+  uint32_t AppendRingIndex;
+  scene::CAppendMeshBuffer* CurrentAppendBuffer;
+  boost::intrusive_ptr<CMaterial> BatchMaterial;
+  boost::intrusive_ptr<IBatchBaker> BatchBaker;
+  CMaterial* KeptMaterialCopy;  // in the process-buffer heap
+  const CMaterial* KeptMaterialOrigin;
+  uint8_t KeptMaterialTechnique;
+
  private:
   bool OwnsRendererManager;
   bool OwnsTextureManager;
   bool OwnsParameterManager;
 
   void lookUpGlobalParameterIds();
+  // The material commit shared by setMaterial, appendBatch and forceCommitTexture.
+  void commitMaterial(CMaterial* material, unsigned char technique,
+                      const boost::intrusive_ptr<CVertexAttributeMap>* map);
+  void releaseKeptMaterialCopy();
+  void reconfigureAppendBufferIfLayoutChanged();
   // Gives back the driver's uses of its own light, ambient and fog parameters.
   void releaseOwnGlobalParameters();
   void drawLineList(unsigned int vertexCount, unsigned int indexCount);

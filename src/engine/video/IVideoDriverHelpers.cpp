@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "IDevice.h"
 #include "core/ProcessBuffer.h"
+#include "scene/CAppendMeshBuffer.h"
+#include "video/CMaterial.h"
 #include "video/CDriverBinding.h"
 #include "video/CGlobalMaterialParameterManager.h"
 #include "video/CPrimitiveStream.h"
@@ -167,6 +170,14 @@ void IVideoDriver::initImplementationDependentData() {
   setStream(*TexturedStreams, EVA_TEXCOORD0, HelperVertexBuffer, 0, EVAVT_FLOAT, 2, 24);
   setStream(*TexturedStreams, EVA_COLOR0, HelperVertexBuffer, 8, EVAVT_UBYTE, 4, 24);
   TexturedStreams->updateStates(false);
+
+  const unsigned int vertexBytes = Device ? Device->getCreationParameters().appendVertexBytes : 65536u;
+  const unsigned int indexBytes = Device ? Device->getCreationParameters().appendIndexBytes : 8192u;
+  for (int i = 0; i < 2; ++i) {
+    AppendBuffers.push_back(new scene::CAppendMeshBuffer(vertexBytes, indexBytes, this, EBU_PROCESS, (1u << EVA_COUNT) - 1u));
+  }
+  AppendRingIndex = 0;
+  CurrentAppendBuffer = AppendBuffers.front().get();
 }
 
 void IVideoDriver::clearImplementationDependentData() {
@@ -178,6 +189,11 @@ void IVideoDriver::clearImplementationDependentData() {
   HelperVertexBuffer.reset();
   HelperColorBuffer.reset();
   HelperIndexBuffer.reset();
+  CurrentAppendBuffer = nullptr;
+  AppendBuffers.clear();
+  AppendRingIndex = 0;
+  BatchMaterial.reset();
+  releaseKeptMaterialCopy();
   if (OwnsParameterManager) releaseOwnGlobalParameters();
   if (ShaderManager) ShaderManager->clearDriverSpecificResources();
 }
