@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "io/CAttributes.h"
 #include "io/CFileList.h"
 #include "io/CMemoryReadFile.h"
 #include "io/CPakReader.h"
@@ -171,7 +172,7 @@ bool CFileSystem::removeFileArchive(const char* fileName) {
   for (size_t i = 0; i < m_zipFileSystems.size(); ++i) {
     IReadFile* archive = m_zipFileSystems[i]->getArchiveFile();
     if (archive && archive->getFileName() == fileName) {
-      m_zipFileSystems[i]->drop();
+      m_zipFileSystems[i]->dropShared();
       m_zipFileSystems.erase(m_zipFileSystems.begin() + static_cast<long>(i));
       return true;
     }
@@ -302,6 +303,8 @@ IXMLWriter* CFileSystem::createXMLWriter(const char* fileName) {
 
 IXMLWriter* CFileSystem::createXMLWriter(IWriteFile* file) { return new CXMLWriter(file); }
 
+IAttributes* CFileSystem::createEmptyAttributes(video::IVideoDriver* driver) { return new CAttributes(driver); }
+
 IFileList* CFileSystem::createFileList() { return new CFileList(); }
 
 bool CFileSystem::existFile(const char* fileName) {
@@ -319,7 +322,7 @@ bool CFileSystem::existFile(const char* fileName) {
 }
 
 void CFileSystem::clear() {
-  for (CZipReader* zip : m_zipFileSystems) zip->drop();
+  for (CZipReader* zip : m_zipFileSystems) zip->dropShared();
   for (CPakReader* pak : m_pakFileSystems) pak->drop();
   for (CUnZipReader* folder : m_unzipFileSystems) folder->drop();
   m_zipFileSystems.clear();

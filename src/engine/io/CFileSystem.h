@@ -48,6 +48,7 @@ class CFileSystem : public IFileSystem {
   IXMLReaderUTF8* createXMLReaderUTF8(IReadFile* file) override;
   IXMLWriter* createXMLWriter(const char* fileName) override;
   IXMLWriter* createXMLWriter(IWriteFile* file) override;
+  IAttributes* createEmptyAttributes(video::IVideoDriver* driver) override;
   void clear() override;
   int releaseUnusedPoolHandles() override;
   int releaseUnusedPoolHandles(const char* archiveName) override;

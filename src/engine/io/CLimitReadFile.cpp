@@ -14,6 +14,12 @@ CLimitReadFile::CLimitReadFile(IReadFile* alreadyOpenedFile, long areaSize, cons
   init(alreadyOpenedFile, areaSize, name, fullPath, cloneFile);
 }
 
+CLimitReadFile::CLimitReadFile(IReadFile* borrowedFile, long areaSize, const char* name, const char* fullPath,
+                               SBorrowed)
+    : m_areaStart(0), m_areaEnd(0), m_file(nullptr), m_pos(0), m_borrowed(true) {
+  init(borrowedFile, areaSize, name, fullPath, false);
+}
+
 void CLimitReadFile::init(IReadFile* file, long areaSize, const char* name, const char* fullPath,
                           bool cloneFile) {
   m_fileName = name ? name : "";
@@ -36,12 +42,12 @@ void CLimitReadFile::init(IReadFile* file, long areaSize, const char* name, cons
     m_file = file->clone(true);
   } else {
     m_file = file;
-    m_file->grab();
+    if (!m_borrowed) m_file->grab();
   }
 }
 
 CLimitReadFile::~CLimitReadFile() {
-  if (m_file) m_file->drop();
+  if (m_file && !m_borrowed) m_file->drop();
 }
 
 int CLimitReadFile::read(void* buffer, unsigned sizeToRead) {

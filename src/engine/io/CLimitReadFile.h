@@ -31,8 +31,10 @@ class CLimitReadFile : public IReadFile {
   const core::stringc& getFullPath() const override { return m_fullPath; }
 
  protected:
-  // The underlying file this window reads through (null for an empty window).
-  IReadFile* underlying() const { return m_file; }
+  // A window that reads through the file without holding a reference to it: the file's
+  // owner keeps it alive for the window's life (the zip handle pool).
+  struct SBorrowed {};
+  CLimitReadFile(IReadFile* borrowedFile, long areaSize, const char* name, const char* fullPath, SBorrowed);
 
  private:
   void init(IReadFile* file, long areaSize, const char* name, const char* fullPath, bool cloneFile);
@@ -43,6 +45,7 @@ class CLimitReadFile : public IReadFile {
   long m_areaEnd;
   IReadFile* m_file;
   long m_pos;
+  bool m_borrowed = false;
 };
 
 // A window of areaSize bytes from the file's current position (one reference), or null.

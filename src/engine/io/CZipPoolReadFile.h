@@ -1,5 +1,6 @@
 // A stored zip entry read through a pool handle of its own: a window on that handle
-// that keeps the reader alive and gives the handle back when it is destroyed.
+// that keeps the reader (which owns the handle) alive and gives the handle back when it
+// is destroyed. The handle itself is borrowed, so no count on it changes off the lock.
 #pragma once
 
 #include "io/CLimitReadFile.h"
@@ -11,7 +12,8 @@ class CZipReader;
 
 class CZipPoolReadFile : public CLimitReadFile {
  public:
-  // The handle must have been taken from the reader and moved to the entry's data.
+  // The handle must have been taken from the reader (which then holds a reference for
+  // this file) and moved to the entry's data.
   CZipPoolReadFile(CZipReader* reader, int handle, long size, const char* name, const char* fullPath);
   ~CZipPoolReadFile() override;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "io/CLimitReadFile.h"
@@ -343,11 +344,17 @@ IReadFile* CZipReader::openStored(const SZipFileEntry& entry) {
     return new CLimitReadFile(m_file, static_cast<long>(entry.header.UncompressedSize),
                               entry.simpleFileName.c_str(), fullPath.c_str(), true);
   }
-  int handle = takePoolHandle();
-  IReadFile* file = getPoolHandle(handle);
-  if (!file || !file->seek(entry.fileDataPosition, false)) {
-    releasePoolHandle(handle);
-    return nullptr;
+  int handle;
+  IReadFile* file;
+  {
+    std::lock_guard<thread::CMutex> lock(m_poolMutex);
+    handle = takePoolHandle();
+    file = getPoolHandle(handle);
+    if (!file || !file->seek(entry.fileDataPosition, false)) {
+      freePoolHandle(handle);
+      return nullptr;
+    }
+    grab();  // the entry's reference, given back by releasePoolHandle
   }
   return new CZipPoolReadFile(this, handle, static_cast<long>(entry.header.UncompressedSize),
                               entry.simpleFileName.c_str(), fullPath.c_str());
@@ -384,6 +391,24 @@ IReadFile* CZipReader::getPoolHandle(int handle) const {
 }
 
 void CZipReader::releasePoolHandle(int handle) {
+  m_poolMutex.lock();
+  freePoolHandle(handle);
+  // The last reference is only ever ours here: nobody can grab it once we let go.
+  bool last = getReferenceCount() == 1;
+  if (!last) drop();
+  m_poolMutex.unlock();
+  if (last) drop();
+}
+
+void CZipReader::dropShared() {
+  m_poolMutex.lock();
+  bool last = getReferenceCount() == 1;
+  if (!last) drop();
+  m_poolMutex.unlock();
+  if (last) drop();
+}
+
+void CZipReader::freePoolHandle(int handle) {
   if (handle < 0 || static_cast<size_t>(handle) > m_pool.size()) return;
   if (handle == 0) {
     m_archiveHandleInUse = false;
@@ -400,6 +425,7 @@ int CZipReader::getPoolHandleCount() const {
 }
 
 int CZipReader::releaseUnusedPoolHandles() {
+  std::lock_guard<thread::CMutex> lock(m_poolMutex);
   if (m_openPoolFiles < 2) return 0;
   int keep = m_openPoolFiles - 1;
   int clones = getPoolHandleCount();

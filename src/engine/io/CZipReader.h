@@ -9,14 +9,17 @@
 // Names: with ignoreCase, ASCII capitals of the stored names and of requests are
 // lowered; with ignorePaths, entries are looked up by the part after their last '/'.
 // A pooled reader (poolSize above 0) gives every open stored entry a handle of its own
-// on the archive, so entries may be read on different threads at once. The reader has
-// no lock: callers that share it between threads serialise openFile.
+// on the archive, so entries may be read on different threads at once. Lookups and
+// opening take no lock: callers that share a reader between threads serialise openFile.
+// Entry files may be destroyed on any thread: giving back a pool handle, and the entry's
+// reference to the reader, go through the pool's own lock.
 //
 // Not done: encryption, split archives, the 64-bit extension, CRC checks.
 #pragma once
 
 #include "core/SAllocator.h"
 #include "io/IReadFile.h"
+#include "thread/CMutex.h"
 
 namespace strova {
 namespace io {
@@ -72,7 +75,12 @@ class CZipReader : public IReferenceCounted {
 
   // Pool bookkeeping for the entry files that read through a pooled handle.
   IReadFile* getPoolHandle(int handle) const;
+  // Gives the handle back and drops the entry's reference to the reader, under the pool
+  // lock so that entries destroyed on different threads cannot race on either.
   void releasePoolHandle(int handle);
+  // Drops one reference under the pool lock (for holders of a pooled reader that may
+  // let go while entries are destroyed on other threads).
+  void dropShared();
   int getOpenPoolFileCount() const { return m_openPoolFiles; }
   int getPoolHandleCount() const;
 
@@ -98,6 +106,7 @@ class CZipReader : public IReferenceCounted {
   IReadFile* openDeflated(const SZipFileEntry& entry);
   IReadFile* openStored(const SZipFileEntry& entry);
   int takePoolHandle();
+  void freePoolHandle(int handle);
   core::stringc entryFullPath(const SZipFileEntry& entry) const;
 
   IReadFile* m_file;
@@ -107,6 +116,7 @@ class CZipReader : public IReferenceCounted {
   bool m_archiveHandleInUse;
   core::vector<SPoolHandle> m_pool;
   int m_openPoolFiles;
+  thread::CMutex m_poolMutex;
 };
 
 }  // namespace io

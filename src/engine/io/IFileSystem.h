@@ -24,6 +24,7 @@
 
 #include "IReferenceCounted.h"
 #include "core/SAllocator.h"
+#include "io/IAttributes.h"
 #include "io/IFileList.h"
 #include "io/IReadFile.h"
 #include "io/IStrovaXMLReader.h"
@@ -31,6 +32,10 @@
 #include "io/IXMLWriter.h"
 
 namespace strova {
+namespace video {
+class IVideoDriver;
+}
+
 namespace io {
 
 class IFileSystem : public IReferenceCounted {
@@ -65,6 +70,8 @@ class IFileSystem : public IReferenceCounted {
   // An XML writer over a new (truncated) write file, or null; or over the given file.
   virtual IXMLWriter* createXMLWriter(const char* fileName) = 0;
   virtual IXMLWriter* createXMLWriter(IWriteFile* file) = 0;
+  // A new empty attribute set bound to the driver (which may be null).
+  virtual IAttributes* createEmptyAttributes(video::IVideoDriver* driver) = 0;
   virtual void clear() = 0;
   // Pooled zip handles released over all zip archives, or by the one with that name.
   virtual int releaseUnusedPoolHandles() = 0;

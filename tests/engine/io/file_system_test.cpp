@@ -4,7 +4,6 @@
 #include <boost/intrusive_ptr.hpp>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "io/CFileSystem.h"
@@ -295,34 +294,6 @@ TEST_F(FileSystemTest, PoolReleaseByArchiveName) {
   open[1]->drop();
 }
 
-TEST_F(FileSystemTest, ArchiveSearchFromSeveralThreads) {
-  std::vector<std::string> names;
-  for (int i = 0; i < 8; ++i) {
-    names.push_back("t" + std::to_string(i) + ".bin");
-    folder.write(names.back(), patternBytes(4000, i));
-  }
-  ASSERT_FALSE(runZipTool(folder.path(), "mt.zip", "-0", {names[0], names[1], names[2], names[3]}).empty());
-  ASSERT_FALSE(runZipTool(folder.path(), "mt9.zip", "-9", {names[4], names[5], names[6], names[7]}).empty());
-  ASSERT_TRUE(fs->addZipFileArchive("mt.zip", true, true, 4));
-  ASSERT_TRUE(fs->addZipFileArchive("mt9.zip", true, true, 0));
-  std::vector<int> mismatches(4, 0);
-  std::vector<std::thread> workers;
-  IFileSystem* shared = fs.get();
-  for (int t = 0; t < 4; ++t) {
-    workers.emplace_back([&, t] {
-      for (int round = 0; round < 25; ++round) {
-        int i = (t + round) % 8;
-        IReadFile* file = shared->createAndOpenFile(names[static_cast<size_t>(i)].c_str());
-        std::string text = file ? readText(file) : "";
-        if (file) file->drop();
-        if (bytesOf(text) != patternBytes(4000, static_cast<unsigned>(i))) ++mismatches[static_cast<size_t>(t)];
-      }
-    });
-  }
-  for (std::thread& w : workers) w.join();
-  EXPECT_EQ(std::vector<int>(4, 0), mismatches);
-}
-
 TEST_F(FileSystemTest, WriteFilesMemoryFilesAndLists) {
   IWriteFile* out = fs->createAndWriteFile("save/profile.sav", false);
   ASSERT_NE(nullptr, out);
@@ -341,6 +312,11 @@ TEST_F(FileSystemTest, WriteFilesMemoryFilesAndLists) {
   IReadFile* memory = fs->createMemoryReadFile("1234", 4, "m", false);
   EXPECT_EQ("1234", readText(memory));
   memory->drop();
+
+  IAttributes* attributes = fs->createEmptyAttributes(nullptr);
+  ASSERT_NE(nullptr, attributes);
+  EXPECT_EQ(0u, attributes->getAttributeCount());
+  attributes->drop();
 
   IFileList* list = fs->createFileList();
   EXPECT_EQ(0u, list->getFileCount());

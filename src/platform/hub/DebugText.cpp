@@ -1,0 +1,62 @@
+#include "platform/hub/DebugText.h"
+
+#include <deque>
+#include <string>
+
+#include "platform/hub/HubSeams.h"
+
+namespace {
+
+struct sPrintScreenDebug {
+  int x;
+  int y;
+  ePrintColor colour;
+  std::wstring text;
+};
+
+// The overlay's own queue of lines.
+std::deque<sPrintScreenDebug>& PrintScreenMsg() {
+  static std::deque<sPrintScreenDebug> queue;
+  return queue;
+}
+
+// Red in bits 0-7, green 8-15, blue 16-23, alpha 24-31.
+const uint32_t kPrintColours[] = {
+    0xff000000u,  // black
+    0xffffffffu,  // white
+    0xffff0000u,  // blue
+    0xff00ff00u,  // green
+    0xff0000ffu,  // red
+    0xffffff00u,  // cyan
+};
+
+}  // namespace
+
+void PrintScreen(const wchar_t* text, int x, int y, ePrintColor colour) {
+  PrintScreenMsg().push_back(sPrintScreenDebug{x, y, colour, text ? std::wstring(text) : std::wstring()});
+}
+
+void PrintScreen(const char* text, int x, int y, ePrintColor colour) {
+  std::wstring wide;
+  if (text) {
+    for (const char* c = text; *c; ++c) wide.push_back(static_cast<wchar_t>(static_cast<signed char>(*c)));
+  }
+  PrintScreenMsg().push_back(sPrintScreenDebug{x, y, colour, wide});
+}
+
+void PrintScreenDraw() {
+  std::deque<sPrintScreenDebug>& queue = PrintScreenMsg();
+  if (queue.empty()) return;
+  seam::Video().beginScene2D();
+  uint32_t colour = kPrintColours[PRINT_COLOR_BLACK];
+  while (!queue.empty()) {
+    sPrintScreenDebug line = queue.front();
+    queue.pop_front();
+    // An unknown colour keeps the colour of the line before.
+    if (line.colour >= PRINT_COLOR_BLACK && line.colour <= PRINT_COLOR_CYAN) colour = kPrintColours[line.colour];
+    seam::Font().draw(line.text.c_str(), line.x, line.y, 0, 0, colour, false, false);
+  }
+  seam::Video().endScene2D();
+}
+
+int PrintScreenPending() { return static_cast<int>(PrintScreenMsg().size()); }

@@ -1,0 +1,126 @@
+// The game hub: the one object through which every part of the game reaches its
+// neighbours. This file holds what the hub offers without its engine device: the
+// statics, the race settings and description, the menu requests, the race types, the
+// clocks, date and time formatting, orientation, the input forwarding to the state stack,
+// the current scene pointer and the getters of the shell's own managers. The hub's
+// construction (engine device, managers), Init, teardown and its per-frame GameUpdate and
+// GameRender come with the engine device.
+//
+//   Game::SetCurrentMenu(MENU_MAIN_FRONT_END, false);  // deferred to the next frame
+//   Game::s_pInstance->SetRaceType(raceType, -1);
+//   Game::GetStateStack()->DoStateChange();
+//
+// Render thread only, except the touch queue of the TouchScreen base.
+#pragma once
+
+#include "core/SAllocator.h"
+#include "platform/hub/GameTypes.h"
+#include "platform/input/GamePadManager.h"
+#include "platform/input/TouchScreen.h"
+
+class StateStack;
+class Accelerometer;
+class Gyroscope;
+
+class Game : public TouchScreen, public GamePadManager {
+ public:
+  // What the menus fill before a race and the race reads; the race type sets these.
+  struct RaceInfo {
+    int laps = 0;
+    int timeLimit = 0;  // seconds, 0 = none
+    int takedownObjective = 0;
+    int driftObjective = 0;
+    int collectorObjective = 0;
+  };
+
+  // Both forward to the state stack.
+  void OnTouch(eTouchEvents event, int x, int y, int controllerId) override;
+  void OnGamePadAction(eGamePadActions action, int pad) override;
+  void OnFlashEvent(VivozuVEEvent& event);
+  void OnSetGameData(const char* name, swfcore::FlashFXData& data);
+
+  // Getters of the shell's managers (created on first use) and of the current state.
+  static StateStack* GetStateStack();
+  static Accelerometer* GetAccelerometer();
+  static Gyroscope* GetGyroscope();
+  static BaseState* GetCurrentState();
+  static BaseScene* GetScene();
+  static void SetScene(BaseScene* scene);  // neither frees nor loads
+
+  // Menus.
+  static void SetCurrentMenu(eMenus menu, bool force);
+  static void CloseMenu(eMenus menu);
+  static bool isGameplay();
+  static bool canChangeCamera();
+  void EndTrackPreview(bool skipped);
+
+  // Race type.
+  void SetRaceType(eRaceType type, int row);
+  static void SetNumberOfOpponents(int count);
+  void ClearRaceInfo();
+  static const char* GetRaceTypeString(int type);
+
+  // Clocks and slow motion.
+  int GetTime() const { return m_gameTime; }
+  static int GetTrueDT() { return s_nTrueDT; }
+  static int GetSlowMotion() { return s_nSlowMotion; }
+  static void SetSlowMotion(int divisor) { s_nSlowMotion = divisor; }
+  void GetTimeResetClockForProfiling();
+
+  // Cars and input.
+  static bool UseHiResCarMeshType(bool hiRes);
+  int GetCurrentSingleUserAction(eGamePadActions action);
+  void OnOrientationChange(eInterfaceOrient orientation);
+  static int FromUIOrientToOrthoOrient(eInterfaceOrient orientation);
+  bool OrientationLocked();
+  void OnAcceleration(float x, float y, float z);
+
+  // Formatting; out must hold the text.
+  static char* FormatPrecisionTimeNotFake(unsigned int ms, char* out);
+  static char* FormatDate(int day, int month, int year, char* out);
+  static char* FormatDate(int date, char* out);
+
+  // Scenes and files.
+  void FreeScene();
+  bool LoadScene();
+  static void FileSystemResetWorkingDirectory();
+  // The pack paths of one kind (".car", ".traffic", ".track") under a data sub-folder.
+  static strova::core::vector<strova::core::stringc> GetResourceFileList(const char* folder, char* extension);
+
+  static Game* s_pInstance;
+  static int s_nTrueDT;      // last real frame time, ms
+  static int s_nSlowMotion;  // slow-motion divisor, 1 = normal
+  static int NATIVE_SCREEN_WIDTH;
+  static int NATIVE_SCREEN_HEIGHT;
+  static int m_numberOfOpponents;
+  static int m_defaultCarID;
+  static int m_defaultTrackID;
+  // Global render switches.
+  static bool EnableMirroredCar;
+  static bool EnableTrails;
+  static bool EnableRaceSWF;
+  static bool EnableAnimateNotVisible;
+  static bool EnableTransparentRoadNodes;
+  static bool EnableSolidRoadNodes;
+
+  RaceInfo m_raceInfo;
+  int m_gameTime = 0;  // ms, the sum of all real frame times
+  BaseScene* m_pScene = nullptr;
+  eInterfaceOrient m_interfaceOrient = eInterfaceOrient(0);
+  int m_selectedTrack = -1;
+  // Race settings; pairs are (cars of control type 1, the other cars).
+  bool m_raceFromEvent = false;
+  eRaceType m_raceType = eRaceType(0);
+  int m_lives[2] = {1, 1};
+  int m_laps = 3;
+  int m_secondCount[2] = {1, 5};
+  bool m_orientationLocked = false;
+  bool m_showFPS = false;
+  int m_warningCode = -1;
+  bool m_debugOverlay = false;
+  int m_deviceType = -1;
+  bool m_trackPreviewShown = false;
+};
+
+// Automatic start of a network race (host 1 hosts the room); nothing in the game calls it.
+void autoStartGame(int host, const char* roomName);

@@ -1,0 +1,84 @@
+// The hub's input forwarding to the state stack and the current menu scene.
+#include <cstring>
+
+#include "platform/file/DataFolder.h"
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
+#include "platform/state/StateStack.h"
+
+void Game::OnTouch(eTouchEvents event, int x, int y, int controllerId) {
+  GetStateStack()->HandleTouch(event, x, y, controllerId);
+}
+
+void Game::OnGamePadAction(eGamePadActions action, int pad) { GetStateStack()->HandleGamePadAction(action, pad); }
+
+void Game::OnFlashEvent(VivozuVEEvent& event) { GetStateStack()->HandleFlashEvent(event); }
+
+void Game::OnSetGameData(const char* name, swfcore::FlashFXData& data) {
+  GetStateStack()->HandleSetGameData(name, data);
+}
+
+void Game::FreeScene() {
+  if (!m_pScene) return;
+  BaseScene* scene = m_pScene;
+  m_pScene = nullptr;
+  seam::Scenes().DeleteScene(scene);
+}
+
+bool Game::LoadScene() {
+  FreeScene();
+  seam::SceneMgr().ClearRenderList();
+  const char* file = seam::Menus().aMenuDataText(GetStateStack()->m_currentMenu, 3);
+  // The race state builds its track scene itself.
+  if (!file || std::strcmp(file, "TRACK_SCENE") == 0) return false;
+  m_pScene = seam::Scenes().CreateMenuScene(file);
+  return m_pScene ? seam::Scenes().SceneCreateCamera(m_pScene) : false;
+}
+
+void Game::FileSystemResetWorkingDirectory() { seam::Files().changeWorkingDirectoryTo(GetDataFolder()); }
+
+namespace {
+
+const char* const kTrafficPacks[] = {
+    "TrafficCar/Forklift/Forklift.traffic",
+    "TrafficCar/Hatch/hatch.traffic",
+    "TrafficCar/SUV/suv.traffic",
+    "TrafficCar/Taxi/taxi.traffic",
+    "TrafficCar/TrafficBarracuda/TrafficBarracuda.traffic",
+    "TrafficCar/TrafficCorola/TrafficCorola.traffic",
+    "TrafficCar/TrafficPlymouth/TrafficPlymouth.traffic",
+    "TrafficCar/TrafficTruck/TrafficTruck.traffic",
+    "TrafficCar/Van/van.traffic",
+};
+
+const char* const kTrackPacks[] = {
+    "Track/Alps/Alps.track",       "Track/Bahamas/Bahamas.track",       "Track/CapeTown/CapeTown.track",
+    "Track/Havana/Havana.track",   "Track/Iceland/Iceland.track",       "Track/LA/LA.track",
+    "Track/Monaco/Monaco.track",   "Track/Moscow/Moscow.track",         "Track/NewOrleans/NewOrleans.track",
+    "Track/NewYork/NewYork.track", "Track/Shanghai/Shanghai.track",     "Track/Tokyo/Tokyo.track",
+};
+
+}  // namespace
+
+strova::core::vector<strova::core::stringc> Game::GetResourceFileList(const char* folder, char* extension) {
+  strova::core::vector<strova::core::stringc> list;
+  strova::core::stringc path(GetDataFolder());
+  if (folder) {
+    path += folder;
+    path += "/";
+  }
+  // A failed change leaves the list empty and the working directory as it was.
+  if (!seam::Files().changeWorkingDirectoryTo(path.c_str())) return list;
+  const char* kind = extension ? extension : "";
+  if (std::strcmp(kind, ".car") == 0) {
+    for (int i = 0; i < seam::Cars().GetCarPackCount(); ++i) {
+      if (const char* pack = seam::Cars().GetCarPackPath(i)) list.push_back(pack);
+    }
+  } else if (std::strcmp(kind, ".traffic") == 0) {
+    for (const char* pack : kTrafficPacks) list.push_back(pack);
+  } else if (std::strcmp(kind, ".track") == 0) {
+    for (const char* pack : kTrackPacks) list.push_back(pack);
+  }
+  seam::Files().changeWorkingDirectoryTo(GetDataFolder());
+  return list;
+}

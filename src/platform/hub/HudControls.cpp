@@ -1,0 +1,118 @@
+#include "platform/hub/HudControls.h"
+
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
+
+const char* const aHUD_HANDLES[HUD_HANDLE_COUNT] = {
+    "hud.container", "hud.sides", "hud.hud_center", "hud.container.speed_value.txt", "hud.Stars_mc",
+    "hud.multiplayer_stats", "hud.btn_igm", "hud.btn_info", "hud.mc_touchToSkip",
+    "hud.mc_touchToSkip.txt_touchToSkip.tf", "hud.mc_touchToSkip.btn_skip", "countdown_mc", "error_bg_mc",
+    "error_screen1", "error_screen2", "CountDown_msg", "hud.container.counter_left",
+    "hud.container.counter_left.current_value", "hud.container.counter_left.total_value",
+    "hud.container.left_txt", "hud.container.left_txt.t", "hud.container.drift_meter",
+    "hud.container.drift_meter.txt_drift", "hud.container.timer_3", "hud.container.timer_3.txt_mili_sec",
+    "hud.container.timer_3.txt_sec", "hud.container.timer_3.txt_min", "hud.container.timer_3.txt_separation_2",
+    "hud.container.timer_3.txt_separation_1", "hud.container.life_meter",
+    "hud.RaceType_TimeAttack.Static_Text.ThirdIGM_txt._txt", "hud.container.counter_right",
+    "hud.container.counter_right.current_value", "hud.container.counter_right.total_value",
+    "hud.container.right_txt", "hud.container.right_txt.t", "hud.container.timer_1",
+    "hud.container.timer_1.txt_mili_sec", "hud.container.timer_1.txt_sec", "hud.container.timer_1.txt_min",
+    "hud.container.timer_1.txt_separation_2", "hud.container.timer_1.txt_separation_1", "hud.container.timer_2",
+    "hud.container.timer_2.txt_mili_sec", "hud.container.timer_2.txt_sec",
+    "hud.container.timer_2.txt_separation_1", "hud.mc_car_ahead.tf", "hud.mc_car_behind.tf",
+    "hud.mc_car_ahead.name_tf", "hud.mc_car_behind.name_tf", "hud.btn_joystick_steering_wheel", "hud.stick",
+    "hud.btn_brake", "hud.btn_nitro", "hud.btn_brake.mc_icon", "hud.btn_nitro.mc_icon", "hud.btn_pedal_brake",
+    "hud.btn_pedal_brake_right", "hud.btn_nitro2", "hud.btn_pedal",
+};
+
+sHudCustom aHUD_CUSTOM[HUD_CUSTOM_COUNT] = {
+    {50, 0, 0, 0, 0},  // steering wheel
+    {56, 0, 0, 0, 0},  // brake pedal
+    {57, 0, 0, 0, 0},  // brake pedal, right
+    {58, 0, 0, 0, 0},  // nitro
+    {59, 0, 0, 0, 0},  // pedal
+};
+
+namespace {
+
+void* HudMovie() { return seam::SWF().GetFxByByFlashFile(HUD_FLASH_FILE); }
+
+void* FindControl(void* movie, const sHudCustom& control) {
+  if (!movie || control.handle < 0 || control.handle >= HUD_HANDLE_COUNT) return nullptr;
+  return seam::Movie().Find(movie, aHUD_HANDLES[control.handle]);
+}
+
+void MoveTo(void* movie, void* character, const sHudCustom& control) {
+  seam::Movie().SetPosition(movie, character, static_cast<int>(control.currentX), static_cast<int>(control.currentY));
+}
+
+}  // namespace
+
+void CustomizeControlsInitBaseValues() {
+  void* movie = HudMovie();
+  for (sHudCustom& control : aHUD_CUSTOM) {
+    void* character = FindControl(movie, control);
+    if (!character) continue;
+    float x = 0;
+    float y = 0;
+    seam::Movie().GetTranslation(movie, character, &x, &y);
+    // Twips to pixels.
+    control.defaultX = control.currentX = x / 20.0f;
+    control.defaultY = control.currentY = y / 20.0f;
+  }
+}
+
+void CustomizeControlsUpdateValuesFromProfile() {
+  void* movie = HudMovie();
+  for (int i = 0; i < HUD_CUSTOM_COUNT; ++i) {
+    float x = -1;
+    float y = -1;
+    if (!seam::Profiles().GetHudControl(i, &x, &y) || x < 0) continue;
+    sHudCustom& control = aHUD_CUSTOM[i];
+    control.currentX = x;
+    control.currentY = y;
+    if (void* character = FindControl(movie, control)) MoveTo(movie, character, control);
+  }
+}
+
+void CustomizeControlsSaveValuesToProfile() {
+  for (int i = 0; i < HUD_CUSTOM_COUNT; ++i) {
+    seam::Profiles().SetHudControl(i, aHUD_CUSTOM[i].currentX, aHUD_CUSTOM[i].currentY);
+  }
+  seam::Profiles().SaveCurrentProfile();
+}
+
+void CustomizeControlsReset() {
+  void* movie = HudMovie();
+  for (sHudCustom& control : aHUD_CUSTOM) {
+    void* character = FindControl(movie, control);
+    if (!character) continue;
+    control.currentX = control.defaultX;
+    control.currentY = control.defaultY;
+    MoveTo(movie, character, control);
+  }
+  CustomizeControlsSaveValuesToProfile();
+}
+
+void CustomizeControlsFlashEvent(VivozuVEEvent& event) {
+  void* movie = HudMovie();
+  if (!movie || !event.character) return;
+  for (sHudCustom& control : aHUD_CUSTOM) {
+    void* character = FindControl(movie, control);
+    if (character != event.character) continue;
+    int x = 0;
+    int y = 0;
+    seam::Movie().GetController(movie, event.controller, &x, &y);
+    seam::Movie().GotoFrame(movie, character, "init", false);
+    if (event.type == 5) {  // drag: screen pixels to movie pixels
+      float width = 0;
+      float height = 0;
+      seam::Movie().GetRootSize(movie, &width, &height);
+      control.currentX = static_cast<float>(x) / static_cast<float>(Game::NATIVE_SCREEN_WIDTH) * width;
+      control.currentY = static_cast<float>(y) / static_cast<float>(Game::NATIVE_SCREEN_HEIGHT) * height;
+      MoveTo(movie, character, control);
+    }
+    event.handled = true;
+    return;
+  }
+}

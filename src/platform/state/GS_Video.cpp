@@ -1,0 +1,39 @@
+#include "platform/state/GS_Video.h"
+
+#include "platform/hub/HubSeams.h"
+
+GS_Video::GS_Video() : m_playing(false), m_value(-1) {}
+
+const char* GS_Video::GetName() { return "GS_Video"; }
+
+void GS_Video::StateCreate() {
+  BaseState::StateCreate();
+  seam::Video().setClearColor(0);
+  seam::Video().clearBuffers(1);
+  m_playing = false;
+  m_value = -1;
+}
+
+void GS_Video::StateDestroy(bool unload3D) { BaseState::StateDestroy(unload3D); }
+
+bool GS_Video::StateUpdate(int) { return true; }
+
+void GS_Video::StateRender() {
+  seam::Video().setClearColor(0);
+  seam::Video().clearBuffers(1);
+}
+
+void GS_Video::StateOnTouch(eTouchEvents event, int x, int y, int id) {
+  BaseState::StateOnTouch(event, x, y, id);
+  if (m_playing) {
+    IsPlayingMovie();
+    StopMovie();
+  }
+}
+
+void GS_Video::PlayMovie(char*, bool) { m_playing = true; }
+
+void GS_Video::StopMovie() {}
+
+// No movie ever plays on this platform.
+bool GS_Video::IsPlayingMovie() { return false; }

@@ -1,0 +1,357 @@
+// The JNI boundary in a JVM that this program embeds (JNI_CreateJavaVM, -Xcheck:jni), with
+// the application's Java classes: so that LeakSanitizer watches the whole JNI path.
+#include "ADevice.h"
+#include "JavaCallbacks.h"
+#include "nv_thread.h"
+#include "platform/AppCallbacks.h"
+#include "platform/Application.h"
+#include "platform/file/AFile.h"
+#include "platform/memory/CustomAlloc.h"
+
+#include <gtest/gtest.h>
+#include <jni.h>
+#include <kestrhost/log_capture.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*);
+
+// The JVM handles SIGSEGV itself (its null checks and safepoints use it).
+extern "C" const char* __asan_default_options() { return "handle_segv=0"; }
+
+namespace {
+
+// Everything the VM prints (the JNI checker's warnings among it).
+std::mutex g_vmOutputLock;
+std::string g_vmOutput;
+jint JNICALL captureVmOutput(FILE* stream, const char* format, va_list args) {
+  char text[2048];
+  const int n = std::vsnprintf(text, sizeof(text), format, args);
+  std::lock_guard<std::mutex> lock(g_vmOutputLock);
+  g_vmOutput += text;
+  std::fputs(text, stream);
+  return n;
+}
+
+class EmbeddedJvm : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    std::string classPath = std::string("-Djava.class.path=") + KESTR_HOST_CLASSES + ":" + KESTR_JVM_TEST_CLASSES;
+    std::string libraryPath = std::string("-Djava.library.path=") + KESTR_BINARY_DIR + "/src:" + KESTR_BINARY_DIR + "/host";
+    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
+                              {const_cast<char*>(libraryPath.c_str()), nullptr},
+                              {const_cast<char*>("-Xcheck:jni"), nullptr},
+                              {const_cast<char*>("-Djava.awt.headless=true"), nullptr},
+                              {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(captureVmOutput)}};
+    JavaVMInitArgs args = {};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = sizeof(options) / sizeof(options[0]);
+    args.options = options;
+    args.ignoreUnrecognized = JNI_FALSE;
+    JNIEnv* env = nullptr;
+    ASSERT_EQ(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
+  }
+  void TearDown() override {
+    if (vm != nullptr) vm->DestroyJavaVM();
+    vm = nullptr;
+  }
+  static JavaVM* vm;
+};
+JavaVM* EmbeddedJvm::vm = nullptr;
+
+const ::testing::Environment* const g_jvm = ::testing::AddGlobalTestEnvironment(new EmbeddedJvm);
+
+class EmbeddedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(EmbeddedJvm::vm, nullptr);
+    ASSERT_EQ(EmbeddedJvm::vm->GetEnv(reinterpret_cast<void**>(&jni), JNI_VERSION_1_4), JNI_OK);
+    // The library is already part of this program; as the Java side would, load it.
+    onLoadAnswer = JNI_OnLoad(EmbeddedJvm::vm, nullptr);
+    driver = jni->FindClass("com/kestrune/jvmtest/EmbeddedDriver");
+    ASSERT_NE(driver, nullptr);
+    callStatic("load", "()V");
+    ASSERT_FALSE(pendingException());
+  }
+  void TearDown() override {
+    EXPECT_FALSE(jni->ExceptionCheck()) << "a wrapper left a Java exception pending";
+    jni->ExceptionClear();
+    std::lock_guard<std::mutex> lock(g_vmOutputLock);
+    EXPECT_EQ(g_vmOutput.find("WARNING"), std::string::npos) << g_vmOutput;
+  }
+
+  bool pendingException() {
+    if (!jni->ExceptionCheck()) return false;
+    jni->ExceptionDescribe();
+    return true;
+  }
+  jmethodID method(const char* name, const char* sig) {
+    jmethodID id = jni->GetStaticMethodID(driver, name, sig);
+    EXPECT_NE(id, nullptr) << name;
+    return id;
+  }
+  void callStatic(const char* name, const char* sig, ...) {
+    va_list args;
+    va_start(args, sig);
+    jni->CallStaticVoidMethodV(driver, method(name, sig), args);
+    va_end(args);
+    EXPECT_FALSE(pendingException()) << name;
+  }
+  int calls(const char* callback) {
+    jstring s = jni->NewStringUTF(callback);
+    const int n = jni->CallStaticIntMethod(driver, method("calls", "(Ljava/lang/String;)I"), s);
+    EXPECT_FALSE(pendingException());
+    jni->DeleteLocalRef(s);
+    return n;
+  }
+  std::string lastCalls(int n) {
+    jstring s = static_cast<jstring>(jni->CallStaticObjectMethod(driver, method("lastCalls", "(I)Ljava/lang/String;"), n));
+    if (pendingException() || s == nullptr) return "";
+    const char* chars = jni->GetStringUTFChars(s, nullptr);
+    std::string out = chars;
+    jni->ReleaseStringUTFChars(s, chars);
+    jni->DeleteLocalRef(s);
+    return out;
+  }
+  void setString(const char* name, const std::string& value) {
+    jstring s = jni->NewStringUTF(value.c_str());
+    callStatic(name, "(Ljava/lang/String;)V", s);
+    jni->DeleteLocalRef(s);
+  }
+  void setWifiAnswers(std::vector<int> answers) {
+    jintArray a = jni->NewIntArray(static_cast<jsize>(answers.size()));
+    jni->SetIntArrayRegion(a, 0, static_cast<jsize>(answers.size()), answers.data());
+    callStatic("setWifiAnswers", "([I)V", a);
+    jni->DeleteLocalRef(a);
+  }
+
+  JNIEnv* jni = nullptr;
+  jclass driver = nullptr;
+  jint onLoadAnswer = 0;
+};
+
+struct TempFolder {
+  std::string path;
+  TempFolder() {
+    char pattern[] = "/tmp/kestr-embedded-XXXXXX";
+    path = mkdtemp(pattern);
+  }
+  ~TempFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+  void write(const std::string& name, const std::vector<unsigned char>& bytes) const {
+    std::ofstream(path + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+};
+
+TEST_F(EmbeddedTest, OnLoadAnswersJni14) {
+  EXPECT_EQ(onLoadAnswer, 0x00010004);
+  EXPECT_EQ(NVThreadGetVM(), EmbeddedJvm::vm);
+}
+
+TEST_F(EmbeddedTest, ByteArraysBecomeTerminatedHeapCopies) {
+  setString("setVersion", "2.0.7");
+  char* version = nativeGetVersion();
+  ASSERT_NE(version, nullptr);
+  EXPECT_STREQ(version, "2.0.7");
+  std::free(version);
+
+  // GetDoubleOptionText1 answers a zero-length array.
+  char* empty = nativeGetDoubleOptionText1();
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty[0], '\0');
+  std::free(empty);
+
+  char* host = nativeGetHostName();
+  ASSERT_NE(host, nullptr);
+  std::ifstream hostnameFile("/proc/sys/kernel/hostname");
+  std::string hostname;
+  std::getline(hostnameFile, hostname);
+  EXPECT_EQ(hostname, host);
+  std::free(host);
+
+  char small[4];
+  ADevice::getGameVersion(small, sizeof(small));
+  EXPECT_STREQ(small, "2.0") << "at most the buffer length minus one";
+  char ua[255];
+  ADevice::getUserAgent(ua);
+  EXPECT_EQ(std::strncmp(ua, "KestrV9Q/2.0.7 (", 16), 0) << ua;
+  EXPECT_EQ(calls("Device.f"), 1);
+}
+
+TEST_F(EmbeddedTest, WifiAddressIsAskedUntilItIsKnownThenNeverAgain) {
+  setWifiAnswers({0, 0, 0x0100007f});
+  EXPECT_EQ(GetWifiIP(), 0);
+  EXPECT_EQ(calls("getWifiIP"), 1);
+  EXPECT_EQ(GetWifiIP(), 0);
+  EXPECT_EQ(calls("getWifiIP"), 2);
+  EXPECT_EQ(GetWifiIP(), 0x0100007f);
+  EXPECT_EQ(calls("getWifiIP"), 3);
+  EXPECT_EQ(GetWifiIP(), 0x0100007f);
+  EXPECT_EQ(GetWifiIP(), 0x0100007f);
+  EXPECT_EQ(calls("getWifiIP"), 3);
+}
+
+TEST_F(EmbeddedTest, AJavaExceptionGivesZeroAndIsCleared) {
+  callStatic("setWifiThrows", "()V");
+  kestrhost::LogCapture log;
+  EXPECT_EQ(GetWifiIP(), 0);
+  EXPECT_FALSE(jni->ExceptionCheck());
+  EXPECT_TRUE(log.contains("JNI", "QZGame.getWifiIP threw a Java exception"));
+  setWifiAnswers({7});
+  EXPECT_EQ(GetWifiIP(), 7) << "a later call works again";
+}
+
+TEST_F(EmbeddedTest, ExitSendsTheApplicationToTheBackgroundFirst) {
+  nativeExit();
+  EXPECT_EQ(lastCalls(2), "sendAppToBackground Exit");
+}
+
+TEST_F(EmbeddedTest, TheRendererRunsFramesAndEndsCleanly) {
+  callStatic("startRenderer", "(III)V", 480, 320, 1);
+  ASSERT_NE(Application::GetInstance(), nullptr);
+  EXPECT_EQ(GetDeviceLanguage(), 1);
+  EXPECT_EQ(mbAppRunning.load(), 1);
+  EXPECT_EQ(calls("getVersion"), 2) << "appInit and the application's version";
+  // A second surface creation caches nothing again.
+  callStatic("startRenderer", "(III)V", 480, 320, 1);
+  EXPECT_EQ(calls("getVersion"), 2);
+
+  callStatic("render", "(I)V", 3);
+  EXPECT_EQ(mWaitForInit.load(), 0);
+  callStatic("keyDown", "(I)V", 4);
+  callStatic("keyUp", "(I)V", 4);
+  EXPECT_TRUE(isBackKeyPressed());
+  EXPECT_FALSE(isBackKeyPressed());
+
+  // Explicit swaps reach Java only while they are switched on.
+  AndroidOS_callSwapBuffers();
+  EXPECT_EQ(calls("swapEGLBuffers"), 0);
+  mbIsEnableSwapBuffer.store(1);
+  AndroidOS_callSwapBuffers();
+  EXPECT_EQ(calls("swapEGLBuffers"), 1);
+  mbIsEnableSwapBuffer.store(0);
+
+  AndroidOS_showKeyboard(1, "name", 0);
+  EXPECT_EQ(AndroidOS_isKeyboardVisible(), 1);
+  char* text = AndroidOS_getKeyboardText();
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, "name");
+  std::free(text);
+
+  callStatic("destroyRenderer", "()V");
+  EXPECT_EQ(Application::GetInstance(), nullptr);
+  EXPECT_EQ(AndroidOS_isKeyboardVisible(), 0) << "the renderer's methods are forgotten";
+}
+
+TEST_F(EmbeddedTest, ResourcesComeFromTheResourceFolder) {
+  TempFolder res;
+  res.write("blob", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  setString("setResourceDir", res.path);
+
+  EXPECT_EQ(GetNativeResourceLength("blob"), 10);
+  EXPECT_EQ(GetNativeResourceLength("missing"), 0);
+  EXPECT_EQ(GetNativeResourceLength("../blob"), 0) << "names stay inside the folder";
+  int length = -1;
+  unsigned char* full = GetNativeResourceFull("missing", &length);
+  EXPECT_EQ(full, nullptr) << "Java answers null for a missing resource";
+  EXPECT_EQ(length, 0);
+  full = GetNativeResourceFull("blob", &length);
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(length, 10);
+  EXPECT_EQ(full[9], 10);
+  std::free(full);
+
+  // Past the end Java gives fewer bytes: only those are copied, the rest stays zero.
+  unsigned char* part = GetNativeResourceBytes("blob", 6, 8);
+  ASSERT_NE(part, nullptr);
+  const unsigned char expected[8] = {7, 8, 9, 10, 0, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(part, expected, 8), 0);
+  std::free(part);
+  EXPECT_EQ(GetNativeResourceBytes("missing", 0, 4), nullptr);
+
+  // A name that is not modified UTF-8 never reaches the JNI checker.
+  kestrhost::LogCapture log;
+  EXPECT_EQ(GetNativeResourceLength("bad\xff"), 0);
+  EXPECT_TRUE(log.contains("JNI", "not valid modified UTF-8"));
+}
+
+TEST_F(EmbeddedTest, AChunkedResourceReadsThroughTheFileLayer) {
+  TempFolder res;
+  std::vector<unsigned char> whole(2 * AFILE_CHUNK_SIZE + 1000);
+  for (size_t i = 0; i < whole.size(); ++i) whole[i] = static_cast<unsigned char>((i * 7 + i / 251) & 0xff);
+  res.write("N000", std::vector<unsigned char>(whole.begin(), whole.begin() + AFILE_CHUNK_SIZE));
+  res.write("N001", std::vector<unsigned char>(whole.begin() + AFILE_CHUNK_SIZE, whole.begin() + 2 * AFILE_CHUNK_SIZE));
+  res.write("N002", std::vector<unsigned char>(whole.begin() + 2 * AFILE_CHUNK_SIZE, whole.end()));
+  setString("setResourceDir", res.path);
+
+  AFILE* file = static_cast<AFILE*>(CustomAlloc(sizeof(AFILE)));
+  ASSERT_NE(file, nullptr);
+  std::memset(file, 0, sizeof(AFILE));
+  std::strcpy(file->path, "N");
+  FCacheInfo(file);
+  EXPECT_EQ(file->size, static_cast<int>(whole.size()));
+  EXPECT_EQ(file->chunkCount, 4) << "three chunks and the missing fourth that ends the list";
+
+  std::vector<unsigned char> read(whole.size());
+  size_t at = 0;
+  while (at < read.size()) {
+    // Reads are all or nothing: never ask past the end.
+    const int want = static_cast<int>(std::min<size_t>(300000, read.size() - at));
+    const int n = Fread(read.data() + at, 1, want, file);
+    ASSERT_EQ(n, want) << "at " << at;
+    at += static_cast<size_t>(n);
+  }
+  EXPECT_EQ(read, whole);
+  EXPECT_EQ(calls("getResourceFull"), 3) << "each chunk fetched once, in turn";
+
+  // Back across a chunk boundary.
+  ASSERT_EQ(Fseek(file, AFILE_CHUNK_SIZE - 5, SEEK_SET), 0);
+  unsigned char ten[10];
+  ASSERT_EQ(Fread(ten, 1, 10, file), 10);
+  EXPECT_EQ(std::memcmp(ten, whole.data() + AFILE_CHUNK_SIZE - 5, 10), 0);
+  Fclose(file);
+}
+
+TEST_F(EmbeddedTest, NativeThreadsAreAttachedOnceAndDetachedAtTheirEnd) {
+  setString("setVersion", "3.1");
+  std::string fromThread;
+  int attachedWhileRunning = 0;
+  std::thread worker([&] {
+    char* v = nativeGetVersion();
+    fromThread = v != nullptr ? v : "";
+    std::free(v);
+    std::free(nativeGetVersion());  // the cached environment serves the second call
+    JNIEnv* env = NVThreadGetCurrentJNIEnv();
+    jclass threadClass = env->FindClass("java/lang/Thread");
+    jmethodID current = env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
+    jobject self = env->CallStaticObjectMethod(threadClass, current);
+    if (env->ExceptionCheck()) return;
+    jmethodID getName = env->GetMethodID(threadClass, "getName", "()Ljava/lang/String;");
+    jstring name = static_cast<jstring>(env->CallObjectMethod(self, getName));
+    if (env->ExceptionCheck()) return;
+    const char* chars = env->GetStringUTFChars(name, nullptr);
+    attachedWhileRunning = std::strcmp(chars, "NVThread") == 0;
+    env->ReleaseStringUTFChars(name, chars);
+    env->DeleteLocalRef(name);
+    env->DeleteLocalRef(self);
+    env->DeleteLocalRef(threadClass);
+  });
+  worker.join();
+  EXPECT_EQ(fromThread, "3.1");
+  EXPECT_EQ(attachedWhileRunning, 1);
+  jstring name = jni->NewStringUTF("NVThread");
+  const int left = jni->CallStaticIntMethod(driver, method("threadsNamed", "(Ljava/lang/String;)I"), name);
+  EXPECT_FALSE(pendingException());
+  jni->DeleteLocalRef(name);
+  EXPECT_EQ(left, 0) << "the thread was detached when it ended";
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The JVM launcher as ./run.sh runs it: a real JVM under -Xcheck:jni loads the library,
+// every class's nativeInit resolves its methods, the render thread draws headless frames
+// on Mesa with a script of touches, keys, sensors, pause and resume.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+// A java run of the instrumented library: the sanitizer runtime goes first, SIGSEGV is
+// the JVM's, and LeakSanitizer's tracer faults inside the JVM at exit.
+void prepareJavaEnvironment() {
+#ifdef KESTR_LIBASAN
+  setenv("LD_PRELOAD", KESTR_LIBASAN, 1);
+  setenv("ASAN_OPTIONS", "handle_segv=0:detect_leaks=0", 1);
+#endif
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Outcome runCommand(const std::string& command, const std::string& errFile) {
+  Outcome r;
+  FILE* p = popen((command + " 2>" + errFile).c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) r.out.append(buf, n);
+  const int rc = pclose(p);
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  r.err = readFile(errFile);
+  return r;
+}
+
+class LauncherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kestr-launcher-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    prepareJavaEnvironment();
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << text;
+  }
+
+  std::string dir;
+  const std::string source = KESTR_SOURCE_DIR;
+  const std::string build = KESTR_BINARY_DIR;
+};
+
+// "frames=<n> mean_ms=<x.xx> worst_ms=<y.yy>\n", nothing more; n in *frames.
+bool isSummary(const std::string& out, int* frames) {
+  double mean = 0, worst = 0;
+  char tail = 0;
+  if (std::sscanf(out.c_str(), "frames=%d mean_ms=%lf worst_ms=%lf%c", frames, &mean, &worst, &tail) != 4) return false;
+  char canonical[128];
+  std::snprintf(canonical, sizeof(canonical), "frames=%d mean_ms=%.2f worst_ms=%.2f\n", *frames, mean, worst);
+  return out == canonical;
+}
+
+bool pngSize(const std::string& path, unsigned* width, unsigned* height) {
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  *width = image.width;
+  *height = image.height;
+  png_image_free(&image);
+  return true;
+}
+
+TEST_F(LauncherTest, RunsThreeHundredHeadlessFramesWithAScript) {
+  write("script.txt",
+        "# slot event\n"
+        "0 touch down 10 10 0\n"
+        "4 touch down 100 120 0\n"
+        "5 touch move 110 125 0\n"
+        "6 touch up 110 125 0\n"
+        "7 key down 4\n"
+        "7 key up 4\n"
+        "8 key down 82\n"
+        "9 accel 0.5 -0.25 9.81\n"
+        "9 orient 1 2 3\n"
+        "20 pause\n"
+        "30 resume\n"
+        "40 text player one\n");
+  const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --data '" + dir + "/data' --out '" +
+                               dir + "/frames' --script '" + dir + "/script.txt' --width 320 --height 200" +
+                               " --save-every 50",
+                           dir + "/stderr.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  // Exactly one line on standard output: the summary.
+  int frames = 0;
+  EXPECT_TRUE(isSummary(r.out, &frames)) << r.out;
+  EXPECT_EQ(frames, 300);
+  // The render thread had a real OpenGL ES context.
+  EXPECT_NE(r.err.find("host: OpenGL: OpenGL ES"), std::string::npos) << r.err;
+  // nativeCanInterrupt was asked before every frame slot and always said 1: 300 frames
+  // and the 10 slots of the pause.
+  EXPECT_NE(r.err.find("nativeCanInterrupt answered 1 on 310 of 310 calls"), std::string::npos) << r.err;
+  // After the resume the library's resume screen swapped through GameRenderer.swapEGLBuffers.
+  EXPECT_NE(r.err.find("1 explicit swaps"), std::string::npos) << r.err;
+  // No method lookup failed and the JNI checker found nothing.
+  EXPECT_EQ(r.err.find("not found"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
+
+  for (int frame = 50; frame <= 300; frame += 50) {
+    char name[64];
+    std::snprintf(name, sizeof(name), "/frames/frame_%05d.png", frame);
+    unsigned w = 0, h = 0;
+    ASSERT_TRUE(pngSize(dir + name, &w, &h)) << name;
+    EXPECT_EQ(w, 320u);
+    EXPECT_EQ(h, 200u);
+  }
+}
+
+TEST_F(LauncherTest, AScriptThatEndsPausedEndsTheRun) {
+  write("script.txt", "10 pause\n");
+  const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --frames 300 --save-every 0 --script '" +
+                               dir + "/script.txt'",
+                           dir + "/stderr.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  int frames = 0;
+  EXPECT_TRUE(isSummary(r.out, &frames)) << r.out;
+  EXPECT_EQ(frames, 10);
+  EXPECT_NE(r.err.find("the application stays paused"), std::string::npos) << r.err;
+}
+
+TEST_F(LauncherTest, ABadScriptLineIsReportedWithItsNumber) {
+  write("script.txt", "0 touch down 1 2 0\n3 jump\n");
+  const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --script '" + dir + "/script.txt'",
+                           dir + "/stderr.txt");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("line 2: unknown event 'jump'"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty());
+}
+
+// A Java class that lacks one of the methods the library calls back makes its nativeInit
+// fail loudly: a log line and the Java exception, which ends the launcher.
+TEST_F(LauncherTest, AMissingJavaMethodFailsTheStart) {
+  const std::string java = KESTR_JAVA;
+  const Outcome r = runCommand("'" + java + "' -Xcheck:jni -Djava.awt.headless=true -Djava.library.path='" + build +
+                               "/src:" + build + "/host' -cp '" + std::string(KESTR_BROKEN_JAR) + ":" + KESTR_HOST_JAR +
+                               "' com.kestrune.android.Vantel.KestrV9QPGame.host.HostMain --frames 3",
+                           dir + "/stderr.txt");
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("QZResLoader.nativeInit: static method getResourceLength(Ljava/lang/String;)I not found"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("java.lang.NoSuchMethodError"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("frames="), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "../state/HubDoubles.h"
+#include "platform/hub/DebugText.h"
+
+namespace {
+
+struct Drawn {
+  std::wstring text;
+  int x, y;
+  uint32_t colour;
+};
+
+class Font : public seam::GuiFont {
+ public:
+  explicit Font(hubtest::Journal& j) : j(j) {}
+  hubtest::Journal& j;
+  std::vector<Drawn> drawn;
+  void draw(const wchar_t* text, int x, int y, int x2, int y2, uint32_t colour, bool h, bool v) override {
+    EXPECT_EQ(0, x2);
+    EXPECT_EQ(0, y2);
+    EXPECT_FALSE(h || v);
+    j.add("draw");
+    drawn.push_back({text, x, y, colour});
+  }
+};
+
+class DebugText : public ::testing::Test {
+ protected:
+  DebugText() : video(journal), font(journal) {}
+  void SetUp() override {
+    seam::SetVideo(&video);
+    seam::SetFont(&font);
+  }
+  void TearDown() override {
+    PrintScreenDraw();
+    seam::ResetAll();
+  }
+  hubtest::Journal journal;
+  hubtest::Video video;
+  Font font;
+};
+
+}  // namespace
+
+TEST_F(DebugText, FrameWithoutLinesDrawsNothing) {
+  PrintScreenDraw();
+  EXPECT_TRUE(journal.take().empty());
+}
+
+TEST_F(DebugText, LinesDrawOnceOldestFirstInTheirColours) {
+  PrintScreen(L"FPS: 60", 10, 10, PRINT_COLOR_GREEN);
+  PrintScreen("same place", 10, 10, PRINT_COLOR_CYAN);
+  PrintScreen("\xe9t\xe9", 1, 2, ePrintColor(9));  // unknown colour: the one before
+  PrintScreen(static_cast<const char*>(nullptr), 3, 4, PRINT_COLOR_RED);
+  EXPECT_EQ(4, PrintScreenPending());
+  PrintScreenDraw();
+  EXPECT_EQ((std::vector<std::string>{"beginScene2D", "draw", "draw", "draw", "draw", "endScene2D"}), journal.take());
+  ASSERT_EQ(4u, font.drawn.size());
+  EXPECT_EQ(L"FPS: 60", font.drawn[0].text);
+  EXPECT_EQ(0xff00ff00u, font.drawn[0].colour);
+  EXPECT_EQ(L"same place", font.drawn[1].text);
+  EXPECT_EQ(0xffffff00u, font.drawn[1].colour);
+  // Bytes widen as signed 8-bit values.
+  EXPECT_EQ((std::wstring{static_cast<wchar_t>(-23), L't', static_cast<wchar_t>(-23)}), font.drawn[2].text);
+  EXPECT_EQ(0xffffff00u, font.drawn[2].colour);
+  EXPECT_EQ(L"", font.drawn[3].text);
+  EXPECT_EQ(0xff0000ffu, font.drawn[3].colour);
+  EXPECT_EQ(3, font.drawn[3].x);
+  EXPECT_EQ(0, PrintScreenPending());
+  PrintScreenDraw();
+  EXPECT_TRUE(journal.take().empty());
+}
+
+TEST_F(DebugText, FirstLineOfUnknownColourIsBlackAndLatePrintsWaitAFrame) {
+  PrintScreen("x", 0, 0, ePrintColor(-1));
+  PrintScreenDraw();
+  ASSERT_EQ(1u, font.drawn.size());
+  EXPECT_EQ(0xff000000u, font.drawn[0].colour);
+  PrintScreen("late", 0, 0, PRINT_COLOR_WHITE);  // after this frame's draw
+  EXPECT_EQ(1u, font.drawn.size());
+  PrintScreenDraw();
+  ASSERT_EQ(2u, font.drawn.size());
+  EXPECT_EQ(0xffffffffu, font.drawn[1].colour);
+}

@@ -1,0 +1,310 @@
+// Recording doubles of the neighbours the shell calls through its seams, and a fixture
+// that installs them around a hub without an engine device.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/hub/AppStatics.h"
+#include "platform/hub/DeviceConfig.h"
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
+#include "platform/state/BaseState.h"
+#include "platform/state/GP_Base.h"
+#include "platform/state/StateStack.h"
+
+namespace hubtest {
+
+// Every double appends "Who.call(args)" lines here.
+struct Journal {
+  std::vector<std::string> lines;
+  void add(const std::string& line) { lines.push_back(line); }
+  // Lines recorded since the last take, then forgets them.
+  std::vector<std::string> take() {
+    std::vector<std::string> out;
+    out.swap(lines);
+    return out;
+  }
+  bool has(const std::string& line) const {
+    for (const std::string& l : lines)
+      if (l == line) return true;
+    return false;
+  }
+};
+
+inline std::string B(bool b) { return b ? "1" : "0"; }
+
+struct MenuRow {
+  int raceKind = 0;
+  int stateRow = 0;
+  int pageRow = 0;
+  std::string scene = "NO_LOADED_SCENE";
+  std::string param;
+  int lock = 0;
+};
+
+class MenuTable : public seam::MenuData {
+ public:
+  std::map<int, MenuRow> menus;
+  std::map<int, std::pair<BaseState*, bool>> states;
+  std::map<int, GP_Base*> pages;
+  int aMenuData(int menu, int column) override {
+    auto it = menus.find(menu);
+    if (it == menus.end()) return 0;
+    switch (column) {
+      case 0: return it->second.raceKind;
+      case 1: return it->second.stateRow;
+      case 2: return it->second.pageRow;
+      case 8: return it->second.lock;
+      default: return 0;
+    }
+  }
+  const char* aMenuDataText(int menu, int column) override {
+    auto it = menus.find(menu);
+    if (it == menus.end()) return column == 3 ? "NO_LOADED_SCENE" : "";
+    return column == 3 ? it->second.scene.c_str() : it->second.param.c_str();
+  }
+  BaseState* aStateInfoData(int row) override { return states.count(row) ? states[row].first : nullptr; }
+  bool aStateInfoPush(int row) override { return states.count(row) ? states[row].second : false; }
+  GP_Base* aGameplayInfoData(int row) override { return pages.count(row) ? pages[row] : nullptr; }
+};
+
+class SWF : public seam::SWFManager {
+ public:
+  explicit SWF(Journal& j) : j(j) {}
+  Journal& j;
+  void* hudMovie = nullptr;
+  void SWFLoad() override { j.add("SWFLoad"); }
+  void SWFUnLoad(bool all) override { j.add("SWFUnLoad(" + B(all) + ")"); }
+  bool SWFUpdate(int dt) override {
+    j.add("SWFUpdate(" + std::to_string(dt) + ")");
+    return true;
+  }
+  void SWFRender(bool targets) override { j.add("SWFRender(" + B(targets) + ")"); }
+  void SWFDispatchTouchEvent(eTouchEvents e, int x, int y, int id) override {
+    j.add("SWFTouch(" + std::to_string(e) + "," + std::to_string(x) + "," + std::to_string(y) + "," +
+          std::to_string(id) + ")");
+  }
+  void SWFDispatchKeyEvent(bool press, int p) override { j.add("SWFKey(" + B(press) + "," + std::to_string(p) + ")"); }
+  void SWFManageFlashState(bool a, bool b) override { j.add("SWFManageFlashState(" + B(a) + "," + B(b) + ")"); }
+  void SWFRelease3DRenderTargets(bool a) override { j.add("SWFRelease3DRenderTargets(" + B(a) + ")"); }
+  void On3DLoad() override { j.add("On3DLoad"); }
+  void OnTransitionCamAnimEnd() override { j.add("SWFTransitionEnd"); }
+  void* GetFxByByFlashFile(int file) override { return file == 8 ? hudMovie : nullptr; }
+};
+
+class LoadingScreen : public seam::Loading {
+ public:
+  explicit LoadingScreen(Journal& j) : j(j) {}
+  Journal& j;
+  void Start(bool race) override { j.add("Loading.Start(" + B(race) + ")"); }
+  void Stop() override { j.add("Loading.Stop"); }
+  void DisplayFrame() override { j.add("Loading.DisplayFrame"); }
+};
+
+// Scenes are tokens: a file name's scene is the address of a string this double keeps.
+class Scenes : public seam::Scene {
+ public:
+  explicit Scenes(Journal& j) : j(j) {}
+  Journal& j;
+  std::string current = "NO_LOADED_SCENE";
+  int track = -1;
+  bool held = false;
+  std::vector<std::string*> made;
+  ~Scenes() override {
+    for (std::string* s : made) delete s;
+  }
+  static std::string Name(BaseScene* scene) { return *reinterpret_cast<std::string*>(scene); }
+  const char* CurrentSceneName() override { return current.c_str(); }
+  int CurrentTrack() override { return track; }
+  BaseScene* CreateMenuScene(const char* file) override {
+    j.add(std::string("MenuScene(") + file + ")");
+    made.push_back(new std::string(file));
+    current = file;
+    return reinterpret_cast<BaseScene*>(made.back());
+  }
+  bool SceneCreateCamera(BaseScene* s) override {
+    j.add("SceneCreateCamera(" + Name(s) + ")");
+    return true;
+  }
+  void DeleteScene(BaseScene* s) override {
+    j.add("DeleteScene(" + Name(s) + ")");
+    current = "NO_LOADED_SCENE";
+  }
+  bool IsHeld(BaseScene*) override { return held; }
+  void ScenePreUpdate(BaseScene*, int dt) override { j.add("ScenePreUpdate(" + std::to_string(dt) + ")"); }
+  void SceneUpdate(BaseScene*, int dt) override { j.add("SceneUpdate(" + std::to_string(dt) + ")"); }
+  void SceneUpdateAudio(BaseScene*, int dt) override { j.add("SceneUpdateAudio(" + std::to_string(dt) + ")"); }
+  void SceneOnMenuReset(BaseScene*, bool r) override { j.add("SceneOnMenuReset(" + B(r) + ")"); }
+  void SceneOnTouch(BaseScene*, eTouchEvents e, int, int, int) override { j.add("SceneOnTouch(" + std::to_string(e) + ")"); }
+  void OnTransitionCamAnimEnd(BaseScene*) override { j.add("SceneTransitionEnd"); }
+  void Camera_Update(BaseScene*, int dt) override { j.add("Camera_Update(" + std::to_string(dt) + ")"); }
+};
+
+class SceneManager : public seam::SceneManager {
+ public:
+  explicit SceneManager(Journal& j) : j(j) {}
+  Journal& j;
+  void update(float dt, bool b) override { j.add("SceneManager.update(" + std::to_string(static_cast<int>(dt)) + "," + B(b) + ")"); }
+  void ClearRenderList() override { j.add("ClearRenderList"); }
+};
+
+class Video : public seam::VideoDriver {
+ public:
+  explicit Video(Journal& j) : j(j) {}
+  Journal& j;
+  int width = 800, height = 480;
+  void beginScene2D() override { j.add("beginScene2D"); }
+  void endScene2D() override { j.add("endScene2D"); }
+  void removeUnused() override { j.add("removeUnused"); }
+  void setClearColor(uint32_t c) override { j.add("setClearColor(" + std::to_string(c) + ")"); }
+  void clearBuffers(int b) override { j.add("clearBuffers(" + std::to_string(b) + ")"); }
+  void setOrientation(int o) override { j.add("setOrientation(" + std::to_string(o) + ")"); }
+  void getCurrentRenderTargetSize(int* w, int* h) override {
+    *w = width;
+    *h = height;
+  }
+};
+
+class Fades : public seam::Fade {
+ public:
+  explicit Fades(Journal& j) : j(j) {}
+  Journal& j;
+  void update(BaseState*, unsigned int dt) override { j.add("Fade.update(" + std::to_string(dt) + ")"); }
+  void render(BaseState*) override { j.add("Fade.render"); }
+};
+
+class Sounds : public seam::Sound {
+ public:
+  explicit Sounds(Journal& j) : j(j) {}
+  Journal& j;
+  bool music = true;
+  bool IsMusicPlaying() override { return music; }
+  void SetMusicPlaying(bool on) override {
+    j.add("SetMusicPlaying(" + B(on) + ")");
+    music = on;
+  }
+  void UnloadAllSounds() override { j.add("UnloadAllSounds"); }
+};
+
+class FlashDB : public seam::FlashDataBase {
+ public:
+  std::string label0;
+  const char* ReadFromDBString(int label) override { return label == 0 ? label0.c_str() : nullptr; }
+};
+
+// A state that records its life and then behaves as the plain state.
+class RecordingState : public BaseState {
+ public:
+  RecordingState(Journal& j, const std::string& name) : j(j), name(name) {}
+  Journal& j;
+  std::string name;
+  const char* GetName() override { return name.c_str(); }
+  void StateCreate() override {
+    j.add(name + ".Create");
+    BaseState::StateCreate();
+  }
+  void StateDestroy(bool unload) override {
+    j.add(name + ".Destroy(" + B(unload) + ")");
+    BaseState::StateDestroy(unload);
+  }
+  void StatePause() override { j.add(name + ".Pause"); }
+  void StateResume() override {
+    j.add(name + ".Resume");
+    BaseState::StateResume();
+  }
+  bool StateUpdate(int dt) override {
+    j.add(name + ".Update(" + std::to_string(dt) + ")");
+    return BaseState::StateUpdate(dt);
+  }
+  void OnMenuReset(bool resumed) override {
+    j.add(name + ".OnMenuReset(" + B(resumed) + ")");
+    BaseState::OnMenuReset(resumed);
+  }
+  int DoAction(int action) override {
+    j.add(name + ".DoAction(" + std::to_string(action) + ")");
+    return 0;
+  }
+};
+
+class RecordingPage : public GP_Base {
+ public:
+  RecordingPage(Journal& j, const std::string& name) : j(j), name(name) {}
+  Journal& j;
+  std::string name;
+  bool allwaysReset = false;
+  bool ExecuteGPAllwaysReset() override {
+    j.add(name + ".AllwaysReset");
+    return allwaysReset;
+  }
+  void ExecuteGPOn3DLoad() override { j.add(name + ".On3DLoad"); }
+  void ExecuteGPInit() override { j.add(name + ".Init"); }
+  void ExecuteGPUpdate(int dt) override { j.add(name + ".Update(" + std::to_string(dt) + ")"); }
+  void ExecuteGPPostUpdateScene(int dt) override { j.add(name + ".PostUpdateScene(" + std::to_string(dt) + ")"); }
+  void ExecuteGPPostRender() override { j.add(name + ".PostRender"); }
+  void ExecuteSetGameData(const char* n, swfcore::FlashFXData&) override { j.add(name + ".SetGameData(" + n + ")"); }
+  void ExecuteFlashEvent(VivozuVEEvent& e) override { j.add(name + ".FlashEvent(" + std::to_string(e.type) + ")"); }
+  void ExecuteTouch(eTouchEvents e, int x, int y, int id) override {
+    j.add(name + ".Touch(" + std::to_string(e) + "," + std::to_string(x) + "," + std::to_string(y) + "," +
+          std::to_string(id) + ")");
+  }
+  void ExecuteGamePad(eGamePadActions a, int p) override {
+    j.add(name + ".GamePad(" + std::to_string(a) + "," + std::to_string(p) + ")");
+  }
+  void ExecuteOnCamAnimEnd() override { j.add(name + ".CamAnimEnd"); }
+  void ExecuteGPClose() override { j.add(name + ".Close"); }
+};
+
+// A hub without an engine device, with every seam recorded.
+class HubFixture : public ::testing::Test {
+ protected:
+  HubFixture()
+      : swf(journal), loading(journal), scenes(journal), sceneManager(journal), video(journal), fades(journal),
+        sounds(journal) {}
+  void SetUp() override {
+    seam::SetMenus(&menus);
+    seam::SetSWFManager(&swf);
+    seam::SetLoading(&loading);
+    seam::SetScenes(&scenes);
+    seam::SetSceneManager(&sceneManager);
+    seam::SetVideo(&video);
+    seam::SetFades(&fades);
+    seam::SetSounds(&sounds);
+    seam::SetFlashDB(&flashDB);
+    game = new Game();
+    Game::s_pInstance = game;
+    Game::s_nTrueDT = 0;
+  }
+  void TearDown() override {
+    Singleton<StateStack>::ManageInstance(true);  // before the states it may still hold
+    Game::s_pInstance = nullptr;
+    delete game;
+    seam::ResetAll();
+    DeviceConfig::ResetForTests();
+    AppStatics::ResetForTests();
+  }
+  StateStack* stack() { return Game::GetStateStack(); }
+  // One frame of the application: the pending change, then the update.
+  void Frame(int dt) {
+    stack()->DoStateChange();
+    Game::s_nTrueDT = dt;
+    stack()->UpdateStateStack(dt);
+  }
+
+  Journal journal;
+  MenuTable menus;
+  SWF swf;
+  LoadingScreen loading;
+  Scenes scenes;
+  SceneManager sceneManager;
+  Video video;
+  Fades fades;
+  Sounds sounds;
+  FlashDB flashDB;
+  Game* game = nullptr;
+};
+
+}  // namespace hubtest
