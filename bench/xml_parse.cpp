@@ -33,25 +33,22 @@ size_t walk(Reader* reader) {
   return seen;
 }
 
-void EngineUTF8(benchmark::State& state) {
+// Each iteration: a memory file over the document, an engine reader made over it by
+// createReader, walked whole.
+template <typename Reader>
+void engineReader(benchmark::State& state, Reader* (*createReader)(IReadFile*)) {
   const std::string& doc = document();
   for (auto _ : state) {
     IReadFile* file = createMemoryReadFile(doc.data(), long(doc.size()), "bench.xml", false);
-    benchmark::DoNotOptimize(walk(createIXMLReaderUTF8(file)));
+    benchmark::DoNotOptimize(walk(createReader(file)));
     file->drop();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
 }
 
-void EngineWide(benchmark::State& state) {
-  const std::string& doc = document();
-  for (auto _ : state) {
-    IReadFile* file = createMemoryReadFile(doc.data(), long(doc.size()), "bench.xml", false);
-    benchmark::DoNotOptimize(walk(createIXMLReader(file)));
-    file->drop();
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
-}
+void EngineUTF8(benchmark::State& state) { engineReader(state, createIXMLReaderUTF8); }
+
+void EngineWide(benchmark::State& state) { engineReader(state, createIXMLReader); }
 
 void Libxml2(benchmark::State& state) {
   const std::string& doc = document();

@@ -62,6 +62,12 @@ void copyLiterals(IAttribute* a, core::vector<core::stringc>& out) {
   if (a && a->getType() == EAVT_ENUM) out = static_cast<CEnumAttribute*>(a)->EnumLiterals;
 }
 
+// What getter reads from the attribute, or the fallback where there is no attribute.
+template <class T>
+T valueOr(IAttribute* a, T (IAttribute::*getter)(), T fallback) {
+  return a ? (a->*getter)() : fallback;
+}
+
 }  // namespace
 
 // Groups.
@@ -105,6 +111,14 @@ IAttribute* CAttributes::append(IAttribute* attribute, bool creationFlag) {
   attribute->CreationFlag = creationFlag;
   Current->Attributes.push_back(attribute);
   return attribute;
+}
+
+template <class TAttribute, class T>
+void CAttributes::setOrAppend(const char* attributeName, void (IAttribute::*setter)(T), T value) {
+  if (IAttribute* a = getAttributeP(attributeName))
+    (a->*setter)(value);
+  else
+    append(new TAttribute(attributeName, value), false);
 }
 
 IAttribute* CAttributes::getAttributeP(const char* attributeName) const {
@@ -206,15 +220,11 @@ void CAttributes::setAttribute(const char* attributeName, const char* value) {
     removeAttribute(attributeName);
     return;
   }
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setString(value);
-  else
-    append(new CStringAttribute(attributeName, value), false);
+  setOrAppend<CStringAttribute>(attributeName, &IAttribute::setString, value);
 }
 
 core::stringc CAttributes::getString(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getString() : core::stringc();
+  return valueOr(getAttributeP(attributeName), &IAttribute::getString, core::stringc());
 }
 
 void CAttributes::getString(const char* attributeName, char* target, int targetSize) {
@@ -222,8 +232,7 @@ void CAttributes::getString(const char* attributeName, char* target, int targetS
 }
 
 core::stringc CAttributes::getString(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getString() : core::stringc();
+  return valueOr(getAttributeP(index), &IAttribute::getString, core::stringc());
 }
 
 void CAttributes::setAttribute(int index, const char* value) {
@@ -240,15 +249,11 @@ void CAttributes::setAttribute(const char* attributeName, const wchar_t* value) 
     removeAttribute(attributeName);
     return;
   }
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setString(value);
-  else
-    append(new CStringAttribute(attributeName, value), false);
+  setOrAppend<CStringAttribute>(attributeName, &IAttribute::setString, value);
 }
 
 core::stringw CAttributes::getStringW(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getStringW() : core::stringw();
+  return valueOr(getAttributeP(attributeName), &IAttribute::getStringW, core::stringw());
 }
 
 void CAttributes::getStringW(const char* attributeName, wchar_t* target, int targetSize) {
@@ -256,8 +261,7 @@ void CAttributes::getStringW(const char* attributeName, wchar_t* target, int tar
 }
 
 core::stringw CAttributes::getStringW(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getStringW() : core::stringw();
+  return valueOr(getAttributeP(index), &IAttribute::getStringW, core::stringw());
 }
 
 void CAttributes::setAttribute(int index, const wchar_t* value) {
@@ -298,20 +302,15 @@ void CAttributes::addArray(const char* attributeName, core::vector<core::stringw
 }
 
 void CAttributes::setAttribute(const char* attributeName, core::vector<core::stringw> value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setArray(value);
-  else
-    append(new CStringWArrayAttribute(attributeName, value), false);
+  setOrAppend<CStringWArrayAttribute, const core::vector<core::stringw>&>(attributeName, &IAttribute::setArray, value);
 }
 
 core::vector<core::stringw> CAttributes::getArray(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getArray() : core::vector<core::stringw>();
+  return valueOr(getAttributeP(attributeName), &IAttribute::getArray, core::vector<core::stringw>());
 }
 
 core::vector<core::stringw> CAttributes::getArray(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getArray() : core::vector<core::stringw>();
+  return valueOr(getAttributeP(index), &IAttribute::getArray, core::vector<core::stringw>());
 }
 
 void CAttributes::setAttribute(int index, core::vector<core::stringw> value) {
@@ -338,8 +337,7 @@ void CAttributes::setAttribute(const char* attributeName, const char* enumValue,
 }
 
 const char* CAttributes::getEnum(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getEnum() : nullptr;
+  return valueOr<const char*>(getAttributeP(attributeName), &IAttribute::getEnum, nullptr);
 }
 
 int CAttributes::getEnum(const char* attributeName, const char* const* enumerationLiteralsToUse) {
@@ -351,8 +349,7 @@ int CAttributes::getEnum(int index, const char* const* enumerationLiteralsToUse)
 }
 
 const char* CAttributes::getEnum(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getEnum() : nullptr;
+  return valueOr<const char*>(getAttributeP(index), &IAttribute::getEnum, nullptr);
 }
 
 void CAttributes::getAttributeEnumerationLiteralsOfEnumeration(const char* attributeName,
@@ -379,20 +376,15 @@ void CAttributes::addStringAsInt(const char* attributeName, const wchar_t* text,
 }
 
 void CAttributes::setAttribute(const char* attributeName, int value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setInt(value);
-  else
-    append(new CIntAttribute(attributeName, value), false);
+  setOrAppend<CIntAttribute>(attributeName, &IAttribute::setInt, value);
 }
 
 int CAttributes::getInt(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getInt() : 0;
+  return valueOr(getAttributeP(attributeName), &IAttribute::getInt, 0);
 }
 
 int CAttributes::getInt(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getInt() : 0;
+  return valueOr(getAttributeP(index), &IAttribute::getInt, 0);
 }
 
 void CAttributes::setAttribute(int index, int value) {
@@ -409,20 +401,15 @@ void CAttributes::addStringAsFloat(const char* attributeName, const wchar_t* tex
 }
 
 void CAttributes::setAttribute(const char* attributeName, float value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setFloat(value);
-  else
-    append(new CFloatAttribute(attributeName, value), false);
+  setOrAppend<CFloatAttribute>(attributeName, &IAttribute::setFloat, value);
 }
 
 float CAttributes::getFloat(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getFloat() : 0.0f;
+  return valueOr(getAttributeP(attributeName), &IAttribute::getFloat, 0.0f);
 }
 
 float CAttributes::getFloat(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getFloat() : 0.0f;
+  return valueOr(getAttributeP(index), &IAttribute::getFloat, 0.0f);
 }
 
 void CAttributes::setAttribute(int index, float value) {
@@ -439,20 +426,15 @@ void CAttributes::addStringAsBool(const char* attributeName, const wchar_t* text
 }
 
 void CAttributes::setAttribute(const char* attributeName, bool value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setBool(value);
-  else
-    append(new CBoolAttribute(attributeName, value), false);
+  setOrAppend<CBoolAttribute>(attributeName, &IAttribute::setBool, value);
 }
 
 bool CAttributes::getBool(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getBool() : false;
+  return valueOr(getAttributeP(attributeName), &IAttribute::getBool, false);
 }
 
 bool CAttributes::getBool(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getBool() : false;
+  return valueOr(getAttributeP(index), &IAttribute::getBool, false);
 }
 
 void CAttributes::setAttribute(int index, bool value) {
@@ -469,20 +451,15 @@ void CAttributes::addStringAsColor(const char* attributeName, const wchar_t* tex
 }
 
 void CAttributes::setAttribute(const char* attributeName, video::SColor value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setColor(value);
-  else
-    append(new CColorAttribute(attributeName, value), false);
+  setOrAppend<CColorAttribute>(attributeName, &IAttribute::setColor, value);
 }
 
 video::SColor CAttributes::getColor(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getColor() : video::SColor(0);
+  return valueOr(getAttributeP(attributeName), &IAttribute::getColor, video::SColor(0));
 }
 
 video::SColor CAttributes::getColor(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getColor() : video::SColor(0);
+  return valueOr(getAttributeP(index), &IAttribute::getColor, video::SColor(0));
 }
 
 void CAttributes::setAttribute(int index, video::SColor value) {
@@ -499,20 +476,15 @@ void CAttributes::addStringAsColorf(const char* attributeName, const wchar_t* te
 }
 
 void CAttributes::setAttribute(const char* attributeName, video::SColorf value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setColor(value);
-  else
-    append(new CColorfAttribute(attributeName, value), false);
+  setOrAppend<CColorfAttribute>(attributeName, &IAttribute::setColor, value);
 }
 
 video::SColorf CAttributes::getColorf(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getColorf() : video::SColorf(0, 0, 0, 1.0f);
+  return valueOr(getAttributeP(attributeName), &IAttribute::getColorf, video::SColorf(0, 0, 0, 1.0f));
 }
 
 video::SColorf CAttributes::getColorf(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getColorf() : video::SColorf(0, 0, 0, 1.0f);
+  return valueOr(getAttributeP(index), &IAttribute::getColorf, video::SColorf(0, 0, 0, 1.0f));
 }
 
 void CAttributes::setAttribute(int index, video::SColorf value) {
@@ -529,20 +501,15 @@ void CAttributes::addStringAsVector2di(const char* attributeName, const wchar_t*
 }
 
 void CAttributes::setAttribute(const char* attributeName, const core::vector2d<int>& value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setVector2di(value);
-  else
-    append(new CVector2DIAttribute(attributeName, value), false);
+  setOrAppend<CVector2DIAttribute>(attributeName, &IAttribute::setVector2di, value);
 }
 
 core::vector2d<int> CAttributes::getVector2di(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getVector2di() : core::vector2d<int>();
+  return valueOr(getAttributeP(attributeName), &IAttribute::getVector2di, core::vector2d<int>());
 }
 
 core::vector2d<int> CAttributes::getVector2di(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getVector2di() : core::vector2d<int>();
+  return valueOr(getAttributeP(index), &IAttribute::getVector2di, core::vector2d<int>());
 }
 
 void CAttributes::setAttribute(int index, const core::vector2d<int>& value) {
@@ -559,20 +526,15 @@ void CAttributes::addStringAsVector3di(const char* attributeName, const wchar_t*
 }
 
 void CAttributes::setAttribute(const char* attributeName, const core::vector3d<int>& value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setVector3di(value);
-  else
-    append(new CVector3DIAttribute(attributeName, value), false);
+  setOrAppend<CVector3DIAttribute>(attributeName, &IAttribute::setVector3di, value);
 }
 
 core::vector3d<int> CAttributes::getVector3di(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getVector3di() : core::vector3d<int>();
+  return valueOr(getAttributeP(attributeName), &IAttribute::getVector3di, core::vector3d<int>());
 }
 
 core::vector3d<int> CAttributes::getVector3di(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getVector3di() : core::vector3d<int>();
+  return valueOr(getAttributeP(index), &IAttribute::getVector3di, core::vector3d<int>());
 }
 
 void CAttributes::setAttribute(int index, const core::vector3d<int>& value) {
@@ -589,20 +551,15 @@ void CAttributes::addStringAsVector4di(const char* attributeName, const wchar_t*
 }
 
 void CAttributes::setAttribute(const char* attributeName, const core::vector4d<int>& value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setVector4di(value);
-  else
-    append(new CVector4DIAttribute(attributeName, value), false);
+  setOrAppend<CVector4DIAttribute>(attributeName, &IAttribute::setVector4di, value);
 }
 
 core::vector4d<int> CAttributes::getVector4di(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getVector4di() : core::vector4d<int>();
+  return valueOr(getAttributeP(attributeName), &IAttribute::getVector4di, core::vector4d<int>());
 }
 
 core::vector4d<int> CAttributes::getVector4di(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getVector4di() : core::vector4d<int>();
+  return valueOr(getAttributeP(index), &IAttribute::getVector4di, core::vector4d<int>());
 }
 
 void CAttributes::setAttribute(int index, const core::vector4d<int>& value) {
@@ -619,20 +576,15 @@ void CAttributes::addStringAsVector2d(const char* attributeName, const wchar_t* 
 }
 
 void CAttributes::setAttribute(const char* attributeName, const core::vector2d<float>& value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setVector2d(value);
-  else
-    append(new CVector2DAttribute(attributeName, value), false);
+  setOrAppend<CVector2DAttribute>(attributeName, &IAttribute::setVector2d, value);
 }
 
 core::vector2d<float> CAttributes::getVector2d(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getVector2d() : core::vector2d<float>();
+  return valueOr(getAttributeP(attributeName), &IAttribute::getVector2d, core::vector2d<float>());
 }
 
 core::vector2d<float> CAttributes::getVector2d(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getVector2d() : core::vector2d<float>();
+  return valueOr(getAttributeP(index), &IAttribute::getVector2d, core::vector2d<float>());
 }
 
 void CAttributes::setAttribute(int index, const core::vector2d<float>& value) {
@@ -649,20 +601,15 @@ void CAttributes::addStringAsVector3d(const char* attributeName, const wchar_t* 
 }
 
 void CAttributes::setAttribute(const char* attributeName, const core::vector3d<float>& value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setVector3d(value);
-  else
-    append(new CVector3DAttribute(attributeName, value), false);
+  setOrAppend<CVector3DAttribute>(attributeName, &IAttribute::setVector3d, value);
 }
 
 core::vector3d<float> CAttributes::getVector3d(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getVector3d() : core::vector3d<float>();
+  return valueOr(getAttributeP(attributeName), &IAttribute::getVector3d, core::vector3d<float>());
 }
 
 core::vector3d<float> CAttributes::getVector3d(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getVector3d() : core::vector3d<float>();
+  return valueOr(getAttributeP(index), &IAttribute::getVector3d, core::vector3d<float>());
 }
 
 void CAttributes::setAttribute(int index, const core::vector3d<float>& value) {
@@ -679,20 +626,15 @@ void CAttributes::addStringAsVector4d(const char* attributeName, const wchar_t* 
 }
 
 void CAttributes::setAttribute(const char* attributeName, const core::vector4d<float>& value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setVector4d(value);
-  else
-    append(new CVector4DAttribute(attributeName, value), false);
+  setOrAppend<CVector4DAttribute>(attributeName, &IAttribute::setVector4d, value);
 }
 
 core::vector4d<float> CAttributes::getVector4d(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getVector4d() : core::vector4d<float>();
+  return valueOr(getAttributeP(attributeName), &IAttribute::getVector4d, core::vector4d<float>());
 }
 
 core::vector4d<float> CAttributes::getVector4d(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getVector4d() : core::vector4d<float>();
+  return valueOr(getAttributeP(index), &IAttribute::getVector4d, core::vector4d<float>());
 }
 
 void CAttributes::setAttribute(int index, const core::vector4d<float>& value) {
@@ -709,20 +651,15 @@ void CAttributes::addStringAsPosition2d(const char* attributeName, const wchar_t
 }
 
 void CAttributes::setAttribute(const char* attributeName, core::position2d<int> value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setPosition(value);
-  else
-    append(new CPosition2DAttribute(attributeName, value), false);
+  setOrAppend<CPosition2DAttribute>(attributeName, &IAttribute::setPosition, value);
 }
 
 core::position2d<int> CAttributes::getPosition2d(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getPosition() : core::position2d<int>();
+  return valueOr(getAttributeP(attributeName), &IAttribute::getPosition, core::position2d<int>());
 }
 
 core::position2d<int> CAttributes::getPosition2d(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getPosition() : core::position2d<int>();
+  return valueOr(getAttributeP(index), &IAttribute::getPosition, core::position2d<int>());
 }
 
 void CAttributes::setAttribute(int index, core::position2d<int> value) {
@@ -739,20 +676,15 @@ void CAttributes::addStringAsRect(const char* attributeName, const wchar_t* text
 }
 
 void CAttributes::setAttribute(const char* attributeName, core::rect<int> value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setRect(value);
-  else
-    append(new CRectAttribute(attributeName, value), false);
+  setOrAppend<CRectAttribute>(attributeName, &IAttribute::setRect, value);
 }
 
 core::rect<int> CAttributes::getRect(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getRect() : core::rect<int>();
+  return valueOr(getAttributeP(attributeName), &IAttribute::getRect, core::rect<int>());
 }
 
 core::rect<int> CAttributes::getRect(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getRect() : core::rect<int>();
+  return valueOr(getAttributeP(index), &IAttribute::getRect, core::rect<int>());
 }
 
 void CAttributes::setAttribute(int index, core::rect<int> value) {
@@ -769,20 +701,15 @@ void CAttributes::addStringAsMatrix(const char* attributeName, const wchar_t* te
 }
 
 void CAttributes::setAttribute(const char* attributeName, const core::CMatrix4<float>& value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setMatrix(value);
-  else
-    append(new CMatrixAttribute(attributeName, value), false);
+  setOrAppend<CMatrixAttribute>(attributeName, &IAttribute::setMatrix, value);
 }
 
 core::CMatrix4<float> CAttributes::getMatrix(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getMatrix() : core::CMatrix4<float>();
+  return valueOr(getAttributeP(attributeName), &IAttribute::getMatrix, core::CMatrix4<float>());
 }
 
 core::CMatrix4<float> CAttributes::getMatrix(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getMatrix() : core::CMatrix4<float>();
+  return valueOr(getAttributeP(index), &IAttribute::getMatrix, core::CMatrix4<float>());
 }
 
 void CAttributes::setAttribute(int index, const core::CMatrix4<float>& value) {
@@ -799,20 +726,15 @@ void CAttributes::addStringAsQuaternion(const char* attributeName, const wchar_t
 }
 
 void CAttributes::setAttribute(const char* attributeName, core::quaternion value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setQuaternion(value);
-  else
-    append(new CQuaternionAttribute(attributeName, value), false);
+  setOrAppend<CQuaternionAttribute>(attributeName, &IAttribute::setQuaternion, value);
 }
 
 core::quaternion CAttributes::getQuaternion(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getQuaternion() : core::quaternion(0, 1.0f, 0, 0);
+  return valueOr(getAttributeP(attributeName), &IAttribute::getQuaternion, core::quaternion(0, 1.0f, 0, 0));
 }
 
 core::quaternion CAttributes::getQuaternion(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getQuaternion() : core::quaternion(0, 1.0f, 0, 0);
+  return valueOr(getAttributeP(index), &IAttribute::getQuaternion, core::quaternion(0, 1.0f, 0, 0));
 }
 
 void CAttributes::setAttribute(int index, core::quaternion value) {
@@ -829,20 +751,15 @@ void CAttributes::addStringAsBox3d(const char* attributeName, const wchar_t* tex
 }
 
 void CAttributes::setAttribute(const char* attributeName, core::aabbox3d<float> value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setBBox(value);
-  else
-    append(new CBBoxAttribute(attributeName, value), false);
+  setOrAppend<CBBoxAttribute>(attributeName, &IAttribute::setBBox, value);
 }
 
 core::aabbox3d<float> CAttributes::getBox3d(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getBBox() : core::aabbox3d<float>(0, 0, 0, 0, 0, 0);
+  return valueOr(getAttributeP(attributeName), &IAttribute::getBBox, core::aabbox3d<float>(0, 0, 0, 0, 0, 0));
 }
 
 core::aabbox3d<float> CAttributes::getBox3d(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getBBox() : core::aabbox3d<float>(0, 0, 0, 0, 0, 0);
+  return valueOr(getAttributeP(index), &IAttribute::getBBox, core::aabbox3d<float>(0, 0, 0, 0, 0, 0));
 }
 
 void CAttributes::setAttribute(int index, core::aabbox3d<float> value) {
@@ -859,20 +776,15 @@ void CAttributes::addStringAsPlane3d(const char* attributeName, const wchar_t* t
 }
 
 void CAttributes::setAttribute(const char* attributeName, core::plane3d<float> value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setPlane(value);
-  else
-    append(new CPlaneAttribute(attributeName, value), false);
+  setOrAppend<CPlaneAttribute>(attributeName, &IAttribute::setPlane, value);
 }
 
 core::plane3d<float> CAttributes::getPlane3d(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getPlane() : core::plane3d<float>(0, 1.0f, 0, -0.0f);
+  return valueOr(getAttributeP(attributeName), &IAttribute::getPlane, core::plane3d<float>(0, 1.0f, 0, -0.0f));
 }
 
 core::plane3d<float> CAttributes::getPlane3d(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getPlane() : core::plane3d<float>(0, 1.0f, 0, -0.0f);
+  return valueOr(getAttributeP(index), &IAttribute::getPlane, core::plane3d<float>(0, 1.0f, 0, -0.0f));
 }
 
 void CAttributes::setAttribute(int index, core::plane3d<float> value) {
@@ -889,20 +801,15 @@ void CAttributes::addStringAsTriangle3d(const char* attributeName, const wchar_t
 }
 
 void CAttributes::setAttribute(const char* attributeName, core::triangle3d<float> value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setTriangle(value);
-  else
-    append(new CTriangleAttribute(attributeName, value), false);
+  setOrAppend<CTriangleAttribute>(attributeName, &IAttribute::setTriangle, value);
 }
 
 core::triangle3d<float> CAttributes::getTriangle3d(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getTriangle() : core::triangle3d<float>();
+  return valueOr(getAttributeP(attributeName), &IAttribute::getTriangle, core::triangle3d<float>());
 }
 
 core::triangle3d<float> CAttributes::getTriangle3d(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getTriangle() : core::triangle3d<float>();
+  return valueOr(getAttributeP(index), &IAttribute::getTriangle, core::triangle3d<float>());
 }
 
 void CAttributes::setAttribute(int index, core::triangle3d<float> value) {
@@ -919,20 +826,15 @@ void CAttributes::addStringAsLine2d(const char* attributeName, const wchar_t* te
 }
 
 void CAttributes::setAttribute(const char* attributeName, core::line2d<float> value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setLine2d(value);
-  else
-    append(new CLine2dAttribute(attributeName, value), false);
+  setOrAppend<CLine2dAttribute>(attributeName, &IAttribute::setLine2d, value);
 }
 
 core::line2d<float> CAttributes::getLine2d(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getLine2d() : core::line2d<float>();
+  return valueOr(getAttributeP(attributeName), &IAttribute::getLine2d, core::line2d<float>());
 }
 
 core::line2d<float> CAttributes::getLine2d(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getLine2d() : core::line2d<float>();
+  return valueOr(getAttributeP(index), &IAttribute::getLine2d, core::line2d<float>());
 }
 
 void CAttributes::setAttribute(int index, core::line2d<float> value) {
@@ -949,20 +851,15 @@ void CAttributes::addStringAsLine3d(const char* attributeName, const wchar_t* te
 }
 
 void CAttributes::setAttribute(const char* attributeName, core::line3d<float> value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setLine3d(value);
-  else
-    append(new CLine3dAttribute(attributeName, value), false);
+  setOrAppend<CLine3dAttribute>(attributeName, &IAttribute::setLine3d, value);
 }
 
 core::line3d<float> CAttributes::getLine3d(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getLine3d() : core::line3d<float>();
+  return valueOr(getAttributeP(attributeName), &IAttribute::getLine3d, core::line3d<float>());
 }
 
 core::line3d<float> CAttributes::getLine3d(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getLine3d() : core::line3d<float>();
+  return valueOr(getAttributeP(index), &IAttribute::getLine3d, core::line3d<float>());
 }
 
 void CAttributes::setAttribute(int index, core::line3d<float> value) {
@@ -986,13 +883,11 @@ void CAttributes::setAttribute(const char* attributeName, boost::intrusive_ptr<v
 }
 
 boost::intrusive_ptr<video::ITexture> CAttributes::getTexture(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getTexture() : boost::intrusive_ptr<video::ITexture>(nullptr);
+  return valueOr<boost::intrusive_ptr<video::ITexture>>(getAttributeP(attributeName), &IAttribute::getTexture, nullptr);
 }
 
 boost::intrusive_ptr<video::ITexture> CAttributes::getTexture(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getTexture() : boost::intrusive_ptr<video::ITexture>(nullptr);
+  return valueOr<boost::intrusive_ptr<video::ITexture>>(getAttributeP(index), &IAttribute::getTexture, nullptr);
 }
 
 void CAttributes::setAttribute(int index, boost::intrusive_ptr<video::ITexture> value) {
@@ -1016,13 +911,11 @@ void CAttributes::setAttribute(const char* attributeName, boost::intrusive_ptr<v
 }
 
 boost::intrusive_ptr<video::CLight> CAttributes::getLight(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getLight() : boost::intrusive_ptr<video::CLight>(nullptr);
+  return valueOr<boost::intrusive_ptr<video::CLight>>(getAttributeP(attributeName), &IAttribute::getLight, nullptr);
 }
 
 boost::intrusive_ptr<video::CLight> CAttributes::getLight(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getLight() : boost::intrusive_ptr<video::CLight>(nullptr);
+  return valueOr<boost::intrusive_ptr<video::CLight>>(getAttributeP(index), &IAttribute::getLight, nullptr);
 }
 
 void CAttributes::setAttribute(int index, boost::intrusive_ptr<video::CLight> value) {
@@ -1039,20 +932,15 @@ void CAttributes::addStringAsUserPointer(const char* attributeName, const wchar_
 }
 
 void CAttributes::setAttribute(const char* attributeName, void* value) {
-  if (IAttribute* a = getAttributeP(attributeName))
-    a->setUserPointer(value);
-  else
-    append(new CUserPointerAttribute(attributeName, value), false);
+  setOrAppend<CUserPointerAttribute>(attributeName, &IAttribute::setUserPointer, value);
 }
 
 void* CAttributes::getUserPointer(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  return a ? a->getUserPointer() : nullptr;
+  return valueOr<void*>(getAttributeP(attributeName), &IAttribute::getUserPointer, nullptr);
 }
 
 void* CAttributes::getUserPointer(int index) {
-  IAttribute* a = getAttributeP(index);
-  return a ? a->getUserPointer() : nullptr;
+  return valueOr<void*>(getAttributeP(index), &IAttribute::getUserPointer, nullptr);
 }
 
 void CAttributes::setAttribute(int index, void* value) {

@@ -289,6 +289,10 @@ class CAttributes : public IAttributes {
 
  private:
   IAttribute* append(IAttribute* attribute, bool creationFlag);
+  // Hands the value to setter on the first attribute of the name; where there is none,
+  // appends a new TAttribute holding the value, without creation flag.
+  template <class TAttribute, class T>
+  void setOrAppend(const char* attributeName, void (IAttribute::*setter)(T), T value);
   // Removes the first attribute of the name (null text given to a string setAttribute).
   void removeAttribute(const char* attributeName);
 

@@ -9,10 +9,7 @@ namespace io {
 
 CNumbersAttribute::CNumbersAttribute(const char* name, unsigned count, bool isFloat)
     : IAttribute(name), Count(count), IsFloat(isFloat) {
-  if (IsFloat)
-    ValueF.assign(Count, 0.0f);
-  else
-    ValueI.assign(Count, 0);
+  reset();
 }
 
 CNumbersAttribute::CNumbersAttribute(const char* name, const core::vector<float>& values)

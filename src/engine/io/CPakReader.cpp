@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "io/CLimitReadFile.h"
+#include "io/archiveNames.h"
 #include "os/Printer.h"
 
 namespace strova {
@@ -29,12 +30,6 @@ bool signedNameLess(const core::stringc& a, const core::stringc& b) {
 
 bool entryLess(const SPakFileEntry& a, const SPakFileEntry& b) {
   return signedNameLess(a.simpleFileName, b.simpleFileName);
-}
-
-void lowerAscii(core::stringc& text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
 }
 
 }  // namespace
@@ -103,17 +98,7 @@ void CPakReader::deriveNames(SPakFileEntry& entry) const {
 
 int CPakReader::findFile(const char* fileName) const {
   if (!fileName) return -1;
-  core::stringc request(fileName);
-  if (m_ignoreCase) lowerAscii(request);
-  if (m_ignorePaths) {
-    size_t sep = request.find_last_of("/\\");
-    if (sep != core::stringc::npos && sep != 0) request.erase(0, sep + 1);
-  }
-  SPakFileEntry probe;
-  probe.simpleFileName = request;
-  auto it = std::lower_bound(m_fileList.begin(), m_fileList.end(), probe, entryLess);
-  if (it == m_fileList.end() || it->simpleFileName != request) return -1;
-  return static_cast<int>(it - m_fileList.begin());
+  return findSortedEntry(m_fileList, archiveLookupName(fileName, m_ignoreCase, m_ignorePaths), entryLess);
 }
 
 const SPakFileEntry* CPakReader::getFileInfo(int index) const {

@@ -11,6 +11,7 @@
 #include "io/CMemoryReadFile.h"
 #include "io/CReadFile.h"
 #include "io/CZipPoolReadFile.h"
+#include "io/archiveNames.h"
 #include "os/Printer.h"
 
 namespace strova {
@@ -30,12 +31,6 @@ unsigned readLE32(const unsigned char* p) {
 }
 
 void logError(const char* text, const char* hint) { os::Printer::log(text, hint, ELOG_ERROR); }
-
-void lowerAscii(core::stringc& text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-}
 
 bool simpleNameLess(const SZipFileEntry& a, const SZipFileEntry& b) { return a.simpleFileName < b.simpleFileName; }
 
@@ -256,17 +251,7 @@ void CZipReader::sortEntries() {
 
 int CZipReader::findFile(const char* fileName) const {
   if (!fileName) return -1;
-  core::stringc request(fileName);
-  if (m_ignoreCase) lowerAscii(request);
-  if (m_ignorePaths) {
-    size_t sep = request.find_last_of("/\\");
-    if (sep != core::stringc::npos && sep != 0) request.erase(0, sep + 1);
-  }
-  SZipFileEntry probe;
-  probe.simpleFileName = request;
-  auto it = std::lower_bound(m_fileList.begin(), m_fileList.end(), probe, simpleNameLess);
-  if (it == m_fileList.end() || it->simpleFileName != request) return -1;
-  return static_cast<int>(it - m_fileList.begin());
+  return findSortedEntry(m_fileList, archiveLookupName(fileName, m_ignoreCase, m_ignorePaths), simpleNameLess);
 }
 
 const SZipFileEntry* CZipReader::getFileInfo(int index) const {

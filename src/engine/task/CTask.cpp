@@ -5,6 +5,7 @@
 #include "task/CCpuGraphicsTask.h"
 #include "task/CCpuTask.h"
 #include "task/CTaskManager.h"
+#include "task/claimBit.h"
 
 namespace strova {
 namespace task {
@@ -65,14 +66,7 @@ void CTask::done() {
 }
 
 unsigned CTask::registerTaskType() {
-  for (unsigned bit = 0; bit < 32; ++bit) {
-    unsigned mask = 1u << bit;
-    if (!(UsedMaskID & mask)) {
-      UsedMaskID |= mask;
-      return mask;
-    }
-  }
-  return 0;
+  return claimLowestFreeBit(UsedMaskID);
 }
 
 void CTask::unregisterTaskType(unsigned mask) { UsedMaskID &= ~mask; }

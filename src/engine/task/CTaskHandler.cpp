@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "task/claimBit.h"
+
 namespace strova {
 namespace task {
 
@@ -16,14 +18,7 @@ CTaskHandler::~CTaskHandler() { unInit(); }
 unsigned CTaskHandler::init() {
   std::lock_guard<thread::CMutex> hold(UsedIDMutex);
   ++TaskHandlesCount;
-  for (unsigned bit = 0; bit < 32; ++bit) {
-    unsigned mask = 1u << bit;
-    if (!(UsedID & mask)) {
-      UsedID |= mask;
-      return mask;
-    }
-  }
-  return 0;
+  return claimLowestFreeBit(UsedID);
 }
 
 void CTaskHandler::unInit() {

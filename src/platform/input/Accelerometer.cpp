@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/hub/GameHeader.h"
+#include "platform/input/MotionAxis.h"
 
 namespace {
 
@@ -30,18 +31,9 @@ Accelerometer::Accelerometer()
 Accelerometer::~Accelerometer() {}
 
 void Accelerometer::moved(float x, float y, float z) {
-  m_prevX = m_x;
-  m_prevY = m_y;
-  m_prevZ = m_z;
-  m_x = x;
-  m_y = y;
-  m_z = z;
-  if (x < m_minX) m_minX = x;
-  if (y < m_minY) m_minY = y;
-  if (z < m_minZ) m_minZ = z;
-  if (x > m_maxX) m_maxX = x;
-  if (y > m_maxY) m_maxY = y;
-  if (z > m_maxZ) m_maxZ = z;
+  RecordMotionAxis(x, m_x, m_prevX, m_minX, m_maxX);
+  RecordMotionAxis(y, m_y, m_prevY, m_minY, m_maxY);
+  RecordMotionAxis(z, m_z, m_prevZ, m_minZ, m_maxZ);
   UpdateAngles();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/input/Gyroscope.h"
 
 #include "platform/hub/GameHeader.h"
+#include "platform/input/MotionAxis.h"
 
 Gyroscope::Gyroscope()
     : m_x(0), m_y(0), m_z(0), m_prevX(0), m_prevY(0), m_prevZ(0), m_minX(0), m_minY(0), m_minZ(0),
@@ -9,18 +10,9 @@ Gyroscope::Gyroscope()
 Gyroscope::~Gyroscope() {}
 
 void Gyroscope::moved(float a, float b, float c, float d, float e, float f) {
-  m_prevX = m_x;
-  m_prevY = m_y;
-  m_prevZ = m_z;
-  m_x = a;
-  m_y = b;
-  m_z = c;
-  if (a < m_minX) m_minX = a;
-  if (b < m_minY) m_minY = b;
-  if (c < m_minZ) m_minZ = c;
-  if (a > m_maxX) m_maxX = a;
-  if (b > m_maxY) m_maxY = b;
-  if (c > m_maxZ) m_maxZ = c;
+  RecordMotionAxis(a, m_x, m_prevX, m_minX, m_maxX);
+  RecordMotionAxis(b, m_y, m_prevY, m_minY, m_maxY);
+  RecordMotionAxis(c, m_z, m_prevZ, m_minZ, m_maxZ);
   m_prev1 = m_cur1;
   m_prev2 = m_cur2;
   m_prev3 = m_cur3;

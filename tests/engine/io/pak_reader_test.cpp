@@ -8,6 +8,7 @@
 #include "io/CPakReader.h"
 #include "support/EngineLogCapture.h"
 #include "support/PakWriter.h"
+#include "support/ReadFileBytes.h"
 #include "support/ZipFixtures.h"
 
 using namespace strova::io;
@@ -22,13 +23,6 @@ CPakReader* overBytes(const std::vector<unsigned char>& bytes, bool ignoreCase, 
   CPakReader* pak = new CPakReader(file, ignoreCase, ignorePaths);
   file->drop();
   return pak;
-}
-
-std::vector<unsigned char> readAll(IReadFile* file) {
-  std::vector<unsigned char> bytes(static_cast<size_t>(file->getSize()));
-  int got = file->read(bytes.data(), static_cast<unsigned>(bytes.size()));
-  bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
-  return bytes;
 }
 
 }  // namespace

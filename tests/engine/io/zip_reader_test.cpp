@@ -9,6 +9,7 @@
 #include "io/CZipReader.h"
 #include "io/CZipPoolReadFile.h"
 #include "support/EngineLogCapture.h"
+#include "support/ReadFileBytes.h"
 #include "support/TempDataFolder.h"
 #include "support/ZipFixtures.h"
 
@@ -16,13 +17,6 @@ using namespace strova::io;
 using namespace kestrtest;
 
 namespace {
-
-std::vector<unsigned char> readAll(IReadFile* file) {
-  std::vector<unsigned char> bytes(static_cast<size_t>(file->getSize()));
-  int got = file->read(bytes.data(), static_cast<unsigned>(bytes.size()));
-  bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
-  return bytes;
-}
 
 class ZipReaderTest : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/Eventually.h"
 #include "task/CCpuGraphicsTask.h"
 #include "task/CCpuGraphicsTaskHandler.h"
 #include "task/CCpuTask.h"
@@ -14,19 +15,11 @@
 #include "thread/this_thread.h"
 
 using namespace strova::task;
+using kestrtest::eventually;
 using strova::thread::IThread;
 namespace this_thread = strova::thread::this_thread;
 
 namespace {
-
-template <typename Pred>
-bool eventually(Pred pred) {
-  for (long i = 0; i < 50000000; ++i) {
-    if (pred()) return true;
-    std::this_thread::yield();
-  }
-  return pred();
-}
 
 // Records the thread object that ran it.
 struct RecordThread {

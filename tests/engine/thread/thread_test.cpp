@@ -5,22 +5,14 @@
 #include <thread>
 #include <vector>
 
+#include "support/Eventually.h"
 #include "thread/CThread.h"
 #include "thread/this_thread.h"
 
+using kestrtest::eventually;
 using namespace strova::thread;
 
 namespace {
-
-// Spins (yielding, never sleeping) until the condition holds or a generous bound passes.
-template <typename Pred>
-bool eventually(Pred pred) {
-  for (long i = 0; i < 50000000; ++i) {
-    if (pred()) return true;
-    std::this_thread::yield();
-  }
-  return pred();
-}
 
 class ThreadTest : public ::testing::Test {
  protected:
