@@ -26,6 +26,14 @@ class CProgrammableGLDriver
  public:
   typedef CCommonGLDriver<CProgrammableGLDriver<THandler>, detail::CProgrammableGLFunctionPointerSet> Base;
 
+  // The attribute arrays of one draw: its construction runs setupArrays with the driver's
+  // current shader; nothing happens at its end.
+  struct SDrawSetup {
+    SDrawSetup(CProgrammableGLDriver* driver, const CVertexStreams& streams, const unsigned char* map) {
+      driver->setupArrays(driver->CurrentShader, streams, map);
+    }
+  };
+
   explicit CProgrammableGLDriver(IDevice* device);
   ~CProgrammableGLDriver() override;
 

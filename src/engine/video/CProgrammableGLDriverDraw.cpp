@@ -390,7 +390,7 @@ bool CProgrammableGLDriver<THandler>::drawImpl(const boost::intrusive_ptr<const 
       }
       commitCurrentMaterialIndirectParameters(pass);
       commitCurrentMaterialAutomaticParameters(pass.Shader.get(), streams.get(), map);
-      setupArrays(pass.Shader.get(), *streams, map);
+      SDrawSetup setup(this, *streams, map);
       drawPrimitives(primitives, this->PolygonModeFront, indexBase);
     }
   }
