@@ -12,7 +12,14 @@
 namespace xmltest {
 
 struct TestTexture : strova::video::ITexture {
-  TestTexture(const std::string& path, const std::string& name) : Path(path), Name(name) {}
+  TestTexture(const std::string& path, const std::string& name)
+      : ITexture(name.c_str(), nullptr, strova::video::STextureDesc()), Path(path), Name(name) {}
+  bool bindImpl(bool) override { return false; }
+  void unbindImpl() override {}
+  void* mapImpl(uint8_t, strova::video::E_TEXTURE_CUBE_MAP_FACE, uint8_t) override { return nullptr; }
+  void unmapImpl() const override {}
+  void* getMappedPtr() const override { return nullptr; }
+  void generateMipmapsImpl() override {}
   std::string Path;
   std::string Name;
 };
