@@ -9,7 +9,7 @@
 #include "ITimer.h"
 #include "os/Printer.h"
 #include "os/Timer.h"
-#include "video/IVideoDriver.h"
+#include "video/CNullDriver.h"
 
 namespace strova {
 
@@ -29,6 +29,7 @@ CAndroidOSDevice::CAndroidOSDevice(const SCreationParameters& params) : IDevice(
 bool CAndroidOSDevice::createDriver() {
   switch (CreationParams.driverType) {
     case video::EDT_NULL:
+      VideoDriver = video::createNullDriver(this);
       break;
     case video::EDT_OGLES2: {
       detail::SDeviceServiceHooks& hooks = detail::deviceServiceHooks();

@@ -132,6 +132,16 @@ bool IDevice::postEventFromUser(const SEvent& event, bool queue) {
   return false;
 }
 
+bool IDevice::postMouseEventFromUser(SEvent& event, bool queue) {
+  if (VideoDriver) {
+    if (const video::IVideoDriver::IFramebuffer* screen = VideoDriver->getFramebufferScreen()) {
+      event.MouseEvent.X -= screen->Origin.X;
+      event.MouseEvent.Y -= screen->Origin.Y;
+    }
+  }
+  return postEventFromUser(event, queue);
+}
+
 void IDevice::setEventReceiver(IEventReceiver* receiver) {
   UserReceiver = receiver;
   if (Logger) giveReceiverToLogger(Logger, receiver);

@@ -17,6 +17,7 @@
 #include "os/Printer.h"
 #include "os/Timer.h"
 #include "task/CCpuGraphicsTask.h"
+#include "video/IVideoDriver.h"
 
 using strova::CAndroidOSDevice;
 using strova::IDevice;
@@ -191,11 +192,24 @@ TEST_F(DeviceTest, DriverTypesThatCannotBeCreated) {
   }
 }
 
-TEST_F(DeviceTest, RunTicksTheTimerUntilClosed) {
+TEST_F(DeviceTest, NullDriverDeviceRunsAHundredFrames) {
   IDevice* device = create(0, &receiver);
+  strova::video::IVideoDriver* driver = device->getVideoDriver();
+  ASSERT_NE(driver, nullptr);
+  EXPECT_EQ(driver->getDriverType(), 0u);
+  EXPECT_EQ(driver->getDevice(), device);
+  EXPECT_EQ(driver->getFramebufferScreen()->getSize(), strova::core::dimension2d<int>(480, 320));
   const unsigned ticks = strova::os::Timer::getTickCount();
-  for (int frame = 0; frame < 100; ++frame) ASSERT_TRUE(device->run());
+  const uint32_t frame = driver->getFrameNumber();
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(device->run());
+    driver->IVideoDriver::beginScene();
+    driver->draw3DLine(strova::core::vector3d<float>(0, 0, 0), strova::core::vector3d<float>(1, 1, 1),
+                       strova::video::SColor(255, 255, 255, 255));
+    driver->endScene();
+  }
   EXPECT_EQ(strova::os::Timer::getTickCount(), ticks + 100);
+  EXPECT_EQ(driver->getFrameNumber(), frame + 100);
   device->closeDevice();
   EXPECT_FALSE(device->run());
   device->drop();
@@ -243,6 +257,22 @@ TEST_F(DeviceTest, ImmediateDeliveryStopsAtTheFirstConsumer) {
   device->drop();
   EXPECT_EQ(g_gui.references, 0);
   EXPECT_EQ(g_scene.references, 0);
+}
+
+TEST_F(DeviceTest, MouseEventsMoveIntoTheScreenArea) {
+  IDevice* device = create(0, &receiver);
+  device->getVideoDriver()->setFramebufferScreen(strova::core::rect<int>(40, 20, 440, 300));
+  SEvent event;
+  event.Kind = strova::EEK_MOUSE;
+  event.MouseEvent.X = 100;
+  event.MouseEvent.Y = 50;
+  event.MouseEvent.Wheel = 0.0f;
+  event.MouseEvent.EventType = strova::EME_LEFT_DOWN;
+  device->postMouseEventFromUser(event, true);
+  EXPECT_EQ(event.MouseEvent.X, 60);
+  EXPECT_EQ(event.MouseEvent.Y, 30);
+  EXPECT_EQ(device->getQueuedEventCount(), 1u);
+  device->drop();
 }
 
 TEST_F(DeviceTest, InputReceivingSceneManagerTakesTheInput) {

@@ -7,7 +7,7 @@
 
 #include "video/CLight.h"
 #include "video/ITexture.h"
-#include "video/IVideoDriver.h"
+#include "video/CNullDriver.h"
 
 namespace xmltest {
 
@@ -30,7 +30,9 @@ struct TestLight : strova::video::CLight {
   ~TestLight() override { --Alive; }
 };
 
-struct TestDriver : strova::video::IVideoDriver {};
+struct TestDriver : strova::video::CNullDriver {
+  TestDriver() : CNullDriver(static_cast<strova::IDevice*>(nullptr)) {}
+};
 
 struct STextureTextCalls {
   std::vector<std::pair<std::string, strova::video::IVideoDriver*>> FromString;
