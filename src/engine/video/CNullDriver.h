@@ -193,7 +193,6 @@ class CNullDriver : public IVideoDriver {
   boost::intrusive_ptr<ITexture> createTextureImpl(const char* name, const STextureDesc& desc) override;
   void commitCurrentMaterial() override {}
   void commitMaterialRenderer(CMaterialRenderer*) override {}
-  void onMaterialDestroyed(CMaterial*) override {}
 
   // The null driver's own operations.
   virtual bool setRenderTarget(const boost::intrusive_ptr<ITexture>&, int) { return false; }

@@ -30,10 +30,10 @@ boost::intrusive_ptr<video::ITexture> fromString(const core::stringc& text, vide
   if (!driver || text.empty()) return nullptr;
   const std::string s(text.c_str());
   const size_t semicolon = s.find(';');
-  // Textures start at count 0: the pointer takes the first reference.
-  if (semicolon == std::string::npos) return boost::intrusive_ptr<video::ITexture>(new xmltest::TestTexture(s, s));
+  // The new texture's own reference goes to the caller.
+  if (semicolon == std::string::npos) return boost::intrusive_ptr<video::ITexture>(new xmltest::TestTexture(s, s), false);
   return boost::intrusive_ptr<video::ITexture>(
-      new xmltest::TestTexture(s.substr(0, semicolon), s.substr(semicolon + 1)));
+      new xmltest::TestTexture(s.substr(0, semicolon), s.substr(semicolon + 1)), false);
 }
 
 }  // namespace io

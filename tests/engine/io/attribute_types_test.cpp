@@ -185,10 +185,10 @@ IAttribute* make(const std::string& kind, video::IVideoDriver* driver) {
   if (kind == "enum") return new CEnumAttribute("a", "B", kLiterals);
   if (kind == "stringwarray") return new CStringWArrayAttribute("a", vector<core::stringw>{L"x", L"y"});
   if (kind == "texture")
-    return new CTextureAttribute("a", boost::intrusive_ptr<video::ITexture>(new xmltest::TestTexture("p", "n")),
+    return new CTextureAttribute("a", boost::intrusive_ptr<video::ITexture>(new xmltest::TestTexture("p", "n"), false),
                                  driver);
   if (kind == "light")
-    return new CLightAttribute("a", boost::intrusive_ptr<video::CLight>(new xmltest::TestLight()), driver);
+    return new CLightAttribute("a", boost::intrusive_ptr<video::CLight>(new xmltest::TestLight(), false), driver);
   if (kind == "userPointer") return new CUserPointerAttribute("a", &kPointee);
   if (kind == "color") return new CColorAttribute("a", video::SColor(255, 128, 0, 255));
   if (kind == "colorf") return new CColorfAttribute("a", video::SColorf(0.25f, 0.5f, 0.75f, 1.0f));
@@ -572,7 +572,7 @@ TEST(AttributeTypes, LightsAndUserPointers) {
     char buffer[8] = "junk";
     l.getString(buffer, sizeof(buffer));
     EXPECT_STREQ("", buffer);
-    boost::intrusive_ptr<video::CLight> light(new xmltest::TestLight());
+    boost::intrusive_ptr<video::CLight> light(new xmltest::TestLight(), false);
     l.setLight(light);
     EXPECT_EQ(2, light->getReferenceCount());
     l.getString(buffer, 3);

@@ -109,7 +109,7 @@ TEST_F(AttributesTest, ClearAfterNestedPushes) {
   set->push("a");
   set->push("b");
   set->addInt("I", 1, false);
-  set->addLight("L", boost::intrusive_ptr<video::CLight>(new xmltest::TestLight()), false);
+  set->addLight("L", boost::intrusive_ptr<video::CLight>(new xmltest::TestLight(), false), false);
   set->clear();
   EXPECT_EQ(0u, set->getAttributeCount());
   EXPECT_EQ(0u, set->getGroupsCount());
@@ -279,7 +279,7 @@ TEST_F(AttributesTest, AddFromTextAndEveryTypedBlock) {
 
 TEST_F(AttributesTest, TexturesAndLightsShareTheDriver) {
   xmltest::resetTextureTextCalls();
-  boost::intrusive_ptr<video::ITexture> tex(new xmltest::TestTexture("p", "n"));
+  boost::intrusive_ptr<video::ITexture> tex(new xmltest::TestTexture("p", "n"), false);
   set->addTexture("T", tex, false);
   EXPECT_EQ(std::string("p;n"), set->getString("T").c_str());
   set->setAttribute("T", static_cast<const char*>("q;m"));
@@ -288,7 +288,7 @@ TEST_F(AttributesTest, TexturesAndLightsShareTheDriver) {
   EXPECT_EQ(1, tex->getReferenceCount());
   set->setAttribute(0, tex);
   EXPECT_EQ(tex, set->getTexture(0));
-  boost::intrusive_ptr<video::CLight> light(new xmltest::TestLight());
+  boost::intrusive_ptr<video::CLight> light(new xmltest::TestLight(), false);
   set->setAttribute("L", light);
   EXPECT_EQ(light, set->getLight("L"));
   EXPECT_EQ(std::wstring(L"light"), set->getStringW("L").c_str());
