@@ -81,7 +81,7 @@ TEST_F(JniBoundaryTest, TheRendererStartsTheApplicationOnlyOnce) {
   // The surface is created again after a context loss: nothing new is created.
   KESTR_JNI(GameRenderer, nativeInit)(nullptr, nullptr, 320, 200, 3);
   EXPECT_EQ(Application::GetInstance(), first);
-  EXPECT_EQ(seam.count("CreateGame"), 1);
+  EXPECT_EQ(nb.count("CreateStringManager"), 1) << "one game hub";
   EXPECT_EQ(DEVICE_SCREEN_WIDTH, 640);
   KESTR_JNI(GameRenderer, nativeDestroy)(nullptr, nullptr);
   EXPECT_EQ(Application::GetInstance(), nullptr);
