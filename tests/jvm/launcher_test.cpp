@@ -134,6 +134,36 @@ TEST_F(LauncherTest, RunsThreeHundredHeadlessFramesWithAScript) {
   }
 }
 
+TEST_F(LauncherTest, ScriptedTouchesFromTheInputThreadAllReachTheTouchScreenInOrder) {
+  // Slots 0 to 2 are the frames whose input the library drops; then one touch of pointer 5
+  // moves in bursts of several events per slot, interleaved with the frames.
+  std::string script = "10 touch down 100 100 5\n";
+  std::string expected = "V Touch: 0 (100, 100) controller 0\n";
+  int x = 100;
+  for (int slot = 11; slot < 40; ++slot) {
+    for (int k = 0; k < 1 + slot % 4; ++k) {
+      ++x;
+      script += std::to_string(slot) + " touch move " + std::to_string(x) + " " + std::to_string(200 - x) + " 5\n";
+      expected += "V Touch: 1 (" + std::to_string(x) + ", " + std::to_string(200 - x) + ") controller 0\n";
+    }
+  }
+  script += "40 touch up " + std::to_string(x) + " 0 5\n";
+  // The release reaches the game twice: in its frame and in the next, when the touch goes.
+  const std::string release = "V Touch: 2 (" + std::to_string(x) + ", 0) controller 0\n";
+  expected += release + release;
+  write("script.txt", script);
+  const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --frames 60 --save-every 0 --script '" +
+                               dir + "/script.txt' --data '" + dir + "/data'",
+                           dir + "/stderr.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string touches;
+  std::istringstream lines(r.err);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("V Touch: ", 0) == 0) touches += line + "\n";
+  }
+  EXPECT_EQ(touches, expected);
+}
+
 TEST_F(LauncherTest, AScriptThatEndsPausedEndsTheRun) {
   write("script.txt", "10 pause\n");
   const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --frames 300 --save-every 0 --script '" +

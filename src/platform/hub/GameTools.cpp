@@ -1,6 +1,8 @@
 // The hub's input forwarding to the state stack and the current menu scene.
 #include <cstring>
 
+#include <android/log.h>
+
 #include "IDevice.h"
 #include "io/IFileSystem.h"
 #include "platform/file/DataFolder.h"
@@ -9,6 +11,8 @@
 #include "platform/state/StateStack.h"
 
 void Game::OnTouch(eTouchEvents event, int x, int y, int controllerId) {
+  __android_log_print(ANDROID_LOG_VERBOSE, "Touch", "%d (%d, %d) controller %d", static_cast<int>(event), x, y,
+                      controllerId);
   GetStateStack()->HandleTouch(event, x, y, controllerId);
 }
 
