@@ -164,6 +164,15 @@ TEST_F(LauncherTest, ScriptedTouchesFromTheInputThreadAllReachTheTouchScreenInOr
   EXPECT_EQ(touches, expected);
 }
 
+TEST_F(LauncherTest, ARelativeFrameFolderIsTheLaunchFoldersThoughTheLibraryMovesTheWorkingDirectory) {
+  const Outcome r = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
+                                   "' --frames 20 --save-every 10 --out frames --data data",
+                               dir + "/stderr.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  unsigned w = 0, h = 0;
+  EXPECT_TRUE(pngSize(dir + "/frames/frame_00020.png", &w, &h)) << r.err;
+}
+
 TEST_F(LauncherTest, AScriptThatEndsPausedEndsTheRun) {
   write("script.txt", "10 pause\n");
   const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --frames 300 --save-every 0 --script '" +
