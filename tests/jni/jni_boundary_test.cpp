@@ -3,6 +3,7 @@
 #include "platform/ShellFixture.h"
 
 #include "ADevice.h"
+#include "DeviceServiceHooks.h"
 #include "FakeJavaVM.h"
 #include "JniNames.h"
 #include "JniSupport.h"
@@ -71,6 +72,10 @@ TEST_F(JniBoundaryTest, NativesThatNeedNoJava) {
   EXPECT_EQ(a.mAccelerometerZ, 6.0f);
   EXPECT_EQ(KESTR_JNI(QZMediaPlayer, nativeGetTotalSounds)(nullptr, nullptr), 635);
   EXPECT_EQ(KESTR_JNI(QZMediaPlayer, nativeGetTotalSoundsOfSameInstance)(nullptr, nullptr), 2);
+}
+
+TEST_F(JniBoundaryTest, TheEngineDevicePresentsThroughTheRenderersExplicitSwap) {
+  EXPECT_EQ(strova::detail::deviceServiceHooks().swapBuffers, &AndroidOS_callSwapBuffers);
 }
 
 TEST_F(JniBoundaryTest, TheRendererStartsTheApplicationOnlyOnce) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 namespace {
@@ -87,6 +88,19 @@ bool pngSize(const std::string& path, unsigned* width, unsigned* height) {
   return true;
 }
 
+// Whether every colour byte of the image is 0 (the screen cleared to black).
+bool pngAllBlack(const std::string& path) {
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return false;
+  for (unsigned char b : pixels)
+    if (b != 0) return false;
+  return !pixels.empty();
+}
+
 TEST_F(LauncherTest, RunsThreeHundredHeadlessFramesWithAScript) {
   write("script.txt",
         "# slot event\n"
@@ -124,6 +138,9 @@ TEST_F(LauncherTest, RunsThreeHundredHeadlessFramesWithAScript) {
   EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
 
+  // The game's device drew through the OpenGL ES 2 driver, and the screen it cleared at
+  // start stays clear: nothing else draws yet.
+  EXPECT_EQ(r.err.find("no OpenGL ES 2 driver"), std::string::npos) << r.err;
   for (int frame = 50; frame <= 300; frame += 50) {
     char name[64];
     std::snprintf(name, sizeof(name), "/frames/frame_%05d.png", frame);
@@ -131,6 +148,7 @@ TEST_F(LauncherTest, RunsThreeHundredHeadlessFramesWithAScript) {
     ASSERT_TRUE(pngSize(dir + name, &w, &h)) << name;
     EXPECT_EQ(w, 320u);
     EXPECT_EQ(h, 200u);
+    EXPECT_TRUE(pngAllBlack(dir + name)) << name;
   }
 }
 
