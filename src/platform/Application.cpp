@@ -440,7 +440,7 @@ void Application::DidBecomeActive() {
 
 void ApplicationResetForTests() {
   Application::DestroyInstance();
-  Game::DestroyGame();
+  GameResetForTests();
   strova::task::CTaskManager::getInstance().reset();  // stops the CPU worker Init started
   Application::m_DriverType = 0;
   AppStatics::ResetForTests();

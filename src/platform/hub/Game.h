@@ -162,5 +162,8 @@ class Game : public TouchScreen, public GamePadManager {
 strova::IDevice* GetGameDevice();
 strova::video::IVideoDriver* GetGameDriver();
 
+// Tests: destroys the hub and puts the hub's statics back to their load-time values.
+void GameResetForTests();
+
 // Automatic start of a network race (host 1 hosts the room); nothing in the game calls it.
 void autoStartGame(int host, const char* roomName);

@@ -30,6 +30,23 @@ bool Game::EnableAnimateNotVisible = true;
 bool Game::EnableTransparentRoadNodes = true;
 bool Game::EnableSolidRoadNodes = true;
 
+void GameResetForTests() {
+  Game::DestroyGame();
+  Game::s_nTrueDT = 0;
+  Game::s_nSlowMotion = 1;
+  Game::NATIVE_SCREEN_WIDTH = 480;
+  Game::NATIVE_SCREEN_HEIGHT = 320;
+  Game::m_numberOfOpponents = 5;
+  Game::m_defaultCarID = 42;
+  Game::m_defaultTrackID = 1;
+  Game::EnableMirroredCar = true;
+  Game::EnableTrails = true;
+  Game::EnableRaceSWF = true;
+  Game::EnableAnimateNotVisible = true;
+  Game::EnableTransparentRoadNodes = true;
+  Game::EnableSolidRoadNodes = true;
+}
+
 namespace {
 
 const char kMarkerFile[] = "filev9_int";

@@ -235,12 +235,10 @@ class GameHubTest : public ::testing::Test {
     Application::m_DriverType = 1;
   }
   void TearDown() override {
-    Game::DestroyGame();
+    GameResetForTests();
     seam::ResetAll();
     strova::detail::deviceServiceHooks() = savedHooks;
     Application::m_DriverType = 0;
-    Game::NATIVE_SCREEN_WIDTH = 480;
-    Game::NATIVE_SCREEN_HEIGHT = 320;
     DeviceConfig::ResetForTests();
     NoteShellManagers();
     g_journal = nullptr;
@@ -555,7 +553,6 @@ TEST_F(GameHubTest, TheGarageDrawsTheSelectedCarMirroredBelowTheFloor) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "drawAll(car,0,1)"), 0) << off;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "drawAll(null,1,0)"), 1) << off;
   }
-  Game::EnableMirroredCar = true;
 }
 
 }  // namespace
