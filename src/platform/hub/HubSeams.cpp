@@ -12,25 +12,40 @@ bool MenuData::aStateInfoPush(int) { return false; }
 
 GP_Base* MenuData::aGameplayInfoData(int) { return nullptr; }
 
+const char* HubManagerName(eHubManager manager) {
+  static const char* const names[HM_COUNT] = {
+      "T_SWFManager",   "FlashDataBase",      "RayCastManager", "ScriptManager",   "TrophyManager",
+      "NavLineManager", "TrafficManager",     "SoundManager",   "CWeatherManager", "IOManager",
+      "ProfileManager", "SceneObjectManager", "CarManager",     "CMinimapManager", "RaceManager",
+      "SponsorMng",     "TuningManager",      "DecalsManager",  "TrackManager",    "EventManager",
+      "CareerManager",
+  };
+  return manager >= 0 && manager < HM_COUNT ? names[manager] : "";
+}
+
 // Each neighbour: the installed implementation, else a neutral one.
-#define KESTR_SEAM(Type, getter, setter)            \
-  namespace {                                       \
-  Type* s_installed##Type = nullptr;                \
-  }                                                 \
-  Type& getter() {                                  \
-    static Type neutral;                            \
+#define KESTR_SEAM(Type, getter, setter)                     \
+  namespace {                                                \
+  Type* s_installed##Type = nullptr;                         \
+  }                                                          \
+  Type& getter() {                                           \
+    static Type neutral;                                     \
     return s_installed##Type ? *s_installed##Type : neutral; \
-  }                                                 \
+  }                                                          \
   void setter(Type* seam) { s_installed##Type = seam; }
 
 KESTR_SEAM(MenuData, Menus, SetMenus)
+KESTR_SEAM(FlashFileData, FlashFiles, SetFlashFiles)
 KESTR_SEAM(SWFManager, SWF, SetSWFManager)
 KESTR_SEAM(VivozuVE, Movie, SetMovie)
 KESTR_SEAM(Loading, LoadingScreen, SetLoading)
 KESTR_SEAM(Scene, Scenes, SetScenes)
 KESTR_SEAM(SceneManager, SceneMgr, SetSceneManager)
-KESTR_SEAM(VideoDriver, Video, SetVideo)
+KESTR_SEAM(SceneNodes, Nodes, SetNodes)
+KESTR_SEAM(ResFactory, ResFactories, SetResFactory)
+KESTR_SEAM(TextureManager, Textures, SetTextures)
 KESTR_SEAM(GuiFont, Font, SetFont)
+KESTR_SEAM(PostEffectChain, PostFX, SetPostEffects)
 KESTR_SEAM(Fade, Fades, SetFades)
 KESTR_SEAM(Sound, Sounds, SetSounds)
 KESTR_SEAM(FlashDataBase, FlashDB, SetFlashDB)
@@ -38,21 +53,29 @@ KESTR_SEAM(EventManager, Events, SetEvents)
 KESTR_SEAM(StringManager, Strings, SetStrings)
 KESTR_SEAM(Profile, Profiles, SetProfiles)
 KESTR_SEAM(Race, Races, SetRaces)
-KESTR_SEAM(FileSystem, Files, SetFiles)
+KESTR_SEAM(MenuMain, MainMenu, SetMainMenu)
 KESTR_SEAM(CarManager, Cars, SetCars)
+KESTR_SEAM(Managers, HubManagers, SetManagers)
+KESTR_SEAM(Online, Onlines, SetOnline)
+KESTR_SEAM(Network, Networks, SetNetwork)
+KESTR_SEAM(Promotion, Promotions, SetPromotion)
 KESTR_SEAM(App, Application, SetApplication)
 
 #undef KESTR_SEAM
 
 void ResetAll() {
   SetMenus(nullptr);
+  SetFlashFiles(nullptr);
   SetSWFManager(nullptr);
   SetMovie(nullptr);
   SetLoading(nullptr);
   SetScenes(nullptr);
   SetSceneManager(nullptr);
-  SetVideo(nullptr);
+  SetNodes(nullptr);
+  SetResFactory(nullptr);
+  SetTextures(nullptr);
   SetFont(nullptr);
+  SetPostEffects(nullptr);
   SetFades(nullptr);
   SetSounds(nullptr);
   SetFlashDB(nullptr);
@@ -60,8 +83,12 @@ void ResetAll() {
   SetStrings(nullptr);
   SetProfiles(nullptr);
   SetRaces(nullptr);
-  SetFiles(nullptr);
+  SetMainMenu(nullptr);
   SetCars(nullptr);
+  SetManagers(nullptr);
+  SetOnline(nullptr);
+  SetNetwork(nullptr);
+  SetPromotion(nullptr);
   SetApplication(nullptr);
 }
 
