@@ -212,6 +212,22 @@ TEST_F(LauncherTest, ABadScriptLineIsReportedWithItsNumber) {
   EXPECT_TRUE(r.out.empty());
 }
 
+// Frames paced like a display's refresh: the game's clock advances with them, so the
+// initialisation state hands over to the front end, which leaves its one-byte marker in
+// the data folder.
+TEST_F(LauncherTest, PacedFramesBootThroughTheInitialisationStateIntoTheFrontEnd) {
+  const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --frames 100 --frame-ms 5" +
+                                   " --save-every 0 --data '" + dir + "/data'",
+                               dir + "/stderr.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  int frames = 0;
+  EXPECT_TRUE(isSummary(r.out, &frames)) << r.out;
+  EXPECT_EQ(frames, 100);
+  EXPECT_EQ(readFile(dir + "/data/filev9_int"), std::string(1, '\0')) << r.err;
+  EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
+}
+
 // A Java class that lacks one of the methods the library calls back makes its nativeInit
 // fail loudly: a log line and the Java exception, which ends the launcher.
 TEST_F(LauncherTest, AMissingJavaMethodFailsTheStart) {

@@ -1,16 +1,38 @@
 #include "platform/hub/HubSeams.h"
 
+#include "menu/MenuData.h"
+
 namespace seam {
 
-int MenuData::aMenuData(int, int) { return 0; }
+// The menu table and the registry are the game's own; tests may install other rows.
+int MenuData::aMenuData(int menu, int column) {
+  const sMenuData& row = GetMenuData(menu);
+  switch (column) {
+    case 0: return row.racePhase;
+    case 1: return row.state;
+    case 2: return row.page;
+    case 4: return row.cameraRow;
+    case 5: return row.flashConfigRow;
+    case 6: return row.selectableConfigRow;
+    case 8: return row.locked ? 1 : 0;
+    default: return 0;
+  }
+}
 
-const char* MenuData::aMenuDataText(int, int column) { return column == 3 ? "NO_LOADED_SCENE" : ""; }
+const char* MenuData::aMenuDataText(int menu, int column) {
+  const sMenuData& row = GetMenuData(menu);
+  return column == 3 ? row.sceneFile : column == 7 ? row.param : nullptr;
+}
 
-BaseState* MenuData::aStateInfoData(int) { return nullptr; }
+BaseState* MenuData::aStateInfoData(int row) { return GetStateInfoState(row); }
 
-bool MenuData::aStateInfoPush(int) { return false; }
+bool MenuData::aStateInfoPush(int row) { return GetStateInfoPush(row); }
 
-GP_Base* MenuData::aGameplayInfoData(int) { return nullptr; }
+GP_Base* MenuData::aGameplayInfoData(int row) { return GetGameplayInfo(row); }
+
+void MenuData::MenuDataInit() { sMenuData::MenuDataInit(); }
+
+void MenuData::MenuDataRelease() { sMenuData::MenuDataRelease(); }
 
 const char* HubManagerName(eHubManager manager) {
   static const char* const names[HM_COUNT] = {

@@ -11,9 +11,9 @@
 //   seam::ResetAll();                        // tests: back to the neutral defaults
 //
 // With nothing installed every call is skipped and answers a neutral value (0, false,
-// null, an empty text, "NO_LOADED_SCENE"). What the engine device, the video driver, the
-// file system, the state stack, the input objects and the device settings offer is called
-// directly, never through here. Render thread only.
+// null, an empty text, "NO_LOADED_SCENE"); only the menu table answers from the game's
+// own table. What the engine device, the video driver, the file system, the state stack,
+// the input objects and the device settings offer is called directly, never through here. Render thread only.
 #pragma once
 
 #include <cstdint>
@@ -32,21 +32,24 @@ class CSceneManager;
 
 namespace seam {
 
-// The menu table aMenuData and the registry's state and page tables (sMenuData).
+// The menu table aMenuData and the registry's state and page tables (sMenuData), as the
+// shell reads them. Unlike the other neighbours these are built: with nothing installed
+// the calls answer from the game's own table and registry (menu/MenuData.h); tests
+// install rows of their own.
 class MenuData {
  public:
   virtual ~MenuData() {}
   // Integer columns: 0 race kind, 1 state row, 2 page row, 4 camera row, 5 Flash
-  // configuration row, 8 lock byte.
+  // configuration row, 6 selectable objects row, 8 lock byte.
   virtual int aMenuData(int menu, int column);
-  // Text columns: 3 the scene file name, 7 the parameter string.
+  // Text columns: 3 the scene file name, 7 the parameter string (null when none).
   virtual const char* aMenuDataText(int menu, int column);
   virtual BaseState* aStateInfoData(int row);
   virtual bool aStateInfoPush(int row);
   virtual GP_Base* aGameplayInfoData(int row);
   // sMenuData::MenuDataInit and MenuDataRelease: the states and pages are made and freed.
-  virtual void MenuDataInit() {}
-  virtual void MenuDataRelease() {}
+  virtual void MenuDataInit();
+  virtual void MenuDataRelease();
 };
 
 // The Flash file table aFlashFileData.
