@@ -80,8 +80,10 @@ const int PunchThroughWeights[4] = {0, 4, 4, 8};
 
 class CDecoder {
  public:
-  CDecoder(const unsigned char* data, bool twoBit, uint32_t width, uint32_t height)
+  // width x height is the padded size; dataBytes what the caller's data holds.
+  CDecoder(const unsigned char* data, size_t dataBytes, bool twoBit, uint32_t width, uint32_t height)
       : m_data(data),
+        m_dataBytes(dataBytes),
         m_twoBit(twoBit),
         m_blockWidth(twoBit ? 8 : 4),
         m_width(width),
@@ -113,7 +115,7 @@ class CDecoder {
     const uint32_t x = uint32_t((bx + int(m_blocksX)) % int(m_blocksX));
     const uint32_t y = uint32_t((by + int(m_blocksY)) % int(m_blocksY));
     const uint32_t index = twiddle(m_blocksX, m_blocksY, x, y);
-    if (index >= m_blocksX * m_blocksY) return {0, 0};
+    if (index >= m_blocksX * m_blocksY || (size_t(index) + 1) * 8 > m_dataBytes) return {0, 0};
     const unsigned char* p = m_data + size_t(index) * 8;
     return {readLE32(p), readLE32(p + 4)};
   }
@@ -242,6 +244,7 @@ class CDecoder {
   }
 
   const unsigned char* m_data;
+  size_t m_dataBytes;
   bool m_twoBit;
   int m_blockWidth;
   uint32_t m_width;
@@ -258,7 +261,11 @@ void PVRTCDecompress(const void* compressedData, int do2bitMode, int width, int 
   // Smaller images are decoded at the smallest size of 2 x 2 blocks and cut.
   const uint32_t trueWidth = width < (twoBit ? 16 : 8) ? (twoBit ? 16 : 8) : uint32_t(width);
   const uint32_t trueHeight = height < 8 ? 8 : uint32_t(height);
-  const CDecoder decoder(static_cast<const unsigned char*>(compressedData), twoBit, trueWidth, trueHeight);
+  // The data holds a block for every started block of the image, at least 32 bytes.
+  const uint32_t blockWidth = twoBit ? 8 : 4;
+  const size_t blocks = size_t((uint32_t(width) + blockWidth - 1) / blockWidth) * ((uint32_t(height) + 3) / 4);
+  const size_t dataBytes = blocks * 8 > 32 ? blocks * 8 : 32;
+  const CDecoder decoder(static_cast<const unsigned char*>(compressedData), dataBytes, twoBit, trueWidth, trueHeight);
   if (trueWidth == uint32_t(width) && trueHeight == uint32_t(height)) {
     decoder.decode(resultImage);
     return;

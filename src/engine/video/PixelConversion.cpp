@@ -66,7 +66,7 @@ bool copySameFormat(E_PIXEL_FORMAT format, const SRect& r) {
     // image is 32 bytes, not one 8-byte row of blocks).
     const uint32_t bytes = (d.Flags & EF_COMPRESSED) ? computeSizeInBytes(format, r.Width, r.Height)
                                                      : rows * rowBytes;
-    std::memcpy(r.Destination, r.Source, bytes);
+    if (r.Width && r.Height) std::memcpy(r.Destination, r.Source, bytes);
     return true;
   }
   const unsigned char* src = r.Source;
