@@ -15,6 +15,7 @@
 #include "video/CImageLoaderPNG.h"
 #include "video/IImageWriter.h"
 #include "video/PixelConversion.h"
+#include "video/PixelFormat.h"
 
 using namespace strova;
 using namespace strova::video;

@@ -224,8 +224,18 @@ class CDecoder {
     const SColour pb = colourB(p.colour), qb = colourB(q.colour), rb = colourB(r.colour), sb = colourB(s.colour);
     const int totalW = int(m_blocksX) * w;
     const int totalH = int(m_blocksY) * h;
+    // Output columns of the area, wrapped once (the area starts at most half a block left).
+    int columns[MaxGridWidth];
+    for (int x = 0; x < w; ++x) {
+      int gx = bx * w + w / 2 + x;
+      if (gx < 0) gx += totalW;
+      if (gx >= totalW) gx -= totalW;
+      columns[x] = gx;
+    }
     for (int y = 0; y < h; ++y) {
-      const int gy = (by * h + h / 2 + y + totalH) % totalH;
+      int gy = by * h + h / 2 + y;
+      if (gy < 0) gy += totalH;
+      if (gy >= totalH) gy -= totalH;
       unsigned char* row = out + size_t(gy) * m_width * 4;
       for (int x = 0; x < w; ++x) {
         const int mx = x + w / 2;
@@ -235,10 +245,10 @@ class CDecoder {
         int a[4], b[4];
         upscale(pa, qa, ra, sa, x, y, a);
         upscale(pb, qb, rb, sb, x, y, b);
-        const int gx = (bx * w + w / 2 + x + totalW) % totalW;
-        unsigned char* pixel = row + size_t(gx) * 4;
-        for (int c = 0; c < 3; ++c) pixel[c] = static_cast<unsigned char>((a[c] * (8 - weight) + b[c] * weight) / 8);
-        pixel[3] = punch ? 0 : static_cast<unsigned char>((a[3] * (8 - weight) + b[3] * weight) / 8);
+        unsigned char* pixel = row + size_t(columns[x]) * 4;
+        // Sums are never negative: the shift is the division by 8.
+        for (int c = 0; c < 3; ++c) pixel[c] = static_cast<unsigned char>((a[c] * (8 - weight) + b[c] * weight) >> 3);
+        pixel[3] = punch ? 0 : static_cast<unsigned char>((a[3] * (8 - weight) + b[3] * weight) >> 3);
       }
     }
   }

@@ -19,9 +19,13 @@ namespace {
 
 enum E_RULE { ER_SHIFT, ER_REPLICATE, ER_TABLE };
 
-// Shifts of 32 or more give 0, as the kernels rely on.
+// Shifts of 32 or more give 0, as the kernels rely on. The converter keeps its shifts
+// below 64, so that the pixel loops shift 64-bit values without a branch.
 inline uint32_t shr(uint32_t v, uint32_t s) { return s < 32 ? v >> s : 0; }
 inline uint32_t shl(uint32_t v, uint32_t s) { return s < 32 ? v << s : 0; }
+inline uint32_t shr64(uint32_t v, uint8_t s) { return uint32_t(uint64_t(v) >> s); }
+inline uint32_t shl64(uint32_t v, uint8_t s) { return uint32_t(uint64_t(v) << s); }
+inline uint8_t below64(uint32_t s) { return uint8_t(s < 63 ? s : 63); }
 
 struct SChannel {
   uint32_t DestinationMask;
@@ -102,6 +106,10 @@ void setUp(E_PIXEL_FORMAT sourceFormat, E_PIXEL_FORMAT destinationFormat, SConve
     ch.TableShift = uint8_t(16 - m);
     ch.SourceBits = uint8_t(n);
     ch.DestinationBits = uint8_t(m);
+    ch.RightShift = below64(ch.RightShift);
+    ch.LeftShift = below64(ch.LeftShift);
+    ch.SecondRightShift = below64(ch.SecondRightShift);
+    ch.DestinationShift = below64(ch.DestinationShift);
   }
   cv.AlphaFill = ((d.Flags & EF_ALPHA) && !(s.Flags & EF_ALPHA)) ? 0xFFFFFFFFu : 0u;
   const uint32_t sourceGreen = luminance ? s.ChannelBitSize[EC_RED] : s.ChannelBitSize[EC_GREEN];
@@ -124,13 +132,13 @@ uint32_t replicateBits(uint32_t x, uint32_t n, uint32_t m) {
 
 template <int Rule>
 inline uint32_t term(const SChannel& ch, uint32_t p) {
-  if (Rule == ER_SHIFT) return shl(shr(p, ch.RightShift), ch.LeftShift);
+  if (Rule == ER_SHIFT) return shl64(shr64(p, ch.RightShift), ch.LeftShift);
   if (Rule == ER_REPLICATE)
-    return shl(shr(p & ch.SourceMask, ch.RightShift), ch.LeftShift) |
-           shl(shr(p & ch.SecondMask, ch.SecondRightShift), ch.DestinationShift);
-  const uint32_t x = shr(p & ch.SourceMask, ch.RightShift);
-  if (ch.Table && ch.DestinationBits <= 16) return shl(uint32_t(ch.Table[x]) >> ch.TableShift, ch.LeftShift);
-  return shl(replicateBits(x, ch.SourceBits, ch.DestinationBits), ch.LeftShift);
+    return shl64(shr64(p & ch.SourceMask, ch.RightShift), ch.LeftShift) |
+           shl64(shr64(p & ch.SecondMask, ch.SecondRightShift), ch.DestinationShift);
+  const uint32_t x = shr64(p & ch.SourceMask, ch.RightShift);
+  if (ch.Table && ch.DestinationBits <= 16) return shl64(uint32_t(ch.Table[x]) >> ch.TableShift, ch.LeftShift);
+  return shl64(replicateBits(x, ch.SourceBits, ch.DestinationBits), ch.LeftShift);
 }
 
 template <int ColourRule, int AlphaRule>
@@ -151,7 +159,18 @@ inline uint32_t readPixel(const unsigned char* p) {
 
 inline void writePixel(unsigned char* p, uint32_t v, uint32_t bytes) {
   // Little-endian: the low bytes first (three for the three-byte formats).
-  for (uint32_t i = 0; i < bytes; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+  switch (bytes) {
+    case 4:
+      std::memcpy(p, &v, 4);
+      break;
+    case 2: {
+      const uint16_t h = static_cast<uint16_t>(v);
+      std::memcpy(p, &h, 2);
+      break;
+    }
+    default:
+      for (uint32_t i = 0; i < bytes; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+  }
 }
 
 struct SRows {
@@ -175,8 +194,10 @@ void convertRow(const SConverter& cv, const unsigned char* src, unsigned char* d
 }
 
 template <typename S, int ColourRule, int AlphaRule>
-void convertRows(const SConverter& cv, const SRows& r) {
+void convertRows(const SConverter& shared, const SRows& r) {
   if (r.Height == 0) return;
+  // A private copy: the pixel writes cannot alias it, so it stays in registers.
+  const SConverter cv = shared;
   if (r.Flip && static_cast<const void*>(r.Source) == static_cast<const void*>(r.Destination)) {
     // In place upside down: rows in pairs from the outside in, each pixel of the lower row
     // held while the upper one is written over it.

@@ -166,6 +166,36 @@ bool swizzle(E_PIXEL_FORMAT sourceFormat, E_PIXEL_FORMAT destinationFormat, cons
   // A source index past the source pixel (never in the format table) reads element 0.
   for (uint32_t j = 0; j < channels; ++j)
     if ((table[j] + 1u) * element > s.Size) table[j] = 0;
+  if (element == 1 && !(r.InPlace() && r.Flip)) {
+    // Byte elements between buffers or in place without flip: whole rows at a time, each
+    // pixel read completely before it is written.
+    const uint32_t sourceBytes = s.Size;
+    const unsigned char* src = r.Source;
+    unsigned char* dst = r.Flip && r.Height ? r.Destination + size_t(r.Height - 1) * r.DestinationPitch : r.Destination;
+    for (uint32_t row = 0; row < r.Height; ++row) {
+      if (channels == 4 && sourceBytes == 4) {
+        for (uint32_t i = 0; i < r.Width; ++i) {
+          const unsigned char* in = src + size_t(i) * 4;
+          const unsigned char a = in[table[0]], b = in[table[1]], c = in[table[2]], d = in[table[3]];
+          unsigned char* out = dst + size_t(i) * 4;
+          out[0] = a, out[1] = b, out[2] = c, out[3] = d;
+        }
+      } else {
+        for (uint32_t i = 0; i < r.Width; ++i) {
+          unsigned char pixel[4];
+          const unsigned char* in = src + size_t(i) * sourceBytes;
+          for (uint32_t j = 0; j < channels; ++j) pixel[j] = in[table[j]];
+          std::memcpy(dst + size_t(i) * channels, pixel, channels);
+        }
+      }
+      src += r.SourcePitch;
+      if (r.Flip)
+        dst -= r.DestinationPitch;
+      else
+        dst += r.DestinationPitch;
+    }
+    return true;
+  }
   forEachPixel(r, s.Size, channels * element, [&](const unsigned char* in, unsigned char* out) {
     for (uint32_t j = 0; j < channels; ++j) std::memcpy(out + j * element, in + table[j] * element, element);
   });

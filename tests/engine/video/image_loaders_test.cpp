@@ -2,7 +2,12 @@
 // format truncated and corrupted: no crash, no read outside the data (AddressSanitizer).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+
+extern "C" {
+#include <jpeglib.h>
+}
 
 #include "engine/video/ImageTestHelpers.h"
 #include "engine/video/RecordingLogger.h"
@@ -464,6 +469,32 @@ TEST(ImageCodecTest, JPEG) {
   log.clear();
   ImagePtr converted = loadBytes(loader, kestrtest::readWholeFile(cmyk), "cmyk.jpg");
   if (!converted) EXPECT_FALSE(log.lines().empty());
+}
+
+TEST(ImageCodecTest, JPEGSourceNeverMovesPastItsData) {
+  const unsigned char data[10] = {};
+  jpeg_source_mgr source = {};
+  source.next_input_byte = data;
+  source.bytes_in_buffer = sizeof(data);
+  jpeg_decompress_struct cinfo = {};
+  cinfo.src = &source;
+  CImageLoaderJPG::skip_input_data(&cinfo, 4);
+  EXPECT_EQ(source.next_input_byte, data + 4);
+  CImageLoaderJPG::skip_input_data(&cinfo, -3);
+  EXPECT_EQ(source.bytes_in_buffer, 6u);
+  CImageLoaderJPG::skip_input_data(&cinfo, 1000);
+  EXPECT_EQ(source.next_input_byte, data + sizeof(data));
+  EXPECT_EQ(source.bytes_in_buffer, 0u);
+  // Then the source supplies an end-of-image marker (and libjpeg's warning).
+  jpeg_error_mgr error;
+  cinfo.err = jpeg_std_error(&error);
+  error.output_message = CImageLoaderJPG::output_message;
+  ScopedRecordingLogger log;
+  EXPECT_TRUE(CImageLoaderJPG::fill_input_buffer(&cinfo));
+  ASSERT_EQ(source.bytes_in_buffer, 2u);
+  EXPECT_EQ(source.next_input_byte[0], 0xFF);
+  EXPECT_EQ(source.next_input_byte[1], JPEG_EOI);
+  EXPECT_TRUE(logged(log, 3, "JPEG FATAL ERROR: Premature end of JPEG file"));
 }
 
 TEST(ImageLoaderRobustnessTest, TruncatedAndCorruptedFilesOfEveryFormat) {
