@@ -87,7 +87,6 @@ class CDecoder {
         m_twoBit(twoBit),
         m_blockWidth(twoBit ? 8 : 4),
         m_width(width),
-        m_height(height),
         m_blocksX(width / m_blockWidth),
         m_blocksY(height / BlockHeight) {}
 
@@ -258,7 +257,6 @@ class CDecoder {
   bool m_twoBit;
   int m_blockWidth;
   uint32_t m_width;
-  uint32_t m_height;
   uint32_t m_blocksX;
   uint32_t m_blocksY;
 };

@@ -401,7 +401,9 @@ TEST(ImageWriterTest, PNG) {
     EXPECT_EQ(rgbaOf(*back), expected) << getPixelFormatName(c.format);
     const std::string path = folder.file("w.png");
     kestrtest::writeWholeFile(path, bytes);
-    if (!pngfix.empty()) EXPECT_EQ(kestrtest::runCommand(pngfix + " -q " + shellQuote(path) + " >/dev/null 2>&1"), 0);
+    if (!pngfix.empty()) {
+      EXPECT_EQ(kestrtest::runCommand(pngfix + " -q " + shellQuote(path) + " >/dev/null 2>&1"), 0);
+    }
     if (python.empty()) continue;
     const Bytes pil = kestrtest::captureCommand(python + " -c \"import sys; from PIL import Image; im = Image.open('" +
                                                 path + "'); sys.stdout.buffer.write((im.mode + ':').encode() + "
@@ -468,7 +470,9 @@ TEST(ImageCodecTest, JPEG) {
   ASSERT_EQ(kestrtest::runCommand(convert + " -size 8x8 xc:red -colorspace CMYK " + shellQuote(cmyk)), 0);
   log.clear();
   ImagePtr converted = loadBytes(loader, kestrtest::readWholeFile(cmyk), "cmyk.jpg");
-  if (!converted) EXPECT_FALSE(log.lines().empty());
+  if (!converted) {
+    EXPECT_FALSE(log.lines().empty());
+  }
 }
 
 TEST(ImageCodecTest, JPEGSourceNeverMovesPastItsData) {
