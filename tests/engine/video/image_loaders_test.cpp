@@ -432,6 +432,7 @@ TEST(ImageCodecTest, JPEG) {
   CImageWriterJPG writer;
   ScopedRecordingLogger log;
   bool ok = false;
+  const uint32_t allocationsBefore = detail::jpegBackendAllocationCount();
   const ImagePtr source = gradient(EPF_R5G6B5, 16, 16);
   const Bytes file = written(writer, source, 0, &ok);
   ASSERT_TRUE(ok);
@@ -461,6 +462,9 @@ TEST(ImageCodecTest, JPEG) {
   EXPECT_TRUE(logged(log, 3, "JPEG FATAL ERROR: Premature end of JPEG file"));
   cut.resize(40);
   EXPECT_FALSE(loadBytes(loader, cut, "cut.jpg"));
+  // libjpeg's pools came from the engine's allocator and went back to it, error paths too.
+  EXPECT_GT(detail::jpegBackendAllocationCount(), allocationsBefore);
+  EXPECT_EQ(detail::jpegBackendBlockCount(), 0u);
 
   // CMYK data cannot be converted to RGB by the library: an error, a null image.
   const std::string& convert = kestrtest::imageMagickConvert();
