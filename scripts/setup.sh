@@ -15,6 +15,8 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # outside tools used as oracles by the tests
   zip unzip imagemagick python3 python3-pil libxml2-utils libjpeg-turbo-progs libglm-dev
+  # the XML benchmark's reference reader
+  libxml2-dev
   sox ffmpeg libpng-tools
 )
 

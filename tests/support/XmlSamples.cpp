@@ -72,4 +72,17 @@ std::string generateLargeXml(size_t elements, uint32_t seed) {
   return out;
 }
 
+std::string encodeWithMark(const std::string& ascii, int unitSize, bool bigEndian) {
+  std::string out;
+  auto put = [&](uint32_t unit) {
+    for (int i = 0; i < unitSize; ++i) {
+      const int shift = 8 * (bigEndian ? unitSize - 1 - i : i);
+      out += char((unit >> shift) & 0xff);
+    }
+  };
+  put(0xFEFF);
+  for (char c : ascii) put(static_cast<unsigned char>(c));
+  return out;
+}
+
 }  // namespace kestrtest

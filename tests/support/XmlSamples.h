@@ -16,4 +16,8 @@ std::string sampleXmlDocument();
 // entities, comments and text, from a fixed seed (the same bytes every run).
 std::string generateLargeXml(size_t elements, uint32_t seed = 1);
 
+// The ASCII text as UTF-16 or UTF-32 units of the given byte order, after a byte-order
+// mark (one unit per byte of the text).
+std::string encodeWithMark(const std::string& ascii, int unitSize, bool bigEndian);
+
 }  // namespace kestrtest

@@ -6,6 +6,34 @@
 namespace strova {
 namespace video {
 
+IVideoDriver::IVideoDriver()
+    : IReferenceCounted(1),
+      FrameNumber(0),
+      Options(0),
+      Capabilities(EVDC_TEXTURE_2D),
+      InternalFlags(0),
+      GlobalParameterManager(nullptr),
+      CurrentVertexAttributeMap(nullptr),
+      CurrentMaterial(nullptr),
+      CurrentTechnique(255),
+      LastCommittedMaterial(nullptr),
+      LastCommittedTechnique(255) {}
+
+IVideoDriver::~IVideoDriver() {}
+
+void IVideoDriver::onMaterialDestroyed(CMaterial* material) {
+  if (material == CurrentMaterial) {
+    CurrentMaterial = nullptr;
+    CurrentVertexAttributeMap = nullptr;
+    CurrentTechnique = 255;
+  }
+  if (material == LastCommittedMaterial) {
+    LastCommittedMaterial = nullptr;
+    LastCommittedTechnique = 255;
+  }
+}
+
+
 boost::intrusive_ptr<IBuffer> IVideoDriver::createBuffer(E_BUFFER_TYPE, E_BUFFER_USAGE, unsigned int, void* data,
                                                          bool ownData) {
   // Nothing takes the block, so an owned one goes now.
@@ -25,6 +53,10 @@ IShaderManager* IVideoDriver::getShaderManager() const { return nullptr; }
 IRenderTarget* IVideoDriver::getCurrentRenderTarget() const { return nullptr; }
 
 io::IFileSystem* IVideoDriver::getFileSystem() const { return nullptr; }
+
+uint32_t IVideoDriver::getDriverType() const { return 0; }
+
+void IVideoDriver::forceCommitTexture(const boost::intrusive_ptr<ITexture>&) {}
 
 }  // namespace video
 }  // namespace strova

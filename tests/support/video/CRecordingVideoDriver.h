@@ -47,6 +47,10 @@ class CRecordingVideoDriver : public strova::video::IVideoDriver {
   strova::video::IShaderManager* getShaderManager() const override { return shaderManager; }
   strova::video::IRenderTarget* getCurrentRenderTarget() const override { return currentTarget; }
   strova::io::IFileSystem* getFileSystem() const override { return fileSystem; }
+  uint32_t getDriverType() const override { return 0; }
+  void forceCommitTexture(const boost::intrusive_ptr<strova::video::ITexture>& texture) override {
+    forceCommitted.push_back(texture.get());
+  }
 
   struct SRelease {
     int type;
@@ -60,6 +64,7 @@ class CRecordingVideoDriver : public strova::video::IVideoDriver {
   std::vector<SRelease> releases;
   std::vector<strova::video::IShader*> destroyedShaders;
   std::vector<unsigned int> createdBufferSizes;
+  std::vector<strova::video::ITexture*> forceCommitted;
   strova::video::IShaderManager* shaderManager = nullptr;
   strova::video::IRenderTarget* currentTarget = nullptr;
   strova::io::IFileSystem* fileSystem = nullptr;
