@@ -13,11 +13,19 @@ IVideoDriver::IVideoDriver()
       Capabilities(EVDC_TEXTURE_2D),
       InternalFlags(0),
       GlobalParameterManager(nullptr),
+      DynamicLightSlots(0),
+      SceneAmbientLightId(0xffff),
       CurrentVertexAttributeMap(nullptr),
       CurrentMaterial(nullptr),
       CurrentTechnique(255),
       LastCommittedMaterial(nullptr),
-      LastCommittedTechnique(255) {}
+      LastCommittedTechnique(255) {
+  for (uint16_t& id : FogColorIds) id = 0xffff;
+  ActiveTechniqueMap.Manager = nullptr;
+  ActiveTechniqueMap.Row = nullptr;
+}
+
+const char* const IVideoDriver::DynamicLightParameterNamePrefix = "DynamicLight";
 
 IVideoDriver::~IVideoDriver() {}
 
@@ -55,6 +63,8 @@ IRenderTarget* IVideoDriver::getCurrentRenderTarget() const { return nullptr; }
 io::IFileSystem* IVideoDriver::getFileSystem() const { return nullptr; }
 
 uint32_t IVideoDriver::getDriverType() const { return 0; }
+
+void IVideoDriver::releaseBatchCache() {}
 
 void IVideoDriver::forceCommitTexture(const boost::intrusive_ptr<ITexture>&) {}
 

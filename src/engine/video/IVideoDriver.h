@@ -39,6 +39,7 @@ class CGlobalMaterialParameterManager;
 class CMaterial;
 class CVertexAttributeMap;
 class ITexture;
+class CMaterialRendererManager;
 
 // 0: a scratch buffer from the driver's pool; 1: a buffer kept by a CDriverBinding.
 enum E_PROCESS_BUFFER_TYPE { EPBT_SCRATCH = 0, EPBT_BINDING = 1 };
@@ -60,6 +61,18 @@ class IVideoDriver : public IReferenceCounted {
   enum E_INTERNAL_FLAG : uint32_t {
     EVDIF_DRAWING = 0x02,
     EVDIF_PUSHING_RENDER_TARGET = 0x04
+  };
+
+  // The globals "DynamicLight0" up to "DynamicLight" and the maximum dynamic light count
+  // minus one are registered under this prefix.
+  static const char* const DynamicLightParameterNamePrefix;
+
+  // The active technique map: the renderer manager that owns the map's tables and the row
+  // of one map (its group tables, by group id); a null row means that materials draw with
+  // their own techniques.
+  struct SActiveTechniqueMap {
+    CMaterialRendererManager* Manager;
+    const unsigned char* const* Row;
   };
 
   // A driver is returned by its creator with one reference for the caller.
@@ -98,6 +111,23 @@ class IVideoDriver : public IReferenceCounted {
 
   CGlobalMaterialParameterManager* getGlobalMaterialParameterManager() const { return GlobalParameterManager; }
 
+  // The maximum dynamic light count, and the ids of the global "FogColor" parameter of each
+  // of the 4 fog slots (the slot's "FogDensity" and "FogStartEnd" follow it) and of
+  // "SceneAmbientLight"; 0xffff for none and for a slot past the fourth.
+  unsigned short getDynamicLightSlotCount() const { return DynamicLightSlots; }
+  uint16_t getFogColorParameterId(unsigned int set) const { return set < 4 ? FogColorIds[set] : 0xffff; }
+  uint16_t getSceneAmbientLightParameterId() const { return SceneAmbientLightId; }
+
+  const SActiveTechniqueMap& getActiveTechniqueMap() const { return ActiveTechniqueMap; }
+  void setActiveTechniqueMap(CMaterialRendererManager* manager, const unsigned char* const* row) {
+    ActiveTechniqueMap.Manager = manager;
+    ActiveTechniqueMap.Row = row;
+  }
+
+  // Drops the batching state that the driver keeps between draws (the batch baker, the
+  // batch material and the copy of the material batched last); nothing to drop here.
+  virtual void releaseBatchCache();
+
   CMaterial* getCurrentMaterial() const { return CurrentMaterial; }
   uint8_t getCurrentTechnique() const { return CurrentTechnique; }
   CMaterial* getLastCommittedMaterial() const { return LastCommittedMaterial; }
@@ -109,6 +139,10 @@ class IVideoDriver : public IReferenceCounted {
   uint32_t Capabilities;
   uint32_t InternalFlags;
   CGlobalMaterialParameterManager* GlobalParameterManager;
+  uint16_t DynamicLightSlots;
+  uint16_t FogColorIds[4];
+  uint16_t SceneAmbientLightId;
+  SActiveTechniqueMap ActiveTechniqueMap;
 
   // The current draw's vertex attribute map: the caller's pointer, not counted.
   const boost::intrusive_ptr<CVertexAttributeMap>* CurrentVertexAttributeMap;
