@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineInit.h"
 #include "engine/video/RecordingLogger.h"
 #include "engine/video/RecordingVideoDriver.h"
 #include "thread/this_thread.h"
@@ -93,6 +94,10 @@ class BuilderFixture : public ::testing::Test {
   typedef CMaterialRendererManager::STemporaryID TID;
 
   void SetUp() override {
+    // The engine's steps (the name bank that binding fills is released by the last exit)
+    // and the shared strings.
+    strova::detail::resetInitCount();
+    strova::init();
     core::initSharedStringHeap(true);
     m_driver.reset(new BuilderDriver);
     m_globals.reset(new CGlobalMaterialParameterManager(m_driver.get()));
@@ -111,6 +116,7 @@ class BuilderFixture : public ::testing::Test {
     m_globals->clearParameters();
     m_globals.reset();
     m_driver.reset();
+    strova::exit();
     core::initSharedStringHeap(false);
   }
 
