@@ -29,7 +29,7 @@
 //   m->removeAllBatchBaker(); m->clearUnusedInstances(); m->getMaterialRenderers().removeAll(false);
 //
 // Technique maps (loadMaterialTechniqueMaps) remap the technique of every material of a
-// group in one place; see CMaterialTechniqueMapLoadState.h.
+// group in one place; see IMaterialTechniqueMapsReader.h.
 //
 // Not done here: drawing, and choosing the active technique map (the driver's).
 #pragma once
@@ -47,6 +47,7 @@
 #include "video/CMaterial.h"
 #include "video/CMaterialRenderer.h"
 #include "video/EMaterialTypes.h"
+#include "video/IMaterialTechniqueMapsReader.h"
 #include "video/IShader.h"
 #include "video/SRenderPass.h"
 
@@ -238,7 +239,7 @@ class CMaterialRendererManager {
   boost::intrusive_ptr<CMaterialRenderer> createPinkWireFrameMaterialRenderer(const char* name);
 
   // Technique maps.
-  enum E_MAP_GROUP { EMG_MAP = 0, EMG_GROUP = 1 };
+  typedef IMaterialTechniqueMapsReader::E_MAP_GROUP E_MAP_GROUP;
   class CMaterialTechniqueMapLoadState;
   // False when the file does not open or is no technique-maps file. A null factory
   // stands for the scene loader's default one.
@@ -247,7 +248,7 @@ class CMaterialRendererManager {
   // The id of a map or group name; -1 when unknown.
   int32_t getNameID(const char* name, E_MAP_GROUP kind) const;
   int32_t getIDCount(E_MAP_GROUP kind) const {
-    return static_cast<int32_t>(kind == EMG_MAP ? MapIDs.size() : GroupIDs.size());
+    return static_cast<int32_t>(kind == IMaterialTechniqueMapsReader::EMG_MAP ? MapIDs.size() : GroupIDs.size());
   }
   // The group tables of one map (null entries for pairs without a table), the value of
   // the driver's active row when that map is selected; null for an unknown map or while
