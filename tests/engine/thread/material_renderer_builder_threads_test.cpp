@@ -55,7 +55,7 @@ TEST_F(MaterialRendererBuilderThreads, ConstructionsOnTwoThreadsStayApart) {
     names.emplace_back((p + "Colour").c_str(), true);
     names.emplace_back((p + "Size").c_str(), true);
     shaders[t] = shader({{(p + "colour").c_str(), EPST_COLOR, ESPVT_FLOAT4, 255, 1}},
-                        {{(p + "size").c_str(), EPST_CONSTANT, ESPVT_FLOAT, 255, t + 1}});
+                        {{(p + "size").c_str(), EPST_CONSTANT, ESPVT_FLOAT, 255, static_cast<unsigned>(t + 1)}});
   }
   m_log.reset();  // nothing records from the threads
 
