@@ -1,5 +1,6 @@
 #include "video/CGlobalMaterialParameterManager.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -152,6 +153,74 @@ void CGlobalMaterialParameterManager::setAutoPacking(bool on) {
   const bool turnedOn = on && !AutoPacking;
   AutoPacking = on;
   if (turnedOn) pack();
+}
+
+void CGlobalMaterialParameterManager::serializeValuesInNameOrder(io::IAttributes* attributes) const {
+  for (TCollection::const_iterator it = idBegin(); it != idEnd(); ++it) serializeParameter(attributes, it->second.Id);
+}
+
+void CGlobalMaterialParameterManager::deserializeValuesInNameOrder(io::IAttributes* attributes) {
+  for (TCollection::const_iterator it = idBegin(); it != idEnd(); ++it) deserializeParameter(attributes, it->second.Id);
+}
+
+void CGlobalMaterialParameterManager::serializeAttributes(io::IAttributes* attributes,
+                                                          io::SAttributeReadWriteOptions* options) const {
+  if (options && (options->Flags & 2)) {
+    serializeValuesInNameOrder(attributes);
+    return;
+  }
+  const char* const* types = getStringsInternal(static_cast<E_SHADER_PARAMETER_TYPE*>(nullptr));
+  const char* const* valueTypes = getStringsInternal(static_cast<E_SHADER_PARAMETER_VALUE_TYPE*>(nullptr));
+  attributes->push("Definitions");
+  attributes->addInt("ParameterCount", size(), false);
+  unsigned n = 0;
+  for (TCollection::const_iterator it = idBegin(); it != idEnd(); ++it, ++n) {
+    const SShaderParameterDef& def = get(it->second.Id);
+    char group[32];
+    std::snprintf(group, sizeof(group), "Param_%u", n);
+    attributes->push(group);
+    attributes->addString("Name", def.Name.get(), false);
+    attributes->addEnum("Type", def.Type, types, false);
+    attributes->addEnum("ValueType", def.ValueType, valueTypes, false);
+    attributes->addInt("ArraySize", static_cast<int>(def.ArraySize), false);
+    attributes->pop();
+  }
+  attributes->pop();
+  attributes->push("Content");
+  serializeValuesInNameOrder(attributes);
+  attributes->pop();
+}
+
+void CGlobalMaterialParameterManager::deserializeAttributes(io::IAttributes* attributes,
+                                                            io::SAttributeReadWriteOptions* options) {
+  if (options && (options->Flags & 2)) {
+    deserializeValuesInNameOrder(attributes);
+    return;
+  }
+  const char* const* types = getStringsInternal(static_cast<E_SHADER_PARAMETER_TYPE*>(nullptr));
+  const char* const* valueTypes = getStringsInternal(static_cast<E_SHADER_PARAMETER_VALUE_TYPE*>(nullptr));
+  attributes->push("Definitions");
+  const int count = attributes->getInt("ParameterCount");
+  // A count larger than the groups the file has must not make the loop create groups
+  // without end: no more entries are read than there were groups.
+  const unsigned groups = attributes->getGroupsCount();
+  for (int n = 0; n < count && static_cast<unsigned>(n) < groups; ++n) {
+    char group[32];
+    std::snprintf(group, sizeof(group), "Param_%d", n);
+    attributes->push(group);
+    const core::stringc name = attributes->getString("Name");
+    const int type = attributes->getEnum("Type", types);
+    const int valueType = attributes->getEnum("ValueType", valueTypes);
+    const int arraySize = attributes->getInt("ArraySize");
+    addParameter(name.c_str(), type < 0 ? 255u : static_cast<unsigned>(type),
+                 valueType < 0 ? 255u : static_cast<unsigned>(valueType),
+                 arraySize < 0 ? 0u : static_cast<uint32_t>(arraySize), 255);
+    attributes->pop();
+  }
+  attributes->pop();
+  attributes->push("Content");
+  deserializeValuesInNameOrder(attributes);
+  attributes->pop();
 }
 
 }  // namespace video

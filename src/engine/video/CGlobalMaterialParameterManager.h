@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "core/SIDedCollection.h"
+#include "io/SAttributeReadWriteOptions.h"
 #include "video/IMaterialParameters.h"
 
 namespace strova {
@@ -98,6 +99,13 @@ class CGlobalMaterialParameterManager
   void pack();
   void setAutoPacking(bool on);
 
+  // Without options flag 2: group "Definitions" ("ParameterCount", then "Param_%u" groups
+  // in name order) and group "Content" with the values; with it, the values only.
+  void serializeAttributes(io::IAttributes* attributes, io::SAttributeReadWriteOptions* options) const;
+  // Registers the definitions read (a registered name keeps its definition) and reads the
+  // values of every registered parameter.
+  void deserializeAttributes(io::IAttributes* attributes, io::SAttributeReadWriteOptions* options);
+
   IVideoDriver* getDriver() const { return Driver; }
   uint32_t getUsedSize() const { return static_cast<uint32_t>(BlockUsed - BlockStart); }
   uint32_t getCapacity() const { return static_cast<uint32_t>(BlockEnd - BlockStart); }
@@ -113,6 +121,8 @@ class CGlobalMaterialParameterManager
 
  private:
   bool reserve(uint32_t bytes);
+  void serializeValuesInNameOrder(io::IAttributes* attributes) const;
+  void deserializeValuesInNameOrder(io::IAttributes* attributes);
   void afterRemoval();
 
   TCollection Collection;

@@ -3,6 +3,7 @@
 #include <cfloat>
 
 #include "ELogLevel.h"
+#include "io/IAttributes.h"
 #include "os/Printer.h"
 #include "video/PooledMatrix.h"
 
@@ -87,6 +88,33 @@ bool CLight::setAbsoluteTransformation(const core::CMatrix4<float>& matrix) {
   }
   *Source.Transformation = matrix;
   return true;
+}
+
+void CLight::serializeAttributes(io::IAttributes* a, io::SAttributeReadWriteOptions*) const {
+  a->addEnum("Type", Type, LightTypeNames, false);
+  a->addColorf("AmbientColor", AmbientColor, false);
+  a->addColorf("DiffuseColor", DiffuseColor, false);
+  a->addColorf("SpecularColor", SpecularColor, false);
+  a->addVector3d("Attenuation", Attenuation, false);
+  a->addFloat("Radius", Radius, false);
+  a->addFloat("InnerConeAngle", InnerConeAngle, false);
+  a->addFloat("OuterConeAngle", OuterConeAngle, false);
+  a->addFloat("Falloff", Falloff, false);
+  a->addBool("CastShadows", CastShadows, false);
+}
+
+void CLight::deserializeAttributes(io::IAttributes* a, io::SAttributeReadWriteOptions*) {
+  const int type = a->getEnum("Type", LightTypeNames);
+  Type = static_cast<uint16_t>(type >= 0 && type < ELT_COUNT ? type : ELT_POINT);
+  AmbientColor = a->getColorf("AmbientColor");
+  DiffuseColor = a->getColorf("DiffuseColor");
+  SpecularColor = a->getColorf("SpecularColor");
+  Attenuation = a->getVector3d("Attenuation");
+  Radius = a->getFloat("Radius");
+  InnerConeAngle = a->getFloat("InnerConeAngle");
+  OuterConeAngle = a->getFloat("OuterConeAngle");
+  Falloff = a->getFloat("Falloff");
+  CastShadows = a->getBool("CastShadows");
 }
 
 }  // namespace video

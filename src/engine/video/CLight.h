@@ -62,6 +62,12 @@ class CLight : public IReferenceCounted {
   const core::CMatrix4<float>* getTransformation() const { return Source.Transformation; }
   const STransformationSource& getTransformationSource() const { return Source; }
 
+  // "Type", the three colours, "Attenuation", "Radius", the cone angles, "Falloff" and
+  // "CastShadows" in the current group; reading replaces every field (an absent or unknown
+  // "Type" gives "Point"). The count and the transformation are untouched; options unused.
+  void serializeAttributes(io::IAttributes* attributes, io::SAttributeReadWriteOptions* options) const;
+  void deserializeAttributes(io::IAttributes* attributes, io::SAttributeReadWriteOptions* options);
+
   SColorf AmbientColor;
   SColorf DiffuseColor;
   SColorf SpecularColor;

@@ -3,7 +3,11 @@
 #include <cstring>
 #include <new>
 
+#include "ELogLevel.h"
 #include "core/ProcessBuffer.h"
+#include "core/SScopedEnableProcessBufferHeapExcess.h"
+#include "io/IAttributes.h"
+#include "os/Printer.h"
 #include "video/CMaterialRendererManager.h"
 #include "video/IVideoDriver.h"
 
@@ -281,6 +285,42 @@ bool CMaterial::operator<(const CMaterial& other) const {
   const uint8_t pa = Renderer->Techniques[a].PassCount, pb = other.Renderer->Techniques[b].PassCount;
   if (pa != pb) return pa < pb;
   return compare(a, pa, other, b);
+}
+
+void CMaterial::serializeAttributes(io::IAttributes* attributes, io::SAttributeReadWriteOptions*) const {
+  attributes->addString("Name", Name.isNull() ? "" : Name.get(), true);
+  attributes->addString("Material Renderer", Renderer->Name, true);
+  // The binary scene file that defines the renderer's effect: the scene file cache is not
+  // part of this program yet, so no loaded file can name one.
+  attributes->addString("BDAE File", "", true);
+  core::SScopedEnableProcessBufferHeapExcess excess;
+  const uint8_t count = Renderer->TechniqueCount;
+  const char** names = static_cast<const char**>(core::allocProcessBuffer(static_cast<int>((count + 1) * sizeof(char*))));
+  if (names) {
+    for (uint8_t t = 0; t < count; ++t) names[t] = Renderer->Techniques[t].Name.get();
+    names[count] = nullptr;
+    attributes->addEnum("BaseTechnique", Technique, names, false);
+    core::releaseProcessBuffer(names);
+  }
+  attributes->push("Parameters");
+  IMaterialParameters::serializeAttributes(attributes);
+  attributes->pop();
+}
+
+void CMaterial::deserializeAttributes(io::IAttributes* attributes, io::SAttributeReadWriteOptions*) {
+  const char* name = attributes->getEnum("BaseTechnique");
+  Technique = Renderer->getTechniqueID(name);
+  // A missing or unknown technique would index past the renderer's techniques.
+  if (Technique >= Renderer->TechniqueCount) {
+    os::Printer::logf(ELOG_WARNING, "Material of renderer %s: no technique %s; using technique 0", Renderer->Name,
+                      name && *name ? name : "(none)");
+    Technique = 0;
+  }
+  attributes->push("Parameters");
+  IMaterialParameters::deserializeAttributes(attributes);
+  attributes->pop();
+  ParametersDirty = 0xFFFF;
+  HashCodesDirty = 0xFFFF;
 }
 
 }  // namespace video

@@ -81,6 +81,13 @@ class CMaterial : public detail::IMaterialParameters<CMaterial, ISharedMemoryBlo
   bool compare(uint8_t technique, uint8_t passCount, const CMaterial& other, uint8_t otherTechnique) const;
   bool areParametersEqual(uint8_t technique, uint8_t passCount, const CMaterial& other, uint8_t otherTechnique) const;
 
+  // "Name", "Material Renderer", "BDAE File", "BaseTechnique" (the stored technique by
+  // name) and group "Parameters" with the values; options unused.
+  void serializeAttributes(io::IAttributes* attributes, io::SAttributeReadWriteOptions* options) const;
+  // Reads the technique by name and the values and marks every technique. A technique the
+  // renderer does not have falls back to technique 0 with a warning.
+  void deserializeAttributes(io::IAttributes* attributes, io::SAttributeReadWriteOptions* options);
+
   // Per-material render states: none in this system.
   static uint32_t getRenderStateBlockSize(const CMaterialRenderer*) { return 0; }
   void setRenderStateInternal(uint8_t, uint8_t, const detail::material::SRenderState&) {}

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include <cstdio>
+
 #include "core/ProcessBuffer.h"
 #include "core/SScopedEnableProcessBufferHeapExcess.h"
 #include "video/CGlobalMaterialParameterManager.h"
@@ -246,6 +248,46 @@ uint32_t CMaterialRenderer::refreshRenderStateHashCode(uint8_t technique) const 
     updateRenderStateHashCode(technique);
   }
   return RenderStateHashCodes[technique];
+}
+
+void CMaterialRenderer::serializeAttributes(io::IAttributes* attributes,
+                                            io::SAttributeReadWriteOptions* options) const {
+  attributes->addString("Name", Name, true);
+  attributes->push("Parameter Defaults");
+  IMaterialParameters::serializeAttributes(attributes);
+  attributes->pop();
+  attributes->push("Techniques");
+  for (uint8_t t = 0; t < TechniqueCount; ++t) {
+    attributes->push(Techniques[t].Name.get());
+    for (uint8_t p = 0; p < Techniques[t].PassCount; ++p) {
+      char group[16];
+      std::snprintf(group, sizeof(group), "Pass %u", static_cast<unsigned>(p));
+      attributes->push(group);
+      Techniques[t].Passes[p].serializeAttributes(attributes, options);
+      attributes->pop();
+    }
+    attributes->pop();
+  }
+  attributes->pop();
+}
+
+void CMaterialRenderer::deserializeAttributes(io::IAttributes* attributes, io::SAttributeReadWriteOptions* options) {
+  attributes->push("Parameter Defaults");
+  IMaterialParameters::deserializeAttributes(attributes);
+  attributes->pop();
+  attributes->push("Techniques");
+  for (uint8_t t = 0; t < TechniqueCount; ++t) {
+    attributes->push(Techniques[t].Name.get());
+    for (uint8_t p = 0; p < Techniques[t].PassCount; ++p) {
+      char group[16];
+      std::snprintf(group, sizeof(group), "Pass %u", static_cast<unsigned>(p));
+      attributes->push(group);
+      Techniques[t].Passes[p].deserializeAttributes(attributes, options);
+      attributes->pop();
+    }
+    attributes->pop();
+  }
+  attributes->pop();
 }
 
 }  // namespace video

@@ -69,6 +69,12 @@ class CMaterialRenderer
   // pass is marked.
   uint32_t refreshRenderStateHashCode(uint8_t technique) const;
 
+  // "Name", group "Parameter Defaults" with the default values, group "Techniques" with a
+  // group per technique holding "Pass %u" groups. Reading restores the default values and
+  // the pass blocks of the existing techniques; the name and the shape never change.
+  void serializeAttributes(io::IAttributes* attributes, io::SAttributeReadWriteOptions* options) const;
+  void deserializeAttributes(io::IAttributes* attributes, io::SAttributeReadWriteOptions* options);
+
   const STechnique& getTechnique(uint8_t technique) const { return Techniques[technique]; }
   // Position of a technique's first pass in the renderer's pass array.
   uint32_t getFirstPassIndex(uint8_t technique) const {

@@ -1,5 +1,7 @@
 #include "video/IMaterialParameters.h"
 
+#include <cmath>
+
 #include "ELogLevel.h"
 #include "os/Printer.h"
 
@@ -30,6 +32,15 @@ void storeMatrix(unsigned char* slot, const Matrix& matrix) {
 const Matrix& loadMatrix(const unsigned char* slot) {
   const Matrix* own = loadPointer<Matrix>(slot);
   return own ? *own : core::IdentityMatrix;
+}
+
+bool isNearlyIdentity(const Matrix& matrix) {
+  if (matrix.getDefinitelyIdentityMatrix()) return true;
+  for (int i = 0; i < 16; ++i) {
+    const float expected = (i % 5 == 0) ? 1.0f : 0.0f;
+    if (!(std::fabs(matrix[i] - expected) <= 1e-6f)) return false;
+  }
+  return true;
 }
 
 void setArrayParameter(const SShaderParameterDef& def, unsigned char* first, const TexturePtr* textures, int stride) {

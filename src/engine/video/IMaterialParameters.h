@@ -24,6 +24,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <type_traits>
 
@@ -31,6 +32,7 @@
 #include "core/vector2d.h"
 #include "core/vector3d.h"
 #include "core/vector4d.h"
+#include "io/IAttributes.h"
 #include "video/CLight.h"
 #include "video/ITexture.h"
 #include "video/PooledMatrix.h"
@@ -39,10 +41,6 @@
 #include "video/SShaderParameterTypeInspection.h"
 
 namespace strova {
-namespace io {
-class IAttributes;
-}  // namespace io
-
 namespace video {
 namespace detail {
 
@@ -127,6 +125,10 @@ const Matrix& loadMatrix(const unsigned char* slot);
 // Stores an array of textures into the elements of a sampler parameter; an element whose
 // texture is of another sampler kind keeps its texture, with a log line.
 void setArrayParameter(const SShaderParameterDef& def, unsigned char* first, const TexturePtr* textures, int stride);
+
+// A matrix read from attributes counts as the identity when flagged, or when its diagonal
+// is within 1e-6 of 1 and every other element within 1e-6 of 0.
+bool isNearlyIdentity(const Matrix& matrix);
 
 // The element conversions of the converting forms.
 template <typename T>
@@ -329,6 +331,45 @@ class IMaterialParameters : public TBase {
       }
     }
   }
+  // ---- attribute form ------------------------------------------------------------------
+
+  // Every parameter in id order, each as its own group (see serializeParameter).
+  void serializeAttributes(io::IAttributes* attributes) const {
+    for (uint16_t id = 0, n = owner()->getParameterDefCount(); id < n; ++id) serializeParameter(attributes, id);
+  }
+  // The values only, read back by position; setDirty is not called.
+  void deserializeAttributes(io::IAttributes* attributes) {
+    for (uint16_t id = 0, n = owner()->getParameterDefCount(); id < n; ++id) deserializeParameter(attributes, id);
+  }
+  // A group named by the parameter: "Type", "Value Type", "Array Size", then one attribute
+  // per element ("value" for a single one, "[0]", "[1]"... otherwise).
+  void serializeParameter(io::IAttributes* attributes, uint16_t id) const {
+    const SShaderParameterDef* d = def(id);
+    if (!d) return;
+    attributes->push(d->Name.get());
+    attributes->addEnum("Type", d->Type, getStringsInternal(static_cast<E_SHADER_PARAMETER_TYPE*>(nullptr)), true);
+    attributes->addEnum("Value Type", d->ValueType,
+                        getStringsInternal(static_cast<E_SHADER_PARAMETER_VALUE_TYPE*>(nullptr)), true);
+    attributes->addInt("Array Size", static_cast<int>(d->ArraySize), true);
+    for (uint32_t k = 0; k < d->ArraySize; ++k) {
+      char name[16];
+      if (d->ArraySize == 1)
+        std::strcpy(name, "value");
+      else
+        std::snprintf(name, sizeof(name), "[%u]", k);
+      writeElementAttribute(attributes, name, d->ValueType, element(*d, k));
+    }
+    attributes->pop();
+  }
+  void deserializeParameter(io::IAttributes* attributes, uint16_t id) {
+    const SShaderParameterDef* d = def(id);
+    if (!d) return;
+    attributes->push(d->Name.get());
+    for (uint32_t k = 0; k < d->ArraySize; ++k)
+      readElementAttribute(attributes, static_cast<int>(3 + k), d->ValueType, element(*d, k));
+    attributes->pop();
+  }
+
   // Sets element 0 of every parameter to its neutral value (numbers 0, "float4" and
   // "colorf" ones, "color" white, matrices identity, no texture or light); later elements
   // and "float2x2" and "float3x3" values stay.
@@ -388,6 +429,65 @@ class IMaterialParameters : public TBase {
   }
 
  private:
+  template <typename V>
+  static V loadValue(const unsigned char* p) {
+    V v;
+    std::memcpy(static_cast<void*>(&v), p, sizeof(V));
+    return v;
+  }
+  template <typename V>
+  static void storeValue(unsigned char* p, const V& v) {
+    std::memcpy(p, static_cast<const void*>(&v), sizeof(V));
+  }
+
+  static void writeElementAttribute(io::IAttributes* a, const char* name, unsigned valueType, const unsigned char* p) {
+    switch (valueType) {
+      case ESPVT_INT: a->addInt(name, loadValue<int>(p), false); break;
+      case ESPVT_INT2: a->addVector2di(name, loadValue<core::vector2d<int>>(p), false); break;
+      case ESPVT_INT3: a->addVector3di(name, loadValue<core::vector3d<int>>(p), false); break;
+      case ESPVT_INT4: a->addVector4di(name, loadValue<core::vector4d<int>>(p), false); break;
+      case ESPVT_FLOAT: a->addFloat(name, loadValue<float>(p), false); break;
+      case ESPVT_FLOAT2: a->addVector2d(name, loadValue<core::vector2d<float>>(p), false); break;
+      case ESPVT_FLOAT3: a->addVector3d(name, loadValue<core::vector3d<float>>(p), false); break;
+      case ESPVT_FLOAT4: a->addVector4d(name, loadValue<core::vector4d<float>>(p), false); break;
+      case ESPVT_FLOAT4X4: a->addMatrix(name, loadMatrix(p), false); break;
+      case ESPVT_SAMPLER2D:
+      case ESPVT_SAMPLER3D:
+      case ESPVT_SAMPLERCUBE:
+      case ESPVT_SAMPLERRECT: a->addTexture(name, TexturePtr(loadPointer<ITexture>(p)), false); break;
+      case ESPVT_COLOR: a->addColor(name, loadValue<SColor>(p), false); break;
+      case ESPVT_COLORF: a->addColorf(name, loadValue<SColorf>(p), false); break;
+      case ESPVT_LIGHT: a->addLight(name, LightPtr(loadPointer<CLight>(p)), false); break;
+      default: break;  // "ubyte", "float2x2", "float3x3": nothing
+    }
+  }
+
+  static void readElementAttribute(io::IAttributes* a, int position, unsigned valueType, unsigned char* p) {
+    switch (valueType) {
+      case ESPVT_INT: storeValue(p, a->getInt(position)); break;
+      case ESPVT_INT2: storeValue(p, a->getVector2di(position)); break;
+      case ESPVT_INT3: storeValue(p, a->getVector3di(position)); break;
+      case ESPVT_INT4: storeValue(p, a->getVector4di(position)); break;
+      case ESPVT_FLOAT: storeValue(p, a->getFloat(position)); break;
+      case ESPVT_FLOAT2: storeValue(p, a->getVector2d(position)); break;
+      case ESPVT_FLOAT3: storeValue(p, a->getVector3d(position)); break;
+      case ESPVT_FLOAT4: storeValue(p, a->getVector4d(position)); break;
+      case ESPVT_FLOAT4X4: {
+        const Matrix m = a->getMatrix(position);
+        storeMatrix(p, isNearlyIdentity(m) ? core::IdentityMatrix : m);
+        break;
+      }
+      case ESPVT_SAMPLER2D:
+      case ESPVT_SAMPLER3D:
+      case ESPVT_SAMPLERCUBE:
+      case ESPVT_SAMPLERRECT: assignCounted<ITexture>(p, a->getTexture(position).get()); break;
+      case ESPVT_COLOR: storeValue(p, a->getColor(position)); break;
+      case ESPVT_COLORF: storeValue(p, a->getColorf(position)); break;
+      case ESPVT_LIGHT: assignCounted<CLight>(p, a->getLight(position).get()); break;
+      default: break;  // the position is consumed, nothing stored
+    }
+  }
+
   template <typename T>
   static T* at(T* values, uint32_t k, int stride) {
     return reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(values) + static_cast<ptrdiff_t>(k) * stride);

@@ -119,6 +119,8 @@ uint32_t ITexture::getSizeInBytes() const {
 }
 
 uint32_t ITexture::getClientOffset(uint8_t face, uint8_t level) const {
+  // The level table has no word past the chain's end.
+  if (level > m_levelCount) level = m_levelCount;
   if (m_state & ETS_ONLY_CLIENT_LEVEL_0) return face * faceSize();
   return face * align128(faceSize()) + m_levelTable[level];
 }

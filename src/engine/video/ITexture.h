@@ -24,6 +24,11 @@
 #include "video/ETextureTypes.h"
 
 namespace strova {
+namespace io {
+class IAttributes;
+struct SAttributeReadWriteOptions;
+}  // namespace io
+
 namespace video {
 
 class IVideoDriver;
@@ -158,6 +163,11 @@ class ITexture : public IReferenceCounted {
 
   uint32_t getSizeInBytes() const;
   uint32_t getPitch(uint8_t level) const;
+
+  // The description and, in group "Sampling State", the sampling parameters.
+  void serializeAttributes(io::IAttributes* attributes, io::SAttributeReadWriteOptions* options) const;
+  // Reads the sampling state only, each value through its setter.
+  void deserializeAttributes(io::IAttributes* attributes, io::SAttributeReadWriteOptions* options);
 
  protected:
   virtual bool bindImpl(bool releaseClientCopy) = 0;

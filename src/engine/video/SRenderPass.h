@@ -53,6 +53,13 @@ struct SRenderPass {
         RenderStateDirty(1),
         HashCodeDirty(1) {}
 
+  // With options whose flags have bit 2, the shader in group "Shader"; always the block in
+  // group "Render States".
+  void serializeAttributes(io::IAttributes* attributes, io::SAttributeReadWriteOptions* options) const;
+  // Replaces the block from group "Render States" and marks the pass; the shader is never
+  // read back.
+  void deserializeAttributes(io::IAttributes* attributes, io::SAttributeReadWriteOptions* options);
+
   // Material uniforms of the pass's shader over both stages.
   uint16_t getUniformCount() const { return getMaterialUniformCount(Shader.get()); }
 

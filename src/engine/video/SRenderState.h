@@ -15,6 +15,10 @@
 #include "video/SColor.h"
 
 namespace strova {
+namespace io {
+class IAttributes;
+}
+
 namespace video {
 namespace detail {
 namespace renderpass {
@@ -80,6 +84,11 @@ struct SRenderState {
   const unsigned char* bytes() const { return reinterpret_cast<const unsigned char*>(this); }
   bool operator==(const SRenderState& o) const { return std::memcmp(this, &o, sizeof(SRenderState)) == 0; }
   bool operator!=(const SRenderState& o) const { return !(*this == o); }
+
+  // The 24 states as attributes of the current group, and back: every field is replaced;
+  // an absent or unknown enumeration literal gives that field's default.
+  void serializeAttributes(io::IAttributes* attributes) const;
+  void deserializeAttributes(io::IAttributes* attributes);
 };
 
 static_assert(sizeof(SRenderState) == 28, "the render-state block is seven words without padding");

@@ -70,11 +70,14 @@ class BuilderDriver : public RecordingVideoDriver {
   int BatchCacheReleases = 0;
 
   uint32_t getDriverType() const override { return Type; }
-  void releaseBatchCache() override { ++BatchCacheReleases; }
+  void releaseBatchCache() override {
+    ++BatchCacheReleases;
+    RecordingVideoDriver::releaseBatchCache();
+  }
 
   // The globals of the driver's initialisation, in its order, for n dynamic lights.
   void registerGlobals(CGlobalMaterialParameterManager& globals, unsigned lights) {
-    GlobalParameterManager = &globals;
+    setGlobalParameterManager(&globals);
     DynamicLightSlots = static_cast<uint16_t>(lights);
     for (unsigned k = 0; k < lights; ++k)
       globals.addParameter(("DynamicLight" + std::to_string(k)).c_str(), EPST_LIGHT, ESPVT_LIGHT, 1,
