@@ -7,6 +7,8 @@
 #include "support/video/CTestShaders.h"
 #include "video/BakerMap.h"
 #include "video/CMaterial.h"
+#include "video/MaterialRendererManagerServices.h"
+#include "video/VideoDriverServiceHooks.h"
 
 using namespace strova;
 using namespace strova::video;
@@ -181,6 +183,34 @@ TEST_F(MaterialRendererRegistryTest, RenderersOutlivingTheManagerNoLongerReachTh
   EXPECT_EQ(thread::this_thread::get()->getMaterialRendererCreationState(), nullptr);
   material.reset();
   EXPECT_EQ(survivor->getReferenceCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MaterialRendererManagerServices, DriversMadeAfterwardsOwnAManagerAndCleanItUp) {
+  core::initSharedStringHeap(true);
+  video::detail::installMaterialRendererManagerServices();
+  {
+    std::unique_ptr<test::RecordingVideoDriver> driver(new test::RecordingVideoDriver);
+    CMaterialRendererManager* manager = driver->getMaterialRendererManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->getVideoDriver(), driver.get());
+    EXPECT_EQ(driver->getActiveTechniqueMap().Manager, manager);
+    EXPECT_EQ(driver->getActiveTechniqueMap().Row, nullptr);
+    ASSERT_TRUE(manager->beginMaterialRenderer("Unused", true));
+    const uint16_t id = manager->endMaterialRenderer();
+    ASSERT_NE(id, 0xffff);
+    manager->getMaterialInstance(id, false);
+    // Bakers, shared instances nobody holds, then renderers only the registry holds.
+    driver->removeUnused();
+    EXPECT_EQ(manager->getMaterialRenderers().size(), 0);
+    // A type past the built-ins gives no instance.
+    EXPECT_FALSE(video::detail::videoDriverServiceHooks().createMaterialInstance(manager, 99));
+  }
+  video::detail::resetVideoDriverServiceHooks();
+  core::initSharedStringHeap(false);
 }
 
 }  // namespace
