@@ -24,7 +24,7 @@ class PinkFallbackGLTest : public ::testing::Test {
  protected:
   void SetUp() override {
     core::initSharedStringHeap(true);
-    if (!m_context.ok()) GTEST_SKIP() << m_context.error();
+    if (!context().ok()) GTEST_SKIP() << context().error();
     m_driver = new COpenGLES2Driver(nullptr);
     ASSERT_TRUE(m_driver->genericDriverInit(core::dimension2d<int>(64, 64), false));
     m_manager.reset(new CMaterialRendererManager(m_driver));
@@ -35,7 +35,12 @@ class PinkFallbackGLTest : public ::testing::Test {
     core::initSharedStringHeap(false);
   }
 
-  CHeadlessGLContext m_context{64, 64};
+  // One context for the program: Mesa's draw code keeps state that tearing the display
+  // down between tests would leave behind as leaks of unloaded code.
+  static CHeadlessGLContext& context() {
+    static CHeadlessGLContext* shared = new CHeadlessGLContext(64, 64);
+    return *shared;
+  }
   COpenGLES2Driver* m_driver = nullptr;
   std::unique_ptr<CMaterialRendererManager> m_manager;
 };
