@@ -47,6 +47,8 @@ void resetVideoDriverServiceHooks() { videoDriverServiceHooks() = SVideoDriverSe
 
 }  // namespace detail
 
+const char* const IVideoDriver::DynamicLightParameterNamePrefix = "DynamicLight";
+
 IVideoDriver::IVideoDriver(IDevice* device, IShaderManager* shaderManager, CMaterialRendererManager* rendererManager,
                            CTextureManager* textureManager, CGlobalMaterialParameterManager* parameterManager,
                            const boost::intrusive_ptr<CLight>& defaultLight)
@@ -103,6 +105,8 @@ IVideoDriver::IVideoDriver(IDevice* device, IShaderManager* shaderManager, CMate
     OwnsRendererManager = RendererManager != nullptr;
     if (OwnsRendererManager) InternalFlags |= EVDIF_OWNS_RENDERER_MANAGER;
   }
+  ActiveTechniqueMap.Manager = RendererManager;
+  ActiveTechniqueMap.Row = nullptr;
   if (!TextureManager && hooks.createTextureManager) {
     TextureManager = hooks.createTextureManager(this);
     OwnsTextureManager = TextureManager != nullptr;
