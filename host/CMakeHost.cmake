@@ -20,3 +20,8 @@ add_jar(kestrv9q_host_jar
   ENTRY_POINT com/kestrune/android/Vantel/KestrV9QPGame/host/HostMain)
 get_target_property(KESTR_HOST_JAR kestrv9q_host_jar JAR_FILE)
 set(KESTR_HOST_JAR ${KESTR_HOST_JAR} CACHE INTERNAL "the launcher's jar")
+
+# The platform's PVRTC decompressor (PVRTCDecompress), linked by the engine.
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/pvrtc/CMakeLists.txt)
+  add_subdirectory(pvrtc)
+endif()
