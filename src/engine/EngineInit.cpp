@@ -42,6 +42,10 @@ bool exit() {
 
 namespace detail {
 void resetInitCount() { g_initCount = 0; }
+int getInitStepCount() { return static_cast<int>(steps().size()); }
+InitStep getInitStep(int index) {
+  return index >= 0 && index < getInitStepCount() ? steps()[static_cast<std::size_t>(index)] : nullptr;
+}
 }  // namespace detail
 
 }  // namespace strova

@@ -18,6 +18,9 @@ bool exit();
 namespace detail {
 // For tests: forgets every initialisation without running any step.
 void resetInitCount();
+// For tests: the registered steps in registration order.
+int getInitStepCount();
+InitStep getInitStep(int index);
 }  // namespace detail
 
 }  // namespace strova

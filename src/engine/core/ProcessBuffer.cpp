@@ -40,9 +40,14 @@ void processBufferHeapInit(bool starting) {
   }
 }
 
+int registerProcessBufferHeapInitStep() {
+  static const int position = registerInitStep(&processBufferHeapInit);
+  return position;
+}
+
 namespace {
 // The first engine init step, registered at load time.
-const int ProcessBufferHeapInitStep = registerInitStep(&processBufferHeapInit);
+const int ProcessBufferHeapInitStep = registerProcessBufferHeapInitStep();
 }  // namespace
 
 }  // namespace core

@@ -37,6 +37,8 @@ int dumpProcessBufferAllocations(ILogger* logger, ELOG_LEVEL level);
 // The engine init step: sizes the calling thread's heap at engine initialisation and
 // frees it at engine exit, logging and freeing anyway if buffers are still in use.
 void processBufferHeapInit(bool starting);
+// Registers processBufferHeapInit as an engine init step once; the engine's first step.
+int registerProcessBufferHeapInitStep();
 
 }  // namespace core
 }  // namespace strova

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "EngineInit.h"
+#include "core/ProcessBuffer.h"
 #include "core/SAllocator.h"
 #include "os/Printer.h"
 
@@ -106,6 +108,16 @@ void initSharedStringHeap(bool init) {
   delete Heap;
   Heap = nullptr;
 }
+
+int registerSharedStringHeapInitStep() {
+  static const int position = (registerProcessBufferHeapInitStep(), registerInitStep(&initSharedStringHeap));
+  return position;
+}
+
+namespace {
+// Registered where the table lives, so that every program using shared strings has it.
+const int SharedStringHeapInitStep = registerSharedStringHeapInitStep();
+}  // namespace
 
 }  // namespace core
 }  // namespace strova

@@ -102,6 +102,9 @@ class SSharedString {
 // Engine init step of the table: true creates it (11 buckets, load factor 1.0), false
 // destroys it, logging an error when strings are still interned.
 void initSharedStringHeap(bool init);
+// Registers initSharedStringHeap as an engine init step once, after the process-buffer
+// heap's step.
+int registerSharedStringHeapInitStep();
 
 }  // namespace core
 }  // namespace strova

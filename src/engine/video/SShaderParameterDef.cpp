@@ -22,7 +22,9 @@ void shaderParameterTypeNamesInit(bool starting) {
   for (core::SSharedString& s : g_typeStringsBank) s = core::SSharedString();
 }
 
-const int ShaderParameterTypeNamesInitStep = registerInitStep(&shaderParameterTypeNamesInit);
+// The names are shared strings: the table's step comes first.
+const int ShaderParameterTypeNamesInitStep =
+    (core::registerSharedStringHeapInitStep(), registerInitStep(&shaderParameterTypeNamesInit));
 
 }  // namespace
 

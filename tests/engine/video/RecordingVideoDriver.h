@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/video/CRecordingVideoDriver.h"
+#include "video/CGlobalMaterialParameterManager.h"
 #include "video/ITexture.h"
 
 namespace strova {
@@ -15,8 +16,20 @@ namespace test {
 class RecordingVideoDriver : public kestr::test::CRecordingVideoDriver {
  public:
   void setCapabilities(uint32_t bits) { Capabilities = bits; }
-  void setInternalFlags(uint32_t bits) { InternalFlags = bits; }
-  void setGlobalParameterManager(CGlobalMaterialParameterManager* manager) { GlobalParameterManager = manager; }
+  // The bits that say which managers the driver created stay as they are.
+  void setInternalFlags(uint32_t bits) {
+    const uint32_t ownership = EVDIF_OWNS_RENDERER_MANAGER | EVDIF_OWNS_TEXTURE_AND_PARAMETER_MANAGERS;
+    InternalFlags = (InternalFlags & ownership) | (bits & ~ownership);
+  }
+  // The driver's own manager goes first; the test's is not deleted by the driver.
+  void setGlobalParameterManager(CGlobalMaterialParameterManager* manager) {
+    // The driver keeps its own manager; the test's stands in for it while set.
+    if (!ownManager) ownManager = GlobalParameterManager;
+    GlobalParameterManager = manager ? manager : ownManager;
+  }
+  ~RecordingVideoDriver() override {
+    if (ownManager) GlobalParameterManager = ownManager;
+  }
   void setCurrent(CMaterial* material, uint8_t technique) {
     CurrentMaterial = material;
     CurrentTechnique = technique;
@@ -25,6 +38,9 @@ class RecordingVideoDriver : public kestr::test::CRecordingVideoDriver {
     LastCommittedMaterial = material;
     LastCommittedTechnique = technique;
   }
+
+ private:
+  CGlobalMaterialParameterManager* ownManager = nullptr;
 };
 
 // A texture whose GPU side is a record of the calls, following what the base requires of

@@ -1,5 +1,5 @@
-// Test doubles of the video driver: a buffer with only a client copy, and a driver that
-// creates such buffers and records every call the data model makes into it.
+// Test doubles of the video driver: a buffer with only a client copy, and a null driver
+// that creates such buffers and records every call the data model makes into it.
 #pragma once
 
 #include <string>
@@ -7,7 +7,7 @@
 
 #include "core/rect.h"
 #include "video/IBuffer.h"
-#include "video/IVideoDriver.h"
+#include "video/CNullDriver.h"
 
 namespace kestr {
 namespace test {
@@ -34,8 +34,10 @@ boost::intrusive_ptr<strova::video::IBuffer> makeClientBuffer(unsigned int size,
                                                               strova::video::E_BUFFER_TYPE type =
                                                                   strova::video::EBT_VERTEX);
 
-class CRecordingVideoDriver : public strova::video::IVideoDriver {
+class CRecordingVideoDriver : public strova::video::CNullDriver {
  public:
+  CRecordingVideoDriver() : CNullDriver(static_cast<strova::IDevice*>(nullptr)) {}
+
   boost::intrusive_ptr<strova::video::IBuffer> createBuffer(strova::video::E_BUFFER_TYPE type,
                                                             strova::video::E_BUFFER_USAGE usage, unsigned int size,
                                                             void* data, bool ownData) override;

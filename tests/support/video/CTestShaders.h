@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "video/CMaterial.h"
+#include "video/CVertexAttributeMap.h"
+#include "video/IBatchBaker.h"
 #include "video/ICodeShaderManager.h"
 #include "video/IShader.h"
 #include "video/IShaderCode.h"
@@ -34,10 +37,30 @@ class CTestShaderCode : public strova::video::IShaderCode {
   void deserializeAttributes(strova::io::IAttributes*) override {}
 };
 
+// A baker that is only created, kept and released.
 class CTestBatchBaker : public strova::video::IBatchBaker {
  public:
   CTestBatchBaker() { ++created; }
   static int created;
+
+  void bake(const boost::intrusive_ptr<const strova::video::CVertexStreams>&, const strova::video::CPrimitiveStream&,
+            const strova::video::CMaterial*, uint8_t, const unsigned char*,
+            const boost::intrusive_ptr<strova::video::CVertexStreams>&, strova::video::CPrimitiveStream&,
+            const boost::intrusive_ptr<strova::video::CMaterial>&,
+            const boost::intrusive_ptr<strova::video::CVertexAttributeMap>&, strova::video::IVideoDriver*,
+            unsigned int, unsigned int, unsigned int, unsigned int, unsigned int, unsigned int,
+            unsigned int) override {}
+  boost::intrusive_ptr<strova::video::CMaterial> getBatchMaterial(const boost::intrusive_ptr<strova::video::CMaterial>&,
+                                                                  uint8_t) const override {
+    return nullptr;
+  }
+  const boost::intrusive_ptr<strova::video::CVertexAttributeMap>& getVertexAttributeMap() const override {
+    return map;
+  }
+  void configureAppendBuffer(strova::scene::CAppendMeshBuffer&) const override {}
+  bool isCompatible(const boost::intrusive_ptr<strova::video::CMaterial>&, uint8_t) const override { return false; }
+
+  boost::intrusive_ptr<strova::video::CVertexAttributeMap> map;
 };
 
 // createEmptyShader makes a shader with the prototype's table layout (attribute and

@@ -1,0 +1,40 @@
+// Where the video driver reaches the texture manager and the material renderer manager,
+// which belong to subsystems built above the driver layer.
+//
+// The driver creates a manager that it was not given, deletes the ones it created, and
+// asks them to drop unused entries and device resources. Each subsystem fills its entries
+// when it is linked in; an entry left null means the manager is not part of the program
+// and the driver does without it.
+#pragma once
+
+namespace strova {
+namespace video {
+
+class IVideoDriver;
+class CMaterialRendererManager;
+class CTextureManager;
+
+namespace detail {
+
+struct SVideoDriverServiceHooks {
+  // CTextureManager(driver), its deletion, clearDriverSpecificResources, and the removal
+  // of unused placeholders and textures (clearPlaceHolders, then removeAll(false)).
+  CTextureManager* (*createTextureManager)(IVideoDriver* driver);
+  void (*deleteTextureManager)(CTextureManager* manager);
+  void (*clearTextureDriverResources)(CTextureManager* manager);
+  void (*removeUnusedTextures)(CTextureManager* manager);
+
+  // CMaterialRendererManager(driver), its deletion, and the removal of batch bakers,
+  // unused instances and renderers nothing else holds.
+  CMaterialRendererManager* (*createMaterialRendererManager)(IVideoDriver* driver);
+  void (*deleteMaterialRendererManager)(CMaterialRendererManager* manager);
+  void (*removeUnusedMaterialRenderers)(CMaterialRendererManager* manager);
+};
+
+SVideoDriverServiceHooks& videoDriverServiceHooks();
+// For tests: every entry back to null.
+void resetVideoDriverServiceHooks();
+
+}  // namespace detail
+}  // namespace video
+}  // namespace strova
