@@ -67,6 +67,9 @@ void fillVideoDriverServiceHooks(SVideoDriverServiceHooks& hooks) {
 }  // namespace texturemanager
 }  // namespace detail
 
+const unsigned short CTextureManager::InvalidId;
+const int CTextureManager::UniqueNameBufferSize;
+
 CTextureManager::CTextureManager(IVideoDriver* driver)
     : Driver(driver), FileSystem(driver ? driver->getFileSystem() : nullptr), CreationFlags(ETCF_DEFAULT) {
   IImageLoader* (*const loaders[])() = {&createImageLoaderBMP, &createImageLoaderJPG, &createImageLoaderTGA,
