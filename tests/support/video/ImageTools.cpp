@@ -71,7 +71,8 @@ std::string pvrTexTool(const std::string& sourceDir) {
   return executable(path) ? path : std::string();
 }
 
-std::vector<unsigned char> decodeRgbaWithImageMagick(const std::string& path, int* width, int* height) {
+std::vector<unsigned char> decodeRgbaWithImageMagick(const std::string& path, int* width, int* height,
+                                                     const std::string& options) {
   const std::string& convert = imageMagickConvert();
   if (convert.empty()) return {};
   if (width || height) {
@@ -83,7 +84,7 @@ std::vector<unsigned char> decodeRgbaWithImageMagick(const std::string& path, in
     if (width) *width = w;
     if (height) *height = h;
   }
-  return captureCommand(convert + " " + shellQuote(path) + "[0] -depth 8 rgba:- 2>/dev/null");
+  return captureCommand(convert + " " + shellQuote(path) + "[0] " + options + " -depth 8 rgba:- 2>/dev/null");
 }
 
 }  // namespace kestrtest

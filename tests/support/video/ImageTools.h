@@ -22,8 +22,10 @@ std::string pvrTexTool(const std::string& sourceDir);
 std::vector<unsigned char> captureCommand(const std::string& command, bool* ok = nullptr);
 
 // Pixels of an image file as ImageMagick decodes them: width x height x 4 bytes, R, G, B, A.
+// options go after the input (TGA files need -auto-orient: ImageMagick keeps a bottom-first
+// file's rows as they are and only records the orientation).
 std::vector<unsigned char> decodeRgbaWithImageMagick(const std::string& path, int* width = nullptr,
-                                                     int* height = nullptr);
+                                                     int* height = nullptr, const std::string& options = "");
 
 // Quotes a path for the shell.
 std::string shellQuote(const std::string& text);
