@@ -12,6 +12,7 @@
 #include "gui/ICursorControl.h"
 #include "io/IFileSystem.h"
 #include "os/Printer.h"
+#include "video/C2DDriver.h"
 #include "video/IVideoDriver.h"
 
 namespace strova {
@@ -32,6 +33,7 @@ IDevice::IDevice(const SCreationParameters& params)
       ResFileManager(nullptr),
       AnimationStreamingManager(nullptr),
       VideoDriver(nullptr),
+      Driver2D(nullptr),
       GUIEnvironment(nullptr),
       SceneManager(nullptr),
       Timer(nullptr),
@@ -75,6 +77,8 @@ IDevice::~IDevice() {
   AnimationStreamingManager = nullptr;
   if (GUIEnvironment && hooks.dropGUIEnvironment) hooks.dropGUIEnvironment(GUIEnvironment);
   GUIEnvironment = nullptr;
+  if (Driver2D) Driver2D->drop();
+  Driver2D = nullptr;
   if (VideoDriver) VideoDriver->drop();
   VideoDriver = nullptr;
   if (InputReceivingSceneManager && hooks.dropSceneManager) hooks.dropSceneManager(InputReceivingSceneManager);
@@ -169,6 +173,7 @@ bool IDevice::checkVersion(const char* version) {
 }
 
 void IDevice::createGUIAndScene() {
+  if (VideoDriver) Driver2D = new video::C2DDriver(VideoDriver);
   CStrovaFactory* factory = CStrovaFactory::getInstance();
   GUIEnvironment = factory->createGUIEnvironment(FileSystem, VideoDriver, Operator);
   SceneManager = factory->createSceneManager(VideoDriver, FileSystem, CursorControl, GUIEnvironment);

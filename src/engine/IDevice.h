@@ -41,6 +41,7 @@ class IFileSystem;
 }
 namespace video {
 class IVideoDriver;
+class C2DDriver;
 }  // namespace video
 namespace gui {
 class ICursorControl;
@@ -98,6 +99,7 @@ class IDevice : public IReferenceCounted {
   bool checkVersion(const char* version);
 
   video::IVideoDriver* getVideoDriver() const { return VideoDriver; }
+  video::C2DDriver* get2DDriver() const { return Driver2D; }
   scene::CSceneManager* getSceneManager() const { return SceneManager; }
   scene::CSceneManager* getInputReceivingSceneManager() const { return InputReceivingSceneManager; }
   gui::IGUIEnvironment* getGUIEnvironment() const { return GUIEnvironment; }
@@ -114,14 +116,15 @@ class IDevice : public IReferenceCounted {
   std::size_t getQueuedEventCount() const { return EventQueue.size(); }
 
  protected:
-  // The GUI environment and the scene manager from the factory, then the receiver handed
-  // round. Called once by the
+  // The 2D driver over the video driver (when there is one), the GUI environment and the
+  // scene manager from the factory, then the receiver handed round. Called once by the
   // platform device's constructor.
   void createGUIAndScene();
 
   collada::CResFileManager* ResFileManager;
   collada::CAnimationStreamingManager* AnimationStreamingManager;  // owned outright
   video::IVideoDriver* VideoDriver;
+  video::C2DDriver* Driver2D;
   gui::IGUIEnvironment* GUIEnvironment;
   scene::CSceneManager* SceneManager;
   ITimer* Timer;

@@ -11,8 +11,10 @@ namespace video {
 
 CNullDriver::CNullDriver(IDevice* device) : CNullDriver(device, 1, 1) {}
 
-CNullDriver::CNullDriver(IDevice* device, unsigned short deviceLightCount, unsigned short dynamicLightSlots)
+CNullDriver::CNullDriver(IDevice* device, unsigned short deviceLightCount, unsigned short dynamicLightSlots,
+                         uint32_t extraCapabilities)
     : IVideoDriver(device, new CNullShaderManager(), nullptr, nullptr, nullptr, nullptr) {
+  Capabilities |= extraCapabilities;
   for (core::CMatrix4<float>& m : Matrices) m.makeIdentity();
   RendererText = L"NullDriver";
   VendorText = "Not available on this driver.";

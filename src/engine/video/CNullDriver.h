@@ -202,7 +202,9 @@ class CNullDriver : public IVideoDriver {
 
  protected:
   // For drivers built on this one that offer other light counts than one and one.
-  CNullDriver(IDevice* device, unsigned short deviceLightCount, unsigned short dynamicLightSlots);
+  // extraCapabilities are in place before the helper geometry is made.
+  CNullDriver(IDevice* device, unsigned short deviceLightCount, unsigned short dynamicLightSlots,
+              uint32_t extraCapabilities = 0);
 
   // The screen framebuffer of the device's screen size, pushed as the first target, and
   // the helper geometry.

@@ -6,6 +6,7 @@
 #include "core/vector2d.h"
 #include "os/Printer.h"
 #include "os/Timer.h"
+#include "video/C2DDriver.h"
 #include "video/CDriverBinding.h"
 #include "video/CGlobalMaterialParameterManager.h"
 #include "video/CLight.h"
@@ -323,6 +324,7 @@ bool IVideoDriver::captureFramebuffer(const boost::intrusive_ptr<ITexture>& text
 }
 
 void IVideoDriver::removeUnused() {
+  if (Device && Device->get2DDriver()) Device->get2DDriver()->freeTextures();
   detail::SVideoDriverServiceHooks& hooks = detail::videoDriverServiceHooks();
   if (RendererManager && hooks.removeUnusedMaterialRenderers) hooks.removeUnusedMaterialRenderers(RendererManager);
   if (TextureManager && hooks.removeUnusedTextures) hooks.removeUnusedTextures(TextureManager);

@@ -161,6 +161,9 @@ class IVideoDriver : public IReferenceCounted {
     virtual void compile() = 0;
   };
 
+  // The built-in renderer of the force-commit draw (an E_MATERIAL_TYPE value).
+  static const unsigned int ForceCommitMaterialType = 16;
+
   // Managers that are null are created (and later deleted) by the driver; a null light
   // makes the driver allocate its own default light.
   IVideoDriver(IDevice* device, IShaderManager* shaderManager, CMaterialRendererManager* rendererManager,

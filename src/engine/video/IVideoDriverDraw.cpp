@@ -17,7 +17,9 @@
 #include "video/EVertexAttributes.h"
 #include "video/IBatchBaker.h"
 #include "video/IShader.h"
+#include "video/ITexture.h"
 #include "video/IVideoDriver.h"
+#include "video/VideoDriverServiceHooks.h"
 
 namespace strova {
 namespace video {
@@ -249,8 +251,47 @@ bool IVideoDriver::drawPendingBatch() {
 
 bool IVideoDriver::flush() { return drawPendingBatch(); }
 
-void IVideoDriver::forceCommitTexture(const boost::intrusive_ptr<ITexture>&) {
-  if (!(Options & EVDO_FORCE_COMMIT_TEXTURES)) return;
+void IVideoDriver::forceCommitTexture(const boost::intrusive_ptr<ITexture>& texture) {
+  if (!(Options & EVDO_FORCE_COMMIT_TEXTURES) || !texture || !ForceCommitStreams) return;
+  const bool batching = (Options & EVDO_BATCHING) != 0;
+  if (batching) setOption(EVDO_BATCHING, false);
+
+  detail::SVideoDriverServiceHooks& hooks = detail::videoDriverServiceHooks();
+  boost::intrusive_ptr<CMaterial> instance;
+  if (RendererManager && hooks.createMaterialInstance) {
+    instance = hooks.createMaterialInstance(RendererManager, ForceCommitMaterialType);
+  }
+  if (instance) {
+    // The force-commit renderer has one texture parameter per texture type, at that id.
+    const uint8_t type = static_cast<uint8_t>(texture->getType() & 3u);
+    instance->setParameter(type, 0u, texture);
+    const boost::intrusive_ptr<CVertexAttributeMap>* savedMap = CurrentVertexAttributeMap;
+    CMaterial* savedMaterial = CurrentMaterial;
+    const uint8_t savedTechnique = CurrentTechnique;
+    commitMaterial(instance.get(), type, &ForceCommitMaps[0]);
+
+    CPrimitiveStream point;
+    point.IndexCount = 1;
+    point.VertexStart = 0;
+    point.VertexEnd = 1;
+    point.PrimitiveType = EPT_POINTS;
+    draw(ForceCommitStreams, point, nullptr, nullptr);
+
+    instance->setParameter(type, 0u, boost::intrusive_ptr<ITexture>());
+    if (savedMaterial) {
+      commitMaterial(savedMaterial, savedTechnique, savedMap);
+    } else {
+      CurrentVertexAttributeMap = savedMap;
+      CurrentMaterial = nullptr;
+      CurrentTechnique = savedTechnique;
+    }
+    // The instance goes now: the driver must not keep pointing at it.
+    if (LastCommittedMaterial == instance.get()) {
+      LastCommittedMaterial = nullptr;
+      LastCommittedTechnique = 255;
+    }
+  }
+  if (batching) setOption(EVDO_BATCHING, true);
 }
 
 }  // namespace video

@@ -7,12 +7,15 @@
 // and the driver does without it.
 #pragma once
 
+#include <boost/intrusive_ptr.hpp>
+
 namespace strova {
 namespace video {
 
 class IVideoDriver;
 class CMaterialRendererManager;
 class CTextureManager;
+class CMaterial;
 
 namespace detail {
 
@@ -29,6 +32,8 @@ struct SVideoDriverServiceHooks {
   CMaterialRendererManager* (*createMaterialRendererManager)(IVideoDriver* driver);
   void (*deleteMaterialRendererManager)(CMaterialRendererManager* manager);
   void (*removeUnusedMaterialRenderers)(CMaterialRendererManager* manager);
+  // createMaterialInstance: a new instance of a built-in renderer (an E_MATERIAL_TYPE value).
+  boost::intrusive_ptr<CMaterial> (*createMaterialInstance)(CMaterialRendererManager* manager, unsigned int type);
 };
 
 SVideoDriverServiceHooks& videoDriverServiceHooks();

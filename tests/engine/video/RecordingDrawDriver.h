@@ -21,9 +21,12 @@ class RecordingDrawDriver : public CNullDriver {
     std::vector<unsigned char> vertexBytes;
     std::vector<unsigned short> indices;
     core::CMatrix4<float> world;
+    CMaterial* material;
+    uint8_t technique;
   };
 
-  explicit RecordingDrawDriver(IDevice* device = nullptr) : CNullDriver(device) {}
+  explicit RecordingDrawDriver(IDevice* device = nullptr, uint32_t extraCapabilities = 0)
+      : CNullDriver(device, 1, 1, extraCapabilities) {}
 
   bool drawImpl(const boost::intrusive_ptr<const CVertexStreams>& streams, const CPrimitiveStream& primitives,
                 CDriverBinding**) override {
@@ -31,6 +34,8 @@ class RecordingDrawDriver : public CNullDriver {
     d.vertexCount = streams ? streams->getVertexCount() : 0;
     d.primitives = primitives;
     d.world = getTransform(ETS_WORLD);
+    d.material = getCurrentMaterial();
+    d.technique = getCurrentTechnique();
     if (streams) {
       for (const SVertexStream* s = streams->getStreams(); s != streams->getStreamsEnd(); ++s) {
         if (s->Buffer && s->Buffer->getData()) {
@@ -57,6 +62,7 @@ class RecordingDrawDriver : public CNullDriver {
   }
 
   void setCapabilityBits(uint32_t bits) { Capabilities = bits; }
+  void setRendererManager(CMaterialRendererManager* manager) { RendererManager = manager; }
 
   std::vector<SDraw> draws;
   core::position2d<int> capturedAt;

@@ -11,6 +11,10 @@
 #include "video/CVertexAttributeMap.h"
 #include "video/EVertexAttributes.h"
 #include "video/IShaderManager.h"
+#include "video/ITexture.h"
+#include "video/VideoDriverServiceHooks.h"
+#include "video/EShaderParameterTypes.h"
+#include <string>
 
 using namespace strova;
 using namespace strova::video;
@@ -248,6 +252,81 @@ TEST_F(BatchingTest, WithoutBatchingMaterialsCommitDirectly) {
   driver->draw(positions, triangles(30), nullptr, nullptr);
   EXPECT_EQ(driver->draws.size(), 1u);
   EXPECT_FALSE(driver->getBatchBaker());
+}
+
+}  // namespace
+
+namespace {
+
+boost::intrusive_ptr<CMaterialRenderer> g_forceCommitRenderer;
+unsigned int g_forceCommitType = 0;
+
+boost::intrusive_ptr<CMaterial> forceCommitInstance(CMaterialRendererManager*, unsigned int type) {
+  g_forceCommitType = type;
+  return CMaterial::allocate(g_forceCommitRenderer, "force", 0);
+}
+
+TEST(ForceCommit, TextureIsDrawnOnceAsAPointWithItsTypeAsTechnique) {
+  strova::init();
+  int manager = 0;
+  RecordingDrawDriver* driver = new RecordingDrawDriver(nullptr, IVideoDriver::EVDC_FORCE_COMMIT);
+  EXPECT_NE(driver->getOptions() & IVideoDriver::EVDO_FORCE_COMMIT_TEXTURES, 0u);
+  driver->setRendererManager(reinterpret_cast<CMaterialRendererManager*>(&manager));
+  {
+    boost::intrusive_ptr<IShader> shader(new kestr::test::CTableShader(0, "force", driver, {}, {}, {}));
+    SRenderPass pass;
+    pass.Shader = shader;
+    STechnique techniques[4];
+    for (STechnique& t : techniques) {
+      t.Name = core::SSharedString("T", true);
+      t.PassCount = 1;
+      t.Passes = &pass;
+    }
+    video::detail::material_renderer_manager::STechniqueList list(techniques, techniques + 4);
+    std::vector<SShaderParameterDef> defs;
+    for (unsigned int i = 0; i < 4; ++i) {
+      defs.emplace_back(core::SSharedString(("Map" + std::to_string(i)).c_str(), true), EPST_TEXTURE,
+                        ESPVT_SAMPLER2D, 255, 1, i * sizeof(void*));
+    }
+    const SShaderParameterDef* pointers[4] = {&defs[0], &defs[1], &defs[2], &defs[3]};
+    g_forceCommitRenderer =
+        CMaterialRenderer::allocate(driver, 0, "Force", list, 4, pointers, 4 * sizeof(void*), 0, nullptr);
+    video::detail::videoDriverServiceHooks().createMaterialInstance = &forceCommitInstance;
+
+    STextureDesc desc;
+    desc.PixelFormat = EPF_R8G8B8A8;
+    desc.Width = desc.Height = 8;
+    boost::intrusive_ptr<ITexture> texture = driver->createTexture("uploaded", desc);
+    ASSERT_TRUE(texture);
+    const int references = texture->getReferenceCount();
+    boost::intrusive_ptr<CMaterial> current = CMaterial::allocate(g_forceCommitRenderer, "current", 0);
+    driver->setMaterial(current, 2, nullptr);
+    driver->setOption(IVideoDriver::EVDO_BATCHING, true);
+
+    driver->forceCommitTexture(texture);
+    EXPECT_EQ(g_forceCommitType, 16u);
+    ASSERT_EQ(driver->draws.size(), 1u);
+    EXPECT_EQ(driver->draws[0].primitives.PrimitiveType, EPT_POINTS);
+    EXPECT_EQ(driver->draws[0].primitives.IndexCount, 1u);
+    EXPECT_EQ(driver->draws[0].vertexCount, 1u);
+    EXPECT_EQ(driver->draws[0].technique, ETT_2D);
+    EXPECT_NE(driver->draws[0].material, current.get());
+    // Everything as it was: material, technique, batching, and no reference on the texture.
+    EXPECT_EQ(driver->getCurrentMaterial(), current.get());
+    EXPECT_EQ(driver->getCurrentTechnique(), 2);
+    EXPECT_NE(driver->getOptions() & IVideoDriver::EVDO_BATCHING, 0u);
+    EXPECT_EQ(texture->getReferenceCount(), references);
+
+    driver->setOption(IVideoDriver::EVDO_FORCE_COMMIT_TEXTURES, false);
+    driver->forceCommitTexture(texture);  // option off: nothing
+    EXPECT_EQ(driver->draws.size(), 1u);
+    current.reset();
+    g_forceCommitRenderer.reset();
+  }
+  driver->setRendererManager(nullptr);
+  driver->drop();
+  video::detail::resetVideoDriverServiceHooks();
+  strova::exit();
 }
 
 }  // namespace
