@@ -1,5 +1,7 @@
 #include "DeviceServiceHooks.h"
 
+#include "video/COpenGLES2Driver.h"
+
 namespace strova {
 namespace detail {
 
@@ -8,6 +10,8 @@ namespace {
 SDeviceServiceHooks defaultHooks() {
   SDeviceServiceHooks hooks = {};
   hooks.nanosleep = &::nanosleep;
+  // The engine's own OpenGL ES 2 driver serves driver type 1.
+  hooks.createOpenGLES2Driver = &video::createOpenGLES2Driver;
   return hooks;
 }
 

@@ -68,6 +68,8 @@ class IBuffer : public IReferenceCounted {
   virtual boost::intrusive_ptr<IBuffer> cloneImpl() const = 0;
 
   void setFlags(unsigned char set, unsigned char clear) const { m_flags = static_cast<unsigned char>((m_flags & ~clear) | set); }
+  // A device buffer whose creation failed carries on as a memory buffer (EBU_PROCESS).
+  void setUsage(E_BUFFER_USAGE usage) { m_usage = static_cast<unsigned char>(usage); }
   void setMapState(unsigned int count, unsigned int access) const {
     m_mapState = static_cast<unsigned char>((count & 0x1f) | (access << 5));
   }

@@ -1,0 +1,425 @@
+// Drawing one vertex-stream set with the current material, pass by pass: the material,
+// global and automatic uniforms, the attribute arrays and the OpenGL draw calls.
+#include <cstring>
+
+#include "core/ProcessBuffer.h"
+#include "core/SScopedEnableProcessBufferHeapExcess.h"
+#include "os/Timer.h"
+#include "video/CGLSLShader.h"
+#include "video/CGlobalMaterialParameterManager.h"
+#include "video/CMaterial.h"
+#include "video/COpenGLES2Driver.h"
+#include "video/CPrimitiveStream.h"
+#include "video/CVertexAttributeMap.h"
+#include "video/CVertexStreams.h"
+#include "video/GLMappingTables.h"
+
+namespace strova {
+namespace video {
+
+using namespace detail::glmap;
+
+namespace {
+
+const GLenum AttributeTypeMap[] = {GL_BYTE, GL_UNSIGNED_BYTE, GL_SHORT, GL_UNSIGNED_SHORT, GL_INT, GL_UNSIGNED_INT,
+                                   GL_FLOAT};
+
+typedef core::CMatrix4<float> Matrix;
+
+}  // namespace
+
+template <class THandler>
+const core::CMatrix4<float>& CProgrammableGLDriver<THandler>::getDerivedMatrix(unsigned int bit) {
+  Matrix& out = DerivedMatrices[bit];
+  if (!(DerivedMatrixDirty & (1u << bit))) return out;
+  const Matrix& model = ShaderMatrices[ETS_WORLD];
+  const Matrix& view = ShaderMatrices[ETS_VIEW];
+  const Matrix& projection = ShaderMatrices[ETS_PROJECTION];
+  Matrix inverse(Matrix::EM4CONST_NOTHING);
+  switch (bit) {
+    case 0: out = view * model; break;
+    case 1: out = projection * getDerivedMatrix(0); break;
+    case 2: out = model; out.makeInverse(); break;
+    case 3: out = view; out.makeInverse(); break;
+    case 4: out = view * projection; out.makeInverse(); break;
+    case 5: out = getDerivedMatrix(0); out.makeInverse(); break;
+    case 6: out = getDerivedMatrix(1); out.makeInverse(); break;
+    case 7: out = getDerivedMatrix(2).getTransposed(); break;
+    case 8: out = getDerivedMatrix(3).getTransposed(); break;
+    case 9: out = getDerivedMatrix(4).getTransposed(); break;
+    case 10: out = getDerivedMatrix(5).getTransposed(); break;
+    case 11: out = getDerivedMatrix(6).getTransposed(); break;
+    case 12: out = model.getTransposed(); break;
+    case 13: out = view.getTransposed(); break;
+    case 14: out = getDerivedMatrix(0).getTransposed(); break;
+    case 15: out = getDerivedMatrix(1).getTransposed(); break;
+    case 16: out = projection; out.makeInverse(); break;
+    case 17: out = projection.getTransposed(); break;
+    default: out = getDerivedMatrix(16).getTransposed(); break;
+  }
+  (void)inverse;
+  out.setDefinitelyIdentityMatrix(false);
+  DerivedMatrixDirty &= ~(1u << bit);
+  return out;
+}
+
+template <class THandler>
+void CProgrammableGLDriver<THandler>::uploadValue(const SShaderParameterDef& uniform, const unsigned char* value,
+                                                  uint16_t& unit) {
+  const TFunctionSet& gl = this->GL;
+  const GLint location = static_cast<GLint>(uniform.Index);
+  const GLsizei count = static_cast<GLsizei>(uniform.ArraySize == 0xffffffffu ? 1 : uniform.ArraySize);
+  core::SScopedEnableProcessBufferHeapExcess excess;
+  switch (uniform.ValueType) {
+    case ESPVT_INT: gl.glUniform1iv(location, count, reinterpret_cast<const GLint*>(value)); break;
+    case ESPVT_INT2: gl.glUniform2iv(location, count, reinterpret_cast<const GLint*>(value)); break;
+    case ESPVT_INT3: gl.glUniform3iv(location, count, reinterpret_cast<const GLint*>(value)); break;
+    case ESPVT_INT4: gl.glUniform4iv(location, count, reinterpret_cast<const GLint*>(value)); break;
+    case ESPVT_FLOAT: gl.glUniform1fv(location, count, reinterpret_cast<const GLfloat*>(value)); break;
+    case ESPVT_FLOAT2: gl.glUniform2fv(location, count, reinterpret_cast<const GLfloat*>(value)); break;
+    case ESPVT_FLOAT3: gl.glUniform3fv(location, count, reinterpret_cast<const GLfloat*>(value)); break;
+    case ESPVT_FLOAT4:
+    case ESPVT_COLORF: gl.glUniform4fv(location, count, reinterpret_cast<const GLfloat*>(value)); break;
+    case ESPVT_FLOAT4X4: {
+      static const Matrix identity(Matrix::EM4CONST_IDENTITY);
+      if (count == 1) {
+        const Matrix* m = detail::loadPointer<const Matrix>(value);
+        gl.glUniformMatrix4fv(location, 1, GL_FALSE, (m ? m : &identity)->pointer());
+        break;
+      }
+      float* block = static_cast<float*>(core::allocProcessBuffer(64 * count));
+      if (!block) break;
+      for (GLsizei i = 0; i < count; ++i) {
+        const Matrix* m = detail::loadPointer<const Matrix>(value + i * sizeof(void*));
+        std::memcpy(block + 16 * i, (m ? m : &identity)->pointer(), 64);
+      }
+      gl.glUniformMatrix4fv(location, count, GL_FALSE, block);
+      core::releaseProcessBuffer(block);
+      break;
+    }
+    case ESPVT_COLOR: {
+      float* block = static_cast<float*>(core::allocProcessBuffer(16 * count));
+      if (!block) break;
+      for (GLsizei i = 0; i < count; ++i) {
+        SColor c;
+        std::memcpy(&c, value + i * sizeof(SColor), sizeof(SColor));
+        block[4 * i + 0] = c.getRed() / 255.0f;
+        block[4 * i + 1] = c.getGreen() / 255.0f;
+        block[4 * i + 2] = c.getBlue() / 255.0f;
+        block[4 * i + 3] = c.getAlpha() / 255.0f;
+      }
+      gl.glUniform4fv(location, count, block);
+      core::releaseProcessBuffer(block);
+      break;
+    }
+    case ESPVT_SAMPLER2D:
+    case ESPVT_SAMPLER3D:
+    case ESPVT_SAMPLERCUBE:
+    case ESPVT_SAMPLERRECT:
+      for (GLsizei i = 0; i < count; ++i) {
+        ITexture* texture = detail::loadPointer<ITexture>(value + i * sizeof(void*));
+        if (uniform.Type == EPST_TEXTURE_BIAS) {
+          gl.glUniform1f(location, texture ? texture->getLODBias() : 0.0f);
+          continue;
+        }
+        if (texture && texture->getProxyTexture()) {
+          ITexture* proxy = texture->getProxyTexture().get();
+          proxy->copyParametersFrom(boost::intrusive_ptr<ITexture>(texture));
+          texture = proxy;
+        }
+        const E_TEXTURE_TYPE type = static_cast<E_TEXTURE_TYPE>(uniform.ValueType - ESPVT_SAMPLER2D);
+        this->setTexture(unit, texture, type);
+        gl.glUniform1i(location + i, unit);
+        ++unit;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+template <class THandler>
+void CProgrammableGLDriver<THandler>::commitCurrentMaterialParametersAux(IShader* shader, const CMaterial* material,
+                                                                         const SShaderParameterBinding* first,
+                                                                         const SShaderParameterBinding* last,
+                                                                         uint16_t& unit) {
+  if (!shader || !material) return;
+  for (const SShaderParameterBinding* b = first; b != last; ++b) {
+    const E_SHADER_STAGE stage = (b->Uniform & 0x8000) ? ESS_FRAGMENT : ESS_VERTEX;
+    const unsigned int index = b->Uniform & 0x7fff;
+    if (index >= shader->getParameterCount(stage)) continue;
+    const SShaderParameterDef* def = material->getParameterDef(b->Parameter);
+    if (!def) continue;
+    uploadValue(shader->getParameters(stage)[index], material->getParameterBlock() + def->Index, unit);
+  }
+}
+
+template <class THandler>
+void CProgrammableGLDriver<THandler>::commitCurrentMaterialParametersAux(IShader* shader,
+                                                                         const CGlobalMaterialParameterManager* globals,
+                                                                         const SShaderParameterBinding* first,
+                                                                         const SShaderParameterBinding* last,
+                                                                         uint16_t& unit) {
+  if (!shader || !globals) return;
+  for (const SShaderParameterBinding* b = first; b != last; ++b) {
+    const E_SHADER_STAGE stage = (b->Uniform & 0x8000) ? ESS_FRAGMENT : ESS_VERTEX;
+    const unsigned int index = b->Uniform & 0x7fff;
+    if (index >= shader->getParameterCount(stage)) continue;
+    const uint16_t id = b->Parameter & 0x7fff;
+    const SShaderParameterDef& def = globals->get(id);
+    if (!def.isValid()) continue;
+    uploadValue(shader->getParameters(stage)[index], globals->getParameterBlock() + def.Index, unit);
+  }
+}
+
+template <class THandler>
+void CProgrammableGLDriver<THandler>::commitCurrentMaterialDirectParameters(const SRenderPass& pass) {
+  uint16_t unit = 0;
+  commitCurrentMaterialParametersAux(pass.Shader.get(), this->CurrentMaterial, pass.Bindings,
+                                     pass.Bindings + pass.DirectBindingCount, unit);
+}
+
+template <class THandler>
+void CProgrammableGLDriver<THandler>::commitCurrentMaterialIndirectParameters(const SRenderPass& pass) {
+  uint16_t unit = 0;
+  const SShaderParameterBinding* indirect = pass.Bindings + pass.DirectBindingCount;
+  const SShaderParameterBinding* global = indirect + pass.IndirectBindingCount;
+  const uint16_t total = pass.getUniformCount();
+  const SShaderParameterBinding* end = pass.Bindings + (total > pass.DirectBindingCount + pass.IndirectBindingCount
+                                                            ? total
+                                                            : pass.DirectBindingCount + pass.IndirectBindingCount);
+  commitCurrentMaterialParametersAux(pass.Shader.get(), this->CurrentMaterial, indirect, global, unit);
+  commitCurrentMaterialParametersAux(pass.Shader.get(), this->GlobalParameterManager, global, end, unit);
+}
+
+template <class THandler>
+void CProgrammableGLDriver<THandler>::commitCurrentMaterialAutomaticParameters(IShader* shader) {
+  if (!shader) return;
+  const TFunctionSet& gl = this->GL;
+  const SShaderParameterDef* parameters = shader->getParameters(ESS_VERTEX);
+  const unsigned int count = shader->getAutomaticParameterCount(ESS_VERTEX);
+  for (unsigned int i = 0; i < count; ++i) {
+    const SShaderParameterDef& p = parameters[i];
+    const GLint location = static_cast<GLint>(p.Index);
+    const Matrix* matrix = nullptr;
+    switch (p.Type) {
+      case EPST_POINT_SIZE: gl.glUniform1f(location, this->PointSize); break;
+      case EPST_MODEL_MATRIX: matrix = &ShaderMatrices[ETS_WORLD]; break;
+      case EPST_VIEW_MATRIX: matrix = &ShaderMatrices[ETS_VIEW]; break;
+      case EPST_PROJECTION_MATRIX: matrix = &ShaderMatrices[ETS_PROJECTION]; break;
+      case EPST_CAMERA_NEAR_AND_FAR: {
+        const float* m = this->Matrices[ETS_PROJECTION].pointer();
+        const float values[2] = {-m[14] / m[10], -m[14] / (m[10] - 1.0f)};
+        if (p.ValueType == ESPVT_FLOAT2) gl.glUniform2fv(location, 1, values);
+        if (p.ValueType == ESPVT_INT2) {
+          const GLint ints[2] = {static_cast<GLint>(values[0]), static_cast<GLint>(values[1])};
+          gl.glUniform2iv(location, 1, ints);
+        }
+        break;
+      }
+      case EPST_EYE_POSITION:
+      case EPST_EYE_POSITION_OBJECT_SPACE: {
+        const float* m = getDerivedMatrix(p.Type == EPST_EYE_POSITION ? 3 : 5).pointer();
+        if (p.ValueType == ESPVT_FLOAT4)
+          gl.glUniform4fv(location, 1, m + 12);
+        else
+          gl.glUniform3fv(location, 1, m + 12);
+        break;
+      }
+      case EPST_VIEWPORT:
+      case EPST_VIEWPORT_DIMENSIONS:
+      case EPST_VIEWPORT_DIMENSIONS_INVERSE: {
+        const IRenderTarget* target = this->getCurrentRenderTarget();
+        if (!target) break;
+        const core::rect<int>& v = target->getViewport();
+        const int w = v.getWidth(), h = v.getHeight();
+        if (p.Type == EPST_VIEWPORT) {
+          const GLint ints[4] = {v.UpperLeftCorner.X, v.UpperLeftCorner.Y, w, h};
+          const GLfloat floats[4] = {float(ints[0]), float(ints[1]), float(w), float(h)};
+          if (p.ValueType == ESPVT_FLOAT4) gl.glUniform4fv(location, 1, floats);
+          if (p.ValueType == ESPVT_INT4) gl.glUniform4iv(location, 1, ints);
+        } else if (p.Type == EPST_VIEWPORT_DIMENSIONS) {
+          const GLint ints[2] = {w, h};
+          const GLfloat floats[2] = {float(w), float(h)};
+          if (p.ValueType == ESPVT_FLOAT2) gl.glUniform2fv(location, 1, floats);
+          if (p.ValueType == ESPVT_INT2) gl.glUniform2iv(location, 1, ints);
+        } else if (p.ValueType == ESPVT_FLOAT2) {
+          const GLfloat floats[2] = {1.0f / float(w), 1.0f / float(h)};
+          gl.glUniform2fv(location, 1, floats);
+        }
+        break;
+      }
+      case EPST_TIME:
+        if (p.ValueType == ESPVT_FLOAT) gl.glUniform1f(location, static_cast<float>(os::Timer::getTime()) / 1000.0f);
+        if (p.ValueType == ESPVT_INT) gl.glUniform1i(location, static_cast<GLint>(os::Timer::getTime()));
+        break;
+      default:
+        if (p.Type >= EPST_MODEL_VIEW_MATRIX && p.Type <= EPST_PROJECTION_MATRIX_INVERSE_TRANSPOSE)
+          matrix = &getDerivedMatrix(p.Type - EPST_MODEL_VIEW_MATRIX);
+        break;
+    }
+    if (matrix && p.ValueType == ESPVT_FLOAT4X4) gl.glUniformMatrix4fv(location, 1, GL_FALSE, matrix->pointer());
+  }
+}
+
+template <class THandler>
+void CProgrammableGLDriver<THandler>::setupArrays(IShader* shader, const CVertexStreams& streams,
+                                                  const unsigned char* map) {
+  if (!shader) return;
+  const TFunctionSet& gl = this->GL;
+  uint32_t enabled = 0;
+  const IBuffer* previous = nullptr;
+  const unsigned char* base = nullptr;
+  const SVertexAttributeDef* attributes = shader->getVertexAttributeDefs();
+  for (unsigned int i = 0; i < shader->getVertexAttributeCount(); ++i) {
+    const SVertexAttributeDef& a = attributes[i];
+    if (a.Attribute >= EVA_COUNT || a.Name.isNull()) continue;
+    const unsigned char index = map[a.Attribute];
+    const SVertexStream* stream = index < streams.getStreamCount() ? &streams.getStreams()[index] : nullptr;
+    IBuffer* buffer = stream ? stream->Buffer.get() : nullptr;
+    const bool memory = buffer && buffer->getUsage() == EBU_PROCESS;
+    if (!stream || !buffer || (memory && !buffer->getData()) || stream->ValueType >= EVAVT_COUNT) {
+      const float* v = DefaultAttributeValue[a.Attribute];
+      gl.glVertexAttrib4f(a.Location, v[0], v[1], v[2], v[3]);
+      continue;
+    }
+    if (buffer != previous) {
+      typename Base::CBuffer* glBuffer = static_cast<typename Base::CBuffer*>(buffer);
+      if (!memory && !glBuffer->getBufferName()) glBuffer->bind(false);
+      if (!memory && buffer->isDirty()) glBuffer->update();
+      const bool client = memory || !glBuffer->getBufferName();
+      this->bindBuffer(EBT_VERTEX, client ? 0 : glBuffer->getBufferName());
+      base = client ? static_cast<const unsigned char*>(buffer->getData()) : nullptr;
+      previous = buffer;
+    }
+    const bool normalised = stream->ValueType != EVAVT_FLOAT && a.Attribute != EVA_POSITION &&
+                            a.Attribute != EVA_SKIN_INDICES;
+    gl.glVertexAttribPointer(a.Location, stream->ComponentCount, AttributeTypeMap[stream->ValueType], normalised,
+                             stream->Stride, base + stream->Offset);
+    if (a.Location < 32) enabled |= 1u << a.Location;
+  }
+  const uint32_t changed = enabled ^ this->ShadowState.EnabledAttributeMask;
+  for (unsigned int location = 0; location < 32; ++location) {
+    if (!(changed & (1u << location))) continue;
+    if (enabled & (1u << location))
+      gl.glEnableVertexAttribArray(location);
+    else
+      gl.glDisableVertexAttribArray(location);
+  }
+  this->ShadowState.EnabledAttributeMask = enabled;
+}
+
+template <class THandler>
+void CProgrammableGLDriver<THandler>::drawPrimitives(const CPrimitiveStream& primitives, E_POLYGON_MODE mode,
+                                                     const unsigned char* indexBase) {
+  const TFunctionSet& gl = this->GL;
+  const unsigned int type = primitives.PrimitiveType;
+  const bool indexed = primitives.IndexBuffer != nullptr;
+  const GLenum indexType = primitives.IndexType < EIT_COUNT ? IndexTypeMap[primitives.IndexType] : 0;
+  if (indexed && !indexType) return;
+  const unsigned int indexSize = CPrimitiveStream::getIndexTypeSize(static_cast<E_INDEX_TYPE>(primitives.IndexType));
+  const unsigned char* first = indexBase + primitives.Offset;
+  const unsigned int count = primitives.IndexCount;
+  const auto drawRange = [&](GLenum glMode, unsigned int start, unsigned int n) {
+    if (indexed)
+      gl.glDrawElements(glMode, static_cast<GLsizei>(n), indexType, first + start * indexSize);
+    else
+      gl.glDrawArrays(glMode, static_cast<GLint>(primitives.VertexStart + start), static_cast<GLsizei>(n));
+    this->countDrawCall();
+  };
+  if (mode == EPM_POINT) {
+    drawRange(GL_POINTS, 0, count);
+    return;
+  }
+  if (mode == EPM_LINE && type >= EPT_TRIANGLE_STRIP) {
+    const unsigned int corners = type >= EPT_QUAD_STRIP ? 4 : 3;
+    const unsigned int step = type == EPT_TRIANGLES ? 3 : type == EPT_QUADS ? 4 : type == EPT_QUAD_STRIP ? 2 : 1;
+    for (unsigned int start = 0; start + corners <= count; start += step) drawRange(GL_LINE_LOOP, start, corners);
+    return;
+  }
+  if (type == EPT_QUADS && indexed) {
+    for (unsigned int start = 0; start + 4 <= count; start += 4) drawRange(GL_TRIANGLE_STRIP, start, 4);
+    return;
+  }
+  if ((type == EPT_QUADS || type == EPT_QUAD_STRIP) && !indexed) {
+    const unsigned int vertices = type == EPT_QUADS ? count & ~3u : count & ~1u;
+    if (vertices < 4) return;
+    const unsigned int quads = type == EPT_QUADS ? vertices / 4 : (vertices - 2) / 2;
+    core::SScopedEnableProcessBufferHeapExcess excess;
+    uint16_t* list = static_cast<uint16_t*>(core::allocProcessBuffer(static_cast<int>(vertices * 8)));
+    if (!list) return;
+    static const uint16_t pattern[6] = {0, 1, 3, 3, 1, 2};
+    for (unsigned int q = 0; q < quads; ++q) {
+      const unsigned int offset = primitives.VertexStart + (type == EPT_QUADS ? 4 * q : 2 * q);
+      for (int k = 0; k < 6; ++k) list[6 * q + k] = static_cast<uint16_t>(offset + pattern[k]);
+    }
+    gl.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(6 * quads), GL_UNSIGNED_SHORT, list);
+    this->countDrawCall();
+    core::releaseProcessBuffer(list);
+    return;
+  }
+  if (type < EPT_COUNT && PrimitiveTypeMap[type]) drawRange(PrimitiveTypeMap[type], 0, count);
+}
+
+template <class THandler>
+bool CProgrammableGLDriver<THandler>::drawImpl(const boost::intrusive_ptr<const CVertexStreams>& streams,
+                                               const CPrimitiveStream& primitives, CDriverBinding**) {
+  if (!streams) return false;
+  if (this->Mode != 1) this->Mode = 2;
+  this->InternalFlags |= IVideoDriver::EVDIF_DRAWING;
+  if (this->is2DMode())
+    ++this->DrawCalls2D;
+  else
+    ++this->DrawCalls;
+  this->PrimitivesDrawn += primitives.getPrimitiveCount();
+
+  const unsigned char* indexBase = nullptr;
+  if (IBuffer* indices = primitives.IndexBuffer.get()) {
+    typename Base::CBuffer* glIndices = static_cast<typename Base::CBuffer*>(indices);
+    const bool memory = indices->getUsage() == EBU_PROCESS;
+    if (!memory && !glIndices->getBufferName()) glIndices->bind(false);
+    if (!memory && indices->isDirty()) glIndices->update();
+    if (memory || !glIndices->getBufferName()) {
+      indexBase = static_cast<const unsigned char*>(indices->getData());
+      this->bindBuffer(EBT_INDEX, 0);
+    } else {
+      this->bindBuffer(EBT_INDEX, glIndices->getBufferName());
+    }
+  }
+
+  bool result = true;
+  CMaterial* material = this->CurrentMaterial;
+  if (material && material->Renderer && this->CurrentTechnique < material->Renderer->TechniqueCount) {
+    const STechnique& technique = material->Renderer->Techniques[this->CurrentTechnique];
+    for (uint8_t p = 0; p < technique.PassCount; ++p) {
+      const SRenderPass& pass = technique.Passes[p];
+      unsigned char map[EVA_COUNT];
+      const boost::intrusive_ptr<CVertexAttributeMap>* given = this->CurrentVertexAttributeMap;
+      if (given && given[p]) {
+        std::memcpy(map, (*given[p].get()).getEntries(), EVA_COUNT);
+      } else {
+        std::memset(map, 255, sizeof(map));
+        for (unsigned char s = 0; s < streams->getStreamCount(); ++s) {
+          const unsigned short attribute = streams->getStreams()[s].Attribute;
+          if (attribute < EVA_COUNT) map[attribute] = s;
+        }
+      }
+      if (p > 0) {
+        detail::applyRenderStates(material, this->CurrentTechnique, p, this);
+        commitShader(pass.Shader.get());
+        commitCurrentMaterialDirectParameters(pass);
+      }
+      commitCurrentMaterialIndirectParameters(pass);
+      commitCurrentMaterialAutomaticParameters(pass.Shader.get());
+      setupArrays(pass.Shader.get(), *streams, map);
+      drawPrimitives(primitives, this->PolygonModeFront, indexBase);
+    }
+  }
+  this->InternalFlags &= ~IVideoDriver::EVDIF_DRAWING;
+  return result;
+}
+
+template class CProgrammableGLDriver<CGLSLShaderHandler>;
+
+}  // namespace video
+}  // namespace strova

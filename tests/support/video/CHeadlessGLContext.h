@@ -1,0 +1,56 @@
+// A headless OpenGL ES 2 context for GL tests: Mesa's surfaceless EGL platform with a
+// pbuffer (RGBA8, depth 24, stencil 8), current on the creating thread while it lives.
+//
+//   kestr::test::CHeadlessGLContext context(64, 64);
+//   if (!context.ok()) GTEST_SKIP() << context.error();
+//
+// CGLCallRecorder replaces every entry of the driver's function-pointer table with one
+// that counts the call and reads glGetError after it (errors are kept for the test and
+// handed back to the code when it asks glGetError itself).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kestr {
+namespace test {
+
+class CHeadlessGLContext {
+ public:
+  CHeadlessGLContext(int width, int height);
+  ~CHeadlessGLContext();
+  CHeadlessGLContext(const CHeadlessGLContext&) = delete;
+  CHeadlessGLContext& operator=(const CHeadlessGLContext&) = delete;
+
+  bool ok() const { return m_ok; }
+  const std::string& error() const { return m_error; }
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+
+ private:
+  void* m_display;
+  void* m_surface;
+  void* m_context;
+  int m_width;
+  int m_height;
+  bool m_ok;
+  std::string m_error;
+};
+
+class CGLCallRecorder {
+ public:
+  // Installs the recording entries; the destructor puts libGLESv2's back.
+  CGLCallRecorder();
+  ~CGLCallRecorder();
+
+  unsigned int count(const std::string& function) const;
+  unsigned int total() const;
+  void clear();
+  // "glName: 0x0500" for every call after which OpenGL reported an error.
+  const std::vector<std::string>& errors() const;
+  void clearErrors();
+};
+
+}  // namespace test
+}  // namespace kestr
