@@ -11,6 +11,7 @@
 #include "io/IReadFile.h"
 #include "io/textureText.h"
 #include "support/ZipFixtures.h"
+#include "support/video/ImageFileWriters.h"
 #include "support/video/ImageTools.h"
 #include "video/CTextureManager.h"
 #include "video/PixelConversion.h"
@@ -33,26 +34,27 @@ std::vector<unsigned char> pattern(int width, int height, bool opaque) {
 
 // A PVR version 2 file of 8-bit RGBA pixels (pixel type 18).
 std::vector<unsigned char> pvrFile(int width, int height, const std::vector<unsigned char>& rgba) {
-  const uint32_t fields[13] = {52, uint32_t(height), uint32_t(width), 0, 18 | 0x8000, uint32_t(rgba.size()), 32,
-                               0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000, 0x21525650 /* PVR! */, 1};
-  std::vector<unsigned char> bytes;
-  for (uint32_t f : fields)
-    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<unsigned char>(f >> (8 * b)));
-  bytes.insert(bytes.end(), rgba.begin(), rgba.end());
-  return bytes;
+  kestrtest::SPvrSpec spec;
+  spec.Width = uint32_t(width);
+  spec.Height = uint32_t(height);
+  spec.Flags = 18 | 0x8000;
+  spec.DataSize = uint32_t(rgba.size());
+  spec.BitCount = 32;
+  spec.Data = rgba;
+  return kestrtest::writePvr(spec);
 }
 
-// An uncompressed 32-bit TGA file (B, G, R, A), rows top first, without the footer.
+// An uncompressed 32-bit TGA file, rows top first, without the footer.
 std::vector<unsigned char> tgaFile(int width, int height, const std::vector<unsigned char>& rgba) {
-  std::vector<unsigned char> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                      static_cast<unsigned char>(width), static_cast<unsigned char>(width >> 8),
-                                      static_cast<unsigned char>(height), static_cast<unsigned char>(height >> 8),
-                                      32, 0x28};
+  kestrtest::STgaSpec spec;
+  spec.Width = uint16_t(width);
+  spec.Height = uint16_t(height);
+  spec.Footer = false;
   for (size_t i = 0; i < rgba.size(); i += 4) {
     const unsigned char pixel[4] = {rgba[i + 2], rgba[i + 1], rgba[i], rgba[i + 3]};
-    bytes.insert(bytes.end(), pixel, pixel + 4);
+    spec.Pixels.insert(spec.Pixels.end(), pixel, pixel + 4);
   }
-  return bytes;
+  return kestrtest::writeTga(spec);
 }
 
 // Level 0 of a texture's client copy as RGBA bytes.
