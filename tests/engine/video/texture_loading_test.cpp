@@ -429,3 +429,29 @@ TEST_F(TextureLoadingTest, TheLoaderTaskStreamsIntoATextureAndGivesTheFileBack) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextureLoadingTest, HashNamesFollowTheCreationFlags) {
+  data.write("hashed.pvr", pvrFile(4, 4, pattern(4, 4, false)));
+  io::IFileSystem* files = device->getFileSystem();
+  EXPECT_EQ(manager->getHashName("hashed.pvr"), core::stringc("hashed.pvr"));
+  manager->setCreationFlags(CTextureManager::ETCF_ABSOLUTE_PATH_HASH);
+  EXPECT_EQ(manager->getHashName("hashed.pvr"), files->getAbsolutePath(core::stringc("hashed.pvr")));
+  // The opened file's name wins over the absolute path; a file that does not open keeps the path.
+  manager->setCreationFlags(CTextureManager::ETCF_ABSOLUTE_PATH_HASH | CTextureManager::ETCF_FILE_NAME_HASH);
+  io::IReadFile* file = files->createAndOpenFile("hashed.pvr");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(manager->getHashName("hashed.pvr"), file->getFileName());
+  file->drop();
+  EXPECT_EQ(manager->getHashName("absent.pvr"), core::stringc("absent.pvr"));
+
+  // The key names the registered texture.
+  manager->setCreationFlags(CTextureManager::ETCF_ABSOLUTE_PATH_HASH);
+  boost::intrusive_ptr<ITexture> texture = manager->getTexture("hashed.pvr", nullptr);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->getName(), files->getAbsolutePath(core::stringc("hashed.pvr")));
+  EXPECT_EQ(manager->getTexture("hashed.pvr", nullptr), texture);
+}
+
+}  // namespace
