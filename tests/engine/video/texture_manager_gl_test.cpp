@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "IDevice.h"
 #include "createDevice.h"
 #include "support/EngineLogCapture.h"
@@ -17,8 +21,12 @@
 #include "support/video/CHeadlessGLContext.h"
 #include "support/video/ImageFileWriters.h"
 #include "support/video/ImageTools.h"
+#include "video/CGLSLShader.h"
+#include "video/CMaterial.h"
 #include "video/COpenGLES2Driver.h"
+#include "video/CPrimitiveStream.h"
 #include "video/CTextureManager.h"
+#include "video/CVertexStreams.h"
 
 using namespace strova;
 using namespace strova::video;
@@ -59,6 +67,18 @@ GLuint glName(ITexture* texture) {
   return static_cast<CCommonGLDriverBase::CTextureBase*>(texture)->getTextureName();
 }
 
+// Commits a material as the scene code's draws would.
+class CDrawingDriver : public COpenGLES2Driver {
+ public:
+  explicit CDrawingDriver(IDevice* device) : COpenGLES2Driver(device) {}
+  void useMaterial(CMaterial* material) {
+    CurrentMaterial = material;
+    CurrentTechnique = 0;
+    CurrentVertexAttributeMap = nullptr;
+    commitCurrentMaterial();
+  }
+};
+
 class TextureManagerGLTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,7 +86,7 @@ class TextureManagerGLTest : public ::testing::Test {
     if (kestrtest::imageMagickConvert().empty()) GTEST_SKIP() << "ImageMagick convert";
     device = createDevice(EDT_NULL, core::dimension2d<int>(64, 64), 16, false, true, false, nullptr);
     ASSERT_NE(device, nullptr);
-    driver = new COpenGLES2Driver(device);
+    driver = new CDrawingDriver(device);
     ASSERT_TRUE(driver->genericDriverInit(core::dimension2d<int>(64, 64), false));
     manager = driver->getTextureManager();
     ASSERT_NE(manager, nullptr);
@@ -103,7 +123,7 @@ class TextureManagerGLTest : public ::testing::Test {
   kestrtest::TempDataFolder data;
   kestrtest::EngineLogCapture logs;
   IDevice* device = nullptr;
-  COpenGLES2Driver* driver = nullptr;
+  CDrawingDriver* driver = nullptr;
   CTextureManager* manager = nullptr;
 };
 
@@ -196,6 +216,89 @@ TEST_F(TextureManagerGLTest, PlaceHoldersUploadTheirColours) {
     ASSERT_TRUE(driver->setTexture(0, placeHolder, ETT_2D));
     EXPECT_EQ(readBack(glName(placeHolder), 1, 1), c.texel);
   }
+}
+
+// The centre pixel of the screen after a full-screen quad sampled the material's one
+// texture parameter ("Map") at its centre.
+std::vector<unsigned char> drawSampled(CDrawingDriver* driver, ITexture* map) {
+  const char* vertexTexts[] = {"attribute vec4 Position;\nvoid main() { gl_Position = Position; }\n", nullptr};
+  const char* fragmentTexts[] = {"precision mediump float;\nuniform sampler2D Map;\n"
+                                 "void main() { gl_FragColor = texture2D(Map, vec2(0.5, 0.5)); }\n",
+                                 nullptr};
+  boost::intrusive_ptr<CGLSLShaderCode> vertex(new CGLSLShaderCode("v", vertexTexts, 4, driver, true));
+  boost::intrusive_ptr<CGLSLShaderCode> fragment(new CGLSLShaderCode("f", fragmentTexts, 14, driver, true));
+  boost::intrusive_ptr<CGLSLShader> shader(new CGLSLShader(0, "sampled", vertex, fragment, driver, true));
+  if (!shader->getProgram()) return {};
+  SRenderPass pass;
+  pass.Shader = shader;
+  pass.RenderState.DepthTestEnable = 0;  // nothing else is drawn
+  detail::material_renderer_manager::STechniqueList techniques;
+  techniques.push_back(STechnique{core::SSharedString("BaseTechnique", true), 1, &pass});
+  const SShaderParameterDef def(core::SSharedString("Map", true), EPST_TEXTURE, ESPVT_SAMPLER2D, 255, 1, 0);
+  const SShaderParameterDef* defs[1] = {&def};
+  const uint16_t bindings[1] = {0};
+  boost::intrusive_ptr<CMaterialRenderer> renderer = CMaterialRenderer::allocate(
+      driver, 0, "sampled", techniques, 1, defs, static_cast<uint32_t>(sizeof(void*)), 1, bindings);
+  boost::intrusive_ptr<CMaterial> material = CMaterial::allocate(renderer, "sampled", 0);
+  if (map) material->setParameter(0, 0, boost::intrusive_ptr<ITexture>(map));
+
+  const float quad[18] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+  unsigned char* bytes = new unsigned char[sizeof(quad)];
+  std::memcpy(bytes, quad, sizeof(quad));
+  SVertexStream stream;
+  stream.Buffer = driver->createBuffer(EBT_VERTEX, EBU_STATIC, sizeof(quad), bytes, true);
+  stream.Attribute = EVA_POSITION;
+  stream.ValueType = EVAVT_FLOAT;
+  stream.ComponentCount = 3;
+  stream.Stride = 12;
+  boost::intrusive_ptr<CVertexStreams> streams = CVertexStreams::allocate(6, 1u << EVA_POSITION, 0, 1, &stream, nullptr);
+  CPrimitiveStream triangles;
+  triangles.IndexCount = 6;
+  triangles.PrimitiveType = EPT_TRIANGLES;
+  triangles.IndexType = EIT_NONE;
+  triangles.VertexStart = 0;
+  triangles.VertexEnd = 6;
+
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  CGLCallRecorder recorder;
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    // llvmpipe keeps blocks of the shader code it compiles for the draw past the
+    // display's end, reachable only from that generated code.
+    __lsan::ScopedDisabler mesaCompiledCode;
+#endif
+    driver->beginScene();
+    driver->useMaterial(material.get());
+    driver->draw(streams, triangles, nullptr, nullptr);
+    driver->endScene();
+    glFinish();
+  }
+  EXPECT_TRUE(recorder.errors().empty()) << recorder.errors().front();
+  std::vector<unsigned char> pixel(4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+  driver->useMaterial(nullptr);
+  return pixel;
+}
+
+TEST_F(TextureManagerGLTest, ASamplerWithoutATextureDrawsTheNotFoundPlaceHolder) {
+  // The GL objects exist before the draws: a texture's first bind uploads it on the
+  // driver's upload unit, not on the sampler's.
+  ITexture* notFound = manager->getPlaceHolder(CTextureManager::EPH_NOT_FOUND, ETT_2D);
+  ASSERT_NE(notFound, nullptr);
+  notFound->bind(false);
+  EXPECT_EQ(drawSampled(driver, nullptr), (std::vector<unsigned char>{255, 0, 128, 255}));
+
+  // A texture of its own draws itself.
+  boost::intrusive_ptr<ITexture> green = manager->addTexture(core::dimension2d<int>(1, 1), "green", EPF_R8G8B8A8, false);
+  unsigned char* texel = static_cast<unsigned char*>(green->map(EBMA_WRITE, ETCMF_POSITIVE_X, 0));
+  ASSERT_NE(texel, nullptr);
+  const unsigned char colour[4] = {10, 200, 30, 255};
+  std::memcpy(texel, colour, 4);
+  green->unmap();
+  green->bind(false);
+  EXPECT_EQ(drawSampled(driver, green.get()), (std::vector<unsigned char>(colour, colour + 4)));
 }
 
 }  // namespace
