@@ -10,6 +10,7 @@
 #include "video/CMaterial.h"
 #include "video/COpenGLES2Driver.h"
 #include "video/CPrimitiveStream.h"
+#include "video/CTextureManager.h"
 #include "video/CVertexAttributeMap.h"
 #include "video/CVertexStreams.h"
 #include "video/GLMappingTables.h"
@@ -122,12 +123,20 @@ void CProgrammableGLDriver<THandler>::uploadValue(const SShaderParameterDef& uni
           gl.glUniform1f(location, texture ? texture->getLODBias() : 0.0f);
           continue;
         }
+        const E_TEXTURE_TYPE type = static_cast<E_TEXTURE_TYPE>(uniform.ValueType - ESPVT_SAMPLER2D);
+        // A sampler without a texture, or with one whose GPU object could not be made, draws
+        // the texture manager's placeholder of its type.
+        if (CTextureManager* textures = this->getTextureManager()) {
+          if (!texture)
+            texture = textures->getPlaceHolder(CTextureManager::EPH_NOT_FOUND, type);
+          else if (texture->hasBindFailed())
+            texture = textures->getPlaceHolder(CTextureManager::EPH_BIND_FAILED, type);
+        }
         if (texture && texture->getProxyTexture()) {
           ITexture* proxy = texture->getProxyTexture().get();
           proxy->copyParametersFrom(boost::intrusive_ptr<ITexture>(texture));
           texture = proxy;
         }
-        const E_TEXTURE_TYPE type = static_cast<E_TEXTURE_TYPE>(uniform.ValueType - ESPVT_SAMPLER2D);
         this->setTexture(unit, texture, type);
         gl.glUniform1i(location + i, unit);
         ++unit;

@@ -13,6 +13,7 @@
 #include "scene/CAppendMeshBuffer.h"
 #include "video/CMaterial.h"
 #include "video/CPrimitiveStream.h"
+#include "video/CTextureManager.h"
 #include "video/IBatchBaker.h"
 #include "video/CVertexAttributeMap.h"
 #include "video/CVertexStreams.h"
@@ -38,12 +39,23 @@ const char* const* getStringsInternal(E_ORIENTATION*) { return OrientationNames;
 
 namespace detail {
 
-SVideoDriverServiceHooks& videoDriverServiceHooks() {
-  static SVideoDriverServiceHooks hooks = {};
+namespace {
+
+// The texture manager is part of the engine: every driver has one unless it is given one.
+SVideoDriverServiceHooks defaultVideoDriverServiceHooks() {
+  SVideoDriverServiceHooks hooks = {};
+  texturemanager::fillVideoDriverServiceHooks(hooks);
   return hooks;
 }
 
-void resetVideoDriverServiceHooks() { videoDriverServiceHooks() = SVideoDriverServiceHooks(); }
+}  // namespace
+
+SVideoDriverServiceHooks& videoDriverServiceHooks() {
+  static SVideoDriverServiceHooks hooks = defaultVideoDriverServiceHooks();
+  return hooks;
+}
+
+void resetVideoDriverServiceHooks() { videoDriverServiceHooks() = defaultVideoDriverServiceHooks(); }
 
 }  // namespace detail
 
