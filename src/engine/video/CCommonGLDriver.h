@@ -203,6 +203,8 @@ class CCommonGLDriver : public CCommonGLDriverBase {
   bool genericDriverInit(const core::dimension2d<int>& screenSize, bool unused);
 
  protected:
+  // First bind of a texture without its OpenGL object, leaving it bound on the unit asked for.
+  void bindNewTexture(unsigned int unit, CTexture* texture, E_TEXTURE_TYPE type);
   // The setter's OpenGL calls, counted as state changes.
   void enableCap(unsigned int cap, bool on);
   void issueBlendColor(SColor colour);

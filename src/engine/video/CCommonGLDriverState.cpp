@@ -646,7 +646,7 @@ bool CCommonGLDriver<TDerived, TFunctions>::setTexture(unsigned int unit, ITextu
       if (texture->getDirtyFlags() & ITexture::ETD_PARAMETERS) glTexture->updateParameters();
       if (texture->getDirtyFlags() & ITexture::ETD_DATA) glTexture->updateData(false);
     } else {
-      texture->bind(false);
+      bindNewTexture(unit, glTexture, type);
     }
     return true;
   }
@@ -658,10 +658,22 @@ bool CCommonGLDriver<TDerived, TFunctions>::setTexture(unsigned int unit, ITextu
     if (dirty & ITexture::ETD_PARAMETERS) glTexture->updateParameters();
     if (dirty & ITexture::ETD_DATA) glTexture->updateData(false);
   } else if (!glTexture->getTextureName() && (dirty & ITexture::ETD_DATA)) {
-    setActiveTexture(unit);
-    texture->bind(false);
+    bindNewTexture(unit, glTexture, type);
   }
   return true;
+}
+
+// A texture's first bind creates and uploads its object on the upload unit (the last one);
+// the unit the caller asked for must then hold the new object too, as the cache says it does.
+template <class TDerived, class TFunctions>
+void CCommonGLDriver<TDerived, TFunctions>::bindNewTexture(unsigned int unit, CTexture* texture,
+                                                           E_TEXTURE_TYPE type) {
+  texture->bind(false);
+  const unsigned int uploadUnit = TextureUnitCount ? TextureUnitCount - 1 : 0;
+  if (unit == uploadUnit || !texture->getTextureName()) return;
+  setActiveTexture(unit);
+  GL.glBindTexture(TextureTypeMap[type], texture->getTextureName());
+  ++Statistics.StateChanges;
 }
 
 template <class TDerived, class TFunctions>
