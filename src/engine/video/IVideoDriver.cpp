@@ -280,6 +280,12 @@ boost::intrusive_ptr<ITexture> IVideoDriver::createTexture(const char* name, con
     return nullptr;
   }
   const pixel_format::SPixelFormatDesc& format = pixel_format::getDesc(desc.PixelFormat);
+  if (format.BlockWidth == 0 || format.BlockHeight == 0 || format.BlockDepth == 0) {
+    // An unknown format has no block size to check the dimensions against.
+    os::Printer::logf(ELOG_ERROR, "adding texture %s: pixel format %s not supported", shown,
+                      getPixelFormatName(desc.PixelFormat));
+    return nullptr;
+  }
   if (desc.Width % format.BlockWidth != 0 || desc.Height % format.BlockHeight != 0 ||
       depth % format.BlockDepth != 0) {
     os::Printer::logf(ELOG_ERROR,
