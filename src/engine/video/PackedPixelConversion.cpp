@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "video/PixelConversionRows.h"
 #include "video/PixelFormat.h"
 
 namespace strova {
@@ -198,36 +199,21 @@ void convertRows(const SConverter& shared, const SRows& r) {
   if (r.Height == 0) return;
   // A private copy: the pixel writes cannot alias it, so it stays in registers.
   const SConverter cv = shared;
-  if (r.Flip && static_cast<const void*>(r.Source) == static_cast<const void*>(r.Destination)) {
-    // In place upside down: rows in pairs from the outside in, each pixel of the lower row
-    // held while the upper one is written over it.
-    unsigned char* upper = r.Destination;
-    unsigned char* lower = r.Destination + size_t(r.Height - 1) * r.DestinationPitch;
-    while (upper <= lower) {
-      for (uint32_t i = 0; i < r.Width; ++i) {
-        unsigned char* u = upper + size_t(i) * r.SourceBytes;
-        unsigned char* l = lower + size_t(i) * r.SourceBytes;
-        const uint32_t held = convertPixel<ColourRule, AlphaRule>(cv, readPixel<S>(l));
-        writePixel(l, convertPixel<ColourRule, AlphaRule>(cv, readPixel<S>(u)), r.DestinationBytes);
-        writePixel(u, held, r.DestinationBytes);
-      }
-      if (upper == lower) break;
-      upper += r.DestinationPitch;
-      lower -= r.DestinationPitch;
-    }
-    return;
-  }
-  const unsigned char* src = r.Source;
-  unsigned char* dst = r.Flip ? r.Destination + size_t(r.Height - 1) * r.DestinationPitch : r.Destination;
-  for (uint32_t row = 0; row < r.Height; ++row) {
-    // In place without flip each pixel is read whole before it is overwritten.
-    convertRow<S, ColourRule, AlphaRule>(cv, src, dst, r);
-    src += r.SourcePitch;
-    if (r.Flip)
-      dst -= r.DestinationPitch;
-    else
-      dst += r.DestinationPitch;
-  }
+  const bool inPlace = static_cast<const void*>(r.Source) == static_cast<const void*>(r.Destination);
+  walkConversionRows(
+      r, inPlace,
+      [cv, &r](unsigned char* upper, unsigned char* lower) {
+        // Each pixel of the lower row is held while the upper one is written over it.
+        for (uint32_t i = 0; i < r.Width; ++i) {
+          unsigned char* u = upper + size_t(i) * r.SourceBytes;
+          unsigned char* l = lower + size_t(i) * r.SourceBytes;
+          const uint32_t held = convertPixel<ColourRule, AlphaRule>(cv, readPixel<S>(l));
+          writePixel(l, convertPixel<ColourRule, AlphaRule>(cv, readPixel<S>(u)), r.DestinationBytes);
+          writePixel(u, held, r.DestinationBytes);
+        }
+      },
+      // In place without flip each pixel is read whole before it is overwritten.
+      [cv, &r](const unsigned char* src, unsigned char* dst) { convertRow<S, ColourRule, AlphaRule>(cv, src, dst, r); });
 }
 
 // The source integer's width for one rule combination.

@@ -7,6 +7,7 @@
 #include "core/SScopedEnableProcessBufferHeapExcess.h"
 #include "os/Printer.h"
 #include "video/PackedPixelConversion.h"
+#include "video/PixelConversionRows.h"
 #include "video/PixelFormat.h"
 
 namespace strova {
@@ -109,47 +110,32 @@ bool decompress(E_PIXEL_FORMAT sourceFormat, E_PIXEL_FORMAT destinationFormat, c
   return ok;
 }
 
-// Runs a per-pixel function over the rows: top to bottom into the destination rows in
-// order or, flipped, from the last; in place and flipped, rows pair up from the outside in
-// and each pixel of the lower row is converted before the upper one overwrites it.
+// Runs a per-pixel function over the rows in the order walkConversionRows gives; each
+// pixel is copied out before it is converted, so a row may be converted onto itself.
 template <typename F>
 void forEachPixel(const SRect& r, uint32_t sourceBytes, uint32_t destinationBytes, F convertPixel) {
-  if (r.Height == 0) return;
-  if (r.InPlace() && r.Flip) {
-    unsigned char held[16];
-    unsigned char* upper = r.Destination;
-    unsigned char* lower = r.Destination + size_t(r.Height - 1) * r.DestinationPitch;
-    while (upper <= lower) {
-      for (uint32_t i = 0; i < r.Width; ++i) {
-        unsigned char* u = upper + size_t(i) * sourceBytes;
-        unsigned char* l = lower + size_t(i) * sourceBytes;
-        unsigned char lowerCopy[16], upperCopy[16];
-        std::memcpy(lowerCopy, l, sourceBytes);
-        std::memcpy(upperCopy, u, sourceBytes);
-        convertPixel(lowerCopy, held);
-        convertPixel(upperCopy, l);
-        std::memcpy(u, held, destinationBytes);
-      }
-      if (upper == lower) break;
-      upper += r.DestinationPitch;
-      lower -= r.DestinationPitch;
-    }
-    return;
-  }
-  const unsigned char* src = r.Source;
-  unsigned char* dst = r.Flip ? r.Destination + size_t(r.Height - 1) * r.DestinationPitch : r.Destination;
-  for (uint32_t row = 0; row < r.Height; ++row) {
-    for (uint32_t i = 0; i < r.Width; ++i) {
-      unsigned char copy[16];
-      std::memcpy(copy, src + size_t(i) * sourceBytes, sourceBytes);
-      convertPixel(copy, dst + size_t(i) * destinationBytes);
-    }
-    src += r.SourcePitch;
-    if (r.Flip)
-      dst -= r.DestinationPitch;
-    else
-      dst += r.DestinationPitch;
-  }
+  unsigned char held[16];
+  walkConversionRows(
+      r, r.InPlace(),
+      [&](unsigned char* upper, unsigned char* lower) {
+        for (uint32_t i = 0; i < r.Width; ++i) {
+          unsigned char* u = upper + size_t(i) * sourceBytes;
+          unsigned char* l = lower + size_t(i) * sourceBytes;
+          unsigned char lowerCopy[16], upperCopy[16];
+          std::memcpy(lowerCopy, l, sourceBytes);
+          std::memcpy(upperCopy, u, sourceBytes);
+          convertPixel(lowerCopy, held);
+          convertPixel(upperCopy, l);
+          std::memcpy(u, held, destinationBytes);
+        }
+      },
+      [&](const unsigned char* src, unsigned char* dst) {
+        for (uint32_t i = 0; i < r.Width; ++i) {
+          unsigned char copy[16];
+          std::memcpy(copy, src + size_t(i) * sourceBytes, sourceBytes);
+          convertPixel(copy, dst + size_t(i) * destinationBytes);
+        }
+      });
 }
 
 // Same component type, whole elements in another order (or fewer of them).
