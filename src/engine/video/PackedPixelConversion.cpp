@@ -174,14 +174,7 @@ inline void writePixel(unsigned char* p, uint32_t v, uint32_t bytes) {
   }
 }
 
-struct SRows {
-  const unsigned char* Source;
-  uint32_t SourcePitch;
-  unsigned char* Destination;
-  uint32_t DestinationPitch;
-  uint32_t Width;
-  uint32_t Height;
-  bool Flip;
+struct SRows : SConversionRows {
   uint32_t SourceBytes;
   uint32_t DestinationBytes;
 };
@@ -199,9 +192,8 @@ void convertRows(const SConverter& shared, const SRows& r) {
   if (r.Height == 0) return;
   // A private copy: the pixel writes cannot alias it, so it stays in registers.
   const SConverter cv = shared;
-  const bool inPlace = static_cast<const void*>(r.Source) == static_cast<const void*>(r.Destination);
   walkConversionRows(
-      r, inPlace,
+      r,
       [cv, &r](unsigned char* upper, unsigned char* lower) {
         // Each pixel of the lower row is held while the upper one is written over it.
         for (uint32_t i = 0; i < r.Width; ++i) {
@@ -240,13 +232,8 @@ bool convertPackedImpl(E_PIXEL_FORMAT sourceFormat, const S* source, uint32_t so
                        uint32_t height, bool flip) {
   SConverter cv;
   setUp(sourceFormat, destinationFormat, cv);
-  const SRows rows = {reinterpret_cast<const unsigned char*>(source),
-                      sourcePitch,
-                      reinterpret_cast<unsigned char*>(destination),
-                      destinationPitch,
-                      width,
-                      height,
-                      flip,
+  const SRows rows = {{reinterpret_cast<const unsigned char*>(source), sourcePitch,
+                       reinterpret_cast<unsigned char*>(destination), destinationPitch, width, height, flip},
                       sizeof(S),
                       getSize(destinationFormat)};
   convertWithRules<S>(cv, rows);

@@ -16,16 +16,7 @@ namespace pixel_format {
 
 namespace {
 
-struct SRect {
-  const unsigned char* Source;
-  uint32_t SourcePitch;
-  unsigned char* Destination;
-  uint32_t DestinationPitch;
-  uint32_t Width;
-  uint32_t Height;
-  bool Flip;
-  bool InPlace() const { return static_cast<const void*>(Source) == static_cast<const void*>(Destination); }
-};
+typedef SConversionRows SRect;
 
 bool refuse(const char* text) {
   os::Printer::log(text, ELOG_ERROR);
@@ -116,7 +107,7 @@ template <typename F>
 void forEachPixel(const SRect& r, uint32_t sourceBytes, uint32_t destinationBytes, F convertPixel) {
   unsigned char held[16];
   walkConversionRows(
-      r, r.InPlace(),
+      r,
       [&](unsigned char* upper, unsigned char* lower) {
         for (uint32_t i = 0; i < r.Width; ++i) {
           unsigned char* u = upper + size_t(i) * sourceBytes;
