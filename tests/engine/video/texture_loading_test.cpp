@@ -25,11 +25,7 @@ namespace {
 
 // Every byte different: rows, columns and channels tell apart; alpha varies unless opaque.
 std::vector<unsigned char> pattern(int width, int height, bool opaque) {
-  std::vector<unsigned char> rgba(size_t(width) * height * 4);
-  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<unsigned char>(i * 37 + 11);
-  if (opaque)
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-  return rgba;
+  return kestrtest::rgbaPattern(width, height, opaque, 37, 11);
 }
 
 // A PVR version 2 file of 8-bit RGBA pixels (pixel type 18).

@@ -36,11 +36,7 @@ using kestr::test::CHeadlessGLContext;
 namespace {
 
 std::vector<unsigned char> pattern(int width, int height, bool opaque) {
-  std::vector<unsigned char> rgba(size_t(width) * height * 4);
-  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<unsigned char>(i * 29 + 5);
-  if (opaque)
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-  return rgba;
+  return kestrtest::rgbaPattern(width, height, opaque, 29, 5);
 }
 
 // Level 0 of a GL texture through a framebuffer object, as RGBA rows in upload order.
