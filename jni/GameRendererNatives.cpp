@@ -4,6 +4,7 @@
 #include "JniNames.h"
 #include "JniReset.h"
 #include "JniSupport.h"
+#include "DeviceServiceHooks.h"
 #include "platform/AppCallbacks.h"
 
 using namespace jnisupport;
@@ -13,6 +14,12 @@ std::atomic<int> mbIsEnableSwapBuffer{0};
 namespace {
 
 SJavaClass mClassRenderer{"GameRenderer"};
+
+// The engine device presents its frames through the renderer's explicit swap.
+[[maybe_unused]] const bool s_swapHookInstalled = [] {
+  strova::detail::deviceServiceHooks().swapBuffers = &AndroidOS_callSwapBuffers;
+  return true;
+}();
 
 enum { kGetKeyboardText, kSetKeyboard, kIsKeyboardVisible, kSwapEGLBuffers, kMethodCount };
 

@@ -80,12 +80,13 @@ const int PunchThroughWeights[4] = {0, 4, 4, 8};
 
 class CDecoder {
  public:
-  CDecoder(const unsigned char* data, bool twoBit, uint32_t width, uint32_t height)
+  // width x height is the padded size; dataBytes what the caller's data holds.
+  CDecoder(const unsigned char* data, size_t dataBytes, bool twoBit, uint32_t width, uint32_t height)
       : m_data(data),
+        m_dataBytes(dataBytes),
         m_twoBit(twoBit),
         m_blockWidth(twoBit ? 8 : 4),
         m_width(width),
-        m_height(height),
         m_blocksX(width / m_blockWidth),
         m_blocksY(height / BlockHeight) {}
 
@@ -113,7 +114,7 @@ class CDecoder {
     const uint32_t x = uint32_t((bx + int(m_blocksX)) % int(m_blocksX));
     const uint32_t y = uint32_t((by + int(m_blocksY)) % int(m_blocksY));
     const uint32_t index = twiddle(m_blocksX, m_blocksY, x, y);
-    if (index >= m_blocksX * m_blocksY) return {0, 0};
+    if (index >= m_blocksX * m_blocksY || (size_t(index) + 1) * 8 > m_dataBytes) return {0, 0};
     const unsigned char* p = m_data + size_t(index) * 8;
     return {readLE32(p), readLE32(p + 4)};
   }
@@ -181,27 +182,6 @@ class CDecoder {
     return (up + down + 1) / 2;
   }
 
-  // Upscaled colour at (x, y) of the area between the centres of p (top left), q (top
-  // right), r (bottom left) and s (bottom right), as 8-bit channels.
-  void upscale(const SColour& p, const SColour& q, const SColour& r, const SColour& s, int x, int y,
-               int out[4]) const {
-    const int w = m_blockWidth;
-    const int h = BlockHeight;
-    const int* cp = &p.r;
-    const int* cq = &q.r;
-    const int* cr = &r.r;
-    const int* cs = &s.r;
-    for (int c = 0; c < 4; ++c) {
-      const int top = (w - x) * cp[c] + x * cq[c];
-      const int bottom = (w - x) * cr[c] + x * cs[c];
-      const int sum = (h - y) * top + y * bottom;  // w * h = 16 or 32 times the value
-      if (m_twoBit)
-        out[c] = c < 3 ? (sum >> 7) + (sum >> 2) : (sum >> 5) + (sum >> 1);
-      else
-        out[c] = c < 3 ? (sum >> 6) + (sum >> 1) : (sum >> 4) + sum;
-    }
-  }
-
   void decodeGroup(int bx, int by, unsigned char* out) const {
     const int w = m_blockWidth;
     const int h = BlockHeight;
@@ -222,30 +202,57 @@ class CDecoder {
     const SColour pb = colourB(p.colour), qb = colourB(q.colour), rb = colourB(r.colour), sb = colourB(s.colour);
     const int totalW = int(m_blocksX) * w;
     const int totalH = int(m_blocksY) * h;
+    // Output columns of the area, wrapped once (the area starts at most half a block left).
+    int columns[MaxGridWidth];
+    for (int x = 0; x < w; ++x) {
+      int gx = bx * w + w / 2 + x;
+      if (gx < 0) gx += totalW;
+      if (gx >= totalW) gx -= totalW;
+      columns[x] = gx;
+    }
+    // Channels 0 to 3 of colour A and 4 to 7 of colour B in each block. A pixel (x, y) of the
+    // area takes (h - y)((w - x) P + x Q) + y((w - x) R + x S): w h times the value, which
+    // grows by a fixed step from one pixel of a row to the next.
+    const int cp[8] = {pa.r, pa.g, pa.b, pa.a, pb.r, pb.g, pb.b, pb.a};
+    const int cq[8] = {qa.r, qa.g, qa.b, qa.a, qb.r, qb.g, qb.b, qb.a};
+    const int cr[8] = {ra.r, ra.g, ra.b, ra.a, rb.r, rb.g, rb.b, rb.a};
+    const int cs[8] = {sa.r, sa.g, sa.b, sa.a, sb.r, sb.g, sb.b, sb.a};
+    // Widening of those sums to 8 bits by replication: colour from 5 bits, alpha from 4.
+    const int colourHigh = m_twoBit ? 7 : 6, colourLow = m_twoBit ? 2 : 1;
+    const int alphaHigh = m_twoBit ? 5 : 4, alphaLow = m_twoBit ? 1 : 0;
     for (int y = 0; y < h; ++y) {
-      const int gy = (by * h + h / 2 + y + totalH) % totalH;
+      int gy = by * h + h / 2 + y;
+      if (gy < 0) gy += totalH;
+      if (gy >= totalH) gy -= totalH;
       unsigned char* row = out + size_t(gy) * m_width * 4;
+      int sum[8], step[8];
+      for (int c = 0; c < 8; ++c) {
+        sum[c] = (h - y) * w * cp[c] + y * w * cr[c];
+        step[c] = (h - y) * (cq[c] - cp[c]) + y * (cs[c] - cr[c]);
+      }
+      const int my = y + h / 2;
       for (int x = 0; x < w; ++x) {
         const int mx = x + w / 2;
-        const int my = y + h / 2;
         const int weight = m_twoBit ? weight2(grid, mx, my) : grid.weight[my][mx];
         const bool punch = !m_twoBit && grid.punch[my][mx];
-        int a[4], b[4];
-        upscale(pa, qa, ra, sa, x, y, a);
-        upscale(pb, qb, rb, sb, x, y, b);
-        const int gx = (bx * w + w / 2 + x + totalW) % totalW;
-        unsigned char* pixel = row + size_t(gx) * 4;
-        for (int c = 0; c < 3; ++c) pixel[c] = static_cast<unsigned char>((a[c] * (8 - weight) + b[c] * weight) / 8);
-        pixel[3] = punch ? 0 : static_cast<unsigned char>((a[3] * (8 - weight) + b[3] * weight) / 8);
+        int v[8];
+        for (int c = 0; c < 8; ++c) {
+          v[c] = (c & 3) == 3 ? (sum[c] >> alphaHigh) + (sum[c] >> alphaLow) : (sum[c] >> colourHigh) + (sum[c] >> colourLow);
+          sum[c] += step[c];
+        }
+        unsigned char* pixel = row + size_t(columns[x]) * 4;
+        // Sums are never negative: the shift is the division by 8.
+        for (int c = 0; c < 3; ++c) pixel[c] = static_cast<unsigned char>((v[c] * (8 - weight) + v[c + 4] * weight) >> 3);
+        pixel[3] = punch ? 0 : static_cast<unsigned char>((v[3] * (8 - weight) + v[7] * weight) >> 3);
       }
     }
   }
 
   const unsigned char* m_data;
+  size_t m_dataBytes;
   bool m_twoBit;
   int m_blockWidth;
   uint32_t m_width;
-  uint32_t m_height;
   uint32_t m_blocksX;
   uint32_t m_blocksY;
 };
@@ -258,7 +265,11 @@ void PVRTCDecompress(const void* compressedData, int do2bitMode, int width, int 
   // Smaller images are decoded at the smallest size of 2 x 2 blocks and cut.
   const uint32_t trueWidth = width < (twoBit ? 16 : 8) ? (twoBit ? 16 : 8) : uint32_t(width);
   const uint32_t trueHeight = height < 8 ? 8 : uint32_t(height);
-  const CDecoder decoder(static_cast<const unsigned char*>(compressedData), twoBit, trueWidth, trueHeight);
+  // The data holds a block for every started block of the image, at least 32 bytes.
+  const uint32_t blockWidth = twoBit ? 8 : 4;
+  const size_t blocks = size_t((uint32_t(width) + blockWidth - 1) / blockWidth) * ((uint32_t(height) + 3) / 4);
+  const size_t dataBytes = blocks * 8 > 32 ? blocks * 8 : 32;
+  const CDecoder decoder(static_cast<const unsigned char*>(compressedData), dataBytes, twoBit, trueWidth, trueHeight);
   if (trueWidth == uint32_t(width) && trueHeight == uint32_t(height)) {
     decoder.decode(resultImage);
     return;

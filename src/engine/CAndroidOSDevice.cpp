@@ -10,6 +10,7 @@
 #include "os/Printer.h"
 #include "os/Timer.h"
 #include "video/CNullDriver.h"
+#include "video/MaterialRendererManagerServices.h"
 
 namespace strova {
 
@@ -27,6 +28,8 @@ CAndroidOSDevice::CAndroidOSDevice(const SCreationParameters& params) : IDevice(
 }
 
 bool CAndroidOSDevice::createDriver() {
+  // Every driver of the device owns a material renderer manager.
+  video::detail::installMaterialRendererManagerServices();
   switch (CreationParams.driverType) {
     case video::EDT_NULL:
       VideoDriver = video::createNullDriver(this);

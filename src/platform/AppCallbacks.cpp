@@ -1,9 +1,11 @@
 #include "platform/AppCallbacks.h"
 
 #include "JavaCallbacks.h"
-#include "platform/AppGameSeam.h"
 #include "platform/Application.h"
 #include "platform/file/DataFolder.h"
+#include "platform/hub/Game.h"
+#include "platform/input/Keyboard.h"
+#include "platform/state/BaseState.h"
 
 #include <android/log.h>
 
@@ -39,6 +41,10 @@ const int kTouchRelease = 2;
 // Held by appRender for the whole frame and taken by appPause.
 std::mutex g_frameLock;
 
+// Held while the application (and with it the game hub) is created or destroyed, and
+// while a touch from the input thread is handed to the hub's touch queue.
+std::mutex g_gameLifetimeLock;
+
 std::mutex g_accelerometerLock;
 SAccelerometerRecord g_accelerometer = {0.0f, 0.0f, 0.0f};
 
@@ -46,9 +52,8 @@ std::atomic<OSWallClock> g_wallClock{nullptr};
 
 void queueTouch(int kind, int x, int y, int id) {
   if (mWaitForInit.load() > 0) return;
-  IAppGameSeam& game = AppGame();
-  if (!game.GameExists()) return;
-  game.AddMouseEvent(kind, x, y, id);
+  std::lock_guard<std::mutex> lifetime(g_gameLifetimeLock);
+  if (Game* hub = Game::s_pInstance) hub->AddMouseEvent(static_cast<eTouchEvents>(kind), x, y, id);
 }
 
 bool joinPath(char* out, size_t outSize, const char* name, const char* caller) {
@@ -100,6 +105,7 @@ void appInit(int width, int height, int language) {
   DEVICE_SCREEN_HEIGHT = height;
   ResolveDataFolder(g_appPath, sizeof(g_appPath));
   GFX_InitializeAndroid();
+  std::lock_guard<std::mutex> lifetime(g_gameLifetimeLock);
   Application::CreateInstance(g_appPath, 1, 0, 480, 320);
 }
 
@@ -136,6 +142,7 @@ void appPause(int pause) {
 
 void appDeinit() {
   std::lock_guard<std::mutex> lock(g_frameLock);
+  std::lock_guard<std::mutex> lifetime(g_gameLifetimeLock);
   Application::DestroyInstance();
 }
 
@@ -165,8 +172,9 @@ void clearKeys() {
 bool isBreakKeyPressed() { return false; }
 
 int AndroidOS_RequestOpenIGM() {
-  const char* state = AppGame().GetCurrentStateName();
-  if (state == nullptr || std::strcmp(state, "GS_Race") != 0) return 0;
+  BaseState* state = Game::s_pInstance ? Game::GetCurrentState() : nullptr;
+  const char* name = state ? state->GetName() : nullptr;
+  if (name == nullptr || std::strcmp(name, "GS_Race") != 0) return 0;
   bMenuKey.store(true);
   return 1;
 }
@@ -179,11 +187,10 @@ void AndroidOS_onKeyboardFinish() {
   char* text = AndroidOS_getKeyboardText();
   Application* app = Application::GetInstance();
   if (app != nullptr) {
-    IAppGameSeam& game = AppGame();
     Keyboard* keyboard = app->GetKeyboard();
-    game.SetKeyboardText(keyboard, text);
-    game.HideKeyboard(keyboard);
-    game.SetKeyboardEditMode(keyboard, false);
+    keyboard->SetKeyboardText(text);
+    keyboard->HideKeyboard();
+    keyboard->m_editing = false;
   }
   std::free(text);
 }
@@ -229,6 +236,7 @@ void SetOSWallClock(OSWallClock clock) { g_wallClock.store(clock); }
 
 void AppCallbacksResetForTests() {
   std::lock_guard<std::mutex> lock(g_frameLock);
+  std::lock_guard<std::mutex> lifetime(g_gameLifetimeLock);
   Application::DestroyInstance();
   mWaitForInit.store(0);
   mbAppRunning.store(0);

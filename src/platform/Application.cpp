@@ -6,7 +6,14 @@
 #include "task/CTaskManager.h"
 #include "os/Timer.h"
 #include "platform/AppCallbacks.h"
-#include "platform/AppGameSeam.h"
+#include "IDevice.h"
+#include "platform/hub/DeviceConfig.h"
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
+#include "platform/input/Keyboard.h"
+#include "platform/state/BaseState.h"
+#include "platform/state/StateStack.h"
+#include "video/IVideoDriver.h"
 #include "platform/memory/CustomAlloc.h"
 
 #include <cstdio>
@@ -53,14 +60,22 @@ const int kFlashRowLoading = 9;
 const int kFlashRowLoadingIPad = 10;
 const int kDeviceTypeIPad = 7;
 
+BaseState* CurrentState() { return Game::s_pInstance ? Game::GetCurrentState() : nullptr; }
+
 bool CurrentStateIs(const char* name) {
-  const char* current = AppGame().GetCurrentStateName();
+  BaseState* state = CurrentState();
+  const char* current = state ? state->GetName() : nullptr;
   return current != nullptr && std::strcmp(current, name) == 0;
 }
 
-int CurrentRaceKind() {
-  IAppGameSeam& game = AppGame();
-  return game.GetMenuRaceKind(game.GetCurrentMenu());
+int CurrentMenu() { return Game::s_pInstance ? Game::GetStateStack()->m_currentMenu : MENU_NONE; }
+
+int CurrentRaceKind() { return seam::Menus().aMenuData(CurrentMenu(), 0); }
+
+bool SoundManagerExists() { return seam::HubManagers().Exists(seam::HM_SOUND); }
+
+void RunDevice() {
+  if (strova::IDevice* device = GetGameDevice()) device->run();
 }
 
 }  // namespace
@@ -72,7 +87,7 @@ void Application::CreateInstance(const char* dataPath, DRIVER_TYPE driver, int o
                                  int /*height*/) {
   DestroyInstance();
   // Small screens get half-width Flash render targets.
-  if (DEVICE_SCREEN_WIDTH <= 511) AppGame().HalveWideFlashRenderTargets();
+  if (DEVICE_SCREEN_WIDTH <= 511) seam::FlashFiles().HalveWideRenderTargets();
   Application* app = new Application();
   if (app == nullptr) {
     __android_log_print(ANDROID_LOG_ERROR, kTag, "cannot allocate the application");
@@ -103,17 +118,16 @@ Application::Application()
       m_version(),
       m_isPaused(false),
       m_pausedTime(0) {
-  m_keyboard = AppGame().CreateKeyboard();
+  m_keyboard = new Keyboard();
   char* version = nativeGetVersion();
   SetVersion(version);
   std::free(version);
 }
 
 Application::~Application() {
-  IAppGameSeam& game = AppGame();
-  game.OnlineDestroy();
-  game.DestroyGame();
-  if (m_keyboard != nullptr) game.DeleteKeyboard(m_keyboard);
+  seam::Onlines().Destroy();
+  Game::DestroyGame();
+  delete m_keyboard;
   m_keyboard = nullptr;
 }
 
@@ -129,54 +143,59 @@ void Application::SetVersion(const char* text) {
 }
 
 void Application::Init(const char* dataPath, DRIVER_TYPE driver, int /*option*/, int width, int height) {
-  IAppGameSeam& game = AppGame();
   m_DriverType = driver;
-  game.SetNativeScreenSize(width, height);
-  game.CreateGame(this);
+  Game::NATIVE_SCREEN_WIDTH = width;
+  Game::NATIVE_SCREEN_HEIGHT = height;
+  Game::CreateGame();
   m_dataPath = dataPath != nullptr ? dataPath : "";
   strova::task::CCpuTaskHandler::init(1);
   strova::core::setProcessBufferHeapSize(strova::core::RenderThreadProcessBufferHeapSize);
   SetUIOrientation(0, true);
   m_pendingOrientation = -1;
-  game.SetupGameForDevice();
-  game.GameInit();
+  DeviceConfig::SetupGameForDevice();
+  if (Game::s_pInstance) Game::s_pInstance->Init();
   m_isRunning = true;
   m_profilingClockStart = static_cast<int>(strova::os::Timer::getRealTime());
   m_lastFrameTime = m_profilingClockStart;
 
-  game.SetCurrentProfile(0);
-  game.SetCurrentProfile(1);
-  int language = game.GetProfileLanguage();
+  seam::Profile& profiles = seam::Profiles();
+  profiles.SetCurrentProfile(0);
+  profiles.SetCurrentProfile(1);
+  int language = profiles.GetCurrentLanguage();
   if (language < 0) {
     language = GetDeviceLanguage();
-    game.SetProfileLanguage(language);
-    game.SaveCurrentProfile();
+    profiles.SetCurrentLanguage(language);
+    profiles.SaveCurrentProfile();
   }
   if (language >= 0) {
-    game.SetCurrentLanguage(language);
-    game.QPXSendGameInfo(language);
+    seam::Strings().SetCurrentLanguage(language);
+    seam::Promotions().QPXSendGameInfo(language);
   }
-  game.RefreshPacks(1);
+  seam::Strings().RefreshPacks(1);
   m_hideStatusBar = true;
 
-  game.DriverSetOption(0x100, true);  // dynamic batching
-  game.DriverSetClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-  game.DriverClearBuffers(1);
-  game.OnlineInitialize();
-  game.SoundManagerInit();
+  if (strova::video::IVideoDriver* video = GetGameDriver()) {
+    video->setOption(strova::video::IVideoDriver::EVDO_BATCHING, true);
+    video->setClearColor(strova::video::SColor(0));
+    video->clearBuffers(1);
+  }
+  seam::Onlines().Initialize();
+  seam::Sounds().Init();
 }
 
 void Application::Update() {
-  IAppGameSeam& game = AppGame();
-  const bool online = game.IsOnlineGame();
-  if (m_isPaused && !online) return;
-  if (online) game.ReceivePackets();
-  if (!m_isPaused && m_pendingOrientation != -1 && !game.OrientationLocked()) {
-    game.OnOrientationChange(m_pendingOrientation);
+  seam::Online& online = seam::Onlines();
+  const bool isOnline = online.IsOnlineGame();
+  if (m_isPaused && !isOnline) return;
+  if (isOnline) online.ReceivePackets();
+  Game* hub = Game::s_pInstance;
+  if (!m_isPaused && m_pendingOrientation != -1 && hub && !hub->OrientationLocked()) {
+    hub->OnOrientationChange(static_cast<eInterfaceOrient>(m_pendingOrientation));
     m_pendingOrientation = -1;
   }
-  game.DeviceRun();
-  const bool stateChanged = game.DoStateChange();
+  RunDevice();
+  hub = Game::s_pInstance;
+  const bool stateChanged = hub && Game::GetStateStack()->DoStateChange();
 
   const int now = static_cast<int>(strova::os::Timer::getRealTime());
   int dt;
@@ -187,30 +206,31 @@ void Application::Update() {
     dt = now - m_lastFrameTime;
   }
   if (m_isPaused) UpdatePausedInRaceMenu(dt);
-  if (online && game.GetTerminateFlag()) UpdateNetworkTermination();
-  if (online) {
-    game.OnlineUpdate(static_cast<float>(dt));
-    game.NetworkManagerUpdate(dt);
+  if (isOnline && seam::Networks().GetTerminateFlag()) UpdateNetworkTermination();
+  if (isOnline) {
+    online.Update(static_cast<float>(dt));
+    seam::Networks().Update(dt);
   }
 
   if (!stateChanged) {
-    if (game.isQPXActive()) {
-      if (game.paintQPX()) game.releaseQPX();
+    seam::Promotion& promotion = seam::Promotions();
+    if (promotion.isQPXActive()) {
+      if (promotion.paintQPX()) promotion.releaseQPX();
     } else if (m_resumeScreenActive) {
       UpdateResumeManager();
-    } else {
-      game.GameUpdate(m_isPaused ? 0 : dt);
-      if (!m_isPaused) game.GameRender();
+    } else if (hub) {
+      hub->GameUpdate(m_isPaused ? 0 : dt);
+      if (!m_isPaused) hub->GameRender();
     }
   }
-  if (online) game.SendPackets();
+  if (isOnline) online.SendPackets();
   m_lastFrameTime = now;
 
   if (resumeManager) {
-    game.ResumeEngine();
-    if (game.GetCurrentStateInGameMenuWord() == 0 && game.GetCurrentMenu() != kMenuRaceStart) {
-      game.ResumeAllSounds();
-    }
+    seam::Sound& sounds = seam::Sounds();
+    sounds.ResumeEngine();
+    BaseState* state = CurrentState();
+    if (seam::Races().InGameMenuWord(state) == 0 && CurrentMenu() != kMenuRaceStart) sounds.ResumeAllSounds();
     resumeManager = 0;
   }
 }
@@ -218,30 +238,30 @@ void Application::Update() {
 // A networked race left in the background too long loses its connection.
 void Application::UpdatePausedInRaceMenu(int dt) {
   if (CurrentRaceKind() == 0) return;
-  IAppGameSeam& game = AppGame();
   m_pausedTime += dt;
   if (m_pausedTime <= kPausedNetworkLimitMs) return;
-  game.TerminateConnection();
+  seam::Networks().TerminateConnection();
   if (!CurrentStateIs("GS_Race")) return;
-  if (game.GetRaceStateNetworkFlag()) {
-    game.SetTerminateFlag(true);
+  BaseState* race = CurrentState();
+  if (seam::Races().NetworkFlag(race)) {
+    seam::Networks().SetTerminateFlag(true);
   } else {
-    game.PauseToIGM(12);
+    seam::Races().PauseToIGM(race, 12);
   }
 }
 
 void Application::UpdateNetworkTermination() {
-  IAppGameSeam& game = AppGame();
-  if (CurrentStateIs("GS_MenuMain") && game.GetCurrentMenu() == kMenuMainFront) {
-    const char* args[2] = {game.GetString(0x60107), "menu_3"};
-    game.InvokeASFunction(kFlashFileMenu, "_root", "showErrorMessage", args, 2);
-    game.SetTerminateFlag(false);
+  if (CurrentStateIs("GS_MenuMain") && CurrentMenu() == kMenuMainFront) {
+    const char* message = seam::Strings().GetString(0x60107);
+    const char* args[2] = {message ? message : "", "menu_3"};
+    seam::SWF().SWFInvokeASCallback(kFlashFileMenu, "_root", "showErrorMessage", args, 2);
+    seam::Networks().SetTerminateFlag(false);
   }
-  game.TerminateConnection();
+  seam::Networks().TerminateConnection();
 }
 
 bool Application::onEvent(const strova::SEvent& event) {
-  IAppGameSeam& game = AppGame();
+  Game* hub = Game::s_pInstance;
   switch (event.Kind) {
     case strova::EEK_MOUSE: {
       const int type = event.MouseEvent.EventType;
@@ -249,8 +269,8 @@ bool Application::onEvent(const strova::SEvent& event) {
       if (kind >= 0) {
         wchar_t caption[64];
         std::swprintf(caption, 64, L"%s - (%d, %d)", "Velmora 6", event.MouseEvent.X, event.MouseEvent.Y);
-        game.SetWindowCaption(caption);
-        game.AddMouseEvent(kind, event.MouseEvent.X, event.MouseEvent.Y, 0);
+        if (strova::IDevice* device = GetGameDevice()) device->setWindowCaption(caption);
+        if (hub) hub->AddMouseEvent(static_cast<eTouchEvents>(kind), event.MouseEvent.X, event.MouseEvent.Y, 0);
       }
       break;
     }
@@ -258,9 +278,10 @@ bool Application::onEvent(const strova::SEvent& event) {
       const int key = event.KeyEvent.Key;
       if (key == kKeyPause) PauseGame();
       if (key == kKeyResume) ResumeGame();
+      hub = Game::s_pInstance;
       for (const SGamepadMapping& row : GAMEPAD_LAYOUT) {
         if (row.key == key) {
-          game.GamePadEvt(0, row.action, event.KeyEvent.PressedDown);
+          if (hub) hub->GamePadEvt(event.KeyEvent.PressedDown, static_cast<int>(row.action), 0);
           break;
         }
       }
@@ -272,7 +293,7 @@ bool Application::onEvent(const strova::SEvent& event) {
     default:
       break;
   }
-  game.PostEventFromUser(event);
+  if (Game::s_pInstance) seam::SceneMgr().postEventFromUser(event);
   return true;
 }
 
@@ -280,132 +301,149 @@ void Application::PauseGame() {
   if (m_isPaused) return;
   m_pausedTime = 0;
   m_isPaused = true;
-  IAppGameSeam& game = AppGame();
-  if (game.HasSoundManager() && !game.AllSoundsPaused()) game.PauseAllSounds();
+  if (SoundManagerExists() && !seam::Sounds().AllSoundsPaused()) seam::Sounds().PauseAllSounds();
 }
 
 void Application::ResumeGame() {
   if (!m_isPaused) return;
-  IAppGameSeam& game = AppGame();
   m_isPaused = false;
-  if (m_resumeScreenActive) game.ResumeMovieUnload();
+  if (m_resumeScreenActive) seam::Movie().Unload(seam::Movie().ResumeMovie());
   // Every resume treats the OpenGL context as lost.
   m_resumeScreenInitialised = false;
   m_resumeScreenActive = true;
-  if (CurrentStateIs("GS_MenuMain") && game.MenuMainShowsCar()) game.RegenerateCarTexture();
+  if (CurrentStateIs("GS_MenuMain")) {
+    if (RaceCar* car = seam::MainMenu().SelectedCar(CurrentState())) seam::MainMenu().RegenerateTexture(car);
+  }
   const int raceKind = CurrentRaceKind();
   if (raceKind != 0 && raceKind != 3) m_pendingRacePauseMenu = true;
 }
 
 void Application::UpdateResumeManager() {
-  IAppGameSeam& game = AppGame();
-  if (game.GetMusicTrack() == 606 && !game.GetMusicResumeMarker()) game.SetMusicTrack(606);
+  seam::Sound& sounds = seam::Sounds();
+  if (sounds.GetMusicTrack() == 606 && !sounds.GetMusicResumeMarker()) sounds.SetMusicTrack(606);
+  strova::video::IVideoDriver* video = GetGameDriver();
   if (!m_resumeScreenInitialised) {
     InitResumeManager();
-    game.DriverResetTexturesLoader();
-    game.DriverReinitDriver();
+    if (video) {
+      video->resetTexturesLoader();
+      video->ReinitDriver();
+    }
     m_resumeScreenInitialised = true;
-    game.PostEffectsReload();
+    if (Game::s_pInstance && Game::s_pInstance->m_pPostEffects) seam::PostFX().Reload(Game::s_pInstance->m_pPostEffects);
   }
   DrawResumeScreenManager();
-  if (game.DriverReloadTexturesData()) return;  // more textures next frame
+  if (video && video->reloadTexturesData()) return;  // more textures next frame
 
   clearKeys();
   m_resumeScreenActive = false;
-  game.ResumeMovieUnload();
+  seam::Movie().Unload(seam::Movie().ResumeMovie());
   mbIsEnableSwapBuffer.store(mBackupSwap);
-  game.DriverRemoveUnused();
+  if (video) video->removeUnused();
   if (CurrentStateIs("GS_MenuMain")) {
-    game.SWFRelease3DRenderTargets(1);
-    game.On3DLoad();
+    seam::SWF().SWFRelease3DRenderTargets(true);
+    seam::SWF().On3DLoad();
   }
 }
 
 void Application::InitResumeManager() {
-  IAppGameSeam& game = AppGame();
   mBackupSwap = mbIsEnableSwapBuffer.load() != 0 ? 1 : 0;
   mbIsEnableSwapBuffer.store(1);
   AndroidOS_callSwapBuffers();
-  if (game.HasSoundManager()) {
-    if (game.GetCurrentMenu() == kMenuRaceStart && !game.IsTutorialActive()) {
-      game.ResumeEngine();
-      game.ResumeAllSounds();
+  if (SoundManagerExists()) {
+    BaseState* state = CurrentState();
+    if (CurrentMenu() == kMenuRaceStart && !seam::Races().isTutorialActive(state ? state->m_pCurrentPage : nullptr)) {
+      seam::Sounds().ResumeEngine();
+      seam::Sounds().ResumeAllSounds();
     }
     resumeManager = 1;
   }
-  game.ResumeMovieLoad(game.GetDeviceType() == kDeviceTypeIPad ? kFlashRowLoadingIPad : kFlashRowLoading);
+  seam::VivozuVE& movies = seam::Movie();
+  void* movie = movies.ResumeMovie();
+  const int row = DeviceConfig::s_DeviceType == kDeviceTypeIPad ? kFlashRowLoadingIPad : kFlashRowLoading;
+  if (const char* file = seam::FlashFiles().FileName(row)) movies.Load(movie, file);
   int width = 0, height = 0;
-  game.DriverGetCurrentRenderTargetSize(&width, &height);
-  game.ResumeMovieSetViewport(0, 0, width, height);
-  game.ResumeMovieAdvance(1);
+  strova::video::IVideoDriver* video = GetGameDriver();
+  if (const strova::video::IRenderTarget* target = video ? video->getCurrentRenderTarget() : nullptr) {
+    width = target->getSize().Width;
+    height = target->getSize().Height;
+  }
+  movies.SetViewport(movie, 0, 0, width, height);
+  movies.Update(movie, 1, false);
   const char* empty[13] = {"", "", "", "", "", "", "", "", "", "", "", "", ""};
-  game.ResumeMovieInvoke("_root", "initLoadingScreen", empty, 13);
-  game.ResumeMovieSetText("extra_bonus.txt_bonus_title1", "");
-  game.ResumeMovieSetText("extra_bonus.txt_bonus_title2", "");
+  movies.InvokeASCallback(movie, "_root", "initLoadingScreen", empty, 13);
+  movies.SetText(movie, "extra_bonus.txt_bonus_title1", "", false);
+  movies.SetText(movie, "extra_bonus.txt_bonus_title2", "", false);
 }
 
 void Application::DrawResumeScreenManager() {
-  IAppGameSeam& game = AppGame();
   mbIsEnableSwapBuffer.store(0);  // the Java renderer swaps after the frame
-  game.DeviceRun();
-  game.DriverBeginScene();
-  game.ResumeMovieAdvance(20);
-  game.ResumeMovieRender();
-  game.DriverEndScene();
-  game.DriverSwapBuffers(2);
+  RunDevice();
+  strova::video::IVideoDriver* video = GetGameDriver();
+  if (video) video->beginScene();
+  seam::VivozuVE& movies = seam::Movie();
+  void* movie = movies.ResumeMovie();
+  movies.Update(movie, 20, false);
+  movies.Render(movie);
+  if (video) {
+    video->endScene();
+    video->swapBuffers(2);
+  }
 }
 
-void Application::ReadAcceleration(float x, float y, float z) { AppGame().OnAcceleration(x, y, z); }
+void Application::ReadAcceleration(float x, float y, float z) {
+  if (Game* hub = Game::s_pInstance) hub->OnAcceleration(x, y, z);
+}
 
 void Application::ReadTouchScreen(int kind, float x, float y, int id) {
-  AppGame().AddMouseEvent(kind, static_cast<int>(x), static_cast<int>(y), id);
+  if (Game* hub = Game::s_pInstance) {
+    hub->AddMouseEvent(static_cast<eTouchEvents>(kind), static_cast<int>(x), static_cast<int>(y), id);
+  }
 }
 
 void Application::SetUIOrientation(int orientation, bool force) {
+  const int current = Game::s_pInstance ? static_cast<int>(Game::s_pInstance->m_interfaceOrient) : 0;
   if (force) {
     m_pendingOrientation = orientation;
-  } else if (orientation != m_pendingOrientation && orientation != AppGame().GetOrientation()) {
+  } else if (orientation != m_pendingOrientation && orientation != current) {
     m_pendingOrientation = orientation;
   }
 }
 
 Keyboard* Application::GetKeyboard() {
-  if (m_keyboard == nullptr) m_keyboard = AppGame().CreateKeyboard();
+  if (m_keyboard == nullptr) m_keyboard = new Keyboard();
   return m_keyboard;
 }
 
 void Application::RemoveKeyboard() {
-  if (m_keyboard != nullptr) AppGame().DeleteKeyboard(m_keyboard);
+  delete m_keyboard;
   m_keyboard = nullptr;
 }
 
-bool Application::IsKeyboardInEditMode() {
-  return m_keyboard != nullptr && AppGame().IsKeyboardInEditMode(m_keyboard);
-}
+bool Application::IsKeyboardInEditMode() { return m_keyboard != nullptr && m_keyboard->m_editing; }
 
-strova::IDevice* Application::GetDevice() { return AppGame().GetDevice(); }
+strova::IDevice* Application::GetDevice() { return GetGameDevice(); }
 
 bool Application::IsWifiEnabled() { return nativeIsWifiEnabled() != 0; }
 
 void Application::ShowAlert(const char*, const char*, const char*) {}
 
 void Application::CloseNetworkConnection() {
-  IAppGameSeam& game = AppGame();
-  if (game.IsOnlineGame()) game.SetTerminateFlag(true);
+  if (seam::Onlines().IsOnlineGame()) seam::Networks().SetTerminateFlag(true);
 }
 
 void Application::DidBecomeActive() {
-  IAppGameSeam& game = AppGame();
-  if (!game.IsOnlineGame() || game.GetMatchingProvider() == 2 || IsWifiEnabled()) return;
-  ShowAlert(game.GetString(0x40052), game.GetString(0x40029), nullptr);
-  game.TerminateConnection();
-  game.InvokeASFunction(kFlashFileMenu, "_root", "goto_Multi_Root", nullptr, 0);
+  if (!seam::Onlines().IsOnlineGame() || seam::Networks().MatchingProvider() == 2 || IsWifiEnabled()) return;
+  ShowAlert(seam::Strings().GetString(0x40052), seam::Strings().GetString(0x40029), nullptr);
+  seam::Networks().TerminateConnection();
+  seam::SWF().SWFInvokeASCallback(kFlashFileMenu, "_root", "goto_Multi_Root", nullptr, 0);
 }
 
 void ApplicationResetForTests() {
   Application::DestroyInstance();
+  GameResetForTests();
   strova::task::CTaskManager::getInstance().reset();  // stops the CPU worker Init started
   Application::m_DriverType = 0;
+  AppStatics::ResetForTests();
   resumeManager = 0;
   mBackupSwap = 0;
 }

@@ -10,11 +10,15 @@
 // It is the engine device's event receiver: engine mouse events become touches, key
 // events game-pad actions (GAMEPAD_LAYOUT), a GUI close event stops the frames.
 //
-// Everything it does to the game hub and the subsystems goes through IAppGameSeam.
+// It drives the game hub (Game) directly; the subsystems built elsewhere (multiplayer,
+// Flash, sound, profiles, strings) it reaches through the hub's seams (HubSeams.h).
+// The process-wide switches that other parts read (texture naming, automatic start)
+// come from AppStatics and read as Application::m_CheckForMipmap and so on.
 #pragma once
 
 #include "IEventReceiver.h"
 #include "core/SAllocator.h"
+#include "platform/hub/AppStatics.h"
 
 #include <cstddef>
 
@@ -39,7 +43,7 @@ extern const int MOUSE_TYPE_TO_TOUCH[7];
 extern unsigned char resumeManager;
 extern unsigned char mBackupSwap;
 
-class Application : public strova::IEventReceiver {
+class Application : public strova::IEventReceiver, public AppStatics {
  public:
   static void CreateInstance(const char* dataPath, DRIVER_TYPE driver, int option, int width, int height);
   static void DestroyInstance();

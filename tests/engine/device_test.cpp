@@ -157,7 +157,8 @@ TEST_F(DeviceTest, CreateDeviceFillsTheEngineDefaults) {
   EXPECT_EQ(device->getReferenceCount(), 1);
   EXPECT_EQ(device->getEventReceiver(), &receiver);
   ASSERT_NE(device->getFileSystem(), nullptr);
-  EXPECT_EQ(device->getFileSystem()->getReferenceCount(), 1);
+  // The device's reference and the one of its driver's texture manager.
+  EXPECT_EQ(device->getFileSystem()->getReferenceCount(), 2);
   ASSERT_NE(device->getTimer(), nullptr);
   ASSERT_NE(device->getOSOperator(), nullptr);
   ASSERT_NE(device->getCursorControl(), nullptr);

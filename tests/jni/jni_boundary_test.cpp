@@ -3,6 +3,7 @@
 #include "platform/ShellFixture.h"
 
 #include "ADevice.h"
+#include "DeviceServiceHooks.h"
 #include "FakeJavaVM.h"
 #include "JniNames.h"
 #include "JniSupport.h"
@@ -73,6 +74,10 @@ TEST_F(JniBoundaryTest, NativesThatNeedNoJava) {
   EXPECT_EQ(KESTR_JNI(QZMediaPlayer, nativeGetTotalSoundsOfSameInstance)(nullptr, nullptr), 2);
 }
 
+TEST_F(JniBoundaryTest, TheEngineDevicePresentsThroughTheRenderersExplicitSwap) {
+  EXPECT_EQ(strova::detail::deviceServiceHooks().swapBuffers, &AndroidOS_callSwapBuffers);
+}
+
 TEST_F(JniBoundaryTest, TheRendererStartsTheApplicationOnlyOnce) {
   KESTR_JNI(GameRenderer, nativeInit)(nullptr, nullptr, 640, 360, 1);
   ASSERT_NE(Application::GetInstance(), nullptr);
@@ -81,7 +86,7 @@ TEST_F(JniBoundaryTest, TheRendererStartsTheApplicationOnlyOnce) {
   // The surface is created again after a context loss: nothing new is created.
   KESTR_JNI(GameRenderer, nativeInit)(nullptr, nullptr, 320, 200, 3);
   EXPECT_EQ(Application::GetInstance(), first);
-  EXPECT_EQ(seam.count("CreateGame"), 1);
+  EXPECT_EQ(nb.count("CreateStringManager"), 1) << "one game hub";
   EXPECT_EQ(DEVICE_SCREEN_WIDTH, 640);
   KESTR_JNI(GameRenderer, nativeDestroy)(nullptr, nullptr);
   EXPECT_EQ(Application::GetInstance(), nullptr);

@@ -5,8 +5,15 @@
 #include "nv_thread.h"
 #include "platform/AppCallbacks.h"
 #include "platform/Application.h"
+#include "os/Timer.h"
 #include "platform/file/AFile.h"
+#include "platform/file/DataFolder.h"
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
 #include "platform/memory/CustomAlloc.h"
+#include "platform/state/BaseState.h"
+#include "platform/state/GS_Init.h"
+#include "platform/state/StateStack.h"
 
 #include <gtest/gtest.h>
 #include <jni.h>
@@ -361,6 +368,143 @@ TEST_F(EmbeddedTest, NativeThreadsAreAttachedOnceAndDetachedAtTheirEnd) {
   EXPECT_FALSE(pendingException());
   jni->DeleteLocalRef(name);
   EXPECT_EQ(left, 0) << "the thread was detached when it ended";
+}
+
+}  // namespace
+
+namespace {
+
+// The engine clock of the frame loop: the test moves it on.
+unsigned long long g_engineNowMs = 0;
+void engineClock(struct timeval* now) {
+  now->tv_sec = static_cast<time_t>(g_engineNowMs / 1000);
+  now->tv_usec = static_cast<suseconds_t>((g_engineNowMs % 1000) * 1000);
+}
+
+// A state that records what reaches it (render thread only).
+class ProbeState : public BaseState {
+ public:
+  explicit ProbeState(const char* name) : m_name(name) {}
+  const char* GetName() override { return m_name; }
+  void StateCreate() override { ++created; }
+  bool StateUpdate(int) override { return true; }
+  void StateRender() override {}
+  void StateOnTouch(eTouchEvents kind, int x, int y, int id) override {
+    touches.push_back(std::to_string(kind) + ":" + std::to_string(x) + "," + std::to_string(y) + "#" + std::to_string(id));
+  }
+  int created = 0;
+  std::vector<std::string> touches;
+
+ private:
+  const char* m_name;
+};
+
+// The menu table and registry of the game, as far as these runs need it: menu 1 runs the
+// initialisation state (row 2), menu 4 the front end (row 3).
+class BootMenus : public seam::MenuData {
+ public:
+  BaseState* first = nullptr;
+  BaseState* frontEnd = nullptr;
+  int aMenuData(int menu, int column) override {
+    if (column != 1) return 0;
+    return menu == 1 ? 2 : menu == 4 ? 3 : 0;
+  }
+  BaseState* aStateInfoData(int row) override { return row == 2 ? first : row == 3 ? frontEnd : nullptr; }
+};
+
+class EmbeddedGameTest : public EmbeddedTest {
+ protected:
+  void SetUp() override {
+    EmbeddedTest::SetUp();
+    SetDataFolderOverride((data.path + "/").c_str());
+    g_engineNowMs = 5000000;
+    strova::os::Timer::setWallClock(engineClock);
+    seam::SetMenus(&menus);
+  }
+  void TearDown() override {
+    callStatic("joinTouchThread", "()V");
+    if (Application::GetInstance() != nullptr) callStatic("destroyRenderer", "()V");
+    seam::SetMenus(nullptr);
+    strova::os::Timer::setWallClock(nullptr);
+    SetDataFolderOverride(nullptr);
+    EmbeddedTest::TearDown();
+  }
+  // One frame of the Java renderer, 40 ms after the last.
+  void frame() {
+    g_engineNowMs += 40;
+    callStatic("render", "(I)V", 1);
+  }
+  bool markerWritten() {
+    std::ifstream marker(data.path + "/filev9_int", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(marker)), std::istreambuf_iterator<char>());
+    return marker.is_open() && bytes == std::string(1, '\0');
+  }
+
+  TempFolder data;
+  BootMenus menus;
+  // The states outlive every frame of the test: the stack still holds one at the end.
+  GS_Init init;
+  ProbeState frontEnd{"GS_MenuMain"};
+  ProbeState probe{"GS_Probe"};
+};
+
+TEST_F(EmbeddedGameTest, TheGameBootsThroughTheInitialisationStateIntoTheFrontEnd) {
+  menus.first = &init;
+  menus.frontEnd = &frontEnd;
+  callStatic("startRenderer", "(III)V", 480, 320, 0);
+  ASSERT_NE(Game::s_pInstance, nullptr);
+  ASSERT_NE(GetGameDevice(), nullptr);
+
+  for (int update = 1; update <= 3; ++update) {
+    frame();
+    EXPECT_EQ(Game::GetCurrentState(), &init) << "frame " << update;
+    EXPECT_FALSE(markerWritten()) << "elapsed " << (update - 1) * 40 << " ms: not yet";
+  }
+  frame();  // the fourth update: 120 ms have passed before it
+  EXPECT_TRUE(markerWritten()) << "the front end's marker: one zero byte";
+  EXPECT_EQ(Game::GetCurrentState(), &init) << "the change waits for the next frame";
+  EXPECT_EQ(Game::GetStateStack()->m_targetMenu, MENU_MAIN_FRONT_END);
+  frame();
+  EXPECT_EQ(Game::GetCurrentState(), &frontEnd);
+  EXPECT_EQ(Game::GetStateStack()->m_currentMenu, MENU_MAIN_FRONT_END);
+  EXPECT_EQ(frontEnd.created, 1);
+  EXPECT_EQ(Game::GetStateStack()->GetDepth(), 1u) << "the initialisation state was replaced";
+  callStatic("destroyRenderer", "()V");
+  EXPECT_EQ(Game::s_pInstance, nullptr);
+}
+
+TEST_F(EmbeddedGameTest, TouchesFromASecondJavaThreadAllReachTheTouchScreenInOrder) {
+  ProbeState& first = probe;
+  menus.first = &first;
+  callStatic("startRenderer", "(III)V", 480, 320, 0);
+  for (int i = 0; i < 4; ++i) frame();  // past the frames that drop input
+  ASSERT_EQ(Game::GetCurrentState(), &first);
+
+  const int moves = 3000;
+  callStatic("startTouchThread", "(I)V", moves);
+  int frames = 0;
+  jmethodID alive = method("touchThreadAlive", "()Z");
+  // The frame loop runs while the input thread sends.
+  while (true) {
+    const bool sending = jni->CallStaticBooleanMethod(driver, alive);
+    ASSERT_FALSE(pendingException());
+    if (!sending) break;
+    frame();
+    ++frames;
+  }
+  callStatic("joinTouchThread", "()V");
+  frame();  // what came in since the last frame
+  frame();  // the release once more, as the touch goes
+
+  std::vector<std::string> expected;
+  expected.push_back("0:10,20#0");
+  for (int i = 1; i <= moves; ++i) expected.push_back("1:" + std::to_string(10 + i) + "," + std::to_string(20 + i) + "#0");
+  const std::string release = "2:" + std::to_string(10 + moves) + "," + std::to_string(20 + moves) + "#0";
+  expected.push_back(release);
+  expected.push_back(release);
+  RecordProperty("frames_while_sending", frames);
+  ASSERT_EQ(first.touches.size(), expected.size()) << "over " << frames << " frames";
+  EXPECT_EQ(first.touches, expected);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 namespace {
@@ -87,6 +88,19 @@ bool pngSize(const std::string& path, unsigned* width, unsigned* height) {
   return true;
 }
 
+// Whether every colour byte of the image is 0 (the screen cleared to black).
+bool pngAllBlack(const std::string& path) {
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return false;
+  for (unsigned char b : pixels)
+    if (b != 0) return false;
+  return !pixels.empty();
+}
+
 TEST_F(LauncherTest, RunsThreeHundredHeadlessFramesWithAScript) {
   write("script.txt",
         "# slot event\n"
@@ -124,6 +138,9 @@ TEST_F(LauncherTest, RunsThreeHundredHeadlessFramesWithAScript) {
   EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
 
+  // The game's device drew through the OpenGL ES 2 driver, and the screen it cleared at
+  // start stays clear: nothing else draws yet.
+  EXPECT_EQ(r.err.find("no OpenGL ES 2 driver"), std::string::npos) << r.err;
   for (int frame = 50; frame <= 300; frame += 50) {
     char name[64];
     std::snprintf(name, sizeof(name), "/frames/frame_%05d.png", frame);
@@ -131,7 +148,47 @@ TEST_F(LauncherTest, RunsThreeHundredHeadlessFramesWithAScript) {
     ASSERT_TRUE(pngSize(dir + name, &w, &h)) << name;
     EXPECT_EQ(w, 320u);
     EXPECT_EQ(h, 200u);
+    EXPECT_TRUE(pngAllBlack(dir + name)) << name;
   }
+}
+
+TEST_F(LauncherTest, ScriptedTouchesFromTheInputThreadAllReachTheTouchScreenInOrder) {
+  // Slots 0 to 2 are the frames whose input the library drops; then one touch of pointer 5
+  // moves in bursts of several events per slot, interleaved with the frames.
+  std::string script = "10 touch down 100 100 5\n";
+  std::string expected = "V Touch: 0 (100, 100) controller 0\n";
+  int x = 100;
+  for (int slot = 11; slot < 40; ++slot) {
+    for (int k = 0; k < 1 + slot % 4; ++k) {
+      ++x;
+      script += std::to_string(slot) + " touch move " + std::to_string(x) + " " + std::to_string(200 - x) + " 5\n";
+      expected += "V Touch: 1 (" + std::to_string(x) + ", " + std::to_string(200 - x) + ") controller 0\n";
+    }
+  }
+  script += "40 touch up " + std::to_string(x) + " 0 5\n";
+  // The release reaches the game twice: in its frame and in the next, when the touch goes.
+  const std::string release = "V Touch: 2 (" + std::to_string(x) + ", 0) controller 0\n";
+  expected += release + release;
+  write("script.txt", script);
+  const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --frames 60 --save-every 0 --script '" +
+                               dir + "/script.txt' --data '" + dir + "/data'",
+                           dir + "/stderr.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string touches;
+  std::istringstream lines(r.err);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("V Touch: ", 0) == 0) touches += line + "\n";
+  }
+  EXPECT_EQ(touches, expected);
+}
+
+TEST_F(LauncherTest, ARelativeFrameFolderIsTheLaunchFoldersThoughTheLibraryMovesTheWorkingDirectory) {
+  const Outcome r = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
+                                   "' --frames 20 --save-every 10 --out frames --data data",
+                               dir + "/stderr.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  unsigned w = 0, h = 0;
+  EXPECT_TRUE(pngSize(dir + "/frames/frame_00020.png", &w, &h)) << r.err;
 }
 
 TEST_F(LauncherTest, AScriptThatEndsPausedEndsTheRun) {
@@ -153,6 +210,22 @@ TEST_F(LauncherTest, ABadScriptLineIsReportedWithItsNumber) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("line 2: unknown event 'jump'"), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty());
+}
+
+// Frames paced like a display's refresh: the game's clock advances with them, so the
+// initialisation state hands over to the front end, which leaves its one-byte marker in
+// the data folder.
+TEST_F(LauncherTest, PacedFramesBootThroughTheInitialisationStateIntoTheFrontEnd) {
+  const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --frames 100 --frame-ms 5" +
+                                   " --save-every 0 --data '" + dir + "/data'",
+                               dir + "/stderr.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  int frames = 0;
+  EXPECT_TRUE(isSummary(r.out, &frames)) << r.out;
+  EXPECT_EQ(frames, 100);
+  EXPECT_EQ(readFile(dir + "/data/filev9_int"), std::string(1, '\0')) << r.err;
+  EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
 }
 
 // A Java class that lacks one of the methods the library calls back makes its nativeInit

@@ -1,12 +1,15 @@
 // Puts the application shell, the JNI boundary and the engine clock back to their start
-// values around each test, installs a recording game seam and a test wall clock.
+// values around each test, installs recording neighbours (with the hub's recording video
+// driver) and a test wall clock.
 #pragma once
 
 #include "JavaCallbacks.h"
-#include "RecordingGameSeam.h"
+#include "RecordingNeighbours.h"
 #include "os/Timer.h"
 #include "platform/AppCallbacks.h"
 #include "platform/Application.h"
+#include "platform/hub/Game.h"
+#include "platform/state/StateStack.h"
 
 #include <gtest/gtest.h>
 #include <sys/time.h>
@@ -23,11 +26,9 @@ class ShellFixture : public ::testing::Test {
     resetAll();
     s_nowMs = 1000000;
     strova::os::Timer::setWallClock(testClock);
-    SetAppGameSeam(&seam);
   }
   void TearDown() override {
     resetAll();
-    SetAppGameSeam(nullptr);
     strova::os::Timer::setWallClock(nullptr);
     strova::os::Timer::reset();
   }
@@ -44,5 +45,8 @@ class ShellFixture : public ::testing::Test {
   }
   static void advance(int ms) { s_nowMs += ms; }
 
-  RecordingGameSeam seam;
+  Application* app() { return Application::GetInstance(); }
+  Game* hub() { return Game::s_pInstance; }
+
+  RecordingNeighbours nb;
 };

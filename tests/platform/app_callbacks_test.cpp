@@ -4,6 +4,8 @@
 
 #include "JniNames.h"
 #include "platform/file/DataFolder.h"
+#include "platform/input/Accelerometer.h"
+#include "platform/input/Keyboard.h"
 #include "support/TempDataFolder.h"
 
 #include <kestrhost/log_capture.h>
@@ -29,64 +31,76 @@ TEST_F(AppCallbacksTest, InputOfTheFirstThreeFramesIsDropped) {
     EXPECT_EQ(notifyKeyPressed(4), frame == 4 ? 1 : 4) << "frame " << frame;
     appRender();
   }
-  // Only the touch made after the third frame reached the touch queue.
-  EXPECT_EQ(seam.count("AddMouseEvent"), 1);
-  EXPECT_TRUE(seam.has("AddMouseEvent(0, 4, 40, 0)"));
+  // Only the touch made after the third frame reached the touch queue (and the state).
+  EXPECT_EQ(nb.count("StateOnTouch"), 1);
+  EXPECT_TRUE(nb.has("StateOnTouch(0, 4, 40, 0)"));
   EXPECT_TRUE(isBackKeyPressed());
 }
 
-TEST_F(AppCallbacksTest, TouchesNeedAGameAndKeepTheirKindAndPointer) {
+TEST_F(AppCallbacksTest, TouchesNeedAGameAndReachItsTouchScreenWithTheirKind) {
+  notifyTouchPress(0, 0, 0);  // no game yet: dropped
   startApp();
+  appRender();  // the first state is pushed
+  nb.calls.clear();
   notifyTouchPress(1, 2, 3);
-  notifyTouchMoved(4, 5, 6);
-  notifyTouchReleased(7, 8, 9);
-  seam.gameExists = false;
-  notifyTouchPress(0, 0, 0);
-  EXPECT_EQ(seam.count("AddMouseEvent"), 3);
-  EXPECT_TRUE(seam.has("AddMouseEvent(0, 1, 2, 3)"));
-  EXPECT_TRUE(seam.has("AddMouseEvent(1, 4, 5, 6)"));
-  EXPECT_TRUE(seam.has("AddMouseEvent(2, 7, 8, 9)"));
+  notifyTouchMoved(4, 5, 3);
+  notifyTouchReleased(7, 8, 3);
+  appRender();
+  // Pointer 3 became controller 0.
+  EXPECT_EQ((std::vector<std::string>{"StateOnTouch(0, 1, 2, 0)", "StateOnTouch(1, 4, 5, 0)",
+                                      "StateOnTouch(2, 7, 8, 0)"}),
+            std::vector<std::string>(nb.calls.begin() + nb.indexOf("StateOnTouch(0, 1, 2, 0)"),
+                                     nb.calls.begin() + nb.indexOf("StateOnTouch(0, 1, 2, 0)") + 3));
+  Application::DestroyInstance();
+  notifyTouchPress(5, 5, 5);  // the game is gone: dropped
 }
 
 TEST_F(AppCallbacksTest, AfterAResumeTheFirstFrameOnlyResumesAndTheSecondUpdates) {
   startApp();
   appRender();
-  ASSERT_EQ(seam.count("DoStateChange"), 1);
+  ASSERT_EQ(nb.count("StateUpdate"), 1);
 
   KESTR_JNI(GameGLSurfaceView, nativePause)(nullptr, nullptr);
   EXPECT_TRUE(Application::GetInstance()->IsPaused());
-  EXPECT_EQ(seam.count("PauseAllSounds"), 1);
+  EXPECT_EQ(nb.count("PauseAllSounds"), 1);
   appRender();  // paused: nothing runs
-  EXPECT_EQ(seam.count("DoStateChange"), 1);
+  EXPECT_EQ(nb.count("StateUpdate"), 1);
 
   KESTR_JNI(GameGLSurfaceView, nativeResume)(nullptr, nullptr);
   EXPECT_TRUE(Application::GetInstance()->IsPaused()) << "the resume waits for the next frame";
   appRender();
   EXPECT_FALSE(Application::GetInstance()->IsPaused());
   EXPECT_TRUE(Application::GetInstance()->m_resumeScreenActive);
-  EXPECT_EQ(seam.count("DoStateChange"), 1) << "the resuming frame does not update";
+  EXPECT_EQ(nb.count("StateUpdate"), 1) << "the resuming frame does not update";
+  appRender();  // the resume screen: the game waits
+  EXPECT_EQ(nb.count("StateUpdate"), 1);
+  EXPECT_FALSE(Application::GetInstance()->m_resumeScreenActive);
   appRender();
-  EXPECT_EQ(seam.count("DoStateChange"), 2);
+  EXPECT_EQ(nb.count("StateUpdate"), 2);
 }
 
 TEST_F(AppCallbacksTest, NothingRunsBeforeTheStartOrOnceTheApplicationStopped) {
   appRender();
-  EXPECT_TRUE(seam.calls.empty());
+  EXPECT_TRUE(nb.calls.empty());
   startApp();
   strova::SEvent close = {};
   close.Kind = strova::EEK_GUI;
   close.GUIEvent.EventType = 4;
   Application::GetInstance()->onEvent(close);
-  seam.calls.clear();
+  nb.calls.clear();
   appRender();
-  EXPECT_EQ(seam.count("DoStateChange"), 0);
+  EXPECT_EQ(nb.count("StateUpdate"), 0);
+  EXPECT_EQ(nb.count("beginScene"), 0);
 }
 
 TEST_F(AppCallbacksTest, EachFramePassesTheAccelerometerNegated) {
   startApp();
   StoreAccelerometer(1.5f, -2.0f, 9.75f);
   appRender();
-  EXPECT_TRUE(seam.has("OnAcceleration(-1.5, 2, -9.75)"));
+  const Accelerometer* reading = Game::GetAccelerometer();
+  EXPECT_FLOAT_EQ(reading->m_x, -1.5f);
+  EXPECT_FLOAT_EQ(reading->m_y, 2.0f);
+  EXPECT_FLOAT_EQ(reading->m_z, -9.75f);
 }
 
 TEST_F(AppCallbacksTest, BackAndMenuLatchOncePerPress) {
@@ -109,20 +123,26 @@ TEST_F(AppCallbacksTest, BackAndMenuLatchOncePerPress) {
 }
 
 TEST_F(AppCallbacksTest, RequestOpenIGMLatchesMenuOnlyInTheRace) {
-  seam.stateName = "GS_MenuMain";
+  EXPECT_EQ(AndroidOS_RequestOpenIGM(), 0) << "no game";
+  startApp();
+  appRender();
+  nb.stateName = "GS_MenuMain";
   EXPECT_EQ(AndroidOS_RequestOpenIGM(), 0);
   EXPECT_FALSE(isMenuKeyPressed());
-  seam.stateName = "GS_Race";
+  nb.stateName = "GS_Race";
   EXPECT_EQ(AndroidOS_RequestOpenIGM(), 1);
   EXPECT_TRUE(isMenuKeyPressed());
 }
 
 TEST_F(AppCallbacksTest, KeyboardFinishWithoutJavaStoresNoTextAndEndsTheEntry) {
   startApp();
+  Keyboard* keyboard = Application::GetInstance()->GetKeyboard();
+  keyboard->ShowKeyboard();
+  ASSERT_TRUE(keyboard->m_editing);
   AndroidOS_onKeyboardFinish();
-  EXPECT_TRUE(seam.has("SetKeyboardText(null)"));
-  EXPECT_TRUE(seam.has("HideKeyboard()"));
-  EXPECT_TRUE(seam.has("SetKeyboardEditMode(0)"));
+  EXPECT_EQ(keyboard->GetKeyboardText(), nullptr);
+  EXPECT_FALSE(keyboard->m_visible);
+  EXPECT_FALSE(keyboard->m_editing);
 }
 
 TEST_F(AppCallbacksTest, SaveAndConfigPathsAreBuiltOnTheDataFolder) {
@@ -215,7 +235,8 @@ TEST_F(AppCallbacksTest, DeinitDeletesTheApplicationButStaysRunning) {
   startApp();
   appDeinit();
   EXPECT_EQ(Application::GetInstance(), nullptr);
-  EXPECT_TRUE(seam.has("DestroyGame()"));
+  EXPECT_EQ(Game::s_pInstance, nullptr);
+  EXPECT_TRUE(nb.has("ManageInstance(IOManager, 1)"));
   EXPECT_EQ(mbAppRunning.load(), 1);
   appRender();  // no application: nothing happens
   appPause(1);

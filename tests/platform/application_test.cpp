@@ -1,9 +1,14 @@
-// The application object through a recording game seam: start-up order, frame time,
-// pause and resume with the resume screen, engine events and the network rules.
+// The application object over the real hub, with recording neighbours and video driver:
+// start-up order, frame time, pause and resume with the resume screen, engine events and
+// the network rules.
 #include "platform/ShellFixture.h"
 
+#include "IDevice.h"
 #include "core/ProcessBuffer.h"
+#include "platform/hub/DeviceConfig.h"
+#include "platform/input/GamePadManager.h"
 #include "task/CCpuTaskHandler.h"
+#include "video/IVideoDriver.h"
 
 #include <string>
 
@@ -11,7 +16,19 @@ namespace {
 
 class ApplicationTest : public ShellFixture {
  protected:
-  Application* app() { return Application::GetInstance(); }
+  // The application started, its first frame run: the first menu's state is current.
+  void startAndEnterFirstState(int width = 800, int height = 480, int language = 2) {
+    startApp(width, height, language);
+    app()->Update();
+    ASSERT_NE(Game::GetCurrentState(), nullptr);
+    nb.calls.clear();
+  }
+  // The game-pad words a key left after the next frame's processing.
+  unsigned pressedActions() {
+    hub()->ProcessGamePads();
+    return static_cast<unsigned>(hub()->GetGamePadAction(GAMEPAD_ACTION_PRESSED, 0));
+  }
+  unsigned releasedActions() { return static_cast<unsigned>(hub()->GetGamePadAction(GAMEPAD_ACTION_RELEASED, 0)); }
 
   strova::SEvent key(int code, bool down = true) {
     strova::SEvent e = {};
@@ -37,13 +54,13 @@ class ApplicationTest : public ShellFixture {
 
 TEST_F(ApplicationTest, InitRunsItsStepsInOrder) {
   startApp(1024, 600, 2);
-  const char* order[] = {"SetNativeScreenSize(1024, 600)", "CreateGame()",
-                         "SetupGameForDevice()", "GameInit()", "SetCurrentProfile(0)", "SetCurrentProfile(1)",
-                         "RefreshPacks(1)", "DriverSetOption(256, 1)", "DriverSetClearColor(0.000000)",
-                         "DriverClearBuffers(1)", "OnlineInitialize()", "SoundManagerInit()"};
+  // CreateGame, then Game::Init, then the profiles, the driver, the network and the sound.
+  const char* order[] = {"CreateStringManager()", "MenuDataInit()", "SetCurrentProfile(0)", "SetCurrentProfile(1)",
+                         "RefreshPacks(1)", "setOption(256,1)", "setClearColor(0)",
+                         "clearBuffers(1)", "OnlineInitialize()", "SoundManagerInit()"};
   int last = -1;
   for (const char* call : order) {
-    const int at = seam.indexOf(call);
+    const int at = nb.indexOf(call);
     EXPECT_GT(at, last) << call;
     last = at;
   }
@@ -54,22 +71,31 @@ TEST_F(ApplicationTest, InitRunsItsStepsInOrder) {
   EXPECT_EQ(app()->m_pendingOrientation, -1);
   EXPECT_EQ(Application::m_DriverType, 1);
   EXPECT_EQ(app()->m_lastFrameTime, static_cast<int>(s_nowMs));
+  // The hub runs at the surface size, on the OpenGL ES 2 driver (here its recording double).
+  EXPECT_EQ(Game::NATIVE_SCREEN_WIDTH, 1024);
+  EXPECT_EQ(Game::NATIVE_SCREEN_HEIGHT, 600);
+  ASSERT_NE(app()->GetDevice(), nullptr);
+  EXPECT_EQ(app()->GetDevice()->getVideoDriver(), RecordingHubDriver::Last());
+  EXPECT_EQ(app()->GetDevice()->getEventReceiver(), app()) << "the application receives the engine events";
+  EXPECT_EQ(DeviceConfig::s_DeviceType, 2) << "the device settings of the OpenGL ES 2 driver";
+  EXPECT_EQ(hub()->m_deviceType, 2);
+  EXPECT_NE(hub()->m_pPostEffects, nullptr) << "driver type 1 has a post-effect chain";
 }
 
 TEST_F(ApplicationTest, WithoutAProfileLanguageTheDeviceLanguageIsStoredAndSaved) {
-  seam.profileLanguage = -1;
+  nb.profileLanguage = -1;
   startApp(800, 480, 3);
-  EXPECT_TRUE(seam.has("SetProfileLanguage(3)"));
-  EXPECT_GT(seam.indexOf("SaveCurrentProfile()"), seam.indexOf("SetProfileLanguage(3)"));
-  EXPECT_TRUE(seam.has("SetCurrentLanguage(3)"));
-  EXPECT_TRUE(seam.has("QPXSendGameInfo(3)"));
+  EXPECT_TRUE(nb.has("SetProfileLanguage(3)"));
+  EXPECT_GT(nb.indexOf("SaveCurrentProfile()"), nb.indexOf("SetProfileLanguage(3)"));
+  EXPECT_TRUE(nb.has("SetCurrentLanguage(3)"));
+  EXPECT_TRUE(nb.has("QPXSendGameInfo(3)"));
 }
 
 TEST_F(ApplicationTest, AProfileLanguageWins) {
-  seam.profileLanguage = 1;
+  nb.profileLanguage = 1;
   startApp(800, 480, 3);
-  EXPECT_FALSE(seam.has("SaveCurrentProfile()"));
-  EXPECT_TRUE(seam.has("SetCurrentLanguage(1)"));
+  EXPECT_FALSE(nb.has("SaveCurrentProfile()"));
+  EXPECT_TRUE(nb.has("SetCurrentLanguage(1)"));
 }
 
 TEST_F(ApplicationTest, NarrowSurfacesHalveTheWideFlashRenderTargets) {
@@ -78,13 +104,14 @@ TEST_F(ApplicationTest, NarrowSurfacesHalveTheWideFlashRenderTargets) {
     bool halved;
   } cases[] = {{480, true}, {511, true}, {512, false}, {800, false}};
   for (const Case& c : cases) {
-    seam.calls.clear();
+    nb.calls.clear();
     DEVICE_SCREEN_WIDTH = c.width;
     DEVICE_SCREEN_HEIGHT = 320;
-    Application::CreateInstance("/data/", 1, 0, 480, 320);
-    EXPECT_EQ(seam.has("HalveWideFlashRenderTargets()"), c.halved) << c.width;
+    Application::CreateInstance("/data/", 1, 0, 480, 200);
+    EXPECT_EQ(nb.has("HalveWideFlashRenderTargets()"), c.halved) << c.width;
     // The game starts at the surface size, not at the size it was asked for.
-    EXPECT_TRUE(seam.has("SetNativeScreenSize(" + std::to_string(c.width) + ", 320)")) << c.width;
+    EXPECT_EQ(Game::NATIVE_SCREEN_WIDTH, c.width);
+    EXPECT_EQ(Game::NATIVE_SCREEN_HEIGHT, 320);
   }
 }
 
@@ -99,20 +126,27 @@ TEST_F(ApplicationTest, TheVersionKeepsFourteenCharactersAndASpace) {
 
 TEST_F(ApplicationTest, AFrameRunsEngineStateStackUpdateAndRender) {
   startApp();
-  seam.calls.clear();
+  EXPECT_EQ(Game::GetCurrentState(), nullptr) << "the first menu opens at the first frame";
+  nb.calls.clear();
+  // An engine event queued before the frame reaches the application when the device runs.
+  strova::SEvent log = {};
+  log.Kind = strova::EEK_LOG;
+  app()->GetDevice()->postEventFromUser(log, true);
+  const unsigned ticks = strova::os::Timer::getTickCount();
   advance(16);
   app()->Update();
-  const char* order[] = {"DeviceRun()", "DoStateChange()", "GameUpdate(16)", "GameRender()"};
+  EXPECT_EQ(strova::os::Timer::getTickCount(), ticks + 1) << "the device ran once";
+  EXPECT_EQ(Game::GetCurrentState(), &nb.state);
+  const char* order[] = {"PostEventFromUser(3)", "StateUpdate(16)", "beginScene", "setOption(256,1)",
+                         "StateRender()", "endScene"};
   int last = -1;
   for (const char* call : order) {
-    EXPECT_GT(seam.indexOf(call), last) << call;
-    last = seam.indexOf(call);
+    EXPECT_GT(nb.indexOf(call), last) << call;
+    last = nb.indexOf(call);
   }
-  EXPECT_FALSE(seam.has("ReceivePackets()"));  // not online
-  seam.stateChanges = true;
-  seam.calls.clear();
-  app()->Update();
-  EXPECT_EQ(seam.count("GameUpdate"), 0) << "a frame that changed the state does not update it";
+  EXPECT_FALSE(nb.has("ReceivePackets()"));  // not online
+  EXPECT_EQ(Game::s_nTrueDT, 16);
+  EXPECT_EQ(hub()->GetTime(), 16);
 }
 
 TEST_F(ApplicationTest, APendingPauseGivesZeroFrameTimeAndTheNextFrameMeasuresFromIt) {
@@ -120,36 +154,45 @@ TEST_F(ApplicationTest, APendingPauseGivesZeroFrameTimeAndTheNextFrameMeasuresFr
   advance(100);
   app()->m_pendingPause = true;
   app()->Update();
-  EXPECT_TRUE(seam.has("GameUpdate(0)"));
+  EXPECT_TRUE(nb.has("StateUpdate(0)"));
   advance(100);
   app()->Update();
-  EXPECT_EQ(seam.count("GameUpdate(0)"), 2);
+  EXPECT_EQ(nb.count("StateUpdate(0)"), 2);
   app()->m_pendingPause = false;
   advance(25);
   app()->Update();
-  EXPECT_TRUE(seam.has("GameUpdate(25)"));
+  EXPECT_TRUE(nb.has("StateUpdate(25)"));
   app()->m_pendingRacePauseMenu = true;
   advance(40);
   app()->Update();
-  EXPECT_EQ(seam.count("GameUpdate(0)"), 3);
+  EXPECT_EQ(nb.count("StateUpdate(0)"), 3);
 }
 
 TEST_F(ApplicationTest, PausedAndNotOnlineNothingRuns) {
   startApp();
   app()->PauseGame();
-  EXPECT_EQ(seam.count("PauseAllSounds"), 1);
+  EXPECT_EQ(nb.count("PauseAllSounds"), 1);
   app()->PauseGame();  // already paused
-  EXPECT_EQ(seam.count("PauseAllSounds"), 1);
-  seam.calls.clear();
+  EXPECT_EQ(nb.count("PauseAllSounds"), 1);
+  nb.calls.clear();
   app()->Update();
-  EXPECT_TRUE(seam.calls.empty());
+  EXPECT_TRUE(nb.calls.empty());
 }
 
 TEST_F(ApplicationTest, PausingLeavesAlreadyPausedSoundsAlone) {
-  seam.allSoundsPaused = true;
+  nb.allSoundsPaused = true;
   startApp();
   app()->PauseGame();
-  EXPECT_EQ(seam.count("PauseAllSounds"), 0);
+  EXPECT_EQ(nb.count("PauseAllSounds"), 0);
+}
+
+TEST_F(ApplicationTest, WhileTheRacePauseMenuIsPendingTheHubGivesTheStateNoTime) {
+  startAndEnterFirstState();
+  app()->m_pendingRacePauseMenu = true;
+  hub()->GameUpdate(40);
+  EXPECT_TRUE(nb.has("StateUpdate(0)"));
+  EXPECT_EQ(Game::s_nTrueDT, 40) << "the real frame time is still kept";
+  EXPECT_EQ(hub()->GetTime(), 40);
 }
 
 TEST_F(ApplicationTest, AResumeInARaceMenuComesBackInThePauseMenu) {
@@ -159,7 +202,7 @@ TEST_F(ApplicationTest, AResumeInARaceMenuComesBackInThePauseMenu) {
   } cases[] = {{0, false}, {1, true}, {2, true}, {3, false}};
   for (const Case& c : cases) {
     startApp();
-    seam.raceKind = c.raceKind;
+    nb.raceKind = c.raceKind;
     app()->PauseGame();
     app()->ResumeGame();
     EXPECT_EQ(app()->m_pendingRacePauseMenu, c.pauseMenu) << c.raceKind;
@@ -175,62 +218,62 @@ TEST_F(ApplicationTest, ResumeWithoutPauseDoesNothing) {
 }
 
 TEST_F(ApplicationTest, AResumeInTheMainMenuRebuildsTheShownCar) {
-  startApp();
-  seam.showsCar = true;
+  startAndEnterFirstState();
+  nb.showsCar = true;
   app()->PauseGame();
   app()->ResumeGame();
-  EXPECT_TRUE(seam.has("RegenerateCarTexture()"));
+  EXPECT_TRUE(nb.has("RegenerateCarTexture()"));
 }
 
 TEST_F(ApplicationTest, TheResumeScreenReloadsTexturesBeforeTheGameRunsAgain) {
-  startApp();
+  startAndEnterFirstState();
   mbIsEnableSwapBuffer.store(1);
-  seam.texturesLeft = 2;
+  RecordingHubDriver::Last()->texturesLeft = 2;
   app()->PauseGame();
   app()->ResumeGame();
-  seam.calls.clear();
+  nb.calls.clear();
 
   app()->Update();  // first frame: set-up, draw, one texture
-  EXPECT_EQ(seam.count("DriverResetTexturesLoader"), 1);
-  EXPECT_GT(seam.indexOf("DriverReinitDriver()"), seam.indexOf("DriverResetTexturesLoader()"));
-  EXPECT_TRUE(seam.has("PostEffectsReload()"));
-  EXPECT_TRUE(seam.has("ResumeMovieLoad(9)"));
-  EXPECT_TRUE(seam.has("ResumeMovieSetViewport(0, 0, 800, 480)"));
-  EXPECT_TRUE(seam.has("ResumeMovieAdvance(1)"));
-  EXPECT_TRUE(seam.has("ResumeMovieInvoke(_root, initLoadingScreen, 13)"));
-  EXPECT_TRUE(seam.has("ResumeMovieSetText(extra_bonus.txt_bonus_title1, )"));
-  EXPECT_TRUE(seam.has("ResumeMovieSetText(extra_bonus.txt_bonus_title2, )"));
-  EXPECT_TRUE(seam.has("DriverSwapBuffers(2)"));
+  EXPECT_EQ(nb.count("resetTexturesLoader"), 1);
+  EXPECT_GT(nb.indexOf("ReinitDriver"), nb.indexOf("resetTexturesLoader"));
+  EXPECT_TRUE(nb.has("PostEffectsReload()"));
+  EXPECT_TRUE(nb.has("ResumeMovieLoad(loading.swf)"));
+  EXPECT_TRUE(nb.has("ResumeMovieSetViewport(0, 0, 800, 480)"));
+  EXPECT_TRUE(nb.has("ResumeMovieAdvance(1)"));
+  EXPECT_TRUE(nb.has("ResumeMovieInvoke(_root, initLoadingScreen, 13)"));
+  EXPECT_TRUE(nb.has("ResumeMovieSetText(extra_bonus.txt_bonus_title1, )"));
+  EXPECT_TRUE(nb.has("ResumeMovieSetText(extra_bonus.txt_bonus_title2, )"));
+  EXPECT_TRUE(nb.has("swapBuffers(2)"));
   EXPECT_EQ(mbIsEnableSwapBuffer.load(), 0) << "the Java renderer swaps after the frame";
   EXPECT_EQ(resumeManager, 0) << "sounds resumed at the end of the frame";
-  EXPECT_TRUE(seam.has("ResumeEngine()"));
-  EXPECT_EQ(seam.count("GameUpdate"), 0);
+  EXPECT_TRUE(nb.has("ResumeEngine()"));
+  EXPECT_EQ(nb.count("StateUpdate"), 0);
 
   notifyKeyPressed(4);  // BACK during the resume screen
   app()->Update();      // second texture
   EXPECT_TRUE(app()->m_resumeScreenActive);
-  EXPECT_EQ(seam.count("DriverResetTexturesLoader"), 1) << "set up once";
+  EXPECT_EQ(nb.count("resetTexturesLoader"), 1) << "set up once";
   app()->Update();      // nothing left: the screen ends
   EXPECT_FALSE(app()->m_resumeScreenActive);
   EXPECT_FALSE(isBackKeyPressed()) << "keys pressed during the resume screen are dropped";
   EXPECT_EQ(mbIsEnableSwapBuffer.load(), 1) << "the explicit swap switch is restored";
-  EXPECT_TRUE(seam.has("DriverRemoveUnused()"));
-  EXPECT_TRUE(seam.has("SWFRelease3DRenderTargets(1)"));
-  EXPECT_GT(seam.indexOf("On3DLoad()"), seam.indexOf("SWFRelease3DRenderTargets(1)"));
-  EXPECT_EQ(seam.count("GameUpdate"), 0);
+  EXPECT_TRUE(nb.has("removeUnused"));
+  EXPECT_TRUE(nb.has("SWFRelease3DRenderTargets(1)"));
+  EXPECT_GT(nb.indexOf("On3DLoad()"), nb.indexOf("SWFRelease3DRenderTargets(1)"));
+  EXPECT_EQ(nb.count("StateUpdate"), 0);
   app()->Update();
-  EXPECT_EQ(seam.count("GameUpdate"), 1);
+  EXPECT_EQ(nb.count("StateUpdate"), 1);
 }
 
 TEST_F(ApplicationTest, TheResumeScreenUsesTheTabletMovieAndReplaysTheLoadingMusic) {
-  seam.deviceType = 7;
-  seam.musicTrack = 606;
+  nb.musicTrack = 606;
   startApp();
+  DeviceConfig::s_DeviceType = 7;
   app()->PauseGame();
   app()->ResumeGame();
   app()->Update();
-  EXPECT_TRUE(seam.has("ResumeMovieLoad(10)"));
-  EXPECT_TRUE(seam.has("SetMusicTrack(606)"));
+  EXPECT_TRUE(nb.has("ResumeMovieLoad(loading2_IPAD.swf)"));
+  EXPECT_TRUE(nb.has("SetMusicTrack(606)"));
 }
 
 TEST_F(ApplicationTest, InTheRaceStartMenuSoundsResumeAtOnceUnlessTheTutorialRuns) {
@@ -239,16 +282,16 @@ TEST_F(ApplicationTest, InTheRaceStartMenuSoundsResumeAtOnceUnlessTheTutorialRun
     int immediateResumes;
   } cases[] = {{false, 1}, {true, 0}};
   for (const Case& c : cases) {
-    startApp();
-    seam.currentMenu = 26;
-    seam.tutorialActive = c.tutorial;
+    startAndEnterFirstState();
+    Game::GetStateStack()->m_currentMenu = eMenus(26);
+    nb.tutorialActive = c.tutorial;
     app()->PauseGame();
     app()->ResumeGame();
-    seam.calls.clear();
+    nb.calls.clear();
     app()->Update();
     // The end-of-frame resume skips ResumeAllSounds in menu 26.
-    EXPECT_EQ(seam.count("ResumeAllSounds"), c.immediateResumes) << c.tutorial;
-    EXPECT_EQ(seam.count("ResumeEngine"), c.immediateResumes + 1) << c.tutorial;
+    EXPECT_EQ(nb.count("ResumeAllSounds"), c.immediateResumes) << c.tutorial;
+    EXPECT_EQ(nb.count("ResumeEngine"), c.immediateResumes + 1) << c.tutorial;
   }
 }
 
@@ -256,47 +299,50 @@ TEST_F(ApplicationTest, KeyOnePausesThenRaisesItsGamePadAction) {
   startApp();
   app()->onEvent(key(49));
   EXPECT_TRUE(app()->IsPaused());
-  EXPECT_TRUE(seam.has("GamePadEvt(0, 0x08000000, 1)"));
-  app()->onEvent(key(50, false));
+  EXPECT_EQ(pressedActions(), 0x08000000u);
+  app()->onEvent(key(50));
   EXPECT_FALSE(app()->IsPaused());
-  EXPECT_TRUE(seam.has("GamePadEvt(0, 0x10000000, 0)"));
+  EXPECT_EQ(pressedActions(), 0x10000000u);
+  app()->onEvent(key(50, false));
+  hub()->ProcessGamePads();
+  EXPECT_EQ(releasedActions(), 0x10000000u);
 }
 
 TEST_F(ApplicationTest, KeysMapThroughTheGamePadLayout) {
   startApp();
   struct Case {
     int key;
-    const char* call;
-  } cases[] = {{38, "GamePadEvt(0, 0x00000001, 1)"}, {40, "GamePadEvt(0, 0x00000002, 1)"},
-               {65, "GamePadEvt(0, 0x00000040, 1)"}, {13, "GamePadEvt(0, 0x00008000, 1)"},
-               {187, "GamePadEvt(0, 0x04000000, 1)"}, {79, "GamePadEvt(0, 0x80000000, 1)"}};
+    unsigned action;
+  } cases[] = {{38, 0x00000001u}, {40, 0x00000002u}, {65, 0x00000040u},
+               {13, 0x00008000u}, {187, 0x04000000u}, {79, 0x80000000u}};
   for (const Case& c : cases) {
-    seam.calls.clear();
+    nb.calls.clear();
     app()->onEvent(key(c.key));
-    EXPECT_TRUE(seam.has(c.call)) << c.key;
-    EXPECT_TRUE(seam.has("PostEventFromUser(2)")) << "the camera sees every event";
+    EXPECT_EQ(pressedActions(), c.action) << c.key;
+    EXPECT_TRUE(nb.has("PostEventFromUser(2)")) << "the camera sees every event";
   }
-  seam.calls.clear();
+  nb.calls.clear();
   EXPECT_TRUE(app()->onEvent(key(90)));  // 'Z' is in no row
-  EXPECT_EQ(seam.count("GamePadEvt"), 0);
-  EXPECT_TRUE(seam.has("PostEventFromUser(2)"));
+  EXPECT_EQ(pressedActions(), 0u);
+  EXPECT_TRUE(nb.has("PostEventFromUser(2)"));
 }
 
 TEST_F(ApplicationTest, MouseEventsBecomeTouchesWithPointerZero) {
-  startApp();
+  startAndEnterFirstState();
+  // The types that make no touch first, then a press, a move and a release of one touch.
   struct Case {
     int type;
     int kind;  // -1: no touch
-  } cases[] = {{0, 0}, {1, -1}, {2, -1}, {3, 2}, {4, -1}, {5, -1}, {6, 1}, {7, -1}, {-1, -1}};
+  } cases[] = {{1, -1}, {2, -1}, {4, -1}, {5, -1}, {7, -1}, {-1, -1}, {0, 0}, {6, 1}, {3, 2}};
   for (const Case& c : cases) {
-    seam.calls.clear();
+    nb.calls.clear();
     app()->onEvent(mouse(c.type, 12, 34));
-    EXPECT_EQ(seam.count("AddMouseEvent"), c.kind >= 0 ? 1 : 0) << c.type;
+    hub()->ProcessMouseEvents();
+    EXPECT_EQ(nb.count("StateOnTouch"), c.kind >= 0 ? 1 : 0) << c.type;
     if (c.kind >= 0) {
-      EXPECT_TRUE(seam.has("AddMouseEvent(" + std::to_string(c.kind) + ", 12, 34, 0)")) << c.type;
-      EXPECT_TRUE(seam.has("SetWindowCaption(Velmora 6 - (12, 34))")) << c.type;
+      EXPECT_TRUE(nb.has("StateOnTouch(" + std::to_string(c.kind) + ", 12, 34, 0)")) << c.type;
     }
-    EXPECT_TRUE(seam.has("PostEventFromUser(1)"));
+    EXPECT_TRUE(nb.has("PostEventFromUser(1)"));
   }
 }
 
@@ -314,15 +360,18 @@ TEST_F(ApplicationTest, OnlyGuiEventFourStopsTheFrames) {
 
 TEST_F(ApplicationTest, APendingOrientationIsAppliedOnceUnlessLocked) {
   startApp();
+  strova::video::IVideoDriver* video = app()->GetDevice()->getVideoDriver();
   app()->SetUIOrientation(2, false);
-  seam.orientationLocked = true;
+  hub()->m_orientationLocked = true;
   app()->Update();
-  EXPECT_FALSE(seam.has("OnOrientationChange(2)"));
-  seam.orientationLocked = false;
+  EXPECT_EQ(hub()->m_interfaceOrient, 0);
+  EXPECT_EQ(app()->m_pendingOrientation, 2);
+  hub()->m_orientationLocked = false;
   app()->Update();
-  app()->Update();
-  EXPECT_EQ(seam.count("OnOrientationChange(2)"), 1);
-  seam.orientation = 1;
+  EXPECT_EQ(hub()->m_interfaceOrient, 2);
+  EXPECT_EQ(video->getOrientation(), strova::video::EOO_180);
+  EXPECT_EQ(app()->m_pendingOrientation, -1);
+  hub()->m_interfaceOrient = eInterfaceOrient(1);
   app()->SetUIOrientation(1, false);  // already the game's orientation
   EXPECT_EQ(app()->m_pendingOrientation, -1);
   app()->SetUIOrientation(1, true);
@@ -330,82 +379,83 @@ TEST_F(ApplicationTest, APendingOrientationIsAppliedOnceUnlessLocked) {
 }
 
 TEST_F(ApplicationTest, PausedInAnOnlineRaceMenuTheConnectionEndsAfter7500ms) {
-  startApp();
-  seam.online = true;
-  seam.raceKind = 1;
-  seam.stateName = "GS_Race";
+  startAndEnterFirstState();
+  nb.online = true;
+  nb.raceKind = 1;
+  nb.stateName = "GS_Race";
   app()->PauseGame();
   advance(7500);
   app()->Update();
-  EXPECT_EQ(seam.count("TerminateConnection"), 0) << "7500 ms is not beyond the limit";
-  EXPECT_TRUE(seam.has("ReceivePackets()"));
-  EXPECT_TRUE(seam.has("GameUpdate(0)")) << "paused online frames give the game no time";
-  EXPECT_FALSE(seam.has("GameRender()"));
+  EXPECT_EQ(nb.count("TerminateConnection"), 0) << "7500 ms is not beyond the limit";
+  EXPECT_TRUE(nb.has("ReceivePackets()"));
+  EXPECT_TRUE(nb.has("StateUpdate(0)")) << "paused online frames give the game no time";
+  EXPECT_FALSE(nb.has("beginScene"));
   advance(1);
   app()->Update();
-  EXPECT_EQ(seam.count("TerminateConnection"), 1);
-  EXPECT_TRUE(seam.has("PauseToIGM(12)"));
-  seam.raceNetworkFlag = true;
+  EXPECT_EQ(nb.count("TerminateConnection"), 1);
+  EXPECT_TRUE(nb.has("PauseToIGM(12)"));
+  nb.raceNetworkFlag = true;
   advance(16);
   app()->Update();
-  EXPECT_TRUE(seam.has("SetTerminateFlag(1)"));
+  EXPECT_TRUE(nb.has("SetTerminateFlag(1)"));
 }
 
 TEST_F(ApplicationTest, PausedOutsideARaceMenuNoTimeIsCounted) {
   startApp();
-  seam.online = true;
-  seam.raceKind = 0;
+  nb.online = true;
+  nb.raceKind = 0;
   app()->PauseGame();
   advance(10000);
   app()->Update();
-  EXPECT_EQ(seam.count("TerminateConnection"), 0);
+  EXPECT_EQ(nb.count("TerminateConnection"), 0);
   EXPECT_EQ(app()->m_pausedTime, 0);
 }
 
 TEST_F(ApplicationTest, ATerminatedNetworkGameShowsTheErrorInTheFrontEnd) {
-  startApp();
-  seam.online = true;
-  seam.terminateFlag = true;
-  seam.stateName = "GS_MenuMain";
-  seam.currentMenu = 8;
+  startAndEnterFirstState();
+  nb.online = true;
+  nb.terminateFlag = true;
+  nb.stateName = "GS_MenuMain";
+  Game::GetStateStack()->m_currentMenu = eMenus(8);
   app()->Update();
-  EXPECT_TRUE(seam.has("InvokeASFunction(4, _root, showErrorMessage, string393479, menu_3)"));
-  EXPECT_TRUE(seam.has("SetTerminateFlag(0)"));
-  EXPECT_EQ(seam.count("TerminateConnection"), 1);
-  EXPECT_GT(seam.indexOf("SendPackets()"), seam.indexOf("GameRender()"));
+  EXPECT_TRUE(nb.has("InvokeASFunction(4, _root, showErrorMessage, string393479, menu_3)"));
+  EXPECT_TRUE(nb.has("SetTerminateFlag(0)"));
+  EXPECT_EQ(nb.count("TerminateConnection"), 1);
+  EXPECT_GT(nb.indexOf("SendPackets()"), nb.indexOf("endScene"));
 
-  seam.calls.clear();
-  seam.terminateFlag = true;
-  seam.currentMenu = 5;  // elsewhere the flag stays and the connection is ended each frame
+  nb.calls.clear();
+  nb.terminateFlag = true;
+  Game::GetStateStack()->m_currentMenu = eMenus(5);  // elsewhere the flag stays and the connection is ended each frame
   app()->Update();
   app()->Update();
-  EXPECT_EQ(seam.count("InvokeASFunction"), 0);
-  EXPECT_EQ(seam.count("TerminateConnection"), 2);
+  EXPECT_EQ(nb.count("InvokeASFunction"), 0);
+  EXPECT_EQ(nb.count("TerminateConnection"), 2);
 }
 
-TEST_F(ApplicationTest, DestructionShutsTheNetworkThenTheGameThenTheKeyboard) {
+TEST_F(ApplicationTest, DestructionShutsTheNetworkThenTheGame) {
   startApp();
-  seam.calls.clear();
+  nb.calls.clear();
   Application::DestroyInstance();
   EXPECT_EQ(Application::GetInstance(), nullptr);
-  EXPECT_LT(seam.indexOf("OnlineDestroy()"), seam.indexOf("DestroyGame()"));
-  EXPECT_LT(seam.indexOf("DestroyGame()"), seam.indexOf("DeleteKeyboard()"));
+  EXPECT_EQ(Game::s_pInstance, nullptr);
+  ASSERT_GE(nb.indexOf("OnlineDestroy()"), 0);
+  EXPECT_LT(nb.indexOf("OnlineDestroy()"), nb.indexOf("ManageInstance(IOManager, 1)"));
 }
 
 TEST_F(ApplicationTest, NetworkHelpers) {
   startApp();
   app()->CloseNetworkConnection();
-  EXPECT_FALSE(seam.has("SetTerminateFlag(1)"));
-  seam.online = true;
+  EXPECT_FALSE(nb.has("SetTerminateFlag(1)"));
+  nb.online = true;
   app()->CloseNetworkConnection();
-  EXPECT_TRUE(seam.has("SetTerminateFlag(1)"));
+  EXPECT_TRUE(nb.has("SetTerminateFlag(1)"));
   // Online, Wi-Fi off (no Java answers) and not on Bluetooth: back to the multiplayer root.
   app()->DidBecomeActive();
-  EXPECT_TRUE(seam.has("InvokeASFunction(4, _root, goto_Multi_Root)"));
-  EXPECT_EQ(seam.count("TerminateConnection"), 1);
-  seam.matchingProvider = 2;
+  EXPECT_TRUE(nb.has("InvokeASFunction(4, _root, goto_Multi_Root)"));
+  EXPECT_EQ(nb.count("TerminateConnection"), 1);
+  nb.matchingProvider = 2;
   app()->DidBecomeActive();
-  EXPECT_EQ(seam.count("TerminateConnection"), 1);
+  EXPECT_EQ(nb.count("TerminateConnection"), 1);
   EXPECT_TRUE(app()->IsBluetoothEnabled());
   EXPECT_FALSE(app()->IsBluetoothSupported());
 }

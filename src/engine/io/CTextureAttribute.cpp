@@ -18,8 +18,7 @@ CTextureAttribute::~CTextureAttribute() {
 }
 
 core::stringc CTextureAttribute::getString() {
-  // Without the texture subsystem linked in no texture has a registered name.
-  if (!Value || !Driver || !&io::toString) return core::stringc();
+  if (!Value || !Driver) return core::stringc();
   return io::toString(Value, Driver);
 }
 
@@ -34,7 +33,7 @@ void CTextureAttribute::getString(char* target, int bufferSize) {
 
 void CTextureAttribute::setString(const char* text) {
   if (!text || !*text) return;
-  setTexture(&io::fromString ? io::fromString(core::stringc(text), Driver) : nullptr);
+  setTexture(io::fromString(core::stringc(text), Driver));
 }
 
 }  // namespace io

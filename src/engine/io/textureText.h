@@ -1,9 +1,7 @@
 // Texture references as text, used by texture attributes: "path;name", the path that the
 // driver's texture manager registered for the texture and the texture's own name.
 //
-// Both belong to the texture subsystem, which defines them. They are declared weak so
-// that programs built without that subsystem still link; there the attribute system
-// treats them as absent (no texture is found and a texture writes no text).
+// Both belong to the texture subsystem, which defines them (video/TextureText.cpp).
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -19,12 +17,10 @@ class IVideoDriver;
 namespace io {
 
 // Empty when the texture or the driver is null.
-__attribute__((weak)) core::stringc toString(const boost::intrusive_ptr<video::ITexture>& texture,
-                                             video::IVideoDriver* driver);
+core::stringc toString(const boost::intrusive_ptr<video::ITexture>& texture, video::IVideoDriver* driver);
 // Null when the driver is null or the text empty; otherwise the texture manager's
 // getTexture (part before the first ';', part after it; the whole text as both without one).
-__attribute__((weak)) boost::intrusive_ptr<video::ITexture> fromString(const core::stringc& text,
-                                                                       video::IVideoDriver* driver);
+boost::intrusive_ptr<video::ITexture> fromString(const core::stringc& text, video::IVideoDriver* driver);
 
 }  // namespace io
 }  // namespace strova

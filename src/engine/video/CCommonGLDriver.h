@@ -230,6 +230,8 @@ class CCommonGLDriver : public CCommonGLDriverBase {
   bool genericDriverInit(const core::dimension2d<int>& screenSize, bool unused);
 
  protected:
+  // First bind of a texture without its OpenGL object, leaving it bound on the unit asked for.
+  void bindNewTexture(unsigned int unit, CTexture* texture, E_TEXTURE_TYPE type);
   // The setter's OpenGL calls, counted as state changes.
   void enableCap(unsigned int cap, bool on);
   void issueBlendColor(SColor colour);
@@ -239,8 +241,6 @@ class CCommonGLDriver : public CCommonGLDriverBase {
   void issueScissor(const core::rect<int>& area);
   uint32_t currentAreaKey() const;
   void applyDriverRenderState(const detail::driver::SRenderState& state);
-  // A texture's first bind for a unit: made and uploaded, then bound on that unit.
-  void bindNew(unsigned int unit, CTexture* texture, E_TEXTURE_TYPE type);
   void fillFormatTable();
   // The target's pixels from (0, 0) as an image.
   boost::intrusive_ptr<CImage> readPixels(const core::dimension2d<int>& size);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "video/COpenGLES2Driver.h"
-#include "video/TextureManagerServiceHooks.h"
+#include "video/CTextureManager.h"
 
 namespace strova {
 namespace video {
@@ -29,20 +29,22 @@ bool isOnReloadList(const char* name) {
 
 template <class TDerived, class TFunctions>
 void CCommonGLDriver<TDerived, TFunctions>::resetTexturesLoader() {
-  const detail::STextureManagerServiceHooks& hooks = detail::textureManagerServiceHooks();
   TextureReload.Count = 0;
-  TextureReload.TextureCount =
-      hooks.getTextureCount && TextureManager ? hooks.getTextureCount(TextureManager) : 0u;
+  TextureReload.TextureCount = TextureManager ? TextureManager->getTextureCount() : 0u;
   TextureReload.Position = 0;
 }
 
 template <class TDerived, class TFunctions>
 bool CCommonGLDriver<TDerived, TFunctions>::reloadTexturesData() {
-  const detail::STextureManagerServiceHooks& hooks = detail::textureManagerServiceHooks();
-  if (!TextureManager || !hooks.getNameIndexEntry || !hooks.getTexture) return false;
-  const uint16_t id = hooks.getNameIndexEntry(TextureManager, TextureReload.Position);
-  if (id == 0xffff) return false;
-  boost::intrusive_ptr<ITexture> held(hooks.getTexture(TextureManager, id));
+  if (!TextureManager) return false;
+  // The cursor is a place in the name index, found again at each call: entries added or
+  // removed between two frames never leave it dangling.
+  CTextureManager::SIterator entry = TextureManager->begin();
+  const CTextureManager::SIterator end = TextureManager->end();
+  for (uint32_t i = 0; i < TextureReload.Position && entry != end; ++i) ++entry;
+  if (entry == end) return false;
+  const unsigned short id = entry->second.Id;
+  boost::intrusive_ptr<ITexture> held = TextureManager->getTexture(id);
   if (!held) return false;
   CTexture* texture = static_cast<CTexture*>(held.get());
 
@@ -52,17 +54,17 @@ bool CCommonGLDriver<TDerived, TFunctions>::reloadTexturesData() {
     texture->dropObject();
     texture->setRespecifyWord(0);
   }
-  const char* source = hooks.getTextureSource ? hooks.getTextureSource(TextureManager, id) : nullptr;
-  const bool hasSource = source && *source;
+  const detail::texturemanager::STextureProperties* record = TextureManager->getTextureProperties(id);
+  const bool hasSource = record && !record->Path.empty();
   if (!texture->getClientData() && hasSource) {
     if (texture->isBound()) texture->dropObject();
-    if (hooks.reloadDataTexture) hooks.reloadDataTexture(TextureManager, TextureReload.Position, texture->getName().c_str());
+    TextureManager->rmReloadDataTexture(entry, texture->getName().c_str());
   }
   if (!(hasSource && !isOnReloadList(texture->getName().c_str())) && texture->isBound()) texture->dropObject();
 
   ++TextureReload.Position;
   ++TextureReload.Count;
-  return hooks.getNameIndexEntry(TextureManager, TextureReload.Position) != 0xffff;
+  return ++entry != end;
 }
 
 template class CCommonGLDriver<CProgrammableGLDriver<CGLSLShaderHandler>, detail::CProgrammableGLFunctionPointerSet>;

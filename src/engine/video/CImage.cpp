@@ -35,17 +35,7 @@ void clipAgainst(core::rect<int>& r, const core::rect<int>& limit) {
 }  // namespace
 
 CImage::CImage(E_PIXEL_FORMAT format, const core::dimension2d<int>& size)
-    : IReferenceCounted(0),
-      m_data(nullptr),
-      m_levels(nullptr),
-      m_width(size.Width),
-      m_height(size.Height),
-      m_pitch(0),
-      m_size(0),
-      m_format(format),
-      m_levelCount(0),
-      m_separateLevels(false),
-      m_ownsMemory(true) {
+    : IReferenceCounted(0), m_width(size.Width), m_height(size.Height), m_format(format) {
   initData(false);
 }
 
@@ -60,14 +50,9 @@ CImage::CImage(E_PIXEL_FORMAT format, const core::dimension2d<int>& size, void* 
                bool deleteMemory)
     : IReferenceCounted(0),
       m_data(useForeignMemory ? data : nullptr),
-      m_levels(nullptr),
       m_width(size.Width),
       m_height(size.Height),
-      m_pitch(0),
-      m_size(0),
       m_format(format),
-      m_levelCount(0),
-      m_separateLevels(false),
       m_ownsMemory(deleteMemory) {
   if (useForeignMemory) {
     m_pitch = pixel_format::computePitch(m_format, uint32_t(m_width));
@@ -103,14 +88,10 @@ CImage::CImage(E_PIXEL_FORMAT format, const core::dimension2d<int>& size, void* 
                uint32_t levelCount, bool useForeignMemory, bool deleteMemory)
     : IReferenceCounted(0),
       m_data(useForeignMemory ? data : nullptr),
-      m_levels(nullptr),
       m_width(size.Width),
       m_height(size.Height),
-      m_pitch(0),
       m_size(sizeInBytes),
       m_format(format),
-      m_levelCount(0),
-      m_separateLevels(false),
       m_ownsMemory(deleteMemory) {
   m_pitch = pixel_format::computePitch(m_format, uint32_t(m_width));
   if (m_size == 0) m_size = m_pitch * uint32_t(m_height);
@@ -143,18 +124,7 @@ CImage::CImage(E_PIXEL_FORMAT format, const core::dimension2d<int>& size, void* 
   m_levelCount = kept;
 }
 
-CImage::CImage(E_PIXEL_FORMAT format, const CImage* source)
-    : IReferenceCounted(0),
-      m_data(nullptr),
-      m_levels(nullptr),
-      m_width(0),
-      m_height(0),
-      m_pitch(0),
-      m_size(0),
-      m_format(format),
-      m_levelCount(0),
-      m_separateLevels(false),
-      m_ownsMemory(true) {
+CImage::CImage(E_PIXEL_FORMAT format, const CImage* source) : IReferenceCounted(0), m_format(format) {
   if (!source) return;
   m_width = source->m_width;
   m_height = source->m_height;
@@ -169,17 +139,7 @@ CImage::CImage(E_PIXEL_FORMAT format, const CImage* source)
 }
 
 CImage::CImage(const CImage* source, const core::position2d<int>& position, const core::dimension2d<int>& size)
-    : IReferenceCounted(0),
-      m_data(nullptr),
-      m_levels(nullptr),
-      m_width(0),
-      m_height(0),
-      m_pitch(0),
-      m_size(0),
-      m_format(EPF_UNKNOWN),
-      m_levelCount(0),
-      m_separateLevels(false),
-      m_ownsMemory(true) {
+    : IReferenceCounted(0) {
   if (!source) return;
   m_format = source->m_format;
   m_width = size.Width;

@@ -94,16 +94,16 @@ class CImage : public IReferenceCounted {
   // Converts the source's separate levels into this image's ones.
   void convertLevels(const CImage& source);
 
-  void* m_data;
-  void** m_levels;
-  int m_width;
-  int m_height;
-  uint32_t m_pitch;
-  uint32_t m_size;
-  E_PIXEL_FORMAT m_format;
-  uint32_t m_levelCount;
-  bool m_separateLevels;
-  bool m_ownsMemory;
+  void* m_data = nullptr;
+  void** m_levels = nullptr;
+  int m_width = 0;
+  int m_height = 0;
+  uint32_t m_pitch = 0;
+  uint32_t m_size = 0;
+  E_PIXEL_FORMAT m_format = EPF_UNKNOWN;
+  uint32_t m_levelCount = 0;
+  bool m_separateLevels = false;
+  bool m_ownsMemory = true;
 };
 
 }  // namespace video

@@ -173,14 +173,17 @@ bool CImageLoaderDDS::loadTextureHeader(io::IReadFile* file, STextureDesc& desc)
       return false;
     }
   }
-  return detail::checkImageSize(desc.PixelFormat, desc.Width, desc.Height * desc.Depth,
+  // No pixels: the texture would have no levels.
+  if (desc.Width == 0 || desc.Height == 0 || desc.Depth == 0) return false;
+  return detail::checkImageSize(desc.PixelFormat, desc.Width, uint64_t(desc.Height) * desc.Depth,
                                 chain * (desc.Type == ETT_CUBE_MAP ? 6 : 1), name);
 }
 
 bool CImageLoaderDDS::loadTextureData(io::IReadFile* file, const boost::intrusive_ptr<ITexture>& texture,
                                       const STextureDesc& desc, const STextureDesc*, uint32_t) const {
   SDDSSurfaceFormatHeader header;
-  if (!readDDSHeader(file, header) || !texture) return false;
+  // A texture without levels has no level 0 to compare or fill.
+  if (!readDDSHeader(file, header) || !texture || texture->getMipmapCount() == 0) return false;
   if ((header.Flags & DDSD_LINEARSIZE) && desc.PixelFormat == texture->getPixelFormat()) {
     const uint32_t* table = texture->getLevelTable();
     if (header.PitchOrLinearSize != table[1] - table[0]) {

@@ -1,5 +1,6 @@
 #include "video/CImageLoaderJPG.h"
 
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -60,7 +61,16 @@ void jpeg_term_destination(j_compress_ptr cinfo) {
   if (held && d->File->write(d->Buffer, held) != int(held)) ERREXIT(cinfo, JERR_FILE_WRITE);
 }
 
+// Blocks the memory backend below has handed out and not yet taken back, and in all.
+std::atomic<uint32_t> LiveBackendBlocks(0);
+std::atomic<uint32_t> BackendAllocations(0);
+
 }  // namespace
+
+namespace detail {
+uint32_t jpegBackendBlockCount() { return LiveBackendBlocks; }
+uint32_t jpegBackendAllocationCount() { return BackendAllocations; }
+}  // namespace detail
 
 void CImageLoaderJPG::init_source(j_decompress_ptr) {}
 
@@ -230,3 +240,34 @@ IImageWriter* createImageWriterJPG() { return new CImageWriterJPG(); }
 
 }  // namespace video
 }  // namespace strova
+
+// libjpeg's memory backend: every pool block of the library comes from the engine's
+// allocation entry points. The library calls these through its symbol table, so the
+// engine's definitions take the place of the library's own. Requests past 32 bits, which
+// the entry points cannot size, fail (libjpeg then reports its out-of-memory error).
+namespace {
+
+void* backendAlloc(size_t size) {
+  if (size > 0xFFFFFFFFu) return nullptr;
+  void* block = strova_malloc(size ? size : 1);
+  if (block) {
+    ++strova::video::LiveBackendBlocks;
+    ++strova::video::BackendAllocations;
+  }
+  return block;
+}
+
+void backendFree(void* block) {
+  if (!block) return;
+  --strova::video::LiveBackendBlocks;
+  strova_free(block);
+}
+
+}  // namespace
+
+extern "C" {
+void* jpeg_get_small(j_common_ptr, size_t sizeofobject) { return backendAlloc(sizeofobject); }
+void jpeg_free_small(j_common_ptr, void* object, size_t) { backendFree(object); }
+void* jpeg_get_large(j_common_ptr, size_t sizeofobject) { return backendAlloc(sizeofobject); }
+void jpeg_free_large(j_common_ptr, void* object, size_t) { backendFree(object); }
+}

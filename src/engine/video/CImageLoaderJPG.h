@@ -31,6 +31,13 @@ class CImageLoaderJPG : public IImageLoader {
   static void error_exit(jpeg_common_struct* cinfo);
 };
 
+namespace detail {
+// Blocks of libjpeg's memory pools currently held; 0 whenever no codec is running.
+uint32_t jpegBackendBlockCount();
+// Blocks handed out since the program started.
+uint32_t jpegBackendAllocationCount();
+}  // namespace detail
+
 class CImageWriterJPG : public IImageWriter {
  public:
   bool isAWriteableFileExtension(const char* fileName) const override;

@@ -107,11 +107,23 @@ boost::intrusive_ptr<CImage> CImageLoaderPng::loadImage(io::IReadFile* file) con
     png_destroy_read_struct(&png, &info, nullptr);
     return nullptr;
   }
-  image = new CImage(format, core::dimension2d<int>(int(width), int(height)));
+  image = new (std::nothrow) CImage(format, core::dimension2d<int>(int(width), int(height)));
+  if (!image || !image->getData()) {
+    os::Printer::log("LOAD PNG: Internal PNG create image struct failure\n", name, ELOG_ERROR);
+    png_destroy_read_struct(&png, &info, nullptr);
+    delete image;
+    return nullptr;
+  }
   image->grab();
   // The rows libpng writes must fit the image's.
   if (png_get_rowbytes(png, info) > image->getPitch()) png_error(png, "unexpected row size");
-  rows = new png_bytep[height ? height : 1];
+  rows = new (std::nothrow) png_bytep[height ? height : 1];
+  if (!rows) {
+    os::Printer::log("LOAD PNG: Internal PNG create row pointers failure\n", name, ELOG_ERROR);
+    png_destroy_read_struct(&png, &info, nullptr);
+    image->drop();
+    return nullptr;
+  }
   for (png_uint_32 y = 0; y < height; ++y)
     rows[y] = static_cast<png_bytep>(image->getData()) + size_t(y) * image->getPitch();
   png_read_image(png, rows);

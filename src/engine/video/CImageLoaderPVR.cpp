@@ -178,7 +178,9 @@ bool CImageLoaderPVR::loadTextureHeader(io::IReadFile* file, STextureDesc& desc)
     os::Printer::logf(ELOG_ERROR, "loading %s: twiddled format not supported", name);
     return false;
   }
-  return detail::checkImageSize(format, header.Width, header.Height * desc.Depth, header.MipmapCount + 1, name);
+  // No pixels: the texture would have no levels.
+  if (desc.Width == 0 || desc.Height == 0 || desc.Depth == 0) return false;
+  return detail::checkImageSize(format, header.Width, uint64_t(header.Height) * desc.Depth, header.MipmapCount + 1, name);
 }
 
 bool CImageLoaderPVR::loadTextureData(io::IReadFile* file, const boost::intrusive_ptr<ITexture>& texture,

@@ -8,6 +8,7 @@
 #include "core/SScopedEnableProcessBufferHeapExcess.h"
 #include "io/IAttributes.h"
 #include "os/Printer.h"
+#include "video/CMaterialRendererManager.h"
 #include "video/IVideoDriver.h"
 
 namespace strova {
@@ -137,7 +138,9 @@ void CMaterial::reset(const detail::material::SRenderState*) {
   init(Renderer->ParameterBlock, true);
 }
 
-uint8_t CMaterial::getTechnique() const { return Technique; }
+uint8_t CMaterial::getTechnique() const {
+  return CMaterialRendererManager::remapTechnique(Renderer->Driver, Renderer->ID, Technique, TechniqueMapGroup);
+}
 
 void CMaterial::updateParametersHashCode(uint8_t technique) const {
   const SRenderPass& pass = Renderer->Techniques[technique].Passes[0];

@@ -65,7 +65,8 @@ class CMaterial : public detail::IMaterialParameters<CMaterial, ISharedMemoryBlo
   // Back to the state of a new material with the renderer's defaults.
   void reset(const detail::material::SRenderState* renderStates = nullptr);
 
-  // The technique drawn with: Technique. (No technique map is ever activated.)
+  // The technique drawn with: Technique, remapped through the driver's active technique map
+  // for the material's TechniqueMapGroup.
   uint8_t getTechnique() const;
   // Recomputes technique t's hash word from the values its first pass binds.
   void updateParametersHashCode(uint8_t technique) const;

@@ -26,6 +26,25 @@ bool isUnbound(uint16_t entry) { return entry == UnboundUniformEntry; }
 // Renderer parameters of these types are committed per draw rather than once.
 bool isIndirectType(unsigned type) { return type == EPST_TEXTURE || type == EPST_LIGHT || type == EPST_POINT_SIZE; }
 
+// Opens the attribute group "Techniques", in it one group a technique (by its name) and in
+// that one a pass ("Pass 0", ...), and hands each pass to `each` with its group open.
+template <typename EachPass>
+void forEachPassGroup(io::IAttributes* attributes, STechnique* techniques, uint8_t techniqueCount, EachPass each) {
+  attributes->push("Techniques");
+  for (uint8_t t = 0; t < techniqueCount; ++t) {
+    attributes->push(techniques[t].Name.get());
+    for (uint8_t p = 0; p < techniques[t].PassCount; ++p) {
+      char group[16];
+      std::snprintf(group, sizeof(group), "Pass %u", static_cast<unsigned>(p));
+      attributes->push(group);
+      each(techniques[t].Passes[p]);
+      attributes->pop();
+    }
+    attributes->pop();
+  }
+  attributes->pop();
+}
+
 // Byte offsets of the pieces of a renderer's block, in block order.
 struct SLayout {
   size_t Techniques, Defs, Values, HashCodes, Passes, Bindings, Name, Total;
@@ -256,38 +275,16 @@ void CMaterialRenderer::serializeAttributes(io::IAttributes* attributes,
   attributes->push("Parameter Defaults");
   IMaterialParameters::serializeAttributes(attributes);
   attributes->pop();
-  attributes->push("Techniques");
-  for (uint8_t t = 0; t < TechniqueCount; ++t) {
-    attributes->push(Techniques[t].Name.get());
-    for (uint8_t p = 0; p < Techniques[t].PassCount; ++p) {
-      char group[16];
-      std::snprintf(group, sizeof(group), "Pass %u", static_cast<unsigned>(p));
-      attributes->push(group);
-      Techniques[t].Passes[p].serializeAttributes(attributes, options);
-      attributes->pop();
-    }
-    attributes->pop();
-  }
-  attributes->pop();
+  forEachPassGroup(attributes, Techniques, TechniqueCount,
+                   [&](SRenderPass& pass) { pass.serializeAttributes(attributes, options); });
 }
 
 void CMaterialRenderer::deserializeAttributes(io::IAttributes* attributes, io::SAttributeReadWriteOptions* options) {
   attributes->push("Parameter Defaults");
   IMaterialParameters::deserializeAttributes(attributes);
   attributes->pop();
-  attributes->push("Techniques");
-  for (uint8_t t = 0; t < TechniqueCount; ++t) {
-    attributes->push(Techniques[t].Name.get());
-    for (uint8_t p = 0; p < Techniques[t].PassCount; ++p) {
-      char group[16];
-      std::snprintf(group, sizeof(group), "Pass %u", static_cast<unsigned>(p));
-      attributes->push(group);
-      Techniques[t].Passes[p].deserializeAttributes(attributes, options);
-      attributes->pop();
-    }
-    attributes->pop();
-  }
-  attributes->pop();
+  forEachPassGroup(attributes, Techniques, TechniqueCount,
+                   [&](SRenderPass& pass) { pass.deserializeAttributes(attributes, options); });
 }
 
 }  // namespace video

@@ -2,13 +2,22 @@
 
 #include "CAndroidOSDevice.h"
 #include "IDevice.h"
+#include "video/CTextureManager.h"
 
 namespace strova {
 namespace video {
 
 COpenGLES2Driver::COpenGLES2Driver(IDevice* device) : CProgrammableGLDriver<CGLSLShaderHandler>(device) {}
 
-COpenGLES2Driver::~COpenGLES2Driver() { clearImplementationDependentData(); }
+COpenGLES2Driver::~COpenGLES2Driver() {
+  clearImplementationDependentData();
+  // The texture manager goes with the driver's base, after the OpenGL layer: the textures
+  // that only it holds, and every texture's OpenGL object, go while that layer is there.
+  if (TextureManager) {
+    TextureManager->clearDriverSpecificResources();
+    TextureManager->removeUnused();
+  }
+}
 
 bool COpenGLES2Driver::swapBuffersImpl(int flags) {
   if (CAndroidOSDevice* device = dynamic_cast<CAndroidOSDevice*>(Device)) device->flush();

@@ -10,11 +10,11 @@
 #include "video/CMaterial.h"
 #include "video/COpenGLES2Driver.h"
 #include "video/CPrimitiveStream.h"
+#include "video/CTextureManager.h"
 #include "video/CVertexAttributeMap.h"
 #include "video/CVertexStreams.h"
 #include "video/GLMappingTables.h"
 #include "video/GLUniformUpload.h"
-#include "video/TextureManagerServiceHooks.h"
 
 namespace strova {
 namespace video {
@@ -28,17 +28,19 @@ const GLenum AttributeTypeMap[] = {GL_BYTE, GL_UNSIGNED_BYTE, GL_SHORT, GL_UNSIG
 
 typedef core::CMatrix4<float> Matrix;
 
-// The texture drawn for one sampler element: the texture manager's placeholder for a
-// missing texture (kind 0) or one whose upload failed (kind 1), else the texture or the
-// one it forwards to.
+// The texture drawn for one sampler element: the texture manager's placeholder of the
+// sampler's type for a missing texture or one whose GPU object could not be made, and the
+// texture a texture forwards to in its place.
 ITexture* samplerTexture(IVideoDriver& driver, ITexture* texture, unsigned int samplerValueType) {
-  if (!texture || texture->hasBindFailed()) {
-    const detail::STextureManagerServiceHooks& hooks = detail::textureManagerServiceHooks();
-    CTextureManager* manager = driver.getTextureManager();
+  if (CTextureManager* textures = driver.getTextureManager()) {
     const E_TEXTURE_TYPE type = static_cast<E_TEXTURE_TYPE>(samplerValueType - ESPVT_SAMPLER2D);
-    return manager && hooks.getPlaceHolder ? hooks.getPlaceHolder(manager, texture ? 1 : 0, type) : nullptr;
+    if (!texture)
+      texture = textures->getPlaceHolder(CTextureManager::EPH_NOT_FOUND, type);
+    else if (texture->hasBindFailed())
+      texture = textures->getPlaceHolder(CTextureManager::EPH_BIND_FAILED, type);
   }
-  if (ITexture* target = texture->getProxyTexture().get()) {
+  if (texture && texture->getProxyTexture()) {
+    ITexture* target = texture->getProxyTexture().get();
     target->copyParametersFrom(boost::intrusive_ptr<ITexture>(texture));
     return target;
   }

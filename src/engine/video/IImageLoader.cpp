@@ -32,17 +32,20 @@ bool nameEndsIn(const char* fileName, const char* text) {
   return dot && std::strcmp(dot, text) == 0;
 }
 
-bool checkImageSize(E_PIXEL_FORMAT format, uint32_t width, uint32_t height, uint32_t levelCount,
+bool checkImageSize(E_PIXEL_FORMAT format, uint64_t width, uint64_t height, uint32_t levelCount,
                     const char* fileName) {
   const pixel_format::SPixelFormatDesc& d = pixel_format::getDesc(format);
+  // Sizes are taken as the format queries take them: a level is at least 1 x 1.
+  const uint64_t w = width ? width : 1, h = height ? height : 1;
   // The level-0 size without the 32-bit wrap of the format queries; levelCount times it
   // bounds the bytes of any chain of that many levels.
   const uint64_t bw = d.BlockWidth > 1 ? d.BlockWidth : 1, bh = d.BlockHeight > 1 ? d.BlockHeight : 1;
-  const uint64_t pitch = d.BlockWidth > 1 ? (uint64_t(width) + bw - 1) / bw * d.Size : (uint64_t(width) * d.BitsPerPixel) >> 3;
-  const uint64_t rows = (uint64_t(height) + bh - 1) / bh;
+  const uint64_t pitch = d.BlockWidth > 1 ? (w + bw - 1) / bw * d.Size : (w * d.BitsPerPixel) >> 3;
+  const uint64_t rows = (h + bh - 1) / bh;
   uint64_t bytes = pitch * rows;
   if (bytes < d.MinSize) bytes = d.MinSize;
-  const uint64_t total = bytes * (levelCount > 0 ? levelCount : 1);
+  // Cube faces are laid out 128 bytes apart: leave room for that rounding too.
+  const uint64_t total = (bytes + 128) * (levelCount > 0 ? levelCount : 1);
   // Images keep their size in signed 32-bit integers.
   if (total <= 0xFFFFFFFFull && pitch <= 0xFFFFFFFFull && width <= 0x7FFFFFFFu && height <= 0x7FFFFFFFu) return true;
   os::Printer::logf(ELOG_ERROR, "loading %s: image too large", fileName ? fileName : "");
@@ -116,7 +119,7 @@ class IMappedWholeLoading : public IImageLoader::ITextureDataLoading {
       SourcePitch = t.getPitch(level);
       return true;
     }
-    const uint32_t fileLevels = FileDesc->HasMipmaps ? fullChainLength(FileDesc->Width, FileDesc->Height, FileDesc->Depth) : 1;
+    const uint32_t fileLevels = FileDesc->HasMipmaps ? fullChainLength(FileDesc->Width, FileDesc->Height, FileDepth()) : 1;
     Source = LoadInfo->Buffer + size_t(face) * fileLevelsSize(0, fileLevels) + fileLevelsSize(0, level);
     SourcePitch = fileLevelPitch(level);
     return true;
@@ -142,7 +145,7 @@ class CPerFaceLoading : public IMappedWholeLoading {
     Destination = LoadInfo->Mapped;
     if (!LoadInfo->Buffer) Source = LoadInfo->Mapped;
     const ITexture& t = *LoadInfo->Texture;
-    const uint32_t fileLevels = FileDesc->HasMipmaps ? fullChainLength(FileDesc->Width, FileDesc->Height, FileDesc->Depth) : 1;
+    const uint32_t fileLevels = FileDesc->HasMipmaps ? fullChainLength(FileDesc->Width, FileDesc->Height, FileDepth()) : 1;
     const uint32_t kept = t.hasOnlyClientLevel0() ? 1 : t.getMipmapCount();
     const uint32_t faceFileSize = fileLevelsSize(0, fileLevels);
     for (uint8_t f = 0; f < t.getFaceCount(); ++f) {
@@ -188,7 +191,7 @@ class CPerLevelRemapLoading : public IImageLoader::ITextureDataLoading {
       return false;
     }
     Destination = LoadInfo->Mapped;
-    const uint32_t fileLevels = FileDesc->HasMipmaps ? fullChainLength(FileDesc->Width, FileDesc->Height, FileDesc->Depth) : 1;
+    const uint32_t fileLevels = FileDesc->HasMipmaps ? fullChainLength(FileDesc->Width, FileDesc->Height, FileDepth()) : 1;
     const uint32_t loaded = LevelCount < t.getMipmapCount() ? LevelCount : t.getMipmapCount();
     if (!LoadInfo->Buffer) {
       // The previous face's levels that are in the file but not loaded lie before this face.
@@ -205,6 +208,10 @@ class CPerLevelRemapLoading : public IImageLoader::ITextureDataLoading {
 };
 
 }  // namespace
+
+uint32_t IImageLoader::ITextureDataLoading::FileDepth() const {
+  return FileDesc->Type == ETT_3D ? FileDesc->Depth : 1;
+}
 
 uint32_t IImageLoader::ITextureDataLoading::fileLevelSize(uint8_t level) const {
   const uint32_t pitch = DataInfo->getFilePitch(level);
@@ -268,8 +275,15 @@ bool IImageLoader::ITextureDataLoading::load(io::IReadFile* file, const IDataInf
       LevelCount = t.hasOnlyClientLevel0() ? 1 : t.getMipmapCount();
     }
   }
-  if (!preprocess()) return !Failed;
   const uint8_t levels = LevelCount < t.getMipmapCount() ? LevelCount : t.getMipmapCount();
+  // Levels past the file's chain would be taken from beyond the data read.
+  const uint32_t fileLevels = fileDesc->HasMipmaps ? fullChainLength(fileDesc->Width, fileDesc->Height, FileDepth()) : 1;
+  if (levels > fileLevels) {
+    Failed = true;
+    os::Printer::logf(ELOG_ERROR, "loading %s: read error", nameOf(file));
+    return false;
+  }
+  if (!preprocess()) return !Failed;
   const E_PIXEL_FORMAT textureFormat = t.getPixelFormat();
   for (uint8_t f = 0; f < t.getFaceCount(); ++f) {
     for (uint8_t l = 0; l < levels; ++l) {
@@ -298,7 +312,7 @@ bool IImageLoader::loadTextureData(io::IReadFile*, const boost::intrusive_ptr<IT
 
 bool IImageLoader::loadData(io::IReadFile* file, const IDataInfo& dataInfo, const STextureDesc& fileDesc,
                             const boost::intrusive_ptr<ITexture>& texture) {
-  if (!file || !texture) return false;
+  if (!file || !texture || texture->getMipmapCount() == 0) return false;
   ITexture& t = *texture;
   const E_PIXEL_FORMAT fileFormat = fileDesc.PixelFormat;
   const E_PIXEL_FORMAT textureFormat = t.getPixelFormat();
@@ -321,14 +335,17 @@ bool IImageLoader::loadData(io::IReadFile* file, const IDataInfo& dataInfo, cons
     // Every level of every face that the file layout addresses must lie inside the data read.
     const uint32_t fileLevels = fileDesc.HasMipmaps ? fullChainLength(fileDesc.Width, fileDesc.Height, fileDepth) : 1;
     uint64_t perFace = 0;
+    bool overlapping = false;
     for (uint32_t l = 0; l < fileLevels; ++l) {
       const uint32_t pitch = dataInfo.getFilePitch(static_cast<uint8_t>(l));
+      // Rows closer together than a row's bytes would make the last row reach past its level.
+      if (pitch && pitch < pixel_format::computePitch(fileFormat, shiftedSize(fileDesc.Width, l))) overlapping = true;
       perFace += pitch ? uint64_t(pitch) * shiftedSize(fileDesc.Height, l) * shiftedSize(fileDepth, l)
                        : pixel_format::computeMipmapSizeInBytes(fileFormat, fileDesc.Width, fileDesc.Height, fileDepth,
                                                                 static_cast<uint8_t>(l),
                                                                 fileDesc.Layout == ETL_LINEAR_UNIFORM_PITCH);
     }
-    if (perFace * t.getFaceCount() > dataInfo.getFileDataSize()) {
+    if (overlapping || perFace * t.getFaceCount() > dataInfo.getFileDataSize()) {
       os::Printer::logf(ELOG_ERROR, "loading %s: read error", nameOf(file));
       return false;
     }

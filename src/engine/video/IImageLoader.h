@@ -63,6 +63,8 @@ class IImageLoader : public IReferenceCounted {
     uint32_t fileLevelSize(uint8_t level) const;
     uint32_t fileLevelsSize(uint32_t from, uint32_t to) const;
     uint32_t fileLevelPitch(uint8_t level);
+    // Slices of the file's levels: the description's depth for "3D", else 1.
+    uint32_t FileDepth() const;
 
     io::IReadFile* File = nullptr;
     const IDataInfo* DataInfo = nullptr;
@@ -107,7 +109,7 @@ bool nameContains(const char* fileName, const char* text);
 bool nameEndsIn(const char* fileName, const char* text);
 // Whether an image of the format and size has a byte count that 32 bits hold (levels of a
 // chain of levelCount levels included); logs "loading %s: image too large" when not.
-bool checkImageSize(E_PIXEL_FORMAT format, uint32_t width, uint32_t height, uint32_t levelCount,
+bool checkImageSize(E_PIXEL_FORMAT format, uint64_t width, uint64_t height, uint32_t levelCount,
                     const char* fileName);
 }  // namespace detail
 

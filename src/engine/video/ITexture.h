@@ -32,8 +32,13 @@ struct SAttributeReadWriteOptions;
 namespace video {
 
 class IVideoDriver;
+class CTextureManager;
 
 class ITexture : public IReferenceCounted {
+  // Renames textures (its registry keys point at the name) and unbinds them when the
+  // graphics context is lost.
+  friend class CTextureManager;
+
  public:
   // State flags.
   enum E_STATE : uint8_t {

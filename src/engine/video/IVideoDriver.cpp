@@ -13,6 +13,7 @@
 #include "scene/CAppendMeshBuffer.h"
 #include "video/CMaterial.h"
 #include "video/CPrimitiveStream.h"
+#include "video/CTextureManager.h"
 #include "video/IBatchBaker.h"
 #include "video/CVertexAttributeMap.h"
 #include "video/CVertexStreams.h"
@@ -41,14 +42,27 @@ const char* const* getStringsInternal(E_ORIENTATION*) { return OrientationNames;
 
 namespace detail {
 
-SVideoDriverServiceHooks& videoDriverServiceHooks() {
-  static SVideoDriverServiceHooks hooks = {};
+namespace {
+
+// The texture manager is part of the engine: every driver has one unless it is given one.
+SVideoDriverServiceHooks defaultVideoDriverServiceHooks() {
+  SVideoDriverServiceHooks hooks = {};
+  texturemanager::fillVideoDriverServiceHooks(hooks);
   return hooks;
 }
 
-void resetVideoDriverServiceHooks() { videoDriverServiceHooks() = SVideoDriverServiceHooks(); }
+}  // namespace
+
+SVideoDriverServiceHooks& videoDriverServiceHooks() {
+  static SVideoDriverServiceHooks hooks = defaultVideoDriverServiceHooks();
+  return hooks;
+}
+
+void resetVideoDriverServiceHooks() { videoDriverServiceHooks() = defaultVideoDriverServiceHooks(); }
 
 }  // namespace detail
+
+const char* const IVideoDriver::DynamicLightParameterNamePrefix = "DynamicLight";
 
 IVideoDriver::IVideoDriver(IDevice* device, IShaderManager* shaderManager, CMaterialRendererManager* rendererManager,
                            CTextureManager* textureManager, CGlobalMaterialParameterManager* parameterManager,
@@ -106,6 +120,8 @@ IVideoDriver::IVideoDriver(IDevice* device, IShaderManager* shaderManager, CMate
     OwnsRendererManager = RendererManager != nullptr;
     if (OwnsRendererManager) InternalFlags |= EVDIF_OWNS_RENDERER_MANAGER;
   }
+  ActiveTechniqueMap.Manager = RendererManager;
+  ActiveTechniqueMap.Row = nullptr;
   if (!TextureManager && hooks.createTextureManager) {
     TextureManager = hooks.createTextureManager(this);
     OwnsTextureManager = TextureManager != nullptr;
@@ -267,6 +283,12 @@ boost::intrusive_ptr<ITexture> IVideoDriver::createTexture(const char* name, con
     return nullptr;
   }
   const pixel_format::SPixelFormatDesc& format = pixel_format::getDesc(desc.PixelFormat);
+  if (format.BlockWidth == 0 || format.BlockHeight == 0 || format.BlockDepth == 0) {
+    // An unknown format has no block size to check the dimensions against.
+    os::Printer::logf(ELOG_ERROR, "adding texture %s: pixel format %s not supported", shown,
+                      getPixelFormatName(desc.PixelFormat));
+    return nullptr;
+  }
   if (desc.Width % format.BlockWidth != 0 || desc.Height % format.BlockHeight != 0 ||
       depth % format.BlockDepth != 0) {
     os::Printer::logf(ELOG_ERROR,

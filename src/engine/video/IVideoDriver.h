@@ -164,6 +164,18 @@ class IVideoDriver : public IReferenceCounted {
     virtual void compile() = 0;
   };
 
+  // The globals "DynamicLight0" up to "DynamicLight" and the dynamic light slot count
+  // minus one are registered under this prefix.
+  static const char* const DynamicLightParameterNamePrefix;
+
+  // The active technique map: the renderer manager that owns the map's tables and the row
+  // of one map (its group tables, by group id); a null row means that materials draw with
+  // their own techniques. The driver's own manager and no row at construction.
+  struct SActiveTechniqueMap {
+    CMaterialRendererManager* Manager;
+    const unsigned char* const* Row;
+  };
+
   // The built-in renderer of the force-commit draw (an E_MATERIAL_TYPE value).
   static const unsigned int ForceCommitMaterialType = 16;
 
@@ -349,6 +361,9 @@ class IVideoDriver : public IReferenceCounted {
   scene::CAppendMeshBuffer* getCurrentAppendBuffer() const { return CurrentAppendBuffer; }
   std::size_t getAppendBufferCount() const { return AppendBuffers.size(); }
   const CMaterial* getKeptMaterialCopy() const { return KeptMaterialCopy; }
+  // Drops the batching state kept between draws: the batch baker, the batch material and
+  // the copy of the material batched last.
+  virtual void releaseBatchCache();
 
   virtual bool drawImpl(const boost::intrusive_ptr<const CVertexStreams>& streams, const CPrimitiveStream& primitives,
                         CDriverBinding** binding) = 0;
@@ -392,6 +407,11 @@ class IVideoDriver : public IReferenceCounted {
   const boost::intrusive_ptr<CLight>& getDefaultLight() const { return DefaultLight; }
   uint16_t getFogColorParameterId(unsigned int set) const { return set < 4 ? FogColorIds[set] : 0xffff; }
   uint16_t getSceneAmbientLightParameterId() const { return SceneAmbientLightId; }
+  const SActiveTechniqueMap& getActiveTechniqueMap() const { return ActiveTechniqueMap; }
+  void setActiveTechniqueMap(CMaterialRendererManager* manager, const unsigned char* const* row) {
+    ActiveTechniqueMap.Manager = manager;
+    ActiveTechniqueMap.Row = row;
+  }
 
   // Orientation.
   void setOrientation(E_ORIENTATION orientation);
@@ -508,6 +528,7 @@ class IVideoDriver : public IReferenceCounted {
   uint16_t FogColorIds[4];
   unsigned char InitValue;
   uint16_t SceneAmbientLightId;
+  SActiveTechniqueMap ActiveTechniqueMap;
   uint32_t InternalFlags;
   E_ORIENTATION Orientation;
 

@@ -70,6 +70,11 @@ void IVideoDriver::commitMaterial(CMaterial* material, unsigned char technique,
   clearDirty(*material, technique);
 }
 
+void IVideoDriver::releaseBatchCache() {
+  resetBatchMaterial(nullptr, 255);
+  releaseKeptMaterialCopy();
+}
+
 void IVideoDriver::releaseKeptMaterialCopy() {
   if (KeptMaterialCopy) CMaterial::destroyProcessBufferHeap(KeptMaterialCopy);
   KeptMaterialCopy = nullptr;

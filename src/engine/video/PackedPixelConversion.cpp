@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "video/PixelConversionRows.h"
 #include "video/PixelFormat.h"
 
 namespace strova {
@@ -19,9 +20,13 @@ namespace {
 
 enum E_RULE { ER_SHIFT, ER_REPLICATE, ER_TABLE };
 
-// Shifts of 32 or more give 0, as the kernels rely on.
+// Shifts of 32 or more give 0, as the kernels rely on. The converter keeps its shifts
+// below 64, so that the pixel loops shift 64-bit values without a branch.
 inline uint32_t shr(uint32_t v, uint32_t s) { return s < 32 ? v >> s : 0; }
 inline uint32_t shl(uint32_t v, uint32_t s) { return s < 32 ? v << s : 0; }
+inline uint32_t shr64(uint32_t v, uint8_t s) { return uint32_t(uint64_t(v) >> s); }
+inline uint32_t shl64(uint32_t v, uint8_t s) { return uint32_t(uint64_t(v) << s); }
+inline uint8_t below64(uint32_t s) { return uint8_t(s < 63 ? s : 63); }
 
 struct SChannel {
   uint32_t DestinationMask;
@@ -102,6 +107,10 @@ void setUp(E_PIXEL_FORMAT sourceFormat, E_PIXEL_FORMAT destinationFormat, SConve
     ch.TableShift = uint8_t(16 - m);
     ch.SourceBits = uint8_t(n);
     ch.DestinationBits = uint8_t(m);
+    ch.RightShift = below64(ch.RightShift);
+    ch.LeftShift = below64(ch.LeftShift);
+    ch.SecondRightShift = below64(ch.SecondRightShift);
+    ch.DestinationShift = below64(ch.DestinationShift);
   }
   cv.AlphaFill = ((d.Flags & EF_ALPHA) && !(s.Flags & EF_ALPHA)) ? 0xFFFFFFFFu : 0u;
   const uint32_t sourceGreen = luminance ? s.ChannelBitSize[EC_RED] : s.ChannelBitSize[EC_GREEN];
@@ -124,13 +133,13 @@ uint32_t replicateBits(uint32_t x, uint32_t n, uint32_t m) {
 
 template <int Rule>
 inline uint32_t term(const SChannel& ch, uint32_t p) {
-  if (Rule == ER_SHIFT) return shl(shr(p, ch.RightShift), ch.LeftShift);
+  if (Rule == ER_SHIFT) return shl64(shr64(p, ch.RightShift), ch.LeftShift);
   if (Rule == ER_REPLICATE)
-    return shl(shr(p & ch.SourceMask, ch.RightShift), ch.LeftShift) |
-           shl(shr(p & ch.SecondMask, ch.SecondRightShift), ch.DestinationShift);
-  const uint32_t x = shr(p & ch.SourceMask, ch.RightShift);
-  if (ch.Table && ch.DestinationBits <= 16) return shl(uint32_t(ch.Table[x]) >> ch.TableShift, ch.LeftShift);
-  return shl(replicateBits(x, ch.SourceBits, ch.DestinationBits), ch.LeftShift);
+    return shl64(shr64(p & ch.SourceMask, ch.RightShift), ch.LeftShift) |
+           shl64(shr64(p & ch.SecondMask, ch.SecondRightShift), ch.DestinationShift);
+  const uint32_t x = shr64(p & ch.SourceMask, ch.RightShift);
+  if (ch.Table && ch.DestinationBits <= 16) return shl64(uint32_t(ch.Table[x]) >> ch.TableShift, ch.LeftShift);
+  return shl64(replicateBits(x, ch.SourceBits, ch.DestinationBits), ch.LeftShift);
 }
 
 template <int ColourRule, int AlphaRule>
@@ -151,17 +160,21 @@ inline uint32_t readPixel(const unsigned char* p) {
 
 inline void writePixel(unsigned char* p, uint32_t v, uint32_t bytes) {
   // Little-endian: the low bytes first (three for the three-byte formats).
-  for (uint32_t i = 0; i < bytes; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+  switch (bytes) {
+    case 4:
+      std::memcpy(p, &v, 4);
+      break;
+    case 2: {
+      const uint16_t h = static_cast<uint16_t>(v);
+      std::memcpy(p, &h, 2);
+      break;
+    }
+    default:
+      for (uint32_t i = 0; i < bytes; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+  }
 }
 
-struct SRows {
-  const unsigned char* Source;
-  uint32_t SourcePitch;
-  unsigned char* Destination;
-  uint32_t DestinationPitch;
-  uint32_t Width;
-  uint32_t Height;
-  bool Flip;
+struct SRows : SConversionRows {
   uint32_t SourceBytes;
   uint32_t DestinationBytes;
 };
@@ -175,38 +188,24 @@ void convertRow(const SConverter& cv, const unsigned char* src, unsigned char* d
 }
 
 template <typename S, int ColourRule, int AlphaRule>
-void convertRows(const SConverter& cv, const SRows& r) {
+void convertRows(const SConverter& shared, const SRows& r) {
   if (r.Height == 0) return;
-  if (r.Flip && static_cast<const void*>(r.Source) == static_cast<const void*>(r.Destination)) {
-    // In place upside down: rows in pairs from the outside in, each pixel of the lower row
-    // held while the upper one is written over it.
-    unsigned char* upper = r.Destination;
-    unsigned char* lower = r.Destination + size_t(r.Height - 1) * r.DestinationPitch;
-    while (upper <= lower) {
-      for (uint32_t i = 0; i < r.Width; ++i) {
-        unsigned char* u = upper + size_t(i) * r.SourceBytes;
-        unsigned char* l = lower + size_t(i) * r.SourceBytes;
-        const uint32_t held = convertPixel<ColourRule, AlphaRule>(cv, readPixel<S>(l));
-        writePixel(l, convertPixel<ColourRule, AlphaRule>(cv, readPixel<S>(u)), r.DestinationBytes);
-        writePixel(u, held, r.DestinationBytes);
-      }
-      if (upper == lower) break;
-      upper += r.DestinationPitch;
-      lower -= r.DestinationPitch;
-    }
-    return;
-  }
-  const unsigned char* src = r.Source;
-  unsigned char* dst = r.Flip ? r.Destination + size_t(r.Height - 1) * r.DestinationPitch : r.Destination;
-  for (uint32_t row = 0; row < r.Height; ++row) {
-    // In place without flip each pixel is read whole before it is overwritten.
-    convertRow<S, ColourRule, AlphaRule>(cv, src, dst, r);
-    src += r.SourcePitch;
-    if (r.Flip)
-      dst -= r.DestinationPitch;
-    else
-      dst += r.DestinationPitch;
-  }
+  // A private copy: the pixel writes cannot alias it, so it stays in registers.
+  const SConverter cv = shared;
+  walkConversionRows(
+      r,
+      [cv, &r](unsigned char* upper, unsigned char* lower) {
+        // Each pixel of the lower row is held while the upper one is written over it.
+        for (uint32_t i = 0; i < r.Width; ++i) {
+          unsigned char* u = upper + size_t(i) * r.SourceBytes;
+          unsigned char* l = lower + size_t(i) * r.SourceBytes;
+          const uint32_t held = convertPixel<ColourRule, AlphaRule>(cv, readPixel<S>(l));
+          writePixel(l, convertPixel<ColourRule, AlphaRule>(cv, readPixel<S>(u)), r.DestinationBytes);
+          writePixel(u, held, r.DestinationBytes);
+        }
+      },
+      // In place without flip each pixel is read whole before it is overwritten.
+      [cv, &r](const unsigned char* src, unsigned char* dst) { convertRow<S, ColourRule, AlphaRule>(cv, src, dst, r); });
 }
 
 // The source integer's width for one rule combination.
@@ -233,13 +232,8 @@ bool convertPackedImpl(E_PIXEL_FORMAT sourceFormat, const S* source, uint32_t so
                        uint32_t height, bool flip) {
   SConverter cv;
   setUp(sourceFormat, destinationFormat, cv);
-  const SRows rows = {reinterpret_cast<const unsigned char*>(source),
-                      sourcePitch,
-                      reinterpret_cast<unsigned char*>(destination),
-                      destinationPitch,
-                      width,
-                      height,
-                      flip,
+  const SRows rows = {{reinterpret_cast<const unsigned char*>(source), sourcePitch,
+                       reinterpret_cast<unsigned char*>(destination), destinationPitch, width, height, flip},
                       sizeof(S),
                       getSize(destinationFormat)};
   convertWithRules<S>(cv, rows);

@@ -7,6 +7,7 @@
 #include "core/SScopedEnableProcessBufferHeapExcess.h"
 #include "os/Printer.h"
 #include "video/PackedPixelConversion.h"
+#include "video/PixelConversionRows.h"
 #include "video/PixelFormat.h"
 
 namespace strova {
@@ -15,16 +16,7 @@ namespace pixel_format {
 
 namespace {
 
-struct SRect {
-  const unsigned char* Source;
-  uint32_t SourcePitch;
-  unsigned char* Destination;
-  uint32_t DestinationPitch;
-  uint32_t Width;
-  uint32_t Height;
-  bool Flip;
-  bool InPlace() const { return static_cast<const void*>(Source) == static_cast<const void*>(Destination); }
-};
+typedef SConversionRows SRect;
 
 bool refuse(const char* text) {
   os::Printer::log(text, ELOG_ERROR);
@@ -66,7 +58,7 @@ bool copySameFormat(E_PIXEL_FORMAT format, const SRect& r) {
     // image is 32 bytes, not one 8-byte row of blocks).
     const uint32_t bytes = (d.Flags & EF_COMPRESSED) ? computeSizeInBytes(format, r.Width, r.Height)
                                                      : rows * rowBytes;
-    std::memcpy(r.Destination, r.Source, bytes);
+    if (r.Width && r.Height) std::memcpy(r.Destination, r.Source, bytes);
     return true;
   }
   const unsigned char* src = r.Source;
@@ -109,47 +101,32 @@ bool decompress(E_PIXEL_FORMAT sourceFormat, E_PIXEL_FORMAT destinationFormat, c
   return ok;
 }
 
-// Runs a per-pixel function over the rows: top to bottom into the destination rows in
-// order or, flipped, from the last; in place and flipped, rows pair up from the outside in
-// and each pixel of the lower row is converted before the upper one overwrites it.
+// Runs a per-pixel function over the rows in the order walkConversionRows gives; each
+// pixel is copied out before it is converted, so a row may be converted onto itself.
 template <typename F>
 void forEachPixel(const SRect& r, uint32_t sourceBytes, uint32_t destinationBytes, F convertPixel) {
-  if (r.Height == 0) return;
-  if (r.InPlace() && r.Flip) {
-    unsigned char held[16];
-    unsigned char* upper = r.Destination;
-    unsigned char* lower = r.Destination + size_t(r.Height - 1) * r.DestinationPitch;
-    while (upper <= lower) {
-      for (uint32_t i = 0; i < r.Width; ++i) {
-        unsigned char* u = upper + size_t(i) * sourceBytes;
-        unsigned char* l = lower + size_t(i) * sourceBytes;
-        unsigned char lowerCopy[16], upperCopy[16];
-        std::memcpy(lowerCopy, l, sourceBytes);
-        std::memcpy(upperCopy, u, sourceBytes);
-        convertPixel(lowerCopy, held);
-        convertPixel(upperCopy, l);
-        std::memcpy(u, held, destinationBytes);
-      }
-      if (upper == lower) break;
-      upper += r.DestinationPitch;
-      lower -= r.DestinationPitch;
-    }
-    return;
-  }
-  const unsigned char* src = r.Source;
-  unsigned char* dst = r.Flip ? r.Destination + size_t(r.Height - 1) * r.DestinationPitch : r.Destination;
-  for (uint32_t row = 0; row < r.Height; ++row) {
-    for (uint32_t i = 0; i < r.Width; ++i) {
-      unsigned char copy[16];
-      std::memcpy(copy, src + size_t(i) * sourceBytes, sourceBytes);
-      convertPixel(copy, dst + size_t(i) * destinationBytes);
-    }
-    src += r.SourcePitch;
-    if (r.Flip)
-      dst -= r.DestinationPitch;
-    else
-      dst += r.DestinationPitch;
-  }
+  unsigned char held[16];
+  walkConversionRows(
+      r,
+      [&](unsigned char* upper, unsigned char* lower) {
+        for (uint32_t i = 0; i < r.Width; ++i) {
+          unsigned char* u = upper + size_t(i) * sourceBytes;
+          unsigned char* l = lower + size_t(i) * sourceBytes;
+          unsigned char lowerCopy[16], upperCopy[16];
+          std::memcpy(lowerCopy, l, sourceBytes);
+          std::memcpy(upperCopy, u, sourceBytes);
+          convertPixel(lowerCopy, held);
+          convertPixel(upperCopy, l);
+          std::memcpy(u, held, destinationBytes);
+        }
+      },
+      [&](const unsigned char* src, unsigned char* dst) {
+        for (uint32_t i = 0; i < r.Width; ++i) {
+          unsigned char copy[16];
+          std::memcpy(copy, src + size_t(i) * sourceBytes, sourceBytes);
+          convertPixel(copy, dst + size_t(i) * destinationBytes);
+        }
+      });
 }
 
 // Same component type, whole elements in another order (or fewer of them).
@@ -166,6 +143,36 @@ bool swizzle(E_PIXEL_FORMAT sourceFormat, E_PIXEL_FORMAT destinationFormat, cons
   // A source index past the source pixel (never in the format table) reads element 0.
   for (uint32_t j = 0; j < channels; ++j)
     if ((table[j] + 1u) * element > s.Size) table[j] = 0;
+  if (element == 1 && !(r.InPlace() && r.Flip)) {
+    // Byte elements between buffers or in place without flip: whole rows at a time, each
+    // pixel read completely before it is written.
+    const uint32_t sourceBytes = s.Size;
+    const unsigned char* src = r.Source;
+    unsigned char* dst = r.Flip && r.Height ? r.Destination + size_t(r.Height - 1) * r.DestinationPitch : r.Destination;
+    for (uint32_t row = 0; row < r.Height; ++row) {
+      if (channels == 4 && sourceBytes == 4) {
+        for (uint32_t i = 0; i < r.Width; ++i) {
+          const unsigned char* in = src + size_t(i) * 4;
+          const unsigned char a = in[table[0]], b = in[table[1]], c = in[table[2]], d = in[table[3]];
+          unsigned char* out = dst + size_t(i) * 4;
+          out[0] = a, out[1] = b, out[2] = c, out[3] = d;
+        }
+      } else {
+        for (uint32_t i = 0; i < r.Width; ++i) {
+          unsigned char pixel[4];
+          const unsigned char* in = src + size_t(i) * sourceBytes;
+          for (uint32_t j = 0; j < channels; ++j) pixel[j] = in[table[j]];
+          std::memcpy(dst + size_t(i) * channels, pixel, channels);
+        }
+      }
+      src += r.SourcePitch;
+      if (r.Flip)
+        dst -= r.DestinationPitch;
+      else
+        dst += r.DestinationPitch;
+    }
+    return true;
+  }
   forEachPixel(r, s.Size, channels * element, [&](const unsigned char* in, unsigned char* out) {
     for (uint32_t j = 0; j < channels; ++j) std::memcpy(out + j * element, in + table[j] * element, element);
   });

@@ -1,6 +1,7 @@
 #include "video/TextureUtilities.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -32,6 +33,25 @@ SLevel0 level0(const ITexture& t) {
 }
 
 bool served(const ITexture& t) { return t.getPixelFormat() == EPF_A1R5G5B5 || t.getPixelFormat() == EPF_A8R8G8B8; }
+
+void logMaking(const char* format, const char* making) {
+  char line[128];
+  std::snprintf(line, sizeof(line), format, making);
+  os::Printer::log(line, ELOG_ERROR);
+}
+
+// `making` names the result in the log line ("normal map", "color key channel").
+bool editable(const ITexture& t, const char* making) {
+  if (served(t)) return true;
+  logMaking("Error: Unsupported texture color format for making %s.", making);
+  return false;
+}
+
+bool locked(const SMapTextureWrite& mapping, const char* making) {
+  if (mapping.Data) return true;
+  logMaking("Could not lock texture for making %s.", making);
+  return false;
+}
 
 uint32_t load(const unsigned char* p, uint32_t bytes) {
   uint32_t v = 0;
@@ -65,16 +85,9 @@ void applyKey(unsigned char* data, const SLevel0& l, bool argb, uint32_t key) {
 }  // namespace
 
 void makeNormalMapTexture(const boost::intrusive_ptr<ITexture>& texture, float amplitude) {
-  if (!texture) return;
-  if (!served(*texture)) {
-    os::Printer::log("Error: Unsupported texture color format for making normal map.", ELOG_ERROR);
-    return;
-  }
+  if (!texture || !editable(*texture, "normal map")) return;
   SMapTextureWrite mapping(texture);
-  if (!mapping.Data) {
-    os::Printer::log("Could not lock texture for making normal map.", ELOG_ERROR);
-    return;
-  }
+  if (!locked(mapping, "normal map")) return;
   const bool argb = texture->getPixelFormat() == EPF_A8R8G8B8;
   const SLevel0 l = level0(*texture);
   const float w = float(texture->getWidth()), h = float(texture->getHeight());
@@ -115,16 +128,9 @@ void makeNormalMapTexture(const boost::intrusive_ptr<ITexture>& texture, float a
 }
 
 void makeColorKeyTexture(const boost::intrusive_ptr<ITexture>& texture, SColor colour) {
-  if (!texture) return;
-  if (!served(*texture)) {
-    os::Printer::log("Error: Unsupported texture color format for making color key channel.", ELOG_ERROR);
-    return;
-  }
+  if (!texture || !editable(*texture, "color key channel")) return;
   SMapTextureWrite mapping(texture);
-  if (!mapping.Data) {
-    os::Printer::log("Could not lock texture for making color key channel.", ELOG_ERROR);
-    return;
-  }
+  if (!locked(mapping, "color key channel")) return;
   const bool argb = texture->getPixelFormat() == EPF_A8R8G8B8;
   const uint32_t key = argb ? 0xFFu | (colour.getRed() << 8) | (colour.getGreen() << 16) | (colour.getBlue() << 24)
                             : ((colour.getRed() >> 3) << 10) | ((colour.getGreen() >> 3) << 5) | (colour.getBlue() >> 3);
@@ -132,20 +138,13 @@ void makeColorKeyTexture(const boost::intrusive_ptr<ITexture>& texture, SColor c
 }
 
 void makeColorKeyTexture(const boost::intrusive_ptr<ITexture>& texture, core::position2d<int> position) {
-  if (!texture) return;
-  if (!served(*texture)) {
-    os::Printer::log("Error: Unsupported texture color format for making color key channel.", ELOG_ERROR);
-    return;
-  }
+  if (!texture || !editable(*texture, "color key channel")) return;
   // A position outside level 0 names no texel: nothing changes.
   if (position.X < 0 || position.Y < 0 || uint32_t(position.X) >= texture->getWidth() ||
       uint32_t(position.Y) >= texture->getHeight())
     return;
   SMapTextureWrite mapping(texture);
-  if (!mapping.Data) {
-    os::Printer::log("Could not lock texture for making color key channel.", ELOG_ERROR);
-    return;
-  }
+  if (!locked(mapping, "color key channel")) return;
   const bool argb = texture->getPixelFormat() == EPF_A8R8G8B8;
   const SLevel0 l = level0(*texture);
   const unsigned char* data = static_cast<const unsigned char*>(mapping.Data);

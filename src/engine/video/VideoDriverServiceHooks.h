@@ -37,7 +37,8 @@ struct SVideoDriverServiceHooks {
 };
 
 SVideoDriverServiceHooks& videoDriverServiceHooks();
-// For tests: every entry back to null.
+// For tests: every entry back to its default: the texture manager's entries are the
+// engine's own (CTextureManager.h), the others null.
 void resetVideoDriverServiceHooks();
 
 }  // namespace detail

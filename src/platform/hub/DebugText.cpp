@@ -3,7 +3,9 @@
 #include <deque>
 #include <string>
 
+#include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
+#include "video/IVideoDriver.h"
 
 namespace {
 
@@ -47,7 +49,8 @@ void PrintScreen(const char* text, int x, int y, ePrintColor colour) {
 void PrintScreenDraw() {
   std::deque<sPrintScreenDebug>& queue = PrintScreenMsg();
   if (queue.empty()) return;
-  seam::Video().beginScene2D();
+  strova::video::IVideoDriver* driver = GetGameDriver();
+  if (driver) driver->beginScene2D();
   uint32_t colour = kPrintColours[PRINT_COLOR_BLACK];
   while (!queue.empty()) {
     sPrintScreenDebug line = queue.front();
@@ -56,7 +59,7 @@ void PrintScreenDraw() {
     if (line.colour >= PRINT_COLOR_BLACK && line.colour <= PRINT_COLOR_CYAN) colour = kPrintColours[line.colour];
     seam::Font().draw(line.text.c_str(), line.x, line.y, 0, 0, colour, false, false);
   }
-  seam::Video().endScene2D();
+  if (driver) driver->endScene2D();
 }
 
 int PrintScreenPending() { return static_cast<int>(PrintScreenMsg().size()); }

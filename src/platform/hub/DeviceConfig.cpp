@@ -1,8 +1,9 @@
 #include "platform/hub/DeviceConfig.h"
 
-#include "platform/hub/AppStatics.h"
+#include "platform/Application.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
+#include "platform/Application.h"
+#include "video/IVideoDriver.h"
 
 namespace {
 // Low-end (A) and high-end (B) car distance thresholds.
@@ -87,7 +88,7 @@ void DeviceConfig::ResetForTests() {
 }
 
 void DeviceConfig::SetupGameForDevice() {
-  s_DeviceType = seam::Application().DriverType() == 1 ? 2 : 1;
+  s_DeviceType = Application::m_DriverType == 1 ? 2 : 1;
   if (Game::s_pInstance) Game::s_pInstance->m_deviceType = s_DeviceType;
 
   const DeviceConfigRow& row = aDeviceTable[s_DeviceType];
@@ -120,12 +121,16 @@ void DeviceConfig::SetupGameForDevice() {
 
   int width = 0;
   int height = 0;
-  seam::Video().getCurrentRenderTargetSize(&width, &height);
+  strova::video::IVideoDriver* driver = GetGameDriver();
+  if (const strova::video::IRenderTarget* target = driver ? driver->getCurrentRenderTarget() : nullptr) {
+    width = target->getSize().Width;
+    height = target->getSize().Height;
+  }
   if (width <= 480 && height <= 320) {
     s_isLowResScreen = true;
-    AppStatics::m_CheckForMipmap = true;
+    Application::m_CheckForMipmap = true;
   } else {
-    AppStatics::m_CheckForMipmap = s_isLowResScreen;
+    Application::m_CheckForMipmap = s_isLowResScreen;
   }
 }
 

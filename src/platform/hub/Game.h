@@ -1,17 +1,22 @@
 // The game hub: the one object through which every part of the game reaches its
-// neighbours. This file holds what the hub offers without its engine device: the
-// statics, the race settings and description, the menu requests, the race types, the
-// clocks, date and time formatting, orientation, the input forwarding to the state stack,
-// the current scene pointer and the getters of the shell's own managers. The hub's
-// construction (engine device, managers), Init, teardown and its per-frame GameUpdate and
-// GameRender come with the engine device.
+// neighbours. It creates and owns the engine device and the game's managers, runs one
+// game update and one game render per frame, and offers the statics, the race settings
+// and description, the menu requests, the race types, the clocks, date and time
+// formatting, orientation, the input forwarding to the state stack, the current scene
+// pointer and the getters of the managers.
 //
+//   Game::CreateGame();                 // the device (the application receives its
+//   Game::s_pInstance->Init();          // events) and the managers; then the data
+//   Game::s_pInstance->GameUpdate(dt);  // once a frame: input, state stack, music
+//   Game::s_pInstance->GameRender();    // once a frame: beginScene ... endScene
 //   Game::SetCurrentMenu(MENU_MAIN_FRONT_END, false);  // deferred to the next frame
-//   Game::s_pInstance->SetRaceType(raceType, -1);
-//   Game::GetStateStack()->DoStateChange();
+//   Game::DestroyGame();                // managers, scene, device, in a fixed order
 //
+// The managers of subsystems that live elsewhere are reached through HubSeams.h.
 // Render thread only, except the touch queue of the TouchScreen base.
 #pragma once
+
+#include <cstddef>
 
 #include "core/SAllocator.h"
 #include "platform/hub/GameTypes.h"
@@ -21,6 +26,16 @@
 class StateStack;
 class Accelerometer;
 class Gyroscope;
+namespace strova {
+class IDevice;
+class IEventReceiver;
+namespace scene {
+class CSceneManager;
+}
+namespace video {
+class IVideoDriver;
+}
+}  // namespace strova
 
 class Game : public TouchScreen, public GamePadManager {
  public:
@@ -32,6 +47,24 @@ class Game : public TouchScreen, public GamePadManager {
     int driftObjective = 0;
     int collectorObjective = 0;
   };
+
+  // Creation deletes a hub that exists first; the constructor sets s_pInstance.
+  static void CreateGame();
+  static void DestroyGame();
+  Game();
+  ~Game() override;
+  static void* operator new(size_t size) noexcept;
+  static void operator delete(void* block) noexcept;
+
+  // The second stage of start-up: menu registry, data folder, archives, packs, first menu.
+  bool Init();
+  // dt: the real frame time in ms. The state stack's update result.
+  bool GameUpdate(int dt);
+  // One frame of drawing between the driver's beginScene and endScene.
+  void GameRender();
+  bool CleanUp();
+  // The application object as the engine's event receiver.
+  static strova::IEventReceiver* GetApp();
 
   // Both forward to the state stack.
   void OnTouch(eTouchEvents event, int x, int y, int controllerId) override;
@@ -106,6 +139,8 @@ class Game : public TouchScreen, public GamePadManager {
   RaceInfo m_raceInfo;
   int m_gameTime = 0;  // ms, the sum of all real frame times
   BaseScene* m_pScene = nullptr;
+  strova::IDevice* m_pDevice = nullptr;  // one reference held; null when it could not be made
+  strova::scene::CSceneManager* m_pSceneManager = nullptr;  // the device's
   eInterfaceOrient m_interfaceOrient = eInterfaceOrient(0);
   int m_selectedTrack = -1;
   // Race settings; pairs are (cars of control type 1, the other cars).
@@ -114,6 +149,7 @@ class Game : public TouchScreen, public GamePadManager {
   int m_lives[2] = {1, 1};
   int m_laps = 3;
   int m_secondCount[2] = {1, 5};
+  PostEffects* m_pPostEffects = nullptr;  // only with driver type 1
   bool m_orientationLocked = false;
   bool m_showFPS = false;
   int m_warningCode = -1;
@@ -121,6 +157,13 @@ class Game : public TouchScreen, public GamePadManager {
   int m_deviceType = -1;
   bool m_trackPreviewShown = false;
 };
+
+// The hub's engine device, and its video driver; null without a hub or device.
+strova::IDevice* GetGameDevice();
+strova::video::IVideoDriver* GetGameDriver();
+
+// Tests: destroys the hub and puts the hub's statics back to their load-time values.
+void GameResetForTests();
 
 // Automatic start of a network race (host 1 hosts the room); nothing in the game calls it.
 void autoStartGame(int host, const char* roomName);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/file/AFile.h"
-#include "platform/hub/AppStatics.h"
+#include "platform/Application.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/GameAssert.h"
@@ -13,6 +13,7 @@
 #include "platform/input/Gyroscope.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
+#include "video/IVideoDriver.h"
 
 Game* Game::s_pInstance = nullptr;
 int Game::s_nTrueDT = 0;
@@ -28,6 +29,23 @@ bool Game::EnableRaceSWF = true;
 bool Game::EnableAnimateNotVisible = true;
 bool Game::EnableTransparentRoadNodes = true;
 bool Game::EnableSolidRoadNodes = true;
+
+void GameResetForTests() {
+  Game::DestroyGame();
+  Game::s_nTrueDT = 0;
+  Game::s_nSlowMotion = 1;
+  Game::NATIVE_SCREEN_WIDTH = 480;
+  Game::NATIVE_SCREEN_HEIGHT = 320;
+  Game::m_numberOfOpponents = 5;
+  Game::m_defaultCarID = 42;
+  Game::m_defaultTrackID = 1;
+  Game::EnableMirroredCar = true;
+  Game::EnableTrails = true;
+  Game::EnableRaceSWF = true;
+  Game::EnableAnimateNotVisible = true;
+  Game::EnableTransparentRoadNodes = true;
+  Game::EnableSolidRoadNodes = true;
+}
 
 namespace {
 
@@ -102,12 +120,12 @@ void autoStartGame(int host, const char* roomName) {
     seam::Application().SetAutoStartFlag();
     seam::Profiles().SaveCurrentProfile();
   }
-  AppStatics::m_autoStartGameIsHost = host == 1;
-  AppStatics::m_autoStartDontShowWIFIWarningMessage = false;
-  AppStatics::m_autoStartGame = true;
-  AppStatics::m_autoStartGameStarted = false;
-  std::memset(AppStatics::m_autoStartRoomName, 0, sizeof(AppStatics::m_autoStartRoomName));
-  if (roomName) std::strncpy(AppStatics::m_autoStartRoomName, roomName, sizeof(AppStatics::m_autoStartRoomName) - 1);
+  Application::m_autoStartGameIsHost = host == 1;
+  Application::m_autoStartDontShowWIFIWarningMessage = false;
+  Application::m_autoStartGame = true;
+  Application::m_autoStartGameStarted = false;
+  std::memset(Application::m_autoStartRoomName, 0, sizeof(Application::m_autoStartRoomName));
+  if (roomName) std::strncpy(Application::m_autoStartRoomName, roomName, sizeof(Application::m_autoStartRoomName) - 1);
   if (Game::GetCurrentState() && !IsCurrentState("GS_Race") && !IsCurrentState("GS_MenuMain")) {
     Game::CloseMenu(eMenus(8));
   }
@@ -222,7 +240,9 @@ int Game::GetCurrentSingleUserAction(eGamePadActions action) {
 
 void Game::OnOrientationChange(eInterfaceOrient orientation) {
   m_interfaceOrient = orientation;
-  seam::Video().setOrientation(FromUIOrientToOrthoOrient(orientation));
+  if (strova::video::IVideoDriver* driver = GetGameDriver()) {
+    driver->setOrientation(static_cast<strova::video::E_ORIENTATION>(FromUIOrientToOrthoOrient(orientation)));
+  }
 }
 
 int Game::FromUIOrientToOrthoOrient(eInterfaceOrient orientation) {

@@ -1,12 +1,18 @@
 // The hub's input forwarding to the state stack and the current menu scene.
 #include <cstring>
 
+#include <android/log.h>
+
+#include "IDevice.h"
+#include "io/IFileSystem.h"
 #include "platform/file/DataFolder.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
 
 void Game::OnTouch(eTouchEvents event, int x, int y, int controllerId) {
+  __android_log_print(ANDROID_LOG_VERBOSE, "Touch", "%d (%d, %d) controller %d", static_cast<int>(event), x, y,
+                      controllerId);
   GetStateStack()->HandleTouch(event, x, y, controllerId);
 }
 
@@ -35,7 +41,21 @@ bool Game::LoadScene() {
   return m_pScene ? seam::Scenes().SceneCreateCamera(m_pScene) : false;
 }
 
-void Game::FileSystemResetWorkingDirectory() { seam::Files().changeWorkingDirectoryTo(GetDataFolder()); }
+namespace {
+
+strova::io::IFileSystem* FileSystem() {
+  strova::IDevice* device = GetGameDevice();
+  return device ? device->getFileSystem() : nullptr;
+}
+
+bool ChangeWorkingDirectory(const char* folder) {
+  strova::io::IFileSystem* files = FileSystem();
+  return files && files->changeWorkingDirectoryTo(folder);
+}
+
+}  // namespace
+
+void Game::FileSystemResetWorkingDirectory() { ChangeWorkingDirectory(GetDataFolder()); }
 
 namespace {
 
@@ -68,7 +88,7 @@ strova::core::vector<strova::core::stringc> Game::GetResourceFileList(const char
     path += "/";
   }
   // A failed change leaves the list empty and the working directory as it was.
-  if (!seam::Files().changeWorkingDirectoryTo(path.c_str())) return list;
+  if (!ChangeWorkingDirectory(path.c_str())) return list;
   const char* kind = extension ? extension : "";
   if (std::strcmp(kind, ".car") == 0) {
     for (int i = 0; i < seam::Cars().GetCarPackCount(); ++i) {
@@ -79,6 +99,6 @@ strova::core::vector<strova::core::stringc> Game::GetResourceFileList(const char
   } else if (std::strcmp(kind, ".track") == 0) {
     for (const char* pack : kTrackPacks) list.push_back(pack);
   }
-  seam::Files().changeWorkingDirectoryTo(GetDataFolder());
+  ChangeWorkingDirectory(GetDataFolder());
   return list;
 }

@@ -20,6 +20,8 @@ class BaseState;
 class GP_Base;
 class BaseScene;
 class GS_Race;
+class RaceCar;
+class PostEffects;
 
 // The Flash side's records that states and pages pass along. The Flash wrapper names them
 // VivozuVE::Event and swfcore::FlashFX::Data; they are these namespace-level records, so

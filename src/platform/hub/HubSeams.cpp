@@ -1,36 +1,73 @@
 #include "platform/hub/HubSeams.h"
 
+#include "menu/MenuData.h"
+
 namespace seam {
 
-int MenuData::aMenuData(int, int) { return 0; }
+// The menu table and the registry are the game's own; tests may install other rows.
+int MenuData::aMenuData(int menu, int column) {
+  const sMenuData& row = GetMenuData(menu);
+  switch (column) {
+    case 0: return row.racePhase;
+    case 1: return row.state;
+    case 2: return row.page;
+    case 4: return row.cameraRow;
+    case 5: return row.flashConfigRow;
+    case 6: return row.selectableConfigRow;
+    case 8: return row.locked ? 1 : 0;
+    default: return 0;
+  }
+}
 
-const char* MenuData::aMenuDataText(int, int column) { return column == 3 ? "NO_LOADED_SCENE" : ""; }
+const char* MenuData::aMenuDataText(int menu, int column) {
+  const sMenuData& row = GetMenuData(menu);
+  return column == 3 ? row.sceneFile : column == 7 ? row.param : nullptr;
+}
 
-BaseState* MenuData::aStateInfoData(int) { return nullptr; }
+BaseState* MenuData::aStateInfoData(int row) { return GetStateInfoState(row); }
 
-bool MenuData::aStateInfoPush(int) { return false; }
+bool MenuData::aStateInfoPush(int row) { return GetStateInfoPush(row); }
 
-GP_Base* MenuData::aGameplayInfoData(int) { return nullptr; }
+GP_Base* MenuData::aGameplayInfoData(int row) { return GetGameplayInfo(row); }
+
+void MenuData::MenuDataInit() { sMenuData::MenuDataInit(); }
+
+void MenuData::MenuDataRelease() { sMenuData::MenuDataRelease(); }
+
+const char* HubManagerName(eHubManager manager) {
+  static const char* const names[HM_COUNT] = {
+      "T_SWFManager",   "FlashDataBase",      "RayCastManager", "ScriptManager",   "TrophyManager",
+      "NavLineManager", "TrafficManager",     "SoundManager",   "CWeatherManager", "IOManager",
+      "ProfileManager", "SceneObjectManager", "CarManager",     "CMinimapManager", "RaceManager",
+      "SponsorMng",     "TuningManager",      "DecalsManager",  "TrackManager",    "EventManager",
+      "CareerManager",
+  };
+  return manager >= 0 && manager < HM_COUNT ? names[manager] : "";
+}
 
 // Each neighbour: the installed implementation, else a neutral one.
-#define KESTR_SEAM(Type, getter, setter)            \
-  namespace {                                       \
-  Type* s_installed##Type = nullptr;                \
-  }                                                 \
-  Type& getter() {                                  \
-    static Type neutral;                            \
+#define KESTR_SEAM(Type, getter, setter)                     \
+  namespace {                                                \
+  Type* s_installed##Type = nullptr;                         \
+  }                                                          \
+  Type& getter() {                                           \
+    static Type neutral;                                     \
     return s_installed##Type ? *s_installed##Type : neutral; \
-  }                                                 \
+  }                                                          \
   void setter(Type* seam) { s_installed##Type = seam; }
 
 KESTR_SEAM(MenuData, Menus, SetMenus)
+KESTR_SEAM(FlashFileData, FlashFiles, SetFlashFiles)
 KESTR_SEAM(SWFManager, SWF, SetSWFManager)
 KESTR_SEAM(VivozuVE, Movie, SetMovie)
 KESTR_SEAM(Loading, LoadingScreen, SetLoading)
 KESTR_SEAM(Scene, Scenes, SetScenes)
 KESTR_SEAM(SceneManager, SceneMgr, SetSceneManager)
-KESTR_SEAM(VideoDriver, Video, SetVideo)
+KESTR_SEAM(SceneNodes, Nodes, SetNodes)
+KESTR_SEAM(ResFactory, ResFactories, SetResFactory)
+KESTR_SEAM(TextureManager, Textures, SetTextures)
 KESTR_SEAM(GuiFont, Font, SetFont)
+KESTR_SEAM(PostEffectChain, PostFX, SetPostEffects)
 KESTR_SEAM(Fade, Fades, SetFades)
 KESTR_SEAM(Sound, Sounds, SetSounds)
 KESTR_SEAM(FlashDataBase, FlashDB, SetFlashDB)
@@ -38,21 +75,29 @@ KESTR_SEAM(EventManager, Events, SetEvents)
 KESTR_SEAM(StringManager, Strings, SetStrings)
 KESTR_SEAM(Profile, Profiles, SetProfiles)
 KESTR_SEAM(Race, Races, SetRaces)
-KESTR_SEAM(FileSystem, Files, SetFiles)
+KESTR_SEAM(MenuMain, MainMenu, SetMainMenu)
 KESTR_SEAM(CarManager, Cars, SetCars)
+KESTR_SEAM(Managers, HubManagers, SetManagers)
+KESTR_SEAM(Online, Onlines, SetOnline)
+KESTR_SEAM(Network, Networks, SetNetwork)
+KESTR_SEAM(Promotion, Promotions, SetPromotion)
 KESTR_SEAM(App, Application, SetApplication)
 
 #undef KESTR_SEAM
 
 void ResetAll() {
   SetMenus(nullptr);
+  SetFlashFiles(nullptr);
   SetSWFManager(nullptr);
   SetMovie(nullptr);
   SetLoading(nullptr);
   SetScenes(nullptr);
   SetSceneManager(nullptr);
-  SetVideo(nullptr);
+  SetNodes(nullptr);
+  SetResFactory(nullptr);
+  SetTextures(nullptr);
   SetFont(nullptr);
+  SetPostEffects(nullptr);
   SetFades(nullptr);
   SetSounds(nullptr);
   SetFlashDB(nullptr);
@@ -60,8 +105,12 @@ void ResetAll() {
   SetStrings(nullptr);
   SetProfiles(nullptr);
   SetRaces(nullptr);
-  SetFiles(nullptr);
+  SetMainMenu(nullptr);
   SetCars(nullptr);
+  SetManagers(nullptr);
+  SetOnline(nullptr);
+  SetNetwork(nullptr);
+  SetPromotion(nullptr);
   SetApplication(nullptr);
 }
 

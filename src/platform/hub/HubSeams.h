@@ -1,44 +1,73 @@
-// The calls that the shell makes into neighbours that are built elsewhere: the engine's
-// video driver and GUI font, the game's scene manager and scenes, the Flash manager and
-// the HUD movie, the menu table and registry, the loading screen, the screen fade, the
-// sound manager, the Flash data base, the event table, the strings, the profile, the race
-// state and the application object. Each neighbour is one small interface named after
-// the calls made to it; whoever builds the neighbour installs an implementation:
+// The calls that the shell (the application object, the hub, the states) makes into
+// neighbours that are built elsewhere: the managers of the career, the scenes and the
+// sound, the menu table and registry, the Flash manager and its movies, the loading
+// screen, the screen fade, the game's scene manager and resource factory, the engine's
+// scene nodes, texture manager and GUI, the post-effect chain, the multiplayer core and
+// network play, and the promotion overlay. Each neighbour is one small interface named
+// after the calls made to it; whoever builds the neighbour installs an implementation:
 //
 //   seam::SetSWFManager(&theFlashManager);   // ...
-//   seam::SWFManager().SWFLoad();            // the shell's call site
+//   seam::SWF().SWFLoad();                   // the shell's call site
 //   seam::ResetAll();                        // tests: back to the neutral defaults
 //
 // With nothing installed every call is skipped and answers a neutral value (0, false,
-// null, an empty text, "NO_LOADED_SCENE"). Render thread only.
+// null, an empty text, "NO_LOADED_SCENE"); only the menu table answers from the game's
+// own table. What the engine device, the video driver, the file system, the state stack,
+// the input objects and the device settings offer is called directly, never through here. Render thread only.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/hub/GameTypes.h"
 #include "platform/input/GamePadManager.h"
 #include "platform/input/TouchScreen.h"
 
+namespace strova {
+struct SEvent;
+namespace scene {
+class CSceneManager;
+}
+}  // namespace strova
+
 namespace seam {
 
-// The menu table aMenuData and the registry's state and page tables (sMenuData).
+// The menu table aMenuData and the registry's state and page tables (sMenuData), as the
+// shell reads them. Unlike the other neighbours these are built: with nothing installed
+// the calls answer from the game's own table and registry (menu/MenuData.h); tests
+// install rows of their own.
 class MenuData {
  public:
   virtual ~MenuData() {}
   // Integer columns: 0 race kind, 1 state row, 2 page row, 4 camera row, 5 Flash
-  // configuration row, 8 lock byte.
+  // configuration row, 6 selectable objects row, 8 lock byte.
   virtual int aMenuData(int menu, int column);
-  // Text columns: 3 the scene file name, 7 the parameter string.
+  // Text columns: 3 the scene file name, 7 the parameter string (null when none).
   virtual const char* aMenuDataText(int menu, int column);
   virtual BaseState* aStateInfoData(int row);
   virtual bool aStateInfoPush(int row);
   virtual GP_Base* aGameplayInfoData(int row);
+  // sMenuData::MenuDataInit and MenuDataRelease: the states and pages are made and freed.
+  virtual void MenuDataInit();
+  virtual void MenuDataRelease();
+};
+
+// The Flash file table aFlashFileData.
+class FlashFileData {
+ public:
+  virtual ~FlashFileData() {}
+  // Every row whose render-target width is above 511 gets half that width.
+  virtual void HalveWideRenderTargets() {}
+  // The SWF file name of a row (9 "loading.swf", 10 "loading2_IPAD.swf"), null when none.
+  virtual const char* FileName(int /*row*/) { return nullptr; }
 };
 
 // The Flash file manager T_SWFManager.
 class SWFManager {
  public:
   virtual ~SWFManager() {}
+  virtual void SWFInit() {}
+  virtual void SWFUninit() {}
   virtual void SWFLoad() {}
   virtual void SWFUnLoad(bool) {}
   virtual bool SWFUpdate(int) { return false; }
@@ -51,9 +80,13 @@ class SWFManager {
   virtual void OnTransitionCamAnimEnd() {}
   // A loaded movie of the Flash file table (8 is the HUD), null when not loaded.
   virtual void* GetFxByByFlashFile(int) { return nullptr; }
+  // An ActionScript function with string arguments, on a path of a Flash file's movie.
+  virtual void SWFInvokeASCallback(int /*flashFile*/, const char* /*path*/, const char* /*function*/,
+                                   const char* const* /*args*/, int /*count*/) {}
 };
 
-// The Flash movie wrapper VivozuVE, for a movie that GetFxByByFlashFile answered.
+// The Flash movie wrapper VivozuVE (FlashFX): the loaded movies that GetFxByByFlashFile
+// answers, and the resume screen's own movie object, which lives for the whole process.
 class VivozuVE {
  public:
   virtual ~VivozuVE() {}
@@ -66,6 +99,17 @@ class VivozuVE {
   virtual void GetController(void*, int, int* x, int* y) { *x = 0; *y = 0; }
   // The movie's root width and height.
   virtual void GetRootSize(void*, float* width, float* height) { *width = 0; *height = 0; }
+
+  // The resume screen's movie object, null when the Flash side is missing.
+  virtual void* ResumeMovie() { return nullptr; }
+  virtual void Load(void* /*movie*/, const char* /*file*/) {}
+  virtual void SetViewport(void*, int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
+  virtual void Update(void*, int /*ms*/, bool) {}
+  virtual void Render(void*) {}
+  virtual void InvokeASCallback(void*, const char* /*path*/, const char* /*function*/, const char* const* /*args*/,
+                                int /*count*/) {}
+  virtual void SetText(void*, const char* /*path*/, const char* /*text*/, bool /*html*/) {}
+  virtual void Unload(void*) {}
 };
 
 // The loading screen.
@@ -98,34 +142,80 @@ class Scene {
   virtual void Camera_Update(BaseScene*, int) {}
 };
 
-// The game's scene manager CustomSceneManager.
+// The game's scene manager CustomSceneManager (the engine device's scene manager).
 class SceneManager {
  public:
   virtual ~SceneManager() {}
   virtual void update(float, bool) {}
   virtual void ClearRenderList() {}
+  // drawAll (root, bool, bool): null root draws the whole scene.
+  virtual void drawAll(void* /*root*/, bool, bool) {}
+  // The scene manager already ran the post-effect pass itself this frame.
+  virtual bool PostEffectPassDone() { return false; }
+  virtual void setVisibilityChanged() {}
+  virtual void* getRootSceneNode() { return nullptr; }
+  // Offers an engine event to the active camera; skipped without a scene manager.
+  virtual void postEventFromUser(const strova::SEvent&) {}
 };
 
-// The engine's video driver.
-class VideoDriver {
+// The engine's scene nodes, as the garage reflection handles them.
+class SceneNodes {
  public:
-  virtual ~VideoDriver() {}
-  virtual void beginScene2D() {}
-  virtual void endScene2D() {}
-  virtual void removeUnused() {}
-  virtual void setClearColor(uint32_t) {}
-  virtual void clearBuffers(int) {}
-  virtual void setOrientation(int) {}
-  // The current render target's size; 0 by 0 without a driver.
-  virtual void getCurrentRenderTargetSize(int* width, int* height) { *width = 0; *height = 0; }
+  virtual ~SceneNodes() {}
+  // Appends every node of the four-character type code under start (start included).
+  virtual void getSceneNodesFromType(uint32_t /*type*/, std::vector<void*>& /*out*/, void* /*start*/) {}
+  // Every material pass of a collada mesh node gets this front-face winding; a pass
+  // whose winding changes is marked dirty.
+  virtual void SetPassesFrontFace(void* /*meshNode*/, int /*winding*/) {}
+  virtual void setScale(void*, float, float, float) {}
+  virtual void updateAbsolutePosition(void*) {}
+  // The sign of the node's position's Y coordinate flips.
+  virtual void InvertPositionY(void*) {}
 };
 
-// The engine GUI skin's default font.
+// The game's texture factory CustomResFactory and the collada resource-file manager.
+class ResFactory {
+ public:
+  virtual ~ResFactory() {}
+  virtual void Construct() {}
+  // The factory becomes the resource-file manager's.
+  virtual void InstallInResFileManager() {}
+  virtual void Destroy() {}
+};
+
+// The engine's texture manager (its creation flags start at 0x43).
+class TextureManager {
+ public:
+  virtual ~TextureManager() {}
+  virtual void ClearCreationFlags(uint32_t /*bits*/) {}
+};
+
+// The engine GUI: the skin's default font, and the font the debug text draws with.
 class GuiFont {
  public:
   virtual ~GuiFont() {}
   // Colour: red in bits 0-7, green 8-15, blue 16-23, alpha 24-31.
   virtual void draw(const wchar_t*, int, int, int, int, uint32_t, bool /*hcenter*/, bool /*vcenter*/) {}
+  // The GUI environment's font of that file, null when none.
+  virtual void* getFont(const char*) { return nullptr; }
+  // Each texture of the font's sprite bank gets minification and magnification filter 1
+  // (linear) where it has another value.
+  virtual void SetSpriteBankFiltersLinear(void*) {}
+  virtual void setSkinFont(void*) {}
+};
+
+// The post-effect chain PostEffects.
+class PostEffectChain {
+ public:
+  virtual ~PostEffectChain() {}
+  // A chain over the device's scene manager, null when none.
+  virtual PostEffects* Create(strova::scene::CSceneManager*) { return nullptr; }
+  virtual void Delete(PostEffects*) {}
+  virtual void PreDraw(PostEffects*) {}
+  virtual void PostDraw(PostEffects*) {}
+  virtual bool IsEffectActive(PostEffects*) { return false; }
+  virtual void DesactivateEffect(PostEffects*) {}
+  virtual void Reload(PostEffects*) {}
 };
 
 // The screen fade (FadeEffect) that every state owns.
@@ -143,6 +233,19 @@ class Sound {
   virtual bool IsMusicPlaying() { return false; }
   virtual void SetMusicPlaying(bool) {}
   virtual void UnloadAllSounds() {}
+  virtual void Init() {}
+  virtual void RandomMusicUpdate() {}
+  virtual void StopAllSounds() {}
+  virtual void Shutdown() {}
+  // The all-paused flag.
+  virtual bool AllSoundsPaused() { return false; }
+  virtual void PauseAllSounds() {}
+  virtual void ResumeEngine() {}
+  virtual void ResumeAllSounds() {}
+  virtual int GetMusicTrack() { return -1; }
+  // Set by ResumeAllSounds when the track is 590 to 601.
+  virtual bool GetMusicResumeMarker() { return false; }
+  virtual void SetMusicTrack(int) {}
 };
 
 // The Flash data base.
@@ -161,12 +264,21 @@ class EventManager {
 class StringManager {
  public:
   virtual ~StringManager() {}
+  virtual void CreateStringManager() {}
+  virtual void DestroyStringManager() {}
+  virtual void InitStrings(int) {}
   virtual const char* GetString(int) { return nullptr; }
+  virtual void RefreshPacks(int) {}
+  // The string manager's current-language field.
+  virtual void SetCurrentLanguage(int) {}
 };
 class Profile {
  public:
   virtual ~Profile() {}
+  // ProfileManager::SetCurrentProfile: 0 the initial profile, 1 the main one.
+  virtual void SetCurrentProfile(int) {}
   virtual int GetCurrentLanguage() { return -1; }
+  virtual void SetCurrentLanguage(int) {}
   // The stored position of HUD control i; false without a profile.
   virtual bool GetHudControl(int, float*, float*) { return false; }
   virtual void SetHudControl(int, float, float) {}
@@ -180,14 +292,28 @@ class Race {
   virtual bool IsLoading(BaseState*) { return false; }
   // GP_RaceTrackPreview::EndTrackPreview of the page in row 6.
   virtual void EndTrackPreview(GP_Base*, bool) {}
+  // The race state's network flag, read when the paused application loses the network.
+  virtual bool NetworkFlag(BaseState*) { return false; }
+  virtual void PauseToIGM(BaseState*, int /*reason*/) {}
+  // The in-game-menu word of the current state (the race's in-game menu or control
+  // set-up is open when it is not 0); 0 for a state that has none.
+  virtual int InGameMenuWord(BaseState*) { return 0; }
+  // GP_RaceStart::isTutorialActive of a page.
+  virtual bool isTutorialActive(GP_Base*) { return false; }
 };
 
-// The engine's file system and the car catalogue's pack list.
-class FileSystem {
+// The main-menu state GS_MenuMain and its cars (RaceCar).
+class MenuMain {
  public:
-  virtual ~FileSystem() {}
-  virtual bool changeWorkingDirectoryTo(const char*) { return false; }
+  virtual ~MenuMain() {}
+  // The selected car of the main-menu state, null when none.
+  virtual RaceCar* SelectedCar(BaseState*) { return nullptr; }
+  virtual void RegenerateTexture(RaceCar*) {}
+  // The car's scene node.
+  virtual void* SceneNode(RaceCar*) { return nullptr; }
 };
+
+// The car catalogue's pack list.
 class CarManager {
  public:
   virtual ~CarManager() {}
@@ -196,12 +322,84 @@ class CarManager {
   virtual const char* GetCarPackPath(int) { return nullptr; }
 };
 
-// The application object.
+// The managers of other subsystems, by the singleton that the hub makes, reads into
+// and deletes. ManageInstance stands for Singleton<T>::ManageInstance (or for
+// TrackManager::GetInstance and its deletion); Init for the manager's reading of its
+// packs at Game::Init (InitCarMng, Init, IUL_Init or InitWeather).
+enum eHubManager : int {
+  HM_SWF,            // T_SWFManager
+  HM_FLASH_DB,       // FlashDataBase
+  HM_RAYCAST,        // RayCastManager
+  HM_SCRIPT,         // ScriptManager
+  HM_TROPHY,         // TrophyManager
+  HM_NAVLINE,        // NavLineManager
+  HM_TRAFFIC,        // TrafficManager
+  HM_SOUND,          // SoundManager
+  HM_WEATHER,        // CWeatherManager
+  HM_IO,             // IOManager
+  HM_PROFILE,        // ProfileManager
+  HM_SCENE_OBJECTS,  // SceneObjectManager
+  HM_CAR,            // CarManager
+  HM_MINIMAP,        // CMinimapManager
+  HM_RACE,           // RaceManager
+  HM_SPONSOR,        // SponsorMng
+  HM_TUNING,         // TuningManager
+  HM_DECALS,         // DecalsManager
+  HM_TRACK,          // TrackManager
+  HM_EVENT,          // EventManager
+  HM_CAREER,         // CareerManager
+  HM_COUNT
+};
+const char* HubManagerName(eHubManager manager);
+
+class Managers {
+ public:
+  virtual ~Managers() {}
+  virtual void ManageInstance(eHubManager, bool /*destroy*/) {}
+  virtual bool Exists(eHubManager) { return false; }
+  virtual void Init(eHubManager) {}
+};
+
+// The multiplayer core (GetOnline, COnline, COnlineImpl).
+class Online {
+ public:
+  virtual ~Online() {}
+  // The online-game flag: the current game is networked.
+  virtual bool IsOnlineGame() { return false; }
+  virtual void Initialize() {}
+  virtual void Destroy() {}
+  virtual void ReceivePackets() {}
+  virtual void SendPackets() {}
+  virtual void Update(float /*dtMs*/) {}
+};
+
+// Network play (NetworkManager) and the matching provider (CMatching).
+class Network {
+ public:
+  virtual ~Network() {}
+  virtual void Update(int /*dtMs*/) {}
+  virtual void TerminateConnection() {}
+  virtual bool GetTerminateFlag() { return false; }
+  virtual void SetTerminateFlag(bool) {}
+  // CMatching::s_matchingProvider (2 = Bluetooth).
+  virtual int MatchingProvider() { return 0; }
+};
+
+// The in-game promotion overlay (QPX).
+class Promotion {
+ public:
+  virtual ~Promotion() {}
+  virtual void QPXSendGameInfo(int /*language*/) {}
+  virtual bool isQPXActive() { return false; }
+  // True when the overlay has ended.
+  virtual bool paintQPX() { return false; }
+  virtual void releaseQPX() {}
+};
+
+// The application object's parts that belong to other subsystems.
 class App {
  public:
   virtual ~App() {}
-  // Application::m_DriverType.
-  virtual int DriverType() { return 0; }
   // The application flag that an automatic start sets when it leaves a race.
   virtual void SetAutoStartFlag() {}
   // Restarts the profiling clock when the profiling switch is on.
@@ -209,13 +407,17 @@ class App {
 };
 
 MenuData& Menus();
+FlashFileData& FlashFiles();
 SWFManager& SWF();
 VivozuVE& Movie();
 Loading& LoadingScreen();
 Scene& Scenes();
 SceneManager& SceneMgr();
-VideoDriver& Video();
+SceneNodes& Nodes();
+ResFactory& ResFactories();
+TextureManager& Textures();
 GuiFont& Font();
+PostEffectChain& PostFX();
 Fade& Fades();
 Sound& Sounds();
 FlashDataBase& FlashDB();
@@ -223,18 +425,26 @@ EventManager& Events();
 StringManager& Strings();
 Profile& Profiles();
 Race& Races();
-FileSystem& Files();
+MenuMain& MainMenu();
 CarManager& Cars();
+Managers& HubManagers();
+Online& Onlines();
+Network& Networks();
+Promotion& Promotions();
 App& Application();
 
 void SetMenus(MenuData*);
+void SetFlashFiles(FlashFileData*);
 void SetSWFManager(SWFManager*);
 void SetMovie(VivozuVE*);
 void SetLoading(Loading*);
 void SetScenes(Scene*);
 void SetSceneManager(SceneManager*);
-void SetVideo(VideoDriver*);
+void SetNodes(SceneNodes*);
+void SetResFactory(ResFactory*);
+void SetTextures(TextureManager*);
 void SetFont(GuiFont*);
+void SetPostEffects(PostEffectChain*);
 void SetFades(Fade*);
 void SetSounds(Sound*);
 void SetFlashDB(FlashDataBase*);
@@ -242,8 +452,12 @@ void SetEvents(EventManager*);
 void SetStrings(StringManager*);
 void SetProfiles(Profile*);
 void SetRaces(Race*);
-void SetFiles(FileSystem*);
+void SetMainMenu(MenuMain*);
 void SetCars(CarManager*);
+void SetManagers(Managers*);
+void SetOnline(Online*);
+void SetNetwork(Network*);
+void SetPromotion(Promotion*);
 void SetApplication(App*);
 void ResetAll();
 

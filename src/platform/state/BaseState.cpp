@@ -4,6 +4,7 @@
 
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
+#include "video/IVideoDriver.h"
 #include "platform/memory/CustomAlloc.h"
 #include "platform/state/GP_Base.h"
 #include "platform/state/StateStack.h"
@@ -188,7 +189,7 @@ bool BaseState::Unload3D() {
   OnUnLoad3DScene();
   seam::SWF().SWFRelease3DRenderTargets(true);
   if (Game* hub = Game::s_pInstance) hub->FreeScene();
-  seam::Video().removeUnused();
+  if (strova::video::IVideoDriver* driver = GetGameDriver()) driver->removeUnused();
   return true;
 }
 

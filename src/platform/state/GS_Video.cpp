@@ -1,6 +1,19 @@
 #include "platform/state/GS_Video.h"
 
-#include "platform/hub/HubSeams.h"
+#include "platform/hub/Game.h"
+#include "video/IVideoDriver.h"
+
+namespace {
+
+// The screen cleared to transparent black.
+void ClearScreen() {
+  if (strova::video::IVideoDriver* driver = GetGameDriver()) {
+    driver->setClearColor(strova::video::SColor(0));
+    driver->clearBuffers(1);
+  }
+}
+
+}  // namespace
 
 GS_Video::GS_Video() : m_playing(false), m_value(-1) {}
 
@@ -8,8 +21,7 @@ const char* GS_Video::GetName() { return "GS_Video"; }
 
 void GS_Video::StateCreate() {
   BaseState::StateCreate();
-  seam::Video().setClearColor(0);
-  seam::Video().clearBuffers(1);
+  ClearScreen();
   m_playing = false;
   m_value = -1;
 }
@@ -18,10 +30,7 @@ void GS_Video::StateDestroy(bool unload3D) { BaseState::StateDestroy(unload3D); 
 
 bool GS_Video::StateUpdate(int) { return true; }
 
-void GS_Video::StateRender() {
-  seam::Video().setClearColor(0);
-  seam::Video().clearBuffers(1);
-}
+void GS_Video::StateRender() { ClearScreen(); }
 
 void GS_Video::StateOnTouch(eTouchEvents event, int x, int y, int id) {
   BaseState::StateOnTouch(event, x, y, id);

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "TextureTextDouble.h"
+#include "AttributeTestObjects.h"
 #include "core/stringConversion.h"
 #include "io/CBBoxAttribute.h"
 #include "io/CBinaryAttribute.h"
@@ -29,6 +29,7 @@
 #include "io/CStringAttribute.h"
 #include "io/CStringWArrayAttribute.h"
 #include "io/CTextureAttribute.h"
+#include "io/textureText.h"
 #include "io/CTriangleAttribute.h"
 #include "io/CUserPointerAttribute.h"
 #include "io/CVector2DAttribute.h"
@@ -130,8 +131,7 @@ std::string probe(IAttribute* a, G g) {
     case G_TEXTURE: {
       auto t = a->getTexture();
       if (!t) return "null";
-      auto* tt = static_cast<xmltest::TestTexture*>(t.get());
-      return tt->Path + ";" + tt->Name;
+      return io::toString(t, t->getDriver()).c_str();
     }
     case G_LIGHT: return a->getLight() ? "light" : "null";
     case G_ENUM: return a->getEnum() ? a->getEnum() : "null";
@@ -185,8 +185,7 @@ IAttribute* make(const std::string& kind, video::IVideoDriver* driver) {
   if (kind == "enum") return new CEnumAttribute("a", "B", kLiterals);
   if (kind == "stringwarray") return new CStringWArrayAttribute("a", vector<core::stringw>{L"x", L"y"});
   if (kind == "texture")
-    return new CTextureAttribute("a", xmltest::makeTexture("p", "n"),
-                                 driver);
+    return new CTextureAttribute("a", xmltest::registerTexture(driver, "p", "n"), driver);
   if (kind == "light")
     return new CLightAttribute("a", xmltest::makeLight(), driver);
   if (kind == "userPointer") return new CUserPointerAttribute("a", &kPointee);
@@ -537,28 +536,30 @@ TEST(AttributeTypes, WideAndNarrowTextConversion) {
 
 TEST(AttributeTypes, TexturesThroughTheDriver) {
   SFixture fixture;
-  xmltest::resetTextureTextCalls();
   CTextureAttribute t("t", nullptr, fixture.driver);
   EXPECT_EQ(2, fixture.driver->getReferenceCount());
   EXPECT_EQ(std::string(""), t.getString().c_str());
   EXPECT_TRUE(t.getStringW().empty());
+  // Without a ';' the whole text is the path and the name.
+  boost::intrusive_ptr<video::ITexture> whole = xmltest::registerTexture(fixture.driver, "whole", "whole");
   t.setString("whole");
-  ASSERT_EQ(1u, xmltest::textureTextCalls().FromString.size());
-  EXPECT_EQ("whole", xmltest::textureTextCalls().FromString[0].first);
-  EXPECT_EQ(fixture.driver, xmltest::textureTextCalls().FromString[0].second);
+  EXPECT_EQ(whole, t.getTexture());
   EXPECT_EQ(std::string("whole;whole"), t.getString().c_str());
+  boost::intrusive_ptr<video::ITexture> a = xmltest::registerTexture(fixture.driver, "path/a.png", "a");
   t.setString(L"path/a.png;a");
+  EXPECT_EQ(a, t.getTexture());
   EXPECT_EQ(std::string("path/a.png;a"), narrow(t.getStringW()));
   char buffer[8];
   t.getString(buffer, sizeof(buffer));
   EXPECT_STREQ("path/a.", buffer);  // cut to the buffer
-  t.setString("");
-  EXPECT_EQ(2u, xmltest::textureTextCalls().FromString.size());  // empty text asks nothing
+  t.setString("");  // an empty text changes nothing
+  EXPECT_EQ(a, t.getTexture());
   EXPECT_TRUE(t.getBool());
+  a.reset();
   boost::intrusive_ptr<video::ITexture> held = t.getTexture();
-  EXPECT_EQ(2, held->getReferenceCount());
+  EXPECT_EQ(3, held->getReferenceCount());  // the registry, the attribute and held
   t.setTexture(nullptr);
-  EXPECT_EQ(1, held->getReferenceCount());
+  EXPECT_EQ(2, held->getReferenceCount());
   CTextureAttribute noDriver("t", held, nullptr);
   EXPECT_EQ(std::string(""), noDriver.getString().c_str());
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "TextureTextDouble.h"
+#include "AttributeTestObjects.h"
 #include "io/CAttributes.h"
 #include "io/IAttributeExchangingObject.h"
 
@@ -224,6 +224,7 @@ TEST_F(AttributesTest, AddFromTextAndEveryTypedBlock) {
   set->addStringAsBinary("bin", L"0aff", false);
   set->addStringAsUserPointer("u", L"0x10", false);
   set->addStringAsLight("light", L"anything", false);
+  xmltest::registerTexture(driver, "a.png", "a.png");
   set->addStringAsTexture("tex", L"a.png", false);
   EXPECT_EQ(12, set->getInt("i"));
   EXPECT_EQ(0.5f, set->getFloat("f"));
@@ -279,14 +280,14 @@ TEST_F(AttributesTest, AddFromTextAndEveryTypedBlock) {
 }
 
 TEST_F(AttributesTest, TexturesAndLightsShareTheDriver) {
-  xmltest::resetTextureTextCalls();
-  boost::intrusive_ptr<video::ITexture> tex = xmltest::makeTexture("p", "n");
+  boost::intrusive_ptr<video::ITexture> tex = xmltest::registerTexture(driver, "p", "n");
+  boost::intrusive_ptr<video::ITexture> other = xmltest::registerTexture(driver, "q", "m");
   set->addTexture("T", tex, false);
   EXPECT_EQ(std::string("p;n"), set->getString("T").c_str());
   set->setAttribute("T", static_cast<const char*>("q;m"));
+  EXPECT_EQ(other, set->getTexture(0));
   EXPECT_EQ(std::string("q;m"), set->getString(0).c_str());
-  EXPECT_EQ(driver, xmltest::textureTextCalls().FromString.back().second);
-  EXPECT_EQ(1, tex->getReferenceCount());
+  EXPECT_EQ(2, tex->getReferenceCount());  // the test's and the registry's
   set->setAttribute(0, tex);
   EXPECT_EQ(tex, set->getTexture(0));
   boost::intrusive_ptr<video::CLight> light = xmltest::makeLight();

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "TextureTextDouble.h"
+#include "AttributeTestObjects.h"
 #include "core/stringConversion.h"
 #include "io/CAttributes.h"
 #include "io/CMemoryReadFile.h"
@@ -132,8 +132,7 @@ TEST_F(XmlAttributesTest, EveryReadableTypeSurvivesWriteAndRead) {
   set->addBool("Bool", true, false);
   set->addString("String", L"w\u00e9de \u4e2d & <x>", false);
   set->addString("Narrow", "narrow text", false);
-  set->addTexture("Texture", xmltest::makeTexture("tex/a.png", "a"),
-                  false);
+  set->addTexture("Texture", xmltest::registerTexture(driver, "tex/a.png", "a"), false);
   set->addVector3d("Vector3d", core::vector3d<float>(1.5f, -2, 0.001f), false);
   set->addVector4d("Vector4d", core::vector4d<float>(1, 2, 3, 4), false);
   set->addPosition2d("Position", core::position2d<int>(-5, 6), false);

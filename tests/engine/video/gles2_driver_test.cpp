@@ -526,6 +526,29 @@ TEST_F(GLES2DriverTest, RGBA8TextureReadsBackIdentical) {
   EXPECT_EQ(recorder.total(), 0u);
 }
 
+TEST_F(GLES2DriverTest, FirstBindLeavesTheNewTextureOnTheUnitAskedFor) {
+  ASSERT_NE(makeDriver(), nullptr);
+  STextureDesc desc;
+  desc.PixelFormat = EPF_R8G8B8A8;
+  desc.Width = 4;
+  desc.Height = 4;
+  boost::intrusive_ptr<ITexture> texture = driver->createTexture("unit0", desc);
+  ASSERT_TRUE(texture);
+  unsigned char* data = static_cast<unsigned char*>(texture->map(EBMA_WRITE, ETCMF_POSITIVE_X, 0));
+  ASSERT_NE(data, nullptr);
+  std::fill(data, data + 4 * 4 * 4, 0x80);
+  texture->unmap();
+  ASSERT_TRUE(driver->setTexture(0, texture.get(), ETT_2D));
+  const GLuint name = static_cast<CCommonGLDriverBase::CTextureBase*>(texture.get())->getTextureName();
+  ASSERT_NE(name, 0u);
+  // Ask OpenGL itself what unit 0 holds: the upload happens on the last unit.
+  glActiveTexture(GL_TEXTURE0);
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(static_cast<GLuint>(bound), name);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(GLES2DriverTest, PackedTexturesReadBackWithinOneOfTheConvertedSource) {
   ASSERT_NE(makeDriver(), nullptr);
   struct SCase {

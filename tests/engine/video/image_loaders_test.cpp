@@ -2,7 +2,12 @@
 // format truncated and corrupted: no crash, no read outside the data (AddressSanitizer).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+
+extern "C" {
+#include <jpeglib.h>
+}
 
 #include "engine/video/ImageTestHelpers.h"
 #include "engine/video/RecordingLogger.h"
@@ -396,7 +401,9 @@ TEST(ImageWriterTest, PNG) {
     EXPECT_EQ(rgbaOf(*back), expected) << getPixelFormatName(c.format);
     const std::string path = folder.file("w.png");
     kestrtest::writeWholeFile(path, bytes);
-    if (!pngfix.empty()) EXPECT_EQ(kestrtest::runCommand(pngfix + " -q " + shellQuote(path) + " >/dev/null 2>&1"), 0);
+    if (!pngfix.empty()) {
+      EXPECT_EQ(kestrtest::runCommand(pngfix + " -q " + shellQuote(path) + " >/dev/null 2>&1"), 0);
+    }
     if (python.empty()) continue;
     const Bytes pil = kestrtest::captureCommand(python + " -c \"import sys; from PIL import Image; im = Image.open('" +
                                                 path + "'); sys.stdout.buffer.write((im.mode + ':').encode() + "
@@ -425,6 +432,7 @@ TEST(ImageCodecTest, JPEG) {
   CImageWriterJPG writer;
   ScopedRecordingLogger log;
   bool ok = false;
+  const uint32_t allocationsBefore = detail::jpegBackendAllocationCount();
   const ImagePtr source = gradient(EPF_R5G6B5, 16, 16);
   const Bytes file = written(writer, source, 0, &ok);
   ASSERT_TRUE(ok);
@@ -454,6 +462,9 @@ TEST(ImageCodecTest, JPEG) {
   EXPECT_TRUE(logged(log, 3, "JPEG FATAL ERROR: Premature end of JPEG file"));
   cut.resize(40);
   EXPECT_FALSE(loadBytes(loader, cut, "cut.jpg"));
+  // libjpeg's pools came from the engine's allocator and went back to it, error paths too.
+  EXPECT_GT(detail::jpegBackendAllocationCount(), allocationsBefore);
+  EXPECT_EQ(detail::jpegBackendBlockCount(), 0u);
 
   // CMYK data cannot be converted to RGB by the library: an error, a null image.
   const std::string& convert = kestrtest::imageMagickConvert();
@@ -463,7 +474,35 @@ TEST(ImageCodecTest, JPEG) {
   ASSERT_EQ(kestrtest::runCommand(convert + " -size 8x8 xc:red -colorspace CMYK " + shellQuote(cmyk)), 0);
   log.clear();
   ImagePtr converted = loadBytes(loader, kestrtest::readWholeFile(cmyk), "cmyk.jpg");
-  if (!converted) EXPECT_FALSE(log.lines().empty());
+  if (!converted) {
+    EXPECT_FALSE(log.lines().empty());
+  }
+}
+
+TEST(ImageCodecTest, JPEGSourceNeverMovesPastItsData) {
+  const unsigned char data[10] = {};
+  jpeg_source_mgr source = {};
+  source.next_input_byte = data;
+  source.bytes_in_buffer = sizeof(data);
+  jpeg_decompress_struct cinfo = {};
+  cinfo.src = &source;
+  CImageLoaderJPG::skip_input_data(&cinfo, 4);
+  EXPECT_EQ(source.next_input_byte, data + 4);
+  CImageLoaderJPG::skip_input_data(&cinfo, -3);
+  EXPECT_EQ(source.bytes_in_buffer, 6u);
+  CImageLoaderJPG::skip_input_data(&cinfo, 1000);
+  EXPECT_EQ(source.next_input_byte, data + sizeof(data));
+  EXPECT_EQ(source.bytes_in_buffer, 0u);
+  // Then the source supplies an end-of-image marker (and libjpeg's warning).
+  jpeg_error_mgr error;
+  cinfo.err = jpeg_std_error(&error);
+  error.output_message = CImageLoaderJPG::output_message;
+  ScopedRecordingLogger log;
+  EXPECT_TRUE(CImageLoaderJPG::fill_input_buffer(&cinfo));
+  ASSERT_EQ(source.bytes_in_buffer, 2u);
+  EXPECT_EQ(source.next_input_byte[0], 0xFF);
+  EXPECT_EQ(source.next_input_byte[1], JPEG_EOI);
+  EXPECT_TRUE(logged(log, 3, "JPEG FATAL ERROR: Premature end of JPEG file"));
 }
 
 TEST(ImageLoaderRobustnessTest, TruncatedAndCorruptedFilesOfEveryFormat) {

@@ -310,13 +310,20 @@ TEST_F(TextureDataLoadingTest, DDSHeaders) {
     STextureDesc desc;
     desc.PixelFormat = EPF_R8G8B8A8;
     EXPECT_EQ(loader.loadTextureHeader(file, desc), c.ok) << c.name;
-    if (c.ok || std::string(c.name) == "ETC1") EXPECT_EQ(desc.PixelFormat, c.format) << c.name;
-    if (c.message)
+    if (c.ok || std::string(c.name) == "ETC1") {
+      EXPECT_EQ(desc.PixelFormat, c.format) << c.name;
+    }
+    if (c.message) {
       EXPECT_TRUE(logged(log, 3, c.message)) << c.name << ": " << (log.lines().empty() ? "" : log.lines()[0].second);
-    else if (!c.ok)
+    } else if (!c.ok) {
       EXPECT_TRUE(log.lines().empty()) << c.name;
-    if (std::string(c.name) == "chain 1") EXPECT_FALSE(desc.HasMipmaps);
-    if (std::string(c.name) == "chain 9") EXPECT_TRUE(desc.HasMipmaps);
+    }
+    if (std::string(c.name) == "chain 1") {
+      EXPECT_FALSE(desc.HasMipmaps);
+    }
+    if (std::string(c.name) == "chain 9") {
+      EXPECT_TRUE(desc.HasMipmaps);
+    }
     file->drop();
   }
 }
@@ -456,15 +463,17 @@ TEST_F(TextureDataLoadingTest, PVRHeaders) {
         TexturePtr t = texture(desc);
         EXPECT_TRUE(loader.loadTextureData(file, t, desc, nullptr, 0xFFFFFFFFu)) << c.name;
         const unsigned char* data = static_cast<const unsigned char*>(t->getClientData());
-        if (t->getType() != ETT_CUBE_MAP)
+        if (t->getType() != ETT_CUBE_MAP) {
           EXPECT_EQ(Bytes(data, data + spec.Data.size()), spec.Data) << c.name;
-        else
+        } else {
           EXPECT_EQ(clientBytes(*t, 5, 0), Bytes(spec.Data.end() - 16, spec.Data.end()));
+        }
       }
-      if (c.message)
+      if (c.message) {
         EXPECT_TRUE(logged(log, 3, c.message)) << c.name << ": " << (log.lines().empty() ? "" : log.lines()[0].second);
-      else if (!c.ok)
+      } else if (!c.ok) {
         EXPECT_TRUE(log.lines().empty()) << c.name;
+      }
       file->drop();
     }
   }

@@ -4,26 +4,16 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include "engine/video/ImageTestHelpers.h"
 #include "engine/video/RecordingVideoDriver.h"
 #include "video/PixelFormat.h"
 
 using namespace strova::video;
 using strova::video::test::RecordingTexture;
 using strova::video::test::RecordingVideoDriver;
+using strova::video::test::textureDesc;
 
 namespace {
-
-STextureDesc makeDesc(E_TEXTURE_TYPE type, E_PIXEL_FORMAT format, uint32_t width, uint32_t height,
-                      bool mipmaps, uint32_t depth = 1) {
-  STextureDesc desc;
-  desc.Type = type;
-  desc.PixelFormat = format;
-  desc.Width = width;
-  desc.Height = height;
-  desc.Depth = depth;
-  desc.HasMipmaps = mipmaps;
-  return desc;
-}
 
 class TextureTest : public ::testing::Test {
  protected:
@@ -36,7 +26,7 @@ class TextureTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(TextureTest, LevelCountsAndSamplingDefaults) {
-  auto mipmapped = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 256, 64, true));
+  auto mipmapped = make(textureDesc(ETT_2D, EPF_R8G8B8A8, 256, 64, true));
   EXPECT_EQ(mipmapped->getReferenceCount(), 1);
   EXPECT_EQ(mipmapped->getMipmapCount(), 9);
   EXPECT_EQ(mipmapped->getMaxLOD(), 8.0f);
@@ -51,30 +41,30 @@ TEST_F(TextureTest, LevelCountsAndSamplingDefaults) {
   EXPECT_EQ(table[9], pixel_format::computeSizeInBytes(EPF_R8G8B8A8, 256, 64, static_cast<uint8_t>(9), false));
   for (uint8_t level = 0; level < 9; ++level) EXPECT_TRUE(mipmapped->isLevelDirty(0, level));
 
-  auto plain = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 256, 64, false));
+  auto plain = make(textureDesc(ETT_2D, EPF_R8G8B8A8, 256, 64, false));
   EXPECT_EQ(plain->getMipmapCount(), 1);
   EXPECT_EQ(plain->getMaxLOD(), 0.0f);
   EXPECT_EQ(plain->getMinFilter(), ETFT_LINEAR);
   EXPECT_EQ(plain->getMagFilter(), ETFT_LINEAR);
   EXPECT_EQ(plain->getWrapS(), ETC_REPEAT);
 
-  auto volume = make(makeDesc(ETT_3D, EPF_L8, 4, 4, true, 512));
+  auto volume = make(textureDesc(ETT_3D, EPF_L8, 4, 4, true, 512));
   EXPECT_EQ(volume->getMipmapCount(), 10);
   EXPECT_EQ(volume->getDepth(), 512u);
   // The depth of a 2D description does not make a 2D texture deep.
-  EXPECT_EQ(make(makeDesc(ETT_2D, EPF_L8, 4, 4, false, 7))->getDepth(), 1u);
+  EXPECT_EQ(make(textureDesc(ETT_2D, EPF_L8, 4, 4, false, 7))->getDepth(), 1u);
 
-  STextureDesc target = makeDesc(ETT_2D, EPF_R8G8B8A8, 8, 8, false);
+  STextureDesc target = textureDesc(ETT_2D, EPF_R8G8B8A8, 8, 8, false);
   target.IsRenderTarget = true;
   EXPECT_TRUE(make(target)->isRenderTarget());
 }
 
 TEST_F(TextureTest, CubeMapClientLayout) {
-  auto cube = make(makeDesc(ETT_CUBE_MAP, EPF_R8G8B8A8, 16, 16, false));
+  auto cube = make(textureDesc(ETT_CUBE_MAP, EPF_R8G8B8A8, 16, 16, false));
   EXPECT_EQ(cube->getSizeInBytes(), 6144u);
   EXPECT_EQ(cube->getClientOffset(3, 0), 3072u);
 
-  auto small = make(makeDesc(ETT_CUBE_MAP, EPF_R8G8B8A8, 5, 5, false));
+  auto small = make(textureDesc(ETT_CUBE_MAP, EPF_R8G8B8A8, 5, 5, false));
   EXPECT_EQ(small->getSizeInBytes(), 740u);
   EXPECT_EQ(small->getClientOffset(1, 0), 128u);
   EXPECT_EQ(small->getClientOffset(5, 0), 640u);
@@ -90,7 +80,7 @@ TEST_F(TextureTest, CubeMapClientLayout) {
 }
 
 TEST_F(TextureTest, NestedMappings) {
-  auto cube = make(makeDesc(ETT_CUBE_MAP, EPF_R8G8B8A8, 5, 5, false));
+  auto cube = make(textureDesc(ETT_CUBE_MAP, EPF_R8G8B8A8, 5, 5, false));
   cube->map(EBMA_WRITE, ETCMF_POSITIVE_X, 0);  // allocates, marking every level
   cube->unmap();
   cube->clean();
@@ -120,7 +110,7 @@ TEST_F(TextureTest, NestedMappings) {
 }
 
 TEST_F(TextureTest, MappingPlacesTheTextureDoesNotHave) {
-  auto flat = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, true));
+  auto flat = make(textureDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, true));
   EXPECT_EQ(flat->map(EBMA_WRITE, ETCMF_NEGATIVE_X, 0), nullptr);
   EXPECT_EQ(flat->map(EBMA_WRITE, ETCMF_POSITIVE_X, 3), nullptr);
   EXPECT_NE(flat->map(EBMA_WRITE, ETCMF_POSITIVE_X, 2), nullptr);
@@ -133,7 +123,7 @@ TEST_F(TextureTest, MappingPlacesTheTextureDoesNotHave) {
 }
 
 TEST_F(TextureTest, BoundTextureMapsDriverMemoryForDeviceAccess) {
-  auto tex = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
+  auto tex = make(textureDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
   tex->bind(false);
   ASSERT_TRUE(tex->isBound());
   void* mapped = tex->map(EBMA_DEVICE_WRITE, ETCMF_POSITIVE_X, 0);
@@ -148,11 +138,11 @@ TEST_F(TextureTest, BoundTextureMapsDriverMemoryForDeviceAccess) {
 }
 
 TEST_F(TextureTest, SetDataMarksAndClears) {
-  auto unbound = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, true));
+  auto unbound = make(textureDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, true));
   unbound->setData(nullptr, false, false);
   EXPECT_TRUE(unbound->getDirtyFlags() & ITexture::ETD_DATA);
 
-  auto bound = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, true));
+  auto bound = make(textureDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, true));
   bound->bind(false);
   bound->setDirtyFlagsForTest(ITexture::ETD_DATA | ITexture::ETD_LEVELS_GENERATED);
   bound->setData(nullptr, false, false);
@@ -179,7 +169,7 @@ TEST_F(TextureTest, SetDataMarksAndClears) {
 }
 
 TEST_F(TextureTest, CopyGivesBorrowedDataAnOwnCopy) {
-  auto tex = make(makeDesc(ETT_2D, EPF_L8, 4, 4, false));
+  auto tex = make(textureDesc(ETT_2D, EPF_L8, 4, 4, false));
   EXPECT_FALSE(tex->copy());  // nothing to copy
   unsigned char borrowed[16];
   for (int i = 0; i < 16; ++i) borrowed[i] = static_cast<unsigned char>(i);
@@ -191,7 +181,7 @@ TEST_F(TextureTest, CopyGivesBorrowedDataAnOwnCopy) {
 }
 
 TEST_F(TextureTest, SamplingSetters) {
-  auto tex = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
+  auto tex = make(textureDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
   tex->clean();
   tex->setWrap(ETC_MIRROR);
   EXPECT_EQ(tex->getWrapS(), ETC_MIRROR);
@@ -208,7 +198,7 @@ TEST_F(TextureTest, SamplingSetters) {
   tex->setMinFilter(ETFT_NEAREST);
   EXPECT_EQ(tex->getDirtyFlags(), ITexture::ETD_MIN_FILTER);
 
-  auto source = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, true));
+  auto source = make(textureDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, true));
   source->setAnisotropy(0.25f);
   source->setLODBias(1.5f);
   source->setMaxLOD(1.0f);
@@ -229,7 +219,7 @@ TEST_F(TextureTest, SamplingSetters) {
 }
 
 TEST_F(TextureTest, BindCommitsAtOnceWhenTheDriverAsks) {
-  auto tex = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
+  auto tex = make(textureDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
   tex->bind(false);
   EXPECT_EQ(tex->BindCalls, 1);
   EXPECT_TRUE(m_driver.forceCommitted.empty());
@@ -237,47 +227,47 @@ TEST_F(TextureTest, BindCommitsAtOnceWhenTheDriverAsks) {
   EXPECT_EQ(tex->BindCalls, 1);
 
   m_driver.setCapabilities(IVideoDriver::EVDC_FORCE_COMMIT);
-  auto committed = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
+  auto committed = make(textureDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
   committed->bind(false);
   ASSERT_EQ(m_driver.forceCommitted.size(), 1u);
   EXPECT_EQ(m_driver.forceCommitted[0], committed.get());
   EXPECT_EQ(committed->getReferenceCount(), 1);
 
   m_driver.setInternalFlags(IVideoDriver::EVDIF_DRAWING);
-  auto whileDrawing = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
+  auto whileDrawing = make(textureDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
   whileDrawing->bind(false);
   EXPECT_EQ(m_driver.forceCommitted.size(), 1u);
 
   m_driver.setInternalFlags(0);
-  auto failing = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
+  auto failing = make(textureDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
   failing->FailBind = true;
   failing->bind(false);
   EXPECT_TRUE(failing->hasBindFailed());
   EXPECT_EQ(m_driver.forceCommitted.size(), 1u);
 
   // A bind that releases the client copy leaves the texture without data.
-  auto released = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
+  auto released = make(textureDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false));
   released->setData(new unsigned char[64], true, false);
   released->bind(true);
   EXPECT_EQ(released->getClientData(), nullptr);
 }
 
 TEST_F(TextureTest, GenerateMipmapsNeedsLevelsAndTheDriver) {
-  auto tex = make(makeDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, true));
+  auto tex = make(textureDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, true));
   EXPECT_FALSE(tex->generateMipmaps());
   m_driver.setCapabilities(IVideoDriver::EVDC_AUTOMATIC_MIPMAPS);
   EXPECT_TRUE(tex->generateMipmaps());
   EXPECT_EQ(tex->MipmapCalls, 1);
   EXPECT_TRUE(tex->isBound());
-  EXPECT_FALSE(make(makeDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false))->generateMipmaps());
+  EXPECT_FALSE(make(textureDesc(ETT_2D, EPF_R8G8B8A8, 4, 4, false))->generateMipmaps());
 }
 
 TEST_F(TextureTest, PitchPerLevel) {
-  auto tex = make(makeDesc(ETT_2D, EPF_R8G8B8, 16, 16, true));
+  auto tex = make(textureDesc(ETT_2D, EPF_R8G8B8, 16, 16, true));
   EXPECT_EQ(tex->getPitch(0), 48u);
   EXPECT_EQ(tex->getPitch(2), 12u);
   EXPECT_EQ(tex->getPitch(40), 3u);
-  STextureDesc uniform = makeDesc(ETT_2D, EPF_R8G8B8, 16, 16, true);
+  STextureDesc uniform = textureDesc(ETT_2D, EPF_R8G8B8, 16, 16, true);
   uniform.Layout = ETL_LINEAR_UNIFORM_PITCH;
   auto wide = make(uniform);
   EXPECT_EQ(wide->getPitch(2), 48u);

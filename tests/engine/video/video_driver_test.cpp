@@ -250,6 +250,7 @@ TEST_F(DriverTest, TextureCreationChecks) {
       {"dxt", ETT_2D, EPF_COMPRESSED_RGB_S3TC_DXT1, 2, 2, 1, 0x40, "adding texture dxt: texture size is not a "
                                                                    "multiple of its pixel format's"},
       {"dxt", ETT_2D, EPF_COMPRESSED_RGB_S3TC_DXT1, 4, 4, 1, 0x40, nullptr},
+      {"unknown", ETT_2D, EPF_UNKNOWN, 4, 4, 1, 0x40, "adding texture unknown: pixel format"},
   };
   for (const STextureCase& c : cases) {
     RecordingDrawDriver driver;

@@ -25,19 +25,17 @@ class Font : public seam::GuiFont {
   }
 };
 
-class DebugText : public ::testing::Test {
+class DebugText : public hubtest::HubFixture {
  protected:
-  DebugText() : video(journal), font(journal) {}
+  DebugText() : font(journal) {}
   void SetUp() override {
-    seam::SetVideo(&video);
+    HubFixture::SetUp();
     seam::SetFont(&font);
   }
   void TearDown() override {
     PrintScreenDraw();
-    seam::ResetAll();
+    HubFixture::TearDown();
   }
-  hubtest::Journal journal;
-  hubtest::Video video;
   Font font;
 };
 

@@ -6,19 +6,12 @@ using namespace hubtest;
 
 namespace {
 
-class App : public seam::App {
- public:
-  int driver = 1;
-  int DriverType() override { return driver; }
-};
-
 class DeviceConfigTest : public HubFixture {
  protected:
-  void SetUp() override {
-    HubFixture::SetUp();
-    seam::SetApplication(&app);
+  // The size of the driver's current render target (the screen framebuffer).
+  void setScreen(int width, int height) {
+    video->getFramebufferScreen()->setSize(strova::core::dimension2d<int>(width, height));
   }
-  App app;
 };
 
 }  // namespace
@@ -80,7 +73,7 @@ TEST_F(DeviceConfigTest, BeforeSetup) {
 }
 
 TEST_F(DeviceConfigTest, OpenGLES2DriverSelectsTypeTwo) {
-  app.driver = 1;
+  Application::m_DriverType = 1;
   DeviceConfig::SetupGameForDevice();
   EXPECT_EQ(2, DeviceConfig::s_DeviceType);
   EXPECT_EQ(2, game->m_deviceType);
@@ -100,7 +93,7 @@ TEST_F(DeviceConfigTest, OpenGLES2DriverSelectsTypeTwo) {
 }
 
 TEST_F(DeviceConfigTest, OtherDriversSelectTypeOne) {
-  app.driver = 0;
+  Application::m_DriverType = 0;
   DeviceConfig::SetupGameForDevice();
   EXPECT_EQ(1, DeviceConfig::s_DeviceType);
   EXPECT_EQ(2, DeviceConfig::s_GameplayCarLOD);
@@ -121,8 +114,7 @@ TEST_F(DeviceConfigTest, SmallScreensAreLowResolutionAndCheckMipmaps) {
   for (const Case& c : cases) {
     DeviceConfig::ResetForTests();
     AppStatics::ResetForTests();
-    video.width = c.width;
-    video.height = c.height;
+    setScreen(c.width, c.height);
     DeviceConfig::SetupGameForDevice();
     EXPECT_EQ(c.lowRes, DeviceConfig::s_isLowResScreen) << c.width << "x" << c.height;
     EXPECT_EQ(c.lowRes, AppStatics::m_CheckForMipmap) << c.width << "x" << c.height;

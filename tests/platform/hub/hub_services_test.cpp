@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "IDevice.h"
+#include "io/IFileSystem.h"
+#include "video/IVideoDriver.h"
+
 #include <cstring>
 #include <kestrhost/log_capture.h>
 
@@ -165,9 +169,8 @@ TEST_F(HubServices, MenuKindsOrientationAndInput) {
   }
   int ortho[][2] = {{0, 0}, {1, 0}, {2, 2}, {3, 3}, {4, 1}, {5, 0}, {-1, 0}};
   for (auto& o : ortho) EXPECT_EQ(o[1], Game::FromUIOrientToOrthoOrient(eInterfaceOrient(o[0])));
-  journal.take();
   game->OnOrientationChange(eInterfaceOrient(4));
-  EXPECT_EQ((std::vector<std::string>{"setOrientation(1)"}), journal.take());
+  EXPECT_EQ(strova::video::EOO_90, video->getOrientation());
   EXPECT_EQ(4, game->m_interfaceOrient);
 
   game->m_orientationLocked = true;
@@ -231,39 +234,25 @@ TEST_F(HubServices, AutoStartKeepsAtMost15CharactersOfTheRoomName) {
   EXPECT_FALSE(AppStatics::m_autoStartGameIsHost);
 }
 
-namespace {
-class Files : public seam::FileSystem {
- public:
-  std::vector<std::string> changes;
-  std::string refuse;
-  bool changeWorkingDirectoryTo(const char* path) override {
-    changes.push_back(path);
-    return path != refuse;
-  }
-};
-}  // namespace
-
 TEST_F(HubServices, ResourceFileListsChangeIntoTheFolderAndBack) {
   kestrtest::TempDataFolder folder;
-  Files files;
-  seam::SetFiles(&files);
+  ASSERT_EQ(0, kestrtest::runCommand("mkdir -p '" + folder.path() + "packs'"));
+  strova::io::IFileSystem* files = GetGameDevice()->getFileSystem();
   auto tracks = Game::GetResourceFileList(nullptr, const_cast<char*>(".track"));
   ASSERT_EQ(12u, tracks.size());
   EXPECT_EQ("Track/Alps/Alps.track", tracks.front());
   EXPECT_EQ("Track/Tokyo/Tokyo.track", tracks.back());
-  EXPECT_EQ((std::vector<std::string>{folder.path(), folder.path()}), files.changes);
-  files.changes.clear();
+  EXPECT_EQ(folder.path(), files->getWorkingDirectory());
   auto traffic = Game::GetResourceFileList("packs", const_cast<char*>(".traffic"));
   ASSERT_EQ(9u, traffic.size());
   EXPECT_EQ("TrafficCar/Van/van.traffic", traffic.back());
-  EXPECT_EQ(folder.path() + "packs/", files.changes.front());
+  EXPECT_EQ(folder.path(), files->getWorkingDirectory()) << "back in the data folder";
   EXPECT_TRUE(Game::GetResourceFileList(nullptr, const_cast<char*>(".bin")).empty());
-  files.changes.clear();
-  files.refuse = folder.path() + "missing/";
+  ASSERT_TRUE(files->changeWorkingDirectoryTo((folder.path() + "packs/").c_str()));
   EXPECT_TRUE(Game::GetResourceFileList("missing", const_cast<char*>(".track")).empty());
-  EXPECT_EQ(1u, files.changes.size());  // the directory is not changed back
+  EXPECT_EQ(folder.path() + "packs/", files->getWorkingDirectory()) << "a failed change is not changed back";
   Game::FileSystemResetWorkingDirectory();
-  EXPECT_EQ(folder.path(), files.changes.back());
+  EXPECT_EQ(folder.path(), files->getWorkingDirectory());
 }
 
 TEST_F(HubServices, LoadSceneMakesMenuScenesButNotTrackScenes) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "../RecordingHubDriver.h"
+#include "platform/Application.h"
 #include "platform/hub/AppStatics.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
@@ -152,22 +154,6 @@ class SceneManager : public seam::SceneManager {
   void ClearRenderList() override { j.add("ClearRenderList"); }
 };
 
-class Video : public seam::VideoDriver {
- public:
-  explicit Video(Journal& j) : j(j) {}
-  Journal& j;
-  int width = 800, height = 480;
-  void beginScene2D() override { j.add("beginScene2D"); }
-  void endScene2D() override { j.add("endScene2D"); }
-  void removeUnused() override { j.add("removeUnused"); }
-  void setClearColor(uint32_t c) override { j.add("setClearColor(" + std::to_string(c) + ")"); }
-  void clearBuffers(int b) override { j.add("clearBuffers(" + std::to_string(b) + ")"); }
-  void setOrientation(int o) override { j.add("setOrientation(" + std::to_string(o) + ")"); }
-  void getCurrentRenderTargetSize(int* w, int* h) override {
-    *w = width;
-    *h = height;
-  }
-};
 
 class Fades : public seam::Fade {
  public:
@@ -258,33 +244,34 @@ class RecordingPage : public GP_Base {
   void ExecuteGPClose() override { j.add(name + ".Close"); }
 };
 
-// A hub without an engine device, with every seam recorded.
+// A hub whose engine device has the recording video driver, with every seam recorded.
 class HubFixture : public ::testing::Test {
  protected:
   HubFixture()
-      : swf(journal), loading(journal), scenes(journal), sceneManager(journal), video(journal), fades(journal),
-        sounds(journal) {}
+      : swf(journal), loading(journal), scenes(journal), sceneManager(journal), fades(journal), sounds(journal),
+        driverInstall(&journal.lines) {}
   void SetUp() override {
+    Application::m_DriverType = 1;
     seam::SetMenus(&menus);
     seam::SetSWFManager(&swf);
     seam::SetLoading(&loading);
     seam::SetScenes(&scenes);
     seam::SetSceneManager(&sceneManager);
-    seam::SetVideo(&video);
     seam::SetFades(&fades);
     seam::SetSounds(&sounds);
     seam::SetFlashDB(&flashDB);
     game = new Game();
-    Game::s_pInstance = game;
     Game::s_nTrueDT = 0;
+    video = RecordingHubDriver::Last();
+    journal.take();  // what the construction did
   }
   void TearDown() override {
     Singleton<StateStack>::ManageInstance(true);  // before the states it may still hold
-    Game::s_pInstance = nullptr;
     delete game;
     seam::ResetAll();
     DeviceConfig::ResetForTests();
     AppStatics::ResetForTests();
+    Application::m_DriverType = 0;
   }
   StateStack* stack() { return Game::GetStateStack(); }
   // One frame of the application: the pending change, then the update.
@@ -300,11 +287,12 @@ class HubFixture : public ::testing::Test {
   LoadingScreen loading;
   Scenes scenes;
   SceneManager sceneManager;
-  Video video;
   Fades fades;
   Sounds sounds;
   FlashDB flashDB;
+  RecordingHubDriver::Install driverInstall;
   Game* game = nullptr;
+  RecordingHubDriver* video = nullptr;  // the hub's driver
 };
 
 }  // namespace hubtest

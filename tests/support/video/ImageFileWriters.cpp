@@ -254,4 +254,12 @@ ByteVector writeTga(const STgaSpec& spec) {
   return out;
 }
 
+ByteVector rgbaPattern(int width, int height, bool opaque, unsigned step, unsigned start) {
+  ByteVector rgba(size_t(width) * height * 4);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<unsigned char>(i * step + start);
+  if (opaque)
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return rgba;
+}
+
 }  // namespace kestrtest

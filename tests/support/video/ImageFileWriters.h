@@ -65,4 +65,8 @@ struct STgaSpec {
 // Run-length data is one stream of packets over all rows, so runs cross row ends.
 ByteVector writeTga(const STgaSpec& spec);
 
+// width x height R8G8B8A8 pixels whose byte i is i * step + start (modulo 256), so that rows,
+// columns and channels tell apart; every alpha 255 when opaque.
+ByteVector rgbaPattern(int width, int height, bool opaque, unsigned step, unsigned start);
+
 }  // namespace kestrtest

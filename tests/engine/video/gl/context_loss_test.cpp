@@ -1,6 +1,6 @@
 // A lost OpenGL context and the resume sequence of the application (reset the texture
 // loader, re-initialise the driver, reload texture data one texture per frame) on a real
-// EGL context destroyed and made anew, with a recording double of the texture registry.
+// EGL context destroyed and made anew, with the driver's texture manager.
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/video/gl/GLDriverFixture.h"
-#include "video/TextureManagerServiceHooks.h"
-#include "video/VideoDriverServiceHooks.h"
+#include "engine/video/RecordingLogger.h"
+#include "video/CTextureManager.h"
 
 namespace strova {
 namespace video {
@@ -32,71 +32,16 @@ const char* const TexturedFragment =
     "varying vec4 vColor;\n"
     "void main() { gl_FragColor = texture2D(texture, vUV) * vColor; }\n";
 
-// The texture registry as the driver sees it through its hooks: entries by id, walked in
-// name order, each with a source file or none.
-struct SRegistry {
-  struct SEntry {
-    std::string Name;
-    ITexture* Texture;
-    std::string Source;
-    bool HasRecord;
-  };
-  std::vector<SEntry> Entries;  // index = id
-  std::vector<std::string> Reloaded;
-
-  std::vector<uint16_t> byName() const {
-    std::vector<uint16_t> ids;
-    for (uint16_t id = 0; id < Entries.size(); ++id) ids.push_back(id);
-    std::sort(ids.begin(), ids.end(), [this](uint16_t a, uint16_t b) { return Entries[a].Name < Entries[b].Name; });
-    return ids;
-  }
-};
-
-SRegistry* g_registry = nullptr;
-CTextureManager* manager() { return reinterpret_cast<CTextureManager*>(g_registry); }
-
-void installRegistryHooks() {
-  detail::SVideoDriverServiceHooks& driverHooks = detail::videoDriverServiceHooks();
-  driverHooks.createTextureManager = [](IVideoDriver*) { return manager(); };
-  driverHooks.deleteTextureManager = [](CTextureManager*) {};
-  driverHooks.clearTextureDriverResources = [](CTextureManager*) {};
-  driverHooks.removeUnusedTextures = [](CTextureManager*) {};
-  detail::STextureManagerServiceHooks& hooks = detail::textureManagerServiceHooks();
-  hooks.getTextureCount = [](CTextureManager*) { return static_cast<unsigned int>(g_registry->Entries.size()); };
-  hooks.getNameIndexEntry = [](CTextureManager*, unsigned int position) -> uint16_t {
-    const std::vector<uint16_t> ids = g_registry->byName();
-    return position < ids.size() ? ids[position] : 0xffff;
-  };
-  hooks.getTexture = [](CTextureManager*, uint16_t id) -> ITexture* {
-    return id < g_registry->Entries.size() ? g_registry->Entries[id].Texture : nullptr;
-  };
-  hooks.getTextureSource = [](CTextureManager*, uint16_t id) -> const char* {
-    if (id >= g_registry->Entries.size() || !g_registry->Entries[id].HasRecord) return nullptr;
-    return g_registry->Entries[id].Source.c_str();
-  };
-  hooks.reloadDataTexture = [](CTextureManager*, unsigned int, const char* name) {
-    g_registry->Reloaded.push_back(name);
-  };
-}
-
 class ContextLossTest : public GLDriverFixture {
  protected:
-  void SetUp() override {
-    g_registry = &m_registry;
-    installRegistryHooks();
-    GLDriverFixture::SetUp();
-  }
   void TearDown() override {
-    m_textures.clear();
     m_mesh.reset();
     m_primitives.IndexBuffer.reset();
     GLDriverFixture::TearDown();
-    detail::resetVideoDriverServiceHooks();
-    detail::resetTextureManagerServiceHooks();
-    g_registry = nullptr;
   }
 
-  // A 2 x 2 RGBA texture with client data, registered under name.
+  // A 2 x 2 RGBA texture (with client data when keepData is set) in the driver's texture
+  // manager under its name, with source as its file.
   ITexture* addTexture(const char* name, const uint32_t texels[4], const char* source, bool keepData = true) {
     STextureDesc desc;
     desc.PixelFormat = EPF_R8G8B8A8;
@@ -112,8 +57,7 @@ class ContextLossTest : public GLDriverFixture {
       if (p) std::memcpy(p, texels, 16);
       t->unmap();
     }
-    m_textures.push_back(t);
-    m_registry.Entries.push_back(SRegistry::SEntry{name, t.get(), source ? source : "", source != nullptr});
+    if (driver()->getTextureManager()->addTexture(t, EPF_R8G8B8A8, source) == CTextureManager::InvalidId) return nullptr;
     return t.get();
   }
 
@@ -152,8 +96,6 @@ class ContextLossTest : public GLDriverFixture {
     return frames;
   }
 
-  SRegistry m_registry;
-  std::vector<boost::intrusive_ptr<ITexture>> m_textures;
   boost::intrusive_ptr<CVertexStreams> m_mesh;
   CPrimitiveStream m_primitives;
 };
@@ -175,7 +117,8 @@ TEST_F(ContextLossTest, TheResumeSequenceDrawsTheSamePixelsAgainMeshesIncluded) 
   EXPECT_EQ(yellow, pixel(before, Width, Width - 2, Height - 2));
 
   ASSERT_TRUE(loseAndRestoreContext());
-  EXPECT_EQ(1, resume());
+  // One frame per texture of the manager.
+  EXPECT_EQ(static_cast<int>(driver()->getTextureManager()->getTextureCount()), resume());
   EXPECT_TRUE(before == drawFrame(m));
 }
 
@@ -212,25 +155,33 @@ TEST_F(ContextLossTest, ABufferRecreatedAfterTheLossHoldsItsLatestData) {
 }
 
 TEST_F(ContextLossTest, TexturesReloadOnePerCallInNameOrder) {
+  ScopedRecordingLogger log;
   const uint32_t texels[4] = {~0u, ~0u, ~0u, ~0u};
   ITexture* hud = addTexture("Hud.tga", texels, "hud_source.tga", false);
   ITexture* kept = addTexture("a_kept.tga", texels, nullptr);
   ITexture* filed = addTexture("b_filed.tga", texels, "b_source.tga", false);
   ASSERT_TRUE(hud && kept && filed);
+  ASSERT_EQ(3u, driver()->getTextureManager()->getTextureCount());
   for (ITexture* t : {hud, kept, filed}) driver()->setTexture(0, t, ETT_2D);
   ASSERT_TRUE(loseAndRestoreContext());
 
   driver()->resetTexturesLoader();
   ASSERT_TRUE(driver()->ReinitDriver());
+  log.clear();
   // "Hud.tga" sorts first (upper case), then "a_kept.tga", then "b_filed.tga".
   EXPECT_TRUE(driver()->reloadTexturesData());
-  EXPECT_EQ(std::vector<std::string>{"Hud.tga"}, m_registry.Reloaded);
   EXPECT_FALSE(hud->isBound());  // on the reload list: made again at its next bind
   EXPECT_TRUE(driver()->reloadTexturesData());
   EXPECT_FALSE(kept->isBound());  // its client copy goes up again at its next bind
   EXPECT_NE(nullptr, kept->getClientData());
   EXPECT_FALSE(driver()->reloadTexturesData());
-  EXPECT_EQ((std::vector<std::string>{"Hud.tga", "b_filed.tga"}), m_registry.Reloaded);
+  // Both textures with a source were reloaded from it (the files are not there).
+  std::vector<std::string> reloads;
+  for (const auto& line : log.lines())
+    if (line.second.find("could not reload texture data") != std::string::npos) reloads.push_back(line.second);
+  EXPECT_EQ((std::vector<std::string>{"loading Hud.tga: could not reload texture data",
+                                      "loading b_filed.tga: could not reload texture data"}),
+            reloads);
   EXPECT_FALSE(driver()->reloadTexturesData());
 }
 

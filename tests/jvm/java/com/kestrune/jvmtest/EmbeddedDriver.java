@@ -76,6 +76,31 @@ public final class EmbeddedDriver {
         renderer = null;
     }
 
+    private static Thread touchThread;
+
+    /**
+     * A second Java thread, as the activity's input thread: one touch of pointer 7 pressed at
+     * (10, 20), moved the given number of times by one pixel on both axes, then released.
+     */
+    public static void startTouchThread(int moves) {
+        touchThread = new Thread(() -> {
+            QZGame.nativeTouchPressed(10, 20, 7);
+            for (int i = 1; i <= moves; ++i) {
+                QZGame.nativeTouchMoved(10 + i, 20 + i, 7);
+                if (i % 16 == 0) Thread.yield();
+            }
+            QZGame.nativeTouchReleased(10 + moves, 20 + moves, 7);
+        }, "input");
+        touchThread.start();
+    }
+
+    public static boolean touchThreadAlive() { return touchThread != null && touchThread.isAlive(); }
+
+    public static void joinTouchThread() throws InterruptedException {
+        if (touchThread != null) touchThread.join();
+        touchThread = null;
+    }
+
     public static void keyDown(int code) { QZGame.nativeSetOnKeyDown(code); }
     public static void keyUp(int code) { QZGame.nativeSetOnKeyUp(code); }
 

@@ -14,7 +14,9 @@ final class FrameRecorder {
     private int saved;
 
     FrameRecorder(Path folder, int every) {
-        this.folder = folder;
+        // Absolute from the start: the library moves the process's working directory into
+        // its data folder.
+        this.folder = folder != null ? folder.toAbsolutePath().normalize() : null;
         this.every = every;
     }
 

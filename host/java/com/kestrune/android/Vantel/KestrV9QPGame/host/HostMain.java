@@ -23,6 +23,7 @@ public final class HostMain {
         int frames = 300;
         int language = 0;
         int saveEvery = 30;
+        int frameMs = 0;
         Path data;
         Path out;
         Path resources;
@@ -30,7 +31,7 @@ public final class HostMain {
     }
 
     static final String USAGE = "usage: HostMain [--width N] [--height N] [--frames N] [--language N]"
-            + " [--data DIR] [--out DIR] [--res DIR] [--script FILE] [--save-every N]";
+            + " [--data DIR] [--out DIR] [--res DIR] [--script FILE] [--save-every N] [--frame-ms N]";
 
     public static void main(String[] args) {
         Options o;
@@ -70,6 +71,7 @@ public final class HostMain {
                 case "--frames": o.frames = positive(a, v); break;
                 case "--language": o.language = Integer.parseInt(v); break;
                 case "--save-every": o.saveEvery = Math.max(0, Integer.parseInt(v)); break;
+                case "--frame-ms": o.frameMs = Math.max(0, Integer.parseInt(v)); break;
                 case "--data": o.data = Paths.get(v); break;
                 case "--out": o.out = Paths.get(v); break;
                 case "--res": o.resources = Paths.get(v); break;

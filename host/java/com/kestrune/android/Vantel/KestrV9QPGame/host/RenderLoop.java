@@ -12,7 +12,9 @@ import java.util.Locale;
  * at a time: before each slot the input thread runs the script lines of that slot (and calls
  * nativeCanInterrupt, as the activity may at any time), then the render thread draws the
  * frame unless the view is paused. Pausing releases the OpenGL context; resuming creates a
- * new one and runs the renderer's surface-created and surface-changed calls again.
+ * new one and runs the renderer's surface-created and surface-changed calls again. With a
+ * frame period (--frame-ms) each frame starts no sooner than that long after the last, as
+ * a display's refresh paces Android's render thread; without one frames run back to back.
  */
 final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostServices.Surface {
     private final HostMain.Options options;
@@ -36,6 +38,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
     private double totalMs;
     private double worstMs;
     private int swapsThisFrame;
+    private long lastFrameStart;
     private Throwable failure;
     int explicitSwaps;
 
@@ -122,9 +125,11 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         return true;
     }
 
-    private void drawFrame() {
+    private void drawFrame() throws InterruptedException {
+        waitForFrameTime();
         swapsThisFrame = 0;
         long t0 = System.nanoTime();
+        lastFrameStart = t0;
         renderer.nativeRender();
         double ms = (System.nanoTime() - t0) / 1e6;
         ++rendered;
@@ -132,6 +137,15 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         worstMs = Math.max(worstMs, ms);
         if (recorder.due(rendered)) recorder.save(egl, String.format(Locale.ROOT, "frame_%05d.png", rendered));
         egl.swap();
+    }
+
+    /** Waits out the rest of the frame period since the last frame began. */
+    private void waitForFrameTime() throws InterruptedException {
+        if (options.frameMs <= 0 || rendered == 0) return;
+        long due = lastFrameStart + options.frameMs * 1_000_000L;
+        for (long left = due - System.nanoTime(); left > 0; left = due - System.nanoTime()) {
+            Thread.sleep(left / 1_000_000L, (int) (left % 1_000_000L));
+        }
     }
 
     /** A swap the library asks for during a frame (loading and resume screens). */

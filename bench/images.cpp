@@ -1,0 +1,165 @@
+// Image conversion, PVRTC decoding and PNG loading against their references in the same run:
+// a 2048 x 2048 same-format convert, BGRA -> RGBA and 565 -> RGBA8 against memcpy of the same
+// bytes; a 1024 x 1024 PVRTC 4-bpp decode against memcpy of its output; the engine's PNG
+// loader against libpng driven directly on the same file.
+#include <png.h>
+
+#include <cstring>
+#include <vector>
+
+#include "PVRTCDecompress.h"
+#include "ReferenceRatio.h"
+#include "io/CMemoryReadFile.h"
+#include "io/CMemoryWriteFile.h"
+#include "video/CImage.h"
+#include "video/CImageLoaderPNG.h"
+#include "video/IImageWriter.h"
+#include "video/PixelConversion.h"
+#include "video/PixelFormat.h"
+
+using namespace strova;
+using namespace strova::video;
+
+namespace {
+
+const uint32_t Side = 2048;
+
+std::vector<unsigned char> noise(size_t n) {
+  std::vector<unsigned char> v(n);
+  uint32_t x = 12345;
+  for (auto& b : v) {
+    x = x * 1664525u + 1013904223u;
+    b = static_cast<unsigned char>(x >> 24);
+  }
+  return v;
+}
+
+void convertCase(benchmark::State& state, E_PIXEL_FORMAT from, E_PIXEL_FORMAT to) {
+  const std::vector<unsigned char> src = noise(size_t(Side) * Side * pixel_format::getSize(from));
+  std::vector<unsigned char> dst(size_t(Side) * Side * pixel_format::getSize(to));
+  for (auto _ : state) {
+    pixel_format::convert(from, src.data(), 0, to, dst.data(), 0, Side, Side, false);
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(dst.size()));
+}
+
+void memcpyCase(benchmark::State& state, size_t bytes) {
+  const std::vector<unsigned char> src = noise(bytes);
+  std::vector<unsigned char> dst(bytes);
+  for (auto _ : state) {
+    std::memcpy(dst.data(), src.data(), bytes);
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
+void BM_ConvertSameFormat(benchmark::State& state) { convertCase(state, EPF_R8G8B8A8, EPF_R8G8B8A8); }
+void BM_ConvertBGRAtoRGBA(benchmark::State& state) { convertCase(state, EPF_B8G8R8A8, EPF_R8G8B8A8); }
+void BM_Convert565toRGBA8(benchmark::State& state) { convertCase(state, EPF_R5G6B5, EPF_R8G8B8A8); }
+void BM_MemcpyRGBA2048(benchmark::State& state) { memcpyCase(state, size_t(Side) * Side * 4); }
+
+void BM_PVRTC4Decode1024(benchmark::State& state) {
+  const std::vector<unsigned char> blocks = noise(1024 * 1024 / 2);
+  std::vector<unsigned char> out(1024 * 1024 * 4);
+  for (auto _ : state) {
+    PVRTCDecompress(blocks.data(), 0, 1024, 1024, out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+void BM_MemcpyRGBA1024(benchmark::State& state) { memcpyCase(state, 1024 * 1024 * 4); }
+
+// A 512 x 512 RGBA PNG of smooth content, written by the engine's writer.
+const std::vector<unsigned char>& pngFile() {
+  static const std::vector<unsigned char> file = [] {
+    boost::intrusive_ptr<CImage> image(new CImage(EPF_R8G8B8A8, core::dimension2d<int>(512, 512)));
+    unsigned char* p = static_cast<unsigned char*>(image->getData());
+    for (int y = 0; y < 512; ++y)
+      for (int x = 0; x < 512; ++x) {
+        unsigned char* q = p + (y * 512 + x) * 4;
+        q[0] = static_cast<unsigned char>(x / 2);
+        q[1] = static_cast<unsigned char>(y / 2);
+        q[2] = static_cast<unsigned char>((x ^ y) & 0xFF);
+        q[3] = 255;
+      }
+    io::CMemoryWriteFile* out = new io::CMemoryWriteFile(1 << 20);
+    IImageWriter* writer = createImageWriterPNG();
+    writer->writeImage(out, image, 0);
+    writer->drop();
+    std::vector<unsigned char> bytes(out->getBuffer(), out->getBuffer() + out->getBufferSize());
+    out->drop();
+    return bytes;
+  }();
+  return file;
+}
+
+void BM_LoadImagePNG(benchmark::State& state) {
+  const std::vector<unsigned char>& file = pngFile();
+  CImageLoaderPng loader;
+  for (auto _ : state) {
+    io::IReadFile* f = io::createMemoryReadFile(file.data(), long(file.size()), "bench.png", false);
+    boost::intrusive_ptr<CImage> image = loader.loadImage(f);
+    benchmark::DoNotOptimize(image.get());
+    f->drop();
+  }
+}
+
+struct SPngSource {
+  const unsigned char* data;
+  size_t size, pos;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
+  SPngSource* s = static_cast<SPngSource*>(png_get_io_ptr(png));
+  if (s->size - s->pos < length) png_error(png, "short");
+  std::memcpy(out, s->data + s->pos, length);
+  s->pos += length;
+}
+
+void BM_LibpngDirect(benchmark::State& state) {
+  const std::vector<unsigned char>& file = pngFile();
+  for (auto _ : state) {
+    SPngSource source = {file.data(), file.size(), 0};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+      png_destroy_read_struct(&png, &info, nullptr);
+      continue;
+    }
+    png_set_read_fn(png, &source, readFromMemory);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    png_read_update_info(png, info);
+    std::vector<unsigned char> pixels(size_t(png_get_rowbytes(png, info)) * h);
+    std::vector<png_bytep> rows(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels.data() + y * png_get_rowbytes(png, info);
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    benchmark::DoNotOptimize(pixels.data());
+    (void)w;
+  }
+}
+
+BENCHMARK(BM_ConvertSameFormat);
+BENCHMARK(BM_ConvertBGRAtoRGBA);
+BENCHMARK(BM_Convert565toRGBA8);
+BENCHMARK(BM_MemcpyRGBA2048);
+BENCHMARK(BM_PVRTC4Decode1024);
+BENCHMARK(BM_MemcpyRGBA1024);
+BENCHMARK(BM_LoadImagePNG);
+BENCHMARK(BM_LibpngDirect);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return kestrbench::runWithRatios(argc, argv,
+                                   {{"BM_ConvertSameFormat", "BM_MemcpyRGBA2048"},
+                                    {"BM_ConvertBGRAtoRGBA", "BM_MemcpyRGBA2048"},
+                                    {"BM_Convert565toRGBA8", "BM_MemcpyRGBA2048"},
+                                    {"BM_PVRTC4Decode1024", "BM_MemcpyRGBA1024"},
+                                    {"BM_LoadImagePNG", "BM_LibpngDirect"}});
+}

@@ -1,0 +1,7 @@
+#include "video/BakerMap.h"
+
+namespace strova {
+
+TBakerMap BakerMap;
+
+}  // namespace strova

@@ -1,0 +1,44 @@
+// The registry of the states and pages that the menu table names by slot.
+#include "menu/MenuData.h"
+#include "platform/state/BaseState.h"
+#include "platform/state/GP_Base.h"
+#include "platform/state/GS_Init.h"
+#include "platform/state/GS_Video.h"
+
+sStateInfo sMenuData::aStateInfoData[STATE_SLOT_COUNT] = {};
+GP_Base* sMenuData::aGameplayInfoData[PAGE_SLOT_COUNT] = {};
+
+namespace {
+
+BaseState* NewPlainState() { return new BaseState(); }
+BaseState* NewInitState() { return new GS_Init(); }
+BaseState* NewVideoState() { return new GS_Video(); }
+
+// The state class of each slot, in slot order. Slots 3 (GS_MenuMain) and 4 (GS_Race)
+// stay empty while their states are not part of the library, as does every page slot.
+BaseState* (*const kStateMakers[STATE_SLOT_COUNT])() = {
+    nullptr, NewPlainState, NewInitState, nullptr, nullptr, NewVideoState,
+};
+
+GP_Base* (*const kPageMakers[PAGE_SLOT_COUNT])() = {};
+
+}  // namespace
+
+void sMenuData::MenuDataInit() {
+  for (int slot = 0; slot < STATE_SLOT_COUNT; ++slot) {
+    aStateInfoData[slot].state = kStateMakers[slot] ? kStateMakers[slot]() : nullptr;
+    aStateInfoData[slot].push = false;
+  }
+  for (int slot = 0; slot < PAGE_SLOT_COUNT; ++slot) aGameplayInfoData[slot] = kPageMakers[slot] ? kPageMakers[slot]() : nullptr;
+}
+
+void sMenuData::MenuDataRelease() {
+  for (sStateInfo& entry : aStateInfoData) {
+    delete entry.state;
+    entry.state = nullptr;
+  }
+  for (GP_Base*& page : aGameplayInfoData) {
+    delete page;
+    page = nullptr;
+  }
+}

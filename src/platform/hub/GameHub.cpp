@@ -1,0 +1,192 @@
+// The hub's life: creation with the engine device and the managers, the second start-up
+// stage Init, and the teardown, each in its fixed order.
+#include <android/log.h>
+
+#include "IDevice.h"
+#include "createDevice.h"
+#include "io/IFileSystem.h"
+#include "io/SObfuscationScheme.h"
+#include "os/Printer.h"
+#include "platform/Application.h"
+#include "platform/file/DataFolder.h"
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
+#include "platform/input/Accelerometer.h"
+#include "platform/input/Gyroscope.h"
+#include "platform/memory/CustomAlloc.h"
+#include "platform/state/StateStack.h"
+
+namespace {
+
+const char kTag[] = "Game";
+
+// TextureZipFileNames: the texture archives, in the order they are searched.
+const char* const TextureZipFileNames[] = {
+    "trackTextures.zip",   "carTextures.zip",   "trafficTextures.zip",
+    "objectsTextures.zip", "sceneTextures.zip", "particleTextures.zip",
+};
+
+const char kAssetNameMap[] = "file000000.dat";
+const char kDefaultGuiFont[] = "font_simple1.bmp";
+
+void Make(seam::eHubManager manager) { seam::HubManagers().ManageInstance(manager, false); }
+void Delete(seam::eHubManager manager) { seam::HubManagers().ManageInstance(manager, true); }
+
+}  // namespace
+
+void* Game::operator new(size_t size) noexcept { return CustomAlloc(static_cast<unsigned>(size)); }
+void Game::operator delete(void* block) noexcept { CustomFree(block); }
+
+void Game::CreateGame() {
+  DestroyGame();
+  new Game();  // the constructor stores itself in s_pInstance
+}
+
+void Game::DestroyGame() {
+  Game* hub = s_pInstance;
+  if (!hub) return;
+  delete hub;  // the managers' teardown still reaches the hub through s_pInstance
+  s_pInstance = nullptr;
+}
+
+strova::IEventReceiver* Game::GetApp() { return Application::s_pInstance; }
+
+strova::IDevice* GetGameDevice() { return Game::s_pInstance ? Game::s_pInstance->m_pDevice : nullptr; }
+
+strova::video::IVideoDriver* GetGameDriver() {
+  strova::IDevice* device = GetGameDevice();
+  return device ? device->getVideoDriver() : nullptr;
+}
+
+Game::Game() {
+  seam::ResFactories().Construct();
+  m_gameTime = 0;
+  m_showFPS = false;
+
+  // Driver type 1 is the OpenGL ES 2 driver; 0 runs the engine on the null driver.
+  const strova::video::E_DRIVER_TYPE driverType =
+      Application::m_DriverType == 1 ? strova::video::EDT_OGLES2 : strova::video::EDT_NULL;
+  const strova::core::dimension2d<int> size(NATIVE_SCREEN_WIDTH, NATIVE_SCREEN_HEIGHT);
+  const bool stencil = Application::m_DriverType != 0;
+  m_pDevice = strova::createDevice(driverType, size, 16, false, stencil, false, GetApp());
+  if (!m_pDevice && driverType != strova::video::EDT_NULL) {
+    // Without an OpenGL ES 2 driver the game still runs, drawing nothing.
+    __android_log_print(ANDROID_LOG_ERROR, kTag, "no OpenGL ES 2 driver: the game runs on the null driver");
+    m_pDevice = strova::createDevice(strova::video::EDT_NULL, size, 16, false, stencil, false, GetApp());
+  }
+  if (m_pDevice) m_pSceneManager = m_pDevice->getSceneManager();
+
+  seam::Strings().CreateStringManager();
+  m_pScene = nullptr;
+  seam::ResFactories().InstallInResFileManager();
+
+  s_pInstance = this;  // from here on the getters work
+
+  Make(seam::HM_SWF);
+  Make(seam::HM_FLASH_DB);
+  Make(seam::HM_RAYCAST);
+  GetStateStack();
+  GetAccelerometer();
+  GetGyroscope();
+  Make(seam::HM_SCRIPT);
+  Make(seam::HM_TROPHY);
+  Make(seam::HM_NAVLINE);
+  Make(seam::HM_TRAFFIC);
+  Make(seam::HM_SOUND);
+  Make(seam::HM_WEATHER);
+  Make(seam::HM_IO);
+  Make(seam::HM_PROFILE);
+
+  SetRaceType(eRaceType(0), -1);
+}
+
+bool Game::Init() {
+  seam::Menus().MenuDataInit();
+
+  Application* app = Application::s_pInstance;
+  strova::core::stringc path(app ? app->m_dataPath.c_str() : GetDataFolder());
+  strova::os::Printer::logf("------ PATH = %s", path.c_str());
+  if (app) app->m_dataPath = path;
+
+  strova::io::IFileSystem* files = m_pDevice ? m_pDevice->getFileSystem() : nullptr;
+  if (files) {
+    files->changeWorkingDirectoryTo(path.c_str());
+    files->addObfuscationFileMap(kAssetNameMap, strova::io::SObfuscationScheme::Key, "");
+  }
+  seam::Textures().ClearCreationFlags(1);
+
+  seam::SWF().SWFInit();
+  seam::Strings().InitStrings(1);
+
+  if (files) {
+    for (const char* archive : TextureZipFileNames) files->addZipFileArchive(archive, true, true, 1);
+  }
+
+  seam::Managers& managers = seam::HubManagers();
+  managers.Init(seam::HM_CAR);
+  managers.Init(seam::HM_TRAFFIC);
+  managers.Init(seam::HM_EVENT);
+  managers.Init(seam::HM_CAREER);
+  managers.Init(seam::HM_TRACK);
+  managers.Init(seam::HM_SPONSOR);
+  managers.Init(seam::HM_TUNING);
+  managers.Init(seam::HM_DECALS);
+  managers.Init(seam::HM_WEATHER);
+
+  if (void* font = seam::Font().getFont(kDefaultGuiFont)) {
+    seam::Font().SetSpriteBankFiltersLinear(font);
+    seam::Font().setSkinFont(font);
+  }
+
+  if (Application::m_DriverType == 1) m_pPostEffects = seam::PostFX().Create(m_pSceneManager);
+
+  SetCurrentMenu(MENU_INIT, false);
+  return true;
+}
+
+bool Game::CleanUp() {
+  GetStateStack()->CleanUp();
+  seam::Menus().MenuDataRelease();
+  if (m_pPostEffects && seam::PostFX().IsEffectActive(m_pPostEffects)) seam::PostFX().DesactivateEffect(m_pPostEffects);
+  return true;
+}
+
+Game::~Game() {
+  CleanUp();
+  Delete(seam::HM_IO);
+  seam::SWF().SWFUninit();
+  Delete(seam::HM_SWF);
+  seam::Sounds().StopAllSounds();
+  seam::Sounds().Shutdown();
+  Delete(seam::HM_SOUND);
+  Delete(seam::HM_FLASH_DB);
+  Delete(seam::HM_RAYCAST);
+  Singleton<StateStack>::ManageInstance(true);
+  Singleton<Accelerometer>::ManageInstance(true);
+  Singleton<Gyroscope>::ManageInstance(true);
+  Delete(seam::HM_SCRIPT);
+  Delete(seam::HM_TROPHY);
+  Delete(seam::HM_SCENE_OBJECTS);
+  Delete(seam::HM_NAVLINE);
+  Delete(seam::HM_TRAFFIC);
+  Delete(seam::HM_PROFILE);
+  Delete(seam::HM_CAR);
+  Delete(seam::HM_WEATHER);
+  Delete(seam::HM_MINIMAP);
+  Delete(seam::HM_RACE);
+  Delete(seam::HM_SPONSOR);
+  Delete(seam::HM_TUNING);
+  Delete(seam::HM_DECALS);
+  Delete(seam::HM_TRACK);
+  if (m_pPostEffects) seam::PostFX().Delete(m_pPostEffects);
+  m_pPostEffects = nullptr;
+  FreeScene();
+  seam::Strings().DestroyStringManager();
+  Delete(seam::HM_EVENT);
+  Delete(seam::HM_CAREER);
+  if (m_pDevice) m_pDevice->drop();
+  m_pDevice = nullptr;
+  m_pSceneManager = nullptr;
+  seam::ResFactories().Destroy();
+  if (s_pInstance == this) s_pInstance = nullptr;
+}

@@ -1,0 +1,261 @@
+// Recording doubles of every neighbour the application reaches through the hub's seams,
+// writing into one list of calls "Name(arg, ...)" together with the hub's recording video
+// driver; queries answer what the test set in the public fields. The current state is a
+// recording state that the menu table double gives for every menu.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "RecordingHubDriver.h"
+#include "SEvent.h"
+#include "platform/hub/HubSeams.h"
+#include "platform/state/BaseState.h"
+
+class RecordingNeighbours {
+ public:
+  // Answers.
+  std::string stateName = "GS_MenuMain";
+  int raceKind = 0;
+  int inGameMenuWord = 0;
+  bool showsCar = false;
+  bool raceNetworkFlag = false;
+  bool tutorialActive = false;
+  int profileLanguage = -1;
+  bool qpxActive = false;
+  bool soundManagerExists = true;
+  bool allSoundsPaused = false;
+  int musicTrack = -1;
+  bool musicResumeMarker = false;
+  bool online = false;
+  bool terminateFlag = false;
+  int matchingProvider = 0;
+
+  std::vector<std::string> calls;
+
+  int count(const std::string& prefix) const {
+    int n = 0;
+    for (const std::string& c : calls) n += c.compare(0, prefix.size(), prefix) == 0;
+    return n;
+  }
+  bool has(const std::string& call) const { return indexOf(call) >= 0; }
+  // Index of the first call equal to call, or -1.
+  int indexOf(const std::string& call) const {
+    for (size_t i = 0; i < calls.size(); ++i)
+      if (calls[i] == call) return static_cast<int>(i);
+    return -1;
+  }
+
+  // The state every menu runs: records its updates and touches.
+  class State : public BaseState {
+   public:
+    explicit State(RecordingNeighbours& n) : n(n) {}
+    RecordingNeighbours& n;
+    const char* GetName() override { return n.stateName.c_str(); }
+    bool StateUpdate(int dt) override {
+      n.rec("StateUpdate", dt);
+      return true;
+    }
+    void StateRender() override { n.rec("StateRender"); }
+    void StateOnTouch(eTouchEvents e, int x, int y, int id) override { n.rec("StateOnTouch", e, x, y, id); }
+    void StateOnGamePadAction(eGamePadActions a, int pad) override { n.rec("StateOnGamePadAction", a, pad); }
+  };
+
+  RecordingNeighbours() : state(*this), driverInstall(&calls) {
+    seam::SetMenus(&menus);
+    seam::SetFlashFiles(&flashFiles);
+    seam::SetSWFManager(&swf);
+    seam::SetMovie(&movie);
+    seam::SetSceneManager(&sceneManager);
+    seam::SetPostEffects(&postEffects);
+    seam::SetSounds(&sounds);
+    seam::SetStrings(&strings);
+    seam::SetProfiles(&profiles);
+    seam::SetRaces(&races);
+    seam::SetMainMenu(&mainMenu);
+    seam::SetManagers(&managers);
+    seam::SetOnline(&onlineCore);
+    seam::SetNetwork(&network);
+    seam::SetPromotion(&promotion);
+  }
+  ~RecordingNeighbours() { seam::ResetAll(); }
+
+  template <typename... T>
+  void rec(const char* name, T... args) {
+    std::string c;
+    ((c += (c.empty() ? "" : ", ") + std::to_string(args)), ...);
+    calls.push_back(std::string(name) + "(" + c + ")");
+  }
+  void recText(const std::string& line) { calls.push_back(line); }
+
+  struct Menus : seam::MenuData {
+    explicit Menus(RecordingNeighbours& n) : n(n) {}
+    RecordingNeighbours& n;
+    int aMenuData(int, int column) override { return column == 0 ? n.raceKind : column == 1 ? 1 : 0; }
+    BaseState* aStateInfoData(int row) override { return row == 1 ? &n.state : nullptr; }
+    void MenuDataInit() override { n.rec("MenuDataInit"); }
+    void MenuDataRelease() override { n.rec("MenuDataRelease"); }
+  } menus{*this};
+
+  struct FlashFiles : seam::FlashFileData {
+    explicit FlashFiles(RecordingNeighbours& n) : n(n) {}
+    RecordingNeighbours& n;
+    void HalveWideRenderTargets() override { n.rec("HalveWideFlashRenderTargets"); }
+    const char* FileName(int row) override { return row == 9 ? "loading.swf" : row == 10 ? "loading2_IPAD.swf" : nullptr; }
+  } flashFiles{*this};
+
+  struct SWF : seam::SWFManager {
+    explicit SWF(RecordingNeighbours& n) : n(n) {}
+    RecordingNeighbours& n;
+    void SWFRelease3DRenderTargets(bool all) override { n.rec("SWFRelease3DRenderTargets", all ? 1 : 0); }
+    void On3DLoad() override { n.rec("On3DLoad"); }
+    void SWFInvokeASCallback(int file, const char* path, const char* name, const char* const* args, int argc) override {
+      std::string c = "InvokeASFunction(" + std::to_string(file) + ", " + path + ", " + name;
+      for (int i = 0; i < argc; ++i) c += std::string(", ") + args[i];
+      n.recText(c + ")");
+    }
+  } swf{*this};
+
+  int resumeMovieToken = 0;
+  struct Movie : seam::VivozuVE {
+    explicit Movie(RecordingNeighbours& n) : n(n) {}
+    RecordingNeighbours& n;
+    void* ResumeMovie() override { return &n.resumeMovieToken; }
+    bool mine(void* movie) const { return movie == &n.resumeMovieToken; }
+    void Load(void* m, const char* file) override { n.recText(std::string(mine(m) ? "ResumeMovieLoad(" : "Load(") + file + ")"); }
+    void SetViewport(void* m, int x, int y, int w, int h) override {
+      if (mine(m)) n.rec("ResumeMovieSetViewport", x, y, w, h);
+    }
+    void Update(void* m, int ms, bool) override {
+      if (mine(m)) n.rec("ResumeMovieAdvance", ms);
+    }
+    void Render(void* m) override {
+      if (mine(m)) n.rec("ResumeMovieRender");
+    }
+    void InvokeASCallback(void* m, const char* path, const char* name, const char* const*, int argc) override {
+      if (mine(m)) n.recText(std::string("ResumeMovieInvoke(") + path + ", " + name + ", " + std::to_string(argc) + ")");
+    }
+    void SetText(void* m, const char* path, const char* text, bool) override {
+      if (mine(m)) n.recText(std::string("ResumeMovieSetText(") + path + ", " + text + ")");
+    }
+    void Unload(void* m) override {
+      if (mine(m)) n.rec("ResumeMovieUnload");
+    }
+  } movie{*this};
+
+  struct Scene : seam::SceneManager {
+    explicit Scene(RecordingNeighbours& n) : n(n) {}
+    RecordingNeighbours& n;
+    void postEventFromUser(const strova::SEvent& e) override { n.rec("PostEventFromUser", static_cast<int>(e.Kind)); }
+  } sceneManager{*this};
+
+  int postEffectsToken = 0;
+  struct PostFX : seam::PostEffectChain {
+    explicit PostFX(RecordingNeighbours& n) : n(n) {}
+    RecordingNeighbours& n;
+    PostEffects* Create(strova::scene::CSceneManager*) override {
+      return reinterpret_cast<PostEffects*>(&n.postEffectsToken);
+    }
+    void Reload(PostEffects*) override { n.rec("PostEffectsReload"); }
+  } postEffects{*this};
+
+  struct Sounds : seam::Sound {
+    explicit Sounds(RecordingNeighbours& n) : n(n) {}
+    RecordingNeighbours& n;
+    void Init() override { n.rec("SoundManagerInit"); }
+    bool AllSoundsPaused() override { return n.allSoundsPaused; }
+    void PauseAllSounds() override { n.rec("PauseAllSounds"); }
+    void ResumeEngine() override { n.rec("ResumeEngine"); }
+    void ResumeAllSounds() override { n.rec("ResumeAllSounds"); }
+    int GetMusicTrack() override { return n.musicTrack; }
+    bool GetMusicResumeMarker() override { return n.musicResumeMarker; }
+    void SetMusicTrack(int t) override { n.rec("SetMusicTrack", t); }
+  } sounds{*this};
+
+  struct Strings : seam::StringManager {
+    explicit Strings(RecordingNeighbours& n) : n(n) {}
+    RecordingNeighbours& n;
+    std::string text;
+    void CreateStringManager() override { n.rec("CreateStringManager"); }
+    void RefreshPacks(int r) override { n.rec("RefreshPacks", r); }
+    void SetCurrentLanguage(int l) override { n.rec("SetCurrentLanguage", l); }
+    const char* GetString(int id) override {
+      text = "string" + std::to_string(id);
+      return text.c_str();
+    }
+  } strings{*this};
+
+  struct Profiles : seam::Profile {
+    explicit Profiles(RecordingNeighbours& n) : n(n) {}
+    RecordingNeighbours& n;
+    void SetCurrentProfile(int i) override { n.rec("SetCurrentProfile", i); }
+    int GetCurrentLanguage() override { return n.profileLanguage; }
+    void SetCurrentLanguage(int l) override {
+      n.rec("SetProfileLanguage", l);
+      n.profileLanguage = l;
+    }
+    void SaveCurrentProfile() override { n.rec("SaveCurrentProfile"); }
+  } profiles{*this};
+
+  struct Races : seam::Race {
+    explicit Races(RecordingNeighbours& n) : n(n) {}
+    RecordingNeighbours& n;
+    bool NetworkFlag(BaseState*) override { return n.raceNetworkFlag; }
+    void PauseToIGM(BaseState*, int reason) override { n.rec("PauseToIGM", reason); }
+    int InGameMenuWord(BaseState*) override { return n.inGameMenuWord; }
+    bool isTutorialActive(GP_Base*) override { return n.tutorialActive; }
+  } races{*this};
+
+  int carToken = 0;
+  struct MainMenu : seam::MenuMain {
+    explicit MainMenu(RecordingNeighbours& n) : n(n) {}
+    RecordingNeighbours& n;
+    RaceCar* SelectedCar(BaseState*) override { return n.showsCar ? reinterpret_cast<RaceCar*>(&n.carToken) : nullptr; }
+    void RegenerateTexture(RaceCar*) override { n.rec("RegenerateCarTexture"); }
+  } mainMenu{*this};
+
+  struct Managers : seam::Managers {
+    explicit Managers(RecordingNeighbours& n) : n(n) {}
+    RecordingNeighbours& n;
+    void ManageInstance(seam::eHubManager m, bool destroy) override {
+      n.recText(std::string("ManageInstance(") + seam::HubManagerName(m) + ", " + (destroy ? "1" : "0") + ")");
+    }
+    bool Exists(seam::eHubManager m) override { return m == seam::HM_SOUND && n.soundManagerExists; }
+  } managers{*this};
+
+  struct OnlineCore : seam::Online {
+    explicit OnlineCore(RecordingNeighbours& n) : n(n) {}
+    RecordingNeighbours& n;
+    bool IsOnlineGame() override { return n.online; }
+    void Initialize() override { n.rec("OnlineInitialize"); }
+    void Destroy() override { n.rec("OnlineDestroy"); }
+    void ReceivePackets() override { n.rec("ReceivePackets"); }
+    void SendPackets() override { n.rec("SendPackets"); }
+  } onlineCore{*this};
+
+  struct NetworkPlay : seam::Network {
+    explicit NetworkPlay(RecordingNeighbours& n) : n(n) {}
+    RecordingNeighbours& n;
+    void Update(int dt) override { n.rec("NetworkManagerUpdate", dt); }
+    void TerminateConnection() override { n.rec("TerminateConnection"); }
+    bool GetTerminateFlag() override { return n.terminateFlag; }
+    void SetTerminateFlag(bool on) override {
+      n.rec("SetTerminateFlag", on ? 1 : 0);
+      n.terminateFlag = on;
+    }
+    int MatchingProvider() override { return n.matchingProvider; }
+  } network{*this};
+
+  struct QPX : seam::Promotion {
+    explicit QPX(RecordingNeighbours& n) : n(n) {}
+    RecordingNeighbours& n;
+    void QPXSendGameInfo(int l) override { n.rec("QPXSendGameInfo", l); }
+    bool isQPXActive() override { return n.qpxActive; }
+  } promotion{*this};
+
+  State state;
+
+ private:
+  RecordingHubDriver::Install driverInstall;
+};

@@ -1,0 +1,81 @@
+// The states and pages that the menu table names by slot.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "menu/MenuData.h"
+#include "platform/hub/HubSeams.h"
+#include "platform/state/BaseState.h"
+#include "platform/state/StateStack.h"
+
+namespace {
+
+class MenuRegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    seam::ResetAll();
+    sMenuData::MenuDataInit();
+  }
+  void TearDown() override { sMenuData::MenuDataRelease(); }
+};
+
+TEST_F(MenuRegistryTest, TheStateSlotsHoldTheirStatesWithoutPushFlags) {
+  struct Case {
+    int slot;
+    const char* name;  // null: not built into the library
+  } cases[] = {{0, nullptr}, {1, "BaseState"}, {2, "GS_Init"}, {3, nullptr}, {4, nullptr}, {5, "GS_Video"}};
+  for (const Case& c : cases) {
+    BaseState* state = sMenuData::aStateInfoData[c.slot].state;
+    EXPECT_FALSE(sMenuData::aStateInfoData[c.slot].push) << c.slot;
+    if (!c.name) {
+      EXPECT_EQ(state, nullptr) << c.slot;
+      continue;
+    }
+    ASSERT_NE(state, nullptr) << c.slot;
+    EXPECT_STREQ(state->GetName(), c.name);
+  }
+  EXPECT_NE(sMenuData::aStateInfoData[1].state, sMenuData::aStateInfoData[2].state);
+  EXPECT_EQ(sMenuData::aGameplayInfoData[0], nullptr);
+}
+
+TEST_F(MenuRegistryTest, EveryMenuNamesAStateSlotAndAPageSlotOfTheRegistry) {
+  for (int menu = 0; menu < MENU_COUNT; ++menu) {
+    const sMenuData& row = aMenuData[menu];
+    if (menu == 0) {
+      EXPECT_EQ(row.state, 0);
+    } else {
+      EXPECT_GE(row.state, 1) << menu;
+      EXPECT_LT(row.state, STATE_SLOT_COUNT) << menu;
+    }
+    EXPECT_GE(row.page, 0) << menu;
+    EXPECT_LT(row.page, PAGE_SLOT_COUNT) << menu;
+  }
+}
+
+TEST_F(MenuRegistryTest, TheStateStackFindsEachMenusStateThroughTheTable) {
+  StateStack stack;
+  EXPECT_STREQ(stack.GetStatePtr(eMenus(1))->GetName(), "GS_Init");
+  EXPECT_EQ(stack.GetStatePtr(eMenus(40)), stack.GetStatePtr(eMenus(1))) << "the one initialisation state";
+  EXPECT_STREQ(stack.GetStatePtr(eMenus(2))->GetName(), "GS_Video");
+  EXPECT_STREQ(stack.GetStatePtr(eMenus(19))->GetName(), "BaseState");
+  EXPECT_EQ(stack.GetStatePtr(eMenus(35)), stack.GetStatePtr(eMenus(19))) << "results and garage share the plain state";
+  EXPECT_EQ(stack.GetStatePtr(eMenus(0)), nullptr);
+  EXPECT_EQ(stack.GetStatePtr(eMenus(4)), nullptr) << "the main-menu state is not in the library";
+  EXPECT_FALSE(stack.GetIsPushState(eMenus(35)));
+}
+
+TEST_F(MenuRegistryTest, ReleaseEmptiesEverySlotAndAnotherInitRefillsThem) {
+  sMenuData::MenuDataRelease();
+  for (const sStateInfo& entry : sMenuData::aStateInfoData) EXPECT_EQ(entry.state, nullptr);
+  for (GP_Base* page : sMenuData::aGameplayInfoData) EXPECT_EQ(page, nullptr);
+  sMenuData::MenuDataRelease();  // nothing left to free
+  sMenuData::MenuDataInit();
+  ASSERT_NE(GetStateInfoState(2), nullptr);
+  EXPECT_STREQ(GetStateInfoState(2)->GetName(), "GS_Init");
+  EXPECT_EQ(GetStateInfoState(-1), nullptr);
+  EXPECT_EQ(GetStateInfoState(STATE_SLOT_COUNT), nullptr);
+  EXPECT_EQ(GetGameplayInfo(PAGE_SLOT_COUNT), nullptr);
+  EXPECT_FALSE(GetStateInfoPush(99));
+}
+
+}  // namespace
