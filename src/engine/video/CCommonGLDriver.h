@@ -21,6 +21,7 @@
 #include <map>
 
 #include "video/CCommonGLDriverBase.h"
+#include "video/CRenderTargetBase.h"
 #include "video/GLFunctionPointerSet.h"
 #include "video/SDriverRenderState.h"
 #include "video/SRenderState.h"
@@ -28,6 +29,7 @@
 namespace strova {
 namespace video {
 
+class CImage;
 class CMaterial;
 class CMaterialRenderer;
 
@@ -69,6 +71,9 @@ class CCommonGLDriver : public CCommonGLDriverBase {
     ~CTexture() override;
     void updateParameters();
     void updateData(bool full);
+    // Deletes the OpenGL object; the next bind makes a new one and uploads everything from
+    // the client copy (context loss).
+    void dropObject() { unbindImpl(); }
     unsigned int getTarget() const;
 
    protected:
@@ -98,6 +103,22 @@ class CCommonGLDriver : public CCommonGLDriverBase {
     bool bind() override;
   };
 
+  // An off-screen target: a framebuffer object built from the attachments at the first
+  // bind after a change; without framebuffer objects the back buffer, copied into the
+  // colour texture when the target is unbound.
+  class CRenderTarget : public CRenderTargetBase {
+   public:
+    explicit CRenderTarget(CCommonGLDriver* driver);
+    ~CRenderTarget() override;
+    bool bind() override;
+    void unbind() override;
+
+   private:
+    CCommonGLDriver* driver() const { return static_cast<CCommonGLDriver*>(m_driver); }
+    void build();
+    void compileAttachment(unsigned int point, const SAttachment& attachment);
+  };
+
   CCommonGLDriver(IDevice* device, IShaderManager* shaderManager);
   ~CCommonGLDriver() override;
 
@@ -124,9 +145,15 @@ class CCommonGLDriver : public CCommonGLDriverBase {
   unsigned int getMaximalPrimitiveCount() const override { return 65535; }
   boost::intrusive_ptr<IBuffer> createBuffer(E_BUFFER_TYPE type, E_BUFFER_USAGE usage, unsigned int size, void* data,
                                              bool ownData) override;
-  boost::intrusive_ptr<IRenderBuffer> createRenderBuffer(const core::dimension2d<int>& size, E_PIXEL_FORMAT format);
+  boost::intrusive_ptr<IRenderBuffer> createRenderBuffer(const core::dimension2d<int>& size,
+                                                         E_PIXEL_FORMAT format) override;
   boost::intrusive_ptr<IRenderTarget> createRenderTarget(const boost::intrusive_ptr<ITexture>& texture,
                                                          unsigned int mipLevel) override;
+  // An empty off-screen target to build from attachments.
+  boost::intrusive_ptr<IMultipleRenderTarget> createMultipleRenderTarget() override;
+  // The current render target as an R8G8B8 image, top row first; the screen in the
+  // device's own layout whatever the orientation. Null when no image can be had.
+  boost::intrusive_ptr<CImage> createScreenShot() override;
   bool captureFramebufferImpl(const boost::intrusive_ptr<ITexture>&, const core::position2d<int>&,
                               const core::rect<int>&, unsigned char, E_TEXTURE_CUBE_MAP_FACE, bool) override {
     return false;
@@ -203,8 +230,6 @@ class CCommonGLDriver : public CCommonGLDriverBase {
   bool genericDriverInit(const core::dimension2d<int>& screenSize, bool unused);
 
  protected:
-  // First bind of a texture without its OpenGL object, leaving it bound on the unit asked for.
-  void bindNewTexture(unsigned int unit, CTexture* texture, E_TEXTURE_TYPE type);
   // The setter's OpenGL calls, counted as state changes.
   void enableCap(unsigned int cap, bool on);
   void issueBlendColor(SColor colour);
@@ -214,7 +239,11 @@ class CCommonGLDriver : public CCommonGLDriverBase {
   void issueScissor(const core::rect<int>& area);
   uint32_t currentAreaKey() const;
   void applyDriverRenderState(const detail::driver::SRenderState& state);
+  // A texture's first bind for a unit: made and uploaded, then bound on that unit.
+  void bindNew(unsigned int unit, CTexture* texture, E_TEXTURE_TYPE type);
   void fillFormatTable();
+  // The target's pixels from (0, 0) as an image.
+  boost::intrusive_ptr<CImage> readPixels(const core::dimension2d<int>& size);
 
   TDerived* derived() { return static_cast<TDerived*>(this); }
 
@@ -227,6 +256,12 @@ class CCommonGLDriver : public CCommonGLDriverBase {
     unsigned char* Data;
   };
   std::map<unsigned int, SBufferCopy> BufferMap;
+  // Where reloadTexturesData is in the texture manager's name index.
+  struct STextureReloadCursor {
+    uint32_t Count = 0;         // textures handled since resetTexturesLoader
+    uint32_t TextureCount = 0;  // the manager's texture count at the reset
+    uint32_t Position = 0;      // the entry handled next, in name order
+  } TextureReload;
   core::vector<IRenderBuffer*> RenderBuffers;
   int StencilBits;
 

@@ -102,6 +102,8 @@ class CCommonGLDriverBase : public IVideoDriver {
     uint32_t m_renderBufferName;
   };
 
+  class CRenderTargetBase;
+
   // The screen: its OpenGL framebuffer name (0, or the binding read at start-up).
   class CFramebufferBase : public IFramebuffer {
    public:

@@ -93,6 +93,7 @@ void CCommonGLDriver<TDerived, TFunctions>::CBuffer::update() {
   } else if (!specify()) {
     return;
   }
+  if (getData()) d->registerBufferMap(m_bufferName, target(), BufferUsageMap[getUsage()], getSize(), getData());
   setFlags(0, EF_DIRTY);
 }
 
@@ -166,7 +167,8 @@ template <class TDerived, class TFunctions>
 void CCommonGLDriver<TDerived, TFunctions>::registerBufferMap(unsigned int name, unsigned int target,
                                                               unsigned int usage, unsigned int size,
                                                               const void* data) {
-  if (BufferMap.count(name)) return;
+  // A later upload of the same buffer replaces the copy: the map holds the latest data.
+  unregisterBufferMap(name);
   SBufferCopy copy = {target, usage, size, size ? new unsigned char[size] : nullptr};
   if (copy.Data && data) std::memcpy(copy.Data, data, size);
   BufferMap[name] = copy;

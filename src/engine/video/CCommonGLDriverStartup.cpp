@@ -262,13 +262,6 @@ bool CCommonGLDriver<TDerived, TFunctions>::CFramebuffer::bind() {
 }
 
 template <class TDerived, class TFunctions>
-boost::intrusive_ptr<IRenderTarget> CCommonGLDriver<TDerived, TFunctions>::createRenderTarget(
-    const boost::intrusive_ptr<ITexture>&, unsigned int) {
-  // Off-screen targets are not part of this driver yet.
-  return nullptr;
-}
-
-template <class TDerived, class TFunctions>
 void CCommonGLDriver<TDerived, TFunctions>::reloadShaders() {
   IShaderManager* manager = getShaderManager();
   if (!manager) return;
@@ -281,6 +274,9 @@ void CCommonGLDriver<TDerived, TFunctions>::reloadShaders() {
 
 template <class TDerived, class TFunctions>
 bool CCommonGLDriver<TDerived, TFunctions>::ReinitDriver() {
+  // Every buffer object under its old name with its latest data, before anything in the
+  // fresh context can be given one of those names.
+  ReloadbufferMap();
   reloadShaders();
   if (!RenderTargets.empty() && RenderTargets.front()) RenderTargets.front()->bind();
   const core::dimension2d<int> size =
@@ -293,15 +289,6 @@ bool CCommonGLDriver<TDerived, TFunctions>::ReinitDriver() {
   derived()->restoreShadowState();
   clearBuffers(1);
   return true;
-}
-
-// The texture manager walks its textures for the reload; without one there is nothing to do.
-template <class TDerived, class TFunctions>
-void CCommonGLDriver<TDerived, TFunctions>::resetTexturesLoader() {}
-
-template <class TDerived, class TFunctions>
-bool CCommonGLDriver<TDerived, TFunctions>::reloadTexturesData() {
-  return false;
 }
 
 template class CCommonGLDriver<CProgrammableGLDriver<CGLSLShaderHandler>, detail::CProgrammableGLFunctionPointerSet>;

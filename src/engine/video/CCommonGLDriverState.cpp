@@ -626,6 +626,20 @@ void CCommonGLDriver<TDerived, TFunctions>::forgetTexture(const ITexture* textur
 }
 
 template <class TDerived, class TFunctions>
+void CCommonGLDriver<TDerived, TFunctions>::bindNew(unsigned int unit, CTexture* texture, E_TEXTURE_TYPE type) {
+  // OpenGL shows the texture on no unit yet: the upload unit must really bind it.
+  for (unsigned int u = 0; u < MaxTextureUnits; ++u)
+    if (BoundTextures[type][u] == texture) BoundTextures[type][u] = nullptr;
+  texture->bind(false);
+  if (!texture->getTextureName()) return;
+  // The object was made on the upload unit; the unit asked for shows it too.
+  setActiveTexture(unit);
+  GL.glBindTexture(TextureTypeMap[type], texture->getTextureName());
+  BoundTextures[type][unit] = texture;
+  ++Statistics.StateChanges;
+}
+
+template <class TDerived, class TFunctions>
 bool CCommonGLDriver<TDerived, TFunctions>::setTexture(unsigned int unit, ITexture* texture, E_TEXTURE_TYPE type) {
   if (unit >= TextureUnitCount || unit >= MaxTextureUnits || static_cast<unsigned>(type) >= ETT_COUNT) return false;
   CTexture* glTexture = static_cast<CTexture*>(texture);
@@ -646,7 +660,7 @@ bool CCommonGLDriver<TDerived, TFunctions>::setTexture(unsigned int unit, ITextu
       if (texture->getDirtyFlags() & ITexture::ETD_PARAMETERS) glTexture->updateParameters();
       if (texture->getDirtyFlags() & ITexture::ETD_DATA) glTexture->updateData(false);
     } else {
-      bindNewTexture(unit, glTexture, type);
+      bindNew(unit, glTexture, type);
     }
     return true;
   }
@@ -658,22 +672,9 @@ bool CCommonGLDriver<TDerived, TFunctions>::setTexture(unsigned int unit, ITextu
     if (dirty & ITexture::ETD_PARAMETERS) glTexture->updateParameters();
     if (dirty & ITexture::ETD_DATA) glTexture->updateData(false);
   } else if (!glTexture->getTextureName() && (dirty & ITexture::ETD_DATA)) {
-    bindNewTexture(unit, glTexture, type);
+    bindNew(unit, glTexture, type);
   }
   return true;
-}
-
-// A texture's first bind creates and uploads its object on the upload unit (the last one);
-// the unit the caller asked for must then hold the new object too, as the cache says it does.
-template <class TDerived, class TFunctions>
-void CCommonGLDriver<TDerived, TFunctions>::bindNewTexture(unsigned int unit, CTexture* texture,
-                                                           E_TEXTURE_TYPE type) {
-  texture->bind(false);
-  const unsigned int uploadUnit = TextureUnitCount ? TextureUnitCount - 1 : 0;
-  if (unit == uploadUnit || !texture->getTextureName()) return;
-  setActiveTexture(unit);
-  GL.glBindTexture(TextureTypeMap[type], texture->getTextureName());
-  ++Statistics.StateChanges;
 }
 
 template <class TDerived, class TFunctions>

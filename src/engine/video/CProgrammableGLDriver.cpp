@@ -10,18 +10,9 @@
 namespace strova {
 namespace video {
 
-namespace {
-// Derived matrices that depend on each source.
-const uint32_t ViewDependent = 0x0000EF7Bu;        // bits 0 1 3 4 5 6 8 9 10 11 13 14 15
-const uint32_t ModelDependent = 0x0000DCE7u;       // bits 0 1 2 5 6 7 10 11 12 14 15
-const uint32_t ProjectionDependent = 0x00078A52u;  // bits 1 4 6 9 11 15 16 17 18
-}  // namespace
-
 template <class THandler>
 CProgrammableGLDriver<THandler>::CProgrammableGLDriver(IDevice* device)
-    : Base(device, new CGLSLShaderManager()), VertexAttributeCount(0), DerivedMatrixDirty(0xffffffffu) {
-  for (core::CMatrix4<float>& m : ShaderMatrices) m.makeIdentity();
-}
+    : Base(device, new CGLSLShaderManager()), VertexAttributeCount(0) {}
 
 template <class THandler>
 CProgrammableGLDriver<THandler>::~CProgrammableGLDriver() {}
@@ -33,20 +24,19 @@ void CProgrammableGLDriver<THandler>::setTransform(E_TRANSFORMATION_STATE state,
   switch (state) {
     case ETS_VIEW:
       this->flush();
-      ShaderMatrices[ETS_VIEW] = matrix;
-      DerivedMatrixDirty |= ViewDependent;
+      ShaderMatrices.set(ETS_VIEW, matrix);
       break;
     case ETS_WORLD:
       // Model changes do not break a batch: batched vertices are already transformed.
-      ShaderMatrices[ETS_WORLD] = matrix;
-      DerivedMatrixDirty |= ModelDependent;
+      ShaderMatrices.set(ETS_WORLD, matrix);
       break;
-    default:
+    default: {
       this->flush();
-      ShaderMatrices[ETS_PROJECTION] = matrix;
-      this->fixUpProjectionMatrix(ShaderMatrices[ETS_PROJECTION]);
-      DerivedMatrixDirty |= ProjectionDependent;
+      core::CMatrix4<float> fixed(matrix);
+      this->fixUpProjectionMatrix(fixed);
+      ShaderMatrices.set(ETS_PROJECTION, fixed);
       break;
+    }
   }
 }
 

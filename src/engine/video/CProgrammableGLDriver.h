@@ -11,18 +11,28 @@
 
 #include "video/CCommonGLDriver.h"
 #include "video/CGLSLShaderHandler.h"
+#include "video/CShaderMatrices.h"
 #include "video/SRenderPass.h"
 
 namespace strova {
 namespace video {
 
 class CGlobalMaterialParameterManager;
+class CLight;
 
 template <class THandler>
 class CProgrammableGLDriver
     : public CCommonGLDriver<CProgrammableGLDriver<THandler>, detail::CProgrammableGLFunctionPointerSet> {
  public:
   typedef CCommonGLDriver<CProgrammableGLDriver<THandler>, detail::CProgrammableGLFunctionPointerSet> Base;
+
+  // The attribute arrays of one draw: its construction runs setupArrays with the driver's
+  // current shader; nothing happens at its end.
+  struct SDrawSetup {
+    SDrawSetup(CProgrammableGLDriver* driver, const CVertexStreams& streams, const unsigned char* map) {
+      driver->setupArrays(driver->CurrentShader, streams, map);
+    }
+  };
 
   explicit CProgrammableGLDriver(IDevice* device);
   ~CProgrammableGLDriver() override;
@@ -43,7 +53,7 @@ class CProgrammableGLDriver
   int getShaderLanguageVersion() const { return ShaderHandler.getVersion(); }
   // The shader-side copy: the projection is the fixed-up one.
   const core::CMatrix4<float>& getTransformForShader(E_TRANSFORMATION_STATE state) const {
-    return ShaderMatrices[static_cast<unsigned>(state) < ETS_COUNT ? state : ETS_WORLD];
+    return ShaderMatrices.get(static_cast<unsigned>(state) < ETS_COUNT ? state : ETS_WORLD);
   }
   void onSet3DMode() {}
   void setTextureLODBiasTexEnv() {}
@@ -63,25 +73,34 @@ class CProgrammableGLDriver
                                           uint16_t& unit);
   void commitCurrentMaterialDirectParameters(const SRenderPass& pass);
   void commitCurrentMaterialIndirectParameters(const SRenderPass& pass);
-  // Matrices, viewport, time, point size: what the driver itself supplies.
-  void commitCurrentMaterialAutomaticParameters(IShader* shader);
+  // Matrices, eye, viewport, time, point size: what the driver itself supplies. Positions
+  // stored with a scale and an offset (map: stream index per engine attribute) get a model
+  // matrix of their own for the draw.
+  void commitCurrentMaterialAutomaticParameters(IShader* shader, const CVertexStreams* streams,
+                                                const unsigned char* map);
+  // One light quantity ("Light Position" to "Light Spot Cutoff") of a light; nothing for none.
+  void commitLightParameter(IShader* shader, const CLight* light, const SShaderParameterDef& parameter);
   // Attribute pointers of the shader's attributes; map: stream index per engine attribute.
   void setupArrays(IShader* shader, const CVertexStreams& streams, const unsigned char* map);
   void drawPrimitives(const CPrimitiveStream& primitives, E_POLYGON_MODE mode, const unsigned char* indexBase);
   // Derived matrix `bit` (model-view, inverses, transposes), computed when dirty.
-  const core::CMatrix4<float>& getDerivedMatrix(unsigned int bit);
-  uint32_t getDerivedMatrixDirtyBits() const { return DerivedMatrixDirty; }
+  const core::CMatrix4<float>& getDerivedMatrix(unsigned int bit) {
+    return ShaderMatrices.getDerived(static_cast<CShaderMatrices::E_DERIVED_MATRIX>(bit));
+  }
+  uint32_t getDerivedMatrixDirtyBits() const { return ShaderMatrices.getDirtyBits(); }
+  const CShaderMatrices& getShaderMatrices() const { return ShaderMatrices; }
 
  protected:
   typedef detail::CProgrammableGLFunctionPointerSet TFunctionSet;
-  void uploadValue(const SShaderParameterDef& uniform, const unsigned char* value, uint16_t& unit);
+  // The elements of a value (source: its definition in block) for a uniform of the shader.
+  void uploadValue(IShader* shader, const SShaderParameterDef& uniform, const SShaderParameterDef& source,
+                   const unsigned char* block, uint16_t& unit);
+  void uploadMatrix(GLint location, core::CMatrix4<float>& matrix);
 
   THandler ShaderHandler;
   unsigned int VertexAttributeCount;
-  core::CMatrix4<float> ShaderMatrices[ETS_COUNT];
-  // One bit per derived matrix that must be computed again.
-  uint32_t DerivedMatrixDirty;
-  core::CMatrix4<float> DerivedMatrices[19];
+  // The matrices as the shaders see them, with the derived ones behind dirty bits.
+  CShaderMatrices ShaderMatrices;
 };
 
 }  // namespace video

@@ -10,10 +10,11 @@
 #include "video/CMaterial.h"
 #include "video/COpenGLES2Driver.h"
 #include "video/CPrimitiveStream.h"
-#include "video/CTextureManager.h"
 #include "video/CVertexAttributeMap.h"
 #include "video/CVertexStreams.h"
 #include "video/GLMappingTables.h"
+#include "video/GLUniformUpload.h"
+#include "video/TextureManagerServiceHooks.h"
 
 namespace strova {
 namespace video {
@@ -27,124 +28,60 @@ const GLenum AttributeTypeMap[] = {GL_BYTE, GL_UNSIGNED_BYTE, GL_SHORT, GL_UNSIG
 
 typedef core::CMatrix4<float> Matrix;
 
+// The texture drawn for one sampler element: the texture manager's placeholder for a
+// missing texture (kind 0) or one whose upload failed (kind 1), else the texture or the
+// one it forwards to.
+ITexture* samplerTexture(IVideoDriver& driver, ITexture* texture, unsigned int samplerValueType) {
+  if (!texture || texture->hasBindFailed()) {
+    const detail::STextureManagerServiceHooks& hooks = detail::textureManagerServiceHooks();
+    CTextureManager* manager = driver.getTextureManager();
+    const E_TEXTURE_TYPE type = static_cast<E_TEXTURE_TYPE>(samplerValueType - ESPVT_SAMPLER2D);
+    return manager && hooks.getPlaceHolder ? hooks.getPlaceHolder(manager, texture ? 1 : 0, type) : nullptr;
+  }
+  if (ITexture* target = texture->getProxyTexture().get()) {
+    target->copyParametersFrom(boost::intrusive_ptr<ITexture>(texture));
+    return target;
+  }
+  return texture;
+}
+
 }  // namespace
 
 template <class THandler>
-const core::CMatrix4<float>& CProgrammableGLDriver<THandler>::getDerivedMatrix(unsigned int bit) {
-  Matrix& out = DerivedMatrices[bit];
-  if (!(DerivedMatrixDirty & (1u << bit))) return out;
-  const Matrix& model = ShaderMatrices[ETS_WORLD];
-  const Matrix& view = ShaderMatrices[ETS_VIEW];
-  const Matrix& projection = ShaderMatrices[ETS_PROJECTION];
-  Matrix inverse(Matrix::EM4CONST_NOTHING);
-  switch (bit) {
-    case 0: out = view * model; break;
-    case 1: out = projection * getDerivedMatrix(0); break;
-    case 2: out = model; out.makeInverse(); break;
-    case 3: out = view; out.makeInverse(); break;
-    case 4: out = view * projection; out.makeInverse(); break;
-    case 5: out = getDerivedMatrix(0); out.makeInverse(); break;
-    case 6: out = getDerivedMatrix(1); out.makeInverse(); break;
-    case 7: out = getDerivedMatrix(2).getTransposed(); break;
-    case 8: out = getDerivedMatrix(3).getTransposed(); break;
-    case 9: out = getDerivedMatrix(4).getTransposed(); break;
-    case 10: out = getDerivedMatrix(5).getTransposed(); break;
-    case 11: out = getDerivedMatrix(6).getTransposed(); break;
-    case 12: out = model.getTransposed(); break;
-    case 13: out = view.getTransposed(); break;
-    case 14: out = getDerivedMatrix(0).getTransposed(); break;
-    case 15: out = getDerivedMatrix(1).getTransposed(); break;
-    case 16: out = projection; out.makeInverse(); break;
-    case 17: out = projection.getTransposed(); break;
-    default: out = getDerivedMatrix(16).getTransposed(); break;
-  }
-  (void)inverse;
-  out.setDefinitelyIdentityMatrix(false);
-  DerivedMatrixDirty &= ~(1u << bit);
-  return out;
-}
-
-template <class THandler>
-void CProgrammableGLDriver<THandler>::uploadValue(const SShaderParameterDef& uniform, const unsigned char* value,
+void CProgrammableGLDriver<THandler>::uploadValue(IShader* shader, const SShaderParameterDef& uniform,
+                                                  const SShaderParameterDef& source, const unsigned char* block,
                                                   uint16_t& unit) {
   const TFunctionSet& gl = this->GL;
   const GLint location = static_cast<GLint>(uniform.Index);
-  const GLsizei count = static_cast<GLsizei>(uniform.ArraySize == 0xffffffffu ? 1 : uniform.ArraySize);
-  core::SScopedEnableProcessBufferHeapExcess excess;
-  switch (uniform.ValueType) {
-    case ESPVT_INT: gl.glUniform1iv(location, count, reinterpret_cast<const GLint*>(value)); break;
-    case ESPVT_INT2: gl.glUniform2iv(location, count, reinterpret_cast<const GLint*>(value)); break;
-    case ESPVT_INT3: gl.glUniform3iv(location, count, reinterpret_cast<const GLint*>(value)); break;
-    case ESPVT_INT4: gl.glUniform4iv(location, count, reinterpret_cast<const GLint*>(value)); break;
-    case ESPVT_FLOAT: gl.glUniform1fv(location, count, reinterpret_cast<const GLfloat*>(value)); break;
-    case ESPVT_FLOAT2: gl.glUniform2fv(location, count, reinterpret_cast<const GLfloat*>(value)); break;
-    case ESPVT_FLOAT3: gl.glUniform3fv(location, count, reinterpret_cast<const GLfloat*>(value)); break;
-    case ESPVT_FLOAT4:
-    case ESPVT_COLORF: gl.glUniform4fv(location, count, reinterpret_cast<const GLfloat*>(value)); break;
-    case ESPVT_FLOAT4X4: {
-      static const Matrix identity(Matrix::EM4CONST_IDENTITY);
-      if (count == 1) {
-        const Matrix* m = detail::loadPointer<const Matrix>(value);
-        gl.glUniformMatrix4fv(location, 1, GL_FALSE, (m ? m : &identity)->pointer());
-        break;
+  // The shader's array size, never more elements than the value has.
+  const uint32_t uniformSize = uniform.ArraySize == 0xffffffffu ? 1u : uniform.ArraySize;
+  const unsigned int count = uniformSize < source.ArraySize ? uniformSize : source.ArraySize;
+  const unsigned char* value = block + source.Index;
+  const unsigned int valueType = source.ValueType;
+  if (isSamplerValueType(valueType)) {
+    for (unsigned int i = 0; i < count; ++i) {
+      ITexture* texture = samplerTexture(*this, detail::loadPointer<ITexture>(value + i * sizeof(void*)), valueType);
+      if (uniform.Type == EPST_TEXTURE_BIAS) {
+        gl.glUniform1f(location + static_cast<GLint>(i), texture ? texture->getLODBias() : 0.0f);
+        continue;
       }
-      float* block = static_cast<float*>(core::allocProcessBuffer(64 * count));
-      if (!block) break;
-      for (GLsizei i = 0; i < count; ++i) {
-        const Matrix* m = detail::loadPointer<const Matrix>(value + i * sizeof(void*));
-        std::memcpy(block + 16 * i, (m ? m : &identity)->pointer(), 64);
-      }
-      gl.glUniformMatrix4fv(location, count, GL_FALSE, block);
-      core::releaseProcessBuffer(block);
-      break;
+      const E_TEXTURE_TYPE type =
+          texture ? texture->getType() : static_cast<E_TEXTURE_TYPE>(valueType - ESPVT_SAMPLER2D);
+      this->setTexture(unit, texture, type);
+      gl.glUniform1i(location + static_cast<GLint>(i), unit);
+      ++unit;
     }
-    case ESPVT_COLOR: {
-      float* block = static_cast<float*>(core::allocProcessBuffer(16 * count));
-      if (!block) break;
-      for (GLsizei i = 0; i < count; ++i) {
-        SColor c;
-        std::memcpy(&c, value + i * sizeof(SColor), sizeof(SColor));
-        block[4 * i + 0] = c.getRed() / 255.0f;
-        block[4 * i + 1] = c.getGreen() / 255.0f;
-        block[4 * i + 2] = c.getBlue() / 255.0f;
-        block[4 * i + 3] = c.getAlpha() / 255.0f;
-      }
-      gl.glUniform4fv(location, count, block);
-      core::releaseProcessBuffer(block);
-      break;
-    }
-    case ESPVT_SAMPLER2D:
-    case ESPVT_SAMPLER3D:
-    case ESPVT_SAMPLERCUBE:
-    case ESPVT_SAMPLERRECT:
-      for (GLsizei i = 0; i < count; ++i) {
-        ITexture* texture = detail::loadPointer<ITexture>(value + i * sizeof(void*));
-        if (uniform.Type == EPST_TEXTURE_BIAS) {
-          gl.glUniform1f(location, texture ? texture->getLODBias() : 0.0f);
-          continue;
-        }
-        const E_TEXTURE_TYPE type = static_cast<E_TEXTURE_TYPE>(uniform.ValueType - ESPVT_SAMPLER2D);
-        // A sampler without a texture, or with one whose GPU object could not be made, draws
-        // the texture manager's placeholder of its type.
-        if (CTextureManager* textures = this->getTextureManager()) {
-          if (!texture)
-            texture = textures->getPlaceHolder(CTextureManager::EPH_NOT_FOUND, type);
-          else if (texture->hasBindFailed())
-            texture = textures->getPlaceHolder(CTextureManager::EPH_BIND_FAILED, type);
-        }
-        if (texture && texture->getProxyTexture()) {
-          ITexture* proxy = texture->getProxyTexture().get();
-          proxy->copyParametersFrom(boost::intrusive_ptr<ITexture>(texture));
-          texture = proxy;
-        }
-        this->setTexture(unit, texture, type);
-        gl.glUniform1i(location + i, unit);
-        ++unit;
-      }
-      break;
-    default:
-      break;
+    return;
   }
+  if (valueType == ESPVT_LIGHT) {
+    for (unsigned int i = 0; i < count; ++i) {
+      SShaderParameterDef element = uniform;
+      element.Index = uniform.Index + i;
+      commitLightParameter(shader, detail::loadPointer<CLight>(value + i * sizeof(void*)), element);
+    }
+    return;
+  }
+  detail::uploadUniformValues(gl, valueType, location, count, value);
 }
 
 template <class THandler>
@@ -159,7 +96,8 @@ void CProgrammableGLDriver<THandler>::commitCurrentMaterialParametersAux(IShader
     if (index >= shader->getParameterCount(stage)) continue;
     const SShaderParameterDef* def = material->getParameterDef(b->Parameter);
     if (!def) continue;
-    uploadValue(shader->getParameters(stage)[index], material->getParameterBlock() + def->Index, unit);
+    if (!def->isValid()) continue;
+    uploadValue(shader, shader->getParameters(stage)[index], *def, material->getParameterBlock(), unit);
   }
 }
 
@@ -177,7 +115,7 @@ void CProgrammableGLDriver<THandler>::commitCurrentMaterialParametersAux(IShader
     const uint16_t id = b->Parameter & 0x7fff;
     const SShaderParameterDef& def = globals->get(id);
     if (!def.isValid()) continue;
-    uploadValue(shader->getParameters(stage)[index], globals->getParameterBlock() + def.Index, unit);
+    uploadValue(shader, shader->getParameters(stage)[index], def, globals->getParameterBlock(), unit);
   }
 }
 
@@ -202,20 +140,31 @@ void CProgrammableGLDriver<THandler>::commitCurrentMaterialIndirectParameters(co
 }
 
 template <class THandler>
-void CProgrammableGLDriver<THandler>::commitCurrentMaterialAutomaticParameters(IShader* shader) {
+void CProgrammableGLDriver<THandler>::commitCurrentMaterialAutomaticParameters(IShader* shader,
+                                                                               const CVertexStreams* streams,
+                                                                               const unsigned char* map) {
   if (!shader) return;
   const TFunctionSet& gl = this->GL;
+  // Quantized positions: q means q * scale + offset, so this draw's model scales and offsets first.
+  const bool scaled = streams && map && (streams->getFlags() & CVertexStreams::ESF_QUANTIZED_POSITION) &&
+                      map[EVA_POSITION] < streams->getStreamCount();
+  if (scaled) {
+    const core::vector3d<float>* pair = streams->getScaleOffsets();
+    const float scale[3] = {pair[0].X, pair[0].Y, pair[0].Z};
+    const float offset[3] = {pair[1].X, pair[1].Y, pair[1].Z};
+    ShaderMatrices.applyPositionScaleOffset(scale, offset);
+  }
   const SShaderParameterDef* parameters = shader->getParameters(ESS_VERTEX);
   const unsigned int count = shader->getAutomaticParameterCount(ESS_VERTEX);
   for (unsigned int i = 0; i < count; ++i) {
     const SShaderParameterDef& p = parameters[i];
     const GLint location = static_cast<GLint>(p.Index);
-    const Matrix* matrix = nullptr;
+    Matrix* matrix = nullptr;
     switch (p.Type) {
       case EPST_POINT_SIZE: gl.glUniform1f(location, this->PointSize); break;
-      case EPST_MODEL_MATRIX: matrix = &ShaderMatrices[ETS_WORLD]; break;
-      case EPST_VIEW_MATRIX: matrix = &ShaderMatrices[ETS_VIEW]; break;
-      case EPST_PROJECTION_MATRIX: matrix = &ShaderMatrices[ETS_PROJECTION]; break;
+      case EPST_MODEL_MATRIX: matrix = &ShaderMatrices.get(ETS_WORLD); break;
+      case EPST_VIEW_MATRIX: matrix = &ShaderMatrices.get(ETS_VIEW); break;
+      case EPST_PROJECTION_MATRIX: matrix = &ShaderMatrices.get(ETS_PROJECTION); break;
       case EPST_CAMERA_NEAR_AND_FAR: {
         const float* m = this->Matrices[ETS_PROJECTION].pointer();
         const float values[2] = {-m[14] / m[10], -m[14] / (m[10] - 1.0f)};
@@ -228,7 +177,10 @@ void CProgrammableGLDriver<THandler>::commitCurrentMaterialAutomaticParameters(I
       }
       case EPST_EYE_POSITION:
       case EPST_EYE_POSITION_OBJECT_SPACE: {
-        const float* m = getDerivedMatrix(p.Type == EPST_EYE_POSITION ? 3 : 5).pointer();
+        const float* m = ShaderMatrices
+                             .getDerived(p.Type == EPST_EYE_POSITION ? CShaderMatrices::EDM_VIEW_INVERSE
+                                                                     : CShaderMatrices::EDM_MODEL_VIEW_INVERSE)
+                             .pointer();
         if (p.ValueType == ESPVT_FLOAT4)
           gl.glUniform4fv(location, 1, m + 12);
         else
@@ -264,11 +216,27 @@ void CProgrammableGLDriver<THandler>::commitCurrentMaterialAutomaticParameters(I
         break;
       default:
         if (p.Type >= EPST_MODEL_VIEW_MATRIX && p.Type <= EPST_PROJECTION_MATRIX_INVERSE_TRANSPOSE)
-          matrix = &getDerivedMatrix(p.Type - EPST_MODEL_VIEW_MATRIX);
+          matrix = &ShaderMatrices.getDerived(
+              static_cast<CShaderMatrices::E_DERIVED_MATRIX>(p.Type - EPST_MODEL_VIEW_MATRIX));
         break;
     }
-    if (matrix && p.ValueType == ESPVT_FLOAT4X4) gl.glUniformMatrix4fv(location, 1, GL_FALSE, matrix->pointer());
+    if (matrix && p.ValueType == ESPVT_FLOAT4X4) uploadMatrix(location, *matrix);
   }
+  if (scaled) ShaderMatrices.set(ETS_WORLD, this->Matrices[ETS_WORLD]);
+}
+
+template <class THandler>
+void CProgrammableGLDriver<THandler>::uploadMatrix(GLint location, core::CMatrix4<float>& matrix) {
+  matrix.setDefinitelyIdentityMatrix(false);
+  this->GL.glUniformMatrix4fv(location, 1, GL_FALSE, matrix.pointer());
+}
+
+template <class THandler>
+void CProgrammableGLDriver<THandler>::commitLightParameter(IShader*, const CLight* light,
+                                                           const SShaderParameterDef& parameter) {
+  if (!light) return;
+  detail::uploadLightUniform(this->GL, parameter.Type, parameter.ValueType, static_cast<int>(parameter.Index), *light,
+                             ShaderMatrices);
 }
 
 template <class THandler>
@@ -362,6 +330,8 @@ void CProgrammableGLDriver<THandler>::drawPrimitives(const CPrimitiveStream& pri
       const unsigned int offset = primitives.VertexStart + (type == EPT_QUADS ? 4 * q : 2 * q);
       for (int k = 0; k < 6; ++k) list[6 * q + k] = static_cast<uint16_t>(offset + pattern[k]);
     }
+    // The indices are in client memory: no element array buffer may be bound for them.
+    this->bindBuffer(EBT_INDEX, 0);
     gl.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(6 * quads), GL_UNSIGNED_SHORT, list);
     this->countDrawCall();
     core::releaseProcessBuffer(list);
@@ -419,8 +389,8 @@ bool CProgrammableGLDriver<THandler>::drawImpl(const boost::intrusive_ptr<const 
         commitCurrentMaterialDirectParameters(pass);
       }
       commitCurrentMaterialIndirectParameters(pass);
-      commitCurrentMaterialAutomaticParameters(pass.Shader.get());
-      setupArrays(pass.Shader.get(), *streams, map);
+      commitCurrentMaterialAutomaticParameters(pass.Shader.get(), streams.get(), map);
+      SDrawSetup setup(this, *streams, map);
       drawPrimitives(primitives, this->PolygonModeFront, indexBase);
     }
   }

@@ -13,6 +13,10 @@ class IVideoDriver;
 
 class IRenderTarget : public IReferenceCounted {
  public:
+  // What an attachment of an off-screen target serves as; depth and stencil together is
+  // one packed object in both slots.
+  enum E_ATTACHMENT_TYPE { EAT_COLOR = 0, EAT_DEPTH = 1, EAT_STENCIL = 2, EAT_DEPTH_STENCIL = 3 };
+
   // Viewport from (0, 0) to the size; the creator's intrusive pointer takes the first reference.
   IRenderTarget(IVideoDriver* driver, const core::dimension2d<int>& size);
 

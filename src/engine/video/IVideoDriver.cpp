@@ -18,7 +18,10 @@
 #include "video/CVertexAttributeMap.h"
 #include "video/CVertexStreams.h"
 #include "video/EShaderParameterTypes.h"
+#include "video/CImage.h"
 #include "video/IBuffer.h"
+#include "video/IMultipleRenderTarget.h"
+#include "video/IRenderBuffer.h"
 #include "video/IShaderManager.h"
 #include "video/ITexture.h"
 #include "video/PixelFormat.h"
@@ -362,6 +365,14 @@ void IVideoDriver::onMaterialDestroyed(CMaterial* material) {
 void IVideoDriver::onShaderDestroyed(IShader* shader) {
   if (shader == CurrentShader) CurrentShader = nullptr;
 }
+
+boost::intrusive_ptr<IRenderBuffer> IVideoDriver::createRenderBuffer(const core::dimension2d<int>&, E_PIXEL_FORMAT) {
+  return nullptr;
+}
+
+boost::intrusive_ptr<IMultipleRenderTarget> IVideoDriver::createMultipleRenderTarget() { return nullptr; }
+
+boost::intrusive_ptr<CImage> IVideoDriver::createScreenShot() { return nullptr; }
 
 io::IFileSystem* IVideoDriver::getFileSystem() const { return Device ? Device->getFileSystem() : nullptr; }
 

@@ -57,6 +57,9 @@ class CAppendMeshBuffer;
 namespace video {
 
 class IBuffer;
+class IRenderBuffer;
+class IMultipleRenderTarget;
+class CImage;
 class CVertexStreams;
 class CVertexAttributeMap;
 class CPrimitiveStream;
@@ -235,6 +238,12 @@ class IVideoDriver : public IReferenceCounted {
   virtual void setMaxTextureSize(const core::dimension2d<int>& size) { MaxTextureSize = size; }
   virtual boost::intrusive_ptr<IRenderTarget> createRenderTarget(const boost::intrusive_ptr<ITexture>& texture,
                                                                  unsigned int flags) = 0;
+  // Off-screen drawing and read-back; the null driver makes none of them.
+  virtual boost::intrusive_ptr<IRenderBuffer> createRenderBuffer(const core::dimension2d<int>& size,
+                                                                 E_PIXEL_FORMAT format);
+  virtual boost::intrusive_ptr<IMultipleRenderTarget> createMultipleRenderTarget();
+  // The current render target as an image, top row first.
+  virtual boost::intrusive_ptr<CImage> createScreenShot();
 
   virtual void pushRenderTarget(const boost::intrusive_ptr<IRenderTarget>& target);
   virtual boost::intrusive_ptr<IRenderTarget> popRenderTarget();
