@@ -472,26 +472,6 @@ TEST_F(GLES2DriverTest, CompileErrorIsLoggedWithTheStageName) {
 
 namespace {
 
-// Reads a texture's level 0 back through a framebuffer object as RGBA bytes.
-std::vector<unsigned char> readBack(GLuint texture, int width, int height) {
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  GLuint framebuffer = 0;
-  glGenFramebuffers(1, &framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-  std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  } else {
-    pixels.clear();
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-  glDeleteFramebuffers(1, &framebuffer);
-  return pixels;
-}
-
 uint8_t expand(unsigned int value, unsigned int bits) {
   return static_cast<uint8_t>((value * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1));
 }
@@ -519,7 +499,7 @@ TEST_F(GLES2DriverTest, RGBA8TextureReadsBackIdentical) {
   EXPECT_EQ(driver->getFrameStatistics().BytesUploaded, static_cast<unsigned>(w * h * 4));
   const GLuint name = static_cast<CCommonGLDriverBase::CTextureBase*>(texture.get())->getTextureName();
   ASSERT_NE(name, 0u);
-  EXPECT_EQ(readBack(name, w, h), source);
+  EXPECT_EQ(kestr::test::readTextureRGBA(name, w, h), source);
   // Setting it again with nothing changed costs no OpenGL call.
   recorder.clear();
   driver->setTexture(0, texture.get(), ETT_2D);
@@ -572,7 +552,7 @@ TEST_F(GLES2DriverTest, PackedTexturesReadBackWithinOneOfTheConvertedSource) {
     texture->unmap();
     ASSERT_TRUE(driver->setTexture(0, texture.get(), ETT_2D));
     const GLuint name = static_cast<CCommonGLDriverBase::CTextureBase*>(texture.get())->getTextureName();
-    const std::vector<unsigned char> pixels = readBack(name, w, h);
+    const std::vector<unsigned char> pixels = kestr::test::readTextureRGBA(name, w, h);
     ASSERT_EQ(pixels.size(), static_cast<size_t>(w * h * 4)) << getPixelFormatName(c.Format);
     for (int i = 0; i < w * h; ++i) {
       for (int k = 0; k < 4; ++k) {

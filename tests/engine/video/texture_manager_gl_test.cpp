@@ -39,26 +39,6 @@ std::vector<unsigned char> pattern(int width, int height, bool opaque) {
   return kestrtest::rgbaPattern(width, height, opaque, 29, 5);
 }
 
-// Level 0 of a GL texture through a framebuffer object, as RGBA rows in upload order.
-std::vector<unsigned char> readBack(GLuint texture, int width, int height) {
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  GLuint framebuffer = 0;
-  glGenFramebuffers(1, &framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-  std::vector<unsigned char> pixels(size_t(width) * height * 4);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  } else {
-    pixels.clear();
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-  glDeleteFramebuffers(1, &framebuffer);
-  return pixels;
-}
-
 GLuint glName(ITexture* texture) {
   return static_cast<CCommonGLDriverBase::CTextureBase*>(texture)->getTextureName();
 }
@@ -183,7 +163,7 @@ TEST_F(TextureManagerGLTest, EveryFormatReadsBackAsTheReferenceDecodesItAlsoAfte
     EXPECT_TRUE(recorder.errors().empty()) << recorder.errors().front();
   }
   for (size_t i = 0; i < files.size(); ++i)
-    EXPECT_EQ(readBack(glName(textures[i].get()), width, height), expected[i]) << files[i].name;
+    EXPECT_EQ(kestr::test::readTextureRGBA(glName(textures[i].get()), width, height), expected[i]) << files[i].name;
 
   // The loss: the GL objects go; the PNG's client copy went too, so it comes from its file.
   textures[0]->setData(nullptr, true, false);
@@ -196,7 +176,7 @@ TEST_F(TextureManagerGLTest, EveryFormatReadsBackAsTheReferenceDecodesItAlsoAfte
     EXPECT_TRUE(recorder.errors().empty()) << recorder.errors().front();
   }
   for (size_t i = 0; i < files.size(); ++i)
-    EXPECT_EQ(readBack(glName(textures[i].get()), width, height), expected[i]) << files[i].name << " after the loss";
+    EXPECT_EQ(kestr::test::readTextureRGBA(glName(textures[i].get()), width, height), expected[i]) << files[i].name << " after the loss";
 }
 
 TEST_F(TextureManagerGLTest, PlaceHoldersUploadTheirColours) {
@@ -210,7 +190,7 @@ TEST_F(TextureManagerGLTest, PlaceHoldersUploadTheirColours) {
     ITexture* placeHolder = manager->getPlaceHolder(c.kind, ETT_2D);
     ASSERT_NE(placeHolder, nullptr);
     ASSERT_TRUE(driver->setTexture(0, placeHolder, ETT_2D));
-    EXPECT_EQ(readBack(glName(placeHolder), 1, 1), c.texel);
+    EXPECT_EQ(kestr::test::readTextureRGBA(glName(placeHolder), 1, 1), c.texel);
   }
 }
 

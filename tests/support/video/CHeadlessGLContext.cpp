@@ -2,6 +2,7 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GLES2/gl2.h>
 
 #include <cstdio>
 #include <cstring>
@@ -160,6 +161,25 @@ const std::vector<std::string>& CGLCallRecorder::errors() const { return record(
 void CGLCallRecorder::clearErrors() {
   record().Errors.clear();
   record().Pending = GL_NO_ERROR;
+}
+
+std::vector<unsigned char> readTextureRGBA(unsigned int texture, int width, int height) {
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  GLuint framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  } else {
+    pixels.clear();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glDeleteFramebuffers(1, &framebuffer);
+  return pixels;
 }
 
 }  // namespace test

@@ -52,5 +52,9 @@ class CGLCallRecorder {
   void clearErrors();
 };
 
+// Level 0 of a 2D GL texture read back through a framebuffer object, as RGBA rows in
+// upload order; empty when the framebuffer is not complete.
+std::vector<unsigned char> readTextureRGBA(unsigned int texture, int width, int height);
+
 }  // namespace test
 }  // namespace kestr
