@@ -61,6 +61,7 @@ boost::intrusive_ptr<CMaterial> makeInstance(CMaterialRendererManager*, unsigned
 class C2DDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    video::detail::resetVideoDriverServiceHooks();  // no manager of the driver's own
     strova::init();
     g_requestedTypes.clear();
     driver = new Recording2DDriver(nullptr);

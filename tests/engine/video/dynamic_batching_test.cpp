@@ -267,6 +267,7 @@ boost::intrusive_ptr<CMaterial> forceCommitInstance(CMaterialRendererManager*, u
 }
 
 TEST(ForceCommit, TextureIsDrawnOnceAsAPointWithItsTypeAsTechnique) {
+  video::detail::resetVideoDriverServiceHooks();  // no manager of the driver's own
   strova::init();
   int manager = 0;
   RecordingDrawDriver* driver = new RecordingDrawDriver(nullptr, IVideoDriver::EVDC_FORCE_COMMIT);

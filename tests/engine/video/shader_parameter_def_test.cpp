@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "EngineInit.h"
 #include "core/SSharedString.h"
 #include "video/SShaderParameterDef.h"
@@ -60,7 +63,8 @@ TEST_F(ShaderParameterDef, LightParameterNames) {
   EXPECT_EQ(light, SSharedString("light", false));
 }
 
-TEST_F(ShaderParameterDef, StringsBankHoldsLoweredDisplayNamesUntilTheLastExit) {
+namespace {
+void checkStringsBankLifetime() {
   guessShaderParameterType("Color");  // builds the dictionary
   const SSharedString* bank = detail::getShaderParameterTypeStringsBank();
   EXPECT_STREQ(bank[EPST_LIGHT_POSITION].get(), "light position");
@@ -74,4 +78,19 @@ TEST_F(ShaderParameterDef, StringsBankHoldsLoweredDisplayNamesUntilTheLastExit) 
   // The dictionary itself stays.
   EXPECT_EQ(guessShaderParameterType("LightPosition"), EPST_LIGHT_POSITION);
   strova::detail::resetInitCount();
+}
+}  // namespace
+
+TEST_F(ShaderParameterDef, StringsBankHoldsLoweredDisplayNamesUntilTheLastExit) {
+  // The dictionary is built once per process, so the bank is watched in a fresh copy of this
+  // program whatever other tests ran before.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        checkStringsBankLifetime();
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }

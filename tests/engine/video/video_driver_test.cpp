@@ -15,6 +15,7 @@
 #include "video/EVertexAttributes.h"
 #include "video/IBuffer.h"
 #include "video/PixelFormat.h"
+#include "video/VideoDriverServiceHooks.h"
 
 using namespace strova;
 using namespace strova::video;
@@ -39,6 +40,8 @@ class LogReceiver : public IEventReceiver {
 class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Hooks another test of this program installed would give the drivers managers of their own.
+    video::detail::resetVideoDriverServiceHooks();
     strova::init();  // the shared-string table the parameter names live in
     logger = new CLogger(&logs);
     os::Printer::setLogger(logger);
