@@ -45,6 +45,20 @@ void* CustomAlloc(unsigned size) {
 
 void* CustomAlloc(unsigned size, const char*, int) { return CustomAlloc(size); }
 
+namespace {
+
+// The hooks take the size as the components pass it, the game's entry points as 32 bits:
+// a larger request would silently shrink to its low bits, so it is refused as too big.
+void* hookAlloc(size_t size) {
+  if (size > 0xFFFFFFFFu) {
+    ShowMemoryStats("Out of memory:");
+    return nullptr;
+  }
+  return CustomAlloc(static_cast<unsigned>(size));
+}
+
+}  // namespace
+
 void CustomFree(void* block) { std::free(block); }
 
 void* CustomRealloc(void* block, unsigned size) {
@@ -95,31 +109,25 @@ void FreeMem(void* block) {
 void UnInitUnitMemory() {}
 void ShowUnitHeapMemoryStats(const char*) {}
 
-void* StrovaAlloc(size_t size, strova::memory::E_MEMORY_HINT) { return CustomAlloc(static_cast<unsigned>(size)); }
-void* StrovaAlloc(size_t size, strova::memory::E_MEMORY_HINT, int, const char* file, int line) {
-  return CustomAlloc(static_cast<unsigned>(size), file, line);
-}
+void* StrovaAlloc(size_t size, strova::memory::E_MEMORY_HINT) { return hookAlloc(size); }
+void* StrovaAlloc(size_t size, strova::memory::E_MEMORY_HINT, int, const char*, int) { return hookAlloc(size); }
 void StrovaFree(void* block) { CustomFree(block); }
 
-void* SwfAlloc(size_t size, swf::MemHint) { return CustomAlloc(static_cast<unsigned>(size)); }
-void* SwfAlloc(size_t size, swf::MemHint, const char* file, int line) {
-  return CustomAlloc(static_cast<unsigned>(size), file, line);
-}
+void* SwfAlloc(size_t size, swf::MemHint) { return hookAlloc(size); }
+void* SwfAlloc(size_t size, swf::MemHint, const char*, int) { return hookAlloc(size); }
 void SwfFree(void* block) { CustomFree(block); }
 
-void* WumAlloc(size_t size) { return CustomAlloc(static_cast<unsigned>(size)); }
+void* WumAlloc(size_t size) { return hookAlloc(size); }
 void* WumAlloc(size_t size, wum::WumMemHint hint) {
   int h = static_cast<int>(hint);
-  if (h > 0) return CustomMemalign(static_cast<unsigned>(h), static_cast<unsigned>(size));
-  return CustomAlloc(static_cast<unsigned>(size));
+  if (h > 0 && size <= 0xFFFFFFFFu) return CustomMemalign(static_cast<unsigned>(h), static_cast<unsigned>(size));
+  return hookAlloc(size);
 }
 void* WumAlloc(size_t size, wum::WumMemHint hint, const char*, const char*, int) { return WumAlloc(size, hint); }
-void* WumAlloc(size_t size, const char* file, const char*, int line) {
-  return CustomAlloc(static_cast<unsigned>(size), file, line);
-}
+void* WumAlloc(size_t size, const char*, const char*, int) { return hookAlloc(size); }
 void WumFree(void* block) { CustomFree(block); }
 
-void* operator new(size_t size, MemoryHintState) { return CustomAlloc(static_cast<unsigned>(size)); }
-void* operator new[](size_t size, MemoryHintState) { return CustomAlloc(static_cast<unsigned>(size)); }
+void* operator new(size_t size, MemoryHintState) { return hookAlloc(size); }
+void* operator new[](size_t size, MemoryHintState) { return hookAlloc(size); }
 void operator delete(void* block, MemoryHintState) noexcept { CustomFree(block); }
 void operator delete[](void* block, MemoryHintState) noexcept { CustomFree(block); }

@@ -69,3 +69,19 @@ TEST(CustomAlloc, HooksReturnOrdinaryBlocks) {
   int* p = new (MEMORY_HINT_STATE_DEFAULT) int;
   operator delete(p, MEMORY_HINT_STATE_DEFAULT);
 }
+
+// The component hooks take 64-bit sizes; a request past 32 bits must fail, never come
+// back as a block of its low 32 bits.
+TEST(CustomAlloc, HooksRefuseSizesPast32Bits) {
+  const size_t tooBig = (size_t{1} << 32) + 16;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(StrovaAlloc(tooBig, static_cast<strova::memory::E_MEMORY_HINT>(0)), nullptr);
+  EXPECT_EQ(StrovaAlloc(tooBig, static_cast<strova::memory::E_MEMORY_HINT>(0), 8, "f", 1), nullptr);
+  EXPECT_EQ(SwfAlloc(tooBig, swf::MEMHINT_TEST), nullptr);
+  EXPECT_EQ(WumAlloc(tooBig), nullptr);
+  EXPECT_EQ(WumAlloc(tooBig, static_cast<wum::WumMemHint>(16)), nullptr);
+  EXPECT_EQ(WumAlloc(tooBig, "f", "fn", 1), nullptr);
+  EXPECT_EQ(operator new(tooBig, MEMORY_HINT_STATE_DEFAULT), nullptr);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("Out of memory:"), 0u);
+}
