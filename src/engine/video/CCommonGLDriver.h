@@ -19,6 +19,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 
 #include "video/CCommonGLDriverBase.h"
 #include "video/CRenderTargetBase.h"
@@ -221,6 +222,15 @@ class CCommonGLDriver : public CCommonGLDriverBase {
   void setUnpackAlignment(unsigned int alignment);
   // Forgets a texture on every unit of every type (no OpenGL call).
   void forgetTexture(const ITexture* texture);
+  // The OpenGL names this driver's textures hold. After a lost context the textures the
+  // reload has not reached yet still hold their dead names, which the fresh context hands
+  // out again: a new texture must not take one, or the reload would delete its object.
+  bool isTextureNameHeld(uint32_t name) const { return HeldTextureNames.count(name) != 0; }
+  void holdTextureName(uint32_t name) { HeldTextureNames.insert(name); }
+  void releaseTextureName(uint32_t name) {
+    auto held = HeldTextureNames.find(name);
+    if (held != HeldTextureNames.end()) HeldTextureNames.erase(held);
+  }
   void addRenderBuffer(IRenderBuffer* buffer) { RenderBuffers.push_back(buffer); }
   void removeRenderBuffer(IRenderBuffer* buffer);
   std::size_t getRenderBufferCount() const { return RenderBuffers.size(); }
@@ -263,6 +273,7 @@ class CCommonGLDriver : public CCommonGLDriverBase {
     uint32_t Position = 0;      // the entry handled next, in name order
   } TextureReload;
   core::vector<IRenderBuffer*> RenderBuffers;
+  std::multiset<uint32_t> HeldTextureNames;
   int StencilBits;
 
   // The option 0x100 as it was when beginScene2D set it.

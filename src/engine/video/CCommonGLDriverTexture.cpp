@@ -69,6 +69,10 @@ bool CCommonGLDriver<TDerived, TFunctions>::CTexture::bindImpl(bool discard) {
   } else {
     setStateFlags(0, ETS_BIND_FAILED);
     d->GL.glGenTextures(1, &m_textureName);
+    // A name another texture still holds is a dead name from a lost context: it stays
+    // generated, kept for its holder (whose delete frees it), and another one is asked for.
+    while (m_textureName && d->isTextureNameHeld(m_textureName)) d->GL.glGenTextures(1, &m_textureName);
+    if (m_textureName) d->holdTextureName(m_textureName);
     if (!m_textureName) {
       setStateFlags(ETS_BIND_FAILED, 0);
     } else {
@@ -219,7 +223,10 @@ void CCommonGLDriver<TDerived, TFunctions>::CTexture::unbindImpl() {
     for (unsigned int unit = 0; unit < MaxTextureUnits; ++unit)
       if (d->BoundTextures[getType()][unit] == this) d->setTexture(unit, nullptr, getType());
   }
-  if (m_textureName) d->GL.glDeleteTextures(1, &m_textureName);
+  if (m_textureName) {
+    d->GL.glDeleteTextures(1, &m_textureName);
+    d->releaseTextureName(m_textureName);
+  }
   m_textureName = 0;
   setStateFlags(0, ETS_BOUND | ETS_BIND_FAILED);
   setDirtyFlags(ETD_PARAMETERS | ETD_DATA, 0);

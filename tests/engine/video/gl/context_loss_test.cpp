@@ -154,6 +154,47 @@ TEST_F(ContextLossTest, ABufferRecreatedAfterTheLossHoldsItsLatestData) {
   EXPECT_EQ(rgba(0, 255, 0, 255), pixel(drawFrame(m), Width, Width / 2, Height / 2));
 }
 
+TEST_F(ContextLossTest, ATextureMadeDuringTheReloadKeepsItsObjectWhenTheReloadReachesAnOldOne) {
+  const uint32_t red = rgba(255, 0, 0, 255), green = rgba(0, 255, 0, 255);
+  const uint32_t reds[4] = {red, red, red, red}, greens[4] = {green, green, green, green};
+  ITexture* old = addTexture("a_old.tga", reds, nullptr);
+  ASSERT_TRUE(old);
+  old->bind(false);
+  const uint32_t deadName = static_cast<COpenGLES2Driver::CTexture*>(old)->getTextureName();
+  ASSERT_NE(0u, deadName);
+  boost::intrusive_ptr<CMaterial> m = material(program("loading", TexturedVertex, TexturedFragment));
+  ASSERT_TRUE(m);
+  makeMesh();
+
+  ASSERT_TRUE(loseAndRestoreContext());
+  driver()->resetTexturesLoader();
+  ASSERT_TRUE(driver()->ReinitDriver());
+  // The loading screen makes a texture (outside the manager) before the reload reaches
+  // the old one; its client copy goes after the upload.
+  STextureDesc desc;
+  desc.PixelFormat = EPF_R8G8B8A8;
+  desc.Width = 2;
+  desc.Height = 2;
+  boost::intrusive_ptr<ITexture> fresh = driver()->createTexture("loading_screen", desc);
+  ASSERT_TRUE(fresh);
+  fresh->setMinFilter(ETFT_NEAREST);
+  fresh->setMagFilter(ETFT_NEAREST);
+  fresh->setWrap(ETC_CLAMP_TO_EDGE);
+  std::memcpy(fresh->map(EBMA_WRITE, ETCMF_POSITIVE_X, 0), greens, 16);
+  fresh->unmap();
+  fresh->bind(true);
+  ASSERT_EQ(nullptr, fresh->getClientData());
+  const uint32_t freshName = static_cast<COpenGLES2Driver::CTexture*>(fresh.get())->getTextureName();
+  EXPECT_NE(deadName, freshName);
+
+  EXPECT_FALSE(driver()->reloadTexturesData());
+  EXPECT_TRUE(glIsTexture(freshName));
+  ASSERT_TRUE(m->setParameter(m->Renderer->getParameterID("texture"), 0, fresh));
+  EXPECT_EQ(green, pixel(drawFrame(m), Width, Width / 2, Height / 2));
+  ASSERT_TRUE(m->setParameter(m->Renderer->getParameterID("texture"), 0, boost::intrusive_ptr<ITexture>(old)));
+  EXPECT_EQ(red, pixel(drawFrame(m), Width, Width / 2, Height / 2));
+}
+
 TEST_F(ContextLossTest, TexturesReloadOnePerCallInNameOrder) {
   ScopedRecordingLogger log;
   const uint32_t texels[4] = {~0u, ~0u, ~0u, ~0u};
