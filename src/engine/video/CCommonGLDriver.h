@@ -222,15 +222,6 @@ class CCommonGLDriver : public CCommonGLDriverBase {
   void setUnpackAlignment(unsigned int alignment);
   // Forgets a texture on every unit of every type (no OpenGL call).
   void forgetTexture(const ITexture* texture);
-  // The OpenGL names this driver's textures hold. After a lost context the textures the
-  // reload has not reached yet still hold their dead names, which the fresh context hands
-  // out again: a new texture must not take one, or the reload would delete its object.
-  bool isTextureNameHeld(uint32_t name) const { return HeldTextureNames.count(name) != 0; }
-  void holdTextureName(uint32_t name) { HeldTextureNames.insert(name); }
-  void releaseTextureName(uint32_t name) {
-    auto held = HeldTextureNames.find(name);
-    if (held != HeldTextureNames.end()) HeldTextureNames.erase(held);
-  }
   void addRenderBuffer(IRenderBuffer* buffer) { RenderBuffers.push_back(buffer); }
   void removeRenderBuffer(IRenderBuffer* buffer);
   std::size_t getRenderBufferCount() const { return RenderBuffers.size(); }
@@ -273,7 +264,30 @@ class CCommonGLDriver : public CCommonGLDriverBase {
     uint32_t Position = 0;      // the entry handled next, in name order
   } TextureReload;
   core::vector<IRenderBuffer*> RenderBuffers;
-  std::multiset<uint32_t> HeldTextureNames;
+  // The OpenGL names that this driver's objects of one kind hold. After a lost context the
+  // objects not re-created yet still hold their dead names, which the fresh context hands
+  // out again: a new object taking one would lose it when the old holder deletes the name
+  // (the texture reload, a render target or render buffer going away).
+  struct SHeldNames {
+    std::multiset<uint32_t> Names;
+    // A name from gen that no object holds. A held name gen gives stays generated, kept
+    // for its holder (whose delete frees it), and another one is asked for.
+    template <class TGenerate>
+    uint32_t generate(TGenerate gen) {
+      uint32_t name = 0;
+      gen(&name);
+      while (name && Names.count(name) != 0) gen(&name);
+      if (name) Names.insert(name);
+      return name;
+    }
+    void release(uint32_t name) {
+      auto held = Names.find(name);
+      if (held != Names.end()) Names.erase(held);
+    }
+  };
+  SHeldNames HeldTextureNames;
+  SHeldNames HeldFramebufferNames;
+  SHeldNames HeldRenderbufferNames;
   int StencilBits;
 
   // The option 0x100 as it was when beginScene2D set it.

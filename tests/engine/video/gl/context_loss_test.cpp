@@ -195,6 +195,55 @@ TEST_F(ContextLossTest, ATextureMadeDuringTheReloadKeepsItsObjectWhenTheReloadRe
   EXPECT_EQ(red, pixel(drawFrame(m), Width, Width / 2, Height / 2));
 }
 
+// A texture target of the screen's size with a depth render buffer, built by one push.
+struct SBuiltTarget {
+  boost::intrusive_ptr<ITexture> Canvas;
+  boost::intrusive_ptr<IRenderBuffer> Depth;
+  boost::intrusive_ptr<IMultipleRenderTarget> Target;
+  uint32_t framebufferName() const {
+    return static_cast<CCommonGLDriverBase::CRenderTargetBase*>(Target.get())->getFramebufferName();
+  }
+  uint32_t renderBufferName() const {
+    return static_cast<CCommonGLDriverBase::CRenderBufferBase*>(Depth.get())->getRenderBufferName();
+  }
+};
+
+TEST_F(ContextLossTest, RenderTargetsMadeAfterTheLossKeepTheirObjectsWhenOlderOnesGo) {
+  const auto build = [this](SBuiltTarget& t) {
+    STextureDesc desc;
+    desc.PixelFormat = EPF_R8G8B8A8;
+    desc.Width = Width;
+    desc.Height = Height;
+    desc.IsRenderTarget = true;
+    t.Canvas = driver()->createTexture("canvas", desc);
+    t.Depth = driver()->createRenderBuffer(core::dimension2d<int>(Width, Height), EPF_DEPTH16);
+    t.Target = driver()->createMultipleRenderTarget();
+    ASSERT_TRUE(t.Canvas && t.Depth && t.Target);
+    ASSERT_TRUE(t.Target->addTarget(IRenderTarget::EAT_COLOR, t.Canvas, ETCMF_POSITIVE_X, 0));
+    ASSERT_TRUE(t.Target->addTarget(IRenderTarget::EAT_DEPTH, t.Depth));
+    driver()->beginScene();
+    driver()->pushRenderTarget(t.Target);
+    driver()->clearBuffers(3);
+    driver()->popRenderTarget();
+    driver()->endScene();
+    ASSERT_NE(0u, t.framebufferName());
+    ASSERT_NE(0u, t.renderBufferName());
+  };
+  SBuiltTarget old;
+  build(old);
+  ASSERT_TRUE(loseAndRestoreContext());
+  resume();
+  SBuiltTarget fresh;
+  build(fresh);
+  EXPECT_NE(old.framebufferName(), fresh.framebufferName());
+  EXPECT_NE(old.renderBufferName(), fresh.renderBufferName());
+  // The old target goes with its dead names; the new one keeps its objects.
+  old = SBuiltTarget();
+  EXPECT_TRUE(glIsFramebuffer(fresh.framebufferName()));
+  EXPECT_TRUE(glIsRenderbuffer(fresh.renderBufferName()));
+  EXPECT_TRUE(glIsTexture(static_cast<COpenGLES2Driver::CTexture*>(fresh.Canvas.get())->getTextureName()));
+}
+
 TEST_F(ContextLossTest, TexturesReloadOnePerCallInNameOrder) {
   ScopedRecordingLogger log;
   const uint32_t texels[4] = {~0u, ~0u, ~0u, ~0u};
