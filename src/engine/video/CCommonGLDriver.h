@@ -267,7 +267,8 @@ class CCommonGLDriver : public CCommonGLDriverBase {
   // The OpenGL names that this driver's objects of one kind hold. After a lost context the
   // objects not re-created yet still hold their dead names, which the fresh context hands
   // out again: a new object taking one would lose it when the old holder deletes the name
-  // (the texture reload, a render target or render buffer going away).
+  // (the texture reload, a render target or render buffer going away), or a buffer made
+  // before ReinitDriver would share its name, and its record, with an old one.
   struct SHeldNames {
     std::multiset<uint32_t> Names;
     // A name from gen that no object holds. A held name gen gives stays generated, kept
@@ -285,6 +286,7 @@ class CCommonGLDriver : public CCommonGLDriverBase {
       if (held != Names.end()) Names.erase(held);
     }
   };
+  SHeldNames HeldBufferNames;
   SHeldNames HeldTextureNames;
   SHeldNames HeldFramebufferNames;
   SHeldNames HeldRenderbufferNames;

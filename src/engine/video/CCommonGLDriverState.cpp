@@ -23,6 +23,7 @@ CCommonGLDriver<TDerived, TFunctions>::~CCommonGLDriver() {
   clearBufferMap();
   // Render targets and textures that the driver's base releases after this point still
   // give their names back: they find nothing to release.
+  HeldBufferNames.Names.clear();
   HeldTextureNames.Names.clear();
   HeldFramebufferNames.Names.clear();
   HeldRenderbufferNames.Names.clear();

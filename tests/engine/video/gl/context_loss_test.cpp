@@ -154,6 +154,29 @@ TEST_F(ContextLossTest, ABufferRecreatedAfterTheLossHoldsItsLatestData) {
   EXPECT_EQ(rgba(0, 255, 0, 255), pixel(drawFrame(m), Width, Width / 2, Height / 2));
 }
 
+TEST_F(ContextLossTest, ABufferMadeBeforeTheDriverIsReinitialisedLeavesTheOldBuffersData) {
+  const uint32_t texels[4] = {~0u, ~0u, ~0u, ~0u};
+  ITexture* plain = addTexture("white.tga", texels, nullptr);
+  boost::intrusive_ptr<CMaterial> m = material(program("early", TexturedVertex, TexturedFragment));
+  ASSERT_TRUE(plain && m);
+  m->setParameter(m->Renderer->getParameterID("texture"), 0, boost::intrusive_ptr<ITexture>(plain));
+  makeMesh();
+  const std::vector<uint8_t> before = drawFrame(m);
+  ASSERT_EQ(~0u, pixel(before, Width, Width / 2, Height / 2));
+  const uint32_t oldName = static_cast<COpenGLES2Driver::CBuffer*>(m_mesh->getStreams()[0].Buffer.get())->getBufferName();
+
+  ASSERT_TRUE(loseAndRestoreContext());
+  // The loading screen uploads geometry of its own before the resume re-initialises the driver.
+  const uint32_t blue = rgba(0, 0, 255, 255);
+  const uint32_t blues[4] = {blue, blue, blue, blue};
+  boost::intrusive_ptr<CVertexStreams> loading = streams(quad(-1, 1, 1, -1, blues));
+  COpenGLES2Driver::CBuffer* early = static_cast<COpenGLES2Driver::CBuffer*>(loading->getStreams()[0].Buffer.get());
+  ASSERT_TRUE(early->bind(true));
+  EXPECT_NE(oldName, early->getBufferName());
+  resume();
+  EXPECT_TRUE(before == drawFrame(m));
+}
+
 TEST_F(ContextLossTest, ATextureMadeDuringTheReloadKeepsItsObjectWhenTheReloadReachesAnOldOne) {
   const uint32_t red = rgba(255, 0, 0, 255), green = rgba(0, 255, 0, 255);
   const uint32_t reds[4] = {red, red, red, red}, greens[4] = {green, green, green, green};
