@@ -19,6 +19,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 
 #include "video/CCommonGLDriverBase.h"
 #include "video/CRenderTargetBase.h"
@@ -263,6 +264,32 @@ class CCommonGLDriver : public CCommonGLDriverBase {
     uint32_t Position = 0;      // the entry handled next, in name order
   } TextureReload;
   core::vector<IRenderBuffer*> RenderBuffers;
+  // The OpenGL names that this driver's objects of one kind hold. After a lost context the
+  // objects not re-created yet still hold their dead names, which the fresh context hands
+  // out again: a new object taking one would lose it when the old holder deletes the name
+  // (the texture reload, a render target or render buffer going away), or a buffer made
+  // before ReinitDriver would share its name, and its record, with an old one.
+  struct SHeldNames {
+    std::multiset<uint32_t> Names;
+    // A name from gen that no object holds. A held name gen gives stays generated, kept
+    // for its holder (whose delete frees it), and another one is asked for.
+    template <class TGenerate>
+    uint32_t generate(TGenerate gen) {
+      uint32_t name = 0;
+      gen(&name);
+      while (name && Names.count(name) != 0) gen(&name);
+      if (name) Names.insert(name);
+      return name;
+    }
+    void release(uint32_t name) {
+      auto held = Names.find(name);
+      if (held != Names.end()) Names.erase(held);
+    }
+  };
+  SHeldNames HeldBufferNames;
+  SHeldNames HeldTextureNames;
+  SHeldNames HeldFramebufferNames;
+  SHeldNames HeldRenderbufferNames;
   int StencilBits;
 
   // The option 0x100 as it was when beginScene2D set it.

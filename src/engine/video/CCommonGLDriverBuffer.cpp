@@ -32,6 +32,7 @@ void CCommonGLDriver<TDerived, TFunctions>::CBuffer::becomeMemoryBuffer() {
   CCommonGLDriver* d = driver();
   if (d->ShadowState.BufferBinding[getType()] == m_bufferName) d->bindBuffer(getType(), 0);
   d->GL.glDeleteBuffers(1, &m_bufferName);
+  d->HeldBufferNames.release(m_bufferName);
   d->unregisterBufferMap(m_bufferName);
   m_bufferName = 0;
   if (getUsage() == EBU_PROCESS) return;
@@ -67,7 +68,7 @@ bool CCommonGLDriver<TDerived, TFunctions>::CBuffer::bindImpl(bool discard) {
     return true;
   }
   if (!target() || getUsage() == EBU_PROCESS) return false;
-  d->GL.glGenBuffers(1, &m_bufferName);
+  m_bufferName = d->HeldBufferNames.generate([d](GLuint* name) { d->GL.glGenBuffers(1, name); });
   if (!m_bufferName) return false;
   if (getSize() > 0) {
     d->bindBuffer(getType(), m_bufferName);
@@ -103,6 +104,7 @@ void CCommonGLDriver<TDerived, TFunctions>::CBuffer::unbindImpl() {
   if (m_bufferName) {
     if (d->ShadowState.BufferBinding[getType()] == m_bufferName) d->ShadowState.BufferBinding[getType()] = 0;
     d->GL.glDeleteBuffers(1, &m_bufferName);
+    d->HeldBufferNames.release(m_bufferName);
     d->unregisterBufferMap(m_bufferName);
   }
   m_bufferName = 0;

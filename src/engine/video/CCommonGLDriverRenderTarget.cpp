@@ -41,7 +41,10 @@ CCommonGLDriver<TDerived, TFunctions>::CRenderTarget::CRenderTarget(CCommonGLDri
 
 template <class TDerived, class TFunctions>
 CCommonGLDriver<TDerived, TFunctions>::CRenderTarget::~CRenderTarget() {
-  if (FramebufferName) driver()->GL.glDeleteFramebuffers(1, &FramebufferName);
+  if (FramebufferName) {
+    driver()->GL.glDeleteFramebuffers(1, &FramebufferName);
+    driver()->HeldFramebufferNames.release(FramebufferName);
+  }
   Attachments[ES_STENCIL].clear();
   Attachments[ES_DEPTH].clear();
   for (int slot = ES_DEPTH - 1; slot >= ES_COLOR0; --slot) Attachments[slot].clear();
@@ -67,8 +70,10 @@ void CCommonGLDriver<TDerived, TFunctions>::CRenderTarget::compileAttachment(GLe
 
 template <class TDerived, class TFunctions>
 void CCommonGLDriver<TDerived, TFunctions>::CRenderTarget::build() {
-  const TFunctions& gl = driver()->GL;
-  if (!FramebufferName) gl.glGenFramebuffers(1, &FramebufferName);
+  CCommonGLDriver* d = driver();
+  const TFunctions& gl = d->GL;
+  if (!FramebufferName)
+    FramebufferName = d->HeldFramebufferNames.generate([d](GLuint* name) { d->GL.glGenFramebuffers(1, name); });
   gl.glBindFramebuffer(GL_FRAMEBUFFER, FramebufferName);
   for (unsigned int i = 0; i < ColorCount; ++i) compileAttachment(GL_COLOR_ATTACHMENT0 + i, Attachments[ES_COLOR0 + i]);
   if (!Attachments[ES_DEPTH].isEmpty()) compileAttachment(GL_DEPTH_ATTACHMENT, Attachments[ES_DEPTH]);

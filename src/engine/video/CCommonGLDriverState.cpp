@@ -21,6 +21,12 @@ CCommonGLDriver<TDerived, TFunctions>::CCommonGLDriver(IDevice* device, IShaderM
 template <class TDerived, class TFunctions>
 CCommonGLDriver<TDerived, TFunctions>::~CCommonGLDriver() {
   clearBufferMap();
+  // Render targets and textures that the driver's base releases after this point still
+  // give their names back: they find nothing to release.
+  HeldBufferNames.Names.clear();
+  HeldTextureNames.Names.clear();
+  HeldFramebufferNames.Names.clear();
+  HeldRenderbufferNames.Names.clear();
 }
 
 template <class TDerived, class TFunctions>

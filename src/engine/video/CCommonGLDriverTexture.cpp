@@ -68,7 +68,7 @@ bool CCommonGLDriver<TDerived, TFunctions>::CTexture::bindImpl(bool discard) {
       updateData(false);
   } else {
     setStateFlags(0, ETS_BIND_FAILED);
-    d->GL.glGenTextures(1, &m_textureName);
+    m_textureName = d->HeldTextureNames.generate([d](GLuint* name) { d->GL.glGenTextures(1, name); });
     if (!m_textureName) {
       setStateFlags(ETS_BIND_FAILED, 0);
     } else {
@@ -219,7 +219,10 @@ void CCommonGLDriver<TDerived, TFunctions>::CTexture::unbindImpl() {
     for (unsigned int unit = 0; unit < MaxTextureUnits; ++unit)
       if (d->BoundTextures[getType()][unit] == this) d->setTexture(unit, nullptr, getType());
   }
-  if (m_textureName) d->GL.glDeleteTextures(1, &m_textureName);
+  if (m_textureName) {
+    d->GL.glDeleteTextures(1, &m_textureName);
+    d->HeldTextureNames.release(m_textureName);
+  }
   m_textureName = 0;
   setStateFlags(0, ETS_BOUND | ETS_BIND_FAILED);
   setDirtyFlags(ETD_PARAMETERS | ETD_DATA, 0);
@@ -294,7 +297,9 @@ CCommonGLDriver<TDerived, TFunctions>::CRenderBuffer::~CRenderBuffer() {
 template <class TDerived, class TFunctions>
 void CCommonGLDriver<TDerived, TFunctions>::CRenderBuffer::unbind() {
   if (!m_renderBufferName) return;
-  static_cast<CCommonGLDriver*>(m_glDriver)->GL.glDeleteRenderbuffers(1, &m_renderBufferName);
+  CCommonGLDriver* d = static_cast<CCommonGLDriver*>(m_glDriver);
+  d->GL.glDeleteRenderbuffers(1, &m_renderBufferName);
+  d->HeldRenderbufferNames.release(m_renderBufferName);
   m_renderBufferName = 0;
 }
 
@@ -302,7 +307,7 @@ template <class TDerived, class TFunctions>
 uint32_t CCommonGLDriver<TDerived, TFunctions>::CRenderBuffer::ensureName() {
   if (m_renderBufferName) return m_renderBufferName;
   CCommonGLDriver* d = static_cast<CCommonGLDriver*>(m_glDriver);
-  d->GL.glGenRenderbuffers(1, &m_renderBufferName);
+  m_renderBufferName = d->HeldRenderbufferNames.generate([d](GLuint* name) { d->GL.glGenRenderbuffers(1, name); });
   if (!m_renderBufferName) return 0;
   d->GL.glBindRenderbuffer(GL_RENDERBUFFER, m_renderBufferName);
   d->GL.glRenderbufferStorage(GL_RENDERBUFFER, d->getDriverFormat(getPixelFormat()).RenderBufferFormat,

@@ -154,6 +154,119 @@ TEST_F(ContextLossTest, ABufferRecreatedAfterTheLossHoldsItsLatestData) {
   EXPECT_EQ(rgba(0, 255, 0, 255), pixel(drawFrame(m), Width, Width / 2, Height / 2));
 }
 
+TEST_F(ContextLossTest, ABufferMadeBeforeTheDriverIsReinitialisedLeavesTheOldBuffersData) {
+  const uint32_t texels[4] = {~0u, ~0u, ~0u, ~0u};
+  ITexture* plain = addTexture("white.tga", texels, nullptr);
+  boost::intrusive_ptr<CMaterial> m = material(program("early", TexturedVertex, TexturedFragment));
+  ASSERT_TRUE(plain && m);
+  m->setParameter(m->Renderer->getParameterID("texture"), 0, boost::intrusive_ptr<ITexture>(plain));
+  makeMesh();
+  const std::vector<uint8_t> before = drawFrame(m);
+  ASSERT_EQ(~0u, pixel(before, Width, Width / 2, Height / 2));
+  const uint32_t oldName = static_cast<COpenGLES2Driver::CBuffer*>(m_mesh->getStreams()[0].Buffer.get())->getBufferName();
+
+  ASSERT_TRUE(loseAndRestoreContext());
+  // The loading screen uploads geometry of its own before the resume re-initialises the driver.
+  const uint32_t blue = rgba(0, 0, 255, 255);
+  const uint32_t blues[4] = {blue, blue, blue, blue};
+  boost::intrusive_ptr<CVertexStreams> loading = streams(quad(-1, 1, 1, -1, blues));
+  COpenGLES2Driver::CBuffer* early = static_cast<COpenGLES2Driver::CBuffer*>(loading->getStreams()[0].Buffer.get());
+  ASSERT_TRUE(early->bind(true));
+  EXPECT_NE(oldName, early->getBufferName());
+  resume();
+  EXPECT_TRUE(before == drawFrame(m));
+}
+
+TEST_F(ContextLossTest, ATextureMadeDuringTheReloadKeepsItsObjectWhenTheReloadReachesAnOldOne) {
+  const uint32_t red = rgba(255, 0, 0, 255), green = rgba(0, 255, 0, 255);
+  const uint32_t reds[4] = {red, red, red, red}, greens[4] = {green, green, green, green};
+  ITexture* old = addTexture("a_old.tga", reds, nullptr);
+  ASSERT_TRUE(old);
+  old->bind(false);
+  const uint32_t deadName = static_cast<COpenGLES2Driver::CTexture*>(old)->getTextureName();
+  ASSERT_NE(0u, deadName);
+  boost::intrusive_ptr<CMaterial> m = material(program("loading", TexturedVertex, TexturedFragment));
+  ASSERT_TRUE(m);
+  makeMesh();
+
+  ASSERT_TRUE(loseAndRestoreContext());
+  driver()->resetTexturesLoader();
+  ASSERT_TRUE(driver()->ReinitDriver());
+  // The loading screen makes a texture (outside the manager) before the reload reaches
+  // the old one; its client copy goes after the upload.
+  STextureDesc desc;
+  desc.PixelFormat = EPF_R8G8B8A8;
+  desc.Width = 2;
+  desc.Height = 2;
+  boost::intrusive_ptr<ITexture> fresh = driver()->createTexture("loading_screen", desc);
+  ASSERT_TRUE(fresh);
+  fresh->setMinFilter(ETFT_NEAREST);
+  fresh->setMagFilter(ETFT_NEAREST);
+  fresh->setWrap(ETC_CLAMP_TO_EDGE);
+  std::memcpy(fresh->map(EBMA_WRITE, ETCMF_POSITIVE_X, 0), greens, 16);
+  fresh->unmap();
+  fresh->bind(true);
+  ASSERT_EQ(nullptr, fresh->getClientData());
+  const uint32_t freshName = static_cast<COpenGLES2Driver::CTexture*>(fresh.get())->getTextureName();
+  EXPECT_NE(deadName, freshName);
+
+  EXPECT_FALSE(driver()->reloadTexturesData());
+  EXPECT_TRUE(glIsTexture(freshName));
+  ASSERT_TRUE(m->setParameter(m->Renderer->getParameterID("texture"), 0, fresh));
+  EXPECT_EQ(green, pixel(drawFrame(m), Width, Width / 2, Height / 2));
+  ASSERT_TRUE(m->setParameter(m->Renderer->getParameterID("texture"), 0, boost::intrusive_ptr<ITexture>(old)));
+  EXPECT_EQ(red, pixel(drawFrame(m), Width, Width / 2, Height / 2));
+}
+
+// A texture target of the screen's size with a depth render buffer, built by one push.
+struct SBuiltTarget {
+  boost::intrusive_ptr<ITexture> Canvas;
+  boost::intrusive_ptr<IRenderBuffer> Depth;
+  boost::intrusive_ptr<IMultipleRenderTarget> Target;
+  uint32_t framebufferName() const {
+    return static_cast<CCommonGLDriverBase::CRenderTargetBase*>(Target.get())->getFramebufferName();
+  }
+  uint32_t renderBufferName() const {
+    return static_cast<CCommonGLDriverBase::CRenderBufferBase*>(Depth.get())->getRenderBufferName();
+  }
+};
+
+TEST_F(ContextLossTest, RenderTargetsMadeAfterTheLossKeepTheirObjectsWhenOlderOnesGo) {
+  const auto build = [this](SBuiltTarget& t) {
+    STextureDesc desc;
+    desc.PixelFormat = EPF_R8G8B8A8;
+    desc.Width = Width;
+    desc.Height = Height;
+    desc.IsRenderTarget = true;
+    t.Canvas = driver()->createTexture("canvas", desc);
+    t.Depth = driver()->createRenderBuffer(core::dimension2d<int>(Width, Height), EPF_DEPTH16);
+    t.Target = driver()->createMultipleRenderTarget();
+    ASSERT_TRUE(t.Canvas && t.Depth && t.Target);
+    ASSERT_TRUE(t.Target->addTarget(IRenderTarget::EAT_COLOR, t.Canvas, ETCMF_POSITIVE_X, 0));
+    ASSERT_TRUE(t.Target->addTarget(IRenderTarget::EAT_DEPTH, t.Depth));
+    driver()->beginScene();
+    driver()->pushRenderTarget(t.Target);
+    driver()->clearBuffers(3);
+    driver()->popRenderTarget();
+    driver()->endScene();
+    ASSERT_NE(0u, t.framebufferName());
+    ASSERT_NE(0u, t.renderBufferName());
+  };
+  SBuiltTarget old;
+  build(old);
+  ASSERT_TRUE(loseAndRestoreContext());
+  resume();
+  SBuiltTarget fresh;
+  build(fresh);
+  EXPECT_NE(old.framebufferName(), fresh.framebufferName());
+  EXPECT_NE(old.renderBufferName(), fresh.renderBufferName());
+  // The old target goes with its dead names; the new one keeps its objects.
+  old = SBuiltTarget();
+  EXPECT_TRUE(glIsFramebuffer(fresh.framebufferName()));
+  EXPECT_TRUE(glIsRenderbuffer(fresh.renderBufferName()));
+  EXPECT_TRUE(glIsTexture(static_cast<COpenGLES2Driver::CTexture*>(fresh.Canvas.get())->getTextureName()));
+}
+
 TEST_F(ContextLossTest, TexturesReloadOnePerCallInNameOrder) {
   ScopedRecordingLogger log;
   const uint32_t texels[4] = {~0u, ~0u, ~0u, ~0u};
