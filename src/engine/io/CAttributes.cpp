@@ -89,11 +89,33 @@ CAttributes::SContext* CAttributes::SContext::getContext(const char* name, bool 
   return child;
 }
 
+// Groups read from a file nest as deep as the file says, deeper than the stack would
+// let a recursive teardown go. So a child whose last reference goes here is emptied
+// first, walking down without recursion, and dropped once it holds nothing: the order
+// stays that of the recursive form (a group's children, then its attributes).
 void CAttributes::SContext::clear() {
-  for (SContext* child : Children) child->drop();
-  Children.clear();
-  for (IAttribute* attribute : Attributes) attribute->drop();
-  Attributes.clear();
+  struct SStep {
+    SContext* Group;
+    size_t NextChild;
+  };
+  core::vector<SStep> path(1, SStep{this, 0});
+  while (!path.empty()) {
+    SStep& step = path.back();
+    SContext* group = step.Group;
+    if (step.NextChild < group->Children.size()) {
+      SContext* child = group->Children[step.NextChild++];
+      if (child->getReferenceCount() == 1 && !child->Children.empty())
+        path.push_back(SStep{child, 0});
+      else
+        child->drop();
+      continue;
+    }
+    group->Children.clear();
+    for (IAttribute* attribute : group->Attributes) attribute->drop();
+    group->Attributes.clear();
+    path.pop_back();
+    if (!path.empty()) group->drop();
+  }
 }
 
 // The set.

@@ -303,3 +303,23 @@ TEST_F(XmlAttributesTest, EmptyNamedGroupsLandInTheirParent) {
   CXMLAttributesWriter nullWriter(nullptr, true, nullptr);
   EXPECT_TRUE(nullWriter.write(set));
 }
+
+// A file may nest groups far deeper than a recursive teardown could follow on the
+// stack; clearing and destroying such a set must still work.
+TEST_F(XmlAttributesTest, DeeplyNestedGroupsFromAFileAreTornDown) {
+  const int depth = 200000;
+  std::string doc = "<attributes>";
+  for (int i = 0; i < depth; ++i) doc += "<group name='g'>";
+  doc += "<int name='A' value='7'/></attributes>";
+  IXMLReader* reader = readerOver(doc);
+  EXPECT_TRUE(readInto(set, reader));
+  reader->drop();
+  EXPECT_EQ(7, set->getInt("A"));  // reading ended in the innermost group
+  set->clear();
+  EXPECT_EQ(0u, set->getGroupsCount());
+  EXPECT_TRUE(set->getGroupName().empty());
+
+  reader = readerOver(doc);
+  EXPECT_TRUE(readInto(back, reader));  // dropped by the fixture with every level in place
+  reader->drop();
+}
