@@ -262,7 +262,6 @@ class CCommonGLDriver : public CCommonGLDriverBase {
     uint32_t TextureCount = 0;  // the manager's texture count at the reset
     uint32_t Position = 0;      // the entry handled next, in name order
   } TextureReload;
-  core::vector<IRenderBuffer*> RenderBuffers;
   int StencilBits;
 
   // The option 0x100 as it was when beginScene2D set it.
