@@ -715,7 +715,8 @@ void CCommonGLDriver<TDerived, TFunctions>::clearBuffers(int flags) {
   if (flags & 4) bits |= GL_STENCIL_BUFFER_BIT;
   if (bits) {
     const IFramebuffer* screen = getFramebufferScreen();
-    if (getRenderTargetCount() == 1 && screen && (screen->Origin.X != 0 || screen->Origin.Y != 0)) {
+    // With a border only the area is cleared: the border keeps its black.
+    if (getRenderTargetCount() == 1 && screen && (screen->Border.Width != 0 || screen->Border.Height != 0)) {
       if (!ScissorEnable) {
         enableCap(GL_SCISSOR_TEST, true);
         ScissorEnable = true;

@@ -288,6 +288,29 @@ TEST_F(DrawTest, LightQuantitiesFollowTheLightAndTheModel) {
   }
 }
 
+// The screen area covers the upper half of the 64 x 32 surface: OpenGL counts rows from the
+// bottom of the whole surface, so the area's rows lie above the border's.
+TEST_F(DrawTest, AScreenAreaWithABorderBelowClearsAndDrawsOnlyItsOwnRows) {
+  boost::intrusive_ptr<CMaterial> m = material(program("area", ColourVertex, ColourFragment));
+  ASSERT_TRUE(m);
+  driver()->setFramebufferScreen(core::rect<int>(0, 0, Width, Height / 2));
+  driver()->setClearColor(SColor(255, 0, 0, 255));
+  driver()->beginScene();
+  driver()->clearBuffers(3);
+  std::vector<uint8_t> screen = readScreen();
+  EXPECT_EQ(Red, pixel(screen, Width, Width / 2, Height / 4));
+  EXPECT_EQ(Black & 0x00ffffffu, pixel(screen, Width, Width / 2, 3 * Height / 4) & 0x00ffffffu);
+
+  const uint32_t green[4] = {Green, Green, Green, Green};
+  driver()->setMaterial(m, 0, nullptr);
+  driver()->draw(streams(quad(-1, 1, 1, -1, green)), strip(4), nullptr, nullptr);
+  driver()->endScene();
+  screen = readScreen();
+  EXPECT_EQ(Green, pixel(screen, Width, Width / 2, Height / 4));
+  EXPECT_EQ(Black & 0x00ffffffu, pixel(screen, Width, Width / 2, 3 * Height / 4) & 0x00ffffffu);
+  driver()->setClearColor(SColor(0, 0, 0, 255));
+}
+
 // A baker for quads given as triangle strips: each bake writes the next quad of its list
 // (clip-space corners and colours) into the append buffer as two triangles.
 class QuadBaker : public IBatchBaker {
