@@ -708,6 +708,12 @@ void CCommonGLDriver<TDerived, TFunctions>::clearBuffers(int flags) {
       issueClearColor(ClearColor);
     }
     InternalFlags &= ~EVDIF_FRAMEBUFFER_SCREEN_CHANGED;
+    // The cached rectangles are logical: on a moved area the same ones lie on other rows,
+    // so both go to OpenGL again.
+    ViewportKey = ScissorKey = ~0u;
+    if (const IRenderTarget* target = getCurrentRenderTarget()) setViewportImpl(target->getViewport());
+    const core::rect<int> scissor = Scissor;
+    setScissor(scissor);
   }
   GLbitfield bits = 0;
   if (flags & 1) bits |= GL_COLOR_BUFFER_BIT;

@@ -289,8 +289,9 @@ TEST_F(DrawTest, LightQuantitiesFollowTheLightAndTheModel) {
 }
 
 // The screen area covers the upper half of the 64 x 32 surface: OpenGL counts rows from the
-// bottom of the whole surface, so the area's rows lie above the border's.
-TEST_F(DrawTest, AScreenAreaWithABorderBelowClearsAndDrawsOnlyItsOwnRows) {
+// bottom of the whole surface, so the area's rows lie above the border's. Then the area
+// moves to the lower half, keeping its size.
+TEST_F(DrawTest, AScreenAreaClearsAndDrawsOnlyItsOwnRowsAlsoAfterItMoved) {
   boost::intrusive_ptr<CMaterial> m = material(program("area", ColourVertex, ColourFragment));
   ASSERT_TRUE(m);
   driver()->setFramebufferScreen(core::rect<int>(0, 0, Width, Height / 2));
@@ -308,6 +309,19 @@ TEST_F(DrawTest, AScreenAreaWithABorderBelowClearsAndDrawsOnlyItsOwnRows) {
   screen = readScreen();
   EXPECT_EQ(Green, pixel(screen, Width, Width / 2, Height / 4));
   EXPECT_EQ(Black & 0x00ffffffu, pixel(screen, Width, Width / 2, 3 * Height / 4) & 0x00ffffffu);
+
+  driver()->setFramebufferScreen(core::rect<int>(0, Height / 2, Width, Height));
+  driver()->beginScene();
+  driver()->clearBuffers(3);
+  screen = readScreen();
+  EXPECT_EQ(Black & 0x00ffffffu, pixel(screen, Width, Width / 2, Height / 4) & 0x00ffffffu);
+  EXPECT_EQ(Red, pixel(screen, Width, Width / 2, 3 * Height / 4));
+  driver()->setMaterial(m, 0, nullptr);
+  driver()->draw(streams(quad(-1, 1, 1, -1, green)), strip(4), nullptr, nullptr);
+  driver()->endScene();
+  screen = readScreen();
+  EXPECT_EQ(Black & 0x00ffffffu, pixel(screen, Width, Width / 2, Height / 4) & 0x00ffffffu);
+  EXPECT_EQ(Green, pixel(screen, Width, Width / 2, 3 * Height / 4));
   driver()->setClearColor(SColor(0, 0, 0, 255));
 }
 
