@@ -263,7 +263,6 @@ class CCommonGLDriver : public CCommonGLDriverBase {
     uint32_t TextureCount = 0;  // the manager's texture count at the reset
     uint32_t Position = 0;      // the entry handled next, in name order
   } TextureReload;
-  core::vector<IRenderBuffer*> RenderBuffers;
   // The OpenGL names that this driver's objects of one kind hold. After a lost context the
   // objects not re-created yet still hold their dead names, which the fresh context hands
   // out again: a new object taking one would lose it when the old holder deletes the name

@@ -168,14 +168,15 @@ bool CCommonGLDriverBase::fixUpScreenArea(const core::rect<int>& area, int& x, i
   const IFramebuffer* screen = getFramebufferScreen();
   const bool quarter = Orientation == EOO_90 || Orientation == EOO_270;
   int reference = 0;
+  // OpenGL counts rows from the bottom of the whole surface: the area plus its border.
   if (screen) {
     if (getRenderTargetCount() == 1 && quarter) {
       const int exchanged = width;
       width = height;
       height = exchanged;
-      reference = screen->getSize().Width + screen->Origin.X;
+      reference = screen->getSize().Width + screen->Border.Width;
     } else {
-      reference = screen->getSize().Height + screen->Origin.Y;
+      reference = screen->getSize().Height + screen->Border.Height;
     }
   }
   x = device.UpperLeftCorner.X;

@@ -714,6 +714,12 @@ void CCommonGLDriver<TDerived, TFunctions>::clearBuffers(int flags) {
       issueClearColor(ClearColor);
     }
     InternalFlags &= ~EVDIF_FRAMEBUFFER_SCREEN_CHANGED;
+    // The cached rectangles are logical: on a moved area the same ones lie on other rows,
+    // so both go to OpenGL again.
+    ViewportKey = ScissorKey = ~0u;
+    if (const IRenderTarget* target = getCurrentRenderTarget()) setViewportImpl(target->getViewport());
+    const core::rect<int> scissor = Scissor;
+    setScissor(scissor);
   }
   GLbitfield bits = 0;
   if (flags & 1) bits |= GL_COLOR_BUFFER_BIT;
@@ -721,7 +727,8 @@ void CCommonGLDriver<TDerived, TFunctions>::clearBuffers(int flags) {
   if (flags & 4) bits |= GL_STENCIL_BUFFER_BIT;
   if (bits) {
     const IFramebuffer* screen = getFramebufferScreen();
-    if (getRenderTargetCount() == 1 && screen && (screen->Origin.X != 0 || screen->Origin.Y != 0)) {
+    // With a border only the area is cleared: the border keeps its black.
+    if (getRenderTargetCount() == 1 && screen && (screen->Border.Width != 0 || screen->Border.Height != 0)) {
       if (!ScissorEnable) {
         enableCap(GL_SCISSOR_TEST, true);
         ScissorEnable = true;

@@ -350,6 +350,10 @@ CDriverBinding* IVideoDriver::ensureBinding(CDriverBinding** slot) {
   return *slot;
 }
 
+void IVideoDriver::clearRenderBuffers() {
+  for (IRenderBuffer* buffer : RenderBuffers) buffer->unbind();
+}
+
 void IVideoDriver::onMaterialDestroyed(CMaterial* material) {
   if (material == CurrentMaterial) {
     CurrentVertexAttributeMap = nullptr;

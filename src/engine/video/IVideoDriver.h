@@ -394,6 +394,9 @@ class IVideoDriver : public IReferenceCounted {
                           const core::rect<int>& source, unsigned char mipLevel, E_TEXTURE_CUBE_MAP_FACE face,
                           bool flag);
   CDriverBinding* ensureBinding(CDriverBinding** slot);
+  // Every render buffer the driver made lets go of its device object; their descriptions
+  // stay, so the next bind of a target makes them again.
+  void clearRenderBuffers();
 
   // Dynamic lights.
   // Null for a slot at or beyond the number in use.
@@ -534,6 +537,8 @@ class IVideoDriver : public IReferenceCounted {
 
   boost::intrusive_ptr<CVertexStreams> ForceCommitStreams;
   boost::intrusive_ptr<CVertexAttributeMap> ForceCommitMaps[4];
+  // Not counted: a render buffer leaves the list in its destructor.
+  core::vector<IRenderBuffer*> RenderBuffers;
 
   // Dynamic batching.
   IMaterialHook* MaterialHook;

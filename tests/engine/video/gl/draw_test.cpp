@@ -9,9 +9,13 @@
 #include "core/vector4d.h"
 #include "engine/video/gl/GLDriverFixture.h"
 #include "os/Timer.h"
+#include "scene/CAppendMeshBuffer.h"
 #include "video/CGLSLShader.h"
 #include "video/CLight.h"
+#include "video/CVertexAttributeMap.h"
 #include "video/EShaderParameterTypes.h"
+#include "video/IBatchBaker.h"
+#include "video/IShaderManager.h"
 
 namespace strova {
 namespace video {
@@ -282,6 +286,125 @@ TEST_F(DrawTest, LightQuantitiesFollowTheLightAndTheModel) {
     EXPECT_FLOAT_EQ(0.6f, direction[1]);
     EXPECT_FLOAT_EQ(0.8f, direction[2]);
   }
+}
+
+// The screen area covers the upper half of the 64 x 32 surface: OpenGL counts rows from the
+// bottom of the whole surface, so the area's rows lie above the border's. Then the area
+// moves to the lower half, keeping its size.
+TEST_F(DrawTest, AScreenAreaClearsAndDrawsOnlyItsOwnRowsAlsoAfterItMoved) {
+  boost::intrusive_ptr<CMaterial> m = material(program("area", ColourVertex, ColourFragment));
+  ASSERT_TRUE(m);
+  driver()->setFramebufferScreen(core::rect<int>(0, 0, Width, Height / 2));
+  driver()->setClearColor(SColor(255, 0, 0, 255));
+  driver()->beginScene();
+  driver()->clearBuffers(3);
+  std::vector<uint8_t> screen = readScreen();
+  EXPECT_EQ(Red, pixel(screen, Width, Width / 2, Height / 4));
+  EXPECT_EQ(Black & 0x00ffffffu, pixel(screen, Width, Width / 2, 3 * Height / 4) & 0x00ffffffu);
+
+  const uint32_t green[4] = {Green, Green, Green, Green};
+  driver()->setMaterial(m, 0, nullptr);
+  driver()->draw(streams(quad(-1, 1, 1, -1, green)), strip(4), nullptr, nullptr);
+  driver()->endScene();
+  screen = readScreen();
+  EXPECT_EQ(Green, pixel(screen, Width, Width / 2, Height / 4));
+  EXPECT_EQ(Black & 0x00ffffffu, pixel(screen, Width, Width / 2, 3 * Height / 4) & 0x00ffffffu);
+
+  driver()->setFramebufferScreen(core::rect<int>(0, Height / 2, Width, Height));
+  driver()->beginScene();
+  driver()->clearBuffers(3);
+  screen = readScreen();
+  EXPECT_EQ(Black & 0x00ffffffu, pixel(screen, Width, Width / 2, Height / 4) & 0x00ffffffu);
+  EXPECT_EQ(Red, pixel(screen, Width, Width / 2, 3 * Height / 4));
+  driver()->setMaterial(m, 0, nullptr);
+  driver()->draw(streams(quad(-1, 1, 1, -1, green)), strip(4), nullptr, nullptr);
+  driver()->endScene();
+  screen = readScreen();
+  EXPECT_EQ(Black & 0x00ffffffu, pixel(screen, Width, Width / 2, Height / 4) & 0x00ffffffu);
+  EXPECT_EQ(Green, pixel(screen, Width, Width / 2, 3 * Height / 4));
+  driver()->setClearColor(SColor(0, 0, 0, 255));
+}
+
+// A baker for quads given as triangle strips: each bake writes the next quad of its list
+// (clip-space corners and colours) into the append buffer as two triangles.
+class QuadBaker : public IBatchBaker {
+ public:
+  explicit QuadBaker(const boost::intrusive_ptr<CMaterial>& material) : m_material(material) {
+    unsigned char entries[EVA_COUNT];
+    for (unsigned char& e : entries) e = 255;
+    entries[EVA_POSITION] = EVA_POSITION;
+    entries[EVA_COLOR0] = EVA_COLOR0;
+    m_map = new CVertexAttributeMap(entries);
+  }
+  void bake(const boost::intrusive_ptr<const CVertexStreams>&, const CPrimitiveStream&, const CMaterial*, uint8_t,
+            const unsigned char*, const boost::intrusive_ptr<CVertexStreams>&, CPrimitiveStream&,
+            const boost::intrusive_ptr<CMaterial>&, const boost::intrusive_ptr<CVertexAttributeMap>&, IVideoDriver*,
+            unsigned int, unsigned int, unsigned int, unsigned int, unsigned int vertexOffset,
+            unsigned int triangleOffset, unsigned int) override {
+    ASSERT_LT(m_next, Quads.size());
+    ASSERT_TRUE(m_buffer && m_buffer->isMapped());
+    const std::vector<STestVertex>& q = Quads[m_next++];
+    uint8_t* vertices = static_cast<uint8_t*>(m_buffer->MappedVertices) + 16 * vertexOffset;
+    for (const STestVertex& v : q) {
+      std::memcpy(vertices, &v.X, 12);
+      std::memcpy(vertices + 12, &v.R, 4);
+      vertices += 16;
+    }
+    uint16_t* indices = static_cast<uint16_t*>(m_buffer->MappedIndices) + 3 * triangleOffset;
+    const uint16_t strip[6] = {0, 1, 2, 2, 1, 3};
+    for (uint16_t i : strip) *indices++ = static_cast<uint16_t>(vertexOffset + i);
+  }
+  boost::intrusive_ptr<CMaterial> getBatchMaterial(const boost::intrusive_ptr<CMaterial>&, uint8_t) const override {
+    return m_material;
+  }
+  const boost::intrusive_ptr<CVertexAttributeMap>& getVertexAttributeMap() const override { return m_map; }
+  void configureAppendBuffer(scene::CAppendMeshBuffer& buffer) const override {
+    if (m_buffer == &buffer && buffer.VertexStride == 16) return;
+    buffer.reset();
+    buffer.configureStream(EVA_POSITION, 0, EVAVT_FLOAT, 3);
+    buffer.configureStream(EVA_COLOR0, 12, EVAVT_UBYTE, 4);
+    buffer.adjustStride(16);
+    m_buffer = &buffer;
+  }
+  bool isCompatible(const boost::intrusive_ptr<CMaterial>& material, uint8_t) const override {
+    return material && material->Renderer == m_material->Renderer;
+  }
+
+  std::vector<std::vector<STestVertex>> Quads;
+
+ private:
+  boost::intrusive_ptr<CMaterial> m_material;
+  boost::intrusive_ptr<CVertexAttributeMap> m_map;
+  std::size_t m_next = 0;
+  mutable scene::CAppendMeshBuffer* m_buffer = nullptr;
+};
+
+TEST_F(DrawTest, BatchedQuadsWaitForTheSceneEndAndDrawAsOne) {
+  boost::intrusive_ptr<IShader> shader = program("batched", ColourVertex, ColourFragment);
+  boost::intrusive_ptr<CMaterial> m = material(shader);
+  ASSERT_TRUE(m);
+  boost::intrusive_ptr<QuadBaker> baker(new QuadBaker(m));
+  const uint32_t red[4] = {Red, Red, Red, Red}, green[4] = {Green, Green, Green, Green};
+  baker->Quads = {quad(-1, 1, 0, -1, red), quad(0, 1, 1, -1, green)};
+  driver()->getShaderManager()->getShaderCollection().getProperties(shader->getID()).BatchBaker = baker;
+
+  driver()->setOption(IVideoDriver::EVDO_BATCHING, true);
+  driver()->beginScene();
+  driver()->clearBuffers(3);
+  driver()->setMaterial(m, 0, nullptr);
+  calls().clear();
+  driver()->draw(streams(baker->Quads[0]), strip(4), nullptr, nullptr);
+  driver()->draw(streams(baker->Quads[1]), strip(4), nullptr, nullptr);
+  EXPECT_EQ(0u, calls().count("glDrawElements") + calls().count("glDrawArrays"));
+  driver()->endScene();
+  EXPECT_EQ(1u, calls().count("glDrawElements"));
+  EXPECT_EQ(0u, calls().count("glDrawArrays"));
+  driver()->setOption(IVideoDriver::EVDO_BATCHING, false);
+
+  const std::vector<uint8_t> screen = readScreen();
+  EXPECT_EQ(Red, pixel(screen, Width, Width / 4, Height / 2));
+  EXPECT_EQ(Green, pixel(screen, Width, 3 * Width / 4, Height / 2));
+  driver()->getShaderManager()->getShaderCollection().getProperties(shader->getID()).BatchBaker.reset();
 }
 
 }  // namespace

@@ -214,6 +214,16 @@ TEST_F(RenderTargetTest, PackedDepthAndStencilAloneMustMatchTheOtherSlot) {
   ASSERT_TRUE(shot);
   EXPECT_EQ(64, shot->getWidth());
   EXPECT_EQ(SColor(255, 0, 0, 255), shot->getPixel(10, 10));
+
+  // Only the packed buffer was attached when the target was bound, so only it has an
+  // OpenGL object to let go of; the others never had one.
+  calls().clear();
+  driver()->clearRenderBuffers();
+  EXPECT_EQ(1u, calls().count("glDeleteRenderbuffers"));
+  EXPECT_EQ(GL_NO_ERROR, glGetError());
+  calls().clear();
+  driver()->clearRenderBuffers();
+  EXPECT_EQ(0u, calls().count("glDeleteRenderbuffers"));
 }
 
 TEST_F(RenderTargetTest, ATextureFormatThatCannotBeRenderedToGivesNoTarget) {
