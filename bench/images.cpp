@@ -13,6 +13,7 @@
 #include "io/CMemoryWriteFile.h"
 #include "video/CImage.h"
 #include "video/CImageLoaderPNG.h"
+#include "video/CTextureManager.h"
 #include "video/IImageWriter.h"
 #include "video/PixelConversion.h"
 #include "video/PixelFormat.h"
@@ -98,10 +99,11 @@ const std::vector<unsigned char>& pngFile() {
 
 void BM_LoadImagePNG(benchmark::State& state) {
   const std::vector<unsigned char>& file = pngFile();
-  CImageLoaderPng loader;
+  // The texture manager's own way in: the loader chosen by content, then its decoding.
+  CTextureManager manager(nullptr);
   for (auto _ : state) {
     io::IReadFile* f = io::createMemoryReadFile(file.data(), long(file.size()), "bench.png", false);
-    boost::intrusive_ptr<CImage> image = loader.loadImage(f);
+    boost::intrusive_ptr<CImage> image = manager.createImageFromFile(f);
     benchmark::DoNotOptimize(image.get());
     f->drop();
   }

@@ -14,6 +14,7 @@
 #endif
 
 #include "IDevice.h"
+#include "PVRTCDecompress.h"
 #include "createDevice.h"
 #include "support/EngineLogCapture.h"
 #include "support/TempDataFolder.h"
@@ -177,6 +178,49 @@ TEST_F(TextureManagerGLTest, EveryFormatReadsBackAsTheReferenceDecodesItAlsoAfte
   }
   for (size_t i = 0; i < files.size(); ++i)
     EXPECT_EQ(kestr::test::readTextureRGBA(glName(textures[i].get()), width, height), expected[i]) << files[i].name << " after the loss";
+}
+
+TEST_F(TextureManagerGLTest, APVRTCFileBecomesADecodedRGBATextureWhereOpenGLHasNoPVRTC) {
+  // 8 x 8 pixels at 4 bits: four blocks in Morton order. The first file is one solid colour
+  // known from the format (translucent B everywhere: 140, 66, 255, 238); the second mixes
+  // words, and its texels are what our decoder makes of them.
+  auto block = [](uint32_t modulation, uint32_t colour) {
+    std::vector<unsigned char> bytes;
+    for (uint32_t word : {modulation, colour})
+      for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(word >> (8 * i)));
+    return bytes;
+  };
+  std::vector<unsigned char> solid, mixed;
+  for (int i = 0; i < 4; ++i) {
+    const std::vector<unsigned char> b = block(0xFFFFFFFFu, (7u << 12 | 8u << 8 | 4u << 4 | 15u) << 16);
+    solid.insert(solid.end(), b.begin(), b.end());
+    const std::vector<unsigned char> m = block(0x1B2D4E87u * (i + 1), 0x8000u * (i & 1) | 0x12345678u * (i + 3));
+    mixed.insert(mixed.end(), m.begin(), m.end());
+  }
+  std::vector<unsigned char> expectedSolid;
+  for (int i = 0; i < 64; ++i) expectedSolid.insert(expectedSolid.end(), {140, 66, 255, 238});
+  std::vector<unsigned char> expectedMixed(8 * 8 * 4);
+  PVRTCDecompress(mixed.data(), 0, 8, 8, expectedMixed.data());
+
+  const struct {
+    const char* name;
+    const std::vector<unsigned char>* data;
+    const std::vector<unsigned char>* expected;
+  } files[] = {{"solid.pvr", &solid, &expectedSolid}, {"mixed.pvr", &mixed, &expectedMixed}};
+  for (const auto& f : files) {
+    kestrtest::SPvrSpec spec;
+    spec.Width = spec.Height = 8;
+    spec.Flags = 25 | 0x8000;  // PVRTC 4 bpp with alpha
+    spec.DataSize = 32;
+    spec.BitCount = 4;
+    spec.Data = *f.data;
+    data.write(f.name, kestrtest::writePvr(spec));
+    boost::intrusive_ptr<ITexture> texture = manager->getTexture(f.name, nullptr);
+    ASSERT_TRUE(texture) << f.name << "\n" << logs.all();
+    EXPECT_EQ(texture->getPixelFormat(), EPF_R8G8B8A8) << f.name;
+    ASSERT_TRUE(driver->setTexture(0, texture.get(), ETT_2D)) << f.name;
+    EXPECT_EQ(kestr::test::readTextureRGBA(glName(texture.get()), 8, 8), *f.expected) << f.name;
+  }
 }
 
 TEST_F(TextureManagerGLTest, PlaceHoldersUploadTheirColours) {
