@@ -32,6 +32,54 @@ void clipAgainst(core::rect<int>& r, const core::rect<int>& limit) {
   if (r.LowerRightCorner.Y > limit.LowerRightCorner.Y) r.LowerRightCorner.Y = limit.LowerRightCorner.Y;
 }
 
+// The 16-bit values of a colour: 5-6-5, and 1-5-5-5 with the alpha's top bit.
+uint32_t pack565(uint32_t r, uint32_t g, uint32_t b) { return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3); }
+uint32_t pack1555(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+  return ((a & 0x80) << 8) | ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+}
+
+// Writes the colour as one pixel of format, in the format's byte order; false (nothing
+// written) for a format the image's drawing does not write.
+bool encodePixel(E_PIXEL_FORMAT format, const SColor& colour, unsigned char* p) {
+  const uint32_t r = colour.getRed(), g = colour.getGreen(), b = colour.getBlue(), a = colour.getAlpha();
+  const auto store16 = [p](uint32_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+  };
+  const auto store = [p](uint32_t c0, uint32_t c1, uint32_t c2) {
+    p[0] = static_cast<unsigned char>(c0);
+    p[1] = static_cast<unsigned char>(c1);
+    p[2] = static_cast<unsigned char>(c2);
+  };
+  switch (format) {
+    case EPF_A8:
+      p[0] = static_cast<unsigned char>(a);
+      return true;
+    case EPF_R5G6B5:
+      store16(pack565(r, g, b));
+      return true;
+    case EPF_A1R5G5B5:
+      store16(pack1555(a, r, g, b));
+      return true;
+    case EPF_R8G8B8:
+      store(r, g, b);
+      return true;
+    case EPF_A8R8G8B8:
+      store(a, r, g);
+      p[3] = static_cast<unsigned char>(b);
+      return true;
+    case EPF_B8G8R8A8:
+      store(b, g, r);
+      p[3] = static_cast<unsigned char>(a);
+      return true;
+    case EPF_R8G8B8A8:
+      std::memcpy(p, &colour.color, 4);
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 CImage::CImage(E_PIXEL_FORMAT format, const core::dimension2d<int>& size)
@@ -279,70 +327,25 @@ SColor CImage::getPixel(uint32_t x, uint32_t y) const {
 }
 
 void CImage::setPixel(uint32_t x, uint32_t y, const SColor& colour) {
-  if (x >= uint32_t(m_width) || y >= uint32_t(m_height) || !m_data) return;
+  // Every format the encoder writes but EPF_B8G8R8A8, which only fill handles.
+  if (x >= uint32_t(m_width) || y >= uint32_t(m_height) || !m_data || m_format == EPF_B8G8R8A8) return;
   unsigned char* p = static_cast<unsigned char*>(m_data) + size_t(y) * m_pitch + size_t(x) * pixel_format::getSize(m_format);
-  const uint32_t r = colour.getRed(), g = colour.getGreen(), b = colour.getBlue(), a = colour.getAlpha();
-  switch (m_format) {
-    case EPF_A8:
-      p[0] = static_cast<unsigned char>(a);
-      break;
-    case EPF_R5G6B5: {
-      const uint32_t v = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
-      p[0] = static_cast<unsigned char>(v);
-      p[1] = static_cast<unsigned char>(v >> 8);
-      break;
-    }
-    case EPF_A1R5G5B5: {
-      const uint32_t v = ((a & 0x80) << 8) | ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
-      p[0] = static_cast<unsigned char>(v);
-      p[1] = static_cast<unsigned char>(v >> 8);
-      break;
-    }
-    case EPF_R8G8B8:
-      p[0] = static_cast<unsigned char>(r);
-      p[1] = static_cast<unsigned char>(g);
-      p[2] = static_cast<unsigned char>(b);
-      break;
-    case EPF_A8R8G8B8:
-      p[0] = static_cast<unsigned char>(a);
-      p[1] = static_cast<unsigned char>(r);
-      p[2] = static_cast<unsigned char>(g);
-      p[3] = static_cast<unsigned char>(b);
-      break;
-    case EPF_R8G8B8A8:
-      std::memcpy(p, &colour.color, 4);
-      break;
-    default:
-      break;
-  }
+  encodePixel(m_format, colour, p);
 }
 
 void CImage::fill(const SColor& colour) {
-  const uint32_t r = colour.getRed(), g = colour.getGreen(), b = colour.getBlue(), a = colour.getAlpha();
   unsigned char pattern[4];
   switch (m_format) {
     case EPF_R5G6B5:
-    case EPF_A1R5G5B5: {
-      const uint32_t v = m_format == EPF_R5G6B5 ? ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)
-                                                : ((a & 0x80) << 8) | ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
-      pattern[0] = pattern[2] = static_cast<unsigned char>(v);
-      pattern[1] = pattern[3] = static_cast<unsigned char>(v >> 8);
+    case EPF_A1R5G5B5:
+      encodePixel(m_format, colour, pattern);
+      pattern[2] = pattern[0];
+      pattern[3] = pattern[1];
       break;
-    }
     case EPF_A8R8G8B8:
-      pattern[0] = static_cast<unsigned char>(a);
-      pattern[1] = static_cast<unsigned char>(r);
-      pattern[2] = static_cast<unsigned char>(g);
-      pattern[3] = static_cast<unsigned char>(b);
-      break;
     case EPF_B8G8R8A8:
-      pattern[0] = static_cast<unsigned char>(b);
-      pattern[1] = static_cast<unsigned char>(g);
-      pattern[2] = static_cast<unsigned char>(r);
-      pattern[3] = static_cast<unsigned char>(a);
-      break;
     case EPF_R8G8B8A8:
-      std::memcpy(pattern, &colour.color, 4);
+      encodePixel(m_format, colour, pattern);
       break;
     default:
       return;
@@ -436,7 +439,7 @@ void CImage::drawLine(const core::position2d<int>& from, const core::position2d<
         std::memcpy(p, &out, 4);
       }
     } else {
-      const uint32_t value = ((alpha & 0x80) << 8) | ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+      const uint32_t value = pack1555(alpha, r, g, b);
       uint32_t out = value;
       if (alpha != 255) {
         const uint32_t old = uint32_t(p[0]) | (uint32_t(p[1]) << 8);

@@ -123,6 +123,20 @@ TEST(ImageTest, PixelsAndFill) {
   ImagePtr l8 = make(EPF_L8, 3, 1);
   l8->fill(SColor(9, 9, 9, 9));
   EXPECT_EQ(bytesAt(*l8, 0, 0), (std::vector<unsigned char>{0}));
+  // Each operation has formats of its own: setPixel leaves EPF_B8G8R8A8 alone, fill the
+  // formats setPixel has beyond its list.
+  bgra->setPixel(0, 0, SColor(9, 9, 9, 9));
+  EXPECT_EQ(bytesAt(*bgra, 0, 0), (std::vector<unsigned char>{3, 2, 1, 4}));
+  ImagePtr a8 = make(EPF_A8, 2, 1);
+  a8->setPixel(1, 0, SColor(1, 2, 3, 77));
+  EXPECT_EQ(bytesAt(*a8, 1, 0), (std::vector<unsigned char>{77}));
+  a8->fill(SColor(9, 9, 9, 9));
+  EXPECT_EQ(bytesAt(*a8, 0, 0), (std::vector<unsigned char>{0}));
+  ImagePtr rgb8 = make(EPF_R8G8B8, 2, 1);
+  rgb8->setPixel(1, 0, SColor(1, 2, 3, 4));
+  EXPECT_EQ(bytesAt(*rgb8, 1, 0), (std::vector<unsigned char>{1, 2, 3}));
+  rgb8->fill(SColor(9, 9, 9, 9));
+  EXPECT_EQ(bytesAt(*rgb8, 0, 0), (std::vector<unsigned char>{0, 0, 0}));
 }
 
 TEST(ImageTest, Lines) {
