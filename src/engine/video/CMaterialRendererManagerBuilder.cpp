@@ -44,6 +44,19 @@ void releaseRecord(T* record) {
   releaseBuilderMemory(record);
 }
 
+// Calls visit(stage, index, slot, uniform) for each uniform of the shader that is not
+// engine-supplied (past the automatic ones of its stage), stage after stage; slot counts
+// them over all stages, as a pass's binding slots do.
+template <class TVisit>
+void forEachBindableUniform(const IShader* shader, TVisit visit) {
+  uint16_t slot = 0;
+  for (int s = 0; s < ESS_COUNT; ++s) {
+    const E_SHADER_STAGE stage = static_cast<E_SHADER_STAGE>(s);
+    for (uint16_t u = shader->getAutomaticParameterCount(stage); u < shader->getParameterCount(stage); ++u, ++slot)
+      visit(stage, u, slot, shader->getParameters(stage)[u]);
+  }
+}
+
 }  // namespace
 
 // ---- The construction state ----------------------------------------------------------
@@ -410,13 +423,11 @@ CMaterialRendererManager::STemporaryID CMaterialRendererManager::endTechnique(bo
     STechnique& technique = *getTechnique(id);
     uint16_t lights = 0;
     for (uint8_t p = 0; p < technique.PassCount; ++p) {
-      const IShader* shader = technique.Passes[p].Shader.get();
-      for (int s = 0; s < ESS_COUNT; ++s) {
-        const E_SHADER_STAGE stage = static_cast<E_SHADER_STAGE>(s);
-        for (uint16_t u = shader->getAutomaticParameterCount(stage); u < shader->getParameterCount(stage); ++u)
-          if (!isEngineSuppliedParameterType(shader->getParameters(stage)[u].Type))
-            lights = autoBind(id, p, u, stage, lights, materialLightCount);
-      }
+      forEachBindableUniform(technique.Passes[p].Shader.get(),
+                             [&](E_SHADER_STAGE stage, uint16_t u, uint16_t, const SShaderParameterDef& uniform) {
+                               if (!isEngineSuppliedParameterType(uniform.Type))
+                                 lights = autoBind(id, p, u, stage, lights, materialLightCount);
+                             });
     }
   }
   if (!id.isNull()) {
@@ -467,45 +478,40 @@ uint16_t CMaterialRendererManager::endMaterialRenderer() {
       if (!shader || !pass.UniformBindings) continue;
       SCreationState::SBindingSlot* slots = SCreationState::slots(pass);
       uint16_t lights = 0;
-      uint16_t slot = 0;
-      for (int s = 0; s < ESS_COUNT; ++s) {
-        const E_SHADER_STAGE stage = static_cast<E_SHADER_STAGE>(s);
-        for (uint16_t u = shader->getAutomaticParameterCount(stage); u < shader->getParameterCount(stage);
-             ++u, ++slot) {
-          const SShaderParameterDef& uniform = shader->getParameters(stage)[u];
-          if (uniform.Type == EPST_POINT_SIZE || slots[slot].IsGlobal) continue;
-          if (!slots[slot].Parameter) {
-            if (uniform.Type < EPST_LIGHT || uniform.Type > EPST_CLIP_PLANE)
-              os::Printer::logf(ELOG_WARNING, "unbound parameter %s for shader %s", uniform.Name.get(),
-                                shader->getName().c_str());
-            lights = autoBind(techniqueID, p, u, stage, lights, 0);
-            if (slots[slot].IsGlobal || !slots[slot].Parameter) continue;
-          }
-          SCreationState::SParameterDef& d = *slots[slot].Parameter;
-          if (d.DeduceType) {
-            if (d.Type == EPST_UNKNOWN)
-              d.Type = uniform.Type;
-            else if (d.Type != uniform.Type)
-              os::Printer::log("parameter type deduction ambiguous", ELOG_WARNING);
-          }
-          if (d.Type == EPST_LIGHT) ++lights;
-          if (d.DeduceValueType) {
-            if (d.Type == EPST_LIGHT)
-              d.ValueType = ESPVT_LIGHT;
-            else if (d.ValueType == ESPVT_UNKNOWN)
-              d.ValueType = uniform.ValueType;
-            else if (d.ValueType != uniform.ValueType)
-              os::Printer::log("parameter value type deduction ambiguous", ELOG_WARNING);
-          }
-          if (d.DeduceArraySize) {
-            if (d.ArraySize == 0xffffffffu)
-              d.ArraySize = uniform.ArraySize;
-            else if (d.ArraySize != uniform.ArraySize)
-              os::Printer::logf(ELOG_WARNING, "finalizing renderer %s: parameter %s array size deduction ambiguous",
-                                state.Name, d.Name.get());
-          }
+      forEachBindableUniform(shader, [&](E_SHADER_STAGE stage, uint16_t u, uint16_t slot,
+                                         const SShaderParameterDef& uniform) {
+        if (uniform.Type == EPST_POINT_SIZE || slots[slot].IsGlobal) return;
+        if (!slots[slot].Parameter) {
+          if (uniform.Type < EPST_LIGHT || uniform.Type > EPST_CLIP_PLANE)
+            os::Printer::logf(ELOG_WARNING, "unbound parameter %s for shader %s", uniform.Name.get(),
+                              shader->getName().c_str());
+          lights = autoBind(techniqueID, p, u, stage, lights, 0);
+          if (slots[slot].IsGlobal || !slots[slot].Parameter) return;
         }
-      }
+        SCreationState::SParameterDef& d = *slots[slot].Parameter;
+        if (d.DeduceType) {
+          if (d.Type == EPST_UNKNOWN)
+            d.Type = uniform.Type;
+          else if (d.Type != uniform.Type)
+            os::Printer::log("parameter type deduction ambiguous", ELOG_WARNING);
+        }
+        if (d.Type == EPST_LIGHT) ++lights;
+        if (d.DeduceValueType) {
+          if (d.Type == EPST_LIGHT)
+            d.ValueType = ESPVT_LIGHT;
+          else if (d.ValueType == ESPVT_UNKNOWN)
+            d.ValueType = uniform.ValueType;
+          else if (d.ValueType != uniform.ValueType)
+            os::Printer::log("parameter value type deduction ambiguous", ELOG_WARNING);
+        }
+        if (d.DeduceArraySize) {
+          if (d.ArraySize == 0xffffffffu)
+            d.ArraySize = uniform.ArraySize;
+          else if (d.ArraySize != uniform.ArraySize)
+            os::Printer::logf(ELOG_WARNING, "finalizing renderer %s: parameter %s array size deduction ambiguous",
+                              state.Name, d.Name.get());
+        }
+      });
     }
   }
 
@@ -579,25 +585,19 @@ void CMaterialRendererManager::convertBindings(SCreationState& state, uint16_t* 
       SCreationState::SBindingSlot* slots = SCreationState::slots(pass);
       const IShader* shader = pass.Shader.get();
       uint16_t* passEntries = entries + cursor;
-      uint16_t slot = 0;
-      for (int s = 0; s < ESS_COUNT; ++s) {
-        const E_SHADER_STAGE stage = static_cast<E_SHADER_STAGE>(s);
-        for (uint16_t u = shader->getAutomaticParameterCount(stage); u < shader->getParameterCount(stage);
-             ++u, ++slot) {
-          const SShaderParameterDef& uniform = shader->getParameters(stage)[u];
-          const SCreationState::SBindingSlot& b = slots[slot];
-          uint16_t entry = UnboundUniformEntry;
-          if (b.IsGlobal)
-            entry = static_cast<uint16_t>(0x8000 | b.GlobalID);
-          else if (b.Parameter && b.Parameter->ID != 0xffff)
-            entry = b.Parameter->ID;
-          // The pass, technique and texture unit, as the bytes of one word.
-          const uint32_t key = uint32_t(t) | (uint32_t(p) << 8) | (uint32_t(uniform.SubID) << 16);
-          if (uniform.Type == EPST_TEXTURE) textures[key] = entry;
-          if (uniform.Type == EPST_POINT_SIZE) pointSizes.push_back(std::make_pair(cursor, key));
-          entries[cursor++] = entry;
-        }
-      }
+      forEachBindableUniform(shader, [&](E_SHADER_STAGE, uint16_t, uint16_t slot, const SShaderParameterDef& uniform) {
+        const SCreationState::SBindingSlot& b = slots[slot];
+        uint16_t entry = UnboundUniformEntry;
+        if (b.IsGlobal)
+          entry = static_cast<uint16_t>(0x8000 | b.GlobalID);
+        else if (b.Parameter && b.Parameter->ID != 0xffff)
+          entry = b.Parameter->ID;
+        // The pass, technique and texture unit, as the bytes of one word.
+        const uint32_t key = uint32_t(t) | (uint32_t(p) << 8) | (uint32_t(uniform.SubID) << 16);
+        if (uniform.Type == EPST_TEXTURE) textures[key] = entry;
+        if (uniform.Type == EPST_POINT_SIZE) pointSizes.push_back(std::make_pair(cursor, key));
+        entries[cursor++] = entry;
+      });
       releaseBuilderMemory(slots);
       pass.UniformBindings = passEntries;
     }
