@@ -11,6 +11,7 @@
 #include "io/CXMLAttributesReader.h"
 #include "io/CXMLAttributesWriter.h"
 #include "io/CXMLWriter.h"
+#include "support/AttributeSamples.h"
 #include "support/TempDataFolder.h"
 
 using namespace strova;
@@ -119,41 +120,9 @@ TEST_F(XmlAttributesTest, HeaderAndNamedOuterElement) {
 
 // Every type the reader knows survives writing and reading: same names, types, texts.
 TEST_F(XmlAttributesTest, EveryReadableTypeSurvivesWriteAndRead) {
-  const char* const literals[] = {"Point", "Spot", nullptr};
-  unsigned char bytes[] = {0, 1, 127, 128, 255};
-  core::CMatrix4<float> matrix;
-  matrix[1] = 0.5f;
-  matrix[12] = -3.25f;
-  set->addEnum("Type", "Spot", literals, false);
-  set->addColor("Color", video::SColor(1, 2, 3, 250), false);
-  set->addColorf("Colorf", video::SColorf(0.25f, 0.5f, 1.0f, 0.125f), false);
-  set->addFloat("Float", -12.375f, false);
-  set->addInt("Int", -2147483647, false);
-  set->addBool("Bool", true, false);
-  set->addString("String", L"w\u00e9de \u4e2d & <x>", false);
+  kestrtest::fillSampleAttributes(set);
   set->addString("Narrow", "narrow text", false);
   set->addTexture("Texture", xmltest::registerTexture(driver, "tex/a.png", "a"), false);
-  set->addVector3d("Vector3d", core::vector3d<float>(1.5f, -2, 0.001f), false);
-  set->addVector4d("Vector4d", core::vector4d<float>(1, 2, 3, 4), false);
-  set->addPosition2d("Position", core::position2d<int>(-5, 6), false);
-  set->addRect("Rect", core::rect<int>(1, 2, 300, 400), false);
-  set->addMatrix("Matrix", matrix, false);
-  set->addQuaternion("Quaternion", core::quaternion(0, 0.6f, 0, 0.8f), false);
-  set->addBox3d("Box", core::aabbox3d<float>(-1, -2, -3, 1, 2, 3), false);
-  set->addPlane3d("Plane", core::plane3d<float>(0, 1, 0, -7.5f), false);
-  set->addTriangle3d("Triangle", core::triangle3d<float>(core::vector3d<float>(1, 2, 3), core::vector3d<float>(4, 5, 6),
-                                                         core::vector3d<float>(7, 8, 9)),
-                     false);
-  set->addLine2d("Line2d", core::line2d<float>(0.5f, 1, 2, 3), false);
-  set->addLine3d("Line3d", core::line3d<float>(1, 2, 3, 4, 5, 6), false);
-  set->addArray("Array", core::vector<core::stringw>{L"one", L"", L"th\"ree"}, false);
-  set->addBinary("Binary", bytes, 5, false);
-  set->push("Group");
-  set->addInt("Inner", 3, false);
-  set->push("Deeper");
-  set->addFloat("Deep", 0.5f, false);
-  set->pop();
-  set->pop();
 
   CMemoryWriteFile* file = writeSet(set, true);
   IXMLReader* reader = readerOver(*file);
@@ -169,14 +138,14 @@ TEST_F(XmlAttributesTest, EveryReadableTypeSurvivesWriteAndRead) {
     EXPECT_EQ(set->getStringW(i), back->getStringW(i));
   }
   EXPECT_EQ(set->getArray("Array"), back->getArray("Array"));
-  EXPECT_EQ(1, back->getEnum("Type", literals));
+  EXPECT_EQ(1, back->getEnum("Type", kestrtest::SampleEnumLiterals));
   EXPECT_EQ(video::SColor(1, 2, 3, 250).color, back->getColor("Color").color);
   EXPECT_EQ(-12.375f, back->getFloat("Float"));
   EXPECT_EQ(-2147483647, back->getInt("Int"));
-  EXPECT_EQ(matrix, back->getMatrix("Matrix"));
+  EXPECT_EQ(kestrtest::sampleMatrix(), back->getMatrix("Matrix"));
   unsigned char read[5] = {};
   back->getBinaryData("Binary", read, 5);
-  EXPECT_EQ(0, std::memcmp(bytes, read, 5));
+  EXPECT_EQ(0, std::memcmp(kestrtest::SampleBytes, read, 5));
   EXPECT_EQ(std::string("tex/a.png;a"), back->getString("Texture").c_str());
   back->push("Group");
   EXPECT_EQ(3, back->getInt("Inner"));

@@ -47,6 +47,18 @@ class CTestDevice : public IDevice {
   bool runImpl() override { return true; }
 };
 
+// The program most draws use: each vertex's colour, interpolated.
+inline const char* const ColourVertex =
+    "attribute vec3 position;\n"
+    "attribute vec4 color;\n"
+    "uniform mat4 modelviewprojection;\n"
+    "varying vec4 vColor;\n"
+    "void main() { vColor = color; gl_Position = modelviewprojection * vec4(position, 1.0); }\n";
+inline const char* const ColourFragment =
+    "precision mediump float;\n"
+    "varying vec4 vColor;\n"
+    "void main() { gl_FragColor = vColor; }\n";
+
 // One vertex of the test quads: position, colour bytes, texture coordinate.
 struct STestVertex {
   float X, Y, Z;

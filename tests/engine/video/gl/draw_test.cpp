@@ -22,17 +22,6 @@ namespace video {
 namespace test {
 namespace {
 
-const char* const ColourVertex =
-    "attribute vec3 position;\n"
-    "attribute vec4 color;\n"
-    "uniform mat4 modelviewprojection;\n"
-    "varying vec4 vColor;\n"
-    "void main() { vColor = color; gl_Position = modelviewprojection * vec4(position, 1.0); }\n";
-const char* const ColourFragment =
-    "precision mediump float;\n"
-    "varying vec4 vColor;\n"
-    "void main() { gl_FragColor = vColor; }\n";
-
 // A tint from the material and the engine's time, both read back from the program.
 const char* const TintVertex =
     "attribute vec3 position;\n"
