@@ -38,11 +38,11 @@ image_base::~image_base() {
 }
 
 image_rgb::image_rgb(int width, int height) : image_base(RGB, width, height, rgb_pitch(width)) {
-  BX_ASSERT(m_pitch >= m_width * 3 && (m_pitch & 3) == 0);
+  BX_ASSERT(m_pitch >= 3LL * m_width && (m_pitch & 3) == 0);
 }
 
 image_rgba::image_rgba(int width, int height) : image_base(RGBA, width, height, scaled_pitch(width, 4)) {
-  BX_ASSERT(m_pitch >= m_width * 4 && (m_pitch & 3) == 0);
+  BX_ASSERT(m_pitch >= 4LL * m_width && (m_pitch & 3) == 0);
 }
 
 image_alpha::image_alpha(int width, int height) : image_base(ALPHA, width, height, width) {}

@@ -59,7 +59,7 @@ int inflater_read(void* destination, int bytes, void* handle) {
   return inflate_into(state_of(handle), static_cast<unsigned char*>(destination), bytes);
 }
 
-int inflater_write(const void*, int, void*) {
+int inflate_write(const void*, int, void*) {
   BX_ASSERT(false);  // an inflater does not write
   return 0;
 }
@@ -139,7 +139,7 @@ bx_file* make_inflater(bx_file* source) {
   s->zstream.opaque = Z_NULL;
   // The player asks for the zlib interface of version 1.2.3; later zlibs accept it.
   if (inflateInit_(&s->zstream, "1.2.3", static_cast<int>(sizeof(z_stream))) != Z_OK) s->error = true;
-  return new (swf::MEMHINT_DEFAULT) bx_file(s, inflater_read, inflater_write, inflater_seek, inflater_seek_to_end,
+  return new (swf::MEMHINT_DEFAULT) bx_file(s, inflater_read, inflate_write, inflater_seek, inflater_seek_to_end,
                                             inflater_tell, inflater_get_eof, inflater_close);
 }
 
