@@ -50,8 +50,9 @@ unsigned char membuf::operator[](int index) const {
 unsigned char& membuf::operator[](int index) {
   BX_ASSERT(index >= 0 && index < m_size && !m_read_only);
   if (index < 0 || index >= m_size || m_read_only) {
+    // Reads see the byte (or 0 outside the buffer); writes go nowhere.
     static thread_local unsigned char s_nowhere;
-    s_nowhere = 0;
+    s_nowhere = (index >= 0 && index < m_size) ? m_data[index] : 0;
     return s_nowhere;
   }
   return m_data[index];
