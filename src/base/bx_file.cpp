@@ -56,7 +56,8 @@ int memory_read(void* destination, int bytes, void* handle) {
   int left = state->buffer.size() - state->position;
   int count = bytes < left ? bytes : left;
   if (count <= 0) return 0;
-  std::memcpy(destination, static_cast<const unsigned char*>(state->buffer.data()) + state->position,
+  const membuf& held = state->buffer;  // read-only buffers are read through the const view
+  std::memcpy(destination, static_cast<const unsigned char*>(held.data()) + state->position,
               static_cast<size_t>(count));
   state->position += count;
   return count;

@@ -137,6 +137,7 @@ TEST(MemoryStream, ReadsWritesAndClampsItsSeeks) {
 
   const unsigned char bytes[] = {'a', 'b', ';', 'c', 'd', 'e', 'f'};
   bx_file r(bx_file::memory_buffer, 7, bytes);
+  kestrhost::LogCapture quiet;
   EXPECT_EQ(r.write_bytes("x", 1), 0);
   char line[8];
   EXPECT_EQ(r.read_string(line, 8, ';'), 2);
@@ -147,6 +148,7 @@ TEST(MemoryStream, ReadsWritesAndClampsItsSeeks) {
   r.set_position(0);
   r.copy_to(&m);
   EXPECT_EQ(m.size(), 7);
+  EXPECT_TRUE(quiet.lines().empty());  // reading foreign bytes is no misuse
   membuf hundred;
   hundred.resize(100);
   std::vector<unsigned char> big = pattern(300, 1);
