@@ -6,10 +6,10 @@
 #include "IDevice.h"
 #include "video/CMaterial.h"
 #include "video/CMaterialRenderer.h"
+#include "video/CMaterialRendererManager.h"
 #include "video/EShaderParameterTypes.h"
 #include "video/ITexture.h"
 #include "video/IVideoDriver.h"
-#include "video/VideoDriverServiceHooks.h"
 
 namespace strova {
 namespace video {
@@ -42,12 +42,11 @@ C2DDriver::~C2DDriver() {}
 void C2DDriver::init() {
   if (Initialized) return;
   Initialized = true;
-  detail::SVideoDriverServiceHooks& hooks = detail::videoDriverServiceHooks();
   CMaterialRendererManager* manager = Driver ? Driver->getMaterialRendererManager() : nullptr;
-  if (!manager || !hooks.createMaterialInstance) return;
-  UntexturedMaterial = hooks.createMaterialInstance(manager, UntexturedMaterialType);
-  AlphaTexturedMaterial = hooks.createMaterialInstance(manager, AlphaTexturedMaterialType);
-  TexturedMaterial = hooks.createMaterialInstance(manager, TexturedMaterialType);
+  if (!manager) return;
+  UntexturedMaterial = manager->createMaterialInstance(static_cast<E_MATERIAL_TYPE>(UntexturedMaterialType));
+  AlphaTexturedMaterial = manager->createMaterialInstance(static_cast<E_MATERIAL_TYPE>(AlphaTexturedMaterialType));
+  TexturedMaterial = manager->createMaterialInstance(static_cast<E_MATERIAL_TYPE>(TexturedMaterialType));
   AlphaTextureParameter = textureParameterOf(AlphaTexturedMaterial);
   TextureParameter = textureParameterOf(TexturedMaterial);
 }

@@ -2,10 +2,12 @@
 
 #include "core/ProcessBuffer.h"
 #include "core/SScopedEnableProcessBufferHeapExcess.h"
+#include "io/CMemoryReadFile.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "os/Printer.h"
 #include "video/CProgrammableGLDriver.h"
+#include "video/PinkShaderSource.h"
 
 namespace strova {
 namespace video {
@@ -110,6 +112,19 @@ boost::intrusive_ptr<IShader> CGLSLShaderManager::createShaderInternal(
 
 boost::intrusive_ptr<IShader> CGLSLShaderManager::createEmptyShader(const char*) {
   return new CGLSLShader(glDriver());
+}
+
+boost::intrusive_ptr<IShader> CGLSLShaderManager::createPinkWireFrameShader() {
+  using namespace detail;
+  // The memory files only wrap the programs.
+  io::IReadFile* vertex = new io::CMemoryReadFile(PinkVertexProgram, PinkVertexProgramLength, PinkVertexProgramName, false);
+  io::IReadFile* fragment =
+      new io::CMemoryReadFile(PinkFragmentProgram, PinkFragmentProgramLength, PinkFragmentProgramName, false);
+  boost::intrusive_ptr<IShader> shader =
+      createShader(PinkShaderName, PinkVertexProgramName, "", PinkFragmentProgramName, "", vertex, fragment);
+  vertex->drop();
+  fragment->drop();
+  return shader;
 }
 
 }  // namespace video

@@ -28,6 +28,8 @@ class CGLSLShaderManager : public ICodeShaderManager {
   boost::intrusive_ptr<IShader> createShader(const char* name, const boost::intrusive_ptr<CGLSLShaderCode>& vertex,
                                              const boost::intrusive_ptr<CGLSLShaderCode>& fragment);
   boost::intrusive_ptr<IShader> createEmptyShader(const char* name) override;
+  // The pink fallback made from its two built-in programs.
+  boost::intrusive_ptr<IShader> createPinkWireFrameShader() override;
 
  private:
   boost::intrusive_ptr<IShader> createShaderInternal(const char* name,

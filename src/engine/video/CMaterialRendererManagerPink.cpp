@@ -2,20 +2,19 @@
 // renderer ends up without techniques.
 #include "core/SSharedString.h"
 #include "video/CMaterialRendererManager.h"
-#include "video/CNullShaderManager.h"
+#include "video/IShaderManager.h"
 #include "video/IVideoDriver.h"
-#include "video/PinkShaderSource.h"
 
 namespace strova {
 namespace video {
 
 boost::intrusive_ptr<IShader> CMaterialRendererManager::createPinkWireFrameShader() {
+  // Driver types with the bits 0x7 have no pink shader; the GLSL types (0x18) and the null
+  // driver (0) have their back end's.
   const uint32_t type = Driver ? Driver->getDriverType() : 0;
-  if (type & 0x7) return boost::intrusive_ptr<IShader>();
-  if (type & 0x18) return detail::createGLSLPinkShader(Driver);
-  if (type != 0) return boost::intrusive_ptr<IShader>();
-  CNullShaderManager* shaders = Driver ? dynamic_cast<CNullShaderManager*>(Driver->getShaderManager()) : nullptr;
-  return shaders ? shaders->createShader(detail::PinkShaderName) : boost::intrusive_ptr<IShader>();
+  if ((type & 0x7) || ((type & 0x18) == 0 && type != 0)) return boost::intrusive_ptr<IShader>();
+  IShaderManager* shaders = Driver ? Driver->getShaderManager() : nullptr;
+  return shaders ? shaders->createPinkWireFrameShader() : boost::intrusive_ptr<IShader>();
 }
 
 void CMaterialRendererManager::createPinkWireFrameRenderPass() {

@@ -1,5 +1,7 @@
 #include "video/CNullShaderManager.h"
 
+#include "video/PinkShaderSource.h"
+
 namespace strova {
 namespace video {
 
@@ -9,6 +11,10 @@ boost::intrusive_ptr<IShader> CNullShaderManager::createShader(const char* name)
   shader = new CNullShader(m_shaders.getNextId(), name, m_driver);
   if (!addShader(shader)) return nullptr;
   return shader;
+}
+
+boost::intrusive_ptr<IShader> CNullShaderManager::createPinkWireFrameShader() {
+  return createShader(detail::PinkShaderName);
 }
 
 boost::intrusive_ptr<IShader> CNullShaderManager::createEmptyShader(const char*) {

@@ -13,6 +13,8 @@ class CNullShaderManager : public IShaderManager {
   boost::intrusive_ptr<IShader> createShader(const char* name);
   // A new unnamed null shader of the driver.
   boost::intrusive_ptr<IShader> createEmptyShader(const char* name) override;
+  // The null shader registered under the pink fallback's name.
+  boost::intrusive_ptr<IShader> createPinkWireFrameShader() override;
 };
 
 }  // namespace video

@@ -12,7 +12,6 @@
 #include "io/IWriteFile.h"
 #include "os/Printer.h"
 #include "video/IVideoDriver.h"
-#include "video/VideoDriverServiceHooks.h"
 
 namespace strova {
 namespace video {
@@ -47,25 +46,7 @@ bool stepSuffix(char* buffer, std::size_t first, std::size_t& last) {
   return true;
 }
 
-CTextureManager* createForDriver(IVideoDriver* driver) { return new CTextureManager(driver); }
-void deleteForDriver(CTextureManager* manager) { delete manager; }
-void clearDriverResources(CTextureManager* manager) { manager->clearDriverSpecificResources(); }
-void removeUnusedTextures(CTextureManager* manager) { manager->removeUnused(); }
-
 }  // namespace
-
-namespace detail {
-namespace texturemanager {
-
-void fillVideoDriverServiceHooks(SVideoDriverServiceHooks& hooks) {
-  hooks.createTextureManager = &createForDriver;
-  hooks.deleteTextureManager = &deleteForDriver;
-  hooks.clearTextureDriverResources = &clearDriverResources;
-  hooks.removeUnusedTextures = &removeUnusedTextures;
-}
-
-}  // namespace texturemanager
-}  // namespace detail
 
 const unsigned short CTextureManager::InvalidId;
 const int CTextureManager::UniqueNameBufferSize;

@@ -50,13 +50,7 @@ namespace video {
 class IVideoDriver;
 
 namespace detail {
-struct SVideoDriverServiceHooks;
-
 namespace texturemanager {
-
-// Gives the driver its texture manager: creation, deletion, clearDriverSpecificResources
-// and the removal of unused textures.
-void fillVideoDriverServiceHooks(SVideoDriverServiceHooks& hooks);
 
 // Kept with each registry entry.
 struct STextureProperties {

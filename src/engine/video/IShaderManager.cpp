@@ -12,6 +12,8 @@ IShaderManager::IShaderManager() : m_driver(nullptr), m_shaderDirectory(".") {}
 
 IShaderManager::~IShaderManager() {}
 
+boost::intrusive_ptr<IShader> IShaderManager::createPinkWireFrameShader() { return boost::intrusive_ptr<IShader>(); }
+
 void IShaderManager::init(IVideoDriver* driver, bool addWorkingDirectory) {
   m_driver = driver;
   io::IFileSystem* fileSystem = driver ? driver->getFileSystem() : nullptr;

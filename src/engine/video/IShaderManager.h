@@ -57,6 +57,9 @@ class IShaderManager {
   virtual void clearDriverSpecificResources();
   // A new shader of the driver's kind with id 0.
   virtual boost::intrusive_ptr<IShader> createEmptyShader(const char* name) = 0;
+  // The shader of the pink wireframe fallback, made by the back end's own kind of shader;
+  // null for a manager that has none (the default).
+  virtual boost::intrusive_ptr<IShader> createPinkWireFrameShader();
   // The batch baker for a shader. The generic baker belongs to the dynamic batcher; until a
   // manager supplies one, shaders have none.
   virtual boost::intrusive_ptr<IBatchBaker> createBatchBaker(const IShader* shader) const;

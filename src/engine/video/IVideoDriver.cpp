@@ -10,6 +10,7 @@
 #include "video/CDriverBinding.h"
 #include "video/CGlobalMaterialParameterManager.h"
 #include "video/CLight.h"
+#include "video/CMaterialRendererManager.h"
 #include "scene/CAppendMeshBuffer.h"
 #include "video/CMaterial.h"
 #include "video/CPrimitiveStream.h"
@@ -25,7 +26,6 @@
 #include "video/IShaderManager.h"
 #include "video/ITexture.h"
 #include "video/PixelFormat.h"
-#include "video/VideoDriverServiceHooks.h"
 
 namespace strova {
 namespace video {
@@ -39,28 +39,6 @@ bool isPowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
 }  // namespace
 
 const char* const* getStringsInternal(E_ORIENTATION*) { return OrientationNames; }
-
-namespace detail {
-
-namespace {
-
-// The texture manager is part of the engine: every driver has one unless it is given one.
-SVideoDriverServiceHooks defaultVideoDriverServiceHooks() {
-  SVideoDriverServiceHooks hooks = {};
-  texturemanager::fillVideoDriverServiceHooks(hooks);
-  return hooks;
-}
-
-}  // namespace
-
-SVideoDriverServiceHooks& videoDriverServiceHooks() {
-  static SVideoDriverServiceHooks hooks = defaultVideoDriverServiceHooks();
-  return hooks;
-}
-
-void resetVideoDriverServiceHooks() { videoDriverServiceHooks() = defaultVideoDriverServiceHooks(); }
-
-}  // namespace detail
 
 const char* const IVideoDriver::DynamicLightParameterNamePrefix = "DynamicLight";
 
@@ -114,18 +92,18 @@ IVideoDriver::IVideoDriver(IDevice* device, IShaderManager* shaderManager, CMate
     resetDefaultDynamicLight();
   }
 
-  detail::SVideoDriverServiceHooks& hooks = detail::videoDriverServiceHooks();
-  if (!RendererManager && hooks.createMaterialRendererManager) {
-    RendererManager = hooks.createMaterialRendererManager(this);
-    OwnsRendererManager = RendererManager != nullptr;
-    if (OwnsRendererManager) InternalFlags |= EVDIF_OWNS_RENDERER_MANAGER;
+  // A driver that is not given its managers makes its own and deletes them with itself.
+  if (!RendererManager) {
+    RendererManager = new CMaterialRendererManager(this);
+    OwnsRendererManager = true;
+    InternalFlags |= EVDIF_OWNS_RENDERER_MANAGER;
   }
   ActiveTechniqueMap.Manager = RendererManager;
   ActiveTechniqueMap.Row = nullptr;
-  if (!TextureManager && hooks.createTextureManager) {
-    TextureManager = hooks.createTextureManager(this);
-    OwnsTextureManager = TextureManager != nullptr;
-    if (OwnsTextureManager) InternalFlags |= EVDIF_OWNS_TEXTURE_AND_PARAMETER_MANAGERS;
+  if (!TextureManager) {
+    TextureManager = new CTextureManager(this);
+    OwnsTextureManager = true;
+    InternalFlags |= EVDIF_OWNS_TEXTURE_AND_PARAMETER_MANAGERS;
   }
   if (!GlobalParameterManager) {
     GlobalParameterManager = new CGlobalMaterialParameterManager(this);
@@ -137,11 +115,10 @@ IVideoDriver::IVideoDriver(IDevice* device, IShaderManager* shaderManager, CMate
 }
 
 IVideoDriver::~IVideoDriver() {
-  detail::SVideoDriverServiceHooks& hooks = detail::videoDriverServiceHooks();
   // A manager goes only when this driver created it (the flag bits cover two managers).
-  if (OwnsRendererManager && hooks.deleteMaterialRendererManager) hooks.deleteMaterialRendererManager(RendererManager);
+  if (OwnsRendererManager) delete RendererManager;
   RendererManager = nullptr;
-  if (OwnsTextureManager && hooks.deleteTextureManager) hooks.deleteTextureManager(TextureManager);
+  if (OwnsTextureManager) delete TextureManager;
   if (OwnsParameterManager) delete GlobalParameterManager;
   TextureManager = nullptr;
   GlobalParameterManager = nullptr;
@@ -338,9 +315,14 @@ bool IVideoDriver::captureFramebuffer(const boost::intrusive_ptr<ITexture>& text
 
 void IVideoDriver::removeUnused() {
   if (Device && Device->get2DDriver()) Device->get2DDriver()->freeTextures();
-  detail::SVideoDriverServiceHooks& hooks = detail::videoDriverServiceHooks();
-  if (RendererManager && hooks.removeUnusedMaterialRenderers) hooks.removeUnusedMaterialRenderers(RendererManager);
-  if (TextureManager && hooks.removeUnusedTextures) hooks.removeUnusedTextures(TextureManager);
+  // Bakers, then shared instances nobody else holds, then the renderers that only the
+  // registry still holds; then unused placeholders and textures.
+  if (RendererManager) {
+    RendererManager->removeAllBatchBaker();
+    RendererManager->clearUnusedInstances();
+    RendererManager->getMaterialRenderers().removeAll(false);
+  }
+  if (TextureManager) TextureManager->removeUnused();
 }
 
 CDriverBinding* IVideoDriver::createBinding() { return new CDriverBinding(this); }

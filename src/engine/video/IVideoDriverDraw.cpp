@@ -11,6 +11,7 @@
 #include "scene/CAppendMeshBuffer.h"
 #include "video/CMaterial.h"
 #include "video/CMaterialRenderer.h"
+#include "video/CMaterialRendererManager.h"
 #include "video/CPrimitiveStream.h"
 #include "video/CVertexAttributeMap.h"
 #include "video/CVertexStreams.h"
@@ -19,7 +20,6 @@
 #include "video/IShader.h"
 #include "video/ITexture.h"
 #include "video/IVideoDriver.h"
-#include "video/VideoDriverServiceHooks.h"
 
 namespace strova {
 namespace video {
@@ -261,10 +261,9 @@ void IVideoDriver::forceCommitTexture(const boost::intrusive_ptr<ITexture>& text
   const bool batching = (Options & EVDO_BATCHING) != 0;
   if (batching) setOption(EVDO_BATCHING, false);
 
-  detail::SVideoDriverServiceHooks& hooks = detail::videoDriverServiceHooks();
   boost::intrusive_ptr<CMaterial> instance;
-  if (RendererManager && hooks.createMaterialInstance) {
-    instance = hooks.createMaterialInstance(RendererManager, ForceCommitMaterialType);
+  if (RendererManager) {
+    instance = RendererManager->createMaterialInstance(static_cast<E_MATERIAL_TYPE>(ForceCommitMaterialType));
   }
   if (instance) {
     // The force-commit renderer has one texture parameter per texture type, at that id.

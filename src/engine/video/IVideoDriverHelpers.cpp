@@ -10,13 +10,13 @@
 #include "video/CDriverBinding.h"
 #include "video/CGlobalMaterialParameterManager.h"
 #include "video/CPrimitiveStream.h"
+#include "video/CTextureManager.h"
 #include "video/CVertexAttributeMap.h"
 #include "video/CVertexStreams.h"
 #include "video/EVertexAttributes.h"
 #include "video/IBuffer.h"
 #include "video/IShaderManager.h"
 #include "video/IVideoDriver.h"
-#include "video/VideoDriverServiceHooks.h"
 
 namespace strova {
 namespace video {
@@ -199,7 +199,6 @@ void IVideoDriver::clearImplementationDependentData() {
 }
 
 void IVideoDriver::releaseOwnGlobalParameters() {
-  detail::SVideoDriverServiceHooks& hooks = detail::videoDriverServiceHooks();
   if (FirstDynamicLightId != 0xffff && GlobalParameterManager) {
     for (unsigned short i = 0; i < DynamicLightSlots; ++i) {
       GlobalParameterManager->dropInternal(static_cast<uint16_t>(FirstDynamicLightId + i));
@@ -216,7 +215,7 @@ void IVideoDriver::releaseOwnGlobalParameters() {
     DynamicLightsInUse = 0;
     GlobalParameterManager->clearParameters();
   }
-  if (TextureManager && hooks.clearTextureDriverResources) hooks.clearTextureDriverResources(TextureManager);
+  if (TextureManager) TextureManager->clearDriverSpecificResources();
 }
 
 void IVideoDriver::fill2DQuad(S2DQuadVertex vertices[4], const core::rect<int>& destination,

@@ -1,10 +1,5 @@
 #include "video/PinkShaderSource.h"
 
-#include "io/CMemoryReadFile.h"
-#include "video/CGLSLShaderManager.h"
-#include "video/IShader.h"
-#include "video/IVideoDriver.h"
-
 namespace strova {
 namespace video {
 namespace detail {
@@ -29,20 +24,6 @@ const unsigned PinkFragmentProgramLength = sizeof(PinkFragmentProgram) - 1;
 
 static_assert(sizeof(PinkVertexProgram) - 1 == 155, "the vertex program is 155 bytes");
 static_assert(sizeof(PinkFragmentProgram) - 1 == 65, "the fragment program is 65 bytes");
-
-boost::intrusive_ptr<IShader> createGLSLPinkShader(IVideoDriver* driver) {
-  CGLSLShaderManager* shaders = driver ? dynamic_cast<CGLSLShaderManager*>(driver->getShaderManager()) : nullptr;
-  if (!shaders) return boost::intrusive_ptr<IShader>();
-  // The memory files only wrap the programs.
-  io::IReadFile* vertex = new io::CMemoryReadFile(PinkVertexProgram, PinkVertexProgramLength, PinkVertexProgramName, false);
-  io::IReadFile* fragment =
-      new io::CMemoryReadFile(PinkFragmentProgram, PinkFragmentProgramLength, PinkFragmentProgramName, false);
-  boost::intrusive_ptr<IShader> shader =
-      shaders->createShader(PinkShaderName, PinkVertexProgramName, "", PinkFragmentProgramName, "", vertex, fragment);
-  vertex->drop();
-  fragment->drop();
-  return shader;
-}
 
 }  // namespace detail
 }  // namespace video

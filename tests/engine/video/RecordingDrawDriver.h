@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "video/CMaterial.h"
+#include "video/CMaterialRenderer.h"
 #include "video/CNullDriver.h"
 #include "video/CPrimitiveStream.h"
 #include "video/CVertexStreams.h"
@@ -22,6 +25,8 @@ class RecordingDrawDriver : public CNullDriver {
     std::vector<unsigned short> indices;
     core::CMatrix4<float> world;
     CMaterial* material;
+    // The name of the material's renderer (the material may be gone after the draw).
+    std::string renderer;
     uint8_t technique;
   };
 
@@ -35,6 +40,7 @@ class RecordingDrawDriver : public CNullDriver {
     d.primitives = primitives;
     d.world = getTransform(ETS_WORLD);
     d.material = getCurrentMaterial();
+    if (d.material && d.material->Renderer && d.material->Renderer->Name) d.renderer = d.material->Renderer->Name;
     d.technique = getCurrentTechnique();
     if (streams) {
       for (const SVertexStream* s = streams->getStreams(); s != streams->getStreamsEnd(); ++s) {
@@ -62,7 +68,6 @@ class RecordingDrawDriver : public CNullDriver {
   }
 
   void setCapabilityBits(uint32_t bits) { Capabilities = bits; }
-  void setRendererManager(CMaterialRendererManager* manager) { RendererManager = manager; }
 
   std::vector<SDraw> draws;
   core::position2d<int> capturedAt;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "ColladaDatabaseDouble.h"
 #include "EngineInit.h"
 #include "IDevice.h"
 #include "createDevice.h"
@@ -12,7 +14,6 @@
 #include "video/CMaterialRenderer.h"
 #include "video/CNullDriver.h"
 #include "video/EShaderParameterTypes.h"
-#include "video/VideoDriverServiceHooks.h"
 
 using namespace strova;
 using namespace strova::video;
@@ -43,34 +44,28 @@ class Recording2DDriver : public CNullDriver {
   void draw2DLine(const core::position2d<int>& from, const core::position2d<int>& to, SColor) override {
     lines.push_back({from, to});
   }
-  void setRendererManager(CMaterialRendererManager* manager) { RendererManager = manager; }
 
   std::vector<SRectangle> rectangles;
   std::vector<SLine> lines;
 };
 
-// The built-in 2D renderers stand in as small renderers with one texture parameter.
-std::vector<boost::intrusive_ptr<CMaterialRenderer>>* g_renderers = nullptr;
-std::vector<unsigned int> g_requestedTypes;
-
-boost::intrusive_ptr<CMaterial> makeInstance(CMaterialRendererManager*, unsigned int type) {
-  g_requestedTypes.push_back(type);
-  return CMaterial::allocate((*g_renderers)[g_requestedTypes.size() - 1], "2D", 0);
+const char* materialTypeName(unsigned int type) {
+  return getStringsInternal(static_cast<E_MATERIAL_TYPE*>(nullptr))[type];
 }
 
 class C2DDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    video::detail::resetVideoDriverServiceHooks();  // no manager of the driver's own
     strova::init();
-    g_requestedTypes.clear();
     driver = new Recording2DDriver(nullptr);
-    // Any non-null manager: the hook makes the instances.
-    driver->setRendererManager(reinterpret_cast<CMaterialRendererManager*>(&manager));
-    shader = new kestr::test::CTableShader(0, "flat", driver, {}, {}, {});
-    for (int i = 0; i < 3; ++i) renderers.push_back(makeRenderer());
-    g_renderers = &renderers;
-    video::detail::videoDriverServiceHooks().createMaterialInstance = &makeInstance;
+    // The built-in 2D renderers come from the effects file through the driver's own
+    // manager; here they are small renderers with one texture parameter.
+    const SShaderParameterDef map(core::SSharedString("Map", true), EPST_TEXTURE, ESPVT_SAMPLER2D, 255, 1, 0);
+    shader = new kestr::test::CTableShader(0, "flat", driver, {}, {}, {map});
+    effects.reset(new test::ColladaDatabaseDouble(*driver->getMaterialRendererManager(), shader));
+    for (unsigned int type : {+C2DDriver::UntexturedMaterialType, +C2DDriver::AlphaTexturedMaterialType,
+                              +C2DDriver::TexturedMaterialType})
+      effects->addEffect("./DefaultEffects.bdae", materialTypeName(type));
     texture = driver->createTexture("t", textureDesc(64, 64));
     ASSERT_TRUE(texture);
     drawer = new C2DDriver(driver);
@@ -78,11 +73,9 @@ class C2DDriverTest : public ::testing::Test {
   void TearDown() override {
     drawer->drop();
     texture.reset();
-    renderers.clear();
+    effects.reset();
     shader.reset();
-    driver->setRendererManager(nullptr);
     driver->drop();
-    video::detail::resetVideoDriverServiceHooks();
     strova::exit();
   }
 
@@ -94,44 +87,35 @@ class C2DDriverTest : public ::testing::Test {
     return d;
   }
 
-  boost::intrusive_ptr<CMaterialRenderer> makeRenderer() {
-    SRenderPass pass;
-    pass.Shader = shader;
-    STechnique technique;
-    technique.Name = core::SSharedString("T", true);
-    technique.PassCount = 1;
-    technique.Passes = &pass;
-    video::detail::material_renderer_manager::STechniqueList list(&technique, &technique + 1);
-    const SShaderParameterDef def(core::SSharedString("Map", true), EPST_TEXTURE, ESPVT_SAMPLER2D, 255, 1, 0);
-    const SShaderParameterDef* defs[1] = {&def};
-    return CMaterialRenderer::allocate(driver, 0, "2D", list, 1, defs, sizeof(void*), 0, nullptr);
-  }
-
   boost::intrusive_ptr<ITexture> textureOf(const boost::intrusive_ptr<CMaterial>& m) {
     boost::intrusive_ptr<ITexture> t;
     m->getParameter(m->Renderer->getParameterID(EPST_TEXTURE, 0), 0u, t);
     return t;
   }
 
-  int manager = 0;
   Recording2DDriver* driver = nullptr;
   boost::intrusive_ptr<IShader> shader;
-  std::vector<boost::intrusive_ptr<CMaterialRenderer>> renderers;
+  std::unique_ptr<test::ColladaDatabaseDouble> effects;
   boost::intrusive_ptr<ITexture> texture;
   C2DDriver* drawer = nullptr;
 };
 
 TEST_F(C2DDriverTest, MaterialsAreMadeOnceAndPickedByTexture) {
   boost::intrusive_ptr<CMaterial> untextured = drawer->get2DMaterial(nullptr, true);
-  EXPECT_EQ(g_requestedTypes, (std::vector<unsigned int>{4, 10, 7}));
+  // The three built-ins come from one opening of the effects file.
+  EXPECT_EQ(effects->Opened.size(), 1u);
+  EXPECT_EQ(effects->Constructed.size(), 3u);
+  EXPECT_STREQ(untextured->Renderer->Name, materialTypeName(4));
   EXPECT_EQ(drawer->get2DMaterial(nullptr, false), untextured);
   boost::intrusive_ptr<CMaterial> alpha = drawer->get2DMaterial(texture, true);
   boost::intrusive_ptr<CMaterial> plain = drawer->get2DMaterial(texture, false);
+  EXPECT_STREQ(alpha->Renderer->Name, materialTypeName(10));
+  EXPECT_STREQ(plain->Renderer->Name, materialTypeName(7));
   EXPECT_NE(alpha, plain);
   EXPECT_NE(alpha, untextured);
   EXPECT_EQ(textureOf(alpha), texture);
   EXPECT_EQ(textureOf(plain), texture);
-  EXPECT_EQ(g_requestedTypes.size(), 3u);
+  EXPECT_EQ(effects->Opened.size(), 1u);
 
   drawer->freeTextures();
   EXPECT_FALSE(textureOf(alpha));
@@ -236,7 +220,7 @@ TEST(C2DDriverDevice, TheDeviceKeepsOneForItsDriverAndTheStaticFormsUseIt) {
   IDevice* device = strova::createDeviceEx(params);
   ASSERT_NE(device->get2DDriver(), nullptr);
   EXPECT_EQ(device->get2DDriver()->getVideoDriver(), device->getVideoDriver());
-  // Without a material renderer manager there are no 2D materials: nothing is current.
+  // Without the effects file there are no 2D materials: nothing is current.
   EXPECT_FALSE(C2DDriver::set2DTexture(device->getVideoDriver(), nullptr, false));
   EXPECT_EQ(device->getVideoDriver()->getCurrentMaterial(), nullptr);
   device->getVideoDriver()->removeUnused();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "EngineInit.h"
+#include "ColladaDatabaseDouble.h"
 #include "RecordingDrawDriver.h"
 #include "scene/CAppendMeshBuffer.h"
 #include "support/video/CTestShaders.h"
@@ -12,7 +13,6 @@
 #include "video/EVertexAttributes.h"
 #include "video/IShaderManager.h"
 #include "video/ITexture.h"
-#include "video/VideoDriverServiceHooks.h"
 #include "video/EShaderParameterTypes.h"
 #include <string>
 
@@ -258,41 +258,29 @@ TEST_F(BatchingTest, WithoutBatchingMaterialsCommitDirectly) {
 
 namespace {
 
-boost::intrusive_ptr<CMaterialRenderer> g_forceCommitRenderer;
-unsigned int g_forceCommitType = 0;
-
-boost::intrusive_ptr<CMaterial> forceCommitInstance(CMaterialRendererManager*, unsigned int type) {
-  g_forceCommitType = type;
-  return CMaterial::allocate(g_forceCommitRenderer, "force", 0);
-}
-
 TEST(ForceCommit, TextureIsDrawnOnceAsAPointWithItsTypeAsTechnique) {
-  video::detail::resetVideoDriverServiceHooks();  // no manager of the driver's own
   strova::init();
-  int manager = 0;
   RecordingDrawDriver* driver = new RecordingDrawDriver(nullptr, IVideoDriver::EVDC_FORCE_COMMIT);
   EXPECT_NE(driver->getOptions() & IVideoDriver::EVDO_FORCE_COMMIT_TEXTURES, 0u);
-  driver->setRendererManager(reinterpret_cast<CMaterialRendererManager*>(&manager));
   {
-    boost::intrusive_ptr<IShader> shader(new kestr::test::CTableShader(0, "force", driver, {}, {}, {}));
-    SRenderPass pass;
-    pass.Shader = shader;
-    STechnique techniques[4];
-    for (STechnique& t : techniques) {
-      t.Name = core::SSharedString("T", true);
-      t.PassCount = 1;
-      t.Passes = &pass;
-    }
-    video::detail::material_renderer_manager::STechniqueList list(techniques, techniques + 4);
-    std::vector<SShaderParameterDef> defs;
-    for (unsigned int i = 0; i < 4; ++i) {
-      defs.emplace_back(core::SSharedString(("Map" + std::to_string(i)).c_str(), true), EPST_TEXTURE,
-                        ESPVT_SAMPLER2D, 255, 1, i * sizeof(void*));
-    }
-    const SShaderParameterDef* pointers[4] = {&defs[0], &defs[1], &defs[2], &defs[3]};
-    g_forceCommitRenderer =
-        CMaterialRenderer::allocate(driver, 0, "Force", list, 4, pointers, 4 * sizeof(void*), 0, nullptr);
-    video::detail::videoDriverServiceHooks().createMaterialInstance = &forceCommitInstance;
+    // The built-in force-commit renderer, from the driver's own manager: one texture
+    // parameter per texture type, at that id, and a technique per texture type.
+    std::vector<SShaderParameterDef> maps;
+    for (unsigned int i = 0; i < 4; ++i)
+      maps.emplace_back(core::SSharedString(("Map" + std::to_string(i)).c_str(), true), EPST_TEXTURE,
+                        ESPVT_SAMPLER2D, 255, 1, i);
+    boost::intrusive_ptr<IShader> shader(new kestr::test::CTableShader(0, "force", driver, {}, {}, maps));
+    const char* const forceCommitName =
+        getStringsInternal(static_cast<E_MATERIAL_TYPE*>(nullptr))[IVideoDriver::ForceCommitMaterialType];
+    test::ColladaDatabaseDouble effects(*driver->getMaterialRendererManager(), shader);
+    effects.addEffect("./DefaultEffects.bdae", forceCommitName, {"T0", "T1", "T2", "T3"});
+    const uint16_t forceCommit = driver->getMaterialRendererManager()->createMaterialRenderer(
+        static_cast<E_MATERIAL_TYPE>(IVideoDriver::ForceCommitMaterialType));
+    ASSERT_NE(forceCommit, 0xffff);
+    const boost::intrusive_ptr<CMaterialRenderer> renderer =
+        driver->getMaterialRendererManager()->getMaterialRenderers().get(forceCommit);
+    for (unsigned int i = 0; i < 4; ++i)
+      EXPECT_EQ(renderer->getParameterID(("Map" + std::to_string(i)).c_str()), i);
 
     STextureDesc desc;
     desc.PixelFormat = EPF_R8G8B8A8;
@@ -300,13 +288,13 @@ TEST(ForceCommit, TextureIsDrawnOnceAsAPointWithItsTypeAsTechnique) {
     boost::intrusive_ptr<ITexture> texture = driver->createTexture("uploaded", desc);
     ASSERT_TRUE(texture);
     const int references = texture->getReferenceCount();
-    boost::intrusive_ptr<CMaterial> current = CMaterial::allocate(g_forceCommitRenderer, "current", 0);
+    boost::intrusive_ptr<CMaterial> current = CMaterial::allocate(renderer, "current", 0);
     driver->setMaterial(current, 2, nullptr);
     driver->setOption(IVideoDriver::EVDO_BATCHING, true);
 
     driver->forceCommitTexture(texture);
-    EXPECT_EQ(g_forceCommitType, 16u);
     ASSERT_EQ(driver->draws.size(), 1u);
+    EXPECT_EQ(driver->draws[0].renderer, forceCommitName);
     EXPECT_EQ(driver->draws[0].primitives.PrimitiveType, EPT_POINTS);
     EXPECT_EQ(driver->draws[0].primitives.IndexCount, 1u);
     EXPECT_EQ(driver->draws[0].vertexCount, 1u);
@@ -322,11 +310,8 @@ TEST(ForceCommit, TextureIsDrawnOnceAsAPointWithItsTypeAsTechnique) {
     driver->forceCommitTexture(texture);  // option off: nothing
     EXPECT_EQ(driver->draws.size(), 1u);
     current.reset();
-    g_forceCommitRenderer.reset();
   }
-  driver->setRendererManager(nullptr);
   driver->drop();
-  video::detail::resetVideoDriverServiceHooks();
   strova::exit();
 }
 

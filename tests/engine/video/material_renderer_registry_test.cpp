@@ -7,8 +7,6 @@
 #include "support/video/CTestShaders.h"
 #include "video/BakerMap.h"
 #include "video/CMaterial.h"
-#include "video/MaterialRendererManagerServices.h"
-#include "video/VideoDriverServiceHooks.h"
 
 using namespace strova;
 using namespace strova::video;
@@ -189,9 +187,8 @@ TEST_F(MaterialRendererRegistryTest, RenderersOutlivingTheManagerNoLongerReachTh
 
 namespace {
 
-TEST(MaterialRendererManagerServices, DriversMadeAfterwardsOwnAManagerAndCleanItUp) {
+TEST(DriverRendererManager, ADriverNotGivenOneOwnsAManagerAndCleansItUp) {
   core::initSharedStringHeap(true);
-  video::detail::installMaterialRendererManagerServices();
   {
     std::unique_ptr<test::RecordingVideoDriver> driver(new test::RecordingVideoDriver);
     CMaterialRendererManager* manager = driver->getMaterialRendererManager();
@@ -207,9 +204,8 @@ TEST(MaterialRendererManagerServices, DriversMadeAfterwardsOwnAManagerAndCleanIt
     driver->removeUnused();
     EXPECT_EQ(manager->getMaterialRenderers().size(), 0);
     // A type past the built-ins gives no instance.
-    EXPECT_FALSE(video::detail::videoDriverServiceHooks().createMaterialInstance(manager, 99));
+    EXPECT_FALSE(manager->createMaterialInstance(static_cast<E_MATERIAL_TYPE>(99)));
   }
-  video::detail::resetVideoDriverServiceHooks();
   core::initSharedStringHeap(false);
 }
 

@@ -15,7 +15,6 @@
 #include "video/EVertexAttributes.h"
 #include "video/IBuffer.h"
 #include "video/PixelFormat.h"
-#include "video/VideoDriverServiceHooks.h"
 
 using namespace strova;
 using namespace strova::video;
@@ -40,8 +39,6 @@ class LogReceiver : public IEventReceiver {
 class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Hooks another test of this program installed would give the drivers managers of their own.
-    video::detail::resetVideoDriverServiceHooks();
     strova::init();  // the shared-string table the parameter names live in
     logger = new CLogger(&logs);
     os::Printer::setLogger(logger);
@@ -66,7 +63,7 @@ TEST_F(DriverTest, NullDriverStartsWithItsFramebufferAndOneLightSlot) {
   EXPECT_EQ(driver->getBatchVertexLimit(), 175);
   EXPECT_EQ(driver->getCapabilities(), 0x40u);
   EXPECT_EQ(driver->getOptions(), 0u);
-  EXPECT_EQ(driver->getInternalFlags(), 0x20u);  // it created its parameter manager
+  EXPECT_EQ(driver->getInternalFlags(), 0x30u);  // it created its managers
   EXPECT_STREQ(driver->getVendorText().c_str(), "Not available on this driver.");
   static_cast<CNullDriver*>(driver)->printVersion();
   EXPECT_TRUE(logs.saw("Using renderer: NullDriver"));
