@@ -9,8 +9,8 @@
 #include "ITimer.h"
 #include "os/Printer.h"
 #include "os/Timer.h"
-#include "video/CNullDriver.h"
-#include "video/COpenGLES2Driver.h"
+#include "video/null/CNullDriver.h"
+#include "video/gles2/COpenGLES2Driver.h"
 
 namespace strova {
 

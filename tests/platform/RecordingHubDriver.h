@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CAndroidOSDevice.h"
-#include "video/CNullDriver.h"
+#include "video/null/CNullDriver.h"
 
 class RecordingHubDriver : public strova::video::CNullDriver {
  public:

@@ -1,15 +1,15 @@
-#include "video/C2DDriver.h"
+#include "video/driver/C2DDriver.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include "IDevice.h"
-#include "video/CMaterial.h"
-#include "video/CMaterialRenderer.h"
-#include "video/CMaterialRendererManager.h"
+#include "video/material/CMaterial.h"
+#include "video/material/CMaterialRenderer.h"
+#include "video/material/CMaterialRendererManager.h"
 #include "video/EShaderParameterTypes.h"
 #include "video/ITexture.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace video {

@@ -1,4 +1,4 @@
-#include "video/CFPSCounter.h"
+#include "video/driver/CFPSCounter.h"
 
 #include <cmath>
 

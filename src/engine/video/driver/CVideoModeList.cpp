@@ -1,4 +1,4 @@
-#include "video/CVideoModeList.h"
+#include "video/driver/CVideoModeList.h"
 
 #include <algorithm>
 

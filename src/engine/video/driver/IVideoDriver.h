@@ -33,7 +33,7 @@
 #include "core/rect.h"
 #include "core/triangle3d.h"
 #include "core/vector3d.h"
-#include "video/CFPSCounter.h"
+#include "video/driver/CFPSCounter.h"
 #include "video/EBufferTypes.h"
 #include "video/EPixelFormat.h"
 #include "video/ERenderStates.h"

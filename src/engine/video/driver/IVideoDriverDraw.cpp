@@ -9,17 +9,17 @@
 
 #include "core/ProcessBuffer.h"
 #include "scene/CAppendMeshBuffer.h"
-#include "video/CMaterial.h"
-#include "video/CMaterialRenderer.h"
-#include "video/CMaterialRendererManager.h"
+#include "video/material/CMaterial.h"
+#include "video/material/CMaterialRenderer.h"
+#include "video/material/CMaterialRendererManager.h"
 #include "video/CPrimitiveStream.h"
 #include "video/CVertexAttributeMap.h"
 #include "video/CVertexStreams.h"
 #include "video/EVertexAttributes.h"
-#include "video/IBatchBaker.h"
-#include "video/IShader.h"
+#include "video/shader/IBatchBaker.h"
+#include "video/shader/IShader.h"
 #include "video/ITexture.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace video {

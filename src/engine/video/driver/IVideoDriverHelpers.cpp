@@ -6,17 +6,17 @@
 #include "IDevice.h"
 #include "core/ProcessBuffer.h"
 #include "scene/CAppendMeshBuffer.h"
-#include "video/CMaterial.h"
+#include "video/material/CMaterial.h"
 #include "video/CDriverBinding.h"
-#include "video/CGlobalMaterialParameterManager.h"
+#include "video/material/CGlobalMaterialParameterManager.h"
 #include "video/CPrimitiveStream.h"
-#include "video/CTextureManager.h"
+#include "video/texture/CTextureManager.h"
 #include "video/CVertexAttributeMap.h"
 #include "video/CVertexStreams.h"
 #include "video/EVertexAttributes.h"
 #include "video/IBuffer.h"
-#include "video/IShaderManager.h"
-#include "video/IVideoDriver.h"
+#include "video/shader/IShaderManager.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace video {

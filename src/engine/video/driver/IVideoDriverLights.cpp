@@ -1,8 +1,8 @@
 // The dynamic lights: global "DynamicLight<n>" parameters with consecutive ids, each
 // holding the default light while it is not in use.
-#include "video/CGlobalMaterialParameterManager.h"
+#include "video/material/CGlobalMaterialParameterManager.h"
 #include "video/CLight.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace video {

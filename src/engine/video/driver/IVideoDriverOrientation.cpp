@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace video {

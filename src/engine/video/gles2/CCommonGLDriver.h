@@ -21,11 +21,11 @@
 #include <map>
 #include <set>
 
-#include "video/CCommonGLDriverBase.h"
-#include "video/CRenderTargetBase.h"
-#include "video/GLFunctionPointerSet.h"
-#include "video/SDriverRenderState.h"
-#include "video/SRenderState.h"
+#include "video/gles2/CCommonGLDriverBase.h"
+#include "video/gles2/CRenderTargetBase.h"
+#include "video/gles2/GLFunctionPointerSet.h"
+#include "video/driver/SDriverRenderState.h"
+#include "video/material/SRenderState.h"
 
 namespace strova {
 namespace video {

@@ -1,4 +1,4 @@
-#include "video/CCommonGLDriverBase.h"
+#include "video/gles2/CCommonGLDriverBase.h"
 
 #include <cstring>
 
@@ -7,7 +7,7 @@
 #include "video/CLight.h"
 #include "video/CPrimitiveStream.h"
 #include "video/CVertexStreams.h"
-#include "video/SDriverRenderState.h"
+#include "video/driver/SDriverRenderState.h"
 
 namespace strova {
 namespace video {

@@ -18,11 +18,11 @@
 
 #include "core/CMatrix4.h"
 #include "core/rect.h"
-#include "video/GLExtensions.h"
+#include "video/gles2/GLExtensions.h"
 #include "video/IBuffer.h"
 #include "video/IRenderBuffer.h"
 #include "video/ITexture.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace video {

@@ -2,8 +2,8 @@
 // lost context.
 #include <cstring>
 
-#include "video/COpenGLES2Driver.h"
-#include "video/GLMappingTables.h"
+#include "video/gles2/COpenGLES2Driver.h"
+#include "video/gles2/GLMappingTables.h"
 
 namespace strova {
 namespace video {

@@ -2,8 +2,8 @@
 // texture manager's registry in name order.
 #include <cstring>
 
-#include "video/COpenGLES2Driver.h"
-#include "video/CTextureManager.h"
+#include "video/gles2/COpenGLES2Driver.h"
+#include "video/texture/CTextureManager.h"
 
 namespace strova {
 namespace video {

@@ -6,10 +6,10 @@
 #include "core/SScopedEnableProcessBufferHeapExcess.h"
 #include "core/SScopedProcessArray.h"
 #include "os/Printer.h"
-#include "video/CImage.h"
-#include "video/COpenGLES2Driver.h"
-#include "video/CRenderTargetBase.h"
-#include "video/GLMappingTables.h"
+#include "video/image/CImage.h"
+#include "video/gles2/COpenGLES2Driver.h"
+#include "video/gles2/CRenderTargetBase.h"
+#include "video/gles2/GLMappingTables.h"
 
 namespace strova {
 namespace video {

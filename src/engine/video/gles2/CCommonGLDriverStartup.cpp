@@ -5,9 +5,9 @@
 
 #include "IDevice.h"
 #include "os/Printer.h"
-#include "video/COpenGLES2Driver.h"
-#include "video/GLMappingTables.h"
-#include "video/IShaderManager.h"
+#include "video/gles2/COpenGLES2Driver.h"
+#include "video/gles2/GLMappingTables.h"
+#include "video/shader/IShaderManager.h"
 
 namespace strova {
 namespace video {

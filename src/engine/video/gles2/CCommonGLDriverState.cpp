@@ -1,9 +1,9 @@
 // The state cache's setters and appliers, the clears and the scene brackets.
 #include <algorithm>
 
-#include "video/COpenGLES2Driver.h"
-#include "video/CMaterial.h"
-#include "video/GLMappingTables.h"
+#include "video/gles2/COpenGLES2Driver.h"
+#include "video/material/CMaterial.h"
+#include "video/gles2/GLMappingTables.h"
 
 namespace strova {
 namespace video {

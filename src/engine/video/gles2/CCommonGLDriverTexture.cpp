@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "os/Printer.h"
-#include "video/COpenGLES2Driver.h"
-#include "video/GLMappingTables.h"
+#include "video/gles2/COpenGLES2Driver.h"
+#include "video/gles2/GLMappingTables.h"
 #include "video/PixelFormat.h"
 
 namespace strova {

@@ -1,4 +1,4 @@
-#include "video/CGLSLShader.h"
+#include "video/gles2/CGLSLShader.h"
 
 #include <new>
 
@@ -6,8 +6,8 @@
 #include "core/SScopedEnableProcessBufferHeapExcess.h"
 #include "os/Printer.h"
 #include "video/EShaderParameterTypes.h"
-#include "video/CProgrammableGLDriver.h"
-#include "video/GLFunctionPointerSet.h"
+#include "video/gles2/CProgrammableGLDriver.h"
+#include "video/gles2/GLFunctionPointerSet.h"
 
 namespace strova {
 namespace video {

@@ -10,8 +10,8 @@
 #include <boost/intrusive_ptr.hpp>
 #include <cstdint>
 
-#include "video/CGLSLShaderCode.h"
-#include "video/IShader.h"
+#include "video/gles2/CGLSLShaderCode.h"
+#include "video/shader/IShader.h"
 
 namespace strova {
 namespace video {

@@ -1,11 +1,11 @@
-#include "video/CGLSLShaderCode.h"
+#include "video/gles2/CGLSLShaderCode.h"
 
 #include <cstring>
 
 #include "core/ProcessBuffer.h"
 #include "core/SScopedEnableProcessBufferHeapExcess.h"
 #include "os/Printer.h"
-#include "video/GLFunctionPointerSet.h"
+#include "video/gles2/GLFunctionPointerSet.h"
 
 namespace strova {
 namespace video {

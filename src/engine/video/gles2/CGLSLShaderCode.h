@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "video/IShaderCode.h"
+#include "video/shader/IShaderCode.h"
 
 namespace strova {
 namespace video {

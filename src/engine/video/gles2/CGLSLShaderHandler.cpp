@@ -1,11 +1,11 @@
-#include "video/CGLSLShaderHandler.h"
+#include "video/gles2/CGLSLShaderHandler.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "os/Printer.h"
-#include "video/GLFunctionPointerSet.h"
+#include "video/gles2/GLFunctionPointerSet.h"
 
 namespace strova {
 namespace video {

@@ -1,4 +1,4 @@
-#include "video/CGLSLShaderManager.h"
+#include "video/gles2/CGLSLShaderManager.h"
 
 #include "core/ProcessBuffer.h"
 #include "core/SScopedEnableProcessBufferHeapExcess.h"
@@ -6,8 +6,8 @@
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "os/Printer.h"
-#include "video/CProgrammableGLDriver.h"
-#include "video/PinkShaderSource.h"
+#include "video/gles2/CProgrammableGLDriver.h"
+#include "video/shader/PinkShaderSource.h"
 
 namespace strova {
 namespace video {

@@ -6,8 +6,8 @@
 //                                  nullptr, nullptr);   // null when a stage or the link fails
 #pragma once
 
-#include "video/CGLSLShader.h"
-#include "video/ICodeShaderManager.h"
+#include "video/gles2/CGLSLShader.h"
+#include "video/shader/ICodeShaderManager.h"
 
 namespace strova {
 namespace io {

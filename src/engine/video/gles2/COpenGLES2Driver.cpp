@@ -1,8 +1,8 @@
-#include "video/COpenGLES2Driver.h"
+#include "video/gles2/COpenGLES2Driver.h"
 
 #include "CAndroidOSDevice.h"
 #include "IDevice.h"
-#include "video/CTextureManager.h"
+#include "video/texture/CTextureManager.h"
 
 namespace strova {
 namespace video {

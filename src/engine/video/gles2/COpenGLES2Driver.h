@@ -8,7 +8,7 @@
 // resources) <- CProgrammableGLDriver (GLSL) <- COpenGLES2Driver (presenting frames).
 #pragma once
 
-#include "video/CProgrammableGLDriver.h"
+#include "video/gles2/CProgrammableGLDriver.h"
 
 namespace strova {
 namespace video {

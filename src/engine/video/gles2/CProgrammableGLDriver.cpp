@@ -1,11 +1,11 @@
 // The GLSL layer: transformation matrices as the shaders see them, the current program,
 // the shadow state issued again after a lost context.
-#include "video/CProgrammableGLDriver.h"
+#include "video/gles2/CProgrammableGLDriver.h"
 
-#include "video/CGLSLShader.h"
-#include "video/CGLSLShaderManager.h"
-#include "video/CMaterial.h"
-#include "video/COpenGLES2Driver.h"
+#include "video/gles2/CGLSLShader.h"
+#include "video/gles2/CGLSLShaderManager.h"
+#include "video/material/CMaterial.h"
+#include "video/gles2/COpenGLES2Driver.h"
 
 namespace strova {
 namespace video {

@@ -9,10 +9,10 @@
 // (COpenGLES2Driver). Render thread only.
 #pragma once
 
-#include "video/CCommonGLDriver.h"
-#include "video/CGLSLShaderHandler.h"
-#include "video/CShaderMatrices.h"
-#include "video/SRenderPass.h"
+#include "video/gles2/CCommonGLDriver.h"
+#include "video/gles2/CGLSLShaderHandler.h"
+#include "video/shader/CShaderMatrices.h"
+#include "video/material/SRenderPass.h"
 
 namespace strova {
 namespace video {

@@ -5,16 +5,16 @@
 #include "core/ProcessBuffer.h"
 #include "core/SScopedEnableProcessBufferHeapExcess.h"
 #include "os/Timer.h"
-#include "video/CGLSLShader.h"
-#include "video/CGlobalMaterialParameterManager.h"
-#include "video/CMaterial.h"
-#include "video/COpenGLES2Driver.h"
+#include "video/gles2/CGLSLShader.h"
+#include "video/material/CGlobalMaterialParameterManager.h"
+#include "video/material/CMaterial.h"
+#include "video/gles2/COpenGLES2Driver.h"
 #include "video/CPrimitiveStream.h"
-#include "video/CTextureManager.h"
+#include "video/texture/CTextureManager.h"
 #include "video/CVertexAttributeMap.h"
 #include "video/CVertexStreams.h"
-#include "video/GLMappingTables.h"
-#include "video/GLUniformUpload.h"
+#include "video/gles2/GLMappingTables.h"
+#include "video/gles2/GLUniformUpload.h"
 
 namespace strova {
 namespace video {

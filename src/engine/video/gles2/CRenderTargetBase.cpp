@@ -1,4 +1,4 @@
-#include "video/CRenderTargetBase.h"
+#include "video/gles2/CRenderTargetBase.h"
 
 #include "os/Printer.h"
 

@@ -14,7 +14,7 @@
 #include <boost/intrusive_ptr.hpp>
 #include <cstdint>
 
-#include "video/CCommonGLDriverBase.h"
+#include "video/gles2/CCommonGLDriverBase.h"
 #include "video/IMultipleRenderTarget.h"
 
 namespace strova {

@@ -1,4 +1,4 @@
-#include "video/GLExtensions.h"
+#include "video/gles2/GLExtensions.h"
 
 namespace strova {
 namespace video {

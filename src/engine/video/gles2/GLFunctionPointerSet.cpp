@@ -1,4 +1,4 @@
-#include "video/GLFunctionPointerSet.h"
+#include "video/gles2/GLFunctionPointerSet.h"
 
 namespace strova {
 namespace video {

@@ -1,4 +1,4 @@
-#include "video/GLUniformUpload.h"
+#include "video/gles2/GLUniformUpload.h"
 
 #include <cmath>
 #include <cstring>

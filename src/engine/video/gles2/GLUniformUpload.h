@@ -15,8 +15,8 @@
 #pragma once
 
 #include "video/CLight.h"
-#include "video/CShaderMatrices.h"
-#include "video/GLFunctionPointerSet.h"
+#include "video/shader/CShaderMatrices.h"
+#include "video/gles2/GLFunctionPointerSet.h"
 
 namespace strova {
 namespace video {

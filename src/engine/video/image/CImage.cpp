@@ -1,8 +1,8 @@
-#include "video/CImage.h"
+#include "video/image/CImage.h"
 
 #include <cstring>
 
-#include "video/PixelConversion.h"
+#include "video/image/PixelConversion.h"
 #include "video/PixelFormat.h"
 
 namespace strova {

@@ -4,7 +4,7 @@
 // EPF_R8G8B8A8; every other combination draws nothing.
 #include <cstring>
 
-#include "video/CImage.h"
+#include "video/image/CImage.h"
 #include "video/PixelFormat.h"
 
 namespace strova {

@@ -1,4 +1,4 @@
-#include "video/CImageLoaderBMP.h"
+#include "video/image/CImageLoaderBMP.h"
 
 #include <cstring>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "core/SScopedEnableProcessBufferHeapExcess.h"
 #include "io/IReadFile.h"
 #include "os/Printer.h"
-#include "video/PixelConversion.h"
+#include "video/image/PixelConversion.h"
 #include "video/PixelFormat.h"
 
 namespace strova {

@@ -3,7 +3,7 @@
 // R5G5B5A1. Rows are stored bottom first; a negative height marks a top-first bitmap.
 #pragma once
 
-#include "video/IImageLoader.h"
+#include "video/image/IImageLoader.h"
 
 namespace strova {
 namespace video {

@@ -1,4 +1,4 @@
-#include "video/CImageLoaderDDS.h"
+#include "video/image/CImageLoaderDDS.h"
 
 #include <cstring>
 

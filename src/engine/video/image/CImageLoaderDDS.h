@@ -3,7 +3,7 @@
 // its masks); loadImage reads compressed 2D files into a CPU image.
 #pragma once
 
-#include "video/IImageLoader.h"
+#include "video/image/IImageLoader.h"
 
 namespace strova {
 namespace video {

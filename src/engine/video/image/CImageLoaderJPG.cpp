@@ -1,4 +1,4 @@
-#include "video/CImageLoaderJPG.h"
+#include "video/image/CImageLoaderJPG.h"
 
 #include <atomic>
 #include <csetjmp>
@@ -16,7 +16,7 @@ extern "C" {
 #include "io/IWriteFile.h"
 #include "memory/Memory.h"
 #include "os/Printer.h"
-#include "video/PixelConversion.h"
+#include "video/image/PixelConversion.h"
 #include "video/PixelFormat.h"
 
 namespace strova {

@@ -6,8 +6,8 @@
 
 #include <cstddef>
 
-#include "video/IImageLoader.h"
-#include "video/IImageWriter.h"
+#include "video/image/IImageLoader.h"
+#include "video/image/IImageWriter.h"
 
 struct jpeg_decompress_struct;
 struct jpeg_common_struct;

@@ -3,8 +3,8 @@
 // 16-bit grey. libpng's errors come back to the adapter (setjmp/longjmp) and are logged.
 #pragma once
 
-#include "video/IImageLoader.h"
-#include "video/IImageWriter.h"
+#include "video/image/IImageLoader.h"
+#include "video/image/IImageWriter.h"
 
 namespace strova {
 namespace video {

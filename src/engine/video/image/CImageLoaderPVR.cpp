@@ -1,4 +1,4 @@
-#include "video/CImageLoaderPVR.h"
+#include "video/image/CImageLoaderPVR.h"
 
 #include <cstring>
 #include <new>

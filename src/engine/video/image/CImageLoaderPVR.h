@@ -4,7 +4,7 @@
 // loadImage reads the first surface into a CPU image.
 #pragma once
 
-#include "video/IImageLoader.h"
+#include "video/image/IImageLoader.h"
 
 namespace strova {
 namespace video {

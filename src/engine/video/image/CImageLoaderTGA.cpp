@@ -1,4 +1,4 @@
-#include "video/CImageLoaderTGA.h"
+#include "video/image/CImageLoaderTGA.h"
 
 #include <cstring>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "io/IReadFile.h"
 #include "io/IWriteFile.h"
 #include "os/Printer.h"
-#include "video/PixelConversion.h"
+#include "video/image/PixelConversion.h"
 #include "video/PixelFormat.h"
 
 namespace strova {

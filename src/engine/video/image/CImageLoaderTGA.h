@@ -3,8 +3,8 @@
 // footer. Colour-mapped and grey files are refused.
 #pragma once
 
-#include "video/IImageLoader.h"
-#include "video/IImageWriter.h"
+#include "video/image/IImageLoader.h"
+#include "video/image/IImageWriter.h"
 
 namespace strova {
 namespace video {

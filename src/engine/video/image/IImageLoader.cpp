@@ -1,4 +1,4 @@
-#include "video/IImageLoader.h"
+#include "video/image/IImageLoader.h"
 
 #include <cstring>
 #include <new>
@@ -6,7 +6,7 @@
 #include "io/IReadFile.h"
 #include "os/Printer.h"
 #include "video/ITexture.h"
-#include "video/PixelConversion.h"
+#include "video/image/PixelConversion.h"
 #include "video/PixelFormat.h"
 
 namespace strova {

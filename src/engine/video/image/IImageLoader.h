@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "IReferenceCounted.h"
-#include "video/CImage.h"
+#include "video/image/CImage.h"
 #include "video/ETextureTypes.h"
 
 namespace strova {

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "IReferenceCounted.h"
-#include "video/CImage.h"
+#include "video/image/CImage.h"
 
 namespace strova {
 namespace io {

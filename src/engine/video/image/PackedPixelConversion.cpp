@@ -1,8 +1,8 @@
-#include "video/PackedPixelConversion.h"
+#include "video/image/PackedPixelConversion.h"
 
 #include <cstring>
 
-#include "video/PixelConversionRows.h"
+#include "video/image/PixelConversionRows.h"
 #include "video/PixelFormat.h"
 
 namespace strova {

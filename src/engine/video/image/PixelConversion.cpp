@@ -1,4 +1,4 @@
-#include "video/PixelConversion.h"
+#include "video/image/PixelConversion.h"
 
 #include <cstring>
 
@@ -6,8 +6,8 @@
 #include "core/ProcessBuffer.h"
 #include "core/SScopedEnableProcessBufferHeapExcess.h"
 #include "os/Printer.h"
-#include "video/PackedPixelConversion.h"
-#include "video/PixelConversionRows.h"
+#include "video/image/PackedPixelConversion.h"
+#include "video/image/PixelConversionRows.h"
 #include "video/PixelFormat.h"
 
 namespace strova {

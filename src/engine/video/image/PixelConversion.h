@@ -8,7 +8,7 @@
 // compressed destinations are refused; PVRTC sources are decoded (DXT and ATC refused);
 // luminance destinations get a weighted sum of red, green and blue; whole-element formats
 // of one component type are swizzled; three-byte RGB sources and everything else go
-// channel by channel (video/PackedPixelConversion.h). Source and destination may be one
+// channel by channel (video/image/PackedPixelConversion.h). Source and destination may be one
 // buffer when both pitches and both natural pitches agree.
 //
 // Every refusal logs at level 3 and returns false with the destination untouched. Not here:

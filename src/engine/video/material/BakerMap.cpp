@@ -1,4 +1,4 @@
-#include "video/BakerMap.h"
+#include "video/material/BakerMap.h"
 
 namespace strova {
 

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "core/SAllocator.h"
-#include "video/IBatchBaker.h"
+#include "video/shader/IBatchBaker.h"
 
 namespace strova {
 

@@ -1,4 +1,4 @@
-#include "video/BuilderMemory.h"
+#include "video/material/BuilderMemory.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "video/CGlobalMaterialParameterManager.h"
+#include "video/material/CGlobalMaterialParameterManager.h"
 
 #include <cstdio>
 #include <cstring>

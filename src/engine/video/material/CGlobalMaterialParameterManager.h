@@ -17,7 +17,7 @@
 
 #include "core/SIDedCollection.h"
 #include "io/SAttributeReadWriteOptions.h"
-#include "video/IMaterialParameters.h"
+#include "video/material/IMaterialParameters.h"
 
 namespace strova {
 namespace video {

@@ -1,4 +1,4 @@
-#include "video/CMaterial.h"
+#include "video/material/CMaterial.h"
 
 #include <cstring>
 #include <new>
@@ -8,8 +8,8 @@
 #include "core/SScopedEnableProcessBufferHeapExcess.h"
 #include "io/IAttributes.h"
 #include "os/Printer.h"
-#include "video/CMaterialRendererManager.h"
-#include "video/IVideoDriver.h"
+#include "video/material/CMaterialRendererManager.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace video {

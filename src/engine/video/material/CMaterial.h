@@ -21,8 +21,8 @@
 
 #include "ISharedMemoryBlockHeader.h"
 #include "core/SSharedString.h"
-#include "video/CMaterialRenderer.h"
-#include "video/IMaterialParameters.h"
+#include "video/material/CMaterialRenderer.h"
+#include "video/material/IMaterialParameters.h"
 
 namespace strova {
 namespace io {

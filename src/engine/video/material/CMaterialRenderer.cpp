@@ -1,4 +1,4 @@
-#include "video/CMaterialRenderer.h"
+#include "video/material/CMaterialRenderer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,8 +8,8 @@
 
 #include "core/ProcessBuffer.h"
 #include "core/SScopedEnableProcessBufferHeapExcess.h"
-#include "video/CGlobalMaterialParameterManager.h"
-#include "video/IVideoDriver.h"
+#include "video/material/CGlobalMaterialParameterManager.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace video {

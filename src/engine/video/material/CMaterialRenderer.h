@@ -20,8 +20,8 @@
 #include "ISharedMemoryBlockHeader.h"
 #include "core/SAllocator.h"
 #include "core/SSharedString.h"
-#include "video/IMaterialParameters.h"
-#include "video/SRenderPass.h"
+#include "video/material/IMaterialParameters.h"
+#include "video/material/SRenderPass.h"
 
 namespace strova {
 namespace video {

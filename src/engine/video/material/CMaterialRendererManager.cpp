@@ -1,4 +1,4 @@
-#include "video/CMaterialRendererManager.h"
+#include "video/material/CMaterialRendererManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,10 +6,10 @@
 
 #include "thread/IThread.h"
 #include "thread/this_thread.h"
-#include "video/BakerMap.h"
-#include "video/CMaterial.h"
-#include "video/ColladaDatabaseHooks.h"
-#include "video/IVideoDriver.h"
+#include "video/material/BakerMap.h"
+#include "video/material/CMaterial.h"
+#include "video/material/ColladaDatabaseHooks.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace video {

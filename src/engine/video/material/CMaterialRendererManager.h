@@ -43,13 +43,13 @@
 #include "core/SIDedCollection.h"
 #include "core/SSharedString.h"
 #include "thread/CMutex.h"
-#include "video/BuilderMemory.h"
-#include "video/CMaterial.h"
-#include "video/CMaterialRenderer.h"
+#include "video/material/BuilderMemory.h"
+#include "video/material/CMaterial.h"
+#include "video/material/CMaterialRenderer.h"
 #include "video/EMaterialTypes.h"
-#include "video/IMaterialTechniqueMapsReader.h"
-#include "video/IShader.h"
-#include "video/SRenderPass.h"
+#include "video/material/IMaterialTechniqueMapsReader.h"
+#include "video/shader/IShader.h"
+#include "video/material/SRenderPass.h"
 
 namespace strova {
 namespace io {

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "os/Printer.h"
-#include "video/CGlobalMaterialParameterManager.h"
-#include "video/CMaterialRendererManager.h"
-#include "video/IVideoDriver.h"
-#include "video/SShaderParameterTypeInspection.h"
+#include "video/material/CGlobalMaterialParameterManager.h"
+#include "video/material/CMaterialRendererManager.h"
+#include "video/driver/IVideoDriver.h"
+#include "video/shader/SShaderParameterTypeInspection.h"
 
 namespace strova {
 namespace video {

@@ -9,10 +9,10 @@
 #include "os/Printer.h"
 #include "thread/IThread.h"
 #include "thread/this_thread.h"
-#include "video/CMaterialRendererManager.h"
-#include "video/IShaderManager.h"
-#include "video/IVideoDriver.h"
-#include "video/SShaderParameterTypeInspection.h"
+#include "video/material/CMaterialRendererManager.h"
+#include "video/shader/IShaderManager.h"
+#include "video/driver/IVideoDriver.h"
+#include "video/shader/SShaderParameterTypeInspection.h"
 
 namespace strova {
 namespace video {

@@ -1,9 +1,9 @@
 // The pink wireframe fallback: what the builder draws with when a shader is missing or a
 // renderer ends up without techniques.
 #include "core/SSharedString.h"
-#include "video/CMaterialRendererManager.h"
-#include "video/IShaderManager.h"
-#include "video/IVideoDriver.h"
+#include "video/material/CMaterialRendererManager.h"
+#include "video/shader/IShaderManager.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace video {

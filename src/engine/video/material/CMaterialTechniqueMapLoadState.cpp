@@ -1,4 +1,4 @@
-#include "video/CMaterialTechniqueMapLoadState.h"
+#include "video/material/CMaterialTechniqueMapLoadState.h"
 
 #include <cstring>
 #include <new>
@@ -6,7 +6,7 @@
 #include "core/SScopedEnableProcessBufferHeapExcess.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace video {

@@ -7,9 +7,9 @@
 #include <map>
 
 #include "core/SSharedProcessArray.h"
-#include "video/BuilderMemory.h"
-#include "video/CMaterialRendererManager.h"
-#include "video/IMaterialTechniqueMapsReader.h"
+#include "video/material/BuilderMemory.h"
+#include "video/material/CMaterialRendererManager.h"
+#include "video/material/IMaterialTechniqueMapsReader.h"
 
 namespace strova {
 namespace video {

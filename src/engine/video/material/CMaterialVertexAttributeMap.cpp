@@ -1,4 +1,4 @@
-#include "video/CMaterialVertexAttributeMap.h"
+#include "video/material/CMaterialVertexAttributeMap.h"
 
 #include <new>
 

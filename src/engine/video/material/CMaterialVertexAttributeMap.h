@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "ISharedMemoryBlockHeader.h"
-#include "video/CMaterialRenderer.h"
+#include "video/material/CMaterialRenderer.h"
 #include "video/CVertexAttributeMap.h"
 
 namespace strova {

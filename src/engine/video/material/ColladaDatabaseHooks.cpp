@@ -1,6 +1,6 @@
-#include "video/ColladaDatabaseHooks.h"
+#include "video/material/ColladaDatabaseHooks.h"
 
-#include "video/CMaterialRenderer.h"
+#include "video/material/CMaterialRenderer.h"
 
 namespace strova {
 namespace video {

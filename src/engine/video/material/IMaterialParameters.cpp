@@ -1,4 +1,4 @@
-#include "video/IMaterialParameters.h"
+#include "video/material/IMaterialParameters.h"
 
 #include <cmath>
 

@@ -37,8 +37,8 @@
 #include "video/ITexture.h"
 #include "video/PooledMatrix.h"
 #include "video/SColor.h"
-#include "video/SShaderParameterDef.h"
-#include "video/SShaderParameterTypeInspection.h"
+#include "video/shader/SShaderParameterDef.h"
+#include "video/shader/SShaderParameterTypeInspection.h"
 
 namespace strova {
 namespace video {

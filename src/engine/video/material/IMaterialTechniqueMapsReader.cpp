@@ -1,4 +1,4 @@
-#include "video/IMaterialTechniqueMapsReader.h"
+#include "video/material/IMaterialTechniqueMapsReader.h"
 
 #include <cstring>
 #include <string>
@@ -6,8 +6,8 @@
 #include "io/IReadFile.h"
 #include "io/IStrovaXMLReader.h"
 #include "os/Printer.h"
-#include "video/CMaterialRendererManager.h"
-#include "video/ColladaDatabaseHooks.h"
+#include "video/material/CMaterialRendererManager.h"
+#include "video/material/ColladaDatabaseHooks.h"
 
 namespace strova {
 namespace video {

@@ -1,4 +1,4 @@
-#include "video/SRenderPass.h"
+#include "video/material/SRenderPass.h"
 
 #include "io/IAttributes.h"
 #include "io/SAttributeReadWriteOptions.h"

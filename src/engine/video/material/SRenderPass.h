@@ -11,8 +11,8 @@
 #include <boost/intrusive_ptr.hpp>
 #include <cstdint>
 
-#include "video/IShader.h"
-#include "video/SRenderState.h"
+#include "video/shader/IShader.h"
+#include "video/material/SRenderState.h"
 
 namespace strova {
 namespace io {

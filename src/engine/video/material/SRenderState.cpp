@@ -1,4 +1,4 @@
-#include "video/SRenderState.h"
+#include "video/material/SRenderState.h"
 
 #include "io/IAttributes.h"
 

@@ -1,10 +1,10 @@
-#include "video/CNullDriver.h"
+#include "video/null/CNullDriver.h"
 
 #include "IDevice.h"
 #include "core/stringConversion.h"
 #include "os/Printer.h"
 #include "video/CLight.h"
-#include "video/CNullShaderManager.h"
+#include "video/null/CNullShaderManager.h"
 
 namespace strova {
 namespace video {

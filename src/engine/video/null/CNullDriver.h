@@ -7,7 +7,7 @@
 #include "core/CMatrix4.h"
 #include "video/IBuffer.h"
 #include "video/ITexture.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace video {

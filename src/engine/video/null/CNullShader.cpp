@@ -1,4 +1,4 @@
-#include "video/CNullShader.h"
+#include "video/null/CNullShader.h"
 
 namespace strova {
 namespace video {

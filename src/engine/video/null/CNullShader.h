@@ -2,7 +2,7 @@
 // tells programs apart is the shader's id.
 #pragma once
 
-#include "video/IShader.h"
+#include "video/shader/IShader.h"
 
 namespace strova {
 namespace video {

@@ -1,6 +1,6 @@
-#include "video/CNullShaderManager.h"
+#include "video/null/CNullShaderManager.h"
 
-#include "video/PinkShaderSource.h"
+#include "video/shader/PinkShaderSource.h"
 
 namespace strova {
 namespace video {

@@ -1,8 +1,8 @@
 // The null driver's shader manager: null shaders, created once per name.
 #pragma once
 
-#include "video/CNullShader.h"
-#include "video/IShaderManager.h"
+#include "video/null/CNullShader.h"
+#include "video/shader/IShaderManager.h"
 
 namespace strova {
 namespace video {

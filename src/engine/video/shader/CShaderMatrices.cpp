@@ -1,4 +1,4 @@
-#include "video/CShaderMatrices.h"
+#include "video/shader/CShaderMatrices.h"
 
 namespace strova {
 namespace video {

@@ -1,4 +1,4 @@
-#include "video/ICodeShaderManager.h"
+#include "video/shader/ICodeShaderManager.h"
 
 #include <cstring>
 
@@ -7,7 +7,7 @@
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "os/Printer.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace video {

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "core/SIDedCollection.h"
-#include "video/IShaderCode.h"
-#include "video/IShaderManager.h"
+#include "video/shader/IShaderCode.h"
+#include "video/shader/IShaderManager.h"
 
 namespace strova {
 namespace video {

@@ -1,7 +1,7 @@
-#include "video/IShader.h"
+#include "video/shader/IShader.h"
 
-#include "video/IShaderManager.h"
-#include "video/IVideoDriver.h"
+#include "video/shader/IShaderManager.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace video {

@@ -16,8 +16,8 @@
 #include "core/SAllocator.h"
 #include "core/SSharedString.h"
 #include "video/EVertexAttributes.h"
-#include "video/IBatchBaker.h"
-#include "video/SShaderParameterDef.h"
+#include "video/shader/IBatchBaker.h"
+#include "video/shader/SShaderParameterDef.h"
 
 namespace strova {
 namespace io {

@@ -1,9 +1,9 @@
-#include "video/IShaderManager.h"
+#include "video/shader/IShaderManager.h"
 
 #include <algorithm>
 
 #include "io/IFileSystem.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace video {

@@ -20,8 +20,8 @@
 
 #include "core/SAllocator.h"
 #include "core/SIDedCollection.h"
-#include "video/IBatchBaker.h"
-#include "video/IShader.h"
+#include "video/shader/IBatchBaker.h"
+#include "video/shader/IShader.h"
 
 namespace strova {
 namespace video {

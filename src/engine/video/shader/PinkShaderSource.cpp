@@ -1,4 +1,4 @@
-#include "video/PinkShaderSource.h"
+#include "video/shader/PinkShaderSource.h"
 
 namespace strova {
 namespace video {

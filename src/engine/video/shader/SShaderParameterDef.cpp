@@ -1,4 +1,4 @@
-#include "video/SShaderParameterDef.h"
+#include "video/shader/SShaderParameterDef.h"
 
 #include <cstring>
 #include <new>

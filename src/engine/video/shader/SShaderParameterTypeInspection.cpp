@@ -1,4 +1,4 @@
-#include "video/SShaderParameterTypeInspection.h"
+#include "video/shader/SShaderParameterTypeInspection.h"
 
 #include <cmath>
 #include <cstring>

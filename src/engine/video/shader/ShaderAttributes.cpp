@@ -2,8 +2,8 @@
 // themselves into attribute sets and read themselves back.
 #include "io/IAttributes.h"
 #include "video/CPrimitiveStream.h"
-#include "video/IShader.h"
-#include "video/SShaderParameterDef.h"
+#include "video/shader/IShader.h"
+#include "video/shader/SShaderParameterDef.h"
 
 namespace strova {
 namespace video {

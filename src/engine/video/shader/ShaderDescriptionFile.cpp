@@ -11,8 +11,8 @@
 #include "io/IAttributes.h"
 #include "io/IFileSystem.h"
 #include "io/IXMLWriter.h"
-#include "video/IShaderManager.h"
-#include "video/IVideoDriver.h"
+#include "video/shader/IShaderManager.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace video {

@@ -1,4 +1,4 @@
-#include "video/CTextureManager.h"
+#include "video/texture/CTextureManager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,7 @@
 #include "io/IReadFile.h"
 #include "io/IWriteFile.h"
 #include "os/Printer.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace video {

@@ -32,11 +32,11 @@
 #include "core/SScopedProcessArray.h"
 #include "core/dimension2d.h"
 #include "core/position2d.h"
-#include "video/CImage.h"
+#include "video/image/CImage.h"
 #include "video/EPixelFormat.h"
 #include "video/ETextureTypes.h"
-#include "video/IImageLoader.h"
-#include "video/IImageWriter.h"
+#include "video/image/IImageLoader.h"
+#include "video/image/IImageWriter.h"
 #include "video/ITexture.h"
 
 namespace strova {

@@ -7,9 +7,9 @@
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "os/Printer.h"
-#include "video/CTextureManager.h"
-#include "video/IVideoDriver.h"
-#include "video/PixelConversion.h"
+#include "video/texture/CTextureManager.h"
+#include "video/driver/IVideoDriver.h"
+#include "video/image/PixelConversion.h"
 #include "video/PixelFormat.h"
 
 namespace strova {

@@ -2,7 +2,7 @@
 // functor, the bind happens on the render thread's graphics task handler.
 #include "io/IReadFile.h"
 #include "task/CCpuGraphicsTask.h"
-#include "video/CTextureManager.h"
+#include "video/texture/CTextureManager.h"
 
 namespace strova {
 namespace video {

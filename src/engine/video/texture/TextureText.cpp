@@ -2,9 +2,9 @@
 // manager loaded the texture from ("<null>" for none) and the texture's name.
 #include <cstring>
 
-#include "io/textureText.h"
-#include "video/CTextureManager.h"
-#include "video/IVideoDriver.h"
+#include "video/texture/TextureText.h"
+#include "video/texture/CTextureManager.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace io {

@@ -1,7 +1,7 @@
 // Texture references as text, used by texture attributes: "path;name", the path that the
 // driver's texture manager registered for the texture and the texture's own name.
 //
-// Both belong to the texture subsystem, which defines them (video/TextureText.cpp).
+// Both belong to the texture subsystem, which defines them (video/texture/TextureText.cpp).
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>

@@ -1,4 +1,4 @@
-#include "video/TextureUtilities.h"
+#include "video/texture/TextureUtilities.h"
 
 #include <cmath>
 #include <cstdio>

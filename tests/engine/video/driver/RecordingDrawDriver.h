@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "video/CMaterial.h"
-#include "video/CMaterialRenderer.h"
-#include "video/CNullDriver.h"
+#include "video/material/CMaterial.h"
+#include "video/material/CMaterialRenderer.h"
+#include "video/null/CNullDriver.h"
 #include "video/CPrimitiveStream.h"
 #include "video/CVertexStreams.h"
 

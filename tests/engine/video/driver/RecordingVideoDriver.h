@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/video/CRecordingVideoDriver.h"
-#include "video/CGlobalMaterialParameterManager.h"
+#include "video/material/CGlobalMaterialParameterManager.h"
 #include "video/ITexture.h"
 
 namespace strova {

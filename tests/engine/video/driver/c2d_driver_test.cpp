@@ -4,15 +4,15 @@
 #include <memory>
 #include <vector>
 
-#include "ColladaDatabaseDouble.h"
+#include "engine/video/material/ColladaDatabaseDouble.h"
 #include "EngineInit.h"
 #include "IDevice.h"
 #include "createDevice.h"
 #include "support/video/CTestShaders.h"
-#include "video/C2DDriver.h"
-#include "video/CMaterial.h"
-#include "video/CMaterialRenderer.h"
-#include "video/CNullDriver.h"
+#include "video/driver/C2DDriver.h"
+#include "video/material/CMaterial.h"
+#include "video/material/CMaterialRenderer.h"
+#include "video/null/CNullDriver.h"
 #include "video/EShaderParameterTypes.h"
 
 using namespace strova;

@@ -3,15 +3,15 @@
 #include <vector>
 
 #include "EngineInit.h"
-#include "ColladaDatabaseDouble.h"
+#include "engine/video/material/ColladaDatabaseDouble.h"
 #include "RecordingDrawDriver.h"
 #include "scene/CAppendMeshBuffer.h"
 #include "support/video/CTestShaders.h"
-#include "video/CMaterial.h"
-#include "video/CMaterialRenderer.h"
+#include "video/material/CMaterial.h"
+#include "video/material/CMaterialRenderer.h"
 #include "video/CVertexAttributeMap.h"
 #include "video/EVertexAttributes.h"
-#include "video/IShaderManager.h"
+#include "video/shader/IShaderManager.h"
 #include "video/ITexture.h"
 #include "video/EShaderParameterTypes.h"
 #include <string>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "video/CFPSCounter.h"
+#include "video/driver/CFPSCounter.h"
 
 using strova::video::CFPSCounter;
 

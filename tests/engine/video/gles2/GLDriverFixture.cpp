@@ -1,4 +1,4 @@
-#include "engine/video/gl/GLDriverFixture.h"
+#include "engine/video/gles2/GLDriverFixture.h"
 
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
@@ -10,12 +10,12 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "video/CGLSLShaderCode.h"
-#include "video/CGLSLShaderManager.h"
-#include "video/CMaterialRenderer.h"
-#include "video/GLFunctionPointerSet.h"
+#include "video/gles2/CGLSLShaderCode.h"
+#include "video/gles2/CGLSLShaderManager.h"
+#include "video/material/CMaterialRenderer.h"
+#include "video/gles2/GLFunctionPointerSet.h"
 #include "video/IBuffer.h"
-#include "video/SShaderParameterTypeInspection.h"
+#include "video/shader/SShaderParameterTypeInspection.h"
 
 namespace strova {
 namespace video {

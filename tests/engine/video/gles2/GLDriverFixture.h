@@ -22,11 +22,11 @@
 
 #include "IDevice.h"
 #include "support/video/CHeadlessGLContext.h"
-#include "video/CMaterial.h"
-#include "video/COpenGLES2Driver.h"
+#include "video/material/CMaterial.h"
+#include "video/gles2/COpenGLES2Driver.h"
 #include "video/CPrimitiveStream.h"
 #include "video/CVertexStreams.h"
-#include "video/IShader.h"
+#include "video/shader/IShader.h"
 
 namespace strova {
 namespace video {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/video/gl/GLDriverFixture.h"
+#include "engine/video/gles2/GLDriverFixture.h"
 #include "engine/video/RecordingLogger.h"
-#include "video/CTextureManager.h"
+#include "video/texture/CTextureManager.h"
 
 namespace strova {
 namespace video {

@@ -7,15 +7,15 @@
 #include <utility>
 
 #include "core/vector4d.h"
-#include "engine/video/gl/GLDriverFixture.h"
+#include "engine/video/gles2/GLDriverFixture.h"
 #include "os/Timer.h"
 #include "scene/CAppendMeshBuffer.h"
-#include "video/CGLSLShader.h"
+#include "video/gles2/CGLSLShader.h"
 #include "video/CLight.h"
 #include "video/CVertexAttributeMap.h"
 #include "video/EShaderParameterTypes.h"
-#include "video/IBatchBaker.h"
-#include "video/IShaderManager.h"
+#include "video/shader/IBatchBaker.h"
+#include "video/shader/IShaderManager.h"
 
 namespace strova {
 namespace video {

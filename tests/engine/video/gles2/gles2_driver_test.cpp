@@ -14,11 +14,11 @@
 #include "support/EngineLogCapture.h"
 #include "support/video/CHeadlessGLContext.h"
 #include "core/SSharedString.h"
-#include "video/CGLSLShader.h"
-#include "video/CGLSLShaderCode.h"
-#include "video/COpenGLES2Driver.h"
-#include "video/GLExtensions.h"
-#include "video/SDriverRenderState.h"
+#include "video/gles2/CGLSLShader.h"
+#include "video/gles2/CGLSLShaderCode.h"
+#include "video/gles2/COpenGLES2Driver.h"
+#include "video/gles2/GLExtensions.h"
+#include "video/driver/SDriverRenderState.h"
 
 using namespace strova;
 using namespace strova::video;

@@ -3,9 +3,9 @@
 #include <GLES2/gl2.h>
 
 #include "engine/video/RecordingLogger.h"
-#include "engine/video/gl/GLDriverFixture.h"
-#include "video/CImage.h"
-#include "video/CRenderTargetBase.h"
+#include "engine/video/gles2/GLDriverFixture.h"
+#include "video/image/CImage.h"
+#include "video/gles2/CRenderTargetBase.h"
 #include "video/IMultipleRenderTarget.h"
 
 namespace strova {

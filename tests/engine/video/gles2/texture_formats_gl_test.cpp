@@ -15,9 +15,9 @@
 
 #include "core/SSharedString.h"
 #include "support/video/CHeadlessGLContext.h"
-#include "video/CCommonGLDriverBase.h"
-#include "video/COpenGLES2Driver.h"
-#include "video/PixelConversion.h"
+#include "video/gles2/CCommonGLDriverBase.h"
+#include "video/gles2/COpenGLES2Driver.h"
+#include "video/image/PixelConversion.h"
 #include "video/PixelFormat.h"
 
 using namespace strova;

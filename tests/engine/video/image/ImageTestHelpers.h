@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/video/RecordingVideoDriver.h"
+#include "engine/video/driver/RecordingVideoDriver.h"
 #include "io/CMemoryReadFile.h"
-#include "video/CImage.h"
-#include "video/IImageLoader.h"
-#include "video/PixelConversion.h"
+#include "video/image/CImage.h"
+#include "video/image/IImageLoader.h"
+#include "video/image/PixelConversion.h"
 #include "video/PixelFormat.h"
 
 namespace strova {

@@ -7,14 +7,14 @@
 #include <cstring>
 #include <string>
 
-#include "engine/video/ImageTestHelpers.h"
+#include "engine/video/image/ImageTestHelpers.h"
 #include "support/TempDataFolder.h"
 #include "support/video/ImageFileWriters.h"
 #include "support/video/ImageTools.h"
-#include "video/CImageLoaderBMP.h"
-#include "video/CImageLoaderJPG.h"
-#include "video/CImageLoaderPNG.h"
-#include "video/CImageLoaderTGA.h"
+#include "video/image/CImageLoaderBMP.h"
+#include "video/image/CImageLoaderJPG.h"
+#include "video/image/CImageLoaderPNG.h"
+#include "video/image/CImageLoaderTGA.h"
 
 using namespace strova;
 using namespace strova::video;

@@ -9,18 +9,18 @@ extern "C" {
 #include <jpeglib.h>
 }
 
-#include "engine/video/ImageTestHelpers.h"
+#include "engine/video/image/ImageTestHelpers.h"
 #include "engine/video/RecordingLogger.h"
 #include "io/CMemoryWriteFile.h"
 #include "support/TempDataFolder.h"
 #include "support/video/ImageFileWriters.h"
 #include "support/video/ImageTools.h"
-#include "video/CImageLoaderBMP.h"
-#include "video/CImageLoaderDDS.h"
-#include "video/CImageLoaderJPG.h"
-#include "video/CImageLoaderPNG.h"
-#include "video/CImageLoaderPVR.h"
-#include "video/CImageLoaderTGA.h"
+#include "video/image/CImageLoaderBMP.h"
+#include "video/image/CImageLoaderDDS.h"
+#include "video/image/CImageLoaderJPG.h"
+#include "video/image/CImageLoaderPNG.h"
+#include "video/image/CImageLoaderPVR.h"
+#include "video/image/CImageLoaderTGA.h"
 #include "video/ITexture.h"
 
 using namespace strova;

@@ -8,7 +8,7 @@
 
 #include "support/TempDataFolder.h"
 #include "support/video/ImageTools.h"
-#include "video/CImage.h"
+#include "video/image/CImage.h"
 #include "video/PixelFormat.h"
 
 using namespace strova;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/video/RecordingLogger.h"
-#include "video/PixelConversion.h"
+#include "video/image/PixelConversion.h"
 #include "video/PixelFormat.h"
 
 using namespace strova::video;

@@ -13,12 +13,12 @@
 
 #include "EngineInit.h"
 #include "engine/video/RecordingLogger.h"
-#include "engine/video/RecordingVideoDriver.h"
+#include "engine/video/driver/RecordingVideoDriver.h"
 #include "thread/this_thread.h"
-#include "video/CGlobalMaterialParameterManager.h"
-#include "video/CMaterialRendererManager.h"
-#include "video/CNullShaderManager.h"
-#include "video/IShader.h"
+#include "video/material/CGlobalMaterialParameterManager.h"
+#include "video/material/CMaterialRendererManager.h"
+#include "video/null/CNullShaderManager.h"
+#include "video/shader/IShader.h"
 
 namespace strova {
 namespace video {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "video/CMaterialRendererManager.h"
-#include "video/ColladaDatabaseHooks.h"
+#include "video/material/CMaterialRendererManager.h"
+#include "video/material/ColladaDatabaseHooks.h"
 
 namespace strova {
 namespace video {

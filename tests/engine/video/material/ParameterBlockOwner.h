@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "video/IMaterialParameters.h"
+#include "video/material/IMaterialParameters.h"
 
 namespace strova {
 namespace video {

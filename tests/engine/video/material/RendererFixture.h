@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/video/RecordingVideoDriver.h"
+#include "engine/video/driver/RecordingVideoDriver.h"
 #include "support/video/CTestShaders.h"
-#include "video/CGlobalMaterialParameterManager.h"
-#include "video/CMaterialRenderer.h"
+#include "video/material/CGlobalMaterialParameterManager.h"
+#include "video/material/CMaterialRenderer.h"
 
 namespace strova {
 namespace video {

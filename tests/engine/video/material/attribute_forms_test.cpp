@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/video/RecordingLogger.h"
-#include "engine/video/RendererFixture.h"
+#include "engine/video/material/RendererFixture.h"
 #include "io/CAttributes.h"
 #include "io/CMemoryReadFile.h"
 #include "io/CMemoryWriteFile.h"
@@ -14,7 +14,7 @@
 #include "io/CXMLAttributesWriter.h"
 #include "io/CXMLWriter.h"
 #include "io/SAttributeReadWriteOptions.h"
-#include "video/CMaterial.h"
+#include "video/material/CMaterial.h"
 
 using namespace strova;
 using namespace strova::video;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/video/RecordingLogger.h"
-#include "engine/video/RecordingVideoDriver.h"
-#include "video/CGlobalMaterialParameterManager.h"
+#include "engine/video/driver/RecordingVideoDriver.h"
+#include "video/material/CGlobalMaterialParameterManager.h"
 
 using namespace strova;
 using namespace strova::video;

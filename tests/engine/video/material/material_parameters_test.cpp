@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/video/ParameterBlockOwner.h"
+#include "engine/video/material/ParameterBlockOwner.h"
 #include "engine/video/RecordingLogger.h"
-#include "engine/video/RecordingVideoDriver.h"
+#include "engine/video/driver/RecordingVideoDriver.h"
 
 using namespace strova;
 using namespace strova::video;

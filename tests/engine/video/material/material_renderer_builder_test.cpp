@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/ProcessBuffer.h"
-#include "engine/video/BuilderFixture.h"
+#include "engine/video/material/BuilderFixture.h"
 
 using namespace strova;
 using namespace strova::video;

@@ -2,11 +2,11 @@
 // instances and their release, batch bakers, ids and the manager's teardown.
 #include <gtest/gtest.h>
 
-#include "engine/video/BuilderFixture.h"
-#include "engine/video/ColladaDatabaseDouble.h"
+#include "engine/video/material/BuilderFixture.h"
+#include "engine/video/material/ColladaDatabaseDouble.h"
 #include "support/video/CTestShaders.h"
-#include "video/BakerMap.h"
-#include "video/CMaterial.h"
+#include "video/material/BakerMap.h"
+#include "video/material/CMaterial.h"
 
 using namespace strova;
 using namespace strova::video;

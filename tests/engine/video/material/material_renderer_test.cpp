@@ -2,7 +2,7 @@
 // render-state hash and its refresh, light counts and neutral defaults.
 #include <gtest/gtest.h>
 
-#include "engine/video/RendererFixture.h"
+#include "engine/video/material/RendererFixture.h"
 
 using namespace strova;
 using namespace strova::video;

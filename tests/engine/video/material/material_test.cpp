@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "core/ProcessBuffer.h"
-#include "engine/video/RendererFixture.h"
-#include "video/CMaterial.h"
+#include "engine/video/material/RendererFixture.h"
+#include "video/material/CMaterial.h"
 
 using namespace strova;
 using namespace strova::video;

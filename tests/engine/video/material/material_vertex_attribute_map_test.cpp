@@ -2,8 +2,8 @@
 // stream-made objects, sharing and deep copies, and the renderer kept alive.
 #include <gtest/gtest.h>
 
-#include "engine/video/RendererFixture.h"
-#include "video/CMaterialVertexAttributeMap.h"
+#include "engine/video/material/RendererFixture.h"
+#include "video/material/CMaterialVertexAttributeMap.h"
 
 using namespace strova;
 using namespace strova::video;

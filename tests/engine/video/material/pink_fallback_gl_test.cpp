@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "support/video/CHeadlessGLContext.h"
-#include "video/CGLSLShaderManager.h"
-#include "video/CMaterial.h"
-#include "video/CMaterialRendererManager.h"
-#include "video/COpenGLES2Driver.h"
+#include "video/gles2/CGLSLShaderManager.h"
+#include "video/material/CMaterial.h"
+#include "video/material/CMaterialRendererManager.h"
+#include "video/gles2/COpenGLES2Driver.h"
 
 using namespace strova;
 using namespace strova::video;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "video/SRenderState.h"
+#include "video/material/SRenderState.h"
 
 using strova::video::detail::renderpass::SRenderState;
 using namespace strova::video;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/video/BuilderFixture.h"
-#include "engine/video/ColladaDatabaseDouble.h"
+#include "engine/video/material/BuilderFixture.h"
+#include "engine/video/material/ColladaDatabaseDouble.h"
 #include "io/CMemoryReadFile.h"
 #include "support/TechniqueMapsWriter.h"
-#include "video/CMaterial.h"
-#include "video/IMaterialTechniqueMapsReader.h"
+#include "video/material/CMaterial.h"
+#include "video/material/IMaterialTechniqueMapsReader.h"
 
 using namespace strova;
 using namespace strova::video;

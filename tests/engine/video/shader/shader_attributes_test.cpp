@@ -7,7 +7,7 @@
 #include "io/CAttributes.h"
 #include "support/video/CRecordingVideoDriver.h"
 #include "support/video/CTestShaders.h"
-#include "video/CNullShader.h"
+#include "video/null/CNullShader.h"
 #include "video/CPrimitiveStream.h"
 
 using namespace strova::video;

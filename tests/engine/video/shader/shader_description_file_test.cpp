@@ -8,7 +8,7 @@
 #include "support/TempDataFolder.h"
 #include "support/video/CRecordingVideoDriver.h"
 #include "support/video/CTestShaders.h"
-#include "video/CNullShaderManager.h"
+#include "video/null/CNullShaderManager.h"
 
 using namespace strova::video;
 using boost::intrusive_ptr;

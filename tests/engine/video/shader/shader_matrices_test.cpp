@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "video/CShaderMatrices.h"
+#include "video/shader/CShaderMatrices.h"
 
 namespace strova {
 namespace video {

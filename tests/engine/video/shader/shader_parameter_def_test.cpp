@@ -5,7 +5,7 @@
 
 #include "EngineInit.h"
 #include "core/SSharedString.h"
-#include "video/SShaderParameterDef.h"
+#include "video/shader/SShaderParameterDef.h"
 
 using namespace strova::video;
 using strova::core::SSharedString;

@@ -6,7 +6,7 @@
 #include "support/video/CRecordingVideoDriver.h"
 #include "support/video/CTestShaders.h"
 #include "video/CDriverBinding.h"
-#include "video/CNullShader.h"
+#include "video/null/CNullShader.h"
 #include "video/CVertexStreams.h"
 
 using namespace strova::video;

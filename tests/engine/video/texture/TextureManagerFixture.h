@@ -13,8 +13,8 @@
 #include "createDevice.h"
 #include "support/EngineLogCapture.h"
 #include "support/TempDataFolder.h"
-#include "video/CNullDriver.h"
-#include "video/CTextureManager.h"
+#include "video/null/CNullDriver.h"
+#include "video/texture/CTextureManager.h"
 
 namespace strova {
 namespace video {

@@ -5,13 +5,13 @@
 
 #include <cstring>
 
-#include "engine/video/ImageTestHelpers.h"
+#include "engine/video/image/ImageTestHelpers.h"
 #include "engine/video/RecordingLogger.h"
 #include "support/TempDataFolder.h"
 #include "support/video/ImageFileWriters.h"
 #include "support/video/ImageTools.h"
-#include "video/CImageLoaderDDS.h"
-#include "video/CImageLoaderPVR.h"
+#include "video/image/CImageLoaderDDS.h"
+#include "video/image/CImageLoaderPVR.h"
 #include "video/ITexture.h"
 
 using namespace strova;

@@ -9,12 +9,12 @@
 #include "TextureManagerFixture.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
-#include "io/textureText.h"
+#include "video/texture/TextureText.h"
 #include "support/ZipFixtures.h"
 #include "support/video/ImageFileWriters.h"
 #include "support/video/ImageTools.h"
-#include "video/CTextureManager.h"
-#include "video/PixelConversion.h"
+#include "video/texture/CTextureManager.h"
+#include "video/image/PixelConversion.h"
 #include "video/PixelFormat.h"
 
 using namespace strova;

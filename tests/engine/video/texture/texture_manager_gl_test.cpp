@@ -22,11 +22,11 @@
 #include "support/video/CHeadlessGLContext.h"
 #include "support/video/ImageFileWriters.h"
 #include "support/video/ImageTools.h"
-#include "video/CGLSLShader.h"
-#include "video/CMaterial.h"
-#include "video/COpenGLES2Driver.h"
+#include "video/gles2/CGLSLShader.h"
+#include "video/material/CMaterial.h"
+#include "video/gles2/COpenGLES2Driver.h"
 #include "video/CPrimitiveStream.h"
-#include "video/CTextureManager.h"
+#include "video/texture/CTextureManager.h"
 #include "video/CVertexStreams.h"
 
 using namespace strova;

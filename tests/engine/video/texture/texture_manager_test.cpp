@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "TextureManagerFixture.h"
-#include "io/textureText.h"
-#include "video/CTextureManager.h"
+#include "video/texture/TextureText.h"
+#include "video/texture/CTextureManager.h"
 
 using namespace strova;
 using namespace strova::video;

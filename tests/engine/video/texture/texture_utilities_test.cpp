@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "engine/video/ImageTestHelpers.h"
+#include "engine/video/image/ImageTestHelpers.h"
 #include "engine/video/RecordingLogger.h"
 #include "video/ITexture.h"
-#include "video/TextureUtilities.h"
+#include "video/texture/TextureUtilities.h"
 
 using namespace strova;
 using namespace strova::video;
