@@ -11,11 +11,12 @@ namespace {
 
 std::atomic<log_callback> s_callback{nullptr};
 char s_buffer[500];
-// The loading thread may log while the render thread does: the buffer is shared.
-std::mutex s_mutex;
+// The loading thread may log while the render thread does: the buffer is shared. A callback
+// that logs again reuses the buffer, as one thread always could.
+std::recursive_mutex s_mutex;
 
 void emit(bool error, const char* format, va_list args) {
-  std::lock_guard<std::mutex> lock(s_mutex);
+  std::lock_guard<std::recursive_mutex> lock(s_mutex);
   log_callback callback = s_callback.load();
   if (!callback) return;
   std::vsnprintf(s_buffer, sizeof s_buffer, format, args);
@@ -25,7 +26,7 @@ void emit(bool error, const char* format, va_list args) {
 }  // namespace
 
 void register_log_callback(log_callback callback) {
-  std::lock_guard<std::mutex> lock(s_mutex);
+  std::lock_guard<std::recursive_mutex> lock(s_mutex);
   s_callback.store(callback);
 }
 

@@ -31,10 +31,6 @@ bx_string::bx_string(const char* text) : bx_string() {
   if (text) assign_bytes(text, static_cast<int>(std::strlen(text)));
 }
 
-bx_string::bx_string(const char* bytes, int count) : bx_string() {
-  if (bytes && count > 0) assign_bytes(bytes, count);
-}
-
 bx_string::bx_string(const bx_string& other) : bx_string() {
   other.get_hashi();
   assign_bytes(other.c_str(), other.size());

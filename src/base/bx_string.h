@@ -14,7 +14,6 @@ class bx_string {
  public:
   bx_string();
   bx_string(const char* text);  // NOLINT: null gives the empty string
-  bx_string(const char* bytes, int count);
   bx_string(const bx_string& other);
   ~bx_string();
 
