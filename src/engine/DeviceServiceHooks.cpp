@@ -1,5 +1,6 @@
 #include "DeviceServiceHooks.h"
 
+#include "collada/CResFileManager.h"
 #include "video/COpenGLES2Driver.h"
 
 namespace strova {
@@ -12,6 +13,9 @@ SDeviceServiceHooks defaultHooks() {
   hooks.nanosleep = &::nanosleep;
   // The engine's own OpenGL ES 2 driver serves driver type 1.
   hooks.createOpenGLES2Driver = &video::createOpenGLES2Driver;
+  // The engine's own scene-file cache.
+  hooks.createResFileManager = &collada::createResFileManager;
+  hooks.dropResFileManager = &collada::dropResFileManager;
   return hooks;
 }
 
