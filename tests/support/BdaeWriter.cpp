@@ -1,4 +1,4 @@
-#include "support/BdaeWriter.h"
+#include "BdaeWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,10 @@ const uint32_t HeaderSize = 60;
 void put32(std::vector<unsigned char>& b, size_t at, uint32_t v) {
   if (b.size() < at + 4) b.resize(at + 4, 0);
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+void copyInto(std::vector<unsigned char>& out, size_t at, const void* from, size_t n) {
+  if (n) std::memcpy(out.data() + at, from, n);
 }
 
 void pad4(std::vector<unsigned char>& b) {
@@ -177,16 +181,16 @@ std::vector<unsigned char> BdaeWriter::build() {
                         static_cast<uint32_t>(m_segments.size()), m_separate ? 1u : 0u,
                         static_cast<uint32_t>(m_onDemand.size())};
   for (size_t i = 0; i < sizeof(h) / 4; ++i) put32(out, 8 + 4 * i, h[i]);
-  std::memcpy(out.data() + m_stringsAt, m_strings.data(), m_strings.size());
-  std::memcpy(out.data() + m_recordsAt, m_records.data(), m_records.size());
+  copyInto(out, m_stringsAt, m_strings.data(), m_strings.size());
+  copyInto(out, m_recordsAt, m_records.data(), m_records.size());
   put32(out, m_externalAt, m_externalName.empty() ? 0u : static_cast<uint32_t>(m_externalName.size() + 1));
-  std::memcpy(out.data() + m_externalAt + 4, m_externalName.data(), m_externalName.size());
+  copyInto(out, m_externalAt + 4, m_externalName.data(), m_externalName.size());
   for (size_t k = 0; k < m_segments.size(); ++k) {
     put32(out, m_segmentTableAt + 8 * k, static_cast<uint32_t>(m_segments[k].size()));
     put32(out, m_segmentTableAt + 8 * k + 4, m_segmentAt[k]);
-    std::memcpy(out.data() + m_segmentAt[k], m_segments[k].data(), m_segments[k].size());
+    copyInto(out, m_segmentAt[k], m_segments[k].data(), m_segments[k].size());
   }
-  std::memcpy(out.data() + fileSize - m_onDemand.size(), m_onDemand.data(), m_onDemand.size());
+  copyInto(out, fileSize - m_onDemand.size(), m_onDemand.data(), m_onDemand.size());
   // Entry 0: the header's offset-table word; entry 1: the root record slot.
   m_table.assign(1, 24 + base);
   m_table.push_back(32 + base);
