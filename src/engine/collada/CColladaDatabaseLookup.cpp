@@ -155,7 +155,7 @@ bool CColladaDatabase::getDefaultValue(const char* target, uint32_t type, void**
     const res::vector params = material.list(rec::material::Params, rec::ParamSize);
     for (int32_t i = 0; i < params.size(); ++i)
       if (key && params[i].u32(rec::param::Key) == wanted)
-        os::Printer::log("TODO - SetParam Default Values", ELOG_INFORMATION);
+        os::Printer::logf(ELOG_INFORMATION, "%s", "TODO - SetParam Default Values");
     return false;
   }
   return false;

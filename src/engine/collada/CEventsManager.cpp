@@ -11,9 +11,9 @@ namespace collada {
 const float CEventsManager::FrameMs = 33.333332f;
 
 void FxEchoNotHandledEvents(const STriggeredEvent& event, void*) {
-  os::Printer::log("Warning - Event not handled : See collada::CSceneNodeAnimator::setEventsCallback",
-                   ELOG_INFORMATION);
-  os::Printer::log(event.name ? event.name : "", ELOG_INFORMATION);
+  os::Printer::logf(ELOG_INFORMATION, "%s",
+                    "Warning - Event not handled : See collada::CSceneNodeAnimator::setEventsCallback");
+  os::Printer::logf(ELOG_INFORMATION, "%s", event.name ? event.name : "");
 }
 
 CEventsManager::CEventsManager(const res::Record& events)
@@ -31,7 +31,7 @@ CEventsManager::CEventsManager(const res::Record& events)
     }
   }
   if (count != KeyCount)
-    os::Printer::log("Animation events: the key list leaves its region", ELOG_ERROR);
+    os::Printer::logf(ELOG_ERROR, "%s", "Animation events: the key list leaves its region");
 }
 
 int32_t CEventsManager::key(int index) const {

@@ -135,7 +135,7 @@ void CResFile::releaseRemovableBuffer(boost::intrusive_ptr<video::IBuffer>& buff
   if (buffer->getFlags() & video::IBuffer::EF_HAS_DEVICE_COPY) {
     buffer->reset(buffer->getSize(), nullptr, true);
   } else if (!(buffer->getFlags() & video::IBuffer::EF_OWNS_DATA)) {
-    os::Printer::log("Buffer released is not in VRAM", ELOG_WARNING);
+    os::Printer::logf(ELOG_WARNING, "%s", "Buffer released is not in VRAM");
     buffer->copy();
   }
 }

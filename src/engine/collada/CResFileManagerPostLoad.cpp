@@ -22,7 +22,7 @@ void logVersionMismatch(const CResFile* file, const char* version) {
                          "- The file will be loaded\t\t\t\t\t\t\t -",
                          "- see CColladaDatabase::setVersionCheckBehavior(...) -",
                          "------------------------------------------------------"};
-  for (const char* line : lines) os::Printer::log(line, ELOG_WARNING);
+  for (const char* line : lines) os::Printer::logf(ELOG_WARNING, "%s", line);
 }
 
 // The textures come at log level 3, so that a missing picture stays quiet.
