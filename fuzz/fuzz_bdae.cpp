@@ -21,11 +21,12 @@ namespace {
 
 void ignore(const STriggeredEvent&, void*) {}
 
-void walkNodes(const CColladaDatabase& db, const res::Record& node, int depth) {
-  if (!node || depth > 64) return;
-  db.getNode(node.string(rec::node::Id).c_str());
+// Every node reached within a budget of visits (a file's children may lead back).
+void walkNodes(const CColladaDatabase& db, const res::Record& node, int& budget) {
+  if (!node || --budget < 0) return;
+  if (budget % 16 == 0) db.getNode(node.string(rec::node::Id).c_str());
   const res::vector children = node.list(rec::node::Children, rec::NodeSize);
-  for (int32_t i = 0; i < children.size() && i < 64; ++i) walkNodes(db, children[i], depth + 1);
+  for (int32_t i = 0; i < children.size() && budget > 0; ++i) walkNodes(db, children[i], budget);
   const res::vector instances = node.list(rec::node::Instances, rec::InstanceSize);
   for (int32_t i = 0; i < instances.size() && i < 64; ++i) instances[i].ref(4).string(4);
 }
@@ -62,7 +63,8 @@ void walk(CColladaDatabase& db) {
     const res::Record scene = db.getVisualScene(s);
     if (!scene) break;
     const res::vector nodes = scene.list(rec::visualscene::Nodes, rec::NodeSize);
-    for (int32_t i = 0; i < nodes.size() && i < 64; ++i) walkNodes(db, nodes[i], 0);
+    int budget = 512;
+    for (int32_t i = 0; i < nodes.size() && budget > 0; ++i) walkNodes(db, nodes[i], budget);
   }
   db.getAnimationSegment(500);
   const res::Record events = db.getRoot().ref(rec::root::Events);

@@ -29,23 +29,24 @@ int typeGroup(uint32_t type) {
 }  // namespace
 
 // Depth first, children in order. The walk keeps its own stack (files may nest deep) and
-// visits no more nodes than the file can hold, so a file whose children lead back to an
+// takes up no more nodes than the file can hold, so a file whose children lead back to an
 // ancestor ends the search instead of looping.
 res::Record CColladaDatabase::getNode(const char* id, const res::Record& start) const {
   if (!id || !start) return res::Record();
   res::File* file = start.file();
   const uint64_t limit = (static_cast<uint64_t>(file->ImageSize) + file->SegmentRegionSize) / rec::NodeSize + 1;
-  uint64_t visited = 0;
+  uint64_t taken = 1;
   std::vector<res::Record> stack(1, start);
   while (!stack.empty()) {
     const res::Record node = stack.back();
     stack.pop_back();
-    if (++visited > limit) {
+    if (idIs(node, rec::node::Id, id)) return node;
+    const res::vector children = node.list(rec::node::Children, rec::NodeSize);
+    taken += static_cast<uint64_t>(children.size());
+    if (taken > limit) {
       os::Printer::logf(ELOG_ERROR, "Scene file %s: node tree does not end", file->getName().c_str());
       return res::Record();
     }
-    if (idIs(node, rec::node::Id, id)) return node;
-    const res::vector children = node.list(rec::node::Children, rec::NodeSize);
     for (int32_t i = children.size() - 1; i >= 0; --i) stack.push_back(children[i]);
   }
   return res::Record();
