@@ -66,7 +66,9 @@ SBdaeSampleRefs writeSample(BdaeWriter& w, const SBdaeSample& s) {
   Ref params0 = w.addList(materials, 0x10, 2, bdae::ParamSize);
   sampler(w, params0, 0x08, 1);
   w.string(params0.at(24), 0x00, "Diffuse");
-  w.u32(params0.at(24), 0x04, 0x1234);
+  // The parameter's key and the animation channel's key name the same text.
+  const Ref diffuseKey = w.addString("Diffuse");
+  w.pointer(params0.at(24), 0x04, diffuseKey);
   w.u32(params0.at(24), 0x08, 4);
   Ref params3 = w.addList(materials.at(36 * 3), 0x10, 1, bdae::ParamSize);
   sampler(w, params3, 0x08, 7);
@@ -128,9 +130,7 @@ SBdaeSampleRefs writeSample(BdaeWriter& w, const SBdaeSample& s) {
     const char* Target;
     uint32_t Type;
     const char* Parameter;
-    uint32_t Key;
-  } const channels[] = {{"anim0", "root", 1, nullptr, 0}, {"anim1", "root", 5, nullptr, 0},
-                        {"anim2", "mat0", 104, "Diffuse", 0x1234}};
+  } const channels[] = {{"anim0", "root", 1, nullptr}, {"anim1", "root", 5, nullptr}, {"anim2", "mat0", 104, "Diffuse"}};
   for (int i = 0; i < 3; ++i) {
     Ref a = animations.at(32 * i);
     w.string(a, 0x00, channels[i].Id);
@@ -138,7 +138,7 @@ SBdaeSampleRefs writeSample(BdaeWriter& w, const SBdaeSample& s) {
     w.string(channel, 0x00, channels[i].Parameter);
     w.string(channel, 0x04, channels[i].Target);
     w.u32(channel, 0x08, channels[i].Type);
-    w.u32(channel, 0x0c, channels[i].Key);
+    if (channels[i].Type == 104) w.pointer(channel, 0x0c, diffuseKey);
     w.pointer(a, 0x10, channel);
   }
   // Light, animation segments, events, emitter.

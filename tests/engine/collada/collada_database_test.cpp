@@ -110,13 +110,16 @@ TEST_F(DatabaseTest, AnimationsByTypeGroupAndParameter) {
     const char* Expected;
   } const cases[] = {
       {"root", 3, 0, "anim0"},  {"root", 1, 9, "anim0"}, {"root", 9, 0, "anim1"}, {"root", 6, 0, nullptr},
-      {"root", 5, 0, "anim1"},  {"child", 1, 0, nullptr}, {"mat0", 104, 0x34, "anim2"}, {"mat0", 104, 0, nullptr},
-      {"root", 256, 0, nullptr},
+      {"root", 5, 0, "anim1"},  {"child", 1, 0, nullptr}, {"root", 256, 0, nullptr},
   };
   for (const SCase& c : cases) {
     const res::Record r = db->getAnimation(c.Target, c.Type, c.Index);
     EXPECT_STREQ(r.string(0).c_str(), c.Expected) << c.Target << " " << c.Type;
   }
+  // Other types match the index byte too.
+  const uint8_t index = db->getAnimation(2).ref(rec::animation::Channel).u8(rec::channel::Index);
+  EXPECT_EQ(db->getAnimation("mat0", 104, index), db->getAnimation(2));
+  EXPECT_TRUE(db->getAnimation("mat0", 104, static_cast<uint8_t>(index + 1)).isNull());
   EXPECT_EQ(db->getAnimation("mat0", 104, "diffuse"), db->getAnimation(2));
   EXPECT_TRUE(db->getAnimation("mat0", 105, "Diffuse").isNull());
   EXPECT_TRUE(db->getAnimation("mat1", 104, "Diffuse").isNull());
@@ -141,7 +144,8 @@ TEST_F(DatabaseTest, DefaultValues) {
   const res::Record node = db->getNode("root");
   const res::Record morph = db->getController("morph0").ref(rec::controller::Data).ref(rec::controller::MorphWeights);
   const uint8_t one = 1, two = 2;
-  const uint32_t key = 0x1234;
+  // A material parameter's key is compared as the stored word of the channel's key field.
+  const uint32_t key = db->getAnimation(2).ref(rec::animation::Channel).u32(rec::channel::Index);
   struct SCase {
     const char* Target;
     uint32_t Type;
@@ -157,14 +161,16 @@ TEST_F(DatabaseTest, DefaultValues) {
       {"nobody", 1, nullptr, nullptr},             {"root", 0, nullptr, nullptr},
       {"root", 15, nullptr, nullptr},              {"mat0", 104, &key, nullptr},
   };
+  void* out = nullptr;
   for (const SCase& c : cases) {
-    void* out = reinterpret_cast<void*>(1);
+    out = reinterpret_cast<void*>(1);
     EXPECT_EQ(db->getDefaultValue(c.Target, c.Type, &out, c.Key), c.Expected != nullptr) << c.Target << c.Type;
     EXPECT_EQ(out, c.Expected) << c.Target << " " << c.Type;
   }
   EXPECT_FLOAT_EQ(*static_cast<float*>(cases[9].Expected), 0.75f);
   EXPECT_EQ(logs.count("TODO - SetParam Default Values"), 1);
-  void* out = nullptr;
+  EXPECT_FALSE(db->getDefaultValueOfAnimation(db->getAnimation(2), &out));
+  EXPECT_EQ(logs.count("TODO - SetParam Default Values"), 2);
   EXPECT_FALSE(db->getDefaultValue("nomat", 104, &out, &key));
   EXPECT_EQ(logs.count("Material \"nomat\" not found."), 1);
   // Through a channel and an animation: the channel's target, type and index field.

@@ -257,7 +257,6 @@ class CBufferedReadFile : public io::IReadFile {
     *size = static_cast<long>(m_extra.size());
     return m_extra.data();
   }
-  std::vector<std::string> asked;
 
  private:
   std::vector<unsigned char> m_bytes, m_extra;

@@ -93,24 +93,19 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ResFileLayouts,
 
 TEST(ResFile, SegmentValuesAndLocationsInsideSegments) {
   for (int mode = 1; mode <= 2; ++mode) {
-    BdaeWriter w;
     SBdaeSample sample;
     sample.Segments = mode;
-    kestrtest::SBdaeSampleRefs refs = kestrtest::writeSample(w, sample);
-    std::unique_ptr<File> file = readFile(w.build());
+    std::unique_ptr<File> file = readFile(kestrtest::sampleBytes(sample));
     ASSERT_TRUE(file->isLoaded());
     // A value equal to a segment's start names the byte after its flags word.
     Record shared = file->getRoot().list(0x64, 16)[0].ref(0x0c).ref(0x08);
     EXPECT_EQ(shared.ref(0x24).bytes(0, 1), file->getSegmentBlock(0) + 4);
     // A slot inside a segment is rewritten in place: to a text of the records, and byte
     // for byte into another segment.
-    Record segment2(file.get(), shared.ref(0x24).address() - 4 + 28 + 16);
     Record inSegment = file->getRoot().list(0x6c, 12)[0].ref(0x08).ref(0x00);  // segment 2 + 4
     EXPECT_EQ(inSegment.bytes(0, 1), file->getSegmentBlock(2) + 4);
     EXPECT_STREQ(inSegment.string(12).c_str(), "inside");
     EXPECT_EQ(inSegment.ref(16).bytes(0, 1), file->getSegmentBlock(0) + 8);
-    (void)segment2;
-    (void)refs;
   }
 }
 
