@@ -1,5 +1,6 @@
 // Loading a 20 MB binary scene file (read into one image and relocated) against fread of
-// the same file into one block. Prints the ratio (engine / fread).
+// the same file into one block, kept and fresh for each read. Prints the ratios
+// (engine / fread).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -77,8 +78,24 @@ void BM_FreadWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_FreadWhole)->Unit(benchmark::kMillisecond);
 
+// The same read into a block allocated for each load, as the loader's image is: most of
+// a load's time is the kernel handing out fresh pages.
+void BM_FreadFreshBlock(benchmark::State& state) {
+  Fixture& f = fixture();
+  for (auto _ : state) {
+    std::vector<unsigned char> block(f.bytes.size());
+    std::FILE* in = std::fopen(f.folder.file("large.bdae").c_str(), "rb");
+    const size_t n = in ? std::fread(block.data(), 1, block.size(), in) : 0;
+    if (in) std::fclose(in);
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
+}
+BENCHMARK(BM_FreadFreshBlock)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return kestrbench::runWithRatios(argc, argv, {{"BM_BdaeLoad", "BM_FreadWhole"}});
+  return kestrbench::runWithRatios(argc, argv,
+                                   {{"BM_BdaeLoad", "BM_FreadWhole"}, {"BM_BdaeLoad", "BM_FreadFreshBlock"}});
 }
