@@ -129,10 +129,11 @@ void CResFileManager::resolveReferences(CResFile* file) {
     }
     const char* url = material.string(rec::material::EffectUrl).c_str();
     const res::Record found = external.getEffect(url && url[0] == '#' ? url + 1 : url);
-    // The reference keeps the other file loaded as long as this one.
+    // The reference keeps the other file loaded as long as this one (a file naming
+    // itself holds no reference on itself).
     res::SRuntimeField& resolved = *material.runtime(rec::material::Effect, true);
     resolved.Link = found.link();
-    if (found) resolved.Object = external.getResFile();
+    if (found && external.getResFile() != file) resolved.Object = external.getResFile();
   }
   for (int32_t e = 0; e < effects.size(); ++e) {
     for (uint32_t listOffset : rec::effect::ParamLists) {

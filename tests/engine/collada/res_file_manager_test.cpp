@@ -175,7 +175,13 @@ TEST_F(SceneFileTest, EffectsInAnotherFile) {
   effects.string(fx, 0, "fxother");
   data.write("effects.bdae", effects.build());
   BdaeWriter w;
-  BdaeWriter::Ref m = w.addList(w.root(), rec::root::Materials, 2, rec::MaterialSize);
+  BdaeWriter::Ref own = w.addList(w.root(), rec::root::Effects, 1, rec::EffectSize);
+  w.string(own, 0, "fxself");
+  BdaeWriter::Ref m = w.addList(w.root(), rec::root::Materials, 3, rec::MaterialSize);
+  w.string(m.at(72), 0x00, "self");
+  w.string(m.at(72), 0x08, "main.bdae");
+  w.string(m.at(72), 0x0c, "#fxself");
+  w.s32(m.at(72), 0x18, -1);
   w.string(m, 0x00, "uses");
   w.string(m, 0x08, "effects.bdae");
   w.string(m, 0x0c, "#fxother");
@@ -194,6 +200,9 @@ TEST_F(SceneFileTest, EffectsInAnotherFile) {
   // The other file stays cached and the material finds its records by file and id.
   EXPECT_EQ(manager->getFiles().size(), 2u);
   EXPECT_EQ(db.getMaterial("effects.bdae", "none"), res::Record());
+  // A material naming its own file finds its effect there without holding the file.
+  EXPECT_EQ(db.getMaterialEffect(db.getMaterial("self")), db.getEffect("fxself"));
+  EXPECT_EQ(db.getResFile()->getReferenceCount(), 2);
 }
 
 TEST_F(SceneFileTest, ExternalFilesAreCachedNotPostProcessedAndResolveReferences) {
