@@ -1,5 +1,7 @@
 #include "DeviceServiceHooks.h"
 
+#include "collada/CResFileManager.h"
+
 namespace strova {
 namespace detail {
 
@@ -8,6 +10,9 @@ namespace {
 SDeviceServiceHooks defaultHooks() {
   SDeviceServiceHooks hooks = {};
   hooks.nanosleep = &::nanosleep;
+  // The engine's own scene-file cache.
+  hooks.createResFileManager = &collada::createResFileManager;
+  hooks.dropResFileManager = &collada::dropResFileManager;
   return hooks;
 }
 

@@ -10,6 +10,7 @@
 #include "os/Printer.h"
 #include "video/material/CMaterialRendererManager.h"
 #include "video/driver/IVideoDriver.h"
+#include "video/material/ColladaDatabaseHooks.h"
 
 namespace strova {
 namespace video {
@@ -290,9 +291,8 @@ bool CMaterial::operator<(const CMaterial& other) const {
 void CMaterial::serializeAttributes(io::IAttributes* attributes, io::SAttributeReadWriteOptions*) const {
   attributes->addString("Name", Name.isNull() ? "" : Name.get(), true);
   attributes->addString("Material Renderer", Renderer->Name, true);
-  // The binary scene file that defines the renderer's effect: the scene file cache is not
-  // part of this program yet, so no loaded file can name one.
-  attributes->addString("BDAE File", "", true);
+  // The loaded binary scene file that defines the renderer's effect.
+  attributes->addString("BDAE File", detail::colladaEffectFileName(Renderer->Name), true);
   core::SScopedEnableProcessBufferHeapExcess excess;
   const uint8_t count = Renderer->TechniqueCount;
   const char** names = static_cast<const char**>(core::allocProcessBuffer(static_cast<int>((count + 1) * sizeof(char*))));

@@ -7,11 +7,11 @@ namespace video {
 namespace detail {
 
 SColladaDatabaseHooks& colladaDatabaseHooks() {
-  static SColladaDatabaseHooks hooks = {nullptr, nullptr, nullptr};
+  static SColladaDatabaseHooks hooks = {nullptr, nullptr, nullptr, nullptr};
   return hooks;
 }
 
-void resetColladaDatabaseHooks() { colladaDatabaseHooks() = SColladaDatabaseHooks{nullptr, nullptr, nullptr}; }
+void resetColladaDatabaseHooks() { colladaDatabaseHooks() = SColladaDatabaseHooks{nullptr, nullptr, nullptr, nullptr}; }
 
 collada::CColladaDatabase* openColladaDatabase(const char* fileName, collada::CColladaFactory* factory) {
   SColladaDatabaseHooks& hooks = colladaDatabaseHooks();
@@ -29,6 +29,12 @@ boost::intrusive_ptr<CMaterialRenderer> constructColladaEffect(collada::CCollada
 void closeColladaDatabase(collada::CColladaDatabase* database) {
   SColladaDatabaseHooks& hooks = colladaDatabaseHooks();
   if (database && hooks.close) hooks.close(database);
+}
+
+const char* colladaEffectFileName(const char* effectName) {
+  SColladaDatabaseHooks& hooks = colladaDatabaseHooks();
+  const char* name = hooks.effectFileName && effectName ? hooks.effectFileName(effectName) : nullptr;
+  return name ? name : "";
 }
 
 }  // namespace detail

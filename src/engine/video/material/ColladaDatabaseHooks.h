@@ -41,6 +41,9 @@ struct SColladaDatabaseHooks {
                                                              scene::ISceneNode* root);
   // Destroys a database that open gave.
   void (*close)(collada::CColladaDatabase* database);
+  // The name of the first loaded scene file (in the file cache's order of names) that has
+  // an effect of this name, or null.
+  const char* (*effectFileName)(const char* effectName);
 };
 
 SColladaDatabaseHooks& colladaDatabaseHooks();
@@ -53,6 +56,8 @@ boost::intrusive_ptr<CMaterialRenderer> constructColladaEffect(collada::CCollada
                                                                IVideoDriver* driver, const char* effectName,
                                                                scene::ISceneNode* root);
 void closeColladaDatabase(collada::CColladaDatabase* database);
+// The empty text when no loaded file has the effect.
+const char* colladaEffectFileName(const char* effectName);
 
 }  // namespace detail
 }  // namespace video
