@@ -133,11 +133,12 @@ boost::intrusive_ptr<CMaterial> GLDriverFixture::material(const boost::intrusive
 
 boost::intrusive_ptr<CVertexStreams> GLDriverFixture::streams(const std::vector<STestVertex>& vertices,
                                                               unsigned int mask,
-                                                              const core::vector3d<float>* scaleOffsets) {
+                                                              const core::vector3d<float>* scaleOffsets,
+                                                              E_BUFFER_USAGE usage) {
   const unsigned int bytes = static_cast<unsigned int>(vertices.size() * sizeof(STestVertex));
   unsigned char* data = new unsigned char[bytes];
   std::memcpy(data, vertices.data(), bytes);
-  boost::intrusive_ptr<IBuffer> buffer = m_driver->createBuffer(EBT_VERTEX, EBU_STATIC, bytes, data, true);
+  boost::intrusive_ptr<IBuffer> buffer = m_driver->createBuffer(EBT_VERTEX, usage, bytes, data, true);
   SVertexStream s[3];
   s[0].Buffer = buffer;
   s[0].Offset = offsetof(STestVertex, X);
