@@ -52,6 +52,25 @@ bool checkImageSize(E_PIXEL_FORMAT format, uint64_t width, uint64_t height, uint
   return false;
 }
 
+bool checkDataFits(uint64_t pixelBytes, uint64_t bytesLeft, uint64_t expansion, const char* fileName) {
+  const uint64_t reach = bytesLeft * (expansion ? expansion : 1);
+  if (pixelBytes / MaxMissingFactor <= reach) return true;
+  os::Printer::logf(ELOG_ERROR, "loading %s: image data larger than the file can hold", fileName ? fileName : "");
+  return false;
+}
+
+uint64_t bytesLeft(const io::IReadFile* file) {
+  if (!file) return 0;
+  const long size = file->getSize(), pos = file->getPos();
+  return size > pos && pos >= 0 ? uint64_t(size - pos) : 0;
+}
+
+void warnTruncated(const char* fileName, uint64_t missing, uint64_t expected) {
+  os::Printer::logf(ELOG_WARNING, "loading %s: file ends early, %llu of %llu bytes of pixel data missing",
+                    fileName ? fileName : "", static_cast<unsigned long long>(missing),
+                    static_cast<unsigned long long>(expected));
+}
+
 }  // namespace detail
 
 namespace {
