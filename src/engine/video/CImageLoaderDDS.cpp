@@ -176,8 +176,15 @@ bool CImageLoaderDDS::loadTextureHeader(io::IReadFile* file, STextureDesc& desc)
   }
   // No pixels: the texture would have no levels.
   if (desc.Width == 0 || desc.Height == 0 || desc.Depth == 0) return false;
-  return detail::checkImageSize(desc.PixelFormat, desc.Width, uint64_t(desc.Height) * desc.Depth,
-                                chain * (desc.Type == ETT_CUBE_MAP ? 6 : 1), name);
+  if (!detail::checkImageSize(desc.PixelFormat, desc.Width, uint64_t(desc.Height) * desc.Depth,
+                              chain * (desc.Type == ETT_CUBE_MAP ? 6 : 1), name))
+    return false;
+  // The texture is made at the header's size before any level is read: a size far beyond
+  // the data is refused here.
+  const uint64_t level0 = uint64_t(pixel_format::computeSizeInBytes(desc.PixelFormat, desc.Width, desc.Height)) *
+                          desc.Depth * (desc.Type == ETT_CUBE_MAP ? 6 : 1);
+  const long size = file->getSize();
+  return detail::checkDataFits(level0, size > long(DataOffset) ? uint64_t(size - long(DataOffset)) : 0u, 1, name);
 }
 
 bool CImageLoaderDDS::loadTextureData(io::IReadFile* file, const boost::intrusive_ptr<ITexture>& texture,

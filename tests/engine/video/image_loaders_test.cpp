@@ -8,6 +8,7 @@
 extern "C" {
 #include <jpeglib.h>
 }
+#include <zlib.h>
 
 #include "engine/video/ImageTestHelpers.h"
 #include "engine/video/RecordingLogger.h"
@@ -626,7 +627,22 @@ TEST(ImageLoaderTest, AHeaderTheFileCannotHoldIsRefusedBeforeAllocating) {
   put32(22, 30000);
   bmpHeader[26] = 1;
   bmpHeader[28] = 32;
+  // A PNG of a 16384 x 16384 RGBA header and an empty image data chunk.
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto chunk = [&](const char* type, const Bytes& body) {
+    Bytes c = {uint8_t(body.size() >> 24), uint8_t(body.size() >> 16), uint8_t(body.size() >> 8), uint8_t(body.size())};
+    c.insert(c.end(), type, type + 4);
+    c.insert(c.end(), body.begin(), body.end());
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), c.data() + 4, uInt(body.size() + 4));
+    for (int i = 0; i < 4; ++i) c.push_back(uint8_t(crc >> (24 - 8 * i)));
+    png.insert(png.end(), c.begin(), c.end());
+  };
+  chunk("IHDR", Bytes{0, 0, 0x40, 0, 0, 0, 0x40, 0, 8, 6, 0, 0, 0});
+  chunk("IDAT", Bytes{});
+  chunk("IEND", Bytes{});
+  CImageLoaderPng pngLoader;
   const SCase cases[] = {
+      {&pngLoader, "huge.png", png},
       {&tga, "plain.tga", tgaHeader(4096, 4096, 2)},
       {&tga, "rle.tga", tgaHeader(4096, 4096, 10)},
       {&tga, "huge.tga", tgaHeader(32767, 32767, 2)},
@@ -638,6 +654,26 @@ TEST(ImageLoaderTest, AHeaderTheFileCannotHoldIsRefusedBeforeAllocating) {
     ASSERT_FALSE(loadBytes(*c.loader, c.bytes, c.name));
     EXPECT_TRUE(logged(log, 3, std::string("loading ") + c.name + ": image data larger than the file can hold"));
   }
+
+  // The texture route makes its texture from the header: a DDS header of 16384 x 16384
+  // RGBA pixels with a few bytes after it is refused there.
+  CImageLoaderDDS dds;
+  kestrtest::SDdsSpec spec;
+  spec.Width = spec.Height = 16384;
+  spec.PixelFormatFlags = 0x41;
+  spec.BitCount = 32;
+  spec.RedMask = 0xFF;
+  spec.GreenMask = 0xFF00;
+  spec.BlueMask = 0xFF0000;
+  spec.AlphaMask = 0xFF000000u;
+  spec.Data = Bytes(64, 1);
+  ScopedRecordingLogger log;
+  const Bytes ddsFile = kestrtest::writeDds(spec);
+  io::IReadFile* file = memoryFile(ddsFile, "huge.dds");
+  STextureDesc desc;
+  EXPECT_FALSE(dds.loadTextureHeader(file, desc));
+  file->drop();
+  EXPECT_TRUE(logged(log, 3, "loading huge.dds: image data larger than the file can hold"));
 }
 
 // A file that ends early still loads, padded with zeros, and says once how much was missing.
@@ -728,4 +764,50 @@ TEST(ImageLoaderTest, DDSImagesHoldTheirChainAndRefuseATruncatedFile) {
   ScopedRecordingLogger log;
   EXPECT_FALSE(loadBytes(dds, Bytes(file.begin(), file.end() - 16), "cut.dds"));
   EXPECT_TRUE(logged(log, 3, "loading cut.dds: read error"));
+}
+
+// Widths whose row bits pass 32 bits would give the format queries a short pitch: a 16-bit
+// DDS of 0x60000004 x 1 is refused at its header, and a texture of a wider format than the
+// file's (a luminance file into R8G8B8A8) is refused before its levels are written.
+TEST(ImageLoaderTest, SizesWhoseRowsWrapThirtyTwoBitsAreRefused) {
+  CImageLoaderDDS dds;
+  kestrtest::SDdsSpec spec;
+  spec.Width = 0x60000004u;
+  spec.Height = 1;
+  spec.PixelFormatFlags = 0x40;
+  spec.BitCount = 16;
+  spec.RedMask = 0xF800;
+  spec.GreenMask = 0x07E0;
+  spec.BlueMask = 0x001F;
+  spec.Data = Bytes(64, 1);
+  const Bytes wide = kestrtest::writeDds(spec);
+  {
+    ScopedRecordingLogger log;
+    io::IReadFile* file = memoryFile(wide, "wide.dds");
+    STextureDesc desc;
+    EXPECT_FALSE(dds.loadTextureHeader(file, desc));
+    file->drop();
+    EXPECT_TRUE(logged(log, 3, "loading wide.dds: image too large"));
+  }
+
+  // An 8-bit luminance file of 0x40000001 x 1 holds its row; as R8G8B8A8 it would not.
+  spec.Width = 0x40000001u;
+  spec.PixelFormatFlags = 0x20000;
+  spec.BitCount = 8;
+  spec.RedMask = 0xFF;
+  spec.GreenMask = spec.BlueMask = 0;
+  const Bytes grey = kestrtest::writeDds(spec);
+  ScopedRecordingLogger log;
+  io::IReadFile* file = memoryFile(grey, "grey.dds");
+  STextureDesc desc;
+  desc.PixelFormat = EPF_L8;
+  desc.Width = 0x40000001u;
+  desc.Height = 1;
+  STextureDesc made = desc;
+  made.PixelFormat = EPF_R8G8B8A8;
+  RecordingVideoDriver driver;
+  boost::intrusive_ptr<RecordingTexture> t(new RecordingTexture("grey", &driver, made));
+  EXPECT_FALSE(dds.loadTextureData(file, t, desc, nullptr, 0xFFFFFFFFu));
+  file->drop();
+  EXPECT_TRUE(logged(log, 3, "loading grey.dds: image too large"));
 }
