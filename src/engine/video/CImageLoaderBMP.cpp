@@ -190,9 +190,11 @@ boost::intrusive_ptr<CImage> CImageLoaderBMP::loadImage(io::IReadFile* file) con
     core::releaseProcessBuffer(words);
     return nullptr;
   }
-  if (dataSize == 0 || dataSize > inFile) dataSize = uint32_t(inFile);
-  // Plain rows the file lacks are padded: said once.
+  // Plain rows the file lacks are padded, and run-length data cut before the size its header
+  // gives decodes as far as it goes: either is said once.
   if (!runLength && inFile < pixelBytes) detail::warnTruncated(name, pixelBytes - inFile, pixelBytes);
+  if (runLength && dataSize > inFile) detail::warnTruncated(name, dataSize - inFile, dataSize);
+  if (dataSize == 0 || dataSize > inFile) dataSize = uint32_t(inFile);
   dataSize = (dataSize + 3) & ~3u;
   // Pixel data shorter than its rows gets zero rows after it.
   const uint32_t arraySize = runLength ? dataSize : (dataSize > pixelBytes ? dataSize : pixelBytes);

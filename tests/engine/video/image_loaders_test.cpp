@@ -694,8 +694,12 @@ TEST(ImageLoaderTest, ATruncatedTGAOrBMPLoadsPaddedWithOneWarning) {
   indexed.Bits = 8;
   indexed.Palette = {0x000000, 0xFFFFFF};
   indexed.Pixels = Bytes(64, 1);
+  kestrtest::SBmpSpec runs = indexed;
+  runs.Compression = 1;
+  runs.UseDeltas = false;
+  for (size_t i = 0; i < runs.Pixels.size(); ++i) runs.Pixels[i] = uint8_t(i % 3 == 0);
   const Bytes plainFile = kestrtest::writeTga(plain), rleFile = kestrtest::writeTga(rle),
-              bmpFile = kestrtest::writeBmp(indexed);
+              bmpFile = kestrtest::writeBmp(indexed), rleBmpFile = kestrtest::writeBmp(runs);
   struct SCase {
     IImageLoader* loader;
     const char* name;
@@ -712,6 +716,9 @@ TEST(ImageLoaderTest, ATruncatedTGAOrBMPLoadsPaddedWithOneWarning) {
       {&bmp, "cut.bmp", Bytes(bmpFile.begin(), bmpFile.end() - 40),
        "loading cut.bmp: file ends early, 40 of 64 bytes of pixel data missing"},
       {&bmp, "whole.bmp", bmpFile, nullptr},
+      // Run-length data cut before its end mark.
+      {&bmp, "cutrle.bmp", Bytes(rleBmpFile.begin(), rleBmpFile.end() - 6), nullptr},
+      {&bmp, "wholerle.bmp", rleBmpFile, nullptr},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -720,9 +727,10 @@ TEST(ImageLoaderTest, ATruncatedTGAOrBMPLoadsPaddedWithOneWarning) {
     ASSERT_TRUE(image);
     ASSERT_EQ(8, image->getWidth());
     const std::vector<std::string> warnings = linesAt(log, 2);
-    if (std::string(c.name) == "cutrle.tga") {
+    const std::string name(c.name);
+    if (name == "cutrle.tga" || name == "cutrle.bmp") {
       ASSERT_EQ(1u, warnings.size());
-      EXPECT_EQ(0u, warnings[0].find("loading cutrle.tga: file ends early, ")) << warnings[0];
+      EXPECT_EQ(0u, warnings[0].find("loading " + name + ": file ends early, ")) << warnings[0];
     } else if (c.warning) {
       EXPECT_EQ(std::vector<std::string>{c.warning}, warnings);
     } else {
@@ -735,7 +743,7 @@ TEST(ImageLoaderTest, ATruncatedTGAOrBMPLoadsPaddedWithOneWarning) {
       for (size_t i = 3; i < zeros.size(); i += 4) zeros[i] = 255;
     if (c.warning) {
       EXPECT_EQ(zeros, Bytes(rgba.end() - 4 * 8, rgba.end())) << "last row";
-    } else if (std::string(c.name) != "cutrle.tga") {
+    } else if (name.find("rle") == std::string::npos) {
       EXPECT_NE(zeros, Bytes(rgba.end() - 4 * 8, rgba.end())) << "last row";
     }
   }
