@@ -1,8 +1,8 @@
 // Shared body of the image reader fuzz targets: the content test, loadImage and the result
 // converted to R8G8B8A8; for the loaders with the texture-load interface also the header
 // and the level data streamed into textures of the file's format and of R8G8B8A8.
-// Inputs whose header asks for more than MaxPixels pixels are skipped (the loaders accept
-// sizes up to what 32 bits of bytes hold, more than the fuzzer's memory limit).
+// Every header reaches the loaders, large ones included: a loader refuses a size its file
+// cannot hold before it allocates anything for it.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +16,6 @@
 #include "video/image/PixelConversion.h"
 
 namespace kestrfuzz {
-
-const uint64_t MaxPixels = 1u << 20;
 
 // A texture with client memory only; binding always succeeds.
 class CFuzzTexture : public strova::video::ITexture {
@@ -48,9 +46,7 @@ inline void runImageLoader(strova::video::IImageLoader& loader, const uint8_t* d
   if (loader.hasTextureLoadInterface()) {
     video::STextureDesc desc;
     file->seek(0);
-    const auto atLeast1 = [](uint64_t v) { return v ? v : 1; };
-    if (loader.loadTextureHeader(file, desc) &&
-        atLeast1(desc.Width) * atLeast1(desc.Height) * atLeast1(desc.Depth) <= MaxPixels / 8) {
+    if (loader.loadTextureHeader(file, desc)) {
       kestr::test::CRecordingVideoDriver driver;
       for (video::E_PIXEL_FORMAT format : {desc.PixelFormat, video::EPF_R8G8B8A8}) {
         video::STextureDesc made = desc;
@@ -67,9 +63,6 @@ inline uint32_t le16(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1])
 inline uint32_t le32(const uint8_t* p) { return le16(p) | (le16(p + 2) << 16); }
 inline uint32_t be32(const uint8_t* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-inline bool tooLarge(uint64_t width, uint64_t height) {
-  return (width ? width : 1) * (height ? height : 1) > MaxPixels;
 }
 
 }  // namespace kestrfuzz

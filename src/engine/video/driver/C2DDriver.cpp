@@ -153,6 +153,13 @@ C2DDriver* C2DDriver::of(IVideoDriver* driver) {
   return driver && driver->getDevice() ? driver->getDevice()->get2DDriver() : nullptr;
 }
 
+boost::intrusive_ptr<CMaterial> C2DDriver::get2DMaterial(IVideoDriver* driver,
+                                                         const boost::intrusive_ptr<ITexture>& texture,
+                                                         bool useTextureAlpha) {
+  C2DDriver* d = of(driver);
+  return d ? d->get2DMaterial(texture, useTextureAlpha) : nullptr;
+}
+
 boost::intrusive_ptr<CMaterial> C2DDriver::set2DTexture(IVideoDriver* driver,
                                                         const boost::intrusive_ptr<ITexture>& texture,
                                                         bool useTextureAlpha) {
@@ -175,6 +182,30 @@ void C2DDriver::draw2DRectangle(IVideoDriver* driver, SColor colour, const core:
   if (C2DDriver* d = of(driver)) d->draw2DRectangle(colour, destination, clip);
 }
 
+void C2DDriver::draw2DRectangle(IVideoDriver* driver, const core::rect<int>& destination, SColor c1, SColor c2,
+                                SColor c3, SColor c4, const core::rect<int>* clip) {
+  if (C2DDriver* d = of(driver)) d->draw2DRectangle(destination, c1, c2, c3, c4, clip);
+}
+
+void C2DDriver::draw2DImage(IVideoDriver* driver, const boost::intrusive_ptr<ITexture>& texture,
+                            const core::rect<int>& destination, const core::rect<int>& source,
+                            const core::rect<int>* clip, const SColor* colours, bool useTextureAlpha) {
+  if (C2DDriver* d = of(driver)) d->draw2DImage(texture, destination, source, clip, colours, useTextureAlpha);
+}
+
+void C2DDriver::draw2DImage(IVideoDriver* driver, const boost::intrusive_ptr<ITexture>& texture,
+                            const core::position2d<int>& position, const core::vector<core::rect<int>>& sources,
+                            const core::vector<int>& indices, int kerningWidth, const core::rect<int>* clip,
+                            SColor colour, bool useTextureAlpha) {
+  if (C2DDriver* d = of(driver))
+    d->draw2DImage(texture, position, sources, indices, kerningWidth, clip, colour, useTextureAlpha);
+}
+
+void C2DDriver::draw2DImage(IVideoDriver* driver, const boost::intrusive_ptr<ITexture>& texture,
+                            const core::position2d<int>& position) {
+  if (C2DDriver* d = of(driver)) d->draw2DImage(texture, position);
+}
+
 void C2DDriver::draw2DImage(IVideoDriver* driver, const boost::intrusive_ptr<ITexture>& texture,
                             const core::position2d<int>& position, const core::rect<int>& source,
                             const core::rect<int>* clip, SColor colour, bool useTextureAlpha) {
@@ -184,6 +215,10 @@ void C2DDriver::draw2DImage(IVideoDriver* driver, const boost::intrusive_ptr<ITe
 void C2DDriver::draw2DPolygon(IVideoDriver* driver, core::position2d<int> centre, float radius, SColor colour,
                               int count) {
   if (C2DDriver* d = of(driver)) d->draw2DPolygon(centre, radius, colour, count);
+}
+
+void C2DDriver::freeTextures(IVideoDriver* driver) {
+  if (C2DDriver* d = of(driver)) d->freeTextures();
 }
 
 namespace {

@@ -63,6 +63,9 @@ class C2DDriver : public IReferenceCounted {
 
   // The same through a driver: the driver directly for lines and rectangles with a source,
   // its device's C2DDriver for the rest (nothing without one).
+  static boost::intrusive_ptr<CMaterial> get2DMaterial(IVideoDriver* driver,
+                                                       const boost::intrusive_ptr<ITexture>& texture,
+                                                       bool useTextureAlpha);
   static boost::intrusive_ptr<CMaterial> set2DTexture(IVideoDriver* driver,
                                                       const boost::intrusive_ptr<ITexture>& texture,
                                                       bool useTextureAlpha);
@@ -72,11 +75,23 @@ class C2DDriver : public IReferenceCounted {
                               const core::rect<int>& source, const SColor* colours, const core::rect<int>* clip);
   static void draw2DRectangle(IVideoDriver* driver, SColor colour, const core::rect<int>& destination,
                               const core::rect<int>* clip);
+  static void draw2DRectangle(IVideoDriver* driver, const core::rect<int>& destination, SColor c1, SColor c2,
+                              SColor c3, SColor c4, const core::rect<int>* clip);
+  static void draw2DImage(IVideoDriver* driver, const boost::intrusive_ptr<ITexture>& texture,
+                          const core::rect<int>& destination, const core::rect<int>& source,
+                          const core::rect<int>* clip, const SColor* colours, bool useTextureAlpha);
   static void draw2DImage(IVideoDriver* driver, const boost::intrusive_ptr<ITexture>& texture,
                           const core::position2d<int>& position, const core::rect<int>& source,
                           const core::rect<int>* clip, SColor colour, bool useTextureAlpha);
+  static void draw2DImage(IVideoDriver* driver, const boost::intrusive_ptr<ITexture>& texture,
+                          const core::position2d<int>& position, const core::vector<core::rect<int>>& sources,
+                          const core::vector<int>& indices, int kerningWidth, const core::rect<int>* clip,
+                          SColor colour, bool useTextureAlpha);
+  static void draw2DImage(IVideoDriver* driver, const boost::intrusive_ptr<ITexture>& texture,
+                          const core::position2d<int>& position);
   static void draw2DPolygon(IVideoDriver* driver, core::position2d<int> centre, float radius, SColor colour,
                             int count);
+  static void freeTextures(IVideoDriver* driver);
 
   IVideoDriver* getVideoDriver() const { return Driver; }
 

@@ -120,6 +120,12 @@ void IVideoDriver::setMaterial(const boost::intrusive_ptr<CMaterial>& material, 
   if (MaterialHook) (*MaterialHook)(material, BatchMaterial);
 
   InternalFlags &= ~EVDIF_APPEND_LAYOUT_CHANGED;
+  if (!BatchMaterial && !BatchBaker && material) {
+    // A shader without a baker is never batched: its material is made current as without
+    // batching, so that what reads the current material (the 2D rectangle's texture) finds it.
+    commitMaterial(material.get(), technique, map);
+    return;
+  }
   if (!BatchMaterial) {
     CurrentVertexAttributeMap = map;
     CurrentMaterial = nullptr;
@@ -174,6 +180,11 @@ bool IVideoDriver::appendBatch(const boost::intrusive_ptr<const CVertexStreams>&
     if (!(Options & EVDO_BATCH_KEEP_PENDING)) {
       drawPendingBatch();
       reconfigureAppendBufferIfLayoutChanged();
+    }
+    if (!BatchBaker) {
+      // Nothing to batch with: the material set is current, the draw goes out as it is.
+      drawImpl(streams, primitives, binding);
+      return true;
     }
     commitMaterial(KeptMaterialCopy, KeptMaterialTechnique, CurrentVertexAttributeMap);
     drawImpl(streams, primitives, binding);

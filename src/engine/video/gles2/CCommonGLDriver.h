@@ -241,6 +241,7 @@ class CCommonGLDriver : public CCommonGLDriverBase {
   void issueStencilOp();
   void issueScissor(const core::rect<int>& area);
   uint32_t currentAreaKey() const;
+  static const uint32_t OffscreenAreaKey = EOO_COUNT;
   void applyDriverRenderState(const detail::driver::SRenderState& state);
   void fillFormatTable();
   // The target's pixels from (0, 0) as an image.

@@ -10,6 +10,17 @@ namespace video {
 
 using namespace detail::glmap;
 
+namespace {
+
+// The usage OpenGL is given for a buffer: "System" has no hint of its own and is drawn
+// as static data. The copy kept for a lost context records the same value.
+unsigned int glUsageOf(E_BUFFER_USAGE usage) {
+  const unsigned int mapped = static_cast<unsigned>(usage) < 5 ? BufferUsageMap[usage] : 0u;
+  return mapped ? mapped : static_cast<unsigned int>(GL_STATIC_DRAW);
+}
+
+}  // namespace
+
 template <class TDerived, class TFunctions>
 CCommonGLDriver<TDerived, TFunctions>::CBuffer::CBuffer(CCommonGLDriver* driver, E_BUFFER_TYPE type,
                                                          E_BUFFER_USAGE usage, unsigned int size, void* data,
@@ -46,8 +57,7 @@ bool CCommonGLDriver<TDerived, TFunctions>::CBuffer::specify() {
   const TFunctions& gl = d->GL;
   while (gl.glGetError() != GL_NO_ERROR) {
   }
-  const unsigned int usage = static_cast<unsigned>(getUsage()) < 5 ? BufferUsageMap[getUsage()] : 0u;
-  gl.glBufferData(target(), getSize(), getData(), usage ? usage : GL_STATIC_DRAW);
+  gl.glBufferData(target(), getSize(), getData(), glUsageOf(getUsage()));
   if (gl.glGetError() != GL_NO_ERROR) {
     becomeMemoryBuffer();
     return false;
@@ -73,7 +83,7 @@ bool CCommonGLDriver<TDerived, TFunctions>::CBuffer::bindImpl(bool discard) {
   if (getSize() > 0) {
     d->bindBuffer(getType(), m_bufferName);
     if (!specify()) return false;
-    d->registerBufferMap(m_bufferName, target(), BufferUsageMap[getUsage()], getSize(), getData());
+    d->registerBufferMap(m_bufferName, target(), glUsageOf(getUsage()), getSize(), getData());
     if (discard && getData()) reset(getSize(), nullptr, false);
     setFlags(0, EF_DIRTY);
   }
@@ -94,7 +104,7 @@ void CCommonGLDriver<TDerived, TFunctions>::CBuffer::update() {
   } else if (!specify()) {
     return;
   }
-  if (getData()) d->registerBufferMap(m_bufferName, target(), BufferUsageMap[getUsage()], getSize(), getData());
+  if (getData()) d->registerBufferMap(m_bufferName, target(), glUsageOf(getUsage()), getSize(), getData());
   setFlags(0, EF_DIRTY);
 }
 

@@ -282,11 +282,16 @@ bool CCommonGLDriver<TDerived, TFunctions>::ReinitDriver() {
   const core::dimension2d<int> size =
       Device ? Device->getCreationParameters().windowSize : core::dimension2d<int>(0, 0);
   GL.glViewport(0, 0, size.Width, size.Height);
+  // The fresh context holds neither the cached viewport nor the cached scissor: both go to
+  // OpenGL again (the scissor with the shadow state, the viewport after it), or a screen
+  // area with a border would draw over the whole surface.
+  ViewportKey = ScissorKey = ~0u;
   GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
   derived()->driverInit(size);
   for (unsigned int type = 0; type < EBT_COUNT; ++type)
     if (detail::glmap::BufferTypeMap[type]) GL.glBindBuffer(detail::glmap::BufferTypeMap[type], ShadowState.BufferBinding[type]);
   derived()->restoreShadowState();
+  if (const IRenderTarget* target = getCurrentRenderTarget()) setViewportImpl(target->getViewport());
   clearBuffers(1);
   return true;
 }

@@ -68,7 +68,10 @@ void CCommonGLDriver<TDerived, TFunctions>::issueStencilOp() {
 
 template <class TDerived, class TFunctions>
 uint32_t CCommonGLDriver<TDerived, TFunctions>::currentAreaKey() const {
-  return getRenderTargetCount() == 1 ? static_cast<uint32_t>(Orientation) : 0u;
+  // The screen converts a rectangle by its orientation, an off-screen target takes it as it
+  // is: the key of off-screen targets is one no orientation has, so a rectangle the screen
+  // set at orientation 0 is not taken as set for a target, nor the other way round.
+  return getRenderTargetCount() == 1 ? static_cast<uint32_t>(Orientation) : OffscreenAreaKey;
 }
 
 template <class TDerived, class TFunctions>
@@ -567,6 +570,7 @@ void CCommonGLDriver<TDerived, TFunctions>::restoreRenderState() {
   ++Statistics.StateChanges;
   enableCap(GL_SCISSOR_TEST, ScissorEnable);
   issueScissor(Scissor);
+  ScissorKey = currentAreaKey();
   enableCap(GL_STENCIL_TEST, StencilTestEnable);
   GL.glBindBuffer(GL_ARRAY_BUFFER, ShadowState.BufferBinding[EBT_VERTEX]);
   GL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ShadowState.BufferBinding[EBT_INDEX]);

@@ -135,10 +135,6 @@ void CCommonGLDriver<TDerived, TFunctions>::CTexture::updateData(bool full) {
   const bool compressed = pixel_format::isCompressed(format);
   const SDriverFormat& row = d->getDriverFormat(format);
   unsigned char* client = static_cast<unsigned char*>(getClientData());
-  if (client) {
-    const uint32_t pitch = getPitch(0);
-    d->setUnpackAlignment((pitch & 1) ? 1 : (pitch % 4 == 2) ? 2 : 4);
-  }
   while (gl.glGetError() != GL_NO_ERROR) {
   }
   if (compressed && !full && !hasOnlyClientLevel0() &&
@@ -160,6 +156,12 @@ void CCommonGLDriver<TDerived, TFunctions>::CTexture::updateData(bool full) {
         const GLsizei width = static_cast<GLsizei>(std::max<uint32_t>(1u, getWidth() >> level));
         const GLsizei height = static_cast<GLsizei>(std::max<uint32_t>(1u, getHeight() >> level));
         const uint32_t bytes = table[level + 1] - table[level];
+        // Rows of a level are packed at that level's own pitch: OpenGL must step by it,
+        // or it reads shifted rows and, on the small levels, past the chain's end.
+        if (client && !compressed) {
+          const uint32_t pitch = getPitch(level);
+          d->setUnpackAlignment((pitch & 1) ? 1 : (pitch % 4 == 2) ? 2 : 4);
+        }
         if (!compressed) {
           if (full)
             gl.glTexImage2D(target, level, static_cast<GLint>(row.InternalFormat), width, height, 0, row.PixelFormat,

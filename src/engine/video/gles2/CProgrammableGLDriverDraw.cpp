@@ -327,10 +327,16 @@ void CProgrammableGLDriver<THandler>::drawPrimitives(const CPrimitiveStream& pri
     core::SScopedEnableProcessBufferHeapExcess excess;
     uint16_t* list = static_cast<uint16_t*>(core::allocProcessBuffer(static_cast<int>(vertices * 8)));
     if (!list) return;
+    // The pattern takes a quad's corners in order round its edge. A quad's vertices come
+    // in that order; a strip's come in pairs across it (0, 1 then 2, 3), so its third and
+    // fourth corners are the strip's fourth and third vertices.
     static const uint16_t pattern[6] = {0, 1, 3, 3, 1, 2};
+    static const uint16_t quadCorners[4] = {0, 1, 2, 3};
+    static const uint16_t stripCorners[4] = {0, 1, 3, 2};
+    const uint16_t* corners = type == EPT_QUADS ? quadCorners : stripCorners;
     for (unsigned int q = 0; q < quads; ++q) {
       const unsigned int offset = primitives.VertexStart + (type == EPT_QUADS ? 4 * q : 2 * q);
-      for (int k = 0; k < 6; ++k) list[6 * q + k] = static_cast<uint16_t>(offset + pattern[k]);
+      for (int k = 0; k < 6; ++k) list[6 * q + k] = static_cast<uint16_t>(offset + corners[pattern[k]]);
     }
     // The indices are in client memory: no element array buffer may be bound for them.
     this->bindBuffer(EBT_INDEX, 0);

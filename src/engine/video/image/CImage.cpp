@@ -1,6 +1,7 @@
 #include "video/image/CImage.h"
 
 #include <cstring>
+#include <new>
 
 #include "video/image/PixelConversion.h"
 #include "video/PixelFormat.h"
@@ -145,10 +146,11 @@ CImage::CImage(E_PIXEL_FORMAT format, const core::dimension2d<int>& size, void* 
   if (m_size == 0) m_size = m_pitch * uint32_t(m_height);
   if (!useForeignMemory) {
     m_ownsMemory = true;
-    m_data = new unsigned char[m_size];
-    if (data) std::memcpy(m_data, data, m_size);
+    // A block that cannot be had leaves the image without data, for its maker to refuse.
+    m_data = new (std::nothrow) unsigned char[m_size];
+    if (data && m_data) std::memcpy(m_data, data, m_size);
   }
-  if (levelCount == 0) return;
+  if (levelCount == 0 || !m_data) return;
   // Levels are pointers into the block; a level that would end past it is not kept.
   uint32_t offset = 0;
   uint32_t kept = 0;
@@ -238,7 +240,8 @@ void CImage::setEmpty(E_PIXEL_FORMAT format) {
 void CImage::initData(bool allocateLevels) {
   m_pitch = pixel_format::computePitch(m_format, uint32_t(m_width > 0 ? m_width : 0));
   if (m_size == 0) m_size = m_pitch * uint32_t(m_height > 0 ? m_height : 0);
-  if (!m_data) m_data = new unsigned char[m_size];
+  // A block that cannot be had leaves the image without data, for its maker to refuse.
+  if (!m_data) m_data = new (std::nothrow) unsigned char[m_size];
   if (!allocateLevels) return;
   m_levelCount = 0;
   if (!m_separateLevels || m_levels) return;

@@ -1,6 +1,7 @@
 #include "video/image/CImageLoaderBMP.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "core/ProcessBuffer.h"
@@ -179,15 +180,40 @@ boost::intrusive_ptr<CImage> CImageLoaderBMP::loadImage(io::IReadFile* file) con
   }
   auto word = [&](uint32_t i) { return i < wordCount ? words[i] : 0u; };
 
-  if (dataSize == 0 || dataSize > fileEnd - dataOffset) dataSize = uint32_t(fileEnd - dataOffset);
+  const char* name = file->getFileName().c_str();
+  const bool runLength = compression == 1 || compression == 2;
+  const uint64_t inFile = fileEnd - dataOffset;
+  // A run-length pair of two bytes stands for up to 255 pixels (a delta for whole rows);
+  // plain rows stand for themselves.
+  const uint64_t expansion = runLength ? 255u * 8u / (compression == 1 ? 8u : 4u) : 1u;
+  if (!detail::checkDataFits(pixelBytes, inFile, expansion, name)) {
+    core::releaseProcessBuffer(words);
+    return nullptr;
+  }
+  // Plain rows the file lacks are padded, and run-length data cut before the size its header
+  // gives decodes as far as it goes: either is said once.
+  if (!runLength && inFile < pixelBytes) detail::warnTruncated(name, pixelBytes - inFile, pixelBytes);
+  if (runLength && dataSize > inFile) detail::warnTruncated(name, dataSize - inFile, dataSize);
+  if (dataSize == 0 || dataSize > inFile) dataSize = uint32_t(inFile);
   dataSize = (dataSize + 3) & ~3u;
   // Pixel data shorter than its rows gets zero rows after it.
-  const uint32_t arraySize = compression == 1 || compression == 2 ? dataSize : (dataSize > pixelBytes ? dataSize : pixelBytes);
-  unsigned char* data = new unsigned char[arraySize ? arraySize : 1];
+  const uint32_t arraySize = runLength ? dataSize : (dataSize > pixelBytes ? dataSize : pixelBytes);
+  unsigned char* data = new (std::nothrow) unsigned char[arraySize ? arraySize : 1];
+  if (!data) {
+    core::releaseProcessBuffer(words);
+    return nullptr;
+  }
+  std::memset(data, 0, arraySize ? arraySize : 1);
   file->seek(start + long(dataOffset));
   file->read(data, dataSize);
-  if (compression == 1 || compression == 2) {
-    unsigned char* decoded = new unsigned char[pixelBytes ? pixelBytes : 1];
+  if (runLength) {
+    unsigned char* decoded = new (std::nothrow) unsigned char[pixelBytes ? pixelBytes : 1];
+    if (!decoded) {
+      delete[] data;
+      core::releaseProcessBuffer(words);
+      return nullptr;
+    }
+    std::memset(decoded, 0, pixelBytes ? pixelBytes : 1);
     if (compression == 1)
       decompress8BitRLE(data, dataSize, decoded, pixelBytes, rowPitch);
     else
@@ -200,25 +226,27 @@ boost::intrusive_ptr<CImage> CImageLoaderBMP::loadImage(io::IReadFile* file) con
   const core::dimension2d<int> size(static_cast<int>(width), static_cast<int>(height));
   if (bits <= 8) {
     image = new CImage(EPF_R5G5B5A1, size);
+    if (!image->getData()) {
+      delete[] data;
+      core::releaseProcessBuffer(words);
+      return nullptr;
+    }
     // One entry for every index the bits can hold; entries the file lacks are opaque black.
     const uint32_t entries = 1u << bits;
     const uint32_t count = entries > wordCount ? entries : wordCount;
     uint16_t* palette = static_cast<uint16_t*>(core::allocProcessBuffer(int(count * 2)));
     for (uint32_t i = 0; i < count; ++i) palette[i] = 0x0001;
-    if (bits == 1) {
-      palette[1] = 0xFFFF;
-    } else {
-      // The palette follows the information header, whatever its size.
-      const uint32_t skip = infoSize > 40 && (infoSize - 40) / 4 < wordCount ? (infoSize - 40) / 4 : 0;
-      const uint32_t colours = wordCount - skip;
-      unsigned char* bgra = static_cast<unsigned char*>(core::allocProcessBuffer(int(colours * 4 + 4)));
-      for (uint32_t i = 0; i < colours; ++i) {
-        const uint32_t w = word(skip + i) | 0xFF000000u;
-        std::memcpy(bgra + 4 * i, &w, 4);
-      }
-      pixel_format::convert(EPF_B8G8R8A8, bgra, 0, EPF_R5G5B5A1, palette, 0, colours, 1, false);
-      core::releaseProcessBuffer(bgra);
+    // The palette follows the information header, whatever its size; 1-bit files carry
+    // theirs like the other depths (white then black is as common as black then white).
+    const uint32_t skip = infoSize > 40 && (infoSize - 40) / 4 < wordCount ? (infoSize - 40) / 4 : 0;
+    const uint32_t colours = wordCount - skip;
+    unsigned char* bgra = static_cast<unsigned char*>(core::allocProcessBuffer(int(colours * 4 + 4)));
+    for (uint32_t i = 0; i < colours; ++i) {
+      const uint32_t w = word(skip + i) | 0xFF000000u;
+      std::memcpy(bgra + 4 * i, &w, 4);
     }
+    pixel_format::convert(EPF_B8G8R8A8, bgra, 0, EPF_R5G5B5A1, palette, 0, colours, 1, false);
+    core::releaseProcessBuffer(bgra);
     pixel_format::unpackPalettized(data, rowPitch, static_cast<uint8_t>(bits), EPF_R5G5B5A1, palette, image->getData(),
                                    0, width, height, flip);
     core::releaseProcessBuffer(palette);
@@ -257,6 +285,11 @@ boost::intrusive_ptr<CImage> CImageLoaderBMP::loadImage(io::IReadFile* file) con
     }
     if (force) forceAlpha(data, rowPitch, width, height, bits / 8u, alphaMask);
     image = new CImage(imageFormat, size);
+    if (!image->getData()) {
+      delete[] data;
+      core::releaseProcessBuffer(words);
+      return nullptr;
+    }
     pixel_format::convert(fileFormat, data, rowPitch, imageFormat, image->getData(), image->getPitch(), width, height,
                           flip);
   }

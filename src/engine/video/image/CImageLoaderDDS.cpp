@@ -1,6 +1,7 @@
 #include "video/image/CImageLoaderDDS.h"
 
 #include <cstring>
+#include <new>
 
 #include "io/IReadFile.h"
 #include "os/Printer.h"
@@ -175,8 +176,15 @@ bool CImageLoaderDDS::loadTextureHeader(io::IReadFile* file, STextureDesc& desc)
   }
   // No pixels: the texture would have no levels.
   if (desc.Width == 0 || desc.Height == 0 || desc.Depth == 0) return false;
-  return detail::checkImageSize(desc.PixelFormat, desc.Width, uint64_t(desc.Height) * desc.Depth,
-                                chain * (desc.Type == ETT_CUBE_MAP ? 6 : 1), name);
+  if (!detail::checkImageSize(desc.PixelFormat, desc.Width, uint64_t(desc.Height) * desc.Depth,
+                              chain * (desc.Type == ETT_CUBE_MAP ? 6 : 1), name))
+    return false;
+  // The texture is made at the header's size before any level is read: a size far beyond
+  // the data is refused here.
+  const uint64_t level0 = uint64_t(pixel_format::computeSizeInBytes(desc.PixelFormat, desc.Width, desc.Height)) *
+                          desc.Depth * (desc.Type == ETT_CUBE_MAP ? 6 : 1);
+  const long size = file->getSize();
+  return detail::checkDataFits(level0, size > long(DataOffset) ? uint64_t(size - long(DataOffset)) : 0u, 1, name);
 }
 
 bool CImageLoaderDDS::loadTextureData(io::IReadFile* file, const boost::intrusive_ptr<ITexture>& texture,
@@ -217,12 +225,28 @@ boost::intrusive_ptr<CImage> CImageLoaderDDS::loadImage(io::IReadFile* file) con
   if (log2OrMax(header.Height) > largest) largest = log2OrMax(header.Height);
   const uint32_t chain = largest == 0xFFFFFFFFu ? 1 : largest + 1;
   if (count > chain) count = chain;
-  if (!detail::checkImageSize(format, header.Width, header.Height, count, file->getFileName().c_str())) return nullptr;
-  const uint32_t size = count * pixel_format::computeSizeInBytes(format, header.Width, header.Height);
-  unsigned char* data = new unsigned char[size ? size : 1];
-  file->read(data, size);
-  return new CImage(format, core::dimension2d<int>(int(header.Width), int(header.Height)), data, size, count - 1, true,
-                    true);
+  const char* name = file->getFileName().c_str();
+  if (!detail::checkImageSize(format, header.Width, header.Height, count, name)) return nullptr;
+  // The block holds the chain of levels, each of its own size.
+  uint32_t size = 0;
+  for (uint32_t level = 0; level < count; ++level)
+    size += pixel_format::computeMipmapSizeInBytes(format, header.Width, header.Height,
+                                                    static_cast<uint8_t>(level < 255 ? level : 255), false);
+  // As the texture route does, a file without all of its blocks is refused.
+  if (detail::bytesLeft(file) < size) {
+    os::Printer::logf(ELOG_ERROR, "loading %s: read error", name);
+    return nullptr;
+  }
+  unsigned char* data = new (std::nothrow) unsigned char[size ? size : 1];
+  if (!data) return nullptr;
+  if (size && file->read(data, size) != int(size)) {
+    os::Printer::logf(ELOG_ERROR, "loading %s: read error", name);
+    delete[] data;
+    return nullptr;
+  }
+  boost::intrusive_ptr<CImage> image(new CImage(format, core::dimension2d<int>(int(header.Width), int(header.Height)),
+                                                data, size, count - 1, true, true));
+  return image;
 }
 
 IImageLoader* createImageLoaderDDS() { return new CImageLoaderDDS(); }

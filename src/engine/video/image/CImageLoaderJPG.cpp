@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 extern "C" {
 #include <jpeglib.h>
@@ -163,7 +164,13 @@ boost::intrusive_ptr<CImage> CImageLoaderJPG::loadImage(io::IReadFile* file) con
     ERREXIT(&cinfo, JERR_IMAGE_TOO_BIG);
   // A row of the full width (wider than 65535 bytes too).
   const size_t rowSize = size_t(width) * 3;
-  pixels = new unsigned char[rowSize * height + 1];
+  // An 8 x 8 block of scan data is at least about a bit: pixels far beyond what the file can
+  // code are refused before they are allocated.
+  if (!detail::checkDataFits(uint64_t(rowSize) * height, got > 0 ? uint64_t(got) : 0u, 64u * 8u * 3u,
+                             file->getFileName().c_str()))
+    ERREXIT(&cinfo, JERR_IMAGE_TOO_BIG);
+  pixels = new (std::nothrow) unsigned char[rowSize * height + 1];
+  if (!pixels) ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
   rows = static_cast<JSAMPROW*>(strova_malloc(sizeof(JSAMPROW) * (height ? height : 1)));
   if (!rows) ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
   for (uint32_t i = 0; i < height; ++i) rows[i] = pixels + i * rowSize;

@@ -180,7 +180,13 @@ bool CImageLoaderPVR::loadTextureHeader(io::IReadFile* file, STextureDesc& desc)
   }
   // No pixels: the texture would have no levels.
   if (desc.Width == 0 || desc.Height == 0 || desc.Depth == 0) return false;
-  return detail::checkImageSize(format, header.Width, uint64_t(header.Height) * desc.Depth, header.MipmapCount + 1, name);
+  if (!detail::checkImageSize(format, header.Width, uint64_t(header.Height) * desc.Depth, header.MipmapCount + 1, name))
+    return false;
+  // The texture is made at the header's size before any level is read: a size far beyond
+  // the data is refused here.
+  const uint64_t level0 =
+      uint64_t(pixel_format::computeSizeInBytes(format, header.Width, header.Height)) * desc.Depth * (cube ? 6 : 1);
+  return detail::checkDataFits(level0, expected, 1, name);
 }
 
 bool CImageLoaderPVR::loadTextureData(io::IReadFile* file, const boost::intrusive_ptr<ITexture>& texture,

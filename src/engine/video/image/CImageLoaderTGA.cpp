@@ -1,6 +1,7 @@
 #include "video/image/CImageLoaderTGA.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "core/ProcessBuffer.h"
@@ -62,24 +63,39 @@ void discard(io::IReadFile* file, uint32_t count) {
   }
 }
 
+// Reads up to count bytes; answers how many came.
+uint32_t readSome(io::IReadFile* file, void* out, uint32_t count) {
+  const int got = count ? file->read(out, count) : 0;
+  return got > 0 ? uint32_t(got) : 0u;
+}
+
 // Run-length packets into exactly size bytes of pixels; packets may cross rows, and what a
 // packet holds beyond the array is dropped. A header byte the file lacks counts as a literal
 // packet of one pixel (which reads nothing), so decoding ends once the array is full.
-void decodeRLE(io::IReadFile* file, unsigned char* out, uint32_t size, uint32_t pixelBytes) {
-  uint32_t done = 0;
+// Answers how many of the size bytes the file did not give.
+uint32_t decodeRLE(io::IReadFile* file, unsigned char* out, uint32_t size, uint32_t pixelBytes) {
+  uint32_t done = 0, missing = 0;
   unsigned char pixel[4];
   while (done < size) {
     unsigned char header = 0;
-    file->read(&header, 1);
+    if (readSome(file, &header, 1) == 0) {
+      missing += size - done;
+      break;
+    }
     const uint32_t count = (header & 0x7F) + 1u;
     if (header & 0x80) {
       std::memset(pixel, 0, sizeof(pixel));
-      file->read(pixel, pixelBytes);
-      for (uint32_t i = 0; i < count && done < size; ++i, done += pixelBytes) std::memcpy(out + done, pixel, pixelBytes);
+      const uint32_t got = readSome(file, pixel, pixelBytes);
+      for (uint32_t i = 0; i < count && done < size; ++i, done += pixelBytes) {
+        std::memcpy(out + done, pixel, pixelBytes);
+        missing += pixelBytes - got;
+      }
     } else {
-      for (uint32_t i = 0; i < count && done < size; ++i, done += pixelBytes) file->read(out + done, pixelBytes);
+      for (uint32_t i = 0; i < count && done < size; ++i, done += pixelBytes)
+        missing += pixelBytes - readSome(file, out + done, pixelBytes);
     }
   }
+  return missing;
 }
 
 }  // namespace
@@ -125,22 +141,29 @@ boost::intrusive_ptr<CImage> CImageLoaderTGA::loadImage(io::IReadFile* file) con
     os::Printer::log("Unsupported TGA file type", file->getFileName().c_str(), ELOG_ERROR);
     return nullptr;
   }
-  if (!detail::checkImageSize(imageFormat, header.Width, header.Height, 1, file->getFileName().c_str()))
-    return nullptr;
-  boost::intrusive_ptr<CImage> image(new CImage(imageFormat, core::dimension2d<int>(header.Width, header.Height)));
+  const char* name = file->getFileName().c_str();
+  if (!detail::checkImageSize(imageFormat, header.Width, header.Height, 1, name)) return nullptr;
   const uint32_t pixelBytes = header.PixelDepth / 8u;
   const uint32_t size = uint32_t(header.Width) * header.Height * pixelBytes;
+  // A run-length packet of a header byte and one pixel stands for up to 128 pixels.
+  const uint64_t expansion = header.ImageType == 2 ? 1u : 128u * pixelBytes / (1u + pixelBytes) + 1u;
+  if (!detail::checkDataFits(size, detail::bytesLeft(file), expansion, name)) return nullptr;
+  boost::intrusive_ptr<CImage> image(new CImage(imageFormat, core::dimension2d<int>(header.Width, header.Height)));
+  if (size && !image->getData()) return nullptr;
   const bool flip = (header.Descriptor & 0x20) == 0;
+  uint32_t missing = 0;
   if (header.ImageType == 2) {
-    file->read(image->getData(), size);
+    missing = size - readSome(file, image->getData(), size);
     pixel_format::convert(fileFormat, image->getData(), 0, imageFormat, image->getData(), 0, header.Width,
                           header.Height, flip);
   } else {
-    unsigned char* decoded = new unsigned char[size ? size : 1];
-    decodeRLE(file, decoded, size, pixelBytes);
+    unsigned char* decoded = new (std::nothrow) unsigned char[size ? size : 1];
+    if (!decoded) return nullptr;
+    missing = decodeRLE(file, decoded, size, pixelBytes);
     pixel_format::convert(fileFormat, decoded, 0, imageFormat, image->getData(), 0, header.Width, header.Height, flip);
     delete[] decoded;
   }
+  if (missing) detail::warnTruncated(name, missing, size);
   return image;
 }
 

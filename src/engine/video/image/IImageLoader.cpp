@@ -46,10 +46,33 @@ bool checkImageSize(E_PIXEL_FORMAT format, uint64_t width, uint64_t height, uint
   if (bytes < d.MinSize) bytes = d.MinSize;
   // Cube faces are laid out 128 bytes apart: leave room for that rounding too.
   const uint64_t total = (bytes + 128) * (levelCount > 0 ? levelCount : 1);
-  // Images keep their size in signed 32-bit integers.
-  if (total <= 0xFFFFFFFFull && pitch <= 0xFFFFFFFFull && width <= 0x7FFFFFFFu && height <= 0x7FFFFFFFu) return true;
+  // Images keep their size in signed 32-bit integers; the format queries take a row's bits
+  // in 32 bits, so a width whose bits wrap there would give a short pitch.
+  const bool rowBitsFit = d.BlockWidth > 1 || w * d.BitsPerPixel <= 0xFFFFFFFFull;
+  if (total <= 0xFFFFFFFFull && pitch <= 0xFFFFFFFFull && rowBitsFit && width <= 0x7FFFFFFFu &&
+      height <= 0x7FFFFFFFu)
+    return true;
   os::Printer::logf(ELOG_ERROR, "loading %s: image too large", fileName ? fileName : "");
   return false;
+}
+
+bool checkDataFits(uint64_t pixelBytes, uint64_t bytesLeft, uint64_t expansion, const char* fileName) {
+  const uint64_t reach = bytesLeft * (expansion ? expansion : 1);
+  if (pixelBytes <= SmallImageBytes || pixelBytes / MaxMissingFactor <= reach) return true;
+  os::Printer::logf(ELOG_ERROR, "loading %s: image data larger than the file can hold", fileName ? fileName : "");
+  return false;
+}
+
+uint64_t bytesLeft(const io::IReadFile* file) {
+  if (!file) return 0;
+  const long size = file->getSize(), pos = file->getPos();
+  return size > pos && pos >= 0 ? uint64_t(size - pos) : 0;
+}
+
+void warnTruncated(const char* fileName, uint64_t missing, uint64_t expected) {
+  os::Printer::logf(ELOG_WARNING, "loading %s: file ends early, %llu of %llu bytes of pixel data missing",
+                    fileName ? fileName : "", static_cast<unsigned long long>(missing),
+                    static_cast<unsigned long long>(expected));
 }
 
 }  // namespace detail
@@ -323,6 +346,12 @@ bool IImageLoader::loadData(io::IReadFile* file, const IDataInfo& dataInfo, cons
     os::Printer::logf(ELOG_ERROR, "loading %s: read error", nameOf(file));
     return false;
   }
+  // The texture may hold another format than the file (a decoded PVRTC, a replaced BGRA):
+  // its chain at that format must have a byte count its 32-bit level table holds, or the
+  // table wraps and the levels written below lie outside its client block.
+  if (!detail::checkImageSize(textureFormat, t.getWidth(), uint64_t(t.getHeight()) * t.getDepth(),
+                              uint32_t(t.getMipmapCount()) * t.getFaceCount(), nameOf(file)))
+    return false;
   SLoadInfo info;
   info.Swap = !dataInfo.isLittleEndian() && !pixel_format::isCompressed(fileFormat) &&
               pixel_format::getComponentType(fileFormat) != pixel_format::ECT_UNSIGNED_INT8;

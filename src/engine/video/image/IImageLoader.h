@@ -111,6 +111,19 @@ bool nameEndsIn(const char* fileName, const char* text);
 // chain of levelCount levels included); logs "loading %s: image too large" when not.
 bool checkImageSize(E_PIXEL_FORMAT format, uint64_t width, uint64_t height, uint32_t levelCount,
                     const char* fileName);
+// A file that ends early still loads, its missing pixels padded; but pixel data of more
+// than SmallImageBytes of which the bytes left could give less than one part in
+// MaxMissingFactor (each byte standing for at most `expansion` bytes of pixels, 1 for plain
+// data) is taken as a header the file cannot hold: logs "loading %s: image data larger than
+// the file can hold" and answers false, before anything is allocated for it.
+const uint64_t MaxMissingFactor = 16;
+const uint64_t SmallImageBytes = 65536;
+bool checkDataFits(uint64_t pixelBytes, uint64_t bytesLeft, uint64_t expansion, const char* fileName);
+// The bytes from the file's position to its end (0 when the position is past it).
+uint64_t bytesLeft(const io::IReadFile* file);
+// One warning that the file ended before its pixel data did: "loading %s: file ends early,
+// %llu of %llu bytes of pixel data missing".
+void warnTruncated(const char* fileName, uint64_t missing, uint64_t expected);
 }  // namespace detail
 
 }  // namespace video

@@ -13,6 +13,7 @@
 #include "video/gles2/CGLSLShaderCode.h"
 #include "video/gles2/CGLSLShaderManager.h"
 #include "video/material/CMaterialRenderer.h"
+#include "video/material/CMaterialRendererManager.h"
 #include "video/gles2/GLFunctionPointerSet.h"
 #include "video/IBuffer.h"
 #include "video/shader/SShaderParameterTypeInspection.h"
@@ -97,7 +98,8 @@ boost::intrusive_ptr<IShader> GLDriverFixture::program(const char* name, const c
 
 boost::intrusive_ptr<CMaterial> GLDriverFixture::material(const boost::intrusive_ptr<IShader>& shader,
                                                           const detail::renderpass::SRenderState& state,
-                                                          void (*adjust)(SShaderParameterDef& parameter)) {
+                                                          void (*adjust)(SShaderParameterDef& parameter),
+                                                          const char* registeredName) {
   if (!shader) return nullptr;
   SRenderPass pass;
   pass.Shader = shader;
@@ -125,19 +127,25 @@ boost::intrusive_ptr<CMaterial> GLDriverFixture::material(const boost::intrusive
   }
   std::vector<const SShaderParameterDef*> pointers;
   for (const SShaderParameterDef& d : defs) pointers.push_back(&d);
-  boost::intrusive_ptr<CMaterialRenderer> renderer =
-      CMaterialRenderer::allocate(m_driver, 1, "test renderer", techniques, static_cast<uint16_t>(defs.size()),
-                                  pointers.data(), offset, static_cast<uint16_t>(bindings.size()), bindings.data());
+  // A named renderer goes into the driver's own registry, as one built from an effect file.
+  CMaterialRendererManager::TRendererCollection* registry =
+      registeredName ? &m_driver->getMaterialRendererManager()->getMaterialRenderers() : nullptr;
+  boost::intrusive_ptr<CMaterialRenderer> renderer = CMaterialRenderer::allocate(
+      m_driver, registry ? registry->getNextId() : 1, registeredName ? registeredName : "test renderer", techniques,
+      static_cast<uint16_t>(defs.size()), pointers.data(), offset, static_cast<uint16_t>(bindings.size()),
+      bindings.data());
+  if (renderer && registry && registry->insert(renderer->Name, renderer, false) == 0xffff) return nullptr;
   return CMaterial::allocate(renderer, "test material", 0);
 }
 
 boost::intrusive_ptr<CVertexStreams> GLDriverFixture::streams(const std::vector<STestVertex>& vertices,
                                                               unsigned int mask,
-                                                              const core::vector3d<float>* scaleOffsets) {
+                                                              const core::vector3d<float>* scaleOffsets,
+                                                              E_BUFFER_USAGE usage) {
   const unsigned int bytes = static_cast<unsigned int>(vertices.size() * sizeof(STestVertex));
   unsigned char* data = new unsigned char[bytes];
   std::memcpy(data, vertices.data(), bytes);
-  boost::intrusive_ptr<IBuffer> buffer = m_driver->createBuffer(EBT_VERTEX, EBU_STATIC, bytes, data, true);
+  boost::intrusive_ptr<IBuffer> buffer = m_driver->createBuffer(EBT_VERTEX, usage, bytes, data, true);
   SVertexStream s[3];
   s[0].Buffer = buffer;
   s[0].Offset = offsetof(STestVertex, X);

@@ -36,6 +36,8 @@ namespace test {
 class CTestDevice : public IDevice {
  public:
   explicit CTestDevice(const SCreationParameters& params) : IDevice(params) {}
+  // The device's 2D drawer, which the static 2D forms use; the device drops it.
+  void set2DDriver(C2DDriver* drawer) { Driver2D = drawer; }
   void yield() override {}
   void sleep(unsigned int, bool) override {}
   void setWindowCaption(const wchar_t*) override {}
@@ -82,17 +84,21 @@ class GLDriverFixture : public ::testing::Test {
   // A renderer of one technique with one pass over the shader; its parameters are the
   // shader's material uniforms (same name, type and value type), each bound to its uniform.
   // adjust may change each parameter's definition before the renderer is made (to bind a
-  // whole light to a light uniform, say).
+  // whole light to a light uniform, say). With a registered name the renderer is entered
+  // under it in the driver's material renderer manager, as effects from files are.
   boost::intrusive_ptr<CMaterial> material(const boost::intrusive_ptr<IShader>& shader,
                                            const detail::renderpass::SRenderState& state =
                                                detail::renderpass::SRenderState(),
-                                           void (*adjust)(SShaderParameterDef& parameter) = nullptr);
+                                           void (*adjust)(SShaderParameterDef& parameter) = nullptr,
+                                           const char* registeredName = nullptr);
   // Vertex streams (position, colour, one texture coordinate set, as far as mask has them)
-  // over one static buffer; with scaleOffsets the positions are marked scaled and offset.
+  // over one buffer (static unless usage says otherwise); with scaleOffsets the positions
+  // are marked scaled and offset.
   static constexpr unsigned int AllStreams = (1u << EVA_POSITION) | (1u << EVA_COLOR0) | (1u << EVA_TEXCOORD0);
   boost::intrusive_ptr<CVertexStreams> streams(const std::vector<STestVertex>& vertices,
                                                unsigned int mask = AllStreams,
-                                               const core::vector3d<float>* scaleOffsets = nullptr);
+                                               const core::vector3d<float>* scaleOffsets = nullptr,
+                                               E_BUFFER_USAGE usage = EBU_STATIC);
   // Four corners of a rectangle in clip space as a triangle strip: left-top, left-bottom,
   // right-top, right-bottom, each with its colour; texture coordinates 0..1 with v = 0 on top.
   static std::vector<STestVertex> quad(float left, float top, float right, float bottom, const uint32_t colours[4]);

@@ -154,6 +154,57 @@ TEST_F(ContextLossTest, ABufferRecreatedAfterTheLossHoldsItsLatestData) {
   EXPECT_EQ(rgba(0, 255, 0, 255), pixel(drawFrame(m), Width, Width / 2, Height / 2));
 }
 
+// A "System" buffer goes to OpenGL as static data; its record for a lost context keeps the
+// usage OpenGL got, so the buffer comes back with its vertices.
+TEST_F(ContextLossTest, ASystemUsageBufferComesBackWithItsData) {
+  const uint32_t texels[4] = {~0u, ~0u, ~0u, ~0u};
+  ITexture* plain = addTexture("white.tga", texels, nullptr);
+  boost::intrusive_ptr<CMaterial> m = material(program("system", TexturedVertex, TexturedFragment));
+  ASSERT_TRUE(plain && m);
+  m->setParameter(m->Renderer->getParameterID("texture"), 0, boost::intrusive_ptr<ITexture>(plain));
+  makeMesh();
+  const uint32_t blue = rgba(0, 0, 255, 255);
+  const uint32_t blues[4] = {blue, blue, blue, blue};
+  m_mesh = streams(quad(-1, 1, 1, -1, blues), AllStreams, nullptr, EBU_SYSTEM);
+  COpenGLES2Driver::CBuffer* buffer = static_cast<COpenGLES2Driver::CBuffer*>(m_mesh->getStreams()[0].Buffer.get());
+  ASSERT_TRUE(buffer->bind(true));
+  ASSERT_EQ(nullptr, buffer->getData());
+  ASSERT_EQ(blue, pixel(drawFrame(m), Width, Width / 2, Height / 2));
+
+  ASSERT_TRUE(loseAndRestoreContext());
+  resume();
+  EXPECT_EQ(blue, pixel(drawFrame(m), Width, Width / 2, Height / 2));
+}
+
+// A letter-boxed screen area (the middle half of the columns): after a resume its viewport
+// is in force again, in OpenGL and on the pixels, so the borders stay black.
+TEST_F(ContextLossTest, AfterAResumeAScreenAreaDrawsOnlyInsideItself) {
+  const uint32_t texels[4] = {~0u, ~0u, ~0u, ~0u};
+  ITexture* plain = addTexture("white.tga", texels, nullptr);
+  boost::intrusive_ptr<CMaterial> m = material(program("area", TexturedVertex, TexturedFragment));
+  ASSERT_TRUE(plain && m);
+  m->setParameter(m->Renderer->getParameterID("texture"), 0, boost::intrusive_ptr<ITexture>(plain));
+  makeMesh();
+  driver()->setFramebufferScreen(core::rect<int>(Width / 4, 0, 3 * Width / 4, Height));
+  const auto check = [&](const std::vector<uint8_t>& screen) {
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ((std::vector<GLint>{Width / 4, 0, Width / 2, Height}), std::vector<GLint>(viewport, viewport + 4));
+    for (int x = 0; x < Width; x += 3) {
+      const bool inside = x >= Width / 4 && x < 3 * Width / 4;
+      EXPECT_EQ(inside ? ~0u : 0u, pixel(screen, Width, x, Height / 2) & (inside ? ~0u : 0x00ffffffu)) << x;
+    }
+  };
+  {
+    SCOPED_TRACE("before the loss");
+    check(drawFrame(m));
+  }
+  ASSERT_TRUE(loseAndRestoreContext());
+  resume();
+  SCOPED_TRACE("after the resume");
+  check(drawFrame(m));
+}
+
 TEST_F(ContextLossTest, ABufferMadeBeforeTheDriverIsReinitialisedLeavesTheOldBuffersData) {
   const uint32_t texels[4] = {~0u, ~0u, ~0u, ~0u};
   ITexture* plain = addTexture("white.tga", texels, nullptr);

@@ -231,6 +231,101 @@ TEST_F(DrawTest, UnindexedQuadsDrawAfterAnIndexedDrawLeftItsBufferBound) {
     for (int x = 0; x < Width; x += 7) ASSERT_EQ(Blue, pixel(screen, Width, x, y)) << x << ", " << y;
 }
 
+// A quad strip of two quads side by side: drawn without indices (as triangles the driver
+// builds) it covers the same pixels as drawn with indices (as a triangle strip).
+TEST_F(DrawTest, UnindexedAndIndexedQuadStripsCoverTheSamePixels) {
+  boost::intrusive_ptr<CMaterial> m = material(program("colour", ColourVertex, ColourFragment));
+  ASSERT_TRUE(m);
+  const uint32_t colours[4] = {Green, Green, Green, Green};
+  // Pairs across the strip, left to right: top, bottom of each column.
+  std::vector<STestVertex> left = quad(-1, 0.5f, 0, -0.5f, colours);
+  std::vector<STestVertex> right = quad(0, 0.5f, 1, -0.5f, colours);
+  std::vector<STestVertex> vertices = {left[0], left[1], left[2], left[3], right[2], right[3]};
+  CPrimitiveStream unindexed = strip(6);
+  unindexed.PrimitiveType = EPT_QUAD_STRIP;
+  const uint16_t indices[6] = {0, 1, 2, 3, 4, 5};
+  unsigned char* data = new unsigned char[sizeof(indices)];
+  std::memcpy(data, indices, sizeof(indices));
+  CPrimitiveStream indexed = unindexed;
+  indexed.IndexBuffer = driver()->createBuffer(EBT_INDEX, EBU_STATIC, sizeof(indices), data, true);
+  indexed.IndexType = EIT_16BIT;
+
+  std::vector<std::vector<uint8_t>> screens;
+  for (const CPrimitiveStream* p : {&unindexed, &indexed}) {
+    driver()->beginScene();
+    driver()->clearBuffers(3);
+    driver()->setMaterial(m, 0, nullptr);
+    driver()->draw(streams(vertices), *p, nullptr, nullptr);
+    driver()->endScene();
+    screens.push_back(readScreen());
+  }
+  // The strip covers the middle half of the rows, across the whole width.
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) {
+      const bool inside = y >= Height / 4 && y < 3 * Height / 4;
+      ASSERT_EQ(inside ? Green : Black, pixel(screens[0], Width, x, y)) << "unindexed " << x << ", " << y;
+      ASSERT_EQ(inside ? Green : Black, pixel(screens[1], Width, x, y)) << "indexed " << x << ", " << y;
+    }
+}
+
+// The pixels of the current off-screen target, row 0 at the bottom, as OpenGL reads them.
+std::vector<uint8_t> readTarget(int width, int height) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return rgba;
+}
+
+// An off-screen target keeps its own viewport rectangle: the screen's viewport of the same
+// logical rectangle stands elsewhere on the surface (rows counted from the bottom of the
+// screen, or shifted by the screen area's border), and must not be taken as the target's.
+TEST_F(DrawTest, AnOffscreenTargetGetsItsOwnViewportAfterTheScreensSameRectangle) {
+  boost::intrusive_ptr<CMaterial> m = material(program("colour", ColourVertex, ColourFragment));
+  ASSERT_TRUE(m);
+  const uint32_t greens[4] = {Green, Green, Green, Green};
+  struct SCase {
+    const char* name;
+    core::rect<int> area;      // the screen's area on the 64 x 32 surface
+    core::rect<int> viewport;  // the screen's viewport in that area
+    int side;                  // the target's width; its height is the viewport's
+  };
+  const SCase cases[] = {
+      {"screen viewport 16 x 16 at the top left", core::rect<int>(0, 0, Width, Height), core::rect<int>(0, 0, 16, 16), 16},
+      {"letter-boxed screen with an area-sized target", core::rect<int>(16, 0, 48, Height),
+       core::rect<int>(0, 0, 32, Height), 32},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int w = c.side, h = c.viewport.getHeight();
+    STextureDesc desc;
+    desc.PixelFormat = EPF_R8G8B8A8;
+    desc.Width = static_cast<uint32_t>(w);
+    desc.Height = static_cast<uint32_t>(h);
+    desc.IsRenderTarget = true;
+    boost::intrusive_ptr<ITexture> canvas = driver()->createTexture("canvas", desc);
+    ASSERT_TRUE(canvas);
+    boost::intrusive_ptr<IRenderTarget> target = driver()->createRenderTarget(canvas, 0);
+    ASSERT_TRUE(target);
+
+    driver()->setFramebufferScreen(c.area);
+    driver()->beginScene();
+    driver()->clearBuffers(3);
+    driver()->getFramebufferScreen()->setViewport(c.viewport);
+    driver()->pushRenderTarget(target);
+    driver()->clearBuffers(3);
+    driver()->setMaterial(m, 0, nullptr);
+    driver()->draw(streams(quad(-1, 1, 1, -1, greens)), strip(4), nullptr, nullptr);
+    driver()->flush();
+    const std::vector<uint8_t> drawn = readTarget(w, h);
+    driver()->popRenderTarget();
+    driver()->endScene();
+    for (int y = 0; y < h; y += 3)
+      for (int x = 0; x < w; x += 3) ASSERT_EQ(Green, pixel(drawn, w, x, y)) << x << ", " << y;
+    driver()->setFramebufferScreen(core::rect<int>(0, 0, Width, Height));
+    driver()->getFramebufferScreen()->setViewport(core::rect<int>(0, 0, Width, Height));
+  }
+}
+
 TEST_F(DrawTest, LightQuantitiesFollowTheLightAndTheModel) {
   boost::intrusive_ptr<IShader> shader = program("light", LightVertex, ColourFragment);
   // The three uniforms all take the one light.

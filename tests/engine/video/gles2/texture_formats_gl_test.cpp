@@ -173,3 +173,68 @@ TEST_F(TextureFormatsGLTest, DrawnTexelsMatchOurConversionToRGBA8WithinOne) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   }
 }
+
+// Each level of a chain is uploaded with the alignment of its own row pitch: level 1 of a
+// 4 x 4 R8G8B8 texture has 6-byte rows, and OpenGL stepping by 8 would read them shifted.
+TEST_F(TextureFormatsGLTest, EveryMipLevelIsUploadedAtItsOwnRowPitch) {
+  ASSERT_NE(driver, nullptr);
+  STextureDesc desc;
+  desc.PixelFormat = EPF_R8G8B8;
+  desc.Width = 4;
+  desc.Height = 4;
+  desc.HasMipmaps = true;
+  boost::intrusive_ptr<ITexture> texture = driver->createTexture("rgb chain", desc);
+  ASSERT_TRUE(texture);
+  ASSERT_EQ(texture->getMipmapCount(), 3u);
+  std::vector<std::vector<unsigned char>> levels;
+  for (uint8_t level = 0; level < 3; ++level) {
+    const uint32_t side = 4u >> level;
+    const uint32_t bytes = side * side * 3;
+    unsigned char* data = static_cast<unsigned char*>(texture->map(EBMA_WRITE, ETCMF_POSITIVE_X, level));
+    ASSERT_NE(data, nullptr);
+    for (uint32_t i = 0; i < bytes; ++i) data[i] = static_cast<unsigned char>(40 + level * 60 + i * 7);
+    levels.emplace_back(data, data + bytes);
+    texture->unmap();
+  }
+  ASSERT_TRUE(driver->setTexture(0, texture.get(), ETT_2D));
+  const GLuint name = static_cast<CCommonGLDriverBase::CTextureBase*>(texture.get())->getTextureName();
+  ASSERT_NE(name, 0u);
+
+  // Level 1 read back through a framebuffer attached to it.
+  GLuint framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 1);
+  ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+  unsigned char read[2 * 2 * 4] = {};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, read);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &framebuffer);
+  for (int texel = 0; texel < 4; ++texel)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(read[texel * 4 + c], levels[1][texel * 3 + c]) << texel << " " << c;
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// An 8 x 8 L8 chain is 85 bytes: its 2 x 2 level at alignment 4 would make OpenGL read a
+// byte past the client block (AddressSanitizer reports it inside glTexImage2D).
+TEST_F(TextureFormatsGLTest, SmallLevelsOfAnL8ChainStayInsideTheClientBlock) {
+  ASSERT_NE(driver, nullptr);
+  STextureDesc desc;
+  desc.PixelFormat = EPF_L8;
+  desc.Width = 8;
+  desc.Height = 8;
+  desc.HasMipmaps = true;
+  boost::intrusive_ptr<ITexture> texture = driver->createTexture("l8 chain", desc);
+  ASSERT_TRUE(texture);
+  ASSERT_EQ(texture->getMipmapCount(), 4u);
+  for (uint8_t level = 0; level < 4; ++level) {
+    const uint32_t side = 8u >> level;
+    unsigned char* data = static_cast<unsigned char*>(texture->map(EBMA_WRITE, ETCMF_POSITIVE_X, level));
+    ASSERT_NE(data, nullptr);
+    for (uint32_t i = 0; i < side * side; ++i) data[i] = static_cast<unsigned char>(level * 50 + i);
+    texture->unmap();
+  }
+  EXPECT_TRUE(driver->setTexture(0, texture.get(), ETT_2D));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}

@@ -136,6 +136,9 @@ TEST_F(ImageCorpusTest, BMP) {
                        "').convert('1').save('" + b1 + "')\"");
     expectLike(loader, b1, 8, 8, true);
   }
+  // ImageMagick lists white first, then black, in a 1-bit file of a white image: the file's
+  // palette decides the colours, not a fixed black and white.
+  expectLike(loader, make("b1im.bmp", convert + " -size 9x4 xc:white -monochrome -type bilevel BMP3:" + folder.file("b1im.bmp")), 8, 8, true);
   expectLike(loader, make("b4.bmp", convert + " " + q + " -alpha off -colors 16 -type palette BMP3:" + folder.file("b4.bmp")), 5, 8, true, true);
   expectLike(loader, make("b4v5.bmp", convert + " " + q + " -alpha off -colors 16 -type palette " + shellQuote(folder.file("b4v5.bmp"))), 5, 8, true, true);
   expectLike(loader, make("b8.bmp", convert + " " + q + " -alpha off -colors 200 -type palette -compress none BMP3:" + folder.file("b8.bmp")), 5, 8, true, true);

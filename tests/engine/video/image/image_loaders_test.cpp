@@ -8,6 +8,7 @@
 extern "C" {
 #include <jpeglib.h>
 }
+#include <zlib.h>
 
 #include "engine/video/image/ImageTestHelpers.h"
 #include "engine/video/RecordingLogger.h"
@@ -251,7 +252,7 @@ TEST(ImageLoaderTest, BMP) {
   EXPECT_FALSE(loadBytes(loader, kestrtest::writeBmp(spec), "j.bmp"));
   EXPECT_TRUE(logged(log, 3, "Compression mode not supported."));
 
-  // 1 bit: black and white whatever the palette says.
+  // 1 bit: the two colours of the file's palette, as at the other depths.
   spec = kestrtest::SBmpSpec();
   spec.Width = 10;
   spec.Height = 1;
@@ -262,7 +263,7 @@ TEST(ImageLoaderTest, BMP) {
   ASSERT_TRUE(image);
   EXPECT_EQ(image->getPixelFormat(), EPF_R5G5B5A1);
   const Bytes bw = rgbaOf(*image);
-  EXPECT_EQ(Bytes(bw.begin(), bw.begin() + 8), (Bytes{0, 0, 0, 255, 255, 255, 255, 255}));
+  EXPECT_EQ(Bytes(bw.begin(), bw.begin() + 8), (Bytes{0, 0, 255, 255, 255, 0, 0, 255}));
 
   // Indexes past the palette read opaque black, not memory behind it.
   spec.Bits = 8;
@@ -583,4 +584,238 @@ TEST(ImageLoaderRobustnessTest, TruncatedAndCorruptedFilesOfEveryFormat) {
       }
     }
   }
+}
+
+namespace {
+
+// A TGA header of the size and type, without pixels after it.
+Bytes tgaHeader(uint16_t width, uint16_t height, uint8_t type) {
+  return Bytes{0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8), uint8_t(height),
+               uint8_t(height >> 8), 32, 0x20};
+}
+
+std::vector<std::string> linesAt(const ScopedRecordingLogger& log, int level) {
+  std::vector<std::string> out;
+  for (const auto& line : log.lines())
+    if (line.first == level) out.push_back(line.second);
+  return out;
+}
+
+}  // namespace
+
+// A header asking for more pixels than the bytes after it could ever give is refused before
+// the image is made: an 18-byte TGA header of 32767 x 32767 x 32 bits asks for no 4 GiB.
+TEST(ImageLoaderTest, AHeaderTheFileCannotHoldIsRefusedBeforeAllocating) {
+  CImageLoaderTGA tga;
+  CImageLoaderBMP bmp;
+  struct SCase {
+    IImageLoader* loader;
+    const char* name;
+    Bytes bytes;
+  };
+  // A 54-byte BMP header of 30000 x 30000 x 32 bits, data right after it.
+  Bytes bmpHeader(54, 0);
+  const auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmpHeader[at + i] = uint8_t(v >> (8 * i));
+  };
+  bmpHeader[0] = 'B';
+  bmpHeader[1] = 'M';
+  put32(2, 54);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, 30000);
+  put32(22, 30000);
+  bmpHeader[26] = 1;
+  bmpHeader[28] = 32;
+  // A PNG of a 16384 x 16384 RGBA header and an empty image data chunk.
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto chunk = [&](const char* type, const Bytes& body) {
+    Bytes c = {uint8_t(body.size() >> 24), uint8_t(body.size() >> 16), uint8_t(body.size() >> 8), uint8_t(body.size())};
+    c.insert(c.end(), type, type + 4);
+    c.insert(c.end(), body.begin(), body.end());
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), c.data() + 4, uInt(body.size() + 4));
+    for (int i = 0; i < 4; ++i) c.push_back(uint8_t(crc >> (24 - 8 * i)));
+    png.insert(png.end(), c.begin(), c.end());
+  };
+  chunk("IHDR", Bytes{0, 0, 0x40, 0, 0, 0, 0x40, 0, 8, 6, 0, 0, 0});
+  chunk("IDAT", Bytes{});
+  chunk("IEND", Bytes{});
+  CImageLoaderPng pngLoader;
+  const SCase cases[] = {
+      {&pngLoader, "huge.png", png},
+      {&tga, "plain.tga", tgaHeader(4096, 4096, 2)},
+      {&tga, "rle.tga", tgaHeader(4096, 4096, 10)},
+      {&tga, "huge.tga", tgaHeader(32767, 32767, 2)},
+      {&bmp, "huge.bmp", bmpHeader},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedRecordingLogger log;
+    ASSERT_FALSE(loadBytes(*c.loader, c.bytes, c.name));
+    EXPECT_TRUE(logged(log, 3, std::string("loading ") + c.name + ": image data larger than the file can hold"));
+  }
+
+  // The texture route makes its texture from the header: a DDS header of 16384 x 16384
+  // RGBA pixels with a few bytes after it is refused there.
+  CImageLoaderDDS dds;
+  kestrtest::SDdsSpec spec;
+  spec.Width = spec.Height = 16384;
+  spec.PixelFormatFlags = 0x41;
+  spec.BitCount = 32;
+  spec.RedMask = 0xFF;
+  spec.GreenMask = 0xFF00;
+  spec.BlueMask = 0xFF0000;
+  spec.AlphaMask = 0xFF000000u;
+  spec.Data = Bytes(64, 1);
+  ScopedRecordingLogger log;
+  const Bytes ddsFile = kestrtest::writeDds(spec);
+  io::IReadFile* file = memoryFile(ddsFile, "huge.dds");
+  STextureDesc desc;
+  EXPECT_FALSE(dds.loadTextureHeader(file, desc));
+  file->drop();
+  EXPECT_TRUE(logged(log, 3, "loading huge.dds: image data larger than the file can hold"));
+}
+
+// A file that ends early still loads, padded with zeros, and says once how much was missing.
+TEST(ImageLoaderTest, ATruncatedTGAOrBMPLoadsPaddedWithOneWarning) {
+  CImageLoaderTGA tga;
+  CImageLoaderBMP bmp;
+  kestrtest::STgaSpec plain;
+  plain.Width = 8;
+  plain.Height = 8;
+  plain.Footer = false;
+  plain.Pixels = Bytes(8 * 8 * 4, 0x7F);
+  kestrtest::STgaSpec rle = plain;
+  rle.ImageType = 10;
+  rle.Pixels = kestrtest::rgbaPattern(8, 8, true, 7, 1);
+  kestrtest::SBmpSpec indexed;
+  indexed.Width = 8;
+  indexed.Height = -8;
+  indexed.Bits = 8;
+  indexed.Palette = {0x000000, 0xFFFFFF};
+  indexed.Pixels = Bytes(64, 1);
+  kestrtest::SBmpSpec runs = indexed;
+  runs.Compression = 1;
+  runs.UseDeltas = false;
+  for (size_t i = 0; i < runs.Pixels.size(); ++i) runs.Pixels[i] = uint8_t(i % 3 == 0);
+  const Bytes plainFile = kestrtest::writeTga(plain), rleFile = kestrtest::writeTga(rle),
+              bmpFile = kestrtest::writeBmp(indexed), rleBmpFile = kestrtest::writeBmp(runs);
+  struct SCase {
+    IImageLoader* loader;
+    const char* name;
+    Bytes bytes;
+    const char* warning;
+  };
+  const SCase cases[] = {
+      {&tga, "cut.tga", Bytes(plainFile.begin(), plainFile.end() - 100),
+       "loading cut.tga: file ends early, 100 of 256 bytes of pixel data missing"},
+      {&tga, "whole.tga", plainFile, nullptr},
+      // The last packets go: the pixels they held are missing.
+      {&tga, "cutrle.tga", Bytes(rleFile.begin(), rleFile.begin() + 18 + 100), nullptr},
+      // 64 bytes of rows in the file, 40 of them gone.
+      {&bmp, "cut.bmp", Bytes(bmpFile.begin(), bmpFile.end() - 40),
+       "loading cut.bmp: file ends early, 40 of 64 bytes of pixel data missing"},
+      {&bmp, "whole.bmp", bmpFile, nullptr},
+      // Run-length data cut before its end mark.
+      {&bmp, "cutrle.bmp", Bytes(rleBmpFile.begin(), rleBmpFile.end() - 6), nullptr},
+      {&bmp, "wholerle.bmp", rleBmpFile, nullptr},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedRecordingLogger log;
+    ImagePtr image = loadBytes(*c.loader, c.bytes, c.name);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(8, image->getWidth());
+    const std::vector<std::string> warnings = linesAt(log, 2);
+    const std::string name(c.name);
+    if (name == "cutrle.tga" || name == "cutrle.bmp") {
+      ASSERT_EQ(1u, warnings.size());
+      EXPECT_EQ(0u, warnings[0].find("loading " + name + ": file ends early, ")) << warnings[0];
+    } else if (c.warning) {
+      EXPECT_EQ(std::vector<std::string>{c.warning}, warnings);
+    } else {
+      EXPECT_TRUE(warnings.empty());
+    }
+    // The last row is among the missing ones: zeros (palette entry 0, opaque black, in the BMP).
+    const Bytes rgba = rgbaOf(*image);
+    Bytes zeros(4 * 8, 0);
+    if (c.loader == &bmp)
+      for (size_t i = 3; i < zeros.size(); i += 4) zeros[i] = 255;
+    if (c.warning) {
+      EXPECT_EQ(zeros, Bytes(rgba.end() - 4 * 8, rgba.end())) << "last row";
+    } else if (name.find("rle") == std::string::npos) {
+      EXPECT_NE(zeros, Bytes(rgba.end() - 4 * 8, rgba.end())) << "last row";
+    }
+  }
+}
+
+// The image route takes a DDS as the texture route does: all of its blocks or nothing, and
+// the chain of levels held in a block of the chain's size.
+TEST(ImageLoaderTest, DDSImagesHoldTheirChainAndRefuseATruncatedFile) {
+  CImageLoaderDDS dds;
+  kestrtest::SDdsSpec spec;
+  spec.Width = spec.Height = 8;
+  spec.PixelFormatFlags = 0x4;
+  spec.FourCC = "DXT5";
+  spec.Caps |= 0x400000;
+  spec.MipmapCount = 4;
+  spec.Data = kestrtest::rgbaPattern(4, 7, false, 3, 5);  // 112 bytes: 64 + 16 + 16 + 16
+  ASSERT_EQ(112u, spec.Data.size());
+  const Bytes file = kestrtest::writeDds(spec);
+  ImagePtr image = loadBytes(dds, file, "chain.dds");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(112u, image->getImageDataSizeInBytes());
+  EXPECT_EQ(3u, image->getLevelCount());
+  const unsigned char* data = static_cast<const unsigned char*>(image->getData());
+  EXPECT_EQ(spec.Data, Bytes(data, data + 112));
+
+  ScopedRecordingLogger log;
+  EXPECT_FALSE(loadBytes(dds, Bytes(file.begin(), file.end() - 16), "cut.dds"));
+  EXPECT_TRUE(logged(log, 3, "loading cut.dds: read error"));
+}
+
+// Widths whose row bits pass 32 bits would give the format queries a short pitch: a 16-bit
+// DDS of 0x60000004 x 1 is refused at its header, and a texture of a wider format than the
+// file's (a luminance file into R8G8B8A8) is refused before its levels are written.
+TEST(ImageLoaderTest, SizesWhoseRowsWrapThirtyTwoBitsAreRefused) {
+  CImageLoaderDDS dds;
+  kestrtest::SDdsSpec spec;
+  spec.Width = 0x60000004u;
+  spec.Height = 1;
+  spec.PixelFormatFlags = 0x40;
+  spec.BitCount = 16;
+  spec.RedMask = 0xF800;
+  spec.GreenMask = 0x07E0;
+  spec.BlueMask = 0x001F;
+  spec.Data = Bytes(64, 1);
+  const Bytes wide = kestrtest::writeDds(spec);
+  {
+    ScopedRecordingLogger log;
+    io::IReadFile* file = memoryFile(wide, "wide.dds");
+    STextureDesc desc;
+    EXPECT_FALSE(dds.loadTextureHeader(file, desc));
+    file->drop();
+    EXPECT_TRUE(logged(log, 3, "loading wide.dds: image too large"));
+  }
+
+  // An 8-bit luminance file of 0x40000001 x 1 holds its row; as R8G8B8A8 it would not.
+  spec.Width = 0x40000001u;
+  spec.PixelFormatFlags = 0x20000;
+  spec.BitCount = 8;
+  spec.RedMask = 0xFF;
+  spec.GreenMask = spec.BlueMask = 0;
+  const Bytes grey = kestrtest::writeDds(spec);
+  ScopedRecordingLogger log;
+  io::IReadFile* file = memoryFile(grey, "grey.dds");
+  STextureDesc desc;
+  desc.PixelFormat = EPF_L8;
+  desc.Width = 0x40000001u;
+  desc.Height = 1;
+  STextureDesc made = desc;
+  made.PixelFormat = EPF_R8G8B8A8;
+  RecordingVideoDriver driver;
+  boost::intrusive_ptr<RecordingTexture> t(new RecordingTexture("grey", &driver, made));
+  EXPECT_FALSE(dds.loadTextureData(file, t, desc, nullptr, 0xFFFFFFFFu));
+  file->drop();
+  EXPECT_TRUE(logged(log, 3, "loading grey.dds: image too large"));
 }
