@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrtest {
 
 struct AudioZipEntry {
+  AudioZipEntry(std::string entryName, std::vector<uint8_t> bytes, uint16_t compression = 0, bool withDescriptor = false)
+      : name(std::move(entryName)), data(std::move(bytes)), method(compression), descriptor(withDescriptor) {}
   std::string name;
   std::vector<uint8_t> data;   // as stored (already deflated for method 8)
   uint16_t method = 0;
