@@ -72,7 +72,9 @@ std::vector<int16_t> toneSamples(int frames, int channels, double frequency, int
   return out;
 }
 
-int imaSamplesPerBlock(int blockAlign, int channels) { return ((blockAlign - 4 * channels) * 2) / channels + 1; }
+int imaSamplesPerBlock(int blockAlign, int channels) {
+  if (channels <= 0) return 1;
+  return ((blockAlign - 4 * channels) * 2) / channels + 1; }
 
 std::vector<uint8_t> encodeImaAdpcm(const std::vector<int16_t>& samples, int channels, int blockAlign) {
   std::vector<uint8_t> out;
