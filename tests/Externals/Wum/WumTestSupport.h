@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Console.h"
+#include "system/Console.h"
 #include "decoder/DecoderInterface.h"
-#include "io/StreamMemoryBuffer.h"
+#include "files/StreamMemoryBuffer.h"
 
 namespace wumtest {
 

@@ -9,7 +9,7 @@
 #include "decoder/DecoderMPC8.h"
 #include "decoder/DecoderRaw.h"
 #include "decoder/DecoderStbVorbis.h"
-#include "io/StreamCFile.h"
+#include "files/StreamCFile.h"
 #include "support/TempDataFolder.h"
 
 using namespace wum;

@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "WumTestSupport.h"
-#include "core/AccessController.h"
-#include "core/Console.h"
-#include "core/WumClock.h"
-#include "core/WumMemory.h"
-#include "core/WumThread.h"
+#include "system/AccessController.h"
+#include "system/Console.h"
+#include "system/WumClock.h"
+#include "system/WumMemory.h"
+#include "system/WumThread.h"
 #include "support/Eventually.h"
 
 using namespace wum;

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include "WumTestSupport.h"
-#include "io/FileSystemInterface.h"
-#include "io/StreamCFile.h"
-#include "io/StreamMemoryBuffer.h"
+#include "files/FileSystemInterface.h"
+#include "files/StreamCFile.h"
+#include "files/StreamMemoryBuffer.h"
 #include "support/AudioZipWriter.h"
 #include "support/TempDataFolder.h"
 

@@ -6,8 +6,8 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "io/CZipReader.h"
-#include "io/FileSystemInterface.h"
+#include "files/CZipReader.h"
+#include "files/FileSystemInterface.h"
 #include "support/AudioZipWriter.h"
 #include "support/TempDataFolder.h"
 

@@ -1,6 +1,6 @@
 #include "decoder/DecoderInterface.h"
 
-#include "core/Console.h"
+#include "system/Console.h"
 
 namespace wum {
 

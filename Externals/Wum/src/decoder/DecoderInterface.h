@@ -9,8 +9,8 @@
 // A cursor whose parameters are all 0 could not start: the source is unusable.
 #pragma once
 
-#include "core/WumMemory.h"
-#include "io/StreamInterface.h"
+#include "system/WumMemory.h"
+#include "files/StreamInterface.h"
 
 namespace wum {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/Console.h"
+#include "system/Console.h"
 
 namespace wum {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/Console.h"
+#include "system/Console.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include "decoder/StbVorbisNames.h"

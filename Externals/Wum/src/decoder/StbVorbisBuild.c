@@ -29,6 +29,8 @@ WumStbStream* wum_stb_fopen(const char* name, const char* mode);
 #include "decoder/StbVorbisNames.h"
 
 #pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wunknown-warning-option"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wunused-value"
@@ -38,7 +40,5 @@ WumStbStream* wum_stb_fopen(const char* name, const char* mode);
 #pragma GCC diagnostic ignored "-Wshadow"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wunknown-warning-option"
 #include <stb/stb_vorbis.h>
 #pragma GCC diagnostic pop

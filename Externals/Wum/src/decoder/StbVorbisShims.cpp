@@ -2,8 +2,8 @@
 // origins 0, 1, 2 are the engine's start, current and end.
 #include <cstddef>
 
-#include "core/Console.h"
-#include "io/StreamInterface.h"
+#include "system/Console.h"
+#include "files/StreamInterface.h"
 
 using wum::StreamCursorInterface;
 

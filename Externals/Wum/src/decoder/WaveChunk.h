@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/WumMemory.h"
+#include "system/WumMemory.h"
 
 namespace wum {
 

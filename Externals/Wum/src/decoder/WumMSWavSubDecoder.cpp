@@ -1,6 +1,6 @@
 #include "decoder/WumMSWavSubDecoder.h"
 
-#include "core/Console.h"
+#include "system/Console.h"
 
 namespace wum {
 

@@ -3,7 +3,7 @@
 
 #include "decoder/AdpcmDecoder.h"
 #include "decoder/WaveChunk.h"
-#include "io/StreamInterface.h"
+#include "files/StreamInterface.h"
 
 namespace wum {
 

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "core/Console.h"
+#include "system/Console.h"
 #include "decoder/DecoderInterface.h"
 #include "decoder/WumMSWavSubDecoder.h"
 

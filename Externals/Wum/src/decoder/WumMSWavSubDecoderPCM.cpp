@@ -9,11 +9,12 @@ WumMSWavSubDecoderPCM::WumMSWavSubDecoderPCM(StreamCursorInterface* stream, Wave
   m_channels = header->channels;
   m_sampleRate = static_cast<int>(header->sampleRate & 0x7FFFFFFF);
   m_bitsPerSample = header->bitsPerSample;
-  m_frameSize = m_channels * m_bitsPerSample / 8;
+  long long frameSize = static_cast<long long>(m_channels) * m_bitsPerSample / 8;
+  m_frameSize = frameSize > 0x7FFF ? 0 : static_cast<int>(frameSize);
   m_blockAlign = header->blockAlign;
   // A frame or block of 0 bytes cannot be counted or decoded.
   if (m_frameSize <= 0 || m_blockAlign <= 0) {
-    makeUnusable("PCM frame size or block align 0");
+    makeUnusable("PCM frame size or block align 0");  // or a frame of more than 32 KiB
     return;
   }
   long long total = 0;

@@ -12,7 +12,7 @@
 // refused with a log line and never played.
 #pragma once
 
-#include "core/Mutex.h"
+#include "system/Mutex.h"
 #include "decoder/DecoderInterface.h"
 #include "native/NativeMusic.h"
 #include "native/WumNativeSubDecoder.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/WumMemory.h"
-#include "io/CZipReader.h"
+#include "system/WumMemory.h"
+#include "files/CZipReader.h"
 #include "native/NativePlaylist.h"
 
 namespace wum {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/WumMemory.h"
+#include "system/WumMemory.h"
 
 namespace wum {
 

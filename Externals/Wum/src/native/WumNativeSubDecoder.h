@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "core/WumMemory.h"
-#include "io/StreamInterface.h"
+#include "system/WumMemory.h"
+#include "files/StreamInterface.h"
 #include "decoder/AdpcmDecoder.h"
 #include "native/NativeMusic.h"
 

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "core/Console.h"
+#include "system/Console.h"
 #include "native/WumNativeSubDecoder.h"
 
 namespace wum {

@@ -1,4 +1,4 @@
-#include "core/Console.h"
+#include "system/Console.h"
 #include "native/WumNativeSubDecoder.h"
 
 namespace wum {

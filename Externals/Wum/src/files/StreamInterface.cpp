@@ -1,4 +1,4 @@
-#include "io/StreamInterface.h"
+#include "files/StreamInterface.h"
 
 namespace wum {
 

@@ -1,4 +1,4 @@
-#include "core/WumClock.h"
+#include "system/WumClock.h"
 
 #include <sys/time.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "core/Mutex.h"
+#include "system/Mutex.h"
 
 namespace wum {
 

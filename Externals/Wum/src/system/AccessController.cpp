@@ -1,6 +1,6 @@
-#include "core/AccessController.h"
+#include "system/AccessController.h"
 
-#include "core/WumClock.h"
+#include "system/WumClock.h"
 
 namespace wum {
 

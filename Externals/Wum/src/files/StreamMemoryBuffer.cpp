@@ -1,4 +1,4 @@
-#include "io/StreamMemoryBuffer.h"
+#include "files/StreamMemoryBuffer.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "core/WumMemory.h"
+#include "system/WumMemory.h"
 
 #include <cstdlib>
 

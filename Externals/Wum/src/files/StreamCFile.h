@@ -1,8 +1,8 @@
 // A stream over a file of the audio file system; every cursor opens the file anew.
 #pragma once
 
-#include "io/FileInterface.h"
-#include "io/StreamInterface.h"
+#include "files/FileInterface.h"
+#include "files/StreamInterface.h"
 
 namespace wum {
 

@@ -1,9 +1,9 @@
-#include "core/WumThread.h"
+#include "system/WumThread.h"
 
 #include <cstring>
 
-#include "core/Console.h"
-#include "core/WumClock.h"
+#include "system/Console.h"
+#include "system/WumClock.h"
 
 namespace wum {
 

@@ -1,8 +1,8 @@
-#include "io/FileSystemInterface.h"
+#include "files/FileSystemInterface.h"
 
 #include <cstring>
 
-#include "io/CZipReader.h"
+#include "files/CZipReader.h"
 
 namespace wum {
 

@@ -5,8 +5,8 @@
 // sink is installed (tests capture them that way).
 #pragma once
 
-#include "core/Mutex.h"
-#include "core/WumMemory.h"
+#include "system/Mutex.h"
+#include "system/WumMemory.h"
 
 namespace wum {
 

@@ -1,9 +1,9 @@
-#include "io/StreamCFile.h"
+#include "files/StreamCFile.h"
 
 #include <cstdint>
 
-#include "core/Console.h"
-#include "io/FileSystemInterface.h"
+#include "system/Console.h"
+#include "files/FileSystemInterface.h"
 
 namespace wum {
 

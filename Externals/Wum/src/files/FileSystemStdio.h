@@ -1,7 +1,7 @@
 // The file system back end over the platform's buffered standard I/O.
 #pragma once
 
-#include "io/FileSystemInterface.h"
+#include "files/FileSystemInterface.h"
 
 namespace wum {
 

@@ -1,4 +1,4 @@
-#include "io/FileSystemStdio.h"
+#include "files/FileSystemStdio.h"
 
 #include <cstdio>
 

@@ -11,8 +11,8 @@
 // It does not write archives, list folders or cache handles: every open is a new handle.
 #pragma once
 
-#include "core/WumMemory.h"
-#include "io/FileInterface.h"
+#include "system/WumMemory.h"
+#include "files/FileInterface.h"
 
 namespace wum {
 

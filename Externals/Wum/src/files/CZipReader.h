@@ -7,10 +7,12 @@
 
 #include <cstdint>
 
-#include "core/WumMemory.h"
-#include "io/FileInterface.h"
+#include "system/WumMemory.h"
+#include "files/FileInterface.h"
 
 namespace wum {
+
+class FileSystemInterface;
 
 // Byte-wise order, the shorter first on a common prefix.
 struct StringComp {
@@ -61,6 +63,7 @@ class CZipReader : public WumObject {
   void foldCase(WString& text) const;
 
   FileInterface* m_file = nullptr;
+  FileSystemInterface* m_fileSystem = nullptr;  // the one that opened the archive closes it
   WString m_path;
   bool m_ignoreCase;
   bool m_ignorePaths;

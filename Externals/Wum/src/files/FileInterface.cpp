@@ -1,4 +1,4 @@
-#include "io/FileInterface.h"
+#include "files/FileInterface.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // a file (one open file per cursor).
 #pragma once
 
-#include "core/WumMemory.h"
+#include "system/WumMemory.h"
 
 namespace wum {
 

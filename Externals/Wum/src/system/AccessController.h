@@ -3,7 +3,7 @@
 // must not ask for the write side; writers get no priority over arriving readers.
 #pragma once
 
-#include "core/Mutex.h"
+#include "system/Mutex.h"
 
 namespace wum {
 

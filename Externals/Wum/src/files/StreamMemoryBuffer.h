@@ -1,7 +1,7 @@
 // A stream over one memory block.
 #pragma once
 
-#include "io/StreamInterface.h"
+#include "files/StreamInterface.h"
 
 namespace wum {
 

@@ -2,7 +2,7 @@
 // of the zip archive (FileLimited).
 #pragma once
 
-#include "core/WumMemory.h"
+#include "system/WumMemory.h"
 
 namespace wum {
 

@@ -1,9 +1,9 @@
-#include "io/CZipReader.h"
+#include "files/CZipReader.h"
 
 #include <cstring>
 
-#include "core/Console.h"
-#include "io/FileSystemInterface.h"
+#include "system/Console.h"
+#include "files/FileSystemInterface.h"
 
 namespace wum {
 
@@ -30,6 +30,7 @@ CZipReader::CZipReader(const char* path, bool ignoreCase, bool ignorePaths)
   if (!fs || !path) return;
   m_file = fs->OpenFile(path, WUM_FILE_RB);
   if (!m_file) return;
+  m_fileSystem = fs;
   m_path = path;
   // The archive's size bounds every entry: a header that points past it ends the scan.
   if (m_file->Seek(0, WUM_SEEK_END) == 0) m_archiveSize = m_file->Tell();
@@ -39,11 +40,8 @@ CZipReader::CZipReader(const char* path, bool ignoreCase, bool ignorePaths)
 }
 
 CZipReader::~CZipReader() {
-  if (m_file) {
-    FileSystemInterface* fs = FileSystemInterface::GetInstance();
-    if (fs) fs->CloseFile(m_file);
-    m_file = nullptr;
-  }
+  if (m_file && m_fileSystem) m_fileSystem->CloseFile(m_file);
+  m_file = nullptr;
   m_index.clear();
 }
 

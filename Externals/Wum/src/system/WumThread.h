@@ -4,8 +4,8 @@
 
 #include <pthread.h>
 
-#include "core/Mutex.h"
-#include "core/WumMemory.h"
+#include "system/Mutex.h"
+#include "system/WumMemory.h"
 
 namespace wum {
 
