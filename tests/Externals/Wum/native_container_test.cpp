@@ -175,3 +175,19 @@ TEST(WumNativeContainer, RewindBeyondTheSnapshotsChangesNothing) {
   // The warning is of level 4: never queued, never written.
   EXPECT_FALSE(capture.contains("Trying to rewind"));
 }
+
+TEST(WumNativeContainer, EveryEngineObjectComesFromTheHooksAndGoesBack) {
+  std::vector<uint8_t> bytes = kestrtest::writeWmn(twoStates());
+  MemCounts before = GetMemCounts();
+  long allocated;
+  {
+    MusicCursor m(bytes);
+    m.decodeAll(512, 8000);
+    allocated = GetMemCounts().allocations - before.allocations;
+  }
+  WumNativeSubDecoder::Clean();
+  MemCounts after = GetMemCounts();
+  // The decoder, cursor, tables, playlists, player, snapshots and the mixing buffer.
+  EXPECT_GT(allocated, 20);
+  EXPECT_EQ(after.allocations - before.allocations, after.frees - before.frees);
+}

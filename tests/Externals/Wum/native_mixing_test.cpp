@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "NativeTestSupport.h"
+#include "support/TempDataFolder.h"
 
 using namespace wum;
 using namespace wumtest;
@@ -123,6 +124,23 @@ TEST(WumNativeMixing, ImmediateCrossfadeOverlapsFor22050Frames) {
   EXPECT_EQ(after[22050], 16000);
   EXPECT_EQ(after[29999], 16000);
   EXPECT_EQ(m.cursor->GetPlayer()->Fields().slotCount, 1);
+
+  // numpy (Debian's interpreter, where the set-up installs it): the overlap is one straight
+  // ramp of exactly 22050 frames.
+  kestrtest::TempDataFolder folder;
+  std::vector<uint8_t> raw(reinterpret_cast<const uint8_t*>(after.data()),
+                           reinterpret_cast<const uint8_t*>(after.data()) + after.size() * 2);
+  folder.write("fade.raw", raw);
+  std::string script =
+      "import numpy as n,sys\n"
+      "a=n.fromfile(sys.argv[1],dtype='<i2').astype(float)\n"
+      "flat=n.nonzero(a>=16000)[0][0]\n"
+      "k=n.arange(flat)\n"
+      "p=n.polyfit(k,a[:flat],1)\n"
+      "r=n.abs(n.polyval(p,k)-a[:flat]).max()\n"
+      "sys.exit(0 if flat in (22049,22050) and abs(p[0]*22050-8000)<5 and r<4 and (a[flat:]==16000).all() else 1)\n";
+  folder.write("check.py", script);
+  EXPECT_EQ(kestrtest::runCommand("/usr/bin/python3 " + folder.file("check.py") + " " + folder.file("fade.raw")), 0);
 }
 
 TEST(WumNativeMixing, ChangeWaitsForTheExitCue) {

@@ -12,6 +12,7 @@
 #include "system/WumMemory.h"
 #include "files/StreamInterface.h"
 #include "decoder/AdpcmDecoder.h"
+#include "decoder/DecoderInterface.h"
 #include "native/NativeMusic.h"
 
 namespace wum {
@@ -94,6 +95,7 @@ class WumNativeSubDecoder : public WumObject {
   virtual void GetState(NativeSubDecoderState& state);
   virtual void SetState(const NativeSubDecoderState& state);
 
+  TrackParams GetTrackParams() const { return TrackParams{m_channels, m_sampleRate, m_bitsPerSample, 0}; }
   int GetChannels() const { return m_channels; }
   int GetSampleRate() const { return m_sampleRate; }
   int GetBitsPerSample() const { return m_bitsPerSample; }
