@@ -168,3 +168,31 @@ TEST(WumRawDecoder, SeeksByFramesAndHandsOutReferencesThatWrap) {
   decoder->DestroyCursor(cursor);
   delete decoder;
 }
+
+extern "C" int wum_stb_fgetc(wum::StreamCursorInterface* stream);
+extern "C" size_t wum_stb_fread(void* buffer, size_t size, size_t count, wum::StreamCursorInterface* stream);
+extern "C" long wum_stb_ftell(wum::StreamCursorInterface* stream);
+extern "C" int wum_stb_fseek(wum::StreamCursorInterface* stream, long offset, int origin);
+extern "C" int wum_stb_fclose(wum::StreamCursorInterface* stream);
+
+TEST(WumVorbisDecoder, StreamShims) {
+  std::vector<uint8_t> bytes = {200, 1, 2, 3, 4, 5, 6};
+  wumtest::MemoryStream memory(bytes);
+  StreamCursorInterface* s = memory.cursor;
+  EXPECT_EQ(wum_stb_fgetc(nullptr), -1);
+  EXPECT_EQ(wum_stb_fgetc(s), 200);  // as 0..255
+  unsigned char out[8];
+  EXPECT_EQ(wum_stb_fread(out, 2, 2, s), 2u);
+  EXPECT_EQ(wum_stb_fread(out, 4, 2, s), 0u);  // 2 bytes left: no whole item
+  EXPECT_EQ(wum_stb_ftell(s), 7);
+  EXPECT_EQ(wum_stb_ftell(nullptr), -1);
+  EXPECT_EQ(wum_stb_fgetc(s), -1);
+  EXPECT_EQ(wum_stb_fseek(s, 100, 0), 0);  // answers 0 whatever the cursor says
+  EXPECT_EQ(wum_stb_ftell(s), 7);
+  EXPECT_EQ(wum_stb_fseek(s, 0, 2), 0);  // the engine's end: size - 1
+  EXPECT_EQ(wum_stb_ftell(s), 6);
+  EXPECT_EQ(wum_stb_fseek(nullptr, 0, 0), -1);
+  wumtest::ConsoleCapture capture;
+  EXPECT_EQ(wum_stb_fclose(s), 0);
+  EXPECT_TRUE(capture.contains("Must not use this method"));
+}

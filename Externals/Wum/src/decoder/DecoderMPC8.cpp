@@ -100,10 +100,7 @@ int DecoderMPC8Cursor::Decode(void* buffer, int bytes) {
     if (m_bufferPosition >= m_bufferFrames) {
       mpc_frame_info frame;
       frame.buffer = m_samples;
-      if (mpc_demux_decode(m_demux, &frame) != MPC_STATUS_OK || frame.bits == -1 || frame.samples == 0) {
-        if (!m_loop || m_framesDelivered == 0 || !rewind()) break;
-        continue;
-      }
+      if (mpc_demux_decode(m_demux, &frame) != MPC_STATUS_OK || frame.bits == -1 || frame.samples == 0) break;
       m_bufferFrames = static_cast<int>(frame.samples);
       m_bufferPosition = 0;
     }
