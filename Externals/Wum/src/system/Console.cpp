@@ -59,6 +59,7 @@ void Console::PrintStatic(int level, const char* format, ...) {
   va_start(args, format);
   vsnprintf(text, sizeof text, format, args);
   va_end(args);
+  MutexLock lock(m_mutex);  // the sink is shared with Flush
   writeLine(level, text, 1024);
 }
 
