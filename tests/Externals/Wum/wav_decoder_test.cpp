@@ -5,6 +5,8 @@
 
 #include "WumTestSupport.h"
 #include "decoder/DecoderMSWav.h"
+#include "files/FileSystemInterface.h"
+#include "files/StreamCFile.h"
 #include "support/TempDataFolder.h"
 #include "support/WavWriter.h"
 
@@ -76,7 +78,22 @@ TEST(WumWavDecoder, MatchesSoxSampleForSample) {
     }
     ASSERT_EQ(d.bytes.size(), reference.size());
     EXPECT_TRUE(d.bytes == reference);
+
+    // Through a file stream (whose end is its last byte) the same samples come.
+    std::string path = folder.file("f.wav");
+    StreamInterface* stream = StreamCFileFactory(const_cast<char*>(path.c_str()));
+    stream->Init();
+    StreamCursorInterface* file = stream->CreateNewCursor();
+    ASSERT_NE(file, nullptr);
+    DecoderMSWav decoder;
+    DecoderCursorInterface* cursor = decoder.CreateNewCursor(file);
+    std::vector<uint8_t> fromFile = wumtest::decodeAll(cursor, 2222);
+    EXPECT_TRUE(fromFile == reference);
+    decoder.DestroyCursor(cursor);
+    stream->DestroyCursor(file);
+    delete stream;
   }
+  FileSystemInterface::DestroyInstance();
 }
 
 TEST(WumWavDecoder, LayoutsToolsDoNotWrite) {
