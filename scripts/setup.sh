@@ -15,7 +15,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # outside tools used as oracles by the tests
   zip unzip imagemagick python3 python3-pil libxml2-utils libjpeg-turbo-progs libglm-dev
-  sox ffmpeg libpng-tools
+  sox ffmpeg libpng-tools vorbis-tools musepack-tools python3-numpy
   # the XML benchmark's reference reader
   libxml2-dev
 )

@@ -7,12 +7,16 @@ JOBS=$(nproc)
 shopt -s nullglob
 has_files() { [ $# -gt 0 ]; }
 
-# ThreadSanitizer: only the threading tests (their own GoogleTest program).
+# ThreadSanitizer: the threading tests (their own GoogleTest program) and the audio
+# engine's, whose engine runs on a thread of its own.
 if has_files tests/engine/thread/*.cpp tests/engine/task/*.cpp; then
   cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTR_TSAN=ON -DKESTR_BENCH=OFF >/dev/null
-  cmake --build build/tsan -j "$JOBS" --target strova_thread_tests
+  targets=(strova_thread_tests)
+  labels=threads
+  if has_files tests/Externals/Wum/*.cpp; then targets+=(wum_tests); labels="threads|audio"; fi
+  cmake --build build/tsan -j "$JOBS" --target "${targets[@]}"
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --test-dir build/tsan -L threads --output-on-failure -j "$JOBS" --timeout 600
+    ctest --test-dir build/tsan -L "$labels" --output-on-failure -j "$JOBS" --timeout 600
 fi
 
 # libFuzzer: fuzz/fuzz_<name>.cpp, seeds written by fuzz/seeds_<name>.cpp when present.

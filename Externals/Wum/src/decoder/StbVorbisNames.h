@@ -1,0 +1,32 @@
+/* stb_vorbis is compiled into the engine under names of its own, so that it never meets
+   the system's libstb, and with its FILE reads going to the engine's stream cursors. */
+#ifndef WUM_STB_VORBIS_NAMES_H
+#define WUM_STB_VORBIS_NAMES_H
+
+#define STB_VORBIS_NO_PUSHDATA_API
+#define stb_vorbis_close wum_stb_vorbis_close
+#define stb_vorbis_decode_filename wum_stb_vorbis_decode_filename
+#define stb_vorbis_decode_memory wum_stb_vorbis_decode_memory
+#define stb_vorbis_get_comment wum_stb_vorbis_get_comment
+#define stb_vorbis_get_error wum_stb_vorbis_get_error
+#define stb_vorbis_get_file_offset wum_stb_vorbis_get_file_offset
+#define stb_vorbis_get_frame_float wum_stb_vorbis_get_frame_float
+#define stb_vorbis_get_frame_short wum_stb_vorbis_get_frame_short
+#define stb_vorbis_get_frame_short_interleaved wum_stb_vorbis_get_frame_short_interleaved
+#define stb_vorbis_get_info wum_stb_vorbis_get_info
+#define stb_vorbis_get_sample_offset wum_stb_vorbis_get_sample_offset
+#define stb_vorbis_get_samples_float wum_stb_vorbis_get_samples_float
+#define stb_vorbis_get_samples_float_interleaved wum_stb_vorbis_get_samples_float_interleaved
+#define stb_vorbis_get_samples_short wum_stb_vorbis_get_samples_short
+#define stb_vorbis_get_samples_short_interleaved wum_stb_vorbis_get_samples_short_interleaved
+#define stb_vorbis_open_file wum_stb_vorbis_open_file
+#define stb_vorbis_open_file_section wum_stb_vorbis_open_file_section
+#define stb_vorbis_open_filename wum_stb_vorbis_open_filename
+#define stb_vorbis_open_memory wum_stb_vorbis_open_memory
+#define stb_vorbis_seek wum_stb_vorbis_seek
+#define stb_vorbis_seek_frame wum_stb_vorbis_seek_frame
+#define stb_vorbis_seek_start wum_stb_vorbis_seek_start
+#define stb_vorbis_stream_length_in_samples wum_stb_vorbis_stream_length_in_samples
+#define stb_vorbis_stream_length_in_seconds wum_stb_vorbis_stream_length_in_seconds
+
+#endif
