@@ -465,7 +465,12 @@ TEST_F(DeviceTest, TheLastConstructedFactoryIsTheInstance) {
   }
   // A factory that is gone leaves the default one in its place.
   EXPECT_EQ(strova::CStrovaFactory::getInstance(), before);
-  EXPECT_EQ(strova::CStrovaFactory::getInstance()->createSceneManager(nullptr, nullptr, nullptr, nullptr), nullptr);
+  // The default factory makes the engine's own scene manager through the hook.
+  strova::detail::resetDeviceServiceHooks();
+  strova::scene::CSceneManager* manager =
+      strova::CStrovaFactory::getInstance()->createSceneManager(nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(manager, nullptr);
+  strova::detail::deviceServiceHooks().dropSceneManager(manager);
 }
 
 class CursorTest : public ::testing::Test {
