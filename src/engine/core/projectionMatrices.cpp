@@ -7,9 +7,7 @@ namespace core {
 
 namespace {
 
-CMatrix4<float> zeroMatrix() {
-  return CMatrix4<float>(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false);
-}
+CMatrix4<float> zeroMatrix() { return CMatrix4<float>(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false); }
 
 vector3df normalizedUnlessZero(vector3df v) {
   if (v.getLengthSQ() != 0) v.normalize();

@@ -113,8 +113,8 @@ void CCameraSceneNode::recalculateViewArea() {
 bool CCameraSceneNode::onRegisterSceneNode() {
   recalculateMatrices();
   if (SceneManager && SceneManager->getActiveCamera() == this)
-    SceneManager->registerNodeForRendering(this, boost::intrusive_ptr<video::CMaterial>(), nullptr, ERP_CAMERA,
-                                           nullptr, RenderingLayerKey);
+    SceneManager->registerNodeForRendering(this, boost::intrusive_ptr<video::CMaterial>(), nullptr, ERP_CAMERA, nullptr,
+                                           RenderingLayerKey);
   return true;
 }
 

@@ -108,10 +108,9 @@ bool CSceneCollisionManager::getCollisionPoint(const core::line3df& ray, ITriang
 
 core::vector3df CSceneCollisionManager::getCollisionResultPosition(
     ITriangleSelector* selector, const core::vector3df& ellipsoidPosition, const core::vector3df& ellipsoidRadius,
-    const core::vector3df& ellipsoidDirectionAndSpeed, core::triangle3df& triout, bool& outFalling,
-    float slidingSpeed, const core::vector3df& gravityDirectionAndSpeed) {
-  if (!selector || ellipsoidRadius.X == 0 || ellipsoidRadius.Y == 0 || ellipsoidRadius.Z == 0)
-    return ellipsoidPosition;
+    const core::vector3df& ellipsoidDirectionAndSpeed, core::triangle3df& triout, bool& outFalling, float slidingSpeed,
+    const core::vector3df& gravityDirectionAndSpeed) {
+  if (!selector || ellipsoidRadius.X == 0 || ellipsoidRadius.Y == 0 || ellipsoidRadius.Z == 0) return ellipsoidPosition;
   return collideEllipsoidWithWorld(selector, ellipsoidPosition, ellipsoidRadius, ellipsoidDirectionAndSpeed,
                                    slidingSpeed, gravityDirectionAndSpeed, triout, outFalling);
 }
@@ -286,7 +285,8 @@ void CSceneCollisionManager::testTriangleIntersection(SCollisionData* colData, c
       const float edgeDotVelocity = edge.dotProduct(velocity);
       const float edgeDotBaseToVertex = edge.dotProduct(baseToVertex);
       const float a = edgeSQ * -velocitySQ + edgeDotVelocity * edgeDotVelocity;
-      const float b = edgeSQ * (2.0f * velocity.dotProduct(baseToVertex)) - 2.0f * edgeDotVelocity * edgeDotBaseToVertex;
+      const float b =
+          edgeSQ * (2.0f * velocity.dotProduct(baseToVertex)) - 2.0f * edgeDotVelocity * edgeDotBaseToVertex;
       const float c = edgeSQ * (1.0f - baseToVertex.getLengthSQ()) + edgeDotBaseToVertex * edgeDotBaseToVertex;
       float root;
       if (getLowestRoot(a, b, c, t, &root)) {
@@ -311,8 +311,7 @@ void CSceneCollisionManager::testTriangleIntersection(SCollisionData* colData, c
   }
 }
 
-core::line3df CSceneCollisionManager::getRayFromScreenCoordinates(core::position2d<int> pos,
-                                                                  ICameraSceneNode* camera) {
+core::line3df CSceneCollisionManager::getRayFromScreenCoordinates(core::position2d<int> pos, ICameraSceneNode* camera) {
   core::line3df ln(0, 0, 0, 0, 0, 0);
   if (!SceneManager) return ln;
   if (!camera) camera = SceneManager->getActiveCamera();
@@ -327,8 +326,8 @@ core::line3df CSceneCollisionManager::getRayFromScreenCoordinates(core::position
                                      farLeftUp);
   farPlane.getIntersectionWithPlanes(f->Planes[SViewFrustum::VF_TOP_PLANE], f->Planes[SViewFrustum::VF_RIGHT_PLANE],
                                      farRightUp);
-  farPlane.getIntersectionWithPlanes(f->Planes[SViewFrustum::VF_BOTTOM_PLANE],
-                                     f->Planes[SViewFrustum::VF_LEFT_PLANE], farLeftDown);
+  farPlane.getIntersectionWithPlanes(f->Planes[SViewFrustum::VF_BOTTOM_PLANE], f->Planes[SViewFrustum::VF_LEFT_PLANE],
+                                     farLeftDown);
   const core::vector3df leftToRight = farRightUp - farLeftUp;
   const core::vector3df upToDown = farLeftDown - farLeftUp;
 
@@ -421,8 +420,8 @@ bool CSceneCollisionManager::segmentCrossesBox(const core::line3df& segment, con
   return true;
 }
 
-void CSceneCollisionManager::getPickedNodeBB(ISceneNode* root, const core::line3df& ray, int bits,
-                                             bool noDebugObjects, float& outBestDistance, ISceneNode*& outBestNode) {
+void CSceneCollisionManager::getPickedNodeBB(ISceneNode* root, const core::line3df& ray, int bits, bool noDebugObjects,
+                                             float& outBestDistance, ISceneNode*& outBestNode) {
   for (ISceneNode* current : root->getChildren()) {
     if (!current->isVisible()) continue;
     const bool candidate =

@@ -2,8 +2,8 @@
 
 #include <strings.h>
 
-#include "io/IFileSystem.h"
 #include "gui/ICursorControl.h"
+#include "io/IFileSystem.h"
 #include "os/Printer.h"
 #include "os/Timer.h"
 #include "scene/CSceneCollisionManager.h"
@@ -68,17 +68,18 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, const boost::intrusive
 
   detail::SSceneServiceHooks& hooks = detail::sceneServiceHooks();
   static bool saidNodeFactory = false, saidAnimatorFactory = false;
-  ISceneNodeFactory* nodeFactory =
-      hooks.createDefaultSceneNodeFactory ? hooks.createDefaultSceneNodeFactory(this, cursorControl, fileSystem) : nullptr;
+  ISceneNodeFactory* nodeFactory = hooks.createDefaultSceneNodeFactory
+                                       ? hooks.createDefaultSceneNodeFactory(this, cursorControl, fileSystem)
+                                       : nullptr;
   if (nodeFactory) {
     registerSceneNodeFactory(nodeFactory);
     nodeFactory->drop();
   } else {
     logMissingOnce(saidNodeFactory, "the default scene node factory");
   }
-  ISceneNodeAnimatorFactory* animatorFactory =
-      hooks.createDefaultSceneNodeAnimatorFactory ? hooks.createDefaultSceneNodeAnimatorFactory(this, cursorControl)
-                                                  : nullptr;
+  ISceneNodeAnimatorFactory* animatorFactory = hooks.createDefaultSceneNodeAnimatorFactory
+                                                   ? hooks.createDefaultSceneNodeAnimatorFactory(this, cursorControl)
+                                                   : nullptr;
   if (animatorFactory) {
     registerSceneNodeAnimatorFactory(animatorFactory);
     animatorFactory->drop();
@@ -200,7 +201,9 @@ void CSceneManager::setShadowColor(video::SColor color) {
   for (video::SColor& corner : ShadowColors) corner = color;
 }
 
-bool CSceneManager::postEventFromUser(const SEvent& event) { return ActiveCamera ? ActiveCamera->onEvent(event) : false; }
+bool CSceneManager::postEventFromUser(const SEvent& event) {
+  return ActiveCamera ? ActiveCamera->onEvent(event) : false;
+}
 
 void CSceneManager::update(float timeMs, bool timeOnly) {
   if (timeMs == -123456.0f)

@@ -23,6 +23,7 @@
 #include "core/aabbox3d.h"
 #include "io/CAttributes.h"
 #include "io/IAttributeExchangingObject.h"
+#include "io/IFileSystem.h"
 #include "scene/ECullingTypes.h"
 #include "scene/ESceneNodeAnimatorTypes.h"
 #include "scene/ESceneNodeRenderPass.h"
@@ -33,9 +34,6 @@
 
 namespace strova {
 struct SEvent;
-namespace io {
-class IFileSystem;
-}
 namespace gui {
 class ICursorControl;
 class IGUIEnvironment;

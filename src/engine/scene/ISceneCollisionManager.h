@@ -27,8 +27,8 @@ class ISceneCollisionManager : public virtual IReferenceCounted {
                                                      const core::vector3df& ellipsoidPosition,
                                                      const core::vector3df& ellipsoidRadius,
                                                      const core::vector3df& ellipsoidDirectionAndSpeed,
-                                                     core::triangle3df& triout, bool& outFalling,
-                                                     float slidingSpeed, const core::vector3df& gravityDirectionAndSpeed) = 0;
+                                                     core::triangle3df& triout, bool& outFalling, float slidingSpeed,
+                                                     const core::vector3df& gravityDirectionAndSpeed) = 0;
   virtual core::line3df getRayFromScreenCoordinates(core::position2d<int> pos, ICameraSceneNode* camera) = 0;
   virtual core::position2d<int> getScreenCoordinatesFrom3DPosition(core::vector3df pos, ICameraSceneNode* camera) = 0;
   virtual ISceneNode* getSceneNodeFromScreenCoordinatesBB(core::position2d<int> pos, int idBitMask,

@@ -16,9 +16,8 @@
 // draws it through render.
 #pragma once
 
-#include <list>
-
 #include <boost/intrusive_ptr.hpp>
+#include <list>
 
 #include "IObject.h"
 #include "core/CMatrix4.h"
@@ -61,8 +60,8 @@ class ISceneNode : public io::IAttributeExchangingObject, public IObject {
   typedef std::list<ISceneNodeAnimator*, core::SAllocator<ISceneNodeAnimator*>> AnimatorList;
 
   // Bits that call for a new absolute matrix.
-  static const uint32_t AbsoluteUpdateMask = ESNF_SCALE_CHANGED | ESNF_ROTATION_CHANGED | ESNF_POSITION_CHANGED |
-                                             ESNF_RELATIVE_CHANGED | ESNF_PARENT_CHANGED;
+  static const uint32_t AbsoluteUpdateMask =
+      ESNF_SCALE_CHANGED | ESNF_ROTATION_CHANGED | ESNF_POSITION_CHANGED | ESNF_RELATIVE_CHANGED | ESNF_PARENT_CHANGED;
   static const uint32_t InitialFlags = 0x60F;
 
   explicit ISceneNode(int id = -1, const core::vector3df& position = core::vector3df(0, 0, 0),

@@ -16,8 +16,7 @@ bool withLayerAttributes(const io::SAttributeReadWriteOptions* options) { return
 // Euler angles in degrees, as "Rotation" attributes of type "vector3d" hold them.
 core::quaternion quaternionFromEulerDegrees(const core::vector3df& degrees) {
   const float toRadians = 0.017453294f;
-  return core::quaternion(
-      core::vector3df(degrees.X * toRadians, degrees.Y * toRadians, degrees.Z * toRadians));
+  return core::quaternion(core::vector3df(degrees.X * toRadians, degrees.Y * toRadians, degrees.Z * toRadians));
 }
 
 }  // namespace

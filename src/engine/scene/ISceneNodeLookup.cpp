@@ -51,7 +51,8 @@ const ISceneNode* ISceneNode::getSceneNodeFromScopeID(const char* scopeId) const
 }
 
 ISceneNode* ISceneNode::getSceneNodeFromType(uint32_t type) {
-  return findInSubtree<ISceneNode>(this, [type](const ISceneNode* n) { return type == ESNT_ANY || n->getType() == type; });
+  return findInSubtree<ISceneNode>(this,
+                                   [type](const ISceneNode* n) { return type == ESNT_ANY || n->getType() == type; });
 }
 
 void ISceneNode::getSceneNodesFromType(uint32_t type, core::vector<ISceneNode*>& out) {

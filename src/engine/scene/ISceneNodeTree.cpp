@@ -1,9 +1,8 @@
 // The tree and animator operations of scene nodes, with their reference rules.
-#include "scene/ISceneNode.h"
-
 #include <algorithm>
 
 #include "scene/CSceneManager.h"
+#include "scene/ISceneNode.h"
 #include "scene/ISceneNodeAnimator.h"
 
 namespace strova {

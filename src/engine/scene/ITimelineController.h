@@ -43,9 +43,9 @@ class ITimelineController : public ITimeController {
   virtual float getScale() const { return 1.0f; }
   virtual void setRange(int startMs, int endMs, bool jump) = 0;
 
-  EndCallback Callback;    // called as Callback(this, CallbackUserData)
+  EndCallback Callback;  // called as Callback(this, CallbackUserData)
   void* CallbackUserData;
-  int RangeStart;          // milliseconds
+  int RangeStart;  // milliseconds
   int RangeEnd;
 };
 

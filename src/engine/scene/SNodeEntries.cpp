@@ -33,8 +33,8 @@ bool SDefaultNodeEntry::operator<(const SDefaultNodeEntry& o) const {
 }
 
 STransparentNodeEntry::STransparentNodeEntry(ISceneNode* node, const core::vector3df& cameraPosition,
-                                             const boost::intrusive_ptr<video::CMaterial>& material,
-                                             void* renderData, const core::vector3df* position, int key)
+                                             const boost::intrusive_ptr<video::CMaterial>& material, void* renderData,
+                                             const core::vector3df* position, int key)
     : Node(node), RenderData(renderData), Material(material), Key(keyOf(node, key)) {
   const core::vector3df p = position ? *position : node->getAbsoluteTransformation().getTranslation();
   // The offset is added to the squared distance, not to the distance.

@@ -10,9 +10,7 @@ CSceneManager* createSceneManager(video::IVideoDriver* driver, const boost::intr
   return new CSceneManager(driver, fileSystem, cursorControl, gui);
 }
 
-bool postEventToSceneManager(CSceneManager* manager, const SEvent& event) {
-  return manager->postEventFromUser(event);
-}
+bool postEventToSceneManager(CSceneManager* manager, const SEvent& event) { return manager->postEventFromUser(event); }
 
 void grabSceneManager(CSceneManager* manager) { manager->grab(); }
 

@@ -1,9 +1,9 @@
 // The scene-manager and node calls of the shell, over the engine device's own scene
 // manager, until the game's scene manager is installed in its place.
-#include "scene/CSceneManager.h"
-#include "scene/ISceneNode.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
+#include "scene/CSceneManager.h"
+#include "scene/ISceneNode.h"
 
 namespace seam {
 
