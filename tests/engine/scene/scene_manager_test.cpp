@@ -309,6 +309,18 @@ TEST_F(SceneManagerTest, ANewManagerCanCarryAClonedScene) {
   copy->drop();
 }
 
+TEST_F(SceneManagerTest, NodesThatOutliveTheirManagerForgetIt) {
+  TestNode* kept = addNode(1);
+  TestNode* child = addNode(2, kept);
+  kept->grab();
+  smgr->drop();
+  smgr = nullptr;
+  EXPECT_EQ(kept->getSceneManager(), nullptr);
+  EXPECT_EQ(child->getSceneManager(), nullptr);
+  kept->removeAll();  // would tell a manager that is gone
+  kept->drop();
+}
+
 TEST(SceneCoreHelpers, HeapsortAgreesWithStdSort) {
   std::mt19937 rng(3);
   for (int count : {0, 1, 2, 3, 7, 64, 1000}) {
