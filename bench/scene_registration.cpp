@@ -1,7 +1,8 @@
 // The scene manager's per-frame walk and its culling test, each against a reference in the
 // same run: registerSceneNodes over a tree of 10,000 nodes against a flat loop that asks the
-// same nodes to register from a vector, and isCulled (one corner per plane, the frustum's
-// box first) against glm's test of all eight corners in clip space. Prints both ratios.
+// same nodes to register from a vector, and isCulled (the frustum's box first, then one
+// corner per plane) against glm's test of all eight corners in clip space. Prints both
+// ratios.
 #include <benchmark/benchmark.h>
 
 #include <glm/glm.hpp>
@@ -110,12 +111,8 @@ void BM_IsCulled(benchmark::State& state) {
   }
 }
 
-// All eight corners beyond one clip-space plane, or outside the frustum's box.
-bool glmCulled(const glm::mat4& vp, const core::aabbox3df& box, const core::aabbox3df& frustumBox) {
-  if (box.MaxEdge.X < frustumBox.MinEdge.X || box.MaxEdge.Y < frustumBox.MinEdge.Y ||
-      box.MaxEdge.Z < frustumBox.MinEdge.Z || box.MinEdge.X > frustumBox.MaxEdge.X ||
-      box.MinEdge.Y > frustumBox.MaxEdge.Y || box.MinEdge.Z > frustumBox.MaxEdge.Z)
-    return true;
+// The plain clip-space test: all eight corners beyond one plane.
+bool glmCulled(const glm::mat4& vp, const core::aabbox3df& box) {
   int beyond[6] = {0, 0, 0, 0, 0, 0};
   for (int corner = 0; corner < 8; ++corner) {
     const glm::vec4 c =
@@ -135,10 +132,9 @@ bool glmCulled(const glm::mat4& vp, const core::aabbox3df& box, const core::aabb
 
 void BM_GlmEightCorners(benchmark::State& state) {
   Fixture& f = fixture();
-  const core::aabbox3df frustumBox = f.camera->getViewFrustum()->BoundingBox;
   for (auto _ : state) {
     int culled = 0;
-    for (const core::aabbox3df& box : f.boxes) culled += glmCulled(f.viewProjection, box, frustumBox);
+    for (const core::aabbox3df& box : f.boxes) culled += glmCulled(f.viewProjection, box);
     benchmark::DoNotOptimize(culled);
   }
 }

@@ -78,12 +78,6 @@ void SViewFrustum::setTransformState(int state) {
   }
 }
 
-bool SViewFrustum::boxOverlaps(const core::aabbox3df& box) const {
-  const core::aabbox3df& f = BoundingBox;
-  return box.MaxEdge.X >= f.MinEdge.X && box.MaxEdge.Y >= f.MinEdge.Y && box.MaxEdge.Z >= f.MinEdge.Z &&
-         box.MinEdge.X <= f.MaxEdge.X && box.MinEdge.Y <= f.MaxEdge.Y && box.MinEdge.Z <= f.MaxEdge.Z;
-}
-
 namespace {
 
 // The corner least far along the normal (near) or farthest along it (far).
@@ -98,11 +92,6 @@ core::vector3df farCorner(const core::aabbox3df& box, const core::vector3df& n) 
 }
 
 }  // namespace
-
-bool SViewFrustum::isOutsidePlane(const core::aabbox3df& box, int plane) const {
-  const core::plane3df& p = Planes[plane];
-  return p.Normal.dotProduct(nearCorner(box, p.Normal)) + p.D > 0;
-}
 
 int SViewFrustum::intersectsExWithoutBoxTest3(const core::aabbox3df& box) const {
   static const int planes[3] = {VF_FAR_PLANE, VF_LEFT_PLANE, VF_RIGHT_PLANE};

@@ -50,9 +50,19 @@ struct SViewFrustum {
   void setTransformState(int state);
 
   // The box overlaps the frustum's box (touching counts).
-  bool boxOverlaps(const core::aabbox3df& box) const;
-  // The box lies entirely outside plane i.
-  bool isOutsidePlane(const core::aabbox3df& box, int plane) const;
+  bool boxOverlaps(const core::aabbox3df& box) const {
+    const core::aabbox3df& f = BoundingBox;
+    return box.MaxEdge.X >= f.MinEdge.X && box.MaxEdge.Y >= f.MinEdge.Y && box.MaxEdge.Z >= f.MinEdge.Z &&
+           box.MinEdge.X <= f.MaxEdge.X && box.MinEdge.Y <= f.MaxEdge.Y && box.MinEdge.Z <= f.MaxEdge.Z;
+  }
+  // The box lies entirely outside plane i: its corner least far along the normal does.
+  bool isOutsidePlane(const core::aabbox3df& box, int plane) const {
+    const core::plane3df& p = Planes[plane];
+    const float x = p.Normal.X >= 0 ? box.MinEdge.X : box.MaxEdge.X;
+    const float y = p.Normal.Y >= 0 ? box.MinEdge.Y : box.MaxEdge.Y;
+    const float z = p.Normal.Z >= 0 ? box.MinEdge.Z : box.MaxEdge.Z;
+    return p.Normal.X * x + p.Normal.Y * y + p.Normal.Z * z + p.D > 0;
+  }
   // Against the far, left and right planes: 0 outside, 1 inside, 2 intersecting.
   int intersectsExWithoutBoxTest3(const core::aabbox3df& box) const;
 
