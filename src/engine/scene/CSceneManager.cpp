@@ -4,7 +4,6 @@
 
 #include "gui/ICursorControl.h"
 #include "io/IFileSystem.h"
-#include "os/Printer.h"
 #include "os/Timer.h"
 #include "scene/CSceneCollisionManager.h"
 #include "scene/CSceneManagerRootNode.h"
@@ -16,17 +15,6 @@
 
 namespace strova {
 namespace scene {
-
-namespace {
-
-// A hook that is still empty is said once per program, not once per manager.
-void logMissingOnce(bool& said, const char* what) {
-  if (said) return;
-  said = true;
-  os::Printer::log("Scene manager: no service for", what, ELOG_INFORMATION);
-}
-
-}  // namespace
 
 CSceneManager::CSceneManager(video::IVideoDriver* driver, const boost::intrusive_ptr<io::IFileSystem>& fileSystem,
                              gui::ICursorControl* cursorControl, gui::IGUIEnvironment* gui)
@@ -67,7 +55,6 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, const boost::intrusive
   CollisionManager = new CSceneCollisionManager(this, driver);
 
   detail::SSceneServiceHooks& hooks = detail::sceneServiceHooks();
-  static bool saidNodeFactory = false, saidAnimatorFactory = false;
   ISceneNodeFactory* nodeFactory = hooks.createDefaultSceneNodeFactory
                                        ? hooks.createDefaultSceneNodeFactory(this, cursorControl, fileSystem)
                                        : nullptr;
@@ -75,7 +62,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, const boost::intrusive
     registerSceneNodeFactory(nodeFactory);
     nodeFactory->drop();
   } else {
-    logMissingOnce(saidNodeFactory, "the default scene node factory");
+    detail::logMissingSceneService(0, "the default scene node factory");
   }
   ISceneNodeAnimatorFactory* animatorFactory = hooks.createDefaultSceneNodeAnimatorFactory
                                                    ? hooks.createDefaultSceneNodeAnimatorFactory(this, cursorControl)
@@ -84,7 +71,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, const boost::intrusive
     registerSceneNodeAnimatorFactory(animatorFactory);
     animatorFactory->drop();
   } else {
-    logMissingOnce(saidAnimatorFactory, "the default scene node animator factory");
+    detail::logMissingSceneService(1, "the default scene node animator factory");
   }
 
   setShadowColor(video::SColor(0, 0, 0, 150));
@@ -114,8 +101,14 @@ CSceneManager::~CSceneManager() {
   DeviceDriver = Driver = nullptr;
 
   detail::SSceneServiceHooks& hooks = detail::sceneServiceHooks();
-  if (hooks.deleteParticleSystemSharedBuffer) hooks.deleteParticleSystemSharedBuffer();
-  if (hooks.deleteNewParticleSystemSharedBuffer) hooks.deleteNewParticleSystemSharedBuffer();
+  if (hooks.deleteParticleSystemSharedBuffer)
+    hooks.deleteParticleSystemSharedBuffer();
+  else
+    detail::logMissingSceneService(2, "the particle nodes' shared buffers");
+  if (hooks.deleteNewParticleSystemSharedBuffer)
+    hooks.deleteNewParticleSystemSharedBuffer();
+  else
+    detail::logMissingSceneService(3, "the newer particle nodes' shared buffers");
 
   Parameters.clear();
   TransparentList.clear();

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "CLogger.h"
 #include "SEvent.h"
 #include "SceneManagerFixture.h"
 #include "core/heapsort.h"
 #include "core/randomString.h"
 #include "io/CAttributes.h"
+#include "os/Printer.h"
 #include "os/Timer.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
@@ -168,6 +170,34 @@ TEST_F(SceneManagerTest, DefaultFactoriesAndParticleBuffersGoThroughTheHooks) {
   other->drop();
   EXPECT_EQ(freedClassic, 1);
   EXPECT_EQ(freedNew, 1);
+}
+
+TEST_F(SceneManagerTest, AMissingServiceIsSaidOnceAtDebugLevel) {
+  struct LogLines : strova::IEventReceiver {
+    bool onEvent(const strova::SEvent& event) override {
+      if (event.Kind != strova::EEK_LOG) return false;
+      lines.push_back(event.LogEvent.Text);
+      levels.push_back(event.LogEvent.Level);
+      return true;
+    }
+    std::vector<std::string> lines;
+    std::vector<int> levels;
+  } receiver;
+  strova::CLogger* logger = new strova::CLogger(&receiver);
+  logger->setLogLevel(strova::ELOG_DEBUG);
+  strova::ILogger* previous = strova::os::Printer::getLogger();
+  strova::os::Printer::setLogger(logger);
+  for (int round = 0; round < 2; ++round) {
+    strova::scene::detail::resetSceneServiceHooks();
+    receiver.lines.clear();
+    receiver.levels.clear();
+    for (int i = 0; i < 2; ++i) (new CSceneManager(driver, nullptr, nullptr, nullptr))->drop();
+    ASSERT_EQ(receiver.lines.size(), 4u) << round;  // two factories, two particle classes
+    for (int level : receiver.levels) EXPECT_EQ(level, strova::ELOG_DEBUG);
+    EXPECT_NE(receiver.lines[0].find("no service for"), std::string::npos);
+  }
+  strova::os::Printer::setLogger(previous);
+  logger->drop();
 }
 
 TEST_F(SceneManagerTest, UpdateAddsToTheClockOrTakesTheTimersTime) {
