@@ -368,9 +368,8 @@ core::position2d<int> CSceneCollisionManager::getScreenCoordinatesFrom3DPosition
   const float sx = std::floor(0.5f + zDiv * static_cast<float>(halfWidth) * cx);
   const float sy = std::floor(0.5f + static_cast<float>(halfHeight) * zDiv * cy);
   // Far off the screen the projection leaves the int range: keep to it.
-  const float limit = 2147483520.0f;
-  return core::position2d<int>(halfWidth + static_cast<int>(std::max(-limit, std::min(limit, sx))),
-                               halfHeight - static_cast<int>(std::max(-limit, std::min(limit, sy))));
+  auto toInt = [](double value) { return static_cast<int>(std::max(-2147483648.0, std::min(2147483647.0, value))); };
+  return core::position2d<int>(toInt(static_cast<double>(halfWidth) + sx), toInt(static_cast<double>(halfHeight) - sy));
 }
 
 ISceneNode* CSceneCollisionManager::getSceneNodeFromScreenCoordinatesBB(core::position2d<int> pos, int idBitMask,

@@ -181,7 +181,12 @@ void ISceneNode::onAnimate(unsigned int timeMs) {
     animator->animateNode(this, timeMs);
   }
   updateAbsolutePosition(false);
-  for (ISceneNode* child : Children) child->onAnimate(timeMs);
+  // A child may leave the tree while it animates: step past it first.
+  for (ISceneNode* child = Children.front(); child;) {
+    ISceneNode* next = child->SiblingLink.Next;
+    child->onAnimate(timeMs);
+    child = next;
+  }
   // The change was visible to the children during their pass only.
   Flags &= ~ESNF_ABSOLUTE_CHANGED;
 }

@@ -254,6 +254,14 @@ TEST_F(CollisionTest, ProjectedPointsMatchGlmProject) {
   }
   EXPECT_EQ(collisions(smgr)->getScreenCoordinatesFrom3DPosition(vector3df(3, 4, -40), nullptr),
             position2d<int>(-10000, -10000));  // behind the camera
+  // A w just above 0 throws the point far off the screen: the coordinates stay within the
+  // int range.
+  strova::scene::ICameraSceneNode* camera = smgr->getActiveCamera();
+  const CMatrix4<float> nearlyFlat(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1e-30f, false);
+  camera->setProjectionMatrix(nearlyFlat, false);
+  const position2d<int> edge = collisions(smgr)->getScreenCoordinatesFrom3DPosition(vector3df(50, 60, 70), nullptr);
+  EXPECT_TRUE(edge.X > 2000000000 || edge.X < -2000000000) << edge.X;
+  EXPECT_TRUE(edge.Y > 2000000000 || edge.Y < -2000000000) << edge.Y;
   smgr->setActiveCamera(nullptr);
   EXPECT_EQ(collisions(smgr)->getScreenCoordinatesFrom3DPosition(vector3df(0, 0, 0), nullptr),
             position2d<int>(-1000, -1000));
