@@ -7,7 +7,7 @@
 #include "scene/CSceneManager.h"
 #include "scene/ISceneNodeAnimator.h"
 #include "video/IRenderTarget.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace scene {

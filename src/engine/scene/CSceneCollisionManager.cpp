@@ -9,7 +9,7 @@
 #include "scene/ISceneNode.h"
 #include "scene/ITriangleSelector.h"
 #include "video/IRenderTarget.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace scene {

@@ -2,8 +2,8 @@
 #include "scene/CSceneManager.h"
 #include "scene/ICameraSceneNode.h"
 #include "scene/ISceneNode.h"
-#include "video/CMaterial.h"
-#include "video/CMaterialRenderer.h"
+#include "video/material/CMaterial.h"
+#include "video/material/CMaterialRenderer.h"
 
 namespace strova {
 namespace scene {

@@ -4,7 +4,7 @@
 
 #include "scene/ISceneNodeAnimator.h"
 #include "scene/ITriangleSelector.h"
-#include "video/CMaterial.h"
+#include "video/material/CMaterial.h"
 
 namespace strova {
 namespace scene {

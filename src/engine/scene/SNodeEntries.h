@@ -6,7 +6,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "core/vector3d.h"
-#include "video/CMaterial.h"
+#include "video/material/CMaterial.h"
 
 namespace strova {
 namespace scene {

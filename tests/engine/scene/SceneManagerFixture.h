@@ -8,7 +8,7 @@
 #include "SceneTestNodes.h"
 #include "scene/CSceneManager.h"
 #include "scene/SceneServiceHooks.h"
-#include "video/CNullDriver.h"
+#include "video/null/CNullDriver.h"
 
 namespace scenetest {
 

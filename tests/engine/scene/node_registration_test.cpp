@@ -5,11 +5,11 @@
 
 #include "SceneTestNodes.h"
 #include "core/heapsort.h"
-#include "engine/video/RendererFixture.h"
+#include "engine/video/material/RendererFixture.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CSceneManager.h"
 #include "scene/SceneServiceHooks.h"
-#include "video/CMaterial.h"
+#include "video/material/CMaterial.h"
 
 using namespace scenetest;
 using strova::scene::CSceneManager;
