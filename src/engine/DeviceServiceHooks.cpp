@@ -1,6 +1,7 @@
 #include "DeviceServiceHooks.h"
 
 #include "collada/CResFileManager.h"
+#include "scene/createSceneManager.h"
 
 namespace strova {
 namespace detail {
@@ -13,6 +14,11 @@ SDeviceServiceHooks defaultHooks() {
   // The engine's own scene-file cache.
   hooks.createResFileManager = &collada::createResFileManager;
   hooks.dropResFileManager = &collada::dropResFileManager;
+  // The engine's own scene manager, until the game's factory makes its own.
+  hooks.createSceneManager = &scene::createSceneManager;
+  hooks.postEventToSceneManager = &scene::postEventToSceneManager;
+  hooks.grabSceneManager = &scene::grabSceneManager;
+  hooks.dropSceneManager = &scene::dropSceneManager;
   return hooks;
 }
 

@@ -157,8 +157,8 @@ TEST_F(DeviceTest, CreateDeviceFillsTheEngineDefaults) {
   EXPECT_EQ(device->getReferenceCount(), 1);
   EXPECT_EQ(device->getEventReceiver(), &receiver);
   ASSERT_NE(device->getFileSystem(), nullptr);
-  // The device's reference and the one of its driver's texture manager.
-  EXPECT_EQ(device->getFileSystem()->getReferenceCount(), 2);
+  // The device's reference, its driver's texture manager's and its scene manager's.
+  EXPECT_EQ(device->getFileSystem()->getReferenceCount(), 3);
   ASSERT_NE(device->getTimer(), nullptr);
   ASSERT_NE(device->getOSOperator(), nullptr);
   ASSERT_NE(device->getCursorControl(), nullptr);
@@ -465,7 +465,12 @@ TEST_F(DeviceTest, TheLastConstructedFactoryIsTheInstance) {
   }
   // A factory that is gone leaves the default one in its place.
   EXPECT_EQ(strova::CStrovaFactory::getInstance(), before);
-  EXPECT_EQ(strova::CStrovaFactory::getInstance()->createSceneManager(nullptr, nullptr, nullptr, nullptr), nullptr);
+  // The default factory makes the engine's own scene manager through the hook.
+  strova::detail::resetDeviceServiceHooks();
+  strova::scene::CSceneManager* manager =
+      strova::CStrovaFactory::getInstance()->createSceneManager(nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(manager, nullptr);
+  strova::detail::deviceServiceHooks().dropSceneManager(manager);
 }
 
 class CursorTest : public ::testing::Test {
@@ -490,7 +495,8 @@ TEST_F(CursorTest, StartsVisibleAtTheOrigin) {
   EXPECT_FALSE(android().isUsingReferenceRect());
   cursor().setVisible(false);
   EXPECT_FALSE(cursor().isVisible());
-  EXPECT_EQ(cursor().getReferenceCount(), 1);
+  // The device's reference and its scene manager's.
+  EXPECT_EQ(cursor().getReferenceCount(), 2);
 }
 
 TEST_F(CursorTest, RelativePositionsScaleByTheWindowAndTruncate) {

@@ -12,7 +12,8 @@
 //
 // With nothing installed every call is skipped and answers a neutral value (0, false,
 // null, an empty text, "NO_LOADED_SCENE"); only the menu table answers from the game's
-// own table. What the engine device, the video driver, the file system, the state stack,
+// own table, and the scene manager's update, root and events and the node calls reach the
+// engine device's own scene manager and its nodes. What the engine device, the video driver, the file system, the state stack,
 // the input objects and the device settings offer is called directly, never through here. Render thread only.
 #pragma once
 
@@ -142,35 +143,39 @@ class Scene {
   virtual void Camera_Update(BaseScene*, int) {}
 };
 
-// The game's scene manager CustomSceneManager (the engine device's scene manager).
+// The game's scene manager CustomSceneManager (the engine device's scene manager). Until
+// the game's own takes its place, update, getRootSceneNode and postEventFromUser go to the
+// device's manager when there is one (the hub's m_pSceneManager).
 class SceneManager {
  public:
   virtual ~SceneManager() {}
-  virtual void update(float, bool) {}
+  virtual void update(float timeMs, bool timeOnly);
   virtual void ClearRenderList() {}
   // drawAll (root, bool, bool): null root draws the whole scene.
   virtual void drawAll(void* /*root*/, bool, bool) {}
   // The scene manager already ran the post-effect pass itself this frame.
   virtual bool PostEffectPassDone() { return false; }
   virtual void setVisibilityChanged() {}
-  virtual void* getRootSceneNode() { return nullptr; }
+  virtual void* getRootSceneNode();
   // Offers an engine event to the active camera; skipped without a scene manager.
-  virtual void postEventFromUser(const strova::SEvent&) {}
+  virtual void postEventFromUser(const strova::SEvent& event);
 };
 
-// The engine's scene nodes, as the garage reflection handles them.
+// The engine's scene nodes (strova::scene::ISceneNode), as the garage reflection handles
+// them; all but SetPassesFrontFace act on the engine's nodes, skipping null ones.
 class SceneNodes {
  public:
   virtual ~SceneNodes() {}
   // Appends every node of the four-character type code under start (start included).
-  virtual void getSceneNodesFromType(uint32_t /*type*/, std::vector<void*>& /*out*/, void* /*start*/) {}
+  virtual void getSceneNodesFromType(uint32_t type, std::vector<void*>& out, void* start);
   // Every material pass of a collada mesh node gets this front-face winding; a pass
   // whose winding changes is marked dirty.
   virtual void SetPassesFrontFace(void* /*meshNode*/, int /*winding*/) {}
-  virtual void setScale(void*, float, float, float) {}
-  virtual void updateAbsolutePosition(void*) {}
+  virtual void setScale(void* node, float x, float y, float z);
+  // The node's absolute transformation and its subtree's follow its relative one.
+  virtual void updateAbsolutePosition(void* node);
   // The sign of the node's position's Y coordinate flips.
-  virtual void InvertPositionY(void*) {}
+  virtual void InvertPositionY(void* node);
 };
 
 // The game's texture factory CustomResFactory and the collada resource-file manager.

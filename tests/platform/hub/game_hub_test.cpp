@@ -11,6 +11,7 @@
 #include "../state/HubDoubles.h"
 #include "DeviceServiceHooks.h"
 #include "IDevice.h"
+#include "SEvent.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "io/SObfuscationScheme.h"
@@ -22,6 +23,9 @@
 #include "platform/input/Accelerometer.h"
 #include "platform/input/Gyroscope.h"
 #include "platform/state/StateStack.h"
+#include "scene/CSceneManager.h"
+#include "scene/ISceneNode.h"
+#include "scene/ISceneNodeAnimator.h"
 #include "support/AssetMapWriter.h"
 #include "support/EngineLogCapture.h"
 #include "support/TempDataFolder.h"
@@ -558,3 +562,63 @@ TEST_F(GameHubTest, TheGarageDrawsTheSelectedCarMirroredBelowTheFloor) {
 }
 
 }  // namespace
+
+namespace {
+
+// A node of the engine's tree for the seam tests.
+class SeamTestNode : public strova::scene::ISceneNode {
+ public:
+  explicit SeamTestNode(int id) : ISceneNode(id) {}
+  void render(void*) override {}
+  const strova::core::aabbox3df& getBoundingBox() const override { return Box; }
+  uint32_t getType() const override { return strova::scene::makeSceneNodeType('l', 'g', 'h', 't'); }
+  strova::core::aabbox3df Box;
+};
+
+class TimeRecorder : public strova::scene::ISceneNodeAnimator {
+ public:
+  void animateNode(strova::scene::ISceneNode*, unsigned int timeMs) override { last = static_cast<int>(timeMs); }
+  ISceneNodeAnimator* createClone() override { return nullptr; }
+  int last = -1;
+};
+
+}  // namespace
+
+TEST_F(GameHubTest, WithoutTheGamesSceneManagerTheShellReachesTheDevicesOwn) {
+  seam::SetSceneManager(nullptr);
+  seam::SetNodes(nullptr);
+  EXPECT_EQ(seam::SceneMgr().getRootSceneNode(), nullptr);  // no hub yet: skipped
+  seam::SceneMgr().update(16.0f, false);
+
+  Application::m_DriverType = 0;
+  Game::CreateGame();
+  strova::scene::CSceneManager* smgr = hub()->m_pSceneManager;
+  ASSERT_NE(smgr, nullptr);
+  EXPECT_EQ(seam::SceneMgr().getRootSceneNode(), smgr->getRootSceneNode());
+
+  SeamTestNode* light = new SeamTestNode(1);
+  smgr->getRootSceneNode()->addChild(light);
+  light->drop();
+  light->setPosition(strova::core::vector3df(1, 2, 3));
+  TimeRecorder* recorder = new TimeRecorder();
+  light->addAnimator(recorder);
+  recorder->drop();
+  seam::SceneMgr().update(16.0f, false);
+  seam::SceneMgr().update(16.0f, false);
+  EXPECT_EQ(recorder->last, 32);
+
+  std::vector<void*> found;
+  seam::Nodes().getSceneNodesFromType(light->getType(), found, seam::SceneMgr().getRootSceneNode());
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0], light);
+  seam::Nodes().InvertPositionY(found[0]);
+  seam::Nodes().setScale(found[0], 1.0f, -1.0f, 1.0f);
+  seam::Nodes().updateAbsolutePosition(found[0]);
+  EXPECT_EQ(light->getAbsolutePosition(), strova::core::vector3df(1, -2, 3));
+  EXPECT_EQ(light->getScale(), strova::core::vector3df(1, -1, 1));
+  seam::Nodes().InvertPositionY(nullptr);  // null nodes are skipped
+
+  strova::SEvent event;
+  event.Kind = strova::EEK_KEY;
+  seam::SceneMgr().postEventFromUser(event);  // no active camera: nobody takes it
+}

@@ -1,0 +1,18 @@
+#include "core/randomString.h"
+
+#include <cstdlib>
+
+namespace strova {
+namespace core {
+
+stringc randomString(int n) {
+  static const char alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  stringc text;
+  if (n <= 0) return text;
+  text.reserve(static_cast<unsigned>(n));
+  for (int i = 0; i < n; ++i) text += alphabet[lrand48() % 62];
+  return text;
+}
+
+}  // namespace core
+}  // namespace strova

@@ -1,0 +1,199 @@
+// One scene: a root node under which every node hangs, the active camera, the render
+// lists of the nine passes, the registries of node and animator factories, the collision
+// manager and a parameter set for tuning values and frame statistics.
+//
+// A frame, as the game drives it:
+//
+//   smgr->update(elapsedMs, false);     // animators run, absolute transforms follow
+//   smgr->registerSceneNodes(nullptr);  // visible, unculled nodes file render entries
+//   ...                                 // the passes are drawn, then
+//   smgr->clearDeletionList();          // queued nodes leave the tree
+//
+// The game's own manager derives from this one and overrides registration and updating;
+// lookups recurse through the virtual operations so that an override sees every step.
+//
+// Not here: drawing the lists, batch compilation, XML scenes, meshes and their cache,
+// which come with the parts of the engine that build them.
+#pragma once
+
+#include <boost/intrusive_ptr.hpp>
+
+#include "IObject.h"
+#include "core/SAllocator.h"
+#include "core/aabbox3d.h"
+#include "io/CAttributes.h"
+#include "io/IAttributeExchangingObject.h"
+#include "io/IFileSystem.h"
+#include "scene/ECullingTypes.h"
+#include "scene/ESceneNodeAnimatorTypes.h"
+#include "scene/ESceneNodeRenderPass.h"
+#include "scene/ESceneNodeTypes.h"
+#include "scene/SNodeEntries.h"
+#include "scene/SSceneNodeList.h"
+#include "video/SColor.h"
+
+namespace strova {
+struct SEvent;
+namespace gui {
+class ICursorControl;
+class IGUIEnvironment;
+}  // namespace gui
+namespace video {
+class IVideoDriver;
+}
+namespace scene {
+
+class CSceneCollisionManager;
+class ICameraSceneNode;
+class ISceneNode;
+class ISceneNodeAnimatorFactory;
+class ISceneNodeFactory;
+
+class CSceneManager : public io::IAttributeExchangingObject, public IObject {
+ public:
+  CSceneManager(video::IVideoDriver* driver, const boost::intrusive_ptr<io::IFileSystem>& fileSystem,
+                gui::ICursorControl* cursorControl, gui::IGUIEnvironment* gui);
+
+  // "Name" and "Id" of the root, "AmbientLight".
+  void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
+  // Reads them and puts the root back at the origin, visible, unculled, unscaled.
+  void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
+  ~CSceneManager() override;
+
+  // Depth first from start (the root when null), a node before its children.
+  virtual ISceneNode* getSceneNodeFromId(int id, ISceneNode* start = nullptr);
+  virtual ISceneNode* getSceneNodeFromUID(const char* uid, ISceneNode* start = nullptr);
+  virtual ISceneNode* getSceneNodeFromName(const char* name, ISceneNode* start = nullptr);
+  virtual ISceneNode* getSceneNodeFromType(uint32_t type, ISceneNode* start = nullptr);
+  virtual void getSceneNodesFromType(uint32_t type, core::vector<ISceneNode*>& out, ISceneNode* start = nullptr);
+
+  // Files one entry into the list of pass; false for a second camera entry and for
+  // passes above ERP_TRANSPARENT.
+  virtual bool registerNodeForRendering(ISceneNode* node, const boost::intrusive_ptr<video::CMaterial>& material,
+                                        void* renderData, E_SCENE_NODE_RENDER_PASS pass,
+                                        const core::vector3df* position = nullptr, int key = RenderingLayerKey);
+  // Pre-order walk of start's subtree (the root when null); invisible, culled and refusing
+  // nodes are skipped with their subtrees.
+  virtual void registerSceneNodes(ISceneNode* start);
+  virtual void registerSceneNodes(const core::vector<ISceneNode*>& nodes);
+
+  // Adds time to the clock (-123456 sets it to the timer's time) and animates the root,
+  // or only updates its animators' time.
+  virtual void update(float timeMs, bool timeOnly);
+  // The active camera's answer to the event; false without one.
+  virtual bool postEventFromUser(const SEvent& event);
+  // Removes every node below the root.
+  virtual void clear();
+  // The first node that a factory (newest first) makes of typeName under parent.
+  virtual ISceneNode* addSceneNode(const char* typeName, ISceneNode* parent = nullptr);
+  // A manager sharing the driver, file system, cursor control and GUI, optionally with a
+  // clone of this scene; the caller owns it.
+  virtual CSceneManager* createNewSceneManager(bool cloneContent);
+
+  // Registries.
+  void registerSceneNodeFactory(ISceneNodeFactory* factory);
+  void registerSceneNodeAnimatorFactory(ISceneNodeAnimatorFactory* factory);
+  const char* getSceneNodeTypeName(uint32_t type) const;
+  const char* getAnimatorTypeName(E_SCENE_NODE_ANIMATOR_TYPE type) const;
+  unsigned int getRegisteredSceneNodeFactoryCount() const { return static_cast<unsigned>(NodeFactories.size()); }
+  unsigned int getRegisteredSceneNodeAnimatorFactoryCount() const {
+    return static_cast<unsigned>(AnimatorFactories.size());
+  }
+
+  // Culling against the active camera's frustum by culling type.
+  bool isCulled(const ISceneNode* node) const;
+  bool isCulled(const core::aabbox3df& box, E_CULLING_TYPE type) const;
+
+  void setActiveCamera(ICameraSceneNode* camera);
+  ICameraSceneNode* getActiveCamera() const { return ActiveCamera; }
+  void setAmbientLight(const video::SColorf& color) { AmbientLight = color; }
+  const video::SColorf& getAmbientLight() const { return AmbientLight; }
+  void setShadowColor(video::SColor color);
+  const video::SColor* getShadowColors() const { return ShadowColors; }
+
+  // Nodes that must leave the tree while it is animated or drawn.
+  void addToDeletionQueue(ISceneNode* node);
+  void clearDeletionList();
+
+  void notifyHierarchyChanged() { HierarchyChanged = VisibilityChanged = true; }
+  void notifyVisibilityChanged() { VisibilityChanged = true; }
+  bool isHierarchyChanged() const { return HierarchyChanged; }
+  bool isVisibilityChanged() const { return VisibilityChanged; }
+  void setHierarchyChanged(bool changed) { HierarchyChanged = changed; }
+  void setVisibilityChanged(bool changed) { VisibilityChanged = changed; }
+
+  E_SCENE_NODE_RENDER_PASS setSceneNodeRenderPass(E_SCENE_NODE_RENDER_PASS pass);
+  E_SCENE_NODE_RENDER_PASS getSceneNodeRenderPass() const { return CurrentRenderPass; }
+
+  ISceneNode* getRootSceneNode() const { return Root; }
+  video::IVideoDriver* getVideoDriver() const { return Driver; }
+  video::IVideoDriver* getDeviceDriver() const { return DeviceDriver; }
+  io::CAttributes& getParameters() { return Parameters; }
+  CSceneCollisionManager* getSceneCollisionManager() const { return CollisionManager; }
+  const boost::intrusive_ptr<io::IFileSystem>& getFileSystem() const { return FileSystem; }
+  gui::IGUIEnvironment* getGUIEnvironment() const { return GUIEnvironment; }
+  gui::ICursorControl* getCursorControl() const { return CursorControl; }
+  const core::vector3df& getCameraPosition() const { return CameraPosition; }
+  void setCameraPosition(const core::vector3df& position) { CameraPosition = position; }
+  float getClock() const { return Clock; }
+
+  void setCullingEnabled(bool enabled) { CullingEnabled = enabled; }
+  bool isCullingEnabled() const { return CullingEnabled; }
+  void setCompileRegistration(bool on) { CompileRegistration = on; }
+  bool isCompileRegistration() const { return CompileRegistration; }
+
+  // Frame statistics.
+  int getCullingCalls() const { return CullingCalls; }
+  int getCulledCount() const { return CulledCount; }
+  int getTraversedNodeCount() const { return TraversedNodeCount; }
+  void resetFrameStatistics() { CullingCalls = CulledCount = TraversedNodeCount = 0; }
+
+  // The render lists of the passes.
+  core::vector<SUnsortedNodeEntry> ShadowCasterList;
+  core::vector<SUnsortedNodeEntry> CameraList;
+  core::vector<SDistanceNodeEntry> LightList;
+  core::vector<SRenderDataSortNodeEntry> ShadowVolumeList;
+  core::vector<SRenderDataSortNodeEntry> RenderDataList;
+  core::vector<SUnsortedNodeEntry> SkyBoxList;
+  core::vector<SDefaultNodeEntry> SolidList;
+  core::vector<STransparentNodeEntry> TransparentList;
+
+ protected:
+  ISceneNode* Root;
+  SSceneNodeList RootList;
+  video::IVideoDriver* Driver;
+  video::IVideoDriver* DeviceDriver;
+  boost::intrusive_ptr<io::IFileSystem> FileSystem;
+  gui::IGUIEnvironment* GUIEnvironment;
+  gui::ICursorControl* CursorControl;
+  CSceneCollisionManager* CollisionManager;
+  core::vector<ISceneNode*> DeletionList;
+  core::vector<ISceneNodeFactory*> NodeFactories;
+  core::vector<ISceneNodeAnimatorFactory*> AnimatorFactories;
+  ICameraSceneNode* ActiveCamera;
+  core::vector3df CameraPosition;
+  video::SColor ShadowColors[4];
+  video::SColorf AmbientLight;
+  io::CAttributes Parameters;
+  E_SCENE_NODE_RENDER_PASS CurrentRenderPass;
+  core::stringw XMLSceneName;
+  core::stringw XMLNodeName;
+  core::stringw XMLTypeName;
+  bool CullingEnabled;
+  float Clock;
+  bool HierarchyChanged;
+  bool VisibilityChanged;
+  mutable int CullingCalls;
+  mutable int CulledCount;
+  int TraversedNodeCount;
+  bool CompileRegistration;
+
+ private:
+  // The box against the active camera's frustum by culling type; counts what it culls.
+  bool testBox(const core::aabbox3df& box, E_CULLING_TYPE type) const;
+  // Replaces the root by another node (one reference handed over), for cloned scenes.
+  void replaceRoot(ISceneNode* root);
+};
+
+}  // namespace scene
+}  // namespace strova

@@ -1,0 +1,26 @@
+// Four-character type codes of scene nodes: the first character sits in the lowest byte,
+// so 'emty' is 0x79746D65. ESNT_ANY matches every node in type lookups.
+#pragma once
+
+#include <cstdint>
+
+namespace strova {
+namespace scene {
+
+constexpr uint32_t makeSceneNodeType(char c0, char c1, char c2, char c3) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(c0)) |
+         static_cast<uint32_t>(static_cast<unsigned char>(c1)) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(c2)) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(c3)) << 24;
+}
+
+enum E_SCENE_NODE_TYPE : uint32_t {
+  ESNT_UNKNOWN = makeSceneNodeType('u', 'n', 'k', 'n'),
+  ESNT_EMPTY = makeSceneNodeType('e', 'm', 't', 'y'),
+  ESNT_SCENE_MANAGER = makeSceneNodeType('s', 'm', 'g', 'r'),
+  ESNT_CAMERA = makeSceneNodeType('c', 'a', 'm', '_'),
+  ESNT_ANY = makeSceneNodeType('a', 'n', 'y', '_'),
+};
+
+}  // namespace scene
+}  // namespace strova

@@ -1,0 +1,72 @@
+// The records that nodes file into the render passes each frame, with the orders the
+// passes are sorted in (operator< means "drawn before"). Entries hold their node and
+// render data without owning them; a material, where present, is held by reference.
+#pragma once
+
+#include <boost/intrusive_ptr.hpp>
+
+#include "core/vector3d.h"
+#include "video/material/CMaterial.h"
+
+namespace strova {
+namespace scene {
+
+class ISceneNode;
+
+// Registration order.
+struct SUnsortedNodeEntry {
+  SUnsortedNodeEntry(ISceneNode* node, void* renderData) : Node(node), RenderData(renderData) {}
+  ISceneNode* Node;
+  void* RenderData;
+};
+
+// Render data as an unsigned address value, ascending.
+struct SRenderDataSortNodeEntry {
+  SRenderDataSortNodeEntry(ISceneNode* node, void* renderData) : Node(node), RenderData(renderData) {}
+  bool operator<(const SRenderDataSortNodeEntry& o) const {
+    return reinterpret_cast<uintptr_t>(RenderData) < reinterpret_cast<uintptr_t>(o.RenderData);
+  }
+  ISceneNode* Node;
+  void* RenderData;
+};
+
+// Distance ascending.
+struct SDistanceNodeEntry {
+  SDistanceNodeEntry(ISceneNode* node, void* renderData, double distance)
+      : Node(node), RenderData(renderData), Distance(distance) {}
+  bool operator<(const SDistanceNodeEntry& o) const { return Distance < o.Distance; }
+  ISceneNode* Node;
+  void* RenderData;
+  double Distance;
+};
+
+// The key meaning "the node's rendering layer".
+const int RenderingLayerKey = 0x7FFFFFFF;
+
+// Keys descending, then by material, then by vertex count.
+struct SDefaultNodeEntry {
+  SDefaultNodeEntry(ISceneNode* node, const boost::intrusive_ptr<video::CMaterial>& material, void* renderData,
+                    int key);
+  bool operator<(const SDefaultNodeEntry& o) const;
+  ISceneNode* Node;
+  void* RenderData;
+  boost::intrusive_ptr<video::CMaterial> Material;
+  int Key;
+};
+
+// Keys descending, then far to near, then by material, then by vertex count. The
+// distance is the squared distance to the camera plus the node's camera offset.
+struct STransparentNodeEntry {
+  STransparentNodeEntry(ISceneNode* node, const core::vector3df& cameraPosition,
+                        const boost::intrusive_ptr<video::CMaterial>& material, void* renderData,
+                        const core::vector3df* position, int key);
+  bool operator<(const STransparentNodeEntry& o) const;
+  ISceneNode* Node;
+  void* RenderData;
+  boost::intrusive_ptr<video::CMaterial> Material;
+  int Key;
+  float Distance;
+};
+
+}  // namespace scene
+}  // namespace strova
