@@ -29,6 +29,7 @@ class Gyroscope;
 namespace strova {
 class IDevice;
 class IEventReceiver;
+struct SCreationParameters;
 namespace scene {
 class CSceneManager;
 }
@@ -65,6 +66,11 @@ class Game : public TouchScreen, public GamePadManager {
   bool CleanUp();
   // The application object as the engine's event receiver.
   static strova::IEventReceiver* GetApp();
+  // Tests: edits the creation record of the hub's engine device before the device is
+  // made (a test that wants the null driver sets driverType to EDT_NULL); null leaves
+  // the record as the hub fills it.
+  typedef void (*DeviceParametersHook)(strova::SCreationParameters& params);
+  static void SetDeviceParametersHook(DeviceParametersHook hook);
 
   // Both forward to the state stack.
   void OnTouch(eTouchEvents event, int x, int y, int controllerId) override;
@@ -79,6 +85,8 @@ class Game : public TouchScreen, public GamePadManager {
   static BaseState* GetCurrentState();
   static BaseScene* GetScene();
   static void SetScene(BaseScene* scene);  // neither frees nor loads
+  // The current scene's camera; null without a scene.
+  static Camera* GetCamera();
 
   // Menus.
   static void SetCurrentMenu(eMenus menu, bool force);
@@ -156,6 +164,9 @@ class Game : public TouchScreen, public GamePadManager {
   bool m_debugOverlay = false;
   int m_deviceType = -1;
   bool m_trackPreviewShown = false;
+
+ private:
+  static DeviceParametersHook s_deviceParametersHook;
 };
 
 // The hub's engine device, and its video driver; null without a hub or device.

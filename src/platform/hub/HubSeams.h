@@ -2,7 +2,7 @@
 // neighbours that are built elsewhere: the managers of the career, the scenes and the
 // sound, the menu table and registry, the Flash manager and its movies, the loading
 // screen, the screen fade, the game's scene manager and resource factory, the engine's
-// scene nodes, texture manager and GUI, the post-effect chain, the multiplayer core and
+// scene nodes and GUI, the post-effect chain, the multiplayer core and
 // network play, and the promotion overlay. Each neighbour is one small interface named
 // after the calls made to it; whoever builds the neighbour installs an implementation:
 //
@@ -140,6 +140,8 @@ class Scene {
   virtual void OnTransitionCamAnimEnd(BaseScene*) {}
   // Camera::Camera_Update of the scene's camera.
   virtual void Camera_Update(BaseScene*, int) {}
+  // The scene's camera, null when it has none.
+  virtual Camera* GetCamera(BaseScene*) { return nullptr; }
 };
 
 // The game's scene manager CustomSceneManager (the engine device's scene manager).
@@ -181,13 +183,6 @@ class ResFactory {
   // The factory becomes the resource-file manager's.
   virtual void InstallInResFileManager() {}
   virtual void Destroy() {}
-};
-
-// The engine's texture manager (its creation flags start at 0x43).
-class TextureManager {
- public:
-  virtual ~TextureManager() {}
-  virtual void ClearCreationFlags(uint32_t /*bits*/) {}
 };
 
 // The engine GUI: the skin's default font, and the font the debug text draws with.
@@ -415,7 +410,6 @@ Scene& Scenes();
 SceneManager& SceneMgr();
 SceneNodes& Nodes();
 ResFactory& ResFactories();
-TextureManager& Textures();
 GuiFont& Font();
 PostEffectChain& PostFX();
 Fade& Fades();
@@ -442,7 +436,6 @@ void SetScenes(Scene*);
 void SetSceneManager(SceneManager*);
 void SetNodes(SceneNodes*);
 void SetResFactory(ResFactory*);
-void SetTextures(TextureManager*);
 void SetFont(GuiFont*);
 void SetPostEffects(PostEffectChain*);
 void SetFades(Fade*);
