@@ -7,10 +7,13 @@ JOBS=$(nproc)
 shopt -s nullglob
 has_files() { [ $# -gt 0 ]; }
 
-# ThreadSanitizer: only the threading tests (their own GoogleTest program).
-if has_files tests/engine/thread/*.cpp tests/engine/task/*.cpp; then
+# ThreadSanitizer: only the threading tests (their own GoogleTest programs: the engine's
+# and the application shell's).
+if has_files tests/engine/thread/*.cpp tests/engine/task/*.cpp tests/platform/thread/*.cpp; then
   cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTR_TSAN=ON -DKESTR_BENCH=OFF >/dev/null
-  cmake --build build/tsan -j "$JOBS" --target strova_thread_tests
+  tsan_targets=(strova_thread_tests)
+  if has_files tests/platform/thread/*.cpp; then tsan_targets+=(platform_thread_tests); fi
+  cmake --build build/tsan -j "$JOBS" --target "${tsan_targets[@]}"
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir build/tsan -L threads --output-on-failure -j "$JOBS" --timeout 600
 fi

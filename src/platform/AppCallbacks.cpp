@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/file/DataFolder.h"
 #include "platform/hub/Game.h"
+#include "platform/hub/GameHeaderCamera.h"
 #include "platform/input/Keyboard.h"
 #include "platform/state/BaseState.h"
 

@@ -40,13 +40,29 @@ class IVideoDriver;
 
 class Game : public TouchScreen, public GamePadManager {
  public:
-  // What the menus fill before a race and the race reads; the race type sets these.
+  // The race description: what the menus fill before a race, the track scene and the
+  // level objects write during it, and the race screens read.
   struct RaceInfo {
+    // Set by the race type.
     int laps = 0;
-    int timeLimit = 0;  // seconds, 0 = none
+    int timeLimit = 0;  // seconds, 0 = none; compared x1000 with the race's elapsed ms
     int takedownObjective = 0;
     int driftObjective = 0;
     int collectorObjective = 0;
+    // Checkpoint and gap fields of the race HUD; the race start resets them.
+    strova::core::vector<int> m_checkpointTimes;  // seconds
+    int m_duelGap = 0;                            // ms
+    bool m_duelGapChanged = false;
+    int m_checkpointDelta = 0;  // ms
+    bool m_checkpointDeltaChanged = false;
+    int m_nextCheckpointTime = 0;  // the target race time, ms
+    int m_collectorGap = 0;        // items
+    strova::core::stringc m_gapAheadText;
+    strova::core::stringc m_gapAheadName;
+    int m_gapAheadRank = 0;
+    strova::core::stringc m_gapBehindText;
+    int m_gapBehindRank = 0;
+    strova::core::stringc m_gapBehindName;
   };
 
   // Creation deletes a hub that exists first; the constructor sets s_pInstance.

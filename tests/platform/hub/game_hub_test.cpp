@@ -306,6 +306,15 @@ TEST_F(GameHubTest, ConstructionCreatesTheDeviceThenTheManagersInOrder) {
   // Race type 0 with the defaults; nothing selected, no scene.
   EXPECT_EQ(hub()->m_raceType, 0);
   EXPECT_EQ(hub()->m_laps, 3);
+  // The race description starts cleared: empty list and strings, zero counters.
+  const Game::RaceInfo& info = hub()->m_raceInfo;
+  EXPECT_EQ(info.laps, 3);
+  EXPECT_TRUE(info.m_checkpointTimes.empty());
+  EXPECT_TRUE(info.m_gapAheadText.empty() && info.m_gapAheadName.empty());
+  EXPECT_TRUE(info.m_gapBehindText.empty() && info.m_gapBehindName.empty());
+  EXPECT_EQ(info.m_duelGap + info.m_checkpointDelta + info.m_nextCheckpointTime + info.m_collectorGap, 0);
+  EXPECT_EQ(info.m_gapAheadRank + info.m_gapBehindRank, 0);
+  EXPECT_FALSE(info.m_duelGapChanged || info.m_checkpointDeltaChanged);
   EXPECT_EQ(hub()->m_raceInfo.laps, 3);
   EXPECT_EQ(Game::m_numberOfOpponents, 5);
   EXPECT_EQ(hub()->GetTime(), 0);
