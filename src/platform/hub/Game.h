@@ -137,6 +137,11 @@ class Game : public TouchScreen, public GamePadManager {
   static char* FormatDate(int day, int month, int year, char* out);
   static char* FormatDate(int date, char* out);
 
+  // Developer overlay, never called by the game: with a scene and a player car, while
+  // the warning code is not negative, the debug material and the corner triangle in the
+  // code's colour.
+  void HandleMemoryWarning();
+
   // Scenes and files.
   void FreeScene();
   bool LoadScene();

@@ -142,6 +142,8 @@ class Scene {
   virtual void Camera_Update(BaseScene*, int) {}
   // The scene's camera, null when it has none.
   virtual Camera* GetCamera(BaseScene*) { return nullptr; }
+  // TrackScene::GetPlayerCar: the player's car, null when the scene has none.
+  virtual RaceCar* GetPlayerCar(BaseScene*) { return nullptr; }
 };
 
 // The game's scene manager CustomSceneManager (the engine device's scene manager).
@@ -158,6 +160,9 @@ class SceneManager {
   virtual void* getRootSceneNode() { return nullptr; }
   // Offers an engine event to the active camera; skipped without a scene manager.
   virtual void postEventFromUser(const strova::SEvent&) {}
+  // The corner triangle of the developer overlay in a colour (red in bits 0-7, green
+  // 8-15, blue 16-23, alpha 24-31).
+  virtual void draw2DTriangle(uint32_t /*colour*/) {}
 };
 
 // The engine's scene nodes, as the garage reflection handles them.
