@@ -127,10 +127,10 @@ bool Game::Init() {
     files->changeWorkingDirectoryTo(path.c_str());
     files->addObfuscationFileMap(kAssetNameMap, strova::io::SObfuscationScheme::Key, "");
   }
-  // Textures made from here on keep no client copy of their pixels.
+  // Uploads from here on keep no client copy of the pixels.
   if (strova::video::IVideoDriver* driver = GetGameDriver()) {
     if (strova::video::CTextureManager* textures = driver->getTextureManager())
-      textures->setCreationFlags(textures->getCreationFlags() & ~1u);
+      textures->setCreationFlags(textures->getCreationFlags() & ~strova::video::CTextureManager::ETCF_KEEP_CLIENT_DATA);
   }
 
   seam::SWF().SWFInit();
