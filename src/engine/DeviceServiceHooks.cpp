@@ -1,7 +1,5 @@
 #include "DeviceServiceHooks.h"
 
-#include "video/COpenGLES2Driver.h"
-
 namespace strova {
 namespace detail {
 
@@ -10,8 +8,6 @@ namespace {
 SDeviceServiceHooks defaultHooks() {
   SDeviceServiceHooks hooks = {};
   hooks.nanosleep = &::nanosleep;
-  // The engine's own OpenGL ES 2 driver serves driver type 1.
-  hooks.createOpenGLES2Driver = &video::createOpenGLES2Driver;
   return hooks;
 }
 

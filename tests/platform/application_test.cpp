@@ -10,7 +10,7 @@
 #include "support/Eventually.h"
 #include "task/CCpuTaskHandler.h"
 #include "task/CTaskManager.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 #include <string>
 

@@ -16,8 +16,8 @@
 #include "platform/input/Gyroscope.h"
 #include "platform/memory/CustomAlloc.h"
 #include "platform/state/StateStack.h"
-#include "video/CTextureManager.h"
-#include "video/IVideoDriver.h"
+#include "video/texture/CTextureManager.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
-#include "video/CMaterial.h"
-#include "video/CMaterialRendererManager.h"
-#include "video/IVideoDriver.h"
+#include "video/material/CMaterial.h"
+#include "video/material/CMaterialRendererManager.h"
+#include "video/driver/IVideoDriver.h"
 
 void Game::OnTouch(eTouchEvents event, int x, int y, int controllerId) {
   __android_log_print(ANDROID_LOG_VERBOSE, "Touch", "%d (%d, %d) controller %d", static_cast<int>(event), x, y,

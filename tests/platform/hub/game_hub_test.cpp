@@ -26,7 +26,7 @@
 #include "support/EngineLogCapture.h"
 #include "support/TempDataFolder.h"
 #include "support/ZipFixtures.h"
-#include "video/CTextureManager.h"
+#include "video/texture/CTextureManager.h"
 
 using hubtest::B;
 using hubtest::Journal;
@@ -465,7 +465,9 @@ TEST_F(GameHubTest, TheCreationRecordHookChoosesTheNullDriver) {
 
 TEST_F(GameHubTest, WithoutAnOpenGLES2DriverTheGameRunsOnTheNullDriver) {
   kestrhost::LogCapture log;
-  strova::detail::deviceServiceHooks().createOpenGLES2Driver = nullptr;
+  // The back end cannot start (the fixture's recording factory is put back at its end).
+  strova::CAndroidOSDevice::setOpenGLES2DriverFactoryForTests(
+      [](strova::IDevice*) -> strova::video::IVideoDriver* { return nullptr; });
   Game::CreateGame();
   ASSERT_NE(GetGameDevice(), nullptr);
   ASSERT_NE(GetGameDriver(), nullptr);

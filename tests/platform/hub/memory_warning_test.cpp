@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "../RecordingHubDriver.h"
-#include "engine/video/ColladaDatabaseDouble.h"
+#include "engine/video/material/ColladaDatabaseDouble.h"
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
-#include "video/CMaterial.h"
-#include "video/CMaterialRendererManager.h"
-#include "video/IShader.h"
-#include "video/IVideoDriver.h"
+#include "video/material/CMaterial.h"
+#include "video/material/CMaterialRendererManager.h"
+#include "video/shader/IShader.h"
+#include "video/driver/IVideoDriver.h"
 
 using namespace strova::video;
 
