@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/file/DataFolder.h"
 #include "platform/hub/Game.h"
+#include "platform/hub/GameHeaderCamera.h"
 #include "platform/input/Keyboard.h"
 #include "platform/state/BaseState.h"
 
@@ -38,7 +39,8 @@ const int kTouchPress = 0;
 const int kTouchMove = 1;
 const int kTouchRelease = 2;
 
-// Held by appRender for the whole frame and taken by appPause.
+// Held by appRender for the whole frame, by appInit and appDeinit while the application
+// is built and torn down, and taken by appPause.
 std::mutex g_frameLock;
 
 // Held while the application (and with it the game hub) is created or destroyed, and
@@ -105,6 +107,9 @@ void appInit(int width, int height, int language) {
   DEVICE_SCREEN_HEIGHT = height;
   ResolveDataFolder(g_appPath, sizeof(g_appPath));
   GFX_InitializeAndroid();
+  // A pause from another Java thread waits until the application is built, as it waits
+  // for a frame or for the teardown.
+  std::lock_guard<std::mutex> frame(g_frameLock);
   std::lock_guard<std::mutex> lifetime(g_gameLifetimeLock);
   Application::CreateInstance(g_appPath, 1, 0, 480, 320);
 }

@@ -148,7 +148,9 @@ void Application::Init(const char* dataPath, DRIVER_TYPE driver, int /*option*/,
   Game::NATIVE_SCREEN_HEIGHT = height;
   Game::CreateGame();
   m_dataPath = dataPath != nullptr ? dataPath : "";
-  strova::task::CCpuTaskHandler::init(1);
+  // One CPU task worker per process: an application created again keeps the worker
+  // that is already waiting for tasks.
+  if (strova::task::CCpuTaskHandler::ThreadsCount == 0) strova::task::CCpuTaskHandler::init(1);
   strova::core::setProcessBufferHeapSize(strova::core::RenderThreadProcessBufferHeapSize);
   SetUIOrientation(0, true);
   m_pendingOrientation = -1;

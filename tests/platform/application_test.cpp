@@ -7,7 +7,9 @@
 #include "core/ProcessBuffer.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/input/GamePadManager.h"
+#include "support/Eventually.h"
 #include "task/CCpuTaskHandler.h"
+#include "task/CTaskManager.h"
 #include "video/driver/IVideoDriver.h"
 
 #include <string>
@@ -80,6 +82,18 @@ TEST_F(ApplicationTest, InitRunsItsStepsInOrder) {
   EXPECT_EQ(DeviceConfig::s_DeviceType, 2) << "the device settings of the OpenGL ES 2 driver";
   EXPECT_EQ(hub()->m_deviceType, 2);
   EXPECT_NE(hub()->m_pPostEffects, nullptr) << "driver type 1 has a post-effect chain";
+}
+
+// The application made again (a new surface, a test) keeps the one worker: no second
+// worker waits beside the first, so the idle worker is not taken for pending work.
+TEST_F(ApplicationTest, CreatingTheApplicationAgainKeepsTheOneCpuWorker) {
+  startApp();
+  strova::thread::IThread* worker = strova::task::CCpuTaskHandler::Threads[0];
+  Application::CreateInstance("/data/", 1, 0, 480, 320);
+  Application::CreateInstance("/data/", 1, 0, 480, 320);
+  EXPECT_EQ(strova::task::CCpuTaskHandler::ThreadsCount, 1);
+  EXPECT_EQ(strova::task::CCpuTaskHandler::Threads[0], worker);
+  EXPECT_TRUE(kestrtest::eventually([] { return !strova::task::CTaskManager::getInstance().hasPendingTask(); }));
 }
 
 TEST_F(ApplicationTest, WithoutAProfileLanguageTheDeviceLanguageIsStoredAndSaved) {

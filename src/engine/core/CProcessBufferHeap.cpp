@@ -1,5 +1,6 @@
 #include "core/CProcessBufferHeap.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <new>
 
@@ -13,6 +14,19 @@ namespace {
 
 // Words needed for a payload of size bytes, header and footer included.
 std::uint32_t blockWords(int size) { return (static_cast<std::uint32_t>(size) + 3u) / 4u + 2u; }
+
+// Every payload is aligned for any object (records holding pointers are built in
+// buffers): a header starts on this many words from begin, whose own payload word is
+// aligned by where the storage puts begin.
+const std::uint32_t kAlignWords = alignof(std::max_align_t) / 4;
+// Storage words before begin: padding, then the sentinel just below begin, so that the
+// payload after a header at begin lands on the storage's own alignment.
+const std::size_t kLeadWords = kAlignWords - 1;
+
+// Free words to put before a header at top so that its payload is aligned.
+std::uint32_t padWords(const std::int32_t* begin, const std::int32_t* top) {
+  return (kAlignWords - static_cast<std::uint32_t>(top - begin) % kAlignWords) % kAlignWords;
+}
 
 }  // namespace
 
@@ -34,25 +48,35 @@ int CProcessBufferHeap::setSize(int bytes, bool force) {
   if (m_begin) {
     if (words == static_cast<std::uint32_t>(m_end - m_begin)) return ESSR_DONE;
     if (m_top > m_begin && !force) return ESSR_IN_USE;
-    ::operator delete[](m_begin - 1);
+    ::operator delete[](m_begin - kLeadWords);
     m_begin = m_end = m_top = nullptr;
   }
   if (words == 0) return ESSR_DONE;
+  // operator new[] aligns for any object.
   std::int32_t* storage =
-      static_cast<std::int32_t*>(::operator new[]((static_cast<std::size_t>(words) + 1) * 4, std::nothrow));
+      static_cast<std::int32_t*>(::operator new[]((static_cast<std::size_t>(words) + kLeadWords) * 4, std::nothrow));
   if (!storage) return ESSR_NO_MEMORY;
-  storage[0] = 0;  // sentinel
-  m_begin = m_top = storage + 1;
+  storage[kLeadWords - 1] = 0;  // sentinel
+  m_begin = m_top = storage + kLeadWords;
   m_end = m_begin + words;
   return ESSR_DONE;
 }
 
 void* CProcessBufferHeap::alloc(int size) {
+  if (size < 0) return nullptr;
   if (!m_begin) setSize(m_defaultSize, false);
   std::uint32_t length = blockWords(size);
-  if (length > static_cast<std::uint32_t>(m_end - m_top)) {
+  std::uint32_t pad = m_begin ? padWords(m_begin, m_top) : 0;
+  if (static_cast<std::uint64_t>(pad) + length > static_cast<std::uint64_t>(m_end - m_top)) {
     if (!m_excessEnabled) return nullptr;
     return ::operator new[](static_cast<std::size_t>(size), std::nothrow);
+  }
+  if (pad) {
+    // A free block of pad words (header and footer are one word when pad is 1): the top
+    // comes down past it with the block above, and a hole below merges with it.
+    m_top[0] = -static_cast<std::int32_t>(pad);
+    m_top[pad - 1] = -static_cast<std::int32_t>(pad);
+    m_top += pad;
   }
   std::int32_t* header = m_top;
   m_top += length;
@@ -122,7 +146,14 @@ int CProcessBufferHeap::dump(ILogger* logger, ELOG_LEVEL level) const {
 
 int CProcessBufferHeap::getSize() const { return static_cast<int>(m_end - m_begin) * 4; }
 
-int CProcessBufferHeap::getAvailableMemory() const { return static_cast<int>(m_end - m_top) * 4 - 8; }
+int CProcessBufferHeap::getAvailableMemory() const {
+  std::int32_t words = static_cast<std::int32_t>(m_end - m_top);
+  if (m_begin) {
+    std::int32_t pad = static_cast<std::int32_t>(padWords(m_begin, m_top));
+    words = words > pad ? words - pad : 0;
+  }
+  return words * 4 - 8;
+}
 
 }  // namespace core
 }  // namespace strova

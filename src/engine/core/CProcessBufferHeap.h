@@ -11,6 +11,9 @@
 // Layout of each block, from begin to top: a header word L (the length in words,
 // header and footer included; negative while free), L - 2 payload words, and a footer
 // word equal to the header. A zero sentinel word before begin stops backward walks.
+// Every buffer is aligned for any object (alignof(std::max_align_t)): where the next
+// payload would not be, a free block of one to three words goes first, and comes down
+// with the block above it. A negative size gives null.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +47,8 @@ class CProcessBufferHeap {
   int dump(ILogger* logger, ELOG_LEVEL level) const;
 
   int getSize() const;
-  // The largest payload that still fits; negative when fewer than 8 bytes remain.
+  // The largest payload that still fits (after any alignment padding); negative when
+  // fewer than 8 bytes remain.
   int getAvailableMemory() const;
   bool isExcessEnabled() const { return m_excessEnabled; }
   void setExcessEnabled(bool enabled) { m_excessEnabled = enabled; }

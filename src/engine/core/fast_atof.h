@@ -1,12 +1,15 @@
 // The engine's fast decimal reader, shared by the XML reader and the attribute texts.
 //
-// Grammar: an optional '-', decimal digits, and optionally '.' with fraction digits; only
-// after a fraction, an 'e' (lower case) with an optional '-' and exponent digits. No blank
-// is skipped and '+' is not a sign. The integer part, the fraction digits and the exponent
-// each accumulate into an unsigned 32-bit integer that wraps on overflow, as files written
-// by the engine never carry more than six significant digits.
+// Grammar: an optional '-', decimal digits, and optionally '.' with fraction digits; then,
+// after at least one digit, an 'e' (lower case) with an optional '-' or '+' and exponent
+// digits. No blank is skipped and '+' is no sign of the number. So every text that the
+// number writer makes ("1e+06", "1e-05", "3.40282e+38") reads back as its value.
+// The integer part and the exponent accumulate into unsigned 32-bit integers that wrap
+// on overflow (the writer puts large numbers in exponent form); the fraction into a
+// 64-bit one, which holds all fifteen digits that the power table can weigh.
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -33,39 +36,45 @@ const T* fast_atof_move(const T* in, float& out) {
     negative = true;
     ++in;
   }
+  bool anyDigit = false;
   uint32_t whole = 0;
   while (isDecimalDigit(*in)) {
     whole = whole * 10u + uint32_t(*in - T('0'));
+    anyDigit = true;
     ++in;
   }
   float value = float(whole);
   if (*in == T('.')) {
     ++in;
-    uint32_t fraction = 0;
+    uint64_t fraction = 0;
     unsigned digits = 0;
     while (isDecimalDigit(*in)) {
       if (digits < FAST_ATOF_MAX_FRACTION_DIGITS) {
-        fraction = fraction * 10u + uint32_t(*in - T('0'));
+        fraction = fraction * 10u + uint64_t(*in - T('0'));
         ++digits;
       }
+      anyDigit = true;
       ++in;
     }
     value += float(fraction) * fast_atof_table[digits];
-    if (*in == T('e')) {
+  }
+  if (anyDigit && *in == T('e')) {
+    ++in;
+    bool negativeExponent = false;
+    if (*in == T('-') || *in == T('+')) {
+      negativeExponent = *in == T('-');
       ++in;
-      bool negativeExponent = false;
-      if (*in == T('-')) {
-        negativeExponent = true;
-        ++in;
-      }
-      uint32_t exponent = 0;
-      while (isDecimalDigit(*in)) {
-        exponent = exponent * 10u + uint32_t(*in - T('0'));
-        ++in;
-      }
-      const float power = float(exponent);
-      value *= std::pow(10.0f, negativeExponent ? -power : power);
     }
+    uint32_t exponent = 0;
+    while (isDecimalDigit(*in)) {
+      exponent = exponent * 10u + uint32_t(*in - T('0'));
+      ++in;
+    }
+    // In double, rounded to float once: the written six digits survive even at the
+    // ends of the float range (3.40282e+38, 1.17549e-38).
+    const double power = std::pow(10.0, negativeExponent ? -double(exponent) : double(exponent));
+    const double scaled = double(value) * power;
+    value = scaled > double(FLT_MAX) ? HUGE_VALF : float(scaled);
   }
   out = negative ? -value : value;
   return in;

@@ -35,17 +35,17 @@ class plane3d {
   // Signed distance for a unit normal.
   T getDistanceTo(const vector3d<T>& point) const { return point.dotProduct(Normal) + D; }
 
-  // The line common to this plane and another: false when they are parallel. The
-  // determinant multiplies the normals' lengths (not their squares), so the answer is
-  // the geometric one for unit normals, which is what the engine's planes carry.
+  // The line common to this plane and another: false when they are parallel. The point
+  // is the combination of both normals that lies on both planes (Gram determinant of
+  // the normals, in double), right for normals of any length.
   bool getIntersectionWithPlane(const plane3d& other, vector3d<T>& outLinePoint, vector3d<T>& outLineVect) const {
-    const double lengthP = std::sqrt(static_cast<double>(Normal.getLengthSQ()));
-    const double lengthQ = std::sqrt(static_cast<double>(other.Normal.getLengthSQ()));
+    const double lengthSqP = static_cast<double>(Normal.getLengthSQ());
+    const double lengthSqQ = static_cast<double>(other.Normal.getLengthSQ());
     const double pq = Normal.dotProduct(other.Normal);
-    const double det = lengthP * lengthQ - pq * pq;
+    const double det = lengthSqP * lengthSqQ - pq * pq;
     if (std::fabs(det) < 1e-8) return false;
-    const double c1 = (pq * other.D - lengthQ * D) / det;
-    const double c2 = (pq * D - lengthP * other.D) / det;
+    const double c1 = (pq * other.D - lengthSqQ * D) / det;
+    const double c2 = (pq * D - lengthSqP * other.D) / det;
     outLineVect = other.Normal.crossProduct(Normal);
     outLinePoint = Normal * static_cast<T>(c1) + other.Normal * static_cast<T>(c2);
     return true;

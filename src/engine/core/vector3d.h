@@ -11,9 +11,9 @@ class vector3d {
  public:
   T X, Y, Z;
 
-  vector3d() : X(0), Y(0), Z(0) {}
-  vector3d(T x, T y, T z) : X(x), Y(y), Z(z) {}
-  explicit vector3d(T n) : X(n), Y(n), Z(n) {}
+  constexpr vector3d() : X(0), Y(0), Z(0) {}
+  constexpr vector3d(T x, T y, T z) : X(x), Y(y), Z(z) {}
+  constexpr explicit vector3d(T n) : X(n), Y(n), Z(n) {}
 
   vector3d operator-() const { return vector3d(-X, -Y, -Z); }
   vector3d operator+(const vector3d& o) const { return vector3d(X + o.X, Y + o.Y, Z + o.Z); }

@@ -142,9 +142,15 @@ bool CFileSystem::addZipFileArchive(const char* fileName, bool ignoreCase, bool 
   IReadFile* file = createAndOpenFile(fileName);
   if (!file) return false;
   CZipReader* zip = new CZipReader(file, ignoreCase, ignorePaths, poolSize);
+  file->drop();
+  // A scan that failed before listing anything (a 64-bit extension's sizes, a damaged
+  // first header) is no archive to add.
+  if (zip->getFileCount() == 0 && zip->hadScanError()) {
+    zip->drop();
+    return false;
+  }
   zip->setBelongsToFileSystem(true);
   m_zipFileSystems.push_back(zip);
-  file->drop();
   return true;
 }
 

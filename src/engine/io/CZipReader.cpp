@@ -72,12 +72,12 @@ void CZipReader::init(IReadFile* file, unsigned poolSize) {
   m_file = file;
   m_pooled = poolSize != 0;
   m_belongsToFileSystem = false;
-  m_archiveHandleInUse = false;
   m_openPoolFiles = 0;
+  m_scanError = false;
   if (!m_file) return;
   scanLocalHeaders();
   sortEntries();
-  if (poolSize >= 2) m_pool.reserve(poolSize - 1);
+  if (poolSize >= 2) m_pool.reserve(poolSize);
 }
 
 CZipReader::~CZipReader() {
@@ -87,8 +87,14 @@ CZipReader::~CZipReader() {
   if (m_file) m_file->drop();
 }
 
+// The local headers follow each other from the archive's start, wherever the file was
+// left by whoever read it before.
 void CZipReader::scanLocalHeaders() {
   long archiveSize = m_file->getSize();
+  if (!m_file->seek(0, false)) {
+    m_scanError = true;
+    return;
+  }
   while (scanLocalHeader(archiveSize)) {
   }
 }
@@ -108,12 +114,16 @@ bool CZipReader::scanLocalHeader(long archiveSize) {
   long long dataPos = namePos + h.FilenameLength + h.ExtraFieldLength;
   if (dataPos > archiveSize || dataPos > 0x7FFFFFFF) {
     logError("Zip entry header reaches past the end of the archive", m_file->getFileName().c_str());
+    m_scanError = true;
     return false;
   }
   bool nameFits = h.FilenameLength <= ZIP_MAX_NAME_LENGTH;
   if (nameFits) {
     char name[ZIP_MAX_NAME_LENGTH + 1];
-    if (m_file->read(name, h.FilenameLength) != h.FilenameLength) return false;
+    if (m_file->read(name, h.FilenameLength) != h.FilenameLength) {
+      m_scanError = true;
+      return false;
+    }
     name[h.FilenameLength] = 0;
     entry.zipFileName.assign(name, h.FilenameLength);
   }
@@ -123,6 +133,7 @@ bool CZipReader::scanLocalHeader(long archiveSize) {
     // Sizes follow the data in a descriptor; measure the data to find them.
     if (!findDataDescriptor(entry, archiveSize)) {
       logError("Zip entry with a data descriptor could not be measured", m_file->getFileName().c_str());
+      m_scanError = true;
       return false;
     }
     next = m_file->getPos();
@@ -130,6 +141,7 @@ bool CZipReader::scanLocalHeader(long archiveSize) {
     next = dataPos + h.CompressedSize;
     if (next > archiveSize) {
       logError("Zip entry data reaches past the end of the archive", entry.zipFileName.c_str());
+      m_scanError = true;
       return false;
     }
   }
@@ -142,9 +154,13 @@ bool CZipReader::scanLocalHeader(long archiveSize) {
     sizesPossible = sized.UncompressedSize <= sized.CompressedSize * kMaxDeflateRatio + kMaxDeflateRatio;
   if (!sizesPossible) {
     logError("Zip entry sizes do not fit its data", entry.zipFileName.c_str());
+    m_scanError = true;
     return false;
   }
-  if (!m_file->seek(static_cast<long>(next), false)) return false;
+  if (!m_file->seek(static_cast<long>(next), false)) {
+    m_scanError = true;
+    return false;
+  }
   if (!nameFits) {
     logError("Zip entry name of 1024 bytes or more skipped", m_file->getFileName().c_str());
     return true;
@@ -305,6 +321,8 @@ IReadFile* CZipReader::openDeflated(const SZipFileEntry& entry) {
   int result = inflate(&stream, Z_FINISH);
   ok = ok && result == Z_STREAM_END && stream.total_out == uncompressedSize;
   inflateEnd(&stream);
+  // A damaged stream can still inflate to the full length: only the CRC tells.
+  ok = ok && crc32(0L, output, static_cast<uInt>(uncompressedSize)) == entry.header.CRC32;
   delete[] input;
   if (!ok) {
     logError("Error decompressing", entry.simpleFileName.c_str());
@@ -345,13 +363,11 @@ IReadFile* CZipReader::openStored(const SZipFileEntry& entry) {
                               entry.simpleFileName.c_str(), fullPath.c_str());
 }
 
-// Handle 0 is the archive file itself, handles 1.. are pooled clones of it.
+// Handles 1.. are clones of the archive file. The archive file itself is never lent:
+// deflated entries and the scan seek and read it, and a stored entry reading through it
+// at the same time would see their position instead of its own.
 int CZipReader::takePoolHandle() {
   ++m_openPoolFiles;
-  if (!m_archiveHandleInUse) {
-    m_archiveHandleInUse = true;
-    return 0;
-  }
   for (size_t i = 0; i < m_pool.size(); ++i) {
     if (m_pool[i].file && !m_pool[i].inUse) {
       m_pool[i].inUse = true;
@@ -370,8 +386,7 @@ int CZipReader::takePoolHandle() {
 }
 
 IReadFile* CZipReader::getPoolHandle(int handle) const {
-  if (handle == 0) return m_file;
-  if (handle < 0 || static_cast<size_t>(handle) > m_pool.size()) return nullptr;
+  if (handle <= 0 || static_cast<size_t>(handle) > m_pool.size()) return nullptr;
   return m_pool[static_cast<size_t>(handle - 1)].file;
 }
 
@@ -394,12 +409,8 @@ void CZipReader::dropShared() {
 }
 
 void CZipReader::freePoolHandle(int handle) {
-  if (handle < 0 || static_cast<size_t>(handle) > m_pool.size()) return;
-  if (handle == 0) {
-    m_archiveHandleInUse = false;
-  } else {
-    m_pool[static_cast<size_t>(handle - 1)].inUse = false;
-  }
+  if (handle <= 0 || static_cast<size_t>(handle) > m_pool.size()) return;
+  m_pool[static_cast<size_t>(handle - 1)].inUse = false;
   if (m_openPoolFiles > 0) --m_openPoolFiles;
 }
 
@@ -412,7 +423,7 @@ int CZipReader::getPoolHandleCount() const {
 int CZipReader::releaseUnusedPoolHandles() {
   std::lock_guard<thread::CMutex> lock(m_poolMutex);
   if (m_openPoolFiles < 2) return 0;
-  int keep = m_openPoolFiles - 1;
+  int keep = m_openPoolFiles;  // every open entry reads through a clone of its own
   int clones = getPoolHandleCount();
   int released = 0;
   for (size_t i = m_pool.size(); i-- > 0 && clones > keep;) {

@@ -8,13 +8,17 @@
 //
 // Names: with ignoreCase, ASCII capitals of the stored names and of requests are
 // lowered; with ignorePaths, entries are looked up by the part after their last '/'.
-// A pooled reader (poolSize above 0) gives every open stored entry a handle of its own
-// on the archive, so entries may be read on different threads at once. Lookups and
+// A pooled reader (poolSize above 0) gives every open stored entry a clone of the archive
+// file of its own, so entries may be read on different threads at once; the archive
+// file itself only serves the scan and the deflated entries. Lookups and
 // opening take no lock: callers that share a reader between threads serialise openFile.
 // Entry files may be destroyed on any thread: giving back a pool handle, and the entry's
 // reference to the reader, go through the pool's own lock.
 //
-// Not done: encryption, split archives, the 64-bit extension, CRC checks.
+// A deflated entry's CRC-32 is checked after inflating; stored entries are windows read
+// in place, unchecked, like files on disk.
+//
+// Not done: encryption, split archives, the 64-bit extension.
 #pragma once
 
 #include "core/SAllocator.h"
@@ -68,6 +72,10 @@ class CZipReader : public IReferenceCounted {
   // their full path.
   void setBelongsToFileSystem(bool value) { m_belongsToFileSystem = value; }
   IReadFile* getArchiveFile() const { return m_file; }
+  // True when the scan stopped on a damaged or unsupported header (a size past the end
+  // of the archive, as a 64-bit extension's placeholder sizes are) rather than at the
+  // end of the local headers.
+  bool hadScanError() const { return m_scanError; }
 
   // True when the file starts with the local-header signature; the position is kept.
   static bool isValid(IReadFile* file);
@@ -113,9 +121,9 @@ class CZipReader : public IReferenceCounted {
   bool m_pooled;
   bool m_belongsToFileSystem;
   core::vector<SZipFileEntry> m_fileList;
-  bool m_archiveHandleInUse;
   core::vector<SPoolHandle> m_pool;
   int m_openPoolFiles;
+  bool m_scanError;
   thread::CMutex m_poolMutex;
 };
 

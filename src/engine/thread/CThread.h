@@ -79,9 +79,16 @@ class CThread : public IThread {
     delete m_function;
   }
 
+  // Resumes the thread. The running state is stored under the thread's mutex before the
+  // thread is woken, so a short function's "finished" can never be overwritten by it;
+  // a thread still suspended by another suspend, or already done, keeps its state.
   bool run() override {
-    resume();
-    setState(ETS_RUNNING);
+    pthread_mutex_lock(&m_mutex);
+    --m_suspendCount;
+    const E_THREAD_STATE state = getState();
+    if (m_suspendCount <= 0 && (state == ETS_CREATED || state == ETS_SUSPENDED)) setState(ETS_RUNNING);
+    pthread_cond_signal(&m_condition);
+    pthread_mutex_unlock(&m_mutex);
     return true;
   }
 

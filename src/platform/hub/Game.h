@@ -29,6 +29,7 @@ class Gyroscope;
 namespace strova {
 class IDevice;
 class IEventReceiver;
+struct SCreationParameters;
 namespace scene {
 class CSceneManager;
 }
@@ -39,13 +40,29 @@ class IVideoDriver;
 
 class Game : public TouchScreen, public GamePadManager {
  public:
-  // What the menus fill before a race and the race reads; the race type sets these.
+  // The race description: what the menus fill before a race, the track scene and the
+  // level objects write during it, and the race screens read.
   struct RaceInfo {
+    // Set by the race type.
     int laps = 0;
-    int timeLimit = 0;  // seconds, 0 = none
+    int timeLimit = 0;  // seconds, 0 = none; compared x1000 with the race's elapsed ms
     int takedownObjective = 0;
     int driftObjective = 0;
     int collectorObjective = 0;
+    // Checkpoint and gap fields of the race HUD; the race start resets them.
+    strova::core::vector<int> m_checkpointTimes;  // seconds
+    int m_duelGap = 0;                            // ms
+    bool m_duelGapChanged = false;
+    int m_checkpointDelta = 0;  // ms
+    bool m_checkpointDeltaChanged = false;
+    int m_nextCheckpointTime = 0;  // the target race time, ms
+    int m_collectorGap = 0;        // items
+    strova::core::stringc m_gapAheadText;
+    strova::core::stringc m_gapAheadName;
+    int m_gapAheadRank = 0;
+    strova::core::stringc m_gapBehindText;
+    int m_gapBehindRank = 0;
+    strova::core::stringc m_gapBehindName;
   };
 
   // Creation deletes a hub that exists first; the constructor sets s_pInstance.
@@ -65,6 +82,11 @@ class Game : public TouchScreen, public GamePadManager {
   bool CleanUp();
   // The application object as the engine's event receiver.
   static strova::IEventReceiver* GetApp();
+  // Tests: edits the creation record of the hub's engine device before the device is
+  // made (a test that wants the null driver sets driverType to EDT_NULL); null leaves
+  // the record as the hub fills it.
+  typedef void (*DeviceParametersHook)(strova::SCreationParameters& params);
+  static void SetDeviceParametersHook(DeviceParametersHook hook);
 
   // Both forward to the state stack.
   void OnTouch(eTouchEvents event, int x, int y, int controllerId) override;
@@ -79,6 +101,8 @@ class Game : public TouchScreen, public GamePadManager {
   static BaseState* GetCurrentState();
   static BaseScene* GetScene();
   static void SetScene(BaseScene* scene);  // neither frees nor loads
+  // The current scene's camera; null without a scene.
+  static Camera* GetCamera();
 
   // Menus.
   static void SetCurrentMenu(eMenus menu, bool force);
@@ -112,6 +136,11 @@ class Game : public TouchScreen, public GamePadManager {
   static char* FormatPrecisionTimeNotFake(unsigned int ms, char* out);
   static char* FormatDate(int day, int month, int year, char* out);
   static char* FormatDate(int date, char* out);
+
+  // Developer overlay, never called by the game: with a scene and a player car, while
+  // the warning code is not negative, the debug material and the corner triangle in the
+  // code's colour.
+  void HandleMemoryWarning();
 
   // Scenes and files.
   void FreeScene();
@@ -156,6 +185,9 @@ class Game : public TouchScreen, public GamePadManager {
   bool m_debugOverlay = false;
   int m_deviceType = -1;
   bool m_trackPreviewShown = false;
+
+ private:
+  static DeviceParametersHook s_deviceParametersHook;
 };
 
 // The hub's engine device, and its video driver; null without a hub or device.

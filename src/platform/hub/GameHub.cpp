@@ -3,6 +3,7 @@
 #include <android/log.h>
 
 #include "IDevice.h"
+#include "SCreationParameters.h"
 #include "createDevice.h"
 #include "io/IFileSystem.h"
 #include "io/SObfuscationScheme.h"
@@ -15,6 +16,8 @@
 #include "platform/input/Gyroscope.h"
 #include "platform/memory/CustomAlloc.h"
 #include "platform/state/StateStack.h"
+#include "video/texture/CTextureManager.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace {
 
@@ -33,6 +36,10 @@ void Make(seam::eHubManager manager) { seam::HubManagers().ManageInstance(manage
 void Delete(seam::eHubManager manager) { seam::HubManagers().ManageInstance(manager, true); }
 
 }  // namespace
+
+Game::DeviceParametersHook Game::s_deviceParametersHook = nullptr;
+
+void Game::SetDeviceParametersHook(DeviceParametersHook hook) { s_deviceParametersHook = hook; }
 
 void* Game::operator new(size_t size) noexcept { return CustomAlloc(static_cast<unsigned>(size)); }
 void Game::operator delete(void* block) noexcept { CustomFree(block); }
@@ -63,16 +70,23 @@ Game::Game() {
   m_gameTime = 0;
   m_showFPS = false;
 
-  // Driver type 1 is the OpenGL ES 2 driver; 0 runs the engine on the null driver.
-  const strova::video::E_DRIVER_TYPE driverType =
-      Application::m_DriverType == 1 ? strova::video::EDT_OGLES2 : strova::video::EDT_NULL;
-  const strova::core::dimension2d<int> size(NATIVE_SCREEN_WIDTH, NATIVE_SCREEN_HEIGHT);
-  const bool stencil = Application::m_DriverType != 0;
-  m_pDevice = strova::createDevice(driverType, size, 16, false, stencil, false, GetApp());
-  if (!m_pDevice && driverType != strova::video::EDT_NULL) {
+  // Driver type 1 (OpenGL ES 2) whatever the application's type; that type only decides
+  // the stencil buffer (and, at Init, the post-effect chain).
+  strova::SCreationParameters params;
+  params.driverType = strova::video::EDT_OGLES2;
+  params.windowSize = strova::core::dimension2d<int>(NATIVE_SCREEN_WIDTH, NATIVE_SCREEN_HEIGHT);
+  params.bits = 16;
+  params.fullscreen = false;
+  params.stencilBuffer = Application::m_DriverType != 0;
+  params.extraFlag = false;
+  params.eventReceiver = GetApp();
+  if (s_deviceParametersHook) s_deviceParametersHook(params);
+  m_pDevice = strova::createDeviceEx(params);
+  if (!m_pDevice && params.driverType != strova::video::EDT_NULL) {
     // Without an OpenGL ES 2 driver the game still runs, drawing nothing.
     __android_log_print(ANDROID_LOG_ERROR, kTag, "no OpenGL ES 2 driver: the game runs on the null driver");
-    m_pDevice = strova::createDevice(strova::video::EDT_NULL, size, 16, false, stencil, false, GetApp());
+    params.driverType = strova::video::EDT_NULL;
+    m_pDevice = strova::createDeviceEx(params);
   }
   if (m_pDevice) m_pSceneManager = m_pDevice->getSceneManager();
 
@@ -113,7 +127,11 @@ bool Game::Init() {
     files->changeWorkingDirectoryTo(path.c_str());
     files->addObfuscationFileMap(kAssetNameMap, strova::io::SObfuscationScheme::Key, "");
   }
-  seam::Textures().ClearCreationFlags(1);
+  // Uploads from here on keep no client copy of the pixels.
+  if (strova::video::IVideoDriver* driver = GetGameDriver()) {
+    if (strova::video::CTextureManager* textures = driver->getTextureManager())
+      textures->setCreationFlags(textures->getCreationFlags() & ~strova::video::CTextureManager::ETCF_KEEP_CLIENT_DATA);
+  }
 
   seam::SWF().SWFInit();
   seam::Strings().InitStrings(1);

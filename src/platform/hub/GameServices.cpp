@@ -45,6 +45,7 @@ void GameResetForTests() {
   Game::EnableAnimateNotVisible = true;
   Game::EnableTransparentRoadNodes = true;
   Game::EnableSolidRoadNodes = true;
+  Game::SetDeviceParametersHook(nullptr);
 }
 
 namespace {
@@ -76,6 +77,11 @@ Gyroscope* Game::GetGyroscope() { return Singleton<Gyroscope>::ManageInstance(fa
 BaseState* Game::GetCurrentState() { return GetStateStack()->StateCurrent(); }
 
 BaseScene* Game::GetScene() { return s_pInstance ? s_pInstance->m_pScene : nullptr; }
+
+Camera* Game::GetCamera() {
+  BaseScene* scene = GetScene();
+  return scene ? seam::Scenes().GetCamera(scene) : nullptr;
+}
 
 void Game::SetScene(BaseScene* scene) {
   if (s_pInstance) s_pInstance->m_pScene = scene;

@@ -9,6 +9,9 @@
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
+#include "video/material/CMaterial.h"
+#include "video/material/CMaterialRendererManager.h"
+#include "video/driver/IVideoDriver.h"
 
 void Game::OnTouch(eTouchEvents event, int x, int y, int controllerId) {
   __android_log_print(ANDROID_LOG_VERBOSE, "Touch", "%d (%d, %d) controller %d", static_cast<int>(event), x, y,
@@ -22,6 +25,47 @@ void Game::OnFlashEvent(VivozuVEEvent& event) { GetStateStack()->HandleFlashEven
 
 void Game::OnSetGameData(const char* name, swfcore::FlashFXData& data) {
   GetStateStack()->HandleSetGameData(name, data);
+}
+
+namespace {
+
+// The developer overlays' material: a fresh instance of built-in type 3 whose colour
+// parameter (shader parameter type 6) is white, or (1, 0, 0, 0.8) when it is four floats.
+// The caller keeps it while it draws: the driver lets go of a material that is deleted.
+boost::intrusive_ptr<strova::video::CMaterial> SetDebugMaterial(strova::video::IVideoDriver* driver) {
+  using namespace strova::video;
+  CMaterialRendererManager* manager = driver->getMaterialRendererManager();
+  boost::intrusive_ptr<CMaterial> material =
+      manager ? manager->createMaterialInstance(EMT_UNLIT_NON_TEXTURED_NO_DEPTH) : nullptr;
+  if (!material) return nullptr;
+  static uint16_t s_colourId = 0xffff;  // looked up on first use
+  if (s_colourId == 0xffff) s_colourId = material->Renderer->getParameterID(EPST_DIFFUSE_COLOR, 0);
+  if (const SShaderParameterDef* colour = material->getParameterDef(s_colourId)) {
+    if (colour->ValueType == ESPVT_FLOAT4) {
+      material->setParameterCvt(s_colourId, 0, strova::core::vector4d<float>(1, 0, 0, 0.8f));
+    } else {
+      material->setParameterCvt(s_colourId, 0, SColor(255, 255, 255, 255));
+    }
+  }
+  driver->setMaterial(material, material->getTechnique(), nullptr);
+  return material;
+}
+
+}  // namespace
+
+void Game::HandleMemoryWarning() {
+  if (!m_pScene || !seam::Scenes().GetPlayerCar(m_pScene)) return;
+  if (m_warningCode < 0) return;  // nothing raises it: the triangle is never drawn
+  strova::video::IVideoDriver* driver = GetGameDriver();
+  if (!driver) return;
+  const boost::intrusive_ptr<strova::video::CMaterial> material = SetDebugMaterial(driver);
+  // Alpha, red, green, blue: green, a blue-green and blue.
+  static const strova::video::SColor kColours[3] = {
+      strova::video::SColor(0, 255, 0, 255),
+      strova::video::SColor(0, 130, 200, 255),
+      strova::video::SColor(0, 0, 255, 255),
+  };
+  seam::SceneMgr().draw2DTriangle(kColours[m_warningCode % 3].color);
 }
 
 void Game::FreeScene() {

@@ -19,6 +19,7 @@ enum eInterfaceOrient : int {};
 class BaseState;
 class GP_Base;
 class BaseScene;
+class Camera;
 class GS_Race;
 class RaceCar;
 class PostEffects;

@@ -65,7 +65,6 @@ KESTR_SEAM(Scene, Scenes, SetScenes)
 KESTR_SEAM(SceneManager, SceneMgr, SetSceneManager)
 KESTR_SEAM(SceneNodes, Nodes, SetNodes)
 KESTR_SEAM(ResFactory, ResFactories, SetResFactory)
-KESTR_SEAM(TextureManager, Textures, SetTextures)
 KESTR_SEAM(GuiFont, Font, SetFont)
 KESTR_SEAM(PostEffectChain, PostFX, SetPostEffects)
 KESTR_SEAM(Fade, Fades, SetFades)
@@ -95,7 +94,6 @@ void ResetAll() {
   SetSceneManager(nullptr);
   SetNodes(nullptr);
   SetResFactory(nullptr);
-  SetTextures(nullptr);
   SetFont(nullptr);
   SetPostEffects(nullptr);
   SetFades(nullptr);

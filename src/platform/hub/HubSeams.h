@@ -2,7 +2,7 @@
 // neighbours that are built elsewhere: the managers of the career, the scenes and the
 // sound, the menu table and registry, the Flash manager and its movies, the loading
 // screen, the screen fade, the game's scene manager and resource factory, the engine's
-// scene nodes, texture manager and GUI, the post-effect chain, the multiplayer core and
+// scene nodes and GUI, the post-effect chain, the multiplayer core and
 // network play, and the promotion overlay. Each neighbour is one small interface named
 // after the calls made to it; whoever builds the neighbour installs an implementation:
 //
@@ -141,6 +141,10 @@ class Scene {
   virtual void OnTransitionCamAnimEnd(BaseScene*) {}
   // Camera::Camera_Update of the scene's camera.
   virtual void Camera_Update(BaseScene*, int) {}
+  // The scene's camera, null when it has none.
+  virtual Camera* GetCamera(BaseScene*) { return nullptr; }
+  // TrackScene::GetPlayerCar: the player's car, null when the scene has none.
+  virtual RaceCar* GetPlayerCar(BaseScene*) { return nullptr; }
 };
 
 // The game's scene manager CustomSceneManager (the engine device's scene manager). Until
@@ -159,6 +163,9 @@ class SceneManager {
   virtual void* getRootSceneNode();
   // Offers an engine event to the active camera; skipped without a scene manager.
   virtual void postEventFromUser(const strova::SEvent& event);
+  // The corner triangle of the developer overlay in a colour (red in bits 0-7, green
+  // 8-15, blue 16-23, alpha 24-31).
+  virtual void draw2DTriangle(uint32_t /*colour*/) {}
 };
 
 // The engine's scene nodes (strova::scene::ISceneNode), as the garage reflection handles
@@ -186,13 +193,6 @@ class ResFactory {
   // The factory becomes the resource-file manager's.
   virtual void InstallInResFileManager() {}
   virtual void Destroy() {}
-};
-
-// The engine's texture manager (its creation flags start at 0x43).
-class TextureManager {
- public:
-  virtual ~TextureManager() {}
-  virtual void ClearCreationFlags(uint32_t /*bits*/) {}
 };
 
 // The engine GUI: the skin's default font, and the font the debug text draws with.
@@ -420,7 +420,6 @@ Scene& Scenes();
 SceneManager& SceneMgr();
 SceneNodes& Nodes();
 ResFactory& ResFactories();
-TextureManager& Textures();
 GuiFont& Font();
 PostEffectChain& PostFX();
 Fade& Fades();
@@ -447,7 +446,6 @@ void SetScenes(Scene*);
 void SetSceneManager(SceneManager*);
 void SetNodes(SceneNodes*);
 void SetResFactory(ResFactory*);
-void SetTextures(TextureManager*);
 void SetFont(GuiFont*);
 void SetPostEffects(PostEffectChain*);
 void SetFades(Fade*);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/hub/Game.h"
-#include "platform/hub/GameHeader.h"
+#include "platform/hub/GameHeaderCamera.h"
 #include "platform/memory/CustomAlloc.h"
 
 Keyboard::Keyboard()

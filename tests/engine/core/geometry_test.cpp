@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/glm.hpp>
+#include <random>
+
 #include "core/aabbox3d.h"
 #include "core/line3d.h"
 #include "core/plane3d.h"
@@ -59,6 +63,32 @@ TEST(Triangle3d, SegmentTests) {
   EXPECT_EQ(hit, V(7, 7, 7));
 }
 
+// Random planes with normals of any length against glm's solve of the 3x3 system
+// N * x = -D (rows the three normals).
+TEST(Plane3d, ThreePlanesAgreeWithAnExactSolve) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> coord(-4.0f, 4.0f);
+  int solved = 0;
+  for (int i = 0; i < 500; ++i) {
+    plane3d<float> p[3];
+    for (plane3d<float>& plane : p) plane = plane3d<float>(V(coord(rng), coord(rng), coord(rng)), coord(rng));
+    glm::dmat3 rows;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) rows[c][r] = (&p[r].Normal.X)[c];
+    const double det = glm::determinant(rows);
+    if (std::fabs(det) < 0.5) continue;  // near-singular systems test rounding, not the rule
+    const glm::dvec3 expected = glm::inverse(rows) * glm::dvec3(-p[0].D, -p[1].D, -p[2].D);
+    V out;
+    ASSERT_TRUE(p[0].getIntersectionWithPlanes(p[1], p[2], out)) << i;
+    const double scale = 1e-4 * (1.0 + glm::length(expected));
+    EXPECT_NEAR(expected.x, out.X, scale) << i;
+    EXPECT_NEAR(expected.y, out.Y, scale) << i;
+    EXPECT_NEAR(expected.z, out.Z, scale) << i;
+    ++solved;
+  }
+  EXPECT_GT(solved, 300);
+}
+
 TEST(Plane3d, ThreePlanes) {
   struct Case {
     const char* name;
@@ -70,6 +100,9 @@ TEST(Plane3d, ThreePlanes) {
        true, V(1, 2, 3)},
       {"tilted", plane3d<float>(V(0, 0, 0), V(0.6f, 0.8f, 0)), plane3d<float>(V(0, 0, 0), V(0, 0.6f, 0.8f)),
        plane3d<float>(V(1, 1, 1), V(1, 0, 0)), true, V(1, -0.75f, 0.5625f)},
+      // Normals that are not unit length: 2x = 2, 2y = 2, z = 1.
+      {"scaled normals", plane3d<float>(V(2, 0, 0), -2), plane3d<float>(V(0, 2, 0), -2),
+       plane3d<float>(V(0, 0, 1), -1), true, V(1, 1, 1)},
       {"first two parallel", plane3d<float>(V(1, 0, 0), -1), plane3d<float>(V(1, 0, 0), -2),
        plane3d<float>(V(0, 0, 1), 0), false, V()},
       {"third parallel to the common line", plane3d<float>(V(1, 0, 0), -1), plane3d<float>(V(0, 1, 0), -2),

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,16 +77,21 @@ const int A = H - 8;   // available in an empty heap
 // Allocation sizes, LIFO and out-of-order release, the exact fit, overflow with and
 // without excess, a block that never came from the heap, and resizing.
 TEST(ProcessBufferHeap, EdgeCases) {
+  // Every payload is aligned for any object, so each block below top takes its length
+  // rounded up to 16 bytes: the available memory counts what the next request can have.
   const Case cases[] = {
-      {"zero and one byte take two and three words",
-       {{ALLOC, 0, 0, A - 8, 0}, {ALLOC, 1, 1, A - 20, 0}, {RELEASE, 1, 0, A - 8, 0}, {RELEASE, 0, 0, A, 0}}},
+      {"zero and one byte take two and three words, each padded to 16 bytes",
+       {{ALLOC, 0, 0, A - 16, 0}, {ALLOC, 1, 1, A - 32, 0}, {RELEASE, 1, 0, A - 16, 0}, {RELEASE, 0, 0, A, 0}}},
       {"a hole below top is passed once the top comes down",
-       {{ALLOC, 0, 10, A - 20, 0}, {ALLOC, 1, 16, A - 44, 0}, {ALLOC, 2, 4, A - 56, 0},
-        {RELEASE, 1, 0, A - 56, 0}, {RELEASE, 2, 0, A - 20, 0}, {RELEASE, 0, 0, A, 0}}},
+       {{ALLOC, 0, 10, A - 32, 0}, {ALLOC, 1, 16, A - 64, 0}, {ALLOC, 2, 4, A - 80, 0},
+        {RELEASE, 1, 0, A - 80, 0}, {RELEASE, 2, 0, A - 32, 0}, {RELEASE, 0, 0, A, 0}}},
       {"neighbouring holes merge",
        {{ALLOC, 0, 8, A - 16, 0}, {ALLOC, 1, 8, A - 32, 0}, {ALLOC, 2, 8, A - 48, 0},
         {ALLOC, 3, 8, A - 64, 0}, {RELEASE, 2, 0, A - 64, 0}, {RELEASE, 1, 0, A - 64, 0},
         {RELEASE, 3, 0, A - 16, 0}, {RELEASE, 0, 0, A, 0}}},
+      {"holes merge with the padding around them",
+       {{ALLOC, 0, 4, A - 16, 0}, {ALLOC, 1, 4, A - 32, 0}, {ALLOC, 2, 4, A - 48, 0},
+        {RELEASE, 1, 0, A - 48, 0}, {RELEASE, 0, 0, A - 48, 0}, {RELEASE, 2, 0, A, 0}}},
       {"the bottom block released first",
        {{ALLOC, 0, 8, A - 16, 0}, {ALLOC, 1, 8, A - 32, 0}, {RELEASE, 0, 0, A - 32, 0}, {RELEASE, 1, 0, A, 0}}},
       {"the heap size minus 8 fits exactly; then everything overflows",
@@ -92,12 +99,17 @@ TEST(ProcessBufferHeap, EdgeCases) {
         {RELEASE, 1, 0, -8, 0}, {RELEASE, 2, 0, -8, 0}, {RELEASE, 0, 0, A, 0}}},
       {"one byte more than fits overflows, or fails without excess",
        {{ALLOC, 0, H - 7, A, 0}, {ALLOC_NO_EXCESS, 1, H - 7, A, 1}, {RELEASE, 0, 0, A, 0}}},
+      {"what is left after padding fits exactly",
+       {{ALLOC, 0, 0, A - 16, 0}, {ALLOC_NO_EXCESS, 1, A - 16, -8, 0}, {ALLOC_NO_EXCESS, 2, 0, -8, 1},
+        {RELEASE, 1, 0, A - 16, 0}, {ALLOC_NO_EXCESS, 1, A - 15, A - 16, 1}, {RELEASE, 0, 0, A, 0}}},
+      {"negative sizes give null, excess or not",
+       {{ALLOC, 0, -1, A, 1}, {ALLOC, 1, -3, A, 1}, {ALLOC, 2, -4, A, 1}, {ALLOC, 3, -2147483647 - 1, A, 1}}},
       {"a block of the process heap is freed, not taken in",
        {{ALLOC, 0, 8, A - 16, 0}, {FOREIGN, 1, 64, A - 16, 0}, {RELEASE, 1, 0, A - 16, 0},
         {RELEASE, 0, 0, A, 0}}},
       {"resizing: the same size keeps buffers, another is refused while in use",
-       {{ALLOC, 0, 100, A - 108, 0}, {SET_SIZE, 0, H, A - 108, 0}, {SET_SIZE, 0, 2 * H, A - 108, 1},
-        {SET_SIZE, 0, H + 1, A - 108, 1}, {RELEASE, 0, 0, A, 0}, {SET_SIZE, 0, 2 * H, 2 * H - 8, 0},
+       {{ALLOC, 0, 100, A - 112, 0}, {SET_SIZE, 0, H, A - 112, 0}, {SET_SIZE, 0, 2 * H, A - 112, 1},
+        {SET_SIZE, 0, H + 1, A - 112, 1}, {RELEASE, 0, 0, A, 0}, {SET_SIZE, 0, 2 * H, 2 * H - 8, 0},
         {SET_SIZE, 0, H - 3, A, 0}}},
   };
   for (const Case& c : cases) {
@@ -120,7 +132,10 @@ TEST(ProcessBufferHeap, EdgeCases) {
           } else {
             ASSERT_NE(p, nullptr);
           }
-          if (p) std::memset(p, 'a' + s.slot, static_cast<std::size_t>(s.bytes));
+          if (p) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignof(std::max_align_t), 0u);
+            std::memset(p, 'a' + s.slot, static_cast<std::size_t>(s.bytes));
+          }
           held[s.slot] = std::make_pair(p, s.bytes);
           break;
         }
@@ -129,6 +144,7 @@ TEST(ProcessBufferHeap, EdgeCases) {
           std::memset(held[s.slot].first, 'a' + s.slot, static_cast<std::size_t>(s.bytes));
           break;
         case RELEASE:
+          ASSERT_TRUE(held.count(s.slot));
           heap.release(held[s.slot].first);
           held.erase(s.slot);
           break;
@@ -145,6 +161,33 @@ TEST(ProcessBufferHeap, EdgeCases) {
     }
     EXPECT_EQ(heap.dump(nullptr, strova::ELOG_ERROR), 0);
   }
+}
+
+// After blocks of every length in words, each buffer still takes records holding
+// pointers and doubles: built in place and read back (UBSan checks the alignment).
+TEST(ProcessBufferHeap, EveryBufferIsAlignedForAnyObject) {
+  struct SRecord {
+    const char* name;
+    void* target;
+    long double weight;
+  };
+  CProcessBufferHeap heap(16384);
+  std::vector<void*> held;
+  for (int bytes = 0; bytes < 48; ++bytes) {
+    void* p = heap.alloc(bytes);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignof(std::max_align_t), 0u) << bytes;
+    held.push_back(p);
+    SRecord* record = static_cast<SRecord*>(heap.alloc(static_cast<int>(sizeof(SRecord))));
+    ASSERT_NE(record, nullptr);
+    new (record) SRecord{"r", p, 1.5L * bytes};
+    EXPECT_EQ(record->target, p);
+    EXPECT_EQ(record->weight, 1.5L * bytes);
+    held.push_back(record);
+  }
+  EXPECT_EQ(heap.dump(nullptr, strova::ELOG_ERROR), 96);
+  for (size_t i = held.size(); i-- > 0;) heap.release(held[i]);
+  EXPECT_EQ(heap.getAvailableMemory(), 16384 - 8);
 }
 
 TEST(ProcessBufferHeap, DumpListsBuffersInUse) {
@@ -178,7 +221,7 @@ TEST(ProcessBufferHeap, StorageComesBackAtTheDefaultSizeAfterBeingFreed) {
   EXPECT_EQ(heap.getSize(), 0);
   void* p = heap.alloc(4);
   EXPECT_EQ(heap.getSize(), 64);
-  EXPECT_EQ(heap.getAvailableMemory(), 64 - 12 - 8);
+  EXPECT_EQ(heap.getAvailableMemory(), 64 - 16 - 8);
   heap.release(p);
 }
 
@@ -208,7 +251,7 @@ TEST(ProcessBuffer, EachThreadHasItsOwnHeap) {
     otherSize = getProcessBufferHeapSize();
     setProcessBufferHeapSize(1024);
     void* p = allocProcessBuffer(100);
-    otherInOwnHeap = getProcessBufferHeapAvailableMemory() == 1024 - 108 - 8;
+    otherInOwnHeap = getProcessBufferHeapAvailableMemory() == 1024 - 112 - 8;
     releaseProcessBuffer(p);
     otherAfter = getProcessBufferHeapAvailableMemory();
     setProcessBufferHeapSize(0);
@@ -218,7 +261,7 @@ TEST(ProcessBuffer, EachThreadHasItsOwnHeap) {
   EXPECT_EQ(otherSize, 0);  // a new thread's heap has no storage
   EXPECT_TRUE(otherInOwnHeap);
   EXPECT_EQ(otherAfter, 1024 - 8);
-  EXPECT_EQ(getProcessBufferHeapAvailableMemory(), 4096 - 108 - 8);
+  EXPECT_EQ(getProcessBufferHeapAvailableMemory(), 4096 - 112 - 8);
   EXPECT_EQ(dumpProcessBufferAllocations(nullptr, strova::ELOG_ERROR), 1);
   releaseProcessBuffer(mine);
   EXPECT_EQ(setProcessBufferHeapSize(0), 0);
@@ -273,13 +316,14 @@ TEST(ProcessBuffer, SharedArrayLivesUntilItsLastCopy) {
       tables[1] = table;
       tables[2] = table;
       EXPECT_EQ(table.getReferenceCount(), 3);
-      // 4 count bytes and 10 elements: 4 payload words, 6 with header and footer.
-      EXPECT_EQ(getProcessBufferHeapAvailableMemory(), empty - 24);
+      // 4 count bytes and 10 elements: 4 payload words, 6 with header and footer, and
+      // 2 words of padding before the next block.
+      EXPECT_EQ(getProcessBufferHeapAvailableMemory(), empty - 32);
     }
     EXPECT_EQ(tables[1].getReferenceCount(), 2);
     EXPECT_EQ(tables[2][9], 9);
     tables.erase(1);
-    EXPECT_EQ(getProcessBufferHeapAvailableMemory(), empty - 24);
+    EXPECT_EQ(getProcessBufferHeapAvailableMemory(), empty - 32);
     tables[2] = tables[2];  // self-assignment keeps it
     EXPECT_EQ(tables[2].getReferenceCount(), 1);
   }

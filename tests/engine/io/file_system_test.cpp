@@ -379,3 +379,17 @@ TEST_F(FileSystemTest, NamesFromTheMapStayInsideTheDataFolder) {
   EXPECT_EQ(nullptr, fs->createAndOpenFile("b"));
   EXPECT_NE(nullptr, CFileSystem::open("c", "rb"));
 }
+
+// zip -fz writes the 64-bit extension's placeholder sizes into every local header: the
+// scan stops on the first entry, so there is no archive to add.
+TEST_F(FileSystemTest, AnArchiveWhoseScanFailsBeforeAnyEntryIsNotAdded) {
+  folder.write("a.bin", std::string(3000, 'a'));
+  folder.write("b.txt", std::string("hello"));
+  ASSERT_FALSE(runZipTool(folder.path(), "z64.zip", "-fz", {"a.bin", "b.txt"}).empty());
+  EXPECT_FALSE(fs->addZipFileArchive("z64.zip", true, true, 1));
+  EXPECT_FALSE(fs->removeFileArchive("z64.zip"));  // never listed
+  // The same files without the extension are added and read.
+  ASSERT_FALSE(runZipTool(folder.path(), "z.zip", "-0", {"a.bin", "b.txt"}).empty());
+  EXPECT_TRUE(fs->addZipFileArchive("z.zip", true, true, 1));
+  EXPECT_TRUE(fs->removeFileArchive("z.zip"));
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 #include <string>
 
@@ -151,6 +153,31 @@ TEST_F(XmlAttributesTest, EveryReadableTypeSurvivesWriteAndRead) {
   EXPECT_EQ(3, back->getInt("Inner"));
   back->push("Deeper");
   EXPECT_EQ(0.5f, back->getFloat("Deep"));
+}
+
+// Floats the writer puts in exponent form, alone and inside number lists, come back as
+// the values of their texts (not as the mantissa alone).
+TEST_F(XmlAttributesTest, ExponentFormFloatsSurviveWriteAndRead) {
+  const float values[] = {1e6f, 1e-5f, 3.40282e38f, -2.5e-7f, 1.17549e-38f, 4.29497e9f};
+  for (size_t i = 0; i < sizeof(values) / sizeof(values[0]); ++i)
+    set->addFloat(("F" + std::to_string(i)).c_str(), values[i], false);
+  set->addVector3d("V", core::vector3d<float>(1e6f, -1e-5f, 3.40282e38f), false);
+  CMemoryWriteFile* file = writeSet(set, true);
+  const std::wstring text = decode(*file);
+  EXPECT_NE(std::wstring::npos, text.find(L"value=\"1e+06\"")) << std::string(text.begin(), text.end());
+  EXPECT_NE(std::wstring::npos, text.find(L"value=\"1e-05\""));
+  IXMLReader* reader = readerOver(*file);
+  EXPECT_TRUE(readInto(back, reader));
+  reader->drop();
+  file->drop();
+  for (size_t i = 0; i < sizeof(values) / sizeof(values[0]); ++i) {
+    const float got = back->getFloat(("F" + std::to_string(i)).c_str());
+    EXPECT_NEAR(values[i], got, std::fabs(values[i]) * 2.5e-7f) << i;
+  }
+  const core::vector3d<float> v = back->getVector3d("V");
+  EXPECT_FLOAT_EQ(1e6f, v.X);
+  EXPECT_FLOAT_EQ(-1e-5f, v.Y);
+  EXPECT_FLOAT_EQ(3.40282e38f, v.Z);
 }
 
 TEST_F(XmlAttributesTest, TypesWithoutAReaderAreSkipped) {

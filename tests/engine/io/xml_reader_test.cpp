@@ -261,7 +261,7 @@ TEST(XmlReader, NumericAttributeQueries) {
   EXPECT_FLOAT_EQ(150.0f, reader->getAttributeValueAsFloat(L"f"));
   EXPECT_FLOAT_EQ(150.0f, reader->getAttributeValueAsFloat(0));
   EXPECT_FLOAT_EQ(100000.0f, reader->getAttributeValueAsFloat(L"g"));
-  EXPECT_FLOAT_EQ(1.0f, reader->getAttributeValueAsFloat(1));
+  EXPECT_FLOAT_EQ(100000.0f, reader->getAttributeValueAsFloat(1));
   EXPECT_FLOAT_EQ(-0.25f, reader->getAttributeValueAsFloat(L"h"));
   EXPECT_FLOAT_EQ(-0.25f, reader->getAttributeValueAsFloat(2));
   EXPECT_EQ(-2, reader->getAttributeValueAsInt(L"i"));

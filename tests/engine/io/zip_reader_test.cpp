@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
 
 #include <algorithm>
 #include <map>
@@ -192,9 +195,11 @@ TEST_F(ZipReaderTest, PoolGivesEveryOpenStoredEntryItsOwnHandle) {
   const char* three[] = {"stored.bin", "text.txt", "car.tga"};
   IReadFile* open[3];
   for (int i = 0; i < 3; ++i) open[i] = zip->openFile(three[i]);
-  EXPECT_EQ(0, static_cast<CZipPoolReadFile*>(open[0])->getPoolHandle());
-  EXPECT_EQ(1, static_cast<CZipPoolReadFile*>(open[1])->getPoolHandle());
-  EXPECT_EQ(2, static_cast<CZipPoolReadFile*>(open[2])->getPoolHandle());
+  // Clones only: the archive file itself stays with the scan and the deflated entries.
+  EXPECT_EQ(1, static_cast<CZipPoolReadFile*>(open[0])->getPoolHandle());
+  EXPECT_EQ(2, static_cast<CZipPoolReadFile*>(open[1])->getPoolHandle());
+  EXPECT_EQ(3, static_cast<CZipPoolReadFile*>(open[2])->getPoolHandle());
+  EXPECT_EQ(3, zip->getPoolHandleCount());
   EXPECT_EQ(3, zip->getOpenPoolFileCount());
   // Interleaved reads through the three handles each see their own entry.
   std::vector<unsigned char> got[3];
@@ -209,13 +214,13 @@ TEST_F(ZipReaderTest, PoolGivesEveryOpenStoredEntryItsOwnHandle) {
   EXPECT_EQ(std::vector<unsigned char>(files["text.txt"].begin(), files["text.txt"].begin() + 9700), got[1]);
   EXPECT_EQ(files["Car.TGA"], got[2]);
   open[1]->drop();
-  EXPECT_EQ(1, zip->releaseUnusedPoolHandles());  // two open: one clone kept
-  EXPECT_EQ(1, zip->getPoolHandleCount());
+  EXPECT_EQ(1, zip->releaseUnusedPoolHandles());  // two open: their two clones kept
+  EXPECT_EQ(2, zip->getPoolHandleCount());
   open[0]->drop();
   open[2]->drop();
   EXPECT_EQ(0, zip->releaseUnusedPoolHandles());
   IReadFile* again = zip->openFile("stored.bin");
-  EXPECT_EQ(0, static_cast<CZipPoolReadFile*>(again)->getPoolHandle());
+  EXPECT_EQ(1, static_cast<CZipPoolReadFile*>(again)->getPoolHandle());
   zip->drop();  // the entry keeps the reader alive
   EXPECT_EQ(files["stored.bin"], readAll(again));
   again->drop();
@@ -337,5 +342,76 @@ TEST_F(ZipReaderTest, EmptyDeflatedEntryAndSizeMismatch) {
   EXPECT_EQ(nullptr, zip->openFile("more.z"));
   EXPECT_EQ(nullptr, zip->openFile("less.z"));
   EXPECT_EQ(2, log.count("Error decompressing")) << log.all();
+  zip->drop();
+}
+
+// A bit flipped inside a deflate stream that still inflates to the announced length:
+// only the CRC-32 shows the damage (unzip -t reports "bad CRC" for the same archive).
+TEST_F(ZipReaderTest, DeflatedEntryWhoseCrcDoesNotMatchIsAnInflateFailure) {
+  ASSERT_FALSE(runZipTool(folder.path(), "t.zip", "-9", {"text.txt", "stored.bin"}).empty());
+  std::vector<unsigned char> bytes = folder.read("t.zip");
+  LocalEntry entry = listLocalEntries(bytes).at(0);
+  ASSERT_EQ(8u, entry.method);
+  const std::vector<unsigned char>& original = files["text.txt"];
+  std::vector<unsigned char> damaged;
+  for (size_t at = entry.dataOffset + entry.compressedSize / 2; damaged.empty() && at < entry.dataOffset + entry.compressedSize; ++at) {
+    for (int bit = 0; bit < 8 && damaged.empty(); ++bit) {
+      std::vector<unsigned char> candidate = bytes;
+      candidate[at] ^= static_cast<unsigned char>(1u << bit);
+      std::vector<unsigned char> out(original.size() + 1);
+      z_stream s;
+      std::memset(&s, 0, sizeof(s));
+      inflateInit2(&s, -15);
+      s.next_in = candidate.data() + entry.dataOffset;
+      s.avail_in = entry.compressedSize;
+      s.next_out = out.data();
+      s.avail_out = static_cast<unsigned>(out.size());
+      int result = inflate(&s, Z_FINISH);
+      out.resize(s.total_out);
+      inflateEnd(&s);
+      if (result == Z_STREAM_END && out.size() == original.size() && out != original) damaged = candidate;
+    }
+  }
+  ASSERT_FALSE(damaged.empty());
+  folder.write("bad.zip", damaged);
+  EXPECT_EQ(0, runCommand("unzip -tq '" + folder.file("bad.zip") + "' 2>&1 | grep -q 'bad CRC'"));
+
+  EngineLogCapture log;
+  CZipReader* zip = overBytes(damaged);
+  ASSERT_EQ(2, zip->getFileCount());
+  EXPECT_EQ(nullptr, zip->openFile("text.txt"));
+  EXPECT_EQ(1, log.count("Error decompressing: text.txt")) << log.all();
+  IReadFile* good = zip->openFile("stored.bin");  // its CRC still matches
+  ASSERT_NE(nullptr, good);
+  EXPECT_EQ(files["stored.bin"], readAll(good));
+  good->drop();
+  zip->drop();
+
+  // A stored entry is a window read in place: a flipped byte is read as it is.
+  ASSERT_FALSE(runZipTool(folder.path(), "s.zip", "-0", {"stored.bin"}).empty());
+  std::vector<unsigned char> stored = folder.read("s.zip");
+  stored[listLocalEntries(stored).at(0).dataOffset + 10] ^= 0x40;
+  zip = overBytes(stored);
+  IReadFile* window = zip->openFile("stored.bin");
+  ASSERT_NE(nullptr, window);
+  std::vector<unsigned char> expected = files["stored.bin"];
+  expected[10] ^= 0x40;
+  EXPECT_EQ(expected, readAll(window));
+  window->drop();
+  zip->drop();
+}
+
+TEST_F(ZipReaderTest, ReaderOverAFileAlreadyReadScansFromTheArchiveStart) {
+  ASSERT_FALSE(runZipTool(folder.path(), "t.zip", "-6", names()).empty());
+  std::vector<unsigned char> bytes = folder.read("t.zip");
+  unsigned char* copy = new unsigned char[bytes.size()];
+  std::copy(bytes.begin(), bytes.end(), copy);
+  IReadFile* file = createMemoryReadFile(copy, static_cast<long>(bytes.size()), "mem.zip", true);
+  unsigned char head[100];
+  ASSERT_EQ(100, file->read(head, sizeof(head)));
+  CZipReader* zip = new CZipReader(file, true, true, 0);
+  file->drop();
+  EXPECT_EQ(static_cast<int>(files.size()), zip->getFileCount());
+  expectEntriesIdentical(zip);
   zip->drop();
 }

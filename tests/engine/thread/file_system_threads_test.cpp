@@ -2,6 +2,7 @@
 // the file system's lock, read on their own handles, and destroyed on any thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <boost/intrusive_ptr.hpp>
 #include <mutex>
 #include <string>
@@ -79,4 +80,44 @@ TEST_F(FileSystemThreads, EntriesOutliveTheirArchiveAndDieOnOtherThreads) {
   EXPECT_TRUE(fs->removeFileArchive("mt.zip"));  // while the entries are read and dropped
   for (std::thread& w : workers) w.join();
   EXPECT_EQ(std::vector<int>(4, 1), ok);
+}
+
+// One archive holding stored and deflated entries, added as the game adds its texture
+// archives (pool size 1): a stored entry read in small pieces on one thread never
+// shares a file position with the deflated entries that another thread opens and reads
+// meanwhile.
+TEST_F(FileSystemThreads, StoredEntryReadsWhileDeflatedEntriesOfTheSameArchiveOpen) {
+  folder.write("s.bin", patternBytes(6000, 40));
+  folder.write("d.txt", textBytes(30000, 41));
+  ASSERT_FALSE(runZipTool(folder.path(), "mix.zip", "-9 -n .bin", {"s.bin", "d.txt"}).empty());
+  ASSERT_TRUE(fs->addZipFileArchive("mix.zip", true, true, 1));
+  const std::vector<unsigned char> stored = patternBytes(6000, 40);
+  const std::vector<unsigned char> deflated = textBytes(30000, 41);
+  IFileSystem* shared = fs.get();
+  std::atomic<bool> storedDone(false);
+  int storedWrong = 0;
+  int deflatedWrong = 0;
+  std::thread storedReader([&] {
+    for (int round = 0; round < 1500; ++round) {
+      IReadFile* file = shared->createAndOpenFile("s.bin");
+      std::vector<unsigned char> got;
+      unsigned char piece[61];
+      int n;
+      while (file && (n = file->read(piece, sizeof(piece))) > 0) got.insert(got.end(), piece, piece + n);
+      if (got != stored) ++storedWrong;
+      if (file) file->drop();
+    }
+    storedDone = true;
+  });
+  std::thread deflatedReader([&] {
+    for (int round = 0; round < 100000 && !storedDone; ++round) {
+      IReadFile* file = shared->createAndOpenFile("d.txt");
+      if (!file || readAll(file) != deflated) ++deflatedWrong;
+      if (file) file->drop();
+    }
+  });
+  storedReader.join();
+  deflatedReader.join();
+  EXPECT_EQ(0, storedWrong);
+  EXPECT_EQ(0, deflatedWrong);
 }

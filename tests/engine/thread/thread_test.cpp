@@ -54,12 +54,27 @@ TEST_F(ThreadTest, ThreadIsRegisteredAndSuspendedBeforeItStarts) {
   }
 }
 
+// A thread whose short function is already done when run() stores its state (here it
+// was let go by resume() first) reports finished, not running, for good.
+TEST_F(ThreadTest, AFunctionDoneBeforeRunStoresItsStateIsReportedFinished) {
+  std::atomic<int> calls(0);
+  CThread<> thread([&] { ++calls; });
+  ASSERT_TRUE(eventually([&] { return thread.getState() == ETS_SUSPENDED; }));
+  thread.resume();
+  ASSERT_TRUE(eventually([&] { return thread.getState() == ETS_FINISHED; }));
+  EXPECT_TRUE(thread.run());
+  EXPECT_EQ(thread.getState(), ETS_FINISHED);
+  EXPECT_TRUE(thread.join(0));
+  EXPECT_EQ(calls, 1);
+}
+
 TEST_F(ThreadTest, EachSuspendNeedsAResume) {
   std::atomic<int> calls(0);
   CThread<> thread([&] { ++calls; });
   ASSERT_TRUE(eventually([&] { return thread.getState() == ETS_SUSPENDED; }));
   thread.suspend();
   thread.run();  // one resume for two suspends
+  EXPECT_EQ(thread.getState(), ETS_SUSPENDED);  // still held by the second suspend
   for (int i = 0; i < 10000 && calls == 0; ++i) std::this_thread::yield();
   EXPECT_EQ(calls, 0);
   thread.resume();

@@ -30,6 +30,7 @@
 #include "support/EngineLogCapture.h"
 #include "support/TempDataFolder.h"
 #include "support/ZipFixtures.h"
+#include "video/texture/CTextureManager.h"
 
 using hubtest::B;
 using hubtest::Journal;
@@ -82,12 +83,6 @@ struct Factory : seam::ResFactory {
   void Construct() override { j.add("ResFactory.Construct"); }
   void InstallInResFileManager() override { j.add("ResFactory.Install"); }
   void Destroy() override { j.add("ResFactory.Destroy"); }
-};
-
-struct Textures : seam::TextureManager {
-  explicit Textures(Journal& j) : j(j) {}
-  Journal& j;
-  void ClearCreationFlags(uint32_t bits) override { j.add("ClearCreationFlags(" + std::to_string(bits) + ")"); }
 };
 
 int g_fontToken = 0;
@@ -210,7 +205,7 @@ void DeleteStreaming(strova::collada::CAnimationStreamingManager*) {
 class GameHubTest : public ::testing::Test {
  protected:
   GameHubTest()
-      : managers(journal), strings(journal), factory(journal), textures(journal), font(journal), postFX(journal),
+      : managers(journal), strings(journal), factory(journal), font(journal), postFX(journal),
         menus(journal), swf(journal), sounds(journal), loading(journal), scenes(journal), sceneManager(journal),
         nodes(journal), driverInstall(&journal.lines) {}
   void SetUp() override {
@@ -224,7 +219,6 @@ class GameHubTest : public ::testing::Test {
     seam::SetManagers(&managers);
     seam::SetStrings(&strings);
     seam::SetResFactory(&factory);
-    seam::SetTextures(&textures);
     seam::SetFont(&font);
     seam::SetPostEffects(&postFX);
     seam::SetMenus(&menus);
@@ -276,7 +270,6 @@ class GameHubTest : public ::testing::Test {
   Managers managers;
   Strings strings;
   Factory factory;
-  Textures textures;
   Font font;
   PostFX postFX;
   Menus menus;
@@ -317,6 +310,15 @@ TEST_F(GameHubTest, ConstructionCreatesTheDeviceThenTheManagersInOrder) {
   // Race type 0 with the defaults; nothing selected, no scene.
   EXPECT_EQ(hub()->m_raceType, 0);
   EXPECT_EQ(hub()->m_laps, 3);
+  // The race description starts cleared: empty list and strings, zero counters.
+  const Game::RaceInfo& info = hub()->m_raceInfo;
+  EXPECT_EQ(info.laps, 3);
+  EXPECT_TRUE(info.m_checkpointTimes.empty());
+  EXPECT_TRUE(info.m_gapAheadText.empty() && info.m_gapAheadName.empty());
+  EXPECT_TRUE(info.m_gapBehindText.empty() && info.m_gapBehindName.empty());
+  EXPECT_EQ(info.m_duelGap + info.m_checkpointDelta + info.m_nextCheckpointTime + info.m_collectorGap, 0);
+  EXPECT_EQ(info.m_gapAheadRank + info.m_gapBehindRank, 0);
+  EXPECT_FALSE(info.m_duelGapChanged || info.m_checkpointDeltaChanged);
   EXPECT_EQ(hub()->m_raceInfo.laps, 3);
   EXPECT_EQ(Game::m_numberOfOpponents, 5);
   EXPECT_EQ(hub()->GetTime(), 0);
@@ -380,8 +382,13 @@ TEST_F(GameHubTest, InitReadsTheDataFolderArchivesAndPacksThenSelectsTheFirstMen
 
   Game::CreateGame();
   journal.take();
+  strova::video::CTextureManager* textures = GetGameDriver()->getTextureManager();
+  ASSERT_NE(textures, nullptr);
+  EXPECT_EQ(textures->getCreationFlags(), 0x43u);
   EXPECT_TRUE(hub()->Init());
-  EXPECT_EQ((Lines{"MenuDataInit", "ClearCreationFlags(1)", "SWFInit", "InitStrings(1)", "init CarManager",
+  // The real texture manager loses the lowest creation flag: no client copies kept.
+  EXPECT_EQ(textures->getCreationFlags(), 0x42u);
+  EXPECT_EQ((Lines{"MenuDataInit", "SWFInit", "InitStrings(1)", "init CarManager",
                    "init TrafficManager", "init EventManager", "init CareerManager", "init TrackManager",
                    "init SponsorMng", "init TuningManager", "init DecalsManager", "init CWeatherManager",
                    "getFont(font_simple1.bmp)", "SpriteBankLinear", "setSkinFont", "PostEffects.Create"}),
@@ -409,15 +416,30 @@ TEST_F(GameHubTest, InitReadsTheDataFolderArchivesAndPacksThenSelectsTheFirstMen
   EXPECT_EQ(Game::GetStateStack()->m_currentMenu, MENU_INIT);
 }
 
-TEST_F(GameHubTest, DriverTypeZeroRunsOnTheNullDriverWithoutStencilOrPostEffects) {
+// The device is always asked for driver type 1; the application's type 0 only leaves out
+// the stencil buffer and the post-effect chain.
+TEST_F(GameHubTest, TheCameraIsTheCurrentScenesAndNoneWithoutAScene) {
+  EXPECT_EQ(Game::GetCamera(), nullptr) << "no hub";
+  Game::CreateGame();
+  int token = 0;
+  scenes.camera = reinterpret_cast<Camera*>(&token);
+  EXPECT_EQ(Game::GetCamera(), nullptr);
+  EXPECT_EQ(scenes.cameraAskedOf, nullptr) << "no scene to ask";
+  BaseScene* garage = scenes.CreateMenuScene("garage.bdae");
+  hub()->SetScene(garage);
+  EXPECT_EQ(Game::GetCamera(), scenes.camera);
+  EXPECT_EQ(scenes.cameraAskedOf, garage);
+}
+
+TEST_F(GameHubTest, DriverTypeZeroHasNoStencilOrPostEffects) {
   Application::m_DriverType = 0;
   font.exists = false;
   Game::CreateGame();
   const strova::SCreationParameters& params = hub()->m_pDevice->getCreationParameters();
-  EXPECT_EQ(params.driverType, strova::video::EDT_NULL);
+  EXPECT_EQ(params.driverType, strova::video::EDT_OGLES2);
   EXPECT_FALSE(params.stencilBuffer);
   ASSERT_NE(GetGameDriver(), nullptr);
-  EXPECT_NE(GetGameDriver(), RecordingHubDriver::Last());
+  EXPECT_EQ(GetGameDriver(), RecordingHubDriver::Last());
   hub()->Init();
   const Lines lines = journal.take();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "PostEffects.Create"), 0);
@@ -428,6 +450,21 @@ TEST_F(GameHubTest, DriverTypeZeroRunsOnTheNullDriverWithoutStencilOrPostEffects
   const Lines frame = journal.take();
   EXPECT_EQ(std::count(frame.begin(), frame.end(), "PreDraw"), 0);
   EXPECT_EQ(std::count(frame.begin(), frame.end(), "PostDraw"), 0);
+}
+
+// A test that wants the null driver says so in the device's creation record.
+TEST_F(GameHubTest, TheCreationRecordHookChoosesTheNullDriver) {
+  Game::SetDeviceParametersHook([](strova::SCreationParameters& params) { params.driverType = strova::video::EDT_NULL; });
+  Game::CreateGame();
+  const strova::SCreationParameters& params = hub()->m_pDevice->getCreationParameters();
+  EXPECT_EQ(params.driverType, strova::video::EDT_NULL);
+  EXPECT_TRUE(params.stencilBuffer) << "the rest of the record is the hub's";
+  ASSERT_NE(GetGameDriver(), nullptr);
+  EXPECT_NE(GetGameDriver(), RecordingHubDriver::Last());
+  Game::DestroyGame();
+  Game::SetDeviceParametersHook(nullptr);
+  Game::CreateGame();
+  EXPECT_EQ(hub()->m_pDevice->getCreationParameters().driverType, strova::video::EDT_OGLES2);
 }
 
 TEST_F(GameHubTest, WithoutAnOpenGLES2DriverTheGameRunsOnTheNullDriver) {

@@ -144,6 +144,13 @@ class Scenes : public seam::Scene {
   void SceneOnTouch(BaseScene*, eTouchEvents e, int, int, int) override { j.add("SceneOnTouch(" + std::to_string(e) + ")"); }
   void OnTransitionCamAnimEnd(BaseScene*) override { j.add("SceneTransitionEnd"); }
   void Camera_Update(BaseScene*, int dt) override { j.add("Camera_Update(" + std::to_string(dt) + ")"); }
+  // The camera every scene answers with, and the scene last asked for it.
+  Camera* camera = nullptr;
+  BaseScene* cameraAskedOf = nullptr;
+  Camera* GetCamera(BaseScene* s) override {
+    cameraAskedOf = s;
+    return camera;
+  }
 };
 
 class SceneManager : public seam::SceneManager {
