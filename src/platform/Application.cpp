@@ -14,7 +14,7 @@
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
 #include "video/driver/IVideoDriver.h"
-#include "platform/memory/CustomAlloc.h"
+#include "kestrbase/memory/CustomAlloc.h"
 
 #include <cstdio>
 #include <cstdlib>

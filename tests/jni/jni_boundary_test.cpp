@@ -11,7 +11,7 @@
 #include "QZGameNatives.h"
 #include "WumJavaHooks.h"
 #include "nv_thread.h"
-#include "platform/file/PackageResources.h"
+#include "kestrbase/file/PackageResources.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 #include "io/SObfuscationScheme.h"
 #include "os/Printer.h"
 #include "platform/Application.h"
-#include "platform/file/DataFolder.h"
+#include "kestrbase/file/DataFolder.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/input/Accelerometer.h"
 #include "platform/input/Gyroscope.h"
-#include "platform/memory/CustomAlloc.h"
+#include "kestrbase/memory/CustomAlloc.h"
 #include "platform/state/StateStack.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/memory/CustomAlloc.h"
+#include "kestrbase/memory/CustomAlloc.h"
 
 namespace swf { enum MemHint : int { MEMHINT_TEST = 3 }; }
 namespace wum { enum WumMemHint : int { WUM_TEST_NONE = 0 }; }
