@@ -86,6 +86,7 @@ KESTR_SEAM(App, Application, SetApplication)
 #undef KESTR_SEAM
 
 void ResetAll() {
+  kestr::resetWaitingNeighbours();
   SetMenus(nullptr);
   SetFlashFiles(nullptr);
   SetSWFManager(nullptr);
