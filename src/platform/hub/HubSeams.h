@@ -13,8 +13,9 @@
 // With nothing installed every call is skipped and answers a neutral value (0, false,
 // null, an empty text, "NO_LOADED_SCENE"); the first such call to each neighbour is logged
 // by name ("SWFManager is not built yet: SWFManager::SWFLoad went nowhere"), later ones
-// are not. Only the menu table answers from the game's own table. What the engine device, the video driver, the file system, the state stack,
-// the input objects and the device settings offer is called directly, never through here. Render thread only.
+// are not. Only the menu table answers from the game's own table. What the engine device,
+// the video driver, the file system, the state stack, the input objects and the device
+// settings offer is called directly, never through here. Render thread only.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,6 @@
 #include "platform/input/TouchScreen.h"
 
 namespace strova {
-struct SEvent;
 namespace scene {
 class CSceneManager;
 }
@@ -156,8 +156,6 @@ class SceneManager {
   virtual bool PostEffectPassDone() { KESTR_SEAM_WAITING(); return false; }
   virtual void setVisibilityChanged() { KESTR_SEAM_WAITING(); }
   virtual void* getRootSceneNode() { KESTR_SEAM_WAITING(); return nullptr; }
-  // Offers an engine event to the active camera; skipped without a scene manager.
-  virtual void postEventFromUser(const strova::SEvent&) { KESTR_SEAM_WAITING(); }
 };
 
 // The engine's scene nodes, as the garage reflection handles them.

@@ -1,6 +1,7 @@
 // The state cache's setters and appliers, the clears and the scene brackets.
 #include <algorithm>
 
+#include "IDevice.h"
 #include "video/gles2/COpenGLES2Driver.h"
 #include "video/material/CMaterial.h"
 #include "video/gles2/GLMappingTables.h"
@@ -753,7 +754,8 @@ void CCommonGLDriver<TDerived, TFunctions>::clearBuffers(int flags) {
 
 template <class TDerived, class TFunctions>
 bool CCommonGLDriver<TDerived, TFunctions>::swapBuffers(int flags) {
-  static_cast<COpenGLES2Driver*>(this)->swapBuffersImpl(flags);
+  if (Device) Device->flush();
+  if (flags) clearBuffers(flags);
   return true;
 }
 
