@@ -45,6 +45,8 @@ class CTestDevice : public IDevice {
   void closeDevice() override {}
   void setResizeAble(bool) override {}
   bool runImpl() override { return true; }
+  void flush() override { ++Flushes; }
+  int Flushes = 0;  // frames presented
 };
 
 // The program most draws use: each vertex's colour, interpolated.
