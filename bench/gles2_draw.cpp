@@ -168,6 +168,8 @@ void printCallCounts() {
   SScene& s = scene();
   if (!s.ok()) return;
   kestr::test::CGLCallRecorder recorder;
+  // The raw loop changed OpenGL behind the driver's back.
+  s.Driver->resetStateCache();
   for (int batching = 0; batching < 2; ++batching) {
     s.Driver->setOption(IVideoDriver::EVDO_BATCHING, batching != 0);
     s.engineFrame();  // warm: buffers and program in place
@@ -178,9 +180,9 @@ void printCallCounts() {
     std::printf("engine (batching %s): %u OpenGL calls per frame, %u draws, %u uniform uploads, %u state calls\n",
                 batching ? "on" : "off", total, draws, recorder.count("glUniformMatrix4fv"),
                 s.Driver->getFrameStatistics().StateChanges);
-    // Nothing changes from one frame to the next: every state call the cache made is redundant.
+    // A call that repeats what OpenGL already holds; the cache should let none through.
     std::printf("engine (batching %s): redundant state calls per frame: %u\n", batching ? "on" : "off",
-                s.Driver->getFrameStatistics().StateChanges);
+                s.Driver->getFrameStatistics().RedundantStateCalls);
   }
   std::printf("raw loop: %d OpenGL calls per frame (%d draws + 8 set-up calls)\n", Draws + 8, Draws);
 }
