@@ -41,7 +41,7 @@ class CBenchDriver : public COpenGLES2Driver {
 };
 
 struct SScene {
-  kestr::test::CHeadlessGLContext Context{256, 256};
+  kestrtest::CHeadlessGLContext Context{256, 256};
   CBenchDriver* Driver = nullptr;
   boost::intrusive_ptr<CGLSLShader> Shader;
   boost::intrusive_ptr<CMaterialRenderer> Renderer;
@@ -167,7 +167,7 @@ BENCHMARK(BM_RawGLDraws)->Unit(benchmark::kMillisecond);
 void printCallCounts() {
   SScene& s = scene();
   if (!s.ok()) return;
-  kestr::test::CGLCallRecorder recorder;
+  kestrtest::CGLCallRecorder recorder;
   // The raw loop changed OpenGL behind the driver's back.
   s.Driver->resetStateCache();
   for (int batching = 0; batching < 2; ++batching) {

@@ -51,7 +51,7 @@ inline void runImageLoader(strova::video::IImageLoader& loader, const uint8_t* d
     const auto atLeast1 = [](uint64_t v) { return v ? v : 1; };
     if (loader.loadTextureHeader(file, desc) &&
         atLeast1(desc.Width) * atLeast1(desc.Height) * atLeast1(desc.Depth) <= MaxPixels / 8) {
-      kestr::test::CRecordingVideoDriver driver;
+      kestrtest::CRecordingVideoDriver driver;
       for (video::E_PIXEL_FORMAT format : {desc.PixelFormat, video::EPF_R8G8B8A8}) {
         video::STextureDesc made = desc;
         made.PixelFormat = format;
