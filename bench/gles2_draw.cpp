@@ -41,7 +41,7 @@ class CBenchDriver : public COpenGLES2Driver {
 };
 
 struct SScene {
-  kestr::test::CHeadlessGLContext Context{256, 256};
+  kestrtest::CHeadlessGLContext Context{256, 256};
   CBenchDriver* Driver = nullptr;
   boost::intrusive_ptr<CGLSLShader> Shader;
   boost::intrusive_ptr<CMaterialRenderer> Renderer;
@@ -167,7 +167,9 @@ BENCHMARK(BM_RawGLDraws)->Unit(benchmark::kMillisecond);
 void printCallCounts() {
   SScene& s = scene();
   if (!s.ok()) return;
-  kestr::test::CGLCallRecorder recorder;
+  kestrtest::CGLCallRecorder recorder;
+  // The raw loop changed OpenGL behind the driver's back.
+  s.Driver->resetStateCache();
   for (int batching = 0; batching < 2; ++batching) {
     s.Driver->setOption(IVideoDriver::EVDO_BATCHING, batching != 0);
     s.engineFrame();  // warm: buffers and program in place
@@ -178,9 +180,9 @@ void printCallCounts() {
     std::printf("engine (batching %s): %u OpenGL calls per frame, %u draws, %u uniform uploads, %u state calls\n",
                 batching ? "on" : "off", total, draws, recorder.count("glUniformMatrix4fv"),
                 s.Driver->getFrameStatistics().StateChanges);
-    // Nothing changes from one frame to the next: every state call the cache made is redundant.
+    // A call that repeats what OpenGL already holds; the cache should let none through.
     std::printf("engine (batching %s): redundant state calls per frame: %u\n", batching ? "on" : "off",
-                s.Driver->getFrameStatistics().StateChanges);
+                s.Driver->getFrameStatistics().RedundantStateCalls);
   }
   std::printf("raw loop: %d OpenGL calls per frame (%d draws + 8 set-up calls)\n", Draws + 8, Draws);
 }

@@ -41,7 +41,7 @@ struct Fixture {
           SShaderParameterDef(core::SSharedString("shininess", true), EPST_SHININESS, ESPVT_FLOAT, 255, 1, 1),
           SShaderParameterDef(core::SSharedString("map", true), EPST_TEXTURE, ESPVT_SAMPLER2D, 0, 1, 2)};
       boost::intrusive_ptr<IShader> shader(
-          new kestr::test::CTableShader(static_cast<unsigned short>(r + 1), "s", &driver, {}, uniforms, {}));
+          new kestrtest::CTableShader(static_cast<unsigned short>(r + 1), "s", &driver, {}, uniforms, {}));
       SRenderPass pass;
       pass.Shader = shader;
       pass.RenderState.BlendEnable = r % 2;
@@ -72,7 +72,7 @@ struct Fixture {
       keys.push_back(entry.Material->getHashCode());
     }
   }
-  kestr::test::CRecordingVideoDriver driver;
+  kestrtest::CRecordingVideoDriver driver;
   std::vector<boost::intrusive_ptr<CMaterialRenderer>> renderers;
   std::vector<boost::intrusive_ptr<CMaterial>> materials;
   std::vector<SDrawEntry> entries;

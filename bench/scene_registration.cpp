@@ -70,7 +70,7 @@ struct Fixture {
   }
   ~Fixture() { smgr->drop(); }
 
-  kestr::test::CRecordingVideoDriver driver;
+  kestrtest::CRecordingVideoDriver driver;
   scene::CSceneManager* smgr;
   scene::CCameraSceneNode* camera;
   std::vector<scene::ISceneNode*> nodes;

@@ -47,7 +47,7 @@ inline void runImageLoader(strova::video::IImageLoader& loader, const uint8_t* d
     video::STextureDesc desc;
     file->seek(0);
     if (loader.loadTextureHeader(file, desc)) {
-      kestr::test::CRecordingVideoDriver driver;
+      kestrtest::CRecordingVideoDriver driver;
       for (video::E_PIXEL_FORMAT format : {desc.PixelFormat, video::EPF_R8G8B8A8}) {
         video::STextureDesc made = desc;
         made.PixelFormat = format;

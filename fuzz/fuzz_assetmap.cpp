@@ -10,7 +10,7 @@
 
 #include "io/CFileSystem.h"
 #include "io/SObfuscationScheme.h"
-#include "platform/file/DataFolder.h"
+#include "kestrbase/file/DataFolder.h"
 
 using namespace strova::io;
 

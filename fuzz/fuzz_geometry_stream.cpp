@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const bool swap = data[0] & 1;
-  kestr::test::CRecordingVideoDriver driver;
+  kestrtest::CRecordingVideoDriver driver;
   strova::io::IReadFile* file =
       strova::io::createMemoryReadFile(data + 1, static_cast<long>(size - 1), "fuzz", false);
   strova::io::SPrimitiveStreamDesc desc;

@@ -25,7 +25,7 @@ struct SEnvironment {
   }
   kestrtest::TempDataFolder folder;
   boost::intrusive_ptr<io::IFileSystem> fileSystem;
-  kestr::test::CRecordingVideoDriver driver;
+  kestrtest::CRecordingVideoDriver driver;
 };
 
 }  // namespace
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static SEnvironment environment;  // its folder goes when the process ends
   environment.folder.write("glsl.config", std::vector<unsigned char>(data, data + size));
   // The configuration is read once per manager: a fresh one reads this input.
-  kestr::test::CTestShaderManager manager;
+  kestrtest::CTestShaderManager manager;
   environment.driver.shaderManager = &manager;
   manager.init(&environment.driver, false);
   manager.initAdditionalConfig(environment.folder.file("glsl.config").c_str());

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       reader->drop();
     }
     while (!set->getGroupName().empty()) set->pop();
-    kestr::test::SMaterialSamples samples;
+    kestrtest::SMaterialSamples samples;
     samples.Globals->deserializeAttributes(set, nullptr);
     io::SAttributeReadWriteOptions valuesOnly;
     valuesOnly.Flags = 2;

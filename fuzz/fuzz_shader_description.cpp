@@ -28,8 +28,8 @@ struct SEnvironment {
   }
   kestrtest::TempDataFolder folder;
   boost::intrusive_ptr<io::IFileSystem> fileSystem;
-  kestr::test::CRecordingVideoDriver driver;
-  kestr::test::CTestShaderManager manager;
+  kestrtest::CRecordingVideoDriver driver;
+  kestrtest::CTestShaderManager manager;
 };
 
 }  // namespace

@@ -33,7 +33,7 @@ struct SEnvironment {
       manager->endMaterialRenderer();
     }
   }
-  kestr::test::CRecordingVideoDriver driver;
+  kestrtest::CRecordingVideoDriver driver;
   CNullShaderManager shaders;
   CMaterialRendererManager* manager;  // kept to the end of the process
 };

@@ -6,7 +6,7 @@
 
 #include "support/video/GeometryStreamWriter.h"
 
-using namespace kestr::test;
+using namespace kestrtest;
 
 int main(int argc, char** argv) {
   if (argc < 2) return 1;

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   const std::string dir = std::string(argv[1]) + "/";
   core::initSharedStringHeap(true);
   {
-    kestr::test::SMaterialSamples samples;
+    kestrtest::SMaterialSamples samples;
     io::CAttributes* globals = new io::CAttributes(nullptr);
     samples.Globals->serializeAttributes(globals, nullptr);
     writeSet(globals, dir + "globals.xml");

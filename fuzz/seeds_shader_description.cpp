@@ -21,12 +21,12 @@ int main(int argc, char** argv) {
     kestrtest::TempDataFolder folder;
     boost::intrusive_ptr<io::IFileSystem> fileSystem = io::createFileSystem();
     fileSystem->changeWorkingDirectoryTo(folder.path().c_str());
-    kestr::test::CRecordingVideoDriver driver;
-    kestr::test::CTestShaderManager manager;
+    kestrtest::CRecordingVideoDriver driver;
+    kestrtest::CTestShaderManager manager;
     driver.fileSystem = fileSystem.get();
     driver.shaderManager = &manager;
     manager.init(&driver, true);
-    boost::intrusive_ptr<IShader> water = new kestr::test::CTableShader(
+    boost::intrusive_ptr<IShader> water = new kestrtest::CTableShader(
         0, "water", &driver,
         {SVertexAttributeDef{SSharedString("a_pos", true), EVA_POSITION, 0},
          SVertexAttributeDef{SSharedString("a_uv", true), EVA_TEXCOORD0, 1}},
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
          SShaderParameterDef(SSharedString("Light1Dir", true), EPST_LIGHT_DIRECTION, ESPVT_FLOAT3, 1, 1, 4)},
         {SShaderParameterDef(SSharedString("tex", true), EPST_TEXTURE, ESPVT_SAMPLER2D, 0, 1, 2),
          SShaderParameterDef(SSharedString("fogColor", true), EPST_FOG_COLOR, ESPVT_FLOAT4, 255, 1, 3)});
-    boost::intrusive_ptr<IShader> flat = new kestr::test::CTableShader(1, "flat", &driver, {}, {}, {});
+    boost::intrusive_ptr<IShader> flat = new kestrtest::CTableShader(1, "flat", &driver, {}, {}, {});
     for (const auto& shader : {water, flat}) {
       const std::string name = std::string(shader->getName().c_str()) + ".shd";
       if (!manager.serializeShader(shader, name.c_str())) return 1;

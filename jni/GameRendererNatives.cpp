@@ -4,7 +4,6 @@
 #include "JniNames.h"
 #include "JniReset.h"
 #include "JniSupport.h"
-#include "DeviceServiceHooks.h"
 #include "platform/AppCallbacks.h"
 
 using namespace jnisupport;
@@ -14,12 +13,6 @@ std::atomic<int> mbIsEnableSwapBuffer{0};
 namespace {
 
 SJavaClass mClassRenderer{"GameRenderer"};
-
-// The engine device presents its frames through the renderer's explicit swap.
-[[maybe_unused]] const bool s_swapHookInstalled = [] {
-  strova::detail::deviceServiceHooks().swapBuffers = &AndroidOS_callSwapBuffers;
-  return true;
-}();
 
 enum { kGetKeyboardText, kSetKeyboard, kIsKeyboardVisible, kSwapEGLBuffers, kMethodCount };
 

@@ -4,7 +4,7 @@
 #include "JniNames.h"
 #include "JniReset.h"
 #include "JniSupport.h"
-#include "platform/file/PackageResources.h"
+#include "kestrbase/file/PackageResources.h"
 
 #include <android/log.h>
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/memory/CustomAlloc.h"
+#include "kestrbase/memory/CustomAlloc.h"
 
 namespace swfcore {
 

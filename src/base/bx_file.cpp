@@ -8,7 +8,7 @@
 #include "base/bx_assert.h"
 #include "base/file_callbacks.h"
 #include "base/membuf.h"
-#include "platform/file/AFile.h"
+#include "kestrbase/file/AFile.h"
 
 namespace swfcore {
 

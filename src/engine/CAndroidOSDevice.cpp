@@ -7,6 +7,7 @@
 #include "COSOperator.h"
 #include "DeviceServiceHooks.h"
 #include "ITimer.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
 #include "os/Printer.h"
 #include "os/Timer.h"
 #include "video/null/CNullDriver.h"
@@ -77,7 +78,11 @@ void CAndroidOSDevice::sleep(unsigned int timeMs, bool pauseTimer) {
 }
 
 void CAndroidOSDevice::flush() {
-  if (void (*swap)() = detail::deviceServiceHooks().swapBuffers) swap();
+  if (void (*swap)() = detail::deviceServiceHooks().swapBuffers) {
+    swap();
+    return;
+  }
+  kestr::reportWaiting("buffer swap", "CAndroidOSDevice::flush");
 }
 
 CAndroidOSDevice::CCursorControl::CCursorControl(const core::dimension2d<int>& windowSize, CAndroidOSDevice* device)

@@ -30,8 +30,8 @@ class CAndroidOSDevice : public IDevice {
   void setResizeAble(bool) override {}
   bool runImpl() override;
 
-  // Presents the frame through the application's buffer swap.
-  void flush();
+  // Presents the frame through the buffer swap the application installed.
+  void flush() override;
   // Nothing to create on this platform.
   bool createWindow() { return true; }
 

@@ -2,6 +2,7 @@
 
 #include "DeviceServiceHooks.h"
 #include "io/IFileSystem.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
 
 namespace strova {
 
@@ -22,14 +23,20 @@ scene::CSceneManager* CStrovaFactory::createSceneManager(video::IVideoDriver* dr
                                                          gui::ICursorControl* cursorControl,
                                                          gui::IGUIEnvironment* gui) {
   detail::SDeviceServiceHooks& hooks = detail::deviceServiceHooks();
-  if (!hooks.createSceneManager) return nullptr;
+  if (!hooks.createSceneManager) {
+    kestr::reportWaiting("CSceneManager", "CStrovaFactory::createSceneManager");
+    return nullptr;
+  }
   return hooks.createSceneManager(driver, fileSystem, cursorControl, gui);
 }
 
 gui::IGUIEnvironment* CStrovaFactory::createGUIEnvironment(const boost::intrusive_ptr<io::IFileSystem>& fileSystem,
                                                            video::IVideoDriver* driver, IOSOperator* osOperator) {
   detail::SDeviceServiceHooks& hooks = detail::deviceServiceHooks();
-  if (!hooks.createGUIEnvironment) return nullptr;
+  if (!hooks.createGUIEnvironment) {
+    kestr::reportWaiting("IGUIEnvironment", "CStrovaFactory::createGUIEnvironment");
+    return nullptr;
+  }
   return hooks.createGUIEnvironment(fileSystem, driver, osOperator);
 }
 

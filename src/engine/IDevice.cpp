@@ -11,6 +11,7 @@
 #include "IOSOperator.h"
 #include "gui/ICursorControl.h"
 #include "io/IFileSystem.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
 #include "os/Printer.h"
 #include "video/driver/C2DDriver.h"
 #include "video/driver/IVideoDriver.h"
@@ -46,8 +47,14 @@ IDevice::IDevice(const SCreationParameters& params)
   strova::init();
 
   detail::SDeviceServiceHooks& hooks = detail::deviceServiceHooks();
-  if (hooks.createResFileManager) ResFileManager = hooks.createResFileManager(this);
-  if (hooks.createAnimationStreamingManager) AnimationStreamingManager = hooks.createAnimationStreamingManager();
+  if (hooks.createResFileManager)
+    ResFileManager = hooks.createResFileManager(this);
+  else
+    kestr::reportWaiting("CResFileManager", "IDevice::IDevice: createResFileManager");
+  if (hooks.createAnimationStreamingManager)
+    AnimationStreamingManager = hooks.createAnimationStreamingManager();
+  else
+    kestr::reportWaiting("CAnimationStreamingManager", "IDevice::IDevice: createAnimationStreamingManager");
 
   Timer = new CTimer();
   os::Timer::initTimer();

@@ -12,6 +12,9 @@
 //   }                                    // timer tick
 //   device->drop();                      // the last engine object to go
 //
+// A frame goes one way: the driver's swapBuffers -> the device's flush -> the buffer swap
+// the application installed at start-up.
+//
 // Events go to the receiver first, then the GUI environment, then the (input-receiving)
 // scene manager; the first that consumes one stops it. Only the render thread posts or
 // queues events: the queue is not locked.
@@ -81,6 +84,9 @@ class IDevice : public IReferenceCounted {
   virtual bool isExitRequested() const;
   // The platform's part of a run: ticks the timer, answers whether the device still runs.
   virtual bool runImpl() = 0;
+  // Presents the finished frame: the one place a frame leaves the program (the video
+  // driver's swapBuffers comes here). Nothing on a device without a screen.
+  virtual void flush() {}
 
   // Delivers the queued events (also those queued meanwhile), runs one pass of graphics
   // tasks and ticks the timer. False once the device was closed.

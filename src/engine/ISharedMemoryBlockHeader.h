@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "memory/EMemoryHint.h"
-#include "platform/memory/CustomAlloc.h"
+#include "kestrbase/memory/CustomAlloc.h"
 
 namespace strova {
 

@@ -2,7 +2,7 @@
 
 #include "JavaCallbacks.h"
 #include "platform/Application.h"
-#include "platform/file/DataFolder.h"
+#include "kestrbase/file/DataFolder.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/GameHeaderCamera.h"
 #include "platform/input/Keyboard.h"

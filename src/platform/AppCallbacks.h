@@ -81,7 +81,7 @@ bool GetConfigFilePath(char (&out)[N], const char* name) { return GetConfigFileP
 int OS_GetTime();
 int GetDeviceLanguage();
 
-// Copies the data folder (platform/file/DataFolder.h: KESTRV9Q_DATA_DIR or the default,
+// Copies the data folder (kestrbase/file/DataFolder.h: KESTRV9Q_DATA_DIR or the default,
 // ending in '/') into out. When it does not fit, logs it and copies the default folder
 // instead (nothing when even that does not fit) and returns false.
 bool ResolveDataFolder(char* out, size_t size);

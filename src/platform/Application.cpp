@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "DeviceServiceHooks.h"
 #include "JavaCallbacks.h"
 #include "core/ProcessBuffer.h"
 #include "task/CCpuTaskHandler.h"
@@ -14,7 +15,7 @@
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
 #include "video/driver/IVideoDriver.h"
-#include "platform/memory/CustomAlloc.h"
+#include "kestrbase/memory/CustomAlloc.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -143,6 +144,8 @@ void Application::SetVersion(const char* text) {
 }
 
 void Application::Init(const char* dataPath, DRIVER_TYPE driver, int /*option*/, int width, int height) {
+  // The engine device presents its frames through the renderer's explicit swap.
+  strova::detail::deviceServiceHooks().swapBuffers = &AndroidOS_callSwapBuffers;
   m_DriverType = driver;
   Game::NATIVE_SCREEN_WIDTH = width;
   Game::NATIVE_SCREEN_HEIGHT = height;
@@ -295,8 +298,9 @@ bool Application::onEvent(const strova::SEvent& event) {
     default:
       break;
   }
-  if (Game::s_pInstance) seam::SceneMgr().postEventFromUser(event);
-  return true;
+  // Not consumed: the device goes on to the GUI environment and then to the scene
+  // manager, whose active camera sees every event.
+  return false;
 }
 
 void Application::PauseGame() {

@@ -62,6 +62,8 @@ class Application : public strova::IEventReceiver, public AppStatics {
 
   void Init(const char* dataPath, DRIVER_TYPE driver, int option, int width, int height);
   void Update();
+  // Touches, pad keys, pause and resume keys and the GUI's close event; consumes none, so
+  // the device still delivers each to the GUI environment and the scene manager.
   bool onEvent(const strova::SEvent& event) override;
 
   void PauseGame();

@@ -12,7 +12,7 @@
 #include "base/membuf.h"
 #include "base/zlib_adapter.h"
 #include "io/CFileSystem.h"
-#include "platform/file/AFile.h"
+#include "kestrbase/file/AFile.h"
 #include "support/SwfFileCallbacks.h"
 #include "support/TempDataFolder.h"
 

@@ -11,7 +11,7 @@
 #include "QZGameNatives.h"
 #include "WumJavaHooks.h"
 #include "nv_thread.h"
-#include "platform/file/PackageResources.h"
+#include "kestrbase/file/PackageResources.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,10 @@ TEST_F(JniBoundaryTest, NativesThatNeedNoJava) {
   EXPECT_EQ(KESTR_JNI(QZMediaPlayer, nativeGetTotalSoundsOfSameInstance)(nullptr, nullptr), 2);
 }
 
-TEST_F(JniBoundaryTest, TheEngineDevicePresentsThroughTheRenderersExplicitSwap) {
+TEST_F(JniBoundaryTest, TheApplicationInstallsTheRenderersExplicitSwapAtStartUp) {
+  strova::detail::resetDeviceServiceHooks();
+  EXPECT_EQ(strova::detail::deviceServiceHooks().swapBuffers, nullptr) << "nothing installed at library load";
+  KESTR_JNI(GameRenderer, nativeInit)(nullptr, nullptr, 640, 360, 1);
   EXPECT_EQ(strova::detail::deviceServiceHooks().swapBuffers, &AndroidOS_callSwapBuffers);
 }
 

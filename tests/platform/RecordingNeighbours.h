@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DeviceServiceHooks.h"
 #include "RecordingHubDriver.h"
 #include "SEvent.h"
 #include "platform/hub/HubSeams.h"
@@ -78,8 +79,13 @@ class RecordingNeighbours {
     seam::SetOnline(&onlineCore);
     seam::SetNetwork(&network);
     seam::SetPromotion(&promotion);
+    installEngineSceneManager();
   }
-  ~RecordingNeighbours() { seam::ResetAll(); }
+  ~RecordingNeighbours() {
+    seam::ResetAll();
+    strova::detail::resetDeviceServiceHooks();
+    current() = nullptr;
+  }
 
   template <typename... T>
   void rec(const char* name, T... args) {
@@ -144,11 +150,32 @@ class RecordingNeighbours {
     }
   } movie{*this};
 
-  struct Scene : seam::SceneManager {
-    explicit Scene(RecordingNeighbours& n) : n(n) {}
-    RecordingNeighbours& n;
-    void postEventFromUser(const strova::SEvent& e) override { n.rec("PostEventFromUser", static_cast<int>(e.Kind)); }
-  } sceneManager{*this};
+  seam::SceneManager sceneManager;
+
+  // The engine scene manager that the device makes through its hooks and delivers events
+  // to, after the application and the GUI environment left them: "PostEventFromUser(kind)".
+  static RecordingNeighbours*& current() {
+    static RecordingNeighbours* installed = nullptr;
+    return installed;
+  }
+  static strova::scene::CSceneManager* engineSceneManager() {
+    static char token;
+    return reinterpret_cast<strova::scene::CSceneManager*>(&token);
+  }
+  void installEngineSceneManager() {
+    current() = this;
+    strova::detail::SDeviceServiceHooks& hooks = strova::detail::deviceServiceHooks();
+    hooks.createSceneManager = [](strova::video::IVideoDriver*, const boost::intrusive_ptr<strova::io::IFileSystem>&,
+                                  strova::gui::ICursorControl*, strova::gui::IGUIEnvironment*) {
+      return engineSceneManager();
+    };
+    hooks.postEventToSceneManager = [](strova::scene::CSceneManager*, const strova::SEvent& e) {
+      if (current()) current()->rec("PostEventFromUser", static_cast<int>(e.Kind));
+      return false;
+    };
+    hooks.grabSceneManager = [](strova::scene::CSceneManager*) {};
+    hooks.dropSceneManager = [](strova::scene::CSceneManager*) {};
+  }
 
   int postEffectsToken = 0;
   struct PostFX : seam::PostEffectChain {

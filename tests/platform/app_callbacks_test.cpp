@@ -3,7 +3,7 @@
 #include "platform/ShellFixture.h"
 
 #include "JniNames.h"
-#include "platform/file/DataFolder.h"
+#include "kestrbase/file/DataFolder.h"
 #include "platform/input/Accelerometer.h"
 #include "platform/input/Keyboard.h"
 #include "support/TempDataFolder.h"

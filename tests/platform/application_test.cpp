@@ -47,6 +47,9 @@ class ApplicationTest : public ShellFixture {
     e.MouseEvent.Y = y;
     return e;
   }
+  // Delivered by the device at once, as its run delivers queued events: the application
+  // first, then the GUI environment and the scene manager. True when one consumed it.
+  bool deliver(const strova::SEvent& e) { return app()->GetDevice()->postEventFromUser(e, false); }
   // Runs frames until the resume screen has ended.
   void finishResumeScreen() {
     for (int i = 0; i < 10 && app()->m_resumeScreenActive; ++i) app()->Update();
@@ -331,14 +334,14 @@ TEST_F(ApplicationTest, KeysMapThroughTheGamePadLayout) {
                {13, 0x00008000u}, {187, 0x04000000u}, {79, 0x80000000u}};
   for (const Case& c : cases) {
     nb.calls.clear();
-    app()->onEvent(key(c.key));
+    EXPECT_FALSE(deliver(key(c.key)));
     EXPECT_EQ(pressedActions(), c.action) << c.key;
-    EXPECT_TRUE(nb.has("PostEventFromUser(2)")) << "the camera sees every event";
+    EXPECT_EQ(nb.count("PostEventFromUser(2)"), 1) << "the application leaves every event to the camera";
   }
   nb.calls.clear();
-  EXPECT_TRUE(app()->onEvent(key(90)));  // 'Z' is in no row
+  EXPECT_FALSE(deliver(key(90)));  // 'Z' is in no row
   EXPECT_EQ(pressedActions(), 0u);
-  EXPECT_TRUE(nb.has("PostEventFromUser(2)"));
+  EXPECT_EQ(nb.count("PostEventFromUser(2)"), 1);
 }
 
 TEST_F(ApplicationTest, MouseEventsBecomeTouchesWithPointerZero) {
@@ -350,7 +353,7 @@ TEST_F(ApplicationTest, MouseEventsBecomeTouchesWithPointerZero) {
   } cases[] = {{1, -1}, {2, -1}, {4, -1}, {5, -1}, {7, -1}, {-1, -1}, {0, 0}, {6, 1}, {3, 2}};
   for (const Case& c : cases) {
     nb.calls.clear();
-    app()->onEvent(mouse(c.type, 12, 34));
+    deliver(mouse(c.type, 12, 34));
     hub()->ProcessMouseEvents();
     EXPECT_EQ(nb.count("StateOnTouch"), c.kind >= 0 ? 1 : 0) << c.type;
     if (c.kind >= 0) {

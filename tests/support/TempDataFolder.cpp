@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/file/DataFolder.h"
+#include "kestrbase/file/DataFolder.h"
 
 namespace kestrtest {
 

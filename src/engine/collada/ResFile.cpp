@@ -6,7 +6,7 @@
 #include "collada/ResRecord.h"
 #include "memory/EMemoryHint.h"
 #include "os/Printer.h"
-#include "platform/memory/CustomAlloc.h"
+#include "kestrbase/memory/CustomAlloc.h"
 
 namespace strova {
 namespace res {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "memory/EMemoryHint.h"
-#include "platform/memory/CustomAlloc.h"
+#include "kestrbase/memory/CustomAlloc.h"
 
 namespace strova {
 namespace core {

@@ -6,7 +6,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "core/SAllocator.h"
-#include "platform/file/AFile.h"
+#include "kestrbase/file/AFile.h"
 
 namespace strova {
 namespace io {

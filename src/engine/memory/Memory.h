@@ -8,7 +8,7 @@
 #include <cstddef>
 
 #include "memory/EMemoryHint.h"
-#include "platform/memory/CustomAlloc.h"
+#include "kestrbase/memory/CustomAlloc.h"
 
 void* operator new(size_t size, strova::memory::E_MEMORY_HINT hint);
 void* operator new[](size_t size, strova::memory::E_MEMORY_HINT hint);

@@ -4,7 +4,7 @@
 
 #include "core/computeBoundingBox.h"
 #include "memory/EMemoryHint.h"
-#include "platform/memory/CustomAlloc.h"
+#include "kestrbase/memory/CustomAlloc.h"
 
 namespace strova {
 namespace video {

@@ -26,10 +26,6 @@ void* SceneManager::getRootSceneNode() {
   return manager ? manager->getRootSceneNode() : nullptr;
 }
 
-void SceneManager::postEventFromUser(const strova::SEvent& event) {
-  if (strova::scene::CSceneManager* manager = deviceSceneManager()) manager->postEventFromUser(event);
-}
-
 void SceneNodes::getSceneNodesFromType(uint32_t type, std::vector<void*>& out, void* start) {
   if (!start) return;
   strova::core::vector<strova::scene::ISceneNode*> found;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/file/AFile.h"
+#include "kestrbase/file/AFile.h"
 #include "platform/Application.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"

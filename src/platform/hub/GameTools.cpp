@@ -5,7 +5,7 @@
 
 #include "IDevice.h"
 #include "io/IFileSystem.h"
-#include "platform/file/DataFolder.h"
+#include "kestrbase/file/DataFolder.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"

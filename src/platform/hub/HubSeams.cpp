@@ -85,6 +85,7 @@ KESTR_SEAM(App, Application, SetApplication)
 #undef KESTR_SEAM
 
 void ResetAll() {
+  kestr::resetWaitingNeighbours();
   SetMenus(nullptr);
   SetFlashFiles(nullptr);
   SetSWFManager(nullptr);

@@ -11,21 +11,24 @@
 //   seam::ResetAll();                        // tests: back to the neutral defaults
 //
 // With nothing installed every call is skipped and answers a neutral value (0, false,
-// null, an empty text, "NO_LOADED_SCENE"); only the menu table answers from the game's
-// own table, and the scene manager's update, root and events and the node calls reach the
-// engine device's own scene manager and its nodes. What the engine device, the video driver, the file system, the state stack,
-// the input objects and the device settings offer is called directly, never through here. Render thread only.
+// null, an empty text, "NO_LOADED_SCENE"); the first such call to each neighbour is logged
+// by name ("SWFManager is not built yet: SWFManager::SWFLoad went nowhere"), later ones
+// are not. Only the menu table answers from the game's own table, and the scene manager's
+// update and root and the node calls reach the engine device's own scene manager and its
+// nodes. What the engine device, the video driver, the file system, the state stack, the
+// input objects and the device settings offer is called directly, never through here.
+// Render thread only.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "kestrbase/seam/WaitingNeighbour.h"
 #include "platform/hub/GameTypes.h"
 #include "platform/input/GamePadManager.h"
 #include "platform/input/TouchScreen.h"
 
 namespace strova {
-struct SEvent;
 namespace scene {
 class CSceneManager;
 }
@@ -58,32 +61,32 @@ class FlashFileData {
  public:
   virtual ~FlashFileData() {}
   // Every row whose render-target width is above 511 gets half that width.
-  virtual void HalveWideRenderTargets() {}
+  virtual void HalveWideRenderTargets() { KESTR_SEAM_WAITING(); }
   // The SWF file name of a row (9 "loading.swf", 10 "loading2_IPAD.swf"), null when none.
-  virtual const char* FileName(int /*row*/) { return nullptr; }
+  virtual const char* FileName(int /*row*/) { KESTR_SEAM_WAITING(); return nullptr; }
 };
 
 // The Flash file manager T_SWFManager.
 class SWFManager {
  public:
   virtual ~SWFManager() {}
-  virtual void SWFInit() {}
-  virtual void SWFUninit() {}
-  virtual void SWFLoad() {}
-  virtual void SWFUnLoad(bool) {}
-  virtual bool SWFUpdate(int) { return false; }
-  virtual void SWFRender(bool) {}
-  virtual void SWFDispatchTouchEvent(eTouchEvents, int, int, int) {}
-  virtual void SWFDispatchKeyEvent(bool, int) {}
-  virtual void SWFManageFlashState(bool, bool) {}
-  virtual void SWFRelease3DRenderTargets(bool) {}
-  virtual void On3DLoad() {}
-  virtual void OnTransitionCamAnimEnd() {}
+  virtual void SWFInit() { KESTR_SEAM_WAITING(); }
+  virtual void SWFUninit() { KESTR_SEAM_WAITING(); }
+  virtual void SWFLoad() { KESTR_SEAM_WAITING(); }
+  virtual void SWFUnLoad(bool) { KESTR_SEAM_WAITING(); }
+  virtual bool SWFUpdate(int) { KESTR_SEAM_WAITING(); return false; }
+  virtual void SWFRender(bool) { KESTR_SEAM_WAITING(); }
+  virtual void SWFDispatchTouchEvent(eTouchEvents, int, int, int) { KESTR_SEAM_WAITING(); }
+  virtual void SWFDispatchKeyEvent(bool, int) { KESTR_SEAM_WAITING(); }
+  virtual void SWFManageFlashState(bool, bool) { KESTR_SEAM_WAITING(); }
+  virtual void SWFRelease3DRenderTargets(bool) { KESTR_SEAM_WAITING(); }
+  virtual void On3DLoad() { KESTR_SEAM_WAITING(); }
+  virtual void OnTransitionCamAnimEnd() { KESTR_SEAM_WAITING(); }
   // A loaded movie of the Flash file table (8 is the HUD), null when not loaded.
-  virtual void* GetFxByByFlashFile(int) { return nullptr; }
+  virtual void* GetFxByByFlashFile(int) { KESTR_SEAM_WAITING(); return nullptr; }
   // An ActionScript function with string arguments, on a path of a Flash file's movie.
   virtual void SWFInvokeASCallback(int /*flashFile*/, const char* /*path*/, const char* /*function*/,
-                                   const char* const* /*args*/, int /*count*/) {}
+                                   const char* const* /*args*/, int /*count*/) { KESTR_SEAM_WAITING(); }
 };
 
 // The Flash movie wrapper VivozuVE (FlashFX): the loaded movies that GetFxByByFlashFile
@@ -91,35 +94,35 @@ class SWFManager {
 class VivozuVE {
  public:
   virtual ~VivozuVE() {}
-  virtual void* Find(void* /*movie*/, const char* /*path*/) { return nullptr; }
+  virtual void* Find(void* /*movie*/, const char* /*path*/) { KESTR_SEAM_WAITING(); return nullptr; }
   // The character's matrix translation, in twips.
-  virtual void GetTranslation(void*, void*, float* x, float* y) { *x = 0; *y = 0; }
-  virtual void SetPosition(void*, void*, int, int) {}
-  virtual void GotoFrame(void*, void*, const char*, bool) {}
+  virtual void GetTranslation(void*, void*, float* x, float* y) { KESTR_SEAM_WAITING(); *x = 0; *y = 0; }
+  virtual void SetPosition(void*, void*, int, int) { KESTR_SEAM_WAITING(); }
+  virtual void GotoFrame(void*, void*, const char*, bool) { KESTR_SEAM_WAITING(); }
   // A controller's position in screen pixels.
-  virtual void GetController(void*, int, int* x, int* y) { *x = 0; *y = 0; }
+  virtual void GetController(void*, int, int* x, int* y) { KESTR_SEAM_WAITING(); *x = 0; *y = 0; }
   // The movie's root width and height.
-  virtual void GetRootSize(void*, float* width, float* height) { *width = 0; *height = 0; }
+  virtual void GetRootSize(void*, float* width, float* height) { KESTR_SEAM_WAITING(); *width = 0; *height = 0; }
 
   // The resume screen's movie object, null when the Flash side is missing.
-  virtual void* ResumeMovie() { return nullptr; }
-  virtual void Load(void* /*movie*/, const char* /*file*/) {}
-  virtual void SetViewport(void*, int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
-  virtual void Update(void*, int /*ms*/, bool) {}
-  virtual void Render(void*) {}
+  virtual void* ResumeMovie() { KESTR_SEAM_WAITING(); return nullptr; }
+  virtual void Load(void* /*movie*/, const char* /*file*/) { KESTR_SEAM_WAITING(); }
+  virtual void SetViewport(void*, int /*x*/, int /*y*/, int /*width*/, int /*height*/) { KESTR_SEAM_WAITING(); }
+  virtual void Update(void*, int /*ms*/, bool) { KESTR_SEAM_WAITING(); }
+  virtual void Render(void*) { KESTR_SEAM_WAITING(); }
   virtual void InvokeASCallback(void*, const char* /*path*/, const char* /*function*/, const char* const* /*args*/,
-                                int /*count*/) {}
-  virtual void SetText(void*, const char* /*path*/, const char* /*text*/, bool /*html*/) {}
-  virtual void Unload(void*) {}
+                                int /*count*/) { KESTR_SEAM_WAITING(); }
+  virtual void SetText(void*, const char* /*path*/, const char* /*text*/, bool /*html*/) { KESTR_SEAM_WAITING(); }
+  virtual void Unload(void*) { KESTR_SEAM_WAITING(); }
 };
 
 // The loading screen.
 class Loading {
  public:
   virtual ~Loading() {}
-  virtual void Start(bool /*race*/) {}
-  virtual void Stop() {}
-  virtual void DisplayFrame() {}
+  virtual void Start(bool /*race*/) { KESTR_SEAM_WAITING(); }
+  virtual void Stop() { KESTR_SEAM_WAITING(); }
+  virtual void DisplayFrame() { KESTR_SEAM_WAITING(); }
 };
 
 // The current scene (BaseScene and MenuScene) and its camera.
@@ -127,45 +130,43 @@ class Scene {
  public:
   virtual ~Scene() {}
   // BaseScene::m_currentScene and BaseScene::m_currentTrack.
-  virtual const char* CurrentSceneName() { return "NO_LOADED_SCENE"; }
-  virtual int CurrentTrack() { return -1; }
-  virtual BaseScene* CreateMenuScene(const char*) { return nullptr; }
-  virtual bool SceneCreateCamera(BaseScene*) { return false; }
-  virtual void DeleteScene(BaseScene*) {}
-  virtual bool IsHeld(BaseScene*) { return false; }
-  virtual void ScenePreUpdate(BaseScene*, int) {}
-  virtual void SceneUpdate(BaseScene*, int) {}
-  virtual void SceneUpdateAudio(BaseScene*, int) {}
-  virtual void SceneOnMenuReset(BaseScene*, bool) {}
-  virtual void SceneOnTouch(BaseScene*, eTouchEvents, int, int, int) {}
-  virtual void OnTransitionCamAnimEnd(BaseScene*) {}
+  virtual const char* CurrentSceneName() { KESTR_SEAM_WAITING(); return "NO_LOADED_SCENE"; }
+  virtual int CurrentTrack() { KESTR_SEAM_WAITING(); return -1; }
+  virtual BaseScene* CreateMenuScene(const char*) { KESTR_SEAM_WAITING(); return nullptr; }
+  virtual bool SceneCreateCamera(BaseScene*) { KESTR_SEAM_WAITING(); return false; }
+  virtual void DeleteScene(BaseScene*) { KESTR_SEAM_WAITING(); }
+  virtual bool IsHeld(BaseScene*) { KESTR_SEAM_WAITING(); return false; }
+  virtual void ScenePreUpdate(BaseScene*, int) { KESTR_SEAM_WAITING(); }
+  virtual void SceneUpdate(BaseScene*, int) { KESTR_SEAM_WAITING(); }
+  virtual void SceneUpdateAudio(BaseScene*, int) { KESTR_SEAM_WAITING(); }
+  virtual void SceneOnMenuReset(BaseScene*, bool) { KESTR_SEAM_WAITING(); }
+  virtual void SceneOnTouch(BaseScene*, eTouchEvents, int, int, int) { KESTR_SEAM_WAITING(); }
+  virtual void OnTransitionCamAnimEnd(BaseScene*) { KESTR_SEAM_WAITING(); }
   // Camera::Camera_Update of the scene's camera.
-  virtual void Camera_Update(BaseScene*, int) {}
+  virtual void Camera_Update(BaseScene*, int) { KESTR_SEAM_WAITING(); }
   // The scene's camera, null when it has none.
-  virtual Camera* GetCamera(BaseScene*) { return nullptr; }
+  virtual Camera* GetCamera(BaseScene*) { KESTR_SEAM_WAITING(); return nullptr; }
   // TrackScene::GetPlayerCar: the player's car, null when the scene has none.
-  virtual RaceCar* GetPlayerCar(BaseScene*) { return nullptr; }
+  virtual RaceCar* GetPlayerCar(BaseScene*) { KESTR_SEAM_WAITING(); return nullptr; }
 };
 
 // The game's scene manager CustomSceneManager (the engine device's scene manager). Until
-// the game's own takes its place, update, getRootSceneNode and postEventFromUser go to the
-// device's manager when there is one (the hub's m_pSceneManager).
+// the game's own takes its place, update and getRootSceneNode go to the device's manager
+// when there is one (the hub's m_pSceneManager); the device delivers events to it itself.
 class SceneManager {
  public:
   virtual ~SceneManager() {}
   virtual void update(float timeMs, bool timeOnly);
-  virtual void ClearRenderList() {}
+  virtual void ClearRenderList() { KESTR_SEAM_WAITING(); }
   // drawAll (root, bool, bool): null root draws the whole scene.
-  virtual void drawAll(void* /*root*/, bool, bool) {}
+  virtual void drawAll(void* /*root*/, bool, bool) { KESTR_SEAM_WAITING(); }
   // The scene manager already ran the post-effect pass itself this frame.
-  virtual bool PostEffectPassDone() { return false; }
-  virtual void setVisibilityChanged() {}
+  virtual bool PostEffectPassDone() { KESTR_SEAM_WAITING(); return false; }
+  virtual void setVisibilityChanged() { KESTR_SEAM_WAITING(); }
   virtual void* getRootSceneNode();
-  // Offers an engine event to the active camera; skipped without a scene manager.
-  virtual void postEventFromUser(const strova::SEvent& event);
   // The corner triangle of the developer overlay in a colour (red in bits 0-7, green
   // 8-15, blue 16-23, alpha 24-31).
-  virtual void draw2DTriangle(uint32_t /*colour*/) {}
+  virtual void draw2DTriangle(uint32_t /*colour*/) { KESTR_SEAM_WAITING(); }
 };
 
 // The engine's scene nodes (strova::scene::ISceneNode), as the garage reflection handles
@@ -177,7 +178,7 @@ class SceneNodes {
   virtual void getSceneNodesFromType(uint32_t type, std::vector<void*>& out, void* start);
   // Every material pass of a collada mesh node gets this front-face winding; a pass
   // whose winding changes is marked dirty.
-  virtual void SetPassesFrontFace(void* /*meshNode*/, int /*winding*/) {}
+  virtual void SetPassesFrontFace(void* /*meshNode*/, int /*winding*/) { KESTR_SEAM_WAITING(); }
   virtual void setScale(void* node, float x, float y, float z);
   // The node's absolute transformation and its subtree's follow its relative one.
   virtual void updateAbsolutePosition(void* node);
@@ -189,10 +190,10 @@ class SceneNodes {
 class ResFactory {
  public:
   virtual ~ResFactory() {}
-  virtual void Construct() {}
+  virtual void Construct() { KESTR_SEAM_WAITING(); }
   // The factory becomes the resource-file manager's.
-  virtual void InstallInResFileManager() {}
-  virtual void Destroy() {}
+  virtual void InstallInResFileManager() { KESTR_SEAM_WAITING(); }
+  virtual void Destroy() { KESTR_SEAM_WAITING(); }
 };
 
 // The engine GUI: the skin's default font, and the font the debug text draws with.
@@ -200,13 +201,13 @@ class GuiFont {
  public:
   virtual ~GuiFont() {}
   // Colour: red in bits 0-7, green 8-15, blue 16-23, alpha 24-31.
-  virtual void draw(const wchar_t*, int, int, int, int, uint32_t, bool /*hcenter*/, bool /*vcenter*/) {}
+  virtual void draw(const wchar_t*, int, int, int, int, uint32_t, bool /*hcenter*/, bool /*vcenter*/) { KESTR_SEAM_WAITING(); }
   // The GUI environment's font of that file, null when none.
-  virtual void* getFont(const char*) { return nullptr; }
+  virtual void* getFont(const char*) { KESTR_SEAM_WAITING(); return nullptr; }
   // Each texture of the font's sprite bank gets minification and magnification filter 1
   // (linear) where it has another value.
-  virtual void SetSpriteBankFiltersLinear(void*) {}
-  virtual void setSkinFont(void*) {}
+  virtual void SetSpriteBankFiltersLinear(void*) { KESTR_SEAM_WAITING(); }
+  virtual void setSkinFont(void*) { KESTR_SEAM_WAITING(); }
 };
 
 // The post-effect chain PostEffects.
@@ -214,97 +215,97 @@ class PostEffectChain {
  public:
   virtual ~PostEffectChain() {}
   // A chain over the device's scene manager, null when none.
-  virtual PostEffects* Create(strova::scene::CSceneManager*) { return nullptr; }
-  virtual void Delete(PostEffects*) {}
-  virtual void PreDraw(PostEffects*) {}
-  virtual void PostDraw(PostEffects*) {}
-  virtual bool IsEffectActive(PostEffects*) { return false; }
-  virtual void DesactivateEffect(PostEffects*) {}
-  virtual void Reload(PostEffects*) {}
+  virtual PostEffects* Create(strova::scene::CSceneManager*) { KESTR_SEAM_WAITING(); return nullptr; }
+  virtual void Delete(PostEffects*) { KESTR_SEAM_WAITING(); }
+  virtual void PreDraw(PostEffects*) { KESTR_SEAM_WAITING(); }
+  virtual void PostDraw(PostEffects*) { KESTR_SEAM_WAITING(); }
+  virtual bool IsEffectActive(PostEffects*) { KESTR_SEAM_WAITING(); return false; }
+  virtual void DesactivateEffect(PostEffects*) { KESTR_SEAM_WAITING(); }
+  virtual void Reload(PostEffects*) { KESTR_SEAM_WAITING(); }
 };
 
 // The screen fade (FadeEffect) that every state owns.
 class Fade {
  public:
   virtual ~Fade() {}
-  virtual void update(BaseState*, unsigned int) {}
-  virtual void render(BaseState*) {}
+  virtual void update(BaseState*, unsigned int) { KESTR_SEAM_WAITING(); }
+  virtual void render(BaseState*) { KESTR_SEAM_WAITING(); }
 };
 
 // The sound manager.
 class Sound {
  public:
   virtual ~Sound() {}
-  virtual bool IsMusicPlaying() { return false; }
-  virtual void SetMusicPlaying(bool) {}
-  virtual void UnloadAllSounds() {}
-  virtual void Init() {}
-  virtual void RandomMusicUpdate() {}
-  virtual void StopAllSounds() {}
-  virtual void Shutdown() {}
+  virtual bool IsMusicPlaying() { KESTR_SEAM_WAITING(); return false; }
+  virtual void SetMusicPlaying(bool) { KESTR_SEAM_WAITING(); }
+  virtual void UnloadAllSounds() { KESTR_SEAM_WAITING(); }
+  virtual void Init() { KESTR_SEAM_WAITING(); }
+  virtual void RandomMusicUpdate() { KESTR_SEAM_WAITING(); }
+  virtual void StopAllSounds() { KESTR_SEAM_WAITING(); }
+  virtual void Shutdown() { KESTR_SEAM_WAITING(); }
   // The all-paused flag.
-  virtual bool AllSoundsPaused() { return false; }
-  virtual void PauseAllSounds() {}
-  virtual void ResumeEngine() {}
-  virtual void ResumeAllSounds() {}
-  virtual int GetMusicTrack() { return -1; }
+  virtual bool AllSoundsPaused() { KESTR_SEAM_WAITING(); return false; }
+  virtual void PauseAllSounds() { KESTR_SEAM_WAITING(); }
+  virtual void ResumeEngine() { KESTR_SEAM_WAITING(); }
+  virtual void ResumeAllSounds() { KESTR_SEAM_WAITING(); }
+  virtual int GetMusicTrack() { KESTR_SEAM_WAITING(); return -1; }
   // Set by ResumeAllSounds when the track is 590 to 601.
-  virtual bool GetMusicResumeMarker() { return false; }
-  virtual void SetMusicTrack(int) {}
+  virtual bool GetMusicResumeMarker() { KESTR_SEAM_WAITING(); return false; }
+  virtual void SetMusicTrack(int) { KESTR_SEAM_WAITING(); }
 };
 
 // The Flash data base.
 class FlashDataBase {
  public:
   virtual ~FlashDataBase() {}
-  virtual const char* ReadFromDBString(int) { return nullptr; }
+  virtual const char* ReadFromDBString(int) { KESTR_SEAM_WAITING(); return nullptr; }
 };
 
 // The event table, the strings and the player profile.
 class EventManager {
  public:
   virtual ~EventManager() {}
-  virtual int GetEventParam(int /*row*/, int /*n*/) { return 0; }
+  virtual int GetEventParam(int /*row*/, int /*n*/) { KESTR_SEAM_WAITING(); return 0; }
 };
 class StringManager {
  public:
   virtual ~StringManager() {}
-  virtual void CreateStringManager() {}
-  virtual void DestroyStringManager() {}
-  virtual void InitStrings(int) {}
-  virtual const char* GetString(int) { return nullptr; }
-  virtual void RefreshPacks(int) {}
+  virtual void CreateStringManager() { KESTR_SEAM_WAITING(); }
+  virtual void DestroyStringManager() { KESTR_SEAM_WAITING(); }
+  virtual void InitStrings(int) { KESTR_SEAM_WAITING(); }
+  virtual const char* GetString(int) { KESTR_SEAM_WAITING(); return nullptr; }
+  virtual void RefreshPacks(int) { KESTR_SEAM_WAITING(); }
   // The string manager's current-language field.
-  virtual void SetCurrentLanguage(int) {}
+  virtual void SetCurrentLanguage(int) { KESTR_SEAM_WAITING(); }
 };
 class Profile {
  public:
   virtual ~Profile() {}
   // ProfileManager::SetCurrentProfile: 0 the initial profile, 1 the main one.
-  virtual void SetCurrentProfile(int) {}
-  virtual int GetCurrentLanguage() { return -1; }
-  virtual void SetCurrentLanguage(int) {}
+  virtual void SetCurrentProfile(int) { KESTR_SEAM_WAITING(); }
+  virtual int GetCurrentLanguage() { KESTR_SEAM_WAITING(); return -1; }
+  virtual void SetCurrentLanguage(int) { KESTR_SEAM_WAITING(); }
   // The stored position of HUD control i; false without a profile.
-  virtual bool GetHudControl(int, float*, float*) { return false; }
-  virtual void SetHudControl(int, float, float) {}
-  virtual void SaveCurrentProfile() {}
+  virtual bool GetHudControl(int, float*, float*) { KESTR_SEAM_WAITING(); return false; }
+  virtual void SetHudControl(int, float, float) { KESTR_SEAM_WAITING(); }
+  virtual void SaveCurrentProfile() { KESTR_SEAM_WAITING(); }
 };
 
 // The race state GS_Race and its pages.
 class Race {
  public:
   virtual ~Race() {}
-  virtual bool IsLoading(BaseState*) { return false; }
+  virtual bool IsLoading(BaseState*) { KESTR_SEAM_WAITING(); return false; }
   // GP_RaceTrackPreview::EndTrackPreview of the page in row 6.
-  virtual void EndTrackPreview(GP_Base*, bool) {}
+  virtual void EndTrackPreview(GP_Base*, bool) { KESTR_SEAM_WAITING(); }
   // The race state's network flag, read when the paused application loses the network.
-  virtual bool NetworkFlag(BaseState*) { return false; }
-  virtual void PauseToIGM(BaseState*, int /*reason*/) {}
+  virtual bool NetworkFlag(BaseState*) { KESTR_SEAM_WAITING(); return false; }
+  virtual void PauseToIGM(BaseState*, int /*reason*/) { KESTR_SEAM_WAITING(); }
   // The in-game-menu word of the current state (the race's in-game menu or control
   // set-up is open when it is not 0); 0 for a state that has none.
-  virtual int InGameMenuWord(BaseState*) { return 0; }
+  virtual int InGameMenuWord(BaseState*) { KESTR_SEAM_WAITING(); return 0; }
   // GP_RaceStart::isTutorialActive of a page.
-  virtual bool isTutorialActive(GP_Base*) { return false; }
+  virtual bool isTutorialActive(GP_Base*) { KESTR_SEAM_WAITING(); return false; }
 };
 
 // The main-menu state GS_MenuMain and its cars (RaceCar).
@@ -312,10 +313,10 @@ class MenuMain {
  public:
   virtual ~MenuMain() {}
   // The selected car of the main-menu state, null when none.
-  virtual RaceCar* SelectedCar(BaseState*) { return nullptr; }
-  virtual void RegenerateTexture(RaceCar*) {}
+  virtual RaceCar* SelectedCar(BaseState*) { KESTR_SEAM_WAITING(); return nullptr; }
+  virtual void RegenerateTexture(RaceCar*) { KESTR_SEAM_WAITING(); }
   // The car's scene node.
-  virtual void* SceneNode(RaceCar*) { return nullptr; }
+  virtual void* SceneNode(RaceCar*) { KESTR_SEAM_WAITING(); return nullptr; }
 };
 
 // The car catalogue's pack list.
@@ -323,8 +324,8 @@ class CarManager {
  public:
   virtual ~CarManager() {}
   // The catalogue's pack paths ("Car/<folder>/<file>.car"), in catalogue order.
-  virtual int GetCarPackCount() { return 0; }
-  virtual const char* GetCarPackPath(int) { return nullptr; }
+  virtual int GetCarPackCount() { KESTR_SEAM_WAITING(); return 0; }
+  virtual const char* GetCarPackPath(int) { KESTR_SEAM_WAITING(); return nullptr; }
 };
 
 // The managers of other subsystems, by the singleton that the hub makes, reads into
@@ -360,9 +361,9 @@ const char* HubManagerName(eHubManager manager);
 class Managers {
  public:
   virtual ~Managers() {}
-  virtual void ManageInstance(eHubManager, bool /*destroy*/) {}
-  virtual bool Exists(eHubManager) { return false; }
-  virtual void Init(eHubManager) {}
+  virtual void ManageInstance(eHubManager, bool /*destroy*/) { KESTR_SEAM_WAITING(); }
+  virtual bool Exists(eHubManager) { KESTR_SEAM_WAITING(); return false; }
+  virtual void Init(eHubManager) { KESTR_SEAM_WAITING(); }
 };
 
 // The multiplayer core (GetOnline, COnline, COnlineImpl).
@@ -370,35 +371,35 @@ class Online {
  public:
   virtual ~Online() {}
   // The online-game flag: the current game is networked.
-  virtual bool IsOnlineGame() { return false; }
-  virtual void Initialize() {}
-  virtual void Destroy() {}
-  virtual void ReceivePackets() {}
-  virtual void SendPackets() {}
-  virtual void Update(float /*dtMs*/) {}
+  virtual bool IsOnlineGame() { KESTR_SEAM_WAITING(); return false; }
+  virtual void Initialize() { KESTR_SEAM_WAITING(); }
+  virtual void Destroy() { KESTR_SEAM_WAITING(); }
+  virtual void ReceivePackets() { KESTR_SEAM_WAITING(); }
+  virtual void SendPackets() { KESTR_SEAM_WAITING(); }
+  virtual void Update(float /*dtMs*/) { KESTR_SEAM_WAITING(); }
 };
 
 // Network play (NetworkManager) and the matching provider (CMatching).
 class Network {
  public:
   virtual ~Network() {}
-  virtual void Update(int /*dtMs*/) {}
-  virtual void TerminateConnection() {}
-  virtual bool GetTerminateFlag() { return false; }
-  virtual void SetTerminateFlag(bool) {}
+  virtual void Update(int /*dtMs*/) { KESTR_SEAM_WAITING(); }
+  virtual void TerminateConnection() { KESTR_SEAM_WAITING(); }
+  virtual bool GetTerminateFlag() { KESTR_SEAM_WAITING(); return false; }
+  virtual void SetTerminateFlag(bool) { KESTR_SEAM_WAITING(); }
   // CMatching::s_matchingProvider (2 = Bluetooth).
-  virtual int MatchingProvider() { return 0; }
+  virtual int MatchingProvider() { KESTR_SEAM_WAITING(); return 0; }
 };
 
 // The in-game promotion overlay (QPX).
 class Promotion {
  public:
   virtual ~Promotion() {}
-  virtual void QPXSendGameInfo(int /*language*/) {}
-  virtual bool isQPXActive() { return false; }
+  virtual void QPXSendGameInfo(int /*language*/) { KESTR_SEAM_WAITING(); }
+  virtual bool isQPXActive() { KESTR_SEAM_WAITING(); return false; }
   // True when the overlay has ended.
-  virtual bool paintQPX() { return false; }
-  virtual void releaseQPX() {}
+  virtual bool paintQPX() { KESTR_SEAM_WAITING(); return false; }
+  virtual void releaseQPX() { KESTR_SEAM_WAITING(); }
 };
 
 // The application object's parts that belong to other subsystems.
@@ -406,9 +407,9 @@ class App {
  public:
   virtual ~App() {}
   // The application flag that an automatic start sets when it leaves a race.
-  virtual void SetAutoStartFlag() {}
+  virtual void SetAutoStartFlag() { KESTR_SEAM_WAITING(); }
   // Restarts the profiling clock when the profiling switch is on.
-  virtual void RestartProfilingClock() {}
+  virtual void RestartProfilingClock() { KESTR_SEAM_WAITING(); }
 };
 
 MenuData& Menus();

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <new>
 
-#include "platform/memory/CustomAlloc.h"
+#include "kestrbase/memory/CustomAlloc.h"
 
 template <class T>
 class Singleton {

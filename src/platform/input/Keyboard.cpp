@@ -4,7 +4,7 @@
 
 #include "platform/hub/Game.h"
 #include "platform/hub/GameHeaderCamera.h"
-#include "platform/memory/CustomAlloc.h"
+#include "kestrbase/memory/CustomAlloc.h"
 
 Keyboard::Keyboard()
     : m_text(nullptr), m_visible(false), m_editing(false), m_x(120), m_y(80), m_width(240), m_height(30),

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "platform/hub/GameHeader.h"
-#include "platform/memory/CustomAlloc.h"
+#include "kestrbase/memory/CustomAlloc.h"
 
 TouchScreen::TouchScreen() : m_lastX(0), m_lastY(0), m_prevX(0), m_prevY(0) {
   for (bool& free : m_freeIds) free = true;

@@ -10,7 +10,7 @@
 #include "core/CMatrix4.h"
 #include "core/quaternion.h"
 
-namespace mathtest {
+namespace kestrtest {
 
 // SplitMix64: small, seedable, and independent of the C library's rand.
 class Random {
@@ -72,4 +72,4 @@ inline float maxAbs(const glm::mat4& a) {
   return d;
 }
 
-}  // namespace mathtest
+}  // namespace kestrtest

@@ -11,8 +11,8 @@
 using strova::core::CMatrix4;
 using strova::core::IdentityMatrix;
 using strova::core::vector3d;
-using mathtest::fromGlm;
-using mathtest::toGlm;
+using kestrtest::fromGlm;
+using kestrtest::toGlm;
 typedef CMatrix4<float> M4;
 
 namespace {
@@ -57,10 +57,10 @@ TEST(CMatrix4, ConstructionKindsAndTheIdentityFlag) {
 }
 
 TEST(CMatrix4, InverseAgreesWithGlmOnRandomMatrices) {
-  mathtest::Random rng(0x5eed1234u);
+  kestrtest::Random rng(0x5eed1234u);
   int inverted = 0;
   for (int n = 0; n < 500; ++n) {
-    const M4 m = mathtest::randomMatrix(rng, 2.0f);
+    const M4 m = kestrtest::randomMatrix(rng, 2.0f);
     const glm::mat4 g = toGlm(m);
     const float det = glm::determinant(g);
     if (std::fabs(det) < 1e-2f) continue;  // ill-conditioned: not a fair comparison in floats
@@ -68,10 +68,10 @@ TEST(CMatrix4, InverseAgreesWithGlmOnRandomMatrices) {
     ASSERT_TRUE(m.getInverse(inverse)) << "det " << det;
     EXPECT_FALSE(inverse.getDefinitelyIdentityMatrix());
     const glm::mat4 expected = glm::inverse(g);
-    EXPECT_LE(mathtest::maxDifference(toGlm(inverse), expected), 1e-4f * mathtest::maxAbs(expected) + 1e-5f)
+    EXPECT_LE(kestrtest::maxDifference(toGlm(inverse), expected), 1e-4f * kestrtest::maxAbs(expected) + 1e-5f)
         << "matrix " << n;
     // And the product with the original is the identity.
-    EXPECT_LE(mathtest::maxDifference(toGlm(inverse) * g, glm::mat4(1.0f)), 1e-3f);
+    EXPECT_LE(kestrtest::maxDifference(toGlm(inverse) * g, glm::mat4(1.0f)), 1e-3f);
     ++inverted;
   }
   EXPECT_GT(inverted, 400);
@@ -80,10 +80,10 @@ TEST(CMatrix4, InverseAgreesWithGlmOnRandomMatrices) {
 TEST(CMatrix4, InverseFailsAtOrBelowTheDeterminantThreshold) {
   // Random matrices scaled so that their determinant lands on either side of 1e-6
   // (det scales with s^4); glm's determinant says which side.
-  mathtest::Random rng(77);
+  kestrtest::Random rng(77);
   int failures = 0, successes = 0;
   for (int n = 0; n < 400; ++n) {
-    M4 m = mathtest::randomMatrix(rng, 1.0f);
+    M4 m = kestrtest::randomMatrix(rng, 1.0f);
     const float s = rng.uniform(0.005f, 0.1f);
     for (int i = 0; i < 16; ++i) m[i] *= s;
     const double det = glm::determinant(glm::dmat4(toGlm(m)));
@@ -147,17 +147,17 @@ TEST(CMatrix4, InverseEdgeCases) {
 }
 
 TEST(CMatrix4, ProductsAgreeWithGlm) {
-  mathtest::Random rng(99);
+  kestrtest::Random rng(99);
   for (int n = 0; n < 50; ++n) {
-    const M4 a = mathtest::randomMatrix(rng, 3.0f);
-    const M4 b = mathtest::randomMatrix(rng, 3.0f);
+    const M4 a = kestrtest::randomMatrix(rng, 3.0f);
+    const M4 b = kestrtest::randomMatrix(rng, 3.0f);
     const glm::mat4 expected = toGlm(a) * toGlm(b);
 
     M4 full(M4::EM4CONST_IDENTITY);
     full.setbyproduct_nocheck(a, b);
     EXPECT_FALSE(full.getDefinitelyIdentityMatrix());
-    EXPECT_LE(mathtest::maxDifference(toGlm(full), expected), 1e-4f);
-    EXPECT_LE(mathtest::maxDifference(toGlm(a * b), expected), 1e-4f);
+    EXPECT_LE(kestrtest::maxDifference(toGlm(full), expected), 1e-4f);
+    EXPECT_LE(kestrtest::maxDifference(toGlm(a * b), expected), 1e-4f);
 
     // Affine: both bottom rows taken as 0, 0, 0, 1.
     glm::mat4 ga = toGlm(a), gb = toGlm(b);
@@ -165,7 +165,7 @@ TEST(CMatrix4, ProductsAgreeWithGlm) {
     M4 affine(M4::EM4CONST_NOTHING);
     a.mult34(b, affine);
     EXPECT_FALSE(affine.getDefinitelyIdentityMatrix());
-    EXPECT_LE(mathtest::maxDifference(toGlm(affine), ga * gb), 1e-4f);
+    EXPECT_LE(kestrtest::maxDifference(toGlm(affine), ga * gb), 1e-4f);
   }
 }
 
@@ -191,12 +191,12 @@ TEST(CMatrix4, ProductsWithAFlaggedOperandCopyTheOther) {
 }
 
 TEST(CMatrix4, TransposeAndPointTransform) {
-  mathtest::Random rng(5);
-  const M4 m = mathtest::randomMatrix(rng, 5.0f);
+  kestrtest::Random rng(5);
+  const M4 m = kestrtest::randomMatrix(rng, 5.0f);
   M4 t(M4::EM4CONST_NOTHING);
   m.getTransposed(t);
   EXPECT_FALSE(t.getDefinitelyIdentityMatrix());
-  EXPECT_EQ(mathtest::maxDifference(toGlm(t), glm::transpose(toGlm(m))), 0.0f);
+  EXPECT_EQ(kestrtest::maxDifference(toGlm(t), glm::transpose(toGlm(m))), 0.0f);
   EXPECT_TRUE(M4().getTransposed().getDefinitelyIdentityMatrix());
   M4 self = m;
   self.getTransposed(self);

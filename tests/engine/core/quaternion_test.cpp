@@ -13,7 +13,7 @@
 using strova::core::CMatrix4;
 using strova::core::quaternion;
 using strova::core::vector3d;
-using mathtest::toGlm;
+using kestrtest::toGlm;
 
 namespace {
 
@@ -52,14 +52,14 @@ TEST(Quaternion, FromEulerAnglesAgreesWithGlm) {
 TEST(Quaternion, MatrixIsTheTransposeOfGlms) {
   // The engine's quaternion matrix is the transpose of the column-vector rotation
   // matrix (M1 = 2(XY - WZ)); from a matrix, the trace method inverts exactly that.
-  mathtest::Random rng(2024);
+  kestrtest::Random rng(2024);
   for (int n = 0; n < 200; ++n) {
-    const quaternion q = mathtest::randomUnitQuaternion(rng);
+    const quaternion q = kestrtest::randomUnitQuaternion(rng);
     CMatrix4<float> m;
     q.getMatrix(m);
     EXPECT_FALSE(m.getDefinitelyIdentityMatrix());
     const glm::mat4 expected = glm::transpose(glm::mat4_cast(toGlm(q)));
-    EXPECT_LE(mathtest::maxDifference(toGlm(m), expected), 1e-6f);
+    EXPECT_LE(kestrtest::maxDifference(toGlm(m), expected), 1e-6f);
 
     quaternion back;
     back = m;
@@ -94,11 +94,11 @@ TEST(Quaternion, FromMatrixCoversEveryBranch) {
 }
 
 TEST(Quaternion, SlerpAgreesWithGlmAwayFromParallel) {
-  mathtest::Random rng(31337);
+  kestrtest::Random rng(31337);
   int compared = 0;
   for (int n = 0; n < 300; ++n) {
-    const quaternion a = mathtest::randomUnitQuaternion(rng);
-    const quaternion b = mathtest::randomUnitQuaternion(rng);
+    const quaternion a = kestrtest::randomUnitQuaternion(rng);
+    const quaternion b = kestrtest::randomUnitQuaternion(rng);
     const float t = rng.uniform(0.0f, 1.0f);
     if (1.0f - std::fabs(a.dotProduct(b)) < 0.05f) continue;  // engine lerps there, glm does not
     quaternion r;

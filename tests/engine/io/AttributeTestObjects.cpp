@@ -2,7 +2,7 @@
 
 #include "video/texture/CTextureManager.h"
 
-namespace xmltest {
+namespace kestrtest {
 
 int TestLight::Alive = 0;
 
@@ -25,4 +25,4 @@ boost::intrusive_ptr<strova::video::CLight> makeLight() {
   return held;
 }
 
-}  // namespace xmltest
+}  // namespace kestrtest

@@ -11,7 +11,7 @@
 #include "video/ITexture.h"
 #include "video/driver/IVideoDriver.h"
 
-namespace xmltest {
+namespace kestrtest {
 
 struct TestLight : strova::video::CLight {
   static int Alive;
@@ -23,7 +23,7 @@ struct TestLight : strova::video::CLight {
 };
 
 // A driver that texture and light attributes hold; its texture manager holds the textures.
-struct TestDriver : kestr::test::CRecordingVideoDriver {};
+struct TestDriver : kestrtest::CRecordingVideoDriver {};
 
 // A 1 x 1 texture of the driver named name, registered as loaded from path; the registry
 // keeps one reference, the result holds the other. A name registered already gives the
@@ -33,4 +33,4 @@ boost::intrusive_ptr<strova::video::ITexture> registerTexture(strova::video::IVi
 // A new light held by exactly one counted reference.
 boost::intrusive_ptr<strova::video::CLight> makeLight();
 
-}  // namespace xmltest
+}  // namespace kestrtest

@@ -170,7 +170,7 @@ unsigned char kBytes[] = {10, 255};
 int kPointee = 0;
 
 struct SFixture {
-  xmltest::TestDriver* driver = new xmltest::TestDriver();
+  kestrtest::TestDriver* driver = new kestrtest::TestDriver();
   ~SFixture() { driver->drop(); }
 };
 
@@ -185,9 +185,9 @@ IAttribute* make(const std::string& kind, video::IVideoDriver* driver) {
   if (kind == "enum") return new CEnumAttribute("a", "B", kLiterals);
   if (kind == "stringwarray") return new CStringWArrayAttribute("a", vector<core::stringw>{L"x", L"y"});
   if (kind == "texture")
-    return new CTextureAttribute("a", xmltest::registerTexture(driver, "p", "n"), driver);
+    return new CTextureAttribute("a", kestrtest::registerTexture(driver, "p", "n"), driver);
   if (kind == "light")
-    return new CLightAttribute("a", xmltest::makeLight(), driver);
+    return new CLightAttribute("a", kestrtest::makeLight(), driver);
   if (kind == "userPointer") return new CUserPointerAttribute("a", &kPointee);
   if (kind == "color") return new CColorAttribute("a", video::SColor(255, 128, 0, 255));
   if (kind == "colorf") return new CColorfAttribute("a", video::SColorf(0.25f, 0.5f, 0.75f, 1.0f));
@@ -346,7 +346,7 @@ TEST(AttributeTypes, ConversionMatrix) {
     }
     a->drop();
   }
-  EXPECT_EQ(0, xmltest::TestLight::Alive);
+  EXPECT_EQ(0, kestrtest::TestLight::Alive);
 }
 
 TEST(AttributeTypes, TypeValues) {
@@ -543,11 +543,11 @@ TEST(AttributeTypes, TexturesThroughTheDriver) {
   EXPECT_EQ(std::string(""), t.getString().c_str());
   EXPECT_TRUE(t.getStringW().empty());
   // Without a ';' the whole text is the path and the name.
-  boost::intrusive_ptr<video::ITexture> whole = xmltest::registerTexture(fixture.driver, "whole", "whole");
+  boost::intrusive_ptr<video::ITexture> whole = kestrtest::registerTexture(fixture.driver, "whole", "whole");
   t.setString("whole");
   EXPECT_EQ(whole, t.getTexture());
   EXPECT_EQ(std::string("whole;whole"), t.getString().c_str());
-  boost::intrusive_ptr<video::ITexture> a = xmltest::registerTexture(fixture.driver, "path/a.png", "a");
+  boost::intrusive_ptr<video::ITexture> a = kestrtest::registerTexture(fixture.driver, "path/a.png", "a");
   t.setString(L"path/a.png;a");
   EXPECT_EQ(a, t.getTexture());
   EXPECT_EQ(std::string("path/a.png;a"), narrow(t.getStringW()));
@@ -575,15 +575,15 @@ TEST(AttributeTypes, LightsAndUserPointers) {
     char buffer[8] = "junk";
     l.getString(buffer, sizeof(buffer));
     EXPECT_STREQ("", buffer);
-    boost::intrusive_ptr<video::CLight> light = xmltest::makeLight();
+    boost::intrusive_ptr<video::CLight> light = kestrtest::makeLight();
     l.setLight(light);
     EXPECT_EQ(2, light->getReferenceCount());
     l.getString(buffer, 3);
     EXPECT_STREQ("li", buffer);
     light.reset();
-    EXPECT_EQ(1, xmltest::TestLight::Alive);
+    EXPECT_EQ(1, kestrtest::TestLight::Alive);
   }
-  EXPECT_EQ(0, xmltest::TestLight::Alive);
+  EXPECT_EQ(0, kestrtest::TestLight::Alive);
   EXPECT_EQ(1, fixture.driver->getReferenceCount());
 
   CUserPointerAttribute p("p", nullptr);

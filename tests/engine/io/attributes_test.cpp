@@ -12,7 +12,7 @@ using namespace strova::io;
 namespace {
 
 struct AttributesTest : ::testing::Test {
-  xmltest::TestDriver* driver = new xmltest::TestDriver();
+  kestrtest::TestDriver* driver = new kestrtest::TestDriver();
   CAttributes* set = new CAttributes(driver);
   ~AttributesTest() override {
     set->drop();
@@ -110,12 +110,12 @@ TEST_F(AttributesTest, ClearAfterNestedPushes) {
   set->push("a");
   set->push("b");
   set->addInt("I", 1, false);
-  set->addLight("L", xmltest::makeLight(), false);
+  set->addLight("L", kestrtest::makeLight(), false);
   set->clear();
   EXPECT_EQ(0u, set->getAttributeCount());
   EXPECT_EQ(0u, set->getGroupsCount());
   EXPECT_EQ(std::string(""), set->getGroupName().c_str());
-  EXPECT_EQ(0, xmltest::TestLight::Alive);
+  EXPECT_EQ(0, kestrtest::TestLight::Alive);
 }
 
 TEST_F(AttributesTest, DefaultsOfMissingAttributes) {
@@ -224,7 +224,7 @@ TEST_F(AttributesTest, AddFromTextAndEveryTypedBlock) {
   set->addStringAsBinary("bin", L"0aff", false);
   set->addStringAsUserPointer("u", L"0x10", false);
   set->addStringAsLight("light", L"anything", false);
-  xmltest::registerTexture(driver, "a.png", "a.png");
+  kestrtest::registerTexture(driver, "a.png", "a.png");
   set->addStringAsTexture("tex", L"a.png", false);
   EXPECT_EQ(12, set->getInt("i"));
   EXPECT_EQ(0.5f, set->getFloat("f"));
@@ -280,8 +280,8 @@ TEST_F(AttributesTest, AddFromTextAndEveryTypedBlock) {
 }
 
 TEST_F(AttributesTest, TexturesAndLightsShareTheDriver) {
-  boost::intrusive_ptr<video::ITexture> tex = xmltest::registerTexture(driver, "p", "n");
-  boost::intrusive_ptr<video::ITexture> other = xmltest::registerTexture(driver, "q", "m");
+  boost::intrusive_ptr<video::ITexture> tex = kestrtest::registerTexture(driver, "p", "n");
+  boost::intrusive_ptr<video::ITexture> other = kestrtest::registerTexture(driver, "q", "m");
   set->addTexture("T", tex, false);
   EXPECT_EQ(std::string("p;n"), set->getString("T").c_str());
   set->setAttribute("T", static_cast<const char*>("q;m"));
@@ -290,7 +290,7 @@ TEST_F(AttributesTest, TexturesAndLightsShareTheDriver) {
   EXPECT_EQ(2, tex->getReferenceCount());  // the test's and the registry's
   set->setAttribute(0, tex);
   EXPECT_EQ(tex, set->getTexture(0));
-  boost::intrusive_ptr<video::CLight> light = xmltest::makeLight();
+  boost::intrusive_ptr<video::CLight> light = kestrtest::makeLight();
   set->setAttribute("L", light);
   EXPECT_EQ(light, set->getLight("L"));
   EXPECT_EQ(std::wstring(L"light"), set->getStringW("L").c_str());

@@ -10,7 +10,7 @@
 #include "io/CReadFile.h"
 #include "io/CWriteFile.h"
 #include "io/SObfuscationScheme.h"
-#include "platform/file/DataFolder.h"
+#include "kestrbase/file/DataFolder.h"
 #include "support/AssetMapWriter.h"
 #include "support/PakWriter.h"
 #include "support/TempDataFolder.h"

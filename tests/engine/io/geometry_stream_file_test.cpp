@@ -14,7 +14,7 @@ using boost::intrusive_ptr;
 using strova::core::vector3d;
 using strova::io::CMemoryWriteFile;
 using strova::io::IReadFile;
-using kestr::test::CRecordingVideoDriver;
+using kestrtest::CRecordingVideoDriver;
 
 namespace {
 
@@ -27,8 +27,8 @@ struct SReadFile {
 };
 
 // Vertex data for the record of three vertices with position, a texture coordinate set and a colour.
-kestr::test::SGeometryVertices sampleVertices(uint16_t texType) {
-  kestr::test::SGeometryVertices v;
+kestrtest::SGeometryVertices sampleVertices(uint16_t texType) {
+  kestrtest::SGeometryVertices v;
   v.vertexCount = 3;
   v.attributes.push_back({EVA_POSITION, EVAVT_FLOAT, 3, {0.5, -1, 2, 3, 4.25, -5, 6, 7, 8}});
   v.attributes.push_back({EVA_TEXCOORD0, texType, 2, {1, 2, 300, -4, 5, 6}});
@@ -39,8 +39,8 @@ kestr::test::SGeometryVertices sampleVertices(uint16_t texType) {
   return v;
 }
 
-kestr::test::SGeometryPrimitives samplePrimitives(uint32_t indexType) {
-  kestr::test::SGeometryPrimitives p;
+kestrtest::SGeometryPrimitives samplePrimitives(uint32_t indexType) {
+  kestrtest::SGeometryPrimitives p;
   p.indexType = indexType;
   p.indices = {0, 1, 2, 2, 1, 0};
   p.primitiveCount = 2;
@@ -50,16 +50,16 @@ kestr::test::SGeometryPrimitives samplePrimitives(uint32_t indexType) {
 }
 
 // The engine's view of the same vertices: one interleaved client buffer per set.
-intrusive_ptr<CVertexStreams> engineStreams(const kestr::test::SGeometryVertices& v) {
+intrusive_ptr<CVertexStreams> engineStreams(const kestrtest::SGeometryVertices& v) {
   unsigned mask = 0;
   for (const auto& a : v.attributes) mask |= 1u << a.attribute;
   intrusive_ptr<CVertexStreams> s = CVertexStreams::allocate(mask);
   uint32_t stride = 0;
-  std::vector<uint32_t> offsets = kestr::test::packedOffsets(v, &stride);
+  std::vector<uint32_t> offsets = kestrtest::packedOffsets(v, &stride);
   // Lay the source out differently from the file (its own stride with slack) to show that
   // the writer repacks.
   const unsigned sourceStride = stride + 8;
-  intrusive_ptr<IBuffer> buffer = kestr::test::makeClientBuffer(sourceStride * v.vertexCount);
+  intrusive_ptr<IBuffer> buffer = kestrtest::makeClientBuffer(sourceStride * v.vertexCount);
   std::memset(buffer->getData(), 0xee, sourceStride * v.vertexCount);
   for (size_t i = 0; i < v.attributes.size(); ++i) {
     const auto& a = v.attributes[i];
@@ -70,7 +70,7 @@ intrusive_ptr<CVertexStreams> engineStreams(const kestr::test::SGeometryVertices
     st.ComponentCount = a.components;
     st.Stride = static_cast<unsigned short>(sourceStride);
     for (uint32_t k = 0; k < v.vertexCount; ++k) {
-      kestr::test::CByteWriter one(false);
+      kestrtest::CByteWriter one(false);
       for (unsigned c = 0; c < a.components; ++c) {
         const double x = a.values[k * a.components + c];
         switch (a.valueType) {
@@ -92,17 +92,17 @@ intrusive_ptr<CVertexStreams> engineStreams(const kestr::test::SGeometryVertices
   return s;
 }
 
-CPrimitiveStream enginePrimitives(const kestr::test::SGeometryPrimitives& p) {
+CPrimitiveStream enginePrimitives(const kestrtest::SGeometryPrimitives& p) {
   CPrimitiveStream ps;
   const unsigned size = getIndexTypeSize(static_cast<E_INDEX_TYPE>(p.indexType));
-  kestr::test::CByteWriter w(false);
+  kestrtest::CByteWriter w(false);
   w.zeros(size * 2);  // the stream's indices start at an offset
   for (uint32_t i : p.indices) {
     if (size == 1) w.u8(static_cast<uint8_t>(i));
     if (size == 2) w.u16(static_cast<uint16_t>(i));
     if (size == 4) w.u32(i);
   }
-  ps.IndexBuffer = kestr::test::makeClientBuffer(static_cast<unsigned>(w.size()), w.data().data(), EBT_INDEX);
+  ps.IndexBuffer = kestrtest::makeClientBuffer(static_cast<unsigned>(w.size()), w.data().data(), EBT_INDEX);
   ps.Offset = size * 2;
   ps.IndexCount = static_cast<unsigned>(p.indices.size());
   ps.IndexType = static_cast<unsigned short>(p.indexType);
@@ -149,7 +149,7 @@ Bytes reverseRecord(Bytes b) {
   const unsigned stride = headers[0].stride;
   for (uint32_t k = 0; k < vertices; ++k)
     for (const H& h : headers) {
-      const unsigned size = kestr::test::valueTypeSize(h.type);
+      const unsigned size = kestrtest::valueTypeSize(h.type);
       for (unsigned c = 0; c < h.comps; ++c)
         if (size > 1) rev(pos + k * stride + h.offset + c * size, size);
     }
@@ -192,7 +192,7 @@ TEST(GeometryStreamFile, StridesByThePackingRule) {
     unsigned mask = 0;
     for (auto& l : layout) mask |= 1u << l.first;
     intrusive_ptr<CVertexStreams> s = CVertexStreams::allocate(mask);
-    intrusive_ptr<IBuffer> b = kestr::test::makeClientBuffer(64);
+    intrusive_ptr<IBuffer> b = kestrtest::makeClientBuffer(64);
     for (size_t i = 0; i < layout.size(); ++i) {
       s->getStreams()[i].Buffer = b;
       s->getStreams()[i].ValueType = static_cast<unsigned short>(layout[i].second);
@@ -218,9 +218,9 @@ TEST(GeometryStreamFile, EngineWriterMatchesTheTestWriterInBothOrders) {
       unsigned headerSize = 0;
       const Bytes native = engineRecord(0x5a, vs, ps, false, &headerSize);
       EXPECT_EQ(headerSize, 32u + 12 * 3 + 24);
-      EXPECT_EQ(native, kestr::test::writeGeometryRecord(0x5a, v, p, false));
+      EXPECT_EQ(native, kestrtest::writeGeometryRecord(0x5a, v, p, false));
       const Bytes swapped = engineRecord(0x5a, vs, ps, true);
-      EXPECT_EQ(swapped, kestr::test::writeGeometryRecord(0x5a, v, p, true));
+      EXPECT_EQ(swapped, kestrtest::writeGeometryRecord(0x5a, v, p, true));
       EXPECT_EQ(swapped, reverseRecord(native));
       EXPECT_NE(swapped, native);
     }
@@ -264,12 +264,12 @@ TEST(GeometryStreamFile, RecordsRoundTripInBothOrders) {
 }
 
 TEST(GeometryStreamFile, ColourPaddingAndEightBitIndices) {
-  kestr::test::SGeometryVertices v;
+  kestrtest::SGeometryVertices v;
   v.vertexCount = 2;
   v.attributes.push_back({EVA_POSITION, EVAVT_FLOAT, 3, {1, 2, 3, 4, 5, 6}});
   v.attributes.push_back({EVA_COLOR0, EVAVT_UBYTE, 3, {10, 20, 30, 40, 50, 60}});
   auto p = samplePrimitives(0);
-  const Bytes file = kestr::test::writeGeometryRecord(0, v, p, false);
+  const Bytes file = kestrtest::writeGeometryRecord(0, v, p, false);
   // One header block of 2 streams, no texture sets, 2 vertices of 16 bytes, 24 + 6 index bytes.
   EXPECT_EQ(file.size(), 1u + 32 + 24 + 32 + 24 + 6);
   EXPECT_EQ(file[1 + 56 + 15], 0);  // the padding byte of vertex 0
@@ -289,12 +289,12 @@ TEST(GeometryStreamFile, ColourPaddingAndEightBitIndices) {
 
 TEST(GeometryStreamFile, NonIndexedStreams) {
   const auto v = sampleVertices(EVAVT_FLOAT);
-  kestr::test::SGeometryPrimitives p;
+  kestrtest::SGeometryPrimitives p;
   p.indexType = 255;
   p.vertexStart = 1;
   p.vertexEnd = 3;
   for (bool swap : {false, true}) {
-    const Bytes file = kestr::test::writeGeometryRecord(3, v, p, swap);
+    const Bytes file = kestrtest::writeGeometryRecord(3, v, p, swap);
     CRecordingVideoDriver driver;
     SReadFile in(file);
     strova::io::SPrimitiveStreamDesc desc{};
@@ -315,7 +315,7 @@ TEST(GeometryStreamFile, NonIndexedStreams) {
 }
 
 TEST(GeometryStreamFile, HeadersWithoutData) {
-  const Bytes file = kestr::test::writeGeometryRecord(1, sampleVertices(EVAVT_SHORT), samplePrimitives(2), true);
+  const Bytes file = kestrtest::writeGeometryRecord(1, sampleVertices(EVAVT_SHORT), samplePrimitives(2), true);
   SReadFile in(file);
   strova::io::SPrimitiveStreamDesc desc{};
   intrusive_ptr<CVertexStreams> vs = strova::io::loadHeadersAndSkipData(in.file, desc, true);
@@ -356,7 +356,7 @@ TEST(GeometryStreamFile, RejectsMalformedBlocks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    kestr::test::CByteWriter w(false);
+    kestrtest::CByteWriter w(false);
     w.u32(c.count);
     w.u32(c.offset);
     w.u16(c.attribute);
@@ -372,7 +372,7 @@ TEST(GeometryStreamFile, RejectsMalformedBlocks) {
   }
   // Headers out of order, and strides that differ.
   for (int variant = 0; variant < 2; ++variant) {
-    kestr::test::CByteWriter w(false);
+    kestrtest::CByteWriter w(false);
     w.u32(2);
     w.u32(0), w.u16(0), w.u16(EVAVT_FLOAT), w.u16(3), w.u16(20);
     w.u32(12), w.u16(variant == 0 ? 0 : EVA_TEXCOORD0), w.u16(EVAVT_FLOAT), w.u16(2), w.u16(variant == 0 ? 20 : 24);
@@ -386,7 +386,7 @@ TEST(GeometryStreamFile, RejectsMalformedBlocks) {
   // Primitive headers: unknown index type, more indices than bytes, a reversed vertex range.
   const uint32_t primitiveCases[][3] = {{7, 3, 3}, {1, 1000, 3}, {255, 0, 0}};
   for (const auto& pc : primitiveCases) {
-    kestr::test::CByteWriter w(false);
+    kestrtest::CByteWriter w(false);
     w.u32(EPT_TRIANGLES), w.u32(pc[0]), w.u32(pc[1]), w.u32(0), w.u32(pc[0] == 255 ? 5 : 0), w.u32(pc[2]);
     w.zeros(6);
     CRecordingVideoDriver driver;
@@ -401,7 +401,7 @@ TEST(GeometryStreamFile, RejectsMalformedBlocks) {
 }
 
 TEST(GeometryStreamFile, EveryTruncationFails) {
-  const Bytes file = kestr::test::writeGeometryRecord(1, sampleVertices(EVAVT_FLOAT), samplePrimitives(1), false);
+  const Bytes file = kestrtest::writeGeometryRecord(1, sampleVertices(EVAVT_FLOAT), samplePrimitives(1), false);
   for (size_t cut = 0; cut < file.size(); ++cut) {
     const Bytes part(file.begin(), file.begin() + cut);
     CRecordingVideoDriver driver;
@@ -423,7 +423,7 @@ TEST(GeometryStreamFile, EveryTruncationFails) {
 TEST(GeometryStreamFile, StridesThatAreNoMultipleOfEveryValueSize) {
   intrusive_ptr<CVertexStreams> vs = CVertexStreams::allocate((1u << EVA_TEXCOORD0) | (1u << EVA_COLOR0));
   const unsigned char source[2][12] = {{1, 0, 0, 0, 0, 0, 0x80, 0x3f, 7, 0, 0, 0}, {2, 0, 0, 0, 0, 0, 0, 0x40, 8, 0, 0, 0}};
-  intrusive_ptr<IBuffer> buffer = kestr::test::makeClientBuffer(sizeof source, source);
+  intrusive_ptr<IBuffer> buffer = kestrtest::makeClientBuffer(sizeof source, source);
   const unsigned short layout[3][3] = {{EVAVT_UBYTE, 1, 0}, {EVAVT_FLOAT, 1, 4}, {EVAVT_UBYTE, 1, 8}};
   for (int i = 0; i < 3; ++i) {
     SVertexStream& s = vs->getStreams()[i];

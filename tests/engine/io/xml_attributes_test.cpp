@@ -63,7 +63,7 @@ bool readInto(IAttributes* set, IXMLReader* reader, bool currentOnly = false, co
 }
 
 struct XmlAttributesTest : ::testing::Test {
-  xmltest::TestDriver* driver = new xmltest::TestDriver();
+  kestrtest::TestDriver* driver = new kestrtest::TestDriver();
   CAttributes* set = new CAttributes(driver);
   CAttributes* back = new CAttributes(driver);
   ~XmlAttributesTest() override {
@@ -124,7 +124,7 @@ TEST_F(XmlAttributesTest, HeaderAndNamedOuterElement) {
 TEST_F(XmlAttributesTest, EveryReadableTypeSurvivesWriteAndRead) {
   kestrtest::fillSampleAttributes(set);
   set->addString("Narrow", "narrow text", false);
-  set->addTexture("Texture", xmltest::registerTexture(driver, "tex/a.png", "a"), false);
+  set->addTexture("Texture", kestrtest::registerTexture(driver, "tex/a.png", "a"), false);
 
   CMemoryWriteFile* file = writeSet(set, true);
   IXMLReader* reader = readerOver(*file);
@@ -186,7 +186,7 @@ TEST_F(XmlAttributesTest, TypesWithoutAReaderAreSkipped) {
   set->addVector3di("V3i", core::vector3d<int>(1, 2, 3), false);
   set->addVector4di("V4i", core::vector4d<int>(1, 2, 3, 4), false);
   set->addUserPointer("U", &set, false);
-  set->addLight("L", xmltest::makeLight(), false);
+  set->addLight("L", kestrtest::makeLight(), false);
   set->addInt("Kept", 1, false);
   CMemoryWriteFile* file = writeSet(set, true);
   const std::wstring text = decode(*file);

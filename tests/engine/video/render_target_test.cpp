@@ -18,7 +18,7 @@ class CTarget : public IRenderTarget {
 }  // namespace
 
 TEST(RenderTarget, ViewportIsClampedIntoTheTarget) {
-  kestr::test::CRecordingVideoDriver driver;
+  kestrtest::CRecordingVideoDriver driver;
   boost::intrusive_ptr<CTarget> target = new CTarget(&driver, dimension2d<int>(480, 320));
   EXPECT_EQ(target->getReferenceCount(), 1);
   EXPECT_EQ(target->getViewport(), rect<int>(0, 0, 480, 320));

@@ -9,7 +9,7 @@
 
 using namespace strova::video;
 using boost::intrusive_ptr;
-using kestr::test::makeClientBuffer;
+using kestrtest::makeClientBuffer;
 using strova::core::aabbox3d;
 using strova::core::vector3d;
 
@@ -84,7 +84,7 @@ TEST(VertexStreams, HomogeneityAndClientDataFlags) {
   EXPECT_EQ(s->getFlags() & 3, 3);
   s->updateStates(true);
   EXPECT_EQ(s->getFlags() & 3, CVertexStreams::ESF_CLIENT_DATA);
-  intrusive_ptr<IBuffer> deviceOnly = new kestr::test::CClientBuffer(EBT_VERTEX, EBU_STATIC, 12, nullptr, false);
+  intrusive_ptr<IBuffer> deviceOnly = new kestrtest::CClientBuffer(EBT_VERTEX, EBU_STATIC, 12, nullptr, false);
   st[2].Buffer = deviceOnly;
   s->updateStates(false);
   EXPECT_EQ(s->getFlags() & 3, 0);

@@ -13,8 +13,8 @@ struct Drawn {
 
 class Font : public seam::GuiFont {
  public:
-  explicit Font(hubtest::Journal& j) : j(j) {}
-  hubtest::Journal& j;
+  explicit Font(kestrtest::Journal& j) : j(j) {}
+  kestrtest::Journal& j;
   std::vector<Drawn> drawn;
   void draw(const wchar_t* text, int x, int y, int x2, int y2, uint32_t colour, bool h, bool v) override {
     EXPECT_EQ(0, x2);
@@ -25,7 +25,7 @@ class Font : public seam::GuiFont {
   }
 };
 
-class DebugText : public hubtest::HubFixture {
+class DebugText : public kestrtest::HubFixture {
  protected:
   DebugText() : font(journal) {}
   void SetUp() override {

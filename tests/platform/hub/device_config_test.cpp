@@ -2,7 +2,7 @@
 
 #include "../state/HubDoubles.h"
 
-using namespace hubtest;
+using namespace kestrtest;
 
 namespace {
 

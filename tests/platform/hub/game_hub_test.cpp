@@ -32,8 +32,8 @@
 #include "support/ZipFixtures.h"
 #include "video/texture/CTextureManager.h"
 
-using hubtest::B;
-using hubtest::Journal;
+using kestrtest::B;
+using kestrtest::Journal;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -115,21 +115,21 @@ struct PostFX : seam::PostEffectChain {
   void DesactivateEffect(PostEffects*) override { j.add("DesactivateEffect"); }
 };
 
-struct Menus : hubtest::MenuTable {
+struct Menus : kestrtest::MenuTable {
   explicit Menus(Journal& j) : j(j) {}
   Journal& j;
   void MenuDataInit() override { j.add("MenuDataInit"); }
   void MenuDataRelease() override { j.add("MenuDataRelease"); }
 };
 
-struct SWF : hubtest::SWF {
-  using hubtest::SWF::SWF;
+struct SWF : kestrtest::SWF {
+  using kestrtest::SWF::SWF;
   void SWFInit() override { j.add("SWFInit"); }
   void SWFUninit() override { j.add("SWFUninit"); }
 };
 
-struct Sounds : hubtest::Sounds {
-  using hubtest::Sounds::Sounds;
+struct Sounds : kestrtest::Sounds {
+  using kestrtest::Sounds::Sounds;
   void StopAllSounds() override { j.add("StopAllSounds"); }
   void Shutdown() override { j.add("Shutdown"); }
   void RandomMusicUpdate() override { j.add("RandomMusicUpdate"); }
@@ -275,15 +275,15 @@ class GameHubTest : public ::testing::Test {
   Menus menus;
   SWF swf;
   Sounds sounds;
-  hubtest::LoadingScreen loading;
-  hubtest::Scenes scenes;
+  kestrtest::LoadingScreen loading;
+  kestrtest::Scenes scenes;
   SceneManager sceneManager;
   Nodes nodes;
   MainMenu mainMenu;
   Races races;
   RecordingHubDriver::Install driverInstall;
   strova::detail::SDeviceServiceHooks savedHooks;
-  hubtest::RecordingState state{journal, "S"};
+  kestrtest::RecordingState state{journal, "S"};
 };
 
 TEST_F(GameHubTest, ConstructionCreatesTheDeviceThenTheManagersInOrder) {
@@ -654,8 +654,4 @@ TEST_F(GameHubTest, WithoutTheGamesSceneManagerTheShellReachesTheDevicesOwn) {
   EXPECT_EQ(light->getAbsolutePosition(), strova::core::vector3df(1, -2, 3));
   EXPECT_EQ(light->getScale(), strova::core::vector3df(1, -1, 1));
   seam::Nodes().InvertPositionY(nullptr);  // null nodes are skipped
-
-  strova::SEvent event;
-  event.Kind = strova::EEK_KEY;
-  seam::SceneMgr().postEventFromUser(event);  // no active camera: nobody takes it
 }

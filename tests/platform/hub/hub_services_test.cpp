@@ -12,7 +12,7 @@
 #include "platform/input/Accelerometer.h"
 #include "support/TempDataFolder.h"
 
-using namespace hubtest;
+using namespace kestrtest;
 
 namespace {
 

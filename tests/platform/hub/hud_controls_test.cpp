@@ -72,8 +72,8 @@ class HudControls : public ::testing::Test {
     movie.translation["hud.btn_pedal"] = {20, 40};
   }
   void TearDown() override { seam::ResetAll(); }
-  hubtest::Journal journal;
-  hubtest::SWF swf;
+  kestrtest::Journal journal;
+  kestrtest::SWF swf;
   Movie movie;
   Profile profile;
 };

@@ -18,7 +18,7 @@
 #include "platform/state/GP_Base.h"
 #include "platform/state/StateStack.h"
 
-namespace hubtest {
+namespace kestrtest {
 
 // Every double appends "Who.call(args)" lines here.
 struct Journal {
@@ -302,4 +302,4 @@ class HubFixture : public ::testing::Test {
   RecordingHubDriver* video = nullptr;  // the hub's driver
 };
 
-}  // namespace hubtest
+}  // namespace kestrtest

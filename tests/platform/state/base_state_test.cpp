@@ -6,7 +6,7 @@
 #include "platform/state/GS_Init.h"
 #include "platform/state/GS_Video.h"
 
-using namespace hubtest;
+using namespace kestrtest;
 using Lines = std::vector<std::string>;
 
 namespace {

@@ -5,7 +5,7 @@
 #include "HubDoubles.h"
 #include "platform/state/GS_Init.h"
 
-using namespace hubtest;
+using namespace kestrtest;
 using Lines = std::vector<std::string>;
 
 namespace {

@@ -9,8 +9,7 @@
 
 #include "video/gles2/GLFunctionPointerSet.h"
 
-namespace kestr {
-namespace test {
+namespace kestrtest {
 
 namespace {
 
@@ -182,5 +181,4 @@ std::vector<unsigned char> readTextureRGBA(unsigned int texture, int width, int 
   return pixels;
 }
 
-}  // namespace test
-}  // namespace kestr
+}  // namespace kestrtest

@@ -1,7 +1,7 @@
 // A headless OpenGL ES 2 context for GL tests: Mesa's surfaceless EGL platform with a
 // pbuffer (RGBA8, depth 24, stencil 8), current on the creating thread while it lives.
 //
-//   kestr::test::CHeadlessGLContext context(64, 64);
+//   kestrtest::CHeadlessGLContext context(64, 64);
 //   if (!context.ok()) GTEST_SKIP() << context.error();
 //
 // CGLCallRecorder replaces every entry of the driver's function-pointer table with one
@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace kestr {
-namespace test {
+namespace kestrtest {
 
 class CHeadlessGLContext {
  public:
@@ -56,5 +55,4 @@ class CGLCallRecorder {
 // upload order; empty when the framebuffer is not complete.
 std::vector<unsigned char> readTextureRGBA(unsigned int texture, int width, int height);
 
-}  // namespace test
-}  // namespace kestr
+}  // namespace kestrtest

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-namespace kestr {
-namespace test {
+namespace kestrtest {
 
 using namespace strova::video;
 
@@ -25,5 +24,4 @@ void CRecordingVideoDriver::releaseProcessBuffer(E_PROCESS_BUFFER_TYPE type,
   releases.push_back(SRelease{type, !streams, first, last, binding});
 }
 
-}  // namespace test
-}  // namespace kestr
+}  // namespace kestrtest

@@ -9,8 +9,7 @@
 #include "video/IBuffer.h"
 #include "video/null/CNullDriver.h"
 
-namespace kestr {
-namespace test {
+namespace kestrtest {
 
 class CClientBuffer : public strova::video::IBuffer {
  public:
@@ -72,5 +71,4 @@ class CRecordingVideoDriver : public strova::video::CNullDriver {
   strova::io::IFileSystem* fileSystem = nullptr;
 };
 
-}  // namespace test
-}  // namespace kestr
+}  // namespace kestrtest

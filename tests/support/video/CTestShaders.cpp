@@ -1,7 +1,6 @@
 #include "CTestShaders.h"
 
-namespace kestr {
-namespace test {
+namespace kestrtest {
 
 using namespace strova::video;
 
@@ -51,5 +50,4 @@ boost::intrusive_ptr<IShader> CTestShaderManager::createEmptyShader(const char*)
   return shader;
 }
 
-}  // namespace test
-}  // namespace kestr
+}  // namespace kestrtest

@@ -11,8 +11,7 @@
 #include "video/shader/IShader.h"
 #include "video/shader/IShaderCode.h"
 
-namespace kestr {
-namespace test {
+namespace kestrtest {
 
 class CTableShader : public strova::video::IShader {
  public:
@@ -77,5 +76,4 @@ class CTestShaderManager : public strova::video::ICodeShaderManager {
   std::vector<strova::video::SShaderParameterDef> prototypeParameters[2];
 };
 
-}  // namespace test
-}  // namespace kestr
+}  // namespace kestrtest

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-namespace kestr {
-namespace test {
+namespace kestrtest {
 
 void CByteWriter::put(const void* p, size_t size) {
   uint8_t b[8];
@@ -116,5 +115,4 @@ std::vector<uint8_t> writeGeometryRecord(uint8_t flags, const SGeometryVertices&
   return out.data();
 }
 
-}  // namespace test
-}  // namespace kestr
+}  // namespace kestrtest

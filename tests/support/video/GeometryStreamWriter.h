@@ -12,8 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace kestr {
-namespace test {
+namespace kestrtest {
 
 class CByteWriter {
  public:
@@ -71,5 +70,4 @@ void writePrimitiveBlock(CByteWriter& out, const SGeometryPrimitives& primitives
 std::vector<uint8_t> writeGeometryRecord(uint8_t flags, const SGeometryVertices& vertices,
                                          const SGeometryPrimitives& primitives, bool swap);
 
-}  // namespace test
-}  // namespace kestr
+}  // namespace kestrtest

@@ -2,8 +2,7 @@
 
 #include "CTestShaders.h"
 
-namespace kestr {
-namespace test {
+namespace kestrtest {
 
 using namespace strova;
 using namespace strova::video;
@@ -55,5 +54,4 @@ SMaterialSamples::~SMaterialSamples() {
   delete Globals;
 }
 
-}  // namespace test
-}  // namespace kestr
+}  // namespace kestrtest

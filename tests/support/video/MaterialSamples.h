@@ -10,8 +10,7 @@
 #include "video/CLight.h"
 #include "video/material/CMaterial.h"
 
-namespace kestr {
-namespace test {
+namespace kestrtest {
 
 struct SMaterialSamples {
   SMaterialSamples();
@@ -23,5 +22,4 @@ struct SMaterialSamples {
   boost::intrusive_ptr<strova::video::CLight> Light;
 };
 
-}  // namespace test
-}  // namespace kestr
+}  // namespace kestrtest

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory/CustomAlloc.h"
+#include "kestrbase/memory/CustomAlloc.h"
 
 namespace wum {
 

@@ -202,7 +202,14 @@ bool IVideoDriver::beginScene() {
   DrawCalls = 0;
   DrawCalls2D = 0;
   TextureBindings = 0;
+  resetFrameStatistics();
   return true;
+}
+
+void IVideoDriver::resetStateCache() {
+  LastCommittedMaterial = nullptr;
+  LastCommittedTechnique = 255;
+  CurrentShader = nullptr;
 }
 
 bool IVideoDriver::endScene() {

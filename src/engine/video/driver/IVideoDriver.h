@@ -15,7 +15,11 @@
 //
 // Screen rectangles are engine rectangles (origin top left) in the logical orientation;
 // the implementation converts them with screen2Device and fixUpProjectionMatrixOrientation.
-// Frame statistics: getDrawCallCount, getPrimitiveCountDrawn, getTextureBindingCount.
+// Frame statistics: getDrawCallCount, getPrimitiveCountDrawn, getTextureBindingCount, and
+// getFrameStatistics (draw calls, state changes, redundant state calls, bytes uploaded)
+// counted since beginScene or resetFrameStatistics.
+//
+//   driver->resetStateCache();   // the device state was touched behind the driver's back
 //
 // Not done here: anything that talks to OpenGL, shader compilation, texture decoding.
 // Everything runs on the render thread; nothing is locked.
@@ -34,6 +38,7 @@
 #include "core/triangle3d.h"
 #include "core/vector3d.h"
 #include "video/driver/CFPSCounter.h"
+#include "video/driver/SFrameStatistics.h"
 #include "video/EBufferTypes.h"
 #include "video/EPixelFormat.h"
 #include "video/ERenderStates.h"
@@ -233,6 +238,10 @@ class IVideoDriver : public IReferenceCounted {
   virtual void setTransform(E_TRANSFORMATION_STATE state, const core::CMatrix4<float>& matrix) = 0;
   virtual const core::CMatrix4<float>& getTransform(E_TRANSFORMATION_STATE state) const = 0;
   virtual void restoreShadowState() = 0;
+  // The device state was changed behind the driver's back: every cached value, the last
+  // committed material and the current shader are forgotten, so the next draw sets what it
+  // needs again. Implementations put the device back to their defaults and call this.
+  virtual void resetStateCache();
   virtual boost::intrusive_ptr<IBuffer> createBuffer(E_BUFFER_TYPE type, E_BUFFER_USAGE usage, unsigned int size,
                                                      void* data, bool ownData) = 0;
   virtual void setMaxTextureSize(const core::dimension2d<int>& size) { MaxTextureSize = size; }
@@ -387,6 +396,8 @@ class IVideoDriver : public IReferenceCounted {
   // 0 the last period's frame, 1 the average, anything else the total.
   unsigned int getPrimitiveCountDrawn(unsigned int mode) const;
   bool checkPrimitiveCount(unsigned int count) const;
+  const SFrameStatistics& getFrameStatistics() const { return Statistics; }
+  void resetFrameStatistics() { Statistics = SFrameStatistics(); }
 
   // The checks of the texture type, size and block size, then createTextureImpl.
   boost::intrusive_ptr<ITexture> createTexture(const char* name, const STextureDesc& desc);
@@ -504,6 +515,7 @@ class IVideoDriver : public IReferenceCounted {
   CFPSCounter FPSCounter;
   uint32_t Options;
   uint32_t Capabilities;
+  SFrameStatistics Statistics;
 
   // Helper geometry.
   boost::intrusive_ptr<CVertexStreams> QuadAndLineStreams;  // colour then position, 16 bytes

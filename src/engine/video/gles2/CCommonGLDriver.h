@@ -213,8 +213,9 @@ class CCommonGLDriver : public CCommonGLDriverBase {
   void applyRenderPassState(const detail::renderpass::SRenderState& state);
   // Issues every cached state to OpenGL without comparing.
   void restoreRenderState();
-  // The cache back to a new context's values, issued to OpenGL, bindings emptied.
-  void resetStateCache();
+  // The cache back to a new context's values, issued to OpenGL, bindings emptied, the last
+  // committed material forgotten.
+  void resetStateCache() override;
 
   // Cache-checked bindings used by the resources.
   void bindBuffer(E_BUFFER_TYPE type, uint32_t name);

@@ -18,14 +18,42 @@ CCommonGLDriverBase::CCommonGLDriverBase(IDevice* device, IShaderManager* shader
       MaxColorAttachments(0),
       MaxAnisotropy(0.0f),
       TextureUnitCount(0),
-      Mode(0),
-      Statistics() {
+      Mode(0) {
   std::memset(ExtensionFlags, 0, sizeof(ExtensionFlags));
   for (SDriverFormat& row : FormatTable) row = SDriverFormat{EPF_UNKNOWN, EPF_UNKNOWN, 0, 0, 0, 0};
   setCacheDefaults();
 }
 
 CCommonGLDriverBase::~CCommonGLDriverBase() {}
+
+void CCommonGLDriverBase::countStateCall(E_ISSUED_STATE state, uint32_t target, uint32_t a, uint32_t b, uint32_t c,
+                                         uint32_t d) {
+  ++Statistics.StateChanges;
+  const uint64_t key = (static_cast<uint64_t>(state) << 32) | target;
+  const SIssuedValues values = {{a, b, c, d}};
+  auto held = IssuedState.find(key);
+  if (held == IssuedState.end()) {
+    IssuedState.emplace(key, values);
+    return;
+  }
+  if (std::memcmp(held->second.Values, values.Values, sizeof(values.Values)) == 0) ++Statistics.RedundantStateCalls;
+  held->second = values;
+}
+
+void CCommonGLDriverBase::forgetIssuedState(E_ISSUED_STATE state) {
+  for (auto entry = IssuedState.begin(); entry != IssuedState.end();) {
+    if ((entry->first >> 32) == state)
+      entry = IssuedState.erase(entry);
+    else
+      ++entry;
+  }
+}
+
+uint32_t CCommonGLDriverBase::floatBits(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof(bits));
+  return bits;
+}
 
 void CCommonGLDriverBase::setCacheDefaults() {
   BlendEnable = false;
@@ -252,7 +280,6 @@ ITexture* CCommonGLDriverBase::getBoundTexture(E_TEXTURE_TYPE type, unsigned int
   return BoundTextures[type][unit];
 }
 
-void CCommonGLDriverBase::resetFrameStatistics() { Statistics = SFrameStatistics(); }
 
 CCommonGLDriverBase::CTextureBase::CTextureBase(const char* name, CCommonGLDriverBase* driver,
                                                 const STextureDesc& desc)

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "core/CMatrix4.h"
 #include "core/rect.h"
@@ -50,14 +51,6 @@ class CCommonGLDriverBase : public IVideoDriver {
     uint32_t UnpackAlignment;
     uint32_t EnabledAttributeMask;
     uint32_t Reserved[4];
-  };
-
-  // Frame statistics, counted since beginScene (or resetFrameStatistics).
-  struct SFrameStatistics {
-    unsigned int DrawCalls;      // glDrawArrays and glDrawElements
-    unsigned int StateChanges;   // OpenGL state calls issued by the cache
-    unsigned int RedundantStateCalls;  // cache calls that had to reach OpenGL with an equal value
-    unsigned int BytesUploaded;  // buffer and texture data handed to OpenGL
   };
 
   class CTextureBase : public ITexture {
@@ -192,8 +185,44 @@ class CCommonGLDriverBase : public IVideoDriver {
   ITexture* getBoundTexture(E_TEXTURE_TYPE type, unsigned int unit) const;
   const core::stringc& getDriverName() const { return DriverName; }
 
-  const SFrameStatistics& getFrameStatistics() const { return Statistics; }
-  void resetFrameStatistics();
+  // The OpenGL state calls that go through the cache, each with what it sets.
+  enum E_ISSUED_STATE : uint32_t {
+    EIS_ENABLE = 1,  // target: the capability
+    EIS_BLEND_COLOR,
+    EIS_BLEND_EQUATION,
+    EIS_BLEND_FUNC,
+    EIS_CLEAR_COLOR,
+    EIS_COLOR_MASK,
+    EIS_CULL_FACE,
+    EIS_FRONT_FACE,
+    EIS_DEPTH_FUNC,
+    EIS_DEPTH_MASK,
+    EIS_CLEAR_DEPTH,
+    EIS_DEPTH_RANGE,
+    EIS_LINE_WIDTH,
+    EIS_POLYGON_OFFSET,
+    EIS_SAMPLE_COVERAGE,
+    EIS_SCISSOR,
+    EIS_VIEWPORT,
+    EIS_STENCIL_FUNC,
+    EIS_STENCIL_OP,
+    EIS_STENCIL_MASK,
+    EIS_CLEAR_STENCIL,
+    EIS_BIND_BUFFER,     // target: the buffer target
+    EIS_ACTIVE_TEXTURE,
+    EIS_UNPACK_ALIGNMENT,
+    EIS_BIND_TEXTURE,    // target: the unit in bits 16 and up, the texture target below
+    EIS_PROGRAM,
+  };
+  // One state call issued to OpenGL: a state change, and a redundant one when OpenGL
+  // already held the same values from this driver's last call of that state.
+  void countStateCall(E_ISSUED_STATE state, uint32_t target, uint32_t a, uint32_t b = 0, uint32_t c = 0,
+                      uint32_t d = 0);
+  // What OpenGL holds is no longer known: everything (a new or touched context), or one
+  // state on every target (a call made outside the cache, an object deleted while bound).
+  void forgetIssuedState() { IssuedState.clear(); }
+  void forgetIssuedState(E_ISSUED_STATE state);
+  static uint32_t floatBits(float value);
   // For uploads and draws made by the driver's resources.
   void countBytesUploaded(unsigned int bytes) { Statistics.BytesUploaded += bytes; }
   void countDrawCall() { ++Statistics.DrawCalls; }
@@ -257,7 +286,11 @@ class CCommonGLDriverBase : public IVideoDriver {
   // 1 2D, 2 3D.
   unsigned char Mode;
 
-  SFrameStatistics Statistics;
+  // The values of the last state calls, by state and target, since they were forgotten.
+  struct SIssuedValues {
+    uint32_t Values[4];
+  };
+  std::unordered_map<uint64_t, SIssuedValues> IssuedState;
   // The 2D quad that drawQuads uploads into the helper vertex buffer.
   S2DQuadVertex QuadVertices[4];
 };

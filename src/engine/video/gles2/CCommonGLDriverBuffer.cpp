@@ -43,6 +43,7 @@ void CCommonGLDriver<TDerived, TFunctions>::CBuffer::becomeMemoryBuffer() {
   CCommonGLDriver* d = driver();
   if (d->ShadowState.BufferBinding[getType()] == m_bufferName) d->bindBuffer(getType(), 0);
   d->GL.glDeleteBuffers(1, &m_bufferName);
+  d->forgetIssuedState(EIS_BIND_BUFFER);  // OpenGL unbinds a deleted buffer
   d->HeldBufferNames.release(m_bufferName);
   d->unregisterBufferMap(m_bufferName);
   m_bufferName = 0;
@@ -114,6 +115,7 @@ void CCommonGLDriver<TDerived, TFunctions>::CBuffer::unbindImpl() {
   if (m_bufferName) {
     if (d->ShadowState.BufferBinding[getType()] == m_bufferName) d->ShadowState.BufferBinding[getType()] = 0;
     d->GL.glDeleteBuffers(1, &m_bufferName);
+    d->forgetIssuedState(EIS_BIND_BUFFER);  // OpenGL unbinds a deleted buffer
     d->HeldBufferNames.release(m_bufferName);
     d->unregisterBufferMap(m_bufferName);
   }
@@ -198,6 +200,7 @@ template <class TDerived, class TFunctions>
 void CCommonGLDriver<TDerived, TFunctions>::ReloadbufferMap() {
   for (const auto& entry : BufferMap) {
     GL.glBindBuffer(entry.second.Target, entry.first);
+    forgetIssuedState(EIS_BIND_BUFFER);
     GL.glBufferData(entry.second.Target, entry.second.Size, entry.second.Data, entry.second.Usage);
   }
 }

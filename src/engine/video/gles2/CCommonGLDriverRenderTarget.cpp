@@ -96,6 +96,7 @@ bool CCommonGLDriver<TDerived, TFunctions>::CRenderTarget::bind() {
     // Rows of a texture target run bottom-up: the projection flips, so does the winding.
     d->RenderToTextureFlip = true;
     d->GL.glFrontFace(detail::glmap::FaceWindingMap[d->FrontFace == EFW_CCW ? EFW_CW : EFW_CCW]);
+    d->forgetIssuedState(EIS_FRONT_FACE);
     const core::CMatrix4<float> projection = d->getTransform(ETS_PROJECTION);
     d->setTransform(ETS_PROJECTION, projection);
   }

@@ -238,6 +238,8 @@ bool CCommonGLDriver<TDerived, TFunctions>::genericDriverInit(const core::dimens
   derived()->driverInit(screenSize);
   for (unsigned int type = 0; type < EBT_COUNT; ++type)
     if (detail::glmap::BufferTypeMap[type]) GL.glBindBuffer(detail::glmap::BufferTypeMap[type], ShadowState.BufferBinding[type]);
+  // A new context: what it holds is learnt again from the calls that follow.
+  forgetIssuedState();
   derived()->restoreShadowState();
   clearBuffers(1);
   initImplementationDependentData();
@@ -255,6 +257,7 @@ bool CCommonGLDriver<TDerived, TFunctions>::CFramebuffer::bind() {
   if (d->RenderToTextureFlip) {
     d->RenderToTextureFlip = false;
     d->GL.glFrontFace(detail::glmap::FaceWindingMap[d->FrontFace]);
+    d->forgetIssuedState(EIS_FRONT_FACE);
     const core::CMatrix4<float> projection = d->getTransform(ETS_PROJECTION);
     d->setTransform(ETS_PROJECTION, projection);
   }
@@ -290,6 +293,8 @@ bool CCommonGLDriver<TDerived, TFunctions>::ReinitDriver() {
   derived()->driverInit(size);
   for (unsigned int type = 0; type < EBT_COUNT; ++type)
     if (detail::glmap::BufferTypeMap[type]) GL.glBindBuffer(detail::glmap::BufferTypeMap[type], ShadowState.BufferBinding[type]);
+  // A new context: what it holds is learnt again from the calls that follow.
+  forgetIssuedState();
   derived()->restoreShadowState();
   if (const IRenderTarget* target = getCurrentRenderTarget()) setViewportImpl(target->getViewport());
   clearBuffers(1);

@@ -1,6 +1,7 @@
 // The state cache's setters and appliers, the clears and the scene brackets.
 #include <algorithm>
 
+#include "IDevice.h"
 #include "video/gles2/COpenGLES2Driver.h"
 #include "video/material/CMaterial.h"
 #include "video/gles2/GLMappingTables.h"
@@ -35,35 +36,35 @@ void CCommonGLDriver<TDerived, TFunctions>::enableCap(unsigned int cap, bool on)
     GL.glEnable(cap);
   else
     GL.glDisable(cap);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_ENABLE, cap, on);
 }
 
 template <class TDerived, class TFunctions>
 void CCommonGLDriver<TDerived, TFunctions>::issueBlendColor(SColor c) {
   GL.glBlendColor(byteToFloat(c.getRed()), byteToFloat(c.getGreen()), byteToFloat(c.getBlue()),
                   byteToFloat(c.getAlpha()));
-  ++Statistics.StateChanges;
+  countStateCall(EIS_BLEND_COLOR, 0, c.color);
 }
 
 template <class TDerived, class TFunctions>
 void CCommonGLDriver<TDerived, TFunctions>::issueClearColor(SColor c) {
   GL.glClearColor(byteToFloat(c.getRed()), byteToFloat(c.getGreen()), byteToFloat(c.getBlue()),
                   byteToFloat(c.getAlpha()));
-  ++Statistics.StateChanges;
+  countStateCall(EIS_CLEAR_COLOR, 0, c.color);
 }
 
 template <class TDerived, class TFunctions>
 void CCommonGLDriver<TDerived, TFunctions>::issueStencilFunc() {
   GL.glStencilFunc(CompareFuncMap[(StencilFuncWord & 0xff) & 7], static_cast<GLint>((StencilFuncWord >> 8) & 0xff),
                    (StencilFuncWord >> 16) & 0xff);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_STENCIL_FUNC, 0, StencilFuncWord);
 }
 
 template <class TDerived, class TFunctions>
 void CCommonGLDriver<TDerived, TFunctions>::issueStencilOp() {
   GL.glStencilOp(StencilOpMap[(StencilOpWord & 0xff) & 7], StencilOpMap[((StencilOpWord >> 8) & 0xff) & 7],
                  StencilOpMap[((StencilOpWord >> 16) & 0xff) & 7]);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_STENCIL_OP, 0, StencilOpWord);
 }
 
 template <class TDerived, class TFunctions>
@@ -80,7 +81,7 @@ void CCommonGLDriver<TDerived, TFunctions>::issueScissor(const core::rect<int>& 
   fixUpScreenArea(area, x, y, width, height, true, false);
   // OpenGL refuses negative sizes; an inverted rectangle scissors everything away.
   GL.glScissor(x, y, width > 0 ? width : 0, height > 0 ? height : 0);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_SCISSOR, 0, x, y, width > 0 ? width : 0, height > 0 ? height : 0);
 }
 
 #define STROVA_ENABLE_SETTER(Setter, Field, Cap)                   \
@@ -124,7 +125,7 @@ void CCommonGLDriver<TDerived, TFunctions>::setBlendEquation(E_BLEND_EQUATION eq
   if (BlendEquation == equation || static_cast<unsigned>(equation) > EBE_MAX) return;
   flush();
   GL.glBlendEquation(BlendEquationMap[equation]);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_BLEND_EQUATION, 0, equation);
   BlendEquation = equation;
 }
 
@@ -137,7 +138,7 @@ void CCommonGLDriver<TDerived, TFunctions>::setBlendFunc(E_BLEND_FACTOR source, 
   if (BlendFunc == word) return;
   flush();
   GL.glBlendFunc(BlendFactorMap[source], BlendFactorMap[destination]);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_BLEND_FUNC, 0, word);
   BlendFunc = word;
 }
 
@@ -146,7 +147,7 @@ void CCommonGLDriver<TDerived, TFunctions>::setColorMask(bool red, bool green, b
   if (ColorMask[0] == red && ColorMask[1] == green && ColorMask[2] == blue && ColorMask[3] == alpha) return;
   flush();
   GL.glColorMask(red, green, blue, alpha);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_COLOR_MASK, 0, red, green, blue, alpha);
   ColorMask[0] = red;
   ColorMask[1] = green;
   ColorMask[2] = blue;
@@ -158,7 +159,7 @@ void CCommonGLDriver<TDerived, TFunctions>::setCullFace(E_FACE_SIDE side) {
   if (CullFace == side || static_cast<unsigned>(side) >= EFS_COUNT) return;
   flush();
   GL.glCullFace(FaceCullingMap[side]);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_CULL_FACE, 0, side);
   CullFace = side;
 }
 
@@ -168,7 +169,7 @@ void CCommonGLDriver<TDerived, TFunctions>::setFrontFace(E_FACE_WINDING winding)
   flush();
   // Rendering into a texture flips the vertical axis, which reverses the winding.
   GL.glFrontFace(FaceWindingMap[RenderToTextureFlip ? (winding ^ 1) : winding]);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_FRONT_FACE, 0, RenderToTextureFlip ? (winding ^ 1) : winding);
   FrontFace = winding;
 }
 
@@ -177,7 +178,7 @@ void CCommonGLDriver<TDerived, TFunctions>::setDepthFunc(E_COMPARE_FUNC func) {
   if (DepthFunc == func || static_cast<unsigned>(func) > ECF_ALWAYS) return;
   flush();
   GL.glDepthFunc(CompareFuncMap[func]);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_DEPTH_FUNC, 0, func);
   DepthFunc = func;
 }
 
@@ -186,7 +187,7 @@ void CCommonGLDriver<TDerived, TFunctions>::setDepthMask(bool on) {
   if (DepthMask == on) return;
   flush();
   GL.glDepthMask(on);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_DEPTH_MASK, 0, on);
   DepthMask = on;
 }
 
@@ -195,7 +196,7 @@ void CCommonGLDriver<TDerived, TFunctions>::setClearDepth(float depth) {
   if (ClearDepth == depth) return;
   flush();
   GL.glClearDepthf(depth);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_CLEAR_DEPTH, 0, floatBits(depth));
   ClearDepth = depth;
 }
 
@@ -204,7 +205,7 @@ void CCommonGLDriver<TDerived, TFunctions>::setDepthRange(float nearValue, float
   if (DepthRange[0] == nearValue && DepthRange[1] == farValue) return;
   flush();
   GL.glDepthRangef(nearValue, farValue);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_DEPTH_RANGE, 0, floatBits(nearValue), floatBits(farValue));
   DepthRange[0] = nearValue;
   DepthRange[1] = farValue;
 }
@@ -214,7 +215,7 @@ void CCommonGLDriver<TDerived, TFunctions>::setLineWidth(float width) {
   if (LineWidth == width) return;
   flush();
   GL.glLineWidth(width);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_LINE_WIDTH, 0, floatBits(width));
   LineWidth = width;
 }
 
@@ -239,7 +240,7 @@ void CCommonGLDriver<TDerived, TFunctions>::setPolygonOffset(float factor, float
   if (PolygonOffset[0] == factor && PolygonOffset[1] == units) return;
   flush();
   GL.glPolygonOffset(factor, units);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_POLYGON_OFFSET, 0, floatBits(factor), floatBits(units));
   PolygonOffset[0] = factor;
   PolygonOffset[1] = units;
 }
@@ -249,7 +250,7 @@ void CCommonGLDriver<TDerived, TFunctions>::setSampleCoverageInvert(bool on) {
   if (SampleCoverageInvert == on) return;
   flush();
   GL.glSampleCoverage(SampleCoverageValue, on);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_SAMPLE_COVERAGE, 0, floatBits(SampleCoverageValue), on);
   SampleCoverageInvert = on;
 }
 
@@ -258,7 +259,7 @@ void CCommonGLDriver<TDerived, TFunctions>::setSampleCoverageValue(float value) 
   if (SampleCoverageValue == value) return;
   flush();
   GL.glSampleCoverage(value, SampleCoverageInvert);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_SAMPLE_COVERAGE, 0, floatBits(value), SampleCoverageInvert);
   SampleCoverageValue = value;
 }
 
@@ -316,7 +317,7 @@ void CCommonGLDriver<TDerived, TFunctions>::setStencilMask(unsigned char mask) {
   if (StencilMask == mask) return;
   flush();
   GL.glStencilMask(mask);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_STENCIL_MASK, 0, mask);
   StencilMask = mask;
 }
 
@@ -325,7 +326,7 @@ void CCommonGLDriver<TDerived, TFunctions>::setClearStencil(unsigned char value)
   if (ClearStencil == value) return;
   flush();
   GL.glClearStencil(value);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_CLEAR_STENCIL, 0, value);
   ClearStencil = value;
 }
 
@@ -337,7 +338,7 @@ void CCommonGLDriver<TDerived, TFunctions>::setViewportImpl(const core::rect<int
   int x, y, width, height;
   if (!fixUpScreenArea(viewport, x, y, width, height, false, false)) return;
   GL.glViewport(x, y, width, height);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_VIEWPORT, 0, x, y, width, height);
   const bool resized = Viewport.getWidth() != viewport.getWidth() || Viewport.getHeight() != viewport.getHeight();
   Viewport = viewport;
   ViewportKey = key;
@@ -354,14 +355,14 @@ void CCommonGLDriver<TDerived, TFunctions>::applyRenderPassState(const detail::r
     const E_BLEND_EQUATION equation = static_cast<E_BLEND_EQUATION>(s.BlendEquation);
     if (BlendEquation != equation && equation <= EBE_MAX) {
       GL.glBlendEquation(BlendEquationMap[equation]);
-      ++Statistics.StateChanges;
+      countStateCall(EIS_BLEND_EQUATION, 0, equation);
       BlendEquation = equation;
     }
     const uint16_t word = static_cast<uint16_t>(s.BlendFactorSrc | (s.BlendFactorDest << 8));
     if (BlendFunc != word && s.BlendFactorSrc <= EBF_SRC_ALPHA_SATURATE &&
         s.BlendFactorDest <= EBF_SRC_ALPHA_SATURATE) {
       GL.glBlendFunc(BlendFactorMap[s.BlendFactorSrc], BlendFactorMap[s.BlendFactorDest]);
-      ++Statistics.StateChanges;
+      countStateCall(EIS_BLEND_FUNC, 0, word);
       BlendFunc = word;
     }
     if (BlendColor != s.BlendColor) {
@@ -381,7 +382,7 @@ void CCommonGLDriver<TDerived, TFunctions>::applyRenderPassState(const detail::r
     const E_FACE_SIDE side = static_cast<E_FACE_SIDE>(s.CullFace);
     if (CullFace != side && side < EFS_COUNT) {
       GL.glCullFace(FaceCullingMap[side]);
-      ++Statistics.StateChanges;
+      countStateCall(EIS_CULL_FACE, 0, side);
       CullFace = side;
     }
   } else if (CullFaceEnable) {
@@ -397,7 +398,7 @@ void CCommonGLDriver<TDerived, TFunctions>::applyRenderPassState(const detail::r
     const E_COMPARE_FUNC func = static_cast<E_COMPARE_FUNC>(s.DepthFunc);
     if (DepthFunc != func) {
       GL.glDepthFunc(CompareFuncMap[func & 7]);
-      ++Statistics.StateChanges;
+      countStateCall(EIS_DEPTH_FUNC, 0, func & 7);
       DepthFunc = func;
     }
   } else if (DepthTestEnable) {
@@ -412,7 +413,7 @@ void CCommonGLDriver<TDerived, TFunctions>::applyRenderPassState(const detail::r
     }
     if (PolygonOffset[0] != s.PolygonOffsetFactor || PolygonOffset[1] != s.PolygonOffsetUnits) {
       GL.glPolygonOffset(s.PolygonOffsetFactor, s.PolygonOffsetUnits);
-      ++Statistics.StateChanges;
+      countStateCall(EIS_POLYGON_OFFSET, 0, floatBits(s.PolygonOffsetFactor), floatBits(s.PolygonOffsetUnits));
       PolygonOffset[0] = s.PolygonOffsetFactor;
       PolygonOffset[1] = s.PolygonOffsetUnits;
     }
@@ -428,7 +429,7 @@ void CCommonGLDriver<TDerived, TFunctions>::applyRenderPassState(const detail::r
     }
     if (SampleCoverageValue != s.SampleCoverageValue || SampleCoverageInvert != (s.SampleCoverageInvert != 0)) {
       GL.glSampleCoverage(s.SampleCoverageValue, s.SampleCoverageInvert != 0);
-      ++Statistics.StateChanges;
+      countStateCall(EIS_SAMPLE_COVERAGE, 0, floatBits(s.SampleCoverageValue), s.SampleCoverageInvert != 0);
       SampleCoverageValue = s.SampleCoverageValue;
       SampleCoverageInvert = s.SampleCoverageInvert != 0;
     }
@@ -440,17 +441,17 @@ void CCommonGLDriver<TDerived, TFunctions>::applyRenderPassState(const detail::r
   const E_FACE_WINDING winding = static_cast<E_FACE_WINDING>(s.FrontFace);
   if (FrontFace != winding) {
     GL.glFrontFace(FaceWindingMap[RenderToTextureFlip ? (winding ^ 1) : winding]);
-    ++Statistics.StateChanges;
+    countStateCall(EIS_FRONT_FACE, 0, RenderToTextureFlip ? (winding ^ 1) : winding);
     FrontFace = winding;
   }
   if (DepthMask != (s.DepthMask != 0)) {
     GL.glDepthMask(s.DepthMask != 0);
-    ++Statistics.StateChanges;
+    countStateCall(EIS_DEPTH_MASK, 0, s.DepthMask != 0);
     DepthMask = s.DepthMask != 0;
   }
   if (LineWidth != s.LineWidth) {
     GL.glLineWidth(s.LineWidth);
-    ++Statistics.StateChanges;
+    countStateCall(EIS_LINE_WIDTH, 0, floatBits(s.LineWidth));
     LineWidth = s.LineWidth;
   }
   PointSize = s.PointSize;
@@ -495,7 +496,7 @@ void CCommonGLDriver<TDerived, TFunctions>::applyDriverRenderState(const detail:
   if (ColorMask[0] != (s.ColorMaskRed != 0) || ColorMask[1] != (s.ColorMaskGreen != 0) ||
       ColorMask[2] != (s.ColorMaskBlue != 0) || ColorMask[3] != (s.ColorMaskAlpha != 0)) {
     GL.glColorMask(s.ColorMaskRed, s.ColorMaskGreen, s.ColorMaskBlue, s.ColorMaskAlpha);
-    ++Statistics.StateChanges;
+    countStateCall(EIS_COLOR_MASK, 0, s.ColorMaskRed != 0, s.ColorMaskGreen != 0, s.ColorMaskBlue != 0, s.ColorMaskAlpha != 0);
     ColorMask[0] = s.ColorMaskRed != 0;
     ColorMask[1] = s.ColorMaskGreen != 0;
     ColorMask[2] = s.ColorMaskBlue != 0;
@@ -507,12 +508,12 @@ void CCommonGLDriver<TDerived, TFunctions>::applyDriverRenderState(const detail:
   }
   if (ClearDepth != s.ClearDepth) {
     GL.glClearDepthf(s.ClearDepth);
-    ++Statistics.StateChanges;
+    countStateCall(EIS_CLEAR_DEPTH, 0, floatBits(s.ClearDepth));
     ClearDepth = s.ClearDepth;
   }
   if (DepthRange[0] != s.DepthRangeNear || DepthRange[1] != s.DepthRangeFar) {
     GL.glDepthRangef(s.DepthRangeNear, s.DepthRangeFar);
-    ++Statistics.StateChanges;
+    countStateCall(EIS_DEPTH_RANGE, 0, floatBits(s.DepthRangeNear), floatBits(s.DepthRangeFar));
     DepthRange[0] = s.DepthRangeNear;
     DepthRange[1] = s.DepthRangeFar;
   }
@@ -522,12 +523,12 @@ void CCommonGLDriver<TDerived, TFunctions>::applyDriverRenderState(const detail:
   }
   if (StencilMask != s.StencilWriteMask) {
     GL.glStencilMask(s.StencilWriteMask);
-    ++Statistics.StateChanges;
+    countStateCall(EIS_STENCIL_MASK, 0, s.StencilWriteMask);
     StencilMask = static_cast<unsigned char>(s.StencilWriteMask);
   }
   if (ClearStencil != s.ClearStencil) {
     GL.glClearStencil(s.ClearStencil);
-    ++Statistics.StateChanges;
+    countStateCall(EIS_CLEAR_STENCIL, 0, s.ClearStencil);
     ClearStencil = static_cast<unsigned char>(s.ClearStencil);
   }
 }
@@ -542,44 +543,53 @@ void CCommonGLDriver<TDerived, TFunctions>::restoreRenderState() {
   enableCap(GL_BLEND, BlendEnable);
   if (Capabilities & (1u << 18)) {
     GL.glBlendEquation(BlendEquationMap[BlendEquation]);
-    ++Statistics.StateChanges;
+    countStateCall(EIS_BLEND_EQUATION, 0, BlendEquation);
   }
   GL.glBlendFunc(BlendFactorMap[BlendFunc & 0xff], BlendFactorMap[BlendFunc >> 8]);
+  countStateCall(EIS_BLEND_FUNC, 0, BlendFunc);
   GL.glColorMask(ColorMask[0], ColorMask[1], ColorMask[2], ColorMask[3]);
-  Statistics.StateChanges += 2;
+  countStateCall(EIS_COLOR_MASK, 0, ColorMask[0], ColorMask[1], ColorMask[2], ColorMask[3]);
   issueClearColor(ClearColor);
   enableCap(GL_CULL_FACE, CullFaceEnable);
   GL.glCullFace(FaceCullingMap[CullFace]);
+  countStateCall(EIS_CULL_FACE, 0, CullFace);
   GL.glFrontFace(FaceWindingMap[RenderToTextureFlip ? (FrontFace ^ 1) : FrontFace]);
-  Statistics.StateChanges += 2;
+  countStateCall(EIS_FRONT_FACE, 0, RenderToTextureFlip ? (FrontFace ^ 1) : FrontFace);
   enableCap(GL_DEPTH_TEST, DepthTestEnable);
   GL.glDepthFunc(CompareFuncMap[DepthFunc]);
+  countStateCall(EIS_DEPTH_FUNC, 0, DepthFunc);
   GL.glDepthMask(DepthMask);
+  countStateCall(EIS_DEPTH_MASK, 0, DepthMask);
   GL.glClearDepthf(ClearDepth);
+  countStateCall(EIS_CLEAR_DEPTH, 0, floatBits(ClearDepth));
   GL.glDepthRangef(DepthRange[0], DepthRange[1]);
-  Statistics.StateChanges += 4;
+  countStateCall(EIS_DEPTH_RANGE, 0, floatBits(DepthRange[0]), floatBits(DepthRange[1]));
   enableCap(GL_DITHER, DitherEnable);
   GL.glLineWidth(LineWidth);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_LINE_WIDTH, 0, floatBits(LineWidth));
   enableCap(GL_POLYGON_OFFSET_FILL, PolygonOffsetFillEnable);
   GL.glPolygonOffset(PolygonOffset[0], PolygonOffset[1]);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_POLYGON_OFFSET, 0, floatBits(PolygonOffset[0]), floatBits(PolygonOffset[1]));
   enableCap(GL_SAMPLE_ALPHA_TO_COVERAGE, SampleAlphaToCoverageEnable);
   enableCap(GL_SAMPLE_COVERAGE, SampleCoverageEnable);
   GL.glSampleCoverage(SampleCoverageValue, SampleCoverageInvert);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_SAMPLE_COVERAGE, 0, floatBits(SampleCoverageValue), SampleCoverageInvert);
   enableCap(GL_SCISSOR_TEST, ScissorEnable);
   issueScissor(Scissor);
   ScissorKey = currentAreaKey();
   enableCap(GL_STENCIL_TEST, StencilTestEnable);
   GL.glBindBuffer(GL_ARRAY_BUFFER, ShadowState.BufferBinding[EBT_VERTEX]);
+  countStateCall(EIS_BIND_BUFFER, GL_ARRAY_BUFFER, ShadowState.BufferBinding[EBT_VERTEX]);
   GL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ShadowState.BufferBinding[EBT_INDEX]);
-  Statistics.StateChanges += 2;
+  countStateCall(EIS_BIND_BUFFER, GL_ELEMENT_ARRAY_BUFFER, ShadowState.BufferBinding[EBT_INDEX]);
 }
 
 template <class TDerived, class TFunctions>
 void CCommonGLDriver<TDerived, TFunctions>::resetStateCache() {
   flush();
+  // OpenGL may hold anything now: nothing this driver issued before counts as held.
+  forgetIssuedState();
+  IVideoDriver::resetStateCache();
   setCacheDefaults();
   restoreRenderState();
   // What restoreRenderState leaves out, so that OpenGL matches the defaults everywhere.
@@ -587,16 +597,21 @@ void CCommonGLDriver<TDerived, TFunctions>::resetStateCache() {
   issueStencilFunc();
   issueStencilOp();
   GL.glStencilMask(StencilMask);
+  countStateCall(EIS_STENCIL_MASK, 0, StencilMask);
   GL.glClearStencil(ClearStencil);
-  GL.glActiveTexture(GL_TEXTURE0);
+  countStateCall(EIS_CLEAR_STENCIL, 0, ClearStencil);
   GL.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  Statistics.StateChanges += 4;
+  countStateCall(EIS_UNPACK_ALIGNMENT, 0, 4);
   for (unsigned int unit = 0; unit < TextureUnitCount; ++unit) {
     GL.glActiveTexture(GL_TEXTURE0 + unit);
+    countStateCall(EIS_ACTIVE_TEXTURE, 0, unit);
     GL.glBindTexture(GL_TEXTURE_2D, 0);
+    countStateCall(EIS_BIND_TEXTURE, (unit << 16) | GL_TEXTURE_2D, 0);
     GL.glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    countStateCall(EIS_BIND_TEXTURE, (unit << 16) | GL_TEXTURE_CUBE_MAP, 0);
   }
   GL.glActiveTexture(GL_TEXTURE0);
+  countStateCall(EIS_ACTIVE_TEXTURE, 0, 0);
   if (IRenderTarget* target = getCurrentRenderTarget()) {
     core::rect<int> viewport = target->getViewport();
     setViewportImpl(viewport);
@@ -608,7 +623,7 @@ void CCommonGLDriver<TDerived, TFunctions>::bindBuffer(E_BUFFER_TYPE type, uint3
   if (static_cast<unsigned>(type) >= EBT_COUNT || !BufferTypeMap[type]) return;
   if (ShadowState.BufferBinding[type] == name) return;
   GL.glBindBuffer(BufferTypeMap[type], name);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_BIND_BUFFER, BufferTypeMap[type], name);
   ShadowState.BufferBinding[type] = name;
 }
 
@@ -616,7 +631,7 @@ template <class TDerived, class TFunctions>
 void CCommonGLDriver<TDerived, TFunctions>::setActiveTexture(unsigned int unit) {
   if (ShadowState.ActiveTextureUnit == unit) return;
   GL.glActiveTexture(GL_TEXTURE0 + unit);
-  ++Statistics.StateChanges;
+  countStateCall(EIS_ACTIVE_TEXTURE, 0, unit);
   ShadowState.ActiveTextureUnit = unit;
 }
 
@@ -624,7 +639,7 @@ template <class TDerived, class TFunctions>
 void CCommonGLDriver<TDerived, TFunctions>::setUnpackAlignment(unsigned int alignment) {
   if (ShadowState.UnpackAlignment == alignment) return;
   GL.glPixelStorei(GL_UNPACK_ALIGNMENT, static_cast<GLint>(alignment));
-  ++Statistics.StateChanges;
+  countStateCall(EIS_UNPACK_ALIGNMENT, 0, alignment);
   ShadowState.UnpackAlignment = alignment;
 }
 
@@ -649,10 +664,10 @@ bool CCommonGLDriver<TDerived, TFunctions>::setTexture(unsigned int unit, ITextu
     setActiveTexture(unit);
     if (!texture) {
       GL.glBindTexture(TextureTypeMap[type], 0);
-      ++Statistics.StateChanges;
+      countStateCall(EIS_BIND_TEXTURE, (ShadowState.ActiveTextureUnit << 16) | TextureTypeMap[type], 0);
     } else if (glTexture->getTextureName()) {
       GL.glBindTexture(TextureTypeMap[type], glTexture->getTextureName());
-      ++Statistics.StateChanges;
+      countStateCall(EIS_BIND_TEXTURE, (ShadowState.ActiveTextureUnit << 16) | TextureTypeMap[type], glTexture->getTextureName());
       if (texture->getDirtyFlags() & ITexture::ETD_PARAMETERS) glTexture->updateParameters();
       if (texture->getDirtyFlags() & ITexture::ETD_DATA) glTexture->updateData(false);
     } else {
@@ -687,7 +702,7 @@ void CCommonGLDriver<TDerived, TFunctions>::bindNewTexture(unsigned int unit, CT
   setActiveTexture(unit);
   GL.glBindTexture(TextureTypeMap[type], texture->getTextureName());
   BoundTextures[type][unit] = texture;
-  ++Statistics.StateChanges;
+  countStateCall(EIS_BIND_TEXTURE, (ShadowState.ActiveTextureUnit << 16) | TextureTypeMap[type], texture->getTextureName());
 }
 
 template <class TDerived, class TFunctions>
@@ -715,6 +730,7 @@ void CCommonGLDriver<TDerived, TFunctions>::clearBuffers(int flags) {
     } else {
       GL.glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
       GL.glClear(GL_COLOR_BUFFER_BIT);
+      forgetIssuedState(EIS_CLEAR_COLOR);  // OpenGL holds the black, not the cached colour
       issueClearColor(ClearColor);
     }
     InternalFlags &= ~EVDIF_FRAMEBUFFER_SCREEN_CHANGED;
@@ -757,7 +773,8 @@ void CCommonGLDriver<TDerived, TFunctions>::clearBuffers(int flags) {
 
 template <class TDerived, class TFunctions>
 bool CCommonGLDriver<TDerived, TFunctions>::swapBuffers(int flags) {
-  static_cast<COpenGLES2Driver*>(this)->swapBuffersImpl(flags);
+  if (Device) Device->flush();
+  if (flags) clearBuffers(flags);
   return true;
 }
 

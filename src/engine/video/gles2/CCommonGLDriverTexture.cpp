@@ -52,7 +52,7 @@ void CCommonGLDriver<TDerived, TFunctions>::CTexture::bindOnLastUnit() {
   ITexture*& cached = d->BoundTextures[getType()][last];
   if (cached == this) return;
   d->GL.glBindTexture(getTarget(), m_textureName);
-  ++d->Statistics.StateChanges;
+  d->countStateCall(EIS_BIND_TEXTURE, (last << 16) | getTarget(), m_textureName);
   cached = this;
 }
 
@@ -223,6 +223,8 @@ void CCommonGLDriver<TDerived, TFunctions>::CTexture::unbindImpl() {
   }
   if (m_textureName) {
     d->GL.glDeleteTextures(1, &m_textureName);
+    // OpenGL unbinds a deleted texture from every unit.
+    d->forgetIssuedState(EIS_BIND_TEXTURE);
     d->HeldTextureNames.release(m_textureName);
   }
   m_textureName = 0;

@@ -1,6 +1,5 @@
 #include "video/gles2/COpenGLES2Driver.h"
 
-#include "CAndroidOSDevice.h"
 #include "IDevice.h"
 #include "video/texture/CTextureManager.h"
 
@@ -17,12 +16,6 @@ COpenGLES2Driver::~COpenGLES2Driver() {
     TextureManager->clearDriverSpecificResources();
     TextureManager->removeUnused();
   }
-}
-
-bool COpenGLES2Driver::swapBuffersImpl(int flags) {
-  if (CAndroidOSDevice* device = dynamic_cast<CAndroidOSDevice*>(Device)) device->flush();
-  if (flags) clearBuffers(flags);
-  return true;
 }
 
 IVideoDriver* createOpenGLES2Driver(IDevice* device) {

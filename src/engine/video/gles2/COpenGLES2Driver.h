@@ -5,7 +5,8 @@
 //   driver->drop();
 //
 // The class chain: IVideoDriver <- CCommonGLDriverBase <- CCommonGLDriver (cache,
-// resources) <- CProgrammableGLDriver (GLSL) <- COpenGLES2Driver (presenting frames).
+// resources, frames presented through the device) <- CProgrammableGLDriver (GLSL) <-
+// COpenGLES2Driver (creation and teardown).
 #pragma once
 
 #include "video/gles2/CProgrammableGLDriver.h"
@@ -19,8 +20,6 @@ class COpenGLES2Driver : public CProgrammableGLDriver<CGLSLShaderHandler> {
   ~COpenGLES2Driver() override;
 
   uint32_t getDriverType() const override { return 8; }
-  // Asks the device to present the frame.
-  virtual bool swapBuffersImpl(int flags);
 };
 
 // A new driver with one reference for the caller, or null (OpenGL below 2.0 or GLSL ES

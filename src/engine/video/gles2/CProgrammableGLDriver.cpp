@@ -50,7 +50,7 @@ void CProgrammableGLDriver<THandler>::commitShader(IShader* shader) {
   if (shader == this->CurrentShader) return;
   const uint32_t program = shader ? static_cast<CGLSLShader*>(shader)->getProgram() : 0;
   this->GL.glUseProgram(program);
-  ++this->Statistics.StateChanges;
+  this->countStateCall(Base::EIS_PROGRAM, 0, program);
   this->CurrentShader = shader;
 }
 
@@ -69,6 +69,7 @@ void CProgrammableGLDriver<THandler>::restoreShadowState() {
   this->restoreRenderState();
   if (this->CurrentShader) {
     this->GL.glUseProgram(static_cast<CGLSLShader*>(this->CurrentShader)->getProgram());
+    this->forgetIssuedState(Base::EIS_PROGRAM);
     const uint32_t mask = this->ShadowState.EnabledAttributeMask;
     for (unsigned int location = 0; location < 32 && location < VertexAttributeCount; ++location) {
       if (mask & (1u << location))
@@ -84,6 +85,15 @@ void CProgrammableGLDriver<THandler>::restoreShadowState() {
       this->CurrentTechnique < this->CurrentMaterial->Renderer->TechniqueCount &&
       this->CurrentMaterial->Renderer->Techniques[this->CurrentTechnique].PassCount)
     commitCurrentMaterialDirectParameters(this->CurrentMaterial->Renderer->Techniques[this->CurrentTechnique].Passes[0]);
+}
+
+template <class THandler>
+void CProgrammableGLDriver<THandler>::resetStateCache() {
+  Base::resetStateCache();
+  this->GL.glUseProgram(0);
+  this->countStateCall(Base::EIS_PROGRAM, 0, 0);
+  for (unsigned int location = 0; location < 32 && location < VertexAttributeCount; ++location)
+    this->GL.glDisableVertexAttribArray(location);
 }
 
 template <class THandler>

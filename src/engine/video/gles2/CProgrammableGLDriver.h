@@ -40,6 +40,8 @@ class CProgrammableGLDriver
   uint32_t getDriverType() const override { return 120; }
   void setTransform(E_TRANSFORMATION_STATE state, const core::CMatrix4<float>& matrix) override;
   void restoreShadowState() override;
+  // The common reset, then no program and no attribute array enabled.
+  void resetStateCache() override;
   unsigned int getMaxUserClipPlanes() const override { return 6; }
   void onMaterialDestroyed(CMaterial*) override {}
   void onShaderDestroyed(IShader* shader) override;

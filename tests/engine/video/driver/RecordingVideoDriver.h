@@ -13,7 +13,7 @@ namespace strova {
 namespace video {
 namespace test {
 
-class RecordingVideoDriver : public kestr::test::CRecordingVideoDriver {
+class RecordingVideoDriver : public kestrtest::CRecordingVideoDriver {
  public:
   void setCapabilities(uint32_t bits) { Capabilities = bits; }
   // The bits that say which managers the driver created stay as they are.

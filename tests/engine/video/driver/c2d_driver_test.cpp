@@ -61,7 +61,7 @@ class C2DDriverTest : public ::testing::Test {
     // The built-in 2D renderers come from the effects file through the driver's own
     // manager; here they are small renderers with one texture parameter.
     const SShaderParameterDef map(core::SSharedString("Map", true), EPST_TEXTURE, ESPVT_SAMPLER2D, 255, 1, 0);
-    shader = new kestr::test::CTableShader(0, "flat", driver, {}, {}, {map});
+    shader = new kestrtest::CTableShader(0, "flat", driver, {}, {}, {map});
     effects.reset(new test::ColladaDatabaseDouble(*driver->getMaterialRendererManager(), shader));
     for (unsigned int type : {+C2DDriver::UntexturedMaterialType, +C2DDriver::AlphaTexturedMaterialType,
                               +C2DDriver::TexturedMaterialType})

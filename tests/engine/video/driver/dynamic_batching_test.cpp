@@ -73,7 +73,7 @@ class BatchingTest : public ::testing::Test {
   void SetUp() override {
     strova::init();
     driver = new RecordingDrawDriver();
-    shader = new kestr::test::CTableShader(0, "batched", driver, {}, {}, {});
+    shader = new kestrtest::CTableShader(0, "batched", driver, {}, {}, {});
     ASSERT_TRUE(driver->getShaderManager()->addShader(shader));
     baker = new RecordingBaker();
     driver->getShaderManager()->getShaderCollection().getProperties(shader->getID()).BatchBaker = baker;
@@ -269,7 +269,7 @@ TEST(ForceCommit, TextureIsDrawnOnceAsAPointWithItsTypeAsTechnique) {
     for (unsigned int i = 0; i < 4; ++i)
       maps.emplace_back(core::SSharedString(("Map" + std::to_string(i)).c_str(), true), EPST_TEXTURE,
                         ESPVT_SAMPLER2D, 255, 1, i);
-    boost::intrusive_ptr<IShader> shader(new kestr::test::CTableShader(0, "force", driver, {}, {}, maps));
+    boost::intrusive_ptr<IShader> shader(new kestrtest::CTableShader(0, "force", driver, {}, {}, maps));
     const char* const forceCommitName =
         getStringsInternal(static_cast<E_MATERIAL_TYPE*>(nullptr))[IVideoDriver::ForceCommitMaterialType];
     test::ColladaDatabaseDouble effects(*driver->getMaterialRendererManager(), shader);

@@ -55,14 +55,14 @@ void ignoreLeaksInsideOpenGL() {}
 }  // namespace
 
 void GLDriverFixture::SetUp() {
-  m_context.reset(new kestr::test::CHeadlessGLContext(Width, Height));
+  m_context.reset(new kestrtest::CHeadlessGLContext(Width, Height));
   if (!m_context->ok()) GTEST_SKIP() << m_context->error();
   SCreationParameters params;
   params.driverType = EDT_OGLES2;
   params.windowSize = core::dimension2d<int>(Width, Height);
   params.stencilBuffer = true;
   m_device = new CTestDevice(params);
-  m_calls.reset(new kestr::test::CGLCallRecorder);
+  m_calls.reset(new kestrtest::CGLCallRecorder);
   ignoreLeaksInsideOpenGL();
   m_driver = static_cast<COpenGLES2Driver*>(createOpenGLES2Driver(m_device));
   ASSERT_NE(nullptr, m_driver);

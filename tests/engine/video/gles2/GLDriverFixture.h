@@ -47,6 +47,8 @@ class CTestDevice : public IDevice {
   void closeDevice() override {}
   void setResizeAble(bool) override {}
   bool runImpl() override { return true; }
+  void flush() override { ++Flushes; }
+  int Flushes = 0;  // frames presented
 };
 
 // The program most draws use: each vertex's colour, interpolated.
@@ -77,7 +79,7 @@ class GLDriverFixture : public ::testing::Test {
   void TearDown() override;
 
   COpenGLES2Driver* driver() const { return m_driver; }
-  kestr::test::CGLCallRecorder& calls() { return *m_calls; }
+  kestrtest::CGLCallRecorder& calls() { return *m_calls; }
 
   // A linked program of the driver's shader manager.
   boost::intrusive_ptr<IShader> program(const char* name, const char* vertexText, const char* fragmentText);
@@ -114,8 +116,8 @@ class GLDriverFixture : public ::testing::Test {
   // an Android application is paused and resumed.
   bool loseAndRestoreContext();
 
-  std::unique_ptr<kestr::test::CHeadlessGLContext> m_context;
-  std::unique_ptr<kestr::test::CGLCallRecorder> m_calls;
+  std::unique_ptr<kestrtest::CHeadlessGLContext> m_context;
+  std::unique_ptr<kestrtest::CGLCallRecorder> m_calls;
   CTestDevice* m_device = nullptr;
   COpenGLES2Driver* m_driver = nullptr;
   void* m_restoredContext = nullptr;

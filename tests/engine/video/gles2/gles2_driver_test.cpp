@@ -22,8 +22,8 @@
 
 using namespace strova;
 using namespace strova::video;
-using kestr::test::CGLCallRecorder;
-using kestr::test::CHeadlessGLContext;
+using kestrtest::CGLCallRecorder;
+using kestrtest::CHeadlessGLContext;
 
 namespace {
 
@@ -499,7 +499,7 @@ TEST_F(GLES2DriverTest, RGBA8TextureReadsBackIdentical) {
   EXPECT_EQ(driver->getFrameStatistics().BytesUploaded, static_cast<unsigned>(w * h * 4));
   const GLuint name = static_cast<CCommonGLDriverBase::CTextureBase*>(texture.get())->getTextureName();
   ASSERT_NE(name, 0u);
-  EXPECT_EQ(kestr::test::readTextureRGBA(name, w, h), source);
+  EXPECT_EQ(kestrtest::readTextureRGBA(name, w, h), source);
   // Setting it again with nothing changed costs no OpenGL call.
   recorder.clear();
   driver->setTexture(0, texture.get(), ETT_2D);
@@ -552,7 +552,7 @@ TEST_F(GLES2DriverTest, PackedTexturesReadBackWithinOneOfTheConvertedSource) {
     texture->unmap();
     ASSERT_TRUE(driver->setTexture(0, texture.get(), ETT_2D));
     const GLuint name = static_cast<CCommonGLDriverBase::CTextureBase*>(texture.get())->getTextureName();
-    const std::vector<unsigned char> pixels = kestr::test::readTextureRGBA(name, w, h);
+    const std::vector<unsigned char> pixels = kestrtest::readTextureRGBA(name, w, h);
     ASSERT_EQ(pixels.size(), static_cast<size_t>(w * h * 4)) << getPixelFormatName(c.Format);
     for (int i = 0; i < w * h; ++i) {
       for (int k = 0; k < 4; ++k) {

@@ -22,7 +22,7 @@
 
 using namespace strova;
 using namespace strova::video;
-using kestr::test::CHeadlessGLContext;
+using kestrtest::CHeadlessGLContext;
 
 namespace {
 

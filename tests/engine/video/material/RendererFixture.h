@@ -61,7 +61,7 @@ class RendererFixture : public ::testing::Test {
       stages[1].emplace_back(core::SSharedString(("f" + std::to_string(i)).c_str(), true), EPST_CONSTANT,
                              ESPVT_FLOAT4, 255, 1, i);
     return boost::intrusive_ptr<IShader>(
-        new kestr::test::CTableShader(id, "shader", m_driver.get(), {}, stages[0], stages[1]));
+        new kestrtest::CTableShader(id, "shader", m_driver.get(), {}, stages[0], stages[1]));
   }
 
   boost::intrusive_ptr<CMaterialRenderer> renderer(const char* name, const std::vector<STestTechnique>& techniques,

@@ -159,8 +159,8 @@ TEST_F(MaterialRendererRegistryTest, RemovingAllBatchBakers) {
   m_manager->addRenderPass(s, SRenderState());
   m_manager->endTechnique(false, 0);
   m_manager->endMaterialRenderer();
-  m_shaders->getShaderCollection().getProperties(s->getID()).BatchBaker = new kestr::test::CTestBatchBaker;
-  boost::intrusive_ptr<IBatchBaker> outside(new kestr::test::CTestBatchBaker);
+  m_shaders->getShaderCollection().getProperties(s->getID()).BatchBaker = new kestrtest::CTestBatchBaker;
+  boost::intrusive_ptr<IBatchBaker> outside(new kestrtest::CTestBatchBaker);
   strova::BakerMap[7] = outside;
   EXPECT_EQ(outside->getReferenceCount(), 2);
   m_manager->removeAllBatchBaker();

@@ -16,7 +16,7 @@
 
 using namespace strova;
 using namespace strova::video;
-using kestr::test::CHeadlessGLContext;
+using kestrtest::CHeadlessGLContext;
 
 namespace {
 

@@ -22,10 +22,10 @@ class ShaderAttributes : public ::testing::Test {
   void SetUp() override { strova::core::initSharedStringHeap(true); }
   void TearDown() override { strova::core::initSharedStringHeap(false); }
 
-  intrusive_ptr<kestr::test::CTableShader> makeShader() {
+  intrusive_ptr<kestrtest::CTableShader> makeShader() {
     SVertexAttributeDef position{SSharedString("a_pos", true), EVA_POSITION, 3};
     SVertexAttributeDef normal{SSharedString("a_normal", true), EVA_NORMAL, 5};
-    return new kestr::test::CTableShader(
+    return new kestrtest::CTableShader(
         4, "water", &driver, {position, normal},
         {SShaderParameterDef(SSharedString("Light2Pos", true), EPST_LIGHT_POSITION, ESPVT_FLOAT3, 2, 1, 9),
          SShaderParameterDef(SSharedString("wvp", true), EPST_MODEL_VIEW_PROJECTION_MATRIX, ESPVT_FLOAT4X4, 255, 1,
@@ -39,13 +39,13 @@ class ShaderAttributes : public ::testing::Test {
     return out;
   }
 
-  kestr::test::CRecordingVideoDriver driver;
+  kestrtest::CRecordingVideoDriver driver;
 };
 
 }  // namespace
 
 TEST_F(ShaderAttributes, TreeInWritingOrder) {
-  intrusive_ptr<kestr::test::CTableShader> shader = makeShader();
+  intrusive_ptr<kestrtest::CTableShader> shader = makeShader();
   CAttributes tree;
   shader->serializeAttributes(&tree);
   EXPECT_EQ(names(tree), (std::vector<std::string>{"Name", "VertexAttributeMask"}));
@@ -77,7 +77,7 @@ TEST_F(ShaderAttributes, TreeInWritingOrder) {
 }
 
 TEST_F(ShaderAttributes, ReadingUpdatesExistingTablesOnly) {
-  intrusive_ptr<kestr::test::CTableShader> source = makeShader();
+  intrusive_ptr<kestrtest::CTableShader> source = makeShader();
   CAttributes tree;
   source->serializeAttributes(&tree);
 
@@ -90,7 +90,7 @@ TEST_F(ShaderAttributes, ReadingUpdatesExistingTablesOnly) {
   EXPECT_EQ(empty->getParameterCount(ESS_VERTEX), 0);
   EXPECT_EQ(empty->getHashValue(), 3u);
 
-  kestr::test::CTestShaderManager manager;
+  kestrtest::CTestShaderManager manager;
   manager.init(&driver, false);
   manager.prototypeAttributes.assign(source->getVertexAttributeDefs(), source->getVertexAttributeDefs() + 2);
   for (int s = 0; s < 2; ++s) {
@@ -122,7 +122,7 @@ TEST_F(ShaderAttributes, ReadingUpdatesExistingTablesOnly) {
 
 TEST_F(ShaderAttributes, PrimitiveStreamDescriptions) {
   CPrimitiveStream indexed;
-  indexed.IndexBuffer = kestr::test::makeClientBuffer(64, nullptr, EBT_INDEX);
+  indexed.IndexBuffer = kestrtest::makeClientBuffer(64, nullptr, EBT_INDEX);
   indexed.Offset = 8;
   indexed.IndexCount = 7;
   indexed.VertexStart = 2;

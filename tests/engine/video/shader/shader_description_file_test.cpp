@@ -25,7 +25,7 @@ class ShaderDescriptionFile : public ::testing::Test {
     driver.fileSystem = fileSystem.get();
     driver.shaderManager = &manager;
     manager.init(&driver, true);
-    shader = new kestr::test::CTableShader(
+    shader = new kestrtest::CTableShader(
         0, "water", &driver,
         {SVertexAttributeDef{SSharedString("a_pos", true), EVA_POSITION, 0},
          SVertexAttributeDef{SSharedString("a_uv", true), EVA_TEXCOORD0, 1}},
@@ -51,9 +51,9 @@ class ShaderDescriptionFile : public ::testing::Test {
 
   kestrtest::TempDataFolder folder;
   intrusive_ptr<strova::io::IFileSystem> fileSystem;
-  kestr::test::CRecordingVideoDriver driver;
-  kestr::test::CTestShaderManager manager;
-  intrusive_ptr<kestr::test::CTableShader> shader;
+  kestrtest::CRecordingVideoDriver driver;
+  kestrtest::CTestShaderManager manager;
+  intrusive_ptr<kestrtest::CTableShader> shader;
 };
 
 }  // namespace

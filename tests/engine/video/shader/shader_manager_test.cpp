@@ -15,10 +15,10 @@
 
 using namespace strova::video;
 using boost::intrusive_ptr;
-using kestr::test::CRecordingVideoDriver;
-using kestr::test::CTableShader;
-using kestr::test::CTestShaderCode;
-using kestr::test::CTestShaderManager;
+using kestrtest::CRecordingVideoDriver;
+using kestrtest::CTableShader;
+using kestrtest::CTestShaderCode;
+using kestrtest::CTestShaderManager;
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 using namespace strova::video;
 using boost::intrusive_ptr;
-using kestr::test::CRecordingVideoDriver;
-using kestr::test::CTableShader;
-using kestr::test::CTestShaderManager;
+using kestrtest::CRecordingVideoDriver;
+using kestrtest::CTableShader;
+using kestrtest::CTestShaderManager;
 using strova::core::SSharedString;
 
 namespace {
@@ -90,15 +90,15 @@ TEST_F(Shader, BatchBakersLiveInTheRegistry) {
   intrusive_ptr<CTableShader> shader = makeShader(manager.getShaderCollection().getNextId(), "baked");
   EXPECT_FALSE(shader->getBatchBaker());  // not registered yet
   ASSERT_TRUE(manager.addShader(shader));
-  const int before = kestr::test::CTestBatchBaker::created;
+  const int before = kestrtest::CTestBatchBaker::created;
   intrusive_ptr<IBatchBaker> first = shader->getBatchBaker();
   ASSERT_TRUE(first);
   EXPECT_EQ(shader->getBatchBaker(), first);
-  EXPECT_EQ(kestr::test::CTestBatchBaker::created, before + 1);
+  EXPECT_EQ(kestrtest::CTestBatchBaker::created, before + 1);
   shader->removeBatchBaker();
   intrusive_ptr<IBatchBaker> second = shader->getBatchBaker();
   EXPECT_NE(second, first);
-  EXPECT_EQ(kestr::test::CTestBatchBaker::created, before + 2);
+  EXPECT_EQ(kestrtest::CTestBatchBaker::created, before + 2);
   // A shader that carries a registered shader's id but is not in the registry has none.
   intrusive_ptr<CTableShader> stranger = makeShader(shader->getID(), "stranger");
   EXPECT_FALSE(stranger->getBatchBaker());
@@ -135,7 +135,7 @@ TEST(DriverBinding, StridesAndBufferAssignment) {
   EXPECT_EQ(detail::getStrides(mask | (1u << EVA_COLOR0), *s), 24);
   EXPECT_EQ(st[3].Offset, 20u);
 
-  intrusive_ptr<IBuffer> buffer = kestr::test::makeClientBuffer(240);
+  intrusive_ptr<IBuffer> buffer = kestrtest::makeClientBuffer(240);
   detail::assignBuffer(buffer, 24, -5 * 24, mask | (1u << EVA_COLOR0), *s);
   EXPECT_EQ(st[0].Buffer, buffer);
   EXPECT_EQ(st[3].Stride, 24);
@@ -159,7 +159,7 @@ TEST(DriverBinding, GivesItsBufferBackToTheDriver) {
   {
     intrusive_ptr<CDriverBinding> binding = new CDriverBinding(&driver);
     withBuffer = binding.get();
-    binding->ProcessBuffer = kestr::test::makeClientBuffer(16);
+    binding->ProcessBuffer = kestrtest::makeClientBuffer(16);
     intrusive_ptr<CDriverBinding> empty = new CDriverBinding(&driver);
   }
   ASSERT_EQ(driver.releases.size(), 1u);

@@ -31,8 +31,8 @@
 
 using namespace strova;
 using namespace strova::video;
-using kestr::test::CGLCallRecorder;
-using kestr::test::CHeadlessGLContext;
+using kestrtest::CGLCallRecorder;
+using kestrtest::CHeadlessGLContext;
 
 namespace {
 
@@ -164,7 +164,7 @@ TEST_F(TextureManagerGLTest, EveryFormatReadsBackAsTheReferenceDecodesItAlsoAfte
     EXPECT_TRUE(recorder.errors().empty()) << recorder.errors().front();
   }
   for (size_t i = 0; i < files.size(); ++i)
-    EXPECT_EQ(kestr::test::readTextureRGBA(glName(textures[i].get()), width, height), expected[i]) << files[i].name;
+    EXPECT_EQ(kestrtest::readTextureRGBA(glName(textures[i].get()), width, height), expected[i]) << files[i].name;
 
   // The loss: the GL objects go; the PNG's client copy went too, so it comes from its file.
   textures[0]->setData(nullptr, true, false);
@@ -177,7 +177,7 @@ TEST_F(TextureManagerGLTest, EveryFormatReadsBackAsTheReferenceDecodesItAlsoAfte
     EXPECT_TRUE(recorder.errors().empty()) << recorder.errors().front();
   }
   for (size_t i = 0; i < files.size(); ++i)
-    EXPECT_EQ(kestr::test::readTextureRGBA(glName(textures[i].get()), width, height), expected[i]) << files[i].name << " after the loss";
+    EXPECT_EQ(kestrtest::readTextureRGBA(glName(textures[i].get()), width, height), expected[i]) << files[i].name << " after the loss";
 }
 
 TEST_F(TextureManagerGLTest, APVRTCFileBecomesADecodedRGBATextureWhereOpenGLHasNoPVRTC) {
@@ -219,7 +219,7 @@ TEST_F(TextureManagerGLTest, APVRTCFileBecomesADecodedRGBATextureWhereOpenGLHasN
     ASSERT_TRUE(texture) << f.name << "\n" << logs.all();
     EXPECT_EQ(texture->getPixelFormat(), EPF_R8G8B8A8) << f.name;
     ASSERT_TRUE(driver->setTexture(0, texture.get(), ETT_2D)) << f.name;
-    EXPECT_EQ(kestr::test::readTextureRGBA(glName(texture.get()), 8, 8), *f.expected) << f.name;
+    EXPECT_EQ(kestrtest::readTextureRGBA(glName(texture.get()), 8, 8), *f.expected) << f.name;
   }
 }
 
@@ -234,7 +234,7 @@ TEST_F(TextureManagerGLTest, PlaceHoldersUploadTheirColours) {
     ITexture* placeHolder = manager->getPlaceHolder(c.kind, ETT_2D);
     ASSERT_NE(placeHolder, nullptr);
     ASSERT_TRUE(driver->setTexture(0, placeHolder, ETT_2D));
-    EXPECT_EQ(kestr::test::readTextureRGBA(glName(placeHolder), 1, 1), c.texel);
+    EXPECT_EQ(kestrtest::readTextureRGBA(glName(placeHolder), 1, 1), c.texel);
   }
 }
 

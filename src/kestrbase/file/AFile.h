@@ -1,7 +1,7 @@
 // The asset file layer: the only file access of the program.
 //
 // Every requested path is reduced to its last component and opened in the one data
-// folder (platform/file/DataFolder.h), so a/b/c.bin and a\b\c.bin both open c.bin there.
+// folder (kestrbase/file/DataFolder.h), so a/b/c.bin and a\b\c.bin both open c.bin there.
 // A handle wraps a standard file stream (file mode) or, when the caller sets one up with
 // FCacheInfo, a resource of the application package fetched whole or in 1 MiB chunks
 // N000, N001, ... through the installed package-resource source (resource mode).

@@ -1,4 +1,4 @@
-#include "platform/file/DataFolder.h"
+#include "kestrbase/file/DataFolder.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/memory/CustomAlloc.h"
+#include "kestrbase/memory/CustomAlloc.h"
 
 #include <malloc.h>
 

@@ -1,4 +1,4 @@
-#include "platform/file/PackageResources.h"
+#include "kestrbase/file/PackageResources.h"
 
 #include <atomic>
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/file/AFile.h"
-#include "platform/file/DataFolder.h"
-#include "platform/file/PackageResources.h"
-#include "platform/memory/CustomAlloc.h"
+#include "kestrbase/file/AFile.h"
+#include "kestrbase/file/DataFolder.h"
+#include "kestrbase/file/PackageResources.h"
+#include "kestrbase/memory/CustomAlloc.h"
 #include "support/TempDataFolder.h"
 
 using kestrtest::TempDataFolder;

@@ -1,11 +1,11 @@
-#include "platform/file/AFile.h"
+#include "kestrbase/file/AFile.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/file/DataFolder.h"
-#include "platform/file/PackageResources.h"
-#include "platform/memory/CustomAlloc.h"
+#include "kestrbase/file/DataFolder.h"
+#include "kestrbase/file/PackageResources.h"
+#include "kestrbase/memory/CustomAlloc.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/memory/CustomAlloc.h"
+#include "kestrbase/memory/CustomAlloc.h"
 
 namespace wum { enum WumMemHint : int { WUM_TEST_NONE = 0 }; }
 namespace strova { namespace memory { enum E_MEMORY_HINT : int; } }
