@@ -1,5 +1,7 @@
 #include "DeviceServiceHooks.h"
 
+#include "IEventReceiver.h"
+#include "gui/IGUIEnvironment.h"
 #include "video/COpenGLES2Driver.h"
 
 namespace strova {
@@ -7,11 +9,28 @@ namespace detail {
 
 namespace {
 
+gui::IGUIEnvironment* createEngineGUI(const boost::intrusive_ptr<io::IFileSystem>& fileSystem,
+                                      video::IVideoDriver* driver, IOSOperator* osOperator) {
+  return gui::createGUIEnvironment(fileSystem, driver, osOperator);
+}
+bool postEventToGUI(gui::IGUIEnvironment* environment, const SEvent& event) {
+  return environment->postEventFromUser(event);
+}
+void setGUIReceiver(gui::IGUIEnvironment* environment, IEventReceiver* receiver) {
+  environment->setUserEventReceiver(receiver);
+}
+void dropGUI(gui::IGUIEnvironment* environment) { environment->drop(); }
+
 SDeviceServiceHooks defaultHooks() {
   SDeviceServiceHooks hooks = {};
   hooks.nanosleep = &::nanosleep;
   // The engine's own OpenGL ES 2 driver serves driver type 1.
   hooks.createOpenGLES2Driver = &video::createOpenGLES2Driver;
+  // The engine's own GUI environment.
+  hooks.createGUIEnvironment = &createEngineGUI;
+  hooks.postEventToGUIEnvironment = &postEventToGUI;
+  hooks.setGUIUserEventReceiver = &setGUIReceiver;
+  hooks.dropGUIEnvironment = &dropGUI;
   return hooks;
 }
 

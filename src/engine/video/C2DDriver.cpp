@@ -176,6 +176,11 @@ void C2DDriver::draw2DRectangle(IVideoDriver* driver, SColor colour, const core:
   if (C2DDriver* d = of(driver)) d->draw2DRectangle(colour, destination, clip);
 }
 
+void C2DDriver::draw2DRectangle(IVideoDriver* driver, const core::rect<int>& destination, SColor c1, SColor c2,
+                                SColor c3, SColor c4, const core::rect<int>* clip) {
+  if (C2DDriver* d = of(driver)) d->draw2DRectangle(destination, c1, c2, c3, c4, clip);
+}
+
 void C2DDriver::draw2DImage(IVideoDriver* driver, const boost::intrusive_ptr<ITexture>& texture,
                             const core::position2d<int>& position, const core::rect<int>& source,
                             const core::rect<int>* clip, SColor colour, bool useTextureAlpha) {
