@@ -40,6 +40,8 @@ detail::CProgrammableGLFunctionPointerSet g_wrapped;
 STROVA_GL_FUNCTIONS(KESTR_IGNORING_LEAKS)
 #undef KESTR_IGNORING_LEAKS
 
+}  // namespace
+
 void ignoreLeaksInsideOpenGL() {
   detail::CProgrammableGLFunctionPointerSet& gl = detail::glFunctions();
   g_wrapped = gl;
@@ -48,10 +50,10 @@ void ignoreLeaksInsideOpenGL() {
 #undef KESTR_WRAP
 }
 #else
+}  // namespace
+
 void ignoreLeaksInsideOpenGL() {}
 #endif
-
-}  // namespace
 
 void GLDriverFixture::SetUp() {
   m_context.reset(new kestr::test::CHeadlessGLContext(Width, Height));
