@@ -18,8 +18,11 @@ SMarkerFontImage markerFontImage(const std::vector<int>& widths, int height) {
   SMarkerFontImage image;
   int total = 0;
   for (int w : widths) total += w;
-  image.width = total + 1;
-  image.height = height + 1;
+  // Square and a power of two, as the null driver wants its textures; the rest is background.
+  const int needed = total + 1 > height + 1 ? total + 1 : height + 1;
+  image.width = 1;
+  while (image.width < needed) image.width *= 2;
+  image.height = image.width;
   image.rgba.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) put(image, x, y, 0, 0, 255);

@@ -20,7 +20,7 @@ struct SMarkerFontImage {
   std::vector<SGlyphRect> glyphs;  // the characters from 32 up
 };
 
-// One row of glyphs of the given widths and height: pixel 0 is the upper-left marker (red),
+// One row of glyphs of the given widths and height, in a square image of a power-of-two side: pixel 0 is the upper-left marker (red),
 // pixel 1 the lower-right marker colour (yellow), pixel 2 the background (blue); glyph n
 // is filled with the grey 40 + 20 n, its marker pixels excepted. The first glyph must be
 // at least 3 wide.

@@ -102,7 +102,7 @@ boost::intrusive_ptr<CMaterial> make2DMaterial(CMaterialRendererManager* manager
 }  // namespace
 
 void NullGuiFixture::SetUp() {
-  m_device = createDevice(video::EDT_NULL, core::dimension2d<int>(320, 240), 16, false, true, false, nullptr);
+  m_device = createDevice(video::EDT_NULL, core::dimension2d<int>(320, 240), 16, false, true, false, &log);
   ASSERT_NE(m_device, nullptr);
   ASSERT_NE(gui(), nullptr);
 }

@@ -37,8 +37,8 @@ class BitmapFontTest : public test::NullGuiFixture {
 }  // namespace
 
 TEST_F(BitmapFontTest, TheBuiltInFontLoadsWithItsIconsAndNoErrorLine) {
-  EXPECT_EQ(logs.count("Could not load built-in Font"), 0);
-  EXPECT_EQ(logs.count("corner pixels"), 0);
+  EXPECT_EQ(logged("Could not load built-in Font"), 0);
+  EXPECT_EQ(logged("corner pixels"), 0);
   IGUIFontBitmap* font = static_cast<IGUIFontBitmap*>(gui()->getBuiltInFont());
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->getType(), EGFT_BITMAP);
@@ -63,9 +63,11 @@ TEST_F(BitmapFontTest, TheBuiltInFontLoadsWithItsIconsAndNoErrorLine) {
 TEST_F(BitmapFontTest, AMarkerImageFromImageMagickGivesItsGlyphs) {
   if (kestrtest::imageMagickConvert().empty()) GTEST_SKIP() << "ImageMagick convert";
   const kestrtest::SMarkerFontImage image = kestrtest::markerFontImage({4, 6, 3, 5}, 8);
+  // The existence check takes the name as given, the load the lower-cased name.
   ASSERT_TRUE(writePng("marker.png", image));
+  ASSERT_TRUE(writePng("Marker.PNG", image));
   IGUIFont* font = gui()->getFont("Marker.PNG");
-  ASSERT_NE(font, nullptr) << logs.all();
+  ASSERT_NE(font, nullptr) << allLogged();
   CGUIFont* bitmap = static_cast<CGUIFont*>(font);
   ASSERT_EQ(bitmap->getAreas().size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
@@ -84,7 +86,7 @@ TEST_F(BitmapFontTest, AMarkerImageFromImageMagickGivesItsGlyphs) {
   EXPECT_EQ(font->getCharacterFromPos(L"!\"#", 100), -1);
   // The same name in lower case finds the loaded font.
   EXPECT_EQ(gui()->getFont("marker.png"), font);
-  EXPECT_EQ(logs.count("corner pixels"), 0);
+  EXPECT_EQ(logged("corner pixels"), 0);
 }
 
 TEST_F(BitmapFontTest, AnXmlDescriptionNamesItsTexturesAndGlyphs) {
@@ -97,7 +99,7 @@ TEST_F(BitmapFontTest, AnXmlDescriptionNamesItsTexturesAndGlyphs) {
                                                      {L'A', 0, 0, 2, 8, 0, 0, 3},
                                                      {L'B', 4, 0, 10, 9, 0, 0, 3}}));
   IGUIFont* font = gui()->getFont("desc.xml");
-  ASSERT_NE(font, nullptr) << logs.all();
+  ASSERT_NE(font, nullptr) << allLogged();
   CGUIFont* bitmap = static_cast<CGUIFont*>(font);
   // Index 3 first pads the bank with three empty textures.
   EXPECT_EQ(bitmap->getSpriteBank()->getTextureCount(), 4u);
@@ -130,9 +132,9 @@ TEST_F(BitmapFontTest, BadDescriptionsAndImagesFailWithTheirLogLines) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
     data.write(c.name, c.xml);
-    logs.clear();
+    clearLogged();
     EXPECT_EQ(gui()->getFont(c.name), nullptr);
-    EXPECT_EQ(logs.count(c.line), 1) << logs.all();
+    EXPECT_EQ(logged(c.line), 1) << allLogged();
   }
   // A glyph without its character or rectangle is skipped.
   data.write("partial.xml", "<font type=\"bitmap\"><Texture index=\"0\" filename=\"glyphs.png\"/>"
@@ -148,13 +150,13 @@ TEST_F(BitmapFontTest, BadDescriptionsAndImagesFailWithTheirLogLines) {
   CGUIFont blank(gui(), "blank");
   boost::intrusive_ptr<video::CImage> plain(new video::CImage(video::EPF_A8R8G8B8, core::dimension2d<int>(8, 8)));
   plain->fill(video::SColor(1, 2, 3, 255));
-  logs.clear();
+  clearLogged();
   EXPECT_FALSE(blank.loadTexture(plain, "blank"));
-  EXPECT_EQ(logs.count("Either no upper or lower corner pixels"), 1);
+  EXPECT_EQ(logged("Either no upper or lower corner pixels"), 1);
   boost::intrusive_ptr<video::CImage> odd(new video::CImage(video::EPF_L8, core::dimension2d<int>(8, 8)));
-  logs.clear();
+  clearLogged();
   EXPECT_FALSE(blank.loadTexture(odd, "odd"));
-  EXPECT_EQ(logs.count("CGUIFont::loadTexture : unsupported image type"), 1);
+  EXPECT_EQ(logged("CGUIFont::loadTexture : unsupported image type"), 1);
   EXPECT_EQ(gui()->getFont("absent.png"), nullptr);
-  EXPECT_EQ(logs.count("Could not load font because the file does not exist"), 1);
+  EXPECT_EQ(logged("Could not load font because the file does not exist"), 1);
 }

@@ -214,7 +214,7 @@ TEST_F(EnvironmentTest, GuiEventsClimbToTheUserReceiverUnlessTheRootSentThem) {
   a->IGUIElement::onEvent(e);
   ASSERT_EQ(receiver.gui.size(), 1u);
   EXPECT_EQ(receiver.gui[0], a);
-  m_device->setEventReceiver(nullptr);
+  m_device->setEventReceiver(&log);
 }
 
 TEST_F(EnvironmentTest, RegistriesAndLookups) {
@@ -222,7 +222,7 @@ TEST_F(EnvironmentTest, RegistriesAndLookups) {
   ASSERT_NE(bank, nullptr);
   EXPECT_EQ(gui()->addEmptySpriteBank("Icons"), nullptr);
   EXPECT_EQ(gui()->getSpriteBank("Icons"), nullptr);  // looked up lower-cased
-  EXPECT_EQ(logs.count("Could not load sprite bank because the file does not exist"), 1);
+  EXPECT_EQ(logged("Could not load sprite bank because the file does not exist"), 1);
   CProbe* a = probe(core::rect<int>(0, 0, 10, 10));
   a->setID(42);
   a->setName("named");

@@ -72,28 +72,28 @@ TEST_F(GuiFileTest, UnknownTypesAndElementsAreLoggedAndTheirChildrenMadeUnderThe
                                              {{"staticText", {{"int", "Id", "4"}}, {}}}}}));
   IGUIElement* parent = gui()->addStaticText(L"", core::rect<int>(0, 0, 10, 10), false, true, nullptr, 1);
   ASSERT_TRUE(gui()->loadGUI("odd.xml", parent));
-  EXPECT_EQ(logs.count("Could not create GUI element of unknown type: gadget"), 1) << logs.all();
+  EXPECT_EQ(logged("Could not create GUI element of unknown type: gadget"), 1) << allLogged();
   IGUIElement* made = gui()->getElementById(4);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->getParent(), gui()->getRootGUIElement());
 
   data.write("stray.xml", "<?xml version=\"1.0\"?><element type=\"staticText\"><blob/></element>");
   ASSERT_TRUE(gui()->loadGUI("stray.xml"));
-  EXPECT_EQ(logs.count("Found unknown element in strova GUI file"), 1);
+  EXPECT_EQ(logged("Found unknown element in strova GUI file"), 1);
 }
 
 TEST_F(GuiFileTest, FailuresToOpenAreLogged) {
   EXPECT_FALSE(gui()->loadGUI("absent.xml"));
-  EXPECT_EQ(logs.count("Unable to open gui file"), 1);
+  EXPECT_EQ(logged("Unable to open gui file"), 1);
   EXPECT_FALSE(gui()->loadGUI(static_cast<io::IReadFile*>(nullptr)));
-  EXPECT_EQ(logs.count("Unable to open GUI file"), 1);
+  EXPECT_EQ(logged("Unable to open GUI file"), 1);
   EXPECT_FALSE(gui()->loadGUI("../outside.xml"));
-  EXPECT_EQ(logs.count("Refused a file name outside the data folder"), 1);
+  EXPECT_EQ(logged("Refused a file name outside the data folder"), 1);
 }
 
 TEST_F(GuiFileTest, ElementsNestedTooDeepAreSkippedWithALogLine) {
   data.write("deep.xml", kestrtest::nestedGuiFile("staticText", 1000));
   ASSERT_TRUE(gui()->loadGUI("deep.xml"));
-  EXPECT_EQ(logs.count("GUI file nests elements too deep"), 1);
+  EXPECT_EQ(logged("GUI file nests elements too deep"), 1);
   EXPECT_EQ(countAll(gui()->getRootGUIElement()), 257u);
 }
