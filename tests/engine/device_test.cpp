@@ -157,8 +157,9 @@ TEST_F(DeviceTest, CreateDeviceFillsTheEngineDefaults) {
   EXPECT_EQ(device->getReferenceCount(), 1);
   EXPECT_EQ(device->getEventReceiver(), &receiver);
   ASSERT_NE(device->getFileSystem(), nullptr);
-  // The device's reference and the one of its driver's texture manager.
-  EXPECT_EQ(device->getFileSystem()->getReferenceCount(), 2);
+  // The device's reference, the one of its driver's texture manager and the GUI
+  // environment's.
+  EXPECT_EQ(device->getFileSystem()->getReferenceCount(), 3);
   ASSERT_NE(device->getTimer(), nullptr);
   ASSERT_NE(device->getOSOperator(), nullptr);
   ASSERT_NE(device->getCursorControl(), nullptr);

@@ -7,6 +7,7 @@
 #include "gui/CGUIFont.h"
 #include "gui/CGUISkin.h"
 #include "gui/CGUIStaticText.h"
+#include "gui/CGUITTFont.h"
 #include "gui/EGUIEventKinds.h"
 #include "gui/IGUISpriteBank.h"
 #include "io/IFileSystem.h"
@@ -90,11 +91,15 @@ CGUIEnvironment::~CGUIEnvironment() {
   CurrentSkin = nullptr;
   for (SSpriteBank& b : Banks) b.Bank->drop();
   for (SFont& f : Fonts) f.Font->drop();
+  for (STTFace& f : TTFaces) f.Face->drop();
+  for (STTFont& f : TTFonts) f.Font->drop();
   for (IGUIElementFactory* f : Factories) f->drop();
   if (FileSystem) FileSystem->drop();
   FileSystem = nullptr;
   Banks.clear();
   Fonts.clear();
+  TTFaces.clear();
+  TTFonts.clear();
   Factories.clear();
 }
 

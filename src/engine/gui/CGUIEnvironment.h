@@ -9,6 +9,9 @@
 namespace strova {
 namespace gui {
 
+class CGUITTFace;
+class CGUITTFont;
+
 class CGUIEnvironment : public IGUIElement, public IGUIEnvironment {
  public:
   CGUIEnvironment(const boost::intrusive_ptr<io::IFileSystem>& fileSystem, video::IVideoDriver* driver,
@@ -32,6 +35,12 @@ class CGUIEnvironment : public IGUIElement, public IGUIEnvironment {
   IGUIElement* getElementById(int id, IGUIElement* start = nullptr) override;
   IGUIElement* getElementByName(const char* name, IGUIElement* start = nullptr) override;
   IGUIFont* getFont(const char* fileName) override;
+  IGUIFont* getTTFont(const char* fileName, unsigned int size) override;
+  IGUIFont* getTTFont(io::IReadFile* file, unsigned int size) override;
+  bool removeTTFont(const char* fileName, unsigned int size) override;
+  bool removeTTFont(io::IReadFile* file, unsigned int size) override;
+  bool removeTTFontFace(const char* fileName) override;
+  bool removeTTFontFace(io::IReadFile* file) override;
   IGUIFont* getBuiltInFont() const override;
   IGUISpriteBank* getSpriteBank(const char* fileName) override;
   IGUISpriteBank* addEmptySpriteBank(const char* name) override;
@@ -66,12 +75,26 @@ class CGUIEnvironment : public IGUIElement, public IGUIEnvironment {
     core::stringc Name;
     IGUIFont* Font;
   };
+  struct STTFont {
+    core::stringc Name;
+    unsigned int Size;
+    CGUITTFont* Font;
+    // By name (byte-wise, a prefix first), then by size.
+    bool operator<(const STTFont& o) const { return Name < o.Name || (Name == o.Name && Size < o.Size); }
+  };
+  struct STTFace {
+    core::stringc Name;
+    CGUITTFace* Face;
+  };
   struct SSpriteBank {
     core::stringc Name;
     IGUISpriteBank* Bank;
   };
 
   void loadBuiltInFont();
+  IGUIFont* getTTFont(const core::stringc& key, io::IReadFile* file, unsigned int size);
+  bool removeTTFont(const core::stringc& key, unsigned int size);
+  bool removeTTFontFace(const core::stringc& key);
   void updateHoveredElement(core::position2d<int> position);
   IGUIElement* findNextTabStop(bool reverse, bool group);
   core::rect<int> screenRect() const;
@@ -82,6 +105,8 @@ class CGUIEnvironment : public IGUIElement, public IGUIEnvironment {
   IGUIStaticText* ToolTipElement;
   core::vector<IGUIElementFactory*> Factories;
   core::vector<SFont> Fonts;
+  core::vector<STTFont> TTFonts;
+  core::vector<STTFace> TTFaces;
   core::vector<SSpriteBank> Banks;
   video::IVideoDriver* Driver;
   IGUIElement* Hovered;

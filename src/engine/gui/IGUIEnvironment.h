@@ -63,6 +63,13 @@ class IGUIEnvironment : public virtual IReferenceCounted {
   virtual IGUIElement* getElementById(int id, IGUIElement* start = nullptr) = 0;
   virtual IGUIElement* getElementByName(const char* name, IGUIElement* start = nullptr) = 0;
   virtual IGUIFont* getFont(const char* fileName) = 0;
+  // TrueType fonts by file (or open file) and pixel size, their faces shared by name.
+  virtual IGUIFont* getTTFont(const char* fileName, unsigned int size) = 0;
+  virtual IGUIFont* getTTFont(io::IReadFile* file, unsigned int size) = 0;
+  virtual bool removeTTFont(const char* fileName, unsigned int size) = 0;
+  virtual bool removeTTFont(io::IReadFile* file, unsigned int size) = 0;
+  virtual bool removeTTFontFace(const char* fileName) = 0;
+  virtual bool removeTTFontFace(io::IReadFile* file) = 0;
   virtual IGUIFont* getBuiltInFont() const = 0;
   virtual IGUISpriteBank* getSpriteBank(const char* fileName) = 0;
   virtual IGUISpriteBank* addEmptySpriteBank(const char* name) = 0;

@@ -44,6 +44,8 @@ STROVA_GL_FUNCTIONS(KESTR_IGNORING_LEAKS)
 
 void ignoreLeaksInsideOpenGL() {
   detail::CProgrammableGLFunctionPointerSet& gl = detail::glFunctions();
+  // Wrapping the wrappers would call them forever.
+  if (gl.glGenTextures == &ignoringLeaks_glGenTextures) return;
   g_wrapped = gl;
 #define KESTR_WRAP(ret, name, params, args) gl.name = &ignoringLeaks_##name;
   STROVA_GL_FUNCTIONS(KESTR_WRAP)
