@@ -40,22 +40,18 @@ detail::CProgrammableGLFunctionPointerSet g_wrapped;
 STROVA_GL_FUNCTIONS(KESTR_IGNORING_LEAKS)
 #undef KESTR_IGNORING_LEAKS
 
-}  // namespace
-
 void ignoreLeaksInsideOpenGL() {
   detail::CProgrammableGLFunctionPointerSet& gl = detail::glFunctions();
-  // Wrapping the wrappers would call them forever.
-  if (gl.glGenTextures == &ignoringLeaks_glGenTextures) return;
   g_wrapped = gl;
 #define KESTR_WRAP(ret, name, params, args) gl.name = &ignoringLeaks_##name;
   STROVA_GL_FUNCTIONS(KESTR_WRAP)
 #undef KESTR_WRAP
 }
 #else
-}  // namespace
-
 void ignoreLeaksInsideOpenGL() {}
 #endif
+
+}  // namespace
 
 void GLDriverFixture::SetUp() {
   m_context.reset(new kestr::test::CHeadlessGLContext(Width, Height));

@@ -116,10 +116,6 @@ class GLDriverFixture : public ::testing::Test {
   bool m_expectErrors = false;
 };
 
-// Allocations made inside OpenGL calls belong to Mesa: the leak checker ignores them.
-// Call after a CGLCallRecorder is installed.
-void ignoreLeaksInsideOpenGL();
-
 inline uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | (g << 8) | (b << 16) | (a << 24); }
 
 }  // namespace test
