@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
 
+# The engine video folder's layers: each file includes its own folder and lower ones.
+./scripts/check-layers.sh
+
 JOBS=$(nproc)
 export ASAN_OPTIONS="${ASAN_OPTIONS:-handle_segv=0:detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

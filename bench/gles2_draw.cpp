@@ -11,9 +11,9 @@
 #include "ReferenceRatio.h"
 #include "core/SSharedString.h"
 #include "support/video/CHeadlessGLContext.h"
-#include "video/CGLSLShader.h"
-#include "video/CMaterial.h"
-#include "video/COpenGLES2Driver.h"
+#include "video/gles2/CGLSLShader.h"
+#include "video/material/CMaterial.h"
+#include "video/gles2/COpenGLES2Driver.h"
 #include "video/CPrimitiveStream.h"
 #include "video/CVertexStreams.h"
 

@@ -11,7 +11,7 @@
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUISpriteBank.h"
 #include "gui/IGUIStaticText.h"
-#include "video/C2DDriver.h"
+#include "video/driver/C2DDriver.h"
 #include "video/ITexture.h"
 
 using namespace strova;

@@ -11,11 +11,11 @@
 #include "ReferenceRatio.h"
 #include "io/CMemoryReadFile.h"
 #include "io/CMemoryWriteFile.h"
-#include "video/CImage.h"
-#include "video/CImageLoaderPNG.h"
-#include "video/CTextureManager.h"
-#include "video/IImageWriter.h"
-#include "video/PixelConversion.h"
+#include "video/image/CImage.h"
+#include "video/image/CImageLoaderPNG.h"
+#include "video/texture/CTextureManager.h"
+#include "video/image/IImageWriter.h"
+#include "video/image/PixelConversion.h"
 #include "video/PixelFormat.h"
 
 using namespace strova;

@@ -13,8 +13,8 @@
 #include "core/SSharedString.h"
 #include "support/video/CRecordingVideoDriver.h"
 #include "support/video/CTestShaders.h"
-#include "video/CGlobalMaterialParameterManager.h"
-#include "video/CMaterial.h"
+#include "video/material/CGlobalMaterialParameterManager.h"
+#include "video/material/CMaterial.h"
 
 using namespace strova;
 using namespace strova::video;

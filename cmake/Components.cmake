@@ -22,7 +22,8 @@ function(kestr_test name)
     return()
   endif()
   add_executable(${name} ${files})
-  target_link_libraries(${name} PRIVATE ${T_LINKS} kestr_test_support GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LINKS} kestr_test_support kestr_keep_modules
+                        GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
   # Tests find the source tree (fixtures, tools) and the build tree through these.
   target_compile_definitions(${name} PRIVATE KESTR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

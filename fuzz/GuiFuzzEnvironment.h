@@ -7,8 +7,8 @@
 #include "createDevice.h"
 #include "gui/IGUIEnvironment.h"
 #include "io/IFileSystem.h"
-#include "video/CTextureManager.h"
-#include "video/IVideoDriver.h"
+#include "video/texture/CTextureManager.h"
+#include "video/driver/IVideoDriver.h"
 
 class CFuzzGuiEnvironment {
  public:

@@ -11,9 +11,9 @@
 
 #include "io/CMemoryReadFile.h"
 #include "support/video/CRecordingVideoDriver.h"
-#include "video/IImageLoader.h"
+#include "video/image/IImageLoader.h"
 #include "video/ITexture.h"
-#include "video/PixelConversion.h"
+#include "video/image/PixelConversion.h"
 
 namespace kestrfuzz {
 

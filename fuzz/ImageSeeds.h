@@ -8,8 +8,8 @@
 #include "io/CMemoryWriteFile.h"
 #include "support/TempDataFolder.h"
 #include "support/video/ImageFileWriters.h"
-#include "video/CImage.h"
-#include "video/IImageWriter.h"
+#include "video/image/CImage.h"
+#include "video/image/IImageWriter.h"
 
 namespace kestrfuzz {
 

@@ -1,6 +1,6 @@
 // BMP files from outside bytes.
 #include "ImageFuzzTarget.h"
-#include "video/CImageLoaderBMP.h"
+#include "video/image/CImageLoaderBMP.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= 26) {

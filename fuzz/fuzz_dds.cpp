@@ -1,6 +1,6 @@
 // DDS files from outside bytes: images and textures.
 #include "ImageFuzzTarget.h"
-#include "video/CImageLoaderDDS.h"
+#include "video/image/CImageLoaderDDS.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= 20 && kestrfuzz::tooLarge(kestrfuzz::le32(data + 16), kestrfuzz::le32(data + 12))) return 0;

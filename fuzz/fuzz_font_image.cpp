@@ -6,7 +6,7 @@
 
 #include "GuiFuzzEnvironment.h"
 #include "gui/CGUIFont.h"
-#include "video/CImage.h"
+#include "video/image/CImage.h"
 #include "video/PixelFormat.h"
 
 using namespace strova;

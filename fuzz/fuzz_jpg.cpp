@@ -1,6 +1,6 @@
 // JPEG files from outside bytes.
 #include "ImageFuzzTarget.h"
-#include "video/CImageLoaderJPG.h"
+#include "video/image/CImageLoaderJPG.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Frame headers (SOF0 to SOF15, not DHT, JPG or DAC) carry the size libjpeg allocates for.

@@ -1,6 +1,6 @@
 // PNG files from outside bytes.
 #include "ImageFuzzTarget.h"
-#include "video/CImageLoaderPNG.h"
+#include "video/image/CImageLoaderPNG.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= 24 && kestrfuzz::tooLarge(kestrfuzz::be32(data + 16), kestrfuzz::be32(data + 20))) return 0;

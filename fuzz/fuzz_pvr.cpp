@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "ImageFuzzTarget.h"
-#include "video/CImageLoaderPVR.h"
+#include "video/image/CImageLoaderPVR.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t header = size >= 8 && std::memcmp(data, "BTEXpvr", 8) == 0 ? 8 : 0;

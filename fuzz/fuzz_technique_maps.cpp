@@ -6,8 +6,8 @@
 #include "core/SSharedString.h"
 #include "io/CMemoryReadFile.h"
 #include "support/video/CRecordingVideoDriver.h"
-#include "video/CMaterialRendererManager.h"
-#include "video/CNullShaderManager.h"
+#include "video/material/CMaterialRendererManager.h"
+#include "video/null/CNullShaderManager.h"
 
 using namespace strova;
 using namespace strova::video;

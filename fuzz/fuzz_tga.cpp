@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "ImageFuzzTarget.h"
-#include "video/CImageLoaderTGA.h"
+#include "video/image/CImageLoaderTGA.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The loader reads a short header as if zeros followed it, so the size is judged the same way.

@@ -9,10 +9,24 @@
 #include "ITimer.h"
 #include "os/Printer.h"
 #include "os/Timer.h"
-#include "video/CNullDriver.h"
-#include "video/MaterialRendererManagerServices.h"
+#include "video/null/CNullDriver.h"
+#include "video/gles2/COpenGLES2Driver.h"
 
 namespace strova {
+
+namespace {
+
+CAndroidOSDevice::TOpenGLES2DriverFactory g_openGLES2DriverFactory = nullptr;
+
+}  // namespace
+
+void CAndroidOSDevice::setOpenGLES2DriverFactoryForTests(TOpenGLES2DriverFactory factory) {
+  g_openGLES2DriverFactory = factory;
+}
+
+CAndroidOSDevice::TOpenGLES2DriverFactory CAndroidOSDevice::getOpenGLES2DriverFactoryForTests() {
+  return g_openGLES2DriverFactory;
+}
 
 CAndroidOSDevice::CAndroidOSDevice(const SCreationParameters& params) : IDevice(params), Running(true) {
   struct utsname info;
@@ -28,17 +42,13 @@ CAndroidOSDevice::CAndroidOSDevice(const SCreationParameters& params) : IDevice(
 }
 
 bool CAndroidOSDevice::createDriver() {
-  // Every driver of the device owns a material renderer manager.
-  video::detail::installMaterialRendererManagerServices();
   switch (CreationParams.driverType) {
     case video::EDT_NULL:
       VideoDriver = video::createNullDriver(this);
       break;
-    case video::EDT_OGLES2: {
-      detail::SDeviceServiceHooks& hooks = detail::deviceServiceHooks();
-      if (hooks.createOpenGLES2Driver) VideoDriver = hooks.createOpenGLES2Driver(this);
+    case video::EDT_OGLES2:
+      VideoDriver = g_openGLES2DriverFactory ? g_openGLES2DriverFactory(this) : video::createOpenGLES2Driver(this);
       break;
-    }
     case video::EDT_OTHER_PLATFORM_1:
     case video::EDT_OTHER_PLATFORM_2:
       os::Printer::log("This driver is not available in OSX. Try OpenGL or Software renderer.", ELOG_ERROR);

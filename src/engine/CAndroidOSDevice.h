@@ -12,6 +12,13 @@ class CAndroidOSDevice : public IDevice {
  public:
   explicit CAndroidOSDevice(const SCreationParameters& params);
 
+  // For tests: while set, devices made afterwards get the driver of type EDT_OGLES2 from
+  // this factory in place of the OpenGL ES 2 back end (a recording double, or a factory
+  // that gives null for a back end that cannot start). Null puts the back end back.
+  typedef video::IVideoDriver* (*TOpenGLES2DriverFactory)(IDevice* device);
+  static void setOpenGLES2DriverFactoryForTests(TOpenGLES2DriverFactory factory);
+  static TOpenGLES2DriverFactory getOpenGLES2DriverFactoryForTests();
+
   void yield() override {}
   void sleep(unsigned int timeMs, bool pauseTimer) override;
   video::CVideoModeList* getVideoModeList() override { return nullptr; }

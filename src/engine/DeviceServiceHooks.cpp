@@ -1,8 +1,8 @@
 #include "DeviceServiceHooks.h"
 
 #include "IEventReceiver.h"
+#include "collada/CResFileManager.h"
 #include "gui/IGUIEnvironment.h"
-#include "video/COpenGLES2Driver.h"
 
 namespace strova {
 namespace detail {
@@ -24,8 +24,9 @@ void dropGUI(gui::IGUIEnvironment* environment) { environment->drop(); }
 SDeviceServiceHooks defaultHooks() {
   SDeviceServiceHooks hooks = {};
   hooks.nanosleep = &::nanosleep;
-  // The engine's own OpenGL ES 2 driver serves driver type 1.
-  hooks.createOpenGLES2Driver = &video::createOpenGLES2Driver;
+  // The engine's own scene-file cache.
+  hooks.createResFileManager = &collada::createResFileManager;
+  hooks.dropResFileManager = &collada::dropResFileManager;
   // The engine's own GUI environment.
   hooks.createGUIEnvironment = &createEngineGUI;
   hooks.postEventToGUIEnvironment = &postEventToGUI;

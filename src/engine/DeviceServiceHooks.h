@@ -1,12 +1,12 @@
 // Where the device reaches services that are built above it.
 //
-// The device creates and releases the OpenGL ES 2 driver, the resource-file manager, the
-// animation streaming manager, the engine's scene manager and GUI environment, and it
-// presents frames through the application's swap-buffers call. Those live in subsystems
-// and components that link on top of the engine core, so each of them fills its entries
-// here when it is linked in (at static initialisation, like the game's factory). An entry
-// that is left null means that service is not part of the program: the device then does
-// without it, exactly as when a creator returns null.
+// The device creates and releases the resource-file manager, the animation streaming
+// manager, the engine's scene manager and GUI environment, and it presents frames
+// through the application's swap-buffers call. Those live in subsystems and components
+// that link on top of the engine core, so each of them fills its entries here when it is
+// linked in (at static initialisation, like the game's factory). An entry that is left
+// null means that service is not part of the program: the device then does without it,
+// exactly as when a creator returns null.
 //
 //   detail::deviceServiceHooks().swapBuffers = &AndroidOS_callSwapBuffers;   // the game
 //
@@ -45,9 +45,6 @@ class CAnimationStreamingManager;
 namespace detail {
 
 struct SDeviceServiceHooks {
-  // createOpenGLES2Driver: a new driver with one reference for the caller, or null.
-  video::IVideoDriver* (*createOpenGLES2Driver)(IDevice* device);
-
   // The CResFileManager constructor (count 1) and the release of that reference.
   collada::CResFileManager* (*createResFileManager)(IDevice* device);
   void (*dropResFileManager)(collada::CResFileManager* manager);

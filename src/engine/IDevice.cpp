@@ -12,8 +12,8 @@
 #include "gui/ICursorControl.h"
 #include "io/IFileSystem.h"
 #include "os/Printer.h"
-#include "video/C2DDriver.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/C2DDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 

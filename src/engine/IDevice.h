@@ -26,7 +26,7 @@
 #include "SEvent.h"
 #include "core/SAllocator.h"
 #include "task/CCpuGraphicsTaskHandler.h"
-#include "video/CVideoModeList.h"
+#include "video/driver/CVideoModeList.h"
 #include "video/EPixelFormat.h"
 
 namespace strova {

@@ -13,7 +13,7 @@
 #include "platform/input/Keyboard.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 #include "platform/memory/CustomAlloc.h"
 
 #include <cstdio>

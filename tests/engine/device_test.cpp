@@ -17,7 +17,7 @@
 #include "os/Printer.h"
 #include "os/Timer.h"
 #include "task/CCpuGraphicsTask.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 using strova::CAndroidOSDevice;
 using strova::IDevice;

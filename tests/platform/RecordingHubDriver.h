@@ -1,5 +1,5 @@
 // A null video driver that writes the calls the shell makes into it as lines, and the
-// device hook that makes the hub's engine device create it for driver type 1.
+// device's test factory that makes the hub's engine device create it for driver type 1.
 //
 //   RecordingHubDriver::Install install(&lines);   // for the life of the test
 //   Application::m_DriverType = 1;  new Game();    // its device now has this driver
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "DeviceServiceHooks.h"
-#include "video/CNullDriver.h"
+#include "CAndroidOSDevice.h"
+#include "video/null/CNullDriver.h"
 
 class RecordingHubDriver : public strova::video::CNullDriver {
  public:
@@ -60,24 +60,24 @@ class RecordingHubDriver : public strova::video::CNullDriver {
     return true;
   }
 
-  // The driver the hook made last (null once it is gone).
+  // The driver the factory made last (null once it is gone).
   static RecordingHubDriver* Last() { return s_last; }
 
-  // Installs the hook for the life of this object, then puts the previous one back.
+  // Installs the factory for the life of this object, then puts the previous one back.
   class Install {
    public:
     explicit Install(std::vector<std::string>* lines)
-        : m_previous(strova::detail::deviceServiceHooks().createOpenGLES2Driver) {
+        : m_previous(strova::CAndroidOSDevice::getOpenGLES2DriverFactoryForTests()) {
       s_lines = lines;
-      strova::detail::deviceServiceHooks().createOpenGLES2Driver = &Create;
+      strova::CAndroidOSDevice::setOpenGLES2DriverFactoryForTests(&Create);
     }
     ~Install() {
-      strova::detail::deviceServiceHooks().createOpenGLES2Driver = m_previous;
+      strova::CAndroidOSDevice::setOpenGLES2DriverFactoryForTests(m_previous);
       s_lines = nullptr;
     }
 
    private:
-    strova::video::IVideoDriver* (*m_previous)(strova::IDevice*);
+    strova::CAndroidOSDevice::TOpenGLES2DriverFactory m_previous;
   };
 
  private:

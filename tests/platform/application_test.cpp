@@ -8,7 +8,7 @@
 #include "platform/hub/DeviceConfig.h"
 #include "platform/input/GamePadManager.h"
 #include "task/CCpuTaskHandler.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 #include <string>
 

@@ -12,7 +12,7 @@
 #include "gui/IGUISpriteBank.h"
 #include "io/IFileSystem.h"
 #include "os/Timer.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace gui {

@@ -8,7 +8,7 @@
 #include "gui/dataFolderNames.h"
 #include "io/IFileSystem.h"
 #include "os/Printer.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace gui {

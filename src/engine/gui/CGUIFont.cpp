@@ -7,11 +7,11 @@
 #include "gui/dataFolderNames.h"
 #include "io/IReadFile.h"
 #include "os/Printer.h"
-#include "video/CImage.h"
-#include "video/CTextureManager.h"
+#include "video/image/CImage.h"
+#include "video/texture/CTextureManager.h"
 #include "video/ITexture.h"
-#include "video/IVideoDriver.h"
-#include "video/TextureUtilities.h"
+#include "video/driver/IVideoDriver.h"
+#include "video/texture/TextureUtilities.h"
 
 namespace strova {
 namespace gui {

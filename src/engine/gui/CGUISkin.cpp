@@ -3,7 +3,7 @@
 #include "gui/IGUIFont.h"
 #include "gui/IGUISpriteBank.h"
 #include "io/IAttributes.h"
-#include "video/C2DDriver.h"
+#include "video/driver/C2DDriver.h"
 
 namespace strova {
 namespace gui {

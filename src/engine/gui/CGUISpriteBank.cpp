@@ -1,9 +1,9 @@
 #include "gui/CGUISpriteBank.h"
 
 #include "gui/IGUIEnvironment.h"
-#include "video/C2DDriver.h"
+#include "video/driver/C2DDriver.h"
 #include "video/ITexture.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace gui {

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "io/IReadFile.h"
-#include "video/CImage.h"
-#include "video/CTextureManager.h"
+#include "video/image/CImage.h"
+#include "video/texture/CTextureManager.h"
 #include "video/ITexture.h"
-#include "video/IVideoDriver.h"
-#include "video/TextureUtilities.h"
+#include "video/driver/IVideoDriver.h"
+#include "video/texture/TextureUtilities.h"
 
 namespace strova {
 namespace gui {

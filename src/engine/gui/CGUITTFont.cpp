@@ -3,10 +3,10 @@
 #include <cwchar>
 
 #include "gui/utf8.h"
-#include "video/C2DDriver.h"
+#include "video/driver/C2DDriver.h"
 #include "video/IRenderTarget.h"
 #include "video/ITexture.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace gui {

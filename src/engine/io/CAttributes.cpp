@@ -31,7 +31,7 @@
 #include "io/CVector3DIAttribute.h"
 #include "io/CVector4DAttribute.h"
 #include "io/CVector4DIAttribute.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace io {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "io/IAttribute.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace io {

@@ -1,7 +1,7 @@
 #include "io/CTextureAttribute.h"
 
 #include "core/stringConversion.h"
-#include "io/textureText.h"
+#include "video/texture/TextureText.h"
 
 namespace strova {
 namespace io {

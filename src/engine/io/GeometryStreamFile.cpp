@@ -7,7 +7,7 @@
 #include "io/IReadFile.h"
 #include "io/IWriteFile.h"
 #include "os/Printer.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace io {

@@ -1,7 +1,7 @@
 #include "scene/CAppendMeshBuffer.h"
 
 #include "video/IBuffer.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace scene {

@@ -1,6 +1,6 @@
 #include "video/IRenderTarget.h"
 
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace video {

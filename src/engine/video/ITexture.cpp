@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 #include "video/PixelFormat.h"
 
 namespace strova {

@@ -5,7 +5,7 @@
 
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
 #include "platform/Application.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace {
 // Low-end (A) and high-end (B) car distance thresholds.

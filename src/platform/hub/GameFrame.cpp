@@ -12,7 +12,7 @@
 #include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/input/Gyroscope.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 Game* Game::s_pInstance = nullptr;
 int Game::s_nTrueDT = 0;

@@ -4,7 +4,7 @@
 
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 #include "platform/memory/CustomAlloc.h"
 #include "platform/state/GP_Base.h"
 #include "platform/state/StateStack.h"

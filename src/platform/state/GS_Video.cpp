@@ -1,7 +1,7 @@
 #include "platform/state/GS_Video.h"
 
 #include "platform/hub/Game.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "support/BitmapFontWriter.h"
 #include "support/TempDataFolder.h"
 #include "support/video/ImageTools.h"
-#include "video/CImage.h"
-#include "video/IVideoDriver.h"
+#include "video/image/CImage.h"
+#include "video/driver/IVideoDriver.h"
 
 using namespace strova;
 using namespace strova::gui;

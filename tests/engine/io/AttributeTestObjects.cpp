@@ -1,6 +1,6 @@
 #include "AttributeTestObjects.h"
 
-#include "video/CTextureManager.h"
+#include "video/texture/CTextureManager.h"
 
 namespace xmltest {
 

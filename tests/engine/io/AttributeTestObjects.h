@@ -9,7 +9,7 @@
 #include "support/video/CRecordingVideoDriver.h"
 #include "video/CLight.h"
 #include "video/ITexture.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace xmltest {
 

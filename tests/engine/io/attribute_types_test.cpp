@@ -29,7 +29,7 @@
 #include "io/CStringAttribute.h"
 #include "io/CStringWArrayAttribute.h"
 #include "io/CTextureAttribute.h"
-#include "io/textureText.h"
+#include "video/texture/TextureText.h"
 #include "io/CTriangleAttribute.h"
 #include "io/CUserPointerAttribute.h"
 #include "io/CVector2DAttribute.h"

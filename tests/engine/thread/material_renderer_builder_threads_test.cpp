@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/video/BuilderFixture.h"
+#include "engine/video/material/BuilderFixture.h"
 
 using namespace strova;
 using namespace strova::video;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/video/CRecordingVideoDriver.h"
-#include "video/CVideoModeList.h"
+#include "video/driver/CVideoModeList.h"
 #include "video/IRenderTarget.h"
 
 using namespace strova::video;

@@ -4,8 +4,8 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include "engine/video/ImageTestHelpers.h"
-#include "engine/video/RecordingVideoDriver.h"
+#include "engine/video/image/ImageTestHelpers.h"
+#include "engine/video/driver/RecordingVideoDriver.h"
 #include "video/PixelFormat.h"
 
 using namespace strova::video;

@@ -430,7 +430,9 @@ TEST_F(GameHubTest, DriverTypeZeroRunsOnTheNullDriverWithoutStencilOrPostEffects
 
 TEST_F(GameHubTest, WithoutAnOpenGLES2DriverTheGameRunsOnTheNullDriver) {
   kestrhost::LogCapture log;
-  strova::detail::deviceServiceHooks().createOpenGLES2Driver = nullptr;
+  // The back end cannot start (the fixture's recording factory is put back at its end).
+  strova::CAndroidOSDevice::setOpenGLES2DriverFactoryForTests(
+      [](strova::IDevice*) -> strova::video::IVideoDriver* { return nullptr; });
   Game::CreateGame();
   ASSERT_NE(GetGameDevice(), nullptr);
   ASSERT_NE(GetGameDriver(), nullptr);

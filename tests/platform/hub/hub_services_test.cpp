@@ -2,7 +2,7 @@
 
 #include "IDevice.h"
 #include "io/IFileSystem.h"
-#include "video/IVideoDriver.h"
+#include "video/driver/IVideoDriver.h"
 
 #include <cstring>
 #include <kestrhost/log_capture.h>

@@ -6,7 +6,6 @@
 
 #include "platform/memory/CustomAlloc.h"
 
-namespace swf { enum MemHint : int { MEMHINT_TEST = 3 }; }
 namespace wum { enum WumMemHint : int { WUM_TEST_NONE = 0 }; }
 namespace strova { namespace memory { enum E_MEMORY_HINT : int; } }
 
@@ -58,7 +57,7 @@ TEST(CustomAlloc, HooksReturnOrdinaryBlocks) {
   WumFree(w2);
   void* w3 = WumAlloc(100, "f", "fn", 1);
   WumFree(w3);
-  void* s = SwfAlloc(50, swf::MEMHINT_TEST);
+  void* s = SwfAlloc(50, static_cast<swf::MemHint>(3));
   SwfFree(s);
   void* e = StrovaAlloc(50, static_cast<strova::memory::E_MEMORY_HINT>(0), 8, "f", 1);
   StrovaFree(e);
@@ -77,7 +76,7 @@ TEST(CustomAlloc, HooksRefuseSizesPast32Bits) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(StrovaAlloc(tooBig, static_cast<strova::memory::E_MEMORY_HINT>(0)), nullptr);
   EXPECT_EQ(StrovaAlloc(tooBig, static_cast<strova::memory::E_MEMORY_HINT>(0), 8, "f", 1), nullptr);
-  EXPECT_EQ(SwfAlloc(tooBig, swf::MEMHINT_TEST), nullptr);
+  EXPECT_EQ(SwfAlloc(tooBig, static_cast<swf::MemHint>(3)), nullptr);
   EXPECT_EQ(WumAlloc(tooBig), nullptr);
   EXPECT_EQ(WumAlloc(tooBig, static_cast<wum::WumMemHint>(16)), nullptr);
   EXPECT_EQ(WumAlloc(tooBig, "f", "fn", 1), nullptr);

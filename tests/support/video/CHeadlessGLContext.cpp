@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "video/GLFunctionPointerSet.h"
+#include "video/gles2/GLFunctionPointerSet.h"
 
 namespace kestr {
 namespace test {

@@ -7,7 +7,7 @@
 
 #include "core/rect.h"
 #include "video/IBuffer.h"
-#include "video/CNullDriver.h"
+#include "video/null/CNullDriver.h"
 
 namespace kestr {
 namespace test {

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "video/CMaterial.h"
+#include "video/material/CMaterial.h"
 #include "video/CVertexAttributeMap.h"
-#include "video/IBatchBaker.h"
-#include "video/ICodeShaderManager.h"
-#include "video/IShader.h"
-#include "video/IShaderCode.h"
+#include "video/shader/IBatchBaker.h"
+#include "video/shader/ICodeShaderManager.h"
+#include "video/shader/IShader.h"
+#include "video/shader/IShaderCode.h"
 
 namespace kestr {
 namespace test {

@@ -6,9 +6,9 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "CRecordingVideoDriver.h"
-#include "video/CGlobalMaterialParameterManager.h"
+#include "video/material/CGlobalMaterialParameterManager.h"
 #include "video/CLight.h"
-#include "video/CMaterial.h"
+#include "video/material/CMaterial.h"
 
 namespace kestr {
 namespace test {

@@ -1,0 +1,101 @@
+// Loading a 20 MB binary scene file (read into one image and relocated) against fread of
+// the same file into one block, kept and fresh for each read. Prints the ratios
+// (engine / fread).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ReferenceRatio.h"
+#include "collada/CResFileReader.h"
+#include "collada/ResFile.h"
+#include "io/CReadFile.h"
+#include "support/BdaeWriter.h"
+#include "support/TempDataFolder.h"
+
+using namespace strova;
+using namespace kestrtest;
+
+namespace {
+
+// Nodes with names and child lists in the image, and the vertex data in segments.
+std::vector<unsigned char> largeFile() {
+  BdaeWriter w;
+  w.setVersion("0,0,0,779");
+  const uint32_t nodes = 100000;
+  BdaeWriter::Ref scene = w.addList(w.root(), 0x94, 1, bdae::VisualSceneSize);
+  BdaeWriter::Ref first = w.addList(scene, 0x08, nodes, bdae::NodeSize);
+  for (uint32_t i = 0; i < nodes; ++i) {
+    BdaeWriter::Ref node = first.at(i * bdae::NodeSize);
+    w.string(node, 0x00, ("node" + std::to_string(i)).c_str());
+    if (i + 1 < nodes) {
+      w.u32(node, 0x38, 1);
+      w.pointer(node, 0x3c, first.at((i + 1) * bdae::NodeSize));
+    }
+  }
+  for (int s = 0; s < 8; ++s) w.addSegment(1, (10u << 20) / 8);
+  w.setSeparateSegments(false);
+  return w.build();
+}
+
+struct Fixture {
+  Fixture() : bytes(largeFile()) { folder.write("large.bdae", bytes); }
+  TempDataFolder folder;
+  std::vector<unsigned char> bytes;
+};
+
+Fixture& fixture() {
+  static Fixture s_fixture;
+  return s_fixture;
+}
+
+void BM_BdaeLoad(benchmark::State& state) {
+  Fixture& f = fixture();
+  for (auto _ : state) {
+    io::IReadFile* file = io::createReadFile(f.folder.file("large.bdae").c_str());
+    collada::CResFileReader reader(file);
+    res::File loaded;
+    const int result = loaded.Init(&reader);
+    benchmark::DoNotOptimize(result);
+    file->drop();
+    if (result != 0) state.SkipWithError("did not load");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
+}
+BENCHMARK(BM_BdaeLoad)->Unit(benchmark::kMillisecond);
+
+void BM_FreadWhole(benchmark::State& state) {
+  Fixture& f = fixture();
+  std::vector<unsigned char> block(f.bytes.size());
+  for (auto _ : state) {
+    std::FILE* in = std::fopen(f.folder.file("large.bdae").c_str(), "rb");
+    const size_t n = in ? std::fread(block.data(), 1, block.size(), in) : 0;
+    if (in) std::fclose(in);
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
+}
+BENCHMARK(BM_FreadWhole)->Unit(benchmark::kMillisecond);
+
+// The same read into a block allocated for each load, as the loader's image is: most of
+// a load's time is the kernel handing out fresh pages.
+void BM_FreadFreshBlock(benchmark::State& state) {
+  Fixture& f = fixture();
+  for (auto _ : state) {
+    std::vector<unsigned char> block(f.bytes.size());
+    std::FILE* in = std::fopen(f.folder.file("large.bdae").c_str(), "rb");
+    const size_t n = in ? std::fread(block.data(), 1, block.size(), in) : 0;
+    if (in) std::fclose(in);
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
+}
+BENCHMARK(BM_FreadFreshBlock)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return kestrbench::runWithRatios(argc, argv,
+                                   {{"BM_BdaeLoad", "BM_FreadWhole"}, {"BM_BdaeLoad", "BM_FreadFreshBlock"}});
+}

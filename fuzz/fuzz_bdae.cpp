@@ -1,0 +1,104 @@
+// Binary scene files from outside bytes: loaded through the resource file manager both
+// read into an image and relocated in place, post-processed, and walked record by record
+// through the database handle and the events manager.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "DeviceServiceHooks.h"
+#include "IDevice.h"
+#include "collada/CColladaDatabase.h"
+#include "collada/CEventsManager.h"
+#include "collada/CResFileManager.h"
+#include "collada/SceneRecords.h"
+#include "createDevice.h"
+#include "io/CMemoryReadFile.h"
+
+using namespace strova;
+using namespace strova::collada;
+
+namespace {
+
+void ignore(const STriggeredEvent&, void*) {}
+
+// Every node reached within a budget of visits (a file's children may lead back).
+void walkNodes(const CColladaDatabase& db, const res::Record& node, int& budget) {
+  if (!node || --budget < 0) return;
+  if (budget % 16 == 0) db.getNode(node.string(rec::node::Id).c_str());
+  const res::vector children = node.list(rec::node::Children, rec::NodeSize);
+  for (int32_t i = 0; i < children.size() && budget > 0; ++i) walkNodes(db, children[i], budget);
+  const res::vector instances = node.list(rec::node::Instances, rec::InstanceSize);
+  for (int32_t i = 0; i < instances.size() && i < 64; ++i) instances[i].ref(4).string(4);
+}
+
+void walk(CColladaDatabase& db) {
+  if (!db.getResFile()) return;
+  db.getVersion();
+  const uint32_t lists[][2] = {{rec::root::Animations, rec::AnimationSize}, {rec::root::Images, rec::ImageSize},
+                               {rec::root::Effects, rec::EffectSize},       {rec::root::Materials, rec::MaterialSize},
+                               {rec::root::Geometries, rec::GeometrySize},  {rec::root::Controllers, rec::ControllerSize},
+                               {rec::root::Lights, rec::LightSize},         {rec::root::Emitters, rec::EmitterSize}};
+  for (const auto& l : lists) {
+    const res::vector v = db.getRoot().list(l[0], l[1]);
+    for (int32_t i = 0; i < v.size() && i < 256; ++i) {
+      const char* id = v[i].string(0).c_str();
+      uint32_t kinds = 0xffffffffu;
+      db.find(id, kinds);
+    }
+  }
+  for (int i = 0; i < 64; ++i) {
+    const res::Record animation = db.getAnimation(i);
+    if (!animation) break;
+    void* out = nullptr;
+    db.getDefaultValueOfAnimation(animation, &out);
+    db.getBlendableAnimationOf(animation);
+  }
+  for (int i = 0; i < 8; ++i) {
+    const res::Record material = db.getMaterial(i);
+    if (!material) break;
+    db.getMaterialEffect(material).string(0);
+    db.linkInstanceMaterial(material);
+  }
+  for (int s = 0; s < 4; ++s) {
+    const res::Record scene = db.getVisualScene(s);
+    if (!scene) break;
+    const res::vector nodes = scene.list(rec::visualscene::Nodes, rec::NodeSize);
+    int budget = 512;
+    for (int32_t i = 0; i < nodes.size() && budget > 0; ++i) walkNodes(db, nodes[i], budget);
+  }
+  db.getAnimationSegment(500);
+  const res::Record events = db.getRoot().ref(rec::root::Events);
+  if (events) {
+    CEventsManager* manager = new CEventsManager(events);
+    manager->setCallback(&ignore, nullptr);
+    manager->onUpdate(0, 100000);
+    manager->onUpdate(1900, 100, 0, 2000);
+    manager->onUpdate(100, 1900, 0, 2000);
+    manager->getEventTimeFromEventName("a");
+    manager->drop();
+  }
+  db.getResFile()->releaseRemovableBuffer(3);
+}
+
+IDevice* device() {
+  static IDevice* d = createDevice(video::EDT_NULL, core::dimension2d<int>(16, 16), 16, false, false, false, nullptr);
+  return d;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!device() || !CResFileManager::Inst) return 0;
+  // Relocation in place writes into the buffer.
+  std::vector<unsigned char> bytes(data, data + size);
+  for (int inPlace = 0; inPlace < 2; ++inPlace) {
+    io::IReadFile* file = io::createMemoryReadFile(bytes.data(), static_cast<long>(bytes.size()), "fuzz.bdae", false);
+    {
+      CColladaDatabase db(file, inPlace == 1, nullptr);
+      walk(db);
+    }
+    file->drop();
+    CResFileManager::Inst->unloadAll();
+  }
+  return 0;
+}

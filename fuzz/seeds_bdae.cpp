@@ -1,0 +1,25 @@
+// Seed corpus for fuzz_bdae: scene files from the writer in every layout.
+#include <string>
+
+#include "support/BdaeSamples.h"
+#include "support/TempDataFolder.h"
+
+using namespace kestrtest;
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 1;
+  const std::string dir = std::string(argv[1]) + "/";
+  for (int segments = 0; segments <= 2; ++segments) {
+    SBdaeSample sample;
+    sample.Segments = segments;
+    writeWholeFile(dir + "sample" + std::to_string(segments) + ".bdae", sampleBytes(sample));
+    sample.OnDemand.assign(24, 0x5a);
+    writeWholeFile(dir + "ondemand" + std::to_string(segments) + ".bdae", sampleBytes(sample));
+  }
+  BdaeWriter empty;
+  writeWholeFile(dir + "empty.bdae", empty.build());
+  BdaeWriter shared(true);
+  shared.addList(shared.root(), 0x4c, 1, bdae::ImageSize);
+  writeWholeFile(dir + "external.bdae", shared.build());
+  return 0;
+}

@@ -1,0 +1,148 @@
+// The player's growable array. Elements are moved by copying their bytes when the buffer
+// is reallocated, so no element type may point into itself. Growing to n reserves
+// n + n / 2; shrinking keeps the buffer until reserve(0) or destruction. An array over a
+// buffer supplied from outside never reallocates or frees it.
+// Index checks log through the assertion and keep the access inside the elements: a read
+// out of range gives a default value, a write goes nowhere.
+#pragma once
+
+#include <cstring>
+#include <new>
+
+#include "base/bx_alloc.h"
+#include "base/bx_assert.h"
+
+namespace swfcore {
+
+template <class T>
+class array {
+ public:
+  array() : m_buffer(nullptr), m_size(0), m_capacity(0), m_fixed(false) {}
+  explicit array(int size) : array() { resize(size); }
+  // Over an outside buffer of capacity elements (left uninitialised, never freed).
+  array(T* buffer, int capacity) : m_buffer(buffer), m_size(0), m_capacity(capacity), m_fixed(true) {}
+  array(const array& other) : array() { operator=(other); }
+  ~array() {
+    resize(0);
+    reserve(0);
+  }
+
+  array& operator=(const array& other) {
+    if (this == &other) return *this;
+    resize(other.size());
+    if (m_size != other.size()) return *this;
+    for (int i = 0; i < m_size; ++i) m_buffer[i] = other.m_buffer[i];
+    return *this;
+  }
+
+  int size() const { return m_size; }
+  int capacity() const { return m_capacity; }
+  T* data() { return m_buffer; }
+  const T* data() const { return m_buffer; }
+
+  T& operator[](int index) {
+    BX_ASSERT(index >= 0 && index < m_size);
+    if (index < 0 || index >= m_size) return nowhere();
+    return m_buffer[index];
+  }
+  const T& operator[](int index) const {
+    BX_ASSERT(index >= 0 && index < m_size);
+    if (index < 0 || index >= m_size) return nowhere();
+    return m_buffer[index];
+  }
+  T& back() { return operator[](m_size - 1); }
+  const T& back() const { return operator[](m_size - 1); }
+
+  void push_back(const T& value) {
+    // The value may live in this array: copy it before the buffer moves.
+    T copy(value);
+    int old = m_size;
+    resize(m_size + 1);
+    if (m_size == old + 1) m_buffer[old] = copy;
+  }
+  void pop_back() {
+    BX_ASSERT(m_size > 0);
+    if (m_size > 0) resize(m_size - 1);
+  }
+  void clear() { resize(0); }
+
+  void resize(int n) {
+    BX_ASSERT(n >= 0 && n <= kMaxSize);
+    if (n < 0 || n > kMaxSize) return;
+    for (int i = n; i < m_size; ++i) m_buffer[i].~T();
+    if (n < m_size) m_size = n;
+    if (n != 0) {
+      if (m_capacity < n) {
+        reserve(n + n / 2);
+      } else {
+        BX_ASSERT(m_buffer);
+      }
+      if (m_capacity < n || !m_buffer) return;  // no memory: the array keeps its size
+    }
+    for (int i = m_size; i < n; ++i) new (&m_buffer[i]) T();
+    m_size = n;
+  }
+
+  void reserve(int n) {
+    BX_ASSERT(n >= 0);
+    if (n < 0) return;
+    if (m_fixed) {
+      BX_ASSERT(n <= m_capacity);
+      return;
+    }
+    if (n == 0) {
+      if (m_buffer) free_internal(m_buffer, sizeof(T) * static_cast<size_t>(m_capacity));
+      m_buffer = nullptr;
+      m_capacity = 0;
+      return;
+    }
+    size_t bytes = sizeof(T) * static_cast<size_t>(n);
+    void* fresh = realloc_internal(m_buffer, bytes, sizeof(T) * static_cast<size_t>(m_capacity), swf::MEMHINT_DEFAULT);
+    BX_ASSERT(fresh);
+    if (!fresh) return;
+    m_buffer = static_cast<T*>(fresh);
+    m_capacity = n;
+  }
+
+  void remove(int index) {
+    BX_ASSERT(index >= 0 && index < m_size);
+    if (index < 0 || index >= m_size) return;
+    if (m_size == 1) {
+      resize(0);
+      return;
+    }
+    m_buffer[index].~T();
+    std::memmove(static_cast<void*>(m_buffer + index), m_buffer + index + 1,
+                 sizeof(T) * static_cast<size_t>(m_size - index - 1));
+    --m_size;
+  }
+
+  void insert(int index, const T& value) {
+    BX_ASSERT(index >= 0 && index <= m_size);
+    if (index < 0 || index > m_size) return;
+    T copy(value);
+    int old = m_size;
+    resize(m_size + 1);
+    if (m_size != old + 1) return;
+    m_buffer[old].~T();
+    std::memmove(static_cast<void*>(m_buffer + index + 1), m_buffer + index, sizeof(T) * static_cast<size_t>(old - index));
+    new (&m_buffer[index]) T(copy);
+  }
+
+ private:
+  // n + n / 2 must stay an int.
+  static const int kMaxSize = 0x55555554;
+
+  static T& nowhere() {
+    static thread_local T s_nowhere;
+    s_nowhere = T();
+    return s_nowhere;
+  }
+
+  T* m_buffer;
+  int m_size;
+  int m_capacity;
+  bool m_fixed;
+};
+
+}  // namespace swfcore

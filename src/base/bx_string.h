@@ -1,0 +1,125 @@
+// The player's string: UTF-8 text as bytes, up to 14 bytes held inline, longer texts in a
+// heap buffer rounded to 16 bytes, with a cached 24-bit case-insensitive hash.
+//
+// Length means bytes; the utf8_* views count decoded characters. Every change of the text
+// marks the hash not computed. Index checks log through the assertion and keep the access
+// inside the text: a read out of range gives 0, a write goes nowhere.
+#pragma once
+
+#include <cstdint>
+
+namespace swfcore {
+
+class bx_string {
+ public:
+  bx_string();
+  bx_string(const char* text);  // NOLINT: null gives the empty string
+  bx_string(const bx_string& other);
+  ~bx_string();
+
+  bx_string& operator=(const bx_string& other);
+  bx_string& operator=(const char* text);  // null leaves the string unchanged
+
+  int size() const { return is_heap() ? m_heap.size - 1 : static_cast<unsigned char>(m_local[0]) - 1; }
+  int length() const { return size(); }
+  const char* c_str() const { return is_heap() ? m_heap.buffer : m_local + 1; }
+  bool is_heap() const { return static_cast<unsigned char>(m_local[0]) == 0xFF; }
+  // Bytes of the heap buffer (0 inline).
+  int heap_capacity() const { return is_heap() ? m_heap.capacity : 0; }
+
+  // The terminator at [length] may be addressed.
+  char operator[](int index) const;
+  char& operator[](int index);
+
+  int get_hashi() const;
+  bool is_hash_computed() const { return (m_hash_flags & 0xFFFFFF) != 0xFFFFFF; }
+  bool is_permanent() const { return (m_hash_flags & kPermanentFlag) != 0; }
+  void set_permanent(bool permanent);
+
+  bool operator==(const bx_string& other) const;
+  bool operator==(const char* text) const;
+  bool operator!=(const bx_string& other) const { return !(*this == other); }
+  bool operator!=(const char* text) const { return !(*this == text); }
+  bool operator<(const bx_string& other) const;
+  static int stricmp(const char* a, const char* b);
+
+  void resize(int n);
+  bx_string& operator+=(const char* text);
+  bx_string& operator+=(const bx_string& other);
+  bx_string& operator+=(char byte);
+  void append_wide_char(uint32_t code_point);
+  void append_wide_char(uint16_t code_unit);
+  void insert(int position, char byte);
+  void erase(int position, int count);
+  static void encode_utf8_from_wchar(bx_string* result, const uint16_t* wide);
+  static void encode_utf8_from_wchar(bx_string* result, const uint32_t* wide);
+
+  static int utf8_char_count(const char* bytes, int byte_count);
+  int utf8_length() const { return utf8_char_count(c_str(), size()); }
+  uint32_t utf8_char_at(int index) const;
+  bx_string utf8_substring(int start, int end) const;
+  bx_string utf8_to_lower() const;
+  bx_string utf8_to_upper() const;
+
+ private:
+  static const uint32_t kPermanentFlag = 1u << 24;
+  static const uint32_t kHashUnset = 0xFFFFFF;
+
+  void invalidate_hash() { m_hash_flags |= kHashUnset; }
+  char* writable() { return is_heap() ? m_heap.buffer : m_local + 1; }
+  void append_bytes(const char* bytes, int count);
+  void assign_bytes(const char* bytes, int count);
+
+  union {
+    // m_local[0]: length + 1 (1 to 15); the text and its terminator follow.
+    char m_local[16];
+    struct {
+      char marker;  // 0xFF
+      int32_t size;      // length + 1
+      int32_t capacity;  // bytes of the buffer
+      char* buffer;
+    } m_heap;
+  };
+  // Low 24 bits: the case-insensitive hash (0xFFFFFF: not computed); bit 24: permanent.
+  mutable uint32_t m_hash_flags;
+};
+
+// A string compared ignoring ASCII case: the key of the case-insensitive tables.
+class bx_stringi : public bx_string {
+ public:
+  bx_stringi() {}
+  bx_stringi(const char* text) : bx_string(text) {}  // NOLINT
+  bx_stringi(const bx_string& other) : bx_string(other) {}  // NOLINT
+  bx_stringi& operator=(const char* text) {
+    bx_string::operator=(text);
+    return *this;
+  }
+  bx_stringi& operator=(const bx_string& other) {
+    bx_string::operator=(other);
+    return *this;
+  }
+  bool operator==(const bx_stringi& other) const {
+    return this == &other || stricmp(c_str(), other.c_str()) == 0;
+  }
+  bool operator==(const char* text) const { return stricmp(c_str(), text) == 0; }
+  bool operator!=(const bx_stringi& other) const { return !(*this == other); }
+};
+
+// Keys that point at strings living elsewhere: hashed with the string's cached
+// case-insensitive hash, compared case-sensitively (string_pointer) or not (stringi_pointer).
+struct string_pointer {
+  const bx_string* m_string;
+  string_pointer(const bx_string* s = nullptr) : m_string(s) {}  // NOLINT
+  bool operator==(const string_pointer& other) const;
+};
+
+struct stringi_pointer {
+  const bx_string* m_string;
+  stringi_pointer(const bx_string* s = nullptr) : m_string(s) {}  // NOLINT
+  bool operator==(const stringi_pointer& other) const;
+};
+
+// vsnprintf into a 500-byte buffer (at most 499 bytes of text).
+bx_string string_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace swfcore

@@ -1,0 +1,118 @@
+// The handle through which everything reads a loaded binary scene file: it keeps the file
+// alive, finds records by index or id, finds nodes and animations, and answers the rest
+// values of animated properties.
+//
+//   CColladaDatabase db("cars/car01.bdae", &myFactory);   // loads through the manager
+//   if (!db.getResFile()) ...                              // the file did not load
+//   res::Record node = db.getNode("wheel_fl");
+//   res::Record anim = db.getAnimation("wheel_fl", 5, 0);
+//
+// Lookups by index answer null past the end of their list; lookups by id compare with
+// strcmp and answer the first match. A handle holds one reference on its file while the
+// file's count is not 0; with the manager's auto-unload on, the release of the last handle
+// unloads the file.
+#pragma once
+
+#include <cstdint>
+
+#include "collada/CColladaFactory.h"
+#include "collada/CResFile.h"
+#include "collada/ResRecord.h"
+#include "io/IReadFile.h"
+
+namespace strova {
+namespace collada {
+
+class CColladaDatabase {
+ public:
+  CColladaDatabase(const char* name, CColladaFactory* factory = nullptr);
+  CColladaDatabase(io::IReadFile* file, bool inPlace, CColladaFactory* factory = nullptr);
+  CColladaDatabase(io::IReadFile* file, CColladaFactory* factory = nullptr);
+  // The name looked up next to another handle's file.
+  CColladaDatabase(const CColladaDatabase* from, const char* name, CColladaFactory* factory = nullptr);
+  // A handle on a file the caller holds already.
+  CColladaDatabase(CResFile* file, CColladaFactory* factory);
+  CColladaDatabase(const CColladaDatabase& other);
+  CColladaDatabase& operator=(const CColladaDatabase& other);
+  ~CColladaDatabase();
+
+  CResFile* getResFile() const { return File; }
+  CColladaFactory* getFactory() const { return Factory; }
+  res::Record getRoot() const;
+
+  // Records by index (null past the end).
+  res::Record getAnimation(int i) const;
+  res::Record getAnimationClip(int i) const;
+  res::Record getCamera(int i) const;
+  res::Record getLight(int i) const;
+  res::Record getImage(int i) const;
+  res::Record getEffect(int i) const;
+  res::Record getMaterial(int i) const;
+  res::Record getGeometry(int i) const;
+  res::Record getController(int i) const;
+  res::Record getEmitter(int i) const;
+  res::Record getSNPSEmitter(int i) const;
+  res::Record getForce(int i) const;
+  res::Record getCoronas(int i) const;
+  res::Record getVisualScene(int i) const;
+  res::vector getScene() const;
+  res::vector getAnimationClipLibrary() const;
+  const char* getVersion() const;
+
+  // Records by id.
+  res::Record getAnimation(const char* id) const;
+  res::Record getAnimationClip(const char* id) const;
+  res::Record getCamera(const char* id) const;
+  res::Record getLight(const char* id) const;
+  res::Record getImage(const char* id) const;
+  res::Record getEffect(const char* id) const;
+  res::Record getMaterial(const char* id) const;
+  res::Record getGeometry(const char* id) const;
+  res::Record getController(const char* id) const;
+  res::Record getEmitter(const char* id) const;
+  res::Record getSNPSEmitter(const char* id) const;
+  res::Record getForce(const char* id) const;
+  res::Record getCoronas(const char* id) const;
+  res::Record getVisualScene(const char* id) const;
+  // The material with that id in another file (looked up next to this one).
+  res::Record getMaterial(const char* file, const char* id) const;
+
+  // Kinds: 1 animation, 2 clip, 4 image, 8 effect, 16 material, 32 geometry, 64 controller,
+  // 128 visual scene; on a hit kinds becomes the one bit found.
+  res::Record find(const char* id, uint32_t& kinds) const;
+
+  res::Record getNode(const char* id, const res::Record& start) const;
+  res::Record getNode(const char* id) const;
+
+  res::Record getAnimation(const char* target, uint32_t type, uint8_t index) const;
+  res::Record getAnimation(const char* target, uint32_t type, const char* parameter) const;
+  // The animation a channel (or an animation's channel) blends with.
+  res::Record getBlendableAnimation(const res::Record& channel) const;
+  res::Record getBlendableAnimationOf(const res::Record& animation) const;
+  res::Record getAnimationSegment(int time) const;
+
+  // The address inside the records of the value an animation overrides.
+  bool getDefaultValue(const char* target, uint32_t type, void** out, const void* key) const;
+  bool getDefaultValueOfChannel(const res::Record& channel, void** out) const;
+  bool getDefaultValueOfAnimation(const res::Record& animation, void** out) const;
+
+  // Prepends an instance material to the root's instance-material list.
+  void linkInstanceMaterial(const res::Record& instanceMaterial) const;
+  // Resolved references of post-load: a material's effect, the image a sampler word names.
+  res::Record getMaterialEffect(const res::Record& material) const;
+  static res::Record getReferencedImage(const res::Record& word);
+
+  static CColladaFactory DefaultFactory;
+
+ private:
+  void take();
+  void release();
+  res::vector list(uint32_t offset, uint32_t stride) const;
+  res::Record byId(uint32_t offset, uint32_t stride, const char* id, uint32_t idOffset = 0) const;
+
+  CResFile* File;
+  CColladaFactory* Factory;
+};
+
+}  // namespace collada
+}  // namespace strova

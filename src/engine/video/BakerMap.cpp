@@ -1,7 +1,0 @@
-#include "video/BakerMap.h"
-
-namespace strova {
-
-TBakerMap BakerMap;
-
-}  // namespace strova

@@ -1,0 +1,60 @@
+// A linked GLSL ES program with the tables read back from it: which engine vertex
+// attribute each active attribute is (with its location), and which engine parameter
+// each active uniform is (value type, array size, location, sub-id). One uniform table,
+// kept as stage 0; stage 1 stays empty.
+//
+//   shader = new CGLSLShader(id, name, vertexCode, fragmentCode, driver, true);   // linked
+//   shader->rmRegenerateShader(driver);       // after a lost context: recompile, relink
+#pragma once
+
+#include <boost/intrusive_ptr.hpp>
+#include <cstdint>
+
+#include "video/gles2/CGLSLShaderCode.h"
+#include "video/shader/IShader.h"
+
+namespace strova {
+namespace video {
+
+class CGLSLShader : public IShader {
+ public:
+  typedef CGLSLShaderCode::TDriver TDriver;
+
+  CGLSLShader(unsigned short id, const char* name, const boost::intrusive_ptr<CGLSLShaderCode>& vertexCode,
+              const boost::intrusive_ptr<CGLSLShaderCode>& fragmentCode, TDriver* driver, bool link);
+  explicit CGLSLShader(TDriver* driver);
+  ~CGLSLShader() override;
+
+  void serializeAttributes(io::IAttributes*) const override {}
+  void deserializeAttributes(io::IAttributes*) override {}
+  void releaseDriverSpecificResources() override;
+
+  bool linkProgram();
+  bool compileAndLink();
+  bool rmRegenerateShader(TDriver* driver);
+  void releaseShaderCode();
+  void deleteInfo();
+
+  uint32_t getProgram() const { return m_program; }
+  bool isInformationReady() const { return m_informationReady; }
+  const boost::intrusive_ptr<CGLSLShaderCode>& getVertexCode() const { return m_vertexCode; }
+  const boost::intrusive_ptr<CGLSLShaderCode>& getFragmentCode() const { return m_fragmentCode; }
+
+  // The engine value type of an OpenGL uniform type; 255 for the others.
+  static unsigned char getValueType(unsigned int glType);
+
+ private:
+  void createProgram();
+  void attachShaders();
+  bool readTables();
+
+  boost::intrusive_ptr<CGLSLShaderCode> m_vertexCode;
+  boost::intrusive_ptr<CGLSLShaderCode> m_fragmentCode;
+  uint32_t m_program;
+  bool m_informationReady;
+  // One block: the attribute records, then the parameter definitions.
+  void* m_tables;
+};
+
+}  // namespace video
+}  // namespace strova

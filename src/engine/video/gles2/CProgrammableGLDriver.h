@@ -1,0 +1,107 @@
+// The GLSL layer of the OpenGL driver: the shader language handler, the shader manager of
+// GLSL programs, the transformation matrices as the shaders see them, the current program
+// and the vertex attribute arrays enabled in OpenGL.
+//
+//   driver->setTransform(ETS_PROJECTION, m);   // kept as given; the shader copy is fixed up
+//   driver->commitShader(shader);              // glUseProgram when it changes
+//
+// Not here: the state cache and resources (CCommonGLDriver), the start-up
+// (COpenGLES2Driver). Render thread only.
+#pragma once
+
+#include "video/gles2/CCommonGLDriver.h"
+#include "video/gles2/CGLSLShaderHandler.h"
+#include "video/shader/CShaderMatrices.h"
+#include "video/material/SRenderPass.h"
+
+namespace strova {
+namespace video {
+
+class CGlobalMaterialParameterManager;
+class CLight;
+
+template <class THandler>
+class CProgrammableGLDriver
+    : public CCommonGLDriver<CProgrammableGLDriver<THandler>, detail::CProgrammableGLFunctionPointerSet> {
+ public:
+  typedef CCommonGLDriver<CProgrammableGLDriver<THandler>, detail::CProgrammableGLFunctionPointerSet> Base;
+
+  // The attribute arrays of one draw: its construction runs setupArrays with the driver's
+  // current shader; nothing happens at its end.
+  struct SDrawSetup {
+    SDrawSetup(CProgrammableGLDriver* driver, const CVertexStreams& streams, const unsigned char* map) {
+      driver->setupArrays(driver->CurrentShader, streams, map);
+    }
+  };
+
+  explicit CProgrammableGLDriver(IDevice* device);
+  ~CProgrammableGLDriver() override;
+
+  uint32_t getDriverType() const override { return 120; }
+  void setTransform(E_TRANSFORMATION_STATE state, const core::CMatrix4<float>& matrix) override;
+  void restoreShadowState() override;
+  unsigned int getMaxUserClipPlanes() const override { return 6; }
+  void onMaterialDestroyed(CMaterial*) override {}
+  void onShaderDestroyed(IShader* shader) override;
+  bool drawImpl(const boost::intrusive_ptr<const CVertexStreams>& streams, const CPrimitiveStream& primitives,
+                CDriverBinding** binding) override;
+
+  // Shader handler, vertex attribute count, 3D mode.
+  bool driverInit(const core::dimension2d<int>& screenSize);
+  bool doVersionCheck() { return ShaderHandler.doVersionCheck(this->Version); }
+  unsigned short queryMaxLightCount() const { return 8; }
+  int getShaderLanguageVersion() const { return ShaderHandler.getVersion(); }
+  // The shader-side copy: the projection is the fixed-up one.
+  const core::CMatrix4<float>& getTransformForShader(E_TRANSFORMATION_STATE state) const {
+    return ShaderMatrices.get(static_cast<unsigned>(state) < ETS_COUNT ? state : ETS_WORLD);
+  }
+  void onSet3DMode() {}
+  void setTextureLODBiasTexEnv() {}
+  // glUseProgram when the shader is not the current one, and make it current.
+  void commitShader(IShader* shader);
+  unsigned int getVertexAttributeCount() const { return VertexAttributeCount; }
+  // After a lost context: the program compiled and linked again from its kept texts.
+  void regenerateShader(IShader* shader);
+
+  // Uniform upload of a range of bindings from the material's or the global values; the
+  // unit counter advances with every texture bound.
+  void commitCurrentMaterialParametersAux(IShader* shader, const CMaterial* material,
+                                          const SShaderParameterBinding* first, const SShaderParameterBinding* last,
+                                          uint16_t& unit);
+  void commitCurrentMaterialParametersAux(IShader* shader, const CGlobalMaterialParameterManager* globals,
+                                          const SShaderParameterBinding* first, const SShaderParameterBinding* last,
+                                          uint16_t& unit);
+  void commitCurrentMaterialDirectParameters(const SRenderPass& pass);
+  void commitCurrentMaterialIndirectParameters(const SRenderPass& pass);
+  // Matrices, eye, viewport, time, point size: what the driver itself supplies. Positions
+  // stored with a scale and an offset (map: stream index per engine attribute) get a model
+  // matrix of their own for the draw.
+  void commitCurrentMaterialAutomaticParameters(IShader* shader, const CVertexStreams* streams,
+                                                const unsigned char* map);
+  // One light quantity ("Light Position" to "Light Spot Cutoff") of a light; nothing for none.
+  void commitLightParameter(IShader* shader, const CLight* light, const SShaderParameterDef& parameter);
+  // Attribute pointers of the shader's attributes; map: stream index per engine attribute.
+  void setupArrays(IShader* shader, const CVertexStreams& streams, const unsigned char* map);
+  void drawPrimitives(const CPrimitiveStream& primitives, E_POLYGON_MODE mode, const unsigned char* indexBase);
+  // Derived matrix `bit` (model-view, inverses, transposes), computed when dirty.
+  const core::CMatrix4<float>& getDerivedMatrix(unsigned int bit) {
+    return ShaderMatrices.getDerived(static_cast<CShaderMatrices::E_DERIVED_MATRIX>(bit));
+  }
+  uint32_t getDerivedMatrixDirtyBits() const { return ShaderMatrices.getDirtyBits(); }
+  const CShaderMatrices& getShaderMatrices() const { return ShaderMatrices; }
+
+ protected:
+  typedef detail::CProgrammableGLFunctionPointerSet TFunctionSet;
+  // The elements of a value (source: its definition in block) for a uniform of the shader.
+  void uploadValue(IShader* shader, const SShaderParameterDef& uniform, const SShaderParameterDef& source,
+                   const unsigned char* block, uint16_t& unit);
+  void uploadMatrix(GLint location, core::CMatrix4<float>& matrix);
+
+  THandler ShaderHandler;
+  unsigned int VertexAttributeCount;
+  // The matrices as the shaders see them, with the derived ones behind dirty bits.
+  CShaderMatrices ShaderMatrices;
+};
+
+}  // namespace video
+}  // namespace strova

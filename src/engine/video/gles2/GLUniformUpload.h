@@ -1,0 +1,42 @@
+// Shader uniforms from engine values: the plain parameter value types of a parameter block
+// and the single quantities of a light.
+//
+//   detail::uploadUniformValues(gl, def.ValueType, location, count, block + def.Index);
+//   detail::uploadLightUniform(gl, EPST_LIGHT_POSITION, ESPVT_FLOAT4, location, *light, matrices);
+//
+// Elements of a block lie back to back without alignment; "float4x4" elements are
+// pointers to pooled matrices (null meaning the identity) and "color" elements are 8-bit
+// colours that reach the shader as four floats, each byte divided by 255. Matrices are
+// uploaded untransposed. Scratch memory comes from the calling thread's process-buffer
+// heap and is released at once.
+//
+// Not done here: samplers and whole lights (the driver binds textures and walks lights),
+// choosing the location.
+#pragma once
+
+#include "video/CLight.h"
+#include "video/shader/CShaderMatrices.h"
+#include "video/gles2/GLFunctionPointerSet.h"
+
+namespace strova {
+namespace video {
+namespace detail {
+
+// count elements of an "int" to "int4", "float" to "float4", "colorf", "color" or
+// "float4x4" value; false, uploading nothing, for every other value type.
+bool uploadUniformValues(const CProgrammableGLFunctionPointerSet& gl, unsigned int valueType, int location,
+                         unsigned int count, const unsigned char* values);
+
+// The value of a light quantity (parameter types "Light Position" to "Light Direction in
+// Object Space") as four floats; the object-space ones use the model inverse of matrices.
+void computeLightVector(unsigned int parameterType, const CLight& light, CShaderMatrices& matrices, float out[4]);
+
+// One light quantity: positions, directions and colours as "float3" or "float4" (other
+// value types upload nothing), the attenuation always as three floats, spot exponent and
+// cutoff as one float. Other parameter types upload nothing.
+void uploadLightUniform(const CProgrammableGLFunctionPointerSet& gl, unsigned int parameterType,
+                        unsigned int valueType, int location, const CLight& light, CShaderMatrices& matrices);
+
+}  // namespace detail
+}  // namespace video
+}  // namespace strova

@@ -1,0 +1,7 @@
+#include "video/material/BakerMap.h"
+
+namespace strova {
+
+TBakerMap BakerMap;
+
+}  // namespace strova

@@ -1,0 +1,82 @@
+// Writes SWF movies and their records for tests and sample data, from the format's own
+// record layouts: bit fields most significant bit first, little-endian numbers, RECT,
+// MATRIX and CXFORM records, short and long tag headers, and "FWS" and "CWS" files.
+//
+//   SwfBitWriter body;  writeRect(body, {0, 11000, 0, 8000});
+//   std::vector<SwfTag> tags = {{9, {0xff, 0, 0}}, {1, {}}, {0, {}}};
+//   std::vector<unsigned char> swf = writeSwfFile(SwfHeader{}, tags, true);   // CWS
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kestrtest {
+
+class SwfBitWriter {
+ public:
+  void ub(int bits, uint32_t value);
+  void sb(int bits, int32_t value);
+  // Pads the current byte with zero bits.
+  void align();
+  void u8(uint8_t value);
+  void u16(uint16_t value);
+  void u32(uint32_t value);
+  void bytes(const std::vector<unsigned char>& data);
+  void text(const char* zeroTerminated);  // with its zero byte
+  // The bytes written so far, the current byte padded.
+  std::vector<unsigned char> data() const;
+
+  // Bits an SB field needs for the value (at least 1); UB likewise (0 for 0).
+  static int signedBits(int32_t value);
+  static int unsignedBits(uint32_t value);
+
+ private:
+  std::vector<unsigned char> m_bytes;
+  uint32_t m_current = 0;
+  int m_used = 0;  // bits used in m_current
+};
+
+struct SwfRect {
+  int32_t xMin, xMax, yMin, yMax;  // twips
+};
+// bits -1 picks the smallest field that holds every value.
+void writeRect(SwfBitWriter& out, const SwfRect& rect, int bits = -1);
+
+struct SwfMatrix {
+  bool hasScale = false;
+  int32_t scaleX = 0, scaleY = 0;  // 16.16 fixed
+  bool hasRotate = false;
+  int32_t rotateSkew0 = 0, rotateSkew1 = 0;  // 16.16 fixed
+  int32_t translateX = 0, translateY = 0;    // twips
+};
+void writeMatrix(SwfBitWriter& out, const SwfMatrix& matrix);
+
+struct SwfCxform {
+  bool hasAdd = false, hasMultiply = false;
+  int32_t multiply[4] = {256, 256, 256, 256};  // 8.8 fixed, red green blue alpha
+  int32_t add[4] = {0, 0, 0, 0};
+};
+// The record without alpha (three values per group) or with it (four).
+void writeCxform(SwfBitWriter& out, const SwfCxform& cxform, bool withAlpha);
+
+// A tag header: short for lengths below 63 unless forceLong, else long.
+std::vector<unsigned char> tagHeader(int type, int length, bool forceLong = false);
+
+struct SwfTag {
+  int type;
+  std::vector<unsigned char> body;
+  bool longHeader = false;
+};
+
+struct SwfHeader {
+  int version = 8;
+  SwfRect frame = {0, 11000, 0, 8000};
+  uint16_t frameRate = 12 << 8;  // 8.8 fixed
+  uint16_t frameCount = 1;
+};
+
+// The file: signature, version, the uncompressed file length, then the body (frame
+// rectangle, rate, count, tags), zlib-compressed after the first 8 bytes for "CWS".
+std::vector<unsigned char> writeSwfFile(const SwfHeader& header, const std::vector<SwfTag>& tags, bool compressed);
+
+}  // namespace kestrtest
