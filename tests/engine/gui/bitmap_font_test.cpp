@@ -9,6 +9,7 @@
 #include "gui/CGUIFont.h"
 #include "gui/IGUISpriteBank.h"
 #include "io/IFileSystem.h"
+#include "platform/file/DataFolder.h"
 #include "support/BitmapFontWriter.h"
 #include "support/TempDataFolder.h"
 #include "support/video/ImageTools.h"
@@ -159,4 +160,13 @@ TEST_F(BitmapFontTest, BadDescriptionsAndImagesFailWithTheirLogLines) {
   EXPECT_EQ(logged("CGUIFont::loadTexture : unsupported image type"), 1);
   EXPECT_EQ(gui()->getFont("absent.png"), nullptr);
   EXPECT_EQ(logged("Could not load font because the file does not exist"), 1);
+}
+
+TEST_F(BitmapFontTest, TheSampleDataFontLoadsFromTheDataFolder) {
+  SetDataFolderOverride(KESTR_BINARY_DIR "/data/");
+  IGUIFont* font = gui()->getFont("font_simple1.bmp");
+  SetDataFolderOverride(data.path().c_str());
+  ASSERT_NE(font, nullptr) << allLogged();
+  EXPECT_GE(static_cast<IGUIFontBitmap*>(font)->getSpriteBank()->getSprites().size(), 247u);
+  EXPECT_EQ(logged("corner pixels"), 0);
 }
