@@ -1,12 +1,26 @@
 #include "DeviceServiceHooks.h"
 
+#include "IEventReceiver.h"
 #include "collada/CResFileManager.h"
 #include "scene/createSceneManager.h"
+#include "gui/IGUIEnvironment.h"
 
 namespace strova {
 namespace detail {
 
 namespace {
+
+gui::IGUIEnvironment* createEngineGUI(const boost::intrusive_ptr<io::IFileSystem>& fileSystem,
+                                      video::IVideoDriver* driver, IOSOperator* osOperator) {
+  return gui::createGUIEnvironment(fileSystem, driver, osOperator);
+}
+bool postEventToGUI(gui::IGUIEnvironment* environment, const SEvent& event) {
+  return environment->postEventFromUser(event);
+}
+void setGUIReceiver(gui::IGUIEnvironment* environment, IEventReceiver* receiver) {
+  environment->setUserEventReceiver(receiver);
+}
+void dropGUI(gui::IGUIEnvironment* environment) { environment->drop(); }
 
 SDeviceServiceHooks defaultHooks() {
   SDeviceServiceHooks hooks = {};
@@ -19,6 +33,11 @@ SDeviceServiceHooks defaultHooks() {
   hooks.postEventToSceneManager = &scene::postEventToSceneManager;
   hooks.grabSceneManager = &scene::grabSceneManager;
   hooks.dropSceneManager = &scene::dropSceneManager;
+  // The engine's own GUI environment.
+  hooks.createGUIEnvironment = &createEngineGUI;
+  hooks.postEventToGUIEnvironment = &postEventToGUI;
+  hooks.setGUIUserEventReceiver = &setGUIReceiver;
+  hooks.dropGUIEnvironment = &dropGUI;
   return hooks;
 }
 

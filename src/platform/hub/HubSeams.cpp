@@ -1,5 +1,7 @@
 #include "platform/hub/HubSeams.h"
 
+#include "platform/hub/EngineGuiFont.h"
+
 #include "menu/MenuData.h"
 
 namespace seam {
@@ -65,7 +67,12 @@ KESTR_SEAM(Scene, Scenes, SetScenes)
 KESTR_SEAM(SceneManager, SceneMgr, SetSceneManager)
 KESTR_SEAM(SceneNodes, Nodes, SetNodes)
 KESTR_SEAM(ResFactory, ResFactories, SetResFactory)
-KESTR_SEAM(GuiFont, Font, SetFont)
+// The GUI font is the engine's own unless a test installs another.
+namespace {
+GuiFont* s_installedGuiFont = nullptr;
+}
+GuiFont& Font() { return s_installedGuiFont ? *s_installedGuiFont : engineGuiFont(); }
+void SetFont(GuiFont* seam) { s_installedGuiFont = seam; }
 KESTR_SEAM(PostEffectChain, PostFX, SetPostEffects)
 KESTR_SEAM(Fade, Fades, SetFades)
 KESTR_SEAM(Sound, Sounds, SetSounds)

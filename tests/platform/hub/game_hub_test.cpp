@@ -291,7 +291,9 @@ TEST_F(GameHubTest, ConstructionCreatesTheDeviceThenTheManagersInOrder) {
   Game::NATIVE_SCREEN_HEIGHT = 480;
   Game::CreateGame();
   ASSERT_NE(hub(), nullptr);
-  EXPECT_EQ((Lines{"ResFactory.Construct", "device created", "CreateStringManager", "ResFactory.Install",
+  // The device's GUI environment loads its built-in font with mip-maps switched off.
+  EXPECT_EQ((Lines{"ResFactory.Construct", "device created", "setOption(16,0)", "CreateStringManager",
+                   "ResFactory.Install",
                    "make T_SWFManager", "make FlashDataBase", "make RayCastManager", "+StateStack",
                    "+Accelerometer", "+Gyroscope", "make ScriptManager", "make TrophyManager", "make NavLineManager",
                    "make TrafficManager", "make SoundManager", "make CWeatherManager", "make IOManager",

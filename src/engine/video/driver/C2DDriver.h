@@ -75,6 +75,7 @@ class C2DDriver : public IReferenceCounted {
                               const core::rect<int>& source, const SColor* colours, const core::rect<int>* clip);
   static void draw2DRectangle(IVideoDriver* driver, SColor colour, const core::rect<int>& destination,
                               const core::rect<int>* clip);
+  // Corner colours upper left, lower left, upper right, lower right.
   static void draw2DRectangle(IVideoDriver* driver, const core::rect<int>& destination, SColor c1, SColor c2,
                               SColor c3, SColor c4, const core::rect<int>* clip);
   static void draw2DImage(IVideoDriver* driver, const boost::intrusive_ptr<ITexture>& texture,

@@ -1,0 +1,47 @@
+#include "gui/CDefaultGUIElementFactory.h"
+
+#include <cstring>
+
+#include "gui/IGUIEnvironment.h"
+#include "gui/IGUIStaticText.h"
+
+namespace strova {
+namespace gui {
+
+CDefaultGUIElementFactory::CDefaultGUIElementFactory(IGUIEnvironment* environment) : Environment(environment) {}
+
+IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IGUIElement* parent) {
+  const core::rect<int> r(0, 0, 100, 100);
+  switch (type) {
+    case EGUIET_STATIC_TEXT:
+      return Environment->addStaticText(nullptr, r, false, true, parent, -1, false);
+    default:
+      // The other widget kinds have no add operation in this environment yet.
+      return nullptr;
+  }
+}
+
+IGUIElement* CDefaultGUIElementFactory::addGUIElement(const char* typeName, IGUIElement* parent) {
+  return addGUIElement(getTypeFromName(typeName), parent);
+}
+
+EGUI_ELEMENT_TYPE CDefaultGUIElementFactory::getTypeFromName(const char* name) {
+  for (int i = 0; name && GUIElementTypeNames[i]; ++i)
+    if (std::strcmp(name, GUIElementTypeNames[i]) == 0) return static_cast<EGUI_ELEMENT_TYPE>(i);
+  return EGUIET_ELEMENT;
+}
+
+EGUI_ELEMENT_TYPE CDefaultGUIElementFactory::getCreateableGUIElementType(int index) const {
+  return index >= 0 && index < EGUIET_COUNT ? static_cast<EGUI_ELEMENT_TYPE>(index) : EGUIET_ELEMENT;
+}
+
+const char* CDefaultGUIElementFactory::getCreateableGUIElementTypeName(int index) const {
+  return index >= 0 && index < EGUIET_COUNT ? GUIElementTypeNames[index] : nullptr;
+}
+
+const char* CDefaultGUIElementFactory::getCreateableGUIElementTypeName(EGUI_ELEMENT_TYPE type) const {
+  return getCreateableGUIElementTypeName(static_cast<int>(type));
+}
+
+}  // namespace gui
+}  // namespace strova

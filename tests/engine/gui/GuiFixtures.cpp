@@ -1,0 +1,22 @@
+#include "GuiFixtures.h"
+
+#include "createDevice.h"
+
+namespace strova {
+namespace gui {
+namespace test {
+
+void NullGuiFixture::SetUp() {
+  m_device = createDevice(video::EDT_NULL, core::dimension2d<int>(320, 240), 16, false, true, false, &log);
+  ASSERT_NE(m_device, nullptr);
+  ASSERT_NE(gui(), nullptr);
+}
+
+void NullGuiFixture::TearDown() {
+  if (m_device) m_device->drop();
+  m_device = nullptr;
+}
+
+}  // namespace test
+}  // namespace gui
+}  // namespace strova
