@@ -62,6 +62,21 @@ inline const char* const ColourFragment =
     "precision mediump float;\n"
     "varying vec4 vColor;\n"
     "void main() { gl_FragColor = vColor; }\n";
+// The per-vertex colour times the texture of unit 0.
+inline const char* const TexturedVertex =
+    "attribute vec3 position;\n"
+    "attribute vec2 texcoord;\n"
+    "attribute vec4 color;\n"
+    "uniform mat4 modelviewprojection;\n"
+    "varying vec2 vUV;\n"
+    "varying vec4 vColor;\n"
+    "void main() { vUV = texcoord; vColor = color; gl_Position = modelviewprojection * vec4(position, 1.0); }\n";
+inline const char* const TexturedFragment =
+    "precision mediump float;\n"
+    "uniform sampler2D texture;\n"
+    "varying vec2 vUV;\n"
+    "varying vec4 vColor;\n"
+    "void main() { gl_FragColor = texture2D(texture, vUV) * vColor; }\n";
 
 // One vertex of the test quads: position, colour bytes, texture coordinate.
 struct STestVertex {

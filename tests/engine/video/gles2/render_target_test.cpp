@@ -13,13 +13,13 @@ namespace video {
 namespace test {
 namespace {
 
-const char* const TexturedVertex =
+const char* const UntintedTexturedVertex =
     "attribute vec3 position;\n"
     "attribute vec2 texcoord;\n"
     "uniform mat4 modelviewprojection;\n"
     "varying vec2 vUV;\n"
     "void main() { vUV = texcoord; gl_Position = modelviewprojection * vec4(position, 1.0); }\n";
-const char* const TexturedFragment =
+const char* const UntintedTexturedFragment =
     "precision mediump float;\n"
     "uniform sampler2D texture;\n"
     "varying vec2 vUV;\n"
@@ -71,7 +71,7 @@ TEST_F(RenderTargetTest, ATextureDrawnIntoAndThenShownIsUprightWithCounterclockw
   detail::renderpass::SRenderState culling;
   culling.CullFaceEnable = 1;
   boost::intrusive_ptr<CMaterial> colour = material(program("colour", ColourVertex, ColourFragment), culling);
-  boost::intrusive_ptr<CMaterial> textured = material(program("textured", TexturedVertex, TexturedFragment));
+  boost::intrusive_ptr<CMaterial> textured = material(program("textured", UntintedTexturedVertex, UntintedTexturedFragment));
   ASSERT_TRUE(colour && textured);
   boost::intrusive_ptr<ITexture> canvas = texture("canvas", EPF_R8G8B8A8, Width, Height, true);
   ASSERT_TRUE(canvas);
@@ -271,7 +271,7 @@ TEST_F(RenderTargetTest, WithoutFramebufferObjectsUnbindingCopiesTheBackBufferIn
   m_driver = plain;
 
   boost::intrusive_ptr<CMaterial> colour = material(program("colour", ColourVertex, ColourFragment));
-  boost::intrusive_ptr<CMaterial> textured = material(program("textured", TexturedVertex, TexturedFragment));
+  boost::intrusive_ptr<CMaterial> textured = material(program("textured", UntintedTexturedVertex, UntintedTexturedFragment));
   boost::intrusive_ptr<ITexture> canvas = texture("copy", EPF_R8G8B8A8, Width, Height, true);
   ASSERT_TRUE(colour && textured && canvas);
   boost::intrusive_ptr<IRenderTarget> target = driver()->createRenderTarget(canvas, 0);

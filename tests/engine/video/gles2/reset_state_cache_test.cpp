@@ -14,21 +14,6 @@ namespace video {
 namespace test {
 namespace {
 
-const char* const TexturedVertex =
-    "attribute vec3 position;\n"
-    "attribute vec2 texcoord;\n"
-    "attribute vec4 color;\n"
-    "uniform mat4 modelviewprojection;\n"
-    "varying vec2 vUV;\n"
-    "varying vec4 vColor;\n"
-    "void main() { vUV = texcoord; vColor = color; gl_Position = modelviewprojection * vec4(position, 1.0); }\n";
-const char* const TexturedFragment =
-    "precision mediump float;\n"
-    "uniform sampler2D texture;\n"
-    "varying vec2 vUV;\n"
-    "varying vec4 vColor;\n"
-    "void main() { gl_FragColor = texture2D(texture, vUV) * vColor; }\n";
-
 GLint integer(GLenum name) {
   GLint value = -1;
   glGetIntegerv(name, &value);
