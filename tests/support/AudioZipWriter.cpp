@@ -2,18 +2,9 @@
 
 #include <zlib.h>
 
-namespace kestrtest {
+#include "LittleEndianBytes.h"
 
-namespace {
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
-}  // namespace
+namespace kestrtest {
 
 std::vector<uint8_t> writeAudioZip(const std::vector<AudioZipEntry>& entries, uint32_t signature) {
   std::vector<uint8_t> out;

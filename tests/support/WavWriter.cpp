@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "LittleEndianBytes.h"
+
 namespace kestrtest {
 
 namespace {
 
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
 void putChunk(std::vector<uint8_t>& out, const std::string& id, const std::vector<uint8_t>& payload, int64_t declared) {
   out.insert(out.end(), id.begin(), id.end());
   put32(out, static_cast<uint32_t>(declared >= 0 ? declared : static_cast<int64_t>(payload.size())));

@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "LittleEndianBytes.h"
 #include "WavWriter.h"
 
 namespace kestrtest {
 
 namespace {
 
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
 void putFloat(std::vector<uint8_t>& out, float f) {
   uint32_t bits;
   std::memcpy(&bits, &f, 4);
