@@ -34,10 +34,10 @@ bool as_array::set_member(const bx_stringi& name, const as_value& value) {
 }
 
 bool as_array::get_member(const bx_stringi& name, as_value* result) {
-  as_value found;
-  if (get_builtin(BUILTIN_ARRAY_METHOD, name, &found)) {
-    if (found.is_property()) found.set_property_target(this);
-    if (result) *result = found;
+  as_value scratch;
+  as_value* out = result ? result : &scratch;
+  if (get_builtin(BUILTIN_ARRAY_METHOD, name, out)) {
+    if (out->is_property()) out->set_property_target(this);  // bound in place, not read
     return true;
   }
   if (as_object::get_member(name, result)) return true;

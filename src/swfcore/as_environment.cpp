@@ -263,7 +263,7 @@ void as_environment::clear_refs(gc_visited_set* visited, as_object* x) {
 }
 
 void as_environment::clear_refs_step(gc_clear_list* list) {
-  if (m_target.get_ptr() == list->x) m_target = nullptr;
+  if (list->cut(m_target.get_ptr())) m_target = nullptr;
   for (int i = 0; i < m_local_frames.size(); ++i) list->clear(&m_local_frames[i].m_value);
   for (int i = 0; i < m_stack.size(); ++i) list->clear(&m_stack[i]);
   for (int i = 0; i < 4; ++i) list->clear(&m_global_register[i]);

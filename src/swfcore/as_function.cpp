@@ -37,7 +37,7 @@ void as_function::alive_refs(gc_mark_list* list) {
 
 void as_function::clear_refs_step(gc_clear_list* list) {
   as_object::clear_refs_step(list);
-  if (m_prototype.get_ptr() == list->x)
+  if (list->cut(m_prototype.get_ptr()))
     m_prototype = nullptr;
   else
     list->add(m_prototype.get_ptr());

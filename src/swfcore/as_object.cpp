@@ -57,18 +57,19 @@ const bx_string* as_object::intern(const bx_string& name) const {
 
 bool as_object::get_member(const bx_stringi& name, as_value* result) {
   if (get_builtin(BUILTIN_OBJECT_METHOD, name, result)) return true;
-  as_value found;
+  // The value goes straight into the result slot: copying a bound property would read it.
+  as_value scratch;
+  as_value* out = result ? result : &scratch;
   int index = m_members.find_index(stringi_pointer(&name));
   if (index >= 0) {
-    found = m_members.E(index).second;
+    *out = m_members.E(index).second;
   } else {
     as_object* proto = m_proto.get_ptr();
     if (!proto) return false;
     smart_ptr<as_object> hold(proto);
-    if (!proto->get_member(name, &found)) return false;
+    if (!proto->get_member(name, out)) return false;
   }
-  if (found.is_property()) found.set_property_target(this);
-  if (result) *result = found;
+  if (out->is_property()) out->set_property_target(this);
   return true;
 }
 
@@ -381,14 +382,14 @@ void as_object::clear_refs_step(gc_clear_list* list) {
   for (member_table::iterator it = m_members.begin(); !it.at_end(); ++it) list->clear(&it->second);
   if (m_watches) {
     for (watch_table::iterator it = m_watches->begin(); !it.at_end(); ++it) {
-      if (it->second.func.get_ptr() == list->x)
+      if (list->cut(it->second.func.get_ptr()))
         it->second.func = nullptr;
       else
         list->add(it->second.func.get_ptr());
       list->clear(&it->second.user_data);
     }
   }
-  if (m_proto.get_ptr() == list->x)
+  if (list->cut(m_proto.get_ptr()))
     m_proto = nullptr;
   else
     list->add(m_proto.get_ptr());
@@ -398,7 +399,7 @@ void as_object::clear_refs_step(gc_clear_list* list) {
 // Work lists
 
 void gc_mark_list::add(as_object* object) {
-  if (object && object->get_alive_stamp() != stamp) pending.push_back(object);
+  if (object && (every_edge || object->get_alive_stamp() != stamp)) pending.push_back(object);
 }
 
 void gc_mark_list::add(const as_value& value) {
@@ -411,15 +412,22 @@ void gc_mark_list::add(const as_value& value) {
   }
 }
 
+bool gc_clear_list::cut(as_object* object) const {
+  if (!object) return false;
+  if (!component) return object == x;
+  int id = -1;
+  return component->get(object, &id) && id == component_id;
+}
+
 void gc_clear_list::add(as_object* object) {
-  if (object && !visited->get(object, nullptr)) pending.push_back(object);
+  if (object && visited && !visited->get(object, nullptr)) pending.push_back(object);
 }
 
 void gc_clear_list::clear(as_value* value) {
   if (value->is_object()) {
     as_object* object = value->to_object();
     if (!object) return;
-    if (object == x) {
+    if (cut(object)) {
       uint8_t flags = value->get_flags();
       value->set_undefined();
       value->set_flags(flags);
@@ -430,15 +438,15 @@ void gc_clear_list::clear(as_value* value) {
   }
   as_property* property = value->to_property();
   if (!property) return;
-  if (value->get_property_target() == x)
+  if (cut(value->get_property_target()))
     value->set_property_target(nullptr);
   else
     add(value->get_property_target());
-  if (property->m_getter.get_ptr() == x)
+  if (cut(property->m_getter.get_ptr()))
     property->m_getter = nullptr;
   else
     add(property->m_getter.get_ptr());
-  if (property->m_setter.get_ptr() == x)
+  if (cut(property->m_setter.get_ptr()))
     property->m_setter = nullptr;
   else
     add(property->m_setter.get_ptr());

@@ -57,7 +57,7 @@ void as_s_function::alive_refs(gc_mark_list* list) {
 void as_s_function::clear_refs_step(gc_clear_list* list) {
   as_function::clear_refs_step(list);
   for (int i = 0; i < m_with_stack.size(); ++i) {
-    if (m_with_stack[i].m_object.get_ptr() == list->x)
+    if (list->cut(m_with_stack[i].m_object.get_ptr()))
       m_with_stack[i].m_object = nullptr;
     else
       list->add(m_with_stack[i].m_object.get_ptr());

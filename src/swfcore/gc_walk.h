@@ -16,9 +16,10 @@ typedef hash<as_object*, bool, fixed_size_hash<as_object*> > gc_visited_set;
 // Marking: every object pushed is stamped alive unless it already carries the stamp.
 struct gc_mark_list {
   int stamp;
+  bool every_edge;  // set: every held object is pushed, stamped or not (edge listing)
   array<as_object*> pending;
 
-  explicit gc_mark_list(int current_stamp) : stamp(current_stamp) {}
+  explicit gc_mark_list(int current_stamp) : stamp(current_stamp), every_edge(false) {}
   void add(as_object* object);
   // The object, a property's getter and setter and its target.
   void add(const as_value& value);
@@ -28,9 +29,14 @@ struct gc_mark_list {
 struct gc_clear_list {
   as_object* x;
   gc_visited_set* visited;
+  // Set by the heap sweep: references to every object of one cycle are cut at once.
+  const hash<as_object*, int, fixed_size_hash<as_object*> >* component;
+  int component_id;
   array<as_object*> pending;
 
-  gc_clear_list(gc_visited_set* v, as_object* cut) : x(cut), visited(v) {}
+  gc_clear_list(gc_visited_set* v, as_object* cut_object)
+      : x(cut_object), visited(v), component(nullptr), component_id(-1) {}
+  bool cut(as_object* object) const;
   void add(as_object* object);
   // Cuts the value's references to x (an object holding x becomes undefined with its
   // flags kept; a property bound to x is unbound, a getter or setter that is x dropped)
@@ -39,5 +45,12 @@ struct gc_clear_list {
   // Runs each pending object's clear_refs_step until the list is empty.
   void run();
 };
+
+// The heap sweep's cycle breaker: among the objects reachable from `garbage`, every
+// reference that lies on a cycle (both ends in one strongly connected component) is cut,
+// in time linear in the objects and references. Cutting a single object's references
+// with clear_refs from every garbage object in turn would walk a long chain once per link.
+// With alive_stamp, objects of a player that carry that stamp are left out of the graph.
+void gc_break_cycles(const array<as_object*>& garbage, const int* alive_stamp);
 
 }  // namespace swfcore

@@ -38,35 +38,44 @@ void player::action_init() {
   m_global->builtin_member("Object", object_ctor);
 }
 
+// The garbage that something besides the heap still holds loses the references on its
+// cycles; then the heap lets go. Released objects go from the last taken out to the first,
+// which for objects made in a chain releases the head before its followers, one at a time.
 void player::clear_garbage() {
   if (m_global) m_global->this_alive();
+  array<as_object*> held;
+  for (int i = m_heap.size() - 1; i >= 0; --i) {
+    as_object* object = m_heap[i].get_ptr();
+    if (object && object->get_alive_stamp() != m_current_stamp && object->get_ref_count() > 1) held.push_back(object);
+  }
+  gc_break_cycles(held, &m_current_stamp);
+  array<smart_ptr<as_object> > dropped;
   for (int i = m_heap.size() - 1; i >= 0; --i) {
     as_object* object = m_heap[i].get_ptr();
     if (object && object->get_alive_stamp() == m_current_stamp) continue;
-    if (object && object->get_ref_count() > 1) {
-      gc_visited_set visited;
-      object->clear_refs(&visited, object);
-    }
     // The last entry takes the slot; entries above i were already examined.
-    smart_ptr<as_object> dropped = m_heap[i];
+    dropped.push_back(m_heap[i]);
     m_heap[i] = m_heap[m_heap.size() - 1];
     m_heap.resize(m_heap.size() - 1);
   }
+  release_in_reverse(&dropped);
 }
 
 void player::clear_heap() {
+  array<as_object*> held;
   for (int i = 0; i < m_heap.size(); ++i) {
     as_object* object = m_heap[i].get_ptr();
-    if (object && object->get_ref_count() > 1) {
-      gc_visited_set visited;
-      object->clear_refs(&visited, object);
-    }
+    if (object && object->get_ref_count() > 1) held.push_back(object);
   }
-  // Objects may be destroyed while the heap empties; their destructors never touch it.
+  gc_break_cycles(held, nullptr);
   array<smart_ptr<as_object> > dropped;
-  for (int i = 0; i < m_heap.size(); ++i) dropped.push_back(m_heap[i]);
+  for (int i = m_heap.size() - 1; i >= 0; --i) dropped.push_back(m_heap[i]);  // released first to last
   m_heap.resize(0);
-  dropped.resize(0);
+  release_in_reverse(&dropped);
+}
+
+void player::release_in_reverse(array<smart_ptr<as_object> >* dropped) {
+  for (int i = dropped->size() - 1; i >= 0; --i) dropped->pop_back();
 }
 
 }  // namespace swfcore

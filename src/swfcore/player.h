@@ -45,6 +45,8 @@ class player : public ref_counted {
   void clear_garbage();
   void clear_heap();
 
+  static void release_in_reverse(array<smart_ptr<as_object> >* dropped);
+
   array<smart_ptr<as_object> > m_heap;
   permanent_string_cache m_const_strings;
   int m_current_stamp;
