@@ -11,8 +11,8 @@ namespace swfcore {
 
 class as_array : public as_object {
  public:
-  static const int class_id = AS_ARRAY;
-  static const int kExpectedMaxIndex = 63999;
+  static constexpr int class_id = AS_ARRAY;
+  static constexpr int kExpectedMaxIndex = 63999;
 
   explicit as_array(player* owner);
   ~as_array() override;

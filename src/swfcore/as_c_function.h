@@ -8,7 +8,7 @@ namespace swfcore {
 
 class as_c_function : public as_function {
  public:
-  static const int class_id = AS_C_FUNCTION;
+  static constexpr int class_id = AS_C_FUNCTION;
 
   // Gets a new plain object of the same player as its prototype.
   as_c_function(player* owner, as_c_function_ptr callback);

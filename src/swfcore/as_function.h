@@ -9,7 +9,7 @@ namespace swfcore {
 
 class as_function : public as_object {
  public:
-  static const int class_id = AS_FUNCTION;
+  static constexpr int class_id = AS_FUNCTION;
 
   explicit as_function(player* owner);
   ~as_function() override;

@@ -30,7 +30,7 @@ struct event_id;
 
 class as_object : public as_object_interface {
  public:
-  static const int class_id = AS_OBJECT;
+  static constexpr int class_id = AS_OBJECT;
 
   struct as_watch {
     smart_ptr<as_function> func;

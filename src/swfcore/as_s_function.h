@@ -19,8 +19,8 @@ namespace swfcore {
 
 class as_s_function : public as_function {
  public:
-  static const int class_id = AS_S_FUNCTION;
-  static const int kMaxCallDepth = 200;
+  static constexpr int class_id = AS_S_FUNCTION;
+  static constexpr int kMaxCallDepth = 200;
 
   enum function2_flag {
     PRELOAD_THIS = 0x0001,

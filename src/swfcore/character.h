@@ -11,7 +11,7 @@ namespace swfcore {
 
 class character : public as_object {
  public:
-  static const int class_id = AS_CHARACTER;
+  static constexpr int class_id = AS_CHARACTER;
 
   character(player* owner, character* parent, int id);
   ~character() override;

@@ -17,7 +17,7 @@ struct fn_call;
 
 class listener {
  public:
-  static const int kSlotWarning = 1000;
+  static constexpr int kSlotWarning = 1000;
 
   void add(as_object* object);
   void remove(as_object* object);
