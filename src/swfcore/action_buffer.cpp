@@ -148,13 +148,15 @@ void action_buffer::process_decl_dict(int start_pc, int stop_pc, player* owner) 
 }
 
 void action_buffer::execute(as_environment* env) {
+  BX_ASSERT(!env || env->get_local_frame_top() < 1000);
   with_stack empty;
   execute(env, 0, get_length(), nullptr, empty, false);
 }
 
 void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, as_value* retval,
                             const with_stack& initial_with_stack, bool is_function2) {
-  if (s_interpreter) s_interpreter(this, env, start_pc, exec_bytes, retval, initial_with_stack, is_function2);
+  BX_ASSERT(env);
+  if (env && s_interpreter) s_interpreter(this, env, start_pc, exec_bytes, retval, initial_with_stack, is_function2);
 }
 
 }  // namespace swfcore

@@ -75,7 +75,9 @@ TEST_F(ActionBlock, ReadCopiesOneListVerbatimUpToItsEndCode) {
   action_buffer empty;
   empty.read(only_end.in);
   EXPECT_EQ(empty.get_length(), 1);
-  empty.execute(nullptr);  // the recording interpreter sees the whole block once
+  as_environment env(p.get_ptr());
+  empty.execute(&env);  // the recording interpreter sees the whole block once
+  empty.execute(nullptr);  // no environment: reported, nothing runs
   ASSERT_EQ(scripttest::runs().size(), 1u);
   EXPECT_EQ(scripttest::runs()[0].exec_bytes, 1);
 }
@@ -160,8 +162,8 @@ TEST_F(ActionBlock, PoolStringsThatRunPastTheRecordBecomeInvalid) {
 
   // A stop position beyond the bytes: decoding stays inside the block.
   action_buffer other;
-  TagStream tag2(12, {0x88, 0x09, 0x00, 0x02, 0x00, 'q', 0x00});
-  other.read(tag2.in);
+  const unsigned char short_pool[] = {0x88, 0x09, 0x00, 0x02, 0x00, 'q', 0x00};
+  other.bytes().append(short_pool, sizeof short_pool);
   other.process_decl_dict(0, 40, p.get_ptr());
   EXPECT_EQ(dictionary(other), (std::vector<std::string>{"q", "<invalid>"}));
   // A start so close to the end that the header is cut: an empty pool.
