@@ -96,7 +96,9 @@ TEST_F(CallMethod, ParsedFormatsPushInOrderAndStopAtTheEnd) {
     scripttest::errors().clear();
     call_method_parsed(&env, nullptr, "f", c.format, 9);
     EXPECT_EQ(g_args.size(), c.args) << c.format;
-    if (c.message[0]) EXPECT_TRUE(logged(c.message)) << c.format;
+    if (c.message[0]) {
+      EXPECT_TRUE(logged(c.message)) << c.format;
+    }
     EXPECT_EQ(env.stack_size(), 0);
   }
 }
