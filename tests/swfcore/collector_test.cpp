@@ -156,3 +156,36 @@ TEST_F(Collector, ObjectsWithoutAPlayerAreNeverStampedOrListed) {
   EXPECT_EQ(loose->get_alive_stamp(), 0);
   EXPECT_EQ(p->m_heap.size(), before);
 }
+
+TEST_F(Collector, ClearRefsCutsEveryReferenceToTheObjectReachableFromIt) {
+  smart_ptr<as_object> a(object()), b(object()), c(object());
+  a->set_member("b", as_value(b.get_ptr()));
+  b->set_member("c", as_value(c.get_ptr()));
+  as_value flagged(a.get_ptr());
+  flagged.set_flags(as_value::DONT_ENUM);
+  c->set_member("a", flagged);
+  c->m_proto = a.get_ptr();
+  c->set_ctor(as_value(a.get_ptr()));
+  smart_ptr<as_property> prop(new (swf::MEMHINT_DEFAULT) as_property(as_value(), as_value()));
+  as_value unbound;
+  unbound.set_property(prop.get_ptr());
+  b->m_members.add(stringi_pointer(p->get_const_string("bound")), unbound);
+  // Bound in place: copying a bound property would read it instead.
+  b->m_members.find(stringi_pointer(p->get_const_string("bound")))->second.set_property_target(a.get_ptr());
+  flagged.set_undefined();
+  const int before = a->get_ref_count();
+  gc_visited_set visited;
+  a->clear_refs(&visited, a.get_ptr());
+  EXPECT_EQ(visited.size(), 3);
+  as_value v;
+  ASSERT_TRUE(c->get_member("a", &v));
+  EXPECT_TRUE(v.is_undefined());
+  EXPECT_EQ(c->m_members.find(stringi_pointer(p->get_const_string("a")))->second.get_flags(), as_value::DONT_ENUM);
+  EXPECT_EQ(c->get_proto(), nullptr);
+  EXPECT_TRUE(c->m_ctor.is_undefined());
+  const as_value& still = b->m_members.find(stringi_pointer(p->get_const_string("bound")))->second;
+  EXPECT_TRUE(still.is_property());
+  EXPECT_EQ(still.get_property_target(), nullptr);
+  EXPECT_EQ(a->get_ref_count(), before - 4);
+  EXPECT_TRUE(a->get_member("b", nullptr));  // references to others stay
+}
