@@ -1,0 +1,62 @@
+// Assembles ActionScript 1/2 action lists for tests from the format's record layouts: a
+// code byte, and for codes 0x80 and above a 2-byte little-endian length and the data.
+// Covers ConstantPool, every Push value type, DefineFunction and DefineFunction2 with
+// their bodies, and Jump / If with labels resolved when the bytes are taken.
+//
+//   ActionAssembler a;
+//   a.constantPool({"x", "y"});
+//   a.push({PushValue::constant8(0), PushValue::integer(3)});
+//   a.op(0x1D);               // SetVariable
+//   a.label("top"); a.jump("top");
+//   std::vector<unsigned char> code = a.bytes(true);   // with the closing 0x00
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kestrtest {
+
+struct PushValue {
+  uint8_t type;
+  std::vector<unsigned char> payload;
+
+  static PushValue string(const std::string& text);  // type 0
+  static PushValue floating(float value);            // type 1
+  static PushValue null();                           // type 2
+  static PushValue undefined();                      // type 3
+  static PushValue reg(uint8_t r);                   // type 4
+  static PushValue boolean(bool value);              // type 5
+  static PushValue number(double value);             // type 6: high word first
+  static PushValue integer(int32_t value);           // type 7
+  static PushValue constant8(uint8_t index);         // type 8
+  static PushValue constant16(uint16_t index);       // type 9
+};
+
+class ActionAssembler {
+ public:
+  void op(uint8_t code);
+  void record(uint8_t code, const std::vector<unsigned char>& data);
+  void constantPool(const std::vector<std::string>& strings);
+  void push(const std::vector<PushValue>& values);
+  void label(const std::string& name);
+  void jump(const std::string& label);          // 0x99
+  void branchIfTrue(const std::string& label);  // 0x9D
+  void defineFunction(const std::string& name, const std::vector<std::string>& params, const ActionAssembler& body);
+  void defineFunction2(const std::string& name, uint8_t registerCount, uint16_t flags,
+                       const std::vector<std::pair<uint8_t, std::string>>& params, const ActionAssembler& body);
+  // The list so far with labels resolved; withEnd appends the 0x00 code.
+  std::vector<unsigned char> bytes(bool withEnd) const;
+  int size() const { return static_cast<int>(m_bytes.size()); }
+
+ private:
+  void branch(uint8_t code, const std::string& label);
+
+  std::vector<unsigned char> m_bytes;
+  std::map<std::string, int> m_labels;
+  std::vector<std::pair<int, std::string>> m_fixups;  // offset field position, label
+};
+
+}  // namespace kestrtest

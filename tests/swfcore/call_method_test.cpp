@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "script_fixture.h"
+
+using namespace swfcore;
+using scripttest::ScriptFixture;
+using scripttest::show;
+
+namespace {
+
+std::vector<std::string> g_args;
+as_object* g_this = nullptr;
+as_value g_return;
+
+void recorder(const fn_call& fn) {
+  g_args.clear();
+  for (int i = 0; i < fn.nargs; ++i) g_args.push_back(show(fn.arg(i)));
+  g_this = fn.this_ptr;
+  *fn.result = g_return;
+}
+
+class CallMethod : public ScriptFixture {
+ protected:
+  void SetUp() override {
+    ScriptFixture::SetUp();
+    r = new (swf::MEMHINT_DEFAULT) root(p.get_ptr());
+    movie = new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), nullptr, -1);
+    r->set_root_movie(movie.get_ptr());
+    menu = new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), movie.get_ptr(), 2);
+    movie->set_member("menu", as_value(menu.get_ptr()));
+    as_value fn;
+    fn.set_as_c_function(&recorder);
+    menu->set_member("show", fn);
+    movie->set_member("f", fn);
+    g_args.clear();
+    g_this = nullptr;
+    g_return = as_value();
+  }
+  void TearDown() override {
+    g_return = as_value();
+    menu = nullptr;
+    movie = nullptr;
+    r = nullptr;
+    ScriptFixture::TearDown();
+  }
+  smart_ptr<root> r;
+  smart_ptr<character> movie, menu;
+};
+
+}  // namespace
+
+TEST_F(CallMethod, NamedCallsResolvePathsAndReturnOnlyStringText) {
+  as_environment env(p.get_ptr());
+  env.set_target(movie.get_ptr());
+  as_value args[] = {as_value(1), as_value("b")};
+  g_return = as_value(5);
+  bx_string text = call_method(&env, movie.get_ptr(), "menu.show", args, 2);
+  EXPECT_STREQ(text.c_str(), "");
+  EXPECT_EQ(g_args, (std::vector<std::string>{"1", "b"}));
+  EXPECT_EQ(g_this, movie.get_ptr());
+  EXPECT_EQ(env.stack_size(), 0);
+  g_return = as_value("5");
+  EXPECT_STREQ(call_method(&env, nullptr, "f", args, 0).c_str(), "5");
+  EXPECT_EQ(g_this, nullptr);
+  EXPECT_STREQ(call_method(&env, nullptr, "missing", args, 2).c_str(), "");
+  EXPECT_EQ(env.stack_size(), 0);
+}
+
+TEST_F(CallMethod, ParsedFormatsPushInOrderAndStopAtTheEnd) {
+  as_environment env(p.get_ptr());
+  env.set_target(movie.get_ptr());
+  g_return = as_value("done");
+  EXPECT_STREQ(call_method_parsed(&env, nullptr, "f", "%d,%s", 3, "x"), "done");
+  EXPECT_EQ(g_args, (std::vector<std::string>{"3", "x"}));
+  const uint16_t wide[] = {'w', 0};
+  call_method_parsed(&env, nullptr, "f", " %f\t%ls", 0.5, wide);
+  EXPECT_EQ(g_args, (std::vector<std::string>{"0.5", "w"}));
+  EXPECT_EQ(env.stack_size(), 0);
+
+  struct Case {
+    const char* format;
+    const char* message;
+    size_t args;
+  } cases[] = {
+      {"%q", "invalid fmt '%q'", 0},
+      {"%lq", "invalid fmt '%lq'", 0},
+      {"x", "invalid char 'x'", 0},
+      {"%d%", "", 1},   // a trailing "%" ends the format
+      {"%d%l", "", 1},  // so does a trailing "%l"
+  };
+  for (const Case& c : cases) {
+    scripttest::errors().clear();
+    call_method_parsed(&env, nullptr, "f", c.format, 9);
+    EXPECT_EQ(g_args.size(), c.args) << c.format;
+    if (c.message[0]) {
+      EXPECT_TRUE(logged(c.message)) << c.format;
+    }
+    EXPECT_EQ(env.stack_size(), 0);
+  }
+}
+
+TEST_F(CallMethod, BasicFormNeedsAFunction) {
+  as_environment env(p.get_ptr());
+  as_value not_a_function(3);
+  EXPECT_TRUE(call_method(not_a_function, &env, as_value(), 0, -1, "x").is_undefined());
+}
+
+TEST_F(CallMethod, EventHandlerNames) {
+  struct Case {
+    int code;
+    const char* name;
+  } cases[] = {{1, "onPress"}, {3, "onRelease_Outside"}, {12, "onEnterFrame"}, {20, "onSetFocus"}, {26, "onLoadStart"}};
+  for (const Case& c : cases) EXPECT_STREQ(event_id(c.code).get_function_name().c_str(), c.name);
+  const bx_stringi* first = &event_id(12).get_function_name();
+  clear_standard_fnames();
+  EXPECT_STREQ(event_id(12).get_function_name().c_str(), "onEnterFrame");
+  (void)first;
+  EXPECT_STREQ(event_id(0).get_function_name().c_str(), "INVALID");
+  EXPECT_STREQ(event_id(200).get_function_name().c_str(), "INVALID");
+}
+
+TEST_F(CallMethod, PluginsNeverLoadButAreListedOncePerName) {
+  array<as_value> args;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(action_buffer::load_as_plugin(p.get_ptr(), "Extension", args), nullptr);
+  EXPECT_EQ(action_buffer::load_as_plugin(p.get_ptr(), "Extension", args), nullptr);
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(get_shared_libs()->size(), 1);
+  EXPECT_EQ(printed.find("libExtension.so"), printed.rfind("libExtension.so"));
+  EXPECT_NE(printed.find("libExtension.so"), std::string::npos);
+}
+
+TEST_F(CallMethod, StandardMembersAndBuiltinTables) {
+  EXPECT_EQ(get_standard_member("_X"), M_X);
+  EXPECT_EQ(get_standard_member("STAGE"), M_STAGE);
+  EXPECT_EQ(get_standard_member("This"), M_THIS2);
+  EXPECT_EQ(get_standard_member("_xmouse"), 19);
+  EXPECT_EQ(get_standard_member("_ymouse"), 20);
+  EXPECT_EQ(get_standard_member(""), M_INVALID_MEMBER);
+  clear_standard_property_map();
+  EXPECT_EQ(get_standard_member("concatenatedColorTransform"), 45);
+
+  EXPECT_TRUE(get_builtin(BUILTIN_FUNCTION_METHOD, "call", nullptr));
+  register_as_native_function("gameNative", &recorder);
+  register_as_native_function("GAMENATIVE", &recorder);
+  as_value v;
+  EXPECT_TRUE(get_builtin(BUILTIN_OBJECT_METHOD, "gamenative", &v));
+  clear_standard_method_map();
+  EXPECT_FALSE(get_builtin(BUILTIN_FUNCTION_METHOD, "call", nullptr));
+  EXPECT_FALSE(get_builtin(BUILTIN_NUMBER_METHOD, "toString", nullptr));
+  standard_method_map_init();
+
+  EXPECT_EQ(get_static_string("Abc"), get_static_string(bx_string("Abc")));
+  EXPECT_NE(get_static_string("Abc"), get_static_string("abc"));
+  EXPECT_TRUE(get_static_string("Abc")->is_permanent());
+}

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "script_fixture.h"
+#include "swfcore/as_array.h"
+#include "swfcore/as_s_function.h"
+
+using namespace swfcore;
+using scripttest::ScriptFixture;
+
+namespace {
+
+class Collector : public ScriptFixture {
+ protected:
+  // One collection as the root runs it, without a root.
+  void collect() {
+    p->set_as_garbage();
+    p->clear_garbage();
+  }
+  as_s_function* script_function() {
+    action_buffer block;
+    with_stack none;
+    return new (swf::MEMHINT_DEFAULT) as_s_function(p.get_ptr(), &block, 0, none);
+  }
+  as_value native() { return as_value(new (swf::MEMHINT_DEFAULT) as_c_function(p.get_ptr(), nullptr)); }
+};
+
+}  // namespace
+
+TEST_F(Collector, CyclesReachableFromNothingAreReleasedAndTheGlobalsSurvive) {
+  weak_ptr<as_object> a, b, kept;
+  {
+    smart_ptr<as_object> x(object()), y(object()), z(object());
+    x->set_member("other", as_value(y.get_ptr()));
+    y->set_member("other", as_value(x.get_ptr()));
+    p->get_global()->set_member("kept", as_value(z.get_ptr()));
+    a = x.get_ptr();
+    b = y.get_ptr();
+    kept = z.get_ptr();
+  }
+  collect();
+  EXPECT_EQ(a.get_ptr(), nullptr);
+  EXPECT_EQ(b.get_ptr(), nullptr);
+  ASSERT_NE(kept.get_ptr(), nullptr);
+  EXPECT_EQ(kept->get_alive_stamp(), p->get_current_stamp());
+  EXPECT_NE(p->get_global(), nullptr);
+}
+
+TEST_F(Collector, CyclesThroughFunctionsPrototypesPropertiesWatchesAndArrays) {
+  weak_ptr<as_object> watched;
+  weak_ptr<as_object> through_property;
+  weak_ptr<as_object> through_proto;
+  weak_ptr<as_object> through_array;
+  weak_ptr<as_object> through_with;
+  weak_ptr<as_object> survivor;
+  {
+    // A function whose prototype holds the function.
+    smart_ptr<as_s_function> f(script_function());
+    f->m_prototype->set_member("constructor", as_value(f.get_ptr()));
+    through_proto = f.get_ptr();
+
+    // An object watched by a function that holds the object in its members.
+    smart_ptr<as_object> o(object());
+    as_value cb = native();
+    cb.to_object()->set_member("target", as_value(o.get_ptr()));
+    o->watch("x", cb.to_function(), as_value(o.get_ptr()));
+    watched = o.get_ptr();
+
+    // An object whose property getter holds the object.
+    smart_ptr<as_object> q(object());
+    as_value getter = native();
+    getter.to_object()->set_member("owner", as_value(q.get_ptr()));
+    smart_ptr<as_property> prop(new (swf::MEMHINT_DEFAULT) as_property(getter, as_value()));
+    as_value pv;
+    pv.set_property(prop.get_ptr());
+    q->builtin_member("p", pv);
+    through_property = q.get_ptr();
+
+    // An array holding itself.
+    smart_ptr<as_array> arr(new (swf::MEMHINT_DEFAULT) as_array(p.get_ptr()));
+    arr->push(as_value(arr.get_ptr()));
+    through_array = arr.get_ptr();
+
+    // A function defined inside a with-block on an object that holds the function.
+    smart_ptr<as_object> scope(object());
+    with_stack with;
+    with.push_back(with_stack_entry(scope.get_ptr(), 10));
+    action_buffer block;
+    smart_ptr<as_s_function> inner(new (swf::MEMHINT_DEFAULT) as_s_function(p.get_ptr(), &block, 0, with));
+    scope->set_member("f", as_value(inner.get_ptr()));
+    through_with = scope.get_ptr();
+
+    // Reachable from the global object through a property's setter alone.
+    smart_ptr<as_object> s(object());
+    as_value setter = native();
+    setter.to_object()->set_member("keep", as_value(s.get_ptr()));
+    smart_ptr<as_property> held(new (swf::MEMHINT_DEFAULT) as_property(as_value(), setter));
+    as_value hv;
+    hv.set_property(held.get_ptr());
+    p->get_global()->builtin_member("held", hv);
+    survivor = s.get_ptr();
+  }
+  collect();
+  EXPECT_EQ(through_proto.get_ptr(), nullptr);
+  EXPECT_EQ(watched.get_ptr(), nullptr);
+  EXPECT_EQ(through_property.get_ptr(), nullptr);
+  EXPECT_EQ(through_array.get_ptr(), nullptr);
+  EXPECT_EQ(through_with.get_ptr(), nullptr);
+  EXPECT_NE(survivor.get_ptr(), nullptr);
+}
+
+TEST_F(Collector, AHundredThousandObjectChainIsMarkedAndClearedWithoutDeepRecursion) {
+  const int kLength = 100000;
+  weak_ptr<as_object> head_link, tail_link;
+  {
+    smart_ptr<as_object> head(object());
+    as_object* last = head.get_ptr();
+    for (int i = 1; i < kLength; ++i) {
+      as_object* next = object();
+      last->set_member("next", as_value(next));
+      last = next;
+    }
+    last->set_member("next", as_value(head.get_ptr()));  // closes the ring
+    p->get_global()->set_member("chain", as_value(head.get_ptr()));
+    head_link = head.get_ptr();
+    tail_link = last;
+  }
+  const int heap_before = p->m_heap.size();
+  collect();
+  EXPECT_EQ(p->m_heap.size(), heap_before);
+  EXPECT_EQ(tail_link->get_alive_stamp(), p->get_current_stamp());
+
+  p->get_global()->set_member("chain", as_value());
+  collect();
+  EXPECT_EQ(head_link.get_ptr(), nullptr);
+  EXPECT_EQ(tail_link.get_ptr(), nullptr);
+  EXPECT_LT(p->m_heap.size(), 10);
+}
+
+TEST_F(Collector, ClearHeapBreaksEveryCycleWhenThePlayerGoes) {
+  weak_ptr<as_object> x_link;
+  {
+    smart_ptr<as_object> x(object()), y(object());
+    x->set_member("y", as_value(y.get_ptr()));
+    y->set_member("x", as_value(x.get_ptr()));
+    p->get_global()->set_member("x", as_value(x.get_ptr()));
+    x_link = x.get_ptr();
+  }
+  p = nullptr;  // the destructor clears the heap
+  EXPECT_EQ(x_link.get_ptr(), nullptr);
+}
+
+TEST_F(Collector, ObjectsWithoutAPlayerAreNeverStampedOrListed) {
+  smart_ptr<as_object> loose(new (swf::MEMHINT_DEFAULT) as_object(nullptr));
+  const int before = p->m_heap.size();
+  loose->this_alive();
+  EXPECT_EQ(loose->get_alive_stamp(), 0);
+  EXPECT_EQ(p->m_heap.size(), before);
+}
+
+TEST_F(Collector, ClearRefsCutsEveryReferenceToTheObjectReachableFromIt) {
+  smart_ptr<as_object> a(object()), b(object()), c(object());
+  a->set_member("b", as_value(b.get_ptr()));
+  b->set_member("c", as_value(c.get_ptr()));
+  as_value flagged(a.get_ptr());
+  flagged.set_flags(as_value::DONT_ENUM);
+  c->set_member("a", flagged);
+  c->m_proto = a.get_ptr();
+  c->set_ctor(as_value(a.get_ptr()));
+  smart_ptr<as_property> prop(new (swf::MEMHINT_DEFAULT) as_property(as_value(), as_value()));
+  as_value unbound;
+  unbound.set_property(prop.get_ptr());
+  b->m_members.add(stringi_pointer(p->get_const_string("bound")), unbound);
+  // Bound in place: copying a bound property would read it instead.
+  b->m_members.find(stringi_pointer(p->get_const_string("bound")))->second.set_property_target(a.get_ptr());
+  flagged.set_undefined();
+  const int before = a->get_ref_count();
+  gc_visited_set visited;
+  a->clear_refs(&visited, a.get_ptr());
+  EXPECT_EQ(visited.size(), 3);
+  as_value v;
+  ASSERT_TRUE(c->get_member("a", &v));
+  EXPECT_TRUE(v.is_undefined());
+  EXPECT_EQ(c->m_members.find(stringi_pointer(p->get_const_string("a")))->second.get_flags(), as_value::DONT_ENUM);
+  EXPECT_EQ(c->get_proto(), nullptr);
+  EXPECT_TRUE(c->m_ctor.is_undefined());
+  const as_value& still = b->m_members.find(stringi_pointer(p->get_const_string("bound")))->second;
+  EXPECT_TRUE(still.is_property());
+  EXPECT_EQ(still.get_property_target(), nullptr);
+  EXPECT_EQ(a->get_ref_count(), before - 4);
+  EXPECT_TRUE(a->get_member("b", nullptr));  // references to others stay
+}
