@@ -4,7 +4,6 @@
 
 #include "engine/video/RecordingLogger.h"
 #include "engine/video/texture/RecordingTexture.h"
-#include "support/video/CRecordingVideoDriver.h"
 #include "video/material/CGlobalMaterialParameterManager.h"
 
 using namespace strova;

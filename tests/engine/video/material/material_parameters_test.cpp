@@ -9,7 +9,6 @@
 #include "engine/video/material/ParameterBlockOwner.h"
 #include "engine/video/RecordingLogger.h"
 #include "engine/video/texture/RecordingTexture.h"
-#include "support/video/CRecordingVideoDriver.h"
 
 using namespace strova;
 using namespace strova::video;
