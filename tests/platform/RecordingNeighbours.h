@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "DeviceServiceHooks.h"
-#include "RecordingHubDriver.h"
+#include "RecordingDriverInstall.h"
 #include "SEvent.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
@@ -284,5 +284,5 @@ class RecordingNeighbours {
   State state;
 
  private:
-  RecordingHubDriver::Install driverInstall;
+  RecordingDriverInstall driverInstall;
 };

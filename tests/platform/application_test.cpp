@@ -80,7 +80,7 @@ TEST_F(ApplicationTest, InitRunsItsStepsInOrder) {
   EXPECT_EQ(Game::NATIVE_SCREEN_WIDTH, 1024);
   EXPECT_EQ(Game::NATIVE_SCREEN_HEIGHT, 600);
   ASSERT_NE(app()->GetDevice(), nullptr);
-  EXPECT_EQ(app()->GetDevice()->getVideoDriver(), RecordingHubDriver::Last());
+  EXPECT_EQ(app()->GetDevice()->getVideoDriver(), kestrtest::CRecordingVideoDriver::Last());
   EXPECT_EQ(app()->GetDevice()->getEventReceiver(), app()) << "the application receives the engine events";
   EXPECT_EQ(DeviceConfig::s_DeviceType, 2) << "the device settings of the OpenGL ES 2 driver";
   EXPECT_EQ(hub()->m_deviceType, 2);
@@ -245,7 +245,7 @@ TEST_F(ApplicationTest, AResumeInTheMainMenuRebuildsTheShownCar) {
 TEST_F(ApplicationTest, TheResumeScreenReloadsTexturesBeforeTheGameRunsAgain) {
   startAndEnterFirstState();
   mbIsEnableSwapBuffer.store(1);
-  RecordingHubDriver::Last()->texturesLeft = 2;
+  kestrtest::CRecordingVideoDriver::Last()->texturesLeft = 2;
   app()->PauseGame();
   app()->ResumeGame();
   nb.calls.clear();

@@ -5,12 +5,12 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "engine/video/image/ImageTestHelpers.h"
-#include "engine/video/driver/RecordingVideoDriver.h"
+#include "engine/video/texture/RecordingTexture.h"
+#include "support/video/CRecordingVideoDriver.h"
 #include "video/PixelFormat.h"
 
 using namespace strova::video;
 using strova::video::test::RecordingTexture;
-using strova::video::test::RecordingVideoDriver;
 using strova::video::test::textureDesc;
 
 namespace {
@@ -20,7 +20,7 @@ class TextureTest : public ::testing::Test {
   boost::intrusive_ptr<RecordingTexture> make(const STextureDesc& desc) {
     return boost::intrusive_ptr<RecordingTexture>(new RecordingTexture("tex", &m_driver, desc));
   }
-  RecordingVideoDriver m_driver;
+  kestrtest::CRecordingVideoDriver m_driver;
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../RecordingHubDriver.h"
+#include "../RecordingDriverInstall.h"
 #include "../state/HubDoubles.h"
 #include "DeviceServiceHooks.h"
 #include "IDevice.h"
@@ -281,7 +281,7 @@ class GameHubTest : public ::testing::Test {
   Nodes nodes;
   MainMenu mainMenu;
   Races races;
-  RecordingHubDriver::Install driverInstall;
+  RecordingDriverInstall driverInstall;
   strova::detail::SDeviceServiceHooks savedHooks;
   kestrtest::RecordingState state{journal, "S"};
 };
@@ -307,7 +307,7 @@ TEST_F(GameHubTest, ConstructionCreatesTheDeviceThenTheManagersInOrder) {
   EXPECT_FALSE(params.fullscreen);
   EXPECT_TRUE(params.stencilBuffer);
   EXPECT_FALSE(params.extraFlag);
-  EXPECT_EQ(GetGameDriver(), RecordingHubDriver::Last());
+  EXPECT_EQ(GetGameDriver(), kestrtest::CRecordingVideoDriver::Last());
   EXPECT_EQ(GetGameDevice(), hub()->m_pDevice);
   // Race type 0 with the defaults; nothing selected, no scene.
   EXPECT_EQ(hub()->m_raceType, 0);
@@ -441,7 +441,7 @@ TEST_F(GameHubTest, DriverTypeZeroHasNoStencilOrPostEffects) {
   EXPECT_EQ(params.driverType, strova::video::EDT_OGLES2);
   EXPECT_FALSE(params.stencilBuffer);
   ASSERT_NE(GetGameDriver(), nullptr);
-  EXPECT_EQ(GetGameDriver(), RecordingHubDriver::Last());
+  EXPECT_EQ(GetGameDriver(), kestrtest::CRecordingVideoDriver::Last());
   hub()->Init();
   const Lines lines = journal.take();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "PostEffects.Create"), 0);
@@ -462,7 +462,7 @@ TEST_F(GameHubTest, TheCreationRecordHookChoosesTheNullDriver) {
   EXPECT_EQ(params.driverType, strova::video::EDT_NULL);
   EXPECT_TRUE(params.stencilBuffer) << "the rest of the record is the hub's";
   ASSERT_NE(GetGameDriver(), nullptr);
-  EXPECT_NE(GetGameDriver(), RecordingHubDriver::Last());
+  EXPECT_NE(GetGameDriver(), kestrtest::CRecordingVideoDriver::Last());
   Game::DestroyGame();
   Game::SetDeviceParametersHook(nullptr);
   Game::CreateGame();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../RecordingHubDriver.h"
+#include "../RecordingDriverInstall.h"
 #include "engine/video/material/ColladaDatabaseDouble.h"
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
@@ -88,7 +88,7 @@ class MemoryWarningTest : public ::testing::Test {
 
   static int g_sceneToken;
   std::vector<std::string> lines;
-  RecordingHubDriver::Install driverInstall;
+  RecordingDriverInstall driverInstall;
   Scenes scenes;
   SceneManager sceneManager;
   std::unique_ptr<test::ColladaDatabaseDouble> effects;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../RecordingHubDriver.h"
+#include "../RecordingDriverInstall.h"
 #include "platform/Application.h"
 #include "platform/hub/AppStatics.h"
 #include "platform/hub/DeviceConfig.h"
@@ -269,7 +269,7 @@ class HubFixture : public ::testing::Test {
     seam::SetFlashDB(&flashDB);
     game = new Game();
     Game::s_nTrueDT = 0;
-    video = RecordingHubDriver::Last();
+    video = kestrtest::CRecordingVideoDriver::Last();
     journal.take();  // what the construction did
   }
   void TearDown() override {
@@ -297,9 +297,9 @@ class HubFixture : public ::testing::Test {
   Fades fades;
   Sounds sounds;
   FlashDB flashDB;
-  RecordingHubDriver::Install driverInstall;
+  RecordingDriverInstall driverInstall;
   Game* game = nullptr;
-  RecordingHubDriver* video = nullptr;  // the hub's driver
+  kestrtest::CRecordingVideoDriver* video = nullptr;  // the hub's driver
 };
 
 }  // namespace kestrtest

@@ -8,46 +8,17 @@
 #include "EngineInit.h"
 #include "IDevice.h"
 #include "createDevice.h"
+#include "support/video/CRecordingVideoDriver.h"
 #include "support/video/CTestShaders.h"
 #include "video/driver/C2DDriver.h"
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialRenderer.h"
-#include "video/null/CNullDriver.h"
 #include "video/EShaderParameterTypes.h"
 
 using namespace strova;
 using namespace strova::video;
 
 namespace {
-
-// Records what the 2D drawer hands to the driver.
-class Recording2DDriver : public CNullDriver {
- public:
-  struct SRectangle {
-    core::rect<int> destination, source;
-    SColor colours[4];
-    bool clipped;
-    CMaterial* material;
-  };
-  struct SLine {
-    core::position2d<int> from, to;
-  };
-
-  explicit Recording2DDriver(IDevice* device) : CNullDriver(device) {}
-
-  void draw2DRectangle(const core::rect<int>& destination, const core::rect<int>& source, const SColor* colours,
-                       const core::rect<int>* clip) override {
-    SRectangle r{destination, source, {}, clip != nullptr, getCurrentMaterial()};
-    for (int i = 0; i < 4; ++i) r.colours[i] = colours[i];
-    rectangles.push_back(r);
-  }
-  void draw2DLine(const core::position2d<int>& from, const core::position2d<int>& to, SColor) override {
-    lines.push_back({from, to});
-  }
-
-  std::vector<SRectangle> rectangles;
-  std::vector<SLine> lines;
-};
 
 const char* materialTypeName(unsigned int type) {
   return getStringsInternal(static_cast<E_MATERIAL_TYPE*>(nullptr))[type];
@@ -57,7 +28,7 @@ class C2DDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     strova::init();
-    driver = new Recording2DDriver(nullptr);
+    driver = new kestrtest::CRecordingVideoDriver(kestrtest::CRecordingVideoDriver::ERF_PASS_THROUGH);
     // The built-in 2D renderers come from the effects file through the driver's own
     // manager; here they are small renderers with one texture parameter.
     const SShaderParameterDef map(core::SSharedString("Map", true), EPST_TEXTURE, ESPVT_SAMPLER2D, 255, 1, 0);
@@ -93,7 +64,7 @@ class C2DDriverTest : public ::testing::Test {
     return t;
   }
 
-  Recording2DDriver* driver = nullptr;
+  kestrtest::CRecordingVideoDriver* driver = nullptr;
   boost::intrusive_ptr<IShader> shader;
   std::unique_ptr<test::ColladaDatabaseDouble> effects;
   boost::intrusive_ptr<ITexture> texture;
@@ -128,7 +99,7 @@ TEST_F(C2DDriverTest, RectanglesCarryTheirCornerColoursInDriverOrder) {
   drawer->draw2DRectangle(area, c1, c2, c3, c4, nullptr);
   drawer->draw2DRectangle(SColor(9, 9, 9, 255), area, &area);
   ASSERT_EQ(driver->rectangles.size(), 2u);
-  const Recording2DDriver::SRectangle& r = driver->rectangles[0];
+  const kestrtest::CRecordingVideoDriver::SRectangle& r = driver->rectangles[0];
   EXPECT_EQ(r.destination, area);
   EXPECT_EQ(r.source, core::rect<int>(0, 0, 0, 0));
   EXPECT_EQ(r.colours[0], c1);

@@ -3,18 +3,19 @@
 #include <cstring>
 
 #include "EngineInit.h"
-#include "RecordingDrawDriver.h"
+#include "support/video/CRecordingVideoDriver.h"
+#include "video/CVertexStreams.h"
 #include "video/EVertexAttributes.h"
 
 using namespace strova;
 using namespace strova::video;
-using strova::video::test::RecordingDrawDriver;
+using kestrtest::CRecordingVideoDriver;
 
 namespace {
 
-class SizedDriver : public RecordingDrawDriver {
+class SizedDriver : public CRecordingVideoDriver {
  public:
-  explicit SizedDriver(int width = 480, int height = 320) {
+  explicit SizedDriver(int width = 480, int height = 320) : CRecordingVideoDriver(ERF_DRAWING) {
     IFramebuffer* f = getFramebufferScreen();
     f->setSize(core::dimension2d<int>(width, height));
     f->setStoredViewport(core::rect<int>(0, 0, width, height));
@@ -201,7 +202,7 @@ TEST(DriverClip, EveryEdgeAndTheOutside) {
 class HelperTest : public OrientationTest {};
 
 TEST_F(HelperTest, EmptyScratchRangeTakesNothingFromThePool) {
-  RecordingDrawDriver driver;
+  CRecordingVideoDriver driver(CRecordingVideoDriver::ERF_DRAWING);
   boost::intrusive_ptr<CVertexStreams> streams = CVertexStreams::allocate(1u);
   streams->getStream(EVA_POSITION)->ValueType = EVAVT_FLOAT;
   streams->getStream(EVA_POSITION)->ComponentCount = 3;
@@ -229,7 +230,7 @@ TEST_F(HelperTest, EmptyScratchRangeTakesNothingFromThePool) {
 }
 
 TEST_F(HelperTest, FullScreenQuadRestoresTheMatrices) {
-  RecordingDrawDriver driver;
+  CRecordingVideoDriver driver(CRecordingVideoDriver::ERF_DRAWING);
   core::CMatrix4<float> world;
   world.makeIdentity();
   world[12] = 3.0f;
@@ -238,7 +239,7 @@ TEST_F(HelperTest, FullScreenQuadRestoresTheMatrices) {
                              SColor(4, 0, 0, 255)};
   driver.drawFullScreenQuad(colours);
   ASSERT_EQ(driver.draws.size(), 1u);
-  const RecordingDrawDriver::SDraw& d = driver.draws[0];
+  const CRecordingVideoDriver::SDraw& d = driver.draws[0];
   EXPECT_EQ(d.vertexCount, 4u);
   EXPECT_EQ(d.primitives.PrimitiveType, EPT_TRIANGLE_STRIP);
   EXPECT_EQ(d.primitives.IndexCount, 4u);
@@ -253,11 +254,11 @@ TEST_F(HelperTest, FullScreenQuadRestoresTheMatrices) {
 }
 
 TEST_F(HelperTest, DebugBoxDrawsTwelveLines) {
-  RecordingDrawDriver driver;
+  CRecordingVideoDriver driver(CRecordingVideoDriver::ERF_DRAWING);
   driver.draw3DBox(core::aabbox3d<float>(core::vector3d<float>(0, 0, 0), core::vector3d<float>(1, 2, 3)),
                    SColor(9, 9, 9, 255));
   ASSERT_EQ(driver.draws.size(), 1u);
-  const RecordingDrawDriver::SDraw& d = driver.draws[0];
+  const CRecordingVideoDriver::SDraw& d = driver.draws[0];
   EXPECT_EQ(d.primitives.PrimitiveType, EPT_LINES);
   EXPECT_EQ(d.primitives.IndexCount, 24u);
   EXPECT_EQ(d.vertexCount, 8u);
@@ -293,7 +294,7 @@ TEST(Driver2DQuad, VerticesAreFloatsInStripOrder) {
 }
 
 TEST_F(HelperTest, TexturedSetDeclaresFloatPositions) {
-  RecordingDrawDriver driver;
+  CRecordingVideoDriver driver(CRecordingVideoDriver::ERF_DRAWING);
   const SVertexStream* position = driver.getTexturedStreams()->getStream(EVA_POSITION);
   EXPECT_EQ(position->ValueType, EVAVT_FLOAT);
   EXPECT_EQ(position->ComponentCount, 3);

@@ -4,7 +4,8 @@
 
 #include "EngineInit.h"
 #include "engine/video/material/ColladaDatabaseDouble.h"
-#include "RecordingDrawDriver.h"
+#include "support/video/CRecordingVideoDriver.h"
+#include "video/CVertexStreams.h"
 #include "scene/CAppendMeshBuffer.h"
 #include "support/video/CTestShaders.h"
 #include "video/material/CMaterial.h"
@@ -18,7 +19,7 @@
 
 using namespace strova;
 using namespace strova::video;
-using strova::video::test::RecordingDrawDriver;
+using kestrtest::CRecordingVideoDriver;
 
 namespace {
 
@@ -72,7 +73,7 @@ class BatchingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     strova::init();
-    driver = new RecordingDrawDriver();
+    driver = new CRecordingVideoDriver(CRecordingVideoDriver::ERF_DRAWING);
     shader = new kestrtest::CTableShader(0, "batched", driver, {}, {}, {});
     ASSERT_TRUE(driver->getShaderManager()->addShader(shader));
     baker = new RecordingBaker();
@@ -120,7 +121,7 @@ class BatchingTest : public ::testing::Test {
     return p;
   }
 
-  RecordingDrawDriver* driver = nullptr;
+  CRecordingVideoDriver* driver = nullptr;
   boost::intrusive_ptr<IShader> shader;
   boost::intrusive_ptr<RecordingBaker> baker;
   boost::intrusive_ptr<CMaterialRenderer> rendererA, rendererB;
@@ -260,7 +261,8 @@ namespace {
 
 TEST(ForceCommit, TextureIsDrawnOnceAsAPointWithItsTypeAsTechnique) {
   strova::init();
-  RecordingDrawDriver* driver = new RecordingDrawDriver(nullptr, IVideoDriver::EVDC_FORCE_COMMIT);
+  CRecordingVideoDriver* driver =
+      new CRecordingVideoDriver(CRecordingVideoDriver::ERF_DRAWING, nullptr, IVideoDriver::EVDC_FORCE_COMMIT);
   EXPECT_NE(driver->getOptions() & IVideoDriver::EVDO_FORCE_COMMIT_TEXTURES, 0u);
   {
     // The built-in force-commit renderer, from the driver's own manager: one texture

@@ -7,7 +7,8 @@
 #include "CLogger.h"
 #include "EngineInit.h"
 #include "IEventReceiver.h"
-#include "RecordingDrawDriver.h"
+#include "support/video/CRecordingVideoDriver.h"
+#include "video/CVertexStreams.h"
 #include "os/Printer.h"
 #include "video/material/CGlobalMaterialParameterManager.h"
 #include "video/CLight.h"
@@ -18,7 +19,7 @@
 
 using namespace strova;
 using namespace strova::video;
-using strova::video::test::RecordingDrawDriver;
+using kestrtest::CRecordingVideoDriver;
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(DriverTest, NullDriverStartsWithItsFramebufferAndOneLightSlot) {
 }
 
 TEST_F(DriverTest, InitAddsLightAmbientAndFogParameters) {
-  RecordingDrawDriver driver;
+  CRecordingVideoDriver driver(CRecordingVideoDriver::ERF_DRAWING);
   CGlobalMaterialParameterManager& parameters = *driver.getGlobalMaterialParameterManager();
   const uint16_t light = parameters.getId("DynamicLight0");
   ASSERT_NE(light, 0xffff);
@@ -132,7 +133,7 @@ TEST_F(DriverTest, DynamicLightsStopAtTheSlotCount) {
 }
 
 TEST_F(DriverTest, SharingDriverUsesTheOtherDriversManagers) {
-  RecordingDrawDriver owner;
+  CRecordingVideoDriver owner(CRecordingVideoDriver::ERF_DRAWING);
   {
     CNullDriver shared(static_cast<IVideoDriver*>(&owner));
     EXPECT_EQ(shared.getGlobalMaterialParameterManager(), owner.getGlobalMaterialParameterManager());
@@ -147,7 +148,7 @@ TEST_F(DriverTest, SharingDriverUsesTheOtherDriversManagers) {
 }
 
 TEST_F(DriverTest, NullBufferCloneOfAnOwningBufferHasItsOwnBytes) {
-  RecordingDrawDriver driver;
+  CRecordingVideoDriver driver(CRecordingVideoDriver::ERF_DRAWING);
   unsigned char* bytes = new unsigned char[4]{1, 2, 3, 4};
   boost::intrusive_ptr<IBuffer> buffer = driver.createBuffer(EBT_VERTEX, EBU_STATIC, 4, bytes, true);
   boost::intrusive_ptr<IBuffer> copy = buffer->clone();
@@ -159,7 +160,7 @@ TEST_F(DriverTest, NullBufferCloneOfAnOwningBufferHasItsOwnBytes) {
 }
 
 TEST_F(DriverTest, NullDriverStateDefaults) {
-  RecordingDrawDriver d;
+  CRecordingVideoDriver d(CRecordingVideoDriver::ERF_DRAWING);
   E_BLEND_FACTOR src, dst;
   d.getBlendFunc(src, dst);
   EXPECT_EQ(src, EBF_ONE);
@@ -195,7 +196,7 @@ TEST_F(DriverTest, NullDriverStateDefaults) {
 }
 
 TEST_F(DriverTest, DrawWithoutIndicesDrawsNothing) {
-  RecordingDrawDriver driver;
+  CRecordingVideoDriver driver(CRecordingVideoDriver::ERF_DRAWING);
   boost::intrusive_ptr<CVertexStreams> streams = CVertexStreams::allocate(1u);
   CPrimitiveStream empty;
   driver.draw(streams, empty, nullptr, nullptr);
@@ -208,7 +209,7 @@ TEST_F(DriverTest, DrawWithoutIndicesDrawsNothing) {
 }
 
 TEST_F(DriverTest, SceneCountersAndPrimitiveModes) {
-  RecordingDrawDriver driver;
+  CRecordingVideoDriver driver(CRecordingVideoDriver::ERF_DRAWING);
   const uint32_t frame = driver.getFrameNumber();
   driver.IVideoDriver::beginScene();
   EXPECT_EQ(driver.getFrameNumber(), frame + 1);
@@ -219,7 +220,7 @@ TEST_F(DriverTest, SceneCountersAndPrimitiveModes) {
 }
 
 TEST_F(DriverTest, OptionsSetAndClear) {
-  RecordingDrawDriver driver;
+  CRecordingVideoDriver driver(CRecordingVideoDriver::ERF_DRAWING);
   driver.setOption(0x100 | 0x200, true);
   EXPECT_EQ(driver.getOptions(), 0x300u);
   driver.setOption(0x100, false);
@@ -253,8 +254,8 @@ TEST_F(DriverTest, TextureCreationChecks) {
       {"unknown", ETT_2D, EPF_UNKNOWN, 4, 4, 1, 0x40, "adding texture unknown: pixel format"},
   };
   for (const STextureCase& c : cases) {
-    RecordingDrawDriver driver;
-    driver.setCapabilityBits(c.capabilities);
+    CRecordingVideoDriver driver(CRecordingVideoDriver::ERF_DRAWING);
+    driver.setCapabilities(c.capabilities);
     STextureDesc desc;
     desc.Type = c.type;
     desc.PixelFormat = c.format;
@@ -275,7 +276,7 @@ TEST_F(DriverTest, TextureCreationChecks) {
 }
 
 TEST_F(DriverTest, CaptureMovesANegativePositionIntoTheSource) {
-  RecordingDrawDriver driver;
+  CRecordingVideoDriver driver(CRecordingVideoDriver::ERF_DRAWING);
   STextureDesc desc;
   desc.PixelFormat = EPF_R8G8B8A8;
   desc.Width = desc.Height = 64;

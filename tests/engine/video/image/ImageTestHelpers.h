@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/video/driver/RecordingVideoDriver.h"
+#include "engine/video/texture/RecordingTexture.h"
+#include "support/video/CRecordingVideoDriver.h"
 #include "io/CMemoryReadFile.h"
 #include "video/image/CImage.h"
 #include "video/image/IImageLoader.h"

@@ -552,7 +552,7 @@ TEST(ImageLoaderRobustnessTest, TruncatedAndCorruptedFilesOfEveryFormat) {
   pvrSpec.Data = Bytes(128, 0xA5);
   files.push_back({&pvr, kestrtest::writePvr(pvrSpec)});
 
-  RecordingVideoDriver driver;
+  kestrtest::CRecordingVideoDriver driver;
   for (const auto& entry : files) {
     IImageLoader& loader = *entry.first;
     const Bytes& whole = entry.second;
@@ -813,7 +813,7 @@ TEST(ImageLoaderTest, SizesWhoseRowsWrapThirtyTwoBitsAreRefused) {
   desc.Height = 1;
   STextureDesc made = desc;
   made.PixelFormat = EPF_R8G8B8A8;
-  RecordingVideoDriver driver;
+  kestrtest::CRecordingVideoDriver driver;
   boost::intrusive_ptr<RecordingTexture> t(new RecordingTexture("grey", &driver, made));
   EXPECT_FALSE(dds.loadTextureData(file, t, desc, nullptr, 0xFFFFFFFFu));
   file->drop();

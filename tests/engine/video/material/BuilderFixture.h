@@ -13,7 +13,8 @@
 
 #include "EngineInit.h"
 #include "engine/video/RecordingLogger.h"
-#include "engine/video/driver/RecordingVideoDriver.h"
+#include "engine/video/texture/RecordingTexture.h"
+#include "support/video/CRecordingVideoDriver.h"
 #include "thread/this_thread.h"
 #include "video/material/CGlobalMaterialParameterManager.h"
 #include "video/material/CMaterialRendererManager.h"
@@ -64,7 +65,7 @@ class CUniformShader : public IShader {
   void releaseDriverSpecificResources() override {}
 };
 
-class BuilderDriver : public RecordingVideoDriver {
+class BuilderDriver : public kestrtest::CRecordingVideoDriver {
  public:
   uint32_t Type = 0;
   int BatchCacheReleases = 0;
@@ -72,7 +73,7 @@ class BuilderDriver : public RecordingVideoDriver {
   uint32_t getDriverType() const override { return Type; }
   void releaseBatchCache() override {
     ++BatchCacheReleases;
-    RecordingVideoDriver::releaseBatchCache();
+    kestrtest::CRecordingVideoDriver::releaseBatchCache();
   }
 
   // The globals of the driver's initialisation, in its order, for n dynamic lights.

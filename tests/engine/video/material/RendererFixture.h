@@ -8,7 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/video/driver/RecordingVideoDriver.h"
+#include "engine/video/texture/RecordingTexture.h"
+#include "support/video/CRecordingVideoDriver.h"
 #include "support/video/CTestShaders.h"
 #include "video/material/CGlobalMaterialParameterManager.h"
 #include "video/material/CMaterialRenderer.h"
@@ -38,7 +39,7 @@ class RendererFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     core::initSharedStringHeap(true);
-    m_driver.reset(new RecordingVideoDriver);
+    m_driver.reset(new kestrtest::CRecordingVideoDriver);
     m_globals.reset(new CGlobalMaterialParameterManager(m_driver.get()));
     m_driver->setGlobalParameterManager(m_globals.get());
   }
@@ -96,7 +97,7 @@ class RendererFixture : public ::testing::Test {
                                        bindings.data());
   }
 
-  std::unique_ptr<RecordingVideoDriver> m_driver;
+  std::unique_ptr<kestrtest::CRecordingVideoDriver> m_driver;
   std::unique_ptr<CGlobalMaterialParameterManager> m_globals;
 };
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/video/RecordingLogger.h"
-#include "engine/video/driver/RecordingVideoDriver.h"
+#include "engine/video/texture/RecordingTexture.h"
 #include "video/material/CGlobalMaterialParameterManager.h"
 
 using namespace strova;

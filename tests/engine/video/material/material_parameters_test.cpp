@@ -8,7 +8,7 @@
 
 #include "engine/video/material/ParameterBlockOwner.h"
 #include "engine/video/RecordingLogger.h"
-#include "engine/video/driver/RecordingVideoDriver.h"
+#include "engine/video/texture/RecordingTexture.h"
 
 using namespace strova;
 using namespace strova::video;

@@ -190,7 +190,7 @@ namespace {
 TEST(DriverRendererManager, ADriverNotGivenOneOwnsAManagerAndCleansItUp) {
   core::initSharedStringHeap(true);
   {
-    std::unique_ptr<test::RecordingVideoDriver> driver(new test::RecordingVideoDriver);
+    std::unique_ptr<kestrtest::CRecordingVideoDriver> driver(new kestrtest::CRecordingVideoDriver);
     CMaterialRendererManager* manager = driver->getMaterialRendererManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->getVideoDriver(), driver.get());

@@ -60,7 +60,7 @@ class TextureDataLoadingTest : public ::testing::Test {
     return false;
   }
 
-  RecordingVideoDriver m_driver;
+  kestrtest::CRecordingVideoDriver m_driver;
 };
 
 Bytes pattern(size_t n, unsigned seed) {

@@ -28,7 +28,7 @@ class TextureUtilitiesTest : public ::testing::Test {
     texels(t)[i * 2] = static_cast<unsigned char>(v);
     texels(t)[i * 2 + 1] = static_cast<unsigned char>(v >> 8);
   }
-  RecordingVideoDriver m_driver;
+  kestrtest::CRecordingVideoDriver m_driver;
 };
 
 }  // namespace

@@ -1,47 +1,11 @@
-// A video driver double for material and texture tests: the recording driver, which also
-// records forced texture commits, with setters for the capability and state bits the
-// texture code reads and for the materials that drawing would make current.
+// A texture whose GPU side is a record of the calls, for the texture and material tests.
 #pragma once
 
-#include <vector>
-
-#include "support/video/CRecordingVideoDriver.h"
-#include "video/material/CGlobalMaterialParameterManager.h"
 #include "video/ITexture.h"
 
 namespace strova {
 namespace video {
 namespace test {
-
-class RecordingVideoDriver : public kestrtest::CRecordingVideoDriver {
- public:
-  void setCapabilities(uint32_t bits) { Capabilities = bits; }
-  // The bits that say which managers the driver created stay as they are.
-  void setInternalFlags(uint32_t bits) {
-    const uint32_t ownership = EVDIF_OWNS_RENDERER_MANAGER | EVDIF_OWNS_TEXTURE_AND_PARAMETER_MANAGERS;
-    InternalFlags = (InternalFlags & ownership) | (bits & ~ownership);
-  }
-  // The driver's own manager goes first; the test's is not deleted by the driver.
-  void setGlobalParameterManager(CGlobalMaterialParameterManager* manager) {
-    // The driver keeps its own manager; the test's stands in for it while set.
-    if (!ownManager) ownManager = GlobalParameterManager;
-    GlobalParameterManager = manager ? manager : ownManager;
-  }
-  ~RecordingVideoDriver() override {
-    if (ownManager) GlobalParameterManager = ownManager;
-  }
-  void setCurrent(CMaterial* material, uint8_t technique) {
-    CurrentMaterial = material;
-    CurrentTechnique = technique;
-  }
-  void setLastCommitted(CMaterial* material, uint8_t technique) {
-    LastCommittedMaterial = material;
-    LastCommittedTechnique = technique;
-  }
-
- private:
-  CGlobalMaterialParameterManager* ownManager = nullptr;
-};
 
 // A texture whose GPU side is a record of the calls, following what the base requires of
 // a concrete texture: bindImpl sets the bound flag and clears what it uploaded.
