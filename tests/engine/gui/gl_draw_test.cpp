@@ -195,6 +195,7 @@ TEST_F(GuiGLTest, BuiltInFontTextEqualsImageMagicksCompositeOfTheGlyphCrops) {
     font->draw(text, core::rect<int>(start.X, start.Y, Width, Height), video::SColor(255, 255, 255, 255), false, false,
                nullptr);
   });
+  // The 4-bit image loads in 16-bit pixels: its grey of 128 comes back as 16 of 31 (132).
   EXPECT_TRUE(sameColours(drawn, magick(arguments), 4));
   int litPixels = 0;
   for (int y = 0; y < Height; ++y)
