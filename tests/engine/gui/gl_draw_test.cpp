@@ -285,7 +285,9 @@ TEST_F(GuiGLTest, TrueTypeGlyphShowsFreeTypesBitmap) {
         ASSERT_FALSE(lit(drawn, x, y)) << x << ", " << y;
       } else if (u == 0 || v == 0) {
         // Edge texels: what lies before them depends on the wrap; a set bit shows.
-        if (bit(u, v)) ASSERT_GT(shown, 30) << x << ", " << y;
+        if (bit(u, v)) {
+          ASSERT_GT(shown, 30) << x << ", " << y;
+        }
       } else {
         const double coverage = 0.375 * 0.375 * bit(u - 1, v - 1) + 0.625 * 0.375 * bit(u, v - 1) +
                                 0.375 * 0.625 * bit(u - 1, v) + 0.625 * 0.625 * bit(u, v);
