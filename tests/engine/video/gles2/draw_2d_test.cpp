@@ -1,18 +1,13 @@
 // 2D drawing through C2DDriver on Mesa, read back with glReadPixels: textured images in 2D
 // mode with batching on (as beginScene2D leaves it) and off, and the static forms that go
-// through the device's 2D drawer. The built-in 2D materials stand in as materials over a
-// textured and a colour program of the test (their renderers come from effect files).
+// through the device's 2D drawer.
 #include <GLES2/gl2.h>
 
 #include <cstring>
 #include <vector>
 
-#include "engine/video/gles2/GLDriverFixture.h"
-#include "video/EMaterialTypes.h"
+#include "engine/video/gles2/GL2DFixture.h"
 #include "video/EShaderParameterTypes.h"
-#include "video/driver/C2DDriver.h"
-#include "video/material/CMaterialRenderer.h"
-#include "video/material/ColladaDatabaseHooks.h"
 
 namespace strova {
 namespace video {
@@ -22,55 +17,17 @@ namespace {
 const uint32_t Red = rgba(255, 0, 0, 255), Green = rgba(0, 255, 0, 255), Blue = rgba(0, 0, 255, 255),
                White = rgba(255, 255, 255, 255), Black = rgba(0, 0, 0, 255);
 
-// The effects the built-in 2D materials are made from: the untextured type's is the colour
-// renderer, the others the textured one. The driver's own manager opens them as effect files.
-boost::intrusive_ptr<CMaterialRenderer> g_textured;
-boost::intrusive_ptr<CMaterialRenderer> g_untextured;
-
-int g_effectsFile;
-
-collada::CColladaDatabase* openEffects(const char*, collada::CColladaFactory*) {
-  return reinterpret_cast<collada::CColladaDatabase*>(&g_effectsFile);
-}
-void closeEffects(collada::CColladaDatabase*) {}
-boost::intrusive_ptr<CMaterialRenderer> constructEffect(collada::CColladaDatabase*, IVideoDriver*, const char* name,
-                                                        scene::ISceneNode*) {
-  const bool untextured = std::strcmp(name, getStringsInternal(static_cast<E_MATERIAL_TYPE*>(nullptr))[C2DDriver::UntexturedMaterialType]) == 0;
-  return untextured ? g_untextured : g_textured;
-}
-
-class Draw2DTest : public GLDriverFixture {
+class Draw2DTest : public GL2DFixture {
  protected:
   void SetUp() override {
-    GLDriverFixture::SetUp();
+    GL2DFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    boost::intrusive_ptr<CMaterial> textured = material(program("textured2d", TexturedVertex, TexturedFragment),
-                                                         detail::renderpass::SRenderState(), nullptr, "textured2d");
-    boost::intrusive_ptr<CMaterial> colour = material(program("colour2d", ColourVertex, ColourFragment),
-                                                       detail::renderpass::SRenderState(), nullptr, "colour2d");
-    ASSERT_TRUE(textured && colour);
-    ASSERT_NE(0xffff, textured->Renderer->getParameterID(EPST_TEXTURE, 0));
-    g_textured = textured->Renderer;
-    g_untextured = colour->Renderer;
-    detail::SColladaDatabaseHooks& effects = detail::colladaDatabaseHooks();
-    effects.open = &openEffects;
-    effects.close = &closeEffects;
-    effects.constructEffect = &constructEffect;
-    ASSERT_NE(nullptr, driver()->getMaterialRendererManager());
-    m_drawer = new C2DDriver(driver());
-    m_device->set2DDriver(m_drawer);
     m_checker = texture2x2(Red, Green, Blue, White);
     ASSERT_TRUE(m_checker);
   }
   void TearDown() override {
     m_checker.reset();
-    if (m_device) m_device->set2DDriver(nullptr);
-    if (m_drawer) m_drawer->drop();
-    m_drawer = nullptr;
-    g_textured.reset();
-    g_untextured.reset();
-    GLDriverFixture::TearDown();
-    detail::resetColladaDatabaseHooks();
+    GL2DFixture::TearDown();
   }
 
   // Texels in reading order: top left, top right, bottom left, bottom right.
@@ -89,19 +46,6 @@ class Draw2DTest : public GLDriverFixture {
     if (p) std::memcpy(p, texels, sizeof(texels));
     t->unmap();
     return t;
-  }
-
-  // One frame in 2D mode; batching stays as beginScene2D leaves it (on) unless told off.
-  template <class TDraw>
-  std::vector<uint8_t> frame2D(bool batching, TDraw draw) {
-    driver()->beginScene();
-    driver()->clearBuffers(3);
-    driver()->beginScene2D();
-    if (!batching) driver()->setOption(IVideoDriver::EVDO_BATCHING, false);
-    draw();
-    driver()->endScene2D();
-    driver()->endScene();
-    return readScreen();
   }
 
   // Whether every pixel of the rectangle is the colour and every other one black.
@@ -125,7 +69,6 @@ class Draw2DTest : public GLDriverFixture {
     return t;
   }
 
-  C2DDriver* m_drawer = nullptr;
   boost::intrusive_ptr<ITexture> m_checker;
 };
 
