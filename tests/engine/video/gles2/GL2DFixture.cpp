@@ -13,21 +13,6 @@ namespace video {
 namespace test {
 namespace {
 
-const char* const TexturedVertex =
-    "attribute vec3 position;\n"
-    "attribute vec2 texcoord;\n"
-    "attribute vec4 color;\n"
-    "uniform mat4 modelviewprojection;\n"
-    "varying vec2 vUV;\n"
-    "varying vec4 vColor;\n"
-    "void main() { vUV = texcoord; vColor = color; gl_Position = modelviewprojection * vec4(position, 1.0); }\n";
-const char* const TexturedFragment =
-    "precision mediump float;\n"
-    "uniform sampler2D texture;\n"
-    "varying vec2 vUV;\n"
-    "varying vec4 vColor;\n"
-    "void main() { gl_FragColor = texture2D(texture, vUV) * vColor; }\n";
-
 // The effects the built-in 2D materials are made from: the untextured type's is the colour
 // renderer, the others the textured one. The driver's own manager opens them as effect files.
 boost::intrusive_ptr<CMaterialRenderer> g_textured;
