@@ -189,19 +189,20 @@ void filter_engine::apply_shadow(params* p) {
   if (src.m_bpp != 4 || dst.m_bpp != 4) return;
   const int ox = truncate(f.m_distance * std::cos(static_cast<double>(f.m_angle)));
   const int oy = truncate(f.m_distance * std::sin(static_cast<double>(f.m_angle)));
-  // Writes stay inside the destination's rows and the bytes of its pixels in each row.
-  const int first_row = std::max(0, dst.m_y);
-  const int end_row = dst.m_y + dst.m_height;
-  const int first_byte = std::max(0, dst.m_x);
-  const int end_byte = std::min(dst.m_pitch, dst.m_x + 4 * dst.m_width);
+  // Writes stay inside the destination's rows and the bytes of its pixels in each row
+  // (computed wide: distances and sizes come from files).
+  const long long first_row = std::max(0, dst.m_y);
+  const long long end_row = static_cast<long long>(dst.m_y) + dst.m_height;
+  const long long first_byte = std::max(0, dst.m_x);
+  const long long end_byte = std::min<long long>(dst.m_pitch, dst.m_x + 4LL * dst.m_width);
   const uint8_t* in = src.first_pixel();
   for (int r = 0; r < src.m_height; ++r) {
-    const int row = dst.m_y + oy + r;
+    const long long row = static_cast<long long>(dst.m_y) + oy + r;
     if (row < first_row || row >= end_row) continue;
     for (int i = 0; i < src.m_width; ++i) {
       const int a = in[r * src.m_pitch + i * 4 + 3];
       if (a == 0) continue;
-      const int offset = dst.m_x + 4 * (ox + i);
+      const long long offset = dst.m_x + 4LL * (static_cast<long long>(ox) + i);
       if (offset < first_byte || offset + 4 > end_byte) continue;
       uint8_t* out = dst.m_data + row * dst.m_pitch + offset;
       out[0] = f.m_color.m_b;
