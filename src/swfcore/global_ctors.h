@@ -7,11 +7,41 @@
 
 namespace swfcore {
 
+class as_object;
+class player;
+
 // "Object": a new plain object of the call's player.
 void as_global_object_ctor(const fn_call& fn);
 
-void as_global_boolean_ctor(const fn_call& fn) __attribute__((weak));
-void as_global_number_ctor(const fn_call& fn) __attribute__((weak));
+// The global natives and class initialisers that the player's global object lists. Each is
+// defined by the subsystem that builds it; until then its address is null and the global
+// object has no such member.
+void as_global_trace(const fn_call& fn) __attribute__((weak));
+void as_global_sound_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_movieclip_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_textfield_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_textformat_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_mcloader_ctor(const fn_call& fn) __attribute__((weak));
 void as_global_string_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_number_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_boolean_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_color_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_date_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_assetpropflags(const fn_call& fn) __attribute__((weak));
+void as_global_netstream_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_netconnection_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_setinterval(const fn_call& fn) __attribute__((weak));
+void as_global_clearinterval(const fn_call& fn) __attribute__((weak));
+void as_global_get_version(const fn_call& fn) __attribute__((weak));
+void as_global_parse_float(const fn_call& fn) __attribute__((weak));
+void as_global_parse_int(const fn_call& fn) __attribute__((weak));
+void as_global_isnan(const fn_call& fn) __attribute__((weak));
+void as_global_get_active_controller(const fn_call& fn) __attribute__((weak));
+as_object* array_init(player* p) __attribute__((weak));
+as_object* selection_init(player* p) __attribute__((weak));
+as_object* math_init(player* p) __attribute__((weak));
+as_object* key_init(player* p) __attribute__((weak));
+as_object* broadcaster_init(player* p) __attribute__((weak));
+as_object* flash_init(player* p) __attribute__((weak));
 
 }  // namespace swfcore

@@ -1,22 +1,94 @@
 #include "swfcore/player.h"
 
 #include "base/bx_assert.h"
+#include "base/bx_random.h"
 #include "base/bx_timer.h"
 #include "swfcore/as_object.h"
 #include "swfcore/global_ctors.h"
+#include "swfcore/player_context.h"
 #include "swfcore/root.h"
 
 namespace swfcore {
 
-player::player(player_context* context) : m_current_stamp(1), m_start_time(0), m_context(context) {
+namespace {
+
+// The global object's members in their order: a native, an object from its initialiser,
+// or the interned "SwfCore" version. A native or initialiser not built is null: no member.
+enum global_kind { NATIVE, OBJECT, VERSION };
+struct global_member {
+  const char* name;
+  global_kind kind;
+  as_c_function_ptr native;
+  as_object* (*init)(player*);
+};
+
+const global_member kGlobals[] = {
+    {"trace", NATIVE, &as_global_trace, nullptr},
+    {"Object", NATIVE, &as_global_object_ctor, nullptr},
+    {"Sound", NATIVE, &as_global_sound_ctor, nullptr},
+    {"Array", OBJECT, nullptr, &array_init},
+    {"MovieClip", NATIVE, &as_global_movieclip_ctor, nullptr},
+    {"TextField", NATIVE, &as_global_textfield_ctor, nullptr},
+    {"TextFormat", NATIVE, &as_global_textformat_ctor, nullptr},
+    {"MovieClipLoader", NATIVE, &as_global_mcloader_ctor, nullptr},
+    {"String", NATIVE, &as_global_string_ctor, nullptr},
+    {"Number", NATIVE, &as_global_number_ctor, nullptr},
+    {"Boolean", NATIVE, &as_global_boolean_ctor, nullptr},
+    {"Color", NATIVE, &as_global_color_ctor, nullptr},
+    {"Date", NATIVE, &as_global_date_ctor, nullptr},
+    {"Selection", OBJECT, nullptr, &selection_init},
+    {"ASSetPropFlags", NATIVE, &as_global_assetpropflags, nullptr},
+    {"NetStream", NATIVE, &as_global_netstream_ctor, nullptr},
+    {"NetConnection", NATIVE, &as_global_netconnection_ctor, nullptr},
+    {"math", OBJECT, nullptr, &math_init},
+    {"Key", OBJECT, nullptr, &key_init},
+    {"AsBroadcaster", OBJECT, nullptr, &broadcaster_init},
+    {"flash", OBJECT, nullptr, &flash_init},
+    {"setInterval", NATIVE, &as_global_setinterval, nullptr},
+    {"clearInterval", NATIVE, &as_global_clearinterval, nullptr},
+    {"getVersion", NATIVE, &as_global_get_version, nullptr},
+    {"parseFloat", NATIVE, &as_global_parse_float, nullptr},
+    {"parseInt", NATIVE, &as_global_parse_int, nullptr},
+    {"isNaN", NATIVE, &as_global_isnan, nullptr},
+    {"$version", VERSION, nullptr, nullptr},
+    {"getActiveController", NATIVE, &as_global_get_active_controller, nullptr},
+};
+
+}  // namespace
+
+player::player(player_context* context)
+    : m_current_stamp(1), m_start_time(0), m_userdata(nullptr), m_render_caching(false), m_context(context) {
   m_global = new (swf::MEMHINT_DEFAULT) as_object(this);
+  if (&as_global_movieclip_ctor) m_movieclip_ctor.set_as_c_function(&as_global_movieclip_ctor);
   action_init();
+  if (m_context) m_context->m_players.push_back(this);
+  const int advance = static_cast<int>(bx_timer::get_systime() & 0xFF);
+  for (int i = 0; i < advance; ++i) bx_random::next_random();
 }
 
 player::~player() {
-  clear_heap();
-  m_stage = nullptr;
+  m_current_root = nullptr;
   m_global = nullptr;
+  if (m_context) {
+    for (int i = 0; i < m_context->m_players.size(); ++i) {
+      if (m_context->m_players[i] != this) continue;
+      m_context->m_players.remove(i);
+      break;
+    }
+  }
+  clear_heap();
+  action_clear();
+  m_blend_stack.clear();
+  m_movieclip_ctor = as_value();
+  m_stage = nullptr;
+  m_const_strings.clear();
+  m_character_stack.clear();
+}
+
+root* player::get_root() {
+  root* r = m_current_root.get_ptr();
+  if (!r) m_current_root = nullptr;
+  return r;
 }
 
 void player::set_root(root* r) {
@@ -32,10 +104,21 @@ void player::set_workdir(const char* dir) {
 void player::action_init() {
   m_start_time = bx_timer::get_ticks();
   m_global->set_alive_stamp(m_current_stamp);
-  m_global->m_members.set_raw_capacity(48);
-  as_value object_ctor;
-  object_ctor.set_as_c_function(&as_global_object_ctor);
-  m_global->builtin_member("Object", object_ctor);
+  const int members = m_global->m_members.size() > 32 ? m_global->m_members.size() : 32;
+  m_global->m_members.set_raw_capacity(members * 3 / 2);
+  for (const global_member& g : kGlobals) {
+    as_value value;
+    if (g.kind == NATIVE) {
+      if (!g.native) continue;
+      value.set_as_c_function(g.native);
+    } else if (g.kind == OBJECT) {
+      if (!g.init) continue;
+      value.set_as_object(g.init(this));
+    } else {
+      value = as_value(get_const_string(bx_string("SwfCore")));
+    }
+    m_global->builtin_member(g.name, value);
+  }
 }
 
 // The garbage that something besides the heap still holds loses the references on its

@@ -1,0 +1,112 @@
+// The player's runtime against plain tools on the same work: reads of the classic property
+// names through an object's get_member against a std::unordered_map lookup, and a
+// collection of 10,000 unreachable objects (cycles included) against releasing the same
+// objects directly. Prints each ratio (player / reference).
+#include <benchmark/benchmark.h>
+#include <strings.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ReferenceRatio.h"
+#include "swfcore/as_object.h"
+#include "swfcore/player.h"
+#include "swfcore/property_numbers.h"
+
+using namespace swfcore;
+
+namespace {
+
+const int kObjects = 10000;
+
+struct LowerHash {
+  size_t operator()(const std::string& s) const {
+    size_t h = 5381;
+    for (char c : s) h = h * 33 ^ static_cast<unsigned char>(c | 0x20);
+    return h;
+  }
+};
+struct CaseEqual {
+  bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+};
+
+void BM_PropertyReadThroughGetMember(benchmark::State& state) {
+  smart_ptr<player> p(new (swf::MEMHINT_DEFAULT) player(nullptr));
+  smart_ptr<as_object> o(new (swf::MEMHINT_DEFAULT) as_object(p.get_ptr()));
+  for (int i = 0; i < PROPERTY_NUMBER_COUNT; ++i) o->set_member(*get_property_name(i), as_value(double(i)));
+  for (auto _ : state) {
+    double sum = 0;
+    for (int i = 0; i < PROPERTY_NUMBER_COUNT; ++i) {
+      as_value v;
+      o->get_member(*get_property_name(i), &v);
+      sum += v.to_number();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_PropertyReadThroughGetMember);
+
+void BM_PropertyReadUnorderedMap(benchmark::State& state) {
+  std::unordered_map<std::string, double, LowerHash, CaseEqual> table;
+  std::vector<std::string> names;
+  for (int i = 0; i < PROPERTY_NUMBER_COUNT; ++i) {
+    names.push_back(get_property_name(i)->c_str());
+    table[names.back()] = i;
+  }
+  for (auto _ : state) {
+    double sum = 0;
+    for (const std::string& name : names) sum += table.find(name)->second;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_PropertyReadUnorderedMap);
+
+// Pairs of objects pointing at each other, held only by the heap.
+void make_garbage(player* p, std::vector<smart_ptr<as_object> >* keep) {
+  for (int i = 0; i < kObjects; i += 2) {
+    as_object* a = new (swf::MEMHINT_DEFAULT) as_object(p);
+    as_object* b = new (swf::MEMHINT_DEFAULT) as_object(p);
+    a->set_member("next", as_value(b));
+    if (keep) {
+      keep->push_back(a);
+      keep->push_back(b);
+    } else {
+      b->set_member("next", as_value(a));
+    }
+  }
+}
+
+void BM_CollectTenThousand(benchmark::State& state) {
+  smart_ptr<player> p(new (swf::MEMHINT_DEFAULT) player(nullptr));
+  for (auto _ : state) {
+    state.PauseTiming();
+    make_garbage(p.get_ptr(), nullptr);
+    state.ResumeTiming();
+    p->set_as_garbage();
+    p->clear_garbage();
+  }
+}
+BENCHMARK(BM_CollectTenThousand);
+
+void BM_ReleaseTenThousandDirectly(benchmark::State& state) {
+  smart_ptr<player> p(new (swf::MEMHINT_DEFAULT) player(nullptr));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<smart_ptr<as_object> > held;
+    make_garbage(p.get_ptr(), &held);
+    // Only this vector holds them: the heap lets go before the clock runs.
+    p->m_heap.resize(1);
+    state.ResumeTiming();
+    held.clear();
+  }
+}
+BENCHMARK(BM_ReleaseTenThousandDirectly);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return kestrbench::runWithRatios(argc, argv,
+                                   {{"BM_PropertyReadThroughGetMember", "BM_PropertyReadUnorderedMap"},
+                                    {"BM_CollectTenThousand", "BM_ReleaseTenThousandDirectly"}});
+}

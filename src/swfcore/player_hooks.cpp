@@ -1,0 +1,31 @@
+#include "swfcore/player_hooks.h"
+
+namespace swfcore {
+
+namespace {
+file_opener_callback s_file_opener = nullptr;
+fscommand_callback s_fscommand = nullptr;
+bool s_use_cache_files = false;
+}  // namespace
+
+bool s_use_cached_movie_def = true;
+
+void register_file_opener_callback(file_opener_callback opener) { s_file_opener = opener; }
+file_opener_callback get_file_opener_callback() { return s_file_opener; }
+
+void set_use_cache_files(bool on) { s_use_cache_files = on; }
+bool get_use_cache_files() { return s_use_cache_files; }
+
+void register_fscommand_callback(fscommand_callback handler) { s_fscommand = handler; }
+fscommand_callback get_fscommand_callback() { return s_fscommand; }
+
+const char* get_swfcore_version() { return "LINUX"; }
+
+void reset_player_hooks() {
+  s_file_opener = nullptr;
+  s_fscommand = nullptr;
+  s_use_cache_files = false;
+  s_use_cached_movie_def = true;
+}
+
+}  // namespace swfcore
