@@ -35,7 +35,7 @@ struct SRecordingService {
 std::vector<std::string>* g_deliveries = nullptr;
 
 SEvent keyEvent(int key) {
-  SEvent event;
+  SEvent event = SEvent();
   event.Kind = strova::EEK_KEY;
   event.KeyEvent.Char = 0;
   event.KeyEvent.Key = key;
@@ -264,7 +264,7 @@ TEST_F(DeviceTest, ImmediateDeliveryStopsAtTheFirstConsumer) {
 TEST_F(DeviceTest, MouseEventsMoveIntoTheScreenArea) {
   IDevice* device = create(0, &receiver);
   device->getVideoDriver()->setFramebufferScreen(strova::core::rect<int>(40, 20, 440, 300));
-  SEvent event;
+  SEvent event = SEvent();
   event.Kind = strova::EEK_MOUSE;
   event.MouseEvent.X = 100;
   event.MouseEvent.Y = 50;

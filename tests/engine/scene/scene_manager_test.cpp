@@ -256,7 +256,7 @@ TEST_F(SceneManagerTest, ActiveCameraAndEvents) {
   EXPECT_FALSE(smgr->isVisibilityChanged());
   EXPECT_EQ(camera->getReferenceCount(), 3);
 
-  strova::SEvent event;
+  strova::SEvent event = strova::SEvent();
   event.Kind = strova::EEK_KEY;
   EXPECT_FALSE(smgr->postEventFromUser(event));
   RecordingAnimator* deaf = new RecordingAnimator();
