@@ -20,7 +20,7 @@ namespace kestrbench {
 struct SMedianRatio {
   std::string measured;
   std::string reference;
-  double goal;  // the ratio to stay at or below
+  double goal;  // the ratio to stay at or below; 0 for none
 };
 
 class MedianRecordingReporter : public benchmark::ConsoleReporter {
@@ -68,9 +68,11 @@ inline int runWithMedianRatios(int argc, char** argv, const std::vector<SMedianR
     if (measured == reporter.samples.end() || reference == reporter.samples.end()) continue;
     double referenceTime = medianOf(reference->second);
     if (referenceTime <= 0) continue;
-    std::printf("%s / %s: median %.3f over %zu runs (goal <= %.2f)\n", ratio.measured.c_str(),
-                ratio.reference.c_str(), medianOf(measured->second) / referenceTime,
-                std::min(measured->second.size(), reference->second.size()), ratio.goal);
+    char goal[32] = "no goal";
+    if (ratio.goal > 0) std::snprintf(goal, sizeof goal, "goal <= %.2f", ratio.goal);
+    std::printf("%s / %s: median %.3f over %zu runs (%s)\n", ratio.measured.c_str(), ratio.reference.c_str(),
+                medianOf(measured->second) / referenceTime,
+                std::min(measured->second.size(), reference->second.size()), goal);
   }
   benchmark::Shutdown();
   return 0;
