@@ -1,14 +1,18 @@
 // Image conversion, PVRTC decoding and PNG loading against their references in the same run:
 // a 2048 x 2048 same-format convert, BGRA -> RGBA and 565 -> RGBA8 against memcpy of the same
 // bytes; a 1024 x 1024 PVRTC 4-bpp decode against memcpy of its output; the engine's PNG
-// loader against libpng driven directly on the same file.
+// loader against libpng driven directly on the same file; the engine's JPEG loader against
+// libjpeg decoding the same file from memory. Prints each median ratio with its goal.
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include <jpeglib.h>
+
 #include "PVRTCDecompress.h"
-#include "ReferenceRatio.h"
+#include "MedianRatio.h"
 #include "io/CMemoryReadFile.h"
 #include "io/CMemoryWriteFile.h"
 #include "video/image/CImage.h"
@@ -146,6 +150,83 @@ void BM_LibpngDirect(benchmark::State& state) {
   }
 }
 
+// A 512 x 512 RGB JPEG of smooth content (quality 90), written with libjpeg.
+const std::vector<unsigned char>& jpegFile() {
+  static const std::vector<unsigned char> file = [] {
+    const int side = 512;
+    std::vector<unsigned char> rgb(size_t(side) * side * 3);
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        unsigned char* q = &rgb[(size_t(y) * side + x) * 3];
+        q[0] = static_cast<unsigned char>(x / 2);
+        q[1] = static_cast<unsigned char>(y / 2);
+        q[2] = static_cast<unsigned char>((x + y) / 4);
+      }
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&cinfo, &out, &outSize);
+    cinfo.image_width = side;
+    cinfo.image_height = side;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+      JSAMPROW row = &rgb[size_t(cinfo.next_scanline) * side * 3];
+      jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<unsigned char> bytes(out, out + outSize);
+    std::free(out);
+    return bytes;
+  }();
+  return file;
+}
+
+void BM_LoadImageJPEG(benchmark::State& state) {
+  const std::vector<unsigned char>& file = jpegFile();
+  CTextureManager manager(nullptr);
+  for (auto _ : state) {
+    io::IReadFile* f = io::createMemoryReadFile(file.data(), long(file.size()), "bench.jpg", false);
+    boost::intrusive_ptr<CImage> image = manager.createImageFromFile(f);
+    if (!image) {
+      f->drop();
+      state.SkipWithError("the engine did not load the JPEG");
+      break;
+    }
+    benchmark::DoNotOptimize(image.get());
+    f->drop();
+  }
+}
+
+void BM_LibjpegDirect(benchmark::State& state) {
+  const std::vector<unsigned char>& file = jpegFile();
+  for (auto _ : state) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    jpeg_start_decompress(&cinfo);
+    const size_t stride = size_t(cinfo.output_width) * cinfo.output_components;
+    std::vector<unsigned char> pixels(stride * cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+      JSAMPROW row = &pixels[stride * cinfo.output_scanline];
+      jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+
 BENCHMARK(BM_ConvertSameFormat);
 BENCHMARK(BM_ConvertBGRAtoRGBA);
 BENCHMARK(BM_Convert565toRGBA8);
@@ -154,14 +235,18 @@ BENCHMARK(BM_PVRTC4Decode1024);
 BENCHMARK(BM_MemcpyRGBA1024);
 BENCHMARK(BM_LoadImagePNG);
 BENCHMARK(BM_LibpngDirect);
+BENCHMARK(BM_LoadImageJPEG);
+BENCHMARK(BM_LibjpegDirect);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return kestrbench::runWithRatios(argc, argv,
-                                   {{"BM_ConvertSameFormat", "BM_MemcpyRGBA2048"},
-                                    {"BM_ConvertBGRAtoRGBA", "BM_MemcpyRGBA2048"},
-                                    {"BM_Convert565toRGBA8", "BM_MemcpyRGBA2048"},
-                                    {"BM_PVRTC4Decode1024", "BM_MemcpyRGBA1024"},
-                                    {"BM_LoadImagePNG", "BM_LibpngDirect"}});
+  // Only the 565 conversion has a goal; the other ratios are for comparison.
+  return kestrbench::runWithMedianRatios(argc, argv,
+                                         {{"BM_ConvertSameFormat", "BM_MemcpyRGBA2048", 0},
+                                          {"BM_ConvertBGRAtoRGBA", "BM_MemcpyRGBA2048", 0},
+                                          {"BM_Convert565toRGBA8", "BM_MemcpyRGBA2048", 3.0},
+                                          {"BM_PVRTC4Decode1024", "BM_MemcpyRGBA1024", 0},
+                                          {"BM_LoadImagePNG", "BM_LibpngDirect", 0},
+                                          {"BM_LoadImageJPEG", "BM_LibjpegDirect", 0}});
 }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ReferenceRatio.h"
+#include "MedianRatio.h"
 #include "core/ProcessBuffer.h"
 
 namespace {
@@ -57,5 +57,5 @@ BENCHMARK(ProcessBufferHeapLifo);
 BENCHMARK(MallocFreeLifo);
 
 int main(int argc, char** argv) {
-  return kestrbench::runWithRatios(argc, argv, {{"ProcessBufferHeapLifo", "MallocFreeLifo"}});
+  return kestrbench::runWithMedianRatios(argc, argv, {{"ProcessBufferHeapLifo", "MallocFreeLifo", 0.3}});
 }

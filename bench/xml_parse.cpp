@@ -1,12 +1,16 @@
 // Parsing a large generated XML attribute file with the engine's readers against
 // libxml2's pull reader (xmlReaderForMemory) on the same bytes: every node is visited and
-// every attribute value is fetched. Prints each ratio (engine / libxml2).
-#include <benchmark/benchmark.h>
+// every attribute value is fetched. Both sides count the nodes they report in the same
+// classes (elements, element ends with an empty element's end as the engine reports it,
+// comments; not text, whose whitespace the two split differently, nor the XML
+// declaration), and the program refuses to measure when the counts differ.
+// Prints each median ratio (engine / libxml2) with its goal.
 #include <libxml/xmlreader.h>
 
+#include <cstdio>
 #include <string>
 
-#include "ReferenceRatio.h"
+#include "MedianRatio.h"
 #include "io/CMemoryReadFile.h"
 #include "io/IStrovaXMLReader.h"
 #include "support/XmlSamples.h"
@@ -24,12 +28,39 @@ template <typename Reader>
 size_t walk(Reader* reader) {
   size_t seen = 0;
   while (reader->read()) {
-    ++seen;
+    const E_XML_NODE_TYPE type = reader->getNodeType();
+    seen += type == EXNT_ELEMENT || type == EXNT_ELEMENT_END || type == EXNT_COMMENT;
     benchmark::DoNotOptimize(reader->getNodeName());
-    if (reader->getNodeType() != EXNT_ELEMENT) continue;
+    if (type != EXNT_ELEMENT) continue;
     for (int i = 0; i < reader->getAttributeCount(); ++i) benchmark::DoNotOptimize(reader->getAttributeValue(i));
   }
   reader->drop();
+  return seen;
+}
+
+template <typename Reader>
+size_t engineNodes(Reader* (*createReader)(IReadFile*)) {
+  const std::string& doc = document();
+  IReadFile* file = createMemoryReadFile(doc.data(), long(doc.size()), "bench.xml", false);
+  size_t seen = walk(createReader(file));
+  file->drop();
+  return seen;
+}
+
+size_t libxml2Walk() {
+  const std::string& doc = document();
+  xmlTextReaderPtr reader = xmlReaderForMemory(doc.data(), int(doc.size()), nullptr, nullptr, 0);
+  size_t seen = 0;
+  while (xmlTextReaderRead(reader) == 1) {
+    const int type = xmlTextReaderNodeType(reader);
+    // The engine's reader ends an empty element ("<a />") with an end node of its own.
+    seen += type == XML_READER_TYPE_END_ELEMENT || type == XML_READER_TYPE_COMMENT;
+    if (type == XML_READER_TYPE_ELEMENT) seen += xmlTextReaderIsEmptyElement(reader) == 1 ? 2 : 1;
+    benchmark::DoNotOptimize(xmlTextReaderConstName(reader));
+    if (type != XML_READER_TYPE_ELEMENT) continue;
+    while (xmlTextReaderMoveToNextAttribute(reader) == 1) benchmark::DoNotOptimize(xmlTextReaderConstValue(reader));
+  }
+  xmlFreeTextReader(reader);
   return seen;
 }
 
@@ -52,18 +83,7 @@ void EngineWide(benchmark::State& state) { engineReader(state, createIXMLReader)
 
 void Libxml2(benchmark::State& state) {
   const std::string& doc = document();
-  for (auto _ : state) {
-    xmlTextReaderPtr reader = xmlReaderForMemory(doc.data(), int(doc.size()), nullptr, nullptr, 0);
-    size_t seen = 0;
-    while (xmlTextReaderRead(reader) == 1) {
-      ++seen;
-      benchmark::DoNotOptimize(xmlTextReaderConstName(reader));
-      if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT) continue;
-      while (xmlTextReaderMoveToNextAttribute(reader) == 1) benchmark::DoNotOptimize(xmlTextReaderConstValue(reader));
-    }
-    xmlFreeTextReader(reader);
-    benchmark::DoNotOptimize(seen);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(libxml2Walk());
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
 }
 
@@ -75,7 +95,16 @@ BENCHMARK(Libxml2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   xmlInitParser();
-  const int result = kestrbench::runWithRatios(argc, argv, {{"EngineUTF8", "Libxml2"}, {"EngineWide", "Libxml2"}});
+  const size_t utf8 = engineNodes(createIXMLReaderUTF8), wide = engineNodes(createIXMLReader), reference = libxml2Walk();
+  std::printf("nodes reported: engine UTF-8 %zu, engine wide %zu, libxml2 %zu\n", utf8, wide, reference);
+  if (utf8 != reference || wide != reference) {
+    std::printf("the readers report different nodes: not measured\n");
+    xmlCleanupParser();
+    return 1;
+  }
+  // The engine's readers have no goal against libxml2; the ratios are for comparison.
+  const int result =
+      kestrbench::runWithMedianRatios(argc, argv, {{"EngineUTF8", "Libxml2", 0}, {"EngineWide", "Libxml2", 0}});
   xmlCleanupParser();
   return result;
 }

@@ -12,21 +12,9 @@ namespace core {
 
 namespace {
 
-// Words needed for a payload of size bytes, header and footer included.
-std::uint32_t blockWords(int size) { return (static_cast<std::uint32_t>(size) + 3u) / 4u + 2u; }
-
-// Every payload is aligned for any object (records holding pointers are built in
-// buffers): a header starts on this many words from begin, whose own payload word is
-// aligned by where the storage puts begin.
-const std::uint32_t kAlignWords = alignof(std::max_align_t) / 4;
 // Storage words before begin: padding, then the sentinel just below begin, so that the
 // payload after a header at begin lands on the storage's own alignment.
-const std::size_t kLeadWords = kAlignWords - 1;
-
-// Free words to put before a header at top so that its payload is aligned.
-std::uint32_t padWords(const std::int32_t* begin, const std::int32_t* top) {
-  return (kAlignWords - static_cast<std::uint32_t>(top - begin) % kAlignWords) % kAlignWords;
-}
+const std::size_t kLeadWords = alignof(std::max_align_t) / 4 - 1;
 
 }  // namespace
 
@@ -62,35 +50,21 @@ int CProcessBufferHeap::setSize(int bytes, bool force) {
   return ESSR_DONE;
 }
 
-void* CProcessBufferHeap::alloc(int size) {
+// Storage not yet made, a request that does not fit, or a negative size.
+void* CProcessBufferHeap::allocSlow(int size) {
   if (size < 0) return nullptr;
   if (!m_begin) setSize(m_defaultSize, false);
   std::uint32_t length = blockWords(size);
-  std::uint32_t pad = m_begin ? padWords(m_begin, m_top) : 0;
+  std::uint32_t pad = m_begin ? padWords() : 0;
   if (static_cast<std::uint64_t>(pad) + length > static_cast<std::uint64_t>(m_end - m_top)) {
     if (!m_excessEnabled) return nullptr;
     return ::operator new[](static_cast<std::size_t>(size), std::nothrow);
   }
-  if (pad) {
-    // A free block of pad words (header and footer are one word when pad is 1): the top
-    // comes down past it with the block above, and a hole below merges with it.
-    m_top[0] = -static_cast<std::int32_t>(pad);
-    m_top[pad - 1] = -static_cast<std::int32_t>(pad);
-    m_top += pad;
-  }
-  std::int32_t* header = m_top;
-  m_top += length;
-  header[0] = static_cast<std::int32_t>(length);
-  m_top[-1] = static_cast<std::int32_t>(length);
-  return header + 1;
+  return place(pad, length);
 }
 
-bool CProcessBufferHeap::owns(const void* buffer) const {
-  std::uintptr_t address = reinterpret_cast<std::uintptr_t>(buffer);
-  return address >= reinterpret_cast<std::uintptr_t>(m_begin) && address < reinterpret_cast<std::uintptr_t>(m_end);
-}
-
-void CProcessBufferHeap::release(void* buffer) {
+// Null, an overflow block, or a buffer below the topmost one.
+void CProcessBufferHeap::releaseSlow(void* buffer) {
   if (!owns(buffer)) {
     // Overflow blocks came from the process heap.
     if (buffer) ::operator delete[](buffer);
@@ -149,7 +123,7 @@ int CProcessBufferHeap::getSize() const { return static_cast<int>(m_end - m_begi
 int CProcessBufferHeap::getAvailableMemory() const {
   std::int32_t words = static_cast<std::int32_t>(m_end - m_top);
   if (m_begin) {
-    std::int32_t pad = static_cast<std::int32_t>(padWords(m_begin, m_top));
+    std::int32_t pad = static_cast<std::int32_t>(padWords());
     words = words > pad ? words - pad : 0;
   }
   return words * 4 - 8;

@@ -7,11 +7,36 @@
 namespace strova {
 namespace core {
 
-CProcessBufferHeap& getProcessBufferHeap() { return thread::this_thread::get()->getProcessBufferHeap(); }
+namespace {
 
-void* allocProcessBuffer(int size) { return getProcessBufferHeap().alloc(size); }
+// The calling thread's heap, kept beside the thread registry's generation it was
+// looked up under: the common call reads these two words and nothing else.
+struct SHeapCache {
+  CProcessBufferHeap* heap;
+  unsigned generation;
+};
+thread_local SHeapCache t_heap = {nullptr, 0};
 
-void releaseProcessBuffer(void* buffer) { getProcessBufferHeap().release(buffer); }
+CProcessBufferHeap& lookUpHeap(unsigned generation) {
+  CProcessBufferHeap& heap = thread::this_thread::get()->getProcessBufferHeap();
+  t_heap.heap = &heap;
+  t_heap.generation = generation;
+  return heap;
+}
+
+inline CProcessBufferHeap& currentHeap() {
+  unsigned generation = thread::this_thread::generation();
+  if (t_heap.heap && t_heap.generation == generation) return *t_heap.heap;
+  return lookUpHeap(generation);
+}
+
+}  // namespace
+
+CProcessBufferHeap& getProcessBufferHeap() { return currentHeap(); }
+
+void* allocProcessBuffer(int size) { return currentHeap().alloc(size); }
+
+void releaseProcessBuffer(void* buffer) { currentHeap().release(buffer); }
 
 int setProcessBufferHeapSize(int bytes) { return getProcessBufferHeap().setSize(bytes, false); }
 

@@ -30,10 +30,18 @@ class CReadFile : public IReadFile {
   bool isScrambled() const { return m_scrambled; }
 
  private:
+  // A clone at position. Of a disk file it shares the open handle and reads at its own
+  // position without moving the handle's (no reopening, no measuring); of a package
+  // resource it reopens it and takes the size as known.
+  CReadFile(const CReadFile& original, long position);
+
   core::stringc m_fileName;
   CFilePtr m_file;
   long m_fileSize;
   bool m_scrambled;
+  // Reads at m_position through the shared handle instead of the handle's own position.
+  bool m_positional = false;
+  long m_position = 0;
 };
 
 // A new read file (one reference), or null when the file cannot be opened.

@@ -13,7 +13,11 @@ namespace strova {
 namespace thread {
 namespace this_thread {
 
+std::atomic<unsigned> g_registryGeneration(1);
+
 namespace {
+
+std::atomic<unsigned>& g_generation = g_registryGeneration;
 
 struct SRegistry {
   typedef std::map<pthread_t, IThread*, std::less<pthread_t>,
@@ -31,8 +35,6 @@ SRegistry& registry() {
   return *instance;
 }
 
-// Bumped whenever an entry goes away or changes, so per-thread caches revalidate.
-std::atomic<unsigned> g_generation(1);
 thread_local IThread* t_cached = nullptr;
 thread_local unsigned t_cachedGeneration = 0;
 

@@ -4,11 +4,20 @@
 
 #include <pthread.h>
 
+#include <atomic>
+
 #include "thread/IThread.h"
 
 namespace strova {
 namespace thread {
 namespace this_thread {
+
+// Bumped whenever an entry goes away or changes.
+extern std::atomic<unsigned> g_registryGeneration;
+
+// Changes whenever an entry goes away or changes: a per-thread cache of anything
+// reached through get() stays valid while this is what it was when cached.
+inline unsigned generation() { return g_registryGeneration.load(std::memory_order_acquire); }
 
 // The calling thread's object: the registered one, or a new wrapper (state
 // ETS_RUNNING, no function) registered on the first call. Wrappers live until the

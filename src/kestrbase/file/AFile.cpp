@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <errno.h>
+#include <unistd.h>
+
 #include "kestrbase/file/DataFolder.h"
 #include "kestrbase/file/PackageResources.h"
 #include "kestrbase/memory/CustomAlloc.h"
@@ -79,6 +82,21 @@ int Fclose(AFILE* file) {
   if (file->stream) std::fclose(file->stream);
   CustomFree(file);
   return 0;
+}
+
+int Fpread(void* dst, int count, long offset, AFILE* file) {
+  if (!file || !file->stream) return -1;
+  if (count <= 0 || offset < 0) return 0;
+  const int fd = fileno(file->stream);
+  unsigned char* out = static_cast<unsigned char*>(dst);
+  int done = 0;
+  while (done < count) {
+    ssize_t n = ::pread(fd, out + done, static_cast<size_t>(count - done), static_cast<off_t>(offset) + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<int>(n);
+  }
+  return done;
 }
 
 int Fread(void* dst, int size, int count, AFILE* file) {

@@ -33,6 +33,10 @@ int Fclose(AFILE* file);
 int Fread(void* dst, int size, int count, AFILE* file);
 unsigned Fwrite(const void* src, int size, int count, AFILE* file);
 int Fseek(AFILE* file, long offset, int whence);
+// File mode only: reads up to count bytes from offset without using or moving the
+// stream's position, so that several holders of one handle may each keep their own
+// (and read on different threads); returns the bytes read, -1 in resource mode.
+int Fpread(void* dst, int count, long offset, AFILE* file);
 long Ftell(AFILE* file);
 int Feof(AFILE* file);
 int Fflush(AFILE* file);

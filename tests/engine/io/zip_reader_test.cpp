@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <dirent.h>
+
 #include <cstring>
 
 #include <algorithm>
@@ -414,4 +416,58 @@ TEST_F(ZipReaderTest, ReaderOverAFileAlreadyReadScansFromTheArchiveStart) {
   EXPECT_EQ(static_cast<int>(files.size()), zip->getFileCount());
   expectEntriesIdentical(zip);
   zip->drop();
+}
+
+namespace {
+// Descriptors the process holds open now.
+int openDescriptors() {
+  int count = 0;
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    while (readdir(dir)) ++count;
+    closedir(dir);
+  }
+  return count;
+}
+}  // namespace
+
+// A stored entry of a reader without a pool reads through the archive's own open handle at
+// a position of its own: opening opens no further descriptor, entries read interleaved
+// and moving one (or the archive file) moves no other.
+TEST_F(ZipReaderTest, UnpooledStoredEntriesShareTheOpenArchiveAtTheirOwnPositions) {
+  ASSERT_FALSE(runZipTool(folder.path(), "t.zip", "-0", names()).empty());
+  CZipReader* zip = new CZipReader("t.zip", true, true, 0);
+  const int before = openDescriptors();
+  IReadFile* a = zip->openFile("stored.bin");
+  IReadFile* b = zip->openFile("text.txt");
+  ASSERT_NE(nullptr, a);
+  ASSERT_NE(nullptr, b);
+  EXPECT_EQ(before, openDescriptors());
+  const std::vector<unsigned char>& wantA = files["stored.bin"];
+  const std::vector<unsigned char>& wantB = files["text.txt"];
+  std::vector<unsigned char> gotA, gotB;
+  unsigned char chunk[333];
+  for (;;) {
+    int n = a->read(chunk, sizeof chunk);
+    if (n > 0) gotA.insert(gotA.end(), chunk, chunk + n);
+    zip->getArchiveFile()->seek(0);  // the archive's position is no entry's
+    int m = b->read(chunk, sizeof chunk);
+    if (m > 0) gotB.insert(gotB.end(), chunk, chunk + m);
+    if (n <= 0 && m <= 0) break;
+  }
+  EXPECT_EQ(wantA, gotA);
+  EXPECT_EQ(wantB, gotB);
+  // Seeks stay inside each window; a clone keeps its own position.
+  ASSERT_TRUE(a->seek(10));
+  IReadFile* copy = a->clone(true);
+  ASSERT_TRUE(a->seek(0));
+  unsigned char first = 0;
+  ASSERT_EQ(1, copy->read(&first, 1));
+  EXPECT_EQ(wantA[10], first);
+  copy->drop();
+  a->drop();
+  // The entry outlives the reader: it holds the handle.
+  zip->drop();
+  ASSERT_TRUE(b->seek(0));
+  EXPECT_EQ(wantB, readAll(b));
+  b->drop();
 }

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/ProcessBuffer.h"
 #include "support/Eventually.h"
 #include "thread/CThread.h"
 #include "thread/this_thread.h"
@@ -194,4 +195,25 @@ TEST_F(ThreadTest, SetPriorityKeepsThePriorityOfANormalThread) {
   EXPECT_EQ(after.sched_priority, before.sched_priority);
   thread.run();
   EXPECT_TRUE(thread.join(0));
+}
+
+// The process-buffer functions keep the calling thread's heap at hand; when the registry
+// changes under it (the wrapper destroyed by reset, a new one made) they follow the
+// thread's current object and never touch the destroyed heap.
+TEST_F(ThreadTest, ProcessBuffersFollowTheThreadsCurrentObject) {
+  std::thread foreign([] {
+    ASSERT_EQ(strova::core::setProcessBufferHeapSize(4096), 0);
+    strova::core::releaseProcessBuffer(strova::core::allocProcessBuffer(64));
+    EXPECT_EQ(&strova::core::getProcessBufferHeap(), &this_thread::get()->getProcessBufferHeap());
+    this_thread::reset();  // destroys this thread's wrapper and its heap
+    ASSERT_EQ(strova::core::setProcessBufferHeapSize(4096), 0);
+    void* buffer = strova::core::allocProcessBuffer(64);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(&strova::core::getProcessBufferHeap(), &this_thread::get()->getProcessBufferHeap());
+    EXPECT_EQ(strova::core::dumpProcessBufferAllocations(nullptr, strova::ELOG_ERROR), 1);
+    strova::core::releaseProcessBuffer(buffer);
+    EXPECT_EQ(strova::core::dumpProcessBufferAllocations(nullptr, strova::ELOG_ERROR), 0);
+    strova::core::setProcessBufferHeapSize(0);
+  });
+  foreign.join();
 }

@@ -50,6 +50,11 @@ struct SConverter {
   uint32_t AlphaFill;
   E_RULE ColourRule;
   E_RULE AlphaRule;
+  // Five-six-five colour without alpha into four bytes of eight-bit channels with alpha
+  // (every 16-bit texture file): its own kernel, the source and destination shifts.
+  bool FiveSixFive;
+  uint8_t SourceShift[3];
+  uint8_t DestinationShift[3];
 };
 
 uint32_t sourceMask(const SPixelFormatDesc& d, int c) {
@@ -117,6 +122,31 @@ void setUp(E_PIXEL_FORMAT sourceFormat, E_PIXEL_FORMAT destinationFormat, SConve
   cv.ColourRule = chooseRule(sourceGreen, d.ChannelBitSize[EC_GREEN]);
   cv.AlphaRule = cv.ColourRule == ER_TABLE ? ER_SHIFT
                                            : chooseRule(s.ChannelBitSize[EC_ALPHA], d.ChannelBitSize[EC_ALPHA]);
+  // The alpha fill sets every destination alpha bit, so what the alpha term adds is lost.
+  cv.FiveSixFive = !luminance && s.ChannelBitSize[EC_RED] == 5 && s.ChannelBitSize[EC_GREEN] == 6 &&
+                   s.ChannelBitSize[EC_BLUE] == 5 && s.ChannelBitSize[EC_ALPHA] == 0 && getSize(sourceFormat) == 2 &&
+                   getSize(destinationFormat) == 4 && d.ChannelBitSize[EC_RED] == 8 &&
+                   d.ChannelBitSize[EC_GREEN] == 8 && d.ChannelBitSize[EC_BLUE] == 8 &&
+                   d.ChannelBitSize[EC_ALPHA] == 8 && cv.AlphaFill != 0;
+  for (int c = 0; c < 3; ++c) {
+    cv.SourceShift[c] = uint8_t(s.ChannelShift[c] & 15);
+    cv.DestinationShift[c] = uint8_t(d.ChannelShift[c] & 31);
+  }
+}
+
+// Each channel's bits repeated from the top to fill eight, as the repeat rule gives.
+void convertFiveSixFiveRow(const SConverter& cv, const unsigned char* src, unsigned char* dst, uint32_t width) {
+  const uint32_t rs = cv.SourceShift[EC_RED], gs = cv.SourceShift[EC_GREEN], bs = cv.SourceShift[EC_BLUE];
+  const uint32_t rd = cv.DestinationShift[EC_RED], gd = cv.DestinationShift[EC_GREEN],
+                 bd = cv.DestinationShift[EC_BLUE];
+  const uint32_t fill = cv.AlphaFill & cv.Channels[EC_ALPHA].DestinationMask;
+  for (uint32_t i = 0; i < width; ++i) {
+    uint16_t p;
+    std::memcpy(&p, src + size_t(i) * 2, 2);
+    const uint32_t r = (uint32_t(p) >> rs) & 31, g = (uint32_t(p) >> gs) & 63, b = (uint32_t(p) >> bs) & 31;
+    const uint32_t out = fill | (((r << 3) | (r >> 2)) << rd) | (((g << 2) | (g >> 4)) << gd) | (((b << 3) | (b >> 2)) << bd);
+    std::memcpy(dst + size_t(i) * 4, &out, 4);
+  }
 }
 
 // Repeats an n-bit value to fill m bits (m > n): the table rule's result where no table exists.
@@ -188,7 +218,7 @@ void convertRow(const SConverter& cv, const unsigned char* src, unsigned char* d
 }
 
 template <typename S, int ColourRule, int AlphaRule>
-void convertRows(const SConverter& shared, const SRows& r) {
+void convertRowsDirect(const SConverter& shared, const SRows& r) {
   if (r.Height == 0) return;
   // A private copy: the pixel writes cannot alias it, so it stays in registers.
   const SConverter cv = shared;
@@ -206,6 +236,84 @@ void convertRows(const SConverter& shared, const SRows& r) {
       },
       // In place without flip each pixel is read whole before it is overwritten.
       [cv, &r](const unsigned char* src, unsigned char* dst) { convertRow<S, ColourRule, AlphaRule>(cv, src, dst, r); });
+}
+
+// Every rule copies source bits to destination bits (shifts, repeats, the bit tables) and
+// ORs in the alpha fill, so a pixel's result is the OR of the results of its bytes on
+// their own: a source format's kernel is one table of 256 results per source byte,
+// built once per conversion from the rules above.
+template <typename S>
+struct SByteTables {
+  uint32_t Byte[sizeof(S)][256];
+};
+
+template <typename S, int ColourRule, int AlphaRule>
+void buildByteTables(const SConverter& cv, SByteTables<S>& t) {
+  for (uint32_t b = 0; b < sizeof(S); ++b)
+    for (uint32_t v = 0; v < 256; ++v) t.Byte[b][v] = convertPixel<ColourRule, AlphaRule>(cv, v << (8 * b));
+}
+
+template <typename S>
+inline uint32_t lookUp(const SByteTables<S>& t, uint32_t p) {
+  uint32_t out = t.Byte[0][p & 0xFF];
+  if (sizeof(S) > 1) out |= t.Byte[1][(p >> 8) & 0xFF];
+  if (sizeof(S) > 2) out |= t.Byte[2][(p >> 16) & 0xFF] | t.Byte[3][p >> 24];
+  return out;
+}
+
+// One row, no overlap between source and destination beyond a pixel read whole first.
+template <typename S, uint32_t DestinationBytes>
+void lookUpRow(const SByteTables<S>& t, const unsigned char* src, unsigned char* dst, uint32_t width) {
+  for (uint32_t i = 0; i < width; ++i) {
+    writePixel(dst + size_t(i) * DestinationBytes, lookUp(t, readPixel<S>(src + size_t(i) * sizeof(S))),
+               DestinationBytes);
+  }
+}
+
+template <typename S>
+void lookUpRows(const SByteTables<S>& t, const SRows& r) {
+  walkConversionRows(
+      r,
+      [&t, &r](unsigned char* upper, unsigned char* lower) {
+        // Each pixel of the lower row is held while the upper one is written over it.
+        for (uint32_t i = 0; i < r.Width; ++i) {
+          unsigned char* u = upper + size_t(i) * r.SourceBytes;
+          unsigned char* l = lower + size_t(i) * r.SourceBytes;
+          const uint32_t held = lookUp(t, readPixel<S>(l));
+          writePixel(l, lookUp(t, readPixel<S>(u)), r.DestinationBytes);
+          writePixel(u, held, r.DestinationBytes);
+        }
+      },
+      [&t, &r](const unsigned char* src, unsigned char* dst) {
+        switch (r.DestinationBytes) {
+          case 4:
+            return lookUpRow<S, 4>(t, src, dst, r.Width);
+          case 2:
+            return lookUpRow<S, 2>(t, src, dst, r.Width);
+          case 3:
+            return lookUpRow<S, 3>(t, src, dst, r.Width);
+          default:
+            return lookUpRow<S, 1>(t, src, dst, r.Width);
+        }
+      });
+}
+
+// Images below this many pixels convert pixel by pixel: building the tables would cost
+// more than it saves.
+const uint64_t TablePixels = 1024;
+
+template <typename S, int ColourRule, int AlphaRule>
+void convertRows(const SConverter& cv, const SRows& r) {
+  if (r.Height == 0) return;
+  if (cv.FiveSixFive && ColourRule == ER_REPLICATE && !r.InPlace()) {
+    return walkConversionRows(
+        r, [](unsigned char*, unsigned char*) {},
+        [&cv, &r](const unsigned char* src, unsigned char* dst) { convertFiveSixFiveRow(cv, src, dst, r.Width); });
+  }
+  if (uint64_t(r.Width) * r.Height < TablePixels) return convertRowsDirect<S, ColourRule, AlphaRule>(cv, r);
+  SByteTables<S> tables;
+  buildByteTables<S, ColourRule, AlphaRule>(cv, tables);
+  lookUpRows(tables, r);
 }
 
 // The source integer's width for one rule combination.

@@ -2,6 +2,7 @@
 // three-byte RGB path, PVRTC decoding, palettes, and every refusal with its log line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -284,4 +285,68 @@ TEST(PixelConversionTest, PalettesExpandIndexesFromTheTopBits) {
   EXPECT_TRUE(hasLine(log, 3, "invalid bpp value: should be 1, 2, 4 or 8"));
   EXPECT_FALSE(unpackPalettized(rows.data(), 2, 4, EPF_R8G8B8, palette, out.data(), 0, 1, 1, false));
   EXPECT_TRUE(hasLine(log, 3, "palette format not supported: R8G8B8"));
+}
+
+// Large images go through per-format kernels (a byte table per source byte, a five-six-five
+// kernel): each pixel of a 64 x 64 image must come out as the same pixel converted alone,
+// between buffers, flipped, and in place where the sizes match; 565 to RGBA8 for every value.
+TEST(PackedConversionTest, LargeImagesMatchSinglePixels) {
+  const E_PIXEL_FORMAT formats[] = {EPF_L8,          EPF_L16,         EPF_A8,          EPF_A8L8,       EPF_L8A8,
+                                    EPF_R5G6B5,      EPF_A4R4G4B4,    EPF_R4G4B4A4,    EPF_A1R5G5B5,   EPF_R5G5B5A1,
+                                    EPF_A8R8G8B8,    EPF_B8G8R8A8,    EPF_R8G8B8A8,    EPF_A8B8G8R8,   EPF_A2B10G10R10,
+                                    EPF_DEPTH16,     EPF_DEPTH24,     EPF_STENCIL8,    EPF_B8G8R8};
+  const uint32_t side = 64, count = side * side;
+  for (E_PIXEL_FORMAT from : formats) {
+    const uint32_t fromSize = pixel_format::getSize(from);
+    Bytes source(size_t(count) * fromSize);
+    uint32_t state = 2463534242u;
+    for (size_t i = 0; i < source.size(); ++i) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      source[i] = static_cast<unsigned char>(state);
+    }
+    for (size_t i = 0; i < fromSize; ++i) source[i] = 0xFF;  // all bits of one pixel
+    for (E_PIXEL_FORMAT to : formats) {
+      const uint32_t toSize = pixel_format::getSize(to);
+      bool convertible = false;
+      {
+        ScopedRecordingLogger quiet;  // refused pairs log their refusal
+        convertOne(from, Bytes(source.begin(), source.begin() + fromSize), to, &convertible);
+      }
+      if (!convertible) continue;
+      Bytes expected(size_t(count) * toSize);
+      for (uint32_t i = 0; i < count; ++i) {
+        const Bytes one = convertOne(from, Bytes(source.begin() + i * fromSize, source.begin() + (i + 1) * fromSize), to);
+        std::memcpy(&expected[size_t(i) * toSize], one.data(), toSize);
+      }
+      for (bool flip : {false, true}) {
+        Bytes out(expected.size());
+        ASSERT_TRUE(convert(from, source.data(), 0, to, out.data(), 0, side, side, flip)) << getPixelFormatName(from) << " to " << getPixelFormatName(to);
+        for (uint32_t row = 0; row < side; ++row) {
+          const uint32_t target = flip ? side - 1 - row : row;
+          ASSERT_TRUE(std::equal(expected.begin() + row * side * toSize, expected.begin() + (row + 1) * side * toSize,
+                                 out.begin() + target * side * toSize))
+              << getPixelFormatName(from) << " to " << getPixelFormatName(to) << " row " << row << " flip " << flip;
+        }
+        if (fromSize != toSize) continue;
+        Bytes inPlace = source;
+        ASSERT_TRUE(convert(from, inPlace.data(), 0, to, inPlace.data(), 0, side, side, flip));
+        EXPECT_EQ(inPlace, out) << getPixelFormatName(from) << " to " << getPixelFormatName(to) << " in place";
+      }
+    }
+  }
+
+  Bytes every(65536 * 2), wide(65536 * 4);
+  for (uint32_t v = 0; v < 65536; ++v) {
+    every[2 * v] = static_cast<unsigned char>(v);
+    every[2 * v + 1] = static_cast<unsigned char>(v >> 8);
+  }
+  ASSERT_TRUE(convert(EPF_R5G6B5, every.data(), 0, EPF_R8G8B8A8, wide.data(), 0, 256, 256, false));
+  for (uint32_t v = 0; v < 65536; ++v) {
+    const uint32_t r = v >> 11, g = (v >> 5) & 63, b = v & 31;
+    const Bytes want = {static_cast<unsigned char>((r << 3) | (r >> 2)), static_cast<unsigned char>((g << 2) | (g >> 4)),
+                        static_cast<unsigned char>((b << 3) | (b >> 2)), 0xFF};
+    ASSERT_EQ(Bytes(wide.begin() + 4 * v, wide.begin() + 4 * v + 4), want) << v;
+  }
 }
