@@ -255,3 +255,41 @@ TEST(SceneMatrices, TextureTransformRotatesAboutItsCentre) {
   EXPECT_NEAR(apply(1, 0.5f).X, 1.1f, 1e-5);
   EXPECT_NEAR(apply(1, 0.5f).Y, 1.0f, 1e-5);
 }
+
+#include "engine/video/material/ColladaDatabaseDouble.h"
+#include "scene/IShadowVolumeSceneNode.h"
+#include "support/video/CTestShaders.h"
+
+TEST_F(MeshSceneNodeTest, ShadowVolumesShareOneMaterialWhileAnySetupIsUnmatched) {
+  using strova::scene::IShadowVolumeSceneNode;
+  intrusive_ptr<strova::video::IShader> s(new kestrtest::CTableShader(9, "shadow", m_driver.get(), {}, {}, {}));
+  strova::video::test::ColladaDatabaseDouble files(*m_driver->getMaterialRendererManager(), s);
+  files.addEffect("ShadowVolume.bdae", "ShadowVolume",
+                  {"DrawShadowZone", "DepthPassFirstPass", "DepthPassSecondPass", "DepthFailFirstPass",
+                   "DepthFailSecondPass"});
+  IShadowVolumeSceneNode::setupMaterials(m_driver.get());
+  ASSERT_TRUE(IShadowVolumeSceneNode::Material);
+  CMaterial* shared = IShadowVolumeSceneNode::Material.get();
+  IShadowVolumeSceneNode::setupMaterials(m_driver.get());
+  EXPECT_EQ(IShadowVolumeSceneNode::Material.get(), shared);
+  EXPECT_EQ(files.Opened, (std::vector<std::string>{"ShadowVolume.bdae"}));
+  EXPECT_EQ(files.Closed, 1);
+  EXPECT_EQ(IShadowVolumeSceneNode::MaterialCount, 2);
+  EXPECT_EQ(IShadowVolumeSceneNode::TechniqueDraw, 0);
+  EXPECT_EQ(IShadowVolumeSceneNode::TechniqueZPass[0], 1);
+  EXPECT_EQ(IShadowVolumeSceneNode::TechniqueZPass[1], 2);
+  EXPECT_EQ(IShadowVolumeSceneNode::TechniqueZFail[0], 3);
+  EXPECT_EQ(IShadowVolumeSceneNode::TechniqueZFail[1], 4);
+  IShadowVolumeSceneNode::unSetupMaterials();
+  EXPECT_EQ(IShadowVolumeSceneNode::Material.get(), shared);
+  IShadowVolumeSceneNode::unSetupMaterials();
+  EXPECT_FALSE(IShadowVolumeSceneNode::Material);
+  EXPECT_EQ(IShadowVolumeSceneNode::MaterialCount, 0);
+
+  // Without the file the count still rises.
+  strova::video::detail::resetColladaDatabaseHooks();
+  IShadowVolumeSceneNode::setupMaterials(m_driver.get());
+  EXPECT_FALSE(IShadowVolumeSceneNode::Material);
+  EXPECT_EQ(IShadowVolumeSceneNode::MaterialCount, 1);
+  IShadowVolumeSceneNode::unSetupMaterials();
+}
