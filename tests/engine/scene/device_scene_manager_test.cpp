@@ -42,7 +42,7 @@ TEST(DeviceSceneManager, TheNullDeviceRunsTheEnginesSceneManager) {
   EXPECT_EQ(animator->Calls.size(), 101u);  // bound, then 100 steps
   EXPECT_EQ(animator->Calls.back(), "animate 1600");
 
-  strova::SEvent event;
+  strova::SEvent event{};
   event.Kind = strova::EEK_KEY;
   device->postEventFromUser(event, true);  // queued: delivered by the next run
   EXPECT_EQ(animator->Calls.back(), "animate 1600");
