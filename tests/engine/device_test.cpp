@@ -157,9 +157,9 @@ TEST_F(DeviceTest, CreateDeviceFillsTheEngineDefaults) {
   EXPECT_EQ(device->getReferenceCount(), 1);
   EXPECT_EQ(device->getEventReceiver(), &receiver);
   ASSERT_NE(device->getFileSystem(), nullptr);
-  // The device's reference, its driver's texture manager's, its scene manager's and the GUI
-  // environment's.
-  EXPECT_EQ(device->getFileSystem()->getReferenceCount(), 4);
+  // The device's reference, its driver's texture manager's, its scene manager's, that
+  // manager's binary scene file loader's and the GUI environment's.
+  EXPECT_EQ(device->getFileSystem()->getReferenceCount(), 5);
   ASSERT_NE(device->getTimer(), nullptr);
   ASSERT_NE(device->getOSOperator(), nullptr);
   ASSERT_NE(device->getCursorControl(), nullptr);

@@ -22,6 +22,8 @@ int EngineLogCapture::count(const std::string& textPart) const {
   return n;
 }
 
+void EngineLogCapture::includeDebugLines() { m_logger->setLogLevel(strova::ELOG_DEBUG); }
+
 int EngineLogCapture::total() const { return count(""); }
 
 std::string EngineLogCapture::all() const {

@@ -23,6 +23,8 @@ class EngineLogCapture {
   int total() const;
   std::string all() const;
   void clear() { m_capture.clear(); }
+  // Debug lines too (the logger starts at its default level).
+  void includeDebugLines();
 
  private:
   kestrhost::LogCapture m_capture;

@@ -5,6 +5,8 @@
 #include "gui/ICursorControl.h"
 #include "io/IFileSystem.h"
 #include "os/Timer.h"
+#include "scene/CColladaBinaryFileLoader.h"
+#include "scene/CMeshCache.h"
 #include "scene/CSceneCollisionManager.h"
 #include "scene/CSceneManagerRootNode.h"
 #include "scene/ICameraSceneNode.h"
@@ -17,7 +19,8 @@ namespace strova {
 namespace scene {
 
 CSceneManager::CSceneManager(video::IVideoDriver* driver, const boost::intrusive_ptr<io::IFileSystem>& fileSystem,
-                             gui::ICursorControl* cursorControl, gui::IGUIEnvironment* gui)
+                             gui::ICursorControl* cursorControl, gui::IGUIEnvironment* gui,
+                             IMeshCache* meshCache)
     : Root(nullptr),
       Driver(driver),
       DeviceDriver(driver),
@@ -25,6 +28,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, const boost::intrusive
       GUIEnvironment(gui),
       CursorControl(cursorControl),
       CollisionManager(nullptr),
+      MeshCache(meshCache),
       ActiveCamera(nullptr),
       CameraPosition(0, 0, 0),
       AmbientLight(0, 0, 0, 0),
@@ -51,8 +55,13 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, const boost::intrusive
   if (Driver) Driver->grab();
   if (CursorControl) CursorControl->grab();
   // The GUI environment is kept as given: its reference counting belongs to the GUI.
+  if (MeshCache)
+    MeshCache->grab();
+  else
+    MeshCache = new CMeshCache(driver);
 
   CollisionManager = new CSceneCollisionManager(this, driver);
+  MeshLoaders.push_back(new CColladaBinaryFileLoader(this, FileSystem));
 
   detail::SSceneServiceHooks& hooks = detail::sceneServiceHooks();
   ISceneNodeFactory* nodeFactory = hooks.createDefaultSceneNodeFactory
@@ -84,8 +93,12 @@ CSceneManager::~CSceneManager() {
   if (CollisionManager) CollisionManager->drop();
   CollisionManager = nullptr;
   GUIEnvironment = nullptr;
+  for (IMeshLoader* loader : MeshLoaders) loader->drop();
+  MeshLoaders.clear();
   if (ActiveCamera) ActiveCamera->drop();
   ActiveCamera = nullptr;
+  if (MeshCache) MeshCache->drop();
+  MeshCache = nullptr;
   for (ISceneNodeFactory* factory : NodeFactories) factory->drop();
   NodeFactories.clear();
   for (ISceneNodeAnimatorFactory* factory : AnimatorFactories) factory->drop();
@@ -235,7 +248,7 @@ E_SCENE_NODE_RENDER_PASS CSceneManager::setSceneNodeRenderPass(E_SCENE_NODE_REND
 }
 
 CSceneManager* CSceneManager::createNewSceneManager(bool cloneContent) {
-  CSceneManager* manager = new CSceneManager(Driver, FileSystem, CursorControl, GUIEnvironment);
+  CSceneManager* manager = new CSceneManager(Driver, FileSystem, CursorControl, GUIEnvironment, MeshCache);
   if (cloneContent) {
     if (ISceneNode* copy = Root->clone()) manager->replaceRoot(copy);
   }

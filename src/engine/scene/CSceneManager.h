@@ -48,11 +48,15 @@ class ICameraSceneNode;
 class ISceneNode;
 class ISceneNodeAnimatorFactory;
 class ISceneNodeFactory;
+class IAnimatedMesh;
+class IMeshCache;
+class IMeshLoader;
+class IMeshWriter;
 
 class CSceneManager : public io::IAttributeExchangingObject, public IObject {
  public:
   CSceneManager(video::IVideoDriver* driver, const boost::intrusive_ptr<io::IFileSystem>& fileSystem,
-                gui::ICursorControl* cursorControl, gui::IGUIEnvironment* gui);
+                gui::ICursorControl* cursorControl, gui::IGUIEnvironment* gui, IMeshCache* meshCache = nullptr);
 
   // "Name" and "Id" of the root, "AmbientLight".
   void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
@@ -89,6 +93,16 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
   // A manager sharing the driver, file system, cursor control and GUI, optionally with a
   // clone of this scene; the caller owns it.
   virtual CSceneManager* createNewSceneManager(bool cloneContent);
+  // No mesh writer exists: always null.
+  virtual IMeshWriter* createMeshWriter(int type);
+
+  // The cached mesh of the file's name, or the first mesh a loader (newest first) makes of
+  // the file, cached under its name; null when none can.
+  boost::intrusive_ptr<IAnimatedMesh> getMesh(io::IReadFile* file);
+  boost::intrusive_ptr<IAnimatedMesh> getMesh(const char* fileName);
+  // Takes a reference; later loaders are asked first. Null is ignored.
+  void addExternalMeshLoader(IMeshLoader* loader);
+  IMeshCache* getMeshCache() const { return MeshCache; }
 
   // Registries.
   void registerSceneNodeFactory(ISceneNodeFactory* factory);
@@ -167,6 +181,8 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
   gui::IGUIEnvironment* GUIEnvironment;
   gui::ICursorControl* CursorControl;
   CSceneCollisionManager* CollisionManager;
+  IMeshCache* MeshCache;
+  core::vector<IMeshLoader*> MeshLoaders;
   core::vector<ISceneNode*> DeletionList;
   core::vector<ISceneNodeFactory*> NodeFactories;
   core::vector<ISceneNodeAnimatorFactory*> AnimatorFactories;
@@ -191,6 +207,8 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
  private:
   // The box against the active camera's frustum by culling type; counts what it culls.
   bool testBox(const core::aabbox3df& box, E_CULLING_TYPE type) const;
+  // Steps shared by both getMesh forms once the cache has no mesh of the name.
+  boost::intrusive_ptr<IAnimatedMesh> loadMesh(io::IReadFile* file, const char* name);
   // Replaces the root by another node (one reference handed over), for cloned scenes.
   void replaceRoot(ISceneNode* root);
 };

@@ -20,6 +20,9 @@ enum E_SCENE_NODE_TYPE : uint32_t {
   ESNT_SCENE_MANAGER = makeSceneNodeType('s', 'm', 'g', 'r'),
   ESNT_CAMERA = makeSceneNodeType('c', 'a', 'm', '_'),
   ESNT_ANY = makeSceneNodeType('a', 'n', 'y', '_'),
+  ESNT_MESH = makeSceneNodeType('m', 'e', 's', 'h'),
+  ESNT_LIGHT = makeSceneNodeType('l', 'g', 'h', 't'),
+  ESNT_SKY_BOX = makeSceneNodeType('s', 'k', 'y', '_'),
 };
 
 }  // namespace scene
