@@ -7,7 +7,9 @@
 //   -> "BM_Engine / BM_Raw: median 1.05 over 5 repetitions (best 1.01, worst 1.12), goal <= 1.20"
 //
 // Five repetitions unless the command line asks for another number
-// (--benchmark_repetitions=N). Colour codes only when standard output is a terminal.
+// (--benchmark_repetitions=N), run in random turns across the cases unless it says
+// otherwise (--benchmark_enable_random_interleaving). Colour codes only when standard
+// output is a terminal.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -59,11 +61,16 @@ inline std::vector<double> repetitionRatios(const std::vector<double>& measured,
 
 inline int runWithMedianRatios(int argc, char** argv, const std::vector<SRatioGoal>& pairs) {
   std::vector<char*> args(argv, argv + argc);
-  bool repetitionsGiven = false;
-  for (int i = 1; i < argc; ++i)
+  bool repetitionsGiven = false, interleavingGiven = false;
+  for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
+    if (std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0) interleavingGiven = true;
+  }
   static char fiveRepetitions[] = "--benchmark_repetitions=5";
+  static char interleaved[] = "--benchmark_enable_random_interleaving=true";
   if (!repetitionsGiven) args.push_back(fiveRepetitions);
+  // Repetitions of the cases in random turns: a case and its reference see the same load.
+  if (!interleavingGiven) args.push_back(interleaved);
   int count = static_cast<int>(args.size());
   args.push_back(nullptr);
   benchmark::Initialize(&count, args.data());
