@@ -41,7 +41,6 @@ void CCommonGLDriverBase::countStateCall(E_ISSUED_STATE state, uint32_t target, 
 }
 
 void CCommonGLDriverBase::forgetIssuedState(E_ISSUED_STATE state) {
-  if (state == EIS_BIND_BUFFER) forgetAttributePointers();
   for (auto entry = IssuedState.begin(); entry != IssuedState.end();) {
     if ((entry->first >> 32) == state)
       entry = IssuedState.erase(entry);

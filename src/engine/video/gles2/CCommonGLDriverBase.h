@@ -224,8 +224,6 @@ class CCommonGLDriverBase : public IVideoDriver {
     IssuedState.clear();
     forgetAttributePointers();
   }
-  // Forgetting the buffer bindings forgets the attribute pointers too: OpenGL resets the
-  // attribute bindings to a deleted buffer.
   void forgetIssuedState(E_ISSUED_STATE state);
   // The vertex attribute pointer cache: true when glVertexAttribPointer must be called for
   // these arguments (with the vertex buffer binding the cache holds), which are then kept
@@ -244,6 +242,11 @@ class CCommonGLDriverBase : public IVideoDriver {
   }
   void forgetAttributePointers() {
     for (SAttributePointer& held : AttributePointers) held.Known = false;
+  }
+  // OpenGL resets the binding of every attribute that points into a deleted buffer.
+  void forgetAttributePointersTo(uint32_t buffer) {
+    for (SAttributePointer& held : AttributePointers)
+      if (held.Buffer == buffer) held.Known = false;
   }
   // An automatic uniform upload that the program did not hold yet.
   void countUniformUpload() { ++Statistics.StateChanges; }

@@ -302,9 +302,8 @@ void CProgrammableGLDriver<THandler>::setupArrays(IShader* shader, const CVertex
       gl.glVertexAttribPointer(a.Location, stream->ComponentCount, type, normalised, stream->Stride, pointer);
     if (a.Location < 32) enabled |= 1u << a.Location;
   }
-  const uint32_t changed = enabled ^ this->ShadowState.EnabledAttributeMask;
-  for (unsigned int location = 0; location < 32; ++location) {
-    if (!(changed & (1u << location))) continue;
+  for (uint32_t changed = enabled ^ this->ShadowState.EnabledAttributeMask; changed; changed &= changed - 1) {
+    const unsigned int location = static_cast<unsigned int>(__builtin_ctz(changed));
     if (enabled & (1u << location))
       gl.glEnableVertexAttribArray(location);
     else
