@@ -1,14 +1,16 @@
 // Draw submission: 5,000 one-triangle draws per frame through the engine's OpenGL ES 2
-// driver (batching option on and off) against a raw OpenGL ES 2 loop issuing the same
-// draws, on Mesa's headless context. Prints the ratios and the OpenGL calls per frame of
-// each path, and how many of the engine's calls were beyond the raw loop's.
+// driver (batching option on and off: setMaterial, then the draws) against a raw OpenGL ES 2
+// loop issuing the same draws through the same function table, on Mesa's headless context.
+// Each frame clears depth first. Prints the median ratios, then for one steady frame of each
+// path the OpenGL calls, the draws, the pixels drawn and the calls that set what OpenGL
+// already held, all recorded by one recorder, and the driver's own frame statistics.
 #include <GLES2/gl2.h>
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "ReferenceRatio.h"
+#include "BenchRatio.h"
 #include "core/SSharedString.h"
 #include "support/video/CHeadlessGLContext.h"
 #include "video/gles2/CGLSLShader.h"
@@ -16,6 +18,7 @@
 #include "video/gles2/COpenGLES2Driver.h"
 #include "video/CPrimitiveStream.h"
 #include "video/CVertexStreams.h"
+#include "video/gles2/GLFunctionPointerSet.h"
 
 using namespace strova;
 using namespace strova::video;
@@ -29,15 +32,10 @@ const char* const VertexText =
     "void main() { gl_Position = WorldViewProjectionMatrix * Position; }\n";
 const char* const FragmentText = "precision mediump float;\nvoid main() { gl_FragColor = vec4(1.0); }\n";
 
+// The driver made on the benchmark's own context.
 class CBenchDriver : public COpenGLES2Driver {
  public:
   CBenchDriver() : COpenGLES2Driver(nullptr) {}
-  void useMaterial(CMaterial* material) {
-    CurrentMaterial = material;
-    CurrentTechnique = 0;
-    CurrentVertexAttributeMap = nullptr;
-    commitCurrentMaterial();
-  }
 };
 
 struct SScene {
@@ -48,6 +46,8 @@ struct SScene {
   boost::intrusive_ptr<CMaterial> Material;
   boost::intrusive_ptr<CVertexStreams> Streams;
   GLuint RawBuffer = 0;
+  GLint RawMatrixLocation = -1;
+  GLint RawPositionLocation = -1;
   std::vector<float> Positions;
 
   SScene() {
@@ -89,12 +89,17 @@ struct SScene {
     glBindBuffer(GL_ARRAY_BUFFER, RawBuffer);
     glBufferData(GL_ARRAY_BUFFER, bytes, Positions.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    RawMatrixLocation = glGetUniformLocation(Shader->getProgram(), "WorldViewProjectionMatrix");
+    RawPositionLocation = glGetAttribLocation(Shader->getProgram(), "Position");
+    // The raw loop changed OpenGL behind the driver's back.
+    Driver->resetStateCache();
   }
   bool ok() const { return Driver && Shader && Shader->getProgram() && Material; }
 
   void engineFrame() {
     Driver->beginScene();
-    Driver->useMaterial(Material.get());
+    Driver->clearBuffers(2);
+    Driver->setMaterial(Material, 0, nullptr);
     CPrimitiveStream triangle;
     triangle.IndexCount = 3;
     triangle.PrimitiveType = EPT_TRIANGLES;
@@ -108,21 +113,34 @@ struct SScene {
     glFinish();
   }
 
+  // What a program of its own would issue for the frame, through the driver's function
+  // table (so that one recorder sees both paths). It leaves OpenGL changed behind the
+  // driver's back: call Driver->resetStateCache() before the engine draws again.
   void rawFrame() {
-    const GLuint program = Shader->getProgram();
-    glUseProgram(program);
-    const GLint location = glGetUniformLocation(program, "WorldViewProjectionMatrix");
+    const detail::CProgrammableGLFunctionPointerSet& gl = detail::glFunctions();
     static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    glUniformMatrix4fv(location, 1, GL_FALSE, identity);
-    const GLint position = glGetAttribLocation(program, "Position");
-    glBindBuffer(GL_ARRAY_BUFFER, RawBuffer);
-    glVertexAttribPointer(position, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
-    glEnableVertexAttribArray(position);
-    for (int i = 0; i < Draws; ++i) glDrawArrays(GL_TRIANGLES, 3 * i, 3);
-    glFlush();
+    gl.glClear(GL_DEPTH_BUFFER_BIT);
+    gl.glUseProgram(Shader->getProgram());
+    gl.glUniformMatrix4fv(RawMatrixLocation, 1, GL_FALSE, identity);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, RawBuffer);
+    gl.glVertexAttribPointer(static_cast<GLuint>(RawPositionLocation), 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+    gl.glEnableVertexAttribArray(static_cast<GLuint>(RawPositionLocation));
+    for (int i = 0; i < Draws; ++i) gl.glDrawArrays(GL_TRIANGLES, 3 * i, 3);
+    gl.glFlush();
     glFinish();
-    // Give the engine its cached bindings back.
-    glBindBuffer(GL_ARRAY_BUFFER, Driver->getShadowState().BufferBinding[EBT_VERTEX]);
+  }
+
+  // Pixels of the surface that a frame drew (the fragment shader writes white).
+  unsigned int litPixels() {
+    std::vector<unsigned char> pixels(256 * 256 * 4);
+    glReadPixels(0, 0, 256, 256, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    unsigned int lit = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] == 255 && pixels[i + 1] == 255 && pixels[i + 2] == 255;
+    return lit;
+  }
+  void clearColour() {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
   }
 
   ~SScene() {
@@ -147,6 +165,7 @@ void BM_EngineDraws(benchmark::State& state) {
     state.SkipWithError("no OpenGL ES 2 context");
     return;
   }
+  s.Driver->resetStateCache();
   s.Driver->setOption(IVideoDriver::EVDO_BATCHING, state.range(0) != 0);
   for (auto _ : state) s.engineFrame();
   state.counters["draws/frame"] = Draws;
@@ -163,36 +182,50 @@ void BM_RawGLDraws(benchmark::State& state) {
 }
 BENCHMARK(BM_RawGLDraws)->Unit(benchmark::kMillisecond);
 
-// OpenGL calls of one steady frame of each path, counted through the function table.
+void printFrame(const char* path, const kestrtest::CGLCallRecorder& recorder, unsigned int lit) {
+  std::printf("%s: %u OpenGL calls per frame, %u draws, %u pixels drawn, %u redundant calls (set what OpenGL held)",
+              path, recorder.total(), recorder.count("glDrawArrays") + recorder.count("glDrawElements"), lit,
+              recorder.repeats());
+  const char* names[] = {"glUseProgram", "glUniformMatrix4fv", "glBindBuffer", "glVertexAttribPointer",
+                         "glEnableVertexAttribArray", "glEnable", "glDisable", "glDepthMask"};
+  for (const char* name : names)
+    if (recorder.repeats(name)) std::printf(" %s x%u", name, recorder.repeats(name));
+  std::printf("\n");
+}
+
+// OpenGL calls of one steady frame of each path (after a frame of the same path), recorded
+// by one recorder through the function table.
 void printCallCounts() {
   SScene& s = scene();
   if (!s.ok()) return;
   kestrtest::CGLCallRecorder recorder;
-  // The raw loop changed OpenGL behind the driver's back.
   s.Driver->resetStateCache();
   for (int batching = 0; batching < 2; ++batching) {
     s.Driver->setOption(IVideoDriver::EVDO_BATCHING, batching != 0);
     s.engineFrame();  // warm: buffers and program in place
+    s.clearColour();
     recorder.clear();
     s.engineFrame();
-    const unsigned int total = recorder.total();
-    const unsigned int draws = recorder.count("glDrawArrays") + recorder.count("glDrawElements");
-    std::printf("engine (batching %s): %u OpenGL calls per frame, %u draws, %u uniform uploads, %u state calls\n",
-                batching ? "on" : "off", total, draws, recorder.count("glUniformMatrix4fv"),
-                s.Driver->getFrameStatistics().StateChanges);
-    // A call that repeats what OpenGL already holds; the cache should let none through.
-    std::printf("engine (batching %s): redundant state calls per frame: %u\n", batching ? "on" : "off",
-                s.Driver->getFrameStatistics().RedundantStateCalls);
+    const SFrameStatistics statistics = s.Driver->getFrameStatistics();
+    char path[64];
+    std::snprintf(path, sizeof(path), "engine (batching %s)", batching ? "on" : "off");
+    printFrame(path, recorder, s.litPixels());
+    std::printf("%s: driver statistics: %u draw calls, %u state calls let through, %u redundant state calls\n", path,
+                statistics.DrawCalls, statistics.StateChanges, statistics.RedundantStateCalls);
   }
-  std::printf("raw loop: %d OpenGL calls per frame (%d draws + 8 set-up calls)\n", Draws + 8, Draws);
+  s.rawFrame();
+  s.clearColour();
+  recorder.clear();
+  s.rawFrame();
+  printFrame("raw loop", recorder, s.litPixels());
+  s.Driver->resetStateCache();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int result = kestrbench::runWithRatios(argc, argv,
-                                               {{"BM_EngineDraws/0", "BM_RawGLDraws"},
-                                                {"BM_EngineDraws/1", "BM_RawGLDraws"}});
+  const int result = kestrbench::runWithMedianRatios(
+      argc, argv, {{"BM_EngineDraws/0", "BM_RawGLDraws", 1.2}, {"BM_EngineDraws/1", "BM_RawGLDraws", 1.2}});
   printCallCounts();
   return result;
 }

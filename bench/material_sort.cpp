@@ -1,15 +1,14 @@
 // Ordering draw entries by material: std::sort of 10,000 entries by CMaterial::operator<
-// against std::sort of the same entries' 64-bit draw-sort keys. Prints the ratio
-// (material order / key order).
-#include <benchmark/benchmark.h>
+// against std::sort of the same entries' 64-bit draw-sort keys. Prints the median ratio
+// (material order / key order) over the repetitions.
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "core/SSharedString.h"
 #include "support/video/CRecordingVideoDriver.h"
 #include "support/video/CTestShaders.h"
@@ -112,26 +111,8 @@ void BM_SortKeys(benchmark::State& state) {
 BENCHMARK(BM_SortEntriesByMaterial)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SortKeys)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto a = reporter.times.find("BM_SortEntriesByMaterial");
-  const auto b = reporter.times.find("BM_SortKeys");
-  if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-    std::printf("ratio BM_SortEntriesByMaterial / BM_SortKeys = %.2f\n", a->second / b->second);
-  benchmark::Shutdown();
-  return 0;
+  return kestrbench::runWithMedianRatios(argc, argv, {{"BM_SortEntriesByMaterial", "BM_SortKeys", 2.0}});
 }

@@ -6,7 +6,9 @@
 //
 // CGLCallRecorder replaces every entry of the driver's function-pointer table with one
 // that counts the call and reads glGetError after it (errors are kept for the test and
-// handed back to the code when it asks glGetError itself).
+// handed back to the code when it asks glGetError itself). It also asks OpenGL, before
+// each state call (bindings, capabilities, uniforms, attribute arrays, fixed state),
+// whether the call sets what OpenGL already holds, and counts those repeats.
 #pragma once
 
 #include <map>
@@ -45,6 +47,10 @@ class CGLCallRecorder {
 
   unsigned int count(const std::string& function) const;
   unsigned int total() const;
+  // Calls that set what OpenGL already held (OpenGL's own state, asked before each state
+  // call): of one function, and of all.
+  unsigned int repeats(const std::string& function) const;
+  unsigned int repeats() const;
   void clear();
   // "glName: 0x0500" for every call after which OpenGL reported an error.
   const std::vector<std::string>& errors() const;

@@ -240,6 +240,7 @@ detail::renderpass::SRenderState* firstPassState(const boost::intrusive_ptr<CMat
 void markChanged(SRenderPass& pass) {
   pass.RenderStateDirty = 1;
   pass.HashCodeDirty = 1;
+  detail::invalidateMaterialSortKeys();
 }
 
 }  // namespace

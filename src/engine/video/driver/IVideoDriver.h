@@ -39,6 +39,7 @@
 #include "core/vector3d.h"
 #include "video/driver/CFPSCounter.h"
 #include "video/driver/SFrameStatistics.h"
+#include "video/material/MaterialSortKeyEpoch.h"
 #include "video/EBufferTypes.h"
 #include "video/EPixelFormat.h"
 #include "video/ERenderStates.h"
@@ -425,6 +426,7 @@ class IVideoDriver : public IReferenceCounted {
   void setActiveTechniqueMap(CMaterialRendererManager* manager, const unsigned char* const* row) {
     ActiveTechniqueMap.Manager = manager;
     ActiveTechniqueMap.Row = row;
+    detail::invalidateMaterialSortKeys();
   }
 
   // Orientation.

@@ -220,8 +220,36 @@ class CCommonGLDriverBase : public IVideoDriver {
                       uint32_t d = 0);
   // What OpenGL holds is no longer known: everything (a new or touched context), or one
   // state on every target (a call made outside the cache, an object deleted while bound).
-  void forgetIssuedState() { IssuedState.clear(); }
+  void forgetIssuedState() {
+    IssuedState.clear();
+    forgetAttributePointers();
+  }
   void forgetIssuedState(E_ISSUED_STATE state);
+  // The vertex attribute pointer cache: true when glVertexAttribPointer must be called for
+  // these arguments (with the vertex buffer binding the cache holds), which are then kept
+  // as what the attribute holds; false when the attribute already has them.
+  bool needAttributePointer(unsigned int location, int size, uint32_t type, bool normalised, int stride,
+                            const void* pointer) {
+    if (location >= MaxCachedAttributes) return true;
+    SAttributePointer& held = AttributePointers[location];
+    const uint32_t buffer = ShadowState.BufferBinding[EBT_VERTEX];
+    if (held.Known && held.Buffer == buffer && held.Size == size && held.Type == type && held.Normalised == normalised &&
+        held.Stride == stride && held.Pointer == pointer)
+      return false;
+    held = SAttributePointer{pointer, buffer, type, size, stride, normalised, true};
+    ++Statistics.StateChanges;
+    return true;
+  }
+  void forgetAttributePointers() {
+    for (SAttributePointer& held : AttributePointers) held.Known = false;
+  }
+  // OpenGL resets the binding of every attribute that points into a deleted buffer.
+  void forgetAttributePointersTo(uint32_t buffer) {
+    for (SAttributePointer& held : AttributePointers)
+      if (held.Buffer == buffer) held.Known = false;
+  }
+  // An automatic uniform upload that the program did not hold yet.
+  void countUniformUpload() { ++Statistics.StateChanges; }
   static uint32_t floatBits(float value);
   // For uploads and draws made by the driver's resources.
   void countBytesUploaded(unsigned int bytes) { Statistics.BytesUploaded += bytes; }
@@ -290,6 +318,17 @@ class CCommonGLDriverBase : public IVideoDriver {
   struct SIssuedValues {
     uint32_t Values[4];
   };
+  static const unsigned int MaxCachedAttributes = 32;
+  struct SAttributePointer {
+    const void* Pointer;
+    uint32_t Buffer;
+    uint32_t Type;
+    int Size;
+    int Stride;
+    bool Normalised;
+    bool Known;
+  };
+  SAttributePointer AttributePointers[MaxCachedAttributes] = {};
   std::unordered_map<uint64_t, SIssuedValues> IssuedState;
   // The 2D quad that drawQuads uploads into the helper vertex buffer.
   S2DQuadVertex QuadVertices[4];

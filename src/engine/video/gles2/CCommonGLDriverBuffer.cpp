@@ -44,6 +44,7 @@ void CCommonGLDriver<TDerived, TFunctions>::CBuffer::becomeMemoryBuffer() {
   if (d->ShadowState.BufferBinding[getType()] == m_bufferName) d->bindBuffer(getType(), 0);
   d->GL.glDeleteBuffers(1, &m_bufferName);
   d->forgetIssuedState(EIS_BIND_BUFFER);  // OpenGL unbinds a deleted buffer
+  d->forgetAttributePointersTo(m_bufferName);
   d->HeldBufferNames.release(m_bufferName);
   d->unregisterBufferMap(m_bufferName);
   m_bufferName = 0;
@@ -116,6 +117,7 @@ void CCommonGLDriver<TDerived, TFunctions>::CBuffer::unbindImpl() {
     if (d->ShadowState.BufferBinding[getType()] == m_bufferName) d->ShadowState.BufferBinding[getType()] = 0;
     d->GL.glDeleteBuffers(1, &m_bufferName);
     d->forgetIssuedState(EIS_BIND_BUFFER);  // OpenGL unbinds a deleted buffer
+    d->forgetAttributePointersTo(m_bufferName);
     d->HeldBufferNames.release(m_bufferName);
     d->unregisterBufferMap(m_bufferName);
   }

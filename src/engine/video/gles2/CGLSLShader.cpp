@@ -107,6 +107,7 @@ bool CGLSLShader::linkProgram() {
   if (!m_program) return false;
   const detail::CProgrammableGLFunctionPointerSet& g = gl();
   core::SScopedEnableProcessBufferHeapExcess excess;
+  for (uint64_t& generation : m_uploadedGenerations) generation = 0;
   g.glLinkProgram(m_program);
   GLint status = 0, length = 0;
   g.glGetProgramiv(m_program, GL_LINK_STATUS, &status);

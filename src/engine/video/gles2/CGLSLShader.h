@@ -10,6 +10,7 @@
 #include <boost/intrusive_ptr.hpp>
 #include <cstdint>
 
+#include "video/ETransformationStates.h"
 #include "video/gles2/CGLSLShaderCode.h"
 #include "video/shader/IShader.h"
 
@@ -40,6 +41,11 @@ class CGLSLShader : public IShader {
   const boost::intrusive_ptr<CGLSLShaderCode>& getVertexCode() const { return m_vertexCode; }
   const boost::intrusive_ptr<CGLSLShaderCode>& getFragmentCode() const { return m_fragmentCode; }
 
+  // The generation of each transform source (CShaderMatrices::getGeneration) that the
+  // program's automatic matrix uniforms were last uploaded at; all 0 after a link, which
+  // resets every uniform.
+  uint64_t* getUploadedGenerations() { return m_uploadedGenerations; }
+
   // The engine value type of an OpenGL uniform type; 255 for the others.
   static unsigned char getValueType(unsigned int glType);
 
@@ -51,6 +57,7 @@ class CGLSLShader : public IShader {
   boost::intrusive_ptr<CGLSLShaderCode> m_vertexCode;
   boost::intrusive_ptr<CGLSLShaderCode> m_fragmentCode;
   uint32_t m_program;
+  uint64_t m_uploadedGenerations[ETS_COUNT] = {};
   bool m_informationReady;
   // One block: the attribute records, then the parameter definitions.
   void* m_tables;

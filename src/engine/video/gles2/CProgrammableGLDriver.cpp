@@ -67,6 +67,8 @@ bool CProgrammableGLDriver<THandler>::driverInit(const core::dimension2d<int>&) 
 template <class THandler>
 void CProgrammableGLDriver<THandler>::restoreShadowState() {
   this->restoreRenderState();
+  this->forgetAttributePointers();
+  ShaderMatrices.renewGenerations();
   if (this->CurrentShader) {
     this->GL.glUseProgram(static_cast<CGLSLShader*>(this->CurrentShader)->getProgram());
     this->forgetIssuedState(Base::EIS_PROGRAM);
@@ -90,6 +92,8 @@ void CProgrammableGLDriver<THandler>::restoreShadowState() {
 template <class THandler>
 void CProgrammableGLDriver<THandler>::resetStateCache() {
   Base::resetStateCache();
+  // Programs may hold uniforms written behind the driver's back.
+  ShaderMatrices.renewGenerations();
   this->GL.glUseProgram(0);
   this->countStateCall(Base::EIS_PROGRAM, 0, 0);
   for (unsigned int location = 0; location < 32 && location < VertexAttributeCount; ++location)

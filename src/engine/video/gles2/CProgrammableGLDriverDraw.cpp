@@ -158,16 +158,30 @@ void CProgrammableGLDriver<THandler>::commitCurrentMaterialAutomaticParameters(I
   }
   const SShaderParameterDef* parameters = shader->getParameters(ESS_VERTEX);
   const unsigned int count = shader->getAutomaticParameterCount(ESS_VERTEX);
+  // The sources whose generation differs from the one the program's uniforms hold: a
+  // uniform computed from none of them is already in the program.
+  uint64_t* held = static_cast<CGLSLShader*>(shader)->getUploadedGenerations();
+  unsigned int changed = 0;
+  for (unsigned int s = 0; s < ETS_COUNT; ++s)
+    if (held[s] != ShaderMatrices.getGeneration(static_cast<E_TRANSFORMATION_STATE>(s))) changed |= 1u << s;
+  const unsigned int W = 1u << ETS_WORLD, V = 1u << ETS_VIEW, P = 1u << ETS_PROJECTION;
   for (unsigned int i = 0; i < count; ++i) {
     const SShaderParameterDef& p = parameters[i];
     const GLint location = static_cast<GLint>(p.Index);
     Matrix* matrix = nullptr;
     switch (p.Type) {
       case EPST_POINT_SIZE: gl.glUniform1f(location, this->PointSize); break;
-      case EPST_MODEL_MATRIX: matrix = &ShaderMatrices.get(ETS_WORLD); break;
-      case EPST_VIEW_MATRIX: matrix = &ShaderMatrices.get(ETS_VIEW); break;
-      case EPST_PROJECTION_MATRIX: matrix = &ShaderMatrices.get(ETS_PROJECTION); break;
+      case EPST_MODEL_MATRIX:
+        if (changed & W) matrix = &ShaderMatrices.get(ETS_WORLD);
+        break;
+      case EPST_VIEW_MATRIX:
+        if (changed & V) matrix = &ShaderMatrices.get(ETS_VIEW);
+        break;
+      case EPST_PROJECTION_MATRIX:
+        if (changed & P) matrix = &ShaderMatrices.get(ETS_PROJECTION);
+        break;
       case EPST_CAMERA_NEAR_AND_FAR: {
+        if (!(changed & P)) break;
         const float* m = this->Matrices[ETS_PROJECTION].pointer();
         const float values[2] = {-m[14] / m[10], -m[14] / (m[10] - 1.0f)};
         if (p.ValueType == ESPVT_FLOAT2) gl.glUniform2fv(location, 1, values);
@@ -179,6 +193,7 @@ void CProgrammableGLDriver<THandler>::commitCurrentMaterialAutomaticParameters(I
       }
       case EPST_EYE_POSITION:
       case EPST_EYE_POSITION_OBJECT_SPACE: {
+        if (!(changed & (p.Type == EPST_EYE_POSITION ? V : V | W))) break;
         const float* m = ShaderMatrices
                              .getDerived(p.Type == EPST_EYE_POSITION ? CShaderMatrices::EDM_VIEW_INVERSE
                                                                      : CShaderMatrices::EDM_MODEL_VIEW_INVERSE)
@@ -217,13 +232,20 @@ void CProgrammableGLDriver<THandler>::commitCurrentMaterialAutomaticParameters(I
         if (p.ValueType == ESPVT_INT) gl.glUniform1i(location, static_cast<GLint>(os::Timer::getTime()));
         break;
       default:
-        if (p.Type >= EPST_MODEL_VIEW_MATRIX && p.Type <= EPST_PROJECTION_MATRIX_INVERSE_TRANSPOSE)
-          matrix = &ShaderMatrices.getDerived(
-              static_cast<CShaderMatrices::E_DERIVED_MATRIX>(p.Type - EPST_MODEL_VIEW_MATRIX));
+        if (p.Type >= EPST_MODEL_VIEW_MATRIX && p.Type <= EPST_PROJECTION_MATRIX_INVERSE_TRANSPOSE) {
+          const unsigned int which = p.Type - EPST_MODEL_VIEW_MATRIX;
+          const unsigned int sources = ((CShaderMatrices::ModelDependents >> which) & 1u ? W : 0u) |
+                                       ((CShaderMatrices::ViewDependents >> which) & 1u ? V : 0u) |
+                                       ((CShaderMatrices::ProjectionDependents >> which) & 1u ? P : 0u);
+          if (changed & sources)
+            matrix = &ShaderMatrices.getDerived(static_cast<CShaderMatrices::E_DERIVED_MATRIX>(which));
+        }
         break;
     }
     if (matrix && p.ValueType == ESPVT_FLOAT4X4) uploadMatrix(location, *matrix);
   }
+  for (unsigned int s = 0; s < ETS_COUNT; ++s)
+    held[s] = ShaderMatrices.getGeneration(static_cast<E_TRANSFORMATION_STATE>(s));
   if (scaled) ShaderMatrices.set(ETS_WORLD, this->Matrices[ETS_WORLD]);
 }
 
@@ -231,6 +253,7 @@ template <class THandler>
 void CProgrammableGLDriver<THandler>::uploadMatrix(GLint location, core::CMatrix4<float>& matrix) {
   matrix.setDefinitelyIdentityMatrix(false);
   this->GL.glUniformMatrix4fv(location, 1, GL_FALSE, matrix.pointer());
+  this->countUniformUpload();
 }
 
 template <class THandler>
@@ -273,13 +296,14 @@ void CProgrammableGLDriver<THandler>::setupArrays(IShader* shader, const CVertex
     }
     const bool normalised = stream->ValueType != EVAVT_FLOAT && a.Attribute != EVA_POSITION &&
                             a.Attribute != EVA_SKIN_INDICES;
-    gl.glVertexAttribPointer(a.Location, stream->ComponentCount, AttributeTypeMap[stream->ValueType], normalised,
-                             stream->Stride, base + stream->Offset);
+    const GLenum type = AttributeTypeMap[stream->ValueType];
+    const unsigned char* pointer = base + stream->Offset;
+    if (this->needAttributePointer(a.Location, stream->ComponentCount, type, normalised, stream->Stride, pointer))
+      gl.glVertexAttribPointer(a.Location, stream->ComponentCount, type, normalised, stream->Stride, pointer);
     if (a.Location < 32) enabled |= 1u << a.Location;
   }
-  const uint32_t changed = enabled ^ this->ShadowState.EnabledAttributeMask;
-  for (unsigned int location = 0; location < 32; ++location) {
-    if (!(changed & (1u << location))) continue;
+  for (uint32_t changed = enabled ^ this->ShadowState.EnabledAttributeMask; changed; changed &= changed - 1) {
+    const unsigned int location = static_cast<unsigned int>(__builtin_ctz(changed));
     if (enabled & (1u << location))
       gl.glEnableVertexAttribArray(location);
     else

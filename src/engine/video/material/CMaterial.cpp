@@ -175,12 +175,30 @@ void CMaterial::updateHashCode(uint8_t technique) const {
   HashCodesDirty = static_cast<uint16_t>(HashCodesDirty & ~(1u << technique));
 }
 
-uint64_t CMaterial::getHashCode() const {
-  const uint8_t t = getTechnique();
+uint64_t CMaterial::computeHashCode(uint8_t t) const {
   if (HashCodesDirty & (1u << t)) updateHashCode(t);
   const uint64_t p = HashCodes[t];
   const uint64_t r = Renderer->refreshRenderStateHashCode(t);
   return ((r >> 16) << 48) | ((p >> 16) << 32) | ((r & 0xFFFF) << 16) | (p & 0xFFFF);
+}
+
+uint64_t CMaterial::refreshHashCode() const {
+  const uint32_t epoch = detail::materialSortKeyEpoch();
+  const uint8_t t = getTechnique();
+  const uint64_t key = computeHashCode(t);
+  // A technique of several passes rebuilds its render-state word from every pass each time:
+  // its key is not kept.
+  if (Renderer->Techniques[t].PassCount == 1 && t < 16) {
+    SortKey = key;
+    SortKeyRenderer = Renderer.get();
+    SortKeyEpoch = epoch;
+    SortKeyTechnique = Technique;
+    SortKeyGroup = TechniqueMapGroup;
+    SortKeyRemapped = t;
+  } else {
+    SortKeyEpoch = 0;
+  }
+  return key;
 }
 
 bool CMaterial::operator==(const CMaterial& other) const {
@@ -279,9 +297,7 @@ bool CMaterial::compare(uint8_t technique, uint8_t passCount, const CMaterial& o
   return false;
 }
 
-bool CMaterial::operator<(const CMaterial& other) const {
-  const uint64_t ka = getHashCode(), kb = other.getHashCode();
-  if (ka != kb) return ka < kb;
+bool CMaterial::orderTie(const CMaterial& other) const {
   const uint8_t a = getTechnique(), b = other.getTechnique();
   const uint8_t pa = Renderer->Techniques[a].PassCount, pb = other.Renderer->Techniques[b].PassCount;
   if (pa != pb) return pa < pb;

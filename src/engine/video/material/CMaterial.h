@@ -72,11 +72,27 @@ class CMaterial : public detail::IMaterialParameters<CMaterial, ISharedMemoryBlo
   void updateParametersHashCode(uint8_t technique) const;
   // Refreshes technique t's word and clears its HashCodesDirty bit.
   void updateHashCode(uint8_t technique) const;
-  // The draw-sort key: shader id, texture hash, render-state hash, value hash.
-  uint64_t getHashCode() const;
+  // The draw-sort key: shader id, texture hash, render-state hash, value hash. Kept in the
+  // material while nothing it is made of changes (its values, technique, technique group
+  // and renderer; anything that moves the sort-key epoch).
+  uint64_t getHashCode() const {
+    if (SortKeyEpoch == detail::materialSortKeyEpoch() && SortKeyTechnique == Technique &&
+        SortKeyGroup == TechniqueMapGroup && SortKeyRenderer == Renderer.get() &&
+        !(HashCodesDirty & (1u << SortKeyRemapped)))
+      return SortKey;
+    return refreshHashCode();
+  }
   bool operator==(const CMaterial& other) const;
   bool operator!=(const CMaterial& other) const { return !(*this == other); }
-  bool operator<(const CMaterial& other) const;
+  // The same material orders equal at once; different keys order by key; equal keys of
+  // two materials by pass count, then pass by pass (orderTie).
+  bool operator<(const CMaterial& other) const {
+    if (this == &other) return false;
+    const uint64_t ka = getHashCode(), kb = other.getHashCode();
+    if (ka != kb) return ka < kb;
+    return orderTie(other);
+  }
+  bool orderTie(const CMaterial& other) const;
   // Whether this material orders before other over passCount passes of the techniques.
   bool compare(uint8_t technique, uint8_t passCount, const CMaterial& other, uint8_t otherTechnique) const;
   bool areParametersEqual(uint8_t technique, uint8_t passCount, const CMaterial& other, uint8_t otherTechnique) const;
@@ -114,6 +130,19 @@ class CMaterial : public detail::IMaterialParameters<CMaterial, ISharedMemoryBlo
   uint8_t TechniqueMapGroup;
   uint32_t* HashCodes;
   core::SSharedString Name;
+
+ private:
+  // The kept draw-sort key and what it was computed from; epoch 0 is never current.
+  uint64_t computeHashCode(uint8_t technique) const;
+  uint64_t refreshHashCode() const;
+  mutable uint64_t SortKey = 0;
+  mutable const CMaterialRenderer* SortKeyRenderer = nullptr;
+  mutable uint32_t SortKeyEpoch = 0;
+  mutable uint8_t SortKeyTechnique = 0;
+  mutable uint8_t SortKeyGroup = 0;
+  mutable uint8_t SortKeyRemapped = 0;
+
+ public:
   // The value block, right after the header in the material's block.
   unsigned char* Values;
 

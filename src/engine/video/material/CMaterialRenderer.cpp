@@ -126,6 +126,7 @@ void CMaterialRenderer::fillPass(SRenderPass& pass, const SRenderPass& source, c
   pass.Shader = source.Shader;
   pass.RenderStateDirty = 1;
   pass.HashCodeDirty = 1;
+  detail::invalidateMaterialSortKeys();
   const uint16_t count = pass.getUniformCount();
   if (count == 0) return;
 
@@ -250,6 +251,7 @@ void CMaterialRenderer::setRenderState(uint8_t technique, uint8_t pass, const de
   p.RenderState = state;
   p.RenderStateDirty = 1;
   p.HashCodeDirty = 1;
+  detail::invalidateMaterialSortKeys();
 }
 
 void CMaterialRenderer::updateRenderStateHashCode(uint8_t technique) const {

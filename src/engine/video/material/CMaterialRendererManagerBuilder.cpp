@@ -306,6 +306,7 @@ bool CMaterialRendererManager::addRenderPass(const boost::intrusive_ptr<IShader>
   pass.IndirectBindingCount = 0;
   pass.RenderStateDirty = 1;
   pass.HashCodeDirty = 1;
+  detail::invalidateMaterialSortKeys();
   ++state.PassCount;
   return true;
 }

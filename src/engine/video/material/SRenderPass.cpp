@@ -24,6 +24,7 @@ void SRenderPass::deserializeAttributes(io::IAttributes* attributes, io::SAttrib
   RenderState = state;
   RenderStateDirty = 1;
   HashCodeDirty = 1;
+  detail::invalidateMaterialSortKeys();
   attributes->pop();
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "video/shader/IShader.h"
+#include "video/material/MaterialSortKeyEpoch.h"
 #include "video/material/SRenderState.h"
 
 namespace strova {

@@ -1,11 +1,29 @@
 #include "video/shader/CShaderMatrices.h"
 
+#include <atomic>
+#include <cstring>
+
 namespace strova {
 namespace video {
 
-CShaderMatrices::CShaderMatrices() : Dirty(0xFFFFFFFFu), ComputeCount(0) {}
+namespace {
+
+uint64_t nextGeneration() {
+  static std::atomic<uint64_t> last(0);
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
+
+CShaderMatrices::CShaderMatrices() : Dirty(0xFFFFFFFFu), ComputeCount(0) { renewGenerations(); }
+
+void CShaderMatrices::renewGenerations() {
+  for (uint64_t& generation : Generations) generation = nextGeneration();
+}
 
 void CShaderMatrices::set(E_TRANSFORMATION_STATE state, const Matrix& matrix) {
+  if (std::memcmp(Sources[state].pointer(), matrix.pointer(), 16 * sizeof(float)) != 0)
+    Generations[state] = nextGeneration();
   Sources[state] = matrix;
   static const uint32_t dependents[ETS_COUNT] = {ViewDependents, ModelDependents, ProjectionDependents};
   Dirty |= dependents[state];
@@ -67,6 +85,7 @@ void CShaderMatrices::applyPositionScaleOffset(const float scale[3], const float
     model[12 + row] = plain[row] * offset[0] + plain[4 + row] * offset[1] + plain[8 + row] * offset[2] +
                       plain[12 + row];
   Dirty |= ModelDependents;
+  Generations[ETS_WORLD] = nextGeneration();
 }
 
 }  // namespace video

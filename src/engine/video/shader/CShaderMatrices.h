@@ -76,6 +76,14 @@ class CShaderMatrices {
   // Derived matrices computed since construction (statistics for tests and benchmarks).
   uint32_t getComputeCount() const { return ComputeCount; }
 
+  // A number that changes whenever the source's value changes (set with a different
+  // matrix, a draw's scale and offset) and never comes back: a program that holds the
+  // uniforms uploaded at a generation needs no upload while the generation stays.
+  // Generations are unique in the process and never 0.
+  uint64_t getGeneration(E_TRANSFORMATION_STATE state) const { return Generations[state]; }
+  // New generations for every source: what programs hold is no longer known.
+  void renewGenerations();
+
  private:
   void compute(E_DERIVED_MATRIX which, Matrix& out);
   // The inverse into out; out keeps its value when there is none.
@@ -85,6 +93,7 @@ class CShaderMatrices {
   Matrix Derived[EDM_COUNT];
   uint32_t Dirty;
   uint32_t ComputeCount;
+  uint64_t Generations[ETS_COUNT];
 };
 
 }  // namespace video

@@ -269,3 +269,34 @@ TEST_F(MaterialTest, SortingDrawEntries) {
   EXPECT_EQ(materials.front()->getHashCode() >> 48, 3u);
   EXPECT_EQ(materials.back()->getHashCode() >> 48, 5u);
 }
+
+TEST_F(MaterialTest, TheKeptSortKeyFollowsValuesRenderStatesAndTechnique) {
+  auto r = renderer("Two", {{"A", {{shader(3, 2, 0), SRenderState()}}}, {"B", {{shader(9, 2, 0), SRenderState()}}}},
+                    {{"Value", EPST_CONSTANT, ESPVT_FLOAT, 1}}, {0});
+  MaterialPtr m = CMaterial::allocate(r, nullptr, 0);
+  m->setParameter(0, 0, 1.0f);
+  const uint64_t first = m->getHashCode();
+  EXPECT_EQ(first, m->getHashCode());
+  EXPECT_FALSE(*m < *m);
+
+  // A new value: the same key as a fresh material with that value.
+  m->setParameter(0, 0, 2.0f);
+  MaterialPtr fresh = CMaterial::allocate(r, nullptr, 0);
+  fresh->setParameter(0, 0, 2.0f);
+  EXPECT_NE(first, m->getHashCode());
+  EXPECT_EQ(fresh->getHashCode(), m->getHashCode());
+
+  // The renderer's pass state: the render-state half of every instance's key.
+  const uint64_t beforeBlend = m->getHashCode();
+  SRenderState blended;
+  blended.BlendEnable = true;
+  r->setRenderState(0, 0, blended);
+  EXPECT_NE(beforeBlend & 0xFFFF0000ull, m->getHashCode() & 0xFFFF0000ull);
+  EXPECT_EQ(fresh->getHashCode(), m->getHashCode());
+
+  // Another technique: its shader leads the key.
+  m->Technique = 1;
+  EXPECT_EQ(9u, m->getHashCode() >> 48);
+  m->Technique = 0;
+  EXPECT_EQ(3u, m->getHashCode() >> 48);
+}

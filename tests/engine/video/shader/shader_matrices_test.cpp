@@ -110,6 +110,36 @@ TEST(ShaderMatricesTest, ADerivedMatrixIsComputedOnceUntilASourceChanges) {
   expectNear(s.model, m.getDerived(CShaderMatrices::EDM_MODEL_VIEW), "model view with an identity view");
 }
 
+TEST(ShaderMatricesTest, AGenerationChangesWithItsSourcesValueOnly) {
+  MatrixSet s;
+  CShaderMatrices m, other;
+  // Generations are unique across sets and never 0.
+  for (int state = 0; state < ETS_COUNT; ++state) {
+    const E_TRANSFORMATION_STATE t = static_cast<E_TRANSFORMATION_STATE>(state);
+    EXPECT_NE(0u, m.getGeneration(t));
+    EXPECT_NE(m.getGeneration(t), other.getGeneration(t));
+  }
+  const uint64_t view = m.getGeneration(ETS_VIEW), projection = m.getGeneration(ETS_PROJECTION);
+  m.set(ETS_WORLD, fromGlm(s.model));
+  const uint64_t model = m.getGeneration(ETS_WORLD);
+  m.set(ETS_WORLD, fromGlm(s.model));  // the same value again
+  EXPECT_EQ(model, m.getGeneration(ETS_WORLD));
+  EXPECT_EQ(view, m.getGeneration(ETS_VIEW));
+  EXPECT_EQ(projection, m.getGeneration(ETS_PROJECTION));
+
+  const float scale[3] = {2, 2, 2}, offset[3] = {1, 0, 0};
+  m.applyPositionScaleOffset(scale, offset);
+  const uint64_t scaled = m.getGeneration(ETS_WORLD);
+  EXPECT_NE(model, scaled);
+  m.set(ETS_WORLD, fromGlm(s.model));  // back to the plain model: a newer generation again
+  EXPECT_NE(scaled, m.getGeneration(ETS_WORLD));
+  EXPECT_NE(model, m.getGeneration(ETS_WORLD));
+
+  const uint64_t before = m.getGeneration(ETS_VIEW);
+  m.renewGenerations();
+  EXPECT_NE(before, m.getGeneration(ETS_VIEW));
+}
+
 TEST(ShaderMatricesTest, ASingularMatrixKeepsThePreviousInverse) {
   CShaderMatrices m;
   const glm::mat4 model = glm::translate(glm::mat4(1), glm::vec3(1, 2, 3));
