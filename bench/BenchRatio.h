@@ -27,7 +27,7 @@ namespace kestrbench {
 struct SRatioGoal {
   std::string Measured;   // case name as the benchmark prints it
   std::string Reference;  // its reference case
-  double Goal;            // the ratio the case must stay within; 0 for none
+  double Goal = 0;        // the ratio the case must stay within; 0 for none
 };
 
 class CRepetitionReporter : public benchmark::ConsoleReporter {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ReferenceRatio.h"
+#include "BenchRatio.h"
 #include "swfcore/as_c_function.h"
 #include "swfcore/as_environment.h"
 #include "swfcore/as_object.h"
@@ -110,7 +110,7 @@ BENCHMARK(BM_DirectCall);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return kestrbench::runWithRatios(argc, argv,
+  return kestrbench::runWithMedianRatios(argc, argv,
                                    {{"BM_ObjectMemberReadWrite", "BM_UnorderedMapReadWrite"},
                                     {"BM_NativeCallThroughCallMethod", "BM_DirectCall"}});
 }

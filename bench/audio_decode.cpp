@@ -8,7 +8,7 @@
 #include <mpc/mpcdec.h>
 #include <vector>
 
-#include "ReferenceRatio.h"
+#include "BenchRatio.h"
 #include "decoder/DecoderMPC8.h"
 #include "decoder/DecoderMSWav.h"
 #include "decoder/DecoderStbVorbis.h"
@@ -197,7 +197,7 @@ BENCHMARK(BM_ContainerDecodeSpan)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return kestrbench::runWithRatios(argc, argv,
+  return kestrbench::runWithMedianRatios(argc, argv,
                                    {{"BM_WavPcm", "BM_Memcpy"},
                                     {"BM_WavAdpcm", "BM_Memcpy"},
                                     {"BM_VorbisEngine", "BM_VorbisLibrary"},

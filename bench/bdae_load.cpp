@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ReferenceRatio.h"
+#include "BenchRatio.h"
 #include "collada/CResFileReader.h"
 #include "collada/ResFile.h"
 #include "io/CReadFile.h"
@@ -96,6 +96,6 @@ BENCHMARK(BM_FreadFreshBlock)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return kestrbench::runWithRatios(argc, argv,
+  return kestrbench::runWithMedianRatios(argc, argv,
                                    {{"BM_BdaeLoad", "BM_FreadWhole"}, {"BM_BdaeLoad", "BM_FreadFreshBlock"}});
 }

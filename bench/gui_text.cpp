@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "IDevice.h"
-#include "ReferenceRatio.h"
+#include "BenchRatio.h"
 #include "createDevice.h"
 #include "gui/CGUIFont.h"
 #include "gui/IGUIEnvironment.h"
@@ -92,5 +92,5 @@ BENCHMARK(OneDimensionPass);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return kestrbench::runWithRatios(argc, argv, {{"FontDraw", "DirectDraw2DImage"}, {"BreakText", "OneDimensionPass"}});
+  return kestrbench::runWithMedianRatios(argc, argv, {{"FontDraw", "DirectDraw2DImage"}, {"BreakText", "OneDimensionPass"}});
 }

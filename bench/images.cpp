@@ -12,7 +12,7 @@
 #include <jpeglib.h>
 
 #include "PVRTCDecompress.h"
-#include "MedianRatio.h"
+#include "BenchRatio.h"
 #include "io/CMemoryReadFile.h"
 #include "io/CMemoryWriteFile.h"
 #include "video/image/CImage.h"

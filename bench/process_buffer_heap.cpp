@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "MedianRatio.h"
+#include "BenchRatio.h"
 #include "core/ProcessBuffer.h"
 
 namespace {

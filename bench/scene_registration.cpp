@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "ReferenceRatio.h"
+#include "BenchRatio.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CSceneManager.h"
 #include "support/video/CRecordingVideoDriver.h"
@@ -147,6 +147,6 @@ BENCHMARK(BM_GlmEightCorners)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return kestrbench::runWithRatios(
+  return kestrbench::runWithMedianRatios(
       argc, argv, {{"BM_RegisterSceneNodes", "BM_FlatRegistrationLoop"}, {"BM_IsCulled", "BM_GlmEightCorners"}});
 }

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ReferenceRatio.h"
+#include "BenchRatio.h"
 #include "base/buffered_file.h"
 #include "base/bx_file.h"
 #include "base/hash.h"
@@ -162,7 +162,7 @@ BENCHMARK(BM_Fread);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return kestrbench::runWithRatios(argc, argv,
+  return kestrbench::runWithMedianRatios(argc, argv,
                                    {{"BM_StringiHashLookup", "BM_UnorderedMapLookup"},
                                     {"BM_InflaterRead", "BM_ZlibUncompress"},
                                     {"BM_BufferedRead", "BM_Fread"}});

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ReferenceRatio.h"
+#include "BenchRatio.h"
 #include "swfcore/as_object.h"
 #include "swfcore/player.h"
 #include "swfcore/property_numbers.h"
@@ -106,7 +106,7 @@ BENCHMARK(BM_ReleaseTenThousandDirectly);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return kestrbench::runWithRatios(argc, argv,
+  return kestrbench::runWithMedianRatios(argc, argv,
                                    {{"BM_PropertyReadThroughGetMember", "BM_PropertyReadUnorderedMap"},
                                     {"BM_CollectTenThousand", "BM_ReleaseTenThousandDirectly"}});
 }

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "ReferenceRatio.h"
+#include "BenchRatio.h"
 #include "task/CCpuTask.h"
 #include "task/CCpuTaskHandler.h"
 #include "task/CTaskManager.h"
@@ -62,5 +62,5 @@ BENCHMARK(TaskRoundTrip)->UseRealTime();
 BENCHMARK(CondVarRoundTrip)->UseRealTime();
 
 int main(int argc, char** argv) {
-  return kestrbench::runWithRatios(argc, argv, {{"TaskRoundTrip/real_time", "CondVarRoundTrip/real_time"}});
+  return kestrbench::runWithMedianRatios(argc, argv, {{"TaskRoundTrip/real_time", "CondVarRoundTrip/real_time"}});
 }

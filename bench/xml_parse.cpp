@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "MedianRatio.h"
+#include "BenchRatio.h"
 #include "io/CMemoryReadFile.h"
 #include "io/IStrovaXMLReader.h"
 #include "support/XmlSamples.h"

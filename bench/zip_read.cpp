@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "MedianRatio.h"
+#include "BenchRatio.h"
 #include "io/CZipReader.h"
 #include "io/CZipWriter.h"
 #include "io/CWriteFile.h"
@@ -145,7 +145,7 @@ BENCHMARK(BM_RawInflateWithCrc)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<kestrbench::SMedianRatio> ratios;
+  std::vector<kestrbench::SRatioGoal> ratios;
   for (size_t size : kStoredSizes) {
     const std::string arg = "/" + std::to_string(size);
     // Below 4 MiB the goal is 1.1x; the 4 MiB entry is read for comparison at the same goal.

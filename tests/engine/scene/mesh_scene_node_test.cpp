@@ -12,6 +12,7 @@
 #include "scene/SAnimatedMesh.h"
 #include "scene/buildShadowMatrix.h"
 #include "support/scene/CTestMesh.h"
+#include "support/video/CRecordingVideoDriver.h"
 #include "video/material/CMaterial.h"
 
 using boost::intrusive_ptr;
@@ -28,7 +29,7 @@ using MaterialPtr = intrusive_ptr<CMaterial>;
 namespace {
 
 // Records each draw: the mesh buffer and the material current when it was drawn.
-class DrawDriver : public strova::video::test::RecordingVideoDriver {
+class DrawDriver : public kestrtest::CRecordingVideoDriver {
  public:
   void draw(const intrusive_ptr<const strova::video::CVertexStreams>&, const strova::video::CPrimitiveStream&,
             strova::video::CDriverBinding** binding, const CMeshBuffer* buffer) override {
