@@ -14,10 +14,10 @@ EngineLogCapture::~EngineLogCapture() {
   m_logger->drop();
 }
 
-int EngineLogCapture::count(const std::string& textPart) const {
+int EngineLogCapture::count(const std::string& textPart, const std::string& tag) const {
   int n = 0;
   for (const kestrhost::LogLine& line : m_capture.lines()) {
-    if (line.tag == "STROVA" && line.text.find(textPart) != std::string::npos) ++n;
+    if (line.tag == tag && line.text.find(textPart) != std::string::npos) ++n;
   }
   return n;
 }

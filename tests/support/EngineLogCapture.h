@@ -17,8 +17,9 @@ class EngineLogCapture {
   EngineLogCapture(const EngineLogCapture&) = delete;
   EngineLogCapture& operator=(const EngineLogCapture&) = delete;
 
-  // Lines that contain the text.
-  int count(const std::string& textPart) const;
+  // Engine lines that contain the text (or, with another tag, that tag's lines: "Seam" for
+  // calls into neighbours not built yet).
+  int count(const std::string& textPart, const std::string& tag = "STROVA") const;
   // Every engine line.
   int total() const;
   std::string all() const;

@@ -7,6 +7,7 @@
 #include "scene/ISceneNode.h"
 #include "scene/ISceneNodeAnimator.h"
 #include "scene/MeshServiceHooks.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
 
 namespace strova {
 namespace scene {
@@ -22,7 +23,7 @@ bool CColladaBinaryFileLoader::isALoadableFileExtension(const char* fileName) co
 boost::intrusive_ptr<IAnimatedMesh> CColladaBinaryFileLoader::createMesh(io::IReadFile* file) {
   detail::SMeshServiceHooks& hooks = detail::meshServiceHooks();
   if (!hooks.constructSceneFromFile) {
-    detail::logMissingMeshService(4, "binary scene files");
+    kestr::reportWaiting("binary scene file construction", "CColladaBinaryFileLoader::createMesh");
     return nullptr;
   }
   ISceneNodeAnimator* animator = nullptr;

@@ -8,6 +8,7 @@
 #include "video/image/CImage.h"
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialVertexAttributeMap.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
 
 namespace strova {
 namespace scene {
@@ -158,7 +159,7 @@ boost::intrusive_ptr<IAnimatedMesh> CMeshCache::addHillPlaneMesh(
   if (isMeshLoaded(name)) return getMeshByFilename(name);
   detail::SMeshServiceHooks& hooks = detail::meshServiceHooks();
   if (!hooks.createHillPlaneMesh) {
-    detail::logMissingMeshService(0, "hill plane meshes");
+    kestr::reportWaiting("the geometry creator", "CMeshCache::addHillPlaneMesh");
     return nullptr;
   }
   return cacheCreated(name, hooks.createHillPlaneMesh(attributeMask, Driver, tileSize, tileCount, material, map,
@@ -175,7 +176,7 @@ boost::intrusive_ptr<IAnimatedMesh> CMeshCache::addTerrainMesh(const char* name,
   if (isMeshLoaded(name)) return getMeshByFilename(name);
   detail::SMeshServiceHooks& hooks = detail::meshServiceHooks();
   if (!hooks.createTerrainMesh) {
-    detail::logMissingMeshService(1, "terrain meshes");
+    kestr::reportWaiting("the geometry creator", "CMeshCache::addTerrainMesh");
     return nullptr;
   }
   return cacheCreated(name, hooks.createTerrainMesh(texture, heightmap, stretchSize, maxHeight, Driver,
@@ -191,7 +192,7 @@ boost::intrusive_ptr<IAnimatedMesh> CMeshCache::addArrowMesh(unsigned int attrib
   if (isMeshLoaded(name)) return getMeshByFilename(name);
   detail::SMeshServiceHooks& hooks = detail::meshServiceHooks();
   if (!hooks.createArrowMesh) {
-    detail::logMissingMeshService(2, "arrow meshes");
+    kestr::reportWaiting("the geometry creator", "CMeshCache::addArrowMesh");
     return nullptr;
   }
   return cacheCreated(name, hooks.createArrowMesh(attributeMask, Driver, tesselationCylinder, tesselationCone, height,
@@ -205,7 +206,7 @@ boost::intrusive_ptr<IAnimatedMesh> CMeshCache::addSphereMesh(unsigned int attri
   if (isMeshLoaded(name)) return getMeshByFilename(name);
   detail::SMeshServiceHooks& hooks = detail::meshServiceHooks();
   if (!hooks.createSphereMesh) {
-    detail::logMissingMeshService(3, "sphere meshes");
+    kestr::reportWaiting("the geometry creator", "CMeshCache::addSphereMesh");
     return nullptr;
   }
   return cacheCreated(name, hooks.createSphereMesh(attributeMask, Driver, radius, polyCountX, polyCountY));

@@ -14,6 +14,7 @@
 #include "scene/ISceneNodeFactory.h"
 #include "scene/SceneServiceHooks.h"
 #include "video/driver/IVideoDriver.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
 
 namespace strova {
 namespace scene {
@@ -71,7 +72,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, const boost::intrusive
     registerSceneNodeFactory(nodeFactory);
     nodeFactory->drop();
   } else {
-    detail::logMissingSceneService(0, "the default scene node factory");
+    kestr::reportWaiting("the default scene node factory", "CSceneManager::CSceneManager");
   }
   ISceneNodeAnimatorFactory* animatorFactory = hooks.createDefaultSceneNodeAnimatorFactory
                                                    ? hooks.createDefaultSceneNodeAnimatorFactory(this, cursorControl)
@@ -80,7 +81,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, const boost::intrusive
     registerSceneNodeAnimatorFactory(animatorFactory);
     animatorFactory->drop();
   } else {
-    detail::logMissingSceneService(1, "the default scene node animator factory");
+    kestr::reportWaiting("the default scene node animator factory", "CSceneManager::CSceneManager");
   }
 
   setShadowColor(video::SColor(0, 0, 0, 150));
@@ -117,11 +118,11 @@ CSceneManager::~CSceneManager() {
   if (hooks.deleteParticleSystemSharedBuffer)
     hooks.deleteParticleSystemSharedBuffer();
   else
-    detail::logMissingSceneService(2, "the particle nodes' shared buffers");
+    kestr::reportWaiting("the classic particle node", "CSceneManager::~CSceneManager: deleteSharedBuffer");
   if (hooks.deleteNewParticleSystemSharedBuffer)
     hooks.deleteNewParticleSystemSharedBuffer();
   else
-    detail::logMissingSceneService(3, "the newer particle nodes' shared buffers");
+    kestr::reportWaiting("the newer particle node", "CSceneManager::~CSceneManager: deleteSharedBuffer");
 
   Parameters.clear();
   TransparentList.clear();

@@ -1,31 +1,19 @@
 #include "scene/MeshServiceHooks.h"
 
-#include "os/Printer.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
 
 namespace strova {
 namespace scene {
 namespace detail {
-
-namespace {
-
-bool s_said[5] = {false, false, false, false, false};
-
-}  // namespace
 
 SMeshServiceHooks& meshServiceHooks() {
   static SMeshServiceHooks hooks = {};
   return hooks;
 }
 
-void logMissingMeshService(int entry, const char* what) {
-  if (entry < 0 || entry >= 5 || s_said[entry]) return;
-  s_said[entry] = true;
-  os::Printer::log("Scene manager: no service for", what, ELOG_DEBUG);
-}
-
 void resetMeshServiceHooks() {
   meshServiceHooks() = SMeshServiceHooks();
-  for (bool& said : s_said) said = false;
+  kestr::resetWaitingNeighbours();
 }
 
 }  // namespace detail

@@ -2,7 +2,7 @@
 // default scene nodes (procedural meshes for the mesh cache) and the scene file road of the
 // asset layer (the built-in ".bdae" loader). Each entry is filled by the code that builds
 // the service, when it is linked in (at static initialisation); a null entry means the
-// service is not part of the program and the caller logs that once, at debug level.
+// service is not part of the program and the caller logs that once as a waiting neighbour (kestrbase/seam/WaitingNeighbour.h).
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -59,9 +59,6 @@ struct SMeshServiceHooks {
 
 SMeshServiceHooks& meshServiceHooks();
 
-// Says once (at debug level) that the service of an entry is missing; entry is the
-// entry's place in the table, 0 to 4.
-void logMissingMeshService(int entry, const char* what);
 
 // For tests: every entry back to null, and missing services said again.
 void resetMeshServiceHooks();

@@ -6,7 +6,8 @@
 //   detail::sceneServiceHooks().createDefaultSceneNodeFactory = &createDefaultNodeFactory;
 //
 // A null entry means the service is not part of the program; the manager then does
-// without it and logs that once, at debug level. Tests install their own and reset them afterwards.
+// without it and logs that once as a waiting neighbour (kestrbase/seam/WaitingNeighbour.h).
+// Tests install their own and reset them afterwards.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -39,9 +40,6 @@ struct SSceneServiceHooks {
 
 SSceneServiceHooks& sceneServiceHooks();
 
-// Says once (at debug level) that the service of an entry is missing; entry is the
-// entry's place in the table, 0 to 3.
-void logMissingSceneService(int entry, const char* what);
 
 // For tests: every entry back to null, and missing services said again.
 void resetSceneServiceHooks();

@@ -134,12 +134,11 @@ intrusive_ptr<IMesh> createSphere(unsigned mask, strova::video::IVideoDriver* dr
 TEST(MeshCache, ProceduralMeshesAreMadeOnceAndCachedUnderTheirName) {
   hooks::resetMeshServiceHooks();
   kestrtest::EngineLogCapture log;
-  log.includeDebugLines();
   CMeshCache cache(reinterpret_cast<strova::video::IVideoDriver*>(0x10));
   // Without the geometry creator: null, said once.
   EXPECT_EQ(cache.addSphereMesh(1, "ball", 2, 12, 12), nullptr);
   EXPECT_EQ(cache.addSphereMesh(1, "ball", 2, 12, 12), nullptr);
-  EXPECT_EQ(log.count("sphere meshes"), 1);
+  EXPECT_EQ(log.count("CMeshCache::addSphereMesh", "Seam"), 1);
   EXPECT_EQ(cache.addHillPlaneMesh(1, "hill", dimension2d<float>(1, 1), dimension2d<unsigned>(1, 1), nullptr,
                                    nullptr, 0, dimension2d<float>(0, 0), dimension2d<float>(1, 1)),
             nullptr);
@@ -252,7 +251,7 @@ TEST_F(MeshLoading, ABinarySceneFileIsAttachedUnderTheRootAndReportedUnsupported
   log.includeDebugLines();
   // Without the asset layer: nothing attached, said once.
   EXPECT_EQ(smgr->getMesh("track.bdae"), nullptr);
-  EXPECT_EQ(log.count("binary scene files"), 1);
+  EXPECT_EQ(log.count("CColladaBinaryFileLoader::createMesh", "Seam"), 1);
   EXPECT_EQ(log.count("Could not load mesh, file format seems to be unsupported"), 1);
 
   hooks::meshServiceHooks().constructSceneFromFile = &constructScene;

@@ -17,6 +17,7 @@
 #include "scene/CCameraSceneNode.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
 #include "scene/ISceneNodeFactory.h"
+#include "support/EngineLogCapture.h"
 
 using namespace scenetest;
 using strova::scene::CSceneManager;
@@ -172,32 +173,14 @@ TEST_F(SceneManagerTest, DefaultFactoriesAndParticleBuffersGoThroughTheHooks) {
   EXPECT_EQ(freedNew, 1);
 }
 
-TEST_F(SceneManagerTest, AMissingServiceIsSaidOnceAtDebugLevel) {
-  struct LogLines : strova::IEventReceiver {
-    bool onEvent(const strova::SEvent& event) override {
-      if (event.Kind != strova::EEK_LOG) return false;
-      lines.push_back(event.LogEvent.Text);
-      levels.push_back(event.LogEvent.Level);
-      return true;
-    }
-    std::vector<std::string> lines;
-    std::vector<int> levels;
-  } receiver;
-  strova::CLogger* logger = new strova::CLogger(&receiver);
-  logger->setLogLevel(strova::ELOG_DEBUG);
-  strova::ILogger* previous = strova::os::Printer::getLogger();
-  strova::os::Printer::setLogger(logger);
+TEST_F(SceneManagerTest, AMissingServiceIsSaidOnceAsAWaitingNeighbour) {
   for (int round = 0; round < 2; ++round) {
     strova::scene::detail::resetSceneServiceHooks();
-    receiver.lines.clear();
-    receiver.levels.clear();
+    kestrtest::EngineLogCapture log;
     for (int i = 0; i < 2; ++i) (new CSceneManager(driver, nullptr, nullptr, nullptr))->drop();
-    ASSERT_EQ(receiver.lines.size(), 4u) << round;  // two factories, two particle classes
-    for (int level : receiver.levels) EXPECT_EQ(level, strova::ELOG_DEBUG);
-    EXPECT_NE(receiver.lines[0].find("no service for"), std::string::npos);
+    ASSERT_EQ(log.count("", "Seam"), 4) << round;  // two factories, two particle classes
+    EXPECT_EQ(log.count("the default scene node factory is not built yet", "Seam"), 1);
   }
-  strova::os::Printer::setLogger(previous);
-  logger->drop();
 }
 
 TEST_F(SceneManagerTest, UpdateAddsToTheClockOrTakesTheTimersTime) {
