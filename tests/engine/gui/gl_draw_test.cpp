@@ -15,6 +15,7 @@
 
 #include "engine/video/gles2/GL2DFixture.h"
 #include "gui/BuiltInFont.h"
+#include "gui/CGUISkin.h"
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUIFont.h"
 #include "gui/IGUISkin.h"
@@ -64,6 +65,36 @@ class GuiGLTest : public video::test::GL2DFixture {
     char text[160];
     std::snprintf(text, sizeof(text), " -fill 'rgba(%u,%u,%u,%.6f)' -draw 'rectangle %d,%d,%d,%d'", c.getRed(),
                   c.getGreen(), c.getBlue(), c.getAlpha() / 255.0, left, top, right - 1, bottom - 1);
+    return text;
+  }
+
+  // ImageMagick's drawing of a four-colour rectangle whose colours change along one axis
+  // only, composited over what is there.
+  static std::string gradient(video::SColor ul, video::SColor ll, video::SColor ur, int left, int top, int right,
+                              int bottom) {
+    const int w = right - left, h = bottom - top;
+    // ImageMagick's pixel centres sit at whole coordinates; the 2D projection's shift of 0.375
+    // pixel puts the driver's centres 0.125 past the edges: the edges fall at -0.125, w - 0.125.
+    const std::string points = "-0.125,-0.125 " + colour(ul) + " " + std::to_string(w - 0.125) + ",-0.125 " +
+                               colour(ur) + " -0.125," + std::to_string(h - 0.125) + " " + colour(ll);
+    return " \\( -size " + std::to_string(w) + "x" + std::to_string(h) +
+           " xc:none -channel RGBA -sparse-color Barycentric '" + points + "' +channel \\) -geometry +" +
+           std::to_string(left) + "+" + std::to_string(top) + " -composite";
+  }
+
+  // ImageMagick's drawing of a rectangle with colour a at three corners and b at the lower
+  // right, as the driver's two triangles, split along the diagonal from the upper right to
+  // the lower left, interpolate it: a over the upper-left triangle, towards b in the other
+  // (pixel centres placed as in the gradient above).
+  static std::string cornerGradient(video::SColor a, video::SColor b, int left, int top, int right, int bottom) {
+    return " \\( -size " + std::to_string(right - left) + "x" + std::to_string(bottom - top) + " " +
+           kestrtest::shellQuote("xc:" + colour(a)) + " " + kestrtest::shellQuote("xc:" + colour(b)) +
+           " -channel RGBA -fx 'u+(v-u)*max(0,(i+0.125)/w+(j+0.125)/h-1)' +channel \\) -geometry +" +
+           std::to_string(left) + "+" + std::to_string(top) + " -composite";
+  }
+  static std::string colour(video::SColor c) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "rgba(%u,%u,%u,%.6f)", c.getRed(), c.getGreen(), c.getBlue(), c.getAlpha() / 255.0);
     return text;
   }
 
@@ -161,6 +192,75 @@ TEST_F(GuiGLTest, SkinPanesOfFlatColoursEqualImageMagicksDrawingOfTheirRectangle
                                            nullptr);
     });
     EXPECT_EQ(title, core::rect<int>(2, 2, 98, 19));
+    skin->drop();
+  }
+}
+
+TEST_F(GuiGLTest, SkinGradientsEqualImageMagicksDrawingOfTheSameGradients) {
+  if (kestrtest::imageMagickConvert().empty()) GTEST_SKIP() << "ImageMagick convert";
+  const int L = 4, T = 3, R = 44, B = 27;
+  for (EGUI_SKIN_TYPE type : {EGST_WINDOWS_METALLIC, EGST_BURNING_SKIN}) {
+    SCOPED_TRACE(type);
+    IGUISkin* skin = m_gui->createSkin(type);
+    ASSERT_NE(nullptr, skin);
+    const bool burning = type == EGST_BURNING_SKIN;
+    const video::SColor dark = skin->getColor(EGDC_3D_DARK_SHADOW), shadow = skin->getColor(EGDC_3D_SHADOW),
+                        high = skin->getColor(EGDC_3D_HIGH_LIGHT), face = skin->getColor(EGDC_3D_FACE),
+                        window = skin->getColor(EGDC_WINDOW), faceToDark = CGUISkin::mix(face, dark, 0.6f);
+    const video::SColor title(200, 40, 90, 255);
+    const std::string frameFills = fill(high, L, T, R, T + 1) + fill(high, L, T, L + 1, B) + fill(dark, R - 1, T, R, B) +
+                                   fill(shadow, R - 2, T + 1, R - 1, B - 1) + fill(dark, L, B - 1, R, B) +
+                                   fill(shadow, L + 1, B - 2, R - 1, B - 1);
+    const int H = skin->getSize(EGDS_BUTTON_HEIGHT) + 2;
+    const core::rect<int> r(L, T, R, B), tabBody(L, T, R, T + H + 12);
+    auto raised = [](video::SColor c) {
+      c.setAlpha(c.getAlpha() | 0xF0);
+      return c;
+    };
+    struct SCase {
+      const char* name;
+      bool shown;  // whether this skin type draws the gradient
+      std::function<void()> draw;
+      std::string expected;
+    };
+    const std::vector<SCase> cases = {
+        {"standard button", !burning, [&] { skin->draw3DButtonPaneStandard(nullptr, r, nullptr); },
+         fill(dark, L, T, R, B) + fill(high, L, T, R - 1, B - 1) + fill(shadow, L + 1, T + 1, R - 1, B - 1) +
+             gradient(face, face, faceToDark, L + 1, T + 1, R - 2, B - 2)},
+        {"pressed button", true, [&] { skin->draw3DButtonPanePressed(nullptr, r, nullptr); },
+         fill(high, L, T, R, B) + fill(dark, L, T, R - 1, B - 1) + fill(shadow, L + 1, T + 1, R - 1, B - 1) +
+             gradient(face, face, faceToDark, L + 2, T + 2, R - 1, B - 1)},
+        {"window background and title bar", burning,
+         [&] { skin->draw3DWindowBackground(nullptr, true, title, r, nullptr); },
+         frameFills +
+             gradient(CGUISkin::lighten(window, 0.10000002f), CGUISkin::lighten(window, 0.10000002f),
+                      CGUISkin::lighten(window, 0.19999999f), L + 1, T + 1, R - 2, B - 2) +
+             gradient(title, title, CGUISkin::lighten(title, 0.19999999f), L + 2, T + 2, R - 2,
+                      T + 4 + skin->getSize(EGDS_WINDOW_BUTTON_WIDTH))},
+        {"window background", !burning, [&] { skin->draw3DWindowBackground(nullptr, false, title, r, nullptr); },
+         frameFills + cornerGradient(face, shadow, L + 1, T + 1, R - 2, B - 2)},
+        {"title bar", !burning,
+         [&] {
+           // Clipped to the bar, whose opaque colours hide the background beneath it.
+           const core::rect<int> clip(L + 2, T + 2, R - 2, T + 4 + skin->getSize(EGDS_WINDOW_BUTTON_WIDTH));
+           skin->draw3DWindowBackground(nullptr, true, title, r, &clip);
+         },
+         gradient(title, CGUISkin::darkenToBlack(title), title, L + 2, T + 2, R - 2,
+                  T + 4 + skin->getSize(EGDS_WINDOW_BUTTON_WIDTH))},
+        {"menu pane", !burning, [&] { skin->draw3DMenuPane(nullptr, r, nullptr); },
+         frameFills + gradient(face, face, shadow, L + 1, T + 1, R - 2, B - 2)},
+        {"tool bar", true, [&] { skin->draw3DToolBar(nullptr, r, nullptr); },
+         fill(shadow, L, B - 1, R, B) +
+             (burning ? gradient(raised(face), raised(shadow), raised(face), L, T, R, B)
+                      : gradient(face, face, shadow, L, T, R, B - 1))},
+        {"tab body", true, [&] { skin->draw3DTabBody(nullptr, false, true, tabBody, nullptr, -1, EGUIA_UPPERLEFT); },
+         gradient(face, face, shadow, L + 1, T + H, R - 1, T + H + 11)},
+    };
+    for (const SCase& c : cases) {
+      if (!c.shown) continue;
+      SCOPED_TRACE(c.name);
+      EXPECT_TRUE(sameColours(frame(c.draw), magick(c.expected), 2));
+    }
     skin->drop();
   }
 }
