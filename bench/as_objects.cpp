@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "CaseInsensitiveKey.h"
 #include "swfcore/as_c_function.h"
 #include "swfcore/as_environment.h"
 #include "swfcore/as_object.h"
@@ -20,6 +21,9 @@ using namespace swfcore;
 
 namespace {
 
+using kestrbench::CaseEqual;
+using kestrbench::LowerHash;
+
 const int kMembers = 64;
 
 std::vector<std::string> memberNames() {
@@ -27,17 +31,6 @@ std::vector<std::string> memberNames() {
   for (int i = 0; i < kMembers; ++i) names.push_back("_member" + std::to_string(i * 7919 % 1009));
   return names;
 }
-
-struct LowerHash {
-  size_t operator()(const std::string& s) const {
-    size_t h = 5381;
-    for (char c : s) h = h * 33 ^ static_cast<unsigned char>(c | 0x20);
-    return h;
-  }
-};
-struct CaseEqual {
-  bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) == 0; }
-};
 
 void BM_ObjectMemberReadWrite(benchmark::State& state) {
   smart_ptr<player> p(new (swf::MEMHINT_DEFAULT) player(nullptr));

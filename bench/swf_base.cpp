@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "CaseInsensitiveKey.h"
 #include "base/buffered_file.h"
 #include "base/bx_file.h"
 #include "base/hash.h"
@@ -21,6 +22,9 @@ using namespace swfcore;
 
 namespace {
 
+using kestrbench::CaseEqual;
+using kestrbench::LowerHash;
+
 const int kNames = 2000;
 const size_t kBytes = 4 << 20;
 
@@ -29,18 +33,6 @@ std::vector<std::string> memberNames() {
   for (int i = 0; i < kNames; ++i) names.push_back("member_" + std::to_string(i * 7919 % 100003));
   return names;
 }
-
-// Case-insensitive key for the standard map, as the player's tables compare.
-struct LowerHash {
-  size_t operator()(const std::string& s) const {
-    size_t h = 5381;
-    for (char c : s) h = h * 33 ^ static_cast<unsigned char>(c | 0x20);
-    return h;
-  }
-};
-struct CaseEqual {
-  bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) == 0; }
-};
 
 void BM_StringiHashLookup(benchmark::State& state) {
   std::vector<std::string> names = memberNames();
