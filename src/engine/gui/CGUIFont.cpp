@@ -1,5 +1,7 @@
 #include "gui/CGUIFont.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "gui/CGUISpriteBank.h"
@@ -19,14 +21,26 @@ namespace gui {
 namespace {
 
 // Reads an unsigned decimal number; stops at the first non-digit.
+// No texture is wider or taller than this: a glyph rectangle or hang beyond it is not a
+// glyph of any texture, and keeping every glyph inside it keeps a line's width in range.
+const int kMaxGlyphExtent = 1 << 16;
+
+// Digits read as one number; a number past the glyph limit stays just past it.
 const char* readNumber(const char* p, int& value) {
-  unsigned int v = 0;
+  int v = 0;
   while (*p >= '0' && *p <= '9') {
-    v = v * 10 + static_cast<unsigned int>(*p - '0');
+    if (v <= kMaxGlyphExtent) v = v * 10 + (*p - '0');
     ++p;
   }
-  value = static_cast<int>(v);
+  value = v;
   return p;
+}
+
+int clampHang(int value) { return std::max(-kMaxGlyphExtent, std::min(kMaxGlyphExtent, value)); }
+
+// Widths of a whole text add up in 64 bits and are kept inside int.
+int clampWidth(long long width) {
+  return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, width)));
 }
 
 const char* skipSeparators(const char* p) {
@@ -137,6 +151,10 @@ void CGUIFont::loadXMLGlyph(io::IXMLReader* xml) {
   p = readNumber(skipSeparators(p), y1);
   p = readNumber(skipSeparators(p), x2);
   readNumber(skipSeparators(p), y2);
+  if (x1 > kMaxGlyphExtent || y1 > kMaxGlyphExtent || x2 > kMaxGlyphExtent || y2 > kMaxGlyphExtent) {
+    os::Printer::log("Skipped a font glyph whose rectangle lies outside any texture", ELOG_WARNING);
+    return;
+  }
 
   const int areaIndex = static_cast<int>(Areas.size());
   CharacterMap.insert(std::make_pair(character[0], areaIndex));
@@ -152,8 +170,8 @@ void CGUIFont::loadXMLGlyph(io::IXMLReader* xml) {
   SpriteBank->getPositions().push_back(core::rect<int>(x1, y1, x2, y2));
 
   SGlyphArea area;
-  area.underhang = xml->getAttributeValueAsInt(L"u");
-  area.overhang = xml->getAttributeValueAsInt(L"o");
+  area.underhang = clampHang(xml->getAttributeValueAsInt(L"u"));
+  area.overhang = clampHang(xml->getAttributeValueAsInt(L"o"));
   area.width = x2 - x1;
   area.spriteno = spriteNumber;
   Areas.push_back(area);
@@ -322,7 +340,9 @@ uint32_t CGUIFont::getSpriteNoFromChar(const wchar_t* c) const {
 
 core::dimension2d<int> CGUIFont::getDimension(const wchar_t* text) const {
   core::dimension2d<int> dim(0, 0);
-  int lineWidth = 0;
+  long long lineWidth = 0;
+  long long width = 0;
+  long long height = 0;
   for (const wchar_t* p = text; p && *p; ++p) {
     bool lineBreak = false;
     if (*p == L'\r') {
@@ -332,24 +352,25 @@ core::dimension2d<int> CGUIFont::getDimension(const wchar_t* text) const {
       lineBreak = true;
     }
     if (lineBreak) {
-      if (lineWidth > dim.Width) dim.Width = lineWidth;
-      dim.Height += MaxHeight;
+      width = std::max(width, lineWidth);
+      height += MaxHeight;
       lineWidth = 0;
       continue;
     }
     const int area = getAreaFromCharacter(*p);
     if (area >= 0 && static_cast<std::size_t>(area) < Areas.size()) {
       const SGlyphArea& a = Areas[area];
-      lineWidth += a.underhang + a.width + a.overhang + GlobalKerningWidth;
+      lineWidth += static_cast<long long>(a.underhang) + a.width + a.overhang + GlobalKerningWidth;
     }
   }
-  dim.Height += MaxHeight;
-  if (lineWidth > dim.Width) dim.Width = lineWidth;
+  height += MaxHeight;
+  dim.Width = clampWidth(std::max(width, lineWidth));
+  dim.Height = clampWidth(height);
   return dim;
 }
 
 int CGUIFont::getCharacterFromPos(const wchar_t* text, int pixelX) const {
-  int x = 0;
+  long long x = 0;
   for (int index = 0; text && text[index]; ++index) {
     const int area = getAreaFromCharacter(text[index]);
     if (area >= 0 && static_cast<std::size_t>(area) < Areas.size()) {
@@ -377,19 +398,26 @@ int CGUIFont::getKerningWidth(const wchar_t* thisLetter, const wchar_t* previous
 void CGUIFont::draw(const wchar_t* text, const core::rect<int>& position, video::SColor colour, bool hcenter,
                     bool vcenter, const core::rect<int>* clip) {
   if (!Driver || !SpriteBank || !text) return;
-  core::position2d<int> pen = position.UpperLeftCorner;
+  long long x = position.UpperLeftCorner.X;
+  long long y = position.UpperLeftCorner.Y;
   if (hcenter || vcenter || clip) {
     const core::dimension2d<int> dim = getDimension(text);
-    if (hcenter) pen.X += (position.getWidth() - dim.Width) >> 1;
-    if (vcenter) pen.Y += (position.getHeight() - dim.Height) >> 1;
+    if (hcenter) x += (static_cast<long long>(position.getWidth()) - dim.Width) >> 1;
+    if (vcenter) y += (static_cast<long long>(position.getHeight()) - dim.Height) >> 1;
   }
-  for (const wchar_t* p = text; *p; ++p) {
+  // Past this pen position no glyph can reach a target: the rest of the text is not drawn.
+  const long long far = INT_MAX - 4LL * kMaxGlyphExtent;
+  if (y < -far || y > far) return;
+  for (const wchar_t* p = text; *p && x <= far; ++p) {
     const int area = getAreaFromCharacter(*p);
     if (area < 0 || static_cast<std::size_t>(area) >= Areas.size()) continue;
     const SGlyphArea& a = Areas[area];
-    pen.X += a.underhang;
-    SpriteBank->draw2DSprite(static_cast<uint32_t>(a.spriteno), pen, clip, colour, 0, 0, true, false);
-    pen.X += a.width + a.overhang + GlobalKerningWidth;
+    x += a.underhang;
+    if (x >= -far) {
+      const core::position2d<int> pen(static_cast<int>(x), static_cast<int>(y));
+      SpriteBank->draw2DSprite(static_cast<uint32_t>(a.spriteno), pen, clip, colour, 0, 0, true, false);
+    }
+    x += static_cast<long long>(a.width) + a.overhang + GlobalKerningWidth;
   }
 }
 

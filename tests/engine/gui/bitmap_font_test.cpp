@@ -144,6 +144,25 @@ TEST_F(BitmapFontTest, BadDescriptionsAndImagesFailWithTheirLogLines) {
   ASSERT_NE(partial, nullptr);
   EXPECT_EQ(partial->getAreas().size(), 1u);
 
+  // Rectangles no texture can hold are skipped; hangs are held to the same limit, and a
+  // text of many of the widest glyphs measures as wide as an int can say.
+  data.write("far.xml", "<font type=\"bitmap\"><Texture index=\"0\" filename=\"glyphs.png\"/>"
+                        "<c c=\"A\" r=\"333333333333333316, 6, 20, 8\"/>"
+                        "<c c=\"W\" r=\"0, 0, 65536, 8\" u=\"2147483647\" o=\"-2147483648\"/></font>");
+  clearLogged();
+  CGUIFont* far = static_cast<CGUIFont*>(gui()->getFont("far.xml"));
+  ASSERT_NE(far, nullptr);
+  EXPECT_EQ(logged("Skipped a font glyph whose rectangle lies outside any texture"), 1);
+  ASSERT_EQ(far->getAreas().size(), 1u);
+  EXPECT_EQ(far->getAreas()[0].underhang, 65536);
+  EXPECT_EQ(far->getAreas()[0].overhang, -65536);
+  EXPECT_EQ(far->getDimension(L"W").Width, 65536);
+  far->setKerningWidth(65536);
+  const std::wstring wide(40000, L'W');
+  EXPECT_EQ(far->getDimension(wide.c_str()).Width, 2147483647);
+  EXPECT_EQ(far->getCharacterFromPos(wide.c_str(), 2147483647), 32767);
+  far->draw(wide.c_str(), core::rect<int>(0, 0, 100, 10), video::SColor(255, 255, 255, 255), true, true, nullptr);
+
   // Images with fewer than three pixels, and with no markers at all.
   CGUIFont tiny(gui(), "tiny");
   boost::intrusive_ptr<video::CImage> two(new video::CImage(video::EPF_A8R8G8B8, core::dimension2d<int>(2, 1)));
