@@ -352,6 +352,14 @@ bool IImageLoader::loadData(io::IReadFile* file, const IDataInfo& dataInfo, cons
   if (!detail::checkImageSize(textureFormat, t.getWidth(), uint64_t(t.getHeight()) * t.getDepth(),
                               uint32_t(t.getMipmapCount()) * t.getFaceCount(), nameOf(file)))
     return false;
+  // The texture's levels are filled from the file's data: a texture far larger than that data
+  // could ever give (a header's size beyond its file, a format with no size) is refused before
+  // its client memory is made.
+  const uint32_t fileBits = pixel_format::getBitsPerPixel(fileFormat);
+  const uint32_t textureBits = pixel_format::getBitsPerPixel(textureFormat);
+  const uint64_t expansion = fileBits ? (textureBits + fileBits - 1) / fileBits : 0;
+  if (!detail::checkDataFits(t.getSizeInBytes(), fileBits ? dataInfo.getFileDataSize() : 0, expansion, nameOf(file)))
+    return false;
   SLoadInfo info;
   info.Swap = !dataInfo.isLittleEndian() && !pixel_format::isCompressed(fileFormat) &&
               pixel_format::getComponentType(fileFormat) != pixel_format::ECT_UNSIGNED_INT8;

@@ -819,3 +819,30 @@ TEST(ImageLoaderTest, SizesWhoseRowsWrapThirtyTwoBitsAreRefused) {
   file->drop();
   EXPECT_TRUE(logged(log, 3, "loading grey.dds: image too large"));
 }
+
+// A texture made at a size its file's data could never fill is refused before its client
+// memory is made: a one-bit red mask gives a format whose one-pixel rows take no bytes, so
+// the header of 1 x 2^20 pixels passes, but 4 MiB of R8G8B8A8 cannot come from no data.
+TEST(ImageLoaderTest, ATextureFarLargerThanItsFileDataIsRefusedBeforeMapping) {
+  CImageLoaderDDS dds;
+  kestrtest::SDdsSpec spec;
+  spec.Width = 1;
+  spec.Height = 1u << 20;
+  spec.PixelFormatFlags = 0x41;
+  spec.BitCount = 0;
+  spec.RedMask = 1;
+  const Bytes tall = kestrtest::writeDds(spec);
+  ScopedRecordingLogger log;
+  io::IReadFile* file = memoryFile(tall, "tall.dds");
+  STextureDesc desc;
+  ASSERT_TRUE(dds.loadTextureHeader(file, desc));
+  STextureDesc made = desc;
+  made.PixelFormat = EPF_R8G8B8A8;
+  kestrtest::CRecordingVideoDriver driver;
+  boost::intrusive_ptr<RecordingTexture> t(new RecordingTexture("tall", &driver, made));
+  file->seek(0);
+  EXPECT_FALSE(dds.loadTextureData(file, t, desc, nullptr, 0xFFFFFFFFu));
+  file->drop();
+  EXPECT_EQ(t->getClientData(), nullptr);
+  EXPECT_TRUE(logged(log, 3, "loading tall.dds: image data larger than the file can hold"));
+}
