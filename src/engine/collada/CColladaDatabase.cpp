@@ -188,13 +188,18 @@ res::Record CColladaDatabase::find(const char* id, uint32_t& kinds) const {
 void CColladaDatabase::linkInstanceMaterial(const res::Record& instanceMaterial) const {
   const res::Record root = getRoot();
   if (!root || !instanceMaterial) return;
+  // A record whose next field is the list's head (overlapping records) would point at itself.
+  if (instanceMaterial.file() == root.file() &&
+      instanceMaterial.address() + rec::instancematerial::Next == root.address() + rec::root::InstanceMaterials)
+    return;
   res::SRuntimeField& head = *root.runtime(rec::root::InstanceMaterials, true);
   // A record already in the list would close it into a loop.
-  for (res::Record r(head.Link); r;) {
-    if (r == instanceMaterial) return;
-    const res::SRuntimeField* next = r.runtime(rec::instancematerial::Next, false);
-    r = next ? res::Record(next->Link) : res::Record();
-  }
+  bool listed = false;
+  res::forEachLinked(res::Record(head.Link), rec::instancematerial::Next, [&](const res::Record& r) {
+    listed = r == instanceMaterial;
+    return !listed;
+  });
+  if (listed) return;
   instanceMaterial.runtime(rec::instancematerial::Next, true)->Link = head.Link;
   head.Link = instanceMaterial.link();
 }

@@ -91,12 +91,12 @@ void CResFile::releaseObjects() {
     f->Texture.reset();
   }
   const res::SRuntimeField* head = root.runtime(rec::root::InstanceMaterials, false);
-  for (res::Record r = head ? res::Record(head->Link) : res::Record(); r;) {
-    res::SRuntimeField* map = r.runtime(rec::instancematerial::AttributeMap, false);
-    if (map) map->Object.reset();
-    const res::SRuntimeField* next = r.runtime(rec::instancematerial::Next, false);
-    r = next ? res::Record(next->Link) : res::Record();
-  }
+  res::forEachLinked(head ? res::Record(head->Link) : res::Record(), rec::instancematerial::Next,
+                     [](const res::Record& r) {
+                       res::SRuntimeField* map = r.runtime(rec::instancematerial::AttributeMap, false);
+                       if (map) map->Object.reset();
+                       return true;
+                     });
   forEachMesh(root, [this](const res::Record& mesh) {
     boost::intrusive_ptr<video::IBuffer>* b;
     if (mesh.u32(rec::mesh::Interleaved)) {

@@ -13,6 +13,8 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <utility>
 
 #include "collada/ResRuntime.h"
 
@@ -94,6 +96,19 @@ class String {
  private:
   const char* m_text;
 };
+
+// Visits the records of a list linked through the runtime field at nextOffset of each, from
+// first, while visit returns true. Fields of overlapping records can share an address, so a
+// list may come back on itself: the walk ends at the first record it has already visited.
+template <typename TVisit>
+void forEachLinked(const Record& first, uint32_t nextOffset, TVisit&& visit) {
+  std::set<std::pair<const File*, uint32_t>> seen;
+  for (Record r = first; r && seen.insert(std::make_pair(r.file(), r.address())).second;) {
+    if (!visit(r)) return;
+    const SRuntimeField* next = r.runtime(nextOffset, false);
+    r = next ? Record(next->Link) : Record();
+  }
+}
 
 }  // namespace res
 }  // namespace strova

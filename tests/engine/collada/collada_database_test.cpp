@@ -198,6 +198,21 @@ TEST_F(DatabaseTest, MaterialOfAnotherFileAndInstanceMaterials) {
   EXPECT_EQ(head, b);
   EXPECT_EQ(res::Record(head.runtime(rec::instancematerial::Next, false)->Link), a);
   EXPECT_TRUE(res::Record(a.runtime(rec::instancematerial::Next, false)->Link).isNull());
+
+  // Fields of overlapping records share addresses, so a list can close into a loop: linking
+  // walks it to where it repeats, and so does the file's release of the list's maps.
+  b.runtime(rec::instancematerial::Next, true)->Link = b.link();
+  const res::Record c = db->getMaterial(2);
+  ASSERT_FALSE(c.isNull());
+  db->linkInstanceMaterial(c);
+  EXPECT_EQ(res::Record(db->getRoot().runtime(rec::root::InstanceMaterials, false)->Link), c);
+  db->getResFile()->releaseRemovableBuffer(3);
+  // A record whose next field is the head itself is not linked.
+  const res::Record root = db->getRoot();
+  const uint32_t aliasAddress = root.address() + rec::root::InstanceMaterials - rec::instancematerial::Next;
+  const res::Record alias(root.file(), aliasAddress);
+  db->linkInstanceMaterial(alias);
+  EXPECT_EQ(res::Record(root.runtime(rec::root::InstanceMaterials, false)->Link), c);
 }
 
 TEST_F(DatabaseTest, HandlesAndImagesKeepTheFile) {
