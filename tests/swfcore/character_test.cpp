@@ -13,6 +13,7 @@
 #include "support/RecordingRenderHandler.h"
 #include "swfcore/character_def.h"
 #include "swfcore/generic_character.h"
+#include "swfcore/property_numbers.h"
 #include "swfcore/rect.h"
 
 using namespace swfcore;
@@ -180,6 +181,20 @@ TEST_F(Character, MouseInLocalCoordinates) {
   ch->set_member("_xscale", as_value(200));
   EXPECT_EQ(read(ch.get_ptr(), "_xmouse").to_number(), 3);  // (10 - 4) / 2
   EXPECT_EQ(read(ch.get_ptr(), "_ymouse").to_number(), 5);
+}
+
+// GetProperty and SetProperty reach the computed properties through the numbered names.
+TEST_F(Character, PropertyNumbersReachTheStandardProperties) {
+  movie->mouse_x = 8;
+  smart_ptr<character> ch(instance(movie.get_ptr()));
+  set_property(ch.get_ptr(), 0, as_value(2));
+  set_property(ch.get_ptr(), 13, as_value("menu"));
+  EXPECT_EQ(ch->get_matrix().m_[0][2], 40.0f);
+  EXPECT_EQ(show(get_property(ch.get_ptr(), 13)), "menu");
+  EXPECT_EQ(show(get_property(ch.get_ptr(), 11)), "/menu");
+  EXPECT_EQ(get_property(ch.get_ptr(), 20).to_number(), 6);  // _xmouse
+  EXPECT_TRUE(get_property(ch.get_ptr(), 19).is_undefined());
+  EXPECT_TRUE(get_property(ch.get_ptr(), 4).is_undefined());  // _currentframe: a clip's
 }
 
 // Six levels; matrices change at random levels, and every read matches the glm product of
