@@ -1,5 +1,6 @@
 // The player's runtime against plain tools on the same work: reads of the classic property
-// names through an object's get_member against a std::unordered_map lookup, and a
+// names through an object's get_member (stored members, and a display instance's computed
+// standard properties) against a std::unordered_map lookup, and a
 // collection of 10,000 unreachable objects (cycles included) against releasing the same
 // objects directly. Prints each ratio (player / reference).
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 
 #include "BenchRatio.h"
 #include "swfcore/as_object.h"
+#include "swfcore/character.h"
 #include "swfcore/player.h"
 #include "swfcore/property_numbers.h"
 
@@ -47,6 +49,29 @@ void BM_PropertyReadThroughGetMember(benchmark::State& state) {
 }
 BENCHMARK(BM_PropertyReadThroughGetMember);
 
+// The names a plain instance answers without asking its definition or the stage.
+bool answered_alone(int i) { return i != 8 && i != 9 && i != 20 && i != 21; }
+
+// The same names on a display instance: the member-code table, then the computed value.
+void BM_CharacterPropertyReadThroughGetMember(benchmark::State& state) {
+  smart_ptr<player> p(new (swf::MEMHINT_DEFAULT) player(nullptr));
+  smart_ptr<character> parent(new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), nullptr, -1, character::KIND_SPRITE));
+  smart_ptr<character> ch(new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), parent.get_ptr(), 1, character::KIND_SPRITE));
+  ch->set_member("_x", as_value(12.5));
+  ch->set_member("_name", as_value("menu"));
+  for (auto _ : state) {
+    double sum = 0;
+    for (int i = 0; i < PROPERTY_NUMBER_COUNT; ++i) {
+      if (!answered_alone(i)) continue;
+      as_value v;
+      ch->get_member(*get_property_name(i), &v);
+      sum += v.is_number() ? v.to_number() : 1;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_CharacterPropertyReadThroughGetMember);
+
 void BM_PropertyReadUnorderedMap(benchmark::State& state) {
   std::unordered_map<std::string, double, LowerHash, CaseEqual> table;
   std::vector<std::string> names;
@@ -61,6 +86,22 @@ void BM_PropertyReadUnorderedMap(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PropertyReadUnorderedMap);
+
+void BM_CharacterPropertyReadUnorderedMap(benchmark::State& state) {
+  std::unordered_map<std::string, double, LowerHash, CaseEqual> table;
+  std::vector<std::string> names;
+  for (int i = 0; i < PROPERTY_NUMBER_COUNT; ++i) {
+    if (!answered_alone(i)) continue;
+    names.push_back(get_property_name(i)->c_str());
+    table[names.back()] = i;
+  }
+  for (auto _ : state) {
+    double sum = 0;
+    for (const std::string& name : names) sum += table.find(name)->second;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_CharacterPropertyReadUnorderedMap);
 
 // Pairs of objects pointing at each other, held only by the heap.
 void make_garbage(player* p, std::vector<smart_ptr<as_object> >* keep) {
@@ -108,5 +149,6 @@ BENCHMARK(BM_ReleaseTenThousandDirectly);
 int main(int argc, char** argv) {
   return kestrbench::runWithMedianRatios(argc, argv,
                                    {{"BM_PropertyReadThroughGetMember", "BM_PropertyReadUnorderedMap"},
+                                    {"BM_CharacterPropertyReadThroughGetMember", "BM_CharacterPropertyReadUnorderedMap"},
                                     {"BM_CollectTenThousand", "BM_ReleaseTenThousandDirectly"}});
 }

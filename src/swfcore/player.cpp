@@ -1,11 +1,17 @@
 #include "swfcore/player.h"
 
+#include <cstdio>
+
 #include "base/bx_assert.h"
 #include "base/bx_random.h"
 #include "base/bx_timer.h"
 #include "swfcore/as_object.h"
+#include "swfcore/character.h"
+#include "swfcore/character_def.h"
+#include "swfcore/generic_character.h"
 #include "swfcore/global_ctors.h"
 #include "swfcore/player_context.h"
+#include "swfcore/player_hooks.h"
 #include "swfcore/root.h"
 
 namespace swfcore {
@@ -59,6 +65,7 @@ const global_member kGlobals[] = {
 player::player(player_context* context)
     : m_current_stamp(1), m_start_time(0), m_userdata(nullptr), m_render_caching(false), m_context(context) {
   m_global = new (swf::MEMHINT_DEFAULT) as_object(this);
+  m_stage = new (swf::MEMHINT_DEFAULT) as_stage(this);
   if (&as_global_movieclip_ctor) m_movieclip_ctor.set_as_c_function(&as_global_movieclip_ctor);
   action_init();
   if (m_context) m_context->m_players.push_back(this);
@@ -67,6 +74,7 @@ player::player(player_context* context)
 }
 
 player::~player() {
+  clear_unused_instances();
   m_current_root = nullptr;
   m_global = nullptr;
   if (m_context) {
@@ -77,9 +85,11 @@ player::~player() {
     }
   }
   clear_heap();
+  clear_library();
   action_clear();
   m_blend_stack.clear();
   m_movieclip_ctor = as_value();
+  m_chardef_library.clear();
   m_stage = nullptr;
   m_const_strings.clear();
   m_character_stack.clear();
@@ -100,6 +110,67 @@ void player::set_workdir(const char* dir) {
   BX_ASSERT(dir);
   if (dir) m_workdir = dir;
 }
+
+void player::clear_library() {
+  for (chardef_library::iterator it = m_chardef_library.begin(); !it.at_end(); ++it) {
+    character_def* def = it->second.get_ptr();
+    if (!def || def->get_ref_count() <= 1) continue;
+    std::printf("memory leaks is found out: on exit movie_definition_sub ref_count > 1\n");
+    std::printf("this = 0x%p, ref_count = %d\n", static_cast<void*>(def), def->get_ref_count());
+  }
+  m_chardef_library.clear();
+}
+
+// Pools
+
+void player::reenter_heap(character* ch, int pool_refs) {
+  if (ch->get_ref_count() == pool_refs) m_heap.push_back(smart_ptr<as_object>(ch));
+  ch->set_alive_stamp(m_current_stamp);
+}
+
+character* player::create_generic_character(character_def* def, character* parent, int id) {
+  BX_ASSERT(def);
+  if (!def) return nullptr;
+  if (m_generic_pool.size() == 0) return new (swf::MEMHINT_DEFAULT) generic_character(this, def, parent, id);
+  character* ch = m_generic_pool.back().get_ptr();
+  generic_character* generic = cast_to<generic_character>(ch);
+  if (generic && generic->get_character_def() != def) generic->set_character_def(def);
+  ch->recycle(parent, id);
+  reenter_heap(ch, 1);
+  m_generic_pool.pop_back();
+  return ch;
+}
+
+void player::notify_unused_instance(character* ch) {
+  if (!ch) return;
+  smart_ptr<character> hold(ch);
+  ch->detach_weak_proxy();
+  switch (ch->get_kind()) {
+    case character::KIND_GENERIC: {
+      generic_character* generic = cast_to<generic_character>(ch);
+      if (generic) generic->set_character_def(nullptr);
+      m_generic_pool.push_back(hold);
+      break;
+    }
+    case character::KIND_SPRITE:
+      m_sprite_pool.push_back(hold);
+      break;
+    default:
+      return;  // not pooled
+  }
+  ch->m_members.clear();
+  gc_visited_set visited;
+  ch->clear_refs(&visited, ch);
+}
+
+void player::clear_unused_instances() {
+  m_sprite_pool.clear();
+  m_generic_pool.clear();
+  m_edit_text_pool.clear();
+}
+
+void player::verbose_parse(bool on) { set_verbose_parse(on); }
+void player::verbose_action(bool on) { set_verbose_action(on); }
 
 void player::action_init() {
   m_start_time = bx_timer::get_ticks();

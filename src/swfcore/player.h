@@ -5,8 +5,9 @@
 //   smart_ptr<player> p(new (swf::MEMHINT_DEFAULT) player(context));
 //   ... every 2 seconds: p->set_as_garbage(); <root marks its own>; p->clear_garbage();
 //
-// This file holds what the script objects stand on; the display side of the player (stage,
-// library, instance pools) lives with the display list.
+// Display instances of the pooled kinds are made only through the player, which reuses the
+// ones that left the stage (notify_unused_instance); the library keeps the parsed movies by
+// file name.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,8 @@
 #include "base/array.h"
 #include "base/bx_string.h"
 #include "base/ref_counted.h"
+#include "base/hash.h"
+#include "swfcore/as_stage.h"
 #include "swfcore/as_value.h"
 #include "swfcore/effect.h"
 #include "swfcore/static_strings.h"
@@ -22,6 +25,7 @@ namespace swfcore {
 
 class as_object;
 class character;
+class character_def;
 class player_context;
 class root;
 
@@ -31,8 +35,7 @@ class player : public ref_counted {
   ~player() override;
 
   as_object* get_global() const { return m_global.get_ptr(); }
-  // The Stage object belongs to the display side of the player; null until it is made.
-  as_object* get_stage() const { return m_stage.get_ptr(); }
+  as_stage* get_stage() const { return m_stage.get_ptr(); }
   // The current root; a root that died reads null and the link is forgotten.
   root* get_root();
   void set_root(root* r);
@@ -46,6 +49,23 @@ class player : public ref_counted {
 
   void set_flash_vars(const bx_string& vars) { m_flash_vars = vars; }
   const bx_string& get_flash_vars() const { return m_flash_vars; }
+
+  typedef hash<bx_stringi, smart_ptr<character_def>, stringi_hash_functor> chardef_library;
+  chardef_library* get_chardef_library() { return &m_chardef_library; }
+  // Empties the library; definitions that others still hold are reported on standard output.
+  void clear_library();
+
+  // A plain instance of def, recycled from the pool when one waits there. A null def is
+  // the caller's fault: logged, and no instance is made.
+  character* create_generic_character(character_def* def, character* parent, int id);
+  // Takes an instance that left the stage into the pool of its kind; old weak pointers to
+  // it read null from now on. Kinds that are not pooled (buttons) are only cut loose.
+  void notify_unused_instance(character* ch);
+  void clear_unused_instances();
+
+  // The process-wide switches for parse and action logging.
+  void verbose_parse(bool on);
+  void verbose_action(bool on);
 
   void action_init();
   void action_clear() {}
@@ -61,16 +81,24 @@ class player : public ref_counted {
   permanent_string_cache m_const_strings;
   int m_current_stamp;
   smart_ptr<as_object> m_global;
-  smart_ptr<as_object> m_stage;
+  smart_ptr<as_stage> m_stage;
   uint64_t m_start_time;
   weak_ptr<root> m_current_root;
   bx_string m_workdir;
+  chardef_library m_chardef_library;
   bx_string m_flash_vars;
   as_value m_movieclip_ctor;
   void* m_userdata;  // the owner's
   bool m_render_caching;
   array<blend_mode::id> m_blend_stack;
   player_context* m_context;
+  array<smart_ptr<character> > m_sprite_pool;
+  array<smart_ptr<character> > m_generic_pool;
+  array<smart_ptr<character> > m_edit_text_pool;
+
+ private:
+  // Back into the heap when a collection took it out while it waited, stamped as alive.
+  void reenter_heap(character* ch, int pool_refs);
 };
 
 }  // namespace swfcore

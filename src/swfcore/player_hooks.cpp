@@ -6,6 +6,8 @@ namespace {
 file_opener_callback s_file_opener = nullptr;
 fscommand_callback s_fscommand = nullptr;
 bool s_use_cache_files = false;
+bool s_verbose_parse = false;
+bool s_verbose_action = false;
 }  // namespace
 
 bool s_use_cached_movie_def = true;
@@ -21,7 +23,14 @@ fscommand_callback get_fscommand_callback() { return s_fscommand; }
 
 const char* get_swfcore_version() { return "LINUX"; }
 
+void set_verbose_parse(bool on) { s_verbose_parse = on; }
+bool get_verbose_parse() { return s_verbose_parse; }
+void set_verbose_action(bool on) { s_verbose_action = on; }
+bool get_verbose_action() { return s_verbose_action; }
+
 void reset_player_hooks() {
+  s_verbose_parse = false;
+  s_verbose_action = false;
   s_file_opener = nullptr;
   s_fscommand = nullptr;
   s_use_cache_files = false;

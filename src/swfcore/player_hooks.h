@@ -28,6 +28,12 @@ fscommand_callback get_fscommand_callback();
 // The player's platform version, "LINUX".
 const char* get_swfcore_version();
 
+// Parse and action logging; both off at start.
+void set_verbose_parse(bool on);
+bool get_verbose_parse();
+void set_verbose_action(bool on);
+bool get_verbose_action();
+
 void reset_player_hooks();
 
 }  // namespace swfcore

@@ -13,6 +13,7 @@
 namespace swfcore {
 
 class bitmap_info;
+class character;
 
 class render_cache {
  public:
@@ -27,6 +28,10 @@ class render_cache {
 
   // Empties the recording (the handler's set_render_cache does so before recording).
   void clear();
+  // Whether the recording may be replayed for its text field (alive, of a live player):
+  // brings the field's world transforms up to date and answers false when a glyph cache of
+  // the player's context changed its generation since the last check.
+  bool is_valid(character* ch);
 
   uint64_t m_glyph_cache_generation = 0;
   uint64_t m_bitmap_glyph_cache_generation = 0;

@@ -15,9 +15,9 @@ class AsEnvironment : public ScriptFixture {
   void SetUp() override {
     ScriptFixture::SetUp();
     r = new (swf::MEMHINT_DEFAULT) root(p.get_ptr());
-    movie = new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), nullptr, -1);
+    movie = new (swf::MEMHINT_DEFAULT) scripttest::root_movie(p.get_ptr());
     r->set_root_movie(movie.get_ptr());
-    clip = new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), movie.get_ptr(), 5);
+    clip = new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), movie.get_ptr(), 5, character::KIND_SPRITE);
     movie->set_member("clip", as_value(clip.get_ptr()));
   }
   void TearDown() override {
@@ -213,7 +213,7 @@ TEST_F(AsEnvironment, BoundsStayInsideTheStorage) {
 
 TEST_F(AsEnvironment, ClearRefsCutsTheObjectEverywhere) {
   as_environment env(p.get_ptr());
-  smart_ptr<character> x(new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), nullptr, 1));
+  smart_ptr<character> x(new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), nullptr, 1, character::KIND_SPRITE));
   smart_ptr<as_object> holder(object());
   holder->set_member("x", as_value(x.get_ptr()));
   env.set_target(x.get_ptr());

@@ -22,7 +22,7 @@ typedef std::vector<std::pair<std::string, std::string>> Locals;
 // A movie clip's stand-in: a character that owns its environment.
 class clip_with_env : public character {
  public:
-  clip_with_env(player* p, character* parent, int id) : character(p, parent, id), env(p) { env.set_target(this); }
+  clip_with_env(player* p, character* parent, int id) : character(p, parent, id, KIND_SPRITE), env(p) { env.set_target(this); }
   ~clip_with_env() override { env.m_target = nullptr; }
   as_environment* get_environment() override { return &env; }
   // The environment holds this clip as its target: the collector must see it.
@@ -109,7 +109,7 @@ TEST_F(AsFunction, Function2FlagsPreloadRegistersAndSuppressLocals) {
       {0x0111, {"undefined", "object", "object", "object"}, {{"this", "object"}, {"arguments", "object"}, {"super", "object"}}},
   };
   smart_ptr<root> r(new (swf::MEMHINT_DEFAULT) root(p.get_ptr()));
-  smart_ptr<character> movie(new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), nullptr, -1));
+  smart_ptr<character> movie(new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), nullptr, -1, character::KIND_SPRITE));
   r->set_root_movie(movie.get_ptr());
   smart_ptr<as_object> self(object()), proto(object());
   self->m_proto = proto.get_ptr();
@@ -131,7 +131,7 @@ TEST_F(AsFunction, Function2FlagsPreloadRegistersAndSuppressLocals) {
 
 TEST_F(AsFunction, Function2RegistersHoldTheRightObjects) {
   smart_ptr<root> r(new (swf::MEMHINT_DEFAULT) root(p.get_ptr()));
-  smart_ptr<character> movie(new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), nullptr, -1));
+  smart_ptr<character> movie(new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), nullptr, -1, character::KIND_SPRITE));
   r->set_root_movie(movie.get_ptr());
   smart_ptr<as_object> self(object()), proto(object());
   self->m_proto = proto.get_ptr();

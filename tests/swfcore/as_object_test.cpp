@@ -189,7 +189,7 @@ TEST_F(AsObject, FindTargetWalksSlashAndDotPaths) {
 
   // With a root, "/" starts at the root movie.
   smart_ptr<root> r(new (swf::MEMHINT_DEFAULT) root(p.get_ptr()));
-  smart_ptr<character> movie(new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), nullptr, -1));
+  smart_ptr<character> movie(new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), nullptr, -1, character::KIND_SPRITE));
   r->set_root_movie(movie.get_ptr());
   movie->set_member("a", as_value(a.get_ptr()));
   EXPECT_EQ(top->find_target("/"), movie.get_ptr());

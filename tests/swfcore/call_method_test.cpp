@@ -28,9 +28,9 @@ class CallMethod : public ScriptFixture {
   void SetUp() override {
     ScriptFixture::SetUp();
     r = new (swf::MEMHINT_DEFAULT) root(p.get_ptr());
-    movie = new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), nullptr, -1);
+    movie = new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), nullptr, -1, character::KIND_SPRITE);
     r->set_root_movie(movie.get_ptr());
-    menu = new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), movie.get_ptr(), 2);
+    menu = new (swf::MEMHINT_DEFAULT) character(p.get_ptr(), movie.get_ptr(), 2, character::KIND_SPRITE);
     movie->set_member("menu", as_value(menu.get_ptr()));
     as_value fn;
     fn.set_as_c_function(&recorder);

@@ -126,7 +126,7 @@ TEST_F(Collector, AHundredThousandObjectChainIsMarkedAndClearedWithoutDeepRecurs
   }
   const int heap_before = p->m_heap.size();
   collect();
-  EXPECT_EQ(p->m_heap.size(), heap_before);
+  EXPECT_EQ(p->m_heap.size(), heap_before - 1);  // the Stage object, held only by the player, leaves
   EXPECT_EQ(tail_link->get_alive_stamp(), p->get_current_stamp());
 
   p->get_global()->set_member("chain", as_value());

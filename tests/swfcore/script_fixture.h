@@ -78,6 +78,23 @@ inline void capture_log(bool error, const char* text) {
   if (error) errors().push_back(text);
 }
 
+// The root movie clip's stand-in: the end of the parent chain answers the root movie, the
+// mouse and the drag state itself, as the root movie clip does through its stage.
+class root_movie : public character {
+ public:
+  explicit root_movie(player* p) : character(p, nullptr, -1, KIND_SPRITE) {}
+  character* get_root_movie() override { return this; }
+  void get_mouse_state(int* x, int* y, int* buttons) override {
+    *x = mouse_x;
+    *y = mouse_y;
+    *buttons = 0;
+  }
+  void get_drag_state(drag_state* state) override { *state = drag; }
+  void set_drag_state(const drag_state& state) override { drag = state; }
+  int mouse_x = 0, mouse_y = 0;
+  drag_state drag;
+};
+
 class ScriptFixture : public ::testing::Test {
  protected:
   void SetUp() override {
