@@ -226,8 +226,8 @@ void CSceneManager::readSceneNode(io::IXMLReader* reader, ISceneNode* parent, IS
       }
       // Too deep to follow by recursion: the element and everything in it are passed over,
       // counting the node elements that open and close inside it.
-      os::Printer::log("Skipped a scene node nested too deeply in strova scene file", narrow(reader->getNodeName()).c_str(),
-                       ELOG_WARNING);
+      os::Printer::log("Skipped a scene node nested too deeply in strova scene file",
+                       narrow(reader->getNodeName()).c_str(), ELOG_WARNING);
       int open = 1;
       while (open > 0 && reader->read()) {
         const bool nodeElement = named(reader, XMLNodeName.c_str()) || named(reader, XMLSceneName.c_str());
