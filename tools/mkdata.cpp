@@ -10,6 +10,7 @@
 #include "io/SObfuscationScheme.h"
 #include "support/AssetMapWriter.h"
 #include "support/TempDataFolder.h"
+#include "support/scene/SampleScene.h"
 
 namespace {
 
@@ -33,5 +34,7 @@ int main(int argc, char** argv) {
   // under its own name, so the map holds no lines.
   kestrtest::writeWholeFile(folder + "file000000.dat",
                             kestrtest::writeAssetMap({}, strova::io::SObfuscationScheme::Key));
+  // A small XML scene: a group of mesh nodes and a camera, as the scene manager saves them.
+  kestrtest::writeWholeFile(folder + "sample_scene.xml", kestrtest::sampleSceneXml());
   return 0;
 }

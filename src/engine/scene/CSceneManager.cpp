@@ -38,6 +38,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, const boost::intrusive
       XMLSceneName(L"strova_scene"),
       XMLNodeName(L"node"),
       XMLTypeName(L"type"),
+      XMLElementSeen(false),
       CullingEnabled(true),
       Clock(0.0f),
       HierarchyChanged(true),

@@ -12,8 +12,13 @@
 // The game's own manager derives from this one and overrides registration and updating;
 // lookups recurse through the virtual operations so that an override sees every step.
 //
-// Not here: drawing the lists, batch compilation, XML scenes, meshes and their cache,
-// which come with the parts of the engine that build them.
+// XML scene files: saveScene writes the tree under the root ("strova_scene", one "node"
+// element per node with its attributes, animators, user data and children); loadScene
+// adds what a file holds under the root, creating nodes and animators through the
+// registered factories.
+//
+// Not here: drawing the lists and batch compilation, which come with the parts of the
+// engine that build them.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -52,6 +57,7 @@ class IAnimatedMesh;
 class IMeshCache;
 class IMeshLoader;
 class IMeshWriter;
+class ISceneUserDataSerializer;
 
 class CSceneManager : public io::IAttributeExchangingObject, public IObject {
  public:
@@ -93,6 +99,18 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
   // A manager sharing the driver, file system, cursor control and GUI, optionally with a
   // clone of this scene; the caller owns it.
   virtual CSceneManager* createNewSceneManager(bool cloneContent);
+  // The tree under the root as an XML document; false when the file or its writer cannot
+  // be made. Debug objects are left out with their subtrees.
+  virtual bool saveScene(const char* fileName, ISceneUserDataSerializer* serializer = nullptr);
+  virtual bool saveScene(io::IWriteFile* file, ISceneUserDataSerializer* serializer = nullptr);
+  // Adds the nodes of an XML scene document under the root and takes the root's name, id
+  // and the ambient light from it; false (and a log line) when the file cannot be opened
+  // or is no XML document.
+  virtual bool loadScene(const char* fileName, ISceneUserDataSerializer* serializer = nullptr);
+  virtual bool loadScene(io::IReadFile* file, ISceneUserDataSerializer* serializer = nullptr);
+  // Node elements nested deeper than this many levels (the document element is level 1)
+  // are skipped whole when a scene is loaded.
+  static const int MaxSceneFileDepth = 256;
   // No mesh writer exists: always null.
   virtual IMeshWriter* createMeshWriter(int type);
 
@@ -195,6 +213,7 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
   core::stringw XMLSceneName;
   core::stringw XMLNodeName;
   core::stringw XMLTypeName;
+  bool XMLElementSeen;  // while a scene file loads: the reader has found an element
   bool CullingEnabled;
   float Clock;
   bool HierarchyChanged;
@@ -209,6 +228,13 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
   bool testBox(const core::aabbox3df& box, E_CULLING_TYPE type) const;
   // Steps shared by both getMesh forms once the cache has no mesh of the name.
   boost::intrusive_ptr<IAnimatedMesh> loadMesh(io::IReadFile* file, const char* name);
+  // The steps of saving and loading XML scenes; depth counts the node elements open around
+  // the reader's current item.
+  void writeSceneNode(io::IXMLWriter* writer, const ISceneNode* node, ISceneUserDataSerializer* serializer);
+  void readSceneNode(io::IXMLReader* reader, ISceneNode* parent, ISceneUserDataSerializer* serializer, int depth);
+  void readMaterials(io::IXMLReader* reader, ISceneNode* node);
+  void readAnimators(io::IXMLReader* reader, ISceneNode* node);
+  void readUserData(io::IXMLReader* reader, ISceneNode* node, ISceneUserDataSerializer* serializer);
   // Replaces the root by another node (one reference handed over), for cloned scenes.
   void replaceRoot(ISceneNode* root);
 };

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "CameraFixture.h"
+#include "SelectorMeshes.h"
+#include "scene/COctTreeTriangleSelector.h"
 #include "scene/CSceneCollisionManager.h"
 #include "scene/ITriangleSelector.h"
 
@@ -330,6 +332,60 @@ TEST_F(CollisionTest, PickingByBoxesWithIdMasksAndTies) {
   (void)underFlat;
   smgr->getRootSceneNode()->onAnimate(0);
   EXPECT_EQ(c->getSceneNodeFromRayBB(ray, 32, true, nullptr), nullptr);
+}
+
+// The same questions over a real octree of the triangles of a mesh.
+TEST_F(CollisionTest, CollisionsOverAnOctTreeSelector) {
+  std::mt19937 rng(22);
+  std::uniform_real_distribution<float> coordinate(-20, 20);
+  std::vector<triangle3df> list;
+  for (int i = 0; i < 600; ++i) {
+    const vector3df centre(coordinate(rng), coordinate(rng), coordinate(rng));
+    list.push_back(triangle3df(centre + vector3df(coordinate(rng), coordinate(rng), 0) * 0.2f,
+                               centre + vector3df(0, coordinate(rng), coordinate(rng)) * 0.2f,
+                               centre + vector3df(coordinate(rng), 0, coordinate(rng)) * 0.2f));
+  }
+  strova::scene::COctTreeTriangleSelector* tree =
+      new strova::scene::COctTreeTriangleSelector(meshOfTriangles(list).get(), nullptr, 8, false);
+  ASSERT_GT(tree->getNodeCount(), 8);
+  int hits = 0;
+  for (int r = 0; r < 300; ++r) {
+    const line3df ray(vector3df(coordinate(rng), coordinate(rng), coordinate(rng)),
+                      vector3df(coordinate(rng), coordinate(rng), coordinate(rng)));
+    vector3df expected, point;
+    triangle3df triangle;
+    const bool expectHit = bruteForceNearest(list, ray, expected);
+    const bool hit = collisions(smgr)->getCollisionPoint(ray, tree, point, triangle);
+    EXPECT_EQ(hit, expectHit) << r;
+    if (hit && expectHit) {
+      ++hits;
+      EXPECT_NEAR(point.X, expected.X, 1e-3) << r;
+      EXPECT_NEAR(point.Y, expected.Y, 1e-3) << r;
+      EXPECT_NEAR(point.Z, expected.Z, 1e-3) << r;
+    }
+  }
+  EXPECT_GT(hits, 30);
+  tree->drop();
+
+  // Ground in the plane y = 0, split over a grid of cells, wound as the ground above.
+  std::vector<triangle3df> ground;
+  for (int x = -5; x < 5; ++x)
+    for (int z = -5; z < 5; ++z) {
+      const float x0 = x * 10.0f, z0 = z * 10.0f;
+      ground.push_back(triangle3df(vector3df(x0, 0, z0), vector3df(x0 + 10, 0, z0), vector3df(x0, 0, z0 + 10)));
+      ground.push_back(
+          triangle3df(vector3df(x0 + 10, 0, z0), vector3df(x0 + 10, 0, z0 + 10), vector3df(x0, 0, z0 + 10)));
+    }
+  tree = new strova::scene::COctTreeTriangleSelector(meshOfTriangles(ground).get(), nullptr, 4, false);
+  triangle3df hit;
+  bool falling = true;
+  const vector3df result = collisions(smgr)->getCollisionResultPosition(
+      tree, vector3df(3, 1.5f, 4), vector3df(2, 1, 2), vector3df(1, 0, 0), hit, falling, 0.0005f, vector3df(0, -1, 0));
+  EXPECT_FALSE(falling);
+  EXPECT_NEAR(result.Y, 1.0005f, 1e-4);
+  EXPECT_NEAR(result.X, 4.0f, 1e-4);
+  EXPECT_EQ(hit.getNormal().normalize().Y, -1.0f);
+  tree->drop();
 }
 
 }  // namespace
