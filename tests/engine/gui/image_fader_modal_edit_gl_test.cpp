@@ -133,8 +133,15 @@ TEST_F(WidgetGLTest, AnImageIsDrawnOnceAtItsCornerOrStretchedOverItsRectangle) {
   const uint32_t texels[4] = {Red, Green, Blue, White};
   boost::intrusive_ptr<video::ITexture> texture = texture2x2(texels);
   ASSERT_TRUE(texture);
+  IGUIImage* withAlpha = m_gui->addImage(texture, core::position2d<int>(5, 6), true, nullptr, 4, L"caption");
+  EXPECT_EQ(withAlpha->getRelativePosition(), core::rect<int>(5, 6, 7, 8));
+  EXPECT_TRUE(withAlpha->isAlphaChannelUsed());
+  EXPECT_STREQ(withAlpha->getText(), L"caption");
+  EXPECT_EQ(withAlpha->getID(), 4);
+  withAlpha->remove();
   IGUIImage* image = m_gui->addImage(texture, core::position2d<int>(8, 8), false);
   EXPECT_EQ(image->getRelativePosition(), core::rect<int>(8, 8, 10, 10));
+  EXPECT_FALSE(image->isAlphaChannelUsed());
   image->setRelativePosition(core::rect<int>(8, 8, 24, 16));
   std::vector<uint8_t> screen = frame();
   EXPECT_EQ(at(screen, 8, 8), Red);

@@ -13,9 +13,6 @@
 #include "os/Timer.h"
 #include "io/IAttributes.h"
 #include "io/IFileSystem.h"
-#include "video/ITexture.h"
-#include "video/driver/IVideoDriver.h"
-#include "video/texture/CTextureManager.h"
 
 using namespace strova;
 using namespace strova::gui;
@@ -123,24 +120,15 @@ TEST_F(ImageFaderModalTest, TwoColoursGivenWhileIdleWaitForTheNextFade) {
   EXPECT_EQ(f->getFullColor(), a);
 }
 
-TEST_F(ImageFaderModalTest, AddImageSizesTheElementByItsTextureAndSetsItsExtras) {
-  const core::dimension2d<int> size(16, 8);
-  boost::intrusive_ptr<video::ITexture> texture =
-      m_device->getVideoDriver()->getTextureManager()->addTexture(size, "pic", video::EPF_R8G8B8A8, false);
-  if (!texture) GTEST_SKIP() << "the null driver made no texture";
-  CGUIImage* image = static_cast<CGUIImage*>(
-      gui()->addImage(texture, core::position2d<int>(5, 6), true, nullptr, 4, L"caption"));
-  EXPECT_EQ(image->getRelativePosition(), core::rect<int>(5, 6, 21, 14));
-  EXPECT_TRUE(image->isAlphaChannelUsed());
-  EXPECT_EQ(image->getImage(), texture);
-  EXPECT_STREQ(image->getText(), L"caption");
-  EXPECT_EQ(image->getColor(), SColor(255, 255, 255, 255));
-  EXPECT_FALSE(image->isImageScaled());
+TEST_F(ImageFaderModalTest, AddImageWithoutATextureMakesAnEmptyPictureOfItsRectangle) {
   CGUIImage* plain = static_cast<CGUIImage*>(gui()->addImage(core::rect<int>(1, 2, 30, 40)));
   EXPECT_EQ(plain->getRelativePosition(), core::rect<int>(1, 2, 30, 40));
   EXPECT_FALSE(plain->isAlphaChannelUsed());
   EXPECT_EQ(plain->getImage(), nullptr);
   EXPECT_EQ(plain->getID(), -1);
+  EXPECT_EQ(plain->getColor(), SColor(255, 255, 255, 255));
+  EXPECT_FALSE(plain->isImageScaled());
+  EXPECT_STREQ(gui()->addImage(core::rect<int>(0, 0, 1, 1), nullptr, 2, L"caption")->getText(), L"caption");
   // The factory's image has no texture, no size and uses the alpha channel.
   CGUIImage* made = static_cast<CGUIImage*>(gui()->addGUIElement("image"));
   ASSERT_NE(made, nullptr);
