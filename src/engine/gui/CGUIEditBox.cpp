@@ -41,15 +41,7 @@ CGUIEditBox::CGUIEditBox(const wchar_t* text, bool border, IGUIEnvironment* envi
   Text = text ? text : L"";
   if (osOperator) osOperator->grab();
   setTabOrderAutomatically();
-  IGUISkin* skin = environment ? environment->getSkin() : nullptr;
-  if (border && skin) {
-    const int dx = skin->getSize(EGDS_TEXT_DISTANCE_X) + 1;
-    const int dy = skin->getSize(EGDS_TEXT_DISTANCE_Y) + 1;
-    innerRect.UpperLeftCorner.X += dx;
-    innerRect.LowerRightCorner.X -= dx;
-    innerRect.UpperLeftCorner.Y += dy;
-    innerRect.LowerRightCorner.Y -= dy;
-  }
+  insetBorder(rectangle);
   breakText();
   calculateScrollPos();
 }
@@ -57,6 +49,16 @@ CGUIEditBox::CGUIEditBox(const wchar_t* text, bool border, IGUIEnvironment* envi
 CGUIEditBox::~CGUIEditBox() {
   if (overrideFont) overrideFont->drop();
   if (osOperator) osOperator->drop();
+}
+
+void CGUIEditBox::insetBorder(const core::rect<int>& r) {
+  innerRect = r;
+  IGUISkin* skin = Environment ? Environment->getSkin() : nullptr;
+  if (!border || !skin) return;
+  const long long dx = static_cast<long long>(skin->getSize(EGDS_TEXT_DISTANCE_X)) + 1;
+  const long long dy = static_cast<long long>(skin->getSize(EGDS_TEXT_DISTANCE_Y)) + 1;
+  innerRect = core::rect<int>(clampToInt(r.UpperLeftCorner.X + dx), clampToInt(r.UpperLeftCorner.Y + dy),
+                              clampToInt(r.LowerRightCorner.X - dx), clampToInt(r.LowerRightCorner.Y - dy));
 }
 
 IGUIFont* CGUIEditBox::activeFont() const {

@@ -85,6 +85,11 @@ class CGUIEditBox : public IGUIEditBox {
   static const uint32_t BlinkShownMs = 350;
 
  private:
+  // Geometry is worked out in 64 bits and kept inside the int range, whatever sizes a GUI
+  // file or the skin gave.
+  static int clampToInt(long long v);
+  // innerRect: the rectangle shrunk by the skin's text distances (plus one) when bordered.
+  void insetBorder(const core::rect<int>& r);
   IGUIFont* activeFont() const;
   int textLength() const { return static_cast<int>(Text.size()); }
   // Puts the cursor and both selection ends back inside the text.

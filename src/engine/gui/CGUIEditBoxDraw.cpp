@@ -35,16 +35,9 @@ void CGUIEditBox::draw() {
   if (!skin) return;
   const bool focused = Environment->hasFocus(this);
 
-  innerRect = AbsoluteRect;
-  if (border) {
-    skin->draw3DSunkenPane(this, skin->getColor(EGDC_WINDOW), false, true, innerRect, &AbsoluteClippingRect);
-    const int dx = skin->getSize(EGDS_TEXT_DISTANCE_X) + 1;
-    const int dy = skin->getSize(EGDS_TEXT_DISTANCE_Y) + 1;
-    innerRect.UpperLeftCorner.X += dx;
-    innerRect.LowerRightCorner.X -= dx;
-    innerRect.UpperLeftCorner.Y += dy;
-    innerRect.LowerRightCorner.Y -= dy;
-  }
+  if (border)
+    skin->draw3DSunkenPane(this, skin->getColor(EGDC_WINDOW), false, true, AbsoluteRect, &AbsoluteClippingRect);
+  insetBorder(AbsoluteRect);
   const core::rect<int> clip = clipped(innerRect, AbsoluteClippingRect);
 
   if (IGUIFont* font = activeFont()) {
@@ -86,8 +79,8 @@ void CGUIEditBox::draw() {
           const int from = i == firstSelected ? std::max(0, std::min(lo - start, size)) : 0;
           const int to = i == firstSelected + selectedLines - 1 ? std::max(from, std::min(hi - start, size)) : size;
           core::rect<int> marked = lineRect;
-          marked.UpperLeftCorner.X = lineRect.UpperLeftCorner.X + widthOf(*text, from);
-          marked.LowerRightCorner.X = lineRect.UpperLeftCorner.X + widthOf(*text, to);
+          marked.UpperLeftCorner.X = clampToInt(static_cast<long long>(lineRect.UpperLeftCorner.X) + widthOf(*text, from));
+          marked.LowerRightCorner.X = clampToInt(static_cast<long long>(lineRect.UpperLeftCorner.X) + widthOf(*text, to));
           skin->draw2DRectangle(this, skin->getColor(EGDC_HIGH_LIGHT), marked, &clip);
           const core::stringw part = text->substr(from, to - from);
           if (!part.empty())
@@ -110,7 +103,7 @@ void CGUIEditBox::draw() {
     const int cursorOffset = widthOf(*text, cursorIndex - start);
     if (focused && (os::Timer::getTime() - blinkStartMs) % BlinkPeriodMs < BlinkShownMs) {
       setTextRect(cursorLine);
-      lineRect.UpperLeftCorner.X += cursorOffset;
+      lineRect.UpperLeftCorner.X = clampToInt(static_cast<long long>(lineRect.UpperLeftCorner.X) + cursorOffset);
       font->draw(L"_", lineRect, overrideColorEnabled ? overrideColor : skin->getColor(EGDC_BUTTON_TEXT), false, true,
                  &clip);
     }

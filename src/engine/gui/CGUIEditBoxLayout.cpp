@@ -1,6 +1,7 @@
 // The edit box's geometry: line breaking, where each display line sits, which character
 // lies under a point and how far the text scrolls to keep the cursor in view.
 #include <algorithm>
+#include <climits>
 
 #include "gui/CGUIEditBox.h"
 #include "gui/IGUIEnvironment.h"
@@ -14,7 +15,18 @@ namespace {
 
 const core::stringw NoText;
 
+long long rectWidth(const core::rect<int>& r) {
+  return static_cast<long long>(r.LowerRightCorner.X) - r.UpperLeftCorner.X;
+}
+long long rectHeight(const core::rect<int>& r) {
+  return static_cast<long long>(r.LowerRightCorner.Y) - r.UpperLeftCorner.Y;
+}
+
 }  // namespace
+
+int CGUIEditBox::clampToInt(long long v) {
+  return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, v)));
+}
 
 int CGUIEditBox::widthOf(const core::stringw& text, int count) const {
   IGUIFont* font = activeFont();
@@ -48,9 +60,9 @@ void CGUIEditBox::breakText() {
   if (!font) return;
   wrapFont = font;
 
-  const int wrapWidth = RelativeRect.getWidth() - 6;
+  const long long wrapWidth = rectWidth(RelativeRect) - 6;
   core::stringw line, word, space;
-  int length = 0;
+  long long length = 0;
   int lastLineStart = 0;
   int size = textLength();
   for (int i = 0; i < size; ++i) {
@@ -130,41 +142,43 @@ void CGUIEditBox::setTextRect(int line) {
     lineCount = static_cast<int>(lines.size());
   } else {
     d = font->getDimension(Text.c_str());
-    d.Height = AbsoluteRect.getHeight();
+    d.Height = clampToInt(rectHeight(AbsoluteRect));
     lineCount = 1;
   }
-  const int h = d.Height + font->getKerningHeight();
-  const int W = innerRect.getWidth();
-  const int H = innerRect.getHeight();
+  const long long h = static_cast<long long>(d.Height) + font->getKerningHeight();
+  const long long W = rectWidth(innerRect);
+  const long long H = rectHeight(innerRect);
+  const long long w = d.Width;
+  long long left, right, top;
   switch (hAlign) {
     case EGUIA_LOWERRIGHT:
-      lineRect.UpperLeftCorner.X = W - d.Width;
-      lineRect.LowerRightCorner.X = W;
+      left = W - w;
+      right = W;
       break;
     case EGUIA_CENTER:
-      lineRect.UpperLeftCorner.X = W / 2 - d.Width / 2;
-      lineRect.LowerRightCorner.X = W / 2 + d.Width / 2;
+      left = W / 2 - w / 2;
+      right = W / 2 + w / 2;
       break;
     default:
-      lineRect.UpperLeftCorner.X = 0;
-      lineRect.LowerRightCorner.X = d.Width;
+      left = 0;
+      right = w;
       break;
   }
   switch (vAlign) {
     case EGUIA_LOWERRIGHT:
-      lineRect.UpperLeftCorner.Y = H - lineCount * h + line * h;
+      top = H - lineCount * h + line * h;
       break;
     case EGUIA_CENTER:
-      lineRect.UpperLeftCorner.Y = line * h + H / 2 - (lineCount * h) / 2;
+      top = line * h + H / 2 - (lineCount * h) / 2;
       break;
     default:
-      lineRect.UpperLeftCorner.Y = line * h;
+      top = line * h;
       break;
   }
-  lineRect.UpperLeftCorner.X += innerRect.UpperLeftCorner.X - scrollX;
-  lineRect.LowerRightCorner.X += innerRect.UpperLeftCorner.X - scrollX;
-  lineRect.UpperLeftCorner.Y += innerRect.UpperLeftCorner.Y - scrollY;
-  lineRect.LowerRightCorner.Y = lineRect.UpperLeftCorner.Y + h;
+  const long long dx = static_cast<long long>(innerRect.UpperLeftCorner.X) - scrollX;
+  const long long dy = static_cast<long long>(innerRect.UpperLeftCorner.Y) - scrollY;
+  lineRect = core::rect<int>(clampToInt(left + dx), clampToInt(top + dy), clampToInt(right + dx),
+                             clampToInt(top + dy + h));
 }
 
 int CGUIEditBox::getCursorPos(int x, int y) {
@@ -189,11 +203,11 @@ int CGUIEditBox::getCursorPos(int x, int y) {
   if (hit != lineCount - 1) setTextRect(hit);
   int start;
   const core::stringw& text = lineText(hit, &start);
-  const int offset = x + 3 < lineRect.UpperLeftCorner.X ? 0 : x + 3 - lineRect.UpperLeftCorner.X;
-  const int index = font->getCharacterFromPos(text.c_str(), offset);
-  const int pos = start + (index == -1 ? static_cast<int>(text.size()) : index);
+  const long long offset = std::max(0LL, static_cast<long long>(x) + 3 - lineRect.UpperLeftCorner.X);
+  const int index = font->getCharacterFromPos(text.c_str(), clampToInt(offset));
+  const long long pos = static_cast<long long>(start) + (index == -1 ? static_cast<int>(text.size()) : index);
   // Lines left from before the text was cut may reach past its end.
-  return std::max(0, std::min(pos, textLength()));
+  return static_cast<int>(std::max(0LL, std::min<long long>(pos, textLength())));
 }
 
 void CGUIEditBox::calculateScrollPos() {
@@ -205,22 +219,22 @@ void CGUIEditBox::calculateScrollPos() {
   if (!wordWrap) {
     int start = 0;
     const core::stringw& text = multiLine ? lineText(cursorLine, &start) : Text;
-    const int lineLeft = lineRect.UpperLeftCorner.X + scrollX;
-    const int cursorX = lineLeft + widthOf(text, cursorIndex - start);
-    const int cursorWidth = font->getDimension(L"_ ").Width;
+    const long long lineLeft = static_cast<long long>(lineRect.UpperLeftCorner.X) + scrollX;
+    const long long cursorX = lineLeft + widthOf(text, cursorIndex - start);
+    const long long cursorWidth = font->getDimension(L"_ ").Width;
     if (cursorX + cursorWidth > innerRect.LowerRightCorner.X)
-      scrollX = cursorX + cursorWidth - innerRect.LowerRightCorner.X;
+      scrollX = clampToInt(cursorX + cursorWidth - innerRect.LowerRightCorner.X);
     else if (cursorX < innerRect.UpperLeftCorner.X)
-      scrollX = cursorX - innerRect.UpperLeftCorner.X;
+      scrollX = clampToInt(cursorX - innerRect.UpperLeftCorner.X);
     else
       scrollX = 0;
   }
-  const int top = lineRect.UpperLeftCorner.Y + scrollY;
-  const int bottom = lineRect.LowerRightCorner.Y + scrollY;
+  const long long top = static_cast<long long>(lineRect.UpperLeftCorner.Y) + scrollY;
+  const long long bottom = static_cast<long long>(lineRect.LowerRightCorner.Y) + scrollY;
   if (bottom > innerRect.LowerRightCorner.Y)
-    scrollY = bottom - innerRect.LowerRightCorner.Y;
+    scrollY = clampToInt(bottom - innerRect.LowerRightCorner.Y);
   else if (top < innerRect.UpperLeftCorner.Y)
-    scrollY = top - innerRect.UpperLeftCorner.Y;
+    scrollY = clampToInt(top - innerRect.UpperLeftCorner.Y);
   else
     scrollY = 0;
 }

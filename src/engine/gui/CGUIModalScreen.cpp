@@ -1,5 +1,7 @@
 #include "gui/CGUIModalScreen.h"
 
+#include <climits>
+
 #include "gui/EGUIEventKinds.h"
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUISkin.h"
@@ -79,11 +81,12 @@ void CGUIModalScreen::draw() {
   if (now - MouseDownTime < BlinkDurationMs && (now / BlinkSlotMs) % 2 == 1) {
     for (IGUIElement* child : Children) {
       if (!child->isVisible()) continue;
+      // One pixel round the child (kept inside the int range).
       core::rect<int> r = child->getAbsolutePosition();
-      r.UpperLeftCorner.X -= 1;
-      r.UpperLeftCorner.Y -= 1;
-      r.LowerRightCorner.X += 1;
-      r.LowerRightCorner.Y += 1;
+      if (r.UpperLeftCorner.X > INT_MIN) --r.UpperLeftCorner.X;
+      if (r.UpperLeftCorner.Y > INT_MIN) --r.UpperLeftCorner.Y;
+      if (r.LowerRightCorner.X < INT_MAX) ++r.LowerRightCorner.X;
+      if (r.LowerRightCorner.Y < INT_MAX) ++r.LowerRightCorner.Y;
       skin->draw2DRectangle(this, skin->getColor(EGDC_3D_HIGH_LIGHT), r, &AbsoluteClippingRect);
     }
   }
