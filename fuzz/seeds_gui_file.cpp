@@ -17,6 +17,26 @@ int main(int argc, char** argv) {
                                       {"bool", "WordWrap", "true"}},
                                      {{"staticText", {{"int", "Id", "4"}}, {}}, {"gadget", {}, {}}}}});
   writeWholeFile(dir + "tree.xml", std::vector<unsigned char>(tree.begin(), tree.end()));
+  // Edit boxes (multi-line with a carriage return and line feed, wrapped, a password
+  // box cut by its maximum), an image, a fader and a modal screen holding a dialog.
+  const std::string editing = guiFile(
+      {{"editBox",
+        {{"string", "Caption", "one\r\ntwo three four"},
+         {"bool", "MultiLine", "true"},
+         {"bool", "WordWrap", "true"},
+         {"enum", "VTextAlign", "lowerRight"},
+         {"rect", "Rect", "0, 0, 30, 60"}},
+        {}},
+       {"editBox",
+        {{"string", "Caption", "secret"},
+         {"bool", "PasswordBox", "true"},
+         {"string", "PasswordChar", "#"},
+         {"int", "MaxChars", "3"}},
+        {}},
+       {"image", {{"color", "Color", "ff102030"}, {"bool", "ScaleImage", "true"}}, {}},
+       {"inOutFader", {{"color", "FullColor", "ff000000"}, {"color", "TransColor", "00000000"}}, {}},
+       {"modalScreen", {}, {{"editBox", {{"int", "Id", "9"}}, {}}}}});
+  writeWholeFile(dir + "editing.xml", std::vector<unsigned char>(editing.begin(), editing.end()));
   const std::string deep = nestedGuiFile("staticText", 300);
   writeWholeFile(dir + "deep.xml", std::vector<unsigned char>(deep.begin(), deep.end()));
   return 0;

@@ -4,6 +4,10 @@
 
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUIStaticText.h"
+#include "gui/IGUIEditBox.h"
+#include "gui/IGUIImage.h"
+#include "gui/IGUIInOutFader.h"
+#include "video/ITexture.h"
 
 namespace strova {
 namespace gui {
@@ -15,6 +19,15 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
   switch (type) {
     case EGUIET_STATIC_TEXT:
       return Environment->addStaticText(nullptr, r, false, true, parent, -1, false);
+    case EGUIET_EDIT_BOX:
+      return Environment->addEditBox(nullptr, r, true, parent, -1);
+    case EGUIET_IN_OUT_FADER:
+      return Environment->addInOutFader(nullptr, parent, -1);
+    case EGUIET_IMAGE:
+      return Environment->addImage(boost::intrusive_ptr<video::ITexture>(), core::position2d<int>(0, 0), true, parent,
+                                  -1, nullptr);
+    case EGUIET_MODAL_SCREEN:
+      return Environment->addModalScreen(parent);
     default:
       // The other widget kinds have no add operation in this environment yet.
       return nullptr;

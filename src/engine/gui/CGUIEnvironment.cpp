@@ -4,7 +4,11 @@
 
 #include "IOSOperator.h"
 #include "gui/CDefaultGUIElementFactory.h"
+#include "gui/CGUIEditBox.h"
 #include "gui/CGUIFont.h"
+#include "gui/CGUIImage.h"
+#include "gui/CGUIInOutFader.h"
+#include "gui/CGUIModalScreen.h"
 #include "gui/CGUISkin.h"
 #include "gui/CGUIStaticText.h"
 #include "gui/CGUITTFont.h"
@@ -12,6 +16,7 @@
 #include "gui/IGUISpriteBank.h"
 #include "io/IFileSystem.h"
 #include "os/Timer.h"
+#include "video/ITexture.h"
 #include "video/driver/IVideoDriver.h"
 
 namespace strova {
@@ -344,6 +349,47 @@ IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::
   CGUIStaticText* element =
       new CGUIStaticText(text, border, this, parent ? parent : this, id, rectangle, fillBackground);
   element->setWordWrap(wordWrap);
+  element->drop();
+  return element;
+}
+
+IGUIElement* CGUIEnvironment::addModalScreen(IGUIElement* parent) {
+  IGUIElement* element = new CGUIModalScreen(this, parent ? parent : this, -1);
+  element->drop();
+  return element;
+}
+
+IGUIImage* CGUIEnvironment::addImage(const boost::intrusive_ptr<video::ITexture>& image, core::position2d<int> pos,
+                                     bool useAlphaChannel, IGUIElement* parent, int id, const wchar_t* text) {
+  core::dimension2d<int> size(0, 0);
+  if (image) size = core::dimension2d<int>(static_cast<int>(image->getWidth()), static_cast<int>(image->getHeight()));
+  IGUIImage* element = new CGUIImage(this, parent ? parent : this, id,
+                                     core::rect<int>(pos.X, pos.Y, pos.X + size.Width, pos.Y + size.Height));
+  if (text) element->setText(text);
+  if (useAlphaChannel) element->setUseAlphaChannel(true);
+  if (image) element->setImage(image);
+  element->drop();
+  return element;
+}
+
+IGUIImage* CGUIEnvironment::addImage(const core::rect<int>& rectangle, IGUIElement* parent, int id,
+                                     const wchar_t* text) {
+  IGUIImage* element = new CGUIImage(this, parent ? parent : this, id, rectangle);
+  if (text) element->setText(text);
+  element->drop();
+  return element;
+}
+
+IGUIEditBox* CGUIEnvironment::addEditBox(const wchar_t* text, const core::rect<int>& rectangle, bool border,
+                                         IGUIElement* parent, int id) {
+  IGUIEditBox* element = new CGUIEditBox(text, border, this, parent ? parent : this, id, rectangle);
+  element->drop();
+  return element;
+}
+
+IGUIInOutFader* CGUIEnvironment::addInOutFader(const core::rect<int>* rectangle, IGUIElement* parent, int id) {
+  IGUIInOutFader* element =
+      new CGUIInOutFader(this, parent ? parent : this, id, rectangle ? *rectangle : screenRect());
   element->drop();
   return element;
 }

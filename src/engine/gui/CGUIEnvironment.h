@@ -45,9 +45,19 @@ class CGUIEnvironment : public IGUIElement, public IGUIEnvironment {
   IGUISpriteBank* getSpriteBank(const char* fileName) override;
   IGUISpriteBank* addEmptySpriteBank(const char* name) override;
   IGUIElement* getRootGUIElement() override { return this; }
+  IGUIElement* addModalScreen(IGUIElement* parent) override;
+  IGUIImage* addImage(const boost::intrusive_ptr<video::ITexture>& image, core::position2d<int> pos,
+                      bool useAlphaChannel = true, IGUIElement* parent = nullptr, int id = -1,
+                      const wchar_t* text = nullptr) override;
+  IGUIImage* addImage(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
+                      const wchar_t* text = nullptr) override;
   IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<int>& rectangle, bool border = false,
                                 bool wordWrap = true, IGUIElement* parent = nullptr, int id = -1,
                                 bool fillBackground = false) override;
+  IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<int>& rectangle, bool border = true,
+                          IGUIElement* parent = nullptr, int id = -1) override;
+  IGUIInOutFader* addInOutFader(const core::rect<int>* rectangle = nullptr, IGUIElement* parent = nullptr,
+                                int id = -1) override;
   IGUIElementFactory* getDefaultGUIElementFactory() const override { return getGUIElementFactory(0); }
   void registerGUIElementFactory(IGUIElementFactory* factory) override;
   int getRegisteredGUIElementFactoryCount() const override { return static_cast<int>(Factories.size()); }

@@ -6,8 +6,6 @@
 //   gui->addStaticText(L"Hello", rect(10, 10, 200, 30), false, true, nullptr, 1, false);
 //   ... each frame: gui->drawAll();
 //   gui->saveGUI("menu.xml", nullptr); gui->loadGUI("menu.xml", nullptr);
-//
-// Not here: the widgets other than the static text.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -33,6 +31,7 @@ struct SAttributeReadWriteOptions;
 }  // namespace io
 namespace video {
 class IVideoDriver;
+class ITexture;
 }
 
 namespace gui {
@@ -42,6 +41,9 @@ class IGUIElementFactory;
 class IGUIFont;
 class IGUISpriteBank;
 class IGUIStaticText;
+class IGUIImage;
+class IGUIInOutFader;
+class IGUIEditBox;
 
 class IGUIEnvironment : public virtual IReferenceCounted {
  public:
@@ -74,9 +76,20 @@ class IGUIEnvironment : public virtual IReferenceCounted {
   virtual IGUISpriteBank* getSpriteBank(const char* fileName) = 0;
   virtual IGUISpriteBank* addEmptySpriteBank(const char* name) = 0;
   virtual IGUIElement* getRootGUIElement() = 0;
+  virtual IGUIElement* addModalScreen(IGUIElement* parent) = 0;
+  virtual IGUIImage* addImage(const boost::intrusive_ptr<video::ITexture>& image, core::position2d<int> pos,
+                              bool useAlphaChannel = true, IGUIElement* parent = nullptr, int id = -1,
+                              const wchar_t* text = nullptr) = 0;
+  virtual IGUIImage* addImage(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
+                              const wchar_t* text = nullptr) = 0;
   virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<int>& rectangle, bool border = false,
                                         bool wordWrap = true, IGUIElement* parent = nullptr, int id = -1,
                                         bool fillBackground = false) = 0;
+  virtual IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<int>& rectangle, bool border = true,
+                                  IGUIElement* parent = nullptr, int id = -1) = 0;
+  // Without a rectangle the fader covers the driver's current render target.
+  virtual IGUIInOutFader* addInOutFader(const core::rect<int>* rectangle = nullptr, IGUIElement* parent = nullptr,
+                                        int id = -1) = 0;
   virtual IGUIElementFactory* getDefaultGUIElementFactory() const = 0;
   virtual void registerGUIElementFactory(IGUIElementFactory* factory) = 0;
   virtual int getRegisteredGUIElementFactoryCount() const = 0;
