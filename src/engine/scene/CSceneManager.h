@@ -258,6 +258,8 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
   bool CompileRegistration;
 
  private:
+  // The end of a frame: no pass is drawn, the counters go into the parameters and restart.
+  void publishFrameStatistics();
   // Publishes entry i of a list and the one after it as current and next.
   template <typename T>
   void publishEntries(const core::vector<T>& list, std::size_t i);

@@ -73,11 +73,7 @@ void CSceneManager::drawAll(ISceneNode* start) {
   registerSceneNodes(start);
   drawShadowReceivers();
   renderLists(driver);
-  CurrentRenderPass = ERP_NONE;
-  Parameters.setAttribute("calls", CullingCalls);
-  Parameters.setAttribute("culled", CulledCount);
-  Parameters.setAttribute("traversed_nodes", TraversedNodeCount);
-  resetFrameStatistics();
+  publishFrameStatistics();
 }
 
 void CSceneManager::drawAll(const core::vector<ISceneNode*>& starts) {
@@ -88,6 +84,10 @@ void CSceneManager::drawAll(const core::vector<ISceneNode*>& starts) {
   registerSceneNodes(starts);
   drawShadowReceivers();
   renderLists(driver);
+  publishFrameStatistics();
+}
+
+void CSceneManager::publishFrameStatistics() {
   CurrentRenderPass = ERP_NONE;
   Parameters.setAttribute("calls", CullingCalls);
   Parameters.setAttribute("culled", CulledCount);
