@@ -150,7 +150,11 @@ class RecordingNeighbours {
     }
   } movie{*this};
 
-  seam::SceneManager sceneManager;
+  // The device's scene manager here is a token, not a manager: the frame's scene draw
+  // stops at the seam.
+  struct SceneMgr : seam::SceneManager {
+    void drawAll(void*, bool, bool) override {}
+  } sceneManager;
 
   // The engine scene manager that the device makes through its hooks and delivers events
   // to, after the application and the GUI environment left them: "PostEventFromUser(kind)".

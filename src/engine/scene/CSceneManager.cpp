@@ -22,7 +22,13 @@ namespace scene {
 CSceneManager::CSceneManager(video::IVideoDriver* driver, const boost::intrusive_ptr<io::IFileSystem>& fileSystem,
                              gui::ICursorControl* cursorControl, gui::IGUIEnvironment* gui,
                              IMeshCache* meshCache)
-    : Root(nullptr),
+    : CurrentRenderedNode(nullptr),
+      CurrentRenderedData(nullptr),
+      CurrentRenderedKey(0),
+      NextRenderedNode(nullptr),
+      NextRenderedData(nullptr),
+      NextRenderedKey(0),
+      Root(nullptr),
       Driver(driver),
       DeviceDriver(driver),
       FileSystem(fileSystem),
@@ -126,6 +132,7 @@ CSceneManager::~CSceneManager() {
     kestr::reportWaiting("the newer particle node", "CSceneManager::~CSceneManager: deleteSharedBuffer");
 
   Parameters.clear();
+  while (!ShadowReceiverTargets.empty()) ShadowReceiverTargets.pop_back();
   TransparentList.clear();
   SolidList.clear();
   FileSystem = nullptr;
@@ -241,7 +248,10 @@ void CSceneManager::clearDeletionList() {
   }
 }
 
-void CSceneManager::clear() { Root->removeAll(); }
+void CSceneManager::clear() {
+  Root->removeAll();
+  ShadowReceiverTargets.clear();
+}
 
 E_SCENE_NODE_RENDER_PASS CSceneManager::setSceneNodeRenderPass(E_SCENE_NODE_RENDER_PASS pass) {
   const E_SCENE_NODE_RENDER_PASS previous = CurrentRenderPass;

@@ -5,20 +5,29 @@
 // A frame, as the game drives it:
 //
 //   smgr->update(elapsedMs, false);     // animators run, absolute transforms follow
-//   smgr->registerSceneNodes(nullptr);  // visible, unculled nodes file render entries
-//   ...                                 // the passes are drawn, then
-//   smgr->clearDeletionList();          // queued nodes leave the tree
+//   smgr->drawAll(nullptr);             // one frame of the whole scene:
+//     drawInit(driver);                 //   the driver made current, "drawn" = 0
+//     setupCamera();                    //   the active camera's matrices, frustum, entry
+//     registerSceneNodes(start);        //   visible, unculled nodes file render entries
+//     drawShadowReceivers();            //   casters into each shadow receiver target
+//     renderLists(driver);              //   camera, lights, sky boxes, solid, shadow
+//                                       //   volumes and quad, render-data, transparent;
+//                                       //   then queued nodes leave the tree
 //
-// The game's own manager derives from this one and overrides registration and updating;
-// lookups recurse through the virtual operations so that an override sees every step.
+// While a list is drawn a node's render can ask for the entry being drawn and the one
+// after it (getCurrentRenderedNode, getNextRenderedNode). The lists keep their storage
+// from frame to frame, so a steady scene allocates nothing once they have grown.
+//
+// The game's own manager derives from this one and overrides registration, drawing and
+// updating; lookups recurse through the virtual operations so that an override sees
+// every step.
 //
 // XML scene files: saveScene writes the tree under the root ("strova_scene", one "node"
 // element per node with its attributes, animators, user data and children); loadScene
 // adds what a file holds under the root, creating nodes and animators through the
 // registered factories.
 //
-// Not here: drawing the lists and batch compilation, which come with the parts of the
-// engine that build them.
+// Not here: batch compilation, which comes with the part of the engine that builds it.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -33,6 +42,7 @@
 #include "scene/ESceneNodeAnimatorTypes.h"
 #include "scene/ESceneNodeRenderPass.h"
 #include "scene/ESceneNodeTypes.h"
+#include "scene/IShadowReceiverTarget.h"
 #include "scene/SNodeEntries.h"
 #include "scene/SSceneNodeList.h"
 #include "video/SColor.h"
@@ -87,12 +97,36 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
   virtual void registerSceneNodes(ISceneNode* start);
   virtual void registerSceneNodes(const core::vector<ISceneNode*>& nodes);
 
+  // One frame from start (the root when null), or from several start nodes in order with
+  // whatever driver is current.
+  virtual void drawAll(const core::vector<ISceneNode*>& starts);
+  virtual void drawAll(ISceneNode* start);
+  // The steps of a frame.
+  virtual void drawInit(video::IVideoDriver* driver);
+  virtual void setupCamera();
+  virtual void renderLists(video::IVideoDriver* driver);
+  virtual void drawShadowReceivers();
+
+  // The entry being drawn and the one after it (null node after the last entry of a
+  // list); each out-pointer is filled when not null.
+  ISceneNode* getCurrentRenderedNode(void** renderData = nullptr, int* key = nullptr) const;
+  ISceneNode* getNextRenderedNode(void** renderData = nullptr, int* key = nullptr) const;
+
+  // Targets are listed once each, in the order they were added.
+  void addShadowReceiverTarget(const boost::intrusive_ptr<IShadowReceiverTarget>& target);
+  void removeShadowReceiverTarget(const boost::intrusive_ptr<IShadowReceiverTarget>& target);
+  // Removes the first target drawing into texture.
+  void removeShadowReceiverTarget(const boost::intrusive_ptr<video::ITexture>& texture);
+  const core::vector<boost::intrusive_ptr<IShadowReceiverTarget>>& getShadowReceiverTargets() const {
+    return ShadowReceiverTargets;
+  }
+
   // Adds time to the clock (-123456 sets it to the timer's time) and animates the root,
   // or only updates its animators' time.
   virtual void update(float timeMs, bool timeOnly);
   // The active camera's answer to the event; false without one.
   virtual bool postEventFromUser(const SEvent& event);
-  // Removes every node below the root.
+  // Removes every node below the root and every shadow receiver target.
   virtual void clear();
   // The first node that a factory (newest first) makes of typeName under parent.
   virtual ISceneNode* addSceneNode(const char* typeName, ISceneNode* parent = nullptr);
@@ -174,7 +208,7 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
   void setCompileRegistration(bool on) { CompileRegistration = on; }
   bool isCompileRegistration() const { return CompileRegistration; }
 
-  // Frame statistics.
+  // Frame statistics, published by drawAll as "calls", "culled", "traversed_nodes".
   int getCullingCalls() const { return CullingCalls; }
   int getCulledCount() const { return CulledCount; }
   int getTraversedNodeCount() const { return TraversedNodeCount; }
@@ -191,6 +225,24 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
   core::vector<STransparentNodeEntry> TransparentList;
 
  protected:
+  // Draws one list with the current/next look-ahead and an all-zero entry closing it; the
+  // list is emptied afterwards (an unsorted list only when clear is set). With cull set,
+  // unsorted entries whose node is culled are skipped.
+  template <typename T>
+  void renderList(E_SCENE_NODE_RENDER_PASS pass, core::vector<T>& list, bool clear, bool cull = false);
+  // The same walk for the sorted solid and transparent lists, switching the driver's
+  // automatic batching on for runs of small entries of equal material state.
+  template <typename T>
+  void renderListAutoBatching(E_SCENE_NODE_RENDER_PASS pass, core::vector<T>& list, bool clear);
+
+  core::vector<boost::intrusive_ptr<IShadowReceiverTarget>> ShadowReceiverTargets;
+  ISceneNode* CurrentRenderedNode;
+  void* CurrentRenderedData;
+  int CurrentRenderedKey;
+  ISceneNode* NextRenderedNode;
+  void* NextRenderedData;
+  int NextRenderedKey;
+
   ISceneNode* Root;
   SSceneNodeList RootList;
   video::IVideoDriver* Driver;
@@ -224,6 +276,11 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
   bool CompileRegistration;
 
  private:
+  // The end of a frame: no pass is drawn, the counters go into the parameters and restart.
+  void publishFrameStatistics();
+  // Publishes entry i of a list and the one after it as current and next.
+  template <typename T>
+  void publishEntries(const core::vector<T>& list, std::size_t i);
   // The box against the active camera's frustum by culling type; counts what it culls.
   bool testBox(const core::aabbox3df& box, E_CULLING_TYPE type) const;
   // Steps shared by both getMesh forms once the cache has no mesh of the name.

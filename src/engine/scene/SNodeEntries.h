@@ -14,7 +14,10 @@ namespace scene {
 class ISceneNode;
 
 // Registration order.
+// Each record's default form is the all-zero entry that closes a list while it is drawn.
+
 struct SUnsortedNodeEntry {
+  SUnsortedNodeEntry() : Node(nullptr), RenderData(nullptr) {}
   SUnsortedNodeEntry(ISceneNode* node, void* renderData) : Node(node), RenderData(renderData) {}
   ISceneNode* Node;
   void* RenderData;
@@ -22,6 +25,7 @@ struct SUnsortedNodeEntry {
 
 // Render data as an unsigned address value, ascending.
 struct SRenderDataSortNodeEntry {
+  SRenderDataSortNodeEntry() : Node(nullptr), RenderData(nullptr) {}
   SRenderDataSortNodeEntry(ISceneNode* node, void* renderData) : Node(node), RenderData(renderData) {}
   bool operator<(const SRenderDataSortNodeEntry& o) const {
     return reinterpret_cast<uintptr_t>(RenderData) < reinterpret_cast<uintptr_t>(o.RenderData);
@@ -32,6 +36,7 @@ struct SRenderDataSortNodeEntry {
 
 // Distance ascending.
 struct SDistanceNodeEntry {
+  SDistanceNodeEntry() : Node(nullptr), RenderData(nullptr), Distance(0.0) {}
   SDistanceNodeEntry(ISceneNode* node, void* renderData, double distance)
       : Node(node), RenderData(renderData), Distance(distance) {}
   bool operator<(const SDistanceNodeEntry& o) const { return Distance < o.Distance; }
@@ -45,6 +50,7 @@ const int RenderingLayerKey = 0x7FFFFFFF;
 
 // Keys descending, then by material, then by vertex count.
 struct SDefaultNodeEntry {
+  SDefaultNodeEntry() : Node(nullptr), RenderData(nullptr), Key(0) {}
   SDefaultNodeEntry(ISceneNode* node, const boost::intrusive_ptr<video::CMaterial>& material, void* renderData,
                     int key);
   bool operator<(const SDefaultNodeEntry& o) const;
@@ -57,6 +63,7 @@ struct SDefaultNodeEntry {
 // Keys descending, then far to near, then by material, then by vertex count. The
 // distance is the squared distance to the camera plus the node's camera offset.
 struct STransparentNodeEntry {
+  STransparentNodeEntry() : Node(nullptr), RenderData(nullptr), Key(0), Distance(0.0f) {}
   STransparentNodeEntry(ISceneNode* node, const core::vector3df& cameraPosition,
                         const boost::intrusive_ptr<video::CMaterial>& material, void* renderData,
                         const core::vector3df* position, int key);

@@ -21,6 +21,10 @@ void SceneManager::update(float timeMs, bool timeOnly) {
   if (strova::scene::CSceneManager* manager = deviceSceneManager()) manager->update(timeMs, timeOnly);
 }
 
+void SceneManager::drawAll(void* root, bool, bool) {
+  if (strova::scene::CSceneManager* manager = deviceSceneManager()) manager->drawAll(asNode(root));
+}
+
 void* SceneManager::getRootSceneNode() {
   strova::scene::CSceneManager* manager = deviceSceneManager();
   return manager ? manager->getRootSceneNode() : nullptr;

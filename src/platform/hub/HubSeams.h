@@ -151,15 +151,18 @@ class Scene {
 };
 
 // The game's scene manager CustomSceneManager (the engine device's scene manager). Until
-// the game's own takes its place, update and getRootSceneNode go to the device's manager
-// when there is one (the hub's m_pSceneManager); the device delivers events to it itself.
+// the game's own takes its place, update, drawAll and getRootSceneNode go to the device's
+// manager when there is one (the hub's m_pSceneManager); the device delivers events to it
+// itself.
 class SceneManager {
  public:
   virtual ~SceneManager() {}
   virtual void update(float timeMs, bool timeOnly);
   virtual void ClearRenderList() { KESTR_SEAM_WAITING(); }
-  // drawAll (root, bool, bool): null root draws the whole scene.
-  virtual void drawAll(void* /*root*/, bool, bool) { KESTR_SEAM_WAITING(); }
+  // drawAll (root, keep depth, register all lights): null root draws the whole scene. The
+  // device's manager draws the frame from root; the two flags belong to the game's
+  // manager and change nothing there.
+  virtual void drawAll(void* root, bool keepDepth, bool registerAllLights);
   // The scene manager already ran the post-effect pass itself this frame.
   virtual bool PostEffectPassDone() { KESTR_SEAM_WAITING(); return false; }
   virtual void setVisibilityChanged() { KESTR_SEAM_WAITING(); }

@@ -657,3 +657,50 @@ TEST_F(GameHubTest, WithoutTheGamesSceneManagerTheShellReachesTheDevicesOwn) {
   EXPECT_EQ(light->getScale(), strova::core::vector3df(1, -1, 1));
   seam::Nodes().InvertPositionY(nullptr);  // null nodes are skipped
 }
+
+namespace {
+
+// Files itself in the solid pass and counts its draws.
+class DrawnNode : public strova::scene::ISceneNode {
+ public:
+  DrawnNode() : ISceneNode(-1) {}
+  bool onRegisterSceneNode() override {
+    getSceneManager()->registerNodeForRendering(this, nullptr, nullptr, strova::scene::ERP_SOLID);
+    return true;
+  }
+  void render(void*) override { ++Draws; }
+  const strova::core::aabbox3df& getBoundingBox() const override { return Box; }
+  strova::core::aabbox3df Box;
+  int Draws = 0;
+};
+
+}  // namespace
+
+TEST_F(GameHubTest, TheFramesSceneDrawReachesTheDevicesSceneManager) {
+  seam::SetSceneManager(nullptr);
+  seam::SceneMgr().drawAll(nullptr, false, false);  // no hub yet: skipped
+  Application::m_DriverType = 0;
+  enterState("GS_Other");
+  strova::scene::CSceneManager* smgr = hub()->m_pSceneManager;
+  ASSERT_NE(smgr, nullptr);
+  DrawnNode* whole = new DrawnNode();
+  smgr->getRootSceneNode()->addChild(whole);
+  whole->drop();
+  DrawnNode* part = new DrawnNode();
+  whole->addChild(part);
+  part->drop();
+  DrawnNode* other = new DrawnNode();
+  smgr->getRootSceneNode()->addChild(other);
+  other->drop();
+
+  hub()->GameRender();
+  EXPECT_EQ(whole->Draws, 1);
+  EXPECT_EQ(part->Draws, 1);
+  EXPECT_EQ(other->Draws, 1);
+  EXPECT_EQ(smgr->getParameters().getInt("traversed_nodes"), 4);
+  // A start node draws its subtree alone.
+  seam::SceneMgr().drawAll(whole, false, true);
+  EXPECT_EQ(whole->Draws, 2);
+  EXPECT_EQ(part->Draws, 2);
+  EXPECT_EQ(other->Draws, 1);
+}

@@ -17,8 +17,9 @@ boost::intrusive_ptr<IBuffer> makeClientBuffer(unsigned int size, const void* by
   return new CClientBuffer(type, EBU_STATIC, size, block, true);
 }
 
-CRecordingVideoDriver::CRecordingVideoDriver(uint32_t flags, IDevice* device, uint32_t extraCapabilities)
-    : CNullDriver(device, 1, 1, extraCapabilities), m_flags(flags) {
+CRecordingVideoDriver::CRecordingVideoDriver(uint32_t flags, IDevice* device, uint32_t extraCapabilities,
+                                             unsigned short dynamicLightSlots)
+    : CNullDriver(device, 1, dynamicLightSlots, extraCapabilities), m_flags(flags) {
   s_last = this;
 }
 

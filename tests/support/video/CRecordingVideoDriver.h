@@ -65,7 +65,9 @@ class CRecordingVideoDriver : public strova::video::CNullDriver {
   };
 
   CRecordingVideoDriver() : CRecordingVideoDriver(0u) {}
-  explicit CRecordingVideoDriver(uint32_t flags, strova::IDevice* device = nullptr, uint32_t extraCapabilities = 0);
+  // dynamicLightSlots: how many dynamic lights a frame can hand to the driver.
+  explicit CRecordingVideoDriver(uint32_t flags, strova::IDevice* device = nullptr, uint32_t extraCapabilities = 0,
+                                 unsigned short dynamicLightSlots = 1);
   ~CRecordingVideoDriver() override;
 
   // What reaches the device in one draw: the stream set's vertex count, the primitive
