@@ -1,4 +1,4 @@
-// GUI files from outside bytes: loaded into the environment's tree, then the tree saved.
+// GUI files from outside bytes: loaded into the environment's tree, drawn, then the tree saved.
 #include <cstddef>
 #include <cstdint>
 
@@ -15,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   io::IReadFile* file = io::createMemoryReadFile(data, static_cast<long>(size), "fuzz.xml", false);
   environment->loadGUI(file, nullptr);
   file->drop();
+  // The widgets lay out and draw whatever their attributes say.
+  environment->drawAll();
   io::CMemoryWriteFile* out = new io::CMemoryWriteFile(1024);
   environment->saveGUI(out, nullptr);
   out->drop();
