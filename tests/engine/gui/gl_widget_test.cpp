@@ -1,5 +1,6 @@
-// Widgets drawn on Mesa and read back with glReadPixels: a button's image against
-// ImageMagick's composite of the same pixels, a check box and a scroll bar against the skin
+// Widgets drawn on Mesa and read back with glReadPixels: a button's image, pressed and
+// released by pointer events through the device's run loop, against ImageMagick's
+// composite of the same pixels; a check box and a scroll bar against the skin
 // and font drawing the parts at the places they must take.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "WidgetFixture.h"
 #include "engine/video/gles2/GL2DFixture.h"
 #include "gui/CGUIButton.h"
 #include "gui/IGUICheckBox.h"
@@ -36,8 +38,10 @@ class GuiWidgetGLTest : public video::test::GL2DFixture {
     m_gui = createGUIEnvironment(boost::intrusive_ptr<io::IFileSystem>(m_device->getFileSystem()), driver(), nullptr);
     ASSERT_NE(nullptr, m_gui);
     m_gui->drawAll();  // the root takes the screen's size
+    m_device->setGUIEnvironment(m_gui);
   }
   void TearDown() override {
+    if (m_device) m_device->setGUIEnvironment(nullptr);
     if (m_gui) m_gui->drop();
     m_gui = nullptr;
     os::Timer::startTimer();
@@ -46,6 +50,16 @@ class GuiWidgetGLTest : public video::test::GL2DFixture {
   std::vector<uint8_t> frame(const std::function<void()>& draw) { return frame2D(true, draw); }
   std::vector<uint8_t> frameOfGui() {
     return frame([&] { m_gui->drawAll(); });
+  }
+  // One pointer event through the device's queue and run loop.
+  void mouse(int x, int y, EMOUSE_INPUT_KIND kind) {
+    SEvent e = SEvent();
+    e.Kind = EEK_MOUSE_INPUT;
+    e.MouseEvent.X = x;
+    e.MouseEvent.Y = y;
+    e.MouseEvent.EventType = kind;
+    m_device->postEventFromUser(e, true);
+    m_device->run();
   }
   ::testing::AssertionResult same(const std::vector<uint8_t>& drawn, const std::vector<uint8_t>& expected,
                                   int tolerance) {
@@ -91,7 +105,9 @@ TEST_F(GuiWidgetGLTest, AButtonsImageIsCentredAndPushedInWhilePressed) {
   image->unmap();
   data.write("image.rgba", pixels);
 
-  IGUIButton* button = m_gui->addButton(core::rect<int>(10, 10, 110, 40));
+  CRecordingParent* parent = new CRecordingParent(m_gui, m_gui->getRootGUIElement(), core::rect<int>(0, 0, 64, 32));
+  parent->drop();
+  IGUIButton* button = m_gui->addButton(core::rect<int>(10, 10, 110, 40), parent);
   button->setDrawBorder(false);
   button->setImage(image);
   auto magick = [&](int x, int y) {
@@ -106,8 +122,11 @@ TEST_F(GuiWidgetGLTest, AButtonsImageIsCentredAndPushedInWhilePressed) {
   };
   // ((10 + 110) / 2 - 10, (10 + 40) / 2 - 5); the screen cuts it at x 64.
   EXPECT_TRUE(same(frameOfGui(), magick(50, 20), 0));
-  button->setPressed(true);
+  mouse(30, 15, EMIK_PRIMARY_PRESSED);
   EXPECT_TRUE(same(frameOfGui(), magick(51, 21), 0));
+  mouse(30, 15, EMIK_PRIMARY_RELEASED);
+  EXPECT_TRUE(same(frameOfGui(), magick(50, 20), 0));
+  EXPECT_EQ(parent->kinds(), std::vector<int>{EGEK_BUTTON_CLICKED});
 }
 
 TEST_F(GuiWidgetGLTest, ACheckBoxsSquareIsCentredBesideItsCaption) {
