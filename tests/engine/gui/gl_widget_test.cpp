@@ -16,6 +16,9 @@
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUIFont.h"
 #include "gui/IGUIScrollBar.h"
+#include "gui/CGUIListBox.h"
+#include "gui/IGUIToolBar.h"
+#include "gui/IGUIWindow.h"
 #include "gui/IGUISkin.h"
 #include "gui/IGUISpriteBank.h"
 #include "io/IFileSystem.h"
@@ -173,6 +176,33 @@ TEST_F(GuiWidgetGLTest, AScrollBarsThumbStandsAtItsPositionBetweenTheArrows) {
     }
   });
   EXPECT_TRUE(same(drawn, expected, 0));
+}
+
+TEST_F(GuiWidgetGLTest, WithoutASkinTheWidgetsDrawNothingAndStillTakeEvents) {
+  m_gui->setSkin(nullptr);
+  m_gui->addButton(core::rect<int>(0, 0, 20, 10), nullptr, -1, L"OK");
+  m_gui->addCheckBox(true, core::rect<int>(20, 0, 40, 10), nullptr, -1, L"on");
+  IGUIScrollBar* bar = m_gui->addScrollBar(false, core::rect<int>(40, 0, 50, 32));
+  IGUIListBox* list = m_gui->addListBox(core::rect<int>(0, 10, 20, 32), nullptr, -1, true);
+  list->addItem(L"one");
+  list->setSelected(0);
+  IGUIWindow* window = m_gui->addWindow(core::rect<int>(20, 12, 40, 32), false, L"W");
+  IGUIToolBar* tools = m_gui->addToolBar();
+  tools->addButton(-1, L"Save");
+  EXPECT_EQ(m_gui->addMessageBox(L"no", L"skin"), nullptr);
+  EXPECT_EQ(tools->getRelativePosition().getHeight(), 1);  // no menu height: the least size
+  EXPECT_EQ(static_cast<CGUIListBox*>(list)->getItemHeight(), 0);
+  EXPECT_EQ(window->getCloseButton()->getToolTipText(), L"Close");
+  const std::vector<uint8_t> drawn = frameOfGui();
+  for (std::size_t i = 0; i < drawn.size(); i += 4)
+    ASSERT_FALSE(drawn[i] || drawn[i + 1] || drawn[i + 2]) << "pixel " << i / 4;
+  mouse(45, 20, EMIK_PRIMARY_PRESSED);
+  mouse(45, 28, EMIK_MOVED);
+  mouse(45, 28, EMIK_PRIMARY_RELEASED);
+  mouse(5, 15, EMIK_PRIMARY_PRESSED);
+  mouse(5, 15, EMIK_PRIMARY_RELEASED);
+  EXPECT_EQ(bar->getPos(), 0);  // a tray press: its steps come with drawing, which needs a skin
+  EXPECT_EQ(list->getSelected(), 0);
 }
 
 }  // namespace
