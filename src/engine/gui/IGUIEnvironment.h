@@ -7,7 +7,8 @@
 //   ... each frame: gui->drawAll();
 //   gui->saveGUI("menu.xml", nullptr); gui->loadGUI("menu.xml", nullptr);
 //
-// Not here: the combo box, menus, dialogs, tab control, table and mesh viewer.
+// Not here: edit and spin boxes, images, faders, modal screens, combo boxes, menus, dialogs,
+// tab controls, tables and the mesh viewer.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>

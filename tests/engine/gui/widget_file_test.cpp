@@ -103,3 +103,35 @@ TEST_F(WidgetFileTest, EveryWidgetSavesLoadsAndSavesAgainToTheSameBytes) {
   ASSERT_TRUE(gui()->saveGUI("again.xml"));
   EXPECT_EQ(data.read("again.xml"), first);
 }
+
+TEST_F(WidgetFileTest, WidgetsOfExtremeSizesAndSettingsLoadAndDraw) {
+  const std::string huge = "-500000000, -500000000, 500000000, 500000000";
+  std::vector<kestrtest::SGuiElement> elements;
+  for (const char* type : {"button", "checkBox", "scrollBar", "listBox", "window", "messageBox", "toolBar"}) {
+    elements.push_back({type,
+                        {{"rect", "Rect", huge},
+                         {"bool", "Horizontal", "true"},
+                         {"int", "Max", "2147483647"},
+                         {"int", "Value", "2147483647"},
+                         {"int", "SmallStep", "2147483647"},
+                         {"int", "LargeStep", "2147483647"},
+                         {"int", "ItemCount", "2"},
+                         {"string", "text0", "a"},
+                         {"string", "text1", "b"},
+                         {"bool", "OkayButton", "true"}},
+                        {}});
+    elements.push_back({type, {{"rect", "Rect", "5, 5, 5, 5"}, {"int", "Max", "-7"}}, {}});
+  }
+  data.write("extreme.xml", kestrtest::guiFile(elements));
+  ASSERT_TRUE(gui()->loadGUI("extreme.xml"));
+  gui()->drawAll();
+  for (IGUIElement* e : gui()->getRootGUIElement()->getChildren()) {
+    SEvent ev = SEvent();
+    ev.Kind = EEK_KEY_INPUT;
+    ev.KeyEvent.Key = 0x22;
+    ev.KeyEvent.PressedDown = true;
+    e->onEvent(ev);
+  }
+  gui()->drawAll();
+  EXPECT_GE(gui()->getRootGUIElement()->getChildren().size(), 14u);
+}
