@@ -1,7 +1,7 @@
 // Widgets drawn on Mesa and read back with glReadPixels: a button's image, pressed and
 // released by pointer events through the device's run loop, against ImageMagick's
 // composite of the same pixels; a check box and a scroll bar against the skin
-// and font drawing the parts at the places they must take.
+// and font drawing the parts at the places they must take, and so a list box's rows.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -176,6 +176,30 @@ TEST_F(GuiWidgetGLTest, AScrollBarsThumbStandsAtItsPositionBetweenTheArrows) {
     }
   });
   EXPECT_TRUE(same(drawn, expected, 0));
+}
+
+TEST_F(GuiWidgetGLTest, AListBoxDrawsItsRowsAndHighlightsTheSelection) {
+  IGUISkin* skin = m_gui->getSkin();
+  IGUIFont* font = skin->getFont(EGDF_DEFAULT);
+  ASSERT_NE(font, nullptr);
+  IGUIListBox* list = m_gui->addListBox(core::rect<int>(0, 0, 64, 32), nullptr, -1, true);
+  list->addItem(L"ab");
+  list->addItem(L"cd");
+  list->setSelected(1);
+  const int h = font->getDimension(L"A").Height + 4;
+  ASSERT_LE(2 * h, 32);  // no scroll bar
+  const core::rect<int> client(1, 1, 64, 31);
+  const std::vector<uint8_t> drawn = frameOfGui();
+  const std::vector<uint8_t> expected = frame([&] {
+    skin->draw3DSunkenPane(nullptr, skin->getColor(EGDC_3D_HIGH_LIGHT), true, true, core::rect<int>(0, 0, 64, 32),
+                           &client);
+    font->draw(L"ab", core::rect<int>(7, 0, 64, h), skin->getColor(EGDC_BUTTON_TEXT), false, true, &client);
+    skin->draw2DRectangle(nullptr, skin->getColor(EGDC_HIGH_LIGHT), core::rect<int>(1, h, 64, 2 * h), &client);
+    font->draw(L"cd", core::rect<int>(7, h, 64, 2 * h), skin->getColor(EGDC_HIGH_LIGHT_TEXT), false, true, &client);
+  });
+  EXPECT_TRUE(same(drawn, expected, 0));
+  // The selected row's fill shows beside its text, where the other row shows the pane.
+  EXPECT_NE(pixel(drawn, Width, 60, h + 2), pixel(drawn, Width, 60, 2));
 }
 
 TEST_F(GuiWidgetGLTest, WithoutASkinTheWidgetsDrawNothingAndStillTakeEvents) {
