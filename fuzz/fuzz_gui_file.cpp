@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   io::IReadFile* file = io::createMemoryReadFile(data, static_cast<long>(size), "fuzz.xml", false);
   environment->loadGUI(file, nullptr);
   file->drop();
+  // The widgets lay out and draw whatever their attributes say.
   environment->drawAll();
   io::CMemoryWriteFile* out = new io::CMemoryWriteFile(1024);
   environment->saveGUI(out, nullptr);

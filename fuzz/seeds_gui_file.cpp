@@ -37,6 +37,20 @@ int main(int argc, char** argv) {
        {"inOutFader", {{"color", "FullColor", "ff000000"}, {"color", "TransColor", "00000000"}}, {}},
        {"modalScreen", {}, {{"editBox", {{"int", "Id", "9"}}, {}}}}});
   writeWholeFile(dir + "editing.xml", std::vector<unsigned char>(editing.begin(), editing.end()));
+  // Every widget kind the default factory makes, with the attributes each reads.
+  const std::string widgets = guiFile(
+      {{"button", {{"bool", "PushButton", "true"}, {"bool", "Pressed", "true"}, {"rect", "ImageRect", "0, 0, 4, 4"}}, {}},
+       {"checkBox", {{"bool", "Checked", "true"}}, {}},
+       {"scrollBar", {{"bool", "Horizontal", "true"}, {"int", "Max", "20"}, {"int", "Value", "50"}}, {}},
+       {"listBox",
+        {{"int", "ItemCount", "3"}, {"string", "text0", "a"}, {"string", "text1", "b"}, {"bool", "UseColText1", "true"},
+         {"color", "ColText1", "ff102030"}},
+        {}},
+       {"window", {{"rect", "Rect", "10, 10, 120, 90"}}, {{"staticText", {}, {}}}},
+       {"messageBox", {{"bool", "OkayButton", "true"}, {"bool", "NoButton", "true"}, {"string", "MessageText", "hi"}},
+        {}},
+       {"toolBar", {}, {{"button", {{"string", "Caption", "Save"}}, {}}}}});
+  writeWholeFile(dir + "widgets.xml", std::vector<unsigned char>(widgets.begin(), widgets.end()));
   const std::string deep = nestedGuiFile("staticText", 300);
   writeWholeFile(dir + "deep.xml", std::vector<unsigned char>(deep.begin(), deep.end()));
   return 0;

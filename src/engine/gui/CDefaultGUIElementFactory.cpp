@@ -3,11 +3,17 @@
 #include <cstring>
 
 #include "gui/IGUIEnvironment.h"
+#include "gui/IGUIButton.h"
+#include "gui/IGUICheckBox.h"
+#include "gui/IGUIListBox.h"
+#include "gui/IGUIScrollBar.h"
 #include "gui/IGUIStaticText.h"
 #include "gui/IGUIEditBox.h"
 #include "gui/IGUIImage.h"
 #include "gui/IGUIInOutFader.h"
 #include "video/ITexture.h"
+#include "gui/IGUIToolBar.h"
+#include "gui/IGUIWindow.h"
 
 namespace strova {
 namespace gui {
@@ -17,6 +23,16 @@ CDefaultGUIElementFactory::CDefaultGUIElementFactory(IGUIEnvironment* environmen
 IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IGUIElement* parent) {
   const core::rect<int> r(0, 0, 100, 100);
   switch (type) {
+    case EGUIET_BUTTON:
+      return Environment->addButton(r, parent, -1, nullptr, nullptr);
+    case EGUIET_CHECK_BOX:
+      return Environment->addCheckBox(false, r, parent, -1, nullptr);
+    case EGUIET_LIST_BOX:
+      return Environment->addListBox(r, parent, -1, false);
+    case EGUIET_MESSAGE_BOX:
+      return Environment->addMessageBox(nullptr, nullptr, false, 0, parent, -1);
+    case EGUIET_SCROLL_BAR:
+      return Environment->addScrollBar(false, r, parent, -1);
     case EGUIET_STATIC_TEXT:
       return Environment->addStaticText(nullptr, r, false, true, parent, -1, false);
     case EGUIET_EDIT_BOX:
@@ -28,6 +44,10 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
                                   -1, nullptr);
     case EGUIET_MODAL_SCREEN:
       return Environment->addModalScreen(parent);
+    case EGUIET_TOOL_BAR:
+      return Environment->addToolBar(parent, -1);
+    case EGUIET_WINDOW:
+      return Environment->addWindow(r, false, nullptr, parent, -1);
     default:
       // The other widget kinds have no add operation in this environment yet.
       return nullptr;

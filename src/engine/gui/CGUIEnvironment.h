@@ -51,6 +51,19 @@ class CGUIEnvironment : public IGUIElement, public IGUIEnvironment {
                       const wchar_t* text = nullptr) override;
   IGUIImage* addImage(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
                       const wchar_t* text = nullptr) override;
+  IGUIButton* addButton(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
+                        const wchar_t* text = nullptr, const wchar_t* toolTipText = nullptr) override;
+  IGUIWindow* addWindow(const core::rect<int>& rectangle, bool modal = false, const wchar_t* text = nullptr,
+                        IGUIElement* parent = nullptr, int id = -1) override;
+  IGUIWindow* addMessageBox(const wchar_t* caption, const wchar_t* text = nullptr, bool modal = true, int flags = 1,
+                            IGUIElement* parent = nullptr, int id = -1) override;
+  IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<int>& rectangle, IGUIElement* parent = nullptr,
+                              int id = -1) override;
+  IGUICheckBox* addCheckBox(bool checked, const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
+                            const wchar_t* text = nullptr) override;
+  IGUIListBox* addListBox(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
+                          bool drawBackground = false) override;
+  IGUIToolBar* addToolBar(IGUIElement* parent = nullptr, int id = -1) override;
   IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<int>& rectangle, bool border = false,
                                 bool wordWrap = true, IGUIElement* parent = nullptr, int id = -1,
                                 bool fillBackground = false) override;
@@ -108,6 +121,8 @@ class CGUIEnvironment : public IGUIElement, public IGUIEnvironment {
   void updateHoveredElement(core::position2d<int> position);
   IGUIElement* findNextTabStop(bool reverse, bool group);
   core::rect<int> screenRect() const;
+  // The parent of a modal element: a modal screen made under the given parent.
+  IGUIElement* modalParent(IGUIElement* parent);
   void readGUIElement(io::IXMLReader* reader, IGUIElement* parent, int depth);
 
   unsigned int ToolTipStartTime;

@@ -6,6 +6,8 @@
 //   gui->addStaticText(L"Hello", rect(10, 10, 200, 30), false, true, nullptr, 1, false);
 //   ... each frame: gui->drawAll();
 //   gui->saveGUI("menu.xml", nullptr); gui->loadGUI("menu.xml", nullptr);
+//
+// Not here: spin boxes, combo boxes, menus, dialogs, tab controls, tables and the mesh viewer.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -36,14 +38,20 @@ class ITexture;
 
 namespace gui {
 
+class IGUIButton;
+class IGUICheckBox;
 class IGUIElement;
 class IGUIElementFactory;
 class IGUIFont;
+class IGUIListBox;
+class IGUIScrollBar;
 class IGUISpriteBank;
 class IGUIStaticText;
 class IGUIImage;
 class IGUIInOutFader;
 class IGUIEditBox;
+class IGUIToolBar;
+class IGUIWindow;
 
 class IGUIEnvironment : public virtual IReferenceCounted {
  public:
@@ -82,6 +90,20 @@ class IGUIEnvironment : public virtual IReferenceCounted {
                               const wchar_t* text = nullptr) = 0;
   virtual IGUIImage* addImage(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
                               const wchar_t* text = nullptr) = 0;
+  virtual IGUIButton* addButton(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
+                                const wchar_t* text = nullptr, const wchar_t* toolTipText = nullptr) = 0;
+  virtual IGUIWindow* addWindow(const core::rect<int>& rectangle, bool modal = false, const wchar_t* text = nullptr,
+                                IGUIElement* parent = nullptr, int id = -1) = 0;
+  // Null without a skin. flags: the answer buttons (1 OK, 2 Cancel, 4 Yes, 8 No).
+  virtual IGUIWindow* addMessageBox(const wchar_t* caption, const wchar_t* text = nullptr, bool modal = true,
+                                    int flags = 1, IGUIElement* parent = nullptr, int id = -1) = 0;
+  virtual IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<int>& rectangle, IGUIElement* parent = nullptr,
+                                      int id = -1) = 0;
+  virtual IGUICheckBox* addCheckBox(bool checked, const core::rect<int>& rectangle, IGUIElement* parent = nullptr,
+                                    int id = -1, const wchar_t* text = nullptr) = 0;
+  virtual IGUIListBox* addListBox(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
+                                  bool drawBackground = false) = 0;
+  virtual IGUIToolBar* addToolBar(IGUIElement* parent = nullptr, int id = -1) = 0;
   virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<int>& rectangle, bool border = false,
                                         bool wordWrap = true, IGUIElement* parent = nullptr, int id = -1,
                                         bool fillBackground = false) = 0;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "IDevice.h"
+#include "gui/IGUIEnvironment.h"
 #include "support/video/CHeadlessGLContext.h"
 #include "video/material/CMaterial.h"
 #include "video/gles2/COpenGLES2Driver.h"
@@ -38,6 +39,12 @@ class CTestDevice : public IDevice {
   explicit CTestDevice(const SCreationParameters& params) : IDevice(params) {}
   // The device's 2D drawer, which the static 2D forms use; the device drops it.
   void set2DDriver(C2DDriver* drawer) { Driver2D = drawer; }
+  // The GUI environment the run loop hands events to (one reference held; null lets go).
+  void setGUIEnvironment(gui::IGUIEnvironment* environment) {
+    if (environment) environment->grab();
+    if (GUIEnvironment) GUIEnvironment->drop();
+    GUIEnvironment = environment;
+  }
   void yield() override {}
   void sleep(unsigned int, bool) override {}
   void setWindowCaption(const wchar_t*) override {}
