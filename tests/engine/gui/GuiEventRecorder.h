@@ -12,9 +12,9 @@ namespace strova {
 namespace gui {
 namespace test {
 
-class CRecordingParent : public IGUIElement {
+class CEventRecordingParent : public IGUIElement {
  public:
-  CRecordingParent(IGUIEnvironment* environment, IGUIElement* parent, const core::rect<int>& r)
+  CEventRecordingParent(IGUIEnvironment* environment, IGUIElement* parent, const core::rect<int>& r)
       : IGUIElement(EGUIET_ELEMENT, environment, parent, -1, r) {}
   bool onEvent(const SEvent& event) override {
     events.push_back(event);

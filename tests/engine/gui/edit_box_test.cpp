@@ -20,7 +20,7 @@
 
 using namespace strova;
 using namespace strova::gui;
-using strova::gui::test::CRecordingParent;
+using strova::gui::test::CEventRecordingParent;
 
 namespace {
 
@@ -51,7 +51,7 @@ class EditBoxTest : public test::NullGuiFixture {
     os::Timer::stopTimer();
     os::Timer::setTime(10000);
     gui()->drawAll();
-    parent = new CRecordingParent(gui(), gui()->getRootGUIElement(), core::rect<int>(0, 0, 320, 240));
+    parent = new CEventRecordingParent(gui(), gui()->getRootGUIElement(), core::rect<int>(0, 0, 320, 240));
     parent->drop();
   }
   void TearDown() override {
@@ -70,7 +70,7 @@ class EditBoxTest : public test::NullGuiFixture {
   IGUIFont* font() const { return gui()->getSkin()->getFont(EGDF_DEFAULT); }
   int width(const wchar_t* text) const { return font()->getDimension(text).Width; }
 
-  CRecordingParent* parent = nullptr;
+  CEventRecordingParent* parent = nullptr;
 };
 
 }  // namespace

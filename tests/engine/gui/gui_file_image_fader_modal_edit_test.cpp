@@ -19,7 +19,7 @@ using video::SColor;
 
 namespace {
 
-class WidgetFileTest : public test::NullGuiFixture {
+class EditingWidgetFileTest : public test::NullGuiFixture {
  protected:
   void SetUp() override {
     NullGuiFixture::SetUp();
@@ -36,7 +36,7 @@ class WidgetFileTest : public test::NullGuiFixture {
 
 }  // namespace
 
-TEST_F(WidgetFileTest, EditBoxesImagesFadersAndAModalScreensChildLoadBackToTheSameBytes) {
+TEST_F(EditingWidgetFileTest, EditBoxesImagesFadersAndAModalScreensChildLoadBackToTheSameBytes) {
   IGUIEditBox* edit = gui()->addEditBox(L"two\nlines", core::rect<int>(10, 10, 110, 50), true, nullptr, 1);
   edit->setMultiLine(true);
   edit->setMax(40);

@@ -16,7 +16,7 @@
 
 using namespace strova;
 using namespace strova::gui;
-using strova::gui::test::CRecordingParent;
+using strova::gui::test::CEventRecordingParent;
 using video::SColor;
 
 namespace {
@@ -142,18 +142,18 @@ class ModalScreenTest : public ImageFaderModalTest {
  protected:
   void SetUp() override {
     ImageFaderModalTest::SetUp();
-    below = new CRecordingParent(gui(), gui()->getRootGUIElement(), core::rect<int>(0, 0, 320, 240));
+    below = new CEventRecordingParent(gui(), gui()->getRootGUIElement(), core::rect<int>(0, 0, 320, 240));
     below->drop();
     screen = static_cast<CGUIModalScreen*>(gui()->addModalScreen(nullptr));
-    dialog = new CRecordingParent(gui(), screen, core::rect<int>(100, 100, 200, 160));
+    dialog = new CEventRecordingParent(gui(), screen, core::rect<int>(100, 100, 200, 160));
     dialog->drop();
-    field = new CRecordingParent(gui(), dialog, core::rect<int>(10, 10, 50, 30));
+    field = new CEventRecordingParent(gui(), dialog, core::rect<int>(10, 10, 50, 30));
     field->drop();
   }
-  CRecordingParent* below = nullptr;
+  CEventRecordingParent* below = nullptr;
   CGUIModalScreen* screen = nullptr;
-  CRecordingParent* dialog = nullptr;
-  CRecordingParent* field = nullptr;
+  CEventRecordingParent* dialog = nullptr;
+  CEventRecordingParent* field = nullptr;
 };
 
 }  // namespace
@@ -165,7 +165,7 @@ TEST_F(ModalScreenTest, ItCoversItsParentTakesTheFocusForEachChildAndStretchesWi
   EXPECT_EQ(screen->getAbsolutePosition(), core::rect<int>(0, 0, 320, 240));
   EXPECT_EQ(gui()->getFocus(), dialog) << "the child added to the screen";
   // Under a parent that is not at the origin the screen still covers it exactly.
-  IGUIElement* frame = new CRecordingParent(gui(), gui()->getRootGUIElement(), core::rect<int>(40, 30, 140, 90));
+  IGUIElement* frame = new CEventRecordingParent(gui(), gui()->getRootGUIElement(), core::rect<int>(40, 30, 140, 90));
   frame->drop();
   IGUIElement* inner = gui()->addModalScreen(frame);
   inner->updateAbsolutePosition();
