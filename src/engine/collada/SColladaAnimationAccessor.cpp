@@ -152,16 +152,23 @@ bool SAnimationAccessor::searchUncached(const SAnimationSource& times, uint32_t 
 
 bool SAnimationAccessor::search(const SAnimationSource& times, int i, int t, int& key, float* fraction,
                                 const int* hint) const {
-  if (!Cache || !Cache->Enabled) return searchUncached(times, getTimeInternalType(i), i, t, key, fraction, hint);
+  const uint32_t kind = getTimeInternalType(i);
+  // The cache is keyed by time alone and searches with sampler 0's storage kind; keys of
+  // another kind, or a cached key that these times do not hold (animations that do not
+  // share their key times after all), are searched here instead.
+  if (!Cache || !Cache->Enabled || kind != getTimeInternalType(0))
+    return searchUncached(times, kind, i, t, key, fraction, hint);
   if (!Cache->HasTime || Cache->Time != t) {
     Cache->HasTime = true;
     Cache->Time = t;
     int k = Cache->Key;
     float f = Cache->Fraction;
-    Cache->Interpolate = searchUncached(times, getTimeInternalType(0), i, t, k, fraction ? &f : nullptr, hint);
+    Cache->Interpolate = searchUncached(times, kind, i, t, k, fraction ? &f : nullptr, hint);
     Cache->Key = k;
     if (fraction) Cache->Fraction = f;
   }
+  if (Cache->Key < 0 || Cache->Key + (Cache->Interpolate ? 1 : 0) >= times.Count)
+    return searchUncached(times, kind, i, t, key, fraction, hint);
   key = Cache->Key;
   if (fraction) *fraction = Cache->Fraction;
   return Cache->Interpolate;

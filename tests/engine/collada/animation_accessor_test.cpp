@@ -151,6 +151,37 @@ TEST(AnimationAccessor, CacheAnswersRepeatedTimesWithoutSearching) {
   EXPECT_EQ(cache.Time, 20);
 }
 
+// A cache shared by animations whose key times differ after all (the file said they share
+// them) never hands one animation a key that only the other has.
+TEST(AnimationAccessor, ACachedKeyIsOnlyUsedWhereTheKeysHoldIt) {
+  MemoryAnimation many(20), few(20), frames(20, 1);
+  AnimationDataBlock a, b, c;
+  a.addS32({0, 100, 200, 300, 400, 500});
+  a.addFloats({0, 1, 0, 1, 0, 1});
+  b.addS32({0, 100});
+  b.addFloats({1, 0});
+  c.addU8({0, 3});
+  c.addFloats({1, 0});
+  ASSERT_TRUE(many.finish(a));
+  ASSERT_TRUE(few.finish(b));
+  ASSERT_TRUE(frames.finish(c));
+  SAnimationKeySearchCache cache;
+  cache.Enabled = true;
+  int key = -1;
+  float f = 0;
+  EXPECT_TRUE(many.accessor(&cache).findKeyFrameNo(0, 450, key, f));
+  EXPECT_EQ(key, 4);
+  EXPECT_FALSE(few.accessor(&cache).findKeyFrameNo(0, 450, key, f));
+  EXPECT_EQ(key, 1);
+  EXPECT_FALSE(frames.accessor(&cache).findKeyFrameNo(0, 450, key, f));
+  EXPECT_EQ(key, 1);
+  float v = 7;
+  int hint = 0;
+  few.accessor(&cache).getValue(450, &v, hint, true);
+  EXPECT_EQ(v, 0.0f);
+  EXPECT_EQ(cache.Key, 4);  // the cache still holds the first animation's search
+}
+
 TEST(AnimationAccessor, ReadsTheRecordsAndForwardsToTheTrack) {
   MemoryAnimation m(3);
   m.setDefault({1, 2, 3}).setQuantisation(1, {0.5f}, {10});
