@@ -1,6 +1,7 @@
 #include "DeviceServiceHooks.h"
 
 #include "IEventReceiver.h"
+#include "collada/CColladaAnimationStreamingManager.h"
 #include "collada/CResFileManager.h"
 #include "scene/createSceneManager.h"
 #include "gui/IGUIEnvironment.h"
@@ -28,6 +29,9 @@ SDeviceServiceHooks defaultHooks() {
   // The engine's own scene-file cache.
   hooks.createResFileManager = &collada::createResFileManager;
   hooks.dropResFileManager = &collada::dropResFileManager;
+  // The engine's own animation streaming manager.
+  hooks.createAnimationStreamingManager = &collada::createAnimationStreamingManager;
+  hooks.deleteAnimationStreamingManager = &collada::deleteAnimationStreamingManager;
   // The engine's own scene manager, until the game's factory makes its own.
   hooks.createSceneManager = &scene::createSceneManager;
   hooks.postEventToSceneManager = &scene::postEventToSceneManager;

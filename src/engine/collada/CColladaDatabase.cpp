@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "collada/CAnimationLibrary.h"
+#include "collada/CColladaAnimationStreamingManager.h"
 #include "collada/CResFileManager.h"
 #include "collada/SceneRecords.h"
 #include "os/Printer.h"
@@ -74,8 +76,28 @@ void CColladaDatabase::release() {
   if (count - 1 == 1 && m && m->getAutoUnload()) {
     // Only the manager's map still holds it.
     CResFileManager::FileMap::const_iterator it = m->getFiles().find(file->getName());
-    if (it != m->getFiles().end() && it->second == file) m->unload(file->getName().c_str(), false);
+    if (it != m->getFiles().end() && it->second == file) {
+      if (CAnimationStreamingManager::Instance) CAnimationStreamingManager::Instance->release(CAnimationLibrary::of(file));
+      m->unload(file->getName().c_str(), false);
+    }
   }
+}
+
+CAnimationLibrary* CColladaDatabase::getAnimationLibrary() const { return CAnimationLibrary::of(File); }
+
+const SAnimation* CColladaDatabase::getAnimationEx(int i) const {
+  const CAnimationLibrary* lib = getAnimationLibrary();
+  return lib ? lib->getAnimation(i) : nullptr;
+}
+
+const SAnimationClip* CColladaDatabase::getAnimationClipEx(int i) const {
+  const CAnimationLibrary* lib = getAnimationLibrary();
+  return lib ? lib->getAnimationClip(i) : nullptr;
+}
+
+SAnimationSegment* CColladaDatabase::getAnimationSegmentEx(int time) const {
+  CAnimationLibrary* lib = getAnimationLibrary();
+  return lib ? lib->getSegment(time) : nullptr;
 }
 
 res::Record CColladaDatabase::getRoot() const { return File ? File->getRoot() : res::Record(); }

@@ -20,8 +20,14 @@
 #include "collada/ResRecord.h"
 #include "io/IReadFile.h"
 
+// (The animation records the tracks read.)
+#include "collada/SAnimation.h"
+
 namespace strova {
 namespace collada {
+
+class CAnimationLibrary;
+class IAnimationTrackEx;
 
 class CColladaDatabase {
  public:
@@ -101,6 +107,15 @@ class CColladaDatabase {
   // Resolved references of post-load: a material's effect, the image a sampler word names.
   res::Record getMaterialEffect(const res::Record& material) const;
   static res::Record getReferencedImage(const res::Record& word);
+
+  // The file's decoded animations, clips and segments (null before post-load).
+  CAnimationLibrary* getAnimationLibrary() const;
+  const SAnimation* getAnimationEx(int i) const;
+  const SAnimationClip* getAnimationClipEx(int i) const;
+  SAnimationSegment* getAnimationSegmentEx(int time) const;
+  // The shared track that applies an animation's values, or null when none fits (run by
+  // post-load for every animation).
+  static const IAnimationTrackEx* getAnimationTrackEx(const SAnimation* animation);
 
   static CColladaFactory DefaultFactory;
 

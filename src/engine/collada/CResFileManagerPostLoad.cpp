@@ -1,6 +1,7 @@
 // Post-load processing: binds a newly loaded file's records to the rest of the engine.
 #include <cstring>
 
+#include "collada/CAnimationLibrary.h"
 #include "collada/CColladaDatabase.h"
 #include "collada/CResFileManager.h"
 #include "collada/SceneRecords.h"
@@ -76,6 +77,7 @@ int CResFileManager::postLoadProcess(CResFile* file, io::IReadFile* readFile) {
     // An image relocated again in place: its records were processed, but the references
     // live with each loaded file, so they are resolved anew.
     resolveReferences(file);
+    CAnimationLibrary::build(file);
     updateExternalResources(file, readFile);
     return 0;
   }
@@ -83,6 +85,8 @@ int CResFileManager::postLoadProcess(CResFile* file, io::IReadFile* readFile) {
   if (!version || std::strcmp(version, SupportedVersion) != 0) logVersionMismatch(file, version);
   if (file->getFile().getOnDemandSize() != 0 && readFile)
     root.runtime(rec::root::FilePath, true)->Text = readFile->getFullPath();
+  // Each animation's track (with its decoded records, clips and segments).
+  CAnimationLibrary::build(file);
   io::IFileSystem* fs = getFileSystem();
   const core::stringc dir = fs ? fs->getFileDir(file->getName()) : core::stringc(".");
   const res::vector images = root.list(rec::root::Images, rec::ImageSize);
