@@ -157,6 +157,9 @@ void DataObj::Update() {
     setState(m_stateMutex, m_state, -1);
     return;
   }
+  // The stream's own start (a file stream measures its file) runs here, on the source thread.
+  m_stream->Init();
+  m_decoder->Init();
   if (m_loadingFlags == 0) {
     StreamCursorInterface* stream = m_stream->CreateNewCursor();
     DecoderCursorInterface* decoder = stream ? m_decoder->CreateNewCursor(stream) : nullptr;

@@ -237,6 +237,8 @@ DataHandle WumEngineInternal::LoadDataSource(int streamType, void* streamParams,
     delete stream;
     return DataHandle();
   }
+  stream->Init();  // a file stream measures its file here
+  decoder->Init();
   StreamCursorInterface* streamCursor = stream->CreateNewCursor();
   DecoderCursorInterface* cursor = streamCursor ? decoder->CreateNewCursor(streamCursor) : nullptr;
   TrackParams params{0, 0, 0, 0};
