@@ -63,6 +63,9 @@ void DriverAndroid::ResetProcessState() {
   s_androidAPILevel.store(3);
 }
 
+JavaVM* DriverAndroid::GetJavaVM() { return s_javaVM.load(); }
+int DriverAndroid::GetAndroidAPILevel() { return s_androidAPILevel.load(); }
+
 bool DriverAndroid::CheckSL(SLresult result, const char* function, int line) {
   if (result == SL_RESULT_SUCCESS) return true;
   Console::GetInstance()->Print(1, "%s:%s:%d : Error in driver : %d\n", "DriverAndroid.cpp", function, line,
@@ -294,14 +297,22 @@ void DriverAndroid::_InitAT() {
     }
     jclass global = static_cast<jclass>(env->NewGlobalRef(local));
     env->DeleteLocalRef(local);
+    // Each lookup may leave an exception (no such method): checked before the next call.
     mAudioTrackInit = env->GetMethodID(global, "<init>", "(IIIIII)V");
+    if (javaFailed(env)) mAudioTrackInit = nullptr;
     mGetMinBufferSize = mAudioTrackInit ? env->GetStaticMethodID(global, "getMinBufferSize", "(III)I") : nullptr;
+    if (javaFailed(env)) mGetMinBufferSize = nullptr;
     mPlay = mGetMinBufferSize ? env->GetMethodID(global, "play", "()V") : nullptr;
+    if (javaFailed(env)) mPlay = nullptr;
     mPause = mPlay ? env->GetMethodID(global, "pause", "()V") : nullptr;
+    if (javaFailed(env)) mPause = nullptr;
     mStop = mPause ? env->GetMethodID(global, "stop", "()V") : nullptr;
+    if (javaFailed(env)) mStop = nullptr;
     mRelease = mStop ? env->GetMethodID(global, "release", "()V") : nullptr;
+    if (javaFailed(env)) mRelease = nullptr;
     mWrite = mRelease ? env->GetMethodID(global, "write", "([BII)I") : nullptr;
-    if (!mWrite || javaFailed(env)) {
+    if (javaFailed(env)) mWrite = nullptr;
+    if (!mWrite) {
       env->DeleteGlobalRef(global);
       console->Print(1, "%s:%d : Could not get class reference\n", __func__, __LINE__);
       return;
@@ -375,7 +386,8 @@ void DriverAndroid::RunWriter() {
     m_mutex.Unlock();
     return;
   }
-  m_audioTrack = track;
+  // Suspend and Resume call the track from the game thread: it needs a global reference.
+  m_audioTrack = env->NewGlobalRef(track);
   m_active.store(true);
   m_mutex.Unlock();
   double period = static_cast<double>(m_updateSize) / 44100.0;
@@ -397,6 +409,7 @@ void DriverAndroid::RunWriter() {
   javaFailed(env);
   env->CallVoidMethod(m_audioTrack, mRelease);
   javaFailed(env);
+  env->DeleteGlobalRef(m_audioTrack);
   m_audioTrack = nullptr;
   env->PopLocalFrame(nullptr);
   vm->DetachCurrentThread();

@@ -47,6 +47,8 @@ class DriverAndroid : public DriverCallbackInterface {
 
   // Process-wide values back to their start (tests): no VM, API level 3.
   static void ResetProcessState();
+  static JavaVM* GetJavaVM();
+  static int GetAndroidAPILevel();
 
  private:
   void _InitAT();
