@@ -46,9 +46,10 @@ void WumEngine::Initialize() {
   m_internal->RegisterDecoderType(DecoderMPC8Factory);
   m_internal->RegisterDecoderType(DecoderNativeFactory);
   m_internal->RegisterDecoderType(nullptr);  // type 5 exists and loads nothing
+  // The time is taken before the threads start: the emitter thread owns it from then on.
+  m_lastEmitterUpdate = GetEngineTime();
   m_emitterThread = new WumThread(&WumEngine::UpdateEmittersThreaded, this, nullptr, "WumEngine::UpdateEmitters");
   m_sourceThread = new WumThread(&WumEngine::UpdateSourcesThreaded, this, nullptr, "WumEngine::UpdateSources");
-  m_lastEmitterUpdate = GetEngineTime();
 }
 
 void WumEngine::UpdateEmittersThreaded() {
