@@ -18,16 +18,32 @@ class Handle {
   Handle() = default;
   Handle(long long id, unsigned stamp, unsigned slot, Handlable* cached)
       : m_id(id), m_timeStamp(stamp), m_timeStampSlot(slot), m_object(cached) {}
+  Handle(const Handle& other)
+      : m_id(other.m_id),
+        m_timeStamp(other.m_timeStamp.load(std::memory_order_relaxed)),
+        m_timeStampSlot(other.m_timeStampSlot.load(std::memory_order_relaxed)),
+        m_object(other.m_object),
+        m_engineSerial(other.m_engineSerial) {}
+  Handle& operator=(const Handle& other) {
+    m_id = other.m_id;
+    m_timeStamp.store(other.m_timeStamp.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    m_timeStampSlot.store(other.m_timeStampSlot.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    m_object = other.m_object;
+    m_engineSerial = other.m_engineSerial;
+    return *this;
+  }
   virtual ~Handle() {}
   virtual long long GetId() const { return m_id; }
   virtual Handlable* GetObjectPointer() const { return m_object; }
   virtual void GetTimeStamp(unsigned& stamp, unsigned& slot) const {
-    stamp = m_timeStamp;
-    slot = m_timeStampSlot;
+    stamp = m_timeStamp.load(std::memory_order_relaxed);
+    slot = m_timeStampSlot.load(std::memory_order_relaxed);
   }
+  // A lookup refreshes the stamp of the very handle it was given, which two threads may
+  // share: the two words are atomic. A torn pair only makes the next lookup use the maps.
   virtual void SetTimeStamp(unsigned stamp, unsigned slot) {
-    m_timeStamp = stamp;
-    m_timeStampSlot = slot;
+    m_timeStamp.store(stamp, std::memory_order_relaxed);
+    m_timeStampSlot.store(slot, std::memory_order_relaxed);
   }
   unsigned GetEngineSerial() const { return m_engineSerial; }
   bool operator==(const Handle& other) const { return m_id == other.m_id; }
@@ -35,8 +51,8 @@ class Handle {
 
  protected:
   long long m_id = -1;
-  unsigned m_timeStamp = 0;
-  unsigned m_timeStampSlot = 0;
+  std::atomic<unsigned> m_timeStamp{0};
+  std::atomic<unsigned> m_timeStampSlot{0};
   Handlable* m_object = nullptr;
   // The engine the handle was made by: a later engine in the same cell does not revive it.
   unsigned m_engineSerial = 0;
