@@ -308,3 +308,46 @@ TEST_F(EngineTest, DestroyingTheEngineLeavesHandlesInert) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineTest, AsynchronousEmittersAndRestarts) {
+  DataHandle data = loadRaw(ramp(4410), 1, 44100);
+  EmitterHandle e = engine->CreateEmitterAsync(data, 0, nullptr);
+  ASSERT_TRUE(engine->IsValid(e));
+  EXPECT_FALSE(engine->IsReady(e));  // cursor and buffers come with the first update
+  engine->Play(e, true, 0.0f);
+  pass();
+  EXPECT_TRUE(engine->IsReady(e));
+  EXPECT_EQ(engine->GetStatus(e), 1);
+  // Looping: the play cursor wraps at the end of the data.
+  for (int i = 0; i < 6; ++i) {
+    mix(1000);
+    pass();
+  }
+  float cursor = engine->GetPlayCursor(e);
+  EXPECT_GE(cursor, 0.0f);
+  EXPECT_LT(cursor, 0.1f);
+  // Play on a playing emitter restarts it from the beginning, fading in from silence.
+  engine->Play(e, true, 0.5f);
+  pass(0.01f);
+  pass(0.01f);
+  EXPECT_LT(engine->GetGain(e), 0.1f);
+  EXPECT_LT(engine->GetPlayCursor(e), 0.01f);
+  EXPECT_EQ(engine->GetStatus(e), 17);
+  // An emitter of a source that is not ready yet cannot be made.
+  wum::StreamMemoryBufferParams p{reinterpret_cast<unsigned char*>(const_cast<char*>("RIFF")), 4, true, false};
+  DataHandle loading = engine->LoadDataSourceAsync(0, &p, 1, nullptr, 0, wum::WUM_SOURCE_LOADING_ASYNC);
+  EXPECT_TRUE(engine->IsValid(loading));
+  EXPECT_TRUE(engine->CreateEmitter(loading, 0, nullptr).IsInvalid());
+  EXPECT_TRUE(engine->ConvertToRawSource(loading).IsInvalid());
+  pass();
+  EXPECT_TRUE(engine->IsValid(loading));  // failed (state -1), never ready
+  EXPECT_FALSE(engine->IsReady(loading));
+  DataHandle copy = loading;
+  copy = DataHandle();  // a lost reference queues it: the next examination destroys it
+  pass();
+  EXPECT_FALSE(engine->IsValid(loading));
+}
+
+}  // namespace
