@@ -202,7 +202,7 @@ TEST_F(MixerTest, ThreeDimensionalGainsMatchTheModel) {
                      wumtest::MixSourceSpec& src = s.addSource();
                      src.relative = 0;
                      src.pos[2] = -5.0f;
-                     s.listener.vel[2] = -33.99f;
+                     s.listener.vel[2] = 34.02f;
                      s.upload(0, sineFrames(300, 1, 440.0, 44100, 20000.0));
                      s.play(0);
                      s.fill(256);
@@ -279,6 +279,21 @@ TEST_F(MixerTest, ThreeDimensionalValuesOfTheEdges) {
   source->GetStereoPanning(left, right);
   EXPECT_EQ(left, 11585);
   EXPECT_EQ(source->GetDistanceGain(), 0);
+  // Doppler: a source closing in fast on the listener, and a listener running from it.
+  int notRelative = 0;
+  source->Set3DParameter(0, &notRelative);
+  float ahead[3] = {0, 0, -5.0f}, closing[3] = {0, 0, 30.0f}, still[3] = {0, 0, 0};
+  source->Set3DParameter(8, ahead);
+  source->Set3DParameter(9, closing);
+  wum::DriverCallbackSourceInterface::Set3DParameters(listener, {1.0f, 34.029f, 6});
+  EXPECT_EQ(source->GetDopplerPitch(), 47513);
+  source->Set3DParameter(9, still);
+  wum::ListenerParameters running = listener;
+  running.velocity[2] = 34.02f;
+  wum::DriverCallbackSourceInterface::Set3DParameters(running, {1.0f, 34.029f, 6});
+  EXPECT_EQ(source->GetDopplerPitch(), 16);
+  wum::DriverCallbackSourceInterface::Set3DParameters(running, {0.0f, 34.029f, 6});
+  EXPECT_EQ(source->GetDopplerPitch(), 16384);  // no Doppler factor
   driver->DestroyDriverSource(source);
 }
 
