@@ -351,3 +351,52 @@ TEST_F(EngineTest, AsynchronousEmittersAndRestarts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineTest, ListenerValuesReachTheMixAtTheNextPass) {
+  DataHandle data = loadRaw(std::vector<int16_t>(44100, 8192), 1, 44100);
+  EmitterHandle e = engine->CreateEmitter(data, 0, nullptr);
+  engine->Set3DEmitterParameteri(e, 0, 0);  // placed in the world, not relative
+  engine->Set3DEmitterPosition(e, 5.0f, 0.0f, 0.0f);
+  engine->Play(e, false, 0.0f);
+  pass();
+  std::vector<int16_t> right = mix(400);
+  // To the listener's right: all on the right side.
+  EXPECT_EQ(right[2 * 300], 0);
+  EXPECT_EQ(right[2 * 300 + 1], 8192);
+  engine->Set3DListenerPosition(10.0f, 0.0f, 0.0f);
+  float x, y, z;
+  engine->Get3DListenerPosition(x, y, z);
+  EXPECT_EQ(x, 10.0f);
+  std::vector<int16_t> still = mix(400);
+  EXPECT_EQ(still[2 * 300 + 1], 8192);  // not before the pass
+  pass();
+  std::vector<int16_t> ramping = mix(400);  // ramps over 132 frames (integer steps)
+  EXPECT_GT(ramping[2 * 300], 8100);
+  EXPECT_LT(ramping[2 * 300 + 1], 100);
+  std::vector<int16_t> left = mix(400);  // the targets from the fill's end on
+  EXPECT_EQ(left[2 * 300], 8192);
+  EXPECT_EQ(left[2 * 300 + 1], 0);
+  // General parameters: wrong kinds log and change nothing.
+  wum::Wum3DGeneralParameters general{0.5f, 300.0f, 1};
+  engine->Set3DGeneralParameter(general);
+  int model = -1;
+  float doppler = -1.0f;
+  engine->Get3DGeneralParameteri(2, model);
+  engine->Get3DGeneralParameterf(0, doppler);
+  EXPECT_EQ(model, 1);
+  EXPECT_FLOAT_EQ(doppler, 0.5f);
+  engine->Set3DGeneralParameteri(0, 7);
+  engine->Get3DGeneralParameterf(0, doppler);
+  EXPECT_FLOAT_EQ(doppler, 0.5f);
+  EXPECT_EQ(engine->GetOutputMode(), wum::WUM_OUTPUT_MODE_DEFAULT);
+  // The debug report lists the source and its emitter.
+  wumtest::ConsoleCapture console;
+  engine->PrintDebug();
+  wum::ReportAssertion("test", 1, "flush\n");
+  EXPECT_TRUE(console.contains("#    Data source Id : "));
+  EXPECT_TRUE(console.contains("  #    Emitter Id : "));
+}
+
+}  // namespace
