@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "WumTestSupport.h"
 #include "engine/WumUtils.h"
+#include "files/FileSystemInterface.h"
 #include "support/TempDataFolder.h"
 #include "support/WavWriter.h"
 
@@ -42,6 +44,29 @@ TEST_F(WumUtilsTest, ReadToMemoryInPiecesOfAtMost65536) {
   folder.write("empty.wav", std::vector<unsigned char>());
   EXPECT_TRUE(WumUtils::LoadDataSourceFromFileToRAM(folder.file("empty.wav").c_str(), 1, 0).IsInvalid());
   EXPECT_TRUE(WumUtils::LoadDataSourceFromFileToRAM(folder.file("missing.wav").c_str(), 1, 0).IsInvalid());
+}
+
+// A file that grew after it was measured: the measured end lies 1000 bytes before the real one.
+int (*g_realTell)(void*) = nullptr;
+int shortTell(void* handle) {
+  int t = g_realTell(handle);
+  return t > 100000 ? t - 1000 : t;
+}
+
+TEST_F(WumUtilsTest, AFileLongerThanMeasuredStaysInsideTheBuffer) {
+  std::string path = wavOfSize("grown.wav", 200000);
+  wum::FileSystemInterface::GetInstance();  // the back end's function table is filled
+  g_realTell = wum::m_IOFunc.tell;
+  wum::m_IOFunc.tell = shortTell;
+  wumtest::ConsoleCapture console;
+  wum::DataHandle h = WumUtils::LoadDataSourceFromFileToRAM(path.c_str(), 1, 0);
+  wum::m_IOFunc.tell = g_realTell;
+  // Pieces limited to the room left: 199000 bytes in all, the rest noticed and reported.
+  const wum::WVector<int>& pieces = WumUtils::LastReadPieces();
+  EXPECT_EQ(std::vector<int>(pieces.begin(), pieces.end()), (std::vector<int>{65536, 65536, 65536, 2392}));
+  EXPECT_TRUE(console.contains("Assertion failed (LoadDataSourceFromFileToRAM:"));
+  EXPECT_TRUE(console.contains("Read more data from file then size"));
+  EXPECT_TRUE(engine->IsValid(h));
 }
 
 TEST_F(WumUtilsTest, LoadingFlags) {
