@@ -9,4 +9,5 @@ cd "$(dirname "$0")"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$(nproc)"
 # Frames are paced like a 60 Hz display, so the game clock advances as on a device.
-exec scripts/launch.sh build/release --data build/release/data --out out/frames --frame-ms 16 "$@"
+mkdir -p out
+exec scripts/launch.sh build/release --data build/release/data --out out/frames --frame-ms 16 --audio out/audio.wav "$@"

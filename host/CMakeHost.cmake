@@ -25,3 +25,9 @@ set(KESTR_HOST_JAR ${KESTR_HOST_JAR} CACHE INTERNAL "the launcher's jar")
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/pvrtc/CMakeLists.txt)
   add_subdirectory(pvrtc)
 endif()
+
+# libkestrhost_opensles.so: the OpenSL ES engine, output mix and buffer-queue player that the
+# audio output drives from API level 9 on.
+add_library(kestrhost_opensles SHARED opensles/opensles.cpp)
+target_include_directories(kestrhost_opensles PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/opensles/include)
+target_link_libraries(kestrhost_opensles PRIVATE Threads::Threads)

@@ -1,24 +1,19 @@
 // The library's entry point, run once when the Java side loads it.
 #include "JavaCallbacks.h"
 #include "JniSupport.h"
-#include "WumJavaHooks.h"
+#include "driver/DriverAndroid.h"
 #include "nv_thread.h"
 #include "platform/AppCallbacks.h"
 
 #include <android/log.h>
 
-#include <atomic>
 
 namespace {
 
 const jint kJniVersion = 0x00010004;  // JNI 1.4
 const int kAndroidApiLevel = 8;
 
-std::atomic<const SWumJavaHooks*> s_wumHooks{nullptr};
-
 }  // namespace
-
-void SetWumJavaHooks(const SWumJavaHooks* hooks) { s_wumHooks.store(hooks); }
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
   NVThreadInit(vm);
@@ -28,9 +23,8 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     return -1;
   }
   mWaitForInit.store(3);
-  if (const SWumJavaHooks* hooks = s_wumHooks.load()) {
-    if (hooks->WumSetJavaVM != nullptr) hooks->WumSetJavaVM(vm);
-    if (hooks->WumSetAndroidAPILevel != nullptr) hooks->WumSetAndroidAPILevel(kAndroidApiLevel);
-  }
+  // The audio engine's output (an AudioTrack below level 9) needs the VM before it starts.
+  WumSetJavaVM(vm);
+  WumSetAndroidAPILevel(kAndroidApiLevel);
   return kJniVersion;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the game in the JVM launcher from a build folder:
 #   scripts/launch.sh <build-dir> [launcher options]
-# Launcher options: --width N --height N --frames N --language N --data DIR --out DIR
+# Launcher options: --width N --height N --frames N --language N --data DIR --out DIR --audio FILE
 #   --res DIR --script FILE --save-every N --frame-ms N (frames start N ms apart, as a
 #   display's refresh paces them; 0, the default, runs them back to back). The data folder
 # given with --data reaches the library as KESTRV9Q_DATA_DIR. Sanitized builds get the sanitizer runtime preloaded.

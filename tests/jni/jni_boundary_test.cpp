@@ -9,7 +9,7 @@
 #include "JniSupport.h"
 #include "OldSoundInterface.h"
 #include "QZGameNatives.h"
-#include "WumJavaHooks.h"
+#include "driver/DriverAndroid.h"
 #include "nv_thread.h"
 #include "kestrbase/file/PackageResources.h"
 
@@ -32,20 +32,17 @@ namespace {
 
 class JniBoundaryTest : public ShellFixture {};
 
-JavaVM* s_wumVm = nullptr;
-int s_wumLevel = 0;
-
 TEST_F(JniBoundaryTest, OnLoadAnswersJni14AndArmsTheInputDelay) {
   FakeJavaVM fake;
   FakeJavaVM::markJavaThread();
-  const SWumJavaHooks hooks = {[](JavaVM* vm) { s_wumVm = vm; }, [](int level) { s_wumLevel = level; }};
-  SetWumJavaHooks(&hooks);
+  wum::DriverAndroid::ResetProcessState();
   EXPECT_EQ(JNI_OnLoad(fake.vm(), nullptr), 0x00010004);
   EXPECT_EQ(mWaitForInit.load(), 3);
   EXPECT_EQ(NVThreadGetVM(), fake.vm());
-  EXPECT_EQ(s_wumVm, fake.vm());
-  EXPECT_EQ(s_wumLevel, 8);
-  SetWumJavaHooks(nullptr);
+  // The audio engine got the VM and level 8: its output will be the AudioTrack.
+  EXPECT_EQ(wum::DriverAndroid::GetJavaVM(), fake.vm());
+  EXPECT_EQ(wum::DriverAndroid::GetAndroidAPILevel(), 8);
+  wum::DriverAndroid::ResetProcessState();
   NVThreadInit(nullptr);
 }
 

@@ -31,7 +31,8 @@ public final class HostMain {
     }
 
     static final String USAGE = "usage: HostMain [--width N] [--height N] [--frames N] [--language N]"
-            + " [--data DIR] [--out DIR] [--res DIR] [--script FILE] [--save-every N] [--frame-ms N]";
+            + " [--data DIR] [--out DIR] [--res DIR] [--script FILE] [--save-every N] [--frame-ms N]"
+            + " [--audio FILE]";
 
     public static void main(String[] args) {
         Options o;
@@ -76,6 +77,8 @@ public final class HostMain {
                 case "--out": o.out = Paths.get(v); break;
                 case "--res": o.resources = Paths.get(v); break;
                 case "--script": o.script = Paths.get(v); break;
+                // The sound output's AudioTrack writes what it plays into this WAV file.
+                case "--audio": System.setProperty("kestrv9q.audio.file", v); break;
                 default: throw new IllegalArgumentException("unknown option " + a);
             }
         }
