@@ -11,16 +11,34 @@ namespace {
 
 // The edge moved by its alignment: dChange is the parent's change of width (or height),
 // scaled the parent's width (or height) as a float, fraction the stored scale edge.
-int alignEdge(int edge, EGUI_ALIGNMENT alignment, int change, float scaled, float fraction) {
+// Positions are held inside +-2^29, so a rectangle's width, height and a corner plus a
+// size stay inside int wherever the widgets measure and draw them, whatever a GUI file says.
+const long long kPositionLimit = 1LL << 29;
+
+int held(long long value) { return static_cast<int>(std::max(-kPositionLimit, std::min(kPositionLimit, value))); }
+
+int held(double value) {
+  if (!(value == value)) return 0;
+  return held(static_cast<long long>(std::max<double>(-kPositionLimit, std::min<double>(kPositionLimit, value))));
+}
+
+core::rect<int> offsetHeld(const core::rect<int>& r, const core::position2d<int>& origin) {
+  return core::rect<int>(held(static_cast<long long>(r.UpperLeftCorner.X) + origin.X),
+                         held(static_cast<long long>(r.UpperLeftCorner.Y) + origin.Y),
+                         held(static_cast<long long>(r.LowerRightCorner.X) + origin.X),
+                         held(static_cast<long long>(r.LowerRightCorner.Y) + origin.Y));
+}
+
+int alignEdge(int edge, EGUI_ALIGNMENT alignment, long long change, float scaled, float fraction) {
   switch (alignment) {
     case EGUIA_LOWERRIGHT:
-      return edge + change;
+      return held(edge + change);
     case EGUIA_CENTER:
-      return edge + change / 2;
+      return held(edge + change / 2);
     case EGUIA_SCALE:
-      return static_cast<int>(scaled * fraction);
+      return held(static_cast<double>(scaled * fraction));
     default:
-      return edge;
+      return held(static_cast<long long>(edge));
   }
 }
 
@@ -67,7 +85,7 @@ IGUIElement::~IGUIElement() {
 }
 
 void IGUIElement::placeUnderParent() {
-  AbsoluteRect = RelativeRect + Parent->AbsoluteRect.UpperLeftCorner;
+  AbsoluteRect = offsetHeld(RelativeRect, Parent->AbsoluteRect.UpperLeftCorner);
   AbsoluteClippingRect = AbsoluteRect;
   const core::rect<int>& k = Parent->AbsoluteClippingRect;
   core::rect<int>& c = AbsoluteClippingRect;
@@ -98,10 +116,12 @@ void IGUIElement::updateAbsolutePosition() {
     haveClipSource = true;
   }
 
-  const int width = parentRect.getWidth();
-  const int height = parentRect.getHeight();
-  const int dw = width - LastParentRect.getWidth();
-  const int dh = height - LastParentRect.getHeight();
+  const long long width = static_cast<long long>(parentRect.LowerRightCorner.X) - parentRect.UpperLeftCorner.X;
+  const long long height = static_cast<long long>(parentRect.LowerRightCorner.Y) - parentRect.UpperLeftCorner.Y;
+  const long long dw =
+      width - (static_cast<long long>(LastParentRect.LowerRightCorner.X) - LastParentRect.UpperLeftCorner.X);
+  const long long dh =
+      height - (static_cast<long long>(LastParentRect.LowerRightCorner.Y) - LastParentRect.UpperLeftCorner.Y);
   const float fw = (AlignLeft == EGUIA_SCALE || AlignRight == EGUIA_SCALE) ? static_cast<float>(width) : 0.0f;
   const float fh = (AlignTop == EGUIA_SCALE || AlignBottom == EGUIA_SCALE) ? static_cast<float>(height) : 0.0f;
 
@@ -115,15 +135,15 @@ void IGUIElement::updateAbsolutePosition() {
   RelativeRect = DesiredRect;
   const int w = RelativeRect.getWidth();
   const int h = RelativeRect.getHeight();
-  if (w < MinSize.Width) RelativeRect.LowerRightCorner.X = RelativeRect.UpperLeftCorner.X + MinSize.Width;
-  if (h < MinSize.Height) RelativeRect.LowerRightCorner.Y = RelativeRect.UpperLeftCorner.Y + MinSize.Height;
+  const long long left = RelativeRect.UpperLeftCorner.X, top = RelativeRect.UpperLeftCorner.Y;
+  if (w < MinSize.Width) RelativeRect.LowerRightCorner.X = held(left + MinSize.Width);
+  if (h < MinSize.Height) RelativeRect.LowerRightCorner.Y = held(top + MinSize.Height);
   // The maximum is compared with the size before the minimum, and wins over it.
-  if (MaxSize.Width && MaxSize.Width < w) RelativeRect.LowerRightCorner.X = RelativeRect.UpperLeftCorner.X + MaxSize.Width;
-  if (MaxSize.Height && MaxSize.Height < h)
-    RelativeRect.LowerRightCorner.Y = RelativeRect.UpperLeftCorner.Y + MaxSize.Height;
+  if (MaxSize.Width && MaxSize.Width < w) RelativeRect.LowerRightCorner.X = held(left + MaxSize.Width);
+  if (MaxSize.Height && MaxSize.Height < h) RelativeRect.LowerRightCorner.Y = held(top + MaxSize.Height);
   RelativeRect.repair();
 
-  AbsoluteRect = RelativeRect + parentRect.UpperLeftCorner;
+  AbsoluteRect = offsetHeld(RelativeRect, parentRect.UpperLeftCorner);
   if (!haveClipSource) clipSource = AbsoluteRect;
   AbsoluteClippingRect = AbsoluteRect;
   if (!IgnoreAllClipping) {

@@ -71,6 +71,33 @@ TEST(GuiElement, PlacementFollowsAlignmentsAndSizeLimits) {
   }
 }
 
+// Rectangles as wide as an int can say (a GUI file's "Rect") are held inside +-2^29, so
+// widths, resizes and nested offsets never overflow.
+TEST(GuiElement, ExtremeRectanglesAreHeldSoTheirArithmeticStaysInRange) {
+  const int big = 2147483647, small = -2147483647 - 1, limit = 1 << 29;
+  SRoot root(100, 100);
+  IGUIElement* outer = element(root.root, rect<int>(small, small, big, big));
+  IGUIElement* inner = element(outer, rect<int>(big - 10, big - 10, big, big));
+  inner->setAlignment(EGUIA_LOWERRIGHT, EGUIA_CENTER, EGUIA_SCALE, EGUIA_SCALE);
+  outer->setAlignment(EGUIA_LOWERRIGHT, EGUIA_LOWERRIGHT, EGUIA_SCALE, EGUIA_CENTER);
+  outer->setRelativePosition(rect<int>(small, small, big, big));
+  root.resize(big, big);
+  root.resize(0, 0);
+  for (const IGUIElement* e : {outer, inner}) {
+    const rect<int> a = e->getAbsolutePosition();
+    for (int v : {a.UpperLeftCorner.X, a.UpperLeftCorner.Y, a.LowerRightCorner.X, a.LowerRightCorner.Y}) {
+      EXPECT_GE(v, -limit);
+      EXPECT_LE(v, limit);
+    }
+    EXPECT_GE(a.getWidth(), 0);
+    EXPECT_GE(a.getHeight(), 0);
+  }
+  // Without alignments the held rectangle is the limit itself.
+  IGUIElement* plain = element(root.root, rect<int>(small, small, big, big));
+  plain->setRelativePosition(rect<int>(small, small, big, big));
+  EXPECT_EQ(plain->getAbsolutePosition(), rect<int>(-limit, -limit, limit, limit));
+}
+
 TEST(GuiElement, AMovedScaleEdgeKeepsItsNewFraction) {
   SRoot root(100, 100);
   IGUIElement* e = element(root.root, rect<int>(10, 0, 60, 10));
