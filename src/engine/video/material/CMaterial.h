@@ -76,10 +76,7 @@ class CMaterial : public detail::IMaterialParameters<CMaterial, ISharedMemoryBlo
   // material while nothing it is made of changes (its values, technique, technique group
   // and renderer; anything that moves the sort-key epoch).
   uint64_t getHashCode() const {
-    if (SortKeyEpoch == detail::materialSortKeyEpoch() && SortKeyTechnique == Technique &&
-        SortKeyGroup == TechniqueMapGroup && SortKeyRenderer == Renderer.get() &&
-        !(HashCodesDirty & (1u << SortKeyRemapped)))
-      return SortKey;
+    if (SortKeyStamp == sortKeyStamp() && SortKeyRenderer == Renderer.get()) return SortKey;
     return refreshHashCode();
   }
   bool operator==(const CMaterial& other) const;
@@ -117,6 +114,7 @@ class CMaterial : public detail::IMaterialParameters<CMaterial, ISharedMemoryBlo
   void setDirty() {
     ParametersDirty = 0xFFFF;
     HashCodesDirty = 0xFFFF;
+    SortKeyStamp = 0;
   }
 
   void grab() const { ++const_cast<CMaterial*>(this)->referenceCount; }
@@ -132,15 +130,18 @@ class CMaterial : public detail::IMaterialParameters<CMaterial, ISharedMemoryBlo
   core::SSharedString Name;
 
  private:
-  // The kept draw-sort key and what it was computed from; epoch 0 is never current.
+  // The kept draw-sort key and what it was computed from: the epoch, technique and
+  // technique group in one word (0, with its epoch 0 that is never current, when nothing is
+  // kept), and the renderer. A value change forgets the key at once (setDirty), so a sort
+  // compares one word and one pointer before it reads the key.
   uint64_t computeHashCode(uint8_t technique) const;
   uint64_t refreshHashCode() const;
+  uint64_t sortKeyStamp() const {
+    return uint64_t(detail::materialSortKeyEpoch()) | (uint64_t(Technique) << 32) | (uint64_t(TechniqueMapGroup) << 40);
+  }
   mutable uint64_t SortKey = 0;
+  mutable uint64_t SortKeyStamp = 0;
   mutable const CMaterialRenderer* SortKeyRenderer = nullptr;
-  mutable uint32_t SortKeyEpoch = 0;
-  mutable uint8_t SortKeyTechnique = 0;
-  mutable uint8_t SortKeyGroup = 0;
-  mutable uint8_t SortKeyRemapped = 0;
 
  public:
   // The value block, right after the header in the material's block.
