@@ -54,9 +54,9 @@ CMaterial::CMaterial(const boost::intrusive_ptr<CMaterialRenderer>& renderer, co
                      const SStateWithoutRenderState& state, const void* values)
     : Renderer(renderer),
       Technique(state.Technique),
+      TechniqueMapGroup(state.TechniqueMapGroup),
       ParametersDirty(state.ParametersDirty),
       HashCodesDirty(state.HashCodesDirty),
-      TechniqueMapGroup(state.TechniqueMapGroup),
       HashCodes(reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(this) + hashCodesOffset(*renderer))),
       Name(name, true),
       Values(reinterpret_cast<unsigned char*>(this) + sizeof(CMaterial)) {
@@ -182,14 +182,13 @@ uint64_t CMaterial::computeHashCode(uint8_t t) const {
 }
 
 uint64_t CMaterial::refreshHashCode() const {
-  const uint64_t stamp = sortKeyStamp();
+  const uint64_t stamp = sortKeyStamp(detail::materialSortKeyEpoch());
   const uint8_t t = getTechnique();
   const uint64_t key = computeHashCode(t);
   // A technique of several passes rebuilds its render-state word from every pass each time:
   // its key is not kept.
   if (Renderer->Techniques[t].PassCount == 1 && t < 16) {
     SortKey = key;
-    SortKeyRenderer = Renderer.get();
     SortKeyStamp = stamp;
   } else {
     SortKeyStamp = 0;

@@ -163,7 +163,6 @@ CTextureManager::SNameCheck CTextureManager::getTexture(const char* name, bool r
   }
   if (char* buffer = scratch.get()) {
     std::memcpy(buffer, candidate.c_str(), candidate.size() + 1);
-    std::memset(buffer + candidate.size(), 0, size - candidate.size());
     result.second = buffer;
     return result;
   }
