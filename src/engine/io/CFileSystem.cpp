@@ -190,10 +190,6 @@ IReadFile* CFileSystem::openNested(const core::stringc& fileName) {
       entry->drop();
       if (!kept) return nullptr;
     } else {
-      if (!CZipReader::isValid(entry)) {
-        entry->drop();
-        return nullptr;
-      }
       current = entry;
     }
   }
