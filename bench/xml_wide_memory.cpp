@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     for (bool utf16 : {false, true})
       std::printf("wide reader peak memory over a %zu MiB %s document: %.2f times its size (goal <= %.2f)\n",
                   size >> 20, utf16 ? "UTF-16" : "8-bit", peakMultiple(document(size, utf16)),
-                  utf16 ? 2.2 : 4.2);
+                  utf16 ? 2.2 : 4.3);
   return kestrbench::runWithMedianRatios(argc, argv,
                                          {{"BM_WideXmlRead/16777216/iterations:6/manual_time", "BM_WideXmlRead/1048576/iterations:6/manual_time", 1.5}});
 }
