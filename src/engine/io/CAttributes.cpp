@@ -45,10 +45,6 @@ core::CMatrix4<float> zeroMatrix() {
   return m;
 }
 
-bool sameName(const core::stringc& name, const char* other, size_t otherLength) {
-  return name.size() == otherLength && std::memcmp(name.data(), other, otherLength) == 0;
-}
-
 int literalIndex(IAttribute* a, const char* const* literals) {
   const char* value = a ? a->getEnum() : nullptr;
   if (!value || !literals) return -1;
@@ -79,14 +75,42 @@ CAttributes::SContext::~SContext() { clear(); }
 
 CAttributes::SContext* CAttributes::SContext::getContext(const char* name, bool create) {
   if (!name) name = "";
-  const size_t length = std::strlen(name);
-  for (SContext* child : Children) {
-    if (sameName(child->Name, name, length)) return child;
-  }
+  auto found = ChildIndex.find(std::string_view(name));
+  if (found != ChildIndex.end()) return Children[found->second];
   if (!create) return nullptr;
   SContext* child = new SContext(name, this);
   Children.push_back(child);
+  ChildIndex.emplace(std::string_view(child->Name), Children.size() - 1);
   return child;
+}
+
+int CAttributes::SContext::findAttribute(std::string_view name) const {
+  auto found = AttributeIndex.find(name);
+  return found == AttributeIndex.end() ? -1 : int(found->second);
+}
+
+void CAttributes::SContext::addAttribute(IAttribute* attribute) {
+  Attributes.push_back(attribute);
+  AttributeIndex.emplace(std::string_view(attribute->Name), Attributes.size() - 1);
+}
+
+IAttribute* CAttributes::SContext::takeAttribute(size_t index) {
+  IAttribute* attribute = Attributes[index];
+  Attributes.erase(Attributes.begin() + std::ptrdiff_t(index));
+  // The list moved down by one behind index: so do the positions the index holds. Where the
+  // attribute was the first of its name, the name's next attribute, if any, takes its place.
+  auto own = AttributeIndex.find(std::string_view(attribute->Name));
+  const bool wasFirst = own != AttributeIndex.end() && own->second == index;
+  if (wasFirst) AttributeIndex.erase(own);
+  for (auto& entry : AttributeIndex)
+    if (entry.second > index) --entry.second;
+  for (size_t i = index; wasFirst && i < Attributes.size(); ++i) {
+    if (Attributes[i]->Name == attribute->Name) {
+      AttributeIndex.emplace(std::string_view(Attributes[i]->Name), i);
+      break;
+    }
+  }
+  return attribute;
 }
 
 // Groups read from a file nest as deep as the file says, deeper than the stack would
@@ -111,6 +135,8 @@ void CAttributes::SContext::clear() {
       continue;
     }
     group->Children.clear();
+    group->ChildIndex.clear();
+    group->AttributeIndex.clear();
     for (IAttribute* attribute : group->Attributes) attribute->drop();
     group->Attributes.clear();
     path.pop_back();
@@ -131,7 +157,7 @@ CAttributes::~CAttributes() {
 
 IAttribute* CAttributes::append(IAttribute* attribute, bool creationFlag) {
   attribute->CreationFlag = creationFlag;
-  Current->Attributes.push_back(attribute);
+  Current->addAttribute(attribute);
   return attribute;
 }
 
@@ -145,11 +171,8 @@ void CAttributes::setOrAppend(const char* attributeName, void (IAttribute::*sett
 
 IAttribute* CAttributes::getAttributeP(const char* attributeName) const {
   if (!attributeName) return nullptr;
-  const size_t length = std::strlen(attributeName);
-  for (IAttribute* attribute : Current->Attributes) {
-    if (sameName(attribute->Name, attributeName, length)) return attribute;
-  }
-  return nullptr;
+  const int index = Current->findAttribute(attributeName);
+  return index < 0 ? nullptr : Current->Attributes[size_t(index)];
 }
 
 IAttribute* CAttributes::getAttributeP(int index) const {
@@ -160,9 +183,7 @@ IAttribute* CAttributes::getAttributeP(int index) const {
 void CAttributes::removeAttribute(const char* attributeName) {
   const int index = findAttribute(attributeName);
   if (index < 0) return;
-  IAttribute* attribute = Current->Attributes[size_t(index)];
-  Current->Attributes.erase(Current->Attributes.begin() + index);
-  attribute->drop();
+  Current->takeAttribute(size_t(index))->drop();
 }
 
 unsigned CAttributes::getAttributeCount() const { return unsigned(Current->Attributes.size()); }
@@ -195,12 +216,7 @@ const wchar_t* CAttributes::getAttributeTypeString(int index) {
 bool CAttributes::existsAttribute(const char* attributeName) { return getAttributeP(attributeName) != nullptr; }
 
 int CAttributes::findAttribute(const char* attributeName) {
-  IAttribute* a = getAttributeP(attributeName);
-  if (!a) return -1;
-  for (size_t i = 0; i < Current->Attributes.size(); ++i) {
-    if (Current->Attributes[i] == a) return int(i);
-  }
-  return -1;
+  return attributeName ? Current->findAttribute(attributeName) : -1;
 }
 
 void CAttributes::clear() {

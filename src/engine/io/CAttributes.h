@@ -1,7 +1,11 @@
 // The attribute set: a tree of groups, each with a list of attributes in insertion order.
-// Every attribute operation works on the current group only; lookups are linear scans
-// that find the first attribute of a name.
+// Every attribute operation works on the current group only; a lookup by name finds the
+// first attribute (or child group) of that name through an index kept beside each list,
+// so filling or reading a group of n names costs about n, not n squared.
 #pragma once
+
+#include <string_view>
+#include <unordered_map>
 
 #include "io/IAttribute.h"
 #include "io/IAttributes.h"
@@ -276,11 +280,23 @@ class CAttributes : public IAttributes {
     SContext* hasContext(const char* name) { return getContext(name, false); }
     // Drops every child group, then every attribute; the lists keep their storage.
     void clear();
+    // The list position of the first attribute of that name, or -1.
+    int findAttribute(std::string_view name) const;
+    // Appends an attribute (the list's reference) and indexes it where its name is new.
+    void addAttribute(IAttribute* attribute);
+    // Takes the attribute at index out of the list and hands back its reference.
+    IAttribute* takeAttribute(size_t index);
 
     core::stringc Name;
     core::vector<IAttribute*> Attributes;
     core::vector<SContext*> Children;
     SContext* Parent;
+
+   private:
+    // Name -> list position of the first attribute / child of that name. The keys view the
+    // names held by the attributes and children themselves, which outlive their entries.
+    std::unordered_map<std::string_view, size_t> AttributeIndex;
+    std::unordered_map<std::string_view, size_t> ChildIndex;
   };
 
   // The first attribute of that name in the current group, or null.

@@ -76,16 +76,49 @@ CFilePtr CFileSystem::open(const char* fileName, const char* mode) {
 
 IReadFile* CFileSystem::createAndOpenFileFromArchives(const char* fileName) {
   std::lock_guard<thread::CMutex> lock(m_mutex);
+  const void* mount = nullptr;
+  return openFromArchives(fileName, &mount);
+}
+
+IReadFile* CFileSystem::openFromArchives(const char* fileName, const void** mount) {
+  *mount = nullptr;
   for (CZipReader* zip : m_zipFileSystems) {
-    if (IReadFile* file = zip->openFile(fileName)) return file;
+    if (IReadFile* file = zip->openFile(fileName)) {
+      *mount = zip;
+      return file;
+    }
   }
   for (CPakReader* pak : m_pakFileSystems) {
-    if (IReadFile* file = pak->openFile(fileName)) return file;
+    if (IReadFile* file = pak->openFile(fileName)) {
+      *mount = pak;
+      return file;
+    }
   }
+  // A folder's files can change under it: what is read from one is not kept.
   for (CUnZipReader* folder : m_unzipFileSystems) {
     if (IReadFile* file = folder->openFile(fileName)) return file;
   }
   return nullptr;
+}
+
+CZipReader* CFileSystem::nestedReader(const core::stringc& path, const void* mount, IReadFile* file) {
+  auto found = m_nestedReaders.find(path);
+  if (found != m_nestedReaders.end()) return found->second.Reader;
+  if (!file || !CZipReader::isValid(file)) return nullptr;
+  CZipReader* reader = new CZipReader(file, true, true, 0);
+  m_nestedReaders.emplace(path, SNestedReader{mount, reader});
+  return reader;
+}
+
+void CFileSystem::forgetNestedReaders(const void* mount) {
+  for (auto it = m_nestedReaders.begin(); it != m_nestedReaders.end();) {
+    if (!mount || it->second.Mount == mount) {
+      it->second.Reader->drop();
+      it = m_nestedReaders.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 IReadFile* CFileSystem::createAndOpenFile(const char* fileName) {
@@ -96,36 +129,70 @@ IReadFile* CFileSystem::createAndOpenFile(const char* fileName) {
 }
 
 // outer.zip/inner.zip/texture.tga: the longest prefix that opens must be a zip; each
-// further component is an entry of the zip before it.
+// further component is an entry of the zip before it. Where the outermost zip is an entry
+// of a mounted zip or pak archive, the readers of it and of the zips inside it are kept
+// (nestedReader); otherwise each open reads them through a reader of its own.
 IReadFile* CFileSystem::openNested(const core::stringc& fileName) {
+  std::unique_lock<thread::CMutex> lock(m_mutex);
   core::stringc prefix = fileName;
   IReadFile* current = nullptr;
+  const void* mount = nullptr;
+  CZipReader* kept = nullptr;
   size_t cut;
   while ((cut = prefix.rfind('/')) != core::stringc::npos) {
     prefix.erase(cut);
-    current = createAndOpenFileFromArchives(prefix.c_str());
+    auto found = m_nestedReaders.find(prefix);
+    if (found != m_nestedReaders.end()) {
+      kept = found->second.Reader;
+      mount = found->second.Mount;
+      break;
+    }
+    current = openFromArchives(prefix.c_str(), &mount);
     if (!current) current = createReadFile(prefix.c_str());
     if (current) break;
   }
-  if (!current) return nullptr;
-  if (!CZipReader::isValid(current)) {
+  if (!current && !kept) return nullptr;
+  if (!kept && mount) {
+    kept = nestedReader(prefix, mount, current);
+    current->drop();
+    current = nullptr;
+    if (!kept) return nullptr;
+  }
+  // Kept readers are shared: they are read under the mutex. A reader of one's own is not.
+  if (!kept) lock.unlock();
+  if (!kept && !CZipReader::isValid(current)) {
     current->drop();
     return nullptr;
   }
   core::stringc rest = fileName.substr(prefix.size() + 1);
+  core::stringc path = prefix;
   size_t start = 0;
-  while (current) {
+  for (;;) {
     size_t end = rest.find('/', start);
     core::stringc component = rest.substr(start, end == core::stringc::npos ? core::stringc::npos : end - start);
-    CZipReader* reader = new CZipReader(current, true, true, 0);
-    IReadFile* entry = reader->openFile(component.c_str());
-    reader->drop();
-    current->drop();
-    current = entry;
-    if (end == core::stringc::npos) break;
+    IReadFile* entry;
+    if (kept) {
+      entry = kept->openFile(component.c_str());
+    } else {
+      CZipReader* reader = new CZipReader(current, true, true, 0);
+      entry = reader->openFile(component.c_str());
+      reader->drop();
+      current->drop();
+    }
+    current = nullptr;
+    if (end == core::stringc::npos || !entry) return entry;
     start = end + 1;
+    path += '/';
+    path += component;
+    if (kept) {
+      // A zip inside a kept one is kept as well, under its own path.
+      kept = nestedReader(path, mount, entry);
+      entry->drop();
+      if (!kept) return nullptr;
+    } else {
+      current = entry;
+    }
   }
-  return current;
 }
 
 IReadFile* CFileSystem::createMemoryReadFile(const void* memory, int size, const char* fileName,
@@ -150,6 +217,10 @@ bool CFileSystem::addZipFileArchive(const char* fileName, bool ignoreCase, bool 
     return false;
   }
   zip->setBelongsToFileSystem(true);
+  std::lock_guard<thread::CMutex> lock(m_mutex);
+  // The new zip is searched before every pak archive: a nested archive kept from one of
+  // them may now be found in it first.
+  forgetNestedReaders(nullptr);
   m_zipFileSystems.push_back(zip);
   return true;
 }
@@ -178,6 +249,7 @@ bool CFileSystem::removeFileArchive(const char* fileName) {
   for (size_t i = 0; i < m_zipFileSystems.size(); ++i) {
     IReadFile* archive = m_zipFileSystems[i]->getArchiveFile();
     if (archive && archive->getFileName() == fileName) {
+      forgetNestedReaders(m_zipFileSystems[i]);
       m_zipFileSystems[i]->dropShared();
       m_zipFileSystems.erase(m_zipFileSystems.begin() + static_cast<long>(i));
       return true;
@@ -186,6 +258,7 @@ bool CFileSystem::removeFileArchive(const char* fileName) {
   for (size_t i = 0; i < m_pakFileSystems.size(); ++i) {
     IReadFile* archive = m_pakFileSystems[i]->getArchiveFile();
     if (archive && archive->getFileName() == fileName) {
+      forgetNestedReaders(m_pakFileSystems[i]);
       m_pakFileSystems[i]->drop();
       m_pakFileSystems.erase(m_pakFileSystems.begin() + static_cast<long>(i));
       return true;
@@ -328,6 +401,10 @@ bool CFileSystem::existFile(const char* fileName) {
 }
 
 void CFileSystem::clear() {
+  {
+    std::lock_guard<thread::CMutex> lock(m_mutex);
+    forgetNestedReaders(nullptr);
+  }
   for (CZipReader* zip : m_zipFileSystems) zip->dropShared();
   for (CPakReader* pak : m_pakFileSystems) pak->drop();
   for (CUnZipReader* folder : m_unzipFileSystems) folder->drop();

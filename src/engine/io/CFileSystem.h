@@ -65,6 +65,15 @@ class CFileSystem : public IFileSystem {
 
  private:
   IReadFile* openNested(const core::stringc& fileName);
+  // The archive search with the mutex held; mount receives the zip or pak archive that
+  // held the file (null for a folder archive or none).
+  IReadFile* openFromArchives(const char* fileName, const void** mount);
+  // The reader of the nested archive at path (an entry of a mounted zip or pak archive, or
+  // an entry of such a nested archive), kept while that mount stays; built from file (which
+  // it grabs) on first use. Null when file is no zip. The mutex is held.
+  CZipReader* nestedReader(const core::stringc& path, const void* mount, IReadFile* file);
+  // Drops the kept nested readers of one mount (null: of every mount). The mutex is held.
+  void forgetNestedReaders(const void* mount);
 
   static char WorkingDirectory[WORKING_DIRECTORY_SIZE];
   static ObfuscationMapType ObfuscationMap;
@@ -72,6 +81,14 @@ class CFileSystem : public IFileSystem {
   core::vector<CZipReader*> m_zipFileSystems;
   core::vector<CPakReader*> m_pakFileSystems;
   core::vector<CUnZipReader*> m_unzipFileSystems;
+  // Readers of nested archives by path ("inner.zip", "inner.zip/deeper.zip"): opening a file
+  // inside one reads its directory once, not on every open. Each belongs to the mounted
+  // archive its outermost file came from and goes when that one is removed.
+  struct SNestedReader {
+    const void* Mount;
+    CZipReader* Reader;
+  };
+  std::map<core::stringc, SNestedReader> m_nestedReaders;
   thread::CMutex m_mutex;
 };
 

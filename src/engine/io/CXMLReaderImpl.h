@@ -1,11 +1,13 @@
 // The pull parser behind IStrovaXMLReader, for 8-bit (char) and wide (wchar_t) characters.
 //
-// The whole source is read at construction and converted once to the reader's characters,
-// always followed by a zero character: every scan below stops at the first zero, so no
-// input can make the parser read past its buffer. Parsing then steps through that buffer
+// The whole source is read at construction, a piece at a time, each piece converted to the
+// reader's characters as it arrives (so the source bytes are never held whole beside the
+// text), always followed by a zero character: every scan below stops at the first zero, so
+// no input can make the parser read past its buffer. Parsing then steps through that buffer
 // in place and allocates only for node names and attributes.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -52,8 +54,12 @@ class CXMLReaderImpl : public IStrovaXMLReader<char_type, super_class> {
     string_type Value;
   };
 
+  // The source is read and converted this many bytes at a time.
+  static const size_t ReadPieceSize = 64 * 1024;
+
   bool readFile(IFileReadCallBack* callback);
-  void convertTextData(const unsigned char* bytes, size_t byteCount);
+  size_t detectSourceFormat(const unsigned char* firstBytes);
+  char_type convertUnit(const unsigned char* unit) const;
   bool parseCurrentNode();
   bool setText(const char_type* start, const char_type* end);
   void ignoreDefinition();
@@ -79,6 +85,7 @@ class CXMLReaderImpl : public IStrovaXMLReader<char_type, super_class> {
   size_t TextSize = 0;                   // characters before the closing zero
   E_XML_NODE_TYPE CurrentNodeType = EXNT_NONE;
   E_TEXT_FORMAT SourceFormat = ETXF_ASCII;
+  size_t SourceUnitSize = 1;
   E_TEXT_FORMAT TargetFormat;
   string_type NodeName;
   string_type EmptyString;
@@ -100,76 +107,102 @@ CXMLReaderImpl<char_type, super_class>::~CXMLReaderImpl() {
   delete[] TextData;
 }
 
+// Reads the source in pieces of ReadPieceSize bytes. The first piece decides the format;
+// each piece's units go straight into the text, a unit split between two pieces waits for
+// the next. A read that gives less than asked ends the source, as does the first zero unit.
 template <class char_type, class super_class>
 bool CXMLReaderImpl<char_type, super_class>::readFile(IFileReadCallBack* callback) {
   const long size = callback->getSize();
   // The source's read takes an int count; four bytes of zeros follow the data.
   if (size < 0 || size > long(0x7fffffff) - 4) return false;
-  unsigned char* bytes = new (std::nothrow) unsigned char[size_t(size) + 4];
-  if (!bytes) return false;
-  int readBytes = callback->read(bytes, int(size));
-  if (readBytes <= 0 || readBytes > size) {
-    delete[] bytes;
+  unsigned char* piece = new (std::nothrow) unsigned char[ReadPieceSize + 4];
+  if (!piece) return false;
+  long left = size;
+  int asked = int(std::min<long>(left, long(ReadPieceSize)));
+  int got = callback->read(piece, asked);
+  if (got <= 0 || got > asked) {
+    delete[] piece;
     return false;
   }
-  std::memset(bytes + readBytes, 0, 4);
-  convertTextData(bytes, size_t(readBytes));
-  delete[] bytes;
-  return TextData != nullptr;
-}
-
-// Decides the source format from the first bytes and converts every unit to one
-// character of the reader; the text ends at the first zero unit.
-template <class char_type, class super_class>
-void CXMLReaderImpl<char_type, super_class>::convertTextData(const unsigned char* b,
-                                                              size_t byteCount) {
-  size_t unitSize = 1;
-  size_t skip = 0;
-  if ((b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0) ||
-      (b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF)) {
-    SourceFormat = b[0] == 0xFF ? ETXF_UTF32_LE : ETXF_UTF32_BE;
-    unitSize = skip = 4;
-  } else if (b[0] == 0xFE && b[1] == 0xFF) {
-    SourceFormat = ETXF_UTF16_BE;
-    unitSize = skip = 2;
-  } else if (b[0] == 0xFF && b[1] == 0xFE) {
-    SourceFormat = ETXF_UTF16_LE;
-    unitSize = skip = 2;
-  } else {
-    SourceFormat = ETXF_ASCII;
-  }
-  const size_t units = byteCount >= skip ? (byteCount - skip) / unitSize : 0;
-  const unsigned char* src = b + skip;
-  // The byte order of the units follows the source; reading them by byte position
-  // gives the swap that a different byte-order class needs.
-  const bool little = isLittleEndian(SourceFormat);
+  std::memset(piece + got, 0, 4);
+  left -= got;
+  bool more = got == asked && left > 0;
+  const size_t skip = detectSourceFormat(piece);
+  const size_t unitSize = SourceUnitSize;
+  const size_t units = size_t(size) >= skip ? (size_t(size) - skip) / unitSize : 0;
   TextData = new (std::nothrow) char_type[units + 1];
-  if (!TextData) return;
-  size_t n = 0;
-  for (; n < units; ++n) {
-    const unsigned char* u = src + n * unitSize;
-    char_type c;
-    if (unitSize == 1) {
-      // 8-bit text: the bytes themselves, or widened with sign extension.
-      c = char_type(static_cast<signed char>(u[0]));
-    } else if (unitSize == 2) {
-      const unsigned v = little ? unsigned(u[0]) | unsigned(u[1]) << 8
-                                : unsigned(u[1]) | unsigned(u[0]) << 8;
-      c = sizeof(char_type) == 1 ? char_type(static_cast<signed char>(v & 0xFF)) : char_type(v);
-    } else {
-      const uint32_t v = little ? uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 |
-                                      uint32_t(u[3]) << 24
-                                : uint32_t(u[3]) | uint32_t(u[2]) << 8 | uint32_t(u[1]) << 16 |
-                                      uint32_t(u[0]) << 24;
-      c = sizeof(char_type) == 1 ? char_type(static_cast<signed char>(v & 0xFF))
-                                 : char_type(int32_t(v));
-    }
-    if (c == 0) break;
-    TextData[n] = c;
+  if (!TextData) {
+    delete[] piece;
+    return false;
   }
+  size_t have = size_t(got), offset = skip, n = 0;
+  bool ended = false;
+  for (;;) {
+    for (; offset + unitSize <= have && n < units; offset += unitSize) {
+      const char_type c = convertUnit(piece + offset);
+      if (c == 0) {
+        ended = true;
+        break;
+      }
+      TextData[n++] = c;
+    }
+    if (ended || !more || n >= units) break;
+    const size_t rest = offset < have ? have - offset : 0;
+    if (rest) std::memmove(piece, piece + offset, rest);
+    asked = int(std::min<long>(left, long(ReadPieceSize - rest)));
+    got = callback->read(piece + rest, asked);
+    if (got <= 0 || got > asked) break;
+    left -= got;
+    more = got == asked && left > 0;
+    have = rest + size_t(got);
+    offset = 0;
+  }
+  delete[] piece;
   TextData[n] = 0;
   TextBegin = TextData;
   TextSize = n;
+  return true;
+}
+
+// Decides the source format from the first four bytes (zeros past the end of a shorter
+// source); the count of bytes of its byte-order mark.
+template <class char_type, class super_class>
+size_t CXMLReaderImpl<char_type, super_class>::detectSourceFormat(const unsigned char* b) {
+  if ((b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0) ||
+      (b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF)) {
+    SourceFormat = b[0] == 0xFF ? ETXF_UTF32_LE : ETXF_UTF32_BE;
+    SourceUnitSize = 4;
+  } else if (b[0] == 0xFE && b[1] == 0xFF) {
+    SourceFormat = ETXF_UTF16_BE;
+    SourceUnitSize = 2;
+  } else if (b[0] == 0xFF && b[1] == 0xFE) {
+    SourceFormat = ETXF_UTF16_LE;
+    SourceUnitSize = 2;
+  } else {
+    SourceFormat = ETXF_ASCII;
+    SourceUnitSize = 1;
+    return 0;
+  }
+  return SourceUnitSize;
+}
+
+// One unit of the source as one character of the reader. The byte order of the units
+// follows the source; reading them by byte position gives the swap that a different
+// byte-order class needs. A unit wider than the reader's character keeps its low byte.
+template <class char_type, class super_class>
+char_type CXMLReaderImpl<char_type, super_class>::convertUnit(const unsigned char* u) const {
+  if (SourceUnitSize == 1) {
+    // 8-bit text: the bytes themselves, or widened with sign extension.
+    return char_type(static_cast<signed char>(u[0]));
+  }
+  const bool little = isLittleEndian(SourceFormat);
+  if (SourceUnitSize == 2) {
+    const unsigned v = little ? unsigned(u[0]) | unsigned(u[1]) << 8 : unsigned(u[1]) | unsigned(u[0]) << 8;
+    return sizeof(char_type) == 1 ? char_type(static_cast<signed char>(v & 0xFF)) : char_type(v);
+  }
+  const uint32_t v = little ? uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24
+                            : uint32_t(u[3]) | uint32_t(u[2]) << 8 | uint32_t(u[1]) << 16 | uint32_t(u[0]) << 24;
+  return sizeof(char_type) == 1 ? char_type(static_cast<signed char>(v & 0xFF)) : char_type(int32_t(v));
 }
 
 template <class char_type, class super_class>

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "AttributeTestObjects.h"
 #include "io/CAttributes.h"
@@ -37,6 +39,68 @@ TEST_F(AttributesTest, DuplicateNamesFindTheFirst) {
   EXPECT_STREQ("A", set->getAttributeName(1));
   EXPECT_EQ(nullptr, set->getAttributeName(2));
   EXPECT_EQ(nullptr, set->getAttributeName(-1));
+}
+
+// Lookups by name after appends, removals of the first of a name (the next one of that
+// name takes its place, later positions move down) and a clear, against the list itself.
+TEST_F(AttributesTest, LookupsFollowTheListThroughRemovalsAndClear) {
+  std::vector<std::string> names;
+  auto checkAll = [&](const char* when) {
+    ASSERT_EQ(names.size(), set->getAttributeCount()) << when;
+    for (size_t i = 0; i < names.size(); ++i) {
+      const int first = int(std::find(names.begin(), names.end(), names[i]) - names.begin());
+      ASSERT_EQ(first, set->findAttribute(names[i].c_str())) << when << ": " << names[i];
+      ASSERT_STREQ(names[i].c_str(), set->getAttributeName(int(i))) << when;
+    }
+  };
+  for (int i = 0; i < 300; ++i) {
+    names.push_back("n" + std::to_string(i % 120));  // n0..n59 three times, the rest twice
+    set->addInt(names.back().c_str(), i, false);
+  }
+  checkAll("filled");
+  EXPECT_EQ(119, set->getInt("n119"));
+  for (const char* name : {"n7", "n7", "n250", "n119", "n3"}) {
+    set->setAttribute(name, static_cast<const char*>(nullptr));
+    auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end()) names.erase(found);
+  }
+  checkAll("after removals");
+  EXPECT_EQ(247, set->getInt("n7"));  // the third n7 is now the first
+  EXPECT_EQ(239, set->getInt("n119"));  // its first of two went
+  set->setAttribute("n7", static_cast<const char*>(nullptr));
+  names.erase(std::find(names.begin(), names.end(), "n7"));
+  EXPECT_FALSE(set->existsAttribute("n7"));
+  set->addInt("n7", 9, false);
+  names.push_back("n7");
+  checkAll("re-added");
+  set->push("g");
+  set->pop();
+  set->clear();
+  names.clear();
+  checkAll("cleared");
+  set->addInt("n1", 5, false);
+  EXPECT_EQ(0, set->findAttribute("n1"));
+  EXPECT_EQ(5, set->getInt("n1"));
+}
+
+// Groups of the same name: push enters the first one; numbered names are their own groups.
+TEST_F(AttributesTest, GroupsAreFoundByNameAmongMany) {
+  for (int i = 0; i < 200; ++i) {
+    set->push("g", i);
+    set->addInt("I", i, false);
+    set->pop();
+  }
+  EXPECT_EQ(200u, set->getGroupsCount());
+  set->push("g", 137);
+  EXPECT_EQ(137, set->getInt("I"));
+  set->pop();
+  set->push("");
+  EXPECT_EQ(201u, (set->pop(), set->getGroupsCount()));
+  set->push("");  // the empty name is found like any other
+  set->pop();
+  EXPECT_EQ(201u, set->getGroupsCount());
+  set->setGroup(199);
+  EXPECT_EQ(199, set->getInt("I"));
 }
 
 TEST_F(AttributesTest, SetConvertsIntoTheExistingType) {

@@ -276,6 +276,54 @@ TEST_F(FileSystemTest, NestedZipsWithoutRegistration) {
   EXPECT_EQ("deep inside", openText("a.zip/b.zip/c.txt"));
 }
 
+// Files of a zip held by a mounted archive, opened again and again, stored and deflated,
+// one level and two deep; the nested zips go with the archive that holds them.
+TEST_F(FileSystemTest, NestedZipsInAMountedArchiveFollowItsMounts) {
+  folder.write("c.txt", std::string("deep inside"));
+  folder.write("d.txt", std::string("beside it"));
+  ASSERT_FALSE(runZipTool(folder.path(), "b.zip", "-9", {"c.txt"}).empty());
+  ASSERT_FALSE(runZipTool(folder.path(), "a.zip", "-0", {"b.zip", "d.txt"}).empty());
+  ASSERT_FALSE(runZipTool(folder.path(), "z.zip", "-9", {"b.zip", "d.txt"}).empty());
+  ASSERT_FALSE(runZipTool(folder.path(), "holder.zip", "-0", {"a.zip"}).empty());
+  ASSERT_FALSE(runZipTool(folder.path(), "holder9.zip", "-9", {"z.zip"}).empty());
+  runCommand("cd '" + folder.path() + "' && rm a.zip z.zip b.zip c.txt d.txt");
+  ASSERT_TRUE(fs->addZipFileArchive("holder.zip", true, true, 0));
+  ASSERT_TRUE(fs->addZipFileArchive("holder9.zip", true, true, 0));
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ("beside it", openText("a.zip/d.txt")) << round;
+    EXPECT_EQ("deep inside", openText("a.zip/b.zip/c.txt")) << round;
+    EXPECT_EQ("beside it", openText("z.zip/D.TXT")) << round;
+    EXPECT_EQ("deep inside", openText("z.zip/b.zip/c.txt")) << round;
+    EXPECT_EQ("<null>", openText("a.zip/missing.txt")) << round;
+    EXPECT_EQ("<null>", openText("a.zip/d.txt/c.txt")) << round;
+  }
+  // Two entries of one nested zip read side by side, each at its own position.
+  IReadFile* first = fs->createAndOpenFile("a.zip/d.txt");
+  IReadFile* second = fs->createAndOpenFile("a.zip/d.txt");
+  ASSERT_TRUE(first && second);
+  char a[4] = {}, b[7] = {};
+  EXPECT_EQ(3, first->read(a, 3));
+  EXPECT_EQ(6, second->read(b, 6));
+  EXPECT_EQ(3, first->read(a, 3));
+  EXPECT_EQ(std::string("ide"), std::string(a, 3));
+  EXPECT_EQ(std::string("beside"), std::string(b, 6));
+  first->drop();
+  second->drop();
+  // Unmounted, the holder's zips are gone; another holder of the same names is read anew.
+  ASSERT_TRUE(fs->removeFileArchive("holder.zip"));
+  EXPECT_EQ("<null>", openText("a.zip/d.txt"));
+  EXPECT_EQ("deep inside", openText("z.zip/b.zip/c.txt"));
+  folder.write("d.txt", std::string("another"));
+  ASSERT_FALSE(runZipTool(folder.path(), "a.zip", "-0", {"d.txt"}).empty());
+  ASSERT_FALSE(runZipTool(folder.path(), "other.zip", "-0", {"a.zip"}).empty());
+  runCommand("cd '" + folder.path() + "' && rm a.zip d.txt");
+  ASSERT_TRUE(fs->addZipFileArchive("other.zip", true, true, 0));
+  EXPECT_EQ("another", openText("a.zip/d.txt"));
+  EXPECT_EQ("<null>", openText("a.zip/b.zip/c.txt"));
+  fs->clear();
+  EXPECT_EQ("<null>", openText("a.zip/d.txt"));
+}
+
 TEST_F(FileSystemTest, PoolReleaseByArchiveName) {
   std::vector<std::string> names;
   for (int i = 0; i < 3; ++i) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,36 @@ TEST(XmlReader, EveryEncodingWithMarkGivesTheSameNodes) {
     EXPECT_EQ(narrow8, readAll(narrow));
     EXPECT_EQ(ETXF_UTF8, narrow->getParserFormat());
     narrow->drop();
+  }
+}
+
+// A document of many read pieces (the reader converts the source as it reads it) gives
+// the nodes of its 8-bit form in every encoding; a zero unit far into it still ends it.
+TEST(XmlReader, LongDocumentsReadInPiecesGiveTheSameNodes) {
+  std::string doc = "<root>";
+  for (int i = 0; doc.size() < 300 * 1024; ++i)
+    doc += "<item id=\"" + std::to_string(i) + "\" name=\"n" + std::to_string(i * 7) + "\">text " +
+           std::to_string(i) + "</item>\n";
+  doc += "</root>";
+  const std::vector<SNode> wide8 = wideNodes(doc);
+  const std::vector<SNode> narrow8 = narrowNodes(doc);
+  ASSERT_GT(wide8.size(), 15000u);
+  EXPECT_EQ(u32("root"), wide8.back().name);
+  for (const char* encoding : {"UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE"}) {
+    SCOPED_TRACE(encoding);
+    const std::string bytes = iconvTo(kBom + doc, encoding);
+    EXPECT_EQ(wide8, wideNodes(bytes));
+    EXPECT_EQ(narrow8, narrowNodes(bytes));
+    // Half a unit at the end is no unit; a zero unit ends the text where it stands.
+    EXPECT_EQ(wide8, wideNodes(bytes + std::string(1, '\x01')));
+    const size_t unit = std::string(encoding).find("32") != std::string::npos ? 4 : 2;
+    const size_t cut = bytes.size() / 2 / unit * unit;
+    std::string zeroed = bytes;
+    std::fill(zeroed.begin() + long(cut), zeroed.begin() + long(cut + unit), '\0');
+    const std::vector<SNode> head = wideNodes(zeroed);
+    EXPECT_GT(head.size(), 1000u);
+    EXPECT_LT(head.size(), wide8.size());
+    EXPECT_TRUE(std::equal(head.begin(), head.end() - 1, wide8.begin()));
   }
 }
 

@@ -54,9 +54,9 @@ CMaterial::CMaterial(const boost::intrusive_ptr<CMaterialRenderer>& renderer, co
                      const SStateWithoutRenderState& state, const void* values)
     : Renderer(renderer),
       Technique(state.Technique),
+      TechniqueMapGroup(state.TechniqueMapGroup),
       ParametersDirty(state.ParametersDirty),
       HashCodesDirty(state.HashCodesDirty),
-      TechniqueMapGroup(state.TechniqueMapGroup),
       HashCodes(reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(this) + hashCodesOffset(*renderer))),
       Name(name, true),
       Values(reinterpret_cast<unsigned char*>(this) + sizeof(CMaterial)) {
@@ -134,8 +134,7 @@ CMaterial* CMaterial::cloneHeap(const char* name) const {
 void CMaterial::reset(const detail::material::SRenderState*) {
   TechniqueMapGroup = 0;
   Technique = 0;
-  ParametersDirty = 0xFFFF;
-  HashCodesDirty = 0xFFFF;
+  setDirty();
   init(Renderer->ParameterBlock, true);
 }
 
@@ -183,20 +182,16 @@ uint64_t CMaterial::computeHashCode(uint8_t t) const {
 }
 
 uint64_t CMaterial::refreshHashCode() const {
-  const uint32_t epoch = detail::materialSortKeyEpoch();
+  const uint64_t stamp = sortKeyStamp(detail::materialSortKeyEpoch());
   const uint8_t t = getTechnique();
   const uint64_t key = computeHashCode(t);
   // A technique of several passes rebuilds its render-state word from every pass each time:
   // its key is not kept.
   if (Renderer->Techniques[t].PassCount == 1 && t < 16) {
     SortKey = key;
-    SortKeyRenderer = Renderer.get();
-    SortKeyEpoch = epoch;
-    SortKeyTechnique = Technique;
-    SortKeyGroup = TechniqueMapGroup;
-    SortKeyRemapped = t;
+    SortKeyStamp = stamp;
   } else {
-    SortKeyEpoch = 0;
+    SortKeyStamp = 0;
   }
   return key;
 }
@@ -335,8 +330,7 @@ void CMaterial::deserializeAttributes(io::IAttributes* attributes, io::SAttribut
   attributes->push("Parameters");
   IMaterialParameters::deserializeAttributes(attributes);
   attributes->pop();
-  ParametersDirty = 0xFFFF;
-  HashCodesDirty = 0xFFFF;
+  setDirty();
 }
 
 }  // namespace video

@@ -73,22 +73,18 @@ class CMaterial : public detail::IMaterialParameters<CMaterial, ISharedMemoryBlo
   // Refreshes technique t's word and clears its HashCodesDirty bit.
   void updateHashCode(uint8_t technique) const;
   // The draw-sort key: shader id, texture hash, render-state hash, value hash. Kept in the
-  // material while nothing it is made of changes (its values, technique, technique group
-  // and renderer; anything that moves the sort-key epoch).
-  uint64_t getHashCode() const {
-    if (SortKeyEpoch == detail::materialSortKeyEpoch() && SortKeyTechnique == Technique &&
-        SortKeyGroup == TechniqueMapGroup && SortKeyRenderer == Renderer.get() &&
-        !(HashCodesDirty & (1u << SortKeyRemapped)))
-      return SortKey;
-    return refreshHashCode();
-  }
+  // material while nothing it is made of changes (its values, technique and technique
+  // group; anything that moves the sort-key epoch). The renderer is not watched: the
+  // material's block is laid out for it, so it stays the material's renderer for good.
+  uint64_t getHashCode() const { return keptHashCode(detail::materialSortKeyEpoch()); }
   bool operator==(const CMaterial& other) const;
   bool operator!=(const CMaterial& other) const { return !(*this == other); }
   // The same material orders equal at once; different keys order by key; equal keys of
   // two materials by pass count, then pass by pass (orderTie).
   bool operator<(const CMaterial& other) const {
     if (this == &other) return false;
-    const uint64_t ka = getHashCode(), kb = other.getHashCode();
+    const uint32_t epoch = detail::materialSortKeyEpoch();
+    const uint64_t ka = keptHashCode(epoch), kb = other.keptHashCode(epoch);
     if (ka != kb) return ka < kb;
     return orderTie(other);
   }
@@ -117,6 +113,7 @@ class CMaterial : public detail::IMaterialParameters<CMaterial, ISharedMemoryBlo
   void setDirty() {
     ParametersDirty = 0xFFFF;
     HashCodesDirty = 0xFFFF;
+    SortKeyStamp = 0;
   }
 
   void grab() const { ++const_cast<CMaterial*>(this)->referenceCount; }
@@ -124,23 +121,30 @@ class CMaterial : public detail::IMaterialParameters<CMaterial, ISharedMemoryBlo
   int getReferenceCount() const { return referenceCount; }
 
   boost::intrusive_ptr<CMaterialRenderer> Renderer;
+  // Side by side: the kept key's check reads the two at once.
   uint8_t Technique;
+  uint8_t TechniqueMapGroup;
   mutable uint16_t ParametersDirty;
   mutable uint16_t HashCodesDirty;
-  uint8_t TechniqueMapGroup;
   uint32_t* HashCodes;
   core::SSharedString Name;
 
  private:
-  // The kept draw-sort key and what it was computed from; epoch 0 is never current.
+  // The kept draw-sort key and what it was computed from: the epoch, technique and
+  // technique group in one word (0, with its epoch 0 that is never current, when nothing is
+  // kept). A value change forgets the key at once (setDirty), so a sort compares one word
+  // before it reads the key.
   uint64_t computeHashCode(uint8_t technique) const;
   uint64_t refreshHashCode() const;
+  uint64_t sortKeyStamp(uint32_t epoch) const {
+    return uint64_t(epoch) | (uint64_t(uint32_t(Technique) | uint32_t(TechniqueMapGroup) << 8) << 32);
+  }
+  uint64_t keptHashCode(uint32_t epoch) const {
+    if (__builtin_expect(SortKeyStamp == sortKeyStamp(epoch), 1)) return SortKey;
+    return refreshHashCode();
+  }
   mutable uint64_t SortKey = 0;
-  mutable const CMaterialRenderer* SortKeyRenderer = nullptr;
-  mutable uint32_t SortKeyEpoch = 0;
-  mutable uint8_t SortKeyTechnique = 0;
-  mutable uint8_t SortKeyGroup = 0;
-  mutable uint8_t SortKeyRemapped = 0;
+  mutable uint64_t SortKeyStamp = 0;
 
  public:
   // The value block, right after the header in the material's block.

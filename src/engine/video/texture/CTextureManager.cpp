@@ -18,32 +18,44 @@ namespace video {
 
 namespace {
 
-// The last index of the unique-name buffer that may hold a letter; the next byte ends it.
-const std::size_t LastLetterIndex = CTextureManager::UniqueNameBufferSize - 2;
-
 const char* const PlaceHolderPrefixes[CTextureManager::EPH_COUNT] = {"strova::texture-not-found",
                                                                       "strova::texture-bind-failed"};
 const unsigned char PlaceHolderTexels[CTextureManager::EPH_COUNT][4] = {{255, 0, 128, 255}, {55, 215, 55, 255}};
 
-// Steps the suffix that starts at first and ends at last: A..Z, then one letter more with
-// every trailing Z back to A and the letter before them raised. False when the buffer is full.
-bool stepSuffix(char* buffer, std::size_t first, std::size_t& last) {
-  if (buffer[last] != 'Z') {
-    ++buffer[last];
-    return true;
+// The suffix after this one: A..Z, then one letter more with every trailing Z back to A and
+// the letter before them raised (Z, AA .. AZ, BAA .. BAZ, BBAA ..).
+void stepSuffix(std::string& suffix) {
+  if (suffix.back() != 'Z') {
+    ++suffix.back();
+    return;
   }
-  if (last + 1 > LastLetterIndex) return false;
-  buffer[last + 1] = 'A';
-  for (std::size_t i = last;; --i) {
-    if (buffer[i] != 'Z') {
-      ++buffer[i];
+  suffix.push_back('A');
+  for (std::size_t i = suffix.size() - 2;; --i) {
+    if (suffix[i] != 'Z') {
+      ++suffix[i];
       break;
     }
-    buffer[i] = 'A';
-    if (i == first) break;
+    suffix[i] = 'A';
+    if (i == 0) break;
   }
-  ++last;
+}
+
+// Whether text is a suffix of that order: one letter, or B..B A and one letter (the order
+// reaches nothing else: a letter before the last two is only ever raised from A to B).
+bool isOrderSuffix(std::string_view text) {
+  const std::size_t n = text.size();
+  auto letter = [](char c) { return c >= 'A' && c <= 'Z'; };
+  if (n == 0 || !letter(text[n - 1])) return false;
+  if (n == 1) return true;
+  if (text[n - 2] != 'A') return false;
+  for (std::size_t i = 0; i + 2 < n; ++i)
+    if (text[i] != 'B') return false;
   return true;
+}
+
+// Whether a comes before b in the suffix order: a shorter suffix first, then by letters.
+bool suffixBefore(std::string_view a, std::string_view b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
 }  // namespace
@@ -131,21 +143,26 @@ CTextureManager::SNameCheck CTextureManager::getTexture(const char* name, bool r
     result.first = Registry.get(id);
     return result;
   }
-  const std::size_t length = std::strlen(name);
+  // The first name of the suffix order that is free, searched from where the last search
+  // for this base name stopped.
+  const std::string_view base(name);
+  auto cursor = NextSuffixes.find(base);
+  if (cursor == NextSuffixes.end()) cursor = NextSuffixes.emplace(std::string(base), std::string("A")).first;
+  std::string& suffix = cursor->second;
+  std::string candidate;
+  for (;;) {
+    candidate.assign(base);
+    candidate += suffix;
+    if (Registry.getId(candidate.c_str()) == InvalidId) break;
+    stepSuffix(suffix);
+  }
+  const std::size_t size = std::max<std::size_t>(UniqueNameBufferSize, candidate.size() + 1);
   {
     core::SScopedEnableProcessBufferHeapExcess excess;
-    scratch.reset(static_cast<char*>(core::allocProcessBuffer(UniqueNameBufferSize)));
+    scratch.reset(size <= 0x7fffffff ? static_cast<char*>(core::allocProcessBuffer(static_cast<int>(size))) : nullptr);
   }
-  char* buffer = scratch.get();
-  bool unique = buffer && length <= LastLetterIndex;
-  if (unique) {
-    std::memcpy(buffer, name, length);
-    std::memset(buffer + length, 0, UniqueNameBufferSize - length);
-    buffer[length] = 'A';
-    std::size_t last = length;
-    while (unique && Registry.getId(buffer) != InvalidId) unique = stepSuffix(buffer, length, last);
-  }
-  if (unique) {
+  if (char* buffer = scratch.get()) {
+    std::memcpy(buffer, candidate.c_str(), candidate.size() + 1);
     result.second = buffer;
     return result;
   }
@@ -212,12 +229,26 @@ bool CTextureManager::renameTexture(ITexture* texture, const char* newName) {
   const std::size_t length = std::strlen(newName);
   char* key = new char[length + 1];
   std::memcpy(key, newName, length + 1);
+  const std::string oldName(texture->getName().c_str());
   if (!Registry.rename(id, key, true)) {
     delete[] key;
     return false;
   }
   texture->m_name = key;
+  forgetName(oldName.c_str());
   return true;
+}
+
+void CTextureManager::forgetName(const char* name) {
+  if (NextSuffixes.empty()) return;
+  const std::string_view text(name);
+  // Each base the name can be made of: the name less a tail of capital letters.
+  for (std::size_t cut = text.size(); cut-- > 0 && text[cut] >= 'A' && text[cut] <= 'Z';) {
+    auto cursor = NextSuffixes.find(text.substr(0, cut));
+    if (cursor == NextSuffixes.end()) continue;
+    const std::string_view suffix = text.substr(cut);
+    if (isOrderSuffix(suffix) && suffixBefore(suffix, cursor->second)) cursor->second.assign(suffix);
+  }
 }
 
 void CTextureManager::eraseListed(ITexture* texture) {
@@ -231,7 +262,9 @@ bool CTextureManager::removeTexture(ITexture* texture) {
   const unsigned short id = registeredId(texture);
   if (id == InvalidId) return false;
   const E_TEXTURE_TYPE type = texture->getType();
+  const std::string name(texture->getName().c_str());
   if (!Registry.remove(id, false)) return false;
+  forgetName(name.c_str());
   // The texture is gone: only its address is compared from here on.
   clearPlaceHolder(type, texture);
   return true;
@@ -261,6 +294,8 @@ void CTextureManager::clearDriverSpecificResources() {
 
 unsigned short CTextureManager::removeUnused() {
   clearPlaceHolders();
+  // Any name may have gone: searches start at "A" again.
+  NextSuffixes.clear();
   return Registry.removeAll(false);
 }
 

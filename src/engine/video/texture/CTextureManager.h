@@ -25,6 +25,10 @@
 
 #include <boost/intrusive_ptr.hpp>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/SAllocator.h"
@@ -100,7 +104,7 @@ class CTextureManager {
   typedef std::pair<boost::intrusive_ptr<ITexture>, const char*> SNameCheck;
 
   static const unsigned short InvalidId = 0xffff;
-  // The size of the buffer in which unique names are made.
+  // The size of the buffer in which unique names are made; a longer name gets a larger one.
   static const int UniqueNameBufferSize = 1016;
 
   explicit CTextureManager(IVideoDriver* driver);
@@ -240,6 +244,8 @@ class CTextureManager {
   void eraseListed(ITexture* texture);
   // The id of the entry of the texture's name when that entry holds this texture, else 0xffff.
   unsigned short registeredId(const ITexture* texture) const;
+  // A name left the registry: the suffix searches that had passed it start at it again.
+  void forgetName(const char* name);
 
   TRegistry Registry;
   IVideoDriver* Driver;
@@ -249,6 +255,9 @@ class CTextureManager {
   ITexture* PlaceHolders[EPH_COUNT][ETT_COUNT];
   core::vector<ITexture*> ListedTextures;
   uint32_t CreationFlags;
+  // Per base name, the suffix the next search for a unique name starts at: every name of
+  // the suffix order before it is taken. A search goes on from there instead of from "A".
+  mutable std::map<std::string, std::string, std::less<>> NextSuffixes;
 };
 
 // Binds a texture (on the render thread).

@@ -299,4 +299,13 @@ TEST_F(MaterialTest, TheKeptSortKeyFollowsValuesRenderStatesAndTechnique) {
   EXPECT_EQ(9u, m->getHashCode() >> 48);
   m->Technique = 0;
   EXPECT_EQ(3u, m->getHashCode() >> 48);
+
+  // A new value whose hash word something else refreshes first (a comparison for
+  // equality): the kept key still follows the value.
+  m->setParameter(0, 0, 3.0f);
+  fresh->setParameter(0, 0, 3.0f);
+  EXPECT_TRUE(*m == *fresh);
+  EXPECT_EQ(fresh->getHashCode(), m->getHashCode());
+  m->reset();
+  EXPECT_EQ(CMaterial::allocate(r, nullptr, 0)->getHashCode(), m->getHashCode());
 }

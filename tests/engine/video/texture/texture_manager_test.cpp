@@ -45,18 +45,60 @@ TEST_F(TextureManagerTest, TakenNamesGetSuffixesInTheirOrder) {
   EXPECT_EQ(manager->getTextureCount(), 80);
 }
 
-TEST_F(TextureManagerTest, NamesTooLongForASuffixGiveTheTextureThatHasThem) {
-  const std::string fits(1014, 'n');
-  const std::string tooLong(1015, 'n');
-  boost::intrusive_ptr<ITexture> first = manager->addTexture(One, fits.c_str(), EPF_R8G8B8A8, false);
-  boost::intrusive_ptr<ITexture> second = manager->addTexture(One, fits.c_str(), EPF_R8G8B8A8, false);
-  ASSERT_TRUE(second);
-  EXPECT_EQ(second->getName(), core::stringc((fits + "A").c_str()));
+// The k-th suffix of the order (k from 1): A..Z, then B..B A and a letter, one letter
+// longer every 26 names.
+std::string orderSuffix(int k) {
+  const int length = (k - 1) / 26 + 1;
+  const char last = char('A' + (k - 1) % 26);
+  if (length == 1) return std::string(1, last);
+  return std::string(size_t(length - 2), 'B') + "A" + last;
+}
 
-  boost::intrusive_ptr<ITexture> longOne = manager->addTexture(One, tooLong.c_str(), EPF_R8G8B8A8, false);
-  EXPECT_EQ(manager->addTexture(One, tooLong.c_str(), EPF_R8G8B8A8, false), longOne);
-  EXPECT_EQ(logs.count("Could not generate a unique name"), 1);
-  EXPECT_EQ(manager->getTextureCount(), 3);
+TEST_F(TextureManagerTest, SuffixesNeverRunOutAndLongNamesGetThemToo) {
+  // 1010 letters and 200 suffixes: the names grow past the 1016-byte name buffer.
+  const std::string base(1010, 'n');
+  std::vector<boost::intrusive_ptr<ITexture>> held;
+  for (int k = 0; k <= 200; ++k) {
+    held.push_back(manager->addTexture(One, base.c_str(), EPF_R8G8B8A8, false));
+    ASSERT_TRUE(held.back()) << k;
+    ASSERT_EQ(std::string(held.back()->getName().c_str()), k ? base + orderSuffix(k) : base) << k;
+  }
+  EXPECT_EQ(logs.count("Could not generate a unique name"), 0);
+  EXPECT_EQ(manager->getTextureCount(), 201);
+  EXPECT_EQ(orderSuffix(200).size(), 8u);
+}
+
+// A name that leaves the registry (removed or renamed) is the next one given again; names
+// taken by hand along the order are stepped over.
+TEST_F(TextureManagerTest, FreedSuffixesAreGivenAgainInOrder) {
+  std::vector<boost::intrusive_ptr<ITexture>> held;
+  for (int i = 0; i < 30; ++i) held.push_back(manager->addTexture(One, "t", EPF_R8G8B8A8, false));
+  ASSERT_EQ(std::string(held[29]->getName().c_str()), "tAC");
+  held.push_back(manager->addTexture(One, "tAD", EPF_R8G8B8A8, false));  // by hand
+  held.push_back(manager->addTexture(One, "tAE", EPF_R8G8B8A8, true));
+  auto next = [&] { return std::string(manager->addTexture(One, "t", EPF_R8G8B8A8, false)->getName().c_str()); };
+  EXPECT_EQ(next(), "tAF");
+  ASSERT_TRUE(manager->removeTexture(held[5]));  // "tE"
+  ASSERT_TRUE(manager->renameTexture(held[3].get(), "other"));  // "tC"
+  ASSERT_TRUE(manager->removeTexture(held[28]));  // "tAB"
+  EXPECT_EQ(next(), "tC");
+  EXPECT_EQ(next(), "tE");
+  EXPECT_EQ(next(), "tAB");
+  EXPECT_EQ(next(), "tAG");
+  // Another base's names share the registry: "tA" steps over tAA..tAG, and the name it
+  // gave, once free again, is the next of "t".
+  auto nextOf = [&](const char* base) {
+    return std::string(manager->addTexture(One, base, EPF_R8G8B8A8, false)->getName().c_str());
+  };
+  EXPECT_EQ(nextOf("tA"), "tAH");
+  boost::intrusive_ptr<ITexture> taken = manager->getTexture(manager->getTextureId("tAH"));
+  ASSERT_TRUE(manager->removeTexture(taken));
+  EXPECT_EQ(next(), "tAH");
+  EXPECT_EQ(nextOf("tA"), "tAI");
+  EXPECT_EQ(next(), "tAJ");
+  // After a sweep of unused textures every search starts at "A" again.
+  EXPECT_EQ(manager->removeUnused(), 8);  // the eight that next() and nextOf() made and nobody holds
+  EXPECT_EQ(next(), "tC");
 }
 
 TEST_F(TextureManagerTest, DescriptionsCarryTheCreationFlagsAndTheListedFlag) {
