@@ -142,7 +142,12 @@ std::vector<unsigned char> writeSwfFile(const SwfHeader& header, const std::vect
   body.u16(header.frameRate);
   body.u16(header.frameCount);
   for (const SwfTag& tag : tags) {
-    body.bytes(tagHeader(tag.type, static_cast<int>(tag.body.size()), tag.longHeader));
+    if (tag.forgedLength) {
+      body.u16(static_cast<uint16_t>((tag.type << 6) | 0x3F));
+      body.u32(static_cast<uint32_t>(tag.length));
+    } else {
+      body.bytes(tagHeader(tag.type, static_cast<int>(tag.body.size()), tag.longHeader));
+    }
     body.bytes(tag.body);
   }
   std::vector<unsigned char> rest = body.data();

@@ -66,6 +66,9 @@ struct SwfTag {
   int type;
   std::vector<unsigned char> body;
   bool longHeader = false;
+  // Set: a long header carrying this length in place of the body's (damaged movies).
+  bool forgedLength = false;
+  int32_t length = 0;
 };
 
 struct SwfHeader {

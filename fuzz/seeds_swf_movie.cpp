@@ -1,0 +1,34 @@
+// Seed corpus for fuzz_swf_movie: FWS and CWS movies from the SWF writer with frames,
+// labels, unknown tags, long headers and an End tag.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/SwfWriter.h"
+
+using namespace kestrtest;
+
+namespace {
+
+void save(const std::string& path, const std::vector<unsigned char>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 1;
+  const std::string dir = std::string(argv[1]) + "/";
+  SwfHeader header;
+  header.frameCount = 3;
+  std::vector<SwfTag> tags = {{9, {0x20, 0x40, 0x60}}, {43, {'s', 't', 'a', 'r', 't', 0}}, {12, {0x07, 0x00}},
+                              {1, {}},                 {59, {1, 0, 0}},                    {3, {1, 2, 3}, true},
+                              {1, {}},                 {56, {1, 0, 2, 0, 'H', 'i', 0}},    {1, {}},
+                              {0, {}}};
+  save(dir + "plain.swf", writeSwfFile(header, tags, false));
+  save(dir + "compressed.swf", writeSwfFile(header, tags, true));
+  header.frameCount = 0;
+  save(dir + "empty.swf", writeSwfFile(header, {{1, {}}}, true));
+  return 0;
+}
