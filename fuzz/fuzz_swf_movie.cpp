@@ -6,7 +6,7 @@
 #include "base/bx_file.h"
 #include "swfcore/movie_def_impl.h"
 #include "swfcore/player.h"
-#include "swfcore/tag_loaders.h"
+#include "swfcore/tag_table.h"
 
 using namespace swfcore;
 
@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p->add_ref();
     return p;
   }();
+  ensure_loaders_registered();
   smart_ptr<movie_def_impl> m(new (swf::MEMHINT_DEFAULT) movie_def_impl(s_player, 0, 1));
   m->read(new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(size), data));
   for (int frame = 0; frame < m->get_frame_count(); ++frame) {

@@ -13,6 +13,8 @@
 #include "swfcore/movie_def_impl.h"
 #include "swfcore/stream.h"
 #include "swfcore/tag_loaders.h"
+#include "swfcore/tag_table.h"
+#include "swfcore/do_action.h"
 
 using namespace swfcore;
 using kestrtest::SwfHeader;
@@ -41,7 +43,7 @@ class marker_tag : public execute_tag {
 };
 
 int s_end_calls = 0;
-void end_loader(stream*, int, movie_definition_sub*) { ++s_end_calls; }
+void counting_end_loader(stream*, int, movie_definition_sub*) { ++s_end_calls; }
 // Tag 12 (DoAction): one marker per tag, carrying the tag's first byte.
 void marker_loader(stream* in, int, movie_definition_sub* m) {
   m->add_execute_tag(new (swf::MEMHINT_DEFAULT) marker_tag(in->read_u8()));
@@ -64,7 +66,7 @@ class MovieDef : public scripttest::ScriptFixture {
     register_log_callback(&capture_all);
     s_end_calls = 0;
     is_tag_loaders_initialized();
-    register_tag_loader(0, &end_loader);
+    register_tag_loader(0, &counting_end_loader);
     register_tag_loader(12, &marker_loader);
     register_tag_loader(59, &init_marker_loader);
     register_tag_loader(43, &label_loader);
@@ -306,17 +308,75 @@ TEST_F(MovieDef, RegistryLookupsAndClearing) {
   EXPECT_FALSE(get_tag_loader(3, &found));
   {
     kestrhost::LogCapture capture;
-    register_tag_loader(12, &end_loader);
+    register_tag_loader(12, &counting_end_loader);
     EXPECT_TRUE(capture.contains("ASSERT", "register_tag_loader"));
   }
   EXPECT_TRUE(get_tag_loader(12, &found));
-  EXPECT_EQ(found, &end_loader);
+  EXPECT_EQ(found, &counting_end_loader);
   // A ShowFrame loader is never called by the movie loop.
-  register_tag_loader(1, &end_loader);
+  register_tag_loader(1, &counting_end_loader);
   smart_ptr<movie_def_impl> m = load(writeSwfFile(SwfHeader{}, {{1, {}}}, false));
   EXPECT_EQ(s_end_calls, 0);
   EXPECT_EQ(m->get_loading_frame(), 1);
   clears_tag_loaders();
   EXPECT_FALSE(is_tag_loaders_initialized());
   EXPECT_FALSE(get_tag_loader(0, nullptr));
+}
+
+TEST(TagTable, FiftySevenNumbersRegisteredOnceAndUnbuiltLoadersSkipped) {
+  int count = 0;
+  const tag_table_entry* table = get_tag_table(&count);
+  ASSERT_EQ(count, 57);
+  const int expected[] = {0,  2,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21,
+                          22, 24, 26, 28, 32, 33, 34, 35, 36, 37, 39, 43, 45, 46, 48, 56, 57, 58, 59,
+                          60, 61, 62, 63, 64, 66, 69, 70, 73, 74, 75, 76, 77, 82, 83, 84, 86, 88, 200};
+  for (int i = 0; i < count; ++i) EXPECT_EQ(table[i].tag_type, expected[i]);
+
+  kestrhost::LogCapture asserts;
+  ensure_loaders_registered();
+  loader_function first = nullptr;
+  ASSERT_TRUE(get_tag_loader(12, &first));
+  EXPECT_EQ(first, &do_action_loader);
+  ensure_loaders_registered();  // a second call changes nothing and asserts nothing
+  EXPECT_FALSE(asserts.contains("ASSERT", "register_tag_loader"));
+  for (int i = 0; i < count; ++i) EXPECT_EQ(get_tag_loader(table[i].tag_type, nullptr), table[i].loader != nullptr);
+  for (int type : {1, 78, 87, 90, 91}) EXPECT_FALSE(get_tag_loader(type, nullptr));
+  clears_tag_loaders();
+  EXPECT_FALSE(get_tag_loader(12, nullptr));
+  ensure_loaders_registered();
+  EXPECT_TRUE(get_tag_loader(12, nullptr));
+  clears_tag_loaders();
+}
+
+TEST_F(MovieDef, ActionBlocksKeptInTheirFrames) {
+  clears_tag_loaders();
+  ensure_loaders_registered();
+  // DoAction: Play (0x06), a Push record (0x96, length 2), end; DoInitAction for sprite 3.
+  std::vector<SwfTag> tags = {{12, {0x06, 0x96, 2, 0, 0, 'a', 0}}, {24, {1, 2}}, {1, {}},
+                              {59, {3, 0, 0x07, 0}},              {78, {0}},    {87, {0, 0}},
+                              {1, {}},                            {0, {}}};
+  SwfHeader header;
+  header.frameCount = 2;
+  for (bool compressed : {false, true}) {
+    lines().clear();
+    std::vector<unsigned char> file = writeSwfFile(header, tags, compressed);
+    smart_ptr<movie_def_impl> m = load(file);
+    ASSERT_EQ(m->get_playlist(0).size(), 1);
+    execute_tag* tag = m->get_playlist(0)[0];
+    EXPECT_TRUE(tag->is_action_tag());
+    do_action* da = static_cast<do_action*>(tag);
+    EXPECT_EQ(da->m_buf.get_length(), 7);
+    // File offset of the body: 8 header bytes, a 9-byte frame rectangle (15-bit fields),
+    // rate and count, a short tag header; the same in the compressed copy.
+    EXPECT_EQ(da->get_action_offset(), 8 + 9 + 4 + 2);
+    EXPECT_EQ(m->get_playlist(1).size(), 0);
+    ASSERT_EQ(m->get_init_actions(1).size(), 1);
+    EXPECT_EQ(static_cast<do_action*>(m->get_init_actions(1)[0])->m_buf.get_length(), 2);
+    EXPECT_TRUE(m->has_init_actions());
+    EXPECT_EQ(count_lines("*** no tag loader for type 78\n"), 1);
+    EXPECT_EQ(count_lines("*** no tag loader for type 87\n"), 1);
+    EXPECT_EQ(count_lines("type 24"), 0);
+    EXPECT_EQ(count_lines("type 0"), 0);
+    EXPECT_EQ(m->get_loaded_bytes(), m->get_file_bytes());
+  }
 }

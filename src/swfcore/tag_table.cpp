@@ -1,0 +1,96 @@
+#include "swfcore/tag_table.h"
+
+#include "swfcore/do_action.h"
+
+namespace swfcore {
+
+namespace {
+
+bool s_verbose_dlist = false;
+const bool s_verbose_debug = false;
+
+const tag_table_entry s_tag_table[] = {
+    {0, &end_loader},
+    {2, nullptr},   // DefineShape
+    {4, nullptr},   // PlaceObject
+    {5, nullptr},   // RemoveObject
+    {6, nullptr},   // DefineBits
+    {7, nullptr},   // DefineButton
+    {8, nullptr},   // JPEGTables
+    {9, nullptr},   // SetBackgroundColor
+    {10, nullptr},  // DefineFont
+    {11, nullptr},  // DefineText
+    {12, &do_action_loader},
+    {13, nullptr},  // DefineFontInfo
+    {14, nullptr},  // DefineSound
+    {15, nullptr},  // StartSound
+    {17, nullptr},  // DefineButtonSound
+    {18, nullptr},  // SoundStreamHead
+    {19, nullptr},  // SoundStreamBlock
+    {20, nullptr},  // DefineBitsLossless
+    {21, nullptr},  // DefineBitsJPEG2
+    {22, nullptr},  // DefineShape2
+    {24, &null_loader},
+    {26, nullptr},  // PlaceObject2
+    {28, nullptr},  // RemoveObject2
+    {32, nullptr},  // DefineShape3
+    {33, nullptr},  // DefineText2
+    {34, nullptr},  // DefineButton2
+    {35, nullptr},  // DefineBitsJPEG3
+    {36, nullptr},  // DefineBitsLossless2
+    {37, nullptr},  // DefineEditText
+    {39, nullptr},  // DefineSprite
+    {43, nullptr},  // FrameLabel
+    {45, nullptr},  // SoundStreamHead2
+    {46, nullptr},  // DefineMorphShape
+    {48, nullptr},  // DefineFont2
+    {56, nullptr},  // ExportAssets
+    {57, nullptr},  // ImportAssets
+    {58, nullptr},  // EnableDebugger
+    {59, &do_init_action_loader},
+    {60, nullptr},  // DefineVideoStream
+    {61, nullptr},  // VideoFrame
+    {62, nullptr},  // DefineFontInfo2
+    {63, nullptr},  // DebugID
+    {64, nullptr},  // EnableDebugger2
+    {66, nullptr},  // SetTabIndex
+    {69, nullptr},  // FileAttributes
+    {70, nullptr},  // PlaceObject3
+    {73, nullptr},  // DefineFontAlignZones
+    {74, nullptr},  // CSMTextSettings
+    {75, nullptr},  // DefineFont3
+    {76, nullptr},  // SymbolClass
+    {77, nullptr},  // Metadata
+    {82, nullptr},  // DoABC
+    {83, nullptr},  // DefineShape4
+    {84, nullptr},  // DefineMorphShape2
+    {86, nullptr},  // DefineSceneAndFrameLabelData
+    {88, nullptr},  // DefineFontName
+    {200, nullptr},  // native image
+};
+
+}  // namespace
+
+const tag_table_entry* get_tag_table(int* count) {
+  if (count) *count = static_cast<int>(sizeof(s_tag_table) / sizeof(s_tag_table[0]));
+  return s_tag_table;
+}
+
+void ensure_loaders_registered() {
+  if (is_tag_loaders_initialized()) return;
+  int count = 0;
+  const tag_table_entry* table = get_tag_table(&count);
+  for (int i = 0; i < count; ++i) {
+    if (table[i].loader) register_tag_loader(table[i].tag_type, table[i].loader);
+  }
+}
+
+void end_loader(stream*, int, movie_definition_sub*) {}
+
+void null_loader(stream*, int, movie_definition_sub*) {}
+
+void set_verbose_dlist(bool on) { s_verbose_dlist = on; }
+bool get_verbose_dlist() { return s_verbose_dlist; }
+bool get_verbose_debug() { return s_verbose_debug; }
+
+}  // namespace swfcore
