@@ -144,6 +144,19 @@ void movie_def_impl::read_tags() {
     if (static_cast<uint32_t>(before) >= static_cast<uint32_t>(m_file_end_pos) || m_stop_loading) break;
 
     int tag_type = m_str->open_tag();
+    // A tag whose length is negative, or reaches past the movie, would be read again
+    // forever or send the reader beyond its data: it is not loaded.
+    int declared_end = m_str->get_tag_end_position();
+    if (declared_end <= before) {
+      log_error("error: tag at %d does not move forward; stopping\n", before);
+      m_str->close_tag();
+      break;
+    }
+    if (static_cast<uint32_t>(declared_end) > static_cast<uint32_t>(m_file_end_pos)) {
+      log_error("error: tag at %d runs past the end of the movie; stopping\n", before);
+      m_str->close_tag();
+      break;
+    }
     if (tag_type == 1) {
       ++m_loading_frame;
     } else {
@@ -154,19 +167,12 @@ void movie_def_impl::read_tags() {
         log_msg("*** no tag loader for type %d\n", tag_type);
       }
     }
-    int declared_end = m_str->get_tag_end_position();
     m_str->close_tag();
     int after = m_str->get_position();
-
-    // A tag that leaves the reader where it began (a negative length, or input that ran
-    // out: a short file or a compressed body that ended or failed) would be read again
-    // forever; a length past the movie's end would send the reader beyond its data.
-    if (after <= before || declared_end <= before) {
+    // Input that ran out (a short file, a compressed body that ended or failed) leaves
+    // the reader where the tag began.
+    if (after <= before) {
       log_error("error: tag at %d does not move forward; stopping\n", before);
-      break;
-    }
-    if (static_cast<uint32_t>(declared_end) > static_cast<uint32_t>(m_file_end_pos)) {
-      log_error("error: tag at %d runs past the end of the movie; stopping\n", before);
       break;
     }
     if (tag_type == 0 && after != m_file_end_pos) {

@@ -1,6 +1,7 @@
 #include "swfcore/tag_table.h"
 
 #include "swfcore/do_action.h"
+#include "swfcore/sprite_definition.h"
 
 namespace swfcore {
 
@@ -39,8 +40,8 @@ const tag_table_entry s_tag_table[] = {
     {35, nullptr},  // DefineBitsJPEG3
     {36, nullptr},  // DefineBitsLossless2
     {37, nullptr},  // DefineEditText
-    {39, nullptr},  // DefineSprite
-    {43, nullptr},  // FrameLabel
+    {39, &sprite_loader},
+    {43, &frame_label_loader},
     {45, nullptr},  // SoundStreamHead2
     {46, nullptr},  // DefineMorphShape
     {48, nullptr},  // DefineFont2

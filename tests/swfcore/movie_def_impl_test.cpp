@@ -235,7 +235,7 @@ TEST_F(MovieDef, DamagedTagLengthsAndShortBodiesEndTheLoop) {
     EXPECT_EQ(second[0], 2);
     EXPECT_LE(m->get_loaded_bytes(), m->get_file_bytes());
     if (c.truncate == 0) {
-      EXPECT_EQ(second.size(), 2u);
+      EXPECT_EQ(second.size(), 1u);  // the forged tag is not loaded
       EXPECT_EQ(count_lines("error: tag at"), 1);
       EXPECT_EQ(count_lines(c.length < 0 ? "does not move forward" : "runs past the end of the movie"), 1);
     } else {
