@@ -1,6 +1,7 @@
 #include "swfcore/tag_table.h"
 
 #include "swfcore/do_action.h"
+#include "swfcore/place_object_2.h"
 #include "swfcore/sprite_definition.h"
 
 namespace swfcore {
@@ -13,12 +14,12 @@ const bool s_verbose_debug = false;
 const tag_table_entry s_tag_table[] = {
     {0, &end_loader},
     {2, nullptr},   // DefineShape
-    {4, nullptr},   // PlaceObject
-    {5, nullptr},   // RemoveObject
+    {4, &place_object_2_loader},
+    {5, &remove_object_2_loader},
     {6, nullptr},   // DefineBits
     {7, nullptr},   // DefineButton
     {8, nullptr},   // JPEGTables
-    {9, nullptr},   // SetBackgroundColor
+    {9, &set_background_color_loader},
     {10, nullptr},  // DefineFont
     {11, nullptr},  // DefineText
     {12, &do_action_loader},
@@ -32,8 +33,8 @@ const tag_table_entry s_tag_table[] = {
     {21, nullptr},  // DefineBitsJPEG2
     {22, nullptr},  // DefineShape2
     {24, &null_loader},
-    {26, nullptr},  // PlaceObject2
-    {28, nullptr},  // RemoveObject2
+    {26, &place_object_2_loader},
+    {28, &remove_object_2_loader},
     {32, nullptr},  // DefineShape3
     {33, nullptr},  // DefineText2
     {34, nullptr},  // DefineButton2
@@ -56,7 +57,7 @@ const tag_table_entry s_tag_table[] = {
     {64, nullptr},  // EnableDebugger2
     {66, nullptr},  // SetTabIndex
     {69, nullptr},  // FileAttributes
-    {70, nullptr},  // PlaceObject3
+    {70, &place_object_2_loader},
     {73, nullptr},  // DefineFontAlignZones
     {74, nullptr},  // CSMTextSettings
     {75, nullptr},  // DefineFont3
