@@ -90,6 +90,8 @@ class player : public ref_counted {
   weak_ptr<root> m_current_root;
   bx_string m_workdir;
   chardef_library m_chardef_library;
+  // Movie files being read right now: a movie that imports one of them would recurse.
+  array<bx_string> m_movies_loading;
   bx_string m_flash_vars;
   as_value m_movieclip_ctor;
   void* m_userdata;  // the owner's

@@ -19,6 +19,12 @@ movie_definition* player::create_movie(const char* filename) {
       return static_cast<movie_definition*>(cast_to<movie_definition_sub>(known.get_ptr()));
     }
   }
+  for (int i = 0; i < m_movies_loading.size(); ++i) {
+    if (bx_stringi(m_movies_loading[i]) == bx_stringi(filename)) {
+      log_error("error: '%s' is imported while it loads; refused\n", filename);
+      return nullptr;
+    }
+  }
   file_opener_callback opener = get_file_opener_callback();
   if (!opener) {
     log_error("error: no file opener function; can't create movie.\tSee swfcore::register_file_opener_callback\n");
@@ -38,7 +44,9 @@ movie_definition* player::create_movie(const char* filename) {
   ensure_loaders_registered();
   // Count 0 until the library or the caller takes it, as every fresh counted object.
   movie_def_impl* m = new (swf::MEMHINT_DEFAULT) movie_def_impl(this, 0, 1);
+  m_movies_loading.push_back(bx_string(filename));
   m->read(in);
+  m_movies_loading.resize(m_movies_loading.size() - 1);
 
   if (get_use_cache_files()) {
     bx_string cache_name(filename);

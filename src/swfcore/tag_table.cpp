@@ -1,6 +1,7 @@
 #include "swfcore/tag_table.h"
 
 #include "swfcore/do_action.h"
+#include "swfcore/movie_info_loaders.h"
 #include "swfcore/place_object_2.h"
 #include "swfcore/sprite_definition.h"
 
@@ -27,8 +28,8 @@ const tag_table_entry s_tag_table[] = {
     {14, nullptr},  // DefineSound
     {15, nullptr},  // StartSound
     {17, nullptr},  // DefineButtonSound
-    {18, nullptr},  // SoundStreamHead
-    {19, nullptr},  // SoundStreamBlock
+    {18, &sound_stream_head_loader},
+    {19, &sound_stream_block_loader},
     {20, nullptr},  // DefineBitsLossless
     {21, nullptr},  // DefineBitsJPEG2
     {22, nullptr},  // DefineShape2
@@ -43,30 +44,30 @@ const tag_table_entry s_tag_table[] = {
     {37, nullptr},  // DefineEditText
     {39, &sprite_loader},
     {43, &frame_label_loader},
-    {45, nullptr},  // SoundStreamHead2
+    {45, &sound_stream_head_loader},
     {46, nullptr},  // DefineMorphShape
     {48, nullptr},  // DefineFont2
-    {56, nullptr},  // ExportAssets
-    {57, nullptr},  // ImportAssets
-    {58, nullptr},  // EnableDebugger
+    {56, &export_loader},
+    {57, &import_loader},
+    {58, &define_enable_debugger_loader},
     {59, &do_init_action_loader},
-    {60, nullptr},  // DefineVideoStream
-    {61, nullptr},  // VideoFrame
+    {60, &define_video_loader},
+    {61, &video_loader},
     {62, nullptr},  // DefineFontInfo2
-    {63, nullptr},  // DebugID
-    {64, nullptr},  // EnableDebugger2
-    {66, nullptr},  // SetTabIndex
-    {69, nullptr},  // FileAttributes
+    {63, &define_debug_id_loader},
+    {64, &define_enable_debugger_loader},
+    {66, &define_tabindex_loader},
+    {69, &define_file_attribute_loader},
     {70, &place_object_2_loader},
     {73, nullptr},  // DefineFontAlignZones
-    {74, nullptr},  // CSMTextSettings
+    {74, &define_csm_textsetting_loader},
     {75, nullptr},  // DefineFont3
-    {76, nullptr},  // SymbolClass
-    {77, nullptr},  // Metadata
+    {76, &symbol_class_loader},
+    {77, &define_metadata_loader},
     {82, nullptr},  // DoABC
     {83, nullptr},  // DefineShape4
     {84, nullptr},  // DefineMorphShape2
-    {86, nullptr},  // DefineSceneAndFrameLabelData
+    {86, &define_scene_loader},
     {88, nullptr},  // DefineFontName
     {200, nullptr},  // native image
 };
