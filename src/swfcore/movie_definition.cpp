@@ -1,5 +1,7 @@
 #include "swfcore/movie_definition.h"
 
+#include "swfcore/sound_handler.h"
+
 namespace swfcore {
 
 movie_definition_sub::movie_definition_sub(player* owner)
@@ -14,8 +16,8 @@ movie_definition_sub::movie_definition_sub(player* owner)
 
 movie_definition_sub::~movie_definition_sub() {
   m_stop_loading = true;
-  // The streaming sound's id goes back to the sound handler once one can be installed;
-  // this player has none. The values of the previous tables belong to the tags.
+  if (sound_handler* handler = get_sound_handler()) handler->delete_sound(m_ss_id);
+  // The values of the previous tables belong to the tags.
   m_prev_matrix.clear();
   m_prev_cxform.clear();
 }

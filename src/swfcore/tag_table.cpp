@@ -1,6 +1,7 @@
 #include "swfcore/tag_table.h"
 
 #include "swfcore/do_action.h"
+#include "swfcore/sound_handler.h"
 #include "swfcore/movie_info_loaders.h"
 #include "swfcore/place_object_2.h"
 #include "swfcore/sprite_definition.h"
@@ -25,8 +26,8 @@ const tag_table_entry s_tag_table[] = {
     {11, nullptr},  // DefineText
     {12, &do_action_loader},
     {13, nullptr},  // DefineFontInfo
-    {14, nullptr},  // DefineSound
-    {15, nullptr},  // StartSound
+    {14, &define_sound_loader},
+    {15, &start_sound_loader},
     {17, nullptr},  // DefineButtonSound
     {18, &sound_stream_head_loader},
     {19, &sound_stream_block_loader},
