@@ -58,6 +58,20 @@ int main(int argc, char** argv) {
   header.frameCount = 2;
   save(dir + "placements.swf", writeSwfFile(header, timeline, false));
   save(dir + "placements_compressed.swf", writeSwfFile(header, timeline, true));
+  // An ADPCM sound of 3 samples and its start.
+  SwfBitWriter sound;
+  sound.u16(9);
+  sound.ub(4, 1);
+  sound.ub(2, 2);
+  sound.ub(1, 1);
+  sound.ub(1, 0);
+  sound.u32(3);
+  sound.ub(2, 1);
+  sound.sb(16, 5);
+  sound.ub(6, 3);
+  sound.ub(3, 5);
+  sound.ub(3, 2);
+  save(dir + "sound.swf", writeSwfFile(header, {{14, sound.data()}, {15, {9, 0, 0x04, 2, 0}}, {1, {}}}, false));
   header.frameCount = 0;
   save(dir + "empty.swf", writeSwfFile(header, {{1, {}}}, true));
   return 0;

@@ -29,6 +29,19 @@ const movie_definition_sub::tag_list& empty_tag_list() {
   return *empty;
 }
 
+// A key already present is the file's fault, reported as the table's assertion; the later
+// entry wins. It replaces the earlier one, so a file repeating one id cannot grow a chain
+// that every later insertion walks.
+template <class Table, class K, class V>
+void add_or_replace(Table* table, const K& key, const V& value) {
+  if (table->find_index(key) >= 0) {
+    BX_ASSERT(false);
+    table->set(key, value);
+    return;
+  }
+  table->add(key, value);
+}
+
 void delete_tags(array<movie_definition_sub::tag_list>* lists) {
   for (int frame = 0; frame < lists->size(); ++frame) {
     movie_definition_sub::tag_list& tags = (*lists)[frame];
@@ -254,11 +267,11 @@ bool movie_def_impl::get_labeled_frame(const bx_stringi& label, int* frame) {
   return true;
 }
 
-void movie_def_impl::add_symbol_class(int id, const bx_string& class_name) { m_symbol_class.add(id, class_name); }
+void movie_def_impl::add_symbol_class(int id, const bx_string& class_name) { add_or_replace(&m_symbol_class, id, class_name); }
 
-void movie_def_impl::add_scene(int frame, const bx_string& name) { m_scene.add(frame, name); }
+void movie_def_impl::add_scene(int frame, const bx_string& name) { add_or_replace(&m_scene, frame, name); }
 
-void movie_def_impl::add_frame_label(int frame, const bx_string& label) { m_frame_label.add(frame, label); }
+void movie_def_impl::add_frame_label(int frame, const bx_string& label) { add_or_replace(&m_frame_label, frame, label); }
 
 void movie_def_impl::add_abc(bx_string& name, abc_def* abc) {
   BX_ASSERT(m_abc == nullptr);
@@ -268,12 +281,12 @@ void movie_def_impl::add_abc(bx_string& name, abc_def* abc) {
 
 void movie_def_impl::add_character(int id, character_def* def) {
   BX_ASSERT(def);
-  m_characters.add(id, def);
+  add_or_replace(&m_characters, id, smart_ptr<character_def>(def));
 }
 
 void movie_def_impl::add_font(int id, font* f) {
   BX_ASSERT(f);
-  m_fonts.add(id, f);
+  add_or_replace(&m_fonts, id, smart_ptr<font>(f));
 }
 
 font* movie_def_impl::get_font(int id) {
@@ -323,8 +336,7 @@ void movie_def_impl::add_frame_name(const char* label) {
   if (!owner || !label) return;
   const bx_string* interned = owner->get_const_string(bx_string(label));
   if (!interned) return;
-  BX_ASSERT(m_named_frames.find_index(stringi_pointer(interned)) < 0);
-  m_named_frames.add(stringi_pointer(interned), m_loading_frame);
+  add_or_replace(&m_named_frames, stringi_pointer(interned), m_loading_frame);
 }
 
 void movie_def_impl::set_jpeg_loader(jpeg::input* loader) {
@@ -343,7 +355,7 @@ bitmap_character_def* movie_def_impl::get_bitmap_character(int id) {
 void movie_def_impl::add_bitmap_character(int id, bitmap_character_def* def) {
   BX_ASSERT(def);
   if (!def) return;  // the texture list needs a definition
-  m_bitmap_characters.add(id, def);
+  add_or_replace(&m_bitmap_characters, id, smart_ptr<bitmap_character_def>(def));
   add_bitmap_info(def->get_bitmap_info());
 }
 
@@ -356,7 +368,7 @@ sound_sample* movie_def_impl::get_sound_sample(int id) {
 
 void movie_def_impl::add_sound_sample(int id, sound_sample* sample) {
   BX_ASSERT(sample);
-  m_sound_samples.add(id, sample);
+  add_or_replace(&m_sound_samples, id, smart_ptr<sound_sample>(sample));
 }
 
 void movie_def_impl::export_resource(const bx_string& name, character_def* def) {

@@ -257,6 +257,12 @@ TEST_F(MovieDef, DictionariesExportsAndFrameLists) {
     EXPECT_TRUE(capture.contains("ASSERT", "add"));
   }
   EXPECT_EQ(m->get_character_def(5), b.get_ptr());
+  EXPECT_EQ(m->m_characters.size(), 1);  // replaced, not chained behind the first
+  for (int i = 0; i < 3; ++i) m->add_symbol_class(7, bx_string(i == 2 ? "Last" : "Earlier"));
+  EXPECT_EQ(m->m_symbol_class.size(), 1);
+  bx_string class_name;
+  EXPECT_TRUE(m->m_symbol_class.get(7, &class_name));
+  EXPECT_STREQ(class_name.c_str(), "Last");
 
   m->export_resource(bx_string("Hero"), a.get_ptr());
   m->export_resource(bx_string("HERO"), b.get_ptr());
