@@ -26,6 +26,7 @@ namespace swfcore {
 class as_object;
 class character;
 class character_def;
+class movie_definition;
 class player_context;
 class root;
 
@@ -52,6 +53,9 @@ class player : public ref_counted {
 
   typedef hash<bx_stringi, smart_ptr<character_def>, stringi_hash_functor> chardef_library;
   chardef_library* get_chardef_library() { return &m_chardef_library; }
+  // The definition of a movie file, opened through the file opener and parsed, or the one
+  // the library holds under the name (any letter case); null when it cannot be opened.
+  movie_definition* create_movie(const char* filename);
   // Empties the library; definitions that others still hold are reported on standard output.
   void clear_library();
 
@@ -86,6 +90,8 @@ class player : public ref_counted {
   weak_ptr<root> m_current_root;
   bx_string m_workdir;
   chardef_library m_chardef_library;
+  // Movie files being read right now: a movie that imports one of them would recurse.
+  array<bx_string> m_movies_loading;
   bx_string m_flash_vars;
   as_value m_movieclip_ctor;
   void* m_userdata;  // the owner's

@@ -142,7 +142,12 @@ std::vector<unsigned char> writeSwfFile(const SwfHeader& header, const std::vect
   body.u16(header.frameRate);
   body.u16(header.frameCount);
   for (const SwfTag& tag : tags) {
-    body.bytes(tagHeader(tag.type, static_cast<int>(tag.body.size()), tag.longHeader));
+    if (tag.forgedLength) {
+      body.u16(static_cast<uint16_t>((tag.type << 6) | 0x3F));
+      body.u32(static_cast<uint32_t>(tag.length));
+    } else {
+      body.bytes(tagHeader(tag.type, static_cast<int>(tag.body.size()), tag.longHeader));
+    }
     body.bytes(tag.body);
   }
   std::vector<unsigned char> rest = body.data();
@@ -161,6 +166,51 @@ std::vector<unsigned char> writeSwfFile(const SwfHeader& header, const std::vect
   compress2(packed.data(), &packedSize, rest.data(), static_cast<uLong>(rest.size()), 9);
   file.insert(file.end(), packed.begin(), packed.begin() + static_cast<long>(packedSize));
   return file;
+}
+
+}  // namespace kestrtest
+
+namespace kestrtest {
+
+std::vector<unsigned char> writePlacement(const SwfPlacement& p) {
+  SwfBitWriter out;
+  out.ub(1, p.hasActions ? 1 : 0);
+  out.ub(1, p.clipDepth >= 0 ? 1 : 0);
+  out.ub(1, p.name ? 1 : 0);
+  out.ub(1, p.ratio >= 0 ? 1 : 0);
+  out.ub(1, p.hasCxform ? 1 : 0);
+  out.ub(1, p.hasMatrix ? 1 : 0);
+  out.ub(1, p.characterId >= 0 ? 1 : 0);
+  out.ub(1, p.move ? 1 : 0);
+  if (p.type == 70) {
+    out.ub(6, 0);
+    out.ub(1, p.blendMode >= 0 ? 1 : 0);
+    out.ub(1, 0);
+  }
+  out.u16(static_cast<uint16_t>(p.depth));
+  if (p.characterId >= 0) out.u16(static_cast<uint16_t>(p.characterId));
+  if (p.hasMatrix) writeMatrix(out, p.matrix);
+  if (p.hasCxform) writeCxform(out, p.cxform, true);
+  if (p.ratio >= 0) out.u16(static_cast<uint16_t>(p.ratio));
+  if (p.name) out.text(p.name);
+  if (p.clipDepth >= 0) out.u16(static_cast<uint16_t>(p.clipDepth));
+  if (p.blendMode >= 0) out.u8(static_cast<uint8_t>(p.blendMode));
+  if (p.hasActions) {
+    const bool wide = p.version > 5;
+    out.u16(0);
+    uint32_t all = 0;
+    for (const SwfClipAction& a : p.actions) all |= a.flags;
+    if (wide) out.u32(all); else out.u16(static_cast<uint16_t>(all));
+    for (const SwfClipAction& a : p.actions) {
+      if (wide) out.u32(a.flags); else out.u16(static_cast<uint16_t>(a.flags));
+      const bool key = (a.flags & (1u << 17)) != 0;
+      out.u32(static_cast<uint32_t>(static_cast<int>(a.actions.size()) + (key ? 1 : 0) + a.lengthDelta));
+      if (key) out.u8(a.keyCode);
+      out.bytes(a.actions);
+    }
+    if (wide) out.u32(0); else out.u16(0);
+  }
+  return out.data();
 }
 
 }  // namespace kestrtest

@@ -66,6 +66,9 @@ struct SwfTag {
   int type;
   std::vector<unsigned char> body;
   bool longHeader = false;
+  // Set: a long header carrying this length in place of the body's (damaged movies).
+  bool forgedLength = false;
+  int32_t length = 0;
 };
 
 struct SwfHeader {
@@ -78,5 +81,38 @@ struct SwfHeader {
 // The file: signature, version, the uncompressed file length, then the body (frame
 // rectangle, rate, count, tags), zlib-compressed after the first 8 bytes for "CWS".
 std::vector<unsigned char> writeSwfFile(const SwfHeader& header, const std::vector<SwfTag>& tags, bool compressed);
+
+}  // namespace kestrtest
+
+namespace kestrtest {
+
+// One clip-event record of a placement: flags, the key code for key presses, the action
+// bytes (with their end code). lengthDelta skews the record length (damaged records).
+struct SwfClipAction {
+  uint32_t flags = 0;
+  uint8_t keyCode = 0;
+  std::vector<unsigned char> actions = {0};
+  int lengthDelta = 0;
+};
+
+// The body of a PlaceObject2 (type 26) or PlaceObject3 (type 70); parts are written when set.
+struct SwfPlacement {
+  int type = 26;
+  bool move = false;
+  int depth = 1;
+  int characterId = -1;  // -1: none
+  bool hasMatrix = false;
+  SwfMatrix matrix;
+  bool hasCxform = false;
+  SwfCxform cxform;
+  int ratio = -1;
+  const char* name = nullptr;
+  int clipDepth = -1;
+  int blendMode = -1;
+  bool hasActions = false;
+  std::vector<SwfClipAction> actions;
+  int version = 8;  // 32-bit event flags above version 5
+};
+std::vector<unsigned char> writePlacement(const SwfPlacement& placement);
 
 }  // namespace kestrtest
