@@ -18,8 +18,8 @@ namespace {
 
 const float kPi = 3.1415927f;
 const float kTwoPi = 6.2831855f;
-// The driver's usage for procedural meshes.
-const video::E_BUFFER_USAGE kUsage = static_cast<video::E_BUFFER_USAGE>(4);
+// Procedural meshes live in the driver's process buffers (usage 4).
+const video::E_BUFFER_USAGE kUsage = video::EBU_PROCESS;
 
 // One mesh buffer of V vertices and I 16-bit indices, mapped for writing while it lives:
 // positions always, the other three attributes where the mask has them.
