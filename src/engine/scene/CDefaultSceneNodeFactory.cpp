@@ -4,6 +4,7 @@
 
 #include "io/IFileSystem.h"
 #include "kestrbase/seam/WaitingNeighbour.h"
+#include "scene/CAnimatedMeshSceneNode.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CDummyTransformationSceneNode.h"
 #include "scene/CEmptySceneNode.h"
@@ -103,7 +104,8 @@ ISceneNode* CDefaultSceneNodeFactory::createNode(uint32_t type) {
     case ESNT_BILLBOARD:
       return waiting("the billboard scene node");
     case ESNT_ANIMATED_MESH:
-      return waiting("the animated mesh scene node");
+      return new CAnimatedMeshSceneNode(nullptr, -1, core::vector3df(0, 0, 0), core::quaternion(0, 0, 0, 1),
+                                        core::vector3df(1, 1, 1));
     default:  // the shadow volume is listed but made only by its mesh node
       return nullptr;
   }

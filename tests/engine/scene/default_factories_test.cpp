@@ -100,6 +100,10 @@ TEST_F(DefaultFactories, MeshKindsAndOwnership) {
   ISceneNode* dummy = nodes->addSceneNode("dummyTransformation", root);
   ASSERT_TRUE(dummy);
   EXPECT_EQ(dummy->getType(), static_cast<uint32_t>(ESNT_DUMMY_TRANSFORMATION));
+  ISceneNode* animated = nodes->addSceneNode("animatedMesh", root);
+  ASSERT_TRUE(animated);
+  EXPECT_EQ(animated->getType(), static_cast<uint32_t>(ESNT_ANIMATED_MESH));
+  EXPECT_EQ(animated->getMaterialCount(), 0u);
 }
 
 TEST_F(DefaultFactories, CamerasBecomeActiveAndCarryTheirAnimators) {
@@ -129,9 +133,9 @@ TEST_F(DefaultFactories, CamerasBecomeActiveAndCarryTheirAnimators) {
 TEST_F(DefaultFactories, KindsWhoseNodesAreNotBuiltGiveNullSaidOnce) {
   kestrtest::EngineLogCapture log;
   for (int round = 0; round < 2; ++round)
-    for (const char* name : {"text", "terrain", "skyBox", "light", "billBoard", "animatedMesh", "particleSystem"})
+    for (const char* name : {"text", "terrain", "skyBox", "light", "billBoard", "particleSystem"})
       EXPECT_EQ(nodes->addSceneNode(name, smgr->getRootSceneNode()), nullptr) << name;
-  EXPECT_EQ(log.count("CDefaultSceneNodeFactory::addSceneNode", "Seam"), 7);
+  EXPECT_EQ(log.count("CDefaultSceneNodeFactory::addSceneNode", "Seam"), 6);
   // The particle node comes through its hook once it is filled.
   detail::sceneServiceHooks().createParticleSystemSceneNode = [](CSceneManager*) -> ISceneNode* {
     return new scenetest::TestNode(44);
