@@ -158,8 +158,9 @@ TEST_F(DeviceTest, CreateDeviceFillsTheEngineDefaults) {
   EXPECT_EQ(device->getEventReceiver(), &receiver);
   ASSERT_NE(device->getFileSystem(), nullptr);
   // The device's reference, its driver's texture manager's, its scene manager's, that
-  // manager's binary scene file loader's and the GUI environment's.
-  EXPECT_EQ(device->getFileSystem()->getReferenceCount(), 5);
+  // manager's binary scene file loader's and default node factory's, and the GUI
+  // environment's.
+  EXPECT_EQ(device->getFileSystem()->getReferenceCount(), 6);
   ASSERT_NE(device->getTimer(), nullptr);
   ASSERT_NE(device->getOSOperator(), nullptr);
   ASSERT_NE(device->getCursorControl(), nullptr);
@@ -496,8 +497,9 @@ TEST_F(CursorTest, StartsVisibleAtTheOrigin) {
   EXPECT_FALSE(android().isUsingReferenceRect());
   cursor().setVisible(false);
   EXPECT_FALSE(cursor().isVisible());
-  // The device's reference and its scene manager's.
-  EXPECT_EQ(cursor().getReferenceCount(), 2);
+  // The device's reference, its scene manager's and that manager's default animator
+  // factory's.
+  EXPECT_EQ(cursor().getReferenceCount(), 3);
 }
 
 TEST_F(CursorTest, RelativePositionsScaleByTheWindowAndTruncate) {

@@ -23,6 +23,17 @@ enum E_SCENE_NODE_TYPE : uint32_t {
   ESNT_MESH = makeSceneNodeType('m', 'e', 's', 'h'),
   ESNT_LIGHT = makeSceneNodeType('l', 'g', 'h', 't'),
   ESNT_SKY_BOX = makeSceneNodeType('s', 'k', 'y', '_'),
+  ESNT_CUBE = makeSceneNodeType('c', 'u', 'b', 'e'),
+  ESNT_SPHERE = makeSceneNodeType('s', 'p', 'h', 'r'),
+  ESNT_TEXT = makeSceneNodeType('t', 'e', 'x', 't'),
+  ESNT_TERRAIN = makeSceneNodeType('t', 'e', 'r', 'r'),
+  ESNT_SHADOW_VOLUME = makeSceneNodeType('s', 'h', 'd', 'w'),
+  ESNT_DUMMY_TRANSFORMATION = makeSceneNodeType('d', 'm', 'm', 'y'),
+  ESNT_BILLBOARD = makeSceneNodeType('b', 'i', 'l', 'l'),
+  ESNT_ANIMATED_MESH = makeSceneNodeType('a', 'm', 's', 'h'),
+  ESNT_PARTICLE_SYSTEM = makeSceneNodeType('p', 't', 'c', 'l'),
+  ESNT_CAMERA_MAYA = makeSceneNodeType('c', 'a', 'm', 'M'),
+  ESNT_CAMERA_FPS = makeSceneNodeType('c', 'a', 'm', 'F'),
 };
 
 }  // namespace scene

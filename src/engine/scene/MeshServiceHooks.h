@@ -1,8 +1,9 @@
 // Where meshes come from that are built above the scene graph: the geometry creator of the
 // default scene nodes (procedural meshes for the mesh cache) and the scene file road of the
-// asset layer (the built-in ".bdae" loader). Each entry is filled by the code that builds
-// the service, when it is linked in (at static initialisation); a null entry means the
-// service is not part of the program and the caller logs that once as a waiting neighbour (kestrbase/seam/WaitingNeighbour.h).
+// asset layer (the built-in ".bdae" loader). The geometry creator's entries start as the
+// scene folder's own creators (GeometryCreator.h); the scene file road is filled by the
+// code that builds it. A null entry means the service is not part of the program and the
+// caller logs that once as a waiting neighbour (kestrbase/seam/WaitingNeighbour.h).
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -60,7 +61,8 @@ struct SMeshServiceHooks {
 SMeshServiceHooks& meshServiceHooks();
 
 
-// For tests: every entry back to null, and missing services said again.
+// For tests: every entry back to its start (the creators; no scene file road), and
+// missing services said again.
 void resetMeshServiceHooks();
 
 }  // namespace detail

@@ -1,18 +1,40 @@
 #include "scene/SceneServiceHooks.h"
 
 #include "kestrbase/seam/WaitingNeighbour.h"
+#include "scene/CDefaultSceneNodeAnimatorFactory.h"
+#include "scene/CDefaultSceneNodeFactory.h"
 
 namespace strova {
 namespace scene {
 namespace detail {
 
+namespace {
+
+ISceneNodeFactory* defaultNodeFactory(CSceneManager* manager, gui::ICursorControl* cursorControl,
+                                      const boost::intrusive_ptr<io::IFileSystem>& fileSystem) {
+  return new CDefaultSceneNodeFactory(manager, cursorControl, fileSystem);
+}
+
+ISceneNodeAnimatorFactory* defaultAnimatorFactory(CSceneManager* manager, gui::ICursorControl* cursorControl) {
+  return new CDefaultSceneNodeAnimatorFactory(manager, cursorControl);
+}
+
+SSceneServiceHooks defaultHooks() {
+  SSceneServiceHooks hooks = {};
+  hooks.createDefaultSceneNodeFactory = &defaultNodeFactory;
+  hooks.createDefaultSceneNodeAnimatorFactory = &defaultAnimatorFactory;
+  return hooks;
+}
+
+}  // namespace
+
 SSceneServiceHooks& sceneServiceHooks() {
-  static SSceneServiceHooks hooks = {};
+  static SSceneServiceHooks hooks = defaultHooks();
   return hooks;
 }
 
 void resetSceneServiceHooks() {
-  sceneServiceHooks() = SSceneServiceHooks();
+  sceneServiceHooks() = defaultHooks();
   kestr::resetWaitingNeighbours();
 }
 

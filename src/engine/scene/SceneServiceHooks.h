@@ -1,11 +1,12 @@
-// Where the scene manager reaches services that are built above it: the default node and
-// animator factories it registers first, and the particle-system node classes whose
-// shared buffers it frees when it is destroyed. Each is filled by the code that builds the
-// service, when it is linked in (at static initialisation):
+// Where the scene manager reaches services that are built apart from it: the default node
+// and animator factories it registers first (the scene folder's own, from the start), and
+// the particle-system node classes, which the default node factory creates and whose
+// shared buffers the manager frees when it is destroyed. The particle entries are filled
+// by the code that builds them, when it is linked in:
 //
-//   detail::sceneServiceHooks().createDefaultSceneNodeFactory = &createDefaultNodeFactory;
+//   detail::sceneServiceHooks().createParticleSystemSceneNode = &createParticleNode;
 //
-// A null entry means the service is not part of the program; the manager then does
+// A null entry means the service is not part of the program; the caller then does
 // without it and logs that once as a waiting neighbour (kestrbase/seam/WaitingNeighbour.h).
 // Tests install their own and reset them afterwards.
 #pragma once
@@ -22,6 +23,7 @@ class ICursorControl;
 namespace scene {
 
 class CSceneManager;
+class ISceneNode;
 class ISceneNodeFactory;
 class ISceneNodeAnimatorFactory;
 
@@ -33,6 +35,9 @@ struct SSceneServiceHooks {
                                                       const boost::intrusive_ptr<io::IFileSystem>& fileSystem);
   ISceneNodeAnimatorFactory* (*createDefaultSceneNodeAnimatorFactory)(CSceneManager* manager,
                                                                       gui::ICursorControl* cursorControl);
+  // A new particle-system node (the default node factory's "ptcl"), with one reference
+  // for the caller, or null.
+  ISceneNode* (*createParticleSystemSceneNode)(CSceneManager* manager);
   // The shared index and mesh buffers of the classic and of the newer particle nodes.
   void (*deleteParticleSystemSharedBuffer)();
   void (*deleteNewParticleSystemSharedBuffer)();
@@ -41,7 +46,8 @@ struct SSceneServiceHooks {
 SSceneServiceHooks& sceneServiceHooks();
 
 
-// For tests: every entry back to null, and missing services said again.
+// For tests: every entry back to its start (the default factories; no particle nodes),
+// and missing services said again.
 void resetSceneServiceHooks();
 
 }  // namespace detail

@@ -133,6 +133,8 @@ intrusive_ptr<IMesh> createSphere(unsigned mask, strova::video::IVideoDriver* dr
 
 TEST(MeshCache, ProceduralMeshesAreMadeOnceAndCachedUnderTheirName) {
   hooks::resetMeshServiceHooks();
+  hooks::meshServiceHooks().createSphereMesh = nullptr;
+  hooks::meshServiceHooks().createHillPlaneMesh = nullptr;
   kestrtest::EngineLogCapture log;
   CMeshCache cache(reinterpret_cast<strova::video::IVideoDriver*>(0x10));
   // Without the geometry creator: null, said once.

@@ -86,7 +86,8 @@ TEST_F(SceneManagerTest, AFreshManager) {
   EXPECT_TRUE(smgr->isHierarchyChanged());
   EXPECT_TRUE(smgr->isCullingEnabled());
   EXPECT_EQ(smgr->getSceneNodeFromId(-1, nullptr), root);
-  EXPECT_EQ(smgr->getRegisteredSceneNodeFactoryCount(), 0u);  // no default factory linked in
+  EXPECT_EQ(smgr->getRegisteredSceneNodeFactoryCount(), 1u);  // the default ones
+  EXPECT_EQ(smgr->getRegisteredSceneNodeAnimatorFactoryCount(), 1u);
 }
 
 TEST_F(SceneManagerTest, LookupsGoThroughTheVirtualOperations) {
@@ -119,6 +120,11 @@ TEST_F(SceneManagerTest, LookupsGoThroughTheVirtualOperations) {
 }
 
 TEST_F(SceneManagerTest, NodeFactoriesAnswerNewestFirstAnimatorNamesOldestFirst) {
+  // A manager without the default factories, so that only these answer.
+  smgr->drop();
+  strova::scene::detail::sceneServiceHooks().createDefaultSceneNodeFactory = nullptr;
+  strova::scene::detail::sceneServiceHooks().createDefaultSceneNodeAnimatorFactory = nullptr;
+  smgr = new CSceneManager(driver, nullptr, nullptr, nullptr);
   NamedNodeFactory* first = new NamedNodeFactory("box", 1);
   NamedNodeFactory* second = new NamedNodeFactory("box", 2);
   NamedAnimatorFactory* firstAnimators = new NamedAnimatorFactory("spin");
@@ -176,6 +182,8 @@ TEST_F(SceneManagerTest, DefaultFactoriesAndParticleBuffersGoThroughTheHooks) {
 TEST_F(SceneManagerTest, AMissingServiceIsSaidOnceAsAWaitingNeighbour) {
   for (int round = 0; round < 2; ++round) {
     strova::scene::detail::resetSceneServiceHooks();
+    strova::scene::detail::sceneServiceHooks().createDefaultSceneNodeFactory = nullptr;
+    strova::scene::detail::sceneServiceHooks().createDefaultSceneNodeAnimatorFactory = nullptr;
     kestrtest::EngineLogCapture log;
     for (int i = 0; i < 2; ++i) (new CSceneManager(driver, nullptr, nullptr, nullptr))->drop();
     ASSERT_EQ(log.count("", "Seam"), 4) << round;  // two factories, two particle classes

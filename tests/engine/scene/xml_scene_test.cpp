@@ -103,8 +103,15 @@ class XmlSceneTest : public SceneManagerFixture {
     strova::io::CFileSystem::resetProcessState();
   }
 
+  // A manager with only the test factories (their "rotation" animator saves a "Speed"):
+  // the default factories have tests of their own.
   CSceneManager* newManager() {
+    strova::scene::detail::SSceneServiceHooks& hooks = strova::scene::detail::sceneServiceHooks();
+    const strova::scene::detail::SSceneServiceHooks saved = hooks;
+    hooks.createDefaultSceneNodeFactory = nullptr;
+    hooks.createDefaultSceneNodeAnimatorFactory = nullptr;
     CSceneManager* manager = new CSceneManager(driver, strova::io::createFileSystem(), nullptr, nullptr);
+    hooks = saved;
     kestrtest::CTestSceneNodeFactory* nodes = new kestrtest::CTestSceneNodeFactory(manager);
     manager->registerSceneNodeFactory(nodes);
     nodes->drop();
