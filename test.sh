@@ -10,7 +10,10 @@ cd "$(dirname "$0")"
 ./scripts/check-layers.sh
 
 JOBS=$(nproc)
-export ASAN_OPTIONS="${ASAN_OPTIONS:-handle_segv=0:detect_leaks=1:abort_on_error=0}"
+# intercept_tls_get_addr=0: LeakSanitizer's tracer would read the dynamic TLS ranges of the
+# GL driver's threads, which it can find torn (a bogus range crashes the tracer and fails a
+# test that passed); leaks are still found through heap, stacks, static TLS and globals.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-handle_segv=0:detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
 

@@ -1,6 +1,7 @@
 #include "gui/CGUIListBox.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <climits>
 
 #include "core/wcsicmp.h"
@@ -24,7 +25,9 @@ int clampToInt(long long v) { return static_cast<int>(std::max<long long>(INT_MI
 
 core::stringc numbered(const char* word, std::size_t index) {
   core::stringc name(word);
-  name += std::to_string(index).c_str();
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%u", static_cast<unsigned>(index));
+  name += digits;
   return name;
 }
 

@@ -472,7 +472,7 @@ float CXMLReaderImpl<char_type, super_class>::getAttributeValueAsFloat(
   const SAttribute* a = getAttributeByName(name);
   if (!a) return 0.0f;
   // The standard conversion works on 8-bit text: each character keeps its low 8 bits.
-  std::string narrow;
+  core::stringc narrow;
   narrow.reserve(a->Value.size());
   for (char_type c : a->Value) narrow += char(c);
   return float(std::strtod(narrow.c_str(), nullptr));

@@ -213,7 +213,7 @@ void CAnimatedMeshSceneNode::serializeAttributes(io::IAttributes* out, io::SAttr
 void CAnimatedMeshSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) {
   ISceneNode::deserializeAttributes(in, options);
   CSceneManager* manager = getSceneManager();
-  const std::string current = cachedName(manager, Mesh);
+  const core::stringc current = cachedName(manager, Mesh);
   const core::stringc name = in->getString("Mesh");
   Looping = in->getBool("Looping");
   FramesPerMs = in->getFloat("FramesPerSecond");

@@ -9,7 +9,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
-#include <string>
+#include "core/SAllocator.h"
 #include <vector>
 
 #include "scene/ISceneNodeFactory.h"
@@ -45,7 +45,7 @@ class CDefaultSceneNodeFactory : public ISceneNodeFactory {
  private:
   struct SSceneNodeTypePair {
     uint32_t Type;
-    std::string TypeName;
+    core::stringc TypeName;
   };
 
   ISceneNode* createNode(uint32_t type);

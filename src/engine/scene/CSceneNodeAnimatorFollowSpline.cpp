@@ -67,7 +67,7 @@ void CSceneNodeAnimatorFollowSpline::deserializeAttributes(io::IAttributes* in,
   Tightness = in->getFloat("Tightness");
   Points.clear();
   for (unsigned int number = 1;; ++number) {
-    const std::string name = numberedAttributeName("Point", number);
+    const core::stringc name = numberedAttributeName("Point", number);
     if (!in->existsAttribute(name.c_str())) break;
     Points.push_back(in->getVector3d(name.c_str()));
   }

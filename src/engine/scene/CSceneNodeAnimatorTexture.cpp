@@ -50,7 +50,7 @@ void CSceneNodeAnimatorTexture::deserializeAttributes(io::IAttributes* in, io::S
   Loop = in->getBool("Loop");
   clearTextures();
   for (unsigned int number = 1;; ++number) {
-    const std::string name = numberedAttributeName("Texture", number);
+    const core::stringc name = numberedAttributeName("Texture", number);
     if (!in->existsAttribute(name.c_str())) break;
     boost::intrusive_ptr<video::ITexture> texture = in->getTexture(name.c_str());
     if (texture) Textures.push_back(texture);

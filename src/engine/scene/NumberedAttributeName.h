@@ -2,13 +2,17 @@
 // number in decimal, counted from 1 ("Point1", "Point2", ...).
 #pragma once
 
-#include <string>
+#include <cstdio>
+
+#include "core/SAllocator.h"
 
 namespace strova {
 namespace scene {
 
-inline std::string numberedAttributeName(const char* word, unsigned int number) {
-  return std::string(word) + std::to_string(number);
+inline core::stringc numberedAttributeName(const char* word, unsigned int number) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%u", number);
+  return core::stringc(word) + digits;
 }
 
 // The read/write option that asks for one empty slot after each saved list.

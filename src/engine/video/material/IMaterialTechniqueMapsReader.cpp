@@ -56,7 +56,7 @@ IMaterialTechniqueMapsReader::IMaterialTechniqueMapsReader(CMaterialRendererMana
 
 void IMaterialTechniqueMapsReader::printError(const char* message, const char* detail) {
   if (detail && *detail) {
-    const std::string text = std::string(message) + ":" + detail;
+    const core::stringc text = core::stringc(message) + ":" + detail;
     os::Printer::log(ErrorContext ? ErrorContext : "", text.c_str(), ELOG_ERROR);
   } else {
     os::Printer::log(ErrorContext ? ErrorContext : "", message, ELOG_ERROR);
@@ -203,7 +203,7 @@ void IMaterialTechniqueMapsReader::processRenderer(const TXMLReader& reader) {
   if (url) {
     // "file#effect"; without '#' the whole text names a registered effect.
     const char* hash = std::strchr(url, '#');
-    const std::string file = hash ? std::string(url, hash) : std::string();
+    const core::stringc file = hash ? core::stringc(url, hash) : core::stringc();
     const char* effect = hash ? hash + 1 : url;
     CurrentRenderer = renderers.getId(effect);
     if (CurrentRenderer == 0xffff && !file.empty()) {
@@ -274,7 +274,7 @@ void IMaterialTechniqueMapsReader::processRuleElement(const TXMLReader& reader) 
       if (!names[i]) continue;  // every technique
       *techniques[i] = renderer->getTechniqueID(names[i]);
       if (*techniques[i] == 255) {
-        const std::string detail = std::string(names[i]) + " in renderer " + renderer->Name;
+        const core::stringc detail = core::stringc(names[i]) + " in renderer " + renderer->Name;
         setError("unknown technique name", detail.c_str());
         return;
       }

@@ -24,7 +24,7 @@ const unsigned char PlaceHolderTexels[CTextureManager::EPH_COUNT][4] = {{255, 0,
 
 // The suffix after this one: A..Z, then one letter more with every trailing Z back to A and
 // the letter before them raised (Z, AA .. AZ, BAA .. BAZ, BBAA ..).
-void stepSuffix(std::string& suffix) {
+void stepSuffix(core::stringc& suffix) {
   if (suffix.back() != 'Z') {
     ++suffix.back();
     return;
@@ -147,9 +147,9 @@ CTextureManager::SNameCheck CTextureManager::getTexture(const char* name, bool r
   // for this base name stopped.
   const std::string_view base(name);
   auto cursor = NextSuffixes.find(base);
-  if (cursor == NextSuffixes.end()) cursor = NextSuffixes.emplace(std::string(base), std::string("A")).first;
-  std::string& suffix = cursor->second;
-  std::string candidate;
+  if (cursor == NextSuffixes.end()) cursor = NextSuffixes.emplace(core::stringc(base), core::stringc("A")).first;
+  core::stringc& suffix = cursor->second;
+  core::stringc candidate;
   for (;;) {
     candidate.assign(base);
     candidate += suffix;
@@ -229,7 +229,7 @@ bool CTextureManager::renameTexture(ITexture* texture, const char* newName) {
   const std::size_t length = std::strlen(newName);
   char* key = new char[length + 1];
   std::memcpy(key, newName, length + 1);
-  const std::string oldName(texture->getName().c_str());
+  const core::stringc oldName(texture->getName().c_str());
   if (!Registry.rename(id, key, true)) {
     delete[] key;
     return false;
@@ -262,7 +262,7 @@ bool CTextureManager::removeTexture(ITexture* texture) {
   const unsigned short id = registeredId(texture);
   if (id == InvalidId) return false;
   const E_TEXTURE_TYPE type = texture->getType();
-  const std::string name(texture->getName().c_str());
+  const core::stringc name(texture->getName().c_str());
   if (!Registry.remove(id, false)) return false;
   forgetName(name.c_str());
   // The texture is gone: only its address is compared from here on.

@@ -257,7 +257,7 @@ class CTextureManager {
   uint32_t CreationFlags;
   // Per base name, the suffix the next search for a unique name starts at: every name of
   // the suffix order before it is taken. A search goes on from there instead of from "A".
-  mutable std::map<std::string, std::string, std::less<>> NextSuffixes;
+  mutable std::map<core::stringc, core::stringc, std::less<>> NextSuffixes;
 };
 
 // Binds a texture (on the render thread).
