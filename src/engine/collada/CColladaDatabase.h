@@ -13,6 +13,7 @@
 // unloads the file.
 #pragma once
 
+#include <boost/intrusive_ptr.hpp>
 #include <cstdint>
 
 #include "collada/CColladaFactory.h"
@@ -101,6 +102,17 @@ class CColladaDatabase {
   // Resolved references of post-load: a material's effect, the image a sampler word names.
   res::Record getMaterialEffect(const res::Record& material) const;
   static res::Record getReferencedImage(const res::Record& word);
+
+  // The renderer of an effect, built through the factory (registered under the factory's
+  // effect name; the effect's id and this file's name are its inputs). A null or unknown
+  // effect gives the factory's answer for none (the pink wireframe renderer).
+  boost::intrusive_ptr<video::CMaterialRenderer> constructEffect(video::IVideoDriver* driver,
+                                                                 const res::Record& effect,
+                                                                 CRootSceneNode* root) const;
+  boost::intrusive_ptr<video::CMaterialRenderer> constructEffect(video::IVideoDriver* driver, int index,
+                                                                 CRootSceneNode* root) const;
+  boost::intrusive_ptr<video::CMaterialRenderer> constructEffect(video::IVideoDriver* driver, const char* id,
+                                                                 CRootSceneNode* root) const;
 
   static CColladaFactory DefaultFactory;
 

@@ -1,0 +1,201 @@
+// The built-in renderers built on Mesa from the shipped "DefaultEffects.bdae" and its GLSL
+// sources, and quads drawn with each read back with glReadPixels: blending by source
+// alpha or additive, depth test on or off, back faces culled or not, as each name says.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "collada/CResFileManager.h"
+#include "engine/video/gles2/GLDriverFixture.h"
+#include "io/IFileSystem.h"
+#include "support/DefaultEffectsWriter.h"
+#include "support/TempDataFolder.h"
+#include "video/EMaterialTypes.h"
+#include "video/EShaderParameterTypes.h"
+#include "video/driver/C2DDriver.h"
+#include "video/material/CMaterialRendererManager.h"
+#include "video/shader/PinkShaderSource.h"
+
+namespace strova {
+namespace video {
+namespace test {
+namespace {
+
+enum EBlend { None, Alpha, Additive };
+struct SExpected {
+  E_MATERIAL_TYPE Type;
+  EBlend Blend;
+  bool Depth;
+  bool Culling;
+  bool Matrices;
+};
+
+// What each name says.
+const SExpected kBuiltins[] = {
+    {static_cast<E_MATERIAL_TYPE>(0), None, true, true, true},
+    {static_cast<E_MATERIAL_TYPE>(1), Alpha, true, true, true},
+    {static_cast<E_MATERIAL_TYPE>(2), Alpha, true, true, true},
+    {static_cast<E_MATERIAL_TYPE>(3), None, false, true, true},
+    {static_cast<E_MATERIAL_TYPE>(4), Alpha, false, true, true},
+    {static_cast<E_MATERIAL_TYPE>(6), Alpha, true, true, true},
+    {static_cast<E_MATERIAL_TYPE>(7), Alpha, false, true, true},
+    {static_cast<E_MATERIAL_TYPE>(8), Additive, false, false, true},
+    {static_cast<E_MATERIAL_TYPE>(9), Alpha, true, false, true},
+    {static_cast<E_MATERIAL_TYPE>(10), Alpha, false, false, true},
+    {static_cast<E_MATERIAL_TYPE>(11), None, false, true, true},
+    {static_cast<E_MATERIAL_TYPE>(12), None, false, true, true},
+    {static_cast<E_MATERIAL_TYPE>(13), Alpha, true, true, true},
+    {static_cast<E_MATERIAL_TYPE>(14), Alpha, true, true, true},
+    {static_cast<E_MATERIAL_TYPE>(15), None, true, true, false},
+    {static_cast<E_MATERIAL_TYPE>(16), None, true, true, true},
+};
+
+const uint32_t White = rgba(255, 255, 255, 255);
+
+class DefaultEffectsGLTest : public GLDriverFixture {
+ protected:
+  void SetUp() override {
+    GLDriverFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(kestrtest::writeDefaultEffects(m_data.path()));
+    io::IFileSystem* fs = m_device->getFileSystem();
+    ASSERT_NE(nullptr, fs);
+    ASSERT_TRUE(fs->changeWorkingDirectoryTo(m_data.path().c_str()));
+    m_files = collada::createResFileManager(m_device);
+    ASSERT_NE(nullptr, m_files);
+  }
+  void TearDown() override {
+    m_materials.clear();
+    m_white.reset();
+    collada::dropResFileManager(m_files);
+    GLDriverFixture::TearDown();
+  }
+
+  boost::intrusive_ptr<ITexture> white() {
+    if (m_white) return m_white;
+    STextureDesc desc;
+    desc.PixelFormat = EPF_R8G8B8A8;
+    desc.Width = 2;
+    desc.Height = 2;
+    m_white = driver()->createTexture("white", desc);
+    if (!m_white) return m_white;
+    const uint32_t texels[4] = {White, White, White, White};
+    void* p = m_white->map(EBMA_WRITE, ETCMF_POSITIVE_X, 0);
+    if (p) std::memcpy(p, texels, sizeof(texels));
+    m_white->unmap();
+    return m_white;
+  }
+
+  // A material of the built-in with every 2D texture white.
+  boost::intrusive_ptr<CMaterial> builtin(E_MATERIAL_TYPE type) {
+    boost::intrusive_ptr<CMaterial> m = driver()->getMaterialRendererManager()->createMaterialInstance(type);
+    if (!m) return m;
+    // The driver keeps the material it drew with last.
+    m_materials.push_back(m);
+    for (uint16_t id = m->Renderer->getParameterID(EPST_TEXTURE, 0); id != 0xffff;
+         id = m->Renderer->getParameterID(EPST_TEXTURE, static_cast<uint16_t>(id + 1)))
+      m->setParameterCvt(id, 0u, white());
+    return m;
+  }
+
+  void drawQuad(const boost::intrusive_ptr<CMaterial>& m, float left, float top, float right, float bottom, float z,
+                uint32_t colour) {
+    const uint32_t colours[4] = {colour, colour, colour, colour};
+    std::vector<STestVertex> v = quad(left, top, right, bottom, colours);
+    for (STestVertex& p : v) p.Z = z;
+    driver()->setMaterial(m, 0, nullptr);
+    driver()->draw(streams(v), strip(4), nullptr, nullptr);
+  }
+
+  kestrtest::TempDataFolder m_data;
+  collada::CResFileManager* m_files = nullptr;
+  boost::intrusive_ptr<ITexture> m_white;
+  std::vector<boost::intrusive_ptr<CMaterial>> m_materials;
+};
+
+int channel(uint32_t c, int i) { return static_cast<int>((c >> (8 * i)) & 0xff); }
+
+// The colour over dst of a source drawn with the blend mode, per colour channel.
+uint32_t blended(EBlend blend, uint32_t src, uint32_t dst) {
+  uint32_t out = 0;
+  const double a = channel(src, 3) / 255.0;
+  for (int i = 0; i < 3; ++i) {
+    double v = channel(src, i);
+    if (blend == Alpha) v = channel(src, i) * a + channel(dst, i) * (1.0 - a);
+    if (blend == Additive) v = std::min(255.0, channel(dst, i) + channel(src, i) * a);
+    out |= static_cast<uint32_t>(v + 0.5) << (8 * i);
+  }
+  return out;
+}
+
+::testing::AssertionResult sameColour(uint32_t got, uint32_t want) {
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(channel(got, i) - channel(want, i)) > 1)
+      return ::testing::AssertionFailure() << std::hex << "got " << (got & 0xffffff) << ", want " << want;
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(DefaultEffectsGLTest, EveryBuiltinBuildsFromRealShadersWithTheStatesItsNameSays) {
+  CMaterialRendererManager* manager = driver()->getMaterialRendererManager();
+  EXPECT_EQ(0xffff, manager->createMaterialRenderer(static_cast<E_MATERIAL_TYPE>(5)));
+  const char* const* literals = getStringsInternal(static_cast<E_MATERIAL_TYPE*>(nullptr));
+  for (const SExpected& e : kBuiltins) {
+    SCOPED_TRACE(literals[e.Type]);
+    const uint16_t id = manager->createMaterialRenderer(e.Type);
+    ASSERT_NE(0xffff, id);
+    const boost::intrusive_ptr<CMaterialRenderer> r = manager->getMaterialRenderers().get(id);
+    ASSERT_TRUE(r);
+    EXPECT_STREQ(literals[e.Type], r->Name);
+    ASSERT_EQ(1, r->TechniqueCount);
+    ASSERT_EQ(1, r->getTechnique(0).PassCount);
+    const SRenderPass& pass = r->getTechnique(0).Passes[0];
+    ASSERT_TRUE(pass.Shader);
+    EXPECT_STRNE(detail::PinkShaderName, pass.Shader->getName().c_str());
+    const detail::renderpass::SRenderState& s = pass.RenderState;
+    EXPECT_EQ(e.Blend != None, s.BlendEnable);
+    EXPECT_EQ(e.Depth, s.DepthTestEnable);
+    EXPECT_EQ(e.Depth, s.DepthMask);
+    EXPECT_EQ(e.Culling, s.CullFaceEnable);
+    EXPECT_EQ(e.Blend == None ? EBF_ONE : EBF_SRC_ALPHA, s.BlendFactorSrc);
+    EXPECT_EQ(e.Blend == None ? EBF_ZERO : e.Blend == Alpha ? EBF_ONE_MINUS_SRC_ALPHA : EBF_ONE, s.BlendFactorDest);
+  }
+}
+
+// Over a black left half and a green right half drawn nearer, a quad of each built-in
+// blends as its name says and is hidden by the green one unless it has no depth test; the
+// same quad wound the other way is culled unless it has no culling.
+TEST_F(DefaultEffectsGLTest, AQuadOfEachBuiltinReadsBackAsItsNameSays) {
+  const boost::intrusive_ptr<CMaterial> opaque = builtin(static_cast<E_MATERIAL_TYPE>(0));
+  ASSERT_TRUE(opaque);
+  const uint32_t green = rgba(0, 160, 0, 255), black = rgba(0, 0, 0, 255);
+  const uint32_t source = rgba(200, 100, 40, 128);
+  const char* const* literals = getStringsInternal(static_cast<E_MATERIAL_TYPE*>(nullptr));
+  for (const SExpected& e : kBuiltins) {
+    if (e.Type == 12 || e.Type == 15) continue;  // no 2D texture look-up / no depth from matrices
+    SCOPED_TRACE(literals[e.Type]);
+    const boost::intrusive_ptr<CMaterial> m = builtin(e.Type);
+    ASSERT_TRUE(m);
+    driver()->beginScene();
+    driver()->clearBuffers(3);
+    drawQuad(opaque, 0, 1, 1, -1, -0.5f, green);
+    drawQuad(m, -1, 1, 1, -1, 0.5f, source);
+    driver()->endScene();
+    std::vector<uint8_t> screen = readScreen();
+    EXPECT_TRUE(sameColour(pixel(screen, Width, Width / 4, Height / 2), blended(e.Blend, source, black)));
+    EXPECT_TRUE(sameColour(pixel(screen, Width, 3 * Width / 4, Height / 2),
+                           e.Depth ? green : blended(e.Blend, source, green)));
+
+    driver()->beginScene();
+    driver()->clearBuffers(3);
+    drawQuad(m, 1, 1, -1, -1, 0.5f, source);  // wound clockwise
+    driver()->endScene();
+    screen = readScreen();
+    EXPECT_TRUE(sameColour(pixel(screen, Width, Width / 2, Height / 2),
+                           e.Culling ? black : blended(e.Blend, source, black)));
+  }
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace video
+}  // namespace strova
