@@ -13,6 +13,7 @@
 #include "video/driver/IVideoDriver.h"
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialRendererManager.h"
+#include "video/shader/IShaderManager.h"
 
 using namespace strova;
 using namespace strova::collada;
@@ -48,5 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   file->drop();
   CResFileManager::Inst->unloadAll();
   driver->getMaterialRendererManager()->getMaterialRenderers().removeAll(false);
+  driver->getShaderManager()->removeUnusedShaders();
   return 0;
 }

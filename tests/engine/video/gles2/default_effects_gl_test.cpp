@@ -8,7 +8,10 @@
 #include "collada/CResFileManager.h"
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "io/IFileSystem.h"
+#include "collada/CColladaDatabase.h"
+#include "support/BdaeWriter.h"
 #include "support/DefaultEffectsWriter.h"
+#include "support/EngineLogCapture.h"
 #include "support/TempDataFolder.h"
 #include "video/EMaterialTypes.h"
 #include "video/EShaderParameterTypes.h"
@@ -193,6 +196,84 @@ TEST_F(DefaultEffectsGLTest, AQuadOfEachBuiltinReadsBackAsItsNameSays) {
     EXPECT_TRUE(sameColour(pixel(screen, Width, Width / 2, Height / 2),
                            e.Culling ? black : blended(e.Blend, source, black)));
   }
+}
+
+// An effect whose value does not fit its parameter and whose bind names a parameter past
+// the effect's own: the value is not set and the bind is skipped, each with one line.
+TEST_F(DefaultEffectsGLTest, ValuesAndBindsAreCheckedAgainstTheEffect) {
+  kestrtest::BdaeWriter w;
+  w.setVersion("0,0,0,779");
+  kestrtest::BdaeWriter::Ref effect = w.addList(w.root(), 0x54, 1, 116);
+  w.string(effect, 0x00, "checks");
+  kestrtest::BdaeWriter::Ref technique = w.addList(effect, 0x20, 1, 12);
+  w.string(technique, 0x00, "t");
+  kestrtest::BdaeWriter::Ref pass = w.addList(technique, 0x04, 1, 116);
+  w.string(pass, 0x04, "DefaultColor.vsh");
+  w.string(pass, 0x10, "DefaultColorMaterial.fsh");
+  w.u32(pass, 0x1c + 0x0c, 3u << 12 | 1u << 22 | 1u << 23);
+  kestrtest::BdaeWriter::Ref bind = w.addList(pass, 0x6c, 2, 12);
+  w.string(bind, 0x00, "diffusecolor");
+  w.u32(bind, 0x08, 0);
+  w.string(bind.at(12), 0x00, "diffusecolor");
+  w.u32(bind.at(12), 0x08, 9);
+  kestrtest::BdaeWriter::Ref param = w.addList(effect, 0x28, 1, 24);
+  w.string(param, 0x00, "tint");
+  w.u32(param, 0x04, 6);  // float3
+  w.u32(param, 0x08, EPST_DIFFUSE_COLOR);
+  kestrtest::BdaeWriter::Ref values = w.addRecord(12);
+  for (uint32_t i = 0; i < 3; ++i) w.f32(values, 4 * i, 0.5f);
+  w.pointer(param, 0x14, values);
+  m_data.write("checks.bdae", w.build());
+
+  kestrtest::EngineLogCapture logs;
+  collada::CColladaDatabase db("checks.bdae");
+  const boost::intrusive_ptr<CMaterialRenderer> r = db.constructEffect(driver(), "checks", nullptr);
+  ASSERT_TRUE(r);
+  const uint16_t tint = r->getParameterID("tint");
+  ASSERT_NE(0xffff, tint);
+  EXPECT_EQ(1, logs.count("checks/t: bind of diffusecolor names parameter 9 of 1")) << logs.all();
+  EXPECT_EQ(1, logs.count("parameter type mismatch when setting \"checks/tint\": want float4, got float3"))
+      << logs.all();
+  core::vector4d<float> value(1, 1, 1, 1);
+  ASSERT_TRUE(r->getParameterCvt(tint, 0u, value));
+  EXPECT_EQ(0.0f, value.X);
+}
+
+// The driver's 2D drawing on the real built-ins: a colour rectangle blends over what is
+// there, a textured image shows its texels, and neither is culled or depth-tested away.
+TEST_F(DefaultEffectsGLTest, TwoDDrawingUsesTheRealBuiltins) {
+  C2DDriver* drawer = new C2DDriver(driver());
+  m_device->set2DDriver(drawer);
+  const uint32_t red = rgba(255, 0, 0, 255), green = rgba(0, 255, 0, 255), blue = rgba(0, 0, 255, 255);
+  STextureDesc desc;
+  desc.PixelFormat = EPF_R8G8B8A8;
+  desc.Width = 2;
+  desc.Height = 2;
+  boost::intrusive_ptr<ITexture> checker = driver()->createTexture("checker", desc);
+  ASSERT_TRUE(checker);
+  checker->setMinFilter(ETFT_NEAREST);
+  checker->setMagFilter(ETFT_NEAREST);
+  const uint32_t texels[4] = {red, green, blue, White};
+  void* p = checker->map(EBMA_WRITE, ETCMF_POSITIVE_X, 0);
+  ASSERT_NE(nullptr, p);
+  std::memcpy(p, texels, sizeof(texels));
+  checker->unmap();
+
+  driver()->beginScene();
+  driver()->clearBuffers(3);
+  driver()->beginScene2D();
+  drawer->draw2DImage(checker, core::rect<int>(0, 0, Width / 2, Height), core::rect<int>(0, 0, 2, 2), nullptr,
+                      nullptr, false);
+  drawer->draw2DRectangle(SColor(255, 255, 255, 128), core::rect<int>(Width / 2, 0, Width, Height), nullptr);
+  driver()->endScene2D();
+  driver()->endScene();
+  const std::vector<uint8_t> screen = readScreen();
+  EXPECT_TRUE(sameColour(pixel(screen, Width, Width / 8, Height / 4), red));
+  EXPECT_TRUE(sameColour(pixel(screen, Width, 3 * Width / 8, Height / 4), green));
+  EXPECT_TRUE(sameColour(pixel(screen, Width, Width / 8, 3 * Height / 4), blue));
+  EXPECT_TRUE(sameColour(pixel(screen, Width, 3 * Width / 4, Height / 2), rgba(128, 128, 128, 255)));
+  m_device->set2DDriver(nullptr);
+  drawer->drop();
 }
 
 }  // namespace
