@@ -9,6 +9,7 @@
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "io/IFileSystem.h"
 #include "collada/CColladaDatabase.h"
+#include "collada/ColladaMaterials.h"
 #include "support/BdaeWriter.h"
 #include "support/DefaultEffectsWriter.h"
 #include "support/EngineLogCapture.h"
@@ -237,6 +238,103 @@ TEST_F(DefaultEffectsGLTest, ValuesAndBindsAreCheckedAgainstTheEffect) {
   core::vector4d<float> value(1, 1, 1, 1);
   ASSERT_TRUE(r->getParameterCvt(tint, 0u, value));
   EXPECT_EQ(0.0f, value.X);
+}
+
+// Matrix defaults within 1e-6 of the identity leave the unset identity alone; others are
+// set. A material's value with fewer elements than its parameter is not set, and its
+// technique value picks the renderer's technique of that name.
+TEST_F(DefaultEffectsGLTest, MatrixDefaultsAndMaterialValues) {
+  m_data.write("m.vsh", std::string("attribute highp vec3 position;\n"
+                                    "uniform highp mat4 modelviewprojection;\n"
+                                    "uniform highp mat4 nearm;\n"
+                                    "uniform highp mat4 offm;\n"
+                                    "uniform highp float weights;\n"
+                                    "void main(void) { gl_Position = modelviewprojection * nearm * offm *\n"
+                                    "  vec4(position * weights, 1.0); }\n"));
+  m_data.write("m.fsh", std::string("precision mediump float;\nvoid main(void) { gl_FragColor = vec4(1.0); }\n"));
+  std::vector<float> nearIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  std::vector<float> offIdentity = nearIdentity;
+  nearIdentity[5] += 0.5e-6f;
+  offIdentity[10] += 2e-6f;
+  struct SParam {
+    const char* Name;
+    uint32_t Type;
+    uint32_t Elements;
+    std::vector<float> Values;
+  };
+  const SParam params[] = {{"nearm", 10, 0, nearIdentity}, {"offm", 10, 0, offIdentity}, {"weights", 4, 0, {3}}};
+  kestrtest::BdaeWriter w;
+  w.setVersion("0,0,0,779");
+  kestrtest::BdaeWriter::Ref effect = w.addList(w.root(), 0x54, 1, 116);
+  w.string(effect, 0x00, "m");
+  kestrtest::BdaeWriter::Ref technique = w.addList(effect, 0x20, 2, 12);
+  for (uint32_t t = 0; t < 2; ++t) {
+    w.string(technique.at(12 * t), 0x00, t ? "alt" : "t");
+    kestrtest::BdaeWriter::Ref pass = w.addList(technique.at(12 * t), 0x04, 1, 116);
+    w.string(pass, 0x04, "m.vsh");
+    w.string(pass, 0x10, "m.fsh");
+    kestrtest::BdaeWriter::Ref bind = w.addList(pass, 0x6c, 3, 12);
+    for (uint32_t b = 0; b < 3; ++b) {
+      w.string(bind.at(12 * b), 0x00, params[b].Name);
+      w.u32(bind.at(12 * b), 0x08, b);
+    }
+  }
+  kestrtest::BdaeWriter::Ref param = w.addList(effect, 0x28, 3, 24);
+  for (uint32_t i = 0; i < 3; ++i) {
+    const SParam& p = params[i];
+    kestrtest::BdaeWriter::Ref r = param.at(24 * i);
+    w.string(r, 0x00, p.Name);
+    w.u32(r, 0x04, p.Type);
+    if (p.Elements) {
+      w.u32(r, 0x0c, 1);
+      kestrtest::BdaeWriter::Ref dims = w.addRecord(4);
+      w.u32(dims, 0, p.Elements);
+      w.pointer(r, 0x10, dims);
+    }
+    kestrtest::BdaeWriter::Ref values = w.addRecord(static_cast<uint32_t>(4 * p.Values.size()));
+    for (size_t k = 0; k < p.Values.size(); ++k) w.f32(values, static_cast<uint32_t>(4 * k), p.Values[k]);
+    w.pointer(r, 0x14, values);
+  }
+  // A material whose weight has no elements, and the technique "alt".
+  kestrtest::BdaeWriter::Ref material = w.addList(w.root(), 0x5c, 1, 36);
+  w.string(material, 0x00, "mat");
+  kestrtest::BdaeWriter::Ref value = w.addList(material, 0x10, 2, 24);
+  w.string(value, 0x00, "weights");
+  w.u32(value, 0x08, 4);
+  w.u32(value, 0x0c, 1);
+  kestrtest::BdaeWriter::Ref dims = w.addRecord(4);
+  w.u32(dims, 0, 0);
+  w.pointer(value, 0x10, dims);
+  kestrtest::BdaeWriter::Ref two = w.addRecord(8);
+  w.pointer(value, 0x14, two);
+  w.string(value.at(24), 0x00, "pick");
+  w.u32(value.at(24), 0x08, 20);
+  kestrtest::BdaeWriter::Ref block = w.addRecord(8);
+  w.string(block, 0x04, "alt");
+  w.pointer(value.at(24), 0x14, block);
+  m_data.write("m.bdae", w.build());
+
+  kestrtest::EngineLogCapture logs;
+  collada::CColladaDatabase db("m.bdae");
+  const boost::intrusive_ptr<CMaterialRenderer> r = db.constructEffect(driver(), "m", nullptr);
+  ASSERT_TRUE(r);
+  ASSERT_EQ(2, r->TechniqueCount);
+  core::CMatrix4<float> m;
+  ASSERT_TRUE(r->getParameter(r->getParameterID("nearm"), 0u, m));
+  EXPECT_EQ(1.0f, m[5]);
+  ASSERT_TRUE(r->getParameter(r->getParameterID("offm"), 0u, m));
+  EXPECT_EQ(1.0f + 2e-6f, m[10]);
+  float weight = 0;
+  ASSERT_TRUE(r->getParameter(r->getParameterID("weights"), 0u, weight));
+  EXPECT_EQ(3.0f, weight);
+
+  const boost::intrusive_ptr<CMaterial> made = collada::createMaterial(db, driver(), r, db.getMaterial(0), nullptr);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(1, logs.count("Not enough elements in parameter array \"mat/weights\"")) << logs.all();
+  EXPECT_EQ(1, made->Technique);
+  float first = 0;
+  ASSERT_TRUE(made->getParameter(r->getParameterID("weights"), 0u, first));
+  EXPECT_EQ(3.0f, first);  // the renderer's default stays
 }
 
 // The driver's 2D drawing on the real built-ins: a colour rectangle blends over what is
