@@ -9,6 +9,7 @@
 
 #include "io/SObfuscationScheme.h"
 #include "support/AssetMapWriter.h"
+#include "support/DefaultEffectsWriter.h"
 #include "support/TempDataFolder.h"
 #include "support/scene/SampleScene.h"
 
@@ -36,5 +37,11 @@ int main(int argc, char** argv) {
                             kestrtest::writeAssetMap({}, strova::io::SObfuscationScheme::Key));
   // A small XML scene: a group of mesh nodes and a camera, as the scene manager saves them.
   kestrtest::writeWholeFile(folder + "sample_scene.xml", kestrtest::sampleSceneXml());
+  // The built-in renderers' effects and the GLSL sources they name.
+  if (!kestrtest::writeDefaultEffects(folder)) {
+    std::fprintf(stderr, "mkdata: cannot read the shader sources in %s\n",
+                 kestrtest::defaultEffectShaderSourceFolder().c_str());
+    return 1;
+  }
   return 0;
 }

@@ -13,6 +13,7 @@
 // unloads the file.
 #pragma once
 
+#include <boost/intrusive_ptr.hpp>
 #include <cstdint>
 
 #include "collada/CColladaFactory.h"
@@ -116,6 +117,16 @@ class CColladaDatabase {
   // The shared track that applies an animation's values, or null when none fits (run by
   // post-load for every animation).
   static const IAnimationTrackEx* getAnimationTrackEx(const SAnimation* animation);
+  // The renderer of an effect, built through the factory (registered under the factory's
+  // effect name; the effect's id and this file's name are its inputs). A null or unknown
+  // effect gives the factory's answer for none (the pink wireframe renderer).
+  boost::intrusive_ptr<video::CMaterialRenderer> constructEffect(video::IVideoDriver* driver,
+                                                                 const res::Record& effect,
+                                                                 CRootSceneNode* root) const;
+  boost::intrusive_ptr<video::CMaterialRenderer> constructEffect(video::IVideoDriver* driver, int index,
+                                                                 CRootSceneNode* root) const;
+  boost::intrusive_ptr<video::CMaterialRenderer> constructEffect(video::IVideoDriver* driver, const char* id,
+                                                                 CRootSceneNode* root) const;
 
   static CColladaFactory DefaultFactory;
 

@@ -1,14 +1,99 @@
 // The overridable object factory through which database handles turn records into engine
-// objects. The game installs a subclass; CColladaDatabase::DefaultFactory serves handles
-// made without one. Its operations come with the builders that call them.
+// objects. The game installs a subclass and overrides single operations; what it leaves
+// alone keeps the default behaviour. CColladaDatabase::DefaultFactory serves handles made
+// without one, and the effect list always opens further files with it.
+//
+//   class CMyFactory : public CColladaFactory {
+//     core::stringc getEffectName(const CColladaDatabase& db, const char* effect, const char* file) override {
+//       return core::stringc(file) + "/" + effect;   // one renderer per file and effect
+//     }
+//   };
+//
+// Record arguments are records inside the loaded file (res::Record); the factory reads them
+// and never frees them. Renderers and materials come back as counted pointers holding one
+// reference. The factory keeps no state of its own.
 #pragma once
 
+#include <boost/intrusive_ptr.hpp>
+#include <cstdint>
+
+#include "collada/ResRecord.h"
+#include "core/SAllocator.h"
+#include "video/EBufferTypes.h"
+
 namespace strova {
+namespace scene {
+class ISceneNode;
+}  // namespace scene
+namespace video {
+class CMaterial;
+class CMaterialRenderer;
+class IVideoDriver;
+}  // namespace video
+
 namespace collada {
+
+class CColladaDatabase;
+class CRootSceneNode;
+struct SEffectList;
+
+// How a mesh buffer makes its hardware buffers. Usage 4 marks a buffer the mesh buffer
+// never flags for upload and never binds.
+struct SBufferConfig {
+  uint32_t Usage;
+  bool BindNow;
+  uint8_t BindArgument;
+};
 
 class CColladaFactory {
  public:
-  virtual ~CColladaFactory() = default;
+  virtual ~CColladaFactory() {}
+
+  // Appends further effects whose techniques and parameters are merged into the renderer
+  // of effect (SEffectList::add); the default adds nothing.
+  virtual void getAdditionalEffects(const CColladaDatabase& database, const res::Record& effect, SEffectList& list);
+  // The name the effect's renderer is registered and looked up under: the effect name.
+  virtual core::stringc getEffectName(const CColladaDatabase& database, const char* effectName,
+                                      const char* fileName);
+  // For callers and overrides; the default gives null and the default operations never
+  // call it.
+  virtual video::CMaterialRenderer* createMaterialRenderer(const CColladaDatabase& database,
+                                                           video::IVideoDriver* driver, const res::Record& effect,
+                                                           CRootSceneNode* root);
+  // The renderer of the effect: the registered one of getEffectName's name, else built
+  // from the effect and its additional effects for the driver's profile; a null effect
+  // gives the pink wireframe renderer.
+  virtual boost::intrusive_ptr<video::CMaterialRenderer> createMaterialRenderer(
+      const CColladaDatabase& database, video::IVideoDriver* driver, const res::Record& effect,
+      const char* effectName, const char* fileName, CRootSceneNode* root);
+  // A material of the record: the root's material of that name, else an instance of the
+  // record's effect renderer with the record's values.
+  virtual boost::intrusive_ptr<video::CMaterial> createMaterial(const CColladaDatabase& database,
+                                                                video::IVideoDriver* driver,
+                                                                const res::Record& material, CRootSceneNode* root);
+  // An instance of renderer with the record's values.
+  virtual boost::intrusive_ptr<video::CMaterial> createMaterial(
+      const CColladaDatabase& database, video::IVideoDriver* driver,
+      const boost::intrusive_ptr<video::CMaterialRenderer>& renderer, const res::Record& material,
+      CRootSceneNode* root);
+  // Usage 4, bind-now false, argument 0.
+  virtual SBufferConfig getVertexBufferConfig(const CColladaDatabase& database, const res::Record& geometry);
+  virtual SBufferConfig getIndexBufferConfig(const CColladaDatabase& database, const res::Record& geometry);
+  virtual bool isSharingMeshBuffers(const CColladaDatabase& database, const res::Record& geometry);
+  // The light node a light URL names ("#id" or "id"), searched from the root of the scene
+  // manager of the resource file manager's device; null when none or not a light.
+  virtual scene::ISceneNode* getExternalLightSceneNode(const CColladaDatabase& database,
+                                                       const boost::intrusive_ptr<video::CMaterial>& material,
+                                                       uint16_t parameter, uint32_t index, const char* url);
+  virtual scene::ISceneNode* getExternalLightSceneNode(
+      const CColladaDatabase& database, const boost::intrusive_ptr<video::CMaterialRenderer>& renderer,
+      uint16_t parameter, uint32_t index, const char* url);
+  // The preprocessor options a programmable pass compiles with: the pass's own two texts.
+  // The options are part of the shader's name, so overrides that add defines get shaders
+  // of their own.
+  virtual void getShaderCompilerOptions(const CColladaDatabase& database, const res::Record& effect,
+                                        const res::Record& technique, const res::Record& pass,
+                                        core::stringc& vertexOptions, core::stringc& fragmentOptions);
 };
 
 }  // namespace collada

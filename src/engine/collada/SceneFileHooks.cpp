@@ -3,6 +3,7 @@
 #include "DeviceServiceHooks.h"
 #include "collada/CColladaDatabase.h"
 #include "collada/CResFileManager.h"
+#include "video/material/CMaterialRenderer.h"
 #include "video/material/ColladaDatabaseHooks.h"
 
 namespace strova {
@@ -20,6 +21,17 @@ CColladaDatabase* openDatabase(const char* fileName, CColladaFactory* factory) {
 }
 
 void closeDatabase(CColladaDatabase* database) { delete database; }
+
+boost::intrusive_ptr<video::CMaterialRenderer> constructEffect(CColladaDatabase* database,
+                                                               video::IVideoDriver* driver, const char* effectName,
+                                                               scene::ISceneNode*) {
+  // No asset root node reaches the materials below the asset layer: the manager's own
+  // requests (built-ins, technique maps) come without one.
+  // A file without the effect builds nothing (no pink stand-in for a built-in).
+  const res::Record effect = database->getEffect(effectName);
+  if (!effect) return nullptr;
+  return database->constructEffect(driver, effect, nullptr);
+}
 
 const char* effectFileName(const char* effectName) {
   CResFileManager* manager = CResFileManager::Inst;
@@ -46,6 +58,7 @@ void installSceneFileHooks() {
   video::detail::SColladaDatabaseHooks& hooks = video::detail::colladaDatabaseHooks();
   hooks.open = &openDatabase;
   hooks.close = &closeDatabase;
+  hooks.constructEffect = &constructEffect;
   hooks.effectFileName = &effectFileName;
 }
 

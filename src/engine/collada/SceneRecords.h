@@ -45,7 +45,30 @@ const uint32_t Name = 0x00, Key = 0x04, Type = 0x08, EffectType = 0x04, Dimensio
 namespace effect {
 const uint32_t Id = 0x00;
 const uint32_t ParamLists[4] = {0x10, 0x28, 0x44, 0x60};
+// The two profile blocks: techniques, then parameters (each a list).
+const uint32_t FixedTechniques = 0x08, FixedParams = 0x10, ProgrammableTechniques = 0x20, ProgrammableParams = 0x28;
 }  // namespace effect
+// Effect techniques, passes, render-state blocks and binds.
+const uint32_t TechniqueSize = 12, ProgrammablePassSize = 116, FixedPassSize = 224, BindSize = 12;
+namespace technique {
+const uint32_t Name = 0x00, Passes = 0x04;
+}
+namespace pass {
+const uint32_t VertexShader = 0x04, VertexOptions = 0x0c, FragmentShader = 0x10, FragmentOptions = 0x18,
+               ProgrammableStates = 0x1c, ProgrammableBinds = 0x6c, FixedStates = 0x8c, FixedBinds = 0xd8;
+}
+namespace states {
+const uint32_t BlendFactors = 0x00, WordA = 0x08, WordB = 0x0c, BlendColor = 0x14, LineWidth = 0x28,
+               PointSize = 0x2c, PolygonOffsetFactor = 0x30, PolygonOffsetUnits = 0x34, SampleCoverageValue = 0x38;
+}
+namespace bind {
+const uint32_t Uniform = 0x00, Kind = 0x04, Stage = 0x05, FixedType = 0x00, FixedKind = 0x02, FixedStage = 0x03,
+               Target = 0x08;
+}
+namespace newparam {
+const uint32_t Name = 0x00, ValueType = 0x04, ParameterType = 0x08, DimensionCount = 0x0c, Dimensions = 0x10,
+               Values = 0x14;
+}
 namespace geometry {
 const uint32_t Id = 0x00, NotMesh = 0x08, Mesh = 0x0c;
 }

@@ -1,0 +1,144 @@
+#include "collada/CColladaFactory.h"
+
+#include <cstring>
+
+#include "IDevice.h"
+#include "collada/CColladaDatabase.h"
+#include "collada/CResFileManager.h"
+#include "collada/ColladaMaterials.h"
+#include "collada/EffectRenderers.h"
+#include "collada/SEffectList.h"
+#include "collada/SceneRecords.h"
+#include "os/Printer.h"
+#include "scene/CSceneManager.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
+#include "scene/ESceneNodeTypes.h"
+#include "scene/ISceneNode.h"
+#include "video/driver/IVideoDriver.h"
+#include "video/material/CMaterialRendererManager.h"
+
+namespace strova {
+namespace collada {
+
+namespace {
+
+scene::ISceneNode* findLight(const char* url) {
+  if (!url) return nullptr;
+  const char* hash = std::strchr(url, '#');
+  const char* id = hash ? hash + 1 : url;
+  CResFileManager* files = CResFileManager::Inst;
+  IDevice* device = files ? files->getDevice() : nullptr;
+  scene::CSceneManager* scenes = device ? device->getSceneManager() : nullptr;
+  if (!scenes) return nullptr;
+  scene::ISceneNode* node = scenes->getSceneNodeFromUID(id, scenes->getRootSceneNode());
+  return node && node->getType() == scene::ESNT_LIGHT ? node : nullptr;
+}
+
+}  // namespace
+
+void CColladaFactory::getAdditionalEffects(const CColladaDatabase&, const res::Record&, SEffectList&) {}
+
+core::stringc CColladaFactory::getEffectName(const CColladaDatabase&, const char* effectName, const char*) {
+  return core::stringc(effectName ? effectName : "");
+}
+
+video::CMaterialRenderer* CColladaFactory::createMaterialRenderer(const CColladaDatabase&, video::IVideoDriver*,
+                                                                  const res::Record&, CRootSceneNode*) {
+  return nullptr;
+}
+
+boost::intrusive_ptr<video::CMaterialRenderer> CColladaFactory::createMaterialRenderer(
+    const CColladaDatabase& database, video::IVideoDriver* driver, const res::Record& effect, const char* effectName,
+    const char* fileName, CRootSceneNode* root) {
+  video::CMaterialRendererManager* manager = driver ? driver->getMaterialRendererManager() : nullptr;
+  if (!manager) return nullptr;
+  if (!effect) {
+    os::Printer::logf(ELOG_ERROR, "%s", "Effect could not be loaded, using pink wireframe.");
+    return manager->createPinkWireFrameMaterialRenderer("Material PinkWireFrame");
+  }
+  const core::stringc name = getEffectName(database, effectName, fileName);
+  const uint16_t known = manager->getMaterialRenderers().getId(name.c_str());
+  if (known != 0xffff) return manager->getMaterialRenderers().get(known);
+  SEffectList list(database, effect);
+  getAdditionalEffects(database, effect, list);
+  return collada::createMaterialRenderer(database, driver, name.c_str(), list, root, this);
+}
+
+boost::intrusive_ptr<video::CMaterial> CColladaFactory::createMaterial(const CColladaDatabase& database,
+                                                                       video::IVideoDriver* driver,
+                                                                       const res::Record& material,
+                                                                       CRootSceneNode* root) {
+  if (!material) return nullptr;
+  if (root) kestr::reportWaiting("asset root node", "hasMaterial");
+  const char* url = material.string(rec::material::EffectUrl).text();
+  const boost::intrusive_ptr<video::CMaterialRenderer> renderer =
+      createMaterialRenderer(database, driver, database.getMaterialEffect(material), *url ? url + 1 : url,
+                             material.string(rec::material::EffectFile).text(), root);
+  if (!renderer) return nullptr;
+  return collada::createMaterial(database, driver, renderer, material, root);
+}
+
+boost::intrusive_ptr<video::CMaterial> CColladaFactory::createMaterial(
+    const CColladaDatabase& database, video::IVideoDriver* driver,
+    const boost::intrusive_ptr<video::CMaterialRenderer>& renderer, const res::Record& material,
+    CRootSceneNode* root) {
+  return collada::createMaterial(database, driver, renderer, material, root);
+}
+
+SBufferConfig CColladaFactory::getVertexBufferConfig(const CColladaDatabase&, const res::Record&) {
+  return SBufferConfig{4, false, 0};
+}
+
+SBufferConfig CColladaFactory::getIndexBufferConfig(const CColladaDatabase&, const res::Record&) {
+  return SBufferConfig{4, false, 0};
+}
+
+bool CColladaFactory::isSharingMeshBuffers(const CColladaDatabase&, const res::Record&) { return true; }
+
+scene::ISceneNode* CColladaFactory::getExternalLightSceneNode(const CColladaDatabase&,
+                                                              const boost::intrusive_ptr<video::CMaterial>&, uint16_t,
+                                                              uint32_t, const char* url) {
+  return findLight(url);
+}
+
+scene::ISceneNode* CColladaFactory::getExternalLightSceneNode(
+    const CColladaDatabase&, const boost::intrusive_ptr<video::CMaterialRenderer>&, uint16_t, uint32_t,
+    const char* url) {
+  return findLight(url);
+}
+
+void CColladaFactory::getShaderCompilerOptions(const CColladaDatabase&, const res::Record&, const res::Record&,
+                                               const res::Record& pass, core::stringc& vertexOptions,
+                                               core::stringc& fragmentOptions) {
+  vertexOptions = pass.string(rec::pass::VertexOptions).text();
+  fragmentOptions = pass.string(rec::pass::FragmentOptions).text();
+}
+
+}  // namespace collada
+}  // namespace strova
+
+namespace strova {
+namespace collada {
+
+boost::intrusive_ptr<video::CMaterialRenderer> CColladaDatabase::constructEffect(video::IVideoDriver* driver,
+                                                                                 const res::Record& effect,
+                                                                                 CRootSceneNode* root) const {
+  const char* id = effect ? effect.string(rec::effect::Id).text() : "";
+  const char* fileName = File ? File->getName().c_str() : nullptr;
+  return Factory->createMaterialRenderer(*this, driver, effect, id, fileName, root);
+}
+
+boost::intrusive_ptr<video::CMaterialRenderer> CColladaDatabase::constructEffect(video::IVideoDriver* driver,
+                                                                                 int index,
+                                                                                 CRootSceneNode* root) const {
+  return constructEffect(driver, getEffect(index), root);
+}
+
+boost::intrusive_ptr<video::CMaterialRenderer> CColladaDatabase::constructEffect(video::IVideoDriver* driver,
+                                                                                 const char* id,
+                                                                                 CRootSceneNode* root) const {
+  return constructEffect(driver, getEffect(id), root);
+}
+
+}  // namespace collada
+}  // namespace strova

@@ -1,0 +1,152 @@
+#include "DefaultEffectsWriter.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "BdaeWriter.h"
+#include "TempDataFolder.h"
+
+#ifndef KESTR_SHADER_SOURCE_DIR
+#define KESTR_SHADER_SOURCE_DIR "data/shaders/"
+#endif
+
+namespace kestrtest {
+
+namespace {
+
+enum EBlend { NoBlend, AlphaBlend, AdditiveBlend };
+
+struct SEffectSpec {
+  const char* Name;
+  const char* Vertex;
+  const char* Fragment;
+  EBlend Blend;
+  bool Depth;
+  bool Culling;
+  bool MaterialColor;  // a "DiffuseColor" parameter (white) bound to the shader's colour
+};
+
+const SEffectSpec kEffects[] = {
+    {"Unlit Non Textured", "DefaultColor.vsh", "DefaultColor.fsh", NoBlend, true, true, false},
+    {"Unlit Non Textured Blend", "DefaultColor.vsh", "DefaultColor.fsh", AlphaBlend, true, true, false},
+    {"Unlit Non Textured Blend Material Color", "DefaultColor.vsh", "DefaultColorMaterial.fsh", AlphaBlend, true,
+     true, true},
+    {"Unlit Non Textured No Depth", "DefaultColor.vsh", "DefaultColor.fsh", NoBlend, false, true, false},
+    {"Unlit Non Textured Blend No Depth", "DefaultColor.vsh", "DefaultColor.fsh", AlphaBlend, false, true, false},
+    {"Unlit Textured Blend", "DefaultTextured.vsh", "DefaultTextured.fsh", AlphaBlend, true, true, false},
+    {"Unlit Textured Blend No Depth", "DefaultTextured.vsh", "DefaultTextured.fsh", AlphaBlend, false, true, false},
+    {"Unlit Textured Additive Blend No Depth No Culling", "DefaultTextured.vsh", "DefaultTexturedAlpha.fsh",
+     AdditiveBlend, false, false, false},
+    {"Unlit Textured Blend Texture Alpha No Culling", "DefaultTextured.vsh", "DefaultTexturedAlpha.fsh", AlphaBlend,
+     true, false, false},
+    {"Unlit Textured Blend Texture Alpha No Culling No Depth", "DefaultTextured.vsh", "DefaultTexturedAlpha.fsh",
+     AlphaBlend, false, false, false},
+    {"Unlit Textured No Depth", "DefaultTextured.vsh", "DefaultTextured.fsh", NoBlend, false, true, false},
+    {"Unlit Cube Map No Depth", "DefaultCubeMap.vsh", "DefaultCubeMap.fsh", NoBlend, false, true, false},
+    {"Unlit Textured Blend Color Filter", "DefaultTextured.vsh", "DefaultTexturedFilter.fsh", AlphaBlend, true, true,
+     true},
+    {"Unlit Multi Textured Blend", "DefaultMultiTextured.vsh", "DefaultMultiTextured.fsh", AlphaBlend, true, true,
+     false},
+    {"Unlit Two Texture Lerp No Matrices", "DefaultTwoTextureLerp.vsh", "DefaultTwoTextureLerp.fsh", NoBlend, true,
+     true, false},
+    {"Force Commit Texture", "DefaultTextured.vsh", "DefaultTexturedAlpha.fsh", NoBlend, true, true, false},
+};
+const uint32_t kEffectCount = sizeof(kEffects) / sizeof(kEffects[0]);
+
+// Engine enumerations as the file stores them.
+const uint32_t kZero = 0, kOne = 1, kSrcAlpha = 4, kOneMinusSrcAlpha = 5;
+const uint32_t kLessOrEqual = 3;
+const uint32_t kDiffuseColorType = 6;  // the "Diffuse Color" parameter type
+const uint32_t kAssetFloat4 = 7;
+// A GLSL program keeps every uniform in its first stage table.
+const uint32_t kProgramStage = 0;
+
+// A render-state block at block (offsets from its start).
+void writeStates(BdaeWriter& w, BdaeWriter::Ref block, const SEffectSpec& e) {
+  uint32_t source = kOne, destination = kZero;
+  if (e.Blend == AlphaBlend) source = kSrcAlpha, destination = kOneMinusSrcAlpha;
+  if (e.Blend == AdditiveBlend) source = kSrcAlpha, destination = kOne;
+  w.u8(block, 0x00, static_cast<uint8_t>(source | (destination << 4)));
+  // Word A: blend equation Add (0), cull face Back (0).
+  w.u32(block, 0x08, 0);
+  uint32_t b = kLessOrEqual << 12;
+  if (e.Blend != NoBlend) b |= 1u << 19;
+  if (e.Culling) b |= 1u << 20;
+  if (e.Depth) b |= (1u << 22) | (1u << 23);
+  w.u32(block, 0x0c, b);
+  w.f32(block, 0x28, 1.0f);  // line width
+  w.f32(block, 0x2c, 1.0f);  // point size
+  w.f32(block, 0x34, 1.0f);  // polygon offset units
+  w.f32(block, 0x38, 1.0f);  // sample coverage
+}
+
+void writeParams(BdaeWriter& w, BdaeWriter::Ref effect, uint32_t listOffset) {
+  BdaeWriter::Ref param = w.addList(effect, listOffset, 1, bdae::ParamSize);
+  w.string(param, 0x00, "DiffuseColor");
+  w.u32(param, 0x04, kAssetFloat4);
+  w.u32(param, 0x08, kDiffuseColorType);
+  BdaeWriter::Ref values = w.addRecord(16);
+  for (uint32_t i = 0; i < 4; ++i) w.f32(values, 4 * i, 1.0f);
+  w.pointer(param, 0x14, values);
+}
+
+void writeEffect(BdaeWriter& w, BdaeWriter::Ref effect, const SEffectSpec& e) {
+  w.string(effect, 0x00, e.Name);
+  // Programmable profile.
+  BdaeWriter::Ref technique = w.addList(effect, 0x20, 1, 12);
+  w.string(technique, 0x00, "Default");
+  BdaeWriter::Ref pass = w.addList(technique, 0x04, 1, 116);
+  w.string(pass, 0x04, e.Vertex);
+  w.string(pass, 0x10, e.Fragment);
+  writeStates(w, pass.at(0x1c), e);
+  if (e.MaterialColor) {
+    BdaeWriter::Ref bind = w.addList(pass, 0x6c, 1, 12);
+    w.string(bind, 0x00, "diffusecolor");
+    w.u8(bind, 0x04, 0);
+    w.u8(bind, 0x05, kProgramStage);
+    w.u32(bind, 0x08, 0);
+    writeParams(w, effect, 0x28);
+  }
+  // Fixed-function profile: the same technique and states, values without binds.
+  BdaeWriter::Ref fixedTechnique = w.addList(effect, 0x08, 1, 12);
+  w.string(fixedTechnique, 0x00, "Default");
+  BdaeWriter::Ref fixedPass = w.addList(fixedTechnique, 0x04, 1, 224);
+  writeStates(w, fixedPass.at(0x8c), e);
+  if (e.MaterialColor) writeParams(w, effect, 0x10);
+}
+
+}  // namespace
+
+std::vector<unsigned char> defaultEffectsBytes() {
+  BdaeWriter w;
+  w.setVersion("0,0,0,779");
+  BdaeWriter::Ref first = w.addList(w.root(), 0x54, kEffectCount, bdae::EffectSize);
+  for (uint32_t i = 0; i < kEffectCount; ++i) writeEffect(w, first.at(i * bdae::EffectSize), kEffects[i]);
+  return w.build();
+}
+
+std::vector<std::string> defaultEffectShaderFiles() {
+  std::vector<std::string> files;
+  for (const SEffectSpec& e : kEffects) {
+    for (const char* f : {e.Vertex, e.Fragment}) {
+      bool known = false;
+      for (const std::string& g : files) known = known || g == f;
+      if (!known) files.push_back(f);
+    }
+  }
+  return files;
+}
+
+std::string defaultEffectShaderSourceFolder() { return KESTR_SHADER_SOURCE_DIR; }
+
+bool writeDefaultEffects(const std::string& folder) {
+  for (const std::string& f : defaultEffectShaderFiles()) {
+    const std::vector<unsigned char> text = readWholeFile(defaultEffectShaderSourceFolder() + f);
+    if (text.empty()) return false;
+    writeWholeFile(folder + f, text);
+  }
+  writeWholeFile(folder + "DefaultEffects.bdae", defaultEffectsBytes());
+  return true;
+}
+
+}  // namespace kestrtest
