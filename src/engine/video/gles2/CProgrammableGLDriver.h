@@ -43,7 +43,6 @@ class CProgrammableGLDriver
   // The common reset, then no program and no attribute array enabled.
   void resetStateCache() override;
   unsigned int getMaxUserClipPlanes() const override { return 6; }
-  void onMaterialDestroyed(CMaterial*) override {}
   void onShaderDestroyed(IShader* shader) override;
   bool drawImpl(const boost::intrusive_ptr<const CVertexStreams>& streams, const CPrimitiveStream& primitives,
                 CDriverBinding** binding) override;

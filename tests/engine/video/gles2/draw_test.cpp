@@ -74,6 +74,25 @@ TEST_F(DrawTest, AFullScreenQuadShowsItsCornerColours) {
   EXPECT_EQ(1u, driver()->getFrameStatistics().DrawCalls);
 }
 
+// The driver does not hold the materials it draws with: a material destroyed after drawing
+// is forgotten, and the next 2D rectangle (which reads the current material's texture)
+// does not reach into it.
+TEST_F(DrawTest, AMaterialDestroyedAfterDrawingIsForgotten) {
+  boost::intrusive_ptr<CMaterial> m = material(program("colour", ColourVertex, ColourFragment));
+  ASSERT_TRUE(m);
+  const uint32_t colours[4] = {Red, Red, Red, Red};
+  boost::intrusive_ptr<CVertexStreams> s = streams(quad(-1, 1, 1, -1, colours));
+  driver()->beginScene();
+  driver()->clearBuffers(3);
+  driver()->setMaterial(m, 0, nullptr);
+  driver()->draw(s, strip(4), nullptr, nullptr);
+  EXPECT_EQ(driver()->getCurrentMaterial(), m.get());
+  m.reset();
+  EXPECT_EQ(driver()->getCurrentMaterial(), nullptr);
+  driver()->draw2DRectangle(core::rect<int>(0, 0, 4, 4), core::rect<int>(0, 0, 4, 4), nullptr, nullptr);
+  driver()->endScene();
+}
+
 TEST_F(DrawTest, AMaterialUniformAndTheEngineTimeReachTheProgram) {
   static unsigned int wallMs = 100000;
   os::Timer::setWallClock([](struct timeval* now) {
