@@ -87,11 +87,12 @@ TEST_F(BillboardTextNodes, TheQuadFacesTheCameraInItsViewSpace) {
     CBillboardSceneNode* node = billboard(position, dimension2d<float>(width, height));
     node->render(nullptr);
 
-    // In the camera's view space the quad is an upright rectangle at the node's depth:
-    // vertex 0 lower left, 1 upper left, 2 lower right, 3 upper right.
+    // In the camera's view space the quad is an upright rectangle at the node's depth. The
+    // view's +x is the camera's view x up (world -X for a camera looking along +Z with up
+    // +Y), so vertex 0 is lower right, 1 upper right, 2 lower left, 3 upper left.
     const glm::mat4 view = glmView(eye, target, vector3df(0, 1, 0));
     const glm::vec3 centre = glm::vec3(view * glm::vec4(toGlm(position), 1));
-    const float signs[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+    const float signs[4][2] = {{1, -1}, {1, 1}, {-1, -1}, {-1, 1}};
     for (int i = 0; i < 4; ++i) {
       const glm::vec3 v = glm::vec3(view * glm::vec4(vertexAt(node, i), 1));
       EXPECT_NEAR(v.x, centre.x + signs[i][0] * width / 2, 1e-3) << round << " vertex " << i;
@@ -204,7 +205,7 @@ TEST_F(BillboardTextNodes, TheTextIsCentredOnTheProjectedPoint) {
   makeActiveCamera(vector3df(3, 4, -20), vector3df(0, 1, 5), 1.1f, 800.0f / 600.0f, 1.0f, 500.0f);
   const glm::mat4 view = glmView(vector3df(3, 4, -20), vector3df(0, 1, 5), vector3df(0, 1, 0));
   const glm::mat4 projection = glm::perspectiveLH_ZO(1.1f, 800.0f / 600.0f, 1.0f, 500.0f);
-  boost::intrusive_ptr<RecordingFont> font(new RecordingFont());
+  boost::intrusive_ptr<RecordingFont> font(new RecordingFont(), false);
   const vector3df position(-4, 6, 12);
   CTextSceneNode* text = new CTextSceneNode(-1, font.get(), smgr->getSceneCollisionManager(), position, L"Lap 2",
                                             SColor(0x80FFFF00));
