@@ -2,6 +2,7 @@
 
 #include "scene/CSceneManager.h"
 #include "scene/ISceneCollisionManager.h"
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace scene {
@@ -33,7 +34,12 @@ void CTextSceneNode::render(void*) {
   const core::position2d<int> point = CollisionManager->getScreenCoordinatesFrom3DPosition(
       getAbsolutePosition(), manager ? manager->getActiveCamera() : nullptr);
   const core::rect<int> area(point.X, point.Y, point.X + 1, point.Y + 1);
+  // The font draws in screen pixels: the camera's matrices, current in the 3D passes, must
+  // not apply to it.
+  video::IVideoDriver* driver = manager ? manager->getVideoDriver() : nullptr;
+  if (driver) driver->beginScene2D();
   Font->draw(Text.c_str(), area, Colour, true, true, nullptr);
+  if (driver) driver->endScene2D();
 }
 
 }  // namespace scene
