@@ -8,6 +8,17 @@ namespace kestrtest {
 
 namespace {
 bitmap_info* make(int width, int height) { return new (swf::MEMHINT_DEFAULT) RecordedBitmap(width, height); }
+
+// The image's pixels, rows packed.
+bitmap_info* make_from(image_base* image, int bytes_per_pixel) {
+  RecordedBitmap* b = static_cast<RecordedBitmap*>(make(image->m_width, image->m_height));
+  if (!image->m_data) return b;
+  for (int y = 0; y < image->m_height; ++y) {
+    const unsigned char* row = scanline(image, y);
+    b->texels.insert(b->texels.end(), row, row + image->m_width * bytes_per_pixel);
+  }
+  return b;
+}
 }  // namespace
 
 bitmap_info* RecordingRenderHandler::create_bitmap_info_empty() {
@@ -24,12 +35,12 @@ bitmap_info* RecordingRenderHandler::create_bitmap_info_alpha(int width, int hei
 
 bitmap_info* RecordingRenderHandler::create_bitmap_info_rgb(image_rgb* image) {
   calls.push_back("create_bitmap_info_rgb");
-  return make(image->m_width, image->m_height);
+  return make_from(image, 3);
 }
 
 bitmap_info* RecordingRenderHandler::create_bitmap_info_rgba(image_rgba* image) {
   calls.push_back("create_bitmap_info_rgba");
-  return make(image->m_width, image->m_height);
+  return make_from(image, 4);
 }
 
 bitmap_info* RecordingRenderHandler::create_bitmap_info_texture(strova::video::ITexture*) {

@@ -116,3 +116,22 @@ struct SwfPlacement {
 std::vector<unsigned char> writePlacement(const SwfPlacement& placement);
 
 }  // namespace kestrtest
+
+namespace kestrtest {
+
+// The zlib stream of data.
+std::vector<unsigned char> zlibCompress(const std::vector<unsigned char>& data);
+
+// The body of a DefineBitsLossless (20) or DefineBitsLossless2 (36): id, format, size, for
+// format 3 the table size less one, then the decoded data (table, then rows as the format
+// pads them) compressed with zlib.
+struct SwfLosslessBitmap {
+  int id = 1;
+  int format = 5;
+  int width = 1, height = 1;
+  int tableEntries = 0;  // format 3 only
+  std::vector<unsigned char> data;
+};
+std::vector<unsigned char> writeLosslessBitmap(const SwfLosslessBitmap& bitmap);
+
+}  // namespace kestrtest

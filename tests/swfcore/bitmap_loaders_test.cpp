@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/bx_file.h"
+#include "base/bx_log.h"
+#include "script_fixture.h"
+#include "support/RecordingRenderHandler.h"
+#include "support/SwfWriter.h"
+#include "swfcore/bitmap_character.h"
+#include "swfcore/bitmap_loaders.h"
+#include "swfcore/movie_def_impl.h"
+#include "swfcore/tag_table.h"
+#include "swfcore/texture_substitution.h"
+
+using namespace swfcore;
+using kestrtest::RecordedBitmap;
+using kestrtest::SwfBitWriter;
+using kestrtest::SwfHeader;
+using kestrtest::SwfLosslessBitmap;
+using kestrtest::SwfTag;
+using kestrtest::writeLosslessBitmap;
+using kestrtest::writeSwfFile;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+std::vector<std::string>& lines() {
+  static std::vector<std::string> s_lines;
+  return s_lines;
+}
+void capture_all(bool, const char* text) { lines().push_back(text); }
+
+int count_lines(const std::string& text) {
+  int n = 0;
+  for (const std::string& line : lines()) n += line == text;
+  return n;
+}
+
+bool any_line_starting(const std::string& prefix) {
+  for (const std::string& line : lines())
+    if (line.compare(0, prefix.size(), prefix) == 0) return true;
+  return false;
+}
+
+const char* const k_jpeg_line = "swfcore is not linked to jpeglib -- can't load jpeg image data!\n";
+const char* const k_jpeg3_line = "swfcore is not linked to jpeglib/zlib -- can't load jpeg/zipped image data!\n";
+
+class BitmapTags : public scripttest::ScriptFixture {
+ protected:
+  void SetUp() override {
+    ScriptFixture::SetUp();
+    lines().clear();
+    register_log_callback(&capture_all);
+    ensure_loaders_registered();
+  }
+  void TearDown() override {
+    clears_tag_loaders();
+    ScriptFixture::TearDown();
+  }
+  smart_ptr<movie_def_impl> load(const std::vector<SwfTag>& tags, int create_bitmaps = 0, bool compressed = false) {
+    bytes = writeSwfFile(SwfHeader{}, tags, compressed);
+    smart_ptr<movie_def_impl> m(new (swf::MEMHINT_DEFAULT) movie_def_impl(p.get_ptr(), create_bitmaps, 1));
+    m->read(new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(bytes.size()), bytes.data()));
+    return m;
+  }
+  // The recorded texture of the bitmap with the id; null when there is none.
+  static RecordedBitmap* texture(movie_def_impl* m, int id) {
+    bitmap_character_def* def = m->get_bitmap_character(id);
+    return def ? static_cast<RecordedBitmap*>(def->get_bitmap_info()) : nullptr;
+  }
+  kestrtest::RecordingRenderHandler handler;
+  kestrtest::InstalledRenderHandler installed{&handler};
+  Bytes bytes;
+};
+
+SwfTag lossless(int type, const SwfLosslessBitmap& bitmap) { return {type, writeLosslessBitmap(bitmap)}; }
+
+}  // namespace
+
+TEST_F(BitmapTags, JpegTagsMakeEmptyBitmapsWithTheirLines) {
+  for (int create_bitmaps : {0, 1}) {
+    lines().clear();
+    handler.calls.clear();
+    smart_ptr<movie_def_impl> m = load({{8, {1, 2, 3, 4}},
+                                        {6, {1, 0, 0xFF, 0xD8}},
+                                        {21, {2, 0, 0xFF, 0xD8, 0xFF, 0xD9}},
+                                        {35, {3, 0, 2, 0, 0, 0, 0xFF, 0xD8}},
+                                        {1, {}},
+                                        {0, {}}},
+                                       create_bitmaps);
+    for (int id : {1, 2, 3}) {
+      ASSERT_NE(texture(m.get_ptr(), id), nullptr) << id;
+      EXPECT_EQ(texture(m.get_ptr(), id)->get_width(), 2);  // the 2 x 2 empty texture
+    }
+    EXPECT_EQ(handler.calls, std::vector<std::string>(3, "create_bitmap_info_alpha"));
+    EXPECT_EQ(count_lines(k_jpeg_line), create_bitmaps == 0 ? 2 : 0);
+    EXPECT_EQ(count_lines(k_jpeg3_line), create_bitmaps == 0 ? 1 : 0);
+  }
+}
+
+TEST_F(BitmapTags, ColourMappedPixelsTakeTheTableAndOutsideIndicesAreTransparentBlack) {
+  // Width 3: each index row is padded to 4 bytes; index 2 is past the 2-entry table.
+  SwfLosslessBitmap rgb{7, 3, 3, 2, 2, {10, 20, 30, 200, 100, 50, 0, 1, 1, 9, 1, 2, 0, 9}};
+  SwfLosslessBitmap rgba{8, 3, 3, 1, 2, {10, 20, 30, 40, 200, 100, 50, 255, 1, 0, 7, 9}};
+  for (bool compressed : {false, true}) {
+    smart_ptr<movie_def_impl> m = load({lossless(20, rgb), lossless(36, rgba), {1, {}}, {0, {}}}, 0, compressed);
+    ASSERT_NE(texture(m.get_ptr(), 7), nullptr);
+    EXPECT_EQ(texture(m.get_ptr(), 7)->texels,
+              (Bytes{10, 20, 30, 200, 100, 50, 200, 100, 50, 200, 100, 50, 0, 0, 0, 10, 20, 30}));
+    ASSERT_NE(texture(m.get_ptr(), 8), nullptr);
+    EXPECT_EQ(texture(m.get_ptr(), 8)->texels, (Bytes{200, 100, 50, 255, 10, 20, 30, 40, 0, 0, 0, 0}));
+  }
+  EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(BitmapTags, SixteenBitPixelsUseTheFiveSixFiveLayout) {
+  // Width 1: rows of 2 bytes padded to 4.
+  SwfLosslessBitmap bitmap{1, 4, 1, 3, 0, {0xFF, 0xFF, 0, 0, 0x00, 0xF8, 0, 0, 0x1F, 0x07, 0, 0}};
+  smart_ptr<movie_def_impl> m = load({lossless(20, bitmap), {1, {}}});
+  EXPECT_EQ(texture(m.get_ptr(), 1)->texels, (Bytes{248, 252, 248, 248, 0, 0, 0, 224, 248}));
+  bitmap.id = 2;
+  m = load({lossless(36, bitmap), {1, {}}});
+  EXPECT_EQ(texture(m.get_ptr(), 2)->texels, (Bytes{248, 252, 248, 255, 248, 0, 0, 255, 0, 224, 248, 255}));
+}
+
+TEST_F(BitmapTags, ThirtyTwoBitPixels) {
+  const Bytes argb = {128, 64, 32, 0, 0, 10, 20, 30, 255, 1, 2, 3};
+  smart_ptr<movie_def_impl> m = load({lossless(36, {1, 5, 3, 1, 0, argb}), lossless(20, {2, 5, 1, 3, 0, argb}),
+                                      {1, {}}});
+  // Premultiplied (A, R, G, B) to straight (R, G, B, A), truncated.
+  EXPECT_EQ(texture(m.get_ptr(), 1)->texels, (Bytes{127, 63, 0, 128, 0, 0, 0, 0, 1, 2, 3, 255}));
+  // The first byte of each pixel is ignored.
+  EXPECT_EQ(texture(m.get_ptr(), 2)->texels, (Bytes{64, 32, 0, 10, 20, 30, 1, 2, 3}));
+}
+
+TEST_F(BitmapTags, MissingDataAndBitmapsNotWantedGiveEmptyBitmaps) {
+  SwfBitWriter head;
+  head.u16(4);
+  head.u8(5);
+  head.u16(30);
+  head.u16(20);
+  smart_ptr<movie_def_impl> m = load({{36, head.data()}, {1, {}}});
+  EXPECT_EQ(texture(m.get_ptr(), 4)->get_width(), 30);
+  EXPECT_EQ(texture(m.get_ptr(), 4)->get_height(), 20);
+  EXPECT_EQ(handler.calls, std::vector<std::string>{"create_bitmap_info_alpha"});
+
+  handler.calls.clear();
+  m = load({lossless(36, {5, 5, 1, 1, 0, {255, 1, 2, 3}}), {1, {}}}, 1);
+  EXPECT_EQ(texture(m.get_ptr(), 5)->get_width(), 2);
+  EXPECT_EQ(handler.calls, std::vector<std::string>{"create_bitmap_info_alpha"});
+}
+
+TEST_F(BitmapTags, SizesTheTagCannotHoldAreRefusedBeforeAllocating) {
+  // 65535 x 65535 x 4 overflows an int; 2000 x 2000 x 4 cannot inflate from a few bytes.
+  struct Case {
+    int type, format, width, height;
+  } cases[] = {{36, 5, 65535, 65535}, {20, 5, 2000, 2000}, {20, 4, 5000, 5000}, {36, 3, 9000, 9000}};
+  for (const Case& c : cases) {
+    lines().clear();
+    handler.calls.clear();
+    smart_ptr<movie_def_impl> m = load({lossless(c.type, {3, c.format, c.width, c.height, 2, {1, 2, 3, 4, 5, 6, 7, 8}}),
+                                        lossless(20, {9, 5, 1, 1, 0, {0, 1, 2, 3}}),
+                                        {1, {}}});
+    ASSERT_NE(texture(m.get_ptr(), 3), nullptr) << c.width;
+    EXPECT_EQ(texture(m.get_ptr(), 3)->get_width(), c.width);
+    EXPECT_TRUE(any_line_starting("define_bits_lossless_2_loader: bitmap 3 ")) << c.width;
+    // Only the later, sound bitmap made an image texture.
+    EXPECT_EQ(handler.calls, (std::vector<std::string>{"create_bitmap_info_alpha", "create_bitmap_info_rgb"}));
+    EXPECT_EQ(texture(m.get_ptr(), 9)->texels, (Bytes{1, 2, 3}));
+  }
+}
+
+TEST_F(BitmapTags, ADamagedStreamStopsInflatingAndTheNextTagStillLoads) {
+  Bytes body = writeLosslessBitmap({1, 5, 2, 1, 0, {0, 1, 2, 3, 0, 4, 5, 6}});
+  body[7 + 1] ^= 0x01;  // the zlib head's check fails
+  Bytes junk(4000, 0xFF);
+  body.insert(body.end(), junk.begin(), junk.end());
+  smart_ptr<movie_def_impl> m = load({{20, body}, lossless(20, {2, 5, 1, 1, 0, {0, 7, 8, 9}}), {1, {}}});
+  int errors = 0;
+  for (const std::string& line : lines()) errors += line.compare(0, 35, "error: inflate_wrapper() inflate() ") == 0;
+  EXPECT_EQ(errors, 1);  // one error, then no more of the tag is read
+  EXPECT_EQ(texture(m.get_ptr(), 1)->texels, Bytes(6, 0));
+  EXPECT_EQ(texture(m.get_ptr(), 2)->texels, (Bytes{7, 8, 9}));
+}
+
+TEST_F(BitmapTags, InflateWrapperReadsExactlyTheStream) {
+  Bytes data = kestrtest::zlibCompress(Bytes{5, 6, 7, 8});
+  const int stream_bytes = static_cast<int>(data.size());
+  data.push_back(0xAB);
+  bx_file file(bx_file::memory_buffer, static_cast<int>(data.size()), data.data());
+  unsigned char out[4] = {};
+  EXPECT_TRUE(inflate_wrapper(&file, out, 4));
+  EXPECT_EQ(Bytes(out, out + 4), (Bytes{5, 6, 7, 8}));
+  EXPECT_EQ(file.get_position(), stream_bytes);
+  // A stream cut short ends with the input, unfinished.
+  bx_file cut(bx_file::memory_buffer, stream_bytes - 3, data.data());
+  EXPECT_FALSE(inflate_wrapper(&cut, out, 4));
+}
+
+namespace {
+
+std::vector<std::string>& asked() {
+  static std::vector<std::string> s_asked;
+  return s_asked;
+}
+int s_texture_token;
+strova::video::ITexture* game_textures(const char* name, int width, int height) {
+  asked().push_back(std::string(name) + " " + std::to_string(width) + "x" + std::to_string(height));
+  if (std::string(name) != "known") return nullptr;
+  return reinterpret_cast<strova::video::ITexture*>(&s_texture_token);  // never dereferenced
+}
+
+}  // namespace
+
+TEST_F(BitmapTags, ExportedBitmapsTakeTheGameTextureForTheirName) {
+  register_texture_loader_callback(&game_textures);
+  asked().clear();
+  SwfBitWriter exports;
+  exports.u16(2);
+  exports.u16(1);
+  exports.text("known");
+  exports.u16(2);
+  exports.text("other");
+  smart_ptr<movie_def_impl> m = load({{21, {1, 0, 0xFF, 0xD8}}, lossless(20, {2, 5, 3, 2, 0, Bytes(24, 1)}),
+                                      {56, exports.data()}, {1, {}}});
+  register_texture_loader_callback(nullptr);
+  EXPECT_EQ(asked(), (std::vector<std::string>{"known 2x2", "other 3x2"}));
+  EXPECT_EQ(texture(m.get_ptr(), 1)->texture, reinterpret_cast<strova::video::ITexture*>(&s_texture_token));
+  EXPECT_EQ(texture(m.get_ptr(), 2)->texture, nullptr);
+}
