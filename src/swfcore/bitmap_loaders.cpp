@@ -24,8 +24,10 @@ namespace {
 const long long k_max_inflate_ratio = 1032;
 const long long k_inflate_slack = 64;
 
+// Held while it is handed over, so that a definition refusing it (a sprite) frees it.
 void add_bitmap(stream*, movie_definition_sub* m, int id, bitmap_info* bi) {
-  m->add_bitmap_character(id, new (swf::MEMHINT_DEFAULT) bitmap_character(m->get_player(), bi));
+  smart_ptr<bitmap_character_def> bitmap(new (swf::MEMHINT_DEFAULT) bitmap_character(m->get_player(), bi));
+  m->add_bitmap_character(id, bitmap.get_ptr());
 }
 
 void add_empty_jpeg(stream* in, movie_definition_sub* m, int id, const char* message) {

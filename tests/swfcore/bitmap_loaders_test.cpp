@@ -230,3 +230,17 @@ TEST_F(BitmapTags, ExportedBitmapsTakeTheGameTextureForTheirName) {
   EXPECT_EQ(texture(m.get_ptr(), 1)->texture, reinterpret_cast<strova::video::ITexture*>(&s_texture_token));
   EXPECT_EQ(texture(m.get_ptr(), 2)->texture, nullptr);
 }
+
+TEST_F(BitmapTags, ABitmapInsideASpriteIsRefusedAndFreed) {
+  Bytes bitmap = writeLosslessBitmap({3, 5, 1, 1, 0, {0, 1, 2, 3}});
+  SwfBitWriter sprite;
+  sprite.u16(2);
+  sprite.u16(1);
+  sprite.bytes(kestrtest::tagHeader(20, static_cast<int>(bitmap.size())));
+  sprite.bytes(bitmap);
+  sprite.bytes(kestrtest::tagHeader(1, 0));
+  sprite.bytes(kestrtest::tagHeader(0, 0));
+  smart_ptr<movie_def_impl> m = load({{39, sprite.data()}, {1, {}}});
+  EXPECT_EQ(m->get_bitmap_character(3), nullptr);
+  EXPECT_EQ(count_lines("add_bc appears in sprite tags!\n"), 1);  // LeakSanitizer checks the rest
+}
