@@ -49,7 +49,15 @@ int main(int argc, char** argv) {
        {"window", {{"rect", "Rect", "10, 10, 120, 90"}}, {{"staticText", {}, {}}}},
        {"messageBox", {{"bool", "OkayButton", "true"}, {"bool", "NoButton", "true"}, {"string", "MessageText", "hi"}},
         {}},
-       {"toolBar", {}, {{"button", {{"string", "Caption", "Save"}}, {}}}}});
+       {"toolBar", {}, {{"button", {{"string", "Caption", "Save"}}, {}}}},
+       {"spinBox",
+        {{"string", "Caption", "4294967297.5"},
+         {"float", "Min", "-2.5"},
+         {"float", "Max", "40"},
+         {"float", "Step", "0.5"},
+         {"int", "DecimalPlaces", "2"}},
+        {}},
+       {"spinBox", {{"float", "Min", "5"}, {"float", "Max", "1"}, {"int", "DecimalPlaces", "120"}}, {}}});
   writeWholeFile(dir + "widgets.xml", std::vector<unsigned char>(widgets.begin(), widgets.end()));
   const std::string deep = nestedGuiFile("staticText", 300);
   writeWholeFile(dir + "deep.xml", std::vector<unsigned char>(deep.begin(), deep.end()));

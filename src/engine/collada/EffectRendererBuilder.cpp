@@ -32,21 +32,28 @@ res::vector paramsOf(const res::Record& effect) {
 }
 uint32_t countOf(const res::vector& v) { return v.size() > 0 ? static_cast<uint32_t>(v.size()) : 0u; }
 
+// A stage byte the engine has no stage for: the bind finds no uniform.
+bool readStage(uint8_t value, video::E_SHADER_STAGE& stage) {
+  if (value >= video::ESS_COUNT) return false;
+  stage = static_cast<video::E_SHADER_STAGE>(value);
+  return true;
+}
+
 // The uniform a bind names in the shader's stage, 0xffff when none; symbol is what the
 // message prints.
 uint16_t findUniform(const SProfileGLES2Traits*, const video::IShader* shader, const res::Record& bind,
                      video::E_SHADER_STAGE& stage, const char*& symbol) {
   symbol = bind.string(rec::bind::Uniform).text();
-  stage = static_cast<video::E_SHADER_STAGE>(bind.u8(rec::bind::Stage));
+  if (!readStage(bind.u8(rec::bind::Stage), stage)) return 0xffff;
   return shader ? shader->getParameterID(symbol, stage) : 0xffff;
 }
 uint16_t findUniform(const SProfileNullTraits*, const video::IShader* shader, const res::Record& bind,
                      video::E_SHADER_STAGE& stage, const char*& symbol) {
   const uint16_t type = static_cast<uint16_t>(bind.u32(rec::bind::FixedType) & 0xffff);
-  stage = static_cast<video::E_SHADER_STAGE>(bind.u8(rec::bind::FixedStage));
   symbol = type < video::EPST_COUNT
                ? video::getStringsInternal(static_cast<video::E_SHADER_PARAMETER_TYPE*>(nullptr))[type]
                : "unknown";
+  if (!readStage(bind.u8(rec::bind::FixedStage), stage)) return 0xffff;
   return shader ? shader->getParameterID(static_cast<video::E_SHADER_PARAMETER_TYPE>(type), stage) : 0xffff;
 }
 uint8_t bindKind(const SProfileGLES2Traits*, const res::Record& bind) { return bind.u8(rec::bind::Kind); }

@@ -7,6 +7,7 @@
 #include "gui/IGUICheckBox.h"
 #include "gui/IGUIListBox.h"
 #include "gui/IGUIScrollBar.h"
+#include "gui/IGUISpinBox.h"
 #include "gui/IGUIStaticText.h"
 #include "gui/IGUIEditBox.h"
 #include "gui/IGUIImage.h"
@@ -37,6 +38,8 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
       return Environment->addStaticText(nullptr, r, false, true, parent, -1, false);
     case EGUIET_EDIT_BOX:
       return Environment->addEditBox(nullptr, r, true, parent, -1);
+    case EGUIET_SPIN_BOX:
+      return Environment->addSpinBox(L"0.0", r, parent, -1);
     case EGUIET_IN_OUT_FADER:
       return Environment->addInOutFader(nullptr, parent, -1);
     case EGUIET_IMAGE:

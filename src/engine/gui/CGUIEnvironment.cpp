@@ -10,6 +10,7 @@
 #include "gui/CGUIInOutFader.h"
 #include "gui/CGUIModalScreen.h"
 #include "gui/CGUISkin.h"
+#include "gui/CGUISpinBox.h"
 #include "gui/CGUIStaticText.h"
 #include "gui/CGUITTFont.h"
 #include "gui/EGUIEventKinds.h"
@@ -383,6 +384,13 @@ IGUIImage* CGUIEnvironment::addImage(const core::rect<int>& rectangle, IGUIEleme
 IGUIEditBox* CGUIEnvironment::addEditBox(const wchar_t* text, const core::rect<int>& rectangle, bool border,
                                          IGUIElement* parent, int id) {
   IGUIEditBox* element = new CGUIEditBox(text, border, this, parent ? parent : this, id, rectangle);
+  element->drop();
+  return element;
+}
+
+IGUISpinBox* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<int>& rectangle, IGUIElement* parent,
+                                         int id) {
+  IGUISpinBox* element = new CGUISpinBox(text, this, parent ? parent : this, id, rectangle);
   element->drop();
   return element;
 }

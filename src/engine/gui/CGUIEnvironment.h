@@ -69,6 +69,8 @@ class CGUIEnvironment : public IGUIElement, public IGUIEnvironment {
                                 bool fillBackground = false) override;
   IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<int>& rectangle, bool border = true,
                           IGUIElement* parent = nullptr, int id = -1) override;
+  IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<int>& rectangle, IGUIElement* parent = nullptr,
+                          int id = -1) override;
   IGUIInOutFader* addInOutFader(const core::rect<int>* rectangle = nullptr, IGUIElement* parent = nullptr,
                                 int id = -1) override;
   IGUIElementFactory* getDefaultGUIElementFactory() const override { return getGUIElementFactory(0); }

@@ -50,6 +50,7 @@ class IGUIStaticText;
 class IGUIImage;
 class IGUIInOutFader;
 class IGUIEditBox;
+class IGUISpinBox;
 class IGUIToolBar;
 class IGUIWindow;
 
@@ -109,6 +110,8 @@ class IGUIEnvironment : public virtual IReferenceCounted {
                                         bool fillBackground = false) = 0;
   virtual IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<int>& rectangle, bool border = true,
                                   IGUIElement* parent = nullptr, int id = -1) = 0;
+  virtual IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<int>& rectangle, IGUIElement* parent = nullptr,
+                                  int id = -1) = 0;
   // Without a rectangle the fader covers the driver's current render target.
   virtual IGUIInOutFader* addInOutFader(const core::rect<int>* rectangle = nullptr, IGUIElement* parent = nullptr,
                                         int id = -1) = 0;

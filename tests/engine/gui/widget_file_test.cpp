@@ -8,6 +8,7 @@
 #include "gui/CGUIListBox.h"
 #include "gui/CGUIMessageBox.h"
 #include "gui/CGUIScrollBar.h"
+#include "gui/CGUISpinBox.h"
 #include "gui/CGUIToolBar.h"
 #include "gui/CGUIWindow.h"
 #include "gui/IGUIButton.h"
@@ -60,6 +61,11 @@ TEST_F(WidgetFileTest, EveryWidgetSavesLoadsAndSavesAgainToTheSameBytes) {
   IGUIToolBar* tools = gui()->addToolBar(nullptr, 16);
   tools->addButton(17, L"Save", L"Save it");
   gui()->addMessageBox(L"Box", L"A message", false, EMSGBOX_OK | EMSGBOX_NO, nullptr, 18);
+  IGUISpinBox* spin = gui()->addSpinBox(L"", core::rect<int>(160, 70, 260, 91), nullptr, 19);
+  spin->setRange(-1.0f, 50.0f);
+  spin->setStepSize(0.25f);
+  spin->setDecimalPlaces(2);
+  spin->setValue(4.5f);
   ASSERT_TRUE(gui()->saveGUI("widgets.xml"));
 
   const std::vector<unsigned char> first = data.read("widgets.xml");
@@ -69,10 +75,10 @@ TEST_F(WidgetFileTest, EveryWidgetSavesLoadsAndSavesAgainToTheSameBytes) {
                                     " | xmllint --noout -"),
               0);
   }
-  // Eight elements and the tool bar's button; no widget's own parts.
-  EXPECT_EQ(count(first, L"<element "), 9u);
+  // Nine elements and the tool bar's button; no widget's own parts.
+  EXPECT_EQ(count(first, L"<element "), 10u);
   for (const wchar_t* type : {L"\"button\"", L"\"checkBox\"", L"\"scrollBar\"", L"\"listBox\"", L"\"window\"",
-                              L"\"toolBar\"", L"\"messageBox\"", L"\"staticText\""})
+                              L"\"toolBar\"", L"\"messageBox\"", L"\"staticText\"", L"\"spinBox\""})
     EXPECT_GE(count(first, type), 1u) << std::string(type, type + std::wcslen(type));
 
   gui()->clear();
@@ -99,6 +105,11 @@ TEST_F(WidgetFileTest, EveryWidgetSavesLoadsAndSavesAgainToTheSameBytes) {
   EXPECT_TRUE(loadedButton->isPressed());
   EXPECT_NE(gui()->getElementById(17), nullptr);
   EXPECT_TRUE(static_cast<IGUICheckBox*>(gui()->getElementById(11))->isChecked());
+  CGUISpinBox* loadedSpin = static_cast<CGUISpinBox*>(gui()->getElementById(19));
+  ASSERT_NE(loadedSpin, nullptr);
+  EXPECT_STREQ(loadedSpin->getText(), L"4.50");
+  EXPECT_EQ(loadedSpin->getMin(), -1.0f);
+  EXPECT_EQ(loadedSpin->getChildren().size(), 3u);
 
   ASSERT_TRUE(gui()->saveGUI("again.xml"));
   EXPECT_EQ(data.read("again.xml"), first);
@@ -107,7 +118,8 @@ TEST_F(WidgetFileTest, EveryWidgetSavesLoadsAndSavesAgainToTheSameBytes) {
 TEST_F(WidgetFileTest, WidgetsOfExtremeSizesAndSettingsLoadAndDraw) {
   const std::string huge = "-500000000, -500000000, 500000000, 500000000";
   std::vector<kestrtest::SGuiElement> elements;
-  for (const char* type : {"button", "checkBox", "scrollBar", "listBox", "window", "messageBox", "toolBar"}) {
+  for (const char* type :
+       {"button", "checkBox", "scrollBar", "listBox", "window", "messageBox", "toolBar", "spinBox"}) {
     elements.push_back({type,
                         {{"rect", "Rect", huge},
                          {"bool", "Horizontal", "true"},
@@ -118,7 +130,9 @@ TEST_F(WidgetFileTest, WidgetsOfExtremeSizesAndSettingsLoadAndDraw) {
                          {"int", "ItemCount", "2"},
                          {"string", "text0", "a"},
                          {"string", "text1", "b"},
-                         {"bool", "OkayButton", "true"}},
+                         {"bool", "OkayButton", "true"},
+                        {"float", "Min", "3.4e38"},
+                        {"int", "DecimalPlaces", "2147483647"}},
                         {}});
     elements.push_back({type, {{"rect", "Rect", "5, 5, 5, 5"}, {"int", "Max", "-7"}}, {}});
   }
@@ -133,5 +147,5 @@ TEST_F(WidgetFileTest, WidgetsOfExtremeSizesAndSettingsLoadAndDraw) {
     e->onEvent(ev);
   }
   gui()->drawAll();
-  EXPECT_GE(gui()->getRootGUIElement()->getChildren().size(), 14u);
+  EXPECT_GE(gui()->getRootGUIElement()->getChildren().size(), 16u);
 }

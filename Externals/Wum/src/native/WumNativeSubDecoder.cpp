@@ -1,5 +1,6 @@
 #include "native/WumNativeSubDecoder.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -409,7 +410,8 @@ bool WumNativeSubDecoder::EndOfPass(int index, bool emulate) {
   SegmentState& s = m_f.slots[index];
   bool firstPass = s.loopsRemaining == s.loopCount;
   if (firstPass && (s.loopCount >= 2 || s.loopCount < 0)) s.startPosition = EntryCue(s.segment);
-  --s.loopsRemaining;
+  // A negative count loops for ever: at the lowest int it stays there instead of wrapping.
+  if (s.loopsRemaining != INT_MIN) --s.loopsRemaining;
   if (s.loopsRemaining == 0) {
     if (s.postExit) s.endPosition = LastCue(s.segment);
     if (index == 0) {

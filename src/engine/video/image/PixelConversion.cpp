@@ -299,6 +299,8 @@ bool convert(E_PIXEL_FORMAT sourceFormat, const void* source, uint32_t sourcePit
   // No format: there are no pixels to address (its rows have no bytes).
   if (!knownFormat(sourceFormat) || !knownFormat(destinationFormat))
     return refuse("Bad conversion parameters", "unknown pixel format");
+  // No pixels, nothing to convert: a height of millions of empty rows is not walked.
+  if (width == 0 || height == 0) return true;
   if (sourcePitch == 0) sourcePitch = computePitch(sourceFormat, width);
   if (destinationPitch == 0) destinationPitch = computePitch(destinationFormat, width);
   const SRect r = {static_cast<const unsigned char*>(source),
@@ -340,6 +342,8 @@ bool unpackPalettized(const void* source, uint32_t sourcePitch, uint8_t bitsPerI
   const uint32_t entry = getSize(paletteFormat);
   if (!knownFormat(paletteFormat) || (entry != 1 && entry != 2 && entry != 4))
     return refuse("palette format not supported", getPixelFormatName(paletteFormat));
+  // No pixels, nothing to unpack.
+  if (width == 0 || height == 0) return true;
   if (destinationPitch == 0) destinationPitch = computePitch(paletteFormat, width);
   const unsigned char* src = static_cast<const unsigned char*>(source);
   const unsigned char* colours = static_cast<const unsigned char*>(palette);

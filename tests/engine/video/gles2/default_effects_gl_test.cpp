@@ -212,11 +212,14 @@ TEST_F(DefaultEffectsGLTest, ValuesAndBindsAreCheckedAgainstTheEffect) {
   w.string(pass, 0x04, "DefaultColor.vsh");
   w.string(pass, 0x10, "DefaultColorMaterial.fsh");
   w.u32(pass, 0x1c + 0x0c, 3u << 12 | 1u << 22 | 1u << 23);
-  kestrtest::BdaeWriter::Ref bind = w.addList(pass, 0x6c, 2, 12);
+  kestrtest::BdaeWriter::Ref bind = w.addList(pass, 0x6c, 3, 12);
   w.string(bind, 0x00, "diffusecolor");
   w.u32(bind, 0x08, 0);
   w.string(bind.at(12), 0x00, "diffusecolor");
   w.u32(bind.at(12), 0x08, 9);
+  // A stage the engine has no stage for (byte +5 is 7): the bind finds no uniform.
+  w.string(bind.at(24), 0x00, "diffusecolor");
+  w.u32(bind.at(24), 0x04, 7u << 8);
   kestrtest::BdaeWriter::Ref param = w.addList(effect, 0x28, 1, 24);
   w.string(param, 0x00, "tint");
   w.u32(param, 0x04, 6);  // float3
@@ -233,6 +236,7 @@ TEST_F(DefaultEffectsGLTest, ValuesAndBindsAreCheckedAgainstTheEffect) {
   const uint16_t tint = r->getParameterID("tint");
   ASSERT_NE(0xffff, tint);
   EXPECT_EQ(1, logs.count("checks/t: bind of diffusecolor names parameter 9 of 1")) << logs.all();
+  EXPECT_EQ(1, logs.count("checks/t: invalid bind symbol: diffusecolor")) << logs.all();
   EXPECT_EQ(1, logs.count("parameter type mismatch when setting \"checks/tint\": want float4, got float3"))
       << logs.all();
   core::vector4d<float> value(1, 1, 1, 1);

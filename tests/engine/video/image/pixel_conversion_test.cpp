@@ -156,6 +156,18 @@ TEST(PixelConversionTest, SameFormatCopiesAndFlips) {
   EXPECT_TRUE(hasLine(log, 3, "flipping compressed pixel format not supported"));
 }
 
+// An image without pixels (a file's header can say 0 x 352,321,530) converts to nothing at
+// once: no row is walked and no check on its pitches refuses it.
+TEST(PixelConversionTest, AnImageWithoutPixelsConvertsToNothing) {
+  Bytes own = {1, 2, 3, 4, 5, 6};
+  EXPECT_TRUE(convert(EPF_L8, own.data(), 2, EPF_L8, own.data(), 3, 0, 3, false));
+  EXPECT_TRUE(convert(EPF_R5G5B5A1, own.data(), 0, EPF_R8G8B8A8, own.data(), 0, 0, 352321530u, false));
+  EXPECT_TRUE(convert(EPF_R5G5B5A1, own.data(), 0, EPF_R8G8B8A8, own.data(), 0, 2, 0, true));
+  const Bytes palette = {9, 9, 9, 9}, indexes = {0x11};
+  EXPECT_TRUE(unpackPalettized(indexes.data(), 0, 4, EPF_R8G8B8A8, palette.data(), own.data(), 0, 0, 352321530u, false));
+  EXPECT_EQ(own, (Bytes{1, 2, 3, 4, 5, 6}));
+}
+
 TEST(PixelConversionTest, SwizzlesAndLuminance) {
   EXPECT_EQ(convertOne(EPF_A8L8, {0x11, 0x22}, EPF_L8A8), (Bytes{0x22, 0x11}));
   EXPECT_EQ(convertOne(EPF_L8, {0x37}, EPF_R8G8B8), (Bytes{0x37, 0x37, 0x37}));
