@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -23,6 +22,13 @@ namespace {
 // zlib head and trailer. A decoded size beyond this cannot come from the tag's bytes.
 const long long k_max_inflate_ratio = 1032;
 const long long k_inflate_slack = 64;
+
+// The largest bitmap the Flash player shows: 8191 pixels a side and 16,777,215 pixels in all.
+// The tag's own length cannot bound the image: a declared length is not bytes present (a movie
+// cut short, or a compressed one, announces more than it holds), so without this limit a
+// few bytes could ask for an image of gigabytes.
+const int k_max_bitmap_side = 8191;
+const long long k_max_bitmap_pixels = 16777215;
 
 // Held while it is handed over, so that a definition refusing it (a sprite) frees it.
 void add_bitmap(stream*, movie_definition_sub* m, int id, bitmap_info* bi) {
@@ -205,15 +211,19 @@ void define_bits_lossless_2_loader(stream* in, int tag_type, movie_definition_su
     add_bitmap(in, m, id, empty_of_size(width, height));
     return;
   }
+  if (width > k_max_bitmap_side || height > k_max_bitmap_side ||
+      static_cast<long long>(width) * height > k_max_bitmap_pixels) {
+    log_error("define_bits_lossless_2_loader: bitmap %d (%dx%d) is larger than a movie bitmap can be\n", id, width,
+              height);
+    add_bitmap(in, m, id, empty_of_size(width, height));
+    return;
+  }
   const bool alpha = tag_type == 36;
   const int entries = format == 3 ? in->read_u8() + 1 : 0;
   const long long bytes = lossless_bytes(format, alpha, entries, width, height);
   const long long left = static_cast<long long>(in->get_tag_end_position()) - in->get_position();
-  const long long image_bytes = static_cast<long long>(width) * height * 4;
-  // Sizes that cannot be held or that the tag's bytes cannot inflate to are refused before
-  // anything is allocated.
-  if (image_bytes > INT_MAX || bytes > INT_MAX ||
-      (bytes > 0 && bytes > (left > 0 ? left : 0) * k_max_inflate_ratio + k_inflate_slack)) {
+  // Data that the tag's bytes cannot inflate to is refused before anything is allocated.
+  if (bytes > 0 && bytes > (left > 0 ? left : 0) * k_max_inflate_ratio + k_inflate_slack) {
     log_error("define_bits_lossless_2_loader: bitmap %d (%dx%d, format %d) does not fit its tag\n", id, width,
               height, format);
     add_bitmap(in, m, id, empty_of_size(width, height));

@@ -172,6 +172,36 @@ TEST_F(BitmapTags, SizesTheTagCannotHoldAreRefusedBeforeAllocating) {
   }
 }
 
+TEST_F(BitmapTags, BitmapsLargerThanAMovieBitmapCanBeAreRefusedWhateverTheTagDeclares) {
+  // The tag declares far more bytes than the file holds, and the header agrees, so its length
+  // alone would let it claim any size: only the bitmap limit (8191 a side, 16,777,215 pixels)
+  // keeps these few bytes from allocating the image.
+  struct Case {
+    int width, height;
+    bool refused;
+  } cases[] = {{8192, 1, true}, {1, 8192, true}, {4096, 4096, true}, {8191, 1, false}, {1, 8191, false}};
+  for (const Case& c : cases) {
+    lines().clear();
+    handler.calls.clear();
+    SwfTag tag = lossless(36, {3, 5, c.width, c.height, 0, {1, 2, 3, 4}});
+    tag.forgedLength = true;
+    tag.length = 0x10000000;
+    bytes = writeSwfFile(SwfHeader{}, {tag}, false);
+    bytes[4] = bytes[5] = bytes[6] = 0xFF;
+    bytes[7] = 0x7F;  // the file claims 2 GB
+    smart_ptr<movie_def_impl> m(new (swf::MEMHINT_DEFAULT) movie_def_impl(p.get_ptr(), 0, 1));
+    m->read(new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(bytes.size()), bytes.data()));
+    ASSERT_NE(texture(m.get_ptr(), 3), nullptr) << c.width << "x" << c.height;
+    EXPECT_EQ(texture(m.get_ptr(), 3)->get_width(), c.width);
+    EXPECT_EQ(any_line_starting("define_bits_lossless_2_loader: bitmap 3 (" + std::to_string(c.width) + "x" +
+                                std::to_string(c.height) + ") is larger than a movie bitmap can be"),
+              c.refused)
+        << c.width << "x" << c.height;
+    EXPECT_EQ(handler.calls, std::vector<std::string>{c.refused ? "create_bitmap_info_alpha" : "create_bitmap_info_rgba"})
+        << c.width << "x" << c.height;
+  }
+}
+
 TEST_F(BitmapTags, ADamagedStreamStopsInflatingAndTheNextTagStillLoads) {
   Bytes body = writeLosslessBitmap({1, 5, 2, 1, 0, {0, 1, 2, 3, 0, 4, 5, 6}});
   body[7 + 1] ^= 0x01;  // the zlib head's check fails
