@@ -1,5 +1,5 @@
 // Seed corpus for fuzz_swf_movie: FWS and CWS movies from the SWF writer with frames,
-// labels, unknown tags, long headers, lossless and JPEG bitmaps and an End tag.
+// labels, unknown tags, long headers, lossless, JPEG and native bitmaps and an End tag.
 #include <fstream>
 #include <string>
 #include <vector>
@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
       {6, {5, 0, 0xFF, 0xD8}},
       {21, {6, 0, 0xFF, 0xD8}},
       {35, {7, 0, 0, 0, 0, 0}},
+      {200, writeNativeImage(8, 2, 2, false, {0x89, 'P', 'N', 'G', 13, 10, 26, 10})},
+      {200, writeNativeImage(9, 2, 2, true, {0x89, 'P', 'N', 'G', 13, 10, 26, 10})},
       {1, {}},
       {0, {}}};
   header.frameCount = 1;

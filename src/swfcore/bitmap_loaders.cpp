@@ -9,6 +9,7 @@
 #include "base/bx_file.h"
 #include "base/bx_log.h"
 #include "base/image.h"
+#include "base/membuf.h"
 #include "swfcore/bitmap_character.h"
 #include "swfcore/movie_definition.h"
 #include "swfcore/render.h"
@@ -29,6 +30,19 @@ const long long k_inflate_slack = 64;
 // few bytes could ask for an image of gigabytes.
 const int k_max_bitmap_side = 8191;
 const long long k_max_bitmap_pixels = 16777215;
+
+// The largest image file a native image tag may carry: the largest movie bitmap as 32-bit
+// pixels with every mipmap level is under 86 MB, so no real image file is larger.
+const long long k_max_native_bytes = 96LL << 20;
+
+// Bytes of a native image are taken as they arrive, in steps that double from this one, so a
+// tag that declares more than it carries never allocates the declared size.
+const int k_first_native_step = 64 << 10;
+
+int next_capacity(int have, int size) {
+  long long next = have < k_first_native_step ? k_first_native_step : 2LL * have;
+  return next > size ? size : static_cast<int>(next);
+}
 
 // Held while it is handed over, so that a definition refusing it (a sprite) frees it.
 void add_bitmap(stream*, movie_definition_sub* m, int id, bitmap_info* bi) {
@@ -146,25 +160,28 @@ void decode_lossless(stream* in, int format, int entries, bool alpha, int bytes,
   free_internal(buffer, static_cast<size_t>(bytes));
 }
 
-}  // namespace
-
-bool inflate_wrapper(bx_file* source, void* destination, int size) {
-  z_stream z;
-  std::memset(&z, 0, sizeof(z));
-  z.next_out = static_cast<Bytef*>(destination);
-  z.avail_out = size > 0 ? static_cast<uInt>(size) : 0;
-  int result = inflateInit(&z);
+// Feeds the file to the inflater one byte at a time until the stream ends, the input is
+// spent or inflate fails. With grow set, the output is that buffer, which grows towards size
+// bytes as the inflater fills it; otherwise z already points at the whole destination.
+bool run_inflate(bx_file* source, z_stream* z, membuf* grow, int size) {
+  int result = inflateInit(z);
   if (result != Z_OK) {
     log_error("error: inflate_wrapper() inflateInit() returned %d\n", result);
     return false;
   }
   bool ended = false;
   for (;;) {
+    if (grow && z->avail_out == 0 && static_cast<int>(z->total_out) < size) {
+      const int have = static_cast<int>(z->total_out);
+      if (!grow->resize(next_capacity(have, size))) break;
+      z->next_out = static_cast<Bytef*>(grow->data()) + have;
+      z->avail_out = static_cast<uInt>(grow->size() - have);
+    }
     unsigned char byte = 0;
     if (!source || source->read_bytes(&byte, 1) != 1) break;  // the input is spent
-    z.next_in = &byte;
-    z.avail_in = 1;
-    result = inflate(&z, Z_SYNC_FLUSH);
+    z->next_in = &byte;
+    z->avail_in = 1;
+    result = inflate(z, Z_SYNC_FLUSH);
     if (result == Z_STREAM_END) {
       ended = true;
       break;
@@ -175,9 +192,36 @@ bool inflate_wrapper(bx_file* source, void* destination, int size) {
       break;
     }
   }
-  result = inflateEnd(&z);
+  if (grow) grow->resize(static_cast<int>(z->total_out));
+  result = inflateEnd(z);
   if (result != Z_OK) log_error("error: inflate_wrapper() inflateEnd() return %d\n", result);
   return ended;
+}
+
+// Reads count bytes from the file into the buffer as they arrive; false when fewer are there.
+bool read_growing(bx_file* source, membuf* out, int count) {
+  int have = 0;
+  while (have < count) {
+    const int step = next_capacity(have, count);
+    if (!out->resize(step)) return false;
+    const int got = source ? source->read_bytes(static_cast<unsigned char*>(out->data()) + have, step - have) : 0;
+    have += got > 0 ? got : 0;
+    if (have < step) {
+      out->resize(have);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool inflate_wrapper(bx_file* source, void* destination, int size) {
+  z_stream z;
+  std::memset(&z, 0, sizeof(z));
+  z.next_out = static_cast<Bytef*>(destination);
+  z.avail_out = size > 0 ? static_cast<uInt>(size) : 0;
+  return run_inflate(source, &z, nullptr, size);
 }
 
 void define_bits_jpeg_loader(stream* in, int, movie_definition_sub* m) {
@@ -240,6 +284,40 @@ void define_bits_lossless_2_loader(stream* in, int tag_type, movie_definition_su
                           : render::create_bitmap_info_rgb(static_cast<image_rgb*>(image));
   delete image;
   add_bitmap(in, m, id, bi);
+}
+
+void define_native_image_loader(stream* in, int, movie_definition_sub* m) {
+  const int id = in->read_u16();
+  const int width = in->read_u16();
+  const int height = in->read_u16();
+  const bool compressed = in->read_u8() != 0;
+  const long long size = in->read_u32();
+  const long long left = static_cast<long long>(in->get_tag_end_position()) - in->get_position();
+  const long long most = compressed ? (left > 0 ? left : 0) * k_max_inflate_ratio + k_inflate_slack : left;
+  if (size > most || size > k_max_native_bytes) {
+    log_error("define_native_image_loader: image %d of %lld bytes does not fit its tag\n", id, size);
+    add_bitmap(in, m, id, empty_of_size(width, height));
+    return;
+  }
+  membuf* data = new (swf::MEMHINT_DEFAULT) membuf();
+  const int bytes = static_cast<int>(size);
+  bool whole = false;
+  if (compressed) {
+    z_stream z;
+    std::memset(&z, 0, sizeof(z));
+    run_inflate(in->get_input(), &z, data, bytes);
+    whole = data->size() == bytes;
+  } else {
+    whole = read_growing(in->get_input(), data, bytes);
+  }
+  if (!whole) {
+    // An image file cut short cannot be decoded: the bitmap is empty, of the declared size.
+    log_error("define_native_image_loader: image %d holds %d of its %d bytes\n", id, data->size(), bytes);
+    delete data;
+    add_bitmap(in, m, id, empty_of_size(width, height));
+    return;
+  }
+  add_bitmap(in, m, id, render::create_bitmap_info_native(width, height, data));
 }
 
 }  // namespace swfcore

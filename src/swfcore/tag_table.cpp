@@ -71,7 +71,7 @@ const tag_table_entry s_tag_table[] = {
     {84, nullptr},  // DefineMorphShape2
     {86, &define_scene_loader},
     {88, nullptr},  // DefineFontName
-    {200, nullptr},  // native image
+    {200, &define_native_image_loader},  // native image
 };
 
 }  // namespace

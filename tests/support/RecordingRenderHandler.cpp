@@ -1,6 +1,7 @@
 #include "RecordingRenderHandler.h"
 
 #include "base/image.h"
+#include "base/membuf.h"
 
 using namespace swfcore;
 
@@ -48,9 +49,16 @@ bitmap_info* RecordingRenderHandler::create_bitmap_info_texture(strova::video::I
   return make(0, 0);
 }
 
-bitmap_info* RecordingRenderHandler::create_bitmap_info_native(int width, int height, const membuf*) {
+bitmap_info* RecordingRenderHandler::create_bitmap_info_native(int width, int height, const membuf* data) {
   calls.push_back("create_bitmap_info_native");
-  return make(width, height);
+  RecordedBitmap* bitmap = static_cast<RecordedBitmap*>(make(width, height));
+  // The bitmap takes the image file over: its bytes are kept as the texels.
+  if (data) {
+    const unsigned char* bytes = static_cast<const unsigned char*>(data->data());
+    bitmap->texels.assign(bytes, bytes + data->size());
+    delete data;
+  }
+  return bitmap;
 }
 
 bitmap_info* RecordingRenderHandler::create_bitmap_info_target(int width, int height) {

@@ -236,4 +236,16 @@ std::vector<unsigned char> writeLosslessBitmap(const SwfLosslessBitmap& bitmap) 
   return out.data();
 }
 
+std::vector<unsigned char> writeNativeImage(int id, int width, int height, bool compressed,
+                                            const std::vector<unsigned char>& file) {
+  SwfBitWriter out;
+  out.u16(static_cast<uint16_t>(id));
+  out.u16(static_cast<uint16_t>(width));
+  out.u16(static_cast<uint16_t>(height));
+  out.u8(compressed ? 1 : 0);
+  out.u32(static_cast<uint32_t>(file.size()));
+  out.bytes(compressed ? zlibCompress(file) : file);
+  return out.data();
+}
+
 }  // namespace kestrtest

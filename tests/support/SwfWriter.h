@@ -134,4 +134,9 @@ struct SwfLosslessBitmap {
 };
 std::vector<unsigned char> writeLosslessBitmap(const SwfLosslessBitmap& bitmap);
 
+// The body of a native image tag (200): id, width, height, the compressed flag, the file's
+// size, then the file as it is or deflated.
+std::vector<unsigned char> writeNativeImage(int id, int width, int height, bool compressed,
+                                            const std::vector<unsigned char>& file);
+
 }  // namespace kestrtest

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "../base/alloc_count.h"
 #include "base/bx_file.h"
 #include "base/bx_log.h"
 #include "script_fixture.h"
 #include "support/RecordingRenderHandler.h"
 #include "support/SwfWriter.h"
+#include "support/TempDataFolder.h"
 #include "swfcore/bitmap_character.h"
 #include "swfcore/bitmap_loaders.h"
 #include "swfcore/movie_def_impl.h"
@@ -273,4 +275,77 @@ TEST_F(BitmapTags, ABitmapInsideASpriteIsRefusedAndFreed) {
   smart_ptr<movie_def_impl> m = load({{39, sprite.data()}, {1, {}}});
   EXPECT_EQ(m->get_bitmap_character(3), nullptr);
   EXPECT_EQ(count_lines("add_bc appears in sprite tags!\n"), 1);  // LeakSanitizer checks the rest
+}
+
+TEST_F(BitmapTags, NativeImagesCarryTheirFileStoredOrDeflated) {
+  // A real PNG from ImageMagick; the bitmap hands its exact bytes to the render front end.
+  kestrtest::TempDataFolder folder;
+  ASSERT_EQ(kestrtest::runCommand("convert -size 3x2 xc:'#336699' '" + folder.file("a.png") + "'"), 0);
+  const Bytes png = folder.read("a.png");
+  ASSERT_GT(png.size(), 8u);
+  ASSERT_EQ(Bytes(png.begin(), png.begin() + 4), (Bytes{0x89, 'P', 'N', 'G'}));
+  for (bool compressed : {false, true}) {
+    for (int create_bitmaps : {0, 1}) {
+      lines().clear();
+      handler.calls.clear();
+      Bytes stored = kestrtest::writeNativeImage(4, 30, 20, compressed, png);
+      // Bytes after the file belong to no one: exactly size bytes are taken.
+      stored.insert(stored.end(), {0xEE, 0xEE, 0xEE});
+      smart_ptr<movie_def_impl> m =
+          load({{200, stored}, lossless(20, {5, 5, 1, 1, 0, {0, 7, 8, 9}}), {1, {}}}, create_bitmaps);
+      ASSERT_NE(texture(m.get_ptr(), 4), nullptr) << compressed;
+      EXPECT_EQ(texture(m.get_ptr(), 4)->texels, png) << compressed;
+      EXPECT_EQ(texture(m.get_ptr(), 4)->get_width(), 30);
+      EXPECT_EQ(texture(m.get_ptr(), 4)->get_height(), 20);
+      EXPECT_EQ(handler.calls.front(), "create_bitmap_info_native");
+      ASSERT_NE(texture(m.get_ptr(), 5), nullptr);  // the next tag loads
+      EXPECT_TRUE(lines().empty()) << lines().front();
+    }
+  }
+}
+
+TEST_F(BitmapTags, NativeImagesThatDoNotHoldTheirFileAreEmpty) {
+  const Bytes file(5000, 0x42);
+  Bytes deflated = kestrtest::writeNativeImage(1, 8, 8, true, file);
+  Bytes damaged = deflated;
+  damaged[11 + 1] ^= 0x01;  // the zlib head's check fails
+  Bytes cut = deflated;
+  cut.resize(cut.size() - 6);  // the stream ends before its last bytes
+  Bytes oversized = kestrtest::writeNativeImage(1, 8, 8, false, Bytes(10, 1));
+  oversized[7] = 11;  // stored: 11 bytes declared, 10 there
+  struct Case {
+    Bytes body;
+    const char* line;
+  } cases[] = {{damaged, "error: inflate_wrapper() inflate() returned"},
+               {cut, "define_native_image_loader: image 1 holds "},
+               {oversized, "define_native_image_loader: image 1 of 11 bytes does not fit its tag"}};
+  for (const Case& c : cases) {
+    lines().clear();
+    handler.calls.clear();
+    smart_ptr<movie_def_impl> m = load({{200, c.body}, lossless(20, {5, 5, 1, 1, 0, {0, 7, 8, 9}}), {1, {}}});
+    ASSERT_NE(texture(m.get_ptr(), 1), nullptr) << c.line;
+    EXPECT_EQ(texture(m.get_ptr(), 1)->get_width(), 8);
+    EXPECT_EQ(handler.calls.front(), "create_bitmap_info_alpha") << c.line;  // the empty bitmap
+    EXPECT_TRUE(any_line_starting(c.line)) << c.line;
+    EXPECT_EQ(texture(m.get_ptr(), 5)->texels, (Bytes{7, 8, 9}));
+  }
+}
+
+TEST_F(BitmapTags, ANativeImageDeclaringMoreThanTheFileHoldsNeverAllocatesIt) {
+  // A 90 MB file announced by a tag and a header that both claim far more than is there: the
+  // loader reads what arrives and gives up when the input is spent.
+  SwfTag tag{200, kestrtest::writeNativeImage(2, 16, 16, false, Bytes(100, 3))};
+  const uint32_t declared = 90u << 20;
+  for (int i = 0; i < 4; ++i) tag.body[7 + i] = static_cast<unsigned char>(declared >> (8 * i));
+  tag.forgedLength = true;
+  tag.length = 0x10000000;
+  bytes = writeSwfFile(SwfHeader{}, {tag}, false);
+  bytes[4] = bytes[5] = bytes[6] = 0xFF;
+  bytes[7] = 0x7F;
+  swfResetLargestAlloc();
+  smart_ptr<movie_def_impl> m(new (swf::MEMHINT_DEFAULT) movie_def_impl(p.get_ptr(), 0, 1));
+  m->read(new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(bytes.size()), bytes.data()));
+  ASSERT_NE(texture(m.get_ptr(), 2), nullptr);
+  EXPECT_TRUE(any_line_starting("define_native_image_loader: image 2 holds 100 of its 94371840 bytes"));
+  EXPECT_LT(swfLargestAlloc(), 1u << 20);
 }
