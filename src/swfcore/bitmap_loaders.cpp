@@ -32,7 +32,7 @@ const int k_max_bitmap_side = 8191;
 const long long k_max_bitmap_pixels = 16777215;
 
 // The largest image file a native image tag may carry: the largest movie bitmap as 32-bit
-// pixels with every mipmap level is under 86 MB, so no real image file is larger.
+// pixels with every mipmap level takes about 85 MiB, so no real image file is larger.
 const long long k_max_native_bytes = 96LL << 20;
 
 // Bytes of a native image are taken as they arrive, in steps that double from this one, so a
