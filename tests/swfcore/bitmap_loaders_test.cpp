@@ -349,3 +349,70 @@ TEST_F(BitmapTags, ANativeImageDeclaringMoreThanTheFileHoldsNeverAllocatesIt) {
   EXPECT_TRUE(any_line_starting("define_native_image_loader: image 2 holds 100 of its 94371840 bytes"));
   EXPECT_LT(swfLargestAlloc(), 1u << 20);
 }
+
+namespace {
+
+// Pillow makes each image and says what its pixels are: a palette image with an RGB and
+// with an RGBA table (5 wide, so index rows are padded), an RGB image and an RGBA image with
+// alpha from 0 to 255, premultiplied by Pillow itself. For each it writes the data the tag
+// inflates to (<name>.data) and the pixels Pillow reads back (<name>.pixels).
+const char* const k_pillow_images = R"PY(
+import sys
+from PIL import Image
+out = sys.argv[1]
+w, h = 5, 3
+def save(name, data, pixels):
+    open(out + name + ".data", "wb").write(bytes(data))
+    open(out + name + ".pixels", "wb").write(bytes(pixels))
+indices = [(x * 7 + y * 3) % 6 for y in range(h) for x in range(w)]
+def rows(values):
+    pitch = (w + 3) & ~3
+    data = []
+    for y in range(h):
+        row = values[y * w:(y + 1) * w]
+        data += row + [0] * (pitch - w)
+    return data
+rgb_table = [10, 20, 30, 250, 0, 5, 0, 255, 0, 64, 64, 64, 1, 2, 3, 200, 150, 100]
+p = Image.new("P", (w, h))
+p.putpalette(rgb_table)
+p.putdata(indices)
+save("mapped_rgb", rgb_table + rows(indices), p.convert("RGB").tobytes())
+rgba_table = [10, 20, 30, 255, 250, 0, 5, 128, 0, 255, 0, 0, 64, 64, 64, 64, 1, 2, 3, 4, 200, 150, 100, 255]
+pa = Image.new("P", (w, h))
+pa.putpalette(rgba_table, "RGBA")
+pa.putdata(indices)
+save("mapped_rgba", rgba_table + rows(indices), pa.convert("RGBA").tobytes())
+rgb = Image.new("RGB", (w, h))
+rgb.putdata([(x * 50, y * 90, 255 - x * 40) for y in range(h) for x in range(w)])
+save("rgb", [v for px in rgb.getdata() for v in (0xFF,) + px], rgb.tobytes())
+straight = Image.new("RGBA", (w, h))
+alphas = [0, 1, 2, 17, 64, 127, 128, 129, 200, 254, 255, 255, 90, 3, 250]
+straight.putdata([(255 - i * 13, i * 17, 99, a) for i, a in enumerate(alphas)])
+pre = straight.convert("RGBa")
+save("premultiplied", [v for (r, g, b, a) in pre.getdata() for v in (a, r, g, b)],
+     pre.convert("RGBA").tobytes())
+)PY";
+
+bool pillow_available() { return std::system("/usr/bin/python3 -c 'import PIL' 2>/dev/null") == 0; }
+
+}  // namespace
+
+TEST_F(BitmapTags, PillowImagesDecodeToPillowsPixels) {
+  if (!pillow_available()) GTEST_SKIP() << "python3-pil is not installed";
+  kestrtest::TempDataFolder folder;
+  folder.write("images.py", std::string(k_pillow_images));
+  ASSERT_EQ(kestrtest::runCommand("/usr/bin/python3 '" + folder.file("images.py") + "' '" + folder.path() + "'"), 0);
+  struct Case {
+    const char* name;
+    int type, format, entries;
+  } cases[] = {{"mapped_rgb", 20, 3, 6}, {"mapped_rgba", 36, 3, 6}, {"rgb", 20, 5, 0}, {"premultiplied", 36, 5, 0}};
+  for (const Case& c : cases) {
+    const Bytes data = folder.read(std::string(c.name) + ".data");
+    const Bytes pixels = folder.read(std::string(c.name) + ".pixels");
+    ASSERT_FALSE(pixels.empty()) << c.name;
+    smart_ptr<movie_def_impl> m = load({lossless(c.type, {1, c.format, 5, 3, c.entries, data}), {1, {}}});
+    ASSERT_NE(texture(m.get_ptr(), 1), nullptr) << c.name;
+    EXPECT_EQ(texture(m.get_ptr(), 1)->texels, pixels) << c.name;
+  }
+  EXPECT_TRUE(lines().empty());
+}
