@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/sound/SoundManager.h"
 #include "kestrbase/file/AFile.h"
 #include "platform/Application.h"
 #include "platform/hub/DeviceConfig.h"
@@ -77,6 +78,8 @@ Gyroscope* Game::GetGyroscope() { return Singleton<Gyroscope>::ManageInstance(fa
 BaseState* Game::GetCurrentState() { return GetStateStack()->StateCurrent(); }
 
 BaseScene* Game::GetScene() { return s_pInstance ? s_pInstance->m_pScene : nullptr; }
+
+SoundManager* Game::GetSoundManager() { return SoundManager::ManageInstance(false); }
 
 Camera* Game::GetCamera() {
   BaseScene* scene = GetScene();

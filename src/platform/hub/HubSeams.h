@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/vector3d.h"
 #include "kestrbase/seam/WaitingNeighbour.h"
 #include "platform/hub/GameTypes.h"
 #include "platform/input/GamePadManager.h"
@@ -148,6 +149,11 @@ class Scene {
   virtual Camera* GetCamera(BaseScene*) { KESTR_SEAM_WAITING(); return nullptr; }
   // TrackScene::GetPlayerCar: the player's car, null when the scene has none.
   virtual RaceCar* GetPlayerCar(BaseScene*) { KESTR_SEAM_WAITING(); return nullptr; }
+  // Camera::GetCameraNode of a camera: its engine node's absolute position, target and up
+  // vector, in world coordinates.
+  virtual strova::core::vector3d<float> CameraNodePosition(Camera*) { KESTR_SEAM_WAITING(); return {}; }
+  virtual strova::core::vector3d<float> CameraNodeTarget(Camera*) { KESTR_SEAM_WAITING(); return {}; }
+  virtual strova::core::vector3d<float> CameraNodeUpVector(Camera*) { KESTR_SEAM_WAITING(); return {}; }
 };
 
 // The game's scene manager CustomSceneManager (the engine device's scene manager). Until
@@ -262,6 +268,8 @@ class FlashDataBase {
  public:
   virtual ~FlashDataBase() {}
   virtual const char* ReadFromDBString(int) { KESTR_SEAM_WAITING(); return nullptr; }
+  // The number under a label (2 "sound_music_lvl", a percentage), 0 when it holds none.
+  virtual double ReadFromDBDouble(int) { KESTR_SEAM_WAITING(); return 0.0; }
 };
 
 // The event table, the strings and the player profile.
