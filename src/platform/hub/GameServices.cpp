@@ -124,7 +124,7 @@ void Game::EndTrackPreview(bool skipped) { seam::Races().EndTrackPreview(seam::M
 void autoStartGame(int host, const char* roomName) {
   BaseState* state = Game::GetCurrentState();
   if (state && state->IsStateOfKind("GS_Race") && !seam::Races().IsLoading(state)) {
-    seam::Sounds().UnloadAllSounds();
+    if (SoundManager* sound = SoundManager::PeekInstance()) sound->UnloadAllSounds();
     Game::SetCurrentMenu(eMenus(3), false);
     seam::Application().SetAutoStartFlag();
     seam::Profiles().SaveCurrentProfile();
