@@ -1,9 +1,9 @@
 // The sound table's flags, loading and release of the sounds' data sources.
 #include "game/sound/SoundManager.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
-#include <string>
 #include <sys/time.h>
 
 #include "engine/WumUtils.h"
@@ -92,14 +92,14 @@ void SoundManager::LoadSound(int id) {
   if (m_engine->IsValid(entry.data)) return;
   const int decoder = static_cast<int>((entry.flags & FLAG_DECODER_MASK) >> FLAG_DECODER_SHIFT);
   if (decoder != 1 && decoder != 3 && decoder != 4) return;
-  std::string path = GetDataFolder();
-  path += "Audio";
-  path += "/";
-  path += Audio::AUDIO_FILENAME[id];
+  // A plain buffer: library code keeps its allocations on one side of the C++ runtime.
+  char path[1024];
+  const int length = std::snprintf(path, sizeof(path), "%s%s/%s", GetDataFolder(), "Audio", Audio::AUDIO_FILENAME[id]);
+  if (length < 0 || length >= static_cast<int>(sizeof(path))) return;
   const int group = static_cast<int>(entry.flags & FLAG_GROUP_MASK);
   const wum::WumSourceLoadingFlags loading =
       (entry.flags & FLAG_IN_MEMORY) ? wum::WUM_SOURCE_LOADING_TO_RAM : wum::WUM_SOURCE_LOADING_STREAMED;
-  entry.data = wum::WumUtils::LoadDataSourceFromFileEx(path.c_str(), decoder, loading, group);
+  entry.data = wum::WumUtils::LoadDataSourceFromFileEx(path, decoder, loading, group);
 }
 
 void SoundManager::UnloadSound(int id) {
