@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SoundTestSupport.h"
+#include "support/WmnWriter.h"
 
 namespace {
 
@@ -58,10 +59,12 @@ TEST_F(SoundTest, InitSetsTheFlagsByPrefixGroupAndExtension) {
 TEST_F(SoundTest, InitOpensOnlyTheStreamedSounds) {
   for (int id : {602, 607, 631, 256, 280, 400, 496, 545, 604}) writeSound(id);
   writeSound(57);  // a WAV under a container's name: the container decoder refuses it
+  const std::vector<int16_t> segment = kestrtest::toneSamples(2205, 1, 330.0, 22050, 8000.0);
+  folder.write(std::string("Audio/") + Audio::AUDIO_FILENAME[605], kestrtest::writeWmn(kestrtest::simpleWmn({segment}, 1, 22050)));
   for (bool full : {true, false}) {
     DeviceConfig::s_useFullSounds = full;
     SoundManager* sound = makeManager();
-    for (int id : {602, 607, 631}) EXPECT_TRUE(loaded(sound, id)) << id;
+    for (int id : {602, 605, 607, 631}) EXPECT_TRUE(loaded(sound, id)) << id;
     for (int id : {256, 280, 400, 545}) EXPECT_FALSE(loaded(sound, id)) << id;
     EXPECT_EQ(loaded(sound, 496), full);
     EXPECT_FALSE(loaded(sound, 603));  // no file: an empty handle
