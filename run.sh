@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds, and runs the game headless in the JVM launcher on the
 # shipped sample data folder. Frames are written as PNG into out/frames/ and one summary
-# line (frames, mean and worst frame time) is printed. Extra arguments go to the launcher.
+# line (frames, mean and worst frame time) is printed; the frames show the frame-statistics
+# line. Extra arguments go to the launcher.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -10,4 +11,4 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$(nproc)"
 # Frames are paced like a 60 Hz display, so the game clock advances as on a device.
 mkdir -p out
-exec scripts/launch.sh build/release --data build/release/data --out out/frames --frame-ms 16 --audio out/audio.wav "$@"
+exec scripts/launch.sh build/release --data build/release/data --out out/frames --frame-ms 16 --audio out/audio.wav --show-fps "$@"

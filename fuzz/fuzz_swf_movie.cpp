@@ -26,6 +26,8 @@ struct null_sound_handler : sound_handler {
   void stop_all_sounds() override {}
   void delete_sound(int) override {}
   bool is_usable() const override { return true; }
+  void pause(int, bool) override {}
+  int get_position(int) override { return 0; }
   int m_sounds = 0;
 };
 

@@ -1,5 +1,5 @@
 // Seed corpus for fuzz_swf_movie: FWS and CWS movies from the SWF writer with frames,
-// labels, unknown tags, long headers and an End tag.
+// labels, unknown tags, long headers, lossless, JPEG and native bitmaps and an End tag.
 #include <fstream>
 #include <string>
 #include <vector>
@@ -72,6 +72,23 @@ int main(int argc, char** argv) {
   sound.ub(3, 5);
   sound.ub(3, 2);
   save(dir + "sound.swf", writeSwfFile(header, {{14, sound.data()}, {15, {9, 0, 0x04, 2, 0}}, {1, {}}}, false));
+  // Lossless bitmaps in each format, and the JPEG tags.
+  std::vector<SwfTag> bitmaps = {
+      {20, writeLosslessBitmap({1, 3, 3, 2, 2, {10, 20, 30, 200, 100, 50, 0, 1, 1, 0, 1, 2, 0, 0}})},
+      {36, writeLosslessBitmap({2, 3, 2, 1, 2, {10, 20, 30, 40, 1, 2, 3, 4, 1, 0, 0, 0}})},
+      {20, writeLosslessBitmap({3, 4, 1, 2, 0, {0xFF, 0xFF, 0, 0, 0x1F, 0x07, 0, 0}})},
+      {36, writeLosslessBitmap({4, 5, 2, 1, 0, {128, 64, 32, 0, 0, 10, 20, 30}})},
+      {8, {}},
+      {6, {5, 0, 0xFF, 0xD8}},
+      {21, {6, 0, 0xFF, 0xD8}},
+      {35, {7, 0, 0, 0, 0, 0}},
+      {200, writeNativeImage(8, 2, 2, false, {0x89, 'P', 'N', 'G', 13, 10, 26, 10})},
+      {200, writeNativeImage(9, 2, 2, true, {0x89, 'P', 'N', 'G', 13, 10, 26, 10})},
+      {1, {}},
+      {0, {}}};
+  header.frameCount = 1;
+  save(dir + "bitmaps.swf", writeSwfFile(header, bitmaps, false));
+  save(dir + "bitmaps_compressed.swf", writeSwfFile(header, bitmaps, true));
   header.frameCount = 0;
   save(dir + "empty.swf", writeSwfFile(header, {{1, {}}}, true));
   return 0;

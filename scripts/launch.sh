@@ -3,8 +3,9 @@
 #   scripts/launch.sh <build-dir> [launcher options]
 # Launcher options: --width N --height N --frames N --language N --data DIR --out DIR --audio FILE
 #   --res DIR --script FILE --save-every N --frame-ms N (frames start N ms apart, as a
-#   display's refresh paces them; 0, the default, runs them back to back). The data folder
-# given with --data reaches the library as KESTRV9Q_DATA_DIR. Sanitized builds get the sanitizer runtime preloaded.
+#   display's refresh paces them; 0, the default, runs them back to back), --show-fps (the
+#   frame-statistics line is on from the start). The data folder given with --data reaches
+#   the library as KESTRV9Q_DATA_DIR, --show-fps as KESTRV9Q_SHOW_FPS=1. Sanitized builds get the sanitizer runtime preloaded.
 set -euo pipefail
 if [ $# -lt 1 ]; then
   echo "usage: $0 <build-dir> [launcher options]" >&2
@@ -22,8 +23,15 @@ for f in "$jar" "$lib" "$build/host/libkestrhost_egl.so"; do
   fi
 done
 
-# The library reads its data folder from the environment.
-args=("$@")
+# The library reads its data folder and developer switches from the environment.
+args=()
+for a in "$@"; do
+  if [ "$a" = "--show-fps" ]; then
+    export KESTRV9Q_SHOW_FPS=1
+  else
+    args+=("$a")
+  fi
+done
 for ((i = 0; i < ${#args[@]}; ++i)); do
   if [ "${args[i]}" = "--data" ] && [ $((i + 1)) -lt ${#args[@]} ]; then
     data="${args[i + 1]}"

@@ -119,9 +119,52 @@ bool hostEglMakeCurrent(HostEglContext* ctx) {
   return eglMakeCurrent(ctx->display, ctx->surface, ctx->surface, ctx->context) == EGL_TRUE;
 }
 
+namespace {
+
+// After a device's swap the next frame's buffer holds nothing defined (the default swap
+// behaviour destroys it); a pbuffer would keep the frame just shown, so whatever the game
+// does not draw over would pile up frame after frame. The surface is cleared to black
+// instead, with every state the library may have cached put back as it was.
+void clearLikeADestroyedBuffer() {
+  GLint fbo = 0, stencilMask = 0, stencilClear = 0;
+  GLfloat colour[4] = {0, 0, 0, 0}, depthClear = 1;
+  GLboolean colourMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE}, depthMask = GL_TRUE;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+  glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+  glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &stencilClear);
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+  glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depthClear);
+  glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+
+  if (fbo != 0) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (scissor) glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFFFFFFFFu);
+  glClearColor(0, 0, 0, 1);
+  glClearDepthf(1);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  glClearStencil(stencilClear);
+  glClearDepthf(depthClear);
+  glClearColor(colour[0], colour[1], colour[2], colour[3]);
+  glStencilMask(static_cast<GLuint>(stencilMask));
+  glDepthMask(depthMask);
+  glColorMask(colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  if (fbo != 0) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
+}
+
+}  // namespace
+
 bool hostEglSwap(HostEglContext* ctx) {
   if (ctx == nullptr) return false;
-  return eglSwapBuffers(ctx->display, ctx->surface) == EGL_TRUE;
+  if (eglSwapBuffers(ctx->display, ctx->surface) != EGL_TRUE) return false;
+  clearLikeADestroyedBuffer();
+  return true;
 }
 
 bool hostEglReadPixels(HostEglContext* ctx, unsigned char* out, size_t outSize) {

@@ -2,12 +2,14 @@
 // else: it never grows and is never freed. Capacities are rounded up to 256 bytes.
 #pragma once
 
+#include "base/bx_alloc.h"
 #include "base/bx_string.h"
 
 namespace swfcore {
 
 class membuf {
  public:
+  SWF_PLAYER_ALLOCATED
   enum read_only_enum { READ_ONLY };
 
   membuf();

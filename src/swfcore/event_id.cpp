@@ -20,6 +20,11 @@ array<bx_stringi>& fnames() {
 
 }  // namespace
 
+event_id::event_id(int id, int key_code, const array<as_value>* args)
+    : m_id(static_cast<uint8_t>(id)), m_key_code(key_code), m_args(args) {
+  BX_ASSERT((m_id == KEY_PRESS) == (m_key_code != 0));
+}
+
 const bx_stringi& event_id::get_function_name() const {
   BX_ASSERT(m_id > INVALID && m_id < EVENT_COUNT);
   array<bx_stringi>& names = fnames();

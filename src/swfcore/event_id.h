@@ -23,8 +23,9 @@ struct event_id {
   const array<as_value>* m_args;  // not owned; null: no arguments
 
   event_id() : m_id(INVALID), m_key_code(0), m_args(nullptr) {}
-  explicit event_id(int id, int key_code = 0, const array<as_value>* args = nullptr)
-      : m_id(static_cast<uint8_t>(id)), m_key_code(key_code), m_args(args) {}
+  // A key code belongs to key presses alone: one with none, or another event with one, is
+  // reported.
+  explicit event_id(int id, int key_code = 0, const array<as_value>* args = nullptr);
 
   // The cached handler name; codes outside 1 to 26 are reported (27 and above give "INVALID").
   const bx_stringi& get_function_name() const;

@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "base/bx_log.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "swfcore/bitmap_character.h"
 #include "swfcore/font.h"
 #include "swfcore/movie_def_impl.h"
 #include "swfcore/player.h"
 #include "swfcore/sound_sample.h"
 #include "swfcore/stream.h"
+#include "swfcore/texture_substitution.h"
 
 namespace swfcore {
 
@@ -42,7 +42,7 @@ void export_loader(stream* in, int, movie_definition_sub* m) {
       m->export_resource(name, def);
     } else if (bitmap_character_def* bitmap = m->get_bitmap_character(id)) {
       m->export_resource(name, bitmap);
-      kestr::reportWaiting("swfcore bitmap tags", "export_loader: substitute_bitmap_character");
+      substitute_bitmap_character(name.c_str(), bitmap, m);
     } else if (sound_sample* sample = m->get_sound_sample(id)) {
       m->export_resource(name, sample);
     } else {

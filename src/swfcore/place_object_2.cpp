@@ -20,6 +20,9 @@ namespace swfcore {
 
 namespace {
 
+// The key-press entry of the event table holds this until each event takes the code it read.
+const int k_placeholder_key = 1;
+
 const bx_string& empty_name() {
   static const bx_string* empty = new bx_string();
   return *empty;
@@ -81,7 +84,7 @@ const event_id* get_clip_event_table() {
       event_id(event_id::KEY_DOWN),    event_id(event_id::KEY_UP),      event_id(event_id::DATA),
       event_id(event_id::INITIALIZE),  event_id(event_id::PRESS),       event_id(event_id::RELEASE),
       event_id(event_id::RELEASE_OUTSIDE), event_id(event_id::ROLL_OVER), event_id(event_id::ROLL_OUT),
-      event_id(event_id::DRAG_OVER),   event_id(event_id::DRAG_OUT),    event_id(event_id::KEY_PRESS, 0),
+      event_id(event_id::DRAG_OVER),   event_id(event_id::DRAG_OUT),    event_id(event_id::KEY_PRESS, k_placeholder_key),
       event_id(event_id::CONSTRUCT),
   };
   return s_table;

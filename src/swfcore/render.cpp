@@ -1,5 +1,6 @@
 #include "render.h"
 
+#include "base/membuf.h"
 #include "swfcore/render_handler.h"
 
 namespace swfcore {
@@ -40,7 +41,10 @@ bitmap_info* create_bitmap_info_texture(strova::video::ITexture* texture) {
 }
 
 bitmap_info* create_bitmap_info_native(int width, int height, const membuf* data) {
-  if (!s_render_handler) return placeholder();
+  if (!s_render_handler) {
+    delete data;  // the bitmap takes the image file over; a placeholder has no use for it
+    return placeholder();
+  }
   return s_render_handler->create_bitmap_info_native(width, height, data);
 }
 

@@ -28,6 +28,10 @@ class sound_handler {
   virtual void stop_all_sounds() = 0;
   virtual void delete_sound(int sound_id) = 0;
   virtual bool is_usable() const = 0;
+  // A streaming sound follows its clip's play state: paused while the clip is stopped.
+  virtual void pause(int sound_id, bool paused) = 0;
+  // Where a sound is playing, as the handler counts it.
+  virtual int get_position(int sound_id) = 0;
 };
 
 // Not owned; null removes the handler.

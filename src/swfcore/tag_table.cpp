@@ -1,5 +1,6 @@
 #include "swfcore/tag_table.h"
 
+#include "swfcore/bitmap_loaders.h"
 #include "swfcore/do_action.h"
 #include "swfcore/sound_handler.h"
 #include "swfcore/movie_info_loaders.h"
@@ -18,9 +19,9 @@ const tag_table_entry s_tag_table[] = {
     {2, nullptr},   // DefineShape
     {4, &place_object_2_loader},
     {5, &remove_object_2_loader},
-    {6, nullptr},   // DefineBits
+    {6, &define_bits_jpeg_loader},
     {7, nullptr},   // DefineButton
-    {8, nullptr},   // JPEGTables
+    {8, &jpeg_tables_loader},
     {9, &set_background_color_loader},
     {10, nullptr},  // DefineFont
     {11, nullptr},  // DefineText
@@ -31,8 +32,8 @@ const tag_table_entry s_tag_table[] = {
     {17, nullptr},  // DefineButtonSound
     {18, &sound_stream_head_loader},
     {19, &sound_stream_block_loader},
-    {20, nullptr},  // DefineBitsLossless
-    {21, nullptr},  // DefineBitsJPEG2
+    {20, &define_bits_lossless_2_loader},
+    {21, &define_bits_jpeg2_loader},
     {22, nullptr},  // DefineShape2
     {24, &null_loader},
     {26, &place_object_2_loader},
@@ -40,8 +41,8 @@ const tag_table_entry s_tag_table[] = {
     {32, nullptr},  // DefineShape3
     {33, nullptr},  // DefineText2
     {34, nullptr},  // DefineButton2
-    {35, nullptr},  // DefineBitsJPEG3
-    {36, nullptr},  // DefineBitsLossless2
+    {35, &define_bits_jpeg3_loader},
+    {36, &define_bits_lossless_2_loader},
     {37, nullptr},  // DefineEditText
     {39, &sprite_loader},
     {43, &frame_label_loader},
@@ -70,7 +71,7 @@ const tag_table_entry s_tag_table[] = {
     {84, nullptr},  // DefineMorphShape2
     {86, &define_scene_loader},
     {88, nullptr},  // DefineFontName
-    {200, nullptr},  // native image
+    {200, &define_native_image_loader},  // native image
 };
 
 }  // namespace

@@ -151,17 +151,22 @@ TEST(BxLoadlib, PrintsItsLineAndLoadsNothing) {
 // The host hooks are wrapped at link time in this test program (see tests/CMakeLists.txt).
 namespace {
 int g_allocs = 0, g_frees = 0;
+size_t g_largest = 0;
+void note(size_t size) {
+  ++g_allocs;
+  if (size > g_largest) g_largest = size;
+}
 }
 extern "C" {
 void* __real__Z8SwfAllocmN3swf7MemHintE(size_t size, int hint);
 void* __real__Z8SwfAllocmN3swf7MemHintEPKci(size_t size, int hint, const char* file, int line);
 void __real__Z7SwfFreePv(void* block);
 void* __wrap__Z8SwfAllocmN3swf7MemHintE(size_t size, int hint) {
-  ++g_allocs;
+  note(size);
   return __real__Z8SwfAllocmN3swf7MemHintE(size, hint);
 }
 void* __wrap__Z8SwfAllocmN3swf7MemHintEPKci(size_t size, int hint, const char* file, int line) {
-  ++g_allocs;
+  note(size);
   return __real__Z8SwfAllocmN3swf7MemHintEPKci(size, hint, file, line);
 }
 void __wrap__Z7SwfFreePv(void* block) {
@@ -190,3 +195,5 @@ TEST(BxAlloc, EveryPlayerBlockGoesThroughTheHostHooks) {
 
 int swfAllocCount() { return g_allocs; }
 int swfFreeCount() { return g_frees; }
+size_t swfLargestAlloc() { return g_largest; }
+void swfResetLargestAlloc() { g_largest = 0; }

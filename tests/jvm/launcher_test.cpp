@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -226,6 +227,59 @@ TEST_F(LauncherTest, PacedFramesBootThroughTheInitialisationStateIntoTheFrontEnd
   EXPECT_EQ(readFile(dir + "/data/filev9_int"), std::string(1, '\0')) << r.err;
   EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
+}
+
+// Reads a PNG as RGB rows; false when it cannot.
+bool readRgb(const std::string& path, std::vector<unsigned char>* pixels, unsigned* width, unsigned* height) {
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  pixels->resize(PNG_IMAGE_SIZE(image));
+  *width = image.width;
+  *height = image.height;
+  return png_image_finish_read(&image, nullptr, pixels->data(), 0, nullptr) != 0;
+}
+
+// With the frame-statistics line asked for, every frame shows it on the shipped data
+// folder: green (a light load) in the skin's default font "font_simple1.bmp", starting at
+// (10, 10), and nothing else on the screen.
+TEST_F(LauncherTest, TheFrameStatisticsLineShowsInTheDefaultFontWhenAskedFor) {
+  ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + dir + "/data'").c_str()), 0);
+  const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --show-fps --frames 60" +
+                                   " --save-every 20 --width 320 --height 200 --data '" + dir + "/data' --out '" + dir +
+                                   "/frames'",
+                               dir + "/stderr.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("font_simple1.bmp"), std::string::npos) << r.err;  // no line about a missing font
+  for (int frame = 20; frame <= 60; frame += 20) {
+    char name[64];
+    std::snprintf(name, sizeof(name), "/frames/frame_%05d.png", frame);
+    std::vector<unsigned char> rgb;
+    unsigned w = 0, h = 0;
+    ASSERT_TRUE(readRgb(dir + name, &rgb, &w, &h)) << name;
+    unsigned left = w, right = 0, top = h, bottom = 0, bright = 0;
+    for (unsigned y = 0; y < h; ++y) {
+      for (unsigned x = 0; x < w; ++x) {
+        const unsigned char* p = &rgb[(y * w + x) * 3];
+        if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
+        EXPECT_EQ(p[0], 0) << name << " at " << x << "," << y;
+        EXPECT_EQ(p[2], 0) << name << " at " << x << "," << y;
+        if (p[1] > 200) ++bright;
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+    // The y axis of the image runs down the screen as the 2D coordinates do.
+    EXPECT_GE(left, 10u) << name;
+    EXPECT_LE(left, 12u) << name;
+    EXPECT_GE(top, 10u) << name;
+    EXPECT_LE(top, 14u) << name;
+    EXPECT_LT(bottom, 30u) << name;
+    // "FPS: n | DrawCalls3D: n | Tris: n" is some 30 glyphs wide.
+    EXPECT_GT(right, 150u) << name;
+    EXPECT_GT(bright, 80u) << name;
+  }
 }
 
 // A Java class that lacks one of the methods the library calls back makes its nativeInit

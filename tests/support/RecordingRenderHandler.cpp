@@ -1,6 +1,7 @@
 #include "RecordingRenderHandler.h"
 
 #include "base/image.h"
+#include "base/membuf.h"
 
 using namespace swfcore;
 
@@ -8,6 +9,17 @@ namespace kestrtest {
 
 namespace {
 bitmap_info* make(int width, int height) { return new (swf::MEMHINT_DEFAULT) RecordedBitmap(width, height); }
+
+// The image's pixels, rows packed.
+bitmap_info* make_from(image_base* image, int bytes_per_pixel) {
+  RecordedBitmap* b = static_cast<RecordedBitmap*>(make(image->m_width, image->m_height));
+  if (!image->m_data) return b;
+  for (int y = 0; y < image->m_height; ++y) {
+    const unsigned char* row = scanline(image, y);
+    b->texels.insert(b->texels.end(), row, row + image->m_width * bytes_per_pixel);
+  }
+  return b;
+}
 }  // namespace
 
 bitmap_info* RecordingRenderHandler::create_bitmap_info_empty() {
@@ -24,12 +36,12 @@ bitmap_info* RecordingRenderHandler::create_bitmap_info_alpha(int width, int hei
 
 bitmap_info* RecordingRenderHandler::create_bitmap_info_rgb(image_rgb* image) {
   calls.push_back("create_bitmap_info_rgb");
-  return make(image->m_width, image->m_height);
+  return make_from(image, 3);
 }
 
 bitmap_info* RecordingRenderHandler::create_bitmap_info_rgba(image_rgba* image) {
   calls.push_back("create_bitmap_info_rgba");
-  return make(image->m_width, image->m_height);
+  return make_from(image, 4);
 }
 
 bitmap_info* RecordingRenderHandler::create_bitmap_info_texture(strova::video::ITexture*) {
@@ -37,9 +49,16 @@ bitmap_info* RecordingRenderHandler::create_bitmap_info_texture(strova::video::I
   return make(0, 0);
 }
 
-bitmap_info* RecordingRenderHandler::create_bitmap_info_native(int width, int height, const membuf*) {
+bitmap_info* RecordingRenderHandler::create_bitmap_info_native(int width, int height, const membuf* data) {
   calls.push_back("create_bitmap_info_native");
-  return make(width, height);
+  RecordedBitmap* bitmap = static_cast<RecordedBitmap*>(make(width, height));
+  // The bitmap takes the image file over: its bytes are kept as the texels.
+  if (data) {
+    const unsigned char* bytes = static_cast<const unsigned char*>(data->data());
+    bitmap->texels.assign(bytes, bytes + data->size());
+    delete data;
+  }
+  return bitmap;
 }
 
 bitmap_info* RecordingRenderHandler::create_bitmap_info_target(int width, int height) {

@@ -1,5 +1,5 @@
 // A render handler for tests: every call is appended to calls by name; bitmaps it makes
-// are RecordedBitmap objects keeping their size and alpha texels; draw_bitmap keeps its
+// are RecordedBitmap objects keeping their size and texels (alpha, RGB or RGBA, rows packed); draw_bitmap keeps its
 // arguments. Install it with InstalledRenderHandler, which puts the previous one back.
 #pragma once
 
@@ -21,7 +21,9 @@ class RecordedBitmap : public swfcore::bitmap_info {
   int get_width() const override { return width; }
   int get_height() const override { return height; }
   void set_dimension(int w, int h) override { width = w, height = h; }
+  void set_texture(strova::video::ITexture* t) override { texture = t; }
   int width, height;
+  strova::video::ITexture* texture = nullptr;
   std::vector<unsigned char> texels;
 };
 

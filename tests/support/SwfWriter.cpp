@@ -214,3 +214,38 @@ std::vector<unsigned char> writePlacement(const SwfPlacement& p) {
 }
 
 }  // namespace kestrtest
+
+namespace kestrtest {
+
+std::vector<unsigned char> zlibCompress(const std::vector<unsigned char>& data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::vector<unsigned char> out(size);
+  compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), 9);
+  out.resize(size);
+  return out;
+}
+
+std::vector<unsigned char> writeLosslessBitmap(const SwfLosslessBitmap& bitmap) {
+  SwfBitWriter out;
+  out.u16(static_cast<uint16_t>(bitmap.id));
+  out.u8(static_cast<uint8_t>(bitmap.format));
+  out.u16(static_cast<uint16_t>(bitmap.width));
+  out.u16(static_cast<uint16_t>(bitmap.height));
+  if (bitmap.format == 3) out.u8(static_cast<uint8_t>(bitmap.tableEntries - 1));
+  out.bytes(zlibCompress(bitmap.data));
+  return out.data();
+}
+
+std::vector<unsigned char> writeNativeImage(int id, int width, int height, bool compressed,
+                                            const std::vector<unsigned char>& file) {
+  SwfBitWriter out;
+  out.u16(static_cast<uint16_t>(id));
+  out.u16(static_cast<uint16_t>(width));
+  out.u16(static_cast<uint16_t>(height));
+  out.u8(compressed ? 1 : 0);
+  out.u32(static_cast<uint32_t>(file.size()));
+  out.bytes(compressed ? zlibCompress(file) : file);
+  return out.data();
+}
+
+}  // namespace kestrtest

@@ -116,3 +116,27 @@ struct SwfPlacement {
 std::vector<unsigned char> writePlacement(const SwfPlacement& placement);
 
 }  // namespace kestrtest
+
+namespace kestrtest {
+
+// The zlib stream of data.
+std::vector<unsigned char> zlibCompress(const std::vector<unsigned char>& data);
+
+// The body of a DefineBitsLossless (20) or DefineBitsLossless2 (36): id, format, size, for
+// format 3 the table size less one, then the decoded data (table, then rows as the format
+// pads them) compressed with zlib.
+struct SwfLosslessBitmap {
+  int id = 1;
+  int format = 5;
+  int width = 1, height = 1;
+  int tableEntries = 0;  // format 3 only
+  std::vector<unsigned char> data;
+};
+std::vector<unsigned char> writeLosslessBitmap(const SwfLosslessBitmap& bitmap);
+
+// The body of a native image tag (200): id, width, height, the compressed flag, the file's
+// size, then the file as it is or deflated.
+std::vector<unsigned char> writeNativeImage(int id, int width, int height, bool compressed,
+                                            const std::vector<unsigned char>& file);
+
+}  // namespace kestrtest

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <kestrhost/log_capture.h>
+
 #include "script_fixture.h"
+#include "swfcore/event_id.h"
 
 using namespace swfcore;
 using scripttest::ScriptFixture;
@@ -121,6 +124,20 @@ TEST_F(CallMethod, EventHandlerNames) {
   (void)first;
   EXPECT_STREQ(event_id(0).get_function_name().c_str(), "INVALID");
   EXPECT_STREQ(event_id(200).get_function_name().c_str(), "INVALID");
+}
+
+TEST_F(CallMethod, OnlyKeyPressEventsCarryAKeyCode) {
+  struct Case {
+    int code, key;
+    bool reported;
+  } cases[] = {{event_id::KEY_PRESS, 13, false}, {event_id::KEY_PRESS, 0, true},
+               {event_id::KEY_DOWN, 0, false},   {event_id::KEY_DOWN, 13, true}};
+  for (const Case& c : cases) {
+    kestrhost::LogCapture capture;
+    event_id ev(c.code, c.key);
+    EXPECT_EQ(ev.m_key_code, c.key);
+    EXPECT_EQ(capture.contains("ASSERT", "event_id"), c.reported) << c.code << " " << c.key;
+  }
 }
 
 TEST_F(CallMethod, PluginsNeverLoadButAreListedOncePerName) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/image.h"
+#include "base/membuf.h"
 #include "base/ref_counted.h"
 #include "support/RecordingRenderHandler.h"
 #include "swfcore/render.h"
@@ -14,6 +15,7 @@ using kestrtest::InstalledRenderHandler;
 using kestrtest::RecordedBitmap;
 using kestrtest::RecordingRenderHandler;
 
+// A native bitmap takes its image file over, a placeholder too (LeakSanitizer watches).
 TEST(Render, WithoutAHandlerEveryBitmapIsAPlaceholder) {
   InstalledRenderHandler none(nullptr);
   image_rgba rgba_image(8, 4);
@@ -22,7 +24,7 @@ TEST(Render, WithoutAHandlerEveryBitmapIsAPlaceholder) {
   for (bitmap_info* made :
        {render::create_bitmap_info_empty(), render::create_bitmap_info_alpha(2, 2, alpha),
         render::create_bitmap_info_rgb(&rgb_image), render::create_bitmap_info_rgba(&rgba_image),
-        render::create_bitmap_info_texture(nullptr), render::create_bitmap_info_native(5, 5, nullptr)}) {
+        render::create_bitmap_info_texture(nullptr), render::create_bitmap_info_native(5, 5, new (swf::MEMHINT_DEFAULT) membuf("png", 3))}) {
     EXPECT_EQ(made->get_ref_count(), 0);
     smart_ptr<bitmap_info> held(made);
     EXPECT_NE(dynamic_cast<render::bogus_bi*>(made), nullptr);

@@ -48,6 +48,8 @@ struct recording_handler : sound_handler {
   void stop_all_sounds() override {}
   void delete_sound(int id) override { deleted.push_back(id); }
   bool is_usable() const override { return true; }
+  void pause(int, bool) override {}
+  int get_position(int) override { return 0; }
   std::vector<Made> made;
   std::vector<std::vector<int>> played;
   std::vector<int> stopped, deleted;

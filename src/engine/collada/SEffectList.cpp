@@ -2,9 +2,9 @@
 
 #include <cstring>
 #include <new>
-#include <string>
 
 #include "core/ProcessBuffer.h"
+#include "core/SAllocator.h"
 #include "os/Printer.h"
 
 namespace strova {
@@ -42,7 +42,7 @@ void SEffectList::clear() {
 bool SEffectList::add(const char* text) {
   if (!text) text = "";
   const char* hash = std::strchr(text, '#');
-  const std::string filePart = hash ? std::string(text, hash) : std::string(text);
+  const core::stringc filePart = hash ? core::stringc(text, hash) : core::stringc(text);
   const char* effectPart = hash ? hash + 1 : nullptr;
 
   CColladaDatabase database(static_cast<CResFile*>(nullptr), &CColladaDatabase::DefaultFactory);

@@ -2,8 +2,8 @@
 
 #include <cfloat>
 #include <cstdio>
-#include <string>
 
+#include "core/SAllocator.h"
 #include "core/fast_atof.h"
 #include "gui/EGUIEventKinds.h"
 #include "gui/IGUIButton.h"
@@ -100,7 +100,7 @@ void CGUISpinBox::setValue(float value) {
 float CGUISpinBox::getValue() const {
   const wchar_t* text = EditBox ? EditBox->getText() : nullptr;
   if (!text || !*text) return 0.0f;
-  std::string narrow;
+  core::stringc narrow;
   for (const wchar_t* p = text; *p; ++p) narrow += static_cast<char>(static_cast<unsigned int>(*p) & 0xFFu);
   float value = 0.0f;
   core::fast_atof_move(narrow.c_str(), value);

@@ -5,13 +5,16 @@
 #include "io/IFileSystem.h"
 #include "kestrbase/seam/WaitingNeighbour.h"
 #include "scene/CAnimatedMeshSceneNode.h"
+#include "scene/CBillboardSceneNode.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CDummyTransformationSceneNode.h"
 #include "scene/CEmptySceneNode.h"
 #include "scene/CMeshSceneNode.h"
+#include "scene/CSceneCollisionManager.h"
 #include "scene/CSceneManager.h"
 #include "scene/CSceneNodeAnimatorCameraFPS.h"
 #include "scene/CSceneNodeAnimatorCameraMaya.h"
+#include "scene/CTextSceneNode.h"
 #include "scene/GeometryCreator.h"
 #include "scene/SceneServiceHooks.h"
 
@@ -94,7 +97,8 @@ ISceneNode* CDefaultSceneNodeFactory::createNode(uint32_t type) {
       return hooks.createParticleSystemSceneNode(Manager);
     }
     case ESNT_TEXT:
-      return waiting("the text scene node");
+      return new CTextSceneNode(-1, nullptr, Manager ? Manager->getSceneCollisionManager() : nullptr,
+                                core::vector3df(0, 0, 0), L"example", video::SColor(0x64FFFFFF));
     case ESNT_TERRAIN:
       return waiting("the terrain scene node");
     case ESNT_SKY_BOX:
@@ -102,7 +106,8 @@ ISceneNode* CDefaultSceneNodeFactory::createNode(uint32_t type) {
     case ESNT_LIGHT:
       return waiting("the light scene node");
     case ESNT_BILLBOARD:
-      return waiting("the billboard scene node");
+      return new CBillboardSceneNode(driver, -1, core::vector3df(0, 0, 0), core::dimension2d<float>(0, 0),
+                                     video::SColor(0xFFFFFFFF), video::SColor(0xFFFFFFFF));
     case ESNT_ANIMATED_MESH:
       return new CAnimatedMeshSceneNode(nullptr, -1, core::vector3df(0, 0, 0), core::quaternion(0, 0, 0, 1),
                                         core::vector3df(1, 1, 1));

@@ -1,7 +1,8 @@
 #include "platform/hub/DebugText.h"
 
 #include <deque>
-#include <string>
+
+#include "core/SAllocator.h"
 
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -13,7 +14,9 @@ struct sPrintScreenDebug {
   int x;
   int y;
   ePrintColor colour;
-  std::wstring text;
+  // The engine's own string type: a standard string grows inside the C++ runtime's
+  // allocator, which the library's own operator delete must not free.
+  strova::core::stringw text;
 };
 
 // The overlay's own queue of lines.
@@ -35,11 +38,11 @@ const uint32_t kPrintColours[] = {
 }  // namespace
 
 void PrintScreen(const wchar_t* text, int x, int y, ePrintColor colour) {
-  PrintScreenMsg().push_back(sPrintScreenDebug{x, y, colour, text ? std::wstring(text) : std::wstring()});
+  PrintScreenMsg().push_back(sPrintScreenDebug{x, y, colour, text ? strova::core::stringw(text) : strova::core::stringw()});
 }
 
 void PrintScreen(const char* text, int x, int y, ePrintColor colour) {
-  std::wstring wide;
+  strova::core::stringw wide;
   if (text) {
     for (const char* c = text; *c; ++c) wide.push_back(static_cast<wchar_t>(static_cast<signed char>(*c)));
   }

@@ -2,10 +2,13 @@
 // stage Init, and the teardown, each in its fixed order.
 #include <android/log.h>
 
-#include "game/sound/SoundManager.h"
+#include <cstdlib>
+#include <cstring>
+
 #include "IDevice.h"
 #include "SCreationParameters.h"
 #include "createDevice.h"
+#include "game/sound/SoundManager.h"
 #include "io/IFileSystem.h"
 #include "io/SObfuscationScheme.h"
 #include "os/Printer.h"
@@ -32,6 +35,13 @@ const char* const TextureZipFileNames[] = {
 
 const char kAssetNameMap[] = "file000000.dat";
 const char kDefaultGuiFont[] = "font_simple1.bmp";
+
+// The main-menu state toggles the frame-statistics line; a developer (and the launcher's
+// --show-fps) can have it on from the start with KESTRV9Q_SHOW_FPS=1.
+bool FpsLineOnAtStart() {
+  const char* value = std::getenv("KESTRV9Q_SHOW_FPS");
+  return value && std::strcmp(value, "1") == 0;
+}
 
 void Make(seam::eHubManager manager) { seam::HubManagers().ManageInstance(manager, false); }
 void Delete(seam::eHubManager manager) { seam::HubManagers().ManageInstance(manager, true); }
@@ -69,7 +79,7 @@ strova::video::IVideoDriver* GetGameDriver() {
 Game::Game() {
   seam::ResFactories().Construct();
   m_gameTime = 0;
-  m_showFPS = false;
+  m_showFPS = FpsLineOnAtStart();
 
   // Driver type 1 (OpenGL ES 2) whatever the application's type; that type only decides
   // the stencil buffer (and, at Init, the post-effect chain).

@@ -124,40 +124,32 @@ long long WumEngineInternal::GetFreeEmitterObjectId() {
   return id;
 }
 
-DataObj* WumEngineInternal::GetDataObject(DataHandle& handle) {
+// A handle whose slot stamp has not moved since it was last looked up keeps its pointer;
+// otherwise the object is found by id among the live ones, then the new ones.
+Handlable* WumEngineInternal::FindObject(Handle& handle, HandlableContainer& live, HandlableContainer& fresh,
+                                         AccessController& freshAccess) {
   if (handle.GetId() == -1 || handle.GetEngineSerial() != m_serial) return nullptr;
   unsigned stamp, slot;
   handle.GetTimeStamp(stamp, slot);
-  if (slot < 16 && m_timeStamps[slot].load() == stamp && handle.GetObjectPointer())
-    return static_cast<DataObj*>(handle.GetObjectPointer());
-  Handlable* found = m_liveData.Find(handle.GetId());
+  if (slot < 16 && m_timeStamps[slot].load() == stamp && handle.GetObjectPointer()) return handle.GetObjectPointer();
+  Handlable* found = live.Find(handle.GetId());
   if (!found) {
-    m_newDataAccess.GetReadAccess();
-    found = m_newData.Find(handle.GetId());
-    m_newDataAccess.ReleaseReadAccess();
+    freshAccess.GetReadAccess();
+    found = fresh.Find(handle.GetId());
+    freshAccess.ReleaseReadAccess();
   }
   if (!found) return nullptr;
   int s = found->GetTimeStampSlot();
   handle.SetTimeStamp(m_timeStamps[s].load(), static_cast<unsigned>(s));
-  return static_cast<DataObj*>(found);
+  return found;
+}
+
+DataObj* WumEngineInternal::GetDataObject(DataHandle& handle) {
+  return static_cast<DataObj*>(FindObject(handle, m_liveData, m_newData, m_newDataAccess));
 }
 
 EmitterObj* WumEngineInternal::GetEmitterObject(EmitterHandle& handle) {
-  if (handle.GetId() == -1 || handle.GetEngineSerial() != m_serial) return nullptr;
-  unsigned stamp, slot;
-  handle.GetTimeStamp(stamp, slot);
-  if (slot < 16 && m_timeStamps[slot].load() == stamp && handle.GetObjectPointer())
-    return static_cast<EmitterObj*>(handle.GetObjectPointer());
-  Handlable* found = m_liveEmitters.Find(handle.GetId());
-  if (!found) {
-    m_newEmitterAccess.GetReadAccess();
-    found = m_newEmitters.Find(handle.GetId());
-    m_newEmitterAccess.ReleaseReadAccess();
-  }
-  if (!found) return nullptr;
-  int s = found->GetTimeStampSlot();
-  handle.SetTimeStamp(m_timeStamps[s].load(), static_cast<unsigned>(s));
-  return static_cast<EmitterObj*>(found);
+  return static_cast<EmitterObj*>(FindObject(handle, m_liveEmitters, m_newEmitters, m_newEmitterAccess));
 }
 
 // The caller holds the write side of the live-data controller. The slot's stamp rises here,

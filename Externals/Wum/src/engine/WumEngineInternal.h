@@ -183,6 +183,7 @@ class WumEngineInternal : public WumObject {
   void Play(EmitterObj* emitter, bool loop, float fade);
   void Stop(EmitterObj* emitter, float fade);
   EmitterHandle MakeEmitter(DataHandle& data, int priority, void* driverParams, bool async);
+  Handlable* FindObject(Handle& handle, HandlableContainer& live, HandlableContainer& fresh, AccessController& freshAccess);
   template <typename F>
   void ForEachEmitter(unsigned groupMask, F f);
   template <typename F>

@@ -95,6 +95,7 @@ TEST_F(DrawTest, AMaterialDestroyedAfterDrawingIsForgotten) {
 
 TEST_F(DrawTest, AMaterialUniformAndTheEngineTimeReachTheProgram) {
   static unsigned int wallMs = 100000;
+  os::Timer::reset();  // whatever time earlier tests left behind
   os::Timer::setWallClock([](struct timeval* now) {
     now->tv_sec = wallMs / 1000;
     now->tv_usec = (wallMs % 1000) * 1000;
