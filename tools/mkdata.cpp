@@ -3,14 +3,20 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "game/sound/Audio.h"
 #include "io/SObfuscationScheme.h"
 #include "support/AssetMapWriter.h"
 #include "support/DefaultEffectsWriter.h"
 #include "support/TempDataFolder.h"
+#include "support/WavWriter.h"
+#include "support/WmnWriter.h"
 #include "support/scene/SampleScene.h"
 
 namespace {
@@ -19,6 +25,90 @@ bool makeFolder(const std::string& path) {
   if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
   std::fprintf(stderr, "mkdata: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
   return false;
+}
+
+const int kRate = 22050;
+
+// frames of a note: harmonics of a base frequency under a short attack and release, the
+// same on every channel.
+std::vector<int16_t> note(int frames, int channels, double frequency, double amplitude, int harmonics = 1) {
+  std::vector<int16_t> samples(static_cast<size_t>(frames) * channels);
+  const double kTwoPi = 6.283185307179586;
+  for (int i = 0; i < frames; ++i) {
+    double value = 0.0;
+    for (int h = 1; h <= harmonics; ++h) value += std::sin(kTwoPi * frequency * h * i / kRate) / h;
+    const double edge = std::fmin(1.0, std::fmin(i, frames - 1 - i) / 200.0);
+    const int16_t sample = static_cast<int16_t>(amplitude * edge * value / harmonics);
+    for (int c = 0; c < channels; ++c) samples[static_cast<size_t>(i) * channels + c] = sample;
+  }
+  return samples;
+}
+
+// A loop of whole periods (no click where it wraps), without attack or release.
+std::vector<int16_t> loop(int periods, double frequency, double amplitude, int harmonics) {
+  const int frames = static_cast<int>(std::lround(periods * kRate / frequency));
+  const double exact = periods * static_cast<double>(kRate) / frames;
+  std::vector<int16_t> samples(static_cast<size_t>(frames));
+  const double kTwoPi = 6.283185307179586;
+  for (int i = 0; i < frames; ++i) {
+    double value = 0.0;
+    for (int h = 1; h <= harmonics; ++h) value += std::sin(kTwoPi * exact * h * i / kRate) / h;
+    samples[static_cast<size_t>(i)] = static_cast<int16_t>(amplitude * value / harmonics);
+  }
+  return samples;
+}
+
+bool writeWavSound(const std::string& audio, int id, const std::vector<int16_t>& samples, int channels) {
+  kestrtest::WavLayout layout;
+  layout.channels = static_cast<uint16_t>(channels);
+  layout.sampleRate = kRate;
+  layout.blockAlign = static_cast<uint16_t>(2 * channels);
+  layout.data.push_back(kestrtest::pcm16Bytes(samples));
+  kestrtest::writeWholeFile(audio + Audio::AUDIO_FILENAME[id], kestrtest::writeWav(layout));
+  return true;
+}
+
+// The "Audio" folder: the title and loading music, the menu and interface sounds, the
+// countdown voices, one car's engine loops and the six music containers; every other row
+// stays absent, so its handle stays empty.
+bool writeAudio(const std::string& folder) {
+  const std::string audio = folder + "Audio/";
+  if (!makeFolder(audio)) return false;
+  // Music: a phrase of stereo notes each, different scales.
+  const struct {
+    int id;
+    double base;
+  } music[] = {{602, 261.63}, {606, 196.0}};
+  const double steps[] = {1.0, 1.25, 1.5, 2.0, 1.5, 1.25};
+  for (const auto& m : music) {
+    std::vector<int16_t> phrase;
+    for (double step : steps) {
+      const std::vector<int16_t> part = note(kRate / 3, 2, m.base * step, 7000.0, 3);
+      phrase.insert(phrase.end(), part.begin(), part.end());
+    }
+    writeWavSound(audio, m.id, phrase, 2);
+  }
+  // Menu and interface sounds: short blips, each its own pitch.
+  for (int id = 607; id <= 629; ++id) writeWavSound(audio, id, note(kRate / 8, 1, 500.0 + 40.0 * (id - 607), 9000.0, 2), 1);
+  // Countdown voices: three low beeps and a high one.
+  for (int id = 631; id <= 634; ++id)
+    writeWavSound(audio, id, note(kRate / 4, 1, id == 634 ? 880.0 : 440.0, 10000.0, 4), 1);
+  // One car's engine loops (the four-cylinder set, 256-266): harmonic-rich loops, each
+  // recorded at its own speed.
+  for (int id = 256; id <= 266; ++id) writeWavSound(audio, id, loop(40, 60.0 + 12.0 * (id - 256), 8000.0, 6), 1);
+  // The containers: sequences of short segments.
+  const struct {
+    int id;
+    double base;
+    int count;
+  } containers[] = {{56, 330.0, 2}, {57, 392.0, 2}, {58, 440.0, 2}, {59, 523.25, 3}, {604, 392.0, 4}, {605, 220.0, 3}};
+  for (const auto& c : containers) {
+    std::vector<std::vector<int16_t>> segments;
+    for (int i = 0; i < c.count; ++i) segments.push_back(note(kRate / 4, 1, c.base * (1.0 + 0.25 * i), 8000.0, 2));
+    kestrtest::writeWholeFile(audio + Audio::AUDIO_FILENAME[c.id],
+                              kestrtest::writeWmn(kestrtest::simpleWmn(segments, 1, kRate)));
+  }
+  return true;
 }
 
 }  // namespace
@@ -43,5 +133,6 @@ int main(int argc, char** argv) {
                  kestrtest::defaultEffectShaderSourceFolder().c_str());
     return 1;
   }
+  if (!writeAudio(folder)) return 1;
   return 0;
 }

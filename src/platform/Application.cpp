@@ -3,6 +3,7 @@
 #include "DeviceServiceHooks.h"
 #include "JavaCallbacks.h"
 #include "core/ProcessBuffer.h"
+#include "game/sound/SoundManager.h"
 #include "task/CCpuTaskHandler.h"
 #include "task/CTaskManager.h"
 #include "os/Timer.h"
@@ -73,7 +74,7 @@ int CurrentMenu() { return Game::s_pInstance ? Game::GetStateStack()->m_currentM
 
 int CurrentRaceKind() { return seam::Menus().aMenuData(CurrentMenu(), 0); }
 
-bool SoundManagerExists() { return seam::HubManagers().Exists(seam::HM_SOUND); }
+SoundManager* Sound() { return SoundManager::PeekInstance(); }
 
 void RunDevice() {
   if (strova::IDevice* device = GetGameDevice()) device->run();
@@ -185,7 +186,7 @@ void Application::Init(const char* dataPath, DRIVER_TYPE driver, int /*option*/,
     video->clearBuffers(1);
   }
   seam::Onlines().Initialize();
-  seam::Sounds().Init();
+  if (SoundManager* sound = Sound()) sound->Init();
 }
 
 void Application::Update() {
@@ -232,10 +233,11 @@ void Application::Update() {
   m_lastFrameTime = now;
 
   if (resumeManager) {
-    seam::Sound& sounds = seam::Sounds();
-    sounds.ResumeEngine();
-    BaseState* state = CurrentState();
-    if (seam::Races().InGameMenuWord(state) == 0 && CurrentMenu() != kMenuRaceStart) sounds.ResumeAllSounds();
+    if (SoundManager* sound = Sound()) {
+      sound->ResumeEngine();
+      BaseState* state = CurrentState();
+      if (seam::Races().InGameMenuWord(state) == 0 && CurrentMenu() != kMenuRaceStart) sound->ResumeAllSounds();
+    }
     resumeManager = 0;
   }
 }
@@ -307,7 +309,8 @@ void Application::PauseGame() {
   if (m_isPaused) return;
   m_pausedTime = 0;
   m_isPaused = true;
-  if (SoundManagerExists() && !seam::Sounds().AllSoundsPaused()) seam::Sounds().PauseAllSounds();
+  SoundManager* sound = Sound();
+  if (sound && !sound->AllSoundsPaused()) sound->PauseAllSounds();
 }
 
 void Application::ResumeGame() {
@@ -325,8 +328,9 @@ void Application::ResumeGame() {
 }
 
 void Application::UpdateResumeManager() {
-  seam::Sound& sounds = seam::Sounds();
-  if (sounds.GetMusicTrack() == 606 && !sounds.GetMusicResumeMarker()) sounds.SetMusicTrack(606);
+  // The loading music starts again unless random music is to come back.
+  SoundManager* sound = Sound();
+  if (sound && sound->GetMusicTrack() == 606 && !sound->IsRandomMusic()) sound->SetMusicTrack(606);
   strova::video::IVideoDriver* video = GetGameDriver();
   if (!m_resumeScreenInitialised) {
     InitResumeManager();
@@ -355,11 +359,11 @@ void Application::InitResumeManager() {
   mBackupSwap = mbIsEnableSwapBuffer.load() != 0 ? 1 : 0;
   mbIsEnableSwapBuffer.store(1);
   AndroidOS_callSwapBuffers();
-  if (SoundManagerExists()) {
+  if (SoundManager* sound = Sound()) {
     BaseState* state = CurrentState();
     if (CurrentMenu() == kMenuRaceStart && !seam::Races().isTutorialActive(state ? state->m_pCurrentPage : nullptr)) {
-      seam::Sounds().ResumeEngine();
-      seam::Sounds().ResumeAllSounds();
+      sound->ResumeEngine();
+      sound->ResumeAllSounds();
     }
     resumeManager = 1;
   }

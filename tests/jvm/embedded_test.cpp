@@ -8,6 +8,7 @@
 #include "os/Timer.h"
 #include "kestrbase/file/AFile.h"
 #include "kestrbase/file/DataFolder.h"
+#include "game/sound/SoundManager.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "kestrbase/memory/CustomAlloc.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 #include <kestrhost/log_capture.h>
+
+#include "support/Eventually.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -508,3 +511,95 @@ TEST_F(EmbeddedGameTest, TouchesFromASecondJavaThreadAllReachTheTouchScreenInOrd
 }
 
 }  // namespace
+
+namespace {
+
+// The Flash data base's music level, and a camera looking along +Z from the origin.
+struct MusicLevel : seam::FlashDataBase {
+  double ReadFromDBDouble(int label) override { return label == 2 ? 50.0 : 0.0; }
+};
+int g_soundScene = 0, g_soundCamera = 0;
+struct SoundCamera : seam::Scene {
+  Camera* GetCamera(BaseScene*) override { return reinterpret_cast<Camera*>(&g_soundCamera); }
+  strova::core::vector3d<float> CameraNodePosition(Camera*) override { return {0, 0, 0}; }
+  strova::core::vector3d<float> CameraNodeTarget(Camera*) override { return {0, 0, 100}; }
+  strova::core::vector3d<float> CameraNodeUpVector(Camera*) override { return {0, 1, 0}; }
+};
+
+std::string runOutput(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+double statValue(const std::string& text, const std::string& label) {
+  size_t at = text.find(label);
+  if (at == std::string::npos) return -1.0;
+  at = text.find(':', at);
+  return at == std::string::npos ? -1.0 : std::atof(text.c_str() + at + 1);
+}
+
+}  // namespace
+
+TEST_F(EmbeddedGameTest, MusicAndASoundToOneSideReachTheAudioTrackFile) {
+  ASSERT_EQ(std::system(("cp -r '" KESTR_BINARY_DIR "/data/Audio' '" + data.path + "/'").c_str()), 0);
+  const std::string out = data.path + "/out.wav";
+  {
+    jclass system = jni->FindClass("java/lang/System");
+    jmethodID set = jni->GetStaticMethodID(system, "setProperty", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
+    jstring k = jni->NewStringUTF("kestrv9q.audio.file");
+    jstring v = jni->NewStringUTF(out.c_str());
+    jobject old = jni->CallStaticObjectMethod(system, set, k, v);
+    ASSERT_FALSE(pendingException());
+    if (old) jni->DeleteLocalRef(old);
+    jni->DeleteLocalRef(k);
+    jni->DeleteLocalRef(v);
+    jni->DeleteLocalRef(system);
+  }
+  MusicLevel level;
+  SoundCamera camera;
+  seam::SetFlashDB(&level);
+  seam::SetScenes(&camera);
+  menus.first = &probe;
+  callStatic("startRenderer", "(III)V", 480, 320, 0);
+  SoundManager* sound = SoundManager::PeekInstance();
+  ASSERT_NE(sound, nullptr) << "the hub made the sound manager";
+  Game::s_pInstance->SetScene(reinterpret_cast<BaseScene*>(&g_soundScene));
+
+  sound->SetMusicTrack(602);
+  EXPECT_FLOAT_EQ(sound->GetVolume(1), 0.5f);
+  ASSERT_TRUE(kestrtest::eventually([&] { return sound->IsSoundPlaying(602, 0) == 1; }));
+  // Half a second of the music alone.
+  wum::EmitterHandle music = sound->GetEntry(602).kept;
+  wum::WumEngine* engine = wum::WumEngine::GetWumEngine();
+  ASSERT_TRUE(kestrtest::eventually([&] { return engine->GetPlayCursor(music) > 0.5f; }));
+  frame();
+  // The side axis is forward x up; 50 units along it, 30 ahead.
+  const strova::core::vector3d<float> side = strova::core::vector3d<float>(0, 0, 1).crossProduct({0, 1, 0});
+  sound->Play3D(634, side * 50.0f + strova::core::vector3d<float>(0, 0, 30), false, 1.0f);
+  ASSERT_TRUE(kestrtest::eventually([&] { return sound->IsSoundPlaying(634, -1) == 1; }));
+  ASSERT_TRUE(kestrtest::eventually([&] { return sound->IsSoundPlaying(634, -1) == 0; }));
+  const float master = sound->GetMasterVolume();
+  Game::s_pInstance->SetScene(nullptr);
+  callStatic("destroyRenderer", "()V");  // the engine goes with the hub and releases the track
+  seam::SetFlashDB(nullptr);
+  seam::SetScenes(nullptr);
+  EXPECT_EQ(SoundManager::PeekInstance(), nullptr);
+
+  const std::string info = runOutput("sox --i '" + out + "'");
+  ASSERT_NE(info.find("Channels       : 2"), std::string::npos) << info;
+  // The title music alone at the start: its peak at half the file's (the data base's 50 %).
+  const std::string musicOnly = runOutput("sox '" + out + "' -n remix 1 silence 1 0.001 0.05% trim 0 0.4 stat");
+  const std::string source = runOutput("sox '" + data.path + "/Audio/m_title.wav' -n remix 1 trim 0 0.4 stat");
+  const double expected = statValue(source, "Maximum amplitude") * 0.5 * master;
+  EXPECT_NEAR(statValue(musicOnly, "Maximum amplitude"), expected, expected * 0.15) << musicOnly;
+  // The countdown voice sounds on its side only: that channel carries more.
+  const double left = statValue(runOutput("sox '" + out + "' -n remix 1 stat"), "RMS     amplitude");
+  const double right = statValue(runOutput("sox '" + out + "' -n remix 2 stat"), "RMS     amplitude");
+  EXPECT_GT(right, left * 1.1) << "left " << left << " right " << right;
+}

@@ -25,10 +25,6 @@ class RecordingNeighbours {
   bool tutorialActive = false;
   int profileLanguage = -1;
   bool qpxActive = false;
-  bool soundManagerExists = true;
-  bool allSoundsPaused = false;
-  int musicTrack = -1;
-  bool musicResumeMarker = false;
   bool online = false;
   bool terminateFlag = false;
   int matchingProvider = 0;
@@ -70,7 +66,6 @@ class RecordingNeighbours {
     seam::SetMovie(&movie);
     seam::SetSceneManager(&sceneManager);
     seam::SetPostEffects(&postEffects);
-    seam::SetSounds(&sounds);
     seam::SetStrings(&strings);
     seam::SetProfiles(&profiles);
     seam::SetRaces(&races);
@@ -191,19 +186,6 @@ class RecordingNeighbours {
     void Reload(PostEffects*) override { n.rec("PostEffectsReload"); }
   } postEffects{*this};
 
-  struct Sounds : seam::Sound {
-    explicit Sounds(RecordingNeighbours& n) : n(n) {}
-    RecordingNeighbours& n;
-    void Init() override { n.rec("SoundManagerInit"); }
-    bool AllSoundsPaused() override { return n.allSoundsPaused; }
-    void PauseAllSounds() override { n.rec("PauseAllSounds"); }
-    void ResumeEngine() override { n.rec("ResumeEngine"); }
-    void ResumeAllSounds() override { n.rec("ResumeAllSounds"); }
-    int GetMusicTrack() override { return n.musicTrack; }
-    bool GetMusicResumeMarker() override { return n.musicResumeMarker; }
-    void SetMusicTrack(int t) override { n.rec("SetMusicTrack", t); }
-  } sounds{*this};
-
   struct Strings : seam::StringManager {
     explicit Strings(RecordingNeighbours& n) : n(n) {}
     RecordingNeighbours& n;
@@ -252,7 +234,7 @@ class RecordingNeighbours {
     void ManageInstance(seam::eHubManager m, bool destroy) override {
       n.recText(std::string("ManageInstance(") + seam::HubManagerName(m) + ", " + (destroy ? "1" : "0") + ")");
     }
-    bool Exists(seam::eHubManager m) override { return m == seam::HM_SOUND && n.soundManagerExists; }
+    bool Exists(seam::eHubManager) override { return false; }
   } managers{*this};
 
   struct OnlineCore : seam::Online {

@@ -1,10 +1,12 @@
 // Puts the application shell, the JNI boundary and the engine clock back to their start
 // values around each test, installs recording neighbours (with the hub's recording video
-// driver) and a test wall clock.
+// driver) and a test wall clock. The hub's sound manager runs on OpenSL ES in manual mode.
 #pragma once
 
 #include "JavaCallbacks.h"
 #include "RecordingNeighbours.h"
+#include "driver/DriverAndroid.h"
+#include "game/sound/SoundManager.h"
 #include "os/Timer.h"
 #include "platform/AppCallbacks.h"
 #include "platform/Application.h"
@@ -12,6 +14,7 @@
 #include "platform/state/StateStack.h"
 
 #include <gtest/gtest.h>
+#include <kestrhost/opensles_control.h>
 #include <sys/time.h>
 
 class ShellFixture : public ::testing::Test {
@@ -24,11 +27,15 @@ class ShellFixture : public ::testing::Test {
 
   void SetUp() override {
     resetAll();
+    kestrhost::SetSLManualMode(true);
+    WumSetAndroidAPILevel(9);
     s_nowMs = 1000000;
     strova::os::Timer::setWallClock(testClock);
   }
   void TearDown() override {
     resetAll();
+    wum::DriverAndroid::ResetProcessState();
+    kestrhost::ResetSL();
     strova::os::Timer::setWallClock(nullptr);
     strova::os::Timer::reset();
   }
@@ -47,6 +54,8 @@ class ShellFixture : public ::testing::Test {
 
   Application* app() { return Application::GetInstance(); }
   Game* hub() { return Game::s_pInstance; }
+  // The hub's sound manager, null without a hub.
+  static SoundManager* sound() { return SoundManager::PeekInstance(); }
 
   RecordingNeighbours nb;
 };

@@ -62,7 +62,8 @@ TEST_F(AppCallbacksTest, AfterAResumeTheFirstFrameOnlyResumesAndTheSecondUpdates
 
   KESTR_JNI(GameGLSurfaceView, nativePause)(nullptr, nullptr);
   EXPECT_TRUE(Application::GetInstance()->IsPaused());
-  EXPECT_EQ(nb.count("PauseAllSounds"), 1);
+  ASSERT_NE(sound(), nullptr);
+  EXPECT_EQ(sound()->GetPauseCount(), 1);
   appRender();  // paused: nothing runs
   EXPECT_EQ(nb.count("StateUpdate"), 1);
 

@@ -5,12 +5,17 @@
 
 #include "IDevice.h"
 #include "core/ProcessBuffer.h"
+#include "kestrbase/file/DataFolder.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/input/GamePadManager.h"
 #include "support/Eventually.h"
+#include "support/TempDataFolder.h"
+#include "support/WavWriter.h"
 #include "task/CCpuTaskHandler.h"
 #include "task/CTaskManager.h"
 #include "video/driver/IVideoDriver.h"
+
+#include <sys/stat.h>
 
 #include <string>
 
@@ -62,13 +67,16 @@ TEST_F(ApplicationTest, InitRunsItsStepsInOrder) {
   // CreateGame, then Game::Init, then the profiles, the driver, the network and the sound.
   const char* order[] = {"CreateStringManager()", "MenuDataInit()", "SetCurrentProfile(0)", "SetCurrentProfile(1)",
                          "RefreshPacks(1)", "setOption(256,1)", "setClearColor(0)",
-                         "clearBuffers(1)", "OnlineInitialize()", "SoundManagerInit()"};
+                         "clearBuffers(1)", "OnlineInitialize()"};
   int last = -1;
   for (const char* call : order) {
     const int at = nb.indexOf(call);
     EXPECT_GT(at, last) << call;
     last = at;
   }
+  // The hub made the sound manager, and the start-up initialised its table.
+  ASSERT_NE(sound(), nullptr);
+  EXPECT_EQ(sound()->GetEntry(602).flags, 0x1021u);
   EXPECT_TRUE(app()->IsRunning());
   EXPECT_EQ(strova::task::CCpuTaskHandler::ThreadsCount, 1) << "one CPU task worker";
   EXPECT_EQ(strova::core::getProcessBufferHeapSize(), 0x80000);
@@ -188,19 +196,20 @@ TEST_F(ApplicationTest, APendingPauseGivesZeroFrameTimeAndTheNextFrameMeasuresFr
 TEST_F(ApplicationTest, PausedAndNotOnlineNothingRuns) {
   startApp();
   app()->PauseGame();
-  EXPECT_EQ(nb.count("PauseAllSounds"), 1);
+  EXPECT_TRUE(sound()->AllSoundsPaused());
+  EXPECT_EQ(sound()->GetPauseCount(), 1);
   app()->PauseGame();  // already paused
-  EXPECT_EQ(nb.count("PauseAllSounds"), 1);
+  EXPECT_EQ(sound()->GetPauseCount(), 1);
   nb.calls.clear();
   app()->Update();
   EXPECT_TRUE(nb.calls.empty());
 }
 
 TEST_F(ApplicationTest, PausingLeavesAlreadyPausedSoundsAlone) {
-  nb.allSoundsPaused = true;
   startApp();
+  sound()->PauseAllSounds();
   app()->PauseGame();
-  EXPECT_EQ(nb.count("PauseAllSounds"), 0);
+  EXPECT_EQ(sound()->GetPauseCount(), 1);
 }
 
 TEST_F(ApplicationTest, WhileTheRacePauseMenuIsPendingTheHubGivesTheStateNoTime) {
@@ -263,7 +272,7 @@ TEST_F(ApplicationTest, TheResumeScreenReloadsTexturesBeforeTheGameRunsAgain) {
   EXPECT_TRUE(nb.has("swapBuffers(2)"));
   EXPECT_EQ(mbIsEnableSwapBuffer.load(), 0) << "the Java renderer swaps after the frame";
   EXPECT_EQ(resumeManager, 0) << "sounds resumed at the end of the frame";
-  EXPECT_TRUE(nb.has("ResumeEngine()"));
+  EXPECT_FALSE(sound()->AllSoundsPaused());
   EXPECT_EQ(nb.count("StateUpdate"), 0);
 
   notifyKeyPressed(4);  // BACK during the resume screen
@@ -283,14 +292,25 @@ TEST_F(ApplicationTest, TheResumeScreenReloadsTexturesBeforeTheGameRunsAgain) {
 }
 
 TEST_F(ApplicationTest, TheResumeScreenUsesTheTabletMovieAndReplaysTheLoadingMusic) {
-  nb.musicTrack = 606;
+  kestrtest::TempDataFolder folder;
+  ::mkdir(folder.file("Audio").c_str(), 0755);
+  kestrtest::WavLayout wav;
+  wav.data.push_back(kestrtest::pcm16Bytes(kestrtest::toneSamples(2205, 1, 440.0, 22050, 8000.0)));
+  folder.write("Audio/m_loading.wav", kestrtest::writeWav(wav));
+  SetDataFolderOverride(folder.path().c_str());
   startApp();
+  sound()->SetMusicTrack(606);
+  const long long before = sound()->GetEntry(606).kept.GetId();
+  ASSERT_NE(before, -1);
   DeviceConfig::s_DeviceType = 7;
   app()->PauseGame();
   app()->ResumeGame();
   app()->Update();
+  SetDataFolderOverride(nullptr);
   EXPECT_TRUE(nb.has("ResumeMovieLoad(loading2_IPAD.swf)"));
-  EXPECT_TRUE(nb.has("SetMusicTrack(606)"));
+  // Played again: a new kept emitter.
+  EXPECT_NE(sound()->GetEntry(606).kept.GetId(), before);
+  EXPECT_EQ(sound()->GetMusicTrack(), 606);
 }
 
 TEST_F(ApplicationTest, InTheRaceStartMenuSoundsResumeAtOnceUnlessTheTutorialRuns) {
@@ -307,8 +327,7 @@ TEST_F(ApplicationTest, InTheRaceStartMenuSoundsResumeAtOnceUnlessTheTutorialRun
     nb.calls.clear();
     app()->Update();
     // The end-of-frame resume skips ResumeAllSounds in menu 26.
-    EXPECT_EQ(nb.count("ResumeAllSounds"), c.immediateResumes) << c.tutorial;
-    EXPECT_EQ(nb.count("ResumeEngine"), c.immediateResumes + 1) << c.tutorial;
+    EXPECT_EQ(sound()->AllSoundsPaused(), c.immediateResumes == 0) << c.tutorial;
   }
 }
 

@@ -24,6 +24,7 @@
 #include "platform/input/TouchScreen.h"
 
 class StateStack;
+class SoundManager;
 class Accelerometer;
 class Gyroscope;
 namespace strova {
@@ -103,6 +104,9 @@ class Game : public TouchScreen, public GamePadManager {
   static void SetScene(BaseScene* scene);  // neither frees nor loads
   // The current scene's camera; null without a scene.
   static Camera* GetCamera();
+  // The one sound manager, made on first use (it starts the audio engine); the hub
+  // deletes it.
+  static SoundManager* GetSoundManager();
 
   // Menus.
   static void SetCurrentMenu(eMenus menu, bool force);

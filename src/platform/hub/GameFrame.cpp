@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/sound/SoundManager.h"
 #include "platform/Application.h"
 #include "platform/hub/DebugText.h"
 #include "platform/hub/DeviceConfig.h"
@@ -113,7 +114,7 @@ bool Game::GameUpdate(int dt) {
   ProcessGamePads();
   Application* app = Application::s_pInstance;
   const bool result = GetStateStack()->UpdateStateStack(app && app->m_pendingRacePauseMenu ? 0 : dt);
-  seam::Sounds().RandomMusicUpdate();
+  if (SoundManager* sound = SoundManager::PeekInstance()) sound->RandomMusicUpdate();
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include "IDevice.h"
 #include "SCreationParameters.h"
 #include "createDevice.h"
+#include "game/sound/SoundManager.h"
 #include "io/IFileSystem.h"
 #include "io/SObfuscationScheme.h"
 #include "os/Printer.h"
@@ -116,7 +117,7 @@ Game::Game() {
   Make(seam::HM_TROPHY);
   Make(seam::HM_NAVLINE);
   Make(seam::HM_TRAFFIC);
-  Make(seam::HM_SOUND);
+  GetSoundManager();
   Make(seam::HM_WEATHER);
   Make(seam::HM_IO);
   Make(seam::HM_PROFILE);
@@ -184,9 +185,11 @@ Game::~Game() {
   Delete(seam::HM_IO);
   seam::SWF().SWFUninit();
   Delete(seam::HM_SWF);
-  seam::Sounds().StopAllSounds();
-  seam::Sounds().Shutdown();
-  Delete(seam::HM_SOUND);
+  if (SoundManager* sound = SoundManager::PeekInstance()) {
+    sound->StopAllSounds();
+    sound->Shutdown();
+  }
+  SoundManager::ManageInstance(true);
   Delete(seam::HM_FLASH_DB);
   Delete(seam::HM_RAYCAST);
   Singleton<StateStack>::ManageInstance(true);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/sound/SoundManager.h"
 #include "kestrbase/file/AFile.h"
 #include "platform/Application.h"
 #include "platform/hub/DeviceConfig.h"
@@ -78,6 +79,8 @@ BaseState* Game::GetCurrentState() { return GetStateStack()->StateCurrent(); }
 
 BaseScene* Game::GetScene() { return s_pInstance ? s_pInstance->m_pScene : nullptr; }
 
+SoundManager* Game::GetSoundManager() { return SoundManager::ManageInstance(false); }
+
 Camera* Game::GetCamera() {
   BaseScene* scene = GetScene();
   return scene ? seam::Scenes().GetCamera(scene) : nullptr;
@@ -121,7 +124,7 @@ void Game::EndTrackPreview(bool skipped) { seam::Races().EndTrackPreview(seam::M
 void autoStartGame(int host, const char* roomName) {
   BaseState* state = Game::GetCurrentState();
   if (state && state->IsStateOfKind("GS_Race") && !seam::Races().IsLoading(state)) {
-    seam::Sounds().UnloadAllSounds();
+    if (SoundManager* sound = SoundManager::PeekInstance()) sound->UnloadAllSounds();
     Game::SetCurrentMenu(eMenus(3), false);
     seam::Application().SetAutoStartFlag();
     seam::Profiles().SaveCurrentProfile();

@@ -39,10 +39,9 @@ void MenuData::MenuDataRelease() { sMenuData::MenuDataRelease(); }
 const char* HubManagerName(eHubManager manager) {
   static const char* const names[HM_COUNT] = {
       "T_SWFManager",   "FlashDataBase",      "RayCastManager", "ScriptManager",   "TrophyManager",
-      "NavLineManager", "TrafficManager",     "SoundManager",   "CWeatherManager", "IOManager",
-      "ProfileManager", "SceneObjectManager", "CarManager",     "CMinimapManager", "RaceManager",
-      "SponsorMng",     "TuningManager",      "DecalsManager",  "TrackManager",    "EventManager",
-      "CareerManager",
+      "NavLineManager", "TrafficManager",     "CWeatherManager", "IOManager",      "ProfileManager",
+      "SceneObjectManager", "CarManager",   "CMinimapManager", "RaceManager",    "SponsorMng",
+      "TuningManager",  "DecalsManager",      "TrackManager",   "EventManager",    "CareerManager",
   };
   return manager >= 0 && manager < HM_COUNT ? names[manager] : "";
 }
@@ -75,7 +74,6 @@ GuiFont& Font() { return s_installedGuiFont ? *s_installedGuiFont : engineGuiFon
 void SetFont(GuiFont* seam) { s_installedGuiFont = seam; }
 KESTR_SEAM(PostEffectChain, PostFX, SetPostEffects)
 KESTR_SEAM(Fade, Fades, SetFades)
-KESTR_SEAM(Sound, Sounds, SetSounds)
 KESTR_SEAM(FlashDataBase, FlashDB, SetFlashDB)
 KESTR_SEAM(EventManager, Events, SetEvents)
 KESTR_SEAM(StringManager, Strings, SetStrings)
@@ -105,7 +103,6 @@ void ResetAll() {
   SetFont(nullptr);
   SetPostEffects(nullptr);
   SetFades(nullptr);
-  SetSounds(nullptr);
   SetFlashDB(nullptr);
   SetEvents(nullptr);
   SetStrings(nullptr);

@@ -1,6 +1,5 @@
 // The calls that the shell (the application object, the hub, the states) makes into
-// neighbours that are built elsewhere: the managers of the career, the scenes and the
-// sound, the menu table and registry, the Flash manager and its movies, the loading
+// neighbours that are built elsewhere: the managers of the career, the scenes, the menu table and registry, the Flash manager and its movies, the loading
 // screen, the screen fade, the game's scene manager and resource factory, the engine's
 // scene nodes and GUI, the post-effect chain, the multiplayer core and
 // network play, and the promotion overlay. Each neighbour is one small interface named
@@ -23,6 +22,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/vector3d.h"
 #include "kestrbase/seam/WaitingNeighbour.h"
 #include "platform/hub/GameTypes.h"
 #include "platform/input/GamePadManager.h"
@@ -148,6 +148,11 @@ class Scene {
   virtual Camera* GetCamera(BaseScene*) { KESTR_SEAM_WAITING(); return nullptr; }
   // TrackScene::GetPlayerCar: the player's car, null when the scene has none.
   virtual RaceCar* GetPlayerCar(BaseScene*) { KESTR_SEAM_WAITING(); return nullptr; }
+  // Camera::GetCameraNode of a camera: its engine node's absolute position, target and up
+  // vector, in world coordinates.
+  virtual strova::core::vector3d<float> CameraNodePosition(Camera*) { KESTR_SEAM_WAITING(); return {}; }
+  virtual strova::core::vector3d<float> CameraNodeTarget(Camera*) { KESTR_SEAM_WAITING(); return {}; }
+  virtual strova::core::vector3d<float> CameraNodeUpVector(Camera*) { KESTR_SEAM_WAITING(); return {}; }
 };
 
 // The game's scene manager CustomSceneManager (the engine device's scene manager). Until
@@ -235,33 +240,13 @@ class Fade {
   virtual void render(BaseState*) { KESTR_SEAM_WAITING(); }
 };
 
-// The sound manager.
-class Sound {
- public:
-  virtual ~Sound() {}
-  virtual bool IsMusicPlaying() { KESTR_SEAM_WAITING(); return false; }
-  virtual void SetMusicPlaying(bool) { KESTR_SEAM_WAITING(); }
-  virtual void UnloadAllSounds() { KESTR_SEAM_WAITING(); }
-  virtual void Init() { KESTR_SEAM_WAITING(); }
-  virtual void RandomMusicUpdate() { KESTR_SEAM_WAITING(); }
-  virtual void StopAllSounds() { KESTR_SEAM_WAITING(); }
-  virtual void Shutdown() { KESTR_SEAM_WAITING(); }
-  // The all-paused flag.
-  virtual bool AllSoundsPaused() { KESTR_SEAM_WAITING(); return false; }
-  virtual void PauseAllSounds() { KESTR_SEAM_WAITING(); }
-  virtual void ResumeEngine() { KESTR_SEAM_WAITING(); }
-  virtual void ResumeAllSounds() { KESTR_SEAM_WAITING(); }
-  virtual int GetMusicTrack() { KESTR_SEAM_WAITING(); return -1; }
-  // Set by ResumeAllSounds when the track is 590 to 601.
-  virtual bool GetMusicResumeMarker() { KESTR_SEAM_WAITING(); return false; }
-  virtual void SetMusicTrack(int) { KESTR_SEAM_WAITING(); }
-};
-
 // The Flash data base.
 class FlashDataBase {
  public:
   virtual ~FlashDataBase() {}
   virtual const char* ReadFromDBString(int) { KESTR_SEAM_WAITING(); return nullptr; }
+  // The number under a label (2 "sound_music_lvl", a percentage), 0 when it holds none.
+  virtual double ReadFromDBDouble(int) { KESTR_SEAM_WAITING(); return 0.0; }
 };
 
 // The event table, the strings and the player profile.
@@ -343,7 +328,6 @@ enum eHubManager : int {
   HM_TROPHY,         // TrophyManager
   HM_NAVLINE,        // NavLineManager
   HM_TRAFFIC,        // TrafficManager
-  HM_SOUND,          // SoundManager
   HM_WEATHER,        // CWeatherManager
   HM_IO,             // IOManager
   HM_PROFILE,        // ProfileManager
@@ -427,7 +411,6 @@ ResFactory& ResFactories();
 GuiFont& Font();
 PostEffectChain& PostFX();
 Fade& Fades();
-Sound& Sounds();
 FlashDataBase& FlashDB();
 EventManager& Events();
 StringManager& Strings();
@@ -453,7 +436,6 @@ void SetResFactory(ResFactory*);
 void SetFont(GuiFont*);
 void SetPostEffects(PostEffectChain*);
 void SetFades(Fade*);
-void SetSounds(Sound*);
 void SetFlashDB(FlashDataBase*);
 void SetEvents(EventManager*);
 void SetStrings(StringManager*);

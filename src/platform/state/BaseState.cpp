@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/sound/SoundManager.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "video/driver/IVideoDriver.h"
@@ -164,7 +165,7 @@ void BaseState::StateOnSetGameData(const char* name, swfcore::FlashFXData& data)
   if (SameText(name, "buttonClick")) {
     const char* button = seam::FlashDB().ReadFromDBString(0);
     if (button && (SameText(button, "mute_btn") || SameText(button, "btn_music"))) {
-      seam::Sounds().SetMusicPlaying(!seam::Sounds().IsMusicPlaying());
+      if (SoundManager* sound = SoundManager::PeekInstance()) sound->SetMusicPlaying(!sound->IsMusicPlaying());
     }
   }
   if (m_pCurrentPage) m_pCurrentPage->ExecuteSetGameData(name, data);

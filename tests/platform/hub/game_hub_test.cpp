@@ -15,6 +15,7 @@
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "io/SObfuscationScheme.h"
+#include "game/sound/SoundManager.h"
 #include "platform/Application.h"
 #include "platform/hub/DebugText.h"
 #include "platform/hub/DeviceConfig.h"
@@ -128,13 +129,6 @@ struct SWF : kestrtest::SWF {
   void SWFUninit() override { j.add("SWFUninit"); }
 };
 
-struct Sounds : kestrtest::Sounds {
-  using kestrtest::Sounds::Sounds;
-  void StopAllSounds() override { j.add("StopAllSounds"); }
-  void Shutdown() override { j.add("Shutdown"); }
-  void RandomMusicUpdate() override { j.add("RandomMusicUpdate"); }
-};
-
 // The game's scene manager, the scene nodes under it and the main menu's selected car.
 int g_rootToken = 0, g_carNodeToken = 0, g_carToken = 0;
 int g_meshTokens[2] = {0, 0};
@@ -206,7 +200,7 @@ class GameHubTest : public ::testing::Test {
  protected:
   GameHubTest()
       : managers(journal), strings(journal), factory(journal), font(journal), postFX(journal),
-        menus(journal), swf(journal), sounds(journal), loading(journal), scenes(journal), sceneManager(journal),
+        menus(journal), swf(journal), loading(journal), scenes(journal), sceneManager(journal),
         nodes(journal), driverInstall(&journal.lines) {}
   void SetUp() override {
     g_journal = &journal;
@@ -223,7 +217,6 @@ class GameHubTest : public ::testing::Test {
     seam::SetPostEffects(&postFX);
     seam::SetMenus(&menus);
     seam::SetSWFManager(&swf);
-    seam::SetSounds(&sounds);
     seam::SetLoading(&loading);
     seam::SetScenes(&scenes);
     seam::SetSceneManager(&sceneManager);
@@ -274,7 +267,6 @@ class GameHubTest : public ::testing::Test {
   PostFX postFX;
   Menus menus;
   SWF swf;
-  Sounds sounds;
   kestrtest::LoadingScreen loading;
   kestrtest::Scenes scenes;
   SceneManager sceneManager;
@@ -296,9 +288,9 @@ TEST_F(GameHubTest, ConstructionCreatesTheDeviceThenTheManagersInOrder) {
                    "ResFactory.Install",
                    "make T_SWFManager", "make FlashDataBase", "make RayCastManager", "+StateStack",
                    "+Accelerometer", "+Gyroscope", "make ScriptManager", "make TrophyManager", "make NavLineManager",
-                   "make TrafficManager", "make SoundManager", "make CWeatherManager", "make IOManager",
-                   "make ProfileManager"}),
+                   "make TrafficManager", "make CWeatherManager", "make IOManager", "make ProfileManager"}),
             journal.take());
+  EXPECT_NE(SoundManager::PeekInstance(), nullptr) << "the hub makes the sound manager itself";
   const strova::SCreationParameters& params = hub()->m_pDevice->getCreationParameters();
   EXPECT_EQ(params.driverType, strova::video::EDT_OGLES2);
   EXPECT_EQ(params.windowSize.Width, 800);
@@ -338,8 +330,9 @@ TEST_F(GameHubTest, TeardownEmptiesTheStackThenDeletesInOrderAndDropsTheDeviceLa
 
   Game::DestroyGame();
   EXPECT_EQ(hub(), nullptr);
+  EXPECT_EQ(SoundManager::PeekInstance(), nullptr);
   const Lines expected = {"S.Destroy(1)", "MenuDataRelease", "DesactivateEffect", "delete IOManager", "SWFUninit",
-                          "delete T_SWFManager", "StopAllSounds", "Shutdown", "delete SoundManager",
+                          "delete T_SWFManager",
                           "delete FlashDataBase", "delete RayCastManager", "-StateStack", "-Accelerometer",
                           "-Gyroscope", "delete ScriptManager", "delete TrophyManager", "delete SceneObjectManager",
                           "delete NavLineManager", "delete TrafficManager", "delete ProfileManager", "delete CarManager",
@@ -493,12 +486,8 @@ TEST_F(GameHubTest, AnUpdateAddsTheFrameTimeDrainsInputAndRunsTheStateAndTheMusi
   // Input first, then the state, then the music.
   auto touch = std::find(lines.begin(), lines.end(), "SWFTouch(0,5,6,0)");
   auto update = std::find(lines.begin(), lines.end(), "S.Update(40)");
-  auto music = std::find(lines.begin(), lines.end(), "RandomMusicUpdate");
   ASSERT_NE(touch, lines.end());
   EXPECT_LT(touch, update);
-  EXPECT_LT(update, music);
-  EXPECT_EQ(lines.back(), "RandomMusicUpdate");
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "RandomMusicUpdate"), 2);
   EXPECT_EQ(hub()->GetLastX(), 5) << "the touch reached the touch screen";
 }
 

@@ -47,18 +47,18 @@ TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
 }
 
 TEST_F(HubSeamsTest, AnInstalledNeighbourIsCalledAndNotReported) {
-  struct Sound : seam::Sound {
-    int inits = 0;
-    void Init() override { ++inits; }
-  } sound;
-  seam::SetSounds(&sound);
+  struct Loading : seam::Loading {
+    int starts = 0;
+    void Start(bool) override { ++starts; }
+  } loading;
+  seam::SetLoading(&loading);
   kestrhost::LogCapture capture;
-  seam::Sounds().Init();
-  EXPECT_EQ(sound.inits, 1);
+  seam::LoadingScreen().Start(true);
+  EXPECT_EQ(loading.starts, 1);
   EXPECT_EQ(seamLines(capture, ""), 0);
   // A call the installed neighbour does not answer itself still went nowhere.
-  seam::Sounds().StopAllSounds();
-  EXPECT_EQ(seamLines(capture, "Sound::StopAllSounds went nowhere"), 1);
+  seam::LoadingScreen().Stop();
+  EXPECT_EQ(seamLines(capture, "Loading::Stop went nowhere"), 1);
 }
 
 TEST_F(HubSeamsTest, TheMenuTableIsBuiltAndNeverReported) {
@@ -70,11 +70,11 @@ TEST_F(HubSeamsTest, TheMenuTableIsBuiltAndNeverReported) {
 
 TEST_F(HubSeamsTest, ResetLetsEachNeighbourBeHeardAgain) {
   kestrhost::LogCapture capture;
-  seam::Sounds().Init();
-  seam::Sounds().Init();
+  seam::LoadingScreen().DisplayFrame();
+  seam::LoadingScreen().DisplayFrame();
   seam::ResetAll();
-  seam::Sounds().Init();
-  EXPECT_EQ(seamLines(capture, "Sound::Init went nowhere"), 2);
+  seam::LoadingScreen().DisplayFrame();
+  EXPECT_EQ(seamLines(capture, "Loading::DisplayFrame went nowhere"), 2);
 }
 
 }  // namespace

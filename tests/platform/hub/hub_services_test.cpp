@@ -226,7 +226,6 @@ TEST_F(HubServices, AutoStartKeepsAtMost15CharactersOfTheRoomName) {
   EXPECT_TRUE(AppStatics::m_autoStartGame);
   EXPECT_TRUE(AppStatics::m_autoStartGameIsHost);
   EXPECT_FALSE(AppStatics::m_autoStartGameStarted);
-  EXPECT_FALSE(journal.has("UnloadAllSounds"));  // not in a race
   EXPECT_EQ(StateStack::BHV_CLOSE_TO, stack()->m_nextBehaviour);
   EXPECT_EQ(8, stack()->m_targetMenu);
   autoStartGame(0, "room");

@@ -170,19 +170,6 @@ class Fades : public seam::Fade {
   void render(BaseState*) override { j.add("Fade.render"); }
 };
 
-class Sounds : public seam::Sound {
- public:
-  explicit Sounds(Journal& j) : j(j) {}
-  Journal& j;
-  bool music = true;
-  bool IsMusicPlaying() override { return music; }
-  void SetMusicPlaying(bool on) override {
-    j.add("SetMusicPlaying(" + B(on) + ")");
-    music = on;
-  }
-  void UnloadAllSounds() override { j.add("UnloadAllSounds"); }
-};
-
 class FlashDB : public seam::FlashDataBase {
  public:
   std::string label0;
@@ -255,7 +242,7 @@ class RecordingPage : public GP_Base {
 class HubFixture : public ::testing::Test {
  protected:
   HubFixture()
-      : swf(journal), loading(journal), scenes(journal), sceneManager(journal), fades(journal), sounds(journal),
+      : swf(journal), loading(journal), scenes(journal), sceneManager(journal), fades(journal),
         driverInstall(&journal.lines) {}
   void SetUp() override {
     Application::m_DriverType = 1;
@@ -265,7 +252,6 @@ class HubFixture : public ::testing::Test {
     seam::SetScenes(&scenes);
     seam::SetSceneManager(&sceneManager);
     seam::SetFades(&fades);
-    seam::SetSounds(&sounds);
     seam::SetFlashDB(&flashDB);
     game = new Game();
     Game::s_nTrueDT = 0;
@@ -295,7 +281,6 @@ class HubFixture : public ::testing::Test {
   Scenes scenes;
   SceneManager sceneManager;
   Fades fades;
-  Sounds sounds;
   FlashDB flashDB;
   RecordingDriverInstall driverInstall;
   Game* game = nullptr;

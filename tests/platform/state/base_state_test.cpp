@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "HubDoubles.h"
+#include "game/sound/SoundManager.h"
 #include "platform/state/GS_Init.h"
 #include "platform/state/GS_Video.h"
 
@@ -175,10 +176,11 @@ TEST_F(BaseStateTest, MusicButtonsToggleTheMusicBeforeThePageSeesTheClick) {
                {"buttonClick", "btn_back", false}, {"otherTitle", "mute_btn", false}};
   for (const Case& c : cases) {
     flashDB.label0 = c.button;
-    bool before = sounds.music;
+    ASSERT_NE(SoundManager::PeekInstance(), nullptr);
+    bool before = SoundManager::PeekInstance()->IsMusicPlaying();
     state.StateOnSetGameData(c.title, *data);
     Lines lines = journal.take();
-    EXPECT_EQ(c.toggles ? !before : before, sounds.music) << c.title << " " << c.button;
+    EXPECT_EQ(c.toggles ? !before : before, SoundManager::PeekInstance()->IsMusicPlaying()) << c.title << " " << c.button;
     EXPECT_EQ("A.SetGameData(" + std::string(c.title) + ")", lines.back());
   }
   VivozuVEEvent event = {nullptr, 3, 0, false};

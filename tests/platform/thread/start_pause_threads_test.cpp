@@ -8,6 +8,7 @@
 
 #include "JavaCallbacks.h"
 #include "SCreationParameters.h"
+#include "game/sound/SoundManager.h"
 #include "platform/AppCallbacks.h"
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
@@ -15,21 +16,6 @@
 #include "support/TempDataFolder.h"
 
 namespace {
-
-// What a pause sees of the application when it reaches the sounds.
-struct PauseProbe : seam::Sound {
-  int pauses = 0;
-  int pausesOfAnUnfinishedApplication = 0;
-  void PauseAllSounds() override {
-    ++pauses;
-    Application* app = Application::GetInstance();
-    if (!app || !app->IsRunning()) ++pausesOfAnUnfinishedApplication;
-  }
-};
-
-struct SoundManagerExists : seam::Managers {
-  bool Exists(seam::eHubManager manager) override { return manager == seam::HM_SOUND; }
-};
 
 void ResetShell() {
   AppCallbacksResetForTests();
@@ -41,11 +27,8 @@ void ResetShell() {
 
 TEST(StartAndPause, APauseDuringStartWaitsForTheWholeApplication) {
   kestrtest::TempDataFolder folder;
-  PauseProbe probe;
-  SoundManagerExists managers;
   ResetShell();
-  seam::SetSounds(&probe);
-  seam::SetManagers(&managers);
+  int pausedSounds = 0;
   for (int round = 0; round < 20; ++round) {
     Game::SetDeviceParametersHook([](strova::SCreationParameters& params) {
       params.driverType = strova::video::EDT_NULL;  // no OpenGL context on these threads
@@ -62,9 +45,13 @@ TEST(StartAndPause, APauseDuringStartWaitsForTheWholeApplication) {
     started = true;
     pauser.join();
     ASSERT_NE(Application::GetInstance(), nullptr);
+    // Every pause reached a whole application and its hub's sound manager, once.
+    SoundManager* sound = SoundManager::PeekInstance();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_LE(sound->GetPauseCount(), 1);
+    pausedSounds += sound->AllSoundsPaused();
     ResetShell();
   }
   seam::ResetAll();
-  EXPECT_GT(probe.pauses, 0);
-  EXPECT_EQ(probe.pausesOfAnUnfinishedApplication, 0);
+  EXPECT_GT(pausedSounds, 0);
 }

@@ -1,0 +1,139 @@
+// The game's one front on the audio engine. Every part of the game names a sound by its
+// sound id (a row of Audio.h) and asks the manager to load, play, move, pause or stop it.
+//
+//   SoundManager* sound = Game::GetSoundManager();   // made with the hub
+//   sound->Init();                                   // flags; streamed sounds opened
+//   sound->Play2D(607, false, 0, false);             // an interface sound
+//   sound->Play3D(26, worldPosition, false, 1.0f);   // seen from the game camera
+//   sound->SetMusicTrack(602);                       // a fixed track, looping
+//   sound->SetRandomMusic();                         // race music, never one of the last three
+//   sound->RandomMusicUpdate();                      // every frame: the next track when one ends
+//
+// Four volume groups drive the engine's groups: 1 music, 2 effects, 3 voices, 4 engine
+// sounds (engine group mask 1 << group). Only one voice-over (90-255) plays at a time;
+// pauses nest. Render thread only; the engine behind it is thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "core/vector3d.h"
+#include "engine/WumEngine.h"
+#include "game/sound/Audio.h"
+#include "platform/hub/Singleton.h"
+
+class SoundManager : public Singleton<SoundManager> {
+ public:
+  // Entry flag bits.
+  enum : uint32_t {
+    FLAG_GROUP_MASK = 0xF,
+    FLAG_IN_MEMORY = 0x10,  // read whole into memory by the first play, released by the unloads
+    FLAG_STREAMED = 0x20,   // opened as a file stream by Init, kept open
+    FLAG_DECODER_MASK = 0xFF000,
+    FLAG_DECODER_SHIFT = 12,
+  };
+  enum { GROUP_MUSIC = 1, GROUP_EFFECTS = 2, GROUP_VOICES = 3, GROUP_ENGINE = 4 };
+  // Operations on all emitters of a sound act on at most this many.
+  enum { MAX_EMITTERS_PER_SOUND = 10 };
+
+  struct Entry {
+    uint32_t flags = 0;
+    wum::DataHandle data;
+    wum::EmitterHandle kept;  // slot 0
+    int currentSlot = 0;
+  };
+
+  SoundManager();
+  ~SoundManager() override;
+
+  // Loading (ids 0 to 634; others are refused).
+  void Init();
+  void LoadSound(int id);
+  void UnloadSound(int id);
+  void UnloadAllSounds();
+  int GetSoundID(const char* name) const;
+  wum::DataHandle GetWumDataHandle(int id) const;
+  void SuspendEngine();
+  void ResumeEngine();
+  void Shutdown();
+
+  // Playback. A play answers slot 0 when it loops or is kept and started, else -1.
+  int Play2D(int id, bool loop, int fadeMs, bool keep);
+  int Play3D(int id, const strova::core::vector3d<float>& position, bool loop, float rolloff);
+  int StartSound(int id, bool loop, float gain, float pitch, bool unused);
+  void Stop(int id, int fadeMs, int slot);
+  void StopSound(int id, int slot);
+  void StopAllSounds();
+  int IsSoundPlaying(int id, int slot);
+  void Pause(int id);
+  void Resume(int id);
+  void PauseAllSounds();
+  void ResumeAllSounds();
+  void Update3DPos(int id, const strova::core::vector3d<float>& position, int slot);
+  // The point in the game camera's frame: (side, up, forward) distances; (0, 0, 0) without
+  // a camera or with one that looks at its own position.
+  strova::core::vector3d<float> GetRelativeToListener(const strova::core::vector3d<float>& position);
+  void SetSoundVolume(int id, int slot, float gain);
+  void SetSoundPitch(int id, int slot, float pitch);
+  void SetVolume(int group, float gain);
+  float GetVolume(int group);
+  void SetMasterVolume(float volume);
+  float GetMasterVolume();
+  void SetListener(const strova::core::vector3d<float>& position, const strova::core::vector3d<float>& velocity,
+                   const strova::core::vector3d<float>& forward, const strova::core::vector3d<float>& up);
+  void addTestFilter(int mask) { m_testFilter |= static_cast<uint32_t>(mask); }
+  void removeTestFilter(int mask) { m_testFilter &= ~static_cast<uint32_t>(mask); }
+  void SetInterruptableGroup(int) {}
+  void ApplicationDidBecomeActive() {}
+  void ApplicationWillResignActive() {}
+
+  // Music.
+  void SetMusicPlaying(bool on);
+  bool IsMusicPlaying() const { return m_musicOn != 0; }
+  void SetRandomMusic();
+  void RandomMusicUpdate();
+  void SetMusicTrack(int track);
+  int GetMusicTrack() const { return m_musicTrack; }
+  // The random-music flag (also the shell's resume marker: set again by the last resume
+  // when a race track is current).
+  bool IsRandomMusic() const { return m_randomMusic != 0; }
+  bool AllSoundsPaused() const { return m_paused != 0; }
+  int GetPauseCount() const { return m_pauseCount; }
+
+  // State read by tests and by the music-library page.
+  const Entry& GetEntry(int id) const { return m_entries[id]; }
+  int GetEntryCount() const { return m_entryCount; }
+  uint32_t GetTestFilter() const { return m_testFilter; }
+  const std::deque<int>& GetRecentTracks() const { return m_recentTracks; }
+  uint32_t GetMusicSeed() const { return m_randomSeed; }
+  void SetMusicSeed(uint32_t seed) { m_randomSeed = seed; }
+  int m_collectionType = 4;
+  int m_browseIndex = 0;
+  int m_selectedIndex = -1;
+
+  // Whether another application plays music (the Java side's answer); tests replace it.
+  typedef int (*ExternalMusicQuery)();
+  static void SetExternalMusicQuery(ExternalMusicQuery query);
+
+ private:
+  static bool ValidId(int id) { return id >= 0 && id < Audio::AUDIO_COUNT; }
+  void RefreshMusicGroup();
+  int KeptSlot(Entry& entry);
+  int DrawRaceTrack();
+  int EmittersOf(Entry& entry, wum::EmitterHandle* out);
+
+  int m_musicTrack = -1;
+  int m_musicSlot = -1;
+  uint8_t m_musicOn = 1;
+  uint8_t m_randomMusic = 0;
+  std::deque<int> m_recentTracks;  // newest first, at most three
+  wum::WumEngine* m_engine = nullptr;
+  Entry* m_entries = nullptr;
+  int m_pauseCount = 0;
+  int m_entryCount = Audio::AUDIO_COUNT;
+  uint32_t m_testFilter = 0;
+  int m_lastRestricted = -1;
+  int m_currentVoice = -1;
+  uint8_t m_paused = 0;
+  uint32_t m_randomSeed;
+};
