@@ -40,8 +40,8 @@ CMappedMeshBuffer::CMappedMeshBuffer(const CMeshBuffer& buffer) {
   if (s == streams->getStreamsEnd() || !s->Buffer || s->ValueType != video::EVAVT_FLOAT || s->ComponentCount < 3 ||
       StatedVertexCount == 0)
     return;
-  const unsigned long long last =
-      static_cast<unsigned long long>(s->Offset) + static_cast<unsigned long long>(StatedVertexCount - 1) * s->Stride + 12;
+  const unsigned long long last = static_cast<unsigned long long>(s->Offset) +
+                                  static_cast<unsigned long long>(StatedVertexCount - 1) * s->Stride + 12;
   if (last > s->Buffer->getSize()) return;
   PositionBuffer = s->Buffer.get();
   const unsigned char* data = static_cast<const unsigned char*>(PositionBuffer->map(video::EBRMA_READ));

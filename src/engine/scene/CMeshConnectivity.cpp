@@ -112,7 +112,8 @@ unsigned long long bytesLeft(const io::IReadFile* file) {
 
 void CMeshConnectivity::SEdge::addFace(uint32_t triangle) {
   if (FaceCount >= 2) {
-    os::Printer::logf(ELOG_ERROR, "%s", "Edge Warning : An edge have more than 2 faces, it might gives unexpected results.");
+    os::Printer::logf(ELOG_ERROR, "%s",
+                      "Edge Warning : An edge have more than 2 faces, it might gives unexpected results.");
     return;
   }
   Face[FaceCount++] = triangle;
@@ -199,7 +200,8 @@ int CMeshConnectivity::load(io::IReadFile* file) {
       MeshBuffer && MeshBuffer->getVertexStreams() ? MeshBuffer->getVertexStreams()->getVertexCount() : 0;
   const unsigned int indexCount = MeshBuffer ? MeshBuffer->getPrimitiveStream().IndexCount : 0;
   if (getU32(word) != vertexCount || getU32(word + 4) != indexCount)
-    os::Printer::logf(ELOG_ERROR, "%s", "Mesh Connectivity load : The vertex or index count in the file does not match the current mesh");
+    os::Printer::logf(ELOG_ERROR, "%s",
+                      "Mesh Connectivity load : The vertex or index count in the file does not match the current mesh");
 
   // Every count is held against the bytes still in the file before anything is allocated.
   if (!readExactly(file, word, 4, total) || static_cast<unsigned long long>(getU32(word)) * EdgeRecordSize >
@@ -240,7 +242,8 @@ int CMeshConnectivity::load(io::IReadFile* file) {
     fits = fits && triangles[i] < vertexCount;
   }
   if (!fits) {
-    os::Printer::logf(ELOG_ERROR, "%s", "Mesh Connectivity load : the edges or triangles in the file do not fit the current mesh");
+    os::Printer::logf(ELOG_ERROR, "%s",
+                      "Mesh Connectivity load : the edges or triangles in the file do not fit the current mesh");
     return total;
   }
   if (!marked) os::Printer::logf(ELOG_ERROR, "%s", kLoadError);

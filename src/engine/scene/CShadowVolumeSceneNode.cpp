@@ -280,7 +280,8 @@ void CShadowVolumeSceneNode::createFacingTriangleVolume(SShadowVolume& volume, c
     EdgeScratch[edges++] = {s2, s0};
     if (UseZFail) addCaps(volume, s0, s1, s2, extruded, type);
   }
-  for (unsigned int e = 0; e < edges; ++e) addEdgeQuad(volume, EdgeScratch[e].first, EdgeScratch[e].second, extruded, type);
+  for (unsigned int e = 0; e < edges; ++e)
+    addEdgeQuad(volume, EdgeScratch[e].first, EdgeScratch[e].second, extruded, type);
 }
 
 void CShadowVolumeSceneNode::createSilhouetteVolume(SShadowVolume& volume,

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "collada/CResFileManager.h"
 #include "engine/video/gles2/GLDriverFixture.h"
@@ -53,6 +54,7 @@ class ShadowVolumeGLTest : public GLDriverFixture {
     ASSERT_TRUE(kestrtest::writeShadowVolumeEffect(m_data.path()));
     io::IFileSystem* fs = m_device->getFileSystem();
     ASSERT_NE(nullptr, fs);
+    if (const char* directory = fs->getWorkingDirectory()) m_savedDirectory = directory;
     ASSERT_TRUE(fs->changeWorkingDirectoryTo(m_data.path().c_str()));
     m_files = collada::createResFileManager(m_device);
     smgr = new scene::CSceneManager(driver(), nullptr, nullptr, nullptr);
@@ -61,6 +63,8 @@ class ShadowVolumeGLTest : public GLDriverFixture {
     if (smgr) smgr->drop();
     smgr = nullptr;
     collada::dropResFileManager(m_files);
+    if (m_device && !m_savedDirectory.empty())
+      m_device->getFileSystem()->changeWorkingDirectoryTo(m_savedDirectory.c_str());
     GLDriverFixture::TearDown();
     detail::resetColladaDatabaseHooks();
   }
@@ -118,6 +122,7 @@ class ShadowVolumeGLTest : public GLDriverFixture {
   }
 
   kestrtest::TempDataFolder m_data;
+  std::string m_savedDirectory;
   collada::CResFileManager* m_files = nullptr;
   scene::CSceneManager* smgr = nullptr;
 };

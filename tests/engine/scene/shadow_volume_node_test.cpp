@@ -251,6 +251,28 @@ TEST_F(ShadowVolumeNode, RecordsAreReusedAndGrowForALargerMesh) {
   n->drop();
 }
 
+// A record's edge list belongs to the buffer it was built over: a record that meets
+// another buffer (a new shadow mesh, other lights in reach) builds one for that buffer.
+TEST_F(ShadowVolumeNode, ASilhouetteRecordFollowsTheBufferItIsUsedFor) {
+  light(strova::video::ELT_POINT, vector3df(10, 0, 0));
+  CShadowVolumeSceneNode* n = node(meshOf(kTriangle, {0, 1, 2}), ESV_STATIC_SILHOUETTE_ZPASS);
+  light(strova::video::ELT_POINT, vector3df(0.2f, 0.2f, 5));  // only this one lights the triangle
+  n->updateShadowVolumes();
+  ASSERT_EQ(n->getShadowVolumesUsed(), 2u);
+  intrusive_ptr<kestrtest::CTestMesh> box = cube();
+  n->setShadowMesh(box);
+  n->updateShadowVolumes();
+  ASSERT_EQ(n->getShadowVolumesUsed(), 2u);
+  for (unsigned int i = 0; i < 2; ++i) {
+    const SVolume& v = n->getShadowVolume(i);
+    ASSERT_TRUE(v.Silhouette);
+    EXPECT_EQ(v.Silhouette->Connectivity.getMeshBuffer(), box->getMeshBuffer(0));
+    EXPECT_EQ(v.Silhouette->Connectivity.getEdges().size(), 18u);
+  }
+  EXPECT_EQ(n->getShadowVolume(0).IndexCount, 4u * 6);  // the +X face's border
+  n->drop();
+}
+
 TEST_F(ShadowVolumeNode, StaticDepthFailCapsDoNotDrift) {
   light(strova::video::ELT_POINT, vector3df(0.2f, 0.2f, 5));
   CShadowVolumeSceneNode* n = node(meshOf(kTriangle, {0, 1, 2}), ESV_STATIC_ZFAIL);
@@ -312,7 +334,7 @@ std::string pythonRead(const std::vector<unsigned char>& bytes, const char* orde
   folder.write("read.py", script);
   bool ok = false;
   const std::vector<unsigned char> text = kestrtest::captureCommand(
-      "python3 " + kestrtest::shellQuote(folder.file("read.py")) + " " + kestrtest::shellQuote(folder.file("v.stsv")) +
+      "cd " + kestrtest::shellQuote(folder.path()) + " && python3 read.py v.stsv" +
           " '" + order + "'",
       &ok);
   EXPECT_TRUE(ok);
