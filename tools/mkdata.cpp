@@ -14,6 +14,7 @@
 #include "io/SObfuscationScheme.h"
 #include "support/AssetMapWriter.h"
 #include "support/DefaultEffectsWriter.h"
+#include "support/ShadowVolumeEffectWriter.h"
 #include "support/TempDataFolder.h"
 #include "support/WavWriter.h"
 #include "support/WmnWriter.h"
@@ -130,6 +131,12 @@ int main(int argc, char** argv) {
   // The built-in renderers' effects and the GLSL sources they name.
   if (!kestrtest::writeDefaultEffects(folder)) {
     std::fprintf(stderr, "mkdata: cannot read the shader sources in %s\n",
+                 kestrtest::defaultEffectShaderSourceFolder().c_str());
+    return 1;
+  }
+  // The shared material of stencil shadow volumes and its GLSL sources.
+  if (!kestrtest::writeShadowVolumeEffect(folder)) {
+    std::fprintf(stderr, "mkdata: cannot read the shadow volume shaders in %s\n",
                  kestrtest::defaultEffectShaderSourceFolder().c_str());
     return 1;
   }

@@ -3,10 +3,11 @@
 #include <cstdlib>
 
 #include "io/IAttributes.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
+#include "os/Printer.h"
 #include "os/Timer.h"
 #include "scene/CMeshBuffer.h"
 #include "scene/CSceneManager.h"
+#include "scene/CShadowVolumeSceneNode.h"
 #include "scene/IAnimationEndCallBack.h"
 #include "scene/IMeshCache.h"
 #include "video/driver/IVideoDriver.h"
@@ -25,6 +26,9 @@ bool isTransparent(const video::CMaterial* material) {
   const video::STechnique& technique = material->Renderer->getTechnique(material->getTechnique());
   return technique.PassCount > 0 && technique.Passes[0].RenderState.BlendEnable;
 }
+
+// Feature bit 3 of the driver: stencil shadow volumes can be drawn.
+const uint32_t StencilShadowCapability = 0x8;
 
 const core::aabbox3df& meshlessBox() {
   static const core::aabbox3df box(core::vector3df(-1, -1, -1), core::vector3df(1, 1, 1));
@@ -53,11 +57,14 @@ CAnimatedMeshSceneNode::CAnimatedMeshSceneNode(const boost::intrusive_ptr<IAnima
       Looping(true),
       LoopCallBack(nullptr),
       RenderCount(0),
+      Shadow(nullptr),
       RenderFromIdentity(false) {
   setMesh(mesh);
 }
 
 CAnimatedMeshSceneNode::~CAnimatedMeshSceneNode() {
+  if (Shadow) Shadow->drop();
+  Shadow = nullptr;
   if (LoopCallBack) LoopCallBack->drop();
   Mesh = nullptr;
 }
@@ -149,6 +156,8 @@ void CAnimatedMeshSceneNode::render(void*) {
   ++RenderCount;
   boost::intrusive_ptr<IMesh> frame = Mesh->getMesh(static_cast<int>(CurrentFrame), 255, StartFrame, EndFrame);
   driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
+  // Once a frame: the node is drawn once per pass it registered for.
+  if (Shadow && RenderCount == 1) Shadow->updateShadowVolumes();
   if (!frame) return;
   const bool transparentPass = manager->getSceneNodeRenderPass() == ERP_TRANSPARENT;
   for (unsigned int i = 0; i < frame->getMeshBufferCount(); ++i) {
@@ -174,10 +183,29 @@ boost::intrusive_ptr<video::CMaterial> CAnimatedMeshSceneNode::getMaterial(unsig
   return index < getMaterialCount() ? Mesh->getMaterial(index) : nullptr;
 }
 
-IShadowVolumeSceneNode* CAnimatedMeshSceneNode::addShadowVolumeSceneNode(const boost::intrusive_ptr<IMesh>&, int,
-                                                                         bool, float) {
-  kestr::reportWaiting("the shadow volume scene node", "CAnimatedMeshSceneNode::addShadowVolumeSceneNode");
-  return nullptr;
+IShadowVolumeSceneNode* CAnimatedMeshSceneNode::addShadowVolumeSceneNode(const boost::intrusive_ptr<IMesh>& shadowMesh,
+                                                                         int id, bool zfailMethod, float infinity) {
+  CSceneManager* manager = getSceneManager();
+  video::IVideoDriver* driver = manager ? manager->getVideoDriver() : nullptr;
+  if (!driver || !(driver->getCapabilities() & StencilShadowCapability)) return nullptr;
+  if (Shadow) {
+    os::Printer::logf(ELOG_WARNING, "%s", "This node already has a shadow.");
+    return nullptr;
+  }
+  boost::intrusive_ptr<const IMesh> mesh = shadowMesh;
+  if (!mesh) mesh = Mesh;
+  Shadow = new CShadowVolumeSceneNode(driver, mesh, id, zfailMethod ? ESV_ZFAIL : ESV_ZPASS, infinity);
+  addChild(Shadow);
+  return Shadow;
+}
+
+bool CAnimatedMeshSceneNode::removeChild(ISceneNode* child) {
+  if (child && child == Shadow) {
+    Shadow->drop();
+    Shadow = nullptr;
+    return true;
+  }
+  return ISceneNode::removeChild(child);
 }
 
 void CAnimatedMeshSceneNode::setAnimationEndCallback(IAnimationEndCallBack* callback) {
@@ -200,6 +228,8 @@ ISceneNode* CAnimatedMeshSceneNode::clone() {
   copy->RenderCount = RenderCount;
   copy->RenderFromIdentity = RenderFromIdentity;
   copy->setAnimationEndCallback(LoopCallBack);
+  copy->Shadow = Shadow;
+  if (Shadow) Shadow->grab();
   return copy;
 }
 

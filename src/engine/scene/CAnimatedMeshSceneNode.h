@@ -12,6 +12,8 @@
 namespace strova {
 namespace scene {
 
+class CShadowVolumeSceneNode;
+
 class CAnimatedMeshSceneNode : public IAnimatedMeshSceneNode {
  public:
   CAnimatedMeshSceneNode(const boost::intrusive_ptr<IAnimatedMesh>& mesh, int id, const core::vector3df& position,
@@ -34,7 +36,8 @@ class CAnimatedMeshSceneNode : public IAnimatedMeshSceneNode {
   void setCurrentFrame(float frame) override;
   bool setFrameLoop(int begin, int end) override;
   void setAnimationSpeed(float framesPerSecond) override { FramesPerMs = framesPerSecond * 0.001f; }
-  // Shadow volumes are not part of the program yet: null, said once.
+  // A stencil shadow child over shadowMesh (the node's own mesh when null), depth-fail
+  // with zfailMethod; null without stencil shadows in the driver or when the node has one.
   IShadowVolumeSceneNode* addShadowVolumeSceneNode(const boost::intrusive_ptr<IMesh>& shadowMesh, int id,
                                                    bool zfailMethod, float infinity) override;
   float getFrameNr() const override { return CurrentFrame; }
@@ -47,6 +50,8 @@ class CAnimatedMeshSceneNode : public IAnimatedMeshSceneNode {
   void setRenderFromIdentity(bool on) override { RenderFromIdentity = on; }
 
   unsigned int getRenderCount() const { return RenderCount; }
+  // The shadow child is only forgotten here: it stays in the child list.
+  bool removeChild(ISceneNode* child) override;
 
  private:
   float frameForTime(unsigned int timeMs);
@@ -62,6 +67,7 @@ class CAnimatedMeshSceneNode : public IAnimatedMeshSceneNode {
   bool Looping;
   IAnimationEndCallBack* LoopCallBack;
   unsigned int RenderCount;
+  CShadowVolumeSceneNode* Shadow;  // one reference held besides the child list's
   bool RenderFromIdentity;
 };
 

@@ -7,6 +7,7 @@
 #include "scene/CSceneManager.h"
 #include "scene/ISceneNode.h"
 #include "scene/IShadowVolumeSceneNode.h"
+#include "video/ERenderStates.h"
 #include "video/driver/IVideoDriver.h"
 #include "video/material/CGlobalMaterialParameterManager.h"
 #include "video/material/CMaterial.h"
@@ -211,9 +212,19 @@ void CSceneManager::renderLists(video::IVideoDriver* driver) {
   if (driver) driver->setColorMask(true, true, true, true);
   // Without its material (no shadow file) the quad would take whatever was current.
   if (shadows && driver && IShadowVolumeSceneNode::Material) {
+    // The volumes counted up and down from the stencil clear value: the quad shades where
+    // a count is left.
+    driver->setStencilTestEnable(true);
+    driver->setStencilFunc(video::ECF_NOTEQUAL);
+    driver->setStencilFuncRef(driver->getClearStencil(nullptr));
+    driver->setStencilFuncMask(0xFF);
+    driver->setStencilOpFail(video::ESO_KEEP);
+    driver->setStencilOpZFail(video::ESO_KEEP);
+    driver->setStencilOpZPass(video::ESO_KEEP);
     driver->setMaterial(IShadowVolumeSceneNode::Material, IShadowVolumeSceneNode::TechniqueDraw, nullptr);
     driver->drawFullScreenQuad(ShadowColors);
   }
+  if (shadows && driver) driver->setStencilTestEnable(false);
 
   if (RenderDataList.size() >= 2) sortList(RenderDataList);
   renderList(ERP_RENDER_DATA_SORTED, RenderDataList, true);

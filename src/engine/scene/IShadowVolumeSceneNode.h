@@ -27,8 +27,10 @@ class IShadowVolumeSceneNode : public ISceneNode {
 
   virtual void setShadowMesh(const boost::intrusive_ptr<const IMesh>& mesh) = 0;
   virtual void updateShadowVolumes() = 0;
-  virtual void load(io::IReadFile* file) = 0;
-  virtual void save(char* fileName, bool append, const core::CMatrix4<float>& transformation) = 0;
+  // Volumes are not read back: false.
+  virtual bool load(io::IReadFile* file) = 0;
+  // Writes the current volumes to the file (not appending) when write is set; bytes written.
+  virtual int save(const char* fileName, bool write, const core::CMatrix4<float>& transformation) = 0;
 
   // Makes the shared material when there is none; counts every call.
   static void setupMaterials(video::IVideoDriver* driver);

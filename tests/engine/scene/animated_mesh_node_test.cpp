@@ -146,8 +146,8 @@ TEST_F(AnimatedMeshNode, WithoutAMesh) {
   EXPECT_EQ(n->getEndFrame(), 2);
   n->setMesh(nullptr);
   EXPECT_TRUE(n->getMesh());
-  EXPECT_EQ(n->addShadowVolumeSceneNode(nullptr, -1, true, 1000), nullptr);
-  EXPECT_EQ(log.count("addShadowVolumeSceneNode", "Seam"), 1);
+  EXPECT_EQ(n->addShadowVolumeSceneNode(nullptr, -1, true, 1000), nullptr);  // no driver
+  EXPECT_EQ(log.count("addShadowVolumeSceneNode", "Seam"), 0);
   n->drop();
 }
 
@@ -181,4 +181,62 @@ TEST_F(AnimatedMeshNode, AttributesAndClones) {
   EXPECT_EQ(typed->getFrameNr(), n->getFrameNr());
   copy->drop();
   n->drop();
+}
+
+#include "EngineInit.h"
+#include "scene/CShadowVolumeSceneNode.h"
+#include "support/video/CRecordingVideoDriver.h"
+#include "video/CLight.h"
+
+TEST_F(AnimatedMeshNode, OneShadowChildWhenTheDriverDrawsStencilShadows) {
+  kestrtest::EngineLogCapture log;
+  strova::init();  // the shared-string table of the driver's light parameters
+  kestrtest::CRecordingVideoDriver* driver =
+      new kestrtest::CRecordingVideoDriver(kestrtest::CRecordingVideoDriver::ERF_DRAWING, nullptr, 0, 2);
+  CSceneManager* smgr = new CSceneManager(driver, nullptr, nullptr, nullptr);
+  intrusive_ptr<SAnimatedMesh> mesh = new SAnimatedMesh();
+  intrusive_ptr<kestrtest::CTestMesh> frame = new kestrtest::CTestMesh();
+  frame->addBuffer(kestrtest::triangleBuffer({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}));
+  mesh->addMesh(frame);
+  CAnimatedMeshSceneNode* n =
+      new CAnimatedMeshSceneNode(mesh, 3, vector3df(1, 2, 3), strova::core::quaternion(), vector3df(1, 1, 1));
+  smgr->getRootSceneNode()->addChild(n);
+  n->drop();
+  EXPECT_EQ(n->addShadowVolumeSceneNode(nullptr, 7, false, 1000), nullptr);  // no bit 3
+
+  driver->setCapabilities(0x8);
+  IShadowVolumeSceneNode* shadow = n->addShadowVolumeSceneNode(nullptr, 7, true, 1000);
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->getType(), ESNT_SHADOW_VOLUME);
+  EXPECT_EQ(shadow->getID(), 7);
+  EXPECT_EQ(shadow->getParent(), n);
+  EXPECT_TRUE(static_cast<CShadowVolumeSceneNode*>(shadow)->isZFail());
+  EXPECT_EQ(n->addShadowVolumeSceneNode(nullptr, 8, false, 1000), nullptr);
+  EXPECT_EQ(log.count("This node already has a shadow."), 1) << log.all();
+
+  // The node's own mesh casts: a light in reach, and drawing the node builds the volume.
+  intrusive_ptr<strova::video::CLight> light = strova::video::CLight::allocate();
+  light->Radius = 100;
+  light->CastShadows = true;
+  strova::core::CMatrix4<float> at;
+  at.setTranslation(vector3df(1.2f, 2.2f, 8));
+  light->setAbsoluteTransformation(at);
+  driver->addDynamicLight(light);
+  n->updateAbsolutePosition(true);
+  n->onRegisterSceneNode();
+  n->render(nullptr);
+  ASSERT_EQ(driver->getDynamicLightCount(), 1);
+  ASSERT_EQ(static_cast<CShadowVolumeSceneNode*>(shadow)->getShadowVolumesUsed(), 1u);
+  EXPECT_EQ(static_cast<CShadowVolumeSceneNode*>(shadow)->getShadowVolume(0).IndexCount, 24u);
+
+  // Removing the shadow only forgets it: it stays a child, and a new one can be made.
+  shadow->grab();
+  EXPECT_TRUE(n->removeChild(shadow));
+  EXPECT_EQ(shadow->getParent(), n);
+  EXPECT_NE(n->addShadowVolumeSceneNode(nullptr, 9, false, 1000), nullptr);
+  shadow->drop();
+  driver->deleteAllDynamicLights();
+  smgr->drop();
+  driver->drop();
+  strova::exit();
 }

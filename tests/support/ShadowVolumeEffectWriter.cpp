@@ -1,0 +1,100 @@
+#include "ShadowVolumeEffectWriter.h"
+
+#include <cstdint>
+
+#include "BdaeWriter.h"
+#include "DefaultEffectsWriter.h"
+#include "TempDataFolder.h"
+
+namespace kestrtest {
+
+namespace {
+
+struct STechniqueSpec {
+  const char* Name;
+  const char* Vertex;
+  const char* Fragment;
+  bool Volume;       // depth test without writes, one side culled; else the blended zone
+  uint32_t CullFace;  // 0 back, 1 front
+};
+
+const STechniqueSpec kTechniques[] = {
+    {"DrawShadowZone", "DefaultColor.vsh", "DefaultColor.fsh", false, 0},
+    {"DepthPassFirstPass", "ShadowVolume.vsh", "ShadowVolume.fsh", true, 0},
+    {"DepthPassSecondPass", "ShadowVolume.vsh", "ShadowVolume.fsh", true, 1},
+    {"DepthFailFirstPass", "ShadowVolume.vsh", "ShadowVolume.fsh", true, 1},
+    {"DepthFailSecondPass", "ShadowVolume.vsh", "ShadowVolume.fsh", true, 0},
+};
+const uint32_t kTechniqueCount = sizeof(kTechniques) / sizeof(kTechniques[0]);
+
+// Engine enumerations as the file stores them.
+const uint32_t kZero = 0, kOne = 1, kSrcAlpha = 4, kOneMinusSrcAlpha = 5;
+const uint32_t kLess = 1;
+
+void writeStates(BdaeWriter& w, BdaeWriter::Ref block, const STechniqueSpec& t) {
+  uint32_t source = kOne, destination = kZero;
+  if (!t.Volume) source = kSrcAlpha, destination = kOneMinusSrcAlpha;
+  w.u8(block, 0x00, static_cast<uint8_t>(source | (destination << 4)));
+  // Word A: blend equation Add (bits 12-14), the culled side in bits 30-31.
+  w.u32(block, 0x08, t.CullFace << 30);
+  // Word B: depth function, blending, culling, depth test, depth writes.
+  uint32_t b = kLess << 12;
+  if (t.Volume) b |= (1u << 20) | (1u << 22);
+  if (!t.Volume) b |= 1u << 19;
+  w.u32(block, 0x0c, b);
+  w.f32(block, 0x28, 1.0f);  // line width
+  w.f32(block, 0x2c, 1.0f);  // point size
+  w.f32(block, 0x34, 1.0f);  // polygon offset units
+  w.f32(block, 0x38, 1.0f);  // sample coverage
+}
+
+}  // namespace
+
+std::vector<unsigned char> shadowVolumeEffectBytes() {
+  BdaeWriter w;
+  w.setVersion("0,0,0,779");
+  BdaeWriter::Ref effect = w.addList(w.root(), 0x54, 1, bdae::EffectSize);
+  w.string(effect, 0x00, "ShadowVolume");
+  // Programmable profile.
+  BdaeWriter::Ref techniques = w.addList(effect, 0x20, kTechniqueCount, 12);
+  // Fixed-function profile: the same techniques and states.
+  BdaeWriter::Ref fixedTechniques = w.addList(effect, 0x08, kTechniqueCount, 12);
+  for (uint32_t i = 0; i < kTechniqueCount; ++i) {
+    const STechniqueSpec& t = kTechniques[i];
+    BdaeWriter::Ref technique = techniques.at(12 * i);
+    w.string(technique, 0x00, t.Name);
+    BdaeWriter::Ref pass = w.addList(technique, 0x04, 1, 116);
+    w.string(pass, 0x04, t.Vertex);
+    w.string(pass, 0x10, t.Fragment);
+    writeStates(w, pass.at(0x1c), t);
+    BdaeWriter::Ref fixedTechnique = fixedTechniques.at(12 * i);
+    w.string(fixedTechnique, 0x00, t.Name);
+    BdaeWriter::Ref fixedPass = w.addList(fixedTechnique, 0x04, 1, 224);
+    writeStates(w, fixedPass.at(0x8c), t);
+  }
+  return w.build();
+}
+
+std::vector<std::string> shadowVolumeEffectShaderFiles() {
+  std::vector<std::string> files;
+  for (const STechniqueSpec& t : kTechniques) {
+    for (const char* f : {t.Vertex, t.Fragment}) {
+      bool known = false;
+      for (const std::string& g : files) known = known || g == f;
+      if (!known) files.push_back(f);
+    }
+  }
+  return files;
+}
+
+bool writeShadowVolumeEffect(const std::string& folder) {
+  for (const std::string& f : shadowVolumeEffectShaderFiles()) {
+    const std::vector<unsigned char> text = readWholeFile(defaultEffectShaderSourceFolder() + f);
+    if (text.empty()) return false;
+    writeWholeFile(folder + f, text);
+  }
+  writeWholeFile(folder + "ShadowVolume.bdae", shadowVolumeEffectBytes());
+  return true;
+}
+
+}  // namespace kestrtest
