@@ -64,6 +64,7 @@ class DefaultEffectsGLTest : public GLDriverFixture {
     ASSERT_TRUE(kestrtest::writeDefaultEffects(m_data.path()));
     io::IFileSystem* fs = m_device->getFileSystem();
     ASSERT_NE(nullptr, fs);
+    if (const char* directory = fs->getWorkingDirectory()) m_savedDirectory = directory;
     ASSERT_TRUE(fs->changeWorkingDirectoryTo(m_data.path().c_str()));
     m_files = collada::createResFileManager(m_device);
     ASSERT_NE(nullptr, m_files);
@@ -72,6 +73,9 @@ class DefaultEffectsGLTest : public GLDriverFixture {
     m_materials.clear();
     m_white.reset();
     collada::dropResFileManager(m_files);
+    // The temporary folder goes with the test: later tests start where this one did.
+    if (m_device && !m_savedDirectory.empty())
+      m_device->getFileSystem()->changeWorkingDirectoryTo(m_savedDirectory.c_str());
     GLDriverFixture::TearDown();
   }
 
@@ -112,6 +116,7 @@ class DefaultEffectsGLTest : public GLDriverFixture {
   }
 
   kestrtest::TempDataFolder m_data;
+  std::string m_savedDirectory;
   collada::CResFileManager* m_files = nullptr;
   boost::intrusive_ptr<ITexture> m_white;
   std::vector<boost::intrusive_ptr<CMaterial>> m_materials;
