@@ -12,6 +12,7 @@
 #include "collada/SceneRecords.h"
 #include "engine/collada/SceneFileFixture.h"
 #include "scene/CMeshBuffer.h"
+#include "scene/IAnimatedMesh.h"
 #include "scene/CSceneManager.h"
 #include "support/AssetSceneWriter.h"
 #include "video/material/CMaterial.h"
@@ -297,6 +298,101 @@ TEST_F(AssetSceneTest, LightURLsThatNameNoLightAreLoggedAndForgotten) {
   EXPECT_EQ(root->getURLToResolveCount(), 0u);
   EXPECT_EQ(logs.count("failed to resolve light parameter"), 2) << logs.all();
   root->drop();
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace collada
+}  // namespace strova
+
+namespace strova {
+namespace collada {
+namespace test {
+namespace {
+
+TEST_F(AssetSceneTest, TheMeshCachesBdaeRoadPutsTheConstructedSceneUnderTheSceneManager) {
+  writeScene();
+  scene::CSceneManager* smgr = device->getSceneManager();
+  smgr->getMesh("scene.bdae");
+  scene::ISceneNode* root = smgr->getRootSceneNode()->getSceneNodeFromType(ESNT_COLLADA_ROOT);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->getParent(), smgr->getRootSceneNode());
+  EXPECT_NE(meshNode(root), nullptr);
+  EXPECT_EQ(logs.count("binary scene file construction", "Seam"), 0);
+  root->remove();
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace collada
+}  // namespace strova
+
+namespace strova {
+namespace collada {
+namespace test {
+namespace {
+
+// One interleaved geometry "g" of 4 float3 vertices and one group of the given largest
+// index and 32-bit or 16-bit index data.
+std::vector<unsigned char> oneGroup(uint32_t maxIndex, const std::vector<uint32_t>& indices, bool wide) {
+  kestrtest::BdaeWriter w;
+  w.setVersion("0,0,0,779");
+  kestrtest::BdaeWriter::Ref geometry = w.addList(w.root(), 0x64, 1, kestrtest::bdae::GeometrySize);
+  w.string(geometry, 0, "g");
+  kestrtest::BdaeWriter::Ref mesh = w.addRecord(0x2c);
+  w.pointer(geometry, 0x0c, mesh);
+  w.u32(mesh, 0x00, 1);
+  w.u32(mesh, 0x04, 4);
+  kestrtest::BdaeWriter::Ref shared = w.addRecord(0x2c);
+  w.pointer(mesh, 0x08, shared);
+  w.u32(shared, 0x00, 12);
+  kestrtest::BdaeWriter::Ref zero = w.addRecord(4), floatType = w.addRecord(4), three = w.addRecord(4);
+  w.u32(floatType, 0, 6);
+  w.u32(three, 0, 3);
+  w.pointer(shared, 0x08, zero);
+  w.pointer(shared, 0x10, floatType);
+  w.pointer(shared, 0x18, three);
+  w.pointer(shared, 0x24, w.addRecord(48));
+  kestrtest::BdaeWriter::Ref group = w.addList(mesh, 0x0c, 1, 56);
+  for (uint32_t i = 0x0d; i < 0x1e; ++i) w.u8(group, i, 0xff);
+  w.u32(group, 0x24, maxIndex);
+  w.u32(group, 0x28, static_cast<uint32_t>(indices.size()));
+  kestrtest::BdaeWriter::Ref data = w.addRecord(static_cast<uint32_t>(indices.size() * 4));
+  for (size_t i = 0; i < indices.size(); ++i) {
+    if (wide)
+      w.u32(data, static_cast<uint32_t>(4 * i), indices[i]);
+    else
+      w.u16(data, static_cast<uint32_t>(2 * i), static_cast<uint16_t>(indices[i]));
+  }
+  w.pointer(group, 0x2c, data);
+  return w.build();
+}
+
+TEST_F(AssetSceneTest, IndexWidthFollowsTheLargestIndexAndIndicesPastTheVerticesDrawNothing) {
+  const struct {
+    uint32_t MaxIndex;
+    std::vector<uint32_t> Indices;
+    bool Wide;
+    uint32_t IndexType, BufferSize, DrawnIndices;
+  } cases[] = {{65535, {0, 1, 2}, false, video::EIT_16BIT, 6, 3},
+               {65536, {0, 1, 2}, true, video::EIT_32BIT, 12, 3},
+               {3, {0, 1, 4}, false, video::EIT_16BIT, 6, 0}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.MaxIndex);
+    const std::string name = "g" + std::to_string(n++) + ".bdae";
+    data.write(name, oneGroup(c.MaxIndex, c.Indices, c.Wide));
+    CColladaDatabase db(name.c_str());
+    intrusive_ptr<IMesh> mesh = db.constructGeometry(driver(), "g");
+    ASSERT_TRUE(mesh && mesh->getMeshBuffer(0));
+    const video::CPrimitiveStream& p = mesh->getMeshBuffer(0)->PrimitiveStream;
+    EXPECT_EQ(p.IndexType, c.IndexType);
+    ASSERT_TRUE(p.IndexBuffer);
+    EXPECT_EQ(p.IndexBuffer->getSize(), c.BufferSize);
+    EXPECT_EQ(p.IndexCount, c.DrawnIndices);
+    EXPECT_EQ(p.VertexEnd, c.MaxIndex + 1);
+  }
+  EXPECT_EQ(logs.count("indices beyond the 4 vertices held"), 1);
 }
 
 }  // namespace
