@@ -399,3 +399,44 @@ TEST_F(AssetSceneTest, IndexWidthFollowsTheLargestIndexAndIndicesPastTheVertices
 }  // namespace test
 }  // namespace collada
 }  // namespace strova
+
+namespace strova {
+namespace collada {
+namespace test {
+namespace {
+
+TEST_F(AssetSceneTest, ANodeWithBillboardSettingsIsTheFactorysBillboardAndKindsFiveToEightBuildNothing) {
+  kestrtest::SAssetScene scene;
+  scene.LonelyBillboard = true;
+  writeScene(scene);
+  struct SBillboards : CColladaFactory {
+    scene::ISceneNode* createBillboard(const CColladaDatabase& db, const res::Record& node) override {
+      ++Made;
+      return CColladaFactory::createNode(db, node);
+    }
+    int Made = 0;
+  } billboards;
+  {
+    CColladaDatabase db("scene.bdae", &billboards);
+    CRootSceneNode* root = db.constructScene(driver());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(billboards.Made, 1);
+    scene::ISceneNode* lonely = child(root, "lonely");
+    ASSERT_NE(lonely, nullptr);
+    EXPECT_EQ(lonely->getChildCount(), 0u);
+    root->drop();
+  }
+  // The default factory has no billboard node yet: the record is skipped.
+  CColladaDatabase db("scene.bdae");
+  CRootSceneNode* root = db.constructScene(driver());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(child(root, "lonely"), nullptr);
+  EXPECT_NE(child(root, "top"), nullptr);
+  EXPECT_EQ(logs.count("the factory made no node, record skipped: lonely"), 1);
+  root->drop();
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace collada
+}  // namespace strova
