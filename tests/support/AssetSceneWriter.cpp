@@ -110,11 +110,16 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
   Ref geometryInstance = w.addRecord(0x1c);
   w.string(geometryInstance, 0x04, "#quads");
   w.s32(geometryInstance, 0x14, 3);
+  if (!s.OtherFile.empty()) w.string(geometryInstance, 0x00, s.OtherFile.c_str());
   w.pointer(instance, 4, geometryInstance);
   Ref instanceMaterials = w.addList(geometryInstance, 0x0c, 2, bdae::InstanceMaterialSize);
   for (int i = 0; i < 2; ++i) {
     Ref im = instanceMaterials.at(bdae::InstanceMaterialSize * i);
     w.s32(im, 0x08, s.Materials[i]);
+    if (!s.OtherFile.empty()) {
+      w.string(im, 0x00, s.OtherFile.c_str());
+      w.string(im, 0x04, "#mat_col");
+    }
     if (!s.VertexInputs) continue;
     Ref entry = w.addList(im, 0x24, 1, 12);
     w.string(entry, 0x00, "Default");

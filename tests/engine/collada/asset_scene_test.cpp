@@ -440,3 +440,42 @@ TEST_F(AssetSceneTest, ANodeWithBillboardSettingsIsTheFactorysBillboardAndKindsF
 }  // namespace test
 }  // namespace collada
 }  // namespace strova
+
+namespace strova {
+namespace collada {
+namespace test {
+namespace {
+
+TEST_F(AssetSceneTest, AGeometryInstanceOfAnotherFileTakesMeshAndMaterialsFromThere) {
+  kestrtest::SAssetScene main;
+  main.OtherFile = "other.bdae";
+  data.write("main.bdae", kestrtest::assetSceneBytes(main));
+  data.write("tex.tga", kestrtest::solidTga(main.TextureColour));
+  {
+    data.write("other.bdae", kestrtest::assetSceneBytes());
+    CColladaDatabase db("main.bdae");
+    CRootSceneNode* root = db.constructScene(driver());
+    ASSERT_NE(root, nullptr);
+    CMeshSceneNode* node = meshNode(root);
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(node->getMaterial(0) && node->getMaterial(1));
+    EXPECT_STREQ(node->getMaterial(0)->Name.get(), "mat_col");
+    // Shared per root by record id.
+    EXPECT_EQ(node->getMaterial(0), node->getMaterial(1));
+    root->drop();
+  }
+  manager->unloadAll();
+  ASSERT_EQ(std::remove(path("other.bdae").c_str()), 0);
+  CColladaDatabase db("main.bdae");
+  CRootSceneNode* root = db.constructScene(driver());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(meshNode(root), nullptr);
+  EXPECT_EQ(logs.count("File not found"), 1);
+  EXPECT_EQ(logs.count("other.bdae"), 1);
+  root->drop();
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace collada
+}  // namespace strova
