@@ -1,6 +1,7 @@
 // Seed corpus for fuzz_bdae: scene files from the writer in every layout.
 #include <string>
 
+#include "support/AssetSceneWriter.h"
 #include "support/BdaeSamples.h"
 #include "support/TempDataFolder.h"
 
@@ -16,6 +17,15 @@ int main(int argc, char** argv) {
     sample.OnDemand.assign(24, 0x5a);
     writeWholeFile(dir + "ondemand" + std::to_string(segments) + ".bdae", sampleBytes(sample));
   }
+  writeWholeFile(dir + "scene.bdae", assetSceneBytes());
+  SAssetScene missing;
+  missing.Materials[0] = -1;
+  missing.VertexInputs = false;
+  writeWholeFile(dir + "scene_missing_material.bdae", assetSceneBytes(missing));
+  SAssetScene billboard;
+  billboard.LonelyBillboard = true;
+  billboard.OtherFile = "scene.bdae";
+  writeWholeFile(dir + "scene_billboard_other_file.bdae", assetSceneBytes(billboard));
   BdaeWriter empty;
   writeWholeFile(dir + "empty.bdae", empty.build());
   BdaeWriter shared(true);
