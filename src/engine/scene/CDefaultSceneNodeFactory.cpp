@@ -12,6 +12,7 @@
 #include "scene/CSceneManager.h"
 #include "scene/CSceneNodeAnimatorCameraFPS.h"
 #include "scene/CSceneNodeAnimatorCameraMaya.h"
+#include "scene/CTerrainSceneNode.h"
 #include "scene/GeometryCreator.h"
 #include "scene/SceneServiceHooks.h"
 
@@ -96,7 +97,9 @@ ISceneNode* CDefaultSceneNodeFactory::createNode(uint32_t type) {
     case ESNT_TEXT:
       return waiting("the text scene node");
     case ESNT_TERRAIN:
-      return waiting("the terrain scene node");
+      // Second texture coordinates only; at most 17 levels (clamped on load), patches of 17.
+      return new CTerrainSceneNode(FileSystem, -1, 1u << video::EVA_TEXCOORD1, 17, ETPS_17, core::vector3df(0, 0, 0),
+                                   core::quaternion(0, 0, 0, 1), core::vector3df(1, 1, 1));
     case ESNT_SKY_BOX:
       return waiting("the sky box scene node");
     case ESNT_LIGHT:

@@ -133,9 +133,9 @@ TEST_F(DefaultFactories, CamerasBecomeActiveAndCarryTheirAnimators) {
 TEST_F(DefaultFactories, KindsWhoseNodesAreNotBuiltGiveNullSaidOnce) {
   kestrtest::EngineLogCapture log;
   for (int round = 0; round < 2; ++round)
-    for (const char* name : {"text", "terrain", "skyBox", "light", "billBoard", "particleSystem"})
+    for (const char* name : {"text", "skyBox", "light", "billBoard", "particleSystem"})
       EXPECT_EQ(nodes->addSceneNode(name, smgr->getRootSceneNode()), nullptr) << name;
-  EXPECT_EQ(log.count("CDefaultSceneNodeFactory::addSceneNode", "Seam"), 6);
+  EXPECT_EQ(log.count("CDefaultSceneNodeFactory::addSceneNode", "Seam"), 5);
   // The particle node comes through its hook once it is filled.
   detail::sceneServiceHooks().createParticleSystemSceneNode = [](CSceneManager*) -> ISceneNode* {
     return new scenetest::TestNode(44);
