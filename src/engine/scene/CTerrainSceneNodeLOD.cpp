@@ -131,22 +131,42 @@ unsigned int CTerrainSceneNode::writePatchIndices(T* out, int patchRow, int patc
   const int patchIndex = patchRow * patchCount + patchColumn;
   const unsigned int s = stepOf(patches[static_cast<size_t>(patchIndex)].currentLod);
   const unsigned int quads = static_cast<unsigned int>(patchQuads);
-  unsigned int written = 0;
+  const unsigned int rowStep = static_cast<unsigned int>(gridSize);
+  const unsigned int first = rowStep * static_cast<unsigned int>(patchRow * patchQuads) +
+                             static_cast<unsigned int>(patchColumn * patchQuads);
+  T* at = out;
+  auto quad = [&at](T i00, T i10, T i01, T i11) {
+    at[0] = i01;
+    at[1] = i00;
+    at[2] = i11;
+    at[3] = i11;
+    at[4] = i00;
+    at[5] = i10;
+    at += 6;
+  };
+  // A quad with a corner on the patch border goes through the stitching lookups.
+  auto border = [&](unsigned int x, unsigned int z) {
+    quad(static_cast<T>(getIndex(patchColumn, patchRow, patchIndex, x, z)),
+         static_cast<T>(getIndex(patchColumn, patchRow, patchIndex, x + s, z)),
+         static_cast<T>(getIndex(patchColumn, patchRow, patchIndex, x, z + s)),
+         static_cast<T>(getIndex(patchColumn, patchRow, patchIndex, x + s, z + s)));
+  };
   for (unsigned int z = 0; z < quads; z += s) {
-    for (unsigned int x = 0; x < quads; x += s) {
-      const T i00 = static_cast<T>(getIndex(patchColumn, patchRow, patchIndex, x, z));
-      const T i10 = static_cast<T>(getIndex(patchColumn, patchRow, patchIndex, x + s, z));
-      const T i01 = static_cast<T>(getIndex(patchColumn, patchRow, patchIndex, x, z + s));
-      const T i11 = static_cast<T>(getIndex(patchColumn, patchRow, patchIndex, x + s, z + s));
-      out[written++] = i01;
-      out[written++] = i00;
-      out[written++] = i11;
-      out[written++] = i11;
-      out[written++] = i00;
-      out[written++] = i10;
+    if (z == 0 || z + s >= quads) {
+      for (unsigned int x = 0; x < quads; x += s) border(x, z);
+      continue;
     }
+    // An inner row: its first and last quads touch the border, the ones between do not.
+    border(0, z);
+    unsigned int x = s;
+    const unsigned int row = first + z * rowStep;
+    for (; x + s < quads; x += s) {
+      const T i00 = static_cast<T>(row + x);
+      quad(i00, static_cast<T>(i00 + s), static_cast<T>(i00 + s * rowStep), static_cast<T>(i00 + s * rowStep + s));
+    }
+    if (x < quads) border(x, z);
   }
-  return written;
+  return static_cast<unsigned int>(at - out);
 }
 
 void CTerrainSceneNode::preRenderIndicesCalculations() {

@@ -503,6 +503,14 @@ TEST_F(TerrainTest, OverriddenThresholdsStayAndSettersRefuseWhatDoesNotExist) {
   t->setLODOfPatch(2, 3, 1);
   EXPECT_EQ(t->getIndicesForPatch(indices, 2, 3, 0), 16 * 16 * 6);
   EXPECT_EQ(indices.size(), 17u * 17 * 6);
+  // Quads row by row, each as (x, z + 1), (x, z), (x + 1, z + 1) and (x + 1, z + 1), (x, z), (x + 1, z).
+  std::vector<unsigned int> plain;
+  for (unsigned int z = 0; z < 16; ++z)
+    for (unsigned int x = 0; x < 16; ++x) {
+      const unsigned int i00 = (2 * 16 + z) * 129 + 3 * 16 + x, i10 = i00 + 1, i01 = i00 + 129, i11 = i01 + 1;
+      plain.insert(plain.end(), {i01, i00, i11, i11, i00, i10});
+    }
+  EXPECT_EQ(std::vector<unsigned int>(indices.begin(), indices.begin() + 16 * 16 * 6), plain);
   t->getCurrentLODOfPatches(levels);
   EXPECT_EQ(levels[2 * 8 + 3], 1);
   EXPECT_EQ(t->getIndicesForPatch(indices, 2, 3, -1), 8 * 8 * 6);
