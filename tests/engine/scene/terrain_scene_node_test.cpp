@@ -677,3 +677,36 @@ TEST_F(TerrainTest, TheDefaultFactoryMakesTheTerrain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Through a scene file: the terrain is saved with its heightmap's name and comes back built.
+TEST_F(TerrainTest, ASavedSceneReloadsTheTerrainFromItsHeightmap) {
+  const std::string path = png("scene map.png", 33, 33, "-seed 4 plasma:fractal");
+  CTerrainSceneNode* t = static_cast<CTerrainSceneNode*>(smgr->addSceneNode("terrain"));
+  ASSERT_TRUE(t);
+  t->setName("ground");
+  ASSERT_TRUE(load(t, path));
+  t->scaleTexture(3, 2);
+  t->setPosition(vector3df(4, 5, 6));
+  ASSERT_TRUE(smgr->saveScene(folder.file("scene.xml").c_str()));
+
+  CSceneManager* loaded = new CSceneManager(driver, fs, nullptr, nullptr);
+  ASSERT_TRUE(loaded->loadScene(folder.file("scene.xml").c_str()));
+  ISceneNode* node = loaded->getRootSceneNode()->getSceneNodeFromName("ground");
+  ASSERT_TRUE(node);
+  ASSERT_EQ(node->getType(), ESNT_TERRAIN);
+  CTerrainSceneNode* back = static_cast<CTerrainSceneNode*>(node);
+  EXPECT_STREQ(back->getHeightmapFile(), path.c_str());
+  EXPECT_EQ(back->getGridSize(), 33);
+  EXPECT_EQ(back->getPosition(), vector3df(4, 5, 6));
+  for (size_t v = 0; v < 33 * 33; v += 31) {
+    EXPECT_EQ(position(source(back), v), position(source(t), v));
+    EXPECT_EQ(position(*back->getRenderBuffer(), v), position(*t->getRenderBuffer(), v));
+    EXPECT_FLOAT_EQ(attribute(*back->getRenderBuffer(), video::EVA_TEXCOORD1, v)[1],
+                    attribute(*t->getRenderBuffer(), video::EVA_TEXCOORD1, v)[1]);
+  }
+  loaded->drop();
+}
+
+}  // namespace
