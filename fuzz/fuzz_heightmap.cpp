@@ -1,22 +1,21 @@
 // Terrain heightmaps from outside bytes: the first byte picks the patch size, the levels
-// and the smoothing; the rest is an image file in any format the texture manager reads.
-// The terrain is loaded, its levels chosen for a camera and its indices written, and
-// heights are queried across it.
+// and the smoothing; the rest is a PNG heightmap. The terrain is loaded, its levels chosen
+// for a camera and its indices written, and heights are queried across it.
 //
-// Images wider than 160 pixels are left out so that each run stays quick: the terrain
-// refuses only grids its 32-bit buffer sizes cannot hold, and a legitimately large grid
-// is simply slow to build.
+// Only PNG files whose header says at most 160 x 160 pixels go on, so that each run stays
+// quick: the terrain refuses only grids its 32-bit buffer sizes cannot hold, a legitimately
+// large grid is simply slow to build, and the other image formats have targets of their
+// own.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "io/CMemoryReadFile.h"
 #include "io/IFileSystem.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CSceneManager.h"
 #include "scene/CTerrainSceneNode.h"
-#include "video/image/CImage.h"
 #include "video/null/CNullDriver.h"
-#include "video/texture/CTextureManager.h"
 
 using namespace strova;
 
@@ -39,11 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return m;
   }();
 
-  io::IReadFile* probe = io::createMemoryReadFile(data + 1, static_cast<long>(size - 1), "fuzz.png", false);
-  boost::intrusive_ptr<video::CImage> image = driver->getTextureManager()->createImageFromFile(probe);
-  probe->drop();
-  if (image && image->getWidth() > 160) return 0;
-  image = nullptr;
+  static const uint8_t signature[16] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  if (size < 1 + 24 || std::memcmp(data + 1, signature, 16) != 0) return 0;
+  auto be32 = [](const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+  };
+  if (be32(data + 17) > 160 || be32(data + 21) > 160) return 0;
 
   static const int patchSizes[] = {scene::ETPS_9, scene::ETPS_17, scene::ETPS_33, scene::ETPS_65, scene::ETPS_129};
   const int patchSize = patchSizes[data[0] % 5];
