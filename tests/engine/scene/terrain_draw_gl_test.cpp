@@ -198,6 +198,11 @@ TEST_F(TerrainDrawGLTest, PatchesAtMixedLevelsCoverTheSquareGlmProjects) {
   }
   // Near patches finer than far ones.
   EXPECT_GE(levelsSeen.size(), 2u);
+  // A clone draws with the same material.
+  scene::ISceneNode* copy = terrain->clone(nullptr);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->getMaterial(0), m);
+  EXPECT_EQ(copy->getMaterialCount(), 1u);
 }
 
 }  // namespace
