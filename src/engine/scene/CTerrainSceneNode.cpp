@@ -145,6 +145,10 @@ bool CTerrainSceneNode::load(video::IVideoDriver* driver, io::IReadFile* file, v
     renderStreams.setupStreams(driver->createBuffer(video::EBT_VERTEX, kUsage, 0, nullptr, true),
                                renderStreams.getAttributeMask());
   }
+  if (!sourceStreams.getStreams()->Buffer || !renderStreams.getStreams()->Buffer) {
+    os::Printer::log("Unable to load heightmap.", ELOG_INFORMATION);
+    return false;
+  }
   const uint64_t width = static_cast<uint64_t>(image->getWidth());
   const uint64_t vertexCount = width * width;
   const uint64_t stride = sourceStreams.getStreams()->Stride;
@@ -159,6 +163,19 @@ bool CTerrainSceneNode::load(video::IVideoDriver* driver, io::IReadFile* file, v
     return false;
   }
 
+  video::CPrimitiveStream& primitives = renderBuffer->getPrimitiveStream();
+  if (!primitives.IndexBuffer) {
+    boost::intrusive_ptr<video::IBuffer> indices = driver->createBuffer(video::EBT_INDEX, kUsage, 0, nullptr, true);
+    if (!indices) {
+      os::Printer::log("Unable to load heightmap.", ELOG_INFORMATION);
+      return false;
+    }
+    primitives = video::CPrimitiveStream();
+    primitives.IndexBuffer = indices;
+    primitives.IndexType = video::EIT_16BIT;
+    primitives.PrimitiveType = video::EPT_TRIANGLES;
+  }
+
   heightmapFile = file->getFileName();
   gridSize = static_cast<int>(width);
   maxLod = maxLodFor(patchSize, maxLod);
@@ -168,14 +185,6 @@ bool CTerrainSceneNode::load(video::IVideoDriver* driver, io::IReadFile* file, v
   renderStreams.getStreams()->Buffer->reset(vertexBytes, new unsigned char[vertexBytes](), true);
   sourceStreams.setVertexCount(static_cast<unsigned int>(vertexCount));
   renderStreams.setVertexCount(static_cast<unsigned int>(vertexCount));
-
-  video::CPrimitiveStream& primitives = renderBuffer->getPrimitiveStream();
-  if (!primitives.IndexBuffer) {
-    primitives = video::CPrimitiveStream();
-    primitives.IndexBuffer = driver->createBuffer(video::EBT_INDEX, kUsage, 0, nullptr, true);
-    primitives.IndexType = video::EIT_16BIT;
-    primitives.PrimitiveType = video::EPT_TRIANGLES;
-  }
 
   {
     CTerrainStream position(*source, video::EVA_POSITION);
