@@ -710,3 +710,25 @@ TEST_F(TerrainTest, ASavedSceneReloadsTheTerrainFromItsHeightmap) {
 }
 
 }  // namespace
+
+namespace {
+
+// A heightmap that rises by the same step on every image row is one tilted plane: every
+// vertex normal, border and corner ones included, is that plane's normal.
+TEST_F(TerrainTest, ATiltedPlaneHasItsOwnNormalEverywhere) {
+  const std::string path = png("ramp.png", 17, 17, "xc:black -fx \"j*8/255\"");
+  const std::vector<SPixel> pixels = txtPixels(path, 17, 17);
+  for (int j = 0; j < 17; ++j) ASSERT_EQ(pixels[static_cast<size_t>(j) * 17 + 5].g, 8 * j);
+  CTerrainSceneNode* t = terrain();
+  ASSERT_TRUE(load(t, path));
+  // Image row j is grid column c: the height rises by 8 per unit of Z.
+  const glm::vec3 expected = glm::normalize(glm::vec3(0, 1, -8));
+  for (size_t v = 0; v < 17 * 17; ++v) {
+    const float* n = attribute(source(t), video::EVA_NORMAL, v);
+    ASSERT_NEAR(n[0], expected.x, 1e-4f) << v;
+    ASSERT_NEAR(n[1], expected.y, 1e-4f) << v;
+    ASSERT_NEAR(n[2], expected.z, 1e-4f) << v;
+  }
+}
+
+}  // namespace
