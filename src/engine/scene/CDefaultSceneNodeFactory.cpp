@@ -9,11 +9,14 @@
 #include "scene/CCameraSceneNode.h"
 #include "scene/CDummyTransformationSceneNode.h"
 #include "scene/CEmptySceneNode.h"
+#include "scene/CLightSceneNode.h"
 #include "scene/CMeshSceneNode.h"
 #include "scene/CSceneCollisionManager.h"
 #include "scene/CSceneManager.h"
 #include "scene/CSceneNodeAnimatorCameraFPS.h"
 #include "scene/CSceneNodeAnimatorCameraMaya.h"
+#include "scene/CSkyBoxSceneNode.h"
+#include "scene/CTerrainSceneNode.h"
 #include "scene/CTextSceneNode.h"
 #include "scene/GeometryCreator.h"
 #include "scene/SceneServiceHooks.h"
@@ -100,11 +103,13 @@ ISceneNode* CDefaultSceneNodeFactory::createNode(uint32_t type) {
       return new CTextSceneNode(-1, nullptr, Manager ? Manager->getSceneCollisionManager() : nullptr,
                                 core::vector3df(0, 0, 0), L"example", video::SColor(0x64FFFFFF));
     case ESNT_TERRAIN:
-      return waiting("the terrain scene node");
+      // Second texture coordinates only; at most 17 levels (clamped on load), patches of 17.
+      return new CTerrainSceneNode(FileSystem, -1, 1u << video::EVA_TEXCOORD1, 17, ETPS_17, core::vector3df(0, 0, 0),
+                                   core::quaternion(0, 0, 0, 1), core::vector3df(1, 1, 1));
     case ESNT_SKY_BOX:
-      return waiting("the sky box scene node");
+      return new CSkyBoxSceneNode(driver, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, -1);
     case ESNT_LIGHT:
-      return waiting("the light scene node");
+      return new CLightSceneNode(true);  // owns a new default light
     case ESNT_BILLBOARD:
       return new CBillboardSceneNode(driver, -1, core::vector3df(0, 0, 0), core::dimension2d<float>(0, 0),
                                      video::SColor(0xFFFFFFFF), video::SColor(0xFFFFFFFF));

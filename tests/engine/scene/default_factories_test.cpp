@@ -104,6 +104,17 @@ TEST_F(DefaultFactories, MeshKindsAndOwnership) {
   ASSERT_TRUE(animated);
   EXPECT_EQ(animated->getType(), static_cast<uint32_t>(ESNT_ANIMATED_MESH));
   EXPECT_EQ(animated->getMaterialCount(), 0u);
+  // Every other kind of the table makes its own node.
+  const std::pair<const char*, E_SCENE_NODE_TYPE> others[] = {
+      {"skyBox", ESNT_SKY_BOX}, {"light", ESNT_LIGHT}, {"text", ESNT_TEXT},
+      {"terrain", ESNT_TERRAIN}, {"billBoard", ESNT_BILLBOARD}};
+  for (const auto& kind : others) {
+    ISceneNode* made = nodes->addSceneNode(kind.first, root);
+    ASSERT_TRUE(made) << kind.first;
+    EXPECT_EQ(made->getType(), static_cast<uint32_t>(kind.second)) << kind.first;
+    EXPECT_EQ(made->getReferenceCount(), 1) << kind.first;
+  }
+  EXPECT_EQ(nodes->addSceneNode("skyBox", root)->getMaterialCount(), 6u);
 }
 
 TEST_F(DefaultFactories, CamerasBecomeActiveAndCarryTheirAnimators) {
@@ -133,9 +144,9 @@ TEST_F(DefaultFactories, CamerasBecomeActiveAndCarryTheirAnimators) {
 TEST_F(DefaultFactories, KindsWhoseNodesAreNotBuiltGiveNullSaidOnce) {
   kestrtest::EngineLogCapture log;
   for (int round = 0; round < 2; ++round)
-    for (const char* name : {"terrain", "skyBox", "light", "particleSystem"})
+    for (const char* name : {"particleSystem"})
       EXPECT_EQ(nodes->addSceneNode(name, smgr->getRootSceneNode()), nullptr) << name;
-  EXPECT_EQ(log.count("CDefaultSceneNodeFactory::addSceneNode", "Seam"), 4);
+  EXPECT_EQ(log.count("CDefaultSceneNodeFactory::addSceneNode", "Seam"), 1);
   // The particle node comes through its hook once it is filled.
   detail::sceneServiceHooks().createParticleSystemSceneNode = [](CSceneManager*) -> ISceneNode* {
     return new scenetest::TestNode(44);
