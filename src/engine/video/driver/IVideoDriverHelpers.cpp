@@ -193,7 +193,15 @@ void IVideoDriver::clearImplementationDependentData() {
   AppendBuffers.clear();
   AppendRingIndex = 0;
   BatchMaterial.reset();
+  BatchBaker.reset();
   releaseKeptMaterialCopy();
+  // The shaders' bakers hold batch materials whose textures and lights must go while the
+  // device side that made them is still there; bakers are made again on demand.
+  if (ShaderManager) {
+    IShaderManager::TShaderCollection& shaders = ShaderManager->getShaderCollection();
+    for (IShaderManager::TShaderCollection::const_iterator it = shaders.idBegin(); it != shaders.idEnd(); ++it)
+      shaders.getProperties(it->second.Id).BatchBaker.reset();
+  }
   if (OwnsParameterManager) releaseOwnGlobalParameters();
   if (ShaderManager) ShaderManager->clearDriverSpecificResources();
 }

@@ -34,7 +34,11 @@ boost::intrusive_ptr<IBatchBaker> IShaderManager::createBatchBaker(const IShader
 CGenericBaker::CGenericBaker(const IShader* shader)
     : m_shader(shader), m_map(new CVertexAttributeMap(NoStreams)), m_batchRendererId(0xffff) {}
 
-CGenericBaker::~CGenericBaker() {}
+CGenericBaker::~CGenericBaker() {
+  // The batch material is the renderer's shared instance and outlives the baker: it lets
+  // go of the last source's textures and lights now, while their driver is still whole.
+  if (m_batchMaterial) m_batchMaterial->dropParameters();
+}
 
 void CGenericBaker::bake(const boost::intrusive_ptr<const CVertexStreams>& sourceStreams,
                          const CPrimitiveStream& sourcePrimitives, const CMaterial* sourceMaterial, uint8_t technique,
