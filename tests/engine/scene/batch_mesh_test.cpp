@@ -187,3 +187,36 @@ TEST_F(BatchMeshTest, QuantizeComponentsReplacesOnlyAllStaticBatches) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BatchMeshTest, ABakedSourceReadsItsCopyThroughItsBinding) {
+  intrusive_ptr<CBatchMesh> mesh = new CBatchMesh();
+  intrusive_ptr<video::CMaterial> m = material("m");
+  bakeBatch(*mesh, m,
+            {{quad(0, 0, 1, 0xffffffffu), {}, false, 0}, {quad(7, 0, 1, 0xffffffffu), translation(0, 2, 0), true, 0}});
+  intrusive_ptr<CMeshBuffer> source = keep.back();
+  video::CDriverBinding** slot = source->getDriverBindingSlot();
+  const intrusive_ptr<video::CVertexStreams>& streams = source->getVertexStreams();
+  // Before baking: the binding keeps a buffer of its own (4), is asked for other
+  // parameters without keeping (9).
+  EXPECT_EQ(video::EDAR_SUCCESS, driver->getProcessBuffer(video::EPBT_BINDING, 0, 4, 1, streams, slot, true));
+  EXPECT_EQ(video::EDAR_OTHER_PARAMETERS,
+            driver->getProcessBuffer(video::EPBT_BINDING, 0, 3, 1, streams, slot, false));
+  driver->releaseProcessBuffer(video::EPBT_BINDING, streams, 0, 1, *slot);
+
+  mesh->sort(driver);
+  ASSERT_EQ(mesh.get(), (*slot)->BakedData);
+  // Baked: the streams read the segment's copy; a scratch buffer is refused (16).
+  EXPECT_EQ(video::EDAR_BAKED, driver->getProcessBuffer(video::EPBT_BINDING, 0, 4, 0x20001u, streams, slot, false));
+  EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexStreams()->getStream(video::EVA_POSITION)->Buffer,
+            streams->getStream(video::EVA_POSITION)->Buffer);
+  for (unsigned int v = 0; v < 4; ++v) {
+    std::vector<float> p = kestrtest::readFloats(*streams, video::EVA_POSITION, v, 3);
+    EXPECT_EQ(2.0f + (v >= 2 ? 1.0f : 0.0f), p[1]) << v;  // the quad moved up by 2
+  }
+  EXPECT_EQ(video::EDAR_UNAVAILABLE, driver->getProcessBuffer(video::EPBT_SCRATCH, 0, 4, 1, streams, slot, false));
+  mesh->clear();
+}
+
+}  // namespace

@@ -72,6 +72,7 @@ class BatchNodeGLTest : public GLDriverFixture {
     if (smgr) smgr->drop();
     smgr = nullptr;
     shader.reset();
+    other.reset();
     GLDriverFixture::TearDown();
   }
 
@@ -124,9 +125,9 @@ class BatchNodeGLTest : public GLDriverFixture {
     std::vector<CMaterial*> order;
     for (const SDraw& d : draws)
       if (std::find(order.begin(), order.end(), d.Material.get()) == order.end()) order.push_back(d.Material.get());
-    intrusive_ptr<IBatchBaker> baker = shader->getBatchBaker();
     for (CMaterial* m : order) {
       intrusive_ptr<CMaterial> material(m);
+      intrusive_ptr<IBatchBaker> baker = m->Renderer->getTechnique(0).Passes[0].Shader->getBatchBaker();
       baker->getBatchMaterial(material, 0);
       intrusive_ptr<scene::CAppendMeshBuffer> buffer =
           new scene::CAppendMeshBuffer(16 * 4096, 2 * 8192, driver(), EBU_PROCESS, (1u << EVA_COUNT) - 1u);
@@ -169,15 +170,16 @@ class BatchNodeGLTest : public GLDriverFixture {
 
   scene::CSceneManager* smgr = nullptr;
   scene::CCameraSceneNode* camera = nullptr;
-  intrusive_ptr<IShader> shader;
+  intrusive_ptr<IShader> shader, other;
   std::vector<SDraw> draws;
   unsigned int drawCalls = 0;
 };
 
 TEST_F(BatchNodeGLTest, DynamicBatchingAndTheBatchNodeDrawTheMeshNodesByteForByte) {
-  detail::renderpass::SRenderState second;
-  second.DepthMask = 0;  // draws the same, but cannot share a batch with the first
-  intrusive_ptr<CMaterial> a = material(shader), b = material(shader, second);
+  // The second material draws the same through a program of its own: the solid list
+  // sorts the two apart, so each forms one run.
+  other = program("colour again", ColourVertex, ColourFragment);
+  intrusive_ptr<CMaterial> a = material(shader), b = material(other);
   ASSERT_TRUE(a && b);
   grid(a, b);
   std::vector<scene::CMeshSceneNode*> nodes = addMeshNodes();
