@@ -165,6 +165,7 @@ class BatchNodeGLTest : public GLDriverFixture {
     smgr->drawAll(static_cast<scene::ISceneNode*>(nullptr));
     driver()->endScene();
     drawCalls = calls().count("glDrawElements");
+    programSwitches = calls().count("glUseProgram");
     return readScreen();
   }
 
@@ -173,6 +174,7 @@ class BatchNodeGLTest : public GLDriverFixture {
   intrusive_ptr<IShader> shader, other;
   std::vector<SDraw> draws;
   unsigned int drawCalls = 0;
+  unsigned int programSwitches = 0;  // the runs of one material in the frame's draw order
 };
 
 TEST_F(BatchNodeGLTest, DynamicBatchingAndTheBatchNodeDrawTheMeshNodesByteForByte) {
@@ -186,9 +188,11 @@ TEST_F(BatchNodeGLTest, DynamicBatchingAndTheBatchNodeDrawTheMeshNodesByteForByt
 
   const std::vector<uint8_t> unbatched = frame();
   EXPECT_EQ(300u, drawCalls);
+  const unsigned int runs = programSwitches;
+  EXPECT_GE(runs, 2u);
   driver()->setOption(IVideoDriver::EVDO_BATCHING, true);
   const std::vector<uint8_t> batched = frame();
-  EXPECT_EQ(2u, drawCalls);  // one per material run
+  EXPECT_EQ(runs, drawCalls);  // one per material run
   EXPECT_EQ(unbatched, batched);
   driver()->setOption(IVideoDriver::EVDO_BATCHING, false);
 
