@@ -247,3 +247,20 @@ TEST_F(GenericBakerTest, AQuantizedBufferBakesBackWithinOneStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GenericBakerTest, AnAttributeOutsideTheAppendBuffersMaskIsNotConfigured) {
+  // Positions only: the shader's normal, texture coordinate and colour have no stream, and
+  // configuring them must not write past the set's streams (into its quantisation records).
+  scene::CAppendMeshBuffer buffer(1024, 256, driver, EBU_PROCESS, 1u << EVA_POSITION);
+  shader->getBatchBaker()->configureAppendBuffer(buffer);
+  const CVertexStreams& s = *buffer.getVertexStreams();
+  EXPECT_EQ((std::vector<uint8_t>{EVA_POSITION}),
+            std::vector<uint8_t>(buffer.getConfiguredAttributes().begin(), buffer.getConfiguredAttributes().end()));
+  EXPECT_EQ(0.0f, s.getScaleOffsets()[0].X);
+  EXPECT_EQ(0.0f, s.getScaleOffsets()[1].X);
+  EXPECT_EQ(36u, s.getStream(EVA_POSITION)->Stride);
+}
+
+}  // namespace
