@@ -179,8 +179,9 @@ boost::intrusive_ptr<scene::CMeshBuffer> createQuantizedBuffer(const scene::CMes
   for (SPlannedBuffer& b : buffers) {
     b.Stride = roundUp(b.Size, b.Alignment);
     const size_t bytes = size_t(b.Stride) * vertexCount;
-    b.Data = new unsigned char[bytes ? bytes : 1]();
-    b.Target->reset(static_cast<unsigned int>(bytes), b.Data, true);
+    // No vertices: an empty buffer without memory (nothing is written into it).
+    b.Data = bytes ? new unsigned char[bytes]() : nullptr;
+    b.Target->reset(static_cast<unsigned int>(bytes), b.Data, bytes != 0);
   }
 
   // 3. The new set and the converted values.
@@ -199,7 +200,7 @@ boost::intrusive_ptr<scene::CMeshBuffer> createQuantizedBuffer(const scene::CMes
     const unsigned char* base = static_cast<const unsigned char*>(s.Buffer->map(video::EBRMA_READ));
     if (!base) continue;
     const unsigned char* src = base + s.Offset;
-    unsigned char* dst = b.Data + p.Offset;
+    unsigned char* dst = b.Data ? b.Data + p.Offset : nullptr;  // null: no vertices to write
     const unsigned int attribute = s.Attribute;
     const unsigned int texSet = isTexCoord(attribute) ? attribute - video::EVA_TEXCOORD0 : 0;
     const unsigned int record = attribute == video::EVA_POSITION ? 0 : 1 + texSet;

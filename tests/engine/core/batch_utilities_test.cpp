@@ -338,3 +338,19 @@ TEST_F(BatchUtilitiesTest, CopyComponentScalesIntegerDirections) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BatchUtilitiesTest, ABufferWithoutVerticesQuantizesToEmptyBuffers) {
+  CVertexBytes none({{EVA_POSITION, EVAVT_FLOAT, 3}, {EVA_COLOR0, EVAVT_UBYTE, 4}});
+  boost::intrusive_ptr<scene::CMeshBuffer> source = makeMeshBuffer(driver, none, {}, EPT_TRIANGLES);
+  boost::intrusive_ptr<scene::CMeshBuffer> q = core::createQuantizedBuffer(*source, true, true, driver);
+  ASSERT_TRUE(q);
+  const CVertexStreams& s = *q->getVertexStreams();
+  EXPECT_EQ(0u, s.getVertexCount());
+  EXPECT_EQ(0u, s.getStream(EVA_POSITION)->Buffer->getSize());
+  EXPECT_EQ(nullptr, s.getStream(EVA_POSITION)->Buffer->getData());
+  EXPECT_EQ(0.0f, s.getScaleOffsets()[0].X);
+}
+
+}  // namespace
