@@ -122,6 +122,23 @@ void transformPoints(unsigned char* dst, unsigned int dstStride, const unsigned 
                      unsigned int type, unsigned int components, unsigned int n, const CMatrix4<float>& m) {
   const unsigned int size = typeSize(type);
   const bool identity = m.getDefinitelyIdentityMatrix();
+  if (type == video::EVAVT_FLOAT && components == 3) {
+    // The common case, one multiplication per vertex.
+    const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6], m8 = m[8], m9 = m[9],
+                m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
+    for (unsigned int v = 0; v < n; ++v, dst += dstStride, src += srcStride) {
+      float in[3];
+      std::memcpy(in, src, 12);
+      if (!identity) {
+        const float out[3] = {m0 * in[0] + m4 * in[1] + m8 * in[2] + m12, m1 * in[0] + m5 * in[1] + m9 * in[2] + m13,
+                              m2 * in[0] + m6 * in[1] + m10 * in[2] + m14};
+        std::memcpy(dst, out, 12);
+      } else {
+        std::memcpy(dst, in, 12);
+      }
+    }
+    return;
+  }
   for (unsigned int v = 0; v < n; ++v, dst += dstStride, src += srcStride) {
     float in[3] = {0, 0, 0};
     for (unsigned int c = 0; c < components; ++c) {
