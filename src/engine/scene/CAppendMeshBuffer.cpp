@@ -9,8 +9,7 @@ namespace scene {
 CAppendMeshBuffer::CAppendMeshBuffer(unsigned int vertexCapacity, unsigned int indexCapacity,
                                      video::IVideoDriver* driver, video::E_BUFFER_USAGE usage,
                                      unsigned int attributeMask)
-    : IReferenceCounted(0),
-      Streams(video::CVertexStreams::allocate(attributeMask)),
+    : CMeshBuffer(attributeMask, video::CPrimitiveStream(), 1),
       VertexCapacity(vertexCapacity),
       VertexBytesUsed(0),
       IndexCapacity(indexCapacity),
@@ -25,9 +24,9 @@ CAppendMeshBuffer::CAppendMeshBuffer(unsigned int vertexCapacity, unsigned int i
   // Buffers without a device copy (client memory drivers, process usage) get memory here.
   if (VertexBuffer && !VertexBuffer->getData()) giveClientMemory(*VertexBuffer, vertexCapacity);
   if (IndexBuffer && !IndexBuffer->getData()) giveClientMemory(*IndexBuffer, indexCapacity);
-  Primitives.IndexBuffer = IndexBuffer;
-  Primitives.IndexType = video::EIT_16BIT;
-  Primitives.PrimitiveType = video::EPT_TRIANGLES;
+  PrimitiveStream.IndexBuffer = IndexBuffer;
+  PrimitiveStream.IndexType = video::EIT_16BIT;
+  PrimitiveStream.PrimitiveType = video::EPT_TRIANGLES;
 }
 
 CAppendMeshBuffer::~CAppendMeshBuffer() { unmap(); }
@@ -39,22 +38,22 @@ void CAppendMeshBuffer::giveClientMemory(video::IBuffer& buffer, unsigned int si
 
 void CAppendMeshBuffer::configureStream(unsigned int attribute, unsigned int offset,
                                         video::E_VERTEX_ATTRIBUTE_VALUE_TYPE type, unsigned short components) {
-  video::SVertexStream* s = Streams->getStream(static_cast<video::E_VERTEX_ATTRIBUTE>(attribute));
-  if (!s) return;
+  // An attribute outside the set's mask has no stream (the search ends at the end).
+  video::SVertexStream* s = VertexStreams->getStream(static_cast<video::E_VERTEX_ATTRIBUTE>(attribute));
+  if (s == VertexStreams->getStreamsEnd()) return;
   s->Buffer = VertexBuffer;
   s->Offset = offset;
   s->ValueType = static_cast<unsigned short>(type);
   s->ComponentCount = components;
   s->Stride = 0;
-  Streams->updateHomogeneityInternal(false);
+  VertexStreams->updateHomogeneityInternal(false);
   ConfiguredAttributes.push_back(static_cast<uint8_t>(attribute));
 }
 
 void CAppendMeshBuffer::adjustStride(unsigned short stride) {
   for (uint8_t attribute : ConfiguredAttributes) {
-    if (video::SVertexStream* s = Streams->getStream(static_cast<video::E_VERTEX_ATTRIBUTE>(attribute))) {
-      s->Stride = stride;
-    }
+    video::SVertexStream* s = VertexStreams->getStream(static_cast<video::E_VERTEX_ATTRIBUTE>(attribute));
+    if (s != VertexStreams->getStreamsEnd()) s->Stride = stride;
   }
   VertexStride = stride;
 }
@@ -63,11 +62,10 @@ void CAppendMeshBuffer::reset() {
   unmap();
   clear();
   for (uint8_t attribute : ConfiguredAttributes) {
-    if (video::SVertexStream* s = Streams->getStream(static_cast<video::E_VERTEX_ATTRIBUTE>(attribute))) {
-      s->Buffer.reset();
-    }
+    video::SVertexStream* s = VertexStreams->getStream(static_cast<video::E_VERTEX_ATTRIBUTE>(attribute));
+    if (s != VertexStreams->getStreamsEnd()) s->Buffer.reset();
   }
-  Streams->updateHomogeneityInternal(false);
+  VertexStreams->updateHomogeneityInternal(false);
   ConfiguredAttributes.clear();
 }
 
@@ -94,6 +92,28 @@ void CAppendMeshBuffer::unmap() {
   if (MappedIndices) IndexBuffer->unmap();
   MappedVertices = nullptr;
   MappedIndices = nullptr;
+}
+
+boost::intrusive_ptr<video::CVertexStreams> CAppendMeshBuffer::allocateConfiguredVertexStreams(
+    const boost::intrusive_ptr<video::IBuffer>& buffer) const {
+  unsigned int mask = 0;
+  for (uint8_t attribute : ConfiguredAttributes)
+    if (attribute < 32) mask |= 1u << attribute;
+  boost::intrusive_ptr<video::CVertexStreams> streams = video::CVertexStreams::allocate(mask);
+  if (!streams) return nullptr;
+  for (uint8_t attribute : ConfiguredAttributes) {
+    const video::SVertexStream* from = VertexStreams->getStream(static_cast<video::E_VERTEX_ATTRIBUTE>(attribute));
+    video::SVertexStream* to = streams->getStream(static_cast<video::E_VERTEX_ATTRIBUTE>(attribute));
+    if (from == VertexStreams->getStreamsEnd() || to == streams->getStreamsEnd()) continue;
+    to->Buffer = buffer;
+    to->Offset = from->Offset;
+    to->ValueType = from->ValueType;
+    to->ComponentCount = from->ComponentCount;
+    to->Stride = from->Stride;
+  }
+  streams->updateHomogeneityInternal(false);
+  streams->setVertexCount(getUsedVertexCount());
+  return streams;
 }
 
 }  // namespace scene

@@ -2,19 +2,17 @@
 // fixed capacity, the stream set that describes the configured vertex layout, and a
 // primitive stream of 16-bit triangles. The driver's dynamic batcher keeps two of them in a
 // ring; a baker configures the layout (configureStream, adjustStride) and writes into the
-// mapped buffers; the batcher draws and empties them.
-//
-// The mesh buffer part (stream set and primitive stream) is held here until the scene
-// graph's mesh buffer exists to carry it.
+// mapped buffers; the batcher draws and empties them. Static batch compilation uses them
+// the same way and turns what they hold into batch meshes. As a mesh buffer it carries the
+// stream set of the configured layout and a primitive stream of 16-bit triangles, and it
+// is a segment source.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
 #include <cstdint>
 
-#include "IReferenceCounted.h"
 #include "core/SAllocator.h"
-#include "video/CPrimitiveStream.h"
-#include "video/CVertexStreams.h"
+#include "scene/CMeshBuffer.h"
 #include "video/EBufferTypes.h"
 #include "video/EVertexAttributeValueType.h"
 
@@ -26,7 +24,7 @@ class IVideoDriver;
 
 namespace scene {
 
-class CAppendMeshBuffer : public IReferenceCounted {
+class CAppendMeshBuffer : public CMeshBuffer {
  public:
   CAppendMeshBuffer(unsigned int vertexCapacity, unsigned int indexCapacity, video::IVideoDriver* driver,
                     video::E_BUFFER_USAGE usage, unsigned int attributeMask);
@@ -55,8 +53,11 @@ class CAppendMeshBuffer : public IReferenceCounted {
   const core::vector<uint8_t>& getConfiguredAttributes() const { return ConfiguredAttributes; }
   unsigned int getUsedVertexCount() const { return VertexStride ? VertexBytesUsed / VertexStride : 0; }
 
-  boost::intrusive_ptr<video::CVertexStreams> Streams;
-  video::CPrimitiveStream Primitives;
+  // A new stream set over buffer with the configured layout (offsets, types, component
+  // counts, strides) and as many vertices as the used bytes hold.
+  boost::intrusive_ptr<video::CVertexStreams> allocateConfiguredVertexStreams(
+      const boost::intrusive_ptr<video::IBuffer>& buffer) const;
+
   unsigned int VertexCapacity;
   unsigned int VertexBytesUsed;
   unsigned int IndexCapacity;

@@ -174,6 +174,7 @@ bool IVideoDriver::appendBatch(const boost::intrusive_ptr<const CVertexStreams>&
                          static_cast<unsigned int>(n) <= b->VertexCapacity / b->VertexStride &&
                          3ull * p <= b->IndexCapacity / b->IndexSize && n <= BatchVertexLimit &&
                          primitives.PrimitiveType > EPT_LINES &&
+                         primitives.PrimitiveType <= EPT_TRIANGLES &&  // quads have no triangle form
                          (!primitives.IndexBuffer || primitives.IndexType == EIT_16BIT);
 
   if (!batchable) {
@@ -220,16 +221,16 @@ bool IVideoDriver::appendBatch(const boost::intrusive_ptr<const CVertexStreams>&
 
   const unsigned int usedVertices = b->getUsedVertexCount();
   const unsigned int usedTriangles = b->IndexBytesUsed / b->IndexSize / 3;
-  BatchBaker->bake(streams, primitives, KeptMaterialCopy, KeptMaterialTechnique, sourceMap, b->Streams,
-                   b->Primitives, BatchMaterial, BatchBaker->getVertexAttributeMap(), this, primitives.VertexStart,
+  BatchBaker->bake(streams, primitives, KeptMaterialCopy, KeptMaterialTechnique, sourceMap, b->VertexStreams,
+                   b->PrimitiveStream, BatchMaterial, BatchBaker->getVertexAttributeMap(), this, primitives.VertexStart,
                    primitives.VertexEnd, 0, p, usedVertices, usedTriangles, 0xffffffffu);
 
   b->VertexBytesUsed = std::max(b->VertexBytesUsed, b->VertexStride * (usedVertices + count));
-  b->Streams->setVertexCount(b->VertexBytesUsed);
+  b->VertexStreams->setVertexCount(b->VertexBytesUsed);
   b->IndexBytesUsed = std::max(b->IndexBytesUsed, b->IndexSize * 3 * (p + usedTriangles));
-  b->Primitives.VertexStart = 0;
-  b->Primitives.VertexEnd = b->VertexBytesUsed;
-  b->Primitives.IndexCount = b->IndexBytesUsed;
+  b->PrimitiveStream.VertexStart = 0;
+  b->PrimitiveStream.VertexEnd = b->VertexBytesUsed;
+  b->PrimitiveStream.IndexCount = b->IndexBytesUsed;
   return true;
 }
 
@@ -241,18 +242,18 @@ bool IVideoDriver::drawPendingBatch() {
   const unsigned int i = b->IndexSize ? b->IndexBytesUsed / b->IndexSize : 0;
   if (v == 0 || i == 0) return true;
 
-  b->Primitives.IndexCount = i;
-  b->Primitives.VertexStart = 0;
-  b->Primitives.VertexEnd = v;
-  b->Primitives.IndexType = EIT_16BIT;
-  b->Streams->setVertexCount(v);
+  b->PrimitiveStream.IndexCount = i;
+  b->PrimitiveStream.VertexStart = 0;
+  b->PrimitiveStream.VertexEnd = v;
+  b->PrimitiveStream.IndexType = EIT_16BIT;
+  b->VertexStreams->setVertexCount(v);
 
   const core::CMatrix4<float> world = getTransform(ETS_WORLD);
   const bool replaced = !world.getDefinitelyIdentityMatrix();
   if (replaced) setTransform(ETS_WORLD, core::CMatrix4<float>(core::CMatrix4<float>::EM4CONST_IDENTITY));
   const boost::intrusive_ptr<CVertexAttributeMap>* map = CurrentVertexAttributeMap;
   if (BatchBaker) CurrentVertexAttributeMap = &BatchBaker->getVertexAttributeMap();
-  drawImpl(b->Streams, b->Primitives, nullptr);
+  drawImpl(b->VertexStreams, b->PrimitiveStream, nullptr);
   CurrentVertexAttributeMap = map;
   if (replaced) setTransform(ETS_WORLD, world);
 

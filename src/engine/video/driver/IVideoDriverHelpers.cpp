@@ -6,6 +6,7 @@
 #include "IDevice.h"
 #include "core/ProcessBuffer.h"
 #include "scene/CAppendMeshBuffer.h"
+#include "scene/CBatchMesh.h"
 #include "video/material/CMaterial.h"
 #include "video/CDriverBinding.h"
 #include "video/material/CGlobalMaterialParameterManager.h"
@@ -81,6 +82,44 @@ E_DRIVER_ALLOCATION_RESULT getBindingProcessBuffer(IVideoDriver* driver, CDriver
   return assigned ? EDAR_SUCCESS : EDAR_NOTHING;
 }
 
+// A binding whose source was baked into a batch mesh: the streams read the baked copy of
+// the segment (vertex first of the source at the segment's first vertex).
+E_DRIVER_ALLOCATION_RESULT useBakedData(CDriverBinding& binding, unsigned int first, unsigned int mask,
+                                        CVertexStreams& streams) {
+  binding.ProcessBuffer.reset();
+  binding.FirstVertex = binding.EndVertex = binding.AttributeMask = 0;
+  binding.Stride = 0;
+  const scene::CBatchMesh* mesh = static_cast<const scene::CBatchMesh*>(binding.BakedData);
+  if (binding.BakedEntry >= mesh->getSegmentCount()) return EDAR_UNAVAILABLE;
+  const scene::CBatchMesh::SSegmentInfo& info = mesh->getSegmentTable()[binding.BakedEntry];
+  const boost::intrusive_ptr<scene::CMeshBuffer>& batch = mesh->getBatch(info.Batch).MeshBuffer;
+  const CVertexStreams* baked = batch ? batch->getVertexStreams().get() : nullptr;
+  if (!baked) return EDAR_UNAVAILABLE;
+  const SVertexStream* position = baked->getStream(EVA_POSITION);
+  if (position == baked->getStreamsEnd()) return EDAR_UNAVAILABLE;
+  const int64_t delta =
+      int64_t(position->Stride) * (int64_t(mesh->getSegment(binding.BakedEntry)->FirstVertex) - int64_t(first));
+  const E_VERTEX_ATTRIBUTE single[2] = {EVA_POSITION, EVA_NORMAL};
+  if (mask == 1u || mask == 0x20001u) {
+    for (unsigned int k = 0; k < (mask == 1u ? 1u : 2u); ++k) {
+      const SVertexStream* from = baked->getStream(single[k]);
+      SVertexStream* to = streams.getStream(single[k]);
+      if (from == baked->getStreamsEnd() || to == streams.getStreamsEnd()) continue;
+      // The first vertex read lies at the baked offset of the segment: never before 0.
+      if (int64_t(from->Offset) + delta < 0) return EDAR_UNAVAILABLE;
+      to->Buffer = from->Buffer;
+      to->ValueType = from->ValueType;
+      to->ComponentCount = from->ComponentCount;
+      to->Stride = from->Stride;
+      to->Offset = static_cast<unsigned int>(int64_t(from->Offset) + delta);
+    }
+    streams.updateHomogeneityInternal(true);
+  } else {
+    streams.setStreams(batch->getVertexStreams(), mask, static_cast<int>(delta), true);
+  }
+  return EDAR_BAKED;
+}
+
 }  // namespace
 
 E_DRIVER_ALLOCATION_RESULT IVideoDriver::getProcessBuffer(E_PROCESS_BUFFER_TYPE type, unsigned int first,
@@ -107,8 +146,9 @@ E_DRIVER_ALLOCATION_RESULT IVideoDriver::getProcessBuffer(E_PROCESS_BUFFER_TYPE 
   if (type == EPBT_BINDING) {
     if (!binding || !streams) return EDAR_UNAVAILABLE;
     CDriverBinding& b = *ensureBinding(binding);
-    // Baked batch data is reached through the scene graph's batch meshes, which hand it
-    // to the driver in their own draw; a binding without it keeps a buffer of its own.
+    // A source baked into a batch mesh reads its copy there; otherwise the binding keeps
+    // a buffer of its own.
+    if (b.BakedData) return useBakedData(b, first, mask, *streams);
     return getBindingProcessBuffer(this, b, first, last, mask, streams, keep);
   }
   return EDAR_SUCCESS;
@@ -193,7 +233,15 @@ void IVideoDriver::clearImplementationDependentData() {
   AppendBuffers.clear();
   AppendRingIndex = 0;
   BatchMaterial.reset();
+  BatchBaker.reset();
   releaseKeptMaterialCopy();
+  // The shaders' bakers hold batch materials whose textures and lights must go while the
+  // device side that made them is still there; bakers are made again on demand.
+  if (ShaderManager) {
+    IShaderManager::TShaderCollection& shaders = ShaderManager->getShaderCollection();
+    for (IShaderManager::TShaderCollection::const_iterator it = shaders.idBegin(); it != shaders.idEnd(); ++it)
+      shaders.getProperties(it->second.Id).BatchBaker.reset();
+  }
   if (OwnsParameterManager) releaseOwnGlobalParameters();
   if (ShaderManager) ShaderManager->clearDriverSpecificResources();
 }

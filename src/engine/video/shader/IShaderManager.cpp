@@ -58,7 +58,7 @@ void IShaderManager::clearDriverSpecificResources() {
   }
 }
 
-boost::intrusive_ptr<IBatchBaker> IShaderManager::createBatchBaker(const IShader*) const { return nullptr; }
+// createBatchBaker is defined with the generic baker, which stands on the material layer.
 
 boost::intrusive_ptr<IShader> IShaderManager::getShader(const char* name) const {
   return m_shaders.get(m_shaders.getId(name));

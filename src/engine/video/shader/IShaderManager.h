@@ -60,8 +60,8 @@ class IShaderManager {
   // The shader of the pink wireframe fallback, made by the back end's own kind of shader;
   // null for a manager that has none (the default).
   virtual boost::intrusive_ptr<IShader> createPinkWireFrameShader();
-  // The batch baker for a shader. The generic baker belongs to the dynamic batcher; until a
-  // manager supplies one, shaders have none.
+  // The batch baker for a shader: a new generic baker (defined with it in the material
+  // layer); a manager may supply its own kind.
   virtual boost::intrusive_ptr<IBatchBaker> createBatchBaker(const IShader* shader) const;
 
   // Nothing changes when an equal path is listed already.

@@ -200,6 +200,19 @@ TEST_F(BatchingTest, LinesAnd32BitIndicesAreNeverBatched) {
   EXPECT_TRUE(baker->bakes.empty());
 }
 
+TEST_F(BatchingTest, QuadsHaveNoTriangleFormAndAreDrawnUnbatched) {
+  driver->setOption(IVideoDriver::EVDO_BATCHING, true);
+  driver->setMaterial(materialA, 0, nullptr);
+  for (unsigned short type : {EPT_QUADS, EPT_QUAD_STRIP}) {
+    CPrimitiveStream quads = triangles(8);
+    quads.PrimitiveType = type;
+    driver->draw(positions, quads, nullptr, nullptr);
+  }
+  ASSERT_EQ(driver->draws.size(), 2u);
+  EXPECT_EQ(driver->draws[0].primitives.PrimitiveType, EPT_QUADS);
+  EXPECT_TRUE(baker->bakes.empty());
+}
+
 TEST_F(BatchingTest, MaterialChangeAndBatchingOffFlush) {
   driver->setOption(IVideoDriver::EVDO_BATCHING, true);
   driver->setMaterial(materialA, 0, nullptr);

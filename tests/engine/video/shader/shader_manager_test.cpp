@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "video/material/CGenericBaker.h"
+
 #include <boost/intrusive_ptr.hpp>
 #include <cstring>
 #include <string>
@@ -158,7 +160,8 @@ TEST_F(ShaderManager, NullShaderManagerMakesOneShaderPerName) {
   intrusive_ptr<IShader> empty = nullManager.createEmptyShader("ignored");
   EXPECT_EQ(empty->getName(), "");
   EXPECT_EQ(empty->getID(), 0);
-  EXPECT_FALSE(nullManager.createShader("flat")->getBatchBaker());  // no generic baker here
+  // Every shader gets the generic baker.
+  EXPECT_TRUE(dynamic_cast<CGenericBaker*>(nullManager.createShader("flat")->getBatchBaker().get()));
   first.reset();
   second.reset();
   EXPECT_EQ(nullManager.removeUnusedShaders(), 2u);
