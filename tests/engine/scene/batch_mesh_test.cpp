@@ -56,9 +56,9 @@ TEST_F(BatchMeshTest, SegmentsFollowEachOtherInTheirBatch) {
 TEST_F(BatchMeshTest, SortBatchesPutsBlendedBatchesLast) {
   intrusive_ptr<CBatchMesh> mesh = new CBatchMesh();
   intrusive_ptr<video::CMaterial> blended = material("blend", true), solid = material("solid");
-  bakeBatch(*mesh, blended, {{quad(0, 0, 1, 0xff0000ffu), {}, false, 0}});
-  bakeBatch(*mesh, solid, {{quad(2, 0, 1, 0xff00ff00u), {}, false, 0}});
-  bakeBatch(*mesh, solid, {{quad(4, 0, 1, 0xffff0000u), {}, false, 0}});
+  bakeBatch(*mesh, blended, {{quad(0, 0, 1, 0xff0000ffu), strova::core::CMatrix4<float>(), false, 0}});
+  bakeBatch(*mesh, solid, {{quad(2, 0, 1, 0xff00ff00u), strova::core::CMatrix4<float>(), false, 0}});
+  bakeBatch(*mesh, solid, {{quad(4, 0, 1, 0xffff0000u), strova::core::CMatrix4<float>(), false, 0}});
   const intrusive_ptr<CMeshBuffer> first = mesh->getMeshBuffer(0), last = mesh->getMeshBuffer(2);
   uint32_t permutation[3];
   EXPECT_EQ(2u, mesh->sortBatches(driver, permutation));
@@ -130,7 +130,7 @@ TEST_F(BatchMeshTest, SortRebuildsAMixedBatchStaticsFirstAndKeepsEveryTriangle) 
 TEST_F(BatchMeshTest, DynamicBoxesAreReadOncePerTick) {
   intrusive_ptr<CBatchMesh> mesh = new CBatchMesh();
   intrusive_ptr<video::CMaterial> m = material("m");
-  bakeBatch(*mesh, m, {{quad(2, 3, 1, 0xffffffffu), {}, true, 0}, {quad(5, 3, 2, 0xffffffffu), {}, true, 0}});
+  bakeBatch(*mesh, m, {{quad(2, 3, 1, 0xffffffffu), strova::core::CMatrix4<float>(), true, 0}, {quad(5, 3, 2, 0xffffffffu), strova::core::CMatrix4<float>(), true, 0}});
   mesh->sort(driver);
   mesh->updateBoundingBox();
   mesh->initStaticSegmentBoundingBoxes();
@@ -147,7 +147,7 @@ TEST_F(BatchMeshTest, DynamicBoxesAreReadOncePerTick) {
 TEST_F(BatchMeshTest, UpdateSegmentContentRebakesWithinTheReservedRoomOnly) {
   intrusive_ptr<CBatchMesh> mesh = new CBatchMesh();
   intrusive_ptr<video::CMaterial> m = material("m");
-  bakeBatch(*mesh, m, {{quad(0, 0, 1, 0xffffffffu), {}, true, 0}, {quad(3, 0, 1, 0xffffffffu), {}, false, 0}});
+  bakeBatch(*mesh, m, {{quad(0, 0, 1, 0xffffffffu), strova::core::CMatrix4<float>(), true, 0}, {quad(3, 0, 1, 0xffffffffu), strova::core::CMatrix4<float>(), false, 0}});
   mesh->sort(driver);
   const uint32_t moved = 1;  // the static segment came first; the dynamic one is id 0
   (void)moved;
@@ -175,8 +175,8 @@ TEST_F(BatchMeshTest, UpdateSegmentContentRebakesWithinTheReservedRoomOnly) {
 TEST_F(BatchMeshTest, QuantizeComponentsReplacesOnlyAllStaticBatches) {
   intrusive_ptr<CBatchMesh> mesh = new CBatchMesh();
   intrusive_ptr<video::CMaterial> m = material("m");
-  bakeBatch(*mesh, m, {{quad(0, 0, 1, 0xffffffffu), {}, false, 0}});
-  bakeBatch(*mesh, m, {{quad(0, 0, 1, 0xffffffffu), {}, true, 0}});
+  bakeBatch(*mesh, m, {{quad(0, 0, 1, 0xffffffffu), strova::core::CMatrix4<float>(), false, 0}});
+  bakeBatch(*mesh, m, {{quad(0, 0, 1, 0xffffffffu), strova::core::CMatrix4<float>(), true, 0}});
   mesh->sort(driver);
   const intrusive_ptr<CMeshBuffer> dynamic = mesh->getMeshBuffer(1);
   mesh->quantizeComponents(false, true, driver);
@@ -194,7 +194,7 @@ TEST_F(BatchMeshTest, ABakedSourceReadsItsCopyThroughItsBinding) {
   intrusive_ptr<CBatchMesh> mesh = new CBatchMesh();
   intrusive_ptr<video::CMaterial> m = material("m");
   bakeBatch(*mesh, m,
-            {{quad(0, 0, 1, 0xffffffffu), {}, false, 0}, {quad(7, 0, 1, 0xffffffffu), translation(0, 2, 0), true, 0}});
+            {{quad(0, 0, 1, 0xffffffffu), strova::core::CMatrix4<float>(), false, 0}, {quad(7, 0, 1, 0xffffffffu), translation(0, 2, 0), true, 0}});
   intrusive_ptr<CMeshBuffer> source = keep.back();
   video::CDriverBinding** slot = source->getDriverBindingSlot();
   const intrusive_ptr<video::CVertexStreams>& streams = source->getVertexStreams();

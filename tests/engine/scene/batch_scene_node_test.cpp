@@ -29,7 +29,7 @@ class BatchSceneNodeTest : public kestrtest::BatchFixture {
     intrusive_ptr<video::CMaterial> solid = material("solid"), glass = material("glass", true);
     for (int b = 0; b < 3; ++b) {
       std::vector<SBakedDraw> draws;
-      for (int k = 0; k < 3; ++k) draws.push_back({quad(float(4 * k), float(4 * b), 1, 0xff808080u), {}, false, 0});
+      for (int k = 0; k < 3; ++k) draws.push_back({quad(float(4 * k), float(4 * b), 1, 0xff808080u), strova::core::CMatrix4<float>(), false, 0});
       bakeBatch(*mesh, b == 0 ? glass : solid, draws);
     }
     CBatchSceneNode* node = new CBatchSceneNode(-1, mesh, smgr);
