@@ -49,6 +49,8 @@ class CColladaFactory {
  public:
   virtual ~CColladaFactory() {}
 
+  // The asset light node of a light record.
+  virtual scene::ISceneNode* createLight(const CColladaDatabase& database, const res::Record& light);
   // Appends further effects whose techniques and parameters are merged into the renderer
   // of effect (SEffectList::add); the default adds nothing.
   virtual void getAdditionalEffects(const CColladaDatabase& database, const res::Record& effect, SEffectList& list);
@@ -80,6 +82,13 @@ class CColladaFactory {
   virtual SBufferConfig getVertexBufferConfig(const CColladaDatabase& database, const res::Record& geometry);
   virtual SBufferConfig getIndexBufferConfig(const CColladaDatabase& database, const res::Record& geometry);
   virtual bool isSharingMeshBuffers(const CColladaDatabase& database, const res::Record& geometry);
+  // The asset billboard node of a node record with billboard settings.
+  virtual scene::ISceneNode* createBillboard(const CColladaDatabase& database, const res::Record& node);
+  // The asset camera node of a camera record.
+  virtual scene::ISceneNode* createCameraNode(const CColladaDatabase& database, const res::Record& camera);
+  // The coronas node of a coronas record.
+  virtual scene::ISceneNode* createCoronas(const CColladaDatabase& database, video::IVideoDriver* driver,
+                                           const res::Record& coronas, CRootSceneNode* root);
   // The light node a light URL names ("#id" or "id"), searched from the root of the scene
   // manager of the resource file manager's device; null when none or not a light.
   virtual scene::ISceneNode* getExternalLightSceneNode(const CColladaDatabase& database,
