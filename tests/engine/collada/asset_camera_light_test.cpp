@@ -227,7 +227,13 @@ TEST_F(AssetCameraLightTest, LightKindsGiveTheirTypeAndColoursTimesIntensityOver
       // Unknown kinds: the default light with the specular colour only.
       {4, {255, 128, 0, 255}, 1, true, defaults.Type, defaults.AmbientColor, defaults.DiffuseColor, k255, noAtt,
        defaults.OuterConeAngle, defaults.Falloff},
+      {5, {51, 102, 204, 255}, 0.5f, true, defaults.Type, defaults.AmbientColor, defaults.DiffuseColor, half, noAtt,
+       defaults.OuterConeAngle, defaults.Falloff},
+      {6, {255, 128, 0, 255}, 1, false, defaults.Type, defaults.AmbientColor, defaults.DiffuseColor, k255, noAtt,
+       defaults.OuterConeAngle, defaults.Falloff},
       {7, {51, 102, 204, 255}, 0.5f, true, defaults.Type, defaults.AmbientColor, defaults.DiffuseColor, half, noAtt,
+       defaults.OuterConeAngle, defaults.Falloff},
+      {8, {255, 128, 0, 255}, 1, true, defaults.Type, defaults.AmbientColor, defaults.DiffuseColor, k255, noAtt,
        defaults.OuterConeAngle, defaults.Falloff},
   };
   auto expectColour = [](const video::SColorf& a, const video::SColorf& b) {
