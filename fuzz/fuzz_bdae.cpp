@@ -1,6 +1,7 @@
 // Binary scene files from outside bytes: loaded through the resource file manager both
 // read into an image and relocated in place, post-processed, and walked record by record
-// through the database handle and the events manager.
+// through the database handle and the events manager; then the scene of each is built
+// with the null driver and drawn once.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "collada/CColladaDatabase.h"
 #include "collada/CEventsManager.h"
 #include "collada/CResFileManager.h"
+#include "collada/CRootSceneNode.h"
+#include "scene/CSceneManager.h"
 #include "collada/SceneRecords.h"
 #include "createDevice.h"
 #include "io/CMemoryReadFile.h"
@@ -20,6 +23,8 @@ using namespace strova::collada;
 namespace {
 
 void ignore(const STriggeredEvent&, void*) {}
+
+IDevice* device();
 
 // Every node reached within a budget of visits (a file's children may lead back).
 void walkNodes(const CColladaDatabase& db, const res::Record& node, int& budget) {
@@ -77,6 +82,19 @@ void walk(CColladaDatabase& db) {
     manager->getEventTimeFromEventName("a");
     manager->drop();
   }
+  // The scene, registered and drawn once, then a node alone under its own root.
+  video::IVideoDriver* driver = device()->getVideoDriver();
+  scene::CSceneManager* smgr = device()->getSceneManager();
+  if (CRootSceneNode* root = db.constructScene(driver)) {
+    if (smgr) {
+      smgr->getRootSceneNode()->addChild(root);
+      smgr->drawAll(static_cast<scene::ISceneNode*>(nullptr));
+      root->remove();
+    }
+    root->drop();
+  }
+  const res::Record first = db.getVisualScene(0).list(rec::visualscene::Nodes, rec::NodeSize)[0];
+  if (CRootSceneNode* alone = db.constructNode(driver, first)) alone->drop();
   db.getResFile()->releaseRemovableBuffer(3);
 }
 

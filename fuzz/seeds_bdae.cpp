@@ -1,6 +1,7 @@
 // Seed corpus for fuzz_bdae: scene files from the writer in every layout.
 #include <string>
 
+#include "support/AssetSceneWriter.h"
 #include "support/BdaeSamples.h"
 #include "support/TempDataFolder.h"
 
@@ -16,6 +17,11 @@ int main(int argc, char** argv) {
     sample.OnDemand.assign(24, 0x5a);
     writeWholeFile(dir + "ondemand" + std::to_string(segments) + ".bdae", sampleBytes(sample));
   }
+  writeWholeFile(dir + "scene.bdae", assetSceneBytes());
+  SAssetScene missing;
+  missing.Materials[0] = -1;
+  missing.VertexInputs = false;
+  writeWholeFile(dir + "scene_missing_material.bdae", assetSceneBytes(missing));
   BdaeWriter empty;
   writeWholeFile(dir + "empty.bdae", empty.build());
   BdaeWriter shared(true);

@@ -28,7 +28,9 @@ namespace strova {
 namespace collada {
 
 class CAnimationLibrary;
+class CImage;
 class IAnimationTrackEx;
+class IMesh;
 
 class CColladaDatabase {
  public:
@@ -127,6 +129,68 @@ class CColladaDatabase {
                                                                  CRootSceneNode* root) const;
   boost::intrusive_ptr<video::CMaterialRenderer> constructEffect(video::IVideoDriver* driver, const char* id,
                                                                  CRootSceneNode* root) const;
+
+  // Builders through the factory. A material is built with the file's folder added to the
+  // file system for the call; geometry of another file comes from a handle next to this one.
+  boost::intrusive_ptr<video::CMaterial> constructMaterial(video::IVideoDriver* driver, const res::Record& material,
+                                                           CRootSceneNode* root) const;
+  boost::intrusive_ptr<video::CMaterial> constructMaterial(video::IVideoDriver* driver, int index,
+                                                           CRootSceneNode* root) const;
+  boost::intrusive_ptr<video::CMaterial> constructMaterial(video::IVideoDriver* driver, const char* id,
+                                                           CRootSceneNode* root) const;
+  // Null for none and for a geometry that is not a mesh.
+  boost::intrusive_ptr<IMesh> constructGeometry(video::IVideoDriver* driver, const res::Record& geometry) const;
+  boost::intrusive_ptr<IMesh> constructGeometry(video::IVideoDriver* driver, int index) const;
+  boost::intrusive_ptr<IMesh> constructGeometry(video::IVideoDriver* driver, const char* id) const;
+  boost::intrusive_ptr<IMesh> constructGeometry(video::IVideoDriver* driver, const char* file, const char* id) const;
+  // A geometry instance: the mesh with its instance materials (shared per root) and maps.
+  boost::intrusive_ptr<IMesh> constructGeometry(video::IVideoDriver* driver, const res::Record& instance,
+                                                CRootSceneNode* root) const;
+  // New nodes (one reference for the caller), registered with the root.
+  scene::ISceneNode* constructCamera(const res::Record& camera, CRootSceneNode* root) const;
+  scene::ISceneNode* constructCamera(const char* id, CRootSceneNode* root) const;
+  scene::ISceneNode* constructLight(const res::Record& light, CRootSceneNode* root) const;
+  scene::ISceneNode* constructLight(const char* id, CRootSceneNode* root) const;
+  // A coronas instance: the node of the named coronas with the instance's materials.
+  scene::ISceneNode* constructCoronas(const res::Record& instance, video::IVideoDriver* driver,
+                                      CRootSceneNode* root) const;
+  // A new image (one reference for the caller) with the record's current texture.
+  CImage* constructImage(const res::Record& image) const;
+  CImage* constructImage(int index) const;
+  CImage* constructImage(const char* id) const;
+  // The factory's light node of a light URL that the root does not know.
+  scene::ISceneNode* getExternalLightSceneNode(const boost::intrusive_ptr<video::CMaterial>& material, uint16_t id,
+                                               uint32_t index, const char* url) const;
+  scene::ISceneNode* getExternalLightSceneNode(const boost::intrusive_ptr<video::CMaterialRenderer>& renderer,
+                                               uint16_t id, uint32_t index, const char* url) const;
+
+  // Scene construction: the root of the file's visual scenes (one reference for the
+  // caller), built, post-loaded and with its light URLs resolved; null without file.
+  CRootSceneNode* constructScene(video::IVideoDriver* driver) const;
+  scene::ISceneNode* constructScene(video::IVideoDriver* driver, bool withAnimator) const;
+  CRootSceneNode* constructVisualScene(video::IVideoDriver* driver, const res::Record& scene,
+                                       CRootSceneNode* root) const;
+  CRootSceneNode* constructVisualScene(video::IVideoDriver* driver, int index, CRootSceneNode* root) const;
+  CRootSceneNode* constructVisualScene(video::IVideoDriver* driver, const char* id, CRootSceneNode* root) const;
+  // One node record with its instances and children (one reference for the caller).
+  scene::ISceneNode* constructNode(video::IVideoDriver* driver, const res::Record& node, CRootSceneNode* root) const;
+  // A new root holding the node, post-loaded (light URLs stay unresolved).
+  CRootSceneNode* constructNode(video::IVideoDriver* driver, const res::Record& node) const;
+  CRootSceneNode* constructNode(video::IVideoDriver* driver, const char* id) const;
+  // One-shot forms: load, build through a temporary handle with auto-unload suspended.
+  static scene::ISceneNode* constructScene(video::IVideoDriver* driver, const char* name, CColladaFactory* factory);
+  static scene::ISceneNode* constructScene(video::IVideoDriver* driver, const char* name, bool withAnimator,
+                                           CColladaFactory* factory);
+  static scene::ISceneNode* constructScene(video::IVideoDriver* driver, io::IReadFile* file, bool withAnimator,
+                                           bool inPlace, CColladaFactory* factory);
+  static scene::ISceneNode* constructScene(video::IVideoDriver* driver, io::IReadFile* file, bool withAnimator,
+                                           CColladaFactory* factory);
+  static CRootSceneNode* constructNode(video::IVideoDriver* driver, io::IReadFile* file, const char* id, bool inPlace,
+                                       CColladaFactory* factory);
+  static CRootSceneNode* constructNode(video::IVideoDriver* driver, io::IReadFile* file, const char* id,
+                                       CColladaFactory* factory);
+  static CRootSceneNode* constructNode(video::IVideoDriver* driver, const char* name, const char* id,
+                                       CColladaFactory* factory);
 
   static CColladaFactory DefaultFactory;
 

@@ -4,6 +4,9 @@
 
 #include "IDevice.h"
 #include "collada/CColladaDatabase.h"
+#include "collada/CMesh.h"
+#include "collada/CMeshSceneNode.h"
+#include "collada/CRootSceneNode.h"
 #include "collada/CResFileManager.h"
 #include "collada/ColladaMaterials.h"
 #include "collada/EffectRenderers.h"
@@ -11,7 +14,6 @@
 #include "collada/SceneRecords.h"
 #include "os/Printer.h"
 #include "scene/CSceneManager.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "scene/ESceneNodeTypes.h"
 #include "scene/ISceneNode.h"
 #include "video/driver/IVideoDriver.h"
@@ -69,7 +71,10 @@ boost::intrusive_ptr<video::CMaterial> CColladaFactory::createMaterial(const CCo
                                                                        const res::Record& material,
                                                                        CRootSceneNode* root) {
   if (!material) return nullptr;
-  if (root) kestr::reportWaiting("asset root node", "hasMaterial");
+  if (root) {
+    if (boost::intrusive_ptr<video::CMaterial> known = root->hasMaterial(material.string(rec::material::Id).text()))
+      return known;
+  }
   const char* url = material.string(rec::material::EffectUrl).text();
   const boost::intrusive_ptr<video::CMaterialRenderer> renderer =
       createMaterialRenderer(database, driver, database.getMaterialEffect(material), *url ? url + 1 : url,
@@ -94,6 +99,26 @@ SBufferConfig CColladaFactory::getIndexBufferConfig(const CColladaDatabase&, con
 }
 
 bool CColladaFactory::isSharingMeshBuffers(const CColladaDatabase&, const res::Record&) { return true; }
+
+boost::intrusive_ptr<IMesh> CColladaFactory::createGeometry(const CColladaDatabase& database,
+                                                            video::IVideoDriver* driver, const res::Record& geometry) {
+  const SBufferConfig vertexConfig = getVertexBufferConfig(database, geometry);
+  const SBufferConfig indexConfig = getIndexBufferConfig(database, geometry);
+  const bool share = isSharingMeshBuffers(database, geometry);
+  return new CMesh(database, driver, geometry, vertexConfig, indexConfig, share);
+}
+
+scene::ISceneNode* CColladaFactory::createNode(const CColladaDatabase& database, const res::Record& node) {
+  return new CSceneNode(database, node);
+}
+
+scene::ISceneNode* CColladaFactory::createMeshNode(const CColladaDatabase&, const boost::intrusive_ptr<IMesh>& mesh,
+                                                   const res::Record&) {
+  return new CMeshSceneNode(mesh, res::Record(), -1, core::vector3df(0, 0, 0), core::quaternion(0, 0, 0, 1),
+                            core::vector3df(1, 1, 1));
+}
+
+CRootSceneNode* CColladaFactory::createScene(const CColladaDatabase& database) { return new CRootSceneNode(database); }
 
 scene::ISceneNode* CColladaFactory::getExternalLightSceneNode(const CColladaDatabase&,
                                                               const boost::intrusive_ptr<video::CMaterial>&, uint16_t,

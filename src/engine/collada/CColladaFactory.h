@@ -24,10 +24,12 @@
 namespace strova {
 namespace scene {
 class ISceneNode;
+class ISceneNodeAnimator;
 }  // namespace scene
 namespace video {
 class CMaterial;
 class CMaterialRenderer;
+class CMaterialVertexAttributeMap;
 class IVideoDriver;
 }  // namespace video
 
@@ -35,6 +37,8 @@ namespace collada {
 
 class CColladaDatabase;
 class CRootSceneNode;
+class CSceneNode;
+class IMesh;
 struct SEffectList;
 
 // How a mesh buffer makes its hardware buffers. Usage 4 marks a buffer the mesh buffer
@@ -49,6 +53,8 @@ class CColladaFactory {
  public:
   virtual ~CColladaFactory() {}
 
+  // The clip animator over the clip library (waits for the animation clips).
+  virtual scene::ISceneNodeAnimator* createAnimator(const CColladaDatabase& database, const res::Record& clips);
   // The asset light node of a light record.
   virtual scene::ISceneNode* createLight(const CColladaDatabase& database, const res::Record& light);
   // Appends further effects whose techniques and parameters are merged into the renderer
@@ -78,17 +84,59 @@ class CColladaFactory {
       const CColladaDatabase& database, video::IVideoDriver* driver,
       const boost::intrusive_ptr<video::CMaterialRenderer>& renderer, const res::Record& material,
       CRootSceneNode* root);
+  // The attribute maps that tie the buffer's vertex streams to the material renderer's
+  // passes: the instance material's stored map unless forceNew, else a new one (stored
+  // with the instance material when it holds none yet); null for a driver type without a
+  // vertex-input list (the null driver).
+  virtual boost::intrusive_ptr<video::CMaterialVertexAttributeMap> createMaterialVertexAttributeMap(
+      const CColladaDatabase& database, const res::Record& instanceMaterial, const boost::intrusive_ptr<IMesh>& mesh,
+      const boost::intrusive_ptr<video::CMaterial>& material, uint32_t meshBuffer, bool forceNew);
   // Usage 4, bind-now false, argument 0.
   virtual SBufferConfig getVertexBufferConfig(const CColladaDatabase& database, const res::Record& geometry);
   virtual SBufferConfig getIndexBufferConfig(const CColladaDatabase& database, const res::Record& geometry);
   virtual bool isSharingMeshBuffers(const CColladaDatabase& database, const res::Record& geometry);
+  // The static mesh of the geometry, with the buffer configurations and sharing asked for it.
+  virtual boost::intrusive_ptr<IMesh> createGeometry(const CColladaDatabase& database, video::IVideoDriver* driver,
+                                                     const res::Record& geometry);
+  // The morphing mesh of a morph controller.
+  virtual boost::intrusive_ptr<IMesh> createMorph(const CColladaDatabase& database, video::IVideoDriver* driver,
+                                                  const res::Record& controller, CRootSceneNode* root);
+  // The plain asset node of a node record.
+  virtual scene::ISceneNode* createNode(const CColladaDatabase& database, const res::Record& node);
   // The asset billboard node of a node record with billboard settings.
   virtual scene::ISceneNode* createBillboard(const CColladaDatabase& database, const res::Record& node);
   // The asset camera node of a camera record.
   virtual scene::ISceneNode* createCameraNode(const CColladaDatabase& database, const res::Record& camera);
+  // Detached mesh nodes without node record: id -1, identity transformation. The
+  // user-property pointer is for overrides.
+  virtual scene::ISceneNode* createMeshNode(const CColladaDatabase& database, const boost::intrusive_ptr<IMesh>& mesh,
+                                            const res::Record& userProperty);
+  virtual scene::ISceneNode* createSkinNode(const CColladaDatabase& database, const boost::intrusive_ptr<IMesh>& mesh,
+                                            const res::Record& userProperty);
+  virtual scene::ISceneNode* createModularSkinNode(const CColladaDatabase& database,
+                                                   const boost::intrusive_ptr<IMesh>& mesh,
+                                                   const res::Record& userProperty);
+  // The asset root node over the database.
+  virtual CRootSceneNode* createScene(const CColladaDatabase& database);
+  virtual boost::intrusive_ptr<IMesh> createSkin(const CColladaDatabase& database, video::IVideoDriver* driver,
+                                                 const res::Record& controller, CRootSceneNode* root);
+  virtual boost::intrusive_ptr<IMesh> createModularSkin(const CColladaDatabase& database,
+                                                        const res::Record& instance, CRootSceneNode* root);
   // The coronas node of a coronas record.
   virtual scene::ISceneNode* createCoronas(const CColladaDatabase& database, video::IVideoDriver* driver,
                                            const res::Record& coronas, CRootSceneNode* root);
+  // Particle systems and forces.
+  virtual scene::ISceneNode* createStrovaNewParticleSystem(const CColladaDatabase& database,
+                                                           video::IVideoDriver* driver, const res::Record& emitter,
+                                                           const res::vector& forceNames, CRootSceneNode* root);
+  virtual scene::ISceneNode* createParticleSystem(const CColladaDatabase& database, video::IVideoDriver* driver,
+                                                  const res::Record& emitter, const res::vector& forceNames,
+                                                  CRootSceneNode* root);
+  virtual scene::ISceneNode* createParticleSystemGravityForce(const CColladaDatabase& database,
+                                                              const res::Record& force);
+  virtual scene::ISceneNode* createParticleSystemWindForce(const CColladaDatabase& database, const res::Record& force);
+  virtual scene::ISceneNode* createParticleSystemDeflectorForce(const CColladaDatabase& database,
+                                                                const res::Record& force);
   // The light node a light URL names ("#id" or "id"), searched from the root of the scene
   // manager of the resource file manager's device; null when none or not a light.
   virtual scene::ISceneNode* getExternalLightSceneNode(const CColladaDatabase& database,

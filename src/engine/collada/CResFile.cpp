@@ -94,7 +94,7 @@ void CResFile::releaseObjects() {
   res::forEachLinked(head ? res::Record(head->Link) : res::Record(), rec::instancematerial::Next,
                      [](const res::Record& r) {
                        res::SRuntimeField* map = r.runtime(rec::instancematerial::AttributeMap, false);
-                       if (map) map->Object.reset();
+                       if (map) map->AttributeMap.reset();
                        return true;
                      });
   forEachMesh(root, [this](const res::Record& mesh) {

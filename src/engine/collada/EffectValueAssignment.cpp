@@ -6,7 +6,7 @@
 #include "collada/EffectRenderers.h"
 #include "collada/SceneRecords.h"
 #include "os/Printer.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
+#include "collada/CRootSceneNode.h"
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialRenderer.h"
 #include "video/shader/SShaderParameterTypeInspection.h"
@@ -125,7 +125,7 @@ bool assign(TOwner& owner, const char* ownerName, uint16_t id, const SAssetValue
       for (uint32_t i = 0; i < elements; ++i) {
         const char* url = values.string(4 * i).text();
         if (!*url || std::strcmp(url, "#") == 0) break;
-        kestr::reportWaiting("asset root node", "addURLToResolve");
+        root->addURLToResolve(&owner, id, i, url);
       }
       return true;
     }

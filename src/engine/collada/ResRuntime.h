@@ -18,6 +18,7 @@
 #include "core/SAllocator.h"
 #include "video/IBuffer.h"
 #include "video/ITexture.h"
+#include "video/material/CMaterialVertexAttributeMap.h"
 
 namespace strova {
 namespace res {
@@ -36,6 +37,7 @@ struct SRuntimeField {
   boost::intrusive_ptr<video::IBuffer> Buffer;     // a vertex, index or skin buffer
   boost::intrusive_ptr<IReferenceCounted> Object;  // other counted objects (mesh buffers, maps,
                                                    // the file a resolved reference lies in)
+  boost::intrusive_ptr<video::CMaterialVertexAttributeMap> AttributeMap;  // an instance material's map
   const void* Plain = nullptr;                     // objects not counted here (tracks)
   SRecordLink Link;                                // a resolved record reference
   core::stringc Text;                              // an engine string (the file path)

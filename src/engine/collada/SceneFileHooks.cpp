@@ -3,6 +3,10 @@
 #include "DeviceServiceHooks.h"
 #include "collada/CColladaDatabase.h"
 #include "collada/CResFileManager.h"
+#include "collada/CRootSceneNode.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
+#include "scene/CSceneManager.h"
+#include "scene/MeshServiceHooks.h"
 #include "video/material/CMaterialRenderer.h"
 #include "video/material/ColladaDatabaseHooks.h"
 
@@ -43,6 +47,19 @@ const char* effectFileName(const char* effectName) {
   return nullptr;
 }
 
+// The mesh cache's road for ".bdae" names: the scene of the open file, built with the
+// default factory for the scene manager's driver.
+scene::ISceneNode* constructSceneFromFile(scene::CSceneManager* manager, io::IReadFile* file,
+                                          scene::ISceneNodeAnimator** animator) {
+  if (animator) *animator = nullptr;
+  CResFile* loaded = CResFileManager::Inst && file ? CResFileManager::Inst->load(file, false, nullptr, false) : nullptr;
+  if (!loaded) return nullptr;
+  const CColladaDatabase database(loaded, &CColladaDatabase::DefaultFactory);
+  CRootSceneNode* root = database.constructScene(manager ? manager->getVideoDriver() : nullptr);
+  if (root && animator) kestr::reportWaiting("asset clip animator", "CColladaDatabase::constructAnimator");
+  return root;
+}
+
 }  // namespace
 
 CResFileManager* createResFileManager(IDevice* device) {
@@ -60,6 +77,7 @@ void installSceneFileHooks() {
   hooks.close = &closeDatabase;
   hooks.constructEffect = &constructEffect;
   hooks.effectFileName = &effectFileName;
+  scene::detail::meshServiceHooks().constructSceneFromFile = &constructSceneFromFile;
 }
 
 }  // namespace collada

@@ -16,7 +16,14 @@
 namespace strova {
 namespace video {
 class CDriverBinding;
+class IVideoDriver;
 }  // namespace video
+namespace res {
+class Record;
+}  // namespace res
+namespace collada {
+struct SBufferConfig;
+}  // namespace collada
 
 namespace scene {
 
@@ -26,6 +33,12 @@ class CMeshBuffer : public IReferenceCounted {
               unsigned char segmentSource);
   // Streams made by CVertexStreams::allocate(mask).
   CMeshBuffer(unsigned int attributeMask, const video::CPrimitiveStream& primitives, unsigned char segmentSource);
+  // Primitive group `group` of a scene file's mesh record, over the file's own vertex and
+  // index data: the hardware buffers are made once per source and group and kept in the
+  // file's side table, so every buffer built from the group shares them. (Built by the
+  // asset layer, collada/AssetMeshBuffer.cpp.)
+  CMeshBuffer(video::IVideoDriver* driver, const res::Record& mesh, unsigned int group,
+              const collada::SBufferConfig& vertexConfig, const collada::SBufferConfig& indexConfig);
   ~CMeshBuffer() override;
   CMeshBuffer(const CMeshBuffer&) = delete;
   CMeshBuffer& operator=(const CMeshBuffer&) = delete;

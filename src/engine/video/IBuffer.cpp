@@ -75,6 +75,12 @@ void IBuffer::unmap() const {
   m_mapState = 0;
 }
 
+void IBuffer::changeUsage(E_BUFFER_USAGE usage) {
+  if (m_flags & EF_HAS_DEVICE_COPY) unbindImpl();
+  setUsage(usage);
+  if (usage != EBU_PROCESS && m_data) setFlags(EF_DIRTY, 0);
+}
+
 bool IBuffer::copy() {
   if ((m_flags & EF_OWNS_DATA) && m_data) return false;
   if (m_size == 0) return false;

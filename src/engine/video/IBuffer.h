@@ -50,6 +50,11 @@ class IBuffer : public IReferenceCounted {
   E_BUFFER_USAGE getUsage() const { return static_cast<E_BUFFER_USAGE>(m_usage); }
   unsigned char getFlags() const { return m_flags; }
   bool isDirty() const { return (m_flags & EF_DIRTY) != 0; }
+  // A buffer reused under another usage: its device copy is released first, and a usage
+  // that uploads (any but EBU_PROCESS) marks client data dirty.
+  void changeUsage(E_BUFFER_USAGE usage);
+  // Uploads now (the implementation's bind with its argument).
+  bool bindNow(bool argument) { return bindImpl(argument); }
   unsigned int getMapCount() const { return m_mapState & 0x1f; }
   unsigned int getMapAccess() const { return m_mapState >> 5; }
   unsigned char getMapState() const { return m_mapState; }

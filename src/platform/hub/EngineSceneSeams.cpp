@@ -2,8 +2,11 @@
 // manager, until the game's scene manager is installed in its place.
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
+#include "collada/ColladaNodeTypes.h"
 #include "scene/CSceneManager.h"
 #include "scene/ISceneNode.h"
+#include "video/material/CMaterial.h"
+#include "video/material/CMaterialRenderer.h"
 
 namespace seam {
 
@@ -35,6 +38,23 @@ void SceneNodes::getSceneNodesFromType(uint32_t type, std::vector<void*>& out, v
   strova::core::vector<strova::scene::ISceneNode*> found;
   asNode(start)->getSceneNodesFromType(type, found);
   out.insert(out.end(), found.begin(), found.end());
+}
+
+void SceneNodes::SetPassesFrontFace(void* meshNode, int winding) {
+  strova::scene::ISceneNode* node = asNode(meshNode);
+  if (!node || node->getType() != strova::collada::ESNT_COLLADA_MESH) return;
+  for (unsigned int m = 0; m < node->getMaterialCount(); ++m) {
+    const boost::intrusive_ptr<strova::video::CMaterial> material = node->getMaterial(m);
+    strova::video::CMaterialRenderer* renderer = material ? material->Renderer.get() : nullptr;
+    if (!renderer) continue;
+    for (uint8_t t = 0; t < renderer->TechniqueCount; ++t) {
+      for (uint8_t p = 0; p < renderer->getTechnique(t).PassCount; ++p) {
+        strova::video::detail::renderpass::SRenderState state = renderer->getTechnique(t).Passes[p].RenderState;
+        state.FrontFace = static_cast<uint32_t>(winding) & 1u;
+        renderer->setRenderState(t, p, state);  // marks the pass when the winding changes
+      }
+    }
+  }
 }
 
 void SceneNodes::setScale(void* node, float x, float y, float z) {

@@ -181,7 +181,7 @@ class SceneNodes {
   virtual void getSceneNodesFromType(uint32_t type, std::vector<void*>& out, void* start);
   // Every material pass of a collada mesh node gets this front-face winding; a pass
   // whose winding changes is marked dirty.
-  virtual void SetPassesFrontFace(void* /*meshNode*/, int /*winding*/) { KESTR_SEAM_WAITING(); }
+  virtual void SetPassesFrontFace(void* meshNode, int winding);
   virtual void setScale(void* node, float x, float y, float z);
   // The node's absolute transformation and its subtree's follow its relative one.
   virtual void updateAbsolutePosition(void* node);

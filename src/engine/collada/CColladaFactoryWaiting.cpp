@@ -1,0 +1,75 @@
+// Default operations of the factory whose objects (clip animators, deforming meshes,
+// particle systems and forces) are built by neighbours not in the program yet: each says
+// once which call went nowhere and builds nothing.
+#include "collada/CColladaFactory.h"
+#include "collada/IMesh.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
+
+namespace strova {
+namespace collada {
+
+scene::ISceneNodeAnimator* CColladaFactory::createAnimator(const CColladaDatabase&, const res::Record&) {
+  kestr::reportWaiting("asset clip animator", "CColladaFactory::createAnimator");
+  return nullptr;
+}
+
+boost::intrusive_ptr<IMesh> CColladaFactory::createMorph(const CColladaDatabase&, video::IVideoDriver*,
+                                                         const res::Record&, CRootSceneNode*) {
+  kestr::reportWaiting("asset morphing mesh", "CColladaFactory::createMorph");
+  return nullptr;
+}
+
+scene::ISceneNode* CColladaFactory::createSkinNode(const CColladaDatabase&, const boost::intrusive_ptr<IMesh>&,
+                                                   const res::Record&) {
+  kestr::reportWaiting("asset skinned mesh node", "CColladaFactory::createSkinNode");
+  return nullptr;
+}
+
+scene::ISceneNode* CColladaFactory::createModularSkinNode(const CColladaDatabase&, const boost::intrusive_ptr<IMesh>&,
+                                                          const res::Record&) {
+  kestr::reportWaiting("asset modular skinned mesh node", "CColladaFactory::createModularSkinNode");
+  return nullptr;
+}
+
+boost::intrusive_ptr<IMesh> CColladaFactory::createSkin(const CColladaDatabase&, video::IVideoDriver*,
+                                                        const res::Record&, CRootSceneNode*) {
+  kestr::reportWaiting("asset skinned mesh", "CColladaFactory::createSkin");
+  return nullptr;
+}
+
+boost::intrusive_ptr<IMesh> CColladaFactory::createModularSkin(const CColladaDatabase&, const res::Record&,
+                                                               CRootSceneNode*) {
+  kestr::reportWaiting("asset modular skinned mesh", "CColladaFactory::createModularSkin");
+  return nullptr;
+}
+
+scene::ISceneNode* CColladaFactory::createStrovaNewParticleSystem(const CColladaDatabase&, video::IVideoDriver*,
+                                                                  const res::Record&, const res::vector&,
+                                                                  CRootSceneNode*) {
+  kestr::reportWaiting("asset particle system", "CColladaFactory::createStrovaNewParticleSystem");
+  return nullptr;
+}
+
+scene::ISceneNode* CColladaFactory::createParticleSystem(const CColladaDatabase&, video::IVideoDriver*,
+                                                         const res::Record&, const res::vector&, CRootSceneNode*) {
+  kestr::reportWaiting("asset particle system", "CColladaFactory::createParticleSystem");
+  return nullptr;
+}
+
+scene::ISceneNode* CColladaFactory::createParticleSystemGravityForce(const CColladaDatabase&, const res::Record&) {
+  kestr::reportWaiting("asset force node", "CColladaFactory::createParticleSystemGravityForce");
+  return nullptr;
+}
+
+scene::ISceneNode* CColladaFactory::createParticleSystemWindForce(const CColladaDatabase&, const res::Record&) {
+  kestr::reportWaiting("asset force node", "CColladaFactory::createParticleSystemWindForce");
+  return nullptr;
+}
+
+scene::ISceneNode* CColladaFactory::createParticleSystemDeflectorForce(const CColladaDatabase&, const res::Record&) {
+  kestr::reportWaiting("asset force node", "CColladaFactory::createParticleSystemDeflectorForce");
+  return nullptr;
+}
+
+}  // namespace collada
+}  // namespace strova

@@ -1,0 +1,36 @@
+// A small asset scene written with the binary scene-file writer, for scene construction
+// tests, fuzz seeds and the benchmark.
+//
+// Records: visual scene "vs" (name "Scene") with top-level node "top" (position 0.5 0 0)
+// holding "middle" (position -0.5 0.25 0, scale 1 1 1) holding "inner" (position 0
+// -0.25 0) with one geometry instance of "#quads" (layer 3) whose two instance materials
+// name "mat_tex" and "mat_col" by index; a second top-level node "lonely" (not visible).
+// Effects: "fx_tex" (DefaultTextured shaders, a sampler parameter "Tex" bound to the
+// uniform "texture") and "fx_col" (DefaultColor shaders), each with a programmable and a
+// fixed-function profile. Materials "mat_tex" (effect 0, "Tex" = image 0) and "mat_col"
+// (effect 1). Image "img_tex", file "tex.tga". Geometry "quads": eight interleaved vertices
+// (position float3, texcoord float2, colour ubyte4; stride 24), two groups of two
+// triangles each: group 0 the quad x -2..-0.25, group 1 the quad x 0.25..2, both y -1..1,
+// z 0; vertex colours white (group 0) and green (group 1). Box -2 -1 0 .. 2 1 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestrtest {
+
+struct SAssetScene {
+  // Instance material indices (-1 or out of range: a material that finds nothing).
+  int32_t Materials[2] = {0, 1};
+  // Vertex-input entries for technique "Default" in the OpenGL ES 2 list.
+  bool VertexInputs = true;
+  // The texture's colour (red, green, blue).
+  uint8_t TextureColour[3] = {250, 120, 30};
+};
+
+std::vector<unsigned char> assetSceneBytes(const SAssetScene& scene = SAssetScene());
+// An uncompressed 24-bit TGA of 4x4 pixels of one colour.
+std::vector<unsigned char> solidTga(const uint8_t rgb[3]);
+
+}  // namespace kestrtest
