@@ -60,9 +60,22 @@ void writeAssetNodeRecords(BdaeWriter& w, const SAssetNodeRecords& r) {
       w.u8(at, 0x20, c.Flag);
     }
   }
+  if (!r.Materials.empty()) {
+    const Ref first = w.addList(root, 0x5c, static_cast<uint32_t>(r.Materials.size()), bdae::MaterialSize);
+    for (size_t i = 0; i < r.Materials.size(); ++i) {
+      const Ref at = first.at(static_cast<uint32_t>(i) * bdae::MaterialSize);
+      w.string(at, 0x00, r.Materials[i].c_str());
+      w.s32(at, 0x18, -1);
+    }
+  }
   if (!r.Nodes.empty()) {
     const Ref scene = w.addList(root, 0x94, 1, bdae::VisualSceneSize);
     w.string(scene, 0x00, "scene");
+    const Ref entry = w.addList(root, 0xb4, 1, 8);
+    w.u32(entry, 0, 6);
+    const Ref instance = w.addRecord(0x1c);
+    w.string(instance, 0x04, "#scene");
+    w.pointer(entry, 4, instance);
     const Ref first = w.addList(scene, 0x08, static_cast<uint32_t>(r.Nodes.size()), bdae::NodeSize);
     for (size_t i = 0; i < r.Nodes.size(); ++i) {
       const SNodeRecord& n = r.Nodes[i];
@@ -73,6 +86,23 @@ void writeAssetNodeRecords(BdaeWriter& w, const SAssetNodeRecords& r) {
       floats(w, at, 0x18, n.Rotation, 4);
       floats(w, at, 0x28, n.Scale, 3);
       w.u32(at, 0x34, 1);
+      if (!n.Instances.empty()) {
+        const Ref list = w.addList(at, 0x40, static_cast<uint32_t>(n.Instances.size()), 8);
+        for (size_t k = 0; k < n.Instances.size(); ++k) {
+          const SInstanceRecord& in = n.Instances[k];
+          const Ref entry = list.at(static_cast<uint32_t>(k) * 8);
+          w.u32(entry, 0, in.Kind);
+          const Ref instance = w.addRecord(0x1c);
+          w.string(instance, 0x04, in.Url.c_str());
+          if (!in.Materials.empty()) {
+            const Ref materials = w.addList(instance, 0x0c, static_cast<uint32_t>(in.Materials.size()),
+                                            bdae::InstanceMaterialSize);
+            for (size_t m = 0; m < in.Materials.size(); ++m)
+              w.s32(materials.at(static_cast<uint32_t>(m) * bdae::InstanceMaterialSize), 0x08, in.Materials[m]);
+          }
+          w.pointer(entry, 4, instance);
+        }
+      }
       if (n.Billboard) {
         const Ref block = w.addRecord(32);
         w.u32(block, 0x00, n.Mode);

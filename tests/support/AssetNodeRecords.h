@@ -6,7 +6,7 @@
 //   r.UpAxis = 2;
 //   r.Cameras.push_back({"cam", false, 90, 2, 1, 500, ""});
 //   r.Lights.push_back({"sun", 3, {255, 128, 0, 255}, 1, {}});
-//   writeAssetNodeRecords(w, r);
+//   writeAssetNodeRecords(w, r);   // with nodes, also the scene instance of visual scene 0
 //   std::vector<unsigned char> bytes = w.build();
 #pragma once
 
@@ -42,6 +42,14 @@ struct SCoronasRecord {
   uint8_t Flag;
 };
 
+// An instance of a node: kind (1 camera, 4 light, 11 coronas, ...), the URL of its target
+// and the material indices of its instance materials.
+struct SInstanceRecord {
+  uint32_t Kind;
+  std::string Url;
+  std::vector<int32_t> Materials;
+};
+
 // A top-level node of visual scene 0; with Billboard set, a settings block is written.
 struct SNodeRecord {
   std::string Id, Name;
@@ -51,6 +59,7 @@ struct SNodeRecord {
   bool Billboard;
   uint32_t Mode, Facing;
   float Axis[3], ReferenceAxis[3];
+  std::vector<SInstanceRecord> Instances = {};
 };
 
 struct SAssetNodeRecords {
@@ -59,6 +68,8 @@ struct SAssetNodeRecords {
   std::vector<SLightRecord> Lights;
   std::vector<SCoronasRecord> Coronas;
   std::vector<SNodeRecord> Nodes;
+  // Ids of materials without effect (effect index -1), listed as the scene instance's.
+  std::vector<std::string> Materials;
 };
 
 void writeAssetNodeRecords(BdaeWriter& w, const SAssetNodeRecords& records);
