@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
   missing.Materials[0] = -1;
   missing.VertexInputs = false;
   writeWholeFile(dir + "scene_missing_material.bdae", assetSceneBytes(missing));
+  SAssetScene billboard;
+  billboard.LonelyBillboard = true;
+  billboard.OtherFile = "scene.bdae";
+  writeWholeFile(dir + "scene_billboard_other_file.bdae", assetSceneBytes(billboard));
   BdaeWriter empty;
   writeWholeFile(dir + "empty.bdae", empty.build());
   BdaeWriter shared(true);

@@ -90,6 +90,17 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
   Ref top = w.addList(scene, 0x08, 2, bdae::NodeSize);
   node(w, top, "top", 0.5f, 0, 0, true);
   node(w, top.at(bdae::NodeSize), "lonely", 0, 0, 0, false);
+  if (s.LonelyBillboard) {
+    const Ref lonely = top.at(bdae::NodeSize);
+    w.pointer(lonely, 0x4c, w.addRecord(16));
+    Ref kinds = w.addList(lonely, 0x40, 4, 8);
+    Ref target = w.addRecord(0x1c);
+    w.string(target, 0x04, "#quads");
+    for (uint32_t k = 0; k < 4; ++k) {
+      w.u32(kinds.at(8 * k), 0, 5 + k);
+      w.pointer(kinds.at(8 * k), 4, target);
+    }
+  }
   Ref middle = w.addList(top, 0x38, 1, bdae::NodeSize);
   node(w, middle, "middle", -0.5f, 0.25f, 0, true);
   Ref inner = w.addList(middle, 0x38, 1, bdae::NodeSize);
@@ -99,11 +110,16 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
   Ref geometryInstance = w.addRecord(0x1c);
   w.string(geometryInstance, 0x04, "#quads");
   w.s32(geometryInstance, 0x14, 3);
+  if (!s.OtherFile.empty()) w.string(geometryInstance, 0x00, s.OtherFile.c_str());
   w.pointer(instance, 4, geometryInstance);
   Ref instanceMaterials = w.addList(geometryInstance, 0x0c, 2, bdae::InstanceMaterialSize);
   for (int i = 0; i < 2; ++i) {
     Ref im = instanceMaterials.at(bdae::InstanceMaterialSize * i);
     w.s32(im, 0x08, s.Materials[i]);
+    if (!s.OtherFile.empty()) {
+      w.string(im, 0x00, s.OtherFile.c_str());
+      w.string(im, 0x04, "#mat_col");
+    }
     if (!s.VertexInputs) continue;
     Ref entry = w.addList(im, 0x24, 1, 12);
     w.string(entry, 0x00, "Default");

@@ -25,6 +25,11 @@ struct SAssetScene {
   int32_t Materials[2] = {0, 1};
   // Vertex-input entries for technique "Default" in the OpenGL ES 2 list.
   bool VertexInputs = true;
+  // When set, the geometry instance and both instance materials name this other file
+  // ("#quads", and "#mat_col" for both materials).
+  std::string OtherFile;
+  // "lonely" gets billboard settings and instances of kinds 5 to 8.
+  bool LonelyBillboard = false;
   // The texture's colour (red, green, blue).
   uint8_t TextureColour[3] = {250, 120, 30};
 };

@@ -399,3 +399,83 @@ TEST_F(AssetSceneTest, IndexWidthFollowsTheLargestIndexAndIndicesPastTheVertices
 }  // namespace test
 }  // namespace collada
 }  // namespace strova
+
+namespace strova {
+namespace collada {
+namespace test {
+namespace {
+
+TEST_F(AssetSceneTest, ANodeWithBillboardSettingsIsTheFactorysBillboardAndKindsFiveToEightBuildNothing) {
+  kestrtest::SAssetScene scene;
+  scene.LonelyBillboard = true;
+  writeScene(scene);
+  struct SBillboards : CColladaFactory {
+    scene::ISceneNode* createBillboard(const CColladaDatabase& db, const res::Record& node) override {
+      ++Made;
+      return CColladaFactory::createNode(db, node);
+    }
+    int Made = 0;
+  } billboards;
+  {
+    CColladaDatabase db("scene.bdae", &billboards);
+    CRootSceneNode* root = db.constructScene(driver());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(billboards.Made, 1);
+    scene::ISceneNode* lonely = child(root, "lonely");
+    ASSERT_NE(lonely, nullptr);
+    EXPECT_EQ(lonely->getChildCount(), 0u);
+    root->drop();
+  }
+  // The default factory has no billboard node yet: the record is skipped.
+  CColladaDatabase db("scene.bdae");
+  CRootSceneNode* root = db.constructScene(driver());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(child(root, "lonely"), nullptr);
+  EXPECT_NE(child(root, "top"), nullptr);
+  EXPECT_EQ(logs.count("the factory made no node, record skipped: lonely"), 1);
+  root->drop();
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace collada
+}  // namespace strova
+
+namespace strova {
+namespace collada {
+namespace test {
+namespace {
+
+TEST_F(AssetSceneTest, AGeometryInstanceOfAnotherFileTakesMeshAndMaterialsFromThere) {
+  kestrtest::SAssetScene main;
+  main.OtherFile = "other.bdae";
+  data.write("main.bdae", kestrtest::assetSceneBytes(main));
+  data.write("tex.tga", kestrtest::solidTga(main.TextureColour));
+  {
+    data.write("other.bdae", kestrtest::assetSceneBytes());
+    CColladaDatabase db("main.bdae");
+    CRootSceneNode* root = db.constructScene(driver());
+    ASSERT_NE(root, nullptr);
+    CMeshSceneNode* node = meshNode(root);
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(node->getMaterial(0) && node->getMaterial(1));
+    EXPECT_STREQ(node->getMaterial(0)->Name.get(), "mat_col");
+    // Shared per root by record id.
+    EXPECT_EQ(node->getMaterial(0), node->getMaterial(1));
+    root->drop();
+  }
+  manager->unloadAll();
+  ASSERT_EQ(std::remove(path("other.bdae").c_str()), 0);
+  CColladaDatabase db("main.bdae");
+  CRootSceneNode* root = db.constructScene(driver());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(meshNode(root), nullptr);
+  EXPECT_EQ(logs.count("File not found"), 1);
+  EXPECT_EQ(logs.count("other.bdae"), 1);
+  root->drop();
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace collada
+}  // namespace strova
