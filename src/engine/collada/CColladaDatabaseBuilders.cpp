@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "collada/CColladaDatabase.h"
+#include "collada/CCoronasSceneNode.h"
 #include "collada/CImage.h"
 #include "collada/CResFileManager.h"
 #include "collada/CRootSceneNode.h"
@@ -156,7 +157,17 @@ scene::ISceneNode* CColladaDatabase::constructCoronas(const res::Record& instanc
                                                       CRootSceneNode* root) const {
   const res::Record coronas = getCoronas(withoutHash(instance.string(kInstanceUrl).text()));
   if (!coronas) return nullptr;
-  return Factory->createCoronas(*this, driver, coronas, root);
+  scene::ISceneNode* node = Factory->createCoronas(*this, driver, coronas, root);
+  CCoronasSceneNode* glow = dynamic_cast<CCoronasSceneNode*>(node);
+  CRootSceneNode* owner = glow && glow->getRoot() ? glow->getRoot() : root;
+  if (!glow || !owner) return node;
+  // Each instance material in turn, shared through the root; the last one stays.
+  const res::vector materials = instance.list(kInstanceMaterials, rec::InstanceMaterialSize);
+  for (int32_t i = 0; i < materials.size(); ++i) {
+    const res::Record record = getMaterial(materials[i].s32(rec::instancematerial::Index));
+    glow->setMaterial(record ? owner->getMaterial(record, driver) : nullptr);
+  }
+  return node;
 }
 
 CImage* CColladaDatabase::constructImage(const res::Record& image) const {

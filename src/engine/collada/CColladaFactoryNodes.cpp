@@ -1,31 +1,29 @@
 // Default operations of the factory for the asset camera, light, billboard and coronas
-// nodes, which are not in the program yet: each says once which call went nowhere and
-// builds nothing.
+// nodes: each builds the node of its record (the caller holds its first reference).
+#include "collada/CBillboardSceneNode.h"
+#include "collada/CCameraSceneNode.h"
 #include "collada/CColladaFactory.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
+#include "collada/CCoronasSceneNode.h"
+#include "collada/CLightSceneNode.h"
 
 namespace strova {
 namespace collada {
 
-scene::ISceneNode* CColladaFactory::createLight(const CColladaDatabase&, const res::Record&) {
-  kestr::reportWaiting("asset light node", "CColladaFactory::createLight");
-  return nullptr;
+scene::ISceneNode* CColladaFactory::createLight(const CColladaDatabase& database, const res::Record& light) {
+  return new CLightSceneNode(database, light);
 }
 
-scene::ISceneNode* CColladaFactory::createBillboard(const CColladaDatabase&, const res::Record&) {
-  kestr::reportWaiting("asset billboard node", "CColladaFactory::createBillboard");
-  return nullptr;
+scene::ISceneNode* CColladaFactory::createBillboard(const CColladaDatabase& database, const res::Record& node) {
+  return new CBillboardSceneNode(database, node);
 }
 
-scene::ISceneNode* CColladaFactory::createCameraNode(const CColladaDatabase&, const res::Record&) {
-  kestr::reportWaiting("asset camera node", "CColladaFactory::createCameraNode");
-  return nullptr;
+scene::ISceneNode* CColladaFactory::createCameraNode(const CColladaDatabase& database, const res::Record& camera) {
+  return new CCameraSceneNode(database, camera);
 }
 
-scene::ISceneNode* CColladaFactory::createCoronas(const CColladaDatabase&, video::IVideoDriver*, const res::Record&,
-                                                  CRootSceneNode*) {
-  kestr::reportWaiting("asset coronas node", "CColladaFactory::createCoronas");
-  return nullptr;
+scene::ISceneNode* CColladaFactory::createCoronas(const CColladaDatabase& database, video::IVideoDriver* driver,
+                                                  const res::Record& coronas, CRootSceneNode* root) {
+  return new CCoronasSceneNode(database, driver, coronas, root);
 }
 
 }  // namespace collada

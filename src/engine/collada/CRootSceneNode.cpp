@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "collada/CCameraSceneNode.h"
 #include "collada/ColladaNodeTypes.h"
 #include "collada/IMesh.h"
 #include "collada/SceneRecords.h"
@@ -121,7 +122,14 @@ void CRootSceneNode::attachSkin() {
 }
 
 void CRootSceneNode::attachCameras() {
-  if (!Cameras.empty()) kestr::reportWaiting("asset camera node", "CRootSceneNode::attachCameras");
+  for (scene::ISceneNode* node : Cameras) {
+    CCameraSceneNode* camera = dynamic_cast<CCameraSceneNode*>(node);
+    if (!camera) continue;
+    const char* url = camera->getCameraRecord().string(rec::camera::Target).text();
+    if (!*url) continue;
+    // A target that is not there leaves the camera without one.
+    camera->setTargetNode(getSceneNodeFromUID(url + 1));
+  }
 }
 
 void CRootSceneNode::attachParticleSystems() {

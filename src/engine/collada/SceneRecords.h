@@ -88,7 +88,22 @@ namespace channel {
 const uint32_t Parameter = 0x00, Target = 0x04, Type = 0x08, Index = 0x0c;
 }
 namespace light {
-const uint32_t Id = 0x00, Color = 0x0c;
+const uint32_t Id = 0x00, Kind = 0x08, Color = 0x0c, Intensity = 0x10, Parameters = 0x14;
+// The parameter block: five floats.
+const uint32_t ConstantAttenuation = 0x00, LinearAttenuation = 0x04, QuadraticAttenuation = 0x08, OuterCone = 0x0c,
+               Falloff = 0x10;
+}  // namespace light
+namespace camera {
+const uint32_t Id = 0x00, Orthographic = 0x04, FieldOfView = 0x08, AspectRatio = 0x0c, Near = 0x10, Far = 0x14,
+               Target = 0x18;
+}
+namespace coronas {
+const uint32_t Id = 0x00, Name = 0x04, Width = 0x08, Height = 0x0c, RotationSpeed = 0x10, BaseAngle = 0x14,
+               FirstValue = 0x18, SecondValue = 0x1c, Flag = 0x20;
+}
+// The billboard settings block a node record points at.
+namespace billboard {
+const uint32_t Mode = 0x00, Facing = 0x04, Axis = 0x08, ReferenceAxis = 0x14;
 }
 namespace instancematerial {
 const uint32_t File = 0x00, Url = 0x04, Index = 0x08, AttributeMap = 0x34, Next = 0x38;

@@ -4,6 +4,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include "collada/CBillboardSceneNode.h"
 #include "collada/CColladaDatabase.h"
 #include "collada/CMesh.h"
 #include "collada/CMeshSceneNode.h"
@@ -426,8 +427,21 @@ TEST_F(AssetSceneTest, ANodeWithBillboardSettingsIsTheFactorysBillboardAndKindsF
     EXPECT_EQ(lonely->getChildCount(), 0u);
     root->drop();
   }
-  // The default factory has no billboard node yet: the record is skipped.
-  CColladaDatabase db("scene.bdae");
+  {
+    // The default factory makes the billboard node.
+    CColladaDatabase db("scene.bdae");
+    CRootSceneNode* root = db.constructScene(driver());
+    ASSERT_NE(root, nullptr);
+    CBillboardSceneNode* lonely = dynamic_cast<CBillboardSceneNode*>(child(root, "lonely"));
+    ASSERT_NE(lonely, nullptr);
+    EXPECT_EQ(lonely->getChildCount(), 0u);
+    root->drop();
+  }
+  // A factory that makes no billboard node: the record is skipped.
+  struct SNoBillboards : CColladaFactory {
+    scene::ISceneNode* createBillboard(const CColladaDatabase&, const res::Record&) override { return nullptr; }
+  } none;
+  CColladaDatabase db("scene.bdae", &none);
   CRootSceneNode* root = db.constructScene(driver());
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(child(root, "lonely"), nullptr);
