@@ -168,7 +168,7 @@ ByteVector writeBmp(const SBmpSpec& spec) {
           row[bit / 8] |= static_cast<unsigned char>(spec.Pixels[size_t(y) * width + x] << (8 - spec.Bits - bit % 8));
         }
       } else {
-        std::memcpy(row.data(), &spec.Pixels[size_t(y) * width * pixelBytes], size_t(width) * pixelBytes);
+        if (width) std::memcpy(row.data(), &spec.Pixels[size_t(y) * width * pixelBytes], size_t(width) * pixelBytes);
       }
       data.insert(data.end(), row.begin(), row.end());
     }

@@ -160,6 +160,8 @@ boost::intrusive_ptr<CImage> CImageLoaderBMP::loadImage(io::IReadFile* file) con
   const bool topFirst = rawHeight < 0;
   const uint32_t height = topFirst ? uint32_t(0) - uint32_t(rawHeight) : uint32_t(rawHeight);
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return nullptr;
+  // A bitmap without pixels is no image (and its rows would be stepped one by one).
+  if (width == 0 || height == 0) return nullptr;
   const uint64_t rowBytes = (uint64_t(width) * bits + 7) / 8;
   const uint64_t rowPitch64 = (rowBytes + 3) & ~uint64_t(3);
   if (rowPitch64 * height > 0xFFFFFFFFull ||

@@ -320,6 +320,20 @@ TEST(ImageLoaderTest, BMP) {
   Bytes bad = kestrtest::writeBmp(spec);
   bad[10] = 20;
   EXPECT_FALSE(loadBytes(loader, bad, "o.bmp"));
+  // No pixels at all (a side of 0) is refused too, however long the other side: a 16-bit
+  // file 0 pixels wide and a billion rows high once stepped every empty row.
+  spec = kestrtest::SBmpSpec();
+  spec.Bits = 16;
+  spec.Width = 0;
+  spec.Height = 1;
+  spec.Pixels = Bytes(2, 0);
+  Bytes none = kestrtest::writeBmp(spec);
+  const uint32_t tall = 1023475456u;
+  for (int i = 0; i < 4; ++i) none[22 + i] = static_cast<unsigned char>(tall >> (8 * i));
+  EXPECT_FALSE(loadBytes(loader, none, "none.bmp"));
+  spec.Width = 4;
+  spec.Height = 0;
+  EXPECT_FALSE(loadBytes(loader, kestrtest::writeBmp(spec), "none.bmp"));
 }
 
 TEST(ImageLoaderTest, BMPRunLengthPackets) {
