@@ -40,8 +40,9 @@ void CGUITab::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWrite
   setDrawBackground(in->getBool("DrawBackground"));
   setBackgroundColor(in->getColor("BackColor"));
   setTextColor(in->getColor("TextColor"));
-  if (Parent && Parent->getType() == EGUIET_TAB_CONTROL) {
-    IGUITabControl* control = static_cast<IGUITabControl*>(Parent);
+  IGUITabControl* control =
+      Parent && Parent->getType() == EGUIET_TAB_CONTROL ? dynamic_cast<IGUITabControl*>(Parent) : nullptr;
+  if (control) {
     control->addTab(this);
     if (isVisible()) control->setActiveTab(this);
   }
