@@ -59,6 +59,28 @@ int main(int argc, char** argv) {
         {}},
        {"spinBox", {{"float", "Min", "5"}, {"float", "Max", "1"}, {"int", "DecimalPlaces", "120"}}, {}}});
   writeWholeFile(dir + "widgets.xml", std::vector<unsigned char>(widgets.begin(), widgets.end()));
+  // Combo boxes, menus with sub-menus linked to their items, tab controls with numbered
+  // pages and a mesh viewer.
+  const std::string choosing = guiFile(
+      {{"comboBox",
+        {{"int", "ItemCount", "2"}, {"string", "Item0Text", "a"}, {"string", "Item1Text", "b"}, {"int", "Selected", "1"},
+         {"enum", "HTextAlign", "center"}},
+        {}},
+       {"menu",
+        {{"int", "ItemCount", "2"}, {"bool", "IsSeparator0", "false"}, {"string", "Text0", "File"},
+         {"int", "CommandID0", "1"}, {"bool", "Enabled0", "true"}, {"bool", "IsSeparator1", "true"}},
+        {{"contextMenu",
+          {{"int", "ParentItem", "0"}, {"int", "ItemCount", "1"}, {"bool", "IsSeparator0", "false"},
+           {"string", "Text0", "Quit"}, {"bool", "Checked0", "true"}},
+          {}}}},
+       {"contextMenu", {{"position", "Position", "5, 5"}, {"int", "ItemCount", "1"}, {"bool", "IsSeparator0", "true"}},
+        {}},
+       {"tabControl",
+        {{"int", "TabHeight", "20"}, {"bool", "Border", "true"}, {"enum", "TabVerticalAlignment", "lowerRight"}},
+        {{"tab", {{"int", "TabNumber", "3"}, {"bool", "Visible", "true"}}, {}},
+         {"tab", {{"int", "TabNumber", "0"}, {"string", "Caption", "first"}}, {}}}},
+       {"meshViewer", {{"rect", "Rect", "0, 0, 20, 20"}}, {}}});
+  writeWholeFile(dir + "choosing.xml", std::vector<unsigned char>(choosing.begin(), choosing.end()));
   const std::string deep = nestedGuiFile("staticText", 300);
   writeWholeFile(dir + "deep.xml", std::vector<unsigned char>(deep.begin(), deep.end()));
   return 0;

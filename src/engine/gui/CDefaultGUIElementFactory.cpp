@@ -5,7 +5,10 @@
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUIButton.h"
 #include "gui/IGUICheckBox.h"
+#include "gui/IGUIComboBox.h"
+#include "gui/IGUIContextMenu.h"
 #include "gui/IGUIListBox.h"
+#include "gui/IGUIMeshViewer.h"
 #include "gui/IGUIScrollBar.h"
 #include "gui/IGUISpinBox.h"
 #include "gui/IGUIStaticText.h"
@@ -13,6 +16,8 @@
 #include "gui/IGUIImage.h"
 #include "gui/IGUIInOutFader.h"
 #include "video/ITexture.h"
+#include "gui/IGUITab.h"
+#include "gui/IGUITabControl.h"
 #include "gui/IGUIToolBar.h"
 #include "gui/IGUIWindow.h"
 
@@ -28,8 +33,16 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
       return Environment->addButton(r, parent, -1, nullptr, nullptr);
     case EGUIET_CHECK_BOX:
       return Environment->addCheckBox(false, r, parent, -1, nullptr);
+    case EGUIET_COMBO_BOX:
+      return Environment->addComboBox(r, parent, -1);
+    case EGUIET_CONTEXT_MENU:
+      return Environment->addContextMenu(r, parent, -1);
+    case EGUIET_MENU:
+      return Environment->addMenu(parent, -1);
     case EGUIET_LIST_BOX:
       return Environment->addListBox(r, parent, -1, false);
+    case EGUIET_MESH_VIEWER:
+      return Environment->addMeshViewer(r, parent, -1, nullptr);
     case EGUIET_MESSAGE_BOX:
       return Environment->addMessageBox(nullptr, nullptr, false, 0, parent, -1);
     case EGUIET_SCROLL_BAR:
@@ -47,6 +60,10 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
                                   -1, nullptr);
     case EGUIET_MODAL_SCREEN:
       return Environment->addModalScreen(parent);
+    case EGUIET_TAB:
+      return Environment->addTab(r, parent, -1);
+    case EGUIET_TAB_CONTROL:
+      return Environment->addTabControl(r, parent, false, true, -1);
     case EGUIET_TOOL_BAR:
       return Environment->addToolBar(parent, -1);
     case EGUIET_WINDOW:

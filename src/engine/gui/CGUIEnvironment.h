@@ -63,6 +63,15 @@ class CGUIEnvironment : public IGUIElement, public IGUIEnvironment {
                             const wchar_t* text = nullptr) override;
   IGUIListBox* addListBox(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
                           bool drawBackground = false) override;
+  IGUITabControl* addTabControl(const core::rect<int>& rectangle, IGUIElement* parent = nullptr,
+                                bool fillBackground = false, bool border = true, int id = -1) override;
+  IGUITab* addTab(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1) override;
+  IGUIContextMenu* addContextMenu(const core::rect<int>& rectangle, IGUIElement* parent = nullptr,
+                                  int id = -1) override;
+  IGUIContextMenu* addMenu(IGUIElement* parent = nullptr, int id = -1) override;
+  IGUIMeshViewer* addMeshViewer(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
+                                const wchar_t* text = nullptr) override;
+  IGUIComboBox* addComboBox(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1) override;
   IGUIToolBar* addToolBar(IGUIElement* parent = nullptr, int id = -1) override;
   IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<int>& rectangle, bool border = false,
                                 bool wordWrap = true, IGUIElement* parent = nullptr, int id = -1,

@@ -1,11 +1,16 @@
 // The environment's add operations of the buttons, check boxes, scroll bars, list boxes,
-// windows, message boxes and tool bars.
+// windows, message boxes, tool bars, combo boxes, tab controls, menus and mesh viewers.
 #include "gui/CGUIButton.h"
 #include "gui/CGUICheckBox.h"
+#include "gui/CGUIComboBox.h"
 #include "gui/CGUIEnvironment.h"
 #include "gui/CGUIListBox.h"
+#include "gui/CGUIMenu.h"
+#include "gui/CGUIMeshViewer.h"
 #include "gui/CGUIMessageBox.h"
 #include "gui/CGUIScrollBar.h"
+#include "gui/CGUITab.h"
+#include "gui/CGUITabControl.h"
 #include "gui/CGUIToolBar.h"
 #include "gui/CGUIWindow.h"
 #include "gui/IGUIFont.h"
@@ -84,6 +89,47 @@ IGUIToolBar* CGUIEnvironment::addToolBar(IGUIElement* parent, int id) {
   CGUIToolBar* bar = new CGUIToolBar(this, parent ? parent : this, id, core::rect<int>(0, 0, 10, 10));
   bar->drop();
   return bar;
+}
+
+IGUIComboBox* CGUIEnvironment::addComboBox(const core::rect<int>& rectangle, IGUIElement* parent, int id) {
+  CGUIComboBox* box = new CGUIComboBox(this, parent ? parent : this, id, rectangle);
+  box->drop();
+  return box;
+}
+
+IGUITabControl* CGUIEnvironment::addTabControl(const core::rect<int>& rectangle, IGUIElement* parent,
+                                               bool fillBackground, bool border, int id) {
+  CGUITabControl* control = new CGUITabControl(this, parent ? parent : this, rectangle, fillBackground, border, id);
+  control->drop();
+  return control;
+}
+
+IGUITab* CGUIEnvironment::addTab(const core::rect<int>& rectangle, IGUIElement* parent, int id) {
+  CGUITab* tab = new CGUITab(-1, this, parent ? parent : this, rectangle, id);
+  tab->drop();
+  return tab;
+}
+
+IGUIContextMenu* CGUIEnvironment::addContextMenu(const core::rect<int>& rectangle, IGUIElement* parent, int id) {
+  CGUIContextMenu* menu = new CGUIContextMenu(this, parent ? parent : this, id, rectangle, true, true);
+  menu->drop();
+  return menu;
+}
+
+IGUIContextMenu* CGUIEnvironment::addMenu(IGUIElement* parent, int id) {
+  if (!parent) parent = this;
+  const core::rect<int>& p = parent->getAbsolutePosition();
+  CGUIMenu* menu = new CGUIMenu(this, parent, id, core::rect<int>(0, 0, p.getWidth(), p.getHeight()));
+  menu->drop();
+  return menu;
+}
+
+IGUIMeshViewer* CGUIEnvironment::addMeshViewer(const core::rect<int>& rectangle, IGUIElement* parent, int id,
+                                               const wchar_t* text) {
+  CGUIMeshViewer* viewer = new CGUIMeshViewer(this, parent ? parent : this, id, rectangle);
+  if (text) viewer->setText(text);
+  viewer->drop();
+  return viewer;
 }
 
 }  // namespace gui

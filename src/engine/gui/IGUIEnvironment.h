@@ -39,11 +39,14 @@ class ITexture;
 namespace gui {
 
 class IGUIButton;
+class IGUIComboBox;
+class IGUIContextMenu;
 class IGUICheckBox;
 class IGUIElement;
 class IGUIElementFactory;
 class IGUIFont;
 class IGUIListBox;
+class IGUIMeshViewer;
 class IGUIScrollBar;
 class IGUISpriteBank;
 class IGUIStaticText;
@@ -51,6 +54,8 @@ class IGUIImage;
 class IGUIInOutFader;
 class IGUIEditBox;
 class IGUISpinBox;
+class IGUITab;
+class IGUITabControl;
 class IGUIToolBar;
 class IGUIWindow;
 
@@ -105,6 +110,8 @@ class IGUIEnvironment : public virtual IReferenceCounted {
   virtual IGUIListBox* addListBox(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
                                   bool drawBackground = false) = 0;
   virtual IGUIToolBar* addToolBar(IGUIElement* parent = nullptr, int id = -1) = 0;
+  virtual IGUIMeshViewer* addMeshViewer(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
+                                        const wchar_t* text = nullptr) = 0;
   virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<int>& rectangle, bool border = false,
                                         bool wordWrap = true, IGUIElement* parent = nullptr, int id = -1,
                                         bool fillBackground = false) = 0;
@@ -115,6 +122,15 @@ class IGUIEnvironment : public virtual IReferenceCounted {
   // Without a rectangle the fader covers the driver's current render target.
   virtual IGUIInOutFader* addInOutFader(const core::rect<int>* rectangle = nullptr, IGUIElement* parent = nullptr,
                                         int id = -1) = 0;
+  virtual IGUITabControl* addTabControl(const core::rect<int>& rectangle, IGUIElement* parent = nullptr,
+                                        bool fillBackground = false, bool border = true, int id = -1) = 0;
+  // A page not yet numbered; loaded from a file under a tab control, it joins it.
+  virtual IGUITab* addTab(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1) = 0;
+  virtual IGUIContextMenu* addContextMenu(const core::rect<int>& rectangle, IGUIElement* parent = nullptr,
+                                          int id = -1) = 0;
+  // The bar across the top of the parent.
+  virtual IGUIContextMenu* addMenu(IGUIElement* parent = nullptr, int id = -1) = 0;
+  virtual IGUIComboBox* addComboBox(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1) = 0;
   virtual IGUIElementFactory* getDefaultGUIElementFactory() const = 0;
   virtual void registerGUIElementFactory(IGUIElementFactory* factory) = 0;
   virtual int getRegisteredGUIElementFactoryCount() const = 0;
