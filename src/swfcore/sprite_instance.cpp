@@ -167,7 +167,7 @@ void sprite_instance::advance(float delta_time) {
     }
     if (frame != m_current_frame) {
       if (frame == 0 && frame_count > 1) loop_back_cleanup();
-      m_current_frame = static_cast<int16_t>(frame);
+      m_current_frame = frame;
       execute_frame_tags(frame, false);
       m_need_advance = true;
     }
@@ -260,7 +260,7 @@ bool sprite_instance::goto_frame(int frame) {
   }
   m_action_list.resize(0);
   execute_frame_tags(frame, false);
-  m_current_frame = static_cast<int16_t>(frame);
+  m_current_frame = frame;
   m_play_state = STOP;
   move_to(&m_action_list, &m_goto_frame_action_list);
   need_advance_up();

@@ -41,6 +41,9 @@ class sprite_instance : public character {
   static constexpr int class_id = AS_SPRITE;
   // Goto passes run per advance before the rest waits for the next one.
   static constexpr int kMaxGotoPasses = 12;
+  // Clips of damaged movies that contain themselves, directly or through others, or that
+  // nest deeper than this, are not placed.
+  static constexpr int kMaxNesting = 256;
 
   sprite_instance(player* owner, movie_definition_sub* def, root* r, character* parent, int id);
   ~sprite_instance() override;
@@ -125,6 +128,13 @@ class sprite_instance : public character {
   character_def* get_character(int) override { return nullptr; }
   character_def* find_exported_resource(const bx_string& name) override;
 
+  // Clip operations of scripts and the game.
+  character* attach_movie(const bx_string& export_name, const bx_string& new_name, int depth);
+  character* clone_display_object(const bx_string& new_name, int depth) override;
+  character* add_empty_movieclip(const bx_string& name, int depth);
+  character* replace_me(character_def* def) override;
+  character* replace_me(movie_definition* def) override;
+
   display_list& get_display_list() { return m_display_list; }
   const array<action_buffer*>& get_action_list() const { return m_action_list; }
   const array<action_buffer*>& get_goto_frame_action_list() const { return m_goto_frame_action_list; }
@@ -137,6 +147,7 @@ class sprite_instance : public character {
   // Sets the need-advance flag on this clip and every ancestor.
   void need_advance_up();
   void make_init_action_state();
+  bool would_nest_forever(character_def* def, int id) const;
 
   smart_ptr<movie_definition_sub> m_def;
   root* m_root;
@@ -145,7 +156,7 @@ class sprite_instance : public character {
   array<action_buffer*> m_goto_frame_action_list;
   init_action_state* m_init_actions;
   as_environment* m_as_environment;
-  int16_t m_current_frame;
+  int m_current_frame;  // wide enough for every frame of a 16-bit frame count
   int8_t m_play_state;
   bool m_has_enter_frame;
   bool m_enabled;

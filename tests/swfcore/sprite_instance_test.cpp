@@ -398,4 +398,80 @@ TEST_F(SpriteInstance, GotoFromAnyFrameEqualsAFreshJump) {
   }
 }
 
+SwfTag export_as(int id, const char* name) {
+  std::vector<unsigned char> body = {1, 0, static_cast<unsigned char>(id), 0};
+  for (const char* c = name; *c; ++c) body.push_back(static_cast<unsigned char>(*c));
+  body.push_back(0);
+  return {56, body};
+}
+
+TEST_F(SpriteInstance, ClipOperations) {
+  sprite_instance* clip = play({picture(1), sprite(3, 1, {place_at(1, 1), do_action(9), show_frame()}), export_as(3, "Menu"),
+                                export_as(1, "Pic"), place_at(1, 3, "holder"), show_frame()});
+  // attachMovie: only DefineSprite exports; the new clip is advanced at once and starts
+  // with copies of the attaching clip's placement.
+  EXPECT_EQ(clip->attach_movie(bx_string("Pic"), bx_string("p"), 5), nullptr);
+  EXPECT_EQ(clip->attach_movie(bx_string("Nothing"), bx_string("p"), 5), nullptr);
+  sprite_instance* holder = cast_to<sprite_instance>(clip->get_display_list().get_character_at_depth(1));
+  ASSERT_NE(holder, nullptr);
+  matrix own;
+  own.m_[0][2] = 123.0f;
+  holder->set_matrix(own);
+  order.clear();
+  sprite_instance* attached = cast_to<sprite_instance>(holder->attach_movie(bx_string("Menu"), bx_string("menu"), 7));
+  ASSERT_NE(attached, nullptr);
+  EXPECT_EQ(attached->get_id(), -1);
+  EXPECT_EQ(holder->get_display_list().get_character_at_depth(7), attached);
+  EXPECT_TRUE(attached->has_advanced());
+  EXPECT_EQ(order, (std::vector<std::string>{"block 9"}));
+  EXPECT_EQ(attached->get_matrix().m_[0][2], 123.0f);
+  matrix moved;
+  moved.m_[0][2] = 5.0f;
+  holder->set_matrix(moved);
+  EXPECT_EQ(attached->get_matrix().m_[0][2], 123.0f);  // its own copy, not the holder's
+  EXPECT_NE(&attached->get_matrix(), &holder->get_matrix());
+
+  // duplicateMovieClip: refused for the root; a copy with id 0, the placement and members.
+  scripttest::errors().clear();
+  EXPECT_EQ(clip->clone_display_object(bx_string("copy"), 2), nullptr);
+  EXPECT_TRUE(logged("can't clone _root\n"));
+  holder->set_member(bx_stringi("score"), as_value(4.0));
+  sprite_instance* copy = cast_to<sprite_instance>(holder->clone_display_object(bx_string("copy"), 2));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(clip->get_display_list().get_character_at_depth(2), copy);
+  EXPECT_EQ(copy->get_id(), 0);
+  EXPECT_EQ(copy->get_matrix().m_[0][2], 5.0f);
+  as_value score;
+  EXPECT_TRUE(copy->get_member(bx_stringi("score"), &score));
+  EXPECT_EQ(score.to_number(), 4.0);
+
+  sprite_instance* blank = cast_to<sprite_instance>(clip->add_empty_movieclip(bx_string("blank"), 16384));
+  ASSERT_NE(blank, nullptr);
+  EXPECT_EQ(blank->get_frame_count(), 1);
+  EXPECT_EQ(clip->get_highest_depth(), 16385);
+
+  // Replacing a clip by another definition keeps its depth and name.
+  scripttest::errors().clear();
+  EXPECT_EQ(clip->replace_me(static_cast<character_def*>(movie->get_character_def(1))), nullptr);
+  EXPECT_TRUE(logged("character can't replace _root\n"));
+  character* replaced = copy->replace_me(movie->get_character_def(1));
+  ASSERT_NE(replaced, nullptr);
+  EXPECT_EQ(clip->get_display_list().get_character_at_depth(2), replaced);
+  EXPECT_EQ(replaced->get_name(), bx_string("copy"));
+  EXPECT_EQ(clip->get_id_at_depth(2), 0);
+  EXPECT_EQ(clip->get_id_at_depth(3), -1);
+}
+
+// A damaged movie whose clips contain each other places the inner one no further.
+TEST_F(SpriteInstance, ClipsThatContainThemselvesAreRefused) {
+  sprite_instance* clip = play({sprite(4, 1, {place_at(1, 5), show_frame()}), sprite(5, 1, {place_at(1, 4), show_frame()}),
+                                place_at(1, 4), show_frame()});
+  sprite_instance* outer = cast_to<sprite_instance>(clip->get_display_list().get_character_at_depth(1));
+  ASSERT_NE(outer, nullptr);
+  sprite_instance* inner = cast_to<sprite_instance>(outer->get_display_list().get_character_at_depth(1));
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->get_display_list().size(), 0);
+  EXPECT_TRUE(logged("sprite: character 4 would nest its clips without end; not placed\n"));
+}
+
 }  // namespace
