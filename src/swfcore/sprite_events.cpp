@@ -6,6 +6,7 @@
 #include "base/bx_assert.h"
 #include "swfcore/as_environment.h"
 #include "swfcore/as_function.h"
+#include "swfcore/builtin_methods.h"
 #include "swfcore/call_method.h"
 #include "swfcore/event_id.h"
 #include "swfcore/player.h"
@@ -61,7 +62,8 @@ bool sprite_instance::get_member(const bx_stringi& name, as_value* result) {
     if (result) result->set_as_object(child);
     return true;
   }
-  return character::get_member(name, result);
+  if (character::get_member(name, result)) return true;
+  return get_builtin(BUILTIN_SPRITE_METHOD, name, result);
 }
 
 bool sprite_instance::has_keypress_event() {

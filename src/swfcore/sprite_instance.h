@@ -94,7 +94,26 @@ class sprite_instance : public character {
   bool on_event(const event_id& id) override;
   void notify_set_member(const bx_stringi& name, const as_value& value) override;
   bool get_member(const bx_stringi& name, as_value* result) override;
-  bool get_member(as_standard_member code, as_value* result) override { return character::get_member(code, result); }
+  bool get_member(as_standard_member code, as_value* result) override;
+  bool set_member(const bx_stringi& name, const as_value& value) override { return character::set_member(name, value); }
+  bool set_member(as_standard_member code, const as_value& value) override;
+  void enumerate(as_environment* env) override;
+  void this_alive() override;
+
+  // Mouse and hit tests; points in the parent's coordinates, twips.
+  character* get_topmost_mouse_entity(float x, float y) override;
+  bool can_handle_mouse_event() override;
+  bool is_enabled() const override;
+  bool hit_test(float x, float y) override { return hit_test(x, y, false); }
+  bool hit_test(float x, float y, bool shape_flag);
+  bool hit_test(character* other);
+  void get_bound(rect* bound) override;
+
+  // Variables by path in the clip's environment, for the game.
+  void set_variable(const char* path, const char* value) override;
+  void set_variable(const char* path, const wchar_t* value) override;
+  const char* get_variable(const char* path) override;
+  void attach_display_callback(const char* path, display_callback callback, void* user);
   bool has_keypress_event() override;
   character* get_root_movie() override;
   // The stage's drag, which the stage holds for every clip.

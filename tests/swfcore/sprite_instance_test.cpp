@@ -6,6 +6,7 @@
 
 #include "base/bx_file.h"
 #include "script_fixture.h"
+#include "support/RecordingRenderHandler.h"
 #include "support/SwfWriter.h"
 #include "swfcore/as_c_function.h"
 #include "swfcore/bitmap_character.h"
@@ -472,6 +473,84 @@ TEST_F(SpriteInstance, ClipsThatContainThemselvesAreRefused) {
   ASSERT_NE(inner, nullptr);
   EXPECT_EQ(inner->get_display_list().size(), 0);
   EXPECT_TRUE(logged("sprite: character 4 would nest its clips without end; not placed\n"));
+}
+
+TEST_F(SpriteInstance, MouseTargetsBoundsAndMembers) {
+  // Pictures are 20 twips square; clip 3 holds one at its origin.
+  kestrtest::RecordingRenderHandler handler;
+  kestrtest::InstalledRenderHandler installed(&handler);
+  sprite_instance* clip = play({picture(1), sprite(3, 1, {place_at(1, 1), show_frame()}), place_at(1, 3, "low"),
+                                place_at(2, 1, "play"), show_frame()});
+  sprite_instance* low = cast_to<sprite_instance>(clip->get_display_list().get_character_at_depth(1));
+  ASSERT_NE(low, nullptr);
+  character* top = clip->get_display_list().get_character_at_depth(2);
+  // Handler names: "on" exactly, the rest in any case; others mark nothing.
+  struct {
+    const char* name;
+    bool marks;
+  } names[] = {{"OnRelease", false}, {"onMouseMove", false}, {"onrelease", true}};
+  for (const auto& n : names) {
+    smart_ptr<sprite_definition> def(new (swf::MEMHINT_DEFAULT) sprite_definition(p.get_ptr(), nullptr));
+    smart_ptr<sprite_instance> probe(p->create_sprite_instance(def.get_ptr(), stage.get_ptr(), nullptr, -1));
+    probe->set_member(bx_stringi(n.name), as_value(1.0));
+    EXPECT_EQ(probe->can_handle_mouse_event(), n.marks) << n.name;
+  }
+  // The upper picture takes no events, the lower clip does: the clip under both is the answer.
+  // Nobody takes events: the last answer of the walk, the picture inside the lower clip.
+  EXPECT_EQ(clip->get_topmost_mouse_entity(10, 10), low->get_display_list().get_character(0));
+  low->set_member(bx_stringi("onPress"), as_value(1.0));
+  EXPECT_EQ(clip->get_topmost_mouse_entity(10, 10), low);
+  EXPECT_EQ(clip->get_topmost_mouse_entity(30, 30), nullptr);
+  low->set_member(M_ENABLED, as_value(false));
+  EXPECT_FALSE(low->can_handle_mouse_event());
+  clip->set_member(bx_stringi("enabled"), as_value(false));
+  low->set_member(M_ENABLED, as_value(true));
+  EXPECT_FALSE(low->can_handle_mouse_event());  // a disabled ancestor disables the subtree
+  clip->set_member(bx_stringi("enabled"), as_value(true));
+  // A hit zone on top hides what lies below it.
+  top->set_name(bx_string("hitzone"));
+  EXPECT_EQ(clip->get_topmost_mouse_entity(10, 10), top);  // the zone's own answer
+  EXPECT_EQ(clip->get_topmost_mouse_entity(30, 30), nullptr);
+
+  // Members: children before methods, frames 1-based.
+  as_value v;
+  ASSERT_TRUE(clip->get_member(bx_stringi("play"), &v));
+  EXPECT_EQ(v.to_object(), top);
+  ASSERT_TRUE(clip->get_member(bx_stringi("_currentframe"), &v));
+  EXPECT_EQ(v.to_number(), 1.0);
+  ASSERT_TRUE(clip->get_member(bx_stringi("_totalframes"), &v));
+  EXPECT_EQ(v.to_number(), 1.0);
+
+  // Bounds: an empty clip answers the empty rectangle; touching edges hit.
+  smart_ptr<sprite_definition> def(new (swf::MEMHINT_DEFAULT) sprite_definition(p.get_ptr(), nullptr));
+  smart_ptr<sprite_instance> empty_clip(p->create_sprite_instance(def.get_ptr(), stage.get_ptr(), nullptr, -1));
+  rect bound;
+  empty_clip->get_bound(&bound);
+  EXPECT_GT(bound.m_x_min, bound.m_x_max);
+  low->get_bound(&bound);
+  EXPECT_EQ(bound.m_x_max, 20.0f);
+  EXPECT_TRUE(low->hit_test(20, 20, false));
+  EXPECT_FALSE(low->hit_test(21, 20, false));
+  sprite_instance* twin = cast_to<sprite_instance>(low->clone_display_object(bx_string("twin"), 5));
+  ASSERT_NE(twin, nullptr);
+  matrix shifted;
+  shifted.m_[0][2] = 20.0f;
+  twin->set_matrix(shifted);
+  EXPECT_TRUE(low->hit_test(twin));
+  shifted.m_[0][2] = 21.0f;
+  twin->set_matrix(shifted);
+  EXPECT_FALSE(low->hit_test(twin));
+
+  // Variables by path share one returned text.
+  clip->set_variable("score", "12");
+  clip->set_variable("name", L"caf\u00e9");
+  EXPECT_STREQ(clip->get_variable("score"), "12");
+  EXPECT_STREQ(clip->get_variable("name"), "caf\xc3\xa9");
+  scripttest::errors().clear();
+  clip->set_variable(nullptr, "1");
+  clip->set_variable("x", static_cast<const char*>(nullptr));
+  EXPECT_TRUE(logged("error: NULL path_to_var passed to set_variable()\n"));
+  EXPECT_TRUE(logged("error: NULL passed to set_variable('x', NULL)\n"));
 }
 
 }  // namespace
