@@ -17,6 +17,7 @@
 #include "swfcore/player.h"
 #include "swfcore/render_handler.h"
 #include "swfcore/root.h"
+#include "swfcore/sound_handler.h"
 #include "swfcore/string_to_number.h"
 
 namespace swfcore {
@@ -216,6 +217,12 @@ void sprite_instance::execute_frame_tags(int frame, bool state_only) {
       tags[i]->execute(this);
     }
   }
+  // The stream sound starts again at its first frame.
+  sound_handler* sounds = state_only ? nullptr : get_sound_handler();
+  if (sounds && m_def && frame == m_def->m_ss_start && m_def->m_ss_id >= 0) {
+    sounds->stop_sound(m_def->m_ss_id);
+    sounds->play_sound(m_def->m_ss_id, 0);
+  }
   set_frame_script(frame);
 }
 
@@ -315,6 +322,8 @@ void sprite_instance::call_frame_actions(const as_value& frame_spec) {
 }
 
 void sprite_instance::set_play_state(play_state state) {
+  sound_handler* sounds = get_sound_handler();
+  if (sounds && m_def && m_def->m_ss_id >= 0) sounds->pause(m_def->m_ss_id, m_play_state == PLAY);
   m_play_state = static_cast<int8_t>(state);
   need_advance_up();
 }

@@ -109,11 +109,18 @@ class sprite_instance : public character {
   bool hit_test(character* other);
   void get_bound(rect* bound) override;
 
+  // Script methods by name, called on the clip in its environment.
+  using character::call_method;
+  const char* call_method_args(const char* method_name, const char* format, va_list args) override;
+  bx_string call_method(const char* method_name, as_value* args, int count) override;
+
   // Variables by path in the clip's environment, for the game.
   void set_variable(const char* path, const char* value) override;
   void set_variable(const char* path, const wchar_t* value) override;
   const char* get_variable(const char* path) override;
   void attach_display_callback(const char* path, display_callback callback, void* user);
+  // The plain-callback form has nothing to attach.
+  void attach_display_callback(const char*, void (*)(void*), void*) override {}
   bool has_keypress_event() override;
   character* get_root_movie() override;
   // The stage's drag, which the stage holds for every clip.

@@ -6,6 +6,7 @@
 #include "base/bx_log.h"
 #include "swfcore/as_environment.h"
 #include "swfcore/builtin_methods.h"
+#include "swfcore/call_method.h"
 #include "swfcore/player.h"
 #include "swfcore/player_hooks.h"
 #include "swfcore/point.h"
@@ -147,6 +148,16 @@ void sprite_instance::this_alive() {
     character* child = m_display_list.get_character(i);
     if (child && child->get_alive_stamp() != stamp) child->this_alive();
   }
+}
+
+const char* sprite_instance::call_method_args(const char* method_name, const char* format, va_list args) {
+  smart_ptr<sprite_instance> hold(this);
+  return call_method_parsed(get_environment(), this, method_name, format, args);
+}
+
+bx_string sprite_instance::call_method(const char* method_name, as_value* args, int count) {
+  smart_ptr<sprite_instance> hold(this);
+  return swfcore::call_method(get_environment(), this, method_name, args, count);
 }
 
 void sprite_instance::set_variable(const char* path, const char* value) {

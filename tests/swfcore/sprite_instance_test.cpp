@@ -553,4 +553,23 @@ TEST_F(SpriteInstance, MouseTargetsBoundsAndMembers) {
   EXPECT_TRUE(logged("error: NULL passed to set_variable('x', NULL)\n"));
 }
 
+TEST_F(SpriteInstance, MethodsByNameRunInTheClipsEnvironment) {
+  sprite_instance* clip = play({show_frame()});
+  static double s_arg;
+  static as_object* s_this;
+  as_value f(new (swf::MEMHINT_DEFAULT) as_c_function(p.get_ptr(), [](const fn_call& fn) {
+    s_arg = fn.nargs > 0 ? fn.arg(0).to_number() : -1;
+    s_this = fn.this_ptr;
+    *fn.result = as_value("done");
+  }));
+  clip->set_member(bx_stringi("twice"), f);
+  as_value args[1] = {as_value(21.0)};
+  EXPECT_EQ(clip->call_method("twice", args, 1), bx_string("done"));
+  EXPECT_EQ(s_arg, 21.0);
+  EXPECT_EQ(s_this, clip);
+  EXPECT_STREQ(clip->call_method("twice", "%d", 4), "done");
+  EXPECT_EQ(s_arg, 4.0);
+  EXPECT_EQ(clip->get_environment()->stack_size(), 0);
+}
+
 }  // namespace
