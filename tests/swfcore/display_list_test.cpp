@@ -339,4 +339,37 @@ TEST_F(DisplayList, KeyPressListenersRegisterWithTheStage) {
   EXPECT_EQ(stage->m_keypress_listener.size(), 0);
 }
 
+TEST_F(DisplayList, ClipDrawsWithItsBlendModeAndAdvancesFirst) {
+  RecordingRenderHandler handler;
+  InstalledRenderHandler installed(&handler);
+  add_picture(1, 3);
+  add_picture(2);
+  add_picture(5);
+  character::custom* record = parent->get_or_make_custom();
+  record->m_effect.m_blend_mode = 3;
+  parent->m_effect = &record->m_effect;
+  EXPECT_FALSE(parent->has_advanced());
+  parent->display();
+  EXPECT_TRUE(parent->has_advanced());  // displayed before its first advance: advanced first
+  // The mask is cut, then the clip's blend mode is set again for the masked children.
+  EXPECT_EQ(drawing(handler), (std::vector<std::string>{"set_blend_mode", "begin_submit_mask", "draw 1", "end_submit_mask",
+                                                        "set_blend_mode", "draw 2", "disable_mask", "draw 5",
+                                                        "set_blend_mode"}));
+  EXPECT_EQ(handler.blend, 0);
+  EXPECT_EQ(p->m_blend_stack.size(), 0);
+  // Under an ancestor's blend mode the clip's own is ignored.
+  handler.calls.clear();
+  handler.drawn.clear();
+  p->m_blend_stack.push_back(2);
+  parent->display();
+  EXPECT_EQ(drawing(handler), (std::vector<std::string>{"begin_submit_mask", "draw 1", "end_submit_mask", "set_blend_mode",
+                                                        "draw 2", "disable_mask", "draw 5"}));
+  EXPECT_EQ(handler.blend, 2);
+  p->m_blend_stack.clear();
+  parent->set_visible(false);
+  handler.calls.clear();
+  parent->display();
+  EXPECT_TRUE(handler.calls.empty());
+}
+
 }  // namespace
