@@ -285,7 +285,7 @@ struct Shown {
   std::string text;
 };
 
-void describe(character* ch, std::string* out, int indent) {
+void describe(character* ch, std::string* out, int indent, bool nested = true) {
   char line[512];
   const matrix& m = ch->get_matrix();
   const cxform& c = ch->get_cxform();
@@ -295,9 +295,10 @@ void describe(character* ch, std::string* out, int indent) {
                 c.m_[2][1], c.m_[3][0], c.m_[3][1], ch->get_ratio(), ch->get_clip_depth());
   *out += line;
   sprite_instance* clip = cast_to<sprite_instance>(ch);
-  if (!clip) return;
+  if (!clip || (!nested && indent > 0)) return;
   *out += std::string(indent, ' ') + "frame " + std::to_string(clip->get_current_frame()) + "\n";
-  for (int i = 0; i < clip->get_display_list().size(); ++i) describe(clip->get_display_list().get_character(i), out, indent + 2);
+  for (int i = 0; i < clip->get_display_list().size(); ++i)
+    describe(clip->get_display_list().get_character(i), out, indent + 2, nested);
 }
 
 // A timeline of valid tags over frames: places on free depths, moves, replaces and removals
@@ -570,6 +571,45 @@ TEST_F(SpriteInstance, MethodsByNameRunInTheClipsEnvironment) {
   EXPECT_STREQ(clip->call_method("twice", "%d", 4), "done");
   EXPECT_EQ(s_arg, 4.0);
   EXPECT_EQ(clip->get_environment()->stack_size(), 0);
+}
+
+// Reached by playing, frame j holds the same children as by jumping; a jump from there to
+// any k shows what a fresh jump to k shows (nested clips have played on, so only the
+// clip's own children are compared).
+TEST_F(SpriteInstance, GotoFromAPlayedFrameEqualsAFreshJump) {
+  const int kFrames = 30;
+  for (unsigned seed = 21; seed <= 26; ++seed) {
+    std::mt19937 rng(seed);
+    std::vector<SwfTag> tags = {picture(1), picture(2)};
+    tags.push_back(sprite(10, 4, timeline(&rng, 4, {1, 2}, 1)));
+    std::vector<SwfTag> main = timeline(&rng, kFrames, {1, 2, 10}, 1);
+    tags.insert(tags.end(), main.begin(), main.end());
+    play(tags);
+    std::vector<std::string> fresh(kFrames);
+    for (int k = 0; k < kFrames; ++k) {
+      smart_ptr<root> s(movie->create_instance());
+      if (k > 0) s->get_root_movie()->goto_frame(k);
+      describe(s->get_root_movie(), &fresh[k], 0, false);
+      s->get_root_movie()->clear_display_objects();
+    }
+    for (int j = 1; j < kFrames; j += 4) {
+      for (int k = 0; k < kFrames; k += 3) {
+        smart_ptr<root> s(movie->create_instance());
+        sprite_instance* clip = cast_to<sprite_instance>(s->get_root_movie());
+        for (int step = 0; step <= j; ++step) clip->advance(0.1f);
+        ASSERT_EQ(clip->get_current_frame(), j);
+        std::string played;
+        describe(clip, &played, 0, false);
+        EXPECT_EQ(played, fresh[j]) << "seed " << seed << " played to " << j;
+        if (k != j) clip->goto_frame(k);
+        std::string shown;
+        describe(clip, &shown, 0, false);
+        EXPECT_EQ(shown, fresh[k]) << "seed " << seed << " from " << j << " to " << k;
+        clip->clear_display_objects();
+        if (HasFailure()) return;
+      }
+    }
+  }
 }
 
 }  // namespace
