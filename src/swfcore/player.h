@@ -29,6 +29,8 @@ class character_def;
 class movie_definition;
 class player_context;
 class root;
+class movie_definition_sub;
+class sprite_instance;
 
 class player : public ref_counted {
  public:
@@ -59,6 +61,8 @@ class player : public ref_counted {
   // Empties the library; definitions that others still hold are reported on standard output.
   void clear_library();
 
+  // A movie clip of def on stage r, recycled from the pool when one waits there; never null.
+  sprite_instance* create_sprite_instance(movie_definition_sub* def, root* r, character* parent, int id);
   // A plain instance of def, recycled from the pool when one waits there. A null def is
   // the caller's fault: logged, and no instance is made.
   character* create_generic_character(character_def* def, character* parent, int id);
