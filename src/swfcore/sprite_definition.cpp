@@ -80,6 +80,10 @@ character* sprite_definition::create_character_instance(character* parent, int i
   player* owner = get_player();
   BX_ASSERT(owner);
   if (!owner) return nullptr;
+  if (owner->live_clips() >= player::kMaxLiveClips) {
+    log_error("sprite: %d clips are alive; character %d not placed\n", owner->live_clips(), id);
+    return nullptr;
+  }
   return owner->create_sprite_instance(this, parent ? parent->get_root() : nullptr, parent, id);
 }
 

@@ -64,10 +64,12 @@ sprite_instance::sprite_instance(player* owner, movie_definition_sub* def, root*
   if (owner) {
     set_alive_stamp(owner->get_current_stamp());
     set_ctor(owner->m_movieclip_ctor);
+    owner->clip_made();
   }
 }
 
 sprite_instance::~sprite_instance() {
+  if (player* owner = get_player()) owner->clip_gone();
   delete m_frame_scripts;
   m_frame_scripts = nullptr;
   delete m_init_actions;

@@ -476,6 +476,25 @@ TEST_F(SpriteInstance, ClipsThatContainThemselvesAreRefused) {
   EXPECT_TRUE(logged("sprite: character 4 would nest its clips without end; not placed\n"));
 }
 
+// Twenty sprites, each placing the next at two depths, would make a million clips from a
+// few hundred bytes; the timeline stops placing them at the player's limit.
+TEST_F(SpriteInstance, ATimelinePlacesNoClipPastTheLiveLimit) {
+  std::vector<kestrtest::SwfTag> tags;
+  const int levels = 20;
+  for (int id = levels + 1; id > 1; --id) {
+    std::vector<kestrtest::SwfTag> inner = {show_frame()};
+    if (id <= levels) inner = {place_at(1, id + 1), place_at(2, id + 1), show_frame()};
+    tags.push_back(sprite(id, 1, inner));
+  }
+  tags.push_back(place_at(1, 2));
+  tags.push_back(show_frame());
+  sprite_instance* clip = play(tags);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_LE(p->live_clips(), player::kMaxLiveClips);
+  EXPECT_GT(p->live_clips(), player::kMaxLiveClips / 2);
+  EXPECT_TRUE(logged("clips are alive; character"));
+}
+
 TEST_F(SpriteInstance, MouseTargetsBoundsAndMembers) {
   // Pictures are 20 twips square; clip 3 holds one at its origin.
   kestrtest::RecordingRenderHandler handler;
