@@ -83,7 +83,7 @@ inline boost::intrusive_ptr<kestrtest::CTestMesh> triangleMesh(
 // derived scene go before these (the driver drops last).
 struct SGLBench {
   kestrtest::CHeadlessGLContext Context;
-  const int Size;
+  const int SurfaceSize;  // width and height of the surface, in pixels
   CBenchDriver* Driver = nullptr;
   boost::intrusive_ptr<strova::video::CGLSLShader> Shader;
   boost::intrusive_ptr<strova::video::CMaterialRenderer> Renderer;
@@ -91,7 +91,7 @@ struct SGLBench {
 
   // With registerShader the program is entered in the driver's shader manager (as a
   // batch baker needs it) before the material is made.
-  explicit SGLBench(int size, bool registerShader = false) : Context(size, size), Size(size) {
+  explicit SGLBench(int size, bool registerShader = false) : Context(size, size), SurfaceSize(size) {
     using namespace strova::video;
     strova::core::initSharedStringHeap(true);
     if (!Context.ok()) return;
@@ -147,8 +147,8 @@ struct SGLBench {
 
   // Pixels of the surface that a frame drew (the fragment shader writes white).
   unsigned int litPixels() const {
-    std::vector<unsigned char> pixels(static_cast<size_t>(Size) * Size * 4);
-    glReadPixels(0, 0, Size, Size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<unsigned char> pixels(static_cast<size_t>(SurfaceSize) * SurfaceSize * 4);
+    glReadPixels(0, 0, SurfaceSize, SurfaceSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     unsigned int lit = 0;
     for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] == 255 && pixels[i + 1] == 255 && pixels[i + 2] == 255;
     return lit;
