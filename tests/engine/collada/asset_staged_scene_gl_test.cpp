@@ -195,7 +195,7 @@ TEST_F(AssetStagedSceneGLTest, TheWholeSceneDrawsThroughItsOwnCameraAsTheCameraM
       }
     const glm::mat4 vp = projection * v;
 
-    // The two groups: textured on the left, lit on the right, the clear colour between.
+    // The two groups (the textured one, the one the light tints) and the clear gap between.
     EXPECT_TRUE(near(at(screen, project(vp, {-1.8f, 0.8f, 0})), Textured, 1))
         << std::hex << at(screen, project(vp, {-1.8f, 0.8f, 0}));
     EXPECT_TRUE(near(at(screen, project(vp, {1.125f, 0, 0})), Lit, 1))
