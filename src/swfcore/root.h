@@ -57,6 +57,30 @@ class root : public ref_counted {
   explicit root(player* owner, movie_def_impl* def = nullptr);
   ~root() override;
 
+  // The stage's own operations, in their slot order: mouse and scale, then the movie,
+  // forwarded to the root movie clip or to the definition.
+  virtual void get_mouse_state(int* x, int* y, int* buttons);
+  virtual float get_pixel_scale() { return m_pixel_scale; }
+  virtual bool has_looped();
+  virtual bool goto_labeled_frame(const bx_stringi& label);
+  virtual void set_play_state(character::play_state state);
+  virtual character::play_state get_play_state();
+  virtual void set_variable(const char* path, const char* value);
+  virtual void set_variable(const char* path, const wchar_t* value);
+  virtual const char* get_variable(const char* path);
+  virtual const char* call_method(const char* method_name, const char* format, ...);
+  virtual const char* call_method_args(const char* method_name, const char* format, va_list args);
+  virtual bx_string call_method(const char* method_name, as_value* args, int count);
+  virtual void set_visible(bool visible);
+  virtual bool get_visible();
+  virtual void* get_userdata() { return m_userdata; }
+  virtual void set_userdata(void* data) { m_userdata = data; }
+  virtual void attach_display_callback(const char* path, void (*callback)(void*), void* user);
+  virtual int get_movie_version();
+  virtual int get_movie_width();
+  virtual int get_movie_height();
+  virtual float get_movie_fps() { return get_frame_rate(); }
+
   void set_root_movie(character* movie) { m_movie = movie; }
   character* get_root_movie() const { return m_movie.get_ptr(); }
   player* get_player() const { return m_player.get_ptr(); }
@@ -81,11 +105,9 @@ class root : public ref_counted {
   void screen_to_logical(point& p);
   // Movie twips to the projection that lands the frame on the display bounds, in place.
   void logical_to_screen(point& p);
-  virtual float get_pixel_scale() { return m_pixel_scale; }
 
   // Input
   void notify_mouse_state(int x, int y, int buttons);
-  virtual void get_mouse_state(int* x, int* y, int* buttons);
   void notify_key_event(player* p, int key_code, bool down);
   void start_drag(character* ch, bool lock_center, bool bound, const rect& bounds);
   void stop_drag() { m_drag_state.m_character = nullptr; }
@@ -94,29 +116,10 @@ class root : public ref_counted {
   void set_active_entity(character* ch) { m_current_active_entity = ch; }
   void generate_mouse_button_events(mouse_button_state* ms);
 
-  // The movie, forwarded to the definition or to the root movie clip.
+  // More of the movie.
   float get_frame_rate();
-  virtual float get_movie_fps() { return get_frame_rate(); }
-  virtual int get_movie_width();
-  virtual int get_movie_height();
-  virtual int get_movie_version();
-  virtual bool goto_labeled_frame(const bx_stringi& label);
   int get_current_frame();
-  virtual bool has_looped();
   bool goto_frame(int frame);
-  virtual void set_play_state(character::play_state state);
-  virtual character::play_state get_play_state();
-  virtual void set_variable(const char* path, const char* value);
-  virtual void set_variable(const char* path, const wchar_t* value);
-  virtual const char* get_variable(const char* path);
-  virtual const char* call_method(const char* method_name, const char* format, ...);
-  virtual const char* call_method_args(const char* method_name, const char* format, va_list args);
-  virtual bx_string call_method(const char* method_name, as_value* args, int count);
-  virtual void set_visible(bool visible);
-  virtual bool get_visible();
-  virtual void* get_userdata() { return m_userdata; }
-  virtual void set_userdata(void* data) { m_userdata = data; }
-  virtual void attach_display_callback(const char* path, void (*callback)(void*), void* user);
 
   // Background, frame rate, flash variables
   void set_background_color(const rgba& color) { m_background_color = color; }
