@@ -72,6 +72,60 @@ void node(BdaeWriter& w, Ref n, const char* id, float x, float y, float z, bool 
   w.u32(n, 0x34, visible ? 1 : 0);
 }
 
+// A geometry of two quads (see the header), its positions scaled and moved up by dy.
+void writeQuads(BdaeWriter& w, Ref geometry, const char* id, float scale, float dy, uint32_t lastVertex1 = 0) {
+  w.string(geometry, 0x00, id);
+  Ref mesh = w.addRecord(0x2c);
+  w.pointer(geometry, 0x0c, mesh);
+  w.u32(mesh, 0x00, 1);
+  w.u32(mesh, 0x04, 8);
+  const float box[6] = {-2 * scale, -scale + dy, 0, 2 * scale, scale + dy, 0};
+  for (int i = 0; i < 6; ++i) w.f32(mesh, 0x14 + 4 * i, box[i]);
+  Ref shared = w.addRecord(0x2c);
+  w.pointer(mesh, 0x08, shared);
+  w.u32(shared, 0x00, 24);
+  Ref offsets = w.addRecord(12), types = w.addRecord(12), counts = w.addRecord(12);
+  const uint32_t o[3] = {0, 12, 20}, t[3] = {kAssetFloat, kAssetFloat, kAssetUByte}, c[3] = {3, 2, 4};
+  for (int i = 0; i < 3; ++i) {
+    w.u32(offsets, 4 * i, o[i]);
+    w.u32(types, 4 * i, t[i]);
+    w.u32(counts, 4 * i, c[i]);
+  }
+  w.pointer(shared, 0x08, offsets);
+  w.pointer(shared, 0x10, types);
+  w.pointer(shared, 0x18, counts);
+  Ref vertices = w.addRecord(8 * 24);
+  const float xs[2][2] = {{-2, -0.25f}, {0.25f, 2}};
+  const uint8_t colours[2][4] = {{255, 255, 255, 255}, {0, 255, 0, 255}};
+  for (int g = 0; g < 2; ++g) {
+    for (int v = 0; v < 4; ++v) {
+      const Ref at = vertices.at(24 * (4 * g + v));
+      w.f32(at, 0, scale * xs[g][v & 1]);
+      w.f32(at, 4, scale * (v < 2 ? -1.0f : 1.0f) + dy);
+      w.f32(at, 8, 0);
+      w.f32(at, 12, static_cast<float>(v & 1));
+      w.f32(at, 16, v < 2 ? 1.0f : 0.0f);
+      for (int k = 0; k < 4; ++k) w.u8(at, 20 + k, colours[g][k]);
+    }
+  }
+  w.pointer(shared, 0x24, vertices);
+  Ref groups = w.addList(mesh, 0x0c, 2, 56);
+  for (int g = 0; g < 2; ++g) {
+    const Ref group = groups.at(56 * g);
+    w.u32(group, 0x00, 0);
+    const uint8_t sources[18] = {0, 0xff, 2, 0xff, 1, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+    for (int i = 0; i < 18; ++i) w.u8(group, 0x0c + i, sources[i]);
+    w.u32(group, 0x20, 4 * g);
+    w.u32(group, 0x24, g == 1 && lastVertex1 ? lastVertex1 : 4 * g + 3);
+    w.u32(group, 0x28, 6);
+    Ref indices = w.addRecord(12);
+    const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
+    for (int i = 0; i < 6; ++i) w.u16(indices, 2 * i, static_cast<uint16_t>(4 * g + order[i]));
+    w.pointer(group, 0x2c, indices);
+  }
+}
+
 }  // namespace
 
 std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
@@ -106,9 +160,9 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
   Ref inner = w.addList(middle, 0x38, 1, bdae::NodeSize);
   node(w, inner, "inner", 0, -0.25f, 0, true);
   Ref instance = w.addList(inner, 0x40, 1, 8);
-  w.u32(instance, 0, 3);
+  w.u32(instance, 0, s.Morph.Enabled ? 2 : 3);
   Ref geometryInstance = w.addRecord(0x1c);
-  w.string(geometryInstance, 0x04, "#quads");
+  w.string(geometryInstance, 0x04, s.Morph.Enabled ? "#morph_q" : "#quads");
   w.s32(geometryInstance, 0x14, 3);
   if (!s.OtherFile.empty()) w.string(geometryInstance, 0x00, s.OtherFile.c_str());
   w.pointer(instance, 4, geometryInstance);
@@ -145,57 +199,27 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
   w.string(materials.at(bdae::MaterialSize), 0x00, "mat_col");
   w.string(materials.at(bdae::MaterialSize), 0x0c, "#fx_col");
   w.s32(materials.at(bdae::MaterialSize), 0x18, 1);
-  // Geometry.
-  Ref geometry = w.addList(root, 0x64, 1, bdae::GeometrySize);
-  w.string(geometry, 0x00, "quads");
-  Ref mesh = w.addRecord(0x2c);
-  w.pointer(geometry, 0x0c, mesh);
-  w.u32(mesh, 0x00, 1);
-  w.u32(mesh, 0x04, 8);
-  const float box[6] = {-2, -1, 0, 2, 1, 0};
-  for (int i = 0; i < 6; ++i) w.f32(mesh, 0x14 + 4 * i, box[i]);
-  Ref shared = w.addRecord(0x2c);
-  w.pointer(mesh, 0x08, shared);
-  w.u32(shared, 0x00, 24);
-  Ref offsets = w.addRecord(12), types = w.addRecord(12), counts = w.addRecord(12);
-  const uint32_t o[3] = {0, 12, 20}, t[3] = {kAssetFloat, kAssetFloat, kAssetUByte}, c[3] = {3, 2, 4};
-  for (int i = 0; i < 3; ++i) {
-    w.u32(offsets, 4 * i, o[i]);
-    w.u32(types, 4 * i, t[i]);
-    w.u32(counts, 4 * i, c[i]);
-  }
-  w.pointer(shared, 0x08, offsets);
-  w.pointer(shared, 0x10, types);
-  w.pointer(shared, 0x18, counts);
-  Ref vertices = w.addRecord(8 * 24);
-  const float xs[2][2] = {{-2, -0.25f}, {0.25f, 2}};
-  const uint8_t colours[2][4] = {{255, 255, 255, 255}, {0, 255, 0, 255}};
-  for (int g = 0; g < 2; ++g) {
-    for (int v = 0; v < 4; ++v) {
-      const Ref at = vertices.at(24 * (4 * g + v));
-      w.f32(at, 0, xs[g][v & 1]);
-      w.f32(at, 4, v < 2 ? -1.0f : 1.0f);
-      w.f32(at, 8, 0);
-      w.f32(at, 12, static_cast<float>(v & 1));
-      w.f32(at, 16, v < 2 ? 1.0f : 0.0f);
-      for (int k = 0; k < 4; ++k) w.u8(at, 20 + k, colours[g][k]);
-    }
-  }
-  w.pointer(shared, 0x24, vertices);
-  Ref groups = w.addList(mesh, 0x0c, 2, 56);
-  for (int g = 0; g < 2; ++g) {
-    const Ref group = groups.at(56 * g);
-    w.u32(group, 0x00, 0);
-    const uint8_t sources[18] = {0, 0xff, 2, 0xff, 1, 0xff, 0xff, 0xff, 0xff, 0xff,
-                                 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
-    for (int i = 0; i < 18; ++i) w.u8(group, 0x0c + i, sources[i]);
-    w.u32(group, 0x20, 4 * g);
-    w.u32(group, 0x24, 4 * g + 3);
-    w.u32(group, 0x28, 6);
-    Ref indices = w.addRecord(12);
-    const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
-    for (int i = 0; i < 6; ++i) w.u16(indices, 2 * i, static_cast<uint16_t>(4 * g + order[i]));
-    w.pointer(group, 0x2c, indices);
+  // Geometry, and with a morph its targets and controller.
+  const bool morph = s.Morph.Enabled;
+  Ref geometries = w.addList(root, 0x64, morph ? 3 : 1, bdae::GeometrySize);
+  writeQuads(w, geometries, "quads", 1.0f, 0.0f, s.Morph.BaseLastVertex1);
+  if (morph) {
+    writeQuads(w, geometries.at(bdae::GeometrySize), "quads_a", 2.0f, 0.0f);
+    writeQuads(w, geometries.at(2 * bdae::GeometrySize), "quads_b", 1.0f, 0.5f);
+    Ref controllers = w.addList(root, 0x6c, 1, bdae::ControllerSize);
+    w.u32(controllers, 0x00, 1);
+    w.string(controllers, 0x04, "morph_q");
+    Ref record = w.addRecord(0x20);
+    w.pointer(controllers, 0x08, record);
+    w.string(record, 0x00, s.Morph.Source);
+    w.u32(record, 0x04, s.Morph.Method);
+    Ref targets = w.addList(record, 0x10, 2, 4);
+    w.u32(targets, 0, s.Morph.FirstTarget);
+    w.u32(targets, 4, 2);
+    Ref weights = w.addRecord(8);
+    w.f32(weights, 0, s.Morph.Weights[0]);
+    w.f32(weights, 4, s.Morph.Weights[1]);
+    w.pointer(record, 0x1c, weights);
   }
   return w.build();
 }

@@ -32,6 +32,18 @@ struct SAssetScene {
   bool LonelyBillboard = false;
   // The texture's colour (red, green, blue).
   uint8_t TextureColour[3] = {250, 120, 30};
+  // With Enabled, geometries "quads_a" (the quads' positions times 2) and "quads_b" (the
+  // quads moved up by 0.5) and controller "morph_q" (kind 1) over "#quads" whose targets
+  // are geometries FirstTarget and 2 with Weights; "inner" instances the controller.
+  struct SMorph {
+    bool Enabled = false;
+    uint32_t Method = 0;  // 0 normalised, else relative
+    uint32_t FirstTarget = 1;
+    float Weights[2] = {0.25f, 0.5f};
+    const char* Source = "#quads";
+    // When not 0, the last vertex of the quads' group 1 (past the written vertices).
+    uint32_t BaseLastVertex1 = 0;
+  } Morph;
 };
 
 std::vector<unsigned char> assetSceneBytes(const SAssetScene& scene = SAssetScene());
