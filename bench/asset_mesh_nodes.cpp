@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchGLScene.h"
 #include "BenchRatio.h"
 #include "collada/CColladaDatabase.h"
 #include "collada/CMeshSceneNode.h"
@@ -34,16 +35,6 @@ namespace {
 const int Nodes = 500;
 const int Columns = 25;
 const int Size = 256;
-
-const char* const VertexText =
-    "attribute vec4 Position;\nuniform mat4 WorldViewProjectionMatrix;\n"
-    "void main() { gl_Position = WorldViewProjectionMatrix * Position; }\n";
-const char* const FragmentText = "precision mediump float;\nvoid main() { gl_FragColor = vec4(1.0); }\n";
-
-class CBenchDriver : public COpenGLES2Driver {
- public:
-  CBenchDriver() : COpenGLES2Driver(nullptr) {}
-};
 
 // An asset mesh over an engine mesh's buffer and material (the static kind).
 class CAssetMesh : public collada::IMesh {
@@ -71,64 +62,16 @@ core::vector3df placeOf(int i) {
   return core::vector3df(-12.5f + static_cast<float>(i % Columns), -10.0f + static_cast<float>(i / Columns), 0.0f);
 }
 
-const float Triangle[9] = {0, 0, 0, 0.6f, 0, 0, 0, 0.6f, 0};
-
-struct SScene {
-  kestrtest::CHeadlessGLContext Context{Size, Size};
-  CBenchDriver* Driver = nullptr;
+struct SScene : kestrbench::SGLBench {
   scene::CSceneManager* Assets = nullptr;
   scene::CSceneManager* Engine = nullptr;
-  boost::intrusive_ptr<CGLSLShader> Shader;
-  boost::intrusive_ptr<CMaterial> Material;
 
-  scene::CSceneManager* makeManager() {
-    scene::CSceneManager* manager = new scene::CSceneManager(Driver, nullptr, nullptr, nullptr);
-    scene::CCameraSceneNode* camera =
-        new scene::CCameraSceneNode(-1, core::vector3df(0, 0, -25), core::vector3df(0, 0, 0), false);
-    manager->getRootSceneNode()->addChild(camera);
-    camera->drop();
-    manager->setActiveCamera(camera);
-    return manager;
-  }
-
-  SScene() {
-    core::initSharedStringHeap(true);
-    if (!Context.ok()) return;
-    Driver = new CBenchDriver();
-    if (!Driver->genericDriverInit(core::dimension2d<int>(Size, Size), false)) return;
-    const char* vertexTexts[] = {VertexText, nullptr};
-    const char* fragmentTexts[] = {FragmentText, nullptr};
-    boost::intrusive_ptr<CGLSLShaderCode> vertex(new CGLSLShaderCode("v", vertexTexts, 4, Driver, true));
-    boost::intrusive_ptr<CGLSLShaderCode> fragment(new CGLSLShaderCode("f", fragmentTexts, 14, Driver, true));
-    Shader = new CGLSLShader(0, "bench", vertex, fragment, Driver, true);
-    SRenderPass pass;
-    pass.Shader = Shader;
-    detail::material_renderer_manager::STechniqueList techniques;
-    techniques.push_back(STechnique{core::SSharedString("BaseTechnique", true), 1, &pass});
-    boost::intrusive_ptr<CMaterialRenderer> renderer =
-        CMaterialRenderer::allocate(Driver, 0, "bench", techniques, 0, nullptr, 0, 0, nullptr);
-    Material = CMaterial::allocate(renderer, "bench", 0);
-    Assets = makeManager();
-    Engine = makeManager();
+  SScene() : SGLBench(Size) {
+    if (!ready()) return;
+    Assets = makeManager(-25);
+    Engine = makeManager(-25);
     for (int i = 0; i < Nodes; ++i) {
-      unsigned char* copy = new unsigned char[sizeof(Triangle)];
-      std::memcpy(copy, Triangle, sizeof(Triangle));
-      SVertexStream stream;
-      stream.Buffer = Driver->createBuffer(EBT_VERTEX, EBU_STATIC, sizeof(Triangle), copy, true);
-      stream.Attribute = EVA_POSITION;
-      stream.ValueType = EVAVT_FLOAT;
-      stream.ComponentCount = 3;
-      stream.Stride = 12;
-      CPrimitiveStream primitives;
-      primitives.IndexType = EIT_NONE;
-      primitives.PrimitiveType = EPT_TRIANGLES;
-      primitives.IndexCount = 3;
-      primitives.VertexEnd = 3;
-      boost::intrusive_ptr<kestrtest::CTestMesh> mesh = new kestrtest::CTestMesh();
-      mesh->addBuffer(new scene::CMeshBuffer(
-                          CVertexStreams::allocate(3, 1u << EVA_POSITION, 0, 1, &stream, nullptr), primitives, 0),
-                      Material);
-      mesh->Box = core::aabbox3df(0, 0, 0, 0.6f, 0.6f, 0);
+      boost::intrusive_ptr<kestrtest::CTestMesh> mesh = kestrbench::triangleMesh(Driver, Material);
       collada::CMeshSceneNode* asset = new collada::CMeshSceneNode(new CAssetMesh(mesh), strova::res::Record(), i,
                                                                    placeOf(i), core::quaternion(),
                                                                    core::vector3df(1, 1, 1));
@@ -143,31 +86,10 @@ struct SScene {
     Engine->update(0.0f, false);
     Driver->resetStateCache();
   }
-  bool ok() const { return Driver && Shader && Shader->getProgram() && Assets && Engine; }
-
-  void frame(scene::CSceneManager* manager) {
-    Driver->beginScene();
-    Driver->clearBuffers(3);
-    manager->drawAll(static_cast<scene::ISceneNode*>(nullptr));
-    Driver->endScene();
-    glFinish();
-  }
-
-  unsigned int litPixels() {
-    std::vector<unsigned char> pixels(Size * Size * 4);
-    glReadPixels(0, 0, Size, Size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    unsigned int lit = 0;
-    for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] == 255 && pixels[i + 1] == 255 && pixels[i + 2] == 255;
-    return lit;
-  }
-
+  bool ok() const { return ready() && Assets && Engine; }
   ~SScene() {
     if (Assets) Assets->drop();
     if (Engine) Engine->drop();
-    Material.reset();
-    Shader.reset();
-    if (Driver) Driver->drop();
-    core::initSharedStringHeap(false);
   }
 };
 
@@ -178,24 +100,18 @@ SScene& scene() {
 
 void BM_AssetMeshNodes(benchmark::State& state) {
   SScene& s = scene();
-  if (!s.ok()) {
-    state.SkipWithError("no OpenGL ES 2 context");
-    return;
-  }
+  if (!kestrbench::haveGL(state, s.ok())) return;
   s.Driver->resetStateCache();
-  for (auto _ : state) s.frame(s.Assets);
+  for (auto _ : state) s.drawFrame(s.Assets);
   state.counters["nodes"] = Nodes;
 }
 BENCHMARK(BM_AssetMeshNodes)->Unit(benchmark::kMillisecond);
 
 void BM_EngineMeshNodes(benchmark::State& state) {
   SScene& s = scene();
-  if (!s.ok()) {
-    state.SkipWithError("no OpenGL ES 2 context");
-    return;
-  }
+  if (!kestrbench::haveGL(state, s.ok())) return;
   s.Driver->resetStateCache();
-  for (auto _ : state) s.frame(s.Engine);
+  for (auto _ : state) s.drawFrame(s.Engine);
   state.counters["nodes"] = Nodes;
 }
 BENCHMARK(BM_EngineMeshNodes)->Unit(benchmark::kMillisecond);
@@ -204,10 +120,10 @@ void printFrames() {
   SScene& s = scene();
   if (!s.ok()) return;
   s.Driver->resetStateCache();
-  s.frame(s.Assets);
+  s.drawFrame(s.Assets);
   const unsigned int assetDraws = s.Driver->getFrameStatistics().DrawCalls;
   const unsigned int assetLit = s.litPixels();
-  s.frame(s.Engine);
+  s.drawFrame(s.Engine);
   const unsigned int engineDraws = s.Driver->getFrameStatistics().DrawCalls;
   const unsigned int engineLit = s.litPixels();
   std::printf("asset mesh nodes: %u draw calls, %u pixels lit; engine mesh nodes: %u draw calls, %u pixels lit\n",

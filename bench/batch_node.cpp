@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchGLScene.h"
 #include "BenchRatio.h"
 #include "core/SSharedString.h"
 #include "os/Timer.h"
@@ -41,47 +42,12 @@ const int Columns = 50;
 const int Size = 256;
 const unsigned int BakedVertices = 99999;  // whole triangles
 
-const char* const VertexText =
-    "attribute vec4 Position;\nuniform mat4 WorldViewProjectionMatrix;\n"
-    "void main() { gl_Position = WorldViewProjectionMatrix * Position; }\n";
-const char* const FragmentText = "precision mediump float;\nvoid main() { gl_FragColor = vec4(1.0); }\n";
-
-class CBenchDriver : public COpenGLES2Driver {
- public:
-  CBenchDriver() : COpenGLES2Driver(nullptr) {}
-};
-
 core::vector3df placeOf(int i) {
   return core::vector3df(-25.0f + static_cast<float>(i % Columns), -20.0f + static_cast<float>(i / Columns), 0.0f);
 }
 
-const float Triangle[9] = {0, 0, 0, 0.6f, 0, 0, 0, 0.6f, 0};
-
-boost::intrusive_ptr<scene::CMeshBuffer> positionsBuffer(IVideoDriver* driver, const float* positions,
-                                                         unsigned int count) {
-  unsigned char* copy = new unsigned char[count * 12];
-  std::memcpy(copy, positions, count * 12);
-  SVertexStream stream;
-  stream.Buffer = driver->createBuffer(EBT_VERTEX, EBU_STATIC, count * 12, copy, true);
-  stream.Attribute = EVA_POSITION;
-  stream.ValueType = EVAVT_FLOAT;
-  stream.ComponentCount = 3;
-  stream.Stride = 12;
-  CPrimitiveStream primitives;
-  primitives.IndexType = EIT_NONE;
-  primitives.PrimitiveType = EPT_TRIANGLES;
-  primitives.IndexCount = count;
-  primitives.VertexEnd = count;
-  return new scene::CMeshBuffer(CVertexStreams::allocate(count, 1u << EVA_POSITION, 0, 1, &stream, nullptr),
-                                primitives, 0);
-}
-
-struct SScene {
-  kestrtest::CHeadlessGLContext Context{Size, Size};
-  CBenchDriver* Driver = nullptr;
+struct SScene : kestrbench::SGLBench {
   scene::CSceneManager* Manager = nullptr;
-  boost::intrusive_ptr<CGLSLShader> Shader;
-  boost::intrusive_ptr<CMaterial> Material;
   std::vector<scene::CMeshSceneNode*> MeshNodes;
   scene::CBatchSceneNode* BatchNode = nullptr;
   // The bake case.
@@ -89,31 +55,10 @@ struct SScene {
   boost::intrusive_ptr<scene::CAppendMeshBuffer> Target;
   std::vector<unsigned char> CopyTarget;
 
-  SScene() {
-    core::initSharedStringHeap(true);
-    if (!Context.ok()) return;
-    Driver = new CBenchDriver();
-    if (!Driver->genericDriverInit(core::dimension2d<int>(Size, Size), false)) return;
-    const char* vertexTexts[] = {VertexText, nullptr};
-    const char* fragmentTexts[] = {FragmentText, nullptr};
-    boost::intrusive_ptr<CGLSLShaderCode> vertex(new CGLSLShaderCode("v", vertexTexts, 4, Driver, true));
-    boost::intrusive_ptr<CGLSLShaderCode> fragment(new CGLSLShaderCode("f", fragmentTexts, 14, Driver, true));
-    Shader = new CGLSLShader(0, "bench", vertex, fragment, Driver, true);
-    if (!Driver->getShaderManager()->addShader(Shader)) return;
-    SRenderPass pass;
-    pass.Shader = Shader;
-    detail::material_renderer_manager::STechniqueList techniques;
-    techniques.push_back(STechnique{core::SSharedString("BaseTechnique", true), 1, &pass});
-    boost::intrusive_ptr<CMaterialRenderer> renderer =
-        CMaterialRenderer::allocate(Driver, 0, "bench", techniques, 0, nullptr, 0, 0, nullptr);
-    Material = CMaterial::allocate(renderer, "bench", 0);
-
-    Manager = new scene::CSceneManager(Driver, nullptr, nullptr, nullptr);
-    scene::CCameraSceneNode* camera =
-        new scene::CCameraSceneNode(-1, core::vector3df(0, 0, -40), core::vector3df(0, 0, 0), false);
-    Manager->getRootSceneNode()->addChild(camera);
-    camera->drop();
-    Manager->setActiveCamera(camera);
+  // The program goes into the shader manager: its batch baker bakes the batch.
+  SScene() : SGLBench(Size, true) {
+    if (!ready()) return;
+    Manager = makeManager(-40);
 
     boost::intrusive_ptr<IBatchBaker> baker = Shader->getBatchBaker();
     if (!baker) return;
@@ -125,10 +70,8 @@ struct SScene {
     mesh->addBatch();
     batch->map();
     for (int i = 0; i < Nodes; ++i) {
-      boost::intrusive_ptr<scene::CMeshBuffer> buffer = positionsBuffer(Driver, Triangle, 3);
-      boost::intrusive_ptr<kestrtest::CTestMesh> single = new kestrtest::CTestMesh();
-      single->addBuffer(buffer, Material);
-      single->Box = core::aabbox3df(0, 0, 0, 0.6f, 0.6f, 0);
+      boost::intrusive_ptr<kestrtest::CTestMesh> single = kestrbench::triangleMesh(Driver, Material);
+      boost::intrusive_ptr<scene::CMeshBuffer> buffer = single->getMeshBuffer(0);
       scene::CMeshSceneNode* node =
           new scene::CMeshSceneNode(single, i, placeOf(i), core::quaternion(), core::vector3df(1, 1, 1));
       Manager->getRootSceneNode()->addChild(node);
@@ -159,14 +102,14 @@ struct SScene {
 
     std::vector<float> positions(BakedVertices * 3);
     for (size_t k = 0; k < positions.size(); ++k) positions[k] = static_cast<float>(k % 1000) * 0.01f;
-    Large = positionsBuffer(Driver, positions.data(), BakedVertices);
+    Large = kestrbench::positionsBuffer(Driver, positions.data(), BakedVertices);
     Target = new scene::CAppendMeshBuffer(BakedVertices * 12, BakedVertices * 2, Driver, EBU_PROCESS,
                                           (1u << EVA_COUNT) - 1u);
     baker->configureAppendBuffer(*Target);
     CopyTarget.resize(BakedVertices * 12);
     Driver->resetStateCache();
   }
-  bool ok() const { return Driver && Shader && Shader->getProgram() && Manager && BatchNode; }
+  bool ok() const { return ready() && Manager && BatchNode; }
 
   void show(bool batch) {
     for (scene::CMeshSceneNode* n : MeshNodes) n->setVisible(!batch);
@@ -175,28 +118,13 @@ struct SScene {
   // A frame of the device's run: the tick moves on (segments are marked once per tick).
   void frame() {
     os::Timer::tick();
-    Driver->beginScene();
-    Driver->clearBuffers(3);
-    Manager->drawAll(static_cast<scene::ISceneNode*>(nullptr));
-    Driver->endScene();
-    glFinish();
-  }
-  unsigned int litPixels() {
-    std::vector<unsigned char> pixels(Size * Size * 4);
-    glReadPixels(0, 0, Size, Size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    unsigned int lit = 0;
-    for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] == 255 && pixels[i + 1] == 255 && pixels[i + 2] == 255;
-    return lit;
+    drawFrame(Manager);
   }
 
   ~SScene() {
     Target.reset();
     Large.reset();
     if (Manager) Manager->drop();
-    Material.reset();
-    Shader.reset();
-    if (Driver) Driver->drop();
-    core::initSharedStringHeap(false);
   }
 };
 
@@ -207,7 +135,7 @@ SScene& scene() {
 
 void BM_MeshNodes(benchmark::State& state) {
   SScene& s = scene();
-  if (!s.ok()) return state.SkipWithError("no OpenGL ES 2 context");
+  if (!kestrbench::haveGL(state, s.ok())) return;
   s.show(false);
   for (auto _ : state) s.frame();
 }
@@ -215,7 +143,7 @@ BENCHMARK(BM_MeshNodes)->Unit(benchmark::kMillisecond);
 
 void BM_BatchNode(benchmark::State& state) {
   SScene& s = scene();
-  if (!s.ok()) return state.SkipWithError("no OpenGL ES 2 context");
+  if (!kestrbench::haveGL(state, s.ok())) return;
   s.show(true);
   for (auto _ : state) s.frame();
 }
@@ -223,7 +151,7 @@ BENCHMARK(BM_BatchNode)->Unit(benchmark::kMillisecond);
 
 void BM_Bake(benchmark::State& state) {
   SScene& s = scene();
-  if (!s.ok()) return state.SkipWithError("no OpenGL ES 2 context");
+  if (!kestrbench::haveGL(state, s.ok())) return;
   boost::intrusive_ptr<IBatchBaker> baker = s.Shader->getBatchBaker();
   core::CMatrix4<float> world;
   world.setTranslation(core::vector3df(1, 2, 3));
@@ -245,7 +173,7 @@ BENCHMARK(BM_Bake)->Unit(benchmark::kMicrosecond);
 
 void BM_Memcpy(benchmark::State& state) {
   SScene& s = scene();
-  if (!s.ok()) return state.SkipWithError("no OpenGL ES 2 context");
+  if (!kestrbench::haveGL(state, s.ok())) return;
   const void* source = s.Large->getVertexStreams()->getStream(EVA_POSITION)->Buffer->getData();
   for (auto _ : state) {
     std::memcpy(s.CopyTarget.data(), source, s.CopyTarget.size());

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchGLScene.h"
 #include "BenchRatio.h"
 #include "core/SSharedString.h"
 #include "support/video/CHeadlessGLContext.h"
@@ -27,45 +28,15 @@ namespace {
 
 const int Draws = 5000;
 
-const char* const VertexText =
-    "attribute vec4 Position;\nuniform mat4 WorldViewProjectionMatrix;\n"
-    "void main() { gl_Position = WorldViewProjectionMatrix * Position; }\n";
-const char* const FragmentText = "precision mediump float;\nvoid main() { gl_FragColor = vec4(1.0); }\n";
-
-// The driver made on the benchmark's own context.
-class CBenchDriver : public COpenGLES2Driver {
- public:
-  CBenchDriver() : COpenGLES2Driver(nullptr) {}
-};
-
-struct SScene {
-  kestrtest::CHeadlessGLContext Context{256, 256};
-  CBenchDriver* Driver = nullptr;
-  boost::intrusive_ptr<CGLSLShader> Shader;
-  boost::intrusive_ptr<CMaterialRenderer> Renderer;
-  boost::intrusive_ptr<CMaterial> Material;
+struct SScene : kestrbench::SGLBench {
   boost::intrusive_ptr<CVertexStreams> Streams;
   GLuint RawBuffer = 0;
   GLint RawMatrixLocation = -1;
   GLint RawPositionLocation = -1;
   std::vector<float> Positions;
 
-  SScene() {
-    core::initSharedStringHeap(true);
-    if (!Context.ok()) return;
-    Driver = new CBenchDriver();
-    if (!Driver->genericDriverInit(core::dimension2d<int>(256, 256), false)) return;
-    const char* vertexTexts[] = {VertexText, nullptr};
-    const char* fragmentTexts[] = {FragmentText, nullptr};
-    boost::intrusive_ptr<CGLSLShaderCode> vertex(new CGLSLShaderCode("v", vertexTexts, 4, Driver, true));
-    boost::intrusive_ptr<CGLSLShaderCode> fragment(new CGLSLShaderCode("f", fragmentTexts, 14, Driver, true));
-    Shader = new CGLSLShader(0, "bench", vertex, fragment, Driver, true);
-    SRenderPass pass;
-    pass.Shader = Shader;
-    detail::material_renderer_manager::STechniqueList techniques;
-    techniques.push_back(STechnique{core::SSharedString("BaseTechnique", true), 1, &pass});
-    Renderer = CMaterialRenderer::allocate(Driver, 0, "bench", techniques, 0, nullptr, 0, 0, nullptr);
-    Material = CMaterial::allocate(Renderer, "bench", 0);
+  SScene() : SGLBench(256) {
+    if (!ready()) return;
 
     for (int i = 0; i < Draws; ++i) {
       const float x = -1.0f + 2.0f * static_cast<float>(i % 100) / 100.0f;
@@ -74,15 +45,7 @@ struct SScene {
       Positions.insert(Positions.end(), triangle, triangle + 9);
     }
     const unsigned int bytes = static_cast<unsigned int>(Positions.size() * sizeof(float));
-    unsigned char* copy = new unsigned char[bytes];
-    std::memcpy(copy, Positions.data(), bytes);
-    boost::intrusive_ptr<IBuffer> buffer = Driver->createBuffer(EBT_VERTEX, EBU_STATIC, bytes, copy, true);
-    SVertexStream stream;
-    stream.Buffer = buffer;
-    stream.Attribute = EVA_POSITION;
-    stream.ValueType = EVAVT_FLOAT;
-    stream.ComponentCount = 3;
-    stream.Stride = 12;
+    SVertexStream stream = kestrbench::positionStream(Driver, Positions.data(), 3 * Draws);
     Streams = CVertexStreams::allocate(3 * Draws, 1u << EVA_POSITION, 0, 1, &stream, nullptr);
 
     glGenBuffers(1, &RawBuffer);
@@ -94,7 +57,7 @@ struct SScene {
     // The raw loop changed OpenGL behind the driver's back.
     Driver->resetStateCache();
   }
-  bool ok() const { return Driver && Shader && Shader->getProgram() && Material; }
+  bool ok() const { return ready(); }
 
   void engineFrame() {
     Driver->beginScene();
@@ -130,14 +93,6 @@ struct SScene {
     glFinish();
   }
 
-  // Pixels of the surface that a frame drew (the fragment shader writes white).
-  unsigned int litPixels() {
-    std::vector<unsigned char> pixels(256 * 256 * 4);
-    glReadPixels(0, 0, 256, 256, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    unsigned int lit = 0;
-    for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] == 255 && pixels[i + 1] == 255 && pixels[i + 2] == 255;
-    return lit;
-  }
   void clearColour() {
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -146,11 +101,6 @@ struct SScene {
   ~SScene() {
     if (RawBuffer) glDeleteBuffers(1, &RawBuffer);
     Streams.reset();
-    Material.reset();
-    Renderer.reset();
-    Shader.reset();
-    if (Driver) Driver->drop();
-    core::initSharedStringHeap(false);
   }
 };
 
@@ -161,10 +111,7 @@ SScene& scene() {
 
 void BM_EngineDraws(benchmark::State& state) {
   SScene& s = scene();
-  if (!s.ok()) {
-    state.SkipWithError("no OpenGL ES 2 context");
-    return;
-  }
+  if (!kestrbench::haveGL(state, s.ok())) return;
   s.Driver->resetStateCache();
   s.Driver->setOption(IVideoDriver::EVDO_BATCHING, state.range(0) != 0);
   for (auto _ : state) s.engineFrame();
@@ -174,10 +121,7 @@ BENCHMARK(BM_EngineDraws)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RawGLDraws(benchmark::State& state) {
   SScene& s = scene();
-  if (!s.ok()) {
-    state.SkipWithError("no OpenGL ES 2 context");
-    return;
-  }
+  if (!kestrbench::haveGL(state, s.ok())) return;
   for (auto _ : state) s.rawFrame();
 }
 BENCHMARK(BM_RawGLDraws)->Unit(benchmark::kMillisecond);

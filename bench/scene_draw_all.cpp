@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchGLScene.h"
 #include "BenchRatio.h"
 #include "core/SSharedString.h"
 #include "scene/CCameraSceneNode.h"
@@ -34,86 +35,33 @@ const int Nodes = 2000;
 const int Columns = 50;
 const int Size = 256;
 
-const char* const VertexText =
-    "attribute vec4 Position;\nuniform mat4 WorldViewProjectionMatrix;\n"
-    "void main() { gl_Position = WorldViewProjectionMatrix * Position; }\n";
-const char* const FragmentText = "precision mediump float;\nvoid main() { gl_FragColor = vec4(1.0); }\n";
-
-class CBenchDriver : public COpenGLES2Driver {
- public:
-  CBenchDriver() : COpenGLES2Driver(nullptr) {}
-};
-
 // Node i's place: a 50 x 40 grid in the plane z = 0, all of it in the camera's view.
 core::vector3df placeOf(int i) {
   return core::vector3df(-25.0f + static_cast<float>(i % Columns), -20.0f + static_cast<float>(i / Columns), 0.0f);
 }
 
-const float Triangle[9] = {0, 0, 0, 0.6f, 0, 0, 0, 0.6f, 0};
-
-struct SScene {
-  kestrtest::CHeadlessGLContext Context{Size, Size};
-  CBenchDriver* Driver = nullptr;
+struct SScene : kestrbench::SGLBench {
   scene::CSceneManager* Manager = nullptr;
   scene::CCameraSceneNode* Camera = nullptr;
-  boost::intrusive_ptr<CGLSLShader> Shader;
-  boost::intrusive_ptr<CMaterial> Material;
   std::vector<GLuint> RawBuffers;
   GLint RawMatrixLocation = -1;
   GLint RawPositionLocation = -1;
 
-  SScene() {
-    core::initSharedStringHeap(true);
-    if (!Context.ok()) return;
-    Driver = new CBenchDriver();
-    if (!Driver->genericDriverInit(core::dimension2d<int>(Size, Size), false)) return;
-    const char* vertexTexts[] = {VertexText, nullptr};
-    const char* fragmentTexts[] = {FragmentText, nullptr};
-    boost::intrusive_ptr<CGLSLShaderCode> vertex(new CGLSLShaderCode("v", vertexTexts, 4, Driver, true));
-    boost::intrusive_ptr<CGLSLShaderCode> fragment(new CGLSLShaderCode("f", fragmentTexts, 14, Driver, true));
-    Shader = new CGLSLShader(0, "bench", vertex, fragment, Driver, true);
-    SRenderPass pass;
-    pass.Shader = Shader;
-    detail::material_renderer_manager::STechniqueList techniques;
-    techniques.push_back(STechnique{core::SSharedString("BaseTechnique", true), 1, &pass});
-    boost::intrusive_ptr<CMaterialRenderer> renderer =
-        CMaterialRenderer::allocate(Driver, 0, "bench", techniques, 0, nullptr, 0, 0, nullptr);
-    Material = CMaterial::allocate(renderer, "bench", 0);
-
-    Manager = new scene::CSceneManager(Driver, nullptr, nullptr, nullptr);
-    Camera = new scene::CCameraSceneNode(-1, core::vector3df(0, 0, -40), core::vector3df(0, 0, 0), false);
-    Manager->getRootSceneNode()->addChild(Camera);
-    Camera->drop();
-    Manager->setActiveCamera(Camera);
+  SScene() : SGLBench(Size) {
+    if (!ready()) return;
+    Manager = makeManager(-40, &Camera);
 
     RawBuffers.resize(Nodes);
     glGenBuffers(Nodes, RawBuffers.data());
     for (int i = 0; i < Nodes; ++i) {
-      unsigned char* copy = new unsigned char[sizeof(Triangle)];
-      std::memcpy(copy, Triangle, sizeof(Triangle));
-      SVertexStream stream;
-      stream.Buffer = Driver->createBuffer(EBT_VERTEX, EBU_STATIC, sizeof(Triangle), copy, true);
-      stream.Attribute = EVA_POSITION;
-      stream.ValueType = EVAVT_FLOAT;
-      stream.ComponentCount = 3;
-      stream.Stride = 12;
-      CPrimitiveStream primitives;
-      primitives.IndexType = EIT_NONE;
-      primitives.PrimitiveType = EPT_TRIANGLES;
-      primitives.IndexCount = 3;
-      primitives.VertexEnd = 3;
-      boost::intrusive_ptr<kestrtest::CTestMesh> mesh = new kestrtest::CTestMesh();
-      mesh->addBuffer(new scene::CMeshBuffer(
-                          CVertexStreams::allocate(3, 1u << EVA_POSITION, 0, 1, &stream, nullptr), primitives, 0),
-                      Material);
-      mesh->Box = core::aabbox3df(0, 0, 0, 0.6f, 0.6f, 0);
+      boost::intrusive_ptr<kestrtest::CTestMesh> mesh = kestrbench::triangleMesh(Driver, Material);
       scene::CMeshSceneNode* node =
           new scene::CMeshSceneNode(mesh, i, placeOf(i), core::quaternion(), core::vector3df(1, 1, 1));
       Manager->getRootSceneNode()->addChild(node);
       node->drop();
 
       glBindBuffer(GL_ARRAY_BUFFER, RawBuffers[i]);
-      glBufferData(GL_ARRAY_BUFFER, sizeof(Triangle), Triangle, GL_STATIC_DRAW);
+      glBufferData(GL_ARRAY_BUFFER, sizeof(kestrbench::Triangle), kestrbench::Triangle, GL_STATIC_DRAW);
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     Manager->update(0.0f, false);
@@ -121,15 +69,9 @@ struct SScene {
     RawPositionLocation = glGetAttribLocation(Shader->getProgram(), "Position");
     Driver->resetStateCache();
   }
-  bool ok() const { return Driver && Shader && Shader->getProgram() && Manager; }
+  bool ok() const { return ready() && Manager; }
 
-  void engineFrame() {
-    Driver->beginScene();
-    Driver->clearBuffers(3);
-    Manager->drawAll(static_cast<scene::ISceneNode*>(nullptr));
-    Driver->endScene();
-    glFinish();
-  }
+  void engineFrame() { drawFrame(Manager); }
 
   // The same draws issued by hand, each node's matrix computed as the driver would need it.
   void rawFrame() {
@@ -152,21 +94,9 @@ struct SScene {
     glFinish();
   }
 
-  unsigned int litPixels() {
-    std::vector<unsigned char> pixels(Size * Size * 4);
-    glReadPixels(0, 0, Size, Size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    unsigned int lit = 0;
-    for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] == 255 && pixels[i + 1] == 255 && pixels[i + 2] == 255;
-    return lit;
-  }
-
   ~SScene() {
     if (!RawBuffers.empty()) glDeleteBuffers(Nodes, RawBuffers.data());
     if (Manager) Manager->drop();
-    Material.reset();
-    Shader.reset();
-    if (Driver) Driver->drop();
-    core::initSharedStringHeap(false);
   }
 };
 
@@ -177,10 +107,7 @@ SScene& scene() {
 
 void BM_DrawAll(benchmark::State& state) {
   SScene& s = scene();
-  if (!s.ok()) {
-    state.SkipWithError("no OpenGL ES 2 context");
-    return;
-  }
+  if (!kestrbench::haveGL(state, s.ok())) return;
   s.Driver->resetStateCache();
   for (auto _ : state) s.engineFrame();
   state.counters["nodes"] = Nodes;
@@ -189,10 +116,7 @@ BENCHMARK(BM_DrawAll)->Unit(benchmark::kMillisecond);
 
 void BM_RawGLLoop(benchmark::State& state) {
   SScene& s = scene();
-  if (!s.ok()) {
-    state.SkipWithError("no OpenGL ES 2 context");
-    return;
-  }
+  if (!kestrbench::haveGL(state, s.ok())) return;
   for (auto _ : state) s.rawFrame();
   s.Driver->resetStateCache();
 }

@@ -81,6 +81,17 @@ int main(int argc, char** argv) {
          {"tab", {{"int", "TabNumber", "0"}, {"string", "Caption", "first"}}, {}}}},
        {"meshViewer", {{"rect", "Rect", "0, 0, 20, 20"}}, {}}});
   writeWholeFile(dir + "choosing.xml", std::vector<unsigned char>(choosing.begin(), choosing.end()));
+  // A table with two columns and two rows, one cell broken at a line feed.
+  const std::string table = guiFile(
+      {{"table",
+        {{"int", "ColumnCount", "2"}, {"string", "Column0name", "Name"}, {"int", "Column0width", "60"},
+         {"enum", "Column0OrderingMode", "ascend_descend"}, {"string", "Column1name", "Size"},
+         {"int", "Column1width", "3"}, {"int", "RowCount", "2"}, {"string", "Row0cell0text", "b"},
+         {"string", "Row0cell1text", "12345\n67890"}, {"string", "Row1cell0text", "a"},
+         {"string", "Row1cell1text", "wide text"}, {"int", "CellWidthPadding", "5"},
+         {"int", "CellHeightPadding", "2"}, {"enum", "CurrentOrdering", "ascending"}, {"int", "DrawFlags", "7"}},
+        {}}});
+  writeWholeFile(dir + "table.xml", std::vector<unsigned char>(table.begin(), table.end()));
   const std::string deep = nestedGuiFile("staticText", 300);
   writeWholeFile(dir + "deep.xml", std::vector<unsigned char>(deep.begin(), deep.end()));
   return 0;

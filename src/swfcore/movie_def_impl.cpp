@@ -8,13 +8,14 @@
 #include "base/bx_log.h"
 #include "base/jpeg.h"
 #include "base/zlib_adapter.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "swfcore/abc_def.h"
 #include "swfcore/bitmap_character.h"
 #include "swfcore/bitmap_info.h"
 #include "swfcore/execute_tag.h"
 #include "swfcore/font.h"
 #include "swfcore/player.h"
+#include "swfcore/player_hooks.h"
+#include "swfcore/sprite_instance.h"
 #include "swfcore/root.h"
 #include "swfcore/sound_sample.h"
 #include "swfcore/stream.h"
@@ -207,10 +208,21 @@ void movie_def_impl::release_loading_objects() {
   m_origin_in = nullptr;
 }
 
+root* movie_def_impl::create_root() {
+  player* owner = get_player();
+  BX_ASSERT(owner);
+  if (!owner) return nullptr;
+  root* stage = new (swf::MEMHINT_DEFAULT) root(owner, this);
+  smart_ptr<sprite_instance> clip(owner->create_sprite_instance(this, stage, nullptr, -1));
+  clip->set_member(bx_stringi("$version"), as_value(owner->get_const_string(bx_string(get_swfcore_version()))));
+  stage->set_root_movie(clip.get_ptr());
+  return stage;
+}
+
 root* movie_def_impl::create_instance() {
-  // The main clip of a movie is a sprite instance of the display list.
-  kestr::reportWaiting("swfcore display list", "movie_def_impl::create_instance: create_sprite_instance");
-  return nullptr;
+  root* stage = create_root();
+  if (stage && stage->get_root_movie()) stage->get_root_movie()->execute_frame_tags(0, false);
+  return stage;
 }
 
 void movie_def_impl::visit_imported_movies(import_visitor* visitor) {

@@ -47,6 +47,9 @@ class movie_def_impl : public movie_definition_sub {
   int get_loaded_bytes() const { return m_loaded_length; }
   const rect& get_frame_size() const { return m_frame_size; }
 
+  // The stage with the main clip, which has "$version" and has run no frame yet.
+  root* create_root();
+  // The stage, its main clip at frame 0.
   root* create_instance() override;
   void visit_imported_movies(import_visitor* visitor) override;
   int get_bitmap_info_count() const override { return m_bitmap_list.size(); }

@@ -13,6 +13,7 @@
 #include "swfcore/matrix.h"
 #include "swfcore/movie_definition.h"
 #include "swfcore/player.h"
+#include "swfcore/sprite_instance.h"
 #include "swfcore/stream.h"
 #include "swfcore/swf_event.h"
 
@@ -263,6 +264,26 @@ void place_object_2::execute(character* m) {
   }
 }
 
+// The tag that placed a character may lie frames before moves that changed it: after it
+// runs again, the placement that the latest tag at the depth carried before the undone
+// tag is put back (the identities where none was carried).
+void place_object_2::restore_placement(character* m, execute_tag* previous, int depth, const cxform* cx,
+                                       const matrix* mat) {
+  float ratio = 0.0f;
+  int clip_depth = -1;
+  if (previous->is_place_tag()) {
+    const place_object_2* tag = static_cast<place_object_2*>(previous);
+    ratio = tag->ratio_as_float();
+    clip_depth = tag->m_clip_depth;
+  }
+  m->move_display_object(depth, cx ? cx : &cxform::identity, mat ? mat : &matrix::identity, nullptr, ratio, 0);
+  // A tag that found its character already there only moved it: the clip depth, which a
+  // move keeps, is the placing tag's again.
+  sprite_instance* clip = cast_to<sprite_instance>(m);
+  character* child = clip ? clip->get_display_list().get_character_at_depth(depth) : nullptr;
+  if (child && clip_depth >= 0) child->set_clip_depth(clip_depth);
+}
+
 void place_object_2::execute_state_reverse(character* m, int frame) {
   if (!m) return;
   switch (m_place_type) {
@@ -278,6 +299,7 @@ void place_object_2::execute_state_reverse(character* m, int frame) {
       execute_tag* previous = m->find_previous_replace_or_add_tag(frame, m_depth, -1);
       if (previous) {
         previous->execute_state(m);
+        restore_placement(m, previous, m_depth, m_prev_cxform, m_prev_matrix);
       } else {
         log_error("reverse REPLACE can't find previous replace or add tag(%d, %d)\n", frame, m_depth);
       }
@@ -308,6 +330,7 @@ void remove_object_2::execute_state_reverse(character* m, int frame) {
   execute_tag* previous = m->find_previous_replace_or_add_tag(frame, m_depth, m_id);
   if (previous) {
     previous->execute_state(m);
+    place_object_2::restore_placement(m, previous, m_depth, m_prev_cxform, m_prev_matrix);
   } else {
     log_error("reverse REMOVE can't find previous replace or add tag(%d, %d)\n", frame, m_depth);
   }
@@ -333,6 +356,8 @@ void remove_object_2_loader(stream* in, int tag_type, movie_definition_sub* m) {
   if (!in || !m) return;
   remove_object_2* tag = new (swf::MEMHINT_DEFAULT) remove_object_2;
   tag->read(in, tag_type);
+  m->m_prev_cxform.get(tag->m_depth, &tag->m_prev_cxform);
+  m->m_prev_matrix.get(tag->m_depth, &tag->m_prev_matrix);
   m->add_execute_tag(tag);
 }
 

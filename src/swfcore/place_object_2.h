@@ -52,6 +52,7 @@ class place_object_2 : public execute_tag {
   int get_tag_type() const { return m_tag_type; }
   const cxform* get_prev_cxform() const { return m_prev_cxform; }
   const matrix* get_prev_matrix() const { return m_prev_matrix; }
+  static void restore_placement(character* m, execute_tag* previous, int depth, const cxform* cx, const matrix* mat);
 
  private:
   place_object_2() {}
@@ -83,6 +84,9 @@ class remove_object_2 : public execute_tag {
 
   int m_depth = -1;
   int m_id = -1;
+  // What the latest placement at the depth carried when this tag was read.
+  const cxform* m_prev_cxform = nullptr;
+  const matrix* m_prev_matrix = nullptr;
 };
 
 class set_background_color : public execute_tag {

@@ -13,6 +13,7 @@
 #include "swfcore/player_context.h"
 #include "swfcore/player_hooks.h"
 #include "swfcore/root.h"
+#include "swfcore/sprite_instance.h"
 
 namespace swfcore {
 
@@ -126,6 +127,21 @@ void player::clear_library() {
 void player::reenter_heap(character* ch, int pool_refs) {
   if (ch->get_ref_count() == pool_refs) m_heap.push_back(smart_ptr<as_object>(ch));
   ch->set_alive_stamp(m_current_stamp);
+}
+
+sprite_instance* player::create_sprite_instance(movie_definition_sub* def, root* r, character* parent, int id) {
+  if (m_sprite_pool.size() == 0) return new (swf::MEMHINT_DEFAULT) sprite_instance(this, def, r, parent, id);
+  sprite_instance* s = cast_to<sprite_instance>(m_sprite_pool.back().get_ptr());
+  if (!s) {
+    m_sprite_pool.pop_back();
+    return create_sprite_instance(def, r, parent, id);
+  }
+  s->set_root(r);
+  s->set_definition(def);
+  s->recycle(parent, id);
+  reenter_heap(s, 1);
+  m_sprite_pool.pop_back();
+  return s;
 }
 
 character* player::create_generic_character(character_def* def, character* parent, int id) {

@@ -29,6 +29,8 @@ class character_def;
 class movie_definition;
 class player_context;
 class root;
+class movie_definition_sub;
+class sprite_instance;
 
 class player : public ref_counted {
  public:
@@ -59,6 +61,15 @@ class player : public ref_counted {
   // Empties the library; definitions that others still hold are reported on standard output.
   void clear_library();
 
+  // A movie clip of def on stage r, recycled from the pool when one waits there; never null.
+  sprite_instance* create_sprite_instance(movie_definition_sub* def, root* r, character* parent, int id);
+  // Movie clips alive under this player, pooled ones included. A timeline places no clip
+  // past kMaxLiveClips: a small damaged movie whose sprites each place several copies of
+  // the next would otherwise make clips without bound.
+  static constexpr int kMaxLiveClips = 65536;
+  void clip_made() { ++m_live_clips; }
+  void clip_gone() { --m_live_clips; }
+  int live_clips() const { return m_live_clips; }
   // A plain instance of def, recycled from the pool when one waits there. A null def is
   // the caller's fault: logged, and no instance is made.
   character* create_generic_character(character_def* def, character* parent, int id);
@@ -101,6 +112,7 @@ class player : public ref_counted {
   array<smart_ptr<character> > m_sprite_pool;
   array<smart_ptr<character> > m_generic_pool;
   array<smart_ptr<character> > m_edit_text_pool;
+  int m_live_clips = 0;
 
  private:
   // Back into the heap when a collection took it out while it waited, stamped as alive.

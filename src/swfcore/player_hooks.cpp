@@ -5,6 +5,7 @@ namespace swfcore {
 namespace {
 file_opener_callback s_file_opener = nullptr;
 fscommand_callback s_fscommand = nullptr;
+sprite_can_handle_mouse_event_callback s_can_handle_mouse = nullptr;
 bool s_use_cache_files = false;
 bool s_verbose_parse = false;
 bool s_verbose_action = false;
@@ -20,6 +21,11 @@ bool get_use_cache_files() { return s_use_cache_files; }
 
 void register_fscommand_callback(fscommand_callback handler) { s_fscommand = handler; }
 fscommand_callback get_fscommand_callback() { return s_fscommand; }
+
+void register_sprite_can_handle_mouse_event_callback(sprite_can_handle_mouse_event_callback callback) {
+  s_can_handle_mouse = callback;
+}
+sprite_can_handle_mouse_event_callback get_sprite_can_handle_mouse_event_callback() { return s_can_handle_mouse; }
 
 const char* get_swfcore_version() { return "LINUX"; }
 

@@ -26,6 +26,11 @@ void register_fscommand_callback(fscommand_callback handler);
 fscommand_callback get_fscommand_callback();
 
 // The player's platform version, "LINUX".
+// The game's answer to whether a clip without button handlers takes mouse events.
+typedef bool (*sprite_can_handle_mouse_event_callback)(character* clip);
+void register_sprite_can_handle_mouse_event_callback(sprite_can_handle_mouse_event_callback callback);
+sprite_can_handle_mouse_event_callback get_sprite_can_handle_mouse_event_callback();
+
 const char* get_swfcore_version();
 
 // Parse and action logging; both off at start.

@@ -2,9 +2,10 @@
 
 #include "base/bx_assert.h"
 #include "base/bx_log.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "swfcore/execute_tag.h"
+#include "swfcore/character.h"
 #include "swfcore/player.h"
+#include "swfcore/sprite_instance.h"
 #include "swfcore/stream.h"
 #include "swfcore/tag_loaders.h"
 
@@ -75,10 +76,15 @@ void sprite_definition::read(stream* in) {
   }
 }
 
-character* sprite_definition::create_character_instance(character*, int) {
-  // Clip instances belong to the display list.
-  kestr::reportWaiting("swfcore display list", "sprite_definition::create_character_instance: create_sprite_instance");
-  return nullptr;
+character* sprite_definition::create_character_instance(character* parent, int id) {
+  player* owner = get_player();
+  BX_ASSERT(owner);
+  if (!owner) return nullptr;
+  if (owner->live_clips() >= player::kMaxLiveClips) {
+    log_error("sprite: %d clips are alive; character %d not placed\n", owner->live_clips(), id);
+    return nullptr;
+  }
+  return owner->create_sprite_instance(this, parent ? parent->get_root() : nullptr, parent, id);
 }
 
 int sprite_definition::get_version() const { return m_movie_def ? m_movie_def->get_version() : 0; }

@@ -1,5 +1,7 @@
 #include "AssetSceneWriter.h"
 
+#include <algorithm>
+
 #include "BdaeWriter.h"
 
 namespace kestrtest {
@@ -8,14 +10,18 @@ namespace {
 
 typedef BdaeWriter::Ref Ref;
 
-const uint32_t kOne = 1, kZero = 0, kLessOrEqual = 3;
-const uint32_t kAssetSampler2D = 11, kTextureParameter = 2, kAssetFloat = 6, kAssetUByte = 1;
+const uint32_t kOne = 1, kZero = 0, kSrcAlpha = 4, kOneMinusSrcAlpha = 5, kLessOrEqual = 3;
+const uint32_t kAssetSampler2D = 11, kTextureParameter = 2, kAssetFloat = 6, kAssetUByte = 1, kAssetLight = 17,
+               kLightParameter = 17;
 
-// Opaque, depth tested and written, both faces drawn.
-void writeStates(BdaeWriter& w, Ref block) {
-  w.u8(block, 0x00, static_cast<uint8_t>(kOne | (kZero << 4)));
+enum EPassKind { Opaque, Lit, Blended };
+
+// Opaque: depth tested and written, both faces drawn. Blended: by source alpha, depth
+// tested, not written.
+void writeStates(BdaeWriter& w, Ref block, bool blended) {
+  w.u8(block, 0x00, static_cast<uint8_t>(blended ? kSrcAlpha | (kOneMinusSrcAlpha << 4) : kOne | (kZero << 4)));
   w.u32(block, 0x08, 0);
-  w.u32(block, 0x0c, (kLessOrEqual << 12) | (1u << 22) | (1u << 23));
+  w.u32(block, 0x0c, (kLessOrEqual << 12) | (blended ? (1u << 19) | (1u << 22) : (1u << 22) | (1u << 23)));
   w.f32(block, 0x28, 1.0f);
   w.f32(block, 0x2c, 1.0f);
   w.f32(block, 0x34, 1.0f);
@@ -29,15 +35,32 @@ void samplerParam(BdaeWriter& w, Ref effect, uint32_t listOffset) {
   w.u32(param, 0x08, kTextureParameter);
 }
 
+// A light parameter "Sun" of the programmable profile.
+void lightParam(BdaeWriter& w, Ref effect) {
+  Ref param = w.addList(effect, 0x28, 1, bdae::ParamSize);
+  w.string(param, 0x00, "Sun");
+  w.u32(param, 0x04, kAssetLight);
+  w.u32(param, 0x08, kLightParameter);
+}
+
 void writeEffect(BdaeWriter& w, Ref effect, const char* name, const char* vertex, const char* fragment,
-                 bool sampler) {
+                 bool sampler, EPassKind kind = Opaque) {
   w.string(effect, 0x00, name);
   Ref technique = w.addList(effect, 0x20, 1, 12);
   w.string(technique, 0x00, "Default");
   Ref pass = w.addList(technique, 0x04, 1, 116);
   w.string(pass, 0x04, vertex);
   w.string(pass, 0x10, fragment);
-  writeStates(w, pass.at(0x1c));
+  writeStates(w, pass.at(0x1c), kind == Blended);
+  if (kind == Lit) {
+    // The light's diffuse colour into the uniform "lightcolor" of the vertex stage.
+    Ref bind = w.addList(pass, 0x6c, 1, 12);
+    w.string(bind, 0x00, "lightcolor");
+    w.u8(bind, 0x04, 0);
+    w.u8(bind, 0x05, 0);
+    w.u32(bind, 0x08, 0);
+    lightParam(w, effect);
+  }
   if (sampler) {
     Ref bind = w.addList(pass, 0x6c, 1, 12);
     w.string(bind, 0x00, "texture");
@@ -49,7 +72,7 @@ void writeEffect(BdaeWriter& w, Ref effect, const char* name, const char* vertex
   Ref fixedTechnique = w.addList(effect, 0x08, 1, 12);
   w.string(fixedTechnique, 0x00, "Default");
   Ref fixedPass = w.addList(fixedTechnique, 0x04, 1, 224);
-  writeStates(w, fixedPass.at(0x8c));
+  writeStates(w, fixedPass.at(0x8c), kind == Blended);
   if (sampler) samplerParam(w, effect, 0x10);
 }
 
@@ -64,6 +87,28 @@ void samplerValue(BdaeWriter& w, Ref param, const char* name, int32_t image) {
   w.pointer(param, 0x14, values);
 }
 
+// A material value of type light naming a light by URL.
+void lightValue(BdaeWriter& w, Ref param, const char* name, const char* url) {
+  w.string(param, 0x00, name);
+  w.u32(param, 0x08, kAssetLight);
+  Ref values = w.addRecord(4);
+  w.string(values, 0, url);
+  w.pointer(param, 0x14, values);
+}
+
+// A node instance of a kind naming url, with instance materials of the given indices.
+void instance(BdaeWriter& w, Ref entry, uint32_t kind, const char* url, const std::vector<int32_t>& materials) {
+  w.u32(entry, 0, kind);
+  Ref target = w.addRecord(0x1c);
+  w.string(target, 0x04, url);
+  if (!materials.empty()) {
+    Ref list = w.addList(target, 0x0c, static_cast<uint32_t>(materials.size()), bdae::InstanceMaterialSize);
+    for (size_t m = 0; m < materials.size(); ++m)
+      w.s32(list.at(static_cast<uint32_t>(m) * bdae::InstanceMaterialSize), 0x08, materials[m]);
+  }
+  w.pointer(entry, 4, target);
+}
+
 void node(BdaeWriter& w, Ref n, const char* id, float x, float y, float z, bool visible) {
   w.string(n, 0x00, id);
   w.string(n, 0x04, id);
@@ -72,14 +117,23 @@ void node(BdaeWriter& w, Ref n, const char* id, float x, float y, float z, bool 
   w.u32(n, 0x34, visible ? 1 : 0);
 }
 
-// A geometry of two quads (see the header), its positions scaled and moved up by dy.
-void writeQuads(BdaeWriter& w, Ref geometry, const char* id, float scale, float dy, uint32_t lastVertex1 = 0) {
+// A geometry of interleaved vertices (position float3, texcoord float2, colour ubyte4;
+// stride 24), one group of two triangles per quad in the z = 0 plane. When lastVertex1 is
+// not 0 it is written as group 1's last vertex (past the written vertices).
+void writeQuadGeometry(BdaeWriter& w, Ref geometry, const char* id, const SQuadGroup* quads, uint32_t count,
+                       uint32_t lastVertex1 = 0) {
   w.string(geometry, 0x00, id);
   Ref mesh = w.addRecord(0x2c);
   w.pointer(geometry, 0x0c, mesh);
   w.u32(mesh, 0x00, 1);
-  w.u32(mesh, 0x04, 8);
-  const float box[6] = {-2 * scale, -scale + dy, 0, 2 * scale, scale + dy, 0};
+  w.u32(mesh, 0x04, 4 * count);
+  float box[6] = {quads[0].X0, quads[0].Y0, 0, quads[0].X1, quads[0].Y1, 0};
+  for (uint32_t g = 1; g < count; ++g) {
+    box[0] = std::min(box[0], quads[g].X0);
+    box[1] = std::min(box[1], quads[g].Y0);
+    box[3] = std::max(box[3], quads[g].X1);
+    box[4] = std::max(box[4], quads[g].Y1);
+  }
   for (int i = 0; i < 6; ++i) w.f32(mesh, 0x14 + 4 * i, box[i]);
   Ref shared = w.addRecord(0x2c);
   w.pointer(mesh, 0x08, shared);
@@ -94,23 +148,21 @@ void writeQuads(BdaeWriter& w, Ref geometry, const char* id, float scale, float 
   w.pointer(shared, 0x08, offsets);
   w.pointer(shared, 0x10, types);
   w.pointer(shared, 0x18, counts);
-  Ref vertices = w.addRecord(8 * 24);
-  const float xs[2][2] = {{-2, -0.25f}, {0.25f, 2}};
-  const uint8_t colours[2][4] = {{255, 255, 255, 255}, {0, 255, 0, 255}};
-  for (int g = 0; g < 2; ++g) {
-    for (int v = 0; v < 4; ++v) {
+  Ref vertices = w.addRecord(4 * count * 24);
+  for (uint32_t g = 0; g < count; ++g) {
+    for (uint32_t v = 0; v < 4; ++v) {
       const Ref at = vertices.at(24 * (4 * g + v));
-      w.f32(at, 0, scale * xs[g][v & 1]);
-      w.f32(at, 4, scale * (v < 2 ? -1.0f : 1.0f) + dy);
+      w.f32(at, 0, (v & 1) ? quads[g].X1 : quads[g].X0);
+      w.f32(at, 4, v < 2 ? quads[g].Y0 : quads[g].Y1);
       w.f32(at, 8, 0);
       w.f32(at, 12, static_cast<float>(v & 1));
       w.f32(at, 16, v < 2 ? 1.0f : 0.0f);
-      for (int k = 0; k < 4; ++k) w.u8(at, 20 + k, colours[g][k]);
+      for (int k = 0; k < 4; ++k) w.u8(at, 20 + k, quads[g].Colour[k]);
     }
   }
   w.pointer(shared, 0x24, vertices);
-  Ref groups = w.addList(mesh, 0x0c, 2, 56);
-  for (int g = 0; g < 2; ++g) {
+  Ref groups = w.addList(mesh, 0x0c, count, 56);
+  for (uint32_t g = 0; g < count; ++g) {
     const Ref group = groups.at(56 * g);
     w.u32(group, 0x00, 0);
     const uint8_t sources[18] = {0, 0xff, 2, 0xff, 1, 0xff, 0xff, 0xff, 0xff, 0xff,
@@ -141,9 +193,48 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
   Ref scene = w.addList(root, 0x94, 1, bdae::VisualSceneSize);
   w.string(scene, 0x00, "vs");
   w.string(scene, 0x04, "Scene");
-  Ref top = w.addList(scene, 0x08, 2, bdae::NodeSize);
+  Ref top = w.addList(scene, 0x08, s.Staging ? 7 : 2, bdae::NodeSize);
   node(w, top, "top", 0.5f, 0, 0, true);
   node(w, top.at(bdae::NodeSize), "lonely", 0, 0, 0, false);
+  if (s.Staging) {
+    w.u32(root, 0x0c, 1);  // y up
+    Ref camera = w.addList(root, 0x3c, 1, bdae::CameraSize);
+    w.string(camera, 0x00, "cam");
+    w.f32(camera, 0x08, 90);
+    w.f32(camera, 0x0c, 2);
+    w.f32(camera, 0x10, 1);
+    w.f32(camera, 0x14, 100);
+    w.string(camera, 0x18, "#focus");
+    Ref light = w.addList(root, 0x44, 1, bdae::LightSize);
+    w.string(light, 0x00, "sun");
+    w.u32(light, 0x08, 3);
+    for (int c = 0; c < 4; ++c) w.u8(light, 0x0c + c, s.LightColour[c]);
+    w.f32(light, 0x10, s.LightIntensity);
+    Ref coronas = w.addList(root, 0x8c, 1, bdae::CoronasSize);
+    w.string(coronas, 0x00, "glow");
+    w.string(coronas, 0x04, "Glow");
+    w.f32(coronas, 0x08, 0.1f);
+    w.f32(coronas, 0x0c, 0.08f);
+    const Ref eye = top.at(2 * bdae::NodeSize), focus = top.at(3 * bdae::NodeSize), lamp = top.at(4 * bdae::NodeSize),
+              stand = top.at(5 * bdae::NodeSize), flare = top.at(6 * bdae::NodeSize);
+    node(w, eye, "eye", 0, 0, -5, true);
+    instance(w, w.addList(eye, 0x40, 1, 8), 1, "#cam", {});
+    node(w, focus, "focus", 0, 0, 0, true);
+    node(w, lamp, "lamp", 0, 3, 0, true);
+    instance(w, w.addList(lamp, 0x40, 1, 8), 4, "#sun", {});
+    // The billboard turns about its parent's place: "stand" holds it there.
+    node(w, stand, "stand", s.BoardPosition[0], s.BoardPosition[1], s.BoardPosition[2], true);
+    Ref board = w.addList(stand, 0x38, 1, bdae::NodeSize);
+    node(w, board, "board", 0, 0, 0, true);
+    instance(w, w.addList(board, 0x40, 1, 8), 3, "#card", {0});
+    // Free turn toward the camera: the node's +z to the camera, +y kept up.
+    Ref settings = w.addRecord(32);
+    const float axes[6] = {0, 0, 1, 0, 1, 0};
+    for (int i = 0; i < 6; ++i) w.f32(settings, 0x08 + 4 * i, axes[i]);
+    w.pointer(board, 0x4c, settings);
+    node(w, flare, "flare", s.FlarePosition[0], s.FlarePosition[1], s.FlarePosition[2], true);
+    instance(w, w.addList(flare, 0x40, 1, 8), 11, "#glow", {2});
+  }
   if (s.LonelyBillboard) {
     const Ref lonely = top.at(bdae::NodeSize);
     w.pointer(lonely, 0x4c, w.addRecord(16));
@@ -188,10 +279,15 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
   Ref image = w.addList(root, 0x4c, 1, bdae::ImageSize);
   w.string(image, 0x00, "img_tex");
   w.string(image, 0x08, "tex.tga");
-  Ref effects = w.addList(root, 0x54, 2, bdae::EffectSize);
+  Ref effects = w.addList(root, 0x54, s.Staging ? 3 : 2, bdae::EffectSize);
   writeEffect(w, effects, "fx_tex", "DefaultTextured.vsh", "DefaultTextured.fsh", true);
-  writeEffect(w, effects.at(bdae::EffectSize), "fx_col", "DefaultColor.vsh", "DefaultColor.fsh", false);
-  Ref materials = w.addList(root, 0x5c, 2, bdae::MaterialSize);
+  if (s.Staging) {
+    writeEffect(w, effects.at(bdae::EffectSize), "fx_col", "Lit.vsh", "DefaultColor.fsh", false, Lit);
+    writeEffect(w, effects.at(2 * bdae::EffectSize), "fx_glow", "DefaultColor.vsh", "DefaultColor.fsh", false, Blended);
+  } else {
+    writeEffect(w, effects.at(bdae::EffectSize), "fx_col", "DefaultColor.vsh", "DefaultColor.fsh", false);
+  }
+  Ref materials = w.addList(root, 0x5c, s.Staging ? 3 : 2, bdae::MaterialSize);
   w.string(materials, 0x00, "mat_tex");
   w.string(materials, 0x0c, "#fx_tex");
   w.s32(materials, 0x18, 0);
@@ -199,13 +295,28 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
   w.string(materials.at(bdae::MaterialSize), 0x00, "mat_col");
   w.string(materials.at(bdae::MaterialSize), 0x0c, "#fx_col");
   w.s32(materials.at(bdae::MaterialSize), 0x18, 1);
-  // Geometry, and with a morph its targets and controller.
+  if (s.Staging) {
+    lightValue(w, w.addList(materials.at(bdae::MaterialSize), 0x10, 1, bdae::ParamSize), "Sun", "#sun");
+    w.string(materials.at(2 * bdae::MaterialSize), 0x00, "mat_glow");
+    w.string(materials.at(2 * bdae::MaterialSize), 0x0c, "#fx_glow");
+    w.s32(materials.at(2 * bdae::MaterialSize), 0x18, 2);
+  }
+  // Geometry; with a morph its targets (geometries 1 and 2) and controller; the staging card last.
   const bool morph = s.Morph.Enabled;
-  Ref geometries = w.addList(root, 0x64, morph ? 3 : 1, bdae::GeometrySize);
-  writeQuads(w, geometries, "quads", 1.0f, 0.0f, s.Morph.BaseLastVertex1);
+  const uint32_t geometryCount = 1 + (morph ? 2 : 0) + (s.Staging ? 1 : 0);
+  Ref geometries = w.addList(root, 0x64, geometryCount, bdae::GeometrySize);
+  const SQuadGroup quads[2] = {{-2, -0.25f, -1, 1, {255, 255, 255, 255}}, {0.25f, 2, -1, 1, {0, 255, 0, 255}}};
+  writeQuadGeometry(w, geometries, "quads", quads, 2, s.Morph.BaseLastVertex1);
   if (morph) {
-    writeQuads(w, geometries.at(bdae::GeometrySize), "quads_a", 2.0f, 0.0f);
-    writeQuads(w, geometries.at(2 * bdae::GeometrySize), "quads_b", 1.0f, 0.5f);
+    // "quads_a": the quads' positions times 2; "quads_b": the quads moved up by 0.5.
+    SQuadGroup scaled[2] = {quads[0], quads[1]};
+    SQuadGroup raised[2] = {quads[0], quads[1]};
+    for (int g = 0; g < 2; ++g) {
+      scaled[g].X0 *= 2, scaled[g].X1 *= 2, scaled[g].Y0 *= 2, scaled[g].Y1 *= 2;
+      raised[g].Y0 += 0.5f, raised[g].Y1 += 0.5f;
+    }
+    writeQuadGeometry(w, geometries.at(bdae::GeometrySize), "quads_a", scaled, 2);
+    writeQuadGeometry(w, geometries.at(2 * bdae::GeometrySize), "quads_b", raised, 2);
     Ref controllers = w.addList(root, 0x6c, 1, bdae::ControllerSize);
     w.u32(controllers, 0x00, 1);
     w.string(controllers, 0x04, "morph_q");
@@ -220,6 +331,10 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
     w.f32(weights, 0, s.Morph.Weights[0]);
     w.f32(weights, 4, s.Morph.Weights[1]);
     w.pointer(record, 0x1c, weights);
+  }
+  if (s.Staging) {
+    const SQuadGroup card = {-0.75f, 0.75f, -0.75f, 0.75f, {255, 255, 255, 255}};
+    writeQuadGeometry(w, geometries.at((geometryCount - 1) * bdae::GeometrySize), "card", &card, 1);
   }
   return w.build();
 }

@@ -12,6 +12,17 @@
 // (position float3, texcoord float2, colour ubyte4; stride 24), two groups of two
 // triangles each: group 0 the quad x -2..-0.25, group 1 the quad x 0.25..2, both y -1..1,
 // z 0; vertex colours white (group 0) and green (group 1). Box -2 -1 0 .. 2 1 0.
+//
+// With Staging, y is up and five more top-level nodes follow "lonely": "eye" (0 0 -5) with
+// camera "cam" (90 degrees across, aspect 2, near 1, far 100, target "#focus"), "focus" at
+// the origin, "lamp" (0 3 0) with directional light "sun" (LightColour, LightIntensity),
+// "stand" (BoardPosition) holding "board" at its origin, a billboard turning freely toward
+// the camera about its parent's place, with geometry
+// "card" (one white quad -0.75..0.75 square, material "mat_tex"), and "flare"
+// (FlarePosition) with coronas "glow" (0.1 by 0.08, material "mat_glow"). Effect "fx_col"
+// then draws with "Lit.vsh" (the caller writes it) and binds its light parameter "Sun" to
+// the uniform "lightcolor"; material "mat_col" names the light "#sun" for it. Effect
+// "fx_glow" (DefaultColor shaders, blended by source alpha) backs material "mat_glow".
 #pragma once
 
 #include <cstdint>
@@ -44,6 +55,12 @@ struct SAssetScene {
     // When not 0, the last vertex of the quads' group 1 (past the written vertices).
     uint32_t BaseLastVertex1 = 0;
   } Morph;
+  // Adds a camera, a light, a billboard and a corona (see above).
+  bool Staging = false;
+  uint8_t LightColour[4] = {100, 60, 30, 255};
+  float LightIntensity = 2;
+  float BoardPosition[3] = {3.5f, 0, 0};
+  float FlarePosition[3] = {-2.0f, 0, 5};
 };
 
 std::vector<unsigned char> assetSceneBytes(const SAssetScene& scene = SAssetScene());

@@ -296,8 +296,10 @@ TEST_F(Placement, ReversePlaybackRestoresPreviousPartsAndSearchesEarlierTags) {
   size_t before = clip->calls.size();
   tags[4]->execute_state_reverse(clip.get_ptr(), 3);
   EXPECT_EQ(clip->searches.back(), (std::vector<int>{3, 2, 8}));
-  ASSERT_EQ(clip->calls.size(), before + 1);
-  EXPECT_EQ(clip->calls.back().op, "add");  // the earlier placement again
+  // The earlier placement again, then the placement that was in force before the removal.
+  ASSERT_EQ(clip->calls.size(), before + 2);
+  EXPECT_EQ(clip->calls[before].op, "add");
+  EXPECT_EQ(clip->calls.back().op, "move");
 
   tags[3]->execute(clip.get_ptr());
   EXPECT_EQ(clip->calls.back().op, "remove");

@@ -26,7 +26,7 @@ class CCameraSceneNode : public scene::CCameraSceneNode, public IObject {
   const char* getUID() const override;
   uint32_t getType() const override { return Type; }
 
-  scene::ISceneNode* getTargetNode() const { return TargetNode; }
+  scene::ISceneNode* getTargetNode() const override { return TargetNode; }
   // One reference on the new target, the old one dropped; null lets go.
   void setTargetNode(scene::ISceneNode* target);
   const res::Record& getCameraRecord() const { return Camera; }

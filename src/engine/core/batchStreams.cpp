@@ -194,7 +194,7 @@ void writeTexCoords(unsigned char* dst, unsigned int dstStride, const SVertexStr
 
 bool overridePrimitiveStream(const video::CPrimitiveStream& source, unsigned int firstPrimitive,
                              unsigned int endPrimitive, video::CPrimitiveStream& target,
-                             unsigned int targetTriangleOffset, int vertexDelta) {
+                             unsigned int targetTriangleOffset, int64_t vertexDelta) {
   if (!target.IndexBuffer) return false;
   const unsigned int type = source.PrimitiveType;
   if (!isTriangleType(type)) return true;

@@ -25,7 +25,7 @@ namespace core {
 // (all 0), so that the counts the caller keeps stay drawable.
 bool overridePrimitiveStream(const video::CPrimitiveStream& source, unsigned int firstPrimitive,
                              unsigned int endPrimitive, video::CPrimitiveStream& target,
-                             unsigned int targetTriangleOffset, int vertexDelta);
+                             unsigned int targetTriangleOffset, int64_t vertexDelta);
 
 // Copies source vertices [firstVertex, endVertex) into the target streams from
 // targetVertexOffset on, for the attributes of the material's shader that the shader's

@@ -18,6 +18,7 @@
 #include "video/ITexture.h"
 #include "gui/IGUITab.h"
 #include "gui/IGUITabControl.h"
+#include "gui/IGUITable.h"
 #include "gui/IGUIToolBar.h"
 #include "gui/IGUIWindow.h"
 
@@ -64,6 +65,8 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
       return Environment->addTab(r, parent, -1);
     case EGUIET_TAB_CONTROL:
       return Environment->addTabControl(r, parent, false, true, -1);
+    case EGUIET_TABLE:
+      return Environment->addTable(r, parent, -1, false);
     case EGUIET_TOOL_BAR:
       return Environment->addToolBar(parent, -1);
     case EGUIET_WINDOW:

@@ -72,6 +72,8 @@ class CGUIEnvironment : public IGUIElement, public IGUIEnvironment {
   IGUIMeshViewer* addMeshViewer(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
                                 const wchar_t* text = nullptr) override;
   IGUIComboBox* addComboBox(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1) override;
+  IGUITable* addTable(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
+                      bool drawBackground = false) override;
   IGUIToolBar* addToolBar(IGUIElement* parent = nullptr, int id = -1) override;
   IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<int>& rectangle, bool border = false,
                                 bool wordWrap = true, IGUIElement* parent = nullptr, int id = -1,

@@ -1,5 +1,5 @@
 // The environment's add operations of the buttons, check boxes, scroll bars, list boxes,
-// windows, message boxes, tool bars, combo boxes, tab controls, menus and mesh viewers.
+// windows, message boxes, tool bars, combo boxes, tab controls, menus, mesh viewers and tables.
 #include "gui/CGUIButton.h"
 #include "gui/CGUICheckBox.h"
 #include "gui/CGUIComboBox.h"
@@ -11,6 +11,7 @@
 #include "gui/CGUIScrollBar.h"
 #include "gui/CGUITab.h"
 #include "gui/CGUITabControl.h"
+#include "gui/CGUITable.h"
 #include "gui/CGUIToolBar.h"
 #include "gui/CGUIWindow.h"
 #include "gui/IGUIFont.h"
@@ -130,6 +131,13 @@ IGUIMeshViewer* CGUIEnvironment::addMeshViewer(const core::rect<int>& rectangle,
   if (text) viewer->setText(text);
   viewer->drop();
   return viewer;
+}
+
+IGUITable* CGUIEnvironment::addTable(const core::rect<int>& rectangle, IGUIElement* parent, int id,
+                                     bool drawBackground) {
+  CGUITable* table = new CGUITable(this, parent ? parent : this, id, rectangle, true, drawBackground, false);
+  table->drop();
+  return table;
 }
 
 }  // namespace gui

@@ -40,6 +40,7 @@ namespace gui {
 
 class IGUIButton;
 class IGUIComboBox;
+class IGUITable;
 class IGUIContextMenu;
 class IGUICheckBox;
 class IGUIElement;
@@ -131,6 +132,8 @@ class IGUIEnvironment : public virtual IReferenceCounted {
   // The bar across the top of the parent.
   virtual IGUIContextMenu* addMenu(IGUIElement* parent = nullptr, int id = -1) = 0;
   virtual IGUIComboBox* addComboBox(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1) = 0;
+  virtual IGUITable* addTable(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
+                              bool drawBackground = false) = 0;
   virtual IGUIElementFactory* getDefaultGUIElementFactory() const = 0;
   virtual void registerGUIElementFactory(IGUIElementFactory* factory) = 0;
   virtual int getRegisteredGUIElementFactoryCount() const = 0;

@@ -18,6 +18,7 @@
 #include "collada/CCoronasSceneNode.h"
 #include "collada/CResFileManager.h"
 #include "collada/SceneRecords.h"
+#include "engine/scene/SceneGLHelpers.h"
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "io/IFileSystem.h"
 #include "scene/CEmptySceneNode.h"
@@ -35,15 +36,8 @@ namespace {
 
 using boost::intrusive_ptr;
 using core::vector3df;
-
-const char* const TintVertex =
-    "attribute vec3 position;\n"
-    "uniform mat4 modelviewprojection;\n"
-    "void main() { gl_Position = modelviewprojection * vec4(position, 1.0); }\n";
-const char* const TintFragment =
-    "precision mediump float;\n"
-    "uniform vec4 tint;\n"
-    "void main() { gl_FragColor = tint; }\n";
+using kestrtest::TintFragment;
+using kestrtest::TintVertex;
 
 const uint32_t Red = rgba(255, 0, 0, 255), Blue = rgba(0, 0, 255, 255), White = rgba(255, 255, 255, 255),
                Black = rgba(0, 0, 0, 255);
@@ -87,32 +81,14 @@ class AssetNodesGLTest : public GLDriverFixture {
     }
     intrusive_ptr<CMaterial> m = material(program("tint", TintVertex, TintFragment), state);
     if (!m) return m;
-    const float value[4] = {(colour & 255) / 255.f, ((colour >> 8) & 255) / 255.f, ((colour >> 16) & 255) / 255.f,
-                            (colour >> 24) / 255.f};
-    m->setParameterCvt(m->Renderer->getParameterID("tint"), 0u, ESPVT_FLOAT4, value);
+    kestrtest::setTint(*m, colour);
     return m;
   }
   // A mesh node of one two-triangle quad (x, y in [x0, x1] x [y0, y1] at depth z) under parent.
   scene::CMeshSceneNode* addQuad(scene::ISceneNode* parent, float x0, float y0, float x1, float y1, float z,
                                  uint32_t colour) {
-    const float positions[18] = {x0, y0, z, x1, y0, z, x1, y1, z, x0, y0, z, x1, y1, z, x0, y1, z};
-    unsigned char* data = new unsigned char[sizeof(positions)];
-    std::memcpy(data, positions, sizeof(positions));
-    SVertexStream s;
-    s.Buffer = driver()->createBuffer(EBT_VERTEX, EBU_STATIC, sizeof(positions), data, true);
-    s.Attribute = EVA_POSITION;
-    s.ValueType = EVAVT_FLOAT;
-    s.ComponentCount = 3;
-    s.Stride = 12;
-    intrusive_ptr<CVertexStreams> streams = CVertexStreams::allocate(6, 1u << EVA_POSITION, 0, 1, &s, nullptr);
-    CPrimitiveStream primitives;
-    primitives.IndexType = EIT_NONE;
-    primitives.PrimitiveType = EPT_TRIANGLES;
-    primitives.IndexCount = 6;
-    primitives.VertexEnd = 6;
-    intrusive_ptr<kestrtest::CTestMesh> mesh = new kestrtest::CTestMesh();
-    mesh->addBuffer(new scene::CMeshBuffer(streams, primitives, 0), tint(colour, false));
-    mesh->Box = core::aabbox3df(vector3df(x0, y0, z), vector3df(x1, y1, z));
+    const std::vector<float> positions = {x0, y0, z, x1, y0, z, x1, y1, z, x0, y0, z, x1, y1, z, x0, y1, z};
+    intrusive_ptr<kestrtest::CTestMesh> mesh = kestrtest::positionsMesh(driver(), positions, tint(colour, false));
     scene::CMeshSceneNode* node =
         new scene::CMeshSceneNode(mesh, -1, vector3df(0, 0, 0), core::quaternion(), vector3df(1, 1, 1));
     parent->addChild(node);
@@ -129,12 +105,7 @@ class AssetNodesGLTest : public GLDriverFixture {
   }
 
   std::vector<uint8_t> frame() {
-    EXPECT_TRUE(m_device->run());
-    smgr->update(16.0f, false);
-    driver()->beginScene();
-    driver()->clearBuffers(3);
-    smgr->drawAll(static_cast<scene::ISceneNode*>(nullptr));
-    driver()->endScene();
+    EXPECT_TRUE(kestrtest::runAndDrawFrame(m_device, smgr, driver(), 3));
     return readScreen();
   }
   // Where a world point lands on the screen through the camera's own matrices, in pixels
@@ -142,8 +113,7 @@ class AssetNodesGLTest : public GLDriverFixture {
   glm::vec2 project(const scene::ICameraSceneNode* camera, const glm::vec3& p) const {
     const glm::mat4 vp =
         glm::make_mat4(camera->getProjectionMatrix().pointer()) * glm::make_mat4(camera->getViewMatrix().pointer());
-    const glm::vec4 clip = vp * glm::vec4(p, 1.0f);
-    return glm::vec2((clip.x / clip.w + 1.0f) * 0.5f * Width, (1.0f - clip.y / clip.w) * 0.5f * Height);
+    return kestrtest::projectToScreen(vp, p, Width, Height);
   }
 
   kestrtest::TempDataFolder m_data;

@@ -14,6 +14,7 @@
 #include "collada/CRootSceneNode.h"
 #include "collada/ColladaNodeTypes.h"
 #include "collada/SceneRecords.h"
+#include "engine/scene/SceneGLHelpers.h"
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "io/IFileSystem.h"
 #include "scene/CCameraSceneNode.h"
@@ -65,24 +66,13 @@ class AssetSceneGLTest : public GLDriverFixture {
   }
   // One frame of the run loop: events and tasks, animation, the scene, the present.
   std::vector<uint8_t> frame() {
-    EXPECT_TRUE(m_device->run());
-    smgr->update(16.0f, false);
-    driver()->beginScene();
-    driver()->clearBuffers(3);
-    smgr->drawAll(static_cast<scene::ISceneNode*>(nullptr));
-    driver()->endScene();
+    EXPECT_TRUE(kestrtest::runAndDrawFrame(m_device, smgr, driver(), 3));
     return readScreen();
   }
-  // The engine's view: glm's right-handed look-at with its third row negated.
-  static glm::mat4 view(const glm::vec3& eye, const glm::vec3& target) {
-    glm::mat4 m = glm::lookAtRH(eye, target, glm::vec3(0, 1, 0));
-    for (int c = 0; c < 4; ++c) m[c][2] = -m[c][2];
-    return m;
-  }
+  static glm::mat4 view(const glm::vec3& eye, const glm::vec3& target) { return kestrtest::engineView(eye, target); }
   glm::ivec2 project(const glm::mat4& viewProjection, const glm::vec3& p) const {
-    const glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
-    return glm::ivec2(static_cast<int>((clip.x / clip.w + 1.0f) * 0.5f * Width),
-                      static_cast<int>((1.0f - clip.y / clip.w) * 0.5f * Height));
+    const glm::vec2 at = kestrtest::projectToScreen(viewProjection, p, Width, Height);
+    return glm::ivec2(static_cast<int>(at.x), static_cast<int>(at.y));
   }
 
   kestrtest::EngineLogCapture logs;

@@ -207,6 +207,10 @@ TEST_F(AssetSceneTest, RegistrationFollowsThePreparationAnswerAndDrawingReleases
     if (c.Answer == EPBR_COMPUTE_BOX) {
       EXPECT_GT(mesh->BoxAsked, boxBefore);
     }
+    // Render data 0 names no buffer: none is prepared or drawn.
+    node->render(nullptr);
+    EXPECT_EQ(mesh->Asked[EPBS_RENDERING][0], 1);
+    EXPECT_EQ(mesh->Asked[EPBS_RENDERING][1], c.Draws);
     node->remove();
   }
 }

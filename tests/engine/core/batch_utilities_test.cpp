@@ -15,6 +15,7 @@
 #include "video/CPrimitiveStream.h"
 #include "video/CVertexStreams.h"
 #include "video/EVertexAttributes.h"
+#include "video/material/CGenericBaker.h"
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialRenderer.h"
 
@@ -307,6 +308,15 @@ TEST_F(BatchUtilitiesTest, IndicesAreReadByTheirTypeAndRefusedPast65535) {
   // Indices past the end of their buffer are not read.
   EXPECT_TRUE(baked(driver, source, 0, 2, -69995, &ok).empty());
   EXPECT_FALSE(ok);
+  // A bake from a first vertex past the int range re-bases by the exact difference: every
+  // index comes out negative and is refused (the difference once overflowed an int).
+  std::vector<uint16_t> room(64, 0xEEEE);
+  CPrimitiveStream target;
+  target.IndexBuffer = kestrtest::makeBuffer(driver, EBT_INDEX, room.data(), 128);
+  CGenericBaker baker(nullptr);
+  baker.bake(nullptr, source, nullptr, 0, nullptr, nullptr, target, nullptr, nullptr, nullptr, 0x80000000u,
+             0x80000003u, 0, 1, 10, 1, 0);
+  EXPECT_EQ((std::vector<uint16_t>{0, 0, 0}), kestrtest::readIndices(*target.IndexBuffer, 0, 3, 3));
 }
 
 TEST_F(BatchUtilitiesTest, CopyComponentScalesIntegerDirections) {

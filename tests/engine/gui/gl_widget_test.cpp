@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "WidgetFixture.h"
-#include "engine/video/gles2/GL2DFixture.h"
+#include "GuiGLFixture.h"
 #include "gui/CGUIButton.h"
 #include "gui/IGUICheckBox.h"
 #include "gui/IGUIEnvironment.h"
@@ -31,24 +31,16 @@ namespace gui {
 namespace test {
 namespace {
 
-class GuiWidgetGLTest : public video::test::GL2DFixture {
+class GuiWidgetGLTest : public GuiGLFixture {
  protected:
   void SetUp() override {
-    GL2DFixture::SetUp();
+    GuiGLFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    os::Timer::setTime(0);
-    os::Timer::stopTimer();
-    m_gui = createGUIEnvironment(boost::intrusive_ptr<io::IFileSystem>(m_device->getFileSystem()), driver(), nullptr);
-    ASSERT_NE(nullptr, m_gui);
-    m_gui->drawAll();  // the root takes the screen's size
     m_device->setGUIEnvironment(m_gui);
   }
   void TearDown() override {
     if (m_device) m_device->setGUIEnvironment(nullptr);
-    if (m_gui) m_gui->drop();
-    m_gui = nullptr;
-    os::Timer::startTimer();
-    GL2DFixture::TearDown();
+    GuiGLFixture::TearDown();
   }
   std::vector<uint8_t> frame(const std::function<void()>& draw) { return frame2D(true, draw); }
   std::vector<uint8_t> frameOfGui() {
@@ -78,7 +70,6 @@ class GuiWidgetGLTest : public video::test::GL2DFixture {
     return ::testing::AssertionSuccess();
   }
 
-  IGUIEnvironment* m_gui = nullptr;
   kestrtest::TempDataFolder data;
 };
 

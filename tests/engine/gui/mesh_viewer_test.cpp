@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "WidgetFixture.h"
-#include "engine/video/gles2/GL2DFixture.h"
+#include "GuiGLFixture.h"
 #include "gui/CGUIMeshViewer.h"
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUISkin.h"
@@ -53,24 +53,9 @@ TEST_F(MeshViewerTest, EventsGoToTheParentAndTheMeshIsHeld) {
   gui()->drawAll();
 }
 
-class MeshViewerGLTest : public video::test::GL2DFixture {
+class MeshViewerGLTest : public test::GuiGLFixture {
  protected:
-  void SetUp() override {
-    GL2DFixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    os::Timer::setTime(1234);
-    os::Timer::stopTimer();
-    m_gui = createGUIEnvironment(boost::intrusive_ptr<io::IFileSystem>(m_device->getFileSystem()), driver(), nullptr);
-    ASSERT_NE(nullptr, m_gui);
-    m_gui->drawAll();
-  }
-  void TearDown() override {
-    if (m_gui) m_gui->drop();
-    m_gui = nullptr;
-    os::Timer::startTimer();
-    GL2DFixture::TearDown();
-  }
-  IGUIEnvironment* m_gui = nullptr;
+  MeshViewerGLTest() { m_startTime = 1234; }
 };
 
 TEST_F(MeshViewerGLTest, TheSunkenFrameIsClippedAndTheViewportRestored) {

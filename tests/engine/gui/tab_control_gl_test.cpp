@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/video/gles2/GL2DFixture.h"
+#include "GuiGLFixture.h"
 #include "gui/CGUITabControl.h"
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUIFont.h"
@@ -20,25 +20,7 @@ namespace gui {
 namespace test {
 namespace {
 
-class TabControlGLTest : public video::test::GL2DFixture {
- protected:
-  void SetUp() override {
-    GL2DFixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    os::Timer::setTime(0);
-    os::Timer::stopTimer();
-    m_gui = createGUIEnvironment(boost::intrusive_ptr<io::IFileSystem>(m_device->getFileSystem()), driver(), nullptr);
-    ASSERT_NE(nullptr, m_gui);
-    m_gui->drawAll();
-  }
-  void TearDown() override {
-    if (m_gui) m_gui->drop();
-    m_gui = nullptr;
-    os::Timer::startTimer();
-    GL2DFixture::TearDown();
-  }
-  IGUIEnvironment* m_gui = nullptr;
-};
+class TabControlGLTest : public GuiGLFixture {};
 
 TEST_F(TabControlGLTest, TabsOnTopWidenTheActiveTab) {
   IGUISkin* skin = m_gui->getSkin();

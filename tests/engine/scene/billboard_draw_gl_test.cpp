@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/scene/SceneGLHelpers.h"
 #include "engine/video/gles2/GL2DFixture.h"
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUIFont.h"
@@ -34,6 +35,7 @@ namespace {
 
 using boost::intrusive_ptr;
 using core::vector3df;
+using kestrtest::engineView;
 
 // The signed distance of a pixel centre from the nearest edge of a screen triangle:
 // above 1 the pixel lies inside by more than a pixel, below -1 outside by more.
@@ -83,30 +85,18 @@ class BillboardDrawGLTest : public GL2DFixture {
 
   // One frame of the run loop: events and tasks, animation, the scene, the present.
   std::vector<uint8_t> frame() {
-    EXPECT_TRUE(m_device->run());
-    smgr->update(16.0f, false);
-    driver()->beginScene();
-    driver()->clearBuffers(3);
-    smgr->drawAll(static_cast<scene::ISceneNode*>(nullptr));
-    driver()->endScene();
+    EXPECT_TRUE(kestrtest::runAndDrawFrame(m_device, smgr, driver(), 3));
     return readScreen();
   }
 
-  // The engine's view: glm's right-handed look-at with its third row negated.
-  static glm::mat4 view(const glm::vec3& eye, const glm::vec3& target) {
-    glm::mat4 m = glm::lookAtRH(eye, target, glm::vec3(0, 1, 0));
-    for (int c = 0; c < 4; ++c) m[c][2] = -m[c][2];
-    return m;
-  }
   glm::mat4 viewProjection(const scene::CCameraSceneNode* camera, const glm::vec3& eye, const glm::vec3& target) {
     return glm::perspectiveLH_ZO(camera->getFOV(), camera->getAspectRatio(), camera->getNearValue(),
                                  camera->getFarValue()) *
-           view(eye, target);
+           engineView(eye, target);
   }
   // Where glm puts a world point on the screen, in pixels from the top left.
   static glm::vec2 project(const glm::mat4& viewProjection, const glm::vec3& p) {
-    const glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
-    return glm::vec2((clip.x / clip.w + 1.0f) * 0.5f * Width, (1.0f - clip.y / clip.w) * 0.5f * Height);
+    return kestrtest::projectToScreen(viewProjection, p, Width, Height);
   }
 
   scene::CSceneManager* smgr = nullptr;
@@ -168,7 +158,7 @@ TEST_F(BillboardDrawGLTest, ACubeAndABillboardFacingTheMovingCameraLandWhereGlmP
       cubeTriangles.push_back({corners[0], corners[2], corners[3]});
     }
     // The billboard: a rectangle about its position along the camera's right and up axes.
-    const glm::mat4 v = view(eyes[f], target);
+    const glm::mat4 v = engineView(eyes[f], target);
     const glm::vec3 right(v[0][0], v[1][0], v[2][0]), up(v[0][1], v[1][1], v[2][1]);
     const glm::vec3 r = right * (width / 2), h = up * (height / 2);
     const glm::vec2 lowerLeft = project(vp, at - r - h), lowerRight = project(vp, at + r - h);
@@ -254,7 +244,7 @@ TEST_F(BillboardDrawGLTest, ATextLabelIsCentredOnThePointGlmProjectsItTo) {
     camera->setPosition(vector3df(eyes[f].x, eyes[f].y, eyes[f].z));
     camera->setTarget(vector3df(target.x, target.y, target.z));
     const std::vector<uint8_t> screen = frame();
-    const glm::vec3 window = glm::projectZO(glm::vec3(0.4f, -0.3f, 1.5f), view(eyes[f], target),
+    const glm::vec3 window = glm::projectZO(glm::vec3(0.4f, -0.3f, 1.5f), engineView(eyes[f], target),
                                             glm::perspectiveLH_ZO(camera->getFOV(), camera->getAspectRatio(),
                                                                   camera->getNearValue(), camera->getFarValue()),
                                             glm::vec4(0, 0, Width, Height));

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/scene/SceneGLHelpers.h"
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CLightSceneNode.h"
@@ -32,15 +33,10 @@ namespace {
 
 using boost::intrusive_ptr;
 using core::vector3df;
+using kestrtest::engineView;
+using kestrtest::TintFragment;
+using kestrtest::TintVertex;
 
-const char* const TintVertex =
-    "attribute vec3 position;\n"
-    "uniform mat4 modelviewprojection;\n"
-    "void main() { gl_Position = modelviewprojection * vec4(position, 1.0); }\n";
-const char* const TintFragment =
-    "precision mediump float;\n"
-    "uniform vec4 tint;\n"
-    "void main() { gl_FragColor = tint; }\n";
 // The sky box's faces: the texture alone, no vertex colour.
 const char* const SkyVertex =
     "attribute vec3 position;\n"
@@ -147,43 +143,13 @@ class SceneDrawGLTest : public GLDriverFixture {
     return node;
   }
 
-  // The engine's view: glm's right-handed look-at with its third row negated.
-  static glm::mat4 view(const glm::vec3& eye, const glm::vec3& target) {
-    glm::mat4 m = glm::lookAtRH(eye, target, glm::vec3(0, 1, 0));
-    for (int c = 0; c < 4; ++c) m[c][2] = -m[c][2];
-    return m;
-  }
-
   // A mesh of one buffer of triangles in a driver buffer, drawn with a tint.
   intrusive_ptr<kestrtest::CTestMesh> tinted(const std::vector<float>& positions, uint32_t tint,
                                              const detail::renderpass::SRenderState& state) {
     intrusive_ptr<CMaterial> m = material(program("tint", TintVertex, TintFragment), state);
     if (!m) return nullptr;
-    const SRGBA c = channels(tint);
-    const float value[4] = {c.r / 255, c.g / 255, c.b / 255, c.a / 255};
-    m->setParameterCvt(m->Renderer->getParameterID("tint"), 0u, ESPVT_FLOAT4, value);
-    const unsigned int bytes = static_cast<unsigned int>(positions.size() * sizeof(float));
-    unsigned char* data = new unsigned char[bytes];
-    std::memcpy(data, positions.data(), bytes);
-    SVertexStream s;
-    s.Buffer = driver()->createBuffer(EBT_VERTEX, EBU_STATIC, bytes, data, true);
-    s.Attribute = EVA_POSITION;
-    s.ValueType = EVAVT_FLOAT;
-    s.ComponentCount = 3;
-    s.Stride = 12;
-    const unsigned int count = static_cast<unsigned int>(positions.size() / 3);
-    intrusive_ptr<CVertexStreams> streams = CVertexStreams::allocate(count, 1u << EVA_POSITION, 0, 1, &s, nullptr);
-    CPrimitiveStream primitives;
-    primitives.IndexType = EIT_NONE;
-    primitives.PrimitiveType = EPT_TRIANGLES;
-    primitives.IndexCount = count;
-    primitives.VertexEnd = count;
-    intrusive_ptr<kestrtest::CTestMesh> mesh = new kestrtest::CTestMesh();
-    mesh->addBuffer(new scene::CMeshBuffer(streams, primitives, 0), m);
-    mesh->Box.reset(positions[0], positions[1], positions[2]);
-    for (size_t i = 3; i + 2 < positions.size(); i += 3)
-      mesh->Box.addInternalPoint(positions[i], positions[i + 1], positions[i + 2]);
-    return mesh;
+    kestrtest::setTint(*m, tint);
+    return kestrtest::positionsMesh(driver(), positions, m);
   }
   scene::CMeshSceneNode* addMesh(const intrusive_ptr<scene::IMesh>& mesh, const vector3df& position) {
     scene::CMeshSceneNode* node = new scene::CMeshSceneNode(mesh, -1, position, core::quaternion(), vector3df(1, 1, 1));
@@ -194,19 +160,13 @@ class SceneDrawGLTest : public GLDriverFixture {
 
   // One frame of the run loop: events and tasks, animation, the scene, the present.
   std::vector<uint8_t> frame() {
-    EXPECT_TRUE(m_device->run());
-    smgr->update(16.0f, false);
-    driver()->beginScene();
-    driver()->clearBuffers(3);
-    smgr->drawAll(static_cast<scene::ISceneNode*>(nullptr));
-    driver()->endScene();
+    EXPECT_TRUE(kestrtest::runAndDrawFrame(m_device, smgr, driver(), 3));
     return readScreen();
   }
 
   // Where glm puts a world point on the screen, in pixels from the top left.
   glm::vec2 project(const glm::mat4& viewProjection, const glm::vec3& p) const {
-    const glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
-    return glm::vec2((clip.x / clip.w + 1.0f) * 0.5f * Width, (1.0f - clip.y / clip.w) * 0.5f * Height);
+    return kestrtest::projectToScreen(viewProjection, p, Width, Height);
   }
 
   scene::CSceneManager* smgr = nullptr;
@@ -266,7 +226,7 @@ TEST_F(SceneDrawGLTest, MeshesSkyAndLightDrawnByDrawAllEachFrameLandWhereGlmProj
     const glm::mat4 viewProjection =
         glm::perspectiveLH_ZO(camera->getFOV(), camera->getAspectRatio(), camera->getNearValue(),
                               camera->getFarValue()) *
-        view(eye, eye + glm::vec3(0, 0, 5));
+        engineView(eye, eye + glm::vec3(0, 0, 5));
     const glm::vec3 at(solid->getPosition().X, 0, 0);
     glm::vec2 solidTriangle[3];
     for (int i = 0; i < 3; ++i)

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "collada/CResFileManager.h"
+#include "engine/scene/SceneGLHelpers.h"
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "io/IFileSystem.h"
 #include "scene/CAnimatedMeshSceneNode.h"
@@ -36,15 +37,9 @@ namespace {
 
 using boost::intrusive_ptr;
 using core::vector3df;
-
-const char* const TintVertex =
-    "attribute vec3 position;\n"
-    "uniform mat4 modelviewprojection;\n"
-    "void main() { gl_Position = modelviewprojection * vec4(position, 1.0); }\n";
-const char* const TintFragment =
-    "precision mediump float;\n"
-    "uniform vec4 tint;\n"
-    "void main() { gl_FragColor = tint; }\n";
+using kestrtest::engineView;
+using kestrtest::TintFragment;
+using kestrtest::TintVertex;
 
 class ShadowVolumeGLTest : public GLDriverFixture {
  protected:
@@ -73,51 +68,16 @@ class ShadowVolumeGLTest : public GLDriverFixture {
   intrusive_ptr<kestrtest::CTestMesh> tinted(const std::vector<float>& positions, uint32_t tint) {
     intrusive_ptr<CMaterial> m = material(program("tint", TintVertex, TintFragment));
     if (!m) return nullptr;
-    const float value[4] = {(tint & 255) / 255.f, ((tint >> 8) & 255) / 255.f, ((tint >> 16) & 255) / 255.f,
-                            (tint >> 24) / 255.f};
-    m->setParameterCvt(m->Renderer->getParameterID("tint"), 0u, ESPVT_FLOAT4, value);
-    const unsigned int bytes = static_cast<unsigned int>(positions.size() * sizeof(float));
-    unsigned char* data = new unsigned char[bytes];
-    std::memcpy(data, positions.data(), bytes);
-    SVertexStream s;
-    s.Buffer = driver()->createBuffer(EBT_VERTEX, EBU_STATIC, bytes, data, true);
-    s.Attribute = EVA_POSITION;
-    s.ValueType = EVAVT_FLOAT;
-    s.ComponentCount = 3;
-    s.Stride = 12;
-    const unsigned int count = static_cast<unsigned int>(positions.size() / 3);
-    intrusive_ptr<CVertexStreams> streams = CVertexStreams::allocate(count, 1u << EVA_POSITION, 0, 1, &s, nullptr);
-    CPrimitiveStream primitives;
-    primitives.IndexType = EIT_NONE;
-    primitives.PrimitiveType = EPT_TRIANGLES;
-    primitives.IndexCount = count;
-    primitives.VertexEnd = count;
-    intrusive_ptr<kestrtest::CTestMesh> mesh = new kestrtest::CTestMesh();
-    mesh->addBuffer(new scene::CMeshBuffer(streams, primitives, 0), m);
-    mesh->Box.reset(positions[0], positions[1], positions[2]);
-    for (size_t i = 3; i + 2 < positions.size(); i += 3)
-      mesh->Box.addInternalPoint(positions[i], positions[i + 1], positions[i + 2]);
-    return mesh;
+    kestrtest::setTint(*m, tint);
+    return kestrtest::positionsMesh(driver(), positions, m);
   }
 
-  // The engine's view: glm's right-handed look-at with its third row negated.
-  static glm::mat4 view(const glm::vec3& eye, const glm::vec3& target) {
-    glm::mat4 m = glm::lookAtRH(eye, target, glm::vec3(0, 1, 0));
-    for (int c = 0; c < 4; ++c) m[c][2] = -m[c][2];
-    return m;
-  }
   glm::vec2 project(const glm::mat4& viewProjection, const glm::vec3& p) const {
-    const glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
-    return glm::vec2((clip.x / clip.w + 1.0f) * 0.5f * Width, (1.0f - clip.y / clip.w) * 0.5f * Height);
+    return kestrtest::projectToScreen(viewProjection, p, Width, Height);
   }
 
   std::vector<uint8_t> frame() {
-    EXPECT_TRUE(m_device->run());
-    smgr->update(16.0f, false);
-    driver()->beginScene();
-    driver()->clearBuffers(7);
-    smgr->drawAll(static_cast<scene::ISceneNode*>(nullptr));
-    driver()->endScene();
+    EXPECT_TRUE(kestrtest::runAndDrawFrame(m_device, smgr, driver(), 7));
     return readScreen();
   }
 
@@ -188,7 +148,7 @@ TEST_F(ShadowVolumeGLTest, TheFloorDarkensWhereGlmProjectsTheShadow) {
       ASSERT_EQ(static_cast<scene::CShadowVolumeSceneNode*>(shadow)->getShadowVolumesUsed(), 1u);
       const glm::mat4 viewProjection = glm::perspectiveLH_ZO(camera->getFOV(), camera->getAspectRatio(),
                                                              camera->getNearValue(), camera->getFarValue()) *
-                                       view(eye, glm::vec3(0, 0, 0));
+                                       engineView(eye, glm::vec3(0, 0, 0));
       // The quad's corners seen from the light at height 6 land on the floor 1.5 times as
       // far out: its shadow is the square of half-size 3.
       std::vector<glm::vec2> shadowArea, casterArea, floorArea;

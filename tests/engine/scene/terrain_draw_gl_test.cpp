@@ -9,6 +9,7 @@
 #include <cstring>
 #include <set>
 
+#include "engine/scene/SceneGLHelpers.h"
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "io/CFileSystem.h"
 #include "io/IFileSystem.h"
@@ -31,15 +32,9 @@ namespace {
 
 using boost::intrusive_ptr;
 using core::vector3df;
-
-const char* const TintVertex =
-    "attribute vec3 position;\n"
-    "uniform mat4 modelviewprojection;\n"
-    "void main() { gl_Position = modelviewprojection * vec4(position, 1.0); }\n";
-const char* const TintFragment =
-    "precision mediump float;\n"
-    "uniform vec4 tint;\n"
-    "void main() { gl_FragColor = tint; }\n";
+using kestrtest::engineView;
+using kestrtest::TintFragment;
+using kestrtest::TintVertex;
 
 intrusive_ptr<CMaterialRenderer> g_textured, g_untextured;
 int g_effectsFile;
@@ -94,22 +89,11 @@ class TerrainDrawGLTest : public GLDriverFixture {
     io::CFileSystem::resetProcessState();
   }
 
-  static glm::mat4 view(const glm::vec3& eye, const glm::vec3& target) {
-    glm::mat4 m = glm::lookAtRH(eye, target, glm::vec3(0, 1, 0));
-    for (int c = 0; c < 4; ++c) m[c][2] = -m[c][2];
-    return m;
-  }
   glm::vec2 project(const glm::mat4& viewProjection, const glm::vec3& p) const {
-    const glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
-    return glm::vec2((clip.x / clip.w + 1.0f) * 0.5f * Width, (1.0f - clip.y / clip.w) * 0.5f * Height);
+    return kestrtest::projectToScreen(viewProjection, p, Width, Height);
   }
   std::vector<uint8_t> frame() {
-    EXPECT_TRUE(m_device->run());
-    smgr->update(16.0f, false);
-    driver()->beginScene();
-    driver()->clearBuffers(3);
-    smgr->drawAll(static_cast<scene::ISceneNode*>(nullptr));
-    driver()->endScene();
+    EXPECT_TRUE(kestrtest::runAndDrawFrame(m_device, smgr, driver(), 3));
     return readScreen();
   }
 
@@ -151,8 +135,7 @@ TEST_F(TerrainDrawGLTest, PatchesAtMixedLevelsCoverTheSquareGlmProjects) {
   const uint32_t Tint = rgba(40, 200, 90, 255);
   intrusive_ptr<CMaterial> m = material(program("tint", TintVertex, TintFragment));
   ASSERT_TRUE(m);
-  const float value[4] = {40 / 255.f, 200 / 255.f, 90 / 255.f, 1};
-  m->setParameterCvt(m->Renderer->getParameterID("tint"), 0u, ESPVT_FLOAT4, value);
+  kestrtest::setTint(*m, Tint);
   terrain->getMesh()->setMaterial(0, m, nullptr);
 
   scene::CCameraSceneNode* camera =
@@ -177,7 +160,7 @@ TEST_F(TerrainDrawGLTest, PatchesAtMixedLevelsCoverTheSquareGlmProjects) {
     const glm::mat4 viewProjection =
         glm::perspectiveLH_ZO(camera->getFOV(), camera->getAspectRatio(), camera->getNearValue(),
                               camera->getFarValue()) *
-        view(eye, target);
+        engineView(eye, target);
     const glm::vec2 square[4] = {project(viewProjection, {0, height, 0}), project(viewProjection, {64, height, 0}),
                                  project(viewProjection, {64, height, 64}), project(viewProjection, {0, height, 64})};
     int inside = 0, outside = 0;

@@ -1,8 +1,18 @@
 #include "native/NativePlaylist.h"
 
+#include <climits>
 #include <cstdlib>
 
 namespace wum {
+
+namespace {
+
+// A negative count plays for ever: at the lowest int it stays there instead of wrapping.
+void countDownLoop(int& loops) {
+  if (loops != INT_MIN) --loops;
+}
+
+}  // namespace
 
 // ---- groups ----
 
@@ -28,7 +38,7 @@ int SequentialGroup::GetGroupElementPosition() {
   if (++m_current >= static_cast<int>(m_positions.size())) {
     m_current = 0;
     m_previousLoops = m_loops;
-    --m_loops;
+    countDownLoop(m_loops);
   }
   --m_plays;
   return answer;
@@ -120,7 +130,7 @@ int RandomGroup::GetGroupElementPosition() {
   --m_cycle;
   if (m_previousCycle == 1) {
     m_previousLoops = m_loops;
-    --m_loops;
+    countDownLoop(m_loops);
   }
   m_previousNextIndex = m_nextIndex;
   m_nextIndex = GetActiveElementIndex();
@@ -261,7 +271,7 @@ const PlaylistElement* NativePlaylist::GetPlaylistElement() {
       if (++m_group >= count) {
         m_group = 0;
         m_previousLoops = m_loops;
-        --m_loops;
+        countDownLoop(m_loops);
         resetGroups(1);
         if (m_loops == 0) return nullptr;
       }
@@ -275,7 +285,7 @@ const PlaylistElement* NativePlaylist::GetPlaylistElement() {
     }
     if (position < 0) {
       m_previousLoops = m_loops;
-      --m_loops;
+      countDownLoop(m_loops);
       resetGroups(1);
       m_previousGroup = m_group;
       m_group = 0;

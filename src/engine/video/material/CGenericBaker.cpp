@@ -50,7 +50,7 @@ void CGenericBaker::bake(const boost::intrusive_ptr<const CVertexStreams>& sourc
                          unsigned int targetTriangleOffset, unsigned int attributeMask) {
   core::overridePrimitiveStream(sourcePrimitives, firstPrimitive, primitiveCount, targetPrimitives,
                                 targetTriangleOffset,
-                                static_cast<int>(targetVertexOffset) - static_cast<int>(firstVertex));
+                                int64_t(targetVertexOffset) - int64_t(firstVertex));
   if (!sourceStreams || !sourceMaterial || !sourceMap || !targetStreams || !targetMap || !driver) return;
   core::overrideVertexStreams(sourceMap, *sourceStreams, firstVertex, endVertex, targetMap->getEntries(),
                               *targetStreams, *sourceMaterial, technique, *driver, targetVertexOffset, attributeMask);

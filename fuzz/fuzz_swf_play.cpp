@@ -1,0 +1,48 @@
+// Movies from outside played: read through the tag loaders, given a stage and advanced 60
+// frames, with jumps to frames picked by the input's last bytes and a display per frame.
+#include <cstddef>
+#include <cstdint>
+
+#include "base/bx_file.h"
+#include "swfcore/movie_def_impl.h"
+#include "swfcore/player.h"
+#include "swfcore/root.h"
+#include "swfcore/sprite_instance.h"
+#include "swfcore/tag_table.h"
+
+using namespace swfcore;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 0x7FFFFFFF) return 0;
+  static player* s_player = [] {
+    player* p = new (swf::MEMHINT_DEFAULT) player(nullptr);
+    p->add_ref();
+    return p;
+  }();
+  ensure_loaders_registered();
+  {
+    smart_ptr<movie_def_impl> m(new (swf::MEMHINT_DEFAULT) movie_def_impl(s_player, 0, 1));
+    m->read(new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(size), data));
+    smart_ptr<root> stage(m->create_instance());
+    sprite_instance* clip = stage ? cast_to<sprite_instance>(stage->get_root_movie()) : nullptr;
+    if (clip) {
+      uint32_t picks = 0;
+      for (size_t i = size > 4 ? size - 4 : 0; i < size; ++i) picks = (picks << 8) | data[i];
+      const int frames = clip->get_frame_count() > 0 ? clip->get_frame_count() : 1;
+      for (int step = 0; step < 60; ++step) {
+        picks = picks * 1664525u + 1013904223u;
+        if ((picks >> 28) < 3) {
+          clip->goto_frame(static_cast<int>((picks >> 8) % static_cast<uint32_t>(frames + 1)) - ((picks >> 7) & 1));
+          if ((picks >> 27) & 1) clip->set_play_state(character::PLAY);
+        }
+        clip->advance(1.0f / 30);
+        clip->display();
+      }
+      clip->clear_display_objects();
+    }
+  }
+  s_player->clear_unused_instances();
+  s_player->set_as_garbage();
+  s_player->clear_garbage();
+  return 0;
+}
