@@ -117,6 +117,11 @@ void node(BdaeWriter& w, Ref n, const char* id, float x, float y, float z, bool 
   w.u32(n, 0x34, visible ? 1 : 0);
 }
 
+struct SQuadGroup {
+  float X0, X1, Y0, Y1;
+  uint8_t Colour[4];
+};
+
 // A geometry of interleaved vertices (position float3, texcoord float2, colour ubyte4;
 // stride 24), one group of two triangles per quad in the z = 0 plane. When lastVertex1 is
 // not 0 it is written as group 1's last vertex (past the written vertices).
