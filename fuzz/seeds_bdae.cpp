@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     morph.Morph.Enabled = true;
     morph.Morph.Method = method;
     morph.Morph.FirstTarget = method ? 9 : 1;
+    morph.Morph.Normals = method ? 5 : 7;
     writeWholeFile(dir + "scene_morph" + std::to_string(method) + ".bdae", assetSceneBytes(morph));
   }
   BdaeWriter empty;

@@ -54,6 +54,9 @@ struct SAssetScene {
     const char* Source = "#quads";
     // When not 0, the last vertex of the quads' group 1 (past the written vertices).
     uint32_t BaseLastVertex1 = 0;
+    // Bit g: geometry g ("quads", "quads_a", "quads_b") also has normals, (x / 2, y / 4,
+    // -1) of each written position (x, y), in a vertex of 36 bytes.
+    uint32_t Normals = 0;
   } Morph;
   // Adds a camera, a light, a billboard and a corona (see above).
   bool Staging = false;

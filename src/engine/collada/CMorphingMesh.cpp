@@ -296,11 +296,11 @@ void CMorphingMesh::morph(uint32_t i) {
     addWeightedVertex(position.Data, position.Stride, from.Data, from.Stride, w, v);
     if (hasNormals) addWeightedVertex(normal.Data, normal.Stride, fromNormal.Data, fromNormal.Stride, w, v);
   }
-  // With no contributor the output holds zeros rather than what the buffer held before.
-  if (first) {
-    zeroVertices(position.Data, position.Stride, v);
-    if (outNormals) zeroVertices(normal.Data, normal.Stride, v);
-  }
+  // With no contributor the output holds zeros rather than what the buffer held before
+  // (a draw-time buffer holds whatever its memory held); so do output normals that no
+  // contributor had.
+  if (first) zeroVertices(position.Data, position.Stride, v);
+  if (outNormals && !normals) zeroVertices(normal.Data, normal.Stride, v);
 }
 
 }  // namespace collada

@@ -1,11 +1,15 @@
 // The morphing mesh of a writer-made morph controller with the null driver: blends of the
-// normalised and relative methods against glm sums of the written positions, the base
-// skip, re-morphing after a weight change, unreadable targets, and the controller
-// instance in scene construction.
+// normalised and relative methods against glm sums of the written positions and against
+// numpy sums of the targets' positions and normals (morph_oracle.py), the base skip,
+// re-morphing after a weight change, unreadable targets, and the controller instance in
+// scene construction.
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
 
+#include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <vector>
 
 #include "collada/CColladaDatabase.h"
@@ -16,6 +20,7 @@
 #include "engine/collada/SceneFileFixture.h"
 #include "scene/CMeshBuffer.h"
 #include "support/AssetSceneWriter.h"
+#include "support/TempDataFolder.h"  // runCommand
 
 namespace strova {
 namespace collada {
@@ -43,6 +48,25 @@ std::vector<glm::vec3> positions(const scene::CMeshBuffer& buffer) {
     glm::vec3 p;
     std::memcpy(&p, base + static_cast<uint32_t>(stream->Offset + v * stream->Stride), sizeof(p));
     out.push_back(p);
+  }
+  data->unmap();
+  return out;
+}
+
+// The three floats of vertices [first, first + count) of a buffer's stream of attribute,
+// or nothing when the stream has no buffer.
+std::vector<float> streamValues(const scene::CMeshBuffer& buffer, video::E_VERTEX_ATTRIBUTE attribute,
+                                unsigned int first, unsigned int count) {
+  std::vector<float> out;
+  const video::SVertexStream* stream = buffer.VertexStreams->getStream(attribute);
+  if (stream == buffer.VertexStreams->getStreamsEnd() || !stream->Buffer) return out;
+  const video::IBuffer* data = stream->Buffer.get();
+  const unsigned char* base = static_cast<const unsigned char*>(data->map(video::EBRMA_READ));
+  if (!base) return out;
+  for (unsigned int v = first; v < first + count; ++v) {
+    float p[3];
+    std::memcpy(p, base + static_cast<uint32_t>(stream->Offset + v * stream->Stride), sizeof(p));
+    out.insert(out.end(), p, p + 3);
   }
   data->unmap();
   return out;
@@ -130,6 +154,92 @@ TEST_F(MorphingMeshTest, TheBlendIsTheWeightedSumOfTheTargetsByMethod) {
     root->drop();
     root = nullptr;
   }
+}
+
+// Each blend of both buffers, as registration makes it in the persistent process buffers,
+// written with the targets' own positions and normals for numpy to recompute
+// (morph_oracle.py).
+TEST_F(MorphingMeshTest, BlendsOfPositionsAndNormalsEqualNumpySums) {
+  const struct {
+    const char* Name;
+    uint32_t Method;
+    float W1, W2;
+    uint32_t Normals;     // which of base, a, b have normals (bits 0, 1, 2)
+    float After1, After2;  // weights of a re-morph (NaN: none)
+  } cases[] = {
+      {"normalised", 0, 0.25f, 0.5f, 7, NAN, NAN},
+      {"relative", 1, 0.25f, 0.5f, 7, NAN, NAN},
+      {"base_skipped", 0, 0.5f, 0.4999995f, 7, NAN, NAN},
+      {"exact_one_and_zero", 0, 1.0f, 0.0f, 7, NAN, NAN},
+      {"relative_negative_a_without_normals", 1, -0.75f, 1.0f, 5, NAN, NAN},
+      // Then the base is skipped and a, which sets the output, has no normals: the output
+      // normals are zeros, not those of the blend before.
+      {"first_without_normals", 0, 0.25f, 0.5f, 5, 0.5f, 0.5f},
+      {"no_output_normals", 0, 0.25f, 0.5f, 6, NAN, NAN},
+      {"remorph", 0, 0.25f, 0.5f, 7, 0.0f, 0.75f},
+  };
+  const std::string table = data.file("morphs.txt");
+  std::ofstream out(table);
+  char text[32];
+  auto put = [&](const std::vector<float>& values) {
+    for (float x : values) {
+      std::snprintf(text, sizeof(text), " %.9g", x);
+      out << text;
+    }
+  };
+  int lines = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    kestrtest::SAssetScene::SMorph morph;
+    morph.Method = c.Method;
+    morph.Weights[0] = c.W1;
+    morph.Weights[1] = c.W2;
+    morph.Normals = c.Normals;
+    CMorphingMesh* m = open(morph);
+    ASSERT_NE(m, nullptr);
+    m->init(driver(), false);
+    ASSERT_EQ(m->getProcessBufferMask(), 3u);
+    const int rounds = std::isnan(c.After1) ? 1 : 2;
+    for (int round = 0; round < rounds; ++round) {
+      if (round == 1) {
+        m->getTargets()[1].Weight = c.After1;
+        m->getTargets()[2].Weight = c.After2;
+        m->setRemorphMask(~0u);
+      }
+      for (uint32_t i = 0; i < 2; ++i) {
+        m->onPrepareBufferForRendering(EPBS_REGISTRATION, driver(), i);
+        const intrusive_ptr<scene::CMeshBuffer> base = m->getTargets()[0].Mesh->getMeshBuffer(i);
+        const unsigned int first = base->PrimitiveStream.VertexStart;
+        const unsigned int v = base->PrimitiveStream.VertexEnd - first;
+        out << c.Name << (round ? "_after" : "") << " " << c.Method << " 2";
+        put({m->getTargets()[1].Weight, m->getTargets()[2].Weight});
+        out << " " << v;
+        for (size_t t = 0; t < 3; ++t) {
+          const scene::CMeshBuffer& from = *m->getTargets()[t].Mesh->getMeshBuffer(i);
+          const std::vector<float> normals = streamValues(from, video::EVA_NORMAL, first, v);
+          EXPECT_EQ(!normals.empty(), ((c.Normals >> t) & 1) != 0) << t;
+          out << " " << (normals.empty() ? 0 : 1);
+          put(streamValues(from, video::EVA_POSITION, first, v));
+          put(normals);
+        }
+        const scene::CMeshBuffer& output = *m->getMeshBuffer(i);
+        const std::vector<float> normals = streamValues(output, video::EVA_NORMAL, first, v);
+        EXPECT_EQ(!normals.empty(), (c.Normals & 1) != 0);
+        out << " " << (normals.empty() ? 0 : 1);
+        put(streamValues(output, video::EVA_POSITION, first, v));
+        put(normals);
+        out << "\n";
+        ++lines;
+      }
+    }
+    EXPECT_EQ(m->getRemorphMask(), ~3u);
+    mesh.reset();
+    root->drop();
+    root = nullptr;
+  }
+  out.close();
+  EXPECT_EQ(0, kestrtest::runCommand("/usr/bin/python3 " KESTR_SOURCE_DIR "/tests/engine/collada/morph_oracle.py '" +
+                                     table + "' " + std::to_string(lines)));
 }
 
 TEST_F(MorphingMeshTest, ABaseWeightOfAMillionthIsSkipped) {
