@@ -21,6 +21,7 @@
 #include "scene/CMeshBuffer.h"
 #include "support/AssetSceneWriter.h"
 #include "support/TempDataFolder.h"  // runCommand
+#include "video/driver/IVideoDriver.h"
 
 namespace strova {
 namespace collada {
@@ -288,6 +289,29 @@ TEST_F(MorphingMeshTest, ATargetThatIsNoMeshAddsNothingAndNoContributorGivesZero
   m->getTargets()[2].Weight = 0.0f;
   m->morph(0);
   expectNear(positions(*m->getMeshBuffer(0)), expected(*base, {0.0f, 0.0f, 0.0f}));
+}
+
+TEST_F(MorphingMeshTest, ATargetShorterThanTheBaseRangeAddsNothingToThatBuffer) {
+  CMorphingMesh* m = open(kestrtest::SAssetScene::SMorph());
+  ASSERT_NE(m, nullptr);
+  // Target b's buffer 1 (vertices 4 to 7) keeps its positions in a buffer of five vertices.
+  const intrusive_ptr<scene::CMeshBuffer> shortened = m->getTargets()[2].Mesh->getMeshBuffer(1);
+  video::SVertexStream* position = shortened->VertexStreams->getStream(video::EVA_POSITION);
+  ASSERT_NE(position, shortened->VertexStreams->getStreamsEnd());
+  const intrusive_ptr<video::IBuffer> whole = position->Buffer;
+  const unsigned int bytes = 5 * position->Stride;
+  unsigned char* copy = new unsigned char[bytes];
+  std::memset(copy, 0x7f, bytes);
+  position->Buffer = driver()->createBuffer(video::EBT_VERTEX, video::EBU_STATIC, bytes, copy, true);
+  m->init(driver(), false);
+  m->morph(1);
+  m->morph(0);
+  position->Buffer = whole;
+  const intrusive_ptr<scene::CMeshBuffer> base1 = m->getTargets()[0].Mesh->getMeshBuffer(1);
+  const intrusive_ptr<scene::CMeshBuffer> base0 = m->getTargets()[0].Mesh->getMeshBuffer(0);
+  expectNear(positions(*m->getMeshBuffer(1)), expected(*base1, {0.25f, 0.25f, 0.0f}));
+  expectNear(positions(*m->getMeshBuffer(0)), expected(*base0, {0.25f, 0.25f, 0.5f}));
+  EXPECT_EQ(logs.count("target 2 buffer 1 cannot be read"), 1);
 }
 
 TEST_F(MorphingMeshTest, AMorphOverItselfEndsAfterAFewLevelsAndOneOverNothingHasNoBuffers) {
