@@ -10,6 +10,7 @@
 #include "IDevice.h"
 #include "collada/CColladaDatabase.h"
 #include "collada/CEventsManager.h"
+#include "collada/CMorphingMesh.h"
 #include "collada/CResFileManager.h"
 #include "collada/CRootSceneNode.h"
 #include "scene/CSceneManager.h"
@@ -92,6 +93,20 @@ void walk(CColladaDatabase& db) {
       root->remove();
     }
     root->drop();
+  }
+  // Controller meshes alone, with persistent process buffers, blended.
+  for (int c = 0; c < 4; ++c) {
+    const res::Record controller = db.getController(c);
+    if (!controller) break;
+    const boost::intrusive_ptr<IMesh> mesh = db.constructController(driver, controller, nullptr);
+    if (!mesh || mesh->getType() != EMT_MORPHING) continue;
+    CMorphingMesh* morphing = static_cast<CMorphingMesh*>(mesh.get());
+    morphing->init(driver, false);
+    for (uint32_t i = 0; i < mesh->getMeshBufferCount() && i < 8; ++i) {
+      morphing->morph(i);
+      morphing->onPrepareBufferForRendering(EPBS_RENDERING, driver, i);
+      morphing->releaseProcessBuffer(driver, i);
+    }
   }
   const res::Record first = db.getVisualScene(0).list(rec::visualscene::Nodes, rec::NodeSize)[0];
   if (CRootSceneNode* alone = db.constructNode(driver, first)) alone->drop();

@@ -26,6 +26,14 @@ int main(int argc, char** argv) {
   billboard.LonelyBillboard = true;
   billboard.OtherFile = "scene.bdae";
   writeWholeFile(dir + "scene_billboard_other_file.bdae", assetSceneBytes(billboard));
+  for (uint32_t method = 0; method < 2; ++method) {
+    SAssetScene morph;
+    morph.Morph.Enabled = true;
+    morph.Morph.Method = method;
+    morph.Morph.FirstTarget = method ? 9 : 1;
+    morph.Morph.Normals = method ? 5 : 7;
+    writeWholeFile(dir + "scene_morph" + std::to_string(method) + ".bdae", assetSceneBytes(morph));
+  }
   BdaeWriter empty;
   writeWholeFile(dir + "empty.bdae", empty.build());
   BdaeWriter shared(true);

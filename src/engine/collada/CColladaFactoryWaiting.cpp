@@ -1,4 +1,4 @@
-// Default operations of the factory whose objects (clip animators, deforming meshes,
+// Default operations of the factory whose objects (clip animators, skinned meshes,
 // particle systems and forces) are built by neighbours not in the program yet: each says
 // once which call went nowhere and builds nothing.
 #include "collada/CColladaFactory.h"
@@ -10,12 +10,6 @@ namespace collada {
 
 scene::ISceneNodeAnimator* CColladaFactory::createAnimator(const CColladaDatabase&, const res::Record&) {
   kestr::reportWaiting("asset clip animator", "CColladaFactory::createAnimator");
-  return nullptr;
-}
-
-boost::intrusive_ptr<IMesh> CColladaFactory::createMorph(const CColladaDatabase&, video::IVideoDriver*,
-                                                         const res::Record&, CRootSceneNode*) {
-  kestr::reportWaiting("asset morphing mesh", "CColladaFactory::createMorph");
   return nullptr;
 }
 
