@@ -204,6 +204,9 @@ class CBatchMesh : public IMesh {
     return static_cast<uint32_t>(Batches[batch].EndSegment - Batches[batch].FirstSegment);
   }
   const TSegmentTable& getSegmentTable() const { return SegmentTable; }
+  // The records in storage order (batch by batch, each batch's static segments first).
+  uint32_t getRecordCount() const { return recordCount(); }
+  SSegment* getRecord(uint32_t index) { return record(index); }
   const core::aabbox3d<float>& getStaticBoundingBox() const { return StaticBox; }
   uint32_t getDynamicBatchCount() const { return DynamicBatchCount; }
   void setSegmentUpdateListener(IBatchMeshSegmentUpdateListener* listener) { SegmentUpdateListener = listener; }
