@@ -18,7 +18,7 @@ namespace {
 
 // One driver and database stand-in for the whole run.
 struct SEnvironment {
-  SEnvironment() : Driver((strova::init(), new kestrtest::CRecordingVideoDriver())), Samples(Driver) {
+  SEnvironment() : Driver((strova::init(), new kestrtest::CRecordingVideoDriver(kestrtest::CRecordingVideoDriver::ERF_DRAWING))), Samples(Driver) {
     Samples.Materials = {Samples.material("fuzz solid", false), Samples.material("fuzz glass", true)};
   }
   kestrtest::CRecordingVideoDriver* Driver;

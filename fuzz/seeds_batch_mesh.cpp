@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
   if (argc < 2) return 1;
   strova::init();
-  kestrtest::CRecordingVideoDriver driver;
+  kestrtest::CRecordingVideoDriver driver(kestrtest::CRecordingVideoDriver::ERF_DRAWING);
   kestrtest::CBatchMeshSamples samples(&driver);
   boost::intrusive_ptr<strova::scene::CBatchMesh> mesh = samples.mesh();
   int n = 0;

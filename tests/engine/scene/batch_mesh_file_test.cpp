@@ -19,6 +19,7 @@
 #include "scene/MeshBufferFile.h"
 #include "support/EngineLogCapture.h"
 #include "support/TempDataFolder.h"
+#include "support/scene/BatchMeshSamples.h"
 #include "video/CVertexAttributeMap.h"
 #include "video/CVertexStreams.h"
 #include "video/material/ColladaDatabaseHooks.h"
@@ -432,6 +433,35 @@ TEST_F(BatchMeshFileTest, ByteswapReversesEveryFloatOfAVectorAndABox) {
   std::memcpy(&bits, &one, 4);
   EXPECT_EQ(0x0000803Fu, bits);
   EXPECT_EQ(0x3412u, os::byteswap(uint16_t(0x1234)));
+}
+
+}  // namespace
+
+namespace {
+
+// The sample archives of the fuzz seeds load whole, materials included.
+TEST(BatchMeshSamplesTest, EverySampleArchiveLoadsWhole) {
+  strova::init();
+  kestrtest::CRecordingVideoDriver* driver =
+      new kestrtest::CRecordingVideoDriver(kestrtest::CRecordingVideoDriver::ERF_DRAWING);
+  {
+    kestrtest::CBatchMeshSamples samples(driver);
+    intrusive_ptr<CBatchMesh> mesh = samples.mesh();
+    for (os::E_ENDIAN endian : {os::EE_LITTLE, os::EE_BIG})
+      for (bool streaming : {false, true})
+        for (bool materials : {false, true}) {
+          const std::vector<uint8_t> zip = samples.archive(*mesh, endian, streaming, materials);
+          intrusive_ptr<CBatchMesh> back = new CBatchMesh();
+          io::IReadFile* file = io::createMemoryReadFile(zip.data(), long(zip.size()), "sample.zip", false);
+          back->load(file, driver, nullptr, nullptr, nullptr);
+          file->drop();
+          EXPECT_EQ(2u, back->getMeshBufferCount());
+          EXPECT_EQ(5u, back->getSegmentCount());
+          EXPECT_EQ(materials ? mesh->getMaterial(1) : nullptr, back->getMaterial(1));
+        }
+  }
+  driver->drop();
+  strova::exit();
 }
 
 }  // namespace
