@@ -37,7 +37,7 @@ struct SScene {
         new scene::CCameraSceneNode(-1, core::vector3df(0, 6, -52), core::vector3df(0, 0, -20), false);
     Manager->getRootSceneNode()->addChild(camera);
     camera->drop();
-    camera->setProjectionMatrix(core::buildProjectionMatrixPerspectiveFov(1.0f, 16.0f / 9.0f, 0.5f, 120.0f), false);
+    camera->setProjectionMatrix(core::buildProjectionMatrixPerspectiveFov(1.0f, 16.0f / 9.0f, 0.5f, 60.0f), false);
     Manager->setActiveCamera(camera);
     camera->updateAbsolutePosition(false);
     camera->onRegisterSceneNode();
@@ -82,7 +82,7 @@ struct SScene {
   scene::CBatchGridSceneNode* Grid = nullptr;
 };
 
-SScene& scene() {
+SScene& benchScene() {
   static SScene* s = new SScene();
   return *s;
 }
@@ -95,10 +95,10 @@ void registration(benchmark::State& state, scene::CBatchSceneNode* node) {
   }
 }
 
-void BM_BatchNodeRegistration(benchmark::State& state) { registration(state, scene().Batch); }
+void BM_BatchNodeRegistration(benchmark::State& state) { registration(state, benchScene().Batch); }
 BENCHMARK(BM_BatchNodeRegistration)->Unit(benchmark::kMicrosecond);
 
-void BM_GridNodeRegistration(benchmark::State& state) { registration(state, scene().Grid); }
+void BM_GridNodeRegistration(benchmark::State& state) { registration(state, benchScene().Grid); }
 BENCHMARK(BM_GridNodeRegistration)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -106,7 +106,7 @@ BENCHMARK(BM_GridNodeRegistration)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   const int result =
       kestrbench::runWithMedianRatios(argc, argv, {{"BM_GridNodeRegistration", "BM_BatchNodeRegistration", 0.5}});
-  SScene& s = scene();
+  SScene& s = benchScene();
   os::Timer::tick();
   s.Batch->onRegisterSceneNode();
   const uint32_t batchVisible = SScene::visible(*s.Batch);
