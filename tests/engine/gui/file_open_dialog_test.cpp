@@ -1,7 +1,8 @@
 // The file-open dialog in an 800 x 480 parent, driven by pointer events through the device's
 // run loop over a temporary directory tree: its layout, choosing directories (twice enters
 // them, changing the process working directory) and files (twice takes the name, OK
-// confirms), the wheel from the title bar, Cancel and close, and no dialog without a skin.
+// confirms), a directory that cannot be entered, the wheel from the title bar, Cancel and
+// close, and no dialog without a skin.
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -190,6 +191,17 @@ TEST_F(FileOpenDialogTest, GoesUpThroughTheParentEntry) {
   clickRow(d, 0);
   EXPECT_EQ(realPath(currentDirectory()), realPath(m_tree.path()));
   EXPECT_EQ(items(d->getFileBox()), (std::vector<std::wstring>{L"..", L"many", L"sub", L"top.txt"}));
+}
+
+TEST_F(FileOpenDialogTest, AFailedChangeOfDirectoryStaysAndListsAgain) {
+  CGUIFileOpenDialog* d = dialog();
+  clickRow(d, 2);
+  // The directory goes before it is chosen again.
+  ASSERT_EQ(0, kestrtest::runCommand("rm -r '" + m_tree.path() + "sub'"));
+  clickRow(d, 2);
+  EXPECT_EQ(realPath(currentDirectory()), realPath(m_tree.path()));
+  EXPECT_EQ(items(d->getFileBox()), (std::vector<std::wstring>{L"..", L"many", L"top.txt"}));
+  EXPECT_STREQ(d->getFileName(), L"");
 }
 
 TEST_F(FileOpenDialogTest, TheWheelOverTheTitleBarScrollsTheList) {
