@@ -169,6 +169,13 @@ class CColladaDatabase {
   // A coronas instance: the node of the named coronas with the instance's materials.
   scene::ISceneNode* constructCoronas(const res::Record& instance, video::IVideoDriver* driver,
                                       CRootSceneNode* root) const;
+  // A force node of a force record by its kind (0 gravity, 1 wind, 2 deflector), one
+  // reference for the caller; null for other kinds and for none.
+  scene::ISceneNode* constructForce(const res::Record& force, CRootSceneNode* root) const;
+  scene::ISceneNode* constructForce(int index, CRootSceneNode* root) const;
+  scene::ISceneNode* constructForce(const char* id, CRootSceneNode* root) const;
+  // A force instance: the force its URL names.
+  scene::ISceneNode* constructForceInstance(const res::Record& instance, CRootSceneNode* root) const;
   // A new image (one reference for the caller) with the record's current texture.
   CImage* constructImage(const res::Record& image) const;
   CImage* constructImage(int index) const;

@@ -166,7 +166,7 @@ scene::ISceneNode* CColladaDatabase::constructNode(video::IVideoDriver* driver, 
         kestr::reportWaiting("asset particle system", "CColladaDatabase::constructEmitter");
         break;
       case EIK_FORCE:
-        kestr::reportWaiting("asset force node", "CColladaDatabase::constructForce");
+        adopt(node, constructForceInstance(instance, root));
         break;
       default:
         break;
