@@ -180,7 +180,7 @@ void CVertexStreams::computeBoundingBox(unsigned int first, unsigned int last, c
   if (!position.Buffer) return;
   const unsigned char* mapped = static_cast<const unsigned char*>(position.Buffer->map(EBRMA_READ));
   if (!mapped) return;
-  const unsigned char* data = mapped + position.Offset + static_cast<size_t>(first) * position.Stride;
+  const unsigned char* data = mapped + position.byteOffset() + static_cast<long long>(first) * position.Stride;
   core::computeBoundingBox(data, static_cast<E_VERTEX_ATTRIBUTE_VALUE_TYPE>(position.ValueType),
                            position.ComponentCount, position.Stride, last - first, box);
   position.Buffer->unmap();

@@ -24,7 +24,8 @@ void SVertexStream::copyStream(const SVertexStream& source, unsigned int first, 
     const unsigned int bytes = ComponentCount * detail::SVertexAttributeTypeInspection::ValueTypeSize(ValueType);
     for (unsigned int i = first; i < last; ++i) {
       const long long target = static_cast<long long>(destinationFirst) + (i - first);
-      std::memcpy(to + Offset + target * Stride, from + source.Offset + static_cast<size_t>(i) * source.Stride,
+      std::memcpy(to + byteOffset() + target * Stride,
+                  from + source.byteOffset() + static_cast<long long>(i) * source.Stride,
                   bytes);
     }
   }

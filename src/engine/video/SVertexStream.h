@@ -24,6 +24,10 @@ struct SVertexStream {
   }
   // Back to "no data": null buffer, offset 0, value type 255, no components, stride 0.
   void clear();
+  // The offset as a signed byte distance from the buffer's data. A stream over a buffer that
+  // holds only later vertices (a process buffer from vertex `first` on) counts its first
+  // vertex back, -first x stride, which the stored 32 bits hold as a wrapped number.
+  long long byteOffset() const { return static_cast<int>(Offset); }
 };
 
 // A stream description without the attribute, for setting streams.

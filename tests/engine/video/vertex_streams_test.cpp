@@ -163,6 +163,32 @@ TEST(VertexStreams, BoundingBoxOfAQuantizedSet) {
   EXPECT_EQ(data.Buffer->getMapState(), 0);
 }
 
+// A buffer holding only vertices 4 and 5 (a process buffer): its stream counts back four
+// vertices, so vertex 4 is the buffer's first value. Read as an unsigned offset that pointed
+// 4 GiB past the data.
+TEST(VertexStreams, AStreamOverLaterVerticesCountsItsOffsetBack) {
+  float positions[] = {1, 2, 3, -4, 5, 6};
+  intrusive_ptr<CVertexStreams> s = CVertexStreams::allocate(0u);
+  const unsigned int back = static_cast<unsigned int>(-4 * 12);
+  SVertexStreamData data{makeClientBuffer(sizeof positions, positions), back, EVAVT_FLOAT, 3, 12};
+  s->setupStreams(&data, 1u, false);
+  EXPECT_EQ(s->getStreams()[0].byteOffset(), -48);
+  aabbox3d<float> box;
+  s->computeBoundingBox(4, 6, box);
+  EXPECT_EQ(box, aabbox3d<float>(-4, 2, 3, 1, 5, 6));
+
+  intrusive_ptr<CVertexStreams> dst = CVertexStreams::allocate(0u);
+  intrusive_ptr<IBuffer> out = makeClientBuffer(3 * 12);
+  std::memset(out->getData(), 0, 36);
+  dst->setupStreams(out, 1u);
+  dst->getStreams()[0].copyStream(s->getStreams()[0], 4, 6, 1);
+  const float* f = static_cast<const float*>(out->getData());
+  EXPECT_EQ(f[3], 1);
+  EXPECT_EQ(f[6], -4);
+  EXPECT_EQ(f[8], 6);
+  EXPECT_EQ(f[0], 0);
+}
+
 TEST(VertexAttributeMap, IdentityAndPairs) {
   intrusive_ptr<const CVertexStreams> s =
       CVertexStreams::allocate((1u << EVA_NORMAL) | (1u << EVA_COLOR0)).get();

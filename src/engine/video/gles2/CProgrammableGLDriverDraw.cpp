@@ -302,7 +302,7 @@ void CProgrammableGLDriver<THandler>::setupArrays(IShader* shader, const CVertex
     // an unsigned value it would point 4 GiB past the data on a 64-bit machine. In a
     // buffer object it is the byte offset itself.
     const unsigned char* pointer =
-        base ? base + static_cast<int32_t>(stream->Offset)
+        base ? base + stream->byteOffset()
              : reinterpret_cast<const unsigned char*>(static_cast<uintptr_t>(stream->Offset));
     if (this->needAttributePointer(a.Location, stream->ComponentCount, type, normalised, stream->Stride, pointer))
       gl.glVertexAttribPointer(a.Location, stream->ComponentCount, type, normalised, stream->Stride, pointer);
