@@ -1,9 +1,12 @@
 // Movies from outside played: read through the tag loaders, given a stage and advanced 60
-// frames, with jumps to frames picked by the input's last bytes and a display per frame.
+// frames, with jumps to frames picked by the input's last bytes and a display per frame;
+// the buttons of the first levels get the mouse and key events and hit tests picked too.
 #include <cstddef>
 #include <cstdint>
 
 #include "base/bx_file.h"
+#include "swfcore/event_id.h"
+#include "swfcore/rect.h"
 #include "swfcore/movie_def_impl.h"
 #include "swfcore/player.h"
 #include "swfcore/root.h"
@@ -11,6 +14,30 @@
 #include "swfcore/tag_table.h"
 
 using namespace swfcore;
+
+namespace {
+
+// Sends every button among the clip's children, and those of its child clips down to a few
+// levels, one event of codes 1 to 8 (key presses with a key code) and a hit test.
+void poke_buttons(sprite_instance* clip, uint32_t pick, int levels) {
+  display_list& list = clip->get_display_list();
+  for (int i = 0; i < list.size(); ++i) {
+    smart_ptr<character> ch(list.get_character(i));
+    if (!ch) continue;
+    if (ch->get_kind() == character::KIND_BUTTON) {
+      const int code = 1 + static_cast<int>(pick % 8);
+      ch->on_event(event_id(code, code == event_id::KEY_PRESS ? static_cast<int>((pick >> 3) & 0x7F) | 1 : 0));
+      ch->get_topmost_mouse_entity(static_cast<float>((pick >> 10) & 0x3FF) * 4, static_cast<float>(pick >> 20) * 4);
+      rect bound;
+      ch->get_bound(&bound);
+    } else if (levels > 0) {
+      sprite_instance* child = cast_to<sprite_instance>(ch.get_ptr());
+      if (child) poke_buttons(child, pick * 2654435761u, levels - 1);
+    }
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0x7FFFFFFF) return 0;
@@ -36,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           if ((picks >> 27) & 1) clip->set_play_state(character::PLAY);
         }
         clip->advance(1.0f / 30);
+        poke_buttons(clip, picks, 3);
         clip->display();
       }
       clip->clear_display_objects();

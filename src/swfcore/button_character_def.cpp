@@ -49,6 +49,8 @@ void button_action::read(stream* in, int tag_type) {
   }
   action_buffer* buffer = new (swf::MEMHINT_DEFAULT) action_buffer;
   buffer->read(in);
+  // Reading makes room for the rest of the tag; a button keeps many short lists of one tag.
+  buffer->bytes().shrink();
   m_buffers.push_back(buffer);
 }
 

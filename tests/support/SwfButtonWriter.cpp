@@ -82,3 +82,106 @@ std::vector<unsigned char> writeButtonSound(int buttonId, const SwfButtonSound (
 }
 
 }  // namespace kestrtest
+
+namespace kestrtest {
+
+namespace {
+
+SwfTag placeTag(int depth, int id, bool move, int x) {
+  SwfPlacement p;
+  p.depth = depth;
+  p.characterId = move ? -1 : id;
+  p.move = move;
+  p.hasMatrix = true;
+  p.matrix.translateX = x;
+  return {26, writePlacement(p), true};
+}
+
+std::vector<unsigned char> spriteBody(int id, int frames, const std::vector<SwfTag>& inner) {
+  SwfBitWriter body;
+  body.u16(static_cast<uint16_t>(id));
+  body.u16(static_cast<uint16_t>(frames));
+  for (const SwfTag& tag : inner) {
+    body.bytes(tagHeader(tag.type, static_cast<int>(tag.body.size()), tag.longHeader));
+    body.bytes(tag.body);
+  }
+  body.bytes(tagHeader(0, 0));
+  return body.data();
+}
+
+}  // namespace
+
+std::vector<SwfTag> buttonMovieTags() {
+  SwfLosslessBitmap bitmap;
+  bitmap.data = {255, 1, 2, 3};
+  SwfBitWriter sound;  // 8-bit mono raw samples
+  sound.u16(3);
+  sound.ub(4, 0);
+  sound.ub(2, 1);
+  sound.ub(1, 0);
+  sound.ub(1, 0);
+  sound.u32(4);
+  sound.bytes({1, 2, 3, 4});
+
+  SwfButtonRecord face;
+  face.flags = kButtonUp | kButtonOver;
+  SwfButtonRecord down;
+  down.flags = kButtonDown;
+  down.matrix.hasScale = true;
+  down.matrix.scaleX = down.matrix.scaleY = 3 << 15;
+  SwfButtonRecord hit;
+  hit.flags = kButtonHitTest;
+  hit.matrix.translateX = 40;
+  const std::vector<unsigned char> play = {0x06, 0x00};
+
+  SwfButton2 fancy;
+  fancy.id = 5;
+  fancy.trackAsMenu = 1;
+  SwfButtonRecord glow = face;
+  glow.flags |= kButtonHasFilters | kButtonHasBlendMode;
+  glow.cxform.hasMultiply = true;
+  glow.cxform.multiply[3] = 128;
+  glow.filters = {1, 1, 0, 0, 4, 0, 0, 0, 2, 0, 0x08};  // one blur
+  glow.blendMode = 2;
+  fancy.records = {glow, down, hit};
+  fancy.actions = {{0x0009, play}, {0x0004, {0x07, 0x00}}, {static_cast<uint16_t>(13 << 9), play},
+                   {static_cast<uint16_t>(65 << 9 | 0x0002), play}};
+
+  SwfButtonSound sounds[4];
+  sounds[1].soundId = 3;
+  sounds[1].hasLoops = true;
+  sounds[1].loopCount = 2;
+  sounds[2].soundId = 3;
+  sounds[2].stopPlayback = true;
+  sounds[3].soundId = 3;
+  sounds[3].hasEnvelope = true;
+  sounds[3].envelopes = {{0, 100, 200}};
+
+  SwfButton2 showsClip;
+  showsClip.id = 6;
+  SwfButtonRecord clipFace;
+  clipFace.flags = kButtonUp | kButtonOver | kButtonDown | kButtonHitTest;
+  clipFace.characterId = 2;
+  showsClip.records = {clipFace};
+
+  return {{20, writeLosslessBitmap(bitmap), true},
+          {39, spriteBody(2, 2, {placeTag(1, 1, false, 0), {1, {}}, placeTag(1, 1, true, 20), {1, {}}}), true},
+          {14, sound.data()},
+          {7, writeButton(4, {face, down, hit}, play), true},
+          {34, writeButton2(fancy), true},
+          {17, writeButtonSound(5, sounds)},
+          {34, writeButton2(showsClip), true},
+          {39, spriteBody(7, 1, {placeTag(1, 5, false, 0), {1, {}}}), true},
+          placeTag(1, 4, false, 0),
+          placeTag(2, 5, false, 200),
+          {1, {}},
+          placeTag(3, 6, false, 400),
+          placeTag(4, 7, false, 600),
+          placeTag(2, 5, true, 240),
+          {1, {}},
+          {28, {1, 0}},
+          {1, {}},
+          {0, {}}};
+}
+
+}  // namespace kestrtest

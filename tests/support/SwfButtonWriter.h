@@ -78,3 +78,13 @@ struct SwfButtonSound {
 std::vector<unsigned char> writeButtonSound(int buttonId, const SwfButtonSound (&sounds)[4]);
 
 }  // namespace kestrtest
+
+namespace kestrtest {
+
+// The tags of a three-frame movie (End tag included) with a picture (id 1), a clip (2), a
+// sound (3), a DefineButton (4), a DefineButton2 (5) with filters, a blend mode and
+// condition actions with key codes, its DefineButtonSound, a DefineButton2 that shows the
+// clip (6) and a clip (7) that places a button; frames place, move and remove the buttons.
+std::vector<SwfTag> buttonMovieTags();
+
+}  // namespace kestrtest

@@ -208,6 +208,8 @@ TEST_F(Button, DefineButton2Tables) {
     ASSERT_EQ(def->m_cond_actions[i]->m_buffers.size(), 1);
     EXPECT_EQ(block_number(def->m_cond_actions[i]->m_buffers[0]), i + 1);
     EXPECT_EQ(def->m_cond_actions[i]->m_buffers[0]->get_length(), 6);
+    // Each list keeps its own bytes, not the room for the rest of the tag.
+    EXPECT_EQ(def->m_cond_actions[i]->m_buffers[0]->bytes().get_capacity(), 6);
   }
   // The key table: special keys by number, printable codes as themselves, the rest none.
   struct {
@@ -719,6 +721,50 @@ TEST_F(Button, PartsAreBounded) {
   p->set_as_garbage();
   p->clear_garbage();
   EXPECT_EQ(p->m_button_parts, 0);
+}
+
+TEST_F(Button, AMovieWithButtonsPlays) {
+  recording_sounds sounds;
+  set_sound_handler(&sounds);
+  kestrtest::RecordingRenderHandler handler;
+  kestrtest::InstalledRenderHandler installed(&handler);
+  std::vector<SwfTag> tags = kestrtest::buttonMovieTags();
+  tags.pop_back();  // play() ends the movie itself
+  sprite_instance* clip = play(tags);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_TRUE(scripttest::errors().empty());
+  button_character_instance* plain = button_at(clip, 1);
+  button_character_instance* fancy = button_at(clip, 2);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(fancy, nullptr);
+  EXPECT_EQ(definition(4)->m_cond_actions.size(), 1);
+  EXPECT_EQ(definition(5)->m_cond_actions.size(), 4);
+  EXPECT_EQ(definition(5)->m_records[0].m_effect.m_filters.size(), 1);
+  EXPECT_EQ(definition(5)->m_records[0].m_blend_mode, 2);
+  ASSERT_NE(definition(5)->m_sounds, nullptr);
+  EXPECT_EQ(stage->m_keypress_listener.size(), 1);  // the DefineButton2 alone has key codes
+  // The press of the DefineButton2 runs its one press action and stops its sound.
+  ran.clear();
+  EXPECT_TRUE(fancy->on_event(event_id(event_id::PRESS)));
+  EXPECT_EQ(ran.size(), 1u);
+  EXPECT_EQ(sounds.calls, (std::vector<std::string>{"stop 41"}));
+  EXPECT_TRUE(fancy->on_event(event_id(event_id::KEY_PRESS, 65)));
+  for (int step = 0; step < 3; ++step) {  // the first advance stays on frame 0
+    clip->advance(0.1f);
+    clip->display();
+  }
+  EXPECT_EQ(clip->get_current_frame(), 2);
+  // Frame 1 placed the clip buttons and moved the fancy one; frame 2 removed the plain one.
+  EXPECT_EQ(button_at(clip, 1), nullptr);
+  button_character_instance* shows_clip = button_at(clip, 3);
+  ASSERT_NE(shows_clip, nullptr);
+  sprite_instance* face = cast_to<sprite_instance>(shows_clip->get_state_character(0));
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->get_display_list().size(), 1);
+  sprite_instance* holder = cast_to<sprite_instance>(clip->get_display_list().get_character_at_depth(4));
+  ASSERT_NE(holder, nullptr);
+  EXPECT_NE(button_at(holder, 1), nullptr);
+  EXPECT_FALSE(handler.drawn.empty());
 }
 
 }  // namespace
