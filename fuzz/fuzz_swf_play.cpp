@@ -1,14 +1,17 @@
-// Movies from outside played: read through the tag loaders, given a stage and advanced 60
-// frames, with jumps to frames picked by the input's last bytes and a display per frame;
-// the buttons of the first levels get the mouse and key events and hit tests picked too.
+// Movies from outside played: read through the tag loaders, given a stage placed on the
+// screen in a scale mode picked by the input's last bytes, and played by the stage for 60
+// game frames, with jumps to frames picked by the same bytes and a display per frame. The
+// stage's mouse-button state machine follows a pointer and a button picked by those bytes,
+// and the buttons of the first levels get events and hit tests of their own.
 #include <cstddef>
 #include <cstdint>
 
 #include "base/bx_file.h"
 #include "swfcore/event_id.h"
-#include "swfcore/rect.h"
 #include "swfcore/movie_def_impl.h"
 #include "swfcore/player.h"
+#include "swfcore/point.h"
+#include "swfcore/rect.h"
 #include "swfcore/root.h"
 #include "swfcore/sprite_instance.h"
 #include "swfcore/tag_table.h"
@@ -55,16 +58,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (clip) {
       uint32_t picks = 0;
       for (size_t i = size > 4 ? size - 4 : 0; i < size; ++i) picks = (picks << 8) | data[i];
+      stage->set_display_viewport(0, 0, 480, 320);
+      stage->set_display_bounds(0, 0, 480, 320, static_cast<int>(picks & 3));
+      point touch(static_cast<float>(picks % 480), static_cast<float>((picks >> 9) % 320));
+      stage->screen_to_logical(touch);
+      stage->notify_mouse_state(static_cast<int>(touch.m_x), static_cast<int>(touch.m_y), 0);
       const int frames = clip->get_frame_count() > 0 ? clip->get_frame_count() : 1;
+      mouse_button_state mouse;
       for (int step = 0; step < 60; ++step) {
         picks = picks * 1664525u + 1013904223u;
         if ((picks >> 28) < 3) {
           clip->goto_frame(static_cast<int>((picks >> 8) % static_cast<uint32_t>(frames + 1)) - ((picks >> 7) & 1));
           if ((picks >> 27) & 1) clip->set_play_state(character::PLAY);
         }
-        clip->advance(1.0f / 30);
+        stage->advance(1.0f / 30, false);
         poke_buttons(clip, picks, 3);
-        clip->display();
+        mouse.m_topmost_entity = clip->get_topmost_mouse_entity(static_cast<float>((picks >> 4) % 11000),
+                                                                static_cast<float>((picks >> 14) % 8000));
+        mouse.m_mouse_button_state_current = ((picks >> 25) & 1) != 0;
+        stage->generate_mouse_button_events(&mouse);
+        if (((picks >> 26) & 3) == 0) stage->notify_key_event(s_player, static_cast<int>((picks >> 16) & 0x7F) | 1, true);
+        stage->display();
       }
       clip->clear_display_objects();
     }

@@ -5,6 +5,8 @@
 #include "base/bx_assert.h"
 #include "base/bx_random.h"
 #include "base/bx_timer.h"
+#include "base/bx_log.h"
+#include "swfcore/as_key.h"
 #include "swfcore/as_object.h"
 #include "swfcore/character.h"
 #include "swfcore/character_def.h"
@@ -110,6 +112,24 @@ void player::set_root(root* r) {
 void player::set_workdir(const char* dir) {
   BX_ASSERT(dir);
   if (dir) m_workdir = dir;
+}
+
+void player::notify_key_event(int key_code, bool down) {
+  root* r = get_root();
+  BX_ASSERT(r);
+  if (r) r->notify_key_event(this, key_code, down);
+}
+
+void player::notify_key_object(int key_code, bool down) {
+  as_value key;
+  as_key* object = nullptr;
+  if (m_global && m_global->get_member(bx_stringi("Key"), &key)) object = cast_to<as_key>(key.to_object());
+  if (!object) {
+    log_error("swfcore::notify_key_event(): no Key built-in\n");
+    return;
+  }
+  if (down) object->set_key_down(key_code);
+  else object->set_key_up(key_code);
 }
 
 void player::clear_library() {

@@ -51,6 +51,11 @@ class player : public ref_counted {
   uint64_t get_start_time() const { return m_start_time; }
 
   void set_flash_vars(const bx_string& vars) { m_flash_vars = vars; }
+  // A key from the host: forwarded to the current stage, which tells the Key object and
+  // the key-press listeners.
+  void notify_key_event(int key_code, bool down);
+  // Tells the global Key object that the key went down or up.
+  void notify_key_object(int key_code, bool down);
   const bx_string& get_flash_vars() const { return m_flash_vars; }
 
   typedef hash<bx_stringi, smart_ptr<character_def>, stringi_hash_functor> chardef_library;
@@ -58,6 +63,9 @@ class player : public ref_counted {
   // The definition of a movie file, opened through the file opener and parsed, or the one
   // the library holds under the name (any letter case); null when it cannot be opened.
   movie_definition* create_movie(const char* filename);
+  // The definition of the file and a new stage for it with its root movie clip at frame 0;
+  // null (with a line on standard error) when either cannot be made.
+  smart_ptr<root> load_file(const char* filename);
   // Empties the library; definitions that others still hold are reported on standard output.
   void clear_library();
 

@@ -1,11 +1,14 @@
 // Opening movie files for a player: the library by file name, the file opener, the tag
 // loaders and the optional ".gsc" side file.
+#include <cstdio>
+
 #include "base/bx_assert.h"
 #include "base/bx_file.h"
 #include "base/bx_log.h"
 #include "swfcore/movie_def_impl.h"
 #include "swfcore/player.h"
 #include "swfcore/player_hooks.h"
+#include "swfcore/root.h"
 #include "swfcore/tag_table.h"
 
 namespace swfcore {
@@ -57,6 +60,21 @@ movie_definition* player::create_movie(const char* filename) {
   }
   if (s_use_cached_movie_def) m_chardef_library.add(bx_stringi(filename), m);
   return m;
+}
+
+smart_ptr<root> player::load_file(const char* filename) {
+  // Held here so that a definition nobody else keeps goes with a failed instance.
+  smart_ptr<movie_definition> md(create_movie(filename));
+  if (!md) {
+    std::fprintf(stderr, "error: can't create a movie from '%s'\n", filename ? filename : "");
+    return nullptr;
+  }
+  smart_ptr<root> r(md->create_instance());
+  if (!r) {
+    std::fprintf(stderr, "error: can't create movie instance\n");
+    return nullptr;
+  }
+  return r;
 }
 
 }  // namespace swfcore

@@ -3,6 +3,7 @@
 #include "swfcore/movie_def_impl.h"
 #include "swfcore/movie_definition.h"
 #include "swfcore/player.h"
+#include "swfcore/root.h"
 #include "swfcore/sprite_definition.h"
 #include "swfcore/event_id.h"
 #include "swfcore/sprite_instance.h"
@@ -184,11 +185,17 @@ character* sprite_instance::replace_me(character_def* def) {
 
 character* sprite_instance::replace_me(movie_definition* def) {
   character* parent = get_parent();
-  movie_definition_sub* movie = cast_to<movie_def_impl>(def);
+  movie_def_impl* movie = cast_to<movie_def_impl>(def);
   player* owner = get_player();
+  if (!parent && movie && m_root) {
+    // Over the root movie clip: the movie gets a stage of its own, which becomes the
+    // player's current one. The stage the owner holds keeps it (the player's link is weak).
+    smart_ptr<root> stage(movie->create_instance());
+    if (!stage) return nullptr;
+    m_root->set_replacement(stage.get_ptr());
+    return stage->get_root_movie();
+  }
   if (!parent || !movie || !owner) {
-    // Loading over the root movie clip makes a new stage, which its owner (the front end)
-    // takes; a clip cannot hand it one.
     log_error("character can't replace _root\n");
     return nullptr;
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/bx_assert.h"
+#include "swfcore/rgba.h"
 #include "swfcore/as_environment.h"
 #include "swfcore/as_function.h"
 #include "swfcore/builtin_methods.h"
@@ -76,16 +77,41 @@ character* sprite_instance::get_root_movie() {
   return character::get_root_movie();
 }
 
+void sprite_instance::get_mouse_state(int* x, int* y, int* buttons) {
+  BX_ASSERT(m_root);
+  if (m_root) m_root->get_mouse_state(x, y, buttons);
+}
+
+float sprite_instance::get_pixel_scale() {
+  BX_ASSERT(m_root);
+  return m_root ? m_root->get_pixel_scale() : 1.0f;
+}
+
+void sprite_instance::set_background_color(const rgba& color) {
+  BX_ASSERT(m_root);
+  if (m_root) m_root->set_background_color(color);
+}
+
+float sprite_instance::get_background_alpha() {
+  BX_ASSERT(m_root);
+  return m_root ? m_root->get_background_alpha() : 1.0f;
+}
+
 void sprite_instance::get_drag_state(drag_state* state) {
+  BX_ASSERT(m_root);
   if (m_root) m_root->get_drag_state(state);
 }
 
 void sprite_instance::set_drag_state(const drag_state& state) {
-  if (m_root) m_root->set_drag_state(state);
+  BX_ASSERT(m_root);
+  if (!m_root) return;
+  m_root->set_drag_state(state);
+  for (character* ch = state.m_character; ch; ch = ch->get_parent()) ch->set_need_advance(true);
 }
 
 void sprite_instance::stop_drag() {
-  if (m_root) m_root->set_drag_state(drag_state());
+  BX_ASSERT(m_root);
+  if (m_root) m_root->stop_drag();
 }
 
 void sprite_instance::display() {

@@ -113,11 +113,9 @@ int sprite_instance::get_loading_frame() const {
 }
 
 void sprite_instance::set_fps(float fps) {
-  // The stage's rate is the movie definition's.
-  movie_def_impl* movie = cast_to<movie_def_impl>(m_root && m_root->get_root_movie()
-                                                      ? m_root->get_root_movie()->get_character_def()
-                                                      : nullptr);
-  if (movie) movie->set_frame_rate(fps);
+  // The stage times every clip of the movie; it keeps the movie definition's rate too.
+  BX_ASSERT(m_root);
+  if (m_root) m_root->set_frame_rate(fps);
 }
 
 int sprite_instance::get_loaded_bytes() const {

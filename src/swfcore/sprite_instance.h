@@ -123,7 +123,11 @@ class sprite_instance : public character {
   void attach_display_callback(const char*, void (*)(void*), void*) override {}
   bool has_keypress_event() override;
   character* get_root_movie() override;
-  // The stage's drag, which the stage holds for every clip.
+  // The stage's mouse, pixel scale, drag and background, which the stage holds for every clip.
+  void get_mouse_state(int* x, int* y, int* buttons) override;
+  float get_pixel_scale() override;
+  void set_background_color(const rgba& color) override;
+  float get_background_alpha() override;
   void get_drag_state(drag_state* state) override;
   void set_drag_state(const drag_state& state) override;
   void stop_drag() override;

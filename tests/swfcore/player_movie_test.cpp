@@ -127,3 +127,22 @@ TEST_F(PlayerMovie, CacheFileIsReadOnlyWhenTheSwitchIsOn) {
   ASSERT_NE(p->create_movie("b.swf"), nullptr);
   EXPECT_TRUE(logged("cached data is version 5, but we require version 6; skipping\n"));
 }
+
+TEST_F(PlayerMovie, LoadFileGivesTheStageAtFrameZeroOrNullWithALineOnStandardError) {
+  SwfHeader header;
+  header.frameCount = 2;
+  files()["menu.swf"] = writeSwfFile(header, {{1, {}}, {1, {}}, {0, {}}}, false);
+  smart_ptr<root> stage(p->load_file("menu.swf"));
+  ASSERT_NE(stage, nullptr);
+  EXPECT_EQ(p->get_root(), stage.get_ptr());
+  ASSERT_NE(stage->get_root_movie(), nullptr);
+  EXPECT_EQ(stage->get_current_frame(), 0);
+  EXPECT_EQ(stage->get_movie_definition(), p->create_movie("menu.swf"));
+  stage = nullptr;
+  EXPECT_EQ(p->get_root(), nullptr);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(p->load_file("missing.swf"), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "error: can't create a movie from 'missing.swf'\n");
+  EXPECT_TRUE(logged("failed to open 'missing.swf'; can't create movie.\n"));
+}

@@ -2,6 +2,7 @@
 // with fades, a change waiting for the exit cue, saturation and the third slot.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "NativeTestSupport.h"
@@ -25,6 +26,18 @@ TEST(WumNativeMixing, OrderAndLoops) {
   EXPECT_EQ(out[1500], -700);
   EXPECT_EQ(out[1799], -700);
   EXPECT_FALSE(m.cursor->HasData());
+}
+
+TEST(WumNativeMixing, ALoopCountAtTheLowestIntLoopsForEver) {
+  // A negative count loops for ever; the lowest int must not wrap to the highest on a pass.
+  std::vector<int16_t> a(100);
+  for (int i = 0; i < 100; ++i) a[i] = static_cast<int16_t>(i);
+  WmnFile f = kestrtest::simpleWmn({a}, 1, 22050);
+  f.elements[0].loopCount = INT_MIN;
+  MusicCursor m(kestrtest::writeWmn(f));
+  std::vector<int16_t> out = m.decodeAll(64, 1000);
+  ASSERT_GE(out.size(), 1000u);
+  for (size_t i = 0; i < 1000; i += 7) EXPECT_EQ(out[i], static_cast<int16_t>(i % 100)) << i;
 }
 
 TEST(WumNativeMixing, PreEntryOnlyInTheFirstPass) {

@@ -2,6 +2,7 @@
 // no-repeat window, peeking and undoing a step.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <map>
 
@@ -72,6 +73,23 @@ TEST(WumPlaylist, SequentialGroupCountsTable) {
     std::unique_ptr<NativePlaylistsManager> m(manager({0, c.playlistLoops}, {group(0, 0, -1, c.groupLoops, c.plays)},
                                                       {element(0, 0), element(1, 0), element(2, 0)}));
     EXPECT_EQ(drain(*m, 0), c.expected);
+  }
+}
+
+TEST(WumPlaylist, LoopCountsAtTheLowestIntPlayForEver) {
+  // Negative counts play for ever; at the lowest int a finished pass must not wrap the count.
+  // In playlist mode 1 a group's own count is 1, so only the playlist's can be endless there.
+  const struct {
+    int playlistMode, playlistLoops, groupLoops;
+  } cases[] = {{0, 1, INT_MIN}, {0, INT_MIN, 1}, {1, INT_MIN, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.playlistMode << " loops " << c.playlistLoops << "/" << c.groupLoops);
+    std::unique_ptr<NativePlaylistsManager> m(manager({c.playlistMode, c.playlistLoops},
+                                                      {group(0, 0, -1, c.groupLoops, -1)},
+                                                      {element(0, 0), element(1, 0), element(2, 0)}));
+    const std::vector<int> played = drain(*m, 0, 30);
+    ASSERT_EQ(played.size(), 30u);
+    for (size_t i = 0; i < played.size(); ++i) EXPECT_EQ(played[i], static_cast<int>(i % 3)) << i;
   }
 }
 
