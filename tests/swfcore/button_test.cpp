@@ -418,6 +418,54 @@ TEST_F(ButtonOnStage, StatesThroughMouseEvents) {
   EXPECT_EQ(x + y + buttons, 0);
 }
 
+TEST_F(ButtonOnStage, StatesThroughTheStagesMouseAndKeys) {
+  kestrtest::RecordingRenderHandler handler;  // pictures get their sizes from the handler's bitmaps
+  kestrtest::InstalledRenderHandler installed(&handler);
+  sprite_instance* clip = play_button({{0x0001, block(1)},
+                                       {0x0004, block(2)},
+                                       {0x0008, block(3)},
+                                       {0x0002, block(4)},
+                                       {0x0010, block(5)},
+                                       {0x0020, block(6)},
+                                       {0x0040, block(7)},
+                                       {key(13), block(8)}});
+  button_character_instance* b = watched;
+  ASSERT_NE(b, nullptr);
+  // The pointer over the hit area (x 200..220) or beside it, the mouse button down or up.
+  struct Step {
+    float x;
+    bool down;
+    button_character_instance::button_state state;
+    std::vector<std::string> runs;
+  } steps[] = {
+      {210, false, button_character_instance::OVER, {"block 1 over"}},
+      {210, true, button_character_instance::DOWN, {"block 2 down"}},
+      {300, true, button_character_instance::OVER, {"block 5 over"}},  // dragged out
+      {215, true, button_character_instance::DOWN, {"block 6 down"}},  // and back
+      {215, false, button_character_instance::OVER, {"block 3 over"}},
+      {10, false, button_character_instance::UP, {"block 4 up"}},  // the face is no hit area
+      {200, true, button_character_instance::DOWN, {"block 1 over", "block 2 down"}},
+      {500, true, button_character_instance::OVER, {"block 5 over"}},
+      // Released outside, then rolled out of in the same call.
+      {500, false, button_character_instance::UP, {"block 7 up", "block 4 up"}},
+  };
+  mouse_button_state mouse;
+  for (const Step& s : steps) {
+    ran.clear();
+    mouse.m_topmost_entity = clip->get_topmost_mouse_entity(s.x, 10);
+    mouse.m_mouse_button_state_current = s.down;
+    stage->generate_mouse_button_events(&mouse);
+    EXPECT_EQ(b->get_button_state(), s.state) << s.x;
+    EXPECT_EQ(ran, s.runs) << s.x;
+  }
+  // Key presses reach the button through the stage's key-press listeners.
+  ran.clear();
+  stage->notify_key_event(p.get_ptr(), 13, true);
+  stage->notify_key_event(p.get_ptr(), 13, false);
+  stage->notify_key_event(p.get_ptr(), 14, true);
+  EXPECT_EQ(ran, (std::vector<std::string>{"block 8 up"}));
+}
+
 TEST_F(ButtonOnStage, DisplayHitAreaAndBounds) {
   kestrtest::RecordingRenderHandler handler;
   kestrtest::InstalledRenderHandler installed(&handler);
