@@ -1,7 +1,8 @@
 // Binary scene files from outside bytes: loaded through the resource file manager both
 // read into an image and relocated in place, post-processed, and walked record by record
 // through the database handle and the events manager; then the scene of each is built
-// with the null driver and drawn once.
+// with the null driver and drawn once, and its force nodes are built and applied to a few
+// particles of both records.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -9,13 +10,19 @@
 #include "DeviceServiceHooks.h"
 #include "IDevice.h"
 #include "collada/CColladaDatabase.h"
+#include "collada/CDeflectorForceSceneNode.h"
+#include "collada/CGravityForceSceneNode.h"
+#include "collada/CWindForceSceneNode.h"
 #include "collada/CEventsManager.h"
+#include "collada/CMorphingMesh.h"
 #include "collada/CResFileManager.h"
 #include "collada/CRootSceneNode.h"
 #include "scene/CSceneManager.h"
 #include "collada/SceneRecords.h"
 #include "createDevice.h"
 #include "io/CMemoryReadFile.h"
+#include "ps/SNPSParticle.h"
+#include "ps/SParticle.h"
 
 using namespace strova;
 using namespace strova::collada;
@@ -25,6 +32,26 @@ namespace {
 void ignore(const STriggeredEvent&, void*) {}
 
 IDevice* device();
+
+template <typename P>
+void applyForce(scene::ISceneNode* node) {
+  P particles[4];
+  for (int i = 0; i < 4; ++i) {
+    particles[i].Position = core::vector3df(float(i) - 1.5f, 0.25f * float(i), -1.0f);
+    particles[i].Velocity = core::vector3df(0.5f, -1.0f, 20.0f + float(i));
+  }
+  ps::PSRandom random(123456789);
+  const float dt = 0.1f;
+  if (auto* gravity = dynamic_cast<particle_system::CGravityForceSceneNode*>(node))
+    ps::PGravity(&gravity->getForceBlock()).apply(particles, particles + 4, dt, random);
+  if (auto* wind = dynamic_cast<particle_system::CWindForceSceneNode*>(node))
+    ps::PWind(&wind->getForceBlock()).apply(particles, particles + 4, dt, random);
+  if (auto* deflector = dynamic_cast<particle_system::CDeflectorForceSceneNode*>(node)) {
+    ps::PDeflector law(&deflector->getForceBlock());
+    law.apply(particles, particles + 4, dt, random);
+    law.apply(particles, particles + 4, dt, random);
+  }
+}
 
 // Every node reached within a budget of visits (a file's children may lead back).
 void walkNodes(const CColladaDatabase& db, const res::Record& node, int& budget) {
@@ -92,6 +119,30 @@ void walk(CColladaDatabase& db) {
       root->remove();
     }
     root->drop();
+  }
+  // Controller meshes alone, with persistent process buffers, blended.
+  for (int c = 0; c < 4; ++c) {
+    const res::Record controller = db.getController(c);
+    if (!controller) break;
+    const boost::intrusive_ptr<IMesh> mesh = db.constructController(driver, controller, nullptr);
+    if (!mesh || mesh->getType() != EMT_MORPHING) continue;
+    CMorphingMesh* morphing = static_cast<CMorphingMesh*>(mesh.get());
+    morphing->init(driver, false);
+    for (uint32_t i = 0; i < mesh->getMeshBufferCount() && i < 8; ++i) {
+      morphing->morph(i);
+      morphing->onPrepareBufferForRendering(EPBS_RENDERING, driver, i);
+      morphing->releaseProcessBuffer(driver, i);
+    }
+  }
+  // Force nodes alone: their laws over both particle records.
+  for (int f = 0; f < 8; ++f) {
+    if (!db.getForce(f)) break;
+    scene::ISceneNode* force = db.constructForce(f, nullptr);
+    if (!force) continue;
+    force->updateAbsolutePosition(false);
+    applyForce<ps::SParticle>(force);
+    applyForce<ps::SNPSParticle>(force);
+    force->drop();
   }
   const res::Record first = db.getVisualScene(0).list(rec::visualscene::Nodes, rec::NodeSize)[0];
   if (CRootSceneNode* alone = db.constructNode(driver, first)) alone->drop();

@@ -1,6 +1,7 @@
 // Seed corpus for fuzz_bdae: scene files from the writer in every layout.
 #include <string>
 
+#include "support/AssetNodeRecords.h"
 #include "support/AssetSceneWriter.h"
 #include "support/BdaeSamples.h"
 #include "support/TempDataFolder.h"
@@ -26,6 +27,25 @@ int main(int argc, char** argv) {
   billboard.LonelyBillboard = true;
   billboard.OtherFile = "scene.bdae";
   writeWholeFile(dir + "scene_billboard_other_file.bdae", assetSceneBytes(billboard));
+  for (uint32_t method = 0; method < 2; ++method) {
+    SAssetScene morph;
+    morph.Morph.Enabled = true;
+    morph.Morph.Method = method;
+    morph.Morph.FirstTarget = method ? 9 : 1;
+    morph.Morph.Normals = method ? 5 : 7;
+    writeWholeFile(dir + "scene_morph" + std::to_string(method) + ".bdae", assetSceneBytes(morph));
+  }
+  // Force fields of the three kinds, a bad kind and one without words, instanced by a node.
+  SAssetNodeRecords forces;
+  forces.Forces.push_back({"fall", 0, {9.8f, 0.5f, 1}});
+  forces.Forces.push_back({"breeze", 1, {2, 0.1f, 0, 0.5f, 3, 1}});
+  forces.Forces.push_back({"wall", 2, {0.8f, 0.2f, 0.3f, 0.4f, 0.5f, 4, 4}});
+  forces.Forces.push_back({"odd", 5, {1}});
+  forces.Forces.push_back({"bare", 1, {}});
+  SNodeRecord holder = {"holder", "Holder", {0, 0, 5}, {0, 0, 0, 1}, {1, 1, 1}, false, 0, 0, {}, {}};
+  for (const char* url : {"#fall", "#breeze", "#wall", "#odd", "#bare"}) holder.Instances.push_back({12, url, {}});
+  forces.Nodes.push_back(holder);
+  writeWholeFile(dir + "forces.bdae", assetNodeRecordBytes(forces));
   BdaeWriter empty;
   writeWholeFile(dir + "empty.bdae", empty.build());
   BdaeWriter shared(true);

@@ -92,6 +92,11 @@ int main(int argc, char** argv) {
          {"int", "CellHeightPadding", "2"}, {"enum", "CurrentOrdering", "ascending"}, {"int", "DrawFlags", "7"}},
         {}}});
   writeWholeFile(dir + "table.xml", std::vector<unsigned char>(table.begin(), table.end()));
+  // Both dialogs (each behind its modal screen), one moved and one titled.
+  const std::string dialogs = guiFile(
+      {{"fileOpenDialog", {{"rect", "Rect", "5, 5, 300, 200"}, {"string", "Caption", "Open"}}, {}},
+       {"colorSelectDialog", {{"string", "Caption", "Colour"}, {"bool", "Enabled", "false"}}, {}}});
+  writeWholeFile(dir + "dialogs.xml", std::vector<unsigned char>(dialogs.begin(), dialogs.end()));
   const std::string deep = nestedGuiFile("staticText", 300);
   writeWholeFile(dir + "deep.xml", std::vector<unsigned char>(deep.begin(), deep.end()));
   return 0;

@@ -60,6 +60,25 @@ void writeAssetNodeRecords(BdaeWriter& w, const SAssetNodeRecords& r) {
       w.u8(at, 0x20, c.Flag);
     }
   }
+  if (!r.Forces.empty()) {
+    const Ref first = w.addList(root, 0x84, static_cast<uint32_t>(r.Forces.size()), bdae::ForceSize);
+    for (size_t i = 0; i < r.Forces.size(); ++i) {
+      const SForceRecord& f = r.Forces[i];
+      const Ref at = first.at(static_cast<uint32_t>(i) * bdae::ForceSize);
+      w.string(at, 0x00, f.Id.c_str());
+      w.u32(at, 0x08, f.Kind);
+      if (f.Words.empty()) continue;
+      const Ref block = w.addRecord(static_cast<uint32_t>(4 * f.Words.size()));
+      for (size_t k = 0; k < f.Words.size(); ++k) {
+        const uint32_t offset = static_cast<uint32_t>(4 * k);
+        if (k == 2 && f.Kind < 2)
+          w.s32(block, offset, static_cast<int32_t>(f.Words[k]));
+        else
+          w.f32(block, offset, f.Words[k]);
+      }
+      w.pointer(at, 0x0c, block);
+    }
+  }
   if (!r.Materials.empty()) {
     const Ref first = w.addList(root, 0x5c, static_cast<uint32_t>(r.Materials.size()), bdae::MaterialSize);
     for (size_t i = 0; i < r.Materials.size(); ++i) {

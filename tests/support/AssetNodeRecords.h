@@ -1,4 +1,4 @@
-// Camera, light, coronas and billboard records of binary scene files, written with the
+// Camera, light, coronas, force and billboard records of binary scene files, written with the
 // BdaeWriter for the tests of the nodes built from them.
 //
 //   BdaeWriter w;
@@ -42,6 +42,15 @@ struct SCoronasRecord {
   uint8_t Flag;
 };
 
+// A force field: kind 0 gravity, 1 wind, 2 deflector, with its parameter words in the
+// format's order; for gravity and wind word 2 (the type) is written as an integer. No
+// words: no parameter block.
+struct SForceRecord {
+  std::string Id;
+  uint32_t Kind;
+  std::vector<float> Words;
+};
+
 // An instance of a node: kind (1 camera, 4 light, 11 coronas, ...), the URL of its target
 // and the material indices of its instance materials.
 struct SInstanceRecord {
@@ -67,6 +76,7 @@ struct SAssetNodeRecords {
   std::vector<SCameraRecord> Cameras;
   std::vector<SLightRecord> Lights;
   std::vector<SCoronasRecord> Coronas;
+  std::vector<SForceRecord> Forces;
   std::vector<SNodeRecord> Nodes;
   // Ids of materials without effect (effect index -1), listed as the scene instance's.
   std::vector<std::string> Materials;

@@ -123,8 +123,11 @@ struct SQuadGroup {
 };
 
 // A geometry of interleaved vertices (position float3, texcoord float2, colour ubyte4;
-// stride 24), one group of two triangles per quad in the z = 0 plane.
-void writeQuadGeometry(BdaeWriter& w, Ref geometry, const char* id, const SQuadGroup* quads, uint32_t count) {
+// stride 24), one group of two triangles per quad in the z = 0 plane. When lastVertex1 is
+// not 0 it is written as group 1's last vertex (past the written vertices).
+// With normals, each vertex also has a normal (x / 2, y / 4, -1) of its position (x, y).
+void writeQuadGeometry(BdaeWriter& w, Ref geometry, const char* id, const SQuadGroup* quads, uint32_t count,
+                       uint32_t lastVertex1 = 0, bool normals = false) {
   w.string(geometry, 0x00, id);
   Ref mesh = w.addRecord(0x2c);
   w.pointer(geometry, 0x0c, mesh);
@@ -140,10 +143,12 @@ void writeQuadGeometry(BdaeWriter& w, Ref geometry, const char* id, const SQuadG
   for (int i = 0; i < 6; ++i) w.f32(mesh, 0x14 + 4 * i, box[i]);
   Ref shared = w.addRecord(0x2c);
   w.pointer(mesh, 0x08, shared);
-  w.u32(shared, 0x00, 24);
-  Ref offsets = w.addRecord(12), types = w.addRecord(12), counts = w.addRecord(12);
-  const uint32_t o[3] = {0, 12, 20}, t[3] = {kAssetFloat, kAssetFloat, kAssetUByte}, c[3] = {3, 2, 4};
-  for (int i = 0; i < 3; ++i) {
+  const uint32_t stride = normals ? 36 : 24, sourceCount = normals ? 4 : 3;
+  w.u32(shared, 0x00, stride);
+  Ref offsets = w.addRecord(4 * sourceCount), types = w.addRecord(4 * sourceCount), counts = w.addRecord(4 * sourceCount);
+  const uint32_t o[4] = {0, 12, 20, 24}, t[4] = {kAssetFloat, kAssetFloat, kAssetUByte, kAssetFloat},
+                 c[4] = {3, 2, 4, 3};
+  for (uint32_t i = 0; i < sourceCount; ++i) {
     w.u32(offsets, 4 * i, o[i]);
     w.u32(types, 4 * i, t[i]);
     w.u32(counts, 4 * i, c[i]);
@@ -151,16 +156,21 @@ void writeQuadGeometry(BdaeWriter& w, Ref geometry, const char* id, const SQuadG
   w.pointer(shared, 0x08, offsets);
   w.pointer(shared, 0x10, types);
   w.pointer(shared, 0x18, counts);
-  Ref vertices = w.addRecord(4 * count * 24);
+  Ref vertices = w.addRecord(4 * count * stride);
   for (uint32_t g = 0; g < count; ++g) {
     for (uint32_t v = 0; v < 4; ++v) {
-      const Ref at = vertices.at(24 * (4 * g + v));
-      w.f32(at, 0, (v & 1) ? quads[g].X1 : quads[g].X0);
-      w.f32(at, 4, v < 2 ? quads[g].Y0 : quads[g].Y1);
+      const Ref at = vertices.at(stride * (4 * g + v));
+      const float x = (v & 1) ? quads[g].X1 : quads[g].X0, y = v < 2 ? quads[g].Y0 : quads[g].Y1;
+      w.f32(at, 0, x);
+      w.f32(at, 4, y);
       w.f32(at, 8, 0);
       w.f32(at, 12, static_cast<float>(v & 1));
       w.f32(at, 16, v < 2 ? 1.0f : 0.0f);
       for (int k = 0; k < 4; ++k) w.u8(at, 20 + k, quads[g].Colour[k]);
+      if (!normals) continue;
+      w.f32(at, 24, x / 2);
+      w.f32(at, 28, y / 4);
+      w.f32(at, 32, -1.0f);
     }
   }
   w.pointer(shared, 0x24, vertices);
@@ -168,11 +178,11 @@ void writeQuadGeometry(BdaeWriter& w, Ref geometry, const char* id, const SQuadG
   for (uint32_t g = 0; g < count; ++g) {
     const Ref group = groups.at(56 * g);
     w.u32(group, 0x00, 0);
-    const uint8_t sources[18] = {0, 0xff, 2, 0xff, 1, 0xff, 0xff, 0xff, 0xff, 0xff,
-                                 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+    const uint8_t sources[18] = {0, static_cast<uint8_t>(normals ? 3 : 0xff), 2, 0xff, 1, 0xff, 0xff, 0xff, 0xff,
+                                 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
     for (int i = 0; i < 18; ++i) w.u8(group, 0x0c + i, sources[i]);
     w.u32(group, 0x20, 4 * g);
-    w.u32(group, 0x24, 4 * g + 3);
+    w.u32(group, 0x24, g == 1 && lastVertex1 ? lastVertex1 : 4 * g + 3);
     w.u32(group, 0x28, 6);
     Ref indices = w.addRecord(12);
     const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
@@ -254,9 +264,9 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
   Ref inner = w.addList(middle, 0x38, 1, bdae::NodeSize);
   node(w, inner, "inner", 0, -0.25f, 0, true);
   Ref instance = w.addList(inner, 0x40, 1, 8);
-  w.u32(instance, 0, 3);
+  w.u32(instance, 0, s.Morph.Enabled ? 2 : 3);
   Ref geometryInstance = w.addRecord(0x1c);
-  w.string(geometryInstance, 0x04, "#quads");
+  w.string(geometryInstance, 0x04, s.Morph.Enabled ? "#morph_q" : "#quads");
   w.s32(geometryInstance, 0x14, 3);
   if (!s.OtherFile.empty()) w.string(geometryInstance, 0x00, s.OtherFile.c_str());
   w.pointer(instance, 4, geometryInstance);
@@ -304,13 +314,40 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
     w.string(materials.at(2 * bdae::MaterialSize), 0x0c, "#fx_glow");
     w.s32(materials.at(2 * bdae::MaterialSize), 0x18, 2);
   }
-  // Geometry.
+  // Geometry; with a morph its targets (geometries 1 and 2) and controller; the staging card last.
+  const bool morph = s.Morph.Enabled;
+  const uint32_t geometryCount = 1 + (morph ? 2 : 0) + (s.Staging ? 1 : 0);
+  Ref geometries = w.addList(root, 0x64, geometryCount, bdae::GeometrySize);
   const SQuadGroup quads[2] = {{-2, -0.25f, -1, 1, {255, 255, 255, 255}}, {0.25f, 2, -1, 1, {0, 255, 0, 255}}};
-  Ref geometries = w.addList(root, 0x64, s.Staging ? 2 : 1, bdae::GeometrySize);
-  writeQuadGeometry(w, geometries, "quads", quads, 2);
+  writeQuadGeometry(w, geometries, "quads", quads, 2, s.Morph.BaseLastVertex1, morph && (s.Morph.Normals & 1));
+  if (morph) {
+    // "quads_a": the quads' positions times 2; "quads_b": the quads moved up by 0.5.
+    SQuadGroup scaled[2] = {quads[0], quads[1]};
+    SQuadGroup raised[2] = {quads[0], quads[1]};
+    for (int g = 0; g < 2; ++g) {
+      scaled[g].X0 *= 2, scaled[g].X1 *= 2, scaled[g].Y0 *= 2, scaled[g].Y1 *= 2;
+      raised[g].Y0 += 0.5f, raised[g].Y1 += 0.5f;
+    }
+    writeQuadGeometry(w, geometries.at(bdae::GeometrySize), "quads_a", scaled, 2, 0, (s.Morph.Normals & 2) != 0);
+    writeQuadGeometry(w, geometries.at(2 * bdae::GeometrySize), "quads_b", raised, 2, 0, (s.Morph.Normals & 4) != 0);
+    Ref controllers = w.addList(root, 0x6c, 1, bdae::ControllerSize);
+    w.u32(controllers, 0x00, 1);
+    w.string(controllers, 0x04, "morph_q");
+    Ref record = w.addRecord(0x20);
+    w.pointer(controllers, 0x08, record);
+    w.string(record, 0x00, s.Morph.Source);
+    w.u32(record, 0x04, s.Morph.Method);
+    Ref targets = w.addList(record, 0x10, 2, 4);
+    w.u32(targets, 0, s.Morph.FirstTarget);
+    w.u32(targets, 4, 2);
+    Ref weights = w.addRecord(8);
+    w.f32(weights, 0, s.Morph.Weights[0]);
+    w.f32(weights, 4, s.Morph.Weights[1]);
+    w.pointer(record, 0x1c, weights);
+  }
   if (s.Staging) {
     const SQuadGroup card = {-0.75f, 0.75f, -0.75f, 0.75f, {255, 255, 255, 255}};
-    writeQuadGeometry(w, geometries.at(bdae::GeometrySize), "card", &card, 1);
+    writeQuadGeometry(w, geometries.at((geometryCount - 1) * bdae::GeometrySize), "card", &card, 1);
   }
   return w.build();
 }

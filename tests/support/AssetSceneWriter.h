@@ -43,6 +43,21 @@ struct SAssetScene {
   bool LonelyBillboard = false;
   // The texture's colour (red, green, blue).
   uint8_t TextureColour[3] = {250, 120, 30};
+  // With Enabled, geometries "quads_a" (the quads' positions times 2) and "quads_b" (the
+  // quads moved up by 0.5) and controller "morph_q" (kind 1) over "#quads" whose targets
+  // are geometries FirstTarget and 2 with Weights; "inner" instances the controller.
+  struct SMorph {
+    bool Enabled = false;
+    uint32_t Method = 0;  // 0 normalised, else relative
+    uint32_t FirstTarget = 1;
+    float Weights[2] = {0.25f, 0.5f};
+    const char* Source = "#quads";
+    // When not 0, the last vertex of the quads' group 1 (past the written vertices).
+    uint32_t BaseLastVertex1 = 0;
+    // Bit g: geometry g ("quads", "quads_a", "quads_b") also has normals, (x / 2, y / 4,
+    // -1) of each written position (x, y), in a vertex of 36 bytes.
+    uint32_t Normals = 0;
+  } Morph;
   // Adds a camera, a light, a billboard and a corona (see above).
   bool Staging = false;
   uint8_t LightColour[4] = {100, 60, 30, 255};

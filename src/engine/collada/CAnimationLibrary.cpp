@@ -38,7 +38,8 @@ CAnimationLibrary* CAnimationLibrary::of(CResFile* file) {
   if (!file) return nullptr;
   const res::Record root = file->getRoot();
   res::SRuntimeField* field = root.runtime(rec::root::Animations, false);
-  return field ? static_cast<CAnimationLibrary*>(field->Object.get()) : nullptr;
+  // In a damaged file another record may overlap the root's slot with another object.
+  return field ? dynamic_cast<CAnimationLibrary*>(field->Object.get()) : nullptr;
 }
 
 CAnimationLibrary* CAnimationLibrary::build(CResFile* file) {

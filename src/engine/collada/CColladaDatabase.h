@@ -146,6 +146,21 @@ class CColladaDatabase {
   // A geometry instance: the mesh with its instance materials (shared per root) and maps.
   boost::intrusive_ptr<IMesh> constructGeometry(video::IVideoDriver* driver, const res::Record& instance,
                                                 CRootSceneNode* root) const;
+  // The mesh of a controller record: kind 0 a skin, kind 1 a morph (listed by the root);
+  // null for other kinds and for none.
+  boost::intrusive_ptr<IMesh> constructController(video::IVideoDriver* driver, const res::Record& controller,
+                                                  CRootSceneNode* root) const;
+  boost::intrusive_ptr<IMesh> constructController(video::IVideoDriver* driver, int index, CRootSceneNode* root) const;
+  boost::intrusive_ptr<IMesh> constructController(video::IVideoDriver* driver, const char* id,
+                                                  CRootSceneNode* root) const;
+  boost::intrusive_ptr<IMesh> constructSkin(video::IVideoDriver* driver, const res::Record& controller,
+                                            CRootSceneNode* root) const;
+  boost::intrusive_ptr<IMesh> constructMorph(video::IVideoDriver* driver, const res::Record& controller,
+                                             CRootSceneNode* root) const;
+  // A controller instance: the mesh with its instance materials, initialised with the
+  // flag, then given the maps of its materials.
+  boost::intrusive_ptr<IMesh> constructControllerInstance(video::IVideoDriver* driver, const res::Record& instance,
+                                                          CRootSceneNode* root, bool init) const;
   // New nodes (one reference for the caller), registered with the root.
   scene::ISceneNode* constructCamera(const res::Record& camera, CRootSceneNode* root) const;
   scene::ISceneNode* constructCamera(const char* id, CRootSceneNode* root) const;
@@ -154,6 +169,13 @@ class CColladaDatabase {
   // A coronas instance: the node of the named coronas with the instance's materials.
   scene::ISceneNode* constructCoronas(const res::Record& instance, video::IVideoDriver* driver,
                                       CRootSceneNode* root) const;
+  // A force node of a force record by its kind (0 gravity, 1 wind, 2 deflector), one
+  // reference for the caller; null for other kinds and for none.
+  scene::ISceneNode* constructForce(const res::Record& force, CRootSceneNode* root) const;
+  scene::ISceneNode* constructForce(int index, CRootSceneNode* root) const;
+  scene::ISceneNode* constructForce(const char* id, CRootSceneNode* root) const;
+  // A force instance: the force its URL names.
+  scene::ISceneNode* constructForceInstance(const res::Record& instance, CRootSceneNode* root) const;
   // A new image (one reference for the caller) with the record's current texture.
   CImage* constructImage(const res::Record& image) const;
   CImage* constructImage(int index) const;
@@ -195,6 +217,10 @@ class CColladaDatabase {
   static CColladaFactory DefaultFactory;
 
  private:
+  // The material of an instance material: the record in the named other file or at the
+  // index, shared per root; null when the record names nothing.
+  boost::intrusive_ptr<video::CMaterial> constructInstanceMaterial(video::IVideoDriver* driver, const res::Record& im,
+                                                                   CRootSceneNode* root) const;
   void take();
   void release();
   res::vector list(uint32_t offset, uint32_t stride) const;

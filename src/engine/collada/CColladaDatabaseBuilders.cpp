@@ -114,20 +114,25 @@ boost::intrusive_ptr<IMesh> CColladaDatabase::constructGeometry(video::IVideoDri
   const res::vector materials = instance.list(kInstanceMaterials, rec::InstanceMaterialSize);
   for (int32_t i = 0; i < materials.size(); ++i) {
     const res::Record im = materials[i];
-    const char* materialFile = im.string(rec::instancematerial::File).c_str();
-    const res::Record record =
-        materialFile && *materialFile
-            ? getMaterial(materialFile, withoutHash(im.string(rec::instancematerial::Url).text()))
-            : getMaterial(im.s32(rec::instancematerial::Index));
-    // A record that names nothing leaves the buffer without material: it is not drawn.
-    boost::intrusive_ptr<video::CMaterial> material;
-    if (record) material = root ? root->getMaterial(record, driver) : constructMaterial(driver, record, root);
+    const boost::intrusive_ptr<video::CMaterial> material = constructInstanceMaterial(driver, im, root);
     const boost::intrusive_ptr<video::CMaterialVertexAttributeMap> map =
         material ? Factory->createMaterialVertexAttributeMap(*this, im, mesh, material, static_cast<uint32_t>(i), false)
                  : nullptr;
     mesh->setMaterial(static_cast<unsigned int>(i), material, map);
   }
   return mesh;
+}
+
+boost::intrusive_ptr<video::CMaterial> CColladaDatabase::constructInstanceMaterial(video::IVideoDriver* driver,
+                                                                                   const res::Record& im,
+                                                                                   CRootSceneNode* root) const {
+  const char* materialFile = im.string(rec::instancematerial::File).c_str();
+  const res::Record record = materialFile && *materialFile
+                                 ? getMaterial(materialFile, withoutHash(im.string(rec::instancematerial::Url).text()))
+                                 : getMaterial(im.s32(rec::instancematerial::Index));
+  // A record that names nothing leaves the buffer without material: it is not drawn.
+  if (!record) return nullptr;
+  return root ? root->getMaterial(record, driver) : constructMaterial(driver, record, root);
 }
 
 scene::ISceneNode* CColladaDatabase::constructCamera(const res::Record& camera, CRootSceneNode* root) const {

@@ -144,9 +144,20 @@ scene::ISceneNode* CColladaDatabase::constructNode(video::IVideoDriver* driver, 
       case EIK_CORONAS:
         if (instance) adopt(node, constructCoronas(instance, driver, root));
         break;
-      case EIK_CONTROLLER:
-        kestr::reportWaiting("asset skinned and morphing meshes", "CColladaDatabase::constructController");
+      case EIK_CONTROLLER: {
+        const boost::intrusive_ptr<IMesh> mesh = constructControllerInstance(driver, instance, root, true);
+        if (!mesh) break;
+        const int type = mesh->getType();
+        scene::ISceneNode* child = type == EMT_SKINNED || type == EMT_MODULAR_SKINNED
+                                       ? Factory->createSkinNode(*this, mesh, userProperty)
+                                       : Factory->createMeshNode(*this, mesh, userProperty);
+        if (child) {
+          child->setRenderingLayer(instance.s32(kInstanceLayer));
+          child->setAutomaticCulling(scene::ECT_FRUSTUM_BOX);
+        }
+        adopt(node, child);
         break;
+      }
       case EIK_MODULAR_SKIN:
         kestr::reportWaiting("asset modular skinned mesh", "CColladaDatabase::constructModularSkin");
         break;
@@ -155,7 +166,7 @@ scene::ISceneNode* CColladaDatabase::constructNode(video::IVideoDriver* driver, 
         kestr::reportWaiting("asset particle system", "CColladaDatabase::constructEmitter");
         break;
       case EIK_FORCE:
-        kestr::reportWaiting("asset force node", "CColladaDatabase::constructForce");
+        adopt(node, constructForceInstance(instance, root));
         break;
       default:
         break;

@@ -5,6 +5,7 @@
 #include "IDevice.h"
 #include "collada/CColladaDatabase.h"
 #include "collada/CMesh.h"
+#include "collada/CMorphingMesh.h"
 #include "collada/CMeshSceneNode.h"
 #include "collada/CRootSceneNode.h"
 #include "collada/CResFileManager.h"
@@ -110,6 +111,11 @@ boost::intrusive_ptr<IMesh> CColladaFactory::createGeometry(const CColladaDataba
 
 scene::ISceneNode* CColladaFactory::createNode(const CColladaDatabase& database, const res::Record& node) {
   return new CSceneNode(database, node);
+}
+
+boost::intrusive_ptr<IMesh> CColladaFactory::createMorph(const CColladaDatabase& database, video::IVideoDriver* driver,
+                                                         const res::Record& controller, CRootSceneNode* root) {
+  return new CMorphingMesh(database, driver, controller, root);
 }
 
 scene::ISceneNode* CColladaFactory::createMeshNode(const CColladaDatabase&, const boost::intrusive_ptr<IMesh>& mesh,

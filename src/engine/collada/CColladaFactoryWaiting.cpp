@@ -1,5 +1,5 @@
-// Default operations of the factory whose objects (clip animators, deforming meshes,
-// particle systems and forces) are built by neighbours not in the program yet: each says
+// Default operations of the factory whose objects (clip animators, skinned meshes and
+// particle systems) are built by neighbours not in the program yet: each says
 // once which call went nowhere and builds nothing.
 #include "collada/CColladaFactory.h"
 #include "collada/IMesh.h"
@@ -10,12 +10,6 @@ namespace collada {
 
 scene::ISceneNodeAnimator* CColladaFactory::createAnimator(const CColladaDatabase&, const res::Record&) {
   kestr::reportWaiting("asset clip animator", "CColladaFactory::createAnimator");
-  return nullptr;
-}
-
-boost::intrusive_ptr<IMesh> CColladaFactory::createMorph(const CColladaDatabase&, video::IVideoDriver*,
-                                                         const res::Record&, CRootSceneNode*) {
-  kestr::reportWaiting("asset morphing mesh", "CColladaFactory::createMorph");
   return nullptr;
 }
 
@@ -53,21 +47,6 @@ scene::ISceneNode* CColladaFactory::createStrovaNewParticleSystem(const CCollada
 scene::ISceneNode* CColladaFactory::createParticleSystem(const CColladaDatabase&, video::IVideoDriver*,
                                                          const res::Record&, const res::vector&, CRootSceneNode*) {
   kestr::reportWaiting("asset particle system", "CColladaFactory::createParticleSystem");
-  return nullptr;
-}
-
-scene::ISceneNode* CColladaFactory::createParticleSystemGravityForce(const CColladaDatabase&, const res::Record&) {
-  kestr::reportWaiting("asset force node", "CColladaFactory::createParticleSystemGravityForce");
-  return nullptr;
-}
-
-scene::ISceneNode* CColladaFactory::createParticleSystemWindForce(const CColladaDatabase&, const res::Record&) {
-  kestr::reportWaiting("asset force node", "CColladaFactory::createParticleSystemWindForce");
-  return nullptr;
-}
-
-scene::ISceneNode* CColladaFactory::createParticleSystemDeflectorForce(const CColladaDatabase&, const res::Record&) {
-  kestr::reportWaiting("asset force node", "CColladaFactory::createParticleSystemDeflectorForce");
   return nullptr;
 }
 

@@ -15,10 +15,12 @@ CMesh::CMesh(const CColladaDatabase& database, video::IVideoDriver* driver, cons
   for (int32_t i = 0; i < groups.size(); ++i) {
     res::SRuntimeField* slot = shareBuffers ? groups[i].runtime(rec::mesh::GroupMeshBuffer, true) : nullptr;
     boost::intrusive_ptr<scene::CMeshBuffer> buffer;
-    if (slot && slot->Object) buffer = static_cast<scene::CMeshBuffer*>(slot->Object.get());
+    // Records of a damaged file may overlap, and the slot then holds another kind of
+    // object: that one is neither used nor replaced.
+    if (slot && slot->Object) buffer = dynamic_cast<scene::CMeshBuffer*>(slot->Object.get());
     if (!buffer) {
       buffer = new scene::CMeshBuffer(driver, mesh, static_cast<unsigned int>(i), vertexConfig, indexConfig);
-      if (slot) slot->Object = buffer;
+      if (slot && !slot->Object) slot->Object = buffer;
     }
     Buffers.push_back(SBuffer{buffer, nullptr, nullptr});
   }

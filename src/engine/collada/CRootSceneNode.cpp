@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "collada/CCameraSceneNode.h"
+#include "collada/CMorphingMesh.h"
 #include "collada/ColladaNodeTypes.h"
 #include "collada/IMesh.h"
 #include "collada/SceneRecords.h"
@@ -29,6 +30,9 @@ CRootSceneNode::~CRootSceneNode() {
   Images.clear();
   Materials.clear();
   Cameras.clear();
+  // A morphing mesh may outlive its root (held by a user): it must not report back to it.
+  for (IMesh* mesh : MorphingMeshes)
+    if (CMorphingMesh* morphing = dynamic_cast<CMorphingMesh*>(mesh)) morphing->forgetRoot();
   MorphingMeshes.clear();
   WaitingSkins.clear();
   ParticleSystems.clear();

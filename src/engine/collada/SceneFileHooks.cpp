@@ -7,6 +7,7 @@
 #include "kestrbase/seam/WaitingNeighbour.h"
 #include "scene/CSceneManager.h"
 #include "scene/MeshServiceHooks.h"
+#include "video/material/CMaterial.h"
 #include "video/material/CMaterialRenderer.h"
 #include "video/material/ColladaDatabaseHooks.h"
 
@@ -35,6 +36,21 @@ boost::intrusive_ptr<video::CMaterialRenderer> constructEffect(CColladaDatabase*
   const res::Record effect = database->getEffect(effectName);
   if (!effect) return nullptr;
   return database->constructEffect(driver, effect, nullptr);
+}
+
+CColladaDatabase* openDatabaseFile(io::IReadFile* file, CColladaFactory* factory) {
+  CColladaDatabase* database = new CColladaDatabase(file, factory);
+  if (!database->getResFile()) {
+    delete database;
+    return nullptr;
+  }
+  return database;
+}
+
+boost::intrusive_ptr<video::CMaterial> constructMaterial(CColladaDatabase* database, video::IVideoDriver* driver,
+                                                         int index, scene::ISceneNode* root) {
+  if (!database->getMaterial(index)) return nullptr;
+  return database->constructMaterial(driver, index, dynamic_cast<CRootSceneNode*>(root));
 }
 
 const char* effectFileName(const char* effectName) {
@@ -77,6 +93,8 @@ void installSceneFileHooks() {
   hooks.close = &closeDatabase;
   hooks.constructEffect = &constructEffect;
   hooks.effectFileName = &effectFileName;
+  hooks.openFile = &openDatabaseFile;
+  hooks.constructMaterial = &constructMaterial;
   scene::detail::meshServiceHooks().constructSceneFromFile = &constructSceneFromFile;
 }
 

@@ -16,8 +16,10 @@
 namespace strova {
 namespace core {
 
-// Entry k holds 10^-k; entry 0 holds 0 (no fraction digits).
-extern const float fast_atof_table[16];
+// Entry k holds 10^-k; entry 0 holds 0 (no fraction digits). In double: the number is
+// built in double and rounded to float once, so a text such as "0.375" gives exactly 0.375
+// (in float, 375 × 0.001f rounds to the next float up).
+extern const double fast_atof_table[16];
 
 // Fraction digits beyond this count are read over but add nothing: the power table ends
 // at 10^-15.
@@ -43,7 +45,7 @@ const T* fast_atof_move(const T* in, float& out) {
     anyDigit = true;
     ++in;
   }
-  float value = float(whole);
+  double value = double(whole);
   if (*in == T('.')) {
     ++in;
     uint64_t fraction = 0;
@@ -56,7 +58,7 @@ const T* fast_atof_move(const T* in, float& out) {
       anyDigit = true;
       ++in;
     }
-    value += float(fraction) * fast_atof_table[digits];
+    value += double(fraction) * fast_atof_table[digits];
   }
   if (anyDigit && *in == T('e')) {
     ++in;
@@ -70,13 +72,13 @@ const T* fast_atof_move(const T* in, float& out) {
       exponent = exponent * 10u + uint32_t(*in - T('0'));
       ++in;
     }
-    // In double, rounded to float once: the written six digits survive even at the
-    // ends of the float range (3.40282e+38, 1.17549e-38).
-    const double power = std::pow(10.0, negativeExponent ? -double(exponent) : double(exponent));
-    const double scaled = double(value) * power;
-    value = scaled > double(FLT_MAX) ? HUGE_VALF : float(scaled);
+    // In double too: the written six digits survive even at the ends of the float range
+    // (3.40282e+38, 1.17549e-38).
+    // A zero stays zero (0 times an infinite power would be NaN).
+    if (value != 0.0) value *= std::pow(10.0, negativeExponent ? -double(exponent) : double(exponent));
   }
-  out = negative ? -value : value;
+  const float rounded = value > double(FLT_MAX) ? HUGE_VALF : float(value);
+  out = negative ? -rounded : rounded;
   return in;
 }
 

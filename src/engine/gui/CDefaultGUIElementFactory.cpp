@@ -4,6 +4,8 @@
 
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUIButton.h"
+#include "gui/IGUIColorSelectDialog.h"
+#include "gui/IGUIFileOpenDialog.h"
 #include "gui/IGUICheckBox.h"
 #include "gui/IGUIComboBox.h"
 #include "gui/IGUIContextMenu.h"
@@ -54,6 +56,10 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
       return Environment->addEditBox(nullptr, r, true, parent, -1);
     case EGUIET_SPIN_BOX:
       return Environment->addSpinBox(L"0.0", r, parent, -1);
+    case EGUIET_FILE_OPEN_DIALOG:
+      return Environment->addFileOpenDialog(nullptr, true, parent, -1);
+    case EGUIET_COLOR_SELECT_DIALOG:
+      return Environment->addColorSelectDialog(nullptr, true, parent, -1);
     case EGUIET_IN_OUT_FADER:
       return Environment->addInOutFader(nullptr, parent, -1);
     case EGUIET_IMAGE:
@@ -72,7 +78,6 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
     case EGUIET_WINDOW:
       return Environment->addWindow(r, false, nullptr, parent, -1);
     default:
-      // The other widget kinds have no add operation in this environment yet.
       return nullptr;
   }
 }

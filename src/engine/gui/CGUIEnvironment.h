@@ -71,6 +71,10 @@ class CGUIEnvironment : public IGUIElement, public IGUIEnvironment {
   IGUIContextMenu* addMenu(IGUIElement* parent = nullptr, int id = -1) override;
   IGUIMeshViewer* addMeshViewer(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
                                 const wchar_t* text = nullptr) override;
+  IGUIFileOpenDialog* addFileOpenDialog(const wchar_t* title = nullptr, bool modal = true,
+                                        IGUIElement* parent = nullptr, int id = -1) override;
+  IGUIColorSelectDialog* addColorSelectDialog(const wchar_t* title = nullptr, bool modal = true,
+                                              IGUIElement* parent = nullptr, int id = -1) override;
   IGUIComboBox* addComboBox(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1) override;
   IGUITable* addTable(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
                       bool drawBackground = false) override;

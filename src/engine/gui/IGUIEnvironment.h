@@ -6,8 +6,6 @@
 //   gui->addStaticText(L"Hello", rect(10, 10, 200, 30), false, true, nullptr, 1, false);
 //   ... each frame: gui->drawAll();
 //   gui->saveGUI("menu.xml", nullptr); gui->loadGUI("menu.xml", nullptr);
-//
-// Not here: spin boxes, combo boxes, menus, dialogs, tab controls, tables and the mesh viewer.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -39,7 +37,9 @@ class ITexture;
 namespace gui {
 
 class IGUIButton;
+class IGUIColorSelectDialog;
 class IGUIComboBox;
+class IGUIFileOpenDialog;
 class IGUITable;
 class IGUIContextMenu;
 class IGUICheckBox;
@@ -113,6 +113,12 @@ class IGUIEnvironment : public virtual IReferenceCounted {
   virtual IGUIToolBar* addToolBar(IGUIElement* parent = nullptr, int id = -1) = 0;
   virtual IGUIMeshViewer* addMeshViewer(const core::rect<int>& rectangle, IGUIElement* parent = nullptr, int id = -1,
                                         const wchar_t* text = nullptr) = 0;
+  // The dialogs, centred in the parent (behind a new modal screen when modal); null
+  // without a skin.
+  virtual IGUIFileOpenDialog* addFileOpenDialog(const wchar_t* title = nullptr, bool modal = true,
+                                                IGUIElement* parent = nullptr, int id = -1) = 0;
+  virtual IGUIColorSelectDialog* addColorSelectDialog(const wchar_t* title = nullptr, bool modal = true,
+                                                      IGUIElement* parent = nullptr, int id = -1) = 0;
   virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<int>& rectangle, bool border = false,
                                         bool wordWrap = true, IGUIElement* parent = nullptr, int id = -1,
                                         bool fillBackground = false) = 0;

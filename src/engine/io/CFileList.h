@@ -1,6 +1,6 @@
-// The file system's directory listing. On this platform nothing fills a list: every
-// list that the file system creates is empty. The rules hold for lists that hold entries:
-// directories first, then files, each group by name without regard to case.
+// A directory listing: the entries of one directory of the disk ("." left out, ".." kept so
+// that a walk can go up), directories first, then files, each group by name without regard
+// to case. The file system lists its working directory with it.
 #pragma once
 
 #include "io/IFileList.h"
@@ -11,6 +11,9 @@ namespace io {
 class CFileList : public IFileList {
  public:
   CFileList() {}
+  // The entries of the directory at path (none when it cannot be read); full names are
+  // built on that path.
+  explicit CFileList(const char* path);
 
   unsigned getFileCount() const override { return static_cast<unsigned>(m_files.size()); }
   const char* getFileName(unsigned index) const override;

@@ -320,6 +320,9 @@ bool CFileSystem::changeWorkingDirectoryTo(const char* newDirectory) {
   size_t length = std::strlen(newDirectory);
   if (length >= WORKING_DIRECTORY_SIZE) return false;
   if (chdir(newDirectory) != 0) return false;
+  // A relative change is recorded as where it led: relative names are later put after the
+  // recorded directory, which must not repeat the step.
+  if (newDirectory[0] != '/' && getcwd(WorkingDirectory, WORKING_DIRECTORY_SIZE)) return true;
   std::memcpy(WorkingDirectory, newDirectory, length + 1);
   return true;
 }
@@ -384,7 +387,12 @@ IXMLWriter* CFileSystem::createXMLWriter(IWriteFile* file) { return new CXMLWrit
 
 IAttributes* CFileSystem::createEmptyAttributes(video::IVideoDriver* driver) { return new CAttributes(driver); }
 
-IFileList* CFileSystem::createFileList() { return new CFileList(); }
+IFileList* CFileSystem::createFileList() {
+  // The process's working directory, which changeWorkingDirectoryTo moves.
+  char path[WORKING_DIRECTORY_SIZE];
+  if (!getcwd(path, sizeof(path))) return new CFileList();
+  return new CFileList(path);
+}
 
 bool CFileSystem::existFile(const char* fileName) {
   if (!fileName) return false;

@@ -19,7 +19,7 @@
 // the last component of the result in the data folder. Every object created here comes
 // with one reference for the caller. Nothing is logged by the file system itself.
 //
-// Not done: directory listings (file lists are created empty), writing into archives.
+// Not done: writing into archives.
 #pragma once
 
 #include "IReferenceCounted.h"
@@ -58,6 +58,7 @@ class IFileSystem : public IReferenceCounted {
   virtual core::stringc getAbsolutePath(const core::stringc& fileName) const = 0;
   virtual core::stringc getFileDir(const core::stringc& fileName) const = 0;
   virtual core::stringc getFileBasename(const core::stringc& path, bool keepExtension) const = 0;
+  // A listing of the process working directory, with one reference for the caller.
   virtual IFileList* createFileList() = 0;
   virtual bool existFile(const char* fileName) = 0;
   virtual bool existFile(const core::stringc& fileName) = 0;

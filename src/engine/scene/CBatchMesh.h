@@ -23,11 +23,21 @@
 #include "core/SAllocator.h"
 #include "core/aabbox3d.h"
 #include "scene/CMeshBuffer.h"
+#include "os/EEndian.h"
 #include "scene/IMesh.h"
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialVertexAttributeMap.h"
 
 namespace strova {
+namespace collada {
+class CColladaFactory;
+}  // namespace collada
+namespace io {
+class CZipReader;
+class IFileSystem;
+class IReadFile;
+class IWriteFile;
+}  // namespace io
 namespace video {
 class CVertexAttributeMap;
 class IVideoDriver;
@@ -36,6 +46,7 @@ class IVideoDriver;
 namespace scene {
 
 class CBatchMesh;
+class ISceneNode;
 
 // Told when a dynamic segment's content was re-baked.
 class IBatchMeshSegmentUpdateListener {
@@ -74,7 +85,14 @@ class CBatchMesh : public IMesh {
     void clone(const SSegment& other);
     // Gives an owned box back to the pool.
     void releaseBox();
+    // The 49-byte record of a batch mesh file (id, box, index range, visible flag, layer,
+    // vertex range), every multi-byte field reversed with swap. The box must exist.
+    bool save(io::IWriteFile* file, bool swap) const;
+    // Reads the record; the segment gets a new pooled box holding the stored one. False on
+    // short input (the segment keeps no new box then).
+    bool load(io::IReadFile* file, bool swap);
   };
+  enum { SEGMENT_FILE_RECORD_SIZE = 49, SEGMENT_FILE_STRIDE = 44 };
 
   struct SBatch {
     boost::intrusive_ptr<CMeshBuffer> MeshBuffer;
@@ -145,13 +163,31 @@ class CBatchMesh : public IMesh {
   // The sources' bindings forget this mesh; batches, segments and the table go.
   void clear();
 
+  // Reads a batch mesh archive (a zip of stored members, see CBatchMeshFile.cpp) into this
+  // mesh, which loses what it held. Batch materials come from the archive's
+  // "materials.bdae" through the asset database, with factory (null: the default one) and
+  // root. Every count, id and range is checked against the members and each other; a bad
+  // archive leaves the mesh empty with a log line. The file system is not used.
+  virtual void load(io::IReadFile* file, video::IVideoDriver* driver, io::IFileSystem* fileSystem,
+                    scene::ISceneNode* root, collada::CColladaFactory* factory);
+  // Writes the archive; byte order EE_BIG (1) reverses every multi-byte field except the
+  // streaming offsets, which stay little-endian. Every segment must have a box. The driver
+  // and the flag are not used; streaming adds "segment_streaming_info.bin".
+  virtual void save(io::IWriteFile* file, video::IVideoDriver* driver, os::E_ENDIAN endian, bool flag,
+                    bool streaming) const;
   virtual void getIndexRange(uint32_t& first, uint32_t& end, uint32_t segment) const;
   // Called by the batch scene node's setup after sorting.
   virtual void init() {}
+  // The extra bytes of one segment record (stride minus the record) in the file; this
+  // mesh keeps none.
+  virtual void saveSegmentExtraData(const unsigned char* extra, io::IWriteFile* file, bool swap) const;
+  virtual void loadSegmentExtraData(unsigned char* extra, io::IReadFile* file, bool swap);
 
   // Segments and batches.
   uint32_t getSegmentCount() const { return static_cast<uint32_t>(SegmentTable.size()); }
   uint32_t getSegmentStride() const { return SegmentStride; }
+  // Bytes of a record after the SSegment: what the extra-data hooks write and read.
+  uint32_t getSegmentExtraDataSize() const { return SegmentStride - static_cast<uint32_t>(sizeof(SSegment)); }
   SSegment* getSegment(uint32_t id) {
     const SSegmentInfo& info = SegmentTable[id];
     return getSegment(info.Batch, info.Position);
@@ -168,6 +204,9 @@ class CBatchMesh : public IMesh {
     return static_cast<uint32_t>(Batches[batch].EndSegment - Batches[batch].FirstSegment);
   }
   const TSegmentTable& getSegmentTable() const { return SegmentTable; }
+  // The records in storage order (batch by batch, each batch's static segments first).
+  uint32_t getRecordCount() const { return recordCount(); }
+  SSegment* getRecord(uint32_t index) { return record(index); }
   const core::aabbox3d<float>& getStaticBoundingBox() const { return StaticBox; }
   uint32_t getDynamicBatchCount() const { return DynamicBatchCount; }
   void setSegmentUpdateListener(IBatchMeshSegmentUpdateListener* listener) { SegmentUpdateListener = listener; }
@@ -188,6 +227,13 @@ class CBatchMesh : public IMesh {
   // be rebuilt.
   bool rebuildMixedBatch(uint32_t batch);
   void setBindings(bool attach);
+  // The members of a batch mesh archive into this empty mesh; false (logged) on the first
+  // count, id, range or member that does not fit.
+  bool loadArchive(io::CZipReader& zip, video::IVideoDriver* driver, ISceneNode* root,
+                   collada::CColladaFactory* factory);
+  // The batch's buffer is 16-bit indexed, its indices address its vertices, and its
+  // segments' ranges lie in it.
+  bool checkBatchRanges(uint32_t batch) const;
 
   // The records, segment stride bytes each (a multiple of 8, so that every record is
   // aligned for its pointers).
@@ -203,6 +249,10 @@ class CBatchMesh : public IMesh {
   mutable bool BoxDirty;
   IBatchMeshSegmentUpdateListener* SegmentUpdateListener;
 };
+
+// The number of render passes over all techniques of the map's material renderer: the
+// pass maps a batch mesh file stores (30 bytes each) for the batch.
+uint16_t getNbVertexAttributeMapsDataSize(const video::CMaterialVertexAttributeMap& map);
 
 }  // namespace scene
 }  // namespace strova

@@ -230,7 +230,14 @@ bool CBatchSceneNode::onRegisterSceneNode() {
   // Without a camera there is no view to cull against: every segment is visible.
   if (!frustum) type = ECT_OFF;
   for (uint32_t b = 0, n = Mesh->getMeshBufferCount(); b < n; ++b) cullBatch(b, type, frustum);
+  registerVisibleBatches();
+  if (switched) manager->setCullingEnabled(true);
+  return true;
+}
 
+void CBatchSceneNode::registerVisibleBatches() {
+  CSceneManager* manager = getSceneManager();
+  if (!manager) return;
   if (RegisterSolidBatchesOnce) {
     if (SolidBatchCount > 0 && updateInfo(0, static_cast<uint32_t>(SolidBatchCount)) != 0)
       manager->registerNodeForRendering(this, nullptr, nullptr, ERP_AUTOMATIC, nullptr, INT_MAX);
@@ -238,8 +245,6 @@ bool CBatchSceneNode::onRegisterSceneNode() {
     registerSolidBatches();
   }
   registerTransparentBatches();
-  if (switched) manager->setCullingEnabled(true);
-  return true;
 }
 
 uint32_t CBatchSceneNode::updateInfo(uint32_t firstBatch, uint32_t endBatch) {

@@ -70,6 +70,9 @@ class CBatchSceneNode : public IMeshSceneNode {
   uint32_t clearVisibleSegments();
   uint32_t updateInfo(uint32_t firstBatch, uint32_t endBatch);
   void registerSolidBatches();
+  // The solid batches (as one entry or one each) and the transparent segments of what the
+  // culling marked visible this frame.
+  void registerVisibleBatches();
   void registerTransparentBatches();
   void renderSolidBatch(video::IVideoDriver* driver, uint32_t batch);
   void flushTransparentBatch(video::IVideoDriver* driver);

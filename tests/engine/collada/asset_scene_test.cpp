@@ -4,6 +4,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include "collada/CAnimationLibrary.h"
 #include "collada/CBillboardSceneNode.h"
 #include "collada/CColladaDatabase.h"
 #include "collada/CMesh.h"
@@ -303,6 +304,30 @@ TEST_F(AssetSceneTest, LightURLsThatNameNoLightAreLoggedAndForgotten) {
   EXPECT_EQ(root->getURLToResolveCount(), 0u);
   EXPECT_EQ(logs.count("failed to resolve light parameter"), 2) << logs.all();
   root->drop();
+}
+
+// Records of a damaged file may overlap, so that a group's mesh-buffer slot is the slot
+// of the file's animation library, or the other way round: neither takes the other's
+// object for its own, nor replaces it.
+TEST_F(AssetSceneTest, ASlotHoldingAnotherKindOfObjectIsNeitherUsedNorReplaced) {
+  writeScene();
+  CColladaDatabase db("scene.bdae");
+  ASSERT_TRUE(db.getResFile());
+  CAnimationLibrary* library = CAnimationLibrary::build(db.getResFile());
+  ASSERT_NE(library, nullptr);
+  const res::Record group =
+      db.getGeometry(0).ref(rec::geometry::Mesh).list(rec::mesh::Groups, rec::MeshBufferSize)[0];
+  res::SRuntimeField* slot = group.runtime(rec::mesh::GroupMeshBuffer, true);
+  ASSERT_NE(slot, nullptr);
+  slot->Object = library;
+  const intrusive_ptr<IMesh> mesh = db.constructGeometry(driver(), 0);
+  ASSERT_TRUE(mesh);
+  const intrusive_ptr<scene::CMeshBuffer> buffer = mesh->getMeshBuffer(0);
+  ASSERT_TRUE(buffer);
+  EXPECT_EQ(buffer->PrimitiveStream.IndexCount, 6u);
+  EXPECT_EQ(slot->Object.get(), static_cast<IReferenceCounted*>(library));
+  db.getRoot().runtime(rec::root::Animations, true)->Object = mesh->getMeshBuffer(1);
+  EXPECT_EQ(CAnimationLibrary::of(db.getResFile()), nullptr);
 }
 
 }  // namespace

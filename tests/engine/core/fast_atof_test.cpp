@@ -63,7 +63,7 @@ TEST(FastAtof, LongFractionsStayInsideThePowerTable) {
 }
 
 // Numbers of the forms the engine writes (six significant digits) and a few more read as
-// strtof reads them, within float precision.
+// strtof reads them.
 TEST(FastAtof, AgreesWithStrtof) {
   std::mt19937 rng(42);
   std::uniform_int_distribution<int> whole(0, 999999);
@@ -84,7 +84,21 @@ TEST(FastAtof, AgreesWithStrtof) {
     SCOPED_TRACE(text);
     const float expected = std::strtof(text.c_str(), nullptr);
     const float got = fast_atof(text.c_str());
-    EXPECT_NEAR(expected, got, std::fabs(expected) * 4e-7f + 1e-38f);
+    // Without an exponent the one rounding gives strtof's float; with one, a text exactly
+    // between two floats (603.2e8) can round the other way.
+    if (text.find('e') == std::string::npos) EXPECT_EQ(expected, got);
+    else EXPECT_NEAR(expected, got, std::fabs(expected - std::nextafter(expected, 0.0f)) * 1.01f);
+  }
+}
+
+// The number is rounded to float once, so short decimals that a float holds exactly come
+// back exactly (in float arithmetic 375 x 0.001f gave the next float up), and a zero
+// with any exponent stays zero.
+TEST(FastAtof, ExactDecimalsReadExactly) {
+  const char* texts[] = {"0.375", "0.375000", "-0.125", "1.1", "0.3", "123.456", "16777217.5", "0.0e400", "0.1e-400"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(std::strtof(text, nullptr), fast_atof(text));
   }
 }
 

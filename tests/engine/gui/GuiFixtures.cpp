@@ -7,7 +7,7 @@ namespace gui {
 namespace test {
 
 void NullGuiFixture::SetUp() {
-  m_device = createDevice(video::EDT_NULL, core::dimension2d<int>(320, 240), 16, false, true, false, &log);
+  m_device = createDevice(video::EDT_NULL, m_screenSize, 16, false, true, false, &log);
   ASSERT_NE(m_device, nullptr);
   ASSERT_NE(gui(), nullptr);
 }

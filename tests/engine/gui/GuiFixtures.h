@@ -52,6 +52,8 @@ class NullGuiFixture : public ::testing::Test {
   kestrtest::EngineLogCapture logs;
   CLogRecorder log;
   IDevice* m_device = nullptr;
+  // The screen's size; a test may set another in its constructor.
+  core::dimension2d<int> m_screenSize = core::dimension2d<int>(320, 240);
 };
 
 }  // namespace test

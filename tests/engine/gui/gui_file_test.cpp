@@ -1,6 +1,9 @@
 // GUI files: saving and loading the tree through the default element factory.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "GuiFixtures.h"
 #include "gui/CGUIStaticText.h"
 #include "io/IFileSystem.h"
@@ -96,4 +99,31 @@ TEST_F(GuiFileTest, ElementsNestedTooDeepAreSkippedWithALogLine) {
   ASSERT_TRUE(gui()->loadGUI("deep.xml"));
   EXPECT_EQ(logged("GUI file nests elements too deep"), 1);
   EXPECT_EQ(countAll(gui()->getRootGUIElement()), 257u);
+}
+
+TEST_F(GuiFileTest, EveryWidgetKindLoadsFromAFile) {
+  std::vector<kestrtest::SGuiElement> elements;
+  for (int type = 0; type < EGUIET_COUNT; ++type) {
+    // Each carries its type as its id, to be found again; a modal screen keeps no attributes
+    // and lives while it has a child, which carries the id for it.
+    const std::vector<kestrtest::SGuiAttribute> id = {{"int", "Id", std::to_string(100 + type)}};
+    if (type == EGUIET_MODAL_SCREEN)
+      elements.push_back({GUIElementTypeNames[type], {}, {{"staticText", id, {}}}});
+    else
+      elements.push_back({GUIElementTypeNames[type], id, {}});
+  }
+  const std::string text = kestrtest::guiFile(elements);
+  data.write("all.xml", text);
+  ASSERT_TRUE(gui()->loadGUI("all.xml"));
+  for (int type = 0; type < EGUIET_COUNT; ++type) {
+    SCOPED_TRACE(GUIElementTypeNames[type]);
+    IGUIElement* e = gui()->getElementById(100 + type);
+    ASSERT_NE(e, nullptr);
+    if (type == EGUIET_MODAL_SCREEN) e = e->getParent();
+    EXPECT_EQ(e->getType(), static_cast<EGUI_ELEMENT_TYPE>(type));
+  }
+  // The dialogs came behind modal screens, as the factory makes them.
+  EXPECT_EQ(gui()->getElementById(100 + EGUIET_FILE_OPEN_DIALOG)->getParent()->getType(), EGUIET_MODAL_SCREEN);
+  EXPECT_EQ(gui()->getElementById(100 + EGUIET_COLOR_SELECT_DIALOG)->getParent()->getType(), EGUIET_MODAL_SCREEN);
+  gui()->drawAll();
 }

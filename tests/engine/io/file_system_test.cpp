@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "io/CFileList.h"
 #include "io/CFileSystem.h"
 #include "io/CReadFile.h"
 #include "io/CWriteFile.h"
@@ -366,12 +367,50 @@ TEST_F(FileSystemTest, WriteFilesMemoryFilesAndLists) {
   EXPECT_EQ(0u, attributes->getAttributeCount());
   attributes->drop();
 
-  IFileList* list = fs->createFileList();
+  IFileList* list = new CFileList();
   EXPECT_EQ(0u, list->getFileCount());
   EXPECT_EQ(nullptr, list->getFileName(0));
   EXPECT_EQ(nullptr, list->getFullFileName(0));
   EXPECT_FALSE(list->isDirectory(0));
   list->drop();
+}
+
+TEST_F(FileSystemTest, FileListsListTheWorkingDirectoryDirectoriesFirst) {
+  char saved[4096];
+  ASSERT_NE(nullptr, getcwd(saved, sizeof(saved)));
+  ASSERT_EQ(0, kestrtest::runCommand("mkdir '" + folder.path() + "Beta' '" + folder.path() + "alpha'"));
+  folder.write("b.txt", std::string("b"));
+  folder.write("A.txt", std::string("a"));
+  ASSERT_TRUE(fs->changeWorkingDirectoryTo(folder.path().c_str()));
+  IFileList* list = fs->createFileList();
+  ASSERT_EQ(0, chdir(saved));
+  char real[4096];
+  ASSERT_NE(nullptr, realpath(folder.path().c_str(), real));
+  const std::string dir(real);
+  struct Entry { const char* name; bool directory; };
+  const Entry expected[] = {{"..", true}, {"alpha", true}, {"Beta", true}, {"A.txt", false}, {"b.txt", false}};
+  ASSERT_EQ(5u, list->getFileCount());
+  for (unsigned i = 0; i < 5; ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_STREQ(expected[i].name, list->getFileName(i));
+    EXPECT_EQ(expected[i].directory, list->isDirectory(i));
+    EXPECT_EQ(dir + "/" + expected[i].name, list->getFullFileName(i));
+  }
+  EXPECT_EQ(nullptr, list->getFileName(5));
+  EXPECT_FALSE(list->isDirectory(5));
+  list->drop();
+
+  // A relative change is recorded as the directory it reached, so that names resolved
+  // later are not put under the step twice.
+  ASSERT_TRUE(fs->changeWorkingDirectoryTo(folder.path().c_str()));
+  ASSERT_TRUE(fs->changeWorkingDirectoryTo("alpha"));
+  char now[4096];
+  EXPECT_STREQ(getcwd(now, sizeof(now)), (dir + "/alpha").c_str());
+  EXPECT_EQ(dir + "/alpha", std::string(fs->getWorkingDirectory()));
+  EXPECT_EQ(dir + "/alpha/x", std::string(fs->getAbsolutePath("x").c_str()));
+  EXPECT_FALSE(fs->changeWorkingDirectoryTo("no-such"));
+  EXPECT_EQ(dir + "/alpha", std::string(fs->getWorkingDirectory()));
+  ASSERT_EQ(0, chdir(saved));
 }
 
 TEST_F(FileSystemTest, XmlWritersAndReadersThroughTheSearch) {

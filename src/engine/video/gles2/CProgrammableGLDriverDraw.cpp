@@ -297,7 +297,13 @@ void CProgrammableGLDriver<THandler>::setupArrays(IShader* shader, const CVertex
     const bool normalised = stream->ValueType != EVAVT_FLOAT && a.Attribute != EVA_POSITION &&
                             a.Attribute != EVA_SKIN_INDICES;
     const GLenum type = AttributeTypeMap[stream->ValueType];
-    const unsigned char* pointer = base + stream->Offset;
+    // In memory the offset is a 32-bit two's-complement value: a process buffer holds
+    // vertices [first, end) and its streams start first vertices before its data. Added as
+    // an unsigned value it would point 4 GiB past the data on a 64-bit machine. In a
+    // buffer object it is the byte offset itself.
+    const unsigned char* pointer =
+        base ? base + static_cast<int32_t>(stream->Offset)
+             : reinterpret_cast<const unsigned char*>(static_cast<uintptr_t>(stream->Offset));
     if (this->needAttributePointer(a.Location, stream->ComponentCount, type, normalised, stream->Stride, pointer))
       gl.glVertexAttribPointer(a.Location, stream->ComponentCount, type, normalised, stream->Stride, pointer);
     if (a.Location < 32) enabled |= 1u << a.Location;

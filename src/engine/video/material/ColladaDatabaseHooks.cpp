@@ -1,5 +1,6 @@
 #include "video/material/ColladaDatabaseHooks.h"
 
+#include "video/material/CMaterial.h"
 #include "video/material/CMaterialRenderer.h"
 
 namespace strova {
@@ -7,11 +8,11 @@ namespace video {
 namespace detail {
 
 SColladaDatabaseHooks& colladaDatabaseHooks() {
-  static SColladaDatabaseHooks hooks = {nullptr, nullptr, nullptr, nullptr};
+  static SColladaDatabaseHooks hooks = SColladaDatabaseHooks();
   return hooks;
 }
 
-void resetColladaDatabaseHooks() { colladaDatabaseHooks() = SColladaDatabaseHooks{nullptr, nullptr, nullptr, nullptr}; }
+void resetColladaDatabaseHooks() { colladaDatabaseHooks() = SColladaDatabaseHooks(); }
 
 collada::CColladaDatabase* openColladaDatabase(const char* fileName, collada::CColladaFactory* factory) {
   SColladaDatabaseHooks& hooks = colladaDatabaseHooks();
@@ -24,6 +25,18 @@ boost::intrusive_ptr<CMaterialRenderer> constructColladaEffect(collada::CCollada
   SColladaDatabaseHooks& hooks = colladaDatabaseHooks();
   if (!database || !hooks.constructEffect) return boost::intrusive_ptr<CMaterialRenderer>();
   return hooks.constructEffect(database, driver, effectName, root);
+}
+
+collada::CColladaDatabase* openColladaDatabase(io::IReadFile* file, collada::CColladaFactory* factory) {
+  SColladaDatabaseHooks& hooks = colladaDatabaseHooks();
+  return hooks.openFile && file ? hooks.openFile(file, factory) : nullptr;
+}
+
+boost::intrusive_ptr<CMaterial> constructColladaMaterial(collada::CColladaDatabase* database, IVideoDriver* driver,
+                                                         int index, scene::ISceneNode* root) {
+  SColladaDatabaseHooks& hooks = colladaDatabaseHooks();
+  if (!database || !hooks.constructMaterial) return boost::intrusive_ptr<CMaterial>();
+  return hooks.constructMaterial(database, driver, index, root);
 }
 
 void closeColladaDatabase(collada::CColladaDatabase* database) {

@@ -19,12 +19,16 @@ namespace collada {
 class CColladaDatabase;
 class CColladaFactory;
 }  // namespace collada
+namespace io {
+class IReadFile;
+}  // namespace io
 namespace scene {
 class ISceneNode;
 }  // namespace scene
 
 namespace video {
 
+class CMaterial;
 class CMaterialRenderer;
 class IVideoDriver;
 
@@ -44,6 +48,14 @@ struct SColladaDatabaseHooks {
   // The name of the first loaded scene file (in the file cache's order of names) that has
   // an effect of this name, or null.
   const char* (*effectFileName)(const char* effectName);
+  // CColladaDatabase(read file, factory) over an open scene file (a zip member, say); the
+  // file is read whole before this returns. A null factory stands for the default one.
+  // Null when the file cannot be read.
+  collada::CColladaDatabase* (*openFile)(io::IReadFile* file, collada::CColladaFactory* factory);
+  // CColladaDatabase::constructMaterial(driver, material index, root node or null): a new
+  // material, or null when the file has no such material or it cannot be built.
+  boost::intrusive_ptr<CMaterial> (*constructMaterial)(collada::CColladaDatabase* database, IVideoDriver* driver,
+                                                       int index, scene::ISceneNode* root);
 };
 
 SColladaDatabaseHooks& colladaDatabaseHooks();
@@ -56,6 +68,9 @@ boost::intrusive_ptr<CMaterialRenderer> constructColladaEffect(collada::CCollada
                                                                IVideoDriver* driver, const char* effectName,
                                                                scene::ISceneNode* root);
 void closeColladaDatabase(collada::CColladaDatabase* database);
+collada::CColladaDatabase* openColladaDatabase(io::IReadFile* file, collada::CColladaFactory* factory);
+boost::intrusive_ptr<CMaterial> constructColladaMaterial(collada::CColladaDatabase* database, IVideoDriver* driver,
+                                                         int index, scene::ISceneNode* root);
 // The empty text when no loaded file has the effect.
 const char* colladaEffectFileName(const char* effectName);
 

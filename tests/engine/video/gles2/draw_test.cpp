@@ -200,6 +200,49 @@ TEST_F(DrawTest, AnAttributeNoStreamFeedsReadsItsDefault) {
   EXPECT_EQ(White, pixel(readScreen(), Width, Width / 2, Height / 2));  // "Color0" defaults to white
 }
 
+// A scratch process buffer holds only the vertices it was asked for: its streams start
+// that many vertices before its memory. Drawn from its first vertex on, the quad it was
+// filled with shows, and nothing is read from before or past its memory.
+TEST_F(DrawTest, AScratchProcessBufferOfLaterVerticesDrawsFromItsMemory) {
+  boost::intrusive_ptr<CMaterial> m = material(program("colour", ColourVertex, ColourFragment));
+  ASSERT_TRUE(m);
+  const uint32_t blue[4] = {Blue, Blue, Blue, Blue};
+  std::vector<STestVertex> vertices = quad(-1, 1, 1, -1, blue);
+  const std::vector<STestVertex> more = quad(-1, 1, 1, -1, blue);
+  vertices.insert(vertices.end(), more.begin(), more.end());
+  const unsigned int mask = (1u << EVA_POSITION) | (1u << EVA_COLOR0);
+  boost::intrusive_ptr<CVertexStreams> s = streams(vertices, mask);
+  ASSERT_EQ(driver()->getProcessBuffer(EPBT_SCRATCH, 4, 8, mask, s, nullptr, false), EDAR_SUCCESS);
+  const SVertexStream* position = s->getStream(EVA_POSITION);
+  const SVertexStream* colour = s->getStream(EVA_COLOR0);
+  ASSERT_TRUE(position->Buffer && position->Buffer == colour->Buffer);
+  ASSERT_EQ(position->Buffer->getSize(), 4u * position->Stride);
+  // The right half of the screen, red.
+  const uint32_t red[4] = {Red, Red, Red, Red};
+  const std::vector<STestVertex> right = quad(0, 1, 1, -1, red);
+  unsigned char* data = static_cast<unsigned char*>(position->Buffer->map(EBMA_WRITE));
+  ASSERT_NE(data, nullptr);
+  for (unsigned int v = 4; v < 8; ++v) {
+    const STestVertex& r = right[v - 4];
+    std::memcpy(data + static_cast<uint32_t>(position->Offset + v * position->Stride), &r.X, 12);
+    std::memcpy(data + static_cast<uint32_t>(colour->Offset + v * colour->Stride), &r.R, 4);
+  }
+  position->Buffer->unmap();
+  CPrimitiveStream primitives = strip(4);
+  primitives.VertexStart = 4;
+  primitives.VertexEnd = 8;
+  driver()->setClearColor(SColor(Black));
+  driver()->beginScene();
+  driver()->clearBuffers(3);
+  driver()->setMaterial(m, 0, nullptr);
+  driver()->draw(s, primitives, nullptr, nullptr);
+  driver()->endScene();
+  driver()->releaseProcessBuffer(EPBT_SCRATCH, s, 4, mask, nullptr);
+  const std::vector<uint8_t> screen = readScreen();
+  EXPECT_EQ(Red, pixel(screen, Width, 3 * Width / 4, Height / 2));
+  EXPECT_EQ(Black, pixel(screen, Width, Width / 4, Height / 2));
+}
+
 TEST_F(DrawTest, PolygonModeLineDrawsOneLineLoopPerTriangle) {
   detail::renderpass::SRenderState lines;
   lines.PolygonModeFront = EPM_LINE;
