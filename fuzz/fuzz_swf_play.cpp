@@ -1,18 +1,46 @@
 // Movies from outside played: read through the tag loaders, given a stage placed on the
 // screen in a scale mode picked by the input's last bytes, and played by the stage for 60
-// game frames, with jumps to frames picked by the same bytes and a display per frame.
+// game frames, with jumps to frames picked by the same bytes and a display per frame. The
+// stage's mouse-button state machine follows a pointer and a button picked by those bytes,
+// and the buttons of the first levels get events and hit tests of their own.
 #include <cstddef>
 #include <cstdint>
 
 #include "base/bx_file.h"
+#include "swfcore/event_id.h"
 #include "swfcore/movie_def_impl.h"
 #include "swfcore/player.h"
 #include "swfcore/point.h"
+#include "swfcore/rect.h"
 #include "swfcore/root.h"
 #include "swfcore/sprite_instance.h"
 #include "swfcore/tag_table.h"
 
 using namespace swfcore;
+
+namespace {
+
+// Sends every button among the clip's children, and those of its child clips down to a few
+// levels, one event of codes 1 to 8 (key presses with a key code) and a hit test.
+void poke_buttons(sprite_instance* clip, uint32_t pick, int levels) {
+  display_list& list = clip->get_display_list();
+  for (int i = 0; i < list.size(); ++i) {
+    smart_ptr<character> ch(list.get_character(i));
+    if (!ch) continue;
+    if (ch->get_kind() == character::KIND_BUTTON) {
+      const int code = 1 + static_cast<int>(pick % 8);
+      ch->on_event(event_id(code, code == event_id::KEY_PRESS ? static_cast<int>((pick >> 3) & 0x7F) | 1 : 0));
+      ch->get_topmost_mouse_entity(static_cast<float>((pick >> 10) & 0x3FF) * 4, static_cast<float>(pick >> 20) * 4);
+      rect bound;
+      ch->get_bound(&bound);
+    } else if (levels > 0) {
+      sprite_instance* child = cast_to<sprite_instance>(ch.get_ptr());
+      if (child) poke_buttons(child, pick * 2654435761u, levels - 1);
+    }
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0x7FFFFFFF) return 0;
@@ -36,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       stage->screen_to_logical(touch);
       stage->notify_mouse_state(static_cast<int>(touch.m_x), static_cast<int>(touch.m_y), 0);
       const int frames = clip->get_frame_count() > 0 ? clip->get_frame_count() : 1;
+      mouse_button_state mouse;
       for (int step = 0; step < 60; ++step) {
         picks = picks * 1664525u + 1013904223u;
         if ((picks >> 28) < 3) {
@@ -43,6 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           if ((picks >> 27) & 1) clip->set_play_state(character::PLAY);
         }
         stage->advance(1.0f / 30, false);
+        poke_buttons(clip, picks, 3);
+        mouse.m_topmost_entity = clip->get_topmost_mouse_entity(static_cast<float>((picks >> 4) % 11000),
+                                                                static_cast<float>((picks >> 14) % 8000));
+        mouse.m_mouse_button_state_current = ((picks >> 25) & 1) != 0;
+        stage->generate_mouse_button_events(&mouse);
+        if (((picks >> 26) & 3) == 0) stage->notify_key_event(s_player, static_cast<int>((picks >> 16) & 0x7F) | 1, true);
         stage->display();
       }
       clip->clear_display_objects();

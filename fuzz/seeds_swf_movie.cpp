@@ -1,9 +1,11 @@
 // Seed corpus for fuzz_swf_movie: FWS and CWS movies from the SWF writer with frames,
-// labels, unknown tags, long headers, lossless, JPEG and native bitmaps and an End tag.
+// labels, unknown tags, long headers, lossless, JPEG and native bitmaps, buttons and an End
+// tag.
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/SwfButtonWriter.h"
 #include "support/SwfWriter.h"
 
 using namespace kestrtest;
@@ -91,5 +93,10 @@ int main(int argc, char** argv) {
   save(dir + "bitmaps_compressed.swf", writeSwfFile(header, bitmaps, true));
   header.frameCount = 0;
   save(dir + "empty.swf", writeSwfFile(header, {{1, {}}}, true));
+  // Buttons of both kinds with sounds, filters and condition actions, placed in frames.
+  SwfHeader buttons;
+  buttons.frameCount = 3;
+  save(dir + "buttons.swf", writeSwfFile(buttons, buttonMovieTags(), false));
+  save(dir + "buttons_compressed.swf", writeSwfFile(buttons, buttonMovieTags(), true));
   return 0;
 }

@@ -1,9 +1,10 @@
 // Seed corpus for fuzz_swf_play: movies from the SWF writer whose frames place, move,
-// replace and remove pictures and nested clips, with actions and init actions.
+// replace and remove pictures, nested clips and buttons, with actions and init actions.
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/SwfButtonWriter.h"
 #include "support/SwfWriter.h"
 
 using namespace kestrtest;
@@ -63,5 +64,10 @@ int main(int argc, char** argv) {
   header.frameCount = 3;
   save(dir + "clips.swf", writeSwfFile(header, tags, false));
   save(dir + "clips_compressed.swf", writeSwfFile(header, tags, true));
+  // Buttons of both kinds with sounds, filters and condition actions, placed in frames.
+  SwfHeader buttons;
+  buttons.frameCount = 3;
+  save(dir + "buttons.swf", writeSwfFile(buttons, buttonMovieTags(), false));
+  save(dir + "buttons_compressed.swf", writeSwfFile(buttons, buttonMovieTags(), true));
   return 0;
 }

@@ -78,6 +78,10 @@ class player : public ref_counted {
   void clip_made() { ++m_live_clips; }
   void clip_gone() { --m_live_clips; }
   int live_clips() const { return m_live_clips; }
+  // State characters that buttons hold under this player. A button makes none past
+  // kMaxButtonParts: buttons whose records name further buttons multiply like clips do.
+  static constexpr int kMaxButtonParts = 65536;
+  int m_button_parts = 0;
   // A plain instance of def, recycled from the pool when one waits there. A null def is
   // the caller's fault: logged, and no instance is made.
   character* create_generic_character(character_def* def, character* parent, int id);

@@ -1,6 +1,7 @@
 #include "swfcore/tag_table.h"
 
 #include "swfcore/bitmap_loaders.h"
+#include "swfcore/button_character_def.h"
 #include "swfcore/do_action.h"
 #include "swfcore/sound_handler.h"
 #include "swfcore/movie_info_loaders.h"
@@ -20,7 +21,7 @@ const tag_table_entry s_tag_table[] = {
     {4, &place_object_2_loader},
     {5, &remove_object_2_loader},
     {6, &define_bits_jpeg_loader},
-    {7, nullptr},   // DefineButton
+    {7, &define_button_loader},
     {8, &jpeg_tables_loader},
     {9, &set_background_color_loader},
     {10, nullptr},  // DefineFont
@@ -29,7 +30,7 @@ const tag_table_entry s_tag_table[] = {
     {13, nullptr},  // DefineFontInfo
     {14, &define_sound_loader},
     {15, &start_sound_loader},
-    {17, nullptr},  // DefineButtonSound
+    {17, &define_button_sound_loader},
     {18, &sound_stream_head_loader},
     {19, &sound_stream_block_loader},
     {20, &define_bits_lossless_2_loader},
@@ -40,7 +41,7 @@ const tag_table_entry s_tag_table[] = {
     {28, &remove_object_2_loader},
     {32, nullptr},  // DefineShape3
     {33, nullptr},  // DefineText2
-    {34, nullptr},  // DefineButton2
+    {34, &define_button_loader},
     {35, &define_bits_jpeg3_loader},
     {36, &define_bits_lossless_2_loader},
     {37, nullptr},  // DefineEditText
