@@ -333,14 +333,16 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
   Ref image = w.addList(root, 0x4c, 1, bdae::ImageSize);
   w.string(image, 0x00, "img_tex");
   w.string(image, 0x08, "tex.tga");
+  // Renderers are shared by effect id: a skin shader gets an effect of its own.
+  const std::string colourEffect = s.Skin.VertexShader ? std::string("fx_col_") + s.Skin.VertexShader : "fx_col";
   Ref effects = w.addList(root, 0x54, s.Staging ? 3 : 2, bdae::EffectSize);
   writeEffect(w, effects, "fx_tex", "DefaultTextured.vsh", "DefaultTextured.fsh", true);
   if (s.Staging) {
     writeEffect(w, effects.at(bdae::EffectSize), "fx_col", "Lit.vsh", "DefaultColor.fsh", false, Lit);
     writeEffect(w, effects.at(2 * bdae::EffectSize), "fx_glow", "DefaultColor.vsh", "DefaultColor.fsh", false, Blended);
   } else {
-    writeEffect(w, effects.at(bdae::EffectSize), "fx_col", s.Skin.VertexShader ? s.Skin.VertexShader : "DefaultColor.vsh",
-                "DefaultColor.fsh", false);
+    writeEffect(w, effects.at(bdae::EffectSize), colourEffect.c_str(),
+                s.Skin.VertexShader ? s.Skin.VertexShader : "DefaultColor.vsh", "DefaultColor.fsh", false);
   }
   Ref materials = w.addList(root, 0x5c, s.Staging ? 3 : 2, bdae::MaterialSize);
   w.string(materials, 0x00, "mat_tex");
@@ -348,7 +350,7 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
   w.s32(materials, 0x18, 0);
   samplerValue(w, w.addList(materials, 0x10, 1, bdae::ParamSize), "Tex", 0);
   w.string(materials.at(bdae::MaterialSize), 0x00, "mat_col");
-  w.string(materials.at(bdae::MaterialSize), 0x0c, "#fx_col");
+  w.string(materials.at(bdae::MaterialSize), 0x0c, ("#" + colourEffect).c_str());
   w.s32(materials.at(bdae::MaterialSize), 0x18, 1);
   if (s.Staging) {
     lightValue(w, w.addList(materials.at(bdae::MaterialSize), 0x10, 1, bdae::ParamSize), "Sun", "#sun");

@@ -62,7 +62,8 @@ struct SAssetScene {
   // influences MaxInfluences and WeightRecords weight records (4 index bytes, then
   // MaxInfluences weights; vertex v from Indices[4v..] and Weights[4v..], zeros past
   // them). With JointBoxes every joint gets the box -0.5 .. 0.5. When VertexShader is set,
-  // effect "fx_col" draws with it (the caller writes it) and DefaultColor.fsh.
+  // effect "fx_col_<VertexShader>" in place of "fx_col" draws with it (the caller writes
+  // it) and DefaultColor.fsh.
   struct SSkinning {
     bool Enabled = false;
     const char* Source = "#quads";

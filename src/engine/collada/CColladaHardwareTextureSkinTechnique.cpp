@@ -95,6 +95,9 @@ void CColladaHardwareTextureSkinTechnique::prepareCache() {
     }
   }
   Cache.BoneTexture->unmap();
+  // A bound texture that the material keeps on its unit is not bound again, so its new
+  // texels go up now.
+  if (Cache.BoneTexture->isBound()) Cache.BoneTexture->bind(false);
   Cache.Flags &= ~uint32_t(SSkinCache::ES_BONE_TEXTURE);
 }
 

@@ -68,37 +68,37 @@ struct SMapped {
 
 }  // namespace
 
-void blendSkinnedVertices(const core::CMatrix4<float>* matrices, uint32_t influences, const unsigned char* weights,
-                          unsigned int weightStride, const unsigned char* positionIn, unsigned int positionInStride,
-                          unsigned char* positionOut, unsigned int positionOutStride, const unsigned char* normalIn,
-                          unsigned int normalInStride, unsigned char* normalOut, unsigned int normalOutStride,
-                          unsigned int count) {
-  const bool normals = normalIn && normalOut;
+namespace {
+
+template <bool Normals>
+void blendLoop(const core::CMatrix4<float>* matrices, uint32_t influences, const unsigned char* weights,
+               unsigned int weightStride, const unsigned char* positionIn, unsigned int positionInStride,
+               unsigned char* positionOut, unsigned int positionOutStride, const unsigned char* normalIn,
+               unsigned int normalInStride, unsigned char* normalOut, unsigned int normalOutStride,
+               unsigned int count) {
   for (unsigned int v = 0; v < count; ++v) {
-    float p[3], n[3] = {0, 0, 0}, w[4];
+    float p[3], n[3], w[4];
     std::memcpy(p, positionIn, kVectorSize);
-    if (normals) std::memcpy(n, normalIn, kVectorSize);
+    if (Normals) std::memcpy(n, normalIn, kVectorSize);
     std::memcpy(w, weights + 4, influences * sizeof(float));
-    float sp[3] = {0, 0, 0}, sn[3] = {0, 0, 0};
-    if (influences != 0 && w[0] != 0.0f) {
-      uint32_t k = 0;
-      for (;;) {
-        const float* m = matrices[weights[k]].pointer();
-        const float wk = w[k];
-        sp[0] += wk * (m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12]);
-        sp[1] += wk * (m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13]);
-        sp[2] += wk * (m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14]);
-        if (normals) {
-          sn[0] += wk * (m[0] * n[0] + m[4] * n[1] + m[8] * n[2]);
-          sn[1] += wk * (m[1] * n[0] + m[5] * n[1] + m[9] * n[2]);
-          sn[2] += wk * (m[2] * n[0] + m[6] * n[1] + m[10] * n[2]);
-        }
-        if (k + 1 >= influences || w[k + 1] == 0.0f) break;
-        ++k;
+    float px = 0, py = 0, pz = 0, nx = 0, ny = 0, nz = 0;
+    // The list ends at the first zero weight.
+    for (uint32_t k = 0; k < influences && w[k] != 0.0f; ++k) {
+      const float* m = matrices[weights[k]].pointer();
+      const float wk = w[k];
+      px += wk * (m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12]);
+      py += wk * (m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13]);
+      pz += wk * (m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14]);
+      if (Normals) {
+        nx += wk * (m[0] * n[0] + m[4] * n[1] + m[8] * n[2]);
+        ny += wk * (m[1] * n[0] + m[5] * n[1] + m[9] * n[2]);
+        nz += wk * (m[2] * n[0] + m[6] * n[1] + m[10] * n[2]);
       }
     }
+    const float sp[3] = {px, py, pz};
     std::memcpy(positionOut, sp, kVectorSize);
-    if (normals) {
+    if (Normals) {
+      const float sn[3] = {nx, ny, nz};
       std::memcpy(normalOut, sn, kVectorSize);
       normalIn += normalInStride;
       normalOut += normalOutStride;
@@ -107,6 +107,22 @@ void blendSkinnedVertices(const core::CMatrix4<float>* matrices, uint32_t influe
     positionOut += positionOutStride;
     weights += weightStride;
   }
+}
+
+}  // namespace
+
+void blendSkinnedVertices(const core::CMatrix4<float>* matrices, uint32_t influences, const unsigned char* weights,
+                          unsigned int weightStride, const unsigned char* positionIn, unsigned int positionInStride,
+                          unsigned char* positionOut, unsigned int positionOutStride, const unsigned char* normalIn,
+                          unsigned int normalInStride, unsigned char* normalOut, unsigned int normalOutStride,
+                          unsigned int count) {
+  if (influences > 4) influences = 4;
+  if (normalIn && normalOut)
+    blendLoop<true>(matrices, influences, weights, weightStride, positionIn, positionInStride, positionOut,
+                    positionOutStride, normalIn, normalInStride, normalOut, normalOutStride, count);
+  else
+    blendLoop<false>(matrices, influences, weights, weightStride, positionIn, positionInStride, positionOut,
+                     positionOutStride, nullptr, 0, nullptr, 0, count);
 }
 
 bool CColladaSoftwareSkinTechnique::init(SSkinBuffer& entry, scene::CMeshBuffer& source, video::IVideoDriver* driver,

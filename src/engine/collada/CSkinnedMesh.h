@@ -56,10 +56,15 @@ class CSkinnedMesh : public ISkinnedMesh {
   int getType() const override { return EMT_SKINNED; }
   boost::intrusive_ptr<scene::IMesh> clone() const override { return nullptr; }
   unsigned int getMeshBufferCount() const override;
-  boost::intrusive_ptr<scene::CMeshBuffer> getMeshBuffer(unsigned int i) const override { return Buffers[i].Proxy; }
-  boost::intrusive_ptr<video::CMaterial> getMaterial(unsigned int i) const override { return Buffers[i].Material; }
+  // Null past the buffers: instance material lists of a file may be longer.
+  boost::intrusive_ptr<scene::CMeshBuffer> getMeshBuffer(unsigned int i) const override {
+    return i < Buffers.size() ? Buffers[i].Proxy : nullptr;
+  }
+  boost::intrusive_ptr<video::CMaterial> getMaterial(unsigned int i) const override {
+    return i < Buffers.size() ? Buffers[i].Material : nullptr;
+  }
   boost::intrusive_ptr<video::CMaterialVertexAttributeMap> getMaterialVertexAttributeMap(unsigned int i) const override {
-    return Buffers[i].Map;
+    return i < Buffers.size() ? Buffers[i].Map : nullptr;
   }
   void setMaterial(unsigned int i, const boost::intrusive_ptr<video::CMaterial>& material,
                    const boost::intrusive_ptr<video::CMaterialVertexAttributeMap>& map) override;

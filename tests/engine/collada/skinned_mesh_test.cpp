@@ -311,6 +311,26 @@ TEST_F(SkinnedMeshTest, TheWeightBufferIsSharedByTheMeshesOfASkinAndKeepsAtMostF
   EXPECT_EQ(second->getMeshBuffer(1)->VertexStreams->getStream(video::EVA_SKIN_INDICES)->Buffer, weights);
 }
 
+TEST_F(SkinnedMeshTest, InstanceMaterialsPastTheSourcesBuffersFindNoBuffer) {
+  // "card" has one buffer; the instance lists two materials.
+  kestrtest::SAssetScene scene;
+  scene.Staging = true;
+  scene.Skin.Enabled = true;
+  scene.Skin.Source = "#card";
+  data.write("card.bdae", kestrtest::assetSceneBytes(scene));
+  data.write("tex.tga", kestrtest::solidTga(scene.TextureColour));
+  db.reset(new CColladaDatabase("card.bdae"));
+  root = db->constructScene(driver());
+  ASSERT_NE(root, nullptr);
+  scene::ISceneNode* node = root->getSceneNodeFromType(ESNT_COLLADA_SKIN_MESH);
+  ASSERT_NE(node, nullptr);
+  const intrusive_ptr<IMesh> mesh = static_cast<CSkinnedMeshSceneNode*>(node)->getColladaMesh();
+  ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+  EXPECT_NE(mesh->getMaterial(0), nullptr);
+  EXPECT_EQ(mesh->getMaterial(1), nullptr);
+  EXPECT_EQ(mesh->getMeshBuffer(1), nullptr);
+}
+
 TEST_F(SkinnedMeshTest, KeptProcessBuffersSkinAtRegistrationAndMakeTheVerticesWorldSpace) {
   CSkinnedMesh* mesh = open(kestrtest::SAssetScene::SSkinning());
   ASSERT_NE(mesh, nullptr);

@@ -297,7 +297,9 @@ void CProgrammableGLDriver<THandler>::setupArrays(IShader* shader, const CVertex
     const bool normalised = stream->ValueType != EVAVT_FLOAT && a.Attribute != EVA_POSITION &&
                             a.Attribute != EVA_SKIN_INDICES;
     const GLenum type = AttributeTypeMap[stream->ValueType];
-    const unsigned char* pointer = base + stream->Offset;
+    // A process buffer over vertices [first, end) starts first vertices before its memory:
+    // its streams keep that negative offset in their unsigned word.
+    const unsigned char* pointer = base + static_cast<int32_t>(stream->Offset);
     if (this->needAttributePointer(a.Location, stream->ComponentCount, type, normalised, stream->Stride, pointer))
       gl.glVertexAttribPointer(a.Location, stream->ComponentCount, type, normalised, stream->Stride, pointer);
     if (a.Location < 32) enabled |= 1u << a.Location;
