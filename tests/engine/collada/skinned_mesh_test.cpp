@@ -265,7 +265,9 @@ TEST_F(SkinnedMeshTest, SkinsThatCannotBeReadAreNotBuiltOrSkipWhatTheyCannotRead
     skin.Source = c.Source;
     skin.MaxInfluences = c.MaxInfluences;
     CSkinnedMesh* mesh = open(skin);
-    if (c.Log) EXPECT_EQ(logs.count(c.Log), 1) << logs.count("");
+    if (c.Log) {
+      EXPECT_EQ(logs.count(c.Log), 1) << logs.all();
+    }
     if (!c.Built) {
       EXPECT_EQ(mesh, nullptr);
       continue;
@@ -282,7 +284,9 @@ TEST_F(SkinnedMeshTest, SkinsThatCannotBeReadAreNotBuiltOrSkipWhatTheyCannotRead
     EXPECT_EQ(skinned(*mesh, 0)[0], quadVertex(0) + glm::vec3(0, 0, 1));
     // Logged once, not per frame.
     skinned(*mesh, 1);
-    if (c.Log) EXPECT_EQ(logs.count(c.Log), 1);
+    if (c.Log) {
+      EXPECT_EQ(logs.count(c.Log), 1);
+    }
   }
 }
 
