@@ -1,7 +1,8 @@
 // Binary scene files from outside bytes: loaded through the resource file manager both
 // read into an image and relocated in place, post-processed, and walked record by record
 // through the database handle and the events manager; then the scene of each is built
-// with the null driver and drawn once, and its force nodes are built and applied to a few
+// with the null driver and drawn once, its controllers' meshes (morphs blended, skins
+// skinned on the CPU) are built alone, and its force nodes are built and applied to a few
 // particles of both records.
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "collada/CMorphingMesh.h"
 #include "collada/CResFileManager.h"
 #include "collada/CRootSceneNode.h"
+#include "collada/CSkinnedMesh.h"
 #include "scene/CSceneManager.h"
 #include "collada/SceneRecords.h"
 #include "createDevice.h"
@@ -125,6 +127,25 @@ void walk(CColladaDatabase& db) {
     const res::Record controller = db.getController(c);
     if (!controller) break;
     const boost::intrusive_ptr<IMesh> mesh = db.constructController(driver, controller, nullptr);
+    if (mesh && mesh->getType() == EMT_SKINNED) {
+      // Unattached: every joint is the identity. Kept process buffers, then transient ones.
+      CSkinnedMesh* skinned = static_cast<CSkinnedMesh*>(mesh.get());
+      for (int kept = 0; kept < 2; ++kept) {
+        skinned->init(driver, kept == 0);
+        skinned->onAnimate(16);
+        for (uint32_t i = 0; i < mesh->getMeshBufferCount() && i < 8; ++i) {
+          skinned->onPrepareBufferForRendering(EPBS_REGISTRATION, driver, i);
+          if (skinned->onPrepareBufferForRendering(EPBS_RENDERING, driver, i) & EPBR_PROCESS_BUFFER)
+            skinned->releaseProcessBuffer(driver, i);
+          skinned->skin(i);
+        }
+        skinned->setIsSkinningEnabled(false);
+        skinned->getBoundingBox();
+        skinned->setIsSkinningEnabled(true);
+        skinned->getBoundingBox();
+      }
+      continue;
+    }
     if (!mesh || mesh->getType() != EMT_MORPHING) continue;
     CMorphingMesh* morphing = static_cast<CMorphingMesh*>(mesh.get());
     morphing->init(driver, false);

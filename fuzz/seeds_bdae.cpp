@@ -46,6 +46,25 @@ int main(int argc, char** argv) {
   for (const char* url : {"#fall", "#breeze", "#wall", "#odd", "#bare"}) holder.Instances.push_back({12, url, {}});
   forces.Nodes.push_back(holder);
   writeWholeFile(dir + "forces.bdae", assetNodeRecordBytes(forces));
+  for (int variant = 0; variant < 4; ++variant) {
+    SAssetScene skin;
+    skin.Skin.Enabled = true;
+    skin.Skin.JointBoxes = variant == 1;
+    if (variant == 1) {
+      skin.Skin.MaxInfluences = 3;
+      skin.Skin.Indices[1] = 1;
+      skin.Skin.Weights[1] = 0.5f;
+    }
+    if (variant == 2) {
+      skin.Morph.Enabled = true;
+      skin.Skin.Source = "#morph_q";
+    }
+    if (variant == 3) {
+      skin.Skin.MaxInfluences = 6;
+      skin.Skin.JointNodes = 1;
+    }
+    writeWholeFile(dir + "scene_skin" + std::to_string(variant) + ".bdae", assetSceneBytes(skin));
+  }
   BdaeWriter empty;
   writeWholeFile(dir + "empty.bdae", empty.build());
   BdaeWriter shared(true);

@@ -1,6 +1,7 @@
 #include "AssetSceneWriter.h"
 
 #include <algorithm>
+#include <string>
 
 #include "BdaeWriter.h"
 
@@ -191,6 +192,46 @@ void writeQuadGeometry(BdaeWriter& w, Ref geometry, const char* id, const SQuadG
   }
 }
 
+// Controller "skin_q" (kind 0) and its skin record.
+void writeSkin(BdaeWriter& w, Ref controller, const SAssetScene::SSkinning& skin) {
+  w.u32(controller, 0x00, 0);
+  w.string(controller, 0x04, "skin_q");
+  Ref record = w.addRecord(0x9c);
+  w.pointer(controller, 0x08, record);
+  const uint32_t joints = skin.JointCount;
+  if (joints) {
+    Ref matrices = w.addRecord(64 * joints);
+    for (uint32_t j = 0; j < joints; ++j)
+      for (uint32_t k = 0; k < 16; ++k) w.f32(matrices, 64 * j + 4 * k, skin.InverseBind[k]);
+    w.pointer(record, 0x04, matrices);
+    Ref scopes = w.addRecord(4 * joints);
+    for (uint32_t j = 0; j < joints; ++j) w.string(scopes, 4 * j, ("b" + std::to_string(j)).c_str());
+    w.pointer(record, 0x78, scopes);
+  }
+  for (uint32_t k = 0; k < 16; ++k) w.f32(record, 0x10 + 4 * k, skin.BindShape[k]);
+  w.string(record, 0x70, skin.Source);
+  w.u32(record, 0x74, joints);
+  const uint32_t n = skin.MaxInfluences, stride = (n + 1) * 4;
+  if (skin.WeightRecords) {
+    Ref weights = w.addRecord(stride * skin.WeightRecords);
+    for (uint32_t v = 0; v < skin.WeightRecords; ++v) {
+      for (uint32_t k = 0; k < 4; ++k)
+        w.u8(weights, stride * v + k, 4 * v + k < skin.Indices.size() ? skin.Indices[4 * v + k] : 0);
+      for (uint32_t k = 0; k < n; ++k)
+        w.f32(weights, stride * v + 4 + 4 * k, k < 4 && 4 * v + k < skin.Weights.size() ? skin.Weights[4 * v + k] : 0);
+    }
+    w.pointer(record, 0x80, weights);
+  }
+  if (skin.JointBoxes && joints) {
+    w.u32(record, 0x8c, joints);
+    Ref boxes = w.addRecord(24 * joints);
+    for (uint32_t j = 0; j < joints; ++j)
+      for (uint32_t k = 0; k < 6; ++k) w.f32(boxes, 24 * j + 4 * k, k < 3 ? -0.5f : 0.5f);
+    w.pointer(record, 0x90, boxes);
+  }
+  w.u8(record, 0x98, static_cast<uint8_t>(n));
+}
+
 }  // namespace
 
 std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
@@ -206,7 +247,15 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
   Ref scene = w.addList(root, 0x94, 1, bdae::VisualSceneSize);
   w.string(scene, 0x00, "vs");
   w.string(scene, 0x04, "Scene");
-  Ref top = w.addList(scene, 0x08, s.Staging ? 7 : 2, bdae::NodeSize);
+  const uint32_t bones = s.Skin.Enabled ? s.Skin.JointNodes : 0;
+  const uint32_t topCount = (s.Staging ? 7 : 2) + bones;
+  Ref top = w.addList(scene, 0x08, topCount, bdae::NodeSize);
+  for (uint32_t b = 0; b < bones; ++b) {
+    const Ref bone = top.at((topCount - bones + b) * bdae::NodeSize);
+    const std::string name = "bone" + std::to_string(b), scope = "b" + std::to_string(b);
+    node(w, bone, name.c_str(), 0, 0, 0, true);
+    w.string(bone, 0x08, scope.c_str());
+  }
   node(w, top, "top", 0.5f, 0, 0, true);
   node(w, top.at(bdae::NodeSize), "lonely", 0, 0, 0, false);
   if (s.Staging) {
@@ -264,9 +313,9 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
   Ref inner = w.addList(middle, 0x38, 1, bdae::NodeSize);
   node(w, inner, "inner", 0, -0.25f, 0, true);
   Ref instance = w.addList(inner, 0x40, 1, 8);
-  w.u32(instance, 0, s.Morph.Enabled ? 2 : 3);
+  w.u32(instance, 0, s.Morph.Enabled || s.Skin.Enabled ? 2 : 3);
   Ref geometryInstance = w.addRecord(0x1c);
-  w.string(geometryInstance, 0x04, s.Morph.Enabled ? "#morph_q" : "#quads");
+  w.string(geometryInstance, 0x04, s.Skin.Enabled ? "#skin_q" : s.Morph.Enabled ? "#morph_q" : "#quads");
   w.s32(geometryInstance, 0x14, 3);
   if (!s.OtherFile.empty()) w.string(geometryInstance, 0x00, s.OtherFile.c_str());
   w.pointer(instance, 4, geometryInstance);
@@ -292,13 +341,16 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
   Ref image = w.addList(root, 0x4c, 1, bdae::ImageSize);
   w.string(image, 0x00, "img_tex");
   w.string(image, 0x08, "tex.tga");
+  // Renderers are shared by effect id: a skin shader gets an effect of its own.
+  const std::string colourEffect = s.Skin.VertexShader ? std::string("fx_col_") + s.Skin.VertexShader : "fx_col";
   Ref effects = w.addList(root, 0x54, s.Staging ? 3 : 2, bdae::EffectSize);
   writeEffect(w, effects, "fx_tex", "DefaultTextured.vsh", "DefaultTextured.fsh", true);
   if (s.Staging) {
     writeEffect(w, effects.at(bdae::EffectSize), "fx_col", "Lit.vsh", "DefaultColor.fsh", false, Lit);
     writeEffect(w, effects.at(2 * bdae::EffectSize), "fx_glow", "DefaultColor.vsh", "DefaultColor.fsh", false, Blended);
   } else {
-    writeEffect(w, effects.at(bdae::EffectSize), "fx_col", "DefaultColor.vsh", "DefaultColor.fsh", false);
+    writeEffect(w, effects.at(bdae::EffectSize), colourEffect.c_str(),
+                s.Skin.VertexShader ? s.Skin.VertexShader : "DefaultColor.vsh", "DefaultColor.fsh", false);
   }
   Ref materials = w.addList(root, 0x5c, s.Staging ? 3 : 2, bdae::MaterialSize);
   w.string(materials, 0x00, "mat_tex");
@@ -306,7 +358,7 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
   w.s32(materials, 0x18, 0);
   samplerValue(w, w.addList(materials, 0x10, 1, bdae::ParamSize), "Tex", 0);
   w.string(materials.at(bdae::MaterialSize), 0x00, "mat_col");
-  w.string(materials.at(bdae::MaterialSize), 0x0c, "#fx_col");
+  w.string(materials.at(bdae::MaterialSize), 0x0c, ("#" + colourEffect).c_str());
   w.s32(materials.at(bdae::MaterialSize), 0x18, 1);
   if (s.Staging) {
     lightValue(w, w.addList(materials.at(bdae::MaterialSize), 0x10, 1, bdae::ParamSize), "Sun", "#sun");
@@ -330,10 +382,11 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
     }
     writeQuadGeometry(w, geometries.at(bdae::GeometrySize), "quads_a", scaled, 2, 0, (s.Morph.Normals & 2) != 0);
     writeQuadGeometry(w, geometries.at(2 * bdae::GeometrySize), "quads_b", raised, 2, 0, (s.Morph.Normals & 4) != 0);
-    Ref controllers = w.addList(root, 0x6c, 1, bdae::ControllerSize);
+    Ref controllers = w.addList(root, 0x6c, s.Skin.Enabled ? 2 : 1, bdae::ControllerSize);
     w.u32(controllers, 0x00, 1);
     w.string(controllers, 0x04, "morph_q");
     Ref record = w.addRecord(0x20);
+    if (s.Skin.Enabled) writeSkin(w, controllers.at(bdae::ControllerSize), s.Skin);
     w.pointer(controllers, 0x08, record);
     w.string(record, 0x00, s.Morph.Source);
     w.u32(record, 0x04, s.Morph.Method);
@@ -345,6 +398,7 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
     w.f32(weights, 4, s.Morph.Weights[1]);
     w.pointer(record, 0x1c, weights);
   }
+  if (s.Skin.Enabled && !morph) writeSkin(w, w.addList(root, 0x6c, 1, bdae::ControllerSize), s.Skin);
   if (s.Staging) {
     const SQuadGroup card = {-0.75f, 0.75f, -0.75f, 0.75f, {255, 255, 255, 255}};
     writeQuadGeometry(w, geometries.at((geometryCount - 1) * bdae::GeometrySize), "card", &card, 1);

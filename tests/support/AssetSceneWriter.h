@@ -58,6 +58,31 @@ struct SAssetScene {
     // -1) of each written position (x, y), in a vertex of 36 bytes.
     uint32_t Normals = 0;
   } Morph;
+  // With Enabled, controller "skin_q" (kind 0) over Source, instanced by "inner" in place
+  // of the geometry: JointCount joints of scope ids "b0", "b1", ..., the first JointNodes
+  // of them top-level nodes "bone0", "bone1", ... (at the origin, after the other nodes);
+  // inverse bind matrices InverseBind (one for all joints), bind shape BindShape, maximum
+  // influences MaxInfluences and WeightRecords weight records (4 index bytes, then
+  // MaxInfluences weights; vertex v from Indices[4v..] and Weights[4v..], zeros past
+  // them). With JointBoxes every joint gets the box -0.5 .. 0.5. When VertexShader is set,
+  // effect "fx_col_<VertexShader>" in place of "fx_col" draws with it (the caller writes
+  // it) and DefaultColor.fsh.
+  struct SSkinning {
+    bool Enabled = false;
+    const char* Source = "#quads";
+    uint32_t JointCount = 2;
+    uint32_t JointNodes = 2;
+    uint8_t MaxInfluences = 1;
+    uint32_t WeightRecords = 8;
+    std::vector<uint8_t> Indices = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                    1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    std::vector<float> Weights = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,
+                                  1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    float InverseBind[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float BindShape[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    bool JointBoxes = false;
+    const char* VertexShader = nullptr;
+  } Skin;
   // Adds a camera, a light, a billboard and a corona (see above).
   bool Staging = false;
   uint8_t LightColour[4] = {100, 60, 30, 255};

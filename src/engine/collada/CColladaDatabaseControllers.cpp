@@ -2,6 +2,7 @@
 // controller instances with their materials.
 #include "collada/CColladaDatabase.h"
 #include "collada/CRootSceneNode.h"
+#include "collada/CSkinnedMesh.h"
 #include "collada/IMesh.h"
 #include "collada/SceneRecords.h"
 #include "os/Printer.h"
@@ -64,7 +65,11 @@ boost::intrusive_ptr<IMesh> CColladaDatabase::constructController(video::IVideoD
 boost::intrusive_ptr<IMesh> CColladaDatabase::constructSkin(video::IVideoDriver* driver,
                                                             const res::Record& controller,
                                                             CRootSceneNode* root) const {
-  return Factory->createSkin(*this, driver, controller, root);
+  boost::intrusive_ptr<IMesh> mesh = Factory->createSkin(*this, driver, controller, root);
+  // The joints are found once the root's tree is complete.
+  if (mesh && root && mesh->getType() == EMT_SKINNED)
+    if (CSkinnedMesh* skin = dynamic_cast<CSkinnedMesh*>(mesh.get())) root->attachSkin(skin);
+  return mesh;
 }
 
 boost::intrusive_ptr<IMesh> CColladaDatabase::constructMorph(video::IVideoDriver* driver,

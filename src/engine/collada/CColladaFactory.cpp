@@ -6,6 +6,8 @@
 #include "collada/CColladaDatabase.h"
 #include "collada/CMesh.h"
 #include "collada/CMorphingMesh.h"
+#include "collada/CSkinnedMesh.h"
+#include "collada/CSkinnedMeshSceneNode.h"
 #include "collada/CMeshSceneNode.h"
 #include "collada/CRootSceneNode.h"
 #include "collada/CResFileManager.h"
@@ -122,6 +124,19 @@ scene::ISceneNode* CColladaFactory::createMeshNode(const CColladaDatabase&, cons
                                                    const res::Record&) {
   return new CMeshSceneNode(mesh, res::Record(), -1, core::vector3df(0, 0, 0), core::quaternion(0, 0, 0, 1),
                             core::vector3df(1, 1, 1));
+}
+
+scene::ISceneNode* CColladaFactory::createSkinNode(const CColladaDatabase&, const boost::intrusive_ptr<IMesh>& mesh,
+                                                   const res::Record&) {
+  return new CSkinnedMeshSceneNode(mesh, res::Record(), -1, core::vector3df(0, 0, 0), core::quaternion(0, 0, 0, 1),
+                                   core::vector3df(1, 1, 1));
+}
+
+boost::intrusive_ptr<IMesh> CColladaFactory::createSkin(const CColladaDatabase& database, video::IVideoDriver* driver,
+                                                        const res::Record& controller, CRootSceneNode* root) {
+  boost::intrusive_ptr<CSkinnedMesh> mesh(new CSkinnedMesh(database, driver, controller, root));
+  if (!mesh->isBuilt()) return nullptr;
+  return mesh;
 }
 
 CRootSceneNode* CColladaFactory::createScene(const CColladaDatabase& database) { return new CRootSceneNode(database); }

@@ -1,5 +1,5 @@
-// Default operations of the factory whose objects (clip animators, skinned meshes and
-// particle systems) are built by neighbours not in the program yet: each says
+// Default operations of the factory whose objects (clip animators, modular skinned
+// meshes and particle systems) are built by neighbours not in the program yet: each says
 // once which call went nowhere and builds nothing.
 #include "collada/CColladaFactory.h"
 #include "collada/IMesh.h"
@@ -13,21 +13,9 @@ scene::ISceneNodeAnimator* CColladaFactory::createAnimator(const CColladaDatabas
   return nullptr;
 }
 
-scene::ISceneNode* CColladaFactory::createSkinNode(const CColladaDatabase&, const boost::intrusive_ptr<IMesh>&,
-                                                   const res::Record&) {
-  kestr::reportWaiting("asset skinned mesh node", "CColladaFactory::createSkinNode");
-  return nullptr;
-}
-
 scene::ISceneNode* CColladaFactory::createModularSkinNode(const CColladaDatabase&, const boost::intrusive_ptr<IMesh>&,
                                                           const res::Record&) {
   kestr::reportWaiting("asset modular skinned mesh node", "CColladaFactory::createModularSkinNode");
-  return nullptr;
-}
-
-boost::intrusive_ptr<IMesh> CColladaFactory::createSkin(const CColladaDatabase&, video::IVideoDriver*,
-                                                        const res::Record&, CRootSceneNode*) {
-  kestr::reportWaiting("asset skinned mesh", "CColladaFactory::createSkin");
   return nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include "collada/CCameraSceneNode.h"
 #include "collada/CMorphingMesh.h"
+#include "collada/CSkinnedMesh.h"
 #include "collada/ColladaNodeTypes.h"
 #include "collada/IMesh.h"
 #include "collada/SceneRecords.h"
@@ -34,6 +35,7 @@ CRootSceneNode::~CRootSceneNode() {
   for (IMesh* mesh : MorphingMeshes)
     if (CMorphingMesh* morphing = dynamic_cast<CMorphingMesh*>(mesh)) morphing->forgetRoot();
   MorphingMeshes.clear();
+  for (CSkinnedMesh* mesh : WaitingSkins) mesh->forgetWaitingRoot();
   WaitingSkins.clear();
   ParticleSystems.clear();
 }
@@ -114,15 +116,29 @@ void CRootSceneNode::removeMorphingMesh(IMesh* mesh) {
 
 void CRootSceneNode::attachSkin(CSkinnedMesh* mesh) {
   if (!mesh) return;
-  if (PostLoaded)
-    kestr::reportWaiting("asset skinned mesh", "CSkinnedMesh::attach");
-  else
-    WaitingSkins.push_back(mesh);
+  if (PostLoaded) {
+    mesh->attach(this);
+    return;
+  }
+  WaitingSkins.push_back(mesh);
+  mesh->setWaitingRoot(this);
 }
 
 void CRootSceneNode::attachSkin() {
-  if (!WaitingSkins.empty()) kestr::reportWaiting("asset skinned mesh", "CSkinnedMesh::attach");
+  for (CSkinnedMesh* mesh : WaitingSkins) {
+    mesh->forgetWaitingRoot();
+    mesh->attach(this);
+  }
   WaitingSkins.clear();
+}
+
+void CRootSceneNode::removeWaitingSkin(CSkinnedMesh* mesh) {
+  for (auto it = WaitingSkins.begin(); it != WaitingSkins.end(); ++it) {
+    if (*it == mesh) {
+      WaitingSkins.erase(it);
+      return;
+    }
+  }
 }
 
 void CRootSceneNode::attachCameras() {

@@ -63,6 +63,8 @@ class CRootSceneNode : public CSceneNode {
   // Binds a skin to its bones now after post-load, else when post-load runs.
   void attachSkin(CSkinnedMesh* mesh);
   void attachSkin();
+  // A waiting skin that goes away before post-load.
+  void removeWaitingSkin(CSkinnedMesh* mesh);
   void attachCameras();
   void attachParticleSystems();
 

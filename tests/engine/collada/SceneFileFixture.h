@@ -26,7 +26,7 @@ class SceneFileTest : public ::testing::Test {
   void SetUp() override {
     char cwd[4096];
     savedDirectory = getcwd(cwd, sizeof(cwd)) ? cwd : "/";
-    detail::resetDeviceServiceHooks();
+    strova::detail::resetDeviceServiceHooks();
     res::File::resetStatics();
     device = createDevice(video::EDT_NULL, core::dimension2d<int>(64, 64), 16, false, true, false, nullptr);
     ASSERT_NE(device, nullptr);

@@ -1,0 +1,188 @@
+#include "collada/CColladaSoftwareSkinTechnique.h"
+
+#include <cstring>
+
+#include "os/Printer.h"
+#include "video/EVertexAttributeValueType.h"
+#include "video/driver/IVideoDriver.h"
+
+namespace strova {
+namespace collada {
+namespace detail {
+
+namespace {
+
+const unsigned int kVectorSize = 3 * sizeof(float);
+
+void clearStream(video::CVertexStreams& streams, video::E_VERTEX_ATTRIBUTE attribute) {
+  video::SVertexStream* stream = streams.getStream(attribute);
+  if (stream == streams.getStreamsEnd()) return;
+  stream->Buffer.reset();
+  stream->ValueType = video::EVAVT_FLOAT;
+  stream->ComponentCount = 3;
+  stream->Offset = 0;
+  stream->Stride = 0;
+}
+
+// A stream whose buffer holds `size` bytes per vertex for vertices [first, first +
+// count): where vertex `first` starts. Offsets wrap as process buffers store them.
+bool streamRange(const video::SVertexStream* stream, const video::SVertexStream* end, unsigned int first,
+                 unsigned int count, unsigned int size, uint32_t* start) {
+  if (stream == end || !stream->Buffer || stream->Stride < size) return false;
+  const uint32_t at = stream->Offset + first * static_cast<uint32_t>(stream->Stride);
+  const uint64_t last = count ? uint64_t(at) + uint64_t(count - 1) * stream->Stride + size : at;
+  if (last > stream->Buffer->getSize()) return false;
+  *start = at;
+  return true;
+}
+
+bool isFloat3(const video::SVertexStream* stream, const video::SVertexStream* end) {
+  return stream != end && stream->ValueType == video::EVAVT_FLOAT && stream->ComponentCount == 3;
+}
+
+// One mapped stream: the pointer to vertex `first` and the stride; unmapped on destruction.
+struct SMapped {
+  const video::IBuffer* Buffer = nullptr;
+  unsigned char* Data = nullptr;
+  unsigned int Stride = 0;
+  bool map(const video::SVertexStream* stream, const video::SVertexStream* end, unsigned int first, unsigned int count,
+           unsigned int size, bool write) {
+    uint32_t start = 0;
+    if (!streamRange(stream, end, first, count, size, &start)) return false;
+    void* base = write ? stream->Buffer->map(video::EBMA_READ_WRITE)
+                       : const_cast<void*>(
+                             static_cast<const video::IBuffer*>(stream->Buffer.get())->map(video::EBRMA_READ));
+    if (!base) return false;
+    Buffer = stream->Buffer.get();
+    Data = static_cast<unsigned char*>(base) + start;
+    Stride = stream->Stride;
+    return true;
+  }
+  SMapped() = default;
+  SMapped(const SMapped&) = delete;
+  SMapped& operator=(const SMapped&) = delete;
+  ~SMapped() {
+    if (Buffer) Buffer->unmap();
+  }
+};
+
+}  // namespace
+
+namespace {
+
+template <bool Normals>
+void blendLoop(const core::CMatrix4<float>* matrices, uint32_t influences, const unsigned char* weights,
+               unsigned int weightStride, const unsigned char* positionIn, unsigned int positionInStride,
+               unsigned char* positionOut, unsigned int positionOutStride, const unsigned char* normalIn,
+               unsigned int normalInStride, unsigned char* normalOut, unsigned int normalOutStride,
+               unsigned int count) {
+  for (unsigned int v = 0; v < count; ++v) {
+    float p[3], n[3], w[4];
+    std::memcpy(p, positionIn, kVectorSize);
+    if (Normals) std::memcpy(n, normalIn, kVectorSize);
+    std::memcpy(w, weights + 4, influences * sizeof(float));
+    float px = 0, py = 0, pz = 0, nx = 0, ny = 0, nz = 0;
+    // The list ends at the first zero weight.
+    for (uint32_t k = 0; k < influences && w[k] != 0.0f; ++k) {
+      const float* m = matrices[weights[k]].pointer();
+      const float wk = w[k];
+      px += wk * (m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12]);
+      py += wk * (m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13]);
+      pz += wk * (m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14]);
+      if (Normals) {
+        nx += wk * (m[0] * n[0] + m[4] * n[1] + m[8] * n[2]);
+        ny += wk * (m[1] * n[0] + m[5] * n[1] + m[9] * n[2]);
+        nz += wk * (m[2] * n[0] + m[6] * n[1] + m[10] * n[2]);
+      }
+    }
+    const float sp[3] = {px, py, pz};
+    std::memcpy(positionOut, sp, kVectorSize);
+    if (Normals) {
+      const float sn[3] = {nx, ny, nz};
+      std::memcpy(normalOut, sn, kVectorSize);
+      normalIn += normalInStride;
+      normalOut += normalOutStride;
+    }
+    positionIn += positionInStride;
+    positionOut += positionOutStride;
+    weights += weightStride;
+  }
+}
+
+}  // namespace
+
+void blendSkinnedVertices(const core::CMatrix4<float>* matrices, uint32_t influences, const unsigned char* weights,
+                          unsigned int weightStride, const unsigned char* positionIn, unsigned int positionInStride,
+                          unsigned char* positionOut, unsigned int positionOutStride, const unsigned char* normalIn,
+                          unsigned int normalInStride, unsigned char* normalOut, unsigned int normalOutStride,
+                          unsigned int count) {
+  if (influences > 4) influences = 4;
+  if (normalIn && normalOut)
+    blendLoop<true>(matrices, influences, weights, weightStride, positionIn, positionInStride, positionOut,
+                    positionOutStride, normalIn, normalInStride, normalOut, normalOutStride, count);
+  else
+    blendLoop<false>(matrices, influences, weights, weightStride, positionIn, positionInStride, positionOut,
+                     positionOutStride, nullptr, 0, nullptr, 0, count);
+}
+
+bool CColladaSoftwareSkinTechnique::init(SSkinBuffer& entry, scene::CMeshBuffer& source, video::IVideoDriver* driver,
+                                         bool flag) {
+  if (!initProxyBuffer(source, entry, Skin, driver)) return false;
+  scene::CMeshBuffer& proxy = *entry.Proxy;
+  clearStream(*proxy.VertexStreams, video::EVA_POSITION);
+  clearStream(*proxy.VertexStreams, video::EVA_NORMAL);
+  if (flag || !driver) return false;
+  driver->getProcessBuffer(video::EPBT_BINDING, proxy.PrimitiveStream.VertexStart, proxy.PrimitiveStream.VertexEnd,
+                           getBlendedAttributes(entry), proxy.VertexStreams, proxy.getDriverBindingSlot(), true);
+  return true;
+}
+
+uint32_t CColladaSoftwareSkinTechnique::onPrepareBufferForRendering(E_PREPARE_BUFFER_STEP step,
+                                                                    video::IVideoDriver* driver, SSkinBuffer& entry,
+                                                                    scene::CMeshBuffer& source) {
+  if (!entry.Proxy || !driver) return EPBR_SKIP;
+  scene::CMeshBuffer& proxy = *entry.Proxy;
+  const uint32_t answer = driver->getProcessBuffer(
+      step == EPBS_REGISTRATION ? video::EPBT_BINDING : video::EPBT_SCRATCH, proxy.PrimitiveStream.VertexStart,
+      proxy.PrimitiveStream.VertexEnd, getBlendedAttributes(entry), proxy.VertexStreams, proxy.getDriverBindingSlot(),
+      false);
+  if (answer & EPBR_PROCESS_BUFFER) skin(entry, source);
+  return answer;
+}
+
+void CColladaSoftwareSkinTechnique::skin(SSkinBuffer& entry, scene::CMeshBuffer& source) {
+  prepareCache();
+  if (!entry.Proxy || !source.VertexStreams) return;
+  const video::CVertexStreams& in = *source.VertexStreams;
+  video::CVertexStreams& out = *entry.Proxy->VertexStreams;
+  const unsigned int first = source.PrimitiveStream.VertexStart, end = source.PrimitiveStream.VertexEnd;
+  if (end <= first) return;
+  const unsigned int count = end - first;
+  const uint32_t influences = Skin.getMaxInfluences();
+  const unsigned int recordSize = Skin.getWeightStride();
+  SMapped position, weights, normalIn, positionOut, normalOut;
+  const video::SVertexStream* indexStream = out.getStream(video::EVA_SKIN_INDICES);
+  // Positions of three floats in the source, records of every vertex drawn.
+  if (!isFloat3(in.getStream(video::EVA_POSITION), in.getStreamsEnd()) ||
+      !position.map(in.getStream(video::EVA_POSITION), in.getStreamsEnd(), first, count, kVectorSize, false) ||
+      !weights.map(indexStream, out.getStreamsEnd(), first, count, recordSize, false) ||
+      !positionOut.map(out.getStream(video::EVA_POSITION), out.getStreamsEnd(), first, count, kVectorSize, true)) {
+    if (!UnreadableReported)
+      os::Printer::logf(ELOG_WARNING, "skin of \"%s\": the vertices %u to %u cannot be skinned on the CPU",
+                        Skin.getSource(), first, end);
+    UnreadableReported = true;
+    return;
+  }
+  const video::SVertexStream* sourceNormal = in.getStream(video::EVA_NORMAL);
+  const bool normals = isFloat3(sourceNormal, in.getStreamsEnd()) &&
+                       normalIn.map(sourceNormal, in.getStreamsEnd(), first, count, kVectorSize, false) &&
+                       normalOut.map(out.getStream(video::EVA_NORMAL), out.getStreamsEnd(), first, count,
+                                     kVectorSize, true);
+  blendSkinnedVertices(Cache.Matrices.data(), influences, weights.Data, weights.Stride, position.Data, position.Stride,
+                       positionOut.Data, positionOut.Stride, normals ? normalIn.Data : nullptr, normalIn.Stride,
+                       normals ? normalOut.Data : nullptr, normalOut.Stride, count);
+}
+
+}  // namespace detail
+}  // namespace collada
+}  // namespace strova

@@ -1,0 +1,451 @@
+// Writer-made skins drawn on Mesa by each of the four skin techniques (GLSL test shaders
+// for the three vertex-shader ones, the CPU for the fourth) with joints moved between
+// frames of the device's run loop: one influence a vertex gives the same image with all
+// four; blended influences give the same image with the matrix, texture and CPU
+// techniques, where glm's linear blend puts the quads, and the quaternion technique draws
+// the quads where glm's dual-quaternion blend puts them. Also the bone texture's width,
+// the fall back of a shader with weights but no joint indices, a technique switch and
+// the sub ids of the bone quaternions.
+#include <GLES2/gl2.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/gtx/dual_quaternion.hpp>
+
+#include <cstring>
+#include <string>
+
+#include "collada/CColladaDatabase.h"
+#include "collada/CColladaHardwareQuatSkinTechnique.h"
+#include "collada/CColladaHardwareTextureSkinTechnique.h"
+#include "collada/CResFileManager.h"
+#include "collada/CRootSceneNode.h"
+#include "collada/CSkinnedMesh.h"
+#include "collada/CSkinnedMeshSceneNode.h"
+#include "collada/ColladaNodeTypes.h"
+#include "engine/scene/SceneGLHelpers.h"
+#include "engine/video/gles2/GLDriverFixture.h"
+#include "io/IFileSystem.h"
+#include "scene/CCameraSceneNode.h"
+#include "scene/CSceneManager.h"
+#include "support/AssetSceneWriter.h"
+#include "support/DefaultEffectsWriter.h"
+#include "support/EngineLogCapture.h"
+#include "support/TempDataFolder.h"
+#include "video/material/CMaterial.h"
+#include "video/material/CMaterialRenderer.h"
+#include "video/texture/CTextureManager.h"
+
+namespace strova {
+namespace video {
+namespace test {
+namespace {
+
+using boost::intrusive_ptr;
+
+// Makes the driver under test the fixture device's own.
+struct SDeviceDriver : IDevice {
+  static void set(IDevice* device, IVideoDriver* driver) {
+    if (driver) driver->grab();
+    device->*(&SDeviceDriver::VideoDriver) = driver;
+  }
+};
+// Switches a driver capability (the driver reports what the context has).
+struct SCapabilities : IVideoDriver {
+  static void set(IVideoDriver* driver, uint32_t bit, bool on) {
+    uint32_t& caps = driver->*(&SCapabilities::Capabilities);
+    caps = on ? (caps | bit) : (caps & ~bit);
+  }
+};
+
+const char* const kHead =
+    "attribute highp vec3 position;\n"
+    "attribute lowp vec4 color;\n"
+    "attribute highp vec4 skinweights;\n"
+    "attribute highp vec4 skinindices;\n"
+    "uniform highp mat4 modelviewprojection;\n"
+    "uniform highp vec4 weightmask;\n"
+    "varying lowp vec4 vColor;\n";
+
+const std::string kMatrixShader = std::string(kHead) +
+                                  "uniform highp mat4 bonematrices[8];\n"
+                                  "void main(void) {\n"
+                                  "  vec4 w = skinweights * weightmask;\n"
+                                  "  vec4 p = vec4(position, 1.0);\n"
+                                  "  vec4 s = w.x * (bonematrices[int(skinindices.x)] * p) +\n"
+                                  "           w.y * (bonematrices[int(skinindices.y)] * p) +\n"
+                                  "           w.z * (bonematrices[int(skinindices.z)] * p) +\n"
+                                  "           w.w * (bonematrices[int(skinindices.w)] * p);\n"
+                                  "  vColor = color;\n"
+                                  "  gl_Position = modelviewprojection * vec4(s.xyz, 1.0);\n"
+                                  "}\n";
+
+const std::string kTextureShader =
+    std::string(kHead) +
+    "uniform highp sampler2D bonetexture;\n"
+    "uniform highp float bonetextureparams;\n"
+    "vec3 joint(float j, vec4 p) {\n"
+    "  float u = (4.0 * j + 0.5) * bonetextureparams;\n"
+    "  return vec3(dot(texture2DLod(bonetexture, vec2(u, 0.5), 0.0), p),\n"
+    "              dot(texture2DLod(bonetexture, vec2(u + bonetextureparams, 0.5), 0.0), p),\n"
+    "              dot(texture2DLod(bonetexture, vec2(u + 2.0 * bonetextureparams, 0.5), 0.0), p));\n"
+    "}\n"
+    "void main(void) {\n"
+    "  vec4 w = skinweights * weightmask;\n"
+    "  vec4 p = vec4(position, 1.0);\n"
+    "  vec3 s = w.x * joint(skinindices.x, p) + w.y * joint(skinindices.y, p) +\n"
+    "           w.z * joint(skinindices.z, p) + w.w * joint(skinindices.w, p);\n"
+    "  vColor = color;\n"
+    "  gl_Position = modelviewprojection * vec4(s, 1.0);\n"
+    "}\n";
+
+// The engine's quaternion of a matrix turns points by its conjugate.
+const std::string kQuatShader =
+    std::string(kHead) +
+    "uniform highp vec4 bonequat0[8];\n"
+    "uniform highp vec4 bonequat1[8];\n"
+    "void main(void) {\n"
+    "  vec4 w = skinweights * weightmask;\n"
+    "  int a = int(skinindices.x), b = int(skinindices.y), c = int(skinindices.z), d = int(skinindices.w);\n"
+    "  vec4 r = w.x * bonequat0[a] + w.y * bonequat0[b] + w.z * bonequat0[c] + w.w * bonequat0[d];\n"
+    "  vec4 e = w.x * bonequat1[a] + w.y * bonequat1[b] + w.z * bonequat1[c] + w.w * bonequat1[d];\n"
+    "  float n = length(r);\n"
+    "  r /= n;\n"
+    "  e /= n;\n"
+    "  vec3 v = -r.xyz;\n"
+    "  vec3 p = position + 2.0 * cross(v, cross(v, position) + r.w * position);\n"
+    "  vec3 t = 2.0 * (r.w * e.xyz - e.w * r.xyz + cross(r.xyz, e.xyz));\n"
+    "  vColor = color;\n"
+    "  gl_Position = modelviewprojection * vec4(p + t, 1.0);\n"
+    "}\n";
+
+// Weights without joint indices: no vertex-shader technique takes it.
+const std::string kWeightsOnlyShader = std::string(
+    "attribute highp vec3 position;\n"
+    "attribute lowp vec4 color;\n"
+    "attribute highp vec4 skinweights;\n"
+    "uniform highp mat4 modelviewprojection;\n"
+    "uniform highp mat4 bonematrices[8];\n"
+    "varying lowp vec4 vColor;\n"
+    "void main(void) {\n"
+    "  vColor = color * (skinweights.x > 2.0 ? bonematrices[0][0][0] : 1.0);\n"
+    "  gl_Position = modelviewprojection * vec4(position, 1.0);\n"
+    "}\n");
+
+enum ETechniqueShader { Texture, Matrix, Quaternion, Software, WeightsOnly };
+const char* const kShaderFiles[] = {"SkinTexture.vsh", "SkinMatrix.vsh", "SkinQuat.vsh", "DefaultColor.vsh",
+                                    "SkinWeightsOnly.vsh"};
+
+class SkinnedMeshGLTest : public GLDriverFixture {
+ protected:
+  void SetUp() override {
+    GLDriverFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    SDeviceDriver::set(m_device, driver());
+    ASSERT_TRUE(kestrtest::writeDefaultEffects(m_data.path()));
+    m_data.write("SkinTexture.vsh", kTextureShader);
+    m_data.write("SkinMatrix.vsh", kMatrixShader);
+    m_data.write("SkinQuat.vsh", kQuatShader);
+    m_data.write("SkinWeightsOnly.vsh", kWeightsOnlyShader);
+    const kestrtest::SAssetScene scene;
+    m_data.write("tex.tga", kestrtest::solidTga(scene.TextureColour));
+    ASSERT_TRUE(m_device->getFileSystem()->changeWorkingDirectoryTo(m_data.path().c_str()));
+    m_files = collada::createResFileManager(m_device);
+    ASSERT_NE(nullptr, m_files);
+    smgr = new scene::CSceneManager(driver(), nullptr, nullptr, nullptr);
+    driver()->setClearColor(SColor(rgba(0, 0, 64, 255)));
+    camera = new scene::CCameraSceneNode(-1, core::vector3df(0, 0, -5), core::vector3df(0, 0, 0), false);
+    smgr->getRootSceneNode()->addChild(camera);
+    camera->drop();
+    smgr->setActiveCamera(camera);
+  }
+  void TearDown() override {
+    if (root) root->remove();
+    root = nullptr;
+    db.reset();
+    if (smgr) smgr->drop();
+    smgr = nullptr;
+    collada::dropResFileManager(m_files);
+    GLDriverFixture::TearDown();
+  }
+  // The scene of a skin drawn by a technique's shader, under the manager's root.
+  collada::CSkinnedMesh* open(kestrtest::SAssetScene::SSkinning skin, ETechniqueShader shader) {
+    if (root) root->remove();
+    root = nullptr;
+    kestrtest::SAssetScene scene;
+    skin.Enabled = true;
+    skin.VertexShader = kShaderFiles[shader];
+    scene.Skin = skin;
+    scene.Materials[0] = 1;
+    scene.VertexInputs = false;
+    const std::string name = "skin" + std::to_string(++serial) + ".bdae";
+    m_data.write(name, kestrtest::assetSceneBytes(scene));
+    db.reset(new collada::CColladaDatabase(name.c_str()));
+    root = db->constructScene(driver());
+    if (!root) return nullptr;
+    smgr->getRootSceneNode()->addChild(root);
+    root->drop();
+    node = static_cast<collada::CSkinnedMeshSceneNode*>(root->getSceneNodeFromType(collada::ESNT_COLLADA_SKIN_MESH));
+    return node ? static_cast<collada::CSkinnedMesh*>(node->getColladaMesh().get()) : nullptr;
+  }
+  scene::ISceneNode* bone(int b) const { return root->getSceneNodeFromName(("bone" + std::to_string(b)).c_str()); }
+  // Frame f's pose: bone 0 slides, bone 1 turns about z and rises.
+  void pose(int f) {
+    bone(0)->setPosition(core::vector3df(-0.3f * f, -0.1f * f, 0));
+    const float half = 0.15f * f;
+    bone(1)->setRotation(core::quaternion(0, 0, std::sin(half), std::cos(half)));
+    bone(1)->setPosition(core::vector3df(0.3f * f, 0.15f * f, 0));
+  }
+  std::vector<uint8_t> frame() {
+    EXPECT_TRUE(kestrtest::runAndDrawFrame(m_device, smgr, driver(), 3));
+    return readScreen();
+  }
+  glm::mat4 viewProjection() const {
+    return glm::perspectiveLH_ZO(camera->getFOV(), camera->getAspectRatio(), camera->getNearValue(),
+                                 camera->getFarValue()) *
+           kestrtest::engineView(glm::vec3(0, 0, -5), glm::vec3(0, 0, 0));
+  }
+  // Pixels more than 1 apart in a channel.
+  static int differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int count = 0;
+    for (int y = 0; y < Height; ++y)
+      for (int x = 0; x < Width; ++x)
+        if (!near(pixel(a, Width, x, y), pixel(b, Width, x, y), 1)) ++count;
+    return count;
+  }
+  // Each quad of corners (in world space) is drawn in its colour around its middle.
+  void expectQuads(const std::vector<uint8_t>& screen, const std::vector<glm::vec3>& corners) {
+    const uint32_t colours[2] = {rgba(255, 255, 255, 255), rgba(0, 255, 0, 255)};
+    const glm::mat4 vp = viewProjection();
+    for (int q = 0; q < 2; ++q) {
+      glm::vec3 middle(0);
+      for (int k = 0; k < 4; ++k) middle += 0.25f * corners[4 * q + k];
+      for (int k = -1; k < 4; ++k) {
+        const glm::vec3 at = k < 0 ? middle : glm::mix(middle, corners[4 * q + k], 0.6f);
+        const glm::vec2 p = kestrtest::projectToScreen(vp, at, Width, Height);
+        const uint32_t got = pixel(screen, Width, static_cast<int>(p.x), static_cast<int>(p.y));
+        EXPECT_TRUE(near(got, colours[q], 1)) << "quad " << q << " point " << k << " " << std::hex << got;
+      }
+    }
+  }
+  static glm::vec3 quadVertex(unsigned int v) {
+    const float xs[2][2] = {{-2, -0.25f}, {0.25f, 2}};
+    return glm::vec3(xs[v / 4][v % 4 & 1], v % 4 < 2 ? -1.0f : 1.0f, 0.0f);
+  }
+  std::vector<glm::mat4> jointMatrices(int joints) const {
+    std::vector<glm::mat4> out;
+    for (int b = 0; b < joints; ++b) out.push_back(glm::make_mat4(bone(b)->getAbsoluteTransformation().pointer()));
+    return out;
+  }
+
+  kestrtest::EngineLogCapture logs;
+  kestrtest::TempDataFolder m_data;
+  collada::CResFileManager* m_files = nullptr;
+  scene::CSceneManager* smgr = nullptr;
+  scene::CCameraSceneNode* camera = nullptr;
+  std::unique_ptr<collada::CColladaDatabase> db;
+  collada::CRootSceneNode* root = nullptr;
+  collada::CSkinnedMeshSceneNode* node = nullptr;
+  int serial = 0;
+};
+
+// Vertices of group 0 follow joint 0, group 1 joint 1 (the writer's default); blended:
+// every vertex has two or three influences.
+kestrtest::SAssetScene::SSkinning blendedSkin() {
+  kestrtest::SAssetScene::SSkinning skin;
+  skin.MaxInfluences = 3;
+  skin.JointCount = skin.JointNodes = 3;
+  skin.Indices = {0, 1, 2, 0, 0, 1, 0, 0, 0, 2, 0, 0, 1, 0, 2, 0, 1, 0, 0, 0, 1, 2, 0, 0, 1, 0, 2, 0, 2, 1, 0, 0};
+  skin.Weights = {0.6f, 0.3f, 0.1f, 0, 0.5f, 0.5f, 0, 0, 0.8f, 0.2f, 0, 0, 0.4f, 0.4f, 0.2f, 0,
+                  0.7f, 0.3f, 0, 0, 0.5f, 0.25f, 0.25f, 0, 0.9f, 0.05f, 0.05f, 0, 0.5f, 0.5f, 0, 0};
+  return skin;
+}
+
+TEST_F(SkinnedMeshGLTest, OneInfluenceAVertexDrawsTheSameImageWithEveryTechnique) {
+  std::vector<uint8_t> images[3][4];
+  for (int t = Texture; t <= Software; ++t) {
+    SCOPED_TRACE(t);
+    collada::CSkinnedMesh* mesh = open(kestrtest::SAssetScene::SSkinning(), static_cast<ETechniqueShader>(t));
+    ASSERT_NE(mesh, nullptr);
+    for (uint32_t i = 0; i < 2; ++i)
+      EXPECT_EQ(mesh->getSkinBuffer(i).Technique,
+                mesh->getTechnique(static_cast<collada::CSkinnedMesh::E_TECHNIQUE_SLOT>(t)));
+    for (int f = 0; f < 3; ++f) {
+      pose(f);
+      images[f][t] = frame();
+      // Where glm puts the quads: each vertex by its one joint.
+      const std::vector<glm::mat4> joints = jointMatrices(2);
+      std::vector<glm::vec3> corners;
+      for (unsigned int v = 0; v < 8; ++v) corners.push_back(glm::vec3(joints[v / 4] * glm::vec4(quadVertex(v), 1)));
+      expectQuads(images[f][t], corners);
+    }
+  }
+  for (int f = 0; f < 3; ++f)
+    for (int t = Texture; t < Software; ++t) EXPECT_EQ(differences(images[f][t], images[f][Software]), 0) << f << t;
+}
+
+TEST_F(SkinnedMeshGLTest, BlendedInfluencesFollowGlmsLinearBlendAndItsDualQuaternions) {
+  const kestrtest::SAssetScene::SSkinning skin = blendedSkin();
+  std::vector<uint8_t> images[4];
+  for (int t = Texture; t <= Software; ++t) {
+    SCOPED_TRACE(t);
+    ASSERT_NE(open(skin, static_cast<ETechniqueShader>(t)), nullptr);
+    pose(2);
+    bone(2)->setPosition(core::vector3df(0.1f, 0.3f, 0));
+    images[t] = frame();
+    const std::vector<glm::mat4> joints = jointMatrices(3);
+    std::vector<glm::vec3> corners;
+    for (unsigned int v = 0; v < 8; ++v) {
+      const glm::vec4 p(quadVertex(v), 1);
+      if (t != Quaternion) {
+        glm::vec3 sum(0);
+        for (int k = 0; k < 3 && skin.Weights[4 * v + k] != 0.0f; ++k)
+          sum += skin.Weights[4 * v + k] * glm::vec3(joints[skin.Indices[4 * v + k]] * p);
+        corners.push_back(sum);
+        continue;
+      }
+      // The engine's rotation quaternion of a joint is the conjugate of glm's.
+      glm::dualquat sum(glm::quat(0, 0, 0, 0), glm::quat(0, 0, 0, 0));
+      for (int k = 0; k < 3 && skin.Weights[4 * v + k] != 0.0f; ++k) {
+        const glm::mat4& m = joints[skin.Indices[4 * v + k]];
+        const glm::dualquat dq(glm::conjugate(glm::quat_cast(glm::mat3(m))), glm::vec3(m[3]));
+        sum = sum + dq * skin.Weights[4 * v + k];
+      }
+      sum = glm::normalize(sum);
+      const glm::quat turn = glm::conjugate(sum.real);
+      const glm::quat t2 = (sum.dual * glm::conjugate(sum.real)) * 2.0f;
+      corners.push_back(turn * glm::vec3(p) + glm::vec3(t2.x, t2.y, t2.z));
+    }
+    expectQuads(images[t], corners);
+  }
+  EXPECT_EQ(differences(images[Matrix], images[Software]), 0);
+  EXPECT_EQ(differences(images[Texture], images[Software]), 0);
+}
+
+TEST_F(SkinnedMeshGLTest, ThirteenJointsMakeABoneTextureOf64TexelsOr52WithAnyWidth) {
+  for (bool anyWidth : {false, true}) {
+    SCOPED_TRACE(anyWidth);
+    SCapabilities::set(driver(), IVideoDriver::EVDC_NON_POWER_OF_TWO_TEXTURES, anyWidth);
+    kestrtest::SAssetScene::SSkinning skin;
+    skin.JointCount = 13;
+    driver()->setOption(IVideoDriver::EVDO_MIPMAPS, true);
+    collada::CSkinnedMesh* mesh = open(skin, Texture);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->getSkinBuffer(0).Technique, mesh->getTechnique(collada::CSkinnedMesh::ETS_TEXTURE));
+    frame();
+    const intrusive_ptr<ITexture> texture = mesh->getCache().BoneTexture;
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getWidth(), anyWidth ? 52u : 64u);
+    EXPECT_EQ(texture->getHeight(), 1u);
+    EXPECT_EQ(texture->getPixelFormat(), EPF_RGBA32F);
+    EXPECT_EQ(texture->getMipmapCount(), 1u);
+    EXPECT_EQ(texture->getMinFilter(), ETFT_NEAREST);
+    EXPECT_EQ(texture->getMagFilter(), ETFT_NEAREST);
+    EXPECT_EQ(std::strncmp(texture->getName().c_str(), "TextureSkin", 11), 0);
+    EXPECT_TRUE(driver()->getOptions() & IVideoDriver::EVDO_MIPMAPS);
+    const auto* technique =
+        static_cast<collada::detail::CColladaHardwareTextureSkinTechnique*>(mesh->getTechnique(collada::CSkinnedMesh::ETS_TEXTURE));
+    EXPECT_FLOAT_EQ(technique->getTexelStep(), anyWidth ? 1.0f / 52 : 1.0f / 64);
+  }
+}
+
+TEST_F(SkinnedMeshGLTest, ABoneTextureWiderThanTheDriverAllowsFallsToTheNextTechnique) {
+  kestrtest::SAssetScene::SSkinning skin;
+  skin.JointCount = 600;  // 2400 texels, 4096 without any width
+  driver()->setMaxTextureSize(core::dimension2d<int>(2048, 2048));
+  collada::CSkinnedMesh* mesh = open(skin, Texture);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->getSkinBuffer(0).Technique, mesh->getTechnique(collada::CSkinnedMesh::ETS_SOFTWARE));
+  EXPECT_EQ(logs.count("wider than the driver"), 1);
+  frame();
+  EXPECT_EQ(mesh->getCache().BoneTexture, nullptr);
+}
+
+TEST_F(SkinnedMeshGLTest, TheWeightMaskAndTheChoiceFollowTheMaterialsTechnique) {
+  kestrtest::SAssetScene::SSkinning skin;
+  skin.MaxInfluences = 2;
+  collada::CSkinnedMesh* mesh = open(skin, Matrix);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->getSkin().getWeightStride(), 12u);
+  frame();
+  const intrusive_ptr<CMaterial> material = mesh->getMaterial(0);
+  core::vector4df mask;
+  ASSERT_TRUE(material->getParameter(material->Renderer->getParameterID(EPST_WEIGHT_MASK), 0u, mask));
+  EXPECT_EQ(mask.X, 1.0f);
+  EXPECT_EQ(mask.Y, 1.0f);
+  EXPECT_EQ(mask.Z, 0.0f);
+  EXPECT_EQ(mask.W, 0.0f);
+  // Weights without joint indices: the CPU draws it.
+  ASSERT_NE(open(skin, WeightsOnly), nullptr);
+  mesh = static_cast<collada::CSkinnedMesh*>(node->getColladaMesh().get());
+  EXPECT_EQ(mesh->getSkinBuffer(0).Technique, mesh->getTechnique(collada::CSkinnedMesh::ETS_SOFTWARE));
+}
+
+TEST_F(SkinnedMeshGLTest, ASwitchOfTheMaterialsTechniqueChoosesAndInitialisesAgain) {
+  // A second material whose technique draws by the CPU: the buffer's material is swapped
+  // for it, then back.
+  collada::CSkinnedMesh* mesh = open(kestrtest::SAssetScene::SSkinning(), Matrix);
+  ASSERT_NE(mesh, nullptr);
+  const intrusive_ptr<CMaterial> matrix = mesh->getMaterial(1);
+  const intrusive_ptr<CMaterial> plain = mesh->getMaterial(0)->Renderer == matrix->Renderer
+                                             ? root->getMaterial("mat_tex", driver())
+                                             : mesh->getMaterial(0);
+  ASSERT_NE(plain, nullptr);
+  pose(1);
+  const std::vector<uint8_t> before = frame();
+  mesh->setMaterial(1, plain, nullptr);
+  frame();
+  EXPECT_EQ(mesh->getSkinBuffer(1).Technique, mesh->getTechnique(collada::CSkinnedMesh::ETS_SOFTWARE));
+  EXPECT_EQ(mesh->getSkinBuffer(1).InitialisedFor, mesh->getSkinBuffer(1).ChosenFor);
+  mesh->setMaterial(1, matrix, nullptr);
+  EXPECT_EQ(differences(frame(), before), 0);
+  EXPECT_EQ(mesh->getSkinBuffer(1).Technique, mesh->getTechnique(collada::CSkinnedMesh::ETS_MATRIX));
+}
+
+TEST_F(SkinnedMeshGLTest, BoneQuaternionsOfOtherSubIdsReceiveNothing) {
+  std::string shader = kQuatShader;
+  for (const char* from : {"bonequat0", "bonequat1"}) {
+    const std::string to = std::string(from) == "bonequat0" ? "bonequat2" : "bonequat3";
+    for (size_t at = shader.find(from); at != std::string::npos; at = shader.find(from)) shader.replace(at, 9, to);
+  }
+  m_data.write("SkinQuatOther.vsh", shader);
+  kestrtest::SAssetScene::SSkinning skin;
+  // Sub ids 2 and 3 differ, so the technique is taken, but neither is 0 or 1.
+  kestrtest::SAssetScene scene;
+  skin.Enabled = true;
+  skin.VertexShader = "SkinQuatOther.vsh";
+  scene.Skin = skin;
+  scene.Materials[0] = 1;
+  scene.VertexInputs = false;
+  m_data.write("other.bdae", kestrtest::assetSceneBytes(scene));
+  db.reset(new collada::CColladaDatabase("other.bdae"));
+  root = db->constructScene(driver());
+  ASSERT_NE(root, nullptr);
+  smgr->getRootSceneNode()->addChild(root);
+  root->drop();
+  node = static_cast<collada::CSkinnedMeshSceneNode*>(root->getSceneNodeFromType(collada::ESNT_COLLADA_SKIN_MESH));
+  ASSERT_NE(node, nullptr);
+  collada::CSkinnedMesh* mesh = static_cast<collada::CSkinnedMesh*>(node->getColladaMesh().get());
+  ASSERT_EQ(mesh->getSkinBuffer(0).Technique, mesh->getTechnique(collada::CSkinnedMesh::ETS_QUATERNION));
+  frame();
+  const intrusive_ptr<CMaterial> material = mesh->getMaterial(0);
+  const auto* technique =
+      static_cast<collada::detail::CColladaHardwareQuatSkinTechnique*>(mesh->getTechnique(collada::CSkinnedMesh::ETS_QUATERNION));
+  ASSERT_EQ(technique->getHardwareData().size(), 1u);
+  const collada::detail::SHardwareQuatData& data = technique->getHardwareData().begin()->second;
+  EXPECT_EQ(data.Real, 0xffff);
+  EXPECT_EQ(data.Dual, 0xffff);
+  // Nothing was written: the parameters keep their zero defaults.
+  core::vector4df value(7.0f);
+  const uint16_t first = material->Renderer->getParameterID(EPST_BONE_QUATERNIONS);
+  ASSERT_NE(first, 0xffff);
+  ASSERT_TRUE(material->getParameter(first, 0u, value));
+  EXPECT_EQ(value.W, 0.0f);
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace video
+}  // namespace strova
