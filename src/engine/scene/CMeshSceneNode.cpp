@@ -51,8 +51,14 @@ bool CMeshSceneNode::onRegisterSceneNode() {
   }
   CSceneManager* manager = getSceneManager();
   if (!manager) return true;
-  if (solid) manager->registerNodeForRendering(this, nullptr, nullptr, ERP_SOLID);
-  if (transparent) manager->registerNodeForRendering(this, nullptr, nullptr, ERP_TRANSPARENT);
+  if (manager->isCompileRegistration()) {
+    // While compiling both passes go to the solid list and one render draws every
+    // buffer: a second entry would record the mesh twice.
+    if (solid || transparent) manager->registerNodeForRendering(this, nullptr, nullptr, ERP_SOLID);
+  } else {
+    if (solid) manager->registerNodeForRendering(this, nullptr, nullptr, ERP_SOLID);
+    if (transparent) manager->registerNodeForRendering(this, nullptr, nullptr, ERP_TRANSPARENT);
+  }
   if (Flags & ESNF_SHADOW_CASTER) manager->registerNodeForRendering(this, nullptr, nullptr, ERP_SHADOW_CASTER);
   return true;
 }

@@ -2,9 +2,11 @@
 
 #include <strings.h>
 
+#include "IDevice.h"
 #include "gui/ICursorControl.h"
 #include "io/IFileSystem.h"
 #include "os/Timer.h"
+#include "scene/CBatchDriver.h"
 #include "scene/CColladaBinaryFileLoader.h"
 #include "scene/CMeshCache.h"
 #include "scene/CSceneCollisionManager.h"
@@ -31,6 +33,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, const boost::intrusive
       Root(nullptr),
       Driver(driver),
       DeviceDriver(driver),
+      BatchDriver(nullptr),
       FileSystem(fileSystem),
       GUIEnvironment(gui),
       CursorControl(cursorControl),
@@ -53,6 +56,13 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, const boost::intrusive
       CulledCount(0),
       TraversedNodeCount(0),
       CompileRegistration(false) {
+  if (driver) {
+    // Batch capacities: the device's, or the defaults of a driver without a device.
+    const SCreationParameters defaults;
+    const SCreationParameters& params =
+        driver->getDevice() ? driver->getDevice()->getCreationParameters() : defaults;
+    BatchDriver = new video::CBatchDriver(params.batchSize1, params.batchSize2, driver);
+  }
   if (driver) driver->setClearStencil(127);
 
   Root = new CSceneManagerRootNode();
@@ -118,6 +128,8 @@ CSceneManager::~CSceneManager() {
   Root->drop();
   Root = nullptr;
 
+  if (BatchDriver) BatchDriver->drop();
+  BatchDriver = nullptr;
   if (DeviceDriver) DeviceDriver->drop();
   DeviceDriver = Driver = nullptr;
 

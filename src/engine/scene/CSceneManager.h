@@ -27,7 +27,8 @@
 // adds what a file holds under the root, creating nodes and animators through the
 // registered factories.
 //
-// Not here: batch compilation, which comes with the part of the engine that builds it.
+// Static batch compilation (compile) renders a subtree into the recording batch driver
+// and returns a batch scene node over what it baked; see CBatchDriver.h.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -54,12 +55,16 @@ class ICursorControl;
 class IGUIEnvironment;
 }  // namespace gui
 namespace video {
+class CBatchDriver;
 class IVideoDriver;
 }
 namespace scene {
 
+class CBatchSceneNode;
 class CSceneCollisionManager;
 class ICameraSceneNode;
+class ISegmentCompileCallback;
+class ISplitSegmentChoiceCallback;
 class ISceneNode;
 class ISceneNodeAnimatorFactory;
 class ISceneNodeFactory;
@@ -96,6 +101,11 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
   // nodes are skipped with their subtrees.
   virtual void registerSceneNodes(ISceneNode* start);
   virtual void registerSceneNodes(const core::vector<ISceneNode*>& nodes);
+  // The walk of batch compilation: pre-order from root (the root node when null), every
+  // visible node registered and its children entered when it agrees; no culling. The
+  // compile-registration flag is set while it runs (and left set when it already was).
+  virtual void registerSceneNodesCompile(ISceneNode* root);
+  virtual void registerSceneNodesCompile(const core::vector<ISceneNode*>& roots);
 
   // One frame from start (the root when null), or from several start nodes in order with
   // whatever driver is current.
@@ -106,6 +116,27 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
   virtual void setupCamera();
   virtual void renderLists(video::IVideoDriver* driver);
   virtual void drawShadowReceivers();
+
+  // Static batch compilation: the roots' subtrees are rendered, as for a frame, into the
+  // recording batch driver, which bakes every draw into the batches of the target node's
+  // mesh (one segment per draw or per cluster of it); the node is then set up for
+  // drawing (setup with skipPostCompile and the real driver) and returned. Without a
+  // target a new batch node with id -1 is made, whose one reference goes to the caller.
+  // Draws are clustered by a grid of cellSize ((0, 0, 0): not clustered) or into pieces
+  // of about clusterSize bytes (0: not clustered) when the split choice callback (if any)
+  // agrees; segmentCallback (if any) hears of every segment. Not re-entrant.
+  virtual CBatchSceneNode* compile(const core::vector<ISceneNode*>& roots, CBatchSceneNode* target,
+                                   bool skipPostCompile, ISegmentCompileCallback* segmentCallback,
+                                   ISplitSegmentChoiceCallback* splitChoice, const core::vector3df& cellSize);
+  virtual CBatchSceneNode* compile(const core::vector<ISceneNode*>& roots, CBatchSceneNode* target,
+                                   bool skipPostCompile, ISegmentCompileCallback* segmentCallback,
+                                   ISplitSegmentChoiceCallback* splitChoice, uint32_t clusterSize);
+  virtual CBatchSceneNode* compile(ISceneNode* root, CBatchSceneNode* target, bool skipPostCompile,
+                                   ISegmentCompileCallback* segmentCallback, ISplitSegmentChoiceCallback* splitChoice,
+                                   const core::vector3df& cellSize);
+  virtual CBatchSceneNode* compile(ISceneNode* root, CBatchSceneNode* target, bool skipPostCompile,
+                                   ISegmentCompileCallback* segmentCallback, ISplitSegmentChoiceCallback* splitChoice,
+                                   uint32_t clusterSize);
 
   // The entry being drawn and the one after it (null node after the last entry of a
   // list); each out-pointer is filled when not null.
@@ -194,6 +225,9 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
   ISceneNode* getRootSceneNode() const { return Root; }
   video::IVideoDriver* getVideoDriver() const { return Driver; }
   video::IVideoDriver* getDeviceDriver() const { return DeviceDriver; }
+  // The recording driver that static batch compilation renders into (null without a
+  // driver).
+  video::CBatchDriver* getBatchDriver() const { return BatchDriver; }
   io::CAttributes& getParameters() { return Parameters; }
   CSceneCollisionManager* getSceneCollisionManager() const { return CollisionManager; }
   const boost::intrusive_ptr<io::IFileSystem>& getFileSystem() const { return FileSystem; }
@@ -225,6 +259,12 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
   core::vector<STransparentNodeEntry> TransparentList;
 
  protected:
+  CBatchSceneNode* compileInternal(const core::vector<ISceneNode*>& roots, CBatchSceneNode* target,
+                                   bool skipPostCompile, ISegmentCompileCallback* segmentCallback,
+                                   ISplitSegmentChoiceCallback* splitChoice);
+  CBatchSceneNode* compileInternal(ISceneNode* root, CBatchSceneNode* target, bool skipPostCompile,
+                                   ISegmentCompileCallback* segmentCallback, ISplitSegmentChoiceCallback* splitChoice);
+
   // Draws one list with the current/next look-ahead and an all-zero entry closing it; the
   // list is emptied afterwards (an unsorted list only when clear is set). With cull set,
   // unsorted entries whose node is culled are skipped.
@@ -247,6 +287,7 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
   SSceneNodeList RootList;
   video::IVideoDriver* Driver;
   video::IVideoDriver* DeviceDriver;
+  video::CBatchDriver* BatchDriver;
   boost::intrusive_ptr<io::IFileSystem> FileSystem;
   gui::IGUIEnvironment* GUIEnvironment;
   gui::ICursorControl* CursorControl;
@@ -294,6 +335,10 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
   void readUserData(io::IXMLReader* reader, ISceneNode* node, ISceneUserDataSerializer* serializer);
   // Replaces the root by another node (one reference handed over), for cloned scenes.
   void replaceRoot(ISceneNode* root);
+  // The steps of a compile around one registration call.
+  template <typename TRegister>
+  CBatchSceneNode* compileSteps(CBatchSceneNode* target, bool skipPostCompile, ISegmentCompileCallback* segmentCallback,
+                                ISplitSegmentChoiceCallback* splitChoice, TRegister registerRoots);
 };
 
 }  // namespace scene

@@ -174,6 +174,11 @@ class IVideoDriver : public IReferenceCounted {
   // minus one are registered under this prefix.
   static const char* const DynamicLightParameterNamePrefix;
 
+  // For each of the 30 vertex attributes the index of the stream that feeds it (0xff:
+  // none): the attribute map of a batched draw that comes without one, refilled for every
+  // such draw.
+  static unsigned char DefaultAttribMap[30];
+
   // The active technique map: the renderer manager that owns the map's tables and the row
   // of one map (its group tables, by group id); a null row means that materials draw with
   // their own techniques. The driver's own manager and no row at construction.

@@ -49,6 +49,9 @@ void clearDirty(const CMaterial& material, unsigned int technique) {
 
 }  // namespace
 
+static_assert(sizeof(IVideoDriver::DefaultAttribMap) == EVA_COUNT, "one entry per vertex attribute");
+unsigned char IVideoDriver::DefaultAttribMap[30];
+
 void IVideoDriver::commitMaterial(CMaterial* material, unsigned char technique,
                                   const boost::intrusive_ptr<CVertexAttributeMap>* map) {
   CurrentVertexAttributeMap = map;
@@ -204,7 +207,7 @@ bool IVideoDriver::appendBatch(const boost::intrusive_ptr<const CVertexStreams>&
   if (!b->map()) return false;
 
   // Without an attribute map each stream serves its own attribute.
-  static unsigned char defaultMap[EVA_COUNT];
+  unsigned char* defaultMap = DefaultAttribMap;
   const unsigned char* sourceMap;
   if (CurrentVertexAttributeMap && *CurrentVertexAttributeMap) {
     sourceMap = (*CurrentVertexAttributeMap)->getEntries();
