@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "base/bx_log.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
 #include "swfcore/as_environment.h"
 #include "swfcore/builtin_methods.h"
 #include "swfcore/call_method.h"
@@ -110,6 +111,12 @@ bool sprite_instance::get_member(as_standard_member code, as_value* result) {
     case M_ENABLED:
       *result = as_value(m_enabled);
       return true;
+    case M_TRANSFORM:
+      // The Transform object (made on first use, refreshed from the clip on each read) is a
+      // script built-in; until the built-ins exist the member reads as undefined.
+      kestr::reportWaiting("script built-in Transform", "sprite_instance::get_member(transform)");
+      *result = as_value();
+      return true;
     default:
       if (character::get_member(code, result)) return true;
       return false;
@@ -125,6 +132,14 @@ bool sprite_instance::get_member(as_standard_member code, as_value* result) {
 bool sprite_instance::set_member(as_standard_member code, const as_value& value) {
   if (code == M_ENABLED) {
     m_enabled = value.to_bool();
+    return true;
+  }
+  if (code == M_TRANSFORM) {
+    // Only a Transform object is taken (its members, matrix and colour transform copied to the
+    // clip); any other value changes nothing and still succeeds.
+    as_object* object = value.to_object();
+    if (object && object->is(AS_TRANSFORM))
+      kestr::reportWaiting("script built-in Transform", "sprite_instance::set_member(transform)");
     return true;
   }
   return character::set_member(code, value);
