@@ -21,6 +21,7 @@
 #include "collada/EffectRenderers.h"
 #include "collada/ColladaNodeTypes.h"
 #include "engine/scene/SceneGLHelpers.h"
+#include "engine/collada/AssetGLFixture.h"
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "io/IFileSystem.h"
 #include "scene/CSceneManager.h"
@@ -51,15 +52,6 @@ const char* const LitVertex =
     "  gl_Position = modelviewprojection * vec4(position, 1.0);\n"
     "}\n";
 
-// Makes the driver under test the fixture device's own (the scene file's textures load
-// through it); the device drops it with itself.
-struct SDeviceDriver : IDevice {
-  static void set(IDevice* device, IVideoDriver* driver) {
-    if (driver) driver->grab();
-    device->*(&SDeviceDriver::VideoDriver) = driver;
-  }
-};
-
 // The signed distance of a pixel centre inside a convex screen polygon (negative outside).
 float insideBy(const glm::vec2* poly, int count, float x, float y) {
   float area = 0;
@@ -76,33 +68,13 @@ float insideBy(const glm::vec2* poly, int count, float x, float y) {
   return worst;
 }
 
-class AssetStagedSceneGLTest : public GLDriverFixture {
+class AssetStagedSceneGLTest : public AssetGLFixture {
  protected:
-  void SetUp() override {
-    GLDriverFixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    SDeviceDriver::set(m_device, driver());
-    ASSERT_TRUE(kestrtest::writeDefaultEffects(m_data.path()));
+  void writeData() override {
     m_data.write("Lit.vsh", std::string(LitVertex));
     written.Staging = true;
     m_data.write("scene.bdae", kestrtest::assetSceneBytes(written));
     m_data.write("tex.tga", kestrtest::solidTga(written.TextureColour));
-    ASSERT_TRUE(m_device->getFileSystem()->changeWorkingDirectoryTo(m_data.path().c_str()));
-    m_files = collada::createResFileManager(m_device);
-    ASSERT_NE(nullptr, m_files);
-    smgr = new scene::CSceneManager(driver(), nullptr, nullptr, nullptr);
-    driver()->setClearColor(SColor(rgba(0, 0, 64, 255)));
-  }
-  void TearDown() override {
-    if (smgr) smgr->drop();
-    smgr = nullptr;
-    collada::dropResFileManager(m_files);
-    GLDriverFixture::TearDown();
-  }
-  // One frame of the run loop: events and tasks, animation, the scene, the present.
-  std::vector<uint8_t> frame() {
-    EXPECT_TRUE(kestrtest::runAndDrawFrame(m_device, smgr, driver(), 3));
-    return readScreen();
   }
   static glm::mat4 view(const glm::vec3& eye, const glm::vec3& target) { return kestrtest::engineView(eye, target); }
   glm::vec2 project(const glm::mat4& viewProjection, const glm::vec3& p) const {
@@ -113,10 +85,6 @@ class AssetStagedSceneGLTest : public GLDriverFixture {
   }
 
   kestrtest::SAssetScene written;
-  kestrtest::EngineLogCapture logs;
-  kestrtest::TempDataFolder m_data;
-  collada::CResFileManager* m_files = nullptr;
-  scene::CSceneManager* smgr = nullptr;
 };
 
 TEST_F(AssetStagedSceneGLTest, TheWholeSceneDrawsThroughItsOwnCameraAsTheCameraMoves) {

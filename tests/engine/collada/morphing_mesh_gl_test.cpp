@@ -14,6 +14,7 @@
 #include "collada/CRootSceneNode.h"
 #include "collada/ColladaNodeTypes.h"
 #include "engine/scene/SceneGLHelpers.h"
+#include "engine/collada/AssetGLFixture.h"
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "io/IFileSystem.h"
 #include "scene/CCameraSceneNode.h"
@@ -30,34 +31,14 @@ namespace {
 
 using boost::intrusive_ptr;
 
-// Makes the driver under test the fixture device's own (the scene file's textures load
-// through it); the device drops it with itself.
-struct SDeviceDriver : IDevice {
-  static void set(IDevice* device, IVideoDriver* driver) {
-    if (driver) driver->grab();
-    device->*(&SDeviceDriver::VideoDriver) = driver;
-  }
-};
-
 // The written quads' corners (x0, x1 of each group; y -1..1, z 0) and what the two
 // targets make of a point: "quads_a" doubles it, "quads_b" moves it up by 0.5.
 const float QuadX[2][2] = {{-2.0f, -0.25f}, {0.25f, 2.0f}};
 glm::vec3 targetA(const glm::vec3& p) { return 2.0f * p; }
 glm::vec3 targetB(const glm::vec3& p) { return p + glm::vec3(0, 0.5f, 0); }
 
-class MorphingMeshGLTest : public GLDriverFixture {
+class MorphingMeshGLTest : public AssetGLFixture {
  protected:
-  void SetUp() override {
-    GLDriverFixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    SDeviceDriver::set(m_device, driver());
-    ASSERT_TRUE(kestrtest::writeDefaultEffects(m_data.path()));
-    ASSERT_TRUE(m_device->getFileSystem()->changeWorkingDirectoryTo(m_data.path().c_str()));
-    m_files = collada::createResFileManager(m_device);
-    ASSERT_NE(nullptr, m_files);
-    smgr = new scene::CSceneManager(driver(), nullptr, nullptr, nullptr);
-    driver()->setClearColor(SColor(rgba(0, 0, 64, 255)));
-  }
   // The scene of the morph controller (method 0 normalised, else relative) under the
   // scene manager's root, seen by a camera at (0, 0, -5).
   void build(uint32_t method) {
@@ -81,11 +62,9 @@ class MorphingMeshGLTest : public GLDriverFixture {
   }
   void TearDown() override {
     if (root) root->remove();
-    if (smgr) smgr->drop();
-    smgr = nullptr;
+    root = nullptr;
     db.reset();
-    collada::dropResFileManager(m_files);
-    GLDriverFixture::TearDown();
+    AssetGLFixture::TearDown();
   }
 
   // Draws a frame with target weights a and b and checks both groups' morphed quads on
@@ -134,10 +113,6 @@ class MorphingMeshGLTest : public GLDriverFixture {
     }
   }
 
-  kestrtest::EngineLogCapture logs;
-  kestrtest::TempDataFolder m_data;
-  collada::CResFileManager* m_files = nullptr;
-  scene::CSceneManager* smgr = nullptr;
   std::unique_ptr<collada::CColladaDatabase> db;
   collada::CRootSceneNode* root = nullptr;
   collada::CMorphingMesh* morph = nullptr;

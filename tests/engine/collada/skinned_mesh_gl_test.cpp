@@ -26,6 +26,7 @@
 #include "collada/CSkinnedMeshSceneNode.h"
 #include "collada/ColladaNodeTypes.h"
 #include "engine/scene/SceneGLHelpers.h"
+#include "engine/collada/AssetGLFixture.h"
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "io/IFileSystem.h"
 #include "scene/CCameraSceneNode.h"
@@ -45,13 +46,6 @@ namespace {
 
 using boost::intrusive_ptr;
 
-// Makes the driver under test the fixture device's own.
-struct SDeviceDriver : IDevice {
-  static void set(IDevice* device, IVideoDriver* driver) {
-    if (driver) driver->grab();
-    device->*(&SDeviceDriver::VideoDriver) = driver;
-  }
-};
 // Switches a driver capability (the driver reports what the context has).
 struct SCapabilities : IVideoDriver {
   static void set(IVideoDriver* driver, uint32_t bit, bool on) {
@@ -138,24 +132,19 @@ enum ETechniqueShader { Texture, Matrix, Quaternion, Software, WeightsOnly };
 const char* const kShaderFiles[] = {"SkinTexture.vsh", "SkinMatrix.vsh", "SkinQuat.vsh", "DefaultColor.vsh",
                                     "SkinWeightsOnly.vsh"};
 
-class SkinnedMeshGLTest : public GLDriverFixture {
+class SkinnedMeshGLTest : public AssetGLFixture {
  protected:
-  void SetUp() override {
-    GLDriverFixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    SDeviceDriver::set(m_device, driver());
-    ASSERT_TRUE(kestrtest::writeDefaultEffects(m_data.path()));
+  void writeData() override {
     m_data.write("SkinTexture.vsh", kTextureShader);
     m_data.write("SkinMatrix.vsh", kMatrixShader);
     m_data.write("SkinQuat.vsh", kQuatShader);
     m_data.write("SkinWeightsOnly.vsh", kWeightsOnlyShader);
     const kestrtest::SAssetScene scene;
     m_data.write("tex.tga", kestrtest::solidTga(scene.TextureColour));
-    ASSERT_TRUE(m_device->getFileSystem()->changeWorkingDirectoryTo(m_data.path().c_str()));
-    m_files = collada::createResFileManager(m_device);
-    ASSERT_NE(nullptr, m_files);
-    smgr = new scene::CSceneManager(driver(), nullptr, nullptr, nullptr);
-    driver()->setClearColor(SColor(rgba(0, 0, 64, 255)));
+  }
+  void SetUp() override {
+    AssetGLFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     camera = new scene::CCameraSceneNode(-1, core::vector3df(0, 0, -5), core::vector3df(0, 0, 0), false);
     smgr->getRootSceneNode()->addChild(camera);
     camera->drop();
@@ -165,10 +154,7 @@ class SkinnedMeshGLTest : public GLDriverFixture {
     if (root) root->remove();
     root = nullptr;
     db.reset();
-    if (smgr) smgr->drop();
-    smgr = nullptr;
-    collada::dropResFileManager(m_files);
-    GLDriverFixture::TearDown();
+    AssetGLFixture::TearDown();
   }
   // The scene of a skin drawn by a technique's shader, under the manager's root.
   collada::CSkinnedMesh* open(kestrtest::SAssetScene::SSkinning skin, ETechniqueShader shader) {
@@ -197,10 +183,6 @@ class SkinnedMeshGLTest : public GLDriverFixture {
     const float half = 0.15f * f;
     bone(1)->setRotation(core::quaternion(0, 0, std::sin(half), std::cos(half)));
     bone(1)->setPosition(core::vector3df(0.3f * f, 0.15f * f, 0));
-  }
-  std::vector<uint8_t> frame() {
-    EXPECT_TRUE(kestrtest::runAndDrawFrame(m_device, smgr, driver(), 3));
-    return readScreen();
   }
   glm::mat4 viewProjection() const {
     return glm::perspectiveLH_ZO(camera->getFOV(), camera->getAspectRatio(), camera->getNearValue(),
@@ -240,10 +222,6 @@ class SkinnedMeshGLTest : public GLDriverFixture {
     return out;
   }
 
-  kestrtest::EngineLogCapture logs;
-  kestrtest::TempDataFolder m_data;
-  collada::CResFileManager* m_files = nullptr;
-  scene::CSceneManager* smgr = nullptr;
   scene::CCameraSceneNode* camera = nullptr;
   std::unique_ptr<collada::CColladaDatabase> db;
   collada::CRootSceneNode* root = nullptr;
