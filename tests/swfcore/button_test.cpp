@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/bx_file.h"
+#include "movie_fixture.h"
 #include "script_fixture.h"
 #include "support/RecordingRenderHandler.h"
 #include "support/SwfButtonWriter.h"
@@ -95,7 +96,7 @@ struct recording_sounds : sound_handler {
   std::vector<std::string> calls;
 };
 
-class Button : public scripttest::ScriptFixture {
+class Button : public scripttest::MovieFixture {
  protected:
   void SetUp() override {
     ScriptFixture::SetUp();
@@ -110,26 +111,9 @@ class Button : public scripttest::ScriptFixture {
   void TearDown() override {
     watched = nullptr;
     set_sound_handler(nullptr);
-    if (stage && stage->get_root_movie()) stage->get_root_movie()->clear_display_objects();
-    stage = nullptr;
-    movie = nullptr;
-    clears_tag_loaders();
-    ScriptFixture::TearDown();
+    MovieFixture::TearDown();
   }
-  movie_def_impl* load(std::vector<SwfTag> tags) {
-    int frames = 0;
-    for (const SwfTag& tag : tags) frames += tag.type == 1;
-    tags.push_back({0, {}});
-    SwfHeader header;
-    header.frameCount = static_cast<uint16_t>(frames);
-    bytes = kestrtest::writeSwfFile(header, tags, false);
-    movie = new (swf::MEMHINT_DEFAULT) movie_def_impl(p.get_ptr(), 0, 1);
-    movie->read(new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(bytes.size()), bytes.data()));
-    // Pictures stand in for the shapes as placeable leaves that draw and hit.
-    for (auto it = movie->m_bitmap_characters.begin(); !it.at_end(); ++it)
-      movie->add_character(it->first, static_cast<character_def*>(it->second.get_ptr()));
-    return movie.get_ptr();
-  }
+  movie_def_impl* load(std::vector<SwfTag> tags) { return load_movie(std::move(tags)); }
   // The movie and a stage at its frame 0.
   sprite_instance* play(const std::vector<SwfTag>& tags) {
     load(tags);
@@ -144,9 +128,6 @@ class Button : public scripttest::ScriptFixture {
     return ch && ch->get_kind() == character::KIND_BUTTON ? static_cast<button_character_instance*>(ch) : nullptr;
   }
 
-  std::vector<unsigned char> bytes;
-  smart_ptr<movie_def_impl> movie;
-  smart_ptr<root> stage;
   std::vector<std::string> ran;
   std::vector<as_environment*> envs;
   button_character_instance* watched = nullptr;  // its state is recorded with each run

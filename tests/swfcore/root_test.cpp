@@ -12,6 +12,7 @@
 #include "base/bx_random.h"
 #include "createDevice.h"
 #include "os/Timer.h"
+#include "movie_fixture.h"
 #include "script_fixture.h"
 #include "support/RecordingRenderHandler.h"
 #include "support/SwfWriter.h"
@@ -90,7 +91,7 @@ void test_clock(struct timeval* now) {
   now->tv_usec = static_cast<suseconds_t>(g_now_us % 1000000);
 }
 
-class Root : public scripttest::ScriptFixture {
+class Root : public scripttest::MovieFixture {
  protected:
   void SetUp() override {
     ScriptFixture::SetUp();
@@ -99,25 +100,15 @@ class Root : public scripttest::ScriptFixture {
   }
   void TearDown() override {
     g_events = nullptr;
-    if (stage && stage->get_root_movie()) stage->get_root_movie()->clear_display_objects();
-    stage = nullptr;
-    movie = nullptr;
-    clears_tag_loaders();
-    ScriptFixture::TearDown();
+    MovieFixture::TearDown();
   }
   // A movie of width × height pixels at the rate, with the tags (frames counted from the
   // show-frame tags), and its stage.
   void load(float width, float height, float fps, std::vector<SwfTag> tags = {show_frame()}) {
-    int frames = 0;
-    for (const SwfTag& tag : tags) frames += tag.type == 1;
-    tags.push_back({0, {}});
     SwfHeader header;
     header.frame = {0, static_cast<int>(width * 20), 0, static_cast<int>(height * 20)};
     header.frameRate = static_cast<uint16_t>(fps * 256);
-    header.frameCount = static_cast<uint16_t>(frames);
-    bytes = kestrtest::writeSwfFile(header, tags, false);
-    movie = new (swf::MEMHINT_DEFAULT) movie_def_impl(p.get_ptr(), 0, 1);
-    movie->read(new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(bytes.size()), bytes.data()));
+    load_movie(std::move(tags), header, false);
     stage = movie->create_instance();
   }
   // The stage with a recording root movie in place of the movie clip.
@@ -137,9 +128,6 @@ class Root : public scripttest::ScriptFixture {
     return v.to_number();
   }
 
-  std::vector<unsigned char> bytes;
-  smart_ptr<movie_def_impl> movie;
-  smart_ptr<root> stage;
   std::vector<std::string> events;
 };
 

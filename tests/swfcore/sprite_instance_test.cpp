@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/bx_file.h"
+#include "movie_fixture.h"
 #include "script_fixture.h"
 #include "support/RecordingRenderHandler.h"
 #include "support/SwfWriter.h"
@@ -61,7 +62,7 @@ SwfTag sprite(int id, int frames, const std::vector<SwfTag>& inner) {
   return {39, body.data(), true};
 }
 
-class SpriteInstance : public scripttest::ScriptFixture {
+class SpriteInstance : public scripttest::MovieFixture {
  protected:
   void SetUp() override {
     ScriptFixture::SetUp();
@@ -74,25 +75,11 @@ class SpriteInstance : public scripttest::ScriptFixture {
   }
   void TearDown() override {
     on_block = nullptr;
-    if (stage && stage->get_root_movie()) stage->get_root_movie()->clear_display_objects();
-    stage = nullptr;
-    movie = nullptr;
-    clears_tag_loaders();
-    ScriptFixture::TearDown();
+    MovieFixture::TearDown();
   }
   // The movie of tags (ending with its end tag) and a stage at its frame 0.
   sprite_instance* play(std::vector<SwfTag> tags) {
-    int frames = 0;
-    for (const SwfTag& tag : tags) frames += tag.type == 1;
-    tags.push_back({0, {}});
-    SwfHeader header;
-    header.frameCount = static_cast<uint16_t>(frames);
-    bytes = kestrtest::writeSwfFile(header, tags, false);
-    movie = new (swf::MEMHINT_DEFAULT) movie_def_impl(p.get_ptr(), 0, 1);
-    movie->read(new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(bytes.size()), bytes.data()));
-    // Pictures stand in for the shapes as placeable leaves that draw.
-    for (auto it = movie->m_bitmap_characters.begin(); !it.at_end(); ++it)
-      movie->add_character(it->first, static_cast<character_def*>(it->second.get_ptr()));
+    load_movie(std::move(tags));
     stage = movie->create_instance();
     return cast_to<sprite_instance>(stage->get_root_movie());
   }
@@ -111,9 +98,6 @@ class SpriteInstance : public scripttest::ScriptFixture {
     return out;
   }
 
-  std::vector<unsigned char> bytes;
-  smart_ptr<movie_def_impl> movie;
-  smart_ptr<root> stage;
   std::vector<std::string> order;
   std::function<void(int, as_environment*)> on_block;
 };
