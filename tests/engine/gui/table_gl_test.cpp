@@ -173,6 +173,13 @@ TEST_F(TableGLTest, TheHeaderLiesOverTheRowsAndTheBandCoversExactlyTheSelectedRo
   // The band left row 0: its top line is the pane again, as in a frame with no band.
   EXPECT_FALSE(same(first, second, [&](int, int y) { return y != rowTop(0); }));
   EXPECT_EQ(parent->kinds(), (std::vector<int>{EGEK_TABLE_CHANGED, EGEK_TABLE_CHANGED}));
+
+  // Rows are counted for the pointer from one line higher than they are drawn: a click on
+  // the last line drawn for row 0 chooses row 1 again, and the band stays on row 1.
+  click(40, rowTop(1) - 1);
+  EXPECT_EQ(table->getSelected(), 1);
+  EXPECT_EQ(parent->kinds().back(), EGEK_TABLE_SELECTED_AGAIN);
+  EXPECT_TRUE(same(frameOfGui(), second));
 }
 
 TEST_F(TableGLTest, TheColumnDividerFollowsADragInTheResizeZone) {
