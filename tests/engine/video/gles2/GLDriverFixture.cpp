@@ -55,11 +55,11 @@ void ignoreLeaksInsideOpenGL() {}
 }  // namespace
 
 void GLDriverFixture::SetUp() {
-  m_context.reset(new kestrtest::CHeadlessGLContext(Width, Height));
+  m_context.reset(new kestrtest::CHeadlessGLContext(m_screenWidth, m_screenHeight));
   if (!m_context->ok()) GTEST_SKIP() << m_context->error();
   SCreationParameters params;
   params.driverType = EDT_OGLES2;
-  params.windowSize = core::dimension2d<int>(Width, Height);
+  params.windowSize = core::dimension2d<int>(m_screenWidth, m_screenHeight);
   params.stencilBuffer = true;
   m_device = new CTestDevice(params);
   m_calls.reset(new kestrtest::CGLCallRecorder);
@@ -197,6 +197,7 @@ CPrimitiveStream GLDriverFixture::strip(unsigned int vertices) {
 }
 
 std::vector<uint8_t> GLDriverFixture::readScreen() const {
+  const int Width = m_screenWidth, Height = m_screenHeight;
   std::vector<uint8_t> bottomUp(static_cast<size_t>(Width) * Height * 4);
   GLint framebuffer = 0, alignment = 4;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);

@@ -96,6 +96,9 @@ class GLDriverFixture : public ::testing::Test {
  protected:
   static constexpr int Width = 64;
   static constexpr int Height = 32;
+  // The screen's size; a test whose widgets need more room sets it in its constructor.
+  int m_screenWidth = Width;
+  int m_screenHeight = Height;
 
   void SetUp() override;
   void TearDown() override;
