@@ -45,15 +45,22 @@ void SViewFrustum::setFrom(const core::CMatrix4<float>& m) {
     return;
   }
   BoundingBox.reset(CameraPosition);
-  const core::plane3df& farPlane = Planes[VF_FAR_PLANE];
   const int corners[4][2] = {{VF_TOP_PLANE, VF_LEFT_PLANE},
                              {VF_TOP_PLANE, VF_RIGHT_PLANE},
                              {VF_BOTTOM_PLANE, VF_LEFT_PLANE},
                              {VF_BOTTOM_PLANE, VF_RIGHT_PLANE}};
-  for (const auto& corner : corners) {
-    core::vector3df point(0, 0, 0);  // stays the origin when the planes do not meet
-    farPlane.getIntersectionWithPlanes(Planes[corner[0]], Planes[corner[1]], point);
-    BoundingBox.addInternalPoint(point);
+  // The far corners, and the near ones: a perspective volume's near corners lie between
+  // the camera and its far corners, but an orthographic volume's near face is as wide as
+  // its far face and, seen at a slant, reaches beyond the box of the camera and the far
+  // corners.
+  const int ends[2] = {VF_FAR_PLANE, VF_NEAR_PLANE};
+  for (int end : ends) {
+    for (const auto& corner : corners) {
+      core::vector3df point(0, 0, 0);  // stays the origin when the planes do not meet
+      if (Planes[end].getIntersectionWithPlanes(Planes[corner[0]], Planes[corner[1]], point) ||
+          end == VF_FAR_PLANE)
+        BoundingBox.addInternalPoint(point);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "CameraFixture.h"
+#include "core/projectionMatrices.h"
 #include "scene/SViewFrustum.h"
 
 using namespace scenetest;
@@ -187,6 +188,37 @@ TEST_F(FrustumCullingTest, AnInfiniteFarPlaneRejectsNothingWhileTheOtherPlanesCu
   EXPECT_TRUE(smgr->isCulled(left, strova::scene::ECT_FRUSTUM_BOX));
   EXPECT_TRUE(smgr->isCulled(left, strova::scene::ECT_FRUSTUM_BOX_3));
   EXPECT_EQ(f.intersectsExWithoutBoxTest3(ahead), 1);
+}
+
+// An orthographic volume's near face is as large as its far face: seen at a slant it
+// reaches beyond the camera position and the far corners, and what stands near its
+// edges is in view.
+TEST_F(FrustumCullingTest, AnOrthographicViewAtASlantKeepsItsNearFaceInItsBox) {
+  const vector3df eye(0, 10, 0), target(20, 0, 3);
+  strova::scene::CCameraSceneNode* camera = makeActiveCamera(eye, target, 1.0f, 2.0f, 1.0f, 100.0f);
+  camera->setProjectionMatrix(strova::core::buildProjectionMatrixOrtho(64, 32, 1, 100), true);
+  camera->onRegisterSceneNode();
+  const SViewFrustum& f = *camera->getViewFrustum();
+  // The view's axes: forward, right (up x forward) and the screen's up.
+  vector3df forward = target - eye;
+  forward.normalize();
+  vector3df right = vector3df(0, 1, 0).crossProduct(forward);
+  right.normalize();
+  const vector3df up = forward.crossProduct(right);
+  for (int corner = 0; corner < 8; ++corner) {
+    const float along = corner & 4 ? 100.0f : 1.0f;
+    const float x = corner & 1 ? 32.0f : -32.0f, y = corner & 2 ? 16.0f : -16.0f;
+    const vector3df p = eye + forward * along + right * x + up * y;
+    aabbox3df grown = f.BoundingBox;
+    grown.MinEdge -= vector3df(1e-3f, 1e-3f, 1e-3f);
+    grown.MaxEdge += vector3df(1e-3f, 1e-3f, 1e-3f);
+    EXPECT_TRUE(grown.isPointInside(p)) << "corner " << corner;
+    // A small box just inside the volume at that corner is not culled.
+    const vector3df in = eye + forward * (along == 1.0f ? 2.0f : 99.0f) + right * (x * 0.95f) + up * (y * 0.9f);
+    const aabbox3df box(in - vector3df(0.1f, 0.1f, 0.1f), in + vector3df(0.1f, 0.1f, 0.1f));
+    for (int type : {strova::scene::ECT_BOX, strova::scene::ECT_FRUSTUM_BOX, strova::scene::ECT_FRUSTUM_BOX_3})
+      EXPECT_FALSE(smgr->isCulled(box, static_cast<E_CULLING_TYPE>(type))) << "corner " << corner << ", " << type;
+  }
 }
 
 TEST(ViewFrustum, StartsNeutralAndKeepsItsDerivedMatrices) {
