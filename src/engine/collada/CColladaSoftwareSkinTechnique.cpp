@@ -1,4 +1,5 @@
 #include "collada/CColladaSoftwareSkinTechnique.h"
+#include "collada/ProcessStreams.h"
 
 #include <cstring>
 
@@ -12,63 +13,7 @@ namespace detail {
 
 namespace {
 
-const unsigned int kVectorSize = 3 * sizeof(float);
-
-void clearStream(video::CVertexStreams& streams, video::E_VERTEX_ATTRIBUTE attribute) {
-  video::SVertexStream* stream = streams.getStream(attribute);
-  if (stream == streams.getStreamsEnd()) return;
-  stream->Buffer.reset();
-  stream->ValueType = video::EVAVT_FLOAT;
-  stream->ComponentCount = 3;
-  stream->Offset = 0;
-  stream->Stride = 0;
-}
-
-// A stream whose buffer holds `size` bytes per vertex for vertices [first, first +
-// count): where vertex `first` starts. Offsets wrap as process buffers store them.
-bool streamRange(const video::SVertexStream* stream, const video::SVertexStream* end, unsigned int first,
-                 unsigned int count, unsigned int size, uint32_t* start) {
-  if (stream == end || !stream->Buffer || stream->Stride < size) return false;
-  const uint32_t at = stream->Offset + first * static_cast<uint32_t>(stream->Stride);
-  const uint64_t last = count ? uint64_t(at) + uint64_t(count - 1) * stream->Stride + size : at;
-  if (last > stream->Buffer->getSize()) return false;
-  *start = at;
-  return true;
-}
-
-bool isFloat3(const video::SVertexStream* stream, const video::SVertexStream* end) {
-  return stream != end && stream->ValueType == video::EVAVT_FLOAT && stream->ComponentCount == 3;
-}
-
-// One mapped stream: the pointer to vertex `first` and the stride; unmapped on destruction.
-struct SMapped {
-  const video::IBuffer* Buffer = nullptr;
-  unsigned char* Data = nullptr;
-  unsigned int Stride = 0;
-  bool map(const video::SVertexStream* stream, const video::SVertexStream* end, unsigned int first, unsigned int count,
-           unsigned int size, bool write) {
-    uint32_t start = 0;
-    if (!streamRange(stream, end, first, count, size, &start)) return false;
-    void* base = write ? stream->Buffer->map(video::EBMA_READ_WRITE)
-                       : const_cast<void*>(
-                             static_cast<const video::IBuffer*>(stream->Buffer.get())->map(video::EBRMA_READ));
-    if (!base) return false;
-    Buffer = stream->Buffer.get();
-    Data = static_cast<unsigned char*>(base) + start;
-    Stride = stream->Stride;
-    return true;
-  }
-  SMapped() = default;
-  SMapped(const SMapped&) = delete;
-  SMapped& operator=(const SMapped&) = delete;
-  ~SMapped() {
-    if (Buffer) Buffer->unmap();
-  }
-};
-
-}  // namespace
-
-namespace {
+const unsigned int kVectorSize = process::kFloat3Size;
 
 template <bool Normals>
 void blendLoop(const core::CMatrix4<float>* matrices, uint32_t influences, const unsigned char* weights,
@@ -129,8 +74,8 @@ bool CColladaSoftwareSkinTechnique::init(SSkinBuffer& entry, scene::CMeshBuffer&
                                          bool flag) {
   if (!initProxyBuffer(source, entry, Skin, driver)) return false;
   scene::CMeshBuffer& proxy = *entry.Proxy;
-  clearStream(*proxy.VertexStreams, video::EVA_POSITION);
-  clearStream(*proxy.VertexStreams, video::EVA_NORMAL);
+  process::clearFloat3Stream(*proxy.VertexStreams, video::EVA_POSITION);
+  process::clearFloat3Stream(*proxy.VertexStreams, video::EVA_NORMAL);
   if (flag || !driver) return false;
   driver->getProcessBuffer(video::EPBT_BINDING, proxy.PrimitiveStream.VertexStart, proxy.PrimitiveStream.VertexEnd,
                            getBlendedAttributes(entry), proxy.VertexStreams, proxy.getDriverBindingSlot(), true);
@@ -160,10 +105,10 @@ void CColladaSoftwareSkinTechnique::skin(SSkinBuffer& entry, scene::CMeshBuffer&
   const unsigned int count = end - first;
   const uint32_t influences = Skin.getMaxInfluences();
   const unsigned int recordSize = Skin.getWeightStride();
-  SMapped position, weights, normalIn, positionOut, normalOut;
+  process::SMappedStream position, weights, normalIn, positionOut, normalOut;
   const video::SVertexStream* indexStream = out.getStream(video::EVA_SKIN_INDICES);
   // Positions of three floats in the source, records of every vertex drawn.
-  if (!isFloat3(in.getStream(video::EVA_POSITION), in.getStreamsEnd()) ||
+  if (!process::isFloat3(in.getStream(video::EVA_POSITION), in.getStreamsEnd()) ||
       !position.map(in.getStream(video::EVA_POSITION), in.getStreamsEnd(), first, count, kVectorSize, false) ||
       !weights.map(indexStream, out.getStreamsEnd(), first, count, recordSize, false) ||
       !positionOut.map(out.getStream(video::EVA_POSITION), out.getStreamsEnd(), first, count, kVectorSize, true)) {
@@ -174,7 +119,7 @@ void CColladaSoftwareSkinTechnique::skin(SSkinBuffer& entry, scene::CMeshBuffer&
     return;
   }
   const video::SVertexStream* sourceNormal = in.getStream(video::EVA_NORMAL);
-  const bool normals = isFloat3(sourceNormal, in.getStreamsEnd()) &&
+  const bool normals = process::isFloat3(sourceNormal, in.getStreamsEnd()) &&
                        normalIn.map(sourceNormal, in.getStreamsEnd(), first, count, kVectorSize, false) &&
                        normalOut.map(out.getStream(video::EVA_NORMAL), out.getStreamsEnd(), first, count,
                                      kVectorSize, true);

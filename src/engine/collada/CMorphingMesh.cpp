@@ -1,4 +1,5 @@
 #include "collada/CMorphingMesh.h"
+#include "collada/ProcessStreams.h"
 
 #include <cmath>
 
@@ -28,42 +29,6 @@ const char* withoutHash(const char* url) {
   return *url == '#' ? url + 1 : url;
 }
 
-// A stream of three floats whose buffer holds vertices [first, first + count): where its
-// vertex `first` starts, or false. Offsets wrap as the driver's process buffers store them.
-bool streamRange(const video::SVertexStream* stream, const video::SVertexStream* end, unsigned int first,
-                 unsigned int count, uint32_t* start) {
-  if (stream == end || !stream->Buffer) return false;
-  if (stream->ValueType != video::EVAVT_FLOAT || stream->ComponentCount != 3 || stream->Stride < kVectorSize)
-    return false;
-  const uint32_t at = stream->Offset + first * static_cast<uint32_t>(stream->Stride);
-  const uint64_t last = count ? uint64_t(at) + uint64_t(count - 1) * stream->Stride + kVectorSize : at;
-  if (last > stream->Buffer->getSize()) return false;
-  *start = at;
-  return true;
-}
-
-// One mapped float3 stream: the pointer to vertex `first` and the stride.
-struct SMapped {
-  const video::IBuffer* Buffer = nullptr;
-  unsigned char* Data = nullptr;
-  unsigned int Stride = 0;
-  bool map(const video::SVertexStream* stream, const video::SVertexStream* end, unsigned int first,
-           unsigned int count, bool write) {
-    uint32_t start = 0;
-    if (!streamRange(stream, end, first, count, &start)) return false;
-    void* base = write ? stream->Buffer->map(video::EBMA_READ_WRITE)
-                       : const_cast<void*>(static_cast<const video::IBuffer*>(stream->Buffer.get())->map(video::EBRMA_READ));
-    if (!base) return false;
-    Buffer = stream->Buffer.get();
-    Data = static_cast<unsigned char*>(base) + start;
-    Stride = stream->Stride;
-    return true;
-  }
-  ~SMapped() {
-    if (Buffer) Buffer->unmap();
-  }
-};
-
 // dst += w * src for count vectors; w exactly 1 adds unscaled.
 void addWeightedVertex(unsigned char* dst, unsigned int dstStride, const unsigned char* src, unsigned int srcStride,
                        float w, unsigned int count) {
@@ -79,16 +44,6 @@ void addWeightedVertex(unsigned char* dst, unsigned int dstStride, const unsigne
 
 void zeroVertices(unsigned char* dst, unsigned int stride, unsigned int count) {
   for (unsigned int k = 0; k < count; ++k, dst += stride) std::memset(dst, 0, kVectorSize);
-}
-
-void clearStream(video::CVertexStreams& streams, video::E_VERTEX_ATTRIBUTE attribute) {
-  video::SVertexStream* stream = streams.getStream(attribute);
-  if (stream == streams.getStreamsEnd()) return;
-  stream->Buffer.reset();
-  stream->ValueType = video::EVAVT_FLOAT;
-  stream->ComponentCount = 3;
-  stream->Offset = 0;
-  stream->Stride = 0;
 }
 
 }  // namespace
@@ -170,8 +125,8 @@ void CMorphingMesh::init(video::IVideoDriver* driver, bool flag) {
     video::CVertexStreams& streams = *output->VertexStreams;
     streams.setVertexCount(source->VertexStreams->getVertexCount());
     streams.setStreams(source->VertexStreams, ~kPositionNormal, 0, true);
-    clearStream(streams, video::EVA_POSITION);
-    clearStream(streams, video::EVA_NORMAL);
+    process::clearFloat3Stream(streams, video::EVA_POSITION);
+    process::clearFloat3Stream(streams, video::EVA_NORMAL);
     if (!blendable(i)) {
       NoPreparationMask &= ~bitOf(i);
     } else if (flag) {
@@ -194,8 +149,9 @@ bool CMorphingMesh::blendable(uint32_t i) {
   const video::CVertexStreams& streams = *base->VertexStreams;
   uint32_t start = 0;
   // Process buffers are sized by the range: it must lie in the base's own positions.
-  if (first <= end && streamRange(streams.getStream(video::EVA_POSITION), streams.getStreamsEnd(), first, end - first,
-                                  &start))
+  if (first <= end && process::isFloat3(streams.getStream(video::EVA_POSITION), streams.getStreamsEnd()) &&
+      process::streamRange(streams.getStream(video::EVA_POSITION), streams.getStreamsEnd(), first, end - first,
+                           process::kFloat3Size, &start))
     return true;
   reportUnreadableTarget(0, i);
   return false;
@@ -267,9 +223,9 @@ void CMorphingMesh::morph(uint32_t i) {
     for (size_t t = 1; t < Targets.size(); ++t) Targets[0].Weight -= Targets[t].Weight;
 
   video::CVertexStreams& out = *Buffers[i].Buffer->VertexStreams;
-  SMapped position, normal;
-  if (!position.map(out.getStream(video::EVA_POSITION), out.getStreamsEnd(), s, v, true)) return;
-  const bool outNormals = normal.map(out.getStream(video::EVA_NORMAL), out.getStreamsEnd(), s, v, true);
+  process::SMappedStream position, normal;
+  if (!position.mapFloat3(out.getStream(video::EVA_POSITION), out.getStreamsEnd(), s, v, true)) return;
+  const bool outNormals = normal.mapFloat3(out.getStream(video::EVA_NORMAL), out.getStreamsEnd(), s, v, true);
 
   bool first = true, normals = false;
   for (size_t t = 0; t < Targets.size(); ++t) {
@@ -277,13 +233,13 @@ void CMorphingMesh::morph(uint32_t i) {
     if (first ? std::fabs(w) <= 1e-6f : w == 0.0f) continue;
     const boost::intrusive_ptr<scene::CMeshBuffer> buffer = Targets[t].Mesh ? Targets[t].Mesh->getMeshBuffer(i) : nullptr;
     const video::CVertexStreams* in = buffer ? buffer->VertexStreams.get() : nullptr;
-    SMapped from, fromNormal;
-    if (!in || !from.map(in->getStream(video::EVA_POSITION), in->getStreamsEnd(), s, v, false)) {
+    process::SMappedStream from, fromNormal;
+    if (!in || !from.mapFloat3(in->getStream(video::EVA_POSITION), in->getStreamsEnd(), s, v, false)) {
       reportUnreadableTarget(t, i);
       continue;
     }
     const bool hasNormals = (first ? outNormals : normals) &&
-                            fromNormal.map(in->getStream(video::EVA_NORMAL), in->getStreamsEnd(), s, v, false);
+                            fromNormal.mapFloat3(in->getStream(video::EVA_NORMAL), in->getStreamsEnd(), s, v, false);
     if (first) {
       setWeightedVertex<core::vector3df>(position.Data, position.Stride, from.Data, from.Stride, w, v);
       if (hasNormals) {

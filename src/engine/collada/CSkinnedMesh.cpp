@@ -1,4 +1,5 @@
 #include "collada/CSkinnedMesh.h"
+#include "collada/ProcessStreams.h"
 
 #include "collada/CColladaDatabase.h"
 #include "collada/CColladaHardwareMatrixSkinTechnique.h"
@@ -20,16 +21,6 @@ namespace collada {
 namespace {
 
 const uint32_t kPositionNormal = (1u << video::EVA_POSITION) | (1u << video::EVA_NORMAL);
-
-void clearStream(video::CVertexStreams& streams, video::E_VERTEX_ATTRIBUTE attribute) {
-  video::SVertexStream* stream = streams.getStream(attribute);
-  if (stream == streams.getStreamsEnd()) return;
-  stream->Buffer.reset();
-  stream->ValueType = video::EVAVT_FLOAT;
-  stream->ComponentCount = 3;
-  stream->Offset = 0;
-  stream->Stride = 0;
-}
 
 }  // namespace
 
@@ -214,8 +205,8 @@ void CSkinnedMesh::setIsSkinningEnabled(bool enabled) {
       if (!entry.Technique->needOutputBuffer() || !entry.Proxy || !source) continue;
       video::CVertexStreams& streams = *entry.Proxy->VertexStreams;
       if (enabled) {
-        clearStream(streams, video::EVA_POSITION);
-        clearStream(streams, video::EVA_NORMAL);
+        process::clearFloat3Stream(streams, video::EVA_POSITION);
+        process::clearFloat3Stream(streams, video::EVA_NORMAL);
       } else {
         // The unskinned source vertices are drawn.
         streams.setStreams(source->VertexStreams, kPositionNormal, 0, true);
