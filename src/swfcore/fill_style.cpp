@@ -148,11 +148,8 @@ void fill_style::set_lerp(const fill_style& a, const fill_style& b, float t) {
   m_gradient_matrix.set_lerp(a.m_gradient_matrix, b.m_gradient_matrix, t);
   BX_ASSERT(m_gradients.size() == a.m_gradients.size());
   BX_ASSERT(m_gradients.size() == b.m_gradients.size());
-  // The style's own records are interpolated; those of them that a or b lacks are left as
-  // they are.
-  int count = m_gradients.size();
-  if (a.m_gradients.size() < count) count = a.m_gradients.size();
-  if (b.m_gradients.size() < count) count = b.m_gradients.size();
+  // The style's own count is used; past a's or b's end the array answers a default record.
+  const int count = m_gradients.size();
   for (int i = 0; i < count; ++i) {
     m_gradients[i].m_ratio = lerp_byte(a.m_gradients[i].m_ratio, b.m_gradients[i].m_ratio, t);
     m_gradients[i].m_color.set_lerp(a.m_gradients[i].m_color, b.m_gradients[i].m_color, t);
