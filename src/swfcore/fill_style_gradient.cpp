@@ -31,14 +31,22 @@ rgba fill_style::sample_gradient(int ratio) const {
 
 bitmap_info* fill_style::create_gradient_bitmap() const {
   BX_ASSERT(m_type == LINEAR_GRADIENT || m_type == RADIAL_GRADIENT);
+  if (m_type != LINEAR_GRADIENT && m_type != RADIAL_GRADIENT) return nullptr;
+  // The colour of every ratio, sampled once. A gradient read without records has nothing
+  // to sample: it is painted in the style's own colour, with one assertion line rather
+  // than one for each pixel.
+  rgba colours[256];
+  BX_ASSERT(m_gradients.size() > 0);
+  for (int ratio = 0; ratio < 256; ++ratio)
+    colours[ratio] = m_gradients.size() > 0 ? sample_gradient(ratio) : m_color;
   image_rgba* image = nullptr;
   if (m_type == LINEAR_GRADIENT) {
     image = create_rgba(256, 1);
     for (int x = 0; x < 256; ++x) {
-      const rgba c = sample_gradient(x);
+      const rgba& c = colours[x];
       image->set_pixel(x, 0, c.m_r, c.m_g, c.m_b, c.m_a);
     }
-  } else if (m_type == RADIAL_GRADIENT) {
+  } else {
     const int size = 64;
     image = create_rgba(size, size);
     const double centre = (size - 1) / 2.0;
@@ -49,12 +57,10 @@ bitmap_info* fill_style::create_gradient_bitmap() const {
         const double radius = std::sqrt(dy * dy + dx * dx);
         int ratio = static_cast<int>(std::floor(static_cast<float>(radius * 255.5)));
         if (ratio > 255) ratio = 255;
-        const rgba c = sample_gradient(ratio);
+        const rgba& c = colours[ratio];
         image->set_pixel(column, row, c.m_r, c.m_g, c.m_b, c.m_a);
       }
     }
-  } else {
-    return nullptr;
   }
   bitmap_info* info = render::create_bitmap_info_rgba(image);
   delete image;

@@ -4,6 +4,8 @@
 // sampling, interpolation, and LINESTYLE and LINESTYLE2 records.
 #include <gtest/gtest.h>
 
+#include <kestrhost/log_capture.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -363,9 +365,11 @@ TEST_F(Styles, UnknownFillTypeReadsOnlyItsTypeByte) {
   out.u8(0x33);
   Reader r(out.data());
   fill_style style;
+  kestrhost::LogCapture asserts;
   style.read(&r.in, 32, movie.get_ptr());
   EXPECT_EQ(1, r.position());
   EXPECT_EQ(0x20, style.m_type);
+  EXPECT_TRUE(asserts.contains("ASSERT", "read"));
 }
 
 TEST_F(Styles, TruncatedRecordsReadZerosAndNoMore) {
@@ -383,13 +387,22 @@ TEST_F(Styles, TruncatedRecordsReadZerosAndNoMore) {
   EXPECT_NE(nullptr, style.m_gradient_bitmap_info.get_ptr());
 }
 
-TEST_F(Styles, GradientWithoutRecordsPaintsItsOwnColour) {
-  fill_style style = read_fill(gradient(0x10, {}), 32);
-  EXPECT_EQ(0, style.m_gradients.size());
-  RecordedBitmap* image = static_cast<RecordedBitmap*>(style.m_gradient_bitmap_info.get_ptr());
-  ASSERT_NE(nullptr, image);
-  ASSERT_EQ(256u * 4u, image->texels.size());
-  for (unsigned char v : image->texels) ASSERT_EQ(255, v);
+// A gradient read without records is painted in the style's colour, with one assertion
+// line for the image rather than one for each of its pixels.
+TEST_F(Styles, GradientWithoutRecordsPaintsItsOwnColourWithOneAssertion) {
+  for (uint8_t type : {0x10, 0x12}) {
+    kestrhost::LogCapture asserts;
+    fill_style style = read_fill(gradient(type, {}), 32);
+    EXPECT_EQ(0, style.m_gradients.size());
+    RecordedBitmap* image = static_cast<RecordedBitmap*>(style.m_gradient_bitmap_info.get_ptr());
+    ASSERT_NE(nullptr, image);
+    ASSERT_EQ(type == 0x10 ? 256u * 4u : 64u * 64u * 4u, image->texels.size());
+    for (unsigned char v : image->texels) ASSERT_EQ(255, v);
+    int lines = 0;
+    for (const kestrhost::LogLine& line : asserts.lines()) lines += line.tag == "ASSERT";
+    EXPECT_EQ(1, lines) << int(type);
+    EXPECT_TRUE(asserts.contains("ASSERT", "create_gradient_bitmap"));
+  }
 }
 
 TEST_F(Styles, SetLerpInterpolatesEveryPartAndDropsTheImage) {
