@@ -100,13 +100,23 @@ void RecordingRenderHandler::draw_triangle_list(const void*, int, const unsigned
 void RecordingRenderHandler::draw_line_strip(const void*, int) { calls.push_back("draw_line_strip"); }
 void RecordingRenderHandler::draw(render_cache*) { calls.push_back("draw"); }
 void RecordingRenderHandler::fill_style_disable(int) { calls.push_back("fill_style_disable"); }
-void RecordingRenderHandler::fill_style_color(int, const rgba&) { calls.push_back("fill_style_color"); }
-void RecordingRenderHandler::fill_style_bitmap(int, bitmap_info*, const matrix&, bitmap_wrap_mode) {
+void RecordingRenderHandler::fill_style_color(int side, const rgba& color) {
+  calls.push_back("fill_style_color");
+  fills.push_back({side, color, nullptr, matrix(), -1});
+}
+void RecordingRenderHandler::fill_style_bitmap(int side, bitmap_info* bitmap, const matrix& m, bitmap_wrap_mode wrap) {
   calls.push_back("fill_style_bitmap");
+  fills.push_back({side, rgba(), bitmap, m, wrap});
 }
 void RecordingRenderHandler::line_style_disable() { calls.push_back("line_style_disable"); }
-void RecordingRenderHandler::line_style_color(rgba) { calls.push_back("line_style_color"); }
-void RecordingRenderHandler::line_style_width(float) { calls.push_back("line_style_width"); }
+void RecordingRenderHandler::line_style_color(rgba color) {
+  calls.push_back("line_style_color");
+  lineColors.push_back(color);
+}
+void RecordingRenderHandler::line_style_width(float width) {
+  calls.push_back("line_style_width");
+  lineWidths.push_back(width);
+}
 void RecordingRenderHandler::draw_bitmap(const matrix& m, bitmap_info* bitmap, const rect& coords, const rect& uv,
                                          rgba color) {
   calls.push_back("draw_bitmap");

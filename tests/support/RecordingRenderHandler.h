@@ -1,6 +1,6 @@
 // A render handler for tests: every call is appended to calls by name; bitmaps it makes
-// are RecordedBitmap objects keeping their size and texels (alpha, RGB or RGBA, rows packed); draw_bitmap keeps its
-// arguments. Install it with InstalledRenderHandler, which puts the previous one back.
+// are RecordedBitmap objects keeping their size and texels (alpha, RGB or RGBA, rows packed); draw_bitmap,
+// the fills and the line colours and widths keep their arguments. Install it with InstalledRenderHandler, which puts the previous one back.
 #pragma once
 
 #include <string>
@@ -34,10 +34,22 @@ struct DrawnBitmap {
   swfcore::rgba color;
 };
 
+// One fill set by fill_style_color (bitmap null) or fill_style_bitmap.
+struct SetFill {
+  int side;
+  swfcore::rgba color;
+  swfcore::bitmap_info* bitmap;
+  swfcore::matrix m;
+  int wrap;
+};
+
 class RecordingRenderHandler : public swfcore::render_handler {
  public:
   std::vector<std::string> calls;
   std::vector<DrawnBitmap> drawn;
+  std::vector<SetFill> fills;
+  std::vector<swfcore::rgba> lineColors;
+  std::vector<float> lineWidths;
   swfcore::player_context* context = nullptr;
   int blend = -1;
 
