@@ -28,6 +28,7 @@
 #include "scene/CSceneManager.h"
 #include "scene/MeshBufferFile.h"
 #include "support/scene/BatchSamples.h"
+#include "support/scene/CountingIntersector.h"
 #include "support/TempDataFolder.h"
 #include "support/scene/CTestMesh.h"
 #include "support/video/GeometryStreamWriter.h"
@@ -41,17 +42,7 @@ namespace {
 using boost::intrusive_ptr;
 using core::vector3df;
 
-// Counts the segment box tests of the grid's cut cells.
-struct SCountingIntersector {
-  static int& tests() {
-    static int n = 0;
-    return n;
-  }
-  static bool intersects(const scene::SViewFrustum& frustum, const core::aabbox3df& box) {
-    ++tests();
-    return scene::SFrustumBoxIntersector::intersects(frustum, box);
-  }
-};
+using kestrtest::SCountingIntersector;
 
 class BatchCompileGLTest : public GLDriverFixture {
  protected:

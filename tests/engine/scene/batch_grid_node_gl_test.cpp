@@ -18,6 +18,7 @@
 #include "scene/CMeshBuffer.h"
 #include "scene/CSceneManager.h"
 #include "support/scene/BatchSamples.h"
+#include "support/scene/CountingIntersector.h"
 #include "video/CVertexAttributeMap.h"
 #include "video/shader/IBatchBaker.h"
 
@@ -29,17 +30,7 @@ namespace {
 using boost::intrusive_ptr;
 using core::vector3df;
 
-// Counts the segment box tests of the grid's cut cells.
-struct SCountingIntersector {
-  static int& tests() {
-    static int n = 0;
-    return n;
-  }
-  static bool intersects(const scene::SViewFrustum& frustum, const core::aabbox3df& box) {
-    ++tests();
-    return scene::SFrustumBoxIntersector::intersects(frustum, box);
-  }
-};
+using kestrtest::SCountingIntersector;
 
 const int Tiles = 40;  // per side
 
