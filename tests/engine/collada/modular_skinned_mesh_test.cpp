@@ -14,6 +14,7 @@
 #include "collada/CRootSceneNode.h"
 #include "collada/ColladaNodeTypes.h"
 #include "engine/collada/SceneFileFixture.h"
+#include "io/CAttributes.h"
 #include "scene/CMeshBuffer.h"
 #include "support/AssetSceneWriter.h"
 #include "video/driver/IVideoDriver.h"
@@ -198,6 +199,33 @@ TEST_F(ModularSkinnedMeshTest, ChoosingTheSameModuleDoesNothingAndNoneEmptiesThe
   want.addInternalBox(mesh->getModule(1).Mesh->getBoundingBox());
   EXPECT_EQ(mesh->getBoundingBox().MinEdge, want.MinEdge);
   EXPECT_EQ(mesh->getBoundingBox().MaxEdge, want.MaxEdge);
+}
+
+TEST_F(ModularSkinnedMeshTest, TheNodeWritesEachCategoryAsAnEnumerationAndReadsTheChoiceBack) {
+  CModularSkinnedMesh* mesh = open();
+  ASSERT_NE(mesh, nullptr);
+  node->setCategoryModule(1, -1);
+  io::CAttributes* out = new io::CAttributes(nullptr);
+  node->serializeAttributes(out, nullptr);
+  core::vector<core::stringc> literals;
+  out->getAttributeEnumerationLiteralsOfEnumeration("left", literals);
+  ASSERT_EQ(literals.size(), 2u);
+  EXPECT_STREQ(literals[0].c_str(), "#skin_q");
+  EXPECT_STREQ(literals[1].c_str(), "not used (-1)");
+  EXPECT_STREQ(out->getEnum("left"), "#skin_q");
+  // An empty category's value is id -1, which names no literal.
+  EXPECT_EQ(out->getEnum("right", nullptr), -1);
+  // Read back into a node whose choice differs: the left category empties, the right
+  // one takes its module.
+  node->setCategoryModule(1, 0);
+  out->setAttribute("left", "not used (-1)", nullptr);
+  out->setAttribute("right", "#skin_r", nullptr);
+  node->deserializeAttributes(out, nullptr);
+  EXPECT_EQ(mesh->getCurrentModuleId(0), -1);
+  EXPECT_EQ(mesh->getCurrentModuleId(1), 0);
+  ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+  EXPECT_EQ(mesh->getModularBuffer(0).Slots, (core::vector<unsigned int>{1}));
+  out->drop();
 }
 
 TEST_F(ModularSkinnedMeshTest, HardwareModulesKeepTheirProxiesAndMergedBuffersStayWithin16BitIndices) {
