@@ -18,6 +18,8 @@
 #include "collada/CMorphingMesh.h"
 #include "collada/CResFileManager.h"
 #include "collada/CRootSceneNode.h"
+#include "collada/CModularSkinnedMeshSceneNode.h"
+#include "collada/ColladaNodeTypes.h"
 #include "collada/CSkinnedMesh.h"
 #include "scene/CSceneManager.h"
 #include "collada/SceneRecords.h"
@@ -118,6 +120,15 @@ void walk(CColladaDatabase& db) {
     if (smgr) {
       smgr->getRootSceneNode()->addChild(root);
       smgr->drawAll(static_cast<scene::ISceneNode*>(nullptr));
+      // A modular skin's categories emptied, chosen again and drawn.
+      if (scene::ISceneNode* node = root->getSceneNodeFromType(ESNT_COLLADA_MODULAR_SKIN_MESH)) {
+        CModularSkinnedMeshSceneNode* modular = static_cast<CModularSkinnedMeshSceneNode*>(node);
+        for (int c = 0; c < modular->getCategoryCount() && c < 8; ++c) {
+          modular->setCategoryModule(c, -1);
+          modular->setCategoryModule(modular->getCategoryName(c), modular->getModuleName(c, 0));
+        }
+        smgr->drawAll(static_cast<scene::ISceneNode*>(nullptr));
+      }
       root->remove();
     }
     root->drop();

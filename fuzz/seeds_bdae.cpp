@@ -65,6 +65,10 @@ int main(int argc, char** argv) {
     }
     writeWholeFile(dir + "scene_skin" + std::to_string(variant) + ".bdae", assetSceneBytes(skin));
   }
+  SAssetScene modular;
+  modular.Skin.Enabled = true;
+  modular.Modular.Enabled = true;
+  writeWholeFile(dir + "scene_modular.bdae", assetSceneBytes(modular));
   BdaeWriter empty;
   writeWholeFile(dir + "empty.bdae", empty.build());
   BdaeWriter shared(true);

@@ -193,9 +193,10 @@ void writeQuadGeometry(BdaeWriter& w, Ref geometry, const char* id, const SQuadG
 }
 
 // Controller "skin_q" (kind 0) and its skin record.
-void writeSkin(BdaeWriter& w, Ref controller, const SAssetScene::SSkinning& skin) {
+void writeSkin(BdaeWriter& w, Ref controller, const SAssetScene::SSkinning& skin, const char* id = "skin_q",
+               float shift = 0) {
   w.u32(controller, 0x00, 0);
-  w.string(controller, 0x04, "skin_q");
+  w.string(controller, 0x04, id);
   Ref record = w.addRecord(0x9c);
   w.pointer(controller, 0x08, record);
   const uint32_t joints = skin.JointCount;
@@ -208,7 +209,7 @@ void writeSkin(BdaeWriter& w, Ref controller, const SAssetScene::SSkinning& skin
     for (uint32_t j = 0; j < joints; ++j) w.string(scopes, 4 * j, ("b" + std::to_string(j)).c_str());
     w.pointer(record, 0x78, scopes);
   }
-  for (uint32_t k = 0; k < 16; ++k) w.f32(record, 0x10 + 4 * k, skin.BindShape[k]);
+  for (uint32_t k = 0; k < 16; ++k) w.f32(record, 0x10 + 4 * k, skin.BindShape[k] + (k == 12 ? shift : 0.0f));
   w.string(record, 0x70, skin.Source);
   w.u32(record, 0x74, joints);
   const uint32_t n = skin.MaxInfluences, stride = (n + 1) * 4;
@@ -230,6 +231,28 @@ void writeSkin(BdaeWriter& w, Ref controller, const SAssetScene::SSkinning& skin
     w.pointer(record, 0x90, boxes);
   }
   w.u8(record, 0x98, static_cast<uint8_t>(n));
+}
+
+// The two instance materials of an instance record (0x0c), with vertex inputs when asked.
+void writeInstanceMaterials(BdaeWriter& w, Ref geometryInstance, const SAssetScene& s) {
+  Ref instanceMaterials = w.addList(geometryInstance, 0x0c, 2, bdae::InstanceMaterialSize);
+  for (int i = 0; i < 2; ++i) {
+    Ref im = instanceMaterials.at(bdae::InstanceMaterialSize * i);
+    w.s32(im, 0x08, s.Materials[i]);
+    if (!s.OtherFile.empty()) {
+      w.string(im, 0x00, s.OtherFile.c_str());
+      w.string(im, 0x04, "#mat_col");
+    }
+    if (!s.VertexInputs) continue;
+    Ref entry = w.addList(im, 0x24, 1, 12);
+    w.string(entry, 0x00, "Default");
+    Ref passes = w.addList(entry, 0x04, 1, 12);
+    const uint8_t pairs[] = {0, 0, 1, 1, 18, 18};
+    Ref bytes = w.addRecord(sizeof(pairs));
+    for (uint32_t b = 0; b < sizeof(pairs); ++b) w.u8(bytes, b, pairs[b]);
+    w.u32(passes, 0x04, 3);
+    w.pointer(passes, 0x08, bytes);
+  }
 }
 
 }  // namespace
@@ -318,24 +341,30 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
   w.string(geometryInstance, 0x04, s.Skin.Enabled ? "#skin_q" : s.Morph.Enabled ? "#morph_q" : "#quads");
   w.s32(geometryInstance, 0x14, 3);
   if (!s.OtherFile.empty()) w.string(geometryInstance, 0x00, s.OtherFile.c_str());
-  w.pointer(instance, 4, geometryInstance);
-  Ref instanceMaterials = w.addList(geometryInstance, 0x0c, 2, bdae::InstanceMaterialSize);
-  for (int i = 0; i < 2; ++i) {
-    Ref im = instanceMaterials.at(bdae::InstanceMaterialSize * i);
-    w.s32(im, 0x08, s.Materials[i]);
-    if (!s.OtherFile.empty()) {
-      w.string(im, 0x00, s.OtherFile.c_str());
-      w.string(im, 0x04, "#mat_col");
+  if (s.Modular.Enabled && s.Skin.Enabled && !s.Morph.Enabled) {
+    // Categories "left" and "right", one module each, both drawn with the instance materials.
+    w.u32(instance, 0, 13);
+    Ref modular = w.addRecord(0x18);
+    w.s32(modular, 0x14, 3);
+    w.pointer(instance, 4, modular);
+    Ref categories = w.addRecord(32);
+    w.u32(modular, 0x00, 2);
+    w.pointer(modular, 0x04, categories);
+    const char* names[2] = {"left", "right"};
+    const char* urls[2] = {"#skin_q", "#skin_r"};
+    for (uint32_t c = 0; c < 2; ++c) {
+      Ref category = categories.at(16 * c);
+      w.string(category, 0x00, names[c]);
+      w.string(category, 0x04, urls[c]);
+      Ref modules = w.addList(category, 0x08, 1, 8);
+      Ref controllerInstance = w.addRecord(0x1c);
+      w.string(controllerInstance, 0x04, urls[c]);
+      w.pointer(modules, 0x04, controllerInstance);
+      writeInstanceMaterials(w, controllerInstance, s);
     }
-    if (!s.VertexInputs) continue;
-    Ref entry = w.addList(im, 0x24, 1, 12);
-    w.string(entry, 0x00, "Default");
-    Ref passes = w.addList(entry, 0x04, 1, 12);
-    const uint8_t pairs[] = {0, 0, 1, 1, 18, 18};
-    Ref bytes = w.addRecord(sizeof(pairs));
-    for (uint32_t b = 0; b < sizeof(pairs); ++b) w.u8(bytes, b, pairs[b]);
-    w.u32(passes, 0x04, 3);
-    w.pointer(passes, 0x08, bytes);
+  } else {
+    w.pointer(instance, 4, geometryInstance);
+    writeInstanceMaterials(w, geometryInstance, s);
   }
   // Image, effects, materials.
   Ref image = w.addList(root, 0x4c, 1, bdae::ImageSize);
@@ -398,7 +427,12 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
     w.f32(weights, 4, s.Morph.Weights[1]);
     w.pointer(record, 0x1c, weights);
   }
-  if (s.Skin.Enabled && !morph) writeSkin(w, w.addList(root, 0x6c, 1, bdae::ControllerSize), s.Skin);
+  if (s.Skin.Enabled && !morph) {
+    const bool modular = s.Modular.Enabled;
+    Ref controllers = w.addList(root, 0x6c, modular ? 2 : 1, bdae::ControllerSize);
+    writeSkin(w, controllers, s.Skin);
+    if (modular) writeSkin(w, controllers.at(bdae::ControllerSize), s.Skin, "skin_r", s.Modular.Shift);
+  }
   if (s.Staging) {
     const SQuadGroup card = {-0.75f, 0.75f, -0.75f, 0.75f, {255, 255, 255, 255}};
     writeQuadGeometry(w, geometries.at((geometryCount - 1) * bdae::GeometrySize), "card", &card, 1);

@@ -83,6 +83,15 @@ struct SAssetScene {
     bool JointBoxes = false;
     const char* VertexShader = nullptr;
   } Skin;
+  // With Enabled (and Skin, not Morph), "inner" instances a modular skin (kind 13, layer 3)
+  // in place of the controller: categories "left" (module "#skin_q") and "right" (module
+  // "#skin_r"), each on its one module by default, both module instances with the two
+  // instance materials; controller "skin_r" is "skin_q" with its bind shape moved by Shift
+  // along x.
+  struct SModularSkin {
+    bool Enabled = false;
+    float Shift = 2.25f;
+  } Modular;
   // Adds a camera, a light, a billboard and a corona (see above).
   bool Staging = false;
   uint8_t LightColour[4] = {100, 60, 30, 255};

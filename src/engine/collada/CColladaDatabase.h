@@ -159,6 +159,8 @@ class CColladaDatabase {
                                              CRootSceneNode* root) const;
   // A controller instance: the mesh with its instance materials, initialised with the
   // flag, then given the maps of its materials.
+  // The modular skinned mesh of a modular-skin instance record (through the factory).
+  boost::intrusive_ptr<IMesh> constructModularSkin(const res::Record& instance, CRootSceneNode* root) const;
   boost::intrusive_ptr<IMesh> constructControllerInstance(video::IVideoDriver* driver, const res::Record& instance,
                                                           CRootSceneNode* root, bool init) const;
   // New nodes (one reference for the caller), registered with the root.

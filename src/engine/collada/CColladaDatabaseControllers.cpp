@@ -80,6 +80,12 @@ boost::intrusive_ptr<IMesh> CColladaDatabase::constructMorph(video::IVideoDriver
   return mesh;
 }
 
+boost::intrusive_ptr<IMesh> CColladaDatabase::constructModularSkin(const res::Record& instance,
+                                                                   CRootSceneNode* root) const {
+  if (!instance) return nullptr;
+  return Factory->createModularSkin(*this, instance, root);
+}
+
 boost::intrusive_ptr<IMesh> CColladaDatabase::constructControllerInstance(video::IVideoDriver* driver,
                                                                           const res::Record& instance,
                                                                           CRootSceneNode* root, bool init) const {

@@ -158,9 +158,17 @@ scene::ISceneNode* CColladaDatabase::constructNode(video::IVideoDriver* driver, 
         adopt(node, child);
         break;
       }
-      case EIK_MODULAR_SKIN:
-        kestr::reportWaiting("asset modular skinned mesh", "CColladaDatabase::constructModularSkin");
+      case EIK_MODULAR_SKIN: {
+        const boost::intrusive_ptr<IMesh> mesh = constructModularSkin(instance, root);
+        if (!mesh) break;
+        scene::ISceneNode* child = Factory->createModularSkinNode(*this, mesh, userProperty);
+        if (child) {
+          child->setRenderingLayer(instance.s32(kInstanceLayer));
+          child->setAutomaticCulling(scene::ECT_FRUSTUM_BOX);
+        }
+        adopt(node, child);
         break;
+      }
       case EIK_EMITTER:
       case EIK_SNPS_EMITTER:
         kestr::reportWaiting("asset particle system", "CColladaDatabase::constructEmitter");

@@ -6,6 +6,8 @@
 #include "collada/CColladaDatabase.h"
 #include "collada/CMesh.h"
 #include "collada/CMorphingMesh.h"
+#include "collada/CModularSkinnedMesh.h"
+#include "collada/CModularSkinnedMeshSceneNode.h"
 #include "collada/CSkinnedMesh.h"
 #include "collada/CSkinnedMeshSceneNode.h"
 #include "collada/CMeshSceneNode.h"
@@ -130,6 +132,17 @@ scene::ISceneNode* CColladaFactory::createSkinNode(const CColladaDatabase&, cons
                                                    const res::Record&) {
   return new CSkinnedMeshSceneNode(mesh, res::Record(), -1, core::vector3df(0, 0, 0), core::quaternion(0, 0, 0, 1),
                                    core::vector3df(1, 1, 1));
+}
+
+scene::ISceneNode* CColladaFactory::createModularSkinNode(const CColladaDatabase&,
+                                                          const boost::intrusive_ptr<IMesh>& mesh, const res::Record&) {
+  return new CModularSkinnedMeshSceneNode(mesh, res::Record(), -1, core::vector3df(0, 0, 0),
+                                          core::quaternion(0, 0, 0, 1), core::vector3df(1, 1, 1));
+}
+
+boost::intrusive_ptr<IMesh> CColladaFactory::createModularSkin(const CColladaDatabase& database,
+                                                               const res::Record& instance, CRootSceneNode* root) {
+  return new CModularSkinnedMesh(database, instance, root, -1, true, nullptr);
 }
 
 boost::intrusive_ptr<IMesh> CColladaFactory::createSkin(const CColladaDatabase& database, video::IVideoDriver* driver,

@@ -1,5 +1,5 @@
-// Default operations of the factory whose objects (clip animators, modular skinned
-// meshes and particle systems) are built by neighbours not in the program yet: each says
+// Default operations of the factory whose objects (clip animators and particle
+// systems) are built by neighbours not in the program yet: each says
 // once which call went nowhere and builds nothing.
 #include "collada/CColladaFactory.h"
 #include "collada/IMesh.h"
@@ -10,18 +10,6 @@ namespace collada {
 
 scene::ISceneNodeAnimator* CColladaFactory::createAnimator(const CColladaDatabase&, const res::Record&) {
   kestr::reportWaiting("asset clip animator", "CColladaFactory::createAnimator");
-  return nullptr;
-}
-
-scene::ISceneNode* CColladaFactory::createModularSkinNode(const CColladaDatabase&, const boost::intrusive_ptr<IMesh>&,
-                                                          const res::Record&) {
-  kestr::reportWaiting("asset modular skinned mesh node", "CColladaFactory::createModularSkinNode");
-  return nullptr;
-}
-
-boost::intrusive_ptr<IMesh> CColladaFactory::createModularSkin(const CColladaDatabase&, const res::Record&,
-                                                               CRootSceneNode*) {
-  kestr::reportWaiting("asset modular skinned mesh", "CColladaFactory::createModularSkin");
   return nullptr;
 }
 

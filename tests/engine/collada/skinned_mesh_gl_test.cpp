@@ -20,6 +20,8 @@
 #include "collada/CColladaDatabase.h"
 #include "collada/CColladaHardwareQuatSkinTechnique.h"
 #include "collada/CColladaHardwareTextureSkinTechnique.h"
+#include "collada/CModularSkinnedMesh.h"
+#include "collada/CModularSkinnedMeshSceneNode.h"
 #include "collada/CResFileManager.h"
 #include "collada/CRootSceneNode.h"
 #include "collada/CSkinnedMesh.h"
@@ -175,6 +177,27 @@ class SkinnedMeshGLTest : public AssetGLFixture {
     root->drop();
     node = static_cast<collada::CSkinnedMeshSceneNode*>(root->getSceneNodeFromType(collada::ESNT_COLLADA_SKIN_MESH));
     return node ? static_cast<collada::CSkinnedMesh*>(node->getColladaMesh().get()) : nullptr;
+  }
+  // The writer's modular skin (modules "#skin_q" and "#skin_r", the second moved right)
+  // drawn by a technique's shader.
+  collada::CModularSkinnedMeshSceneNode* openModular(ETechniqueShader shader) {
+    if (root) root->remove();
+    root = nullptr;
+    kestrtest::SAssetScene scene;
+    scene.Skin.Enabled = true;
+    scene.Skin.VertexShader = kShaderFiles[shader];
+    scene.Modular.Enabled = true;
+    scene.Materials[0] = 1;
+    scene.VertexInputs = false;
+    const std::string name = "modular" + std::to_string(++serial) + ".bdae";
+    m_data.write(name, kestrtest::assetSceneBytes(scene));
+    db.reset(new collada::CColladaDatabase(name.c_str()));
+    root = db->constructScene(driver());
+    if (!root) return nullptr;
+    smgr->getRootSceneNode()->addChild(root);
+    root->drop();
+    return static_cast<collada::CModularSkinnedMeshSceneNode*>(
+        root->getSceneNodeFromType(collada::ESNT_COLLADA_MODULAR_SKIN_MESH));
   }
   scene::ISceneNode* bone(int b) const { return root->getSceneNodeFromName(("bone" + std::to_string(b)).c_str()); }
   // Frame f's pose: bone 0 slides, bone 1 turns about z and rises.
@@ -421,6 +444,74 @@ TEST_F(SkinnedMeshGLTest, BoneQuaternionsOfOtherSubIdsReceiveNothing) {
   ASSERT_NE(first, 0xffff);
   ASSERT_TRUE(material->getParameter(first, 0u, value));
   EXPECT_EQ(value.W, 0.0f);
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace video
+}  // namespace strova
+
+namespace strova {
+namespace video {
+namespace test {
+namespace {
+
+// Two CPU-skinned modules with equal materials are drawn by one call from the merged
+// buffer and give the image of the two modules drawn one at a time; modules drawn by a
+// vertex-shader technique keep their own proxies, one call each, and draw the same.
+TEST_F(SkinnedMeshGLTest, CpuSkinnedModulesDrawInOneCallWithTheImageOfSeparateDraws) {
+  collada::CModularSkinnedMeshSceneNode* modular = openModular(Software);
+  ASSERT_NE(modular, nullptr);
+  auto* mesh = static_cast<collada::CModularSkinnedMesh*>(modular->getColladaMesh().get());
+  ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+  ASSERT_TRUE(mesh->getModularBuffer(0).Merged);
+  pose(1);
+  const std::vector<uint8_t> merged = frame();
+  EXPECT_EQ(driver()->getFrameStatistics().DrawCalls, 1u);
+  // Where glm puts them: the left quad by joint 0, the right module's copy of it moved by
+  // its bind shape before joint 0 takes it.
+  const glm::mat4 joint0 = jointMatrices(1)[0];
+  std::vector<glm::vec3> corners;
+  for (unsigned int v = 0; v < 8; ++v)
+    corners.push_back(glm::vec3(joint0 * glm::vec4(quadVertex(v % 4) + glm::vec3(v < 4 ? 0 : 2.25f, 0, 0), 1)));
+  const uint32_t white = rgba(255, 255, 255, 255);
+  const glm::mat4 vp = viewProjection();
+  for (unsigned int q = 0; q < 2; ++q) {
+    glm::vec3 middle(0);
+    for (int k = 0; k < 4; ++k) middle += 0.25f * corners[4 * q + k];
+    const glm::vec2 p = kestrtest::projectToScreen(vp, middle, Width, Height);
+    EXPECT_TRUE(near(pixel(merged, Width, static_cast<int>(p.x), static_cast<int>(p.y)), white, 1)) << q;
+  }
+  // Each module alone, then the two images laid over each other.
+  modular->setCategoryModule("right", "not used (-1)");
+  const std::vector<uint8_t> left = frame();
+  modular->setCategoryModule(0, -1);
+  modular->setCategoryModule(1, 0);
+  const std::vector<uint8_t> right = frame();
+  EXPECT_EQ(driver()->getFrameStatistics().DrawCalls, 1u);
+  std::vector<uint8_t> separate = left;
+  const uint32_t clear = rgba(0, 0, 64, 255);
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x)
+      if (near(pixel(left, Width, x, y), clear, 1))
+        std::memcpy(&separate[4 * (y * Width + x)], &right[4 * (y * Width + x)], 4);
+  EXPECT_NE(differences(left, right), 0);
+  EXPECT_EQ(differences(merged, separate), 0);
+
+  // In hardware every module draws its own proxy.
+  modular = openModular(Matrix);
+  ASSERT_NE(modular, nullptr);
+  mesh = static_cast<collada::CModularSkinnedMesh*>(modular->getColladaMesh().get());
+  ASSERT_EQ(mesh->getMeshBufferCount(), 2u);
+  for (unsigned int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(mesh->getModularBuffer(i).Merged);
+    EXPECT_EQ(mesh->getMeshBuffer(i), mesh->getModule(i).Mesh->getMeshBuffer(0));
+  }
+  EXPECT_FALSE(mesh->needOutputBuffer());
+  pose(1);
+  const std::vector<uint8_t> hardware = frame();
+  EXPECT_EQ(driver()->getFrameStatistics().DrawCalls, 2u);
+  EXPECT_EQ(differences(hardware, merged), 0);
 }
 
 }  // namespace
