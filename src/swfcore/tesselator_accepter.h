@@ -18,7 +18,7 @@ class mesh_set;
 // every address stays valid until the pool is reset; blocks are kept for reuse.
 class tesselator_accepter_allocator {
  public:
-  static const int k_block_size = 8192;
+  static constexpr int k_block_size = 8192;
 
   tesselator_accepter_allocator() : m_count(0) {}
   ~tesselator_accepter_allocator();
@@ -41,7 +41,7 @@ extern tesselator_accepter_allocator s_tesselator_accepter_allocator;
 class tesselator_accepter {
  public:
   // The most points one hand-over can index with 16-bit indices.
-  static const int k_max_indexed_points = 65536;
+  static constexpr int k_max_indexed_points = 65536;
 
   tesselator_accepter(bool strips, bool boundary_only, bool overlap_only);
   ~tesselator_accepter();
