@@ -35,8 +35,25 @@ void final_shape::add_curve(float x0, float y0, float cx, float cy, float x1, fl
 }
 
 bool final_shape::merge_segment(segment* s) {
+  int grown = join_once(s);
+  if (grown < 0) return false;
+  // A chain that grew open may now meet another one: outlines whose edges arrive out of
+  // order are joined until they close. The absorbed chain is left empty.
+  while (true) {
+    segment* g = &m_segments[grown];
+    const array<point>& gp = g->m_points;
+    if (gp.size() == 0 || same_point(gp[0], gp.back())) break;
+    int next = join_once(g);
+    if (next < 0) break;
+    g->m_points.clear();
+    grown = next;
+  }
+  return true;
+}
+
+int final_shape::join_once(segment* s) {
   array<point>& sp = s->m_points;
-  if (sp.size() == 0) return false;
+  if (sp.size() == 0) return -1;
   for (int i = 0; i < m_segments.size(); ++i) {
     segment& t = m_segments[i];
     array<point>& tp = t.m_points;
@@ -45,28 +62,28 @@ bool final_shape::merge_segment(segment* s) {
       sp.pop_back();
       append_points(sp, tp);
       tp = sp;
-      return true;
+      return i;
     }
     if (same_point(tp.back(), sp.back())) {
       sp.pop_back();
       s->reverse();
       append_points(tp, sp);
-      return true;
+      return i;
     }
     if (same_point(tp.back(), sp[0])) {
       tp.pop_back();
       append_points(tp, sp);
-      return true;
+      return i;
     }
     if (same_point(tp[0], sp[0])) {
       s->reverse();
       sp.pop_back();
       append_points(sp, tp);
       tp = sp;
-      return true;
+      return i;
     }
   }
-  return false;
+  return -1;
 }
 
 void final_shape::flush(mesh_set* set, tesselator_accepter& accepter) {

@@ -23,7 +23,8 @@ class final_shape {
   void add_curve(float x0, float y0, float cx, float cy, float x1, float y1);
   // Appends one point to the current chain.
   void add_point(const point& p);
-  // Joins s with the first other segment that it touches end to end; false when none does.
+  // Joins s with the first other segment that it touches end to end, then keeps joining the
+  // grown chain while it is open and meets another; false when s touches none.
   bool merge_segment(segment* s);
   // Feeds every segment to the accepter's tessellator and hands the result to the set.
   void flush(mesh_set* set, tesselator_accepter& accepter);
@@ -34,6 +35,10 @@ class final_shape {
   array<segment> m_segments;
   segment m_current;
   point m_last_point;
+
+ private:
+  // One join of s into the first segment it touches; that segment's index, or -1.
+  int join_once(segment* s);
 };
 
 }  // namespace swfcore

@@ -64,8 +64,8 @@ path whole_path(const Contour& c, int left, int right, int line) {
 }
 
 // Each edge as a path of its own, every other one reversed and naming the fill on its other
-// side, starting at a random edge of the outline.
-void add_pieces(array<path>& paths, const Contour& c, int fill, std::mt19937& rng) {
+// side, starting at a random edge of the outline, or in random order.
+void add_pieces(array<path>& paths, const Contour& c, int fill, std::mt19937& rng, bool shuffled) {
   std::vector<path> pieces;
   float px = c.x, py = c.y;
   for (size_t i = 0; i < c.edges.size(); ++i) {
@@ -82,7 +82,11 @@ void add_pieces(array<path>& paths, const Contour& c, int fill, std::mt19937& rn
     px = e.m_anchor_x;
     py = e.m_anchor_y;
   }
-  std::rotate(pieces.begin(), pieces.begin() + rng() % pieces.size(), pieces.end());
+  if (shuffled) {
+    std::shuffle(pieces.begin(), pieces.end(), rng);
+  } else {
+    std::rotate(pieces.begin(), pieces.begin() + rng() % pieces.size(), pieces.end());
+  }
   for (const path& p : pieces) paths.push_back(p);
 }
 
@@ -213,25 +217,31 @@ TEST(Tesselate, FillsCoverWhatCairoFillsEvenOdd) {
     const char* name;
     int fills;
     std::vector<Region> regions;
-    bool in_pieces;
+    int in_pieces;  // 0 whole, 1 in order, 2 shuffled
   };
   Contour star = polygon({{100, 10}, {153, 173}, {15, 72}, {185, 72}, {47, 173}});
   Contour square = polygon({{20, 20}, {180, 20}, {180, 180}, {20, 180}});
   std::vector<Case> cases = {
-      {"curved circle", 1, {{0, 0, {circle(100, 100, 70, 8)}}}, false},
-      {"coarse arcs", 1, {{0, 0, {circle(100, 100, 80, 3)}}}, false},
-      {"square with a curved hole", 1, {{0, 0, {square, circle(100, 100, 40, 6, true)}}}, false},
-      {"self-crossing star", 1, {{0, 0, {star}}}, false},
-      {"two circles overlapping", 1, {{0, 0, {circle(80, 100, 50, 8), circle(120, 100, 50, 8)}}}, false},
-      {"circle from reversed pieces", 1, {{0, 0, {circle(100, 100, 70, 8)}}}, true},
-      {"hole from reversed pieces", 2, {{0, 1, {square, circle(100, 100, 50, 5)}}}, true},
+      {"curved circle", 1, {{0, 0, {circle(100, 100, 70, 8)}}}, 0},
+      {"coarse arcs", 1, {{0, 0, {circle(100, 100, 80, 3)}}}, 0},
+      {"square with a curved hole", 1, {{0, 0, {square, circle(100, 100, 40, 6, true)}}}, 0},
+      {"self-crossing star", 1, {{0, 0, {star}}}, 0},
+      {"two circles overlapping", 1, {{0, 0, {circle(80, 100, 50, 8), circle(120, 100, 50, 8)}}}, 0},
+      {"circle from reversed pieces", 1, {{0, 0, {circle(100, 100, 70, 8)}}}, 1},
+      {"hole from reversed pieces", 2, {{0, 1, {square, circle(100, 100, 50, 5)}}}, 1},
+      // Edges that arrive out of order still close into their outlines.
+      {"circle from shuffled pieces", 1, {{0, 0, {circle(100, 100, 70, 8)}}}, 2},
+      {"hole from shuffled pieces", 1, {{0, 0, {square, circle(100, 100, 50, 6, true)}}}, 2},
+      {"star from shuffled pieces", 1, {{0, 0, {star}}}, 2},
   };
   for (const Case& c : cases) {
+   // Shuffled outlines are tried in several orders.
+   for (int round = 0; round < (c.in_pieces == 2 ? 6 : 1); ++round) {
     array<path> paths;
     for (const Region& r : c.regions) {
       for (const Contour& k : r.contours) {
-        if (c.in_pieces) {
-          add_pieces(paths, k, r.style + 1, rng);
+        if (c.in_pieces != 0) {
+          add_pieces(paths, k, r.style + 1, rng, c.in_pieces == 2);
         } else {
           paths.push_back(whole_path(k, r.style + 1, 0, 0));
         }
@@ -241,6 +251,7 @@ TEST(Tesselate, FillsCoverWhatCairoFillsEvenOdd) {
     execute_tesselate(&set, c.fills, 0, paths, tol);
     ASSERT_EQ(set.get_layer_count(), 1) << c.name;
     expect_regions(set, c.regions, tol, c.name);
+   }
   }
 }
 
