@@ -15,6 +15,10 @@ find_package(GTest REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+# The polygon tessellator that the Flash player's shapes go through.
+pkg_check_modules(GLU REQUIRED IMPORTED_TARGET glu)
+# A reference rasteriser for the shape tests only; the libraries never link it.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 if(KESTR_BENCH)
   find_package(benchmark REQUIRED)
 endif()

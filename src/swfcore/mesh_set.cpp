@@ -1,0 +1,90 @@
+#include "swfcore/mesh_set.h"
+
+#include "base/bx_alloc.h"
+#include "base/bx_assert.h"
+
+namespace swfcore {
+
+void mesh::set_tri_strip(const point pts[], int count) {
+  m_strip_coords.resize(count * 2);
+  if (m_strip_coords.size() != count * 2) return;
+  for (int i = 0; i < count; ++i) {
+    m_strip_coords[i * 2] = pts[i].m_x;
+    m_strip_coords[i * 2 + 1] = pts[i].m_y;
+  }
+}
+
+void mesh::set_triangles(const float coords[], int coord_count, const uint16_t indices[], int index_count) {
+  int base = m_list_coords.size();
+  m_list_coords.resize(base + coord_count);
+  if (m_list_coords.size() == base + coord_count) {
+    for (int i = 0; i < coord_count; ++i) m_list_coords[base + i] = coords[i];
+  }
+  int ibase = m_list_indices.size();
+  m_list_indices.resize(ibase + index_count);
+  if (m_list_indices.size() == ibase + index_count) {
+    for (int i = 0; i < index_count; ++i) m_list_indices[ibase + i] = indices[i];
+  }
+}
+
+line_strip::line_strip(int style, const point coords[], int coord_count) : m_style(style) {
+  BX_ASSERT(style >= 0);
+  BX_ASSERT(coords != nullptr);
+  BX_ASSERT(coord_count > 1);
+  if (coords == nullptr || coord_count < 0) return;
+  m_coords.resize(coord_count * 2);
+  if (m_coords.size() != coord_count * 2) return;
+  for (int i = 0; i < coord_count; ++i) {
+    m_coords[i * 2] = coords[i].m_x;
+    m_coords[i * 2 + 1] = coords[i].m_y;
+  }
+}
+
+mesh_set::mesh_set(float error_tolerance) : m_error_tolerance(error_tolerance) {}
+
+mesh_set::~mesh_set() {
+  for (int i = 0; i < m_layers.size(); ++i) {
+    layer* l = m_layers[i];
+    for (int j = 0; j < l->m_meshes.size(); ++j) delete l->m_meshes[j];
+    for (int j = 0; j < l->m_line_strips.size(); ++j) delete l->m_line_strips[j];
+    delete l;
+  }
+}
+
+void mesh_set::new_layer() { m_layers.push_back(new (swf::MEMHINT_DEFAULT) layer()); }
+
+void mesh_set::expand_styles_to_include(int style) {
+  BX_ASSERT(style >= 0 && style <= 9999);
+  BX_ASSERT(m_layers.size() > 0);
+  if (style < 0 || style > 9999 || m_layers.size() == 0) return;
+  array<mesh*>& meshes = m_layers.back()->m_meshes;
+  if (meshes.size() < style + 1) {
+    int old = meshes.size();
+    meshes.resize(style + 1);
+    if (meshes.size() != style + 1) return;
+    for (int i = old; i <= style; ++i) meshes[i] = nullptr;
+  }
+  if (meshes[style] == nullptr) meshes[style] = new (swf::MEMHINT_DEFAULT) mesh();
+}
+
+mesh* mesh_set::get_mutable_mesh(int style) {
+  expand_styles_to_include(style);
+  if (style < 0 || m_layers.size() == 0 || style >= m_layers.back()->m_meshes.size()) return nullptr;
+  return m_layers.back()->m_meshes[style];
+}
+
+void mesh_set::set_tri_strip(int style, const point pts[], int count) {
+  mesh* m = get_mutable_mesh(style);
+  if (m != nullptr) m->set_tri_strip(pts, count);
+}
+
+void mesh_set::add_line_strip(int style, const point coords[], int coord_count) {
+  BX_ASSERT(style >= 0 && style < 1000);
+  BX_ASSERT(coords != nullptr);
+  BX_ASSERT(coord_count > 1);
+  BX_ASSERT(m_layers.size() > 0);
+  if (style < 0 || style >= 1000 || coords == nullptr || coord_count < 2 || m_layers.size() == 0) return;
+  m_layers.back()->m_line_strips.push_back(new (swf::MEMHINT_DEFAULT) line_strip(style, coords, coord_count));
+}
+
+}  // namespace swfcore

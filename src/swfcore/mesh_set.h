@@ -1,0 +1,65 @@
+// The tessellated form of a shape at one error tolerance: layers in drawing order, each with
+// one triangle mesh per fill style and the polylines of its strokes. These are the building
+// operations through which the tessellator fills a set.
+#pragma once
+
+#include <cstdint>
+
+#include "base/array.h"
+#include "swfcore/point.h"
+
+namespace swfcore {
+
+// One fill style within one layer: a triangle strip and an indexed triangle list, x and y
+// per vertex.
+class mesh {
+ public:
+  array<float> m_strip_coords;
+  array<float> m_list_coords;
+  array<uint16_t> m_list_indices;
+
+  // Replaces the strip by the points.
+  void set_tri_strip(const point pts[], int count);
+  // Appends the coordinates and then the indices unchanged (no offset is added).
+  void set_triangles(const float coords[], int coord_count, const uint16_t indices[], int index_count);
+};
+
+class line_strip {
+ public:
+  line_strip() : m_style(-1) {}
+  line_strip(int style, const point coords[], int coord_count);
+
+  int m_style;
+  array<float> m_coords;
+};
+
+class mesh_set {
+ public:
+  struct layer {
+    array<mesh*> m_meshes;
+    array<line_strip*> m_line_strips;
+  };
+
+  explicit mesh_set(float error_tolerance);
+  ~mesh_set();
+  mesh_set(const mesh_set&) = delete;
+  mesh_set& operator=(const mesh_set&) = delete;
+
+  float get_error_tolerance() const { return m_error_tolerance; }
+  int get_layer_count() const { return m_layers.size(); }
+  const layer& get_layer(int index) const { return *m_layers[index]; }
+
+  // All of these act on the last layer.
+  void new_layer();
+  void expand_styles_to_include(int style);
+  mesh* get_mutable_mesh(int style);
+  void set_tri_strip(int style, const point pts[], int count);
+  void add_line_strip(int style, const point coords[], int coord_count);
+
+ private:
+  float m_error_tolerance;
+  // Layers are held by pointer so the array can move them by their bytes.
+  array<layer*> m_layers;
+};
+
+}  // namespace swfcore
