@@ -22,6 +22,7 @@
 #include "collada/CColladaHardwareTextureSkinTechnique.h"
 #include "collada/CModularSkinnedMesh.h"
 #include "collada/CModularSkinnedMeshSceneNode.h"
+#include "collada/CMorphingMesh.h"
 #include "collada/CResFileManager.h"
 #include "collada/CRootSceneNode.h"
 #include "collada/CSkinnedMesh.h"
@@ -159,10 +160,12 @@ class SkinnedMeshGLTest : public AssetGLFixture {
     AssetGLFixture::TearDown();
   }
   // The scene of a skin drawn by a technique's shader, under the manager's root.
-  collada::CSkinnedMesh* open(kestrtest::SAssetScene::SSkinning skin, ETechniqueShader shader) {
+  collada::CSkinnedMesh* open(kestrtest::SAssetScene::SSkinning skin, ETechniqueShader shader,
+                              const kestrtest::SAssetScene::SMorph* morph = nullptr) {
     if (root) root->remove();
     root = nullptr;
     kestrtest::SAssetScene scene;
+    if (morph) scene.Morph = *morph;
     skin.Enabled = true;
     skin.VertexShader = kShaderFiles[shader];
     scene.Skin = skin;
@@ -512,6 +515,52 @@ TEST_F(SkinnedMeshGLTest, CpuSkinnedModulesDrawInOneCallWithTheImageOfSeparateDr
   const std::vector<uint8_t> hardware = frame();
   EXPECT_EQ(driver()->getFrameStatistics().DrawCalls, 2u);
   EXPECT_EQ(differences(hardware, merged), 0);
+}
+
+// A skin over the morph controller, drawn by the CPU and by the matrix shader: the quads
+// lie where glm's linear blend puts the morph's blend of them ("quads", "quads_a" twice
+// them, "quads_b" moved up by 0.5), also after a weight change and the re-morph mask.
+TEST_F(SkinnedMeshGLTest, ASkinOverAMorphDrawsTheMorphedQuadsSkinned) {
+  kestrtest::SAssetScene::SSkinning skin = blendedSkin();
+  skin.Source = "#morph_q";
+  kestrtest::SAssetScene::SMorph morph;
+  morph.Enabled = true;
+  std::vector<uint8_t> images[2][4];
+  for (int t : {Software, Matrix}) {
+    SCOPED_TRACE(t);
+    collada::CSkinnedMesh* mesh = open(skin, static_cast<ETechniqueShader>(t), &morph);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_NE(mesh->getSourceMesh(), nullptr);
+    ASSERT_EQ(mesh->getSourceMesh()->getType(), collada::EMT_MORPHING);
+    for (uint32_t i = 0; i < 2; ++i)
+      EXPECT_EQ(mesh->getSkinBuffer(i).Technique,
+                mesh->getTechnique(static_cast<collada::CSkinnedMesh::E_TECHNIQUE_SLOT>(t)));
+    collada::CMorphingMesh& source = static_cast<collada::CMorphingMesh&>(*mesh->getSourceMesh());
+    const float weightSets[2][2] = {{0.125f, 0.5f}, {0.0f, 0.25f}};
+    for (int f = 0; f < 2; ++f) {
+      SCOPED_TRACE(f);
+      const float* w = weightSets[f];
+      source.getTargets()[1].Weight = w[0];
+      source.getTargets()[2].Weight = w[1];
+      source.setRemorphMask(~0u);
+      pose(f + 1);
+      bone(2)->setPosition(core::vector3df(0.1f, 0.3f * f, 0));
+      images[t == Matrix][f] = frame();
+      const std::vector<glm::mat4> joints = jointMatrices(3);
+      const float base = 1.0f - w[0] - w[1];
+      std::vector<glm::vec3> corners;
+      for (unsigned int v = 0; v < 8; ++v) {
+        const glm::vec3 q = quadVertex(v);
+        const glm::vec4 p(base * q + w[0] * 2.0f * q + w[1] * (q + glm::vec3(0, 0.5f, 0)), 1);
+        glm::vec3 sum(0);
+        for (int k = 0; k < 3 && skin.Weights[4 * v + k] != 0.0f; ++k)
+          sum += skin.Weights[4 * v + k] * glm::vec3(joints[skin.Indices[4 * v + k]] * p);
+        corners.push_back(sum);
+      }
+      expectQuads(images[t == Matrix][f], corners);
+    }
+  }
+  for (int f = 0; f < 2; ++f) EXPECT_EQ(differences(images[1][f], images[0][f]), 0) << f;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "collada/CColladaDatabase.h"
 #include "collada/CColladaSoftwareSkinTechnique.h"
+#include "collada/CMorphingMesh.h"
 #include "collada/CRootSceneNode.h"
 #include "collada/CSkinnedMesh.h"
 #include "collada/CSkinnedMeshSceneNode.h"
@@ -64,8 +65,10 @@ class SkinnedMeshTest : public SceneFileTest {
   }
   video::IVideoDriver* driver() const { return device->getVideoDriver(); }
   // The scene of a skin; its skinned mesh (null when none was built).
-  CSkinnedMesh* open(const kestrtest::SAssetScene::SSkinning& skin) {
+  CSkinnedMesh* open(const kestrtest::SAssetScene::SSkinning& skin,
+                     const kestrtest::SAssetScene::SMorph* morph = nullptr) {
     kestrtest::SAssetScene scene;
+    if (morph) scene.Morph = *morph;
     scene.Skin = skin;
     scene.Skin.Enabled = true;
     scene.Materials[0] = 1;
@@ -93,6 +96,8 @@ class SkinnedMeshTest : public SceneFileTest {
   std::vector<glm::vec3> skinned(CSkinnedMesh& mesh, uint32_t i) {
     mesh.onAnimate(0);
     const bool kept = (mesh.getProcessBufferMask() >> i) & 1u;
+    // Registration comes first in a draw: a morph source re-blends its kept buffers then.
+    if (!kept) mesh.onPrepareBufferForRendering(EPBS_REGISTRATION, driver(), i);
     EXPECT_EQ(mesh.onPrepareBufferForRendering(kept ? EPBS_REGISTRATION : EPBS_RENDERING, driver(), i) &
                   EPBR_PROCESS_BUFFER,
               uint32_t(EPBR_PROCESS_BUFFER));
@@ -350,6 +355,49 @@ TEST_F(SkinnedMeshTest, KeptProcessBuffersSkinAtRegistrationAndMakeTheVerticesWo
   const glm::mat4 joint0 = toGlm(bone(0)->getAbsoluteTransformation());
   ASSERT_EQ(out.size(), 4u);
   EXPECT_NEAR(out[3].x, (joint0 * glm::vec4(quadVertex(3), 1)).x, 1e-6f);
+}
+
+// The skin's source is the morph controller: the CPU skins the morph's blend of the
+// quads ("quads" plus "quads_a", twice them, and "quads_b", moved up by 0.5), and again
+// after a weight change and the re-morph mask.
+TEST_F(SkinnedMeshTest, ASkinOverAMorphBlendsTheMorphedPositions) {
+  kestrtest::SAssetScene::SSkinning skin;
+  skin.Source = "#morph_q";
+  skin.MaxInfluences = 2;
+  skin.Indices = {0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0};
+  skin.Weights = {0.75f, 0.25f, 0, 0, 0.5f, 0.5f, 0, 0, 1, 0, 0, 0, 0.3f, 0.7f, 0, 0,
+                  1, 0, 0, 0, 0.6f, 0.4f, 0, 0, 1, 0, 0, 0, 0.2f, 0.8f, 0, 0};
+  const float bindShape[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0.5f, 1};
+  std::memcpy(skin.BindShape, bindShape, sizeof(bindShape));
+  kestrtest::SAssetScene::SMorph morph;
+  morph.Enabled = true;
+  CSkinnedMesh* mesh = open(skin, &morph);
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_NE(mesh->getSourceMesh(), nullptr);
+  ASSERT_EQ(mesh->getSourceMesh()->getType(), EMT_MORPHING);
+  CMorphingMesh& source = static_cast<CMorphingMesh&>(*mesh->getSourceMesh());
+  ASSERT_EQ(source.getTargets().size(), 3u);
+  pose();
+  std::vector<glm::mat4> joints;
+  for (int b = 0; b < 2; ++b) joints.push_back(toGlm(bone(b)->getAbsoluteTransformation()));
+  const float weightSets[2][2] = {{0.25f, 0.5f}, {0.5f, 0.125f}};
+  for (const auto& w : weightSets) {
+    SCOPED_TRACE(testing::Message() << w[0] << " " << w[1]);
+    source.getTargets()[1].Weight = w[0];
+    source.getTargets()[2].Weight = w[1];
+    source.setRemorphMask(~0u);
+    const float base = 1.0f - w[0] - w[1];
+    for (uint32_t i = 0; i < 2; ++i) {
+      std::vector<glm::vec3> want;
+      for (unsigned int v = 4 * i; v < 4 * i + 4; ++v) {
+        const glm::vec3 p = quadVertex(v);
+        const glm::vec3 morphed = base * p + w[0] * 2.0f * p + w[1] * (p + glm::vec3(0, 0.5f, 0));
+        want.push_back(blend(joints, glm::mat4(1), glm::make_mat4(bindShape), morphed, &skin.Indices[4 * v],
+                             &skin.Weights[4 * v], 2));
+      }
+      expectNear(skinned(*mesh, i), want);
+    }
+  }
 }
 
 }  // namespace
