@@ -1,0 +1,10 @@
+#include "swfcore/action_run.h"
+
+namespace swfcore {
+
+bool execute_operator_action(action_run& run) {
+  (void)run;
+  return false;
+}
+
+}  // namespace swfcore
