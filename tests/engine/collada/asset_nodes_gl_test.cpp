@@ -16,17 +16,13 @@
 #include "collada/CCameraSceneNode.h"
 #include "collada/CColladaDatabase.h"
 #include "collada/CCoronasSceneNode.h"
-#include "collada/CResFileManager.h"
 #include "collada/SceneRecords.h"
+#include "engine/collada/AssetGLFixture.h"
 #include "engine/scene/SceneGLHelpers.h"
-#include "engine/video/gles2/GLDriverFixture.h"
-#include "io/IFileSystem.h"
 #include "scene/CEmptySceneNode.h"
 #include "scene/CMeshBuffer.h"
 #include "scene/CMeshSceneNode.h"
-#include "scene/CSceneManager.h"
 #include "support/AssetNodeRecords.h"
-#include "support/TempDataFolder.h"
 #include "support/scene/CTestMesh.h"
 
 namespace strova {
@@ -42,25 +38,18 @@ using kestrtest::TintVertex;
 const uint32_t Red = rgba(255, 0, 0, 255), Blue = rgba(0, 0, 255, 255), White = rgba(255, 255, 255, 255),
                Black = rgba(0, 0, 0, 255);
 
-class AssetNodesGLTest : public GLDriverFixture {
+class AssetNodesGLTest : public AssetGLFixture {
  protected:
   void SetUp() override {
-    GLDriverFixture::SetUp();
+    AssetGLFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    io::IFileSystem* fs = m_device->getFileSystem();
-    ASSERT_NE(nullptr, fs);
-    ASSERT_TRUE(fs->changeWorkingDirectoryTo(m_data.path().c_str()));
-    m_files = collada::createResFileManager(m_device);
-    ASSERT_NE(nullptr, m_files);
-    smgr = new scene::CSceneManager(driver(), nullptr, nullptr, nullptr);
     driver()->setClearColor(SColor(0, 0, 0, 255));
   }
   void TearDown() override {
     if (smgr) smgr->drop();
     smgr = nullptr;
     db.reset();
-    collada::dropResFileManager(m_files);
-    GLDriverFixture::TearDown();
+    AssetGLFixture::TearDown();
   }
 
   collada::CColladaDatabase& open(const kestrtest::SAssetNodeRecords& records) {
@@ -104,10 +93,6 @@ class AssetNodesGLTest : public GLDriverFixture {
     return camera;
   }
 
-  std::vector<uint8_t> frame() {
-    EXPECT_TRUE(kestrtest::runAndDrawFrame(m_device, smgr, driver(), 3));
-    return readScreen();
-  }
   // Where a world point lands on the screen through the camera's own matrices, in pixels
   // from the top left.
   glm::vec2 project(const scene::ICameraSceneNode* camera, const glm::vec3& p) const {
@@ -116,9 +101,6 @@ class AssetNodesGLTest : public GLDriverFixture {
     return kestrtest::projectToScreen(vp, p, Width, Height);
   }
 
-  kestrtest::TempDataFolder m_data;
-  collada::CResFileManager* m_files = nullptr;
-  scene::CSceneManager* smgr = nullptr;
   std::unique_ptr<collada::CColladaDatabase> db;
 };
 

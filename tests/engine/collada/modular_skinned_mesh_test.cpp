@@ -17,6 +17,7 @@
 #include "io/CAttributes.h"
 #include "scene/CMeshBuffer.h"
 #include "support/AssetSceneWriter.h"
+#include "support/scene/BatchSamples.h"
 #include "video/driver/IVideoDriver.h"
 #include "video/material/CMaterial.h"
 
@@ -39,15 +40,8 @@ std::vector<uint16_t> indices(const scene::CMeshBuffer& buffer) {
 
 std::vector<core::vector3df> positions(const scene::CMeshBuffer& buffer, unsigned int first, unsigned int count) {
   std::vector<core::vector3df> out;
-  const video::SVertexStream* stream = buffer.VertexStreams->getStream(video::EVA_POSITION);
-  if (stream == buffer.VertexStreams->getStreamsEnd() || !stream->Buffer) return out;
-  const unsigned char* base = static_cast<const unsigned char*>(stream->Buffer->map(video::EBRMA_READ));
-  for (unsigned int v = first; v < first + count; ++v) {
-    float p[3];
-    std::memcpy(p, base + stream->Offset + v * stream->Stride, sizeof(p));
+  for (const std::array<float, 3>& p : kestrtest::readPositions(buffer, first, count))
     out.push_back(core::vector3df(p[0], p[1], p[2]));
-  }
-  stream->Buffer->unmap();
   return out;
 }
 

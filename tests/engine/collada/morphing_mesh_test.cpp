@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "engine/collada/SceneFileFixture.h"
 #include "scene/CMeshBuffer.h"
 #include "support/AssetSceneWriter.h"
+#include "support/scene/BatchSamples.h"
 #include "support/TempDataFolder.h"  // runCommand
 #include "video/driver/IVideoDriver.h"
 
@@ -37,20 +39,9 @@ glm::vec3 quadVertex(unsigned int v, float scale, float dy) {
   return glm::vec3(scale * xs[g][k & 1], scale * (k < 2 ? -1.0f : 1.0f) + dy, 0.0f);
 }
 
-// The positions of vertices [first, end) of a buffer's Position stream.
 std::vector<glm::vec3> positions(const scene::CMeshBuffer& buffer) {
   std::vector<glm::vec3> out;
-  const video::SVertexStream* stream = buffer.VertexStreams->getStream(video::EVA_POSITION);
-  if (stream == buffer.VertexStreams->getStreamsEnd() || !stream->Buffer) return out;
-  const video::IBuffer* data = stream->Buffer.get();
-  const unsigned char* base = static_cast<const unsigned char*>(data->map(video::EBRMA_READ));
-  if (!base) return out;
-  for (unsigned int v = buffer.PrimitiveStream.VertexStart; v < buffer.PrimitiveStream.VertexEnd; ++v) {
-    glm::vec3 p;
-    std::memcpy(&p, base + static_cast<uint32_t>(stream->Offset + v * stream->Stride), sizeof(p));
-    out.push_back(p);
-  }
-  data->unmap();
+  for (const std::array<float, 3>& p : kestrtest::readPositions(buffer)) out.push_back(glm::make_vec3(p.data()));
   return out;
 }
 

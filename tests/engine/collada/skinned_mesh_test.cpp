@@ -22,6 +22,7 @@
 #include "engine/collada/SceneFileFixture.h"
 #include "scene/CMeshBuffer.h"
 #include "support/AssetSceneWriter.h"
+#include "support/scene/BatchSamples.h"
 #include "video/driver/IVideoDriver.h"
 
 namespace strova {
@@ -42,17 +43,7 @@ glm::mat4 toGlm(const core::CMatrix4<float>& m) { return glm::make_mat4(m.pointe
 
 std::vector<glm::vec3> positions(const scene::CMeshBuffer& buffer) {
   std::vector<glm::vec3> out;
-  const video::SVertexStream* stream = buffer.VertexStreams->getStream(video::EVA_POSITION);
-  if (stream == buffer.VertexStreams->getStreamsEnd() || !stream->Buffer) return out;
-  const video::IBuffer* data = stream->Buffer.get();
-  const unsigned char* base = static_cast<const unsigned char*>(data->map(video::EBRMA_READ));
-  if (!base) return out;
-  for (unsigned int v = buffer.PrimitiveStream.VertexStart; v < buffer.PrimitiveStream.VertexEnd; ++v) {
-    glm::vec3 p;
-    std::memcpy(&p, base + static_cast<uint32_t>(stream->Offset + v * stream->Stride), sizeof(p));
-    out.push_back(p);
-  }
-  data->unmap();
+  for (const std::array<float, 3>& p : kestrtest::readPositions(buffer)) out.push_back(glm::make_vec3(p.data()));
   return out;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "IDevice.h"
+#include "os/Timer.h"
 #include "scene/CMeshBuffer.h"
 #include "scene/CSceneManager.h"
 #include "support/scene/CTestMesh.h"
@@ -96,6 +97,16 @@ inline bool runAndDrawFrame(strova::IDevice* device, strova::scene::CSceneManage
   smgr->drawAll(static_cast<strova::scene::ISceneNode*>(nullptr));
   driver->endScene();
   return running;
+}
+
+// One frame drawn straight by the scene manager, without the run loop: the timer ticks,
+// colour and depth are cleared and drawAll draws the scene.
+inline void drawSceneFrame(strova::scene::CSceneManager* smgr, strova::video::IVideoDriver* driver) {
+  strova::os::Timer::tick();
+  driver->beginScene();
+  driver->clearBuffers(3);
+  smgr->drawAll(static_cast<strova::scene::ISceneNode*>(nullptr));
+  driver->endScene();
 }
 
 }  // namespace kestrtest

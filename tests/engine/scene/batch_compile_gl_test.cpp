@@ -15,6 +15,7 @@
 #include "core/projectionMatrices.h"
 #include "io/CReadFile.h"
 #include "engine/scene/MaterialMeshNode.h"
+#include "engine/scene/SceneGLHelpers.h"
 #include "engine/scene/SceneTestNodes.h"
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "os/Timer.h"
@@ -226,12 +227,8 @@ class BatchCompileGLTest : public GLDriverFixture {
   }
 
   std::vector<uint8_t> frame() {
-    os::Timer::tick();
     calls().clear();
-    driver()->beginScene();
-    driver()->clearBuffers(3);
-    smgr->drawAll(static_cast<scene::ISceneNode*>(nullptr));
-    driver()->endScene();
+    kestrtest::drawSceneFrame(smgr, driver());
     drawCalls = calls().count("glDrawElements");
     drawsPerFrame.push_back(drawCalls);
     if (grid) countGridTests();

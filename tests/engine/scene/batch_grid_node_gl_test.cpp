@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/projectionMatrices.h"
+#include "engine/scene/SceneGLHelpers.h"
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "os/Timer.h"
 #include "scene/CAppendMeshBuffer.h"
@@ -105,12 +106,8 @@ class BatchGridNodeGLTest : public GLDriverFixture {
   }
 
   std::vector<uint8_t> frame() {
-    os::Timer::tick();
     calls().clear();
-    driver()->beginScene();
-    driver()->clearBuffers(3);
-    smgr->drawAll(static_cast<scene::ISceneNode*>(nullptr));
-    driver()->endScene();
+    kestrtest::drawSceneFrame(smgr, driver());
     drawCalls = calls().count("glDrawElements");
     return readScreen();
   }

@@ -99,6 +99,27 @@ std::vector<float> readFloats(const CVertexStreams& streams, unsigned int attrib
   return out;
 }
 
+std::vector<std::array<float, 3>> readPositions(const scene::CMeshBuffer& buffer, unsigned int first,
+                                                unsigned int count) {
+  std::vector<std::array<float, 3>> out;
+  const SVertexStream* s = buffer.VertexStreams->getStream(EVA_POSITION);
+  if (s == buffer.VertexStreams->getStreamsEnd() || !s->Buffer) return out;
+  const uint8_t* base = static_cast<const uint8_t*>(s->Buffer->map(EBRMA_READ));
+  if (!base) return out;
+  for (unsigned int v = first; v < first + count; ++v) {
+    std::array<float, 3> p;
+    std::memcpy(p.data(), base + s->byteOffset() + static_cast<long long>(s->Stride) * v, sizeof(p));
+    out.push_back(p);
+  }
+  s->Buffer->unmap();
+  return out;
+}
+
+std::vector<std::array<float, 3>> readPositions(const scene::CMeshBuffer& buffer) {
+  const unsigned int start = buffer.PrimitiveStream.VertexStart, end = buffer.PrimitiveStream.VertexEnd;
+  return readPositions(buffer, start, end > start ? end - start : 0);
+}
+
 std::vector<uint16_t> readIndices(const IBuffer& buffer, unsigned int offset, unsigned int first, unsigned int count) {
   std::vector<uint16_t> out(count, 0);
   if (!buffer.getData()) return out;

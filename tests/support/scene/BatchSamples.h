@@ -7,6 +7,7 @@
 //   auto buffer = makeMeshBuffer(driver, v, {0, 1, 2}, EPT_TRIANGLES);
 #pragma once
 
+#include <array>
 #include <boost/intrusive_ptr.hpp>
 #include <cstdint>
 #include <vector>
@@ -59,6 +60,12 @@ boost::intrusive_ptr<strova::video::IBuffer> makeBuffer(strova::video::IVideoDri
 // Reads count floats of vertex v of a stream of the set (value type float).
 std::vector<float> readFloats(const strova::video::CVertexStreams& streams, unsigned int attribute, unsigned int v,
                               unsigned int count);
+// The positions (x, y, z) of vertices [first, first + count) of a buffer's Position stream,
+// read through a mapping of its vertex buffer; empty when the stream or its data is missing.
+std::vector<std::array<float, 3>> readPositions(const strova::scene::CMeshBuffer& buffer, unsigned int first,
+                                                unsigned int count);
+// The same over the buffer's primitive vertex range.
+std::vector<std::array<float, 3>> readPositions(const strova::scene::CMeshBuffer& buffer);
 // The 16-bit indices [first, first + count) of a buffer at a byte offset.
 std::vector<uint16_t> readIndices(const strova::video::IBuffer& buffer, unsigned int offset, unsigned int first,
                                   unsigned int count);
