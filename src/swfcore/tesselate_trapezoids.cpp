@@ -144,7 +144,13 @@ float fill_segment::get_height() const {
 bool compare_segment_y(const fill_segment& a, const fill_segment& b) {
   if (float_less(a.m_top.m_y, b.m_top.m_y)) return true;
   if (float_less(b.m_top.m_y, a.m_top.m_y)) return false;
-  return float_less(a.m_bottom.m_y - a.m_top.m_y, b.m_bottom.m_y - b.m_top.m_y);
+  const float ha = a.m_bottom.m_y - a.m_top.m_y;
+  const float hb = b.m_bottom.m_y - b.m_top.m_y;
+  if (float_less(ha, hb)) return true;
+  if (float_less(hb, ha)) return false;
+  // Heights that round to the same float still come in the order of their bottoms, which
+  // the sweep relies on: the first edge of a group ends first.
+  return float_less(a.m_bottom.m_y, b.m_bottom.m_y);
 }
 
 bool compare_segment_x(const fill_segment& a, const fill_segment& b) {

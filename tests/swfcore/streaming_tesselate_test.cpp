@@ -215,6 +215,7 @@ TEST_F(StreamingTesselate, RandomShapesCoverWhatGluCovers) {
     TestShape shape;
     shape.paths = as_pieces(outlines, 1, rng);
 
+    kestrhost::LogCapture log;
     TrapezoidRecorder trapezoids;
     shape.tesselate(1.0f, &trapezoids);
     EXPECT_NEAR(trapezoids.area(0), glu, 1e-4 * glu) << "seed " << seed;
@@ -230,6 +231,38 @@ TEST_F(StreamingTesselate, RandomShapesCoverWhatGluCovers) {
     ASSERT_EQ(mesh.lists.size(), 1u) << "seed " << seed;
     EXPECT_NEAR(mesh.area(0), glu, 1e-6 * glu) << "seed " << seed;
     EXPECT_EQ(mesh.finished, 1);
+    EXPECT_FALSE(log.contains("ASSERT", "")) << "seed " << seed;
+  }
+}
+
+TEST_F(StreamingTesselate, SelfCrossingOutlinesRaiseNoAssertion) {
+  // Outlines that cross themselves and each other, turning either way: the sweep keeps its
+  // order (no edge ends above where it starts) and every slab runs downwards.
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> coord(0, 400), corners(3, 30), style(0, 2);
+    TestShape shape;
+    for (int o = 0; o < 3; ++o) {
+      std::vector<float> xy;
+      for (int k = corners(rng); k > 0; --k) {
+        xy.push_back(static_cast<float>(coord(rng)));
+        xy.push_back(static_cast<float>(coord(rng)));
+      }
+      xy.push_back(xy[0]);
+      xy.push_back(xy[1]);
+      shape.paths.push_back(straight(xy, style(rng), style(rng), style(rng)));
+    }
+    kestrhost::LogCapture log;
+    TrapezoidRecorder trapezoids;
+    shape.tesselate(1.0f, &trapezoids);
+    MeshRecorder mesh;
+    shape.tesselate_new(1.0f, &mesh);
+    EXPECT_FALSE(log.contains("ASSERT", "")) << "seed " << seed;
+    EXPECT_FALSE(trapezoids.trapezoids.empty()) << "seed " << seed;
+    for (const auto& t : trapezoids.trapezoids) {
+      EXPECT_LT(t.second.m_y_top, t.second.m_y_bottom) << "seed " << seed;
+      EXPECT_LE(t.second.m_left_top_x, t.second.m_right_top_x) << "seed " << seed;
+    }
   }
 }
 
