@@ -495,6 +495,74 @@ TEST_F(SceneNodeAnimatorPlayTest, TracksEntriesInfosAndAttributes) {
   EXPECT_NE(std::string(attributes.getString("Source").c_str()).find("play"), std::string::npos);
 }
 
+TEST_F(SceneNodeAnimatorPlayTest, ASharedKeysAssetSearchesTheKeysOncePerPass) {
+  // "late" keys differ from "early" ones: with the shared flag the search made for the
+  // first track serves the second too (key 1 and its fraction), without it each searches.
+  for (bool shared : {false, true}) {
+    SCOPED_TRACE(shared);
+    kestrtest::AnimationAssetWriter w;
+    AnimationDataBlock block;
+    const int early = block.addS32({0, 400, 1000}), late = block.addS32({0, 500, 1000});
+    const int keys = block.addFloats(PositionKeys);
+    w.addAnimation(AnimationSpec("a", "n1", 1).sampler(4, early, keys));
+    w.addAnimation(AnimationSpec("b", "n2", 1).sampler(4, late, keys));
+    w.addSegment(0, 1001, block.build(), false);
+    w.setDefaultClip("all", 0, 1000);
+    w.setSharedKeyTimes(shared);
+    const std::string name = std::string("shared") + (shared ? "1" : "0") + ".bdae";
+    data.write(name, w.build());
+    CColladaDatabase d(name.c_str());
+    CSceneNodeAnimator* s = new CSceneNodeAnimator(d, nullptr);
+    s->addAnimationTrack(d.getAnimationEx(0));
+    s->addAnimationTrack(d.getAnimationEx(1));
+    scene::CEmptySceneNode n1(1), n2(2);
+    n1.grab(), n2.grab();  // never dropped to 0 on the stack
+    s->setTarget(0, &n1, nullptr);
+    s->setTarget(1, &n2, nullptr);
+    s->applyAnimationValues(0);
+    s->getTimelineCtrl()->jumpTo(450);
+    s->applyAnimationValues(1);
+    EXPECT_NEAR(n1.getPosition().X, 4 + (50.0f / 600.0f) * 6, 1e-4f);
+    const float own = (450.0f / 500.0f) * 4;
+    EXPECT_NEAR(n2.getPosition().X, shared ? 4 + (50.0f / 600.0f) * 6 : own, 1e-4f);
+    s->drop();
+  }
+}
+
+TEST_F(SceneNodeAnimatorPlayTest, APassWithoutDataAppliesNothingAndTheTimeStillAdvances) {
+  kestrtest::AnimationAssetWriter w;
+  AnimationDataBlock block;
+  w.addAnimation(AnimationSpec("a", "n1", 1).sampler(4, block.addS32(KeyTimes), block.addFloats(PositionKeys)));
+  w.addRawSegment(0, 1001, 1 << 20, 256);  // past the end of the file
+  w.setDefaultClip("all", 0, 1000);
+  data.write("lost.bdae", w.build());
+  db.reset(new CColladaDatabase("lost.bdae"));
+  a = new CSceneNodeAnimator(*db, nullptr);
+  a->addAnimationTrack(db->getAnimationEx(0));
+  nodes.push_back(new scene::CEmptySceneNode(1));
+  nodes[0]->setPosition(core::vector3df(-7, -7, -7));
+  a->setTarget(0, nodes[0], nullptr);
+  a->applyAnimationValues(100);
+  a->applyAnimationValues(350);
+  EXPECT_EQ(a->getTimelineCtrl()->getTime(), 250);
+  EXPECT_EQ(a->getAnimationData(250), nullptr);
+  EXPECT_FLOAT_EQ(nodes[0]->getPosition().X, -7);
+  float value[3] = {5, 5, 5};
+  a->getAnimationValue(0, 250, value);
+  EXPECT_FLOAT_EQ(value[0], 5);
+}
+
+TEST_F(SceneNodeAnimatorPlayTest, WithoutAControllerTheClipTimeIsTheTimeModuloTheLength) {
+  open(true);
+  a->setTimelineCtrl(nullptr);
+  for (unsigned int t : {250u, 1250u, 2999u}) {
+    a->applyAnimationValues(t);
+    // The default clip [0, 1000]; without a controller the block is clip 0's, clamped.
+    const int clip = static_cast<int>(t % 1000);
+    EXPECT_NEAR(nodes[0]->getPosition().X, x(std::min(std::max(clip, 0), 1000), false), 1e-4f) << t;
+  }
+}
+
 TEST_F(SceneNodeAnimatorPlayTest, TimeUpdatesHandTheEventsManagerBothTimesAndTheRange) {
   open(true);
   // Without events the update only moves the timeline (times are truncated from float
