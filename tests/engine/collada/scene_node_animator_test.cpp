@@ -217,6 +217,34 @@ TEST_F(SceneNodeAnimatorBindingTest, BindingTwiceNamesAndUnbindingByName) {
   inner->removeBindedAnimator(a);
   EXPECT_EQ(a->getTarget(2), nullptr);
   a->forceUnbindAll();
+
+  // The root letting the animator go leaves no target found under it (the root may be
+  // on its way out); attached again, the animator binds afresh.
+  root->addAnimator(a);
+  ASSERT_EQ(a->getTarget(2), inner);
+  root->removeAnimator(a);
+  EXPECT_EQ(a->getBindedNode(), nullptr);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(a->getTarget(i), nullptr) << i;
+  EXPECT_TRUE(top->getBindedAnimators().empty());
+  EXPECT_TRUE(inner->getBindedAnimators().empty());
+  root->addAnimator(a);
+  EXPECT_EQ(a->getTarget(0), top);
+  root->removeAnimator(a);
+  EXPECT_TRUE(top->getBindedAnimators().empty());
+  a->drop();
+}
+
+TEST_F(SceneNodeAnimatorBindingTest, ARootGoingAwayLeavesNoTargetInAnAnimatorThatStays) {
+  const SChannels channels({{"top", 1, 0, nullptr}, {"mat_col", 26, 0, nullptr}, {"sun", 16, 0, nullptr}});
+  CSceneNodeAnimator* a = animator(channels);
+  root->addAnimator(a);
+  ASSERT_NE(a->getTarget(1), nullptr);
+  root->drop();  // the animator is still held here
+  root = nullptr;
+  EXPECT_EQ(a->getBindedNode(), nullptr);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(a->getTarget(i), nullptr) << i;
+  a->forceUnbindAll();
+  a->applyAnimationValues(100);
   a->drop();
 }
 
