@@ -12,10 +12,12 @@
 #include "collada/CAnimationLibrary.h"
 #include "collada/CColladaSceneNodeAnimator.h"
 #include "collada/CColladaTimelineController.h"
+#include "collada/CEventsManager.h"
 #include "collada/CMorphingMesh.h"
 #include "collada/CRootSceneNode.h"
 #include "collada/IColladaSceneNodeAnimatorDetail.h"
 #include "collada/IParticleSystemSceneNode.h"
+#include "collada/SceneRecords.h"
 #include "engine/collada/AnimationTestSupport.h"
 #include "engine/collada/SceneFileFixture.h"
 #include "io/CAttributes.h"
@@ -609,6 +611,18 @@ TEST_F(SceneNodeAnimatorPlayTest, TimeUpdatesHandTheEventsManagerBothTimesAndThe
   EXPECT_EQ(events->Calls, expected);
   EXPECT_LT(expected[1][1], expected[1][0]);
   EXPECT_NEAR(expected[1][1], 400, 1);
+
+  // Events go where the animator's callback says, also when it changes after the events
+  // manager was made.
+  CColladaDatabase sample(write("events.bdae").c_str());
+  CEventsManager* real = new CEventsManager(sample.getRoot().ref(rec::root::Events));
+  real->setCallback(a->getEventsCallback(), a->getEventsCallbackUserData());
+  a->setEventsManager(real);
+  int user = 0;
+  const EventsCallback callback = [](const STriggeredEvent&, void*) {};
+  a->setEventsCallback(callback, &user);
+  EXPECT_EQ(real->getCallback(), callback);
+  EXPECT_EQ(real->getUserData(), &user);
 
   // An animator without tracks keeps its time and calls nobody.
   CSceneNodeAnimator* empty = new CSceneNodeAnimator(*db, nullptr);
