@@ -112,7 +112,7 @@ std::vector<unsigned char> AnimationAssetWriter::build() {
         w.s32(s, 0x18, ch.ValueSource);
         w.string(k, 0x04, ch.Target.c_str());
         w.s32(k, 0x08, ch.Type);
-        if (ch.Type == 104)
+        if (ch.Type >= 104 && ch.Type <= 109)
           w.string(k, 0x0c, ch.Parameter.c_str());
         else
           w.u32(k, 0x0c, ch.Index);

@@ -134,7 +134,8 @@ bool CAnimationLibrary::decodeAnimation(const res::Record& a, int32_t index, SAn
     channel.Target = c.string(rec::channel::Target).c_str();
     channel.Type = c.s32(rec::channel::Type);
     channel.SubTarget = c.u32(rec::channel::Index);
-    if (channel.Type == SChannel::MATERIAL_PARAMETER) channel.SubTargetName = c.string(rec::channel::Index).c_str();
+    if (channel.Type >= SChannel::MATERIAL_PARAMETER && channel.Type <= SChannel::TEXTURE_REPEAT_V)
+      channel.SubTargetName = c.string(rec::channel::Index).c_str();
     Channels.push_back(channel);
   }
   out.ChannelCount = count;

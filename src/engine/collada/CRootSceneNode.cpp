@@ -9,6 +9,7 @@
 #include "collada/CSkinnedMesh.h"
 #include "collada/ColladaNodeTypes.h"
 #include "collada/IMesh.h"
+#include "collada/IParticleSystemSceneNode.h"
 #include "collada/SceneRecords.h"
 #include "io/IAttributes.h"
 #include "kestrbase/seam/WaitingNeighbour.h"
@@ -87,8 +88,8 @@ CImage* CRootSceneNode::getImage(const char* id) {
   return image;
 }
 
-scene::ISceneNode* CRootSceneNode::getParticleSystem(const char* name) const {
-  for (scene::ISceneNode* node : ParticleSystems)
+IParticleSystemSceneNode* CRootSceneNode::getParticleSystem(const char* name) const {
+  for (IParticleSystemSceneNode* node : ParticleSystems)
     if (name && strcasecmp(node->getUID(), name) == 0) return node;
   return nullptr;
 }

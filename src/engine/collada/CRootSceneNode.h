@@ -28,6 +28,7 @@ namespace collada {
 
 class CSkinnedMesh;
 class IMesh;
+class IParticleSystemSceneNode;
 struct SAnimation;
 
 class CRootSceneNode : public CSceneNode {
@@ -50,12 +51,12 @@ class CRootSceneNode : public CSceneNode {
   // The registered image of that id, else a new registered one; null without such record.
   CImage* getImage(const char* id);
 
-  void addParticleSystem(scene::ISceneNode* node) { ParticleSystems.push_back(node); }
+  void addParticleSystem(IParticleSystemSceneNode* node) { ParticleSystems.push_back(node); }
   void addLight(scene::CLightSceneNode* node) { Lights.push_back(node); }
   void addMorphingMesh(IMesh* mesh) { MorphingMeshes.push_back(mesh); }
   void addCamera(scene::ISceneNode* node) { Cameras.push_back(node); }
   // Names of particle systems compare ignoring case, of lights exactly.
-  scene::ISceneNode* getParticleSystem(const char* name) const;
+  IParticleSystemSceneNode* getParticleSystem(const char* name) const;
   scene::CLightSceneNode* getLight(const char* name) const;
   IMesh* getMorphingMesh(const char* name) const;
   void removeMorphingMesh(IMesh* mesh);
@@ -99,7 +100,7 @@ class CRootSceneNode : public CSceneNode {
   };
   typedef std::pair<boost::intrusive_ptr<video::CMaterial>, uint16_t> IFLTarget;
 
-  core::vector<scene::ISceneNode*> ParticleSystems;
+  core::vector<IParticleSystemSceneNode*> ParticleSystems;
   core::vector<CSkinnedMesh*> WaitingSkins;
   core::vector<IMesh*> MorphingMeshes;
   core::vector<scene::ISceneNode*> Cameras;

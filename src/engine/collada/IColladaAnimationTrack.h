@@ -23,17 +23,22 @@ class SAnimationAccessor;
 
 namespace animation_track {
 
-// What the animator binds beside a target; only material tracks read it.
+// What the animator binds beside a target; only material tracks read it. An animator
+// keeps its own copy per bound track (clone).
 class CApplicatorInfo {
  public:
   virtual ~CApplicatorInfo() {}
+  // A new copy, owned by the caller.
+  virtual CApplicatorInfo* clone() const = 0;
 };
 
-// A material parameter: its name and the material's 16-bit parameter id.
+// A material parameter: its name (the channel's text, not owned) and the id the
+// material's renderer gives that name (0xffff when the renderer has no such parameter).
 class CMaterialApplicatorInfo : public CApplicatorInfo {
  public:
-  CMaterialApplicatorInfo(const char* name, uint16_t id) : Name(name ? name : ""), ParameterId(id) {}
-  core::stringc Name;
+  CMaterialApplicatorInfo(const char* name, uint16_t id) : Name(name), ParameterId(id) {}
+  CApplicatorInfo* clone() const override { return new CMaterialApplicatorInfo(Name, ParameterId); }
+  const char* Name;
   uint16_t ParameterId;
 };
 
