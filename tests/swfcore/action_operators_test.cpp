@@ -504,3 +504,46 @@ TEST_F(OperatorActions, ArithmeticMatchesPython) {
   EXPECT_EQ(0, kestrtest::runCommand("/usr/bin/python3 " KESTR_SOURCE_DIR
                                      "/tests/swfcore/action_operators_oracle.py '" + table + "'"));
 }
+
+// The operators inside blocks the loop runs: literals arrive as the player's shared strings
+// (cached in the bytes from the second run on), registers feed a counting loop.
+TEST_F(OperatorActions, OperatorsRunInsideBlocks) {
+  using kestrtest::PushValue;
+  ActionAssembler a;
+  a.push({PushValue::integer(0)});
+  a.storeRegister(0);  // sum
+  a.storeRegister(1);  // i
+  a.op(op::Pop);
+  a.label("top");
+  a.push({PushValue::reg(0), PushValue::reg(1)});
+  a.op(op::Add);
+  a.storeRegister(0);
+  a.op(op::Pop);
+  a.push({PushValue::reg(1)});
+  a.op(op::Inc);
+  a.storeRegister(1);
+  a.push({PushValue::integer(5)});
+  a.op(op::Lt);
+  a.branchIfTrue("top");
+  a.push({PushValue::string("sum "), PushValue::reg(0)});
+  a.ops({op::AddT, op::Trace});
+  a.push({PushValue::string("a"), PushValue::integer(5)});
+  a.ops({op::StrCat, op::Trace});
+  a.push({PushValue::string("5"), PushValue::integer(10)});
+  a.ops({op::LtT, op::Trace});
+  a.push({PushValue::string("abc"), PushValue::string("abc")});
+  a.ops({op::StrEq, op::Trace});
+  a.push({PushValue::integer(7), PushValue::integer(0)});
+  a.ops({op::Mod, op::TypeOf, op::Trace});
+  action_buffer block;
+  for (unsigned char b : a.bytes(true)) block.bytes().append(b);
+  register_log_callback(&capture_messages);
+  for (int pass = 0; pass < 2; ++pass) {
+    traced().clear();
+    env->m_stack.clear();
+    block.execute(env.get());
+    EXPECT_EQ(traced(), (std::vector<std::string>{"sum 10\n", "a\n", "false\n", "true\n", "undefined\n"})) << pass;
+    EXPECT_EQ(stack(), std::vector<std::string>{}) << pass;
+  }
+  register_log_callback(&scripttest::capture_log);
+}
