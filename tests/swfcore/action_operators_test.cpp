@@ -547,3 +547,18 @@ TEST_F(OperatorActions, OperatorsRunInsideBlocks) {
   }
   register_log_callback(&scripttest::capture_log);
 }
+
+// A concatenation past 1 MiB is refused: a short loop doubling a text would otherwise ask
+// for gigabytes.
+TEST_F(OperatorActions, JoinedTextsStopAtOneMebibyte) {
+  const std::string half(1 << 19, 'x');
+  for (uint8_t code : {op::StrCat, op::AddT}) {
+    run_on({half.c_str(), half.c_str()}, {code});
+    ASSERT_EQ(env->m_stack.size(), 1);
+    EXPECT_EQ(env->m_stack[0].to_bx_string().size(), 1 << 20);
+    EXPECT_FALSE(logged("refused"));
+    EXPECT_EQ(run_on({half.c_str(), (half + "y").c_str()}, {code}), std::vector<std::string>{"s:"});
+    EXPECT_TRUE(logged("text of 1048577 bytes refused: longer than 1048576"));
+    scripttest::errors().clear();
+  }
+}
