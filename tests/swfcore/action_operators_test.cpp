@@ -1,6 +1,6 @@
 // The operator actions over assembled records: each case lays its operands on a fresh
-// stack (bottom first), runs the records through the operator group and compares the
-// whole stack afterwards, so the values popped count as much as the result. Arithmetic
+// stack (bottom first), runs the records as a block through the interpreter loop and
+// compares the whole stack afterwards, so the values popped count as much as the result. Arithmetic
 // is checked against python3 on random operands (action_operators_oracle.py).
 #include <gtest/gtest.h>
 
@@ -93,20 +93,11 @@ class OperatorActions : public ScriptFixture {
     ScriptFixture::TearDown();
   }
 
-  // Runs every record of the block through the operator group, as the loop hands them over.
+  // Runs the records as a block through the interpreter loop on the stack as it stands.
   void run(const ActionAssembler& a) {
-    std::vector<unsigned char> bytes = a.bytes(false);
     action_buffer block;
-    block.bytes().append(bytes.data(), static_cast<int>(bytes.size()));
-    action_run r(&block, env.get(), 0, block.get_length(), nullptr, with_stack(), false);
-    for (int pc = 0; pc < r.m_stop_pc; pc = r.m_next_pc) {
-      r.m_pc = pc;
-      r.m_code = r.m_bytes[pc];
-      r.m_length = 0;
-      r.m_data = nullptr;
-      r.m_next_pc = pc + 1;
-      ASSERT_TRUE(execute_operator_action(r)) << "code 0x" << std::hex << r.m_code;
-    }
+    for (unsigned char b : a.bytes(true)) block.bytes().append(b);
+    block.execute(env.get());
   }
   std::vector<std::string> run_on(const std::vector<as_value>& operands, const std::vector<uint8_t>& codes) {
     env->m_stack.clear();
@@ -441,13 +432,20 @@ TEST_F(OperatorActions, StopSoundsReachesTheHandlerWhenThereIsOne) {
   EXPECT_EQ(handler.stops, 2);
 }
 
-TEST_F(OperatorActions, OtherCodesAreLeftToTheOtherGroups) {
-  env->m_stack.clear();
-  env->push(as_value(1));
+// The group takes exactly its own codes and leaves every other one to the loop's groups.
+TEST_F(OperatorActions, TheGroupTakesItsOwnCodesOnly) {
   action_buffer block;
   const unsigned char bytes[] = {0x00};
   block.bytes().append(bytes, 1);
   action_run r(&block, env.get(), 0, 1, nullptr, with_stack(), false);
+  for (int code : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x17, 0x18, 0x21,
+                   0x26, 0x29, 0x30, 0x32, 0x33, 0x34, 0x3F, 0x44, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x50,
+                   0x51, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68}) {
+    r.m_code = code;
+    EXPECT_TRUE(execute_operator_action(r)) << std::hex << code;
+  }
+  env->m_stack.clear();
+  env->push(as_value(1));
   for (int code : {0x00, 0x08, 0x1C, 0x1D, 0x2A, 0x3D, 0x3E, 0x42, 0x4E, 0x52, 0x69, 0x7F, 0x87, 0x96, 0x99, 0x9D}) {
     r.m_code = code;
     EXPECT_FALSE(execute_operator_action(r)) << std::hex << code;
