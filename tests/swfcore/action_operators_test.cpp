@@ -132,6 +132,8 @@ struct Case {
 
 TEST_F(OperatorActions, ConversionsAreTheOnesEachActionNames) {
   const as_value u, null_value(static_cast<as_object*>(nullptr));
+  as_value function_value;
+  function_value.set_as_c_function(&as_global_object_ctor);
   const std::vector<Case> cases = {
       // raw text: non-strings contribute nothing; converted text: everything is text
       {"str_cat a 5", {"a", 5}, op::StrCat, {"s:a"}},
@@ -177,6 +179,8 @@ TEST_F(OperatorActions, ConversionsAreTheOnesEachActionNames) {
       {"type_of boolean", {false}, op::TypeOf, {"s:boolean"}},
       {"type_of undefined", {u}, op::TypeOf, {"s:undefined"}},
       {"type_of null", {null_value}, op::TypeOf, {"s:null"}},
+      {"type_of object", {as_value(object())}, op::TypeOf, {"s:object"}},
+      {"type_of function", {function_value}, op::TypeOf, {"s:function"}},
       {"ord A", {"A"}, op::Ord, {"n:65"}},
       {"ord byte 0xC3", {"\xC3\xA9"}, op::Ord, {"n:-61"}},
       {"ord empty", {""}, op::Ord, {"n:0"}},
