@@ -48,6 +48,9 @@ struct path {
     m_edges.clear();
   }
   bool is_empty() const { return m_edges.size() == 0; }
+  // A hit at (x, y) of this path alone: an odd number of crossings of the ray toward +x.
+  // A path without edges or with a negative left fill never hits.
+  bool point_test(float x, float y) const;
 };
 
 }  // namespace swfcore
