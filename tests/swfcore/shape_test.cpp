@@ -1051,3 +1051,49 @@ TEST_F(Shapes, StreamingTessellatorsGetEveryLayerWithZeroBasedStyles) {
   EXPECT_EQ(triangles.lines, std::vector<int>({0}));
   EXPECT_EQ(triangles.shapes, 2);
 }
+
+TEST_F(Shapes, LayersDrawInOrderMeshesBySlotThenStrips) {
+  SwfShape s;
+  s.tagType = 32;
+  s.fills = {kestrtest::solidFill(255, 0, 0)};
+  s.lines = {kestrtest::solidLine(20, 1, 1, 1)};
+  s.fill0(1).line(1);
+  write_outline(s, square(100, 900));
+  s.newStyles({kestrtest::solidFill(0, 255, 0), kestrtest::solidFill(0, 0, 255)}, {kestrtest::solidLine(20, 2, 2, 2)});
+  s.fill0(2).line(1);  // the second new fill first
+  write_outline(s, square(1000, 1900));
+  s.fill0(1).line(0);
+  write_outline(s, square(2000, 2900));
+  smart_ptr<shape_character_def> shape = read(s);
+  draw(shape.get_ptr(), 1);
+  std::vector<std::string> got;
+  for (const GeometryHandler::Draw& d : handler.draws)
+    got.push_back(d.kind + " " + std::to_string(d.color.m_r) + "," + std::to_string(d.color.m_g) + "," + std::to_string(d.color.m_b));
+  EXPECT_EQ(got, std::vector<std::string>({"list 255,0,0", "line 1,1,1", "list 0,255,0", "list 0,0,255", "line 2,2,2"}));
+}
+
+TEST_F(Shapes, GlyphOutlinesReadWithoutStylesAndDrawWithTheCallersStyles) {
+  SwfShape glyph;
+  glyph.tagType = 2;
+  glyph.fill0(1).moveTo(0, 0).lineTo(1000, 0).curveTo(1000, 1000, 0, 1000).lineTo(0, 0);
+  Reader r(glyph.glyphBody());
+  smart_ptr<shape_character_def> shape(new (swf::MEMHINT_DEFAULT) shape_character_def(p.get_ptr()));
+  shape->read(&r.in, 2, false, movie.get_ptr());
+  EXPECT_EQ(r.in.get_position(), static_cast<int>(r.bytes.size()));
+  EXPECT_EQ(shape->m_fill_styles.size(), 0);
+  ASSERT_EQ(shape->m_paths.size(), 1);
+  EXPECT_EQ(shape->m_paths[0].m_left_fill, 1);
+  EXPECT_EQ(shape->m_paths[0].m_edges.size(), 3);
+
+  // Text hands its own styles: the glyph's fill 1 is the caller's first fill.
+  array<fill_style> fills(1);
+  fills[0].m_color = rgba(7, 8, 9, 255);
+  array<line_style> lines;
+  matrix m;
+  m.m_[0][0] = m.m_[1][1] = 0.05f;  // a glyph of 1000 units drawn 50 pixels high
+  shape->display(m, cxform::identity, 1.0f, fills, lines);
+  ASSERT_EQ(handler.draws.size(), 1u);
+  EXPECT_TRUE(same(handler.draws[0].color, rgba(7, 8, 9, 255)));
+  ASSERT_EQ(shape->get_cached_mesh_count(), 1);
+  EXPECT_EQ(shape->get_cached_mesh(0)->get_error_tolerance(), 300);  // 20 / 0.05 × 0.75
+}
