@@ -2,6 +2,12 @@
 
 #include "base/bx_alloc.h"
 #include "base/bx_assert.h"
+#include "swfcore/base_styles.h"
+#include "swfcore/execute_tesselate.h"
+#include "swfcore/fill_style.h"
+#include "swfcore/line_style.h"
+#include "swfcore/render_handler.h"
+#include "swfcore/shape_character_def.h"
 
 namespace swfcore {
 
@@ -27,6 +33,27 @@ void mesh::set_triangles(const float coords[], int coord_count, const uint16_t i
   }
 }
 
+void mesh::display(const base_fill_style& style, float ratio) const {
+  if (m_strip_coords.size() > 0) {
+    style.apply(0, ratio);
+    if (s_render_handler) s_render_handler->draw_mesh_strip(m_strip_coords.data(), m_strip_coords.size() / 2);
+  }
+  if (m_list_coords.size() > 0) {
+    style.apply(0, ratio);
+    if (s_render_handler) {
+      s_render_handler->draw_triangle_list(m_list_coords.data(), m_list_coords.size() / 2, m_list_indices.data(),
+                                           m_list_indices.size());
+    }
+  }
+}
+
+void line_strip::display(const base_line_style& style, float ratio) const {
+  BX_ASSERT(m_coords.size() >= 2);
+  BX_ASSERT((m_coords.size() & 1) == 0);
+  style.apply(ratio);
+  if (s_render_handler) s_render_handler->draw_line_strip(m_coords.data(), m_coords.size() / 2);
+}
+
 line_strip::line_strip(int style, const point coords[], int coord_count) : m_style(style) {
   BX_ASSERT(style >= 0);
   BX_ASSERT(coords != nullptr);
@@ -41,6 +68,35 @@ line_strip::line_strip(int style, const point coords[], int coord_count) : m_sty
 }
 
 mesh_set::mesh_set(float error_tolerance) : m_error_tolerance(error_tolerance) {}
+
+mesh_set::mesh_set(const tesselate::tesselating_shape* shape, float error_tolerance)
+    : m_error_tolerance(error_tolerance) {
+  const shape_character_def* def = dynamic_cast<const shape_character_def*>(shape);
+  BX_ASSERT(def != nullptr);
+  execute_tesselate(this, def, error_tolerance);
+}
+
+void mesh_set::display(const matrix& mat, const cxform& cx, const array<fill_style>& fills,
+                       const array<line_style>& lines) const {
+  BX_ASSERT(m_error_tolerance > 0);
+  if (s_render_handler) {
+    s_render_handler->set_matrix(mat);
+    s_render_handler->set_cxform(cx);
+  }
+  for (int i = 0; i < m_layers.size(); ++i) {
+    const layer& l = *m_layers[i];
+    for (int j = 0; j < l.m_meshes.size(); ++j) {
+      if (l.m_meshes[j] == nullptr) continue;
+      BX_ASSERT(j < fills.size());
+      if (j < fills.size()) l.m_meshes[j]->display(fills[j], 1.0f);
+    }
+    for (int j = 0; j < l.m_line_strips.size(); ++j) {
+      const line_strip* strip = l.m_line_strips[j];
+      BX_ASSERT(strip->m_style >= 0 && strip->m_style < lines.size());
+      if (strip->m_style >= 0 && strip->m_style < lines.size()) strip->display(lines[strip->m_style], 1.0f);
+    }
+  }
+}
 
 mesh_set::~mesh_set() {
   for (int i = 0; i < m_layers.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "swfcore/sound_handler.h"
 #include "swfcore/movie_info_loaders.h"
 #include "swfcore/place_object_2.h"
+#include "swfcore/shape_loaders.h"
 #include "swfcore/sprite_definition.h"
 
 namespace swfcore {
@@ -17,7 +18,7 @@ const bool s_verbose_debug = false;
 
 const tag_table_entry s_tag_table[] = {
     {0, &end_loader},
-    {2, nullptr},   // DefineShape
+    {2, &define_shape_loader},
     {4, &place_object_2_loader},
     {5, &remove_object_2_loader},
     {6, &define_bits_jpeg_loader},
@@ -35,11 +36,11 @@ const tag_table_entry s_tag_table[] = {
     {19, &sound_stream_block_loader},
     {20, &define_bits_lossless_2_loader},
     {21, &define_bits_jpeg2_loader},
-    {22, nullptr},  // DefineShape2
+    {22, &define_shape_loader},
     {24, &null_loader},
     {26, &place_object_2_loader},
     {28, &remove_object_2_loader},
-    {32, nullptr},  // DefineShape3
+    {32, &define_shape_loader},
     {33, nullptr},  // DefineText2
     {34, &define_button_loader},
     {35, &define_bits_jpeg3_loader},
@@ -68,7 +69,7 @@ const tag_table_entry s_tag_table[] = {
     {76, &symbol_class_loader},
     {77, &define_metadata_loader},
     {82, nullptr},  // DoABC
-    {83, nullptr},  // DefineShape4
+    {83, &define_shape_loader},
     {84, nullptr},  // DefineMorphShape2
     {86, &define_scene_loader},
     {88, nullptr},  // DefineFontName

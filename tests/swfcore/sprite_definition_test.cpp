@@ -108,7 +108,8 @@ TEST_F(SpriteDef, FramesLabelsAndForwardedLookups) {
 }
 
 TEST_F(SpriteDef, CountZeroDefinitionsRefusedAndUnknownTags) {
-  std::vector<SwfTag> inner = {{2, {1, 0, 0}},   {59, {3, 0, 0}}, {56, {1, 0, 7, 0, 'x', 0}}, {78, {0}},
+  // An empty DefineShape: id 1, an empty bound, no styles, index widths 0, the end record.
+  std::vector<SwfTag> inner = {{2, {1, 0, 0, 0, 0, 0, 0}}, {59, {3, 0, 0}}, {56, {1, 0, 7, 0, 'x', 0}}, {78, {0}},
                                {39, {}},         {0, {}}};
   // A nested DefineSprite offers itself to the outer sprite, which refuses it.
   inner[4] = sprite_tag(9, 1, {{1, {}}});
@@ -118,10 +119,11 @@ TEST_F(SpriteDef, CountZeroDefinitionsRefusedAndUnknownTags) {
   EXPECT_EQ(sprite->get_frame_count(), 1);
   EXPECT_EQ(sprite->get_playlist(0).size(), 0);
   EXPECT_EQ(m->get_character_def(9), nullptr);
-  EXPECT_EQ(count_lines("add_character tag appears in sprite tags!\n"), 1);
+  // The shape and the nested sprite are both refused.
+  EXPECT_EQ(count_lines("add_character tag appears in sprite tags!\n"), 2);
   EXPECT_EQ(count_lines("sprite_definition::add_init_action called!  Ignored.\n"), 1);
   EXPECT_EQ(count_lines("*** no tag loader for type 78\n"), 1);
-  EXPECT_EQ(count_lines("*** no tag loader for type 2\n"), 1);  // shapes come with their own layer
+  EXPECT_EQ(count_lines("*** no tag loader for type 2\n"), 0);
   EXPECT_EQ(m->get_loaded_bytes(), m->get_file_bytes());
 }
 
