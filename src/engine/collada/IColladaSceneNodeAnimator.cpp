@@ -66,7 +66,14 @@ void ISceneNodeAnimator::onBind(scene::ISceneNode* node) {
 }
 
 void ISceneNodeAnimator::onUnbind(scene::ISceneNode* node) {
-  if (node) forceUnbind(node->getUID());
+  if (!node) return;
+  // The root that lets the animator go may be on its way out (it is still whole here):
+  // nothing found under it stays a target or keeps the animator, and a later bind starts
+  // afresh.
+  if (node == BindedNode)
+    forceUnbindAll();
+  else
+    forceUnbind(node->getUID());
 }
 
 bool ISceneNodeAnimator::findTarget(int index, void*& target, animation_track::CMaterialApplicatorInfo*& info) {

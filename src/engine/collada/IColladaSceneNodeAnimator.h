@@ -56,7 +56,8 @@ class ISceneNodeAnimator : public scene::ISceneNodeAnimator, public strova::IObj
   scene::ISceneNodeAnimator* createClone() override { return nullptr; }
   // Binds every track under node, unless node is bound already.
   void onBind(scene::ISceneNode* node) override;
-  // Clears the targets of the tracks named like node's UID.
+  // Clears the targets of the tracks named like node's UID; when node is the bound root,
+  // unbinds everything (forceUnbindAll).
   void onUnbind(scene::ISceneNode* node) override;
   int getLength() const override { return Length; }
 

@@ -12,10 +12,12 @@
 #include "collada/CAnimationLibrary.h"
 #include "collada/CColladaSceneNodeAnimator.h"
 #include "collada/CColladaTimelineController.h"
+#include "collada/CEventsManager.h"
 #include "collada/CMorphingMesh.h"
 #include "collada/CRootSceneNode.h"
 #include "collada/IColladaSceneNodeAnimatorDetail.h"
 #include "collada/IParticleSystemSceneNode.h"
+#include "collada/SceneRecords.h"
 #include "engine/collada/AnimationTestSupport.h"
 #include "engine/collada/SceneFileFixture.h"
 #include "io/CAttributes.h"
@@ -217,6 +219,34 @@ TEST_F(SceneNodeAnimatorBindingTest, BindingTwiceNamesAndUnbindingByName) {
   inner->removeBindedAnimator(a);
   EXPECT_EQ(a->getTarget(2), nullptr);
   a->forceUnbindAll();
+
+  // The root letting the animator go leaves no target found under it (the root may be
+  // on its way out); attached again, the animator binds afresh.
+  root->addAnimator(a);
+  ASSERT_EQ(a->getTarget(2), inner);
+  root->removeAnimator(a);
+  EXPECT_EQ(a->getBindedNode(), nullptr);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(a->getTarget(i), nullptr) << i;
+  EXPECT_TRUE(top->getBindedAnimators().empty());
+  EXPECT_TRUE(inner->getBindedAnimators().empty());
+  root->addAnimator(a);
+  EXPECT_EQ(a->getTarget(0), top);
+  root->removeAnimator(a);
+  EXPECT_TRUE(top->getBindedAnimators().empty());
+  a->drop();
+}
+
+TEST_F(SceneNodeAnimatorBindingTest, ARootGoingAwayLeavesNoTargetInAnAnimatorThatStays) {
+  const SChannels channels({{"top", 1, 0, nullptr}, {"mat_col", 26, 0, nullptr}, {"sun", 16, 0, nullptr}});
+  CSceneNodeAnimator* a = animator(channels);
+  root->addAnimator(a);
+  ASSERT_NE(a->getTarget(1), nullptr);
+  root->drop();  // the animator is still held here
+  root = nullptr;
+  EXPECT_EQ(a->getBindedNode(), nullptr);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(a->getTarget(i), nullptr) << i;
+  a->forceUnbindAll();
+  a->applyAnimationValues(100);
   a->drop();
 }
 
@@ -581,6 +611,18 @@ TEST_F(SceneNodeAnimatorPlayTest, TimeUpdatesHandTheEventsManagerBothTimesAndThe
   EXPECT_EQ(events->Calls, expected);
   EXPECT_LT(expected[1][1], expected[1][0]);
   EXPECT_NEAR(expected[1][1], 400, 1);
+
+  // Events go where the animator's callback says, also when it changes after the events
+  // manager was made.
+  CColladaDatabase sample(write("events.bdae").c_str());
+  CEventsManager* real = new CEventsManager(sample.getRoot().ref(rec::root::Events));
+  real->setCallback(a->getEventsCallback(), a->getEventsCallbackUserData());
+  a->setEventsManager(real);
+  int user = 0;
+  const EventsCallback callback = [](const STriggeredEvent&, void*) {};
+  a->setEventsCallback(callback, &user);
+  EXPECT_EQ(real->getCallback(), callback);
+  EXPECT_EQ(real->getUserData(), &user);
 
   // An animator without tracks keeps its time and calls nobody.
   CSceneNodeAnimator* empty = new CSceneNodeAnimator(*db, nullptr);
