@@ -1,7 +1,7 @@
 // Binary scene files from outside bytes: loaded through the resource file manager both
 // read into an image and relocated in place, post-processed, and walked record by record
 // through the database handle and the events manager; then the scene of each is built
-// with the null driver and drawn once, its controllers' meshes (morphs blended, skins
+// with its animator for the null driver, drawn and animated for a few frames, its controllers' meshes (morphs blended, skins
 // skinned on the CPU) are built alone, and its force nodes are built and applied to a few
 // particles of both records.
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include "DeviceServiceHooks.h"
 #include "IDevice.h"
 #include "collada/CColladaDatabase.h"
+#include "collada/CColladaSceneNodeAnimator.h"
 #include "collada/CDeflectorForceSceneNode.h"
 #include "collada/CGravityForceSceneNode.h"
 #include "collada/CWindForceSceneNode.h"
@@ -22,6 +23,7 @@
 #include "collada/ColladaNodeTypes.h"
 #include "collada/CSkinnedMesh.h"
 #include "scene/CSceneManager.h"
+#include "scene/ITimelineController.h"
 #include "collada/SceneRecords.h"
 #include "createDevice.h"
 #include "io/CMemoryReadFile.h"
@@ -54,6 +56,37 @@ void applyForce(scene::ISceneNode* node) {
     ps::PDeflector law(&deflector->getForceBlock());
     law.apply(particles, particles + 4, dt, random);
     law.apply(particles, particles + 4, dt, random);
+  }
+}
+
+// A few frames of the scene's animator: forward past the clip's end, backwards, each clip
+// once, stepped, and one track's value read alone.
+void animate(CRootSceneNode* root, scene::CSceneManager* smgr) {
+  if (root->getAnimators().empty()) return;
+  CSceneNodeAnimator* animator = dynamic_cast<CSceneNodeAnimator*>(root->getAnimators().front());
+  if (!animator) return;
+  animator->setEventsCallback(&ignore, nullptr);
+  scene::ITimelineController* timeline = animator->getTimelineCtrl();
+  const unsigned int times[] = {0, 16, 700, 2600, 2616, 40000};
+  for (unsigned int t : times) root->onAnimate(t);
+  smgr->drawAll(static_cast<scene::ISceneNode*>(nullptr));
+  if (timeline) {
+    timeline->setScale(-1.5f);
+    for (unsigned int t : times) root->onAnimate(50000 + t);
+    timeline->setLoop(false);
+    timeline->setScale(1.0f);
+    for (int c = 0; c < timeline->getClipCount() && c < 4; ++c) {
+      animator->setAnimationClip(timeline->getClipName(c));
+      root->onAnimate(90000);
+      root->onAnimate(90000 + static_cast<unsigned int>(timeline->getCurrentClipLength() & 0xffff) + 33);
+    }
+  }
+  animator->setInterpolationMode(ISceneNodeAnimator::EIM_STEP);
+  root->onAnimate(123456);
+  smgr->drawAll(static_cast<scene::ISceneNode*>(nullptr));
+  if (animator->getTargetCount() > 0) {
+    unsigned char value[64] = {};
+    if (animator->getTargetSize(0) <= static_cast<int>(sizeof(value))) animator->getAnimationValue(0, 500, value);
   }
 }
 
@@ -113,13 +146,15 @@ void walk(CColladaDatabase& db) {
     manager->getEventTimeFromEventName("a");
     manager->drop();
   }
-  // The scene, registered and drawn once, then a node alone under its own root.
+  // The scene with its animator, registered and drawn once, animated for a few frames
+  // (across the clip's end, backwards, on every clip), then a node alone under its own root.
   video::IVideoDriver* driver = device()->getVideoDriver();
   scene::CSceneManager* smgr = device()->getSceneManager();
-  if (CRootSceneNode* root = db.constructScene(driver)) {
+  if (CRootSceneNode* root = static_cast<CRootSceneNode*>(db.constructScene(driver, true))) {
     if (smgr) {
       smgr->getRootSceneNode()->addChild(root);
       smgr->drawAll(static_cast<scene::ISceneNode*>(nullptr));
+      animate(root, smgr);
       // A modular skin's categories emptied, chosen again and drawn.
       if (scene::ISceneNode* node = root->getSceneNodeFromType(ESNT_COLLADA_MODULAR_SKIN_MESH)) {
         CModularSkinnedMeshSceneNode* modular = static_cast<CModularSkinnedMeshSceneNode*>(node);

@@ -1,6 +1,7 @@
 // Seed corpus for fuzz_bdae: scene files from the writer in every layout.
 #include <string>
 
+#include "support/AnimatedAssetWriter.h"
 #include "support/AssetNodeRecords.h"
 #include "support/AssetSceneWriter.h"
 #include "support/BdaeSamples.h"
@@ -69,6 +70,12 @@ int main(int argc, char** argv) {
   modular.Skin.Enabled = true;
   modular.Modular.Enabled = true;
   writeWholeFile(dir + "scene_modular.bdae", assetSceneBytes(modular));
+  writeWholeFile(dir + "animated.bdae", animatedAssetBytes());
+  SAnimatedAsset plain;
+  plain.Scene = SAssetScene();
+  plain.Events = false;
+  plain.ExtraTracks = 3;
+  writeWholeFile(dir + "animated_plain.bdae", animatedAssetBytes(plain));
   BdaeWriter empty;
   writeWholeFile(dir + "empty.bdae", empty.build());
   BdaeWriter shared(true);

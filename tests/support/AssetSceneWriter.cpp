@@ -255,12 +255,55 @@ void writeInstanceMaterials(BdaeWriter& w, Ref geometryInstance, const SAssetSce
   }
 }
 
+// "fx_tex" with its sampler, a texture matrix and a tint, each bound to its uniform.
+void writeAnimatedTexturedEffect(BdaeWriter& w, Ref effect) {
+  w.string(effect, 0x00, "fx_tex");
+  Ref technique = w.addList(effect, 0x20, 1, 12);
+  w.string(technique, 0x00, "Default");
+  Ref pass = w.addList(technique, 0x04, 1, 116);
+  w.string(pass, 0x04, "AnimTextured.vsh");
+  w.string(pass, 0x10, "AnimTextured.fsh");
+  writeStates(w, pass.at(0x1c), false);
+  const char* uniforms[3] = {"texture", "texmatrix", "tint"};
+  Ref binds = w.addList(pass, 0x6c, 3, 12);
+  for (uint32_t i = 0; i < 3; ++i) {
+    w.string(binds.at(12 * i), 0x00, uniforms[i]);
+    w.u32(binds.at(12 * i), 0x08, i);
+  }
+  Ref params = w.addList(effect, 0x28, 3, bdae::ParamSize);
+  w.string(params, 0x00, "Tex");
+  w.u32(params, 0x04, kAssetSampler2D);
+  w.u32(params, 0x08, kTextureParameter);
+  const uint32_t kFloat4 = 7, kFloat4x4 = 10;
+  const Ref matrix = params.at(bdae::ParamSize), tint = params.at(2 * bdae::ParamSize);
+  w.string(matrix, 0x00, "TexMatrix");
+  w.u32(matrix, 0x04, kFloat4x4);
+  Ref identity = w.addRecord(64);
+  for (uint32_t k = 0; k < 4; ++k) w.f32(identity, 20 * k, 1.0f);
+  w.pointer(matrix, 0x14, identity);
+  w.string(tint, 0x00, "Tint");
+  w.u32(tint, 0x04, kFloat4);
+  Ref white = w.addRecord(16);
+  for (uint32_t k = 0; k < 4; ++k) w.f32(white, 4 * k, 1.0f);
+  w.pointer(tint, 0x14, white);
+  Ref fixedTechnique = w.addList(effect, 0x08, 1, 12);
+  w.string(fixedTechnique, 0x00, "Default");
+  Ref fixedPass = w.addList(fixedTechnique, 0x04, 1, 224);
+  writeStates(w, fixedPass.at(0x8c), false);
+  samplerParam(w, effect, 0x10);
+}
+
 }  // namespace
 
 std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
   BdaeWriter w;
-  Ref root = w.root();
   w.setVersion("0,0,0,779");
+  writeAssetScene(w, s);
+  return w.build();
+}
+
+void writeAssetScene(BdaeWriter& w, const SAssetScene& s) {
+  Ref root = w.root();
   // Scene instance and visual scene.
   Ref sceneInstance = w.addList(root, 0xb4, 1, 8);
   w.u32(sceneInstance, 0, 6);
@@ -373,7 +416,10 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
   // Renderers are shared by effect id: a skin shader gets an effect of its own.
   const std::string colourEffect = s.Skin.VertexShader ? std::string("fx_col_") + s.Skin.VertexShader : "fx_col";
   Ref effects = w.addList(root, 0x54, s.Staging ? 3 : 2, bdae::EffectSize);
-  writeEffect(w, effects, "fx_tex", "DefaultTextured.vsh", "DefaultTextured.fsh", true);
+  if (s.AnimatedTextured)
+    writeAnimatedTexturedEffect(w, effects);
+  else
+    writeEffect(w, effects, "fx_tex", "DefaultTextured.vsh", "DefaultTextured.fsh", true);
   if (s.Staging) {
     writeEffect(w, effects.at(bdae::EffectSize), "fx_col", "Lit.vsh", "DefaultColor.fsh", false, Lit);
     writeEffect(w, effects.at(2 * bdae::EffectSize), "fx_glow", "DefaultColor.vsh", "DefaultColor.fsh", false, Blended);
@@ -437,7 +483,6 @@ std::vector<unsigned char> assetSceneBytes(const SAssetScene& s) {
     const SQuadGroup card = {-0.75f, 0.75f, -0.75f, 0.75f, {255, 255, 255, 255}};
     writeQuadGeometry(w, geometries.at((geometryCount - 1) * bdae::GeometrySize), "card", &card, 1);
   }
-  return w.build();
 }
 
 std::vector<unsigned char> solidTga(const uint8_t rgb[3]) {

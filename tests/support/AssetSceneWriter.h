@@ -94,6 +94,11 @@ struct SAssetScene {
   } Modular;
   // Adds a camera, a light, a billboard and a corona (see above).
   bool Staging = false;
+  // With AnimatedTextured, effect "fx_tex" draws with "AnimTextured.vsh" and
+  // "AnimTextured.fsh" (the caller writes them) and has two more parameters after "Tex":
+  // "TexMatrix" (float4x4, the identity; uniform "texmatrix") and "Tint" (float4, white;
+  // uniform "tint"), for animations of a texture transform and a material colour.
+  bool AnimatedTextured = false;
   uint8_t LightColour[4] = {100, 60, 30, 255};
   float LightIntensity = 2;
   float BoardPosition[3] = {3.5f, 0, 0};
@@ -101,6 +106,10 @@ struct SAssetScene {
 };
 
 std::vector<unsigned char> assetSceneBytes(const SAssetScene& scene = SAssetScene());
+// The same records into a writer that may hold more (animations, events); neither the
+// version nor anything else of the root besides is written, and nothing is built.
+class BdaeWriter;
+void writeAssetScene(BdaeWriter& w, const SAssetScene& scene);
 // An uncompressed 24-bit TGA of 4x4 pixels of one colour.
 std::vector<unsigned char> solidTga(const uint8_t rgb[3]);
 

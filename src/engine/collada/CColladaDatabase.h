@@ -29,6 +29,7 @@ namespace collada {
 
 class CAnimationLibrary;
 class CImage;
+class CSceneNodeAnimator;
 class IAnimationTrackEx;
 class IMesh;
 
@@ -188,9 +189,20 @@ class CColladaDatabase {
   scene::ISceneNode* getExternalLightSceneNode(const boost::intrusive_ptr<video::CMaterialRenderer>& renderer,
                                                uint16_t id, uint32_t index, const char* url) const;
 
+  // The clip animator of the file (one reference for the caller): the factory's, over the
+  // clip library, with one track per animation that has a track and, when the file has
+  // events, an events manager that starts with the animator's events callback. Null
+  // without file, and for a file with no animation, no image-file list and no events.
+  CSceneNodeAnimator* constructAnimator() const;
+  // One-shot forms: load, build through a temporary handle with auto-unload suspended.
+  static CSceneNodeAnimator* constructAnimator(io::IReadFile* file, bool inPlace, CColladaFactory* factory);
+  static CSceneNodeAnimator* constructAnimator(io::IReadFile* file, CColladaFactory* factory);
+  static CSceneNodeAnimator* constructAnimator(const char* name, CColladaFactory* factory);
+
   // Scene construction: the root of the file's visual scenes (one reference for the
   // caller), built, post-loaded and with its light URLs resolved; null without file.
   CRootSceneNode* constructScene(video::IVideoDriver* driver) const;
+  // The same; withAnimator adds the file's clip animator to the root, which binds it.
   scene::ISceneNode* constructScene(video::IVideoDriver* driver, bool withAnimator) const;
   CRootSceneNode* constructVisualScene(video::IVideoDriver* driver, const res::Record& scene,
                                        CRootSceneNode* root) const;

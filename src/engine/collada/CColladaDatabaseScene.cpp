@@ -2,9 +2,11 @@
 // root node, which then binds what needs the whole tree (skins, camera targets, particle
 // systems, light parameters).
 #include "collada/CColladaDatabase.h"
+#include "collada/CColladaSceneNodeAnimator.h"
 #include "collada/CResFileManager.h"
 #include "collada/CRootSceneNode.h"
 #include "collada/IMesh.h"
+#include "collada/SAutoUnloadSuspension.h"
 #include "collada/SceneRecords.h"
 #include "kestrbase/seam/WaitingNeighbour.h"
 #include "os/Printer.h"
@@ -36,18 +38,6 @@ core::vector3df vectorAt(const res::Record& r, uint32_t offset) {
   return core::vector3df(r.f32(offset), r.f32(offset + 4), r.f32(offset + 8));
 }
 
-// Suspends the manager's auto-unload for a scope.
-struct SAutoUnloadSuspension {
-  SAutoUnloadSuspension() : Manager(CResFileManager::Inst), Saved(Manager && Manager->getAutoUnload()) {
-    if (Manager) Manager->setAutoUnload(false);
-  }
-  ~SAutoUnloadSuspension() {
-    if (Manager) Manager->setAutoUnload(Saved);
-  }
-  CResFileManager* Manager;
-  bool Saved;
-};
-
 void adopt(scene::ISceneNode* parent, scene::ISceneNode* child) {
   if (!child) return;
   parent->addChild(child);
@@ -76,7 +66,12 @@ CRootSceneNode* CColladaDatabase::constructScene(video::IVideoDriver* driver) co
 
 scene::ISceneNode* CColladaDatabase::constructScene(video::IVideoDriver* driver, bool withAnimator) const {
   CRootSceneNode* root = constructScene(driver);
-  if (root && withAnimator) kestr::reportWaiting("asset clip animator", "CColladaDatabase::constructAnimator");
+  if (!root || !withAnimator) return root;
+  // Added to the root, the animator binds its tracks under it and plays each frame.
+  if (scene::ISceneNodeAnimator* animator = constructAnimator()) {
+    root->addAnimator(animator);
+    animator->drop();
+  }
   return root;
 }
 

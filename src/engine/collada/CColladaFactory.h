@@ -38,7 +38,9 @@ namespace collada {
 class CColladaDatabase;
 class CRootSceneNode;
 class CSceneNode;
+class CSceneNodeAnimator;
 class IMesh;
+struct SLibraryAnimationClips;
 struct SEffectList;
 
 // How a mesh buffer makes its hardware buffers. Usage 4 marks a buffer the mesh buffer
@@ -53,8 +55,9 @@ class CColladaFactory {
  public:
   virtual ~CColladaFactory() {}
 
-  // The clip animator over the clip library (waits for the animation clips).
-  virtual scene::ISceneNodeAnimator* createAnimator(const CColladaDatabase& database, const res::Record& clips);
+  // A new clip animator over the asset and its clip library (null: the asset has no
+  // library); one reference for the caller.
+  virtual CSceneNodeAnimator* createAnimator(const CColladaDatabase& database, const SLibraryAnimationClips* clips);
   // The asset light node of a light record.
   virtual scene::ISceneNode* createLight(const CColladaDatabase& database, const res::Record& light);
   // Appends further effects whose techniques and parameters are merged into the renderer

@@ -1,5 +1,5 @@
-// Default operations of the factory whose objects (clip animators and particle
-// systems) are built by neighbours not in the program yet: each says
+// Default operations of the factory whose objects (particle systems) are built by
+// neighbours not in the program yet: each says
 // once which call went nowhere and builds nothing.
 #include "collada/CColladaFactory.h"
 #include "collada/IMesh.h"
@@ -7,11 +7,6 @@
 
 namespace strova {
 namespace collada {
-
-scene::ISceneNodeAnimator* CColladaFactory::createAnimator(const CColladaDatabase&, const res::Record&) {
-  kestr::reportWaiting("asset clip animator", "CColladaFactory::createAnimator");
-  return nullptr;
-}
 
 scene::ISceneNode* CColladaFactory::createStrovaNewParticleSystem(const CColladaDatabase&, video::IVideoDriver*,
                                                                   const res::Record&, const res::vector&,

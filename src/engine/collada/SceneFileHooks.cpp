@@ -2,9 +2,9 @@
 // materials below the asset layer reach the scene files.
 #include "DeviceServiceHooks.h"
 #include "collada/CColladaDatabase.h"
+#include "collada/CColladaSceneNodeAnimator.h"
 #include "collada/CResFileManager.h"
 #include "collada/CRootSceneNode.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "scene/CSceneManager.h"
 #include "scene/MeshServiceHooks.h"
 #include "video/material/CMaterial.h"
@@ -72,7 +72,8 @@ scene::ISceneNode* constructSceneFromFile(scene::CSceneManager* manager, io::IRe
   if (!loaded) return nullptr;
   const CColladaDatabase database(loaded, &CColladaDatabase::DefaultFactory);
   CRootSceneNode* root = database.constructScene(manager ? manager->getVideoDriver() : nullptr);
-  if (root && animator) kestr::reportWaiting("asset clip animator", "CColladaDatabase::constructAnimator");
+  // The file's clip animator, for the loader to add to the root.
+  if (root && animator) *animator = database.constructAnimator();
   return root;
 }
 

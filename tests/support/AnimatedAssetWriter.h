@@ -1,0 +1,64 @@
+// An animated asset scene for tests, fuzz seeds and benchmarks: the writer's staged asset
+// scene (camera, light "sun", lit and textured materials) with a skin ("skin_q", joints on
+// the top-level nodes "bone0" and "bone1") over its morph ("morph_q"), and one clip of
+// animations over all of it, with events around the clip's loop point.
+//
+//   std::vector<unsigned char> bytes = kestrtest::animatedAssetBytes();
+//   // the caller writes "Lit.vsh", "AnimTextured.vsh", "AnimTextured.fsh" and "tex.tga"
+//
+// Every animation keys at AnimatedKeyTimes (ms, linear) within the clip "Loop" (0 to
+// 1000; the default clip "all" is the same range); one data block inside the file holds
+// all keys. The key values are below, so that tests compute what each frame must show.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "AssetSceneWriter.h"
+
+namespace kestrtest {
+
+namespace animated {
+const int32_t ClipEnd = 1000;
+const int32_t KeyTimes[3] = {0, 400, 1000};
+// "top": position (x, y, z per key) and rotation (quaternion x, y, z, w per key).
+const float TopPosition[9] = {0.5f, 0, 0, 0.9f, 0.3f, -0.2f, 0.5f, 0, 0};
+const float TopRotation[12] = {0, 0, 0, 1, 0, 0, 0.38268343f, 0.92387953f, 0, 0, 0, 1};
+// "lonely": visibility (hidden, then visible from 400 ms).
+const float LonelyVisible[3] = {0, 1, 1};
+// "sun": light colour bytes (red, green, blue per key).
+const uint8_t SunColour[9] = {100, 40, 30, 200, 220, 10, 100, 40, 30};
+// "mat_tex": "Tint" colour bytes (red, green, blue, alpha per key).
+const uint8_t Tint[12] = {255, 255, 255, 255, 128, 255, 64, 255, 255, 255, 255, 255};
+// "mat_tex": "TexMatrix" texture transform: offset U (type 105) and rotation in degrees
+// (107) keys; the default value is offsets 0, rotation 0, repeats 1.
+const float TexOffsetU[3] = {0, 0.25f, 0};
+const float TexRotation[3] = {0, 90, 0};
+// "morph_q": weight of morph target index 0 (the controller's first target).
+const float MorphWeight[3] = {0.25f, 0.75f, 0.25f};
+// "bone1": position (the joint of the quads' group 1).
+const float Bone1Position[9] = {0, 0, 0, 0.25f, 0.5f, 0, 0, 0, 0};
+// Events (keys in ms) and their names.
+const int32_t EventKeys[3] = {20, 950, 990};
+}  // namespace animated
+
+struct SAnimatedAsset {
+  SAnimatedAsset();
+  SAssetScene Scene;
+  bool Events = true;
+  // When not 0: that many further position tracks on "top" (for a large animator).
+  int ExtraTracks = 0;
+};
+
+std::vector<unsigned char> animatedAssetBytes(const SAnimatedAsset& asset = SAnimatedAsset());
+// The event names of animated::EventKeys[i].
+std::vector<std::string> animatedEventNames(int key);
+
+// The shaders the asset names: Lit.vsh (vertex colour times the light's colour),
+// AnimTextured.vsh / .fsh (texture through "texmatrix", times the vertex colour and "tint").
+extern const char* const AnimatedLitVertex;
+extern const char* const AnimatedTexturedVertex;
+extern const char* const AnimatedTexturedFragment;
+
+}  // namespace kestrtest
