@@ -108,6 +108,8 @@ void fuzz_canvas(const uint8_t* data, size_t size) {
   if (!instance) return;
   const uint8_t* p = data;
   const uint8_t* end = data + size;
+  // Each display after a change tessellates the whole drawing again: a few per input.
+  int displays = 0;
   int ops = 0;
   while (p < end && ops < 4096) {
     const uint8_t op = *p++;
@@ -146,7 +148,7 @@ void fuzz_canvas(const uint8_t* data, size_t size) {
         drawing->add_path((op & 8) != 0);
         break;
       case 7:
-        show(drawing.get_ptr(), instance.get_ptr(), 0.0f, 0.5f + (op >> 4));
+        if (++displays <= 16) show(drawing.get_ptr(), instance.get_ptr(), 0.0f, 0.5f + (op >> 4));
         break;
     }
     ++ops;

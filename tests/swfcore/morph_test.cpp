@@ -353,6 +353,36 @@ TEST_F(Morph, ReadChecks) {
   }
 }
 
+// A style count the tag cannot hold (each morph fill takes at least a byte, each line at
+// least its two widths) is logged and cut to what the tag holds: a few bytes never ask for
+// 65535 styles.
+TEST_F(Morph, CountsPastTheTagAreCut) {
+  SwfMorphShape shape;
+  shape.fills = {solid(rgba(1, 1, 1, 1), rgba(2, 2, 2, 2))};
+  shape.startEdges = {0x10, 0x00};  // one fill bit, no line bits, end record
+  shape.endEdges = {0x10, 0x00};
+  std::vector<unsigned char> written = kestrtest::writeMorphShape(9, shape);
+  // The fill count byte comes before the fill (9 bytes), the line count and both edges:
+  // make it 255 with a UI16 of 65535, and end the tag one byte later.
+  const size_t at = written.size() - 4 - 1 - 9 - 1;
+  ASSERT_EQ(written[at], 1);
+  std::vector<unsigned char> cut(written.begin(), written.begin() + static_cast<long>(at));
+  cut.insert(cut.end(), {255, 0xff, 0xff, 0x10});
+  std::vector<unsigned char> tag = kestrtest::tagHeader(46, static_cast<int>(cut.size() - 2), true);
+  tag.insert(tag.end(), cut.begin() + 2, cut.end());
+  bx_file file(bx_file::memory_buffer, static_cast<int>(tag.size()), tag.data());
+  stream in(&file, false);
+  in.open_tag();
+  kestrhost::LogCapture asserts;
+  morph = new (swf::MEMHINT_DEFAULT) morph2_character_def(p.get_ptr());
+  morph->read(&in, 46, true, movie.get_ptr());
+  in.close_tag();
+  EXPECT_EQ(morph->m_fill_style_count, 1);
+  EXPECT_EQ(morph->get_start_shape()->m_fill_styles.size(), 1);
+  EXPECT_EQ(morph->m_line_style_count, 0);
+  EXPECT_TRUE(asserts.contains("ASSERT", "read_style_count"));
+}
+
 // An end shape with fewer edges than the start shape is logged at read; display never
 // reads past it and draws the unpaired rest of the start shape as it starts.
 TEST_F(Morph, ShortEndShapeDrawsTheRestAsItStarts) {
