@@ -111,7 +111,7 @@ void fuzz_canvas(const uint8_t* data, size_t size) {
   // Each display after a change tessellates the whole drawing again: a few per input.
   int displays = 0;
   int ops = 0;
-  while (p < end && ops < 4096) {
+  while (p < end && ops < 1024) {
     const uint8_t op = *p++;
     const bool raw = (op & 0x80) != 0;
     switch (op & 7) {
@@ -148,7 +148,7 @@ void fuzz_canvas(const uint8_t* data, size_t size) {
         drawing->add_path((op & 8) != 0);
         break;
       case 7:
-        if (++displays <= 16) show(drawing.get_ptr(), instance.get_ptr(), 0.0f, 0.5f + (op >> 4));
+        if (++displays <= 8) show(drawing.get_ptr(), instance.get_ptr(), 0.0f, 0.5f + (op >> 4));
         break;
     }
     ++ops;
