@@ -2,6 +2,9 @@
 // mesh set against GLU alone on the same flattened contours, the same odd winding rule and
 // plain callbacks that only count. Prints the ratio (mesh set / raw GLU): the cost of
 // chaining the edges, the vertex pool, the hand-over into meshes and the outlines' strips.
+// Then the same shape as a shape definition drawn at a scale its cache covers against
+// drawing it with the cache emptied before every frame (tessellating anew each time); that
+// ratio (anew / cached) is how many cached frames one re-tessellated frame costs.
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
 
@@ -11,7 +14,11 @@
 #include "BenchRatio.h"
 #include "swfcore/curve_flatten.h"
 #include "swfcore/execute_tesselate.h"
+#include "swfcore/cxform.h"
+#include "swfcore/matrix.h"
 #include "swfcore/mesh_set.h"
+#include "swfcore/player.h"
+#include "swfcore/shape_character_def.h"
 
 using namespace swfcore;
 
@@ -140,8 +147,46 @@ void BM_RawGluSameContours(benchmark::State& state) {
 }
 BENCHMARK(BM_RawGluSameContours);
 
+// The menu shape as a definition with three solid fills and one line style. No render
+// handler is installed: the styles are applied and nothing reaches a driver, so the two
+// cases differ only by the cache.
+smart_ptr<shape_character_def> menu_definition(player* owner) {
+  smart_ptr<shape_character_def> shape(new (swf::MEMHINT_DEFAULT) shape_character_def(owner));
+  shape->m_fill_styles.resize(3);
+  shape->m_line_styles.resize(1);
+  shape->m_paths = menu_shape();
+  shape->m_bound = rect(0, 10000, 0, 17500);
+  return shape;
+}
+
+void display_frame(shape_character_def* shape) {
+  matrix m;
+  m.m_[0][0] = m.m_[1][1] = 0.75f;
+  shape->display(m, cxform::identity, 1.0f, shape->m_fill_styles, shape->m_line_styles);
+}
+
+void BM_ShapeDisplayCached(benchmark::State& state) {
+  smart_ptr<player> owner(new (swf::MEMHINT_DEFAULT) player(nullptr));
+  smart_ptr<shape_character_def> shape = menu_definition(owner.get_ptr());
+  display_frame(shape.get_ptr());
+  for (auto _ : state) display_frame(shape.get_ptr());
+  state.counters["cached_sets"] = shape->get_cached_mesh_count();
+}
+BENCHMARK(BM_ShapeDisplayCached);
+
+void BM_ShapeDisplayTessellatedEachFrame(benchmark::State& state) {
+  smart_ptr<player> owner(new (swf::MEMHINT_DEFAULT) player(nullptr));
+  smart_ptr<shape_character_def> shape = menu_definition(owner.get_ptr());
+  for (auto _ : state) {
+    shape->flush_cache();
+    display_frame(shape.get_ptr());
+  }
+}
+BENCHMARK(BM_ShapeDisplayTessellatedEachFrame);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return kestrbench::runWithMedianRatios(argc, argv, {{"BM_ExecuteTesselate", "BM_RawGluSameContours", 0}});
+  return kestrbench::runWithMedianRatios(argc, argv, {{"BM_ExecuteTesselate", "BM_RawGluSameContours", 0},
+                                                    {"BM_ShapeDisplayTessellatedEachFrame", "BM_ShapeDisplayCached", 0}});
 }

@@ -12,9 +12,10 @@ namespace swfcore {
 float s_curve_max_pixel_error = 1.0f;
 
 void set_curve_max_pixel_error(float pixel_error) {
-  float value = pixel_error;
-  if (!(value <= 1e6f)) value = 1e6f;
-  if (!(value >= 1e-6f)) value = 1e-6f;
+  // Not a number: the initial value, so that drawing keeps a usable tolerance.
+  float value = std::isnan(pixel_error) ? 1.0f : pixel_error;
+  if (value > 1e6f) value = 1e6f;
+  if (value < 1e-6f) value = 1e-6f;
   s_curve_max_pixel_error = value;
 }
 
