@@ -7,6 +7,7 @@
 // every few operations.
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -77,11 +78,15 @@ void fuzz_morph(const uint8_t* data, size_t size, int tag_type) {
 }
 
 // A coordinate from the bytes: a small integer in twips, or a raw float when picked.
+// Finite raw floats are folded into ±65536 twips (a few screens): a curve far larger only
+// flattens into more points, up to the flattening's depth limit, which costs time and
+// memory in proportion and nothing else.
 float take_float(const uint8_t*& p, const uint8_t* end, bool raw) {
   if (raw && end - p >= 4) {
     float f;
     std::memcpy(&f, p, 4);
     p += 4;
+    if (std::isfinite(f) && std::fabs(f) > 65536.0f) f = std::fmod(f, 65536.0f);
     return f;
   }
   if (end - p >= 2) {
@@ -169,5 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_canvas(data + 1, size - 1);
   else
     fuzz_morph(data + 1, size - 1, (data[0] & 2) ? 84 : 46);
+  // The instances of this input stay in the player's heap, holding their definitions,
+  // until a collection: collect them, so inputs do not pile up.
+  fuzz_player()->set_as_garbage();
+  fuzz_player()->clear_garbage();
   return 0;
 }
