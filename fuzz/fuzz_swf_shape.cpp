@@ -2,7 +2,7 @@
 // and whether the body is a glyph outline (no bounds, no styles). The shape is read, drawn
 // at a few scales into a recording render handler, hit-tested, its cache written and read
 // back into a copy; the bytes after the body are read as a cache file into another copy,
-// which is drawn too.
+// which is drawn too. Small shapes are also fed to both streaming tessellators.
 #include <cstddef>
 #include <cstdint>
 
@@ -10,10 +10,12 @@
 #include "support/RecordingRenderHandler.h"
 #include "swfcore/cxform.h"
 #include "swfcore/matrix.h"
+#include "swfcore/mesh_accepter.h"
 #include "swfcore/movie_def_impl.h"
 #include "swfcore/player.h"
 #include "swfcore/shape_character_def.h"
 #include "swfcore/stream.h"
+#include "swfcore/trapezoid_accepter.h"
 
 using namespace swfcore;
 
@@ -24,6 +26,19 @@ const cache_options& no_options() {
   alignas(16) static unsigned char storage[16] = {};
   return *reinterpret_cast<const cache_options*>(storage);
 }
+
+struct null_trapezoids : tesselate::trapezoid_accepter {
+  void emit_trapezoid(int, const tesselate::trapezoid&) override {}
+  void emit_line_strip(int, const point*, int) override {}
+};
+
+struct null_triangles : tesselate_new::mesh_accepter {
+  void begin_triangle_list(int, int) override {}
+  void add_triangle_points(const point*, int) override {}
+  void end_triangle_list() override {}
+  void emit_line_strip(int, const point*, int) override {}
+  void finish_shape() override {}
+};
 
 void draw(shape_character_def* shape, float scale) {
   matrix m;
@@ -67,6 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   shape->point_test_local(bound.m_x_min, bound.m_y_min);
   shape->point_test_local((bound.m_x_min + bound.m_x_max) / 2, (bound.m_y_min + bound.m_y_max) / 2);
   shape->point_test_local(static_cast<float>(data[size - 1]) * 20, static_cast<float>(data[0]) * 20);
+
+  if (size <= 1024) {
+    null_trapezoids trapezoids;
+    shape->tesselate(15.0f, &trapezoids);
+    null_triangles triangles;
+    shape->tesselate_new(15.0f, &triangles);
+  }
 
   // Written and read back.
   bx_file out(bx_file::memory_buffer);

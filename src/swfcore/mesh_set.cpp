@@ -3,6 +3,7 @@
 #include "base/bx_alloc.h"
 #include "base/bx_assert.h"
 #include "swfcore/base_styles.h"
+#include "swfcore/execute_tesselate.h"
 #include "swfcore/fill_style.h"
 #include "swfcore/line_style.h"
 #include "swfcore/render_handler.h"

@@ -85,7 +85,4 @@ class shape_character_def : public character_def, public tesselate::tesselating_
   mutable array<mesh_set*> m_cached_meshes;
 };
 
-// Tessellates the shape's outline with its own style counts into the set.
-void execute_tesselate(mesh_set* set, const shape_character_def* shape, float error_tolerance);
-
 }  // namespace swfcore

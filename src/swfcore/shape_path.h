@@ -51,6 +51,17 @@ struct path {
   // A hit at (x, y) of this path alone: an odd number of crossings of the ray toward +x.
   // A path without edges or with a negative left fill never hits.
   bool point_test(float x, float y) const;
+  // Feeds the path to the streaming tessellator of the namespace that Tessellator names
+  // (its begin_path, add_curve_segment, end_path), styles 0-based.
+  template <class Tessellator>
+  void tesselate() const {
+    Tessellator::begin_path(m_left_fill - 1, m_right_fill - 1, m_line_style - 1, m_start_x, m_start_y);
+    for (int i = 0; i < m_edges.size(); ++i) {
+      const edge& e = m_edges[i];
+      Tessellator::add_curve_segment(e.m_control_x, e.m_control_y, e.m_anchor_x, e.m_anchor_y);
+    }
+    Tessellator::end_path();
+  }
 };
 
 }  // namespace swfcore

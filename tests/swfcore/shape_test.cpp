@@ -25,6 +25,8 @@
 #include "swfcore/shape_character_def.h"
 #include "swfcore/stream.h"
 #include "swfcore/tag_table.h"
+#include "swfcore/mesh_accepter.h"
+#include "swfcore/trapezoid_accepter.h"
 
 using namespace swfcore;
 using kestrtest::SwfShape;
@@ -979,4 +981,73 @@ TEST_F(Shapes, CachedSetsReadBackTheSame) {
   read_cache(refused.get_ptr(), damaged);
   EXPECT_EQ(refused->get_cached_mesh_count(), 0);
   EXPECT_TRUE(logged("whole triangles"));
+}
+
+namespace {
+
+struct AreaTrapezoids : tesselate::trapezoid_accepter {
+  std::vector<double> area = std::vector<double>(4, 0.0);
+  std::vector<int> lines;
+  void emit_trapezoid(int style, const tesselate::trapezoid& t) override {
+    ASSERT_GE(style, 0);
+    ASSERT_LT(style, 4);
+    area[style] += (t.m_y_bottom - t.m_y_top) *
+                   ((t.m_right_top_x - t.m_left_top_x) + (t.m_right_bottom_x - t.m_left_bottom_x)) / 2;
+  }
+  void emit_line_strip(int style, const point*, int count) override {
+    lines.push_back(style);
+    EXPECT_GE(count, 2);
+  }
+};
+
+struct AreaTriangles : tesselate_new::mesh_accepter {
+  std::vector<double> area = std::vector<double>(4, 0.0);
+  std::vector<int> lines;
+  int style = -1, shapes = 0;
+  void begin_triangle_list(int s, int) override { style = s; }
+  void add_triangle_points(const point* p, int count) override {
+    ASSERT_GE(style, 0);
+    ASSERT_LT(style, 4);
+    for (int i = 0; i + 2 < count; i += 3)
+      area[style] += std::fabs((p[i + 1].m_x - p[i].m_x) * (p[i + 2].m_y - p[i].m_y) -
+                               (p[i + 2].m_x - p[i].m_x) * (p[i + 1].m_y - p[i].m_y)) / 2;
+  }
+  void end_triangle_list() override { style = -1; }
+  void emit_line_strip(int s, const point*, int count) override {
+    lines.push_back(s);
+    EXPECT_GE(count, 2);
+  }
+  void finish_shape() override { ++shapes; }
+};
+
+}  // namespace
+
+TEST_F(Shapes, StreamingTessellatorsGetEveryLayerWithZeroBasedStyles) {
+  // Fills on the right of each edge (y grows downwards): a square with a square hole and a
+  // stroked outline, then after new styles a triangle of the third fill.
+  SwfShape s;
+  s.tagType = 22;
+  s.fills = {kestrtest::solidFill(255, 0, 0), kestrtest::solidFill(0, 255, 0)};
+  s.lines = {kestrtest::solidLine(20, 0, 0, 255)};
+  s.fill1(1).line(1);
+  write_outline(s, polygon({{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}}));
+  s.line(0);
+  write_outline(s, polygon({{500, 500}, {500, 1500}, {1500, 1500}, {1500, 500}}));
+  s.newStyles({kestrtest::solidFill(0, 0, 255)}, {});
+  s.fill1(1);
+  write_outline(s, polygon({{3000, 0}, {4000, 0}, {3000, 1000}}));
+  smart_ptr<shape_character_def> shape = read(s);
+
+  AreaTrapezoids trapezoids;
+  shape->tesselate(10.0f, &trapezoids);
+  AreaTriangles triangles;
+  shape->tesselate_new(10.0f, &triangles);
+  for (const std::vector<double>* area : {&trapezoids.area, &triangles.area}) {
+    EXPECT_NEAR((*area)[0], 3e6, 1);
+    EXPECT_NEAR((*area)[1], 0, 1e-9);
+    EXPECT_NEAR((*area)[2], 0.5e6, 1);
+  }
+  EXPECT_EQ(trapezoids.lines, std::vector<int>({0}));
+  EXPECT_EQ(triangles.lines, std::vector<int>({0}));
+  EXPECT_EQ(triangles.shapes, 2);
 }
