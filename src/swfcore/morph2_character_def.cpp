@@ -1,14 +1,14 @@
 #include "swfcore/morph2_character_def.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "base/bx_alloc.h"
 #include "base/bx_assert.h"
 #include "swfcore/character.h"
 #include "swfcore/mesh_set.h"
 #include "swfcore/movie_definition.h"
 #include "swfcore/stream.h"
-
-#include <cfloat>
-#include <cmath>
 
 namespace swfcore {
 
