@@ -1,5 +1,6 @@
 // The clip's children from timeline tags and the lookups the tags and scripts use.
 #include "base/bx_log.h"
+#include "swfcore/canvas.h"
 #include "swfcore/movie_def_impl.h"
 #include "swfcore/movie_definition.h"
 #include "swfcore/player.h"
@@ -150,6 +151,12 @@ character* sprite_instance::clone_display_object(const bx_string& new_name, int 
   clip->set_parent(parent);
   clip->set_root(m_root);
   clip->set_name(new_name);
+  // A clip placed by the timeline takes its drawing along.
+  if (m_id != -1 && m_canvas) {
+    const canvas* drawing = cast_to<canvas>(m_canvas->get_character_def());
+    canvas* copy = drawing ? clip->get_canvas() : nullptr;
+    if (copy) copy->copy_drawing(*drawing);
+  }
   parent->get_display_list().add_display_object(clip.get_ptr(), depth, true, nullptr, nullptr, nullptr, get_ratio(),
                                                 static_cast<uint16_t>(get_clip_depth()));
   copy_placement(*this, clip.get_ptr());
@@ -165,6 +172,19 @@ character* sprite_instance::add_empty_movieclip(const bx_string& name, int depth
   clip->set_name(name);
   m_display_list.add_display_object(clip.get_ptr(), depth, true, nullptr, nullptr, nullptr, 0.0f, 0);
   return clip.get_ptr();
+}
+
+canvas* sprite_instance::get_canvas() {
+  if (!m_canvas) {
+    player* owner = get_player();
+    if (!owner) return nullptr;
+    smart_ptr<canvas> def(new (swf::MEMHINT_DEFAULT) canvas(owner));
+    m_canvas = def->create_character_instance(this, -1);
+    if (!m_canvas) return nullptr;
+    m_display_list.add_display_object(m_canvas.get_ptr(), get_highest_depth(), true, nullptr, nullptr, nullptr, 0.0f,
+                                      0);
+  }
+  return cast_to<canvas>(m_canvas->get_character_def());
 }
 
 character* sprite_instance::replace_me(character_def* def) {

@@ -22,6 +22,7 @@ namespace swfcore {
 
 class as_environment;
 class as_function;
+class canvas;
 class movie_definition_sub;
 class root;
 
@@ -162,6 +163,8 @@ class sprite_instance : public character {
   character* attach_movie(const bx_string& export_name, const bx_string& new_name, int depth);
   character* clone_display_object(const bx_string& new_name, int depth) override;
   character* add_empty_movieclip(const bx_string& name, int depth);
+  // The clip's drawing canvas, made on first use above the other children.
+  canvas* get_canvas();
   character* replace_me(character_def* def) override;
   character* replace_me(movie_definition* def) override;
 

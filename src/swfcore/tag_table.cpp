@@ -4,6 +4,7 @@
 #include "swfcore/button_character_def.h"
 #include "swfcore/do_action.h"
 #include "swfcore/sound_handler.h"
+#include "swfcore/morph2_character_def.h"
 #include "swfcore/movie_info_loaders.h"
 #include "swfcore/place_object_2.h"
 #include "swfcore/shape_loaders.h"
@@ -49,7 +50,7 @@ const tag_table_entry s_tag_table[] = {
     {39, &sprite_loader},
     {43, &frame_label_loader},
     {45, &sound_stream_head_loader},
-    {46, nullptr},  // DefineMorphShape
+    {46, &define_shape_morph_loader},
     {48, nullptr},  // DefineFont2
     {56, &export_loader},
     {57, &import_loader},
@@ -70,7 +71,7 @@ const tag_table_entry s_tag_table[] = {
     {77, &define_metadata_loader},
     {82, nullptr},  // DoABC
     {83, &define_shape_loader},
-    {84, nullptr},  // DefineMorphShape2
+    {84, &define_shape_morph_loader},
     {86, &define_scene_loader},
     {88, nullptr},  // DefineFontName
     {200, &define_native_image_loader},  // native image

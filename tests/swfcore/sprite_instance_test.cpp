@@ -12,6 +12,7 @@
 #include "support/SwfWriter.h"
 #include "swfcore/as_c_function.h"
 #include "swfcore/bitmap_character.h"
+#include "swfcore/canvas.h"
 #include "swfcore/movie_def_impl.h"
 #include "swfcore/root.h"
 #include "swfcore/sprite_definition.h"
@@ -629,3 +630,72 @@ TEST_F(SpriteInstance, GotoFromAPlayedFrameEqualsAFreshJump) {
 }
 
 }  // namespace
+
+// A clip's canvas is made once, above its children at the first free depth at or above
+// 16384. duplicateMovieClip copies it, shape and drawing state, for a clip whose id is not
+// -1 only; the copy is the duplicate's own and draws like the original.
+TEST_F(SpriteInstance, CanvasAndItsCopyByDuplicateMovieClip) {
+  sprite_instance* clip = play({picture(1), sprite(3, 1, {place_at(1, 1), show_frame()}), export_as(3, "Menu"),
+                                place_at(1, 3, "holder"), show_frame()});
+  sprite_instance* holder = cast_to<sprite_instance>(clip->get_display_list().get_character_at_depth(1));
+  ASSERT_NE(holder, nullptr);
+  canvas* drawing = holder->get_canvas();
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_EQ(holder->get_canvas(), drawing);
+  EXPECT_EQ(depths(holder), (std::vector<int>{1, 16384}));
+  character* shown = holder->get_display_list().get_character_at_depth(16384);
+  EXPECT_EQ(shown->get_character_def(), drawing);
+  EXPECT_EQ(shown->get_id(), -1);
+  clip->add_empty_movieclip(bx_string("pad"), 16390);
+  ASSERT_NE(clip->get_canvas(), nullptr);
+  EXPECT_EQ(depths(clip).back(), 16391);
+
+  const rgba red(255, 0, 0, 255);
+  drawing->begin_fill(red);
+  drawing->line_to(2000, 0);
+  drawing->line_to(2000, 2000);
+  drawing->set_line_style(40, rgba(0, 0, 255, 255));
+  drawing->line_to(0, 2000);  // open, with a fill and a line current
+
+  sprite_instance* copy = cast_to<sprite_instance>(holder->clone_display_object(bx_string("copy"), 2));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(depths(copy), (std::vector<int>{1, 16384}));
+  canvas* copied = copy->get_canvas();
+  ASSERT_NE(copied, nullptr);
+  ASSERT_NE(copied, drawing);
+  ASSERT_EQ(copied->m_paths.size(), drawing->m_paths.size());
+  for (int i = 0; i < drawing->m_paths.size(); ++i) {
+    EXPECT_EQ(copied->m_paths[i].m_edges.size(), drawing->m_paths[i].m_edges.size());
+    EXPECT_EQ(copied->m_paths[i].m_left_fill, drawing->m_paths[i].m_left_fill);
+    EXPECT_EQ(copied->m_paths[i].m_new_shape, drawing->m_paths[i].m_new_shape);
+  }
+  EXPECT_EQ(copied->m_fill_styles.size(), 1);
+  EXPECT_EQ(copied->m_line_styles.size(), 1);
+  EXPECT_EQ(copied->m_pen_x, 0);
+  EXPECT_EQ(copied->m_pen_y, 2000);
+  EXPECT_EQ(copied->m_current_fill, 1);
+  EXPECT_EQ(copied->m_current_line, 1);
+  EXPECT_EQ(copied->m_current_path, drawing->m_current_path);
+  EXPECT_EQ(copied->m_bound.m_x_max, 2000);
+  // The copy goes on from the copied state by itself.
+  copied->end_fill();
+  EXPECT_EQ(copied->m_paths[1].m_edges.size(), 2);
+  EXPECT_EQ(drawing->m_paths[1].m_edges.size(), 1);
+  EXPECT_EQ(drawing->m_current_fill, 1);
+
+  kestrtest::RecordingRenderHandler handler;
+  kestrtest::InstalledRenderHandler installed(&handler);
+  stage->display();
+  int red_fills = 0;
+  for (const kestrtest::SetFill& fill : handler.fills) red_fills += fill.color.m_r == 255 && fill.color.m_g == 0;
+  EXPECT_GE(red_fills, 2);
+
+  // A clip with id -1 (attached) leaves its drawing behind.
+  sprite_instance* attached = cast_to<sprite_instance>(holder->attach_movie(bx_string("Menu"), bx_string("menu"), 7));
+  ASSERT_NE(attached, nullptr);
+  ASSERT_EQ(attached->get_id(), -1);
+  attached->get_canvas()->line_to(100, 100);
+  sprite_instance* second = cast_to<sprite_instance>(attached->clone_display_object(bx_string("again"), 8));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->get_display_list().get_character_at_depth(16384), nullptr);
+}
