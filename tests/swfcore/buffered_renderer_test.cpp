@@ -2,17 +2,10 @@
 // the batch flushes and grows, append mode keeping earlier batches in the buffer, the
 // diffuse-colour rule for alpha textures and the wire-frame state, each drawn through the
 // OpenGL ES 2 driver and read back with glReadPixels.
-#include <gtest/gtest.h>
-
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "base/bx_log.h"
-#include "engine/video/gles2/GLDriverFixture.h"
-#include "swfcore/buffered_renderer.h"
-#include "video/EShaderParameterTypes.h"
-#include "video/IBuffer.h"
+#include "swfcore/batch_fixture.h"
 
 namespace swfcore {
 namespace {
@@ -22,126 +15,9 @@ using namespace strova;
 using namespace strova::video;
 typedef BufferedRenderer::Vertex Vertex;
 
-// What the player's effect computes: (texture + diffuse colour) x vertex colour.
-const char* const BatchVertex =
-    "attribute vec3 position;\n"
-    "attribute vec2 texcoord;\n"
-    "attribute vec4 color;\n"
-    "uniform mat4 modelviewprojection;\n"
-    "varying vec2 vUV;\n"
-    "varying vec4 vColor;\n"
-    "void main() { vUV = texcoord; vColor = color; gl_Position = modelviewprojection * vec4(position, 1.0); }\n";
-const char* const BatchFragment =
-    "precision mediump float;\n"
-    "uniform sampler2D texture;\n"
-    "uniform vec4 diffuse;\n"
-    "varying vec2 vUV;\n"
-    "varying vec4 vColor;\n"
-    "void main() { gl_FragColor = (texture2D(texture, vUV) + diffuse) * vColor; }\n";
-
-std::vector<std::string> g_log;
-void capture(bool, const char* text) { g_log.push_back(text); }
-
-void markDiffuse(SShaderParameterDef& parameter) {
-  if (parameter.Name == core::SSharedString("diffuse", false)) parameter.Type = EPST_DIFFUSE_COLOR;
-}
-
-class BufferedRendererGLTest : public test::GLDriverFixture {
- protected:
-  void SetUp() override {
-    GLDriverFixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    m_material = material(program("batch", BatchVertex, BatchFragment), detail::renderpass::SRenderState(),
-                          &markDiffuse);
-    ASSERT_TRUE(m_material);
-    m_batch.reset(new BufferedRenderer(driver()));
-    m_batch->createBlendModeMaterial(m_material->Renderer, 0, "BaseTechnique");
-    // Movie coordinates (twips) onto the screen: x right, y down, 20 twips a pixel.
-    core::CMatrix4<float> projection;
-    float* m = projection.pointer();
-    m[0] = 2.0f / (Width * 20);
-    m[5] = -2.0f / (Height * 20);
-    m[12] = -1.0f;
-    m[13] = 1.0f;
-    driver()->setTransform(ETS_PROJECTION, projection);
-    driver()->setTransform(ETS_VIEW, core::CMatrix4<float>());
-    driver()->setTransform(ETS_WORLD, core::CMatrix4<float>());
-    driver()->setClearColor(SColor(0, 0, 0, 255));
-  }
-  void TearDown() override {
-    m_batch.reset();
-    m_material = nullptr;
-    m_scratch.clear();
-    register_log_callback(nullptr);
-    GLDriverFixture::TearDown();
-  }
-
-  // A scratch run of the handler's kind over a copy of the vertices.
-  intrusive_ptr<CVertexStreams> run(const std::vector<Vertex>& vertices) {
-    intrusive_ptr<CVertexStreams> streams = BufferedRenderer::createStreams(driver());
-    const unsigned int bytes = static_cast<unsigned int>(vertices.size() * sizeof(Vertex));
-    unsigned char* copy = new unsigned char[bytes ? bytes : 1];
-    if (bytes) std::memcpy(copy, vertices.data(), bytes);
-    streams->getStreams()->Buffer->reset(bytes ? bytes : 1, copy, true);
-    streams->setVertexCount(static_cast<unsigned int>(vertices.size()));
-    m_scratch.push_back(streams);
-    return streams;
-  }
-  // A pixel rectangle as a four-vertex strip (left-top, left-bottom, right-top, right-bottom).
-  static std::vector<Vertex> rect(float x0, float y0, float x1, float y1, uint32_t colour) {
-    const uint8_t r = colour & 255, g = (colour >> 8) & 255, b = (colour >> 16) & 255, a = colour >> 24;
-    return {{0, 0, r, g, b, a, x0 * 20, y0 * 20, 0},
-            {0, 1, r, g, b, a, x0 * 20, y1 * 20, 0},
-            {1, 0, r, g, b, a, x1 * 20, y0 * 20, 0},
-            {1, 1, r, g, b, a, x1 * 20, y1 * 20, 0}};
-  }
-  // Vertices whose x is their name, for following them through the store.
-  static std::vector<Vertex> named(float first, int count) {
-    std::vector<Vertex> out(count, Vertex());
-    for (int i = 0; i < count; ++i) out[i].m_x = first + i;
-    return out;
-  }
-  std::vector<float> storeNames(int from, int count) const {
-    std::vector<float> out;
-    for (int i = from; i < from + count; ++i) out.push_back(m_batch->m_vertex_store[i].m_x);
-    return out;
-  }
-  std::vector<uint16_t> indices() const {
-    return std::vector<uint16_t>(m_batch->m_index_store, m_batch->m_index_store + m_batch->m_primitives.IndexCount);
-  }
-  intrusive_ptr<ITexture> texture(E_PIXEL_FORMAT format, const std::vector<uint8_t>& texel) {
-    STextureDesc desc;
-    desc.PixelFormat = format;
-    desc.Width = 1;
-    desc.Height = 1;
-    intrusive_ptr<ITexture> t = driver()->createTexture(format == EPF_A8 ? "alpha" : "colour", desc);
-    if (!t) return t;
-    t->setMinFilter(ETFT_NEAREST);
-    t->setMagFilter(ETFT_NEAREST);
-    void* data = t->lock(false);
-    if (data) std::memcpy(data, texel.data(), texel.size());
-    t->unlock();
-    return t;
-  }
-  SColorf diffuse() const {
-    SColorf c(-1, -1, -1, -1);
-    m_batch->m_blend_materials[0].m_material->getParameterCvt(m_batch->m_blend_materials[0].m_color_param, 0u, c);
-    return c;
-  }
-  unsigned int draws() { return calls().count("glDrawElements"); }
-  void begin() {
-    driver()->beginScene();
-    driver()->clearBuffers(3);
-  }
-  std::vector<uint8_t> end() {
-    driver()->endScene();
-    return readScreen();
-  }
-
-  intrusive_ptr<CMaterial> m_material;
-  std::unique_ptr<BufferedRenderer> m_batch;
-  std::vector<intrusive_ptr<CVertexStreams>> m_scratch;
-};
+class BufferedRendererGLTest : public test::BatchGLFixture {};
+using test::captureLog;
+using test::logLines;
 
 TEST_F(BufferedRendererGLTest, TwoStripsJoinByRepeatedVerticesAndDrawOnce) {
   m_batch->queueBuffer(run(named(100, 3)), EPT_TRIANGLE_STRIP);
@@ -308,11 +184,11 @@ TEST_F(BufferedRendererGLTest, WireFrameDrawsWithModeSixteensMaterialInLines) {
 }
 
 TEST_F(BufferedRendererGLTest, AnUnknownTechniqueIsLoggedAndKeepsTheFirst) {
-  g_log.clear();
-  register_log_callback(&capture);
+  logLines().clear();
+  register_log_callback(&captureLog);
   m_batch->createBlendModeMaterial(m_material->Renderer, 2, "overlay");
-  ASSERT_EQ(1u, g_log.size());
-  EXPECT_EQ("unsupported blend mode technique: overlay\n", g_log[0]);
+  ASSERT_EQ(1u, logLines().size());
+  EXPECT_EQ("unsupported blend mode technique: overlay\n", logLines()[0]);
   ASSERT_TRUE(m_batch->m_blend_materials[2].m_material);
   EXPECT_EQ(0, m_batch->m_blend_materials[2].m_material->getTechnique());
   EXPECT_NE(0xffff, m_batch->m_blend_materials[2].m_texture_param);
@@ -337,13 +213,13 @@ TEST_F(BufferedRendererGLTest, ABatchNeverHoldsMoreVerticesThanSixteenBitIndices
   }
   EXPECT_LE(most, 65536u);
   EXPECT_EQ(1u, draws());
-  g_log.clear();
-  register_log_callback(&capture);
+  logLines().clear();
+  register_log_callback(&captureLog);
   m_batch->flush();
   m_batch->queueBuffer(run(named(0, 70000)), EPT_TRIANGLE_STRIP);
   EXPECT_EQ(0u, m_batch->m_streams->getVertexCount());
-  ASSERT_EQ(1u, g_log.size());
-  EXPECT_EQ("BufferedRenderer: a run of 70000 vertices cannot be indexed with 16 bits\n", g_log[0]);
+  ASSERT_EQ(1u, logLines().size());
+  EXPECT_EQ("BufferedRenderer: a run of 70000 vertices cannot be indexed with 16 bits\n", logLines()[0]);
 }
 
 }  // namespace
