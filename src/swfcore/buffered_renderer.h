@@ -104,6 +104,11 @@ class BufferedRenderer {
   void copy_vertices(const strova::video::CVertexStreams& source, int count, int at);
   void finish_run(int written);
   void apply_wire_frame_state();
+
+ public:
+  // Mask state 0 (none), 1 (submitting a mask) or 2 (masked content) on the current
+  // material: depth test, function and writes, blending and the colour mask.
+  void applyMaskState(int state);
 };
 
 }  // namespace swfcore

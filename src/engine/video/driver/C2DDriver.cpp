@@ -282,6 +282,14 @@ void setLineWidth(const boost::intrusive_ptr<CMaterial>& material, float width) 
   markChanged(*pass);
 }
 
+void setDepthFunc(const boost::intrusive_ptr<CMaterial>& material, E_COMPARE_FUNC func) {
+  SRenderPass* pass = nullptr;
+  detail::renderpass::SRenderState* state = firstPassState(material, &pass);
+  if (!state || state->DepthFunc == static_cast<uint32_t>(func)) return;
+  state->DepthFunc = func;
+  markChanged(*pass);
+}
+
 // Each face's mode marks the pass when it changes.
 void setPolygonModes(const boost::intrusive_ptr<CMaterial>& material, E_POLYGON_MODE front, E_POLYGON_MODE back) {
   SRenderPass* pass = nullptr;

@@ -117,6 +117,7 @@ void setBlendEnable(const boost::intrusive_ptr<CMaterial>& material, bool on);
 void setDepthTestEnable(const boost::intrusive_ptr<CMaterial>& material, bool on);
 void setDepthMask(const boost::intrusive_ptr<CMaterial>& material, bool on);
 void setLineWidth(const boost::intrusive_ptr<CMaterial>& material, float width);
+void setDepthFunc(const boost::intrusive_ptr<CMaterial>& material, E_COMPARE_FUNC func);
 void setPolygonModes(const boost::intrusive_ptr<CMaterial>& material, E_POLYGON_MODE front, E_POLYGON_MODE back);
 
 }  // namespace video
