@@ -14,6 +14,7 @@
 #include "io/SObfuscationScheme.h"
 #include "support/AssetMapWriter.h"
 #include "support/DefaultEffectsWriter.h"
+#include "support/SwfcoreEffectsWriter.h"
 #include "support/ShadowVolumeEffectWriter.h"
 #include "support/TempDataFolder.h"
 #include "support/WavWriter.h"
@@ -137,6 +138,12 @@ int main(int argc, char** argv) {
   // The shared material of stencil shadow volumes and its GLSL sources.
   if (!kestrtest::writeShadowVolumeEffect(folder)) {
     std::fprintf(stderr, "mkdata: cannot read the shadow volume shaders in %s\n",
+                 kestrtest::defaultEffectShaderSourceFolder().c_str());
+    return 1;
+  }
+  // The Flash player's blend-mode effect and its GLSL sources.
+  if (!kestrtest::writeSwfcoreEffects(folder)) {
+    std::fprintf(stderr, "mkdata: cannot read the Flash player's shaders in %s\n",
                  kestrtest::defaultEffectShaderSourceFolder().c_str());
     return 1;
   }

@@ -274,5 +274,36 @@ void setDepthMask(const boost::intrusive_ptr<CMaterial>& material, bool on) {
   markChanged(*pass);
 }
 
+void setLineWidth(const boost::intrusive_ptr<CMaterial>& material, float width) {
+  SRenderPass* pass = nullptr;
+  detail::renderpass::SRenderState* state = firstPassState(material, &pass);
+  if (!state || state->LineWidth == width) return;
+  state->LineWidth = width;
+  markChanged(*pass);
+}
+
+void setDepthFunc(const boost::intrusive_ptr<CMaterial>& material, E_COMPARE_FUNC func) {
+  SRenderPass* pass = nullptr;
+  detail::renderpass::SRenderState* state = firstPassState(material, &pass);
+  if (!state || state->DepthFunc == static_cast<uint32_t>(func)) return;
+  state->DepthFunc = func;
+  markChanged(*pass);
+}
+
+// Each face's mode marks the pass when it changes.
+void setPolygonModes(const boost::intrusive_ptr<CMaterial>& material, E_POLYGON_MODE front, E_POLYGON_MODE back) {
+  SRenderPass* pass = nullptr;
+  detail::renderpass::SRenderState* state = firstPassState(material, &pass);
+  if (!state) return;
+  if (state->PolygonModeFront != static_cast<uint32_t>(front)) {
+    state->PolygonModeFront = front;
+    markChanged(*pass);
+  }
+  if (state->PolygonModeBack != static_cast<uint32_t>(back)) {
+    state->PolygonModeBack = back;
+    markChanged(*pass);
+  }
+}
+
 }  // namespace video
 }  // namespace strova

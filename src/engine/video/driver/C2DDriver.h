@@ -18,6 +18,7 @@
 #include "core/SAllocator.h"
 #include "core/position2d.h"
 #include "core/rect.h"
+#include "video/ERenderStates.h"
 #include "video/SColor.h"
 
 namespace strova {
@@ -115,6 +116,9 @@ void setColorMask(const boost::intrusive_ptr<CMaterial>& material, bool red, boo
 void setBlendEnable(const boost::intrusive_ptr<CMaterial>& material, bool on);
 void setDepthTestEnable(const boost::intrusive_ptr<CMaterial>& material, bool on);
 void setDepthMask(const boost::intrusive_ptr<CMaterial>& material, bool on);
+void setLineWidth(const boost::intrusive_ptr<CMaterial>& material, float width);
+void setDepthFunc(const boost::intrusive_ptr<CMaterial>& material, E_COMPARE_FUNC func);
+void setPolygonModes(const boost::intrusive_ptr<CMaterial>& material, E_POLYGON_MODE front, E_POLYGON_MODE back);
 
 }  // namespace video
 }  // namespace strova
