@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       stage->set_display_bounds(0, 0, 480, 320, static_cast<int>(picks & 3));
       point touch(static_cast<float>(picks % 480), static_cast<float>((picks >> 9) % 320));
       stage->screen_to_logical(touch);
-      stage->notify_mouse_state(static_cast<int>(touch.m_x), static_cast<int>(touch.m_y), 0);
+      // The mapping may leave the int range (or give NaN) for odd bounds: clamp first.
+      const auto to_int = [](float v) { return v > -1e9f && v < 1e9f ? static_cast<int>(v) : 0; };
+      stage->notify_mouse_state(to_int(touch.m_x), to_int(touch.m_y), 0);
       const int frames = clip->get_frame_count() > 0 ? clip->get_frame_count() : 1;
       mouse_button_state mouse;
       for (int step = 0; step < 60; ++step) {

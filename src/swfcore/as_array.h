@@ -13,6 +13,8 @@ class as_array : public as_object {
  public:
   static constexpr int class_id = AS_ARRAY;
   static constexpr int kExpectedMaxIndex = 63999;
+  // No movie fills more elements: a longer array is refused rather than allocated.
+  static constexpr int kMaxLength = 1 << 20;
 
   explicit as_array(player* owner);
   ~as_array() override;

@@ -11,7 +11,6 @@ namespace {
 
 // The most elements Array(n) makes: beyond it a script of a few bytes would ask for
 // gigabytes.
-const int kMaxConstructedLength = 1 << 20;
 
 // The count, then that many values, popped from the stack; never more than it holds.
 void pop_literal(as_environment* env, as_array* a) {
@@ -24,7 +23,7 @@ void pop_literal(as_environment* env, as_array* a) {
 void make_length(int n, as_array* a) {
   if (n <= 0) return;
   BX_ASSERT(n <= as_array::kExpectedMaxIndex + 1);
-  if (n > kMaxConstructedLength) {
+  if (n > as_array::kMaxLength) {
     log_error("Array(%d): length refused, the array stays empty\n", n);
     return;
   }

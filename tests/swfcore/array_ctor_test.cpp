@@ -89,6 +89,17 @@ TEST_F(ArrayCtor, OneArgumentIsALength) {
   EXPECT_TRUE(logged("length refused"));
 }
 
+// An element far past any movie's arrays is refused the same way, not allocated; the name
+// then stays an ordinary member.
+TEST_F(ArrayCtor, AnElementPastTheLongestArrayIsRefused) {
+  smart_ptr<as_array> a(new (swf::MEMHINT_DEFAULT) as_array(p.get_ptr()));
+  EXPECT_FALSE(a->set_member(2000000000, as_value(1)));
+  EXPECT_TRUE(logged("array element 2000000000 refused"));
+  EXPECT_EQ(0, a->m_values.size());
+  EXPECT_TRUE(a->set_member(as_array::kMaxLength - 1, as_value(1)));
+  EXPECT_EQ(as_array::kMaxLength, a->m_values.size());
+}
+
 TEST_F(ArrayCtor, OtherCountsMakeTheArgumentsTheElements) {
   EXPECT_EQ(call({}), texts{});
   EXPECT_EQ(call({1, "two", true}), (texts{"1", "two", "true"}));
