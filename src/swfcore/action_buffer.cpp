@@ -10,16 +10,11 @@ namespace swfcore {
 
 namespace {
 
-action_interpreter s_interpreter = nullptr;
-
 const bx_string* intern(player* owner, const bx_string& text) {
   return owner ? owner->get_const_string(text) : get_static_string(text);
 }
 
 }  // namespace
-
-void set_action_interpreter(action_interpreter interpreter) { s_interpreter = interpreter; }
-action_interpreter get_action_interpreter() { return s_interpreter; }
 
 // counted_buffer
 
@@ -151,12 +146,6 @@ void action_buffer::execute(as_environment* env) {
   BX_ASSERT(!env || env->get_local_frame_top() < 1000);
   with_stack empty;
   execute(env, 0, get_length(), nullptr, empty, false);
-}
-
-void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, as_value* retval,
-                            const with_stack& initial_with_stack, bool is_function2) {
-  BX_ASSERT(env);
-  if (env && s_interpreter) s_interpreter(this, env, start_pc, exec_bytes, retval, initial_with_stack, is_function2);
 }
 
 }  // namespace swfcore

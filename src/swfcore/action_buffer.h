@@ -49,9 +49,14 @@ class action_buffer {
   void read(stream* in);
   void process_decl_dict(int start_pc, int stop_pc, player* owner);
 
+  // Runs nested (through calls, getters, CallFrame) deeper than this are not started.
+  static constexpr int kMaxNestedRuns = 256;
+
   void execute(as_environment* env);
   void execute(as_environment* env, int start_pc, int exec_bytes, as_value* retval, const with_stack& initial_with_stack,
                bool is_function2);
+  // For-in: pushes the end marker (a null object value), then the object's enumerable names.
+  static void enumerate(as_environment* env, as_object* object);
 
   // An extension library's object for a class name no variable holds; libraries never
   // load here, so the answer is null after the table has an entry for the name.
@@ -71,11 +76,14 @@ class action_buffer {
   int m_action_offset;
 };
 
-// The interpreter behind execute: runs exec_bytes bytes of the block from start_pc.
-typedef void (*action_interpreter)(action_buffer* block, as_environment* env, int start_pc, int exec_bytes,
-                                   as_value* retval, const with_stack& initial_with_stack, bool is_function2);
-// Null removes it.
-void set_action_interpreter(action_interpreter interpreter);
-action_interpreter get_action_interpreter();
+// Hooks for tests and fuzzing; the library never sets them.
+// Called at the start of every run, before the loop runs the bytes. Null removes it.
+typedef void (*action_run_observer)(action_buffer* block, as_environment* env, int start_pc, int exec_bytes,
+                                    as_value* retval, const with_stack& initial_with_stack, bool is_function2);
+void set_action_run_observer(action_run_observer observer);
+// The number of actions that all runs together may still perform; every run stops (with a
+// log line) once it is spent. Negative: no limit, the default.
+void set_action_budget(long actions);
+long get_action_budget();
 
 }  // namespace swfcore

@@ -162,8 +162,7 @@ void cast_object(action_run& run) {
 // The null end marker, then the names of the object's enumerable members.
 void enumerate_members(action_run& run, as_object* object) {
   smart_ptr<as_object> hold(object);
-  run.m_env->push(run.m_null_object);
-  if (object) object->enumerate(run.m_env);
+  action_buffer::enumerate(run.m_env, object);
 }
 
 }  // namespace

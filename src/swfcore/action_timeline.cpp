@@ -4,7 +4,6 @@
 #include "base/bx_assert.h"
 #include "base/bx_log.h"
 #include "swfcore/action_objects.h"
-#include "swfcore/as_s_function.h"
 #include "swfcore/character.h"
 #include "swfcore/string_to_number.h"
 
@@ -38,22 +37,14 @@ void goto_frame_expression(action_run& run, character* target) {
   if (moved) target->set_play_state(play ? character::PLAY : character::STOP);
 }
 
-// 0x9E: the frame (number or label) on top. Each such run counts as a nested script run,
-// so frames that call each other stop at the call depth limit.
+// 0x9E: the frame (number or label) on top. The frame's blocks run nested in this run;
+// frames that call each other stop at the interpreter's limit of nested runs.
 void call_frame(action_run& run, character* target) {
   need_operands(run, 1);
   const as_value frame = operand(run, 0);
   drop_operands(run, 1);
   BX_ASSERT(target);
-  if (!target) return;
-  nested_script_run depth;
-  if (!depth.entered()) {
-    bx_string buffer;
-    log_error("error: call_frame('%s') -- frame actions nested deeper than %d, not run\n",
-              frame.to_string(&buffer).c_str(), as_s_function::kMaxCallDepth);
-    return;
-  }
-  target->call_frame_actions(frame);
+  if (target) target->call_frame_actions(frame);
 }
 
 // 0x24: source, new name, depth on top.

@@ -15,15 +15,12 @@ namespace {
 
 int s_call_depth = 0;
 
+struct call_depth_guard {
+  call_depth_guard() { ++s_call_depth; }
+  ~call_depth_guard() { --s_call_depth; }
+};
+
 }  // namespace
-
-nested_script_run::nested_script_run() : m_entered(s_call_depth < as_s_function::kMaxCallDepth) {
-  if (m_entered) ++s_call_depth;
-}
-
-nested_script_run::~nested_script_run() {
-  if (m_entered) --s_call_depth;
-}
 
 int as_s_function::get_call_depth() { return s_call_depth; }
 
@@ -93,12 +90,12 @@ void as_s_function::set_function2_flags(uint16_t flags) {
 void as_s_function::operator()(const fn_call& fn) {
   BX_ASSERT(fn.env);
   if (!fn.env) return;
-  nested_script_run depth;
-  if (!depth.entered()) {
+  if (s_call_depth >= kMaxCallDepth) {
     log_error("as_s_function: script calls nested deeper than %d, '%s' not called\n", kMaxCallDepth,
               fn.name ? fn.name : "");
     return;
   }
+  call_depth_guard depth;
   smart_ptr<as_object> defining_target(m_defining_target.get_ptr());
   smart_ptr<as_object> hold_self(this);
 

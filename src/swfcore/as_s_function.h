@@ -73,21 +73,6 @@ class as_s_function : public as_function {
   void bind_function2(as_environment* env, const fn_call& fn, as_object* this_object, as_object* original_this);
 };
 
-// One nested script run counted against kMaxCallDepth while it lives: a script call, or a
-// frame's actions that a CallFrame action runs. entered() is false past the limit, and the
-// run must then not start; the counter is process-wide (the player runs on one thread).
-class nested_script_run {
- public:
-  nested_script_run();
-  ~nested_script_run();
-  nested_script_run(const nested_script_run&) = delete;
-  nested_script_run& operator=(const nested_script_run&) = delete;
-  bool entered() const { return m_entered; }
-
- private:
-  bool m_entered;
-};
-
 // The "call" method of script functions: f.call(thisValue, a, b, ...).
 void as_s_function_call(const fn_call& fn);
 

@@ -141,6 +141,53 @@ void ActionAssembler::defineFunction2(const std::string& name, uint8_t registerC
   m_bytes.insert(m_bytes.end(), code.begin(), code.end());
 }
 
+void ActionAssembler::storeRegister(uint8_t r) { record(0x87, {r}); }
+
+void ActionAssembler::with(const ActionAssembler& body) {
+  std::vector<unsigned char> code = body.bytes(false);
+  std::vector<unsigned char> data;
+  put16(data, static_cast<uint32_t>(code.size()));
+  record(0x94, data);
+  m_bytes.insert(m_bytes.end(), code.begin(), code.end());
+}
+
+void ActionAssembler::tryBlock(const ActionAssembler& tryBody, const ActionAssembler& catchBody,
+                               const ActionAssembler& finallyBody) {
+  std::vector<unsigned char> tryCode = tryBody.bytes(false), catchCode = catchBody.bytes(false),
+                             finallyCode = finallyBody.bytes(false);
+  std::vector<unsigned char> data;
+  data.push_back(0x03);  // catch and finally blocks present, the catch binds a name
+  put16(data, static_cast<uint32_t>(tryCode.size()));
+  put16(data, static_cast<uint32_t>(catchCode.size()));
+  put16(data, static_cast<uint32_t>(finallyCode.size()));
+  putText(data, "e");
+  record(0x8F, data);
+  m_bytes.insert(m_bytes.end(), tryCode.begin(), tryCode.end());
+  m_bytes.insert(m_bytes.end(), catchCode.begin(), catchCode.end());
+  m_bytes.insert(m_bytes.end(), finallyCode.begin(), finallyCode.end());
+}
+
+void ActionAssembler::waitForFrame(uint16_t frame, uint8_t skip) {
+  std::vector<unsigned char> data;
+  put16(data, frame);
+  data.push_back(skip);
+  record(0x8A, data);
+}
+
+void ActionAssembler::waitForFrameExpression(uint8_t skip) { record(0x8D, {skip}); }
+
+void ActionAssembler::jumpBy(int16_t offset) {
+  std::vector<unsigned char> data;
+  put16(data, static_cast<uint16_t>(offset));
+  record(0x99, data);
+}
+
+void ActionAssembler::branchIfTrueBy(int16_t offset) {
+  std::vector<unsigned char> data;
+  put16(data, static_cast<uint16_t>(offset));
+  record(0x9D, data);
+}
+
 void ActionAssembler::gotoFrame(uint16_t frame) {
   std::vector<unsigned char> data;
   put16(data, frame);

@@ -47,6 +47,17 @@ class ActionAssembler {
   void defineFunction(const std::string& name, const std::vector<std::string>& params, const ActionAssembler& body);
   void defineFunction2(const std::string& name, uint8_t registerCount, uint16_t flags,
                        const std::vector<std::pair<uint8_t, std::string>>& params, const ActionAssembler& body);
+  // Records of the interpreter loop's own codes.
+  void end() { m_bytes.push_back(0x00); }       // 0x00 inside a list
+  void returnValue() { op(0x3E); }
+  void storeRegister(uint8_t r);                // 0x87
+  void with(const ActionAssembler& body);       // 0x94: the block is the body that follows
+  void tryBlock(const ActionAssembler& tryBody, const ActionAssembler& catchBody,
+                const ActionAssembler& finallyBody);  // 0x8F, catch in a variable named "e"
+  void waitForFrame(uint16_t frame, uint8_t skip);    // 0x8A
+  void waitForFrameExpression(uint8_t skip);          // 0x8D: pops the frame
+  void jumpBy(int16_t offset);                  // 0x99 with a raw offset
+  void branchIfTrueBy(int16_t offset);          // 0x9D with a raw offset
   // Variables and locals: names and values come from the stack.
   void getVar() { op(0x1C); }
   void setVar() { op(0x1D); }

@@ -25,7 +25,7 @@ namespace scripttest {
 
 using namespace swfcore;
 
-// One run of the interpreter hook, as the body of a call saw its environment.
+// One run as the observer saw it at its start, before the loop ran the bytes.
 struct RecordedRun {
   int start_pc = 0;
   int exec_bytes = 0;
@@ -103,13 +103,14 @@ class ScriptFixture : public ::testing::Test {
     body() = nullptr;
     register_log_callback(&capture_log);
     standard_method_map_init();
-    set_action_interpreter(&record_run);
+    set_action_run_observer(&record_run);
     p = new (swf::MEMHINT_DEFAULT) player(nullptr);
   }
   void TearDown() override {
     body() = nullptr;
     p = nullptr;
-    set_action_interpreter(nullptr);
+    set_action_run_observer(nullptr);
+    set_action_budget(-1);
     clear_standard_method_map();
     clear_standard_fnames();
     clear_standard_property_map();
