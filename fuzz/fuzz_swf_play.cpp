@@ -2,11 +2,13 @@
 // screen in a scale mode picked by the input's last bytes, and played by the stage for 60
 // game frames, with jumps to frames picked by the same bytes and a display per frame. The
 // stage's mouse-button state machine follows a pointer and a button picked by those bytes,
-// and the buttons of the first levels get events and hit tests of their own.
+// and the buttons of the first levels get events and hit tests of their own. Scripts run
+// under an action budget, so a movie that loops for ever still ends.
 #include <cstddef>
 #include <cstdint>
 
 #include "base/bx_file.h"
+#include "swfcore/action_buffer.h"
 #include "swfcore/event_id.h"
 #include "swfcore/movie_def_impl.h"
 #include "swfcore/player.h"
@@ -50,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return p;
   }();
   ensure_loaders_registered();
+  set_action_budget(20000);  // scripts of the movie may loop for ever
   {
     smart_ptr<movie_def_impl> m(new (swf::MEMHINT_DEFAULT) movie_def_impl(s_player, 0, 1));
     m->read(new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(size), data));
@@ -86,5 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s_player->clear_unused_instances();
   s_player->set_as_garbage();
   s_player->clear_garbage();
+  set_action_budget(-1);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "base/bx_assert.h"
 #include "swfcore/as_s_function.h"
+#include "swfcore/object_natives.h"
 #include "swfcore/static_strings.h"
 
 namespace swfcore {
@@ -29,7 +30,15 @@ builtin_table* new_standard_method_map(builtin_object kind) {
   return s_tables[kind];
 }
 
-void standard_method_map_init() { add_native(BUILTIN_FUNCTION_METHOD, "call", &as_s_function_call); }
+void standard_method_map_init() {
+  add_native(BUILTIN_OBJECT_METHOD, "addProperty", &as_object_addproperty);
+  add_native(BUILTIN_OBJECT_METHOD, "registerClass", &as_object_registerclass);
+  add_native(BUILTIN_OBJECT_METHOD, "hasOwnProperty", &as_object_hasownproperty);
+  add_native(BUILTIN_OBJECT_METHOD, "watch", &as_object_watch);
+  add_native(BUILTIN_OBJECT_METHOD, "unwatch", &as_object_unwatch);
+  add_native(BUILTIN_OBJECT_METHOD, "addEventListener", &as_object_add_event_listener);
+  add_native(BUILTIN_FUNCTION_METHOD, "call", &as_s_function_call);
+}
 
 bool get_builtin(builtin_object kind, const bx_stringi& name, as_value* result) {
   if (!valid_kind(kind) || !s_tables[kind]) return false;

@@ -13,6 +13,15 @@ class player;
 // "Object": a new plain object of the call's player.
 void as_global_object_ctor(const fn_call& fn);
 
+// "Array" called or constructed: always a new array of the call's player. With argument
+// count -1 and first-argument index -1 (an array literal) the element count and then the
+// elements are popped from the stack, the first popped becoming element 0; one argument n
+// gives n undefined elements; any other count makes the arguments the elements.
+void as_global_array_ctor(const fn_call& fn);
+
+// "trace" (as_global_trace, declared among the globals below and defined beside the Object
+// constructor): logs the converted text of argument 0 and a line feed; no result.
+
 // The global natives and class initialisers that the player's global object lists. Each is
 // defined by the subsystem that builds it; until then its address is null and the global
 // object has no such member.

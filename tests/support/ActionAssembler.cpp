@@ -75,6 +75,10 @@ void ActionAssembler::op(uint8_t code) {
   m_bytes.push_back(code);
 }
 
+void ActionAssembler::ops(const std::vector<uint8_t>& codes) {
+  for (uint8_t code : codes) op(code);
+}
+
 void ActionAssembler::record(uint8_t code, const std::vector<unsigned char>& data) {
   if (code < 0x80 || data.size() > 0xFFFF) {
     ADD_FAILURE() << "record 0x" << std::hex << int(code) << " cannot carry " << std::dec << data.size() << " bytes";

@@ -1,7 +1,8 @@
 // Assembles ActionScript 1/2 action lists for tests from the format's record layouts: a
 // code byte, and for codes 0x80 and above a 2-byte little-endian length and the data.
 // Covers ConstantPool, every Push value type, DefineFunction and DefineFunction2 with
-// their bodies, and Jump / If with labels resolved when the bytes are taken.
+// their bodies, Jump / If with labels resolved when the bytes are taken, and the operator
+// codes by name (ActionOp).
 //
 //   ActionAssembler a;
 //   a.constantPool({"x", "y"});
@@ -35,9 +36,22 @@ struct PushValue {
   static PushValue constant16(uint16_t index);       // type 9
 };
 
+// The operator actions: records without data that work on the value stack only.
+namespace ActionOp {
+enum : uint8_t {
+  StopSounds = 0x09, Add = 0x0A, Sub = 0x0B, Mul = 0x0C, Div = 0x0D, Equ = 0x0E, Lt = 0x0F, And = 0x10, Or = 0x11,
+  Not = 0x12, StrEq = 0x13, StrLen = 0x14, Substr = 0x15, Pop = 0x17, Floor = 0x18, StrCat = 0x21, Trace = 0x26,
+  StrLt = 0x29, Random = 0x30, Ord = 0x32, Chr = 0x33, GetTimer = 0x34, Mod = 0x3F, TypeOf = 0x44, AddT = 0x47,
+  LtT = 0x48, EqT = 0x49, Number = 0x4A, String = 0x4B, Dup = 0x4C, Swap = 0x4D, Inc = 0x50, Dec = 0x51,
+  BitAnd = 0x60, BitOr = 0x61, BitXor = 0x62, Shl = 0x63, Asr = 0x64, Lsr = 0x65, EqStrict = 0x66, GtT = 0x67,
+  GtStr = 0x68
+};
+}  // namespace ActionOp
+
 class ActionAssembler {
  public:
   void op(uint8_t code);
+  void ops(const std::vector<uint8_t>& codes);  // one record per code, in order
   void record(uint8_t code, const std::vector<unsigned char>& data);
   void constantPool(const std::vector<std::string>& strings);
   void push(const std::vector<PushValue>& values);
