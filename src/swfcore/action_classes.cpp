@@ -8,6 +8,7 @@
 #include "swfcore/as_c_function.h"
 #include "swfcore/as_s_function.h"
 #include "swfcore/call_method.h"
+#include "swfcore/global_ctors.h"
 #include "swfcore/player.h"
 
 namespace swfcore {

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "swfcore/action_run.h"
+#include "swfcore/number_to_int.h"
 
 namespace swfcore {
 
@@ -38,15 +39,7 @@ inline int available_count(action_run& run, int count, int fixed) {
   return count < room ? count : room;
 }
 
-// Number to signed 32-bit: truncation toward zero, saturated at the range's ends, NaN 0.
-inline int number_to_int32(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0) return 2147483647;
-  if (value <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(value);
-}
-
-inline int operand_int32(action_run& run, int n) { return number_to_int32(operand(run, n).to_number()); }
+inline int operand_int32(action_run& run, int n) { return to_int32(operand(run, n).to_number()); }
 
 // The data of a record as a zero-terminated string inside the record: the text up to its
 // terminator, or up to the record's end when the terminator is missing. Returns the

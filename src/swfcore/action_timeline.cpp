@@ -25,13 +25,13 @@ void goto_frame_expression(action_run& run, character* target) {
     } else {
       double number = 0;
       if (string_to_number(&number, frame.to_string())) {
-        target->goto_frame(number_to_int32(number));
+        target->goto_frame(to_int32(number));
         moved = true;
       }
     }
   } else if (!std::isnan(frame.to_number())) {
     // A zero-based frame index as it stands.
-    target->goto_frame(number_to_int32(frame.to_number()));
+    target->goto_frame(to_int32(frame.to_number()));
     moved = true;
   }
   if (moved) target->set_play_state(play ? character::PLAY : character::STOP);

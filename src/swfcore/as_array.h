@@ -41,11 +41,5 @@ class as_array : public as_object {
   array<as_value> m_values;
 };
 
-// The Array constructor; the result is always a new array of the environment's player.
-// Argument count -1 with first-argument index -1 is the array literal: the element count
-// and then the elements are popped from the stack, the first popped becoming element 0
-// (never more than the stack holds). One argument n makes n undefined elements when n is
-// above 0; any other count makes the arguments the elements, argument 0 first.
-void as_global_array_ctor(const fn_call& fn);
 
 }  // namespace swfcore

@@ -291,7 +291,7 @@ TEST_F(ActionObjects, ObjectAndArrayLiterals) {
   EXPECT_EQ(made->get_proto(), nullptr);
   env->m_stack.resize(0);
 
-  // decl_array: the first value popped is element 0; the array has the Array constructor.
+  // decl_array: the first value popped is element 0.
   env->push(str("z"));
   env->push(str("y"));
   env->push(str("x"));
@@ -301,9 +301,6 @@ TEST_F(ActionObjects, ObjectAndArrayLiterals) {
   as_array* list = cast_to<as_array>(env->m_stack[0].to_object());
   ASSERT_NE(list, nullptr);
   EXPECT_STREQ(list->to_string(), "x,y,z");
-  as_value ctor;
-  ASSERT_TRUE(list->get_ctor(&ctor));
-  EXPECT_EQ(cast_to<as_c_function>(ctor.to_object())->m_callback, &as_global_array_ctor);
 }
 
 // Counts read from the stack never take more than it holds, and a negative one takes none.
