@@ -46,8 +46,7 @@ void call_function(action_run& run) {
   const int nargs = available_count(run, operand_int32(run, 1), 2);
   const as_value result = call_method(function, env, this_value, nargs, env->get_top_index() - 2, name.c_str());
   drop_operands(run, nargs + 1);
-  need_operands(run, 1);
-  operand(run, 0) = result;
+  set_operand(run, 0, result);
   if (target_held) env->set_target(held_target.get_ptr());
 }
 
@@ -86,8 +85,7 @@ void call_method_action(action_run& run) {
     }
   }
   drop_operands(run, nargs + 2);
-  need_operands(run, 1);
-  operand(run, 0) = result;
+  set_operand(run, 0, result);
 }
 
 }  // namespace

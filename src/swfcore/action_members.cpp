@@ -69,9 +69,8 @@ void get_member_action(action_run& run) {
         result = found;
     }
   }
-  // The getter that a bound property carries runs as the value is copied into its slot.
-  need_operands(run, 2);
-  operand(run, 1) = result;
+  // A bound property's getter runs here, before the value enters its slot.
+  set_operand(run, 1, result);
   drop_operands(run, 1);
 }
 
@@ -97,8 +96,7 @@ void get_property_action(action_run& run) {
     smart_ptr<character> hold(ch);
     result = get_property(ch, operand_int32(run, 0));
   }
-  need_operands(run, 2);
-  operand(run, 1) = result;
+  set_operand(run, 1, result);
   drop_operands(run, 1);
 }
 

@@ -24,6 +24,19 @@ inline as_value& operand(action_run& run, int n) {
   return run.m_env->m_stack[run.m_env->m_stack.size() - 1 - n];
 }
 
+// Stores a result n places below the top. A bound property is read first into a value of
+// its own: its getter may run on this very stack and move it.
+inline void set_operand(action_run& run, int n, const as_value& value) {
+  if (!value.is_property()) {
+    need_operands(run, n + 1);
+    operand(run, n) = value;
+    return;
+  }
+  const as_value read(value);
+  need_operands(run, n + 1);
+  operand(run, n) = read;
+}
+
 // Removes count values from the top (never below the bottom).
 inline void drop_operands(action_run& run, int count) {
   array<as_value>& stack = run.m_env->m_stack;

@@ -58,8 +58,7 @@ bool execute_variable_action(action_run& run) {
     case 0x1C: {  // get_var
       need_operands(run, 1);
       run.m_scratch = operand(run, 0).to_string();
-      as_value value = env->get_variable(run.m_scratch, run.m_with_stack);
-      operand(run, 0) = value;
+      set_operand(run, 0, env->get_variable(run.m_scratch, run.m_with_stack));
       return true;
     }
     case 0x1D: {  // set_var
