@@ -257,6 +257,14 @@ TEST_F(TimelineScripts, LoadMovieInsideTheDataFolder) {
   EXPECT_STREQ(loaded->get_name().c_str(), "child");
   EXPECT_NE(cast_to<movie_def_impl>(loaded->get_definition()), nullptr);  // the loaded movie, not the sprite
   EXPECT_EQ(traces(), std::vector<std::string>{"inner"});
+
+  // An empty URL unloads: the clip leaves its parent's display list.
+  ActionAssembler unload;
+  unload.getURL("", "child");
+  action_buffer block;
+  for (unsigned char b : unload.bytes(true)) block.bytes().append(b);
+  block.execute(clip->get_environment());
+  EXPECT_EQ(clip->get_display_list().get_character_at_depth(1), nullptr);
 }
 
 // Frames that call each other, and a getter that reads itself, stop at the nesting limits
@@ -302,5 +310,125 @@ TEST_F(TimelineScripts, RecursionThroughCallFrameAndAGetterStops) {
   block.execute(clip->get_environment());
   EXPECT_EQ(lines_with("nested deeper"), 1);
   EXPECT_EQ(traces(), std::vector<std::string>{"undefined"});
+  EXPECT_EQ(clip->get_environment()->stack_size(), 0);
+}
+
+namespace {
+
+void define_class(ActionAssembler& a, const std::string& name, const std::string& member, int value,
+                  bool call_super) {
+  ActionAssembler body;
+  if (call_super) {
+    body.push({PushValue::integer(0), PushValue::string("super")});
+    body.callFunc();
+    body.op(ActionOp::Pop);
+  }
+  body.push({PushValue::string("this")});
+  body.getVar();
+  body.push({PushValue::string(member), PushValue::integer(value)});
+  body.setMember();
+  a.defineFunction(name, {}, body);
+}
+
+}  // namespace
+
+// new of a script class runs the constructor on the new object and records the
+// constructor afterwards; "super" inside a subclass constructor runs the superclass
+// constructor on the same object; new through a method finds the constructor as a member.
+TEST_F(TimelineScripts, ScriptClassesSuperAndNewByMethod) {
+  sprite_instance* clip = start({show_frame()});
+  ASSERT_NE(clip, nullptr);
+  play_frames(1);
+  ActionAssembler a;
+  define_class(a, "A", "fromA", 1, false);
+  define_class(a, "B", "fromB", 2, true);
+  a.push({PushValue::string("B")});
+  a.getVar();
+  a.push({PushValue::string("A")});
+  a.getVar();
+  a.extendsClass();
+  a.push({PushValue::string("o"), PushValue::integer(0), PushValue::string("B")});
+  a.swfNew();
+  a.setVar();
+  // holder.K = A; m = new holder.K()
+  a.push({PushValue::string("holder"), PushValue::integer(0)});
+  a.declObj();
+  a.setVar();
+  a.push({PushValue::string("holder")});
+  a.getVar();
+  a.push({PushValue::string("K"), PushValue::string("A")});
+  a.getVar();
+  a.setMember();
+  a.push({PushValue::string("m"), PushValue::integer(0), PushValue::string("holder")});
+  a.getVar();
+  a.push({PushValue::string("K")});
+  a.newMethod();
+  a.setVar();
+  action_buffer block;
+  for (unsigned char b : a.bytes(true)) block.bytes().append(b);
+  block.execute(clip->get_environment());
+
+  as_value o, m, b_class, a_class;
+  ASSERT_TRUE(clip->get_member("o", &o));
+  ASSERT_TRUE(clip->get_member("m", &m));
+  clip->get_member("B", &b_class);
+  clip->get_member("A", &a_class);
+  ASSERT_NE(o.to_object(), nullptr);
+  as_value v;
+  EXPECT_TRUE(o.to_object()->get_member("fromA", &v));
+  EXPECT_EQ(v.to_number(), 1);
+  EXPECT_TRUE(o.to_object()->get_member("fromB", &v));
+  EXPECT_EQ(v.to_number(), 2);
+  as_value ctor;
+  ASSERT_TRUE(o.to_object()->get_ctor(&ctor));
+  EXPECT_EQ(ctor.to_object(), b_class.to_object());
+  EXPECT_TRUE(o.is_instance_of(a_class.to_function()));
+  ASSERT_NE(m.to_object(), nullptr);
+  EXPECT_TRUE(m.to_object()->get_member("fromA", &v));
+  EXPECT_EQ(v.to_number(), 1);
+  EXPECT_EQ(clip->get_environment()->stack_size(), 0);
+  EXPECT_EQ(lines_with("error"), 0);
+}
+
+// startDrag hands the stage the drag state (bounds from the stack, left first); stopDrag
+// ends it; an unknown target logs.
+TEST_F(TimelineScripts, DragsGoToTheStage) {
+  sprite_instance* clip = start({sprite(2, {show_frame()}), place(2, 1, "child"), show_frame()});
+  ASSERT_NE(clip, nullptr);
+  play_frames(1);
+  character* child = clip->get_display_list().get_character_at_depth(1);
+  ASSERT_NE(child, nullptr);
+  ActionAssembler a;
+  a.push({PushValue::integer(1), PushValue::integer(2), PushValue::integer(30), PushValue::integer(40),
+          PushValue::boolean(true), PushValue::boolean(true), PushValue::string("child")});
+  a.startDrag();
+  action_buffer block;
+  for (unsigned char b : a.bytes(true)) block.bytes().append(b);
+  block.execute(clip->get_environment());
+  character::drag_state state;
+  clip->get_drag_state(&state);
+  EXPECT_EQ(state.m_character, child);
+  EXPECT_TRUE(state.m_lock_center);
+  EXPECT_TRUE(state.m_bound);
+  EXPECT_EQ(std::vector<float>({state.m_bound_x0, state.m_bound_y0, state.m_bound_x1, state.m_bound_y1}),
+            std::vector<float>({1, 2, 30, 40}));
+  EXPECT_EQ(clip->get_environment()->stack_size(), 0);
+
+  ActionAssembler stop, bad;
+  stop.stopDrag();
+  action_buffer stop_block;
+  for (unsigned char b : stop.bytes(true)) stop_block.bytes().append(b);
+  stop_block.execute(clip->get_environment());
+  clip->get_drag_state(&state);
+  EXPECT_EQ(state.m_character, nullptr);
+
+  bad.push({PushValue::boolean(false), PushValue::boolean(false), PushValue::string("nobody")});
+  bad.startDrag();
+  action_buffer bad_block;
+  for (unsigned char b : bad.bytes(true)) bad_block.bytes().append(b);
+  bad_block.execute(clip->get_environment());
+  EXPECT_EQ(lines_with("error: start_drag of invalid target 'nobody'.\n"), 1);
+  clip->get_drag_state(&state);
+  EXPECT_EQ(state.m_character, nullptr);
   EXPECT_EQ(clip->get_environment()->stack_size(), 0);
 }
