@@ -4,7 +4,6 @@
 #include "base/bx_log.h"
 #include "swfcore/action_buffer.h"
 #include "swfcore/action_objects.h"
-#include "swfcore/as_array.h"
 #include "swfcore/as_c_function.h"
 #include "swfcore/as_s_function.h"
 #include "swfcore/call_method.h"

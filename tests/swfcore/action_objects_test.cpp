@@ -543,6 +543,28 @@ TEST_F(ActionObjects, LoadFileStaysInsideTheDataFolder) {
   stage->set_member("clip", as_value(clip.get_ptr()));
   EXPECT_EQ(env->load_file("../../secret.swf", str("clip")), nullptr);
   EXPECT_TRUE(logged("error: load_file('../../secret.swf') refused: the name leaves the data folder\n"));
+
+  // The kinds that cannot load say so; an image needs a parent to stand in; a missing
+  // texture gives null quietly; a target value that names nothing does nothing.
+  struct Load {
+    const char* url;
+    const char* target;
+    const char* log;
+  };
+  const Load loads[] = {{"pic.JPG", "clip", "swfcore is not linked to jpeglib -- can't load jpeg image data!\n"},
+                        {"a.3ds", "clip", "swfcore is not linked to lib3ds -- can't load 3DS file\n"},
+                        {"pic.png", "", "character can't replace _root\n"},
+                        {"pic.png", "clip", nullptr},
+                        {"a.swf", "nobody", nullptr}};
+  for (const Load& l : loads) {
+    scripttest::errors().clear();
+    EXPECT_EQ(env->load_file(l.url, str(l.target)), nullptr) << l.url;
+    if (l.log) {
+      EXPECT_EQ(scripttest::errors(), std::vector<std::string>{l.log});
+    } else {
+      EXPECT_TRUE(scripttest::errors().empty()) << l.url;
+    }
+  }
 }
 
 }  // namespace
