@@ -157,6 +157,10 @@ TEST_F(MovieScripts, FrameInitClipEventEnterFrameAndButtonScriptsRunOnTheFrameLo
     }
   }
   // The frame script ran again when the two frames looped, and kept its functions.
+  int frame_runs = 0;
+  for (const scripttest::RecordedRun& run : scripttest::runs())
+    frame_runs += run.start_pc == 0 && run.exec_bytes == static_cast<int>(frame.size());
+  EXPECT_GE(frame_runs, 2);
   EXPECT_EQ(function(clip, "frameRan"), first_frame_ran);
   EXPECT_NE(function(clip, "initRan"), nullptr);
   EXPECT_NE(function(clip, "onEnterFrame"), nullptr);

@@ -26,9 +26,9 @@ using kestrtest::SwfTag;
 
 namespace {
 
-// An action block the recording observer knows by its number: a record the interpreter
-// skips (code 0x80) carrying n, end. The block itself changes nothing.
-std::vector<unsigned char> block(int n) { return {0x80, 0x02, 0x00, static_cast<unsigned char>(n), 0x00, 0x00}; }
+// An action block the run observer knows by its number: WaitForFrame n (which never skips
+// and changes nothing when the loop runs it), end.
+std::vector<unsigned char> block(int n) { return {0x8A, 0x03, 0x00, static_cast<unsigned char>(n), 0x00, 0x00, 0x00}; }
 SwfTag do_action(int n) { return {12, block(n)}; }
 SwfTag do_init_action(int sprite_id, int n) {
   std::vector<unsigned char> body = {static_cast<unsigned char>(sprite_id), 0};
