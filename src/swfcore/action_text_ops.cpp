@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/bx_log.h"
 #include "swfcore/action_operands.h"
 #include "swfcore/action_operator_groups.h"
 #include "swfcore/number_to_int.h"
@@ -13,6 +14,22 @@ enum text_code {
   STR_EQ = 0x13, STR_LEN = 0x14, SUBSTR = 0x15, STR_CAT = 0x21, STR_LT = 0x29, ORD = 0x32, CHR = 0x33,
   TYPE_OF = 0x44, ADD_T = 0x47, LT_T = 0x48, STRING = 0x4B, GT_T = 0x67, GT_STR = 0x68
 };
+
+// The longest text a concatenation makes. A few bytes of script that double a text in a
+// loop would otherwise ask for gigabytes; longer results are refused and give "".
+const int kMaxJoinedText = 1 << 20;
+
+// head followed by tail into the scratch string, or "" with a log line past the limit.
+void join_texts(const bx_string& head, const char* tail, bx_string* scratch) {
+  const int64_t length = static_cast<int64_t>(head.size()) + static_cast<int64_t>(std::strlen(tail));
+  if (length > kMaxJoinedText) {
+    log_error("text of %lld bytes refused: longer than %d\n", static_cast<long long>(length), kMaxJoinedText);
+    *scratch = "";
+    return;
+  }
+  if (&head != scratch) *scratch = head;
+  *scratch += tail;
+}
 
 // Raw texts as zero-terminated bytes compared as unsigned values (strcmp's order): case
 // matters and UTF-8 text orders by code point.
@@ -52,9 +69,8 @@ void typed_add(as_environment* env, bx_string* scratch) {
   const as_value& top = operand(env, 0);
   if (second.is_string() || top.is_string()) {
     const bx_string& head = second.to_string(scratch);
-    if (&head != scratch) *scratch = head;
     bx_string tail_buffer;
-    *scratch += top.to_string(&tail_buffer);
+    join_texts(head, top.to_string(&tail_buffer).c_str(), scratch);
     operand(env, 1).set_string(scratch->c_str());
   } else {
     const double b = top.to_number();
@@ -88,8 +104,8 @@ bool execute_text_action(action_run& run) {
   switch (run.m_code) {
     case STR_CAT: {
       need_operands(env, 2);
-      *scratch = operand(env, 1).to_bx_string();
-      *scratch += operand(env, 0).to_string();  // non-string operands add nothing
+      // Non-string operands add nothing.
+      join_texts(operand(env, 1).to_bx_string(), operand(env, 0).to_string(), scratch);
       operand(env, 1).set_string(scratch->c_str());
       drop_operands(env, 1);
       return true;

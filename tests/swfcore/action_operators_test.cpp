@@ -1,6 +1,6 @@
 // The operator actions over assembled records: each case lays its operands on a fresh
-// stack (bottom first), runs the records through the operator group and compares the
-// whole stack afterwards, so the values popped count as much as the result. Arithmetic
+// stack (bottom first), runs the records as a block through the interpreter loop and
+// compares the whole stack afterwards, so the values popped count as much as the result. Arithmetic
 // is checked against python3 on random operands (action_operators_oracle.py).
 #include <gtest/gtest.h>
 
@@ -93,20 +93,11 @@ class OperatorActions : public ScriptFixture {
     ScriptFixture::TearDown();
   }
 
-  // Runs every record of the block through the operator group, as the loop hands them over.
+  // Runs the records as a block through the interpreter loop on the stack as it stands.
   void run(const ActionAssembler& a) {
-    std::vector<unsigned char> bytes = a.bytes(false);
     action_buffer block;
-    block.bytes().append(bytes.data(), static_cast<int>(bytes.size()));
-    action_run r(&block, env.get(), 0, block.get_length(), nullptr, with_stack(), false);
-    for (int pc = 0; pc < r.m_stop_pc; pc = r.m_next_pc) {
-      r.m_pc = pc;
-      r.m_code = r.m_bytes[pc];
-      r.m_length = 0;
-      r.m_data = nullptr;
-      r.m_next_pc = pc + 1;
-      ASSERT_TRUE(execute_operator_action(r)) << "code 0x" << std::hex << r.m_code;
-    }
+    for (unsigned char b : a.bytes(true)) block.bytes().append(b);
+    block.execute(env.get());
   }
   std::vector<std::string> run_on(const std::vector<as_value>& operands, const std::vector<uint8_t>& codes) {
     env->m_stack.clear();
@@ -141,6 +132,8 @@ struct Case {
 
 TEST_F(OperatorActions, ConversionsAreTheOnesEachActionNames) {
   const as_value u, null_value(static_cast<as_object*>(nullptr));
+  as_value function_value;
+  function_value.set_as_c_function(&as_global_object_ctor);
   const std::vector<Case> cases = {
       // raw text: non-strings contribute nothing; converted text: everything is text
       {"str_cat a 5", {"a", 5}, op::StrCat, {"s:a"}},
@@ -186,6 +179,8 @@ TEST_F(OperatorActions, ConversionsAreTheOnesEachActionNames) {
       {"type_of boolean", {false}, op::TypeOf, {"s:boolean"}},
       {"type_of undefined", {u}, op::TypeOf, {"s:undefined"}},
       {"type_of null", {null_value}, op::TypeOf, {"s:null"}},
+      {"type_of object", {as_value(object())}, op::TypeOf, {"s:object"}},
+      {"type_of function", {function_value}, op::TypeOf, {"s:function"}},
       {"ord A", {"A"}, op::Ord, {"n:65"}},
       {"ord byte 0xC3", {"\xC3\xA9"}, op::Ord, {"n:-61"}},
       {"ord empty", {""}, op::Ord, {"n:0"}},
@@ -441,13 +436,20 @@ TEST_F(OperatorActions, StopSoundsReachesTheHandlerWhenThereIsOne) {
   EXPECT_EQ(handler.stops, 2);
 }
 
-TEST_F(OperatorActions, OtherCodesAreLeftToTheOtherGroups) {
-  env->m_stack.clear();
-  env->push(as_value(1));
+// The group takes exactly its own codes and leaves every other one to the loop's groups.
+TEST_F(OperatorActions, TheGroupTakesItsOwnCodesOnly) {
   action_buffer block;
   const unsigned char bytes[] = {0x00};
   block.bytes().append(bytes, 1);
   action_run r(&block, env.get(), 0, 1, nullptr, with_stack(), false);
+  for (int code : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x17, 0x18, 0x21,
+                   0x26, 0x29, 0x30, 0x32, 0x33, 0x34, 0x3F, 0x44, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x50,
+                   0x51, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68}) {
+    r.m_code = code;
+    EXPECT_TRUE(execute_operator_action(r)) << std::hex << code;
+  }
+  env->m_stack.clear();
+  env->push(as_value(1));
   for (int code : {0x00, 0x08, 0x1C, 0x1D, 0x2A, 0x3D, 0x3E, 0x42, 0x4E, 0x52, 0x69, 0x7F, 0x87, 0x96, 0x99, 0x9D}) {
     r.m_code = code;
     EXPECT_FALSE(execute_operator_action(r)) << std::hex << code;
@@ -503,4 +505,62 @@ TEST_F(OperatorActions, ArithmeticMatchesPython) {
   EXPECT_EQ(lines, 16 * 300);
   EXPECT_EQ(0, kestrtest::runCommand("/usr/bin/python3 " KESTR_SOURCE_DIR
                                      "/tests/swfcore/action_operators_oracle.py '" + table + "'"));
+}
+
+// The operators inside blocks the loop runs: literals arrive as the player's shared strings
+// (cached in the bytes from the second run on), registers feed a counting loop.
+TEST_F(OperatorActions, OperatorsRunInsideBlocks) {
+  using kestrtest::PushValue;
+  ActionAssembler a;
+  a.push({PushValue::integer(0)});
+  a.storeRegister(0);  // sum
+  a.storeRegister(1);  // i
+  a.op(op::Pop);
+  a.label("top");
+  a.push({PushValue::reg(0), PushValue::reg(1)});
+  a.op(op::Add);
+  a.storeRegister(0);
+  a.op(op::Pop);
+  a.push({PushValue::reg(1)});
+  a.op(op::Inc);
+  a.storeRegister(1);
+  a.push({PushValue::integer(5)});
+  a.op(op::Lt);
+  a.branchIfTrue("top");
+  a.push({PushValue::string("sum "), PushValue::reg(0)});
+  a.ops({op::AddT, op::Trace});
+  a.push({PushValue::string("a"), PushValue::integer(5)});
+  a.ops({op::StrCat, op::Trace});
+  a.push({PushValue::string("5"), PushValue::integer(10)});
+  a.ops({op::LtT, op::Trace});
+  a.push({PushValue::string("abc"), PushValue::string("abc")});
+  a.ops({op::StrEq, op::Trace});
+  a.push({PushValue::integer(7), PushValue::integer(0)});
+  a.ops({op::Mod, op::TypeOf, op::Trace});
+  action_buffer block;
+  for (unsigned char b : a.bytes(true)) block.bytes().append(b);
+  register_log_callback(&capture_messages);
+  for (int pass = 0; pass < 2; ++pass) {
+    traced().clear();
+    env->m_stack.clear();
+    block.execute(env.get());
+    EXPECT_EQ(traced(), (std::vector<std::string>{"sum 10\n", "a\n", "false\n", "true\n", "undefined\n"})) << pass;
+    EXPECT_EQ(stack(), std::vector<std::string>{}) << pass;
+  }
+  register_log_callback(&scripttest::capture_log);
+}
+
+// A concatenation past 1 MiB is refused: a short loop doubling a text would otherwise ask
+// for gigabytes.
+TEST_F(OperatorActions, JoinedTextsStopAtOneMebibyte) {
+  const std::string half(1 << 19, 'x');
+  for (uint8_t code : {op::StrCat, op::AddT}) {
+    run_on({half.c_str(), half.c_str()}, {code});
+    ASSERT_EQ(env->m_stack.size(), 1);
+    EXPECT_EQ(env->m_stack[0].to_bx_string().size(), 1 << 20);
+    EXPECT_FALSE(logged("refused"));
+    EXPECT_EQ(run_on({half.c_str(), (half + "y").c_str()}, {code}), std::vector<std::string>{"s:"});
+    EXPECT_TRUE(logged("text of 1048577 bytes refused: longer than 1048576"));
+    scripttest::errors().clear();
+  }
 }
