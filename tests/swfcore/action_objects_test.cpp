@@ -517,13 +517,24 @@ TEST_F(ActionObjects, TargetsAndGetUrl) {
   ActionAssembler web;
   web.getURL("http://example.com/", "_blank");
   run(web);
-  ASSERT_EQ(g_fscommands.size(), 2u);
+  // Strings that run to the record's end without their terminator end there.
+  ActionAssembler cut;
+  const std::string text = "FSCommand:cut";
+  cut.record(0x83, std::vector<unsigned char>(text.begin(), text.end()));
+  cut.record(0x8B, {'c', 'l', 'i', 'p'});
+  run(cut);
+  EXPECT_EQ(env->get_target(), clip.get_ptr());
+  env->set_target(stage.get_ptr());
+  ASSERT_EQ(g_fscommands.size(), 3u);
+  EXPECT_EQ(g_fscommands[2].command, "cut");
+  EXPECT_EQ(g_fscommands[2].arg, "");
   EXPECT_EQ(g_fscommands[0].movie, stage.get_ptr());
   EXPECT_EQ(g_fscommands[0].command, "quit");
   EXPECT_EQ(g_fscommands[0].arg, "now");
   EXPECT_EQ(g_fscommands[1].command, "show");
   EXPECT_EQ(g_fscommands[1].arg, "3");
   EXPECT_EQ(env->stack_size(), 0);
+  EXPECT_EQ(env->get_target(), stage.get_ptr());
   EXPECT_TRUE(scripttest::errors().empty());
 }
 
