@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/bx_assert.h"
+#include "base/bx_log.h"
 #include "swfcore/as_environment.h"
 #include "swfcore/builtin_methods.h"
 
@@ -52,6 +53,10 @@ bool as_array::set_member(int index, const as_value& value) {
     return true;
   }
   BX_ASSERT(index <= kExpectedMaxIndex);
+  if (index >= kMaxGrownLength) {
+    log_error("error: array element %d refused: the array would grow past %d elements\n", index, kMaxGrownLength);
+    return false;
+  }
   m_values.resize(index + 1);
   if (index >= m_values.size()) return false;  // no memory
   m_values[index] = value;

@@ -13,6 +13,9 @@ class as_array : public as_object {
  public:
   static constexpr int class_id = AS_ARRAY;
   static constexpr int kExpectedMaxIndex = 63999;
+  // An element store never grows the array past this many elements: a script of a few
+  // bytes would otherwise ask for gigabytes. Such a store is refused with a log line.
+  static constexpr int kMaxGrownLength = 1 << 20;
 
   explicit as_array(player* owner);
   ~as_array() override;

@@ -254,6 +254,14 @@ TEST_F(ActionObjects, MembersByIndexByNameAndThroughResolve) {
   ASSERT_TRUE(list->get_member(4, &element));
   EXPECT_EQ(scripttest::show(element), "four");
   EXPECT_EQ(member(list.get_ptr(), "k"), "8");
+
+  // An element far beyond the expected indexes would ask for gigabytes: refused, logged.
+  env->push(as_value(list.get_ptr()));
+  env->push(as_value(1e9));
+  env->push(as_value(1));
+  run_op(&ActionAssembler::setMember);
+  EXPECT_EQ(list->size(), 5);
+  EXPECT_TRUE(logged("error: array element 1000000000 refused: the array would grow past 1048576 elements\n"));
 }
 
 TEST_F(ActionObjects, PropertiesOfATargetByNumber) {
