@@ -63,8 +63,12 @@ void call_method_action(action_run& run) {
   as_value method;
   if (self.get_member(name, &method)) {
     if (method.is_property()) {
+      // A getter's method: read through the object it is bound to, or with this value.
       as_value read;
-      method.get_property(self, &read);
+      if (method.get_property_target())
+        read = method;
+      else
+        method.get_property(self, &read);
       method = read;
     }
     result = call_method(method, env, self, nargs, first_arg, name.c_str());

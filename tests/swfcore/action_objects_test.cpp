@@ -39,6 +39,12 @@ void string_length(const fn_call& fn) {
   fn.result->set_double(fn.this_value ? static_cast<double>(std::string(fn.this_value->to_string()).size()) : -1);
 }
 
+// A getter that answers a recording native.
+void native_getter(const fn_call& fn) {
+  fn.result->set_as_object(new (swf::MEMHINT_DEFAULT) as_c_function(fn.this_ptr ? fn.this_ptr->get_player() : nullptr,
+                                                                    &recording_native));
+}
+
 struct FsCall {
   character* movie;
   std::string command, arg;
@@ -433,6 +439,11 @@ TEST_F(ActionObjects, EnumerationsPushTheMarkerThenTheNames) {
 TEST_F(ActionObjects, MethodCalls) {
   smart_ptr<as_object> o(object());
   o->set_member("m", as_value(native()));
+  as_value getter;
+  getter.set_as_c_function(&native_getter);
+  as_value method_property;
+  method_property.set_property(new (swf::MEMHINT_DEFAULT) as_property(getter, as_value()));
+  o->set_member("viaGetter", method_property);
   smart_ptr<as_function> f(native());
   struct Case {
     as_value self, name;
@@ -442,6 +453,8 @@ TEST_F(ActionObjects, MethodCalls) {
   };
   const Case cases[] = {
       {as_value(o.get_ptr()), str("m"), {"m(1,2) this=object"}, "r:m", nullptr},
+      // A method that a getter answers is read through the object, then called on it.
+      {as_value(o.get_ptr()), str("viaGetter"), {"viaGetter(1,2) this=object"}, "r:viaGetter", nullptr},
       // No name: the function value is called with itself as this.
       {as_value(f.get_ptr()), as_value(), {"(1,2) this=function"}, "r:", nullptr},
       {as_value(o.get_ptr()), str("gone"), {}, "undefined", "error: can't find method gone\n"},
