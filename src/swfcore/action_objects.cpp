@@ -1,10 +1,31 @@
-#include "swfcore/action_run.h"
+#include "swfcore/action_objects.h"
 
 namespace swfcore {
 
+void need_operands(action_run& run, int count) {
+  array<as_value>& stack = run.m_env->m_stack;
+  const int missing = count - stack.size();
+  if (missing <= 0) return;
+  const int old_size = stack.size();
+  stack.resize(count);
+  if (stack.size() != count) return;
+  for (int i = old_size - 1; i >= 0; --i) stack[i + missing] = stack[i];
+  for (int i = 0; i < missing; ++i) stack[i].set_undefined();
+}
+
+int record_string(const action_run& run, int offset, bx_string* text) {
+  const int end = run.m_length;
+  int terminator = offset;
+  while (terminator < end && run.m_data[terminator] != 0) ++terminator;
+  text->resize(terminator > offset ? terminator - offset : 0);
+  for (int i = offset; i < terminator; ++i) (*text)[i - offset] = static_cast<char>(run.m_data[i]);
+  return terminator < end ? terminator + 1 : end;
+}
+
 bool execute_object_action(action_run& run) {
-  (void)run;
-  return false;
+  if (!run.m_env) return false;
+  return execute_variable_action(run) || execute_member_action(run) || execute_class_action(run) ||
+         execute_call_action(run) || execute_timeline_action(run) || execute_target_action(run);
 }
 
 }  // namespace swfcore

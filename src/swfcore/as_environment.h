@@ -110,6 +110,13 @@ class as_environment {
   void set_variable(const bx_string& name, const as_value& value, const with_stack& with);
   void set_variable_raw(const bx_string& name, const as_value& value, const with_stack& with);
 
+  // loadMovie and unloadMovie on the character the target value names: an empty URL takes
+  // it off its parent's display list (or empties it), a ".swf" URL puts the movie in its
+  // place, another name an image from the game's textures. Only names inside the data
+  // folder load: an absolute path elsewhere or any ".." segment is refused with a log
+  // line. Returns the character now standing in the target's place, or null.
+  character* load_file(const char* url, const as_value& target_value);
+
   // Cuts the environment's references to x; the objects it holds continue the pass.
   void clear_refs(gc_visited_set* visited, as_object* x);
   // The same as one step of a running pass, and the marking counterpart.
@@ -126,6 +133,9 @@ class as_environment {
 
 // The URL to load: an absolute one ("/..." or "x:...") as it is, else appended to workdir.
 bx_string get_full_url(const bx_string& workdir, const char* url);
+// Whether loadMovie may open the full URL: no ".." segment, and either relative (the file
+// layer resolves it inside the data folder) or inside the data folder.
+bool is_loadable_url(const char* full_url);
 // 0 unknown (an image), 1 SWF movie, 2 JPEG image, 3 3DS model, by the last four characters.
 int get_file_type(const char* url);
 // The first "/" or "." outside a ".." pair, or null at the end of the text.

@@ -15,6 +15,7 @@ std::atomic<texture_loader_callback> s_texture_loader{nullptr};
 }  // namespace
 
 void register_texture_loader_callback(texture_loader_callback callback) { s_texture_loader.store(callback); }
+texture_loader_callback get_texture_loader_callback() { return s_texture_loader.load(); }
 
 void substitute_bitmap_character(const char* name, bitmap_character_def* bitmap, movie_definition_sub*) {
   texture_loader_callback callback = s_texture_loader.load();

@@ -19,6 +19,7 @@ typedef strova::video::ITexture* (*texture_loader_callback)(const char* name, in
 
 // Stores the callback (null removes it); a later call replaces it.
 void register_texture_loader_callback(texture_loader_callback callback);
+texture_loader_callback get_texture_loader_callback();
 
 // Asks the callback for the exported name and gives a texture it returns to the bitmap's
 // wrapper. Without a callback nothing happens.

@@ -192,6 +192,35 @@ void ActionAssembler::branchIfTrueBy(int16_t offset) {
   record(0x9D, data);
 }
 
+void ActionAssembler::gotoFrame(uint16_t frame) {
+  std::vector<unsigned char> data;
+  put16(data, frame);
+  record(0x81, data);
+}
+
+void ActionAssembler::gotoLabel(const std::string& label) {
+  std::vector<unsigned char> data;
+  putText(data, label);
+  record(0x8C, data);
+}
+
+void ActionAssembler::gotoFrameExp(bool play) { record(0x9F, {static_cast<unsigned char>(play ? 1 : 0)}); }
+
+void ActionAssembler::setTarget(const std::string& path) {
+  std::vector<unsigned char> data;
+  putText(data, path);
+  record(0x8B, data);
+}
+
+void ActionAssembler::getURL(const std::string& url, const std::string& window) {
+  std::vector<unsigned char> data;
+  putText(data, url);
+  putText(data, window);
+  record(0x83, data);
+}
+
+void ActionAssembler::getURL2(uint8_t flags) { record(0x9A, {flags}); }
+
 std::vector<unsigned char> ActionAssembler::bytes(bool withEnd) const {
   std::vector<unsigned char> out = m_bytes;
   for (const auto& fix : m_fixups) {

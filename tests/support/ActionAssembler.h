@@ -72,6 +72,49 @@ class ActionAssembler {
   void waitForFrameExpression(uint8_t skip);          // 0x8D: pops the frame
   void jumpBy(int16_t offset);                  // 0x99 with a raw offset
   void branchIfTrueBy(int16_t offset);          // 0x9D with a raw offset
+  // Variables and locals: names and values come from the stack.
+  void getVar() { op(0x1C); }
+  void setVar() { op(0x1D); }
+  void setLocal() { op(0x3C); }
+  void declLocal() { op(0x41); }
+  void deleteMember() { op(0x3A); }
+  void deleteAll() { op(0x3B); }
+  // Members and numbered properties.
+  void getMember() { op(0x4E); }
+  void setMember() { op(0x4F); }
+  void getProp() { op(0x22); }
+  void setProp() { op(0x23); }
+  // Objects, classes and for-in.
+  void declObj() { op(0x43); }
+  void declArray() { op(0x42); }
+  void swfNew() { op(0x40); }
+  void newMethod() { op(0x53); }
+  void extendsClass() { op(0x69); }
+  void isInstOf() { op(0x54); }
+  void castObject() { op(0x2B); }
+  void enumerate() { op(0x46); }
+  void enumObject() { op(0x55); }
+  // Calls.
+  void callFunc() { op(0x3D); }
+  void callMethod() { op(0x52); }
+  // Timeline and sprites on the current target.
+  void nextFrame() { op(0x04); }
+  void prevFrame() { op(0x05); }
+  void play() { op(0x06); }
+  void stop() { op(0x07); }
+  void gotoFrame(uint16_t frame);            // 0x81, zero-based
+  void gotoLabel(const std::string& label);  // 0x8C
+  void gotoFrameExp(bool play);              // 0x9F, the frame from the stack
+  void callFrame() { record(0x9E, {}); }
+  void dupSprite() { op(0x24); }
+  void remSprite() { op(0x25); }
+  void startDrag() { op(0x27); }
+  void stopDrag() { op(0x28); }
+  // Targets and getURL.
+  void setTarget(const std::string& path);                          // 0x8B
+  void setTargetExp() { op(0x20); }
+  void getURL(const std::string& url, const std::string& window);  // 0x83
+  void getURL2(uint8_t flags = 0);                                  // 0x9A, URL and window from the stack
 
   // The list so far with labels resolved; withEnd appends the 0x00 code.
   std::vector<unsigned char> bytes(bool withEnd) const;
