@@ -75,6 +75,20 @@ void CMorphingMesh::instanciateMesh(video::IVideoDriver* driver, CRootSceneNode*
     Targets.push_back(STarget{Database.constructGeometry(driver, geometry), weights.f32(4u * static_cast<uint32_t>(t))});
   }
   Buffers.resize(base ? base->getMeshBufferCount() : 0);
+  SeenWeights.clear();
+  for (size_t t = 1; t < Targets.size(); ++t) SeenWeights.push_back(Targets[t].Weight);
+}
+
+void CMorphingMesh::noticeWeightChanges() {
+  // Compared bit for bit: a NaN weight does not count as a change on every frame.
+  const size_t count = Targets.empty() ? 0 : Targets.size() - 1;
+  bool changed = count != SeenWeights.size();
+  for (size_t t = 0; t < count && !changed; ++t)
+    changed = std::memcmp(&Targets[t + 1].Weight, &SeenWeights[t], sizeof(float)) != 0;
+  if (!changed) return;
+  RemorphMask = ~0u;
+  SeenWeights.resize(count);
+  for (size_t t = 0; t < count; ++t) SeenWeights[t] = Targets[t + 1].Weight;
 }
 
 unsigned int CMorphingMesh::getMeshBufferCount() const {
@@ -174,6 +188,7 @@ uint32_t CMorphingMesh::onPrepareBufferForRendering(E_PREPARE_BUFFER_STEP step, 
   const uint32_t bit = bitOf(i);
   if (step == EPBS_REGISTRATION) {
     if (NoPreparationMask & bit) {
+      noticeWeightChanges();
       if (RemorphMask & bit) {
         RemorphMask &= ~bit;
         morph(i);

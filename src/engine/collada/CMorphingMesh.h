@@ -3,11 +3,13 @@
 // the base mesh's own positions and normals (every other attribute is the base's).
 //
 // Target 0 is the base mesh (a geometry, or another controller's mesh); targets 1 to n
-// are the record's target geometries with its default weights. A user that changes a
-// weight sets the whole re-morph mask so that persistent process buffers blend again.
+// are the record's target geometries with its default weights. Persistent process buffers
+// blend again when their re-morph mask bit is set; a weight of targets 1 to n that differs
+// from what the previous registration saw sets the whole mask, so a weight written as a
+// plain float (by an animation track) shows as surely as one whose writer sets the mask.
 //
 //   mesh->getTargets()[1].Weight = 0.5f;
-//   mesh->setRemorphMask(~0u);
+//   mesh->setRemorphMask(~0u);  // optional: the next registration notices the change too
 #pragma once
 
 #include <cstring>
@@ -79,6 +81,9 @@ class CMorphingMesh : public IMesh {
   uint32_t blendedAttributes(uint32_t i) const;
   // Buffer i's base range lies within the base's positions (of three floats).
   bool blendable(uint32_t i);
+  // Sets the whole re-morph mask when a weight of targets 1 to n changed since the last
+  // look, and remembers the weights.
+  void noticeWeightChanges();
   // Logs once per mesh a target that cannot be read.
   void reportUnreadableTarget(size_t target, uint32_t buffer);
 
@@ -87,6 +92,8 @@ class CMorphingMesh : public IMesh {
   res::Record Morph;
   CRootSceneNode* Root;
   uint32_t RemorphMask = ~0u;
+  // The weights of targets 1 to n as the last look saw them.
+  core::vector<float> SeenWeights;
   bool ReportedUnreadable = false;
 };
 

@@ -145,9 +145,6 @@ class AnimatedAssetGLTest : public AssetGLFixture {
     m_device->run();
     os::Timer::tick();
     smgr->update(-123456.0f, false);
-    // A weight written by its track reaches the morph's kept buffers only through the
-    // re-morph mask, which the writer of a weight sets.
-    if (morph) morph->setRemorphMask(~0u);
     driver()->beginScene();
     driver()->clearBuffers(3);
     smgr->drawAll(static_cast<scene::ISceneNode*>(nullptr));

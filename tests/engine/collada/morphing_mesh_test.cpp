@@ -246,21 +246,44 @@ TEST_F(MorphingMeshTest, ABaseWeightOfAMillionthIsSkipped) {
   expectNear(positions(*m->getMeshBuffer(0)), expected(*base, {0.0f, 0.5f, 0.4999995f}));
 }
 
-TEST_F(MorphingMeshTest, PersistentBuffersBlendAgainOnlyWhenTheRemorphMaskSaysSo) {
+TEST_F(MorphingMeshTest, PersistentBuffersBlendAgainWhenAWeightChangesOrTheRemorphMaskIsSet) {
   CMorphingMesh* m = open(kestrtest::SAssetScene::SMorph());
   ASSERT_NE(m, nullptr);
   m->init(driver(), false);
-  const intrusive_ptr<scene::CMeshBuffer> base = m->getTargets()[0].Mesh->getMeshBuffer(1);
-  m->onPrepareBufferForRendering(EPBS_REGISTRATION, driver(), 1);
-  expectNear(positions(*m->getMeshBuffer(1)), expected(*base, {0.25f, 0.25f, 0.5f}));
-  EXPECT_EQ(m->getRemorphMask(), ~2u);
+  const intrusive_ptr<scene::CMeshBuffer> base0 = m->getTargets()[0].Mesh->getMeshBuffer(0);
+  const intrusive_ptr<scene::CMeshBuffer> base1 = m->getTargets()[0].Mesh->getMeshBuffer(1);
+  auto registerBuffer = [&](uint32_t i) { m->onPrepareBufferForRendering(EPBS_REGISTRATION, driver(), i); };
+  registerBuffer(0);
+  registerBuffer(1);
+  expectNear(positions(*m->getMeshBuffer(1)), expected(*base1, {0.25f, 0.25f, 0.5f}));
+  EXPECT_EQ(m->getRemorphMask(), ~3u);
+  // Unchanged weights: no buffer is due again.
+  registerBuffer(1);
+  EXPECT_EQ(m->getRemorphMask(), ~3u);
+
+  // A weight written as a plain float, as an animation track writes it, with no mask set:
+  // the next registration blends that buffer and leaves the others due.
   m->getTargets()[1].Weight = 0.0f;
-  m->onPrepareBufferForRendering(EPBS_REGISTRATION, driver(), 1);
-  expectNear(positions(*m->getMeshBuffer(1)), expected(*base, {0.25f, 0.25f, 0.5f}));
-  m->setRemorphMask(~0u);
-  m->onPrepareBufferForRendering(EPBS_REGISTRATION, driver(), 1);
-  expectNear(positions(*m->getMeshBuffer(1)), expected(*base, {0.5f, 0.0f, 0.5f}));
+  registerBuffer(1);
+  expectNear(positions(*m->getMeshBuffer(1)), expected(*base1, {0.5f, 0.0f, 0.5f}));
   EXPECT_EQ(m->getRemorphMask(), ~2u);
+  registerBuffer(0);
+  expectNear(positions(*m->getMeshBuffer(0)), expected(*base0, {0.5f, 0.0f, 0.5f}));
+  EXPECT_EQ(m->getRemorphMask(), ~3u);
+
+  // The user's own mask still blends again with unchanged weights.
+  m->setRemorphMask(~0u);
+  registerBuffer(1);
+  EXPECT_EQ(m->getRemorphMask(), ~2u);
+  registerBuffer(0);
+
+  // A NaN weight is one change, not one on every frame.
+  m->getTargets()[2].Weight = std::nanf("");
+  registerBuffer(1);
+  EXPECT_EQ(m->getRemorphMask(), ~2u);
+  registerBuffer(0);
+  registerBuffer(1);
+  EXPECT_EQ(m->getRemorphMask(), ~3u);
 }
 
 TEST_F(MorphingMeshTest, ATargetThatIsNoMeshAddsNothingAndNoContributorGivesZeros) {
