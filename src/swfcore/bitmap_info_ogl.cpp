@@ -54,26 +54,14 @@ bitmap_info_ogl::bitmap_info_ogl(IVideoDriver* driver, int width, int height, co
 }
 
 bitmap_info_ogl::bitmap_info_ogl(IVideoDriver* driver, image_rgb* image) : bitmap_info_ogl(driver) {
-  if (!image) return;
-  m_width = image->m_width;
-  m_height = image->m_height;
-  make_image(EPF_A8R8G8B8, m_width, m_height);
-  if (!m_image) return;
-  uint8_t* out = static_cast<uint8_t*>(m_image->getData());
-  for (int y = 0; y < m_height; ++y) {
-    const uint8_t* in = scanline(image, y);
-    uint8_t* row = out + size_t(y) * m_image->getPitch();
-    if (!in) continue;
-    for (int x = 0; x < m_width; ++x, in += 3, row += 4) {
-      row[0] = 255;
-      row[1] = in[0];
-      row[2] = in[1];
-      row[3] = in[2];
-    }
-  }
+  take_argb(image, 3);
 }
 
 bitmap_info_ogl::bitmap_info_ogl(IVideoDriver* driver, image_rgba* image) : bitmap_info_ogl(driver) {
+  take_argb(image, 4);
+}
+
+void bitmap_info_ogl::take_argb(image_base* image, int channels) {
   if (!image) return;
   m_width = image->m_width;
   m_height = image->m_height;
@@ -84,8 +72,8 @@ bitmap_info_ogl::bitmap_info_ogl(IVideoDriver* driver, image_rgba* image) : bitm
     const uint8_t* in = scanline(image, y);
     uint8_t* row = out + size_t(y) * m_image->getPitch();
     if (!in) continue;
-    for (int x = 0; x < m_width; ++x, in += 4, row += 4) {
-      row[0] = in[3];
+    for (int x = 0; x < m_width; ++x, in += channels, row += 4) {
+      row[0] = channels == 4 ? in[3] : 255;
       row[1] = in[0];
       row[2] = in[1];
       row[3] = in[2];

@@ -23,6 +23,7 @@
 
 namespace swfcore {
 
+class image_base;
 class image_rgb;
 class image_rgba;
 class membuf;
@@ -88,6 +89,8 @@ class bitmap_info_ogl : public bitmap_info {
  private:
   void apply_filters();
   void make_image(strova::video::E_PIXEL_FORMAT format, int width, int height);
+  // The player's image as alpha, red, green, blue (three channels: opaque).
+  void take_argb(image_base* image, int channels);
 };
 
 }  // namespace swfcore

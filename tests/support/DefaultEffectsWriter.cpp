@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "BdaeWriter.h"
-#include "TempDataFolder.h"
+#include "EffectWriterParts.h"
 
 #ifndef KESTR_SHADER_SOURCE_DIR
 #define KESTR_SHADER_SOURCE_DIR "data/shaders/"
@@ -53,41 +53,19 @@ const SEffectSpec kEffects[] = {
 };
 const uint32_t kEffectCount = sizeof(kEffects) / sizeof(kEffects[0]);
 
-// Engine enumerations as the file stores them.
-const uint32_t kZero = 0, kOne = 1, kSrcAlpha = 4, kOneMinusSrcAlpha = 5;
-const uint32_t kLessOrEqual = 3;
-const uint32_t kDiffuseColorType = 6;  // the "Diffuse Color" parameter type
-const uint32_t kAssetFloat4 = 7;
 // A GLSL program keeps every uniform in its first stage table.
 const uint32_t kProgramStage = 0;
 
-// A render-state block at block (offsets from its start).
 void writeStates(BdaeWriter& w, BdaeWriter::Ref block, const SEffectSpec& e) {
-  uint32_t source = kOne, destination = kZero;
-  if (e.Blend == AlphaBlend) source = kSrcAlpha, destination = kOneMinusSrcAlpha;
-  if (e.Blend == AdditiveBlend) source = kSrcAlpha, destination = kOne;
-  w.u8(block, 0x00, static_cast<uint8_t>(source | (destination << 4)));
+  uint32_t source = effects::One, destination = effects::Zero;
+  if (e.Blend == AlphaBlend) source = effects::SrcAlpha, destination = effects::OneMinusSrcAlpha;
+  if (e.Blend == AdditiveBlend) source = effects::SrcAlpha, destination = effects::One;
   // Word A: blend equation Add (0), cull face Back (0).
-  w.u32(block, 0x08, 0);
-  uint32_t b = kLessOrEqual << 12;
-  if (e.Blend != NoBlend) b |= 1u << 19;
-  if (e.Culling) b |= 1u << 20;
-  if (e.Depth) b |= (1u << 22) | (1u << 23);
-  w.u32(block, 0x0c, b);
-  w.f32(block, 0x28, 1.0f);  // line width
-  w.f32(block, 0x2c, 1.0f);  // point size
-  w.f32(block, 0x34, 1.0f);  // polygon offset units
-  w.f32(block, 0x38, 1.0f);  // sample coverage
-}
-
-void writeParams(BdaeWriter& w, BdaeWriter::Ref effect, uint32_t listOffset) {
-  BdaeWriter::Ref param = w.addList(effect, listOffset, 1, bdae::ParamSize);
-  w.string(param, 0x00, "DiffuseColor");
-  w.u32(param, 0x04, kAssetFloat4);
-  w.u32(param, 0x08, kDiffuseColorType);
-  BdaeWriter::Ref values = w.addRecord(16);
-  for (uint32_t i = 0; i < 4; ++i) w.f32(values, 4 * i, 1.0f);
-  w.pointer(param, 0x14, values);
+  uint32_t b = effects::LessOrEqual << 12;
+  if (e.Blend != NoBlend) b |= effects::BlendBit;
+  if (e.Culling) b |= effects::CullBit;
+  if (e.Depth) b |= effects::DepthTestBit | effects::DepthWriteBit;
+  effects::writePassStates(w, block, source, destination, 0, b);
 }
 
 void writeEffect(BdaeWriter& w, BdaeWriter::Ref effect, const SEffectSpec& e) {
@@ -105,14 +83,14 @@ void writeEffect(BdaeWriter& w, BdaeWriter::Ref effect, const SEffectSpec& e) {
     w.u8(bind, 0x04, 0);
     w.u8(bind, 0x05, kProgramStage);
     w.u32(bind, 0x08, 0);
-    writeParams(w, effect, 0x28);
+    effects::writeDiffuseColorParam(w, effect, 0x28, 1.0f);
   }
   // Fixed-function profile: the same technique and states, values without binds.
   BdaeWriter::Ref fixedTechnique = w.addList(effect, 0x08, 1, 12);
   w.string(fixedTechnique, 0x00, "Default");
   BdaeWriter::Ref fixedPass = w.addList(fixedTechnique, 0x04, 1, 224);
   writeStates(w, fixedPass.at(0x8c), e);
-  if (e.MaterialColor) writeParams(w, effect, 0x10);
+  if (e.MaterialColor) effects::writeDiffuseColorParam(w, effect, 0x10, 1.0f);
 }
 
 }  // namespace
@@ -140,13 +118,7 @@ std::vector<std::string> defaultEffectShaderFiles() {
 std::string defaultEffectShaderSourceFolder() { return KESTR_SHADER_SOURCE_DIR; }
 
 bool writeDefaultEffects(const std::string& folder) {
-  for (const std::string& f : defaultEffectShaderFiles()) {
-    const std::vector<unsigned char> text = readWholeFile(defaultEffectShaderSourceFolder() + f);
-    if (text.empty()) return false;
-    writeWholeFile(folder + f, text);
-  }
-  writeWholeFile(folder + "DefaultEffects.bdae", defaultEffectsBytes());
-  return true;
+  return effects::writeWithShaders(folder, defaultEffectShaderFiles(), "DefaultEffects.bdae", defaultEffectsBytes());
 }
 
 }  // namespace kestrtest

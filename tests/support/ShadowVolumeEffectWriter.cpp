@@ -3,8 +3,7 @@
 #include <cstdint>
 
 #include "BdaeWriter.h"
-#include "DefaultEffectsWriter.h"
-#include "TempDataFolder.h"
+#include "EffectWriterParts.h"
 
 namespace kestrtest {
 
@@ -27,25 +26,15 @@ const STechniqueSpec kTechniques[] = {
 };
 const uint32_t kTechniqueCount = sizeof(kTechniques) / sizeof(kTechniques[0]);
 
-// Engine enumerations as the file stores them.
-const uint32_t kZero = 0, kOne = 1, kSrcAlpha = 4, kOneMinusSrcAlpha = 5;
-const uint32_t kLess = 1;
-
 void writeStates(BdaeWriter& w, BdaeWriter::Ref block, const STechniqueSpec& t) {
-  uint32_t source = kOne, destination = kZero;
-  if (!t.Volume) source = kSrcAlpha, destination = kOneMinusSrcAlpha;
-  w.u8(block, 0x00, static_cast<uint8_t>(source | (destination << 4)));
-  // Word A: blend equation Add (bits 12-14), the culled side in bits 30-31.
-  w.u32(block, 0x08, t.CullFace << 30);
-  // Word B: depth function, blending, culling, depth test, depth writes.
-  uint32_t b = kLess << 12;
-  if (t.Volume) b |= (1u << 20) | (1u << 22);
-  if (!t.Volume) b |= 1u << 19;
-  w.u32(block, 0x0c, b);
-  w.f32(block, 0x28, 1.0f);  // line width
-  w.f32(block, 0x2c, 1.0f);  // point size
-  w.f32(block, 0x34, 1.0f);  // polygon offset units
-  w.f32(block, 0x38, 1.0f);  // sample coverage
+  uint32_t source = effects::One, destination = effects::Zero;
+  if (!t.Volume) source = effects::SrcAlpha, destination = effects::OneMinusSrcAlpha;
+  // Word A: blend equation Add, the culled side. Word B: depth test without writes and
+  // culling for the volumes, blending for the zone.
+  uint32_t b = effects::Less << 12;
+  if (t.Volume) b |= effects::CullBit | effects::DepthTestBit;
+  if (!t.Volume) b |= effects::BlendBit;
+  effects::writePassStates(w, block, source, destination, t.CullFace << 30, b);
 }
 
 }  // namespace
@@ -88,13 +77,8 @@ std::vector<std::string> shadowVolumeEffectShaderFiles() {
 }
 
 bool writeShadowVolumeEffect(const std::string& folder) {
-  for (const std::string& f : shadowVolumeEffectShaderFiles()) {
-    const std::vector<unsigned char> text = readWholeFile(defaultEffectShaderSourceFolder() + f);
-    if (text.empty()) return false;
-    writeWholeFile(folder + f, text);
-  }
-  writeWholeFile(folder + "ShadowVolume.bdae", shadowVolumeEffectBytes());
-  return true;
+  return effects::writeWithShaders(folder, shadowVolumeEffectShaderFiles(), "ShadowVolume.bdae",
+                                   shadowVolumeEffectBytes());
 }
 
 }  // namespace kestrtest

@@ -136,6 +136,18 @@ std::vector<unsigned char> tagHeader(int type, int length, bool forceLong) {
   return out.data();
 }
 
+SwfTag spriteTag(int id, int frames, const std::vector<SwfTag>& inner) {
+  SwfBitWriter body;
+  body.u16(static_cast<uint16_t>(id));
+  body.u16(static_cast<uint16_t>(frames));
+  for (const SwfTag& tag : inner) {
+    body.bytes(tagHeader(tag.type, static_cast<int>(tag.body.size()), tag.longHeader));
+    body.bytes(tag.body);
+  }
+  body.bytes(tagHeader(0, 0));
+  return {39, body.data(), true};
+}
+
 std::vector<unsigned char> writeSwfFile(const SwfHeader& header, const std::vector<SwfTag>& tags, bool compressed) {
   SwfBitWriter body;
   writeRect(body, header.frame);

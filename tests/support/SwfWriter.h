@@ -81,6 +81,9 @@ struct SwfHeader {
 // The file: signature, version, the uncompressed file length, then the body (frame
 // rectangle, rate, count, tags), zlib-compressed after the first 8 bytes for "CWS".
 std::vector<unsigned char> writeSwfFile(const SwfHeader& header, const std::vector<SwfTag>& tags, bool compressed);
+// A DefineSprite tag (39, long header): the id, the frame count, the inner tags and the
+// closing end tag.
+SwfTag spriteTag(int id, int frames, const std::vector<SwfTag>& inner);
 
 }  // namespace kestrtest
 

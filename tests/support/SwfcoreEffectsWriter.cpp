@@ -3,18 +3,12 @@
 #include <cstdint>
 
 #include "BdaeWriter.h"
-#include "DefaultEffectsWriter.h"
-#include "TempDataFolder.h"
+#include "EffectWriterParts.h"
 
 namespace kestrtest {
 
 namespace {
 
-// Engine enumerations as the file stores them.
-const uint32_t kOne = 1, kOneMinusSrcColor = 3, kSrcAlpha = 4, kOneMinusSrcAlpha = 5, kDstColor = 6;
-const uint32_t kLessOrEqual = 3;
-const uint32_t kDiffuseColorType = 6;
-const uint32_t kAssetFloat4 = 7;
 const uint32_t kProgramStage = 0;
 
 struct STechniqueSpec {
@@ -23,35 +17,18 @@ struct STechniqueSpec {
 };
 
 const STechniqueSpec kTechniques[] = {
-    {"default", kSrcAlpha, kOneMinusSrcAlpha},
-    {"multiply", kDstColor, kOneMinusSrcAlpha},
-    {"screen", kOne, kOneMinusSrcColor},
-    {"overlay", kSrcAlpha, kOneMinusSrcAlpha},
+    {"default", effects::SrcAlpha, effects::OneMinusSrcAlpha},
+    {"multiply", effects::DstColor, effects::OneMinusSrcAlpha},
+    {"screen", effects::One, effects::OneMinusSrcColor},
+    {"overlay", effects::SrcAlpha, effects::OneMinusSrcAlpha},
 };
 const uint32_t kTechniqueCount = sizeof(kTechniques) / sizeof(kTechniques[0]);
 const char* const kVertex = "SwfcoreDefault.vsh";
 const char* const kFragment = "SwfcoreDefault.fsh";
 
+// Blending on; no culling, depth test or depth writes.
 void writeStates(BdaeWriter& w, BdaeWriter::Ref block, const STechniqueSpec& t) {
-  w.u8(block, 0x00, static_cast<uint8_t>(t.Source | (t.Destination << 4)));
-  w.u32(block, 0x08, 0);  // blend equation Add, cull face Back
-  // Word B: depth function, blending on; no culling, depth test or depth writes.
-  w.u32(block, 0x0c, (kLessOrEqual << 12) | (1u << 19));
-  w.f32(block, 0x28, 1.0f);  // line width
-  w.f32(block, 0x2c, 1.0f);  // point size
-  w.f32(block, 0x34, 1.0f);  // polygon offset units
-  w.f32(block, 0x38, 1.0f);  // sample coverage
-}
-
-// The diffuse colour, (0, 0, 0, 0) until the handler sets it.
-void writeParams(BdaeWriter& w, BdaeWriter::Ref effect, uint32_t listOffset) {
-  BdaeWriter::Ref param = w.addList(effect, listOffset, 1, bdae::ParamSize);
-  w.string(param, 0x00, "DiffuseColor");
-  w.u32(param, 0x04, kAssetFloat4);
-  w.u32(param, 0x08, kDiffuseColorType);
-  BdaeWriter::Ref values = w.addRecord(16);
-  for (uint32_t i = 0; i < 4; ++i) w.f32(values, 4 * i, 0.0f);
-  w.pointer(param, 0x14, values);
+  effects::writePassStates(w, block, t.Source, t.Destination, 0, (effects::LessOrEqual << 12) | effects::BlendBit);
 }
 
 }  // namespace
@@ -81,19 +58,14 @@ std::vector<unsigned char> swfcoreEffectsBytes() {
     BdaeWriter::Ref fixedPass = w.addList(fixedTechnique, 0x04, 1, 224);
     writeStates(w, fixedPass.at(0x8c), t);
   }
-  writeParams(w, effect, 0x28);
-  writeParams(w, effect, 0x10);
+  // The diffuse colour, (0, 0, 0, 0) until the handler sets it.
+  effects::writeDiffuseColorParam(w, effect, 0x28, 0.0f);
+  effects::writeDiffuseColorParam(w, effect, 0x10, 0.0f);
   return w.build();
 }
 
 bool writeSwfcoreEffects(const std::string& folder) {
-  for (const char* f : {kVertex, kFragment}) {
-    const std::vector<unsigned char> text = readWholeFile(defaultEffectShaderSourceFolder() + f);
-    if (text.empty()) return false;
-    writeWholeFile(folder + f, text);
-  }
-  writeWholeFile(folder + "swfcore_effects.bdae", swfcoreEffectsBytes());
-  return true;
+  return effects::writeWithShaders(folder, {kVertex, kFragment}, "swfcore_effects.bdae", swfcoreEffectsBytes());
 }
 
 }  // namespace kestrtest

@@ -55,17 +55,6 @@ SwfTag picture(int id) {
   return {20, kestrtest::writeLosslessBitmap(bitmap), true};
 }
 SwfTag show_frame() { return {1, {}}; }
-SwfTag sprite(int id, const std::vector<SwfTag>& inner) {
-  SwfBitWriter body;
-  body.u16(static_cast<uint16_t>(id));
-  body.u16(1);
-  for (const SwfTag& tag : inner) {
-    body.bytes(kestrtest::tagHeader(tag.type, static_cast<int>(tag.body.size()), tag.longHeader));
-    body.bytes(tag.body);
-  }
-  body.bytes(kestrtest::tagHeader(0, 0));
-  return {39, body.data(), true};
-}
 SwfButtonRecord record(uint8_t flags, int id) {
   SwfButtonRecord r;
   r.flags = flags;
@@ -129,7 +118,7 @@ TEST_F(MovieScripts, FrameInitClipEventEnterFrameAndButtonScriptsRunOnTheFrameLo
   kestrtest::SwfHeader header;
   header.frame = {0, 480 * 20, 0, 320 * 20};
   header.frameRate = 30 << 8;
-  load_movie({picture(1), sprite(2, {show_frame()}), {34, kestrtest::writeButton2(button), true}, {59, init},
+  load_movie({picture(1), kestrtest::spriteTag(2, 1, {show_frame()}), {34, kestrtest::writeButton2(button), true}, {59, init},
               {26, kestrtest::writePlacement(place_button), true}, {26, kestrtest::writePlacement(child), true},
               {12, frame}, show_frame(), show_frame()},
              header);

@@ -79,17 +79,6 @@ SwfTag frame_label(const std::string& label) {
   body.push_back(0);
   return {43, body};
 }
-SwfTag sprite(int id, const std::vector<SwfTag>& inner) {
-  SwfBitWriter body;
-  body.u16(static_cast<uint16_t>(id));
-  body.u16(1);
-  for (const SwfTag& tag : inner) {
-    body.bytes(kestrtest::tagHeader(tag.type, static_cast<int>(tag.body.size()), tag.longHeader));
-    body.bytes(tag.body);
-  }
-  body.bytes(kestrtest::tagHeader(0, 0));
-  return {39, body.data(), true};
-}
 SwfTag place(int id, int depth, const char* name) {
   SwfPlacement placement;
   placement.depth = depth;
@@ -176,7 +165,7 @@ TEST_F(TimelineScripts, GotoCallFrameDuplicateRemoveAndFsCommand) {
   f2.play();
   trace(f3, "f3");
   f3.stop();
-  sprite_instance* clip = start({sprite(2, {show_frame()}), place(2, 1, "child"), do_action(f0), show_frame(),
+  sprite_instance* clip = start({kestrtest::spriteTag(2, 1, {show_frame()}), place(2, 1, "child"), do_action(f0), show_frame(),
                                  do_action(f1), show_frame(), do_action(f2), show_frame(), do_action(f3), show_frame()});
   ASSERT_NE(clip, nullptr);
   play_frames(8);
@@ -247,7 +236,7 @@ TEST_F(TimelineScripts, LoadMovieInsideTheDataFolder) {
   f0.getURL2();
   f0.getURL("inner.swf", "child");
   f0.stop();
-  sprite_instance* clip = start({sprite(2, {show_frame()}), place(2, 1, "child"), do_action(f0), show_frame()});
+  sprite_instance* clip = start({kestrtest::spriteTag(2, 1, {show_frame()}), place(2, 1, "child"), do_action(f0), show_frame()});
   ASSERT_NE(clip, nullptr);
   play_frames(3);
   EXPECT_EQ(lines_with("refused: the name leaves the data folder"), 2);
@@ -393,7 +382,7 @@ TEST_F(TimelineScripts, ScriptClassesSuperAndNewByMethod) {
 // startDrag hands the stage the drag state (bounds from the stack, left first); stopDrag
 // ends it; an unknown target logs.
 TEST_F(TimelineScripts, DragsGoToTheStage) {
-  sprite_instance* clip = start({sprite(2, {show_frame()}), place(2, 1, "child"), show_frame()});
+  sprite_instance* clip = start({kestrtest::spriteTag(2, 1, {show_frame()}), place(2, 1, "child"), show_frame()});
   ASSERT_NE(clip, nullptr);
   play_frames(1);
   character* child = clip->get_display_list().get_character_at_depth(1);

@@ -56,17 +56,6 @@ SwfTag place(int depth, int id, const kestrtest::SwfMatrix* m = nullptr) {
   return {26, kestrtest::writePlacement(placement), true};
 }
 SwfTag show_frame() { return {1, {}}; }
-SwfTag sprite(int id, int frames, const std::vector<SwfTag>& inner) {
-  SwfBitWriter body;
-  body.u16(static_cast<uint16_t>(id));
-  body.u16(static_cast<uint16_t>(frames));
-  for (const SwfTag& tag : inner) {
-    body.bytes(kestrtest::tagHeader(tag.type, static_cast<int>(tag.body.size()), tag.longHeader));
-    body.bytes(tag.body);
-  }
-  body.bytes(kestrtest::tagHeader(0, 0));
-  return {39, body.data(), true};
-}
 SwfButtonRecord record(uint8_t flags, int id, int x = 0, int y = 0) {
   SwfButtonRecord r;
   r.flags = flags;
@@ -519,7 +508,7 @@ TEST_F(Button, StateCharactersAdvanceAndStayAlive) {
   SwfButton2 b;
   b.id = 4;
   b.records = {record(kestrtest::kButtonUp, 1), record(kestrtest::kButtonOver, 7, 100)};
-  sprite_instance* clip = play({picture(1), sprite(7, 2, {place(1, 1), show_frame(), {12, block(8)}, show_frame()}),
+  sprite_instance* clip = play({picture(1), kestrtest::spriteTag(7, 2, {place(1, 1), show_frame(), {12, block(8)}, show_frame()}),
                                 button2(b), place(1, 4), show_frame()});
   button_character_instance* button = button_at(clip, 1);
   ASSERT_NE(button, nullptr);
@@ -716,7 +705,7 @@ TEST_F(Button, DamagedNestsAreRefused) {
   SwfButton2 loop;
   loop.id = 5;
   loop.records = {record(kestrtest::kButtonUp, 6)};
-  sprite_instance* clip = play({picture(1), button2(self), button2(loop), sprite(6, 1, {place(1, 5), show_frame()}),
+  sprite_instance* clip = play({picture(1), button2(self), button2(loop), kestrtest::spriteTag(6, 1, {place(1, 5), show_frame()}),
                                 place(1, 4), place(2, 5), show_frame()});
   button_character_instance* a = button_at(clip, 1);
   ASSERT_NE(a, nullptr);

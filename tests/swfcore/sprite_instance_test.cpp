@@ -52,17 +52,6 @@ SwfTag place_at(int depth, int id, const char* name = nullptr) {
   return place(placement);
 }
 SwfTag remove_at(int depth) { return {28, {static_cast<unsigned char>(depth), 0}}; }
-SwfTag sprite(int id, int frames, const std::vector<SwfTag>& inner) {
-  SwfBitWriter body;
-  body.u16(static_cast<uint16_t>(id));
-  body.u16(static_cast<uint16_t>(frames));
-  for (const SwfTag& tag : inner) {
-    body.bytes(kestrtest::tagHeader(tag.type, static_cast<int>(tag.body.size()), tag.longHeader));
-    body.bytes(tag.body);
-  }
-  body.bytes(kestrtest::tagHeader(0, 0));
-  return {39, body.data(), true};
-}
 
 class SpriteInstance : public scripttest::MovieFixture {
  protected:
@@ -355,8 +344,8 @@ TEST_F(SpriteInstance, GotoFromAnyFrameEqualsAFreshJump) {
   for (unsigned seed = 1; seed <= 12; ++seed) {
     std::mt19937 rng(seed);
     std::vector<SwfTag> tags = {picture(1), picture(2)};
-    tags.push_back(sprite(10, 4, timeline(&rng, 4, {1, 2}, 1)));
-    tags.push_back(sprite(11, 3, timeline(&rng, 3, {1, 10}, 1)));
+    tags.push_back(kestrtest::spriteTag(10, 4, timeline(&rng, 4, {1, 2}, 1)));
+    tags.push_back(kestrtest::spriteTag(11, 3, timeline(&rng, 3, {1, 10}, 1)));
     std::vector<SwfTag> main = timeline(&rng, kFrames, {1, 2, 10, 11}, 1);
     tags.insert(tags.end(), main.begin(), main.end());
     play(tags);
@@ -395,7 +384,7 @@ SwfTag export_as(int id, const char* name) {
 }
 
 TEST_F(SpriteInstance, ClipOperations) {
-  sprite_instance* clip = play({picture(1), sprite(3, 1, {place_at(1, 1), do_action(9), show_frame()}), export_as(3, "Menu"),
+  sprite_instance* clip = play({picture(1), kestrtest::spriteTag(3, 1, {place_at(1, 1), do_action(9), show_frame()}), export_as(3, "Menu"),
                                 export_as(1, "Pic"), place_at(1, 3, "holder"), show_frame()});
   // attachMovie: only DefineSprite exports; the new clip is advanced at once and starts
   // with copies of the attaching clip's placement.
@@ -453,7 +442,7 @@ TEST_F(SpriteInstance, ClipOperations) {
 
 // A damaged movie whose clips contain each other places the inner one no further.
 TEST_F(SpriteInstance, ClipsThatContainThemselvesAreRefused) {
-  sprite_instance* clip = play({sprite(4, 1, {place_at(1, 5), show_frame()}), sprite(5, 1, {place_at(1, 4), show_frame()}),
+  sprite_instance* clip = play({kestrtest::spriteTag(4, 1, {place_at(1, 5), show_frame()}), kestrtest::spriteTag(5, 1, {place_at(1, 4), show_frame()}),
                                 place_at(1, 4), show_frame()});
   sprite_instance* outer = cast_to<sprite_instance>(clip->get_display_list().get_character_at_depth(1));
   ASSERT_NE(outer, nullptr);
@@ -471,7 +460,7 @@ TEST_F(SpriteInstance, ATimelinePlacesNoClipPastTheLiveLimit) {
   for (int id = levels + 1; id > 1; --id) {
     std::vector<kestrtest::SwfTag> inner = {show_frame()};
     if (id <= levels) inner = {place_at(1, id + 1), place_at(2, id + 1), show_frame()};
-    tags.push_back(sprite(id, 1, inner));
+    tags.push_back(kestrtest::spriteTag(id, 1, inner));
   }
   tags.push_back(place_at(1, 2));
   tags.push_back(show_frame());
@@ -486,7 +475,7 @@ TEST_F(SpriteInstance, MouseTargetsBoundsAndMembers) {
   // Pictures are 20 twips square; clip 3 holds one at its origin.
   kestrtest::RecordingRenderHandler handler;
   kestrtest::InstalledRenderHandler installed(&handler);
-  sprite_instance* clip = play({picture(1), sprite(3, 1, {place_at(1, 1), show_frame()}), place_at(1, 3, "low"),
+  sprite_instance* clip = play({picture(1), kestrtest::spriteTag(3, 1, {place_at(1, 1), show_frame()}), place_at(1, 3, "low"),
                                 place_at(2, 1, "play"), show_frame()});
   sprite_instance* low = cast_to<sprite_instance>(clip->get_display_list().get_character_at_depth(1));
   ASSERT_NE(low, nullptr);
@@ -598,7 +587,7 @@ TEST_F(SpriteInstance, GotoFromAPlayedFrameEqualsAFreshJump) {
   for (unsigned seed = 21; seed <= 26; ++seed) {
     std::mt19937 rng(seed);
     std::vector<SwfTag> tags = {picture(1), picture(2)};
-    tags.push_back(sprite(10, 4, timeline(&rng, 4, {1, 2}, 1)));
+    tags.push_back(kestrtest::spriteTag(10, 4, timeline(&rng, 4, {1, 2}, 1)));
     std::vector<SwfTag> main = timeline(&rng, kFrames, {1, 2, 10}, 1);
     tags.insert(tags.end(), main.begin(), main.end());
     play(tags);
@@ -635,7 +624,7 @@ TEST_F(SpriteInstance, GotoFromAPlayedFrameEqualsAFreshJump) {
 // 16384. duplicateMovieClip copies it, shape and drawing state, for a clip whose id is not
 // -1 only; the copy is the duplicate's own and draws like the original.
 TEST_F(SpriteInstance, CanvasAndItsCopyByDuplicateMovieClip) {
-  sprite_instance* clip = play({picture(1), sprite(3, 1, {place_at(1, 1), show_frame()}), export_as(3, "Menu"),
+  sprite_instance* clip = play({picture(1), kestrtest::spriteTag(3, 1, {place_at(1, 1), show_frame()}), export_as(3, "Menu"),
                                 place_at(1, 3, "holder"), show_frame()});
   sprite_instance* holder = cast_to<sprite_instance>(clip->get_display_list().get_character_at_depth(1));
   ASSERT_NE(holder, nullptr);
