@@ -42,6 +42,7 @@
 #include "swfcore/standard_member.h"
 #include "swfcore/tag_loaders.h"
 #include "swfcore/tag_table.h"
+#include "video/IMultipleRenderTarget.h"
 
 namespace swfcore {
 namespace {
@@ -90,19 +91,29 @@ kestrtest::SwfTag place(int id, const char* name, float scale) {
   return {26, kestrtest::writePlacement(placement), true};
 }
 
-// Sprite 2 holds the bitmap scaled to the whole frame; the root places it as "clip".
+// Sprite 2 holds the bitmap scaled to the whole frame; the root places it as "clip" and,
+// half a frame to the right, as "other".
 std::vector<unsigned char> movieBytes() {
   kestrtest::SwfBitWriter sprite;
   sprite.u16(2);
   sprite.u16(1);
-  for (const kestrtest::SwfTag& tag : {place(1, nullptr, static_cast<float>(MoviePixels / BitmapPixels)), kestrtest::SwfTag{1, {}}}) {
+  const float scale = static_cast<float>(MoviePixels / BitmapPixels);
+  for (const kestrtest::SwfTag& tag : {place(1, nullptr, scale), kestrtest::SwfTag{1, {}}}) {
     sprite.bytes(kestrtest::tagHeader(tag.type, static_cast<int>(tag.body.size()), tag.longHeader));
     sprite.bytes(tag.body);
   }
   sprite.bytes(kestrtest::tagHeader(0, 0));
   kestrtest::SwfHeader header;
   header.frame = {0, MoviePixels * 20, 0, MoviePixels * 20};
-  return kestrtest::writeSwfFile(header, {picture(), {39, sprite.data(), true}, place(2, "clip", 1), {1, {}}, {0, {}}},
+  kestrtest::SwfPlacement other;
+  other.depth = 2;
+  other.characterId = 2;
+  other.name = "other";
+  other.hasMatrix = true;
+  other.matrix.translateX = MoviePixels * 10;
+  return kestrtest::writeSwfFile(header,
+                                 {picture(), {39, sprite.data(), true}, place(2, "clip", 1),
+                                  {26, kestrtest::writePlacement(other), true}, {1, {}}, {0, {}}},
                                  false);
 }
 
@@ -140,7 +151,9 @@ class SceneNodeTest : public strova::video::test::GLDriverFixture {
     sprite_instance* movie = cast_to<sprite_instance>(m_stage->get_root_movie());
     ASSERT_NE(nullptr, movie);
     m_clip = cast_to<sprite_instance>(movie->get_display_list().get_character(0));
+    m_other = cast_to<sprite_instance>(movie->get_display_list().get_character(1));
     ASSERT_NE(nullptr, m_clip);
+    ASSERT_NE(nullptr, m_other);
 
     m_smgr = new strova::scene::CSceneManager(driver(), nullptr, nullptr, nullptr);
     m_camera = new strova::scene::CCameraSceneNode(-1, vector3df(Eye.x, Eye.y, Eye.z), vector3df(0, 0, 0), false);
@@ -152,7 +165,8 @@ class SceneNodeTest : public strova::video::test::GLDriverFixture {
   void TearDown() override {
     if (m_smgr) m_smgr->drop();
     m_quadMaterial = nullptr;
-    m_clip = nullptr;
+    m_clip = m_other = nullptr;
+    m_mesh = nullptr;
     if (m_stage && m_stage->get_root_movie()) m_stage->get_root_movie()->clear_display_objects();
     m_stage = nullptr;
     m_movie = nullptr;
@@ -173,23 +187,26 @@ class SceneNodeTest : public strova::video::test::GLDriverFixture {
   // The quad as two indexed triangles (top left, bottom left, bottom right; top left,
   // bottom right, top right), white, drawn with its texture.
   strova::scene::CMeshSceneNode* addQuad() {
-    kestrtest::CVertexBytes v({{EVA_POSITION, EVAVT_FLOAT, 3}, {EVA_COLOR0, EVAVT_UBYTE, 4}, {EVA_TEXCOORD0, EVAVT_FLOAT, 2}});
+    kestrtest::CVertexBytes v(
+        {{EVA_POSITION, EVAVT_FLOAT, 3}, {EVA_COLOR0, EVAVT_UBYTE, 4}, {EVA_TEXCOORD0, EVAVT_FLOAT, 2}});
     v.add({-QuadHalfWidth, QuadHalfHeight, 0, 255, 255, 255, 255, 0, 0});
     v.add({QuadHalfWidth, QuadHalfHeight, 0, 255, 255, 255, 255, 1, 0});
     v.add({QuadHalfWidth, -QuadHalfHeight, 0, 255, 255, 255, 255, 1, 1});
     v.add({-QuadHalfWidth, -QuadHalfHeight, 0, 255, 255, 255, 255, 0, 1});
-    m_quadMaterial = material(program("quad", strova::video::test::TexturedVertex, strova::video::test::TexturedFragment));
+    m_quadMaterial =
+        material(program("quad", strova::video::test::TexturedVertex, strova::video::test::TexturedFragment));
     intrusive_ptr<kestrtest::CTestMesh> mesh = new kestrtest::CTestMesh();
     mesh->addBuffer(kestrtest::makeMeshBuffer(driver(), v, {0, 3, 2, 0, 2, 1}, EPT_TRIANGLES), m_quadMaterial);
     mesh->Box = strova::core::aabbox3d<float>(-QuadHalfWidth, -QuadHalfHeight, 0, QuadHalfWidth, QuadHalfHeight, 0);
+    m_mesh = mesh;
     strova::scene::CMeshSceneNode* node =
         new strova::scene::CMeshSceneNode(mesh, -1, vector3df(0, 0, 0), strova::core::quaternion(), vector3df(1, 1, 1));
     m_smgr->getRootSceneNode()->addChild(node);
     node->drop();
     return node;
   }
-  scene_node* attach() {
-    m_clip->attach_scene_node(m_quad, dimension2d<int>(MoviePixels, MoviePixels), false);
+  scene_node* attach(character* ch = nullptr, bool reset = false) {
+    (ch ? ch : m_clip)->attach_scene_node(m_quad, dimension2d<int>(MoviePixels, MoviePixels), reset);
     return dynamic_cast<scene_node*>(m_quad->getSceneNodeFromName("swfcore_render_node"));
   }
   std::vector<uint8_t> frame() {
@@ -243,6 +260,8 @@ class SceneNodeTest : public strova::video::test::GLDriverFixture {
   smart_ptr<movie_def_impl> m_movie;
   smart_ptr<root> m_stage;
   sprite_instance* m_clip = nullptr;
+  sprite_instance* m_other = nullptr;
+  intrusive_ptr<kestrtest::CTestMesh> m_mesh;
   strova::scene::CSceneManager* m_smgr = nullptr;
   strova::scene::CCameraSceneNode* m_camera = nullptr;
   strova::scene::CMeshSceneNode* m_quad = nullptr;
@@ -259,6 +278,7 @@ TEST_F(SceneNodeTest, TheQuadShowsTheAttachedClipAndTheScreenNoLonger) {
   EXPECT_NE(0xffff, node->m_texture_param_id);
   ASSERT_TRUE(node->m_texture);
   EXPECT_EQ(static_cast<uint32_t>(MoviePixels), node->m_texture->getWidth());
+  EXPECT_NE(nullptr, dynamic_cast<IMultipleRenderTarget*>(node->m_render_target.get()));  // colour and depth
   // The corners by their texture coordinates, in the selector's order (BR BL TL, TR BR TL).
   EXPECT_EQ(5, node->m_corner_u0v0);
   EXPECT_EQ(1, node->m_corner_u0v1);
@@ -370,6 +390,61 @@ TEST_F(SceneNodeTest, DetachingStopsTheDrawingIntoTheNode) {
   // On the stage again, drawn moved.
   const std::vector<uint8_t> stage = movieOnScreen();
   EXPECT_EQ(rgba(0, 0, 0, 255), pixel(stage, Width, 2, 2));
+}
+
+TEST_F(SceneNodeTest, WithTwoAttachedTheMovieIsWalkedForTheVisibleOnes) {
+  scene_node* node = attach();
+  ASSERT_EQ(node, attach(m_other));
+  ASSERT_EQ(2, node->get_characters().size());
+  const glm::ivec2 clipTopLeft = onScreen(0.25f, 0.25f), otherTopLeft = onScreen(0.625f, 0.25f);
+
+  // "other" lies over the right half of "clip".
+  std::vector<uint8_t> screen = frame();
+  EXPECT_TRUE(near(TopLeft, pixel(screen, Width, clipTopLeft.x, clipTopLeft.y), 2));
+  EXPECT_TRUE(near(TopLeft, pixel(screen, Width, otherTopLeft.x, otherTopLeft.y), 2));
+  ASSERT_EQ(2, node->m_draw_list.size());
+  EXPECT_EQ(m_clip, node->m_draw_list[0]);  // display-list order
+  EXPECT_EQ(m_other, node->m_draw_list[1]);
+
+  m_clip->set_visible(false);
+  screen = frame();
+  ASSERT_EQ(1, node->m_draw_list.size());
+  EXPECT_EQ(m_other, node->m_draw_list[0]);
+  EXPECT_EQ(rgba(0, 0, 0, 255), pixel(screen, Width, clipTopLeft.x, clipTopLeft.y));
+  EXPECT_TRUE(near(TopLeft, pixel(screen, Width, otherTopLeft.x, otherTopLeft.y), 2));
+
+  // Attaching with reset leaves the new character alone on the node; the others draw on
+  // the screen again.
+  m_clip->set_visible(true);
+  attach(m_clip, true);
+  EXPECT_EQ(1, node->get_characters().size());
+  EXPECT_EQ(nullptr, m_other->get_custom()->m_scene_node);
+}
+
+// The node lives as the mesh node's child and holds no reference back: removing the mesh
+// node from the scene frees both, and the characters lose their link. A character that
+// dies leaves the node's list.
+TEST_F(SceneNodeTest, NodeAndCharactersLetGoOfEachOther) {
+  scene_node* node = attach();
+  ASSERT_NE(nullptr, node);
+  {
+    smart_ptr<character> passing(new (swf::MEMHINT_DEFAULT) character(m_player.get_ptr(), nullptr, 5, 3));
+    attach(passing.get_ptr());
+    attach(passing.get_ptr());  // listed once
+    EXPECT_EQ(2, node->get_characters().size());
+    // The heap lets go of it, as a collection would.
+    for (int i = 0; i < m_player->m_heap.size(); ++i)
+      if (m_player->m_heap[i].get_ptr() == passing.get_ptr()) m_player->m_heap.remove(i--);
+  }
+  ASSERT_EQ(1, node->get_characters().size());
+  EXPECT_EQ(m_clip, node->get_characters()[0]);
+
+  EXPECT_EQ(2, m_mesh->getReferenceCount());  // this test's and the mesh node's
+  m_quad->remove();
+  m_quad = nullptr;
+  EXPECT_EQ(1, m_mesh->getReferenceCount());
+  EXPECT_EQ(nullptr, m_clip->get_custom()->m_scene_node);
+  EXPECT_EQ(TopLeft, pixel(movieOnScreen(), Width, 2, 2));
 }
 
 }  // namespace
