@@ -366,6 +366,19 @@ TEST_F(SceneNodeTest, TheCursorIsPickedOnTheQuadIntoMoviePixels) {
     EXPECT_EQ(x, xmouse.to_number());
     EXPECT_NE(nullptr, hit);  // the bitmap covers the whole quad
   }
+
+  // A drag with the centre locked puts the clip's origin under the picked mouse.
+  m_quad->setPosition(vector3df(0, 0, 0));
+  m_quad->updateAbsolutePosition(false);
+  m_stage->m_cursor_x = 24;
+  m_stage->m_cursor_y = 10;
+  int x = 0, y = 0;
+  node->get_world_mouse(x, y);
+  m_stage->start_drag(m_clip, true, false, rect());
+  m_clip->do_mouse_drag();
+  m_stage->stop_drag();
+  EXPECT_EQ(x * 20.0f, m_clip->get_matrix().m_[0][2]);
+  EXPECT_EQ(y * 20.0f, m_clip->get_matrix().m_[1][2]);
 }
 
 TEST_F(SceneNodeTest, DetachingStopsTheDrawingIntoTheNode) {
