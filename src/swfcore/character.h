@@ -1,7 +1,8 @@
 // The base of every display instance (movie clips, buttons, plain instances, text fields):
 // a script object with its identity (definition id, name, parent, depth), its placement
 // (matrix, colour transform, effect, morph ratio, clip depth), cached world transforms, the
-// visible and need-advance flags, and the game's display callback.
+// visible and need-advance flags, the game's display callback and the link to a 3D scene
+// node that shows the instance on a mesh.
 //
 //   ch->set_const_matrix(tag_matrix);      // shared, not copied
 //   ch->set_member("_x", as_value(12.5));  // own copy in the side record, 250 twips
