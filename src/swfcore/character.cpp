@@ -4,6 +4,7 @@
 #include "swfcore/character_def.h"
 #include "swfcore/rect.h"
 #include "swfcore/render_handler.h"
+#include "swfcore/scene_node.h"
 
 namespace swfcore {
 
@@ -37,6 +38,8 @@ character::character(player* owner, character* parent, int id, int kind)
       m_need_advance(true) {}
 
 character::~character() {
+  // The node that shows this instance forgets it.
+  detach_scene_node();
   delete m_custom;
   m_custom = nullptr;
   m_parent = nullptr;

@@ -1,7 +1,8 @@
 // The base of every display instance (movie clips, buttons, plain instances, text fields):
 // a script object with its identity (definition id, name, parent, depth), its placement
 // (matrix, colour transform, effect, morph ratio, clip depth), cached world transforms, the
-// visible and need-advance flags, and the game's display callback.
+// visible and need-advance flags, the game's display callback and the link to a 3D scene
+// node that shows the instance on a mesh.
 //
 //   ch->set_const_matrix(tag_matrix);      // shared, not copied
 //   ch->set_member("_x", as_value(12.5));  // own copy in the side record, 250 twips
@@ -18,10 +19,17 @@
 
 #include "base/array.h"
 #include "base/bx_string.h"
+#include "core/dimension2d.h"
 #include "swfcore/as_object.h"
 #include "swfcore/cxform.h"
 #include "swfcore/effect.h"
 #include "swfcore/matrix.h"
+
+namespace strova {
+namespace scene {
+class ISceneNode;
+}
+}  // namespace strova
 
 namespace swfcore {
 
@@ -193,6 +201,14 @@ class character : public as_object {
   void do_display_callback();
   // Follows the mouse when this instance is the one being dragged.
   void do_mouse_drag();
+
+  // Shows this instance on a quad of node's mesh through the node's "swfcore_render_node"
+  // child, made with a size x size texture when there is none (reset empties the list of
+  // an existing one first); it then draws only there and reads its mouse from the pick.
+  void attach_scene_node(strova::scene::ISceneNode* node, const strova::core::dimension2d<int>& size, bool reset);
+  void detach_scene_node();
+  // The scene node of this instance or of its nearest ancestor that has one, or null.
+  scene_node* find_scene_node();
 
   int get_id() const { return m_id; }
   character* get_parent() const { return m_parent.get_ptr(); }

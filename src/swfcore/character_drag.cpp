@@ -5,6 +5,7 @@
 #include "base/bx_assert.h"
 #include "swfcore/finite_guard.h"
 #include "swfcore/point.h"
+#include "swfcore/scene_node.h"
 
 namespace swfcore {
 
@@ -29,6 +30,7 @@ void character::do_mouse_drag() {
   smart_ptr<character> hold(movie);
   int mouse_x = 0, mouse_y = 0, buttons = 0;
   movie->get_mouse_state(&mouse_x, &mouse_y, &buttons);
+  if (scene_node* node = find_scene_node()) node->get_world_mouse(mouse_x, mouse_y);
   const point mouse(mouse_x * 20.0f, mouse_y * 20.0f);
 
   matrix m = *m_matrix;

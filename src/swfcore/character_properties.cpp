@@ -10,6 +10,7 @@
 #include "swfcore/player.h"
 #include "swfcore/point.h"
 #include "swfcore/rect.h"
+#include "swfcore/scene_node.h"
 
 namespace swfcore {
 
@@ -216,9 +217,12 @@ void character::get_target_path(bx_string* path) {
   *path += m_name->size() > 0 ? m_name->c_str() : "noname";
 }
 
+// The stage's mouse, or the pick of the nearest scene node showing this instance or an
+// ancestor, in this instance's coordinates.
 void character::get_local_mouse(float* x, float* y) {
   int mouse_x = 0, mouse_y = 0, buttons = 0;
   get_mouse_state(&mouse_x, &mouse_y, &buttons);
+  if (scene_node* node = find_scene_node()) node->get_world_mouse(mouse_x, mouse_y);
   point local;
   get_world_matrix().transform_by_inverse(&local, point(mouse_x * 20.0f, mouse_y * 20.0f));
   *x = local.m_x / 20.0f;

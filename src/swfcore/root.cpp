@@ -211,6 +211,17 @@ void root::set_display_bounds(int x, int y, int w, int h, int mode) {
   rebuild_viewport_object();
 }
 
+void root::restore_display_bounds(int x0, int y0, int w, int h, float pixel_scale) {
+  const bool same = x0 == m_display_x0 && y0 == m_display_y0 && w == m_display_width && h == m_display_height &&
+                    pixel_scale == m_pixel_scale;
+  m_display_x0 = x0;
+  m_display_y0 = y0;
+  m_display_width = w;
+  m_display_height = h;
+  m_pixel_scale = pixel_scale;
+  if (!same) rebuild_viewport_object();
+}
+
 void root::rebuild_viewport_object() {
   player* owner = m_player.get_ptr();
   if (!owner || !owner->get_global()) return;

@@ -101,6 +101,10 @@ class root : public ref_counted {
   // Screen placement
   void set_display_viewport(int x0, int y0, int w, int h);
   void set_display_bounds(int x0, int y0, int w, int h, int mode);
+  // Puts display bounds and pixel scale back as they were saved, for a caller that borrowed
+  // the stage's viewport (a scene node drawing into its texture); the "Viewport" object
+  // follows when they differ from the current ones.
+  void restore_display_bounds(int x0, int y0, int w, int h, float pixel_scale);
   // Screen pixels to movie pixels, in place.
   void screen_to_logical(point& p);
   // Movie twips to the projection that lands the frame on the display bounds, in place.

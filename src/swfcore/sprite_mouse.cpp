@@ -12,12 +12,15 @@
 #include "swfcore/player_hooks.h"
 #include "swfcore/point.h"
 #include "swfcore/rect.h"
+#include "swfcore/scene_node.h"
 #include "swfcore/sprite_instance.h"
 
 namespace swfcore {
 
 character* sprite_instance::get_topmost_mouse_entity(float x, float y) {
   if (!get_visible()) return nullptr;
+  // A clip shown on a 3D node takes the point picked on the node's quad.
+  if (get_custom() && get_custom()->m_scene_node) get_custom()->m_scene_node->get_local_mouse(this, x, y);
   matrix inverse;
   inverse.set_inverse(get_matrix());
   point local;
