@@ -95,24 +95,35 @@ bitmap_info_ogl::bitmap_info_ogl(IVideoDriver* driver, int width, int height, me
   m_native_data = native_data;
 }
 
+intrusive_ptr<IRenderTarget> bitmap_info_ogl::create_render_target(IVideoDriver* driver,
+                                                                  const intrusive_ptr<ITexture>& texture) {
+  if (!driver || !texture) return nullptr;
+  // Masks draw into the depth buffer: the target gets depth and stencil (one packed buffer
+  // where the driver has one, else 16-bit depth) besides its colour texture; without
+  // off-screen attachments it falls back to colour only.
+  const dimension2d<int> size(static_cast<int>(texture->getWidth()), static_cast<int>(texture->getHeight()));
+  intrusive_ptr<IMultipleRenderTarget> target = driver->createMultipleRenderTarget();
+  if (target && target->addTarget(IRenderTarget::EAT_COLOR, texture, ETCMF_POSITIVE_X, 0)) {
+    intrusive_ptr<IRenderBuffer> packed = driver->createRenderBuffer(size, EPF_DEPTH24_STENCIL8);
+    if (packed && target->addTarget(IRenderTarget::EAT_DEPTH_STENCIL, packed)) return target;
+    intrusive_ptr<IRenderBuffer> depth = driver->createRenderBuffer(size, EPF_DEPTH16);
+    if (depth && target->addTarget(IRenderTarget::EAT_DEPTH, depth)) return target;
+  }
+  return driver->createRenderTarget(texture, 0);
+}
+
 bitmap_info_ogl* bitmap_info_ogl::create_target(IVideoDriver* driver, int width, int height) {
   bitmap_info_ogl* b = new (swf::MEMHINT_DEFAULT) bitmap_info_ogl(driver);
   b->m_width = width;
   b->m_height = height;
   CTextureManager* manager = driver ? driver->getTextureManager() : nullptr;
   if (!manager) return b;
-  b->m_texture = manager->addTexture(dimension2d<int>(width, height), "swfcore_target", EPF_R8G8B8A8, true);
+  // Every target draws into a texture of its own: a taken name gets a suffix ("swfcore_targetA")
+  // rather than handing out the texture of another target.
+  b->m_texture = manager->addTexture(dimension2d<int>(width, height), "swfcore_target", EPF_R8G8B8A8, false);
   if (!b->m_texture) return b;
   b->m_registered = true;
-  // Masks draw into the depth buffer, so a target gets a depth attachment besides its
-  // colour texture; without off-screen attachments it falls back to colour only.
-  intrusive_ptr<IMultipleRenderTarget> target = driver->createMultipleRenderTarget();
-  intrusive_ptr<IRenderBuffer> depth = driver->createRenderBuffer(dimension2d<int>(width, height), EPF_DEPTH16);
-  if (target && depth && target->addTarget(IRenderTarget::EAT_COLOR, b->m_texture, ETCMF_POSITIVE_X, 0) &&
-      target->addTarget(IRenderTarget::EAT_DEPTH, depth))
-    b->m_render_target = target;
-  else
-    b->m_render_target = driver->createRenderTarget(b->m_texture, 0);
+  b->m_render_target = create_render_target(driver, b->m_texture);
   return b;
 }
 

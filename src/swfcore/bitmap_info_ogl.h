@@ -45,8 +45,12 @@ class bitmap_info_ogl : public bitmap_info {
   bitmap_info_ogl(strova::video::IVideoDriver* driver, strova::video::ITexture* texture);
   // An image file in memory, decoded by the engine at layout; owns the buffer.
   bitmap_info_ogl(strova::video::IVideoDriver* driver, int width, int height, membuf* native_data);
-  // A render target: an R8G8B8A8 texture "swfcore_target" with a depth attachment.
+  // A render target: an R8G8B8A8 texture "swfcore_target" of its own with depth and stencil.
   static bitmap_info_ogl* create_target(strova::video::IVideoDriver* driver, int width, int height);
+  // A target drawing into texture with depth and stencil attachments (colour only when the
+  // driver has no off-screen attachments).
+  static boost::intrusive_ptr<strova::video::IRenderTarget> create_render_target(
+      strova::video::IVideoDriver* driver, const boost::intrusive_ptr<strova::video::ITexture>& texture);
   ~bitmap_info_ogl() override;
 
   void layout() override;

@@ -7,6 +7,7 @@
 #include "core/quaternion.h"
 #include "scene/IMesh.h"
 #include "scene/IMeshSceneNode.h"
+#include "swfcore/bitmap_info_ogl.h"
 #include "swfcore/character.h"
 #include "swfcore/player.h"
 #include "swfcore/player_context.h"
@@ -87,18 +88,7 @@ scene_node::~scene_node() {
 }
 
 void scene_node::make_render_target() {
-  IVideoDriver* driver = driver_of(m_player);
-  if (!driver) return;
-  // Masks draw into the depth buffer, so the target gets a depth attachment besides its
-  // colour texture; without off-screen attachments it falls back to colour only.
-  const dimension2d<int> size(static_cast<int>(m_texture->getWidth()), static_cast<int>(m_texture->getHeight()));
-  intrusive_ptr<IMultipleRenderTarget> target = driver->createMultipleRenderTarget();
-  intrusive_ptr<IRenderBuffer> depth = driver->createRenderBuffer(size, EPF_DEPTH16);
-  if (target && depth && target->addTarget(IRenderTarget::EAT_COLOR, m_texture, ETCMF_POSITIVE_X, 0) &&
-      target->addTarget(IRenderTarget::EAT_DEPTH, depth))
-    m_render_target = target;
-  else
-    m_render_target = driver->createRenderTarget(m_texture, 0);
+  m_render_target = bitmap_info_ogl::create_render_target(driver_of(m_player), m_texture);
 }
 
 void scene_node::clear_characters() {

@@ -180,19 +180,26 @@ TEST_F(BitmapInfoOglTest, AWritableImageLocksItsTexture) {
   EXPECT_EQ(EPF_A8, b->m_texture->getPixelFormat());
 }
 
-TEST_F(BitmapInfoOglTest, ATargetHasATextureAndADepthAttachment) {
+TEST_F(BitmapInfoOglTest, EachTargetHasATextureOfItsOwnWithDepthAndStencil) {
   smart_ptr<bitmap_info_ogl> t = bitmap_info_ogl::create_target(driver(), 16, 8);
+  smart_ptr<bitmap_info_ogl> u = bitmap_info_ogl::create_target(driver(), 16, 8);
   ASSERT_TRUE(t->m_texture);
+  ASSERT_TRUE(u->m_texture);
+  EXPECT_NE(t->m_texture, u->m_texture);
   EXPECT_TRUE(t->m_registered);
   EXPECT_EQ(std::string("swfcore_target"), t->m_texture->getName().c_str());
+  EXPECT_EQ(std::string("swfcore_targetA"), u->m_texture->getName().c_str());
   EXPECT_EQ(EPF_R8G8B8A8, t->m_texture->getPixelFormat());
   IMultipleRenderTarget* target = dynamic_cast<IMultipleRenderTarget*>(t->m_render_target.get());
   ASSERT_NE(nullptr, target);
   EXPECT_EQ(1u, target->getTargetCount(IRenderTarget::EAT_COLOR));
   EXPECT_EQ(1u, target->getTargetCount(IRenderTarget::EAT_DEPTH));
+  EXPECT_EQ(1u, target->getTargetCount(IRenderTarget::EAT_STENCIL));
   EXPECT_EQ(16, target->getSize().Width);
   t = nullptr;
+  u = nullptr;
   EXPECT_FALSE(registered("swfcore_target"));
+  EXPECT_FALSE(registered("swfcore_targetA"));
 }
 
 }  // namespace
