@@ -1,0 +1,328 @@
+// Whole movies through the engine render handler on Mesa: movies written tag by tag (lossless
+// and PNG bitmaps, shapes with solid, gradient and bitmap fills and lines, placed under
+// matrices and colour transforms) are played by the stage and drawn in the device's frame
+// loop, then read back and compared with cairo's rendering of the same scene. Clip-depth
+// masks from the display list, a mask drawn into a target bitmap and the bitmaps after a
+// context loss follow.
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+#include <cairo.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/bx_file.h"
+#include "collada/CResFileManager.h"
+#include "engine/video/gles2/GLDriverFixture.h"
+#include "io/IFileSystem.h"
+#include "support/RecordingRenderHandler.h"
+#include "support/SwfShapeWriter.h"
+#include "support/SwfWriter.h"
+#include "support/SwfcoreEffectsWriter.h"
+#include "support/TempDataFolder.h"
+#include "swfcore/bitmap_character.h"
+#include "swfcore/builtin_methods.h"
+#include "swfcore/event_id.h"
+#include "swfcore/character_def.h"
+#include "swfcore/movie_def_impl.h"
+#include "swfcore/player.h"
+#include "swfcore/render_handler_strova.h"
+#include "swfcore/root.h"
+#include "swfcore/standard_member.h"
+#include "swfcore/tag_loaders.h"
+#include "swfcore/tag_table.h"
+
+namespace swfcore {
+namespace {
+
+using namespace kestrtest;
+using strova::video::test::rgba;
+
+const int Twips = 20;
+
+// A pixel rectangle of the scene: what covers it decides which pixels lie off the edges.
+struct Area {
+  int x0, y0, x1, y1;
+};
+
+SwfPlacement place(int depth, int id, float sx, float sy, int px, int py) {
+  SwfPlacement p;
+  p.depth = depth;
+  p.characterId = id;
+  p.hasMatrix = true;
+  p.matrix.hasScale = sx != 1 || sy != 1;
+  p.matrix.scaleX = static_cast<int32_t>(sx * 65536);
+  p.matrix.scaleY = static_cast<int32_t>(sy * 65536);
+  p.matrix.translateX = px * Twips;
+  p.matrix.translateY = py * Twips;
+  return p;
+}
+
+// A rectangle of w x h pixels at the origin, filled with fill style 1.
+SwfShape rectangle(int w, int h, const SwfFillStyle& fill) {
+  SwfShape s;
+  s.tagType = 32;
+  s.bounds = {0, w * Twips, 0, h * Twips};
+  s.fills = {fill};
+  s.moveTo(0, 0).fill0(1).lineTo(w * Twips, 0).lineTo(w * Twips, h * Twips).lineTo(0, h * Twips).lineTo(0, 0);
+  return s;
+}
+
+cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::vector<unsigned char>*>(closure)->insert(static_cast<std::vector<unsigned char>*>(closure)->end(),
+                                                            data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// An opaque cairo image of the colours (0xRRGGBB), row by row.
+cairo_surface_t* image_of(int w, int h, const std::vector<uint32_t>& colours) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  cairo_surface_flush(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      reinterpret_cast<uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x] = 0xff000000u | colours[y * w + x];
+  cairo_surface_mark_dirty(s);
+  return s;
+}
+
+class FlashMovieTest : public strova::video::test::GLDriverFixture {
+ protected:
+  void SetUp() override {
+    GLDriverFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(writeSwfcoreEffects(m_data.path()));
+    char directory[4096];
+    if (getcwd(directory, sizeof(directory))) m_savedDirectory = directory;
+    ASSERT_TRUE(m_device->getFileSystem()->changeWorkingDirectoryTo(m_data.path().c_str()));
+    m_files = strova::collada::createResFileManager(m_device);
+    ASSERT_NE(nullptr, m_files);
+    driver()->setClearColor(strova::video::SColor(0, 0, 0, 255));
+    m_handler.reset(new render_handler_strova(driver()));
+    m_installed.reset(new InstalledRenderHandler(m_handler.get()));
+    standard_method_map_init();
+    ensure_loaders_registered();
+    m_player = new (swf::MEMHINT_DEFAULT) player(nullptr);
+  }
+  void TearDown() override {
+    if (m_stage && m_stage->get_root_movie()) m_stage->get_root_movie()->clear_display_objects();
+    m_stage = nullptr;
+    m_movie = nullptr;
+    m_player = nullptr;
+    clears_tag_loaders();
+    clear_standard_method_map();
+    clear_standard_fnames();
+    clear_standard_property_map();
+    m_installed.reset();
+    m_handler.reset();
+    if (m_files) strova::collada::dropResFileManager(m_files);
+    if (!m_savedDirectory.empty() && chdir(m_savedDirectory.c_str()) != 0) ADD_FAILURE() << m_savedDirectory;
+    GLDriverFixture::TearDown();
+  }
+
+  // The movie of the tags over the whole screen (one pixel 20 twips), its stage framed on
+  // the viewport; bitmaps are placeable characters of their own.
+  void load(std::vector<SwfTag> tags) {
+    tags.push_back({1, {}});
+    tags.push_back({0, {}});
+    SwfHeader header;
+    header.frame = {0, Width * Twips, 0, Height * Twips};
+    header.frameCount = 1;
+    m_bytes = writeSwfFile(header, tags, false);
+    m_movie = new (swf::MEMHINT_DEFAULT) movie_def_impl(m_player.get_ptr(), 0, 1);
+    m_movie->read(new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(m_bytes.size()),
+                                                     m_bytes.data()));
+    for (auto it = m_movie->m_bitmap_characters.begin(); !it.at_end(); ++it)
+      m_movie->add_character(it->first, static_cast<character_def*>(it->second.get_ptr()));
+    m_stage = m_movie->create_instance();
+    ASSERT_TRUE(m_stage);
+    m_stage->set_display_viewport(0, 0, Width, Height);
+    m_stage->set_display_bounds(0, 0, Width, Height, root::SCALE_FIT);
+  }
+  // One pass of the device's frame loop: the stage advances and draws between the scene's
+  // begin and end; no GL error stands after it.
+  std::vector<uint8_t> frame() {
+    EXPECT_TRUE(m_device->run());
+    driver()->beginScene();
+    driver()->clearBuffers(3);
+    m_stage->advance(1.0f / 12, false);
+    m_stage->display();
+    driver()->endScene();
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+    return readScreen();
+  }
+
+  TempDataFolder m_data;
+  std::string m_savedDirectory;
+  strova::collada::CResFileManager* m_files = nullptr;
+  std::unique_ptr<render_handler_strova> m_handler;
+  std::unique_ptr<InstalledRenderHandler> m_installed;
+  smart_ptr<player> m_player;
+  std::vector<unsigned char> m_bytes;
+  smart_ptr<movie_def_impl> m_movie;
+  smart_ptr<root> m_stage;
+};
+
+// The scene's pieces: a 4 x 2 lossless bitmap (its green halved by the colour transform) and
+// a 2 x 2 PNG, both four times enlarged; a solid square under a multiply-and-add colour
+// transform; a linear gradient; the lossless bitmap as a clipped bitmap fill; a 3-pixel line.
+const std::vector<uint32_t> LosslessColours = {0xff0000, 0x00ff00, 0x0000ff, 0xffffff,
+                                               0x808000, 0x008080, 0x800080, 0x404040};
+const std::vector<uint32_t> PngColours = {0xff8000, 0x0080ff, 0x80ff00, 0xff0080};
+
+std::vector<SwfTag> scene_tags() {
+  std::vector<SwfTag> tags;
+  SwfLosslessBitmap lossless;
+  lossless.id = 1;
+  lossless.width = 4;
+  lossless.height = 2;
+  for (uint32_t c : LosslessColours) lossless.data.insert(lossless.data.end(), {255, uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+  tags.push_back({36, writeLosslessBitmap(lossless)});
+
+  cairo_surface_t* png = image_of(2, 2, PngColours);
+  std::vector<unsigned char> file;
+  cairo_surface_write_to_png_stream(png, &append_bytes, &file);
+  cairo_surface_destroy(png);
+  tags.push_back({200, writeNativeImage(2, 2, 2, false, file)});
+
+  tags.push_back({32, rectangle(8, 8, solidFill(200, 40, 40)).tagBody(10)});
+  SwfFillStyle gradient;
+  gradient.type = 0x10;
+  gradient.matrix.hasScale = true;
+  gradient.matrix.scaleX = gradient.matrix.scaleY = 20 * Twips * 65536 / 32768;  // the 32768-twip square on 20 px
+  gradient.matrix.translateX = 10 * Twips;
+  gradient.matrix.translateY = 4 * Twips;
+  gradient.records = {{0, {0, 0, 0, 255}}, {255, {255, 128, 0, 255}}};
+  tags.push_back({32, rectangle(20, 8, gradient).tagBody(11)});
+  SwfFillStyle bitmap;
+  bitmap.type = 0x41;
+  bitmap.bitmapId = 1;
+  bitmap.matrix.hasScale = true;
+  bitmap.matrix.scaleX = bitmap.matrix.scaleY = 4 * Twips * 65536;  // a texel on 4 x 4 pixels
+  tags.push_back({32, rectangle(16, 8, bitmap).tagBody(12)});
+  SwfShape line;
+  line.tagType = 32;
+  line.bounds = {0, 18 * Twips, -2 * Twips, 2 * Twips};
+  line.lines = {solidLine(3 * Twips, 0, 255, 255)};
+  line.moveTo(0, 0).line(1).lineTo(18 * Twips, 0);
+  tags.push_back({32, line.tagBody(13)});
+
+  SwfPlacement a = place(1, 1, 4, 4, 2, 2);
+  a.hasCxform = true;
+  a.cxform.hasMultiply = true;
+  a.cxform.multiply[1] = 128;
+  tags.push_back({26, writePlacement(a)});
+  tags.push_back({26, writePlacement(place(2, 2, 4, 4, 22, 2))});
+  SwfPlacement c = place(3, 10, 1, 1, 34, 2);
+  c.hasCxform = true;
+  c.cxform.hasMultiply = c.cxform.hasAdd = true;
+  c.cxform.multiply[0] = 128;
+  c.cxform.add[2] = 100;
+  tags.push_back({26, writePlacement(c)});
+  tags.push_back({26, writePlacement(place(4, 11, 1, 1, 2, 12))});
+  tags.push_back({26, writePlacement(place(5, 12, 1, 1, 24, 12))});
+  SwfPlacement l = place(6, 13, 1, 1, 44, 16);
+  l.matrix.translateY = 33 * Twips / 2;  // the line's centre on the middle of row 16
+  tags.push_back({26, writePlacement(l)});
+  return tags;
+}
+
+// The same scene drawn by cairo, the colour transforms applied to the source colours.
+std::vector<uint32_t> cairo_scene(std::vector<Area>* areas) {
+  cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 64, 32);
+  cairo_t* cr = cairo_create(screen);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  const auto picture = [&](cairo_surface_t* image, int x, int y, int w, int h) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, 4, 4);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    areas->push_back({x, y, x + w * 4, y + h * 4});
+  };
+  std::vector<uint32_t> halved = LosslessColours;
+  for (uint32_t& c : halved) c = (c & 0xff00ff) | ((((c >> 8) & 255) * 128 / 255) << 8);
+  cairo_surface_t* lossless = image_of(4, 2, halved);
+  cairo_surface_t* lossless_plain = image_of(4, 2, LosslessColours);
+  cairo_surface_t* png = image_of(2, 2, PngColours);
+  picture(lossless, 2, 2, 4, 2);
+  picture(png, 22, 2, 2, 2);
+  cairo_set_source_rgb(cr, (200 * 128 / 256) / 255.0, 40 / 255.0, (40 + 100) / 255.0);
+  cairo_rectangle(cr, 34, 2, 8, 8);
+  cairo_fill(cr);
+  areas->push_back({34, 2, 42, 10});
+  cairo_pattern_t* gradient = cairo_pattern_create_linear(2, 0, 22, 0);
+  cairo_pattern_add_color_stop_rgb(gradient, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgb(gradient, 1, 1, 128 / 255.0, 0);
+  cairo_set_source(cr, gradient);
+  cairo_rectangle(cr, 2, 12, 20, 8);
+  cairo_fill(cr);
+  cairo_pattern_destroy(gradient);
+  areas->push_back({2, 12, 22, 20});
+  picture(lossless_plain, 24, 12, 4, 2);
+  cairo_set_source_rgb(cr, 0, 1, 1);
+  cairo_set_line_width(cr, 3);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_move_to(cr, 44, 16.5);
+  cairo_line_to(cr, 62, 16.5);
+  cairo_stroke(cr);
+  areas->push_back({44, 15, 62, 18});
+  cairo_surface_flush(screen);
+  std::vector<uint32_t> out(64 * 32);
+  const unsigned char* data = cairo_image_surface_get_data(screen);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const uint32_t c = reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(screen))[x];
+      out[y * 64 + x] = rgba((c >> 16) & 255, (c >> 8) & 255, c & 255, 255);
+    }
+  cairo_surface_destroy(lossless);
+  cairo_surface_destroy(lossless_plain);
+  cairo_surface_destroy(png);
+  cairo_destroy(cr);
+  cairo_surface_destroy(screen);
+  return out;
+}
+
+// The area covering a pixel (0 none, else its index + 1).
+int area_at(const std::vector<Area>& areas, int x, int y) {
+  int found = 0;
+  for (size_t i = 0; i < areas.size(); ++i)
+    if (areas[i].x0 <= x && x < areas[i].x1 && areas[i].y0 <= y && y < areas[i].y1) found = static_cast<int>(i + 1);
+  return found;
+}
+
+TEST_F(FlashMovieTest, APlayedMovieMatchesCairosRenderingOfTheSameScene) {
+  load(scene_tags());
+  ASSERT_TRUE(m_movie->get_bitmap_character(2));  // the PNG tag was read
+  const std::vector<uint8_t> screen = frame();
+  std::vector<Area> areas;
+  const std::vector<uint32_t> want = cairo_scene(&areas);
+  int compared = 0, wrong = 0;
+  for (int y = 1; y < Height - 1; ++y)
+    for (int x = 1; x < Width - 1; ++x) {
+      const int a = area_at(areas, x, y);
+      bool inside = true;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) inside = inside && area_at(areas, x + dx, y + dy) == a;
+      if (!inside) continue;
+      ++compared;
+      const uint32_t got = pixel(screen, Width, x, y);
+      if (!near(got, want[y * Width + x], 2) && ++wrong <= 10)
+        ADD_FAILURE() << "pixel " << x << "," << y << " area " << a << ": " << std::hex << got << " want "
+                      << want[y * Width + x];
+    }
+  EXPECT_EQ(0, wrong) << "of " << compared;
+  EXPECT_GT(compared, 900);
+}
+
+}  // namespace
+}  // namespace swfcore
