@@ -18,6 +18,7 @@
 #include "collada/CResFileManager.h"
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "io/IFileSystem.h"
+#include "video/texture/CTextureManager.h"
 #include "support/RecordingRenderHandler.h"
 #include "support/SwfShapeWriter.h"
 #include "support/SwfWriter.h"
@@ -322,6 +323,94 @@ TEST_F(FlashMovieTest, APlayedMovieMatchesCairosRenderingOfTheSameScene) {
     }
   EXPECT_EQ(0, wrong) << "of " << compared;
   EXPECT_GT(compared, 900);
+}
+
+// A mask placement's clip depth: the display list opens the mask before the mask shape and
+// closes it after the last clipped depth; content above that depth is not clipped.
+TEST_F(FlashMovieTest, AClipDepthPlacementClipsTheDepthsUnderIt) {
+  SwfPlacement mask = place(1, 20, 1, 1, 8, 4);
+  mask.clipDepth = 2;
+  load({{32, rectangle(32, 24, solidFill(255, 255, 255)).tagBody(20)},
+        {32, rectangle(64, 32, solidFill(255, 0, 0)).tagBody(21)},
+        {32, rectangle(16, 32, solidFill(0, 0, 255)).tagBody(22)},
+        {26, writePlacement(mask)},
+        {26, writePlacement(place(2, 21, 1, 1, 0, 0))},
+        {26, writePlacement(place(3, 22, 1, 1, 48, 0))}});
+  const std::vector<uint8_t> screen = frame();
+  struct Row {
+    int x, y;
+    uint32_t colour;
+  };
+  const Row rows[] = {{4, 2, rgba(0, 0, 0, 255)},    {9, 5, rgba(255, 0, 0, 255)},  {20, 16, rgba(255, 0, 0, 255)},
+                      {39, 27, rgba(255, 0, 0, 255)}, {44, 16, rgba(0, 0, 0, 255)}, {20, 30, rgba(0, 0, 0, 255)},
+                      {56, 16, rgba(0, 0, 255, 255)}, {50, 2, rgba(0, 0, 255, 255)}};
+  for (const Row& r : rows)
+    EXPECT_EQ(r.colour, pixel(screen, Width, r.x, r.y)) << r.x << "," << r.y << " " << std::hex
+                                                        << pixel(screen, Width, r.x, r.y);
+}
+
+// A frame drawn into a target bitmap masks by the target's own depth buffer; the bitmap then
+// draws on the screen with the target's top row on top.
+TEST_F(FlashMovieTest, AMaskInsideATargetBitmapClipsTheTargetsContent) {
+  smart_ptr<bitmap_info> target = m_handler->create_bitmap_info_target(32, 32);
+  ASSERT_TRUE(target);
+  ASSERT_TRUE(static_cast<bitmap_info_ogl*>(target.get_ptr())->m_render_target);
+  const swfcore::rgba white(255, 255, 255, 255);
+  const auto fill = [&](float x0, float y0, float x1, float y1, const swfcore::rgba& c) {
+    m_handler->fill_style_color(0, c);
+    const float coords[8] = {x0 * Twips, y0 * Twips, x0 * Twips, y1 * Twips,
+                             x1 * Twips, y0 * Twips, x1 * Twips, y1 * Twips};
+    m_handler->draw_mesh_strip(coords, 4);
+  };
+  driver()->beginScene();
+  m_handler->set_target(target.get_ptr());
+  driver()->clearBuffers(3);
+  m_handler->begin_display(white, 0, 0, 32, 32, 0, 32 * Twips, 0, 32 * Twips);
+  m_handler->begin_submit_mask();
+  fill(4, 4, 12, 20, white);
+  m_handler->end_submit_mask();
+  fill(0, 0, 32, 32, swfcore::rgba(255, 0, 0, 255));
+  m_handler->disable_mask();
+  fill(24, 0, 32, 8, swfcore::rgba(0, 255, 0, 255));
+  m_handler->end_display();
+  m_handler->set_target(nullptr);
+  driver()->clearBuffers(3);
+  m_handler->begin_display(white, 0, 0, Width, Height, 0, Width * Twips, 0, Height * Twips);
+  m_handler->draw_bitmap(matrix(), target.get_ptr(), rect(0, 32 * Twips, 0, 32 * Twips), rect(0, 1, 0, 1), white);
+  m_handler->end_display();
+  driver()->endScene();
+  EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+  const std::vector<uint8_t> screen = readScreen();
+  struct Row {
+    int x, y;
+    uint32_t colour;
+  };
+  const Row rows[] = {{8, 12, rgba(255, 0, 0, 255)}, {5, 5, rgba(255, 0, 0, 255)}, {2, 2, rgba(0, 0, 0, 255)},
+                      {20, 12, rgba(0, 0, 0, 255)},  {8, 24, rgba(0, 0, 0, 255)},  {28, 4, rgba(0, 255, 0, 255)},
+                      {28, 28, rgba(0, 0, 0, 255)},  {40, 12, rgba(0, 0, 0, 255)}};
+  for (const Row& r : rows)
+    EXPECT_EQ(r.colour, pixel(screen, Width, r.x, r.y)) << r.x << "," << r.y << " " << std::hex
+                                                        << pixel(screen, Width, r.x, r.y);
+}
+
+// The application's resume sequence after a real context loss: the movie's bitmaps (lossless,
+// PNG, gradient, bitmap fill), the white texture and the effect's programs come back.
+TEST_F(FlashMovieTest, AfterAContextLossAndTheReloadTheBitmapsDrawTheirPixelsAgain) {
+  load(scene_tags());
+  const std::vector<uint8_t> before = frame();
+  ASSERT_TRUE(loseAndRestoreContext());
+  driver()->resetTexturesLoader();
+  ASSERT_TRUE(driver()->ReinitDriver());
+  int reloads = 0;
+  while (driver()->reloadTexturesData()) ++reloads;
+  // One texture a call, the first with the re-initialisation: the two pictures, the gradient
+  // and the white texture.
+  EXPECT_EQ(4u, driver()->getTextureManager()->getTextureCount());
+  EXPECT_EQ(static_cast<int>(driver()->getTextureManager()->getTextureCount()), reloads + 1);
+  const std::vector<uint8_t> after = frame();
+  EXPECT_EQ(rgba(255, 0, 0, 255), pixel(after, Width, 3, 3));
+  EXPECT_EQ(rgba(255, 128, 0, 255), pixel(after, Width, 23, 3));
+  EXPECT_TRUE(before == after);
 }
 
 }  // namespace

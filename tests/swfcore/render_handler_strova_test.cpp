@@ -290,6 +290,14 @@ TEST_F(RenderHandlerStrovaTest, ARecordedBitmapReplaysTheSamePixels) {
 
 TEST_F(RenderHandlerStrovaTest, MasksClipContentToTheirRegionAndNestedMasksToTheOverlap) {
   const swfcore::rgba red = colour(255, 0, 0, 255), white = colour(255, 255, 255, 255);
+  // Closing or ending a mask that was never opened changes nothing.
+  begin();
+  m_handler->end_submit_mask();
+  m_handler->disable_mask();
+  fillRect(0, 0, 64, 32, red);
+  EXPECT_EQ(rgba(255, 0, 0, 255), pixel(end(), Width, 32, 16));
+  EXPECT_EQ(0, m_handler->m_mask_level);
+
   begin();
   m_handler->begin_submit_mask();
   m_handler->set_blend_mode(3);  // ignored while the mask is submitted
