@@ -10,6 +10,7 @@
 #include <cairo.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,7 +170,8 @@ class FlashMovieTest : public strova::video::test::GLDriverFixture {
 
 // The scene's pieces: a 4 x 2 lossless bitmap (its green halved by the colour transform) and
 // a 2 x 2 PNG, both four times enlarged; a solid square under a multiply-and-add colour
-// transform; a linear gradient; the lossless bitmap as a clipped bitmap fill; a 3-pixel line.
+// transform; a linear gradient; the lossless bitmap as a clipped bitmap fill turned a quarter;
+// a 3-pixel line.
 const std::vector<uint32_t> LosslessColours = {0xff0000, 0x00ff00, 0x0000ff, 0xffffff,
                                                0x808000, 0x008080, 0x800080, 0x404040};
 const std::vector<uint32_t> PngColours = {0xff8000, 0x0080ff, 0x80ff00, 0xff0080};
@@ -224,7 +226,12 @@ std::vector<SwfTag> scene_tags() {
   c.cxform.add[2] = 100;
   tags.push_back({26, writePlacement(c)});
   tags.push_back({26, writePlacement(place(4, 11, 1, 1, 2, 12))});
-  tags.push_back({26, writePlacement(place(5, 12, 1, 1, 24, 12))});
+  SwfPlacement e = place(5, 12, 1, 1, 32, 12);  // a quarter turn: (x, y) to (32 px - y, 12 px + x)
+  e.matrix.hasScale = e.matrix.hasRotate = true;
+  e.matrix.scaleX = e.matrix.scaleY = 0;
+  e.matrix.rotateSkew0 = 65536;
+  e.matrix.rotateSkew1 = -65536;
+  tags.push_back({26, writePlacement(e)});
   SwfPlacement l = place(6, 13, 1, 1, 44, 16);
   l.matrix.translateY = 33 * Twips / 2;  // the line's centre on the middle of row 16
   tags.push_back({26, writePlacement(l)});
@@ -238,9 +245,10 @@ std::vector<uint32_t> cairo_scene(std::vector<Area>* areas) {
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_paint(cr);
-  const auto picture = [&](cairo_surface_t* image, int x, int y, int w, int h) {
+  const auto picture = [&](cairo_surface_t* image, int x, int y, int w, int h, bool turned) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
+    if (turned) cairo_rotate(cr, M_PI / 2);
     cairo_scale(cr, 4, 4);
     cairo_set_source_surface(cr, image, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
@@ -248,15 +256,15 @@ std::vector<uint32_t> cairo_scene(std::vector<Area>* areas) {
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_fill(cr);
     cairo_restore(cr);
-    areas->push_back({x, y, x + w * 4, y + h * 4});
+    areas->push_back(turned ? Area{x - h * 4, y, x, y + w * 4} : Area{x, y, x + w * 4, y + h * 4});
   };
   std::vector<uint32_t> halved = LosslessColours;
   for (uint32_t& c : halved) c = (c & 0xff00ff) | ((((c >> 8) & 255) * 128 / 255) << 8);
   cairo_surface_t* lossless = image_of(4, 2, halved);
   cairo_surface_t* lossless_plain = image_of(4, 2, LosslessColours);
   cairo_surface_t* png = image_of(2, 2, PngColours);
-  picture(lossless, 2, 2, 4, 2);
-  picture(png, 22, 2, 2, 2);
+  picture(lossless, 2, 2, 4, 2, false);
+  picture(png, 22, 2, 2, 2, false);
   cairo_set_source_rgb(cr, (200 * 128 / 256) / 255.0, 40 / 255.0, (40 + 100) / 255.0);
   cairo_rectangle(cr, 34, 2, 8, 8);
   cairo_fill(cr);
@@ -269,7 +277,7 @@ std::vector<uint32_t> cairo_scene(std::vector<Area>* areas) {
   cairo_fill(cr);
   cairo_pattern_destroy(gradient);
   areas->push_back({2, 12, 22, 20});
-  picture(lossless_plain, 24, 12, 4, 2);
+  picture(lossless_plain, 32, 12, 4, 2, true);
   cairo_set_source_rgb(cr, 0, 1, 1);
   cairo_set_line_width(cr, 3);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
