@@ -331,6 +331,7 @@ TEST_F(FlashMovieTest, APlayedMovieMatchesCairosRenderingOfTheSameScene) {
     }
   EXPECT_EQ(0, wrong) << "of " << compared;
   EXPECT_GT(compared, 900);
+  EXPECT_TRUE(screen == frame());  // the next frame, its textures laid out already
 }
 
 // A mask placement's clip depth: the display list opens the mask before the mask shape and
@@ -352,6 +353,35 @@ TEST_F(FlashMovieTest, AClipDepthPlacementClipsTheDepthsUnderIt) {
   const Row rows[] = {{4, 2, rgba(0, 0, 0, 255)},    {9, 5, rgba(255, 0, 0, 255)},  {20, 16, rgba(255, 0, 0, 255)},
                       {39, 27, rgba(255, 0, 0, 255)}, {44, 16, rgba(0, 0, 0, 255)}, {20, 30, rgba(0, 0, 0, 255)},
                       {56, 16, rgba(0, 0, 255, 255)}, {50, 2, rgba(0, 0, 255, 255)}};
+  for (const Row& r : rows)
+    EXPECT_EQ(r.colour, pixel(screen, Width, r.x, r.y)) << r.x << "," << r.y << " " << std::hex
+                                                        << pixel(screen, Width, r.x, r.y);
+  EXPECT_TRUE(screen == frame());  // nothing of the mask's state carries into the next frame
+}
+
+// A mask placed inside another's clip range clips its depths to the overlap of the two, and
+// the region then ends at the inner clip depth: the depth after it is not clipped.
+TEST_F(FlashMovieTest, NestedClipDepthsClipToTheOverlap) {
+  SwfPlacement outer = place(1, 20, 1, 1, 8, 4);
+  outer.clipDepth = 4;
+  SwfPlacement inner = place(2, 21, 1, 1, 24, 12);
+  inner.clipDepth = 3;
+  load({{32, rectangle(32, 24, solidFill(255, 255, 255)).tagBody(20)},
+        {32, rectangle(32, 20, solidFill(255, 255, 255)).tagBody(21)},
+        {32, rectangle(64, 32, solidFill(255, 0, 0)).tagBody(22)},
+        {32, rectangle(16, 8, solidFill(0, 0, 255)).tagBody(23)},
+        {26, writePlacement(outer)},
+        {26, writePlacement(inner)},
+        {26, writePlacement(place(3, 22, 1, 1, 0, 0))},
+        {26, writePlacement(place(4, 23, 1, 1, 30, 0))}});
+  const std::vector<uint8_t> screen = frame();
+  struct Row {
+    int x, y;
+    uint32_t colour;
+  };
+  const Row rows[] = {{30, 20, rgba(255, 0, 0, 255)}, {38, 26, rgba(255, 0, 0, 255)}, {10, 6, rgba(0, 0, 0, 255)},
+                      {30, 10, rgba(0, 0, 0, 255)},   {50, 20, rgba(0, 0, 0, 255)},   {4, 2, rgba(0, 0, 0, 255)},
+                      {32, 2, rgba(0, 0, 255, 255)},  {44, 6, rgba(0, 0, 255, 255)}};
   for (const Row& r : rows)
     EXPECT_EQ(r.colour, pixel(screen, Width, r.x, r.y)) << r.x << "," << r.y << " " << std::hex
                                                         << pixel(screen, Width, r.x, r.y);
