@@ -135,6 +135,8 @@ void render_handler_strova::render_mask_intersection() {
 }
 
 void render_handler_strova::end_submit_mask() {
+  // Without an open mask, the "Equal" test of masked content would hide everything after.
+  if (m_mask_level <= 0) return;
   if (m_mask_level > 1) render_mask_intersection();
   m_batch.flush();
   m_batch.m_blend_mode = 0;

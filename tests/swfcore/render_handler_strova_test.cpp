@@ -1,8 +1,8 @@
 // The engine render handler on Mesa: the materials of the blend modes from the effects file,
 // the frame mapping of begin_display and what end_display gives back, solid and bitmap
-// fills under colour transforms, line widths, pixel snapping, batching (counted GL calls),
-// the render cache, masks in the depth buffer (single, nested, a large region) and the
-// multiply and screen formulas, each read back with glReadPixels.
+// fills under colour transforms, line widths, pixel snapping, batching (counted GL calls, the
+// append mode), the render cache, masks in the depth buffer (single, nested, a large region,
+// unpaired closes) and the multiply and screen formulas, each read back with glReadPixels.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -260,6 +260,44 @@ TEST_F(RenderHandlerStrovaTest, BatchesShareDrawsUntilTheTextureChangesAndLinesD
   EXPECT_EQ(rgba(255, 255, 255, 255), pixel(screen, Width, 30, 20));
 }
 
+// Append mode through the handler: each flush draws only its own batch and the earlier ones
+// stay in the buffer until the next frame rewinds it.
+TEST_F(RenderHandlerStrovaTest, InAppendModeFlushedBatchesStayInTheBuffer) {
+  image_rgba* image = create_rgba(1, 1);
+  image->set_pixel(0, 0, 0, 200, 100, 255);
+  smart_ptr<bitmap_info> bitmap = m_handler->create_bitmap_info_rgba(image);
+  delete image;
+  rect coords, uv;
+  coords.m_x_min = 200;
+  coords.m_x_max = 400;
+  coords.m_y_min = 0;
+  coords.m_y_max = 200;
+  uv.m_x_min = uv.m_y_min = 0;
+  uv.m_x_max = uv.m_y_max = 1;
+  m_handler->set_buffer_capacity(render_handler::BUFFER_APPEND, 0);
+  begin();
+  calls().clear();
+  fillRect(0, 0, 8, 10, colour(255, 0, 0, 255));
+  m_handler->draw_bitmap(matrix(), bitmap.get_ptr(), coords, uv, colour(255, 255, 255, 255));
+  EXPECT_EQ(1u, calls().count("glDrawElements"));
+  EXPECT_EQ(5, m_handler->m_batch.m_batch_start);  // the strip and its repeated last vertex
+  fillRect(40, 0, 50, 10, colour(0, 0, 255, 255));
+  EXPECT_EQ(2u, calls().count("glDrawElements"));
+  EXPECT_EQ(9, m_handler->m_batch.m_batch_start);
+  EXPECT_EQ(0.0f, m_handler->m_batch.m_vertex_store[0].m_x);  // the first batch, kept
+  EXPECT_EQ(200.0f, m_handler->m_batch.m_vertex_store[5].m_x);
+  const std::vector<uint8_t> screen = end();
+  EXPECT_EQ(3u, calls().count("glDrawElements"));
+  EXPECT_EQ(rgba(255, 0, 0, 255), pixel(screen, Width, 4, 5));
+  EXPECT_EQ(rgba(0, 200, 100, 255), pixel(screen, Width, 15, 5));
+  EXPECT_EQ(rgba(0, 0, 255, 255), pixel(screen, Width, 45, 5));
+  EXPECT_EQ(rgba(0, 0, 0, 255), pixel(screen, Width, 30, 5));
+  begin();
+  EXPECT_EQ(0, m_handler->m_batch.m_batch_start);
+  end();
+  m_handler->set_buffer_capacity(render_handler::BUFFER_RESTART, 0);
+}
+
 TEST_F(RenderHandlerStrovaTest, ARecordedBitmapReplaysTheSamePixels) {
   image_rgba* image = create_rgba(1, 1);
   image->set_pixel(0, 0, 0, 200, 100, 255);
@@ -290,6 +328,14 @@ TEST_F(RenderHandlerStrovaTest, ARecordedBitmapReplaysTheSamePixels) {
 
 TEST_F(RenderHandlerStrovaTest, MasksClipContentToTheirRegionAndNestedMasksToTheOverlap) {
   const swfcore::rgba red = colour(255, 0, 0, 255), white = colour(255, 255, 255, 255);
+  // Closing or ending a mask that was never opened changes nothing.
+  begin();
+  m_handler->end_submit_mask();
+  m_handler->disable_mask();
+  fillRect(0, 0, 64, 32, red);
+  EXPECT_EQ(rgba(255, 0, 0, 255), pixel(end(), Width, 32, 16));
+  EXPECT_EQ(0, m_handler->m_mask_level);
+
   begin();
   m_handler->begin_submit_mask();
   m_handler->set_blend_mode(3);  // ignored while the mask is submitted
