@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/bx_file.h"
+#include "cairo_quadratic.h"
 #include "support/SwfShapeWriter.h"
 #include "support/SwfWriter.h"
 #include "swfcore/canvas.h"
@@ -191,8 +192,7 @@ inline void fill_contours(Raster& r, const std::vector<Contour>& contours) {
     cairo_move_to(r.cr(), c.x, c.y);
     double x0 = c.x, y0 = c.y;
     for (const Edge& e : c.edges) {
-      cairo_curve_to(r.cr(), x0 + 2.0 / 3 * (e.cx - x0), y0 + 2.0 / 3 * (e.cy - y0), e.ax + 2.0 / 3 * (e.cx - e.ax),
-                     e.ay + 2.0 / 3 * (e.cy - e.ay), e.ax, e.ay);
+      test::cairo_quadratic_to(r.cr(), x0, y0, e.cx, e.cy, e.ax, e.ay);
       x0 = e.ax;
       y0 = e.ay;
     }

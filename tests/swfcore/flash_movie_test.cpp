@@ -79,6 +79,12 @@ cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned i
   return CAIRO_STATUS_SUCCESS;
 }
 
+// Pixels of the read-back screen and the colours they must have.
+struct PixelRow {
+  int x, y;
+  uint32_t colour;
+};
+
 // An opaque cairo image of the colours (0xRRGGBB), row by row.
 cairo_surface_t* image_of(int w, int h, const std::vector<uint32_t>& colours) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
@@ -93,6 +99,12 @@ cairo_surface_t* image_of(int w, int h, const std::vector<uint32_t>& colours) {
 
 class FlashMovieTest : public strova::video::test::GLDriverFixture {
  protected:
+  static void expectPixels(const std::vector<uint8_t>& screen, const std::vector<PixelRow>& rows) {
+    for (const PixelRow& r : rows) {
+      const uint32_t got = pixel(screen, Width, r.x, r.y);
+      EXPECT_EQ(r.colour, got) << r.x << "," << r.y << " " << std::hex << got;
+    }
+  }
   void SetUp() override {
     GLDriverFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -346,16 +358,9 @@ TEST_F(FlashMovieTest, AClipDepthPlacementClipsTheDepthsUnderIt) {
         {26, writePlacement(place(2, 21, 1, 1, 0, 0))},
         {26, writePlacement(place(3, 22, 1, 1, 48, 0))}});
   const std::vector<uint8_t> screen = frame();
-  struct Row {
-    int x, y;
-    uint32_t colour;
-  };
-  const Row rows[] = {{4, 2, rgba(0, 0, 0, 255)},    {9, 5, rgba(255, 0, 0, 255)},  {20, 16, rgba(255, 0, 0, 255)},
-                      {39, 27, rgba(255, 0, 0, 255)}, {44, 16, rgba(0, 0, 0, 255)}, {20, 30, rgba(0, 0, 0, 255)},
-                      {56, 16, rgba(0, 0, 255, 255)}, {50, 2, rgba(0, 0, 255, 255)}};
-  for (const Row& r : rows)
-    EXPECT_EQ(r.colour, pixel(screen, Width, r.x, r.y)) << r.x << "," << r.y << " " << std::hex
-                                                        << pixel(screen, Width, r.x, r.y);
+  expectPixels(screen, {{4, 2, rgba(0, 0, 0, 255)},    {9, 5, rgba(255, 0, 0, 255)},  {20, 16, rgba(255, 0, 0, 255)},
+                          {39, 27, rgba(255, 0, 0, 255)}, {44, 16, rgba(0, 0, 0, 255)}, {20, 30, rgba(0, 0, 0, 255)},
+                          {56, 16, rgba(0, 0, 255, 255)}, {50, 2, rgba(0, 0, 255, 255)}});
   EXPECT_TRUE(screen == frame());  // nothing of the mask's state carries into the next frame
 }
 
@@ -375,16 +380,9 @@ TEST_F(FlashMovieTest, NestedClipDepthsClipToTheOverlap) {
         {26, writePlacement(place(3, 22, 1, 1, 0, 0))},
         {26, writePlacement(place(4, 23, 1, 1, 30, 0))}});
   const std::vector<uint8_t> screen = frame();
-  struct Row {
-    int x, y;
-    uint32_t colour;
-  };
-  const Row rows[] = {{30, 20, rgba(255, 0, 0, 255)}, {38, 26, rgba(255, 0, 0, 255)}, {10, 6, rgba(0, 0, 0, 255)},
-                      {30, 10, rgba(0, 0, 0, 255)},   {50, 20, rgba(0, 0, 0, 255)},   {4, 2, rgba(0, 0, 0, 255)},
-                      {32, 2, rgba(0, 0, 255, 255)},  {44, 6, rgba(0, 0, 255, 255)}};
-  for (const Row& r : rows)
-    EXPECT_EQ(r.colour, pixel(screen, Width, r.x, r.y)) << r.x << "," << r.y << " " << std::hex
-                                                        << pixel(screen, Width, r.x, r.y);
+  expectPixels(screen, {{30, 20, rgba(255, 0, 0, 255)}, {38, 26, rgba(255, 0, 0, 255)}, {10, 6, rgba(0, 0, 0, 255)},
+                          {30, 10, rgba(0, 0, 0, 255)},   {50, 20, rgba(0, 0, 0, 255)},   {4, 2, rgba(0, 0, 0, 255)},
+                          {32, 2, rgba(0, 0, 255, 255)},  {44, 6, rgba(0, 0, 255, 255)}});
 }
 
 // A frame drawn into a target bitmap masks by the target's own depth buffer; the bitmap then
@@ -419,16 +417,9 @@ TEST_F(FlashMovieTest, AMaskInsideATargetBitmapClipsTheTargetsContent) {
   driver()->endScene();
   EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
   const std::vector<uint8_t> screen = readScreen();
-  struct Row {
-    int x, y;
-    uint32_t colour;
-  };
-  const Row rows[] = {{8, 12, rgba(255, 0, 0, 255)}, {5, 5, rgba(255, 0, 0, 255)}, {2, 2, rgba(0, 0, 0, 255)},
-                      {20, 12, rgba(0, 0, 0, 255)},  {8, 24, rgba(0, 0, 0, 255)},  {28, 4, rgba(0, 255, 0, 255)},
-                      {28, 28, rgba(0, 0, 0, 255)},  {40, 12, rgba(0, 0, 0, 255)}};
-  for (const Row& r : rows)
-    EXPECT_EQ(r.colour, pixel(screen, Width, r.x, r.y)) << r.x << "," << r.y << " " << std::hex
-                                                        << pixel(screen, Width, r.x, r.y);
+  expectPixels(screen, {{8, 12, rgba(255, 0, 0, 255)}, {5, 5, rgba(255, 0, 0, 255)}, {2, 2, rgba(0, 0, 0, 255)},
+                          {20, 12, rgba(0, 0, 0, 255)},  {8, 24, rgba(0, 0, 0, 255)},  {28, 4, rgba(0, 255, 0, 255)},
+                          {28, 28, rgba(0, 0, 0, 255)},  {40, 12, rgba(0, 0, 0, 255)}});
 }
 
 // The application's resume sequence after a real context loss: the movie's bitmaps (lossless,

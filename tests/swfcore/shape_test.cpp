@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/bx_file.h"
+#include "cairo_quadratic.h"
 #include "movie_fixture.h"
 #include "support/RecordingRenderHandler.h"
 #include "support/SwfShapeWriter.h"
@@ -176,20 +177,7 @@ struct Canvas {
 };
 
 void trace_edges(cairo_t* cr, double x0, double y0, const array<edge>& edges) {
-  cairo_move_to(cr, x0, y0);
-  for (int i = 0; i < edges.size(); ++i) {
-    const edge& e = edges[i];
-    if (e.is_straight()) {
-      cairo_line_to(cr, e.m_anchor_x, e.m_anchor_y);
-    } else {
-      cairo_curve_to(cr, x0 + 2.0 / 3 * (e.m_control_x - x0), y0 + 2.0 / 3 * (e.m_control_y - y0),
-                     e.m_anchor_x + 2.0 / 3 * (e.m_control_x - e.m_anchor_x),
-                     e.m_anchor_y + 2.0 / 3 * (e.m_control_y - e.m_anchor_y), e.m_anchor_x, e.m_anchor_y);
-    }
-    x0 = e.m_anchor_x;
-    y0 = e.m_anchor_y;
-  }
-  cairo_close_path(cr);
+  test::cairo_trace_edges(cr, x0, y0, edges);
 }
 
 path as_path(const Outline& o) {

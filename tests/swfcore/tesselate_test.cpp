@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "cairo_quadratic.h"
 #include "swfcore/curve_flatten.h"
 #include "swfcore/execute_tesselate.h"
 #include "swfcore/final_shape.h"
@@ -109,23 +110,7 @@ struct Canvas {
   }
 };
 
-void trace(cairo_t* cr, const Contour& c) {
-  cairo_move_to(cr, c.x, c.y);
-  double x0 = c.x, y0 = c.y;
-  for (const edge& e : c.edges) {
-    if (e.is_straight()) {
-      cairo_line_to(cr, e.m_anchor_x, e.m_anchor_y);
-    } else {
-      // The cubic that is exactly this quadratic.
-      cairo_curve_to(cr, x0 + 2.0 / 3 * (e.m_control_x - x0), y0 + 2.0 / 3 * (e.m_control_y - y0),
-                     e.m_anchor_x + 2.0 / 3 * (e.m_control_x - e.m_anchor_x),
-                     e.m_anchor_y + 2.0 / 3 * (e.m_control_y - e.m_anchor_y), e.m_anchor_x, e.m_anchor_y);
-    }
-    x0 = e.m_anchor_x;
-    y0 = e.m_anchor_y;
-  }
-  cairo_close_path(cr);
-}
+void trace(cairo_t* cr, const Contour& c) { test::cairo_trace_edges(cr, c.x, c.y, c.edges); }
 
 void fill_even_odd(Canvas& canvas, const std::vector<Contour>& contours) {
   for (const Contour& c : contours) trace(canvas.cr, c);
