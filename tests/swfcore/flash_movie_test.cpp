@@ -17,7 +17,7 @@
 
 #include "base/bx_file.h"
 #include "collada/CResFileManager.h"
-#include "engine/video/gles2/GLDriverFixture.h"
+#include "handler_gl_fixture.h"
 #include "io/IFileSystem.h"
 #include "video/texture/CTextureManager.h"
 #include "support/RecordingRenderHandler.h"
@@ -97,7 +97,7 @@ cairo_surface_t* image_of(int w, int h, const std::vector<uint32_t>& colours) {
   return s;
 }
 
-class FlashMovieTest : public strova::video::test::GLDriverFixture {
+class FlashMovieTest : public test::HandlerGLFixture {
  protected:
   static void expectPixels(const std::vector<uint8_t>& screen, const std::vector<PixelRow>& rows) {
     for (const PixelRow& r : rows) {
@@ -106,16 +106,8 @@ class FlashMovieTest : public strova::video::test::GLDriverFixture {
     }
   }
   void SetUp() override {
-    GLDriverFixture::SetUp();
+    HandlerGLFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_TRUE(writeSwfcoreEffects(m_data.path()));
-    char directory[4096];
-    if (getcwd(directory, sizeof(directory))) m_savedDirectory = directory;
-    ASSERT_TRUE(m_device->getFileSystem()->changeWorkingDirectoryTo(m_data.path().c_str()));
-    m_files = strova::collada::createResFileManager(m_device);
-    ASSERT_NE(nullptr, m_files);
-    driver()->setClearColor(strova::video::SColor(0, 0, 0, 255));
-    m_handler.reset(new render_handler_strova(driver()));
     m_installed.reset(new InstalledRenderHandler(m_handler.get()));
     standard_method_map_init();
     ensure_loaders_registered();
@@ -131,10 +123,7 @@ class FlashMovieTest : public strova::video::test::GLDriverFixture {
     clear_standard_fnames();
     clear_standard_property_map();
     m_installed.reset();
-    m_handler.reset();
-    if (m_files) strova::collada::dropResFileManager(m_files);
-    if (!m_savedDirectory.empty() && chdir(m_savedDirectory.c_str()) != 0) ADD_FAILURE() << m_savedDirectory;
-    GLDriverFixture::TearDown();
+    HandlerGLFixture::TearDown();
   }
 
   // The movie of the tags over the whole screen (one pixel 20 twips), its stage framed on
@@ -169,10 +158,6 @@ class FlashMovieTest : public strova::video::test::GLDriverFixture {
     return readScreen();
   }
 
-  TempDataFolder m_data;
-  std::string m_savedDirectory;
-  strova::collada::CResFileManager* m_files = nullptr;
-  std::unique_ptr<render_handler_strova> m_handler;
   std::unique_ptr<InstalledRenderHandler> m_installed;
   smart_ptr<player> m_player;
   std::vector<unsigned char> m_bytes;

@@ -12,7 +12,7 @@
 
 #include "base/image.h"
 #include "collada/CResFileManager.h"
-#include "engine/video/gles2/GLDriverFixture.h"
+#include "handler_gl_fixture.h"
 #include "io/IFileSystem.h"
 #include "support/SwfcoreEffectsWriter.h"
 #include "support/TempDataFolder.h"
@@ -48,28 +48,8 @@ matrix scale(float s) {
   return m;
 }
 
-class RenderHandlerStrovaTest : public strova::video::test::GLDriverFixture {
+class RenderHandlerStrovaTest : public test::HandlerGLFixture {
  protected:
-  void SetUp() override {
-    GLDriverFixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_TRUE(kestrtest::writeSwfcoreEffects(m_data.path()));
-    strova::io::IFileSystem* files = m_device->getFileSystem();
-    char directory[4096];
-    if (getcwd(directory, sizeof(directory))) m_savedDirectory = directory;
-    ASSERT_TRUE(files->changeWorkingDirectoryTo(m_data.path().c_str()));
-    m_files = strova::collada::createResFileManager(m_device);
-    ASSERT_NE(nullptr, m_files);
-    m_handler.reset(new render_handler_strova(driver()));
-    driver()->setClearColor(SColor(0, 0, 0, 255));
-  }
-  void TearDown() override {
-    m_handler.reset();
-    strova::collada::dropResFileManager(m_files);
-    if (!m_savedDirectory.empty() && chdir(m_savedDirectory.c_str()) != 0) ADD_FAILURE() << m_savedDirectory;
-    GLDriverFixture::TearDown();
-  }
-
   void begin() {
     driver()->beginScene();
     driver()->clearBuffers(3);
@@ -91,10 +71,6 @@ class RenderHandlerStrovaTest : public strova::video::test::GLDriverFixture {
     return r.m_renderer->getTechnique(r.m_material->getTechnique()).Passes[0].RenderState;
   }
 
-  kestrtest::TempDataFolder m_data;
-  std::string m_savedDirectory;
-  strova::collada::CResFileManager* m_files = nullptr;
-  std::unique_ptr<render_handler_strova> m_handler;
 };
 
 TEST_F(RenderHandlerStrovaTest, EachBlendModeGetsItsTechniqueFromTheEffectsFile) {

@@ -17,7 +17,7 @@
 #include "base/bx_file.h"
 #include "collada/CResFileManager.h"
 #include "engine/scene/SceneGLHelpers.h"
-#include "engine/video/gles2/GLDriverFixture.h"
+#include "handler_gl_fixture.h"
 #include "io/IFileSystem.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CMeshSceneNode.h"
@@ -117,21 +117,13 @@ std::vector<unsigned char> movieBytes() {
                                  false);
 }
 
-class SceneNodeTest : public strova::video::test::GLDriverFixture {
+class SceneNodeTest : public test::HandlerGLFixture {
  protected:
   void SetUp() override {
-    GLDriverFixture::SetUp();
+    HandlerGLFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_TRUE(kestrtest::writeSwfcoreEffects(m_data.path()));
-    char directory[4096];
-    if (getcwd(directory, sizeof(directory))) m_savedDirectory = directory;
-    ASSERT_TRUE(m_device->getFileSystem()->changeWorkingDirectoryTo(m_data.path().c_str()));
-    m_files = strova::collada::createResFileManager(m_device);
-    ASSERT_NE(nullptr, m_files);
-    m_handler.reset(new render_handler_strova(driver()));
     m_previousHandler = s_render_handler;
     s_render_handler = m_handler.get();
-    driver()->setClearColor(SColor(0, 0, 0, 255));
 
     standard_method_map_init();
     ensure_loaders_registered();
@@ -178,10 +170,7 @@ class SceneNodeTest : public strova::video::test::GLDriverFixture {
     clear_standard_property_map();
     clear_shared_libs();
     if (m_handler) s_render_handler = m_previousHandler;
-    m_handler.reset();
-    strova::collada::dropResFileManager(m_files);
-    if (!m_savedDirectory.empty() && chdir(m_savedDirectory.c_str()) != 0) ADD_FAILURE() << m_savedDirectory;
-    GLDriverFixture::TearDown();
+    HandlerGLFixture::TearDown();
   }
 
   // The quad as two indexed triangles (top left, bottom left, bottom right; top left,
@@ -249,10 +238,6 @@ class SceneNodeTest : public strova::video::test::GLDriverFixture {
     return uv;
   }
 
-  kestrtest::TempDataFolder m_data;
-  std::string m_savedDirectory;
-  strova::collada::CResFileManager* m_files = nullptr;
-  std::unique_ptr<render_handler_strova> m_handler;
   render_handler* m_previousHandler = nullptr;
   smart_ptr<player_context> m_context;
   smart_ptr<player> m_player;
