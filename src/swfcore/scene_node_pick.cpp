@@ -15,6 +15,7 @@
 #include "swfcore/player.h"
 #include "swfcore/root.h"
 #include "swfcore/scene_node.h"
+#include "video/EPrimitiveTypes.h"
 #include "video/CPrimitiveStream.h"
 #include "video/CVertexStreams.h"
 #include "video/EVertexAttributeValueType.h"
@@ -43,19 +44,6 @@ int truncate(float v) {
   return static_cast<int>(v);
 }
 
-// Index i of a buffer of indices of size bytes each.
-unsigned int index_at(const unsigned char* data, unsigned int size, unsigned int i) {
-  const unsigned char* p = data + static_cast<size_t>(i) * size;
-  if (size == 1) return *p;
-  if (size == 2) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-  }
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 template <typename T>
 bool read_uv(const unsigned char* data, uint64_t size, const SVertexStream& stream, unsigned int vertex, point& out) {
@@ -161,7 +149,7 @@ void scene_node::collect_uvs(strova::scene::IMesh* mesh, point* uvs, unsigned co
       for (unsigned int t = 0; t < n / 3; ++t) {
         // The selector's corner order: the triangle's third, second and first index.
         for (unsigned int k = 0; k < 3; ++k) {
-          const unsigned int vertex = index_at(indices, index_size, 3 * t + 2 - k);
+          const unsigned int vertex = strova::video::readIndex(indices, index_size, 3 * t + 2 - k);
           point uv;
           if (read_uv(data, size, *texcoords, vertex, uv)) uvs[3 * t + k] = uv;
         }

@@ -23,18 +23,7 @@ struct SIndexSource {
   const unsigned char* Data = nullptr;  // null: unindexed, triples from vertex 0
   unsigned int Size = 0;                // bytes per index
 
-  unsigned int at(unsigned int i) const {
-    const unsigned char* p = Data + static_cast<size_t>(i) * Size;
-    if (Size == 1) return *p;
-    if (Size == 2) {
-      uint16_t v;
-      std::memcpy(&v, p, 2);
-      return v;
-    }
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-  }
+  unsigned int at(unsigned int i) const { return video::readIndex(Data, Size, i); }
 };
 
 // Positions of one stream, read through a read mapping of its buffer.

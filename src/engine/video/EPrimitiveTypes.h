@@ -1,6 +1,10 @@
 // Primitive and index types of a primitive stream, with their display names.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 namespace strova {
 namespace video {
 
@@ -32,6 +36,20 @@ const char* const* getStringsInternal(E_INDEX_TYPE*);
 // 1, 2 or 4 bytes; 0 for any other value.
 inline unsigned int getIndexTypeSize(E_INDEX_TYPE type) {
   return type == EIT_8BIT ? 1u : type == EIT_16BIT ? 2u : type == EIT_32BIT ? 4u : 0u;
+}
+
+// Index i of indices of size bytes each (1, 2 or 4, native byte order), unaligned.
+inline unsigned int readIndex(const unsigned char* indices, unsigned int size, unsigned int i) {
+  const unsigned char* p = indices + static_cast<std::size_t>(i) * size;
+  if (size == 1) return *p;
+  if (size == 2) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+  }
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
 }
 
 // Primitives formed by count indices (never below 0; 0 for an unknown primitive type).
