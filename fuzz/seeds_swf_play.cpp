@@ -27,17 +27,6 @@ SwfTag place(int depth, int id, bool move, int clipDepth = -1) {
   return {26, writePlacement(p), true};
 }
 
-SwfTag sprite(int id, const std::vector<SwfTag>& inner, int frames) {
-  SwfBitWriter body;
-  body.u16(static_cast<uint16_t>(id));
-  body.u16(static_cast<uint16_t>(frames));
-  for (const SwfTag& tag : inner) {
-    body.bytes(tagHeader(tag.type, static_cast<int>(tag.body.size()), tag.longHeader));
-    body.bytes(tag.body);
-  }
-  body.bytes(tagHeader(0, 0));
-  return {39, body.data(), true};
-}
 
 }  // namespace
 
@@ -48,7 +37,7 @@ int main(int argc, char** argv) {
   bitmap.data = {255, 1, 2, 3};
   const std::vector<unsigned char> stop = {0x07, 0x00};
   std::vector<SwfTag> tags = {{20, writeLosslessBitmap(bitmap), true},
-                              sprite(5, {place(1, 1, false), {1, {}}, place(1, 1, true), {1, {}}}, 2),
+                              spriteTag(5, 2, {place(1, 1, false), {1, {}}, place(1, 1, true), {1, {}}}),
                               place(1, 5, false, 3),
                               place(2, 5, false),
                               {12, stop},

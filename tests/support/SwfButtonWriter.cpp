@@ -97,17 +97,6 @@ SwfTag placeTag(int depth, int id, bool move, int x) {
   return {26, writePlacement(p), true};
 }
 
-std::vector<unsigned char> spriteBody(int id, int frames, const std::vector<SwfTag>& inner) {
-  SwfBitWriter body;
-  body.u16(static_cast<uint16_t>(id));
-  body.u16(static_cast<uint16_t>(frames));
-  for (const SwfTag& tag : inner) {
-    body.bytes(tagHeader(tag.type, static_cast<int>(tag.body.size()), tag.longHeader));
-    body.bytes(tag.body);
-  }
-  body.bytes(tagHeader(0, 0));
-  return body.data();
-}
 
 }  // namespace
 
@@ -165,13 +154,13 @@ std::vector<SwfTag> buttonMovieTags() {
   showsClip.records = {clipFace};
 
   return {{20, writeLosslessBitmap(bitmap), true},
-          {39, spriteBody(2, 2, {placeTag(1, 1, false, 0), {1, {}}, placeTag(1, 1, true, 20), {1, {}}}), true},
+          spriteTag(2, 2, {placeTag(1, 1, false, 0), {1, {}}, placeTag(1, 1, true, 20), {1, {}}}),
           {14, sound.data()},
           {7, writeButton(4, {face, down, hit}, play), true},
           {34, writeButton2(fancy), true},
           {17, writeButtonSound(5, sounds)},
           {34, writeButton2(showsClip), true},
-          {39, spriteBody(7, 1, {placeTag(1, 5, false, 0), {1, {}}}), true},
+          spriteTag(7, 1, {placeTag(1, 5, false, 0), {1, {}}}),
           placeTag(1, 4, false, 0),
           placeTag(2, 5, false, 200),
           {1, {}},
