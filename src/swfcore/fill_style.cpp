@@ -19,29 +19,29 @@ fill_style::~fill_style() {}
 
 namespace {
 
-// The image square a gradient's file matrix maps into (-16384 .. 16384 on both axes)
-// scaled onto the gradient image: 0..256 across the linear one, 0..64 both ways on the
-// radial one.
-matrix gradient_square_to_image(int type) {
-  matrix b;
-  if (type == fill_style::LINEAR_GRADIENT) {
-    b.m_[0][0] = 1.0f / 128.0f;
-    b.m_[1][1] = 1.0f / 128.0f;
-    b.m_[0][2] = 128.0f;
-  } else {
-    b.m_[0][0] = 1.0f / 512.0f;
-    b.m_[1][1] = 1.0f / 512.0f;
-    b.m_[0][2] = 32.0f;
-    b.m_[1][2] = 32.0f;
-  }
-  return b;
-}
-
 // The count of a gradient is the low 4 bits of its byte; the spread and interpolation
 // modes above them are not used.
 int read_gradient_count(stream* in) { return in->read_u8() & 0x0f; }
 
 }  // namespace
+
+matrix fill_style::gradient_matrix_of(int type, const matrix& file_matrix) {
+  matrix m;
+  if (type == LINEAR_GRADIENT) {
+    m.m_[0][0] = 1.0f / 128.0f;
+    m.m_[1][1] = 1.0f / 128.0f;
+    m.m_[0][2] = 128.0f;
+  } else {
+    m.m_[0][0] = 1.0f / 512.0f;
+    m.m_[1][1] = 1.0f / 512.0f;
+    m.m_[0][2] = 32.0f;
+    m.m_[1][2] = 32.0f;
+  }
+  matrix inverse;
+  inverse.set_inverse(file_matrix);
+  m.concatenate(inverse);
+  return m;
+}
 
 void fill_style::read(stream* in, int tag_type, movie_definition_sub* m) {
   m_type = in->read_u8();
@@ -56,10 +56,7 @@ void fill_style::read(stream* in, int tag_type, movie_definition_sub* m) {
     case RADIAL_GRADIENT: {
       matrix file_matrix;
       file_matrix.read(in);
-      matrix inverse;
-      inverse.set_inverse(file_matrix);
-      m_gradient_matrix = gradient_square_to_image(m_type);
-      m_gradient_matrix.concatenate(inverse);
+      m_gradient_matrix = gradient_matrix_of(m_type, file_matrix);
       m_gradients.resize(read_gradient_count(in));
       for (int i = 0; i < m_gradients.size(); ++i) m_gradients[i].read(in, tag_type);
       if (m_gradients.size() >= 1) m_color = m_gradients[0].m_color;

@@ -51,6 +51,10 @@ class fill_style : public base_fill_style {
   // One FILLSTYLE record of a shape tag of the given type. A gradient gets its image now
   // (or an empty bitmap when the movie does not create bitmaps), registered with m.
   void read(stream* in, int tag_type, movie_definition_sub* m);
+  // A gradient's shape-to-image matrix: the inverse of the file matrix, then the gradient
+  // square (-16384 .. 16384 both ways) onto the image: 0..256 across the linear one, 0..64
+  // both ways on the radial one.
+  static matrix gradient_matrix_of(int type, const matrix& file_matrix);
   // Solid: the colour; gradient: its image, clamped; bitmap: the bitmap, repeating only
   // for 0x42. Nothing without a render handler or without an image.
   void apply(int fill_side, float ratio) const override;

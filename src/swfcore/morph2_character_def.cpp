@@ -34,26 +34,6 @@ morph2_character_def::~morph2_character_def() {
 
 namespace {
 
-// The gradient image square (-16384 .. 16384 both ways) onto the image: 0..256 across the
-// linear one, 0..64 both ways on the radial one, after the inverse of the file matrix.
-matrix gradient_matrix(int type, const matrix& file_matrix) {
-  matrix m;
-  if (type == fill_style::LINEAR_GRADIENT) {
-    m.m_[0][0] = 1.0f / 128.0f;
-    m.m_[1][1] = 1.0f / 128.0f;
-    m.m_[0][2] = 128.0f;
-  } else {
-    m.m_[0][0] = 1.0f / 512.0f;
-    m.m_[1][1] = 1.0f / 512.0f;
-    m.m_[0][2] = 32.0f;
-    m.m_[1][2] = 32.0f;
-  }
-  matrix inverse;
-  inverse.set_inverse(file_matrix);
-  m.concatenate(inverse);
-  return m;
-}
-
 // The bytes left in the open tag, or -1 when no tag is open.
 int bytes_left(stream* in) {
   if (in->get_open_tag_count() == 0) return -1;
@@ -89,8 +69,8 @@ void read_morph_fill(stream* in, int tag_type, movie_definition_sub* m, fill_sty
       matrix start_matrix, end_matrix;
       start_matrix.read(in);
       end_matrix.read(in);
-      a->m_gradient_matrix = gradient_matrix(type, start_matrix);
-      b->m_gradient_matrix = gradient_matrix(type, end_matrix);
+      a->m_gradient_matrix = fill_style::gradient_matrix_of(type, start_matrix);
+      b->m_gradient_matrix = fill_style::gradient_matrix_of(type, end_matrix);
       const int count = in->read_u8();
       BX_ASSERT(count >= 1 && count <= 8);
       a->m_gradients.resize(count);
