@@ -53,9 +53,6 @@ const SEffectSpec kEffects[] = {
 };
 const uint32_t kEffectCount = sizeof(kEffects) / sizeof(kEffects[0]);
 
-// A GLSL program keeps every uniform in its first stage table.
-const uint32_t kProgramStage = 0;
-
 void writeStates(BdaeWriter& w, BdaeWriter::Ref block, const SEffectSpec& e) {
   uint32_t source = effects::One, destination = effects::Zero;
   if (e.Blend == AlphaBlend) source = effects::SrcAlpha, destination = effects::OneMinusSrcAlpha;
@@ -71,25 +68,15 @@ void writeStates(BdaeWriter& w, BdaeWriter::Ref block, const SEffectSpec& e) {
 void writeEffect(BdaeWriter& w, BdaeWriter::Ref effect, const SEffectSpec& e) {
   w.string(effect, 0x00, e.Name);
   // Programmable profile.
-  BdaeWriter::Ref technique = w.addList(effect, 0x20, 1, 12);
-  w.string(technique, 0x00, "Default");
-  BdaeWriter::Ref pass = w.addList(technique, 0x04, 1, 116);
-  w.string(pass, 0x04, e.Vertex);
-  w.string(pass, 0x10, e.Fragment);
+  BdaeWriter::Ref pass = effects::writeProgramTechnique(w, w.addList(effect, 0x20, 1, 12), 0, "Default", e.Vertex,
+                                                        e.Fragment);
   writeStates(w, pass.at(0x1c), e);
   if (e.MaterialColor) {
-    BdaeWriter::Ref bind = w.addList(pass, 0x6c, 1, 12);
-    w.string(bind, 0x00, "diffusecolor");
-    w.u8(bind, 0x04, 0);
-    w.u8(bind, 0x05, kProgramStage);
-    w.u32(bind, 0x08, 0);
+    effects::writeUniformBind(w, pass, "diffusecolor");
     effects::writeDiffuseColorParam(w, effect, 0x28, 1.0f);
   }
   // Fixed-function profile: the same technique and states, values without binds.
-  BdaeWriter::Ref fixedTechnique = w.addList(effect, 0x08, 1, 12);
-  w.string(fixedTechnique, 0x00, "Default");
-  BdaeWriter::Ref fixedPass = w.addList(fixedTechnique, 0x04, 1, 224);
-  writeStates(w, fixedPass.at(0x8c), e);
+  writeStates(w, effects::writeFixedTechnique(w, w.addList(effect, 0x08, 1, 12), 0, "Default"), e);
   if (e.MaterialColor) effects::writeDiffuseColorParam(w, effect, 0x10, 1.0f);
 }
 

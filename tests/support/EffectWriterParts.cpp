@@ -9,7 +9,34 @@ namespace effects {
 namespace {
 const uint32_t DiffuseColorType = 6;  // the "Diffuse Color" parameter type
 const uint32_t AssetFloat4 = 7;
+// A GLSL program keeps every uniform in its first stage table.
+const uint32_t ProgramStage = 0;
+const uint32_t TechniqueSize = 12, ProgramPassSize = 116, FixedPassSize = 224;
 }  // namespace
+
+BdaeWriter::Ref writeProgramTechnique(BdaeWriter& w, BdaeWriter::Ref techniques, uint32_t i, const char* name,
+                                      const char* vertex, const char* fragment) {
+  BdaeWriter::Ref technique = techniques.at(TechniqueSize * i);
+  w.string(technique, 0x00, name);
+  BdaeWriter::Ref pass = w.addList(technique, 0x04, 1, ProgramPassSize);
+  w.string(pass, 0x04, vertex);
+  w.string(pass, 0x10, fragment);
+  return pass;
+}
+
+BdaeWriter::Ref writeFixedTechnique(BdaeWriter& w, BdaeWriter::Ref techniques, uint32_t i, const char* name) {
+  BdaeWriter::Ref technique = techniques.at(TechniqueSize * i);
+  w.string(technique, 0x00, name);
+  return w.addList(technique, 0x04, 1, FixedPassSize).at(0x8c);
+}
+
+void writeUniformBind(BdaeWriter& w, BdaeWriter::Ref pass, const char* uniform) {
+  BdaeWriter::Ref bind = w.addList(pass, 0x6c, 1, 12);
+  w.string(bind, 0x00, uniform);
+  w.u8(bind, 0x04, 0);
+  w.u8(bind, 0x05, ProgramStage);
+  w.u32(bind, 0x08, 0);
+}
 
 void writePassStates(BdaeWriter& w, BdaeWriter::Ref block, uint32_t source, uint32_t destination, uint32_t wordA,
                      uint32_t wordB) {

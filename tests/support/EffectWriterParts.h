@@ -23,6 +23,15 @@ const uint32_t BlendBit = 1u << 19, CullBit = 1u << 20, DepthTestBit = 1u << 22,
 // point size, polygon offset units and sample coverage 1.
 void writePassStates(BdaeWriter& w, BdaeWriter::Ref block, uint32_t source, uint32_t destination, uint32_t wordA,
                      uint32_t wordB);
+// Technique i of a programmable profile's technique list, named name, with one pass over
+// the two shaders; answers the pass (its render-state block is at 0x1c).
+BdaeWriter::Ref writeProgramTechnique(BdaeWriter& w, BdaeWriter::Ref techniques, uint32_t i, const char* name,
+                                      const char* vertex, const char* fragment);
+// Technique i of a fixed-function profile's list with one pass; answers the pass's
+// render-state block.
+BdaeWriter::Ref writeFixedTechnique(BdaeWriter& w, BdaeWriter::Ref techniques, uint32_t i, const char* name);
+// The pass binds the effect's first parameter to the program's uniform.
+void writeUniformBind(BdaeWriter& w, BdaeWriter::Ref pass, const char* uniform);
 // A "DiffuseColor" parameter of type "Diffuse Color" (float4, all four values value) as the
 // one entry of the effect's list at listOffset.
 void writeDiffuseColorParam(BdaeWriter& w, BdaeWriter::Ref effect, uint32_t listOffset, float value);

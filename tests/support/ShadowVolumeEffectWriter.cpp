@@ -50,16 +50,8 @@ std::vector<unsigned char> shadowVolumeEffectBytes() {
   BdaeWriter::Ref fixedTechniques = w.addList(effect, 0x08, kTechniqueCount, 12);
   for (uint32_t i = 0; i < kTechniqueCount; ++i) {
     const STechniqueSpec& t = kTechniques[i];
-    BdaeWriter::Ref technique = techniques.at(12 * i);
-    w.string(technique, 0x00, t.Name);
-    BdaeWriter::Ref pass = w.addList(technique, 0x04, 1, 116);
-    w.string(pass, 0x04, t.Vertex);
-    w.string(pass, 0x10, t.Fragment);
-    writeStates(w, pass.at(0x1c), t);
-    BdaeWriter::Ref fixedTechnique = fixedTechniques.at(12 * i);
-    w.string(fixedTechnique, 0x00, t.Name);
-    BdaeWriter::Ref fixedPass = w.addList(fixedTechnique, 0x04, 1, 224);
-    writeStates(w, fixedPass.at(0x8c), t);
+    writeStates(w, effects::writeProgramTechnique(w, techniques, i, t.Name, t.Vertex, t.Fragment).at(0x1c), t);
+    writeStates(w, effects::writeFixedTechnique(w, fixedTechniques, i, t.Name), t);
   }
   return w.build();
 }

@@ -9,8 +9,6 @@ namespace kestrtest {
 
 namespace {
 
-const uint32_t kProgramStage = 0;
-
 struct STechniqueSpec {
   const char* Name;
   uint32_t Source, Destination;
@@ -42,21 +40,10 @@ std::vector<unsigned char> swfcoreEffectsBytes() {
   BdaeWriter::Ref fixedTechniques = w.addList(effect, 0x08, kTechniqueCount, 12);
   for (uint32_t i = 0; i < kTechniqueCount; ++i) {
     const STechniqueSpec& t = kTechniques[i];
-    BdaeWriter::Ref technique = techniques.at(12 * i);
-    w.string(technique, 0x00, t.Name);
-    BdaeWriter::Ref pass = w.addList(technique, 0x04, 1, 116);
-    w.string(pass, 0x04, kVertex);
-    w.string(pass, 0x10, kFragment);
+    BdaeWriter::Ref pass = effects::writeProgramTechnique(w, techniques, i, t.Name, kVertex, kFragment);
     writeStates(w, pass.at(0x1c), t);
-    BdaeWriter::Ref bind = w.addList(pass, 0x6c, 1, 12);
-    w.string(bind, 0x00, "diffusecolor");
-    w.u8(bind, 0x04, 0);
-    w.u8(bind, 0x05, kProgramStage);
-    w.u32(bind, 0x08, 0);
-    BdaeWriter::Ref fixedTechnique = fixedTechniques.at(12 * i);
-    w.string(fixedTechnique, 0x00, t.Name);
-    BdaeWriter::Ref fixedPass = w.addList(fixedTechnique, 0x04, 1, 224);
-    writeStates(w, fixedPass.at(0x8c), t);
+    effects::writeUniformBind(w, pass, "diffusecolor");
+    writeStates(w, effects::writeFixedTechnique(w, fixedTechniques, i, t.Name), t);
   }
   // The diffuse colour, (0, 0, 0, 0) until the handler sets it.
   effects::writeDiffuseColorParam(w, effect, 0x28, 0.0f);
