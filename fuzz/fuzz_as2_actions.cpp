@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "SwfFuzzPlayer.h"
 #include "support/SwfWriter.h"
 #include "base/bx_file.h"
 #include "swfcore/action_buffer.h"
@@ -46,9 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0xFFFF) return 0;
   static player* s_player = [] {
     standard_method_map_init();
-    player* p = new (swf::MEMHINT_DEFAULT) player(nullptr);
-    p->add_ref();
-    return p;
+    return fuzz_player();
   }();
   ensure_loaders_registered();
   set_action_budget(20000);

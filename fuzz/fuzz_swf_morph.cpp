@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "SwfFuzzPlayer.h"
 #include "base/bx_file.h"
 #include "support/RecordingRenderHandler.h"
 #include "swfcore/bitmap_character.h"
@@ -26,15 +27,6 @@
 using namespace swfcore;
 
 namespace {
-
-player* fuzz_player() {
-  static player* s_player = [] {
-    player* p = new (swf::MEMHINT_DEFAULT) player(nullptr);
-    p->add_ref();
-    return p;
-  }();
-  return s_player;
-}
 
 void show(character_def* def, character* instance, float ratio, float scale) {
   instance->set_ratio(ratio);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "SwfFuzzPlayer.h"
 #include "base/bx_file.h"
 #include "swfcore/execute_tag.h"
 #include "swfcore/movie_def_impl.h"
@@ -35,11 +36,7 @@ struct null_sound_handler : sound_handler {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0x7FFFFFFF) return 0;
-  static player* s_player = [] {
-    player* p = new (swf::MEMHINT_DEFAULT) player(nullptr);
-    p->add_ref();
-    return p;
-  }();
+  player* s_player = fuzz_player();
   static null_sound_handler s_sounds;
   set_sound_handler(&s_sounds);
   ensure_loaders_registered();

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "SwfFuzzPlayer.h"
 #include "base/bx_file.h"
 #include "swfcore/action_buffer.h"
 #include "swfcore/event_id.h"
@@ -46,11 +47,7 @@ void poke_buttons(sprite_instance* clip, uint32_t pick, int levels) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0x7FFFFFFF) return 0;
-  static player* s_player = [] {
-    player* p = new (swf::MEMHINT_DEFAULT) player(nullptr);
-    p->add_ref();
-    return p;
-  }();
+  player* s_player = fuzz_player();
   ensure_loaders_registered();
   set_action_budget(20000);  // scripts of the movie may loop for ever
   {

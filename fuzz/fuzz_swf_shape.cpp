@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "SwfFuzzPlayer.h"
 #include "base/bx_file.h"
 #include "support/RecordingRenderHandler.h"
 #include "swfcore/cxform.h"
@@ -52,11 +53,7 @@ void draw(shape_character_def* shape, float scale) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || size > 4096) return 0;
-  static player* s_player = [] {
-    player* p = new (swf::MEMHINT_DEFAULT) player(nullptr);
-    p->add_ref();
-    return p;
-  }();
+  player* s_player = fuzz_player();
   static const int k_tags[] = {2, 22, 32, 83};
   const int tag = k_tags[data[0] & 3];
   const bool with_style = (data[0] & 4) == 0;

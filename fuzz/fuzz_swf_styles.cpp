@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "SwfFuzzPlayer.h"
 #include "base/bx_file.h"
 #include "support/RecordingRenderHandler.h"
 #include "swfcore/bitmap_character.h"
@@ -19,11 +20,7 @@ using namespace swfcore;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || size > 0x10000) return 0;
-  static player* s_player = [] {
-    player* p = new (swf::MEMHINT_DEFAULT) player(nullptr);
-    p->add_ref();
-    return p;
-  }();
+  player* s_player = fuzz_player();
   static const int k_tags[] = {2, 22, 32, 83};
   const int tag = k_tags[data[0] & 3];
   const bool create_bitmaps = (data[0] & 4) == 0;
