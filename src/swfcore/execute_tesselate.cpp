@@ -1,7 +1,6 @@
 #include "swfcore/execute_tesselate.h"
 
 #include "base/bx_assert.h"
-#include "swfcore/curve_flatten.h"
 #include "swfcore/final_shape.h"
 #include "swfcore/mesh_set.h"
 #include "swfcore/tesselator_accepter.h"
@@ -15,33 +14,14 @@ void collect_path(final_shape& shape, const path& p) {
   point start(p.m_start_x, p.m_start_y);
   shape.m_last_point = start;
   shape.m_current.m_points.push_back(start);
-  const float tolerance = curve_tolerance(shape.m_tolerance);
   for (int i = 0; i < p.m_edges.size(); ++i) {
     const edge& e = p.m_edges[i];
     if (e.is_straight()) {
       shape.add_point(point(e.m_anchor_x, e.m_anchor_y));
       continue;
     }
-    // The first half of a curve that is not flat is flattened, its second half goes on as
-    // the remaining curve; each pass counts as one halving of the depth limit.
-    float x0 = shape.m_last_point.m_x, y0 = shape.m_last_point.m_y;
-    float cx = e.m_control_x, cy = e.m_control_y;
-    const float x1 = e.m_anchor_x, y1 = e.m_anchor_y;
-    int depth = 0;
-    while (depth < k_max_curve_depth && !curve_is_flat(x0, y0, cx, cy, x1, y1, tolerance)) {
-      float mx = (x0 + x1) * 0.5f, my = (y0 + y1) * 0.5f;
-      float sx = (cx + mx) * 0.5f, sy = (cy + my) * 0.5f;
-      float c0x = (x0 + cx) * 0.5f, c0y = (y0 + cy) * 0.5f;
-      float c1x = (cx + x1) * 0.5f, c1y = (cy + y1) * 0.5f;
-      ++depth;
-      auto emit = [&shape](float x, float y) { shape.add_point(point(x, y)); };
-      flatten_curve(x0, y0, c0x, c0y, sx, sy, tolerance, emit, depth);
-      x0 = sx;
-      y0 = sy;
-      cx = c1x;
-      cy = c1y;
-    }
-    shape.add_point(point(x1, y1));
+    shape.add_curve(shape.m_last_point.m_x, shape.m_last_point.m_y, e.m_control_x, e.m_control_y, e.m_anchor_x,
+                    e.m_anchor_y);
   }
 }
 
