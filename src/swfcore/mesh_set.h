@@ -49,6 +49,11 @@ class line_strip {
   array<float> m_coords;
 };
 
+// The cache file's numbers: 4 bytes, little-endian. The reader answers false at the end of
+// the data.
+void put_cached_u32(bx_file* out, uint32_t v);
+bool get_cached_u32(bx_file* in, uint32_t* v);
+
 class mesh_set {
  public:
   struct layer {

@@ -10,6 +10,19 @@
 
 namespace swfcore {
 
+void put_cached_u32(bx_file* out, uint32_t v) {
+  unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+  out->write_bytes(b, 4);
+}
+
+bool get_cached_u32(bx_file* in, uint32_t* v) {
+  unsigned char b[4];
+  if (in->read_bytes(b, 4) != 4) return false;
+  *v = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+  return true;
+}
+
 namespace {
 
 // Read in steps, so that a count that the data does not hold allocates no more than it holds.
@@ -18,48 +31,37 @@ const int k_read_step = 1024;
 const uint32_t k_max_slots = 10000;
 const int32_t k_max_line_style = 999;
 
-void put_u32(bx_file* out, uint32_t v) {
-  unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-  out->write_bytes(b, 4);
-}
 
 void put_f32(bx_file* out, float f) {
   uint32_t v;
   std::memcpy(&v, &f, 4);
-  put_u32(out, v);
+  put_cached_u32(out, v);
 }
 
 void put_floats(bx_file* out, const array<float>& values) {
-  put_u32(out, static_cast<uint32_t>(values.size()));
+  put_cached_u32(out, static_cast<uint32_t>(values.size()));
   for (int i = 0; i < values.size(); ++i) put_f32(out, values[i]);
 }
 
 void put_indices(bx_file* out, const array<uint16_t>& values) {
-  put_u32(out, static_cast<uint32_t>(values.size()));
+  put_cached_u32(out, static_cast<uint32_t>(values.size()));
   for (int i = 0; i < values.size(); ++i) {
     unsigned char b[2] = {static_cast<unsigned char>(values[i]), static_cast<unsigned char>(values[i] >> 8)};
     out->write_bytes(b, 2);
   }
 }
 
-bool get_u32(bx_file* in, uint32_t* v) {
-  unsigned char b[4];
-  if (in->read_bytes(b, 4) != 4) return false;
-  *v = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
-  return true;
-}
 
 bool get_f32(bx_file* in, float* f) {
   uint32_t v;
-  if (!get_u32(in, &v)) return false;
+  if (!get_cached_u32(in, &v)) return false;
   std::memcpy(f, &v, 4);
   return true;
 }
 
 bool get_floats(bx_file* in, array<float>* values) {
   uint32_t count;
-  if (!get_u32(in, &count)) return false;
+  if (!get_cached_u32(in, &count)) return false;
   if (count > static_cast<uint32_t>(0x7ffffff0 / 4)) return false;
   unsigned char buffer[k_read_step * 4];
   uint32_t done = 0;
@@ -81,7 +83,7 @@ bool get_floats(bx_file* in, array<float>* values) {
 
 bool get_indices(bx_file* in, array<uint16_t>* values) {
   uint32_t count;
-  if (!get_u32(in, &count)) return false;
+  if (!get_cached_u32(in, &count)) return false;
   if (count > static_cast<uint32_t>(0x7ffffff0 / 2)) return false;
   unsigned char buffer[k_read_step * 2];
   uint32_t done = 0;
@@ -112,10 +114,10 @@ bool is_drawable(const mesh& m) {
 
 void mesh_set::output_cached_data(bx_file* out) const {
   put_f32(out, m_error_tolerance);
-  put_u32(out, static_cast<uint32_t>(m_layers.size()));
+  put_cached_u32(out, static_cast<uint32_t>(m_layers.size()));
   for (int i = 0; i < m_layers.size(); ++i) {
     const layer& l = *m_layers[i];
-    put_u32(out, static_cast<uint32_t>(l.m_meshes.size()));
+    put_cached_u32(out, static_cast<uint32_t>(l.m_meshes.size()));
     for (int j = 0; j < l.m_meshes.size(); ++j) {
       const mesh* m = l.m_meshes[j];
       const unsigned char present = m ? 1 : 0;
@@ -125,10 +127,10 @@ void mesh_set::output_cached_data(bx_file* out) const {
       put_floats(out, m->m_list_coords);
       put_indices(out, m->m_list_indices);
     }
-    put_u32(out, static_cast<uint32_t>(l.m_line_strips.size()));
+    put_cached_u32(out, static_cast<uint32_t>(l.m_line_strips.size()));
     for (int j = 0; j < l.m_line_strips.size(); ++j) {
       const line_strip* strip = l.m_line_strips[j];
-      put_u32(out, static_cast<uint32_t>(strip->m_style));
+      put_cached_u32(out, static_cast<uint32_t>(strip->m_style));
       put_floats(out, strip->m_coords);
     }
   }
@@ -141,12 +143,12 @@ bool mesh_set::input_cached_data(bx_file* in) {
     return false;
   }
   uint32_t layers;
-  if (!get_u32(in, &layers)) return false;
+  if (!get_cached_u32(in, &layers)) return false;
   for (uint32_t i = 0; i < layers; ++i) {
     new_layer();
     layer& l = *m_layers.back();
     uint32_t slots;
-    if (!get_u32(in, &slots)) return false;
+    if (!get_cached_u32(in, &slots)) return false;
     if (slots > k_max_slots) {
       log_error("cached mesh set has %u fill styles in a layer; skipping\n", slots);
       return false;
@@ -169,10 +171,10 @@ bool mesh_set::input_cached_data(bx_file* in) {
       }
     }
     uint32_t strips;
-    if (!get_u32(in, &strips)) return false;
+    if (!get_cached_u32(in, &strips)) return false;
     for (uint32_t j = 0; j < strips; ++j) {
       uint32_t style;
-      if (!get_u32(in, &style)) return false;
+      if (!get_cached_u32(in, &style)) return false;
       line_strip* strip = new (swf::MEMHINT_DEFAULT) line_strip();
       l.m_line_strips.push_back(strip);
       strip->m_style = static_cast<int32_t>(style);

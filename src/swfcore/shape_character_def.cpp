@@ -90,14 +90,9 @@ void shape_character_def::read(stream* in, int tag_type, bool with_style, movie_
         const int bits = static_cast<int>(in->read_uint(5));
         const float move_x = static_cast<float>(in->read_sint(bits));
         const float move_y = static_cast<float>(in->read_sint(bits));
-        if (!current.is_empty()) {
-          m_paths.push_back(current);
-          current.m_edges.clear();
-        }
         x = move_x;
         y = move_y;
-        current.m_start_x = x;
-        current.m_start_y = y;
+        store_and_restart(&m_paths, &current, x, y);
       }
       if ((flags & 0x02) && fill_bits > 0) {
         store_and_restart(&m_paths, &current, x, y);
@@ -115,12 +110,7 @@ void shape_character_def::read(stream* in, int tag_type, bool with_style, movie_
         BX_ASSERT(tag_type >= 22);
         if (!current.is_empty()) {
           m_paths.push_back(current);
-          current.m_edges.clear();
-          current.m_start_x = x;
-          current.m_start_y = y;
-          current.m_left_fill = -1;
-          current.m_right_fill = -1;
-          current.m_line_style = -1;
+          current.reset(x, y, -1, -1, -1);
         }
         path marker;
         marker.m_new_shape = true;

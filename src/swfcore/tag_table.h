@@ -1,6 +1,6 @@
 // Which SWF tag numbers the player understands, and which loader reads each: one table of
-// the 57 numbers. Loaders of definitions that other layers make (shapes, morphs, fonts,
-// texts, ActionScript 3 code) are filled in by those layers; until then their entries hold
+// the 57 numbers. Loaders of definitions that other layers make (fonts, texts,
+// ActionScript 3 code) are filled in by those layers; until then their entries hold
 // no loader, are not registered, and the tag walkers skip such tags with a line.
 #pragma once
 
