@@ -26,8 +26,6 @@ const E_TEXTURE_FILTER_TYPE bitmap_info_ogl::s_filter_map[6] = {
 
 namespace {
 
-// Textures made with this creation flag can be written (locked for writing).
-const uint32_t WritableCreationFlag = 0x10;
 // Both device features that a writable texture needs for a uniform-pitch layout.
 const uint32_t UniformPitchFeatures = 0x2000 | 0x4000;
 
@@ -154,7 +152,8 @@ void bitmap_info_ogl::layout() {
   const bool mipmaps = (m_driver->getOptions() & IVideoDriver::EVDO_MIPMAPS) != 0;
   if (mipmaps) m_driver->setOption(IVideoDriver::EVDO_MIPMAPS, false);
   const uint32_t flags = manager->getCreationFlags();
-  manager->setCreationFlags(m_writable ? (flags | WritableCreationFlag) : (flags & ~WritableCreationFlag));
+  const uint32_t writable = CTextureManager::ETCF_USAGE_DYNAMIC;
+  manager->setCreationFlags(m_writable ? (flags | writable) : (flags & ~writable));
   if (m_image) {
     const bool uniform = m_writable && (m_driver->getCapabilities() & UniformPitchFeatures) == UniformPitchFeatures &&
                          !pixel_format::isCompressed(m_image->getPixelFormat()) && m_image->getLevelCount() <= 1;

@@ -21,7 +21,7 @@ namespace {
 static_assert(sizeof(BufferedRenderer::Vertex) == 24, "the batch vertex is 24 bytes");
 
 // The engine's scratch usage: client memory the driver reads at each draw.
-const E_BUFFER_USAGE BatchUsage = static_cast<E_BUFFER_USAGE>(4);
+const E_BUFFER_USAGE BatchUsage = EBU_PROCESS;
 const unsigned int ColourAttributeBit = 0x40000;
 // 16-bit indices address at most this many vertices of one batch.
 const int MaxBatchVertices = 65536;
@@ -199,24 +199,29 @@ void BufferedRenderer::apply_wire_frame_state() {
   setPolygonModes(material, EPM_LINE, EPM_LINE);
 }
 
+void BufferedRenderer::bind_texture(const BlendMaterial& record, const intrusive_ptr<ITexture>& texture) {
+  if (!record.m_material) return;
+  if (record.m_texture_param != 0xffff) record.m_material->setParameter(record.m_texture_param, 0u, texture);
+  if (record.m_color_param != 0xffff && texture) {
+    const bool alpha_only = texture->getPixelFormat() == EPF_A8;
+    record.m_material->setParameterCvt(record.m_color_param, 0u, alpha_only ? SColorf(1, 1, 1, 0) : SColorf(0, 0, 0, 0));
+  }
+}
+
 void BufferedRenderer::flush() {
   if (!m_streams || m_streams->getVertexCount() == 0) return;
   // Glyphs written this frame must reach their textures before the batch draws them.
-  if (m_context) kestr::reportWaiting("text glyph caches", "BufferedRenderer::flush: texture_cache::unlock_all");
+  if (m_context) {
+    static std::atomic<unsigned> s_glyph_caches{0};
+    kestr::reportWaitingAt(s_glyph_caches, "text glyph caches", "BufferedRenderer::flush: texture_cache::unlock_all");
+  }
   const unsigned int total = m_streams->getVertexCount();
   const int start_bytes = m_batch_start * static_cast<int>(sizeof(Vertex));
   m_streams->setVertexCount(total - static_cast<unsigned int>(m_batch_start));
   m_streams->addOffset(start_bytes);
   if (m_wire_frame) apply_wire_frame_state();
   const BlendMaterial& record = current_material();
-  if (record.m_material) {
-    if (record.m_texture_param != 0xffff) record.m_material->setParameter(record.m_texture_param, 0u, m_texture);
-    if (record.m_color_param != 0xffff && m_texture) {
-      const bool alpha_only = m_texture->getPixelFormat() == EPF_A8;
-      record.m_material->setParameterCvt(record.m_color_param, 0u,
-                                         alpha_only ? SColorf(1, 1, 1, 0) : SColorf(0, 0, 0, 0));
-    }
-  }
+  bind_texture(record, m_texture);
   if (m_driver) {
     m_driver->setMaterial(record.m_material, record.m_material ? record.m_material->getTechnique() : 255, nullptr);
     m_driver->draw(m_streams, m_primitives, nullptr, nullptr);

@@ -81,6 +81,9 @@ class BufferedRenderer {
   void set_wire_frame(bool on) { m_wire_frame = on; }
   void set_context(player_context* context) { m_context = context; }
 
+  // The texture parameter of the record's material = texture; with a texture, the diffuse
+  // colour (1, 1, 1, 0) for an A8 one, else (0, 0, 0, 0).
+  static void bind_texture(const BlendMaterial& record, const boost::intrusive_ptr<strova::video::ITexture>& texture);
   // The record drawn with now: the blend mode's own, else mode 0's; mode 16 in wire frame.
   const BlendMaterial& current_material() const;
 

@@ -145,15 +145,9 @@ void render_handler_strova::draw_line_strip(const void* coords, int count) {
   if (record.m_material) {
     setLineWidth(record.m_material, width);
     m_no_bitmap.layout();
-    if (record.m_texture_param != 0xffff)
-      record.m_material->setParameter(record.m_texture_param, 0u, m_no_bitmap.m_texture);
-    // The colour parameter as a flush sets it for the white texture: left as the last batch
-    // had it, a line after a colour texture (or first in a frame) draws black.
-    if (record.m_color_param != 0xffff && m_no_bitmap.m_texture) {
-      const bool alpha_only = m_no_bitmap.m_texture->getPixelFormat() == EPF_A8;
-      record.m_material->setParameterCvt(record.m_color_param, 0u,
-                                         alpha_only ? SColorf(1, 1, 1, 0) : SColorf(0, 0, 0, 0));
-    }
+    // The colour parameter too, as a flush sets it for the white texture: left as the last
+    // batch had it, a line after a colour texture (or first in a frame) draws black.
+    BufferedRenderer::bind_texture(record, m_no_bitmap.m_texture);
   }
   if (m_driver) m_driver->setMaterial(record.m_material, record.m_material ? record.m_material->getTechnique() : 255,
                                       nullptr);

@@ -3,7 +3,6 @@
 // borrowed, and the attachment list.
 #include "swfcore/scene_node.h"
 
-#include "base/bx_log.h"
 #include "core/quaternion.h"
 #include "scene/IMesh.h"
 #include "scene/IMeshSceneNode.h"
@@ -15,8 +14,6 @@
 #include "swfcore/sprite_instance.h"
 #include "video/EPixelFormat.h"
 #include "video/EShaderParameterTypes.h"
-#include "video/IMultipleRenderTarget.h"
-#include "video/IRenderBuffer.h"
 #include "video/driver/IVideoDriver.h"
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialRenderer.h"

@@ -65,10 +65,24 @@ bool reportWaiting(const char* neighbour, const char* call) {
   return true;
 }
 
-void reportWaitingSite(std::atomic<unsigned>& site, const char* function) {
+namespace {
+
+// False when the site has reported since the last reset; else marks it as reported.
+bool claimSite(std::atomic<unsigned>& site) {
   const unsigned generation = s_generation.load(std::memory_order_acquire);
-  if (site.load(std::memory_order_relaxed) == generation) return;
+  if (site.load(std::memory_order_relaxed) == generation) return false;
   site.store(generation, std::memory_order_relaxed);
+  return true;
+}
+
+}  // namespace
+
+void reportWaitingAt(std::atomic<unsigned>& site, const char* neighbour, const char* call) {
+  if (claimSite(site)) reportWaiting(neighbour, call);
+}
+
+void reportWaitingSite(std::atomic<unsigned>& site, const char* function) {
+  if (!claimSite(site)) return;
   char neighbour[kNameSize], method[kNameSize], call[2 * kNameSize + 2];
   splitFunction(function ? function : "", neighbour, method, kNameSize);
   std::snprintf(call, sizeof(call), "%s::%s", neighbour, method);

@@ -23,6 +23,9 @@ bool reportWaiting(const char* neighbour, const char* call);
 // once: the per-frame cost of a waiting seam is one atomic load.
 void reportWaitingSite(std::atomic<unsigned>& site, const char* function);
 
+// reportWaiting from a call site on a hot path: a site that has reported since the last
+// reset returns after one atomic load.
+void reportWaitingAt(std::atomic<unsigned>& site, const char* neighbour, const char* call);
 // The neighbours logged since the last reset, each counted once.
 unsigned waitingNeighbourCount();
 void resetWaitingNeighbours();
