@@ -20,11 +20,6 @@ namespace collada {
 
 namespace {
 
-const char* withoutHash(const char* url) {
-  if (!url) return "";
-  return *url == '#' ? url + 1 : url;
-}
-
 // Instance record fields.
 const uint32_t kInstanceFile = 0x00, kInstanceUrl = 0x04, kInstanceMaterials = 0x0c;
 

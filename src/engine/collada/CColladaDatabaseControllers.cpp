@@ -13,11 +13,6 @@ namespace collada {
 
 namespace {
 
-const char* withoutHash(const char* url) {
-  if (!url) return "";
-  return *url == '#' ? url + 1 : url;
-}
-
 const uint32_t kInstanceUrl = 0x04, kInstanceMaterials = 0x0c;
 const uint32_t kSkin = 0, kMorph = 1;
 const int kMaxChain = 8;

@@ -3,6 +3,7 @@
 #include "collada/CColladaDatabase.h"
 #include "collada/CColladaFactory.h"
 #include "collada/CForceSceneNode.h"
+#include "collada/SceneRecords.h"
 #include "scene/ISceneNode.h"
 
 namespace strova {
@@ -11,8 +12,6 @@ namespace collada {
 namespace {
 
 const uint32_t kInstanceUrl = 0x04;
-
-const char* withoutHash(const char* url) { return *url == '#' ? url + 1 : url; }
 
 }  // namespace
 

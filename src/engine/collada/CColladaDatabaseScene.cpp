@@ -32,8 +32,6 @@ enum E_INSTANCE_KIND {
 
 const uint32_t kInstanceUrl = 0x04, kInstanceLayer = 0x14;
 
-const char* withoutHash(const char* url) { return *url == '#' ? url + 1 : url; }
-
 core::vector3df vectorAt(const res::Record& r, uint32_t offset) {
   return core::vector3df(r.f32(offset), r.f32(offset + 4), r.f32(offset + 8));
 }

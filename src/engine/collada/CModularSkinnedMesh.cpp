@@ -23,15 +23,6 @@ const uint32_t kCategoryName = 0x00, kCategoryDefault = 0x04, kCategoryModules =
 const uint32_t kPositionNormal = (1u << video::EVA_POSITION) | (1u << video::EVA_NORMAL);
 const unsigned int kAllAttributes = ~0u;
 
-// The attributes the first pass of the material's current technique reads (0 when it
-// has no shader to ask).
-uint32_t firstPassAttributes(const video::CMaterial* material) {
-  if (!material || !material->Renderer) return 0;
-  const video::STechnique& technique = material->Renderer->getTechnique(material->getTechnique());
-  if (technique.PassCount == 0 || !technique.Passes[0].Shader) return 0;
-  return technique.Passes[0].Shader->getVertexAttributeMask();
-}
-
 bool sameMaterial(const boost::intrusive_ptr<video::CMaterial>& a, const boost::intrusive_ptr<video::CMaterial>& b) {
   if (!a || !b) return a == b;
   return *a == *b;
@@ -267,7 +258,7 @@ void CModularSkinnedMesh::buildMerged(SModularBuffer& buffer, bool fromProcessBu
     return;
   }
   const boost::intrusive_ptr<video::CVertexStreams> streams =
-      video::CVertexStreams::allocate(firstPassAttributes(material) | (1u << video::EVA_POSITION));
+      video::CVertexStreams::allocate(video::getFirstPassAttributes(material) | (1u << video::EVA_POSITION));
   buffer.VertexBuffer = driver->createBuffer(video::EBT_VERTEX, video::EBU_PROCESS, 0, nullptr, false);
   if (!streams || !buffer.VertexBuffer) return;
   unsigned int stride = 0;
@@ -422,7 +413,7 @@ uint32_t CModularSkinnedMesh::onPrepareBufferForRendering(E_PREPARE_BUFFER_STEP 
   scene::CMeshBuffer& merged = *buffer.MergedBuffer;
   const uint32_t answer = driver->getProcessBuffer(
       step == EPBS_REGISTRATION ? video::EPBT_BINDING : video::EPBT_SCRATCH, merged.PrimitiveStream.VertexStart,
-      merged.PrimitiveStream.VertexEnd, kPositionNormal & firstPassAttributes(buffer.Material.get()),
+      merged.PrimitiveStream.VertexEnd, kPositionNormal & video::getFirstPassAttributes(buffer.Material.get()),
       merged.VertexStreams, merged.getDriverBindingSlot(), false);
   if (answer & EPBR_PROCESS_BUFFER) {
     NoPreparationMask |= 1u << (i % 32);

@@ -24,11 +24,6 @@ const unsigned int kVectorSize = 3 * sizeof(float);
 
 uint32_t bitOf(uint32_t i) { return 1u << (i % 32); }
 
-const char* withoutHash(const char* url) {
-  if (!url) return "";
-  return *url == '#' ? url + 1 : url;
-}
-
 // dst += w * src for count vectors; w exactly 1 adds unscaled.
 void addWeightedVertex(unsigned char* dst, unsigned int dstStride, const unsigned char* src, unsigned int srcStride,
                        float w, unsigned int count) {
@@ -173,10 +168,7 @@ bool CMorphingMesh::blendable(uint32_t i) {
 
 uint32_t CMorphingMesh::blendedAttributes(uint32_t i) const {
   const video::CMaterial* material = i < Buffers.size() ? Buffers[i].Material.get() : nullptr;
-  if (!material || !material->Renderer) return 0;
-  const video::STechnique& technique = material->Renderer->getTechnique(material->getTechnique());
-  if (technique.PassCount == 0 || !technique.Passes[0].Shader) return 0;
-  return kPositionNormal & technique.Passes[0].Shader->getVertexAttributeMask();
+  return kPositionNormal & video::getFirstPassAttributes(material);
 }
 
 uint32_t CMorphingMesh::onPrepareBufferForRendering(E_PREPARE_BUFFER_STEP step, video::IVideoDriver* driver,

@@ -107,11 +107,7 @@ uint32_t IColladaSkinTechnique::getTechniqueAttributeMask(const video::STechniqu
 }
 
 uint32_t IColladaSkinTechnique::getBlendedAttributes(const SSkinBuffer& entry) {
-  const video::CMaterial* material = entry.Material.get();
-  if (!material || !material->Renderer) return 0;
-  const video::STechnique& technique = material->Renderer->getTechnique(material->getTechnique());
-  if (technique.PassCount == 0 || !technique.Passes[0].Shader) return 0;
-  return kPositionNormal & technique.Passes[0].Shader->getVertexAttributeMask();
+  return kPositionNormal & video::getFirstPassAttributes(entry.Material.get());
 }
 
 boost::intrusive_ptr<scene::CMeshBuffer> IColladaSkinTechnique::initProxyBuffer(scene::CMeshBuffer& source,

@@ -67,8 +67,7 @@ SSkin::SSkin(const res::Record& skin) : Record(skin) {
 }
 
 const char* SSkin::getSource() const {
-  const char* url = Record.string(kSource).text();
-  return *url == '#' ? url + 1 : url;
+  return withoutHash(Record.string(kSource).text());
 }
 
 const char* SSkin::getJointScopeId(uint32_t joint) const {

@@ -117,5 +117,12 @@ const uint32_t Format = 0x00, Keys = 0x0c, Count = 0x10, Entries = 0x14;
 }
 
 }  // namespace rec
+
+// An id referred to by a URL of the same file ("#id"): the text after the '#'; null gives "".
+inline const char* withoutHash(const char* url) {
+  if (!url) return "";
+  return *url == '#' ? url + 1 : url;
+}
+
 }  // namespace collada
 }  // namespace strova

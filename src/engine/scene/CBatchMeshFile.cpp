@@ -25,7 +25,6 @@
 #include "io/GeometryStreamFile.h"
 #include "io/IReadFile.h"
 #include "io/IWriteFile.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "memory/MemoryPools.h"
 #include "os/Printer.h"
 #include "os/byteswap.h"
@@ -318,8 +317,6 @@ bool CBatchMesh::loadArchive(io::CZipReader& zip, video::IVideoDriver* driver, I
     if (!materials) {
       os::Printer::logf(ELOG_WARNING, "Batch mesh archive without \"materials.bdae\": its batches have no materials");
     } else {
-      if (!video::detail::colladaDatabaseHooks().openFile || !video::detail::colladaDatabaseHooks().constructMaterial)
-        kestr::reportWaiting("asset database", "CColladaDatabase::constructMaterial");
       database.reset(video::detail::openColladaDatabase(materials.get(), factory));
       if (!database) os::Printer::logf(ELOG_WARNING, "Cannot read the materials of a batch mesh archive");
     }

@@ -15,18 +15,6 @@
 namespace strova {
 namespace scene {
 
-namespace {
-
-// The vertex attributes the first pass of the material's current technique reads.
-unsigned int firstPassAttributes(const video::CMaterial* material) {
-  if (!material || !material->Renderer) return 0;
-  const video::STechnique& technique = material->Renderer->getTechnique(material->getTechnique());
-  if (technique.PassCount == 0 || !technique.Passes[0].Shader) return 0;
-  return technique.Passes[0].Shader->getVertexAttributeMask();
-}
-
-}  // namespace
-
 CBillboardTextSceneNode::CBillboardTextSceneNode(video::CMaterialRendererManager* renderers, int id,
                                                  gui::IGUIFont* font, const wchar_t* text,
                                                  const core::vector3df& position,
@@ -60,7 +48,7 @@ CBillboardTextSceneNode::CBillboardTextSceneNode(video::CMaterialRendererManager
         video::CPrimitiveStream primitives;
         primitives.IndexType = video::EIT_NONE;
         primitives.PrimitiveType = video::EPT_TRIANGLES;
-        boost::intrusive_ptr<CMeshBuffer> buffer = new CMeshBuffer(firstPassAttributes(material.get()), primitives, 0);
+        boost::intrusive_ptr<CMeshBuffer> buffer = new CMeshBuffer(video::getFirstPassAttributes(material.get()), primitives, 0);
         Mesh->addMeshBuffer(buffer, material, nullptr);
       }
     }

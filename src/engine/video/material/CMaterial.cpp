@@ -333,5 +333,12 @@ void CMaterial::deserializeAttributes(io::IAttributes* attributes, io::SAttribut
   setDirty();
 }
 
+unsigned int getFirstPassAttributes(const CMaterial* material) {
+  if (!material || !material->Renderer) return 0;
+  const STechnique& technique = material->Renderer->getTechnique(material->getTechnique());
+  if (technique.PassCount == 0 || !technique.Passes[0].Shader) return 0;
+  return technique.Passes[0].Shader->getVertexAttributeMask();
+}
+
 }  // namespace video
 }  // namespace strova

@@ -169,5 +169,9 @@ class CMaterial : public detail::IMaterialParameters<CMaterial, ISharedMemoryBlo
 inline void intrusive_ptr_add_ref(const CMaterial* material) { material->grab(); }
 inline void intrusive_ptr_release(const CMaterial* material) { material->drop(); }
 
+// The vertex attributes the first pass of the material's current technique reads (0 without
+// a material, renderer or shader to ask).
+unsigned int getFirstPassAttributes(const CMaterial* material);
+
 }  // namespace video
 }  // namespace strova
