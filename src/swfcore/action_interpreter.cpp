@@ -10,6 +10,7 @@
 #include "base/bx_assert.h"
 #include "base/bx_log.h"
 #include "swfcore/action_buffer.h"
+#include "swfcore/action_operands.h"
 #include "swfcore/action_run.h"
 #include "swfcore/as_s_function.h"
 #include "swfcore/character.h"
@@ -48,10 +49,6 @@ const as_value& top_value(action_run& run) {
   return env->m_stack.size() > 0 ? env->m_stack[env->m_stack.size() - 1] : run.m_undefined;
 }
 
-void drop_top(as_environment* env) {
-  if (env->m_stack.size() > 0) env->m_stack.resize(env->m_stack.size() - 1);
-}
-
 int read_s16(const unsigned char* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
 int read_u16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 uint32_t read_u32(const unsigned char* p) {
@@ -86,7 +83,7 @@ void do_jump(action_run& run) {
 void do_branch_if_true(action_run& run) {
   if (run.m_length < 2) return;
   const bool taken = top_value(run).to_bool();
-  drop_top(run.m_env);
+  drop_operands(run.m_env, 1);
   if (!taken) return;
   if (!branch_to(run, read_s16(run.m_data))) return;
   if (run.m_next_pc > run.m_stop_pc) {
@@ -97,7 +94,7 @@ void do_branch_if_true(action_run& run) {
 
 void do_return(action_run& run) {
   if (run.m_retval) *run.m_retval = top_value(run);
-  drop_top(run.m_env);
+  drop_operands(run.m_env, 1);
   run.m_next_pc = run.m_stop_pc;
 }
 
@@ -120,7 +117,7 @@ void do_with(action_run& run) {
     const as_value& top = top_value(run);
     run.m_with_stack.push_back(with_stack_entry(top.is_object() ? top.to_object() : nullptr, run.m_next_pc + block_size));
   }
-  drop_top(run.m_env);
+  drop_operands(run.m_env, 1);
 }
 
 void log_value_past_record(const action_run& run) {
@@ -322,10 +319,10 @@ void do_define_function(action_run& run, bool function2) {
   };
   array<param> params;
   for (int k = 0; k < param_count && in.ok; ++k) {
-    param spec;
-    spec.reg = function2 ? in.u8() : 0;
-    in.text(&spec.name);
-    params.push_back(spec);
+    param entry;
+    entry.reg = function2 ? in.u8() : 0;
+    in.text(&entry.name);
+    params.push_back(entry);
   }
   const int code_size = in.u16();
   if (!in.ok) {
@@ -400,7 +397,7 @@ bool execute_own_action(action_run& run) {
     case 0x8F:  // Try: the try, catch and finally bodies run one after another
       return true;
     case 0x8D:  // WaitForFrame2 never skips either
-      drop_top(run.m_env);
+      drop_operands(run.m_env, 1);
       return true;
     case 0x8E:
       do_define_function(run, true);

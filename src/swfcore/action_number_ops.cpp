@@ -43,11 +43,6 @@ void remainder(as_environment* env) {
   drop_operands(env, 1);
 }
 
-void boolean_into_second(as_environment* env, bool r) {
-  operand(env, 1).set_bool(r);
-  drop_operands(env, 1);
-}
-
 // Shifts use the low 8 bits of the count; 32 and more shift everything out.
 int32_t shift(int code, double a_number, int32_t count) {
   const int n = count & 0xFF;

@@ -2,17 +2,6 @@
 
 namespace swfcore {
 
-void need_operands(action_run& run, int count) {
-  array<as_value>& stack = run.m_env->m_stack;
-  const int missing = count - stack.size();
-  if (missing <= 0) return;
-  const int old_size = stack.size();
-  stack.resize(count);
-  if (stack.size() != count) return;
-  for (int i = old_size - 1; i >= 0; --i) stack[i + missing] = stack[i];
-  for (int i = 0; i < missing; ++i) stack[i].set_undefined();
-}
-
 int record_string(const action_run& run, int offset, bx_string* text) {
   const int end = run.m_length;
   int terminator = offset;

@@ -11,18 +11,17 @@
 
 #include <cmath>
 
+#include "swfcore/action_operands.h"
 #include "swfcore/action_run.h"
 #include "swfcore/number_to_int.h"
 
 namespace swfcore {
 
-// Makes the stack hold at least count values, adding undefined ones below the bottom.
-void need_operands(action_run& run, int count);
+// The operand helpers of action_operands.h on the run's environment.
+inline void need_operands(action_run& run, int count) { need_operands(run.m_env, count); }
 
 // The value n places below the top (0 is the top); the caller made sure it exists.
-inline as_value& operand(action_run& run, int n) {
-  return run.m_env->m_stack[run.m_env->m_stack.size() - 1 - n];
-}
+inline as_value& operand(action_run& run, int n) { return operand(run.m_env, n); }
 
 // Stores a result n places below the top. A bound property is read first into a value of
 // its own: its getter may run on this very stack and move it.
@@ -38,11 +37,7 @@ inline void set_operand(action_run& run, int n, const as_value& value) {
 }
 
 // Removes count values from the top (never below the bottom).
-inline void drop_operands(action_run& run, int count) {
-  array<as_value>& stack = run.m_env->m_stack;
-  if (count <= 0) return;
-  stack.resize(count < stack.size() ? stack.size() - count : 0);
-}
+inline void drop_operands(action_run& run, int count) { drop_operands(run.m_env, count); }
 
 // A count read from the stack: a negative one is 0, and it takes at most the values that
 // lie below the action's fixed operands (the fixed ones on top).

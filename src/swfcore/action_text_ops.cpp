@@ -40,11 +40,6 @@ int compare_raw(const as_value& a, const as_value& b) {
   return std::strcmp(x.c_str(), y.c_str());
 }
 
-void boolean_into_second(as_environment* env, bool r) {
-  operand(env, 1).set_bool(r);
-  drop_operands(env, 1);
-}
-
 // Only second's type chooses the text comparison; otherwise the numbers compare.
 bool typed_compare(as_environment* env, bool greater) {
   const as_value& second = operand(env, 1);

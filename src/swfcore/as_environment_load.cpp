@@ -8,6 +8,7 @@
 #include "swfcore/bitmap_character.h"
 #include "swfcore/character.h"
 #include "swfcore/movie_definition.h"
+#include "swfcore/movie_info_loaders.h"
 #include "swfcore/player.h"
 #include "swfcore/player_context.h"
 #include "swfcore/render.h"
@@ -18,17 +19,6 @@
 namespace swfcore {
 
 namespace {
-
-bool has_parent_segment(const char* path) {
-  const char* segment = path;
-  for (const char* c = path;; ++c) {
-    if (*c == '/' || *c == '\\' || *c == 0) {
-      if (c - segment == 2 && segment[0] == '.' && segment[1] == '.') return true;
-      if (*c == 0) return false;
-      segment = c + 1;
-    }
-  }
-}
 
 // An image file as a plain instance in the target's place inside its parent.
 character* load_image(player* owner, character* target, const bx_string& full_url) {

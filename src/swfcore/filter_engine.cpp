@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/bx_assert.h"
+#include "swfcore/number_to_int.h"
 
 namespace swfcore {
 
@@ -28,20 +29,12 @@ const uint8_t sqrt_table[256] = {
 
 namespace {
 
-// Truncation toward zero of a float that may be out of range or not a number.
-int truncate(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
-
-uint8_t to_byte(float v) { return static_cast<uint8_t>(std::min(255, std::max(0, truncate(v)))); }
+uint8_t to_byte(float v) { return static_cast<uint8_t>(std::min(255, std::max(0, to_int32(v)))); }
 
 // The radius of a blur size, inside the kernel's 257 weights.
 int blur_radius(float size) {
   BX_ASSERT(size < 256.0f);
-  return std::min(filter_engine::MAX_RADIUS, std::max(0, truncate(size)));
+  return std::min(filter_engine::MAX_RADIUS, std::max(0, to_int32(size)));
 }
 
 // One blur pass. Along rows the window walks pixels of a row, along columns rows of a
@@ -53,7 +46,7 @@ void blur_pass(const filter_engine::params& p, float size, bool vertical) {
   const int n = blur_radius(size);
   float w[2 * filter_engine::MAX_RADIUS + 1];
   gaussian_kernel(w, n);
-  if (truncate(2.0 * size) <= 0) return;
+  if (to_int32(2.0 * size) <= 0) return;
   if (src.m_bpp != dst.m_bpp || (src.m_bpp != 1 && src.m_bpp != 4)) return;
   const int bpp = src.m_bpp;
   const int rows = std::min(src.m_height, dst.m_height);
@@ -166,8 +159,8 @@ void filter_engine::prepare(params* p) {
   dst.m_width = p->m_src.m_width;
   dst.m_height = p->m_src.m_height;
   if (f.m_id == filter::DROP_SHADOW) {
-    const int dx = truncate(0.5 + f.m_distance * std::cos(static_cast<double>(f.m_angle)));
-    const int dy = truncate(0.5 + f.m_distance * std::sin(static_cast<double>(f.m_angle)));
+    const int dx = to_int32(0.5 + f.m_distance * std::cos(static_cast<double>(f.m_angle)));
+    const int dy = to_int32(0.5 + f.m_distance * std::sin(static_cast<double>(f.m_angle)));
     dst.m_x = dx;
     dst.m_y = dy;
     dst.m_width += std::abs(dx);
@@ -176,10 +169,10 @@ void filter_engine::prepare(params* p) {
     dst.m_width += 2;
     dst.m_height += 2;
   }
-  dst.m_width += truncate(0.5 + f.m_blur_x);
-  dst.m_height += truncate(0.5 + f.m_blur_y);
-  dst.m_x -= truncate(0.5 * f.m_blur_x);
-  dst.m_y -= truncate(0.5 * f.m_blur_y);
+  dst.m_width += to_int32(0.5 + f.m_blur_x);
+  dst.m_height += to_int32(0.5 + f.m_blur_y);
+  dst.m_x -= to_int32(0.5 * f.m_blur_x);
+  dst.m_y -= to_int32(0.5 * f.m_blur_y);
 }
 
 void filter_engine::apply_shadow(params* p) {
@@ -187,8 +180,8 @@ void filter_engine::apply_shadow(params* p) {
   const raster& src = p->m_src;
   const raster& dst = p->m_dst;
   if (src.m_bpp != 4 || dst.m_bpp != 4) return;
-  const int ox = truncate(f.m_distance * std::cos(static_cast<double>(f.m_angle)));
-  const int oy = truncate(f.m_distance * std::sin(static_cast<double>(f.m_angle)));
+  const int ox = to_int32(f.m_distance * std::cos(static_cast<double>(f.m_angle)));
+  const int oy = to_int32(f.m_distance * std::sin(static_cast<double>(f.m_angle)));
   // Writes stay inside the destination's rows and the bytes of its pixels in each row
   // (computed wide: distances and sizes come from files).
   const long long first_row = std::max(0, dst.m_y);

@@ -9,9 +9,6 @@ namespace swfcore {
 
 namespace {
 
-// The most elements Array(n) makes: beyond it a script of a few bytes would ask for
-// gigabytes.
-
 // The count, then that many values, popped from the stack; never more than it holds.
 void pop_literal(as_environment* env, as_array* a) {
   if (!env || env->stack_size() == 0) return;

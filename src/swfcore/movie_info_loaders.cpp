@@ -13,19 +13,22 @@
 
 namespace swfcore {
 
+bool has_parent_segment(const char* path) {
+  const char* segment = path;
+  for (const char* c = path;; ++c) {
+    if (*c == '/' || *c == '\\' || *c == 0) {
+      if (c - segment == 2 && segment[0] == '.' && segment[1] == '.') return true;
+      if (*c == 0) return false;
+      segment = c + 1;
+    }
+  }
+}
+
 bool is_safe_import_url(const char* url) {
   if (!url || !url[0]) return false;
   if (url[0] == '/' || url[0] == '\\') return false;
   // Any ".." segment could climb out of the data folder.
-  const char* segment = url;
-  for (const char* c = url;; ++c) {
-    if (*c == '/' || *c == '\\' || *c == 0) {
-      if (c - segment == 2 && segment[0] == '.' && segment[1] == '.') return false;
-      if (*c == 0) break;
-      segment = c + 1;
-    }
-  }
-  return true;
+  return !has_parent_segment(url);
 }
 
 void export_loader(stream* in, int, movie_definition_sub* m) {

@@ -25,5 +25,7 @@ void sound_stream_block_loader(stream* in, int tag_type, movie_definition_sub* m
 
 // Whether an import may open the URL: relative, and never above the data folder.
 bool is_safe_import_url(const char* url);
+// Whether a segment of the path (between '/' or '\\' separators) is "..".
+bool has_parent_segment(const char* path);
 
 }  // namespace swfcore

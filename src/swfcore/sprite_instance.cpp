@@ -14,6 +14,7 @@
 #include "swfcore/execute_tag.h"
 #include "swfcore/movie_def_impl.h"
 #include "swfcore/movie_definition.h"
+#include "swfcore/number_to_int.h"
 #include "swfcore/player.h"
 #include "swfcore/render_handler.h"
 #include "swfcore/root.h"
@@ -30,14 +31,6 @@ void move_to(array<action_buffer*>* from, array<action_buffer*>* to) {
   from->resize(0);
 }
 
-// A number as a frame: truncated toward zero, saturated to a signed 32-bit integer, 0 for
-// what is not a number.
-int to_frame(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(value);
-}
 
 }  // namespace
 
@@ -276,7 +269,7 @@ bool sprite_instance::goto_frame(int frame) {
 
 bool sprite_instance::goto_frame(const bx_string& target) {
   double number = 0;
-  if (string_to_number(&number, target.c_str())) return goto_frame(to_frame(number) - 1);
+  if (string_to_number(&number, target.c_str())) return goto_frame(to_int32(number) - 1);
   return goto_labeled_frame(bx_stringi(target));
 }
 
@@ -298,10 +291,10 @@ void sprite_instance::call_frame_actions(const as_value& frame_spec) {
   if (frame_spec.is_string()) {
     bx_string text;
     if (!m_def || !m_def->get_labeled_frame(bx_stringi(frame_spec.to_string(&text)), &frame))
-      frame = to_frame(frame_spec.to_number());
+      frame = to_int32(frame_spec.to_number());
   } else {
     const double number = frame_spec.to_number();
-    const int whole = to_frame(number);
+    const int whole = to_int32(number);
     frame = whole == INT_MIN ? INT_MIN : whole - 1;
   }
   if (frame < 0 || frame >= get_frame_count()) {
