@@ -118,9 +118,9 @@ TEST_F(MovieScripts, FrameInitClipEventEnterFrameAndButtonScriptsRunOnTheFrameLo
   kestrtest::SwfHeader header;
   header.frame = {0, 480 * 20, 0, 320 * 20};
   header.frameRate = 30 << 8;
-  load_movie({picture(1), kestrtest::spriteTag(2, 1, {show_frame()}), {34, kestrtest::writeButton2(button), true}, {59, init},
-              {26, kestrtest::writePlacement(place_button), true}, {26, kestrtest::writePlacement(child), true},
-              {12, frame}, show_frame(), show_frame()},
+  load_movie({picture(1), kestrtest::spriteTag(2, 1, {show_frame()}), {34, kestrtest::writeButton2(button), true},
+              {59, init}, {26, kestrtest::writePlacement(place_button), true},
+              {26, kestrtest::writePlacement(child), true}, {12, frame}, show_frame(), show_frame()},
              header);
   stage = movie->create_instance();
   sprite_instance* clip = cast_to<sprite_instance>(stage->get_root_movie());

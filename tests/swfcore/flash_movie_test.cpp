@@ -16,15 +16,11 @@
 #include <vector>
 
 #include "base/bx_file.h"
-#include "collada/CResFileManager.h"
 #include "handler_gl_fixture.h"
-#include "io/IFileSystem.h"
 #include "video/texture/CTextureManager.h"
 #include "support/RecordingRenderHandler.h"
 #include "support/SwfShapeWriter.h"
 #include "support/SwfWriter.h"
-#include "support/SwfcoreEffectsWriter.h"
-#include "support/TempDataFolder.h"
 #include "swfcore/bitmap_character.h"
 #include "swfcore/builtin_methods.h"
 #include "swfcore/event_id.h"

@@ -11,11 +11,7 @@
 #include <vector>
 
 #include "base/image.h"
-#include "collada/CResFileManager.h"
 #include "handler_gl_fixture.h"
-#include "io/IFileSystem.h"
-#include "support/SwfcoreEffectsWriter.h"
-#include "support/TempDataFolder.h"
 #include "swfcore/render_cache.h"
 #include "swfcore/render_handler_strova.h"
 #include "video/ETransformationStates.h"

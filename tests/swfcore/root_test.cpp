@@ -101,6 +101,9 @@ class Root : public scripttest::MovieFixture {
   void TearDown() override {
     g_events = nullptr;
     MovieFixture::TearDown();
+    // A test that set the wall clock gives it back here, also when it failed half way.
+    strova::os::Timer::setWallClock(nullptr);
+    strova::os::Timer::reset();
   }
   // A movie of width × height pixels at the rate, with the tags (frames counted from the
   // show-frame tags), and its stage.
@@ -182,8 +185,6 @@ TEST_F(Root, FrameLoopTurnsTheEngineFrameTimeIntoFramesAtTheMovieRate) {
     stage = nullptr;
     device->drop();
   }
-  strova::os::Timer::setWallClock(nullptr);
-  strova::os::Timer::reset();
 }
 
 TEST_F(Root, FirstCallPlaysAndCollectsOneRandomDrawPerPlayingCallCollectionsEveryTwoSeconds) {

@@ -15,16 +15,13 @@
 #include <vector>
 
 #include "base/bx_file.h"
-#include "collada/CResFileManager.h"
 #include "engine/scene/SceneGLHelpers.h"
 #include "handler_gl_fixture.h"
-#include "io/IFileSystem.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CMeshSceneNode.h"
 #include "scene/CSceneManager.h"
+#include "support/RecordingRenderHandler.h"
 #include "support/SwfWriter.h"
-#include "support/SwfcoreEffectsWriter.h"
-#include "support/TempDataFolder.h"
 #include "support/scene/BatchSamples.h"
 #include "support/scene/CTestMesh.h"
 #include "swfcore/as_value.h"
@@ -94,15 +91,8 @@ kestrtest::SwfTag place(int id, const char* name, float scale) {
 // Sprite 2 holds the bitmap scaled to the whole frame; the root places it as "clip" and,
 // half a frame to the right, as "other".
 std::vector<unsigned char> movieBytes() {
-  kestrtest::SwfBitWriter sprite;
-  sprite.u16(2);
-  sprite.u16(1);
   const float scale = static_cast<float>(MoviePixels / BitmapPixels);
-  for (const kestrtest::SwfTag& tag : {place(1, nullptr, scale), kestrtest::SwfTag{1, {}}}) {
-    sprite.bytes(kestrtest::tagHeader(tag.type, static_cast<int>(tag.body.size()), tag.longHeader));
-    sprite.bytes(tag.body);
-  }
-  sprite.bytes(kestrtest::tagHeader(0, 0));
+  const kestrtest::SwfTag sprite = kestrtest::spriteTag(2, 1, {place(1, nullptr, scale), kestrtest::SwfTag{1, {}}});
   kestrtest::SwfHeader header;
   header.frame = {0, MoviePixels * 20, 0, MoviePixels * 20};
   kestrtest::SwfPlacement other;
@@ -112,7 +102,7 @@ std::vector<unsigned char> movieBytes() {
   other.hasMatrix = true;
   other.matrix.translateX = MoviePixels * 10;
   return kestrtest::writeSwfFile(header,
-                                 {picture(), {39, sprite.data(), true}, place(2, "clip", 1),
+                                 {picture(), sprite, place(2, "clip", 1),
                                   {26, kestrtest::writePlacement(other), true}, {1, {}}, {0, {}}},
                                  false);
 }
@@ -122,8 +112,7 @@ class SceneNodeTest : public test::HandlerGLFixture {
   void SetUp() override {
     HandlerGLFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    m_previousHandler = s_render_handler;
-    s_render_handler = m_handler.get();
+    m_installed.reset(new kestrtest::InstalledRenderHandler(m_handler.get()));
 
     standard_method_map_init();
     ensure_loaders_registered();
@@ -169,7 +158,7 @@ class SceneNodeTest : public test::HandlerGLFixture {
     clear_standard_fnames();
     clear_standard_property_map();
     clear_shared_libs();
-    if (m_handler) s_render_handler = m_previousHandler;
+    m_installed.reset();
     HandlerGLFixture::TearDown();
   }
 
@@ -238,7 +227,7 @@ class SceneNodeTest : public test::HandlerGLFixture {
     return uv;
   }
 
-  render_handler* m_previousHandler = nullptr;
+  std::unique_ptr<kestrtest::InstalledRenderHandler> m_installed;
   smart_ptr<player_context> m_context;
   smart_ptr<player> m_player;
   std::vector<unsigned char> m_bytes;
