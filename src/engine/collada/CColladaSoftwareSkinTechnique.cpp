@@ -108,8 +108,7 @@ void CColladaSoftwareSkinTechnique::skin(SSkinBuffer& entry, scene::CMeshBuffer&
   process::SMappedStream position, weights, normalIn, positionOut, normalOut;
   const video::SVertexStream* indexStream = out.getStream(video::EVA_SKIN_INDICES);
   // Positions of three floats in the source, records of every vertex drawn.
-  if (!process::isFloat3(in.getStream(video::EVA_POSITION), in.getStreamsEnd()) ||
-      !position.map(in.getStream(video::EVA_POSITION), in.getStreamsEnd(), first, count, kVectorSize, false) ||
+  if (!position.mapFloat3(in.getStream(video::EVA_POSITION), in.getStreamsEnd(), first, count, false) ||
       !weights.map(indexStream, out.getStreamsEnd(), first, count, recordSize, false) ||
       !positionOut.map(out.getStream(video::EVA_POSITION), out.getStreamsEnd(), first, count, kVectorSize, true)) {
     if (!UnreadableReported)
@@ -119,8 +118,7 @@ void CColladaSoftwareSkinTechnique::skin(SSkinBuffer& entry, scene::CMeshBuffer&
     return;
   }
   const video::SVertexStream* sourceNormal = in.getStream(video::EVA_NORMAL);
-  const bool normals = process::isFloat3(sourceNormal, in.getStreamsEnd()) &&
-                       normalIn.map(sourceNormal, in.getStreamsEnd(), first, count, kVectorSize, false) &&
+  const bool normals = normalIn.mapFloat3(sourceNormal, in.getStreamsEnd(), first, count, false) &&
                        normalOut.map(out.getStream(video::EVA_NORMAL), out.getStreamsEnd(), first, count,
                                      kVectorSize, true);
   blendSkinnedVertices(Cache.Matrices.data(), influences, weights.Data, weights.Stride, position.Data, position.Stride,

@@ -6,6 +6,7 @@
 #include "collada/CColladaDatabase.h"
 #include "collada/CResFileManager.h"
 #include "collada/CRootSceneNode.h"
+#include "collada/ProcessStreams.h"
 #include "os/Printer.h"
 #include "scene/CMeshBuffer.h"
 #include "video/EVertexAttributeValueType.h"
@@ -36,15 +37,6 @@ uint32_t moduleVertexCount(const ISkinnedMesh& mesh) {
 uint32_t moduleIndexCount(const ISkinnedMesh& mesh) {
   const boost::intrusive_ptr<scene::CMeshBuffer> buffer = mesh.getMeshBuffer(0);
   return buffer ? buffer->PrimitiveStream.IndexCount : 0;
-}
-
-void unbound(video::SVertexStream* stream, video::SVertexStream* end) {
-  if (stream == end) return;
-  stream->Buffer.reset();
-  stream->ValueType = video::EVAVT_FLOAT;
-  stream->ComponentCount = 3;
-  stream->Offset = 0;
-  stream->Stride = 0;
 }
 
 }  // namespace
@@ -264,8 +256,8 @@ void CModularSkinnedMesh::buildMerged(SModularBuffer& buffer, bool fromProcessBu
   unsigned int stride = 0;
   if (fromProcessBuffers) {
     stride = streams->setupStreams(buffer.VertexBuffer, kAllAttributes & ~kPositionNormal);
-    unbound(streams->getStream(video::EVA_POSITION), streams->getStreamsEnd());
-    unbound(streams->getStream(video::EVA_NORMAL), streams->getStreamsEnd());
+    process::clearFloat3Stream(*streams, video::EVA_POSITION);
+    process::clearFloat3Stream(*streams, video::EVA_NORMAL);
   } else {
     stride = streams->setupStreams(buffer.VertexBuffer, kAllAttributes);
   }

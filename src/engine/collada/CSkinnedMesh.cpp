@@ -191,10 +191,6 @@ core::CMatrix4<float> CSkinnedMesh::getTransform(const core::CMatrix4<float>& ma
   return out;
 }
 
-void CSkinnedMesh::setTransform(video::IVideoDriver* driver, const core::CMatrix4<float>& matrix) {
-  if (driver) driver->setTransform(video::ETS_WORLD, getTransform(matrix));
-}
-
 void CSkinnedMesh::setIsSkinningEnabled(bool enabled) {
   if (!SkinningEnabled && enabled) Cache.Flags |= SSkinCache::ES_FRAME;
   if (!(NoPreparationMask & 1u)) {

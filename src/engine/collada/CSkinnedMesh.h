@@ -76,7 +76,6 @@ class CSkinnedMesh : public ISkinnedMesh {
   uint32_t onPrepareBufferForRendering(E_PREPARE_BUFFER_STEP step, video::IVideoDriver* driver,
                                        uint32_t buffer) override;
   void releaseProcessBuffer(video::IVideoDriver* driver, uint32_t buffer) override;
-  void setTransform(video::IVideoDriver* driver, const core::CMatrix4<float>& matrix) override;
   core::CMatrix4<float> getTransform(const core::CMatrix4<float>& matrix) const override;
   void updateTechnique(uint32_t buffer) override;
   void skin(uint32_t buffer) override;
