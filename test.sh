@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
 
-# The engine video folder's layers: each file includes its own folder and lower ones.
+# The layer folders of every component (scripts/layers.table): each file includes its own
+# folder and lower ones.
 ./scripts/check-layers.sh
 
 JOBS=$(nproc)

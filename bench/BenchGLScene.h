@@ -12,7 +12,7 @@
 
 #include "core/SSharedString.h"
 #include "scene/CCameraSceneNode.h"
-#include "scene/CMeshBuffer.h"
+#include "scene/mesh/CMeshBuffer.h"
 #include "scene/CSceneManager.h"
 #include "support/scene/CTestMesh.h"
 #include "support/video/CHeadlessGLContext.h"

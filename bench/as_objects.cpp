@@ -10,12 +10,12 @@
 
 #include "BenchRatio.h"
 #include "CaseInsensitiveKey.h"
-#include "swfcore/as_c_function.h"
-#include "swfcore/as_environment.h"
-#include "swfcore/as_object.h"
-#include "swfcore/builtin_methods.h"
-#include "swfcore/call_method.h"
-#include "swfcore/player.h"
+#include "swfcore/as/as_c_function.h"
+#include "swfcore/as/as_environment.h"
+#include "swfcore/as/as_object.h"
+#include "swfcore/as/builtin_methods.h"
+#include "swfcore/as/call_method.h"
+#include "swfcore/as/player.h"
 
 using namespace swfcore;
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "BenchRatio.h"
-#include "collada/CResFileReader.h"
-#include "collada/ResFile.h"
+#include "collada/file/CResFileReader.h"
+#include "collada/file/ResFile.h"
 #include "io/CReadFile.h"
 #include "support/BdaeWriter.h"
 #include "support/TempDataFolder.h"

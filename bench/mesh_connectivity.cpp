@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
-#include "scene/CMeshConnectivity.h"
+#include "scene/mesh/CMeshConnectivity.h"
 #include "support/scene/CTestMesh.h"
 
 using namespace strova;

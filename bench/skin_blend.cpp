@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
-#include "collada/CColladaSoftwareSkinTechnique.h"
+#include "collada/skin/CColladaSoftwareSkinTechnique.h"
 
 using namespace strova;
 

@@ -12,9 +12,9 @@
 #include "BenchRatio.h"
 #include "base/bx_file.h"
 #include "support/SwfWriter.h"
-#include "swfcore/movie_def_impl.h"
-#include "swfcore/player.h"
-#include "swfcore/tag_table.h"
+#include "swfcore/movie/movie_def_impl.h"
+#include "swfcore/as/player.h"
+#include "swfcore/movie/tag_table.h"
 
 using namespace swfcore;
 using namespace kestrtest;

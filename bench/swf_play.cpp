@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchRatio.h"
-#include "swfcore/player.h"
-#include "swfcore/root.h"
-#include "swfcore/sprite_definition.h"
-#include "swfcore/sprite_instance.h"
+#include "swfcore/as/player.h"
+#include "swfcore/display/root.h"
+#include "swfcore/movie/sprite_definition.h"
+#include "swfcore/display/sprite_instance.h"
 
 using namespace swfcore;
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "BenchRatio.h"
-#include "swfcore/as_object.h"
-#include "swfcore/character.h"
-#include "swfcore/player.h"
-#include "swfcore/property_numbers.h"
+#include "swfcore/as/as_object.h"
+#include "swfcore/display/character.h"
+#include "swfcore/as/player.h"
+#include "swfcore/as/property_numbers.h"
 
 using namespace swfcore;
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "BenchRatio.h"
-#include "swfcore/curve_flatten.h"
-#include "swfcore/execute_tesselate.h"
+#include "swfcore/tessellate/curve_flatten.h"
+#include "swfcore/shape/execute_tesselate.h"
 #include "swfcore/cxform.h"
 #include "swfcore/matrix.h"
-#include "swfcore/mesh_set.h"
-#include "swfcore/player.h"
-#include "swfcore/shape_character_def.h"
+#include "swfcore/shape/mesh_set.h"
+#include "swfcore/as/player.h"
+#include "swfcore/shape/shape_character_def.h"
 
 using namespace swfcore;
 

@@ -11,7 +11,7 @@
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "scene/CSceneManager.h"
-#include "scene/CTerrainSceneNode.h"
+#include "scene/nodes/CTerrainSceneNode.h"
 #include "video/image/CImage.h"
 #include "video/image/IImageWriter.h"
 #include "video/null/CNullDriver.h"

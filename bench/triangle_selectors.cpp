@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "BenchRatio.h"
-#include "scene/COctTreeTriangleSelector.h"
-#include "scene/CTriangleSelector.h"
+#include "scene/select/COctTreeTriangleSelector.h"
+#include "scene/select/CTriangleSelector.h"
 #include "support/scene/CTestMesh.h"
 
 using namespace strova;

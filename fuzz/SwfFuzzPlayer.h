@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/bx_alloc.h"
-#include "swfcore/player.h"
+#include "swfcore/as/player.h"
 
 inline swfcore::player* fuzz_player() {
   static swfcore::player* s_player = [] {

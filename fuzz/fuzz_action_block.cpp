@@ -6,8 +6,8 @@
 
 #include "base/bx_file.h"
 #include "support/SwfWriter.h"
-#include "swfcore/action_buffer.h"
-#include "swfcore/player.h"
+#include "swfcore/as/action_buffer.h"
+#include "swfcore/as/player.h"
 #include "swfcore/stream.h"
 
 using namespace swfcore;

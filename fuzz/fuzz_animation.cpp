@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "IDevice.h"
-#include "collada/CAnimationLibrary.h"
-#include "collada/CColladaAnimationStreamingManager.h"
-#include "collada/CColladaAnimationTrack.h"
-#include "collada/CColladaDatabase.h"
-#include "collada/CResFileManager.h"
-#include "collada/SColladaAnimationAccessor.h"
+#include "collada/animation/CAnimationLibrary.h"
+#include "collada/animation/CColladaAnimationStreamingManager.h"
+#include "collada/animation/CColladaAnimationTrack.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/file/CResFileManager.h"
+#include "collada/animation/SColladaAnimationAccessor.h"
 #include "core/SSharedString.h"
 #include "createDevice.h"
 #include "io/CMemoryReadFile.h"
-#include "scene/CEmptySceneNode.h"
+#include "scene/nodes/CEmptySceneNode.h"
 #include "support/AnimationSamples.h"
 #include "support/video/MaterialSamples.h"
 

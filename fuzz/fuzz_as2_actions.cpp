@@ -10,13 +10,13 @@
 #include "SwfFuzzPlayer.h"
 #include "support/SwfWriter.h"
 #include "base/bx_file.h"
-#include "swfcore/action_buffer.h"
-#include "swfcore/builtin_methods.h"
-#include "swfcore/movie_def_impl.h"
-#include "swfcore/player.h"
-#include "swfcore/root.h"
-#include "swfcore/sprite_instance.h"
-#include "swfcore/tag_table.h"
+#include "swfcore/as/action_buffer.h"
+#include "swfcore/as/builtin_methods.h"
+#include "swfcore/movie/movie_def_impl.h"
+#include "swfcore/as/player.h"
+#include "swfcore/display/root.h"
+#include "swfcore/display/sprite_instance.h"
+#include "swfcore/movie/tag_table.h"
 
 using namespace swfcore;
 

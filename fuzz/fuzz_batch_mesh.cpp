@@ -8,7 +8,7 @@
 #include "EngineInit.h"
 #include "io/CMemoryReadFile.h"
 #include "io/CMemoryWriteFile.h"
-#include "scene/CBatchMesh.h"
+#include "scene/batch/CBatchMesh.h"
 #include "support/scene/BatchMeshSamples.h"
 #include "support/video/CRecordingVideoDriver.h"
 

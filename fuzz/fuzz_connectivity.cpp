@@ -6,7 +6,7 @@
 
 #include "io/CMemoryReadFile.h"
 #include "io/CMemoryWriteFile.h"
-#include "scene/CMeshConnectivity.h"
+#include "scene/mesh/CMeshConnectivity.h"
 #include "support/scene/CTestMesh.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

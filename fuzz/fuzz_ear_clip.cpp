@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "base/array.h"
-#include "swfcore/ear_clip_triangulate.h"
-#include "swfcore/mesh_accepter.h"
-#include "swfcore/tesselate_trapezoids.h"
-#include "swfcore/tesselate_triangles.h"
-#include "swfcore/trapezoid_accepter.h"
+#include "swfcore/tessellate/ear_clip_triangulate.h"
+#include "swfcore/tessellate/mesh_accepter.h"
+#include "swfcore/tessellate/tesselate_trapezoids.h"
+#include "swfcore/tessellate/tesselate_triangles.h"
+#include "swfcore/tessellate/trapezoid_accepter.h"
 
 using namespace swfcore;
 

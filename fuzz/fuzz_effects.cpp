@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "IDevice.h"
-#include "collada/CColladaDatabase.h"
-#include "collada/CColladaFactory.h"
-#include "collada/CResFileManager.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/database/CColladaFactory.h"
+#include "collada/file/CResFileManager.h"
 #include "createDevice.h"
 #include "io/CMemoryReadFile.h"
 #include "video/driver/IVideoDriver.h"

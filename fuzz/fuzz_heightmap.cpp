@@ -14,7 +14,7 @@
 #include "io/IFileSystem.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CSceneManager.h"
-#include "scene/CTerrainSceneNode.h"
+#include "scene/nodes/CTerrainSceneNode.h"
 #include "video/null/CNullDriver.h"
 
 using namespace strova;

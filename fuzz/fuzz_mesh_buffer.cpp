@@ -7,8 +7,8 @@
 
 #include "io/CMemoryReadFile.h"
 #include "io/CMemoryWriteFile.h"
-#include "scene/CMeshBuffer.h"
-#include "scene/MeshBufferFile.h"
+#include "scene/mesh/CMeshBuffer.h"
+#include "scene/mesh/MeshBufferFile.h"
 #include "support/video/CRecordingVideoDriver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

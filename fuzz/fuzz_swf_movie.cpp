@@ -7,10 +7,10 @@
 #include "SwfFuzzPlayer.h"
 #include "base/bx_file.h"
 #include "swfcore/execute_tag.h"
-#include "swfcore/movie_def_impl.h"
-#include "swfcore/player.h"
+#include "swfcore/movie/movie_def_impl.h"
+#include "swfcore/as/player.h"
 #include "swfcore/sound_handler.h"
-#include "swfcore/tag_table.h"
+#include "swfcore/movie/tag_table.h"
 
 using namespace swfcore;
 

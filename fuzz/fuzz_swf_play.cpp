@@ -9,15 +9,15 @@
 
 #include "SwfFuzzPlayer.h"
 #include "base/bx_file.h"
-#include "swfcore/action_buffer.h"
-#include "swfcore/event_id.h"
-#include "swfcore/movie_def_impl.h"
-#include "swfcore/player.h"
+#include "swfcore/as/action_buffer.h"
+#include "swfcore/as/event_id.h"
+#include "swfcore/movie/movie_def_impl.h"
+#include "swfcore/as/player.h"
 #include "swfcore/point.h"
 #include "swfcore/rect.h"
-#include "swfcore/root.h"
-#include "swfcore/sprite_instance.h"
-#include "swfcore/tag_table.h"
+#include "swfcore/display/root.h"
+#include "swfcore/display/sprite_instance.h"
+#include "swfcore/movie/tag_table.h"
 
 using namespace swfcore;
 

@@ -11,12 +11,12 @@
 #include "support/RecordingRenderHandler.h"
 #include "swfcore/cxform.h"
 #include "swfcore/matrix.h"
-#include "swfcore/mesh_accepter.h"
-#include "swfcore/movie_def_impl.h"
-#include "swfcore/player.h"
-#include "swfcore/shape_character_def.h"
+#include "swfcore/tessellate/mesh_accepter.h"
+#include "swfcore/movie/movie_def_impl.h"
+#include "swfcore/as/player.h"
+#include "swfcore/shape/shape_character_def.h"
 #include "swfcore/stream.h"
-#include "swfcore/trapezoid_accepter.h"
+#include "swfcore/tessellate/trapezoid_accepter.h"
 
 using namespace swfcore;
 

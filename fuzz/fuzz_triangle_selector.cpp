@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "io/CMemoryReadFile.h"
-#include "scene/CMeshBuffer.h"
-#include "scene/COctTreeTriangleSelector.h"
-#include "scene/CTriangleSelector.h"
-#include "scene/MeshBufferFile.h"
+#include "scene/mesh/CMeshBuffer.h"
+#include "scene/select/COctTreeTriangleSelector.h"
+#include "scene/select/CTriangleSelector.h"
+#include "scene/mesh/MeshBufferFile.h"
 #include "support/scene/CTestMesh.h"
 #include "support/video/CRecordingVideoDriver.h"
 #include "video/CVertexStreams.h"

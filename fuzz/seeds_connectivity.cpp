@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "io/CMemoryWriteFile.h"
-#include "scene/CMeshConnectivity.h"
+#include "scene/mesh/CMeshConnectivity.h"
 #include "support/scene/CTestMesh.h"
 
 int main(int argc, char** argv) {

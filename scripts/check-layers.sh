@@ -1,72 +1,110 @@
 #!/usr/bin/env bash
-# Checks the layers of the engine's video folder: a file includes video headers of its own
-# folder and of lower folders only. The one exception: a .cpp file of a lower folder may
-# include driver/IVideoDriver.h to ask the driver that owns it.
+# Checks the layer folders of every component in scripts/layers.table: a file includes
+# headers of its own folder and of lower ones, except where an `allow` line of the table
+# names the file, the header and why.
 #
 #   scripts/check-layers.sh            # this checkout
-#   scripts/check-layers.sh <root>     # another copy of the tree
+#   scripts/check-layers.sh <root>     # another copy of the tree (same table)
 #
-# Prints each include that goes up and exits with 1 when there is one.
+# Prints each include that goes up, each file outside the layer folders and each include of
+# a folder that is no layer, names every component it checked, and exits with 1 when one
+# of them broke the rule.
 set -euo pipefail
 
-root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
-video="$root/src/engine/video"
-[ -d "$video" ] || { echo "check-layers: no folder $video" >&2; exit 2; }
+here="$(cd "$(dirname "$0")" && pwd)"
+root="${1:-$(cd "$here/.." && pwd)}"
+table="$here/layers.table"
+[ -f "$table" ] || { echo "check-layers: no table $table" >&2; exit 2; }
 
-# From lowest to highest; "" is video/ itself.
-layers=("" image texture shader material driver null gles2)
+declare -A folder_of prefix_of rank_of
+declare -a components allows
+while read -r kind name rest; do
+  case "$kind" in
+    component)
+      read -r folder prefix <<<"$rest"
+      components+=("$name")
+      folder_of[$name]="$folder"
+      prefix_of[$name]="$prefix"
+      ;;
+    layers)
+      i=0
+      for layer in $rest; do
+        rank_of["$name:$layer"]=$i
+        i=$((i + 1))
+      done
+      ;;
+    allow)
+      read -r file include why <<<"$rest"
+      allows+=("$name"$'\t'"$file"$'\t'"$include")
+      ;;
+    "" | \#*) ;;
+    *) echo "check-layers: $table: unknown line '$kind'" >&2; exit 2 ;;
+  esac
+done <"$table"
 
-rank_of() {
-  local folder="$1" i
-  for i in "${!layers[@]}"; do
-    if [ "${layers[$i]}" = "$folder" ]; then
-      echo "$i"
-      return
-    fi
-  done
-  echo -1
+# The layer folder of a path inside a component ("." for a file of the folder itself).
+layer_of() {
+  local dir="${1%/*}"
+  [ "$dir" = "$1" ] && dir="."
+  echo "$dir"
 }
 
-# The layer folder of a path below video/ ("" for a file of video/ itself).
-folder_of() {
-  case "$1" in
-    */*) echo "${1%%/*}" ;;
-    *) echo "" ;;
-  esac
+allowed() {
+  local component="$1" file="$2" include="$3" entry c f i
+  for entry in "${allows[@]}"; do
+    IFS=$'\t' read -r c f i <<<"$entry"
+    # shellcheck disable=SC2053  # the table's entries are patterns
+    if [ "$c" = "$component" ] && [[ "$file" == $f ]] && [[ "$include" == $i ]]; then
+      return 0
+    fi
+  done
+  return 1
 }
 
 failed=0
-while IFS= read -r -d '' file; do
-  rel="${file#"$video"/}"
-  own="$(folder_of "$rel")"
-  own_rank="$(rank_of "$own")"
-  if [ "$own_rank" -lt 0 ]; then
-    echo "$rel: folder '$own' is not one of the layers" >&2
+check_component() {
+  local name="$1" base="$root/${folder_of[$1]}" prefix="${prefix_of[$1]}"
+  local broken=0 files=0 file rel own own_rank line number included target target_rank
+  if [ ! -d "$base" ]; then
+    echo "check-layers: $name: no folder ${folder_of[$name]}" >&2
     failed=1
-    continue
+    return
   fi
-  while IFS= read -r line; do
-    number="${line%%:*}"
-    included="${line#*:}"
-    included="${included#*\"video/}"
-    included="${included%%\"*}"
-    target="$(folder_of "$included")"
-    target_rank="$(rank_of "$target")"
-    if [ "$target_rank" -lt 0 ]; then
-      echo "src/engine/video/$rel:$number: includes video/$included, which is in no layer" >&2
-      failed=1
-    elif [ "$target_rank" -gt "$own_rank" ]; then
-      if [ "$included" = "driver/IVideoDriver.h" ] && [ "${rel##*.}" = "cpp" ]; then
-        continue
-      fi
-      echo "src/engine/video/$rel:$number: includes video/$included from a higher layer" >&2
-      failed=1
+  while IFS= read -r -d '' file; do
+    files=$((files + 1))
+    rel="${file#"$base"/}"
+    own="$(layer_of "$rel")"
+    own_rank="${rank_of["$name:$own"]:--1}"
+    if [ "$own_rank" -lt 0 ]; then
+      echo "${folder_of[$name]}/$rel: folder '$own' is not one of the layers of $name" >&2
+      broken=1
+      continue
     fi
-  done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"video/' "$file" || true)
-done < <(find "$video" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+    while IFS= read -r line; do
+      number="${line%%:*}"
+      included="${line#*:}"
+      included="${included#*\"$prefix}"
+      included="${included%%\"*}"
+      target="$(layer_of "$included")"
+      target_rank="${rank_of["$name:$target"]:--1}"
+      if [ "$target_rank" -lt 0 ]; then
+        echo "${folder_of[$name]}/$rel:$number: includes $prefix$included, which is in no layer" >&2
+        broken=1
+      elif [ "$target_rank" -gt "$own_rank" ] && ! allowed "$name" "$rel" "$included"; then
+        echo "${folder_of[$name]}/$rel:$number: includes $prefix$included from a higher layer" >&2
+        broken=1
+      fi
+    done < <(grep -n "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$prefix" "$file" || true)
+  done < <(find "$base" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+  if [ "$broken" -ne 0 ]; then
+    echo "check-layers: $name: layer rule broken (see above)" >&2
+    failed=1
+  else
+    echo "check-layers: $name ok ($files files)"
+  fi
+}
 
-if [ "$failed" -ne 0 ]; then
-  echo "check-layers: video layer rule broken (see above)" >&2
-  exit 1
-fi
-echo "check-layers: video layers ok"
+for name in "${components[@]}"; do
+  check_component "$name"
+done
+exit "$failed"

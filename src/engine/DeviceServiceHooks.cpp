@@ -1,8 +1,8 @@
 #include "DeviceServiceHooks.h"
 
 #include "IEventReceiver.h"
-#include "collada/CColladaAnimationStreamingManager.h"
-#include "collada/CResFileManager.h"
+#include "collada/animation/CColladaAnimationStreamingManager.h"
+#include "collada/file/CResFileManager.h"
 #include "scene/createSceneManager.h"
 #include "gui/IGUIEnvironment.h"
 

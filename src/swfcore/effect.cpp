@@ -1,6 +1,6 @@
-#include "effect.h"
+#include "swfcore/effect.h"
 
-#include "stream.h"
+#include "swfcore/stream.h"
 
 namespace swfcore {
 

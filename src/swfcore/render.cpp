@@ -1,4 +1,4 @@
-#include "render.h"
+#include "swfcore/render.h"
 
 #include "base/membuf.h"
 #include "swfcore/render_handler.h"

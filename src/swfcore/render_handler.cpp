@@ -1,4 +1,4 @@
-#include "render_handler.h"
+#include "swfcore/render_handler.h"
 
 namespace swfcore {
 

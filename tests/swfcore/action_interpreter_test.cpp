@@ -10,7 +10,7 @@
 
 #include "script_fixture.h"
 #include "support/ActionAssembler.h"
-#include "swfcore/as_s_function.h"
+#include "swfcore/as/as_s_function.h"
 
 using namespace swfcore;
 using kestrtest::ActionAssembler;

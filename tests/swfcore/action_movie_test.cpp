@@ -16,12 +16,12 @@
 #include "support/ActionAssembler.h"
 #include "support/SwfButtonWriter.h"
 #include "support/SwfWriter.h"
-#include "swfcore/as_s_function.h"
-#include "swfcore/button_character_instance.h"
-#include "swfcore/event_id.h"
-#include "swfcore/root.h"
-#include "swfcore/sprite_instance.h"
-#include "swfcore/tag_table.h"
+#include "swfcore/as/as_s_function.h"
+#include "swfcore/display/button_character_instance.h"
+#include "swfcore/as/event_id.h"
+#include "swfcore/display/root.h"
+#include "swfcore/display/sprite_instance.h"
+#include "swfcore/movie/tag_table.h"
 #include "video/driver/IVideoDriver.h"
 
 using namespace swfcore;

@@ -9,12 +9,12 @@
 
 #include "script_fixture.h"
 #include "support/ActionAssembler.h"
-#include "swfcore/action_run.h"
-#include "swfcore/as_array.h"
-#include "swfcore/as_c_function.h"
-#include "swfcore/as_s_function.h"
-#include "swfcore/builtin_methods.h"
-#include "swfcore/global_ctors.h"
+#include "swfcore/action/action_run.h"
+#include "swfcore/as/as_array.h"
+#include "swfcore/as/as_c_function.h"
+#include "swfcore/as/as_s_function.h"
+#include "swfcore/as/builtin_methods.h"
+#include "swfcore/as/global_ctors.h"
 #include "swfcore/player_hooks.h"
 #include "kestrbase/file/DataFolder.h"
 

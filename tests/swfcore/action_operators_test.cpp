@@ -17,9 +17,9 @@
 #include "script_fixture.h"
 #include "support/ActionAssembler.h"
 #include "support/TempDataFolder.h"
-#include "swfcore/action_run.h"
-#include "swfcore/as_function.h"
-#include "swfcore/global_ctors.h"
+#include "swfcore/action/action_run.h"
+#include "swfcore/as/as_function.h"
+#include "swfcore/as/global_ctors.h"
 #include "swfcore/sound_handler.h"
 
 using namespace swfcore;

@@ -17,11 +17,11 @@
 #include "support/ActionAssembler.h"
 #include "support/SwfWriter.h"
 #include "support/TempDataFolder.h"
-#include "swfcore/movie_def_impl.h"
+#include "swfcore/movie/movie_def_impl.h"
 #include "swfcore/player_hooks.h"
-#include "swfcore/root.h"
-#include "swfcore/sprite_instance.h"
-#include "swfcore/tag_table.h"
+#include "swfcore/display/root.h"
+#include "swfcore/display/sprite_instance.h"
+#include "swfcore/movie/tag_table.h"
 #include "video/driver/IVideoDriver.h"
 
 using namespace swfcore;

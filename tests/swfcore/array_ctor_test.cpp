@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "script_fixture.h"
-#include "swfcore/as_array.h"
-#include "swfcore/global_ctors.h"
+#include "swfcore/as/as_array.h"
+#include "swfcore/as/global_ctors.h"
 
 using namespace swfcore;
 using scripttest::ScriptFixture;

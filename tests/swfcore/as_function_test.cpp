@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "script_fixture.h"
-#include "swfcore/as_array.h"
-#include "swfcore/as_s_function.h"
+#include "swfcore/as/as_array.h"
+#include "swfcore/as/as_s_function.h"
 
 using namespace swfcore;
 using scripttest::body;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "script_fixture.h"
-#include "swfcore/as_array.h"
-#include "swfcore/as_s_function.h"
-#include "swfcore/global_ctors.h"
+#include "swfcore/as/as_array.h"
+#include "swfcore/as/as_s_function.h"
+#include "swfcore/as/global_ctors.h"
 
 using namespace swfcore;
 using scripttest::ScriptFixture;

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "script_fixture.h"
-#include "swfcore/as_array.h"
-#include "swfcore/as_string.h"
-#include "swfcore/global_ctors.h"
+#include "swfcore/as/as_array.h"
+#include "swfcore/as/as_string.h"
+#include "swfcore/as/global_ctors.h"
 
 using namespace swfcore;
 using scripttest::ScriptFixture;

@@ -13,7 +13,7 @@
 
 #include "base/bx_log.h"
 #include "engine/video/gles2/GLDriverFixture.h"
-#include "swfcore/buffered_renderer.h"
+#include "swfcore/render/buffered_renderer.h"
 #include "video/EShaderParameterTypes.h"
 #include "video/IBuffer.h"
 

@@ -11,7 +11,7 @@
 #include "base/membuf.h"
 #include "support/video/ImageFileWriters.h"
 #include "swfcore/batch_fixture.h"
-#include "swfcore/bitmap_info_ogl.h"
+#include "swfcore/render/bitmap_info_ogl.h"
 #include "video/IMultipleRenderTarget.h"
 #include "video/texture/CTextureManager.h"
 

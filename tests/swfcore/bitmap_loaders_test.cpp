@@ -10,11 +10,11 @@
 #include "support/RecordingRenderHandler.h"
 #include "support/SwfWriter.h"
 #include "support/TempDataFolder.h"
-#include "swfcore/bitmap_character.h"
-#include "swfcore/bitmap_loaders.h"
-#include "swfcore/movie_def_impl.h"
-#include "swfcore/tag_table.h"
-#include "swfcore/texture_substitution.h"
+#include "swfcore/movie/bitmap_character.h"
+#include "swfcore/movie/bitmap_loaders.h"
+#include "swfcore/movie/movie_def_impl.h"
+#include "swfcore/movie/tag_table.h"
+#include "swfcore/movie/texture_substitution.h"
 
 using namespace swfcore;
 using kestrtest::RecordedBitmap;

@@ -7,7 +7,7 @@
 #include <kestrhost/log_capture.h>
 
 #include "script_fixture.h"
-#include "swfcore/event_id.h"
+#include "swfcore/as/event_id.h"
 
 using namespace swfcore;
 using scripttest::ScriptFixture;

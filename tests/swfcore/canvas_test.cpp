@@ -11,10 +11,10 @@
 #include "coverage.h"
 #include "script_fixture.h"
 #include "support/RecordingRenderHandler.h"
-#include "swfcore/canvas.h"
+#include "swfcore/shape/canvas.h"
 #include "swfcore/cxform.h"
 #include "swfcore/matrix.h"
-#include "swfcore/mesh_set.h"
+#include "swfcore/shape/mesh_set.h"
 
 using namespace swfcore;
 

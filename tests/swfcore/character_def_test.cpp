@@ -6,10 +6,10 @@
 
 #include "script_fixture.h"
 #include "support/RecordingRenderHandler.h"
-#include "swfcore/as_c_function.h"
-#include "swfcore/bitmap_character.h"
-#include "swfcore/character_def.h"
-#include "swfcore/generic_character.h"
+#include "swfcore/as/as_c_function.h"
+#include "swfcore/movie/bitmap_character.h"
+#include "swfcore/movie/character_def.h"
+#include "swfcore/display/generic_character.h"
 #include "swfcore/rect.h"
 #include "swfcore/render.h"
 

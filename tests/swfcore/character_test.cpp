@@ -11,9 +11,9 @@
 
 #include "script_fixture.h"
 #include "support/RecordingRenderHandler.h"
-#include "swfcore/character_def.h"
-#include "swfcore/generic_character.h"
-#include "swfcore/property_numbers.h"
+#include "swfcore/movie/character_def.h"
+#include "swfcore/display/generic_character.h"
+#include "swfcore/as/property_numbers.h"
 #include "swfcore/rect.h"
 
 using namespace swfcore;

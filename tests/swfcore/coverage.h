@@ -20,9 +20,9 @@
 #include "cairo_quadratic.h"
 #include "support/SwfShapeWriter.h"
 #include "support/SwfWriter.h"
-#include "swfcore/canvas.h"
-#include "swfcore/mesh_set.h"
-#include "swfcore/shape_character_def.h"
+#include "swfcore/shape/canvas.h"
+#include "swfcore/shape/mesh_set.h"
+#include "swfcore/shape/shape_character_def.h"
 #include "swfcore/stream.h"
 
 namespace coverage {

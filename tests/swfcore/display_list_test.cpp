@@ -5,13 +5,13 @@
 
 #include "script_fixture.h"
 #include "support/RecordingRenderHandler.h"
-#include "swfcore/bitmap_character.h"
-#include "swfcore/character_def.h"
-#include "swfcore/display_list.h"
-#include "swfcore/generic_character.h"
-#include "swfcore/root.h"
-#include "swfcore/sprite_definition.h"
-#include "swfcore/sprite_instance.h"
+#include "swfcore/movie/bitmap_character.h"
+#include "swfcore/movie/character_def.h"
+#include "swfcore/display/display_list.h"
+#include "swfcore/display/generic_character.h"
+#include "swfcore/display/root.h"
+#include "swfcore/movie/sprite_definition.h"
+#include "swfcore/display/sprite_instance.h"
 
 using namespace swfcore;
 using kestrtest::InstalledRenderHandler;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "polygon_fixture.h"
-#include "swfcore/ear_clip_triangulate.h"
-#include "swfcore/grid_index.h"
+#include "swfcore/tessellate/ear_clip_triangulate.h"
+#include "swfcore/tessellate/grid_index.h"
 
 using namespace swfcore;
 using kestrtest::Outline;

@@ -12,8 +12,8 @@
 #include "base/bx_log.h"
 #include "script_fixture.h"
 #include "support/TempDataFolder.h"
-#include "swfcore/movie_def_impl.h"
-#include "swfcore/tag_table.h"
+#include "swfcore/movie/movie_def_impl.h"
+#include "swfcore/movie/tag_table.h"
 
 using namespace swfcore;
 using kestrtest::TempDataFolder;

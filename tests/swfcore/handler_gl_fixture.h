@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "collada/CResFileManager.h"
+#include "collada/file/CResFileManager.h"
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "io/IFileSystem.h"
 #include "support/SwfcoreEffectsWriter.h"
 #include "support/TempDataFolder.h"
-#include "swfcore/render_handler_strova.h"
+#include "swfcore/render/render_handler_strova.h"
 
 namespace swfcore {
 namespace test {

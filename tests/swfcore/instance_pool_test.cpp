@@ -5,11 +5,11 @@
 #include <string>
 
 #include "script_fixture.h"
-#include "swfcore/as_stage.h"
-#include "swfcore/character_def.h"
-#include "swfcore/generic_character.h"
+#include "swfcore/as/as_stage.h"
+#include "swfcore/movie/character_def.h"
+#include "swfcore/display/generic_character.h"
 #include "swfcore/player_hooks.h"
-#include "swfcore/render_cache.h"
+#include "swfcore/render/render_cache.h"
 
 using namespace swfcore;
 using scripttest::root_movie;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "script_fixture.h"
-#include "swfcore/listener.h"
+#include "swfcore/as/listener.h"
 
 using namespace swfcore;
 using scripttest::ScriptFixture;

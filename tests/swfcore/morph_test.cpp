@@ -13,12 +13,12 @@
 #include "movie_fixture.h"
 #include "support/RecordingRenderHandler.h"
 #include "support/SwfMorphWriter.h"
-#include "swfcore/bitmap_character.h"
-#include "swfcore/character.h"
-#include "swfcore/morph2_character_def.h"
+#include "swfcore/movie/bitmap_character.h"
+#include "swfcore/display/character.h"
+#include "swfcore/shape/morph2_character_def.h"
 #include "swfcore/render.h"
-#include "swfcore/sprite_instance.h"
-#include "swfcore/tag_table.h"
+#include "swfcore/display/sprite_instance.h"
+#include "swfcore/movie/tag_table.h"
 
 using namespace swfcore;
 using coverage::Contour;

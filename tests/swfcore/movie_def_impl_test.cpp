@@ -10,11 +10,11 @@
 #include "script_fixture.h"
 #include "support/SwfWriter.h"
 #include "swfcore/execute_tag.h"
-#include "swfcore/movie_def_impl.h"
+#include "swfcore/movie/movie_def_impl.h"
 #include "swfcore/stream.h"
 #include "swfcore/tag_loaders.h"
-#include "swfcore/tag_table.h"
-#include "swfcore/do_action.h"
+#include "swfcore/movie/tag_table.h"
+#include "swfcore/movie/do_action.h"
 
 using namespace swfcore;
 using kestrtest::SwfHeader;

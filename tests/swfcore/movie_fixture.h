@@ -8,10 +8,10 @@
 #include "base/bx_file.h"
 #include "script_fixture.h"
 #include "support/SwfWriter.h"
-#include "swfcore/bitmap_character.h"
-#include "swfcore/character_def.h"
-#include "swfcore/movie_def_impl.h"
-#include "swfcore/root.h"
+#include "swfcore/movie/bitmap_character.h"
+#include "swfcore/movie/character_def.h"
+#include "swfcore/movie/movie_def_impl.h"
+#include "swfcore/display/root.h"
 #include "swfcore/tag_loaders.h"
 
 namespace scripttest {

@@ -8,12 +8,12 @@
 #include "base/bx_log.h"
 #include "script_fixture.h"
 #include "support/SwfWriter.h"
-#include "swfcore/font.h"
-#include "swfcore/movie_def_impl.h"
-#include "swfcore/movie_info_loaders.h"
+#include "swfcore/movie/font.h"
+#include "swfcore/movie/movie_def_impl.h"
+#include "swfcore/movie/movie_info_loaders.h"
 #include "swfcore/player_hooks.h"
-#include "swfcore/sprite_definition.h"
-#include "swfcore/tag_table.h"
+#include "swfcore/movie/sprite_definition.h"
+#include "swfcore/movie/tag_table.h"
 
 using namespace swfcore;
 using kestrtest::SwfBitWriter;

@@ -7,9 +7,9 @@
 
 #include "kestrhost/log_capture.h"
 #include "script_fixture.h"
-#include "swfcore/as_function.h"
-#include "swfcore/character_def.h"
-#include "swfcore/object_natives.h"
+#include "swfcore/as/as_function.h"
+#include "swfcore/movie/character_def.h"
+#include "swfcore/as/object_natives.h"
 
 using namespace swfcore;
 using scripttest::ScriptFixture;

@@ -7,14 +7,14 @@
 #include "base/bx_log.h"
 #include "script_fixture.h"
 #include "support/SwfWriter.h"
-#include "swfcore/as_s_function.h"
+#include "swfcore/as/as_s_function.h"
 #include "swfcore/cxform.h"
 #include "swfcore/effect.h"
 #include "swfcore/matrix.h"
-#include "swfcore/movie_def_impl.h"
-#include "swfcore/place_object_2.h"
-#include "swfcore/swf_event.h"
-#include "swfcore/tag_table.h"
+#include "swfcore/movie/movie_def_impl.h"
+#include "swfcore/movie/place_object_2.h"
+#include "swfcore/as/swf_event.h"
+#include "swfcore/movie/tag_table.h"
 
 using namespace swfcore;
 using kestrtest::SwfBitWriter;

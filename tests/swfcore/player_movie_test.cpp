@@ -8,9 +8,9 @@
 #include "base/bx_log.h"
 #include "script_fixture.h"
 #include "support/SwfWriter.h"
-#include "swfcore/movie_def_impl.h"
+#include "swfcore/movie/movie_def_impl.h"
 #include "swfcore/player_hooks.h"
-#include "swfcore/tag_table.h"
+#include "swfcore/movie/tag_table.h"
 
 using namespace swfcore;
 using kestrtest::SwfHeader;

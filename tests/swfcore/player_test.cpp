@@ -5,7 +5,7 @@
 #include <string>
 
 #include "script_fixture.h"
-#include "swfcore/global_ctors.h"
+#include "swfcore/as/global_ctors.h"
 #include "swfcore/player_context.h"
 #include "swfcore/player_hooks.h"
 

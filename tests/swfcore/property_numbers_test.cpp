@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "script_fixture.h"
-#include "swfcore/property_numbers.h"
+#include "swfcore/as/property_numbers.h"
 
 using namespace swfcore;
 using scripttest::ScriptFixture;

@@ -12,8 +12,8 @@
 
 #include "base/image.h"
 #include "handler_gl_fixture.h"
-#include "swfcore/render_cache.h"
-#include "swfcore/render_handler_strova.h"
+#include "swfcore/render/render_cache.h"
+#include "swfcore/render/render_handler_strova.h"
 #include "video/ETransformationStates.h"
 #include "video/driver/IVideoDriver.h"
 

@@ -7,7 +7,7 @@
 #include "base/ref_counted.h"
 #include "support/RecordingRenderHandler.h"
 #include "swfcore/render.h"
-#include "swfcore/render_cache.h"
+#include "swfcore/render/render_cache.h"
 #include "swfcore/render_handler.h"
 
 using namespace swfcore;

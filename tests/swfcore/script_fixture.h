@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "base/bx_log.h"
-#include "swfcore/action_buffer.h"
-#include "swfcore/as_c_function.h"
-#include "swfcore/as_environment.h"
-#include "swfcore/as_object.h"
-#include "swfcore/builtin_methods.h"
-#include "swfcore/call_method.h"
-#include "swfcore/character.h"
-#include "swfcore/event_id.h"
-#include "swfcore/player.h"
-#include "swfcore/root.h"
+#include "swfcore/as/action_buffer.h"
+#include "swfcore/as/as_c_function.h"
+#include "swfcore/as/as_environment.h"
+#include "swfcore/as/as_object.h"
+#include "swfcore/as/builtin_methods.h"
+#include "swfcore/as/call_method.h"
+#include "swfcore/display/character.h"
+#include "swfcore/as/event_id.h"
+#include "swfcore/as/player.h"
+#include "swfcore/display/root.h"
 #include "swfcore/standard_member.h"
 
 namespace scripttest {

@@ -19,15 +19,15 @@
 #include "movie_fixture.h"
 #include "support/RecordingRenderHandler.h"
 #include "support/SwfShapeWriter.h"
-#include "swfcore/character.h"
+#include "swfcore/display/character.h"
 #include "swfcore/cxform.h"
 #include "swfcore/matrix.h"
-#include "swfcore/mesh_set.h"
-#include "swfcore/shape_character_def.h"
+#include "swfcore/shape/mesh_set.h"
+#include "swfcore/shape/shape_character_def.h"
 #include "swfcore/stream.h"
-#include "swfcore/tag_table.h"
-#include "swfcore/mesh_accepter.h"
-#include "swfcore/trapezoid_accepter.h"
+#include "swfcore/movie/tag_table.h"
+#include "swfcore/tessellate/mesh_accepter.h"
+#include "swfcore/tessellate/trapezoid_accepter.h"
 
 using namespace swfcore;
 using kestrtest::SwfShape;

@@ -7,12 +7,12 @@
 #include "base/bx_log.h"
 #include "script_fixture.h"
 #include "support/SwfWriter.h"
-#include "swfcore/movie_def_impl.h"
+#include "swfcore/movie/movie_def_impl.h"
 #include "swfcore/sound_handler.h"
-#include "swfcore/sound_sample.h"
-#include "swfcore/start_sound_tag.h"
+#include "swfcore/movie/sound_sample.h"
+#include "swfcore/movie/start_sound_tag.h"
 #include "swfcore/stream.h"
-#include "swfcore/tag_table.h"
+#include "swfcore/movie/tag_table.h"
 
 using namespace swfcore;
 using kestrtest::SwfBitWriter;

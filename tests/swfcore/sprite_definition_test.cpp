@@ -9,11 +9,11 @@
 #include "base/bx_log.h"
 #include "script_fixture.h"
 #include "support/SwfWriter.h"
-#include "swfcore/do_action.h"
+#include "swfcore/movie/do_action.h"
 #include "swfcore/execute_tag.h"
-#include "swfcore/movie_def_impl.h"
-#include "swfcore/sprite_definition.h"
-#include "swfcore/tag_table.h"
+#include "swfcore/movie/movie_def_impl.h"
+#include "swfcore/movie/sprite_definition.h"
+#include "swfcore/movie/tag_table.h"
 
 using namespace swfcore;
 using kestrtest::SwfBitWriter;

@@ -10,14 +10,14 @@
 #include "script_fixture.h"
 #include "support/RecordingRenderHandler.h"
 #include "support/SwfWriter.h"
-#include "swfcore/as_c_function.h"
-#include "swfcore/bitmap_character.h"
-#include "swfcore/canvas.h"
-#include "swfcore/movie_def_impl.h"
-#include "swfcore/root.h"
-#include "swfcore/sprite_definition.h"
-#include "swfcore/sprite_instance.h"
-#include "swfcore/tag_table.h"
+#include "swfcore/as/as_c_function.h"
+#include "swfcore/movie/bitmap_character.h"
+#include "swfcore/shape/canvas.h"
+#include "swfcore/movie/movie_def_impl.h"
+#include "swfcore/display/root.h"
+#include "swfcore/movie/sprite_definition.h"
+#include "swfcore/display/sprite_instance.h"
+#include "swfcore/movie/tag_table.h"
 
 using namespace swfcore;
 using kestrtest::SwfBitWriter;

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "polygon_fixture.h"
-#include "swfcore/curve_flatten.h"
-#include "swfcore/mesh_accepter.h"
-#include "swfcore/tesselate_trapezoids.h"
-#include "swfcore/tesselate_triangles.h"
-#include "swfcore/tesselating_shape.h"
-#include "swfcore/trapezoid_accepter.h"
+#include "swfcore/tessellate/curve_flatten.h"
+#include "swfcore/tessellate/mesh_accepter.h"
+#include "swfcore/tessellate/tesselate_trapezoids.h"
+#include "swfcore/tessellate/tesselate_triangles.h"
+#include "swfcore/tessellate/tesselating_shape.h"
+#include "swfcore/tessellate/trapezoid_accepter.h"
 
 using namespace swfcore;
 using kestrtest::Outline;

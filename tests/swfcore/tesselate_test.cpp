@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "cairo_quadratic.h"
-#include "swfcore/curve_flatten.h"
-#include "swfcore/execute_tesselate.h"
-#include "swfcore/final_shape.h"
-#include "swfcore/mesh_set.h"
-#include "swfcore/tesselator_accepter.h"
-#include "swfcore/triangle_intersector.h"
+#include "swfcore/tessellate/curve_flatten.h"
+#include "swfcore/shape/execute_tesselate.h"
+#include "swfcore/shape/final_shape.h"
+#include "swfcore/shape/mesh_set.h"
+#include "swfcore/shape/tesselator_accepter.h"
+#include "swfcore/shape/triangle_intersector.h"
 
 using namespace swfcore;
 

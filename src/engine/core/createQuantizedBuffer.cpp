@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "os/Printer.h"
-#include "scene/CMeshBuffer.h"
+#include "scene/mesh/CMeshBuffer.h"
 #include "video/CVertexStreams.h"
 #include "video/EVertexAttributes.h"
 #include "video/IBuffer.h"

@@ -6,8 +6,8 @@
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUISkin.h"
 #include "os/Timer.h"
-#include "scene/CMeshBuffer.h"
-#include "scene/IMesh.h"
+#include "scene/mesh/CMeshBuffer.h"
+#include "scene/mesh/IMesh.h"
 #include "video/IRenderTarget.h"
 #include "video/driver/IVideoDriver.h"
 

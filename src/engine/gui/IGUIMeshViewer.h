@@ -9,7 +9,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "gui/IGUIElement.h"
-#include "scene/IAnimatedMesh.h"
+#include "scene/mesh/IAnimatedMesh.h"
 #include "video/material/CMaterial.h"
 
 namespace strova {

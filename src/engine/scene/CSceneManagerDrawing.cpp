@@ -6,7 +6,7 @@
 #include "scene/CCameraSceneNode.h"
 #include "scene/CSceneManager.h"
 #include "scene/ISceneNode.h"
-#include "scene/IShadowVolumeSceneNode.h"
+#include "scene/nodes/IShadowVolumeSceneNode.h"
 #include "video/ERenderStates.h"
 #include "video/driver/IVideoDriver.h"
 #include "video/material/CGlobalMaterialParameterManager.h"

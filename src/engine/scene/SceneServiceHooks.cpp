@@ -1,8 +1,8 @@
 #include "scene/SceneServiceHooks.h"
 
 #include "kestrbase/seam/WaitingNeighbour.h"
-#include "scene/CDefaultSceneNodeAnimatorFactory.h"
-#include "scene/CDefaultSceneNodeFactory.h"
+#include "scene/animators/CDefaultSceneNodeAnimatorFactory.h"
+#include "scene/nodes/CDefaultSceneNodeFactory.h"
 
 namespace strova {
 namespace scene {

@@ -2,7 +2,7 @@
 // manager, until the game's scene manager is installed in its place.
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
-#include "collada/ColladaNodeTypes.h"
+#include "collada/database/ColladaNodeTypes.h"
 #include "scene/CSceneManager.h"
 #include "scene/ISceneNode.h"
 #include "video/material/CMaterial.h"

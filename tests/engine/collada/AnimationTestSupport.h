@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "collada/CColladaAnimationTrack.h"
-#include "collada/CColladaDatabase.h"
-#include "collada/SColladaAnimationAccessor.h"
+#include "collada/animation/CColladaAnimationTrack.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/animation/SColladaAnimationAccessor.h"
 #include "support/AnimationWriter.h"
 
 namespace strova {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "collada/CResFileManager.h"
+#include "collada/file/CResFileManager.h"
 #include "engine/scene/SceneGLHelpers.h"
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "io/IFileSystem.h"

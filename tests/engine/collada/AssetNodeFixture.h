@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "SceneFileFixture.h"
-#include "collada/CColladaDatabase.h"
-#include "collada/SceneRecords.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/file/SceneRecords.h"
 #include "scene/CSceneManager.h"
 #include "support/AssetNodeRecords.h"
 #include "support/video/CRecordingVideoDriver.h"

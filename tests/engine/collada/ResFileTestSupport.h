@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "collada/CResFileReader.h"
-#include "collada/ResFile.h"
+#include "collada/file/CResFileReader.h"
+#include "collada/file/ResFile.h"
 #include "io/CMemoryReadFile.h"
 
 namespace strova {

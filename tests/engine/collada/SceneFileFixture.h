@@ -9,8 +9,8 @@
 
 #include "DeviceServiceHooks.h"
 #include "IDevice.h"
-#include "collada/CResFileManager.h"
-#include "collada/ResFile.h"
+#include "collada/file/CResFileManager.h"
+#include "collada/file/ResFile.h"
 #include "createDevice.h"
 #include "io/IFileSystem.h"
 #include "support/BdaeSamples.h"

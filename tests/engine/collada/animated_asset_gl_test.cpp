@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "collada/CCameraSceneNode.h"
-#include "collada/CColladaAnimationTrackOffsetUV.h"
-#include "collada/CColladaDatabase.h"
-#include "collada/CColladaSceneNodeAnimator.h"
-#include "collada/CLightSceneNode.h"
-#include "collada/CMorphingMesh.h"
-#include "collada/CRootSceneNode.h"
+#include "collada/nodes/CCameraSceneNode.h"
+#include "collada/animation/CColladaAnimationTrackOffsetUV.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/animation/CColladaSceneNodeAnimator.h"
+#include "collada/nodes/CLightSceneNode.h"
+#include "collada/skin/CMorphingMesh.h"
+#include "collada/nodes/CRootSceneNode.h"
 #include "engine/collada/AssetGLFixture.h"
 #include "engine/scene/SceneGLHelpers.h"
 #include "os/Timer.h"

@@ -7,12 +7,12 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "collada/CColladaAnimationStreamingManager.h"
-#include "collada/CColladaDatabase.h"
-#include "collada/IColladaAnimationTrack.h"
-#include "collada/SColladaAnimationAccessor.h"
+#include "collada/animation/CColladaAnimationStreamingManager.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/animation/IColladaAnimationTrack.h"
+#include "collada/animation/SColladaAnimationAccessor.h"
 #include "engine/collada/SceneFileFixture.h"
-#include "scene/CEmptySceneNode.h"
+#include "scene/nodes/CEmptySceneNode.h"
 #include "support/AnimationWriter.h"
 #include "support/video/MaterialSamples.h"
 

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "collada/CAnimationLibrary.h"
-#include "collada/CColladaAnimationStreamingManager.h"
-#include "collada/CColladaDatabase.h"
-#include "collada/SColladaAnimationAccessor.h"
+#include "collada/animation/CAnimationLibrary.h"
+#include "collada/animation/CColladaAnimationStreamingManager.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/animation/SColladaAnimationAccessor.h"
 #include "engine/collada/SceneFileFixture.h"
 #include "kestrbase/seam/WaitingNeighbour.h"
 #include "support/AnimationWriter.h"

@@ -9,14 +9,14 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "collada/CAnimationTrackFamily.h"
-#include "collada/CColladaAnimationTrackFloat.h"
-#include "collada/CColladaAnimationTrackOffsetUV.h"
-#include "collada/CColladaAnimationTrackVisibility.h"
-#include "collada/CColladaAnimationTrackWeight.h"
+#include "collada/animation/CAnimationTrackFamily.h"
+#include "collada/animation/CColladaAnimationTrackFloat.h"
+#include "collada/animation/CColladaAnimationTrackOffsetUV.h"
+#include "collada/animation/CColladaAnimationTrackVisibility.h"
+#include "collada/animation/CColladaAnimationTrackWeight.h"
 #include "core/SSharedString.h"
 #include "engine/collada/AnimationTestSupport.h"
-#include "scene/CEmptySceneNode.h"
+#include "scene/nodes/CEmptySceneNode.h"
 #include "support/EngineLogCapture.h"
 #include "support/video/MaterialSamples.h"
 

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "SceneFileFixture.h"
-#include "collada/CColladaDatabase.h"
-#include "collada/CColladaSceneNodeAnimator.h"
-#include "collada/CEventsManager.h"
-#include "collada/CRootSceneNode.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/animation/CColladaSceneNodeAnimator.h"
+#include "collada/animation/CEventsManager.h"
+#include "collada/nodes/CRootSceneNode.h"
 #include "io/CReadFile.h"
 #include "scene/CSceneManager.h"
-#include "scene/IAnimatedMesh.h"
+#include "scene/mesh/IAnimatedMesh.h"
 #include "scene/ITimelineController.h"
 #include "support/AnimatedAssetWriter.h"
 #include "support/AssetSceneWriter.h"

@@ -10,10 +10,10 @@
 #include <cmath>
 
 #include "AssetNodeFixture.h"
-#include "collada/CBillboardSceneNode.h"
-#include "collada/ColladaNodeTypes.h"
+#include "collada/nodes/CBillboardSceneNode.h"
+#include "collada/database/ColladaNodeTypes.h"
 #include "scene/CCameraSceneNode.h"
-#include "scene/CEmptySceneNode.h"
+#include "scene/nodes/CEmptySceneNode.h"
 
 namespace strova {
 namespace collada {

@@ -13,10 +13,10 @@
 #include <memory>
 
 #include "SceneFileFixture.h"
-#include "collada/CCameraSceneNode.h"
-#include "collada/CColladaDatabase.h"
-#include "collada/CLightSceneNode.h"
-#include "scene/CEmptySceneNode.h"
+#include "collada/nodes/CCameraSceneNode.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/nodes/CLightSceneNode.h"
+#include "scene/nodes/CEmptySceneNode.h"
 #include "scene/CSceneManager.h"
 #include "support/AssetNodeRecords.h"
 #include "video/null/CNullDriver.h"

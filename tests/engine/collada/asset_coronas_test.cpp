@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "AssetNodeFixture.h"
-#include "collada/CCoronasSceneNode.h"
+#include "collada/nodes/CCoronasSceneNode.h"
 #include "io/CAttributes.h"
 #include "scene/CCameraSceneNode.h"
 #include "support/EngineLogCapture.h"

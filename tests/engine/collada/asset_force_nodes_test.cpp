@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "AssetNodeFixture.h"
-#include "collada/CDeflectorForceSceneNode.h"
-#include "collada/CGravityForceSceneNode.h"
-#include "collada/CRootSceneNode.h"
-#include "collada/CWindForceSceneNode.h"
+#include "collada/nodes/CDeflectorForceSceneNode.h"
+#include "collada/nodes/CGravityForceSceneNode.h"
+#include "collada/nodes/CRootSceneNode.h"
+#include "collada/nodes/CWindForceSceneNode.h"
 #include "io/CAttributes.h"
 #include "io/CXMLAttributesReader.h"
 #include "io/CXMLAttributesWriter.h"

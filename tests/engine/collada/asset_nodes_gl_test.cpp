@@ -12,16 +12,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "collada/CBillboardSceneNode.h"
-#include "collada/CCameraSceneNode.h"
-#include "collada/CColladaDatabase.h"
-#include "collada/CCoronasSceneNode.h"
-#include "collada/SceneRecords.h"
+#include "collada/nodes/CBillboardSceneNode.h"
+#include "collada/nodes/CCameraSceneNode.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/nodes/CCoronasSceneNode.h"
+#include "collada/file/SceneRecords.h"
 #include "engine/collada/AssetGLFixture.h"
 #include "engine/scene/SceneGLHelpers.h"
-#include "scene/CEmptySceneNode.h"
-#include "scene/CMeshBuffer.h"
-#include "scene/CMeshSceneNode.h"
+#include "scene/nodes/CEmptySceneNode.h"
+#include "scene/mesh/CMeshBuffer.h"
+#include "scene/nodes/CMeshSceneNode.h"
 #include "support/AssetNodeRecords.h"
 #include "support/scene/CTestMesh.h"
 

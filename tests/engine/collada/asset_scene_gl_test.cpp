@@ -8,12 +8,12 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "collada/CColladaDatabase.h"
-#include "collada/CMeshSceneNode.h"
-#include "collada/CResFileManager.h"
-#include "collada/CRootSceneNode.h"
-#include "collada/ColladaNodeTypes.h"
-#include "collada/SceneRecords.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/nodes/CMeshSceneNode.h"
+#include "collada/file/CResFileManager.h"
+#include "collada/nodes/CRootSceneNode.h"
+#include "collada/database/ColladaNodeTypes.h"
+#include "collada/file/SceneRecords.h"
 #include "engine/scene/SceneGLHelpers.h"
 #include "engine/collada/AssetGLFixture.h"
 #include "engine/video/gles2/GLDriverFixture.h"

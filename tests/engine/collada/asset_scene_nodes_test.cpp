@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "AssetNodeFixture.h"
-#include "collada/CBillboardSceneNode.h"
-#include "collada/CCameraSceneNode.h"
-#include "collada/CCoronasSceneNode.h"
-#include "collada/CLightSceneNode.h"
-#include "collada/CRootSceneNode.h"
+#include "collada/nodes/CBillboardSceneNode.h"
+#include "collada/nodes/CCameraSceneNode.h"
+#include "collada/nodes/CCoronasSceneNode.h"
+#include "collada/nodes/CLightSceneNode.h"
+#include "collada/nodes/CRootSceneNode.h"
 
 namespace strova {
 namespace collada {

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "collada/CColladaDatabase.h"
+#include "collada/database/CColladaDatabase.h"
 #include "engine/collada/SceneFileFixture.h"
 #include "io/CMemoryReadFile.h"
 #include "io/CMemoryWriteFile.h"
 #include "io/CZipReader.h"
 #include "io/CZipWriter.h"
-#include "scene/CBatchMesh.h"
+#include "scene/batch/CBatchMesh.h"
 #include "support/AssetSceneWriter.h"
 #include "support/scene/BatchSamples.h"
 #include "video/CVertexAttributeMap.h"

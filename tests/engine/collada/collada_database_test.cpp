@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "SceneFileFixture.h"
-#include "collada/CColladaDatabase.h"
-#include "collada/CImage.h"
-#include "collada/SceneRecords.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/database/CImage.h"
+#include "collada/file/SceneRecords.h"
 
 namespace strova {
 namespace collada {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "SceneFileFixture.h"
-#include "collada/CColladaDatabase.h"
-#include "collada/CColladaFactory.h"
-#include "collada/ColladaMaterials.h"
-#include "collada/EffectRenderers.h"
-#include "collada/SEffectList.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/database/CColladaFactory.h"
+#include "collada/effects/ColladaMaterials.h"
+#include "collada/effects/EffectRenderers.h"
+#include "collada/effects/SEffectList.h"
 #include "support/BdaeWriter.h"
 #include "support/DefaultEffectsWriter.h"
 #include "video/EMaterialTypes.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ResFileTestSupport.h"
-#include "collada/CEventsManager.h"
+#include "collada/animation/CEventsManager.h"
 #include "support/BdaeWriter.h"
 #include "support/EngineLogCapture.h"
 

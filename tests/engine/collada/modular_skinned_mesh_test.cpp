@@ -8,14 +8,14 @@
 #include <cstring>
 #include <vector>
 
-#include "collada/CColladaDatabase.h"
-#include "collada/CModularSkinnedMesh.h"
-#include "collada/CModularSkinnedMeshSceneNode.h"
-#include "collada/CRootSceneNode.h"
-#include "collada/ColladaNodeTypes.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/skin/CModularSkinnedMesh.h"
+#include "collada/skin/CModularSkinnedMeshSceneNode.h"
+#include "collada/nodes/CRootSceneNode.h"
+#include "collada/database/ColladaNodeTypes.h"
 #include "engine/collada/SceneFileFixture.h"
 #include "io/CAttributes.h"
-#include "scene/CMeshBuffer.h"
+#include "scene/mesh/CMeshBuffer.h"
 #include "support/AssetSceneWriter.h"
 #include "support/scene/BatchSamples.h"
 #include "video/driver/IVideoDriver.h"

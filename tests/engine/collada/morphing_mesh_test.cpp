@@ -13,13 +13,13 @@
 #include <fstream>
 #include <vector>
 
-#include "collada/CColladaDatabase.h"
-#include "collada/CMeshSceneNode.h"
-#include "collada/CMorphingMesh.h"
-#include "collada/CRootSceneNode.h"
-#include "collada/ColladaNodeTypes.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/nodes/CMeshSceneNode.h"
+#include "collada/skin/CMorphingMesh.h"
+#include "collada/nodes/CRootSceneNode.h"
+#include "collada/database/ColladaNodeTypes.h"
 #include "engine/collada/SceneFileFixture.h"
-#include "scene/CMeshBuffer.h"
+#include "scene/mesh/CMeshBuffer.h"
 #include "support/AssetSceneWriter.h"
 #include "support/scene/BatchSamples.h"
 #include "support/TempDataFolder.h"  // runCommand

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "SceneFileFixture.h"
-#include "collada/CColladaDatabase.h"
-#include "collada/SceneRecords.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/file/SceneRecords.h"
 #include "io/CMemoryReadFile.h"
 #include "support/ZipFixtures.h"
 #include "support/video/ImageFileWriters.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ResFileTestSupport.h"
-#include "collada/ResRecord.h"
+#include "collada/file/ResRecord.h"
 #include "support/BdaeSamples.h"
 #include "support/EngineLogCapture.h"
 #include "support/TempDataFolder.h"

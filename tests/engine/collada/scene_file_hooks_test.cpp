@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneFileFixture.h"
-#include "collada/CColladaDatabase.h"
+#include "collada/database/CColladaDatabase.h"
 #include "video/material/CMaterialRenderer.h"
 #include "video/material/ColladaDatabaseHooks.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "collada/CColladaTimelineController.h"
+#include "collada/animation/CColladaTimelineController.h"
 
 using strova::collada::CTimelineController;
 using strova::collada::SAnimationClip;

@@ -7,7 +7,7 @@
 #include "core/batchStreams.h"
 #include "core/copyParameter.h"
 #include "core/createQuantizedBuffer.h"
-#include "scene/CMeshBuffer.h"
+#include "scene/mesh/CMeshBuffer.h"
 #include "support/EngineLogCapture.h"
 #include "support/scene/BatchSamples.h"
 #include "support/video/CRecordingVideoDriver.h"

@@ -17,8 +17,8 @@
 #include "gui/IGUIStaticText.h"
 #include "io/IFileSystem.h"
 #include "os/Timer.h"
-#include "scene/GeometryCreator.h"
-#include "scene/SAnimatedMesh.h"
+#include "scene/mesh/GeometryCreator.h"
+#include "scene/mesh/SAnimatedMesh.h"
 #include "video/IRenderTarget.h"
 
 using namespace strova;

@@ -10,8 +10,8 @@
 
 #include "EngineInit.h"
 #include "os/Timer.h"
-#include "scene/CAppendMeshBuffer.h"
-#include "scene/CBatchMesh.h"
+#include "scene/mesh/CAppendMeshBuffer.h"
+#include "scene/batch/CBatchMesh.h"
 #include "support/scene/BatchSamples.h"
 #include "support/video/CRecordingVideoDriver.h"
 #include "support/video/CTestShaders.h"

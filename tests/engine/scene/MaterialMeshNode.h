@@ -4,9 +4,9 @@
 // whatever the nodes' addresses.
 #pragma once
 
-#include "scene/CMeshSceneNode.h"
+#include "scene/nodes/CMeshSceneNode.h"
 #include "scene/CSceneManager.h"
-#include "scene/IMesh.h"
+#include "scene/mesh/IMesh.h"
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialRenderer.h"
 

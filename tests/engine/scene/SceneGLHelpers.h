@@ -13,7 +13,7 @@
 
 #include "IDevice.h"
 #include "os/Timer.h"
-#include "scene/CMeshBuffer.h"
+#include "scene/mesh/CMeshBuffer.h"
 #include "scene/CSceneManager.h"
 #include "support/scene/CTestMesh.h"
 #include "video/CPrimitiveStream.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "scene/CMeshBuffer.h"
+#include "scene/mesh/CMeshBuffer.h"
 #include "support/scene/CTestMesh.h"
 #include "support/video/CRecordingVideoDriver.h"
 #include "video/EVertexAttributeValueType.h"

@@ -7,10 +7,10 @@
 
 #include "engine/video/material/RendererFixture.h"
 #include "os/Timer.h"
-#include "scene/CAnimatedMeshSceneNode.h"
+#include "scene/nodes/CAnimatedMeshSceneNode.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CSceneManager.h"
-#include "scene/SAnimatedMesh.h"
+#include "scene/mesh/SAnimatedMesh.h"
 #include "support/scene/CTestMesh.h"
 #include "support/video/CRecordingVideoDriver.h"
 #include "video/material/CMaterial.h"

@@ -6,9 +6,9 @@
 #include "SceneManagerFixture.h"
 #include "io/CAttributes.h"
 #include "os/Timer.h"
-#include "scene/CAnimatedMeshSceneNode.h"
+#include "scene/nodes/CAnimatedMeshSceneNode.h"
 #include "scene/IAnimationEndCallBack.h"
-#include "scene/SAnimatedMesh.h"
+#include "scene/mesh/SAnimatedMesh.h"
 #include "support/EngineLogCapture.h"
 #include "support/scene/CTestMesh.h"
 
@@ -184,7 +184,7 @@ TEST_F(AnimatedMeshNode, AttributesAndClones) {
 }
 
 #include "EngineInit.h"
-#include "scene/CShadowVolumeSceneNode.h"
+#include "scene/nodes/CShadowVolumeSceneNode.h"
 #include "support/video/CRecordingVideoDriver.h"
 #include "video/CLight.h"
 

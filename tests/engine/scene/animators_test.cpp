@@ -11,12 +11,12 @@
 #include "SceneTestNodes.h"
 #include "engine/video/material/RendererFixture.h"
 #include "io/CAttributes.h"
-#include "scene/CSceneNodeAnimatorDelete.h"
-#include "scene/CSceneNodeAnimatorFlyCircle.h"
-#include "scene/CSceneNodeAnimatorFlyStraight.h"
-#include "scene/CSceneNodeAnimatorFollowSpline.h"
-#include "scene/CSceneNodeAnimatorRotation.h"
-#include "scene/CSceneNodeAnimatorTexture.h"
+#include "scene/animators/CSceneNodeAnimatorDelete.h"
+#include "scene/animators/CSceneNodeAnimatorFlyCircle.h"
+#include "scene/animators/CSceneNodeAnimatorFlyStraight.h"
+#include "scene/animators/CSceneNodeAnimatorFollowSpline.h"
+#include "scene/animators/CSceneNodeAnimatorRotation.h"
+#include "scene/animators/CSceneNodeAnimatorTexture.h"
 #include "video/material/CMaterial.h"
 
 using boost::intrusive_ptr;

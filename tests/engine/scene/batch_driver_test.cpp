@@ -9,8 +9,8 @@
 
 #include "engine/scene/BatchFixture.h"
 #include "engine/video/gles2/GLDriverFixture.h"
-#include "scene/CAppendMeshBuffer.h"
-#include "scene/CBatchDriver.h"
+#include "scene/mesh/CAppendMeshBuffer.h"
+#include "scene/batch/CBatchDriver.h"
 #include "scene/CSceneManager.h"
 #include "support/EngineLogCapture.h"
 #include "video/IBuffer.h"

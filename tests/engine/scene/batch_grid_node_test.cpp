@@ -9,7 +9,7 @@
 #include "core/projectionMatrices.h"
 #include "engine/scene/BatchFixture.h"
 #include "io/CAttributes.h"
-#include "scene/CBatchGridSceneNode.h"
+#include "scene/batch/CBatchGridSceneNode.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CSceneManager.h"
 

@@ -16,7 +16,7 @@
 #include "io/CZipWriter.h"
 #include "io/GeometryStreamFile.h"
 #include "os/byteswap.h"
-#include "scene/MeshBufferFile.h"
+#include "scene/mesh/MeshBufferFile.h"
 #include "support/EngineLogCapture.h"
 #include "support/TempDataFolder.h"
 #include "support/scene/BatchMeshSamples.h"

@@ -2,7 +2,7 @@
 
 #include "engine/scene/BatchFixture.h"
 #include "io/CAttributes.h"
-#include "scene/CBatchSceneNode.h"
+#include "scene/batch/CBatchSceneNode.h"
 #include "scene/CSceneManager.h"
 
 using namespace strova;

@@ -9,7 +9,7 @@
 #include "engine/video/material/ColladaDatabaseDouble.h"
 #include "engine/video/texture/RecordingTexture.h"
 #include "gui/CGUISpriteBank.h"
-#include "scene/CBillboardTextSceneNode.h"
+#include "scene/nodes/CBillboardTextSceneNode.h"
 #include "scene/CSceneManager.h"
 #include "support/EngineLogCapture.h"
 #include "support/video/CRecordingVideoDriver.h"

@@ -11,10 +11,10 @@
 
 #include "CameraFixture.h"
 #include "io/CAttributes.h"
-#include "scene/CBillboardSceneNode.h"
-#include "scene/CDefaultSceneNodeFactory.h"
-#include "scene/CSceneCollisionManager.h"
-#include "scene/CTextSceneNode.h"
+#include "scene/nodes/CBillboardSceneNode.h"
+#include "scene/nodes/CDefaultSceneNodeFactory.h"
+#include "scene/select/CSceneCollisionManager.h"
+#include "scene/nodes/CTextSceneNode.h"
 
 using namespace scenetest;
 using strova::core::dimension2d;

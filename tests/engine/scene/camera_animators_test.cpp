@@ -8,8 +8,8 @@
 #include "CameraFixture.h"
 #include "SEvent.h"
 #include "gui/ICursorControl.h"
-#include "scene/CSceneNodeAnimatorCameraFPS.h"
-#include "scene/CSceneNodeAnimatorCameraMaya.h"
+#include "scene/animators/CSceneNodeAnimatorCameraFPS.h"
+#include "scene/animators/CSceneNodeAnimatorCameraMaya.h"
 
 using namespace strova::scene;
 using strova::core::vector3df;

@@ -6,8 +6,8 @@
 #include "SelectorMeshes.h"
 #include "io/CAttributes.h"
 #include "os/Timer.h"
-#include "scene/COctTreeTriangleSelector.h"
-#include "scene/CSceneNodeAnimatorCollisionResponse.h"
+#include "scene/select/COctTreeTriangleSelector.h"
+#include "scene/animators/CSceneNodeAnimatorCollisionResponse.h"
 
 using namespace strova::scene;
 using strova::core::triangle3df;

@@ -5,11 +5,11 @@
 #include "SceneManagerFixture.h"
 #include "SceneTestNodes.h"
 #include "os/Timer.h"
-#include "scene/CDefaultSceneNodeAnimatorFactory.h"
-#include "scene/CDefaultSceneNodeFactory.h"
-#include "scene/CMeshBuffer.h"
+#include "scene/animators/CDefaultSceneNodeAnimatorFactory.h"
+#include "scene/nodes/CDefaultSceneNodeFactory.h"
+#include "scene/mesh/CMeshBuffer.h"
 #include "scene/ICameraSceneNode.h"
-#include "scene/IMeshSceneNode.h"
+#include "scene/nodes/IMeshSceneNode.h"
 #include "support/EngineLogCapture.h"
 
 using namespace strova::scene;

@@ -8,8 +8,8 @@
 
 #include "SceneManagerFixture.h"
 #include "io/CFileSystem.h"
-#include "scene/CDefaultSceneNodeAnimatorFactory.h"
-#include "scene/CSceneNodeAnimatorFollowSpline.h"
+#include "scene/animators/CDefaultSceneNodeAnimatorFactory.h"
+#include "scene/animators/CSceneNodeAnimatorFollowSpline.h"
 #include "support/TempDataFolder.h"
 #include "support/video/ImageTools.h"
 

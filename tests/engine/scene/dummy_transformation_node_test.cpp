@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "scene/CDummyTransformationSceneNode.h"
+#include "scene/nodes/CDummyTransformationSceneNode.h"
 
 using strova::core::CMatrix4;
 using strova::core::vector3df;

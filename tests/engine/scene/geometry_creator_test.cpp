@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "scene/GeometryCreator.h"
-#include "scene/MeshServiceHooks.h"
-#include "scene/CMeshCache.h"
+#include "scene/mesh/GeometryCreator.h"
+#include "scene/mesh/MeshServiceHooks.h"
+#include "scene/mesh/CMeshCache.h"
 #include "support/EngineLogCapture.h"
 #include "support/video/CRecordingVideoDriver.h"
 #include "support/video/ImageTools.h"

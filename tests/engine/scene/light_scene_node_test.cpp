@@ -8,7 +8,7 @@
 #include "SceneManagerFixture.h"
 #include "io/CAttributes.h"
 #include "core/SSharedString.h"
-#include "scene/CLightSceneNode.h"
+#include "scene/nodes/CLightSceneNode.h"
 
 using namespace scenetest;
 using strova::scene::CLightSceneNode;

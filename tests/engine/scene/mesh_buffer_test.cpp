@@ -4,9 +4,9 @@
 
 #include "io/CMemoryReadFile.h"
 #include "io/CMemoryWriteFile.h"
-#include "scene/CMeshBuffer.h"
-#include "scene/MeshBufferFile.h"
-#include "scene/SAnimatedMesh.h"
+#include "scene/mesh/CMeshBuffer.h"
+#include "scene/mesh/MeshBufferFile.h"
+#include "scene/mesh/SAnimatedMesh.h"
 #include "support/scene/CTestMesh.h"
 #include "support/video/CRecordingVideoDriver.h"
 #include "support/video/GeometryStreamWriter.h"

@@ -7,7 +7,7 @@
 
 #include "io/CMemoryReadFile.h"
 #include "io/CMemoryWriteFile.h"
-#include "scene/CMeshConnectivity.h"
+#include "scene/mesh/CMeshConnectivity.h"
 #include "support/EngineLogCapture.h"
 #include "support/scene/CTestMesh.h"
 

@@ -6,11 +6,11 @@
 #include "SceneTestNodes.h"
 #include "engine/video/material/RendererFixture.h"
 #include "io/CAttributes.h"
-#include "scene/CMeshCache.h"
-#include "scene/CMeshSceneNode.h"
+#include "scene/mesh/CMeshCache.h"
+#include "scene/nodes/CMeshSceneNode.h"
 #include "scene/CSceneManager.h"
-#include "scene/SAnimatedMesh.h"
-#include "scene/buildShadowMatrix.h"
+#include "scene/mesh/SAnimatedMesh.h"
+#include "scene/nodes/buildShadowMatrix.h"
 #include "support/scene/CTestMesh.h"
 #include "support/video/CRecordingVideoDriver.h"
 #include "video/material/CMaterial.h"
@@ -258,7 +258,7 @@ TEST(SceneMatrices, TextureTransformRotatesAboutItsCentre) {
 }
 
 #include "engine/video/material/ColladaDatabaseDouble.h"
-#include "scene/IShadowVolumeSceneNode.h"
+#include "scene/nodes/IShadowVolumeSceneNode.h"
 #include "support/video/CTestShaders.h"
 
 TEST_F(MeshSceneNodeTest, ShadowVolumesShareOneMaterialWhileAnySetupIsUnmatched) {

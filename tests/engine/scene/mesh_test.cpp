@@ -2,7 +2,7 @@
 // and clones that share their buffers.
 #include <gtest/gtest.h>
 
-#include "scene/CMesh.h"
+#include "scene/mesh/CMesh.h"
 #include "support/scene/CTestMesh.h"
 
 using boost::intrusive_ptr;

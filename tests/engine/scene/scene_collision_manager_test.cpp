@@ -7,8 +7,8 @@
 
 #include "CameraFixture.h"
 #include "SelectorMeshes.h"
-#include "scene/COctTreeTriangleSelector.h"
-#include "scene/CSceneCollisionManager.h"
+#include "scene/select/COctTreeTriangleSelector.h"
+#include "scene/select/CSceneCollisionManager.h"
 #include "scene/ITriangleSelector.h"
 
 using namespace scenetest;

@@ -10,10 +10,10 @@
 
 #include "engine/video/material/RendererFixture.h"
 #include "scene/CCameraSceneNode.h"
-#include "scene/CLightSceneNode.h"
+#include "scene/nodes/CLightSceneNode.h"
 #include "scene/CSceneManager.h"
 #include "scene/IShadowReceiverTarget.h"
-#include "scene/IShadowVolumeSceneNode.h"
+#include "scene/nodes/IShadowVolumeSceneNode.h"
 #include "support/video/CRecordingVideoDriver.h"
 #include "video/material/CMaterial.h"
 

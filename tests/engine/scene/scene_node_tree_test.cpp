@@ -4,7 +4,7 @@
 
 #include "SceneTestNodes.h"
 #include "io/CAttributes.h"
-#include "scene/CEmptySceneNode.h"
+#include "scene/nodes/CEmptySceneNode.h"
 
 using namespace scenetest;
 using strova::io::CAttributes;

@@ -12,7 +12,7 @@
 #include "EngineInit.h"
 #include "core/CMatrix4.h"
 #include "io/CMemoryWriteFile.h"
-#include "scene/CShadowVolumeSceneNode.h"
+#include "scene/nodes/CShadowVolumeSceneNode.h"
 #include "support/EngineLogCapture.h"
 #include "support/TempDataFolder.h"
 #include "support/scene/CTestMesh.h"

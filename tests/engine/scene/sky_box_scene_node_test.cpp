@@ -11,7 +11,7 @@
 #include "engine/video/texture/RecordingTexture.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CSceneManager.h"
-#include "scene/CSkyBoxSceneNode.h"
+#include "scene/nodes/CSkyBoxSceneNode.h"
 #include "support/video/CRecordingVideoDriver.h"
 #include "video/material/CMaterialRendererManager.h"
 

@@ -16,7 +16,7 @@
 #include "io/IReadFile.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CSceneManager.h"
-#include "scene/CTerrainSceneNode.h"
+#include "scene/nodes/CTerrainSceneNode.h"
 #include "support/TempDataFolder.h"
 #include "support/video/ImageTools.h"
 #include "video/EMaterialTypes.h"

@@ -22,7 +22,7 @@
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "scene/CCameraSceneNode.h"
-#include "scene/CTerrainSceneNode.h"
+#include "scene/nodes/CTerrainSceneNode.h"
 #include "CLogger.h"
 #include "SEvent.h"
 #include "os/Printer.h"

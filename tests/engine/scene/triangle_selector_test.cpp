@@ -9,8 +9,8 @@
 
 #include "SceneManagerFixture.h"
 #include "SelectorMeshes.h"
-#include "scene/COctTreeTriangleSelector.h"
-#include "scene/CTriangleSelector.h"
+#include "scene/select/COctTreeTriangleSelector.h"
+#include "scene/select/CTriangleSelector.h"
 #include "support/EngineLogCapture.h"
 #include "video/CVertexStreams.h"
 

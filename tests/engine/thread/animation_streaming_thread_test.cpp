@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "collada/CColladaAnimationStreamingManager.h"
+#include "collada/animation/CColladaAnimationStreamingManager.h"
 #include "engine/collada/SceneFileFixture.h"
 #include "support/AnimationWriter.h"
 

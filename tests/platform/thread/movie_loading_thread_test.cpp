@@ -17,9 +17,9 @@
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "support/SwfWriter.h"
 #include "support/video/CHeadlessGLContext.h"
-#include "swfcore/movie_def_impl.h"
-#include "swfcore/player.h"
-#include "swfcore/tag_table.h"
+#include "swfcore/movie/movie_def_impl.h"
+#include "swfcore/as/player.h"
+#include "swfcore/movie/tag_table.h"
 #include "video/gles2/GLFunctionPointerSet.h"
 
 using namespace strova;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "os/EEndian.h"
-#include "scene/CBatchMesh.h"
+#include "scene/batch/CBatchMesh.h"
 #include "video/material/CMaterial.h"
 #include "video/shader/IShader.h"
 

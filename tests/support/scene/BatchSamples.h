@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "scene/CMeshBuffer.h"
+#include "scene/mesh/CMeshBuffer.h"
 #include "video/EPrimitiveTypes.h"
 
 namespace strova {

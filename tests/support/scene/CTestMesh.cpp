@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "io/CMemoryReadFile.h"
-#include "scene/MeshBufferFile.h"
+#include "scene/mesh/MeshBufferFile.h"
 #include "../video/CRecordingVideoDriver.h"
 #include "video/EVertexAttributeValueType.h"
 #include "video/EVertexAttributes.h"

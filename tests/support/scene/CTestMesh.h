@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "scene/CMeshBuffer.h"
-#include "scene/IMesh.h"
+#include "scene/mesh/CMeshBuffer.h"
+#include "scene/mesh/IMesh.h"
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialVertexAttributeMap.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "scene/CCameraSceneNode.h"
-#include "scene/CEmptySceneNode.h"
-#include "scene/CMeshSceneNode.h"
+#include "scene/nodes/CEmptySceneNode.h"
+#include "scene/nodes/CMeshSceneNode.h"
 #include "scene/CSceneManager.h"
 
 using namespace strova;

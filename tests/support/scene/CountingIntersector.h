@@ -2,7 +2,7 @@
 // frustum-box intersector does: how many segments a grid's cut cells made it test.
 #pragma once
 
-#include "scene/SFrustumBoxIntersector.h"
+#include "scene/batch/SFrustumBoxIntersector.h"
 
 namespace kestrtest {
 

@@ -11,7 +11,7 @@
 #include "video/material/CGlobalMaterialParameterManager.h"
 #include "video/CLight.h"
 #include "video/material/CMaterialRendererManager.h"
-#include "scene/CAppendMeshBuffer.h"
+#include "scene/mesh/CAppendMeshBuffer.h"
 #include "video/material/CMaterial.h"
 #include "video/CPrimitiveStream.h"
 #include "video/texture/CTextureManager.h"

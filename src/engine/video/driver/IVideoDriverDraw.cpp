@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "core/ProcessBuffer.h"
-#include "scene/CAppendMeshBuffer.h"
+#include "scene/mesh/CAppendMeshBuffer.h"
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialRenderer.h"
 #include "video/material/CMaterialRendererManager.h"

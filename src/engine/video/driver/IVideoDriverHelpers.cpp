@@ -5,8 +5,8 @@
 
 #include "IDevice.h"
 #include "core/ProcessBuffer.h"
-#include "scene/CAppendMeshBuffer.h"
-#include "scene/CBatchMesh.h"
+#include "scene/mesh/CAppendMeshBuffer.h"
+#include "scene/batch/CBatchMesh.h"
 #include "video/material/CMaterial.h"
 #include "video/CDriverBinding.h"
 #include "video/material/CGlobalMaterialParameterManager.h"

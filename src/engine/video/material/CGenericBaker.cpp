@@ -3,7 +3,7 @@
 #include "core/batchStreams.h"
 #include "core/copyParameter.h"
 #include "core/randomString.h"
-#include "scene/CAppendMeshBuffer.h"
+#include "scene/mesh/CAppendMeshBuffer.h"
 #include "video/EVertexAttributes.h"
 #include "video/material/CMaterialRendererManager.h"
 #include "video/shader/IShaderManager.h"

@@ -6,7 +6,7 @@
 #include "engine/video/material/ColladaDatabaseDouble.h"
 #include "support/video/CRecordingVideoDriver.h"
 #include "video/CVertexStreams.h"
-#include "scene/CAppendMeshBuffer.h"
+#include "scene/mesh/CAppendMeshBuffer.h"
 #include "support/video/CTestShaders.h"
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialRenderer.h"

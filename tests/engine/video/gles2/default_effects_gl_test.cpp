@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "collada/CResFileManager.h"
+#include "collada/file/CResFileManager.h"
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "io/IFileSystem.h"
-#include "collada/CColladaDatabase.h"
-#include "collada/ColladaMaterials.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/effects/ColladaMaterials.h"
 #include "support/BdaeWriter.h"
 #include "support/DefaultEffectsWriter.h"
 #include "support/EngineLogCapture.h"

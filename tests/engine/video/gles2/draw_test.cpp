@@ -9,7 +9,7 @@
 #include "core/vector4d.h"
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "os/Timer.h"
-#include "scene/CAppendMeshBuffer.h"
+#include "scene/mesh/CAppendMeshBuffer.h"
 #include "video/gles2/CGLSLShader.h"
 #include "video/CLight.h"
 #include "video/CVertexAttributeMap.h"

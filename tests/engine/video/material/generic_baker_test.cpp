@@ -11,7 +11,7 @@
 
 #include "EngineInit.h"
 #include "core/createQuantizedBuffer.h"
-#include "scene/CAppendMeshBuffer.h"
+#include "scene/mesh/CAppendMeshBuffer.h"
 #include "support/scene/BatchSamples.h"
 #include "support/video/CRecordingVideoDriver.h"
 #include "support/video/CTestShaders.h"

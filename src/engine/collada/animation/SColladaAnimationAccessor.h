@@ -1,0 +1,125 @@
+// The one way an animation's keys are read: an animation record, the data block holding
+// its keys now (a segment of the file) and an optional key-search cache, joined for one
+// evaluation. It costs three pointers to build and allocates nothing.
+//
+//   SAnimationAccessor acc(animation, block->getData(), nullptr);
+//   int key = 0; float f = 0;
+//   if (acc.findKeyFrameNo(0, timeMs, key, f, hint)) ...   // between key and key + 1
+//   acc.getValue(timeMs, value, hint, true);                 // through the animation's track
+//
+// Stored key times are 8- or 16-bit frames at 30 per second, or 32-bit milliseconds. The
+// key searches compare in single precision with t / 33.33333206 for frame keys; getKeyTime
+// converts with 33.333332 in double precision and truncates: the two can differ by 1 ms.
+// An animation whose sources did not pass the data block's check is not evaluated: the
+// value operations leave their output and target alone.
+#pragma once
+
+#include <cstdint>
+
+#include "collada/database/SAnimation.h"
+
+namespace strova {
+namespace collada {
+
+namespace animation_track {
+class CApplicatorInfo;
+}
+
+// One source of a data block: its element count and elements.
+struct SAnimationSource {
+  int32_t Count = 0;
+  const void* Elements = nullptr;
+};
+
+// The result of the last search, keyed by time alone (for animations sharing key times).
+struct SAnimationKeySearchCache {
+  float Fraction = 0.0f;
+  int32_t Time = 0;
+  int32_t Key = 0;
+  bool Interpolate = false;
+  bool Enabled = false;
+  bool HasTime = false;  // no search stored yet
+};
+
+class SAnimationAccessor {
+ public:
+  SAnimationAccessor(const SAnimation* animation, const SAnimationDataBlock* data,
+                     SAnimationKeySearchCache* cache = nullptr)
+      : Animation(animation), Data(data), Cache(cache) {}
+
+  const SAnimation* getAnimation() const { return Animation; }
+  const SAnimationDataBlock* getData() const { return Data; }
+  // True when the data block holds everything the animation's track reads.
+  bool isEvaluable() const { return Data && Animation && Animation->Track && Data->isUsable(Animation->Index); }
+
+  const char* getTarget() const { return Animation->Channels[0].Target; }
+  int32_t getType(int i) const { return Animation->Channels[i].Type; }
+  const SChannel& getChannel(int i) const { return Animation->Channels[i]; }
+  int32_t getChannelsCount() const { return Animation->ChannelCount; }
+  uint32_t getTimeInternalType(int i) const { return Animation->Samplers[i].TimeType; }
+  uint32_t getInterpolationType(int i) const { return Animation->Samplers[i].Interpolation; }
+  SAnimationSource getKeyTime(int i) const { return source(Animation->Samplers[i].TimeSource); }
+  // Time of key k of sampler i in ms (0 for an unknown storage kind).
+  int32_t getKeyTime(int i, int k) const;
+  int32_t getStart(int i) const { return getKeyTime(i, 0); }
+  int32_t getEnd(int i) const { return getKeyTime(i, getKeyTime(i).Count - 1); }
+  int32_t getLength(int i) const { return getEnd(i) - getStart(i); }
+  SAnimationSource getOutput(int i) const { return source(Animation->Samplers[i].ValueSource); }
+  bool hasDefaultValue() const { return Animation->DefaultValue != nullptr; }
+  const void* getDefaultValue() const { return Animation->DefaultValue ? Animation->DefaultValue->Value : nullptr; }
+  const float* getOffsets() const { return Animation->Quantisation ? Animation->Quantisation->Offsets : nullptr; }
+  const float* getScales() const { return Animation->Quantisation ? Animation->Quantisation->Scales : nullptr; }
+  uint32_t getOffsetScaleType() const { return Animation->Quantisation ? Animation->Quantisation->Type : 2u; }
+  const IAnimationTrackEx* getAnimator() const { return Animation->Track; }
+
+  // Key searches: true when t lies strictly between key and key + 1 and the sampler
+  // interpolates. Without a hint: binary search; with one: the windows after the hint.
+  bool findKeyFrameNo(int i, int t, int& key) const;
+  bool findKeyFrameNo(int i, int t, int& key, float& fraction) const;
+  bool findKeyFrameNo(int i, int t, int& key, int hint) const;
+  bool findKeyFrameNo(int i, int t, int& key, float& fraction, int hint) const;
+  // The same over an explicit key-time source (sampler i's interpolation still applies).
+  bool findKeyFrameNo(const SAnimationSource& times, int i, int t, int& key) const;
+  bool findKeyFrameNo(const SAnimationSource& times, int i, int t, int& key, float& fraction) const;
+  bool findKeyFrameNo(const SAnimationSource& times, int i, int t, int& key, int hint) const;
+  bool findKeyFrameNo(const SAnimationSource& times, int i, int t, int& key, float& fraction, int hint) const;
+
+  // The raw searches per storage kind (Element, ticks per second): the between-keys result
+  // without the interpolation test.
+  template <typename Element, int Ticks>
+  static bool findKeyFrameNo(const Element* keys, int count, int t, int& key);
+  template <typename Element, int Ticks>
+  static bool findKeyFrameNo(const Element* keys, int count, int t, int& key, int hint);
+
+  // Value operations, through the animation's track.
+  void getValue(int t, void* out, int& hint, bool interpolate) const;
+  void getValue(int baseTime, int t, void* out, int& hint, bool interpolate) const;
+  void applyValue(int t, void* target, animation_track::CApplicatorInfo* info, int& hint, bool interpolate) const;
+  void applyValue(int baseTime, int t, void* target, animation_track::CApplicatorInfo* info, int& hint,
+                  bool interpolate) const;
+  void applyValue(int t, void* target, int& hint, bool interpolate) const {
+    applyValue(t, target, nullptr, hint, interpolate);
+  }
+  void applyValue(int baseTime, int t, void* target, int& hint, bool interpolate) const {
+    applyValue(baseTime, t, target, nullptr, hint, interpolate);
+  }
+
+ private:
+  SAnimationSource source(int32_t index) const {
+    SAnimationSource s;
+    s.Count = Data->getCount(index);
+    s.Elements = Data->getElements(index);
+    return s;
+  }
+  // The whole search: raw result, interpolation test, fraction; the cache in front.
+  bool search(const SAnimationSource& times, int i, int t, int& key, float* fraction, const int* hint) const;
+  bool searchUncached(const SAnimationSource& times, uint32_t kind, int i, int t, int& key, float* fraction,
+                      const int* hint) const;
+
+  const SAnimation* Animation;
+  const SAnimationDataBlock* Data;
+  SAnimationKeySearchCache* Cache;
+};
+
+}  // namespace collada
+}  // namespace strova

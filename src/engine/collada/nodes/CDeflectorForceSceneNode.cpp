@@ -1,0 +1,42 @@
+#include "collada/nodes/CDeflectorForceSceneNode.h"
+
+#include "io/IAttributes.h"
+
+namespace strova {
+namespace collada {
+namespace particle_system {
+
+namespace {
+
+const char* const kNames[7] = {"bounce", "variation", "chaos", "friction", "inheritVelocity", "width", "length"};
+
+}  // namespace
+
+CDeflectorForceSceneNode::CDeflectorForceSceneNode(const CColladaDatabase& database, const res::Record& force)
+    : CForceSceneNode(database, force) {
+  Block.Transformation = &AbsoluteTransformation;
+  float* values[7] = {&Block.Bounce, &Block.Variation, &Block.Chaos, &Block.Friction,
+                      &Block.InheritVelocity, &Block.Width, &Block.Length};
+  for (uint32_t i = 0; i < 7; ++i) *values[i] = parameter(i);
+}
+
+void CDeflectorForceSceneNode::serializeAttributes(io::IAttributes* out,
+                                                   io::SAttributeReadWriteOptions* options) const {
+  ISceneNode::serializeAttributes(out, options);
+  if (!out) return;
+  const float values[7] = {Block.Bounce, Block.Variation, Block.Chaos, Block.Friction,
+                           Block.InheritVelocity, Block.Width, Block.Length};
+  for (int i = 0; i < 7; ++i) out->addFloat(kNames[i], values[i], false);
+}
+
+void CDeflectorForceSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) {
+  ISceneNode::deserializeAttributes(in, options);
+  if (!in) return;
+  float* values[7] = {&Block.Bounce, &Block.Variation, &Block.Chaos, &Block.Friction,
+                      &Block.InheritVelocity, &Block.Width, &Block.Length};
+  for (int i = 0; i < 7; ++i) *values[i] = in->getFloat(kNames[i]);
+}
+
+}  // namespace particle_system
+}  // namespace collada
+}  // namespace strova

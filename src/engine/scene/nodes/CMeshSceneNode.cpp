@@ -1,0 +1,130 @@
+#include "scene/nodes/CMeshSceneNode.h"
+
+#include "io/IAttributes.h"
+#include "scene/mesh/CMeshBuffer.h"
+#include "scene/CSceneManager.h"
+#include "scene/mesh/IAnimatedMesh.h"
+#include "scene/mesh/IMeshCache.h"
+#include "video/driver/IVideoDriver.h"
+#include "video/material/CMaterial.h"
+#include "video/material/CMaterialRenderer.h"
+#include "video/material/CMaterialVertexAttributeMap.h"
+
+namespace strova {
+namespace scene {
+
+namespace {
+
+// The first render pass of the material's current technique blends.
+bool isBlended(const video::CMaterial* material) {
+  if (!material || !material->Renderer) return false;
+  const video::STechnique& technique = material->Renderer->getTechnique(material->getTechnique());
+  return technique.PassCount > 0 && technique.Passes[0].RenderState.BlendEnable;
+}
+
+const core::aabbox3df& emptyBox() {
+  static const core::aabbox3df box(core::vector3df(0, 0, 0), core::vector3df(0, 0, 0));
+  return box;
+}
+
+}  // namespace
+
+CMeshSceneNode::CMeshSceneNode(const boost::intrusive_ptr<IMesh>& mesh, int id, const core::vector3df& position,
+                               const core::quaternion& rotation, const core::vector3df& scale)
+    : IMeshSceneNode(id, position, rotation, scale), Mesh(mesh), RenderCount(0) {
+  setAutomaticCulling(ECT_FRUSTUM_BOX);
+}
+
+void CMeshSceneNode::setMesh(const boost::intrusive_ptr<IMesh>& mesh) { Mesh = mesh; }
+
+bool CMeshSceneNode::onRegisterSceneNode() {
+  if (!Mesh) return true;
+  RenderCount = 0;
+  int solid = 0, transparent = 0;
+  const unsigned count = Mesh->getMeshBufferCount();
+  for (unsigned i = 0; i < count && !(solid && transparent); ++i) {
+    boost::intrusive_ptr<video::CMaterial> material = Mesh->getMaterial(i);
+    if (isBlended(material.get()))
+      ++transparent;
+    else
+      ++solid;
+  }
+  CSceneManager* manager = getSceneManager();
+  if (!manager) return true;
+  if (manager->isCompileRegistration()) {
+    // While compiling both passes go to the solid list and one render draws every
+    // buffer: a second entry would record the mesh twice.
+    if (solid || transparent) manager->registerNodeForRendering(this, nullptr, nullptr, ERP_SOLID);
+  } else {
+    if (solid) manager->registerNodeForRendering(this, nullptr, nullptr, ERP_SOLID);
+    if (transparent) manager->registerNodeForRendering(this, nullptr, nullptr, ERP_TRANSPARENT);
+  }
+  if (Flags & ESNF_SHADOW_CASTER) manager->registerNodeForRendering(this, nullptr, nullptr, ERP_SHADOW_CASTER);
+  return true;
+}
+
+void CMeshSceneNode::render(void*) {
+  CSceneManager* manager = getSceneManager();
+  video::IVideoDriver* driver = manager ? manager->getVideoDriver() : nullptr;
+  if (!Mesh || !driver) return;
+  ++RenderCount;
+  const bool transparentPass = manager->getSceneNodeRenderPass() == ERP_TRANSPARENT;
+  const bool everything = manager->isCompileRegistration();
+  driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
+  for (unsigned i = 0; i < Mesh->getMeshBufferCount(); ++i) {
+    boost::intrusive_ptr<CMeshBuffer> buffer = Mesh->getMeshBuffer(i);
+    if (!buffer) continue;
+    boost::intrusive_ptr<video::CMaterial> material = Mesh->getMaterial(i);
+    if (!everything && isBlended(material.get()) != transparentPass) continue;
+    const uint8_t technique = material ? material->getTechnique() : 0;
+    boost::intrusive_ptr<video::CMaterialVertexAttributeMap> maps = Mesh->getMaterialVertexAttributeMap(i);
+    if (maps)
+      driver->setMaterial(material, technique, &maps->get(technique, 0));
+    else
+      driver->setMaterial(material, technique, nullptr);
+    driver->draw(buffer->VertexStreams, buffer->PrimitiveStream, buffer->getDriverBindingSlot(), buffer.get());
+  }
+}
+
+const core::aabbox3df& CMeshSceneNode::getBoundingBox() const { return Mesh ? Mesh->getBoundingBox() : emptyBox(); }
+
+boost::intrusive_ptr<video::CMaterial> CMeshSceneNode::getMaterial(unsigned int index) const {
+  if (!Mesh || index >= Mesh->getMeshBufferCount()) return nullptr;
+  return Mesh->getMaterial(index);
+}
+
+ISceneNode* CMeshSceneNode::clone() {
+  boost::intrusive_ptr<IMesh> mesh = Mesh ? Mesh->clone() : nullptr;
+  CMeshSceneNode* copy = new CMeshSceneNode(mesh, getID(), getPosition(), getRotation(), getScale());
+  copy->cloneMembers(this);
+  return copy;
+}
+
+namespace {
+
+const char* cachedName(const CSceneManager* manager, const boost::intrusive_ptr<IMesh>& mesh) {
+  if (!manager || !mesh || !manager->getMeshCache()) return "";
+  const char* name = manager->getMeshCache()->getMeshFilename(boost::intrusive_ptr<const IMesh>(mesh));
+  return name ? name : "";
+}
+
+}  // namespace
+
+void CMeshSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const {
+  ISceneNode::serializeAttributes(out, options);
+  out->addString("Mesh", cachedName(getSceneManager(), Mesh), false);
+}
+
+void CMeshSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) {
+  const core::stringc name = in->getString("Mesh");
+  CSceneManager* manager = getSceneManager();
+  if (manager && !name.empty() && name != cachedName(manager, Mesh)) {
+    if (boost::intrusive_ptr<IAnimatedMesh> animated = manager->getMesh(name.c_str())) {
+      if (boost::intrusive_ptr<IMesh> mesh = animated->getMesh(0, 255, -1, -1)) setMesh(mesh);
+    }
+  }
+  ISceneNode::deserializeAttributes(in, options);
+}
+
+}  // namespace scene
+}  // namespace strova

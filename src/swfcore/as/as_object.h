@@ -1,0 +1,103 @@
+// The base of every ActionScript object: a case-insensitive table of members (interned
+// names, values carrying their attribute flags), a prototype, a constructor value, watches,
+// a weak link to the owning player and the collector's alive stamp.
+//
+//   as_object* o = new (swf::MEMHINT_DEFAULT) as_object(player);   // joins the player's heap
+//   o->set_member("x", as_value(1));  o->get_member("X", &v);       // names ignore case
+//
+// Member reads consult the Object built-ins (kind 0) first, then the own members, then the
+// prototype chain; a property found anywhere comes back bound to the object read through.
+// Every member access goes through the virtual slots, which derived classes override.
+#pragma once
+
+#include <cstdint>
+
+#include "base/bx_string.h"
+#include "base/hash.h"
+#include "base/ref_counted.h"
+#include "swfcore/as/as_object_interface.h"
+#include "swfcore/as/as_value.h"
+#include "swfcore/as/gc_walk.h"
+#include "swfcore/standard_member.h"
+
+namespace swfcore {
+
+class as_environment;
+class as_function;
+class player;
+class root;
+struct event_id;
+
+class as_object : public as_object_interface {
+ public:
+  static constexpr int class_id = AS_OBJECT;
+
+  struct as_watch {
+    smart_ptr<as_function> func;
+    as_value user_data;
+  };
+  typedef hash<stringi_pointer, as_value, string_pointer_hash_functor> member_table;
+  typedef hash<bx_stringi, as_watch, stringi_hash_functor> watch_table;
+
+  explicit as_object(player* owner);
+  ~as_object() override;
+
+  bool is(int class_id) const override;
+  virtual const char* to_string();
+  virtual double to_number();
+  virtual bool to_bool();
+  virtual const char* _typeof();
+  virtual bool set_member(const bx_stringi& name, const as_value& value);
+  virtual bool get_member(const bx_stringi& name, as_value* result);
+  virtual bool set_member(as_standard_member name, const as_value& value);
+  virtual bool get_member(as_standard_member name, as_value* result);
+  virtual bool on_event(const event_id& id);
+  virtual void enumerate(as_environment* env);
+  virtual as_object* get_proto();
+  virtual bool watch(const bx_string& name, as_function* func, const as_value& user_data);
+  virtual bool unwatch(const bx_string& name);
+  // Cuts every reference to x reachable from this object, each object visited once.
+  virtual void clear_refs(gc_visited_set* visited, as_object* x);
+  // Stamps this object and everything it reaches with the player's current stamp.
+  virtual void this_alive();
+  virtual void copy_to(as_object* target);
+  virtual void dump(bx_string& indent);
+  virtual void dump();
+  virtual root* get_root();
+  virtual as_environment* get_environment();
+  virtual void advance(float delta_seconds);
+  virtual void notify_set_member(const bx_stringi& name, const as_value& value);
+
+  // The collector's per-object steps, run from the work lists of gc_walk.h: push what
+  // this object holds (mark), or cut its references to the list's object (clear). A
+  // derived class that holds objects of its own extends both.
+  virtual void alive_refs(gc_mark_list* list);
+  virtual void clear_refs_step(gc_clear_list* list);
+
+  void builtin_member(const bx_stringi& name, const as_value& value);
+  void set_ctor(const as_value& ctor) { m_ctor = ctor; }
+  bool get_ctor(as_value* result) const;
+  as_object* create_proto(const as_value& ctor);
+  bool is_instance_of(const as_function* f);
+  as_object* find_target(const char* path);
+  as_object* find_target(const as_value& target);
+  as_object* get_global();
+  player* get_player() const { return m_player.get_ptr(); }
+  int get_alive_stamp() const { return m_alive_stamp; }
+  void set_alive_stamp(int stamp) { m_alive_stamp = stamp; }
+  // The name as interned for this object's player (or the process-wide table).
+  const bx_string* intern(const bx_string& name) const;
+
+  member_table m_members;
+  as_value m_ctor;
+  watch_table* m_watches;
+  weak_ptr<as_object> m_this_ptr;
+  smart_ptr<as_object> m_proto;
+  weak_ptr<player> m_player;
+  int m_alive_stamp;
+
+ private:
+  void call_watch(const bx_string* name, const as_value& old_value, const as_value& new_value);
+};
+
+}  // namespace swfcore

@@ -1,0 +1,138 @@
+// The one value type of the ActionScript machine: undefined, a boolean, a number, a string
+// (shared or owned), an object reference (null included) or a property bound to an object,
+// with the member attribute flags that travel with every copy.
+//
+//   as_value v(3.0);  v.to_string(&buffer);  v == as_value(true);   // false: 3 is not 1
+//   as_value p;  if (obj->get_member("x", &p)) p.to_number();      // a getter runs here
+//
+// Setters take the new reference before releasing the old one, so a value may be set from
+// itself. Nothing is cached: reading a property calls its getter each time.
+#pragma once
+
+#include <cstdint>
+
+#include "base/bx_string.h"
+#include "base/ref_counted.h"
+#include "swfcore/as/as_object_interface.h"
+
+namespace swfcore {
+
+class as_object;
+class as_function;
+class as_property;
+class as_string;
+struct fn_call;
+
+typedef void (*as_c_function_ptr)(const fn_call& fn);
+
+class as_value {
+ public:
+  enum type { UNDEFINED = 0, BOOLEAN = 1, NUMBER = 2, SHARED_STRING = 3, OWNED_STRING = 4, OBJECT = 5, PROPERTY = 6 };
+  enum flag_bits { DONT_ENUM = 1, DONT_DELETE = 2, READ_ONLY = 4 };
+
+  as_value();
+  as_value(bool b);              // NOLINT
+  as_value(int n);               // NOLINT
+  as_value(float n);             // NOLINT
+  as_value(double n);            // NOLINT
+  as_value(const char* text);    // NOLINT: an owned copy; null gives ""
+  as_value(const uint16_t* wide);  // NOLINT: UTF-8 of the UCS-2 text
+  explicit as_value(const bx_string& text);
+  // Shares a permanent string; any other string is reported and copied.
+  as_value(const bx_string* permanent);  // NOLINT
+  as_value(as_object* object);   // NOLINT
+  as_value(const as_value& other);
+  ~as_value();
+
+  as_value& operator=(const as_value& other);
+
+  int get_type() const { return m_type; }
+  uint8_t get_flags() const { return m_flags; }
+  void set_flags(uint8_t flags) { m_flags = flags; }
+  bool is_undefined() const { return m_type == UNDEFINED; }
+  bool is_bool() const { return m_type == BOOLEAN; }
+  bool is_number() const { return m_type == NUMBER; }
+  bool is_string() const { return m_type == SHARED_STRING || m_type == OWNED_STRING; }
+  bool is_object() const { return m_type == OBJECT; }
+  bool is_property() const { return m_type == PROPERTY; }
+  bool is_function() const;
+
+  void set_undefined();
+  void set_bool(bool b);
+  void set_double(double n);
+  void set_as_object(as_object* object);
+  void set_as_c_function(as_c_function_ptr callback);
+  void set_string(as_string* shared);
+  void set_string(const char* text);
+  void set_bx_string(const bx_string& text);
+  void set_property(as_property* property);  // an unbound property value
+  as_value& operator+=(double x);
+
+  // Releases what the payload holds; the type is left for the caller to overwrite.
+  void drop_refs();
+
+  // Converted text: a string value's own text (buffer untouched) or the text written into buffer.
+  const bx_string& to_string(bx_string* buffer) const;
+  // Raw text: a string value's text, else "" (converts nothing, allocates nothing).
+  const char* to_string() const;
+  const bx_string& to_bx_string() const;
+  const char* to_xstring() const;
+  double to_number() const;
+  bool to_bool() const;
+  const char* _typeof() const;
+  as_object* to_object() const { return m_type == OBJECT ? m_object : nullptr; }
+  as_function* to_function() const;
+  bool is_instance_of(const as_function* f) const;
+
+  bool operator==(const as_value& other) const;
+  bool operator!=(const as_value& other) const { return !(*this == other); }
+
+  // Members of primitives (built-in kinds 2, 3, 4) and of objects.
+  bool get_member(const bx_string& name, as_value* result) const;
+
+  as_property* to_property() const { return m_type == PROPERTY ? m_property.property : nullptr; }
+  as_object* get_property_target() const { return m_type == PROPERTY ? m_property.target : nullptr; }
+  void set_property_target(as_object* target);
+  void get_property(as_value* result) const;
+  void get_property(const as_value& this_value, as_value* result) const;
+  void set_property(const as_value& value);
+
+ private:
+  void set_owned_copy(const char* text, int length, const bx_string* hash_source);
+
+  uint8_t m_flags;
+  int8_t m_type;
+  union {
+    bool m_bool;
+    double m_number;
+    struct {
+      bx_string* text;
+      as_string* owner;  // null for a permanent string
+    } m_shared;
+    bx_string* m_owned;
+    as_object* m_object;
+    struct {
+      as_object* target;
+      as_property* property;
+    } m_property;
+  };
+};
+
+// A getter and setter pair stored as a member value.
+class as_property : public ref_counted {
+ public:
+  as_property(const as_value& getter, const as_value& setter);
+  ~as_property() override;
+
+  void get(as_object* target, as_value* result) const;
+  void get(const as_value& this_value, as_value* result) const;
+  void set(as_object* target, const as_value& value);
+
+  smart_ptr<as_function> m_getter;
+  smart_ptr<as_function> m_setter;
+};
+
+// Shared "%.14g" number text ("NaN" for NaN) into a buffer of at least 50 bytes.
+void format_number(double n, char* buffer, int size);
+
+}  // namespace swfcore

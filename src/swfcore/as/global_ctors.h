@@ -1,0 +1,56 @@
+// The global constructors that values and objects compare against in instance tests.
+// Object's is built here; Boolean, Number and String come with their classes and are weak
+// declarations until then (an absent one is null and matches nothing).
+#pragma once
+
+#include "swfcore/as/as_value.h"
+
+namespace swfcore {
+
+class as_object;
+class player;
+
+// "Object": a new plain object of the call's player.
+void as_global_object_ctor(const fn_call& fn);
+
+// "Array" called or constructed: always a new array of the call's player. With argument
+// count -1 and first-argument index -1 (an array literal) the element count and then the
+// elements are popped from the stack, the first popped becoming element 0; one argument n
+// gives n undefined elements; any other count makes the arguments the elements.
+void as_global_array_ctor(const fn_call& fn);
+
+// "trace" (as_global_trace, declared among the globals below and defined beside the Object
+// constructor): logs the converted text of argument 0 and a line feed; no result.
+
+// The global natives and class initialisers that the player's global object lists. Each is
+// defined by the subsystem that builds it; until then its address is null and the global
+// object has no such member.
+void as_global_trace(const fn_call& fn) __attribute__((weak));
+void as_global_sound_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_movieclip_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_textfield_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_textformat_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_mcloader_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_string_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_number_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_boolean_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_color_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_date_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_assetpropflags(const fn_call& fn) __attribute__((weak));
+void as_global_netstream_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_netconnection_ctor(const fn_call& fn) __attribute__((weak));
+void as_global_setinterval(const fn_call& fn) __attribute__((weak));
+void as_global_clearinterval(const fn_call& fn) __attribute__((weak));
+void as_global_get_version(const fn_call& fn) __attribute__((weak));
+void as_global_parse_float(const fn_call& fn) __attribute__((weak));
+void as_global_parse_int(const fn_call& fn) __attribute__((weak));
+void as_global_isnan(const fn_call& fn) __attribute__((weak));
+void as_global_get_active_controller(const fn_call& fn) __attribute__((weak));
+as_object* array_init(player* p) __attribute__((weak));
+as_object* selection_init(player* p) __attribute__((weak));
+as_object* math_init(player* p) __attribute__((weak));
+as_object* key_init(player* p) __attribute__((weak));
+as_object* broadcaster_init(player* p) __attribute__((weak));
+as_object* flash_init(player* p) __attribute__((weak));
+
+}  // namespace swfcore
