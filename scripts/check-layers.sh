@@ -42,11 +42,11 @@ while read -r kind name rest; do
   esac
 done <"$table"
 
-# The layer folder of a path inside a component ("." for a file of the folder itself).
+# The layer folder of a path inside a component ("." for a file of the folder itself), into
+# $layer: no subshell, since it runs for every include.
 layer_of() {
-  local dir="${1%/*}"
-  [ "$dir" = "$1" ] && dir="."
-  echo "$dir"
+  layer="${1%/*}"
+  if [ "$layer" = "$1" ]; then layer="."; fi
 }
 
 allowed() {
@@ -64,7 +64,7 @@ allowed() {
 failed=0
 check_component() {
   local name="$1" base="$root/${folder_of[$1]}" prefix="${prefix_of[$1]}"
-  local broken=0 files=0 file rel own own_rank line number included target target_rank
+  local broken=0 files=0 file rel own_rank line number included target target_rank layer
   if [ ! -d "$base" ]; then
     echo "check-layers: $name: no folder ${folder_of[$name]}" >&2
     failed=1
@@ -73,29 +73,35 @@ check_component() {
   while IFS= read -r -d '' file; do
     files=$((files + 1))
     rel="${file#"$base"/}"
-    own="$(layer_of "$rel")"
-    own_rank="${rank_of["$name:$own"]:--1}"
-    if [ "$own_rank" -lt 0 ]; then
-      echo "${folder_of[$name]}/$rel: folder '$own' is not one of the layers of $name" >&2
+    layer_of "$rel"
+    if [ -z "${rank_of["$name:$layer"]:-}" ]; then
+      echo "${folder_of[$name]}/$rel: folder '$layer' is not one of the layers of $name" >&2
       broken=1
-      continue
     fi
-    while IFS= read -r line; do
-      number="${line%%:*}"
-      included="${line#*:}"
-      included="${included#*\"$prefix}"
-      included="${included%%\"*}"
-      target="$(layer_of "$included")"
-      target_rank="${rank_of["$name:$target"]:--1}"
-      if [ "$target_rank" -lt 0 ]; then
-        echo "${folder_of[$name]}/$rel:$number: includes $prefix$included, which is in no layer" >&2
-        broken=1
-      elif [ "$target_rank" -gt "$own_rank" ] && ! allowed "$name" "$rel" "$included"; then
-        echo "${folder_of[$name]}/$rel:$number: includes $prefix$included from a higher layer" >&2
-        broken=1
-      fi
-    done < <(grep -n "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$prefix" "$file" || true)
-  done < <(find "$base" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+  done < <(find "$base" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+  # One grep for the whole component: "<file>:<line>:<text>".
+  while IFS= read -r line; do
+    file="${line%%:*}"
+    line="${line#*:}"
+    number="${line%%:*}"
+    rel="${file#"$base"/}"
+    layer_of "$rel"
+    own_rank="${rank_of["$name:$layer"]:--1}"
+    [ "$own_rank" -ge 0 ] || continue
+    included="${line#*:}"
+    included="${included#*\"$prefix}"
+    included="${included%%\"*}"
+    layer_of "$included"
+    target="$layer"
+    target_rank="${rank_of["$name:$target"]:--1}"
+    if [ "$target_rank" -lt 0 ]; then
+      echo "${folder_of[$name]}/$rel:$number: includes $prefix$included, which is in no layer" >&2
+      broken=1
+    elif [ "$target_rank" -gt "$own_rank" ] && ! allowed "$name" "$rel" "$included"; then
+      echo "${folder_of[$name]}/$rel:$number: includes $prefix$included from a higher layer" >&2
+      broken=1
+    fi
+  done < <(grep -rn --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$prefix" "$base" | sort || true)
   if [ "$broken" -ne 0 ]; then
     echo "check-layers: $name: layer rule broken (see above)" >&2
     failed=1
