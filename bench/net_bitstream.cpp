@@ -61,12 +61,13 @@ void BM_StructPerDestination(benchmark::State& state) {
   Floats floats;
   floats.SetEnabled(true);
   NetBitStream stream(256);
+  stream.SetRevertPoint();
   int sequence = 0;
   float base = 0.0f;
   for (auto _ : state) {
     base += 1.0f;
     for (int i = 0; i < 15; ++i) floats.values[i].SetValue(base + static_cast<float>(i));
-    stream.Reset();
+    stream.Revert();
     floats.Serialize(stream, 17, ++sequence);
     floats.ProcessAcknowledgedPacket(17, sequence);
     benchmark::DoNotOptimize(stream.GetBufferPtr());

@@ -107,12 +107,6 @@ uint32_t NetBitStream::FailRead() {
   return 0;
 }
 
-bool NetBitStream::WriteBit(uint32_t value) {
-  if (HasWriteError() || m_writePosition >= m_capacity * 8) return FailWrite();
-  if (value != 0) m_buffer[m_writePosition / 8] |= static_cast<uint8_t>(0x80u >> (m_writePosition % 8));
-  ++m_writePosition;
-  return true;
-}
 
 // Callers have checked that the byte after the current one exists.
 void NetBitStream::PutBits(uint32_t value, uint32_t bits) {
@@ -133,23 +127,6 @@ bool NetBitStream::WriteByte(uint32_t value, uint32_t bits) {
   return true;
 }
 
-bool NetBitStream::WriteU32(uint32_t value, uint32_t bits) {
-  if (HasWriteError() || bits > 32) return FailWrite();
-  if (bits == 0) return true;
-  // The chunk loop of WriteByte fails at its last chunk if at all: check that one first,
-  // so a failing WriteU32 writes nothing.
-  const uint32_t chunks = (bits + 7) / 8;
-  const uint32_t lastStart = m_writePosition + 8 * (chunks - 1);
-  const uint32_t lastBits = bits - 8 * (chunks - 1);
-  if (lastStart > m_capacity * 8) return FailWrite();
-  const uint32_t lastFree = m_capacity * 8 - lastStart;
-  if (lastFree < lastBits || lastFree <= 8) return FailWrite();
-  for (uint32_t i = 0; i < chunks; ++i) {
-    const uint32_t count = bits - 8 * i < 8 ? bits - 8 * i : 8;
-    PutBits((value >> (8 * i)) & 0xFFu, count);
-  }
-  return true;
-}
 
 bool NetBitStream::WriteByteArray_BitSize(const void* source, uint32_t bits) {
   if (HasWriteError() || GetFreeBits() < bits) return FailWrite();
@@ -212,12 +189,23 @@ uint32_t NetBitStream::ReadByte(uint32_t bits) {
 
 uint32_t NetBitStream::ReadU32(uint32_t bits) {
   if (bits > 32 || GetUnreadBits() < bits) return FailRead();
+  if (bits == 0) return 0;
+  // The bits in stream order from one window, then split back into chunks.
+  const uint32_t offset = m_readPosition % 8;
+  const uint8_t* from = m_buffer.get() + m_readPosition / 8;
+  const uint32_t touched = (offset + bits + 7) / 8;
+  uint64_t window = 0;
+  for (uint32_t b = 0; b < touched; ++b) window |= uint64_t(from[b]) << (56 - 8 * b);
+  uint64_t sequence = (window << offset) >> (64 - bits);
+  m_readPosition += bits;
   uint32_t value = 0;
+  uint32_t remaining = bits;
   for (uint32_t i = 0; 8 * i < bits; ++i) {
     const uint32_t count = bits - 8 * i < 8 ? bits - 8 * i : 8;
-    value |= TakeBits(count) << (8 * i);
+    remaining -= count;
+    value |= static_cast<uint32_t>((sequence >> remaining) & ((1u << count) - 1)) << (8 * i);
   }
-  return bits == 32 ? value : value & ((1u << bits) - 1);
+  return value;
 }
 
 bool NetBitStream::ReadByteArray_BitSize(void* destination, uint32_t bits) {

@@ -114,3 +114,41 @@ class NetBitStreamArray {
   int m_count;
   std::vector<std::unique_ptr<NetBitStream>> m_streams;
 };
+
+// The writes every replicated member makes, inline: they run per member per packet.
+inline bool NetBitStream::WriteBit(uint32_t value) {
+  if (HasWriteError() || m_writePosition >= m_capacity * 8) return FailWrite();
+  if (value != 0) m_buffer[m_writePosition / 8] |= static_cast<uint8_t>(0x80u >> (m_writePosition % 8));
+  ++m_writePosition;
+  return true;
+}
+
+inline bool NetBitStream::WriteU32(uint32_t value, uint32_t bits) {
+  if (HasWriteError() || bits > 32) return FailWrite();
+  if (bits == 0) return true;
+  // The chunk loop of WriteByte fails at its last chunk if at all: check that one first,
+  // so a failing WriteU32 writes nothing.
+  const uint32_t chunks = (bits + 7) / 8;
+  const uint32_t lastStart = m_writePosition + 8 * (chunks - 1);
+  const uint32_t lastBits = bits - 8 * (chunks - 1);
+  if (lastStart > m_capacity * 8) return FailWrite();
+  const uint32_t lastFree = m_capacity * 8 - lastStart;
+  if (lastFree < lastBits || lastFree <= 8) return FailWrite();
+  // The chunks in stream order, first chunk highest, merged in one pass.
+  uint64_t sequence = 0;
+  if (bits == 32) {
+    sequence = __builtin_bswap32(value);  // whole bytes: the little-endian byte order
+  } else {
+    for (uint32_t i = 0; i < chunks; ++i) {
+      const uint32_t count = bits - 8 * i < 8 ? bits - 8 * i : 8;
+      sequence = (sequence << count) | ((value >> (8 * i)) & ((1u << count) - 1));
+    }
+  }
+  const uint32_t offset = m_writePosition % 8;
+  uint8_t* to = m_buffer.get() + m_writePosition / 8;
+  const uint64_t window = sequence << (64 - offset - bits);
+  const uint32_t touched = (offset + bits + 7) / 8;
+  for (uint32_t b = 0; b < touched; ++b) to[b] |= static_cast<uint8_t>(window >> (56 - 8 * b));
+  m_writePosition += bits;
+  return true;
+}

@@ -73,15 +73,41 @@ int NetStruct::SerializeInternal(bool flag, NetBitStream& stream, int member, in
   return included == all ? SERIALIZE_COMPLETE : SERIALIZE_PARTIAL;
 }
 
+void NetStruct::HistoryList::Set(int sequence, const tPacketHistory& record) {
+  for (auto& entry : m_entries) {
+    if (entry.first == sequence) {
+      entry.second = record;
+      return;
+    }
+  }
+  m_entries.emplace_back(sequence, record);
+}
+
+bool NetStruct::HistoryList::Take(int sequence, tPacketHistory& record) {
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    if (m_entries[i].first != sequence) continue;
+    record = m_entries[i].second;
+    m_entries[i] = m_entries.back();
+    m_entries.pop_back();
+    return true;
+  }
+  return false;
+}
+
+bool NetStruct::TakeRecord(int member, int sequence, tPacketHistory& record) {
+  auto history = m_packetHistory.find(member);
+  return history != m_packetHistory.end() && history->second.Take(sequence, record);
+}
+
 void NetStruct::RecordHistory(int member, int sequence, uint64_t included) {
-  std::map<int, tPacketHistory>& history = m_packetHistory[member];
-  if (history.size() > MAX_OUTSTANDING_PACKETS) {
+  HistoryList& history = m_packetHistory[member];
+  if (history.Size() > MAX_OUTSTANDING_PACKETS) {
     // Too many packets without an answer: forget them and send everything again.
-    history.clear();
+    history.Clear();
     Resend();
     return;
   }
-  history[sequence] = tPacketHistory{s_changeCounter, included};
+  history.Set(sequence, tPacketHistory{s_changeCounter, included});
 }
 
 int NetStruct::Load(NetBitStream& stream, int sender, uint32_t parameter) {
@@ -170,12 +196,8 @@ uint32_t NetStruct::GetSizeBits() {
 uint32_t NetStruct::GetSizeBytes() { return (GetSizeBits() + 7) / 8; }
 
 uint64_t NetStruct::ProcessAcknowledgedPacket(int member, int sequence) {
-  auto history = m_packetHistory.find(member);
-  if (history == m_packetHistory.end()) return 0;
-  auto record = history->second.find(sequence);
-  if (record == history->second.end()) return 0;
-  const tPacketHistory packet = record->second;
-  history->second.erase(record);
+  tPacketHistory packet;
+  if (!TakeRecord(member, sequence, packet)) return 0;
   const uint32_t mask = net::MemberMask(member);
   uint64_t changed = 0;
   for (int i = 0; i < m_memberCount; ++i) {
@@ -185,12 +207,8 @@ uint64_t NetStruct::ProcessAcknowledgedPacket(int member, int sequence) {
 }
 
 uint64_t NetStruct::ProcessLostPacket(int member, int sequence) {
-  auto history = m_packetHistory.find(member);
-  if (history == m_packetHistory.end()) return 0;
-  auto record = history->second.find(sequence);
-  if (record == history->second.end()) return 0;
-  const tPacketHistory packet = record->second;
-  history->second.erase(record);
+  tPacketHistory packet;
+  if (!TakeRecord(member, sequence, packet)) return 0;
   const uint32_t mask = net::MemberMask(member);
   uint64_t changed = 0;
   for (int i = 0; i < m_memberCount; ++i) {
@@ -211,5 +229,5 @@ void NetStruct::Resend() { ResendToMask(net::RoomMask()); }
 
 size_t NetStruct::GetHistorySize(int member) const {
   auto history = m_packetHistory.find(member);
-  return history == m_packetHistory.end() ? 0 : history->second.size();
+  return history == m_packetHistory.end() ? 0 : history->second.Size();
 }

@@ -24,6 +24,8 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 class NetStruct {
  public:
@@ -87,7 +89,21 @@ class NetStruct {
 
   NetStructMember* m_members[MAX_MEMBERS] = {};
   int m_memberCount = 0;
-  std::map<int, std::map<int, tPacketHistory>> m_packetHistory;
+  // The outstanding packets of one destination: at most 33, searched in place, so a packet
+  // costs no allocation once the list has grown.
+  class HistoryList {
+   public:
+    void Set(int sequence, const tPacketHistory& record);
+    bool Take(int sequence, tPacketHistory& record);
+    size_t Size() const { return m_entries.size(); }
+    void Clear() { m_entries.clear(); }
+
+   private:
+    std::vector<std::pair<int, tPacketHistory>> m_entries;
+  };
+  bool TakeRecord(int member, int sequence, tPacketHistory& record);
+
+  std::map<int, HistoryList> m_packetHistory;
   bool m_enabled = false;
   bool m_loaded = false;
   uint32_t m_loadParameter = 0;
