@@ -7,13 +7,14 @@ JOBS=$(nproc)
 shopt -s nullglob
 has_files() { [ $# -gt 0 ]; }
 
-# ThreadSanitizer: the threading tests (their own GoogleTest programs: the engine's and the
-# application shell's) and the audio engine's, whose engine runs on a thread of its own.
+# ThreadSanitizer: the threading tests (their own GoogleTest programs: the engine's, the
+# application shell's and the multiplayer library's) and the audio engine's, whose engine runs on a thread of its own.
 if has_files tests/engine/thread/*.cpp tests/engine/task/*.cpp; then
   cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTR_TSAN=ON -DKESTR_BENCH=OFF >/dev/null
   targets=(strova_thread_tests)
   labels=threads
   if has_files tests/platform/thread/*.cpp; then targets+=(platform_thread_tests); fi
+  if has_files tests/net/thread/*.cpp; then targets+=(net_thread_tests); fi
   if has_files tests/Externals/Wum/*.cpp; then targets+=(wum_tests); labels="threads|audio"; fi
   cmake --build build/tsan -j "$JOBS" --target "${targets[@]}"
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \

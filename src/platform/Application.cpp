@@ -17,6 +17,7 @@
 #include "platform/state/StateStack.h"
 #include "video/driver/IVideoDriver.h"
 #include "kestrbase/memory/CustomAlloc.h"
+#include "net/core/PlatformHooks.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +148,10 @@ void Application::SetVersion(const char* text) {
 void Application::Init(const char* dataPath, DRIVER_TYPE driver, int /*option*/, int width, int height) {
   // The engine device presents its frames through the renderer's explicit swap.
   strova::detail::deviceServiceHooks().swapBuffers = &AndroidOS_callSwapBuffers;
+  // The multiplayer transports take the device's Wi-Fi address from the Java side.
+  net::PlatformHooks netHooks = net::GetPlatformHooks();
+  netHooks.wifiAddress = [] { return static_cast<uint32_t>(GetWifiIP()); };
+  net::SetPlatformHooks(netHooks);
   m_DriverType = driver;
   Game::NATIVE_SCREEN_WIDTH = width;
   Game::NATIVE_SCREEN_HEIGHT = height;

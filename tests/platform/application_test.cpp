@@ -6,6 +6,7 @@
 #include "IDevice.h"
 #include "core/ProcessBuffer.h"
 #include "kestrbase/file/DataFolder.h"
+#include "net/core/PlatformHooks.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/input/GamePadManager.h"
 #include "support/Eventually.h"
@@ -105,6 +106,17 @@ TEST_F(ApplicationTest, CreatingTheApplicationAgainKeepsTheOneCpuWorker) {
   EXPECT_EQ(strova::task::CCpuTaskHandler::ThreadsCount, 1);
   EXPECT_EQ(strova::task::CCpuTaskHandler::Threads[0], worker);
   EXPECT_TRUE(kestrtest::eventually([] { return !strova::task::CTaskManager::getInstance().hasPendingTask(); }));
+}
+
+// The multiplayer library asks the Java side for the Wi-Fi address through the hook the
+// shell registers at start (no Java side here: the wrapper answers 0, and nothing is
+// reported as waiting for the shell).
+TEST_F(ApplicationTest, InitRegistersTheWifiAddressWithTheNetworkLibrary) {
+  net::ResetPlatformHooks();
+  startApp();
+  ASSERT_NE(net::GetPlatformHooks().wifiAddress, nullptr);
+  EXPECT_EQ(net::PlatformWifiAddress(), 0u);
+  net::ResetPlatformHooks();
 }
 
 TEST_F(ApplicationTest, WithoutAProfileLanguageTheDeviceLanguageIsStoredAndSaved) {

@@ -1,0 +1,65 @@
+#include "net/core/PlatformHooks.h"
+
+#include "kestrbase/seam/WaitingNeighbour.h"
+
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace net {
+namespace {
+
+PlatformHooks s_hooks;
+
+uint32_t NoWifiAddress() {
+  static std::atomic<unsigned> site{0};
+  kestr::reportWaitingAt(site, "application shell", "GetWifiIP");
+  return 0;
+}
+
+bool SystemHostName(char* buffer, size_t size) {
+  if (buffer == nullptr || size == 0) return false;
+  std::memset(buffer, 0, size);
+  if (gethostname(buffer, size - 1) != 0) {
+    buffer[0] = '\0';
+    return false;
+  }
+  return true;
+}
+
+int64_t WallMilliseconds() {
+  timeval now{};
+  gettimeofday(&now, nullptr);
+  // 32-bit arithmetic, as the device computes it: the value wraps and only its low 32 bits
+  // (compared by differences) are ever used.
+  const uint32_t ms = static_cast<uint32_t>(now.tv_sec) * 1000u + static_cast<uint32_t>(now.tv_usec / 1000);
+  return static_cast<int64_t>(static_cast<int32_t>(ms));
+}
+
+void SystemSleep(uint32_t microseconds) { usleep(microseconds); }
+
+}  // namespace
+
+void SetPlatformHooks(const PlatformHooks& hooks) { s_hooks = hooks; }
+const PlatformHooks& GetPlatformHooks() { return s_hooks; }
+void ResetPlatformHooks() { s_hooks = PlatformHooks(); }
+
+uint32_t PlatformWifiAddress() { return s_hooks.wifiAddress ? s_hooks.wifiAddress() : NoWifiAddress(); }
+
+bool PlatformHostName(char* buffer, size_t size) {
+  return s_hooks.hostName ? s_hooks.hostName(buffer, size) : SystemHostName(buffer, size);
+}
+
+int64_t PlatformMilliseconds() { return s_hooks.milliseconds ? s_hooks.milliseconds() : WallMilliseconds(); }
+
+void PlatformSleepMicroseconds(uint32_t microseconds) {
+  if (s_hooks.sleepMicroseconds) {
+    s_hooks.sleepMicroseconds(microseconds);
+  } else {
+    SystemSleep(microseconds);
+  }
+}
+
+}  // namespace net
