@@ -125,8 +125,13 @@ void OrbixSereverConfig::readPairs(bool readConfigured) {
       m_isConfigured = ZQ_API_ATOI(value) == 1;
       continue;
     }
-    s_urlMap.emplace(key, value);  // a key already present keeps its first value
+    AddValue(key, value);
   }
+}
+
+void OrbixSereverConfig::AddValue(const char* key, const char* value) {
+  if (key == nullptr || value == nullptr) return;
+  s_urlMap.emplace(key, value);  // a key already present keeps its first value
 }
 
 void OrbixSereverConfig::OnUpdateSuccess(int functionId) {

@@ -56,6 +56,8 @@ class OrbixSereverConfig : public OrbixWebComponent {
   static bool IsLoadConfig() { return s_isLoadConfig; }
   static bool IsConfigured() { return m_isConfigured; }
   static const std::map<std::string, std::string>& GetValues() { return s_urlMap; }
+  // Adds a value unless the key has one already (the first value stays).
+  static void AddValue(const char* key, const char* value);
 
   // Tests: the local calendar (null puts back localtime), the dates, and a reset of the
   // process-wide values.
