@@ -46,6 +46,9 @@ bool StandIn::start(const std::string& answersJson, const std::string& host) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addclose(&actions, out[0]);
+  // Its standard error goes to a file of its own: the test's output stays the test's.
+  const std::string errors = m_folder + "standin.err";
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const std::string script = standInFolder() + "standin.py";
   const std::string answers = m_folder + "answers.json";
   const std::string log = m_folder + "requests.log";
