@@ -17,6 +17,7 @@
 #include "platform/state/StateStack.h"
 #include "video/driver/IVideoDriver.h"
 #include "kestrbase/memory/CustomAlloc.h"
+#include "online/platform/ZQ_API.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +148,9 @@ void Application::SetVersion(const char* text) {
 void Application::Init(const char* dataPath, DRIVER_TYPE driver, int /*option*/, int width, int height) {
   // The engine device presents its frames through the renderer's explicit swap.
   strova::detail::deviceServiceHooks().swapBuffers = &AndroidOS_callSwapBuffers;
+  // The online client reads the shell's clock and folder paths.
+  ZQ_API_ShellHooks onlineHooks = {&OS_GetTime, &GetSaveFilePath, &GetConfigFilePath};
+  ZQ_API_SetShellHooks(onlineHooks);
   m_DriverType = driver;
   Game::NATIVE_SCREEN_WIDTH = width;
   Game::NATIVE_SCREEN_HEIGHT = height;

@@ -2,7 +2,9 @@
 // 48-bit generator.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "online/platform/ZQ_API.h"
 #include "online/support/OnlineFixture.h"
@@ -74,6 +76,33 @@ TEST_F(OnlineTest, RandomReseedsItsOwnGeneratorFromWholeSeconds) {
   EXPECT_EQ(ZQ_API_GET_RANDOM("\xff"), expected - 1);
   clock.set(1235000);
   EXPECT_NE(ZQ_API_GET_RANDOM(nullptr), expected);
+}
+
+}  // namespace
+
+namespace {
+
+int shellClock() { return 4242; }
+bool shellPath(char* out, size_t size, const char* name) {
+  std::snprintf(out, size, "/shell/%s", name);
+  return true;
+}
+
+// The shell's services once it has registered them; the client's own before and after.
+TEST_F(OnlineTest, ShellHooksServeClockAndPaths) {
+  ZQ_API_SetClock(nullptr);
+  ZQ_API_ShellHooks hooks = {&shellClock, &shellPath, &shellPath};
+  ZQ_API_SetShellHooks(hooks);
+  EXPECT_EQ(ZQ_API_GET_TIME(), 4242);
+  char path[64];
+  ASSERT_TRUE(ZQ_API_GetSaveFilePath(path, sizeof(path), "serverConfig.sav"));
+  EXPECT_STREQ(path, "/shell/serverConfig.sav");
+  ZQ_API_SetShellHooks(ZQ_API_ShellHooks{nullptr, nullptr, nullptr});
+  ASSERT_TRUE(ZQ_API_GetConfigFilePath(path, sizeof(path), "oconf.bar"));
+  EXPECT_EQ(std::string(path), folder.file("oconf.bar"));
+  EXPECT_FALSE(ZQ_API_GetConfigFilePath(path, 4, "oconf.bar"));
+  EXPECT_STREQ(path, "");
+  EXPECT_NE(ZQ_API_GET_TIME(), 4242);
 }
 
 }  // namespace
