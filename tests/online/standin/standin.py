@@ -7,14 +7,15 @@ line of standard output. Each request is checked with http.server's own parser (
 line, Host header, body length) and its "b" parameter decoded with the service's code;
 then it is answered with the next answer of the script (the last one repeats):
 
-    {"status": "HTTP/1.1 200 OK", "headers": ["Content-Length: 5"], "pieces": ["hello"],
-     "close": true}
+    {"status": "HTTP/1.1 200 OK", "headers": ["Content-Length: 5"], "pieces": ["hello"]}
 
-Other answer kinds: {"raw": ["bytes", ...]} sends the pieces as they are, {"chunks":
-["abcde", "fgh"], "extension": ";x=1"} a chunked body without a length, {"hold": true}
-answers nothing and keeps the connection, {"endless_headers": true} sends header lines
-until the client goes away. "expect_body" / "expect_query" / "expect_fields" make the log
-say whether the request carried them.
+The status line, headers and pieces go out in one write ("one_piece": false sends the
+head and each piece apart); the connection closes after every answer. Other answer kinds:
+{"raw": ["bytes", ...]} sends the pieces as they are; {"chunks": ["abcde", "fgh"],
+"extension": ";x=1"} a chunked body without a length; {"hold": true} answers nothing more
+(after its "raw" pieces, when given) and keeps the connection until the stand-in stops;
+{"endless_headers": true} sends header lines until the client goes away. "expect_body",
+"expect_query" and "expect_fields" make the log say whether the request carried them.
 
 The log names each request's kind, function number and the results of the checks; it never
 holds request texts (they carry passwords).
@@ -125,19 +126,20 @@ class Handler(BaseHTTPRequestHandler):
     def answer(self, answer):
         state = self.server.state
         try:
-            if answer.get("hold"):
-                while not state.stop.wait(0.05):
-                    pass
-                return
             if answer.get("endless_headers"):
                 self.send_piece("HTTP/1.1 200 OK\r\n")
                 line = "X-Filler: " + "a" * 500 + "\r\n"
                 while not state.stop.is_set():
                     self.send_piece(line)
                 return
+            for piece in answer.get("raw", []):
+                self.send_piece(piece)
+            if answer.get("hold"):
+                # Nothing more, and the connection stays open until the stand-in stops.
+                while not state.stop.wait(0.05):
+                    pass
+                return
             if "raw" in answer:
-                for piece in answer["raw"]:
-                    self.send_piece(piece)
                 return
             head = answer.get("status", "HTTP/1.1 200 OK") + "\r\n"
             for header in answer.get("headers", []):

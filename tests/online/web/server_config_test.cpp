@@ -213,3 +213,32 @@ TEST_F(ServerConfigTest, ServiceUrlWithoutHostSendsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cache line is at most 254 characters: a longer value is cut so that the line still
+// ends, and the lines after it read back unchanged.
+TEST_F(ServerConfigTest, LongValuesKeepTheCacheReadable) {
+  folder.write("oconf.bar", "TQI: 7\n");
+  OrbixSereverConfig config("1.2.0");
+  OrbixSereverConfig::AddValue("OrbiqerURL", ("http://h/" + std::string(300, 'p')).c_str());
+  OrbixSereverConfig::AddValue("ZQPHPVerNo", "3");
+  OrbixSereverConfig::AddValue("type", "1");
+  ASSERT_EQ(config.SaveServerConfig(), 1);
+  const std::vector<unsigned char> bytes = folder.read("serverConfig.sav");
+  const std::string text(bytes.begin(), bytes.end());
+  size_t start = 0;
+  for (size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
+    EXPECT_LE(end + 2 - start, 254u);
+    start = end + 2;
+  }
+  EXPECT_EQ(start, text.size());
+  OrbixSereverConfig::ResetForTests();
+  OrbixSereverConfig reader("1.2.0");
+  ASSERT_EQ(reader.loadConfigFromLocal(), 1);
+  EXPECT_STREQ(OrbixSereverConfig::GetPhpVer(), "3");
+  EXPECT_STREQ(OrbixSereverConfig::GetwebURLType(), "1");
+  EXPECT_EQ(std::string(OrbixSereverConfig::GetOrbiqerURL()).substr(0, 10), "http://h/p");
+}
+
+}  // namespace

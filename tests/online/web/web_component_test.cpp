@@ -95,6 +95,22 @@ TEST_F(WebComponentTest, GetTimesOutAfterMoreThan18000ms) {
   EXPECT_EQ(observer.calls.size(), 1u) << "idle: no further calls";
 }
 
+// A reply that stops in the middle of its header and keeps the connection ends in the
+// time-out, not in a hang.
+TEST_F(WebComponentTest, ReplyStoppingMidHeaderTimesOut) {
+  ASSERT_TRUE(startService(R"([{"raw": ["HTTP/1.1 200 OK\r\nContent-Le"], "hold": true}])"));
+  OrbixWebComponent component;
+  RecordingObserver observer;
+  component.RegisterObserver(&observer);
+  ASSERT_EQ(component.SendByGet("f|15|i|7|u|me|"), 1);
+  OrbixHttp* http = component.GetHttp();
+  ASSERT_TRUE(runComponent(&component, [&] { return http->GetResponseLen() == 0 && http->GetSocket()->GetResponseText().size() > 0; }));
+  EXPECT_TRUE(component.IsRequestActive());
+  clock.advance(18001);
+  component.Update();
+  EXPECT_EQ(observer.calls, Calls{"timeout 15"});
+}
+
 TEST_F(WebComponentTest, PostNeverTimesOut) {
   ASSERT_TRUE(startService(R"([{"hold": true}])"));
   OrbixWebComponent component;
