@@ -23,6 +23,7 @@ holds request texts (they carry passwords).
 
 import argparse
 import json
+import os
 import socketserver
 import sys
 import threading
@@ -168,6 +169,18 @@ class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
     allow_reuse_address = True
 
 
+def leave_with_parent():
+    """Ends the stand-in when the test that started it is gone (a crashed test stops no one)."""
+    parent = os.getppid()
+
+    def watch():
+        while os.getppid() == parent:
+            time.sleep(0.2)
+        os._exit(0)
+
+    threading.Thread(target=watch, daemon=True).start()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--script", required=True)
@@ -178,6 +191,7 @@ def main():
         answers = json.load(f)
     if not answers:
         answers = [{"status": "HTTP/1.1 200 OK", "headers": ["Content-Length: 0"]}]
+    leave_with_parent()
     server = Server(("127.0.0.1", 0), Handler)
     server.state = State(answers, args.log, args.host)
     print(server.server_address[1], flush=True)
