@@ -2,9 +2,10 @@
 // provider). Every call comes from the component's Update() on the main thread.
 #pragma once
 
+// The five operations in this slot order; the owner keeps and deletes its observers
+// itself (never through this interface).
 class OrbixObserver {
  public:
-  virtual ~OrbixObserver() {}
   // The request failed in the transport, or its reply was no service reply.
   virtual void OnNetworkError() = 0;
   // A GET request got no complete reply within 18000 ms (the number as written in it).
@@ -16,4 +17,7 @@ class OrbixObserver {
   // reply (-100: not sent; 40: reply incomplete).
   virtual void OnRequestFailure(int functionId, int errorCode) = 0;
   virtual void OnDownloadError(int /*code*/) {}
+
+ protected:
+  ~OrbixObserver() {}
 };
