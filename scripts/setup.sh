@@ -16,6 +16,8 @@ PACKAGES=(
   # outside tools used as oracles by the tests
   zip unzip imagemagick python3 python3-pil libxml2-utils libjpeg-turbo-progs libglm-dev
   sox ffmpeg libpng-tools vorbis-tools musepack-tools python3-numpy
+  # an HTTP client that reads the online stand-in service's answers
+  curl
   # the reference rasteriser of the shape tests
   libcairo2-dev
   # DejaVu Sans: the GUI's built-in font is drawn from it; TrueType tests load it

@@ -14,6 +14,7 @@
 #include "io/SObfuscationScheme.h"
 #include "support/AssetMapWriter.h"
 #include "support/DefaultEffectsWriter.h"
+#include "support/OnlineSamples.h"
 #include "support/SwfcoreEffectsWriter.h"
 #include "support/ShadowVolumeEffectWriter.h"
 #include "support/TempDataFolder.h"
@@ -148,5 +149,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!writeAudio(folder)) return 1;
+  // The online client's local configuration: a sample game identifier, and the
+  // configuration service on this machine, so that no run reaches beyond loopback.
+  kestrtest::writeWholeFile(folder + "oconf.bar", [] {
+    const std::string text = kestrtest::onlineConfigText(1, "127.0.0.1");
+    return std::vector<unsigned char>(text.begin(), text.end());
+  }());
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "video/driver/IVideoDriver.h"
 #include "kestrbase/memory/CustomAlloc.h"
 #include "net/core/PlatformHooks.h"
+#include "online/platform/ZQ_API.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -152,6 +153,9 @@ void Application::Init(const char* dataPath, DRIVER_TYPE driver, int /*option*/,
   net::PlatformHooks netHooks = net::GetPlatformHooks();
   netHooks.wifiAddress = [] { return static_cast<uint32_t>(GetWifiIP()); };
   net::SetPlatformHooks(netHooks);
+  // The online client reads the shell's clock and folder paths.
+  ZQ_API_ShellHooks onlineHooks = {&OS_GetTime, &GetSaveFilePath, &GetConfigFilePath};
+  ZQ_API_SetShellHooks(onlineHooks);
   m_DriverType = driver;
   Game::NATIVE_SCREEN_WIDTH = width;
   Game::NATIVE_SCREEN_HEIGHT = height;
