@@ -13,6 +13,7 @@
 #include "game/sound/Audio.h"
 #include "io/SObfuscationScheme.h"
 #include "support/AssetMapWriter.h"
+#include "support/CareerSample.h"
 #include "support/DefaultEffectsWriter.h"
 #include "support/SwfcoreEffectsWriter.h"
 #include "support/ShadowVolumeEffectWriter.h"
@@ -148,5 +149,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!writeAudio(folder)) return 1;
+  // The career: two car packs (info and texts) and the cup and event tables.
+  if (!kestrtest::writeCareerSample(folder)) {
+    std::fprintf(stderr, "mkdata: cannot write the career sample into %s\n", folder.c_str());
+    return 1;
+  }
   return 0;
 }

@@ -1,6 +1,8 @@
-#include "support/CareerTablesWriter.h"
+#include "CareerTablesWriter.h"
 
-#include "support/LittleEndianBytes.h"
+#include <cstddef>
+
+#include "LittleEndianBytes.h"
 
 namespace kestrtest {
 

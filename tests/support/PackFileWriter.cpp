@@ -1,6 +1,6 @@
-#include "support/PackFileWriter.h"
+#include "PackFileWriter.h"
 
-#include "support/LittleEndianBytes.h"
+#include "LittleEndianBytes.h"
 
 namespace kestrtest {
 

@@ -15,6 +15,8 @@
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
+// Inside namespace seam the seams' own class names (CarManager, EventManager) hide the
+// managers': the managers are named from the global namespace.
 namespace seam {
 
 namespace {
@@ -39,14 +41,14 @@ void Waiting(eHubManager manager, const char* call) {
 
 void Managers::ManageInstance(eHubManager manager, bool destroy) {
   switch (manager) {
-    case HM_IO: Manage<IOManager>(destroy); break;
-    case HM_PROFILE: Manage<ProfileManager>(destroy); break;
-    case HM_CAR: Manage<CarManager>(destroy); break;
-    case HM_SPONSOR: Manage<SponsorMng>(destroy); break;
-    case HM_TUNING: Manage<TuningManager>(destroy); break;
-    case HM_DECALS: Manage<DecalsManager>(destroy); break;
-    case HM_EVENT: Manage<EventManager>(destroy); break;
-    case HM_CAREER: Manage<CareerManager>(destroy); break;
+    case HM_IO: Manage<::IOManager>(destroy); break;
+    case HM_PROFILE: Manage<::ProfileManager>(destroy); break;
+    case HM_CAR: Manage<::CarManager>(destroy); break;
+    case HM_SPONSOR: Manage<::SponsorMng>(destroy); break;
+    case HM_TUNING: Manage<::TuningManager>(destroy); break;
+    case HM_DECALS: Manage<::DecalsManager>(destroy); break;
+    case HM_EVENT: Manage<::EventManager>(destroy); break;
+    case HM_CAREER: Manage<::CareerManager>(destroy); break;
     case HM_TRACK:
       if (destroy) {
         TrackManager::DestroyInstance();
@@ -60,14 +62,14 @@ void Managers::ManageInstance(eHubManager manager, bool destroy) {
 
 bool Managers::Exists(eHubManager manager) {
   switch (manager) {
-    case HM_IO: return Has<IOManager>();
-    case HM_PROFILE: return Has<ProfileManager>();
-    case HM_CAR: return Has<CarManager>();
-    case HM_SPONSOR: return Has<SponsorMng>();
-    case HM_TUNING: return Has<TuningManager>();
-    case HM_DECALS: return Has<DecalsManager>();
-    case HM_EVENT: return Has<EventManager>();
-    case HM_CAREER: return Has<CareerManager>();
+    case HM_IO: return Has<::IOManager>();
+    case HM_PROFILE: return Has<::ProfileManager>();
+    case HM_CAR: return Has<::CarManager>();
+    case HM_SPONSOR: return Has<::SponsorMng>();
+    case HM_TUNING: return Has<::TuningManager>();
+    case HM_DECALS: return Has<::DecalsManager>();
+    case HM_EVENT: return Has<::EventManager>();
+    case HM_CAREER: return Has<::CareerManager>();
     case HM_TRACK: return TrackManager::PeekInstance() != nullptr;
     default: Waiting(manager, "Exists"); return false;
   }
