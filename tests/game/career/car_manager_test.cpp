@@ -265,5 +265,5 @@ TEST_F(CarManagerTest, CrashCameraVariantsFollowThePython3ModelOfTheGenerator) {
                "        seed = (seed * 1664525 + 1013904223) % 2**32\n"
                "    out += str((seed >> 16) % 3)\n"
                "sys.exit(0 if out == sys.argv[1] else 1)\n");
-  EXPECT_EQ(runCommand("python3 " + folder.file("lcg.py") + " " + draws), 0) << draws.substr(0, 40);
+  EXPECT_EQ(runCommand("cd " + folder.path() + " && python3 " + folder.file("lcg.py") + " " + draws), 0) << draws.substr(0, 40);
 }

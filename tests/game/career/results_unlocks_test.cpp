@@ -105,5 +105,5 @@ TEST_F(ResultsUnlocks, RandomQueuesSortLikePython3StableSorted) {
                "        out += '%d:%d ' % (t, i)\n"
                "    out += '| '\n"
                "sys.exit(0 if out == open(sys.argv[1]).read() else 1)\n");
-  EXPECT_EQ(runCommand("python3 " + folder.file("sort.py") + " " + folder.file("ours.txt")), 0);
+  EXPECT_EQ(runCommand("cd " + folder.path() + " && python3 " + folder.file("sort.py") + " " + folder.file("ours.txt")), 0);
 }

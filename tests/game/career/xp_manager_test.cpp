@@ -22,7 +22,7 @@ TEST(XPManager, ThresholdsArePython3CumulativeSumsOfTheSteps) {
                "for i in range(1, 60):\n"
                "    steps.append(steps[-1] + 5 * m[i])\n"
                "print(' '.join(str(t) for t in itertools.accumulate(steps)))\n");
-  ASSERT_EQ(runCommand("python3 " + folder.file("xp.py") + " > " + folder.file("xp.txt")), 0);
+  ASSERT_EQ(runCommand("cd " + folder.path() + " && python3 " + folder.file("xp.py") + " > " + folder.file("xp.txt")), 0);
   const std::vector<unsigned char> text = readWholeFile(folder.file("xp.txt"));
   std::istringstream in(std::string(text.begin(), text.end()));
   std::vector<int> thresholds;

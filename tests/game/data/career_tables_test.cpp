@@ -44,7 +44,7 @@ TEST(CareerTables, TheSampleTablesMatchAPython3LayoutAndReadBack) {
                "for c in cups:\n"
                "    out += struct.pack('<5i', c[0], c[1], c[2], c[3], len(c[4])) + struct.pack('<%di' % len(c[4]), *c[4])\n"
                "sys.exit(0 if out == open(sys.argv[1], 'rb').read() else 1)\n");
-  EXPECT_EQ(runCommand("python3 " + folder.file("cups.py") + " " + folder.file("file01c.bin")), 0);
+  EXPECT_EQ(runCommand("cd " + folder.path() + " && python3 " + folder.file("cups.py") + " " + folder.file("file01c.bin")), 0);
   // The event table: 24 items per record, the first event as the sample writes it.
   folder.write("events.py",
                "import struct, sys\n"
@@ -54,7 +54,7 @@ TEST(CareerTables, TheSampleTablesMatchAPython3LayoutAndReadBack) {
                "p = struct.unpack_from('<3i', data, 40)\n"
                "ok = n == 6 and head == (0, 2, -1, -1, 0x60200, 0x60204, 100, 1, 5) and p == (2, 0, 20)\n"
                "sys.exit(0 if ok else 1)\n");
-  EXPECT_EQ(runCommand("python3 " + folder.file("events.py") + " " + folder.file("file01e.bin")), 0);
+  EXPECT_EQ(runCommand("cd " + folder.path() + " && python3 " + folder.file("events.py") + " " + folder.file("file01e.bin")), 0);
 
   const std::vector<uint8_t> cupBytes = writeCupTable(sampleCups());
   std::vector<CupRecord> cups;

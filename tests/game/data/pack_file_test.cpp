@@ -65,7 +65,7 @@ TEST(PackFile, PythonStructAndTheWriterLayThePackOutAlike) {
       "    offset += len(s)\n"
       "open(sys.argv[1], 'wb').write(out + b''.join(subs))\n";
   folder.write("pack.py", script);
-  ASSERT_EQ(runCommand("python3 " + folder.file("pack.py") + " " + folder.file("python.car")), 0);
+  ASSERT_EQ(runCommand("cd " + folder.path() + " && python3 " + folder.file("pack.py") + " " + folder.file("python.car")), 0);
   EXPECT_EQ(readWholeFile(folder.file("python.car")), readWholeFile(folder.file("ours.car")));
 }
 
