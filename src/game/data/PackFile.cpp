@@ -4,10 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "IDevice.h"
-#include "io/IFileSystem.h"
 #include "io/IReadFile.h"
-#include "platform/hub/Game.h"
 
 namespace {
 
@@ -78,18 +75,4 @@ int ReadPackTexts(strova::io::IReadFile* file, std::string* texts, int count) {
     texts[i].assign(bytes.data(), strnlen(bytes.data(), static_cast<size_t>(length)));
   }
   return taken;
-}
-
-strova::io::IReadFile* OpenPackSubFile(const char* packName, int subFile) {
-  if (subFile < 0 || !packName || !packName[0]) return nullptr;
-  strova::IDevice* device = GetGameDevice();
-  strova::io::IFileSystem* files = device ? device->getFileSystem() : nullptr;
-  if (!files) return nullptr;
-  Game::FileSystemResetWorkingDirectory();
-  strova::io::IReadFile* file = files->createAndOpenFile(packName);
-  if (file && !SeekPackSubFile(file, subFile)) {
-    file->drop();
-    file = nullptr;
-  }
-  return file;
 }
