@@ -13,6 +13,7 @@
 #include "game/sound/Audio.h"
 #include "io/SObfuscationScheme.h"
 #include "support/AssetMapWriter.h"
+#include "support/CareerSample.h"
 #include "support/DefaultEffectsWriter.h"
 #include "support/OnlineSamples.h"
 #include "support/SwfcoreEffectsWriter.h"
@@ -155,5 +156,10 @@ int main(int argc, char** argv) {
     const std::string text = kestrtest::onlineConfigText(1, "127.0.0.1");
     return std::vector<unsigned char>(text.begin(), text.end());
   }());
+  // The career: two car packs (info and texts) and the cup and event tables.
+  if (!kestrtest::writeCareerSample(folder)) {
+    std::fprintf(stderr, "mkdata: cannot write the career sample into %s\n", folder.c_str());
+    return 1;
+  }
   return 0;
 }

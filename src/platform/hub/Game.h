@@ -25,6 +25,15 @@
 
 class StateStack;
 class SoundManager;
+class ProfileManager;
+class IOManager;
+class CarManager;
+class EventManager;
+class CareerManager;
+class SponsorMng;
+class TuningManager;
+class DecalsManager;
+class TrackManager;
 class Accelerometer;
 class Gyroscope;
 namespace strova {
@@ -107,6 +116,17 @@ class Game : public TouchScreen, public GamePadManager {
   // The one sound manager, made on first use (it starts the audio engine); the hub
   // deletes it.
   static SoundManager* GetSoundManager();
+  // The career's managers and the profile's, each made on first use (constructor only;
+  // Game::Init reads the catalogues); the hub deletes them.
+  static ProfileManager* GetProfileManager();
+  static IOManager* GetIOManager();
+  static CarManager* GetCarMgr();
+  static EventManager* GetEventMgr();
+  static CareerManager* GetCareerMgr();
+  static SponsorMng* GetSponsorMng();
+  static TuningManager* GetTuningManager();
+  static DecalsManager* GetDecalsManager();
+  static TrackManager* GetTrackMgr();  // TrackManager::GetInstance
 
   // Menus.
   static void SetCurrentMenu(eMenus menu, bool force);

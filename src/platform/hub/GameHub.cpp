@@ -8,6 +8,8 @@
 #include "IDevice.h"
 #include "SCreationParameters.h"
 #include "createDevice.h"
+#include "game/career/ResultManager.h"
+#include "game/career/UnlockManager.h"
 #include "game/sound/SoundManager.h"
 #include "io/IFileSystem.h"
 #include "io/SObfuscationScheme.h"
@@ -215,6 +217,9 @@ Game::~Game() {
   seam::Strings().DestroyStringManager();
   Delete(seam::HM_EVENT);
   Delete(seam::HM_CAREER);
+  // The race's result and unlock stores live as long as the hub.
+  Singleton<ResultManager>::ManageInstance(true);
+  Singleton<UnlockManager>::ManageInstance(true);
   if (m_pDevice) m_pDevice->drop();
   m_pDevice = nullptr;
   m_pSceneManager = nullptr;

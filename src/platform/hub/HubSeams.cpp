@@ -81,6 +81,7 @@ KESTR_SEAM(Profile, Profiles, SetProfiles)
 KESTR_SEAM(Race, Races, SetRaces)
 KESTR_SEAM(MenuMain, MainMenu, SetMainMenu)
 KESTR_SEAM(CarManager, Cars, SetCars)
+KESTR_SEAM(Formatting, Formatters, SetFormatting)
 KESTR_SEAM(Managers, HubManagers, SetManagers)
 KESTR_SEAM(Online, Onlines, SetOnline)
 KESTR_SEAM(Network, Networks, SetNetwork)
@@ -110,6 +111,7 @@ void ResetAll() {
   SetRaces(nullptr);
   SetMainMenu(nullptr);
   SetCars(nullptr);
+  SetFormatting(nullptr);
   SetManagers(nullptr);
   SetOnline(nullptr);
   SetNetwork(nullptr);

@@ -249,11 +249,14 @@ class FlashDataBase {
   virtual double ReadFromDBDouble(int) { KESTR_SEAM_WAITING(); return 0.0; }
 };
 
-// The event table, the strings and the player profile.
+// The event table, the strings and the player profile. The event table and the
+// profile's fields below are built: they answer from EventManager and from the current
+// profile of ProfileManager (the neutral value while no profile is current).
 class EventManager {
  public:
   virtual ~EventManager() {}
-  virtual int GetEventParam(int /*row*/, int /*n*/) { KESTR_SEAM_WAITING(); return 0; }
+  // Race parameter n (from 1) of the event in that row; 0 outside the table.
+  virtual int GetEventParam(int row, int n);
 };
 class StringManager {
  public:
@@ -271,11 +274,11 @@ class Profile {
   virtual ~Profile() {}
   // ProfileManager::SetCurrentProfile: 0 the initial profile, 1 the main one.
   virtual void SetCurrentProfile(int) { KESTR_SEAM_WAITING(); }
-  virtual int GetCurrentLanguage() { KESTR_SEAM_WAITING(); return -1; }
-  virtual void SetCurrentLanguage(int) { KESTR_SEAM_WAITING(); }
-  // The stored position of HUD control i; false without a profile.
-  virtual bool GetHudControl(int, float*, float*) { KESTR_SEAM_WAITING(); return false; }
-  virtual void SetHudControl(int, float, float) { KESTR_SEAM_WAITING(); }
+  virtual int GetCurrentLanguage();
+  virtual void SetCurrentLanguage(int language);
+  // The stored position of HUD control i (0 to 9); false without a profile.
+  virtual bool GetHudControl(int control, float* x, float* y);
+  virtual void SetHudControl(int control, float x, float y);
   virtual void SaveCurrentProfile() { KESTR_SEAM_WAITING(); }
 };
 
@@ -307,19 +310,36 @@ class MenuMain {
   virtual void* SceneNode(RaceCar*) { KESTR_SEAM_WAITING(); return nullptr; }
 };
 
-// The car catalogue's pack list.
+// The car catalogue's pack list (built: the catalogue's own file names).
 class CarManager {
  public:
   virtual ~CarManager() {}
-  // The catalogue's pack paths ("Car/<folder>/<file>.car"), in catalogue order.
-  virtual int GetCarPackCount() { KESTR_SEAM_WAITING(); return 0; }
-  virtual const char* GetCarPackPath(int) { KESTR_SEAM_WAITING(); return nullptr; }
+  // The catalogue's pack paths ("Car/<folder>/<file>.car"), in catalogue order; null
+  // outside the catalogue.
+  virtual int GetCarPackCount();
+  virtual const char* GetCarPackPath(int index);
+};
+
+// The menus' number and unit formatters.
+class Formatting {
+ public:
+  virtual ~Formatting() {}
+  // The number with that many decimals in the current language's conventions; the
+  // neutral answer is an empty text.
+  virtual void FormatNumber(float /*value*/, int /*decimals*/, char* out, bool /*absolute*/) {
+    KESTR_SEAM_WAITING();
+    if (out) out[0] = 0;
+  }
+  // Appends the localised unit of a string id to a formatted number.
+  virtual void FormatAddUnit(char* /*text*/, int /*unitId*/) { KESTR_SEAM_WAITING(); }
 };
 
 // The managers of other subsystems, by the singleton that the hub makes, reads into
 // and deletes. ManageInstance stands for Singleton<T>::ManageInstance (or for
 // TrackManager::GetInstance and its deletion); Init for the manager's reading of its
-// packs at Game::Init (InitCarMng, Init, IUL_Init or InitWeather).
+// packs at Game::Init (InitCarMng, Init, IUL_Init or InitWeather). The career's
+// catalogues, the profile manager and the I/O manager are built and answer here; the
+// others are still waiting.
 enum eHubManager : int {
   HM_SWF,            // T_SWFManager
   HM_FLASH_DB,       // FlashDataBase
@@ -348,9 +368,9 @@ const char* HubManagerName(eHubManager manager);
 class Managers {
  public:
   virtual ~Managers() {}
-  virtual void ManageInstance(eHubManager, bool /*destroy*/) { KESTR_SEAM_WAITING(); }
-  virtual bool Exists(eHubManager) { KESTR_SEAM_WAITING(); return false; }
-  virtual void Init(eHubManager) { KESTR_SEAM_WAITING(); }
+  virtual void ManageInstance(eHubManager manager, bool destroy);
+  virtual bool Exists(eHubManager manager);
+  virtual void Init(eHubManager manager);
 };
 
 // The multiplayer core (GetOnline, COnline, COnlineImpl).
@@ -418,6 +438,7 @@ Profile& Profiles();
 Race& Races();
 MenuMain& MainMenu();
 CarManager& Cars();
+Formatting& Formatters();
 Managers& HubManagers();
 Online& Onlines();
 Network& Networks();
@@ -443,6 +464,7 @@ void SetProfiles(Profile*);
 void SetRaces(Race*);
 void SetMainMenu(MenuMain*);
 void SetCars(CarManager*);
+void SetFormatting(Formatting*);
 void SetManagers(Managers*);
 void SetOnline(Online*);
 void SetNetwork(Network*);

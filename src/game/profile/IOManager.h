@@ -1,0 +1,22 @@
+// The profile code's file layer: existence by path, and opening through the asset file
+// layer, which opens the path's last component in the data folder.
+//
+//   IOManager* io = Game::GetIOManager();
+//   if (io->fileExists(path)) { AFILE* f = io->open(path, "rb"); ...; io->close(f); }
+//   io->createFile(path);   // an empty file
+#pragma once
+
+#include "kestrbase/file/AFile.h"
+#include "platform/hub/Singleton.h"
+
+class IOManager : public Singleton<IOManager> {
+ public:
+  // True when the system's file status query succeeds for the path.
+  bool fileExists(const char* path);
+  // "rb", "wb" or "w"; null when the file does not open.
+  AFILE* open(const char* path, const char* mode);
+  // Flushes and closes; null is ignored.
+  void close(AFILE* file);
+  // Opens with "w" and closes at once.
+  void createFile(const char* path);
+};

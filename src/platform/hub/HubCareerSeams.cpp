@@ -1,0 +1,139 @@
+// The hub's seams that the career and the profile answer: the managers the hub makes,
+// reads into and deletes, the event parameters of the race set-up, the profile's
+// language and control positions, and the car catalogue's pack list.
+#include <string>
+
+#include "game/career/CarManager.h"
+#include "game/career/CareerManager.h"
+#include "game/career/DecalsManager.h"
+#include "game/career/EventManager.h"
+#include "game/career/SponsorMng.h"
+#include "game/career/TrackManager.h"
+#include "game/career/TuningManager.h"
+#include "game/profile/IOManager.h"
+#include "game/profile/ProfileManager.h"
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
+
+// Inside namespace seam the seams' own class names (CarManager, EventManager) hide the
+// managers': the managers are named from the global namespace.
+namespace seam {
+
+namespace {
+
+template <class T>
+void Manage(bool destroy) {
+  Singleton<T>::ManageInstance(destroy);
+}
+
+template <class T>
+bool Has() {
+  return Singleton<T>::PeekInstance() != nullptr;
+}
+
+// The neighbours of the hub that are not built yet, reported by their own names.
+void Waiting(eHubManager manager, const char* call) {
+  const std::string name = HubManagerName(manager);
+  kestr::reportWaiting(name.c_str(), (name + "::" + call).c_str());
+}
+
+}  // namespace
+
+void Managers::ManageInstance(eHubManager manager, bool destroy) {
+  switch (manager) {
+    case HM_IO: Manage<::IOManager>(destroy); break;
+    case HM_PROFILE: Manage<::ProfileManager>(destroy); break;
+    case HM_CAR: Manage<::CarManager>(destroy); break;
+    case HM_SPONSOR: Manage<::SponsorMng>(destroy); break;
+    case HM_TUNING: Manage<::TuningManager>(destroy); break;
+    case HM_DECALS: Manage<::DecalsManager>(destroy); break;
+    case HM_EVENT: Manage<::EventManager>(destroy); break;
+    case HM_CAREER: Manage<::CareerManager>(destroy); break;
+    case HM_TRACK:
+      if (destroy) {
+        TrackManager::DestroyInstance();
+      } else {
+        TrackManager::GetInstance();
+      }
+      break;
+    default: Waiting(manager, "ManageInstance"); break;
+  }
+}
+
+bool Managers::Exists(eHubManager manager) {
+  switch (manager) {
+    case HM_IO: return Has<::IOManager>();
+    case HM_PROFILE: return Has<::ProfileManager>();
+    case HM_CAR: return Has<::CarManager>();
+    case HM_SPONSOR: return Has<::SponsorMng>();
+    case HM_TUNING: return Has<::TuningManager>();
+    case HM_DECALS: return Has<::DecalsManager>();
+    case HM_EVENT: return Has<::EventManager>();
+    case HM_CAREER: return Has<::CareerManager>();
+    case HM_TRACK: return TrackManager::PeekInstance() != nullptr;
+    default: Waiting(manager, "Exists"); return false;
+  }
+}
+
+void Managers::Init(eHubManager manager) {
+  switch (manager) {
+    case HM_CAR: Game::GetCarMgr()->InitCarMng(nullptr, ".car"); break;
+    case HM_EVENT: Game::GetEventMgr()->Init(); break;
+    case HM_CAREER: Game::GetCareerMgr()->Init(); break;
+    case HM_TRACK: Game::GetTrackMgr()->Init(); break;
+    case HM_SPONSOR: Game::GetSponsorMng()->IUL_Init(); break;
+    case HM_TUNING: Game::GetTuningManager()->IUL_Init(); break;
+    case HM_DECALS: Game::GetDecalsManager()->IUL_Init(); break;
+    default: Waiting(manager, "Init"); break;
+  }
+}
+
+int EventManager::GetEventParam(int row, int n) { return Game::GetEventMgr()->GetEventParam(row, n); }
+
+namespace {
+
+PlayerProfile* CurrentProfile() { return Game::GetProfileManager()->GetCurrentProfile(); }
+
+bool ValidControl(int control) { return control >= 0 && control < PlayerProfile::CONTROL_POSITION_COUNT; }
+
+}  // namespace
+
+int Profile::GetCurrentLanguage() {
+  const PlayerProfile* profile = CurrentProfile();
+  return profile ? profile->GetCurrentLanguage() : -1;
+}
+
+void Profile::SetCurrentLanguage(int language) {
+  if (PlayerProfile* profile = CurrentProfile()) profile->SetCurrentLanguage(language);
+}
+
+bool Profile::GetHudControl(int control, float* x, float* y) {
+  const PlayerProfile* profile = CurrentProfile();
+  if (!profile || !ValidControl(control)) return false;
+  if (x) *x = profile->m_controlPositions[control][0];
+  if (y) *y = profile->m_controlPositions[control][1];
+  return true;
+}
+
+void Profile::SetHudControl(int control, float x, float y) {
+  PlayerProfile* profile = CurrentProfile();
+  if (!profile || !ValidControl(control)) return;
+  profile->m_controlPositions[control][0] = x;
+  profile->m_controlPositions[control][1] = y;
+}
+
+int CarManager::GetCarPackCount() { return BaseCarManager::CAR_COUNT; }
+
+const char* CarManager::GetCarPackPath(int index) {
+  static std::string paths[BaseCarManager::CAR_COUNT];
+  if (index < 0 || index >= BaseCarManager::CAR_COUNT) return nullptr;
+  std::string& path = paths[index];
+  if (path.empty()) {
+    // "Car/<the file name without its extension>/<the file name>".
+    const std::string file = CarFileNames[index];
+    path = "Car/" + file.substr(0, file.rfind('.')) + "/" + file;
+  }
+  return path.c_str();
+}
+
+}  // namespace seam

@@ -1,0 +1,126 @@
+// The hub with the career's managers: made on first use by their getters, built by
+// Game::Init on the sample data in their fixed order, read by the race set-up and freed
+// by the teardown; the car catalogue's pack paths for the resource lists.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "CareerHubFixture.h"
+#include "game/career/CarManager.h"
+#include "game/career/CareerManager.h"
+#include "game/career/DecalsManager.h"
+#include "game/career/EventManager.h"
+#include "game/career/SponsorMng.h"
+#include "game/career/TrackManager.h"
+#include "game/career/TuningManager.h"
+#include "game/profile/IOManager.h"
+#include "game/profile/ProfileManager.h"
+#include "support/CareerSample.h"
+
+using namespace kestrtest;
+
+namespace {
+
+// Records each manager call and lets the hub's own answer run.
+struct RecordingManagers : seam::Managers {
+  std::vector<std::string> calls;
+  void ManageInstance(seam::eHubManager m, bool destroy) override {
+    calls.push_back(std::string(destroy ? "delete " : "make ") + seam::HubManagerName(m));
+    seam::Managers::ManageInstance(m, destroy);
+  }
+  void Init(seam::eHubManager m) override {
+    calls.push_back(std::string("init ") + seam::HubManagerName(m));
+    seam::Managers::Init(m);
+  }
+};
+
+class CareerHub : public CareerHubTest {
+ protected:
+  void SetUp() override {
+    seam::SetManagers(&managers);
+    CareerHubTest::SetUp();
+  }
+  std::vector<std::string> callsOf(const char* kind) const {
+    std::vector<std::string> out;
+    const std::string prefix = kind;
+    for (const std::string& c : managers.calls)
+      if (c.compare(0, prefix.size(), prefix) == 0) out.push_back(c.substr(prefix.size()));
+    return out;
+  }
+  RecordingManagers managers;
+};
+
+}  // namespace
+
+TEST_F(CareerHub, GameInitBuildsTheCataloguesInOrderOnTheSampleData) {
+  ASSERT_TRUE(writeCareerSample(folder.path()));
+  EXPECT_NE(IOManager::PeekInstance(), nullptr) << "the hub makes the I/O and profile managers";
+  EXPECT_NE(ProfileManager::PeekInstance(), nullptr);
+  EXPECT_EQ(CarManager::PeekInstance(), nullptr) << "the catalogues wait for their getters or Init";
+  managers.calls.clear();
+  ASSERT_TRUE(Game::s_pInstance->Init());
+  EXPECT_EQ(callsOf("init "), (std::vector<std::string>{"CarManager", "TrafficManager", "EventManager",
+                                                         "CareerManager", "TrackManager", "SponsorMng",
+                                                         "TuningManager", "DecalsManager", "CWeatherManager"}));
+  CarManager* cars = Game::GetCarMgr();
+  ASSERT_EQ(cars->GetCarCount(), 42);
+  const int tesla = cars->GetCarIdxFromId(42);
+  EXPECT_EQ(tesla, 41);
+  EXPECT_EQ(cars->GetCarState(tesla), 3);
+  EXPECT_STREQ(cars->GetCarString(tesla, 1, 1), "Roadster");
+  EXPECT_EQ(cars->GetCarInfo(0, 57), 3) << "the car unlocked by stars";
+  EXPECT_EQ(cars->GetCarState(0), 0);
+  EXPECT_EQ(Game::GetEventMgr()->GetEventCount(), 6);
+  EXPECT_EQ(Game::GetCareerMgr()->GetCupCount(), 2);
+  EXPECT_EQ(Game::GetSponsorMng()->IUL_GetCount(), 7);
+  EXPECT_EQ(Game::GetTuningManager()->IUL_GetCount(), 30);
+  EXPECT_EQ(Game::GetDecalsManager()->IUL_GetCount(), 24);
+  EXPECT_EQ(Game::GetTrackMgr(), TrackManager::PeekInstance());
+
+  // The race set-up takes the first event's parameters: a takedown race, no takedown
+  // needed, 20 seconds.
+  Game::s_pInstance->SetRaceType(eRaceType(5), 0);
+  EXPECT_EQ(Game::s_pInstance->m_raceInfo.takedownObjective, 0);
+  EXPECT_EQ(Game::s_pInstance->m_raceInfo.timeLimit, 20);
+  Game::s_pInstance->SetRaceType(eRaceType(9), 1);
+  EXPECT_EQ(Game::s_pInstance->m_raceInfo.driftObjective, 1000000);
+  EXPECT_EQ(Game::s_pInstance->m_laps, 1);
+
+  managers.calls.clear();
+  Game::DestroyGame();
+  EXPECT_EQ(callsOf("delete "),
+            (std::vector<std::string>{"IOManager", "T_SWFManager", "FlashDataBase", "RayCastManager", "ScriptManager",
+                                      "TrophyManager", "SceneObjectManager", "NavLineManager", "TrafficManager",
+                                      "ProfileManager", "CarManager", "CWeatherManager", "CMinimapManager",
+                                      "RaceManager", "SponsorMng", "TuningManager", "DecalsManager", "TrackManager",
+                                      "EventManager", "CareerManager"}));
+  for (bool alive : {IOManager::PeekInstance() != nullptr, ProfileManager::PeekInstance() != nullptr,
+                     CarManager::PeekInstance() != nullptr, EventManager::PeekInstance() != nullptr,
+                     CareerManager::PeekInstance() != nullptr, SponsorMng::PeekInstance() != nullptr,
+                     TuningManager::PeekInstance() != nullptr, DecalsManager::PeekInstance() != nullptr,
+                     TrackManager::PeekInstance() != nullptr}) {
+    EXPECT_FALSE(alive);
+  }
+}
+
+TEST_F(CareerHub, GettersMakeTheManagersOnceWithTheirConstructorOnly) {
+  EventManager* events = Game::GetEventMgr();
+  EXPECT_EQ(Game::GetEventMgr(), events);
+  EXPECT_EQ(events->GetEventCount(), 0) << "no table read";
+  EXPECT_EQ(Game::GetSponsorMng()->IUL_GetCount(), 0) << "no IUL_Init";
+  EXPECT_EQ(Game::GetCarMgr()->GetCarCount(), 0);
+  EXPECT_TRUE(seam::HubManagers().Exists(seam::HM_EVENT));
+  EXPECT_FALSE(seam::HubManagers().Exists(seam::HM_CAREER));
+}
+
+TEST_F(CareerHub, TheCarResourceListNamesEveryCataloguePack) {
+  ASSERT_EQ(::mkdir(folder.file("Car").c_str(), 0755), 0);
+  const auto list = Game::GetResourceFileList("Car", const_cast<char*>(".car"));
+  ASSERT_EQ(list.size(), 42u);
+  EXPECT_STREQ(list[0].c_str(), "Car/AstonMartin_DBSVolante_2010/AstonMartin_DBSVolante_2010.car");
+  EXPECT_STREQ(list[41].c_str(), "Car/Tesla_Roadster_2010/Tesla_Roadster_2010.car");
+  EXPECT_EQ(seam::Cars().GetCarPackPath(42), nullptr);
+}
