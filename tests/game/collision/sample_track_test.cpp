@@ -63,6 +63,21 @@ TEST_F(SampleTrackTest, PiecesLoadByName) {
   EXPECT_FLOAT_EQ(nowhere.Y, -300);
 }
 
+TEST_F(SampleTrackTest, DynamicFloorsNameTheirNavigationLine) {
+  // The main floor is placed by the collision root, which names no line; the shortcut's
+  // node names "short_customspline" (7 in this test's lookup).
+  for (const TriangleSection& s : manager->GetFloorSelectors()[0].m_selector->getSections())
+    ASSERT_EQ(s.m_navLineIndex, 0);
+  for (const TriangleSection& s : manager->GetFloorSelectors()[1].m_selector->getSections())
+    ASSERT_EQ(s.m_navLineIndex, 7);
+  vector3df onShortcut = track.centre()[8] * 0.5f + track.centre()[24] * 0.5f + vector3df(0, 50, 0);
+  CCollidable body;
+  body.m_center = onShortcut;
+  ASSERT_TRUE(manager->TestFloorWithContactPoints(body, true, false, false));
+  EXPECT_EQ(body.m_floorNavLines[0], 7);
+  EXPECT_EQ(body.m_floorGroups[0], 7);  // gravel
+}
+
 TEST_F(SampleTrackTest, WallsFaceTheRoadAndTheGateCloses) {
   for (size_t i : {3u, 11u, 27u}) {
     const vector3df c = track.centre()[i] + vector3df(0, 50, 0);

@@ -117,8 +117,19 @@ scene::ISceneNode* collisionMeshNode(const char* name, const intrusive_ptr<scene
   return node;
 }
 
-scene::ISceneNode* groupNode(const char* name) {
-  scene::ISceneNode* node = new scene::CEmptySceneNode(-1);
+namespace {
+class CPropertyGroupNode : public scene::CEmptySceneNode {
+ public:
+  explicit CPropertyGroupNode(const std::string& property) : CEmptySceneNode(-1), m_property(property) {}
+  const char* getUserPropertyStr() const override { return m_property.empty() ? nullptr : m_property.c_str(); }
+
+ private:
+  std::string m_property;
+};
+}  // namespace
+
+scene::ISceneNode* groupNode(const char* name, const std::string& userProperty) {
+  scene::ISceneNode* node = new CPropertyGroupNode(userProperty);
   node->setName(name);
   return node;
 }

@@ -59,8 +59,8 @@ class CCollisionMeshNode : public strova::scene::CMeshSceneNode {
 // A new mesh node (one reference, the caller's) named name.
 strova::scene::ISceneNode* collisionMeshNode(const char* name, const boost::intrusive_ptr<strova::scene::IMesh>& mesh,
                                              const std::string& userProperty = "");
-// A new empty node named name.
-strova::scene::ISceneNode* groupNode(const char* name);
+// A new empty node named name, with a user property string ("" for none).
+strova::scene::ISceneNode* groupNode(const char* name, const std::string& userProperty = "");
 // Adds child under parent and drops the caller's reference to it.
 void attach(strova::scene::ISceneNode* parent, strova::scene::ISceneNode* child);
 

@@ -138,8 +138,10 @@ SCollisionBuffer SampleTrackGeometry::wall(float offset, float height) const {
 ISceneNode* SampleTrackGeometry::buildCollisionScene(CCollisionMaterials& materials) const {
   ISceneNode* root = groupNode("sampleCol");
   for (const SPiece& piece : m_pieces) {
-    ISceneNode* group = groupNode(piece.Name.c_str());
-    attach(group, collisionMeshNode((piece.Name + "_mesh").c_str(), materials.mesh(piece.Buffers), piece.Property));
+    // The piece's node carries the property: dynamic floors are placed by it and name
+    // their navigation line with it.
+    ISceneNode* group = groupNode(piece.Name.c_str(), piece.Property);
+    attach(group, collisionMeshNode((piece.Name + "_mesh").c_str(), materials.mesh(piece.Buffers)));
     attach(root, group);
   }
   return root;
