@@ -21,6 +21,7 @@
 #include "support/TempDataFolder.h"
 #include "support/WavWriter.h"
 #include "support/WmnWriter.h"
+#include "support/game/SampleTrackScene.h"
 #include "support/scene/SampleScene.h"
 
 namespace {
@@ -129,6 +130,12 @@ int main(int argc, char** argv) {
   // under its own name, so the map holds no lines.
   kestrtest::writeWholeFile(folder + "file000000.dat",
                             kestrtest::writeAssetMap({}, strova::io::SObfuscationScheme::Key));
+  // The sample track's collision scene (floor, walls, gate, shortcut and ramp of one road
+  // loop) and, until the track pack carries its level scene, the level nodes the
+  // collision store and the navigation lines read from it.
+  const kestrtest::SampleTrackGeometry track;
+  kestrtest::writeWholeFile(folder + "sampleCol.bdae", kestrtest::sampleCollisionSceneBytes(track));
+  kestrtest::writeWholeFile(folder + "sample_lines.bdae", kestrtest::sampleLevelSceneBytes(track));
   // A small XML scene: a group of mesh nodes and a camera, as the scene manager saves them.
   kestrtest::writeWholeFile(folder + "sample_scene.xml", kestrtest::sampleSceneXml());
   // The built-in renderers' effects and the GLSL sources they name.

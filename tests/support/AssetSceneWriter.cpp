@@ -77,6 +77,14 @@ void writeEffect(BdaeWriter& w, Ref effect, const char* name, const char* vertex
   if (sampler) samplerParam(w, effect, 0x10);
 }
 
+}  // namespace
+
+void writeColourEffect(BdaeWriter& w, BdaeWriter::Ref effect, const char* name) {
+  writeEffect(w, effect, name, "DefaultColor.vsh", "DefaultColor.fsh", false);
+}
+
+namespace {
+
 // A material value of type sampler naming an image by index.
 void samplerValue(BdaeWriter& w, Ref param, const char* name, int32_t image) {
   w.string(param, 0x00, name);

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "BdaeWriter.h"
+
 namespace kestrtest {
 
 struct SAssetScene {
@@ -108,8 +110,10 @@ struct SAssetScene {
 std::vector<unsigned char> assetSceneBytes(const SAssetScene& scene = SAssetScene());
 // The same records into a writer that may hold more (animations, events); neither the
 // version nor anything else of the root besides is written, and nothing is built.
-class BdaeWriter;
 void writeAssetScene(BdaeWriter& w, const SAssetScene& scene);
+// An opaque effect record drawn with "DefaultColor.vsh" and "DefaultColor.fsh", for the
+// writers of other scenes.
+void writeColourEffect(BdaeWriter& w, BdaeWriter::Ref effect, const char* name);
 // An uncompressed 24-bit TGA of 4x4 pixels of one colour.
 std::vector<unsigned char> solidTga(const uint8_t rgb[3]);
 

@@ -1,0 +1,288 @@
+#include "game/collision/CustomOctTreeTriangleSelector.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/collision/NavLineLookup.h"
+#include "scene/CMeshBuffer.h"
+#include "scene/IMesh.h"
+#include "scene/ISceneNode.h"
+#include "video/CVertexStreams.h"
+#include "video/material/CMaterial.h"
+
+using strova::core::aabbox3df;
+using strova::core::CMatrix4;
+using strova::core::line3df;
+using strova::core::vector3df;
+
+namespace {
+
+bool isDegenerate(const aabbox3df& box) {
+  const vector3df d = box.MaxEdge - box.MinEdge;
+  return d.X <= 0.000001f && d.Y <= 0.000001f && d.Z <= 0.000001f;
+}
+
+bool pointInside(const aabbox3df& box, const vector3df& p) {
+  return p.X >= box.MinEdge.X && p.X <= box.MaxEdge.X && p.Y >= box.MinEdge.Y && p.Y <= box.MaxEdge.Y &&
+         p.Z >= box.MinEdge.Z && p.Z <= box.MaxEdge.Z;
+}
+
+bool sectionInside(const aabbox3df& box, const TriangleSection& s) {
+  return pointInside(box, s.m_triangle.pointA) && pointInside(box, s.m_triangle.pointB) &&
+         pointInside(box, s.m_triangle.pointC);
+}
+
+bool boxesOverlap(const aabbox3df& a, const aabbox3df& b) {
+  return a.MinEdge.X <= b.MaxEdge.X && a.MinEdge.Y <= b.MaxEdge.Y && a.MinEdge.Z <= b.MaxEdge.Z &&
+         a.MaxEdge.X >= b.MinEdge.X && a.MaxEdge.Y >= b.MinEdge.Y && a.MaxEdge.Z >= b.MinEdge.Z;
+}
+
+// All three vertices beyond the same face of the box.
+bool outsideBox(const TriangleSection& s, const aabbox3df& box) {
+  const vector3df& a = s.m_triangle.pointA;
+  const vector3df& b = s.m_triangle.pointB;
+  const vector3df& c = s.m_triangle.pointC;
+  const vector3df& mn = box.MinEdge;
+  const vector3df& mx = box.MaxEdge;
+  return (a.X < mn.X && b.X < mn.X && c.X < mn.X) || (a.X > mx.X && b.X > mx.X && c.X > mx.X) ||
+         (a.Y < mn.Y && b.Y < mn.Y && c.Y < mn.Y) || (a.Y > mx.Y && b.Y > mx.Y && c.Y > mx.Y) ||
+         (a.Z < mn.Z && b.Z < mn.Z && c.Z < mn.Z) || (a.Z > mx.Z && b.Z > mx.Z && c.Z > mx.Z);
+}
+
+// The octant between the box's centre and corner k (bit 2 x, bit 0 y, bit 1 z maximum).
+aabbox3df octant(const aabbox3df& box, int k) {
+  const vector3df centre = box.getCenter();
+  const vector3df corner((k & 4) ? box.MaxEdge.X : box.MinEdge.X, (k & 1) ? box.MaxEdge.Y : box.MinEdge.Y,
+                         (k & 2) ? box.MaxEdge.Z : box.MinEdge.Z);
+  aabbox3df out;
+  out.reset(centre);
+  out.addInternalPoint(corner);
+  return out;
+}
+
+}  // namespace
+
+// Shared with the wall quadtree: whether the segment crosses the box (parameter interval
+// clipped axis by axis).
+bool SegmentCrossesBox(const line3df& line, const aabbox3df& box);
+
+bool SegmentCrossesBox(const line3df& line, const aabbox3df& box) {
+  float t0 = 0, t1 = 1;
+  const float s[3] = {line.start.X, line.start.Y, line.start.Z};
+  const float e[3] = {line.end.X, line.end.Y, line.end.Z};
+  const float lo[3] = {box.MinEdge.X, box.MinEdge.Y, box.MinEdge.Z};
+  const float hi[3] = {box.MaxEdge.X, box.MaxEdge.Y, box.MaxEdge.Z};
+  for (int i = 0; i < 3; ++i) {
+    const float d = e[i] - s[i];
+    if (s[i] < e[i]) {
+      if (s[i] > hi[i] || e[i] < lo[i]) return false;
+      if (s[i] < lo[i]) t0 = std::max(t0, (lo[i] - s[i]) / d);
+      if (e[i] > hi[i]) t1 = std::min(t1, (hi[i] - s[i]) / d);
+    } else {
+      if (e[i] > hi[i] || s[i] < lo[i]) return false;
+      if (s[i] > hi[i]) t0 = std::max(t0, (hi[i] - s[i]) / d);
+      if (e[i] < lo[i]) t1 = std::min(t1, (lo[i] - s[i]) / d);
+    }
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+CustomOctTreeTriangleSelector::CustomOctTreeNode::CustomOctTreeNode() {
+  for (CustomOctTreeNode*& child : m_children) child = nullptr;
+}
+
+CustomOctTreeTriangleSelector::CustomOctTreeNode::~CustomOctTreeNode() {
+  for (CustomOctTreeNode* child : m_children) delete child;
+}
+
+CustomOctTreeTriangleSelector::CustomOctTreeTriangleSelector(const strova::scene::IMesh* mesh,
+                                                             const strova::scene::ISceneNode* node,
+                                                             int minTrianglesPerNode)
+    : m_sceneNode(node),
+      m_root(nullptr),
+      m_minTrianglesPerNode(minTrianglesPerNode),
+      m_line(0, 0, 0, 0, 0, 0),
+      m_lineLengthSq(0),
+      m_lineDirection(0, 0, 0),
+      m_queryBox(0, 0, 0, 0, 0, 0),
+      m_outSections(nullptr),
+      m_outMax(0),
+      m_outCount(0) {
+  if (!mesh) return;
+  uint64_t total = 0;
+  for (unsigned i = 0; i < mesh->getMeshBufferCount(); ++i) {
+    const boost::intrusive_ptr<strova::scene::CMeshBuffer> buffer = mesh->getMeshBuffer(i);
+    if (!buffer) continue;
+    const strova::video::CPrimitiveStream& p = buffer->getPrimitiveStream();
+    total += p.IndexCount;
+  }
+  // The reserve is capped by what the buffers can give: a count field asks for no more.
+  uint64_t most = 0;
+  for (unsigned i = 0; i < mesh->getMeshBufferCount(); ++i) {
+    const boost::intrusive_ptr<strova::scene::CMeshBuffer> buffer = mesh->getMeshBuffer(i);
+    if (buffer && buffer->getVertexStreams()) most += buffer->getVertexStreams()->getVertexCount();
+  }
+  m_sections.reserve(static_cast<size_t>(std::min(total / 3, most * 4 + 16)));
+
+  SSurface surface = {0, 0};
+  if (node && node->getUserPropertyStr()) {
+    const int line = LookUpNavLineIndex(node->getUserPropertyStr());
+    surface.NavLineIndex = line == -1 ? 0 : line;
+  }
+  for (unsigned i = 0; i < mesh->getMeshBufferCount(); ++i) {
+    const boost::intrusive_ptr<strova::scene::CMeshBuffer> buffer = mesh->getMeshBuffer(i);
+    if (!buffer || !buffer->getVertexStreams()) continue;
+    const boost::intrusive_ptr<strova::video::CMaterial> material = mesh->getMaterial(i);
+    surface.GroupId = FindGroupId(material ? material->Name.get() : nullptr);
+    createTriangles(*buffer, surface);
+  }
+  if (m_sections.empty()) return;
+  m_root = new CustomOctTreeNode();
+  m_root->m_sections = m_sections;
+  constructOctTree(m_root);
+}
+
+CustomOctTreeTriangleSelector::~CustomOctTreeTriangleSelector() { delete m_root; }
+
+unsigned CustomOctTreeTriangleSelector::FindGroupId(const char* name) {
+  if (!name) return 0;
+  for (int i = 0; i < MATERIAL_NAME_COUNT; ++i)
+    if (std::strcmp(name, MATERIAL_NAMES[i]) == 0) return static_cast<unsigned>(i);
+  return 0;
+}
+
+void CustomOctTreeTriangleSelector::constructOctTree(CustomOctTreeNode* node) {
+  strova::core::vector<TriangleSection>& list = node->m_sections;
+  node->m_box.reset(list[0].m_triangle.pointA);
+  for (const TriangleSection& s : list) {
+    node->m_box.addInternalPoint(s.m_triangle.pointA);
+    node->m_box.addInternalPoint(s.m_triangle.pointB);
+    node->m_box.addInternalPoint(s.m_triangle.pointC);
+  }
+  if (isDegenerate(node->m_box) || static_cast<int>(list.size()) <= m_minTrianglesPerNode) return;
+  const aabbox3df box = node->m_box;
+  for (int k = 0; k < 8; ++k) {
+    const aabbox3df childBox = octant(box, k);
+    CustomOctTreeNode* child = new CustomOctTreeNode();
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (sectionInside(childBox, list[i]))
+        child->m_sections.push_back(list[i]);
+      else
+        list[kept++] = list[i];
+    }
+    list.resize(kept);
+    if (child->m_sections.empty()) {
+      delete child;
+      continue;
+    }
+    node->m_children[k] = child;
+    constructOctTree(child);
+  }
+}
+
+bool CustomOctTreeTriangleSelector::getToMeshSpace(CMatrix4<float>& out) const {
+  if (!m_sceneNode) return false;
+  const CMatrix4<float>& node = m_sceneNode->getAbsoluteTransformation();
+  if (node.getDefinitelyIdentityMatrix()) return false;
+  CMatrix4<float> inverse(CMatrix4<float>::EM4CONST_NOTHING);
+  out = node.getInverse(inverse) ? inverse : node;
+  return true;
+}
+
+void CustomOctTreeTriangleSelector::prepareOutput(TriangleSection* sections, int arraySize,
+                                                  const CMatrix4<float>* transform) {
+  m_outSections = sections;
+  m_outMax = arraySize;
+  m_outCount = 0;
+  m_queryMatrix.makeIdentity();
+  if (transform) m_queryMatrix = *transform;
+  if (!m_sceneNode) return;
+  const CMatrix4<float>& node = m_sceneNode->getAbsoluteTransformation();
+  if (node.getDefinitelyIdentityMatrix()) return;
+  if (m_queryMatrix.getDefinitelyIdentityMatrix()) {
+    m_queryMatrix = node;
+  } else {
+    const CMatrix4<float> caller = m_queryMatrix;
+    m_queryMatrix.setbyproduct_nocheck(caller, node);
+  }
+}
+
+bool CustomOctTreeTriangleSelector::appendSection(const TriangleSection& section) {
+  TriangleSection& out = m_outSections[m_outCount++];
+  out = section;
+  if (!m_queryMatrix.getDefinitelyIdentityMatrix()) {
+    m_queryMatrix.transformVect(out.m_triangle.pointA);
+    m_queryMatrix.transformVect(out.m_triangle.pointB);
+    m_queryMatrix.transformVect(out.m_triangle.pointC);
+  }
+  return m_outCount >= m_outMax;
+}
+
+int CustomOctTreeTriangleSelector::getTriangles(TriangleSection* sections, int arraySize, int& outCount,
+                                                const aabbox3df& box, const CMatrix4<float>* transform) {
+  prepareOutput(sections, arraySize, transform);
+  m_queryBox = box;
+  CMatrix4<float> toMesh(CMatrix4<float>::EM4CONST_NOTHING);
+  if (getToMeshSpace(toMesh)) {
+    toMesh.transformVect(m_queryBox.MinEdge);
+    toMesh.transformVect(m_queryBox.MaxEdge);
+    m_queryBox.repair();
+  }
+  if (m_root && m_outMax > 0) getTrianglesFromOctTreeBox(m_root);
+  outCount = m_outCount;
+  return m_outCount;
+}
+
+void CustomOctTreeTriangleSelector::getTrianglesFromOctTreeBox(const CustomOctTreeNode* node) {
+  if (!boxesOverlap(node->m_box, m_queryBox)) return;
+  for (const TriangleSection& s : node->m_sections) {
+    if (outsideBox(s, m_queryBox)) continue;
+    if (appendSection(s)) return;
+  }
+  for (const CustomOctTreeNode* child : node->m_children) {
+    if (!child) continue;
+    getTrianglesFromOctTreeBox(child);
+    if (m_outCount >= m_outMax) return;
+  }
+}
+
+void CustomOctTreeTriangleSelector::Setup(TriangleSection* sections, int arraySize,
+                                          const CMatrix4<float>* transform, const line3df& line) {
+  prepareOutput(sections, arraySize, transform);
+  m_line = line;
+  CMatrix4<float> toMesh(CMatrix4<float>::EM4CONST_NOTHING);
+  if (getToMeshSpace(toMesh)) {
+    toMesh.transformVect(m_line.start);
+    toMesh.transformVect(m_line.end);
+  }
+  m_lineLengthSq = m_line.start.getDistanceFromSQ(m_line.end);
+  m_lineDirection = m_line.end - m_line.start;
+  if (m_lineDirection.getLengthSQ() != 0) m_lineDirection.normalize();
+  m_queryBox.reset(m_line.start);
+  m_queryBox.addInternalPoint(m_line.end);
+}
+
+int CustomOctTreeTriangleSelector::getTriangles(TriangleSection* sections, int arraySize, int& outCount,
+                                                const line3df& line, const CMatrix4<float>* transform) {
+  Setup(sections, arraySize, transform, line);
+  if (m_root && m_outMax > 0) getTrianglesFromOctTreeLine(m_root);
+  outCount = m_outCount;
+  return m_outCount;
+}
+
+void CustomOctTreeTriangleSelector::getTrianglesFromOctTreeLine(const CustomOctTreeNode* node) {
+  if (!boxesOverlap(node->m_box, m_queryBox) || !SegmentCrossesBox(m_line, node->m_box)) return;
+  vector3df hit;
+  for (const TriangleSection& s : node->m_sections) {
+    if (!s.m_triangle.getIntersectionWithLineSegment(m_line, m_lineLengthSq, m_lineDirection, m_queryBox, hit))
+      continue;
+    if (appendSection(s)) return;
+  }
+  for (const CustomOctTreeNode* child : node->m_children) {
+    if (!child) continue;
+    getTrianglesFromOctTreeLine(child);
+    if (m_outCount >= m_outMax) return;
+  }
+}

@@ -1,0 +1,101 @@
+// The floor's spatial index: every triangle of a floor mesh as a TriangleSection (surface
+// group from the buffer's material name, mean vertex colour, the navigation line the
+// floor's scene node names), sorted into an octree whose nodes hold full copies. A section
+// lives in the deepest node whose octant holds it whole (the lower child on a shared
+// face); node boxes are tight around what each node received.
+//
+//   CustomOctTreeTriangleSelector* floor = new CustomOctTreeTriangleSelector(mesh, node, 2);
+//   int n = 0;
+//   floor->getTriangles(sections, 100, n, segment, nullptr);   // sections the segment crosses
+//   floor->drop();
+//
+// Queries take the box or segment in the caller's space (the scene node's absolute
+// transformation places the mesh), write at most the array size and allocate nothing.
+// A selector answers one query at a time: the query state lives in its members.
+#pragma once
+
+#include "IReferenceCounted.h"
+#include "core/CMatrix4.h"
+#include "core/SAllocator.h"
+#include "core/aabbox3d.h"
+#include "core/line3d.h"
+#include "game/collision/TriangleSection.h"
+
+namespace strova {
+namespace scene {
+class CMeshBuffer;
+class IMesh;
+class ISceneNode;
+}  // namespace scene
+namespace video {
+struct SVertexStream;
+}
+}  // namespace strova
+
+class CustomOctTreeTriangleSelector : public strova::IReferenceCounted {
+ public:
+  struct CustomOctTreeNode {
+    CustomOctTreeNode();
+    ~CustomOctTreeNode();
+    CustomOctTreeNode(const CustomOctTreeNode&) = delete;
+    CustomOctTreeNode& operator=(const CustomOctTreeNode&) = delete;
+
+    strova::core::vector<TriangleSection> m_sections;
+    CustomOctTreeNode* m_children[8];
+    strova::core::aabbox3df m_box;
+  };
+
+  CustomOctTreeTriangleSelector(const strova::scene::IMesh* mesh, const strova::scene::ISceneNode* node,
+                                int minTrianglesPerNode);
+  ~CustomOctTreeTriangleSelector() override;
+
+  virtual int getTriangles(TriangleSection* sections, int arraySize, int& outCount,
+                           const strova::core::aabbox3df& box, const strova::core::CMatrix4<float>* transform);
+  virtual int getTriangles(TriangleSection* sections, int arraySize, int& outCount,
+                           const strova::core::line3df& line, const strova::core::CMatrix4<float>* transform);
+  virtual int getTriangleCount() const { return static_cast<int>(m_sections.size()); }
+
+  // The row of name in MATERIAL_NAMES (exact match); 0 when none.
+  static unsigned FindGroupId(const char* name);
+  // Prepares a segment query: output, query matrix, the segment in mesh space with its
+  // squared length, unit direction and box.
+  void Setup(TriangleSection* sections, int arraySize, const strova::core::CMatrix4<float>* transform,
+             const strova::core::line3df& line);
+
+  const CustomOctTreeNode* getRoot() const { return m_root; }
+  const strova::core::vector<TriangleSection>& getSections() const { return m_sections; }
+
+  // What one buffer's triangles get besides their vertices.
+  struct SSurface {
+    unsigned GroupId;
+    int NavLineIndex;
+  };
+
+ private:
+  void constructOctTree(CustomOctTreeNode* node);
+  void getTrianglesFromOctTreeBox(const CustomOctTreeNode* node);
+  void getTrianglesFromOctTreeLine(const CustomOctTreeNode* node);
+  // Writes one section through the query matrix; true once the array is full.
+  bool appendSection(const TriangleSection& section);
+  void prepareOutput(TriangleSection* sections, int arraySize, const strova::core::CMatrix4<float>* transform);
+  bool getToMeshSpace(strova::core::CMatrix4<float>& out) const;
+
+  void createTriangles(const strova::scene::CMeshBuffer& buffer, const SSurface& surface);
+  template <typename T>
+  void createTrianglesOfType(const strova::scene::CMeshBuffer& buffer, const SSurface& surface);
+  template <typename Vector>
+  void createTrianglesAux(const strova::scene::CMeshBuffer& buffer, const SSurface& surface);
+
+  const strova::scene::ISceneNode* m_sceneNode;
+  strova::core::vector<TriangleSection> m_sections;
+  CustomOctTreeNode* m_root;
+  int m_minTrianglesPerNode;
+  strova::core::line3df m_line;
+  float m_lineLengthSq;
+  strova::core::vector3df m_lineDirection;
+  strova::core::aabbox3df m_queryBox;
+  strova::core::CMatrix4<float> m_queryMatrix;
+  TriangleSection* m_outSections;
+  int m_outMax;
+  int m_outCount;
+};

@@ -1,0 +1,317 @@
+// The floor octree: sections read from every buffer kind, their surface data, the tree's
+// rules, and both queries against a flat loop over the same sections.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <tuple>
+#include <vector>
+
+#include "game/collision/CustomOctTreeTriangleSelector.h"
+#include "game/collision/NavLineLookup.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
+#include "support/game/CollisionMeshes.h"
+
+using boost::intrusive_ptr;
+using kestrtest::SCollisionBuffer;
+using strova::core::aabbox3df;
+using strova::core::line3df;
+using strova::core::triangle3df;
+using strova::core::vector3df;
+
+namespace {
+
+struct FloorSelectorTest : ::testing::Test {
+  kestrtest::CCollisionMaterials materials;
+
+  CustomOctTreeTriangleSelector* selector(const std::vector<SCollisionBuffer>& buffers,
+                                          const strova::scene::ISceneNode* node = nullptr, int minimum = 2) {
+    intrusive_ptr<kestrtest::CTestMesh> mesh = materials.mesh(buffers);
+    return new CustomOctTreeTriangleSelector(mesh.get(), node, minimum);
+  }
+  void TearDown() override { SetNavLineIndexLookup(nullptr); }
+};
+
+SCollisionBuffer triangleAt(float x, float z, float size, const char* material = "velmora") {
+  return kestrtest::soupBuffer({x, 0, z, x + size, 0, z, x, 0, z + size}, material);
+}
+
+std::tuple<float, float, float, float, float, float, float, float, float> key(const triangle3df& t) {
+  return std::make_tuple(t.pointA.X, t.pointA.Y, t.pointA.Z, t.pointB.X, t.pointB.Y, t.pointB.Z, t.pointC.X,
+                         t.pointC.Y, t.pointC.Z);
+}
+
+template <typename T>
+std::vector<std::tuple<float, float, float, float, float, float, float, float, float>> keys(const T* items, int n) {
+  std::vector<std::tuple<float, float, float, float, float, float, float, float, float>> out;
+  for (int i = 0; i < n; ++i) out.push_back(key(items[i].m_triangle));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool outside(const triangle3df& t, const aabbox3df& b) {
+  const vector3df* p[3] = {&t.pointA, &t.pointB, &t.pointC};
+  for (int axis = 0; axis < 3; ++axis) {
+    bool below = true, above = true;
+    for (const vector3df* v : p) {
+      const float c = axis == 0 ? v->X : axis == 1 ? v->Y : v->Z;
+      const float lo = axis == 0 ? b.MinEdge.X : axis == 1 ? b.MinEdge.Y : b.MinEdge.Z;
+      const float hi = axis == 0 ? b.MaxEdge.X : axis == 1 ? b.MaxEdge.Y : b.MaxEdge.Z;
+      below = below && c < lo;
+      above = above && c > hi;
+    }
+    if (below || above) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST_F(FloorSelectorTest, GroupIdsComeFromExactMaterialNames) {
+  const struct {
+    const char* name;
+    unsigned group;
+  } cases[] = {{"ice", 5}, {"Ice", 0}, {"", 13}, {"tarmac", 0}, {"killzone", 14}, {"velmora", 0}, {nullptr, 0}};
+  for (const auto& c : cases) {
+    CustomOctTreeTriangleSelector* s = selector({triangleAt(0, 0, 1, c.name)});
+    ASSERT_EQ(s->getTriangleCount(), 1);
+    EXPECT_EQ(s->getSections()[0].m_groupId, c.group) << (c.name ? c.name : "(no material)");
+    s->drop();
+  }
+  EXPECT_EQ(CustomOctTreeTriangleSelector::FindGroupId("bahamas_tunnel"), 12u);
+}
+
+TEST_F(FloorSelectorTest, SectionsReverseTheIndexTripleAndAverageColour) {
+  SCollisionBuffer b;
+  for (int v = 0; v < 10; ++v) {
+    b.Positions.insert(b.Positions.end(), {static_cast<float>(v), 0, static_cast<float>(v * v)});
+    b.Colours.insert(b.Colours.end(), {255, 0, static_cast<uint8_t>(v == 9 ? 3 : 0), 7});
+  }
+  b.Indices = {4, 7, 9};
+  CustomOctTreeTriangleSelector* s = selector({b});
+  ASSERT_EQ(s->getTriangleCount(), 1);
+  const TriangleSection& t = s->getSections()[0];
+  EXPECT_EQ(t.m_triangle.pointA, vector3df(9, 0, 81));
+  EXPECT_EQ(t.m_triangle.pointB, vector3df(7, 0, 49));
+  EXPECT_EQ(t.m_triangle.pointC, vector3df(4, 0, 16));
+  // Indexed buffers scale by 1/256: 765 / 3 / 256 and 3 / 3 / 256.
+  EXPECT_FLOAT_EQ(t.m_color.X, 0.99609375f);
+  EXPECT_FLOAT_EQ(t.m_color.Y, 0.0f);
+  EXPECT_FLOAT_EQ(t.m_color.Z, 1.0f / 256.0f);
+  s->drop();
+
+  b.Indices.clear();
+  b.Positions.resize(9);
+  b.Colours = {255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 3, 0};
+  s = selector({b});
+  ASSERT_EQ(s->getTriangleCount(), 1);
+  // Without indices the sum over three divides by 255.
+  EXPECT_FLOAT_EQ(s->getSections()[0].m_color.X, 1.0f);
+  EXPECT_FLOAT_EQ(s->getSections()[0].m_color.Z, 1.0f / 255.0f);
+  s->drop();
+}
+
+TEST_F(FloorSelectorTest, BufferWithoutColourStreamIsWhite) {
+  CustomOctTreeTriangleSelector* s = selector({triangleAt(0, 0, 1)});
+  ASSERT_EQ(s->getTriangleCount(), 1);
+  EXPECT_EQ(s->getSections()[0].m_color, vector3df(1, 1, 1));
+  s->drop();
+}
+
+TEST_F(FloorSelectorTest, EveryComponentTypeAndCountIsRead) {
+  for (unsigned type = 0; type <= 6; ++type) {
+    for (unsigned components = 2; components <= 4; ++components) {
+      SCollisionBuffer b;
+      b.Positions = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+      if (type == strova::video::EVAVT_BYTE || type == strova::video::EVAVT_SHORT || type == strova::video::EVAVT_INT)
+        b.Positions[0] = -2;
+      b.ValueType = type;
+      b.Components = components;
+      CustomOctTreeTriangleSelector* s = selector({b});
+      ASSERT_EQ(s->getTriangleCount(), 1) << type << " " << components;
+      const TriangleSection& t = s->getSections()[0];
+      EXPECT_EQ(t.m_triangle.pointA, vector3df(7, 8, components == 2 ? 0 : 9));
+      EXPECT_EQ(t.m_triangle.pointC.X, b.Positions[0]);
+      EXPECT_EQ(t.m_triangle.pointC.Z, components == 2 ? 0.0f : 3.0f);
+      s->drop();
+    }
+  }
+  SCollisionBuffer odd;
+  odd.Positions = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  odd.Components = 1;
+  CustomOctTreeTriangleSelector* s = selector({odd});
+  EXPECT_EQ(s->getTriangleCount(), 0);
+  EXPECT_EQ(s->getRoot(), nullptr);
+  s->drop();
+}
+
+TEST_F(FloorSelectorTest, IndicesPastTheVerticesSkipTheirTriangle) {
+  SCollisionBuffer b;
+  b.Positions = {0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 1};
+  b.Indices = {0, 1, 2, 1, 3, 4, 2, 1, 3, 0, 1};  // triple (1, 3, 4) reaches vertex 4; two trailing
+  CustomOctTreeTriangleSelector* s = selector({b});
+  ASSERT_EQ(s->getTriangleCount(), 2);
+  EXPECT_EQ(s->getSections()[1].m_triangle.pointA, vector3df(1, 0, 1));
+  s->drop();
+  // A vertex count larger than the stream holds: the reads are checked too.
+  b.VertexCount = 100;
+  b.Indices = {0, 1, 2, 0, 1, 60};
+  s = selector({b});
+  EXPECT_EQ(s->getTriangleCount(), 1);
+  s->drop();
+}
+
+TEST_F(FloorSelectorTest, NavigationLineComesFromTheNodesProperty) {
+  SetNavLineIndexLookup([](const char* name) { return std::string(name) == "CENTER_ROUTE" ? 3 : -1; });
+  const struct {
+    const char* property;
+    int line;
+  } cases[] = {{"CENTER_ROUTE", 3}, {"nowhere", 0}, {"", 0}};
+  for (const auto& c : cases) {
+    intrusive_ptr<kestrtest::CTestMesh> mesh = materials.mesh({triangleAt(0, 0, 1), triangleAt(5, 5, 1)});
+    strova::scene::ISceneNode* node = kestrtest::collisionMeshNode("floor", mesh, c.property);
+    CustomOctTreeTriangleSelector s(mesh.get(), node, 2);
+    for (const TriangleSection& t : s.getSections()) EXPECT_EQ(t.m_navLineIndex, c.line) << c.property;
+    node->drop();
+  }
+}
+
+TEST_F(FloorSelectorTest, WithoutNavigationLinesTheLookupWaits) {
+  kestr::resetWaitingNeighbours();
+  intrusive_ptr<kestrtest::CTestMesh> mesh = materials.mesh({triangleAt(0, 0, 1)});
+  strova::scene::ISceneNode* node = kestrtest::collisionMeshNode("floor", mesh, "CENTER_ROUTE");
+  CustomOctTreeTriangleSelector s(mesh.get(), node, 2);
+  EXPECT_EQ(s.getSections()[0].m_navLineIndex, 0);
+  EXPECT_EQ(kestr::waitingNeighbourCount(), 1u);
+  node->drop();
+}
+
+TEST_F(FloorSelectorTest, NodesSplitAboveTheMinimumAndKeepCrossers) {
+  // Two sections stay in the root; three split into octants.
+  CustomOctTreeTriangleSelector* two = selector({triangleAt(0, 0, 1), triangleAt(10, 10, 1)});
+  EXPECT_EQ(two->getRoot()->m_sections.size(), 2u);
+  two->drop();
+  CustomOctTreeTriangleSelector* three = selector({triangleAt(0, 0, 1), triangleAt(10, 10, 1), triangleAt(0, 10, 1)});
+  EXPECT_EQ(three->getRoot()->m_sections.size(), 0u);
+  int children = 0;
+  for (auto* c : three->getRoot()->m_children) children += c != nullptr;
+  EXPECT_EQ(children, 3);
+  three->drop();
+  // A section across the root's centre plane stays there however many there are.
+  std::vector<SCollisionBuffer> many = {kestrtest::soupBuffer({4, 0, 4, 7, 0, 4, 4, 0, 7})};
+  for (int i = 0; i < 20; ++i) many.push_back(triangleAt(static_cast<float>(i % 2 ? 0 : 10), static_cast<float>(i), 0.5f));
+  CustomOctTreeTriangleSelector* crossing = selector(many);
+  ASSERT_EQ(crossing->getRoot()->m_sections.size(), 1u);
+  EXPECT_EQ(crossing->getRoot()->m_sections[0].m_triangle.pointA, vector3df(4, 0, 7));
+  crossing->drop();
+}
+
+TEST_F(FloorSelectorTest, SectionOnASharedFaceGoesToTheLowerChild) {
+  // The box spans x 0..10, y 0..0, z 0..10: the section at x 5 (the centre plane) with
+  // z in the lower half fits children 0 and 4 and goes to 0.
+  CustomOctTreeTriangleSelector* s =
+      selector({kestrtest::soupBuffer({5, 0, 1, 5, 0, 2, 5, 0, 3}), triangleAt(0, 0, 1), triangleAt(9, 9, 1)});
+  const auto* root = s->getRoot();
+  ASSERT_NE(root->m_children[0], nullptr);
+  bool found = false;
+  for (const TriangleSection& t : root->m_children[0]->m_sections) found = found || t.m_triangle.pointA.X == 5;
+  EXPECT_TRUE(found);
+  s->drop();
+}
+
+TEST_F(FloorSelectorTest, SegmentQueryRules) {
+  CustomOctTreeTriangleSelector* s = selector({triangleAt(0, 0, 4)});
+  TriangleSection out[4];
+  int n = -1;
+  EXPECT_EQ(s->getTriangles(out, 4, n, line3df(1, 5, 1, 1, -5, 1), nullptr), 1);
+  EXPECT_EQ(s->getTriangles(out, 4, n, line3df(1, 0, 1, 1, 0, 1), nullptr), 0);  // zero length
+  EXPECT_EQ(s->getTriangles(out, 4, n, line3df(1, 5, 1, 1, 0, 1), nullptr), 0);  // ends on it
+  EXPECT_EQ(s->getTriangles(out, 0, n, line3df(1, 5, 1, 1, -5, 1), nullptr), 0);
+  EXPECT_EQ(n, 0);
+  s->drop();
+
+  // Ten stacked sections crossed by one segment, room for four: the first four in order.
+  std::vector<SCollisionBuffer> stack;
+  for (int i = 0; i < 10; ++i) {
+    SCollisionBuffer b = kestrtest::soupBuffer({0, static_cast<float>(i), 0, 4, static_cast<float>(i), 0, 0,
+                                                static_cast<float>(i), 4});
+    stack.push_back(b);
+  }
+  CustomOctTreeTriangleSelector* tower = selector(stack, nullptr, 100);
+  TriangleSection ten[10];
+  ASSERT_EQ(tower->getTriangles(ten, 10, n, line3df(1, 20, 1, 1, -20, 1), nullptr), 10);
+  EXPECT_EQ(tower->getTriangles(out, 4, n, line3df(1, 20, 1, 1, -20, 1), nullptr), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(key(out[i].m_triangle), key(ten[i].m_triangle));
+  tower->drop();
+}
+
+TEST_F(FloorSelectorTest, QueriesAnswerInTheNodesSpace) {
+  intrusive_ptr<kestrtest::CTestMesh> mesh = materials.mesh({triangleAt(0, 0, 4)});
+  strova::scene::ISceneNode* node = kestrtest::collisionMeshNode("floor", mesh);
+  node->setPosition(vector3df(100, 10, 0));
+  node->updateAbsolutePosition(false);
+  CustomOctTreeTriangleSelector s(mesh.get(), node, 2);
+  TriangleSection out[2];
+  int n = 0;
+  EXPECT_EQ(s.getTriangles(out, 2, n, line3df(1, 20, 1, 1, 0, 1), nullptr), 0);
+  ASSERT_EQ(s.getTriangles(out, 2, n, line3df(101, 20, 1, 101, 0, 1), nullptr), 1);
+  EXPECT_EQ(out[0].m_triangle.pointC, vector3df(100, 10, 0));
+  ASSERT_EQ(s.getTriangles(out, 2, n, aabbox3df(99, 9, -1, 101, 11, 1), nullptr), 1);
+  EXPECT_EQ(out[0].m_triangle.pointC, vector3df(100, 10, 0));
+  node->drop();
+}
+
+namespace {
+
+// Random soups: small triangles spread over a box, a share of long straddlers, and some
+// coincident-vertex triangles.
+std::vector<float> randomSoup(std::mt19937& rng, int count) {
+  std::uniform_real_distribution<float> at(-100, 100), size(-4, 4), big(-80, 80);
+  std::vector<float> out;
+  for (int i = 0; i < count; ++i) {
+    const float x = at(rng), y = at(rng) * 0.2f, z = at(rng);
+    const bool straddler = i % 10 == 0;
+    const bool point = i % 37 == 0;
+    for (int v = 0; v < 3; ++v) {
+      const float s = point ? 0 : straddler ? big(rng) : size(rng);
+      out.insert(out.end(), {x + s, y + (point ? 0 : size(rng)), z - s * 0.7f});
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(FloorSelectorTest, QueriesMatchAFlatLoop) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> at(-110, 110), extent(0, 30);
+  for (int minimum : {0, 2, 8}) {
+    CustomOctTreeTriangleSelector* s = selector({kestrtest::soupBuffer(randomSoup(rng, 600))}, nullptr, minimum);
+    const auto& all = s->getSections();
+    std::vector<TriangleSection> out(all.size());
+    for (int q = 0; q < 1000; ++q) {
+      const vector3df a(at(rng), at(rng) * 0.3f, at(rng)), b(at(rng), at(rng) * 0.3f, at(rng));
+      const line3df segment(a, q % 3 == 0 ? vector3df(a.X, -a.Y, a.Z) : b);
+      int n = 0;
+      s->getTriangles(out.data(), static_cast<int>(out.size()), n, segment, nullptr);
+      std::vector<TriangleSection> flat;
+      const vector3df dir = segment.getVector().getLengthSQ() != 0 ? vector3df(segment.getVector()).normalize() : vector3df(0, 0, 0);
+      aabbox3df box;
+      box.reset(segment.start);
+      box.addInternalPoint(segment.end);
+      vector3df hit;
+      for (const TriangleSection& t : all)
+        if (t.m_triangle.getIntersectionWithLineSegment(segment, segment.getLengthSQ(), dir, box, hit)) flat.push_back(t);
+      ASSERT_EQ(keys(out.data(), n), keys(flat.data(), static_cast<int>(flat.size()))) << "segment " << q;
+
+      aabbox3df query(a);
+      query.addInternalPoint(a + vector3df(extent(rng), extent(rng), extent(rng)));
+      s->getTriangles(out.data(), static_cast<int>(out.size()), n, query, nullptr);
+      flat.clear();
+      for (const TriangleSection& t : all)
+        if (!outside(t.m_triangle, query)) flat.push_back(t);
+      ASSERT_EQ(keys(out.data(), n), keys(flat.data(), static_cast<int>(flat.size()))) << "box " << q;
+    }
+    s->drop();
+  }
+}

@@ -1,0 +1,64 @@
+// The sample track's collision geometry, from one small road loop: a closed centre
+// polyline, a road width and two walls. Everything a collision scene holds comes from it:
+//
+//   floor "Collision_Floor": the road (material "velmora", with an "ice" stretch), grass
+//     verges ("grass") and a "killzone" sheet below the track, Color0 per vertex, user
+//     property "CENTER_ROUTE";
+//   walls "Collision_Wall": the inner and the outer wall along the verges;
+//   "CollisionWall_gate": a wall across the road at the start;
+//   "CollisionFloor_shortcut_a": a floor across the infield; "CollisionFloor_ramp": a
+//     ramp raised over the road.
+//
+//   kestrtest::SampleTrackGeometry track;
+//   ISceneNode* root = track.buildCollisionScene(materials);   // in memory, one reference
+//
+// Lengths are world units (92 a metre); y is up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CollisionMeshes.h"
+#include "core/vector3d.h"
+
+namespace kestrtest {
+
+class SampleTrackGeometry {
+ public:
+  SampleTrackGeometry();
+
+  // One named collision piece: its buffers, the scene node's name and user property.
+  struct SPiece {
+    std::string Name;
+    std::string Property;
+    std::vector<SCollisionBuffer> Buffers;
+  };
+
+  const std::vector<strova::core::vector3df>& centre() const { return m_centre; }
+  float width() const { return m_width; }
+  // "Collision_Floor", "Collision_Wall", "CollisionWall_gate", "CollisionFloor_shortcut_a",
+  // "CollisionFloor_ramp", in that order.
+  const std::vector<SPiece>& pieces() const { return m_pieces; }
+  // The low-detail level mesh "LOD_low": the road and verges again, raised walls.
+  const SPiece& lowDetail() const { return m_lowDetail; }
+
+  // The collision root (named "sampleCol") holding one group node per piece, each with
+  // one mesh node.
+  strova::scene::ISceneNode* buildCollisionScene(CCollisionMaterials& materials) const;
+  // A level root holding "LOD_low".
+  strova::scene::ISceneNode* buildLevelScene(CCollisionMaterials& materials) const;
+
+ private:
+  strova::core::vector3df side(size_t i) const;  // unit vector to the right of the road
+  void addStrip(SCollisionBuffer& b, size_t from, size_t to, float inner, float outer, float lift,
+                const uint8_t colour[4]) const;
+  SCollisionBuffer wall(float offset, float height) const;
+
+  std::vector<strova::core::vector3df> m_centre;
+  float m_width;
+  float m_verge;
+  std::vector<SPiece> m_pieces;
+  SPiece m_lowDetail;
+};
+
+}  // namespace kestrtest

@@ -1,0 +1,34 @@
+// The sample track's geometry as binary scene files, written with the scene-file writer:
+//
+//   sampleCollisionSceneBytes: the collision scene ("sampleCol.bdae"): a visual scene whose
+//     top-level nodes are the collision pieces ("Collision_Floor", "Collision_Wall",
+//     "CollisionWall_gate", "CollisionFloor_shortcut_a", "CollisionFloor_ramp"), each
+//     holding one mesh node of its buffers; one material per surface name; the pieces'
+//     user properties on their nodes;
+//   sampleLevelSceneBytes: a bare level scene with the navigation-line spline nodes
+//     ("CENTER_ROUTE" closed, "camera_customspline", "start0_customspline" to
+//     "start5_customspline", "traffic_a", "short_customspline") and "LOD_low".
+//
+// Both are y-up. A spline node is a mesh node of exactly one buffer whose vertices are the
+// line's points in driving order (writeSplineMeshNode).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "../BdaeWriter.h"
+#include "SampleTrackGeometry.h"
+
+namespace kestrtest {
+
+std::vector<unsigned char> sampleCollisionSceneBytes(const SampleTrackGeometry& track);
+std::vector<unsigned char> sampleLevelSceneBytes(const SampleTrackGeometry& track);
+
+// The navigation lines of the sample level, by name, points in driving order.
+struct SSplineLine {
+  std::string Name;
+  std::vector<strova::core::vector3df> Points;
+};
+std::vector<SSplineLine> sampleNavigationLines(const SampleTrackGeometry& track);
+
+}  // namespace kestrtest
