@@ -22,7 +22,18 @@ class RecordedBitmap : public swfcore::bitmap_info {
   int get_height() const override { return height; }
   void set_dimension(int w, int h) override { width = w, height = h; }
   void set_texture(strova::video::ITexture* t) override { texture = t; }
+  void set_writable() override { writable = true; }
+  // The texels, sized to the bitmap at bytesPerPixel, written in place.
+  unsigned char* lock() override {
+    texels.resize(static_cast<size_t>(width) * height * bytesPerPixel);
+    ++locks;
+    return texels.empty() ? nullptr : texels.data();
+  }
+  void unlock() override { ++unlocks; }
   int width, height;
+  int bytesPerPixel = 4;
+  int locks = 0, unlocks = 0;
+  bool writable = false;
   strova::video::ITexture* texture = nullptr;
   std::vector<unsigned char> texels;
 };
@@ -70,6 +81,7 @@ class RecordingRenderHandler : public swfcore::render_handler {
   void set_wire_frame(bool) override;
   void set_buffer_capacity(buffer_mode, int) override;
   void set_context(swfcore::player_context* c) override;
+  void flush() override { calls.push_back("flush"); }
   void set_render_cache(swfcore::render_cache*) override;
   void set_matrix(const swfcore::matrix&) override;
   void set_cxform(const swfcore::cxform&) override;
