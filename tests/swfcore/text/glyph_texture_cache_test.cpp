@@ -285,8 +285,8 @@ TEST_F(GlyphTextureCacheTest, GlyphsLargerThanTheTextureAndReleasedFacesAreRefus
   cache->get_glyph_region('M', entity, 5000, filter_info(), r);  // no rendering at all
   EXPECT_TRUE(asserted("get_glyph_region", 759));
   EXPECT_EQ(1.0f, r.m_x_min);
-  ASSERT_GT(render('W', 64).pitch + 1, 64);
-  cache->get_glyph_region('W', entity, 64, filter_info(), r);  // renders, fits nowhere
+  ASSERT_GT(render('W', 64).pitch + 1 + 2 * 3, 64);
+  cache->get_glyph_region('W', entity, 64, filterOf(3, 0, 0), r);  // renders, fits nowhere
   EXPECT_EQ(1.0f, r.m_x_min);
   EXPECT_EQ(0, cache->m_used_regions.size());
   // The fonts are cleared: the face is gone and the stale address is skipped, not used.
