@@ -337,5 +337,27 @@ TEST_F(BitmapFontTest, KeysKeepSizesAndEntitiesApart) {
   EXPECT_NE(r10.m_x_min, rb.m_x_min);
 }
 
+// The sample data folder's "sample.fnt" (written by mkdata with the GFNT writer) serves
+// every printable code with its advance.
+TEST_F(BitmapFontTest, TheSampleFontOfTheDataFolderServesThePrintableCodes) {
+  const std::string path = std::string(KESTR_BINARY_DIR) + "/data/sample.fnt";
+  if (kestrtest::readWholeFile(path).empty()) GTEST_SKIP() << "the sample data folder is not built";
+  default_bitmap_glyph_provider provider(256, 256, true);
+  smart_ptr<CountingEntity> e = open(&provider, path);
+  EXPECT_FLOAT_EQ(51.2f, e->m_height_scale);
+  for (uint16_t code = 32; code <= 126; ++code) {
+    bitmap_glyph_data data;
+    bitmap_glyph_metrics metrics;
+    ASSERT_TRUE(e->get_char_image(&data, code, 16, &metrics)) << code;
+    EXPECT_EQ(16, data.width);
+    EXPECT_GT(metrics.advance, 0) << code;
+  }
+  bitmap_glyph_data w;
+  ASSERT_TRUE(e->get_char_image(&w, 'W', 16, nullptr));
+  int covered = 0;
+  for (int i = 0; i < w.width * w.height; ++i) covered += (w.pixels[i] >> 24) > 128;  // alpha, the fourth byte
+  EXPECT_GT(covered, 20);
+}
+
 }  // namespace
 }  // namespace swfcore
