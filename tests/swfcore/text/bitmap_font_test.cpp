@@ -118,6 +118,9 @@ TEST_F(BitmapFontTest, RepeatAndLiteralRunsAndTheAdvanceFormula) {
   // (1 + 1 + 9 − 2) × 1024 / 400 = 23.04 → 23; the placement's advance is 20 × 23.
   EXPECT_EQ(23, metrics.advance);
   EXPECT_EQ(2, metrics.origin_x);
+  // A size of 0 or less has no advance (it would divide by zero): no glyph.
+  EXPECT_FALSE(e->get_char_image(&data, 65, 0, &metrics));
+  EXPECT_FALSE(e->get_char_image(&data, 65, -20, &metrics));
   ASSERT_TRUE(e->get_char_image(&data, 66, 20, nullptr));
   EXPECT_EQ((std::vector<GfntPixel>{{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {4, 4, 4, 4}}), decoded(data));
   rect bounds;
