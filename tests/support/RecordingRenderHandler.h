@@ -81,7 +81,6 @@ class RecordingRenderHandler : public swfcore::render_handler {
   void set_wire_frame(bool) override;
   void set_buffer_capacity(buffer_mode, int) override;
   void set_context(swfcore::player_context* c) override;
-  void flush() override { calls.push_back("flush"); }
   void set_render_cache(swfcore::render_cache*) override;
   void set_matrix(const swfcore::matrix&) override;
   void set_cxform(const swfcore::cxform&) override;

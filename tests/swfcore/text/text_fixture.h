@@ -94,6 +94,13 @@ inline int countLines(const std::string& part) {
   return n;
 }
 
+// The recording handler with its flushes recorded ("flush"), which the glyph caches call
+// before they evict or reset.
+class FlushRecordingHandler : public kestrtest::RecordingRenderHandler {
+ public:
+  void flush() override { calls.push_back("flush"); }
+};
+
 class TextFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -115,7 +122,7 @@ class TextFixture : public ::testing::Test {
     return m_asserts.contains("ASSERT", function + ": " + std::to_string(line));
   }
 
-  kestrtest::RecordingRenderHandler m_handler;
+  FlushRecordingHandler m_handler;
   kestrtest::InstalledRenderHandler m_installed{&m_handler};
   kestrhost::LogCapture m_asserts;
 };
