@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "game/sound/Audio.h"
 #include "io/SObfuscationScheme.h"
 #include "support/AssetMapWriter.h"
 #include "support/CareerSample.h"
 #include "support/DefaultEffectsWriter.h"
 #include "support/OnlineSamples.h"
+#include "support/GfntWriter.h"
 #include "support/SwfcoreEffectsWriter.h"
 #include "support/ShadowVolumeEffectWriter.h"
 #include "support/TempDataFolder.h"
@@ -116,6 +120,49 @@ bool writeAudio(const std::string& folder) {
   return true;
 }
 
+// "sample.fnt": a bitmap font of the printable ASCII codes, white pixels whose alpha is
+// DejaVu Sans's coverage at 16 pixels, in cells of 16 × 20 with the baseline at row 15 and
+// the pen origin at column 1.
+bool writeSampleBitmapFont(const std::string& folder) {
+  const char* source = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return false;
+  if (FT_New_Face(library, source, 0, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, 16) != 0) {
+    std::fprintf(stderr, "mkdata: cannot read %s\n", source);
+    FT_Done_FreeType(library);
+    return false;
+  }
+  const int width = 16, height = 20, baseline = 15, origin = 1;
+  kestrtest::GfntWriter font(width, height);
+  font.baseline = baseline;
+  font.fontHeight = 16;
+  font.spacing = 0;
+  font.firstCode = 32;
+  for (FT_ULong code = 32; code <= 126; ++code) {
+    std::vector<kestrtest::GfntPixel> pixels(width * height, kestrtest::GfntPixel{255, 255, 255, 0});
+    if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) {
+      font.addEmpty();
+      continue;
+    }
+    const FT_GlyphSlot slot = face->glyph;
+    for (unsigned y = 0; y < slot->bitmap.rows; ++y) {
+      for (unsigned x = 0; x < slot->bitmap.width; ++x) {
+        const int cx = origin + slot->bitmap_left + static_cast<int>(x);
+        const int cy = baseline - slot->bitmap_top + static_cast<int>(y);
+        if (cx < 0 || cx >= width || cy < 0 || cy >= height) continue;
+        pixels[cy * width + cx][3] = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
+      }
+    }
+    const int advance = static_cast<int>(slot->advance.x / 64);
+    font.addGlyph(origin, static_cast<uint16_t>(origin + advance - 1), pixels);
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  kestrtest::writeWholeFile(folder + "sample.fnt", font.write());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,5 +215,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mkdata: cannot write the career sample into %s\n", folder.c_str());
     return 1;
   }
+  // A bitmap font file for the Flash player's bitmap glyph provider.
+  if (!writeSampleBitmapFont(folder)) return 1;
   return 0;
 }

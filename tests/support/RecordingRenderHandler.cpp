@@ -13,6 +13,7 @@ bitmap_info* make(int width, int height) { return new (swf::MEMHINT_DEFAULT) Rec
 // The image's pixels, rows packed.
 bitmap_info* make_from(image_base* image, int bytes_per_pixel) {
   RecordedBitmap* b = static_cast<RecordedBitmap*>(make(image->m_width, image->m_height));
+  b->bytesPerPixel = bytes_per_pixel;
   if (!image->m_data) return b;
   for (int y = 0; y < image->m_height; ++y) {
     const unsigned char* row = scanline(image, y);
@@ -30,6 +31,7 @@ bitmap_info* RecordingRenderHandler::create_bitmap_info_empty() {
 bitmap_info* RecordingRenderHandler::create_bitmap_info_alpha(int width, int height, unsigned char* data) {
   calls.push_back("create_bitmap_info_alpha");
   RecordedBitmap* b = static_cast<RecordedBitmap*>(make(width, height));
+  b->bytesPerPixel = 1;
   if (data && width > 0 && height > 0) b->texels.assign(data, data + width * height);
   return b;
 }

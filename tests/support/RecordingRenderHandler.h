@@ -22,7 +22,18 @@ class RecordedBitmap : public swfcore::bitmap_info {
   int get_height() const override { return height; }
   void set_dimension(int w, int h) override { width = w, height = h; }
   void set_texture(strova::video::ITexture* t) override { texture = t; }
+  void set_writable() override { writable = true; }
+  // The texels, sized to the bitmap at bytesPerPixel, written in place.
+  unsigned char* lock() override {
+    texels.resize(static_cast<size_t>(width) * height * bytesPerPixel);
+    ++locks;
+    return texels.empty() ? nullptr : texels.data();
+  }
+  void unlock() override { ++unlocks; }
   int width, height;
+  int bytesPerPixel = 4;
+  int locks = 0, unlocks = 0;
+  bool writable = false;
   strova::video::ITexture* texture = nullptr;
   std::vector<unsigned char> texels;
 };

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/bx_log.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
+#include "swfcore/text/texture_cache.h"
 #include "video/EBufferTypes.h"
 #include "video/EPixelFormat.h"
 #include "video/EShaderParameterTypes.h"
@@ -211,10 +211,7 @@ void BufferedRenderer::bind_texture(const BlendMaterial& record, const intrusive
 void BufferedRenderer::flush() {
   if (!m_streams || m_streams->getVertexCount() == 0) return;
   // Glyphs written this frame must reach their textures before the batch draws them.
-  if (m_context) {
-    static std::atomic<unsigned> s_glyph_caches{0};
-    kestr::reportWaitingAt(s_glyph_caches, "text glyph caches", "BufferedRenderer::flush: texture_cache::unlock_all");
-  }
+  texture_cache::unlock_all(m_context);
   const unsigned int total = m_streams->getVertexCount();
   const int start_bytes = m_batch_start * static_cast<int>(sizeof(Vertex));
   m_streams->setVertexCount(total - static_cast<unsigned int>(m_batch_start));

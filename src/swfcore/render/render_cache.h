@@ -29,8 +29,9 @@ class render_cache {
   // Empties the recording (the handler's set_render_cache does so before recording).
   void clear();
   // Whether the recording may be replayed for its text field (alive, of a live player):
-  // brings the field's world transforms up to date and answers false when a glyph cache of
-  // the player's context changed its generation since the last check.
+  // brings the field's world transforms up to date and answers false when the eviction
+  // stamp of a glyph cache of the player's context changed since the last check (storing
+  // the current stamps); an absent cache counts as unchanged.
   bool is_valid(character* ch);
 
   uint64_t m_glyph_cache_generation = 0;
