@@ -2,6 +2,7 @@
 
 #include "base/bx_assert.h"
 #include "swfcore/as_s_function.h"
+#include "swfcore/global_ctors.h"
 #include "swfcore/object_natives.h"
 #include "swfcore/static_strings.h"
 
@@ -38,6 +39,8 @@ void standard_method_map_init() {
   add_native(BUILTIN_OBJECT_METHOD, "unwatch", &as_object_unwatch);
   add_native(BUILTIN_OBJECT_METHOD, "addEventListener", &as_object_add_event_listener);
   add_native(BUILTIN_FUNCTION_METHOD, "call", &as_s_function_call);
+  string_methods_init();
+  array_methods_init();
 }
 
 bool get_builtin(builtin_object kind, const bx_stringi& name, as_value* result) {
