@@ -140,6 +140,8 @@ class Parser {
       return;
     }
     if (word("for")) return forIn(out);
+    if (word("if")) return ifElse(out);
+    if (word("while")) return whileLoop(out);
     if (word("return")) {
       advance();
       if (is(";")) out->push({PushValue::undefined()});
@@ -187,6 +189,41 @@ class Parser {
     } else {
       fail("cannot assign to this");
     }
+  }
+
+  std::string label(const char* kind) { return std::string(kind) + "_" + std::to_string(m_labels++); }
+
+  void condition(const std::string& false_label, ActionAssembler* out) {
+    advance();
+    expect("(");
+    NodePtr test = expression();
+    expect(")");
+    if (!ok()) return;
+    emit(*test, out);
+    out->op(ActionOp::Not);
+    out->branchIfTrue(false_label);
+  }
+
+  void ifElse(ActionAssembler* out) {
+    const std::string otherwise = label("else"), done = label("endif");
+    condition(otherwise, out);
+    statement(out);
+    out->jump(done);
+    out->label(otherwise);
+    if (word("else")) {
+      advance();
+      statement(out);
+    }
+    out->label(done);
+  }
+
+  void whileLoop(ActionAssembler* out) {
+    const std::string top = label("while"), done = label("endwhile");
+    out->label(top);
+    condition(done, out);
+    statement(out);
+    out->jump(top);
+    out->label(done);
   }
 
   // for (k in e) s: the names pushed above a null, each stored in k until the null.
