@@ -96,6 +96,12 @@ class ScriptMovie : public MovieFixture {
     header.frameRate = 30 << 8;
     load_movie({{12, code}, {1, {}}, {1, {}}}, header);
     stage = movie->create_instance();
+    return play();
+  }
+
+  // Runs the stage's frames on the device loop until something was traced (two at most).
+  std::vector<std::string> play() {
+    traced().clear();
     EXPECT_NE(stage, nullptr);
     if (!stage) return {};
     strova::IDevice* device = strova::createDevice(strova::video::EDT_NULL, strova::core::dimension2d<int>(480, 320),
