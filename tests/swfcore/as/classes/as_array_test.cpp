@@ -1,9 +1,13 @@
 // The Array methods run as scripts of a movie.
 #include "case_table.h"
 #include "script_movie.h"
+#include "swfcore/as_array.h"
+#include "swfcore/as_c_function.h"
+#include "swfcore/global_ctors.h"
 
 namespace {
 
+using namespace swfcore;
 using scripttest::TraceCase;
 
 class ArrayScripts : public scripttest::ScriptMovie {};
@@ -157,6 +161,16 @@ TEST_F(ArrayScripts, SortFlagsAndComparators) {
 TEST_F(ArrayScripts, ForInListsMembersThenIndexes) {
   EXPECT_EQ(run("var a = ['x', 'y', 'z']; a.m = 1; var t = ''; for (k in a) { t = t + k + ' '; } trace(t);"),
             std::vector<std::string>{"2 1 0 m "});
+}
+
+// Arrays made any way carry the Array native as their constructor.
+TEST_F(ArrayScripts, EveryArraysConstructorIsTheArrayNative) {
+  smart_ptr<as_array> a(new (swf::MEMHINT_DEFAULT) as_array(p.get_ptr()));
+  as_value ctor;
+  ASSERT_TRUE(a->get_ctor(&ctor));
+  as_c_function* native = cast_to<as_c_function>(ctor.to_object());
+  ASSERT_NE(native, nullptr);
+  EXPECT_EQ(native->m_callback, &as_global_array_ctor);
 }
 
 }  // namespace
