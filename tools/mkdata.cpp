@@ -21,6 +21,7 @@
 #include "support/OnlineSamples.h"
 #include "support/GfntWriter.h"
 #include "support/SwfcoreEffectsWriter.h"
+#include "support/ScriptSample.h"
 #include "support/ShadowVolumeEffectWriter.h"
 #include "support/TempDataFolder.h"
 #include "support/WavWriter.h"
@@ -217,5 +218,13 @@ int main(int argc, char** argv) {
   }
   // A bitmap font file for the Flash player's bitmap glyph provider.
   if (!writeSampleBitmapFont(folder)) return 1;
+  // A movie whose frame script calls every built-in global and class member and traces
+  // the results.
+  const std::vector<unsigned char> script_sample = kestrtest::writeScriptSampleSwf();
+  if (script_sample.empty()) {
+    std::fprintf(stderr, "mkdata: the script sample does not compile\n");
+    return 1;
+  }
+  kestrtest::writeWholeFile(folder + "script_sample.swf", script_sample);
   return 0;
 }

@@ -26,6 +26,9 @@ std::atomic<second_clock> s_seconds{system_second_clock};
 std::tm local_fields(uint64_t t) {
   time_t seconds = static_cast<int32_t>(static_cast<uint32_t>(t));
   std::tm fields{};
+  // The zone is read again at each call (localtime_r alone may keep the first one), and
+  // the fields land in this call's own buffer, never the library's shared one.
+  tzset();
   localtime_r(&seconds, &fields);
   return fields;
 }

@@ -270,10 +270,13 @@ TEST_F(AsValue, InstanceTestsOfPrimitivesAndCasts) {
 TEST_F(AsValue, PrimitiveMembersComeFromTheirKindsTables) {
   as_value method;
   method.set_as_c_function(&count_getter);
-  new_standard_method_map(BUILTIN_NUMBER_METHOD)->add("toString", method);
+  new_standard_method_map(BUILTIN_NUMBER_METHOD)->set("numberOnly", method);
   as_value found;
-  EXPECT_TRUE(as_value(3).get_member("TOSTRING", &found));
+  EXPECT_TRUE(as_value(3).get_member("NUMBERONLY", &found));
   EXPECT_TRUE(found.is_function());
-  EXPECT_FALSE(as_value("s").get_member("toString", &found));
+  EXPECT_FALSE(as_value("s").get_member("numberOnly", &found));
+  EXPECT_FALSE(as_value(true).get_member("numberOnly", &found));
+  EXPECT_TRUE(as_value("s").get_member("charAt", &found));
+  EXPECT_FALSE(as_value(3).get_member("charAt", &found));
   EXPECT_FALSE(as_value().get_member("toString", &found));
 }

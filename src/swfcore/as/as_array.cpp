@@ -6,10 +6,16 @@
 #include "base/bx_log.h"
 #include "swfcore/as/as_environment.h"
 #include "swfcore/as/builtin_methods.h"
+#include "swfcore/as/global_ctors.h"
 
 namespace swfcore {
 
-as_array::as_array(player* owner) : as_object(owner) {}
+// Every array's constructor is the Array native, whichever way the array was made.
+as_array::as_array(player* owner) : as_object(owner) {
+  as_value ctor;
+  ctor.set_as_c_function(&as_global_array_ctor);
+  set_ctor(ctor);
+}
 
 as_array::~as_array() { m_values.resize(0); }
 

@@ -3,6 +3,7 @@
 #include "base/bx_assert.h"
 #include "swfcore/as/as_s_function.h"
 #include "swfcore/as/object_natives.h"
+#include "swfcore/as/global_ctors.h"
 #include "swfcore/static_strings.h"
 
 namespace swfcore {
@@ -38,6 +39,9 @@ void standard_method_map_init() {
   add_native(BUILTIN_OBJECT_METHOD, "unwatch", &as_object_unwatch);
   add_native(BUILTIN_OBJECT_METHOD, "addEventListener", &as_object_add_event_listener);
   add_native(BUILTIN_FUNCTION_METHOD, "call", &as_s_function_call);
+  number_methods_init();
+  string_methods_init();
+  array_methods_init();
 }
 
 bool get_builtin(builtin_object kind, const bx_stringi& name, as_value* result) {

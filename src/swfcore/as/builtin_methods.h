@@ -29,8 +29,8 @@ typedef stringi_hash<as_value> builtin_table;
 
 // The table of a kind, made empty on first use.
 builtin_table* new_standard_method_map(builtin_object kind);
-// Fills the tables with the natives that exist: the Object methods of kind 0 and kind 5's
-// "call".
+// Fills the tables: the Object methods of kind 0, kind 5's "call" and the methods of
+// numbers, booleans, strings and arrays (kinds 2, 3, 4 and 7).
 void standard_method_map_init();
 bool get_builtin(builtin_object kind, const bx_stringi& name, as_value* result);
 void register_as_native_function(const char* name, as_c_function_ptr fn);

@@ -1,6 +1,5 @@
 // The global constructors that values and objects compare against in instance tests.
-// Object's is built here; Boolean, Number and String come with their classes and are weak
-// declarations until then (an absent one is null and matches nothing).
+// Object's is built here; Boolean, Number and String come with their classes.
 #pragma once
 
 #include "swfcore/as/as_value.h"
@@ -22,33 +21,42 @@ void as_global_array_ctor(const fn_call& fn);
 // "trace" (as_global_trace, declared among the globals below and defined beside the Object
 // constructor): logs the converted text of argument 0 and a line feed; no result.
 
-// The global natives and class initialisers that the player's global object lists. Each is
-// defined by the subsystem that builds it; until then its address is null and the global
-// object has no such member.
+// The global functions, the Boolean, Number, String, Date, NetConnection and NetStream
+// constructors and the Array and Math objects: built with their classes, always present.
+void as_global_string_ctor(const fn_call& fn);
+void as_global_number_ctor(const fn_call& fn);
+void as_global_boolean_ctor(const fn_call& fn);
+void as_global_date_ctor(const fn_call& fn);
+void as_global_assetpropflags(const fn_call& fn);
+void as_global_netstream_ctor(const fn_call& fn);
+void as_global_netconnection_ctor(const fn_call& fn);
+void as_global_get_version(const fn_call& fn);
+void as_global_parse_float(const fn_call& fn);
+void as_global_parse_int(const fn_call& fn);
+void as_global_isnan(const fn_call& fn);
+void as_global_get_active_controller(const fn_call& fn);
+as_object* array_init(player* p);
+as_object* math_init(player* p);
+
+// The methods of numbers, booleans, strings and arrays (built-in kinds 2, 3, 4 and 7),
+// added by standard_method_map_init.
+void number_methods_init();
+void string_methods_init();
+void array_methods_init();
+
+// The other global natives and class initialisers that the player's global object lists.
+// Each is defined by the subsystem that builds it; until then its address is null and the
+// global object has no such member.
 void as_global_trace(const fn_call& fn) __attribute__((weak));
 void as_global_sound_ctor(const fn_call& fn) __attribute__((weak));
 void as_global_movieclip_ctor(const fn_call& fn) __attribute__((weak));
 void as_global_textfield_ctor(const fn_call& fn) __attribute__((weak));
 void as_global_textformat_ctor(const fn_call& fn) __attribute__((weak));
 void as_global_mcloader_ctor(const fn_call& fn) __attribute__((weak));
-void as_global_string_ctor(const fn_call& fn) __attribute__((weak));
-void as_global_number_ctor(const fn_call& fn) __attribute__((weak));
-void as_global_boolean_ctor(const fn_call& fn) __attribute__((weak));
 void as_global_color_ctor(const fn_call& fn) __attribute__((weak));
-void as_global_date_ctor(const fn_call& fn) __attribute__((weak));
-void as_global_assetpropflags(const fn_call& fn) __attribute__((weak));
-void as_global_netstream_ctor(const fn_call& fn) __attribute__((weak));
-void as_global_netconnection_ctor(const fn_call& fn) __attribute__((weak));
 void as_global_setinterval(const fn_call& fn) __attribute__((weak));
 void as_global_clearinterval(const fn_call& fn) __attribute__((weak));
-void as_global_get_version(const fn_call& fn) __attribute__((weak));
-void as_global_parse_float(const fn_call& fn) __attribute__((weak));
-void as_global_parse_int(const fn_call& fn) __attribute__((weak));
-void as_global_isnan(const fn_call& fn) __attribute__((weak));
-void as_global_get_active_controller(const fn_call& fn) __attribute__((weak));
-as_object* array_init(player* p) __attribute__((weak));
 as_object* selection_init(player* p) __attribute__((weak));
-as_object* math_init(player* p) __attribute__((weak));
 as_object* key_init(player* p) __attribute__((weak));
 as_object* broadcaster_init(player* p) __attribute__((weak));
 as_object* flash_init(player* p) __attribute__((weak));
