@@ -12,10 +12,10 @@
 #include "BenchRatio.h"
 #include "swfcore/as/classes/as_array_methods.h"
 #include "swfcore/as/classes/as_string.h"
-#include "swfcore/as_array.h"
-#include "swfcore/as_environment.h"
-#include "swfcore/builtin_methods.h"
-#include "swfcore/player.h"
+#include "swfcore/as/as_array.h"
+#include "swfcore/as/as_environment.h"
+#include "swfcore/as/builtin_methods.h"
+#include "swfcore/as/player.h"
 
 using namespace swfcore;
 

@@ -11,12 +11,12 @@
 #include "SwfFuzzPlayer.h"
 #include "swfcore/as/classes/as_date.h"
 #include "swfcore/as/classes/as_netconnection.h"
-#include "swfcore/as_array.h"
-#include "swfcore/as_c_function.h"
-#include "swfcore/as_environment.h"
-#include "swfcore/builtin_methods.h"
-#include "swfcore/call_method.h"
-#include "swfcore/player.h"
+#include "swfcore/as/as_array.h"
+#include "swfcore/as/as_c_function.h"
+#include "swfcore/as/as_environment.h"
+#include "swfcore/as/builtin_methods.h"
+#include "swfcore/as/call_method.h"
+#include "swfcore/as/player.h"
 
 using namespace swfcore;
 

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <strings.h>
 
-#include "collada/ColladaNodeTypes.h"
+#include "collada/database/ColladaNodeTypes.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/collision/CQuadTreeTriangleSelector.h"
 #include "game/collision/CustomOctTreeTriangleSelector.h"
 #include "kestrbase/memory/CustomAlloc.h"
-#include "scene/COctTreeTriangleSelector.h"
-#include "scene/IMeshSceneNode.h"
+#include "scene/select/COctTreeTriangleSelector.h"
+#include "scene/nodes/IMeshSceneNode.h"
 #include "scene/ISceneNode.h"
 
 using strova::scene::ISceneNode;

@@ -3,7 +3,7 @@
 #include "game/collision/CCollisionManager.h"
 #include "game/collision/CQuadTreeTriangleSelector.h"
 #include "game/collision/CustomOctTreeTriangleSelector.h"
-#include "scene/COctTreeTriangleSelector.h"
+#include "scene/select/COctTreeTriangleSelector.h"
 
 using strova::core::aabbox3df;
 using strova::core::CMatrix4;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "scene/IMesh.h"
+#include "scene/mesh/IMesh.h"
 #include "scene/ISceneNode.h"
 
 using strova::core::aabbox3df;

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "core/SAllocator.h"
-#include "scene/CTriangleSelector.h"
+#include "scene/select/CTriangleSelector.h"
 
 class CQuadTreeTriangleSelector : public strova::scene::CTriangleSelector {
  public:

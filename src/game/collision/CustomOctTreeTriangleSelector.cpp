@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "game/collision/NavLineLookup.h"
-#include "scene/CMeshBuffer.h"
-#include "scene/IMesh.h"
+#include "scene/mesh/CMeshBuffer.h"
+#include "scene/mesh/IMesh.h"
 #include "scene/ISceneNode.h"
 #include "video/CVertexStreams.h"
 #include "video/material/CMaterial.h"

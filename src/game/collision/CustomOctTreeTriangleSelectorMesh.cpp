@@ -8,7 +8,7 @@
 #include "core/vector2d.h"
 #include "core/vector4d.h"
 #include "game/collision/CustomOctTreeTriangleSelector.h"
-#include "scene/CMeshBuffer.h"
+#include "scene/mesh/CMeshBuffer.h"
 #include "video/CVertexStreams.h"
 #include "video/EPrimitiveTypes.h"
 #include "video/EVertexAttributeValueType.h"

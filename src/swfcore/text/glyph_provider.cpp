@@ -8,7 +8,7 @@
 #include "base/bx_log.h"
 #include "base/image.h"
 #include "base/membuf.h"
-#include "swfcore/canvas.h"
+#include "swfcore/shape/canvas.h"
 #include "swfcore/render.h"
 #include "swfcore/text/font_file.h"
 #include "swfcore/text/glyph_texture_cache.h"

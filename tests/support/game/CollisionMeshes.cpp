@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/SSharedString.h"
-#include "scene/CEmptySceneNode.h"
+#include "scene/nodes/CEmptySceneNode.h"
 #include "../video/CRecordingVideoDriver.h"
 #include "video/CVertexStreams.h"
 #include "video/EPrimitiveTypes.h"

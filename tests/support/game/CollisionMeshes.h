@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/CMeshSceneNode.h"
+#include "scene/nodes/CMeshSceneNode.h"
 #include "scene/ISceneNode.h"
 #include "../scene/CTestMesh.h"
 #include "../video/MaterialSamples.h"

@@ -13,8 +13,8 @@
 #include FT_FREETYPE_H
 
 #include "base/image.h"
-#include "swfcore/canvas.h"
-#include "swfcore/shape_path.h"
+#include "swfcore/shape/canvas.h"
+#include "swfcore/tessellate/shape_path.h"
 #include "swfcore/text/glyph_provider.h"
 #include "swfcore/text/glyph_texture_cache.h"
 #include "swfcore/text/text_fixture.h"

@@ -12,7 +12,7 @@
 #include "support/RecordingRenderHandler.h"
 #include "swfcore/handler_gl_fixture.h"
 #include "swfcore/player_context.h"
-#include "swfcore/render_handler_strova.h"
+#include "swfcore/render/render_handler_strova.h"
 #include "swfcore/text/bitmap_glyph_provider.h"
 #include "swfcore/text/glyph_provider.h"
 #include "swfcore/text/glyph_texture_cache.h"

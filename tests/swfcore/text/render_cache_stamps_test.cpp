@@ -2,10 +2,10 @@
 // reset or evicted from; a change makes the check answer false once and keep the new stamps.
 #include <gtest/gtest.h>
 
-#include "swfcore/character.h"
-#include "swfcore/player.h"
+#include "swfcore/display/character.h"
+#include "swfcore/as/player.h"
 #include "swfcore/player_context.h"
-#include "swfcore/render_cache.h"
+#include "swfcore/render/render_cache.h"
 #include "swfcore/text/bitmap_glyph_provider.h"
 #include "swfcore/text/glyph_provider.h"
 #include "swfcore/text/glyph_texture_cache.h"

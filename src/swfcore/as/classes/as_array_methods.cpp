@@ -3,9 +3,9 @@
 #include "base/bx_assert.h"
 #include "base/bx_log.h"
 #include "swfcore/as/classes/class_helpers.h"
-#include "swfcore/as_array.h"
-#include "swfcore/as_c_function.h"
-#include "swfcore/global_ctors.h"
+#include "swfcore/as/as_array.h"
+#include "swfcore/as/as_c_function.h"
+#include "swfcore/as/global_ctors.h"
 
 namespace swfcore {
 

@@ -8,7 +8,7 @@
 //   a.sort(Array.NUMERIC | Array.DESCENDING)
 #pragma once
 
-#include "swfcore/as_environment.h"
+#include "swfcore/as/as_environment.h"
 
 namespace swfcore {
 

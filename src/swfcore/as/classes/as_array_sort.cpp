@@ -8,8 +8,8 @@
 #include "base/bx_assert.h"
 #include "swfcore/as/classes/as_array_methods.h"
 #include "swfcore/as/classes/class_helpers.h"
-#include "swfcore/as_array.h"
-#include "swfcore/call_method.h"
+#include "swfcore/as/as_array.h"
+#include "swfcore/as/call_method.h"
 
 namespace swfcore {
 

@@ -4,7 +4,7 @@
 #include "base/bx_log.h"
 #include "base/bx_timer.h"
 #include "swfcore/as/classes/class_helpers.h"
-#include "swfcore/global_ctors.h"
+#include "swfcore/as/global_ctors.h"
 
 namespace swfcore {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "swfcore/as_object.h"
+#include "swfcore/as/as_object.h"
 
 namespace swfcore {
 

@@ -5,10 +5,10 @@
 #include "base/bx_assert.h"
 #include "base/bx_log.h"
 #include "swfcore/as/classes/class_helpers.h"
-#include "swfcore/as_object.h"
-#include "swfcore/global_ctors.h"
+#include "swfcore/as/as_object.h"
+#include "swfcore/as/global_ctors.h"
 #include "swfcore/player_hooks.h"
-#include "swfcore/root.h"
+#include "swfcore/display/root.h"
 #include "swfcore/string_to_number.h"
 
 namespace swfcore {

@@ -7,7 +7,7 @@
 //   ASSetPropFlags(o, null, 1)   // hides every own member of o from for..in
 #pragma once
 
-#include "swfcore/as_environment.h"
+#include "swfcore/as/as_environment.h"
 
 namespace swfcore {
 

@@ -4,8 +4,8 @@
 
 #include "base/bx_random.h"
 #include "swfcore/as/classes/class_helpers.h"
-#include "swfcore/as_object.h"
-#include "swfcore/global_ctors.h"
+#include "swfcore/as/as_object.h"
+#include "swfcore/as/global_ctors.h"
 
 namespace swfcore {
 

@@ -7,7 +7,7 @@
 //   Math.random()        // next process-wide draw / 4294967295.0, both ends possible
 #pragma once
 
-#include "swfcore/as_environment.h"
+#include "swfcore/as/as_environment.h"
 
 namespace swfcore {
 

@@ -2,8 +2,8 @@
 
 #include "base/bx_assert.h"
 #include "base/bx_log.h"
-#include "swfcore/as_environment.h"
-#include "swfcore/global_ctors.h"
+#include "swfcore/as/as_environment.h"
+#include "swfcore/as/global_ctors.h"
 
 namespace swfcore {
 

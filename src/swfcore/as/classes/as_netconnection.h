@@ -5,7 +5,7 @@
 //   new NetStream(nc)                   // undefined, logs "video requires FFMPEG library"
 #pragma once
 
-#include "swfcore/as_object.h"
+#include "swfcore/as/as_object.h"
 
 namespace swfcore {
 

@@ -4,8 +4,8 @@
 
 #include "base/utf8.h"
 #include "swfcore/as/classes/class_helpers.h"
-#include "swfcore/as_array.h"
-#include "swfcore/global_ctors.h"
+#include "swfcore/as/as_array.h"
+#include "swfcore/as/global_ctors.h"
 
 namespace swfcore {
 

@@ -7,7 +7,7 @@
 //   'a,b,'.split(',')    // ['a', 'b']  'abcabc'.lastIndexOf('a', 1)   // 3
 #pragma once
 
-#include "swfcore/as_environment.h"
+#include "swfcore/as/as_environment.h"
 
 namespace swfcore {
 

@@ -1,6 +1,6 @@
 #include "swfcore/as/classes/class_helpers.h"
 
-#include "swfcore/as_object.h"
+#include "swfcore/as/as_object.h"
 
 namespace swfcore {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "base/bx_string.h"
-#include "swfcore/as_environment.h"
-#include "swfcore/as_value.h"
-#include "swfcore/builtin_methods.h"
+#include "swfcore/as/as_environment.h"
+#include "swfcore/as/as_value.h"
+#include "swfcore/as/builtin_methods.h"
 #include "swfcore/number_to_int.h"
 
 namespace swfcore {

@@ -1,9 +1,9 @@
 // The Array methods run as scripts of a movie.
 #include "case_table.h"
 #include "script_movie.h"
-#include "swfcore/as_array.h"
-#include "swfcore/as_c_function.h"
-#include "swfcore/global_ctors.h"
+#include "swfcore/as/as_array.h"
+#include "swfcore/as/as_c_function.h"
+#include "swfcore/as/global_ctors.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "os/Timer.h"
 #include "support/ScriptCompiler.h"
 #include "support/SwfWriter.h"
-#include "swfcore/sprite_instance.h"
-#include "swfcore/tag_table.h"
+#include "swfcore/display/sprite_instance.h"
+#include "swfcore/movie/tag_table.h"
 #include "video/driver/IVideoDriver.h"
 
 namespace scripttest {

@@ -1,4 +1,4 @@
-#include "swfcore/render/filter_engine.h"
+#include "swfcore/filter_engine.h"
 
 #include <algorithm>
 #include <cmath>
