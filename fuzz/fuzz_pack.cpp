@@ -2,7 +2,7 @@
 // would be: every directory entry, the information block at each, the texts at each.
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include "core/SAllocator.h"
 
 #include "game/data/PackFile.h"
 #include "io/CMemoryReadFile.h"
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int trackInfo[37] = {};
     ReadPackInfo(file, trackInfo, 37);
     SeekPackSubFile(file, i);
-    std::string texts[20];
+    strova::core::stringc texts[20];
     ReadPackTexts(file, texts, 20);
   }
   file->drop();

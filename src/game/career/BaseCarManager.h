@@ -15,7 +15,7 @@
 // of its own.
 #pragma once
 
-#include <string>
+#include "core/SAllocator.h"
 #include <vector>
 
 namespace strova {
@@ -29,9 +29,9 @@ class BaseCarManager {
   enum { INFO_COUNT = 92, TEXT_PAIRS = 10, TEXT_COUNT = 2 * TEXT_PAIRS, CAR_COUNT = 42, TRAFFIC_COUNT = 9 };
 
   struct CarRecord {
-    std::string packFile;
+    strova::core::stringc packFile;
     int info[INFO_COUNT] = {};
-    std::string texts[TEXT_COUNT];  // pair p: 2 p first text, 2 p + 1 second; empty = absent
+    strova::core::stringc texts[TEXT_COUNT];  // pair p: 2 p first text, 2 p + 1 second; empty = absent
     int state = 0;
   };
 

@@ -1,4 +1,5 @@
 #include "game/career/TrackManager.h"
+#include "core/SAllocator.h"
 
 #include <algorithm>
 
@@ -91,11 +92,11 @@ const char* TrackManager::GetTrackFileName(int index) const {
   return ValidIndex(index) ? m_tracks[index].packFile.c_str() : "";
 }
 
-std::string TrackManager::GetTrackPathname(int index) const {
-  if (!ValidIndex(index)) return std::string();
-  const std::string& name = m_tracks[index].packFile;
+strova::core::stringc TrackManager::GetTrackPathname(int index) const {
+  if (!ValidIndex(index)) return strova::core::stringc();
+  const strova::core::stringc& name = m_tracks[index].packFile;
   const size_t dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
+  return dot == strova::core::stringc::npos ? name : name.substr(0, dot);
 }
 
 strova::io::IReadFile* TrackManager::GetPackFile(int index, int subFile) {

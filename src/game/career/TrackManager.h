@@ -13,7 +13,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include "core/SAllocator.h"
 
 namespace strova {
 namespace io {
@@ -26,7 +26,7 @@ class TrackManager {
   enum { TRACK_COUNT = 12, INFO_COUNT = 37 };
 
   struct TrackRecord {
-    std::string packFile;
+    strova::core::stringc packFile;
     int info[INFO_COUNT] = {};
     int16_t state = 0;
   };
@@ -50,7 +50,7 @@ class TrackManager {
   int GetWelcomeAudioID(int /*index*/) const { return -1; }
   const char* GetTrackFileName(int index) const;
   // The file name without its last dot and what follows; empty for an index outside.
-  std::string GetTrackPathname(int index) const;
+  strova::core::stringc GetTrackPathname(int index) const;
   // The pack positioned at the sub-file; null for a negative number, one the pack's
   // directory does not hold, or a missing pack. The caller drops the reference.
   strova::io::IReadFile* GetPackFile(int index, int subFile);

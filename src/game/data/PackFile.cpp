@@ -1,4 +1,5 @@
 #include "game/data/PackFile.h"
+#include "core/SAllocator.h"
 
 #include <cstdint>
 #include <cstring>
@@ -56,7 +57,7 @@ int ReadPackInfo(strova::io::IReadFile* file, int* fields, int count) {
   return whole;
 }
 
-int ReadPackTexts(strova::io::IReadFile* file, std::string* texts, int count) {
+int ReadPackTexts(strova::io::IReadFile* file, strova::core::stringc* texts, int count) {
   if (!file || !texts) return 0;
   uint32_t ignored = 0;
   if (!ReadU32(file, &ignored)) return 0;

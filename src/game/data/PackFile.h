@@ -16,7 +16,7 @@
 // ends. Nothing is logged: a missing sub-file is a normal case for the catalogues.
 #pragma once
 
-#include <string>
+#include "core/SAllocator.h"
 
 namespace strova {
 namespace io {
@@ -43,4 +43,4 @@ int ReadPackInfo(strova::io::IReadFile* file, int* fields, int count);
 // byte. A text of length 0 stays absent (empty); a length that is negative or that more
 // bytes than remain would be needed for ends the reading, as does the end of the data.
 // Returns the number of length fields taken.
-int ReadPackTexts(strova::io::IReadFile* file, std::string* texts, int count);
+int ReadPackTexts(strova::io::IReadFile* file, strova::core::stringc* texts, int count);

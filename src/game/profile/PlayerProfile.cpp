@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
+#include "core/SAllocator.h"
 
 #include "JavaCallbacks.h"
 #include "game/career/CareerManager.h"
@@ -202,7 +202,7 @@ void PlayerProfile::SetPlayerName(const char* name) {
 
 const char* PlayerProfile::GetPlayerName() {
   IOManager* io = Game::GetIOManager();
-  const std::string path = std::string(GetDataFolder()) + kLocalNameFile;
+  const strova::core::stringc path = strova::core::stringc(GetDataFolder()) + kLocalNameFile;
   if (!io->fileExists(path.c_str())) return m_name;
   AFILE* file = io->open(path.c_str(), "rb");
   std::memset(m_localName, 0, sizeof(m_localName));

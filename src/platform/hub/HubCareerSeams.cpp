@@ -1,7 +1,7 @@
 // The hub's seams that the career and the profile answer: the managers the hub makes,
 // reads into and deletes, the event parameters of the race set-up, the profile's
 // language and control positions, and the car catalogue's pack list.
-#include <string>
+#include "core/SAllocator.h"
 
 #include "game/career/CarManager.h"
 #include "game/career/CareerManager.h"
@@ -33,7 +33,7 @@ bool Has() {
 
 // The neighbours of the hub that are not built yet, reported by their own names.
 void Waiting(eHubManager manager, const char* call) {
-  const std::string name = HubManagerName(manager);
+  const strova::core::stringc name = HubManagerName(manager);
   kestr::reportWaiting(name.c_str(), (name + "::" + call).c_str());
 }
 
@@ -125,12 +125,12 @@ void Profile::SetHudControl(int control, float x, float y) {
 int CarManager::GetCarPackCount() { return BaseCarManager::CAR_COUNT; }
 
 const char* CarManager::GetCarPackPath(int index) {
-  static std::string paths[BaseCarManager::CAR_COUNT];
+  static strova::core::stringc paths[BaseCarManager::CAR_COUNT];
   if (index < 0 || index >= BaseCarManager::CAR_COUNT) return nullptr;
-  std::string& path = paths[index];
+  strova::core::stringc& path = paths[index];
   if (path.empty()) {
     // "Car/<the file name without its extension>/<the file name>".
-    const std::string file = CarFileNames[index];
+    const strova::core::stringc file = CarFileNames[index];
     path = "Car/" + file.substr(0, file.rfind('.')) + "/" + file;
   }
   return path.c_str();

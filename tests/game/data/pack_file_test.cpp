@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SAllocator.h"
 #include "game/data/PackFile.h"
 #include "io/CMemoryReadFile.h"
 #include "io/IReadFile.h"
@@ -149,7 +150,7 @@ TEST(PackFile, TextLengthsAreTakenOnlyWhenTheBytesAreThere) {
     writer.add(texts);
     MemoryFile pack(writer.bytes());
     ASSERT_TRUE(SeekPackSubFile(pack.file, 0));
-    std::string read[20];
+    strova::core::stringc read[20];
     EXPECT_EQ(ReadPackTexts(pack.file, read, 20), 2) << c.name;
     EXPECT_EQ(read[0], "first") << c.name;
     for (int i = 1; i < 20; ++i) EXPECT_TRUE(read[i].empty()) << c.name << " " << i;
@@ -166,7 +167,7 @@ TEST(PackFile, ATextEndsAtItsLengthWhateverItsLastByteHolds) {
   writer.add(texts);
   MemoryFile pack(writer.bytes());
   ASSERT_TRUE(SeekPackSubFile(pack.file, 0));
-  std::string read[20];
+  strova::core::stringc read[20];
   EXPECT_EQ(ReadPackTexts(pack.file, read, 20), 2);
   EXPECT_EQ(read[0], "abc");
   EXPECT_EQ(read[1], "x");
