@@ -426,7 +426,8 @@ TEST_F(MovieDef, AnEarlyStopNamesTheTagItsLengthAndTheBytesLeft) {
                           &left) == 4;
     }
     ASSERT_TRUE(found) << (lines().empty() ? "" : lines().back());
-    EXPECT_EQ(type, 12);
+    // Where the input ran out the reader meets zeros, which read as an End tag.
+    EXPECT_EQ(type, c.truncate ? 0 : 12);
     if (!c.truncate) EXPECT_EQ(length, c.length);
     EXPECT_EQ(at + left, m->get_file_bytes());
     EXPECT_GT(left, 0);

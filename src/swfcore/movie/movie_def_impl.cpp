@@ -193,7 +193,7 @@ void movie_def_impl::read_tags() {
     // A tag whose length is negative, or reaches past the movie, would be read again
     // forever or send the reader beyond its data: it is not loaded.
     int declared_end = m_str->get_tag_end_position();
-    const int length = declared_end - m_str->get_position();
+    const int length = m_str->get_last_tag_length();
     // Input that ran out (a short file, a compressed body that ended or failed) leaves
     // the reader where the tag began.
     const char* stuck = m_zlib_in && m_zlib_in->get_eof() ? "the input ended" : "does not move forward";
@@ -225,7 +225,12 @@ void movie_def_impl::read_tags() {
       break;
     }
     if (tag_type == 0 && after != m_file_end_pos) {
-      log_msg("warning: hit stream-end tag, but not at the end of the file yet; stopping for safety\n");
+      // Zeros read where the input ran out are no End tag: the line says the input ended.
+      if (m_zlib_in && m_zlib_in->get_eof()) {
+        log_early_stop(before, tag_type, length, m_file_end_pos, "the input ended");
+      } else {
+        log_msg("warning: hit stream-end tag, but not at the end of the file yet; stopping for safety\n");
+      }
       break;
     }
     m_loaded_length = after;
