@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -188,25 +189,30 @@ void BM_InterpreterLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_InterpreterLoop);
 
-struct object_x {
-  double x;
+// The object's member as the C++ loop reads it: from memory each turn.
+struct plain_object {
+  volatile double x;
 };
 
-__attribute__((noinline)) double f(double a) { return a + 1; }
+__attribute__((noinline)) double add_one(double a) { return a + 1; }
 
 void BM_NativeLoop(benchmark::State& state) {
-  object_x o{3};
-  benchmark::DoNotOptimize(o);
+  plain_object o;
+  o.x = 3;
   double result = 0;
   for (auto _ : state) {
     double s = 0;
     for (int i = 0; i < kLoops; ++i) {
-      s = f(s + o.x * 2);
+      s = add_one(s + o.x * 2);
       benchmark::DoNotOptimize(s);
     }
     result = s;
   }
-  if (result != 7.0 * kLoops) state.SkipWithError("the loop computed another sum");
+  if (result != 7.0 * kLoops) {
+    static char message[64];
+    std::snprintf(message, sizeof message, "the loop computed %g, not %g", result, 7.0 * kLoops);
+    state.SkipWithError(message);
+  }
 }
 BENCHMARK(BM_NativeLoop);
 
