@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -295,6 +296,13 @@ void BM_MovieThroughHandler(benchmark::State& state) {
     calls = recorder.total() - recorder.count("glFinish");
     redundant = recorder.repeats();
     draws = recorder.count("glDrawElements") + recorder.count("glDrawArrays");
+    // The state calls that set what OpenGL held, named once.
+    static bool s_named = false;
+    if (!s_named) {
+      s_named = true;
+      for (const std::string& name : recorder.repeatedFunctions())
+        std::fprintf(stderr, "redundant state call: %s x%u\n", name.c_str(), recorder.repeats(name));
+    }
   }
   for (auto _ : state) scene.frame();
   state.counters["GL calls/frame"] = calls;
