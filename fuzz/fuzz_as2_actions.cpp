@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzMemoryBound.h"
 #include "SwfFuzzPlayer.h"
 #include "support/SwfWriter.h"
 #include "base/bx_file.h"
@@ -45,6 +46,7 @@ const std::vector<unsigned char>& stage_movie() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0xFFFF) return 0;
+  fuzzmemory::input_bound bound(64);
   static player* s_player = [] {
     standard_method_map_init();
     return fuzz_player();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzMemoryBound.h"
 #include "SwfFuzzPlayer.h"
 #include "base/bx_file.h"
 #include "swfcore/execute_tag.h"
@@ -36,6 +37,7 @@ struct null_sound_handler : sound_handler {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0x7FFFFFFF) return 0;
+  fuzzmemory::input_bound bound(64);
   player* s_player = fuzz_player();
   static null_sound_handler s_sounds;
   set_sound_handler(&s_sounds);

@@ -23,7 +23,10 @@ fi
 
 # libFuzzer: fuzz/fuzz_<name>.cpp, seeds written by fuzz/seeds_<name>.cpp when present.
 # The run is a smoke test with a fixed seed, so a result can be had again; FUZZ_SEED=0
-# lets libFuzzer pick one, FUZZ_SECONDS sets the time per target.
+# lets libFuzzer pick one, FUZZ_SECONDS sets the time per target. The targets that read
+# whole movies and run scripts also hold each input to a memory bound: no single block
+# above 64 MB (-malloc_limit_mb), and their own count of the bytes an input holds at its
+# peak (fuzz/FuzzMemoryBound.h).
 if has_files fuzz/fuzz_*.cpp; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKESTR_FUZZ=ON -DKESTR_BENCH=OFF >/dev/null
@@ -36,8 +39,10 @@ if has_files fuzz/fuzz_*.cpp; then
     if [ -x build/fuzz/fuzz/seeds_$short ]; then build/fuzz/fuzz/seeds_$short "$corpus"; fi
     echo "fuzzing $short"
     log=build/fuzz/$name.log
+    memory=()
+    case $short in swf_movie|as2_actions) memory=(-malloc_limit_mb=64) ;; esac
     if ! ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/$name -max_total_time="${FUZZ_SECONDS:-20}" -seed="${FUZZ_SEED:-1}" \
-      -timeout=10 -rss_limit_mb=2048 -artifact_prefix=build/fuzz/ "$corpus" >"$log" 2>&1; then
+      -timeout=10 -rss_limit_mb=2048 "${memory[@]}" -artifact_prefix=build/fuzz/ "$corpus" >"$log" 2>&1; then
       grep -v '^#' "$log" | tail -n 60
       echo "fuzz target $short failed; the input is in build/fuzz/"
       exit 1

@@ -192,6 +192,7 @@ int stream::open_tag() {
   int type = header >> 6;
   int length = header & 0x3F;
   if (length == 0x3F) length = read_s32();
+  m_last_tag_length = length;
   long long end = static_cast<long long>(get_position()) + length;
   if (end > INT_MAX) end = INT_MAX;
   if (end < INT_MIN) end = INT_MIN;

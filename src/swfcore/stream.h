@@ -60,6 +60,9 @@ class stream {
   void close_tag();
   int get_tag_end_position();
   int get_open_tag_count() const { return m_tag_stack.size(); }
+  // The length the header of the tag opened last claims, as written (the end position is
+  // kept within the int range, the claim is not).
+  int get_last_tag_length() const { return m_last_tag_length; }
 
  private:
   // Reads count bytes; missing bytes read as zero.
@@ -73,6 +76,7 @@ class stream {
   uint8_t m_unused_bits;
   array<int> m_tag_stack;
   array<char> m_scratch;
+  int m_last_tag_length = 0;
 };
 
 }  // namespace swfcore

@@ -8,3 +8,5 @@ int swfFreeCount();
 // The largest block asked of SwfAlloc since the last reset.
 size_t swfLargestAlloc();
 void swfResetLargestAlloc();
+// Bytes asked of SwfAlloc since the program started.
+size_t swfAllocBytes();

@@ -151,9 +151,10 @@ TEST(BxLoadlib, PrintsItsLineAndLoadsNothing) {
 // The host hooks are wrapped at link time in this test program (see tests/CMakeLists.txt).
 namespace {
 int g_allocs = 0, g_frees = 0;
-size_t g_largest = 0;
+size_t g_largest = 0, g_bytes = 0;
 void note(size_t size) {
   ++g_allocs;
+  g_bytes += size;
   if (size > g_largest) g_largest = size;
 }
 }
@@ -197,3 +198,4 @@ int swfAllocCount() { return g_allocs; }
 int swfFreeCount() { return g_frees; }
 size_t swfLargestAlloc() { return g_largest; }
 void swfResetLargestAlloc() { g_largest = 0; }
+size_t swfAllocBytes() { return g_bytes; }

@@ -273,3 +273,33 @@ TEST_F(AsObject, CopyToSetsThroughTheTargetsSetMember) {
   EXPECT_EQ(to->notices.size(), 2u);
   EXPECT_EQ(to->m_members.size(), 2);
 }
+
+// A script can link prototypes without end (a class extending the last one in a loop): the
+// chain is walked in a loop, a name found within the bound is found, a chain longer than
+// the bound answers undefined with a log line, and a missing name ends the same way, all
+// without taking the native stack one frame per link.
+TEST_F(AsObject, PrototypeChainsOfAnyLengthAreWalkedInALoop) {
+  const int kLinks = 1000000;
+  std::vector<smart_ptr<as_object> > chain;
+  chain.reserve(kLinks + 1);
+  chain.push_back(new (swf::MEMHINT_DEFAULT) as_object(nullptr));
+  chain[0]->set_member("base", as_value(7));
+  for (int i = 1; i <= kLinks; ++i) {
+    chain.push_back(new (swf::MEMHINT_DEFAULT) as_object(nullptr));
+    chain[i]->m_proto = chain[i - 1];
+  }
+  chain[9000]->set_member("near", as_value(3));
+  as_value v;
+  EXPECT_TRUE(chain[10000]->get_member("base", &v));  // 10,000 links up: within the bound
+  EXPECT_EQ(v.to_number(), 7);
+  EXPECT_FALSE(logged("prototype chain"));
+  EXPECT_TRUE(chain[kLinks - 500]->get_member("base", &v) == false);
+  EXPECT_TRUE(logged("prototype chain longer than 10000 links"));
+  EXPECT_FALSE(chain[kLinks]->get_member("missing", &v));
+  EXPECT_TRUE(chain[kLinks]->get_member("near", &v) == false);
+  EXPECT_TRUE(chain[9500]->get_member("near", &v));
+  EXPECT_EQ(v.to_number(), 3);
+  // Releasing the chain from its far end takes no native stack per link either.
+  for (int i = 0; i < kLinks; ++i) chain[i] = nullptr;
+  chain.back() = nullptr;
+}

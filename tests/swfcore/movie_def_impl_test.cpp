@@ -2,6 +2,7 @@
 
 #include <kestrhost/log_capture.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -385,4 +386,71 @@ TEST_F(MovieDef, ActionBlocksKeptInTheirFrames) {
     EXPECT_EQ(count_lines("type 0"), 0);
     EXPECT_EQ(m->get_loaded_bytes(), m->get_file_bytes());
   }
+}
+
+// A load that stops early names the tag, its length and how many bytes of the movie were
+// left; the three reasons each have their line.
+TEST_F(MovieDef, AnEarlyStopNamesTheTagItsLengthAndTheBytesLeft) {
+  struct Case {
+    const char* name;
+    int32_t length;
+    bool compressed;
+    int truncate;
+    const char* reason;
+  } cases[] = {
+      {"negative", -6, false, 0, "does not move forward"},
+      {"oversized compressed", 0x7FFFFFF0, true, 0, "runs past the end of the movie"},
+      {"short plain file", 2, false, 12, "the input ended"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines().clear();
+    std::vector<SwfTag> tags = {{12, {1}}, {1, {}}};
+    SwfTag forged;
+    forged.type = 12;
+    forged.forgedLength = true;
+    forged.length = c.length;
+    forged.body = {2, 2};
+    tags.push_back(forged);
+    for (int i = 0; i < 20; ++i) tags.push_back({12, {3}});
+    tags.push_back({1, {}});
+    tags.push_back({0, {}});
+    std::vector<unsigned char> file = writeSwfFile(SwfHeader{}, tags, c.compressed);
+    if (c.truncate) file.resize(file.size() - static_cast<size_t>(c.truncate));
+    smart_ptr<movie_def_impl> m = load(file);
+    int at = -1, type = -1, length = 0, left = -1;
+    bool found = false;
+    for (const std::string& line : lines()) {
+      if (line.find(c.reason) == std::string::npos) continue;
+      found = std::sscanf(line.c_str(), "error: tag at %d (type %d, length %d, %d bytes left)", &at, &type, &length,
+                          &left) == 4;
+    }
+    ASSERT_TRUE(found) << (lines().empty() ? "" : lines().back());
+    // Where the input ran out the reader meets zeros, which read as an End tag.
+    EXPECT_EQ(type, c.truncate ? 0 : 12);
+    if (!c.truncate) EXPECT_EQ(length, c.length);
+    EXPECT_EQ(at + left, m->get_file_bytes());
+    EXPECT_GT(left, 0);
+  }
+}
+
+// A compressed movie whose body is not zlib data is refused as a file that is no movie is:
+// nothing loads, the frame count stays 0, and the line says why.
+TEST_F(MovieDef, CompressedMovieWithoutZlibDataIsRefused) {
+  std::vector<unsigned char> file = writeSwfFile(SwfHeader{}, {{12, {4}}, {1, {}}, {0, {}}}, true);
+  std::vector<unsigned char> stored = writeSwfFile(SwfHeader{}, {{12, {4}}, {1, {}}, {0, {}}}, false);
+  // The body stored as it is behind a "CWS" signature.
+  stored[0] = 'C';
+  for (const std::vector<unsigned char>* bad : {&stored}) {
+    lines().clear();
+    smart_ptr<movie_def_impl> m = load(*bad);
+    EXPECT_EQ(m->get_frame_count(), 0);
+    EXPECT_EQ(m->get_loading_frame(), 0);
+    EXPECT_EQ(s_end_calls, 0);
+    EXPECT_EQ(count_lines("swfcore::movie_def_impl::read() -- compressed movie body is not zlib data; refused\n"), 1);
+  }
+  lines().clear();
+  smart_ptr<movie_def_impl> good = load(file);
+  EXPECT_EQ(good->get_frame_count(), 1);
+  EXPECT_EQ(markers(good.get_ptr(), 0), std::vector<int>({4}));
 }

@@ -115,3 +115,33 @@ TEST_F(Player, HooksKeepTheLastRegistrationAndReset) {
   EXPECT_FALSE(get_use_cache_files());
   EXPECT_TRUE(s_use_cached_movie_def);
 }
+
+// A chain of a million prototypes that nothing reaches any more is released by the
+// collector and by the heap's release without one native stack frame per link.
+TEST_F(Player, MillionLinkChainsAreReleasedWithoutRecursion) {
+  const int kLinks = 1000000;
+  for (int by_heap = 0; by_heap < 2; ++by_heap) {
+    int freed = 0;
+    struct counted : as_object {
+      counted(player* owner, int* freed) : as_object(owner), m_freed(freed) {}
+      ~counted() override { ++*m_freed; }
+      int* m_freed;
+    };
+    const int before = p->m_heap.size();
+    {
+      smart_ptr<as_object> last(new (swf::MEMHINT_DEFAULT) counted(p.get_ptr(), &freed));
+      for (int i = 1; i < kLinks; ++i) {
+        smart_ptr<as_object> next(new (swf::MEMHINT_DEFAULT) counted(p.get_ptr(), &freed));
+        next->m_proto = last;
+        last = next;
+      }
+    }
+    ASSERT_EQ(p->m_heap.size(), before + kLinks);
+    if (by_heap) {
+      p->clear_heap();
+    } else {
+      p->clear_garbage();
+    }
+    EXPECT_EQ(freed, kLinks) << (by_heap ? "clear_heap" : "clear_garbage");
+  }
+}

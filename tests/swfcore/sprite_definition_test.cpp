@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/bx_file.h"
+#include "../base/alloc_count.h"
 #include "base/bx_log.h"
 #include "script_fixture.h"
 #include "support/SwfWriter.h"
@@ -179,4 +180,33 @@ TEST_F(SpriteDef, InnerTagsThatDoNotFitEndTheSprite) {
   bool stopped = false;
   for (const std::string& line : lines()) stopped |= line.find("does not fit its sprite") != std::string::npos;
   EXPECT_TRUE(stopped);
+}
+
+// Frame lists grow as frames are read: a small movie whose sprites and header claim 65535
+// frames each holds memory for the frames it carries, not for the claims; the frames
+// claimed and never read play as empty frames.
+TEST_F(SpriteDef, FrameListsHoldTheFramesReadNotTheFramesClaimed) {
+  std::vector<SwfTag> tags;
+  for (int id = 1; id <= 40; ++id) tags.push_back(sprite_tag(id, 65535, {{12, kAction}, {1, {}}}));
+  tags.push_back({1, {}});
+  tags.push_back({0, {}});
+  SwfHeader header;
+  header.frameCount = 65535;
+  bytes = writeSwfFile(header, tags, false);
+  ASSERT_LT(bytes.size(), 2500u);
+  const size_t before = swfAllocBytes();
+  smart_ptr<movie_def_impl> m(new (swf::MEMHINT_DEFAULT) movie_def_impl(p.get_ptr(), 0, 1));
+  m->read(new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(bytes.size()), bytes.data()));
+  EXPECT_LT(swfAllocBytes() - before, 512u * 1024u);
+  EXPECT_EQ(m->get_frame_count(), 65535);
+  EXPECT_EQ(m->get_playlist(65534).size(), 0);
+  sprite_definition* sprite = cast_to<sprite_definition>(m->get_character_def(40));
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->get_frame_count(), 65535);
+  EXPECT_EQ(sprite->m_loading_frame, 1);
+  EXPECT_EQ(sprite->get_playlist(0).size(), 1);
+  kestrhost::LogCapture asserts;
+  EXPECT_EQ(sprite->get_playlist(1).size(), 0);
+  EXPECT_EQ(sprite->get_playlist(65534).size(), 0);
+  EXPECT_FALSE(asserts.contains("ASSERT", "get_playlist"));
 }

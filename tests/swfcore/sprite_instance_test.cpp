@@ -89,6 +89,8 @@ class SpriteInstance : public scripttest::MovieFixture {
     return out;
   }
 
+  void expect_goto_shows_playback(const std::string& label);
+
   std::vector<std::string> order;
   std::function<void(int, as_environment*)> on_block;
 };
@@ -255,12 +257,9 @@ TEST_F(SpriteInstance, InvisibleClipConstructsThenRests) {
   EXPECT_EQ(order.size(), 1u);
 }
 
-// The goto invariant: on generated timelines, jumping to k from any j leaves the display
-// list that a fresh clip jumping to k shows, nested clips included.
-struct Shown {
-  std::string text;
-};
-
+// The goto invariant: on any timeline, jumping to k from any j, reached by playing or by
+// jumping, leaves the children that playing from the start to k shows (nested clips play on
+// while their parent plays, so only the clip's own children are compared).
 void describe(character* ch, std::string* out, int indent, bool nested = true) {
   char line[512];
   const matrix& m = ch->get_matrix();
@@ -277,103 +276,83 @@ void describe(character* ch, std::string* out, int indent, bool nested = true) {
     describe(clip->get_display_list().get_character(i), out, indent + 2, nested);
 }
 
-// A timeline of valid tags over frames: places on free depths, moves, replaces and removals
-// on occupied ones, at most one tag per depth and frame. Moves keep the ratio in force.
-std::vector<SwfTag> timeline(std::mt19937* rng, int frames, const std::vector<int>& ids, int first_id) {
+// A timeline over frames whose placements and moves carry any subset of their parts
+// (matrix, colour transform, ratio, name, clip depth): places on free depths, moves of
+// occupied and of empty depths, replaces, removals, and a removal followed by a new
+// placement at the same depth in the same frame.
+std::vector<SwfTag> timeline(std::mt19937* rng, int frames, const std::vector<int>& ids) {
   std::vector<SwfTag> tags;
   const int kDepths = 6;
-  std::vector<int> ratio(kDepths + 1, -1);  // -1: free
+  std::vector<bool> used(kDepths + 1, false);
   auto pick = [rng](int n) { return static_cast<int>((*rng)() % static_cast<unsigned>(n)); };
-  auto placement = [&](int depth) {
-    SwfPlacement pl;
-    pl.depth = depth;
-    pl.hasMatrix = true;
-    pl.matrix.translateX = pick(4000) - 2000;
-    pl.matrix.translateY = pick(4000) - 2000;
-    pl.matrix.hasScale = pick(2) == 0;
-    pl.matrix.scaleX = 65536 + pick(65536);
-    pl.matrix.scaleY = 32768 + pick(65536);
-    pl.hasCxform = true;
-    pl.cxform.hasMultiply = true;
-    pl.cxform.multiply[3] = 128 + pick(128);
-    pl.cxform.hasAdd = pick(2) == 0;
-    pl.cxform.add[0] = pick(100);
-    return pl;
+  auto parts = [&](SwfPlacement* pl) {
+    if (pick(2) == 0) {
+      pl->hasMatrix = true;
+      pl->matrix.translateX = pick(4000) - 2000;
+      pl->matrix.translateY = pick(4000) - 2000;
+      pl->matrix.hasScale = pick(2) == 0;
+      pl->matrix.scaleX = 65536 + pick(65536);
+      pl->matrix.scaleY = 32768 + pick(65536);
+    }
+    if (pick(2) == 0) {
+      pl->hasCxform = true;
+      pl->cxform.hasMultiply = true;
+      pl->cxform.multiply[3] = 128 + pick(128);
+      pl->cxform.hasAdd = pick(2) == 0;
+      pl->cxform.add[0] = pick(100);
+    }
+    if (pick(2) == 0) pl->ratio = pick(1000);
   };
   static const char* kNames[] = {"a", "b", "c"};
+  auto new_placement = [&](int depth) {
+    SwfPlacement pl;
+    pl.depth = depth;
+    pl.characterId = ids[pick(static_cast<int>(ids.size()))];
+    parts(&pl);
+    if (pick(3) == 0) pl.name = kNames[pick(3)];
+    if (pick(6) == 0) pl.clipDepth = depth + 1 + pick(3);
+    used[depth] = true;
+    return place(pl);
+  };
   for (int f = 0; f < frames; ++f) {
     for (int depth = 1; depth <= kDepths; ++depth) {
-      const int roll = pick(10);
-      if (ratio[depth] < 0) {
+      const int roll = pick(12);
+      if (!used[depth]) {
         if (roll < 4) {
-          SwfPlacement pl = placement(depth);
-          pl.characterId = ids[pick(static_cast<int>(ids.size()))];
-          pl.ratio = pick(1000);
-          if (pick(3) == 0) pl.name = kNames[pick(3)];
-          if (pick(6) == 0) pl.clipDepth = depth + 1 + pick(3);
-          ratio[depth] = pl.ratio;
+          tags.push_back(new_placement(depth));
+        } else if (roll < 5) {
+          SwfPlacement pl;
+          pl.depth = depth;
+          pl.move = true;
+          parts(&pl);
           tags.push_back(place(pl));
         }
         continue;
       }
-      if (roll < 3) {
-        SwfPlacement pl = placement(depth);
+      if (roll < 4) {
+        SwfPlacement pl;
+        pl.depth = depth;
         pl.move = true;
-        pl.ratio = ratio[depth];
-        tags.push_back(place(pl));
-      } else if (roll < 5) {
-        SwfPlacement pl = placement(depth);
-        pl.move = true;
-        pl.characterId = ids[pick(static_cast<int>(ids.size()))];
-        pl.ratio = pick(1000);
-        ratio[depth] = pl.ratio;
+        parts(&pl);
         tags.push_back(place(pl));
       } else if (roll < 6) {
+        SwfPlacement pl;
+        pl.depth = depth;
+        pl.move = true;
+        pl.characterId = ids[pick(static_cast<int>(ids.size()))];
+        parts(&pl);
+        tags.push_back(place(pl));
+      } else if (roll < 7) {
         tags.push_back(remove_at(depth));
-        ratio[depth] = -1;
+        used[depth] = false;
+      } else if (roll < 8) {
+        tags.push_back(remove_at(depth));
+        tags.push_back(new_placement(depth));
       }
     }
     tags.push_back(show_frame());
   }
-  (void)first_id;
   return tags;
-}
-
-TEST_F(SpriteInstance, GotoFromAnyFrameEqualsAFreshJump) {
-  const int kFrames = 30;
-  for (unsigned seed = 1; seed <= 12; ++seed) {
-    std::mt19937 rng(seed);
-    std::vector<SwfTag> tags = {picture(1), picture(2)};
-    tags.push_back(kestrtest::spriteTag(10, 4, timeline(&rng, 4, {1, 2}, 1)));
-    tags.push_back(kestrtest::spriteTag(11, 3, timeline(&rng, 3, {1, 10}, 1)));
-    std::vector<SwfTag> main = timeline(&rng, kFrames, {1, 2, 10, 11}, 1);
-    tags.insert(tags.end(), main.begin(), main.end());
-    play(tags);
-    ASSERT_EQ(movie->get_frame_count(), kFrames);
-    smart_ptr<root> keep_stage = stage;
-
-    // What a fresh clip shows after jumping to each frame.
-    std::vector<std::string> fresh(kFrames);
-    for (int k = 0; k < kFrames; ++k) {
-      smart_ptr<root> s(movie->create_instance());
-      if (k > 0) s->get_root_movie()->goto_frame(k);
-      describe(s->get_root_movie(), &fresh[k], 0);
-      s->get_root_movie()->clear_display_objects();
-    }
-    for (int j = 0; j < kFrames; j += 3) {
-      for (int k = 0; k < kFrames; ++k) {
-        smart_ptr<root> s(movie->create_instance());
-        if (j > 0) s->get_root_movie()->goto_frame(j);
-        if (k != j) s->get_root_movie()->goto_frame(k);
-        std::string shown;
-        describe(s->get_root_movie(), &shown, 0);
-        EXPECT_EQ(shown, fresh[k]) << "seed " << seed << " from " << j << " to " << k;
-        s->get_root_movie()->clear_display_objects();
-        if (HasFailure()) return;
-      }
-    }
-    keep_stage->get_root_movie()->clear_display_objects();
-  }
 }
 
 SwfTag export_as(int id, const char* name) {
@@ -579,42 +558,106 @@ TEST_F(SpriteInstance, MethodsByNameRunInTheClipsEnvironment) {
   EXPECT_EQ(clip->get_environment()->stack_size(), 0);
 }
 
-// Reached by playing, frame j holds the same children as by jumping; a jump from there to
-// any k shows what a fresh jump to k shows (nested clips have played on, so only the
-// clip's own children are compared).
-TEST_F(SpriteInstance, GotoFromAPlayedFrameEqualsAFreshJump) {
-  const int kFrames = 30;
-  for (unsigned seed = 21; seed <= 26; ++seed) {
-    std::mt19937 rng(seed);
-    std::vector<SwfTag> tags = {picture(1), picture(2)};
-    tags.push_back(kestrtest::spriteTag(10, 4, timeline(&rng, 4, {1, 2}, 1)));
-    std::vector<SwfTag> main = timeline(&rng, kFrames, {1, 2, 10}, 1);
-    tags.insert(tags.end(), main.begin(), main.end());
-    play(tags);
-    std::vector<std::string> fresh(kFrames);
-    for (int k = 0; k < kFrames; ++k) {
-      smart_ptr<root> s(movie->create_instance());
-      if (k > 0) s->get_root_movie()->goto_frame(k);
-      describe(s->get_root_movie(), &fresh[k], 0, false);
-      s->get_root_movie()->clear_display_objects();
-    }
-    for (int j = 1; j < kFrames; j += 4) {
-      for (int k = 0; k < kFrames; k += 3) {
+// Every jump j -> k of the loaded movie, from j reached by playing and by jumping, against
+// playing from the start to k.
+void SpriteInstance::expect_goto_shows_playback(const std::string& label) {
+  const int frames = movie->get_frame_count();
+  std::vector<std::string> played(frames);
+  for (int k = 0; k < frames; ++k) {
+    smart_ptr<root> s(movie->create_instance());
+    sprite_instance* clip = cast_to<sprite_instance>(s->get_root_movie());
+    for (int step = 0; step <= k; ++step) clip->advance(0.1f);
+    ASSERT_EQ(clip->get_current_frame(), k);
+    describe(clip, &played[k], 0, false);
+    clip->clear_display_objects();
+  }
+  for (int by_play = 0; by_play < 2; ++by_play) {
+    for (int j = 0; j < frames; ++j) {
+      for (int k = 0; k < frames; ++k) {
         smart_ptr<root> s(movie->create_instance());
         sprite_instance* clip = cast_to<sprite_instance>(s->get_root_movie());
-        for (int step = 0; step <= j; ++step) clip->advance(0.1f);
-        ASSERT_EQ(clip->get_current_frame(), j);
-        std::string played;
-        describe(clip, &played, 0, false);
-        EXPECT_EQ(played, fresh[j]) << "seed " << seed << " played to " << j;
+        if (by_play) {
+          for (int step = 0; step <= j; ++step) clip->advance(0.1f);
+        } else if (j > 0) {
+          clip->goto_frame(j);
+        }
         if (k != j) clip->goto_frame(k);
         std::string shown;
         describe(clip, &shown, 0, false);
-        EXPECT_EQ(shown, fresh[k]) << "seed " << seed << " from " << j << " to " << k;
+        EXPECT_EQ(shown, played[k]) << label << (by_play ? " played to " : " jumped to ") << j << ", then to " << k;
         clip->clear_display_objects();
         if (HasFailure()) return;
       }
     }
+  }
+}
+
+TEST_F(SpriteInstance, GotoShowsWhatPlayingShowsOnGeneratedTimelines) {
+  for (unsigned seed = 1; seed <= 10; ++seed) {
+    std::mt19937 rng(seed);
+    std::vector<SwfTag> tags = {picture(1), picture(2)};
+    tags.push_back(kestrtest::spriteTag(10, 4, timeline(&rng, 4, {1, 2})));
+    tags.push_back(kestrtest::spriteTag(11, 3, timeline(&rng, 3, {1, 10})));
+    std::vector<SwfTag> main = timeline(&rng, 20, {1, 2, 10, 11});
+    tags.insert(tags.end(), main.begin(), main.end());
+    play(tags);
+    ASSERT_EQ(movie->get_frame_count(), 20);
+    stage->get_root_movie()->clear_display_objects();
+    expect_goto_shows_playback("seed " + std::to_string(seed));
+    if (HasFailure()) return;
+  }
+}
+
+// A new object at a depth starts from its own placement: going back never gives it the
+// colour transform or matrix of the object that stood there before it; and undoing a move
+// gives back the ratio that was played, also when the move carries none.
+TEST_F(SpriteInstance, GotoBackKeepsEachObjectsOwnPlacement) {
+  SwfPlacement red;
+  red.depth = 1;
+  red.characterId = 1;
+  red.hasCxform = true;
+  red.cxform.hasMultiply = true;
+  red.cxform.multiply[1] = 0;
+  red.cxform.multiply[2] = 0;
+  red.hasMatrix = true;
+  red.matrix.translateX = 400;
+  SwfPlacement plain;
+  plain.depth = 1;
+  plain.characterId = 2;
+  SwfPlacement shift;
+  shift.depth = 1;
+  shift.move = true;
+  shift.hasMatrix = true;
+  shift.matrix.translateX = 800;
+  SwfPlacement ratio_500 = plain;
+  ratio_500.ratio = 500;
+  SwfPlacement move_700 = shift;
+  move_700.ratio = 700;
+  struct Case {
+    const char* what;
+    std::vector<SwfTag> frames;
+  };
+  const Case cases[] = {
+      {"move after a new object", {place(red), show_frame(), remove_at(1), place(plain), show_frame(), place(shift), show_frame()}},
+      {"removal of a new object",
+       {place(red), show_frame(), remove_at(1), show_frame(), place(plain), show_frame(), remove_at(1), show_frame()}},
+      {"replace of a new object",
+       {place(red), show_frame(), remove_at(1), place(plain), show_frame(), [] {
+          SwfPlacement to1;
+          to1.depth = 1;
+          to1.move = true;
+          to1.characterId = 1;
+          return place(to1);
+        }(), show_frame()}},
+      {"moves without and with a ratio", {place(ratio_500), show_frame(), place(move_700), show_frame(), place(shift), show_frame()}},
+  };
+  for (const Case& c : cases) {
+    std::vector<SwfTag> tags = {picture(1), picture(2)};
+    tags.insert(tags.end(), c.frames.begin(), c.frames.end());
+    play(tags);
+    stage->get_root_movie()->clear_display_objects();
+    expect_goto_shows_playback(c.what);
+    if (HasFailure()) return;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/bx_assert.h"
+#include "base/bx_log.h"
 #include "swfcore/as/as_c_function.h"
 #include "swfcore/as/as_environment.h"
 #include "swfcore/as/as_function.h"
@@ -20,6 +21,84 @@
 
 namespace swfcore {
 
+namespace {
+
+// Prototype chains longer than this answer undefined: a script can link prototypes without
+// end, and a lookup must end.
+const int kMaxPrototypeLinks = 10000;
+
+// The prototype a chain walk is asking right now: its get_member answers from its own
+// members and leaves the rest of the chain to the walk, so no walk takes a native stack
+// frame per link.
+thread_local const as_object* t_asked_by_walk = nullptr;
+
+// The objects whose last reference a destructor let go of while another release runs. The
+// outermost release destroys them one after another, so a chain of objects of any length
+// (prototypes, members) ends in a loop and not in destructors nested one per link.
+struct release_queue {
+  array<as_object*> pending;
+  bool draining = false;
+};
+thread_local release_queue t_releases;
+
+// Lets go of one reference the caller took for the queue.
+void release_later(as_object* object) {
+  release_queue& q = t_releases;
+  q.pending.push_back(object);
+  if (q.draining) return;
+  q.draining = true;
+  while (q.pending.size() > 0) {
+    as_object* next = q.pending.back();
+    q.pending.pop_back();
+    next->drop_ref();
+  }
+  q.pending.resize(0);
+  q.draining = false;
+}
+
+// An object that dies with this reference goes through the queue.
+void release_link(smart_ptr<as_object>* link) {
+  as_object* object = link->get_ptr();
+  if (!object || object->get_ref_count() > 1) {
+    *link = nullptr;
+    return;
+  }
+  object->add_ref();
+  *link = nullptr;
+  release_later(object);
+}
+
+void release_value(as_value* value) {
+  as_object* object = value->is_object() ? value->to_object() : nullptr;
+  if (!object || object->get_ref_count() > 1) {
+    value->set_undefined();
+    return;
+  }
+  object->add_ref();
+  value->set_undefined();
+  release_later(object);
+}
+
+// The rest of the chain above the object, walked in a loop.
+bool find_in_chain(as_object* object, const bx_stringi& name, as_value* out) {
+  smart_ptr<as_object> proto(object->m_proto.get_ptr());
+  for (int links = 1; proto; ++links) {
+    if (links > kMaxPrototypeLinks) {
+      log_error("prototype chain longer than %d links: member '%s' is undefined\n", kMaxPrototypeLinks, name.c_str());
+      return false;
+    }
+    const as_object* outer = t_asked_by_walk;
+    t_asked_by_walk = proto.get_ptr();
+    const bool found = proto->get_member(name, out);
+    t_asked_by_walk = outer;
+    if (found) return true;
+    proto = proto->m_proto.get_ptr();
+  }
+  return false;
+}
+
+}  // namespace
+
 as_object::as_object(player* owner) : m_watches(nullptr), m_player(owner), m_alive_stamp(0) {
   if (owner) owner->m_heap.push_back(smart_ptr<as_object>(this));
 }
@@ -28,9 +107,10 @@ as_object::~as_object() {
   delete m_watches;
   m_watches = nullptr;
   m_player = nullptr;
-  m_proto = nullptr;
+  release_link(&m_proto);
   m_this_ptr = nullptr;
-  m_ctor.set_undefined();
+  release_value(&m_ctor);
+  for (member_table::iterator it = m_members.begin(); !it.at_end(); ++it) release_value(&it->second);
   m_members.clear();
 }
 
@@ -56,6 +136,8 @@ const bx_string* as_object::intern(const bx_string& name) const {
 }
 
 bool as_object::get_member(const bx_stringi& name, as_value* result) {
+  const bool asked_by_walk = t_asked_by_walk == this;
+  if (asked_by_walk) t_asked_by_walk = nullptr;
   if (get_builtin(BUILTIN_OBJECT_METHOD, name, result)) return true;
   // The value goes straight into the result slot: copying a bound property would read it.
   as_value scratch;
@@ -63,11 +145,8 @@ bool as_object::get_member(const bx_stringi& name, as_value* result) {
   int index = m_members.find_index(stringi_pointer(&name));
   if (index >= 0) {
     *out = m_members.E(index).second;
-  } else {
-    as_object* proto = m_proto.get_ptr();
-    if (!proto) return false;
-    smart_ptr<as_object> hold(proto);
-    if (!proto->get_member(name, out)) return false;
+  } else if (asked_by_walk || !m_proto || !find_in_chain(this, name, out)) {
+    return false;
   }
   if (out->is_property()) out->set_property_target(this);
   return true;

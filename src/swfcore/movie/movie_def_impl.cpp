@@ -113,6 +113,21 @@ int movie_def_impl::get_loading_frame() const {
   return m_loading_frame;
 }
 
+namespace {
+
+// Whether the file's next two bytes are a zlib stream header (deflate, a window of at most
+// 32 KiB, the check bits right); the position is kept.
+bool starts_zlib_stream(bx_file* file) {
+  const int at = file->get_position();
+  unsigned char head[2] = {0, 0};
+  const int got = file->read_bytes(head, 2);
+  file->set_position(at);
+  if (got != 2) return false;
+  return (head[0] & 0x0F) == 8 && (head[0] >> 4) <= 7 && ((head[0] << 8) | head[1]) % 31 == 0;
+}
+
+}  // namespace
+
 void movie_def_impl::read(bx_file* file) {
   m_origin_in = file;
   if (!file) return;
@@ -132,6 +147,12 @@ void movie_def_impl::read(bx_file* file) {
     release_loading_objects();
     return;
   }
+  if (compressed && !starts_zlib_stream(file)) {
+    // Read through the inflater, other bytes would end at once and load as an empty movie.
+    log_error("swfcore::movie_def_impl::read() -- compressed movie body is not zlib data; refused\n");
+    release_loading_objects();
+    return;
+  }
   if (compressed) {
     m_zlib_in = zlib_adapter::make_inflater(file);
     m_file_end_pos = static_cast<int>(file_length - 8);
@@ -144,12 +165,23 @@ void movie_def_impl::read(bx_file* file) {
   m_frame_rate = static_cast<float>(m_str->read_u16()) / 256.0f;
   m_frame_count = m_str->read_u16();
   if (m_frame_count == 0) m_frame_count = 1;
-  m_playlist.resize(m_frame_count);
-  m_init_action_list.resize(m_frame_count);
+  // The frame lists grow as frames are read (loading_list): the header's count is only a
+  // claim, and a few bytes can claim 65535 frames.
 
   read_tags();
   release_loading_objects();
 }
+
+namespace {
+
+// The line of a load that stops early: which tag (where it begins, its type, its length),
+// how many bytes of the movie were left from there, and why.
+void log_early_stop(int at, int type, int length, int file_end, const char* reason) {
+  log_error("error: tag at %d (type %d, length %d, %d bytes left) %s; stopping\n", at, type, length, file_end - at,
+            reason);
+}
+
+}  // namespace
 
 void movie_def_impl::read_tags() {
   if (!m_str) return;
@@ -161,13 +193,17 @@ void movie_def_impl::read_tags() {
     // A tag whose length is negative, or reaches past the movie, would be read again
     // forever or send the reader beyond its data: it is not loaded.
     int declared_end = m_str->get_tag_end_position();
+    const int length = m_str->get_last_tag_length();
+    // Input that ran out (a short file, a compressed body that ended or failed) leaves
+    // the reader where the tag began.
+    const char* stuck = m_zlib_in && m_zlib_in->get_eof() ? "the input ended" : "does not move forward";
     if (declared_end <= before) {
-      log_error("error: tag at %d does not move forward; stopping\n", before);
+      log_early_stop(before, tag_type, length, m_file_end_pos, stuck);
       m_str->close_tag();
       break;
     }
     if (static_cast<uint32_t>(declared_end) > static_cast<uint32_t>(m_file_end_pos)) {
-      log_error("error: tag at %d runs past the end of the movie; stopping\n", before);
+      log_early_stop(before, tag_type, length, m_file_end_pos, "runs past the end of the movie");
       m_str->close_tag();
       break;
     }
@@ -183,14 +219,18 @@ void movie_def_impl::read_tags() {
     }
     m_str->close_tag();
     int after = m_str->get_position();
-    // Input that ran out (a short file, a compressed body that ended or failed) leaves
-    // the reader where the tag began.
     if (after <= before) {
-      log_error("error: tag at %d does not move forward; stopping\n", before);
+      log_early_stop(before, tag_type, length, m_file_end_pos,
+                     m_zlib_in && m_zlib_in->get_eof() ? "the input ended" : "does not move forward");
       break;
     }
     if (tag_type == 0 && after != m_file_end_pos) {
-      log_msg("warning: hit stream-end tag, but not at the end of the file yet; stopping for safety\n");
+      // Zeros read where the input ran out are no End tag: the line says the input ended.
+      if (m_zlib_in && m_zlib_in->get_eof()) {
+        log_early_stop(before, tag_type, length, m_file_end_pos, "the input ended");
+      } else {
+        log_msg("warning: hit stream-end tag, but not at the end of the file yet; stopping for safety\n");
+      }
       break;
     }
     m_loaded_length = after;
@@ -248,13 +288,13 @@ as_function* movie_def_impl::instanciate_class(character*) const {
 }
 
 const movie_definition_sub::tag_list& movie_def_impl::get_playlist(int frame) {
-  BX_ASSERT(frame >= 0 && frame < m_playlist.size());
-  if (frame < 0 || frame >= m_playlist.size()) return empty_tag_list();
+  BX_ASSERT(frame >= 0 && frame < m_frame_count);
+  if (frame < 0 || frame >= m_playlist.size()) return empty_tag_list();  // claimed, never read: empty
   return m_playlist[frame];
 }
 
 const movie_definition_sub::tag_list& movie_def_impl::get_init_actions(int frame) {
-  BX_ASSERT(frame >= 0 && frame < m_init_action_list.size());
+  BX_ASSERT(frame >= 0 && frame < m_frame_count);
   if (frame < 0 || frame >= m_init_action_list.size()) return empty_tag_list();
   return m_init_action_list[frame];
 }
@@ -309,8 +349,11 @@ font* movie_def_impl::get_font(int id) {
 }
 
 movie_definition_sub::tag_list* movie_def_impl::loading_list(array<tag_list>* lists) {
-  BX_ASSERT(m_loading_frame >= 0 && m_loading_frame < lists->size());
-  if (m_loading_frame >= 0 && m_loading_frame < lists->size()) return &(*lists)[m_loading_frame];
+  BX_ASSERT(m_loading_frame >= 0 && m_loading_frame < m_frame_count);
+  if (m_loading_frame >= 0 && m_loading_frame < m_frame_count) {
+    if (lists->size() <= m_loading_frame) lists->resize(m_loading_frame + 1);
+    return &(*lists)[m_loading_frame];
+  }
   if (m_dropped_frame != m_loading_frame) {
     m_dropped_frame = m_loading_frame;
     log_error("error: frame %d is beyond the movie's %d frames; its tags are dropped\n", m_loading_frame,

@@ -17,9 +17,8 @@ movie_definition_sub::movie_definition_sub(player* owner)
 movie_definition_sub::~movie_definition_sub() {
   m_stop_loading = true;
   if (sound_handler* handler = get_sound_handler()) handler->delete_sound(m_ss_id);
-  // The values of the previous tables belong to the tags.
-  m_prev_matrix.clear();
-  m_prev_cxform.clear();
+  // The values of the depth table belong to the tags.
+  m_depth_states.clear();
 }
 
 }  // namespace swfcore

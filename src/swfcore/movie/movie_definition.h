@@ -99,10 +99,16 @@ class movie_definition_sub : public movie_definition {
   int m_ss_format;
   int m_ss_start;
   unsigned char m_file_attributes[3];
-  // What the latest placement tag read into this timeline carried for each depth; the
-  // values live in those tags.
-  hash<int, const cxform*> m_prev_cxform;
-  hash<int, const matrix*> m_prev_matrix;
+  // What playing the tags read so far into this timeline shows at each depth that holds an
+  // object: its colour transform and matrix (the values live in the tags; null is the
+  // identity) and its ratio. A depth without an entry is empty. A placement tag keeps the
+  // state of its depth from before it, which undoing it puts back.
+  struct depth_state {
+    const cxform* m_cxform = nullptr;
+    const matrix* m_matrix = nullptr;
+    uint16_t m_ratio = 0;
+  };
+  hash<int, depth_state> m_depth_states;
   int m_frame_count;
   int m_loading_frame;
   bool m_stop_loading;

@@ -136,10 +136,8 @@ place_object_2* place_object_2::read(player* owner, stream* in, int tag_type, in
   }
   const bool has_effect = has_blend || has_filters;
 
-  const cxform* prev_cx = nullptr;
-  const matrix* prev_mat = nullptr;
-  m->m_prev_cxform.get(depth, &prev_cx);
-  m->m_prev_matrix.get(depth, &prev_mat);
+  movie_definition_sub::depth_state before;
+  const bool occupied = m->m_depth_states.get(depth, &before);
 
   // One block: the fixed fields, then the parts present.
   size_t size = align8(sizeof(place_object_2));
@@ -161,8 +159,10 @@ place_object_2* place_object_2::read(player* owner, stream* in, int tag_type, in
   tag->m_character_id = has_char ? id : 0;
   tag->m_ratio = ratio;
   tag->m_clip_depth = clip_depth;
-  tag->m_prev_cxform = prev_cx;
-  tag->m_prev_matrix = prev_mat;
+  tag->m_prev_cxform = before.m_cxform;
+  tag->m_prev_matrix = before.m_matrix;
+  tag->m_prev_ratio = before.m_ratio;
+  tag->m_prev_occupied = occupied;
   if (has_matrix) {
     tag->m_matrix_offset = static_cast<uint8_t>(matrix_at);
     new (base + matrix_at) matrix(mat);
@@ -187,8 +187,6 @@ place_object_2* place_object_2::read(player* owner, stream* in, int tag_type, in
     new (base + events_at) array<swf_event*>();
   }
 
-  if (tag->get_matrix()) m->m_prev_matrix.set(depth, tag->get_matrix());
-  if (tag->get_cxform()) m->m_prev_cxform.set(depth, tag->get_cxform());
   if (has_actions) {
     read_clip_actions(owner, in, movie_version, const_cast<array<swf_event*>*>(tag->get_event_list()));
   }
@@ -198,7 +196,26 @@ place_object_2* place_object_2::read(player* owner, stream* in, int tag_type, in
   } else {
     tag->m_place_type = move ? MOVE : PLACE;
   }
+  tag->record_depth_state(m);
   return tag;
+}
+
+// As playing the tag does: a place starts the depth from the tag's own parts (the
+// identities where it has none); a move, and a replace of an object that is there, change
+// the parts the tag carries and keep the others; a move of an empty depth changes nothing.
+// Every placement stores its ratio, 0 when it carries none.
+void place_object_2::record_depth_state(movie_definition_sub* m) const {
+  movie_definition_sub::depth_state state;
+  const bool occupied = m_prev_occupied;
+  if (m_place_type == MOVE && !occupied) return;
+  if (occupied && m_place_type != PLACE) {
+    state.m_cxform = m_prev_cxform;
+    state.m_matrix = m_prev_matrix;
+  }
+  if (get_cxform()) state.m_cxform = get_cxform();
+  if (get_matrix()) state.m_matrix = get_matrix();
+  state.m_ratio = m_ratio;
+  m->m_depth_states.set(m_depth, state);
 }
 
 place_object_2::~place_object_2() {
@@ -265,18 +282,15 @@ void place_object_2::execute(character* m) {
 }
 
 // The tag that placed a character may lie frames before moves that changed it: after it
-// runs again, the placement that the latest tag at the depth carried before the undone
-// tag is put back (the identities where none was carried).
+// runs again, the placement its depth showed before the undone tag is put back (the
+// identities where none was carried), so an object never takes the colour, matrix or
+// ratio of one that stood at the depth before it.
 void place_object_2::restore_placement(character* m, execute_tag* previous, int depth, const cxform* cx,
-                                       const matrix* mat) {
-  float ratio = 0.0f;
+                                       const matrix* mat, uint16_t ratio) {
   int clip_depth = -1;
-  if (previous->is_place_tag()) {
-    const place_object_2* tag = static_cast<place_object_2*>(previous);
-    ratio = tag->ratio_as_float();
-    clip_depth = tag->m_clip_depth;
-  }
-  m->move_display_object(depth, cx ? cx : &cxform::identity, mat ? mat : &matrix::identity, nullptr, ratio, 0);
+  if (previous->is_place_tag()) clip_depth = static_cast<place_object_2*>(previous)->m_clip_depth;
+  m->move_display_object(depth, cx ? cx : &cxform::identity, mat ? mat : &matrix::identity, nullptr,
+                         ratio_as_float(ratio), 0);
   // A tag that found its character already there only moved it: the clip depth, which a
   // move keeps, is the placing tag's again.
   sprite_instance* clip = cast_to<sprite_instance>(m);
@@ -289,17 +303,31 @@ void place_object_2::execute_state_reverse(character* m, int frame) {
   switch (m_place_type) {
     case PLACE:
       m->remove_display_object(m_depth, m_tag_type == 4 ? m_character_id : -1);
+      // A place that took the depth from an object gives it back.
+      if (m_prev_occupied && m_tag_type != 4) {
+        execute_tag* previous = m->find_previous_replace_or_add_tag(frame, m_depth, -1);
+        if (previous) {
+          previous->execute_state(m);
+          restore_placement(m, previous, m_depth, m_prev_cxform, m_prev_matrix, m_prev_ratio);
+        }
+      }
       break;
     case MOVE:
+      // The ratio is the one played before the move, also when the move carries none.
       m->move_display_object(m_depth, m_prev_cxform ? m_prev_cxform : &cxform::identity,
-                             m_prev_matrix ? m_prev_matrix : &matrix::identity, get_effect(), ratio_as_float(),
-                             m_clip_depth);
+                             m_prev_matrix ? m_prev_matrix : &matrix::identity, get_effect(),
+                             ratio_as_float(m_prev_ratio), m_clip_depth);
       break;
     case REPLACE: {
+      if (!m_prev_occupied) {
+        // A replace of an empty depth placed the object.
+        m->remove_display_object(m_depth, -1);
+        break;
+      }
       execute_tag* previous = m->find_previous_replace_or_add_tag(frame, m_depth, -1);
       if (previous) {
         previous->execute_state(m);
-        restore_placement(m, previous, m_depth, m_prev_cxform, m_prev_matrix);
+        restore_placement(m, previous, m_depth, m_prev_cxform, m_prev_matrix, m_prev_ratio);
       } else {
         log_error("reverse REPLACE can't find previous replace or add tag(%d, %d)\n", frame, m_depth);
       }
@@ -330,7 +358,7 @@ void remove_object_2::execute_state_reverse(character* m, int frame) {
   execute_tag* previous = m->find_previous_replace_or_add_tag(frame, m_depth, m_id);
   if (previous) {
     previous->execute_state(m);
-    place_object_2::restore_placement(m, previous, m_depth, m_prev_cxform, m_prev_matrix);
+    place_object_2::restore_placement(m, previous, m_depth, m_prev_cxform, m_prev_matrix, m_prev_ratio);
   } else {
     log_error("reverse REMOVE can't find previous replace or add tag(%d, %d)\n", frame, m_depth);
   }
@@ -356,8 +384,14 @@ void remove_object_2_loader(stream* in, int tag_type, movie_definition_sub* m) {
   if (!in || !m) return;
   remove_object_2* tag = new (swf::MEMHINT_DEFAULT) remove_object_2;
   tag->read(in, tag_type);
-  m->m_prev_cxform.get(tag->m_depth, &tag->m_prev_cxform);
-  m->m_prev_matrix.get(tag->m_depth, &tag->m_prev_matrix);
+  // The removal empties the depth; undoing it gives the object back what it showed.
+  movie_definition_sub::depth_state before;
+  if (m->m_depth_states.get(tag->m_depth, &before)) {
+    tag->m_prev_cxform = before.m_cxform;
+    tag->m_prev_matrix = before.m_matrix;
+    tag->m_prev_ratio = before.m_ratio;
+    m->m_depth_states.erase(m->m_depth_states.find(tag->m_depth));
+  }
   m->add_execute_tag(tag);
 }
 

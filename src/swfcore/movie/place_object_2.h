@@ -4,8 +4,8 @@
 // A placement is one allocation sized to the parts it carries (matrix, colour transform,
 // name, effect, event list), each found by a one-byte offset from the tag's start. Display
 // objects point at those parts until they get values of their own, so a tag never changes
-// while its definition lives. Each tag remembers the matrix and colour transform that the
-// previous placement at its depth carried, to undo a move.
+// while its definition lives. Each tag remembers what its depth showed before it (whether
+// an object stood there, its matrix, colour transform and ratio), to undo it.
 #pragma once
 
 #include <cstdint>
@@ -52,11 +52,18 @@ class place_object_2 : public execute_tag {
   int get_tag_type() const { return m_tag_type; }
   const cxform* get_prev_cxform() const { return m_prev_cxform; }
   const matrix* get_prev_matrix() const { return m_prev_matrix; }
-  static void restore_placement(character* m, execute_tag* previous, int depth, const cxform* cx, const matrix* mat);
+  int get_prev_ratio() const { return m_prev_ratio; }
+  // Runs the tag that put the object at the depth again, then gives it the placement the
+  // depth showed (colour transform, matrix, ratio as stored in the file).
+  static void restore_placement(character* m, execute_tag* previous, int depth, const cxform* cx, const matrix* mat,
+                                uint16_t ratio);
+  static float ratio_as_float(uint16_t ratio) { return ratio == 0 ? 0.0f : static_cast<float>(ratio) / 65535.0f; }
 
  private:
   place_object_2() {}
-  float ratio_as_float() const { return m_ratio == 0 ? 0.0f : static_cast<float>(m_ratio) / 65535.0f; }
+  float ratio_as_float() const { return ratio_as_float(m_ratio); }
+  // Enters what the tag leaves at its depth in the definition's table.
+  void record_depth_state(movie_definition_sub* m) const;
 
   uint8_t m_name_offset = 0;
   uint8_t m_cxform_offset = 0;
@@ -69,6 +76,8 @@ class place_object_2 : public execute_tag {
   uint16_t m_character_id = 0;
   uint16_t m_clip_depth = 0;
   int16_t m_tag_type = 0;
+  uint16_t m_prev_ratio = 0;
+  bool m_prev_occupied = false;
   const cxform* m_prev_cxform = nullptr;
   const matrix* m_prev_matrix = nullptr;
 };
@@ -84,9 +93,10 @@ class remove_object_2 : public execute_tag {
 
   int m_depth = -1;
   int m_id = -1;
-  // What the latest placement at the depth carried when this tag was read.
+  // What the depth showed when this tag was read.
   const cxform* m_prev_cxform = nullptr;
   const matrix* m_prev_matrix = nullptr;
+  uint16_t m_prev_ratio = 0;
 };
 
 class set_background_color : public execute_tag {

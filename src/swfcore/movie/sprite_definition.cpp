@@ -44,7 +44,9 @@ void sprite_definition::read(stream* in) {
   const int tag_end = in->get_tag_end_position();
   m_frame_count = in->read_u16();
   if (m_frame_count == 0) m_frame_count = 1;
-  m_playlist.resize(m_frame_count);
+  // The frame lists grow as frames are read: the count is only the tag's claim, and a
+  // few bytes can claim 65535 frames.
+  m_playlist.resize(0);
   while (static_cast<uint32_t>(in->get_position()) < static_cast<uint32_t>(tag_end)) {
     if (m_stop_loading) break;
     const int before = in->get_position();
@@ -103,8 +105,9 @@ bitmap_info* sprite_definition::get_bitmap_info(int) const {
   return nullptr;
 }
 
+// Frames the sprite claims but whose tags never came are empty.
 const movie_definition_sub::tag_list& sprite_definition::get_playlist(int frame) {
-  BX_ASSERT(frame >= 0 && frame < m_playlist.size());
+  BX_ASSERT(frame >= 0 && frame < m_frame_count);
   if (frame < 0 || frame >= m_playlist.size()) return no_tags();
   return m_playlist[frame];
 }
@@ -138,12 +141,13 @@ void sprite_definition::add_font(int, font*) { log_error("add_font tag appears i
 font* sprite_definition::get_font(int id) { return m_movie_def ? m_movie_def->get_font(id) : nullptr; }
 
 void sprite_definition::add_execute_tag(execute_tag* tag) {
-  BX_ASSERT(m_loading_frame >= 0 && m_loading_frame < m_playlist.size());
+  BX_ASSERT(m_loading_frame >= 0 && m_loading_frame < m_frame_count);
   if (!tag) return;
-  if (m_loading_frame < 0 || m_loading_frame >= m_playlist.size()) {
+  if (m_loading_frame < 0 || m_loading_frame >= m_frame_count) {
     delete tag;  // a frame past the declared count has no list
     return;
   }
+  if (m_playlist.size() <= m_loading_frame) m_playlist.resize(m_loading_frame + 1);
   m_playlist[m_loading_frame].push_back(tag);
 }
 

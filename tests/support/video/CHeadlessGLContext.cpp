@@ -358,6 +358,13 @@ unsigned int CGLCallRecorder::repeats(const std::string& function) const {
 
 unsigned int CGLCallRecorder::repeats() const { return record().RepeatTotal; }
 
+std::vector<std::string> CGLCallRecorder::repeatedFunctions() const {
+  std::vector<std::string> names;
+  for (const auto& entry : record().Repeats)
+    if (entry.second > 0) names.push_back(entry.first);
+  return names;
+}
+
 void CGLCallRecorder::clear() {
   record().Counts.clear();
   record().Total = 0;

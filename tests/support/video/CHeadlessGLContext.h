@@ -51,6 +51,8 @@ class CGLCallRecorder {
   // call): of one function, and of all.
   unsigned int repeats(const std::string& function) const;
   unsigned int repeats() const;
+  // The functions with repeats, by name.
+  std::vector<std::string> repeatedFunctions() const;
   void clear();
   // "glName: 0x0500" for every call after which OpenGL reported an error.
   const std::vector<std::string>& errors() const;
