@@ -154,4 +154,16 @@ TEST_F(GlobalScripts, NetConnectionAndNetStream) {
   EXPECT_EQ(video_lines, 2);
 }
 
+// getActiveController answers the root's active-controller index as the movie wrapper left it.
+TEST_F(GlobalScripts, ActiveControllerComesFromTheRoot) {
+  kestrtest::ScriptCompiler compiler;
+  const std::vector<unsigned char> code = compiler.compile("trace(getActiveController());");
+  ASSERT_FALSE(code.empty());
+  load_movie({{12, code}, {1, {}}, {1, {}}});
+  stage = movie->create_instance();
+  ASSERT_NE(stage, nullptr);
+  stage->m_active_controller = 3;
+  EXPECT_EQ(play(), std::vector<std::string>{"3"});
+}
+
 }  // namespace
