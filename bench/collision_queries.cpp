@@ -4,6 +4,7 @@
 // and the quadtree at least 10 times faster (ratios 0.05 and 0.10).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -32,11 +33,16 @@ struct SScene {
   SScene() {
     std::mt19937 rng(20000);
     std::uniform_real_distribution<float> bump(-20, 20), at(-4900, 4900);
-    // Floor: 100 by 100 cells of 100 units, two triangles each.
+    // Floor: 100 by 100 cells of 100 units, two triangles each, over smooth hills (a
+    // section crossing a division plane stays in its node, so a floor of random bumps
+    // would keep most sections in the root).
     kestrtest::SCollisionBuffer floor;
     for (int z = 0; z <= 100; ++z)
-      for (int x = 0; x <= 100; ++x)
-        floor.Positions.insert(floor.Positions.end(), {x * 100.0f - 5000, bump(rng), z * 100.0f - 5000});
+      for (int x = 0; x <= 100; ++x) {
+        const float px = x * 100.0f - 5000, pz = z * 100.0f - 5000;
+        floor.Positions.insert(floor.Positions.end(),
+                               {px, 200 * std::sin(px / 1700) * std::cos(pz / 1300) + 0.01f * bump(rng), pz});
+      }
     for (int z = 0; z < 100; ++z)
       for (int x = 0; x < 100; ++x) {
         const uint16_t a = static_cast<uint16_t>(z * 101 + x), b = static_cast<uint16_t>(a + 1),

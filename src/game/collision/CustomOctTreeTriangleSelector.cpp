@@ -17,6 +17,11 @@ using strova::core::vector3df;
 
 namespace {
 
+// Halving a box ends after this many levels: at coordinates where the centre no longer
+// falls strictly inside the box (it rounds onto a bound, or overflows), an octant can be
+// the whole box again, and the split would repeat forever.
+const int MAX_TREE_DEPTH = 48;
+
 bool isDegenerate(const aabbox3df& box) {
   const vector3df d = box.MaxEdge - box.MinEdge;
   return d.X <= 0.000001f && d.Y <= 0.000001f && d.Z <= 0.000001f;
@@ -140,7 +145,7 @@ CustomOctTreeTriangleSelector::CustomOctTreeTriangleSelector(const strova::scene
   if (m_sections.empty()) return;
   m_root = new CustomOctTreeNode();
   m_root->m_sections = m_sections;
-  constructOctTree(m_root);
+  constructOctTree(m_root, 0);
 }
 
 CustomOctTreeTriangleSelector::~CustomOctTreeTriangleSelector() { delete m_root; }
@@ -152,7 +157,7 @@ unsigned CustomOctTreeTriangleSelector::FindGroupId(const char* name) {
   return 0;
 }
 
-void CustomOctTreeTriangleSelector::constructOctTree(CustomOctTreeNode* node) {
+void CustomOctTreeTriangleSelector::constructOctTree(CustomOctTreeNode* node, int depth) {
   strova::core::vector<TriangleSection>& list = node->m_sections;
   node->m_box.reset(list[0].m_triangle.pointA);
   for (const TriangleSection& s : list) {
@@ -161,6 +166,7 @@ void CustomOctTreeTriangleSelector::constructOctTree(CustomOctTreeNode* node) {
     node->m_box.addInternalPoint(s.m_triangle.pointC);
   }
   if (isDegenerate(node->m_box) || static_cast<int>(list.size()) <= m_minTrianglesPerNode) return;
+  if (depth >= MAX_TREE_DEPTH) return;
   const aabbox3df box = node->m_box;
   for (int k = 0; k < 8; ++k) {
     const aabbox3df childBox = octant(box, k);
@@ -178,7 +184,7 @@ void CustomOctTreeTriangleSelector::constructOctTree(CustomOctTreeNode* node) {
       continue;
     }
     node->m_children[k] = child;
-    constructOctTree(child);
+    constructOctTree(child, depth + 1);
   }
 }
 

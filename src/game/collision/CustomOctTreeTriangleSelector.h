@@ -72,7 +72,7 @@ class CustomOctTreeTriangleSelector : public strova::IReferenceCounted {
   };
 
  private:
-  void constructOctTree(CustomOctTreeNode* node);
+  void constructOctTree(CustomOctTreeNode* node, int depth);
   void getTrianglesFromOctTreeBox(const CustomOctTreeNode* node);
   void getTrianglesFromOctTreeLine(const CustomOctTreeNode* node);
   // Writes one section through the query matrix; true once the array is full.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -204,6 +205,25 @@ TEST_F(FloorSelectorTest, NodesSplitAboveTheMinimumAndKeepCrossers) {
   ASSERT_EQ(crossing->getRoot()->m_sections.size(), 1u);
   EXPECT_EQ(crossing->getRoot()->m_sections[0].m_triangle.pointA, vector3df(4, 0, 7));
   crossing->drop();
+}
+
+TEST_F(FloorSelectorTest, HugeCoordinatesEndTheSplit) {
+  // The centre of a box from 2e38 to 3e38 overflows: every octant would hold the whole box
+  // again. Next to it, a box one float step wide cannot be halved either.
+  std::vector<SCollisionBuffer> huge;
+  for (float x : {2e38f, 2.5e38f, 3e38f}) huge.push_back(kestrtest::soupBuffer({x, 0, 0, x, 1, 0, x, 0, 1}));
+  CustomOctTreeTriangleSelector* s = selector(huge, nullptr, 0);
+  EXPECT_EQ(s->getTriangleCount(), 3);
+  TriangleSection out[8];
+  int n = 0;
+  EXPECT_EQ(s->getTriangles(out, 8, n, line3df(2.5e38f, 0.2f, 5, 2.5e38f, 0.2f, -5), nullptr), 0);
+  s->drop();
+  const float a = 1e6f, b = std::nextafter(1e6f, 2e6f);
+  CustomOctTreeTriangleSelector* tight = selector({kestrtest::soupBuffer({a, 0, 0, b, 0, 0, a, 0, 0}),
+                                                  kestrtest::soupBuffer({b, 0, 0, b, 0, 0, a, 0, 0})},
+                                                 nullptr, 0);
+  EXPECT_EQ(tight->getTriangleCount(), 2);
+  tight->drop();
 }
 
 TEST_F(FloorSelectorTest, SectionOnASharedFaceGoesToTheLowerChild) {

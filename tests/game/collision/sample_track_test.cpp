@@ -3,11 +3,14 @@
 // ray/triangle intersection over the floor's triangles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <tuple>
 #include <random>
 #include <sstream>
 
 #include "game/collision/CCollisionManager.h"
+#include "game/collision/CQuadTreeTriangleSelector.h"
 #include "game/collision/CustomOctTreeTriangleSelector.h"
 #include "game/collision/NavLineLookup.h"
 #include "support/TempDataFolder.h"
@@ -132,4 +135,80 @@ TEST_F(SampleTrackTest, FloorHeightsMatchNumpy) {
                                   "/tests/game/collision/oracles/floor_heights_oracle.py '" +
                                   path + "'"),
             0);
+}
+
+TEST_F(SampleTrackTest, SelectorsMatchFlatLoopsOnTheSampleTrack) {
+  // 1000 random segments and boxes over the sample floor and walls: the octree returns
+  // exactly what a flat loop with the same exact test returns; the quadtree's candidates
+  // hold every wall triangle a segment meets and every triangle not beyond a box face.
+  const CustomOctTreeTriangleSelector* floor = manager->GetFloorSelectors()[0].m_selector;
+  const CQuadTreeTriangleSelector* walls = manager->GetWallSelectors()[0].m_selector;
+  const auto& sections = floor->getSections();
+  const auto& triangles = walls->getStoredTriangles();
+  std::vector<TriangleSection> out(sections.size());
+  std::vector<strova::core::triangle3df> wallOut(triangles.size() * 8);
+  std::mt19937 rng(1000);
+  std::uniform_real_distribution<float> x(-4000, 4000), y(-350, 400), z(-3000, 3000), extent(0, 600);
+  auto sortedKeys = [](std::vector<std::tuple<float, float, float, float>> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  auto keyOf = [](const strova::core::triangle3df& t) {
+    return std::make_tuple(t.pointA.X, t.pointA.Z, t.pointB.X, t.pointC.Z);
+  };
+  for (int q = 0; q < 1000; ++q) {
+    const vector3df a(x(rng), y(rng), z(rng)), b(x(rng), y(rng), z(rng));
+    const line3df segment(a, q % 2 ? vector3df(a.X, -a.Y, a.Z) : b);
+    int n = 0;
+    const_cast<CustomOctTreeTriangleSelector*>(floor)->getTriangles(out.data(), static_cast<int>(out.size()), n,
+                                                                    segment, nullptr);
+    std::vector<std::tuple<float, float, float, float>> got, want;
+    for (int i = 0; i < n; ++i) got.push_back(keyOf(out[static_cast<size_t>(i)].m_triangle));
+    vector3df dir = segment.getVector();
+    if (dir.getLengthSQ() != 0) dir.normalize();
+    strova::core::aabbox3df box(segment.start);
+    box.addInternalPoint(segment.end);
+    vector3df hit;
+    for (const TriangleSection& t : sections)
+      if (t.m_triangle.getIntersectionWithLineSegment(segment, segment.getLengthSQ(), dir, box, hit))
+        want.push_back(keyOf(t.m_triangle));
+    ASSERT_EQ(sortedKeys(got), sortedKeys(want)) << q;
+
+    walls->getTriangles(wallOut.data(), static_cast<int>(wallOut.size()), n, segment, nullptr);
+    got.clear();
+    want.clear();
+    for (int i = 0; i < n; ++i)
+      if (wallOut[static_cast<size_t>(i)].getIntersectionWithLimitedLine(segment, hit))
+        got.push_back(keyOf(wallOut[static_cast<size_t>(i)]));
+    for (const auto& t : triangles)
+      if (t.getIntersectionWithLimitedLine(segment, hit)) want.push_back(keyOf(t));
+    got = sortedKeys(got);
+    got.erase(std::unique(got.begin(), got.end()), got.end());
+    ASSERT_EQ(got, sortedKeys(want)) << q;
+
+    strova::core::aabbox3df query(a);
+    query.addInternalPoint(a + vector3df(extent(rng), extent(rng) * 0.3f, extent(rng)));
+    walls->getTrianglesExt(wallOut.data(), static_cast<int>(wallOut.size()), n, query, nullptr);
+    got.clear();
+    want.clear();
+    for (int i = 0; i < n; ++i) got.push_back(keyOf(wallOut[static_cast<size_t>(i)]));
+    got = sortedKeys(got);
+    got.erase(std::unique(got.begin(), got.end()), got.end());
+    strova::core::triangle3df probe[1];
+    for (const auto& t : triangles) {
+      // A triangle not wholly beyond one face of the query box.
+      const bool outside =
+          (t.pointA.X < query.MinEdge.X && t.pointB.X < query.MinEdge.X && t.pointC.X < query.MinEdge.X) ||
+          (t.pointA.X > query.MaxEdge.X && t.pointB.X > query.MaxEdge.X && t.pointC.X > query.MaxEdge.X) ||
+          (t.pointA.Y < query.MinEdge.Y && t.pointB.Y < query.MinEdge.Y && t.pointC.Y < query.MinEdge.Y) ||
+          (t.pointA.Y > query.MaxEdge.Y && t.pointB.Y > query.MaxEdge.Y && t.pointC.Y > query.MaxEdge.Y) ||
+          (t.pointA.Z < query.MinEdge.Z && t.pointB.Z < query.MinEdge.Z && t.pointC.Z < query.MinEdge.Z) ||
+          (t.pointA.Z > query.MaxEdge.Z && t.pointB.Z > query.MaxEdge.Z && t.pointC.Z > query.MaxEdge.Z);
+      if (!outside) want.push_back(keyOf(t));
+    }
+    (void)probe;
+    want = sortedKeys(want);
+    want.erase(std::unique(want.begin(), want.end()), want.end());
+    ASSERT_EQ(got, want) << "box " << q;
+  }
 }

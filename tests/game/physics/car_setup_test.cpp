@@ -225,6 +225,19 @@ TEST_F(CarSetupTest, TopSpeedEstimateEdgeCases) {
   EXPECT_EQ(c->m_topSpeed, -1);
   EXPECT_GT(c->m_maxPower, 0);
   delete c;
+  // A top gear index outside 0..7 is the nearest gear there is, never a read past the
+  // gear ratios.
+  car = kestrtest::sampleRaceCar();
+  car.Raw[89] = 7;
+  packs.set(CARTYPE_RACE, car);
+  c = make();
+  const int topGear7 = c->m_topSpeed;
+  delete c;
+  car.Raw[89] = 40;
+  packs.set(CARTYPE_RACE, car);
+  c = make();
+  EXPECT_EQ(c->m_topSpeed, topGear7);
+  delete c;
 }
 
 TEST_F(CarSetupTest, DerivedMembersMatchTheTranscription) {
