@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   onlinetest::FuzzSocket socket(data, size, &observer);
   socket.Start();
   for (int step = 0; step < 100000 && socket.IsInProgress(); ++step) socket.Run();
-  if (observer.length > 0 && observer.body.size() != static_cast<size_t>(observer.length)) __builtin_trap();
+  // A finished exchange handed over exactly the body it announced through its length.
+  if (socket.GetState() == 6 && observer.body.size() != static_cast<size_t>(observer.length)) __builtin_trap();
+  if (socket.IsInProgress()) __builtin_trap();
   socket.SetResponseText(std::string(reinterpret_cast<const char*>(data), size));
   socket.ParseChunkedContent();
   if (socket.GetResponseText().size() > size) __builtin_trap();
