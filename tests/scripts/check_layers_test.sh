@@ -26,7 +26,7 @@ expect() {
 }
 
 fresh_copy
-for component in video swfcore scene collada game; do
+for component in video swfcore scene collada game net online; do
   expect 0 "check-layers: $component ok" "the tree as it is"
 done
 
