@@ -22,7 +22,8 @@ fi
 
 # libFuzzer: fuzz/fuzz_<name>.cpp, seeds written by fuzz/seeds_<name>.cpp when present.
 # The run is a smoke test with a fixed seed, so a result can be had again; FUZZ_SEED=0
-# lets libFuzzer pick one, FUZZ_SECONDS sets the time per target.
+# lets libFuzzer pick one, FUZZ_SECONDS sets the time per target. A single allocation above
+# 512 MB fails the target: no input of these sizes may make the code claim that much.
 if has_files fuzz/fuzz_*.cpp; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKESTR_FUZZ=ON -DKESTR_BENCH=OFF >/dev/null
@@ -36,7 +37,7 @@ if has_files fuzz/fuzz_*.cpp; then
     echo "fuzzing $short"
     log=build/fuzz/$name.log
     if ! ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/$name -max_total_time="${FUZZ_SECONDS:-20}" -seed="${FUZZ_SEED:-1}" \
-      -timeout=10 -rss_limit_mb=2048 -artifact_prefix=build/fuzz/ "$corpus" >"$log" 2>&1; then
+      -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -artifact_prefix=build/fuzz/ "$corpus" >"$log" 2>&1; then
       grep -v '^#' "$log" | tail -n 60
       echo "fuzz target $short failed; the input is in build/fuzz/"
       exit 1

@@ -250,7 +250,7 @@ void writeInstanceMaterials(BdaeWriter& w, Ref geometryInstance, const SAssetSce
     const uint8_t pairs[] = {0, 0, 1, 1, 18, 18};
     Ref bytes = w.addRecord(sizeof(pairs));
     for (uint32_t b = 0; b < sizeof(pairs); ++b) w.u8(bytes, b, pairs[b]);
-    w.u32(passes, 0x04, 3);
+    w.u32(passes, 0x04, s.VertexInputCount);
     w.pointer(passes, 0x08, bytes);
   }
 }

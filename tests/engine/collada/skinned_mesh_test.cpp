@@ -22,6 +22,7 @@
 #include "engine/collada/SceneFileFixture.h"
 #include "scene/mesh/CMeshBuffer.h"
 #include "support/AssetSceneWriter.h"
+#include "support/EngineLogCapture.h"
 #include "support/scene/BatchSamples.h"
 #include "video/driver/IVideoDriver.h"
 
@@ -145,6 +146,27 @@ TEST_F(SkinnedMeshTest, AControllerInstanceBecomesASkinNodeWhoseMeshFindsItsJoin
   // Skinned vertices are in world space: the node and the driver see the identity.
   EXPECT_TRUE(skinNode->getAbsoluteTransformation().isIdentity());
   EXPECT_EQ(&skinNode->getTransformedBoundingBox(), &mesh->getBoundingBox());
+}
+
+TEST_F(SkinnedMeshTest, ABoneNodeThatGoesLeavesItsJointAtTheIdentityWithOneWarning) {
+  CSkinnedMesh* mesh = open(kestrtest::SAssetScene::SSkinning());
+  ASSERT_NE(mesh, nullptr);
+  pose();
+  skinned(*mesh, 1);  // the joints' nodes are found and kept
+  kestrtest::EngineLogCapture warnings;
+  bone(1)->remove();  // the tree held the only reference: the node is deleted
+  ASSERT_EQ(bone(1), nullptr);
+  const std::vector<glm::vec3> out = skinned(*mesh, 1);
+  ASSERT_EQ(out.size(), 4u);
+  for (unsigned int v = 0; v < 4; ++v)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(out[v][c], quadVertex(4 + v)[c], 1e-5f) << v;
+  EXPECT_EQ(warnings.count("no node for joint 1"), 1);
+  // The other joint still follows its node.
+  const std::vector<glm::vec3> first = skinned(*mesh, 0);
+  const glm::mat4 joint0 = toGlm(bone(0)->getAbsoluteTransformation());
+  for (unsigned int v = 0; v < 4; ++v)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(first[v][c], glm::vec3(joint0 * glm::vec4(quadVertex(v), 1))[c], 1e-5f);
+  EXPECT_EQ(warnings.count("no node for joint"), 1);
 }
 
 TEST_F(SkinnedMeshTest, BlendedInfluencesAgreeWithGlmsLinearBlendAndAZeroFirstWeightGivesTheOrigin) {
