@@ -58,8 +58,9 @@ class SkinnedMeshTest : public SceneFileTest {
   video::IVideoDriver* driver() const { return device->getVideoDriver(); }
   // The scene of a skin; its skinned mesh (null when none was built).
   CSkinnedMesh* open(const kestrtest::SAssetScene::SSkinning& skin,
-                     const kestrtest::SAssetScene::SMorph* morph = nullptr) {
+                     const kestrtest::SAssetScene::SMorph* morph = nullptr, uint32_t firstVertex1 = 0) {
     kestrtest::SAssetScene scene;
+    scene.QuadsFirstVertex1 = firstVertex1;
     if (morph) scene.Morph = *morph;
     scene.Skin = skin;
     scene.Skin.Enabled = true;
@@ -167,6 +168,24 @@ TEST_F(SkinnedMeshTest, ABoneNodeThatGoesLeavesItsJointAtTheIdentityWithOneWarni
   for (unsigned int v = 0; v < 4; ++v)
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(first[v][c], glm::vec3(joint0 * glm::vec4(quadVertex(v), 1))[c], 1e-5f);
   EXPECT_EQ(warnings.count("no node for joint"), 1);
+}
+
+TEST_F(SkinnedMeshTest, AGroupWhoseFirstVertexIsPastItsLastClaimsNoProcessBuffer) {
+  // First vertex 0x90000000, last 7: the wrapped count times the stride asked the driver
+  // for gigabytes while drawing. The group draws nothing and nothing is allocated for it.
+  kestrtest::EngineLogCapture errors;
+  CSkinnedMesh* mesh = open(kestrtest::SAssetScene::SSkinning(), nullptr, 0x90000000u);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(errors.count("vertex range 2415919104 to 7, group not drawn"), 1);
+  const boost::intrusive_ptr<scene::CMeshBuffer> source = mesh->getSourceMesh()->getMeshBuffer(1);
+  ASSERT_NE(source, nullptr);
+  EXPECT_LE(source->PrimitiveStream.VertexStart, source->PrimitiveStream.VertexEnd);
+  EXPECT_EQ(source->PrimitiveStream.IndexCount, 0u);
+  mesh->onAnimate(0);
+  for (E_PREPARE_BUFFER_STEP step : {EPBS_REGISTRATION, EPBS_RENDERING})
+    EXPECT_EQ(mesh->onPrepareBufferForRendering(step, driver(), 1) & EPBR_PROCESS_BUFFER, 0u);
+  // The other group skins as before.
+  EXPECT_EQ(skinned(*mesh, 0).size(), 4u);
 }
 
 TEST_F(SkinnedMeshTest, BlendedInfluencesAgreeWithGlmsLinearBlendAndAZeroFirstWeightGivesTheOrigin) {
