@@ -289,6 +289,7 @@ TEST_F(SceneNodeAnimatorBindingTest, ALightOrAMorphingMeshThatGoesIsUnboundAndFo
   EXPECT_EQ(a->getTarget(1), nullptr);
   EXPECT_NE(a->getTarget(2), nullptr);
   a->applyAnimationValues(100);
+  root->removeAnimator(a);  // the channels go with the test
   a->drop();
 }
 
@@ -302,6 +303,7 @@ TEST_F(SceneNodeAnimatorBindingTest, AParticleSystemThatGoesIsUnboundAndForgotte
   particles = nullptr;
   EXPECT_EQ(root->getParticleSystem("smoke"), nullptr);
   EXPECT_EQ(a->getTarget(0), nullptr);
+  root->removeAnimator(a);
 }
 
 TEST_F(SceneNodeAnimatorBindingTest, AScaleFollowingTheParticleLifeKeepsItsTarget) {

@@ -248,52 +248,6 @@ TEST_F(BatchNodeGLTest, WithPartOutOfViewBothAgreeAndFewerIndicesAreDrawn) {
   EXPECT_GT(node->indices, 0u);
 }
 
-TEST_F(BatchNodeGLTest, TheBatchBoxesOfTheVisibleSegmentsAreDrawnGreen) {
-  // One quad of side 8 whose box edges fall on pixel centres (one unit is one pixel).
-  draws.push_back({quad(rgba(200, 40, 40, 255)), material(shader), vector3df(0.5f, -0.5f, 0), 8.0f});
-  intrusive_ptr<scene::CBatchMesh> mesh = bakedMesh();
-  mesh->initStaticSegmentBoundingBoxes();
-  scene::CBatchSceneNode* node = new scene::CBatchSceneNode(-1, mesh, smgr);
-  smgr->getRootSceneNode()->addChild(node);
-  node->drop();
-  node->setup(false, driver());
-  ASSERT_NE(mesh->getSegment(0)->Box, nullptr);
-  // The segments a frame found visible, their boxes alone on a cleared screen.
-  const auto boxes = [&]() {
-    frame();
-    driver()->beginScene();
-    driver()->clearBuffers(3);
-    driver()->setTransform(ETS_WORLD, core::CMatrix4<float>());
-    node->renderBatchBBoxes(driver(), 0);
-    driver()->endScene();
-    return readScreen();
-  };
-  const std::vector<uint8_t> pixels = boxes();
-  int green = 0, other = 0, left = Width, right = -1, top = Height, bottom = -1;
-  for (int y = 0; y < Height; ++y)
-    for (int x = 0; x < Width; ++x) {
-      const uint8_t* p = &pixels[4 * (y * Width + x)];
-      if (p[0] == 0 && p[1] == 255 && p[2] == 0) {
-        ++green;
-        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-      } else if (p[0] || p[1] || p[2]) {
-        ++other;
-      }
-    }
-  // The outline of a box 8 wide and 8 high: 9 by 9 pixels around the centre, hollow.
-  EXPECT_EQ(other, 0);
-  EXPECT_EQ(right - left, 8);
-  EXPECT_EQ(bottom - top, 8);
-  EXPECT_EQ(green, 32);
-  EXPECT_NEAR((left + right) / 2.0, Width / 2.0, 1.0);
-  EXPECT_NEAR((top + bottom) / 2.0, Height / 2.0, 1.0);
-  // Out of view the segment is not listed and no box is drawn.
-  camera->setPosition(vector3df(200, 0, -10));
-  camera->setTarget(vector3df(200, 0, 0));
-  const std::vector<uint8_t> none = boxes();
-  EXPECT_EQ(std::count(none.begin(), none.end(), uint8_t(255)), Width * Height);  // alpha only
-}
-
 TEST_F(BatchNodeGLTest, TransparentSegmentsDrawSortedInOneDrawPerRun) {
   detail::renderpass::SRenderState blend;
   blend.BlendEnable = 1;

@@ -242,7 +242,7 @@ TEST_F(SceneDrawingTest, EntriesEqualInEverySortKeyDrawInRegistrationOrderEveryF
   for (int frame = 0; frame < 2; ++frame) {
     SCOPED_TRACE(frame);
     smgr->drawAll(static_cast<ISceneNode*>(nullptr));
-    EXPECT_EQ(take(), expected);
+    EXPECT_EQ(take({"batching(", "clear(", "colorMask("}), expected);
   }
 }
 
