@@ -196,6 +196,8 @@ TEST_F(LauncherTest, RelativePathsAreTakenFromTheStartFolderForTheAudioScriptFra
   // The game moves the process into its data folder while it starts, before the sound
   // output opens its WAV file.
   write("script.txt", "5 key down 4\n5 key up 4\n");
+  // The shipped sample data, so the game starts its sound as ./run.sh does.
+  ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + dir + "/data'").c_str()), 0);
   const Outcome r = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
                                    "' --frames 30 --save-every 30 --out frames --data data --script script.txt" +
                                    " --audio audio.wav",
