@@ -3,7 +3,7 @@
 // through the database handle and the events manager; then the scene of each is built
 // with its animator for the null driver, drawn and animated for a few frames, its controllers' meshes (morphs blended, skins
 // skinned on the CPU) are built alone, and its force nodes are built and applied to a few
-// particles of both records.
+// particles of both records. Nodes of the playing scene are removed, and it plays and draws on.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -90,6 +90,32 @@ void animate(CRootSceneNode* root, scene::CSceneManager* smgr) {
   }
 }
 
+// The built scene's nodes in pre-order, at most limit of them.
+void collect(scene::ISceneNode* node, std::vector<scene::ISceneNode*>& out, size_t limit) {
+  for (scene::ISceneNode* child : node->getChildren()) {
+    if (out.size() >= limit) return;
+    out.push_back(child);
+    collect(child, out, limit);
+  }
+}
+
+// Nodes of the playing scene removed (the input picks which: lights, cameras, bones, the
+// nodes of skinned and morphing meshes among them), then the scene plays and draws on.
+void removeSomeNodes(CRootSceneNode* root, scene::CSceneManager* smgr, uint32_t seed) {
+  std::vector<scene::ISceneNode*> nodes, chosen;
+  collect(root, nodes, 256);
+  for (scene::ISceneNode* node : nodes) {
+    seed = seed * 1103515245u + 12345u;
+    if ((seed >> 16) % 3 == 0) chosen.push_back(node);
+  }
+  // Held while they go, so that a node whose parent went first is still there to remove.
+  for (scene::ISceneNode* node : chosen) node->grab();
+  for (scene::ISceneNode* node : chosen) node->remove();
+  for (scene::ISceneNode* node : chosen) node->drop();
+  animate(root, smgr);
+  smgr->drawAll(static_cast<scene::ISceneNode*>(nullptr));
+}
+
 // Every node reached within a budget of visits (a file's children may lead back).
 void walkNodes(const CColladaDatabase& db, const res::Record& node, int& budget) {
   if (!node || --budget < 0) return;
@@ -100,7 +126,7 @@ void walkNodes(const CColladaDatabase& db, const res::Record& node, int& budget)
   for (int32_t i = 0; i < instances.size() && i < 64; ++i) instances[i].ref(4).string(4);
 }
 
-void walk(CColladaDatabase& db) {
+void walk(CColladaDatabase& db, uint32_t seed) {
   if (!db.getResFile()) return;
   db.getVersion();
   const uint32_t lists[][2] = {{rec::root::Animations, rec::AnimationSize}, {rec::root::Images, rec::ImageSize},
@@ -164,6 +190,7 @@ void walk(CColladaDatabase& db) {
         }
         smgr->drawAll(static_cast<scene::ISceneNode*>(nullptr));
       }
+      removeSomeNodes(root, smgr, seed);
       root->remove();
     }
     root->drop();
@@ -227,11 +254,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!device() || !CResFileManager::Inst) return 0;
   // Relocation in place writes into the buffer.
   std::vector<unsigned char> bytes(data, data + size);
+  // Which nodes the removal step takes: a hash of the input, so a result can be had again.
+  uint32_t seed = 2166136261u;
+  for (size_t i = 0; i < size; ++i) seed = (seed ^ data[i]) * 16777619u;
   for (int inPlace = 0; inPlace < 2; ++inPlace) {
     io::IReadFile* file = io::createMemoryReadFile(bytes.data(), static_cast<long>(bytes.size()), "fuzz.bdae", false);
     {
       CColladaDatabase db(file, inPlace == 1, nullptr);
-      walk(db);
+      walk(db, seed);
     }
     file->drop();
     CResFileManager::Inst->unloadAll();

@@ -23,10 +23,11 @@ fi
 
 # libFuzzer: fuzz/fuzz_<name>.cpp, seeds written by fuzz/seeds_<name>.cpp when present.
 # The run is a smoke test with a fixed seed, so a result can be had again; FUZZ_SEED=0
-# lets libFuzzer pick one, FUZZ_SECONDS sets the time per target. The targets that read
-# whole movies and run scripts also hold each input to a memory bound: no single block
-# above 64 MB (-malloc_limit_mb), and their own count of the bytes an input holds at its
-# peak (fuzz/FuzzMemoryBound.h).
+# lets libFuzzer pick one, FUZZ_SECONDS sets the time per target. A single allocation above
+# 512 MB fails a target: no input of these sizes may make the code claim that much. The
+# targets that read whole movies and run scripts hold each input to a tighter bound: no
+# single block above 64 MB, and their own count of the bytes an input holds at its peak
+# (fuzz/FuzzMemoryBound.h).
 if has_files fuzz/fuzz_*.cpp; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKESTR_FUZZ=ON -DKESTR_BENCH=OFF >/dev/null
@@ -39,7 +40,7 @@ if has_files fuzz/fuzz_*.cpp; then
     if [ -x build/fuzz/fuzz/seeds_$short ]; then build/fuzz/fuzz/seeds_$short "$corpus"; fi
     echo "fuzzing $short"
     log=build/fuzz/$name.log
-    memory=()
+    memory=(-malloc_limit_mb=512)
     case $short in swf_movie|as2_actions) memory=(-malloc_limit_mb=64) ;; esac
     if ! ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/$name -max_total_time="${FUZZ_SECONDS:-20}" -seed="${FUZZ_SEED:-1}" \
       -timeout=10 -rss_limit_mb=2048 "${memory[@]}" -artifact_prefix=build/fuzz/ "$corpus" >"$log" 2>&1; then

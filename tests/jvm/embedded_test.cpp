@@ -603,3 +603,34 @@ TEST_F(EmbeddedGameTest, MusicAndASoundToOneSideReachTheAudioTrackFile) {
   const double right = statValue(runOutput("sox '" + out + "' -n remix 2 stat"), "RMS     amplitude");
   EXPECT_GT(right, left * 1.1) << "left " << left << " right " << right;
 }
+
+TEST_F(EmbeddedGameTest, MusicStartedBeforeTheFlashDataBaseExistsIsHeard) {
+  // No data base yet: the music level is the one a new data base starts with (100 %).
+  ASSERT_EQ(std::system(("cp -r '" KESTR_BINARY_DIR "/data/Audio' '" + data.path + "/'").c_str()), 0);
+  const std::string out = data.path + "/music.wav";
+  {
+    jclass system = jni->FindClass("java/lang/System");
+    jmethodID set = jni->GetStaticMethodID(system, "setProperty", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
+    jstring k = jni->NewStringUTF("kestrv9q.audio.file");
+    jstring v = jni->NewStringUTF(out.c_str());
+    jobject old = jni->CallStaticObjectMethod(system, set, k, v);
+    ASSERT_FALSE(pendingException());
+    if (old) jni->DeleteLocalRef(old);
+    jni->DeleteLocalRef(k);
+    jni->DeleteLocalRef(v);
+    jni->DeleteLocalRef(system);
+  }
+  menus.first = &probe;
+  callStatic("startRenderer", "(III)V", 480, 320, 0);
+  SoundManager* sound = SoundManager::PeekInstance();
+  ASSERT_NE(sound, nullptr);
+  sound->SetMusicTrack(602);
+  EXPECT_FLOAT_EQ(sound->GetVolume(1), 1.0f);
+  ASSERT_TRUE(kestrtest::eventually([&] { return sound->IsSoundPlaying(602, 0) == 1; }));
+  wum::EmitterHandle music = sound->GetEntry(602).kept;
+  wum::WumEngine* engine = wum::WumEngine::GetWumEngine();
+  ASSERT_TRUE(kestrtest::eventually([&] { return engine->GetPlayCursor(music) > 0.3f; }));
+  callStatic("destroyRenderer", "()V");
+  const double rms = statValue(runOutput("sox '" + out + "' -n stat"), "RMS     amplitude");
+  EXPECT_GT(rms, 0.001) << runOutput("sox '" + out + "' -n stat");
+}

@@ -192,6 +192,26 @@ TEST_F(LauncherTest, ARelativeFrameFolderIsTheLaunchFoldersThoughTheLibraryMoves
   EXPECT_TRUE(pngSize(dir + "/frames/frame_00020.png", &w, &h)) << r.err;
 }
 
+TEST_F(LauncherTest, RelativePathsAreTakenFromTheStartFolderForTheAudioScriptFramesAndData) {
+  // The game moves the process into its data folder while it starts, before the sound
+  // output opens its WAV file.
+  write("script.txt", "5 key down 4\n5 key up 4\n");
+  // The shipped sample data, so the game starts its sound as ./run.sh does.
+  ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + dir + "/data'").c_str()), 0);
+  const Outcome r = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
+                                   "' --frames 30 --save-every 30 --out frames --data data --script script.txt" +
+                                   " --audio audio.wav",
+                               dir + "/stderr.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("cannot write"), std::string::npos) << r.err;
+  const std::string wav = readFile(dir + "/audio.wav");
+  ASSERT_GE(wav.size(), 44u) << r.err;
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(wav.substr(8, 4), "WAVE");
+  unsigned w = 0, h = 0;
+  EXPECT_TRUE(pngSize(dir + "/frames/frame_00030.png", &w, &h)) << r.err;
+}
+
 TEST_F(LauncherTest, AScriptThatEndsPausedEndsTheRun) {
   write("script.txt", "10 pause\n");
   const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --frames 300 --save-every 0 --script '" +

@@ -133,10 +133,11 @@ struct SQuadGroup {
 
 // A geometry of interleaved vertices (position float3, texcoord float2, colour ubyte4;
 // stride 24), one group of two triangles per quad in the z = 0 plane. When lastVertex1 is
-// not 0 it is written as group 1's last vertex (past the written vertices).
+// not 0 it is written as group 1's last vertex (past the written vertices), firstVertex1
+// when not 0 as its first.
 // With normals, each vertex also has a normal (x / 2, y / 4, -1) of its position (x, y).
 void writeQuadGeometry(BdaeWriter& w, Ref geometry, const char* id, const SQuadGroup* quads, uint32_t count,
-                       uint32_t lastVertex1 = 0, bool normals = false) {
+                       uint32_t lastVertex1 = 0, bool normals = false, uint32_t firstVertex1 = 0) {
   w.string(geometry, 0x00, id);
   Ref mesh = w.addRecord(0x2c);
   w.pointer(geometry, 0x0c, mesh);
@@ -190,7 +191,7 @@ void writeQuadGeometry(BdaeWriter& w, Ref geometry, const char* id, const SQuadG
     const uint8_t sources[18] = {0, static_cast<uint8_t>(normals ? 3 : 0xff), 2, 0xff, 1, 0xff, 0xff, 0xff, 0xff,
                                  0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
     for (int i = 0; i < 18; ++i) w.u8(group, 0x0c + i, sources[i]);
-    w.u32(group, 0x20, 4 * g);
+    w.u32(group, 0x20, g == 1 && firstVertex1 ? firstVertex1 : 4 * g);
     w.u32(group, 0x24, g == 1 && lastVertex1 ? lastVertex1 : 4 * g + 3);
     w.u32(group, 0x28, 6);
     Ref indices = w.addRecord(12);
@@ -258,7 +259,7 @@ void writeInstanceMaterials(BdaeWriter& w, Ref geometryInstance, const SAssetSce
     const uint8_t pairs[] = {0, 0, 1, 1, 18, 18};
     Ref bytes = w.addRecord(sizeof(pairs));
     for (uint32_t b = 0; b < sizeof(pairs); ++b) w.u8(bytes, b, pairs[b]);
-    w.u32(passes, 0x04, 3);
+    w.u32(passes, 0x04, s.VertexInputCount);
     w.pointer(passes, 0x08, bytes);
   }
 }
@@ -454,7 +455,8 @@ void writeAssetScene(BdaeWriter& w, const SAssetScene& s) {
   const uint32_t geometryCount = 1 + (morph ? 2 : 0) + (s.Staging ? 1 : 0);
   Ref geometries = w.addList(root, 0x64, geometryCount, bdae::GeometrySize);
   const SQuadGroup quads[2] = {{-2, -0.25f, -1, 1, {255, 255, 255, 255}}, {0.25f, 2, -1, 1, {0, 255, 0, 255}}};
-  writeQuadGeometry(w, geometries, "quads", quads, 2, s.Morph.BaseLastVertex1, morph && (s.Morph.Normals & 1));
+  writeQuadGeometry(w, geometries, "quads", quads, 2, s.Morph.BaseLastVertex1, morph && (s.Morph.Normals & 1),
+                    s.QuadsFirstVertex1);
   if (morph) {
     // "quads_a": the quads' positions times 2; "quads_b": the quads moved up by 0.5.
     SQuadGroup scaled[2] = {quads[0], quads[1]};

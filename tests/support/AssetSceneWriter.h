@@ -38,6 +38,10 @@ struct SAssetScene {
   int32_t Materials[2] = {0, 1};
   // Vertex-input entries for technique "Default" in the OpenGL ES 2 list.
   bool VertexInputs = true;
+  // The attribute count the pass of those entries gives (three pairs are written).
+  uint32_t VertexInputCount = 3;
+  // When not 0, the first vertex the quads' group 1 claims (its last stays 7).
+  uint32_t QuadsFirstVertex1 = 0;
   // When set, the geometry instance and both instance materials name this other file
   // ("#quads", and "#mat_col" for both materials).
   std::string OtherFile;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 namespace strova {
 namespace core {
@@ -28,6 +29,14 @@ const double PI64 = 3.1415926535897932384626433832795028841971693993751;
 template <typename T>
 inline T squareroot(T value) {
   return static_cast<T>(std::sqrt(static_cast<double>(value)));
+}
+
+// A 64-bit sum or difference of two 32-bit values (times, counts read from a file) brought
+// back into the int range: the nearest end of the range when it does not fit.
+inline int32_t saturatingInt32(int64_t value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(value);
 }
 
 }  // namespace core

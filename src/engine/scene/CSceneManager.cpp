@@ -1,5 +1,7 @@
 #include "scene/CSceneManager.h"
 
+#include <atomic>
+
 #include <strings.h>
 
 #include "IDevice.h"
@@ -89,7 +91,8 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, const boost::intrusive
     registerSceneNodeFactory(nodeFactory);
     nodeFactory->drop();
   } else {
-    kestr::reportWaiting("the default scene node factory", "CSceneManager::CSceneManager");
+    static std::atomic<unsigned> site{0};
+    kestr::reportWaitingAt(site, "the default scene node factory", "CSceneManager::CSceneManager");
   }
   ISceneNodeAnimatorFactory* animatorFactory = hooks.createDefaultSceneNodeAnimatorFactory
                                                    ? hooks.createDefaultSceneNodeAnimatorFactory(this, cursorControl)
@@ -98,7 +101,8 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, const boost::intrusive
     registerSceneNodeAnimatorFactory(animatorFactory);
     animatorFactory->drop();
   } else {
-    kestr::reportWaiting("the default scene node animator factory", "CSceneManager::CSceneManager");
+    static std::atomic<unsigned> site{0};
+    kestr::reportWaitingAt(site, "the default scene node animator factory", "CSceneManager::CSceneManager");
   }
 
   setShadowColor(video::SColor(0, 0, 0, 150));
@@ -134,14 +138,17 @@ CSceneManager::~CSceneManager() {
   DeviceDriver = Driver = nullptr;
 
   detail::SSceneServiceHooks& hooks = detail::sceneServiceHooks();
+  // Every manager's end asks: each site says once per process that its neighbour waits,
+  // however many neighbours the process has named before.
+  static std::atomic<unsigned> classicSite{0}, newerSite{0};
   if (hooks.deleteParticleSystemSharedBuffer)
     hooks.deleteParticleSystemSharedBuffer();
   else
-    kestr::reportWaiting("the classic particle node", "CSceneManager::~CSceneManager: deleteSharedBuffer");
+    kestr::reportWaitingAt(classicSite, "the classic particle node", "CSceneManager::~CSceneManager: deleteSharedBuffer");
   if (hooks.deleteNewParticleSystemSharedBuffer)
     hooks.deleteNewParticleSystemSharedBuffer();
   else
-    kestr::reportWaiting("the newer particle node", "CSceneManager::~CSceneManager: deleteSharedBuffer");
+    kestr::reportWaitingAt(newerSite, "the newer particle node", "CSceneManager::~CSceneManager: deleteSharedBuffer");
 
   Parameters.clear();
   while (!ShadowReceiverTargets.empty()) ShadowReceiverTargets.pop_back();

@@ -49,8 +49,19 @@ E_SCENE_NODE_RENDER_PASS passOf<STransparentNodeEntry>(E_SCENE_NODE_RENDER_PASS)
   return ERP_TRANSPARENT;
 }
 
+// Entries that break ties by registration order learn their place first.
+template <typename T>
+void numberEntries(core::vector<T>&) {}
+template <typename T>
+void numberOrderedEntries(core::vector<T>& list) {
+  for (size_t i = 0; i < list.size(); ++i) list[i].Order = static_cast<uint32_t>(i);
+}
+void numberEntries(core::vector<SDefaultNodeEntry>& list) { numberOrderedEntries(list); }
+void numberEntries(core::vector<STransparentNodeEntry>& list) { numberOrderedEntries(list); }
+
 template <typename T>
 void sortList(core::vector<T>& list) {
+  numberEntries(list);
   core::heapsort(list.data(), static_cast<int>(list.size()));
 }
 

@@ -16,6 +16,13 @@ bool materialLessNone(const ISceneNode* a, const video::CMaterial* ma, const ISc
   return !ma;
 }
 
+// The smaller vertex count first; equal counts in registration order.
+bool fewerVerticesOrEarlier(const ISceneNode* a, void* dataA, uint32_t orderA, const ISceneNode* b, void* dataB,
+                            uint32_t orderB) {
+  const int va = a->getRenderVertexCount(dataA), vb = b->getRenderVertexCount(dataB);
+  return va != vb ? va < vb : orderA < orderB;
+}
+
 }  // namespace
 
 SDefaultNodeEntry::SDefaultNodeEntry(ISceneNode* node, const boost::intrusive_ptr<video::CMaterial>& material,
@@ -26,9 +33,10 @@ bool SDefaultNodeEntry::operator<(const SDefaultNodeEntry& o) const {
   if (Key != o.Key) return Key > o.Key;
   if (Material && o.Material) {
     if (Material->getHashCode() == o.Material->getHashCode())
-      return Node->getRenderVertexCount(RenderData) < o.Node->getRenderVertexCount(o.RenderData);
+      return fewerVerticesOrEarlier(Node, RenderData, Order, o.Node, o.RenderData, o.Order);
     return *Material < *o.Material;
   }
+  if (!Material && !o.Material && Node == o.Node) return Order < o.Order;
   return materialLessNone(Node, Material.get(), o.Node, o.Material.get());
 }
 
@@ -46,9 +54,10 @@ bool STransparentNodeEntry::operator<(const STransparentNodeEntry& o) const {
   if (Distance != o.Distance) return Distance > o.Distance;
   if (Material && o.Material) {
     if (*Material == *o.Material)
-      return Node->getRenderVertexCount(RenderData) < o.Node->getRenderVertexCount(o.RenderData);
+      return fewerVerticesOrEarlier(Node, RenderData, Order, o.Node, o.RenderData, o.Order);
     return *Material < *o.Material;
   }
+  if (!Material && !o.Material && Node == o.Node) return Order < o.Order;
   return materialLessNone(Node, Material.get(), o.Node, o.Material.get());
 }
 

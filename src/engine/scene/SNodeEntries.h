@@ -48,7 +48,7 @@ struct SDistanceNodeEntry {
 // The key meaning "the node's rendering layer".
 const int RenderingLayerKey = 0x7FFFFFFF;
 
-// Keys descending, then by material, then by vertex count.
+// Keys descending, then by material, then by vertex count, then in registration order.
 struct SDefaultNodeEntry {
   SDefaultNodeEntry() : Node(nullptr), RenderData(nullptr), Key(0) {}
   SDefaultNodeEntry(ISceneNode* node, const boost::intrusive_ptr<video::CMaterial>& material, void* renderData,
@@ -58,6 +58,9 @@ struct SDefaultNodeEntry {
   void* RenderData;
   boost::intrusive_ptr<video::CMaterial> Material;
   int Key;
+  // The entry's place in registration order, set before the list is sorted: entries that
+  // are otherwise equal keep it, so the same frame always sorts (and batches) the same.
+  uint32_t Order = 0;
 };
 
 // Keys descending, then far to near, then by material, then by vertex count. The
@@ -73,6 +76,7 @@ struct STransparentNodeEntry {
   boost::intrusive_ptr<video::CMaterial> Material;
   int Key;
   float Distance;
+  uint32_t Order = 0;  // as in SDefaultNodeEntry
 };
 
 }  // namespace scene

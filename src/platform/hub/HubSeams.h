@@ -246,7 +246,11 @@ class FlashDataBase {
   virtual ~FlashDataBase() {}
   virtual const char* ReadFromDBString(int) { KESTR_SEAM_WAITING(); return nullptr; }
   // The number under a label (2 "sound_music_lvl", a percentage), 0 when it holds none.
-  virtual double ReadFromDBDouble(int) { KESTR_SEAM_WAITING(); return 0.0; }
+  // Waiting, it answers what a new data base holds: the music level starts at 100.
+  virtual double ReadFromDBDouble(int label) {
+    KESTR_SEAM_WAITING();
+    return label == 2 ? 100.0 : 0.0;
+  }
 };
 
 // The event table, the strings and the player profile. The event table and the

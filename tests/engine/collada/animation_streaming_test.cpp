@@ -61,6 +61,30 @@ TEST_F(AnimationStreamingTest, TheDeviceOwnsTheOneManager) {
   EXPECT_EQ(CAnimationStreamingManager::Instance, nullptr);
 }
 
+TEST_F(AnimationStreamingTest, BlocksStillHeldOutliveTheManager) {
+  // A root kept past its device: its animator's blocks are dropped after the manager is gone.
+  CColladaDatabase db = load(twoSegmentAsset());
+  const SAnimationClip* walk = db.getAnimationClipEx(0);
+  ASSERT_NE(walk, nullptr);
+  BlockPtr first, second;
+  ASSERT_NE(streaming->getAnimationBlock(SAnimationBlockSearchKey(db, walk, 100), first), nullptr);
+  ASSERT_NE(streaming->getAnimationBlock(SAnimationBlockSearchKey(db, walk, 1500), second), nullptr);
+  ASSERT_EQ(first->getNext(), second.get());
+  BlockPtr alsoFirst = first;
+  device->drop();
+  device = nullptr;
+  EXPECT_EQ(CAnimationStreamingManager::Instance, nullptr);
+  // Unlinked, with their data, until the last user lets go.
+  EXPECT_EQ(first->getNext(), nullptr);
+  EXPECT_EQ(second->getPrevious(), nullptr);
+  ASSERT_NE(first->getData(), nullptr);
+  ASSERT_NE(second->getData(), nullptr);
+  first = nullptr;
+  EXPECT_EQ(alsoFirst->getReferenceCount(), 1);
+  alsoFirst = nullptr;
+  second = nullptr;
+}
+
 TEST_F(AnimationStreamingTest, PlaybackCrossesIntoThePrefetchedBlockByItsNeighbours) {
   CColladaDatabase db = load(twoSegmentAsset());
   ASSERT_NE(db.getAnimationLibrary(), nullptr);

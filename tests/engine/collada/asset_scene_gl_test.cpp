@@ -133,6 +133,27 @@ TEST_F(AssetSceneGLTest, TheOpenGLVertexInputListGivesPerPassMapsStoredWithTheIn
   root->drop();
 }
 
+TEST_F(AssetSceneGLTest, AVertexInputCountPastItsBytesSkipsThePass) {
+  // 0x80000001 pairs: twice that wraps to 2 bytes in 32 bits (0x80000003 to 6), which the
+  // region holds; the pass is skipped with its log line instead of walking 2^31 pairs.
+  for (uint32_t count : {0x80000001u, 0x80000003u}) {
+    SCOPED_TRACE(count);
+    kestrtest::SAssetScene scene;
+    scene.VertexInputCount = count;
+    const std::string name = "inputs" + std::to_string(count) + ".bdae";
+    m_data.write(name, kestrtest::assetSceneBytes(scene));
+    kestrtest::EngineLogCapture logs;
+    collada::CColladaDatabase db(name.c_str());
+    collada::CRootSceneNode* root = db.constructScene(driver());
+    ASSERT_NE(root, nullptr);
+    auto* node = static_cast<collada::CMeshSceneNode*>(root->getSceneNodeFromType(collada::ESNT_COLLADA_MESH));
+    ASSERT_NE(node, nullptr);
+    node->getColladaMesh()->getMaterialVertexAttributeMap(0);
+    EXPECT_GE(logs.count("attributes leave their region"), 1);
+    root->drop();
+  }
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace video

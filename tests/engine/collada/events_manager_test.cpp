@@ -90,6 +90,23 @@ TEST(EventsManager, WrapDispatchesTheEndWithTheBaseAfterTheLoop) {
   EXPECT_EQ(f.take(), (std::vector<SRecorded>{{150, "k1950"}, {100, "k2000"}, {100, "k0"}, {50, "k50"}}));
 }
 
+TEST(EventsManager, TimesAtTheEndsOfTheIntRangeSaturate) {
+  // Key and clip times of a damaged file: the differences and sums are taken in 64 bits and
+  // brought back to the int range, so the events still go out (no overflow).
+  EventsFile ms(4, {INT32_MIN, 0, INT32_MAX}, {{"low"}, {"zero"}, {"high"}});
+  ms.manager->dispatchEvents(0, 2, INT32_MAX);
+  EXPECT_EQ(ms.take(), (std::vector<SRecorded>{{INT32_MAX, "low"}, {INT32_MAX, "zero"}, {0, "high"}}));
+  ms.manager->onUpdate(INT32_MIN, 10, 0, 100);
+  EXPECT_EQ(ms.take(), (std::vector<SRecorded>{{10, "zero"}}));
+  // A wrap whose loop runs across the whole range.
+  EventsFile wrap(4, {INT32_MIN, 0, INT32_MAX}, {{"low"}, {"zero"}, {"high"}});
+  wrap.manager->onUpdate(50, 10, INT32_MIN, INT32_MAX);
+  EXPECT_EQ(wrap.take(), (std::vector<SRecorded>{{0, "high"}, {10, "zero"}}));
+  EventsFile frames(1, {255}, {{"late"}});
+  frames.manager->dispatchEvents(0, 0, INT32_MIN);
+  EXPECT_EQ(frames.take(), (std::vector<SRecorded>{{INT32_MIN, "late"}}));
+}
+
 TEST(EventsManager, EventTimesByName) {
   EventsFile frames(1, {3, 30, 45}, {{"x"}, {"y", "x"}, {"z"}});
   // The last key with the name; 30 frames are 999.99994 ms, truncated.

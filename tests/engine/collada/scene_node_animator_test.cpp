@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -250,6 +251,61 @@ TEST_F(SceneNodeAnimatorBindingTest, ARootGoingAwayLeavesNoTargetInAnAnimatorTha
   a->drop();
 }
 
+TEST_F(SceneNodeAnimatorBindingTest, ALightOrAMorphingMeshThatGoesIsUnboundAndForgottenByTheRoot) {
+  const SChannels channels({{"sun", 16, 0, nullptr}, {"morph_q", 14, 0, nullptr}, {"top", 1, 0, nullptr}});
+  CSceneNodeAnimator* a = animator(channels);
+  root->addAnimator(a);
+  a->drop();
+  ASSERT_NE(a->getTarget(0), nullptr);
+  ASSERT_NE(a->getTarget(1), nullptr);
+  const size_t cameras = root->getCameraCount();
+  ASSERT_GE(cameras, 1u);
+
+  // The light node leaves the tree, which held it alone: the track and the root let it go.
+  scene::ISceneNode* sun = root->getLight("sun");
+  ASSERT_NE(sun, nullptr);
+  sun->remove();
+  EXPECT_EQ(root->getLight("sun"), nullptr);
+  EXPECT_EQ(root->getLightCount(), 0u);
+  EXPECT_EQ(a->getTarget(0), nullptr);
+
+  // The node holding the morphing mesh goes with the mesh and its weights.
+  scene::ISceneNode* inner = root->getSceneNodeFromUID("inner");
+  ASSERT_NE(inner, nullptr);
+  inner->removeAll();
+  EXPECT_EQ(root->getMorphingMesh("morph_q"), nullptr);
+  EXPECT_EQ(a->getTarget(1), nullptr);
+  EXPECT_NE(a->getTarget(2), nullptr);
+
+  // A camera node that goes leaves the root's camera list.
+  root->getSceneNodeFromUID("eye")->removeAll();
+  EXPECT_EQ(root->getCameraCount(), cameras - 1);
+
+  // Bound again, nothing of what went is found.
+  a->grab();
+  root->removeAnimator(a);
+  root->addAnimator(a);
+  EXPECT_EQ(a->getTarget(0), nullptr);
+  EXPECT_EQ(a->getTarget(1), nullptr);
+  EXPECT_NE(a->getTarget(2), nullptr);
+  a->applyAnimationValues(100);
+  root->removeAnimator(a);  // the channels go with the test
+  a->drop();
+}
+
+TEST_F(SceneNodeAnimatorBindingTest, AParticleSystemThatGoesIsUnboundAndForgotten) {
+  const SChannels channels({{"smoke", 31, 0, nullptr}});
+  CSceneNodeAnimator* a = animator(channels);
+  root->addAnimator(a);
+  a->drop();
+  ASSERT_EQ(a->getTarget(0), &particles->Speed);
+  particles->drop();  // the test held the only reference: the root's list did not own it
+  particles = nullptr;
+  EXPECT_EQ(root->getParticleSystem("smoke"), nullptr);
+  EXPECT_EQ(a->getTarget(0), nullptr);
+  root->removeAnimator(a);
+}
+
 TEST_F(SceneNodeAnimatorBindingTest, AScaleFollowingTheParticleLifeKeepsItsTarget) {
   float held[3] = {1, 2, 3};
   std::vector<boost::intrusive_ptr<CParticleNodeDouble>> systems;  // the root's list keeps plain pointers
@@ -341,7 +397,7 @@ const std::vector<int32_t> KeyTimes = {0, 400, 1000};
 const std::vector<float> PositionKeys = {0, 0, 0, 4, -2, 8, 10, 10, 10};
 
 // Node "n1" moves through PositionKeys; "n2" moves the same; segments [0, 500) and [500, 1001).
-std::vector<unsigned char> playedAsset(bool withClips, bool shared) {
+std::vector<unsigned char> playedAsset(bool withClips, bool shared, int32_t start = 0, int32_t end = 1000) {
   kestrtest::AnimationAssetWriter w;
   for (int s = 0; s < 2; ++s) {
     AnimationDataBlock block;
@@ -352,7 +408,7 @@ std::vector<unsigned char> playedAsset(bool withClips, bool shared) {
     }
     w.addSegment(s == 0 ? 0 : 500, s == 0 ? 500 : 1001, block.build(), false);
   }
-  w.setDefaultClip("all", 0, 1000);
+  w.setDefaultClip("all", start, end);
   if (withClips) w.addClip("middle", 200, 800).addClip("late", 600, 1000);
   w.setSharedKeyTimes(shared);
   return w.build();
@@ -366,9 +422,9 @@ class SceneNodeAnimatorPlayTest : public SceneFileTest {
     db.reset();
     SceneFileTest::TearDown();
   }
-  void open(bool withClips, bool shared = false) {
+  void open(bool withClips, bool shared = false, int32_t start = 0, int32_t end = 1000) {
     const std::string name = "play" + std::to_string(++serial) + ".bdae";
-    data.write(name, playedAsset(withClips, shared));
+    data.write(name, playedAsset(withClips, shared, start, end));
     db.reset(new CColladaDatabase(name.c_str()));
     ASSERT_NE(db->getAnimationLibrary(), nullptr);
     a = new CSceneNodeAnimator(*db, &db->getAnimationLibrary()->getClipLibrary());
@@ -408,6 +464,17 @@ TEST_F(SceneNodeAnimatorPlayTest, TheDefaultClipPlaysWithoutLibraryAndClipZeroWi
   EXPECT_EQ(a->getTimelineCtrl()->RangeEnd, 800);
   EXPECT_EQ(a->getTimelineCtrl()->getTime(), 200);
   EXPECT_EQ(a->getLength(), 1000);  // the default clip's
+}
+
+TEST_F(SceneNodeAnimatorPlayTest, ADefaultClipAcrossTheWholeIntRangeSaturatesItsLength) {
+  // A damaged file's clip times: the length is the int range's end, not an overflow, and the
+  // clip plays on with and without a controller.
+  open(false, false, INT32_MIN, INT32_MAX);
+  EXPECT_EQ(a->getLength(), INT32_MAX);
+  a->applyAnimationValues(100);
+  a->setTimelineCtrl(nullptr);
+  a->applyAnimationValues(200);
+  EXPECT_TRUE(std::isfinite(nodes[0]->getPosition().X));
 }
 
 TEST_F(SceneNodeAnimatorPlayTest, StepModeHoldsKeysAndDefaultInterpolates) {

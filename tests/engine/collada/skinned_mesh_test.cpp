@@ -22,6 +22,7 @@
 #include "engine/collada/SceneFileFixture.h"
 #include "scene/mesh/CMeshBuffer.h"
 #include "support/AssetSceneWriter.h"
+#include "support/EngineLogCapture.h"
 #include "support/scene/BatchSamples.h"
 #include "video/driver/IVideoDriver.h"
 
@@ -57,8 +58,9 @@ class SkinnedMeshTest : public SceneFileTest {
   video::IVideoDriver* driver() const { return device->getVideoDriver(); }
   // The scene of a skin; its skinned mesh (null when none was built).
   CSkinnedMesh* open(const kestrtest::SAssetScene::SSkinning& skin,
-                     const kestrtest::SAssetScene::SMorph* morph = nullptr) {
+                     const kestrtest::SAssetScene::SMorph* morph = nullptr, uint32_t firstVertex1 = 0) {
     kestrtest::SAssetScene scene;
+    scene.QuadsFirstVertex1 = firstVertex1;
     if (morph) scene.Morph = *morph;
     scene.Skin = skin;
     scene.Skin.Enabled = true;
@@ -145,6 +147,45 @@ TEST_F(SkinnedMeshTest, AControllerInstanceBecomesASkinNodeWhoseMeshFindsItsJoin
   // Skinned vertices are in world space: the node and the driver see the identity.
   EXPECT_TRUE(skinNode->getAbsoluteTransformation().isIdentity());
   EXPECT_EQ(&skinNode->getTransformedBoundingBox(), &mesh->getBoundingBox());
+}
+
+TEST_F(SkinnedMeshTest, ABoneNodeThatGoesLeavesItsJointAtTheIdentityWithOneWarning) {
+  CSkinnedMesh* mesh = open(kestrtest::SAssetScene::SSkinning());
+  ASSERT_NE(mesh, nullptr);
+  pose();
+  skinned(*mesh, 1);  // the joints' nodes are found and kept
+  kestrtest::EngineLogCapture warnings;
+  bone(1)->remove();  // the tree held the only reference: the node is deleted
+  ASSERT_EQ(bone(1), nullptr);
+  const std::vector<glm::vec3> out = skinned(*mesh, 1);
+  ASSERT_EQ(out.size(), 4u);
+  for (unsigned int v = 0; v < 4; ++v)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(out[v][c], quadVertex(4 + v)[c], 1e-5f) << v;
+  EXPECT_EQ(warnings.count("no node for joint 1"), 1);
+  // The other joint still follows its node.
+  const std::vector<glm::vec3> first = skinned(*mesh, 0);
+  const glm::mat4 joint0 = toGlm(bone(0)->getAbsoluteTransformation());
+  for (unsigned int v = 0; v < 4; ++v)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(first[v][c], glm::vec3(joint0 * glm::vec4(quadVertex(v), 1))[c], 1e-5f);
+  EXPECT_EQ(warnings.count("no node for joint"), 1);
+}
+
+TEST_F(SkinnedMeshTest, AGroupWhoseFirstVertexIsPastItsLastClaimsNoProcessBuffer) {
+  // First vertex 0x90000000, last 7: the wrapped count times the stride asked the driver
+  // for gigabytes while drawing. The group draws nothing and nothing is allocated for it.
+  kestrtest::EngineLogCapture errors;
+  CSkinnedMesh* mesh = open(kestrtest::SAssetScene::SSkinning(), nullptr, 0x90000000u);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(errors.count("vertex range 2415919104 to 7, group not drawn"), 1);
+  const boost::intrusive_ptr<scene::CMeshBuffer> source = mesh->getSourceMesh()->getMeshBuffer(1);
+  ASSERT_NE(source, nullptr);
+  EXPECT_LE(source->PrimitiveStream.VertexStart, source->PrimitiveStream.VertexEnd);
+  EXPECT_EQ(source->PrimitiveStream.IndexCount, 0u);
+  mesh->onAnimate(0);
+  for (E_PREPARE_BUFFER_STEP step : {EPBS_REGISTRATION, EPBS_RENDERING})
+    EXPECT_EQ(mesh->onPrepareBufferForRendering(step, driver(), 1) & EPBR_PROCESS_BUFFER, 0u);
+  // The other group skins as before.
+  EXPECT_EQ(skinned(*mesh, 0).size(), 4u);
 }
 
 TEST_F(SkinnedMeshTest, BlendedInfluencesAgreeWithGlmsLinearBlendAndAZeroFirstWeightGivesTheOrigin) {

@@ -4,6 +4,7 @@
 // every path must give the same bytes.
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -226,8 +227,9 @@ TEST_F(BatchNodeGLTest, WithPartOutOfViewBothAgreeAndFewerIndicesAreDrawn) {
   intrusive_ptr<CMaterial> a = material(shader);
   grid(a, a);
   std::vector<scene::CMeshSceneNode*> nodes = addMeshNodes();
-  // The nodes are drawn whole (OpenGL clips them); the batch node culls its segments.
-  for (scene::CMeshSceneNode* n : nodes) n->setAutomaticCulling(scene::ECT_OFF);
+  // The mesh nodes keep their own culling: the ones out of view are culled, those in view
+  // are drawn whole (OpenGL clips them); the batch node culls its segments.
+  for (scene::CMeshSceneNode* n : nodes) ASSERT_NE(n->getAutomaticCulling(), scene::ECT_OFF);
   camera->setPosition(vector3df(20, 0, -10));
   camera->setTarget(vector3df(20, 0, 0));
   const std::vector<uint8_t> meshes = frame();

@@ -225,6 +225,27 @@ TEST_F(SceneDrawingTest, WithoutCameraEveryListIsDrawnInPassOrderAndThePassEndsA
   EXPECT_FALSE(driver->getOptions() & 128u);
 }
 
+TEST_F(SceneDrawingTest, EntriesEqualInEverySortKeyDrawInRegistrationOrderEveryFrame) {
+  // Equal keys, equal material hashes and equal vertex counts: the sort breaks the tie by
+  // registration order, so identical frames draw (and batch) identically.
+  Lines expected;
+  for (int i = 0; i < 7; ++i) {
+    const std::string name = "s" + std::to_string(i);
+    add(name.c_str(), strova::scene::ERP_SOLID, data(7))->Material = a;
+    expected.push_back(name + ":4/7>" + (i < 6 ? "s" + std::to_string(i + 1) : std::string("-")));
+  }
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "t" + std::to_string(i);
+    add(name.c_str(), strova::scene::ERP_TRANSPARENT, data(7))->Material = b;
+    expected.push_back(name + ":8/7>" + (i < 4 ? "t" + std::to_string(i + 1) : std::string("-")));
+  }
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    smgr->drawAll(static_cast<ISceneNode*>(nullptr));
+    EXPECT_EQ(take({"batching(", "clear(", "colorMask("}), expected);
+  }
+}
+
 TEST_F(SceneDrawingTest, TwelveLightsGiveTheEightNearestNearestFirst) {
   smgr->setActiveCamera(camera(vector3df(0, 0, 0), vector3df(0, 0, 1)));
   std::vector<strova::scene::CLightSceneNode*> lights;

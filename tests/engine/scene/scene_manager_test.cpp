@@ -17,6 +17,7 @@
 #include "scene/CCameraSceneNode.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
 #include "scene/ISceneNodeFactory.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
 #include "support/EngineLogCapture.h"
 
 using namespace scenetest;
@@ -189,6 +190,16 @@ TEST_F(SceneManagerTest, AMissingServiceIsSaidOnceAsAWaitingNeighbour) {
     ASSERT_EQ(log.count("", "Seam"), 4) << round;  // two factories, two particle classes
     EXPECT_EQ(log.count("the default scene node factory is not built yet", "Seam"), 1);
   }
+}
+
+TEST_F(SceneManagerTest, TheParticleBuffersWaitingIsSaidOncePerProcessAfterManyOtherNeighbours) {
+  // A full game names more waiting neighbours than the table of names holds: the managers'
+  // own sites still say theirs once.
+  for (int n = 0; n < 200; ++n) kestr::reportWaiting(("neighbour " + std::to_string(n)).c_str(), "call");
+  kestrtest::EngineLogCapture log;
+  for (int i = 0; i < 3; ++i) (new CSceneManager(driver, nullptr, nullptr, nullptr))->drop();
+  EXPECT_EQ(log.count("the classic particle node is not built yet", "Seam"), 1);
+  EXPECT_EQ(log.count("the newer particle node is not built yet", "Seam"), 1);
 }
 
 TEST_F(SceneManagerTest, UpdateAddsToTheClockOrTakesTheTimersTime) {

@@ -89,11 +89,16 @@ CAnimationBlock* CAnimationBlock::getBlock(const SAnimationBlockSearchKey& key) 
 }
 
 void CAnimationBlock::grab() {
-  if (++ReferenceCount == 2 && !Next) prepareNextBlock();
+  if (++ReferenceCount == 2 && !Next && Manager) prepareNextBlock();
 }
 
 void CAnimationBlock::drop() {
   CAnimationStreamingManager* manager = Manager;
+  if (!manager) {
+    // Outlived its manager: only its users count, the last one deletes it.
+    if (--ReferenceCount <= 0) delete this;
+    return;
+  }
   manager->lock();
   if (--ReferenceCount == 1) {
     if (!Previous || Previous->ReferenceCount == 1) {
@@ -107,6 +112,10 @@ void CAnimationBlock::drop() {
 
 void CAnimationBlock::free() {
   CAnimationStreamingManager* manager = Manager;
+  if (!manager) {
+    delete this;
+    return;
+  }
   manager->lock();
   manager->unregisterAnimationBlock(this);
   delete this;
@@ -152,8 +161,28 @@ CAnimationStreamingManager::CAnimationStreamingManager()
   Instance = this;
 }
 
+void CAnimationStreamingManager::orphanHeldBlocks() {
+  // A block that a caller still holds (an animator of a root that outlives the device)
+  // leaves the list, loses its neighbours and keeps its data until its last user drops it.
+  for (size_t i = 0; i < Blocks.size();) {
+    CAnimationBlock* block = Blocks[i];
+    if (block->ReferenceCount <= 1) {
+      ++i;
+      continue;
+    }
+    Blocks.erase(Blocks.begin() + static_cast<std::ptrdiff_t>(i));
+    --block->ReferenceCount;  // the list's own
+    if (block->Next && block->Next != block && block->Next->Previous == block) block->Next->Previous = nullptr;
+    block->Next = nullptr;
+    if (block->Previous && block->Previous != block && block->Previous->Next == block) block->Previous->Next = nullptr;
+    block->Previous = nullptr;
+    block->Manager = nullptr;
+  }
+}
+
 CAnimationStreamingManager::~CAnimationStreamingManager() {
   lock();
+  orphanHeldBlocks();
   while (!Blocks.empty()) Blocks.back()->free();
   while (!Cache.empty()) {
     giveBackUse(Cache.back().Holder);

@@ -15,7 +15,8 @@
 // block list, the cache and the segments' use counts happens under one recursive mutex;
 // block reference counts are plain integers, so one block is used by one thread at a
 // time. With a maximum cache size above 0 (0 at construction), segments also stay loaded
-// in a cache after their last block, oldest evicted first.
+// in a cache after their last block, oldest evicted first. Blocks still held when the
+// manager goes (a root kept past its device) outlive it, unlinked, until their last drop.
 #pragma once
 
 #include <pthread.h>
@@ -122,6 +123,7 @@ class CAnimationStreamingManager {
     const CAnimationLibrary* Asset;
   };
 
+  void orphanHeldBlocks();
   void registerAnimationBlock(CAnimationBlock* block);
   void unregisterAnimationBlock(CAnimationBlock* block);
   void cache(CAnimationBlock* block);

@@ -4,6 +4,7 @@
 #include "collada/animation/CColladaTimelineController.h"
 #include "collada/animation/IColladaAnimationTrack.h"
 #include "collada/animation/SColladaAnimationAccessor.h"
+#include "core/strovaMath.h"
 #include "io/IAttributes.h"
 #include "scene/ISceneNode.h"
 
@@ -41,7 +42,8 @@ CSceneNodeAnimator::CSceneNodeAnimator(const CColladaDatabase& database, const S
   }
   Start = defaultClip.Start;
   End = defaultClip.End;
-  Length = End - Start;
+  // Times from a damaged file may be far apart: the length saturates instead of overflowing.
+  Length = core::saturatingInt32(static_cast<int64_t>(End) - Start);
   setTimelineCtrl(controller);
   controller->drop();
 }

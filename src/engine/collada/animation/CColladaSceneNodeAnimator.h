@@ -74,7 +74,7 @@ class CSceneNodeAnimator : public ISceneNodeAnimator, public collada::IObject {
   const SAnimationDataBlock* getAnimationData(int timeMs);
   const boost::intrusive_ptr<CAnimationBlock>& getCurrentBlock() const { return CurrentBlock; }
   // The target of track index (null when unbound), and its applicator info.
-  void* getTarget(int index) const;
+  void* getTarget(int index) const override;
   CApplicatorInfo* getApplicatorInfo(int index) const;
   float getBlendOutWeight() const { return BlendOutWeight; }
   void setBlendOutWeight(float weight) { BlendOutWeight = weight; }

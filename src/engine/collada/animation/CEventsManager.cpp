@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "collada/file/SceneRecords.h"
+#include "core/fast_atof.h"
+#include "core/strovaMath.h"
 #include "os/Printer.h"
 
 namespace strova {
@@ -71,8 +73,8 @@ void CEventsManager::dispatchEvents(int first, int last, int base) {
   for (int i = first; i <= last; ++i) {
     const int32_t k = key(i);
     STriggeredEvent event;
-    event.time = inFrames() ? static_cast<int32_t>(static_cast<float>(base) - static_cast<float>(k) * FrameMs)
-                            : base - k;
+    event.time = inFrames() ? core::truncateToInt(static_cast<float>(base) - static_cast<float>(k) * FrameMs)
+                            : core::saturatingInt32(static_cast<int64_t>(base) - k);
     const res::Record entry = Entries[i];
     const int32_t count = entry.s32(0);
     const res::Record array = entry.ref(4);
@@ -98,13 +100,15 @@ void CEventsManager::onUpdate(int previous, int current, int loopStart, int loop
     LastKey = 0;
     return;
   }
-  int first = firstAfter(toKeyUnits(previous - 1));
+  int first = firstAfter(toKeyUnits(core::saturatingInt32(static_cast<int64_t>(previous) - 1)));
   const int last = lastAtOrBefore(toKeyUnits(current));
   if (first == LastKey) ++first;
   if (current < previous) {
     const int wrapLast = lastAtOrBefore(toKeyUnits(loopEnd));
-    dispatchEvents(first, wrapLast, loopEnd + current - loopStart);
-    first = firstAfter(toKeyUnits(loopStart - 1));
+    // Times from a damaged file may be at the ends of the int range: 64 bits, saturated.
+    dispatchEvents(first, wrapLast,
+                   core::saturatingInt32(static_cast<int64_t>(loopEnd) + current - static_cast<int64_t>(loopStart)));
+    first = firstAfter(toKeyUnits(core::saturatingInt32(static_cast<int64_t>(loopStart) - 1)));
   }
   dispatchEvents(first, last, current);
   LastKey = last;
@@ -126,7 +130,7 @@ int CEventsManager::getEventTimeFromEventName(const char* name) {
   }
   if (found < 0) return -1;
   const int32_t k = key(found);
-  return inFrames() ? static_cast<int>(static_cast<float>(k) * FrameMs) : k;
+  return inFrames() ? core::truncateToInt(static_cast<float>(k) * FrameMs) : k;
 }
 
 }  // namespace collada

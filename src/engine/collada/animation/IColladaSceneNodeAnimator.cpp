@@ -1,6 +1,7 @@
 #include "collada/animation/IColladaSceneNodeAnimator.h"
 
 #include <cstring>
+#include <functional>
 
 #include "collada/animation/CEventsManager.h"
 #include "collada/skin/CMorphingMesh.h"
@@ -70,10 +71,42 @@ void ISceneNodeAnimator::onUnbind(scene::ISceneNode* node) {
   // The root that lets the animator go may be on its way out (it is still whole here):
   // nothing found under it stays a target or keeps the animator, and a later bind starts
   // afresh.
-  if (node == BindedNode)
+  if (node == BindedNode) {
     forceUnbindAll();
-  else
-    forceUnbind(node->getUID());
+    return;
+  }
+  forceUnbind(node->getUID());
+  for (size_t i = 0; i < TargetOwners.size(); ++i)
+    if (TargetOwners[i] == node) {
+      TargetOwners[i] = nullptr;
+      setTarget(static_cast<int>(i), nullptr, nullptr);
+    }
+}
+
+void ISceneNodeAnimator::setTargetOwner(int index, scene::ISceneNode* owner) {
+  if (index < 0) return;
+  if (TargetOwners.size() <= static_cast<size_t>(index)) TargetOwners.resize(static_cast<size_t>(index) + 1, nullptr);
+  TargetOwners[static_cast<size_t>(index)] = owner;
+  if (owner) owner->addBindedAnimator(this);
+}
+
+void ISceneNodeAnimator::forgetTargetOwners() {
+  // Each owner that forgets the animator calls onUnbind, which walks the list: take it first.
+  std::vector<scene::ISceneNode*> owners;
+  owners.swap(TargetOwners);
+  for (scene::ISceneNode* owner : owners)
+    if (owner) owner->removeBindedAnimator(this);
+}
+
+void ISceneNodeAnimator::unbindTargetsWithin(const void* begin, const void* end) {
+  const char* from = static_cast<const char*>(begin);
+  const char* to = static_cast<const char*>(end);
+  const int count = getTargetCount();
+  for (int i = 0; i < count; ++i) {
+    const char* target = static_cast<const char*>(getTarget(i));
+    if (target && std::less_equal<const char*>()(from, target) && std::less<const char*>()(target, to))
+      setTarget(i, nullptr, nullptr);
+  }
 }
 
 bool ISceneNodeAnimator::findTarget(int index, void*& target, animation_track::CMaterialApplicatorInfo*& info) {
@@ -107,7 +140,10 @@ bool ISceneNodeAnimator::findTarget(int index, void*& target, animation_track::C
     return true;
   }
   if (type == SChannel::LIGHT_COLOR) {
-    if (scene::CLightSceneNode* light = root->getLight(name)) target = light->getLight().get();
+    if (scene::CLightSceneNode* light = root->getLight(name)) {
+      target = light->getLight().get();
+      setTargetOwner(index, light);
+    }
     return true;
   }
   if (type == 26) {
@@ -130,14 +166,19 @@ bool ISceneNodeAnimator::findTarget(int index, void*& target, animation_track::C
     if (scaleFollowsLife(*ps, parameter.Flag)) return false;
     // Only storage of the track's own width: a wider value would write past a narrower one.
     const IAnimationTrackEx* track = getAnimationTrackEx(index);
-    if (track && ps->getParticleSystemParameterWidth(parameter.Name) == track->getValueSize())
+    if (track && ps->getParticleSystemParameterWidth(parameter.Name) == track->getValueSize()) {
       target = ps->getParticleSystemParameter(parameter.Name);
+      if (target) setTargetOwner(index, ps);
+    }
   }
   return true;
 }
 
 void ISceneNodeAnimator::forceBind() {
   if (!BindedNode) return;
+  // Owners of an earlier binding let the animator go before the tracks find theirs anew.
+  grab();
+  forgetTargetOwners();
   const int count = getTargetCount();
   for (int i = 0; i < count; ++i) {
     void* target = nullptr;
@@ -146,6 +187,7 @@ void ISceneNodeAnimator::forceBind() {
     setTarget(i, target, info);
     delete info;
   }
+  drop();
 }
 
 void ISceneNodeAnimator::forceUnbind(const char* name) {
@@ -167,6 +209,7 @@ void ISceneNodeAnimator::forceUnbindAll() {
       if (scene::ISceneNode* node = BindedNode->getSceneNodeFromUID(name)) node->removeBindedAnimator(this);
     setTarget(i, nullptr, nullptr);
   }
+  forgetTargetOwners();
   BindedNode = nullptr;
   drop();
 }

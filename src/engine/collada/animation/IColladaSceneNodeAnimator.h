@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "scene/ISceneNode.h"  // (and the engine's empty object base)
 #include "collada/animation/IColladaAnimationTrack.h"
@@ -78,6 +79,11 @@ class ISceneNodeAnimator : public scene::ISceneNodeAnimator, public strova::IObj
   virtual int getTargetSize(int index) const = 0;
   virtual int getTargetsSize() const = 0;
   virtual void getAnimationValue(int index, int timeMs, void* out) = 0;
+  // The target of track index, null when unbound (or when the animator keeps none).
+  virtual void* getTarget(int index) const {
+    (void)index;
+    return nullptr;
+  }
   virtual bool isTrackEnabled(int index) const {
     (void)index;
     return true;
@@ -91,6 +97,9 @@ class ISceneNodeAnimator : public scene::ISceneNodeAnimator, public strova::IObj
   // Every bound scene node forgets the animator, every target is cleared and no node
   // stays bound.
   void forceUnbindAll();
+  // Clears the tracks whose target lies in [begin, end): storage that goes away while the
+  // animator stays (the weights of a morphing mesh whose node was removed).
+  void unbindTargetsWithin(const void* begin, const void* end);
 
   E_INTERPOLATION_MODE getInterpolationMode() const { return InterpolationMode; }
   void setInterpolationMode(E_INTERPOLATION_MODE mode) { InterpolationMode = mode; }
@@ -110,8 +119,15 @@ class ISceneNodeAnimator : public scene::ISceneNodeAnimator, public strova::IObj
   // (a material parameter's); false when the track is to be left alone.
   bool findTarget(int index, void*& target, animation_track::CMaterialApplicatorInfo*& info);
 
+  // The node that holds track index's target when the target is not a node itself (a light
+  // node's light, a particle system's parameter): its binded animators list this animator,
+  // so the node's going unbinds the track.
+  void setTargetOwner(int index, scene::ISceneNode* owner);
+  void forgetTargetOwners();
+
   E_INTERPOLATION_MODE InterpolationMode;
   scene::ISceneNode* BindedNode;  // not owned
+  std::vector<scene::ISceneNode*> TargetOwners;  // by track, not owned
   int32_t Length;                 // ms
   IEventsManager* EventsManager;  // one reference
   EventsCallback Callback;

@@ -62,7 +62,10 @@ boost::intrusive_ptr<video::CMaterialVertexAttributeMap> CColladaFactory::create
       }
       const uint32_t count = passes[p].u32(4);
       const res::Record attributes = passes[p].ref(8);
-      const uint8_t* bytes = count ? attributes.bytes(0, 2 * count) : nullptr;
+      // Two bytes per attribute, checked in 64 bits: a count from the file near 2^31 must
+      // not wrap to a size the region holds.
+      const bool held = attributes && static_cast<uint64_t>(count) * 2 <= attributes.remaining();
+      const uint8_t* bytes = count && held ? attributes.bytes(0, 2 * count) : nullptr;
       if (count && !bytes) {
         os::Printer::logf(ELOG_ERROR, "vertex inputs of technique \"%s\": %u attributes leave their region",
                           entry.string(0).text(), count);

@@ -139,6 +139,13 @@ CMeshBuffer::CMeshBuffer(video::IVideoDriver* driver, const res::Record& mesh, u
   PrimitiveStream.IndexCount = indexCount;
   PrimitiveStream.VertexStart = group.u32(kMinIndex);
   PrimitiveStream.VertexEnd = maxIndex + 1;
+  // A first vertex past the last (or a last at the end of the range) would make the range
+  // wrap: what is processed for the group would be sized by the wrapped count.
+  if (PrimitiveStream.VertexStart > PrimitiveStream.VertexEnd || maxIndex == 0xffffffffu) {
+    os::Printer::logf(ELOG_ERROR, "mesh buffer: vertex range %u to %u, group not drawn", group.u32(kMinIndex), maxIndex);
+    PrimitiveStream.VertexStart = PrimitiveStream.VertexEnd = 0;
+    PrimitiveStream.IndexCount = indexCount = 0;
+  }
   PrimitiveStream.IndexType = wide ? video::EIT_32BIT : video::EIT_16BIT;
   PrimitiveStream.PrimitiveType = static_cast<unsigned short>(primitiveType(group.u32(kKind)));
   // 2. The group's index buffer.

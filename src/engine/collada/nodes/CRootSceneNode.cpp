@@ -2,8 +2,10 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "collada/animation/IColladaSceneNodeAnimator.h"
 #include "collada/nodes/CCameraSceneNode.h"
 #include "collada/skin/CMorphingMesh.h"
 #include "collada/skin/CSkinnedMesh.h"
@@ -14,18 +16,40 @@
 #include "io/IAttributes.h"
 #include "kestrbase/seam/WaitingNeighbour.h"
 #include "os/Printer.h"
+#include "scene/ISceneNodeAnimator.h"
 #include "scene/nodes/CLightSceneNode.h"
 #include "video/material/CMaterialRenderer.h"
 
 namespace strova {
 namespace collada {
 
-CRootSceneNode::CRootSceneNode(const CColladaDatabase& database) : CSceneNode(database, res::Record()) {
+// Sits in the binded-animator list of every node the root lists: a node that goes away
+// lets its binded animators go, and this one takes it off the root's lists.
+class CRootSceneNode::CListWatch : public scene::ISceneNodeAnimator {
+ public:
+  explicit CListWatch(CRootSceneNode* root) : Root(root) {}
+  void animateNode(scene::ISceneNode*, unsigned int) override {}
+  scene::ISceneNodeAnimator* createClone() override { return nullptr; }
+  void onUnbind(scene::ISceneNode* node) override {
+    if (Root) Root->forgetNode(node);
+  }
+  CRootSceneNode* Root;  // null once the root is gone
+};
+
+CRootSceneNode::CRootSceneNode(const CColladaDatabase& database)
+    : CSceneNode(database, res::Record()), Watch(new CListWatch(this)) {
   setAutomaticCulling(scene::ECT_OFF);
 }
 
 CRootSceneNode::~CRootSceneNode() {
   removeAll();
+  // Listed nodes held elsewhere outlive the root: they let the watch go now.
+  std::vector<scene::ISceneNode*> listed(Lights.begin(), Lights.end());
+  listed.insert(listed.end(), Cameras.begin(), Cameras.end());
+  listed.insert(listed.end(), ParticleSystems.begin(), ParticleSystems.end());
+  Watch->Root = nullptr;
+  for (scene::ISceneNode* node : listed) node->removeBindedAnimator(Watch);
+  Watch->drop();
   URLs.clear();
   IFLAnimations.clear();
   Lights.clear();
@@ -88,6 +112,31 @@ CImage* CRootSceneNode::getImage(const char* id) {
   return image;
 }
 
+void CRootSceneNode::watch(scene::ISceneNode* node) {
+  if (node) node->addBindedAnimator(Watch);
+}
+
+void CRootSceneNode::addParticleSystem(IParticleSystemSceneNode* node) {
+  ParticleSystems.push_back(node);
+  watch(node);
+}
+
+void CRootSceneNode::addLight(scene::CLightSceneNode* node) {
+  Lights.push_back(node);
+  watch(node);
+}
+
+void CRootSceneNode::addCamera(scene::ISceneNode* node) {
+  Cameras.push_back(node);
+  watch(node);
+}
+
+void CRootSceneNode::forgetNode(scene::ISceneNode* node) {
+  Lights.erase(std::remove(Lights.begin(), Lights.end(), node), Lights.end());
+  Cameras.erase(std::remove(Cameras.begin(), Cameras.end(), node), Cameras.end());
+  ParticleSystems.erase(std::remove(ParticleSystems.begin(), ParticleSystems.end(), node), ParticleSystems.end());
+}
+
 IParticleSystemSceneNode* CRootSceneNode::getParticleSystem(const char* name) const {
   for (IParticleSystemSceneNode* node : ParticleSystems)
     if (name && strcasecmp(node->getUID(), name) == 0) return node;
@@ -107,12 +156,16 @@ IMesh* CRootSceneNode::getMorphingMesh(const char* name) const {
 }
 
 void CRootSceneNode::removeMorphingMesh(IMesh* mesh) {
-  for (auto it = MorphingMeshes.begin(); it != MorphingMeshes.end(); ++it) {
-    if (*it == mesh) {
-      MorphingMeshes.erase(it);
-      return;
-    }
-  }
+  auto it = std::find(MorphingMeshes.begin(), MorphingMeshes.end(), mesh);
+  if (it == MorphingMeshes.end()) return;
+  MorphingMeshes.erase(it);
+  // Tracks of the animators bound here may write into the mesh's weights, which go with it.
+  CMorphingMesh* morphing = dynamic_cast<CMorphingMesh*>(mesh);
+  if (!morphing || morphing->getTargets().empty()) return;
+  const CMorphingMesh::STarget* first = &morphing->getTargets()[0];
+  const CMorphingMesh::STarget* end = first + morphing->getTargets().size();
+  for (scene::ISceneNodeAnimator* animator : Animators)
+    if (ISceneNodeAnimator* clips = dynamic_cast<ISceneNodeAnimator*>(animator)) clips->unbindTargetsWithin(first, end);
 }
 
 void CRootSceneNode::attachSkin(CSkinnedMesh* mesh) {

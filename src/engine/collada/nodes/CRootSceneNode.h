@@ -51,14 +51,21 @@ class CRootSceneNode : public CSceneNode {
   // The registered image of that id, else a new registered one; null without such record.
   CImage* getImage(const char* id);
 
-  void addParticleSystem(IParticleSystemSceneNode* node) { ParticleSystems.push_back(node); }
-  void addLight(scene::CLightSceneNode* node) { Lights.push_back(node); }
+  // The lists do not own their nodes: a listed node that goes away is forgotten (the root
+  // watches it as an animator bound to it would).
+  void addParticleSystem(IParticleSystemSceneNode* node);
+  void addLight(scene::CLightSceneNode* node);
   void addMorphingMesh(IMesh* mesh) { MorphingMeshes.push_back(mesh); }
-  void addCamera(scene::ISceneNode* node) { Cameras.push_back(node); }
+  void addCamera(scene::ISceneNode* node);
+  // Takes node off the light, camera and particle-system lists.
+  void forgetNode(scene::ISceneNode* node);
+  size_t getLightCount() const { return Lights.size(); }
+  size_t getCameraCount() const { return Cameras.size(); }
   // Names of particle systems compare ignoring case, of lights exactly.
   IParticleSystemSceneNode* getParticleSystem(const char* name) const;
   scene::CLightSceneNode* getLight(const char* name) const;
   IMesh* getMorphingMesh(const char* name) const;
+  // Also unbinds the tracks of this root's animators that write into the mesh's weights.
   void removeMorphingMesh(IMesh* mesh);
 
   // Binds a skin to its bones now after post-load, else when post-load runs.
@@ -99,6 +106,9 @@ class CRootSceneNode : public CSceneNode {
     uint32_t Index;
   };
   typedef std::pair<boost::intrusive_ptr<video::CMaterial>, uint16_t> IFLTarget;
+  class CListWatch;
+
+  void watch(scene::ISceneNode* node);
 
   core::vector<IParticleSystemSceneNode*> ParticleSystems;
   core::vector<CSkinnedMesh*> WaitingSkins;
@@ -110,6 +120,7 @@ class CRootSceneNode : public CSceneNode {
   std::map<const SAnimation*, core::vector<IFLTarget>> IFLAnimations;
   bool PostLoaded = false;
   core::vector<SURLToResolve> URLs;
+  CListWatch* Watch;  // one reference; bound to every listed node
 
  public:
   // Node records built under this root so far: a record reached a second time (records

@@ -35,24 +35,19 @@ void setStream(video::SVertexStream& stream, const boost::intrusive_ptr<video::I
 void IColladaSkinTechnique::preparePtrCache() {
   if (!(Cache.Flags & SSkinCache::ES_JOINTS)) return;
   const uint32_t count = Skin.getJointCount();
-  Cache.Joints.assign(count, nullptr);
+  Cache.Joints.reset(&Skin, count);
   for (uint32_t j = 0; j < count; ++j) {
-    const char* scope = Skin.getJointScopeId(j);
-    scene::ISceneNode* joint = Node ? Node->getSceneNodeFromScopeID(scope) : nullptr;
-    if (joint) {
-      Cache.Joints[j] = &joint->getAbsoluteTransformation();
-    } else if (!Cache.MissingJointReported) {
-      // The joint then stays where its bind pose puts it.
-      Cache.MissingJointReported = true;
-      os::Printer::logf(ELOG_WARNING, "skin of \"%s\": no node for joint %u (scope id \"%s\"), the identity is used",
-                        Skin.getSource(), j, scope);
-    }
+    scene::ISceneNode* joint = Node ? Node->getSceneNodeFromScopeID(Skin.getJointScopeId(j)) : nullptr;
+    if (joint)
+      Cache.Joints.set(j, joint);
+    else
+      Cache.Joints.reportMissing(j);
   }
   Cache.Flags &= ~uint32_t(SSkinCache::ES_JOINTS);
 }
 
 const core::CMatrix4<float>& IColladaSkinTechnique::jointTransformation(uint32_t joint) const {
-  const core::CMatrix4<float>* m = joint < Cache.Joints.size() ? Cache.Joints[joint] : nullptr;
+  const core::CMatrix4<float>* m = Cache.Joints.transformation(joint);
   return m ? *m : identity();
 }
 

@@ -7,6 +7,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include "collada/skin/CSkinJoints.h"
 #include "core/CMatrix4.h"
 #include "core/SAllocator.h"
 #include "core/dual_quaternion.h"
@@ -48,12 +49,10 @@ struct SSkinCache {
 
   uint32_t Flags = ~0u;
   core::vector<core::CMatrix4<float>> Matrices;
-  // The absolute transformations of the joints' nodes; null for a joint whose node is not found.
-  core::vector<const core::CMatrix4<float>*> Joints;
+  // The joints' nodes; none for a joint whose node is not found or went away.
+  detail::CSkinJoints Joints;
   core::vector<core::dual_quaternion> DualQuaternions;
   boost::intrusive_ptr<video::ITexture> BoneTexture;
-  // A joint without a node was reported.
-  bool MissingJointReported = false;
 };
 
 }  // namespace collada

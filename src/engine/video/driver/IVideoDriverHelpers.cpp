@@ -68,6 +68,8 @@ E_DRIVER_ALLOCATION_RESULT getBindingProcessBuffer(IVideoDriver* driver, CDriver
   bool assigned = false;
   if (hasRange && buffer) {
     const unsigned short stride = detail::getStrides(mask, *streams);
+    // A range that wraps or outgrows the int range is not allocated.
+    if (last < first || static_cast<uint64_t>(last - first) * stride > INT32_MAX) return EDAR_UNAVAILABLE;
     const unsigned int bytes = (last - first) * stride;
     buffer->reset(bytes, new unsigned char[bytes], true);
     detail::assignBuffer(buffer, stride, -static_cast<int>(first * stride), mask, *streams);
@@ -135,6 +137,7 @@ E_DRIVER_ALLOCATION_RESULT IVideoDriver::getProcessBuffer(E_PROCESS_BUFFER_TYPE 
     boost::intrusive_ptr<IBuffer> buffer = ProcessBuffers.back();
     if (first == last || mask == 0 || !streams || !buffer) return EDAR_NOTHING;
     const unsigned short stride = detail::getStrides(mask, *streams);
+    if (last < first || static_cast<uint64_t>(last - first) * stride > INT32_MAX) return EDAR_UNAVAILABLE;
     const unsigned int bytes = (last - first) * stride;
     void* memory = core::allocProcessBuffer(static_cast<int>(bytes));
     if (!memory) return EDAR_UNAVAILABLE;

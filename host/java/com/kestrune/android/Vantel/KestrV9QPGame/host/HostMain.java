@@ -73,16 +73,23 @@ public final class HostMain {
                 case "--language": o.language = Integer.parseInt(v); break;
                 case "--save-every": o.saveEvery = Math.max(0, Integer.parseInt(v)); break;
                 case "--frame-ms": o.frameMs = Math.max(0, Integer.parseInt(v)); break;
-                case "--data": o.data = Paths.get(v); break;
-                case "--out": o.out = Paths.get(v); break;
-                case "--res": o.resources = Paths.get(v); break;
-                case "--script": o.script = Paths.get(v); break;
+                // Paths are taken from the folder the launcher starts in: the game moves the
+                // process into its data folder while it initialises, before files are opened.
+                case "--data": o.data = fromStart(v); break;
+                case "--out": o.out = fromStart(v); break;
+                case "--res": o.resources = fromStart(v); break;
+                case "--script": o.script = fromStart(v); break;
                 // The sound output's AudioTrack writes what it plays into this WAV file.
-                case "--audio": System.setProperty("kestrv9q.audio.file", v); break;
+                case "--audio": System.setProperty("kestrv9q.audio.file", fromStart(v).toString()); break;
                 default: throw new IllegalArgumentException("unknown option " + a);
             }
         }
         return o;
+    }
+
+    /** The path as given, made absolute against the launcher's start folder. */
+    static Path fromStart(String v) {
+        return Paths.get(v).toAbsolutePath().normalize();
     }
 
     private static int positive(String name, String v) {
