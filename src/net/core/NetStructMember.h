@@ -61,6 +61,60 @@ class NetStructMember {
   bool m_changed = false;
 };
 
+// The per-member steps of every packet, inline: they run for each member of each packet.
+inline void NetStructMember::SetAcked() { m_sentMask = m_acknowledgedMask = 0xFFFFFFFFu; }
+
+inline void NetStructMember::SetAcked(uint32_t mask) {
+  m_sentMask |= mask;
+  m_acknowledgedMask |= mask;
+}
+
+inline bool NetStructMember::AcknowledgeChange(uint32_t mask, uint64_t stamp) {
+  if (m_changeNumber >= stamp) return false;
+  SetAcked(mask);
+  return true;
+}
+
+inline bool NetStructMember::SetSentFlag(uint32_t mask, bool set, uint64_t stamp) {
+  if (m_changeNumber >= stamp) return false;
+  if (set) {
+    m_sentMask |= mask;
+  } else {
+    m_sentMask &= ~mask;
+  }
+  return true;
+}
+
+inline bool NetStructMember::HasDataToSend(uint32_t roomMask, uint32_t destinationMask) {
+  m_sentMask &= roomMask;
+  m_acknowledgedMask &= roomMask;
+  return (m_sentMask & destinationMask) == 0;
+}
+
+inline bool NetStructMember::Serialize(NetBitStream& stream, uint32_t destinationMask) {
+  if (IsOneBit()) {
+    Write(stream);
+    return true;
+  }
+  if ((m_sentMask & destinationMask) != 0) {
+    stream.WriteBit(0);
+    return false;
+  }
+  stream.WriteBit(1);
+  Write(stream);
+  return true;
+}
+
+inline bool NetStructMember::Load(NetBitStream& stream) {
+  if (IsOneBit()) {
+    Read(stream);
+    return true;
+  }
+  if (stream.ReadBit() == 0) return false;
+  Read(stream);
+  return true;
+}
+
 // A member holding a value of type T; SetValue marks it changed only when the value differs.
 template <typename T>
 class NetStructMemberType : public NetStructMember {

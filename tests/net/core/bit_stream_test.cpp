@@ -249,7 +249,9 @@ TEST(NetBitStream, ByteArraysCopyAtEveryAlignmentInBothDirections) {
       for (uint32_t k = 0; k < bits; ++k) {
         ASSERT_EQ((read[k / 8] >> (7 - k % 8)) & 1, (source[k / 8] >> (7 - k % 8)) & 1) << offset << " " << bits;
       }
-      if (offset == 0 && bits % 8 != 0) EXPECT_EQ(read[bits / 8] & (0xFF >> (bits % 8)), 0);  // aligned read clears
+      if (offset == 0 && bits % 8 != 0) {
+        EXPECT_EQ(read[bits / 8] & (0xFF >> (bits % 8)), 0);  // an aligned read clears the rest
+      }
     }
   }
 }
