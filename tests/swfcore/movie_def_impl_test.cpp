@@ -428,7 +428,9 @@ TEST_F(MovieDef, AnEarlyStopNamesTheTagItsLengthAndTheBytesLeft) {
     ASSERT_TRUE(found) << (lines().empty() ? "" : lines().back());
     // Where the input ran out the reader meets zeros, which read as an End tag.
     EXPECT_EQ(type, c.truncate ? 0 : 12);
-    if (!c.truncate) EXPECT_EQ(length, c.length);
+    if (!c.truncate) {
+      EXPECT_EQ(length, c.length);
+    }
     EXPECT_EQ(at + left, m->get_file_bytes());
     EXPECT_GT(left, 0);
   }

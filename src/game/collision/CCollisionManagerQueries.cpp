@@ -11,6 +11,23 @@ using strova::core::line3df;
 using strova::core::triangle3df;
 using strova::core::vector3df;
 
+namespace {
+
+// Every enabled selector from the last entry backwards appends what it finds, as far as
+// the output holds.
+template <class Entries, class Out, class Ask>
+void gatherFromLast(const Entries& entries, Out* out, int max, int& count, Ask ask) {
+  count = 0;
+  for (size_t i = entries.size(); i-- > 0;) {
+    if (!entries[i].m_enabled) continue;
+    int found = 0;
+    ask(*entries[i].m_selector, out + count, max - count, found);
+    count += found;
+  }
+}
+
+}  // namespace
+
 void CCollisionManager::GetFloorCollisionTriangles(TriangleSection* out, int max, int& count, const line3df& segment,
                                                    const CMatrix4<float>* matrix) {
   for (size_t i = m_floorSelectors.size(); i-- > 0;) {
@@ -28,38 +45,23 @@ void CCollisionManager::GetFloorCollisionTriangles(TriangleSection* out, int max
 
 void CCollisionManager::GetFloorCollisionTriangles(TriangleSection* out, int max, int& count, const aabbox3df& box,
                                                    const CMatrix4<float>* matrix) {
-  count = 0;
-  for (size_t i = m_floorSelectors.size(); i-- > 0;) {
-    const FloorTriangleSelector& entry = m_floorSelectors[i];
-    if (!entry.m_enabled) continue;
-    int found = 0;
-    entry.m_selector->getTriangles(out + count, max - count, found, box, matrix);
-    count += found;
-  }
+  gatherFromLast(m_floorSelectors, out, max, count, [&](auto& selector, TriangleSection* at, int room, int& found) {
+    selector.getTriangles(at, room, found, box, matrix);
+  });
 }
 
 void CCollisionManager::GetWallCollisionTriangles(triangle3df* out, int max, int& count, const line3df& segment,
                                                   const CMatrix4<float>* matrix) {
-  count = 0;
-  for (size_t i = m_wallSelectors.size(); i-- > 0;) {
-    const WallTriangleSelector& entry = m_wallSelectors[i];
-    if (!entry.m_enabled) continue;
-    int found = 0;
-    entry.m_selector->getTriangles(out + count, max - count, found, segment, matrix);
-    count += found;
-  }
+  gatherFromLast(m_wallSelectors, out, max, count, [&](auto& selector, triangle3df* at, int room, int& found) {
+    selector.getTriangles(at, room, found, segment, matrix);
+  });
 }
 
 void CCollisionManager::GetWallCollisionTriangles(triangle3df* out, int max, int& count, const aabbox3df& box,
                                                   const CMatrix4<float>* matrix) {
-  count = 0;
-  for (size_t i = m_wallSelectors.size(); i-- > 0;) {
-    const WallTriangleSelector& entry = m_wallSelectors[i];
-    if (!entry.m_enabled) continue;
-    int found = 0;
-    entry.m_selector->getTrianglesExt(out + count, max - count, found, box, matrix);
-    count += found;
-  }
+  gatherFromLast(m_wallSelectors, out, max, count, [&](auto& selector, triangle3df* at, int room, int& found) {
+    selector.getTrianglesExt(at, room, found, box, matrix);
+  });
 }
 
 bool CCollisionManager::TestFloorRay(line3df& segment, vector3df& position, bool computeHeight,

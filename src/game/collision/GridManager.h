@@ -23,7 +23,9 @@ class GridManager {
   typedef strova::core::vector<int> IndexList;
   typedef strova::core::vector<IndexList*> CellTable;
 
-  GridManager() : m_sections(nullptr), m_cells(nullptr), m_ownsCells(false) {}
+  GridManager()
+      : m_sections(nullptr), m_minX(0), m_maxX(0), m_minZ(0), m_maxZ(0), m_cellsX(0), m_cellsZ(0),
+        m_cells(nullptr), m_ownsCells(false) {}
   ~GridManager() { releaseCells(); }
   GridManager(const GridManager&) = delete;
   GridManager& operator=(const GridManager&) = delete;

@@ -86,7 +86,9 @@ TEST(FastAtof, AgreesWithStrtof) {
     const float got = fast_atof(text.c_str());
     // Without an exponent the one rounding gives strtof's float; with one, a text exactly
     // between two floats (603.2e8) can round the other way.
-    if (text.find('e') == std::string::npos) EXPECT_EQ(expected, got);
+    if (text.find('e') == std::string::npos) {
+      EXPECT_EQ(expected, got);
+    }
     else EXPECT_NEAR(expected, got, std::fabs(expected - std::nextafter(expected, 0.0f)) * 1.01f);
   }
 }

@@ -189,9 +189,11 @@ TEST_F(WallSelectorTest, QueriesMatchAFlatLoop) {
         if (!outside(t, box)) flat.push_back(t);
       ASSERT_EQ(distinct(out.data(), n), distinct(flat.data(), static_cast<int>(flat.size()))) << q;
       const std::map<Key, int> copies = counted(out.data(), n);
-      for (size_t i = 0; i < all.size(); ++i)
-        if (!outside(all[i], box))
+      for (size_t i = 0; i < all.size(); ++i) {
+        if (!outside(all[i], box)) {
           ASSERT_EQ(copies.at(key(all[i])), leavesListing(s->getRoot(), static_cast<int>(i), box));
+        }
+      }
       // Plain: every triangle of the leaves the box reaches, also those beyond its faces.
       int plain = 0;
       s->getTriangles(out.data(), room, plain, box, nullptr);

@@ -49,7 +49,9 @@ TEST(OnlineBlob, SymbolsOfShortInputs) {
   for (const auto& l : lengths) {
     char* blob = SSEncDec_String2Blob(std::string(static_cast<size_t>(l.bytes), 'q').c_str());
     EXPECT_EQ(std::strlen(blob), l.symbols);
-    if (l.bytes % 3 == 0) EXPECT_EQ(SSEncDec_GetKeyFromChar(blob[l.symbols - 1]), 0);
+    if (l.bytes % 3 == 0) {
+      EXPECT_EQ(SSEncDec_GetKeyFromChar(blob[l.symbols - 1]), 0);
+    }
     delete[] blob;
   }
   const struct {

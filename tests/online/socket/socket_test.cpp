@@ -119,7 +119,9 @@ TEST_F(OnlineTest, ConnectAcceptAndExchangeBytes) {
   int connected = 0;
   for (int i = 0; i < 1000 && connected == 0; ++i) {
     connected = client.Connect();
-    if (connected == 0) ASSERT_EQ(client.GetConnectState(), OrbixSocket::CONNECT_PENDING);
+    if (connected == 0) {
+      ASSERT_EQ(client.GetConnectState(), OrbixSocket::CONNECT_PENDING);
+    }
   }
   ASSERT_NE(connected, 0);
   OrbixSocket* accepted = server.Accept();

@@ -40,7 +40,9 @@ class ServerConfigTest : public OnlineTest {
   }
   // oconf.bar naming the stand-in; then one configuration request run to its end.
   Calls requestConfig(const std::string& answersJson, int* result = nullptr) {
-    if (!answersJson.empty()) EXPECT_TRUE(startService(answersJson));
+    if (!answersJson.empty()) {
+      EXPECT_TRUE(startService(answersJson));
+    }
     folder.write("oconf.bar", "TQI: 7\r\nWebPort: " + std::to_string(service.port()) + "\r\n");
     OrbixSereverConfig config("1.2.0");
     RecordingObserver observer;

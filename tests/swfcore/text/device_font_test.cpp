@@ -115,7 +115,9 @@ TEST_F(DeviceFontTest, FontFilesFromTheGameOrTheTimesNewRomanFallback) {
   for (const Case& c : cases) {
     bx_string path;
     EXPECT_EQ(c.found, get_fontfile(c.name, &path, c.bold, c.italic)) << c.name;
-    if (c.found) EXPECT_STREQ(c.path, path.c_str()) << c.name;
+    if (c.found) {
+      EXPECT_STREQ(c.path, path.c_str()) << c.name;
+    }
   }
   EXPECT_FALSE(get_fontfile(nullptr, nullptr, false, false));
 }

@@ -153,7 +153,9 @@ TEST_F(TextureCacheTest, TheTextureComesFromTheRenderHandlerByKind) {
     EXPECT_TRUE(bitmap->writable);
     EXPECT_EQ(7 * 3, cache.m_regions.size());
     EXPECT_EQ(c.bpp == 1 ? 1 : 4, cache.m_bpp);
-    if (c.assertLine) EXPECT_TRUE(asserted("texture_cache", c.assertLine)) << c.bpp;
+    if (c.assertLine) {
+      EXPECT_TRUE(asserted("texture_cache", c.assertLine)) << c.bpp;
+    }
     if (c.bpp == 4 && !c.target) {
       EXPECT_EQ(std::vector<unsigned char>(112 * 48 * 4, 0), bitmap->texels);  // a cleared image
     }
