@@ -81,17 +81,6 @@ SScene& scene() {
   return s;
 }
 
-bool outside(const triangle3df& t, const aabbox3df& b) {
-  const vector3df& mn = b.MinEdge;
-  const vector3df& mx = b.MaxEdge;
-  return (t.pointA.X < mn.X && t.pointB.X < mn.X && t.pointC.X < mn.X) ||
-         (t.pointA.X > mx.X && t.pointB.X > mx.X && t.pointC.X > mx.X) ||
-         (t.pointA.Y < mn.Y && t.pointB.Y < mn.Y && t.pointC.Y < mn.Y) ||
-         (t.pointA.Y > mx.Y && t.pointB.Y > mx.Y && t.pointC.Y > mx.Y) ||
-         (t.pointA.Z < mn.Z && t.pointB.Z < mn.Z && t.pointC.Z < mn.Z) ||
-         (t.pointA.Z > mx.Z && t.pointB.Z > mx.Z && t.pointC.Z > mx.Z);
-}
-
 void BM_FloorOctreeRays(benchmark::State& state) {
   SScene& s = scene();
   TriangleSection out[100];
@@ -150,7 +139,7 @@ void BM_WallFlatBoxes(benchmark::State& state) {
     for (const aabbox3df& box : s.Boxes) {
       int n = 0;
       for (const triangle3df& t : all)
-        if (n < 100 && !outside(t, box)) out[n++] = t;
+        if (n < 100 && !CQuadTreeTriangleSelector::IsTriangleOutsideBox(t, box)) out[n++] = t;
       total += n;
     }
     benchmark::DoNotOptimize(total);

@@ -33,16 +33,6 @@ aabbox3df triangleBox(const triangle3df& t) {
   return box;
 }
 
-bool outsideBox(const triangle3df& t, const aabbox3df& box) {
-  const vector3df& mn = box.MinEdge;
-  const vector3df& mx = box.MaxEdge;
-  return (t.pointA.X < mn.X && t.pointB.X < mn.X && t.pointC.X < mn.X) ||
-         (t.pointA.X > mx.X && t.pointB.X > mx.X && t.pointC.X > mx.X) ||
-         (t.pointA.Y < mn.Y && t.pointB.Y < mn.Y && t.pointC.Y < mn.Y) ||
-         (t.pointA.Y > mx.Y && t.pointB.Y > mx.Y && t.pointC.Y > mx.Y) ||
-         (t.pointA.Z < mn.Z && t.pointB.Z < mn.Z && t.pointC.Z < mn.Z) ||
-         (t.pointA.Z > mx.Z && t.pointB.Z > mx.Z && t.pointC.Z > mx.Z);
-}
 
 // Child k: bit 1 the upper half in x, bit 0 the upper half in z; full height.
 aabbox3df quadrant(const aabbox3df& box, int k) {
@@ -60,6 +50,17 @@ aabbox3df quadrant(const aabbox3df& box, int k) {
 }
 
 }  // namespace
+
+bool CQuadTreeTriangleSelector::IsTriangleOutsideBox(const triangle3df& t, const aabbox3df& box) {
+  const vector3df& mn = box.MinEdge;
+  const vector3df& mx = box.MaxEdge;
+  return (t.pointA.X < mn.X && t.pointB.X < mn.X && t.pointC.X < mn.X) ||
+         (t.pointA.X > mx.X && t.pointB.X > mx.X && t.pointC.X > mx.X) ||
+         (t.pointA.Y < mn.Y && t.pointB.Y < mn.Y && t.pointC.Y < mn.Y) ||
+         (t.pointA.Y > mx.Y && t.pointB.Y > mx.Y && t.pointC.Y > mx.Y) ||
+         (t.pointA.Z < mn.Z && t.pointB.Z < mn.Z && t.pointC.Z < mn.Z) ||
+         (t.pointA.Z > mx.Z && t.pointB.Z > mx.Z && t.pointC.Z > mx.Z);
+}
 
 CQuadTreeTriangleSelector::SQuadTreeNode::SQuadTreeNode() {
   for (SQuadTreeNode*& child : m_children) child = nullptr;
@@ -197,7 +198,7 @@ void CQuadTreeTriangleSelector::getTrianglesFromQuadTreeExt(const SQuadTreeNode*
                                                             const aabbox3df& box) const {
   if (!boxesOverlap(node->m_box, box)) return;
   for (int32_t i : node->m_triangleIndices) {
-    if (outsideBox(Triangles[static_cast<size_t>(i)], box)) continue;
+    if (IsTriangleOutsideBox(Triangles[static_cast<size_t>(i)], box)) continue;
     write(out, i);
     if (out.full()) return;
   }
@@ -212,7 +213,7 @@ void CQuadTreeTriangleSelector::getTrianglesFromQuadTree(const SQuadTreeNode* no
                                                          const line3df& line, const aabbox3df& lineBox) const {
   if (!boxesOverlap(node->m_box, lineBox) || !SegmentCrossesBox(line, node->m_box)) return;
   for (int32_t i : node->m_triangleIndices) {
-    if (outsideBox(Triangles[static_cast<size_t>(i)], lineBox)) continue;
+    if (IsTriangleOutsideBox(Triangles[static_cast<size_t>(i)], lineBox)) continue;
     write(out, i);
     if (out.full()) return;
   }

@@ -28,6 +28,9 @@ class CQuadTreeTriangleSelector : public strova::scene::CTriangleSelector {
   };
 
   CQuadTreeTriangleSelector(const strova::scene::IMesh* mesh, const strova::scene::ISceneNode* node, int depth);
+  // True when all three corners lie beyond one face of the box: the filter of the Ext and
+  // segment queries.
+  static bool IsTriangleOutsideBox(const strova::core::triangle3df& t, const strova::core::aabbox3df& box);
   ~CQuadTreeTriangleSelector() override;
 
   using strova::scene::CTriangleSelector::getTriangles;
