@@ -237,6 +237,24 @@ TEST_F(SceneNodeAnimatorBindingTest, BindingTwiceNamesAndUnbindingByName) {
   a->drop();
 }
 
+TEST_F(SceneNodeAnimatorBindingTest, ANodeFoundWithoutCaseIsUnboundWhenItGoes) {
+  const SChannels channels({{"TOP", 20, 0, nullptr}, {"Inner", 1, 0, nullptr}});
+  CSceneNodeAnimator* a = animator(channels);
+  scene::ISceneNode* top = root->getSceneNodeFromUID("top");
+  scene::ISceneNode* inner = root->getSceneNodeFromUID("inner");
+  root->addAnimator(a);
+  ASSERT_EQ(a->getTarget(0), top);
+  ASSERT_EQ(a->getTarget(1), inner);
+  inner->remove();  // its last reference: it goes
+  EXPECT_EQ(a->getTarget(1), nullptr);
+  EXPECT_EQ(a->getTarget(0), top);
+  top->removeBindedAnimator(a);
+  EXPECT_EQ(a->getTarget(0), nullptr);
+  a->applyAnimationValues(100);
+  root->removeAnimator(a);
+  a->drop();
+}
+
 TEST_F(SceneNodeAnimatorBindingTest, ARootGoingAwayLeavesNoTargetInAnAnimatorThatStays) {
   const SChannels channels({{"top", 1, 0, nullptr}, {"mat_col", 26, 0, nullptr}, {"sun", 16, 0, nullptr}});
   CSceneNodeAnimator* a = animator(channels);

@@ -76,6 +76,11 @@ void ISceneNodeAnimator::onUnbind(scene::ISceneNode* node) {
     return;
   }
   forceUnbind(node->getUID());
+  // A track finds its node without regard to case, so the exact name above may miss it:
+  // whatever still points at the node lets it go.
+  const int count = getTargetCount();
+  for (int i = 0; i < count; ++i)
+    if (getTarget(i) == node) setTarget(i, nullptr, nullptr);
   for (size_t i = 0; i < TargetOwners.size(); ++i)
     if (TargetOwners[i] == node) {
       TargetOwners[i] = nullptr;
