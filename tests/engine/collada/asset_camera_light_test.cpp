@@ -196,6 +196,26 @@ TEST_F(AssetCameraSceneTest, ATargetNodeIsLookedAtAndItsDirectionGoesUnmarkedInt
   EXPECT_EQ(car->getReferenceCount(), before);
 }
 
+TEST_F(AssetCameraSceneTest, TheCameraItselfOrANodeAboveItIsNoTarget) {
+  SAssetNodeRecords r;
+  r.Cameras.push_back({"cam", false, 90, 1, 1, 100, "#cam"});
+  CColladaDatabase& d = open(r);
+  scene::ISceneNode* parent = new scene::CEmptySceneNode(-1);
+  smgr->getRootSceneNode()->addChild(parent);
+  parent->drop();
+  CCameraSceneNode* camera = new CCameraSceneNode(d, d.getCamera(0));
+  parent->addChild(camera);
+  camera->drop();
+  const int parentRefs = parent->getReferenceCount(), cameraRefs = camera->getReferenceCount();
+  for (scene::ISceneNode* target : {static_cast<scene::ISceneNode*>(camera), parent, smgr->getRootSceneNode()}) {
+    camera->setTargetNode(target);
+    EXPECT_EQ(camera->getTargetNode(), nullptr);
+  }
+  EXPECT_EQ(parent->getReferenceCount(), parentRefs);
+  EXPECT_EQ(camera->getReferenceCount(), cameraRefs);
+  parent->remove();  // nothing holds the pair any more: both go (the leak check sees it)
+}
+
 TEST_F(AssetCameraLightTest, LightKindsGiveTheirTypeAndColoursTimesIntensityOver255) {
   const float A = 0.5f, B = 0.25f, C = 0.125f, Cone = 0.7f, Falloff = 3;
   struct SCase {

@@ -188,6 +188,26 @@ TEST_F(SkinnedMeshTest, AGroupWhoseFirstVertexIsPastItsLastClaimsNoProcessBuffer
   EXPECT_EQ(skinned(*mesh, 0).size(), 4u);
 }
 
+TEST_F(SkinnedMeshTest, AGroupWhoseLastVertexIsPastThePositionsHeldClaimsNoProcessBuffer) {
+  // Vertices 4 to 40 drawn, weights for 64, positions for 8: process buffers are sized by
+  // the range (a damaged file asked for gigabytes so). The group is not skinned, nothing is
+  // claimed for it, and it is said once.
+  kestrtest::EngineLogCapture warnings;
+  kestrtest::SAssetScene::SSkinning skin;
+  skin.WeightRecords = 64;
+  kestrtest::SAssetScene::SMorph noMorph;
+  noMorph.BaseLastVertex1 = 40;
+  CSkinnedMesh* mesh = open(skin, &noMorph);
+  ASSERT_NE(mesh, nullptr) << warnings.all();
+  mesh->onAnimate(0);
+  for (int frame = 0; frame < 2; ++frame)
+    for (E_PREPARE_BUFFER_STEP step : {EPBS_REGISTRATION, EPBS_RENDERING})
+      EXPECT_EQ(mesh->onPrepareBufferForRendering(step, driver(), 1), uint32_t(EPBR_SKIP));
+  EXPECT_EQ(warnings.count("the vertices 4 to 41 cannot be skinned on the CPU"), 1);
+  // The other group skins as before.
+  EXPECT_EQ(skinned(*mesh, 0).size(), 4u);
+}
+
 TEST_F(SkinnedMeshTest, BlendedInfluencesAgreeWithGlmsLinearBlendAndAZeroFirstWeightGivesTheOrigin) {
   kestrtest::SAssetScene::SSkinning skin;
   skin.MaxInfluences = 3;

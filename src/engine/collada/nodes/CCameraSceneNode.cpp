@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "collada/file/SceneRecords.h"
+#include "os/Printer.h"
 
 namespace strova {
 namespace collada {
@@ -46,6 +47,14 @@ CCameraSceneNode::~CCameraSceneNode() { setTargetNode(nullptr); }
 const char* CCameraSceneNode::getUID() const { return Camera.string(rec::camera::Id).text(); }
 
 void CCameraSceneNode::setTargetNode(scene::ISceneNode* target) {
+  // The camera holds its target: holding itself or a node above it would keep both alive
+  // for ever, so such a target is refused.
+  for (const scene::ISceneNode* n = this; target && n; n = n->getParent()) {
+    if (n != target) continue;
+    os::Printer::logf(ELOG_WARNING, "Camera %s: the target is the camera or a node above it; it gets no target",
+                      getUID());
+    target = nullptr;
+  }
   if (target) target->grab();
   if (TargetNode) TargetNode->drop();
   TargetNode = target;

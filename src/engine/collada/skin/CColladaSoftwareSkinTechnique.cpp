@@ -70,13 +70,27 @@ void blendSkinnedVertices(const core::CMatrix4<float>* matrices, uint32_t influe
                      positionOutStride, nullptr, 0, nullptr, 0, count);
 }
 
+bool CColladaSoftwareSkinTechnique::readable(const scene::CMeshBuffer& source) {
+  const unsigned int first = source.PrimitiveStream.VertexStart, end = source.PrimitiveStream.VertexEnd;
+  process::SMappedStream position;
+  if (end <= first || (source.VertexStreams && position.mapFloat3(source.VertexStreams->getStream(video::EVA_POSITION),
+                                                                 source.VertexStreams->getStreamsEnd(), first,
+                                                                 end - first, false)))
+    return true;
+  if (!UnreadableReported)
+    os::Printer::logf(ELOG_WARNING, "skin of \"%s\": the vertices %u to %u cannot be skinned on the CPU",
+                      Skin.getSource(), first, end);
+  UnreadableReported = true;
+  return false;
+}
+
 bool CColladaSoftwareSkinTechnique::init(SSkinBuffer& entry, scene::CMeshBuffer& source, video::IVideoDriver* driver,
                                          bool flag) {
   if (!initProxyBuffer(source, entry, Skin, driver)) return false;
   scene::CMeshBuffer& proxy = *entry.Proxy;
   process::clearFloat3Stream(*proxy.VertexStreams, video::EVA_POSITION);
   process::clearFloat3Stream(*proxy.VertexStreams, video::EVA_NORMAL);
-  if (flag || !driver) return false;
+  if (flag || !driver || !readable(source)) return false;
   driver->getProcessBuffer(video::EPBT_BINDING, proxy.PrimitiveStream.VertexStart, proxy.PrimitiveStream.VertexEnd,
                            getBlendedAttributes(entry), proxy.VertexStreams, proxy.getDriverBindingSlot(), true);
   return true;
@@ -85,7 +99,7 @@ bool CColladaSoftwareSkinTechnique::init(SSkinBuffer& entry, scene::CMeshBuffer&
 uint32_t CColladaSoftwareSkinTechnique::onPrepareBufferForRendering(E_PREPARE_BUFFER_STEP step,
                                                                     video::IVideoDriver* driver, SSkinBuffer& entry,
                                                                     scene::CMeshBuffer& source) {
-  if (!entry.Proxy || !driver) return EPBR_SKIP;
+  if (!entry.Proxy || !driver || !readable(source)) return EPBR_SKIP;
   scene::CMeshBuffer& proxy = *entry.Proxy;
   const uint32_t answer = driver->getProcessBuffer(
       step == EPBS_REGISTRATION ? video::EPBT_BINDING : video::EPBT_SCRATCH, proxy.PrimitiveStream.VertexStart,

@@ -26,6 +26,9 @@ class CColladaSoftwareSkinTechnique : public IColladaSkinTechnique {
                                        scene::CMeshBuffer& source) override;
 
  private:
+  // Whether the source holds positions for its whole vertex range (process buffers are
+  // sized by the range); says so once when it does not.
+  bool readable(const scene::CMeshBuffer& source);
   bool UnreadableReported = false;
 };
 
