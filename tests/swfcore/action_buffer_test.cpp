@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/alloc_count.h"
 #include "base/bx_file.h"
 #include "script_fixture.h"
 #include "support/ActionAssembler.h"
@@ -193,4 +194,18 @@ TEST_F(ActionBlock, FunctionRecordsCarryTheirBodies) {
   // DefineFunction2: name, count, register count, flags, (register, name) pairs, code size.
   const std::vector<unsigned char> f2 = {0x8E, 14, 0, 0, 2, 0, 3, 0x45, 0x00, 1, 'x', 0, 0, 'y', 0, 1, 0, 0x3E};
   EXPECT_EQ(std::vector<unsigned char>(code.begin() + f1.size(), code.end()), f2);
+}
+
+TEST_F(ActionBlock, ATagClaimingMoreThanItHoldsReservesOnlyWhatItReads) {
+  // The tag claims a gigabyte; the list it holds is two bytes.
+  std::vector<unsigned char> bytes = kestrtest::tagHeader(12, 0x40000000);
+  bytes.insert(bytes.end(), {0x06, 0x00});
+  bx_file file(bx_file::memory_buffer, static_cast<int>(bytes.size()), bytes.data());
+  stream in(&file, false);
+  in.open_tag();
+  const size_t before = swfAllocBytes();
+  action_buffer block;
+  block.read(&in);
+  EXPECT_LT(swfAllocBytes() - before, 256u * 1024u);
+  EXPECT_EQ(block_bytes(block), (std::vector<unsigned char>{0x06, 0x00}));
 }

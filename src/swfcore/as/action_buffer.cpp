@@ -1,5 +1,7 @@
 #include "swfcore/as/action_buffer.h"
 
+#include <algorithm>
+
 #include "base/bx_assert.h"
 #include "base/bx_log.h"
 #include "swfcore/as/player.h"
@@ -59,7 +61,10 @@ void action_buffer::read(stream* in) {
   membuf& bytes = m_buffer->m_buffer;
   const int tag_end = in->get_tag_end_position();
   int position = in->get_position();
-  if (tag_end > position) bytes.reserve(bytes.size() + (tag_end - position));
+  // The tag's length is only a claim (a few bytes can claim gigabytes): room is made for
+  // at most a typical block at once, and the list grows as its bytes are read.
+  const int kReserveAtOnce = 64 * 1024;
+  if (tag_end > position) bytes.reserve(bytes.size() + std::min(tag_end - position, kReserveAtOnce));
   m_action_offset = position + (in->is_compressed() ? 8 : 0);
   for (;;) {
     position = in->get_position();
