@@ -43,7 +43,7 @@ if has_files fuzz/fuzz_*.cpp; then
     memory=(-malloc_limit_mb=512)
     case $short in swf_movie|as2_actions) memory=(-malloc_limit_mb=64) ;; esac
     if ! ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/$name -max_total_time="${FUZZ_SECONDS:-20}" -seed="${FUZZ_SEED:-1}" \
-      -timeout=10 -rss_limit_mb=2048 "${memory[@]}" -artifact_prefix=build/fuzz/ "$corpus" >"$log" 2>&1; then
+      -timeout=10 -rss_limit_mb=2048 "${memory[@]}" -artifact_prefix="$PWD/build/fuzz/" "$corpus" >"$log" 2>&1; then
       grep -v '^#' "$log" | tail -n 60
       echo "fuzz target $short failed; the input is in build/fuzz/"
       exit 1
