@@ -1,60 +1,92 @@
 // The car body built from its two pack entries from outside bytes: the input's first two
 // bytes give the attribute block's length, the block follows, the torque curve is the rest.
-// Both catalogues and tuning and sponsor upgrades are exercised.
+// The entries go into a car pack and a traffic pack in a data folder, which the car
+// catalogue and the traffic layout over the same base read, as the game reads them; the
+// tuning kits and the sponsor bonus are the managers' own tables.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "SCreationParameters.h"
+#include "game/career/CarManager.h"
+#include "game/career/SponsorMng.h"
+#include "game/career/TuningManager.h"
 #include "game/physics/CarPhysicsSeams.h"
 #include "game/physics/PhysicCar.h"
-#include "io/CMemoryReadFile.h"
+#include "kestrbase/file/DataFolder.h"
+#include "platform/hub/Game.h"
+#include "support/PackFileWriter.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
-struct FuzzPacks : seam::BaseCarManager {
-  const uint8_t* entries[2] = {nullptr, nullptr};
-  size_t sizes[2] = {0, 0};
-  strova::io::IReadFile* GetPackFile(CARTYPE, int, int entryId) override {
-    if (entryId < 0 || entryId > 1) return nullptr;
-    return strova::io::createMemoryReadFile(entries[entryId], static_cast<long>(sizes[entryId]), "entry", false);
-  }
-  int GetAttributeId(CARTYPE) override { return 0; }
-  int GetTorqueId(CARTYPE) override { return 1; }
+// The traffic catalogue's pack layout (attributes 0, torque 1, object 2).
+class TrafficCatalogue : public BaseCarManager {
+ public:
+  int GetMaxFileIds() override { return 3; }
+  int GetInfoId() override { return -1; }
+  int GetObjectId() override { return 2; }
+  int GetTorqueId() override { return 1; }
+  int GetAttributeId() override { return 0; }
+  int GetDecalId() override { return -1; }
+  int GetStringId() override { return -1; }
 };
 
-struct FuzzTuning : seam::TuningManager {
-  void GetTuningValues(float values[6], int[10]) override {
-    for (int i = 0; i < 6; ++i) values[i] += 0.05f * static_cast<float>(i);
-  }
-};
+// A hub on the null driver over a data folder kept for the process.
+struct SFuzzHub {
+  kestrtest::TempDataFolder folder;
+  TrafficCatalogue traffic;
+  std::string workingDirectory;
 
-struct FuzzSponsor : seam::SponsorMng {
-  int GetSponsor() override { return 1; }
-  float GetBonus(int kind) override { return 0.1f * static_cast<float>(kind); }
+  SFuzzHub() {
+    char* cwd = ::getcwd(nullptr, 0);
+    if (cwd) workingDirectory = cwd;
+    std::free(cwd);
+    SetDataFolderOverride(folder.path().c_str());
+    Game::SetDeviceParametersHook([](strova::SCreationParameters& p) { p.driverType = strova::video::EDT_NULL; });
+    Game::CreateGame();
+    Game::GetCarMgr()->InitCarMng(nullptr, ".car");
+    traffic.InitCarMng(nullptr, ".traffic");
+    seam::SetTrafficCatalogue(&traffic);
+    Game::GetTuningManager()->IUL_Init();
+    Game::GetSponsorMng()->IUL_Init();
+    Game::GetSponsorMng()->SetSponsor(6);
+    restoreDirectory();
+  }
+  // The file system moves the process into the data folder; the fuzzer's own paths are
+  // relative to where it started.
+  void restoreDirectory() const {
+    if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) std::abort();
+  }
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  static FuzzPacks packs;
-  static FuzzTuning tuning;
-  static FuzzSponsor sponsor;
-  seam::SetCarPacks(&packs);
-  seam::SetTuning(&tuning);
-  seam::SetSponsors(&sponsor);
+  static SFuzzHub* hub = new SFuzzHub();
   const size_t length = std::min<size_t>(static_cast<size_t>(data[0] | data[1] << 8), size - 2);
-  packs.entries[0] = data + 2;
-  packs.sizes[0] = length;
-  packs.entries[1] = data + 2 + length;
-  packs.sizes[1] = size - 2 - length;
-  int levels[10] = {0, 1, 2, 3, 4, 0, 1, 2, 3, 4};
+  const std::vector<uint8_t> block(data + 2, data + 2 + length), curve(data + 2 + length, data + size);
+  kestrtest::PackFileWriter car, traffic;
+  car.add(kestrtest::packInfo(kestrtest::carInfo(1, 0, 1, 3, 0)));
+  car.add(block);
+  car.add(curve);
+  traffic.add(block);
+  traffic.add(curve);
+  hub->folder.write(CarFileNames[0], car.bytes());
+  hub->folder.write(TrafficCarFileNames[0], traffic.bytes());
+  int levels[10] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0};
   for (CARTYPE kind : {CARTYPE_RACE, CARTYPE_TRAFFIC}) {
-    PhysicCar* car = PhysicCar::Create(0, CONTROL_AI, kind, kind == CARTYPE_RACE ? levels : nullptr, -1);
-    if (!car) continue;
-    car->ResetPhysicValues();
-    car->m_collidable.ComputeCollisionBody();
-    delete car;
+    PhysicCar* physics = PhysicCar::Create(0, CONTROL_AI, kind, kind == CARTYPE_RACE ? levels : nullptr, -1);
+    if (!physics) continue;
+    physics->ResetPhysicValues();
+    physics->m_collidable.ComputeCollisionBody();
+    delete physics;
   }
+  hub->restoreDirectory();
   return 0;
 }

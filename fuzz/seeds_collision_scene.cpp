@@ -1,22 +1,22 @@
-// Seed corpus for fuzz_collision_scene: a floor and a wall, then dynamic pieces and a
-// low-detail mesh, in the record layout of the target.
+// Seed corpus for fuzz_collision_scene: the sample track's collision scene with its level
+// scene, the collision scene alone, the level scene alone and the collision scene given
+// as both files, each as the target's input (collision scene length, its bytes, level).
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "support/TempDataFolder.h"
+#include "support/game/SampleTrackScene.h"
 
 namespace {
 
-void record(std::vector<unsigned char>& out, uint8_t name, uint8_t parent, const std::vector<float>& triangles) {
-  out.push_back(name);
-  out.push_back(parent);
-  out.push_back(static_cast<uint8_t>(triangles.size() / 9));
-  for (float f : triangles) {
-    const int16_t v = static_cast<int16_t>(f * 8);
-    out.push_back(static_cast<unsigned char>(v));
-    out.push_back(static_cast<unsigned char>(v >> 8));
-  }
+std::vector<unsigned char> input(const std::vector<unsigned char>& collision, const std::vector<unsigned char>& level) {
+  const uint32_t n = static_cast<uint32_t>(collision.size());
+  std::vector<unsigned char> out = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
+                                    static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
+  out.insert(out.end(), collision.begin(), collision.end());
+  out.insert(out.end(), level.begin(), level.end());
+  return out;
 }
 
 }  // namespace
@@ -24,18 +24,12 @@ void record(std::vector<unsigned char>& out, uint8_t name, uint8_t parent, const
 int main(int argc, char** argv) {
   if (argc < 2) return 1;
   const std::string dir = std::string(argv[1]) + "/";
-  const std::vector<float> floor = {-100, 0, -100, 100, 0, -100, 100, 0, 100, -100, 0, -100, 100, 0, 100, -100, 0, 100};
-  const std::vector<float> wall = {0, 0, -100, 0, 0, 100, 0, 50, 100, 0, 0, -100, 0, 50, 100, 0, 50, -100};
-  std::vector<unsigned char> main;
-  record(main, 0, 0, floor);
-  record(main, 1, 0, wall);
-  kestrtest::writeWholeFile(dir + "main.bin", main);
-  std::vector<unsigned char> full = main;
-  record(full, 2, 0, wall);
-  record(full, 3, 0, {-10, 20, -10, 10, 20, -10, 10, 20, 10});
-  record(full, 4, 0, {-10, 5, -10, 10, 5, -10, 10, 5, 10});
-  record(full, 6, 1, wall);
-  record(full, 7, 2, {});
-  kestrtest::writeWholeFile(dir + "dynamic_and_lod.bin", full);
+  const kestrtest::SampleTrackGeometry track;
+  const std::vector<unsigned char> collision = kestrtest::sampleCollisionSceneBytes(track);
+  const std::vector<unsigned char> level = kestrtest::sampleLevelSceneBytes(track);
+  kestrtest::writeWholeFile(dir + "sample_track.bin", input(collision, level));
+  kestrtest::writeWholeFile(dir + "collision_only.bin", input(collision, {}));
+  kestrtest::writeWholeFile(dir + "level_only.bin", input({}, level));
+  kestrtest::writeWholeFile(dir + "collision_twice.bin", input(collision, collision));
   return 0;
 }

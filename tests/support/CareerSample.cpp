@@ -6,6 +6,7 @@
 
 #include "CareerTablesWriter.h"
 #include "PackFileWriter.h"
+#include "game/CarPhysicsWriter.h"
 
 namespace kestrtest {
 
@@ -16,18 +17,6 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (!f) return false;
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && ok;
-}
-
-// A car pack with its information and text sub-files; the physics, torque and decal
-// sub-files (1 to 3) are empty until their readers add theirs.
-std::vector<uint8_t> carPack(const std::vector<int32_t>& info, const std::vector<std::string>& texts) {
-  PackFileWriter pack;
-  pack.add(packInfo(info));
-  pack.add({});
-  pack.add({});
-  pack.add({});
-  pack.add(packTexts(texts));
-  return pack.bytes();
 }
 
 std::vector<int32_t> withColours(std::vector<int32_t> info, int32_t base) {
@@ -49,8 +38,11 @@ std::vector<int32_t> withColours(std::vector<int32_t> info, int32_t base) {
 bool writeCareerSample(const std::string& folder) {
   const std::vector<int32_t> tesla = withColours(carInfo(42, 0, 1, 3, 0), 0xC01010);
   const std::vector<int32_t> aston = withColours(carInfo(1, 20000, 2, 0, 3), 0x204080);
-  return writeFile(folder + "Tesla_Roadster_2010.car", carPack(tesla, {"", "", "Tesla", "Roadster"})) &&
-         writeFile(folder + "AstonMartin_DBSVolante_2010.car", carPack(aston, {"", "", "Aston Martin", "DBS Volante"})) &&
+  const SCarPhysics raceCar = sampleRaceCar();
+  return writeFile(folder + "Tesla_Roadster_2010.car", carPackBytes(tesla, raceCar, {"", "", "Tesla", "Roadster"})) &&
+         writeFile(folder + "AstonMartin_DBSVolante_2010.car",
+                   carPackBytes(aston, raceCar, {"", "", "Aston Martin", "DBS Volante"})) &&
+         writeFile(folder + "hatch.traffic", trafficPackBytes(sampleTrafficCar())) &&
          writeFile(folder + "file01c.bin", writeCupTable(sampleCups())) &&
          writeFile(folder + "file01e.bin", writeEventTable(sampleEvents()));
 }

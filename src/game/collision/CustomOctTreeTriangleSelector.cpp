@@ -165,8 +165,13 @@ void CustomOctTreeTriangleSelector::constructOctTree(CustomOctTreeNode* node, in
     node->m_box.addInternalPoint(s.m_triangle.pointB);
     node->m_box.addInternalPoint(s.m_triangle.pointC);
   }
-  if (isDegenerate(node->m_box) || static_cast<int>(list.size()) <= m_minTrianglesPerNode) return;
-  if (depth >= MAX_TREE_DEPTH) return;
+  if (!isDegenerate(node->m_box) && static_cast<int>(list.size()) > m_minTrianglesPerNode && depth < MAX_TREE_DEPTH)
+    splitNode(node, depth);
+  node->m_sweep.Build(list);
+}
+
+void CustomOctTreeTriangleSelector::splitNode(CustomOctTreeNode* node, int depth) {
+  strova::core::vector<TriangleSection>& list = node->m_sections;
   const aabbox3df box = node->m_box;
   for (int k = 0; k < 8; ++k) {
     const aabbox3df childBox = octant(box, k);
@@ -241,12 +246,40 @@ int CustomOctTreeTriangleSelector::getTriangles(TriangleSection* sections, int a
   return m_outCount;
 }
 
+template <typename Test>
+bool CustomOctTreeTriangleSelector::appendPassing(const CustomOctTreeNode* node, Test passes) {
+  const strova::core::vector<TriangleSection>& list = node->m_sections;
+  if (node->m_sweep.IsBuilt()) {
+    // The passing positions of the run, written in list order; a run with more than fit
+    // here is taken by the plain loop below.
+    const int PASSING_MAX = 128;
+    unsigned passing[PASSING_MAX];
+    int count = 0, first = 0, end = 0;
+    node->m_sweep.GetRun(m_queryBox, first, end);
+    bool room = true;
+    for (int i = first; i < end && room; ++i) {
+      const unsigned position = node->m_sweep.GetPosition(i);
+      if (!passes(list[position])) continue;
+      if (count == PASSING_MAX)
+        room = false;
+      else
+        passing[count++] = position;
+    }
+    if (room) {
+      std::sort(passing, passing + count);
+      for (int i = 0; i < count; ++i)
+        if (appendSection(list[passing[i]])) return true;
+      return false;
+    }
+  }
+  for (const TriangleSection& s : list)
+    if (passes(s) && appendSection(s)) return true;
+  return false;
+}
+
 void CustomOctTreeTriangleSelector::getTrianglesFromOctTreeBox(const CustomOctTreeNode* node) {
   if (!boxesOverlap(node->m_box, m_queryBox)) return;
-  for (const TriangleSection& s : node->m_sections) {
-    if (outsideBox(s, m_queryBox)) continue;
-    if (appendSection(s)) return;
-  }
+  if (appendPassing(node, [this](const TriangleSection& s) { return !outsideBox(s, m_queryBox); })) return;
   for (const CustomOctTreeNode* child : node->m_children) {
     if (!child) continue;
     getTrianglesFromOctTreeBox(child);
@@ -280,12 +313,11 @@ int CustomOctTreeTriangleSelector::getTriangles(TriangleSection* sections, int a
 
 void CustomOctTreeTriangleSelector::getTrianglesFromOctTreeLine(const CustomOctTreeNode* node) {
   if (!boxesOverlap(node->m_box, m_queryBox) || !SegmentCrossesBox(m_line, node->m_box)) return;
-  vector3df hit;
-  for (const TriangleSection& s : node->m_sections) {
-    if (!s.m_triangle.getIntersectionWithLineSegment(m_line, m_lineLengthSq, m_lineDirection, m_queryBox, hit))
-      continue;
-    if (appendSection(s)) return;
-  }
+  const bool full = appendPassing(node, [this](const TriangleSection& s) {
+    vector3df hit;
+    return s.m_triangle.getIntersectionWithLineSegment(m_line, m_lineLengthSq, m_lineDirection, m_queryBox, hit);
+  });
+  if (full) return;
   for (const CustomOctTreeNode* child : node->m_children) {
     if (!child) continue;
     getTrianglesFromOctTreeLine(child);

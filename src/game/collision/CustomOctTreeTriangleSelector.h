@@ -2,7 +2,9 @@
 // group from the buffer's material name, mean vertex colour, the navigation line the
 // floor's scene node names), sorted into an octree whose nodes hold full copies. A section
 // lives in the deepest node whose octant holds it whole (the lower child on a shared
-// face); node boxes are tight around what each node received.
+// face); node boxes are tight around what each node received. A node holding many
+// sections keeps a sweep index over them, so a query tests only those whose extent can
+// meet its box and writes them in the node's own order.
 //
 //   CustomOctTreeTriangleSelector* floor = new CustomOctTreeTriangleSelector(mesh, node, 2);
 //   int n = 0;
@@ -19,6 +21,7 @@
 #include "core/SAllocator.h"
 #include "core/aabbox3d.h"
 #include "core/line3d.h"
+#include "game/collision/SectionSweepIndex.h"
 #include "game/collision/TriangleSection.h"
 
 namespace strova {
@@ -43,6 +46,8 @@ class CustomOctTreeTriangleSelector : public strova::IReferenceCounted {
     strova::core::vector<TriangleSection> m_sections;
     CustomOctTreeNode* m_children[8];
     strova::core::aabbox3df m_box;
+    // Over m_sections once they are final: a query visits only the run that can meet it.
+    SectionSweepIndex m_sweep;
   };
 
   CustomOctTreeTriangleSelector(const strova::scene::IMesh* mesh, const strova::scene::ISceneNode* node,
@@ -73,10 +78,15 @@ class CustomOctTreeTriangleSelector : public strova::IReferenceCounted {
 
  private:
   void constructOctTree(CustomOctTreeNode* node, int depth);
+  // Hands the sections that fit an octant to its child, child 0 to 7 in turn.
+  void splitNode(CustomOctTreeNode* node, int depth);
   void getTrianglesFromOctTreeBox(const CustomOctTreeNode* node);
   void getTrianglesFromOctTreeLine(const CustomOctTreeNode* node);
   // Writes one section through the query matrix; true once the array is full.
   bool appendSection(const TriangleSection& section);
+  // Writes, in list order, the node's sections that pass; true once the array is full.
+  template <typename Test>
+  bool appendPassing(const CustomOctTreeNode* node, Test passes);
   void prepareOutput(TriangleSection* sections, int arraySize, const strova::core::CMatrix4<float>* transform);
   bool getToMeshSpace(strova::core::CMatrix4<float>& out) const;
 

@@ -1,36 +1,21 @@
 #include "game/physics/CarPhysicsSeams.h"
 
+#include <atomic>
+
+#include "kestrbase/seam/WaitingNeighbour.h"
+
 namespace seam {
 
 namespace {
-BaseCarManager* s_carPacks = nullptr;
-TuningManager* s_tuning = nullptr;
-SponsorMng* s_sponsors = nullptr;
+BaseCarManager* s_traffic = nullptr;
+std::atomic<unsigned> s_trafficWaiting{0};
 }  // namespace
 
-BaseCarManager& CarPacks() {
-  static BaseCarManager neutral;
-  return s_carPacks ? *s_carPacks : neutral;
+BaseCarManager* TrafficCatalogue() {
+  if (!s_traffic) kestr::reportWaitingAt(s_trafficWaiting, "TrafficManager", "Game::GetTrafficMgr");
+  return s_traffic;
 }
 
-TuningManager& Tuning() {
-  static TuningManager neutral;
-  return s_tuning ? *s_tuning : neutral;
-}
-
-SponsorMng& Sponsors() {
-  static SponsorMng neutral;
-  return s_sponsors ? *s_sponsors : neutral;
-}
-
-void SetCarPacks(BaseCarManager* packs) { s_carPacks = packs; }
-void SetTuning(TuningManager* tuning) { s_tuning = tuning; }
-void SetSponsors(SponsorMng* sponsors) { s_sponsors = sponsors; }
-
-void ResetCarPhysicsSeams() {
-  s_carPacks = nullptr;
-  s_tuning = nullptr;
-  s_sponsors = nullptr;
-}
+void SetTrafficCatalogue(BaseCarManager* catalogue) { s_traffic = catalogue; }
 
 }  // namespace seam

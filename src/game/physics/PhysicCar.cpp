@@ -5,9 +5,11 @@
 
 #include <cstring>
 
+#include "game/career/CarManager.h"
 #include "game/physics/CarPhysicsSeams.h"
 #include "io/IReadFile.h"
 #include "kestrbase/memory/CustomAlloc.h"
+#include "platform/hub/Game.h"
 #include "platform/hub/GameHeader.h"
 
 namespace {
@@ -90,9 +92,8 @@ PhysicCar::PhysicCar(int carIndex, eControlType controlType, CARTYPE carType, in
 PhysicCar::~PhysicCar() { CustomFree(m_torqueCurve); }
 
 bool PhysicCar::ReadPackEntries(int carIndex, CARTYPE carType) {
-  const CARTYPE catalogue = carType == CARTYPE_TRAFFIC ? CARTYPE_TRAFFIC : CARTYPE_RACE;
-  seam::BaseCarManager& packs = seam::CarPacks();
-  strova::io::IReadFile* attributes = packs.GetPackFile(catalogue, carIndex, packs.GetAttributeId(catalogue));
+  BaseCarManager* packs = carType == CARTYPE_TRAFFIC ? seam::TrafficCatalogue() : Game::GetCarMgr();
+  strova::io::IReadFile* attributes = packs ? packs->GetPackFile(carIndex, packs->GetAttributeId()) : nullptr;
   if (!attributes) {
     __android_log_print(ANDROID_LOG_ERROR, kTag, "car %d has no attribute block: no car", carIndex);
     return false;
@@ -105,7 +106,7 @@ bool PhysicCar::ReadPackEntries(int carIndex, CARTYPE carType) {
   }
   attributes->drop();
 
-  strova::io::IReadFile* torque = packs.GetPackFile(catalogue, carIndex, packs.GetTorqueId(catalogue));
+  strova::io::IReadFile* torque = packs->GetPackFile(carIndex, packs->GetTorqueId());
   if (!torque) {
     __android_log_print(ANDROID_LOG_ERROR, kTag, "car %d has no torque curve: no car", carIndex);
     return false;

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/career/SponsorMng.h"
+#include "game/career/TuningManager.h"
 #include "game/physics/PhysicCar.h"
+#include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
 using namespace CarAttributes;
@@ -39,7 +41,7 @@ void PhysicCar::ScaleTorqueCurve(float factor) {
 void PhysicCar::ApplyUpgrades(int* tuningLevels, int) {
   if (tuningLevels) {
     float t[6] = {0, 0, 0, 0, 0, 0};
-    seam::Tuning().GetTuningValues(t, tuningLevels);
+    Game::GetTuningManager()->GetTuningValues(t, tuningLevels);
     if (t[0] != 0) {
       ScaleTorqueCurve(1.0f + t[0]);
       m_rawAttributes[GEAR_CHANGE_TIME] = toInt(static_cast<float>(m_rawAttributes[GEAR_CHANGE_TIME]) * (1.0f - t[0]));
@@ -53,9 +55,10 @@ void PhysicCar::ApplyUpgrades(int* tuningLevels, int) {
     }
     if (t[5] != 0) m_attributes[WALL_CRASH_SCALE] *= 1.0f + t[5];
   }
-  if (seam::Onlines().IsOnlineGame() || seam::Sponsors().GetSponsor() == -1) return;
+  SponsorMng* sponsors = Game::GetSponsorMng();
+  if (seam::Onlines().IsOnlineGame() || sponsors->GetSponsor() == -1) return;
   float b[5];
-  for (int i = 0; i < 5; ++i) b[i] = seam::Sponsors().GetBonus(i);
+  for (int i = 0; i < 5; ++i) b[i] = sponsors->GetBonus(sSponsors::BONUS_PERF_0 + i);
   if (b[0] > 0) {
     m_attributes[DRIFT_STEER_HIGH_SPEED] *= 1.0f + b[0];
     m_attributes[STEER_HIGH_SPEED] *= 1.0f + b[0];

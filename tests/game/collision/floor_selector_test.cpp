@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -334,4 +335,113 @@ TEST_F(FloorSelectorTest, QueriesMatchAFlatLoop) {
     }
     s->drop();
   }
+}
+
+// The segment-against-box test the octree shares with the wall quadtree.
+bool SegmentCrossesBox(const line3df& line, const aabbox3df& box);
+
+namespace {
+
+// Bit for bit (a coordinate that is not a number equals itself).
+bool SameSection(const TriangleSection& a, const TriangleSection& b) {
+  return std::memcmp(&a.m_triangle, &b.m_triangle, sizeof(a.m_triangle)) == 0 && a.m_groupId == b.m_groupId;
+}
+
+// The tree walked as the query rules read: a node whose box the query misses is skipped
+// with its subtree, its sections are written in list order, then children 0 to 7; the walk
+// ends when the array is full.
+struct SReferenceWalk {
+  std::vector<TriangleSection> out;
+  size_t room;
+  bool (*nodeMet)(const SReferenceWalk&, const aabbox3df&);
+  bool (*sectionMet)(const SReferenceWalk&, const TriangleSection&);
+  line3df line;
+  aabbox3df box;
+
+  void walk(const CustomOctTreeTriangleSelector::CustomOctTreeNode* node) {
+    if (!nodeMet(*this, node->m_box)) return;
+    for (const TriangleSection& s : node->m_sections) {
+      if (!sectionMet(*this, s)) continue;
+      out.push_back(s);
+      if (out.size() >= room) return;
+    }
+    for (const auto* child : node->m_children) {
+      if (!child) continue;
+      walk(child);
+      if (out.size() >= room) return;
+    }
+  }
+};
+
+bool overlaps(const aabbox3df& a, const aabbox3df& b) {
+  return a.MinEdge.X <= b.MaxEdge.X && a.MinEdge.Y <= b.MaxEdge.Y && a.MinEdge.Z <= b.MaxEdge.Z &&
+         a.MaxEdge.X >= b.MinEdge.X && a.MaxEdge.Y >= b.MinEdge.Y && a.MaxEdge.Z >= b.MinEdge.Z;
+}
+
+size_t largestNode(const CustomOctTreeTriangleSelector::CustomOctTreeNode* node) {
+  size_t most = node->m_sections.size();
+  for (const auto* child : node->m_children)
+    if (child) most = std::max(most, largestNode(child));
+  return most;
+}
+
+// A hilly grid floor (crossers of the height planes stay in large nodes) with a soup over it.
+std::vector<float> hillsAndSoup(std::mt19937& rng, int cells) {
+  std::vector<float> out = randomSoup(rng, 300);
+  for (int z = 0; z < cells; ++z)
+    for (int x = 0; x < cells; ++x) {
+      const float x0 = x * 5.0f - 100, z0 = z * 5.0f - 100;
+      auto h = [](float px, float pz) { return 20 * std::sin(px / 17) * std::cos(pz / 13); };
+      out.insert(out.end(), {x0, h(x0, z0), z0, x0 + 5, h(x0 + 5, z0), z0, x0 + 5, h(x0 + 5, z0 + 5), z0 + 5});
+      out.insert(out.end(), {x0, h(x0, z0), z0, x0 + 5, h(x0 + 5, z0 + 5), z0 + 5, x0, h(x0, z0 + 5), z0 + 5});
+    }
+  // Sections whose coordinates are not numbers or infinite are in every node's answer set
+  // that their other axes allow.
+  const float nan = std::nanf(""), inf = INFINITY;
+  out.insert(out.end(), {nan, 0, 0, 1, 0, 0, 0, 0, 1, -inf, 1, 2, inf, 1, 2, 0, 1, 3});
+  return out;
+}
+
+}  // namespace
+
+TEST_F(FloorSelectorTest, QueriesWriteInTheTreesOrderAndStopAtTheArraySize) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> at(-110, 110), extent(0, 60);
+  CustomOctTreeTriangleSelector* s = selector({kestrtest::soupBuffer(hillsAndSoup(rng, 40))}, nullptr, 2);
+  ASSERT_GT(largestNode(s->getRoot()), 200u) << "large nodes, read through their index";
+  std::vector<TriangleSection> out(s->getSections().size());
+  for (int q = 0; q < 600; ++q) {
+    for (size_t room : {size_t(1), size_t(7), size_t(100), out.size()}) {
+      const vector3df a(at(rng), at(rng) * 0.3f, at(rng));
+      SReferenceWalk segment{{}, room, nullptr, nullptr, line3df(a, vector3df(a.X, -a.Y - 30, a.Z)), aabbox3df()};
+      if (q % 4 == 3) segment.line.end = vector3df(at(rng), at(rng) * 0.3f, at(rng));
+      segment.box.reset(segment.line.start);
+      segment.box.addInternalPoint(segment.line.end);
+      segment.nodeMet = [](const SReferenceWalk& w, const aabbox3df& b) {
+        return overlaps(b, w.box) && SegmentCrossesBox(w.line, b);
+      };
+      segment.sectionMet = [](const SReferenceWalk& w, const TriangleSection& t) {
+        const vector3df dir = w.line.getVector().getLengthSQ() != 0 ? vector3df(w.line.getVector()).normalize()
+                                                                     : vector3df(0, 0, 0);
+        vector3df hit;
+        return t.m_triangle.getIntersectionWithLineSegment(w.line, w.line.getLengthSQ(), dir, w.box, hit);
+      };
+      segment.walk(s->getRoot());
+      int n = 0;
+      s->getTriangles(out.data(), static_cast<int>(room), n, segment.line, nullptr);
+      ASSERT_EQ(static_cast<size_t>(n), segment.out.size()) << "segment " << q << " room " << room;
+      for (int i = 0; i < n; ++i) ASSERT_TRUE(SameSection(out[i], segment.out[i])) << "segment " << q << " at " << i;
+
+      SReferenceWalk box{{}, room, nullptr, nullptr, line3df(), aabbox3df(a)};
+      box.box.addInternalPoint(a + vector3df(extent(rng), extent(rng) * (q % 5 == 0 ? 4 : 1), extent(rng)));
+      if (q % 50 == 0) box.box = aabbox3df(-500, -500, -500, 500, 500, 500);
+      box.nodeMet = [](const SReferenceWalk& w, const aabbox3df& b) { return overlaps(b, w.box); };
+      box.sectionMet = [](const SReferenceWalk& w, const TriangleSection& t) { return !outside(t.m_triangle, w.box); };
+      box.walk(s->getRoot());
+      s->getTriangles(out.data(), static_cast<int>(room), n, box.box, nullptr);
+      ASSERT_EQ(static_cast<size_t>(n), box.out.size()) << "box " << q << " room " << room;
+      for (int i = 0; i < n; ++i) ASSERT_TRUE(SameSection(out[i], box.out[i])) << "box " << q << " at " << i;
+    }
+  }
+  s->drop();
 }

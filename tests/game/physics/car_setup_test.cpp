@@ -1,6 +1,8 @@
 // The car body built from its pack: attribute conversion, upgrades, derived members
 // against a transcription of the set-up table, dimensions, reset values, the random
-// source, and the packs that cannot make a car.
+// source, and the packs that cannot make a car. The packs are written into a data folder
+// and read by the car catalogue (and by the traffic layout over the same base); the
+// upgrades come from the tuning and sponsor managers' tables.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,11 +10,15 @@
 #include <sstream>
 #include <vector>
 
+#include "../career/CareerHubFixture.h"
+#include "game/career/CarManager.h"
+#include "game/career/SponsorMng.h"
+#include "game/career/TuningManager.h"
 #include "game/physics/CarAttributes.h"
 #include "game/physics/CarPhysicsSeams.h"
 #include "game/physics/PhysicCar.h"
-#include "io/CMemoryReadFile.h"
 #include "platform/hub/HubSeams.h"
+#include "support/CareerSample.h"
 #include "support/TempDataFolder.h"
 #include "support/game/CarPhysicsWriter.h"
 
@@ -20,61 +26,52 @@ using kestrtest::SCarPhysics;
 
 namespace {
 
-// The two pack entries of car 0 of each catalogue, from the writer's bytes.
-struct TestPacks : seam::BaseCarManager {
-  std::vector<uint8_t> entries[2][2];  // [traffic][0 attributes, 1 torque]
-  bool present[2][2] = {{true, true}, {true, true}};
-
-  void set(CARTYPE kind, const SCarPhysics& car) {
-    entries[kind][0] = kestrtest::attributeBlockBytes(car);
-    entries[kind][1] = kestrtest::torqueCurveBytes(car);
-  }
-  strova::io::IReadFile* GetPackFile(CARTYPE catalogue, int carIndex, int entryId) override {
-    if (carIndex != 0 || entryId < 7 || entryId > 8 || !present[catalogue][entryId - 7]) return nullptr;
-    const std::vector<uint8_t>& bytes = entries[catalogue][entryId - 7];
-    return strova::io::createMemoryReadFile(bytes.data(), static_cast<long>(bytes.size()), "entry", false);
-  }
-  int GetAttributeId(CARTYPE) override { return 7; }
-  int GetTorqueId(CARTYPE) override { return 8; }
-};
-
-struct TestTuning : seam::TuningManager {
-  float values[6] = {0, 0, 0, 0, 0, 0};
-  void GetTuningValues(float out[6], int[10]) override {
-    for (int i = 0; i < 6; ++i) out[i] += values[i];
-  }
-};
-
-struct TestSponsor : seam::SponsorMng {
-  int sponsor = -1;
-  float bonus[5] = {0, 0, 0, 0, 0};
-  int GetSponsor() override { return sponsor; }
-  float GetBonus(int kind) override { return bonus[kind]; }
+// The traffic catalogue's pack layout over the traffic packs, in place of the traffic
+// manager that is not built yet.
+class TrafficCatalogue : public BaseCarManager {
+ public:
+  int GetMaxFileIds() override { return 3; }
+  int GetInfoId() override { return -1; }
+  int GetObjectId() override { return 2; }
+  int GetTorqueId() override { return 1; }
+  int GetAttributeId() override { return 0; }
+  int GetDecalId() override { return -1; }
+  int GetStringId() override { return -1; }
 };
 
 struct NetworkRace : seam::Online {
   bool IsOnlineGame() override { return true; }
 };
 
-struct CarSetupTest : ::testing::Test {
-  TestPacks packs;
-  TestTuning tuning;
-  TestSponsor sponsor;
-  int levels[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+struct CarSetupTest : kestrtest::CareerHubTest {
+  TrafficCatalogue traffic;
+  // Kinds 1 to 4 at level 2 (the others off): T0 = 0.03 + 0.04 + 0.03 = 0.1,
+  // T1 = 0.04, T4 = 0.03.
+  int levels[10] = {-1, 2, 2, 2, 2, -1, -1, -1, -1, -1};
 
   void SetUp() override {
-    packs.set(CARTYPE_RACE, kestrtest::sampleRaceCar());
-    packs.set(CARTYPE_TRAFFIC, kestrtest::sampleTrafficCar());
-    seam::SetCarPacks(&packs);
-    seam::SetTuning(&tuning);
-    seam::SetSponsors(&sponsor);
+    CareerHubTest::SetUp();
+    set(CARTYPE_RACE, kestrtest::sampleRaceCar());
+    set(CARTYPE_TRAFFIC, kestrtest::sampleTrafficCar());
+    Game::GetCarMgr()->InitCarMng(nullptr, ".car");
+    traffic.InitCarMng(nullptr, ".traffic");
+    seam::SetTrafficCatalogue(&traffic);
+    Game::GetTuningManager()->IUL_Init();
+    Game::GetSponsorMng()->IUL_Init();
   }
   void TearDown() override {
-    seam::ResetCarPhysicsSeams();
-    seam::SetOnline(nullptr);
+    seam::SetTrafficCatalogue(nullptr);
+    CareerHubTest::TearDown();
   }
-  PhysicCar* make(CARTYPE kind = CARTYPE_RACE, int* tuningLevels = nullptr) {
-    return PhysicCar::Create(0, CONTROL_AI, kind, tuningLevels, -1);
+  // Writes the pack of car 0 of the catalogue, cut after that many sub-files.
+  void set(CARTYPE kind, const SCarPhysics& car, int entries = 5) {
+    if (kind == CARTYPE_RACE)
+      folder.write(CarFileNames[0], kestrtest::carPackBytes(kestrtest::carInfo(1, 0, 1, 3, 0), car, {}, entries));
+    else
+      folder.write(TrafficCarFileNames[0], kestrtest::trafficPackBytes(car, entries));
+  }
+  PhysicCar* make(CARTYPE kind = CARTYPE_RACE, int* tuningLevels = nullptr, int carIndex = 0) {
+    return PhysicCar::Create(carIndex, CONTROL_AI, kind, tuningLevels, -1);
   }
 };
 
@@ -108,7 +105,7 @@ TEST_F(CarSetupTest, AttributeConversionTable) {
   car.Raw[8] = 1200;
   car.Raw[20] = 123;
   car.Raw[133] = 4097;
-  packs.set(CARTYPE_RACE, car);
+  set(CARTYPE_RACE, car);
   PhysicCar* c = make();
   ASSERT_NE(c, nullptr);
   EXPECT_FLOAT_EQ(c->m_attributes[0], 1.5f);
@@ -120,7 +117,7 @@ TEST_F(CarSetupTest, AttributeConversionTable) {
   delete c;
   // A short block leaves the missing ids at 0.
   car.Count = 10;
-  packs.set(CARTYPE_RACE, car);
+  set(CARTYPE_RACE, car);
   c = make();
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->m_rawAttributes[9], car.Raw[9]);
@@ -132,7 +129,7 @@ TEST_F(CarSetupTest, CountByteAbove134ReadsOnly134) {
   SCarPhysics car = kestrtest::sampleRaceCar();
   car.Count = 200;
   car.Raw[133] = 77;
-  packs.set(CARTYPE_RACE, car);
+  set(CARTYPE_RACE, car);
   PhysicCar* c = make();
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->m_rawAttributes[133], 77);
@@ -141,24 +138,61 @@ TEST_F(CarSetupTest, CountByteAbove134ReadsOnly134) {
 }
 
 TEST_F(CarSetupTest, PacksThatCannotMakeACar) {
-  for (int entry = 0; entry < 2; ++entry) {
-    packs.present[CARTYPE_RACE][entry] = false;
-    EXPECT_EQ(make(), nullptr) << entry;
-    packs.present[CARTYPE_RACE][entry] = true;
+  // A race pack cut before the attribute block or before the torque curve, a traffic pack
+  // without its curve, and no pack at all.
+  for (int entries : {1, 2}) {
+    set(CARTYPE_RACE, kestrtest::sampleRaceCar(), entries);
+    EXPECT_EQ(make(), nullptr) << entries;
   }
+  set(CARTYPE_TRAFFIC, kestrtest::sampleTrafficCar(), 1);
+  EXPECT_EQ(make(CARTYPE_TRAFFIC), nullptr);
+  EXPECT_EQ(make(CARTYPE_RACE, nullptr, 5), nullptr) << "no pack written";
+  EXPECT_EQ(make(CARTYPE_RACE, nullptr, 42), nullptr) << "outside the catalogue";
   SCarPhysics car = kestrtest::sampleRaceCar();
   car.Torque.clear();
-  packs.set(CARTYPE_RACE, car);
+  set(CARTYPE_RACE, car);
   EXPECT_EQ(make(), nullptr);
-  // Nothing installed: the catalogues wait, and there is no car.
-  seam::ResetCarPhysicsSeams();
+  // The traffic catalogue not built yet: no traffic car.
+  set(CARTYPE_TRAFFIC, kestrtest::sampleTrafficCar());
+  PhysicCar* built = make(CARTYPE_TRAFFIC);
+  ASSERT_NE(built, nullptr);
+  delete built;
+  seam::SetTrafficCatalogue(nullptr);
+  EXPECT_EQ(make(CARTYPE_TRAFFIC), nullptr);
+  // A car catalogue that has not read its packs has no cars.
+  set(CARTYPE_RACE, kestrtest::sampleRaceCar());
+  CarManager::ManageInstance(true);
   EXPECT_EQ(make(), nullptr);
+}
+
+TEST_F(CarSetupTest, ShippedSamplePacksHoldBothCarsPhysics) {
+  ASSERT_TRUE(kestrtest::writeCareerSample(folder.path()));
+  CarManager* cars = Game::GetCarMgr();
+  cars->InitCarMng(nullptr, ".car");
+  traffic.InitCarMng(nullptr, ".traffic");
+  const SCarPhysics race = kestrtest::sampleRaceCar(), trafficCar = kestrtest::sampleTrafficCar();
+  const struct {
+    CARTYPE kind;
+    int index;
+    const SCarPhysics& expected;
+  } shipped[] = {{CARTYPE_RACE, cars->GetCarIdxFromId(42), race},
+                 {CARTYPE_RACE, cars->GetCarIdxFromId(1), race},
+                 {CARTYPE_TRAFFIC, 1, trafficCar}};
+  for (const auto& s : shipped) {
+    PhysicCar* c = make(s.kind, nullptr, s.index);
+    ASSERT_NE(c, nullptr) << s.index;
+    for (int id = 0; id < 134; ++id) ASSERT_EQ(c->m_rawAttributes[id], s.expected.Raw[id]) << s.index << " " << id;
+    ASSERT_GE(c->m_torqueSampleCount, static_cast<int>(s.expected.Torque.size()));
+    for (size_t i = 0; i < s.expected.Torque.size(); ++i) ASSERT_EQ(c->m_torqueCurve[i], s.expected.Torque[i]) << i;
+    EXPECT_GT(c->m_topSpeed, 100);
+    delete c;
+  }
 }
 
 TEST_F(CarSetupTest, ShortCurveIsPaddedWithItsLastSample) {
   SCarPhysics car = kestrtest::sampleRaceCar();
   car.Torque = {100, 200, 300};
-  packs.set(CARTYPE_RACE, car);
+  set(CARTYPE_RACE, car);
   PhysicCar* c = make();
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(c->m_torqueSampleCount, car.Raw[84] / 100 + 2);
@@ -171,47 +205,66 @@ TEST_F(CarSetupTest, UpgradesInTheirOrder) {
   SCarPhysics car = kestrtest::sampleRaceCar();
   car.Torque[0] = 355;
   car.Raw[104] = 500;
-  packs.set(CARTYPE_RACE, car);
-  tuning.values[0] = 0.1f;
-  tuning.values[1] = 0.2f;
-  tuning.values[4] = 0.5f;
+  set(CARTYPE_RACE, car);
   PhysicCar* tuned = make(CARTYPE_RACE, levels);
   ASSERT_NE(tuned, nullptr);
   EXPECT_EQ(tuned->m_torqueCurve[0], 390);
   EXPECT_EQ(tuned->m_rawAttributes[104], 450);
-  EXPECT_FLOAT_EQ(tuned->m_speedFactor, 1.2f);
+  EXPECT_FLOAT_EQ(tuned->m_speedFactor, 1.04f);
   EXPECT_FLOAT_EQ(tuned->m_nitroSpeedFactor, 1.0f);
-  EXPECT_FLOAT_EQ(tuned->m_attributes[24], 7.5f * 1.5f);
+  EXPECT_FLOAT_EQ(tuned->m_attributes[24], 7.5f * 1.03f);
+  EXPECT_FLOAT_EQ(tuned->m_attributes[28], 11.0f * 1.03f);
   delete tuned;
-  // Without tuning levels nothing is tuned.
+  // Without tuning levels nothing is tuned; kits of the other kinds touch the rest.
   PhysicCar* plain = make();
   EXPECT_EQ(plain->m_torqueCurve[0], 355);
+  EXPECT_FLOAT_EQ(plain->m_speedFactor, 1.0f);
   delete plain;
+  int others[10] = {-1, -1, -1, -1, -1, -1, 1, -1, 0, 2};
+  PhysicCar* kits = make(CARTYPE_RACE, others);
+  EXPECT_FLOAT_EQ(kits->m_attributes[19], 1.1f);
+  EXPECT_FLOAT_EQ(kits->m_attributes[69], 1.05f);
+  EXPECT_FLOAT_EQ(kits->m_nitroSpeedFactor, 1.09f);
+  delete kits;
 
-  // The sponsor applies offline on top of the tuning; in a network race only the tuning.
-  sponsor.sponsor = 2;
-  sponsor.bonus[3] = 0.25f;
-  sponsor.bonus[4] = 0.5f;
-  sponsor.bonus[2] = 1.0f;
-  PhysicCar* offline = make(CARTYPE_RACE, levels);
-  EXPECT_FLOAT_EQ(offline->m_speedFactor, 1.45f);
-  EXPECT_FLOAT_EQ(offline->m_nitroSpeedFactor, 1.5f);
-  EXPECT_FLOAT_EQ(offline->m_attributes[19], 2.0f);
-  delete offline;
+  // The chosen sponsor's bonus applies offline on top of the tuning; in a network race
+  // only the tuning does.
+  const struct {
+    int sponsor;
+    float speed, nitro, wallCrash, steer;
+    int torque0, gearChange;
+  } offline[] = {
+      {3, 1.04f + 0.05f, 1.0f, 1.0f, 7.5f * 1.03f, 390, 450},
+      {4, 1.04f, 1.05f, 1.0f, 7.5f * 1.03f, 390, 450},
+      {1, 1.04f, 1.0f, 1.05f, 7.5f * 1.03f, 390, 450},
+      {6, 1.09f, 1.0f, 1.0f, 7.5f * 1.03f * 1.05f, 390, 450},
+      {2, 1.04f, 1.0f, 1.0f, 7.5f * 1.03f, 409, 427},
+  };
+  for (const auto& row : offline) {
+    Game::GetSponsorMng()->SetSponsor(row.sponsor);
+    PhysicCar* c = make(CARTYPE_RACE, levels);
+    EXPECT_FLOAT_EQ(c->m_speedFactor, row.speed) << row.sponsor;
+    EXPECT_FLOAT_EQ(c->m_nitroSpeedFactor, row.nitro) << row.sponsor;
+    EXPECT_FLOAT_EQ(c->m_attributes[19], row.wallCrash) << row.sponsor;
+    EXPECT_FLOAT_EQ(c->m_attributes[24], row.steer) << row.sponsor;
+    EXPECT_EQ(c->m_torqueCurve[0], row.torque0) << row.sponsor;
+    EXPECT_EQ(c->m_rawAttributes[104], row.gearChange) << row.sponsor;
+    delete c;
+  }
   NetworkRace network;
   seam::SetOnline(&network);
+  Game::GetSponsorMng()->SetSponsor(3);
   PhysicCar* online = make(CARTYPE_RACE, levels);
-  EXPECT_FLOAT_EQ(online->m_speedFactor, 1.2f);
-  EXPECT_FLOAT_EQ(online->m_nitroSpeedFactor, 1.0f);
-  EXPECT_FLOAT_EQ(online->m_attributes[19], 1.0f);
+  EXPECT_FLOAT_EQ(online->m_speedFactor, 1.04f);
   EXPECT_EQ(online->m_torqueCurve[0], 390);
   delete online;
+  seam::SetOnline(nullptr);
 }
 
 TEST_F(CarSetupTest, TopSpeedEstimateEdgeCases) {
   SCarPhysics car = kestrtest::sampleRaceCar();
   car.Raw[84] = 900;
-  packs.set(CARTYPE_RACE, car);
+  set(CARTYPE_RACE, car);
   PhysicCar* c = make();
   EXPECT_EQ(c->m_maxPower, -1);
   EXPECT_EQ(c->m_topSpeed, -1);
@@ -220,7 +273,7 @@ TEST_F(CarSetupTest, TopSpeedEstimateEdgeCases) {
   // Drag beats the drive from the first sample: no estimate, but torque and power count.
   car = kestrtest::sampleRaceCar();
   car.Raw[9] = kestrtest::fixedPoint(1e5);
-  packs.set(CARTYPE_RACE, car);
+  set(CARTYPE_RACE, car);
   c = make();
   EXPECT_EQ(c->m_topSpeed, -1);
   EXPECT_GT(c->m_maxPower, 0);
@@ -229,12 +282,12 @@ TEST_F(CarSetupTest, TopSpeedEstimateEdgeCases) {
   // gear ratios.
   car = kestrtest::sampleRaceCar();
   car.Raw[89] = 7;
-  packs.set(CARTYPE_RACE, car);
+  set(CARTYPE_RACE, car);
   c = make();
   const int topGear7 = c->m_topSpeed;
   delete c;
   car.Raw[89] = 40;
-  packs.set(CARTYPE_RACE, car);
+  set(CARTYPE_RACE, car);
   c = make();
   EXPECT_EQ(c->m_topSpeed, topGear7);
   delete c;
@@ -270,7 +323,6 @@ TEST_F(CarSetupTest, DerivedMembersMatchTheTranscription) {
     for (const auto& f : floats) out << ",\"" << f.name << "\":" << f.value;
     out << ",\"maxPower\":" << c->m_maxPower << ",\"maxTorque\":" << c->m_maxTorque << ",\"topSpeed\":" << c->m_topSpeed
         << "}}";
-    kestrtest::TempDataFolder folder;
     const std::string path = folder.file("car.json");
     std::ofstream(path) << out.str();
     EXPECT_EQ(kestrtest::runCommand("/usr/bin/python3 " KESTR_SOURCE_DIR

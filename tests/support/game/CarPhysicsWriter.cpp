@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "../PackFileWriter.h"
+
 namespace kestrtest {
 
 namespace {
@@ -100,6 +102,22 @@ std::vector<uint8_t> torqueCurveBytes(const SCarPhysics& car) {
   out.push_back(static_cast<uint8_t>(car.Torque.size()));
   for (int32_t v : car.Torque) putInt(out, v);
   return out;
+}
+
+std::vector<uint8_t> carPackBytes(const std::vector<int32_t>& info, const SCarPhysics& car,
+                                  const std::vector<std::string>& texts, int entries) {
+  const std::vector<std::vector<uint8_t>> subFiles = {packInfo(info), attributeBlockBytes(car), torqueCurveBytes(car),
+                                                      {}, packTexts(texts)};
+  PackFileWriter pack;
+  for (int i = 0; i < entries && i < 5; ++i) pack.add(subFiles[static_cast<size_t>(i)]);
+  return pack.bytes();
+}
+
+std::vector<uint8_t> trafficPackBytes(const SCarPhysics& car, int entries) {
+  const std::vector<std::vector<uint8_t>> subFiles = {attributeBlockBytes(car), torqueCurveBytes(car), {}};
+  PackFileWriter pack;
+  for (int i = 0; i < entries && i < 3; ++i) pack.add(subFiles[static_cast<size_t>(i)]);
+  return pack.bytes();
 }
 
 }  // namespace kestrtest

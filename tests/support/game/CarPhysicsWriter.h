@@ -6,9 +6,16 @@
 //   kestrtest::SCarPhysics car = kestrtest::sampleRaceCar();
 //   car.Raw[84] = 6500;                                  // ids by number
 //   std::vector<uint8_t> block = kestrtest::attributeBlockBytes(car);
+//   std::vector<uint8_t> pack = kestrtest::carPackBytes(info, car, texts);   // a ".car" pack
+//
+// The packs are laid out by PackFileWriter: a car pack holds the information (sub-file 0),
+// the attribute block (1), the torque curve (2), the decals (3, empty) and the texts (4);
+// a traffic pack the attribute block (0), the torque curve (1) and the car object (2,
+// empty). entries cuts a pack after that many sub-files (a pack missing the rest).
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kestrtest {
@@ -29,5 +36,9 @@ std::vector<int32_t> torqueCurve(int maxRpm, int peak);
 
 std::vector<uint8_t> attributeBlockBytes(const SCarPhysics& car);
 std::vector<uint8_t> torqueCurveBytes(const SCarPhysics& car);
+
+std::vector<uint8_t> carPackBytes(const std::vector<int32_t>& info, const SCarPhysics& car,
+                                  const std::vector<std::string>& texts, int entries = 5);
+std::vector<uint8_t> trafficPackBytes(const SCarPhysics& car, int entries = 3);
 
 }  // namespace kestrtest
