@@ -126,7 +126,7 @@ void OrbixMessage::parseHeaders(const std::string& rest, ListKind kind) {
   const OrbixReplyFields fields(rest, '|');
   int count = fields.integer(1);
   // No more messages than the reply carries entries.
-  const int present = fields.count() > 3 ? static_cast<int>(fields.count() - 3) : 0;
+  const int present = static_cast<int>(fields.entriesFrom(3));
   if (count > present) count = present;
   if (count < 0) count = 0;
   m_kind = kind;

@@ -26,3 +26,9 @@ int OrbixReplyFields::integer(size_t index, size_t bufferSize) const {
 double OrbixReplyFields::number(size_t index, size_t bufferSize) const {
   return ZQ_API_ATOF(text(index, bufferSize).c_str());
 }
+
+size_t OrbixReplyFields::entriesFrom(size_t first) const {
+  size_t end = m_fields.size();
+  if (end > 0 && m_fields[end - 1].empty()) --end;
+  return end > first ? end - first : 0;
+}

@@ -20,6 +20,9 @@ class OrbixReplyFields {
   // Fields present (separators + 1; 0 for an empty text).
   size_t count() const { return m_fields.size(); }
   size_t separators() const { return m_separators; }
+  // Entries from field first on: the fields there, less a last empty one (the reply's
+  // final "|").
+  size_t entriesFrom(size_t first) const;
   std::string text(size_t index, size_t bufferSize) const;
   // The field read through a buffer of bufferSize bytes, as a decimal integer.
   int integer(size_t index, size_t bufferSize = 64) const;

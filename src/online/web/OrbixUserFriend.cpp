@@ -59,7 +59,7 @@ void OrbixUserFriend::parseFriendList(const std::string& rest) {
   const OrbixReplyFields fields(rest, '|');
   int count = fields.integer(1);
   // No more friends than the reply carries entries.
-  const int present = fields.count() > 3 ? static_cast<int>(fields.count() - 3) : 0;
+  const int present = static_cast<int>(fields.entriesFrom(3));
   if (count > present) count = present;
   if (count <= 0) return;
   m_friends.resize(static_cast<size_t>(count));
