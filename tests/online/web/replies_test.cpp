@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "online/support/OnlineFixture.h"
+#include "online/support/RecordingAcademyHost.h"
+#include "online/web/OrbixAcademy.h"
 #include "online/web/OrbixLeaderboard.h"
 #include "online/web/OrbixLogin.h"
 #include "online/web/OrbixMessage.h"
@@ -388,6 +390,50 @@ TEST_F(RepliesTest, UserData) {
   EXPECT_EQ(user.getAdvFeed().attachment, "ATT");
   feed(user, 205, "");
   EXPECT_EQ(user.getPromoFeed().attachment, "");
+}
+
+TEST_F(RepliesTest, AcademyReplies) {
+  onlinetest::RecordingAcademyHost host;
+  OrbixAcademy academy;
+  RecordingObserver observer;
+  academy.RegisterObserver(&observer);
+  // Without a week the track request would go next: the track of 530 is checked first.
+  const struct {
+    const char* rest;
+    int track, mapped;
+  } tracks[] = {{"5|1|2|3|", 3, 1}, {"5|1|2|12|", 12, 9}, {"5|1|2|0|", 1, 0}, {"5|1|2|-4|", 1, 0}, {"5|1|2|13|", 1, 0}};
+  for (const auto& t : tracks) {
+    academy.initAcademy();  // the chain is active; no service here, so nothing goes out
+    feed(academy, 530, t.rest);
+    EXPECT_EQ(academy.m_challengeTrack, t.track) << t.rest;
+    EXPECT_EQ(OrbixAcademy::MapTrack(academy.m_challengeTrack), t.mapped) << t.rest;
+  }
+  const struct {
+    const char* rest;
+    int car;
+  } cars[] = {{"0|1|2|36|", 43}, {"0|1|2|49|", 49}, {"0|1|2|50|", 0}, {"0|1|2|-3|", 0}};
+  for (const auto& c : cars) {
+    academy.initAcademy();
+    feed(academy, 531, c.rest);
+    EXPECT_EQ(academy.m_challengeCarId, c.car) << c.rest;
+  }
+  EXPECT_EQ(academy.m_periodStart, 1);
+  EXPECT_EQ(academy.m_periodEnd, 2);
+  // Around the player, D = 1, counted with the missing final "|": 6 rows fall back.
+  academy.m_rankingReady = true;
+  feed(academy, 613, "1|2|1|ann|610|0|2|ben|620|0|3|c|1|0|4|d|1|0|5|e|1|0|6|f|1|0");
+  EXPECT_EQ(academy.getLeaderboardSize(), 6);
+  EXPECT_FALSE(academy.m_rankingReady);
+  EXPECT_FALSE(academy.m_lastRankingAround) << "the top-10 request was made";
+  feed(academy, 613, "1|2|1|ann|610|0|2|ben|620|0");
+  EXPECT_EQ(academy.getLeaderboardSize(), 2);
+  EXPECT_STREQ(academy.getLeaderboardEntryPlayerName(1), "ben");
+  // Last week's rank, "n" for none.
+  feed(academy, 614, "1|2|n|");
+  EXPECT_EQ(academy.m_lastWeekRank, -1);
+  feed(academy, 614, "1|2|17|");
+  EXPECT_EQ(academy.m_lastWeekRank, 17);
+  for (const std::string& call : observer.calls) EXPECT_EQ(call.rfind("success", 0), std::string::npos) << call;
 }
 
 }  // namespace
