@@ -18,7 +18,8 @@ head and each piece apart); the connection closes after every answer. Other answ
 answers as the service would: the request's keys are checked against the table of
 services.py (logged "keys=ok" or "keys=bad") and the reply is the table's sample reply for
 the function ("reply" in the answer replaces it). "expect_body",
-"expect_query" and "expect_fields" make the log say whether the request carried them.
+"expect_query", "expect_fields" and "expect_text" (the whole decoded request text) make the
+log say whether the request carried them.
 
 The log names each request's kind, function number and the results of the checks; it never
 holds request texts (they carry passwords).
@@ -120,6 +121,8 @@ class Handler(BaseHTTPRequestHandler):
             words.append("body=%s" % check(body == answer["expect_body"].encode("latin-1")))
         if "expect_query" in answer:
             words.append("query=%s" % check(target.query == answer["expect_query"]))
+        if "expect_text" in answer:
+            words.append("text=%s" % check(text == answer["expect_text"]))
         if "expect_fields" in answer:
             pairs = dict(zip(fields[0::2], fields[1::2]))
             wanted = answer["expect_fields"]

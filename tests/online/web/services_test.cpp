@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,62 @@ TEST_F(ServicesTest, RequestKeysFollowTheTables) {
   bool keysOk = false;
   EXPECT_EQ(functions(service, &keysOk).size(), sent + 1);
   EXPECT_TRUE(keysOk);
+}
+
+// Request texts byte for byte, as the stand-in decodes them.
+TEST_F(ServicesTest, RequestTextsByteForByte) {
+  // Made once the configuration is loaded (they copy the service URL then).
+  std::unique_ptr<OrbixLeaderboard> boardMade;
+  std::unique_ptr<OrbixUserFriend> friendsMade;
+  std::unique_ptr<OrbixMessage> mailMade;
+  std::unique_ptr<OrbixUser> userMade;
+  auto& board = boardMade;
+  auto& friends = friendsMade;
+  auto& mail = mailMade;
+  auto& user = userMade;
+  const int trophies[] = {4, 7, 9};
+  const int one[] = {4};
+  const struct {
+    std::function<int()> send;
+    const char* text;
+  } cases[] = {
+      {[&] { return board->sendRankGet(0, 0, 10, 1, true); }, "f|111|i|7|u|U77|p|10|t|1|x|0|c|1|l|0|"},
+      {[&] { return board->sendRankGet(-1, 0, 10, 1, true); }, "f|111|i|7|u|U77|p|10|t|1|x|0|c|1|"},
+      {[&] { return board->sendHighScore(952, -1, 2); }, "f|110|i|7|u|U77|t|2|s|952|"},
+      {[&] { return friends->sendConfirmUserFriend("123", 0, false); }, "f|62|i|7|u|U77|n|123|c|0|"},
+      {[&] { return mail->SendGetMessageCount(1 | 8 | 32, 0); }, "f|74|i|7|u|U77|t|1,8|r|0|"},
+      {[&] { return mail->SendGetMessageHeader(1 | 8 | 32, 0, 0, 10); }, "f|75|i|7|u|U77|t|1,8,32|r|0|a|0|c|10|"},
+      {[&] { return mail->SendOnlineMessage("123", 8, "x", "y", false) ? 1 : 0; }, "f|77|i|7|u|U77|t|8|l||o||n|123|"},
+      {[&] { return user->sendSetUserState(3); }, "f|97|i|7|u|U77|a|3|"},
+      {[&] { return user->sendAwardTrophy(trophies, 3); }, "f|85|i|7|u|U77|t|4,7,9|"},
+      {[&] { return user->sendAwardTrophy(one, 1); }, "f|85|i|7|u|U77|t|4|"},
+      {[&] { return user->sendUpdateUserInfo(nullptr, -1, "FR", nullptr, nullptr, -1, nullptr); },
+       "f|82|i|7|u|U77|country|FR"},
+      {[&] { return user->sendGetUserState(nullptr, false); }, "f|64|i|7|u|U77"},
+      {[&] { return user->sendGetUserGameList("bob", 1, 2, true); }, "f|63|i|7|u|U77|d|1|l|2|un|bob|"},
+      {[&] { return user->sendGetPromoAttachment("u1", 7); }, "f|205|i|7|a|7|u|u1|"},
+  };
+  std::string answers = R"([{"service": true})";
+  for (const auto& c : cases) answers += std::string(R"(, {"service": true, "expect_text": ")") + c.text + "\"}";
+  loadConfiguration(answers + "]");
+  board.reset(new OrbixLeaderboard);
+  friends.reset(new OrbixUserFriend);
+  mail.reset(new OrbixMessage);
+  user.reset(new OrbixUser);
+  for (OrbixWebComponent* c : std::vector<OrbixWebComponent*>{board.get(), friends.get(), mail.get(), user.get()})
+    c->SetUID("U77");
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.send(), 1) << c.text;
+    OrbixWebComponent* component = board->IsRequestActive()     ? static_cast<OrbixWebComponent*>(board.get())
+                                   : friends->IsRequestActive() ? static_cast<OrbixWebComponent*>(friends.get())
+                                   : mail->IsRequestActive()    ? static_cast<OrbixWebComponent*>(mail.get())
+                                                               : static_cast<OrbixWebComponent*>(user.get());
+    run(*component);
+  }
+  const std::vector<std::string> lines = service.requests();
+  ASSERT_EQ(lines.size(), sizeof(cases) / sizeof(cases[0]) + 1);
+  for (size_t i = 1; i < lines.size(); ++i)
+    EXPECT_NE(lines[i].find("text=ok"), std::string::npos) << cases[i - 1].text << ": " << lines[i];
 }
 
 // Requests refused before anything is sent: missing or invalid arguments, and caller values
