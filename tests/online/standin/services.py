@@ -112,10 +112,10 @@ SAMPLES = {
 }
 
 
-def _pattern(spec):
-    """The spec as a regular expression over keys each followed by one space."""
+def _pattern(layout):
+    """The key layout as a regular expression over keys each followed by one space."""
     out = ""
-    for token in re.findall(r"[a-z_]+|[()|?+]", spec):
+    for token in re.findall(r"[a-z_]+|[()|?+]", layout):
         if token == "(":
             out += "(?:"
         elif token in ")|?+":
@@ -134,10 +134,10 @@ def keys_of(text):
 
 
 def keys_match(kind, number, text):
-    spec = KEYS.get((kind, number))
-    if spec is None:
+    layout = KEYS.get((kind, number))
+    if layout is None:
         return False
-    return _pattern(spec).match("".join(k + " " for k in keys_of(text))) is not None
+    return _pattern(layout).match("".join(k + " " for k in keys_of(text))) is not None
 
 
 def reply(kind, number):
