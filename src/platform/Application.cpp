@@ -19,6 +19,7 @@
 #include "kestrbase/memory/CustomAlloc.h"
 #include "net/core/PlatformHooks.h"
 #include "online/platform/ZQ_API.h"
+#include "platform/OnlineAcademyHost.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -156,6 +157,8 @@ void Application::Init(const char* dataPath, DRIVER_TYPE driver, int /*option*/,
   // The online client reads the shell's clock and folder paths.
   ZQ_API_ShellHooks onlineHooks = {&OS_GetTime, &GetSaveFilePath, &GetConfigFilePath};
   ZQ_API_SetShellHooks(onlineHooks);
+  // The weekly challenge reads the game's car and track catalogues.
+  InstallOnlineAcademyHost();
   m_DriverType = driver;
   Game::NATIVE_SCREEN_WIDTH = width;
   Game::NATIVE_SCREEN_HEIGHT = height;

@@ -9,6 +9,7 @@
 #include "online/http/OrbixHttp.h"
 #include "online/platform/ZQ_API.h"
 #include "online/web/OrbixObserver.h"
+#include "online/web/OrbixRequestText.h"
 #include "online/web/OrbixSereverConfig.h"
 
 OrbixWebComponent::OrbixWebComponent(NoConfig)
@@ -211,4 +212,22 @@ void OrbixWebComponent::reportSuccess(int functionId, const char* rest, int leng
 
 void OrbixWebComponent::reportFailure(int functionId, int code) {
   if (m_observer != nullptr) m_observer->OnRequestFailure(functionId, code);
+}
+
+std::string OrbixWebComponent::restText() const {
+  if (m_cursor == nullptr || m_remaining <= 0) return std::string();
+  const void* zero = std::memchr(m_cursor, '\0', static_cast<size_t>(m_remaining));
+  const size_t n = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - m_cursor)
+                                   : static_cast<size_t>(m_remaining);
+  return std::string(m_cursor, n);
+}
+
+int OrbixWebComponent::refuseRequest(int function) {
+  reportFailure(function, kNotSent);
+  return 0;
+}
+
+int OrbixWebComponent::sendText(int function, const OrbixRequestText& text, bool post) {
+  if (!text.ok()) return refuseRequest(function);
+  return post ? SendByPost(text.c_str()) : SendByGet(text.c_str());
 }

@@ -14,10 +14,12 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "online/web/OrbixComponent.h"
 
 class OrbixHttp;
+class OrbixRequestText;
 
 class OrbixWebComponent : public OrbixComponent {
  public:
@@ -74,6 +76,12 @@ class OrbixWebComponent : public OrbixComponent {
   // The rest of the reply from the cursor on.
   const char* restOfReply() const { return m_cursor; }
   int restLength() const { return m_remaining; }
+  // The rest as a text of its own, ending at the reply's end or its first zero byte.
+  std::string restText() const;
+  // Reports OnRequestFailure(function, -100) and answers 0: a request not sent.
+  int refuseRequest(int function);
+  // Sends a finished request text (GET or POST), or refuses it when it did not fit.
+  int sendText(int function, const OrbixRequestText& text, bool post = false);
   void reportNetworkError();
   void reportTimeout(int functionId);
   void reportSuccess(int functionId, const char* rest, int length);

@@ -14,8 +14,12 @@ head and each piece apart); the connection closes after every answer. Other answ
 {"raw": ["bytes", ...]} sends the pieces as they are; {"chunks": ["abcde", "fgh"],
 "extension": ";x=1"} a chunked body without a length; {"hold": true} answers nothing more
 (after its "raw" pieces, when given) and keeps the connection until the stand-in stops;
-{"endless_headers": true} sends header lines until the client goes away. "expect_body",
-"expect_query" and "expect_fields" make the log say whether the request carried them.
+{"endless_headers": true} sends header lines until the client goes away. {"service": true}
+answers as the service would: the request's keys are checked against the table of
+services.py (logged "keys=ok" or "keys=bad") and the reply is the table's sample reply for
+the function ("reply" in the answer replaces it). "expect_body",
+"expect_query", "expect_fields" and "expect_text" (the whole decoded request text) make the
+log say whether the request carried them.
 
 The log names each request's kind, function number and the results of the checks; it never
 holds request texts (they carry passwords).
@@ -32,6 +36,7 @@ import urllib.parse
 from http.server import BaseHTTPRequestHandler
 
 import blobcodec
+import services
 
 
 class State:
@@ -104,7 +109,10 @@ class Handler(BaseHTTPRequestHandler):
         blob_ok = all(c in blobcodec.VALUE for c in blob)
         text = blobcodec.decode(blob).decode("latin-1")
         fields = fields_of(text)
-        function = fields[1] if len(fields) > 1 and fields[0] == "f" else "none"
+        kind = fields[0] if fields and fields[0] in ("f", "g") else None
+        function = "none"
+        if kind is not None and len(fields) > 1:
+            function = fields[1] if kind == "f" else "g" + fields[1]
         version = params.get("v", ["none"])[0]
         words = ["request", "n=%d" % number, "kind=%s" % self.command, "function=%s" % function,
                  "target=%s" % check(target_ok), "host=%s" % check(host_ok), "length=%s" % check(length_ok),
@@ -113,10 +121,17 @@ class Handler(BaseHTTPRequestHandler):
             words.append("body=%s" % check(body == answer["expect_body"].encode("latin-1")))
         if "expect_query" in answer:
             words.append("query=%s" % check(target.query == answer["expect_query"]))
+        if "expect_text" in answer:
+            words.append("text=%s" % check(text == answer["expect_text"]))
         if "expect_fields" in answer:
             pairs = dict(zip(fields[0::2], fields[1::2]))
             wanted = answer["expect_fields"]
             words.append("fields=%s" % check(all(pairs.get(k) == v for k, v in wanted.items())))
+        if answer.get("service"):
+            number_of = int(fields[1]) if kind is not None and len(fields) > 1 and fields[1].isdigit() else -1
+            words.append("keys=%s" % check(services.keys_match(kind, number_of, text)))
+            body = answer.get("reply", services.reply(kind or "f", number_of))
+            answer = {"headers": ["Content-Length: %d" % len(body.encode("latin-1"))], "pieces": [body]}
         state.log(" ".join(words))
         self.answer(answer)
 
