@@ -4,7 +4,6 @@
 
 #include <android/log.h>
 
-#include <cstring>
 
 namespace {
 const unsigned kOutgoingOptions = 6;
@@ -70,44 +69,26 @@ void CTcp::AcceptConnections() {
 
 void CTcp::ReceivePackets() {
   for (int read = 0; read < kReadsPerPoll && m_socket.IsOpen(); ++read) {
-    const int space = net::FRAME_MAX_SIZE - m_carried;
-    const int got = m_socket.Receive(reinterpret_cast<char*>(m_carry + m_carried), space);
+    const int got = m_socket.Receive(reinterpret_cast<char*>(m_stream.WritePointer()), m_stream.FreeSpace());
     if (got < 1) return;
-    m_carried += got;
-    if (!DeliverCarriedFrames()) {
+    m_stream.Commit(got);
+    if (!m_stream.Deliver(&CTcp::DeliverFrame, this)) {
       CloseBrokenStream();
       return;
     }
   }
 }
 
-bool CTcp::DeliverCarriedFrames() {
-  int offset = 0;
-  bool sound = true;
-  CNetworkId peer = GetPeerNetworkId();
-  while (offset < m_carried) {
-    int length = 0;
-    int type = 0;
-    const net::FrameHeaderCheck check = net::CheckFrameHeader(m_carry + offset, m_carried - offset, &length, &type);
-    if (check == net::FRAME_HEADER_BAD) {
-      sound = false;
-      break;
-    }
-    if (check == net::FRAME_HEADER_INCOMPLETE) break;
-    CTransportManager::ReceiverCallback(this, peer, m_carry + offset, length);
-    offset += length;
-  }
-  // The unread rest of a frame moves to the front to wait for the next read.
-  if (offset > 0 && sound) std::memmove(m_carry, m_carry + offset, static_cast<size_t>(m_carried - offset));
-  m_carried -= offset;
-  return sound;
+void CTcp::DeliverFrame(void* self, const uint8_t* frame, int length) {
+  CTcp* tcp = static_cast<CTcp*>(self);
+  CNetworkId peer = tcp->GetPeerNetworkId();
+  CTransportManager::ReceiverCallback(tcp, peer, frame, length);
 }
 
 void CTcp::CloseBrokenStream() {
   const CNetworkId peer = GetPeerNetworkId();
   __android_log_print(ANDROID_LOG_WARN, "Net", "TCP stream from port %u broke framing: transport closed", peer.m_tcpPort);
   m_socket.Close();
-  m_carried = 0;
   m_broken = true;
   CTransportManager::ReportPeerLost(peer);
 }

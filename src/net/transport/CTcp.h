@@ -7,7 +7,7 @@
 
 #include "net/transport/CSocket.h"
 #include "net/transport/CTransport.h"
-#include "net/transport/Frame.h"
+#include "net/transport/FrameStream.h"
 
 class CTcp : public CTransport {
  public:
@@ -39,12 +39,10 @@ class CTcp : public CTransport {
 
  private:
   explicit CTcp(uint32_t flags) : CTransport(flags) {}
-  // Delivers every whole frame held; false when the stream is broken.
-  bool DeliverCarriedFrames();
+  static void DeliverFrame(void* self, const uint8_t* frame, int length);
   void CloseBrokenStream();
 
   CSocket m_socket;
-  uint8_t m_carry[net::FRAME_MAX_SIZE] = {};
-  int m_carried = 0;
+  net::FrameStream m_stream;
   bool m_broken = false;
 };

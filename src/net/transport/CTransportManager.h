@@ -79,6 +79,9 @@ class CTransportManager {
   static void SetFrameSink(tFrameSink sink) { s_frameSink.store(sink); }
   static void SetPassHook(tPassHook hook) { s_passHook.store(hook); }
   static void SetPeerLostSink(tPeerLostSink sink) { s_peerLostSink.store(sink); }
+  // True once Terminate asked the receiver thread to stop: a transport reading a flood of
+  // datagrams ends its loop instead of holding Terminate up.
+  static bool IsStopRequested() { return s_transportManager != nullptr && s_transportManager->m_stop; }
   // A transport lost its peer for good (a broken stream); the connection to it drops.
   static void ReportPeerLost(const CNetworkId& peer);
 

@@ -50,7 +50,7 @@ int CUdp::Send(const CNetworkId& id, const void* data, int length) {
 int CUdp::Receive() {
   if (!m_socket.IsOpen()) return -1;
   uint8_t buffer[net::FRAME_MAX_SIZE];
-  for (;;) {
+  while (!CTransportManager::IsStopRequested()) {
     in_addr address{};
     unsigned short port = 0;
     const int got = m_socket.ReceiveFrom(address, port, reinterpret_cast<char*>(buffer), sizeof buffer);
@@ -61,6 +61,7 @@ int CUdp::Receive() {
     sender.m_udpPort = port;
     CTransportManager::ReceiverCallback(this, sender, buffer, got);
   }
+  return 0;
 }
 
 CNetworkId CUdp::GetLocalNetworkId() {
