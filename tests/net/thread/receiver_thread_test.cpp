@@ -60,10 +60,12 @@ TEST_F(ReceiverThreadTest, PeerTrafficIsDispatchedWhileTheRenderThreadSendsAndUp
   // The peer streams sequenced packets and keep-alives while this thread sends to it,
   // updates the connections and moves the clock (so keep-alives leave from the receiver).
   const int kPackets = 400;
+  // Bursts of 20 small datagrams never overflow a socket buffer, so none is lost.
   std::thread peer([&] {
     for (int i = 0; i < kPackets; ++i) {
       client.SendFrame(Port(), PACKET_TYPE_SEQUENCED, {static_cast<uint8_t>(i)});
       if (i % 50 == 0) client.SendFrame(Port(), PACKET_TYPE_KEEP_ALIVE, {});
+      if (i % 20 == 19) nettest::WaitUntil([&] { return s_received.load() > i - 20; });
     }
   });
   const uint8_t payload[32] = {};
@@ -77,9 +79,7 @@ TEST_F(ReceiverThreadTest, PeerTrafficIsDispatchedWhileTheRenderThreadSendsAndUp
   }
   peer.join();
   EXPECT_EQ(2000, sent);
-  // Datagrams on loopback are not lost unless a socket buffer overflowed; all that arrived
-  // were dispatched, and the connection stayed up.
-  EXPECT_TRUE(nettest::WaitUntil([] { return s_received.load() >= 300; }));
+  EXPECT_TRUE(nettest::WaitUntil([&] { return s_received.load() == kPackets; }));
   EXPECT_TRUE(GetConnectionMgr()->IsConnected(17));
 }
 
