@@ -65,7 +65,11 @@ std::vector<std::string> PeerProcess::Run(const std::string& command) {
 }
 
 void PeerProcess::Pause() {
-  if (m_pid > 0) kill(m_pid, SIGSTOP);
+  if (m_pid <= 0) return;
+  kill(m_pid, SIGSTOP);
+  // Stopped for certain once waitpid reports it: nothing it sends can follow.
+  int status = 0;
+  waitpid(m_pid, &status, WUNTRACED);
 }
 
 void PeerProcess::Resume() {

@@ -12,6 +12,7 @@
 //   time              "time <network time> synced <0|1>"
 //   state             "member <id>" and one "conn <member> <state> <last receive>" per connection
 //   events            "event 0x<id> <data>" for each queued connection and root event
+//   drain             returns once every datagram already received has been dispatched
 //   quit
 #include "net/connection/CConnection.h"
 #include "net/connection/CConnectionManager.h"
@@ -23,6 +24,8 @@
 #include "support/net/FakeMatching.h"
 
 #include <arpa/inet.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 
 #include <atomic>
 #include <cstdio>
@@ -73,6 +76,29 @@ void PrintState() {
     if (connection == nullptr) continue;
     std::printf("conn %d %d %u\n", member, connection->GetState(), connection->GetLastRecvTime());
   }
+}
+
+// Waits until no socket holds unread bytes, then for the receiver's current pass to end.
+void Drain() {
+  CTransportManager* transports = GetTransportMgr();
+  if (transports == nullptr) return;
+  for (;;) {
+    int pending = 0;
+    {
+      CNetMutexLock hold(CTransportManager::s_mutex);
+      for (int slot = 0; slot < CTransportManager::TABLE_SLOTS; ++slot) {
+        CTransport* transport = transports->GetTransport(slot);
+        int bytes = 0;
+        if (transport != nullptr && transport->GetWaitDescriptor() >= 0 &&
+            ioctl(transport->GetWaitDescriptor(), FIONREAD, &bytes) == 0) {
+          pending += bytes;
+        }
+      }
+    }
+    if (pending == 0) break;
+    sched_yield();
+  }
+  CNetMutexLock hold(CTransportManager::s_mutex);
 }
 
 bool Run(const std::string& line) {
@@ -133,6 +159,8 @@ bool Run(const std::string& line) {
       PrintEvents(manager->m_eventQueue, {0x600001, 0x600002, 0x600003, 0x600004});
     }
     PrintEvents(GetOnline()->m_eventQueue, {0x500002, 0x500003});
+  } else if (command == "drain") {
+    Drain();
   } else if (command == "quit") {
     return false;
   } else {

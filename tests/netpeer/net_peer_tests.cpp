@@ -63,6 +63,13 @@ class TwoPeers : public ::testing::Test {
     }
     ASSERT_TRUE(client);
     ASSERT_TRUE(server);
+    // A request the client retransmitted before the response reached it may still be on its
+    // way: it takes the server's connection back to accepting until its next frame. Let
+    // every such packet land, then run one more frame on each side.
+    for (PeerProcess* peer : {m_server.get(), m_client.get()}) {
+      peer->Run("drain");
+      peer->Run("frame");
+    }
   }
 
   // The last receive time the peer reports for the member's connection.
@@ -112,22 +119,20 @@ TEST_F(TwoPeers, SilenceBringsKeepAlivesThenLagThenTheTimeOut) {
   ASSERT_TRUE(nettest::WaitUntil([&] { return LastReceive(*m_server, 17) == m_clock + 1; }, 10.0));
   ASSERT_TRUE(nettest::WaitUntil([&] { return LastReceive(*m_client, 1) == m_clock + 2001; }, 10.0));
 
-  // Now the server stops answering altogether.
+  // Now the server stops answering altogether. The client steps its clock a second a
+  // frame: one lag event, then (15 s of silence) the time-out towards the server. A reply
+  // still in flight when the server stopped can only push both later, never repeat them.
   m_server->Pause();
-  m_clock += 2001;
+  m_client->Run("drain");
   long now = m_clock + 2001;
-  for (int step = 0; step < 3; ++step) {
+  std::vector<std::string> events;
+  for (int step = 0; step < 40 && !Contains(events, "event 0x600002 1"); ++step) {
     now += 1000;
     m_client->Run("clock " + std::to_string(now));
     m_client->Run("frame");
+    for (const std::string& line : m_client->Run("events")) events.push_back(line);
   }
-  std::vector<std::string> events = m_client->Run("events");
   EXPECT_EQ(1, std::count(events.begin(), events.end(), "event 0x600003 1"));
-  now += 15000;
-  m_client->Run("clock " + std::to_string(now));
-  m_client->Run("frame");
-  m_client->Run("frame");
-  events = m_client->Run("events");
   EXPECT_TRUE(Contains(events, "event 0x600002 1"));
   EXPECT_TRUE(Contains(events, "event 0x500002 5"));
   m_server->Resume();

@@ -45,7 +45,7 @@ TEST_F(HandshakeTest, ClientRequestsEvery63MsAndAdoptsTheAssignedId) {
   ASSERT_TRUE(ReceiveControl(server, CONTROL_CONNECT_FINALIZE, &finalise));
   EXPECT_EQ(-1, nettest::Le32(finalise, 1));
   EXPECT_EQ(1, nettest::Le32(finalise, 5));
-  EXPECT_EQ(17, m_matching->GetMemberId());
+  EXPECT_TRUE(nettest::WaitUntil([&] { return m_matching->GetMemberId() == 17; }));
   server.SendFrame(UdpPort(), PACKET_TYPE_CONNECTION_CONTROL,
                    nettest::Handshake(CONTROL_CONNECT_RESPONSE, 1, 17, nettest::Le64(request, 9)));
   ASSERT_TRUE(ReceiveControl(server, CONTROL_CONNECT_FINALIZE, &finalise));
