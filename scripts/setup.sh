@@ -24,6 +24,8 @@ PACKAGES=(
   fonts-dejavu-core
   # the XML benchmark's reference reader
   libxml2-dev
+  # the two-peer multiplayer test under strace: every destination stays on the loopback
+  strace
 )
 
 missing=()

@@ -1,6 +1,8 @@
 // CConnectionManager: one connection per room member in 32 slots (the member index), the
 // registry of the ten frame packet types with their protocols and receive callbacks, and
-// the send operations every layer above uses. Its body comes with the connections.
+// the send operations every layer above uses. Received frames are dispatched on the
+// receiver thread; callbacks run there with the transport mutex and the connections mutex
+// held and hand their results to the render thread through their own queues.
 //
 //   CConnectionManager::RegisterPacketType(PACKET_TYPE_SEQUENCED, PROTOCOL_TYPE_MEMBERS, OnPacket);
 //   GetConnectionMgr()->SendTo(PACKET_TYPE_SEQUENCED, member, bytes, length);
@@ -14,9 +16,11 @@
 #include <vector>
 
 class CConnection;
+struct tMsgPing;
 
 class CConnectionManager {
  public:
+  CConnectionManager() = default;
   enum EVENTS {
     EVENT_CONNECTED = 0x600001,
     EVENT_CONNECTION_CLOSED = 0x600002,
@@ -46,6 +50,20 @@ class CConnectionManager {
   static int RegisterPacketType(tPACKET_TYPE type, tPROTOCOL_TYPE protocol, tNetworkIdReceiveCallback callback);
   static int UnregisterPacketType(tPACKET_TYPE type);
   static bool IsPacketTypeRegistered(tPACKET_TYPE type);
+  // The transport kind of the type's protocol when the type is registered, else 0.
+  static tTRANSPORT_TYPE GetPacketTransportType(int type);
+  tTRANSPORT_TYPE GetTransportType(tPROTOCOL_TYPE protocol);
+  int InitializeInternal();
+  int TerminateInternal();
+
+  CConnection* GetConnectionByMemberId(int member);
+  CConnection* GetConnectionByNetworkId(const CNetworkId& id);
+  int GetMemberId(const CNetworkId& id);
+  int AddConnection(int member, CConnection* connection);
+  int Connect(int member, const CNetworkId& id);
+  int Accept(int member, const CNetworkId& id, unsigned long long key);
+  CNetworkId GetMemberNetworkId(int member);
+  void SetConnectionTimeouts(int milliseconds);
 
   int SendTo(tPACKET_TYPE type, int member, void* data, int length);
   int SendToAll(tPACKET_TYPE type, void* data, int length);
@@ -62,6 +80,26 @@ class CConnectionManager {
   int GetServerPing();
   void KeepAliveConnections();
 
+  // Every received frame, on the receiver thread.
+  static void sReceiverCallback(int type, CNetworkId& sender, void* payload, int length);
+  // Frame type 5, connection control, and frame type 0, ping.
+  static void PacketReceiverCallback(CNetworkId& sender, void* payload, int length);
+  static void PingReceiverCallback(CNetworkId& sender, void* payload, int length);
+  void ProcessConnectionRequest(const CNetworkId& sender, const uint8_t* packet, int length);
+  void ProcessConnectionResponse(const CNetworkId& sender, const uint8_t* packet, int length);
+  void ProcessConnectionFinalize(const CNetworkId& sender, const uint8_t* packet, int length);
+  void ProcessDisconnect(const CNetworkId& sender, const uint8_t* packet, int length);
+  void ProcessDisconnectPeer(const CNetworkId& sender, const uint8_t* packet, int length);
+  void ProcessPingAnswer(const CNetworkId& sender, const tMsgPing& ping);
+
+  // The statistics this platform does not keep.
+  void PingConnections() {}
+  void PrintStatistics() {}
+  void PrintMergedStatistics() {}
+  void GetBandwidth(int&, int&) {}
+  void ReportStatistic(int, int) {}
+  void ReportStatistic(int, float) {}
+
   CEventQueue<EVENTS, 20u> m_eventQueue;
   static CNetMutex m_connections_mutex;
 
@@ -69,6 +107,11 @@ class CConnectionManager {
   CConnection* m_connections[32] = {};
   tTRANSPORT_TYPE m_protocolTransports[3] = {};
   bool m_initialized = false;
+
+  // A transport lost its peer for good: the connection to it drops.
+  static void sPeerLost(const CNetworkId& peer);
+  static void sKeepAlivePass();
+  void DestroySlot(int index);
 
   static CConnectionManager* s_connectionManager;
   static tReceiveEntry s_recvCBMap[PACKET_TYPE_COUNT];

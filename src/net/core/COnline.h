@@ -10,6 +10,7 @@
 #include "net/core/EventQueue.h"
 #include "net/core/NetLocks.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -61,17 +62,31 @@ class COnline {
   void SyncTime();
   void ReportDisconnect(tDisconnectCause cause, uint32_t value);
   int32_t GetNetworkTime() const { return m_networkTime; }
+  // The network time now: low 32 bits of the clock minus the low 32 bits of the base.
+  int32_t ComputeNetworkTime();
+  int64_t GetBaseTime() const { return m_baseTime.load(); }
   static void sPacketReceiverCallback(int member, void* data, int length);
+  // Sends a clock request to the host (clients only).
+  void SendTimeSyncRequest();
+  // Forgets the instance without running Destroy's shutdown (tests).
+  static void ResetForTests();
+
+  enum { TIME_SYNC_SIZE = 12, TIME_SYNC_SAMPLES = 20, TIME_SYNC_RETRY_MS = 1000 };
 
   CEventQueue<EVENTS, 0u> m_eventQueue;
 
  protected:
+  void ProcessTimeSync(int member, uint8_t* packet);
+  void AddTimeSyncSample(uint8_t* packet);
+
   bool m_initialized = false;
   bool m_onlineGame = false;
   int32_t m_networkTime = 0;
-  int64_t m_baseTime = 0;
-  int32_t m_lastSyncRequest = 0;
-  bool m_timeSynced = true;
+  // Rewritten by the receiver thread at a synchronisation, read by the render thread.
+  std::atomic<int64_t> m_baseTime{0};
+  uint32_t m_frameCounter = 0;
+  std::atomic<int32_t> m_lastSyncRequest{0};
+  std::atomic<bool> m_timeSynced{true};
   CNetMutex m_sampleLock;
   std::list<tTimeSyncMsg> m_samples;
 };

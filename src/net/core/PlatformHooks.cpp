@@ -3,9 +3,11 @@
 #include "kestrbase/seam/WaitingNeighbour.h"
 
 #include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 namespace net {
@@ -22,6 +24,10 @@ uint32_t NoWifiAddress() {
 bool SystemHostName(char* buffer, size_t size) {
   if (buffer == nullptr || size == 0) return false;
   std::memset(buffer, 0, size);
+  if (const char* name = std::getenv("KESTRV9Q_NET_HOST_NAME")) {
+    std::strncpy(buffer, name, size - 1);
+    return true;
+  }
   if (gethostname(buffer, size - 1) != 0) {
     buffer[0] = '\0';
     return false;
@@ -30,11 +36,12 @@ bool SystemHostName(char* buffer, size_t size) {
 }
 
 int64_t WallMilliseconds() {
-  timeval now{};
-  gettimeofday(&now, nullptr);
-  // 32-bit arithmetic, as the device computes it: the value wraps and only its low 32 bits
-  // (compared by differences) are ever used.
-  const uint32_t ms = static_cast<uint32_t>(now.tv_sec) * 1000u + static_cast<uint32_t>(now.tv_usec / 1000);
+  // A monotonic clock: network time only ever takes differences, and a wall clock set
+  // back by the system would stall every time-out. 32-bit arithmetic, as the device
+  // computes it: the value wraps and only its low 32 bits are used.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const uint32_t ms = static_cast<uint32_t>(now.tv_sec) * 1000u + static_cast<uint32_t>(now.tv_nsec / 1000000);
   return static_cast<int64_t>(static_cast<int32_t>(ms));
 }
 

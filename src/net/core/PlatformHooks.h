@@ -14,7 +14,7 @@ struct PlatformHooks {
   uint32_t (*wifiAddress)() = nullptr;
   // Writes the NUL-terminated host name into the buffer; false when there is none.
   bool (*hostName)(char* buffer, size_t size) = nullptr;
-  // Wall-clock milliseconds: seconds * 1000 + microseconds / 1000 in 32-bit arithmetic.
+  // Clock milliseconds: seconds * 1000 + microseconds / 1000 in 32-bit arithmetic.
   int64_t (*milliseconds)() = nullptr;
   // Sleeps the calling thread for the given microseconds.
   void (*sleepMicroseconds)(uint32_t microseconds) = nullptr;
@@ -24,7 +24,7 @@ struct PlatformHooks {
 void SetPlatformHooks(const PlatformHooks& hooks);
 const PlatformHooks& GetPlatformHooks();
 // Back to the defaults: no Wi-Fi address (reported once as waiting), gethostname,
-// gettimeofday, usleep.
+// a monotonic millisecond clock, usleep. KESTRV9Q_NET_HOST_NAME overrides the host name.
 void ResetPlatformHooks();
 
 uint32_t PlatformWifiAddress();

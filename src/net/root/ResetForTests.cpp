@@ -1,14 +1,29 @@
 #include "net/root/ResetForTests.h"
 
+#include "net/connection/CConnection.h"
+#include "net/connection/CConnectionManager.h"
 #include "net/core/CMatching.h"
+#include "net/core/COnline.h"
 #include "net/core/NetFrame.h"
 #include "net/core/NetStruct.h"
 #include "net/core/PlatformHooks.h"
 #include "net/message/CMessage.h"
+#include "net/transport/CSocket.h"
+#include "net/transport/CTransportManager.h"
+#include "net/transport/CTransportManagerImpl.h"
+#include "net/transport/NetSettings.h"
 
 namespace net {
 
 void ResetAllForTests() {
+  // Connections and transports first (they join the receiver thread), then the root.
+  CConnectionManager::Terminate();
+  CTransportManager::Terminate();
+  COnline::ResetForTests();
+  CConnection::s_lastSeq = 0;
+  ClearHostNameCache();
+  ResetNetSettings();
+  ResetSendToCall();
   SetFrameCounter(0);
   SetFrameNetworkTime(0);
   NetStruct::s_changeCounter = 0;

@@ -3,8 +3,18 @@
 #include "platform/hub/EngineGuiFont.h"
 
 #include "menu/MenuData.h"
+#include "net/core/COnline.h"
+#include "net/root/COnlineImpl.h"
 
 namespace seam {
+
+// The network root; Destroy leaves no instance behind, so the next use creates a new one.
+bool Online::IsOnlineGame() { return GetOnline()->IsOnlineGame(); }
+void Online::Initialize() { static_cast<COnlineImpl*>(GetOnline())->Initialize(); }
+void Online::Destroy() { COnline::Destroy(); }
+void Online::ReceivePackets() { GetOnline()->ReceivePackets(); }
+void Online::SendPackets() { GetOnline()->SendPackets(); }
+void Online::Update(float dtMs) { GetOnline()->Update(dtMs); }
 
 // The menu table and the registry are the game's own; tests may install other rows.
 int MenuData::aMenuData(int menu, int column) {

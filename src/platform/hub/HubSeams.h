@@ -377,17 +377,17 @@ class Managers {
   virtual void Init(eHubManager manager);
 };
 
-// The multiplayer core (GetOnline, COnline, COnlineImpl).
+// The multiplayer core: the network root (GetOnline) of the multiplayer library.
 class Online {
  public:
   virtual ~Online() {}
   // The online-game flag: the current game is networked.
-  virtual bool IsOnlineGame() { KESTR_SEAM_WAITING(); return false; }
-  virtual void Initialize() { KESTR_SEAM_WAITING(); }
-  virtual void Destroy() { KESTR_SEAM_WAITING(); }
-  virtual void ReceivePackets() { KESTR_SEAM_WAITING(); }
-  virtual void SendPackets() { KESTR_SEAM_WAITING(); }
-  virtual void Update(float /*dtMs*/) { KESTR_SEAM_WAITING(); }
+  virtual bool IsOnlineGame();
+  virtual void Initialize();
+  virtual void Destroy();
+  virtual void ReceivePackets();
+  virtual void SendPackets();
+  virtual void Update(float dtMs);
 };
 
 // Network play (NetworkManager) and the matching provider (CMatching).

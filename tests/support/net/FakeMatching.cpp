@@ -35,7 +35,8 @@ void FakeMatching::SetServerMember(int member) {
 }
 
 tTRANSPORT_TYPE FakeMatching::GetTransportType(tPROTOCOL_TYPE protocol) {
-  return static_cast<int>(protocol) <= 2 ? TRANSPORT_TYPE_UDP : TRANSPORT_TYPE_NONE;
+  const int index = static_cast<int>(protocol);
+  return index >= 0 && index <= 2 ? m_transports[index] : TRANSPORT_TYPE_NONE;
 }
 
 bool FakeMatching::IsInRoom(int member) { return std::find(m_members.begin(), m_members.end(), member) != m_members.end(); }

@@ -31,6 +31,12 @@ class FakeMatching : public CMatching {
   void SetLocalMember(int member);
   void SetServerMember(int member);
   void SetActive(bool active) { m_active = active; MarkRoomMaskDirty(); }
+  // The transport kind of each protocol (all UDP by default, as on the local network).
+  void SetTransportTypes(tTRANSPORT_TYPE members, tTRANSPORT_TYPE room, tTRANSPORT_TYPE search) {
+    m_transports[0] = members;
+    m_transports[1] = room;
+    m_transports[2] = search;
+  }
 
   int JoinRoomInternal(unsigned long long) override { return 0; }
   int CreateJoinRoomInternal(bool, CRoomAttributes&) override { return 0; }
@@ -71,4 +77,5 @@ class FakeMatching : public CMatching {
   std::vector<int> m_members;
   CRoomAttributes m_roomAttributes;
   int m_closeCount = 0;
+  tTRANSPORT_TYPE m_transports[3] = {TRANSPORT_TYPE_UDP, TRANSPORT_TYPE_UDP, TRANSPORT_TYPE_UDP};
 };

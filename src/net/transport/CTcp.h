@@ -1,0 +1,48 @@
+// TCP transports: the standing listener (accepts peers without waiting), one outgoing
+// transport per peer this device connects to, and one per accepted peer. A stream keeps a
+// 4096-byte carry buffer: a frame cut across reads waits for its remaining bytes, so every
+// frame arrives once and whole. A stream that stops making sense (bad magic, a length
+// outside 8 to 4096, type bit 7) is closed rather than parsed from the middle of a frame.
+#pragma once
+
+#include "net/transport/CSocket.h"
+#include "net/transport/CTransport.h"
+#include "net/transport/FrameStream.h"
+
+class CTcp : public CTransport {
+ public:
+  // A socket on the port with options 6; listening when flags bit 0 is set.
+  static CTcp* CreateByPort(unsigned short port, uint32_t flags);
+  // Adopts an accepted descriptor with options 4.
+  static CTcp* CreateBySocketId(int descriptor, uint32_t flags);
+  static int InitializeTransport();
+  static int TerminateTransport();
+  static bool s_initialized;
+
+  ~CTcp() override = default;
+  // 0 connected or would block, 1 in progress, -1 failed or not a TCP id.
+  int Connect(const CNetworkId& id) override;
+  int Send(const CNetworkId& id, const void* data, int length) override;
+  int Receive() override;
+  CNetworkId GetLocalNetworkId() override;
+  CNetworkId GetPeerNetworkId() override;
+  tTRANSPORT_TYPE GetType() override { return TRANSPORT_TYPE_TCP; }
+  bool IsConnected() override { return m_socket.IsConnected(); }
+  bool IsConnectedTo(const CNetworkId& id) override { return GetPeerNetworkId().Matches(id); }
+  bool CanDisconnectFrom(const CNetworkId& id) override { return IsConnectedTo(id); }
+  int GetWaitDescriptor() override { return m_socket.GetDescriptor(); }
+  bool IsBroken() override { return m_broken; }
+
+  void AcceptConnections();
+  void ReceivePackets();
+  bool IsOpen() const { return m_socket.IsOpen(); }
+
+ private:
+  explicit CTcp(uint32_t flags) : CTransport(flags) {}
+  static void DeliverFrame(void* self, const uint8_t* frame, int length);
+  void CloseBrokenStream();
+
+  CSocket m_socket;
+  net::FrameStream m_stream;
+  bool m_broken = false;
+};

@@ -1,0 +1,88 @@
+// Mended: control packets and ping answers are obeyed only from the peer they concern.
+// A third socket on loopback claims to be others; member ids and connections stay.
+#include "net/connection/ConnectionFixture.h"
+
+#include <gtest/gtest.h>
+
+using nettest::TestPeer;
+
+namespace {
+
+class HostileSenderTest : public ConnectionTest {
+ protected:
+  void Send(TestPeer& from, const std::vector<uint8_t>& packet) {
+    from.SendFrame(UdpPort(), PACKET_TYPE_CONNECTION_CONTROL, packet);
+  }
+  size_t RoundTrips(int member) {
+    ConnectionsLock hold;
+    return GetConnectionMgr()->GetConnectionByMemberId(member)->GetRoundTrips().GetCount();
+  }
+};
+
+}  // namespace
+
+TEST_F(HostileSenderTest, StrangersCannotTakeOverOrDropMembersOfAServer) {
+  TestPeer client;
+  AcceptAsServer(client);
+  TestPeer stranger;
+  Send(stranger, nettest::Handshake(CONTROL_CONNECT_REQUEST, 17, 1, 0x5555));            // take over member 17
+  Send(stranger, nettest::Handshake(CONTROL_CONNECT_RESPONSE, 17, 99, kPeerKey));        // rewrite our member id
+  Send(stranger, nettest::DisconnectPeer(17));                                           // end member 17
+  Send(stranger, nettest::DisconnectMember(17, true));                                   // a server obeys no one
+  Send(client, nettest::DisconnectMember(17, true));
+  stranger.SendFrame(UdpPort(), PACKET_TYPE_PING, nettest::Ping(5, 17, GetOnline()->ComputeNetworkTime() - 30, false));
+  Flush(stranger);
+  Flush(client);
+  Update();
+  EXPECT_EQ(CConnection::STATE_CONNECTED, State(17));
+  EXPECT_EQ(client.Port(), GetConnectionMgr()->GetMemberNetworkId(17).m_udpPort);
+  EXPECT_EQ(1, m_matching->GetMemberId());
+  EXPECT_EQ(0u, RoundTrips(17));
+  EXPECT_FALSE(GetConnectionMgr()->m_eventQueue.HasEventOccured(CConnectionManager::EVENT_MEMBER_DISCONNECTED, false));
+  EXPECT_FALSE(GetConnectionMgr()->m_eventQueue.HasEventOccured(CConnectionManager::EVENT_CONNECTION_CLOSED, false));
+
+  // The member itself may end its own connection.
+  Send(client, nettest::DisconnectPeer(99));
+  Flush(client);
+  EXPECT_EQ(CConnection::STATE_DISCONNECTED, State(17));
+}
+
+TEST_F(HostileSenderTest, OnlyTheServerMayDropMembersOfAClient) {
+  TestPeer server;
+  ConnectAsClient(server);
+  TestPeer stranger;
+  Send(stranger, nettest::DisconnectMember(17, true));
+  Send(stranger, nettest::DisconnectMember(1, true));
+  Send(stranger, nettest::Handshake(CONTROL_CONNECT_RESPONSE, 1, 33, 0));
+  Flush(stranger);
+  EXPECT_EQ(CConnection::STATE_CONNECTED, State(1));
+  EXPECT_EQ(17, m_matching->GetMemberId());
+
+  Send(server, nettest::DisconnectMember(17, true));
+  Flush(server);
+  EXPECT_EQ(CConnection::STATE_DISCONNECTED, State(1));
+  EXPECT_TRUE(HasEvent(CConnectionManager::EVENT_MEMBER_DISCONNECTED, 17));
+}
+
+TEST_F(HostileSenderTest, ShortAndOverlongControlPacketsAreIgnored) {
+  TestPeer client;
+  AcceptAsServer(client);
+  std::vector<uint8_t> request = nettest::Handshake(CONTROL_CONNECT_REQUEST, -1, 0, 0x77);
+  request.pop_back();
+  Send(client, request);
+  Send(client, {});
+  Send(client, {CONTROL_DISCONNECT_PEER, 17, 0, 0});
+  Send(client, {3, 17, 0, 0, 0, 1, 0, 0});
+  Send(client, {9, 1, 2, 3});
+  std::vector<uint8_t> overlong = nettest::DisconnectPeer(17);
+  overlong.resize(2049);
+  Send(client, overlong);
+  Flush(client);
+  EXPECT_EQ(1, GetConnectionMgr()->GetConnectionCount(false));
+  EXPECT_EQ(CConnection::STATE_CONNECTED, State(17));
+  // A 2048-byte packet is still read.
+  overlong.resize(2048);
+  Send(client, overlong);
+  Flush(client);
+  EXPECT_EQ(CConnection::STATE_DISCONNECTED, State(17));
+}
