@@ -12,8 +12,9 @@
 
 namespace net {
 
+const uint32_t FRAME_MAGIC = 0xB000BEE5u;  // E5 BE 00 B0 on the wire
+
 enum {
-  FRAME_MAGIC = 0xB000BEE5u,
   FRAME_HEADER_SIZE = 8,
   FRAME_MAX_SIZE = 4096,
   FRAME_MAX_PAYLOAD = FRAME_MAX_SIZE - FRAME_HEADER_SIZE
