@@ -197,7 +197,7 @@ std::vector<unsigned char> writePlacement(const SwfPlacement& p) {
   if (p.type == 70) {
     out.ub(6, 0);
     out.ub(1, p.blendMode >= 0 ? 1 : 0);
-    out.ub(1, 0);
+    out.ub(1, p.hasFilters ? 1 : 0);
   }
   out.u16(static_cast<uint16_t>(p.depth));
   if (p.characterId >= 0) out.u16(static_cast<uint16_t>(p.characterId));
@@ -206,6 +206,15 @@ std::vector<unsigned char> writePlacement(const SwfPlacement& p) {
   if (p.ratio >= 0) out.u16(static_cast<uint16_t>(p.ratio));
   if (p.name) out.text(p.name);
   if (p.clipDepth >= 0) out.u16(static_cast<uint16_t>(p.clipDepth));
+  if (p.type == 70 && p.hasFilters) {
+    out.u8(static_cast<uint8_t>(p.blurs.size()));
+    for (int pixels : p.blurs) {
+      out.u8(1);  // blur
+      out.u32(static_cast<uint32_t>(pixels) << 16);
+      out.u32(static_cast<uint32_t>(pixels) << 16);
+      out.u8(1 << 3);  // one pass
+    }
+  }
   if (p.blendMode >= 0) out.u8(static_cast<uint8_t>(p.blendMode));
   if (p.hasActions) {
     const bool wide = p.version > 5;

@@ -112,6 +112,10 @@ struct SwfPlacement {
   const char* name = nullptr;
   int clipDepth = -1;
   int blendMode = -1;
+  // PlaceObject3 only: a filter list of one blur filter per entry, that many pixels each
+  // way, one pass.
+  std::vector<int> blurs;
+  bool hasFilters = false;
   bool hasActions = false;
   std::vector<SwfClipAction> actions;
   int version = 8;  // 32-bit event flags above version 5

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/image.h"
@@ -230,6 +231,41 @@ TEST_F(RenderHandlerStrovaTest, BatchesShareDrawsUntilTheTextureChangesAndLinesD
   EXPECT_EQ(rgba(0, 0, 255, 255), pixel(screen, Width, 25, 5));
   EXPECT_EQ(rgba(0, 255, 0, 255), pixel(screen, Width, 45, 5));
   EXPECT_EQ(rgba(255, 255, 255, 255), pixel(screen, Width, 30, 20));
+}
+
+// A frame like the one before it sets no state OpenGL already holds: the program keeps its
+// sampler unit and the frame's matrix although end_display gave the driver its own
+// transforms back in between, and the batches of two textures switch only the texture.
+TEST_F(RenderHandlerStrovaTest, ARepeatedFrameSetsNoStateOpenGLAlreadyHolds) {
+  image_rgba* image = create_rgba(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) image->set_pixel(x, y, 200, 100, 0, 255);
+  smart_ptr<bitmap_info> bitmap = m_handler->create_bitmap_info_rgba(image);
+  delete image;
+  rect coords, uv;
+  coords.m_x_min = 600;
+  coords.m_x_max = 800;
+  coords.m_y_min = 0;
+  coords.m_y_max = 200;
+  uv.m_x_min = uv.m_y_min = 0;
+  uv.m_x_max = uv.m_y_max = 1;
+  const auto frame = [&] {
+    begin();
+    fillRect(0, 0, 10, 10, colour(255, 0, 0, 255));
+    m_handler->draw_bitmap(matrix(), bitmap.get_ptr(), coords, uv, colour(255, 255, 255, 255));
+    fillRect(50, 0, 60, 10, colour(0, 255, 0, 255));
+    return end();
+  };
+  const std::vector<uint8_t> first = frame();
+  calls().clear();
+  const std::vector<uint8_t> second = frame();
+  EXPECT_EQ(3u, calls().count("glDrawElements"));
+  EXPECT_EQ(0u, calls().repeats());
+  for (const std::string& name : calls().repeatedFunctions()) ADD_FAILURE() << name << " set what OpenGL held";
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(rgba(255, 0, 0, 255), pixel(second, Width, 5, 5));
+  EXPECT_EQ(rgba(200, 100, 0, 255), pixel(second, Width, 35, 5));
+  EXPECT_EQ(rgba(0, 255, 0, 255), pixel(second, Width, 55, 5));
 }
 
 // Append mode through the handler: each flush draws only its own batch and the earlier ones

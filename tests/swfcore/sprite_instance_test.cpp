@@ -11,6 +11,7 @@
 #include "support/RecordingRenderHandler.h"
 #include "support/SwfWriter.h"
 #include "swfcore/as/as_c_function.h"
+#include "swfcore/effect.h"
 #include "swfcore/movie/bitmap_character.h"
 #include "swfcore/shape/canvas.h"
 #include "swfcore/movie/movie_def_impl.h"
@@ -264,11 +265,17 @@ void describe(character* ch, std::string* out, int indent, bool nested = true) {
   char line[512];
   const matrix& m = ch->get_matrix();
   const cxform& c = ch->get_cxform();
-  std::snprintf(line, sizeof line, "%*sd%d id%d '%s' m[%g %g %g; %g %g %g] c[%g %g %g %g %g %g %g %g] r%g cd%d\n",
+  std::snprintf(line, sizeof line, "%*sd%d id%d '%s' m[%g %g %g; %g %g %g] c[%g %g %g %g %g %g %g %g] r%g cd%d bm%d",
                 indent, "", ch->get_depth(), ch->get_id(), ch->get_name().c_str(), m.m_[0][0], m.m_[0][1], m.m_[0][2],
                 m.m_[1][0], m.m_[1][1], m.m_[1][2], c.m_[0][0], c.m_[0][1], c.m_[1][0], c.m_[1][1], c.m_[2][0],
-                c.m_[2][1], c.m_[3][0], c.m_[3][1], ch->get_ratio(), ch->get_clip_depth());
+                c.m_[2][1], c.m_[3][0], c.m_[3][1], ch->get_ratio(), ch->get_clip_depth(), ch->get_effect().m_blend_mode);
   *out += line;
+  for (int i = 0; i < ch->get_effect().m_filters.size(); ++i) {
+    const filter& f = ch->get_effect().m_filters[i];
+    std::snprintf(line, sizeof line, " f%d[%g %g %d]", f.m_id, f.m_blur_x, f.m_blur_y, f.m_passes);
+    *out += line;
+  }
+  *out += "\n";
   sprite_instance* clip = cast_to<sprite_instance>(ch);
   if (!clip || (!nested && indent > 0)) return;
   *out += std::string(indent, ' ') + "frame " + std::to_string(clip->get_current_frame()) + "\n";
@@ -277,7 +284,8 @@ void describe(character* ch, std::string* out, int indent, bool nested = true) {
 }
 
 // A timeline over frames whose placements and moves carry any subset of their parts
-// (matrix, colour transform, ratio, name, clip depth): places on free depths, moves of
+// (matrix, colour transform, ratio, name, clip depth, blend mode and filters): places on
+// free depths, moves of
 // occupied and of empty depths, replaces, removals, and a removal followed by a new
 // placement at the same depth in the same frame.
 std::vector<SwfTag> timeline(std::mt19937* rng, int frames, const std::vector<int>& ids) {
@@ -302,6 +310,16 @@ std::vector<SwfTag> timeline(std::mt19937* rng, int frames, const std::vector<in
       pl->cxform.add[0] = pick(100);
     }
     if (pick(2) == 0) pl->ratio = pick(1000);
+    // An effect needs a PlaceObject3: a blend mode, filters or both.
+    const int fx = pick(4);
+    if (fx != 0) {
+      pl->type = 70;
+      if (fx & 1) pl->blendMode = 1 + pick(14);
+      if (fx & 2) {
+        pl->hasFilters = true;
+        for (int n = pick(3); n > 0; --n) pl->blurs.push_back(1 + pick(8));
+      }
+    }
   };
   static const char* kNames[] = {"a", "b", "c"};
   auto new_placement = [&](int depth) {
@@ -609,8 +627,9 @@ TEST_F(SpriteInstance, GotoShowsWhatPlayingShowsOnGeneratedTimelines) {
 }
 
 // A new object at a depth starts from its own placement: going back never gives it the
-// colour transform or matrix of the object that stood there before it; and undoing a move
-// gives back the ratio that was played, also when the move carries none.
+// colour transform or matrix of the object that stood there before it; undoing a move
+// gives back the ratio that was played, also when the move carries none, and the effect
+// (blend mode, filters) the depth showed before the move, not the move's own.
 TEST_F(SpriteInstance, GotoBackKeepsEachObjectsOwnPlacement) {
   SwfPlacement red;
   red.depth = 1;
@@ -633,6 +652,16 @@ TEST_F(SpriteInstance, GotoBackKeepsEachObjectsOwnPlacement) {
   ratio_500.ratio = 500;
   SwfPlacement move_700 = shift;
   move_700.ratio = 700;
+  SwfPlacement glowing = plain;
+  glowing.type = 70;
+  glowing.blendMode = 4;
+  glowing.hasFilters = true;
+  glowing.blurs = {2};
+  SwfPlacement multiply = shift;
+  multiply.type = 70;
+  multiply.blendMode = 3;
+  multiply.hasFilters = true;
+  multiply.blurs = {5, 6};
   struct Case {
     const char* what;
     std::vector<SwfTag> frames;
@@ -650,6 +679,10 @@ TEST_F(SpriteInstance, GotoBackKeepsEachObjectsOwnPlacement) {
           return place(to1);
         }(), show_frame()}},
       {"moves without and with a ratio", {place(ratio_500), show_frame(), place(move_700), show_frame(), place(shift), show_frame()}},
+      {"a move with an effect over none", {place(plain), show_frame(), place(multiply), show_frame(), place(shift), show_frame()}},
+      {"a move with an effect over another", {place(glowing), show_frame(), place(multiply), show_frame(), place(shift), show_frame()}},
+      {"removal after a move with an effect",
+       {place(glowing), show_frame(), place(multiply), show_frame(), remove_at(1), show_frame()}},
   };
   for (const Case& c : cases) {
     std::vector<SwfTag> tags = {picture(1), picture(2)};

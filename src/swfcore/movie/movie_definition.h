@@ -20,6 +20,7 @@ class font;
 class root;
 class sound_sample;
 struct cxform;
+struct effect;
 struct matrix;
 
 namespace jpeg {
@@ -100,12 +101,14 @@ class movie_definition_sub : public movie_definition {
   int m_ss_start;
   unsigned char m_file_attributes[3];
   // What playing the tags read so far into this timeline shows at each depth that holds an
-  // object: its colour transform and matrix (the values live in the tags; null is the
-  // identity) and its ratio. A depth without an entry is empty. A placement tag keeps the
-  // state of its depth from before it, which undoing it puts back.
+  // object: its colour transform, matrix and effect (blend mode and filters; the values
+  // live in the tags, null is the identity) and its ratio. A depth without an entry is
+  // empty. A placement tag keeps the state of its depth from before it, which undoing it
+  // puts back.
   struct depth_state {
     const cxform* m_cxform = nullptr;
     const matrix* m_matrix = nullptr;
+    const effect* m_effect = nullptr;
     uint16_t m_ratio = 0;
   };
   hash<int, depth_state> m_depth_states;

@@ -161,6 +161,7 @@ place_object_2* place_object_2::read(player* owner, stream* in, int tag_type, in
   tag->m_clip_depth = clip_depth;
   tag->m_prev_cxform = before.m_cxform;
   tag->m_prev_matrix = before.m_matrix;
+  tag->m_prev_effect = before.m_effect;
   tag->m_prev_ratio = before.m_ratio;
   tag->m_prev_occupied = occupied;
   if (has_matrix) {
@@ -202,7 +203,8 @@ place_object_2* place_object_2::read(player* owner, stream* in, int tag_type, in
 
 // As playing the tag does: a place starts the depth from the tag's own parts (the
 // identities where it has none); a move, and a replace of an object that is there, change
-// the parts the tag carries and keep the others; a move of an empty depth changes nothing.
+// the parts the tag carries and keep the others (an effect, blend mode and filters, is one
+// part); a move of an empty depth changes nothing.
 // Every placement stores its ratio, 0 when it carries none.
 void place_object_2::record_depth_state(movie_definition_sub* m) const {
   movie_definition_sub::depth_state state;
@@ -211,9 +213,11 @@ void place_object_2::record_depth_state(movie_definition_sub* m) const {
   if (occupied && m_place_type != PLACE) {
     state.m_cxform = m_prev_cxform;
     state.m_matrix = m_prev_matrix;
+    state.m_effect = m_prev_effect;
   }
   if (get_cxform()) state.m_cxform = get_cxform();
   if (get_matrix()) state.m_matrix = get_matrix();
+  if (get_effect()) state.m_effect = get_effect();
   state.m_ratio = m_ratio;
   m->m_depth_states.set(m_depth, state);
 }
@@ -283,14 +287,14 @@ void place_object_2::execute(character* m) {
 
 // The tag that placed a character may lie frames before moves that changed it: after it
 // runs again, the placement its depth showed before the undone tag is put back (the
-// identities where none was carried), so an object never takes the colour, matrix or
-// ratio of one that stood at the depth before it.
+// identities where none was carried), so an object never takes the colour, matrix, effect
+// or ratio of one that stood at the depth before it.
 void place_object_2::restore_placement(character* m, execute_tag* previous, int depth, const cxform* cx,
-                                       const matrix* mat, uint16_t ratio) {
+                                       const matrix* mat, const effect* fx, uint16_t ratio) {
   int clip_depth = -1;
   if (previous->is_place_tag()) clip_depth = static_cast<place_object_2*>(previous)->m_clip_depth;
-  m->move_display_object(depth, cx ? cx : &cxform::identity, mat ? mat : &matrix::identity, nullptr,
-                         ratio_as_float(ratio), 0);
+  m->move_display_object(depth, cx ? cx : &cxform::identity, mat ? mat : &matrix::identity,
+                         fx ? fx : &effect::identity, ratio_as_float(ratio), 0);
   // A tag that found its character already there only moved it: the clip depth, which a
   // move keeps, is the placing tag's again.
   sprite_instance* clip = cast_to<sprite_instance>(m);
@@ -308,15 +312,17 @@ void place_object_2::execute_state_reverse(character* m, int frame) {
         execute_tag* previous = m->find_previous_replace_or_add_tag(frame, m_depth, -1);
         if (previous) {
           previous->execute_state(m);
-          restore_placement(m, previous, m_depth, m_prev_cxform, m_prev_matrix, m_prev_ratio);
+          restore_placement(m, previous, m_depth, m_prev_cxform, m_prev_matrix, m_prev_effect, m_prev_ratio);
         }
       }
       break;
     case MOVE:
-      // The ratio is the one played before the move, also when the move carries none.
+      // The depth's placement from before the move: the ratio is the one played before it,
+      // also when the move carries none, and the effect the depth showed, not the move's.
       m->move_display_object(m_depth, m_prev_cxform ? m_prev_cxform : &cxform::identity,
-                             m_prev_matrix ? m_prev_matrix : &matrix::identity, get_effect(),
-                             ratio_as_float(m_prev_ratio), m_clip_depth);
+                             m_prev_matrix ? m_prev_matrix : &matrix::identity,
+                             m_prev_effect ? m_prev_effect : &effect::identity, ratio_as_float(m_prev_ratio),
+                             m_clip_depth);
       break;
     case REPLACE: {
       if (!m_prev_occupied) {
@@ -327,7 +333,7 @@ void place_object_2::execute_state_reverse(character* m, int frame) {
       execute_tag* previous = m->find_previous_replace_or_add_tag(frame, m_depth, -1);
       if (previous) {
         previous->execute_state(m);
-        restore_placement(m, previous, m_depth, m_prev_cxform, m_prev_matrix, m_prev_ratio);
+        restore_placement(m, previous, m_depth, m_prev_cxform, m_prev_matrix, m_prev_effect, m_prev_ratio);
       } else {
         log_error("reverse REPLACE can't find previous replace or add tag(%d, %d)\n", frame, m_depth);
       }
@@ -358,7 +364,8 @@ void remove_object_2::execute_state_reverse(character* m, int frame) {
   execute_tag* previous = m->find_previous_replace_or_add_tag(frame, m_depth, m_id);
   if (previous) {
     previous->execute_state(m);
-    place_object_2::restore_placement(m, previous, m_depth, m_prev_cxform, m_prev_matrix, m_prev_ratio);
+    place_object_2::restore_placement(m, previous, m_depth, m_prev_cxform, m_prev_matrix, m_prev_effect,
+                                      m_prev_ratio);
   } else {
     log_error("reverse REMOVE can't find previous replace or add tag(%d, %d)\n", frame, m_depth);
   }
@@ -389,6 +396,7 @@ void remove_object_2_loader(stream* in, int tag_type, movie_definition_sub* m) {
   if (m->m_depth_states.get(tag->m_depth, &before)) {
     tag->m_prev_cxform = before.m_cxform;
     tag->m_prev_matrix = before.m_matrix;
+    tag->m_prev_effect = before.m_effect;
     tag->m_prev_ratio = before.m_ratio;
     m->m_depth_states.erase(m->m_depth_states.find(tag->m_depth));
   }

@@ -5,7 +5,7 @@
 // name, effect, event list), each found by a one-byte offset from the tag's start. Display
 // objects point at those parts until they get values of their own, so a tag never changes
 // while its definition lives. Each tag remembers what its depth showed before it (whether
-// an object stood there, its matrix, colour transform and ratio), to undo it.
+// an object stood there, its matrix, colour transform, effect and ratio), to undo it.
 #pragma once
 
 #include <cstdint>
@@ -52,11 +52,12 @@ class place_object_2 : public execute_tag {
   int get_tag_type() const { return m_tag_type; }
   const cxform* get_prev_cxform() const { return m_prev_cxform; }
   const matrix* get_prev_matrix() const { return m_prev_matrix; }
+  const effect* get_prev_effect() const { return m_prev_effect; }
   int get_prev_ratio() const { return m_prev_ratio; }
   // Runs the tag that put the object at the depth again, then gives it the placement the
-  // depth showed (colour transform, matrix, ratio as stored in the file).
+  // depth showed (colour transform, matrix, effect, ratio as stored in the file).
   static void restore_placement(character* m, execute_tag* previous, int depth, const cxform* cx, const matrix* mat,
-                                uint16_t ratio);
+                                const effect* fx, uint16_t ratio);
   static float ratio_as_float(uint16_t ratio) { return ratio == 0 ? 0.0f : static_cast<float>(ratio) / 65535.0f; }
 
  private:
@@ -80,6 +81,7 @@ class place_object_2 : public execute_tag {
   bool m_prev_occupied = false;
   const cxform* m_prev_cxform = nullptr;
   const matrix* m_prev_matrix = nullptr;
+  const effect* m_prev_effect = nullptr;
 };
 
 class remove_object_2 : public execute_tag {
@@ -96,6 +98,7 @@ class remove_object_2 : public execute_tag {
   // What the depth showed when this tag was read.
   const cxform* m_prev_cxform = nullptr;
   const matrix* m_prev_matrix = nullptr;
+  const effect* m_prev_effect = nullptr;
   uint16_t m_prev_ratio = 0;
 };
 

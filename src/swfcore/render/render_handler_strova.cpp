@@ -52,6 +52,10 @@ render_handler_strova::render_handler_strova(IVideoDriver* driver)
       m_scratch_vertices(nullptr),
       m_no_bitmap(driver, 4, 4, s_no_bitmap_data) {
   if (m_driver) m_driver->grab();
+  // Every texel of the solid fills' texture is white: the nearest one gives the same
+  // colour as a blend of four, with one fetch per pixel.
+  m_no_bitmap.set_min_filter(bitmap_info::NEAREST);
+  m_no_bitmap.set_mag_filter(bitmap_info::NEAREST);
   m_scratch_streams = BufferedRenderer::createStreams(driver);
   grow_scratch(INITIAL_SCRATCH_VERTICES);
   load_blend_materials();

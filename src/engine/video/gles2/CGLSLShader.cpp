@@ -108,6 +108,7 @@ bool CGLSLShader::linkProgram() {
   const detail::CProgrammableGLFunctionPointerSet& g = gl();
   core::SScopedEnableProcessBufferHeapExcess excess;
   for (uint64_t& generation : m_uploadedGenerations) generation = 0;
+  m_uniformCache.forget();
   g.glLinkProgram(m_program);
   GLint status = 0, length = 0;
   g.glGetProgramiv(m_program, GL_LINK_STATUS, &status);

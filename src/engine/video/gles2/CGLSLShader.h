@@ -12,6 +12,7 @@
 
 #include "video/ETransformationStates.h"
 #include "video/gles2/CGLSLShaderCode.h"
+#include "video/gles2/GLUniformCache.h"
 #include "video/shader/IShader.h"
 
 namespace strova {
@@ -45,6 +46,8 @@ class CGLSLShader : public IShader {
   // program's automatic matrix uniforms were last uploaded at; all 0 after a link, which
   // resets every uniform.
   uint64_t* getUploadedGenerations() { return m_uploadedGenerations; }
+  // The values the program's uniforms hold as last uploaded; emptied by a link.
+  detail::CUniformValueCache& getUniformCache() { return m_uniformCache; }
 
   // The engine value type of an OpenGL uniform type; 255 for the others.
   static unsigned char getValueType(unsigned int glType);
@@ -58,6 +61,7 @@ class CGLSLShader : public IShader {
   boost::intrusive_ptr<CGLSLShaderCode> m_fragmentCode;
   uint32_t m_program;
   uint64_t m_uploadedGenerations[ETS_COUNT] = {};
+  detail::CUniformValueCache m_uniformCache;
   bool m_informationReady;
   // One block: the attribute records, then the parameter definitions.
   void* m_tables;

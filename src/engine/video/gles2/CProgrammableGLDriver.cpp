@@ -69,6 +69,7 @@ void CProgrammableGLDriver<THandler>::restoreShadowState() {
   this->restoreRenderState();
   this->forgetAttributePointers();
   ShaderMatrices.renewGenerations();
+  detail::CUniformValueCache::forgetEverywhere();
   if (this->CurrentShader) {
     this->GL.glUseProgram(static_cast<CGLSLShader*>(this->CurrentShader)->getProgram());
     this->forgetIssuedState(Base::EIS_PROGRAM);
@@ -94,6 +95,7 @@ void CProgrammableGLDriver<THandler>::resetStateCache() {
   Base::resetStateCache();
   // Programs may hold uniforms written behind the driver's back.
   ShaderMatrices.renewGenerations();
+  detail::CUniformValueCache::forgetEverywhere();
   this->GL.glUseProgram(0);
   this->countStateCall(Base::EIS_PROGRAM, 0, 0);
   for (unsigned int location = 0; location < 32 && location < VertexAttributeCount; ++location)

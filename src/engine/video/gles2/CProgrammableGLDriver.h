@@ -16,6 +16,9 @@
 
 namespace strova {
 namespace video {
+namespace detail {
+class CUniformUploader;
+}
 
 class CGlobalMaterialParameterManager;
 class CLight;
@@ -96,7 +99,8 @@ class CProgrammableGLDriver
   // The elements of a value (source: its definition in block) for a uniform of the shader.
   void uploadValue(IShader* shader, const SShaderParameterDef& uniform, const SShaderParameterDef& source,
                    const unsigned char* block, uint16_t& unit);
-  void uploadMatrix(GLint location, core::CMatrix4<float>& matrix);
+  // The matrix unless the program holds it already (counted as an upload when made).
+  void uploadMatrix(detail::CUniformUploader& uniforms, GLint location, core::CMatrix4<float>& matrix);
 
   THandler ShaderHandler;
   unsigned int VertexAttributeCount;

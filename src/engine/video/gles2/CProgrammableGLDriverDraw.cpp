@@ -53,7 +53,7 @@ template <class THandler>
 void CProgrammableGLDriver<THandler>::uploadValue(IShader* shader, const SShaderParameterDef& uniform,
                                                   const SShaderParameterDef& source, const unsigned char* block,
                                                   uint16_t& unit) {
-  const TFunctionSet& gl = this->GL;
+  detail::CUniformUploader uniforms(this->GL, shader ? &static_cast<CGLSLShader*>(shader)->getUniformCache() : nullptr);
   const GLint location = static_cast<GLint>(uniform.Index);
   // The shader's array size, never more elements than the value has.
   const uint32_t uniformSize = uniform.ArraySize == 0xffffffffu ? 1u : uniform.ArraySize;
@@ -64,13 +64,13 @@ void CProgrammableGLDriver<THandler>::uploadValue(IShader* shader, const SShader
     for (unsigned int i = 0; i < count; ++i) {
       ITexture* texture = samplerTexture(*this, detail::loadPointer<ITexture>(value + i * sizeof(void*)), valueType);
       if (uniform.Type == EPST_TEXTURE_BIAS) {
-        gl.glUniform1f(location + static_cast<GLint>(i), texture ? texture->getLODBias() : 0.0f);
+        uniforms.uniform1f(location + static_cast<GLint>(i), texture ? texture->getLODBias() : 0.0f);
         continue;
       }
       const E_TEXTURE_TYPE type =
           texture ? texture->getType() : static_cast<E_TEXTURE_TYPE>(valueType - ESPVT_SAMPLER2D);
       this->setTexture(unit, texture, type);
-      gl.glUniform1i(location + static_cast<GLint>(i), unit);
+      uniforms.uniform1i(location + static_cast<GLint>(i), unit);
       ++unit;
     }
     return;
@@ -83,7 +83,7 @@ void CProgrammableGLDriver<THandler>::uploadValue(IShader* shader, const SShader
     }
     return;
   }
-  detail::uploadUniformValues(gl, valueType, location, count, value);
+  detail::uploadUniformValues(uniforms, valueType, location, count, value);
 }
 
 template <class THandler>
@@ -146,7 +146,7 @@ void CProgrammableGLDriver<THandler>::commitCurrentMaterialAutomaticParameters(I
                                                                                const CVertexStreams* streams,
                                                                                const unsigned char* map) {
   if (!shader) return;
-  const TFunctionSet& gl = this->GL;
+  detail::CUniformUploader uniforms(this->GL, &static_cast<CGLSLShader*>(shader)->getUniformCache());
   // Quantized positions: q means q * scale + offset, so this draw's model scales and offsets first.
   const bool scaled = streams && map && (streams->getFlags() & CVertexStreams::ESF_QUANTIZED_POSITION) &&
                       map[EVA_POSITION] < streams->getStreamCount();
@@ -170,7 +170,7 @@ void CProgrammableGLDriver<THandler>::commitCurrentMaterialAutomaticParameters(I
     const GLint location = static_cast<GLint>(p.Index);
     Matrix* matrix = nullptr;
     switch (p.Type) {
-      case EPST_POINT_SIZE: gl.glUniform1f(location, this->PointSize); break;
+      case EPST_POINT_SIZE: uniforms.uniform1f(location, this->PointSize); break;
       case EPST_MODEL_MATRIX:
         if (changed & W) matrix = &ShaderMatrices.get(ETS_WORLD);
         break;
@@ -184,10 +184,10 @@ void CProgrammableGLDriver<THandler>::commitCurrentMaterialAutomaticParameters(I
         if (!(changed & P)) break;
         const float* m = this->Matrices[ETS_PROJECTION].pointer();
         const float values[2] = {-m[14] / m[10], -m[14] / (m[10] - 1.0f)};
-        if (p.ValueType == ESPVT_FLOAT2) gl.glUniform2fv(location, 1, values);
+        if (p.ValueType == ESPVT_FLOAT2) uniforms.uniformfv(2, location, 1, values);
         if (p.ValueType == ESPVT_INT2) {
           const GLint ints[2] = {static_cast<GLint>(values[0]), static_cast<GLint>(values[1])};
-          gl.glUniform2iv(location, 1, ints);
+          uniforms.uniformiv(2, location, 1, ints);
         }
         break;
       }
@@ -198,10 +198,7 @@ void CProgrammableGLDriver<THandler>::commitCurrentMaterialAutomaticParameters(I
                              .getDerived(p.Type == EPST_EYE_POSITION ? CShaderMatrices::EDM_VIEW_INVERSE
                                                                      : CShaderMatrices::EDM_MODEL_VIEW_INVERSE)
                              .pointer();
-        if (p.ValueType == ESPVT_FLOAT4)
-          gl.glUniform4fv(location, 1, m + 12);
-        else
-          gl.glUniform3fv(location, 1, m + 12);
+        uniforms.uniformfv(p.ValueType == ESPVT_FLOAT4 ? 4 : 3, location, 1, m + 12);
         break;
       }
       case EPST_VIEWPORT:
@@ -214,22 +211,22 @@ void CProgrammableGLDriver<THandler>::commitCurrentMaterialAutomaticParameters(I
         if (p.Type == EPST_VIEWPORT) {
           const GLint ints[4] = {v.UpperLeftCorner.X, v.UpperLeftCorner.Y, w, h};
           const GLfloat floats[4] = {float(ints[0]), float(ints[1]), float(w), float(h)};
-          if (p.ValueType == ESPVT_FLOAT4) gl.glUniform4fv(location, 1, floats);
-          if (p.ValueType == ESPVT_INT4) gl.glUniform4iv(location, 1, ints);
+          if (p.ValueType == ESPVT_FLOAT4) uniforms.uniformfv(4, location, 1, floats);
+          if (p.ValueType == ESPVT_INT4) uniforms.uniformiv(4, location, 1, ints);
         } else if (p.Type == EPST_VIEWPORT_DIMENSIONS) {
           const GLint ints[2] = {w, h};
           const GLfloat floats[2] = {float(w), float(h)};
-          if (p.ValueType == ESPVT_FLOAT2) gl.glUniform2fv(location, 1, floats);
-          if (p.ValueType == ESPVT_INT2) gl.glUniform2iv(location, 1, ints);
+          if (p.ValueType == ESPVT_FLOAT2) uniforms.uniformfv(2, location, 1, floats);
+          if (p.ValueType == ESPVT_INT2) uniforms.uniformiv(2, location, 1, ints);
         } else if (p.ValueType == ESPVT_FLOAT2) {
           const GLfloat floats[2] = {1.0f / float(w), 1.0f / float(h)};
-          gl.glUniform2fv(location, 1, floats);
+          uniforms.uniformfv(2, location, 1, floats);
         }
         break;
       }
       case EPST_TIME:
-        if (p.ValueType == ESPVT_FLOAT) gl.glUniform1f(location, static_cast<float>(os::Timer::getTime()) / 1000.0f);
-        if (p.ValueType == ESPVT_INT) gl.glUniform1i(location, static_cast<GLint>(os::Timer::getTime()));
+        if (p.ValueType == ESPVT_FLOAT) uniforms.uniform1f(location, static_cast<float>(os::Timer::getTime()) / 1000.0f);
+        if (p.ValueType == ESPVT_INT) uniforms.uniform1i(location, static_cast<GLint>(os::Timer::getTime()));
         break;
       default:
         if (p.Type >= EPST_MODEL_VIEW_MATRIX && p.Type <= EPST_PROJECTION_MATRIX_INVERSE_TRANSPOSE) {
@@ -242,7 +239,7 @@ void CProgrammableGLDriver<THandler>::commitCurrentMaterialAutomaticParameters(I
         }
         break;
     }
-    if (matrix && p.ValueType == ESPVT_FLOAT4X4) uploadMatrix(location, *matrix);
+    if (matrix && p.ValueType == ESPVT_FLOAT4X4) uploadMatrix(uniforms, location, *matrix);
   }
   for (unsigned int s = 0; s < ETS_COUNT; ++s)
     held[s] = ShaderMatrices.getGeneration(static_cast<E_TRANSFORMATION_STATE>(s));
@@ -250,17 +247,18 @@ void CProgrammableGLDriver<THandler>::commitCurrentMaterialAutomaticParameters(I
 }
 
 template <class THandler>
-void CProgrammableGLDriver<THandler>::uploadMatrix(GLint location, core::CMatrix4<float>& matrix) {
+void CProgrammableGLDriver<THandler>::uploadMatrix(detail::CUniformUploader& uniforms, GLint location,
+                                                   core::CMatrix4<float>& matrix) {
   matrix.setDefinitelyIdentityMatrix(false);
-  this->GL.glUniformMatrix4fv(location, 1, GL_FALSE, matrix.pointer());
-  this->countUniformUpload();
+  if (uniforms.uniformMatrix4fv(location, 1, matrix.pointer())) this->countUniformUpload();
 }
 
 template <class THandler>
-void CProgrammableGLDriver<THandler>::commitLightParameter(IShader*, const CLight* light,
+void CProgrammableGLDriver<THandler>::commitLightParameter(IShader* shader, const CLight* light,
                                                            const SShaderParameterDef& parameter) {
   if (!light) return;
-  detail::uploadLightUniform(this->GL, parameter.Type, parameter.ValueType, static_cast<int>(parameter.Index), *light,
+  detail::CUniformUploader uniforms(this->GL, shader ? &static_cast<CGLSLShader*>(shader)->getUniformCache() : nullptr);
+  detail::uploadLightUniform(uniforms, parameter.Type, parameter.ValueType, static_cast<int>(parameter.Index), *light,
                              ShaderMatrices);
 }
 

@@ -15,12 +15,11 @@ namespace {
 
 typedef core::CMatrix4<float> Matrix;
 
-void uploadMatrices(const CProgrammableGLFunctionPointerSet& gl, int location, unsigned int count,
-                    const unsigned char* values) {
+void uploadMatrices(CUniformUploader& uniforms, int location, unsigned int count, const unsigned char* values) {
   if (count == 1) {
     const Matrix* m;
     std::memcpy(&m, values, sizeof(m));
-    gl.glUniformMatrix4fv(location, 1, GL_FALSE, m ? m->pointer() : core::IdentityMatrix.pointer());
+    uniforms.uniformMatrix4fv(location, 1, m ? m->pointer() : core::IdentityMatrix.pointer());
     return;
   }
   core::SScopedProcessArray<float> scratch = core::SScopedProcessArray<float>::allocate(static_cast<int>(count * 16));
@@ -30,11 +29,10 @@ void uploadMatrices(const CProgrammableGLFunctionPointerSet& gl, int location, u
     std::memcpy(&m, values + i * sizeof(m), sizeof(m));
     std::memcpy(scratch.get() + 16 * i, (m ? *m : core::IdentityMatrix).pointer(), 16 * sizeof(float));
   }
-  gl.glUniformMatrix4fv(location, static_cast<GLsizei>(count), GL_FALSE, scratch.get());
+  uniforms.uniformMatrix4fv(location, static_cast<GLsizei>(count), scratch.get());
 }
 
-void uploadColors(const CProgrammableGLFunctionPointerSet& gl, int location, unsigned int count,
-                  const unsigned char* values) {
+void uploadColors(CUniformUploader& uniforms, int location, unsigned int count, const unsigned char* values) {
   core::SScopedProcessArray<float> scratch = core::SScopedProcessArray<float>::allocate(static_cast<int>(count * 4));
   if (!scratch.get()) return;
   for (unsigned int i = 0; i < count; ++i) {
@@ -46,7 +44,7 @@ void uploadColors(const CProgrammableGLFunctionPointerSet& gl, int location, uns
     out[2] = c.getBlue() / 255.0f;
     out[3] = c.getAlpha() / 255.0f;
   }
-  gl.glUniform4fv(location, static_cast<GLsizei>(count), scratch.get());
+  uniforms.uniformfv(4, location, static_cast<GLsizei>(count), scratch.get());
 }
 
 // Values of a block are not aligned: the uniform calls read them through a copy.
@@ -76,7 +74,35 @@ void normalize(float v[4]) {
 
 }  // namespace
 
-bool uploadUniformValues(const CProgrammableGLFunctionPointerSet& gl, unsigned int valueType, int location,
+bool CUniformUploader::uniformiv(unsigned int components, int location, GLsizei count, const GLint* values) {
+  if (held(location, count, values, components * sizeof(GLint))) return false;
+  switch (components) {
+    case 1: GL.glUniform1iv(location, count, values); break;
+    case 2: GL.glUniform2iv(location, count, values); break;
+    case 3: GL.glUniform3iv(location, count, values); break;
+    default: GL.glUniform4iv(location, count, values); break;
+  }
+  return true;
+}
+
+bool CUniformUploader::uniformfv(unsigned int components, int location, GLsizei count, const GLfloat* values) {
+  if (held(location, count, values, components * sizeof(GLfloat))) return false;
+  switch (components) {
+    case 1: GL.glUniform1fv(location, count, values); break;
+    case 2: GL.glUniform2fv(location, count, values); break;
+    case 3: GL.glUniform3fv(location, count, values); break;
+    default: GL.glUniform4fv(location, count, values); break;
+  }
+  return true;
+}
+
+bool CUniformUploader::uniformMatrix4fv(int location, GLsizei count, const GLfloat* values) {
+  if (held(location, count, values, 16 * sizeof(GLfloat))) return false;
+  GL.glUniformMatrix4fv(location, count, GL_FALSE, values);
+  return true;
+}
+
+bool uploadUniformValues(CUniformUploader& uniforms, unsigned int valueType, int location,
                          unsigned int count, const unsigned char* values) {
   if (count == 0) return true;
   const GLsizei n = static_cast<GLsizei>(count);
@@ -88,12 +114,7 @@ bool uploadUniformValues(const CProgrammableGLFunctionPointerSet& gl, unsigned i
       const unsigned int components = valueType - ESPVT_INT + 1;
       SAlignedCopy<GLint> copy(values, count * components * 4);
       if (!copy.Data.get()) return true;
-      switch (components) {
-        case 1: gl.glUniform1iv(location, n, copy.Data.get()); break;
-        case 2: gl.glUniform2iv(location, n, copy.Data.get()); break;
-        case 3: gl.glUniform3iv(location, n, copy.Data.get()); break;
-        default: gl.glUniform4iv(location, n, copy.Data.get()); break;
-      }
+      uniforms.uniformiv(components, location, n, copy.Data.get());
       return true;
     }
     case ESPVT_FLOAT:
@@ -104,16 +125,11 @@ bool uploadUniformValues(const CProgrammableGLFunctionPointerSet& gl, unsigned i
       const unsigned int components = valueType == ESPVT_COLORF ? 4 : valueType - ESPVT_FLOAT + 1;
       SAlignedCopy<GLfloat> copy(values, count * components * 4);
       if (!copy.Data.get()) return true;
-      switch (components) {
-        case 1: gl.glUniform1fv(location, n, copy.Data.get()); break;
-        case 2: gl.glUniform2fv(location, n, copy.Data.get()); break;
-        case 3: gl.glUniform3fv(location, n, copy.Data.get()); break;
-        default: gl.glUniform4fv(location, n, copy.Data.get()); break;
-      }
+      uniforms.uniformfv(components, location, n, copy.Data.get());
       return true;
     }
-    case ESPVT_FLOAT4X4: uploadMatrices(gl, location, count, values); return true;
-    case ESPVT_COLOR: uploadColors(gl, location, count, values); return true;
+    case ESPVT_FLOAT4X4: uploadMatrices(uniforms, location, count, values); return true;
+    case ESPVT_COLOR: uploadColors(uniforms, location, count, values); return true;
     default: return false;
   }
 }
@@ -151,7 +167,7 @@ void computeLightVector(unsigned int parameterType, const CLight& light, CShader
   }
 }
 
-void uploadLightUniform(const CProgrammableGLFunctionPointerSet& gl, unsigned int parameterType,
+void uploadLightUniform(CUniformUploader& uniforms, unsigned int parameterType,
                         unsigned int valueType, int location, const CLight& light, CShaderMatrices& matrices) {
   const bool vec3 = valueType == ESPVT_FLOAT3;
   const bool vec4 = valueType == ESPVT_FLOAT4;
@@ -163,15 +179,12 @@ void uploadLightUniform(const CProgrammableGLFunctionPointerSet& gl, unsigned in
       if (!vec3 && !vec4) return;
       float v[4];
       computeLightVector(parameterType, light, matrices, v);
-      if (vec4)
-        gl.glUniform4fv(location, 1, v);
-      else
-        gl.glUniform3fv(location, 1, v);
+      uniforms.uniformfv(vec4 ? 4 : 3, location, 1, v);
       return;
     }
     case EPST_LIGHT_ATTENUATION: {
       const float v[3] = {light.Attenuation.X, light.Attenuation.Y, light.Attenuation.Z};
-      gl.glUniform3fv(location, 1, v);
+      uniforms.uniformfv(3, location, 1, v);
       return;
     }
     case EPST_LIGHT_AMBIENT_COLOR:
@@ -181,14 +194,11 @@ void uploadLightUniform(const CProgrammableGLFunctionPointerSet& gl, unsigned in
                          : parameterType == EPST_LIGHT_DIFFUSE_COLOR ? light.DiffuseColor
                                                                      : light.SpecularColor;
       const float v[4] = {c.r, c.g, c.b, c.a};
-      if (vec4)
-        gl.glUniform4fv(location, 1, v);
-      else if (vec3)
-        gl.glUniform3fv(location, 1, v);
+      if (vec4 || vec3) uniforms.uniformfv(vec4 ? 4 : 3, location, 1, v);
       return;
     }
-    case EPST_LIGHT_SPOT_EXPONENT: gl.glUniform1f(location, light.Falloff); return;
-    case EPST_LIGHT_SPOT_CUTOFF: gl.glUniform1f(location, light.OuterConeAngle); return;
+    case EPST_LIGHT_SPOT_EXPONENT: uniforms.uniform1f(location, light.Falloff); return;
+    case EPST_LIGHT_SPOT_CUTOFF: uniforms.uniform1f(location, light.OuterConeAngle); return;
     default: return;
   }
 }

@@ -4,6 +4,8 @@
 // the pixels show that what was left out was really held.
 #include <GLES2/gl2.h>
 
+#include <string>
+
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "video/gles2/CGLSLShader.h"
 
@@ -91,6 +93,33 @@ TEST_F(RedundantCallsTest, EachProgramKeepsTheTransformsItWasGiven) {
   EXPECT_EQ(0u, calls().repeats());
   EXPECT_TRUE(near(Red, right(), 1));
   EXPECT_TRUE(near(Black, left(), 1));
+}
+
+// A program keeps every uniform value it was given: a transform that went elsewhere and
+// came back without a draw in between, and a sampler's unit, are not set again; a value
+// that changed is.
+TEST_F(RedundantCallsTest, AUniformValueTheProgramHoldsIsNotSetAgain) {
+  boost::intrusive_ptr<CMaterial> m = material(program("textured", TexturedVertex, TexturedFragment));
+  ASSERT_TRUE(m);
+  boost::intrusive_ptr<CVertexStreams> s = streams(leftHalf(Red));
+  frame(m, s);
+  const uint32_t drawn = left();
+  driver()->setTransform(ETS_WORLD, shiftedRight());
+  driver()->setTransform(ETS_WORLD, core::CMatrix4<float>());
+  calls().clear();
+  frame(m, s);
+  EXPECT_EQ(0u, calls().repeats());
+  for (const std::string& name : calls().repeatedFunctions()) ADD_FAILURE() << name << " set what OpenGL held";
+  EXPECT_EQ(0u, calls().count("glUniformMatrix4fv"));
+  EXPECT_EQ(0u, calls().count("glUniform1i") + calls().count("glUniform1iv"));
+  EXPECT_EQ(drawn, left());
+  // The move itself is uploaded once.
+  driver()->setTransform(ETS_WORLD, shiftedRight());
+  calls().clear();
+  frame(m, s);
+  EXPECT_EQ(1u, calls().count("glUniformMatrix4fv"));
+  EXPECT_EQ(0u, calls().repeats());
+  EXPECT_EQ(drawn, right());
 }
 
 TEST_F(RedundantCallsTest, AnAttributeIsPointedAgainAtABufferMadeAfterItsOwnWasDeleted) {
