@@ -118,7 +118,11 @@ void as_global_movieclip_ctor(const fn_call& fn) {
   player* owner = fn.get_player();
   root* r = owner ? owner->get_root() : nullptr;
   if (!r) return;
-  smart_ptr<sprite_definition> def(new (swf::MEMHINT_DEFAULT) sprite_definition(owner, nullptr));
+  // Parented to the root movie's definition, the definition has no frames of its own.
+  movie_definition_sub* movie =
+      cast_to<movie_definition_sub>(static_cast<as_object_interface*>(r->get_movie_definition()));
+  if (!movie) return;
+  smart_ptr<sprite_definition> def(new (swf::MEMHINT_DEFAULT) sprite_definition(owner, movie));
   smart_ptr<sprite_instance> clip(owner->create_sprite_instance(def.get_ptr(), r, r->get_root_movie(), 0));
   fn.result->set_as_object(clip.get_ptr());
 }
@@ -136,6 +140,16 @@ void sprite_methods_init() {
       {"prevFrame", &sprite_prev_frame},
       {"getBytesLoaded", &sprite_get_bytes_loaded},
       {"getBytesTotal", &sprite_get_bytes_total},
+      {"swapDepths", &sprite_swap_depths},
+      {"duplicateMovieClip", &sprite_duplicate_movieclip},
+      {"getDepth", &sprite_get_depth},
+      {"createEmptyMovieClip", &sprite_create_empty_movieclip},
+      {"removeMovieClip", &sprite_remove_movieclip},
+      {"loadMovie", &sprite_loadmovie},
+      {"unloadMovie", &sprite_unloadmovie},
+      {"getNextHighestDepth", &sprite_getnexthighestdepth},
+      {"getInstanceAtDepth", &sprite_instance_at_depth},
+      {"attachMovie", &sprite_attach_movie},
       {"setFPS", &sprite_set_fps},
       {"addFrameScript", &sprite_add_script},
   };
