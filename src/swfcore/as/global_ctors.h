@@ -39,6 +39,8 @@ as_object* array_init(player* p);
 as_object* math_init(player* p);
 // "MovieClip": an empty frameless clip of the root movie, in no display list.
 void as_global_movieclip_ctor(const fn_call& fn);
+// "AsBroadcaster": the object whose initialize equips others with listener lists.
+as_object* broadcaster_init(player* p);
 
 // The methods of movie clips, numbers, booleans, strings and arrays (built-in kinds 1, 2,
 // 3, 4 and 7), added by standard_method_map_init.
@@ -60,7 +62,6 @@ void as_global_setinterval(const fn_call& fn) __attribute__((weak));
 void as_global_clearinterval(const fn_call& fn) __attribute__((weak));
 as_object* selection_init(player* p) __attribute__((weak));
 as_object* key_init(player* p) __attribute__((weak));
-as_object* broadcaster_init(player* p) __attribute__((weak));
 as_object* flash_init(player* p) __attribute__((weak));
 
 }  // namespace swfcore
