@@ -93,7 +93,7 @@ TEST_F(Broadcaster, AListenerNothingElseHoldsStopsHearingAfterACollection) {
             "_root.again();");
   EXPECT_EQ(traced(), lines_of("l1 again undefined\ntemp again undefined\nkept again undefined\n3"));
   traced().clear();
-  p->clear_garbage();
+  collect();
   root_clip()->call_method("again", nullptr, 0);
   EXPECT_EQ(traced(), lines_of("kept again undefined\n1"));
 }

@@ -24,6 +24,14 @@ class ClipMovie : public ScriptMovie {
     return play();
   }
 
+  // A collection as the root runs it every two seconds of movie time.
+  void collect() {
+    p->set_as_garbage();
+    stage->m_listener.alive();
+    if (stage->get_root_movie()) stage->get_root_movie()->this_alive();
+    p->clear_garbage();
+  }
+
   sprite_instance* root_clip() { return stage ? cast_to<sprite_instance>(stage->get_root_movie()) : nullptr; }
   // The root's child of that name, or null.
   sprite_instance* clip(const char* name) {
