@@ -45,6 +45,8 @@ as_object* broadcaster_init(player* p);
 // milliseconds and the arguments to pass) and "clearInterval" (the timer it returned).
 void as_global_setinterval(const fn_call& fn);
 void as_global_clearinterval(const fn_call& fn);
+// "MovieClipLoader": a new loader with its five methods.
+void as_global_mcloader_ctor(const fn_call& fn);
 
 // The methods of movie clips, numbers, booleans, strings and arrays (built-in kinds 1, 2,
 // 3, 4 and 7), added by standard_method_map_init.
@@ -60,7 +62,6 @@ void as_global_trace(const fn_call& fn) __attribute__((weak));
 void as_global_sound_ctor(const fn_call& fn) __attribute__((weak));
 void as_global_textfield_ctor(const fn_call& fn) __attribute__((weak));
 void as_global_textformat_ctor(const fn_call& fn) __attribute__((weak));
-void as_global_mcloader_ctor(const fn_call& fn) __attribute__((weak));
 void as_global_color_ctor(const fn_call& fn) __attribute__((weak));
 as_object* selection_init(player* p) __attribute__((weak));
 as_object* key_init(player* p) __attribute__((weak));
