@@ -81,6 +81,17 @@ TEST_F(MovieClipLoader, AMissingFileReportsAnErrorAndNothingElse) {
   EXPECT_EQ(frames(2), (std::vector<std::string>{"", ""}));
 }
 
+// A url that climbs out of the data folder is refused before any file is opened.
+TEST_F(MovieClipLoader, AUrlLeavingTheDataFolderIsRefused) {
+  // Out of the folder and back into it: the file exists, the name still climbs.
+  std::string base = folder.path().substr(0, folder.path().size() - 1);
+  base = base.substr(base.rfind('/') + 1);
+  run_clips(std::string(kRecorder) + "trace(l.loadClip('../" + base + "/loaded.swf', mc));");
+  EXPECT_EQ(traced(), (std::vector<std::string>{"listening true", "error undefined URLNotFound", "false"}));
+  EXPECT_TRUE(logged("refused: the name leaves the data folder"));
+  EXPECT_EQ(frames(1), (std::vector<std::string>{""}));
+}
+
 TEST_F(MovieClipLoader, ALoadIntoANamedClipPlacesItOnTheNextAdvance) {
   run_clips(std::string(kRecorder) + "trace(l.loadClip('loaded.swf', mc));");
   EXPECT_EQ(traced(), (std::vector<std::string>{"listening true", "start undefined", "true"}));
