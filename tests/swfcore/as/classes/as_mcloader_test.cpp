@@ -147,6 +147,15 @@ TEST_F(MovieClipLoader, ProgressUnloadAndALoaderWithoutListeners) {
   EXPECT_EQ(traced(), (std::vector<std::string>{std::to_string(loaded.size()), "true undefined"}));
 }
 
+// loadMovie goes through the environment's loader: the file replaces the clip at once.
+TEST_F(MovieClipLoader, LoadMovieReplacesTheClipWithTheFile) {
+  run_clips("_root.stop(); trace(mc.loadMovie('loaded.swf') + ' ' + mc.getBytesTotal()); other.loadMovie('missing.swf');"
+            "trace(other.getBytesTotal());");
+  EXPECT_EQ(traced(), (std::vector<std::string>{"undefined " + std::to_string(loaded.size()), "0"}));
+  ASSERT_NE(clip("mc"), nullptr);
+  EXPECT_EQ(clip("mc")->get_file_bytes(), static_cast<int>(loaded.size()));
+}
+
 // The placed clip was a plain pointer: a load that never completes kept reporting a clip
 // that had been removed and freed. Held weakly, a gone clip reads as null.
 TEST_F(MovieClipLoader, ALoadThatNeverCompletesOutlivesItsClip) {
