@@ -51,7 +51,7 @@ TEST_F(Broadcaster, DeliveryOrderAddingRemovingAndNesting) {
        "src.addListener(l1); src.addListener(l2); src.broadcastMessage('onMsg', 'a');"
        "src.broadcastMessage('onMsg', 'b');",
        "l1\nl2 a undefined\nl1\nl3 b undefined"},
-      {"nested broadcasts after the current one, in issue order",
+      {"nested broadcasts after the current one, in the order they were issued",
        "l1.onMsg = function (a) { trace('l1 ' + a); if (a == 'outer') { src.broadcastMessage('onMsg', 'first', 1);"
        "src.broadcastMessage('onMsg', 'second', 2); } };"
        "src.addListener(l1); src.addListener(l2); src.broadcastMessage('onMsg', 'outer');",
