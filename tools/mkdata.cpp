@@ -226,5 +226,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   kestrtest::writeWholeFile(folder + "script_sample.swf", script_sample);
+  // The movie the sample's MovieClipLoader and loadMovie load.
+  const std::vector<unsigned char> script_loaded = kestrtest::writeScriptLoadedSwf();
+  if (script_loaded.empty()) {
+    std::fprintf(stderr, "mkdata: the loaded script sample does not compile\n");
+    return 1;
+  }
+  kestrtest::writeWholeFile(folder + "script_loaded.swf", script_loaded);
   return 0;
 }

@@ -88,10 +88,72 @@ trace(nc.connect(null) + ' ' + nc.connect() + ' ' + nc.connect('rtmp://host/app'
 trace(new NetStream(nc));
 )";
 
+const char* kMovieClip = R"(
+trace('-- MovieClip');
+_root.stop();
+var holder = _root.createEmptyMovieClip('holder', 0);
+trace(holder.getDepth() + ' ' + holder.getNextHighestDepth() + ' ' + holder._totalframes);
+holder.createEmptyMovieClip('kid', 5);
+trace(holder.getNextHighestDepth() + ' ' + holder.getInstanceAtDepth(5)._name + ' ' + holder.getInstanceAtDepth());
+var box = _root.createEmptyMovieClip('box', 1); box._x = 10; box._y = 20;
+box.beginFill(0xFF0000, 50); box.moveTo(0, 0); box.lineTo(40, 0); box.lineTo(40, 30); box.lineTo(0, 30); box.endFill();
+var b = box.getBounds(_root); trace(b.xMin + ' ' + b.yMin + ' ' + b.xMax + ' ' + b.yMax);
+var pt = {x: 5, y: 5}; box.localToGlobal(pt); trace(pt.x + ' ' + pt.y);
+box.globalToLocal(pt); trace(pt.x + ' ' + pt.y);
+trace(box.hitTest(15, 25) + ' ' + box.hitTest(5, 5) + ' ' + box.hitTest('10', '20'));
+box.swapDepths(7); trace(box.getDepth() + ' ' + _root.getInstanceAtDepth(1));
+var copy = box.duplicateMovieClip('copy', 8, {tag: 'c'}); trace(copy._name + ' ' + copy.tag + ' ' + copy.getDepth());
+copy.removeMovieClip(); trace(_root.copy);
+box.gotoAndStop(1); box.nextFrame(); trace(box._currentframe + ' ' + new MovieClip()._totalframes);
+)";
+
+const char* kBroadcaster = R"(
+trace('-- AsBroadcaster');
+var src = {}; AsBroadcaster.initialize(src);
+var ears = {};
+ears.onNote = function (a, b) { trace('note ' + a + ' ' + b); if (a == 1) { src.broadcastMessage('onNote', 2, 'nested'); trace('after nested'); } };
+src.addListener(ears); src.addListener(ears);
+src.broadcastMessage('onNote', 1, 'outer');
+trace(src._listeners.length + ' ' + (src._listeners[0] == ears));
+)";
+
+const char* kInterval = R"(
+trace('-- setInterval');
+var ticks = 0;
+var timer;
+timer = setInterval(function (w) { ticks = ticks + 1; trace('tick ' + ticks + ' ' + w); if (ticks == 2) { clearInterval(timer); } }, 10, 'w');
+trace((setInterval() == null) + ' ' + (timer == null));
+)";
+
+const char* kLoader = R"(
+trace('-- MovieClipLoader');
+var loader = new MovieClipLoader();
+var watch = {};
+watch.onLoadStart = function (c) { trace('start ' + c); };
+watch.onLoadError = function (c, e) { trace('error ' + e); };
+watch.onLoadInit = function (c) { trace('init ' + c._name + ' ' + c.getDepth()); };
+watch.onLoadProgress = function (c, a, b) { trace('progress ' + (a == b)); };
+watch.onLoadComplete = function (c, a, b) { trace('complete ' + a + ' ' + b); };
+trace(loader.addListener(watch));
+trace(loader.loadClip('script_loaded.swf', holder));
+trace(loader.loadClip('no_such_file.swf', holder));
+)";
+
 }  // namespace
 
 std::string scriptSampleSource() {
-  return std::string(kGlobals) + kBooleanNumber + kArray + kString + kMath + kDate + kNet;
+  return std::string(kGlobals) + kBooleanNumber + kArray + kString + kMath + kDate + kNet + kMovieClip + kBroadcaster +
+         kInterval + kLoader;
+}
+
+std::vector<unsigned char> writeScriptLoadedSwf() {
+  ScriptCompiler compiler;
+  std::vector<unsigned char> code = compiler.compile("trace('script_loaded.swf runs its first frame'); stop();");
+  if (code.empty()) return {};
+  SwfHeader header;
+  header.frame = {0, 480 * 20, 0, 320 * 20};
+  header.frameRate = 30 << 8;
+  return writeSwfFile(header, {{12, code}, {1, {}}, {0, {}}}, false);
 }
 
 std::vector<unsigned char> writeScriptSampleSwf() {

@@ -39,6 +39,7 @@ void standard_method_map_init() {
   add_native(BUILTIN_OBJECT_METHOD, "unwatch", &as_object_unwatch);
   add_native(BUILTIN_OBJECT_METHOD, "addEventListener", &as_object_add_event_listener);
   add_native(BUILTIN_FUNCTION_METHOD, "call", &as_s_function_call);
+  sprite_methods_init();
   number_methods_init();
   string_methods_init();
   array_methods_init();

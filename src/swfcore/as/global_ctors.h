@@ -37,9 +37,20 @@ void as_global_isnan(const fn_call& fn);
 void as_global_get_active_controller(const fn_call& fn);
 as_object* array_init(player* p);
 as_object* math_init(player* p);
+// "MovieClip": an empty frameless clip of the root movie, in no display list.
+void as_global_movieclip_ctor(const fn_call& fn);
+// "AsBroadcaster": the object whose initialize equips others with listener lists.
+as_object* broadcaster_init(player* p);
+// "setInterval" (a function, or an object and its method's name, then the interval in
+// milliseconds and the arguments to pass) and "clearInterval" (the timer it returned).
+void as_global_setinterval(const fn_call& fn);
+void as_global_clearinterval(const fn_call& fn);
+// "MovieClipLoader": a new loader with its five methods.
+void as_global_mcloader_ctor(const fn_call& fn);
 
-// The methods of numbers, booleans, strings and arrays (built-in kinds 2, 3, 4 and 7),
-// added by standard_method_map_init.
+// The methods of movie clips, numbers, booleans, strings and arrays (built-in kinds 1, 2,
+// 3, 4 and 7), added by standard_method_map_init.
+void sprite_methods_init();
 void number_methods_init();
 void string_methods_init();
 void array_methods_init();
@@ -49,16 +60,11 @@ void array_methods_init();
 // global object has no such member.
 void as_global_trace(const fn_call& fn) __attribute__((weak));
 void as_global_sound_ctor(const fn_call& fn) __attribute__((weak));
-void as_global_movieclip_ctor(const fn_call& fn) __attribute__((weak));
 void as_global_textfield_ctor(const fn_call& fn) __attribute__((weak));
 void as_global_textformat_ctor(const fn_call& fn) __attribute__((weak));
-void as_global_mcloader_ctor(const fn_call& fn) __attribute__((weak));
 void as_global_color_ctor(const fn_call& fn) __attribute__((weak));
-void as_global_setinterval(const fn_call& fn) __attribute__((weak));
-void as_global_clearinterval(const fn_call& fn) __attribute__((weak));
 as_object* selection_init(player* p) __attribute__((weak));
 as_object* key_init(player* p) __attribute__((weak));
-as_object* broadcaster_init(player* p) __attribute__((weak));
 as_object* flash_init(player* p) __attribute__((weak));
 
 }  // namespace swfcore

@@ -69,7 +69,7 @@ player::player(player_context* context)
     : m_current_stamp(1), m_start_time(0), m_userdata(nullptr), m_render_caching(false), m_context(context) {
   m_global = new (swf::MEMHINT_DEFAULT) as_object(this);
   m_stage = new (swf::MEMHINT_DEFAULT) as_stage(this);
-  if (&as_global_movieclip_ctor) m_movieclip_ctor.set_as_c_function(&as_global_movieclip_ctor);
+  m_movieclip_ctor.set_as_c_function(&as_global_movieclip_ctor);
   action_init();
   if (m_context) m_context->m_players.push_back(this);
   const int advance = static_cast<int>(bx_timer::get_systime() & 0xFF);

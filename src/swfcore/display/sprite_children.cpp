@@ -187,6 +187,13 @@ canvas* sprite_instance::get_canvas() {
   return cast_to<canvas>(m_canvas->get_character_def());
 }
 
+void sprite_instance::clear_canvas() {
+  if (!m_canvas) return;
+  smart_ptr<character> drawing(m_canvas);
+  m_canvas = nullptr;
+  remove_display_object(drawing.get_ptr());
+}
+
 character* sprite_instance::replace_me(character_def* def) {
   character* parent = get_parent();
   if (!parent) {

@@ -269,7 +269,11 @@ bool sprite_instance::goto_frame(int frame) {
 
 bool sprite_instance::goto_frame(const bx_string& target) {
   double number = 0;
-  if (string_to_number(&number, target.c_str())) return goto_frame(to_int32(number) - 1);
+  if (string_to_number(&number, target.c_str())) {
+    // Frame texts are 1-based; the lowest integer has no frame before it to name.
+    const int frame = to_int32(number);
+    return goto_frame(frame > INT32_MIN ? frame - 1 : frame);
+  }
   return goto_labeled_frame(bx_stringi(target));
 }
 

@@ -1,28 +1,32 @@
 // The shipped "script_sample.swf", loaded from the data folder through the player and run
-// under a fixed clock in UTC, traces exactly the text committed beside this test.
+// under a fixed clock in UTC with "script_loaded.swf" beside it, traces exactly the text
+// committed beside this test, the frames after the first (timers, the loader) included.
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <iterator>
 
 #include "script_movie.h"
+#include "kestrbase/file/DataFolder.h"
 #include "swfcore/player_hooks.h"
 
 namespace {
 
 using namespace swfcore;
 
-// The movie file's bytes, read from the disk at the first open and served from memory.
-std::vector<unsigned char>& file_bytes() {
-  static std::vector<unsigned char> s_bytes;
-  return s_bytes;
+// Each movie file's bytes, read from the disk at its open and served from memory that
+// outlives the movies (the sample loads a second movie while the first plays).
+std::deque<std::vector<unsigned char>>& file_bytes() {
+  static std::deque<std::vector<unsigned char>> s_files;
+  return s_files;
 }
 bx_file* open_path(const char* url) {
   std::ifstream in(url, std::ios::binary);
   if (!in) return nullptr;
-  file_bytes().assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return new (swf::MEMHINT_DEFAULT)
-      bx_file(bx_file::memory_buffer, static_cast<int>(file_bytes().size()), file_bytes().data());
+  file_bytes().emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::vector<unsigned char>& bytes = file_bytes().back();
+  return new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(bytes.size()), bytes.data());
 }
 
 std::vector<std::string> read_lines(const std::string& path) {
@@ -40,10 +44,20 @@ TEST_F(ScriptSample, TheShippedMovieTracesTheExpectedText) {
   setenv("TZ", "UTC", 1);
   tzset();
   register_file_opener_callback(&open_path);
+  // The movie loads "script_loaded.swf" from its own folder, the data folder.
+  SetDataFolderOverride(KESTR_BINARY_DIR "/data/");
+  p->set_workdir(KESTR_BINARY_DIR "/data/");
   stage = p->load_file(KESTR_BINARY_DIR "/data/script_sample.swf");
   ASSERT_NE(stage, nullptr);
-  const std::vector<std::string> traced = play();
+  std::vector<std::string> traced = play();
+  // The timers and the loader report on the frames after.
+  for (int frame = 0; frame < 3; ++frame) {
+    scripttest::traced().clear();
+    stage->advance(1.0f / 30, false);
+    traced.insert(traced.end(), scripttest::traced().begin(), scripttest::traced().end());
+  }
   reset_player_hooks();
+  SetDataFolderOverride(nullptr);
   if (zone) setenv("TZ", saved.c_str(), 1);
   else unsetenv("TZ");
   tzset();
