@@ -56,11 +56,11 @@ struct sWeatherVertex {
 class CWeatherManager : public Singleton<CWeatherManager> {
  public:
   enum { WEATHER_NONE = 0, WEATHER_RAIN = 1, WEATHER_SNOW = 2 };
-  static const int MAX_DROPS = 500;
-  static const int MAX_DECALS = 15;
+  static constexpr int MAX_DROPS = 500;
+  static constexpr int MAX_DECALS = 15;
   // The ambience rows of the sound table.
-  static const int AMB_RAIN = 84;
-  static const int AMB_SNOW = 86;
+  static constexpr int AMB_RAIN = 84;
+  static constexpr int AMB_SNOW = 86;
 
   CWeatherManager();
   ~CWeatherManager() override;

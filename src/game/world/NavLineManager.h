@@ -37,8 +37,8 @@ class NavLineCollision;
 
 class NavLineManager : public Singleton<NavLineManager> {
  public:
-  static const int MAX_NAVLINES = 33;
-  static const int FIXED_NAVLINES = 8;
+  static constexpr int MAX_NAVLINES = 33;
+  static constexpr int FIXED_NAVLINES = 8;
 
   NavLineManager();
   ~NavLineManager() override;
