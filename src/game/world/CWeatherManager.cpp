@@ -96,10 +96,12 @@ IVideoDriver* CWeatherManager::Driver() const {
 
 void CWeatherManager::CreateDropStreams(IVideoDriver* driver) {
   if (m_dropStreams) return;
-  boost::intrusive_ptr<strova::video::IBuffer> buffer =
-      driver->createBuffer(strova::video::EBT_VERTEX, strova::video::EBU_DYNAMIC, sizeof(m_dropVertices), nullptr, false);
+  // The buffer keeps a client copy of its own, refilled from the drop vertices each frame.
+  boost::intrusive_ptr<strova::video::IBuffer> buffer = driver->createBuffer(
+      strova::video::EBT_VERTEX, strova::video::EBU_DYNAMIC, sizeof(m_dropVertices), m_dropVertices, false);
   boost::intrusive_ptr<strova::video::CVertexStreams> streams = strova::video::CVertexStreams::allocate(DROP_STREAM_MASK);
   if (!buffer || !streams) return;
+  buffer->copy();
   streams->setupStreams(buffer, DROP_STREAM_MASK);
   m_dropStreams = streams;
 }
