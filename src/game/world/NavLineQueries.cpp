@@ -109,10 +109,17 @@ int NavLineManager::GetClosestPointIndexToPos(int line, vector3df pos) const {
 std::pair<int, int> NavLineManager::GetClosestSegmentToPos(int line, vector3df pos) const {
   const NavLine* l = WithPoints(line);
   if (!l) return std::make_pair(-1, -1);
+  // IsOnCurrentSegment for every point in one pass: the ratio on the segment ending at i
+  // is the "previous" ratio of the segment ending at next(i), so each is computed once.
+  const unsigned n = l->m_pointCount;
+  float previous = GetProjectionRatio(line, static_cast<int>(l->last(n - 1)), true, pos);
   int found = -1;
   float bestDistance = 0;
-  for (unsigned i = 0; i < l->m_pointCount; ++i) {
-    if (!IsOnCurrentSegment(line, static_cast<int>(i), pos)) continue;
+  for (unsigned i = 0; i < n; ++i) {
+    const float current = GetProjectionRatio(line, static_cast<int>(l->last(i)), true, pos);
+    const bool on = current >= 0 ? current <= 1 : previous > 1;
+    previous = current;
+    if (!on) continue;
     const float d = pos.getDistanceFromSQ(l->m_points[i]);
     if (found < 0 || d < bestDistance) {
       bestDistance = d;
