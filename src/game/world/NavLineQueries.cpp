@@ -109,18 +109,37 @@ int NavLineManager::GetClosestPointIndexToPos(int line, vector3df pos) const {
 std::pair<int, int> NavLineManager::GetClosestSegmentToPos(int line, vector3df pos) const {
   const NavLine* l = WithPoints(line);
   if (!l) return std::make_pair(-1, -1);
-  // IsOnCurrentSegment for every point in one pass: the ratio on the segment ending at i
-  // is the "previous" ratio of the segment ending at next(i), so each is computed once.
+  // IsOnCurrentSegment for every point in one pass over the points: the ratio on the
+  // segment ending at i is the "previous" ratio of the segment ending at next(i), so each
+  // is placed once. Only where a ratio lies within a millionth of 0 or 1 is the quotient
+  // itself needed; elsewhere numerator against denominator decides the same way.
   const unsigned n = l->m_pointCount;
-  float previous = GetProjectionRatio(line, static_cast<int>(l->last(n - 1)), true, pos);
+  const vector3df* P = l->m_points.data();
+  // -1 below 0, 0 in [0, 1], 1 above 1, -2 for no number (neither at least 0 nor above 1).
+  const auto side = [&pos](const vector3df& a, const vector3df& b) {
+    const float dz = b.Z - a.Z;
+    const float dx = b.X - a.X;
+    const float length = dz * dz + dx * dx;
+    if (length == 0) return 0;
+    const float num = dz * (pos.Z - a.Z) + dx * (pos.X - a.X);
+    const float margin = length * 1e-6f;
+    if (num > length + margin) return 1;
+    if (num < length - margin && num > margin) return 0;
+    if (num < -margin) return -1;
+    const float r = num / length;
+    return r < 0 ? -1 : (r <= 1 ? 0 : (r > 1 ? 1 : -2));
+  };
+  int previous = n > 1 ? side(P[n - 2], P[n - 1]) : 0;
   int found = -1;
   float bestDistance = 0;
+  const vector3df* before = &P[n - 1];
   for (unsigned i = 0; i < n; ++i) {
-    const float current = GetProjectionRatio(line, static_cast<int>(l->last(i)), true, pos);
-    const bool on = current >= 0 ? current <= 1 : previous > 1;
+    const int current = side(*before, P[i]);
+    before = &P[i];
+    const bool on = current >= 0 ? current == 0 : previous == 1;
     previous = current;
     if (!on) continue;
-    const float d = pos.getDistanceFromSQ(l->m_points[i]);
+    const float d = pos.getDistanceFromSQ(P[i]);
     if (found < 0 || d < bestDistance) {
       bestDistance = d;
       found = static_cast<int>(i);
