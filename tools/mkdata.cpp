@@ -27,6 +27,7 @@
 #include "support/WavWriter.h"
 #include "support/WmnWriter.h"
 #include "support/game/SampleTrackScene.h"
+#include "support/game/WeatherTextures.h"
 #include "support/scene/SampleScene.h"
 
 namespace {
@@ -184,6 +185,9 @@ int main(int argc, char** argv) {
   const kestrtest::SampleTrackGeometry track;
   kestrtest::writeWholeFile(folder + "sampleCol.bdae", kestrtest::sampleCollisionSceneBytes(track));
   kestrtest::writeWholeFile(folder + "sample_lines.bdae", kestrtest::sampleLevelSceneBytes(track));
+  // The weather's drop texture and its rain and snow splash strips.
+  for (const kestrtest::SWeatherTexture& texture : kestrtest::weatherTextures())
+    kestrtest::writeWholeFile(folder + texture.Name, texture.Bytes);
   // A small XML scene: a group of mesh nodes and a camera, as the scene manager saves them.
   kestrtest::writeWholeFile(folder + "sample_scene.xml", kestrtest::sampleSceneXml());
   // The built-in renderers' effects and the GLSL sources they name.

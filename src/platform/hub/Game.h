@@ -34,6 +34,8 @@ class SponsorMng;
 class TuningManager;
 class DecalsManager;
 class TrackManager;
+class NavLineManager;
+class CWeatherManager;
 class Accelerometer;
 class Gyroscope;
 namespace strova {
@@ -127,6 +129,11 @@ class Game : public TouchScreen, public GamePadManager {
   static TuningManager* GetTuningManager();
   static DecalsManager* GetDecalsManager();
   static TrackManager* GetTrackMgr();  // TrackManager::GetInstance
+  // The race world's managers, made on first use; the hub deletes them. The navigation
+  // lines test their lanes against the track's collision manager and answer the floor
+  // sections' line lookup by name.
+  static NavLineManager* GetNavLineMgr();
+  static CWeatherManager* GetWeatherManager();
 
   // Menus.
   static void SetCurrentMenu(eMenus menu, bool force);

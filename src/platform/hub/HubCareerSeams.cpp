@@ -12,6 +12,8 @@
 #include "game/career/TuningManager.h"
 #include "game/profile/IOManager.h"
 #include "game/profile/ProfileManager.h"
+#include "game/world/CWeatherManager.h"
+#include "game/world/NavLineManager.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -49,6 +51,14 @@ void Managers::ManageInstance(eHubManager manager, bool destroy) {
     case HM_DECALS: Manage<::DecalsManager>(destroy); break;
     case HM_EVENT: Manage<::EventManager>(destroy); break;
     case HM_CAREER: Manage<::CareerManager>(destroy); break;
+    case HM_NAVLINE:
+      if (destroy) {
+        Manage<::NavLineManager>(true);
+      } else {
+        Game::GetNavLineMgr();
+      }
+      break;
+    case HM_WEATHER: Manage<::CWeatherManager>(destroy); break;
     case HM_TRACK:
       if (destroy) {
         TrackManager::DestroyInstance();
@@ -70,6 +80,8 @@ bool Managers::Exists(eHubManager manager) {
     case HM_DECALS: return Has<::DecalsManager>();
     case HM_EVENT: return Has<::EventManager>();
     case HM_CAREER: return Has<::CareerManager>();
+    case HM_NAVLINE: return Has<::NavLineManager>();
+    case HM_WEATHER: return Has<::CWeatherManager>();
     case HM_TRACK: return TrackManager::PeekInstance() != nullptr;
     default: Waiting(manager, "Exists"); return false;
   }
@@ -84,6 +96,7 @@ void Managers::Init(eHubManager manager) {
     case HM_SPONSOR: Game::GetSponsorMng()->IUL_Init(); break;
     case HM_TUNING: Game::GetTuningManager()->IUL_Init(); break;
     case HM_DECALS: Game::GetDecalsManager()->IUL_Init(); break;
+    case HM_WEATHER: Game::GetWeatherManager()->InitWeather(); break;
     default: Waiting(manager, "Init"); break;
   }
 }

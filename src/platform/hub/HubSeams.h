@@ -336,6 +336,15 @@ class Formatting {
   }
   // Appends the localised unit of a string id to a formatted number.
   virtual void FormatAddUnit(char* /*text*/, int /*unitId*/) { KESTR_SEAM_WAITING(); }
+  // The parts of a time in ms, one per buffer (each may be null), the fraction with that
+  // many digits, with ":" and "." before the parts when separators is set; the neutral
+  // answer leaves every given buffer empty.
+  virtual void FormatTime(int /*ms*/, char* hours, char* minutes, char* seconds, char* fraction, int /*digits*/,
+                          bool /*separators*/) {
+    KESTR_SEAM_WAITING();
+    for (char* part : {hours, minutes, seconds, fraction})
+      if (part) part[0] = 0;
+  }
 };
 
 // The managers of other subsystems, by the singleton that the hub makes, reads into

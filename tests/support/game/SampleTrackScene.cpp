@@ -206,13 +206,31 @@ std::vector<unsigned char> sampleCollisionSceneBytes(const SampleTrackGeometry& 
   return writeScene("sampleCol", track.pieces());
 }
 
-std::vector<unsigned char> sampleLevelSceneBytes(const SampleTrackGeometry& track) {
+namespace {
+
+std::vector<SampleTrackGeometry::SPiece> splinePieces(const std::vector<SSplineLine>& lines) {
   std::vector<SampleTrackGeometry::SPiece> pieces;
-  for (const SSplineLine& line : sampleNavigationLines(track)) {
+  for (const SSplineLine& line : lines) {
     SCollisionBuffer points;
     for (const vector3df& p : line.Points) points.Positions.insert(points.Positions.end(), {p.X, p.Y, p.Z});
     pieces.push_back({line.Name, "", {points}});
   }
+  return pieces;
+}
+
+}  // namespace
+
+std::vector<unsigned char> splineSceneBytes(const std::string& sceneName, const std::vector<SSplineLine>& lines) {
+  return writeScene(sceneName, splinePieces(lines));
+}
+
+std::vector<unsigned char> pieceSceneBytes(const std::string& sceneName,
+                                           const std::vector<SampleTrackGeometry::SPiece>& pieces) {
+  return writeScene(sceneName, pieces);
+}
+
+std::vector<unsigned char> sampleLevelSceneBytes(const SampleTrackGeometry& track) {
+  std::vector<SampleTrackGeometry::SPiece> pieces = splinePieces(sampleNavigationLines(track));
   pieces.push_back(track.lowDetail());
   return writeScene("sample", pieces);
 }

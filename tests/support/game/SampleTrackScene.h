@@ -31,4 +31,11 @@ struct SSplineLine {
 };
 std::vector<SSplineLine> sampleNavigationLines(const SampleTrackGeometry& track);
 
+// A bare level scene named sceneName of spline nodes by name (each a top-level node with
+// one mesh node of one buffer holding the points), in the order given.
+std::vector<unsigned char> splineSceneBytes(const std::string& sceneName, const std::vector<SSplineLine>& lines);
+// The same from pieces: a top-level node per piece with one mesh node of its buffers.
+std::vector<unsigned char> pieceSceneBytes(const std::string& sceneName,
+                                           const std::vector<SampleTrackGeometry::SPiece>& pieces);
+
 }  // namespace kestrtest

@@ -39,6 +39,12 @@ class CTestDevice : public IDevice {
   explicit CTestDevice(const SCreationParameters& params) : IDevice(params) {}
   // The device's 2D drawer, which the static 2D forms use; the device drops it.
   void set2DDriver(C2DDriver* drawer) { Driver2D = drawer; }
+  // The driver and scene manager that code reaching the engine through its device sees.
+  // Borrowed: the test sets both back to null before the device goes.
+  void borrowDriverAndScene(IVideoDriver* driver, scene::CSceneManager* scene) {
+    VideoDriver = driver;
+    SceneManager = scene;
+  }
   // The GUI environment the run loop hands events to (one reference held; null lets go).
   void setGUIEnvironment(gui::IGUIEnvironment* environment) {
     if (environment) environment->grab();

@@ -1,0 +1,149 @@
+// The weather drawn on Mesa through the OpenGL ES 2 driver with the real built-in
+// materials and the sample data's weather textures, read back from the screen: rain drops
+// in front of the camera (above the horizon, where they are born), nothing once the
+// weather is off, and splashes whose brightness follows their life.
+#include <cstdint>
+#include <vector>
+
+#include "collada/file/CResFileManager.h"
+#include "engine/video/gles2/GLDriverFixture.h"
+#include "game/world/CWeatherManager.h"
+#include "io/IFileSystem.h"
+#include "scene/CCameraSceneNode.h"
+#include "scene/CSceneManager.h"
+#include "support/DefaultEffectsWriter.h"
+#include "support/TempDataFolder.h"
+#include "support/game/WeatherTextures.h"
+#include "video/driver/C2DDriver.h"
+
+namespace strova {
+namespace video {
+namespace test {
+namespace {
+
+class WeatherGLTest : public GLDriverFixture {
+ protected:
+  // Room for drops three units wide.
+  WeatherGLTest() {
+    m_screenWidth = W;
+    m_screenHeight = H;
+  }
+  static constexpr int W = 320, H = 160;
+  void SetUp() override {
+    GLDriverFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(kestrtest::writeDefaultEffects(m_data.path()));
+    for (const kestrtest::SWeatherTexture& t : kestrtest::weatherTextures()) m_data.write(t.Name, t.Bytes);
+    io::IFileSystem* fs = m_device->getFileSystem();
+    if (const char* directory = fs->getWorkingDirectory()) m_savedDirectory = directory;
+    ASSERT_TRUE(fs->changeWorkingDirectoryTo(m_data.path().c_str()));
+    m_files = collada::createResFileManager(m_device);
+    m_drawer = new C2DDriver(driver());
+    m_device->set2DDriver(m_drawer);
+    m_scene = new scene::CSceneManager(driver(), nullptr, nullptr, nullptr);
+    m_camera = new scene::CCameraSceneNode(-1, core::vector3df(0, 0, 0), core::vector3df(0, 0, 1000), false);
+    m_scene->getRootSceneNode()->addChild(m_camera);
+    m_camera->drop();
+    m_camera->setAspectRatio(float(W) / H);
+    m_scene->setActiveCamera(m_camera);
+    m_camera->updateAbsolutePosition(false);
+    m_camera->recalculateMatrices();
+    m_device->borrowDriverAndScene(driver(), m_scene);
+    m_weather = CWeatherManager::ManageInstance(false);
+    m_weather->SetDevice(m_device);
+    m_weather->InitWeather();
+  }
+  void TearDown() override {
+    CWeatherManager::ManageInstance(true);
+    if (m_device) m_device->borrowDriverAndScene(nullptr, nullptr);
+    if (m_scene) m_scene->drop();
+    if (m_device) m_device->set2DDriver(nullptr);
+    if (m_drawer) m_drawer->drop();
+    if (m_files) collada::dropResFileManager(m_files);
+    if (m_device && !m_savedDirectory.empty())
+      m_device->getFileSystem()->changeWorkingDirectoryTo(m_savedDirectory.c_str());
+    GLDriverFixture::TearDown();
+  }
+  // Rain as the track loading sets it; the ambience is the sound manager's business.
+  void rain() {
+    m_weather->m_type = CWeatherManager::WEATHER_RAIN;
+    m_weather->m_windAngle = 90 * 3.1415927f / 180;
+    m_weather->m_windSpeed = 3;
+    m_weather->m_dropCount = 500;
+    m_weather->Enable();
+  }
+  std::vector<uint8_t> drawDrops() {
+    driver()->beginScene();
+    driver()->clearBuffers(3);
+    driver()->setTransform(ETS_VIEW, m_camera->getViewMatrix());
+    driver()->setTransform(ETS_PROJECTION, m_camera->getProjectionMatrix());
+    m_weather->Render();
+    driver()->endScene();
+    return readScreen();
+  }
+  static int lit(const std::vector<uint8_t>& screen, int x0, int y0, int x1, int y1, int* sum = nullptr) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = &screen[4 * (y * W + x)];
+        if (p[0] | p[1] | p[2]) ++count;
+        if (sum) *sum += p[0] + p[1] + p[2];
+      }
+    return count;
+  }
+
+  kestrtest::TempDataFolder m_data;
+  std::string m_savedDirectory;
+  collada::CResFileManager* m_files = nullptr;
+  C2DDriver* m_drawer = nullptr;
+  scene::CSceneManager* m_scene = nullptr;
+  scene::CCameraSceneNode* m_camera = nullptr;
+  CWeatherManager* m_weather = nullptr;
+};
+
+TEST_F(WeatherGLTest, RainDropsFallInFrontOfTheCameraAndGoWithTheWeather) {
+  ASSERT_TRUE(m_weather->m_dropMaterial);
+  ASSERT_TRUE(m_weather->m_rainDropTexture);
+  rain();
+  CWeatherManager::SetRandomSeed(1122);
+  // The first frame gives every drop its birth place in front of the camera (its
+  // triangle still where it was); the second draws them there, as they fall.
+  m_weather->UpdateWeather(33, 0);
+  m_weather->UpdateWeather(33, 0);
+  std::vector<uint8_t> screen = drawDrops();
+  EXPECT_GT(lit(screen, 0, 0, W, H / 2), 0);
+  EXPECT_EQ(lit(screen, 0, H / 2 + 1, W, H), 0) << "drops are born above the camera";
+  // A camera looking away sees none of them.
+  m_camera->setTarget(core::vector3df(0, 0, -1000));
+  m_camera->recalculateMatrices();
+  screen = drawDrops();
+  EXPECT_EQ(lit(screen, 0, 0, W, H), 0);
+  m_camera->setTarget(core::vector3df(0, 0, 1000));
+  m_camera->recalculateMatrices();
+  m_weather->Disable();
+  screen = drawDrops();
+  EXPECT_EQ(lit(screen, 0, 0, W, H), 0);
+}
+
+TEST_F(WeatherGLTest, SplashesShowWithTheAlphaOfTheirLife) {
+  ASSERT_TRUE(m_weather->m_rainDecalTexture);
+  rain();
+  m_weather->m_decalCount = 2;
+  m_weather->m_decals[0] = {0, 0, 255, 2};
+  m_weather->m_decals[1] = {32, 0, 64, 2};
+  driver()->beginScene();
+  driver()->clearBuffers(3);
+  m_weather->Render2DDecals();
+  driver()->endScene();
+  const std::vector<uint8_t> screen = readScreen();
+  int full = 0, faded = 0;
+  ASSERT_GT(lit(screen, 0, 0, 32, 32, &full), 0);
+  lit(screen, 32, 0, 64, 32, &faded);
+  ASSERT_GT(full, 0);
+  EXPECT_NEAR(double(faded) / full, 64.0 / 255.0, 0.03);
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace video
+}  // namespace strova
