@@ -151,7 +151,9 @@ TEST_F(MovieClipGeometry, RandomParentChainsAgreeWithGlm) {
       const bool inside = stage_box.x0 <= hx && hx <= stage_box.x1 && stage_box.y0 <= hy && hy <= stage_box.y1;
       const bool near_edge = std::abs(hx - stage_box.x0) < margin || std::abs(hx - stage_box.x1) < margin ||
                              std::abs(hy - stage_box.y0) < margin || std::abs(hy - stage_box.y1) < margin;
-      if (!near_edge) EXPECT_EQ(lines[5 * k + 4], inside ? "true" : "false") << "chain " << k;
+      if (!near_edge) {
+        EXPECT_EQ(lines[5 * k + 4], inside ? "true" : "false") << "chain " << k;
+      }
       (inside ? hits : misses) += 1;
     }
     MovieFixture::TearDown();
