@@ -137,4 +137,7 @@ class SceneHelper {
 
   // The scene manager every function works on: the hub device's (null without one).
   static strova::scene::CSceneManager* SceneManager();
+  // A node of type "mesh", "daem" or "daes"; and its mesh (null for any other node).
+  static bool IsMeshNode(const ISceneNode* node);
+  static boost::intrusive_ptr<strova::scene::IMesh> MeshOf(ISceneNode* node);
 };
