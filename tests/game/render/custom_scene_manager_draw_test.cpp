@@ -1,0 +1,176 @@
+// The drawing half of the game's scene manager on the recording null driver: the fixed
+// order of a frame, the projection each list is drawn under, registration every second
+// call and after notices, the light cut, the screen quads.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "GameSceneFixture.h"
+#include "video/driver/IVideoDriver.h"
+
+using namespace gamescenetest;
+
+namespace {
+
+// Records into the driver's line sink what rendered under which projection.
+class DrawNode : public TestNode {
+ public:
+  DrawNode(CustomSceneManager* manager, const char* name, int pass) : Manager(manager), Name(name), Pass(pass) {
+    OnRegister = [this](TestNode*) {
+      if (Pass >= 0)
+        Manager->registerNodeForRendering(this, nullptr, nullptr,
+                                          static_cast<strova::scene::E_SCENE_NODE_RENDER_PASS>(Pass), nullptr, INT_MAX);
+      return true;
+    };
+  }
+  void render(void*) override {
+    const strova::core::CMatrix4<float>& p = Manager->getVideoDriver()->getTransform(strova::video::ETS_PROJECTION);
+    const char* projection = p == Manager->m_farProjection ? "far" : p == Manager->m_nearProjection ? "near" : "other";
+    if (auto* lines = kestrtest::CRecordingVideoDriver::getLineSink())
+      lines->push_back(Name + " " + projection + " pass" + std::to_string(Manager->getSceneNodeRenderPass()));
+  }
+  CustomSceneManager* Manager;
+  std::string Name;
+  int Pass;
+};
+
+class RecordingTrails : public seam::TrailManagers {
+ public:
+  void Render(TrailManager*, int type) override { lines->push_back("trails " + std::to_string(type)); }
+  void Update(TrailManager*) override { lines->push_back("trails update"); }
+  std::vector<std::string>* lines;
+};
+class RecordingOverlays : public seam::FrameOverlays {
+ public:
+  void WeatherRender() override { lines->push_back("weather"); }
+  void RenderMinimap() override { lines->push_back("minimap"); }
+  void WeatherRender2DDecals() override { lines->push_back("decals"); }
+  std::vector<std::string>* lines;
+};
+
+class CustomSceneManagerDrawTest : public GameSceneFixture {
+ protected:
+  unsigned short lightSlots() const override { return 2; }
+  void SetUp() override {
+    GameSceneFixture::SetUp();
+    trails.lines = overlays.lines = &lines;
+    seam::SetTrails(&trails);
+    seam::SetOverlays(&overlays);
+    camera = makeActiveCamera(vector3df(0, 0, -50), vector3df(0, 0, 0), 1.2f, 1.3f, 1.0f, 5000.0f);
+  }
+  DrawNode* add(const char* name, int pass, const vector3df& position = vector3df(0, 0, 0)) {
+    DrawNode* node = new DrawNode(smgr, name, pass);
+    node->setPosition(position);
+    smgr->getRootSceneNode()->addChild(node);
+    node->drop();
+    node->updateAbsolutePosition(false);
+    return node;
+  }
+  void draw(bool keepDepth = false) {
+    lines.clear();
+    kestrtest::CRecordingVideoDriver::setLineSink(&lines);
+    smgr->drawAll(nullptr, keepDepth, false);
+    kestrtest::CRecordingVideoDriver::setLineSink(nullptr);
+  }
+  // Every line but the driver's option switches.
+  std::vector<std::string> rendered() const {
+    std::vector<std::string> out;
+    for (const std::string& line : lines)
+      if (line.rfind("setOption", 0) != 0) out.push_back(line);
+    return out;
+  }
+  // The nodes drawn and the depth clears.
+  std::vector<std::string> drawn() const {
+    std::vector<std::string> out;
+    for (const std::string& line : lines)
+      if (line.find(" pass") != std::string::npos || line.rfind("clearBuffers", 0) == 0) out.push_back(line);
+    return out;
+  }
+
+  std::vector<std::string> lines;
+  RecordingTrails trails;
+  RecordingOverlays overlays;
+  strova::scene::CCameraSceneNode* camera = nullptr;
+};
+
+TEST_F(CustomSceneManagerDrawTest, AFrameDrawsTheListsInTheirOrderUnderTheirProjections) {
+  // Registered in an order unlike the drawing order.
+  add("flare", EGRP_FLARES);
+  add("transparent", strova::scene::ERP_TRANSPARENT);
+  add("solid", strova::scene::ERP_SOLID);
+  add("blended", EGRP_BLENDED_OVERLAY);
+  add("road", EGRP_ROAD_OVERLAY);
+  add("shadow", EGRP_SHADOWS);
+  add("level", EGRP_LEVEL_BATCHES);
+  add("light", strova::scene::ERP_LIGHT);
+  add("far", EGRP_FAR);
+  add("sky", strova::scene::ERP_SKY_BOX);
+  draw();
+  const std::vector<std::string> expected = {
+      "sky other pass2",        "far far pass4",       "clearBuffers(2)",   "light near pass1",
+      "level near pass4",       "shadow near pass8",   "trails 0",          "road near pass4",
+      "blended near pass8",     "solid near pass4",    "transparent near pass8", "trails 1",
+      "weather",                "minimap",             "decals",            "flare other pass8",
+  };
+  EXPECT_EQ(rendered(), expected);
+  EXPECT_EQ(smgr->getSceneNodeRenderPass(), strova::scene::ERP_NONE);
+  // The flares' projection: the far plane at infinity.
+  const strova::core::CMatrix4<float>& p = driver->getTransform(strova::video::ETS_PROJECTION);
+  EXPECT_FLOAT_EQ(p[10], 1.0f);
+  EXPECT_FLOAT_EQ(p[11], 1.0f);
+  EXPECT_FLOAT_EQ(p[14], -1.0f);
+  EXPECT_FLOAT_EQ(p[5], static_cast<float>(1.0 / std::tan(0.6)));
+
+  // With the keep-depth flag there is no clear between the slices.
+  draw(true);
+  for (const std::string& line : lines) EXPECT_NE(line, "clearBuffers(2)");
+}
+
+TEST_F(CustomSceneManagerDrawTest, TwoCallsRegisterOnceAndANoticeForcesRegistration) {
+  DrawNode* node = add("solid", strova::scene::ERP_SOLID);
+  draw();
+  const int first = node->Registrations;
+  draw();
+  EXPECT_EQ(node->Registrations - first, 0);  // the lists of the last registration again
+  EXPECT_EQ(drawn().size(), 2u);  // the depth clear and the solid node
+  draw();
+  EXPECT_EQ(node->Registrations - first, 1);
+  smgr->notifyVisibilityChanged();
+  draw();  // would skip; the notice makes it register
+  EXPECT_EQ(node->Registrations - first, 2);
+  EXPECT_FALSE(smgr->isVisibilityChanged());
+  EXPECT_FALSE(smgr->isHierarchyChanged());
+
+  // Without an active camera nothing is drawn and the counter stays.
+  const int counter = CustomSceneManager::RegisterFrame;
+  smgr->setActiveCamera(nullptr);
+  draw();
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(CustomSceneManager::RegisterFrame, counter);
+}
+
+TEST_F(CustomSceneManagerDrawTest, ANodeRemovedAfterARegistrationIsNeverDrawnFromTheOldLists) {
+  add("kept", strova::scene::ERP_SOLID);
+  DrawNode* gone = add("gone", strova::scene::ERP_SOLID, vector3df(0, 0, 10));
+  draw();  // registers both
+  ASSERT_EQ(smgr->SolidList.size(), 2u);
+  gone->remove();  // the tree held the only reference: the node is freed
+  draw();          // a skipped frame would draw the freed node
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"clearBuffers(2)", "kept near pass4"}));
+}
+
+TEST_F(CustomSceneManagerDrawTest, TheLightsNearestTheCameraFillTheDriversSlots) {
+  add("light far", strova::scene::ERP_LIGHT, vector3df(0, 0, 400));
+  add("light near", strova::scene::ERP_LIGHT, vector3df(0, 0, -40));
+  add("light middle", strova::scene::ERP_LIGHT, vector3df(0, 0, 100));
+  draw();
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"clearBuffers(2)", "light near near pass1", "light middle near pass1"}));
+  EXPECT_EQ(smgr->LightList.size(), 2u);
+}
+
+TEST_F(CustomSceneManagerDrawTest, UpdateStepsTheTrailsAfterTheScene) {
+  smgr->update(16.0f, false);
+  EXPECT_EQ(lines, (std::vector<std::string>{"trails update"}));
+}
+
+}  // namespace
