@@ -154,8 +154,15 @@ TEST_F(CustomSceneManagerDrawTest, ANodeRemovedAfterARegistrationIsNeverDrawnFro
   DrawNode* gone = add("gone", strova::scene::ERP_SOLID, vector3df(0, 0, 10));
   draw();  // registers both
   ASSERT_EQ(smgr->SolidList.size(), 2u);
-  gone->remove();  // the tree held the only reference: the node is freed
-  draw();          // a skipped frame would draw the freed node
+  // Held elsewhere, the node leaves the tree alive: a skipped frame would still draw it
+  // (and once its holder lets go, draw freed memory).
+  gone->grab();
+  gone->remove();
+  draw();
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"clearBuffers(2)", "kept near pass4"}));
+  gone->drop();
+  draw();
+  draw();
   EXPECT_EQ(drawn(), (std::vector<std::string>{"clearBuffers(2)", "kept near pass4"}));
 }
 
