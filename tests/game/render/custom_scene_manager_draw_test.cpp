@@ -3,7 +3,10 @@
 // call and after notices, the light cut, the screen quads.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
+#include <cmath>
+#include <cstring>
 
 #include "GameSceneFixture.h"
 #include "video/driver/IVideoDriver.h"
@@ -178,6 +181,72 @@ TEST_F(CustomSceneManagerDrawTest, TheLightsNearestTheCameraFillTheDriversSlots)
 TEST_F(CustomSceneManagerDrawTest, UpdateStepsTheTrailsAfterTheScene) {
   smgr->update(16.0f, false);
   EXPECT_EQ(lines, (std::vector<std::string>{"trails update"}));
+}
+
+}  // namespace
+
+namespace {
+
+class ScreenQuadTest : public GameSceneFixture {
+ protected:
+  uint32_t driverFlags() const override { return kestrtest::CRecordingVideoDriver::ERF_DRAWING; }
+  // The positions and colours of the last draw, from the bytes that reached the driver.
+  std::vector<std::array<float, 3>> positions(const kestrtest::CRecordingVideoDriver::SDraw& draw) {
+    std::vector<std::array<float, 3>> out;
+    for (unsigned int v = 0; v < draw.vertexCount; ++v) {
+      std::array<float, 3> p;
+      std::memcpy(p.data(), draw.vertexBytes.data() + v * sizeof(CustomSceneManager::SFadeVertex), 12);
+      out.push_back(p);
+    }
+    return out;
+  }
+  uint32_t colour(const kestrtest::CRecordingVideoDriver::SDraw& draw, unsigned int v) {
+    uint32_t c;
+    std::memcpy(&c, draw.vertexBytes.data() + v * sizeof(CustomSceneManager::SFadeVertex) + 32, 4);
+    return c;
+  }
+};
+
+TEST_F(ScreenQuadTest, TheFadeQuadAndTheCornerTriangleDrawWhatTheirArraysHoldUnderTheirProjections) {
+  const strova::video::SColor red(255, 0, 0, 200);
+  smgr->drawFullScreenQuad(red);
+  ASSERT_EQ(driver->draws.size(), 1u);
+  const auto& quad = driver->draws[0];
+  EXPECT_EQ(quad.vertexCount, 4u);
+  EXPECT_EQ(quad.primitives.PrimitiveType, strova::video::EPT_TRIANGLE_STRIP);
+  EXPECT_EQ(positions(quad), (std::vector<std::array<float, 3>>{{100, 0, -100}, {-100, 0, -100}, {100, 0, 100}, {-100, 0, 100}}));
+  for (unsigned int v = 0; v < 4; ++v) EXPECT_EQ(colour(quad, v), red.color);
+  const strova::core::CMatrix4<float>& p = driver->getTransform(strova::video::ETS_PROJECTION);
+  EXPECT_FLOAT_EQ(p[0], 0.2f);
+  EXPECT_FLOAT_EQ(p[10], 1.0f / 99.0f);
+  EXPECT_TRUE(driver->getTransform(strova::video::ETS_WORLD).isIdentity());
+  // Every clip-space corner of the screen is covered: the quad's corners project beyond them.
+  const strova::core::CMatrix4<float> vp = p * driver->getTransform(strova::video::ETS_VIEW);
+  for (const auto& corner : positions(quad)) {
+    strova::core::vector3df c;
+    vp.transformVect(c, strova::core::vector3df(corner[0], corner[1], corner[2]));
+    EXPECT_GE(std::fabs(c.X), 1.0f);
+    EXPECT_GE(std::fabs(c.Y), 1.0f);
+  }
+  const auto material = smgr->m_fadeMaterial;
+  smgr->drawFullScreenQuad(red);
+  EXPECT_EQ(smgr->m_fadeMaterial, material);  // made once
+
+  const strova::video::SColor green(0, 255, 0, 255);
+  smgr->draw2DTriangle(green);
+  const auto& triangle = driver->draws.back();
+  EXPECT_EQ(triangle.vertexCount, 3u);
+  EXPECT_EQ(positions(triangle), (std::vector<std::array<float, 3>>{{240, 0, 140}, {220, 0, 160}, {240, 0, 160}}));
+  EXPECT_EQ(colour(triangle, 2), green.color);
+  // In the top right corner of the screen: x and y of clip space near +1.
+  const strova::core::CMatrix4<float> tvp = driver->getTransform(strova::video::ETS_PROJECTION) *
+                                            driver->getTransform(strova::video::ETS_VIEW);
+  for (const auto& corner : positions(triangle)) {
+    strova::core::vector3df c;
+    tvp.transformVect(c, strova::core::vector3df(corner[0], corner[1], corner[2]));
+    EXPECT_GT(std::fabs(c.X), 0.9f);
+    EXPECT_GT(std::fabs(c.Y), 0.85f);
+  }
 }
 
 }  // namespace
