@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "CStrovaFactory.h"
 #include "IDevice.h"
 #include "collada/file/CResFileManager.h"
 #include "createDevice.h"
@@ -24,8 +25,9 @@ namespace {
 
 struct SGameScene {
   SGameScene() {
-    // The game's engine factory is the instance before the device is made.
-    (void)&CustomStrovaFactory::factory;
+    // The game's engine factory must be the instance before the device is made; naming it
+    // here also links it in from the static library.
+    if (CStrovaFactory::getInstance() != &CustomStrovaFactory::factory) return;
     char folder[] = "/tmp/fuzz_game_sceneXXXXXX";
     if (mkdtemp(folder)) path = std::string(folder) + "/scene.bdae";
     device = createDevice(video::EDT_NULL, core::dimension2d<int>(16, 16), 16, false, false, false, nullptr);
