@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "CStrovaFactory.h"
@@ -29,7 +30,10 @@ struct SGameScene {
     // here also links it in from the static library.
     if (CStrovaFactory::getInstance() != &CustomStrovaFactory::factory) return;
     char folder[] = "/tmp/fuzz_game_sceneXXXXXX";
-    if (mkdtemp(folder)) path = std::string(folder) + "/scene.bdae";
+    if (!mkdtemp(folder)) return;
+    path = std::string(folder) + "/scene.bdae";
+    // The folder is the data folder: files are opened only inside it.
+    setenv("KESTRV9Q_DATA_DIR", folder, 1);
     device = createDevice(video::EDT_NULL, core::dimension2d<int>(16, 16), 16, false, false, false, nullptr);
     smgr = device ? dynamic_cast<CustomSceneManager*>(device->getSceneManager()) : nullptr;
     if (smgr) {
