@@ -28,6 +28,7 @@ class GameFactoriesTest : public ::testing::Test {
     char cwd[4096];
     savedDirectory = getcwd(cwd, sizeof(cwd)) ? cwd : "/";
     strova::detail::resetDeviceServiceHooks();
+    CustomStrovaFactory::InstallSceneManagerHook();  // as at library load
     strova::res::File::resetStatics();
     device = strova::createDevice(strova::video::EDT_NULL, strova::core::dimension2d<int>(64, 64), 16, false, true,
                                   false, nullptr);
@@ -40,6 +41,8 @@ class GameFactoriesTest : public ::testing::Test {
   }
   void TearDown() override {
     if (device) device->drop();
+    strova::detail::resetDeviceServiceHooks();
+    CustomStrovaFactory::InstallSceneManagerHook();
     if (chdir(savedDirectory.c_str()) != 0) ADD_FAILURE() << "working directory";
   }
   kestrtest::TempDataFolder data;
