@@ -9,6 +9,9 @@
 #include <cstring>
 
 #include "GameSceneFixture.h"
+#include "game/career/CarManager.h"
+#include "platform/hub/Game.h"
+#include "platform/state/StateStack.h"
 #include "video/driver/IVideoDriver.h"
 
 using namespace gamescenetest;
@@ -247,6 +250,96 @@ TEST_F(ScreenQuadTest, TheFadeQuadAndTheCornerTriangleDrawWhatTheirArraysHoldUnd
     EXPECT_GT(std::fabs(c.X), 0.9f);
     EXPECT_GT(std::fabs(c.Y), 0.85f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The menu movie's two placeholders and the front end's cars, as the showcase asks for them.
+class RecordingShowcase : public seam::Showcase {
+ public:
+  struct SCharacter {
+    bool visible = true;
+    float alpha = 1.0f;
+    bool renderCarVisible = true;
+  };
+  void* LoadedMovie(int flashFile) override { return flashFile == 4 ? this : nullptr; }
+  void* Find(void*, void* from, const char* path) override {
+    const std::string name = path;
+    if (!from) return name == "menu_9" ? &menu9 : name == "menu_15" ? &menu15 : nullptr;
+    return name == "RenderCar" ? static_cast<char*>(from) + 1 : nullptr;  // the child of a placeholder
+  }
+  bool IsVisible(void*, void* character) override {
+    for (SCharacter* c : {&menu9, &menu15}) {
+      if (character == c) return c->visible;
+      if (character == reinterpret_cast<char*>(c) + 1) return c->renderCarVisible;
+    }
+    return false;
+  }
+  float GetAlpha(void*, void* character) override { return static_cast<SCharacter*>(character)->alpha; }
+  RaceCar* Car(BaseState*, int slot) override {
+    slots.push_back(slot);
+    return reinterpret_cast<RaceCar*>(&cars[slot - 1]);
+  }
+  void* CarSceneNode(RaceCar*) override { return node; }
+  int CarIndex(RaceCar*) override { return 0; }
+
+  SCharacter menu9, menu15;
+  char cars[2];
+  std::vector<int> slots;
+  strova::scene::ISceneNode* node = nullptr;
+};
+
+class ShowcaseCarTest : public CustomSceneManagerDrawTest {
+ protected:
+  void SetUp() override {
+    CustomSceneManagerDrawTest::SetUp();
+    scene = add("scene", strova::scene::ERP_SOLID);
+    showcase.node = car = add("car", strova::scene::ERP_SOLID);
+    car->setVisible(false);
+    seam::SetShowcase(&showcase);
+    Game::GetStateStack()->m_currentMenu = static_cast<eMenus>(8);
+  }
+  void TearDown() override {
+    StateStack::ManageInstance(true);
+    CarManager::ManageInstance(true);
+    CustomSceneManagerDrawTest::TearDown();
+  }
+  RecordingShowcase showcase;
+  DrawNode* scene = nullptr;
+  DrawNode* car = nullptr;
+};
+
+TEST_F(ShowcaseCarTest, TheFirstOpaquePlaceholderWithAVisibleRenderCarChoosesTheCar) {
+  draw();
+  EXPECT_EQ(showcase.slots, (std::vector<int>{1}));
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"clearBuffers(2)", "scene near pass4", "clearBuffers(2)",
+                                               "car near pass4"}));
+  EXPECT_FALSE(car->isVisible());  // hidden again after its draw
+  // M.o + c: the camera at (0, 0, -50) unturned, the offset (470, 150, 700).
+  EXPECT_EQ(car->getPosition(), vector3df(470, 150, 600));
+  // The next call registers the whole scene again, though it would skip.
+  const int registrations = scene->Registrations;
+  draw();
+  EXPECT_EQ(scene->Registrations, registrations + 1);
+
+  // A placeholder not yet opaque: the second one is tried.
+  showcase.slots.clear();
+  showcase.menu9.alpha = 0.5f;
+  draw();
+  EXPECT_EQ(showcase.slots, (std::vector<int>{2}));
+  // An opaque first placeholder without a visible "RenderCar": no car at all.
+  showcase.slots.clear();
+  showcase.menu9.alpha = 1.0f;
+  showcase.menu9.renderCarVisible = false;
+  draw();
+  EXPECT_TRUE(showcase.slots.empty());
+  // Outside menu 8 nothing of this runs.
+  showcase.menu9.renderCarVisible = true;
+  Game::GetStateStack()->m_currentMenu = static_cast<eMenus>(4);
+  draw();
+  EXPECT_TRUE(showcase.slots.empty());
 }
 
 }  // namespace
