@@ -18,6 +18,7 @@
 #include "support/AssetMapWriter.h"
 #include "support/CareerSample.h"
 #include "support/DefaultEffectsWriter.h"
+#include "support/GameEffectsWriter.h"
 #include "support/OnlineSamples.h"
 #include "support/GfntWriter.h"
 #include "support/SwfcoreEffectsWriter.h"
@@ -199,6 +200,12 @@ int main(int argc, char** argv) {
   // The shared material of stencil shadow volumes and its GLSL sources.
   if (!kestrtest::writeShadowVolumeEffect(folder)) {
     std::fprintf(stderr, "mkdata: cannot read the shadow volume shaders in %s\n",
+                 kestrtest::defaultEffectShaderSourceFolder().c_str());
+    return 1;
+  }
+  // The game's effects added to every renderer of its scene files, with their GLSL.
+  if (!kestrtest::writeGameEffects(folder)) {
+    std::fprintf(stderr, "mkdata: cannot read the game's effect shaders in %s\n",
                  kestrtest::defaultEffectShaderSourceFolder().c_str());
     return 1;
   }

@@ -19,6 +19,7 @@
 #include "IEventReceiver.h"
 #include "core/SAllocator.h"
 #include "platform/hub/AppStatics.h"
+#include "game/render/CustomColladaFactory.h"
 
 #include <cstddef>
 
@@ -104,6 +105,8 @@ class Application : public strova::IEventReceiver, public AppStatics {
   char m_version[16];
   bool m_isPaused;
   int m_pausedTime;
+  // The object factory of every scene file the game loads.
+  CustomColladaFactory m_colladaFactory;
 
  private:
   void UpdatePausedInRaceMenu(int dt);

@@ -34,15 +34,16 @@ int keyOf<STransparentNodeEntry>(const STransparentNodeEntry& entry) {
   return entry.Key;
 }
 
-// The pass a list of this kind is drawn as: the solid and transparent kinds always as
-// their own pass.
+// The pass a list of this kind is drawn as: the transparent kind always as its own pass,
+// the default kind as the solid pass unless it is drawn as the transparent one (a list of
+// default entries that a subclass draws after the solid geometry).
 template <typename T>
 E_SCENE_NODE_RENDER_PASS passOf(E_SCENE_NODE_RENDER_PASS pass) {
   return pass;
 }
 template <>
-E_SCENE_NODE_RENDER_PASS passOf<SDefaultNodeEntry>(E_SCENE_NODE_RENDER_PASS) {
-  return ERP_SOLID;
+E_SCENE_NODE_RENDER_PASS passOf<SDefaultNodeEntry>(E_SCENE_NODE_RENDER_PASS pass) {
+  return pass == ERP_TRANSPARENT ? ERP_TRANSPARENT : ERP_SOLID;
 }
 template <>
 E_SCENE_NODE_RENDER_PASS passOf<STransparentNodeEntry>(E_SCENE_NODE_RENDER_PASS) {

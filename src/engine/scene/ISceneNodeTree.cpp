@@ -30,6 +30,8 @@ bool ISceneNode::removeChild(ISceneNode* child) {
   if (!child || child->Parent != this) return false;
   Children.erase(child);
   child->Parent = nullptr;
+  // Render lists kept from an earlier registration may still name the child.
+  if (SceneManager) SceneManager->notifyHierarchyChanged();
   child->drop();
   return true;
 }

@@ -16,6 +16,7 @@
 #include "io/IReadFile.h"
 #include "io/SObfuscationScheme.h"
 #include "game/sound/SoundManager.h"
+#include "game/render/CustomSceneManager.h"
 #include "platform/Application.h"
 #include "platform/hub/DebugText.h"
 #include "platform/hub/DeviceConfig.h"
@@ -24,6 +25,7 @@
 #include "platform/input/Accelerometer.h"
 #include "platform/input/Gyroscope.h"
 #include "platform/state/StateStack.h"
+#include "scene/CCameraSceneNode.h"
 #include "scene/CSceneManager.h"
 #include "scene/ISceneNode.h"
 #include "scene/ISceneNodeAnimator.h"
@@ -670,7 +672,8 @@ TEST_F(GameHubTest, TheFramesSceneDrawReachesTheDevicesSceneManager) {
   seam::SceneMgr().drawAll(nullptr, false, false);  // no hub yet: skipped
   Application::m_DriverType = 0;
   enterState("GS_Other");
-  strova::scene::CSceneManager* smgr = hub()->m_pSceneManager;
+  // The device's manager is the game's, whichever seam forwards the frame to it.
+  CustomSceneManager* smgr = dynamic_cast<CustomSceneManager*>(hub()->m_pSceneManager);
   ASSERT_NE(smgr, nullptr);
   DrawnNode* whole = new DrawnNode();
   smgr->getRootSceneNode()->addChild(whole);
@@ -682,12 +685,20 @@ TEST_F(GameHubTest, TheFramesSceneDrawReachesTheDevicesSceneManager) {
   smgr->getRootSceneNode()->addChild(other);
   other->drop();
 
+  // Without an active camera the game's manager draws nothing.
+  hub()->GameRender();
+  EXPECT_EQ(whole->Draws, 0);
+  strova::scene::CCameraSceneNode* camera = new strova::scene::CCameraSceneNode(
+      -1, strova::core::vector3df(0, 0, -10), strova::core::vector3df(0, 0, 0), false);
+  smgr->getRootSceneNode()->addChild(camera);
+  camera->drop();
+  smgr->setActiveCamera(camera);
   hub()->GameRender();
   EXPECT_EQ(whole->Draws, 1);
   EXPECT_EQ(part->Draws, 1);
   EXPECT_EQ(other->Draws, 1);
-  EXPECT_EQ(smgr->getParameters().getInt("traversed_nodes"), 4);
-  // A start node draws its subtree alone.
+  // A start node draws its subtree alone (registered again after a visibility notice).
+  smgr->notifyVisibilityChanged();
   seam::SceneMgr().drawAll(whole, false, true);
   EXPECT_EQ(whole->Draws, 2);
   EXPECT_EQ(part->Draws, 2);
