@@ -9,6 +9,7 @@
 #include "game/career/EventManager.h"
 #include "game/career/SponsorMng.h"
 #include "game/career/TrackManager.h"
+#include "game/career/TrophyManager.h"
 #include "game/career/TuningManager.h"
 #include "game/profile/IOManager.h"
 #include "game/profile/ProfileManager.h"
@@ -49,6 +50,7 @@ void Managers::ManageInstance(eHubManager manager, bool destroy) {
     case HM_DECALS: Manage<::DecalsManager>(destroy); break;
     case HM_EVENT: Manage<::EventManager>(destroy); break;
     case HM_CAREER: Manage<::CareerManager>(destroy); break;
+    case HM_TROPHY: Manage<::TrophyManager>(destroy); break;
     case HM_TRACK:
       if (destroy) {
         TrackManager::DestroyInstance();
@@ -70,6 +72,7 @@ bool Managers::Exists(eHubManager manager) {
     case HM_DECALS: return Has<::DecalsManager>();
     case HM_EVENT: return Has<::EventManager>();
     case HM_CAREER: return Has<::CareerManager>();
+    case HM_TROPHY: return Has<::TrophyManager>();
     case HM_TRACK: return TrackManager::PeekInstance() != nullptr;
     default: Waiting(manager, "Exists"); return false;
   }
@@ -97,6 +100,10 @@ PlayerProfile* CurrentProfile() { return Game::GetProfileManager()->GetCurrentPr
 bool ValidControl(int control) { return control >= 0 && control < PlayerProfile::CONTROL_POSITION_COUNT; }
 
 }  // namespace
+
+void Profile::SetCurrentProfile(int slot) { Game::GetProfileManager()->SetCurrentProfile(slot); }
+
+void Profile::SaveCurrentProfile() { Game::GetProfileManager()->SaveCurrentProfile(); }
 
 int Profile::GetCurrentLanguage() {
   const PlayerProfile* profile = CurrentProfile();
