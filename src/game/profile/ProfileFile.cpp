@@ -161,7 +161,6 @@ void PutOptions(Out& out, const P& p, const uint32_t counts[P::STATE_ARRAY_COUNT
 }
 
 void GetOptions(In& in, P& p) {
-  in.Skip(4 * P::STATE_ARRAY_COUNT);  // the counts were taken before
   p.m_selectedCar = in.I32();
   p.m_nextCareerEvent = in.I32();
   in.Bytes(p.m_name, sizeof(p.m_name));
