@@ -39,6 +39,10 @@ const sScriptTrophyData aScriptTrophyData[TROPHY_COUNT] = {
     {1u << 18, 18}, {1u << 19, 19}, {1u << 20, 20}, {1u << 21, 21}, {1u << 22, 22}, {1u << 23, 23},
     {1u << 24, 24}, {1u << 25, 25}, {1u << 26, 26}, {1u << 27, 27}, {1u << 28, 28}, {1u << 29, 29}};
 
+TrophyManager::TrophyManager() { Clear(); }
+
+TrophyManager::~TrophyManager() {}
+
 void TrophyManager::Clear() {
   for (int lap = 0; lap < TROPHY_LAPS; ++lap) {
     m_lapJump[lap] = 0.0f;

@@ -25,7 +25,9 @@ extern const sScriptTrophyData aScriptTrophyData[TROPHY_COUNT];
 
 class TrophyManager : public Singleton<TrophyManager> {
  public:
-  TrophyManager() { Clear(); }
+  // Out of line: the containers are made and freed by the library's own allocator.
+  TrophyManager();
+  ~TrophyManager() override;
 
   void Clear();
   void SetMaxSpeed(float speed);

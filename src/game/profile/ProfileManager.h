@@ -70,6 +70,3 @@ class ProfileManager : public Singleton<ProfileManager> {
   bool SlotFileExists(int slot);
   void RestoreFromBackup(int slot, int backup);
 };
-
-// The front end's "resetProfile": ProfileManager::ResetProfile on the hub's manager.
-void NativeResetProfile();

@@ -192,5 +192,3 @@ void ProfileManager::ResetProfile() {
   SetCurrentProfile(PROFILE_MAIN);
   seam::MainMenu().SetLastValidCar(Game::GetCurrentState(), 0);
 }
-
-void NativeResetProfile() { Game::GetProfileManager()->ResetProfile(); }

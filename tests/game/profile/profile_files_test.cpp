@@ -17,7 +17,10 @@
 #include "game/career/SponsorMng.h"
 #include "game/career/TrackManager.h"
 #include "game/career/TuningManager.h"
+#include "menu/ProfileNatives.h"
 #include "support/ProfileFileWriter.h"
+#include "swfcore/as/as_value.h"
+#include "swfcore/as/builtin_methods.h"
 
 using namespace kestrtest;
 
@@ -439,7 +442,13 @@ TEST_F(ProfileFiles, ResetKeepsVolumesAndLanguageAndClearsProgress) {
   CarManager* cars = Game::GetCarMgr();
   cars->SetCarState(0, 3);
   m->SaveCurrentProfile();
-  NativeResetProfile();
+  // The front end reaches the reset through its native.
+  swfcore::standard_method_map_init();
+  RegisterProfileNatives();
+  swfcore::as_value native;
+  ASSERT_TRUE(swfcore::get_builtin(swfcore::BUILTIN_OBJECT_METHOD, "resetProfile", &native));
+  swfcore::clear_standard_method_map();
+  m->ResetProfile();
   P& after = *m->GetCurrentProfile();
   EXPECT_EQ(m->GetCurrentSlot(), 1);
   EXPECT_EQ(after.m_language, 5);
