@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -465,4 +466,39 @@ TEST_F(ProfileFiles, ResetKeepsVolumesAndLanguageAndClearsProgress) {
   EXPECT_EQ(onDisk.m_cash, 0u);
   EXPECT_EQ(onDisk.m_language, 5);
   EXPECT_EQ(bytes("profile1.sav"), bytes("profile1.bak"));
+}
+
+namespace {
+
+struct RecordingDataBase : seam::FlashDataBase {
+  std::map<int, double> numbers;
+  void WriteToDBDouble(int label, double value) override { numbers[label] = value; }
+  void WriteToDBInt(int label, int value) override { numbers[label] = value; }
+};
+
+}  // namespace
+
+TEST_F(ProfileFiles, ALoadAppliesTheControlTypeAndTheVolumesToTheDataBase) {
+  RecordingDataBase db;
+  seam::SetFlashDB(&db);
+  const struct {
+    int controlType;
+    double steering, throttle;
+  } rows[] = {{0, 1, 2}, {1, 1, 0}, {2, 2, 2}, {3, 0, 2}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.controlType);
+    SampleProfile s;
+    s.controlType = row.controlType;
+    s.volumes[1] = 10, s.volumes[2] = 20, s.volumes[3] = 30, s.volumes[4] = 40, s.volumes[5] = 50;
+    const std::vector<uint8_t> b = writeProfileFile(s);
+    folder.write("profile1.sav", std::vector<unsigned char>(b.begin(), b.end()));
+    db.numbers.clear();
+    ProfileManager fresh;
+    fresh.m_currentSlot = ProfileManager::PROFILE_MAIN;
+    ASSERT_EQ(fresh.LoadProfile(ProfileManager::PROFILE_MAIN), 1);
+    // master, music, effects, engine, co-driver; steering and throttle.
+    EXPECT_EQ(db.numbers, (std::map<int, double>{{1, 10}, {2, 20}, {3, 40}, {4, 50}, {5, 30}, {45, row.steering},
+                                                 {48, row.throttle}}));
+  }
+  seam::SetFlashDB(nullptr);
 }
