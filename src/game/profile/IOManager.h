@@ -24,7 +24,9 @@ class IOManager : public Singleton<IOManager> {
   // them the file only when exactly size bytes reached storage. The handle is gone after
   // the commit either way.
   AFILE* openReplacement(const char* path) { return path ? FreplaceOpen(path) : nullptr; }
-  bool commitReplacement(AFILE* file, long size) { return FreplaceCommit(file, size); }
+  // syncFolder false: the caller syncs the folder itself once its files are replaced.
+  bool commitReplacement(AFILE* file, long size, bool syncFolder = true) { return FreplaceCommit(file, size, syncFolder); }
+  bool syncFolder(const char* path) { return FsyncFolderOf(path); }
   // Removes what a replacement interrupted by a kill left beside the file.
   void removeStaleReplacement(const char* path) { FremoveStaleReplace(path); }
 };

@@ -135,7 +135,9 @@ int ProfileManager::SetCurrentProfile(int slot) {
   return 1;
 }
 
-bool ProfileManager::SaveProfile(PlayerProfile* profile, int slot) {
+bool ProfileManager::SaveProfile(PlayerProfile* profile, int slot) { return WriteSlot(profile, slot, true); }
+
+bool ProfileManager::WriteSlot(PlayerProfile* profile, int slot, bool syncFolder) {
   if (!profile) return false;
   UpdateProfileForSave(profile);
   char path[PATH_SIZE];
@@ -145,12 +147,17 @@ bool ProfileManager::SaveProfile(PlayerProfile* profile, int slot) {
   if (!file) return false;
   ReplacementSink sink(file);
   WriteProfileFile(*profile, sink);
-  return io->commitReplacement(file, sink.Offered());
+  return io->commitReplacement(file, sink.Offered(), syncFolder);
 }
 
 void ProfileManager::SaveCurrentProfile() {
   PlayerProfile* profile = GetCurrentProfile();
   if (!profile) return;
-  // The backup keeps the previous save until the main file holds the new one whole.
-  if (SaveProfile(profile, m_currentSlot)) SaveProfile(profile, GetBackupSlot(m_currentSlot));
+  // The backup keeps the previous save until the main file holds the new one whole. Both
+  // renames reach storage with one sync of the folder: should only the later one last,
+  // each file is still a whole save.
+  if (!WriteSlot(profile, m_currentSlot, false)) return;
+  WriteSlot(profile, GetBackupSlot(m_currentSlot), false);
+  char path[PATH_SIZE];
+  if (GetRealSaveFilePath(m_currentSlot, path, sizeof(path))) Game::GetIOManager()->syncFolder(path);
 }

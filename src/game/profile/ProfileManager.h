@@ -67,6 +67,8 @@ class ProfileManager : public Singleton<ProfileManager> {
   enum LoadResult { LOAD_DONE, LOAD_DAMAGED, LOAD_MISSING };
   // The load of a slot's file; a missing file is reported, not created.
   LoadResult ReadSlot(int slot);
+  // The save of a slot's file; the data folder is synced only when syncFolder is set.
+  bool WriteSlot(PlayerProfile* profile, int slot, bool syncFolder);
   bool SlotFileExists(int slot);
   void RestoreFromBackup(int slot, int backup);
 };

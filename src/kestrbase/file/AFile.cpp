@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <atomic>
+#include <mutex>
 
 #include <errno.h>
 #include <fcntl.h>
@@ -90,18 +91,30 @@ void replacementPath(char* out, const AFILE* file) {
   std::snprintf(out, AFILE_PATH_SIZE, "%s%s", file->path, kReplaceSuffix);
 }
 
-// The folder holding a path is synced so that a rename inside it is on storage.
+// The folder holding a path is synced so that a rename inside it is on storage. The
+// folder's handle is kept for the next sync of the same folder (a save syncs it every
+// time).
 bool syncFolderOf(const char* path) {
   char folder[AFILE_PATH_SIZE];
   std::snprintf(folder, sizeof(folder), "%s", path);
   char* slash = std::strrchr(folder, '/');
   if (!slash) return false;
   slash[1] = 0;
-  const int fd = ::open(folder, O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  const bool synced = systemFsync(fd) == 0;
-  ::close(fd);
-  return synced;
+  static std::mutex lock;
+  static char openPath[AFILE_PATH_SIZE];
+  static int openFd = -1;
+  std::lock_guard<std::mutex> hold(lock);
+  // The kept handle must still be the folder of that name, not one removed since.
+  struct stat named, kept;
+  const bool same = openFd >= 0 && std::strcmp(openPath, folder) == 0 && ::stat(folder, &named) == 0 &&
+                    ::fstat(openFd, &kept) == 0 && named.st_ino == kept.st_ino && named.st_dev == kept.st_dev;
+  if (!same) {
+    if (openFd >= 0) ::close(openFd);
+    openFd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::snprintf(openPath, sizeof(openPath), "%s", folder);
+  }
+  if (openFd < 0) return false;
+  return systemFsync(openFd) == 0;
 }
 
 void freeData(AFILE* file) {
@@ -150,7 +163,7 @@ AFILE* FreplaceOpen(const char* path) {
   return file;
 }
 
-bool FreplaceCommit(AFILE* file, long expectedSize) {
+bool FreplaceCommit(AFILE* file, long expectedSize, bool syncFolder) {
   if (!file) return false;
   if (!file->replacing || !file->stream) {
     Fclose(file);
@@ -169,7 +182,7 @@ bool FreplaceCommit(AFILE* file, long expectedSize) {
   if (stored) {
     // The new name is on storage only once the folder is; a folder that cannot be synced
     // still holds the complete file under its name.
-    syncFolderOf(file->path);
+    if (syncFolder) syncFolderOf(file->path);
   } else {
     std::remove(temporary);
   }
@@ -197,6 +210,11 @@ void FremoveStaleReplace(const char* path) {
   if (!dataFolderPath(full, path)) return;
   std::strcat(full, kReplaceSuffix);
   std::remove(full);
+}
+
+bool FsyncFolderOf(const char* path) {
+  char full[AFILE_PATH_SIZE];
+  return path && dataFolderPath(full, path) && syncFolderOf(full);
 }
 
 void SetAFileSystemCalls(const SAFileSystemCalls* calls) { g_systemCalls.store(calls); }

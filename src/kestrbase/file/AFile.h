@@ -50,11 +50,15 @@ int Fflush(AFILE* file);
 //   bool stored = FreplaceCommit(f, expectedSize);    // the handle is gone either way
 //
 // FreplaceCommit flushes, syncs the data to storage, checks that exactly expectedSize
-// bytes were stored, renames the ".tmp" over the name and syncs the folder. Any failure
-// removes the ".tmp" and leaves the named file as it was. FreplaceAbandon drops the new
-// bytes; FremoveStaleReplace removes a ".tmp" that a killed replacement left behind.
+// bytes were stored, renames the ".tmp" over the name and syncs the folder (unless the
+// caller replaces several files and syncs the folder once at the end with
+// FsyncFolderOf). Any failure removes the ".tmp" and leaves the named file as it was.
+// FreplaceAbandon drops the new bytes; FremoveStaleReplace removes a ".tmp" that a
+// killed replacement left behind.
 AFILE* FreplaceOpen(const char* path);
-bool FreplaceCommit(AFILE* file, long expectedSize);
+bool FreplaceCommit(AFILE* file, long expectedSize, bool syncFolder = true);
+// The data-folder file's folder to storage (its renames become lasting); false on failure.
+bool FsyncFolderOf(const char* path);
 void FreplaceAbandon(AFILE* file);
 void FremoveStaleReplace(const char* path);
 

@@ -147,7 +147,7 @@ TEST_F(ProfileKill, FaultsOfTheFileLayerKeepThePreviousSaveLoadable) {
       {"a short write", {shortWrite, nullptr, nullptr, nullptr}, 40},
       {"a failed fsync", {nullptr, nullptr, failedFsync, nullptr}, 0},
       {"a failed rename", {nullptr, nullptr, nullptr, failedRename}, 0},
-      {"a failed fsync of the backup", {nullptr, nullptr, failedFsync, nullptr}, 2},
+      {"a failed fsync of the backup", {nullptr, nullptr, failedFsync, nullptr}, 1},
   };
   for (int n = 0; n < 2 * writesPerFile; ++n) faults.push_back({"a full disk", {fullDisk, nullptr, nullptr, nullptr}, n});
   for (const Fault& fault : faults) {
