@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "SCreationParameters.h"
 #include "game/profile/ProfileFile.h"
 #include "game/profile/ProfileManager.h"
@@ -25,8 +27,22 @@ namespace {
 int noSync(int) { return 0; }
 const SAFileSystemCalls kCalls = {nullptr, nullptr, noSync, nullptr};
 
+// The engine's file system moves the process into the data folder; the fuzzer's corpus and
+// artifact paths may be relative to where it started.
+std::string& StartFolder() {
+  static std::string folder;
+  return folder;
+}
+
+void BackToStart() {
+  if (!StartFolder().empty() && ::chdir(StartFolder().c_str()) != 0) std::abort();
+}
+
 kestrtest::TempDataFolder* Folder() {
   static kestrtest::TempDataFolder* folder = [] {
+    char* cwd = ::getcwd(nullptr, 0);
+    if (cwd) StartFolder() = cwd;
+    std::free(cwd);
     kestrtest::TempDataFolder* f = new kestrtest::TempDataFolder();
     SetDataFolderOverride(f->path().c_str());
     DeviceConfig::ResetForTests();
@@ -34,6 +50,7 @@ kestrtest::TempDataFolder* Folder() {
     Game::CreateGame();
     if (!kestrtest::writeCareerSample(f->path()) || !Game::s_pInstance->Init()) std::abort();
     SetAFileSystemCalls(&kCalls);
+    BackToStart();
     return f;
   }();
   return folder;
@@ -67,5 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fresh.m_currentSlot = ProfileManager::PROFILE_MAIN;
   if (fresh.LoadProfile(ProfileManager::PROFILE_MAIN) != 1) std::abort();
   if (Encoded(*fresh.GetCurrentProfile()) != saved) std::abort();
+  BackToStart();
   return 0;
 }
