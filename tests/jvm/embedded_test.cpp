@@ -8,6 +8,8 @@
 #include "os/Timer.h"
 #include "kestrbase/file/AFile.h"
 #include "kestrbase/file/DataFolder.h"
+#include "game/career/TrophyManager.h"
+#include "game/profile/ProfileManager.h"
 #include "game/sound/SoundManager.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -131,6 +133,15 @@ class EmbeddedTest : public ::testing::Test {
     jni->DeleteLocalRef(s);
     return n;
   }
+  std::string trophies() {
+    jstring s = static_cast<jstring>(jni->CallStaticObjectMethod(driver, method("trophies", "()Ljava/lang/String;")));
+    if (pendingException() || s == nullptr) return "";
+    const char* chars = jni->GetStringUTFChars(s, nullptr);
+    std::string out = chars;
+    jni->ReleaseStringUTFChars(s, chars);
+    jni->DeleteLocalRef(s);
+    return out;
+  }
   std::string lastCalls(int n) {
     jstring s = static_cast<jstring>(jni->CallStaticObjectMethod(driver, method("lastCalls", "(I)Ljava/lang/String;"), n));
     if (pendingException() || s == nullptr) return "";
@@ -203,6 +214,22 @@ TEST_F(EmbeddedTest, ByteArraysBecomeTerminatedHeapCopies) {
   ADevice::getUserAgent(ua);
   EXPECT_EQ(std::strncmp(ua, "KestrV9Q/2.0.7 (", 16), 0) << ua;
   EXPECT_EQ(calls("Device.f"), 1);
+}
+
+TEST_F(EmbeddedTest, AnEarnedTrophyReachesTheJavaSideOnce) {
+  ProfileManager* profiles = Game::GetProfileManager();
+  profiles->m_currentSlot = ProfileManager::PROFILE_MAIN;
+  profiles->GetCurrentProfile()->m_trophies = 0;
+  TrophyManager* trophyManager = Game::GetTrophyMgr();
+  trophyManager->Clear();
+  trophyManager->m_nitroPickups = 25;
+  trophyManager->GenerateTrophies();
+  trophyManager->GenerateTrophies();
+  EXPECT_EQ(calls("NotifyTrophy"), 2);
+  EXPECT_EQ(trophies(), "2 3");
+  EXPECT_EQ(profiles->GetCurrentProfile()->m_trophies, 0xCu);
+  TrophyManager::ManageInstance(true);
+  ProfileManager::ManageInstance(true);
 }
 
 TEST_F(EmbeddedTest, WifiAddressIsAskedUntilItIsKnownThenNeverAgain) {

@@ -5,6 +5,7 @@
 #include "game/career/EventManager.h"
 #include "game/data/CareerTableFile.h"
 #include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
 
 void CareerManager::Init() {
   const std::vector<uint8_t> bytes = ReadCareerTableFile("file01c.bin");
@@ -63,4 +64,111 @@ int CareerManager::GetCupState(int cupIndex) const {
 
 void CareerManager::SetCupState(int cupIndex, int state) {
   if (cupIndex >= 0 && cupIndex < GetCupCount()) m_cups[static_cast<size_t>(cupIndex)].state = state;
+}
+
+namespace {
+
+enum { DB_SELECTED_CUP = 72 };
+
+// Each listed event's index in the event table (-1 for an id it lacks).
+template <class Visit>
+void ForEachListedEvent(const std::vector<CupRecord>& cups, Visit visit) {
+  EventManager* events = Game::GetEventMgr();
+  for (const CupRecord& cup : cups) {
+    for (size_t i = 1; i < cup.events.size(); ++i) visit(events->GetEventIndexByID(cup.events[i]));
+  }
+}
+
+}  // namespace
+
+int CareerManager::GetStarTotal() const {
+  EventManager* events = Game::GetEventMgr();
+  int total = 0;
+  ForEachListedEvent(m_cups, [&](int event) {
+    if (event >= 0) total += events->GetEventStar(event);
+  });
+  return total;
+}
+
+int CareerManager::GetCompletion() const {
+  EventManager* events = Game::GetEventMgr();
+  int listed = 0;
+  int completed = 0;
+  ForEachListedEvent(m_cups, [&](int event) {
+    ++listed;
+    if (event >= 0 && events->TestEventState(event, 4)) ++completed;
+  });
+  return listed ? completed * 100 / listed : 0;
+}
+
+int CareerManager::GetNextUnlockCup() const {
+  const int stars = GetStarTotal();
+  for (int i = 0; i < GetCupCount(); ++i) {
+    if (TestCupState(i, 0) && m_cups[static_cast<size_t>(i)].starsNeeded <= stars) return i;
+  }
+  return -1;
+}
+
+bool CareerManager::IsCupCompleted(int cupIndex) const {
+  const CupRecord* cup = Cup(cupIndex);
+  if (!cup) return true;
+  EventManager* events = Game::GetEventMgr();
+  for (size_t i = 1; i < cup->events.size(); ++i) {
+    const int event = events->GetEventIndexByID(cup->events[i]);
+    if (event < 0 || !events->TestEventState(event, 4)) return false;
+  }
+  return true;
+}
+
+int CareerManager::GetNextCup(int cupIndex) const {
+  const int next = cupIndex + 1;
+  return next < GetCupCount() && TestCupState(next, 2) ? next : cupIndex;
+}
+
+int CareerManager::GetLastUnlockCupID() const {
+  for (int i = 0; i + 1 < GetCupCount(); ++i) {
+    if (!TestCupState(i, 0) && TestCupState(i + 1, 0)) return GetCupIDByIndex(i);
+  }
+  return GetCupIDByIndex(GetCupCount() - 1);
+}
+
+int CareerManager::FirstPlayable(int cupIndex) const {
+  const CupRecord* cup = Cup(cupIndex);
+  if (!cup) return -1;
+  EventManager* events = Game::GetEventMgr();
+  for (size_t i = 1; i < cup->events.size(); ++i) {
+    const int event = events->GetEventIndexByID(cup->events[i]);
+    if (event >= 0 && (events->TestEventState(event, 2) || events->TestEventState(event, 1)))
+      return static_cast<int>(i) - 1;
+  }
+  return -1;
+}
+
+int CareerManager::GetNextEvent(int& cupIndex, bool peek) {
+  if (cupIndex == -1) {
+    const int selected = static_cast<int>(seam::FlashDB().ReadFromDBDouble(DB_SELECTED_CUP));
+    cupIndex = GetNextCup(selected);
+  }
+  // The race keeps its cup by id; an id the table lacks names no cup.
+  const int current = GetCupIndexByID(Game::s_pInstance ? Game::s_pInstance->m_currentCupID : -1);
+  int foundIn = current;
+  int position = FirstPlayable(current);
+  if (position < 0) {
+    foundIn = cupIndex;
+    if (cupIndex == current) foundIn = current + 1 < GetCupCount() ? current + 1 : current;
+    position = FirstPlayable(foundIn);
+  }
+  if (position >= 0 && !peek) cupIndex = foundIn;
+  return position;
+}
+
+void CareerManager::UnlockAll() {
+  EventManager* events = Game::GetEventMgr();
+  for (CupRecord& cup : m_cups) {
+    if (static_cast<int16_t>(cup.state & 0xFFFF) == 0) cup.state = 2;
+    for (size_t i = 1; i < cup.events.size(); ++i) {
+      const int event = events->GetEventIndexByID(cup.events[i]);
+      if (event >= 0 && events->TestEventState(event, 0)) events->SetEventState(event, 2);
+    }
+  }
 }

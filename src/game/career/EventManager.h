@@ -9,6 +9,7 @@
 // An index outside the table reads 0 (ids: -1) and stores nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,8 +50,25 @@ class EventManager : public Singleton<EventManager> {
   int GetBonusParam(int index, int kind) const;
   // The first kind after the given one whose target is not -1; -1 when none.
   int GetNextBonusType(int index, int kind) const;
+  // The player's race counter of a bonus kind (0 drift metres, 1 takedowns, 2 wrecks, 3
+  // cash picked up; the floats truncated); 0 for another kind.
+  int GetPlayerBonus(int kind) const;
+  // Whether the counter meets the event's target (wrecks: at most the target, the rest
+  // at least); false for another kind or an event the table lacks.
+  bool TestBonus(int index, int kind) const;
+  // "<progress>/<target> <label>", the numbers through the localised formatter; the
+  // progress stops at the target except for wrecks. Another kind writes nothing.
+  void GetBonusString(int index, int kind, char* out, size_t size) const;
   // Every event in state 0 or 3 becomes state 1.
   void UnlockAllEvents();
+  // The unlock cascade after a career race whose stars are stored: completes the event,
+  // opens the tracks, the following event, the cup the stars reach, the cars by stars
+  // and what winning awards, queues each new item for the unlock page and saves. True
+  // when something other than a track was newly unlocked.
+  bool ProcessEventUnlockable(int index, bool won);
+  // The garage order: the cars of every event, fewest stars needed first, then 42, 38
+  // and 29 in front. Returns the length.
+  int GetUnlockList(std::vector<int>& out) const;
   void VerifyValues() {}
 
   // The record, null outside the table (the lists of what winning unlocks).
@@ -63,5 +81,9 @@ class EventManager : public Singleton<EventManager> {
 
  private:
   EventRecord* Event(int index);
+  bool CupEventsCompleted() const;
+  void OpenFollowingEvent(const EventRecord& event);
+  bool UnlockStarCupAndCars();
+  bool UnlockAwards(const EventRecord& event);
   std::vector<EventRecord> m_events;
 };

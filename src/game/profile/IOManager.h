@@ -4,6 +4,7 @@
 //   IOManager* io = Game::GetIOManager();
 //   if (io->fileExists(path)) { AFILE* f = io->open(path, "rb"); ...; io->close(f); }
 //   io->createFile(path);   // an empty file
+//   AFILE* f = io->openReplacement(path); ...; io->commitReplacement(f, size);
 #pragma once
 
 #include "kestrbase/file/AFile.h"
@@ -19,4 +20,13 @@ class IOManager : public Singleton<IOManager> {
   void close(AFILE* file);
   // Opens with "w" and closes at once.
   void createFile(const char* path);
+  // A whole-file replacement (kestrbase/file/AFile.h): writes go aside, the commit makes
+  // them the file only when exactly size bytes reached storage. The handle is gone after
+  // the commit either way.
+  AFILE* openReplacement(const char* path) { return path ? FreplaceOpen(path) : nullptr; }
+  // syncFolder false: the caller syncs the folder itself once its files are replaced.
+  bool commitReplacement(AFILE* file, long size, bool syncFolder = true) { return FreplaceCommit(file, size, syncFolder); }
+  bool syncFolder(const char* path) { return FsyncFolderOf(path); }
+  // Removes what a replacement interrupted by a kill left beside the file.
+  void removeStaleReplacement(const char* path) { FremoveStaleReplace(path); }
 };

@@ -1,5 +1,163 @@
 #include "game/profile/ProfileManager.h"
 
+#include <cstring>
+#include <vector>
+
+#include "game/profile/IOManager.h"
+#include "game/profile/ProfileFile.h"
+#include "platform/AppCallbacks.h"
+#include "platform/hub/Game.h"
+
+const char* const ProfileManager::PROFILE_FILES[PROFILE_COUNT] = {"profileInit.sav", "profile1.sav",
+                                                                  "profile1.bak"};
+
+namespace {
+
+// The profile's records go to a replacement file, one write call each.
+class ReplacementSink : public ProfileFileSink {
+ public:
+  explicit ReplacementSink(AFILE* file) : m_file(file) {}
+  bool Put(const uint8_t* bytes, size_t size) override {
+    m_offered += static_cast<long>(size);
+    return Fwrite(bytes, 1, static_cast<int>(size), m_file) == size;
+  }
+  long Offered() const { return m_offered; }
+
+ private:
+  AFILE* m_file;
+  long m_offered = 0;
+};
+
+// The whole file, once its size fits the counts of its header; an empty vector and
+// false for a file too short or too long for them.
+ProfileReadResult ReadWholeFile(AFILE* file, std::vector<uint8_t>& bytes) {
+  if (Fseek(file, 0, SEEK_END) != 0) return PROFILE_READ_DAMAGED;
+  const long size = Ftell(file);
+  if (size < 0 || Fseek(file, 0, SEEK_SET) != 0) return PROFILE_READ_DAMAGED;
+  uint8_t header[PROFILE_HEADER_SIZE];
+  const int headerSize = size < PROFILE_HEADER_SIZE ? static_cast<int>(size) : PROFILE_HEADER_SIZE;
+  if (Fread(header, 1, headerSize, file) != headerSize) return PROFILE_READ_DAMAGED;
+  if (headerSize >= 4) {
+    int32_t version;
+    std::memcpy(&version, header, 4);
+    if (version != PlayerProfile::VERSION) return PROFILE_READ_WRONG_VERSION;
+  }
+  if (headerSize < PROFILE_HEADER_SIZE) return PROFILE_READ_DAMAGED;
+  uint32_t counts[PlayerProfile::STATE_ARRAY_COUNT];
+  for (int i = 0; i < PlayerProfile::STATE_ARRAY_COUNT; ++i) {
+    const uint8_t* at = header + 4 + 4 * i;
+    counts[i] = at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<uint32_t>(at[3]) << 24);
+  }
+  // Nothing is allocated for a file whose size its counts do not account for.
+  if (ProfileFileSize(counts) != size) return PROFILE_READ_DAMAGED;
+  bytes.assign(header, header + PROFILE_HEADER_SIZE);
+  bytes.resize(static_cast<size_t>(size));
+  const int rest = static_cast<int>(size) - PROFILE_HEADER_SIZE;
+  if (rest > 0 && Fread(bytes.data() + PROFILE_HEADER_SIZE, 1, rest, file) != rest) return PROFILE_READ_DAMAGED;
+  return PROFILE_READ_OK;
+}
+
+}  // namespace
+
 PlayerProfile* ProfileManager::GetPlayerProfile(int slot) {
   return slot >= 0 && slot < PROFILE_COUNT ? &m_profiles[slot] : nullptr;
+}
+
+bool ProfileManager::GetRealSaveFilePath(int slot, char* out, size_t size) {
+  if (!out || size == 0) return false;
+  out[0] = 0;
+  if (slot < 0 || slot >= PROFILE_COUNT) return false;
+  return GetSaveFilePath(out, size, PROFILE_FILES[slot]);
+}
+
+bool ProfileManager::SlotFileExists(int slot) {
+  char path[PATH_SIZE];
+  return GetRealSaveFilePath(slot, path, sizeof(path)) && Game::GetIOManager()->fileExists(path);
+}
+
+ProfileManager::LoadResult ProfileManager::ReadSlot(int slot) {
+  char path[PATH_SIZE];
+  if (!GetRealSaveFilePath(slot, path, sizeof(path))) return LOAD_DONE;
+  IOManager* io = Game::GetIOManager();
+  io->removeStaleReplacement(path);
+  if (!io->fileExists(path)) return LOAD_MISSING;
+  AFILE* file = io->open(path, "rb");
+  if (!file) return LOAD_DONE;  // the defaults stand
+  std::vector<uint8_t> bytes;
+  ProfileReadResult result = ReadWholeFile(file, bytes);
+  io->close(file);
+  PlayerProfile& profile = m_profiles[slot];
+  if (result == PROFILE_READ_OK) result = ReadProfileFile(bytes.data(), bytes.size(), profile);
+  if (result != PROFILE_READ_OK) return LOAD_DAMAGED;
+  UpdateProfileFromLoad(&profile);
+  return LOAD_DONE;
+}
+
+int ProfileManager::LoadProfile(int slot) {
+  if (slot < 0 || slot >= PROFILE_COUNT) return 1;
+  if (m_loadAttempted[slot]) return 1;
+  m_loadAttempted[slot] = true;
+  m_profiles[slot].Init(false);
+  switch (ReadSlot(slot)) {
+    case LOAD_DONE: return 1;
+    case LOAD_DAMAGED: return 0;
+    case LOAD_MISSING: break;
+  }
+  // A missing file beside a backup that exists is restored from the backup, never the
+  // backup overwritten with defaults.
+  const int backup = GetBackupSlot(slot);
+  if (backup != slot && SlotFileExists(backup)) return 0;
+  SaveCurrentProfile();
+  return 1;
+}
+
+void ProfileManager::RestoreFromBackup(int slot, int backup) {
+  SaveProfile(&m_profiles[backup], slot);
+  m_currentSlot = slot;
+  m_loadAttempted[slot] = false;
+  LoadProfile(slot);
+}
+
+int ProfileManager::SetCurrentProfile(int slot) {
+  m_currentSlot = slot;
+  const int loaded = LoadProfile(slot);
+  if (loaded) return loaded;
+  const int backup = GetBackupSlot(slot);
+  m_currentSlot = backup;
+  // A missing backup is not created here: the defaults below go to both files.
+  const bool backupLoaded = backup != slot && SlotFileExists(backup) && LoadProfile(backup) == 1;
+  if (backupLoaded) {
+    RestoreFromBackup(slot, backup);
+  } else {
+    m_currentSlot = slot;
+    SaveCurrentProfile();
+  }
+  return 1;
+}
+
+bool ProfileManager::SaveProfile(PlayerProfile* profile, int slot) { return WriteSlot(profile, slot, true); }
+
+bool ProfileManager::WriteSlot(PlayerProfile* profile, int slot, bool syncFolder) {
+  if (!profile) return false;
+  UpdateProfileForSave(profile);
+  char path[PATH_SIZE];
+  if (!GetRealSaveFilePath(slot, path, sizeof(path))) return false;
+  IOManager* io = Game::GetIOManager();
+  AFILE* file = io->openReplacement(path);
+  if (!file) return false;
+  ReplacementSink sink(file);
+  WriteProfileFile(*profile, sink);
+  return io->commitReplacement(file, sink.Offered(), syncFolder);
+}
+
+void ProfileManager::SaveCurrentProfile() {
+  PlayerProfile* profile = GetCurrentProfile();
+  if (!profile) return;
+  // The backup keeps the previous save until the main file holds the new one whole. Both
+  // renames reach storage with one sync of the folder: should only the later one last,
+  // each file is still a whole save.
+  if (!WriteSlot(profile, m_currentSlot, false)) return;
+  WriteSlot(profile, GetBackupSlot(m_currentSlot), false);
+  char path[PATH_SIZE];
+  if (GetRealSaveFilePath(m_currentSlot, path, sizeof(path))) Game::GetIOManager()->syncFolder(path);
 }

@@ -1,11 +1,21 @@
-// The profile slots and the current one. Slot 0 is the initial profile, slot 1 the main
-// profile that is current during play, slot 2 the main profile's backup. Each slot is
+// The profile slots and the current one, and their files. Slot 0 is the initial profile
+// ("profileInit.sav"), slot 1 the main profile that is current during play
+// ("profile1.sav"), slot 2 the main profile's backup ("profile1.bak"). Each slot is
 // loaded at most once per run unless its load-attempted flag is cleared.
 //
 //   ProfileManager* profiles = Game::GetProfileManager();
-//   PlayerProfile* p = profiles->GetCurrentProfile();   // null before a slot is current
-//   PlayerProfile* initial = profiles->GetPlayerProfile(ProfileManager::PROFILE_INIT);
+//   profiles->SetCurrentProfile(ProfileManager::PROFILE_INIT);   // at start
+//   profiles->SetCurrentProfile(ProfileManager::PROFILE_MAIN);   // repaired from the backup
+//   profiles->GetCurrentProfile()->m_cash += prize;
+//   profiles->SaveCurrentProfile();                              // after every change
+//
+// A file is replaced whole (written aside, synced, renamed), and the backup only after
+// the main file is complete, so a kill at any moment leaves a main file or a backup that
+// loads with the last or the one before last save. The catalogues own the live unlock
+// states: a save copies them into the profile first, a load hands them back.
 #pragma once
+
+#include <cstddef>
 
 #include "game/profile/PlayerProfile.h"
 #include "platform/hub/Singleton.h"
@@ -13,14 +23,52 @@
 class ProfileManager : public Singleton<ProfileManager> {
  public:
   enum Profile { PROFILE_INIT, PROFILE_MAIN, PROFILE_BACKUP, PROFILE_COUNT };
+  enum { PATH_SIZE = 1024 };
+  static const char* const PROFILE_FILES[PROFILE_COUNT];
 
   // The slot's profile; null for a slot outside 0 to 2.
   PlayerProfile* GetPlayerProfile(int slot);
   // The current slot's profile; null while no slot is current (-1).
   PlayerProfile* GetCurrentProfile() { return GetPlayerProfile(m_currentSlot); }
   int GetCurrentSlot() const { return m_currentSlot; }
+  // Slot 2 backs slot 1 up; every other slot is backed up by slot 0.
+  static int GetBackupSlot(int slot) { return slot == PROFILE_MAIN ? PROFILE_BACKUP : PROFILE_INIT; }
+
+  // Makes the slot current and loads it; a damaged file (wrong version, counts or size)
+  // or a missing one whose backup exists is rewritten from the backup, and when the
+  // backup fails too both files get the slot's defaults. Returns 1.
+  int SetCurrentProfile(int slot);
+  // 1 when the slot loaded, was attempted before, could not be opened or was missing
+  // and has been written; 0 when its file is damaged or is missing beside a backup that
+  // exists.
+  int LoadProfile(int slot);
+  // Refreshes the profile's state arrays from the catalogues, then replaces the slot's
+  // file; false when the file could not be written whole (the old file stands).
+  bool SaveProfile(PlayerProfile* profile, int slot);
+  // The current profile to its slot's file, then, when that one is complete, to its
+  // backup's.
+  void SaveCurrentProfile();
+  // Back to the initial profile's catalogue states and a cleared main profile that keeps
+  // its options; both main files are rewritten.
+  void ResetProfile();
+
+  void UpdateProfileForSave(PlayerProfile* profile);
+  void UpdateProfileFromLoad(PlayerProfile* profile);
+
+  // The data folder followed by the slot's file name; false (and an empty text) for a
+  // slot outside 0 to 2 or a path longer than the buffer.
+  static bool GetRealSaveFilePath(int slot, char* out, size_t size);
 
   PlayerProfile m_profiles[PROFILE_COUNT];
   bool m_loadAttempted[PROFILE_COUNT] = {false, false, false};
   int m_currentSlot = -1;  // -1 until a slot is made current
+
+ private:
+  enum LoadResult { LOAD_DONE, LOAD_DAMAGED, LOAD_MISSING };
+  // The load of a slot's file; a missing file is reported, not created.
+  LoadResult ReadSlot(int slot);
+  // The save of a slot's file; the data folder is synced only when syncFolder is set.
+  bool WriteSlot(PlayerProfile* profile, int slot, bool syncFolder);
+  bool SlotFileExists(int slot);
+  void RestoreFromBackup(int slot, int backup);
 };

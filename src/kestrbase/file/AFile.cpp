@@ -3,7 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <atomic>
+#include <mutex>
+
 #include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "kestrbase/file/DataFolder.h"
@@ -43,6 +48,75 @@ bool chunkName(char* dst, size_t capacity, const char* name, int index) {
   return written > 0 && static_cast<size_t>(written) < capacity;
 }
 
+std::atomic<const SAFileSystemCalls*> g_systemCalls{nullptr};
+
+size_t systemWrite(const void* src, size_t size, size_t count, FILE* stream) {
+  const SAFileSystemCalls* calls = g_systemCalls.load();
+  return calls && calls->write ? calls->write(src, size, count, stream) : std::fwrite(src, size, count, stream);
+}
+
+int systemFlush(FILE* stream) {
+  const SAFileSystemCalls* calls = g_systemCalls.load();
+  return calls && calls->flush ? calls->flush(stream) : std::fflush(stream);
+}
+
+int systemFsync(int fd) {
+  const SAFileSystemCalls* calls = g_systemCalls.load();
+  return calls && calls->fsync ? calls->fsync(fd) : ::fsync(fd);
+}
+
+int systemRename(const char* from, const char* to) {
+  const SAFileSystemCalls* calls = g_systemCalls.load();
+  return calls && calls->rename ? calls->rename(from, to) : std::rename(from, to);
+}
+
+const char kReplaceSuffix[] = ".tmp";
+
+// The data folder's path of a file name into out (AFILE_PATH_SIZE bytes), leaving room
+// for the replacement suffix; false for the folder itself, a step out of it, or a path
+// that does not fit.
+bool dataFolderPath(char* out, const char* path) {
+  const char* name = lastComponent(path);
+  if (!name[0] || !std::strcmp(name, ".") || !std::strcmp(name, "..")) return false;
+  const char* folder = GetDataFolder();
+  const size_t folderLength = std::strlen(folder);
+  const size_t nameLength = std::strlen(name);
+  if (folderLength + nameLength + sizeof(kReplaceSuffix) > AFILE_PATH_SIZE) return false;
+  std::memcpy(out, folder, folderLength);
+  std::memcpy(out + folderLength, name, nameLength + 1);
+  return true;
+}
+
+void replacementPath(char* out, const AFILE* file) {
+  std::snprintf(out, AFILE_PATH_SIZE, "%s%s", file->path, kReplaceSuffix);
+}
+
+// The folder holding a path is synced so that a rename inside it is on storage. The
+// folder's handle is kept for the next sync of the same folder (a save syncs it every
+// time).
+bool syncFolderOf(const char* path) {
+  char folder[AFILE_PATH_SIZE];
+  std::snprintf(folder, sizeof(folder), "%s", path);
+  char* slash = std::strrchr(folder, '/');
+  if (!slash) return false;
+  slash[1] = 0;
+  static std::mutex lock;
+  static char openPath[AFILE_PATH_SIZE];
+  static int openFd = -1;
+  std::lock_guard<std::mutex> hold(lock);
+  // The kept handle must still be the folder of that name, not one removed since.
+  struct stat named, kept;
+  const bool same = openFd >= 0 && std::strcmp(openPath, folder) == 0 && ::stat(folder, &named) == 0 &&
+                    ::fstat(openFd, &kept) == 0 && named.st_ino == kept.st_ino && named.st_dev == kept.st_dev;
+  if (!same) {
+    if (openFd >= 0) ::close(openFd);
+    openFd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::snprintf(openPath, sizeof(openPath), "%s", folder);
+  }
+  if (openFd < 0) return false;
+  return systemFsync(openFd) == 0;
+}
+
 void freeData(AFILE* file) {
   std::free(file->data);
   file->data = nullptr;
@@ -54,19 +128,12 @@ void GetFileName(char* dst, const char* path) { std::strcpy(dst, lastComponent(p
 
 AFILE* Fopen(const char* path, const char* mode) {
   if (!path || !mode) return nullptr;
-  const char* name = lastComponent(path);
-  // The folder itself, or a step out of it, is no file of the data folder.
-  if (!name[0] || !std::strcmp(name, ".") || !std::strcmp(name, "..")) return nullptr;
-  const char* folder = GetDataFolder();
-  size_t folderLength = std::strlen(folder);
-  size_t nameLength = std::strlen(name);
-  if (folderLength + nameLength >= AFILE_PATH_SIZE) return nullptr;
-
+  char full[AFILE_PATH_SIZE];
+  if (!dataFolderPath(full, path)) return nullptr;
   AFILE* file = static_cast<AFILE*>(CustomAlloc(sizeof(AFILE)));
   if (!file) return nullptr;
   std::memset(file, 0, sizeof(AFILE));
-  std::memcpy(file->path, folder, folderLength);
-  std::memcpy(file->path + folderLength, name, nameLength + 1);
+  std::memcpy(file->path, full, std::strlen(full) + 1);
   std::strncpy(file->mode, mode, sizeof(file->mode) - 1);
   file->stream = std::fopen(file->path, mode);
   if (!file->stream) {
@@ -76,8 +143,89 @@ AFILE* Fopen(const char* path, const char* mode) {
   return file;
 }
 
+AFILE* FreplaceOpen(const char* path) {
+  if (!path) return nullptr;
+  char full[AFILE_PATH_SIZE];
+  if (!dataFolderPath(full, path)) return nullptr;
+  AFILE* file = static_cast<AFILE*>(CustomAlloc(sizeof(AFILE)));
+  if (!file) return nullptr;
+  std::memset(file, 0, sizeof(AFILE));
+  std::memcpy(file->path, full, std::strlen(full) + 1);
+  std::strncpy(file->mode, "wb", sizeof(file->mode) - 1);
+  file->replacing = 1;
+  char temporary[AFILE_PATH_SIZE];
+  replacementPath(temporary, file);
+  file->stream = std::fopen(temporary, "wb");
+  if (!file->stream) {
+    CustomFree(file);
+    return nullptr;
+  }
+  return file;
+}
+
+bool FreplaceCommit(AFILE* file, long expectedSize, bool syncFolder) {
+  if (!file) return false;
+  if (!file->replacing || !file->stream) {
+    Fclose(file);
+    return false;
+  }
+  char temporary[AFILE_PATH_SIZE];
+  replacementPath(temporary, file);
+  bool stored = !file->writeFailed && systemFlush(file->stream) == 0;
+  const int fd = fileno(file->stream);
+  stored = stored && systemFsync(fd) == 0;
+  struct stat status;
+  stored = stored && ::fstat(fd, &status) == 0 && status.st_size == static_cast<off_t>(expectedSize);
+  const bool closed = std::fclose(file->stream) == 0;
+  file->stream = nullptr;
+  stored = stored && closed && systemRename(temporary, file->path) == 0;
+  if (stored) {
+    // The new name is on storage only once the folder is; a folder that cannot be synced
+    // still holds the complete file under its name.
+    if (syncFolder) syncFolderOf(file->path);
+  } else {
+    std::remove(temporary);
+  }
+  file->replacing = 0;
+  Fclose(file);
+  return stored;
+}
+
+void FreplaceAbandon(AFILE* file) {
+  if (!file) return;
+  if (file->replacing) {
+    char temporary[AFILE_PATH_SIZE];
+    replacementPath(temporary, file);
+    if (file->stream) std::fclose(file->stream);
+    file->stream = nullptr;
+    std::remove(temporary);
+    file->replacing = 0;
+  }
+  Fclose(file);
+}
+
+void FremoveStaleReplace(const char* path) {
+  if (!path) return;
+  char full[AFILE_PATH_SIZE];
+  if (!dataFolderPath(full, path)) return;
+  std::strcat(full, kReplaceSuffix);
+  std::remove(full);
+}
+
+bool FsyncFolderOf(const char* path) {
+  char full[AFILE_PATH_SIZE];
+  return path && dataFolderPath(full, path) && syncFolderOf(full);
+}
+
+void SetAFileSystemCalls(const SAFileSystemCalls* calls) { g_systemCalls.store(calls); }
+
 int Fclose(AFILE* file) {
   if (!file) return 0;
+  // A replacement closed without its commit leaves no partial file behind.
+  if (file->replacing) {
+    FreplaceAbandon(file);
+    return 0;
+  }
   freeData(file);
   if (file->stream) std::fclose(file->stream);
   CustomFree(file);
@@ -143,7 +291,9 @@ int Fread(void* dst, int size, int count, AFILE* file) {
 
 unsigned Fwrite(const void* src, int size, int count, AFILE* file) {
   if (!file || !file->stream || size <= 0 || count <= 0) return 0;
-  return static_cast<unsigned>(std::fwrite(src, static_cast<size_t>(size), static_cast<size_t>(count), file->stream));
+  const size_t written = systemWrite(src, static_cast<size_t>(size), static_cast<size_t>(count), file->stream);
+  if (written < static_cast<size_t>(count)) file->writeFailed = 1;
+  return static_cast<unsigned>(written);
 }
 
 int Fseek(AFILE* file, long offset, int whence) {

@@ -26,6 +26,8 @@ struct AFILE {
   char path[AFILE_PATH_SIZE];  // file mode: the full path; resource mode: the resource name
   char mode[4];         // the open mode given to Fopen
   FILE* stream;         // file mode: the open stream; null in resource mode
+  int writeFailed;      // a write of this handle stored fewer bytes than it was given
+  int replacing;        // opened by FreplaceOpen: the stream writes "<path>.tmp"
 };
 
 AFILE* Fopen(const char* path, const char* mode);
@@ -40,6 +42,37 @@ int Fpread(void* dst, int count, long offset, AFILE* file);
 long Ftell(AFILE* file);
 int Feof(AFILE* file);
 int Fflush(AFILE* file);
+// Replacing a file so that a kill at any moment leaves either the old file or the new
+// one whole, never a part of either:
+//
+//   AFILE* f = FreplaceOpen("profile1.sav");          // writes go to "profile1.sav.tmp"
+//   Fwrite(block, 1, n, f); ...
+//   bool stored = FreplaceCommit(f, expectedSize);    // the handle is gone either way
+//
+// FreplaceCommit flushes, syncs the data to storage, checks that exactly expectedSize
+// bytes were stored, renames the ".tmp" over the name and syncs the folder (unless the
+// caller replaces several files and syncs the folder once at the end with
+// FsyncFolderOf). Any failure removes the ".tmp" and leaves the named file as it was.
+// FreplaceAbandon drops the new bytes; FremoveStaleReplace removes a ".tmp" that a
+// killed replacement left behind.
+AFILE* FreplaceOpen(const char* path);
+bool FreplaceCommit(AFILE* file, long expectedSize, bool syncFolder = true);
+// The data-folder file's folder to storage (its renames become lasting); false on failure.
+bool FsyncFolderOf(const char* path);
+void FreplaceAbandon(AFILE* file);
+void FremoveStaleReplace(const char* path);
+
+// The system calls under writes and replacements, for tests that inject faults (a short
+// write, a full disk, a failed sync or rename). Null entries, or a null table, use the
+// system's own.
+struct SAFileSystemCalls {
+  size_t (*write)(const void* src, size_t size, size_t count, FILE* stream);
+  int (*flush)(FILE* stream);
+  int (*fsync)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+void SetAFileSystemCalls(const SAFileSystemCalls* calls);
+
 // Writes the part of path after its last '/' or '\' into dst (which must hold it).
 void GetFileName(char* dst, const char* path);
 // Sets up a resource-mode handle whose path field holds a resource name.

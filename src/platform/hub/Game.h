@@ -33,6 +33,7 @@ class CareerManager;
 class SponsorMng;
 class TuningManager;
 class DecalsManager;
+class TrophyManager;
 class TrackManager;
 class NavLineManager;
 class CWeatherManager;
@@ -128,6 +129,7 @@ class Game : public TouchScreen, public GamePadManager {
   static SponsorMng* GetSponsorMng();
   static TuningManager* GetTuningManager();
   static DecalsManager* GetDecalsManager();
+  static TrophyManager* GetTrophyMgr();
   static TrackManager* GetTrackMgr();  // TrackManager::GetInstance
   // The race world's managers, made on first use; the hub deletes them. The navigation
   // lines test their lanes against the track's collision manager and answer the floor
@@ -204,7 +206,9 @@ class Game : public TouchScreen, public GamePadManager {
   eInterfaceOrient m_interfaceOrient = eInterfaceOrient(0);
   int m_selectedTrack = -1;
   // Race settings; pairs are (cars of control type 1, the other cars).
-  bool m_raceFromEvent = false;
+  bool m_raceFromEvent = false;  // the race is a career event
+  int m_currentCupID = -1;       // the career cup of the race, -1 none
+  int m_currentEventID = -1;     // the career event of the race, -1 none
   eRaceType m_raceType = eRaceType(0);
   int m_lives[2] = {1, 1};
   int m_laps = 3;

@@ -3,6 +3,7 @@
 #include "game/career/CarManager.h"
 #include "game/career/CareerManager.h"
 #include "game/career/DecalsManager.h"
+#include "game/career/TrophyManager.h"
 #include "game/career/EventManager.h"
 #include "game/career/SponsorMng.h"
 #include "game/career/TrackManager.h"
@@ -19,4 +20,5 @@ CareerManager* Game::GetCareerMgr() { return CareerManager::ManageInstance(false
 SponsorMng* Game::GetSponsorMng() { return SponsorMng::ManageInstance(false); }
 TuningManager* Game::GetTuningManager() { return TuningManager::ManageInstance(false); }
 DecalsManager* Game::GetDecalsManager() { return DecalsManager::ManageInstance(false); }
+TrophyManager* Game::GetTrophyMgr() { return TrophyManager::ManageInstance(false); }
 TrackManager* Game::GetTrackMgr() { return TrackManager::GetInstance(); }

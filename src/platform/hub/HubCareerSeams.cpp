@@ -9,6 +9,7 @@
 #include "game/career/EventManager.h"
 #include "game/career/SponsorMng.h"
 #include "game/career/TrackManager.h"
+#include "game/career/TrophyManager.h"
 #include "game/career/TuningManager.h"
 #include "game/profile/IOManager.h"
 #include "game/profile/ProfileManager.h"
@@ -59,6 +60,7 @@ void Managers::ManageInstance(eHubManager manager, bool destroy) {
       }
       break;
     case HM_WEATHER: Manage<::CWeatherManager>(destroy); break;
+    case HM_TROPHY: Manage<::TrophyManager>(destroy); break;
     case HM_TRACK:
       if (destroy) {
         TrackManager::DestroyInstance();
@@ -82,6 +84,7 @@ bool Managers::Exists(eHubManager manager) {
     case HM_CAREER: return Has<::CareerManager>();
     case HM_NAVLINE: return Has<::NavLineManager>();
     case HM_WEATHER: return Has<::CWeatherManager>();
+    case HM_TROPHY: return Has<::TrophyManager>();
     case HM_TRACK: return TrackManager::PeekInstance() != nullptr;
     default: Waiting(manager, "Exists"); return false;
   }
@@ -110,6 +113,10 @@ PlayerProfile* CurrentProfile() { return Game::GetProfileManager()->GetCurrentPr
 bool ValidControl(int control) { return control >= 0 && control < PlayerProfile::CONTROL_POSITION_COUNT; }
 
 }  // namespace
+
+void Profile::SetCurrentProfile(int slot) { Game::GetProfileManager()->SetCurrentProfile(slot); }
+
+void Profile::SaveCurrentProfile() { Game::GetProfileManager()->SaveCurrentProfile(); }
 
 int Profile::GetCurrentLanguage() {
   const PlayerProfile* profile = CurrentProfile();

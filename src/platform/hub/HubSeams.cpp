@@ -92,6 +92,7 @@ KESTR_SEAM(Race, Races, SetRaces)
 KESTR_SEAM(MenuMain, MainMenu, SetMainMenu)
 KESTR_SEAM(CarManager, Cars, SetCars)
 KESTR_SEAM(Formatting, Formatters, SetFormatting)
+KESTR_SEAM(RaceCarCounters, Counters, SetCounters)
 KESTR_SEAM(Managers, HubManagers, SetManagers)
 KESTR_SEAM(Online, Onlines, SetOnline)
 KESTR_SEAM(Network, Networks, SetNetwork)
@@ -122,6 +123,7 @@ void ResetAll() {
   SetMainMenu(nullptr);
   SetCars(nullptr);
   SetFormatting(nullptr);
+  SetCounters(nullptr);
   SetManagers(nullptr);
   SetOnline(nullptr);
   SetNetwork(nullptr);

@@ -153,6 +153,25 @@ class Scene {
   virtual strova::core::vector3d<float> CameraNodePosition(Camera*) { KESTR_SEAM_WAITING(); return {}; }
   virtual strova::core::vector3d<float> CameraNodeTarget(Camera*) { KESTR_SEAM_WAITING(); return {}; }
   virtual strova::core::vector3d<float> CameraNodeUpVector(Camera*) { KESTR_SEAM_WAITING(); return {}; }
+  // The race scene's adrenaline mode: whether it is on, and the number of the current
+  // activation.
+  virtual bool AdrenalineActive(BaseScene*) { KESTR_SEAM_WAITING(); return false; }
+  virtual int AdrenalineActivation(BaseScene*) { KESTR_SEAM_WAITING(); return 0; }
+  // The race's opponents (ids 0 to count - 1) and the items all its players collected.
+  virtual int OpponentCount(BaseScene*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual int TotalCollectedItems(BaseScene*) { KESTR_SEAM_WAITING(); return 0; }
+};
+
+// The race counters a race car (RaceCar) keeps for its player.
+class RaceCarCounters {
+ public:
+  virtual ~RaceCarCounters() {}
+  // Metres drifted in the race.
+  virtual float DriftDistance(RaceCar*) { KESTR_SEAM_WAITING(); return 0.0f; }
+  virtual int Takedowns(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual int Wrecks(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  // Cash picked up from the track's cash bonuses.
+  virtual float BonusCash(RaceCar*) { KESTR_SEAM_WAITING(); return 0.0f; }
 };
 
 // The game's scene manager CustomSceneManager (the engine device's scene manager). Until
@@ -251,6 +270,10 @@ class FlashDataBase {
     KESTR_SEAM_WAITING();
     return label == 2 ? 100.0 : 0.0;
   }
+  // WriteToDB<double> and WriteToDB<int>: a number under a label (1 to 5 the volumes,
+  // 45 "steering_control", 48 "throttle_control").
+  virtual void WriteToDBDouble(int /*label*/, double /*value*/) { KESTR_SEAM_WAITING(); }
+  virtual void WriteToDBInt(int /*label*/, int /*value*/) { KESTR_SEAM_WAITING(); }
 };
 
 // The event table, the strings and the player profile. The event table and the
@@ -277,13 +300,13 @@ class Profile {
  public:
   virtual ~Profile() {}
   // ProfileManager::SetCurrentProfile: 0 the initial profile, 1 the main one.
-  virtual void SetCurrentProfile(int) { KESTR_SEAM_WAITING(); }
+  virtual void SetCurrentProfile(int slot);
   virtual int GetCurrentLanguage();
   virtual void SetCurrentLanguage(int language);
   // The stored position of HUD control i (0 to 9); false without a profile.
   virtual bool GetHudControl(int control, float* x, float* y);
   virtual void SetHudControl(int control, float x, float y);
-  virtual void SaveCurrentProfile() { KESTR_SEAM_WAITING(); }
+  virtual void SaveCurrentProfile();
 };
 
 // The race state GS_Race and its pages.
@@ -312,6 +335,10 @@ class MenuMain {
   virtual void RegenerateTexture(RaceCar*) { KESTR_SEAM_WAITING(); }
   // The car's scene node.
   virtual void* SceneNode(RaceCar*) { KESTR_SEAM_WAITING(); return nullptr; }
+  // The catalogue index of the garage car the menu state shows, -1 when none.
+  virtual int GarageCarIndex(BaseState*) { KESTR_SEAM_WAITING(); return -1; }
+  // The front end's last valid car (a catalogue index).
+  virtual void SetLastValidCar(BaseState*, int /*index*/) { KESTR_SEAM_WAITING(); }
 };
 
 // The car catalogue's pack list (built: the catalogue's own file names).
@@ -452,6 +479,7 @@ Race& Races();
 MenuMain& MainMenu();
 CarManager& Cars();
 Formatting& Formatters();
+RaceCarCounters& Counters();
 Managers& HubManagers();
 Online& Onlines();
 Network& Networks();
@@ -478,6 +506,7 @@ void SetRaces(Race*);
 void SetMainMenu(MenuMain*);
 void SetCars(CarManager*);
 void SetFormatting(Formatting*);
+void SetCounters(RaceCarCounters*);
 void SetManagers(Managers*);
 void SetOnline(Online*);
 void SetNetwork(Network*);

@@ -47,6 +47,8 @@ public final class EmbeddedDriver {
 
     public static int calls(String callback) { return HostServices.calls(callback); }
 
+    public static String trophies() { return HostServices.trophies(); }
+
     /** The last n callbacks, joined with spaces. */
     public static String lastCalls(int n) {
         String[] order = HostServices.callOrder();

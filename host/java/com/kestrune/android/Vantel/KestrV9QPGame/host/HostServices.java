@@ -60,6 +60,9 @@ public final class HostServices {
 
     public static void resetCalls() {
         counts.clear();
+        synchronized (trophies) {
+            trophies.clear();
+        }
         synchronized (order) {
             order.clear();
         }
@@ -107,6 +110,18 @@ public final class HostServices {
     public static void addTrophy(int trophy) {
         synchronized (trophies) {
             trophies.add(trophy);
+        }
+    }
+
+    /** The trophy numbers notified since the last reset, in order, separated by spaces. */
+    public static String trophies() {
+        synchronized (trophies) {
+            StringBuilder out = new StringBuilder();
+            for (int trophy : trophies) {
+                if (out.length() > 0) out.append(' ');
+                out.append(trophy);
+            }
+            return out.toString();
         }
     }
 }

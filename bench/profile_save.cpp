@@ -1,0 +1,77 @@
+// SaveCurrentProfile (the main file and its backup, each written aside, synced and
+// renamed over the old one) against writing the same bytes to the same two files with
+// fwrite, fsync and fclose; saves run in the frame of every change.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BenchRatio.h"
+#include "SCreationParameters.h"
+#include "game/profile/ProfileManager.h"
+#include "kestrbase/file/DataFolder.h"
+#include "platform/hub/DeviceConfig.h"
+#include "platform/hub/Game.h"
+#include "support/CareerSample.h"
+#include "support/TempDataFolder.h"
+
+namespace {
+
+struct Fixture {
+  Fixture() {
+    SetDataFolderOverride(folder.path().c_str());
+    DeviceConfig::ResetForTests();
+    Game::SetDeviceParametersHook([](strova::SCreationParameters& p) { p.driverType = strova::video::EDT_NULL; });
+    Game::CreateGame();
+    kestrtest::writeCareerSample(folder.path());
+    Game::s_pInstance->Init();
+    manager = Game::GetProfileManager();
+    manager->SetCurrentProfile(ProfileManager::PROFILE_INIT);
+    manager->SetCurrentProfile(ProfileManager::PROFILE_MAIN);
+    manager->SaveCurrentProfile();
+    const std::vector<unsigned char> b = folder.read("profile1.sav");
+    bytes.assign(b.begin(), b.end());
+  }
+  kestrtest::TempDataFolder folder;
+  ProfileManager* manager = nullptr;
+  std::vector<uint8_t> bytes;
+};
+
+Fixture& fixture() {
+  static Fixture* f = new Fixture();
+  return *f;
+}
+
+void BM_SaveCurrentProfile(benchmark::State& state) {
+  Fixture& f = fixture();
+  uint32_t cash = 0;
+  for (auto _ : state) {
+    f.manager->GetCurrentProfile()->m_cash = ++cash;
+    f.manager->SaveCurrentProfile();
+  }
+}
+
+void BM_FwriteFsyncTwice(benchmark::State& state) {
+  Fixture& f = fixture();
+  const std::string names[] = {f.folder.file("raw1.sav"), f.folder.file("raw1.bak")};
+  for (auto _ : state) {
+    for (const std::string& name : names) {
+      std::FILE* file = std::fopen(name.c_str(), "wb");
+      std::fwrite(f.bytes.data(), 1, f.bytes.size(), file);
+      std::fflush(file);
+      ::fsync(fileno(file));
+      std::fclose(file);
+    }
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_SaveCurrentProfile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FwriteFsyncTwice)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+  return kestrbench::runWithMedianRatios(argc, argv, {{"BM_SaveCurrentProfile", "BM_FwriteFsyncTwice", 1.5}});
+}
