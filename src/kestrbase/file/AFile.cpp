@@ -87,8 +87,11 @@ bool dataFolderPath(char* out, const char* path) {
   return true;
 }
 
+// The path was measured with the suffix when the file was opened.
 void replacementPath(char* out, const AFILE* file) {
-  std::snprintf(out, AFILE_PATH_SIZE, "%s%s", file->path, kReplaceSuffix);
+  const size_t length = strnlen(file->path, AFILE_PATH_SIZE - sizeof(kReplaceSuffix));
+  std::memcpy(out, file->path, length);
+  std::memcpy(out + length, kReplaceSuffix, sizeof(kReplaceSuffix));
 }
 
 // The folder holding a path is synced so that a rename inside it is on storage. The

@@ -427,7 +427,9 @@ TEST_F(ProfileFiles, ASaveThatCannotOpenItsFileStillRefreshesTheArrays) {
   ASSERT_EQ(::chmod(folder.path().c_str(), 0500), 0);
   const bool stored = manager()->SaveProfile(&p, ProfileManager::PROFILE_MAIN);
   ASSERT_EQ(::chmod(folder.path().c_str(), 0700), 0);
-  if (::geteuid() != 0) EXPECT_FALSE(stored);
+  if (::geteuid() != 0) {
+    EXPECT_FALSE(stored);
+  }
   EXPECT_EQ(p.m_trackStates[2].state, 1);
   EXPECT_EQ(p.m_trackStates[2].id, Game::GetTrackMgr()->GetTrackInfo(2, 0));
   EXPECT_EQ(p.m_stateCounts[P::STATES_TRACKS], 12u);

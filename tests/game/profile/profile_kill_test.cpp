@@ -169,6 +169,8 @@ TEST_F(ProfileKill, FaultsOfTheFileLayerKeepThePreviousSaveLoadable) {
     EXPECT_EQ(backup, 1u) << "the backup is written only after a complete main file, and a failed one keeps its old bytes";
     EXPECT_FALSE(exists("profile1.sav.tmp"));
     EXPECT_FALSE(exists("profile1.bak.tmp"));
-    if (fault.calls.write == fullDisk) EXPECT_EQ(main, fault.firstFailingCall < writesPerFile ? 1u : 2u);
+    if (fault.calls.write == fullDisk) {
+      EXPECT_EQ(main, fault.firstFailingCall < writesPerFile ? 1u : 2u);
+    }
   }
 }
