@@ -134,32 +134,29 @@ int CConnectionManager::AddConnection(int member, CConnection* connection) {
   return index;
 }
 
+CConnection* CConnectionManager::ConnectionForMember(int member, int* failure) {
+  CConnection* connection = GetConnectionByMemberId(member);
+  if (connection != nullptr) return connection;
+  connection = new CConnection();
+  const int added = AddConnection(member, connection);
+  if (added >= 0) return connection;
+  delete connection;
+  *failure = added;
+  return nullptr;
+}
+
 int CConnectionManager::Connect(int member, const CNetworkId& id) {
   ConnectionsLock hold;
-  CConnection* connection = GetConnectionByMemberId(member);
-  if (connection == nullptr) {
-    connection = new CConnection();
-    const int added = AddConnection(member, connection);
-    if (added < 0) {
-      delete connection;
-      return added;
-    }
-  }
-  return connection->Connect(member, id);
+  int failure = -1;
+  CConnection* connection = ConnectionForMember(member, &failure);
+  return connection != nullptr ? connection->Connect(member, id) : failure;
 }
 
 int CConnectionManager::Accept(int member, const CNetworkId& id, unsigned long long key) {
   ConnectionsLock hold;
-  CConnection* connection = GetConnectionByMemberId(member);
-  if (connection == nullptr) {
-    connection = new CConnection();
-    const int added = AddConnection(member, connection);
-    if (added < 0) {
-      delete connection;
-      return added;
-    }
-  }
-  return connection->Accept(member, id, key);
+  int failure = -1;
+  CConnection* connection = ConnectionForMember(member, &failure);
+  return connection != nullptr ? connection->Accept(member, id, key) : failure;
 }
 
 bool CConnectionManager::IsConnected(int member) {

@@ -60,6 +60,9 @@ class CConnectionManager {
   CConnection* GetConnectionByNetworkId(const CNetworkId& id);
   int GetMemberId(const CNetworkId& id);
   int AddConnection(int member, CConnection* connection);
+  // The member's connection, made and added when it has none; null, with AddConnection's
+  // answer in failure, when it cannot be added. Under the connections' lock.
+  CConnection* ConnectionForMember(int member, int* failure);
   int Connect(int member, const CNetworkId& id);
   int Accept(int member, const CNetworkId& id, unsigned long long key);
   CNetworkId GetMemberNetworkId(int member);
