@@ -1,11 +1,17 @@
-// The scene helper's debug shapes on a hub over the null driver: the cube's scale, place and
-// turn (the turn against glm's quaternion of the same Euler angles), the sphere's uniform
-// scale, both under the parent given or the root, and the line queue emptied by a draw.
+// The scene helper on a hub over the null driver: the debug cube's scale, place and turn
+// (the turn against glm's quaternion of the same Euler angles), the sphere's uniform scale,
+// both under the parent given or the root, the line queue emptied by a draw, and the star
+// ordering of car ids over written car packs.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "../career/CareerHubFixture.h"
+#include "game/career/CarManager.h"
 #include "game/scene/SceneHelper.h"
 #include "platform/hub/Game.h"
 #include "scene/CSceneManager.h"
@@ -51,6 +57,26 @@ TEST_F(SceneHelperShapesTest, ADrawEmptiesTheLineQueue) {
   ASSERT_EQ(SceneHelper::line3DsToDisplay.size(), 2u);
   SceneHelper::Draw3DLines();
   EXPECT_TRUE(SceneHelper::line3DsToDisplay.empty());
+}
+
+TEST_F(SceneHelperShapesTest, CarIdsOrderByTheStarValueOfTheirCatalogueEntries) {
+  // Cars of ids 1, 2, 3 with 30, 10 and 20 stars (info field 57).
+  const int32_t stars[3] = {30, 10, 20};
+  for (int car = 0; car < 3; ++car) {
+    std::vector<int32_t> info(92, 0);
+    info[0] = car + 1;
+    info[57] = stars[car];
+    writeCarPack(CarFileNames[car], info, {"name" + std::to_string(car)});
+  }
+  Game::GetCarMgr()->InitCarMng(nullptr, ".car");
+  ASSERT_EQ(Game::GetCarMgr()->GetCarIdxFromId(3), 2);
+  EXPECT_FALSE(SceneHelper::CompareStars(1, 2));
+  EXPECT_TRUE(SceneHelper::CompareStars(2, 3));
+  EXPECT_FALSE(SceneHelper::CompareStars(3, 3));
+  EXPECT_TRUE(SceneHelper::CompareStars(99, 2)) << "an id of no car reads 0 stars";
+  std::vector<int> ids = {1, 2, 3};
+  std::sort(ids.begin(), ids.end(), SceneHelper::CompareStars);
+  EXPECT_EQ(ids, (std::vector<int>{2, 3, 1}));
 }
 
 }  // namespace
