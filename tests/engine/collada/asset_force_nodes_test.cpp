@@ -140,7 +140,8 @@ TEST_F(AssetForceNodeTest, EachForceInstanceBecomesAForceNodeOfItsKindUnderItsNo
   EXPECT_EQ(f.Transformation, &deflector->getAbsoluteTransformation());
   root->updateAbsolutePosition(true);
   EXPECT_EQ(g.Transformation->getTranslation(), vector3df(1, 2, 3));
-  ps::SParticle particle = {vector3df(1, 2, 13), vector3df(0, 0, 0)};
+  ps::SParticle particle = ps::makeNewbornSParticle();
+  particle.Position.set(1, 2, 13);
   ps::PSRandom random(1);
   ps::PGravity(&g).apply(&particle, &particle + 1, 0.01f, random);
   EXPECT_EQ(particle.Velocity.X, 0);
