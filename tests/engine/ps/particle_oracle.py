@@ -6,11 +6,18 @@
 #   hash      the name hash of a byte string
 #   domains   64 generated points of a domain (optionally transformed first), the
 #             generator state they leave and the domain's size
+#   systems   a system's setup, then its steps: births, the emitter's domain moved by
+#             the world matrix, aging, removal of the dead with two cursors, a planar
+#             gravity and a deflector (the force laws of force_oracle.py), in that order
 import json
 import math
+import os
 import sys
 
 import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import force_oracle as laws  # noqa: E402
 
 f32 = np.float32
 bad = []
@@ -230,6 +237,82 @@ class Domain:
         return add(self.c, g.nrandvec(self.sigma))
 
 
+class SharedGenerator(Generator):
+    """The system's generator as the force laws see it: the law makes a ParkMiller from a
+    seed; this one hands back the same object so the draws carry on."""
+
+    current = None
+
+    def __new__(cls, state):
+        return SharedGenerator.current
+
+
+def simulate(setup, steps):
+    """Yields (positions, velocities, state) after each step."""
+    kinds = {0: 'box3', 1: 'sphere', 2: 'cylinderhr'}
+    radius, width, height = setup['sizes']
+    args = {0: [width, height, radius], 1: [0, 0, 0, radius, 0], 2: [height, radius]}
+    world = [f32(x) for x in setup['world']]
+    g = Generator(123456789)
+    time = f32(0)
+    particles = []  # [position, velocity, age]
+    life = f32(setup['life'])
+    previous = setup['plane0']
+    dom = Domain(kinds[int(setup['type'])], args[int(setup['type'])])
+    for step in steps:
+        t = f32(step['time'])
+        if f32(t - time) < 0:
+            g.state = 123456789
+            time = f32(0)
+            particles = []
+            dom = Domain(kinds[int(setup['type'])], args[int(setup['type'])])
+        prev, time = time, t
+        dt = f32(time - prev)
+        born = [[None, [f32(0)] * 3, f32(0)] for _ in range(int(setup['births']))]
+        if not setup['local']:
+            dom.transform(world)
+        for b in born:
+            b[0] = dom.generate(g)
+        particles += born
+        for p in particles:
+            p[2] = f32(p[2] + dt)
+        # Two cursors: a dead particle at the front takes the last alive one's place.
+        front, back = 0, len(particles)
+        count = back
+        while front < back:
+            if particles[front][2] < life and particles[front][2] >= 0:
+                front += 1
+                continue
+            found = False
+            while back > front:
+                back -= 1
+                count -= 1
+                if back == front:
+                    break
+                if particles[back][2] < life and particles[back][2] >= 0:
+                    found = True
+                    break
+            if not found:
+                break
+            particles[front], particles[back] = particles[back], particles[front]
+            front += 1
+        particles = particles[:count]
+        strength, decay, kind = setup['gravity']
+        rows = [p[0] + p[1] for p in particles]
+        rows = laws.gravity({'dt': dt, 'm': setup['down'], 'strength': strength, 'decay': decay,
+                             'type': int(kind), 'before': rows})
+        b, var, chaos, fr, inherit, w, ln = setup['deflector']
+        SharedGenerator.current = g
+        laws.ParkMiller = SharedGenerator
+        rows = laws.deflector({'dt': dt, 'm': step['plane'], 'previous': previous, 'width': w, 'length': ln,
+                               'bounce': b, 'variation': var, 'chaos': chaos, 'friction': fr,
+                               'inheritVelocity': inherit, 'seed': 0, 'before': rows})
+        previous = step['plane']
+        for p, r in zip(particles, rows):
+            p[0], p[1] = [f32(x) for x in r[0:3]], [f32(x) for x in r[3:6]]
+        yield [p[0] for p in particles], [p[1] for p in particles], g.state
+
+
 def close(got, want, tol):
     return abs(float(got) - float(want)) <= tol * max(1.0, abs(float(want)))
 
@@ -264,8 +347,30 @@ for i, d in enumerate(data.get('domains', [])):
     if not close(d['size'], want_size, 1e-6):
         bad.append('domain %d %s: size %r, numpy %r' % (i, d['kind'], d['size'], float(want_size)))
 
+systems = data.get('systems', [])
+steps = data.get('steps', [])
+per = len(steps) // max(1, len(systems))
+for i, setup in enumerate(systems):
+    mine = steps[i * per:(i + 1) * per]
+    for k, (step, (pos, vel, state)) in enumerate(zip(mine, simulate(setup, mine))):
+        if len(step['positions']) != len(pos):
+            bad.append('system %d step %d: %d particles, numpy %d' % (i, k, len(step['positions']), len(pos)))
+            break
+        wrong = [j for j in range(len(pos)) if not all(
+            close(step['positions'][j][c], pos[j][c], 1e-4) and close(step['velocities'][j][c], vel[j][c], 1e-4)
+            for c in range(3))]
+        if wrong:
+            j = wrong[0]
+            bad.append('system %d step %d particle %d: library %r %r, numpy %r %r' % (
+                i, k, j, step['positions'][j], step['velocities'][j], [float(x) for x in pos[j]],
+                [float(x) for x in vel[j]]))
+            break
+        if int(step['state']) != state:
+            bad.append('system %d step %d: draws differ (state %d, numpy %d)' % (i, k, int(step['state']), state))
+            break
+
 for line in bad[:20]:
     print(line)
-counts = {k: len(data.get(k, [])) for k in ('random', 'hash', 'domains')}
+counts = {k: len(data.get(k, [])) for k in ('random', 'hash', 'domains', 'systems', 'steps')}
 print('particle oracle: %s, %d mismatches' % (counts, len(bad)))
 sys.exit(1 if bad else 0)
