@@ -10,6 +10,7 @@
 
 #include "engine/ps/RecordingModels.h"
 #include "ps/IParticleSystem.h"
+#include "ps/PSAlloc.h"
 #include "ps/PSManager.h"
 #include "ps/SNPSParticle.h"
 #include "ps/SParticle.h"
@@ -26,6 +27,14 @@ TEST(ParticleHash, SignedBytesAndGoldenRatio) {
   EXPECT_EQ(hashString("a"), 0x9E377A1Au);
   EXPECT_EQ(hashString("abc"), 0xFB515711u);
   EXPECT_EQ(hashString("\xE9"), 0x9E3779A2u);
+}
+
+TEST(ParticleAlloc, BlocksComeFromTheEngineAllocator) {
+  unsigned char* block = static_cast<unsigned char*>(PS_NEW(256));
+  ASSERT_NE(block, nullptr);
+  std::memset(block, 0xAB, 256);
+  EXPECT_EQ(block[255], 0xAB);
+  PS_FREE(block);
 }
 
 TEST(ParticleRegistry, FirstRegistrationWinsAndLookupsLeaveNull) {
