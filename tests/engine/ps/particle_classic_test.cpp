@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/ps/RecordingModels.h"
 #include "ps/PClassicMotionModels.h"
 #include "ps/PEmitterModel.h"
+#include "ps/PForceProxy.h"
 #include "ps/PForcesModel.h"
 
 namespace strova {
@@ -172,6 +175,61 @@ TEST(ParticleClassic, DrawsInTheModelOrder) {
   // Per newborn: speed, three angles; then per newborn spin time, phase, three angles.
   for (int i = 0; i < 3 + 4 + 5 + 5; ++i) g.Randf();
   EXPECT_EQ(s->getPRand().getState(), g.getState());
+  calls().clear();
+}
+
+// Every classic model varied, under a world matrix, with a gravity force: two systems
+// stay byte-identical for 1000 steps, and a rewind replays the first steps exactly.
+void configure(IParticleSystem<SParticle>& s, const Matrix* world, const SGravityBlock* gravity) {
+  s.setParameter("BirthRate", 30.0f);
+  s.setParameter<int32_t>("MaxParticles", 60);
+  s.setParameter("Life", 1.5f);
+  s.setParameter("LifeVariation", 0.5f);
+  s.setParameter("SizeVariation", 0.3f);
+  s.setParameter("SizeGrowthTime", 0.2f);
+  s.setParameter("SizeFadeTime", 0.4f);
+  param<vector3df>(s, "Direction") = vector3df(0, 1, 0.5f);
+  s.setParameter("DirectionVariation", 0.2f);
+  s.setParameter("Speed", 3.0f);
+  s.setParameter("SpeedVariation", 0.3f);
+  s.setParameter("SpinTime", 1.5f);
+  s.setParameter("SpinVariation", 0.2f);
+  s.setParameter("SpinPhase", 0.5f);
+  s.setParameter("SpinPhaseVariation", 0.5f);
+  s.setParameter("SpinAxisVariation", 0.1f);
+  s.setParameter<int32_t>("SpinAxisType", 2);
+  s.setParameter<int32_t>("EmitterType", 1);
+  s.setWorldMatrixPtr(world);
+  s.addPForce(new PForceProxy<SParticle, PGravity>(gravity));
+  s.init();
+}
+
+bool sameBytes(const core::vector<SParticle>& a, const core::vector<SParticle>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(SParticle)) == 0);
+}
+
+TEST(ParticleClassic, TwoSystemsStayByteIdenticalAndARewindReplays) {
+  Matrix world, down;
+  world.setTranslation(vector3df(1, 2, 3));
+  const SGravityBlock gravity = {&down, 0.002f, 0, 0};
+  std::unique_ptr<IParticleSystem<SParticle>> a = classic(), b = classic();
+  configure(*a, &world, &gravity);
+  configure(*b, &world, &gravity);
+  std::vector<core::vector<SParticle>> early;
+  for (int k = 0; k < 1000; ++k) {
+    const float t = 0.017f * (k + 1);
+    a->update(t);
+    b->update(t);
+    ASSERT_TRUE(sameBytes(a->Particles, b->Particles)) << k;
+    if (k < 5) early.push_back(a->Particles);  // the first births come at step 2
+  }
+  // 30 per second living 1.25 to 1.75 s, under the limit of 60.
+  EXPECT_GT(a->Particles.size(), 30u);
+  EXPECT_LT(a->Particles.size(), 60u);
+  for (int k = 0; k < 5; ++k) {
+    a->update(0.017f * (k + 1));
+    EXPECT_TRUE(sameBytes(a->Particles, early[k])) << k;
+  }
   calls().clear();
 }
 
