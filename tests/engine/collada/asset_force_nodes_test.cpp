@@ -5,10 +5,12 @@
 // attribute file and loaded back.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AssetNodeFixture.h"
+#include "engine/ps/RecordingModels.h"
 #include "collada/nodes/CDeflectorForceSceneNode.h"
 #include "collada/nodes/CGravityForceSceneNode.h"
 #include "collada/nodes/CRootSceneNode.h"
@@ -17,6 +19,7 @@
 #include "io/CXMLAttributesReader.h"
 #include "io/CXMLAttributesWriter.h"
 #include "io/IFileSystem.h"
+#include "ps/PForcesModel.h"
 #include "ps/SParticle.h"
 
 namespace strova {
@@ -140,12 +143,34 @@ TEST_F(AssetForceNodeTest, EachForceInstanceBecomesAForceNodeOfItsKindUnderItsNo
   EXPECT_EQ(f.Transformation, &deflector->getAbsoluteTransformation());
   root->updateAbsolutePosition(true);
   EXPECT_EQ(g.Transformation->getTranslation(), vector3df(1, 2, 3));
-  ps::SParticle particle = {vector3df(1, 2, 13), vector3df(0, 0, 0)};
+  ps::SParticle particle = ps::makeNewbornSParticle();
+  particle.Position.set(1, 2, 13);
   ps::PSRandom random(1);
   ps::PGravity(&g).apply(&particle, &particle + 1, 0.01f, random);
   EXPECT_EQ(particle.Velocity.X, 0);
   EXPECT_EQ(particle.Velocity.Y, 0);
   EXPECT_LT(particle.Velocity.Z, 0);
+
+  // Each node hands a system a force over its block, gravity and wind before deflectors.
+  {
+    std::unique_ptr<ps::IParticleSystem<ps::SNPSParticle>> system(
+        ps::testing::makeRecordingSystem<ps::SNPSParticle, ps::testing::RecEmitter, ps::PForcesModel>());
+    deflector->addForceTo(*system);
+    gravity->addForceTo(*system);
+    wind->addForceTo(*system);
+    system->init();
+    const auto& held = dynamic_cast<ps::PForcesModel<ps::SNPSParticle>*>(system.get())->getForces();
+    ASSERT_EQ(held.size(), 3u);
+    EXPECT_EQ(held[0]->getOwnerKey(), &g);
+    EXPECT_EQ(held[1]->getOwnerKey(), &w);
+    EXPECT_EQ(held[2]->getOwnerKey(), &f);
+    EXPECT_EQ(held[2]->getPriority(), 1);
+    std::unique_ptr<ps::IParticleSystem<ps::SParticle>> classic(
+        ps::testing::makeRecordingSystem<ps::SParticle, ps::testing::RecEmitter, ps::PForcesModel>());
+    gravity->addForceTo(*classic);
+    EXPECT_EQ(dynamic_cast<ps::PForcesModel<ps::SParticle>*>(classic.get())->getForces().size(), 1u);
+    ps::testing::calls().clear();
+  }
 
   // Force nodes draw nothing.
   smgr->getRootSceneNode()->addChild(root);

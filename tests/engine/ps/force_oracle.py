@@ -214,24 +214,29 @@ def check_particles(kind, index, case, want):
                 return
 
 
-data = json.load(open(sys.argv[1]))
-for i, r in enumerate(data.get('random', [])):
-    g = ParkMiller(r['seed'])
-    for k, value in enumerate(r['values']):
-        want = g.randf()
-        if f32(value) != want:
-            bad.append('random %d value %d: library %r, python %r' % (i, k, value, float(want)))
-            break
-for i, row in enumerate(data.get('friction', [])):
-    want = friction(*row[0:4])
-    if not close(row[4], want, False, 2e-6):
-        bad.append('friction %d %r: library %r, numpy %r' % (i, row[0:4], row[4], float(want)))
-for kind, law in (('gravity', gravity), ('wind', wind), ('deflector', deflector)):
-    for i, case in enumerate(data.get(kind, [])):
-        check_particles(kind, i, case, law(case))
+def main():
+    data = json.load(open(sys.argv[1]))
+    for i, r in enumerate(data.get('random', [])):
+        g = ParkMiller(r['seed'])
+        for k, value in enumerate(r['values']):
+            want = g.randf()
+            if f32(value) != want:
+                bad.append('random %d value %d: library %r, python %r' % (i, k, value, float(want)))
+                break
+    for i, row in enumerate(data.get('friction', [])):
+        want = friction(*row[0:4])
+        if not close(row[4], want, False, 2e-6):
+            bad.append('friction %d %r: library %r, numpy %r' % (i, row[0:4], row[4], float(want)))
+    for kind, law in (('gravity', gravity), ('wind', wind), ('deflector', deflector)):
+        for i, case in enumerate(data.get(kind, [])):
+            check_particles(kind, i, case, law(case))
 
-for line in bad[:20]:
-    print(line)
-counts = {k: len(data.get(k, [])) for k in ('random', 'friction', 'gravity', 'wind', 'deflector')}
-print('force oracle: %s, %d mismatches' % (counts, len(bad)))
-sys.exit(1 if bad else 0)
+    for line in bad[:20]:
+        print(line)
+    counts = {k: len(data.get(k, [])) for k in ('random', 'friction', 'gravity', 'wind', 'deflector')}
+    print('force oracle: %s, %d mismatches' % (counts, len(bad)))
+    sys.exit(1 if bad else 0)
+
+
+if __name__ == '__main__':
+    main()

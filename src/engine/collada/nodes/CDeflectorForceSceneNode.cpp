@@ -1,6 +1,7 @@
 #include "collada/nodes/CDeflectorForceSceneNode.h"
 
 #include "io/IAttributes.h"
+#include "ps/PForceProxy.h"
 
 namespace strova {
 namespace collada {
@@ -35,6 +36,14 @@ void CDeflectorForceSceneNode::deserializeAttributes(io::IAttributes* in, io::SA
   float* values[7] = {&Block.Bounce, &Block.Variation, &Block.Chaos, &Block.Friction,
                       &Block.InheritVelocity, &Block.Width, &Block.Length};
   for (int i = 0; i < 7; ++i) *values[i] = in->getFloat(kNames[i]);
+}
+
+void CDeflectorForceSceneNode::addForceTo(ps::IParticleContext<ps::SParticle>& system) {
+  system.addPForce(new ps::PForceProxy<ps::SParticle, ps::PDeflector>(&Block));
+}
+
+void CDeflectorForceSceneNode::addForceTo(ps::IParticleContext<ps::SNPSParticle>& system) {
+  system.addPForce(new ps::PForceProxy<ps::SNPSParticle, ps::PDeflector>(&Block));
 }
 
 }  // namespace particle_system

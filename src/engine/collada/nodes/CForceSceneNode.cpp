@@ -1,5 +1,7 @@
 #include "collada/nodes/CForceSceneNode.h"
 
+#include "kestrbase/seam/WaitingNeighbour.h"
+
 namespace strova {
 namespace collada {
 namespace particle_system {
@@ -16,9 +18,17 @@ const core::aabbox3df& CForceSceneNode::getBoundingBox() const {
   return box;
 }
 
-void CForceSceneNode::bind(CParticleSystemSceneNode*) {}
+void CForceSceneNode::bind(CParticleSystemSceneNode*) {
+  kestr::reportWaiting("the classic particle node", "CForceSceneNode::bind: getParticleSystem");
+}
 
-void CForceSceneNode::bind(CStrovaNewParticleSystemSceneNode*) {}
+void CForceSceneNode::bind(CStrovaNewParticleSystemSceneNode*) {
+  kestr::reportWaiting("the newer particle node", "CForceSceneNode::bind: getParticleSystem");
+}
+
+void CForceSceneNode::addForceTo(ps::IParticleContext<ps::SParticle>&) {}
+
+void CForceSceneNode::addForceTo(ps::IParticleContext<ps::SNPSParticle>&) {}
 
 float CForceSceneNode::parameter(uint32_t i) const { return Force.ref(RecordParameters).f32(4 * i); }
 

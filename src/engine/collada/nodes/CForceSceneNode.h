@@ -12,6 +12,9 @@
 
 #include "collada/database/IObject.h"
 #include "collada/file/ResRecord.h"
+#include "ps/IParticleContext.h"
+#include "ps/SNPSParticle.h"
+#include "ps/SParticle.h"
 #include "scene/ISceneNode.h"
 
 namespace strova {
@@ -37,9 +40,14 @@ class CForceSceneNode : public scene::ISceneNode, public collada::IObject {
   const core::aabbox3df& getBoundingBox() const override;
   uint32_t getType() const override { return Type; }
 
-  // Hands the particle system a force of this node; nothing for a plain force node.
+  // Hands the particle node's system a force of this node (addForceTo); the particle
+  // nodes are reached through a seam until they are built.
   virtual void bind(CParticleSystemSceneNode* system);
   virtual void bind(CStrovaNewParticleSystemSceneNode* system);
+  // Creates this node's force over its block and gives it to the system's forces model,
+  // which owns it from then on; a plain force node has no force.
+  virtual void addForceTo(ps::IParticleContext<ps::SParticle>& system);
+  virtual void addForceTo(ps::IParticleContext<ps::SNPSParticle>& system);
 
   const res::Record& getForceRecord() const { return Force; }
 

@@ -1,6 +1,7 @@
 #include "collada/nodes/CGravityForceSceneNode.h"
 
 #include "io/IAttributes.h"
+#include "ps/PForceProxy.h"
 
 namespace strova {
 namespace collada {
@@ -30,6 +31,14 @@ void CGravityForceSceneNode::deserializeAttributes(io::IAttributes* in, io::SAtt
   // The type is written with the other two, so it comes back with them: a point gravity
   // saved and loaded stays a point gravity.
   if (in->existsAttribute("type")) Block.Type = in->getInt("type");
+}
+
+void CGravityForceSceneNode::addForceTo(ps::IParticleContext<ps::SParticle>& system) {
+  system.addPForce(new ps::PForceProxy<ps::SParticle, ps::PGravity>(&Block));
+}
+
+void CGravityForceSceneNode::addForceTo(ps::IParticleContext<ps::SNPSParticle>& system) {
+  system.addPForce(new ps::PForceProxy<ps::SNPSParticle, ps::PGravity>(&Block));
 }
 
 }  // namespace particle_system

@@ -17,6 +17,10 @@ class CGravityForceSceneNode : public CForceSceneNode {
   void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
   void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
 
+  // A PGravity force over this node's block (owner key: the block).
+  void addForceTo(ps::IParticleContext<ps::SParticle>& system) override;
+  void addForceTo(ps::IParticleContext<ps::SNPSParticle>& system) override;
+
   // The block the gravity law reads; it points at this node's absolute transformation.
   const ps::SGravityBlock& getForceBlock() const { return Block; }
   ps::SGravityBlock& getForceBlock() { return Block; }

@@ -1,6 +1,7 @@
 #include "collada/nodes/CWindForceSceneNode.h"
 
 #include "io/IAttributes.h"
+#include "ps/PForceProxy.h"
 
 namespace strova {
 namespace collada {
@@ -35,6 +36,14 @@ void CWindForceSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttrib
   Block.Turbulence = in->getFloat("turbulence");
   Block.Frequency = in->getFloat("frequency");
   Block.Scale = in->getFloat("scale");
+}
+
+void CWindForceSceneNode::addForceTo(ps::IParticleContext<ps::SParticle>& system) {
+  system.addPForce(new ps::PForceProxy<ps::SParticle, ps::PWind>(&Block));
+}
+
+void CWindForceSceneNode::addForceTo(ps::IParticleContext<ps::SNPSParticle>& system) {
+  system.addPForce(new ps::PForceProxy<ps::SNPSParticle, ps::PWind>(&Block));
 }
 
 }  // namespace particle_system
