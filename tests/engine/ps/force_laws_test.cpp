@@ -26,6 +26,7 @@
 #include "ps/PWind.h"
 #include "ps/SNPSParticle.h"
 #include "ps/SParticle.h"
+#include "support/OracleJson.h"
 #include "support/TempDataFolder.h"
 
 namespace strova {
@@ -48,32 +49,14 @@ Matrix frame(const glm::vec3& translation, float degrees, const glm::vec3& axis,
 
 vector3df row(const Matrix& m, int r) { return vector3df(m[4 * r], m[4 * r + 1], m[4 * r + 2]); }
 
-// The JSON file the oracle reads.
-class Table {
+// The JSON file the oracle reads, with the force tests' matrices and particle lists.
+class Table : public kestrtest::OracleJson {
  public:
-  void begin(const char* kind) {
-    Section& s = section(kind);
-    if (!s.Text.empty()) s.Text += ",\n";
-    s.Text += "{";
-    Current = &s;
-    First = true;
-  }
-  void number(const char* key, double value) {
-    field(key);
-    put(value);
-  }
-  void integer(const char* key, long value) {
-    field(key);
-    Current->Text += std::to_string(value);
-  }
   void matrix(const char* key, const Matrix& m) {
     field(key);
-    Current->Text += "[";
-    for (int i = 0; i < 16; ++i) {
-      if (i) Current->Text += ",";
-      put(m[i]);
-    }
-    Current->Text += "]";
+    std::vector<double> values;
+    for (int i = 0; i < 16; ++i) values.push_back(m[i]);
+    list(values);
   }
   template <typename P>
   void particles(const char* key, const std::vector<P>& ps) {
@@ -81,79 +64,14 @@ class Table {
     Current->Text += "[";
     for (size_t i = 0; i < ps.size(); ++i) {
       if (i) Current->Text += ",";
-      const float v[6] = {ps[i].Position.X, ps[i].Position.Y, ps[i].Position.Z,
-                          ps[i].Velocity.X, ps[i].Velocity.Y, ps[i].Velocity.Z};
-      Current->Text += "[";
-      for (int c = 0; c < 6; ++c) {
-        if (c) Current->Text += ",";
-        put(v[c]);
-      }
-      Current->Text += "]";
+      list({ps[i].Position.X, ps[i].Position.Y, ps[i].Position.Z, ps[i].Velocity.X, ps[i].Velocity.Y,
+            ps[i].Velocity.Z});
     }
     Current->Text += "]";
   }
-  void numbers(const char* key, const std::vector<double>& values) {
-    field(key);
-    Current->Text += "[";
-    for (size_t i = 0; i < values.size(); ++i) {
-      if (i) Current->Text += ",";
-      put(values[i]);
-    }
-    Current->Text += "]";
-  }
-  void end() { Current->Text += "}"; }
-  void row(const char* kind, const std::vector<double>& values) {
-    Section& s = section(kind);
-    if (!s.Text.empty()) s.Text += ",\n";
-    s.Text += "[";
-    Current = &s;
-    for (size_t i = 0; i < values.size(); ++i) {
-      if (i) s.Text += ",";
-      put(values[i]);
-    }
-    s.Text += "]";
-  }
-  std::string json() const {
-    std::string out = "{";
-    for (size_t i = 0; i < Sections.size(); ++i) {
-      if (i) out += ",\n";
-      out += "\"" + Sections[i].Kind + "\": [" + Sections[i].Text + "]";
-    }
-    return out + "}\n";
-  }
-
- private:
-  struct Section {
-    std::string Kind, Text;
-  };
-  Section& section(const char* kind) {
-    for (Section& s : Sections)
-      if (s.Kind == kind) return s;
-    Sections.push_back({kind, ""});
-    return Sections.back();
-  }
-  void field(const char* key) {
-    if (!First) Current->Text += ",";
-    First = false;
-    Current->Text += std::string("\"") + key + "\":";
-  }
-  void put(double v) {
-    char text[40];
-    std::snprintf(text, sizeof(text), "%.17g", v);
-    Current->Text += text;
-  }
-  std::vector<Section> Sections;
-  Section* Current = nullptr;
-  bool First = true;
 };
 
-bool runOracle(const Table& table) {
-  kestrtest::TempDataFolder folder;
-  const std::string path = folder.file("forces.json");
-  std::ofstream(path) << table.json();
-  return kestrtest::runCommand("/usr/bin/python3 " KESTR_SOURCE_DIR "/tests/engine/ps/force_oracle.py '" + path +
-                               "'") == 0;
-}
+bool runOracle(const Table& table) { return table.check("force_oracle.py", "forces.json"); }
 
 // Particles scattered in a cube, with velocities of up to speed.
 template <typename P>
