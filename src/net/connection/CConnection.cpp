@@ -180,7 +180,9 @@ void CConnection::ProcessConnectFinalize(const CNetworkId& sender) { MergeNetwor
 void CConnection::ProcessPing(const tMsgPing& ping) {
   COnline* online = GetOnline();
   const int32_t networkNow = online != nullptr ? online->ComputeNetworkTime() : 0;
-  const int32_t roundTrip = networkNow - ping.sendTime;
+  // The peer's send time is outside input: the clocks' difference is taken modulo 2^32,
+  // as the network clock itself wraps.
+  const int32_t roundTrip = static_cast<int32_t>(static_cast<uint32_t>(networkNow) - static_cast<uint32_t>(ping.sendTime));
   if (roundTrip <= PING_MAX_ROUND_TRIP_MS && ping.sequence >= s_lastSeq) {
     ReportStatistic(CONNECTION_STATISTIC_ROUND_TRIP, roundTrip);
     s_lastSeq = ping.sequence;

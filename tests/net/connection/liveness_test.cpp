@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <ctime>
+
+#include "net/connection/ConnectionPackets.h"
+
 using nettest::Frame;
 using nettest::TestPeer;
 
@@ -68,4 +74,16 @@ TEST_F(LivenessTest, TimeOutOfZeroNeverDropsButLagStillComes) {
   }
   EXPECT_EQ(CConnection::STATE_CONNECTED, State(1));
   EXPECT_TRUE(HasEvent(CConnectionManager::EVENT_CONNECTION_LAGGING, 1));
+}
+
+TEST_F(LivenessTest, APingStampedAtTheEndsOfTheClockIsNoRoundTrip) {
+  // The send time is the peer's: one at the far end of the 32-bit clock makes no signed
+  // overflow (the sanitizer stops the test on one); the wrapped difference counts as 0.
+  CConnection connection;
+  const int32_t sequence = CConnection::s_lastSeq + 1;
+  for (int32_t sendTime : {INT32_MIN + 200, INT32_MAX}) {
+    tMsgPing ping = {sequence, 1, sendTime, 0, {0, 0, 0}};
+    connection.ProcessPing(ping);
+  }
+  EXPECT_EQ(connection.GetRoundTrips().AverageSince(std::clock(), std::clock() + 1), 0);
 }
