@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AsBuiltinsInput.h"
+#include "FuzzInputReader.h"
 #include "SwfFuzzPlayer.h"
 #include "swfcore/as/classes/as_date.h"
 #include "swfcore/as/classes/as_netconnection.h"
@@ -22,31 +23,6 @@ using namespace swfcore;
 
 namespace {
 
-class Reader {
- public:
-  Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-  uint8_t byte() { return m_at < m_size ? m_data[m_at++] : 0; }
-  bool more() const { return m_at < m_size; }
-  double number() {
-    uint8_t raw[8] = {};
-    for (uint8_t& b : raw) b = byte();
-    double x;
-    std::memcpy(&x, raw, 8);
-    return x;
-  }
-  std::string text() {
-    const size_t n = byte();
-    std::string s;
-    for (size_t i = 0; i < n && more(); ++i) s += static_cast<char>(byte());
-    return s;
-  }
-
- private:
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t m_at = 0;
-};
-
 // The comparators' answers come from a small ring the input filled.
 double g_answers[8] = {1, -1, 0, 1, 2, 0.0 / 0.0, 1.5, -1};
 unsigned g_answer_at = 0;
@@ -59,7 +35,7 @@ void pushing(const fn_call& fn) {
   fn.result->set_double(g_answers[g_answer_at++ % 8]);
 }
 
-as_value read_value(Reader* in, player* p, const fn_call* maker, int depth) {
+as_value read_value(FuzzInputReader* in, player* p, const fn_call* maker, int depth) {
   switch (in->byte() % asfuzz::kValueKinds) {
     case asfuzz::kUndefined: return as_value();
     case asfuzz::kNull: return as_value(static_cast<as_object*>(nullptr));
@@ -142,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     standard_method_map_init();
     return fuzz_player();
   }();
-  Reader in(data, size);
+  FuzzInputReader in(data, size);
   as_environment env(s_player);
   as_value unused;
   const fn_call maker(&unused, nullptr, nullptr, &env, 0, -1, "Date");

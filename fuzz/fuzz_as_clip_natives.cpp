@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AsClipNativesInput.h"
+#include "FuzzInputReader.h"
 #include "SwfFuzzPlayer.h"
 #include "support/ClipMovieWriter.h"
 #include "support/ScriptCompiler.h"
@@ -23,25 +24,6 @@
 using namespace swfcore;
 
 namespace {
-
-class Reader {
- public:
-  Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-  uint8_t byte() { return m_at < m_size ? m_data[m_at++] : 0; }
-  bool more() const { return m_at < m_size; }
-  double number() {
-    uint8_t raw[8] = {};
-    for (uint8_t& b : raw) b = byte();
-    double x;
-    std::memcpy(&x, raw, 8);
-    return x;
-  }
-
- private:
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t m_at = 0;
-};
 
 void recorder(const fn_call& fn) { fn.result->set_double(fn.nargs); }
 
@@ -80,7 +62,7 @@ as_object* subject(Scene& s, int index) {
   }
 }
 
-as_value read_value(Reader* in, Scene& s, player* p) {
+as_value read_value(FuzzInputReader* in, Scene& s, player* p) {
   switch (in->byte() % clipfuzz::kKindCount) {
     case clipfuzz::kUndefined: return as_value();
     case clipfuzz::kNull: return as_value(static_cast<as_object*>(nullptr));
@@ -165,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   if (!s.loader) s.loader = new (swf::MEMHINT_DEFAULT) as_object(p);
-  Reader in(data, size);
+  FuzzInputReader in(data, size);
   for (int calls = 0; calls < 24 && in.more(); ++calls) {
     const clipfuzz::NativeName& name = clipfuzz::kClipNatives[in.byte() % clipfuzz::kNativeCount];
     const as_value native = find_native(s, p, name);
