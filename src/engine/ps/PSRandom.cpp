@@ -22,25 +22,28 @@ float PSRandom::Randf() {
   return static_cast<float>(static_cast<double>(next) / 2147483647.0);
 }
 
-core::vector3df PSRandom::NRandVec(float scale) {
-  float x1, y1, q;
+namespace {
+
+// One pass of the polar method: a point drawn in the unit disc (two draws a try, origin
+// and rim refused) and the factor that turns its coordinates into normal deviates.
+void polarPoint(PSRandom& random, float& x, float& y, float& factor) {
+  float q;
   do {
-    const float a = Randf();
-    const float b = Randf();
-    x1 = 2 * a - 1;
-    y1 = 2 * b - 1;
-    q = x1 * x1 + y1 * y1;
+    const float a = random.Randf();
+    const float b = random.Randf();
+    x = 2 * a - 1;
+    y = 2 * b - 1;
+    q = x * x + y * y;
   } while (q > 1 || q == 0);
-  const float f1 = std::sqrt(-2 * std::log(q) / q);
-  float x2, y2, q2;
-  do {
-    const float c = Randf();
-    const float d = Randf();
-    x2 = 2 * c - 1;
-    y2 = 2 * d - 1;
-    q2 = x2 * x2 + y2 * y2;
-  } while (q2 > 1 || q2 == 0);
-  const float f2 = std::sqrt(-2 * std::log(q2) / q2);
+  factor = std::sqrt(-2 * std::log(q) / q);
+}
+
+}  // namespace
+
+core::vector3df PSRandom::NRandVec(float scale) {
+  float x1, y1, f1, x2, y2, f2;
+  polarPoint(*this, x1, y1, f1);
+  polarPoint(*this, x2, y2, f2);
   return core::vector3df(f1 * x1 * scale, f1 * y1 * scale, scale * f2 * x2);
 }
 
