@@ -77,11 +77,15 @@ bool CColladaSoftwareSkinTechnique::readable(const scene::CMeshBuffer& source) {
                                                                  source.VertexStreams->getStreamsEnd(), first,
                                                                  end - first, false)))
     return true;
+  reportUnreadable(first, end);
+  return false;
+}
+
+void CColladaSoftwareSkinTechnique::reportUnreadable(unsigned int first, unsigned int end) {
   if (!UnreadableReported)
     os::Printer::logf(ELOG_WARNING, "skin of \"%s\": the vertices %u to %u cannot be skinned on the CPU",
                       Skin.getSource(), first, end);
   UnreadableReported = true;
-  return false;
 }
 
 bool CColladaSoftwareSkinTechnique::init(SSkinBuffer& entry, scene::CMeshBuffer& source, video::IVideoDriver* driver,
@@ -125,10 +129,7 @@ void CColladaSoftwareSkinTechnique::skin(SSkinBuffer& entry, scene::CMeshBuffer&
   if (!position.mapFloat3(in.getStream(video::EVA_POSITION), in.getStreamsEnd(), first, count, false) ||
       !weights.map(indexStream, out.getStreamsEnd(), first, count, recordSize, false) ||
       !positionOut.map(out.getStream(video::EVA_POSITION), out.getStreamsEnd(), first, count, kVectorSize, true)) {
-    if (!UnreadableReported)
-      os::Printer::logf(ELOG_WARNING, "skin of \"%s\": the vertices %u to %u cannot be skinned on the CPU",
-                        Skin.getSource(), first, end);
-    UnreadableReported = true;
+    reportUnreadable(first, end);
     return;
   }
   const video::SVertexStream* sourceNormal = in.getStream(video::EVA_NORMAL);

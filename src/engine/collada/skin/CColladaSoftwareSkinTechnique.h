@@ -29,6 +29,7 @@ class CColladaSoftwareSkinTechnique : public IColladaSkinTechnique {
   // Whether the source holds positions for its whole vertex range (process buffers are
   // sized by the range); says so once when it does not.
   bool readable(const scene::CMeshBuffer& source);
+  void reportUnreadable(unsigned int first, unsigned int end);
   bool UnreadableReported = false;
 };
 
