@@ -130,6 +130,9 @@ class SceneHelper {
   // An "Unlit Non Textured Blend Material Color" instance; with a colour (red, green,
   // blue, alpha in 0..1) its "Diffuse Color" gets it.
   static MaterialPtr CreateGenericMaterial(const float* rgba);
+  // The material's first "Diffuse Color" gets the colour (red, green, blue, alpha in 0..1):
+  // the four floats for a "float4" parameter, else the bytes cut from 255 times each.
+  static void SetFirstDiffuseColor(strova::video::CMaterial& material, const float* rgba);
   // Technique (fog ? 1 : 0) + (lighting ? 2 : 0) on each of the node's own materials,
   // except those whose name holds "_reflection" or "_alphatest"; children not visited.
   static void SetNodeFogLightingEnabled(ISceneNode* node, bool fog, bool lighting);

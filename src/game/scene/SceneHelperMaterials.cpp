@@ -82,19 +82,23 @@ SceneHelper::MaterialPtr SceneHelper::CreateGenericMaterial(const float* rgba) {
   if (!manager) return nullptr;
   manager->createMaterialRenderer(video::EMT_UNLIT_NON_TEXTURED_BLEND_MATERIAL_COLOR);
   MaterialPtr material = manager->createMaterialInstance(video::EMT_UNLIT_NON_TEXTURED_BLEND_MATERIAL_COLOR);
-  if (!material || !rgba) return material;
-  const uint16_t id = material->Renderer->getParameterID(video::EPST_DIFFUSE_COLOR, 0);
-  const video::SShaderParameterDef* def = material->Renderer->getParameterDef(id);
-  if (!def) return material;
+  if (material && rgba) SetFirstDiffuseColor(*material, rgba);
+  return material;
+}
+
+void SceneHelper::SetFirstDiffuseColor(video::CMaterial& material, const float* rgba) {
+  if (!material.Renderer) return;
+  const uint16_t id = material.Renderer->getParameterID(video::EPST_DIFFUSE_COLOR, 0);
+  const video::SShaderParameterDef* def = material.Renderer->getParameterDef(id);
+  if (!def) return;
   if (def->ValueType == video::ESPVT_FLOAT4) {
-    material->setParameter(id, 0u, core::vector4d<float>(rgba[0], rgba[1], rgba[2], rgba[3]));
+    material.setParameter(id, 0u, core::vector4d<float>(rgba[0], rgba[1], rgba[2], rgba[3]));
   } else {
     // Cut to integers, as the colour bytes are.
     const video::SColor color(static_cast<unsigned>(rgba[0] * 255.0f), static_cast<unsigned>(rgba[1] * 255.0f),
                               static_cast<unsigned>(rgba[2] * 255.0f), static_cast<unsigned>(rgba[3] * 255.0f));
-    material->setParameterCvt(id, 0u, color);
+    material.setParameterCvt(id, 0u, color);
   }
-  return material;
 }
 
 void SceneHelper::SetNodeFogLightingEnabled(ISceneNode* node, bool fog, bool lighting) {

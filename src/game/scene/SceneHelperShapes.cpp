@@ -17,18 +17,6 @@ using namespace strova;
 
 namespace {
 
-// The first "Diffuse Color" of the material, opaque black.
-void setBlack(video::CMaterial& material) {
-  if (!material.Renderer) return;
-  const uint16_t id = material.Renderer->getParameterID(video::EPST_DIFFUSE_COLOR, 0);
-  const video::SShaderParameterDef* def = material.Renderer->getParameterDef(id);
-  if (!def) return;
-  if (def->ValueType == video::ESPVT_FLOAT4)
-    material.setParameter(id, 0u, core::vector4d<float>(0, 0, 0, 1));
-  else
-    material.setParameterCvt(id, 0u, video::SColor(0, 0, 0, 255));
-}
-
 // Buffer 0 of the node's mesh gets the plain material of the colour.
 void colourShape(scene::ISceneNode* node, const float* rgba) {
   const boost::intrusive_ptr<scene::IMesh> mesh = SceneHelper::MeshOf(node);
@@ -47,7 +35,8 @@ void SceneHelper::Draw3DLines() {
   const uint16_t id = manager->createMaterialRenderer(video::EMT_UNLIT_NON_TEXTURED_NO_DEPTH);
   const boost::intrusive_ptr<video::CMaterial> material = manager->getMaterialInstance(id, true);
   if (material && driver->getCurrentMaterial() != material.get()) {
-    setBlack(*material);
+    const float black[4] = {0, 0, 0, 1};
+    SetFirstDiffuseColor(*material, black);
     driver->setMaterial(material, material->Technique, nullptr);
   }
   for (const line3D& line : line3DsToDisplay) driver->draw3DLine(line.m_start, line.m_end, line.m_color);
