@@ -1,8 +1,23 @@
 #include "game/render/RenderSeams.h"
 
+#include "game/world/CWeatherManager.h"
+
 namespace seam {
 
 namespace {
+
+// The weather is drawn by the game's weather manager when the hub has made one; the
+// minimap still waits for its manager.
+class GameOverlays : public FrameOverlays {
+ public:
+  void WeatherRender() override {
+    if (CWeatherManager* weather = CWeatherManager::PeekInstance()) weather->Render();
+  }
+  void WeatherRender2DDecals() override {
+    if (CWeatherManager* weather = CWeatherManager::PeekInstance()) weather->Render2DDecals();
+  }
+};
+
 TrailManagers* s_trails = nullptr;
 FrameOverlays* s_overlays = nullptr;
 Showcase* s_showcase = nullptr;
@@ -13,8 +28,8 @@ TrailManagers& Trails() {
   return s_trails ? *s_trails : neutral;
 }
 FrameOverlays& Overlays() {
-  static FrameOverlays neutral;
-  return s_overlays ? *s_overlays : neutral;
+  static GameOverlays game;
+  return s_overlays ? *s_overlays : game;
 }
 Showcase& ShowcaseCar() {
   static Showcase neutral;

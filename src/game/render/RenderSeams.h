@@ -33,7 +33,9 @@ class TrailManagers {
   virtual void Render(TrailManager*, int /*trailType*/) { KESTR_SEAM_WAITING(); }
 };
 
-// CWeatherManager::Render, CMinimapManager::RenderMinimap, CWeatherManager::Render2DDecals.
+// CWeatherManager::Render, CMinimapManager::RenderMinimap, CWeatherManager::Render2DDecals:
+// with nothing installed the weather calls reach the hub's weather manager (when it has
+// made one) and the minimap waits.
 class FrameOverlays {
  public:
   virtual ~FrameOverlays() {}

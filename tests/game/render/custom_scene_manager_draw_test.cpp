@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "GameSceneFixture.h"
+#include "game/world/CWeatherManager.h"
+#include "support/EngineLogCapture.h"
 #include "game/career/CarManager.h"
 #include "platform/hub/Game.h"
 #include "platform/state/StateStack.h"
@@ -130,6 +132,22 @@ TEST_F(CustomSceneManagerDrawTest, AFrameDrawsTheListsInTheirOrderUnderTheirProj
   // With the keep-depth flag there is no clear between the slices.
   draw(true);
   for (const std::string& line : lines) EXPECT_NE(line, "clearBuffers(2)");
+}
+
+TEST_F(CustomSceneManagerDrawTest, WithNothingInstalledTheWeatherCallsReachTheWeatherManager) {
+  // Off, the manager draws nothing; only the minimap is still said to wait.
+  seam::SetOverlays(nullptr);
+  CWeatherManager* weather = CWeatherManager::ManageInstance(false);
+  ASSERT_EQ(CWeatherManager::PeekInstance(), weather);
+  kestrtest::EngineLogCapture logs;
+  add("solid", strova::scene::ERP_SOLID);
+  draw();
+  EXPECT_EQ(logs.count("WeatherRender", "Seam"), 0);
+  EXPECT_EQ(logs.count("Render2DDecals", "Seam"), 0);
+  EXPECT_EQ(logs.count("RenderMinimap", "Seam"), 1);
+  CWeatherManager::ManageInstance(true);
+  draw();  // without a manager the weather is skipped
+  EXPECT_EQ(logs.count("WeatherRender", "Seam"), 0);
 }
 
 TEST_F(CustomSceneManagerDrawTest, TwoCallsRegisterOnceAndANoticeForcesRegistration) {
