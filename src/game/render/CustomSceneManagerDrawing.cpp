@@ -201,9 +201,13 @@ void CustomSceneManager::drawFullScreenQuad(video::SColor color) {
 
 void CustomSceneManager::draw2DTriangle(video::SColor color) {
   if (!Driver) return;
-  Driver->setTransform(video::ETS_PROJECTION, orthoProjection(480.0f, 320.0f, 1.0f, 10.0f));
+  // The triangle lies 10 units below the eye: a far plane of 10 would put it exactly on
+  // the far plane, where it is clipped or fails the depth test, so the depth range reaches
+  // past it. The screen look-at has world -x on the right of the screen, so the corner at
+  // the top right is x = -240; two corners swap places to keep the winding.
+  Driver->setTransform(video::ETS_PROJECTION, orthoProjection(480.0f, 320.0f, 1.0f, 100.0f));
   Driver->setTransform(video::ETS_VIEW, screenView());
-  const float positions[3][3] = {{240, 0, 140}, {220, 0, 160}, {240, 0, 160}};
+  const float positions[3][3] = {{-240, 0, 140}, {-240, 0, 160}, {-220, 0, 160}};
   for (int i = 0; i < 3; ++i) {
     for (int k = 0; k < 3; ++k) m_cornerTriangleVertices[i].Position[k] = positions[i][k];
     m_cornerTriangleVertices[i].Color = color;

@@ -257,16 +257,19 @@ TEST_F(ScreenQuadTest, TheFadeQuadAndTheCornerTriangleDrawWhatTheirArraysHoldUnd
   smgr->draw2DTriangle(green);
   const auto& triangle = driver->draws.back();
   EXPECT_EQ(triangle.vertexCount, 3u);
-  EXPECT_EQ(positions(triangle), (std::vector<std::array<float, 3>>{{240, 0, 140}, {220, 0, 160}, {240, 0, 160}}));
+  EXPECT_EQ(positions(triangle), (std::vector<std::array<float, 3>>{{-240, 0, 140}, {-240, 0, 160}, {-220, 0, 160}}));
   EXPECT_EQ(colour(triangle, 2), green.color);
-  // In the top right corner of the screen: x and y of clip space near +1.
+  // In the top right corner of the screen: x and y of clip space near +1, the depth
+  // inside the range (not on its far plane).
   const strova::core::CMatrix4<float> tvp = driver->getTransform(strova::video::ETS_PROJECTION) *
                                             driver->getTransform(strova::video::ETS_VIEW);
   for (const auto& corner : positions(triangle)) {
     strova::core::vector3df c;
     tvp.transformVect(c, strova::core::vector3df(corner[0], corner[1], corner[2]));
-    EXPECT_GT(std::fabs(c.X), 0.9f);
-    EXPECT_GT(std::fabs(c.Y), 0.85f);
+    EXPECT_GT(c.X, 0.9f);
+    EXPECT_GT(c.Y, 0.85f);
+    EXPECT_GT(c.Z, 0.0f);
+    EXPECT_LT(c.Z, 0.5f);
   }
 }
 
