@@ -7,6 +7,7 @@
 #include "collada/animation/IColladaAnimationTrack.h"
 #include "collada/animation/SColladaAnimationAccessor.h"
 #include "ps/PClassicModels.h"
+#include "ps/PTrackSampling.h"
 
 namespace strova {
 namespace ps {
@@ -56,8 +57,8 @@ class PColorModel : public virtual IParticleContext<P> {
     // A track is sampled only into a value that holds it (a colour track of three bytes
     // leaves alpha alone): a track of another kind bound by name would write past the
     // colour word or the five floats.
-    const collada::SAnimation* colour = fits(DiffuseColorTrack, sizeof(video::SColor)) ? DiffuseColorTrack : nullptr;
-    const collada::SAnimation* texture = fits(TextureTransformTrack, 5 * sizeof(float)) ? TextureTransformTrack : nullptr;
+    const collada::SAnimation* colour = trackFits(DiffuseColorTrack, sizeof(video::SColor)) ? DiffuseColorTrack : nullptr;
+    const collada::SAnimation* texture = trackFits(TextureTransformTrack, 5 * sizeof(float)) ? TextureTransformTrack : nullptr;
     int textureHint = 0;
     for (P* p = first; p != last; ++p) {
       const float t = AnimKeyMappingType == 1 ? p->AnimOffset + (p->Age * p->AnimLength / p->Life) * AnimScaleMultiplier
@@ -75,10 +76,6 @@ class PColorModel : public virtual IParticleContext<P> {
         for (int i = 0; i < 6; ++i) p->TextureTransform[i] = m[i];
       }
     }
-  }
-
-  static bool fits(const collada::SAnimation* track, size_t bytes) {
-    return track && track->Track && static_cast<size_t>(track->Track->getValueSize()) <= bytes;
   }
 
   const collada::SAnimation* TextureTransformTrack;
