@@ -18,6 +18,7 @@
 #include "ps/PSManager.h"
 #include "ps/SNPSMotionModels.h"
 #include "ps/SNPSModels.h"
+#include "video/CVertexStreams.h"
 
 using namespace strova;
 using namespace strova::ps;
