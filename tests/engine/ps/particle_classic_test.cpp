@@ -3,6 +3,10 @@
 // spin, and the order of their draws.
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -13,6 +17,7 @@
 #include "ps/PEmitterModel.h"
 #include "ps/PForceProxy.h"
 #include "ps/PForcesModel.h"
+#include "support/OracleJson.h"
 
 namespace strova {
 namespace ps {
@@ -230,6 +235,122 @@ TEST(ParticleClassic, TwoSystemsStayByteIdenticalAndARewindReplays) {
     a->update(0.017f * (k + 1));
     EXPECT_TRUE(sameBytes(a->Particles, early[k])) << k;
   }
+  calls().clear();
+}
+
+
+// The classic models alone (the emitter leaves newborns at the origin, no forces): one
+// system's setup and 200 steps at mixed steps with a rewind, for particle_models_oracle.py.
+struct SClassicSetup {
+  float BirthRate = 40, Life = 0.9f, LifeVariation = 0.3f;
+  int32_t Max = 30;
+  float TargetSize = 2, SizeVariation = 0.25f, SizeGrowthTime = 0.2f, SizeFadeTime = 0.3f;
+  vector3df Direction{0.2f, 1, 0.1f};
+  float DirectionVariation = 0.15f, Speed = 3, SpeedVariation = 0.4f;
+  float SpinTime = 1.5f, SpinVariation = 0.2f, SpinPhase = 0.4f, SpinPhaseVariation = 0.5f;
+  vector3df SpinAxis{0, 0, 1};
+  float SpinAxisVariation = 0.1f;
+  int32_t SpinAxisType = 0;
+};
+
+void recordClassic(kestrtest::OracleJson& file, const SClassicSetup& u, const Matrix* world) {
+  std::unique_ptr<IParticleSystem<SParticle>> s(
+      PSManager::getInstance()
+          .createParticleSystem<SParticle, PGenerationModel<SParticle>, PSizeModel<SParticle>, PColorModel<SParticle>,
+                                RecEmitter<SParticle>, PMotionModel<SParticle>, RecForces<SParticle>,
+                                PSpinModel<SParticle>, PLifeModel<SParticle>, RecRender<SParticle>>());
+  s->setParameter("BirthRate", u.BirthRate);
+  s->setParameter<int32_t>("MaxParticles", u.Max);
+  s->setParameter("Life", u.Life);
+  s->setParameter("LifeVariation", u.LifeVariation);
+  s->setParameter("TargetSize", u.TargetSize);
+  s->setParameter("SizeVariation", u.SizeVariation);
+  s->setParameter("SizeGrowthTime", u.SizeGrowthTime);
+  s->setParameter("SizeFadeTime", u.SizeFadeTime);
+  s->setParameter("Direction", u.Direction);
+  s->setParameter("DirectionVariation", u.DirectionVariation);
+  s->setParameter("Speed", u.Speed);
+  s->setParameter("SpeedVariation", u.SpeedVariation);
+  s->setParameter("SpinTime", u.SpinTime);
+  s->setParameter("SpinVariation", u.SpinVariation);
+  s->setParameter("SpinPhase", u.SpinPhase);
+  s->setParameter("SpinPhaseVariation", u.SpinPhaseVariation);
+  s->setParameter("SpinAxis", u.SpinAxis);
+  s->setParameter("SpinAxisVariation", u.SpinAxisVariation);
+  s->setParameter<int32_t>("SpinAxisType", u.SpinAxisType);
+  s->setWorldMatrixPtr(world);
+  s->init();
+  const Matrix identity;
+  const Matrix& w = world ? *world : identity;
+  file.begin("classic");
+  std::vector<double> elements;
+  for (int i = 0; i < 16; ++i) elements.push_back(w[i]);
+  file.numbers("world", elements);
+  file.number("BirthRate", u.BirthRate);
+  file.integer("MaxParticles", u.Max);
+  file.number("Life", u.Life);
+  file.number("LifeVariation", u.LifeVariation);
+  file.number("TargetSize", u.TargetSize);
+  file.number("SizeVariation", u.SizeVariation);
+  file.number("SizeGrowthTime", u.SizeGrowthTime);
+  file.number("SizeFadeTime", u.SizeFadeTime);
+  file.numbers("Direction", {u.Direction.X, u.Direction.Y, u.Direction.Z});
+  file.number("DirectionVariation", u.DirectionVariation);
+  file.number("Speed", u.Speed);
+  file.number("SpeedVariation", u.SpeedVariation);
+  file.number("SpinTime", u.SpinTime);
+  file.number("SpinVariation", u.SpinVariation);
+  file.number("SpinPhase", u.SpinPhase);
+  file.number("SpinPhaseVariation", u.SpinPhaseVariation);
+  file.numbers("SpinAxis", {u.SpinAxis.X, u.SpinAxis.Y, u.SpinAxis.Z});
+  file.number("SpinAxisVariation", u.SpinAxisVariation);
+  file.integer("SpinAxisType", u.SpinAxisType);
+  file.end();
+  const float pattern[] = {0.016f, 0.033f, 0.05f, 0.0f, 0.021f};
+  float t = 0;
+  for (int k = 0; k < 200; ++k) {
+    t = k == 120 ? 0.1f : t + pattern[k % 5];
+    s->update(t);
+    std::vector<vector3df> positions, velocities, axes;
+    std::vector<double> rows;  // size, spin angle, life
+    for (const SParticle& p : s->Particles) {
+      positions.push_back(p.Position);
+      velocities.push_back(p.Velocity);
+      axes.push_back(p.SpinAxis);
+      rows.insert(rows.end(), {p.Size, p.SpinAngle, p.Life});
+    }
+    file.begin("classic_steps");
+    file.number("time", t);
+    file.points("positions", positions);
+    file.points("velocities", velocities);
+    file.points("axes", axes);
+    file.numbers("rows", rows);
+    file.integer("state", s->getPRand().getState());
+    file.end();
+  }
+}
+
+TEST(ParticleClassic, WholeSystemsAgreeWithNumpy) {
+  kestrtest::OracleJson file;
+  const glm::mat4 g = glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(1, -4, 2)), glm::radians(35.0f),
+                                  glm::normalize(glm::vec3(0.3f, 1, -0.2f)));
+  Matrix world;
+  std::memcpy(world.pointer(), glm::value_ptr(g), sizeof(float) * 16);
+  world.setDefinitelyIdentityMatrix(false);
+  SClassicSetup randomAxes;
+  recordClassic(file, randomAxes, &world);
+  SClassicSetup velocityAxes;  // axes along the velocity, random directions, no limit
+  velocityAxes.SpinAxisType = 2;
+  velocityAxes.Direction = vector3df(0, 0, 0);
+  velocityAxes.Max = 0;
+  velocityAxes.SizeGrowthTime = 0;
+  recordClassic(file, velocityAxes, nullptr);
+  SClassicSetup givenAxes;  // the given axis turned, no phase spread
+  givenAxes.SpinAxisType = 1;
+  givenAxes.SpinPhaseVariation = 0;
+  givenAxes.SpinAxisVariation = 0.3f;
+  recordClassic(file, givenAxes, &world);
+  EXPECT_TRUE(file.check("particle_models_oracle.py", "classic.json"));
   calls().clear();
 }
 

@@ -1,6 +1,6 @@
 // The newer particle system's models composed with recording emitter, forces and render
 // data: defaults, births with jitter and the run's limit, order-keeping removal, tiles and
-// flips, start angles, and whole systems stepped against numpy (newer_models_oracle.py).
+// flips, start angles, and whole systems stepped against numpy (particle_models_oracle.py).
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
@@ -369,7 +369,7 @@ TEST_F(ParticleNewer, WholeSystemsAgreeWithNumpy) {
   loose.MaxVariation = 0;
   loose.H = loose.V = 1;
   record(file, loose, true);
-  EXPECT_TRUE(file.check("newer_models_oracle.py", "newer.json"));
+  EXPECT_TRUE(file.check("particle_models_oracle.py", "newer.json"));
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 #!/usr/bin/env python3
-# Recomputes the newer particle system's six models (births with jitter and the limit of
+# Recomputes the six models of both particle systems with numpy in single precision (double
+# where the library turns by angles), from the library's own rules, and compares every
+# step of the systems in the JSON file named by the first argument.
+#
+# Newer systems ("systems"): births with jitter and the limit of
 # each run, life with the order-keeping removal, size, tiles, flips and random colours,
 # motion with its shared amplitude draw and jitter, spin with its start angle rules) with
 # numpy in single precision, from the library's own rules, and compares every step of the
 # systems in the JSON file named by the first argument: particle count, positions,
 # velocities, sizes, colours, tiles, spin angles and the generator state after the step.
+# Classic systems ("classic"): carried births, life, growth and fade, motion turned by
+# three random plane angles and the world, spin about random, velocity or given axes, the
+# dead removed with two cursors; positions, velocities, sizes, spin angles and axes.
 # The emitter leaves newborns at the origin and there are no forces or tracks.
 import json
 import math
@@ -264,6 +271,170 @@ class System:
         self.apply_spin(dt)
 
 
+def varied(base, v, g):
+    return f32(f32(base) + f32(f32(f32(-0.5) * f32(v)) + f32(f32(v) * g.randf())))
+
+
+def turn_in_plane(a, b, degrees):
+    r = float(degrees) * (3.14159265358979323846 / 180.0)
+    c, s = math.cos(r), math.sin(r)
+    a0, b0 = float(a), float(b)
+    return f32(c * a0 - s * b0), f32(s * a0 + c * b0)
+
+
+def turn_randomly(d, degrees, g):
+    d = list(d)
+    a1 = varied(0, degrees, g)
+    d[0], d[1] = turn_in_plane(d[0], d[1], a1)
+    a2 = varied(0, degrees, g)
+    d[1], d[2] = turn_in_plane(d[1], d[2], a2)
+    a3 = varied(0, degrees, g)
+    d[0], d[2] = turn_in_plane(d[0], d[2], a3)
+    return d
+
+
+class Classic:
+    def __init__(self, s):
+        self.s = s
+        self.g = Generator(123456789)
+        self.init()
+
+    def init(self):
+        self.g.state = 123456789
+        self.time = f32(0)
+        self.carry = f32(0)
+        self.parts = []
+
+    def generate(self):
+        s = self.s
+        dt = f32(self.time - self.prev)
+        total = f32(self.carry + f32(dt * f32(s['BirthRate'])))
+        n = trunc(total)
+        self.carry = f32(total - f32(n))
+        c = len(self.parts)
+        if n < 1:
+            return c
+        target = c + n
+        limit = int(s['MaxParticles'])
+        if limit != 0 and target > limit:
+            target = limit
+        if target >= c:
+            self.parts += [{'pos': [f32(0)] * 3, 'vel': [f32(0)] * 3, 'age': f32(0), 'life': f32(0),
+                            'size': f32(0), 'target': f32(0), 'spin': f32(0), 'angle': f32(0),
+                            'axis': [f32(0)] * 3} for _ in range(target - c)]
+            return c
+        self.parts = self.parts[:target]
+        return len(self.parts)
+
+    def born(self, born):
+        s, g = self.s, self.g
+        world = [f32(x) for x in s['world']]
+        for p in born:
+            p['age'] = f32(0)
+            p['life'] = varied(s['Life'], s['LifeVariation'], g)
+        target, growth = f32(s['TargetSize']), f32(s['SizeGrowthTime'])
+        v = f32(target * f32(s['SizeVariation']))
+        for p in born:
+            p['target'] = varied(target, v, g)
+            p['size'] = f32(0) if growth > 0 else p['target']
+        a = f32(f32(s['DirectionVariation']) * f32(180))
+        speed = f32(s['Speed'])
+        vs = f32(speed * f32(s['SpeedVariation']))
+        direction = [f32(x) for x in s['Direction']]
+        for p in born:
+            ds = varied(0, vs, g) if vs != 0 else f32(0)
+            if all(x == 0 for x in direction):
+                r = [g.randf() for _ in range(3)]
+                d = normalized([f32(x - f32(0.5)) for x in r])
+            else:
+                d = direction
+                if f32(s['DirectionVariation']) > 0:
+                    d = turn_randomly(d, a, g)
+                d = normalized(rotate(d, world))
+            p['vel'] = [f32(x * f32(speed + ds)) for x in d]
+        time, phase = f32(s['SpinTime']), f32(s['SpinPhase'])
+        vt, vp = f32(time * f32(s['SpinVariation'])), f32(phase * f32(s['SpinPhaseVariation']))
+        a = f32(f32(s['SpinAxisVariation']) * f32(180))
+        kind = int(s['SpinAxisType'])
+        for p in born:
+            p['spin'] = varied(time, vt, g) if vt != 0 else time
+            p['angle'] = varied(phase, vp, g) if vp != 0 else phase
+            if kind == 0:
+                r = [g.randf() for _ in range(3)]
+                axis = [f32(x - f32(0.5)) for x in r]
+            else:
+                axis = p['vel'] if kind == 2 else [f32(x) for x in s['SpinAxis']]
+                if a > 0:
+                    axis = turn_randomly(axis, a, g)
+            p['axis'] = normalized(axis)
+
+    def remove_dead(self):
+        alive = lambda p: p['age'] < p['life'] and p['age'] >= 0
+        parts = self.parts
+        front, back = 0, len(parts)
+        count = back
+        while front < back:
+            if alive(parts[front]):
+                front += 1
+                continue
+            found = False
+            while back > front:
+                back -= 1
+                count -= 1
+                if back == front:
+                    break
+                if alive(parts[back]):
+                    found = True
+                    break
+            if not found:
+                break
+            parts[front], parts[back] = parts[back], parts[front]
+            front += 1
+        self.parts = parts[:count]
+
+    def update(self, t):
+        s = self.s
+        t = f32(t)
+        if f32(t - self.time) < 0:
+            self.init()
+        self.prev, self.time = self.time, t
+        dt = f32(self.time - self.prev)
+        first = self.generate()
+        self.born(self.parts[first:])
+        for p in self.parts:
+            p['age'] = f32(p['age'] + dt)
+        self.remove_dead()
+        growth, fade = f32(s['SizeGrowthTime']), f32(s['SizeFadeTime'])
+        for p in self.parts:
+            p['size'] = p['target']
+            if growth > 0 and p['age'] < growth:
+                p['size'] = f32(f32(p['target'] * p['age']) / growth)
+            left = f32(p['life'] - p['age'])
+            if fade > 0 and left < fade:
+                p['size'] = f32(f32(p['target'] * left) / fade)
+        for p in self.parts:
+            p['pos'] = [f32(p['pos'][i] + f32(p['vel'][i] * dt)) for i in range(3)]
+        for p in self.parts:
+            if p['spin'] != 0:
+                p['angle'] = f32(p['angle'] + f32(f32(f32(6.2831855) / p['spin']) * dt))
+
+
+def compare_classic(i, k, step, parts):
+    if len(step['positions']) != len(parts):
+        return 'classic %d step %d: %d particles, numpy %d' % (i, k, len(step['positions']), len(parts))
+    for j, p in enumerate(parts):
+        for name, want in (('positions', p['pos']), ('velocities', p['vel']), ('axes', p['axis'])):
+            got = step[name][j]
+            if not all(close(got[c], want[c], 1e-4) for c in range(3)):
+                return 'classic %d step %d particle %d %s: library %r, numpy %r' % (
+                    i, k, j, name, got, [float(x) for x in want])
+        rows = step['rows'][3 * j:3 * j + 3]
+        want = [float(p['size']), float(p['angle']), float(p['life'])]
+        if not all(close(rows[c], want[c], 1e-4) for c in range(3)):
+            return 'classic %d step %d particle %d: size, angle, life %r, numpy %r' % (i, k, j, rows, want)
+    return None
+
+
 def close(got, want, tol):
     return abs(float(got) - float(want)) <= tol * max(1.0, abs(float(want)))
 
@@ -304,7 +475,23 @@ for i, setup in enumerate(systems):
             bad.append(problem)
             break
 
+classics = data.get('classic', [])
+classic_steps = data.get('classic_steps', [])
+per = len(classic_steps) // max(1, len(classics))
+for i, setup in enumerate(classics):
+    system = Classic(setup)
+    for k, step in enumerate(classic_steps[i * per:(i + 1) * per]):
+        system.update(step['time'])
+        problem = compare_classic(i, k, step, system.parts)
+        if problem is None and int(step['state']) != system.g.state:
+            problem = 'classic %d step %d: draws differ (state %d, numpy %d)' % (i, k, int(step['state']),
+                                                                                system.g.state)
+        if problem:
+            bad.append(problem)
+            break
+
 for line in bad[:20]:
     print(line)
-print('newer models oracle: %d systems, %d steps, %d mismatches' % (len(systems), len(steps), len(bad)))
+print('particle models oracle: %d newer and %d classic systems, %d mismatches' % (len(systems), len(classics),
+                                                                                 len(bad)))
 sys.exit(1 if bad else 0)
