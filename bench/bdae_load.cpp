@@ -97,5 +97,5 @@ BENCHMARK(BM_FreadFreshBlock)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return kestrbench::runWithMedianRatios(argc, argv,
-                                   {{"BM_BdaeLoad", "BM_FreadWhole"}, {"BM_BdaeLoad", "BM_FreadFreshBlock"}});
+                                   {{"BM_BdaeLoad", "BM_FreadWhole", 1.3}, {"BM_BdaeLoad", "BM_FreadFreshBlock"}});
 }

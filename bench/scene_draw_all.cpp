@@ -141,7 +141,7 @@ void printFrames() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int result = kestrbench::runWithMedianRatios(argc, argv, {{"BM_DrawAll", "BM_RawGLLoop", 0}});
+  const int result = kestrbench::runWithMedianRatios(argc, argv, {{"BM_DrawAll", "BM_RawGLLoop", 1.2}});
   printFrames();
   return result;
 }

@@ -148,7 +148,7 @@ BENCHMARK(BM_ReleaseTenThousandDirectly);
 
 int main(int argc, char** argv) {
   return kestrbench::runWithMedianRatios(argc, argv,
-                                   {{"BM_PropertyReadThroughGetMember", "BM_PropertyReadUnorderedMap"},
-                                    {"BM_CharacterPropertyReadThroughGetMember", "BM_CharacterPropertyReadUnorderedMap"},
-                                    {"BM_CollectTenThousand", "BM_ReleaseTenThousandDirectly"}});
+                                   {{"BM_PropertyReadThroughGetMember", "BM_PropertyReadUnorderedMap", 1.5},
+                                    {"BM_CharacterPropertyReadThroughGetMember", "BM_CharacterPropertyReadUnorderedMap", 2},
+                                    {"BM_CollectTenThousand", "BM_ReleaseTenThousandDirectly", 3}});
 }

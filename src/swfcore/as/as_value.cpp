@@ -34,21 +34,6 @@ void format_number(double n, char* buffer, int size) {
   std::snprintf(buffer, static_cast<size_t>(size), "%.14g", n);
 }
 
-as_value::as_value() : m_flags(0), m_type(UNDEFINED) { m_property.target = nullptr; m_property.property = nullptr; }
-
-as_value::as_value(bool b) : as_value() {
-  m_type = BOOLEAN;
-  m_bool = b;
-}
-
-as_value::as_value(int n) : as_value(static_cast<double>(n)) {}
-as_value::as_value(float n) : as_value(static_cast<double>(n)) {}
-
-as_value::as_value(double n) : as_value() {
-  m_type = NUMBER;
-  m_number = n;
-}
-
 as_value::as_value(const char* text) : as_value() { set_string(text); }
 
 as_value::as_value(const uint16_t* wide) : as_value() {
@@ -74,10 +59,6 @@ as_value::as_value(as_object* object) : as_value() {
   m_object = object;
   if (object) object->add_ref();
 }
-
-as_value::as_value(const as_value& other) : as_value() { operator=(other); }
-
-as_value::~as_value() { drop_refs(); }
 
 void as_value::drop_refs() {
   switch (m_type) {
@@ -106,23 +87,6 @@ void as_value::drop_refs() {
     default:
       break;
   }
-}
-
-void as_value::set_undefined() {
-  drop_refs();
-  m_type = UNDEFINED;
-}
-
-void as_value::set_bool(bool b) {
-  drop_refs();
-  m_type = BOOLEAN;
-  m_bool = b;
-}
-
-void as_value::set_double(double n) {
-  drop_refs();
-  m_type = NUMBER;
-  m_number = n;
 }
 
 void as_value::set_as_object(as_object* object) {
@@ -190,7 +154,7 @@ as_value& as_value::operator+=(double x) {
   return *this;
 }
 
-as_value& as_value::operator=(const as_value& other) {
+as_value& as_value::assign(const as_value& other) {
   m_flags = other.m_flags;
   switch (other.m_type) {
     case UNDEFINED:
@@ -314,7 +278,7 @@ const char* as_value::to_xstring() const {
   return "";
 }
 
-double as_value::to_number() const {
+double as_value::convert_to_number() const {
   switch (m_type) {
     case UNDEFINED:
       return NAN;

@@ -30,21 +30,46 @@ class as_value {
   enum type { UNDEFINED = 0, BOOLEAN = 1, NUMBER = 2, SHARED_STRING = 3, OWNED_STRING = 4, OBJECT = 5, PROPERTY = 6 };
   enum flag_bits { DONT_ENUM = 1, DONT_DELETE = 2, READ_ONLY = 4 };
 
-  as_value();
-  as_value(bool b);              // NOLINT
-  as_value(int n);               // NOLINT
-  as_value(float n);             // NOLINT
-  as_value(double n);            // NOLINT
+  as_value() : m_flags(0), m_type(UNDEFINED) {
+    m_property.target = nullptr;
+    m_property.property = nullptr;
+  }
+  as_value(bool b) : as_value() {  // NOLINT
+    m_type = BOOLEAN;
+    m_bool = b;
+  }
+  as_value(int n) : as_value(static_cast<double>(n)) {}    // NOLINT
+  as_value(float n) : as_value(static_cast<double>(n)) {}  // NOLINT
+  as_value(double n) : as_value() {                        // NOLINT
+    m_type = NUMBER;
+    m_number = n;
+  }
   as_value(const char* text);    // NOLINT: an owned copy; null gives ""
   as_value(const uint16_t* wide);  // NOLINT: UTF-8 of the UCS-2 text
   explicit as_value(const bx_string& text);
   // Shares a permanent string; any other string is reported and copied.
   as_value(const bx_string* permanent);  // NOLINT
   as_value(as_object* object);   // NOLINT
-  as_value(const as_value& other);
-  ~as_value();
+  as_value(const as_value& other) : as_value() { operator=(other); }
+  ~as_value() {
+    if (holds_refs()) drop_refs();
+  }
 
-  as_value& operator=(const as_value& other);
+  // Undefined, booleans and numbers are copied here; the rest by assign().
+  as_value& operator=(const as_value& other) {
+    if (other.m_type > NUMBER || holds_refs()) return assign(other);
+    m_type = other.m_type;
+    if (m_type == UNDEFINED) {
+      m_flags = 0;
+    } else {
+      m_flags = other.m_flags;
+      if (m_type == BOOLEAN)
+        m_bool = other.m_bool;
+      else
+        m_number = other.m_number;
+    }
+    return *this;
+  }
 
   int get_type() const { return m_type; }
   uint8_t get_flags() const { return m_flags; }
@@ -57,9 +82,20 @@ class as_value {
   bool is_property() const { return m_type == PROPERTY; }
   bool is_function() const;
 
-  void set_undefined();
-  void set_bool(bool b);
-  void set_double(double n);
+  void set_undefined() {
+    if (holds_refs()) drop_refs();
+    m_type = UNDEFINED;
+  }
+  void set_bool(bool b) {
+    if (holds_refs()) drop_refs();
+    m_type = BOOLEAN;
+    m_bool = b;
+  }
+  void set_double(double n) {
+    if (holds_refs()) drop_refs();
+    m_type = NUMBER;
+    m_number = n;
+  }
   void set_as_object(as_object* object);
   void set_as_c_function(as_c_function_ptr callback);
   void set_string(as_string* shared);
@@ -77,7 +113,7 @@ class as_value {
   const char* to_string() const;
   const bx_string& to_bx_string() const;
   const char* to_xstring() const;
-  double to_number() const;
+  double to_number() const { return m_type == NUMBER ? m_number : convert_to_number(); }
   bool to_bool() const;
   const char* _typeof() const;
   as_object* to_object() const { return m_type == OBJECT ? m_object : nullptr; }
@@ -98,6 +134,10 @@ class as_value {
   void set_property(const as_value& value);
 
  private:
+  // Strings, objects and properties hold references; the other kinds hold none.
+  bool holds_refs() const { return m_type >= SHARED_STRING; }
+  as_value& assign(const as_value& other);
+  double convert_to_number() const;
   void set_owned_copy(const char* text, int length, const bx_string* hash_source);
 
   uint8_t m_flags;
