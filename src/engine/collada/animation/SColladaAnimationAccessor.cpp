@@ -70,28 +70,10 @@ float fractionAt(const E* keys, int key, int t) {
   return f;
 }
 
-// One storage kind: raw search, interpolation test and fraction.
-template <typename E, int Ticks>
-bool searchKind(const SAnimationSource& times, bool interpolates, int t, int& key, float* fraction, const int* hint) {
-  const E* keys = static_cast<const E*>(times.Elements);
-  const bool raw = hint ? SAnimationAccessor::findKeyFrameNo<E, Ticks>(keys, times.Count, t, key, *hint)
-                        : SAnimationAccessor::findKeyFrameNo<E, Ticks>(keys, times.Count, t, key);
-  const bool interpolate = interpolates && raw;
-  if (interpolate && fraction) *fraction = fractionAt<E, Ticks>(keys, key, t);
-  return interpolate;
-}
-
-}  // namespace
-
+// The search from a hint: the hinted key and the three after it are tried before the
+// binary search.
 template <typename Element, int Ticks>
-bool SAnimationAccessor::findKeyFrameNo(const Element* keys, int count, int t, int& key) {
-  if (count < 1) return false;
-  key = binarySearch(keys, count, units<Ticks>(t));
-  return betweenKeys<Element, Ticks>(keys, count, t, key);
-}
-
-template <typename Element, int Ticks>
-bool SAnimationAccessor::findKeyFrameNo(const Element* keys, int count, int t, int& key, int hint) {
+inline bool hintedSearch(const Element* keys, int count, int t, int& key, int hint) {
   if (count < 1) return false;
   const float tu = units<Ticks>(t);
   const int last = count - 1;
@@ -116,6 +98,31 @@ bool SAnimationAccessor::findKeyFrameNo(const Element* keys, int count, int t, i
   }
   key = r;
   return betweenKeys<Element, Ticks>(keys, count, t, r);
+}
+
+// One storage kind: raw search, interpolation test and fraction.
+template <typename E, int Ticks>
+bool searchKind(const SAnimationSource& times, bool interpolates, int t, int& key, float* fraction, const int* hint) {
+  const E* keys = static_cast<const E*>(times.Elements);
+  const bool raw = hint ? hintedSearch<E, Ticks>(keys, times.Count, t, key, *hint)
+                        : SAnimationAccessor::findKeyFrameNo<E, Ticks>(keys, times.Count, t, key);
+  const bool interpolate = interpolates && raw;
+  if (interpolate && fraction) *fraction = fractionAt<E, Ticks>(keys, key, t);
+  return interpolate;
+}
+
+}  // namespace
+
+template <typename Element, int Ticks>
+bool SAnimationAccessor::findKeyFrameNo(const Element* keys, int count, int t, int& key) {
+  if (count < 1) return false;
+  key = binarySearch(keys, count, units<Ticks>(t));
+  return betweenKeys<Element, Ticks>(keys, count, t, key);
+}
+
+template <typename Element, int Ticks>
+bool SAnimationAccessor::findKeyFrameNo(const Element* keys, int count, int t, int& key, int hint) {
+  return hintedSearch<Element, Ticks>(keys, count, t, key, hint);
 }
 
 template bool SAnimationAccessor::findKeyFrameNo<int, 1000>(const int*, int, int, int&);
@@ -150,14 +157,13 @@ bool SAnimationAccessor::searchUncached(const SAnimationSource& times, uint32_t 
   }
 }
 
-bool SAnimationAccessor::search(const SAnimationSource& times, int i, int t, int& key, float* fraction,
-                                const int* hint) const {
+bool SAnimationAccessor::searchCached(const SAnimationSource& times, int i, int t, int& key, float* fraction,
+                                      const int* hint) const {
   const uint32_t kind = getTimeInternalType(i);
   // The cache is keyed by time alone and searches with sampler 0's storage kind; keys of
   // another kind, or a cached key that these times do not hold (animations that do not
   // share their key times after all), are searched here instead.
-  if (!Cache || !Cache->Enabled || kind != getTimeInternalType(0))
-    return searchUncached(times, kind, i, t, key, fraction, hint);
+  if (kind != getTimeInternalType(0)) return searchUncached(times, kind, i, t, key, fraction, hint);
   if (!Cache->HasTime || Cache->Time != t) {
     Cache->HasTime = true;
     Cache->Time = t;
@@ -172,32 +178,6 @@ bool SAnimationAccessor::search(const SAnimationSource& times, int i, int t, int
   key = Cache->Key;
   if (fraction) *fraction = Cache->Fraction;
   return Cache->Interpolate;
-}
-
-bool SAnimationAccessor::findKeyFrameNo(int i, int t, int& key) const {
-  return search(getKeyTime(i), i, t, key, nullptr, nullptr);
-}
-bool SAnimationAccessor::findKeyFrameNo(int i, int t, int& key, float& fraction) const {
-  return search(getKeyTime(i), i, t, key, &fraction, nullptr);
-}
-bool SAnimationAccessor::findKeyFrameNo(int i, int t, int& key, int hint) const {
-  return search(getKeyTime(i), i, t, key, nullptr, &hint);
-}
-bool SAnimationAccessor::findKeyFrameNo(int i, int t, int& key, float& fraction, int hint) const {
-  return search(getKeyTime(i), i, t, key, &fraction, &hint);
-}
-bool SAnimationAccessor::findKeyFrameNo(const SAnimationSource& times, int i, int t, int& key) const {
-  return search(times, i, t, key, nullptr, nullptr);
-}
-bool SAnimationAccessor::findKeyFrameNo(const SAnimationSource& times, int i, int t, int& key, float& fraction) const {
-  return search(times, i, t, key, &fraction, nullptr);
-}
-bool SAnimationAccessor::findKeyFrameNo(const SAnimationSource& times, int i, int t, int& key, int hint) const {
-  return search(times, i, t, key, nullptr, &hint);
-}
-bool SAnimationAccessor::findKeyFrameNo(const SAnimationSource& times, int i, int t, int& key, float& fraction,
-                                        int hint) const {
-  return search(times, i, t, key, &fraction, &hint);
 }
 
 void SAnimationAccessor::getValue(int t, void* out, int& hint, bool interpolate) const {

@@ -74,15 +74,29 @@ class SAnimationAccessor {
 
   // Key searches: true when t lies strictly between key and key + 1 and the sampler
   // interpolates. Without a hint: binary search; with one: the windows after the hint.
-  bool findKeyFrameNo(int i, int t, int& key) const;
-  bool findKeyFrameNo(int i, int t, int& key, float& fraction) const;
-  bool findKeyFrameNo(int i, int t, int& key, int hint) const;
-  bool findKeyFrameNo(int i, int t, int& key, float& fraction, int hint) const;
+  bool findKeyFrameNo(int i, int t, int& key) const { return search(getKeyTime(i), i, t, key, nullptr, nullptr); }
+  bool findKeyFrameNo(int i, int t, int& key, float& fraction) const {
+    return search(getKeyTime(i), i, t, key, &fraction, nullptr);
+  }
+  bool findKeyFrameNo(int i, int t, int& key, int hint) const {
+    return search(getKeyTime(i), i, t, key, nullptr, &hint);
+  }
+  bool findKeyFrameNo(int i, int t, int& key, float& fraction, int hint) const {
+    return search(getKeyTime(i), i, t, key, &fraction, &hint);
+  }
   // The same over an explicit key-time source (sampler i's interpolation still applies).
-  bool findKeyFrameNo(const SAnimationSource& times, int i, int t, int& key) const;
-  bool findKeyFrameNo(const SAnimationSource& times, int i, int t, int& key, float& fraction) const;
-  bool findKeyFrameNo(const SAnimationSource& times, int i, int t, int& key, int hint) const;
-  bool findKeyFrameNo(const SAnimationSource& times, int i, int t, int& key, float& fraction, int hint) const;
+  bool findKeyFrameNo(const SAnimationSource& times, int i, int t, int& key) const {
+    return search(times, i, t, key, nullptr, nullptr);
+  }
+  bool findKeyFrameNo(const SAnimationSource& times, int i, int t, int& key, float& fraction) const {
+    return search(times, i, t, key, &fraction, nullptr);
+  }
+  bool findKeyFrameNo(const SAnimationSource& times, int i, int t, int& key, int hint) const {
+    return search(times, i, t, key, nullptr, &hint);
+  }
+  bool findKeyFrameNo(const SAnimationSource& times, int i, int t, int& key, float& fraction, int hint) const {
+    return search(times, i, t, key, &fraction, &hint);
+  }
 
   // The raw searches per storage kind (Element, ticks per second): the between-keys result
   // without the interpolation test.
@@ -111,8 +125,13 @@ class SAnimationAccessor {
     s.Elements = Data->getElements(index);
     return s;
   }
-  // The whole search: raw result, interpolation test, fraction; the cache in front.
-  bool search(const SAnimationSource& times, int i, int t, int& key, float* fraction, const int* hint) const;
+  // The whole search: raw result, interpolation test, fraction; the cache in front when
+  // there is one.
+  bool search(const SAnimationSource& times, int i, int t, int& key, float* fraction, const int* hint) const {
+    if (!Cache || !Cache->Enabled) return searchUncached(times, getTimeInternalType(i), i, t, key, fraction, hint);
+    return searchCached(times, i, t, key, fraction, hint);
+  }
+  bool searchCached(const SAnimationSource& times, int i, int t, int& key, float* fraction, const int* hint) const;
   bool searchUncached(const SAnimationSource& times, uint32_t kind, int i, int t, int& key, float* fraction,
                       const int* hint) const;
 
