@@ -8,6 +8,7 @@
 //   connect <member> <udp port> <tcp port>   connect to server <member> on 127.0.0.1
 //   frame             one frame: ReceivePackets, the connections' update, the root's
 //                     update, SendPackets
+//   step <ms>         clock <ms>, then frame
 //   send <type> <hex> send to every connected member
 //   sync              start a clock synchronisation
 //   time              "time <network time> synced <0|1>"
@@ -146,7 +147,12 @@ bool Run(const std::string& line) {
       id.m_tcpPort = static_cast<uint16_t>(tcp);
     }
     std::printf("connect %d\n", GetConnectionMgr()->Connect(member, id));
-  } else if (command == "frame") {
+  } else if (command == "frame" || command == "step") {
+    if (command == "step") {
+      int64_t ms = 0;
+      in >> ms;
+      s_clock = ms;
+    }
     GetOnline()->ReceivePackets();
     if (CConnectionManager* manager = GetConnectionMgr()) manager->Update();
     GetOnline()->Update(16.0f);
