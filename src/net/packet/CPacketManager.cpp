@@ -122,12 +122,15 @@ int CPacketManager::GetPacketCount() {
 void CPacketManager::sPacketReceiverCallback(int member, void* data, int length) {
   CConnectionManager* connections = GetConnectionMgr();
   if (data == nullptr || length <= 0 || connections == nullptr || !connections->IsConnected(member)) return;
+  CNetMutexLock instance(InstanceLock());
+  if (s_packetManager != nullptr) s_packetManager->QueuePacket(member, data, length);
+}
+
+void CPacketManager::QueuePacket(int member, const void* data, int length) {
+  if (data == nullptr || length <= 0) return;
   std::unique_ptr<NetBitStream> stream(new (std::nothrow) NetBitStream(STREAM_CAPACITY));
   if (!stream) return;
   stream->SetBuffer(data, static_cast<uint32_t>(length));
-  CNetMutexLock instance(InstanceLock());
-  CPacketManager* manager = s_packetManager;
-  if (manager == nullptr) return;
-  CNetMutexLock hold(manager->m_queueLock);
-  manager->m_received.push_back(tReceivedPacket{member, std::move(stream)});
+  CNetMutexLock hold(m_queueLock);
+  m_received.push_back(tReceivedPacket{member, std::move(stream)});
 }

@@ -69,6 +69,9 @@ class CPacketManager {
 
   // Frame type 6 from a member, on the receiver thread: queued when the member is connected.
   static void sPacketReceiverCallback(int member, void* data, int length);
+  // Queues the bytes as a packet received from the member (the callback's last step, after
+  // its connection check).
+  void QueuePacket(int member, const void* data, int length);
 
   void ReceivePackets();
   int SendPackets();
