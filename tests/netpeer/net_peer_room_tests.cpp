@@ -10,6 +10,7 @@
 #include <csignal>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -109,6 +110,8 @@ struct Conditions {
   size_t peers;
   std::string command;  // the emulation command, with a seed appended per peer
 };
+
+void PrintTo(const Conditions& conditions, std::ostream* out) { *out << conditions.name; }
 
 class PeerRoomReliable : public PeerRoom, public ::testing::WithParamInterface<Conditions> {};
 
