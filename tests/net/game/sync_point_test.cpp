@@ -5,6 +5,7 @@
 #include "net/NetTestSupport.h"
 #include "net/core/COnline.h"
 #include "support/net/FakeMatching.h"
+#include "support/net/NetWire.h"
 
 #include <gtest/gtest.h>
 
@@ -73,4 +74,29 @@ TEST_F(SyncPointTest, ClientWaitsForTheHostAndRefusesAnotherId) {
   Sync().m_released.SetValue(true);
   EXPECT_TRUE(Sync().TestSyncPoint(1, 0xFFFFFFFF));  // passes in the frame it sees the release
   EXPECT_FALSE(Sync().HasReached(1));
+}
+
+namespace {
+int s_hookCalls = 0;
+void CountSync() { ++s_hookCalls; }
+}  // namespace
+
+TEST_F(SyncPointTest, ReaderRunsTheSessionsHookAndLoadsTheHostsState) {
+  m_matching->SetRoom(17, 1, {});
+  s_hookCalls = 0;
+  CSyncPointManager::SetSyncReceivedHook(&CountSync);
+  // The host's slot data from its table: the point (id 1, released), then every flag, 17's set.
+  NetWire wire;
+  wire.Bit(true).Bit(true).Bits(1, 3).Bit(true);
+  for (int index = 0; index < 32; ++index) wire.Bit(true).Bit(index == 0 || index == 1);
+  const std::vector<uint8_t> bytes = wire.Packed();
+  NetBitStream stream(static_cast<uint32_t>(bytes.size()));
+  stream.SetBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  Sync().ReadPacketData(1, 1, stream);
+  EXPECT_EQ(1, s_hookCalls);
+  EXPECT_EQ(1u, Sync().GetCurrentId());
+  EXPECT_TRUE(Sync().IsReleased());
+  EXPECT_TRUE(Sync().HasReached(0));
+  EXPECT_FALSE(Sync().HasReached(1));  // its own index is skipped
+  EXPECT_FALSE(stream.HasReadError());
 }

@@ -3,6 +3,9 @@
 #include "net/packet/PacketFixture.h"
 
 #include "net/NetTestSupport.h"
+#include "net/packet/CNetworkEmulation.h"
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -167,4 +170,64 @@ TEST_F(PacketTest, UnreadableSlotDataDropsThePacketUnacknowledged) {
   const CPacketManager::tPacketMemberInfo* info = GetPacketManager()->GetMemberInfo(17);
   EXPECT_EQ(2u, info->remoteSequence);
   EXPECT_EQ(0x1u, info->acknowledgementBits);  // sequence 1 not recorded as received
+}
+
+TEST_F(PacketTest, EmulationLosesDuplicatesAndHoldsPacketsWhenApplied) {
+  StartRoom();
+  CNetworkEmulation* emulation = GetNetEmul();
+  ASSERT_NE(nullptr, emulation);
+  emulation->Clear();
+  CNetworkEmulation::SetApplied(true);
+  // Every packet lost: none reaches the peer, its sequence is used and reported lost.
+  emulation->SetPacketLoss(0, 100.0f, 0.0f);
+  Frame(100);
+  emulation->SetPacketLoss(0, 0.0f, 0.0f);
+  // Every packet twice.
+  emulation->SetPacketDuplication(0, 100.0f);
+  Frame(63);
+  SentPacket first, copy;
+  ASSERT_TRUE(NextSent(&first));
+  ASSERT_TRUE(NextSent(&copy));
+  EXPECT_EQ(2u, first.sequence);
+  EXPECT_EQ(first.bytes, copy.bytes);
+  // Delayed by 200 ms: held until a later SendPackets at or past its release time.
+  emulation->SetPacketDuplication(0, 0.0f);
+  emulation->SetPacketDelay(0, 200, 0);
+  Frame(63);
+  EXPECT_EQ(1u, GetPacketManager()->GetHeldCount());
+  Frame(63);
+  Frame(63);
+  EXPECT_EQ(3u, GetPacketManager()->GetHeldCount());
+  Frame(74);  // 200 ms after the first held one left
+  SentPacket held;
+  ASSERT_TRUE(NextSent(&held));
+  EXPECT_EQ(3u, held.sequence);
+  Frame(1000);
+  EXPECT_EQ((std::vector<SlotCall>{{17, 1, -1}}), std::vector<SlotCall>(s_lost.begin(), s_lost.begin() + 1));
+}
+
+TEST_F(PacketTest, EmulationStaysOffUnlessAskedFor) {
+  StartRoom();
+  EXPECT_FALSE(CNetworkEmulation::IsApplied());
+  Frame(100);
+  SentPacket packet;
+  ASSERT_TRUE(NextSent(&packet));  // preset 2 is set, but nothing applies it
+  EXPECT_EQ(0u, GetPacketManager()->GetHeldCount());
+  CPacketManager::Terminate();
+  struct Case {
+    const char* value;
+    bool applied;
+  } cases[] = {{"3", true}, {"0", true}, {"4", false}, {"2x", false}, {"", false}};
+  for (const Case& c : cases) {
+    CNetworkEmulation::SetApplied(false);
+    setenv("KESTRV9Q_NET_EMULATION", c.value, 1);
+    ASSERT_EQ(0, CPacketManager::Initialize());
+    EXPECT_EQ(c.applied, CNetworkEmulation::IsApplied()) << c.value;
+    if (std::string(c.value) == "3") {
+      EXPECT_EQ(300, GetNetEmul()->GetConditions(0).delay);
+    }
+    CPacketManager::Terminate();
+  }
+  unsetenv("KESTRV9Q_NET_EMULATION");
+  CNetworkEmulation::SetApplied(false);
 }
