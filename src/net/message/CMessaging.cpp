@@ -120,13 +120,13 @@ void CMessaging::SendMsgTo(CMessage* message, int member) {
     AddToRecvQueue(message);
     return;
   }
-  message->SetDestinationMask(net::MemberMask(member));
+  message->AssignDestinationMask(net::MemberMask(member));
   AddToSendQueue(message);
 }
 
 void CMessaging::SendMsgToServer(CMessage* message) {
   if (message == nullptr) return;
-  message->SetDestinationMask(net::ServerMemberMask());
+  message->AssignDestinationMask(net::ServerMemberMask());
   AddToSendQueue(message);
 }
 

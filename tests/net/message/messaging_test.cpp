@@ -152,6 +152,16 @@ TEST_F(MessagingTest, SendMsgToTheLocalMemberNeverUsesTheNetwork) {
   EXPECT_EQ(0u, CMessaging::Get()->GetRecvQueueSize());
 }
 
+TEST_F(MessagingTest, SendMsgToAMemberAddressesThatMemberOnly) {
+  CMessaging::Get()->SendMsgTo(CMessage::CreateMessage("MsgCarControl", true), 33);  // loopback type
+  CMessaging::Get()->SendMsgToServer(CMessage::CreateMessage("MsgSetLap", true));
+  EXPECT_EQ("SQ> [1:0|A:0x1|D:0x4] [1:1|A:0x1|D:0x1] \n", SendQueueDump());
+  CMessaging::Get()->ProcessSendQueue();
+  EXPECT_EQ(nullptr, CMessaging::Get()->GetMessageFromQueue("MsgCarControl"));  // not for the host
+  EXPECT_GT(PackedFor(33, 1), 0);
+  EXPECT_EQ(0, PackedFor(17, 1));
+}
+
 TEST_F(MessagingTest, HostileSerialGapsAreBounded) {
   CMessaging* messaging = CMessaging::Get();
   messaging->ReceiveMessage(Arriving(17, 0, 0x1));
