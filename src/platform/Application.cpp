@@ -4,6 +4,7 @@
 #include "JavaCallbacks.h"
 #include "core/ProcessBuffer.h"
 #include "game/sound/SoundManager.h"
+#include "platform/hub/GameHeaderFull.h"
 #include "task/CCpuTaskHandler.h"
 #include "task/CTaskManager.h"
 #include "os/Timer.h"

@@ -6,22 +6,31 @@
 //   online            the online-game flag
 //   listen            become server member 1; answers "listen <udp port> <tcp port>"
 //   connect <member> <udp port> <tcp port>   connect to server <member> on 127.0.0.1
-//   frame             one frame: ReceivePackets, the connections' update, the root's update
+//   frame             one frame: ReceivePackets, the connections' update, the root's
+//                     update, SendPackets
+//   step <ms>         clock <ms>, then frame
 //   send <type> <hex> send to every connected member
 //   sync              start a clock synchronisation
 //   time              "time <network time> synced <0|1>"
 //   state             "member <id>" and one "conn <member> <state> <last receive>" per connection
 //   events            "event 0x<id> <data>" for each queued connection and root event
 //   drain             returns once every datagram already received has been dispatched
+//   kill              exits at once, without any goodbye to the others
 //   quit
+// and the packet, message and sync point commands of PeerGameCommands.h.
 #include "net/connection/CConnection.h"
 #include "net/connection/CConnectionManager.h"
 #include "net/connection/ConnectionsLock.h"
 #include "net/core/COnline.h"
+#include "net/message/CMessaging.h"
+#include "net/packet/CPacketManager.h"
 #include "net/core/PlatformHooks.h"
 #include "net/root/COnlineImpl.h"
 #include "net/transport/CTransportManager.h"
 #include "support/net/FakeMatching.h"
+#include "PeerGameCommands.h"
+
+#include <unistd.h>
 
 #include <arpa/inet.h>
 #include <sched.h>
@@ -138,10 +147,16 @@ bool Run(const std::string& line) {
       id.m_tcpPort = static_cast<uint16_t>(tcp);
     }
     std::printf("connect %d\n", GetConnectionMgr()->Connect(member, id));
-  } else if (command == "frame") {
+  } else if (command == "frame" || command == "step") {
+    if (command == "step") {
+      int64_t ms = 0;
+      in >> ms;
+      s_clock = ms;
+    }
     GetOnline()->ReceivePackets();
     if (CConnectionManager* manager = GetConnectionMgr()) manager->Update();
     GetOnline()->Update(16.0f);
+    GetOnline()->SendPackets();
   } else if (command == "send") {
     int type = 0;
     std::string hex;
@@ -163,7 +178,10 @@ bool Run(const std::string& line) {
     Drain();
   } else if (command == "quit") {
     return false;
-  } else {
+  } else if (command == "kill") {
+    std::fflush(stdout);
+    _exit(0);
+  } else if (!RunGameCommand(command, in)) {
     std::printf("unknown %s\n", command.c_str());
   }
   return true;
@@ -184,6 +202,8 @@ int main() {
     std::fflush(stdout);
     if (!more) break;
   }
+  CMessaging::Terminate();
+  CPacketManager::Terminate();
   CConnectionManager::Terminate();
   COnline::ResetForTests();
   delete s_matching;

@@ -70,6 +70,8 @@ class CMessage {
   bool ReadHeader(NetBitStream& stream);
 
   void SetDestinationMask(uint32_t mask);
+  // The destination exactly as given (no routing or loopback rule): one named member.
+  void AssignDestinationMask(uint32_t mask) { m_destinationMask = mask; }
   bool IsFor(int member);
   bool IsForServer();
   bool IsForMe();

@@ -1,35 +1,102 @@
 // CMessaging: reliable delivery of messages through the server member, with send and
-// receive queues, relaying, acknowledgements and re-sends on packet slot 1. Its body comes
-// with reliable messaging.
+// receive queues, relaying, acknowledgements and re-sends on packet slot 1. A reliable
+// message stays queued, and is packed again after each loss, until every destination
+// acknowledged a packet that carried it; receivers drop duplicates by tracking each
+// sender's serials and the ones still missing between them.
 //
-//   CMessage* message = CMessage::CreateMessage("MsgName", true);
-//   CMessaging::Get()->SendMsg(message);
+//   CMessage* message = CMessage::CreateMessage("MsgSetLap", true);
+//   CMessaging::Get()->SendMsg(message);        // the queue owns it from here
+//   ...
+//   if (CMessage* lap = CMessaging::Get()->GetMessageFromQueue("MsgSetLap")) lap->SetHandled(true);
+//
+// Slot 1: 1, then per packed message 1 and the message (type id, header, payload), then 0.
+// A message is known by its sender's member id and its serial in the packet histories and
+// the missing set. Render thread only; the locks guard re-entry from the slot handlers.
 #pragma once
+
+#include "net/core/NetBitStream.h"
+#include "net/core/NetLocks.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <list>
+#include <map>
+#include <set>
+#include <vector>
 
 class CMessage;
 
 class CMessaging {
  public:
+  // A message's identity: its sender's member id (high word) and its serial (low word).
+  typedef uint64_t tMessageKey;
+  // The most serials one new message may add to the missing set.
+  enum { MAX_MISSING_PER_MESSAGE = 65536 };
+
+  CMessaging();
   virtual ~CMessaging();
 
   static int Initialize();
   static int Terminate();
   static bool IsInitialized();
   static CMessaging* Get();
-  static CMessaging* GetInstance();
+  static CMessaging* GetInstance() { return Get(); }
+  static tMessageKey KeyOf(const CMessage& message);
 
   void ResetQueues(bool resetSerials);
-  int Update();
+  int Update() { return 0; }
   void ProcessRecvQueue();
   void ProcessSendQueue();
   void SendMsg(CMessage* message);
   void SendMsgTo(CMessage* message, int member);
   void SendMsgToServer(CMessage* message);
+  void AddToSendQueue(CMessage* message);
+  void AddToRecvQueue(CMessage* message);
+  // Delivers a message read from a packet (or a local one) and deletes it.
+  void ReceiveMessage(CMessage* message);
+  bool HasMessageBeenQueued(CMessage* message);
   CMessage* GetMessageFromQueue(const char* typeName);
-  bool IsMessageReceived(const char* typeName);
+  bool IsMessageReceived(const char* typeName) { return GetMessageFromQueue(typeName) != nullptr; }
   bool AreMessagesAcknowledged(const char* typeName);
+  void PrintRecvQueue(FILE* out = stdout);
+  void PrintSendQueue(FILE* out = stdout);
+
+  // Slot 1 handlers.
+  bool WritePacketData(int member, int sequence, NetBitStream& stream);
+  void ReadPacketData(int sender, int sequence, NetBitStream& stream);
+  void ProcessAcknowledgedPacket(int member, int sequence);
+  void ProcessLostPacket(int member, int sequence);
+  static bool sWritePacketData(int member, int sequence, NetBitStream& stream);
+  static void sReadPacketData(int sender, int sequence, NetBitStream& stream);
+  static void sProcessAcknowledgedPacket(int member, int sequence);
+  static void sProcessLostPacket(int member, int sequence);
+
+  size_t GetSendQueueSize() const { return m_sendQueue.size(); }
+  size_t GetRecvQueueSize() const { return m_recvQueue.size(); }
+  size_t GetMissingCount() const { return m_missing.size(); }
+  bool IsMissing(int sender, int32_t serial) const;
 
   static CMessaging* s_messaging;
+
+ private:
+  void PackMessages(int member, NetBitStream& stream, std::vector<tMessageKey>& packed);
+  void UpdateSerials(CMessage& message);
+  void AddMissing(int sender, int64_t from, int64_t to);
+  void PrintQueue(FILE* out, const char* prefix, const std::list<CMessage*>& queue);
+  std::vector<tMessageKey> TakeHistory(int member, int sequence, bool* found);
+
+  bool m_initialized = false;
+  CNetMutex m_recvLock;
+  CNetMutex m_sendLock;
+  CNetMutex m_spareLock;
+  CNetMutex m_serialLock;
+  CNetMutex m_historyLock;
+  std::list<CMessage*> m_recvQueue;
+  std::list<CMessage*> m_sendQueue;
+  std::set<tMessageKey> m_missing;
+  std::map<int, int32_t> m_highestSerial;
+  std::map<int, int32_t> m_lowestSerial;
+  std::map<int, std::map<int, std::vector<tMessageKey>>> m_packetHistory;
 };
 
 CMessaging* GetMessaging();

@@ -68,7 +68,11 @@ int CMessage::FindTypeId(const char* name) {
 
 CMessage* CMessage::CreateMessage(int typeId, bool assignSerial) {
   if (typeId < 0 || typeId >= REGISTRY_SIZE || messageCreationArray[typeId] == nullptr) {
-    __android_log_print(ANDROID_LOG_WARN, "Net", "no message type %d to create", typeId);
+    // Peers can name any id: one line per id, not one per packet.
+    static bool logged[REGISTRY_SIZE + 1] = {};
+    bool& once = logged[typeId >= 0 && typeId < REGISTRY_SIZE ? typeId : REGISTRY_SIZE];
+    if (!once) __android_log_print(ANDROID_LOG_WARN, "Net", "no message type %d to create", typeId);
+    once = true;
     return nullptr;
   }
   CMessage* message = messageCreationArray[typeId](assignSerial);

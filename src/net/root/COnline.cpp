@@ -1,11 +1,12 @@
 #include "net/core/COnline.h"
 
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "net/connection/CConnectionManager.h"
 #include "net/connection/ConnectionsLock.h"
 #include "net/core/CMatching.h"
 #include "net/core/NetFrame.h"
 #include "net/core/NetLog.h"
+#include "net/message/CMessaging.h"
+#include "net/packet/CPacketManager.h"
 #include "net/root/COnlineImpl.h"
 #include "net/transport/CTransportManager.h"
 
@@ -78,17 +79,14 @@ void COnline::ReceivePackets() {
   net::SetFrameNetworkTime(m_networkTime);
   net::SetFrameCounter(net::GetFrameCounter() + 1);
   // Messaging purges what the game handled last frame before this frame's packets arrive.
-  static std::atomic<unsigned> messagingSite{0};
-  kestr::reportWaitingAt(messagingSite, "messaging", "CMessaging::ProcessRecvQueue");
-  static std::atomic<unsigned> packetSite{0};
-  kestr::reportWaitingAt(packetSite, "packet manager", "CPacketManager::ReceivePackets");
+  if (CMessaging::IsInitialized()) CMessaging::GetInstance()->ProcessRecvQueue();
+  if (CPacketManager* packets = GetPacketManager()) packets->ReceivePackets();
 }
 
 void COnline::SendPackets() {
-  static std::atomic<unsigned> packetSite{0};
-  kestr::reportWaitingAt(packetSite, "packet manager", "CPacketManager::SendPackets");
-  static std::atomic<unsigned> messagingSite{0};
-  kestr::reportWaitingAt(messagingSite, "messaging", "CMessaging::ProcessSendQueue");
+  if (CPacketManager* packets = GetPacketManager()) packets->SendPackets();
+  // Acknowledged and unreliable messages leave the queue after the frame's packets.
+  if (CMessaging::IsInitialized()) CMessaging::GetInstance()->ProcessSendQueue();
 }
 
 void COnline::Update(float) {

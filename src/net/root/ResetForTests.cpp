@@ -7,7 +7,11 @@
 #include "net/core/NetFrame.h"
 #include "net/core/NetStruct.h"
 #include "net/core/PlatformHooks.h"
+#include "net/game/CSyncPointManager.h"
 #include "net/message/CMessage.h"
+#include "net/message/CMessaging.h"
+#include "net/packet/CNetworkEmulation.h"
+#include "net/packet/CPacketManager.h"
 #include "net/transport/CSocket.h"
 #include "net/transport/CTransportManager.h"
 #include "net/transport/CTransportManagerImpl.h"
@@ -16,7 +20,16 @@
 namespace net {
 
 void ResetAllForTests() {
-  // Connections and transports first (they join the receiver thread), then the root.
+  // Messaging and packets first, then connections and transports (they join the receiver
+  // thread), then the root.
+  CMessaging::Terminate();
+  CPacketManager::Terminate();
+  for (int slot = 0; slot < CPacketManager::PACKET_SLOT_COUNT; ++slot) CPacketManager::UnregisterPacketSlot(slot);
+  GetSyncPointMgr()->UnregisterDataStream();
+  GetSyncPointMgr()->Reset();
+  CSyncPointManager::SetSyncReceivedHook(nullptr);
+  CNetworkEmulation::SetApplied(false);
+  CNetworkEmulation::ResetMemories();
   CConnectionManager::Terminate();
   CTransportManager::Terminate();
   COnline::ResetForTests();

@@ -1,0 +1,171 @@
+// Packet slot 1: packing the send queue per destination, reading messages from packets,
+// the per-packet histories and the serial tracking that drops duplicates.
+#include "net/message/CMessaging.h"
+
+#include "net/core/MemberIdentity.h"
+#include "net/message/CMessage.h"
+#include "net/packet/CPacketManager.h"
+
+#include <android/log.h>
+
+#include <memory>
+
+namespace {
+
+// Packing stops short of the packet's limit: the closing bit and the later slots' absent
+// bits still fit, so the packet manager never rolls the messages back.
+constexpr int kPacketBudgetBytes = CPacketManager::MAX_PACKET_BITS / 8 - 1;
+
+}  // namespace
+
+bool CMessaging::sWritePacketData(int member, int sequence, NetBitStream& stream) {
+  return s_messaging != nullptr && s_messaging->WritePacketData(member, sequence, stream);
+}
+
+void CMessaging::sReadPacketData(int sender, int sequence, NetBitStream& stream) {
+  if (s_messaging != nullptr) {
+    s_messaging->ReadPacketData(sender, sequence, stream);
+  } else {
+    stream.SetReadError();  // nobody to read it: the packet is not taken
+  }
+}
+
+void CMessaging::sProcessAcknowledgedPacket(int member, int sequence) {
+  if (s_messaging != nullptr) s_messaging->ProcessAcknowledgedPacket(member, sequence);
+}
+
+void CMessaging::sProcessLostPacket(int member, int sequence) {
+  if (s_messaging != nullptr) s_messaging->ProcessLostPacket(member, sequence);
+}
+
+bool CMessaging::WritePacketData(int member, int sequence, NetBitStream& stream) {
+  CNetMutexLock hold(m_sendLock);
+  if (m_sendQueue.empty()) {
+    stream.WriteBit(0);
+    return false;
+  }
+  stream.WriteBit(1);
+  std::vector<tMessageKey> packed;
+  PackMessages(member, stream, packed);
+  CNetMutexLock history(m_historyLock);
+  m_packetHistory[member][sequence] = std::move(packed);
+  return true;
+}
+
+void CMessaging::PackMessages(int member, NetBitStream& stream, std::vector<tMessageKey>& packed) {
+  const bool host = net::IsRoomServer();
+  const int capacity = static_cast<int>(stream.GetCapacity()) < kPacketBudgetBytes ? static_cast<int>(stream.GetCapacity())
+                                                                                    : kPacketBudgetBytes;
+  for (CMessage* message : m_sendQueue) {
+    if (message->IsHandled() || message->IsAcknowledgedBy(member) || message->HasBeenSentTo(member)) continue;
+    if (host && !message->IsFor(member)) continue;
+    const int freeBytes = capacity - static_cast<int>(stream.GetSizeBytes());
+    if (freeBytes - 1 < static_cast<int>(message->GetDataSize()) + CMessage::HEADER_SIZE) continue;
+    // The fit test leaves room, so a failed write only happens on a broken stream; the
+    // packet manager then rolls the whole slot back.
+    stream.WriteBit(1);
+    if (!message->Serialize(stream)) return;
+    packed.push_back(KeyOf(*message));
+    message->SetSentFlag(member, true);
+  }
+  stream.WriteBit(0);
+}
+
+void CMessaging::ReadPacketData(int sender, int, NetBitStream& stream) {
+  if (stream.ReadBit() == 0) return;
+  const bool host = net::IsRoomServer();
+  while (!stream.HasReadError() && stream.ReadBit() == 1) {
+    std::unique_ptr<CMessage> message(CMessage::Unserialize(stream));
+    if (!message) return;  // the read error is set: the packet manager drops the packet
+    // The host takes from a member only that member's own messages; relayed messages keep
+    // their creator, so other senders come only in packets from the server member.
+    if (host && message->GetSender() != sender) {
+      __android_log_print(ANDROID_LOG_WARN, "Net", "message of member %d in a packet from member %d dropped",
+                          message->GetSender(), sender);
+      continue;
+    }
+    ReceiveMessage(message.release());
+  }
+}
+
+std::vector<CMessaging::tMessageKey> CMessaging::TakeHistory(int member, int sequence, bool* found) {
+  CNetMutexLock history(m_historyLock);
+  std::vector<tMessageKey> keys;
+  *found = false;
+  auto packets = m_packetHistory.find(member);
+  if (packets == m_packetHistory.end()) return keys;
+  auto entry = packets->second.find(sequence);
+  if (entry == packets->second.end()) return keys;
+  keys = std::move(entry->second);
+  packets->second.erase(entry);
+  if (packets->second.empty()) m_packetHistory.erase(packets);
+  *found = true;
+  return keys;
+}
+
+void CMessaging::ProcessAcknowledgedPacket(int member, int sequence) {
+  bool found = false;
+  const std::vector<tMessageKey> keys = TakeHistory(member, sequence, &found);
+  if (!found || keys.empty()) return;
+  const std::set<tMessageKey> carried(keys.begin(), keys.end());
+  CNetMutexLock hold(m_sendLock);
+  for (CMessage* message : m_sendQueue) {
+    if (carried.count(KeyOf(*message)) != 0) message->AcknowledgeMember(member);
+  }
+}
+
+void CMessaging::ProcessLostPacket(int member, int sequence) {
+  bool found = false;
+  const std::vector<tMessageKey> keys = TakeHistory(member, sequence, &found);
+  if (!found || keys.empty()) return;
+  const std::set<tMessageKey> carried(keys.begin(), keys.end());
+  CNetMutexLock hold(m_sendLock);
+  for (CMessage* message : m_sendQueue) {
+    if (carried.count(KeyOf(*message)) != 0) message->SetSentFlag(member, false);
+  }
+}
+
+void CMessaging::AddMissing(int sender, int64_t from, int64_t to) {
+  // Serials strictly between from and to; a gap wider than the bound keeps its nearest
+  // serials, so a peer's serial cannot make this loop run for billions of steps.
+  if (to - from - 1 > MAX_MISSING_PER_MESSAGE) from = to - 1 - MAX_MISSING_PER_MESSAGE;
+  for (int64_t serial = from + 1; serial < to; ++serial) {
+    m_missing.insert((static_cast<uint64_t>(static_cast<uint32_t>(sender)) << 32) | static_cast<uint32_t>(serial));
+  }
+}
+
+void CMessaging::UpdateSerials(CMessage& message) {
+  CNetMutexLock hold(m_serialLock);
+  const int sender = message.GetSender();
+  const int32_t serial = message.GetSerial();
+  auto highest = m_highestSerial.find(sender);
+  if (highest == m_highestSerial.end()) {
+    m_highestSerial[sender] = serial;
+    m_lowestSerial[sender] = serial;
+  } else {
+    int32_t& lowest = m_lowestSerial[sender];
+    if (serial < lowest) {
+      AddMissing(sender, serial, lowest);
+      lowest = serial;
+    }
+    if (serial > highest->second) {
+      AddMissing(sender, highest->second, serial);
+      highest->second = serial;
+    }
+  }
+  m_missing.erase(KeyOf(message));
+}
+
+bool CMessaging::HasMessageBeenQueued(CMessage* message) {
+  if (message == nullptr || message->IsLocal()) return false;
+  CNetMutexLock hold(m_serialLock);
+  auto highest = m_highestSerial.find(message->GetSender());
+  if (highest == m_highestSerial.end()) return false;
+  if (m_missing.count(KeyOf(*message)) != 0) return false;
+  const int32_t serial = message->GetSerial();
+  return m_lowestSerial[message->GetSender()] <= serial && serial <= highest->second;
+}
+
+bool CMessaging::IsMissing(int sender, int32_t serial) const {
+  return m_missing.count((static_cast<uint64_t>(static_cast<uint32_t>(sender)) << 32) | static_cast<uint32_t>(serial)) != 0;
+}
