@@ -179,8 +179,11 @@ SwfTag textTag(const SwfText& text) {
     if (r.hasFont) out.u16(r.height);
     out.u8(static_cast<uint8_t>(r.glyphs.size()));
     for (const SwfTextGlyph& g : r.glyphs) {
-      out.ub(glyphBits, g.index);
-      out.sb(advanceBits, g.advance);
+      // Fields wider than 32 bits (damaged tags) carry zero bits above the value.
+      if (glyphBits > 32) out.ub(glyphBits - 32, 0);
+      out.ub(glyphBits > 32 ? 32 : glyphBits, g.index);
+      if (advanceBits > 32) out.ub(advanceBits - 32, 0);
+      out.sb(advanceBits > 32 ? 32 : advanceBits, g.advance);
     }
     out.align();
   }
