@@ -160,7 +160,7 @@ void filter_engine::render(root* stage, filter_cache_infos& info) {
   c->m_world_cxform_dirty = true;
   m_rendering = nullptr;
   read_frame_buffer(x, stage->get_viewport_height() - h - y, w, h);
-  if (unsigned char* pixels = m_bitmap.get_ptr() ? m_bitmap->lock() : nullptr) {
+  if (unsigned char* pixels = (m_bitmap.get_ptr() && w > 0 && h > 0) ? m_bitmap->lock() : nullptr) {
     const int stride = texture_width() * 4;
     for (int row = 0; row < h; ++row) {
       std::memcpy(pixels + (y + row) * stride + x * 4, m_readback.data() + row * w * 4, static_cast<size_t>(w) * 4);
