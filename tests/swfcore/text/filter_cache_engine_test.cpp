@@ -175,7 +175,9 @@ TEST_F(FilterCacheEngine, AShortageResetsAndReassignsEveryRegion) {
   EXPECT_EQ(1, static_cast<int>(std::count(scripttest::errors().begin(), scripttest::errors().end(),
                                            std::string("filter texture cache allocation failed\n"))));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(1, boxes[i]->displays) << i;  // rendered before: not again
-  EXPECT_EQ(1, boxes[3]->displays + boxes[4]->displays);
+  // The new ones render when they got a region in the reset; which one missed out follows
+  // the table's order.
+  for (int i = 3; i < 5; ++i) EXPECT_EQ(entry(boxes[i])->m_region ? 1 : 0, boxes[i]->displays) << i;
 }
 
 TEST_F(FilterCacheEngine, EmptyAndHugeBoundsTakeOneCell) {
