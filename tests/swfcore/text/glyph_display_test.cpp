@@ -265,6 +265,30 @@ TEST_F(GlyphDisplayTest, DeviceGlyphsTakeTheirPaddedCellsAndPreloadFillsThem) {
   EXPECT_EQ(3, cache->m_used_regions.size());
 }
 
+// A glyph larger than the whole cache texture gets no region: it is skipped, never drawn
+// from a rectangle the cache left unset.
+TEST_F(GlyphDisplayTest, AGlyphTheCacheCannotPlaceIsSkipped) {
+  kestrtest::InstalledRenderHandler installed(&m_trace);
+  fontTable()["Sans"] = kDejaVuSans;
+  use_context(new (swf::MEMHINT_DEFAULT) player_context(new (swf::MEMHINT_DEFAULT) glyph_provider(16, 16, true, 1.0f),
+                                                         nullptr));
+  smart_ptr<font> f(new (swf::MEMHINT_DEFAULT) font(p.get_ptr()));
+  f->m_name = "Sans";
+  array<text_glyph_record> records;
+  records.push_back(record(f.get_ptr(), 1200, rgba(), true, 0, true, 1000, false));
+  for (uint16_t code : {'W', 'i'}) {
+    glyph g;
+    ASSERT_TRUE(f->get_glyph(&g, code, code == 'W' ? 60 : 8));
+    g.m_code = code;
+    g.m_size = code == 'W' ? 60 : 8;
+    records[0].m_glyphs.push_back(g);
+  }
+  display_glyph_records(nullptr, make_instance(), records, nullptr, nullptr, 0, 0, 0);
+  EXPECT_TRUE(asserted("get_glyph_region", 759));
+  ASSERT_EQ(1u, m_trace.drawn.size());  // only the small glyph
+  EXPECT_LE(m_trace.drawn[0].uv.m_x_max, 1.0f);
+}
+
 TEST_F(GlyphDisplayTest, NothingIsDrawnWithoutAHandlerOrAPlayer) {
   load({});
   smart_ptr<font> f(new (swf::MEMHINT_DEFAULT) font(p.get_ptr()));
