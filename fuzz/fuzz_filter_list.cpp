@@ -7,7 +7,7 @@
 
 #include "base/bx_file.h"
 #include "swfcore/effect.h"
-#include "swfcore/filter_engine.h"
+#include "swfcore/text/filter_engine.h"
 #include "swfcore/stream.h"
 
 using namespace swfcore;

@@ -86,6 +86,11 @@ void matrix::concatenate(const matrix& k) {
   *this = t;
 }
 
+void matrix::concatenate_translation(float tx, float ty) {
+  m_[0][2] = infinite_to_fzero(m_[0][0] * tx + m_[0][1] * ty + m_[0][2]);
+  m_[1][2] = infinite_to_fzero(m_[1][0] * tx + m_[1][1] * ty + m_[1][2]);
+}
+
 void matrix::set_inverse(const matrix& m) {
   BX_ASSERT(this != &m);
   const matrix source = m;  // a copy keeps the same-matrix case defined

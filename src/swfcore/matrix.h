@@ -26,6 +26,9 @@ struct matrix {
   void transform(rect* bound) const;
   // this = this · k: k applies first. Guarded.
   void concatenate(const matrix& k);
+  // this = this · translation(tx, ty): the translation moves by the linear part applied to
+  // (tx, ty). Guarded.
+  void concatenate_translation(float tx, float ty);
   // this = the inverse of m (another matrix); a singular m gives the identity with m's
   // translation negated. Guarded.
   void set_inverse(const matrix& m);

@@ -1,7 +1,9 @@
 #include "swfcore/rect.h"
 
+#include "base/bx_assert.h"
 #include "base/bx_log.h"
 #include "swfcore/matrix.h"
+#include "swfcore/point.h"
 #include "swfcore/stream.h"
 
 namespace swfcore {
@@ -44,6 +46,20 @@ void rect::enclose_transformed_rect(const matrix& m, const rect& r) {
 void rect::print() const {
   log_msg("xmin = %g, ymin = %g, xmax = %g, ymax = %g\n", m_x_min / 20.0, m_y_min / 20.0, m_x_max / 20.0,
           m_y_max / 20.0);
+}
+
+point rect::get_corner(int i) const {
+  BX_ASSERT(i >= 0 && i <= 3);
+  switch (i) {
+    case 1:
+      return point(m_x_max, m_y_min);
+    case 2:
+      return point(m_x_max, m_y_max);
+    case 3:
+      return point(m_x_min, m_y_max);
+    default:
+      return point(m_x_min, m_y_min);
+  }
 }
 
 }  // namespace swfcore

@@ -5,6 +5,7 @@ namespace swfcore {
 
 class stream;
 struct matrix;
+struct point;
 
 struct rect {
   float m_x_min;
@@ -23,6 +24,9 @@ struct rect {
   void set_lerp(const rect& a, const rect& b, float t);
   // The bounding box of r's corners mapped through m.
   void enclose_transformed_rect(const matrix& m, const rect& r);
+  // Corner 0 (x_min, y_min), 1 (x_max, y_min), 2 (x_max, y_max), 3 (x_min, y_max); another
+  // index is a fault, logged, and gives corner 0.
+  point get_corner(int i) const;
   void print() const;
 };
 

@@ -9,6 +9,7 @@
 #include "swfcore/movie/place_object_2.h"
 #include "swfcore/shape/shape_loaders.h"
 #include "swfcore/movie/sprite_definition.h"
+#include "swfcore/text/text_loaders.h"
 
 namespace swfcore {
 
@@ -26,10 +27,10 @@ const tag_table_entry s_tag_table[] = {
     {7, &define_button_loader},
     {8, &jpeg_tables_loader},
     {9, &set_background_color_loader},
-    {10, nullptr},  // DefineFont
-    {11, nullptr},  // DefineText
+    {10, &define_font_loader},
+    {11, &define_text_loader},
     {12, &do_action_loader},
-    {13, nullptr},  // DefineFontInfo
+    {13, &define_font_info_loader},
     {14, &define_sound_loader},
     {15, &start_sound_loader},
     {17, &define_button_sound_loader},
@@ -42,31 +43,31 @@ const tag_table_entry s_tag_table[] = {
     {26, &place_object_2_loader},
     {28, &remove_object_2_loader},
     {32, &define_shape_loader},
-    {33, nullptr},  // DefineText2
+    {33, &define_text_loader},
     {34, &define_button_loader},
     {35, &define_bits_jpeg3_loader},
     {36, &define_bits_lossless_2_loader},
-    {37, nullptr},  // DefineEditText
+    {37, &define_edit_text_loader},
     {39, &sprite_loader},
     {43, &frame_label_loader},
     {45, &sound_stream_head_loader},
     {46, &define_shape_morph_loader},
-    {48, nullptr},  // DefineFont2
+    {48, &define_font_loader},
     {56, &export_loader},
     {57, &import_loader},
     {58, &define_enable_debugger_loader},
     {59, &do_init_action_loader},
     {60, &define_video_loader},
     {61, &video_loader},
-    {62, nullptr},  // DefineFontInfo2
+    {62, &define_font_info_loader},
     {63, &define_debug_id_loader},
     {64, &define_enable_debugger_loader},
     {66, &define_tabindex_loader},
     {69, &define_file_attribute_loader},
     {70, &place_object_2_loader},
-    {73, nullptr},  // DefineFontAlignZones
+    {73, &define_font_alignzones},
     {74, &define_csm_textsetting_loader},
-    {75, nullptr},  // DefineFont3
+    {75, &define_font_loader},
     {76, &symbol_class_loader},
     {77, &define_metadata_loader},
     {82, nullptr},  // DoABC

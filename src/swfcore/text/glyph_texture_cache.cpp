@@ -9,7 +9,7 @@
 #include "base/bx_assert.h"
 #include "base/bx_log.h"
 #include "swfcore/effect.h"
-#include "swfcore/filter_engine.h"
+#include "swfcore/text/filter_engine.h"
 #include "swfcore/render_handler.h"
 #include "swfcore/text/glyph_provider.h"
 

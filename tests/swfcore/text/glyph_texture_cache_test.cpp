@@ -16,7 +16,7 @@
 #include FT_BITMAP_H
 
 #include "support/TempDataFolder.h"
-#include "swfcore/filter_engine.h"
+#include "swfcore/text/filter_engine.h"
 #include "swfcore/text/glyph_provider.h"
 #include "swfcore/text/glyph_texture_cache.h"
 #include "swfcore/text/text_fixture.h"

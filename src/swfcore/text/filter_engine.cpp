@@ -1,4 +1,4 @@
-#include "swfcore/filter_engine.h"
+#include "swfcore/text/filter_engine.h"
 
 #include <algorithm>
 #include <cmath>
