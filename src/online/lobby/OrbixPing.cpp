@@ -17,6 +17,14 @@ namespace {
 std::atomic<int> g_sentIdentifier{-1};
 std::atomic<unsigned> g_sequence{1};
 
+std::atomic<OrbixPing::SocketMaker> g_socketMaker{nullptr};
+
+OrbixSocket* makeSocket(const char* host, int port) {
+  OrbixPing::SocketMaker maker = g_socketMaker.load();
+  if (maker != nullptr) return maker(host, port);
+  return OrbixSocketFactory::GetSocket(host, static_cast<unsigned short>(port), nullptr);
+}
+
 const int kIcmpEchoReply = 0;
 const int kIcmpEchoRequest = 8;
 const int kIpHeaderMin = 20;
@@ -36,8 +44,7 @@ void sleepOneMs() {
 
 }  // namespace
 
-OrbixPing::OrbixPing(const char* host, int port)
-    : OrbixPing(host, port, OrbixSocketFactory::GetSocket(host, static_cast<unsigned short>(port), nullptr)) {}
+OrbixPing::OrbixPing(const char* host, int port) : OrbixPing(host, port, makeSocket(host, port)) {}
 
 OrbixPing::OrbixPing(const char* host, int port, OrbixSocket* socket)
     : m_host(host != nullptr ? ZQ_API_STRNEW(host) : nullptr), m_addressText(nullptr), m_port(port),
@@ -52,6 +59,8 @@ OrbixPing::~OrbixPing() {
 }
 
 void OrbixPing::ResetSequence() { g_sequence.store(1); }
+
+void OrbixPing::SetSocketMakerForTests(SocketMaker maker) { g_socketMaker.store(maker); }
 
 int OrbixPing::Prepare() {
   if (m_host == nullptr || m_port < 0 || m_socket == nullptr) return -1;

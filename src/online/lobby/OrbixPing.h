@@ -56,6 +56,10 @@ class OrbixPing : public Thread {
   static int IcmpOffset(const unsigned char* datagram, int count);
   // Tests: the process-wide sequence counter back to 1.
   static void ResetSequence();
+  // Tests: the maker of the sockets of pings made by OrbixPing(host, port); null puts
+  // back OrbixSocketFactory.
+  typedef OrbixSocket* (*SocketMaker)(const char* host, int port);
+  static void SetSocketMakerForTests(SocketMaker maker);
 
   int GetResult() const { return m_result.load(); }
   int GetStep() const { return m_step.load(); }
