@@ -54,3 +54,21 @@ if command -v npm >/dev/null 2>&1; then
       echo "setup: texture-compressor not installed; the PVRTC tool comparisons will be skipped" >&2
   fi
 fi
+
+# The lobby ping's datagram ICMP sockets: open them to the test user's group (the kernel's
+# default range allows no group). Where the setting cannot be written (a container, no
+# privileges) the ping falls back to a raw socket, which serves when run as root.
+group="$(id -g)"
+range="$(cat /proc/sys/net/ipv4/ping_group_range 2>/dev/null || true)"
+low="${range%%[[:space:]]*}"
+high="${range##*[[:space:]]}"
+if [ -n "$range" ] && ! { [ "$low" -le "$group" ] && [ "$group" -le "$high" ]; } 2>/dev/null; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo -n"; fi
+  # An empty range (low above high) becomes the group alone; another one is widened to it.
+  if [ "$low" -gt "$high" ]; then low="$group"; high="$group"; fi
+  if [ "$group" -lt "$low" ]; then low="$group"; fi
+  if [ "$group" -gt "$high" ]; then high="$group"; fi
+  $SUDO sysctl -q -w net.ipv4.ping_group_range="$low $high" 2>/dev/null || \
+    echo "setup: net.ipv4.ping_group_range not writable; the lobby ping uses a raw ICMP socket" >&2
+fi

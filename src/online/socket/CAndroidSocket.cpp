@@ -63,7 +63,12 @@ int CAndroidSocket::CreateSocket() {
 
 int CAndroidSocket::CreateTcpSocket() { return createOfType(SOCK_STREAM, 0, 1); }
 int CAndroidSocket::CreateUdpSocket() { return createOfType(SOCK_DGRAM, 0, 2); }
-int CAndroidSocket::CreateIcmpSocket() { return createOfType(SOCK_DGRAM, IPPROTO_ICMP, 2); }
+// A datagram ICMP socket needs the group to be allowed by net.ipv4.ping_group_range; where
+// it is not, a raw one (which needs the raw-network privilege) serves, as socket type 3.
+int CAndroidSocket::CreateIcmpSocket() {
+  if (createOfType(SOCK_DGRAM, IPPROTO_ICMP, 2) != 0) return 1;
+  return createOfType(SOCK_RAW, IPPROTO_ICMP, 3);
+}
 
 bool CAndroidSocket::setBlocking(bool blocking) {
   const int flags = fcntl(m_socket, F_GETFL, 0);

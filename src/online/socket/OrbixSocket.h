@@ -61,6 +61,7 @@ class OrbixSocket {
   virtual int ConnectTo(const char* ip, unsigned short port) = 0;
   virtual int CreateTcpSocket() = 0;
   virtual int CreateUdpSocket() = 0;
+  // A datagram ICMP socket (type 2), or where the system refuses one a raw one (type 3).
   virtual int CreateIcmpSocket() = 0;
   virtual char* GetSocketAddr() = 0;
   virtual unsigned short GetSocketPort() = 0;

@@ -28,7 +28,7 @@ StandIn::~StandIn() {
   if (!m_folder.empty()) kestrtest::runCommand("rm -rf '" + m_folder + "'");
 }
 
-bool StandIn::start(const std::string& answersJson, const std::string& host) {
+bool StandIn::start(const std::string& answersJson, const std::string& host, const std::string& scriptName) {
   stop();
   if (m_folder.empty()) {
     char pattern[] = "/tmp/online-standin-XXXXXX";
@@ -49,7 +49,7 @@ bool StandIn::start(const std::string& answersJson, const std::string& host) {
   // Its standard error goes to a file of its own: the test's output stays the test's.
   const std::string errors = m_folder + "standin.err";
   posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const std::string script = standInFolder() + "standin.py";
+  const std::string script = standInFolder() + scriptName;
   const std::string answers = m_folder + "answers.json";
   const std::string log = m_folder + "requests.log";
   const char* argv[] = {"/usr/bin/python3", script.c_str(), "--script", answers.c_str(), "--log", log.c_str(),

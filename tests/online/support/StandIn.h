@@ -22,8 +22,11 @@ class StandIn {
   StandIn(const StandIn&) = delete;
   StandIn& operator=(const StandIn&) = delete;
 
-  // Starts the stand-in with a JSON list of answers; false when it did not come up.
-  bool start(const std::string& answersJson, const std::string& host = "127.0.0.1");
+  // Starts the stand-in with a JSON list of answers; false when it did not come up. The
+  // script is standin.py (the web services) or lobby.py (the lobby server, whose answers
+  // are its sessions).
+  bool start(const std::string& answersJson, const std::string& host = "127.0.0.1",
+             const std::string& script = "standin.py");
   void stop();
   bool running() const { return m_pid > 0; }
   unsigned short port() const { return m_port; }
