@@ -159,9 +159,10 @@ void Camera::ChaseShake(LogicCar* car) {
   if (amplitude.X != 0) {
     const float a = RandomPlusMinus(amplitude.X) * kDegToRad;
     const float psi = seam::CamCars().YawAngle(car);
-    vec d = Swing(m_node->getTarget() - position, psi);
+    const float c = std::cos(psi), s = std::sin(psi);
+    vec d = Swing(m_node->getTarget() - position, c, s);
     d = vec(d.X, std::cos(a) * d.Y - std::sin(a) * d.Z, std::cos(a) * d.Z + std::sin(a) * d.Y);
-    m_node->setTarget(position + Swing(d, -psi));
+    m_node->setTarget(position + Swing(d, c, -s));
   }
   if (amplitude.Y != 0) {
     const float a = RandomPlusMinus(amplitude.Y) * kDegToRad;
@@ -200,7 +201,9 @@ void Camera::Camera_UpdateRaceCam(int dt) {
     const float target = speed <= 160 ? 0 : std::min((speed - 160) * 35 / 240, 35.0f);
     m_fovOffset = MoveTowards(m_fovOffset, target, 0.25f);
   }
-  m_node->setFOV((blend(m_blendStart.fov, preset.fov) + m_fovOffset) * kDegToRad);
+  // The node rebuilds its projection on every set: only a change is passed on.
+  const float fov = (blend(m_blendStart.fov, preset.fov) + m_fovOffset) * kDegToRad;
+  if (m_node->getFOV() != fov) m_node->setFOV(fov);
 
   float drift = cars.DriftAngle(car);
   if (speed < 0) drift = -drift;
@@ -218,7 +221,9 @@ void Camera::Camera_UpdateRaceCam(int dt) {
   m_swing = w * m_swingTarget + (1 - w) * m_swing;
 
   // Position, kept off walls and above the floor.
-  vec position = carPosition + Rotate(m_heading, Swing(offset, m_swing));
+  const cameramath::RotationBasis frame(m_heading);
+  const float swingCos = std::cos(m_swing), swingSin = std::sin(m_swing);
+  vec position = carPosition + frame(Swing(offset, swingCos, swingSin));
   vec hit;
   if (world.TestWallRay(strova::core::line3df(carPosition, position), hit)) {
     position.X = hit.X;
@@ -231,8 +236,9 @@ void Camera::Camera_UpdateRaceCam(int dt) {
   vec aim(blend(m_blendStart.target.X, preset.target.X), blend(m_blendStart.target.Y, preset.target.Y),
           blend(m_blendStart.target.Z, preset.target.Z));
   if (preset.springs == 1) aim.Y -= std::max(-12.0f, std::min(1.1f * m_springZ.Clamped(), 12.0f));
-  aim = Rotate(m_heading, Swing(aim, m_swing));
-  if (strova::scene::ISceneNode* parent = m_node->getParent()) aim = Rotate(parent->getRotation(), aim);
+  aim = frame(Swing(aim, swingCos, swingSin));
+  const strova::scene::ISceneNode* parent = m_node->getParent();
+  if (parent && parent->getRotation().W != 1) aim = Rotate(parent->getRotation(), aim);
   m_node->setTarget(m_lookAtPoint != vec() ? m_lookAtPoint : carPosition + aim);
 
   // Up vector: the device tilt, the heading, the preset's roll.
@@ -241,10 +247,13 @@ void Camera::Camera_UpdateRaceCam(int dt) {
     const float t = world.UseGyroscopeForTilt() ? -m_tilt : m_tilt;
     up = vec(2 * t * up.Y + (1 - 2 * t * t) * up.X, (1 - 2 * t * t) * up.Y - 2 * t * up.X, up.Z);
   }
-  up = Rotate(m_heading, up);
+  up = frame(up);
   m_roll = blend(m_blendStart.roll, preset.roll);
-  const float r = m_roll * kDegToRad;
-  m_node->setUpVector(vec(std::cos(r) * up.X - std::sin(r) * up.Y, std::cos(r) * up.Y + std::sin(r) * up.X, up.Z));
+  if (m_roll != 0) {
+    const float r = m_roll * kDegToRad, c = std::cos(r), s = std::sin(r);
+    up = vec(c * up.X - s * up.Y, c * up.Y + s * up.X, up.Z);
+  }
+  m_node->setUpVector(up);
 
   ChaseShake(car);
 

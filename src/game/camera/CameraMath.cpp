@@ -53,6 +53,14 @@ vec Rotate(const quat& q, const vec& v) {
              2 * (x * z + y * w) * v.X + 2 * (y * z - x * w) * v.Y + (1 - 2 * x * x - 2 * y * y) * v.Z);
 }
 
+RotationBasis::RotationBasis(const quat& q) {
+  const float x = q.X, y = q.Y, z = q.Z, w = q.W;
+  const float r[9] = {1 - 2 * y * y - 2 * z * z, 2 * (x * y + z * w),         2 * (x * z - y * w),
+                      2 * (x * y - z * w),         1 - 2 * x * x - 2 * z * z, 2 * (y * z + x * w),
+                      2 * (x * z + y * w),         2 * (y * z - x * w),         1 - 2 * x * x - 2 * y * y};
+  for (int i = 0; i < 9; ++i) m[i] = r[i];
+}
+
 quat Turn(const quat& q, const vec& u, float angle) {
   const float s = std::sin(angle / 2);
   const quat r(u.X * s, u.Y * s, u.Z * s, std::cos(angle / 2));
@@ -60,9 +68,6 @@ quat Turn(const quat& q, const vec& u, float angle) {
               q.W * r.Z + q.X * r.Y - q.Y * r.X + q.Z * r.W, q.W * r.W - q.X * r.X - q.Y * r.Y - q.Z * r.Z);
 }
 
-vec Swing(const vec& v, float s) {
-  const float c = std::cos(s), n = std::sin(s);
-  return vec(c * v.X - n * v.Z, v.Y, c * v.Z + n * v.X);
-}
+vec Swing(const vec& v, float s) { return Swing(v, std::cos(s), std::sin(s)); }
 
 }  // namespace cameramath

@@ -45,6 +45,17 @@ vec Rotate(const quat& q, const vec& v);
 quat Turn(const quat& q, const vec& u, float angle);
 // (a, b, c) swung by s radians about the vertical: (cos s a - sin s c, b, cos s c + sin s a).
 vec Swing(const vec& v, float s);
+inline vec Swing(const vec& v, float c, float s) { return vec(c * v.X - s * v.Z, v.Y, c * v.Z + s * v.X); }
+
+// Rotate's matrix, worked out once for several vectors.
+struct RotationBasis {
+  explicit RotationBasis(const quat& q);
+  vec operator()(const vec& v) const {
+    return vec(m[0] * v.X + m[1] * v.Y + m[2] * v.Z, m[3] * v.X + m[4] * v.Y + m[5] * v.Z,
+               m[6] * v.X + m[7] * v.Y + m[8] * v.Z);
+  }
+  float m[9];
+};
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
