@@ -101,9 +101,15 @@ TEST_F(CrashTest, HalfwayThePositionIsThreeQuartersOfTheWayAndTheAimOnTheCarSinc
       EXPECT_NEAR(node()->getPosition().Z, expected.Z, 1e-2);
       EXPECT_NEAR(node()->getFOV(), (startFov / kDeg + (20 - startFov / kDeg) * 0.75f) * kDeg, 1e-4);
     }
-    if (blendTime >= 625) EXPECT_EQ(node()->getTarget(), focus) << frame;
-    if (blendTime == 600) EXPECT_NE(node()->getTarget(), focus);
-    if (blendTime == 0) EXPECT_EQ(node()->getTarget(), startTarget);
+    if (blendTime >= 625) {
+      EXPECT_EQ(node()->getTarget(), focus) << frame;
+    }
+    if (blendTime == 600) {
+      EXPECT_NE(node()->getTarget(), focus);
+    }
+    if (blendTime == 0) {
+      EXPECT_EQ(node()->getTarget(), startTarget);
+    }
   }
   // The whole crash time has passed in real time and the blend is over; from the next
   // frame on the view is held.
