@@ -162,6 +162,7 @@ class CameraTest : public ::testing::Test {
     strova::scene::detail::resetSceneServiceHooks();
     DeviceConfig::ResetForTests();
     Camera::s_pLastCamInfo = 0;
+    CustomSceneManager::RegisterFrame = 0;
     driver = new kestrtest::CRecordingVideoDriver(0u, nullptr, 0, 1);
     driver->onResize(strova::core::dimension2d<int>(800, 400));
     smgr = new CustomSceneManager(driver, nullptr, nullptr, nullptr, nullptr);
@@ -181,6 +182,7 @@ class CameraTest : public ::testing::Test {
     seam::ResetAll();
     strova::scene::detail::resetSceneServiceHooks();
     DeviceConfig::ResetForTests();
+    CustomSceneManager::RegisterFrame = 0;
   }
   Camera* makeCamera(CustomAnimator* animator = nullptr) {
     camera.reset(new Camera(animator));

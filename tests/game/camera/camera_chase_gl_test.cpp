@@ -58,6 +58,7 @@ class ChaseGLTest : public GLDriverFixture {
     seam::ResetCameraSeams();
     DeviceConfig::ResetForTests();
     Camera::s_pLastCamInfo = 0;
+    CustomSceneManager::RegisterFrame = 0;
     m_drawer = new C2DDriver(driver());
     m_device->set2DDriver(m_drawer);
     smgr = new CustomSceneManager(driver(), nullptr, nullptr, nullptr, nullptr);
@@ -91,6 +92,7 @@ class ChaseGLTest : public GLDriverFixture {
     seam::ResetRenderSeams();
     seam::ResetAll();
     DeviceConfig::ResetForTests();
+    CustomSceneManager::RegisterFrame = 0;
     GLDriverFixture::TearDown();
   }
   std::vector<uint8_t> frame() {
