@@ -171,5 +171,6 @@ class Camera {
   // Chase steps.
   void ChaseHeading(LogicCar* car, const vec& position, float speed, float drift);
   vec ChaseOffset(LogicCar* car, float speed, float drift, int dt);
-  void ChaseShake(LogicCar* car);
+  void ChaseShake(LogicCar* car, int raceKind);
+  vec ShakeAmplitude(int raceKind);
 };

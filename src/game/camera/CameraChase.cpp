@@ -43,10 +43,13 @@ void Camera::ResetCamSpring() {
   for (Spring* spring : {&m_springZ, &m_springX, &m_springY}) spring->m_position = spring->m_velocity = 0;
 }
 
-Camera::vec Camera::ComputeCameraShake(int) {
+Camera::vec Camera::ComputeCameraShake(int) { return ShakeAmplitude(RaceKind()); }
+
+Camera::vec Camera::ShakeAmplitude(int raceKind) {
   seam::CameraCars& cars = seam::CamCars();
+  if (raceKind == 1) return vec();
   LogicCar* player = cars.Player(0);
-  if (RaceKind() == 1 || !player || !cars.IsNitroBoosting(player)) return vec();
+  if (!player || !cars.IsNitroBoosting(player)) return vec();
   vec boost = CAM_SHAKE_NITRO_BOOST_1, residual = CAM_SHAKE_NITRO_RESIDUAL_1;
   const int level = cars.NitroLevel(player);
   if (level == 1) boost = CAM_SHAKE_NITRO_BOOST_2, residual = CAM_SHAKE_NITRO_RESIDUAL_2;
@@ -153,8 +156,8 @@ Camera::vec Camera::ChaseOffset(LogicCar* car, float speed, float drift, int dt)
   return vec(x, y, z);
 }
 
-void Camera::ChaseShake(LogicCar* car) {
-  const vec amplitude = ComputeCameraShake(0);
+void Camera::ChaseShake(LogicCar* car, int raceKind) {
+  const vec amplitude = ShakeAmplitude(raceKind);
   const vec position = m_node->getPosition();
   if (amplitude.X != 0) {
     const float a = RandomPlusMinus(amplitude.X) * kDegToRad;
@@ -195,7 +198,8 @@ void Camera::Camera_UpdateRaceCam(int dt) {
 
   // Field of view: wider with speed, 0.25 degrees a frame.
   const float speed = cars.CurrentSpeed(car);
-  if (RaceKind() == 1) {
+  const int raceKind = RaceKind();
+  if (raceKind == 1) {
     m_fovOffset = 0;
   } else {
     const float target = speed <= 160 ? 0 : std::min((speed - 160) * 35 / 240, 35.0f);
@@ -255,7 +259,7 @@ void Camera::Camera_UpdateRaceCam(int dt) {
   }
   m_node->setUpVector(up);
 
-  ChaseShake(car);
+  ChaseShake(car, raceKind);
 
   m_lastSpeed = speed;
   m_node->updateAbsolutePosition(false);
