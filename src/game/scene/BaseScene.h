@@ -64,7 +64,7 @@ class BaseScene {
   strova::scene::ISceneNode* m_extraNode;      // one reference held; carries m_animator
   strova::scene::ISceneNode* m_nitroLineNode;  // one reference held
   strova::scene::ISceneNode* m_batchGridNode;
-  CustomAnimator* m_animator;  // the scene's, handed to the camera
+  CustomAnimator* m_animator;  // the scene's own (deleted with it), handed to the camera
   Camera* m_camera;            // owned
   bool m_isTrackScene;
   bool m_paused;
@@ -72,6 +72,8 @@ class BaseScene {
   int m_subStepDivisor;
 };
 
-// Tests: the name of the current scene back to "NO_LOADED_SCENE".
+// Tests: the name of the current scene back to "NO_LOADED_SCENE" and the track to -1.
 void ResetBaseSceneStatics();
+// The hub's scene calls (seam::Scenes()) answered by the current BaseScene; done at
+// library load, and again by tests after seam::ResetAll.
 void InstallBaseSceneSeams();
