@@ -1,6 +1,7 @@
 // The chase camera drawing a scene on Mesa through the game scene manager's drawAll: the
-// player's car (a marker box) lands where glm::project puts it for preset 3, and preset 6
-// hides it once no blend runs (and shows it again with the next preset).
+// player's car (the asset writer's scene, its green quad the marker) lands where
+// glm::project puts it for preset 3, and preset 6 hides it once no blend runs (and shows
+// it again with the next preset).
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -9,8 +10,10 @@
 #include "CameraFixture.h"
 #include "engine/scene/SceneGLHelpers.h"
 #include "engine/scene/SceneTestNodes.h"
-#include "engine/video/gles2/GLDriverFixture.h"
-#include "scene/nodes/CMeshSceneNode.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/nodes/CRootSceneNode.h"
+#include "engine/collada/AssetGLFixture.h"
+#include "support/AssetSceneWriter.h"
 #include "video/driver/C2DDriver.h"
 
 namespace strova {
@@ -31,27 +34,20 @@ class MarkerCars : public cameratest::RecordingCars {
   }
 };
 
-// The eight corners of a cube of half size h about c, as twelve triangles.
-std::vector<float> cube(float h) {
-  const float v[8][3] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
-                         {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
-  const int faces[6][4] = {{0, 1, 2, 3}, {5, 4, 7, 6}, {4, 0, 3, 7}, {1, 5, 6, 2}, {3, 2, 6, 7}, {4, 5, 1, 0}};
-  std::vector<float> out;
-  for (const auto& f : faces)
-    for (const int i : {f[0], f[1], f[2], f[0], f[2], f[3]})
-      for (int k = 0; k < 3; ++k) out.push_back(v[i][k]);
-  return out;
-}
-
-class ChaseGLTest : public GLDriverFixture {
+class ChaseGLTest : public AssetGLFixture {
  protected:
   static constexpr int W = 240, H = 160;
   ChaseGLTest() {
     m_screenWidth = W;
     m_screenHeight = H;
   }
+  void writeData() override {
+    m_data.write("scene.bdae", kestrtest::assetSceneBytes());
+    const kestrtest::SAssetScene scene;
+    m_data.write("tex.tga", kestrtest::solidTga(scene.TextureColour));
+  }
   void SetUp() override {
-    GLDriverFixture::SetUp();
+    AssetGLFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     seam::ResetAll();
     seam::ResetRenderSeams();
@@ -61,20 +57,22 @@ class ChaseGLTest : public GLDriverFixture {
     CustomSceneManager::RegisterFrame = 0;
     m_drawer = new C2DDriver(driver());
     m_device->set2DDriver(m_drawer);
-    smgr = new CustomSceneManager(driver(), nullptr, nullptr, nullptr, nullptr);
-    m_device->borrowDriverAndScene(driver(), smgr);
-    world.smgr = smgr;
+    smgr->drop();  // the fixture's engine manager gives way to the game's
+    game = new CustomSceneManager(driver(), nullptr, nullptr, nullptr, nullptr);
+    smgr = game;
+    world.smgr = game;
     seam::SetCameraCars(&cars);
     seam::SetCameraWorld(&world);
     seam::SetMenus(&menus);
-    boost::intrusive_ptr<CMaterial> red = material(program("tint", kestrtest::TintVertex, kestrtest::TintFragment));
-    ASSERT_TRUE(red);
-    kestrtest::setTint(*red, rgba(255, 0, 0, 255));
-    marker = new scene::CMeshSceneNode(kestrtest::positionsMesh(driver(), cube(Half), red), -1, Car,
-                                       core::quaternion(), vector3df(1, 1, 1));
-    smgr->getRootSceneNode()->addChild(marker);
+    collada::CColladaDatabase db("scene.bdae");
+    ASSERT_TRUE(db.getResFile());
+    marker = db.constructScene(driver());
+    ASSERT_NE(marker, nullptr);
+    marker->setPosition(Car);
+    marker->setScale(vector3df(Scale, Scale, Scale));
+    game->getRootSceneNode()->addChild(marker);
     marker->drop();
-    marker->updateAbsolutePosition(false);
+    marker->updateAbsolutePosition(true);
     cars.marker = marker;
     CarState& player = cars.players[0];
     player.position = player.node = Car;
@@ -84,8 +82,6 @@ class ChaseGLTest : public GLDriverFixture {
   }
   void TearDown() override {
     camera.reset();
-    if (m_device) m_device->borrowDriverAndScene(nullptr, nullptr);
-    if (smgr) smgr->drop();
     if (m_device) m_device->set2DDriver(nullptr);
     if (m_drawer) m_drawer->drop();
     seam::ResetCameraSeams();
@@ -93,28 +89,29 @@ class ChaseGLTest : public GLDriverFixture {
     seam::ResetAll();
     DeviceConfig::ResetForTests();
     CustomSceneManager::RegisterFrame = 0;
-    GLDriverFixture::TearDown();
+    AssetGLFixture::TearDown();
   }
   std::vector<uint8_t> frame() {
     camera->Camera_Update(16);
     driver()->beginScene();
     driver()->clearBuffers(3);
-    smgr->drawAll(nullptr, false, false);
+    game->drawAll(nullptr, false, false);
     driver()->endScene();
     return readScreen();
   }
-  // The red pixels' bounding box: left, top, right, bottom; none: left above right.
+  // The green quad's pixels' bounding box: left, top, right, bottom; none: left above right.
   static glm::ivec4 redBox(const std::vector<uint8_t>& pixels) {
     glm::ivec4 box(W, H, -1, -1);
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x) {
         const uint8_t* p = &pixels[4 * (y * W + x)];
-        if (p[0] > 200 && p[1] < 50 && p[2] < 50) box = glm::ivec4(std::min(box.x, x), std::min(box.y, y),
+        if (p[0] < 50 && p[1] > 200 && p[2] < 50) box = glm::ivec4(std::min(box.x, x), std::min(box.y, y),
                                                                  std::max(box.z, x), std::max(box.w, y));
       }
     return box;
   }
-  // glm's screen box of the cube's corners under the camera node's view.
+  // glm's screen box of the green quad (x 0.25 to 2, y -1 to 1 of the scene) under the
+  // camera node's view.
   glm::vec4 projectedBox() const {
     scene::ICameraSceneNode* node = camera->GetCameraNode();
     glm::mat4 view = glm::lookAtRH(scenetest::toGlm(node->getAbsolutePosition()),
@@ -122,9 +119,8 @@ class ChaseGLTest : public GLDriverFixture {
     for (int c = 0; c < 4; ++c) view[c][2] = -view[c][2];
     const glm::mat4 projection = glm::perspectiveLH_NO(node->getFOV(), node->getAspectRatio(), 35.0f, 30000.0f);
     glm::vec4 box(1e9f, 1e9f, -1e9f, -1e9f);
-    for (int i = 0; i < 8; ++i) {
-      const glm::vec3 corner(Car.X + (i & 1 ? Half : -Half), Car.Y + (i & 2 ? Half : -Half),
-                             Car.Z + (i & 4 ? Half : -Half));
+    for (int i = 0; i < 4; ++i) {
+      const glm::vec3 corner(Car.X + Scale * (i & 1 ? 2.0f : 0.25f), Car.Y + Scale * (i & 2 ? 1.0f : -1.0f), Car.Z);
       const glm::vec3 w = glm::project(corner, view, projection, glm::vec4(0, 0, W, H));
       const float y = H - w.y;  // from the top
       box = glm::vec4(std::min(box.x, w.x), std::min(box.y, y), std::max(box.z, w.x), std::max(box.w, y));
@@ -133,10 +129,10 @@ class ChaseGLTest : public GLDriverFixture {
   }
 
   const vector3df Car = vector3df(40, 60, 900);
-  const float Half = 60;
+  const float Scale = 40;
   C2DDriver* m_drawer = nullptr;
-  CustomSceneManager* smgr = nullptr;
-  scene::CMeshSceneNode* marker = nullptr;
+  CustomSceneManager* game = nullptr;
+  collada::CRootSceneNode* marker = nullptr;
   MarkerCars cars;
   cameratest::RecordingWorld world;
   cameratest::TestMenus menus;
