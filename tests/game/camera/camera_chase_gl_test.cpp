@@ -100,7 +100,7 @@ class ChaseGLTest : public AssetGLFixture {
     return readScreen();
   }
   // The green quad's pixels' bounding box: left, top, right, bottom; none: left above right.
-  static glm::ivec4 redBox(const std::vector<uint8_t>& pixels) {
+  static glm::ivec4 greenBox(const std::vector<uint8_t>& pixels) {
     glm::ivec4 box(W, H, -1, -1);
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x) {
@@ -142,30 +142,30 @@ class ChaseGLTest : public AssetGLFixture {
 TEST_F(ChaseGLTest, PresetThreeShowsTheCarWhereGlmProjectsItAndPresetSixHidesIt) {
   frame();
   const std::vector<uint8_t> shown = frame();
-  const glm::ivec4 red = redBox(shown);
+  const glm::ivec4 green = greenBox(shown);
   const glm::vec4 expected = projectedBox();
-  ASSERT_LE(red.x, red.z) << "the marker is drawn";
+  ASSERT_LE(green.x, green.z) << "the marker is drawn";
   // Pixel centres inside the projected box: the first and last covered columns and rows.
-  EXPECT_NEAR(red.x + 0.5f, expected.x, 1.0f);
-  EXPECT_NEAR(red.z + 0.5f, expected.z, 1.0f);
-  EXPECT_NEAR(red.y + 0.5f, expected.y, 1.0f);
-  EXPECT_NEAR(red.w + 0.5f, expected.w, 1.0f);
-  EXPECT_GT(red.z - red.x, 5);
+  EXPECT_NEAR(green.x + 0.5f, expected.x, 1.0f);
+  EXPECT_NEAR(green.z + 0.5f, expected.z, 1.0f);
+  EXPECT_NEAR(green.y + 0.5f, expected.y, 1.0f);
+  EXPECT_NEAR(green.w + 0.5f, expected.w, 1.0f);
+  EXPECT_GT(green.z - green.x, 5);
 
   // Preset 6 while a blend from preset 3 runs: the car stays until the blend has ended.
   camera->StartBlend(6, 32);
-  const glm::ivec4 blending = redBox(frame());
+  const glm::ivec4 blending = greenBox(frame());
   EXPECT_LE(blending.x, blending.z) << "still drawn while the blend runs";
   frame();
   frame();
   EXPECT_FALSE(marker->isVisible());
-  const glm::ivec4 hidden = redBox(frame());
+  const glm::ivec4 hidden = greenBox(frame());
   EXPECT_GT(hidden.x, hidden.z) << "nothing red once hidden";
   // The next preset shows it at once.
   camera->SetCamPosConfigIndex(3);
   EXPECT_TRUE(marker->isVisible());
   frame();
-  EXPECT_LE(redBox(frame()).x, redBox(frame()).z);
+  EXPECT_LE(greenBox(frame()).x, greenBox(frame()).z);
 }
 
 }  // namespace
