@@ -1,0 +1,152 @@
+// What the game camera reads and moves of its neighbours: the followed car (LogicCar,
+// RaceCar and their PhysicCar, built by the cars and physics), the race world around it
+// (the scene manager, the track's collision, the state, the sound, the script manager's
+// cut-scene, the device and control flags) and the free, first-person and scripted views
+// that share the camera's node.
+//
+//   seam::SetCameraCars(&theCars);                 // whoever builds the cars
+//   LogicCar* car = seam::CamCars().Player(0);     // the camera's call site
+//   seam::ResetCameraSeams();                      // tests: back to the defaults
+//
+// With nothing installed, the car and view calls and the cut-scene, gyroscope and tilt
+// flags are waiting: they answer a neutral value (no car, zero vectors, false) and the
+// first call to each neighbour is logged by name. The world calls that reach something
+// built answer from it: the hub's scene manager, the track's collision manager, the
+// current state, the hub's sound manager, the track catalogue and the hub's track row.
+// Render thread only.
+#pragma once
+
+#include "core/line3d.h"
+#include "core/quaternion.h"
+#include "core/vector3d.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
+
+class Camera;
+class CustomAnimator;
+class LogicCar;
+
+namespace strova {
+namespace scene {
+class CSceneManager;
+}
+}  // namespace strova
+
+namespace seam {
+
+// The cars the camera follows and shows. A car is a race car (Game::GetPlayer) or a
+// traffic car (Game::GetTrafficCar), both LogicCar.
+class CameraCars {
+ public:
+  typedef strova::core::vector3df vec;
+  virtual ~CameraCars() {}
+  virtual LogicCar* Player(int /*index*/) { KESTR_SEAM_WAITING(); return nullptr; }
+  virtual LogicCar* Traffic(int /*index*/) { KESTR_SEAM_WAITING(); return nullptr; }
+  // The physics body's position.
+  virtual vec Position(LogicCar*) { KESTR_SEAM_WAITING(); return vec(); }
+  // PhysicCar::GetCurrentSpeed(false): negative while reversing.
+  virtual float CurrentSpeed(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
+  // PhysicObject::GetLocalToWorldVec.
+  virtual vec LocalToWorldVec(LogicCar*, const vec& v) { KESTR_SEAM_WAITING(); return v; }
+  // LogicCar::GetRotationReal.
+  virtual strova::core::quaternion RotationReal(LogicCar*) { KESTR_SEAM_WAITING(); return {}; }
+  // The car's own-frame velocity: x sideways, z along.
+  virtual vec OwnVelocity(LogicCar*) { KESTR_SEAM_WAITING(); return vec(); }
+  // Drift angle, degrees.
+  virtual float DriftAngle(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual float SteeringAngleRatio(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual float SteeringAngle(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual float MaxSpeed(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
+  // Yaw angle, radians.
+  virtual float YawAngle(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
+  // PhysicCar::IsNitroBoosting(false) and GetNitroLevel(false); RaceCar::GetNitroTime (ms
+  // into the boost).
+  virtual bool IsNitroBoosting(LogicCar*) { KESTR_SEAM_WAITING(); return false; }
+  virtual int NitroLevel(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual unsigned NitroTime(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
+  // The power-boost flag and its countdown (ms), which the chase camera runs down.
+  virtual bool PowerBoost(LogicCar*) { KESTR_SEAM_WAITING(); return false; }
+  virtual void SetPowerBoost(LogicCar*, bool) { KESTR_SEAM_WAITING(); }
+  virtual int PowerBoostCountdown(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual void SetPowerBoostCountdown(LogicCar*, int) { KESTR_SEAM_WAITING(); }
+  // LogicCar::SetVisible.
+  virtual void SetVisible(LogicCar*, bool) { KESTR_SEAM_WAITING(); }
+  // The crash side (its sign picks the side) and the car's place on its navigation line.
+  virtual int CrashSide(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual int NavLine(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual int NavPoint(LogicCar*) { KESTR_SEAM_WAITING(); return -1; }
+  // The absolute position of the car's main scene node, or of its alternative one.
+  virtual vec NodePosition(LogicCar*, bool /*alternative*/) { KESTR_SEAM_WAITING(); return vec(); }
+};
+
+// The race world around the camera.
+class CameraWorld {
+ public:
+  typedef strova::core::vector3df vec;
+  virtual ~CameraWorld() {}
+  // The hub's engine scene manager (the game's CustomSceneManager), null without one.
+  virtual strova::scene::CSceneManager* SceneManager();
+  // CCollisionManager::TestWallRay on the segment: true with the hit point on a hit.
+  virtual bool TestWallRay(const strova::core::line3df& segment, vec& hit);
+  // CCollisionManager::TestFloorRay on the point, 5000 above and 0 below, the highest
+  // hit, writing the height.
+  virtual bool TestFloorRay(vec& position);
+  // The current state's BaseState::GetName ("" without one) and BaseState::OnCamAnimEnd.
+  virtual const char* CurrentStateName();
+  virtual void OnCamAnimEnd(bool transition);
+  // The current menu (the state stack's).
+  virtual int CurrentMenu();
+  // SoundManager::Play2D of a sound-table row.
+  virtual void Play2D(int sound);
+  // The hub's current track row (-1 none) and the catalogue's gameplay far clip of a row.
+  virtual int CurrentTrack();
+  virtual float GameplayFarClip(int track);
+  // Game::GetTrueDT.
+  virtual int TrueDT();
+  // The screen orientation value (3 negates the tilt roll).
+  virtual int ScreenOrientation();
+  // The accelerometer's reading.
+  virtual vec Acceleration();
+  // The gyroscope drives the tilt roll; its roll reading.
+  virtual bool UseGyroscopeForTilt() { KESTR_SEAM_WAITING(); return false; }
+  virtual float GyroscopeRoll() { KESTR_SEAM_WAITING(); return 0; }
+  // The current profile's control type steers by tilt (its CAR_CONTROLS_TYPE row has 1 in
+  // its first word).
+  virtual bool TiltSteering() { KESTR_SEAM_WAITING(); return false; }
+  // The tilt calibration in degrees (Flash data base label 54).
+  virtual float TiltCalibration();
+  // T_SWFManager::OnTransitionCamAnimBegin.
+  virtual void SWFOnTransitionCamAnimBegin() { KESTR_SEAM_WAITING(); }
+  // The script manager's current cut-scene: its camera node, animation and up-node names
+  // (empty for none) and its animator (null for none).
+  virtual const char* CutSceneCameraNode() { KESTR_SEAM_WAITING(); return ""; }
+  virtual const char* CutSceneAnimation() { KESTR_SEAM_WAITING(); return ""; }
+  virtual const char* CutSceneUpNode() { KESTR_SEAM_WAITING(); return ""; }
+  virtual CustomAnimator* CutSceneAnimator() { KESTR_SEAM_WAITING(); return nullptr; }
+};
+
+// The free, first-person and scripted views on the camera's node.
+class CameraViews {
+ public:
+  virtual ~CameraViews() {}
+  // Camera::Camera_UpdateVecs: the orientation vectors from the node.
+  virtual void UpdateVecs(Camera*) { KESTR_SEAM_WAITING(); }
+  // The free camera's frame: move units and turn degrees per millisecond.
+  virtual void FreeCamera(Camera*, int /*dt*/, float /*move*/, float /*turn*/) { KESTR_SEAM_WAITING(); }
+  virtual void FirstPerson(Camera*, int /*dt*/) { KESTR_SEAM_WAITING(); }
+  // The script record back to none.
+  virtual void ResetScript(Camera*) { KESTR_SEAM_WAITING(); }
+  // The scripted camera: the out-of-records flag cleared and record index started, and
+  // its frame.
+  virtual void StartScript(Camera*, int /*index*/) { KESTR_SEAM_WAITING(); }
+  virtual void Scripted(Camera*, int /*dt*/) { KESTR_SEAM_WAITING(); }
+};
+
+CameraCars& CamCars();
+CameraWorld& CamWorld();
+CameraViews& CamViews();
+void SetCameraCars(CameraCars*);
+void SetCameraWorld(CameraWorld*);
+void SetCameraViews(CameraViews*);
+void ResetCameraSeams();
+
+}  // namespace seam
