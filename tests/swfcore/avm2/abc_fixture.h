@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "../movie_fixture.h"
+#include "../as/classes/script_movie.h"
 #include "support/AbcWriter.h"
 #include "swfcore/avm2/as_3_function.h"
 #include "swfcore/movie/abc_def.h"
@@ -18,12 +18,8 @@ namespace abctest {
 
 using namespace swfcore;
 
-class AbcFixture : public scripttest::MovieFixture {
+class AbcFixture : public scripttest::ScriptMovie {
  protected:
-  void SetUp() override {
-    MovieFixture::SetUp();
-    ensure_loaders_registered();
-  }
 
   abc_def* load(const kestrtest::AbcWriter& w, std::vector<kestrtest::SwfTag> extra = {}) {
     std::vector<kestrtest::SwfTag> tags = {{82, w.doAbcBody("frame1")}};
