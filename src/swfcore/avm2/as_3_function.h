@@ -35,9 +35,9 @@ class as_3_function : public as_function {
   bool is(int id) const override { return id == AS_3_FUNCTION || id == AS_FUNCTION || id == AS_OBJECT; }
 
   // The method signature; the block reader has read nothing of it.
-  void read(stream* in);
+  void read(abc_input* in);
   // The body after its method index.
-  void read_body(stream* in);
+  void read_body(abc_input* in);
 
   void operator()(const fn_call& fn) override;
   // Interprets code from offset 0 with the call's arrays.

@@ -7,6 +7,12 @@
 #include "swfcore/movie/movie_definition.h"
 #include "swfcore/stream.h"
 
+#include <cstring>
+#include <string>
+
+#include "base/bx_file.h"
+#include "base/membuf.h"
+
 namespace swfcore {
 
 namespace {
@@ -16,7 +22,7 @@ const char kAssertFile[] = "src/swfcore/swfcore_abc";
 
 void abc_assert(const char* function, unsigned line) { assert_failed(kAssertFile, function, line); }
 
-int read_u30(stream* in) { return static_cast<int>(in->read_vu32()); }
+int read_u30(abc_input* in) { return static_cast<int>(in->read_u30()); }
 
 bool is_qname(int kind) { return kind == 0x07 || kind == 0x0D; }
 
@@ -25,15 +31,14 @@ bool is_namespace_kind(int kind) {
   return kind == 0x05 || kind == 0x08 || (kind >= 0x16 && kind <= 0x1A);
 }
 
-void read_string(stream* in, abc_def* abc, bx_string* target) {
-  const int left = abc->get_tag_end() - in->get_position();
-  const uint32_t length = in->read_vu32();
-  const uint32_t bound = left > 0 ? static_cast<uint32_t>(left) : 0;
+void read_string(abc_input* in, bx_string* target) {
+  const uint32_t length = in->read_u30();
+  const uint32_t bound = static_cast<uint32_t>(in->left());
   BX_ASSERT(length <= bound);
-  in->read_string_with_length(static_cast<int>(length <= bound ? length : bound), target);
+  in->read_text(static_cast<int>(length <= bound ? length : bound), target);
 }
 
-void read_multiname(stream* in, multiname* m) {
+void read_multiname(abc_input* in, multiname* m) {
   m->kind = in->read_u8();
   switch (m->kind) {
     case 0x07:
@@ -71,17 +76,16 @@ void read_multiname(stream* in, multiname* m) {
 }
 
 // A pool count n holds n - 1 entries in the stream after the implicit entry 0.
-int read_pool_count(stream* in, abc_def* abc, int entry_bytes) {
-  const uint32_t count = in->read_vu32();
-  const int left = abc->get_tag_end() - in->get_position();
-  const uint32_t bound = left > 0 ? static_cast<uint32_t>(left / entry_bytes) + 1 : 1;
+int read_pool_count(abc_input* in, int entry_bytes) {
+  const uint32_t count = in->read_u30();
+  const uint32_t bound = static_cast<uint32_t>(in->left() / entry_bytes) + 1;
   BX_ASSERT(count <= bound);
   return static_cast<int>(count <= bound ? count : bound);
 }
 
 }  // namespace
 
-void read_trait_list(stream* in, abc_def* abc, trait_list* traits) {
+void read_trait_list(abc_input* in, abc_def* abc, trait_list* traits) {
   const int count = abc->read_count(in, 2);
   traits->resize(count);
   for (int i = 0; i < count; ++i) {
@@ -91,14 +95,14 @@ void read_trait_list(stream* in, abc_def* abc, trait_list* traits) {
   }
 }
 
-void metadata_info::read(stream* in, abc_def* abc) {
+void metadata_info::read(abc_input* in, abc_def* abc) {
   abc_assert("read", 19);
   read_u30(in);  // name
   const int items = abc->read_count(in, 2);
   for (int i = 0; i < 2 * items; ++i) read_u30(in);  // the keys, then the values
 }
 
-void traits_info::read(stream* in, abc_def* abc) {
+void traits_info::read(abc_input* in, abc_def* abc) {
   name = read_u30(in);
   const bool named = name > 0 && name < abc->multiname_pool.size();
   if (!named || abc->multiname_pool[name].kind != 0x07) abc_assert("read", 34);
@@ -143,7 +147,7 @@ void traits_info::read(stream* in, abc_def* abc) {
   }
 }
 
-void except_info::read(stream* in, abc_def*) {
+void except_info::read(abc_input* in, abc_def*) {
   from = read_u30(in);
   to = read_u30(in);
   target = read_u30(in);
@@ -151,7 +155,7 @@ void except_info::read(stream* in, abc_def*) {
   var_name = read_u30(in);
 }
 
-void instance_info::read(stream* in, abc_def* abc) {
+void instance_info::read(abc_input* in, abc_def* abc) {
   name = read_u30(in);
   super_name = read_u30(in);
   flags = in->read_u8();
@@ -163,19 +167,43 @@ void instance_info::read(stream* in, abc_def* abc) {
   read_trait_list(in, abc, &traits);
 }
 
-void class_info::read(stream* in, abc_def* abc) {
+void class_info::read(abc_input* in, abc_def* abc) {
   static_init = read_u30(in);
   if (static_init < 0 || static_init >= abc->methods.size()) abc_assert("read", 154);
   read_trait_list(in, abc, &traits);
 }
 
-void script_info::read(stream* in, abc_def* abc) {
+void script_info::read(abc_input* in, abc_def* abc) {
   init = read_u30(in);
   if (init < 0 || init >= abc->methods.size()) abc_assert("read", 170);
   read_trait_list(in, abc, &traits);
 }
 
-abc_def::abc_def(player*) : m_tag_end(0) {}
+void abc_input::read_bytes(uint8_t* out, int length) {
+  if (length <= 0) return;
+  const int inside = left() < length ? left() : length;
+  if (inside > 0) std::memcpy(out, m_data + m_position, static_cast<size_t>(inside));
+  if (inside < length) std::memset(out + inside, 0, static_cast<size_t>(length - inside));
+  m_position += length;
+}
+
+double abc_input::read_d64() {
+  uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(read_u8()) << (8 * i);
+  double value;
+  std::memcpy(&value, &bits, 8);
+  return value;
+}
+
+void abc_input::read_text(int length, bx_string* target) {
+  const int start = m_position < m_size ? m_position : m_size;
+  int end = start;
+  while (end < m_size && end - start < length && m_data[end] != 0) ++end;
+  *target = std::string(reinterpret_cast<const char*>(m_data + start), end - start).c_str();
+  m_position += length;
+}
+
+abc_def::abc_def(player*) {}
 
 abc_def::~abc_def() {
   scripts.resize(0);
@@ -192,22 +220,41 @@ abc_def::~abc_def() {
   int_pool.resize(0);
 }
 
-int abc_def::read_count(stream* in, int entry_bytes) {
-  const uint32_t count = in->read_vu32();
-  const int left = m_tag_end - in->get_position();
-  const uint32_t bound = left > 0 ? static_cast<uint32_t>(left / (entry_bytes > 0 ? entry_bytes : 1)) : 0;
+int abc_def::read_count(abc_input* in, int entry_bytes) {
+  const uint32_t count = in->read_u30();
+  const uint32_t bound = static_cast<uint32_t>(in->left() / (entry_bytes > 0 ? entry_bytes : 1));
   BX_ASSERT(count <= bound);
   return static_cast<int>(count <= bound ? count : bound);
 }
 
-void abc_def::section_end(stream* in, int line) {
-  if (in->get_position() >= m_tag_end) abc_assert("read", static_cast<unsigned>(line));
+void abc_def::section_end(abc_input* in, int line) {
+  if (in->get_position() >= in->get_size()) abc_assert("read", static_cast<unsigned>(line));
 }
 
 void abc_def::read(stream* in, movie_definition_sub* m) {
   if (!in) return;
-  m_tag_end = in->get_tag_end_position();
-  player* owner = m ? m->get_player() : nullptr;
+  const int end = in->get_tag_end_position();
+  const int start = in->get_position();
+  // The tag's bytes as far as the input has them: a forged length claims no memory.
+  membuf bytes;
+  bx_file* file = in->get_input();
+  int have = 0;
+  while (file && have < end - start) {
+    // The first megabyte at once, then chunks that double with the bytes read so far: few
+    // copies, and no more memory than twice what the input really holds.
+    const int chunk = have > 1024 * 1024 ? have : 1024 * 1024;
+    const int want = end - start - have < chunk ? end - start - have : chunk;
+    if (!bytes.resize(have + want)) break;
+    const int got = file->read_bytes(static_cast<uint8_t*>(bytes.data()) + have, want);
+    if (got <= 0) break;
+    have += got;
+  }
+  abc_input block(static_cast<const uint8_t*>(static_cast<const membuf&>(bytes).data()), have);
+  read(&block, m ? m->get_player() : nullptr);
+}
+
+void abc_def::read(abc_input* in, player* owner) {
+  if (!in) return;
   const int minor = in->read_u16();
   const int major = in->read_u16();
   if (minor != 16 || major != 46) abc_assert("read", 231);
@@ -249,10 +296,10 @@ void abc_def::read(stream* in, movie_definition_sub* m) {
   section_end(in, 304);
 
   read_bodies(in, owner);
-  if (in->get_position() != m_tag_end) abc_assert("read", 314);
+  if (in->get_position() != in->get_size()) abc_assert("read", 314);
 }
 
-void abc_def::read_methods(stream* in, player* owner) {
+void abc_def::read_methods(abc_input* in, player* owner) {
   const int count = read_count(in, 4);
   methods.resize(count);
   for (int i = 0; i < count; ++i) {
@@ -264,7 +311,7 @@ void abc_def::read_methods(stream* in, player* owner) {
 
 // A body whose method index is outside methods is read into a scratch method, so that the
 // rest of the block stays aligned.
-void abc_def::read_bodies(stream* in, player* owner) {
+void abc_def::read_bodies(abc_input* in, player* owner) {
   const int count = read_count(in, 8);
   for (int i = 0; i < count; ++i) {
     const int index = read_u30(in);
@@ -279,27 +326,27 @@ void abc_def::read_bodies(stream* in, player* owner) {
   }
 }
 
-void abc_def::read_cpool(stream* in) {
-  int n = read_pool_count(in, this, 1);
+void abc_def::read_cpool(abc_input* in) {
+  int n = read_pool_count(in, 1);
   int_pool.resize(n);
-  for (int i = 1; i < n; ++i) int_pool[i] = static_cast<int>(in->read_vu32());
+  for (int i = 1; i < n; ++i) int_pool[i] = static_cast<int>(in->read_u30());
   if (n > 0) int_pool[0] = 0;
 
-  n = read_pool_count(in, this, 1);
+  n = read_pool_count(in, 1);
   uint_pool.resize(n);
-  for (int i = 1; i < n; ++i) uint_pool[i] = in->read_vu32();
+  for (int i = 1; i < n; ++i) uint_pool[i] = in->read_u30();
   if (n > 0) uint_pool[0] = 0;
 
-  n = read_pool_count(in, this, 8);
+  n = read_pool_count(in, 8);
   double_pool.resize(n);
-  for (int i = 1; i < n; ++i) double_pool[i] = in->read_double();
+  for (int i = 1; i < n; ++i) double_pool[i] = in->read_d64();
   if (n > 0) double_pool[0] = 0.0;
 
-  n = read_pool_count(in, this, 1);
+  n = read_pool_count(in, 1);
   string_pool.resize(n);
-  for (int i = 1; i < n; ++i) read_string(in, this, &string_pool[i]);
+  for (int i = 1; i < n; ++i) read_string(in, &string_pool[i]);
 
-  n = read_pool_count(in, this, 2);
+  n = read_pool_count(in, 2);
   namespace_pool.resize(n);
   for (int i = 1; i < n; ++i) {
     namespace_pool[i].kind = in->read_u8();
@@ -307,7 +354,7 @@ void abc_def::read_cpool(stream* in) {
     if (!is_namespace_kind(namespace_pool[i].kind)) abc_assert("read_cpool", 439);
   }
 
-  n = read_pool_count(in, this, 1);
+  n = read_pool_count(in, 1);
   ns_set_pool.resize(n);
   for (int i = 1; i < n; ++i) {
     const int members = read_count(in, 1);
@@ -315,7 +362,7 @@ void abc_def::read_cpool(stream* in) {
     for (int k = 0; k < members; ++k) ns_set_pool[i][k] = read_u30(in);
   }
 
-  n = read_pool_count(in, this, 1);
+  n = read_pool_count(in, 1);
   multiname_pool.resize(n);
   for (int i = 1; i < n; ++i) read_multiname(in, &multiname_pool[i]);
 }

@@ -10,7 +10,6 @@
 #include "swfcore/as/player.h"
 #include "swfcore/avm2/swfcore_disasm.h"
 #include "swfcore/display/character.h"
-#include "swfcore/stream.h"
 
 namespace swfcore {
 
@@ -18,7 +17,7 @@ namespace {
 
 const char kAssertFile[] = "src/swfcore/swfcore_avm2";
 
-int read_u30(stream* in) { return static_cast<int>(in->read_vu32()); }
+int read_u30(abc_input* in) { return static_cast<int>(in->read_u30()); }
 
 // The register count of a call: local_count + 1. Only registers 0 to 3 are ever read (by
 // getlocal_0 to getlocal_3), so no more than four are made.
@@ -71,7 +70,10 @@ int find_in_scope(const array<as_value>& scope, const bx_string& name, as_value*
   return -1;
 }
 
+// More arguments than the stack holds would read an empty stack: only those there are passed.
 void call_property_void(player* owner, const bx_string& name, int nargs, array<as_value>& stack) {
+  BX_ASSERT(nargs >= 0 && nargs < stack.size());
+  if (nargs < 0 || nargs > stack.size()) nargs = stack.size();
   as_environment env(owner);
   for (int i = 0; i < nargs; ++i) {
     const int at = stack.size() - 1 - i;
@@ -108,7 +110,7 @@ as_3_function::~as_3_function() {
   exceptions.resize(0);
 }
 
-void as_3_function::read(stream* in) {
+void as_3_function::read(abc_input* in) {
   abc_def* block = abc.get_ptr();
   if (!in || !block) return;
   const int count = block->read_count(in, 1);
@@ -133,7 +135,7 @@ void as_3_function::read(stream* in) {
   }
 }
 
-void as_3_function::read_body(stream* in) {
+void as_3_function::read_body(abc_input* in) {
   abc_def* block = abc.get_ptr();
   if (!in || !block) return;
   max_stack = read_u30(in);
@@ -143,7 +145,7 @@ void as_3_function::read_body(stream* in) {
   const int length = block->read_count(in, 1);
   code = membuf();
   if (length > 0 && code.resize(length)) {
-    for (int i = 0; i < length; ++i) code[i] = in->read_u8();
+    in->read_bytes(static_cast<uint8_t*>(code.data()), length);
   }
   const int exception_count = block->read_count(in, 5);
   exceptions.resize(exception_count);

@@ -27,6 +27,49 @@ class movie_definition_sub;
 class player;
 class stream;
 
+// The bytes of a block in memory, read in the ABC encodings; reads past the end give zero
+// bytes (the position still advances, so that section checks see the overrun).
+class abc_input {
+ public:
+  abc_input(const uint8_t* data, int size) : m_data(data), m_size(size), m_position(0) {}
+
+  uint8_t read_u8() {
+    const int at = m_position++;
+    return at < m_size ? m_data[at] : 0;
+  }
+  uint16_t read_u16() {
+    const uint16_t lo = read_u8();
+    return static_cast<uint16_t>(lo | (read_u8() << 8));
+  }
+  // u30 (also s32 and u32): 7 bits a byte, lowest first, five bytes at most; the fifth
+  // gives the top four bits.
+  uint32_t read_u30() {
+    uint32_t result = read_u8();
+    if (!(result & 0x80)) return result;
+    result = (result & 0x7F) | (static_cast<uint32_t>(read_u8()) << 7);
+    if (!(result & 0x4000)) return result;
+    result = (result & 0x3FFF) | (static_cast<uint32_t>(read_u8()) << 14);
+    if (!(result & 0x200000)) return result;
+    result = (result & 0x1FFFFF) | (static_cast<uint32_t>(read_u8()) << 21);
+    if (!(result & 0x10000000)) return result;
+    return (result & 0xFFFFFFF) | (static_cast<uint32_t>(read_u8()) << 28);
+  }
+  double read_d64();
+  // length bytes; the text ends at a zero byte among them.
+  void read_text(int length, bx_string* target);
+  void read_bytes(uint8_t* out, int length);
+
+  int get_position() const { return m_position; }
+  int get_size() const { return m_size; }
+  // Bytes not yet read (0 past the end).
+  int left() const { return m_position < m_size ? m_size - m_position : 0; }
+
+ private:
+  const uint8_t* m_data;
+  int m_size;
+  int m_position;
+};
+
 struct namespac {
   int kind = 0;
   int name = 0;  // string-pool index
@@ -42,7 +85,7 @@ struct multiname {
 class metadata_info : public ref_counted {
  public:
   // Consumes one entry (name, item count, keys, values); nothing of it is kept.
-  void read(stream* in, abc_def* abc);
+  void read(abc_input* in, abc_def* abc);
 };
 
 class traits_info : public ref_counted {
@@ -50,7 +93,7 @@ class traits_info : public ref_counted {
   enum kind_code { SLOT = 0, METHOD = 1, GETTER = 2, SETTER = 3, CLASS = 4, FUNCTION = 5, CONST = 6 };
   enum attribute_bit { ATTR_METADATA = 0x4 };
 
-  void read(stream* in, abc_def* abc);
+  void read(abc_input* in, abc_def* abc);
 
   int name = 0;
   uint8_t kind = 0;
@@ -65,11 +108,11 @@ class traits_info : public ref_counted {
 typedef array<smart_ptr<traits_info> > trait_list;
 
 // A u30 count and that many traits.
-void read_trait_list(stream* in, abc_def* abc, trait_list* traits);
+void read_trait_list(abc_input* in, abc_def* abc, trait_list* traits);
 
 class except_info : public ref_counted {
  public:
-  void read(stream* in, abc_def* abc);
+  void read(abc_input* in, abc_def* abc);
 
   int from = 0;
   int to = 0;
@@ -82,7 +125,7 @@ class instance_info : public ref_counted {
  public:
   enum flag_bit { PROTECTED_NS = 0x08 };
 
-  void read(stream* in, abc_def* abc);
+  void read(abc_input* in, abc_def* abc);
 
   int name = 0;
   int super_name = 0;
@@ -95,7 +138,7 @@ class instance_info : public ref_counted {
 
 class class_info : public ref_counted {
  public:
-  void read(stream* in, abc_def* abc);
+  void read(abc_input* in, abc_def* abc);
 
   int static_init = 0;
   trait_list traits;
@@ -103,7 +146,7 @@ class class_info : public ref_counted {
 
 class script_info : public ref_counted {
  public:
-  void read(stream* in, abc_def* abc);
+  void read(abc_input* in, abc_def* abc);
 
   int init = 0;
   trait_list traits;
@@ -116,9 +159,12 @@ class abc_def : public ref_counted {
   abc_def(const abc_def&) = delete;
   abc_def& operator=(const abc_def&) = delete;
 
-  // The whole block, from the stream's position to the end of the current tag.
+  // The whole block, from the stream's position to the end of the current tag (taken into
+  // memory first, as far as the input has bytes).
   void read(stream* in, movie_definition_sub* m);
-  void read_cpool(stream* in);
+  // The block in the bytes.
+  void read(abc_input* in, player* owner);
+  void read_cpool(abc_input* in);
 
   // The instance whose class QName equals the name, with or without its namespace prefix
   // ("pkg.Name" or "Name"); null when none does.
@@ -133,8 +179,7 @@ class abc_def : public ref_counted {
 
   // A u30 count of entries that take at least entry_bytes each, bounded by the bytes left
   // in the tag (a larger count logs the assertion and is cut).
-  int read_count(stream* in, int entry_bytes);
-  int get_tag_end() const { return m_tag_end; }
+  int read_count(abc_input* in, int entry_bytes);
 
   array<int> int_pool;
   array<unsigned int> uint_pool;
@@ -150,10 +195,9 @@ class abc_def : public ref_counted {
   array<smart_ptr<script_info> > scripts;
 
  private:
-  void read_methods(stream* in, player* owner);
-  void read_bodies(stream* in, player* owner);
-  void section_end(stream* in, int line);
-  int m_tag_end;
+  void read_methods(abc_input* in, player* owner);
+  void read_bodies(abc_input* in, player* owner);
+  void section_end(abc_input* in, int line);
 };
 
 // The DoABC tag (82): flags word, name, then the block, handed to the movie's add_abc.
