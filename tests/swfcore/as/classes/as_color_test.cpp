@@ -44,6 +44,8 @@ const char kSetup[] =
     "var followed = tf.concatenatedColorTransform.alphaMultiplier;\n"
     "var g = this.createEmptyMovieClip('g', 5); var tg = g.transform; g.removeMovieClip();\n"
     "var late = new M(); tg.matrix = late; var lateStored = tg.matrix == late;\n"
+    "var h = this.createEmptyMovieClip('h', 6); h.transform = new T(e); var hx = h._x + ',' + h._y;\n"
+    "h.transform = 5; h.transform = {matrix: new M(1, 0, 0, 1, 0, 0)}; var hkept = h._x;\n"
     "";
 
 TEST_F(ColorScripts, EdgeCases) {
@@ -77,6 +79,8 @@ TEST_F(ColorScripts, EdgeCases) {
       {"movedX", "20"},
       {"followed", "0.5"},
       {"lateStored", "true"},
+      {"hx", "20,30"},
+      {"hkept", "20"},
       {"new T()", "null"},
       {"new T(5)", "null"},
       {"new T(a, a)", "null"},
