@@ -4,6 +4,7 @@
 // class is instantiated, every method runs on the timeline and every body is listed.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0x100000) return 0;
   fuzzmemory::input_bound bound(64);
   register_log_callback(&quiet);
+  // The listing writes its instruction names to standard output.
+  static bool s_quiet_output = std::freopen("/dev/null", "w", stdout) != nullptr;
+  (void)s_quiet_output;
   const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(data, 0, size));
   const size_t name_length = zero ? static_cast<size_t>(zero - data) : 0;
   const std::string class_name(reinterpret_cast<const char*>(data), name_length);

@@ -225,120 +225,121 @@ void log_payload(int format, cursor c) {
   }
 }
 
-typedef hash<int, inst_info_avm2*, fixed_size_hash<int> > instruction_table;
+// Entries by value: the table's own destruction at exit frees them too.
+typedef hash<int, inst_info_avm2, fixed_size_hash<int> > instruction_table;
 instruction_table s_instr;
 
-void add(int opcode, inst_info_avm2* info) { s_instr.add(opcode, info); }
+void add(int opcode, const inst_info_avm2& info) { s_instr.add(opcode, info); }
 
 void build_instruction_table() {
-  add(0x03, new inst_info_avm2("throw", ARG_NONE));
-  add(0x04, new inst_info_avm2("getsuper", ARG_MULTINAME, ARG_NONE));
-  add(0x05, new inst_info_avm2("setsuper", ARG_NONE));
-  add(0x06, new inst_info_avm2("dxns", ARG_NONE));
-  add(0x07, new inst_info_avm2("dxnslate", ARG_NONE));
-  add(0x08, new inst_info_avm2("kill", ARG_REGISTER, ARG_NONE));
-  add(0x09, new inst_info_avm2("label", ARG_NONE));
+  add(0x03, inst_info_avm2("throw", ARG_NONE));
+  add(0x04, inst_info_avm2("getsuper", ARG_MULTINAME, ARG_NONE));
+  add(0x05, inst_info_avm2("setsuper", ARG_NONE));
+  add(0x06, inst_info_avm2("dxns", ARG_NONE));
+  add(0x07, inst_info_avm2("dxnslate", ARG_NONE));
+  add(0x08, inst_info_avm2("kill", ARG_REGISTER, ARG_NONE));
+  add(0x09, inst_info_avm2("label", ARG_NONE));
   static const char* const kBranches[] = {"ifnlt", "ifnle",  "ifngt", "ifnge", "jump",       "iftrue",
                                           "iffalse", "ifeq", "ifne",  "iflt",  "ifle",       "ifgt",
                                           "ifge",  "ifstricteq", "ifstrictne"};
-  for (int i = 0; i < 15; ++i) add(0x0C + i, new inst_info_avm2(kBranches[i], ARG_OFFSET, ARG_NONE));
-  add(0x1B, new inst_info_avm2("lookupswitch", ARG_CASES, ARG_NONE));
-  add(0x1C, new inst_info_avm2("pushwith", ARG_NONE));
-  add(0x1D, new inst_info_avm2("popscope", ARG_NONE));
-  add(0x1E, new inst_info_avm2("nextname", ARG_NONE));
-  add(0x1F, new inst_info_avm2("hasnext", ARG_NONE));
-  add(0x20, new inst_info_avm2("pushnull", ARG_NONE));
-  add(0x21, new inst_info_avm2("pushundefined", ARG_NONE));
-  add(0x23, new inst_info_avm2("nextvalue", ARG_NONE));
-  add(0x24, new inst_info_avm2("pushbyte", ARG_BYTE, ARG_NONE));
-  add(0x25, new inst_info_avm2("pushshort", ARG_U30, ARG_NONE));
-  add(0x26, new inst_info_avm2("pushtrue", ARG_NONE));
-  add(0x27, new inst_info_avm2("pushfalse", ARG_NONE));
-  add(0x28, new inst_info_avm2("pushnan", ARG_NONE));
-  add(0x29, new inst_info_avm2("pop", ARG_NONE));
-  add(0x2A, new inst_info_avm2("dup", ARG_NONE));
-  add(0x2B, new inst_info_avm2("swap", ARG_NONE));
-  add(0x2C, new inst_info_avm2("pushstring", ARG_STRING, ARG_NONE));
-  add(0x2D, new inst_info_avm2("pushint", ARG_INT, ARG_NONE));
-  add(0x2E, new inst_info_avm2("pushuint", ARG_UINT, ARG_NONE));
-  add(0x2F, new inst_info_avm2("pushdouble", ARG_DOUBLE, ARG_NONE));
-  add(0x30, new inst_info_avm2("pushscope", ARG_NONE));
-  add(0x31, new inst_info_avm2("pushnamespace", ARG_NAMESPACE, ARG_NONE));
-  add(0x32, new inst_info_avm2("hasnext2", ARG_REGISTER, ARG_REGISTER, ARG_NONE));
-  add(0x40, new inst_info_avm2("newfunction", ARG_FUNCTION, ARG_NONE));
-  add(0x41, new inst_info_avm2("call", ARG_COUNT, ARG_NONE));
-  add(0x42, new inst_info_avm2("construct", ARG_COUNT, ARG_NONE));
-  add(0x43, new inst_info_avm2("callmethod", ARG_U30, ARG_COUNT, ARG_NONE));
-  add(0x44, new inst_info_avm2("callstatic", ARG_FUNCTION, ARG_COUNT, ARG_NONE));
-  add(0x45, new inst_info_avm2("callsuper", ARG_MULTINAME, ARG_COUNT, ARG_NONE));
-  add(0x46, new inst_info_avm2("callproperty", ARG_MULTINAME, ARG_COUNT, ARG_NONE));
-  add(0x47, new inst_info_avm2("returnvoid", ARG_NONE));
-  add(0x48, new inst_info_avm2("returnvalue", ARG_NONE));
-  add(0x49, new inst_info_avm2("constructsuper", ARG_COUNT, ARG_NONE));
-  add(0x4A, new inst_info_avm2("constructprop", ARG_MULTINAME, ARG_COUNT, ARG_NONE));
-  add(0x4C, new inst_info_avm2("callproplex", ARG_MULTINAME, ARG_COUNT, ARG_NONE));
-  add(0x4E, new inst_info_avm2("callsupervoid", ARG_MULTINAME, ARG_COUNT, ARG_NONE));
-  add(0x4F, new inst_info_avm2("callpropvoid", ARG_MULTINAME, ARG_COUNT, ARG_NONE));
-  add(0x55, new inst_info_avm2("newobject", ARG_COUNT, ARG_NONE));
-  add(0x56, new inst_info_avm2("newarray", ARG_COUNT, ARG_NONE));
-  add(0x57, new inst_info_avm2("newactivation", ARG_NONE));
-  add(0x58, new inst_info_avm2("newclass", ARG_CLASS, ARG_NONE));
-  add(0x59, new inst_info_avm2("getdescendants", ARG_MULTINAME, ARG_NONE));
-  add(0x5A, new inst_info_avm2("newcatch", ARG_EXCEPTION, ARG_NONE));
-  add(0x5D, new inst_info_avm2("findpropstrict", ARG_MULTINAME, ARG_NONE));
-  add(0x5E, new inst_info_avm2("findproperty", ARG_MULTINAME, ARG_NONE));
-  add(0x60, new inst_info_avm2("getlex", ARG_MULTINAME, ARG_NONE));
-  add(0x61, new inst_info_avm2("setproperty", ARG_MULTINAME, ARG_NONE));
-  add(0x62, new inst_info_avm2("getlocal", ARG_REGISTER, ARG_NONE));
-  add(0x63, new inst_info_avm2("setlocal", ARG_REGISTER, ARG_NONE));
-  add(0x64, new inst_info_avm2("getglobalscope", ARG_NONE));
-  add(0x65, new inst_info_avm2("getscopeobject", ARG_BYTE, ARG_NONE));
-  add(0x66, new inst_info_avm2("getproperty", ARG_MULTINAME, ARG_NONE));
-  add(0x68, new inst_info_avm2("initproperty", ARG_MULTINAME, ARG_NONE));
-  add(0x6A, new inst_info_avm2("deleteproperty", ARG_MULTINAME, ARG_NONE));
-  add(0x6C, new inst_info_avm2("getslot", ARG_SLOT, ARG_NONE));
-  add(0x6D, new inst_info_avm2("setslot", ARG_SLOT, ARG_NONE));
-  add(0x6E, new inst_info_avm2("getglobalslot", ARG_SLOT, ARG_NONE));
-  add(0x6F, new inst_info_avm2("setglobalslot", ARG_SLOT, ARG_NONE));
+  for (int i = 0; i < 15; ++i) add(0x0C + i, inst_info_avm2(kBranches[i], ARG_OFFSET, ARG_NONE));
+  add(0x1B, inst_info_avm2("lookupswitch", ARG_CASES, ARG_NONE));
+  add(0x1C, inst_info_avm2("pushwith", ARG_NONE));
+  add(0x1D, inst_info_avm2("popscope", ARG_NONE));
+  add(0x1E, inst_info_avm2("nextname", ARG_NONE));
+  add(0x1F, inst_info_avm2("hasnext", ARG_NONE));
+  add(0x20, inst_info_avm2("pushnull", ARG_NONE));
+  add(0x21, inst_info_avm2("pushundefined", ARG_NONE));
+  add(0x23, inst_info_avm2("nextvalue", ARG_NONE));
+  add(0x24, inst_info_avm2("pushbyte", ARG_BYTE, ARG_NONE));
+  add(0x25, inst_info_avm2("pushshort", ARG_U30, ARG_NONE));
+  add(0x26, inst_info_avm2("pushtrue", ARG_NONE));
+  add(0x27, inst_info_avm2("pushfalse", ARG_NONE));
+  add(0x28, inst_info_avm2("pushnan", ARG_NONE));
+  add(0x29, inst_info_avm2("pop", ARG_NONE));
+  add(0x2A, inst_info_avm2("dup", ARG_NONE));
+  add(0x2B, inst_info_avm2("swap", ARG_NONE));
+  add(0x2C, inst_info_avm2("pushstring", ARG_STRING, ARG_NONE));
+  add(0x2D, inst_info_avm2("pushint", ARG_INT, ARG_NONE));
+  add(0x2E, inst_info_avm2("pushuint", ARG_UINT, ARG_NONE));
+  add(0x2F, inst_info_avm2("pushdouble", ARG_DOUBLE, ARG_NONE));
+  add(0x30, inst_info_avm2("pushscope", ARG_NONE));
+  add(0x31, inst_info_avm2("pushnamespace", ARG_NAMESPACE, ARG_NONE));
+  add(0x32, inst_info_avm2("hasnext2", ARG_REGISTER, ARG_REGISTER, ARG_NONE));
+  add(0x40, inst_info_avm2("newfunction", ARG_FUNCTION, ARG_NONE));
+  add(0x41, inst_info_avm2("call", ARG_COUNT, ARG_NONE));
+  add(0x42, inst_info_avm2("construct", ARG_COUNT, ARG_NONE));
+  add(0x43, inst_info_avm2("callmethod", ARG_U30, ARG_COUNT, ARG_NONE));
+  add(0x44, inst_info_avm2("callstatic", ARG_FUNCTION, ARG_COUNT, ARG_NONE));
+  add(0x45, inst_info_avm2("callsuper", ARG_MULTINAME, ARG_COUNT, ARG_NONE));
+  add(0x46, inst_info_avm2("callproperty", ARG_MULTINAME, ARG_COUNT, ARG_NONE));
+  add(0x47, inst_info_avm2("returnvoid", ARG_NONE));
+  add(0x48, inst_info_avm2("returnvalue", ARG_NONE));
+  add(0x49, inst_info_avm2("constructsuper", ARG_COUNT, ARG_NONE));
+  add(0x4A, inst_info_avm2("constructprop", ARG_MULTINAME, ARG_COUNT, ARG_NONE));
+  add(0x4C, inst_info_avm2("callproplex", ARG_MULTINAME, ARG_COUNT, ARG_NONE));
+  add(0x4E, inst_info_avm2("callsupervoid", ARG_MULTINAME, ARG_COUNT, ARG_NONE));
+  add(0x4F, inst_info_avm2("callpropvoid", ARG_MULTINAME, ARG_COUNT, ARG_NONE));
+  add(0x55, inst_info_avm2("newobject", ARG_COUNT, ARG_NONE));
+  add(0x56, inst_info_avm2("newarray", ARG_COUNT, ARG_NONE));
+  add(0x57, inst_info_avm2("newactivation", ARG_NONE));
+  add(0x58, inst_info_avm2("newclass", ARG_CLASS, ARG_NONE));
+  add(0x59, inst_info_avm2("getdescendants", ARG_MULTINAME, ARG_NONE));
+  add(0x5A, inst_info_avm2("newcatch", ARG_EXCEPTION, ARG_NONE));
+  add(0x5D, inst_info_avm2("findpropstrict", ARG_MULTINAME, ARG_NONE));
+  add(0x5E, inst_info_avm2("findproperty", ARG_MULTINAME, ARG_NONE));
+  add(0x60, inst_info_avm2("getlex", ARG_MULTINAME, ARG_NONE));
+  add(0x61, inst_info_avm2("setproperty", ARG_MULTINAME, ARG_NONE));
+  add(0x62, inst_info_avm2("getlocal", ARG_REGISTER, ARG_NONE));
+  add(0x63, inst_info_avm2("setlocal", ARG_REGISTER, ARG_NONE));
+  add(0x64, inst_info_avm2("getglobalscope", ARG_NONE));
+  add(0x65, inst_info_avm2("getscopeobject", ARG_BYTE, ARG_NONE));
+  add(0x66, inst_info_avm2("getproperty", ARG_MULTINAME, ARG_NONE));
+  add(0x68, inst_info_avm2("initproperty", ARG_MULTINAME, ARG_NONE));
+  add(0x6A, inst_info_avm2("deleteproperty", ARG_MULTINAME, ARG_NONE));
+  add(0x6C, inst_info_avm2("getslot", ARG_SLOT, ARG_NONE));
+  add(0x6D, inst_info_avm2("setslot", ARG_SLOT, ARG_NONE));
+  add(0x6E, inst_info_avm2("getglobalslot", ARG_SLOT, ARG_NONE));
+  add(0x6F, inst_info_avm2("setglobalslot", ARG_SLOT, ARG_NONE));
   static const char* const kPlain70[] = {"convert_s", "esc_xelem", "esc_xattr", "convert_i", "convert_u",
                                          "convert_d", "convert_b", "convert_o", "checkfilter"};
-  for (int i = 0; i < 9; ++i) add(0x70 + i, new inst_info_avm2(kPlain70[i], ARG_NONE));
-  add(0x80, new inst_info_avm2("coerce", ARG_MULTINAME, ARG_NONE));
-  add(0x82, new inst_info_avm2("coerce_a", ARG_NONE));
-  add(0x85, new inst_info_avm2("coerce_s", ARG_NONE));
-  add(0x86, new inst_info_avm2("astype", ARG_MULTINAME, ARG_NONE));
-  add(0x87, new inst_info_avm2("astypelate", ARG_MULTINAME, ARG_NONE));
-  add(0x90, new inst_info_avm2("negate", ARG_NONE));
-  add(0x91, new inst_info_avm2("increment", ARG_NONE));
-  add(0x92, new inst_info_avm2("inclocal", ARG_REGISTER, ARG_NONE));
-  add(0x93, new inst_info_avm2("decrement", ARG_NONE));
-  add(0x94, new inst_info_avm2("declocal", ARG_REGISTER, ARG_NONE));
-  add(0x95, new inst_info_avm2("typeof", ARG_NONE));
-  add(0x96, new inst_info_avm2("not", ARG_NONE));
-  add(0x97, new inst_info_avm2("bitnot", ARG_NONE));
+  for (int i = 0; i < 9; ++i) add(0x70 + i, inst_info_avm2(kPlain70[i], ARG_NONE));
+  add(0x80, inst_info_avm2("coerce", ARG_MULTINAME, ARG_NONE));
+  add(0x82, inst_info_avm2("coerce_a", ARG_NONE));
+  add(0x85, inst_info_avm2("coerce_s", ARG_NONE));
+  add(0x86, inst_info_avm2("astype", ARG_MULTINAME, ARG_NONE));
+  add(0x87, inst_info_avm2("astypelate", ARG_MULTINAME, ARG_NONE));
+  add(0x90, inst_info_avm2("negate", ARG_NONE));
+  add(0x91, inst_info_avm2("increment", ARG_NONE));
+  add(0x92, inst_info_avm2("inclocal", ARG_REGISTER, ARG_NONE));
+  add(0x93, inst_info_avm2("decrement", ARG_NONE));
+  add(0x94, inst_info_avm2("declocal", ARG_REGISTER, ARG_NONE));
+  add(0x95, inst_info_avm2("typeof", ARG_NONE));
+  add(0x96, inst_info_avm2("not", ARG_NONE));
+  add(0x97, inst_info_avm2("bitnot", ARG_NONE));
   static const char* const kPlainA0[] = {"add",    "subtract", "multiply", "divide",        "modulo",
                                          "lshift", "rshift",   "urshift",  "bitand",        "bitor",
                                          "bitxor", "equals",   "strictequals", "lessthan", "lessequals",
                                          "greaterequals"};
-  for (int i = 0; i < 16; ++i) add(0xA0 + i, new inst_info_avm2(kPlainA0[i], ARG_NONE));
-  add(0xB1, new inst_info_avm2("instanceof", ARG_NONE));
-  add(0xB2, new inst_info_avm2("istype", ARG_MULTINAME, ARG_NONE));
-  add(0xB3, new inst_info_avm2("istypelate", ARG_NONE));
-  add(0xB4, new inst_info_avm2("in", ARG_NONE));
-  add(0xC0, new inst_info_avm2("increment_i", ARG_NONE));
-  add(0xC1, new inst_info_avm2("decrement_i", ARG_NONE));
-  add(0xC2, new inst_info_avm2("inclocal_i", ARG_REGISTER, ARG_NONE));
-  add(0xC3, new inst_info_avm2("declocal_i", ARG_REGISTER, ARG_NONE));
-  add(0xC4, new inst_info_avm2("negate_i", ARG_NONE));
-  add(0xC5, new inst_info_avm2("add_i", ARG_NONE));
-  add(0xC6, new inst_info_avm2("subtract_i", ARG_NONE));
-  add(0xC7, new inst_info_avm2("multiply_i", ARG_NONE));
+  for (int i = 0; i < 16; ++i) add(0xA0 + i, inst_info_avm2(kPlainA0[i], ARG_NONE));
+  add(0xB1, inst_info_avm2("instanceof", ARG_NONE));
+  add(0xB2, inst_info_avm2("istype", ARG_MULTINAME, ARG_NONE));
+  add(0xB3, inst_info_avm2("istypelate", ARG_NONE));
+  add(0xB4, inst_info_avm2("in", ARG_NONE));
+  add(0xC0, inst_info_avm2("increment_i", ARG_NONE));
+  add(0xC1, inst_info_avm2("decrement_i", ARG_NONE));
+  add(0xC2, inst_info_avm2("inclocal_i", ARG_REGISTER, ARG_NONE));
+  add(0xC3, inst_info_avm2("declocal_i", ARG_REGISTER, ARG_NONE));
+  add(0xC4, inst_info_avm2("negate_i", ARG_NONE));
+  add(0xC5, inst_info_avm2("add_i", ARG_NONE));
+  add(0xC6, inst_info_avm2("subtract_i", ARG_NONE));
+  add(0xC7, inst_info_avm2("multiply_i", ARG_NONE));
   static const char* const kLocals[] = {"getlocal_0", "getlocal_1", "getlocal_2", "getlocal_3",
                                         "setlocal_0", "setlocal_1", "setlocal_2", "setlocal_3"};
-  for (int i = 0; i < 8; ++i) add(0xD0 + i, new inst_info_avm2(kLocals[i], ARG_NONE));
-  add(0xEF, new inst_info_avm2("debug", ARG_BYTE, ARG_STRING, ARG_BYTE, ARG_U30, ARG_NONE));
-  add(0xF0, new inst_info_avm2("debugline", ARG_U30, ARG_NONE));
-  add(0xF1, new inst_info_avm2("debugfile", ARG_STRING, ARG_NONE));
+  for (int i = 0; i < 8; ++i) add(0xD0 + i, inst_info_avm2(kLocals[i], ARG_NONE));
+  add(0xEF, inst_info_avm2("debug", ARG_BYTE, ARG_STRING, ARG_BYTE, ARG_U30, ARG_NONE));
+  add(0xF0, inst_info_avm2("debugline", ARG_U30, ARG_NONE));
+  add(0xF1, inst_info_avm2("debugfile", ARG_STRING, ARG_NONE));
 }
 
 // A signed 24-bit little-endian value; false past the end.
@@ -538,26 +539,24 @@ void log_disasm_avm2(const membuf& code, abc_def* abc) {
   int ip = 0;
   while (ip < code.size()) {
     const int opcode = begin[ip];
-    inst_info_avm2* info = nullptr;
-    if (!s_instr.get(opcode, &info) || !info) {
+    const int slot = s_instr.find_index(opcode);
+    if (slot < 0) {
       log_msg(":\tunknown opcode 0x%02X\n", opcode);
       ++ip;
       continue;
     }
-    std::printf(":\t%s\n", info->m_name.c_str());
+    const inst_info_avm2& info = s_instr.E(slot).second;
+    std::printf(":\t%s\n", info.m_name.c_str());
     std::fflush(stdout);
-    if (info->m_arg_formats.size() == 0) {
+    if (info.m_arg_formats.size() == 0) {
       ++ip;
       continue;
     }
-    const int length = info->process(abc, begin + ip, end);
+    const int length = info.process(abc, begin + ip, end);
     ip += length > 0 ? length : 1;
   }
 }
 
-void clear_disasm() {
-  for (instruction_table::iterator it = s_instr.begin(); !(it == s_instr.end()); ++it) delete it->second;
-  s_instr.clear();
-}
+void clear_disasm() { s_instr.clear(); }
 
 }  // namespace swfcore
