@@ -72,6 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < block->methods.size(); ++i)
       if (block->methods[i]->code.size() > 0) log_disasm_avm2(block->methods[i]->code, block.get_ptr());
   }
+  block = nullptr;
+  m = nullptr;
+  // The player's heap holds every object an input made until a collection.
+  owner->clear_unused_instances();
+  owner->set_as_garbage();
+  owner->clear_garbage();
   register_log_callback(nullptr);
   return 0;
 }
