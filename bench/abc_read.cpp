@@ -67,6 +67,12 @@ void BM_ReadAbcBlock(benchmark::State& state) {
     in.close_tag();
     if (abc->methods.size() != kMethods || abc->methods[kMethods - 1]->code.size() != 64) state.SkipWithError("not read");
     benchmark::DoNotOptimize(abc.get_ptr());
+    // The method objects stay in the player's heap until a collection, outside the reading.
+    state.PauseTiming();
+    abc = nullptr;
+    p->set_as_garbage();
+    p->clear_garbage();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
