@@ -22,6 +22,7 @@
 #include "support/OnlineSamples.h"
 #include "support/GfntWriter.h"
 #include "support/SwfcoreEffectsWriter.h"
+#include "support/AbcSample.h"
 #include "support/ScriptSample.h"
 #include "support/ShadowVolumeEffectWriter.h"
 #include "support/TempDataFolder.h"
@@ -244,5 +245,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   kestrtest::writeWholeFile(folder + "script_loaded.swf", script_loaded);
+  // A movie whose main timeline is bound to an ActionScript 3 class.
+  kestrtest::writeWholeFile(folder + "abc_sample.swf", kestrtest::writeAbcSampleSwf());
   return 0;
 }

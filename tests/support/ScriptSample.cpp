@@ -139,10 +139,21 @@ trace(loader.loadClip('script_loaded.swf', holder));
 trace(loader.loadClip('no_such_file.swf', holder));
 )";
 
+const char* kFlash = R"(
+trace('-- flash.geom and Color');
+var gp = new flash.geom.Point(3, 4); trace(gp.x + ' ' + gp.y + ' ' + gp.length);
+var gm = new flash.geom.Matrix(2, 0, 0, 2, 10, 20); var gq = gm.transformPoint(gp); trace(gq.x + ' ' + gq.y);
+gm.invert(); var gr = gm.transformPoint(gq); trace(gr.x + ' ' + gr.y + ' ' + gm.a);
+var gc = new Color(this); gc.setRGB(0x336699); trace(gc.getRGB() + ' ' + gc.getTransform().rb + ' ' + gc.getTransform().gb);
+var gt = new flash.geom.ColorTransform(); gt.rgb = 0xFF0000; trace(gt.redOffset + ' ' + gt.redMultiplier + ' ' + gt.alphaOffset);
+trace(flash.Events.MouseEvent.CLICK + ' ' + Math.round(this.transform.colorTransform.blueMultiplier * 255));
+gc.setRGB(0xFFFFFF);
+)";
+
 }  // namespace
 
 std::string scriptSampleSource() {
-  return std::string(kGlobals) + kBooleanNumber + kArray + kString + kMath + kDate + kNet + kMovieClip + kBroadcaster +
+  return std::string(kGlobals) + kBooleanNumber + kArray + kString + kMath + kDate + kNet + kMovieClip + kFlash + kBroadcaster +
          kInterval + kLoader;
 }
 

@@ -513,17 +513,19 @@ TEST_F(SpriteInstance, MouseTargetsBoundsAndMembers) {
   EXPECT_EQ(v.to_number(), 1.0);
   ASSERT_TRUE(clip->get_member(bx_stringi("_totalframes"), &v));
   EXPECT_EQ(v.to_number(), 1.0);
-  // "transform" is the clip's own member: read as undefined until the Transform built-in
-  // exists; a value that is no Transform object changes nothing and still succeeds.
+  // "transform" is the clip's own member: its one Transform object; a value that is no
+  // Transform object changes nothing and still succeeds.
   v = as_value(5.0);
   ASSERT_TRUE(low->get_member(bx_stringi("transform"), &v));
-  EXPECT_TRUE(v.is_undefined());
+  ASSERT_TRUE(v.to_object() && v.to_object()->is(AS_TRANSFORM));
+  as_object* own = v.to_object();
   const matrix before = low->get_matrix();
   smart_ptr<as_object> plain(new (swf::MEMHINT_DEFAULT) as_object(p.get_ptr()));
   EXPECT_TRUE(low->set_member(M_TRANSFORM, as_value(plain.get_ptr())));
   EXPECT_TRUE(low->set_member(bx_stringi("transform"), as_value(2.0)));
   EXPECT_EQ(std::memcmp(&before, &low->get_matrix(), sizeof before), 0);
-  EXPECT_FALSE(low->get_member(bx_stringi("transform"), &v) && v.is_object());
+  ASSERT_TRUE(low->get_member(bx_stringi("transform"), &v));
+  EXPECT_EQ(v.to_object(), own);
 
   // Bounds: an empty clip answers the empty rectangle; touching edges hit.
   smart_ptr<sprite_definition> def(new (swf::MEMHINT_DEFAULT) sprite_definition(p.get_ptr(), nullptr));

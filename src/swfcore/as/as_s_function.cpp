@@ -24,6 +24,9 @@ struct call_depth_guard {
 
 int as_s_function::get_call_depth() { return s_call_depth; }
 
+as_s_function::depth_scope::depth_scope() { ++s_call_depth; }
+as_s_function::depth_scope::~depth_scope() { --s_call_depth; }
+
 as_s_function::as_s_function(player* owner, const action_buffer* block, int start_pc, const with_stack& with)
     : as_function(owner),
       m_with_stack(with),

@@ -58,6 +58,14 @@ class as_s_function : public as_function {
 
   // Script calls running now, process-wide (the player runs on one thread).
   static int get_call_depth();
+  // Counts a call of another interpreter (ActionScript 3 methods) toward the same limit
+  // while it lives.
+  struct depth_scope {
+    depth_scope();
+    ~depth_scope();
+    depth_scope(const depth_scope&) = delete;
+    depth_scope& operator=(const depth_scope&) = delete;
+  };
 
   action_buffer m_action_buffer;
   with_stack m_with_stack;

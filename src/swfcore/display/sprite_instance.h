@@ -165,6 +165,8 @@ class sprite_instance : public character {
   character* add_empty_movieclip(const bx_string& name, int depth);
   // The clip's drawing canvas, made on first use above the other children.
   canvas* get_canvas();
+  // The clip's one Transform object, made on the first call.
+  as_object* get_transform();
   // Takes the canvas off the display list and lets it go; the next drawing makes a new one.
   void clear_canvas();
   character* replace_me(character_def* def) override;

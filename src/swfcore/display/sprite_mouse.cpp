@@ -4,10 +4,10 @@
 #include <cwchar>
 
 #include "base/bx_log.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "swfcore/as/as_environment.h"
 #include "swfcore/as/builtin_methods.h"
 #include "swfcore/as/call_method.h"
+#include "swfcore/as/clip_transform.h"
 #include "swfcore/as/player.h"
 #include "swfcore/player_hooks.h"
 #include "swfcore/point.h"
@@ -114,12 +114,14 @@ bool sprite_instance::get_member(as_standard_member code, as_value* result) {
     case M_ENABLED:
       *result = as_value(m_enabled);
       return true;
-    case M_TRANSFORM:
-      // The Transform object (made on first use, refreshed from the clip on each read) is a
-      // script built-in; until the built-ins exist the member reads as undefined.
-      kestr::reportWaiting("script built-in Transform", "sprite_instance::get_member(transform)");
-      *result = as_value();
+    case M_TRANSFORM: {
+      // The clip's one Transform, refreshed so that a script reading the property sees
+      // copies of the current values.
+      as_object* transform = get_transform();
+      refresh_clip_transform(transform);
+      *result = as_value(transform);
       return true;
+    }
     default:
       if (character::get_member(code, result)) return true;
       return false;
@@ -141,11 +143,15 @@ bool sprite_instance::set_member(as_standard_member code, const as_value& value)
     // Only a Transform object is taken (its members, matrix and colour transform copied to the
     // clip); any other value changes nothing and still succeeds.
     as_object* object = value.to_object();
-    if (object && object->is(AS_TRANSFORM))
-      kestr::reportWaiting("script built-in Transform", "sprite_instance::set_member(transform)");
+    if (object && object->is(AS_TRANSFORM)) assign_clip_transform(this, get_transform(), object);
     return true;
   }
   return character::set_member(code, value);
+}
+
+as_object* sprite_instance::get_transform() {
+  if (!m_transform) m_transform = create_clip_transform(get_player(), this);
+  return m_transform.get_ptr();
 }
 
 void sprite_instance::enumerate(as_environment* env) {

@@ -9,6 +9,7 @@
 #include "base/jpeg.h"
 #include "base/zlib_adapter.h"
 #include "swfcore/movie/abc_def.h"
+#include "swfcore/as/as_function.h"
 #include "swfcore/movie/bitmap_character.h"
 #include "swfcore/bitmap_info.h"
 #include "swfcore/execute_tag.h"
@@ -282,9 +283,46 @@ bitmap_info* movie_def_impl::get_bitmap_info(int index) const {
   return m_bitmap_list[index].get_ptr();
 }
 
-as_function* movie_def_impl::instanciate_class(character*) const {
-  // Symbol classes bind through the ActionScript 3 block, which this player does not run yet.
-  return nullptr;
+// The clip's symbol class (the main timeline's is that of id 0) names an instance of the
+// ActionScript 3 block; each of its traits becomes a member of the clip (methods as their
+// method objects, slots and constants as 0), and its constructor is returned.
+as_function* movie_def_impl::instanciate_class(character* ch) const {
+  if (!ch) return nullptr;
+  const int id = ch->get_id() == -1 ? 0 : ch->get_id();
+  bx_string class_name;
+  if (!m_symbol_class.get(id, &class_name)) return nullptr;
+  abc_def* abc = m_abc.get_ptr();
+  BX_ASSERT(abc);
+  if (!abc) return nullptr;
+  instance_info* inst = abc->find_instance(class_name);
+  BX_ASSERT(inst);
+  if (!inst) return nullptr;
+  for (int i = 0; i < inst->traits.size(); ++i) {
+    const traits_info* t = inst->traits[i].get_ptr();
+    const bx_string* name = t ? abc->get_multiname_text(t->name) : nullptr;
+    BX_ASSERT(name);
+    if (!name) continue;
+    as_value value;
+    switch (t->kind) {
+      case traits_info::SLOT:
+      case traits_info::CONST:
+        value = as_value(0);
+        break;
+      case traits_info::METHOD:
+      case traits_info::GETTER:
+      case traits_info::SETTER: {
+        as_function* method = abc->get_method(t->index);
+        BX_ASSERT(method);
+        if (method) value = as_value(static_cast<as_object*>(method));
+        break;
+      }
+      default:  // class and function traits are not supported
+        BX_ASSERT(false);
+        break;
+    }
+    ch->set_member(bx_stringi(*name), value);
+  }
+  return abc->get_class_constructor(class_name);
 }
 
 const movie_definition_sub::tag_list& movie_def_impl::get_playlist(int frame) {

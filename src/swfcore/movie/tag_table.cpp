@@ -1,5 +1,6 @@
 #include "swfcore/movie/tag_table.h"
 
+#include "swfcore/movie/abc_def.h"
 #include "swfcore/movie/bitmap_loaders.h"
 #include "swfcore/movie/button_character_def.h"
 #include "swfcore/movie/do_action.h"
@@ -70,7 +71,7 @@ const tag_table_entry s_tag_table[] = {
     {75, &define_font_loader},
     {76, &symbol_class_loader},
     {77, &define_metadata_loader},
-    {82, nullptr},  // DoABC
+    {82, &define_abc_loader},  // DoABC
     {83, &define_shape_loader},
     {84, &define_shape_morph_loader},
     {86, &define_scene_loader},
