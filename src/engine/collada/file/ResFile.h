@@ -146,7 +146,12 @@ class File {
   bool checkSegmentTable();
   const SSegment* segmentContaining(uint32_t location, uint32_t bytes) const;
   const SSegment* segmentStartingAt(uint32_t value) const;
-  bool relocateValue(uint32_t value, uint32_t& address) const;
+  // The frame of one relocation pass: the header's base and size, where the segment
+  // region starts and where the body starts.
+  struct SRelocationFrame {
+    uint32_t Base, HeaderSize, Boundary, BodyStart;
+  };
+  bool relocateValue(const SRelocationFrame& frame, uint32_t value, uint32_t& address) const;
   bool relocateExternal(uint32_t value, uint32_t& address) const;
   void freeAll();
 

@@ -70,6 +70,29 @@ int File::relocateInPlace() {
   return 0;
 }
 
+inline bool File::relocateValue(const SRelocationFrame& frame, uint32_t value, uint32_t& address) const {
+  if (value == 0) {
+    address = 0;
+    return true;
+  }
+  const uint32_t v = value - frame.Base;
+  if (v > Size) return relocateExternal(value, address);
+  if (v < frame.BodyStart) {
+    if (v >= frame.HeaderSize) return const_cast<File*>(this)->fail("value inside the offset table");
+    address = v;
+    return true;
+  }
+  if (v > frame.Boundary) {
+    // A pointer into a segment is stored as its start and means the byte after its flags.
+    const SSegment* s = segmentStartingAt(v);
+    if (!s) return const_cast<File*>(this)->fail("segment-region value that starts no segment");
+    address = s->Address + 4;
+    return true;
+  }
+  address = frame.HeaderSize + v - frame.BodyStart;
+  return true;
+}
+
 int File::relocate() {
   const uint32_t base = getHeaderWord(header::BaseOffset);
   const uint32_t headerSize = getHeaderWord(header::HeaderSize);
@@ -79,6 +102,7 @@ int File::relocate() {
   SizeOfHeader = headerSize;
   ExternalFileOffsetTableSize[index] = n;
   ExternalFileStringTableSize[index] = n;
+  const SRelocationFrame frame = {base, headerSize, boundary, n};
   for (uint32_t j = 0; j < OffsetCount; ++j) {
     const uint32_t location = OffsetTable[j] - base;
     uint8_t* slot = nullptr;
@@ -120,37 +144,10 @@ int File::relocate() {
     // The first entry's slot keeps what the file stored.
     if (j == 0) continue;
     uint32_t address = 0;
-    if (!relocateValue(readU32(slot), address)) return 1;
+    if (!relocateValue(frame, readU32(slot), address)) return 1;
     writeU32(slot, address);
   }
   return 0;
-}
-
-bool File::relocateValue(uint32_t value, uint32_t& address) const {
-  if (value == 0) {
-    address = 0;
-    return true;
-  }
-  const uint32_t base = getHeaderWord(header::BaseOffset);
-  const uint32_t headerSize = getHeaderWord(header::HeaderSize);
-  const uint32_t boundary = Size - SegmentRegionSize - OnDemandSize;
-  const uint32_t n = headerSize + 4u * OffsetCount;
-  const uint32_t v = value - base;
-  if (v > Size) return relocateExternal(value, address);
-  if (v < n) {
-    if (v >= headerSize) return const_cast<File*>(this)->fail("value inside the offset table");
-    address = v;
-    return true;
-  }
-  if (v > boundary) {
-    // A pointer into a segment is stored as its start and means the byte after its flags.
-    const SSegment* s = segmentStartingAt(v);
-    if (!s) return const_cast<File*>(this)->fail("segment-region value that starts no segment");
-    address = s->Address + 4;
-    return true;
-  }
-  address = headerSize + v - n;
-  return true;
 }
 
 bool File::relocateExternal(uint32_t value, uint32_t& address) const {
