@@ -21,6 +21,7 @@
 #include "support/GameEffectsWriter.h"
 #include "support/OnlineSamples.h"
 #include "support/GfntWriter.h"
+#include "support/MenuSamples.h"
 #include "support/SwfcoreEffectsWriter.h"
 #include "support/ScriptSample.h"
 #include "support/ShadowVolumeEffectWriter.h"
@@ -244,5 +245,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   kestrtest::writeWholeFile(folder + "script_loaded.swf", script_loaded);
+  // The menu and HUD movies of the Flash file table.
+  if (!kestrtest::writeMenuSamples(folder)) {
+    std::fprintf(stderr, "mkdata: a menu movie's script does not compile\n");
+    return 1;
+  }
   return 0;
 }
