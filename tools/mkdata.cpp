@@ -25,6 +25,7 @@
 #include "support/SwfcoreEffectsWriter.h"
 #include "support/ScriptSample.h"
 #include "support/ShadowVolumeEffectWriter.h"
+#include "support/StringPackWriter.h"
 #include "support/TempDataFolder.h"
 #include "support/WavWriter.h"
 #include "support/WmnWriter.h"
@@ -245,6 +246,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   kestrtest::writeWholeFile(folder + "script_loaded.swf", script_loaded);
+  // The string packs: the labels "ID.bar" and the nine languages' texts.
+  kestrtest::writeStringPackSamples(folder);
   // The menu and HUD movies of the Flash file table.
   if (!kestrtest::writeMenuSamples(folder)) {
     std::fprintf(stderr, "mkdata: a menu movie's script does not compile\n");

@@ -285,16 +285,18 @@ class EventManager {
   // Race parameter n (from 1) of the event in that row; 0 outside the table.
   virtual int GetEventParam(int row, int n);
 };
+// The strings are built: they answer from the game's StringManager (null and nothing
+// done while it does not exist).
 class StringManager {
  public:
   virtual ~StringManager() {}
-  virtual void CreateStringManager() { KESTR_SEAM_WAITING(); }
-  virtual void DestroyStringManager() { KESTR_SEAM_WAITING(); }
-  virtual void InitStrings(int) { KESTR_SEAM_WAITING(); }
-  virtual const char* GetString(int) { KESTR_SEAM_WAITING(); return nullptr; }
-  virtual void RefreshPacks(int) { KESTR_SEAM_WAITING(); }
+  virtual void CreateStringManager();
+  virtual void DestroyStringManager();
+  virtual void InitStrings(int language);
+  virtual const char* GetString(int id);
+  virtual void RefreshPacks(int flags);
   // The string manager's current-language field.
-  virtual void SetCurrentLanguage(int) { KESTR_SEAM_WAITING(); }
+  virtual void SetCurrentLanguage(int language);
 };
 class Profile {
  public:
