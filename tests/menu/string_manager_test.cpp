@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "../game/career/CareerHubFixture.h"
-#include "io/CMemoryReadFile.h"
-#include "io/IReadFile.h"
+#include "memory_packs.h"
 #include "menu/StringManager.h"
 #include "support/StringPackWriter.h"
 #include "swfcore/as/as_environment.h"
@@ -18,46 +17,10 @@
 
 namespace {
 
+using menutest::bytesRead;
+using menutest::openWritten;
+using menutest::packFiles;
 using Tables = std::vector<std::vector<std::string>>;
-
-std::map<std::string, std::vector<unsigned char>>& packFiles() {
-  static std::map<std::string, std::vector<unsigned char>> s_files;
-  return s_files;
-}
-long& bytesRead() {
-  static long s_bytes = 0;
-  return s_bytes;
-}
-
-// A memory file that counts the bytes read through it.
-class CountingFile : public strova::io::IReadFile {
- public:
-  explicit CountingFile(strova::io::IReadFile* inner) : m_inner(inner) {}
-  ~CountingFile() override { m_inner->drop(); }
-  int read(void* buffer, unsigned size) override {
-    const int got = m_inner->read(buffer, size);
-    bytesRead() += got;
-    return got;
-  }
-  bool readAsync(void*, unsigned, strova::io::ReadAsyncCallback, void*) override { return false; }
-  bool readAsync(void*, unsigned, long, strova::io::ReadAsyncCallback, void*) override { return false; }
-  bool seek(long pos, bool relative) override { return m_inner->seek(pos, relative); }
-  strova::io::IReadFile* clone(bool keep) override { return m_inner->clone(keep); }
-  long getSize() const override { return m_inner->getSize(); }
-  long getPos() const override { return m_inner->getPos(); }
-  const strova::core::stringc& getFileName() const override { return m_inner->getFileName(); }
-  const strova::core::stringc& getFullPath() const override { return m_inner->getFullPath(); }
-
- private:
-  strova::io::IReadFile* m_inner;
-};
-
-strova::io::IReadFile* openWritten(const char* name) {
-  auto it = packFiles().find(name);
-  if (it == packFiles().end()) return nullptr;
-  return new CountingFile(strova::io::createMemoryReadFile(it->second.data(), static_cast<long>(it->second.size()),
-                                                           name, false));
-}
 
 // Every table holds "<table>.<index>" texts at the given counts (0: no record).
 Tables tablesOf(const std::vector<int>& counts, const char* prefix) {

@@ -1,6 +1,7 @@
 // The shell's calls into the front end's strings, formatting, Flash file table and Flash
 // data base, answered by the game's own objects.
 #include "menu/StringManager.h"
+#include "menu/TextFormat.h"
 #include "platform/hub/HubSeams.h"
 
 namespace seam {
@@ -24,6 +25,17 @@ void StringManager::RefreshPacks(int flags) {
 
 void StringManager::SetCurrentLanguage(int language) {
   if (::StringManager* strings = ::StringManager::s_pStringManagerInstance) strings->m_language = language;
+}
+
+void Formatting::FormatNumber(float value, int decimals, char* out, size_t size, bool absolute) {
+  ::FormatNumber(value, decimals, out, size, absolute);
+}
+
+void Formatting::FormatAddUnit(char* text, size_t size, int unitId) { ::FormatAddUnit(text, size, unitId); }
+
+void Formatting::FormatTime(int ms, char* hours, char* minutes, char* seconds, char* fraction, size_t partSize,
+                            int digits, bool separators) {
+  ::FormatTime(ms, hours, minutes, seconds, fraction, partSize, digits, separators);
 }
 
 }  // namespace seam

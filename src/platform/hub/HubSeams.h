@@ -19,6 +19,7 @@
 // Render thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -353,27 +354,19 @@ class CarManager {
   virtual const char* GetCarPackPath(int index);
 };
 
-// The menus' number and unit formatters.
+// The menus' number and unit formatters (built: the front end's formatting in the
+// current language). Every output is bounded by its size.
 class Formatting {
  public:
   virtual ~Formatting() {}
-  // The number with that many decimals in the current language's conventions; the
-  // neutral answer is an empty text.
-  virtual void FormatNumber(float /*value*/, int /*decimals*/, char* out, bool /*absolute*/) {
-    KESTR_SEAM_WAITING();
-    if (out) out[0] = 0;
-  }
+  // The number with that many decimals in the current language's conventions.
+  virtual void FormatNumber(float value, int decimals, char* out, size_t size, bool absolute);
   // Appends the localised unit of a string id to a formatted number.
-  virtual void FormatAddUnit(char* /*text*/, int /*unitId*/) { KESTR_SEAM_WAITING(); }
-  // The parts of a time in ms, one per buffer (each may be null), the fraction with that
-  // many digits, with ":" and "." before the parts when separators is set; the neutral
-  // answer leaves every given buffer empty.
-  virtual void FormatTime(int /*ms*/, char* hours, char* minutes, char* seconds, char* fraction, int /*digits*/,
-                          bool /*separators*/) {
-    KESTR_SEAM_WAITING();
-    for (char* part : {hours, minutes, seconds, fraction})
-      if (part) part[0] = 0;
-  }
+  virtual void FormatAddUnit(char* text, size_t size, int unitId);
+  // The parts of a time in ms, one per buffer of partSize bytes (each may be null), the
+  // fraction with that many digits, with ":" and "." before the parts when separators is set.
+  virtual void FormatTime(int ms, char* hours, char* minutes, char* seconds, char* fraction, size_t partSize,
+                          int digits, bool separators);
 };
 
 // The managers of other subsystems, by the singleton that the hub makes, reads into
