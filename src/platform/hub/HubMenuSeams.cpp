@@ -1,10 +1,17 @@
 // The shell's calls into the front end's strings, formatting, Flash file table and Flash
 // data base, answered by the game's own objects.
+#include "menu/FlashTables.h"
 #include "menu/StringManager.h"
 #include "menu/TextFormat.h"
 #include "platform/hub/HubSeams.h"
 
 namespace seam {
+
+void FlashFileData::HalveWideRenderTargets() { ::HalveWideRenderTargets(); }
+
+const char* FlashFileData::FileName(int row) {
+  return row >= 0 && row < FLASH_FILE_COUNT ? aFlashFileData[row].fileName : nullptr;
+}
 
 void StringManager::CreateStringManager() { ::StringManager::CreateStringManager(); }
 

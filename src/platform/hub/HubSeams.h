@@ -57,14 +57,14 @@ class MenuData {
   virtual void MenuDataRelease();
 };
 
-// The Flash file table aFlashFileData.
+// The Flash file table aFlashFileData (built: the front end's own table).
 class FlashFileData {
  public:
   virtual ~FlashFileData() {}
   // Every row whose render-target width is above 511 gets half that width.
-  virtual void HalveWideRenderTargets() { KESTR_SEAM_WAITING(); }
+  virtual void HalveWideRenderTargets();
   // The SWF file name of a row (9 "loading.swf", 10 "loading2_IPAD.swf"), null when none.
-  virtual const char* FileName(int /*row*/) { KESTR_SEAM_WAITING(); return nullptr; }
+  virtual const char* FileName(int row);
 };
 
 // The Flash file manager T_SWFManager.
