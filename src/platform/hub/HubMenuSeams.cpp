@@ -1,11 +1,21 @@
 // The shell's calls into the front end's strings, formatting, Flash file table and Flash
 // data base, answered by the game's own objects.
+#include "menu/FlashDataBase.h"
 #include "menu/FlashTables.h"
 #include "menu/StringManager.h"
 #include "menu/TextFormat.h"
+#include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
 namespace seam {
+
+const char* FlashDataBase::ReadFromDBString(int label) { return Game::GetFlashDB()->ReadFromDBString(label); }
+
+double FlashDataBase::ReadFromDBDouble(int label) { return Game::GetFlashDB()->ReadFromDBDouble(label); }
+
+void FlashDataBase::WriteToDBDouble(int label, double value) { Game::GetFlashDB()->WriteToDB<double>(label, value); }
+
+void FlashDataBase::WriteToDBInt(int label, int value) { Game::GetFlashDB()->WriteToDB<int>(label, value); }
 
 void FlashFileData::HalveWideRenderTargets() { ::HalveWideRenderTargets(); }
 

@@ -260,21 +260,17 @@ class Fade {
   virtual void render(BaseState*) { KESTR_SEAM_WAITING(); }
 };
 
-// The Flash data base.
+// The Flash data base (built: the game's FlashDataBase, made on first use).
 class FlashDataBase {
  public:
   virtual ~FlashDataBase() {}
-  virtual const char* ReadFromDBString(int) { KESTR_SEAM_WAITING(); return nullptr; }
+  virtual const char* ReadFromDBString(int label);
   // The number under a label (2 "sound_music_lvl", a percentage), 0 when it holds none.
-  // Waiting, it answers what a new data base holds: the music level starts at 100.
-  virtual double ReadFromDBDouble(int label) {
-    KESTR_SEAM_WAITING();
-    return label == 2 ? 100.0 : 0.0;
-  }
+  virtual double ReadFromDBDouble(int label);
   // WriteToDB<double> and WriteToDB<int>: a number under a label (1 to 5 the volumes,
   // 45 "steering_control", 48 "throttle_control").
-  virtual void WriteToDBDouble(int /*label*/, double /*value*/) { KESTR_SEAM_WAITING(); }
-  virtual void WriteToDBInt(int /*label*/, int /*value*/) { KESTR_SEAM_WAITING(); }
+  virtual void WriteToDBDouble(int label, double value);
+  virtual void WriteToDBInt(int label, int value);
 };
 
 // The event table, the strings and the player profile. The event table and the
