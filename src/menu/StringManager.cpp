@@ -137,8 +137,6 @@ const char* StringManager::Lookup(const StringPack* packs, int table, int index)
   return packs ? packs[table].GetString(index) : kStringNotLoaded;
 }
 
-const char* StringManager::GetString(int id) const { return Lookup(m_languagePacks, id); }
-
 const char* StringManager::GetString(int table, int index) const { return Lookup(m_languagePacks, table, index); }
 
 const char* StringManager::GetString(const char* tableName, int index) const {

@@ -57,7 +57,12 @@ class StringManager {
   int FreeMenuStrings();
   void FreeAllPack();
 
-  const char* GetString(int id) const;
+  const char* GetString(int id) const {
+    const int table = id >> 16;
+    if (static_cast<unsigned>(table) < STRING_TABLE_COUNT && m_languagePacks)
+      return m_languagePacks[table].GetString(id & 0xFFFF);
+    return Lookup(m_languagePacks, id);
+  }
   const char* GetString(int table, int index) const;
   const char* GetString(const char* tableName, int index) const;
   const char* GetString(const char* tableName, const char* label) const;

@@ -85,11 +85,3 @@ int StringPack::Load(strova::io::IReadFile* file, int size, int mode) {
   m_size = textSize;
   return 0;
 }
-
-const char* StringPack::GetString(int index) const {
-  if (!IsLoaded()) return kStringNotLoaded;
-  if (index == -1) return m_text;
-  if (index < 0 || index >= m_count) return kStringIndexOverLimit;
-  const uint16_t offset = m_offsets[index];
-  return offset < m_size ? m_text + offset : m_text + m_size;
-}

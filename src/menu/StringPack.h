@@ -35,7 +35,14 @@ class StringPack {
   int Load(strova::io::IReadFile* file, int size, int mode);
   void Unload();
   // "!!NOT LOADED!!" when not loaded; index -1: the block from its first byte.
-  const char* GetString(int index) const;
+  const char* GetString(int index) const {
+    if (!m_text) return kStringNotLoaded;
+    if (static_cast<unsigned>(index) < m_count) {
+      const uint16_t offset = m_offsets[index];
+      return m_text + (offset < m_size ? offset : m_size);
+    }
+    return index == -1 ? m_text : kStringIndexOverLimit;
+  }
 
   bool IsLoaded() const { return m_text != nullptr; }
   uint16_t GetCount() const { return m_count; }
