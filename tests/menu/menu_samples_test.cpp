@@ -56,6 +56,7 @@ TEST(MenuSamples, PythonListsEachMovieAsItsBuilderDoes) {
     const std::vector<std::string> listing = lines(folder.read("listing.txt"));
     EXPECT_EQ(prefixed(listing, "path "), movie->instancePaths());
     EXPECT_EQ(prefixed(listing, "label "), movie->labels());
+    EXPECT_EQ(prefixed(listing, "text "), movie->textFields());
     EXPECT_EQ(prefixed(listing, "export "), movie->exports());
     EXPECT_EQ(prefixed(listing, "size "),
               std::vector<std::string>{std::to_string(movie->width()) + " " + std::to_string(movie->height())});

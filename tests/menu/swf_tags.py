@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Walks a SWF movie's tags and lists, one per line, its stage size and rate, then every
-instance path ("path NAME.NAME"), frame label ("label PATH:LABEL") and export name
+instance path ("path NAME.NAME"), text field with its variable ("text PATH=VARIABLE"), frame label ("label PATH:LABEL") and export name
 ("export NAME") in the order of a depth-first walk from the root timeline.
 
 usage: swf_tags.py movie.swf > listing.txt
@@ -105,6 +105,7 @@ def main():
     print('size %d %d' % (rect[1] // 20, rect[3] // 20))
     print('rate %d' % (rate >> 8))
     sprites = {}   # id -> (placements, labels)
+    texts = {}     # id -> variable of a DefineEditText
     exports = []
     root = ([], [])
     for kind, body in tags(data, pos + 4, len(data)):
@@ -125,6 +126,24 @@ def main():
                 root[0].append((cid, name))
         elif kind == 43:
             root[1].append(cstring(body, 0)[0])
+        elif kind == 37:
+            tid, = struct.unpack_from('<H', body, 0)
+            _, p = read_rect(body, 2)
+            flags1, flags2 = body[p], body[p + 1]
+            p += 2
+            if flags1 & 0x01:
+                p += 2          # font id
+            if flags2 & 0x80:
+                _, p = cstring(body, p)  # font class
+            if flags1 & 0x01:
+                p += 2          # height
+            if flags1 & 0x04:
+                p += 4          # colour
+            if flags1 & 0x02:
+                p += 2          # max length
+            if flags2 & 0x20:
+                p += 9          # layout
+            texts[tid] = cstring(body, p)[0]
         elif kind == 56:
             count, = struct.unpack_from('<H', body, 0)
             p = 2
@@ -139,6 +158,8 @@ def main():
         for cid, name in entry[0]:
             child = path + '.' + name if path else name
             print('path ' + child)
+            if cid in texts:
+                print('text %s=%s' % (child, texts[cid]))
             if cid in sprites:
                 walk(sprites[cid], child)
 

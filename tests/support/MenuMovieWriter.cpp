@@ -131,6 +131,13 @@ void collectPaths(const MenuMovieWriter::Node& node, std::vector<std::string>& o
   }
 }
 
+void collectTexts(const MenuMovieWriter::Node& node, std::vector<std::string>& out) {
+  for (const auto& child : node.children) {
+    if (child->isText) out.push_back(child->path + "=" + child->variable);
+    collectTexts(*child, out);
+  }
+}
+
 void collectLabels(const MenuMovieWriter::Node& node, std::vector<std::string>& out) {
   for (const auto& label : node.labels) out.push_back(node.path + ":" + label.second);
   for (const auto& child : node.children) collectLabels(*child, out);
@@ -364,6 +371,12 @@ std::vector<std::string> MenuMovieWriter::instancePaths() const {
 std::vector<std::string> MenuMovieWriter::labels() const {
   std::vector<std::string> out;
   collectLabels(*m_root, out);
+  return out;
+}
+
+std::vector<std::string> MenuMovieWriter::textFields() const {
+  std::vector<std::string> out;
+  collectTexts(*m_root, out);
   return out;
 }
 

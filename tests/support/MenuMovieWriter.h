@@ -73,6 +73,8 @@ class MenuMovieWriter {
   std::vector<std::string> instancePaths() const;
   std::vector<std::string> labels() const;
   std::vector<std::string> exports() const;
+  // Every text field as "path=variable", in writing order.
+  std::vector<std::string> textFields() const;
   // The recording functions (qualified name, parameter count) and the buttons' paths.
   const std::vector<std::pair<std::string, int>>& functions() const { return m_functions; }
   const std::vector<std::string>& buttons() const { return m_buttons; }

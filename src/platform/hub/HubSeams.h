@@ -12,7 +12,8 @@
 // With nothing installed every call is skipped and answers a neutral value (0, false,
 // null, an empty text, "NO_LOADED_SCENE"); the first such call to each neighbour is logged
 // by name ("SWFManager is not built yet: SWFManager::SWFLoad went nowhere"), later ones
-// are not. Only the menu table answers from the game's own table, and the scene manager's
+// are not. The menu and Flash file tables, the strings, the formatters and the Flash data
+// base answer from the front end's own objects, and the scene manager's
 // update and root and the node calls reach the engine device's own scene manager and its
 // nodes. What the engine device, the video driver, the file system, the state stack, the
 // input objects and the device settings offer is called directly, never through here.
