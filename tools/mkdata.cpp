@@ -21,10 +21,12 @@
 #include "support/GameEffectsWriter.h"
 #include "support/OnlineSamples.h"
 #include "support/GfntWriter.h"
+#include "support/MenuSamples.h"
 #include "support/SwfcoreEffectsWriter.h"
 #include "support/AbcSample.h"
 #include "support/ScriptSample.h"
 #include "support/ShadowVolumeEffectWriter.h"
+#include "support/StringPackWriter.h"
 #include "support/TempDataFolder.h"
 #include "support/WavWriter.h"
 #include "support/WmnWriter.h"
@@ -247,5 +249,12 @@ int main(int argc, char** argv) {
   kestrtest::writeWholeFile(folder + "script_loaded.swf", script_loaded);
   // A movie whose main timeline is bound to an ActionScript 3 class.
   kestrtest::writeWholeFile(folder + "abc_sample.swf", kestrtest::writeAbcSampleSwf());
+  // The string packs: the labels "ID.bar" and the nine languages' texts.
+  kestrtest::writeStringPackSamples(folder);
+  // The menu and HUD movies of the Flash file table.
+  if (!kestrtest::writeMenuSamples(folder)) {
+    std::fprintf(stderr, "mkdata: a menu movie's script does not compile\n");
+    return 1;
+  }
   return 0;
 }

@@ -1,5 +1,8 @@
 #include "menu/MenuData.h"
 
+#include "platform/hub/Game.h"
+#include "platform/state/StateStack.h"
+
 const char kNoLoadedScene[] = "NO_LOADED_SCENE";
 const char kTrackScene[] = "TRACK_SCENE";
 
@@ -67,4 +70,9 @@ bool GetStateInfoPush(int slot) { return slot >= 0 && slot < STATE_SLOT_COUNT &&
 
 GP_Base* GetGameplayInfo(int slot) {
   return slot >= 0 && slot < PAGE_SLOT_COUNT ? sMenuData::aGameplayInfoData[slot] : nullptr;
+}
+
+bool Game::IsInRaceMode() {
+  const StateStack* stack = GetStateStack();
+  return stack && GetMenuData(stack->m_currentMenu).racePhase == 2;
 }

@@ -4,7 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "menu/CameraInfo.h"
 #include "menu/MenuData.h"
+#include "menu/SelectableObjects.h"
+#include "platform/hub/Game.h"
+#include "platform/state/StateStack.h"
 #include "platform/hub/HubSeams.h"
 
 namespace {
@@ -80,6 +84,41 @@ TEST(MenuTable, TheShellsColumnsReadTheGamesRows) {
   EXPECT_STREQ(menus.aMenuDataText(2, 7), "LOGO_Kestrune_iPhone_480x320.m4v");
   EXPECT_EQ(menus.aMenuDataText(4, 7), nullptr);
   EXPECT_STREQ(menus.aMenuDataText(-3, 3), "NO_LOADED_SCENE");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MenuTable, EveryMenuNamesCameraSelectableAndFlashRowsThatExist) {
+  for (int menu = 0; menu < MENU_COUNT; ++menu) {
+    const sMenuData& row = aMenuData[menu];
+    EXPECT_GE(row.cameraRow, 0);
+    EXPECT_LT(row.cameraRow, CAMERA_INFO_COUNT) << menu;
+    if (row.cameraRow > 0) {
+      EXPECT_NE(aCamInfoData[row.cameraRow].camType, CAMERA_TYPE_TRANSITION) << menu;
+    }
+    EXPECT_GE(row.selectableConfigRow, 0);
+    EXPECT_LT(row.selectableConfigRow, SO_CONFIG_COUNT) << menu;
+    for (int slot = 0; slot < SO_CONFIG_SLOTS; ++slot) {
+      const int object = aSOConfigData[row.selectableConfigRow][slot];
+      EXPECT_GE(object, 0);
+      EXPECT_LT(object, SELECTABLE_OBJECT_COUNT);
+    }
+  }
+}
+
+TEST(MenuTable, OnlyTheRacingMenusAreInRaceMode) {
+  const bool existed = Singleton<StateStack>::PeekInstance() != nullptr;
+  StateStack* stack = Game::GetStateStack();
+  ASSERT_NE(stack, nullptr);
+  const eMenus before = stack->m_currentMenu;
+  for (int menu = 0; menu < MENU_COUNT; ++menu) {
+    stack->m_currentMenu = static_cast<eMenus>(menu);
+    EXPECT_EQ(Game::IsInRaceMode(), menu == 28 || menu == 31 || menu == 32) << menu;
+  }
+  stack->m_currentMenu = before;
+  if (!existed) Singleton<StateStack>::ManageInstance(true);
 }
 
 }  // namespace

@@ -175,8 +175,8 @@ void EventManager::GetBonusString(int index, int kind, char* out, size_t size) c
   if (kind != 2 && progress > target) progress = target;
   char done[NUMBER_SIZE] = {};
   char goal[NUMBER_SIZE] = {};
-  seam::Formatters().FormatNumber(static_cast<float>(progress), 0, done, false);
-  seam::Formatters().FormatNumber(static_cast<float>(target), 0, goal, false);
+  seam::Formatters().FormatNumber(static_cast<float>(progress), 0, done, sizeof done, false);
+  seam::Formatters().FormatNumber(static_cast<float>(target), 0, goal, sizeof goal, false);
   const char* label = seam::Strings().GetString(BONUS_LABEL + kind);
   std::snprintf(out, size, "%s/%s %s", done, goal, label ? label : "");
 }

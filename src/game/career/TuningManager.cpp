@@ -69,29 +69,30 @@ void TuningManager::GetBoost(int stat, int kind, int level, int previewKind, int
   if (level >= 0) AddPreview(*this, stat, kind, level, boost);
 }
 
-void TuningManager::GetTuningValueWithUnit(int type, float value, char* out) const {
+void TuningManager::GetTuningValueWithUnit(int type, float value, char* out, size_t size) const {
+  if (!out || size == 0) return;
   seam::Formatting& format = seam::Formatters();
   switch (type) {
     case 0:
     case 4:
-      format.FormatNumber(value, 2, out, false);
-      format.FormatAddUnit(out, UnitString(type == 0 ? 215 : 216));
+      format.FormatNumber(value, 2, out, size, false);
+      format.FormatAddUnit(out, size, UnitString(type == 0 ? 215 : 216));
       break;
     case 1:
     case 3: {
       const PlayerProfile* profile = Game::GetProfileManager()->GetCurrentProfile();
       const bool imperial = profile && profile->GetUnitUsed() == 1;
-      format.FormatNumber(imperial ? value * 0.621371f : value, 0, out, false);
-      format.FormatAddUnit(out, UnitString(imperial ? 203 : 202));
+      format.FormatNumber(imperial ? value * 0.621371f : value, 0, out, size, false);
+      format.FormatAddUnit(out, size, UnitString(imperial ? 203 : 202));
       break;
     }
     case 2:
-      format.FormatNumber(value, 1, out, false);
-      std::strcat(out, "%");
+      format.FormatNumber(value, 1, out, size, false);
+      if (std::strlen(out) + 1 < size) std::strcat(out, "%");
       break;
     case 5:
-      format.FormatNumber(value, 0, out, false);
-      format.FormatAddUnit(out, UnitString(205));
+      format.FormatNumber(value, 0, out, size, false);
+      format.FormatAddUnit(out, size, UnitString(205));
       break;
     default:
       break;

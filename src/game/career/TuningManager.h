@@ -10,6 +10,8 @@
 // outside 0 to 2 adds nothing.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/hub/IUnlockable.h"
 #include "platform/hub/Singleton.h"
 
@@ -38,6 +40,6 @@ class TuningManager : public Singleton<TuningManager>, public IUnlockable {
   void GetTuningValues(float* out, const int* levels) const;
   void GetBoost(int stat, int kind, int level, int previewKind, int previewLevel, bool keep, CarBoost& boost) const;
   // Statistic types 0 to 5 as display text (the number and its unit); nothing for others.
-  void GetTuningValueWithUnit(int type, float value, char* out) const;
+  void GetTuningValueWithUnit(int type, float value, char* out, size_t size) const;
   void UnlockAll();
 };

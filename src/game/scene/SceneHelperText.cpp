@@ -54,8 +54,8 @@ std::string SceneHelper::TimeToStr(int ms, int flags) {
 
 std::string SceneHelper::FormatTimeString(int ms) {
   char minutes[32] = "", seconds[32] = "", fraction[32] = "";
-  seam::Formatters().FormatTime(static_cast<int>(Magnitude(ms) & 0x7fffffffu), nullptr, minutes, seconds, fraction, 2,
-                                true);
+  seam::Formatters().FormatTime(static_cast<int>(Magnitude(ms) & 0x7fffffffu), nullptr, minutes, seconds, fraction,
+                                sizeof minutes, 2, true);
   return std::string(ms < 0 ? "-" : "") + minutes + seconds + fraction;
 }
 

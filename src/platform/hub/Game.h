@@ -34,6 +34,7 @@ class SponsorMng;
 class TuningManager;
 class DecalsManager;
 class TrophyManager;
+class FlashDataBase;
 class TrackManager;
 class NavLineManager;
 class CWeatherManager;
@@ -136,11 +137,14 @@ class Game : public TouchScreen, public GamePadManager {
   // sections' line lookup by name.
   static NavLineManager* GetNavLineMgr();
   static CWeatherManager* GetWeatherManager();
+  static FlashDataBase* GetFlashDB();  // made on first use
 
   // Menus.
   static void SetCurrentMenu(eMenus menu, bool force);
   static void CloseMenu(eMenus menu);
   static bool isGameplay();
+  // The current menu's race phase is 2 (racing).
+  static bool IsInRaceMode();
   static bool canChangeCamera();
   void EndTrackPreview(bool skipped);
 

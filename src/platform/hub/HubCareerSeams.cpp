@@ -15,6 +15,7 @@
 #include "game/profile/ProfileManager.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/NavLineManager.h"
+#include "menu/FlashDataBase.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -44,6 +45,7 @@ void Waiting(eHubManager manager, const char* call) {
 
 void Managers::ManageInstance(eHubManager manager, bool destroy) {
   switch (manager) {
+    case HM_FLASH_DB: Manage<::FlashDataBase>(destroy); break;
     case HM_IO: Manage<::IOManager>(destroy); break;
     case HM_PROFILE: Manage<::ProfileManager>(destroy); break;
     case HM_CAR: Manage<::CarManager>(destroy); break;
@@ -74,6 +76,7 @@ void Managers::ManageInstance(eHubManager manager, bool destroy) {
 
 bool Managers::Exists(eHubManager manager) {
   switch (manager) {
+    case HM_FLASH_DB: return Has<::FlashDataBase>();
     case HM_IO: return Has<::IOManager>();
     case HM_PROFILE: return Has<::ProfileManager>();
     case HM_CAR: return Has<::CarManager>();

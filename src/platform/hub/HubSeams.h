@@ -12,13 +12,15 @@
 // With nothing installed every call is skipped and answers a neutral value (0, false,
 // null, an empty text, "NO_LOADED_SCENE"); the first such call to each neighbour is logged
 // by name ("SWFManager is not built yet: SWFManager::SWFLoad went nowhere"), later ones
-// are not. Only the menu table answers from the game's own table, and the scene manager's
+// are not. The menu and Flash file tables, the strings, the formatters and the Flash data
+// base answer from the front end's own objects, and the scene manager's
 // update and root and the node calls reach the engine device's own scene manager and its
 // nodes. What the engine device, the video driver, the file system, the state stack, the
 // input objects and the device settings offer is called directly, never through here.
 // Render thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -56,14 +58,14 @@ class MenuData {
   virtual void MenuDataRelease();
 };
 
-// The Flash file table aFlashFileData.
+// The Flash file table aFlashFileData (built: the front end's own table).
 class FlashFileData {
  public:
   virtual ~FlashFileData() {}
   // Every row whose render-target width is above 511 gets half that width.
-  virtual void HalveWideRenderTargets() { KESTR_SEAM_WAITING(); }
+  virtual void HalveWideRenderTargets();
   // The SWF file name of a row (9 "loading.swf", 10 "loading2_IPAD.swf"), null when none.
-  virtual const char* FileName(int /*row*/) { KESTR_SEAM_WAITING(); return nullptr; }
+  virtual const char* FileName(int row);
 };
 
 // The Flash file manager T_SWFManager.
@@ -259,21 +261,17 @@ class Fade {
   virtual void render(BaseState*) { KESTR_SEAM_WAITING(); }
 };
 
-// The Flash data base.
+// The Flash data base (built: the game's FlashDataBase, made on first use).
 class FlashDataBase {
  public:
   virtual ~FlashDataBase() {}
-  virtual const char* ReadFromDBString(int) { KESTR_SEAM_WAITING(); return nullptr; }
+  virtual const char* ReadFromDBString(int label);
   // The number under a label (2 "sound_music_lvl", a percentage), 0 when it holds none.
-  // Waiting, it answers what a new data base holds: the music level starts at 100.
-  virtual double ReadFromDBDouble(int label) {
-    KESTR_SEAM_WAITING();
-    return label == 2 ? 100.0 : 0.0;
-  }
+  virtual double ReadFromDBDouble(int label);
   // WriteToDB<double> and WriteToDB<int>: a number under a label (1 to 5 the volumes,
   // 45 "steering_control", 48 "throttle_control").
-  virtual void WriteToDBDouble(int /*label*/, double /*value*/) { KESTR_SEAM_WAITING(); }
-  virtual void WriteToDBInt(int /*label*/, int /*value*/) { KESTR_SEAM_WAITING(); }
+  virtual void WriteToDBDouble(int label, double value);
+  virtual void WriteToDBInt(int label, int value);
 };
 
 // The event table, the strings and the player profile. The event table and the
@@ -285,16 +283,18 @@ class EventManager {
   // Race parameter n (from 1) of the event in that row; 0 outside the table.
   virtual int GetEventParam(int row, int n);
 };
+// The strings are built: they answer from the game's StringManager (null and nothing
+// done while it does not exist).
 class StringManager {
  public:
   virtual ~StringManager() {}
-  virtual void CreateStringManager() { KESTR_SEAM_WAITING(); }
-  virtual void DestroyStringManager() { KESTR_SEAM_WAITING(); }
-  virtual void InitStrings(int) { KESTR_SEAM_WAITING(); }
-  virtual const char* GetString(int) { KESTR_SEAM_WAITING(); return nullptr; }
-  virtual void RefreshPacks(int) { KESTR_SEAM_WAITING(); }
+  virtual void CreateStringManager();
+  virtual void DestroyStringManager();
+  virtual void InitStrings(int language);
+  virtual const char* GetString(int id);
+  virtual void RefreshPacks(int flags);
   // The string manager's current-language field.
-  virtual void SetCurrentLanguage(int) { KESTR_SEAM_WAITING(); }
+  virtual void SetCurrentLanguage(int language);
 };
 class Profile {
  public:
@@ -351,27 +351,19 @@ class CarManager {
   virtual const char* GetCarPackPath(int index);
 };
 
-// The menus' number and unit formatters.
+// The menus' number and unit formatters (built: the front end's formatting in the
+// current language). Every output is bounded by its size.
 class Formatting {
  public:
   virtual ~Formatting() {}
-  // The number with that many decimals in the current language's conventions; the
-  // neutral answer is an empty text.
-  virtual void FormatNumber(float /*value*/, int /*decimals*/, char* out, bool /*absolute*/) {
-    KESTR_SEAM_WAITING();
-    if (out) out[0] = 0;
-  }
+  // The number with that many decimals in the current language's conventions.
+  virtual void FormatNumber(float value, int decimals, char* out, size_t size, bool absolute);
   // Appends the localised unit of a string id to a formatted number.
-  virtual void FormatAddUnit(char* /*text*/, int /*unitId*/) { KESTR_SEAM_WAITING(); }
-  // The parts of a time in ms, one per buffer (each may be null), the fraction with that
-  // many digits, with ":" and "." before the parts when separators is set; the neutral
-  // answer leaves every given buffer empty.
-  virtual void FormatTime(int /*ms*/, char* hours, char* minutes, char* seconds, char* fraction, int /*digits*/,
-                          bool /*separators*/) {
-    KESTR_SEAM_WAITING();
-    for (char* part : {hours, minutes, seconds, fraction})
-      if (part) part[0] = 0;
-  }
+  virtual void FormatAddUnit(char* text, size_t size, int unitId);
+  // The parts of a time in ms, one per buffer of partSize bytes (each may be null), the
+  // fraction with that many digits, with ":" and "." before the parts when separators is set.
+  virtual void FormatTime(int ms, char* hours, char* minutes, char* seconds, char* fraction, size_t partSize,
+                          int digits, bool separators);
 };
 
 // The managers of other subsystems, by the singleton that the hub makes, reads into

@@ -30,7 +30,9 @@ struct Counters : seam::RaceCarCounters {
   float BonusCash(RaceCar*) override { return cash; }
 };
 struct Numbers : seam::Formatting {
-  void FormatNumber(float value, int, char* out, bool) override { std::sprintf(out, "%d", static_cast<int>(value)); }
+  void FormatNumber(float value, int, char* out, size_t size, bool) override {
+    std::snprintf(out, size, "%d", static_cast<int>(value));
+  }
 };
 struct Labels : seam::StringManager {
   std::string text;

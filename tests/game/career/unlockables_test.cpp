@@ -35,13 +35,14 @@ struct Online : seam::Online {
 // Records what the display asked of the menus' formatters, and writes the number plainly.
 struct Formatter : seam::Formatting {
   std::vector<std::string> calls;
-  void FormatNumber(float value, int decimals, char* out, bool) override {
-    std::sprintf(out, "%.*f", decimals, value);
+  void FormatNumber(float value, int decimals, char* out, size_t size, bool) override {
+    std::snprintf(out, size, "%.*f", decimals, value);
     calls.push_back("number " + std::string(out));
   }
-  void FormatAddUnit(char* text, int unitId) override {
+  void FormatAddUnit(char* text, size_t size, int unitId) override {
     calls.push_back("unit " + std::to_string(unitId));
-    std::sprintf(text + std::string(text).size(), " <%d>", unitId);
+    const size_t used = std::string(text).size();
+    std::snprintf(text + used, size - used, " <%d>", unitId);
   }
 };
 
@@ -158,7 +159,7 @@ TEST_F(UnlockablesTest, StatisticsGoToTheFormattersWithTheirUnits) {
   for (const auto& c : cases) {
     profile->SetUnitUsed(c.unit);
     char out[64] = "";
-    t->GetTuningValueWithUnit(c.type, c.value, out);
+    t->GetTuningValueWithUnit(c.type, c.value, out, sizeof out);
     EXPECT_STREQ(out, c.text) << c.type;
   }
   // Table 6 of the strings: 215, 202, 203, 216 and 205.

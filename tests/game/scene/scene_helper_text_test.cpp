@@ -32,7 +32,7 @@ const float PI = 3.14159265f;
 // The menus' time formatter as its own rules give it: total minutes, then ":" seconds and
 // "." hundredths, two digits each.
 struct TimeFormatter : seam::Formatting {
-  void FormatTime(int ms, char* hours, char* minutes, char* seconds, char* fraction, int digits,
+  void FormatTime(int ms, char* hours, char* minutes, char* seconds, char* fraction, size_t, int digits,
                   bool separators) override {
     EXPECT_EQ(hours, nullptr);
     EXPECT_EQ(digits, 2);
@@ -130,8 +130,9 @@ TEST(SceneHelperText, FormattedTimesRanksAndNames) {
   EXPECT_EQ(SceneHelper::GetPlayerNameByCar(nullptr, 5), "");
   seam::ResetAll();
   seam::SetRaceCarValues(nullptr);
-  // Waiting neighbours: an empty time (a sign only) and no name.
-  EXPECT_EQ(SceneHelper::FormatTimeString(-1), "-");
+  // The front end's own formatter, and no name from a waiting neighbour.
+  EXPECT_EQ(SceneHelper::FormatTimeString(-1), "-0:00.00");
+  EXPECT_EQ(SceneHelper::FormatTimeString(83456), "1:23.45");
   EXPECT_EQ(SceneHelper::GetPlayerNameByCar(carAt(1), 0), "");
 }
 

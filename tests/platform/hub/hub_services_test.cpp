@@ -199,7 +199,8 @@ TEST_F(HubServices, RaceTypeStringsAndCarDetail) {
   EXPECT_STREQ("", Game::GetRaceTypeString(-1));
   EXPECT_EQ("string " + std::to_string(0x60004 + 9), Game::GetRaceTypeString(9));
   seam::SetStrings(nullptr);
-  EXPECT_STREQ("", Game::GetRaceTypeString(0));
+  // The hub's own string manager, no pack loaded yet.
+  EXPECT_STREQ("!!NOT LOADED!!", Game::GetRaceTypeString(0));
 
   DeviceConfig::s_MenuCarLOD = 3;
   DeviceConfig::s_GameplayCarLOD = 2;

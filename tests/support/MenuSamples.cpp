@@ -1,0 +1,377 @@
+#include "MenuSamples.h"
+
+#include "ReadFileBytes.h"
+#include "TempDataFolder.h"
+
+namespace kestrtest {
+
+namespace {
+
+typedef std::unique_ptr<MenuMovieWriter> Movie;
+
+// Buttons in a column from (x, y), each w x h, 4 pixels apart.
+void buttonColumn(MenuMovieWriter& m, const std::vector<std::string>& paths, int x, int y, int w = 120, int h = 24) {
+  for (const std::string& path : paths) {
+    m.button(path, x, y, w, h);
+    y += h + 4;
+  }
+}
+
+void padFunctions(MenuMovieWriter& m) {
+  for (const char* name : {"onUp", "onDown", "onLeft", "onRight", "onEnter"}) m.function(name, {});
+}
+
+std::vector<std::string> params(const char* prefix, int count) {
+  std::vector<std::string> out;
+  for (int i = 0; i < count; ++i) out.push_back(prefix + std::to_string(i));
+  return out;
+}
+
+Movie splashScreen() {
+  Movie m(new MenuMovieWriter(480, 320, 30));
+  m->controller("_root", {0});
+  m->button("btn_start", 0, 0, 480, 320, "Splash_Sreen_Release();");
+  m->clip("mc_coreen_stuff", 20, 280, 60, 20, 0xC0C0C0);
+  m->text("", "txt_press", "press_start_text", "MENU_TEXTS:PRESS_START");
+  // A 1.5 s intro; its last frame lets the game go on once, without input.
+  m->frameScript("", 45, "Splash_Sreen_Release(); stop();");
+  return m;
+}
+
+Movie mainMenu() {
+  Movie m(new MenuMovieWriter(256, 256, 30));
+  m->controller("main_menu_movie_controller", {0, 1, 2, 3});
+  buttonColumn(*m, {"btnCareer", "btnQuickRace", "btnGarage", "btnMultiplayer", "btnOptions", "btnMoreGames"}, 68, 20);
+  m->text("btnCareer", "txt_label", "label_text", "MENU_TEXTS:CAREER");
+  m->text("btnQuickRace", "txt_label", "label_text", "MENU_TEXTS:QUICK_RACE");
+  m->text("btnGarage", "txt_label", "label_text", "MENU_TEXTS:GARAGE");
+  m->text("btnMultiplayer", "txt_label", "label_text", "MENU_TEXTS:MULTIPLAYER");
+  m->text("btnOptions", "txt_label", "label_text", "MENU_TEXTS:OPTIONS");
+  m->text("btnMoreGames", "txt_label", "label_text", "MENU_TEXTS:MORE_GAMES");
+  m->text("", "txt_completion", "career_completion");
+  m->function("apply_CarrerBtn_String", {"t"}, "_root.career_completion = t;");
+  m->function("onResetFocus", {});
+  return m;
+}
+
+Movie careerMenu() {
+  Movie m(new MenuMovieWriter(1024, 512, 30));
+  m->controller("table_stack_movieClipController", {0});
+  m->function("initFlippers", {}, "_root.cup_names = getArrCupName(); _root.cup_locked = getArrLockedCup();");
+  m->function("set_cup_list_page", {"p"}, "_root.cup_page = p;");
+  for (int cup = 0; cup < 3; ++cup)
+    m->button("cup_list.btn_cup_" + std::to_string(cup), 40 + 160 * cup, 60, 140, 80,
+              "setGameData('career_menu', {selectedCup: " + std::to_string(cup) +
+                  "}); _root.cup_events = getArrSelectedCupEvents();");
+  for (int event = 0; event < 4; ++event)
+    m->button("event_list.btn_event_" + std::to_string(event), 40 + 160 * event, 200, 140, 60,
+              "setGameData('career_menu', {selectedEvent: " + std::to_string(event) + "}); career_SelectCar();");
+  m->button("btn_start_race", 800, 420, 180, 50, "career_StartRace();");
+  m->button("btn_back", 40, 420, 120, 50);
+  m->text("", "txt_title", "title_text", "CUP_NAME:CUP_TITLE");
+  return m;
+}
+
+Movie multiplayerMenu() {
+  Movie m(new MenuMovieWriter(1024, 512, 30));
+  m->clip("menu_2", 0, 0);
+  m->clip("menu_3", 0, 0);
+  m->clip("menu_3.mc_label", 20, 20, 200, 20, 0x808080);
+  m->clip("error_screen", 300, 150, 400, 200, 0x801010);
+  buttonColumn(*m, {"menu_2.btn_option_online", "menu_2.btn_option_local", "menu_2.btn_wifi", "menu_2.btn_bluetooth",
+                    "menu_2.btn_host_game", "menu_2.btn_join_game", "menu_2.btn_play_now", "menu_2.btn_find_friend",
+                    "menu_2.btn_leaderboard", "menu_2.btn_Academy_Ranking"},
+               20, 20);
+  buttonColumn(*m, {"menu_3.btn_next_host", "menu_3.btn_next_join", "menu_3.btn_CarSelect", "menu_3.btn_readyStart",
+                    "menu_3.btn_back_host", "menu_3.btn_back_join", "menu_3.btn_back_lobby", "menu_3.btn_kick",
+                    "menu_3.btn_back_search"},
+               300, 60);
+  buttonColumn(*m, {"login.btn_comfirm_loggin", "login.btn_back_loggin", "login.btn_createAccount",
+                    "login.btn_retreivePassword"},
+               600, 60);
+  m->text("login", "UserName_txt", "username_text");
+  m->text("login", "Password_txt", "password_text");
+  m->text("", "txt_title", "title_text", "Multiplayer:TITLE");
+  m->function("pushMenu", {"menu"});
+  m->function("popMenu", {});
+  m->function("showErrorMessage", {"t"}, "_root.error_text = t;");
+  m->function("update_Username_txt", {"t"}, "_root.login.username_text = t;");
+  m->function("update_Password_txt", {"t"}, "_root.login.password_text = t;");
+  m->function("update_KeyboardUserName_txt", {"t"});
+  m->function("login_fill_username_password", {"u", "p"});
+  m->function("login_set_remember_me", {"b"});
+  m->function("hide_start_Btn", {"b"});
+  m->function("refreshOnlineRooms", {}, "_root.rooms = Multi_getArrRoomList();");
+  return m;
+}
+
+Movie quickRace() {
+  Movie m(new MenuMovieWriter(1024, 512, 30));
+  m->controller("table_stack_movieClipController", {0});
+  buttonColumn(*m, {"btn_normal_race", "btn_last_man_standing", "btn_time_attack", "btn_duel", "btn_under_pressure",
+                    "btn_beat_them_all", "btn_collector", "btn_drift_challenge"},
+               400, 40, 220, 48);
+  m->text("btn_normal_race", "txt_label", "label_text", "MENU_TEXTS:NORMAL_RACE");
+  m->text("btn_time_attack", "txt_label", "label_text", "MENU_TEXTS:TIME_ATTACK");
+  m->function("quickrace_menu_back", {}, "back_from_quickrace_menu();");
+  return m;
+}
+
+Movie mainMenu2dHud() {
+  Movie m(new MenuMovieWriter(480, 320, 30));
+  m->controller("main_menu_2d_movie_controller", {0, 1, 2, 3, 8});
+  m->function("main_menu_2d_movie_controller.refresh_flash_data", {});
+  m->button("btn_exit", 4, 4, 40, 30);
+  m->button("btn_i", 436, 4, 40, 30);
+  m->button("btn_VEXNA", 220, 4, 40, 30);
+  buttonColumn(*m, {"btn_race", "btn_color", "btn_tunning", "btn_free_view", "btn_to_buy", "btn_buy", "btn_back"}, 4, 60,
+               90, 30);
+  m->button("btn_previous_vehicle", 120, 140, 40, 40);
+  m->button("btn_next_vehicle", 320, 140, 40, 40);
+  m->spinner("loading_sym", 240, 160, 40, 12);
+  m->text("", "txt_car_name", "car_name_text");
+  m->text("", "txt_cash", "cash_text");
+  m->text("btn_race", "txt_label", "label_text", "MENU_TEXTS:RACE");
+  m->function("set_car_stats", params("v", 23), "_root.car_name_text = v0; _root.car_stats = [" + [] {
+    std::string list;
+    for (int i = 0; i < 23; ++i) list += (i ? ", v" : "v") + std::to_string(i);
+    return list;
+  }() + "];");
+  m->function("setCareerStuff", {"cash", "stars", "completion"}, "_root.cash_text = cash;");
+  m->function("show_loading_sym", {"b"}, "_root.loading_sym._visible = b;");
+  m->function("onBack", {});
+  padFunctions(*m);
+  return m;
+}
+
+Movie carSelection() {
+  Movie m(new MenuMovieWriter(480, 320, 30));
+  m->controller("table_stack_movieClipController", {0, 1});
+  m->clip("menu_9.RenderCar", 140, 80, 200, 140, 0x202020);
+  m->clip("menu_15.RenderCar", 140, 80, 200, 140, 0x202020);
+  m->text("menu_9", "txt_title", "title_text", "MENU_TEXTS:SELECT_CAR");
+  return m;
+}
+
+Movie hud() {
+  Movie m(new MenuMovieWriter(480, 320, 30));
+  m->controller("hud_movie_clip_controller", {0, 1, 80, 81, 82, 83});
+  m->button("btn_igm", 436, 4, 40, 30);
+  return m;
+}
+
+Movie loading(int width, int height) {
+  Movie m(new MenuMovieWriter(width, height, 30));
+  m->function("initLoadingScreen", params("a", 13),
+              "_root.tip_text = a2; _root.track_text = a3; _root.track_id = a4; _root.race_type_text = a6;");
+  m->text("", "txt_tip", "tip_text");
+  m->text("", "txt_track", "track_text");
+  m->text("", "txt_race_type", "race_type_text");
+  m->clip("extra_bonus", 20, 200);
+  m->text("extra_bonus", "txt_bonus_title1", "bonus_title1", "General:BONUS_TITLE_1");
+  m->text("extra_bonus", "txt_bonus_title2", "bonus_title2", "General:BONUS_TITLE_2");
+  m->spinner("spinner", width - 40, height - 40, 40, 12);
+  m->initScript("spinner", "_global.spinner_steps = 12;");
+  m->exportBitmap("Loading02", 8, 8, 0x3060A0);
+  m->frameScript("", 1, "stop();");
+  return m;
+}
+
+Movie igMenu() {
+  Movie m(new MenuMovieWriter(480, 320, 30));
+  m->controller("hud_movie_clip_controller", {0});
+  buttonColumn(*m, {"resume_btn", "restart_btn", "return_btn", "btn_music", "playlist_btn", "mute_btn",
+                    "custom_controls_btn", "back_custom_controls_btn", "reset_controls_pos_btn"},
+               180, 20, 120, 26);
+  m->text("", "txt_title", "title_text", "PauseMenu:PAUSED");
+  m->function("init_options", {}, "var o = {}; getGameData('Option Menu', o); _root.options = o;");
+  return m;
+}
+
+Movie resultScreen() {
+  Movie m(new MenuMovieWriter(480, 320, 30));
+  m->controller("_root", {0});
+  m->button("result_next_btn", 360, 270, 100, 36);
+  m->text("", "txt_prize", "prize_text");
+  m->text("", "txt_total", "total_text");
+  m->function("startCounters", {"a", "b"},
+              "var r = {}; getGameData('end_race', r); _root.result = r; _root.prize_text = r.prize_cash; "
+              "_root.total_text = r.totalRace_cash;");
+  padFunctions(*m);
+  return m;
+}
+
+Movie endRaceMulti() {
+  Movie m(new MenuMovieWriter(480, 320, 30));
+  m->controller("_root", {0});
+  m->button("btnLobby", 60, 270, 140, 36);
+  m->button("btnMainMenu", 280, 270, 140, 36);
+  m->function("SetPlayersInfos", {"b"}, "_root.players_shown = b;");
+  m->function("ShowLobbyButton", {"b"}, "_root.btnLobby._visible = b;");
+  m->function("onEnter", {});
+  return m;
+}
+
+Movie unlocksScreen() {
+  Movie m(new MenuMovieWriter(480, 320, 30));
+  m->controller("_root", {0});
+  m->clip("screen", 0, 0);
+  m->clip("screen.RenderUnlockedCar", 140, 60, 200, 140, 0x202020);
+  m->function("screen.init_unlockables_screen", {"o"},
+              "var u = {}; getGameData('unlockables', u); _root.unlock = u; _root.unlock_arg = o;");
+  m->button("btn_next", 360, 270, 100, 36);
+  m->button("btn_buy", 240, 270, 100, 36);
+  m->button("btn_back_to_main", 20, 270, 100, 36);
+  m->text("screen", "txt_title", "title_text", "UNLOCKABLE:TITLE");
+  return m;
+}
+
+Movie endRaceSingle() {
+  Movie m(new MenuMovieWriter(480, 320, 30));
+  m->controller("_root", {0});
+  buttonColumn(*m, {"btn_next_event", "btn_retry", "btn_lost_retry", "btn_to_career_menu", "btn_to_main_menu",
+                    "btn_back_to_main"},
+               340, 60);
+  m->function("set_next_event_grp", params("g", 7), "_root.next_track_text = g2;");
+  m->text("", "txt_next_track", "next_track_text");
+  padFunctions(*m);
+  return m;
+}
+
+Movie allTuningMenu() {
+  Movie m(new MenuMovieWriter(480, 320, 30));
+  m->controller("_root", {0});
+  m->clip("color_menu", 0, 0);
+  buttonColumn(*m, {"color_menu.btn_custom_color", "color_menu.btn_custom_color_prim",
+                    "color_menu.btn_custom_color_sec", "color_menu.btn_color_window", "btn_back"},
+               10, 40);
+  m->function("pushMenu", {"menu"});
+  m->function("popMenu", {});
+  m->function("customBTNs_setHighlight", {"n"});
+  m->function("setSliders_customColor", {"h", "s", "v"});
+  m->function("initPresetColors", {});
+  m->text("color_menu", "txt_title", "title_text", "UPGRADES:PAINT");
+  return m;
+}
+
+Movie tuningShop() {
+  Movie m(new MenuMovieWriter(480, 320, 30));
+  m->controller("_root", {0});
+  m->clip("sponsor_page", 240, 40, 200, 200, 0x303030);
+  buttonColumn(*m, {"btn_buy", "btn_next", "btn_back"}, 10, 40);
+  m->function("init_tunning_shop", {}, "_root.kit_names = [GetTuningKitPrice(0)];");
+  m->text("", "txt_title", "title_text", "UPGRADES:TUNING");
+  return m;
+}
+
+Movie optionsMenu() {
+  Movie m(new MenuMovieWriter(1024, 512, 30));
+  m->controller("_root", {0});
+  m->function("init_options", {}, "var o = {}; getGameData('Option Menu', o); _root.options = o;");
+  m->function("option_menu_back", {}, "back_from_option_menu();");
+  m->button("btn_back", 20, 440, 140, 50);
+  m->button("custom_controls_btn", 200, 440, 200, 50);
+  m->button("btn_sound_master", 40, 40, 300, 40,
+            "setGameData('Option Menu', {sound_master_lvl: 40, units_kmh: true});");
+  m->text("", "txt_title", "title_text", "MENU_TEXTS:OPTIONS");
+  return m;
+}
+
+Movie firstLanguage() {
+  Movie m(new MenuMovieWriter(480, 320, 30));
+  m->controller("_root", {0});
+  static const char* const kLanguages[] = {"english", "french",   "german",  "spanish", "italian",
+                                           "japanese", "brazilian", "chinese", "korean"};
+  int y = 10;
+  for (const char* language : kLanguages) {
+    m->button(std::string("btn_") + language, 180, y, 120, 28, std::string("setLanguage('") + language + "');");
+    y += 32;
+  }
+  return m;
+}
+
+Movie infoMenu() {
+  Movie m(new MenuMovieWriter(480, 320, 30));
+  m->controller("_root", {0});
+  buttonColumn(*m, {"menu_Info.btn_Help", "menu_Info.btn_Controls", "menu_Info.btn_About", "menu_Info.btn_Reset",
+                    "menu_Info.btn_Twitter"},
+               20, 20);
+  m->button("menu_Info.btn_info_back", 20, 270, 100, 36, "closeInfoMenu();");
+  m->clip("menu_About", 200, 20, 260, 200, 0x202040);
+  m->clip("menu_About.mc_coreen_stuff", 10, 170, 60, 20, 0xC0C0C0);
+  m->clip("menu_Reset", 200, 20, 260, 200, 0x402020);
+  m->frameLabel("menu_Reset", 21, "done");
+  m->frameScript("menu_Reset", 1, "stop();");
+  m->frameScript("menu_Reset", 21, "stop();");
+  m->clip("menu_Confirm", 200, 20, 260, 200, 0x204020);
+  m->button("menu_Confirm.btn_yes", 20, 150, 100, 36, "resetProfile();");
+  m->text("menu_About", "txt_credits", "credits_text", "Credits:TITLE");
+  return m;
+}
+
+const char* const kFileNames[] = {nullptr,
+                                  "splash_screen.swf",
+                                  "main_menu.swf",
+                                  "career_mode_menu.swf",
+                                  "menu_multiplayer.swf",
+                                  "quickrace.swf",
+                                  "main_menu_2d_hud.swf",
+                                  "car_selection.swf",
+                                  "hud.swf",
+                                  "loading.swf",
+                                  "loading2_IPAD.swf",
+                                  "igMenu.swf",
+                                  "result_screen.swf",
+                                  "End_Race_Multi.swf",
+                                  "unlocks_screen.swf",
+                                  "End_Race_Single.swf",
+                                  "End_Race_Single.swf",
+                                  "all_tunning_menu.swf",
+                                  "tuning_shop.swf",
+                                  "main_menu_option.swf",
+                                  "First_Language.swf",
+                                  "info_menu.swf"};
+
+}  // namespace
+
+const char* menuSampleFileName(int row) { return row >= 1 && row <= 21 ? kFileNames[row] : nullptr; }
+
+std::unique_ptr<MenuMovieWriter> menuSample(int row) {
+  switch (row) {
+    case 1: return splashScreen();
+    case 2: return mainMenu();
+    case 3: return careerMenu();
+    case 4: return multiplayerMenu();
+    case 5: return quickRace();
+    case 6: return mainMenu2dHud();
+    case 7: return carSelection();
+    case 8: return hud();
+    case 9: return loading(480, 320);
+    case 10: return loading(1024, 768);
+    case 11: return igMenu();
+    case 12: return resultScreen();
+    case 13: return endRaceMulti();
+    case 14: return unlocksScreen();
+    case 15:
+    case 16: return endRaceSingle();
+    case 17: return allTuningMenu();
+    case 18: return tuningShop();
+    case 19: return optionsMenu();
+    case 20: return firstLanguage();
+    case 21: return infoMenu();
+    default: return nullptr;
+  }
+}
+
+bool writeMenuSamples(const std::string& folder) {
+  for (int row = 1; row <= 21; ++row) {
+    if (row == 16) continue;  // the file of row 15
+    std::unique_ptr<MenuMovieWriter> movie = menuSample(row);
+    const std::vector<unsigned char> bytes = movie->write(true);
+    if (bytes.empty()) return false;
+    writeWholeFile(folder + kFileNames[row], bytes);
+  }
+  return true;
+}
+
+}  // namespace kestrtest

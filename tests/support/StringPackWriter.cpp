@@ -1,0 +1,240 @@
+#include "StringPackWriter.h"
+
+#include <cstdint>
+
+#include "TempDataFolder.h"
+
+namespace kestrtest {
+
+const char* const kSampleStringTables[15] = {
+    "TROPHY_EVENTS", "VexnetLoginMenu", "MENU_TEXTS", "CUP_NAME",   "Multiplayer",
+    "TrackSelectionMenu", "General",    "Credits",    "PauseMenu",  "UNLOCKABLE",
+    "UPGRADES",      "Tutorials",       "Car_Models", "GAMEPLAY_EVENTS", "VexnetTrophy"};
+const int kSampleStringCounts[15] = {60, 11, 88, 11, 118, 48, 379, 119, 12, 11, 78, 94, 42, 28, 28};
+const char* const kSamplePackFiles[10] = {"ID.bar", "UK.bar", "FR.bar", "DE.bar", "SP.bar",
+                                          "IT.bar", "JP.bar", "BR.bar", "SC.bar", "KR.bar"};
+
+namespace {
+
+void u16(std::vector<unsigned char>& out, uint32_t v) {
+  out.push_back(static_cast<unsigned char>(v));
+  out.push_back(static_cast<unsigned char>(v >> 8));
+}
+
+void u32(std::vector<unsigned char>& out, uint32_t v) {
+  u16(out, v & 0xFFFF);
+  u16(out, v >> 16);
+}
+
+// A string of the sample with its texts in languages 1 to 9 (null: the English text).
+struct Named {
+  int table, index;
+  const char* label;
+  const char* text[9];
+};
+
+// English, French, German, Spanish, Italian, Japanese, Brazilian, Chinese, Korean.
+const Named kNamed[] = {
+    // The menu movies' labels.
+    {2, 0, "PRESS_START", {"Touch to start", "Touchez pour commencer", "Zum Starten berühren", "Toca para empezar",
+                           "Tocca per iniziare", "タッチしてスタート", "Toque para começar", "触摸开始", "터치하여 시작"}},
+    {2, 1, "CAREER", {"Career", "Carrière", "Karriere", "Carrera", "Carriera", "キャリア", "Carreira", "生涯模式", "커리어"}},
+    {2, 2, "QUICK_RACE", {"Quick race", "Course rapide", "Schnelles Rennen", "Carrera rápida", "Gara veloce",
+                          "クイックレース", "Corrida rápida", "快速比赛", "빠른 레이스"}},
+    {2, 3, "GARAGE", {"Garage", "Garage", "Garage", "Garaje", "Garage", "ガレージ", "Garagem", "车库", "차고"}},
+    {2, 4, "MULTIPLAYER", {"Multiplayer", "Multijoueur", "Mehrspieler", "Multijugador", "Multigiocatore",
+                           "マルチプレイ", "Multijogador", "多人游戏", "멀티플레이"}},
+    {2, 5, "OPTIONS", {"Options", "Options", "Optionen", "Opciones", "Opzioni", "オプション", "Opções", "选项", "옵션"}},
+    {2, 6, "MORE_GAMES", {"More games", "Plus de jeux", "Mehr Spiele", "Más juegos", "Altri giochi", "その他のゲーム",
+                          "Mais jogos", "更多游戏", "더 많은 게임"}},
+    {2, 7, "NORMAL_RACE", {"Normal race", "Course normale", "Normales Rennen", "Carrera normal", "Gara normale",
+                           "ノーマルレース", "Corrida normal", "普通比赛", "일반 레이스"}},
+    {2, 8, "TIME_ATTACK", {"Time attack", "Contre-la-montre", "Zeitrennen", "Contrarreloj", "Cronometro",
+                           "タイムアタック", "Contra o relógio", "计时赛", "타임 어택"}},
+    {2, 9, "RACE", {"Race", "Course", "Rennen", "Carrera", "Gara", "レース", "Corrida", "比赛", "레이스"}},
+    {2, 10, "SELECT_CAR", {"Select your car", "Choisissez votre voiture", "Wähle dein Auto", "Elige tu coche",
+                           "Scegli la tua auto", "車を選択", "Escolha seu carro", "选择你的车", "차량 선택"}},
+    {3, 0, "CUP_TITLE", {"Cups", "Coupes", "Pokale", "Copas", "Coppe", "カップ", "Copas", "杯赛", "컵"}},
+    {3, 1, "CUP_ROOKIE", {"Rookie Cup", "Coupe des débutants", "Anfängerpokal", "Copa novato", "Coppa esordienti",
+                          "ルーキーカップ", "Copa novato", "新手杯", "루키 컵"}},
+    {3, 2, "CUP_PRO", {"Pro Cup", "Coupe pro", "Profipokal", "Copa pro", "Coppa pro", "プロカップ", "Copa pro",
+                       "职业杯", "프로 컵"}},
+    {4, 0, "TITLE", {"Multiplayer", "Multijoueur", "Mehrspieler", "Multijugador", "Multigiocatore", "マルチプレイ",
+                     "Multijogador", "多人游戏", "멀티플레이"}},
+    {4, 41, "ALERT_TITLE", {"Connection", "Connexion", "Verbindung", "Conexión", "Connessione", "接続", "Conexão",
+                            "连接", "연결"}},
+    {4, 82, "ALERT_NO_NETWORK", {"No network available", "Aucun réseau disponible", "Kein Netzwerk verfügbar",
+                                 "No hay red disponible", "Nessuna rete disponibile", "ネットワークがありません",
+                                 "Nenhuma rede disponível", "没有可用的网络", "네트워크 없음"}},
+    // Race types (0x60004 + type), camera names, ranks.
+    {6, 4, "RACE_TYPE_0", {"Normal race", "Course normale", "Normales Rennen", "Carrera normal", "Gara normale",
+                           "ノーマルレース", "Corrida normal", "普通比赛", "일반 레이스"}},
+    {6, 5, "RACE_TYPE_1", {"Last man standing", "Dernier survivant", "Der Letzte gewinnt", "Último en pie",
+                           "Ultimo superstite", "サバイバル", "Último sobrevivente", "最后生还", "최후의 생존자"}},
+    {6, 6, "RACE_TYPE_2", {"Time attack", "Contre-la-montre", "Zeitrennen", "Contrarreloj", "Cronometro",
+                           "タイムアタック", "Contra o relógio", "计时赛", "타임 어택"}},
+    {6, 7, "RACE_TYPE_3", {"Duel", "Duel", "Duell", "Duelo", "Duello", "デュエル", "Duelo", "决斗", "결투"}},
+    {6, 8, "RACE_TYPE_4", {"Under pressure", "Sous pression", "Unter Druck", "Bajo presión", "Sotto pressione",
+                           "プレッシャー", "Sob pressão", "压力赛", "압박"}},
+    {6, 9, "RACE_TYPE_5", {"Beat 'em all", "Tous les battre", "Alle schlagen", "Vencerlos a todos", "Battili tutti",
+                           "全員撃破", "Vença todos", "全部击败", "모두 이겨라"}},
+    {6, 12, "RACE_TYPE_8", {"Collector", "Collectionneur", "Sammler", "Coleccionista", "Collezionista", "コレクター",
+                            "Colecionador", "收集者", "수집가"}},
+    {6, 13, "RACE_TYPE_9", {"Drift challenge", "Défi de drift", "Drift-Herausforderung", "Desafío de derrape",
+                            "Sfida di drift", "ドリフトチャレンジ", "Desafio de drift", "漂移挑战", "드리프트 챌린지"}},
+    {6, 35, "RANK_1", {"1st", "1er", "1.", "1.º", "1°", "1位", "1º", "第1名", "1위"}},
+    {6, 36, "RANK_2", {"2nd", "2e", "2.", "2.º", "2°", "2位", "2º", "第2名", "2위"}},
+    {6, 37, "RANK_3", {"3rd", "3e", "3.", "3.º", "3°", "3位", "3º", "第3名", "3위"}},
+    {6, 38, "RANK_4", {"4th", "4e", "4.", "4.º", "4°", "4位", "4º", "第4名", "4위"}},
+    {6, 39, "RANK_5", {"5th", "5e", "5.", "5.º", "5°", "5位", "5º", "第5名", "5위"}},
+    {6, 40, "RANK_6", {"6th", "6e", "6.", "6.º", "6°", "6位", "6º", "第6名", "6위"}},
+    // Loading tips (6, 70 to 77).
+    {6, 70, "TIP_RACE", {"Tip: boost out of corners, not into them.", "Astuce : accélérez en sortie de virage.",
+                         "Tipp: Boost am Kurvenausgang zünden.", "Consejo: usa el turbo al salir de las curvas.",
+                         "Consiglio: usa il turbo in uscita di curva.", "ヒント：コーナーの出口でブースト！",
+                         "Dica: use o turbo na saída das curvas.", "提示：出弯时使用加速。", "팁: 코너 탈출 시 부스트!"}},
+    {6, 71, "TIP_ELIMINATION", {"Tip: the last car each lap is out.", "Astuce : le dernier à chaque tour est éliminé.",
+                                "Tipp: Der Letzte jeder Runde scheidet aus.", "Consejo: el último de cada vuelta queda fuera.",
+                                "Consiglio: l'ultimo a ogni giro è eliminato.", "ヒント：毎周最下位は脱落します。",
+                                "Dica: o último de cada volta é eliminado.", "提示：每圈最后一名被淘汰。",
+                                "팁: 매 랩 꼴찌는 탈락합니다."}},
+    {6, 72, "TIP_TIME", {"Tip: every checkpoint adds time.", "Astuce : chaque point de contrôle ajoute du temps.",
+                         "Tipp: Jeder Kontrollpunkt bringt Zeit.", "Consejo: cada control suma tiempo.",
+                         "Consiglio: ogni checkpoint aggiunge tempo.", "ヒント：チェックポイントで時間が増えます。",
+                         "Dica: cada checkpoint soma tempo.", "提示：每个检查点都会加时。", "팁: 체크포인트마다 시간 추가."}},
+    {6, 73, "TIP_DUEL", {"Tip: stay in front of your rival.", "Astuce : restez devant votre rival.",
+                         "Tipp: Bleib vor deinem Rivalen.", "Consejo: mantente delante de tu rival.",
+                         "Consiglio: resta davanti al rivale.", "ヒント：ライバルの前をキープ！", "Dica: fique à frente do rival.",
+                         "提示：保持在对手前面。", "팁: 라이벌 앞을 유지하세요."}},
+    {6, 74, "TIP_PRESSURE", {"Tip: keep your speed up or lose life.", "Astuce : gardez de la vitesse ou perdez de la vie.",
+                             "Tipp: Halte das Tempo oder verliere Leben.", "Consejo: mantén la velocidad o pierdes vida.",
+                             "Consiglio: mantieni la velocità o perdi vita.", "ヒント：速度が落ちるとライフが減ります。",
+                             "Dica: mantenha a velocidade ou perca vida.", "提示：保持速度，否则会掉血。",
+                             "팁: 속도를 유지하지 않으면 생명이 줄어요."}},
+    {6, 75, "TIP_TAKEDOWN", {"Tip: ram rivals into the walls.", "Astuce : poussez vos rivaux contre les murs.",
+                             "Tipp: Dränge Rivalen gegen die Wand.", "Consejo: empuja a tus rivales contra los muros.",
+                             "Consiglio: spingi i rivali contro i muri.", "ヒント：ライバルを壁にぶつけよう。",
+                             "Dica: jogue os rivais contra o muro.", "提示：把对手撞向墙壁。", "팁: 라이벌을 벽으로 밀어내세요."}},
+    {6, 76, "TIP_COLLECT", {"Tip: grab every token on the road.", "Astuce : ramassez tous les jetons.",
+                            "Tipp: Sammle jede Marke ein.", "Consejo: recoge todas las fichas.",
+                            "Consiglio: raccogli tutti i gettoni.", "ヒント：道のトークンを全部集めよう。",
+                            "Dica: pegue todas as fichas.", "提示：收集路上的每个代币。", "팁: 길 위의 토큰을 모두 모으세요."}},
+    {6, 77, "TIP_DRIFT", {"Tip: long drifts score the most.", "Astuce : les longs drifts rapportent le plus.",
+                          "Tipp: Lange Drifts bringen am meisten.", "Consejo: los derrapes largos puntúan más.",
+                          "Consiglio: i drift lunghi valgono di più.", "ヒント：長いドリフトほど高得点。",
+                          "Dica: drifts longos valem mais.", "提示：漂移越长得分越高。", "팁: 긴 드리프트가 고득점!"}},
+    // Units and the currency.
+    {6, 202, "UNIT_KMH", {"km/h", "km/h", "km/h", "km/h", "km/h", "km/h", "km/h", "公里/小时", "km/h"}},
+    {6, 203, "UNIT_MPH", {"mph", "mph", "mph", "mph", "mph", "mph", "mph", "英里/小时", "mph"}},
+    {6, 205, "UNIT_HP", {"hp", "ch", "PS", "CV", "CV", "馬力", "cv", "马力", "마력"}},
+    {6, 214, "CURRENCY", {"$", "€", "€", "€", "€", "¥", "R$", "元", "₩"}},
+    {6, 215, "UNIT_M", {"m", "m", "m", "m", "m", "m", "m", "米", "m"}},
+    {6, 216, "UNIT_FT", {"ft", "pi", "ft", "pies", "piedi", "フィート", "pés", "英尺", "피트"}},
+    {6, 263, "PAUSED_MESSAGE", {"Game paused", "Jeu en pause", "Spiel pausiert", "Juego en pausa", "Gioco in pausa",
+                                "一時停止中", "Jogo pausado", "游戏暂停", "일시 정지"}},
+    // Bonus titles: the heading, kinds 0 to 3, the event bonus labels.
+    {6, 343, "BONUS_HEADING", {"Bonus objectives", "Objectifs bonus", "Bonusziele", "Objetivos extra",
+                               "Obiettivi bonus", "ボーナス目標", "Objetivos bônus", "奖励目标", "보너스 목표"}},
+    {6, 344, "BONUS_TITLE_1", {"Takedowns", "Éliminations", "Takedowns", "Derribos", "Abbattimenti", "テイクダウン",
+                               "Derrubadas", "撞毁", "테이크다운"}},
+    {6, 345, "BONUS_TITLE_2", {"Drift", "Drift", "Drift", "Derrape", "Drift", "ドリフト", "Drift", "漂移", "드리프트"}},
+    {6, 346, "BONUS_TITLE_3", {"Jump", "Saut", "Sprung", "Salto", "Salto", "ジャンプ", "Salto", "跳跃", "점프"}},
+    {6, 347, "BONUS_TITLE_4", {"Clean race", "Course propre", "Sauberes Rennen", "Carrera limpia", "Gara pulita",
+                               "クリーンレース", "Corrida limpa", "完美比赛", "클린 레이스"}},
+    {6, 348, "BONUS_LABEL_0", {"Takedowns", "Éliminations", "Takedowns", "Derribos", "Abbattimenti", "テイクダウン",
+                               "Derrubadas", "撞毁", "테이크다운"}},
+    {6, 349, "BONUS_LABEL_1", {"Drift", "Drift", "Drift", "Derrape", "Drift", "ドリフト", "Drift", "漂移", "드리프트"}},
+    {6, 350, "BONUS_LABEL_2", {"Jump", "Saut", "Sprung", "Salto", "Salto", "ジャンプ", "Salto", "跳跃", "점프"}},
+    {6, 351, "BONUS_LABEL_3", {"Wrecks", "Épaves", "Wracks", "Choques", "Incidenti", "クラッシュ", "Batidas", "撞车",
+                               "충돌"}},
+    {7, 0, "TITLE", {"Credits", "Crédits", "Mitwirkende", "Créditos", "Riconoscimenti", "クレジット", "Créditos", "制作人员",
+                     "크레딧"}},
+    {8, 0, "PAUSED", {"Paused", "Pause", "Pause", "Pausa", "Pausa", "ポーズ", "Pausa", "暂停", "일시 정지"}},
+    {9, 0, "TITLE", {"Unlocked!", "Débloqué !", "Freigeschaltet!", "¡Desbloqueado!", "Sbloccato!", "アンロック！",
+                     "Desbloqueado!", "已解锁！", "잠금 해제!"}},
+    {10, 0, "PAINT", {"Paint", "Peinture", "Lackierung", "Pintura", "Vernice", "塗装", "Pintura", "喷漆", "도색"}},
+    {10, 1, "TUNING", {"Tuning", "Préparation", "Tuning", "Tuning", "Elaborazione", "チューニング", "Tuning", "改装",
+                       "튜닝"}},
+};
+
+// The sample's tracks: city (5, 12 + k), country (5, 24 + k), scenery (5, 36 + k).
+const char* const kCities[12] = {"Riverside", "Harbour Bay", "Red Canyon", "Old Town",   "Sunset Strip", "Iron Docks",
+                                 "Pine Ridge", "Salt Flats", "Neon City", "Glacier Pass", "Coral Coast", "Dune Sea"};
+const char* const kCountries[12] = {"USA",   "Japan",  "Mexico", "Italy", "USA",  "Germany",
+                                    "Canada", "Chile", "Korea",  "Norway", "Brazil", "Egypt"};
+const char* const kCitiesCjk[3][12] = {
+    {"リバーサイド", "ハーバーベイ", "レッドキャニオン", "オールドタウン", "サンセットストリップ", "アイアンドック",
+     "パインリッジ", "ソルトフラッツ", "ネオンシティ", "グレイシャーパス", "コーラルコースト", "デューンシー"},
+    {"河畔", "港湾", "红峡谷", "老城", "日落大道", "钢铁码头", "松岭", "盐滩", "霓虹城", "冰川道", "珊瑚海岸", "沙海"},
+    {"리버사이드", "하버 베이", "레드 캐니언", "올드 타운", "선셋 스트립", "아이언 독", "파인 리지", "솔트 플랫",
+     "네온 시티", "글레이셔 패스", "코랄 코스트", "듄 시"}};
+
+const Named* findNamed(int table, int index) {
+  for (const Named& named : kNamed)
+    if (named.table == table && named.index == index) return &named;
+  return nullptr;
+}
+
+// Languages 1 to 9 in their own words, for the texts the sample has no real one for.
+const char* const kStringWord[9] = {"String", "Texte", "Text", "Texto", "Testo", "文字列", "Texto", "字符串", "문자열"};
+
+}  // namespace
+
+std::vector<unsigned char> writeStringPack(const std::vector<std::vector<std::string>>& tables, int tableCount) {
+  std::vector<unsigned char> out;
+  u16(out, static_cast<uint32_t>(tableCount));
+  std::vector<std::vector<unsigned char>> records;
+  for (int t = 0; t < 15; ++t) {
+    const std::vector<std::string> strings = t < static_cast<int>(tables.size()) ? tables[t] : std::vector<std::string>();
+    std::vector<unsigned char> text, record;
+    u16(record, static_cast<uint32_t>(strings.size()));
+    for (const std::string& s : strings) {
+      u16(record, static_cast<uint32_t>(text.size()));
+      text.insert(text.end(), s.begin(), s.end());
+      text.push_back(0);
+    }
+    record.insert(record.end(), text.begin(), text.end());
+    u32(out, static_cast<uint32_t>(text.size()));
+    records.push_back(strings.empty() ? std::vector<unsigned char>() : record);
+  }
+  for (const std::vector<unsigned char>& record : records) out.insert(out.end(), record.begin(), record.end());
+  return out;
+}
+
+std::string sampleString(int language, int table, int index) {
+  if (const Named* named = findNamed(table, index)) {
+    if (language == 0) return named->label;
+    const char* text = named->text[language - 1];
+    return text ? text : named->text[0];
+  }
+  if (table == 5 && index >= 12) {
+    const int k = (index - 12) % 12;
+    if (language == 0) return std::string(index < 24 ? "TRACK_CITY_" : index < 36 ? "TRACK_COUNTRY_" : "TRACK_INFO_") +
+                              std::to_string(k + 1);
+    if (index < 24) {
+      if (language == 6) return kCitiesCjk[0][k];
+      if (language == 8) return kCitiesCjk[1][k];
+      if (language == 9) return kCitiesCjk[2][k];
+      return kCities[k];
+    }
+    if (index < 36) return kCountries[k];
+    return std::string(kCities[k]) + ", " + kCountries[k];
+  }
+  const std::string label = std::string(kSampleStringTables[table]) + "_" + std::to_string(index);
+  if (language == 0) return label;
+  return std::string(kStringWord[language - 1]) + " " + std::to_string(table) + "." + std::to_string(index);
+}
+
+std::vector<std::vector<std::string>> sampleStringTables(int language) {
+  std::vector<std::vector<std::string>> tables(15);
+  for (int t = 0; t < 15; ++t)
+    for (int i = 0; i < kSampleStringCounts[t]; ++i) tables[t].push_back(sampleString(language, t, i));
+  return tables;
+}
+
+void writeStringPackSamples(const std::string& folder) {
+  for (int language = 0; language <= 9; ++language)
+    writeWholeFile(folder + kSamplePackFiles[language], writeStringPack(sampleStringTables(language)));
+}
+
+}  // namespace kestrtest
