@@ -156,6 +156,8 @@ class PhysicCar : public PhysicObject {
   void UpdateThrottle(bool flag);
   void UpdateResistance();
   void UpdateTraction();
+  // Whether the step turns by the high-speed model (else the low-speed one).
+  bool TurnsAtHighSpeed() const;
   void UpdateTurning_LowSpeed();
   void UpdateTurning_HighSpeed();
   void UpdateGrip();

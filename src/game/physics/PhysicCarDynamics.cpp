@@ -82,12 +82,10 @@ void PhysicCar::UpdatePhysics(int ms, bool isPlayer) {
   UpdateResistance();
   UpdateTraction();
 
-  const float turnSpeed = std::fmax(std::fabs(m_speed), std::fabs(m_wheelSpeed));
-  const bool sliding = (m_flags & (FLAG_FRONT_OVER_GRIP | FLAG_SLIDING)) != 0;
-  if ((turnSpeed < 2.0f && !sliding) || m_localVelocity.getLength() < 2.0f)
-    UpdateTurning_LowSpeed();
-  else
+  if (TurnsAtHighSpeed())
     UpdateTurning_HighSpeed();
+  else
+    UpdateTurning_LowSpeed();
 
   SumAxleForces();
   UpdateGrip();
@@ -97,6 +95,12 @@ void PhysicCar::UpdatePhysics(int ms, bool isPlayer) {
   if (m_speed == 0) m_yawRate = 0;
   ApplyVelocityChanges();
   PostUpdatePhysics(ms);
+}
+
+bool PhysicCar::TurnsAtHighSpeed() const {
+  const float turnSpeed = std::fmax(std::fabs(m_speed), std::fabs(m_wheelSpeed));
+  const bool sliding = (m_flags & (FLAG_FRONT_OVER_GRIP | FLAG_SLIDING)) != 0;
+  return !((turnSpeed < 2.0f && !sliding) || m_localVelocity.getLength() < 2.0f);
 }
 
 void PhysicCar::TestDriftEntry(bool isPlayer) {
