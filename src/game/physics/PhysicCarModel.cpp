@@ -248,6 +248,9 @@ void PhysicCar::UpdateTraction() {
   auto hold = [maxSpin](float& spin) { spin = spin < 0 ? 0 : spin > maxSpin ? maxSpin : spin; };
   if (frontDriven) hold(m_frontWheelSpin);
   if (rearDriven) hold(m_rearWheelSpin);
+  // A wheel's surface speed is never below 0, driven or not: a braked free wheel stops.
+  if (m_frontWheelSpin < 0) m_frontWheelSpin = 0;
+  if (m_rearWheelSpin < 0) m_rearWheelSpin = 0;
 
   // 6. Wheel speed.
   if (std::fabs(m_wheelSpeed) < 20 && m_brake > 50) {
