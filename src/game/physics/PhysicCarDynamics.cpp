@@ -94,6 +94,7 @@ void PhysicCar::UpdatePhysics(int ms, bool isPlayer) {
   UpdateYawRate();
   if (m_speed == 0) m_yawRate = 0;
   ApplyVelocityChanges();
+  m_localVelocity.Z *= std::cos(m_slopeAngle - m_pitch);
   PostUpdatePhysics(ms);
 }
 
