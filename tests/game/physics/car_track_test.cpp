@@ -161,3 +161,32 @@ TEST_F(CarTrackTest, AHeadOnHitOnTheGateAt200CrashesTheCar) {
   EXPECT_EQ(car->m_crashType, 0);
   EXPECT_NEAR(ms, 3000, 40);
 }
+
+TEST_F(CarTrackTest, AFlightOffTheRampEndsInALanding) {
+  CCollisionManager::s_pInstance->SetDynamicFloorCollisionState("CollisionFloor_ramp", true);
+  PhysicCar* car = make(CONTROL_AI);
+  const auto& c = track.centre();
+  vector3df dir = c[5] - c[4];
+  dir.Y = 0;
+  dir.normalize();
+  place(car, c[4] - dir * 600 + vector3df(0, 20, 0), std::atan2(dir.X, dir.Z));
+  car->m_localVelocity.set(0, 0, 150 / 3.6f);
+  car->m_speed = 150;
+  car->m_gear = 5;
+  pedals(car, 100, 0);
+  float highest = 0;
+  int airborneFrames = 0, landedAt = -1;
+  for (int n = 0; n < 200 && landedAt < 0; ++n) {
+    car->SetSteeringAngle(0);
+    frame(car, 16);
+    highest = std::fmax(highest, car->m_position.Y);
+    if (car->IsAirborne()) ++airborneFrames;
+    if (airborneFrames && (car->m_flags & PhysicCar::FLAG_LANDED)) landedAt = n;
+    ASSERT_GE(car->m_position.Y - car->m_floorHeight, -1.0f) << n;
+  }
+  EXPECT_GT(highest, 100);      // up the ramp
+  EXPECT_GT(airborneFrames, 5);  // off its end
+  ASSERT_GE(landedAt, 0);
+  EXPECT_EQ(car->m_lastAirTimeMs, 16 * airborneFrames);
+  EXPECT_FALSE(car->IsAirborne());
+}
