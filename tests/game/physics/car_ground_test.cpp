@@ -134,6 +134,12 @@ TEST_F(CarGroundTest, TheOffsetSpringTakesOneRungeKuttaStep) {
   // x'' = -(180 / 0.2) x: x = cos (30 t); one fourth-order step of 16 ms is within 1e-3.
   EXPECT_NEAR(car->m_wheels[0].m_offset, std::cos(30 * 0.016), 1e-3);
   EXPECT_NEAR(car->m_wheels[0].m_offsetSpeed, -30 * std::sin(30 * 0.016), 1e-2);
+  // A car whose race car has not given its wheels a reference load has no heave spring,
+  // rather than a heave of 0 / 0.
+  for (int i = 0; i < 10; ++i) car->UpdateSuspension();
+  for (const PhysicWheel& w : car->m_wheels) EXPECT_TRUE(std::isfinite(w.m_heave));
+  EXPECT_TRUE(std::isfinite(car->m_suspensionHeight));
+  EXPECT_TRUE(std::isfinite(car->m_bodyPitch));
 }
 
 TEST_F(CarGroundTest, TheRiderRisesHoldsAndFallsWhileTheNitroLasts) {
