@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CarPhysicsFixture.h"
+#include "support/game/SampleTrackGeometry.h"
 #include "support/TempDataFolder.h"
 
 using strova::core::vector3df;
@@ -30,6 +31,9 @@ struct Trace {
   float speed;
   int rpm, gear;
   float x, z, yaw;
+  float y;
+  float floors[4];  // the floor heights the store found under the wheels
+  int groups[4];
   bool operator==(const Trace& o) const {
     return speed == o.speed && rpm == o.rpm && gear == o.gear && x == o.x && z == o.z && yaw == o.yaw;
   }
@@ -101,13 +105,19 @@ struct CarReplayTest : kestrtest::CarPhysicsTest {
       car->SetNitroLevel(static_cast<eNitroLevel>(f.nitro));
       car->m_previousPosition = car->m_position;
       car->UpdatePhysics(f.ms, car->m_isPlayer);
-      trace.push_back({car->m_speed, car->m_rpm, car->m_gear, car->m_position.X, car->m_position.Z, car->m_rotation.Y});
+      Trace t{car->m_speed, car->m_rpm, car->m_gear, car->m_position.X, car->m_position.Z, car->m_rotation.Y,
+              car->m_position.Y, {}, {}};
+      for (int i = 0; i < 4; ++i) {
+        t.floors[i] = car->m_collidable.m_wheelPoints[i].Y;
+        t.groups[i] = car->m_collidable.m_floorGroups[i];
+      }
+      trace.push_back(t);
     }
     return trace;
   }
   // The car, the script and the trace as the reference reads them.
   std::string json(PhysicCar* car, uint32_t seed, const vector3df& at, float yaw, float kmh, int gear,
-                   const std::vector<Frame>& script, const std::vector<Trace>& trace) {
+                   const std::vector<Frame>& script, const std::vector<Trace>& trace, const float* floors = nullptr) {
     std::ostringstream o;
     o.precision(9);
     o << "{\"A\":[";
@@ -122,14 +132,22 @@ struct CarReplayTest : kestrtest::CarPhysicsTest {
       << ",\"present\":" << (car->m_carControl ? "true" : "false") << "},\"start\":{\"x\":" << at.X
       << ",\"y\":" << at.Y << ",\"z\":" << at.Z << ",\"yaw\":" << yaw << ",\"kmh\":" << kmh << ",\"gear\":" << gear
       << ",\"speedFactor\":" << car->m_speedFactor << ",\"nitroFactor\":" << car->m_nitroSpeedFactor
-      << "},\"frames\":[";
+      << "},";
+    if (floors) o << "\"floors\":[" << floors[0] << "," << floors[1] << "," << floors[2] << "," << floors[3] << "],";
+    o << "\"frames\":[";
     for (size_t n = 0; n < script.size(); ++n) {
       const Frame& f = script[n];
       const Trace& t = trace[n];
       o << (n ? "," : "") << "{\"ms\":" << f.ms << ",\"throttle\":" << f.throttle << ",\"brake\":" << f.brake
         << ",\"inputs\":" << f.inputs << ",\"steer\":" << f.steer << ",\"shift\":" << f.shift << ",\"nitro\":" << f.nitro
         << ",\"trace\":{\"speed\":" << t.speed << ",\"rpm\":" << t.rpm << ",\"gear\":" << t.gear << ",\"x\":" << t.x
-        << ",\"z\":" << t.z << ",\"yaw\":" << t.yaw << "}}";
+        << ",\"z\":" << t.z << ",\"yaw\":" << t.yaw;
+      if (floors) o << ",\"y\":" << t.y;
+      o << "}";
+      if (floors)
+        o << ",\"floors\":[" << t.floors[0] << "," << t.floors[1] << "," << t.floors[2] << "," << t.floors[3]
+          << "],\"groups\":[" << t.groups[0] << "," << t.groups[1] << "," << t.groups[2] << "," << t.groups[3] << "]";
+      o << "}";
     }
     o << "]}";
     return o.str();
@@ -196,4 +214,45 @@ TEST_F(CarReplayTest, OneSeedTracesAlikeAndAnotherChangesOnlyTheDrawnDrop) {
   while (script[firstShift].shift <= 0) ++firstShift;
   EXPECT_EQ(first, firstShift);
   EXPECT_NE(a[first].rpm, c[first].rpm);
+}
+
+TEST_F(CarReplayTest, AFlightOffTheRampAgreesWithTheReference) {
+  // The sample track's road with its ramp in the main floor.
+  kestrtest::SampleTrackGeometry track;
+  std::vector<kestrtest::SCollisionBuffer> floor, walls;
+  for (const auto& piece : track.pieces()) {
+    if (piece.Name == "Collision_Floor" || piece.Name == "CollisionFloor_ramp")
+      floor.insert(floor.end(), piece.Buffers.begin(), piece.Buffers.end());
+    if (piece.Name == "Collision_Wall") walls = piece.Buffers;
+  }
+  buildTrack(floor, walls);
+  const uint32_t seed = 5;
+  PhysicCar::SetRandomSeed(seed);
+  const auto& c = track.centre();
+  vector3df dir = c[5] - c[4];
+  dir.Y = 0;
+  dir.normalize();
+  const float yaw = std::atan2(dir.X, dir.Z);
+  PhysicCar* car = make(CONTROL_AI);
+  place(car, c[4] - dir * 600 + vector3df(0, 20, 0), yaw);
+  car->m_localVelocity.set(0, 0, 150 / 3.6f);
+  car->m_speed = 150;
+  car->m_gear = 5;
+  const vector3df at = car->m_position;
+  float floors[4];
+  for (int i = 0; i < 4; ++i) floors[i] = car->m_collidable.m_wheelPoints[i].Y;
+  std::vector<Frame> script;
+  const int steps[3] = {16, 33, 40};
+  for (int n = 0; n < 90; ++n) script.push_back({steps[n % 3], 100, 0, PhysicCar::INPUT_ACCELERATE, 0, 0, -1});
+  int airborne = 0;
+  bool landed = false;
+  std::vector<Trace> trace;
+  for (const Frame& f : script) {
+    trace.push_back(run(car, {f})[0]);
+    if (car->IsAirborne()) ++airborne;
+    if (airborne && (car->m_flags & PhysicCar::FLAG_LANDED)) landed = true;
+  }
+  ASSERT_GT(airborne, 3);
+  ASSERT_TRUE(landed);
+  EXPECT_EQ(oracle(json(car, seed, at, yaw, 150, 5, script, trace, floors)), 0);
 }

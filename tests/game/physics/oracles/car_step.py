@@ -1,10 +1,12 @@
-"""Float32 reference of the car's dynamics step on a flat floor, with the player's drift.
+"""Float32 reference of the car's dynamics step, with the player's drift and the ground contact.
 
 Reads a JSON file written by the C++ test: the car's float and raw attributes, its torque
 curve, the surface kind under the wheels, the random seed, the start state, the control
 double's values and a script of frames (ms, throttle, brake, input flags, steering angle,
 gear timer, nitro level) with the C++ trace after each frame (speed, rpm, gear, x, z,
-yaw). Replays the script with its own transcription of the step, in float32 numpy
+yaw). On a flat floor the ground is level; a frame that also carries the floor heights and
+groups the collision store found under the four wheels (the store's query, not the step's)
+runs the ground contact on them: falling wheels, landings, axle rings, pitch and roll. Replays the script with its own transcription of the step, in float32 numpy
 scalars, and compares every frame within 1e-3 relative (with an absolute floor).
 Exit status 0 when every frame agrees.
 """
@@ -113,6 +115,23 @@ class Car:
         self.d_ending = False
         self.d_counter_limit = 266
         self.d_counter_ratio = F(0.1)
+        # Ground contact: the floor under the wheels comes from the C++ trace of each frame.
+        self.pitch = self.roll_angle = self.slope = F(0)
+        self.pitch_sin, self.pitch_cos, self.roll_sin, self.roll_cos = F(0), F(1), F(0), F(1)
+        self.kinds = [self.kind] * 4
+        floors = [F(f) for f in data.get("floors", [0, 0, 0, 0])]
+        self.contact_y = list(floors)
+        self.on = [True] * 4
+        self.rings = [[F(0)] * 4, [F(0)] * 4]
+        self.ring_index = [0, 0]
+        self.ring_full = [False, False]
+        self.saved_fall = F(0)
+        self.air_ms = 0
+        self.last_air = 0
+        self.ground_height = (floors[0] + floors[1] + floors[2] + floors[3]) / F(4)
+        self.y = self.ground_height
+        self.wf = F(0.5) * self.A[3] * F(92)
+        self.ws = F(self.R[16]) * F(0.5)
 
     # --- small queries ---
     def drifting(self):
@@ -164,14 +183,16 @@ class Car:
         m, share = A[8], A[6]
         airborne = (self.flags & 0x18000) == 0x18000
         c = -G * m * (F(1.6) if airborne and self.player else F(1))
-        pitch_sin, pitch_cos = F(0), F(1)  # flat floor: no pitch, no roll
+        self.pitch_sin, self.pitch_cos = np.sin(self.pitch), np.cos(self.pitch)
+        self.roll_sin, self.roll_cos = np.sin(self.roll_angle), np.cos(self.roll_angle)
+        pitch_sin, pitch_cos = self.pitch_sin, self.pitch_cos
         self.long_t = (self.front[2] + self.rear[2]) / G * m * A[41]
         if self.inputs & 0x20:
             self.long_t = -self.long_t
         fwd = pitch_sin * m * G
         self.grav[2], self.grav[5] = fwd * share, fwd * (F(1) - share)
         self.lat_t = (self.front[0] + self.rear[0]) / G * m * A[42]
-        side = abs(pitch_cos * m) * F(0)
+        side = abs(pitch_cos * m) * self.roll_sin
         self.grav[0], self.grav[3] = side * share, side * (F(1) - share)
         v = self.lv[2]
         self.grav[1] = c * share - G * v * v * A[13]
@@ -191,10 +212,10 @@ class Car:
         grips, drags = [], []
         for i in range(4):
             axle = A[32] if i < 2 else A[33]
-            row = table.get(self.kind)
+            row = table.get(self.kinds[i])
             if row:
                 grips.append(axle * A[row[0] if i < 2 else row[1]])
-                drags.append(A[row[2]] if (self.kind != 6 or i == 0) else F(0))
+                drags.append(A[row[2]] if (self.kinds[i] != 6 or i == 0) else F(0))
             else:
                 grips.append(axle)
                 drags.append(F(0))
@@ -251,6 +272,13 @@ class Car:
         self.drag = [sign(v[0]) * (self.drag_base[0] + A[9] * v[0] * v[0]),
                      self.drag_base[1] + A[9] * v[1] * v[1],
                      sign(v[2]) * (self.drag_base[2] + A[9] * v[2] * v[2])]
+        self.flags &= ~0x80000
+        if (self.flags & 0x18000) == 0x18000:
+            self.air_ms += ms
+            return
+        if self.air_ms > 0:
+            self.last_air, self.air_ms = self.air_ms, 0
+            self.flags |= 0x80000
         rolling = v[2] * A[10] / F(2)
         self.roll = [-rolling * self.steer_sin, F(0), rolling * self.steer_cos, F(0), F(0), rolling]
         self.surf = [self.surface_drag * v[0], self.surface_drag * v[1], self.surface_drag * v[2]]
@@ -306,8 +334,9 @@ class Car:
         else:
             self.wheel_speed = rs * self.rear_spin + fs * self.front_spin
         fslip, rslip = self.front_spin - abs(s), self.rear_spin - abs(s)
-        T = [fslip * F(1) * self.steer_sin * F(1400), -fslip * F(0) * F(1400), fslip * F(1) * self.steer_cos * F(1400),
-             F(0), -rslip * F(0) * F(1400), rslip * F(1) * F(1400)]
+        pc, ps = self.pitch_cos, self.pitch_sin
+        T = [fslip * pc * self.steer_sin * F(1400), -fslip * ps * F(1400), fslip * pc * self.steer_cos * F(1400),
+             F(0), -rslip * ps * F(1400), rslip * pc * F(1400)]
         if reverse:
             T = [-t for t in T]
             self.wheel_speed = -self.wheel_speed
@@ -320,6 +349,10 @@ class Car:
             mult = A[72]
         else:
             mult = A[71] + (A[72] - A[71]) * (self.speed - lo) / (hi - lo)
+        if self.flags & 0x8000:
+            T[0] = T[1] = T[2] = F(0)
+        if self.flags & 0x10000:
+            T[3] = T[4] = T[5] = F(0)
         T[2], T[5] = T[2] * mult, T[5] * mult
         self.trac = T
 
@@ -332,7 +365,7 @@ class Car:
     def turn_high(self, dt_s):
         self.yaw_rate = F(0)
         self.lv[0] = F(0)
-        if self.steer_sin == 0:
+        if self.steer_sin == 0 or (self.flags & 0x8000):
             return
         radius = self.A[3] / self.steer_sin
         omega = KMH * self.speed / radius
@@ -345,7 +378,7 @@ class Car:
         length = np.sqrt(self.front[0] * self.front[0] + self.front[1] * self.front[1] + self.front[2] * self.front[2])
         used = length / w
         ratio = self.front_grip / used if used != 0 else F(np.inf)
-        if ratio < 1:
+        if ratio < 1 and not (self.flags & 0x8000):
             self.flags |= 0x1
             self.front_slide = F(1) - ratio
         else:
@@ -377,7 +410,7 @@ class Car:
         m = self.A[8]
         self.front = [f / m for f in self.front]
         self.rear = [r / m for r in self.rear]
-        side = dt_s * (self.front[0] + self.rear[0]) * F(1)
+        side = dt_s * (self.front[0] + self.rear[0]) * self.roll_cos
         vert = dt_s * (self.front[1] + self.rear[1])
         fwd = dt_s * (self.front[2] + self.rear[2])
         v = self.lv
@@ -460,7 +493,7 @@ class Car:
         if self.speed == 0:
             self.yaw_rate = F(0)
         self.accelerate(dt_s)
-        self.lv[2] = self.lv[2] * F(1)  # flat floor: cos (slope - pitch) is 1
+        self.lv[2] = self.lv[2] * np.cos(self.slope - self.pitch)
         self.d_visual = self.visual(ms)
         ended = False
         if self.d_ending and (self.d_visual >= 0) == (self.d_dir >= 0):
@@ -515,6 +548,7 @@ class Car:
             if self.speed == 0:
                 self.yaw_rate = F(0)
             self.accelerate(dt_s)
+            self.lv[2] = self.lv[2] * np.cos(self.slope - self.pitch)
         self.post(ms, dt_s)
 
     def post(self, ms, dt_s):
@@ -539,6 +573,87 @@ class Car:
         moving = [vel[0] / factor, vel[1] / factor, vel[2] / factor]
         dot = moving[0] * back[0] + moving[1] * back[1] + moving[2] * back[2]
         self.speed = -dot / F(92) * F(3.6)
+        self.y = self.ground_height
+
+    def ground(self, floors, groups, dt_s):
+        """The wheels dropped onto the floor heights found under them, then pitch and roll."""
+        floors = [F(f) for f in floors]
+        airborne = (self.flags & 0x18000) == 0x18000
+        g = (self.grav[1] + self.grav[4]) / self.A[8] * dt_s
+        drop = [g * F(1.54) if self.flags & 0x8000 else g, g * F(1.5) if self.flags & 0x10000 else g]
+        if airborne and self.pitch > F(0.5235988):
+            drop[1] = drop[0]
+            self.rings[1][self.ring_index[1]] = self.rings[0][self.ring_index[0]]
+        fall = []
+        for axle in range(2):
+            k = self.ring_index[axle]
+            self.rings[axle][k] = self.rings[axle][k] - drop[axle]
+            fall.append(self.rings[axle][k] * F(92) * dt_s)
+        gaps = []
+        for i in range(4):
+            f = fall[i // 2]
+            d = self.contact_y[i] - floors[i]
+            gaps.append(d)
+            same = (d >= 0) == (f >= 0)
+            if d < f or (same and abs(d - f) < F(73.6) * dt_s):
+                self.on[i], self.contact_y[i], self.kinds[i] = True, floors[i], int(groups[i])
+            else:
+                self.on[i], self.contact_y[i], self.kinds[i] = False, self.contact_y[i] - f, 11
+        weights = [F(0.05), F(0.1), F(0.25), F(0.6)]
+        for axle in range(2):
+            a, b = 2 * axle, 2 * axle + 1
+            bit = 0x8000 if axle == 0 else 0x10000
+            if self.on[a] and self.on[b]:
+                self.ring_index[axle] = (self.ring_index[axle] + 1) % 4
+                if self.ring_index[axle] == 0:
+                    self.ring_full[axle] = True
+                k = self.ring_index[axle]
+                self.rings[axle][k] = (gaps[a] + gaps[b]) / F(2) / F(92) / dt_s
+                if self.ring_full[axle]:
+                    total = F(0)
+                    for n in range(4):
+                        total = total + weights[n] * self.rings[axle][(k + 1 + n) % 4]
+                    self.rings[axle][k] = total
+                self.saved_fall = self.rings[axle][k]
+            if not self.on[a] and not self.on[b]:
+                if not (self.flags & bit):
+                    self.rings[axle] = [self.saved_fall, F(0), F(0), F(0)]
+                    self.ring_index[axle], self.ring_full[axle] = 0, False
+                self.flags |= bit
+            else:
+                self.flags &= ~bit
+        front, rear = self.rings[0][self.ring_index[0]], self.rings[1][self.ring_index[1]]
+        if abs(front - rear) > 15:
+            self.rings[0][self.ring_index[0]] = rear
+        total = F(0)
+        for y in self.contact_y:
+            total = total + y
+        self.ground_height = total / F(4)
+        self.y = self.ground_height
+        # Pitch and roll from the contact points (-x, height, -z), differences truncated.
+        yaw = float(self.yaw)
+        fwd = (F(math.sin(yaw)), F(math.cos(yaw)))
+        side = (F(math.cos(yaw)), F(-math.sin(yaw)))
+        cx, cz = self.x, self.z
+        along = [self.wf, self.wf, -self.wf, -self.wf]
+        across = [self.ws, -self.ws, self.ws, -self.ws]
+        pts = []
+        for i in range(4):
+            px = cx + fwd[0] * along[i] + side[0] * across[i]
+            pz = cz + fwd[1] * along[i] + side[1] * across[i]
+            pts.append((-px, self.contact_y[i], -pz))
+
+        def angle(v):
+            v = [F(float(int(c))) for c in v]
+            length = np.sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2])
+            if length == 0:
+                return F(0)
+            return F(math.asin(max(-1.0, min(1.0, float(v[1] / length)))))
+
+        p0, p1, p2, p3 = pts
+        self.slope = self.pitch
+        self.pitch = angle([-((p0[k] + p1[k]) - (p2[k] + p3[k])) for k in range(3)])
+        self.roll_angle = angle([(p1[k] + p3[k]) - (p0[k] + p2[k]) for k in range(3)])
 
 
 def close(a, b, rel, floor):
@@ -559,10 +674,14 @@ def main():
             car.shift = int(frame["shift"])
         car.nitro = int(frame["nitro"])
         car.step(int(frame["ms"]))
+        if "floors" in frame:
+            car.ground(frame["floors"], frame["groups"], F(int(frame["ms"])) / F(1000))
         got = frame["trace"]
         mine = {"speed": float(car.speed), "rpm": car.rpm, "gear": car.gear, "x": float(car.x), "z": float(car.z),
-                "yaw": float(car.yaw)}
-        floors = {"speed": 1e-2, "rpm": 2, "gear": 0, "x": 1e-1, "z": 1e-1, "yaw": 1e-3}
+                "yaw": float(car.yaw), "y": float(car.y)}
+        floors = {"speed": 1e-2, "rpm": 2, "gear": 0, "x": 1e-1, "z": 1e-1, "yaw": 1e-3, "y": 1e-1}
+        if "y" not in got:
+            del mine["y"]
         for key, value in mine.items():
             if not close(value, got[key], 1e-3, floors[key]):
                 bad += 1
