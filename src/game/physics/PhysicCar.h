@@ -388,8 +388,8 @@ class PhysicCar : public PhysicObject {
   int m_riderState{};
   int m_riderTimerMs{};
   float m_riderAngle{};
-  int m_gearChangeClockMs{};
-  int m_prevShiftTimer{};          // the change timer the suspension saw last step       // the suspension's clock since the last gear change
+  int m_gearChangeClockMs{};       // the suspension's clock since the last gear change
+  int m_prevShiftTimer{};          // the change timer the suspension saw last step
   float m_lastRearForwardForce{};  // f of the previous suspension step
   int m_groundTimeMs{};
 

@@ -57,8 +57,8 @@ void PhysicCar::UpdateSuspension() {
     KickSuspension();
     const float ratio = GetSteeringAngleRatio();
     if (m_isPlayer && !(m_carFeatures & FEATURE_TWO_WHEELS) && ratio > 0.1f) {
-      const float c = clampf(std::fmin(GetCurrentSpeed(false) / (m_attributes[RATED_TOP_SPEED] * 0.5f), 1.0f) * ratio * 25,
-                             0, 25);
+      const float share = std::fmin(GetCurrentSpeed(false) / (m_attributes[RATED_TOP_SPEED] * 0.5f), 1.0f);
+      const float c = clampf(share * ratio * 25, 0, 25);
       if (GetSteeringAngle() < 0)
         AddOffsetSpeeds(0, c, 0, c);
       else

@@ -62,7 +62,8 @@ void PhysicCar::UpdateTurning_Drift() {
 
 float PhysicCar::ComputeVisualDriftRotation(int ms) {
   const float t = static_cast<float>(ms);
-  if (m_driftEnding) return m_driftVisualAngle + t * m_driftBaseAngle / static_cast<float>(m_driftReturnMs) * m_driftDirection;
+  if (m_driftEnding)
+    return m_driftVisualAngle + t * m_driftBaseAngle / static_cast<float>(m_driftReturnMs) * m_driftDirection;
   float ratio = GetSteeringAngleRatio();
   if (ratio > 1) ratio = 1;
   const float steering = GetSteeringAngle();

@@ -105,7 +105,9 @@ TEST_F(CarGroundTest, ThePlayersLandingShakesTheCameraOnceAfter800ms) {
     car->m_airTimeMs = c.flightMs;
     car->UpdateGroundPosition(false, false);
     EXPECT_EQ(camera.landings, c.shakes) << c.flightMs;
-    if (c.shakes) EXPECT_EQ(car->m_landingShakeMs, 300 - 16);
+    if (c.shakes) {
+      EXPECT_EQ(car->m_landingShakeMs, 300 - 16);
+    }
   }
   Game::SetScene(nullptr);
   seam::SetScenes(nullptr);

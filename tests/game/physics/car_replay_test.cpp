@@ -139,7 +139,8 @@ struct CarReplayTest : kestrtest::CarPhysicsTest {
       const Frame& f = script[n];
       const Trace& t = trace[n];
       o << (n ? "," : "") << "{\"ms\":" << f.ms << ",\"throttle\":" << f.throttle << ",\"brake\":" << f.brake
-        << ",\"inputs\":" << f.inputs << ",\"steer\":" << f.steer << ",\"shift\":" << f.shift << ",\"nitro\":" << f.nitro
+        << ",\"inputs\":" << f.inputs << ",\"steer\":" << f.steer << ",\"shift\":" << f.shift
+        << ",\"nitro\":" << f.nitro
         << ",\"trace\":{\"speed\":" << t.speed << ",\"rpm\":" << t.rpm << ",\"gear\":" << t.gear << ",\"x\":" << t.x
         << ",\"z\":" << t.z << ",\"yaw\":" << t.yaw;
       if (floors) o << ",\"y\":" << t.y;
