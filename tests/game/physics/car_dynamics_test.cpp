@@ -252,3 +252,23 @@ TEST_F(CarDynamicsTest, TheChangeUpDropIsDrawnOncePerChange) {
   EXPECT_EQ(car->m_rpmDrop, -1);
   EXPECT_EQ(car->m_shiftTimer, 0);
 }
+
+TEST_F(CarDynamicsTest, TheLiteStepOnlyCarriesTheCarAlong) {
+  PhysicCar* car = make(CONTROL_AI);
+  place(car, vector3df(0, 0, 0), 0);
+  car->m_localVelocity.set(0, 0, 10);
+  car->m_carImpactPush = 1;
+  car->UpdatePhysicsLite(33, false);
+  const float m = car->m_attributes[CarAttributes::MASS], share = car->m_attributes[CarAttributes::FRONT_MASS_SHARE];
+  EXPECT_FLOAT_EQ(car->m_gravityForce[1], -9.80665f * m * share);
+  EXPECT_FLOAT_EQ(car->m_gravityForce[4], -9.80665f * m * (1 - share));
+  EXPECT_EQ(car->m_gravityForce[2], 0);
+  EXPECT_EQ(car->m_localVelocity, vector3df(0, 0, 10));  // no vehicle model
+  EXPECT_NEAR(car->m_position.Z, 920 * 0.033f, 1e-3);
+  EXPECT_NEAR(car->m_speed, 36, 1e-3);
+  EXPECT_FLOAT_EQ(car->m_carImpactPush, 1 - 0.009f * 33);
+  EXPECT_EQ(car->m_stepsPerSecond, 30);
+  const vector3df before = car->m_position;
+  car->UpdatePhysicsLite(0, false);
+  EXPECT_EQ(car->m_position, before);
+}
