@@ -346,3 +346,40 @@ TEST_F(CarCollisionTest, CrashAnimationsCarryTheCarNodeAndNeedCrashCar) {
   seam::SetCarLayer(&cars);
   seam::SetCrashScenes(nullptr);
 }
+
+TEST_F(CarCollisionTest, WallPredictionTakesTheCornerRayWithTheLongestPush) {
+  PhysicCar* ai = at(vector3df(39300, 0, 0), 1.5707964f + 0.1f);
+  PhysicCar* player = at(vector3df(0, 0, 0), 0, CONTROL_PLAYER, true);
+  // Prediction once the move leaves the body's own box (the player's: a cube of its
+  // smallest horizontal extent).
+  EXPECT_FALSE(ai->UseWallCollisionPrediction(vector3df(150, 0, 0)));
+  EXPECT_TRUE(ai->UseWallCollisionPrediction(vector3df(900, 0, 0)));
+  EXPECT_TRUE(player->UseWallCollisionPrediction(vector3df(0, 0, 180)));
+  EXPECT_FALSE(player->UseWallCollisionPrediction(vector3df(0, 0, 170)));
+
+  const vector3df d(1000, 0, 0);
+  ai->m_collisionFlags = 0;
+  ASSERT_TRUE(ai->UpdateWallCollisionPrediction(d, false));
+  // The wall is the plane x = 40000 facing -x: each ray's push is how far its end lies
+  // beyond it; the strictly longest wins, the earlier ray on ties.
+  int best = -1;
+  float longest = -1;
+  for (int i = 0; i < 4; ++i) {
+    const strova::core::line3df& ray = ai->m_predictionRays[i];
+    EXPECT_NEAR(ray.end.X - ray.start.X, 1000, 1e-3);
+    const float push = ray.end.X - 40000;
+    if (push > 0 && push > longest) {
+      longest = push;
+      best = i;
+    }
+  }
+  ASSERT_GE(best, 0);
+  const uint32_t bits[4] = {0x1, 0x2, 0x4, 0x8};
+  EXPECT_EQ(ai->m_collisionFlags & 0xf, bits[best]);
+  EXPECT_NEAR(ai->m_collidable.m_wallPrediction.m_push.X, -longest, 1e-2);
+  EXPECT_EQ(ai->m_collidable.m_wallPrediction.m_push.Y, 0);
+  // Nothing ahead: no hit, no bit.
+  ai->m_collisionFlags = 0;
+  EXPECT_FALSE(ai->UpdateWallCollisionPrediction(vector3df(-1000, 0, 0), false));
+  EXPECT_EQ(ai->m_collisionFlags & 0xf, 0u);
+}
