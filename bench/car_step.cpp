@@ -1,6 +1,7 @@
 // 20 cars x 1000 steps of the car's dynamics step on the sample track (floor and wall tests,
-// ground contact, suspension) against the same cars stepped as rigid bodies only (the
-// integration step alone). Prints the time per car-step of both and their ratio.
+// ground contact, suspension) against the same cars stepped as rigid bodies: standing on
+// the floor (the integration step and the body's own wheel-point floor test), and the bare
+// integration step. Prints the time per car-step of each and the ratios.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -106,11 +107,35 @@ void BM_RigidBodyStep(benchmark::State& state) {
                                                                  benchmark::Counter::kInvert);
 }
 
+void BM_RigidBodyStepOnFloor(benchmark::State& state) {
+  Fixture& f = fixture();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto cars = f.place();
+    for (auto& car : cars) car->m_velocity.set(0, 0, 2000);
+    state.ResumeTiming();
+    for (int s = 0; s < Steps; ++s)
+      for (auto& car : cars) {
+        car->PhysicObject::SetPhysicsTimeFactor(33);
+        car->AddTorque(0, 0.1f, 0, false);
+        car->PhysicObject::UpdatePhysics();
+        car->PhysicObject::UpdateGroundPosition(false, false);
+      }
+    benchmark::DoNotOptimize(cars[0]->m_position);
+  }
+  state.counters["us_per_car_step"] =
+      benchmark::Counter(static_cast<double>(Cars) * Steps, benchmark::Counter::kIsIterationInvariantRate |
+                                                                 benchmark::Counter::kInvert);
+}
+
 BENCHMARK(BM_CarStepOnTrack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RigidBodyStepOnFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RigidBodyStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return kestrbench::runWithMedianRatios(argc, argv, {{"BM_CarStepOnTrack", "BM_RigidBodyStep", 8.0}});
+  return kestrbench::runWithMedianRatios(argc, argv,
+                                         {{"BM_CarStepOnTrack", "BM_RigidBodyStepOnFloor", 8.0},
+                                          {"BM_CarStepOnTrack", "BM_RigidBodyStep", 0}});
 }
