@@ -441,6 +441,7 @@ class PhysicCar : public PhysicObject {
   // The gear tables' index of gear: 0..7 whatever the pack says.
   static int GearIndex(int gear) { return gear < 0 ? 0 : gear > 7 ? 7 : gear; }
   int TopGear() const;
+  float TractionSpeedMultiplier() const;
   void SumAxleForces();
   void ClampFriction();
   void UpdateYawRate();

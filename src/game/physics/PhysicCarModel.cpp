@@ -277,20 +277,21 @@ void PhysicCar::UpdateTraction() {
   if (m_flags & FLAG_REAR_AIR) T[3] = T[4] = T[5] = 0;
 
   // 8. The speed multiplier of the forward terms.
-  float multiplier;
-  const float low = A[73], high = A[74];
-  if (m_speed < low) {
-    if (low == 0 || m_speed < 0)
-      multiplier = A[70];
-    else
-      multiplier = A[70] + (A[71] - A[70]) * m_speed / low;
-  } else if (IsNitroBoosting()) {
-    multiplier = 1;
-  } else if (m_speed >= high || high == low) {
-    multiplier = A[72];
-  } else {
-    multiplier = A[71] + (A[72] - A[71]) * (m_speed - low) / (high - low);
-  }
+  const float multiplier = TractionSpeedMultiplier();
   T[2] *= multiplier;
   T[5] *= multiplier;
+}
+
+// Traction by speed: from A(70) at rest to A(71) at A(73) km/h, then (unless boosting,
+// which gives 1) on to A(72) at A(74) km/h and beyond.
+float PhysicCar::TractionSpeedMultiplier() const {
+  const float* A = m_attributes;
+  const float low = A[73], high = A[74];
+  if (m_speed < low) {
+    if (low == 0 || m_speed < 0) return A[70];
+    return A[70] + (A[71] - A[70]) * m_speed / low;
+  }
+  if (IsNitroBoosting()) return 1;
+  if (m_speed >= high || high == low) return A[72];
+  return A[71] + (A[72] - A[71]) * (m_speed - low) / (high - low);
 }
