@@ -451,7 +451,8 @@ class PhysicCar : public PhysicObject {
   void UpdateReverseHold(int ms);
   void UpdateDriftEndRules(int ms);
   void EndDrift();
-  void UpdateAxleSpeed(int axle, const float* drops);
+  void DropWheels();
+  void UpdateAxleSpeed(int axle, const float* gaps);
   void UpdateLandings(bool wasAirborne);
   void KickSuspension();
   void StepSprings();

@@ -64,44 +64,7 @@ bool PhysicCar::UpdateGroundPosition(bool keep, bool lowest) {
     clearRing(m_axleFallSpeed[1]);
     m_gravityForce[1] = m_gravityForce[4] = 0;
   } else {
-    // 3. Fall speeds of this step; a car flying nose-up lets the rear follow the front.
-    const float g = (m_gravityForce[1] + m_gravityForce[4]) / m_attributes[MASS] * m_stepSeconds;
-    float drop[2] = {(m_flags & FLAG_FRONT_AIR) ? g * 1.54f : g, (m_flags & FLAG_REAR_AIR) ? g * 1.5f : g};
-    if (IsAirborne() && m_pitch > 0.5235988f) {
-      drop[1] = drop[0];
-      currentEntry(m_axleFallSpeed[1]) = currentEntry(m_axleFallSpeed[0]);
-    }
-    float fall[2];
-    for (int axle = 0; axle < 2; ++axle) {
-      currentEntry(m_axleFallSpeed[axle]) -= drop[axle];
-      fall[axle] = currentEntry(m_axleFallSpeed[axle]) * WORLD_UNITS_PER_METRE * m_stepSeconds;
-    }
-    // 4. Each wheel lands or keeps falling.
-    float gaps[4];
-    for (int i = 0; i < 4; ++i) {
-      PhysicWheel& wheel = m_wheels[i];
-      const vector3df& p = body.m_wheelPoints[i];
-      const float f = fall[i / 2];
-      const float d = wheel.m_contactPoint.Y - p.Y;
-      gaps[i] = d;
-      const bool sameSign = (d >= 0) == (f >= 0);
-      wheel.m_contactPoint.X = -p.X;
-      wheel.m_contactPoint.Z = -p.Z;
-      if (d < f || (sameSign && std::fabs(d - f) < LANDING_TOLERANCE * m_stepSeconds)) {
-        wheel.m_onGround = true;
-        wheel.m_contactPoint.Y = p.Y;
-        wheel.m_surfaceKind = body.m_floorGroups[i];
-      } else {
-        wheel.m_onGround = false;
-        wheel.m_contactPoint.Y -= f;
-        wheel.m_surfaceKind = 11;
-      }
-    }
-    // 5. Axle speeds.
-    UpdateAxleSpeed(0, gaps);
-    UpdateAxleSpeed(1, gaps);
-    if (std::fabs(currentEntry(m_axleFallSpeed[0]) - currentEntry(m_axleFallSpeed[1])) > 15)
-      currentEntry(m_axleFallSpeed[0]) = currentEntry(m_axleFallSpeed[1]);
+    DropWheels();
   }
 
   UpdateLandings(wasAirborne);
@@ -114,6 +77,50 @@ bool PhysicCar::UpdateGroundPosition(bool keep, bool lowest) {
   m_floorHeight = floor / 4;
   m_groundHeight = ground / 4;
   return found;
+}
+
+// Steps 3 to 5 of the ground contact: the axles' fall speeds, each wheel landing or
+// falling, then the axle speeds and off-ground bits.
+void PhysicCar::DropWheels() {
+  const CCollidable& body = m_collidable;
+  // 3. Fall speeds of this step; a car flying nose-up lets the rear follow the front.
+  const float g = (m_gravityForce[1] + m_gravityForce[4]) / m_attributes[MASS] * m_stepSeconds;
+  float drop[2] = {(m_flags & FLAG_FRONT_AIR) ? g * 1.54f : g, (m_flags & FLAG_REAR_AIR) ? g * 1.5f : g};
+  if (IsAirborne() && m_pitch > 0.5235988f) {
+    drop[1] = drop[0];
+    currentEntry(m_axleFallSpeed[1]) = currentEntry(m_axleFallSpeed[0]);
+  }
+  float fall[2];
+  for (int axle = 0; axle < 2; ++axle) {
+    currentEntry(m_axleFallSpeed[axle]) -= drop[axle];
+    fall[axle] = currentEntry(m_axleFallSpeed[axle]) * WORLD_UNITS_PER_METRE * m_stepSeconds;
+  }
+  // 4. Each wheel lands or keeps falling.
+  float gaps[4];
+  for (int i = 0; i < 4; ++i) {
+    PhysicWheel& wheel = m_wheels[i];
+    const vector3df& p = body.m_wheelPoints[i];
+    const float f = fall[i / 2];
+    const float d = wheel.m_contactPoint.Y - p.Y;
+    gaps[i] = d;
+    const bool sameSign = (d >= 0) == (f >= 0);
+    wheel.m_contactPoint.X = -p.X;
+    wheel.m_contactPoint.Z = -p.Z;
+    if (d < f || (sameSign && std::fabs(d - f) < LANDING_TOLERANCE * m_stepSeconds)) {
+      wheel.m_onGround = true;
+      wheel.m_contactPoint.Y = p.Y;
+      wheel.m_surfaceKind = body.m_floorGroups[i];
+    } else {
+      wheel.m_onGround = false;
+      wheel.m_contactPoint.Y -= f;
+      wheel.m_surfaceKind = 11;
+    }
+  }
+  // 5. Axle speeds.
+  UpdateAxleSpeed(0, gaps);
+  UpdateAxleSpeed(1, gaps);
+  if (std::fabs(currentEntry(m_axleFallSpeed[0]) - currentEntry(m_axleFallSpeed[1])) > 15)
+    currentEntry(m_axleFallSpeed[0]) = currentEntry(m_axleFallSpeed[1]);
 }
 
 // One axle's vertical speed: a grounded axle takes the mean gap of its wheels (smoothed
