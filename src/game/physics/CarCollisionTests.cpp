@@ -32,6 +32,32 @@ vector3df flatUnit(const vector3df& v) {
 
 float clampf(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
 
+// Moves both shapes by their pushes and tests the walls, a first and only when it finds
+// nothing b; the sum of both wall corrections (x and z), or zero. The shapes are put back.
+vector3df SharedWallCorrection(CCollisionManager& manager, CCollidable& ca, CCollidable& cb, const vector3df& pa,
+                               const vector3df& pb) {
+  const vector3df savedA = ca.m_center, savedB = cb.m_center;
+  ca.m_center += pa;
+  cb.m_center += pb;
+  ca.m_dirtyFlags |= CCollidable::DIRTY_POSITION;
+  cb.m_dirtyFlags |= CCollidable::DIRTY_POSITION;
+  CCollisionResult scratchA = CCollisionResult(), scratchB = CCollisionResult();
+  bool walls = manager.TestWallHybrid(ca, scratchA, true);
+  if (!walls) walls = manager.TestWallHybrid(cb, scratchB, true);
+  vector3df w(0, 0, 0);
+  if (walls) {
+    w = (ca.m_center - (savedA + pa)) + (cb.m_center - (savedB + pb));
+    w.Y = 0;
+  }
+  ca.m_center = savedA;
+  cb.m_center = savedB;
+  ca.m_dirtyFlags |= CCollidable::DIRTY_POSITION;
+  cb.m_dirtyFlags |= CCollidable::DIRTY_POSITION;
+  ca.ComputeCollisionBody();
+  cb.ComputeCollisionBody();
+  return w;
+}
+
 }  // namespace
 
 bool CCollisionManager::TestFloorWithRot(PhysicCar& car) {
@@ -113,26 +139,9 @@ bool CCollisionManager::CollideCars(PhysicCar* a, PhysicCar* b) {
   // Both cars moved apart must stay out of the walls: one wall correction moves both.
   CCollidable& ca = a->m_collidable;
   CCollidable& cb = b->m_collidable;
-  const vector3df savedA = ca.m_center, savedB = cb.m_center;
-  ca.m_center += pa;
-  cb.m_center += pb;
-  ca.m_dirtyFlags |= CCollidable::DIRTY_POSITION;
-  cb.m_dirtyFlags |= CCollidable::DIRTY_POSITION;
-  CCollisionResult scratchA = CCollisionResult(), scratchB = CCollisionResult();
-  bool walls = TestWallHybrid(ca, scratchA, true);
-  if (!walls) walls = TestWallHybrid(cb, scratchB, true);
-  if (walls) {
-    vector3df w = (ca.m_center - (savedA + pa)) + (cb.m_center - (savedB + pb));
-    w.Y = 0;
-    pa += w;
-    pb += w;
-  }
-  ca.m_center = savedA;
-  cb.m_center = savedB;
-  ca.m_dirtyFlags |= CCollidable::DIRTY_POSITION;
-  cb.m_dirtyFlags |= CCollidable::DIRTY_POSITION;
-  ca.ComputeCollisionBody();
-  cb.ComputeCollisionBody();
+  const vector3df w = SharedWallCorrection(*this, ca, cb, pa, pb);
+  pa += w;
+  pb += w;
 
   a->m_collisionFlags |= static_cast<uint32_t>(sideA | (sideB << 4));
   b->m_collisionFlags |= static_cast<uint32_t>(sideB | (sideA << 4));

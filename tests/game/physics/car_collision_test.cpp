@@ -383,3 +383,21 @@ TEST_F(CarCollisionTest, WallPredictionTakesTheCornerRayWithTheLongestPush) {
   EXPECT_FALSE(ai->UpdateWallCollisionPrediction(vector3df(-1000, 0, 0), false));
   EXPECT_EQ(ai->m_collisionFlags & 0xf, 0u);
 }
+
+TEST_F(CarCollisionTest, CarsPushedApartShareOneWallCorrection) {
+  // a stands 5 units from the wall (x = 40000, facing -x); b overlaps it by 26 from the
+  // inside: the push would drive a into the wall, so both move back by a's correction.
+  PhysicCar* a = at(vector3df(40000 - 88 - 5, 0, 0), 0);
+  PhysicCar* b = at(vector3df(40000 - 88 - 5 - 150, 0, 0), 0);
+  for (PhysicCar* car : {a, b}) {
+    car->SetPhysicsTimeFactor(33);
+    car->m_previousPosition = car->m_position;
+  }
+  const float bBefore = b->m_position.X;
+  ASSERT_TRUE(a->CollideWithCar(b));
+  EXPECT_LE(a->m_position.X + 88, 40000 + 0.05f);  // not into the wall
+  // Separated by the overlap and the margin: 176 - 150 + 8 = 34, all of it towards -x.
+  EXPECT_NEAR(a->m_position.X - b->m_position.X, 150 + 34, 0.05f);
+  EXPECT_LT(b->m_position.X, bBefore - 25);
+  EXPECT_TRUE(a->m_collisionFlags & (PhysicCar::COLLISION_EDGE_POS | PhysicCar::COLLISION_EDGE_NEG));
+}
