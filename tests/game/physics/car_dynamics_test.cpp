@@ -125,9 +125,9 @@ TEST_F(CarDynamicsTest, DriveLayoutsSplitTheTorque) {
     bool moves;
   } cases[] = {{0, true}, {1, true}, {2, true}, {3, false}, {-1, false}};
   for (const auto& c : cases) {
-    kestrtest::SCarPhysics spec = kestrtest::sampleRaceCar();
-    spec.Raw[CarAttributes::DRIVE_LAYOUT] = c.layout;
-    writeCar(spec);
+    kestrtest::SCarPhysics pack = kestrtest::sampleRaceCar();
+    pack.Raw[CarAttributes::DRIVE_LAYOUT] = c.layout;
+    writeCar(pack);
     PhysicCar* car = make(CONTROL_AI);
     ASSERT_NE(car, nullptr);
     place(car, vector3df(0, 0, 0), 0);
@@ -143,9 +143,9 @@ TEST_F(CarDynamicsTest, DriveLayoutsSplitTheTorque) {
 }
 
 TEST_F(CarDynamicsTest, GearsPastTheTablesAreHeldAtSeven) {
-  kestrtest::SCarPhysics spec = kestrtest::sampleRaceCar();
-  spec.Raw[CarAttributes::TOP_GEAR] = 12;
-  writeCar(spec);
+  kestrtest::SCarPhysics pack = kestrtest::sampleRaceCar();
+  pack.Raw[CarAttributes::TOP_GEAR] = 12;
+  writeCar(pack);
   PhysicCar* car = make(CONTROL_AI);
   ASSERT_NE(car, nullptr);
   place(car, vector3df(0, 0, 0), 0);
