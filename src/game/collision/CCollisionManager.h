@@ -38,6 +38,7 @@ class ISceneNode;
 
 class CQuadTreeTriangleSelector;
 class CustomOctTreeTriangleSelector;
+class PhysicCar;
 
 struct FloorTriangleSelector {
   CustomOctTreeTriangleSelector* m_selector;
@@ -97,6 +98,33 @@ class CCollisionManager {
                    strova::core::vector3df& hit, strova::core::vector3df& normal, bool ignored);
   bool TestLODRay(const strova::core::vector3df& from, const strova::core::vector3df& to);
 
+  // Body tests. The body tests work in the horizontal plane; CollideBodies writes side
+  // flags (0x10 / 0x20 the positive and negative side of axis A, 0x80 / 0x40 of axis B)
+  // and pushes that separate the bodies by their shares plus a margin of 8 units.
+  static bool TestSpheres(const strova::core::vector3df& c1, float r1, const strova::core::vector3df& c2, float r2);
+  static bool CollideBodies(const CCollisionBody& a, const strova::core::vector3df& moveA, float shareA,
+                            const CCollisionBody& b, const strova::core::vector3df& moveB, float shareB,
+                            strova::core::vector3df& pushA, strova::core::vector3df& pushB,
+                            strova::core::vector3df& contact, int& sideA, int& sideB, strova::core::vector3df& normal);
+  static bool TestCollideBodies(CCollisionBody& a, CCollisionBody& b, strova::core::vector3df moveA,
+                                strova::core::vector3df moveB, float shareA, float shareB);
+  // The triangle in the body's local frame; push is the correction out of it.
+  static bool CheckAxisAlignedBoxWithTriangle(CCollidable& body, strova::core::triangle3df* triangle,
+                                              strova::core::vector3df& hit, strova::core::vector3df& push);
+  static bool CheckAxisAlignedBoxWithTriangle3D(CCollidable& body, strova::core::triangle3df* triangle,
+                                                strova::core::vector3df& hit, strova::core::vector3df& push);
+  // Pushes the body out of the wall triangles in its box, one after the other.
+  bool TestWallHybrid(CCollidable& body, CCollisionResult& result, bool ignored);
+  bool TestMesh(strova::core::triangle3df* triangles, int count, CCollidable& body, CCollisionResult& result,
+                bool push, float scale);
+
+  // Car tests (their bodies live with the car's physics).
+  bool TestFloorWithRot(PhysicCar& car);
+  void UpdateCrashCollisions(PhysicCar& car, CCollisionResult& result, bool& onFloor, bool& onWall);
+  static void BigHit(PhysicCar* car, float angleDegrees, float speedDifference);
+  bool CollideCars(PhysicCar* a, PhysicCar* b);
+  static float GetLocalCarAngle(const strova::core::vector3df& direction, PhysicCar& car);
+
   float GetFloorRangeMin() const { return m_floorRangeMin; }
   float GetFloorRangeMax() const { return m_floorRangeMax; }
   const strova::core::vector<FloorTriangleSelector>& GetFloorSelectors() const { return m_floorSelectors; }
@@ -126,6 +154,11 @@ class CCollisionManager {
   size_t m_mainFloorEntries = 0;
   size_t m_mainWallEntries = 0;
 };
+
+// The signed distance that moves interval a clear of b swept from its first to its second
+// place, with a margin of 8 units; 0 when they never meet. depth: the overlap at the second
+// place on the side chosen.
+float SweptSegmentOverlap(float aMin, float aMax, float bMin0, float bMax0, float bMin1, float bMax1, float& depth);
 
 // The mesh node under node (node included): its first "mesh" node, else its first "daem"
 // node; null when there is none.

@@ -89,7 +89,10 @@ PhysicCar::PhysicCar(int carIndex, eControlType controlType, CARTYPE carType, in
   m_constructed = true;
 }
 
-PhysicCar::~PhysicCar() { CustomFree(m_torqueCurve); }
+PhysicCar::~PhysicCar() {
+  ReleaseCrashAnims();
+  CustomFree(m_torqueCurve);
+}
 
 bool PhysicCar::ReadPackEntries(int carIndex, CARTYPE carType) {
   BaseCarManager* packs = carType == CARTYPE_TRAFFIC ? seam::TrafficCatalogue() : Game::GetCarMgr();

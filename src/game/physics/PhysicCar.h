@@ -156,6 +156,8 @@ class PhysicCar : public PhysicObject {
   void UpdateThrottle(bool flag);
   void UpdateResistance();
   void UpdateTraction();
+  // Whether the step turns by the high-speed model (else the low-speed one).
+  bool TurnsAtHighSpeed() const;
   void UpdateTurning_LowSpeed();
   void UpdateTurning_HighSpeed();
   void UpdateGrip();
@@ -176,6 +178,7 @@ class PhysicCar : public PhysicObject {
   void ResetDriftValues(bool clearMode);
   void UpdateTurning_Drift();
   float ComputeVisualDriftRotation(int ms);
+  void UpdatePhysicsDriftFake(int ms, bool isPlayer);
 
   // Ground contact and body motion.
   void UpdateGroundRotation();
@@ -211,12 +214,19 @@ class PhysicCar : public PhysicObject {
   void CrashCar();
   void UpdateCrashPhysics(int ms, bool flag);
   void LoadCrashAnims();
+  // Stops a running crash animation and lets the prepared scenes go.
+  void ReleaseCrashAnims();
   void StartCrashAnim(int index, bool mirrored);
   void StopCrashAnim();
   void UpdateCrashAnim(int ms);
   void UpdateCar(int ms);
   void WallCrash(float angle);
   void HeadOnCrash(PhysicCar* other);
+  // The car's backward direction (GetLocalToWorldVec (0, 0, -1)).
+  strova::core::vector3df GetBackward() const;
+  bool IsAirborne() const { return (m_flags & FLAG_AIRBORNE) == FLAG_AIRBORNE; }
+  // The speed factor of the moment: the nitro one while boosting.
+  float ActiveSpeedFactor() const;
 
   // The physics' random source: tests set and read the seed.
   static void SetRandomSeed(uint32_t seed);
@@ -302,6 +312,8 @@ class PhysicCar : public PhysicObject {
   float m_surfaceDrag{};
   float m_frontSlide{};
   float m_slideValues[2]{};
+  float m_sideSlip{};        // the turning's side-slip value
+  float m_turnDriftAngle{};  // the turning's drift angle (always cleared)
   float m_longTransfer{};
   float m_latTransfer{};
   int m_airTimeMs{};
@@ -327,6 +339,7 @@ class PhysicCar : public PhysicObject {
   // Networked placement of remote cars: the correction timer, the stored target and the
   // per-millisecond deltas.
   int m_netCorrectionMs{};
+  bool m_wallTestsEnabled{true};  // wall tests of the step
   strova::core::vector3df m_netPosition{};
   float m_netYaw{};
   strova::core::vector3df m_netPositionDelta{};
@@ -376,6 +389,7 @@ class PhysicCar : public PhysicObject {
   int m_riderTimerMs{};
   float m_riderAngle{};
   int m_gearChangeClockMs{};       // the suspension's clock since the last gear change
+  int m_prevShiftTimer{};          // the change timer the suspension saw last step
   float m_lastRearForwardForce{};  // f of the previous suspension step
   int m_groundTimeMs{};
 
@@ -424,6 +438,32 @@ class PhysicCar : public PhysicObject {
   strova::scene::ISceneNode* m_carParent{};
 
  private:
+  // The gear tables' index of gear: 0..7 whatever the pack says.
+  static int GearIndex(int gear) { return gear < 0 ? 0 : gear > 7 ? 7 : gear; }
+  int TopGear() const;
+  float TractionSpeedMultiplier() const;
+  void SumAxleForces();
+  void ClampFriction();
+  void UpdateYawRate();
+  void ApplyVelocityChanges();
+  void TestDriftEntry(bool isPlayer);
+  bool ApplyNetworkPlacement(int ms);
+  void UpdateReverseHold(int ms);
+  void UpdateDriftEndRules(int ms);
+  void EndDrift();
+  void DropWheels();
+  void UpdateAxleSpeed(int axle, const float* gaps);
+  void UpdateLandings(bool wasAirborne);
+  void KickSuspension();
+  void StepSprings();
+  void UpdateBodyAngles();
+  void UpdateRider(int ms);
+  void AddOffsetSpeeds(float w0, float w1, float w2, float w3);
+  float WallAngleResponse(float a1, float a2, float a3);
+  void ShapeCrashSpin(strova::core::vector3df& spin);
+  void CrashIntoWall(strova::core::vector3df& spin, float& sign, float mass, float t);
+  bool CrashIntoCar(strova::core::vector3df& spin, float mass, float t);
+  void UpdateCrashLiftOff(int ms);
   bool ReadPackEntries(int carIndex, CARTYPE carType);
   void ScaleTorqueCurve(float factor);
   void ComputeTopSpeed();
