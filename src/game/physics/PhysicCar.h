@@ -278,7 +278,7 @@ class PhysicCar : public PhysicObject {
   float m_frontWheelSpin{};
   float m_rearWheelSpin{};
   float m_throttle{};
-  int m_maxThrottle{};
+  float m_maxThrottle{};  // the traction-control ceiling, moved in steps of 2.5
   float m_brake{};
   int m_gear{};
   int m_shiftTimer{};
@@ -287,6 +287,12 @@ class PhysicCar : public PhysicObject {
   float m_engineTorque{};
   int m_nitroLevel{};
   float m_steeringAngle{};
+  // The steering-wheel angle the car control keeps: pi/2 straight ahead, above turns left.
+  float m_steeringWheelAngle{1.5707964f};
+  // Steering added by car-to-car impacts; the car control adds it above 0.001.
+  float m_impactSteerOffset{};
+  // The side-slip value of high-speed turning.
+  float m_sideSlip{};
   float m_steerCos{};
   float m_steerSin{};
   float m_yawRate{};
@@ -418,6 +424,8 @@ class PhysicCar : public PhysicObject {
   bool m_crashBounce{};
   int m_crashGroundTimeMs{};
   int m_lineSide{};
+  // The navigation line of the floor triangle under each wheel contact point, -1 none.
+  int m_wheelNavLines[4]{-1, -1, -1, -1};
   strova::scene::ISceneNode* m_crashScenes[CRASH_ANIM_COUNT]{};
   CustomAnimator* m_crashAnimators[CRASH_ANIM_COUNT]{};
   int m_crashAnim{};
