@@ -93,3 +93,7 @@ KESTR_WEAK bool PhysicCar::CollideWithCar(PhysicCar*) {
   kestr::reportWaitingAt(s_carSite, "Car collisions", "PhysicCar::CollideWithCar");
   return false;
 }
+
+KESTR_WEAK void PhysicCar::ClearCollisionFlags() {
+  if (m_crashType == 0) m_collisionFlags &= ~0x10ffu;
+}
