@@ -37,7 +37,7 @@ class TrafficLayout : public BaseCarManager {
 };
 
 class CarTest : public kestrtest::CareerHubTest {
- protected:
+ public:
   void SetUp() override {
     CareerHubTest::SetUp();
     folder.write(CarFileNames[0], kestrtest::carPackBytes(kestrtest::carInfo(1, 0, 1, 3, 0), kestrtest::sampleRaceCar(),
