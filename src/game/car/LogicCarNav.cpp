@@ -130,7 +130,7 @@ void LogicCar::PostUpdate(int dt) {
 
 void LogicCar::UpdateWrongWay(int dt) {
   const float speed = GetCurrentSpeed(false);
-  if (!IsPlayerCar() || speed <= 50 || MenuRaceKind() == 1) {
+  if (!IsPlayerCar() || std::fabs(speed) <= 50 || MenuRaceKind() == 1) {
     m_flags &= ~FLAG_WRONG_WAY;
     return;
   }
