@@ -7,7 +7,7 @@
 #include "game/car/CarAngles.h"
 #include "game/car/CarRandom.h"
 #include "game/car/CarSeams.h"
-#include "game/car/LogicCar.h"
+#include "game/car/RaceCar.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/NavLineManager.h"
 #include "platform/hub/Game.h"
@@ -165,7 +165,7 @@ void LogicCar::DecideIfTakeShortcut() {
   if (MenuRaceKind() == 1 || LineType(m_navLineIndex) != NAVLINE_CENTER_ROUTE) return;
   std::vector<NavLine*>* shortcuts = Lines()->GetFilteredLanes(NAVLINE_CUSTOM_SPLINE);
   if (!shortcuts) return;
-  LogicCar* player = reinterpret_cast<LogicCar*>(seam::Scenes().GetPlayerCar(Game::GetScene()));
+  const LogicCar* player = seam::Scenes().GetPlayerCar(Game::GetScene());
   for (NavLine* s : *shortcuts) {
     if (Lines()->GetNextPointIndex(m_navLineIndex, s->m_entryPoint) != m_targetNavPoint) continue;
     if (s->m_pointCount < 3) continue;
