@@ -33,8 +33,8 @@ inline HorizontalAngles HorizontalAngleComponents(float px, float pz, float qx, 
   return {y > z ? z : y, y, z};
 }
 
-// The yaw of a direction about +Y, measured from +Z, signed.
+// The body yaw that heads along a direction: the directed angle from the direction to
+// +Z, in [0, 2pi) (atan2(x, z) brought to positive).
 inline float YRotationFromDirection(const strova::core::vector3df& d) {
-  const HorizontalAngles r = HorizontalAngleComponents(d.X, d.Z, 0, 1);
-  return r.m_first < r.m_second ? -r.m_unsigned : r.m_unsigned;
+  return HorizontalAngleComponents(d.X, d.Z, 0, 1).m_first;
 }

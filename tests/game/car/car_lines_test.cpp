@@ -147,4 +147,49 @@ TEST_F(CarLinesTest, ChangingSplineTargetsTheClosestSegmentOrTheNextPointNearIts
   EXPECT_EQ(car->m_navLineIndex, 0);
 }
 
+TEST_F(CarLinesTest, RepositioningStepsTheTargetAndPutsTheCarOnTheLine) {
+  RaceCar* car = race(1, CONTROL_AI);
+  car->m_position = track.centre()[2] * 0.5f + track.centre()[3] * 0.5f;
+  car->SetNavLineIndex(0, true);
+  EXPECT_EQ(car->m_targetNavPoint, 3);
+  car->SetCrashMode(true);
+  const float step = Game::GetNavLineMgr()->GetSegmentDistance(0, 3, 6);
+  car->RepositionCarOnTrack(step, true);
+  EXPECT_EQ(car->m_collisionFlags & PhysicCar::COLLISION_CRASH_MODE, 0u);
+  EXPECT_EQ(car->m_targetNavPoint, 6);  // half way along segment 5 to 6
+  // Lane 6 (the line itself) is valid over the flat floor: the car sits on the line.
+  EXPECT_NEAR(Game::GetNavLineMgr()->GetDistanceToNavLine(0, car->m_targetNavPoint, car->m_position), 0.0f, 1.0f);
+  const vector3df dir = Game::GetNavLineMgr()->GetProjectedTrackOrientation(0, car->m_targetNavPoint, false);
+  const vector3df forward = car->GetLocalToWorldVec(vector3df(0, 0, 1));
+  EXPECT_GT(forward.X * dir.X + forward.Z * dir.Z, 0.99f * std::sqrt(dir.X * dir.X + dir.Z * dir.Z));
+  // Backward: the target steps back one point at a time, and the lap follows.
+  car->SetCurrentLap(1);
+  car->RepositionCarOnTrack(-Game::GetNavLineMgr()->GetSegmentDistance(0, 0, 7) - 10.0f, false);
+  EXPECT_EQ(car->m_currentLap, 0);
+}
+
+TEST_F(CarLinesTest, TheAimAngleLooksAheadOrAtTheEndOfAStartLine) {
+  RaceCar* car = race(1, CONTROL_AI);
+  car->m_position = track.centre()[2] * 0.5f + track.centre()[3] * 0.5f;
+  car->SetNavLineIndex(0, true);
+  const vector3df along = track.centre()[3] - track.centre()[2];
+  vector3df angles(0, std::atan2(along.X, along.Z), 0);
+  car->SetPhysicRotation(angles, true);
+  const float straight = car->ComputeAimAngle(true);
+  EXPECT_LT(std::fabs(straight), 0.3f);
+  vector3df turned(0, angles.Y + 0.5f, 0);
+  car->SetPhysicRotation(turned, true);
+  EXPECT_NEAR(car->ComputeAimAngle(true) - straight, -0.5f, 1e-3f);
+  // On a start line the aim is its last point.
+  const std::vector<vector3df> grid = {vector3df(0, 0, 0), vector3df(0, 0, 500), vector3df(500, 0, 500)};
+  navtest::addLine(*Game::GetNavLineMgr(), 2, NAVLINE_START, grid);
+  Game::GetNavLineMgr()->NavLineInitPostCollInit();
+  car->m_position = vector3df(0, 0, 100);
+  car->m_navLineIndex = 2;
+  car->m_targetNavPoint = 1;
+  vector3df north(0, 0, 0);
+  car->SetPhysicRotation(north, true);
+  EXPECT_NEAR(std::fabs(car->ComputeAimAngle(false)), std::atan2(500.0f, 400.0f), 1e-4f);
+}
+
 }  // namespace
