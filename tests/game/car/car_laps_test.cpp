@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CarTestFixture.h"
+#include "game/car/RaceCarSeams.h"
 #include "platform/hub/HubSeams.h"
 #include "support/TempDataFolder.h"
 
@@ -244,6 +245,19 @@ TEST_F(CarLapsTest, DrivingTheWrongWayRaisesTheFlagAndRepeatsTheSoundEveryTenSec
   other.PostUpdate(16);
   EXPECT_EQ(other.m_flags & LogicCar::FLAG_WRONG_WAY, 0u);
   EXPECT_EQ(other.m_wrongWaySoundTimer, 300);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CarLapsTest, TheRankOrderingReadsTheCarsLapAndDistance) {
+  RaceCar* a = race(0, CONTROL_PLAYER);
+  a->m_currentLap = 2;
+  a->m_distanceLeft = 300;
+  EXPECT_EQ(seam::RaceCars().CurrentLap(a), 2);
+  EXPECT_EQ(seam::RaceCars().DistanceLeft(a), 300.0f);
+  EXPECT_EQ(seam::RaceCars().CurrentLap(nullptr), 0);
 }
 
 }  // namespace
