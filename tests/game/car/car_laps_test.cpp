@@ -260,4 +260,29 @@ TEST_F(CarLapsTest, TheRankOrderingReadsTheCarsLapAndDistance) {
   EXPECT_EQ(seam::RaceCars().CurrentLap(nullptr), 0);
 }
 
+struct Host : Messages {
+  std::vector<std::string> completed;
+  bool IsHost() override { return true; }
+  int PlayerRaceTime() override { return 95000; }
+  void ReceiveCompleteRace(int time, int id, bool flag) override {
+    completed.push_back(std::to_string(time) + " " + std::to_string(id) + (flag ? " true" : " false"));
+  }
+};
+
+TEST_F(CarLapsTest, TheHostSendsTheTotalTimeOfAnAICarThatFinished) {
+  completeLines();
+  Host host;
+  Online online;
+  seam::SetCarNeighbours(&host);
+  seam::SetOnline(&online);
+  LapCar car(0, nullptr, 3, CONTROL_AI, nullptr, -1);
+  car.SetCurrentLap(3);
+  EXPECT_TRUE(host.completed.empty());
+  car.SetCurrentLap(4);
+  const std::vector<std::string> sent = {"MsgTotalTime -3 95000"};
+  EXPECT_EQ(host.sent, sent);
+  const std::vector<std::string> completed = {"95000 -3 false"};
+  EXPECT_EQ(host.completed, completed);
+}
+
 }  // namespace

@@ -9,6 +9,9 @@
 
 #include "CarTestFixture.h"
 #include "game/car/CarControl.h"
+#include "platform/state/StateStack.h"
+#include "scene/ESceneNodeTypes.h"
+#include "scene/nodes/CEmptySceneNode.h"
 #include "support/game/RaceFrameDriver.h"
 
 namespace {
@@ -188,6 +191,83 @@ TEST_F(CarTreeTest, AFrozenCarIsUntouchedAndADisplayCarOnlySpins) {
   EXPECT_NEAR(shown->m_wheelSpinAngle[0], 0.3f, 1e-5f);
   EXPECT_EQ(shown->m_position, strova::core::vector3df(100, 0, 200));
   EXPECT_EQ(shown->m_saveIndex, 0);  // no physics, no saved states
+}
+
+struct LightScene : seam::SceneNodes, seam::SceneManager {
+  strova::scene::ISceneNode* light = nullptr;
+  strova::scene::ISceneNode* drawnRoot = nullptr;
+  strova::scene::ISceneNode* lightParentWhileDrawn = nullptr;
+  void getSceneNodesFromType(uint32_t type, std::vector<void*>& out, void*) override {
+    if (type == strova::scene::ESNT_LIGHT && light) out.push_back(light);
+  }
+  void drawAll(void* root, bool, bool) override {
+    drawnRoot = static_cast<strova::scene::ISceneNode*>(root);
+    lightParentWhileDrawn = light ? light->getParent() : nullptr;
+  }
+};
+
+TEST_F(CarTreeTest, RenderBorrowsTheScenesLightAndGivesItBack) {
+  RaceCar* car = race(1, CONTROL_DISPLAY);
+  car->m_node = new strova::scene::CEmptySceneNode(1);
+  strova::scene::ISceneNode* world = new strova::scene::CEmptySceneNode(2);
+  strova::scene::ISceneNode* light = new strova::scene::CEmptySceneNode(3);
+  world->addChild(light);
+  light->drop();
+  LightScene scene;
+  scene.light = light;
+  seam::SetNodes(&scene);
+  seam::SetSceneManager(&scene);
+  car->Render();
+  EXPECT_EQ(scene.drawnRoot, car->m_node);
+  EXPECT_EQ(scene.lightParentWhileDrawn, car->m_node);
+  EXPECT_EQ(light->getParent(), world);
+  seam::SetNodes(nullptr);
+  seam::SetSceneManager(nullptr);
+  world->drop();
+}
+
+TEST_F(CarTreeTest, TheLogicFrameCountsItsTimersAndTheLineSide) {
+  loadCentreRoute();
+  completeLines();
+  RaceCar* car = race(1, CONTROL_AI);
+  car->m_position = track.centre()[3] * 0.95f;  // inside the loop
+  car->SetNavLineIndex(0, true);
+  car->m_splineChangeTimer = 30;
+  Game::GetStateStack()->m_currentMenu = eMenus(28);
+  car->LogicCar::UpdateCar(20);
+  const float side = Game::GetNavLineMgr()->GetDistanceToNavLine(0, car->m_targetNavPoint, car->m_position);
+  EXPECT_EQ(car->m_lineSide, side >= 0 ? 1 : -1);
+  EXPECT_EQ(car->m_racingTime, 20);
+  EXPECT_EQ(car->m_totalTime, 20);
+  EXPECT_EQ(car->m_splineChangeTimer, 10);
+  EXPECT_EQ(car->m_stepMs, 20);
+  Game::GetStateStack()->m_currentMenu = eMenus(27);
+  car->LogicCar::UpdateCar(20);
+  EXPECT_EQ(car->m_racingTime, 20);
+  EXPECT_EQ(car->m_splineChangeTimer, 0);
+}
+
+TEST_F(CarTreeTest, WheelsSpinWithTheGroundOrFastWhenCrashed) {
+  RaceCar* car = race(1, CONTROL_AI);
+  const float radius = car->m_attributes[102];
+  car->m_steeringAngle = 0.2f;
+  car->m_frontWheelSpin = 10, car->m_rearWheelSpin = 12;
+  car->m_speed = -20;
+  car->UpdateWheels();
+  EXPECT_EQ(car->m_wheelSteerAngle, -0.2f);
+  EXPECT_FLOAT_EQ(car->m_wheelSpinRate[0], -10 / radius);
+  EXPECT_FLOAT_EQ(car->m_wheelSpinRate[1], -12 / radius);
+  car->m_speed = 20;
+  car->UpdateWheels();
+  EXPECT_FLOAT_EQ(car->m_wheelSpinRate[1], 12 / radius);
+  car->m_crashType = 1;
+  car->UpdateWheels();
+  EXPECT_EQ(car->m_wheelSpinAngle[0], 10.0f);
+  EXPECT_EQ(car->m_wheelSpinRate[0], 15.0f);
+  EXPECT_TRUE(car->m_displayFlags & BaseCar::DISPLAY_WHEEL_SPIN_FORCED);
+  car->m_wheelSpinAngle[0] = 3;
+  car->UpdateWheels();
+  EXPECT_EQ(car->m_wheelSpinAngle[0], 3.0f);  // set once per crash
 }
 
 }  // namespace
