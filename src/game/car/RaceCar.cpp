@@ -1,11 +1,13 @@
 // The race car's frame steps.
 #include "game/car/RaceCar.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
 #include "game/career/TrophyManager.h"
 #include "game/profile/PlayerProfile.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
 #include "game/car/CarSeams.h"
 #include "game/profile/ProfileManager.h"
 #include "platform/hub/Game.h"
@@ -13,6 +15,7 @@
 
 namespace {
 const int SCRIPTED_EVENT_SHORTCUT = 24;
+std::atomic<unsigned> s_aiSite{0};
 }  // namespace
 
 RaceCar::RaceCar(int carIndex, TrackScene* scene, int raceIndex, eControlType controlType, int* tuningLevels,
@@ -34,7 +37,10 @@ bool RaceCar::HasVisitedNavLine(int line) const {
 void RaceCar::PreUpdateCar(int) {
   if (m_controlType == CONTROL_FROZEN || m_controlType == CONTROL_DISPLAY) return;
   if (m_collisionFlags & COLLISION_CRASH_MODE) return;
-  if (m_controlType == CONTROL_AI) return;  // the AI driver's update runs here once it is built
+  if (m_controlType == CONTROL_AI) {
+    kestr::reportWaitingAt(s_aiSite, "AI driver", "AICar::AIUpdate");
+    return;
+  }
   m_navLineOffset = Game::GetNavLineMgr()->GetDistanceToNavLine(m_navLineIndex, m_targetNavPoint, m_position);
 }
 
