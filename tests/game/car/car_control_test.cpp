@@ -316,6 +316,15 @@ TEST_F(CarControlTest, NetworkInputRecordsAndTheRemoteAIFlagsThatLast) {
   for (int i = 0; i < 10; ++i) remoteAI->GetCarControl()->UpdateCarControl(20);
   EXPECT_NEAR(remoteAI->m_throttle, 30.0f, 1e-3f);
   EXPECT_EQ(remoteAI->m_inputFlags & 0x1u, 0x1u);
+  // The host's AI brakes: so does its copy here (an empty record would read as the
+  // automatic throttle's accelerate).
+  sender->m_inputFlags = 0x2;
+  sender->GetCarControl()->BuildCarInput(state);
+  remoteAI->GetCarControl()->HandleCarInput(state);
+  for (int i = 0; i < 10; ++i) remoteAI->GetCarControl()->UpdateCarControl(20);
+  EXPECT_NEAR(remoteAI->m_brake, 90.0f, 1e-3f);
+  EXPECT_EQ(remoteAI->m_throttle, 0.0f);
+  EXPECT_EQ(remoteAI->m_inputFlags & 0x3u, 0x2u);
   // A remote player's held word drives its pedals through IsGamePadDown.
   CarControlSettings s;
   s.m_throttleType = 0;
