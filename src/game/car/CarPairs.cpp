@@ -24,12 +24,16 @@ void Crash(LogicCar* car) {
 }  // namespace
 
 int CollideCarPairs(const std::vector<LogicCar*>& cars) {
+  return CollideCarPairs(cars, [](LogicCar* a, LogicCar* b) { return a->ManageCarCollision(b); });
+}
+
+int CollideCarPairs(const std::vector<LogicCar*>& cars, const std::function<bool(LogicCar*, LogicCar*)>& touch) {
   const size_t n = cars.size();
   int touching = 0;
   bool restarted = false;
   for (size_t i = 0; i < n; ++i) {
     for (size_t j = i + 1; j < n; ++j) {
-      if (!MayCollide(cars[i], cars[j]) || !cars[i]->ManageCarCollision(cars[j])) continue;
+      if (!MayCollide(cars[i], cars[j]) || !touch(cars[i], cars[j])) continue;
       ++touching;
       if (!restarted) {
         restarted = true;

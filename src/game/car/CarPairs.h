@@ -7,6 +7,7 @@
 // Render thread only.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 class LogicCar;
@@ -14,6 +15,9 @@ class LogicCar;
 // Tests the pairs i < j that may touch; after the first touching pair the scan starts
 // over once, from the second car of the list. Returns the number of touching pairs.
 int CollideCarPairs(const std::vector<LogicCar*>& cars);
+// The same scan with the contact of a pair decided by touch (car i, car j) in place of
+// LogicCar::ManageCarCollision.
+int CollideCarPairs(const std::vector<LogicCar*>& cars, const std::function<bool(LogicCar*, LogicCar*)>& touch);
 // A car that touched more than one car this frame is crashed (crash type 7, or taken
 // down when it is a traffic car); for the player's car the first car of its set is
 // crashed instead. Every car's per-frame set is cleared afterwards.

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "CarTestFixture.h"
 #include "game/car/CarPairs.h"
@@ -181,6 +183,30 @@ TEST_F(CarNetTest, ACarThatTouchedMoreThanOneIsCrashed) {
   EXPECT_EQ(player->m_crashType, 0);
   LogicCar* first = std::min<LogicCar*>(other, traffic);
   EXPECT_NE(first->m_crashType, 0);
+}
+
+TEST_F(CarNetTest, ThePairScanSkipsWhatMayNotTouchAndStartsOverOnce) {
+  RaceCar* a = race(0, CONTROL_PLAYER);
+  RaceCar* b = race(1, CONTROL_AI);
+  TrafficCar* t = trafficCar(0);
+  RaceCar* c = race(2, CONTROL_AI);
+  std::vector<std::string> tested;
+  auto name = [&](LogicCar* car) { return car == a ? "a" : car == b ? "b" : car == t ? "t" : "c"; };
+  auto touch = [&](LogicCar* x, LogicCar* y) {
+    tested.push_back(std::string(name(x)) + name(y));
+    return x == a && y == b;
+  };
+  CollideCarPairs({a, b, t, c}, touch);
+  // After a-b touched the scan starts over from b; the traffic car meets race cars too
+  // (both collide by default).
+  const std::vector<std::string> expected = {"ab", "bt", "bc", "tc"};
+  EXPECT_EQ(tested, expected);
+  tested.clear();
+  c->m_crashAnim = 3;  // playing a crash animation
+  b->SetActive(false);
+  CollideCarPairs({a, b, t, c}, touch);
+  const std::vector<std::string> without = {"at"};
+  EXPECT_EQ(tested, without);
 }
 
 }  // namespace
