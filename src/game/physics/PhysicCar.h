@@ -291,8 +291,6 @@ class PhysicCar : public PhysicObject {
   float m_steeringWheelAngle{1.5707964f};
   // Steering added by car-to-car impacts; the car control adds it above 0.001.
   float m_impactSteerOffset{};
-  // The side-slip value of high-speed turning.
-  float m_sideSlip{};
   float m_steerCos{};
   float m_steerSin{};
   float m_yawRate{};
@@ -308,6 +306,8 @@ class PhysicCar : public PhysicObject {
   float m_surfaceDrag{};
   float m_frontSlide{};
   float m_slideValues[2]{};
+  float m_sideSlip{};        // the turning's side-slip value
+  float m_turnDriftAngle{};  // the turning's drift angle (always cleared)
   float m_longTransfer{};
   float m_latTransfer{};
   int m_airTimeMs{};
