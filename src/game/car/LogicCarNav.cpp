@@ -110,7 +110,9 @@ void LogicCar::UpdateNavLine(int) {
 
 bool LogicCar::VoteForSpline() {
   int candidate = -1, votes = 0;
-  for (int line : m_wheelNavLines) {
+  // The floor test leaves the navigation line of the triangle under each wheel point.
+  for (int8_t report : m_collidable.m_floorNavLines) {
+    const int line = report;
     if (candidate < 0 && line >= 0 && line != m_navLineIndex) candidate = line;
     if (candidate >= 0 && line == candidate) ++votes;
   }

@@ -424,8 +424,6 @@ class PhysicCar : public PhysicObject {
   bool m_crashBounce{};
   int m_crashGroundTimeMs{};
   int m_lineSide{};
-  // The navigation line of the floor triangle under each wheel contact point, -1 none.
-  int m_wheelNavLines[4]{-1, -1, -1, -1};
   strova::scene::ISceneNode* m_crashScenes[CRASH_ANIM_COUNT]{};
   CustomAnimator* m_crashAnimators[CRASH_ANIM_COUNT]{};
   int m_crashAnim{};

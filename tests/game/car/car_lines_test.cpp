@@ -119,7 +119,7 @@ TEST_F(CarLinesTest, ThreeWheelsOnAnotherLineChangeItTwoDoNot) {
     car->m_position = shortcut->m_points[1];
     car->m_targetNavPoint = Game::GetNavLineMgr()->GetClosestSegmentToPos(0, car->m_position).first;
     car->m_splineChangeTimer = row.timer;
-    for (int w = 0; w < 4; ++w) car->m_wheelNavLines[w] = row.wheels[w];
+    for (int w = 0; w < 4; ++w) car->m_collidable.m_floorNavLines[w] = static_cast<int8_t>(row.wheels[w]);
     car->PostUpdate(16);
     EXPECT_EQ(car->m_navLineIndex == SHORTCUT, row.changes) << row.wheels[2] << " " << row.timer;
   }
