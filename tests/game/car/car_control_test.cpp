@@ -49,6 +49,7 @@ std::string num(float v) {
 std::string replay(CarControlTest& t, int row, uint32_t seed) {
   CarControl::SetRandomSeed(seed);
   RaceCar* car = t.player(row, row != 1);
+  car->m_isPlayer = true;  // as the player's physics step leaves it
   CarControl* control = car->GetCarControl();
   std::ostringstream out;
   out << "{\"controlType\":0,\"seed\":" << seed << ",\"settings\":{\"steeringType\":" << control->m_settings.m_steeringType
