@@ -1,10 +1,20 @@
 #include "game/car/RaceCarSeams.h"
 
+#include "game/car/RaceCar.h"
+
 namespace seam {
 
 namespace {
 
-RaceCarValues s_waiting;
+// The lap and the distance left are the logic car's own; the rest waits for the race
+// logic.
+class LogicCarValues : public RaceCarValues {
+ public:
+  int CurrentLap(RaceCar* car) override { return car ? car->m_currentLap : 0; }
+  float DistanceLeft(RaceCar* car) override { return car ? car->m_distanceLeft : 0.0f; }
+};
+
+LogicCarValues s_waiting;
 RaceCarValues* s_installed = nullptr;
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What the scene helper's texts and orderings read of a race car (RaceCar through
-// LogicCar), which is built elsewhere. Whoever builds the race car installs an
-// implementation; until then every call answers a neutral value and the first one is
-// logged by name ("RaceCarValues is not built yet: ... went nowhere").
+// LogicCar). With nothing installed the lap and the distance left answer from the logic
+// car itself; the items, the rank and the name belong to the race logic, which installs
+// an implementation, and until then answer a neutral value with the first call logged by
+// name ("RaceCarValues is not built yet: ... went nowhere").
 //
 //   seam::SetRaceCarValues(&theCars);
 //   int lap = seam::RaceCars().CurrentLap(car);

@@ -288,7 +288,7 @@ class PhysicCar : public PhysicObject {
   float m_frontWheelSpin{};
   float m_rearWheelSpin{};
   float m_throttle{};
-  int m_maxThrottle{};
+  float m_maxThrottle{};  // the traction-control ceiling, moved in steps of 2.5
   float m_brake{};
   int m_gear{};
   int m_shiftTimer{};
@@ -297,6 +297,10 @@ class PhysicCar : public PhysicObject {
   float m_engineTorque{};
   int m_nitroLevel{};
   float m_steeringAngle{};
+  // The steering-wheel angle the car control keeps: pi/2 straight ahead, above turns left.
+  float m_steeringWheelAngle{1.5707964f};
+  // Steering added by car-to-car impacts; the car control adds it above 0.001.
+  float m_impactSteerOffset{};
   float m_steerCos{};
   float m_steerSin{};
   float m_yawRate{};

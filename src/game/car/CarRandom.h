@@ -1,0 +1,29 @@
+// The game's random generator as every car unit keeps its own copy: a 32-bit seed
+// stepped by seed = seed x 1664525 + 1013904223 (mod 2^32).
+//
+//   static CarRandom s_random;          // one per source unit, seeded from the clock
+//   int r = s_random.Rand(0, 99);       // two steps
+#pragma once
+
+#include <cstdint>
+
+struct CarRandom {
+  uint32_t m_seed;
+
+  explicit CarRandom(uint32_t seed) : m_seed(seed) {}
+  uint32_t Step() {
+    m_seed = m_seed * 1664525u + 1013904223u;
+    return m_seed;
+  }
+  // One step: (seed >> 16) / 65535.
+  float Unit() { return static_cast<float>(Step() >> 16) / 65535.0f; }
+  // Two steps: min + (seed >> 16) mod (max - min + 1).
+  int Rand(int min, int max) {
+    Step();
+    const uint32_t span = static_cast<uint32_t>(max - min + 1);
+    return min + static_cast<int>((Step() >> 16) % span);
+  }
+};
+
+// Milliseconds since the first call of this unit's clock.
+uint32_t CarClockSeed();

@@ -1,0 +1,54 @@
+// What the cars ask of neighbours that are built elsewhere: the Flash data base's
+// boolean labels, two race-HUD switches of the game hub, the multiplayer core's
+// messages, network play's host role and race completion, the player's race time, the
+// track scene's lap hook and the script manager's events. Whoever builds a neighbour
+// installs an implementation:
+//
+//   seam::SetCarNeighbours(&theRace);
+//   seam::CarWorld().SendMsg("MsgSetLap", 0, 2);   // a car's call site
+//   seam::SetCarNeighbours(nullptr);                 // back to the waiting answers
+//
+// With nothing installed every call answers what a fresh game holds (label 53
+// "tractionControl" is true, every other answer 0, false or nothing) and the first call
+// to each is logged by name. Render thread only.
+#pragma once
+
+#include "kestrbase/seam/WaitingNeighbour.h"
+
+class LogicCar;
+
+namespace seam {
+
+class CarNeighbours {
+ public:
+  virtual ~CarNeighbours() {}
+  // BaseFlashDataBase::ReadFromDBBool: a fresh data base holds true under 53.
+  virtual bool ReadFromDBBool(int label) {
+    KESTR_SEAM_WAITING();
+    return label == 53;
+  }
+  // The hub's nitro-held flag (the race HUD sets it while the nitro control is held).
+  virtual bool NitroHeld() { KESTR_SEAM_WAITING(); return false; }
+  // The hub's gyroscope switch: tilt comes from the gyroscope.
+  virtual bool GyroscopeSwitch() { KESTR_SEAM_WAITING(); return false; }
+  // CMessaging::SendMsg of a game message with two int values.
+  virtual void SendMsg(const char* /*name*/, int /*first*/, int /*second*/) { KESTR_SEAM_WAITING(); }
+  // This peer hosts the race's AI cars.
+  virtual bool IsHost() { KESTR_SEAM_WAITING(); return false; }
+  // The local player's race time: its chronometer's elapsed race time while running,
+  // else its accumulated time.
+  virtual int PlayerRaceTime() { KESTR_SEAM_WAITING(); return 0; }
+  // NetworkManager::ReceiveCompleteRace.
+  virtual void ReceiveCompleteRace(int /*time*/, int /*id*/, bool /*flag*/) { KESTR_SEAM_WAITING(); }
+  // TrackScene::OnNewLap of the car's scene.
+  virtual void TrackSceneOnNewLap(LogicCar*) { KESTR_SEAM_WAITING(); }
+  // ScriptManager::FireScriptedEvent for a car.
+  virtual void FireScriptedEvent(int /*event*/, LogicCar*) { KESTR_SEAM_WAITING(); }
+  // ScriptManager::HasScriptedEventLaunched.
+  virtual bool HasScriptedEventLaunched(const char* /*event*/) { KESTR_SEAM_WAITING(); return false; }
+};
+
+CarNeighbours& CarWorld();
+void SetCarNeighbours(CarNeighbours* neighbours);
+
+}  // namespace seam

@@ -1,0 +1,90 @@
+// Car-to-car dispatch and the network car state of remote cars.
+#include <cmath>
+
+#include "game/car/LogicCar.h"
+#include "net/game/NetCarStruct.h"
+
+namespace {
+
+const float PI_F = 3.14159265f;
+const float TWO_PI = 6.2831853f;
+
+// An angle brought into [-pi, pi]; a remainder keeps it to a few steps whatever its size.
+float WrapAngle(float a) {
+  a = std::fmod(a, TWO_PI);
+  if (a > PI_F) a -= TWO_PI;
+  if (a < -PI_F) a += TWO_PI;
+  return a;
+}
+
+}  // namespace
+
+bool LogicCar::ManageCarCollision(LogicCar* other) {
+  if (!other || !CollideWithCar(other)) return false;
+  if (IsTrafficCar())
+    other->CollidedWithTrafficCar(this);
+  else
+    other->CollidedWithRaceCar(this);
+  if (other->IsTrafficCar())
+    CollidedWithTrafficCar(other);
+  else
+    CollidedWithRaceCar(other);
+  AddCollidedCar(other);
+  other->AddCollidedCar(this);
+  return true;
+}
+
+bool LogicCar::IsFrontToBackCollision(LogicCar* other) const {
+  return other && (m_collisionFlags & COLLISION_EDGE_BACK) && (other->m_collisionFlags & COLLISION_EDGE_FRONT);
+}
+
+float LogicCar::CalculateSpeedDifference(LogicCar* other) const {
+  const float theirs = other ? other->GetCurrentSpeed(false) : 0.0f;
+  if (theirs == 0) return 0;
+  return std::fabs(GetCurrentSpeed(false) / theirs) * 100.0f;
+}
+
+void LogicCar::BuildCarState(NetCarStruct& s) const {
+  s.m_position[0].SetValue(m_position.X);
+  s.m_position[1].SetValue(m_position.Y);
+  s.m_position[2].SetValue(m_position.Z);
+  s.m_velocity[0].SetValue(m_velocity.X);
+  s.m_velocity[1].SetValue(m_velocity.Y);
+  s.m_velocity[2].SetValue(m_velocity.Z);
+  s.m_yaw.SetValue(m_rotation.Y);
+  s.m_yawRate.SetValue(m_yawRate);
+}
+
+void LogicCar::HandleCarState(NetCarStruct& s) {
+  if (m_controlType != CONTROL_REMOTE_HUMAN && m_controlType != CONTROL_REMOTE_AI) return;
+  float v[8];
+  for (int i = 0; i < 3; ++i) {
+    v[i] = s.m_position[i].GetValue();
+    v[3 + i] = s.m_velocity[i].GetValue();
+  }
+  v[6] = s.m_yaw.GetValue();
+  v[7] = s.m_yawRate.GetValue();
+  // A state with a value that is not a number or infinite is dropped whole.
+  for (float value : v)
+    if (!std::isfinite(value)) return;
+  const float x = v[0], z = v[2];
+  if (x == 0 && z == 0) return;
+  const bool atRest = m_netCorrectionMs < 0 && v[3] < 0.001f && v[5] < 0.001f;
+  if (!atRest && x == m_lastNetX && z == m_lastNetZ) return;
+  m_lastNetX = x;
+  m_lastNetZ = z;
+  m_velocity.set(v[3], v[4], v[5]);
+  m_yawRate = v[7];
+  const strova::core::vector3df received(x, v[1], z);
+  const strova::core::vector3df gap = received - m_position;
+  const float d2 = gap.X * gap.X + gap.Y * gap.Y + gap.Z * gap.Z;
+  if (d2 > 4000000.0f) {
+    m_netPosition = received;
+    m_netYaw = WrapAngle(v[6]);
+    m_netCorrectionMs = 1000;
+    return;
+  }
+  m_netPositionDelta = gap * 0.002f;
+  m_netYawDelta = WrapAngle(v[6] - m_rotation.Y) / 500.0f;
+  m_netCorrectionMs = 500;
+}
