@@ -2,6 +2,7 @@
 #include "game/car/LogicCar.h"
 
 #include "game/car/CarControl.h"
+#include "game/car/CarLayerRouting.h"
 #include "game/car/CarRandom.h"
 #include "game/world/NavLineManager.h"
 #include "platform/hub/Game.h"
@@ -53,6 +54,7 @@ LogicCar::LogicCar(CARTYPE carType, int carIndex, TrackScene* scene, int raceInd
       m_lastNetX(0),
       m_lastNetZ(0),
       m_steeringWheelInput(0) {
+  InstallCarLayer();
   ClearSavedStates();
   ResetCar();
   SetCarControlType(controlType);

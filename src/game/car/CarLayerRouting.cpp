@@ -1,0 +1,32 @@
+#include "game/car/CarLayerRouting.h"
+
+#include "game/car/CarControl.h"
+#include "game/car/RaceCar.h"
+#include "game/physics/CarPhysicsSeams.h"
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
+
+namespace {
+
+class CarLayer : public seam::CarLayerValues {
+ public:
+  int SteeringScheme(CarControl* control) override { return control ? control->m_settings.m_steeringType : -1; }
+  uint32_t ButtonBits(CarControl* control) override {
+    return control ? static_cast<uint32_t>(control->m_inputFlags) & 0xeu : 0u;
+  }
+  float MaxSteeringAngle(CarControl* control) override { return control ? control->GetMaxSteeringAngle() : 0.0f; }
+  bool AutomaticReverse(CarControl* control) override { return control && control->m_settings.m_throttleType == 2; }
+  PhysicCar* BodyOf(LogicCar* car) override { return car; }
+  LogicCar* LogicOf(PhysicCar* body) override { return dynamic_cast<LogicCar*>(body); }
+  PhysicCar* PlayerCar() override { return seam::Scenes().GetPlayerCar(Game::GetScene()); }
+  strova::scene::ISceneNode* CarNode(PhysicCar* body) override {
+    LogicCar* car = dynamic_cast<LogicCar*>(body);
+    return car ? car->m_node : nullptr;
+  }
+};
+
+CarLayer s_layer;
+
+}  // namespace
+
+void InstallCarLayer() { seam::SetCarLayer(&s_layer); }
