@@ -16,6 +16,11 @@ namespace ps {
 
 inline float varied(float base, float v, PSRandom& random) { return base + (-0.5f * v + v * random.Randf()); }
 
+// The system's world matrix, or the identity when it has none.
+inline core::CMatrix4<float> worldOrIdentity(const core::CMatrix4<float>* world) {
+  return world ? *world : core::CMatrix4<float>();
+}
+
 // Births: the fractional births of a step are carried to the next one.
 template <typename P>
 class PGenerationModel : public virtual IParticleContext<P> {

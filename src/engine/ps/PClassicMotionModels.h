@@ -102,8 +102,7 @@ class PMotionModel : public virtual IParticleContext<P> {
   // A zero direction: a random unit direction per particle, not turned by the world.
   void initPMotion(P* first, P* last) override {
     PSRandom& random = this->getPRand();
-    const core::CMatrix4<float>* w = this->getWorldMatrixPtr();
-    const core::CMatrix4<float> world = w ? *w : core::CMatrix4<float>();
+    const core::CMatrix4<float> world = worldOrIdentity(this->getWorldMatrixPtr());
     const float a = DirectionVariation * 180, vs = Speed * SpeedVariation;
     for (P* p = first; p != last; ++p) {
       const float ds = vs != 0 ? varied(0, vs, random) : 0;

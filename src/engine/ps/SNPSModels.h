@@ -14,14 +14,12 @@
 
 #include "core/vector3d.h"
 #include "ps/IParticleContext.h"
+#include "ps/PClassicModels.h"
 #include "ps/PTrackSampling.h"
 #include "ps/SNPSParticle.h"
 
 namespace strova {
 namespace ps {
-
-// base + (-0.5 w + r w) with one draw r: a spread of full width w around base.
-inline float npsSpread(float base, float w, PSRandom& random) { return base + (w * -0.5f + random.Randf() * w); }
 
 // Births from a rate with a per-step jitter; the fractional births, negative ones too,
 // are carried to the next step.
@@ -79,21 +77,10 @@ class SNPSGenerationModel : public virtual IParticleContext<P> {
   float Accumulator = 0;
 };
 
+// The classic life at birth; aging removes the dead itself.
 template <typename P>
-class SNPSLifeModel : public virtual IParticleContext<P> {
+class SNPSLifeModel : public PLifeModel<P> {
  public:
-  SNPSLifeModel() : Life(0), LifeVariation(0) {
-    this->registerPParameter(Life, "Life");
-    this->registerPParameter(LifeVariation, "LifeVariation");
-  }
-  void initPLifeModel() override {}
-  void initPLife(P* first, P* last) override {
-    PSRandom& random = this->getPRand();
-    for (P* p = first; p != last; ++p) {
-      p->Age = 0;
-      p->Life = npsSpread(Life, LifeVariation, random);
-    }
-  }
   // Ages the range and removes the particles whose age reached their life (or is
   // negative), keeping the survivors' order; the records after the range move down.
   void applyPLife(P* first, P* last) override {
@@ -109,9 +96,6 @@ class SNPSLifeModel : public virtual IParticleContext<P> {
     for (P* p = last; p != end; ++p, ++kept) *kept = *p;
     this->Particles.resize(static_cast<size_t>(kept - this->particlesBegin()));
   }
-
-  float Life;
-  float LifeVariation;
 };
 
 template <typename P>

@@ -73,8 +73,8 @@ class SNPSColorModel : public virtual IParticleContext<P> {
       if (FlipU) std::swap(p->TextureRect[0], p->TextureRect[2]);
       if (FlipV) std::swap(p->TextureRect[1], p->TextureRect[3]);
       if (!tracks) continue;
-      p->AnimOffset = wo != 0 ? npsSpread(AnimOffset, wo, random) : AnimOffset;
-      p->AnimLength = wl != 0 ? npsSpread(AnimLength, wl, random) : AnimLength;
+      p->AnimOffset = wo != 0 ? varied(AnimOffset, wo, random) : AnimOffset;
+      p->AnimLength = wl != 0 ? varied(AnimLength, wl, random) : AnimLength;
     }
     if (!RandomColor) return;
     for (P* p = first; p != last; ++p) {
@@ -180,13 +180,12 @@ class SNPSMotionModel : public virtual IParticleContext<P> {
 
   void initPMotion(P* first, P* last) override {
     PSRandom& random = this->getPRand();
-    const core::CMatrix4<float>* w = this->getWorldMatrixPtr();
-    const core::CMatrix4<float> world = w ? *w : core::CMatrix4<float>();
+    const core::CMatrix4<float> world = worldOrIdentity(this->getWorldMatrixPtr());
     const float v2 = MotionRandomVariation * 2;
     const float shared = v2 * -0.5f + random.Randf() * v2;
     const bool randomDirection = Direction == core::vector3df(0, 0, 0) && DirectionVariation == core::vector3df(0, 0, 0);
     for (P* p = first; p != last; ++p) {
-      const float s = SpeedVariation == 0 ? 0 : npsSpread(0, 2 * SpeedVariation, random);
+      const float s = SpeedVariation == 0 ? 0 : varied(0, 2 * SpeedVariation, random);
       const float r1 = random.Randf();
       const float r2 = random.Randf();
       const float r3 = random.Randf();
@@ -300,15 +299,14 @@ class SNPSSpinModel : public virtual IParticleContext<P> {
   void initPSpin(P* first, P* last) override {
     PSRandom& random = this->getPRand();
     const core::CMatrix4<float> view = rotationOfView();
-    const core::CMatrix4<float>* w = this->getWorldMatrixPtr();
-    const core::CMatrix4<float> world = w ? *w : core::CMatrix4<float>();
+    const core::CMatrix4<float> world = worldOrIdentity(this->getWorldMatrixPtr());
     const float pi = 3.1415927f;
     for (P* p = first; p != last; ++p) {
-      const float rate = SpinVariation == 0 ? 0 : npsSpread(0, 2 * SpinVariation, random);
+      const float rate = SpinVariation == 0 ? 0 : varied(0, 2 * SpinVariation, random);
       p->BaseSpinRate = SpinTime + rate;
       p->SpinRate = p->BaseSpinRate * SpinScale.Value;
       p->SpinPivot = scaledPivot(*p);
-      const float phase = SpinPhaseVariation == 0 ? 0 : npsSpread(0, 2 * SpinPhaseVariation, random);
+      const float phase = SpinPhaseVariation == 0 ? 0 : varied(0, 2 * SpinPhaseVariation, random);
       const float phi = ((SpinPhase + phase) / 180) * pi;
       const SScreenMotion motion = npsScreenMotion(p->Velocity, view.pointer());
       if (StartAngleType == 2) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/ps/ParticleSteps.h"
 #include "engine/ps/RecordingModels.h"
 #include "ps/PClassicMotionModels.h"
 #include "ps/PEmitterModel.h"
@@ -306,10 +307,7 @@ void recordClassic(kestrtest::OracleJson& file, const SClassicSetup& u, const Ma
   file.number("SpinAxisVariation", u.SpinAxisVariation);
   file.integer("SpinAxisType", u.SpinAxisType);
   file.end();
-  const float pattern[] = {0.016f, 0.033f, 0.05f, 0.0f, 0.021f};
-  float t = 0;
-  for (int k = 0; k < 200; ++k) {
-    t = k == 120 ? 0.1f : t + pattern[k % 5];
+  for (float t : mixedStepTimes()) {
     s->update(t);
     std::vector<vector3df> positions, velocities, axes;
     std::vector<double> rows;  // size, spin angle, life

@@ -15,28 +15,17 @@
 # The emitter leaves newborns at the origin and there are no forces or tracks.
 import json
 import math
+import os
 import sys
 
 import numpy as np
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ps_random import Generator  # noqa: E402
+
 f32 = np.float32
 PI = f32(3.1415927)
 bad = []
-
-
-class Generator:
-    def __init__(self, state):
-        self.state = int(state)
-
-    def randf(self):
-        s = self.state
-        hi = int(s / 44488)
-        lo = s - hi * 44488
-        s = 48271 * lo - 3399 * hi
-        if s < 0:
-            s += 2147483647
-        self.state = s
-        return f32(s / 2147483647.0)
 
 
 def trunc(x):

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/ps/ParticleSteps.h"
 #include "engine/ps/RecordingModels.h"
 #include "ps/SNPSMotionModels.h"
 #include "ps/SNPSModels.h"
@@ -318,11 +319,7 @@ void record(kestrtest::OracleJson& file, const SSetup& u, bool withWorld) {
   file.integer("StartAngleType", u.StartAngle);
   file.integer("SpinKeepAlignedToMotion", u.KeepAligned);
   file.end();
-  // Mixed steps, one of them 0, and a rewind at step 120.
-  const float pattern[] = {0.016f, 0.033f, 0.05f, 0.0f, 0.021f};
-  float t = 0;
-  for (int k = 0; k < 200; ++k) {
-    t = k == 120 ? 0.1f : t + pattern[k % 5];
+  for (float t : mixedStepTimes()) {
     s->update(t);
     std::vector<vector3df> positions, velocities, sizes, axes;
     std::vector<double> rows;  // colour bytes, tile, spin angle, life: ten a particle

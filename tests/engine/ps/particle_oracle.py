@@ -18,41 +18,10 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import force_oracle as laws  # noqa: E402
+from ps_random import Generator  # noqa: E402
 
 f32 = np.float32
 bad = []
-
-
-class Generator:
-    def __init__(self, state):
-        self.state = int(state)
-
-    def randf(self):
-        s = self.state
-        hi = int(s / 44488)  # truncating division, as in C
-        lo = s - hi * 44488
-        s = 48271 * lo - 3399 * hi
-        if s < 0:
-            s += 2147483647
-        self.state = s
-        return f32(s / 2147483647.0)
-
-    def nrandvec(self, scale):
-        def pair():
-            while True:
-                a = self.randf()
-                b = self.randf()
-                x = f32(f32(2) * a - f32(1))
-                y = f32(f32(2) * b - f32(1))
-                q = f32(x * x + y * y)
-                if not (q > 1 or q == 0):
-                    return x, y, q
-        x1, y1, q = pair()
-        f1 = np.sqrt(f32(f32(f32(-2) * np.log(q)) / q))
-        x2, y2, q2 = pair()
-        f2 = np.sqrt(f32(f32(f32(-2) * np.log(q2)) / q2))
-        s = f32(scale)
-        return [f32(f32(f1 * x1) * s), f32(f32(f1 * y1) * s), f32(f32(s * f2) * x2)]
 
 
 def name_hash(data):

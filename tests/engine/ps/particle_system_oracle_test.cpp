@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/ps/ParticleSteps.h"
 #include "engine/ps/RecordingModels.h"
 #include "ps/PEmitterModel.h"
 #include "ps/PForceProxy.h"
@@ -43,18 +44,6 @@ std::vector<double> elements(const Matrix& m) {
   std::vector<double> out;
   for (int i = 0; i < 16; ++i) out.push_back(m[i]);
   return out;
-}
-
-// The step times: mixed steps (one of them 0) and a rewind at step 120.
-std::vector<float> stepTimes() {
-  const float pattern[] = {0.016f, 0.033f, 0.05f, 0.0f, 0.021f};
-  std::vector<float> times;
-  float t = 0;
-  for (int k = 0; k < 200; ++k) {
-    t = k == 120 ? 0.1f : t + pattern[k % 5];
-    times.push_back(t);
-  }
-  return times;
 }
 
 struct SScene {
@@ -104,7 +93,7 @@ void record(kestrtest::ParticleOracleFile& file, int type, bool local) {
   file.number("births", 3);
   file.number("life", 1.2f);
   file.end();
-  const std::vector<float> times = stepTimes();
+  const std::vector<float> times = mixedStepTimes();
   for (int k = 0; k < int(times.size()); ++k) {
     movePlane(scene, k);
     s->update(times[k]);
