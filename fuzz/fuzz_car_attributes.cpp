@@ -21,25 +21,14 @@
 #include "platform/hub/Game.h"
 #include "support/PackFileWriter.h"
 #include "support/TempDataFolder.h"
+#include "support/game/TrafficPackLayout.h"
 
 namespace {
-
-// The traffic catalogue's pack layout (attributes 0, torque 1, object 2).
-class TrafficCatalogue : public BaseCarManager {
- public:
-  int GetMaxFileIds() override { return 3; }
-  int GetInfoId() override { return -1; }
-  int GetObjectId() override { return 2; }
-  int GetTorqueId() override { return 1; }
-  int GetAttributeId() override { return 0; }
-  int GetDecalId() override { return -1; }
-  int GetStringId() override { return -1; }
-};
 
 // A hub on the null driver over a data folder kept for the process.
 struct SFuzzHub {
   kestrtest::TempDataFolder folder;
-  TrafficCatalogue traffic;
+  kestrtest::TrafficPackLayout traffic;
   std::string workingDirectory;
 
   SFuzzHub() {

@@ -21,20 +21,9 @@
 #include "support/CareerSample.h"
 #include "support/game/CarPhysicsWriter.h"
 #include "support/game/SampleTrackGeometry.h"
+#include "support/game/TrafficPackLayout.h"
 
 namespace cartest {
-
-// The traffic packs' layout, in place of the traffic manager.
-class TrafficLayout : public BaseCarManager {
- public:
-  int GetMaxFileIds() override { return 3; }
-  int GetInfoId() override { return -1; }
-  int GetObjectId() override { return 2; }
-  int GetTorqueId() override { return 1; }
-  int GetAttributeId() override { return 0; }
-  int GetDecalId() override { return -1; }
-  int GetStringId() override { return -1; }
-};
 
 class CarTest : public kestrtest::CareerHubTest {
  public:
@@ -71,7 +60,7 @@ class CarTest : public kestrtest::CareerHubTest {
   }
   void completeLines() { Game::GetNavLineMgr()->NavLineInitPostCollInit(); }
 
-  TrafficLayout traffic;
+  kestrtest::TrafficPackLayout traffic;
   kestrtest::SampleTrackGeometry track;
   navtest::RecordingCollision collision;
   std::vector<std::unique_ptr<LogicCar>> cars;

@@ -10,6 +10,7 @@
 #include "game/career/CarManager.h"
 #include "game/profile/ProfileManager.h"
 #include "io/IReadFile.h"
+#include "support/game/TrafficPackLayout.h"
 
 using namespace kestrtest;
 
@@ -29,18 +30,6 @@ std::vector<std::string> textsOf(int car) {
   for (int t = 0; t < 20; ++t) texts.push_back(t % 3 == 2 ? "" : "car" + std::to_string(car) + "_" + std::to_string(t));
   return texts;
 }
-
-// The traffic catalogue's pack layout (its manager derives from the same base).
-class TrafficCatalogue : public BaseCarManager {
- public:
-  int GetMaxFileIds() override { return 3; }
-  int GetInfoId() override { return -1; }
-  int GetObjectId() override { return 2; }
-  int GetTorqueId() override { return 1; }
-  int GetAttributeId() override { return 0; }
-  int GetDecalId() override { return -1; }
-  int GetStringId() override { return -1; }
-};
 
 class CarManagerTest : public CareerHubTest {
  protected:
@@ -95,7 +84,7 @@ TEST_F(CarManagerTest, SubFileNumbersOutsideTheCatalogueGiveNoFile) {
   PackFileWriter traffic;
   for (int i = 0; i < 4; ++i) traffic.add({static_cast<uint8_t>(10 + i)});
   folder.write(TrafficCarFileNames[0], traffic.bytes());
-  TrafficCatalogue catalogue;
+  kestrtest::TrafficPackLayout catalogue;
   catalogue.InitCarMng(nullptr, ".traffic");
   ASSERT_EQ(catalogue.GetCarCount(), 9);
   EXPECT_STREQ(catalogue.GetPackFilename(8), "van.traffic");

@@ -21,30 +21,18 @@
 #include "support/CareerSample.h"
 #include "support/TempDataFolder.h"
 #include "support/game/CarPhysicsWriter.h"
+#include "support/game/TrafficPackLayout.h"
 
 using kestrtest::SCarPhysics;
 
 namespace {
-
-// The traffic catalogue's pack layout over the traffic packs, in place of the traffic
-// manager that is not built yet.
-class TrafficCatalogue : public BaseCarManager {
- public:
-  int GetMaxFileIds() override { return 3; }
-  int GetInfoId() override { return -1; }
-  int GetObjectId() override { return 2; }
-  int GetTorqueId() override { return 1; }
-  int GetAttributeId() override { return 0; }
-  int GetDecalId() override { return -1; }
-  int GetStringId() override { return -1; }
-};
 
 struct NetworkRace : seam::Online {
   bool IsOnlineGame() override { return true; }
 };
 
 struct CarSetupTest : kestrtest::CareerHubTest {
-  TrafficCatalogue traffic;
+  kestrtest::TrafficPackLayout traffic;
   // Kinds 1 to 4 at level 2 (the others off): T0 = 0.03 + 0.04 + 0.03 = 0.1,
   // T1 = 0.04, T4 = 0.03.
   int levels[10] = {-1, 2, 2, 2, 2, -1, -1, -1, -1, -1};
