@@ -1,6 +1,7 @@
 // The game's scene manager drawing on Mesa through the OpenGL ES 2 driver, read back from
 // the screen: the far list under the far slice, the depth cleared, the near lists over it;
-// the fade quad over every pixel; the small triangle in the top right corner.
+// the fade quad over every pixel; the small triangle in the top right corner; one scene
+// file built twice, whose meshes share its instance materials.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,7 +15,11 @@
 #include "platform/hub/HubSeams.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/SceneServiceHooks.h"
+#include "collada/database/ColladaNodeTypes.h"
+#include "collada/nodes/CMeshSceneNode.h"
+#include "support/AssetSceneWriter.h"
 #include "support/DefaultEffectsWriter.h"
+#include "support/GameEffectsWriter.h"
 #include "support/TempDataFolder.h"
 
 namespace strova {
@@ -185,6 +190,38 @@ TEST_F(CustomSceneManagerGLTest, TheCornerTriangleFillsTheTopRightCorner) {
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) count += lit(x, y);
   EXPECT_NEAR(200, count, 25) << "half of a 20 x 20 square";
+}
+
+// The vertex attribute map of each buffer of the scene's first mesh.
+std::vector<const CMaterialVertexAttributeMap*> meshMaps(scene::ISceneNode* node) {
+  std::vector<const CMaterialVertexAttributeMap*> maps;
+  scene::ISceneNode* inner = node->getSceneNodeFromType(collada::ESNT_COLLADA_MESH);
+  if (!inner) return maps;
+  const boost::intrusive_ptr<scene::IMesh> mesh = static_cast<collada::CMeshSceneNode*>(inner)->getMesh();
+  for (unsigned int i = 0; mesh && i < mesh->getMeshBufferCount(); ++i)
+    maps.push_back(mesh->getMaterialVertexAttributeMap(i).get());
+  return maps;
+}
+
+TEST_F(CustomSceneManagerGLTest, MeshesSharingAnInstanceMaterialGetAMapEach) {
+  m_data.write("shared.bdae", kestrtest::assetSceneBytes(kestrtest::SAssetScene()));
+  ASSERT_TRUE(kestrtest::writeGameEffects(m_data.path()));
+  // The same file built twice: two meshes of their own over one database's instance
+  // materials, which keep the first map built.
+  scene::ISceneNode* first = m_smgr->SceneMng_Construct(nullptr, "shared.bdae", false);
+  scene::ISceneNode* second = m_smgr->SceneMng_Construct(nullptr, "shared.bdae", false);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const std::vector<const CMaterialVertexAttributeMap*> a = meshMaps(first), b = meshMaps(second);
+  ASSERT_EQ(a.size(), 2u);
+  ASSERT_EQ(b.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    ASSERT_NE(a[i], nullptr);
+    ASSERT_NE(b[i], nullptr);
+    EXPECT_NE(a[i], b[i]) << "buffer " << i << ": the second mesh reads its own streams";
+  }
+  m_smgr->SceneMng_Deconstruct(second, nullptr);
+  m_smgr->SceneMng_Deconstruct(first, nullptr);
 }
 
 }  // namespace
