@@ -47,5 +47,5 @@ class CSemaphore {
   void Release(int) {}
 
  private:
-  int m_count;
+  [[maybe_unused]] int m_count;  // kept as given; nothing waits on it
 };

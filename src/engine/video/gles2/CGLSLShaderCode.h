@@ -45,7 +45,7 @@ class CGLSLShaderCode : public IShaderCode {
   char** m_texts;
   uint32_t m_textCount;
   uint32_t m_glKind;
-  TDriver* m_driver;
+  [[maybe_unused]] TDriver* m_driver;  // the driver the code was made for
   uint32_t m_shaderName;
   mutable bool m_compiled;
 };
