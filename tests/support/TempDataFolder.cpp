@@ -1,6 +1,7 @@
 #include "TempDataFolder.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,12 @@ TempDataFolder::TempDataFolder() {
 
 TempDataFolder::~TempDataFolder() {
   SetDataFolderOverride(nullptr);
+  // A test that worked inside the folder and did not go back would leave the process in
+  // a folder that no longer exists, where later tests' commands cannot start.
+  char cwd[4096];
+  if (getcwd(cwd, sizeof(cwd)) && (std::string(cwd) + "/").compare(0, m_path.size(), m_path) == 0) {
+    if (chdir("/tmp") != 0) std::perror("chdir");
+  }
   if (m_path.size() > 5) runCommand("rm -rf '" + m_path + "'");
 }
 

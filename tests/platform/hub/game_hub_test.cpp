@@ -17,6 +17,7 @@
 #include "io/SObfuscationScheme.h"
 #include "game/sound/SoundManager.h"
 #include "game/render/CustomSceneManager.h"
+#include "game/render/CustomStrovaFactory.h"
 #include "platform/Application.h"
 #include "platform/hub/DebugText.h"
 #include "platform/hub/DeviceConfig.h"
@@ -668,6 +669,7 @@ class DrawnNode : public strova::scene::ISceneNode {
 }  // namespace
 
 TEST_F(GameHubTest, TheFramesSceneDrawReachesTheDevicesSceneManager) {
+  CustomStrovaFactory::InstallSceneManagerHook();  // as at library load; other tests reset the hooks
   seam::SetSceneManager(nullptr);
   seam::SceneMgr().drawAll(nullptr, false, false);  // no hub yet: skipped
   Application::m_DriverType = 0;
