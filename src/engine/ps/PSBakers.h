@@ -29,7 +29,12 @@ inline core::vector3df rotateBy3x3(const core::vector3df& v, const core::CMatrix
                          v.X * m[2] + v.Y * m[6] + v.Z * m[10]);
 }
 
-inline core::vector3df normalized(core::vector3df v) { return v.normalize(); }
+// v of unit length, in float (a zero vector stays zero); the bakers call it per particle.
+inline core::vector3df normalized(const core::vector3df& v) {
+  const float l2 = v.X * v.X + v.Y * v.Y + v.Z * v.Z;
+  if (l2 == 0) return v;
+  return v * (1.0f / std::sqrt(l2));
+}
 
 // The rotation matrix of quaternion (x, y, z, w), written as the bakers read it.
 void makeQuaternionMatrix(float x, float y, float z, float w, core::CMatrix4<float>& out);
