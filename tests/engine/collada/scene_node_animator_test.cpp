@@ -40,12 +40,21 @@ using kestrtest::AnimationSpec;
 class CParticleNodeDouble : public IParticleSystemSceneNode {
  public:
   CParticleNodeDouble(const CColladaDatabase& db, const char* uid, bool sizeFollowsLife)
-      : IParticleSystemSceneNode(db), Uid(uid) {
+      : IParticleSystemSceneNode(db, res::vector(), nullptr), Uid(uid) {
     SizeScaleOverLife = sizeFollowsLife;
   }
+  bool onRegisterSceneNode() override { return true; }
+  void onAnimate(unsigned int) override {}
   void render(void*) override {}
   const core::aabbox3df& getBoundingBox() const override { return Box; }
+  const core::aabbox3df& getTransformedBoundingBox() const override { return Box; }
   const char* getUID() const override { return Uid.c_str(); }
+  uint32_t getType() const override { return 0; }
+  void initParticleSystem(video::IVideoDriver*, bool) override {}
+  uint32_t getParticleCount() const override { return 0; }
+  void setParticleMesh(boost::intrusive_ptr<scene::CMeshBuffer>) override {}
+  void init() override {}
+  void attach(scene::ISceneNode*) override {}
   void* getParticleSystemParameter(const char* name) override {
     if (std::strcmp(name, "Speed") == 0) return &Speed;
     if (std::strcmp(name, "TargetSize") == 0) return &TargetSize;
