@@ -177,10 +177,14 @@ TrackScene::~TrackScene() {
   m_allCars.clear();
   for (int i = 0; i < 3; ++i) {
     removeTexture(m_trailTextures[i]);
+    if (m_trails[i]) seam::TrackFx().RemoveTrail(m_trails[i]);
     m_trails[i] = nullptr;
   }
   for (TexturePtr& rank : m_rankTextures) removeTexture(rank);
-  removeNode(m_carsNode);
+  // Attached at the end of loading, the graph holds it; before that the scene's reference.
+  if (m_carsNode && m_carsNode->getParent()) m_carsNode->remove();
+  else if (m_carsNode) m_carsNode->drop();
+  m_carsNode = nullptr;
   m_carsByRank.clear();
   m_carsByCollectedItems.clear();
   m_textureNames.clear();

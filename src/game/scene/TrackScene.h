@@ -30,7 +30,8 @@ class IReadFile;
 }
 namespace video {
 class ITexture;
-}
+class IVideoDriver;
+}  // namespace video
 }  // namespace strova
 
 class TrackScene : public BaseScene {
@@ -49,6 +50,10 @@ class TrackScene : public BaseScene {
   void LoadLevelGeometry();
   void LoadLevelCollision();
   void LoadNitroLine();
+  // The level's nodes baked into the road, general and low-detail grids; sky, sun, fog.
+  void CreateLevelGeometry();
+  // The cars' container and the skid-mark and nitro trails with their textures.
+  void LoadRoadEffects();
   void LoadLevelObjects();
   void LoadFinalize();
   void LoadRankTextures();
@@ -92,6 +97,10 @@ class TrackScene : public BaseScene {
   void LoadTexture(int index);
   // The stem of the pack's own file name (sub-file 1), empty when the pack is missing.
   std::string PackStem() const;
+  void BakeHolders(strova::scene::ISceneNode* holders[3]);
+  void MakeSky(strova::scene::ISceneNode* sky, strova::video::IVideoDriver* driver);
+  void MakeLensFlare(strova::video::IVideoDriver* driver);
+  void MakeSunLight(strova::scene::ISceneNode* root);
 
   bool m_levelBuilt;
 };

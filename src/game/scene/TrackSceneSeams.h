@@ -11,6 +11,9 @@
 // to each is logged by name. Render thread only.
 #pragma once
 
+#include <boost/intrusive_ptr.hpp>
+
+#include "core/vector3d.h"
 #include "kestrbase/seam/WaitingNeighbour.h"
 
 class RaceCar;
@@ -19,8 +22,15 @@ namespace io {
 class IReadFile;
 }
 namespace scene {
+class CBatchMesh;
+class CBatchSceneNode;
+class IMesh;
 class ISceneNode;
-}
+}  // namespace scene
+namespace video {
+class ITexture;
+class IVideoDriver;
+}  // namespace video
 }  // namespace strova
 
 namespace seam {
@@ -44,8 +54,43 @@ class TrackNeighbours {
   virtual void DeleteRaceCar(RaceCar* /*car*/) { KESTR_SEAM_WAITING(); }
 };
 
+// The track's effect nodes and trails. With nothing installed the road and low-detail
+// grids are the game's general batch grid node (so the level still draws batched), and
+// the sky box, lens flare, trails and post effect are skipped.
+class TrackEffects {
+ public:
+  virtual ~TrackEffects() {}
+  // RoadBatchGridSceneNode and LowResBatchGridSceneNode (16 x 16 cells, value 1, id -1).
+  virtual strova::scene::CBatchSceneNode* MakeRoadBatchGrid(const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh);
+  virtual strova::scene::CBatchSceneNode* MakeLowResBatchGrid(const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh);
+  // SkyBoxSceneNode over the mesh of the sky child's mesh node; null when none is made.
+  virtual strova::scene::ISceneNode* MakeSkyBox(const boost::intrusive_ptr<strova::scene::IMesh>& /*mesh*/) {
+    KESTR_SEAM_WAITING();
+    return nullptr;
+  }
+  // LensFlareSceneNode toward the sun; null when none is made.
+  virtual strova::scene::ISceneNode* MakeLensFlare(strova::video::IVideoDriver* /*driver*/,
+                                                   const boost::intrusive_ptr<strova::video::ITexture>& /*texture*/,
+                                                   const strova::core::vector3df& /*sun*/) {
+    KESTR_SEAM_WAITING();
+    return nullptr;
+  }
+  // TrailManager::AddTrail of the game scene manager's trail manager, with the trail's
+  // first node option set; null when none is made.
+  virtual void* AddTrail(int /*length*/, const boost::intrusive_ptr<strova::video::ITexture>& /*texture*/,
+                         float /*size0*/, float /*size1*/, int /*type*/, bool /*flag*/) {
+    KESTR_SEAM_WAITING();
+    return nullptr;
+  }
+  virtual void RemoveTrail(void* /*trail*/) { KESTR_SEAM_WAITING(); }
+  // Activates post effect 0 when the game's post-effect chain exists.
+  virtual void ActivatePostEffect(int /*effect*/) { KESTR_SEAM_WAITING(); }
+};
+
 TrackNeighbours& TrackWorld();
 void SetTrackWorld(TrackNeighbours*);
+TrackEffects& TrackFx();
+void SetTrackFx(TrackEffects*);
 void ResetTrackSceneSeams();
 
 }  // namespace seam

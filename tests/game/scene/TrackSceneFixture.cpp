@@ -24,6 +24,7 @@ void TrackSceneTest::SetUp() {
 
 void TrackSceneTest::TearDown() {
   seam::ResetTrackSceneSeams();
+  seam::SetTrackFx(nullptr);
   delete CCollisionManager::s_pInstance;
   CCollisionManager::s_pInstance = nullptr;
   AppStatics::ResetForTests();
@@ -38,25 +39,41 @@ void TrackSceneTest::writePack(const std::vector<std::pair<int, int>>& fields) {
   kestrtest::PackFileWriter pack;
   pack.add(kestrtest::packInfo(info));
   pack.add({0});
-  folder.write("Alps.track", pack.bytes());
+  folder.write(stem + ".track", pack.bytes());
   TrackManager::GetInstance()->Init();
 }
 
 void TrackSceneTest::writeLevelZip(const std::string& textureList, bool withScene) {
+  const kestrtest::SampleTrackGeometry track;
+  writeLevelZipWith(textureList, withScene ? kestrtest::sampleLevelSceneBytes(track) : std::vector<unsigned char>());
+}
+
+void TrackSceneTest::writeLevelZipWith(const std::string& textureList, const std::vector<unsigned char>& level) {
   std::vector<std::string> names{"dependancies.txt"};
   folder.write("dependancies.txt", textureList);
-  if (withScene) {
-    const kestrtest::SampleTrackGeometry track;
-    folder.write("little_endian_not_quantized.bdae", kestrtest::sampleLevelSceneBytes(track));
+  if (!level.empty()) {
+    folder.write("little_endian_not_quantized.bdae", level);
     names.push_back("little_endian_not_quantized.bdae");
   }
-  const std::vector<unsigned char> zip = kestrtest::runZipTool(folder.path(), "Alps.bdae", "", names);
+  const std::vector<unsigned char> zip = kestrtest::runZipTool(folder.path(), stem + ".bdae", "", names);
   ASSERT_FALSE(zip.empty());
+}
+
+std::vector<unsigned char> TrackSceneTest::levelOfNames(const std::vector<std::string>& names) {
+  const kestrtest::SampleTrackGeometry track;
+  std::vector<kestrtest::SampleTrackGeometry::SPiece> pieces;
+  for (size_t i = 0; i < names.size(); ++i) {
+    kestrtest::SampleTrackGeometry::SPiece piece = track.pieces()[i % 2];
+    piece.Name = names[i];
+    piece.Property.clear();
+    pieces.push_back(piece);
+  }
+  return kestrtest::pieceSceneBytes("level", pieces);
 }
 
 void TrackSceneTest::writeCollision() {
   const kestrtest::SampleTrackGeometry track;
-  folder.write("AlpsCol.bdae", kestrtest::sampleCollisionSceneBytes(track));
+  folder.write(stem + "Col.bdae", kestrtest::sampleCollisionSceneBytes(track));
 }
 
 strova::scene::ISceneNode* TrackSceneTest::root() { return Game::s_pInstance->m_pSceneManager->getRootSceneNode(); }

@@ -37,10 +37,16 @@ class TrackSceneTest : public kestrtest::CareerHubTest {
   // "Alps.bdae": the sample level scene and a texture list in a zip.
   void writeLevelZip(const std::string& textureList, bool withScene = true);
   void writeCollision();
+  // The level scene of the zip given as bytes.
+  void writeLevelZipWith(const std::string& textureList, const std::vector<unsigned char>& level);
+  // The sample's collision pieces as top-level level nodes under the given names.
+  std::vector<unsigned char> levelOfNames(const std::vector<std::string>& names);
   strova::scene::ISceneNode* root();
   std::vector<std::string> rootChildren();
 
   RecordingTrackWorld world;
+  int index = 0;             // the catalogue index written and loaded
+  std::string stem = "Alps"; // its pack's stem
 };
 
 }  // namespace tracktest

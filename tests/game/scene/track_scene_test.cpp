@@ -20,6 +20,7 @@
 #include "video/texture/CTextureManager.h"
 
 using namespace tracktest;
+using strova::core::vector3df;
 
 namespace {
 
@@ -236,4 +237,88 @@ TEST_F(TrackSceneTest, RankTexturesAreTheSixFiles) {
   TrackScene scene(0);
   scene.LoadRankTextures();
   for (int i = 0; i < 6; ++i) EXPECT_NE(scene.m_rankTextures[i], nullptr) << i;
+}
+
+namespace {
+
+struct RecordingFx : seam::TrackEffects {
+  std::vector<std::string> calls;
+  void* AddTrail(int length, const TrackScene::TexturePtr&, float a, float b, int type, bool flag) override {
+    calls.push_back("trail " + std::to_string(length) + " " + std::to_string(int(a)) + " " + std::to_string(int(b)) +
+                    " " + std::to_string(type) + (flag ? " on" : " off"));
+    return &calls;
+  }
+  void RemoveTrail(void*) override { calls.push_back("remove"); }
+  void ActivatePostEffect(int effect) override { calls.push_back("post " + std::to_string(effect)); }
+};
+
+}  // namespace
+
+TEST_F(TrackSceneTest, TheNameRulesSortTheLevelIntoItsGrids) {
+  struct Case {
+    std::vector<std::string> names;
+    bool road, general, low;
+  } cases[] = {
+      {{"loop_road", "field", "hills_low", "sun_sun", "marker_node", "sky_skybox"}, true, true, true},
+      {{"a_road_low", "b_road"}, true, false, false},  // "_road" is tested first
+      {{"field", "x_sun_node"}, false, true, false},   // a "_sun" that also says "_node" is the sun
+  };
+  writeCollision();
+  for (const Case& c : cases) {
+    writePack({});
+    writeLevelZipWith("", levelOfNames(c.names));
+    RecordingFx fx;
+    seam::SetTrackFx(&fx);
+    {
+      TrackScene scene(0);
+      scene.LoadLevelGeometry();
+      scene.LoadLevelCollision();
+      ASSERT_TRUE(scene.HasLevel());
+      scene.CreateLevelGeometry();
+      EXPECT_EQ(scene.m_sceneNode, nullptr);
+      EXPECT_EQ(scene.m_roadBatchNode != nullptr, c.road) << c.names[0];
+      EXPECT_EQ(scene.m_batchGridNode != nullptr, c.general) << c.names[0];
+      EXPECT_EQ(scene.m_lowResBatchNode != nullptr, c.low) << c.names[0];
+      for (const std::string& name : c.names) EXPECT_EQ(root()->getSceneNodeFromName(name.c_str()), nullptr) << name;
+      EXPECT_NE(scene.m_sunLight, nullptr);
+      EXPECT_EQ(scene.m_sunLight->getParent(), root());
+      EXPECT_EQ(fx.calls.back(), "post 0");
+    }
+    seam::SetTrackFx(nullptr);
+  }
+}
+
+TEST_F(TrackSceneTest, SunPositionColoursAndTrails) {
+  writeCollision();
+  writePack({{TIF_AMBIENT_COLOR, 0x102030}, {TIF_DIFFUSE_COLOR, 0xFF8000}, {TIF_FOG_COLOR, 0x0000FF}});
+  writeLevelZipWith("", levelOfNames({"field"}));
+  RecordingFx fx;
+  seam::SetTrackFx(&fx);
+  TrackScene scene(0);
+  scene.LoadLevelGeometry();
+  scene.LoadLevelCollision();
+  scene.CreateLevelGeometry();
+  EXPECT_EQ(scene.GetSunPosition(), vector3df(80000.0f, 5000.0f, 80000.0f)) << "no sun node";
+  EXPECT_EQ(scene.m_sunDirection, vector3df(80000.0f, 5000.0f, 80000.0f)) << "no direction in the record";
+  EXPECT_EQ(scene.m_ambientColor, strova::video::SColor(0x10, 0x20, 0x30, 255));
+  EXPECT_EQ(scene.m_diffuseColor, strova::video::SColor(255, 128, 0, 255));
+  EXPECT_EQ(scene.m_fogColor, strova::video::SColor(0, 0, 255, 255));
+  EXPECT_EQ(scene.m_specularColor, strova::video::SColor(164, 117, 77, 255));
+  scene.LoadRoadEffects();
+  ASSERT_NE(scene.m_carsNode, nullptr);
+  EXPECT_EQ(fx.calls, (std::vector<std::string>{"post 0", "trail 24 48 24 0 off", "trail 6 60 32 1 on"}));
+  EXPECT_EQ(scene.m_trails[2], nullptr);
+}
+
+TEST_F(TrackSceneTest, TheSecondTrackHasItsFixedSun) {
+  index = 1;
+  stem = "Bahamas";
+  writeCollision();
+  writePack({});
+  writeLevelZipWith("", levelOfNames({"field", "a_sun"}));
+  TrackScene scene(1);
+  scene.LoadLevelGeometry();
+  scene.LoadLevelCollision();
+  scene.CreateLevelGeometry();
+  EXPECT_EQ(scene.GetSunPosition(), vector3df(-50406.0f, 84342.203125f, 291619.0f));
 }
