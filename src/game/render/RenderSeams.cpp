@@ -1,17 +1,21 @@
 #include "game/render/RenderSeams.h"
 
+#include "game/world/CMinimapManager.h"
 #include "game/world/CWeatherManager.h"
 
 namespace seam {
 
 namespace {
 
-// The weather is drawn by the game's weather manager when the hub has made one; the
-// minimap still waits for its manager.
+// The weather and the minimap are drawn by the game's managers when the hub has made
+// them.
 class GameOverlays : public FrameOverlays {
  public:
   void WeatherRender() override {
     if (CWeatherManager* weather = CWeatherManager::PeekInstance()) weather->Render();
+  }
+  void RenderMinimap() override {
+    if (CMinimapManager* minimap = CMinimapManager::PeekInstance()) minimap->RenderMinimap();
   }
   void WeatherRender2DDecals() override {
     if (CWeatherManager* weather = CWeatherManager::PeekInstance()) weather->Render2DDecals();

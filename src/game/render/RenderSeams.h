@@ -35,7 +35,7 @@ class TrailManagers {
 
 // CWeatherManager::Render, CMinimapManager::RenderMinimap, CWeatherManager::Render2DDecals:
 // with nothing installed the weather calls reach the hub's weather manager (when it has
-// made one) and the minimap waits.
+// made one), and so does the minimap.
 class FrameOverlays {
  public:
   virtual ~FrameOverlays() {}

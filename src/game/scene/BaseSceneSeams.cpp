@@ -3,6 +3,7 @@
 // them again after a reset with InstallBaseSceneSeams.
 #include "game/camera/Camera.h"
 #include "game/scene/BaseScene.h"
+#include "game/scene/MenuScene.h"
 #include "platform/hub/HubSeams.h"
 #include "scene/ICameraSceneNode.h"
 
@@ -13,6 +14,7 @@ class GameScenes : public seam::Scene {
   typedef strova::core::vector3df vec;
   const char* CurrentSceneName() override { return BaseScene::m_currentScene; }
   int CurrentTrack() override { return BaseScene::m_currentTrack; }
+  BaseScene* CreateMenuScene(const char* file) override { return new MenuScene(file); }
   bool SceneCreateCamera(BaseScene* scene) override {
     if (!scene) return false;
     scene->SceneCreateCamera();

@@ -109,6 +109,9 @@ void SceneHelper::SetNodeFogLightingEnabled(ISceneNode* node, bool fog, bool lig
     if (!material) continue;
     const char* name = material->Name.get();
     if (name && (std::strstr(name, "_reflection") || std::strstr(name, "_alphatest"))) continue;
+    // A renderer without that technique keeps the material's own: drawing would read past
+    // the renderer's techniques.
+    if (material->Renderer && technique >= material->Renderer->TechniqueCount) continue;
     material->Technique = technique;
   }
 }

@@ -13,6 +13,7 @@
 #include "game/career/TuningManager.h"
 #include "game/profile/IOManager.h"
 #include "game/profile/ProfileManager.h"
+#include "game/world/CMinimapManager.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/NavLineManager.h"
 #include "menu/FlashDataBase.h"
@@ -62,6 +63,7 @@ void Managers::ManageInstance(eHubManager manager, bool destroy) {
       }
       break;
     case HM_WEATHER: Manage<::CWeatherManager>(destroy); break;
+    case HM_MINIMAP: Manage<::CMinimapManager>(destroy); break;
     case HM_TROPHY: Manage<::TrophyManager>(destroy); break;
     case HM_TRACK:
       if (destroy) {
@@ -87,6 +89,7 @@ bool Managers::Exists(eHubManager manager) {
     case HM_CAREER: return Has<::CareerManager>();
     case HM_NAVLINE: return Has<::NavLineManager>();
     case HM_WEATHER: return Has<::CWeatherManager>();
+    case HM_MINIMAP: return Has<::CMinimapManager>();
     case HM_TROPHY: return Has<::TrophyManager>();
     case HM_TRACK: return TrackManager::PeekInstance() != nullptr;
     default: Waiting(manager, "Exists"); return false;

@@ -135,7 +135,7 @@ TEST_F(CustomSceneManagerDrawTest, AFrameDrawsTheListsInTheirOrderUnderTheirProj
 }
 
 TEST_F(CustomSceneManagerDrawTest, WithNothingInstalledTheWeatherCallsReachTheWeatherManager) {
-  // Off, the manager draws nothing; only the minimap is still said to wait.
+  // Off, the managers draw nothing and no overlay is said to wait.
   seam::SetOverlays(nullptr);
   CWeatherManager* weather = CWeatherManager::ManageInstance(false);
   ASSERT_EQ(CWeatherManager::PeekInstance(), weather);
@@ -144,7 +144,7 @@ TEST_F(CustomSceneManagerDrawTest, WithNothingInstalledTheWeatherCallsReachTheWe
   draw();
   EXPECT_EQ(logs.count("WeatherRender", "Seam"), 0);
   EXPECT_EQ(logs.count("Render2DDecals", "Seam"), 0);
-  EXPECT_EQ(logs.count("RenderMinimap", "Seam"), 1);
+  EXPECT_EQ(logs.count("RenderMinimap", "Seam"), 0);
   CWeatherManager::ManageInstance(true);
   draw();  // without a manager the weather is skipped
   EXPECT_EQ(logs.count("WeatherRender", "Seam"), 0);

@@ -123,10 +123,13 @@ TEST_F(SceneHelperTest, FogAndLightingChooseTheTechniqueExceptOnReflectionAndAlp
   strova::scene::ISceneNode* node = meshNode(root.get(), {plain, reflection, alpha, unnamed});
   const MaterialPtr childMaterial = material("child");
   meshNode(node, {childMaterial});
+  // The sample renderer has two techniques: 2 and 3 are not there, the material keeps
+  // what it had rather than pointing past the renderer's techniques.
+  ASSERT_EQ(samples.Renderer->TechniqueCount, 2);
   const struct {
     bool fog, lighting;
     uint8_t technique;
-  } cases[] = {{true, false, 1}, {false, true, 2}, {true, true, 3}, {false, false, 0}};
+  } cases[] = {{true, false, 1}, {false, true, 1}, {true, true, 1}, {false, false, 0}, {false, true, 0}};
   for (const auto& c : cases) {
     SceneHelper::SetNodeFogLightingEnabled(node, c.fog, c.lighting);
     EXPECT_EQ(plain->Technique, c.technique);

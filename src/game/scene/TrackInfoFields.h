@@ -1,0 +1,13 @@
+// Where the track scene finds its settings among the 37 information integers of a track's
+// catalogue record (TrackManager::GetTrackInfo).
+#pragma once
+
+enum eTrackInfoField {
+  TIF_WEATHER = 2,         // 0 rain, 1 snow, anything else leaves the weather as it was
+  TIF_NO_FLARE = 3,        // 1: the track has no sun flare
+  TIF_AMBIENT_COLOR = 7,   // 0xRRGGBB
+  TIF_DIFFUSE_COLOR = 8,   // 0xRRGGBB
+  TIF_FOG_COLOR = 9,       // 0xRRGGBB
+  TIF_SUN_DIRECTION = 11,  // 11, 12, 13: x, y, z; all zero for none
+  TIF_LOD_PERCENT = 14,    // level-of-detail factor in percent
+};

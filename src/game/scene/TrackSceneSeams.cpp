@@ -1,0 +1,40 @@
+#include "game/scene/TrackSceneSeams.h"
+
+#include "game/render/CustomBatchGridSceneNode.h"
+#include "scene/mesh/IMesh.h"
+#include "video/ITexture.h"
+
+namespace seam {
+
+namespace {
+TrackNeighbours s_waiting;
+TrackNeighbours* s_world = &s_waiting;
+TrackEffects s_waitingFx;
+TrackEffects* s_fx = &s_waitingFx;
+
+strova::scene::CBatchSceneNode* generalGrid(const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh) {
+  return new CustomBatchGridSceneNode(strova::core::dimension2d<unsigned int>(16, 16), 1, -1, mesh);
+}
+}  // namespace
+
+strova::scene::CBatchSceneNode* TrackEffects::MakeRoadBatchGrid(
+    const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh) {
+  KESTR_SEAM_WAITING();
+  return generalGrid(mesh);
+}
+strova::scene::CBatchSceneNode* TrackEffects::MakeLowResBatchGrid(
+    const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh) {
+  KESTR_SEAM_WAITING();
+  return generalGrid(mesh);
+}
+
+TrackNeighbours& TrackWorld() { return *s_world; }
+void SetTrackWorld(TrackNeighbours* world) { s_world = world ? world : &s_waiting; }
+TrackEffects& TrackFx() { return *s_fx; }
+void SetTrackFx(TrackEffects* fx) { s_fx = fx ? fx : &s_waitingFx; }
+void ResetTrackSceneSeams() {
+  s_world = &s_waiting;
+  s_fx = &s_waitingFx;
+}
+
+}  // namespace seam

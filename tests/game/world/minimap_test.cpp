@@ -1,0 +1,122 @@
+// The minimap: map positions by track row, the view and icon texture matrices against a
+// python3 model of the texture transform, the quad's vertices, and a track without a row.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/scene/TrackSceneFixture.h"
+#include "game/world/CMinimapManager.h"
+
+using strova::core::vector3df;
+
+namespace {
+
+// python3's texture transform: rotate about the centre, scale, translate; column-major.
+std::vector<float> pythonTransform(float theta, float cx, float cy, float tx, float ty, float sx, float sy) {
+  std::ostringstream script;
+  script << "import math\n"
+         << "t,cx,cy,tx,ty,sx,sy=" << theta << "," << cx << "," << cy << "," << tx << "," << ty << "," << sx << "," << sy
+         << "\n"
+         << "mm=lambda A,B:[[sum(A[i][k]*B[k][j] for k in range(3)) for j in range(3)] for i in range(3)]\n"
+         << "R=[[math.cos(t),-math.sin(t),0],[math.sin(t),math.cos(t),0],[0,0,1]]\n"
+         << "C=[[1,0,cx],[0,1,cy],[0,0,1]];Ci=[[1,0,-cx],[0,1,-cy],[0,0,1]]\n"
+         << "S=[[sx,0,0],[0,sy,0],[0,0,1]];T=[[1,0,tx],[0,1,ty],[0,0,1]]\n"
+         << "M=mm(T,mm(S,mm(C,mm(R,Ci))))\n"
+         << "m=[[0]*4 for _ in range(4)]\n"
+         << "for i in range(2):\n for j in range(2): m[i][j]=M[i][j]\n"
+         << "for i in range(2): m[i][2]=M[i][2]\n"
+         << "m[2][2]=1;m[3][3]=1\n"
+         << "print(' '.join('%.9g'%m[r][c] for c in range(4) for r in range(4)))\n";
+  const std::string command = "python3 -c \"" + script.str() + "\"";
+  std::vector<float> values;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    float v;
+    while (std::fscanf(pipe, "%f", &v) == 1) values.push_back(v);
+    pclose(pipe);
+  }
+  return values;
+}
+
+void expectMatrix(const strova::core::CMatrix4<float>& m, const std::vector<float>& expected) {
+  ASSERT_EQ(expected.size(), 16u);
+  for (int k = 0; k < 16; ++k) EXPECT_NEAR(m[k], expected[k], 2e-5f) << k;
+}
+
+struct Players : seam::MinimapCars {
+  std::vector<vector3df> positions;
+  std::vector<bool> out;
+  float heading = 0;
+  bool Exists(int i) override { return i >= 0 && i < static_cast<int>(positions.size()); }
+  int PlayerCount() override { return static_cast<int>(positions.size()); }
+  vector3df Position(int i) override { return positions[i]; }
+  float Heading(int) override { return heading; }
+  bool IsOutOfLives(int i) override { return out[i]; }
+};
+
+class MinimapTest : public tracktest::TrackSceneTest {
+ protected:
+  void TearDown() override {
+    seam::SetMinimapPlayers(nullptr);
+    CMinimapManager::ManageInstance(true);
+    TrackSceneTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST(MinimapMatrices, ViewAndIconMatchPython) {
+  const float headings[] = {0.0f, 0.7f, -2.5f};
+  for (float a : headings) {
+    const float d = 0.1f, e = -0.2f;
+    expectMatrix(CMinimapManager::MapMatrix(a, d, e),
+                 pythonTransform(3.1415927f - a, 0.5f, 0.5f, d + 0.38095236f, e + 0.38095236f, 0.23809525f, 0.23809525f));
+    const vector3df car(0.15f, 0, -0.1f);
+    const float h = (car.X - d) * 28, l = (car.Z - e) * 28;
+    expectMatrix(CMinimapManager::IconMatrix(a, car, d, e),
+                 pythonTransform(0, 0.5f, 0.5f, h * std::cos(a) - l * std::sin(a) - 2.8333333f,
+                                l * std::cos(a) + h * std::sin(a) - 2.8333333f, 6.6666665f, 6.6666665f));
+    // The quad's centre shows the map point (0.5 + d, 0.5 + e).
+    const strova::core::CMatrix4<float> m = CMinimapManager::MapMatrix(a, d, e);
+    EXPECT_NEAR(m[0] * 0.5f + m[4] * 0.5f + m[8], 0.5f + d, 1e-5f);
+    EXPECT_NEAR(m[1] * 0.5f + m[5] * 0.5f + m[9], 0.5f + e, 1e-5f);
+  }
+  // A car at the view centre: the icon's translation is -17/6 on both axes.
+  const strova::core::CMatrix4<float> icon = CMinimapManager::IconMatrix(0.4f, vector3df(0.2f, 0, 0.3f), 0.2f, 0.3f);
+  EXPECT_NEAR(icon[8], -2.8333333f + 6.6666665f * 0.0f, 1e-5f);
+  EXPECT_NEAR(icon[12], 0.0f, 1e-6f);
+}
+
+TEST_F(MinimapTest, MapPositionsByTheTrackRow) {
+  writePack({{0, 2}});
+  CMinimapManager* minimap = CMinimapManager::ManageInstance(false);
+  minimap->InitMinimap(0);
+  EXPECT_EQ(minimap->m_trackRow, 1);
+  EXPECT_EQ(minimap->MapPosition(vector3df(30000, 7, -25000)), vector3df(0, 0, 0));
+  EXPECT_EQ(minimap->MapPosition(vector3df(61000, 0, -25000)), vector3df(0.1f, 0, 0));
+  // The quad: strip order, both texture sets alike.
+  ASSERT_NE(minimap->m_vertices, nullptr);
+  const float first[7] = {93, 152, 0, 1, 1, 1, 1}, last[7] = {-12, 47, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(minimap->m_vertices[i], first[i]) << i;
+    EXPECT_EQ(minimap->m_vertices[21 + i], last[i]) << i;
+  }
+}
+
+TEST_F(MinimapTest, ATrackWithoutARowHasNoMinimap) {
+  writePack({{0, 13}});
+  Players players;
+  players.positions = {vector3df(0, 0, 0)};
+  players.out = {false};
+  seam::SetMinimapPlayers(&players);
+  CMinimapManager* minimap = CMinimapManager::ManageInstance(false);
+  minimap->InitMinimap(0);
+  EXPECT_EQ(minimap->m_trackRow, -1);
+  EXPECT_EQ(minimap->m_mapTexture, nullptr);
+  minimap->m_isVisible = true;
+  minimap->RenderMinimap();  // nothing drawn, nothing read past the table
+  EXPECT_EQ(minimap->MapPosition(vector3df(5, 5, 5)), vector3df(0, 0, 0));
+  EXPECT_TRUE(seam::Managers().Exists(seam::HM_MINIMAP));
+}
