@@ -113,14 +113,17 @@ bool CMatchingLocal::WritePacketData(int member, int sequence, NetBitStream& str
   m_roomState.SetEnabled(server);
   wrote = m_roomState.Serialize(stream, member, sequence) != NetStruct::SERIALIZE_NOTHING || wrote;
   CConnectionManager* connections = GetConnectionMgr();
-  for (MemberInfoNetStruct& entry : m_directory) {
+  const int destinationIndex = GetMemberIndex(member);
+  for (int i = 0; i < MEMBER_SLOTS; ++i) {
+    MemberInfoNetStruct& entry = m_directory[i];
     const int id = entry.m_memberId.GetValue();
     if (server && id != -1 && id != m_localMemberId && (connections == nullptr || !connections->IsConnected(id))) {
       entry.m_memberId.SetValue(-1);
       entry.m_networkId.SetValue(CNetworkId());
     }
     entry.SetEnabled(server || entry.m_memberId.GetValue() == m_localMemberId);
-    const bool condition = !(server && entry.m_memberId.GetValue() == member && member != -1);
+    // The destination's own entry (by its index) is never sent back to it.
+    const bool condition = !(server && i == destinationIndex);
     wrote = entry.ConditionalSerialize(condition, stream, member, sequence) != NetStruct::SERIALIZE_NOTHING || wrote;
   }
   return wrote;
