@@ -7,7 +7,10 @@
 #include "net/core/PlatformHooks.h"
 #include "net/transport/CTransportManager.h"
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -235,4 +238,53 @@ TEST_F(LocalMatchingTest, MemberNamesEndBeforeTheFirstDot) {
   EXPECT_EQ("table", m_local->GetMemberName(1));
   EXPECT_FALSE(m_local->IsInRoom(17));
   EXPECT_TRUE(m_local->IsInRoom(1));
+}
+
+namespace {
+
+// Runs tests/netpeer/oracle/lan.py with the arguments; calls ready on each output line.
+std::string RunLanOracle(const std::string& arguments, const std::function<void(const std::string&)>& line) {
+  const std::string command = std::string("python3 ") + KESTR_SOURCE_DIR + "/tests/netpeer/oracle/lan.py " + arguments;
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "no python";
+  char text[512];
+  while (std::fgets(text, sizeof text, pipe) != nullptr) {
+    output += text;
+    line(std::string(text));
+  }
+  if (pclose(pipe) != 0) output = "python failed: " + output;
+  return output;
+}
+
+}  // namespace
+
+TEST_F(LocalMatchingTest, OutsidePeerAnnouncesARoomThatIsListed) {
+  Start();
+  Search();
+  const uint16_t port = GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_UDP).m_udpPort;
+  const std::string output = RunLanOracle("announce " + std::to_string(port), [](const std::string&) {});
+  ASSERT_NE(std::string::npos, output.find("answered")) << output;
+  const std::vector<tRoomInfo> rooms = m_local->GetRoomList();
+  ASSERT_EQ(1u, rooms.size());
+  EXPECT_EQ(3, rooms[0].memberCount);
+  EXPECT_EQ(42, rooms[0].attributes.GetAttributeInt(ROOM_ATTRIBUTES_INT_1));
+  EXPECT_NE(std::string::npos, output.find("port "));
+}
+
+TEST_F(LocalMatchingTest, OutsidePeerDecodesTheSearchRequestAndTheAnnouncement) {
+  Start();
+  const uint16_t udp = GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_UDP).m_udpPort;
+  const std::string output = RunLanOracle("listen " + std::to_string(DiscoveryPort()), [&](const std::string& line) {
+    if (line != "ready\n") return;
+    Search();
+    Frame();  // the request goes out at once
+    CRoomAttributes attributes;
+    attributes.SetAttributeInt(ROOM_ATTRIBUTES_INT_2, -7);
+    m_local->CreateJoinRoom(true, attributes);  // announced at creation
+  });
+  EXPECT_NE(std::string::npos, output.find("request\n")) << output;
+  EXPECT_NE(std::string::npos,
+            output.find("announce member 1 count 1 removed 0 udp " + std::to_string(udp) + " ints 0=2952838885 2=4294967289\n"))
+      << output;
 }
