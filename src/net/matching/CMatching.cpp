@@ -4,6 +4,7 @@
 #include "net/core/CMatching.h"
 
 #include "kestrbase/seam/WaitingNeighbour.h"
+#include "net/matching/CMatchingBluetooth.h"
 #include "net/matching/CMatchingLocal.h"
 #include "net/matching/CRoomAttributes.h"
 #include "net/matching/CRoomSearchFilter.h"
@@ -50,7 +51,10 @@ CMatching* CMatching::Get() {
       s_Matching = new CMatchingLocal();
       s_createdByGet = true;
       break;
-    case MATCHING_PROVIDER_BLUETOOTH: kestr::reportWaiting("Bluetooth matching", "CMatching::Get"); break;
+    case MATCHING_PROVIDER_BLUETOOTH:
+      s_Matching = new CMatchingBluetooth();
+      s_createdByGet = true;
+      break;
     default: kestr::reportWaiting("online-lobby matching", "CMatching::Get"); break;
   }
   return s_Matching;
