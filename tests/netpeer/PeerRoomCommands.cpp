@@ -5,6 +5,7 @@
 #include "net/matching/CRoomAttributes.h"
 #include "net/matching/CRoomSearchFilter.h"
 #include "net/matching/tRoomInfo.h"
+#include "net/players/CNetPlayerManager.h"
 
 #include <cstdio>
 
@@ -50,6 +51,31 @@ void PrintDirectory(CMatching& matching) {
     const CMatchingLocal::MemberInfoNetStruct& entry = local->GetDirectoryEntry(i);
     if (entry.m_memberId.GetValue() == -1) continue;
     std::printf("dir %u %d %u\n", i, entry.m_memberId.GetValue(), entry.m_networkId.GetValue().m_udpPort);
+  }
+}
+
+// Player slots in use and the player list's public events (0x300001 is left for the
+// matching, which turns it into its local-player-ready event).
+void PrintPlayers() {
+  CNetPlayerManager* players = GetNetPlayerMgr();
+  if (players == nullptr) return;
+  for (int id = 0; id < players->GetMaxPlayers(); ++id) {
+    CNetPlayerInfo* player = players->GetPlayerInternal(id);
+    if (player->GetState() == CNetPlayerInfo::STATE_FREE) continue;
+    std::printf("player %d %d %d %s\n", id, player->GetMemberId(), player->GetState(), player->GetName().c_str());
+  }
+  std::printf("host %d\n", players->GetHostPlayerId());
+  for (int id = CNetPlayerManager::EVENT_PLAYER_ACTIVE; id <= CNetPlayerManager::EVENT_HOST_CHANGED; ++id) {
+    int data = 0;
+    if (id == CNetPlayerManager::EVENT_LOCAL_PLAYER_ACTIVE) {
+      if (players->m_eventQueue.GetEventData(id, &data, sizeof data) >= 0) std::printf("pevent 0x%x %d\n", id, data);
+      continue;
+    }
+    while (players->m_eventQueue.GetEventData(id, &data, sizeof data) >= 0) {
+      std::printf("pevent 0x%x %d\n", id, data);
+      players->m_eventQueue.ConsumeEvent(id);
+      data = 0;
+    }
   }
 }
 
@@ -101,6 +127,8 @@ bool RunRoomCommand(const std::string& command, std::istringstream& in) {
     matching->HideRoom();
   } else if (command == "members") {
     PrintMembers(*matching);
+  } else if (command == "players") {
+    PrintPlayers();
   } else if (command == "directory") {
     PrintDirectory(*matching);
   } else if (command == "mevents") {

@@ -7,6 +7,8 @@
 //   rooms                "room <id> <host name> <member count>" per listed room
 //   join <room id> | leave | kick <member> | lock <close 0|1> | close | open <visible> | hide
 //   members              "self <id> server <id>" and "members <ids of the member list>"
+//   players              "player <id> <member> <state> <name>" per used slot, "host <id>",
+//                        "pevent 0x<id> <data>" per public player-list event
 //   directory            "dir <index> <member id> <udp port>" per filled directory entry
 //   mevents              "mevent 0x<id> <data>" per queued public matching event
 #pragma once

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -55,6 +56,11 @@ class PeerLan : public ::testing::Test {
     }
     for (auto& peer : m_peers) {
       if (peer) peer->Run("drain");
+    }
+    // Player-list events live 20 frames: collect them every frame.
+    for (size_t i = 0; i < m_peers.size(); ++i) {
+      if (!m_peers[i]) continue;
+      for (const std::string& line : m_peers[i]->Run("players")) m_players[i].insert(line);
     }
   }
 
@@ -113,6 +119,7 @@ class PeerLan : public ::testing::Test {
       for (const std::string& line : m_peers[i]->Run("state")) text += " [" + line + "]";
       for (const std::string& line : Members(i)) text += " [" + line + "]";
       for (const std::string& line : Events(i)) text += " [" + line + "]";
+      for (const std::string& line : m_peers[i]->Run("players")) text += " [" + line + "]";
       text += "\n";
     }
     return text;
@@ -125,6 +132,7 @@ class PeerLan : public ::testing::Test {
   std::string m_lastHost;
   std::vector<std::unique_ptr<PeerProcess>> m_peers;
   std::map<size_t, std::vector<std::string>> m_events;
+  std::map<size_t, std::set<std::string>> m_players;
 };
 
 }  // namespace
@@ -155,12 +163,42 @@ TEST_F(PeerLan, ThreePeersMeshAndTheSuccessorTakesOverFromAKilledServer) {
   for (size_t peer = 0; peer < 3; ++peer) {
     EXPECT_TRUE(StepUntil([&] { return Contains(Members(peer), "members 1 17 33"); })) << "peer " << peer;
   }
+  // The player list reaches everyone: three active players; each owner saw its own.
+  auto PlayersSeen = [&] {
+    for (size_t peer = 0; peer < 3; ++peer) {
+      for (int id = 0; id < 3; ++id) {
+        if (m_players[peer].count("pevent 0x300000 " + std::to_string(id)) == 0) return false;
+      }
+      // Player p is member p's; a name already taken gets " (" + ('0' + member id) + ")".
+      for (size_t owner = 0; owner < 3; ++owner) {
+        const int member = owner == 0 ? 1 : static_cast<int>(1 + 16 * owner);
+        const std::string prefix = "player " + std::to_string(owner) + " " + std::to_string(member) + " 3 ";
+        const std::string suffix = owner == 0 ? "" : std::string(" (") + static_cast<char>('0' + member) + ")";
+        bool found = false;
+        for (const std::string& line : m_players[peer]) {
+          found = found || (line.compare(0, prefix.size(), prefix) == 0 && line.size() >= suffix.size() &&
+                            line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+                            line.find(" (") == (owner == 0 ? std::string::npos : line.size() - suffix.size()));
+        }
+        if (!found) return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(StepUntil(PlayersSeen)) << Dump();
+  EXPECT_EQ(1u, m_players[0].count("pevent 0x300001 0"));
+  EXPECT_EQ(1u, m_players[1].count("pevent 0x300001 1"));
+  EXPECT_EQ(1u, m_players[2].count("pevent 0x300001 2"));
+  EXPECT_TRUE(HasEvent(1, "mevent 0x400008 0"));
 
   // The server vanishes without a word: B, the successor, becomes server 17 and tells C.
   m_peers[0]->Run("kill");
   m_peers[0].reset();
   ASSERT_TRUE(StepUntil([&] { return Contains(Members(1), "self 17 server 17"); }, 800));
   ASSERT_TRUE(StepUntil([&] { return HasEvent(2, "mevent 0x400012 0") && Contains(Members(2), "self 33 server 17"); }));
+  // The new server drops A's player and makes its own the host; C hears of the change.
+  EXPECT_TRUE(StepUntil([&] { return m_players[2].count("pevent 0x300004 1") == 1; })) << Dump();
+  EXPECT_TRUE(StepUntil([&] { return m_players[2].count("pevent 0x300003 0") == 1; })) << Dump();
 
   // B announces the room again; a new peer finds it and joins under B.
   Add();

@@ -9,8 +9,8 @@
 #include "net/matching/CRoomAttributes.h"
 #include "net/matching/CRoomSearchFilter.h"
 #include "net/matching/CSignIn.h"
-#include "net/matching/PlayerListSeams.h"
 #include "net/message/CMessaging.h"
+#include "net/players/CNetPlayerManager.h"
 
 #include <android/log.h>
 
@@ -169,7 +169,7 @@ namespace {
 
 void ResetSession() {
   if (CMessaging* messaging = CMessaging::Get()) messaging->ResetQueues(true);
-  seam::NetPlayerList::ResetPlayers();
+  if (CNetPlayerManager* players = GetNetPlayerMgr()) players->ResetPlayers();
 }
 
 }  // namespace

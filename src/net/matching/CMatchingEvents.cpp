@@ -6,7 +6,7 @@
 #include "net/connection/CConnectionManager.h"
 #include "net/core/COnline.h"
 #include "net/matching/CRoomAttributes.h"
-#include "net/matching/PlayerListSeams.h"
+#include "net/players/CNetPlayerManager.h"
 #include "net/message/CMessaging.h"
 #include "net/packet/CPacketManager.h"
 
@@ -31,7 +31,7 @@ void CMatching::ProcessLifecycleEvents() {
     m_active = true;
     CPacketManager::Initialize();
     CMessaging::Initialize();
-    seam::NetPlayerList::Initialize(m_maxMembers);
+    CNetPlayerManager::Initialize(m_maxMembers);
     m_eventQueue.AddEvent(EVENT_INITIALIZED, nullptr, 0);
   }
   if (Take(m_eventQueueInternal, INTERNAL_INVITATION_RECEIVE_FAILED) ||
@@ -43,13 +43,13 @@ void CMatching::ProcessLifecycleEvents() {
 
 void CMatching::ProcessRoomEvents() {
   if (Take(m_eventQueueInternal, INTERNAL_ROOM_ENTERED)) {
-    seam::NetPlayerList::AddPlayer(GetMemberId(), 0);
+    if (CNetPlayerManager* players = GetNetPlayerMgr()) players->AddPlayer(GetMemberId(), 0);
     GetOnline()->SyncTime();
   }
   if (Take(m_eventQueueInternal, INTERNAL_JOIN_FAILED)) m_eventQueue.AddEvent(EVENT_JOIN_FAILED, nullptr, 0);
   if (Take(m_eventQueueInternal, INTERNAL_ROOM_FULL)) m_eventQueue.AddEvent(EVENT_ROOM_FULL, nullptr, 0);
   if (Take(m_eventQueueInternal, INTERNAL_ROOM_LEFT)) {
-    seam::NetPlayerList::ResetPlayers();
+    if (CNetPlayerManager* players = GetNetPlayerMgr()) players->ResetPlayers();
     if (CConnectionManager* connections = GetConnectionMgr()) connections->DisconnectAll();
     if (CMessaging* messaging = CMessaging::Get()) messaging->ResetQueues(true);
     m_eventQueue.AddEvent(EVENT_ROOM_LEFT, nullptr, 0);
@@ -62,7 +62,8 @@ void CMatching::ProcessRoomEvents() {
     m_eventQueue.AddEvent(EVENT_ROOM_ATTRIBUTES_CHANGED, nullptr, 0);
     if (IsServer()) attributes.Resend();
   }
-  if (seam::NetPlayerList::TakeLocalPlayerReady()) {
+  CNetPlayerManager* players = GetNetPlayerMgr();
+  if (players != nullptr && players->m_eventQueue.HasEventOccured(CNetPlayerManager::EVENT_LOCAL_PLAYER_ACTIVE, true)) {
     m_eventQueue.AddEvent(EVENT_LOCAL_PLAYER_READY, nullptr, 0);
     GetOnline()->SyncTime();
   }

@@ -5,7 +5,7 @@
 #include "net/connection/CConnectionManager.h"
 #include "net/matching/CRoomAttributes.h"
 #include "net/matching/CSignIn.h"
-#include "net/matching/PlayerListSeams.h"
+#include "net/players/CNetPlayerManager.h"
 #include "net/message/CMessaging.h"
 #include "net/packet/CPacketManager.h"
 
@@ -88,7 +88,7 @@ int CMatching::Update() {
   if (m_active) {
     if (CMessaging* messaging = CMessaging::Get()) messaging->Update();
     if (CConnectionManager* connections = GetConnectionMgr()) connections->Update();
-    seam::NetPlayerList::Update();
+    if (CNetPlayerManager* players = GetNetPlayerMgr()) players->Update(0);
     if (CSignIn* signIn = CSignIn::Get()) signIn->Update();
     UpdateMemberIdList();
   }
@@ -100,7 +100,7 @@ int CMatching::Terminate() {
   if (IsInRoom()) LeaveRoom();
   CPacketManager::UnregisterPacketSlot(CPacketManager::PACKET_SLOT_MEMBER_INFO);
   m_active = false;
-  seam::NetPlayerList::Terminate();
+  CNetPlayerManager::Terminate();
   CMessaging::Terminate();
   CPacketManager::Terminate();
   CConnectionManager::Terminate();
