@@ -20,6 +20,11 @@ class PlacedLocal : public CMatchingLocal {
     m_roomState.m_closed.SetValue(true);
   }
   ~PlacedLocal() override { SetInstance(nullptr); }
+  // Every one of the 32 member bits taken by a listed member.
+  void FillRoom() {
+    for (unsigned i = 0; i < MEMBER_SLOTS; ++i) m_memberInfo[i].m_memberId.SetValue(static_cast<int>(16 * i + 1));
+    MarkRoomMaskDirty();
+  }
 };
 
 // Slot 0 as a sender writes it, every structure in full: no room attributes, no member
@@ -101,4 +106,11 @@ TEST_F(LocalSendersTest, ChangeOfServerOnlyFromTheServerOrTheSuccessorItself) {
     client.ProcessChangeServerMessage(row.sender, row.named);
     EXPECT_EQ(row.serverAfter, client.GetServerMemberId()) << row.sender << " naming " << row.named;
   }
+}
+
+TEST_F(LocalSendersTest, AFullRoomRefusesANewMemberIdInsteadOfSearchingForEver) {
+  PlacedLocal server(1, 1, -3);
+  server.FillRoom();
+  EXPECT_EQ(0xFFFFFFFFu, server.GetRoomMask());
+  EXPECT_EQ(-1, server.GenerateNewMemberId());
 }
