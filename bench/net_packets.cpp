@@ -1,10 +1,12 @@
 // One SendPackets round of the packet manager to five connected members over loopback:
 // per member a structure of 15 floats with new values on its slot, ten queued messages
-// that go into every packet, and the sync points. Against memcpy of the bytes the round
+// that go into every packet, the sync points, slot 0's 32 member-information entries
+// (new team ids every round) and slot 2's six players (renamed every round). Against memcpy of the bytes the round
 // produces; the round's share of a 16.7 ms frame is printed as a counter (goal under 1 %).
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BenchRatio.h"
@@ -19,6 +21,7 @@
 #include "net/message/CMessage.h"
 #include "net/message/CMessaging.h"
 #include "net/packet/CPacketManager.h"
+#include "net/players/CNetPlayerManager.h"
 #include "net/root/ResetForTests.h"
 #include "support/net/FakeMatching.h"
 #include "support/net/NetLoopback.h"
@@ -104,10 +107,18 @@ struct Room {
     for (int i = 0; i < 10; ++i) CMessaging::Get()->SendMsg(CMessage::CreateMessage("MsgBench", true));
     GetOnline()->SetIsOnlineGame(true);
     GetSyncPointMgr()->TestSyncPoint(1, 0xFFFFFFFFu);
+    matching.EnableMemberInfo();
+    CPacketManager::RegisterPacketSlot(CPacketManager::PACKET_SLOT_MEMBER_INFO, &CMatching::sWritePacketData,
+                                       &CMatching::sReadPacketData, &CMatching::sProcessAcknowledgedPacket,
+                                       &CMatching::sProcessLostPacket);
+    CNetPlayerManager::Initialize(6);
+    for (int index = 0; index < 6; ++index) GetNetPlayerMgr()->AddPlayer(1, index);
+    GetNetPlayerMgr()->Update(0);
     ready = true;
   }
   ~Room() {
     CPacketManager::UnregisterPacketSlot(CPacketManager::PACKET_SLOT_CAR_STATES);
+    CNetPlayerManager::Terminate();
     s_floats = nullptr;
     net::ResetAllForTests();
     owned.reset();
@@ -116,6 +127,9 @@ struct Room {
   // New float values, the clock 63 ms on, one round.
   void Round(float base) {
     for (int i = 0; i < 15; ++i) floats.values[i].SetValue(base + static_cast<float>(i));
+    const unsigned char team = static_cast<unsigned char>(static_cast<int>(base) & 0xFF);
+    for (int index = 0; index < CMatching::MEMBER_SLOTS; ++index) owned->SetTeamId(FakeMatching::IdOfIndex(index), team);
+    for (int id = 0; id < 6; ++id) GetNetPlayerMgr()->GetPlayerInternal(id)->SetName("p" + std::to_string(team));
     nettest::AdvanceClock(63);
     GetOnline()->ReceivePackets();
     GetPacketManager()->SendPackets();

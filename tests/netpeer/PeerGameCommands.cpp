@@ -29,7 +29,7 @@ class MsgPeerUnreliable : public CMessage {
   tMsgTotalTimeData m_data;
 };
 
-FakeMatching* Matching() { return static_cast<FakeMatching*>(CMatching::Get()); }
+CMatching* Matching() { return CMatching::Get(); }
 
 void StartPackets() {
   CMessage::RegisterMessageType("MsgPeerUnreliable", &MsgPeerUnreliable::Create);
@@ -67,7 +67,8 @@ void SetRoom(std::istringstream& in) {
   std::vector<int> members;
   int member = 0;
   while (in >> member) members.push_back(member);
-  Matching()->SetRoom(Matching()->GetMemberId(), Matching()->GetServerMemberId(), members);
+  FakeMatching* fake = dynamic_cast<FakeMatching*>(Matching());
+  if (fake != nullptr) fake->SetRoom(fake->GetMemberId(), fake->GetServerMemberId(), members);
 }
 
 void SendTotalTimes(int count) {

@@ -17,7 +17,8 @@
 //   drain             returns once every datagram already received has been dispatched
 //   kill              exits at once, without any goodbye to the others
 //   quit
-// and the packet, message and sync point commands of PeerGameCommands.h.
+// and the packet, message and sync point commands of PeerGameCommands.h and the room
+// commands of PeerRoomCommands.h (a real matching provider in place of the scripted one).
 #include "net/connection/CConnection.h"
 #include "net/connection/CConnectionManager.h"
 #include "net/connection/ConnectionsLock.h"
@@ -29,6 +30,7 @@
 #include "net/transport/CTransportManager.h"
 #include "support/net/FakeMatching.h"
 #include "PeerGameCommands.h"
+#include "PeerRoomCommands.h"
 
 #include <unistd.h>
 
@@ -76,7 +78,7 @@ void PrintEvents(Queue& queue, const std::vector<int>& ids) {
 }
 
 void PrintState() {
-  std::printf("member %d\n", s_matching->GetMemberId());
+  std::printf("member %d\n", CMatching::Get()->GetMemberId());
   CConnectionManager* manager = GetConnectionMgr();
   if (manager == nullptr) return;
   ConnectionsLock hold;
@@ -122,6 +124,10 @@ bool Run(const std::string& line) {
     std::string ip;
     in >> ip;
     s_wifi = inet_addr(ip.c_str());
+  } else if (command == "provider") {
+    RunRoomCommand(command, in);  // the scripted matching is gone from here on
+    s_matching = nullptr;
+    GetOnline()->Initialize();
   } else if (command == "tcp") {
     s_matching->SetTransportTypes(TRANSPORT_TYPE_UDP, TRANSPORT_TYPE_TCP, TRANSPORT_TYPE_UDP);
   } else if (command == "online") {
@@ -181,7 +187,7 @@ bool Run(const std::string& line) {
   } else if (command == "kill") {
     std::fflush(stdout);
     _exit(0);
-  } else if (!RunGameCommand(command, in)) {
+  } else if (!RunGameCommand(command, in) && !RunRoomCommand(command, in)) {
     std::printf("unknown %s\n", command.c_str());
   }
   return true;
@@ -202,10 +208,15 @@ int main() {
     std::fflush(stdout);
     if (!more) break;
   }
-  CMessaging::Terminate();
-  CPacketManager::Terminate();
-  CConnectionManager::Terminate();
-  COnline::ResetForTests();
-  delete s_matching;
+  if (s_matching != nullptr) {
+    CMessaging::Terminate();
+    CPacketManager::Terminate();
+    CConnectionManager::Terminate();
+    COnline::ResetForTests();
+    delete s_matching;
+  } else {
+    CMatching::Destroy();
+    COnline::ResetForTests();
+  }
   return 0;
 }

@@ -72,6 +72,43 @@ class PeerRoom : public ::testing::Test {
     for (auto& peer : m_peers) peer->Run("packets");
   }
 
+  // The same room made by the local-network provider: the server creates it, the others
+  // find it by broadcast and join; member ids come from the server (1, 17, 33, ...).
+  void StartRoom(size_t count, bool online) {
+    const unsigned port = nettest::FreeUdpPort();
+    for (size_t i = 0; i < count; ++i) {
+      m_peers.emplace_back(new PeerProcess(port));
+      m_peers.back()->Run("wifi 127.0.0.1");
+      m_peers.back()->Run("clock " + std::to_string(m_clock));
+      if (online) m_peers.back()->Run("online");
+      m_peers.back()->Run("provider 1 6");
+      m_peers.back()->Run("frame");
+    }
+    ASSERT_EQ(std::vector<std::string>{"create 0"}, m_peers[0]->Run("create 1 0"));
+    for (size_t i = 1; i < count; ++i) {
+      m_peers[i]->Run("search");
+      std::string room;
+      for (int step = 0; step < 300 && room.empty(); ++step) {
+        Step();
+        for (const std::string& line : m_peers[i]->Run("rooms")) room = line.substr(5, line.find(' ', 5) - 5);
+      }
+      ASSERT_FALSE(room.empty()) << "client " << i;
+      m_peers[i]->Run("join " + room);
+      const std::string self = "self " + std::to_string(MemberOf(i)) + " server 1";
+      bool joined = false;
+      for (int step = 0; step < 300 && !joined; ++step) {
+        Step();
+        joined = Contains(m_peers[i]->Run("members"), self);
+      }
+      ASSERT_TRUE(joined) << "client " << i;
+    }
+    std::string members = "members";
+    for (size_t i = 0; i < count; ++i) members += " " + std::to_string(MemberOf(i));
+    for (int step = 0; step < 300 && !Contains(m_peers[0]->Run("members"), members); ++step) Step();
+    ASSERT_TRUE(Contains(m_peers[0]->Run("members"), members));
+    for (auto& peer : m_peers) peer->Run("packets");
+  }
+
   void Step() {
     m_clock += 63;
     for (auto& peer : m_peers) {
@@ -212,16 +249,16 @@ TEST_F(PeerRoom, SyncPointReleasesClientsFirstAndTheHostLast) {
 }
 
 TEST_F(PeerRoom, MemberKilledMidSyncDoesNotBlockTheOthers) {
-  Start(3, true);
+  StartRoom(3, true);
   for (int step = 0; step < 30; ++step) {
     Step();
     for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(Contains(m_peers[i]->Run("syncpoint 1 ffffffff"), "pass 0"));
   }
   m_peers[2]->Run("kill");
   m_peers[2].reset();
-  m_peers[0]->Run("room 1 17");  // the matching layer reports the member gone
+  // The host's matching drops the member once its connection times out.
   std::vector<int> passed(2, -1);
-  for (int step = 0; step < 400 && passed[0] < 0; ++step) {
+  for (int step = 0; step < 1000 && passed[0] < 0; ++step) {
     Step();
     for (size_t i = 0; i < 2; ++i) {
       if (passed[i] < 0 && Contains(m_peers[i]->Run("syncpoint 1 ffffffff"), "pass 1")) passed[i] = step;

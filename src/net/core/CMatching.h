@@ -178,10 +178,21 @@ class CMatching {
   // are emptied. For tests, which own the provider they install.
   static void ResetForTests();
 
+ private:
+  void ProcessLifecycleEvents();
+  void ProcessRoomEvents();
+  void ProcessMemberEvents();
+  void FillServerMemberList();
+
  protected:
   // Makes a provider the singleton (a provider constructed by Get, or a test's own).
   static void SetInstance(CMatching* matching) { s_Matching = matching; }
   void MarkRoomMaskDirty() { m_roomMaskDirty = true; }
+  // Every member-info entry empty (through the setters) and its previous id -1.
+  void ResetMemberInfo();
+  void SetMemberInfoReplication(bool enabled);
+
+  static bool s_createdByGet;
 
   static CMatching* s_Matching;
   static MATCHING_PROVIDERS s_matchingProvider;

@@ -1,16 +1,23 @@
-// The matching base's identity answers, member information and statics. Room life, events
-// and the slot 0 packet data arrive with the matching providers; until then those slots
-// report that their call went nowhere.
+// The matching base's identity answers, member information, statics and the provider
+// choice. Events and the member list are in CMatchingEvents.cpp, slot 0 and the
+// lifecycle in CMatchingSlot.cpp.
 #include "net/core/CMatching.h"
 
 #include "kestrbase/seam/WaitingNeighbour.h"
-#include "net/core/MemberIdentity.h"
+#include "net/matching/CMatchingBluetooth.h"
+#include "net/matching/CMatchingLocal.h"
+#include "net/matching/CRoomAttributes.h"
+#include "net/matching/CRoomSearchFilter.h"
+#include "net/matching/CSignIn.h"
+#include "net/message/CMessaging.h"
+#include "net/players/CNetPlayerManager.h"
 
 #include <android/log.h>
 
 CMatching* CMatching::s_Matching = nullptr;
 CMatching::MATCHING_PROVIDERS CMatching::s_matchingProvider = CMatching::MATCHING_PROVIDER_NONE;
 uint32_t CMatching::s_roomMask = 0;
+bool CMatching::s_createdByGet = false;
 CEventQueue<CMatching::EVENTS, 20u> CMatching::m_eventQueue;
 CEventQueue<CMatching::EVENTS_INTERNAL, 20u> CMatching::m_eventQueueInternal;
 
@@ -32,24 +39,40 @@ CMatching::CMatching() {
 
 CMatching::~CMatching() = default;
 
-void CMatching::SetMatchingProvider(MATCHING_PROVIDERS provider) { s_matchingProvider = provider; }
+void CMatching::SetMatchingProvider(MATCHING_PROVIDERS provider) {
+  s_matchingProvider = provider;
+}
 
 CMatching* CMatching::Get() {
   if (s_Matching != nullptr) return s_Matching;
   if (s_matchingProvider == MATCHING_PROVIDER_NONE) s_matchingProvider = MATCHING_PROVIDER_LOCAL;
-  kestr::reportWaiting("matching providers", "CMatching::Get");
-  return nullptr;
+  switch (s_matchingProvider) {
+    case MATCHING_PROVIDER_LOCAL:
+      s_Matching = new CMatchingLocal();
+      s_createdByGet = true;
+      break;
+    case MATCHING_PROVIDER_BLUETOOTH:
+      s_Matching = new CMatchingBluetooth();
+      s_createdByGet = true;
+      break;
+    default: kestr::reportWaiting("online-lobby matching", "CMatching::Get"); break;
+  }
+  return s_Matching;
 }
 
 void CMatching::Destroy() {
   if (s_Matching == nullptr) return;
-  s_Matching->Terminate();
-  kestr::reportWaiting("CSignIn", "CSignIn::Destroy");
-  delete s_Matching;
+  CMatching* matching = s_Matching;
+  matching->Terminate();
+  if (CSignIn* signIn = CSignIn::Get()) signIn->Destroy();
   s_Matching = nullptr;
+  s_createdByGet = false;
+  delete matching;
 }
 
 void CMatching::ResetForTests() {
+  if (s_createdByGet && s_Matching != nullptr) Destroy();
+  s_createdByGet = false;
   s_Matching = nullptr;
   s_matchingProvider = MATCHING_PROVIDER_NONE;
   s_roomMask = 0;
@@ -141,31 +164,32 @@ unsigned long long CMatching::GetRoomId() { return 0; }
 
 int CMatching::LimitRoomSlots(unsigned int) { return 0; }
 
-bool CMatching::WritePacketData(int, int, NetBitStream&) {
-  KESTR_SEAM_WAITING();
-  return false;
+
+namespace {
+
+void ResetSession() {
+  if (CMessaging* messaging = CMessaging::Get()) messaging->ResetQueues(true);
+  if (CNetPlayerManager* players = GetNetPlayerMgr()) players->ResetPlayers();
 }
 
-void CMatching::ReadPacketData(int, int, NetBitStream&) { KESTR_SEAM_WAITING(); }
+}  // namespace
 
-void CMatching::ProcessAcknowledgedPacket(int, int) { KESTR_SEAM_WAITING(); }
-
-void CMatching::ProcessLostPacket(int, int) { KESTR_SEAM_WAITING(); }
-
-void CMatching::UpdateMemberIdList() { KESTR_SEAM_WAITING(); }
-
-int CMatching::Initialize(int) {
-  KESTR_SEAM_WAITING();
-  return -1;
+int CMatching::JoinRoom(unsigned long long room) {
+  ResetSession();
+  ResetMemberInfo();
+  SetMemberInfoReplication(false);
+  return JoinRoomInternal(room);
 }
 
-int CMatching::Terminate() {
-  KESTR_SEAM_WAITING();
-  return 0;
+int CMatching::CreateJoinRoom(bool visible, CRoomAttributes attributes) {
+  ResetSession();
+  ResetMemberInfo();
+  attributes.SetAttributeInt(ROOM_ATTRIBUTES_INT_0, CRoomAttributes::GAME_TAG);
+  SetMemberInfoReplication(true);
+  return CreateJoinRoomInternal(visible, attributes);
 }
 
-int CMatching::Update() {
-  KESTR_SEAM_WAITING();
-  m_roomMaskDirty = true;
-  return 0;
+int CMatching::SearchRoom(CRoomSearchFilter filter, bool restart, unsigned char flags) {
+  filter.SetSearchAttributeInt(ROOM_ATTRIBUTES_INT_0, ROOM_SEARCH_EQUAL, CRoomAttributes::GAME_TAG);
+  return SearchRoomInternal(filter, restart, flags);
 }

@@ -12,6 +12,7 @@
 #include "net/message/CMessaging.h"
 #include "net/packet/CNetworkEmulation.h"
 #include "net/packet/CPacketManager.h"
+#include "net/players/CNetPlayerManager.h"
 #include "net/transport/CSocket.h"
 #include "net/transport/CTransportManager.h"
 #include "net/transport/CTransportManagerImpl.h"
@@ -22,6 +23,9 @@ namespace net {
 void ResetAllForTests() {
   // Messaging and packets first, then connections and transports (they join the receiver
   // thread), then the root.
+  CMatching::ResetForTests();
+  CNetPlayerManager::Terminate();
+  CNetPlayerManager::UnregisterPlayerInfoFunctions();
   CMessaging::Terminate();
   CPacketManager::Terminate();
   for (int slot = 0; slot < CPacketManager::PACKET_SLOT_COUNT; ++slot) CPacketManager::UnregisterPacketSlot(slot);

@@ -70,6 +70,8 @@ class FakeMatching : public CMatching {
   int GenerateNewMemberId() override;
 
   int CloseCount() const { return m_closeCount; }
+  // The member information replicates from here (as on a room's server).
+  void EnableMemberInfo() { SetMemberInfoReplication(true); }
 
  private:
   int m_localMember = -1;
