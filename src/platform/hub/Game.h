@@ -24,6 +24,7 @@
 #include "platform/input/TouchScreen.h"
 
 class StateStack;
+class SceneObjectManager;
 class SoundManager;
 class ProfileManager;
 class IOManager;
@@ -136,6 +137,8 @@ class Game : public TouchScreen, public GamePadManager {
   // sections' line lookup by name.
   static NavLineManager* GetNavLineMgr();
   static CWeatherManager* GetWeatherManager();
+  // The level objects of the current race, made on first use.
+  static SceneObjectManager* GetSceneObjMgr();
 
   // Menus.
   static void SetCurrentMenu(eMenus menu, bool force);

@@ -3,6 +3,7 @@
 // and the floor sections find their line's slot by name through it.
 #include "game/collision/NavLineLookup.h"
 #include "game/collision/NavLineTrackCollision.h"
+#include "game/objects/SceneObjectManager.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/NavLineManager.h"
 #include "platform/hub/Game.h"
@@ -25,3 +26,5 @@ NavLineManager* Game::GetNavLineMgr() {
 }
 
 CWeatherManager* Game::GetWeatherManager() { return CWeatherManager::ManageInstance(false); }
+
+SceneObjectManager* Game::GetSceneObjMgr() { return SceneObjectManager::ManageInstance(false); }

@@ -1,0 +1,74 @@
+// What the level objects read and move of their neighbours: the race cars (built by the
+// cars and physics), the race's phase, the network flags, and the game collada factory's
+// animated-texture flag. Whoever builds the neighbour installs an implementation:
+//
+//   seam::SetObjectCars(&theCars);                // whoever builds the cars
+//   seam::ObjCars().Position(car);                // the objects' call site
+//   seam::ResetObjectSeams();                     // tests: back to the defaults
+//
+// With nothing installed the car, phase, network and factory calls are waiting: they
+// answer a neutral value (zero vectors, false, phase 0) and the first call to each
+// neighbour is logged by name. The world calls that reach something built answer from it:
+// the current scene's race cars, the hub's race type, the hub's scene manager and camera,
+// the track's collision and the hub's sound manager. Render thread only.
+#pragma once
+
+#include "core/vector3d.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
+
+class Camera;
+class CustomSceneManager;
+class RaceCar;
+
+namespace seam {
+
+// The race cars as the level objects see them.
+class ObjectCars {
+ public:
+  typedef strova::core::vector3df vec;
+  virtual ~ObjectCars() {}
+  // LogicCar::IsPlayerCar.
+  virtual bool IsPlayerCar(RaceCar*) { KESTR_SEAM_WAITING(); return false; }
+  // The physics body's position.
+  virtual vec Position(RaceCar*) { KESTR_SEAM_WAITING(); return vec(); }
+  // The heading about the vertical axis, radians, and the current gear.
+  virtual float Heading(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual int Gear(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+};
+
+// The race world around the level objects.
+class ObjectWorld {
+ public:
+  typedef strova::core::vector3df vec;
+  virtual ~ObjectWorld() {}
+  // Game::GetPlayerCount and Game::GetPlayer: the current scene's race cars.
+  virtual int PlayerCount();
+  virtual RaceCar* Player(int index);
+  // The race type the hub keeps (eRaceType).
+  virtual int RaceType();
+  // The race phase of the current menu: 1 preview, hints, start and countdown; 3 the end.
+  virtual int RacePhase() { KESTR_SEAM_WAITING(); return 0; }
+  // NetworkManager::IsMultiplayer and the academy flag.
+  virtual bool IsMultiplayer() { KESTR_SEAM_WAITING(); return false; }
+  virtual bool IsAcademy() { KESTR_SEAM_WAITING(); return false; }
+  // The game collada factory's animated-texture-coordinates flag for the next model.
+  virtual void SetAnimatedUV(bool) { KESTR_SEAM_WAITING(); }
+  // The hub's game scene manager and camera (null without them).
+  virtual CustomSceneManager* SceneManager();
+  virtual Camera* GetCamera();
+  // CCollisionManager::TestFloorRay (position, 5000, 5000, true, none, true).
+  virtual bool TestFloorRay(vec& position);
+  // SoundManager::GetSoundID, Play2D (id, not looped, 0, false) and Play3D (id, position,
+  // not looped, 1.0); -1 and nothing without a sound manager.
+  virtual int SoundId(const char* name);
+  virtual void Play2D(int id);
+  virtual void Play3D(int id, const vec& position);
+};
+
+ObjectCars& ObjCars();
+ObjectWorld& ObjWorld();
+void SetObjectCars(ObjectCars*);
+void SetObjectWorld(ObjectWorld*);
+void ResetObjectSeams();
+
+}  // namespace seam
