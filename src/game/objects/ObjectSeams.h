@@ -19,6 +19,7 @@
 class Camera;
 class CustomSceneManager;
 class RaceCar;
+struct CCollisionBody;
 
 namespace seam {
 
@@ -34,6 +35,17 @@ class ObjectCars {
   // The heading about the vertical axis, radians, and the current gear.
   virtual float Heading(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
   virtual int Gear(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  // LogicCar's current lap.
+  virtual int CurrentLap(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  // CCollisionManager::TestCollideBodies (box, the car's collision body, two zero vectors,
+  // 0, 0).
+  virtual bool CollidesWithBox(RaceCar*, const CCollisionBody&) { KESTR_SEAM_WAITING(); return false; }
+  // The power pad: the power-boost countdown (ms) set and its flag raised, and the along
+  // component of the car's own-frame velocity grown by gain.
+  virtual void StartPowerBoost(RaceCar*, int /*countdownMs*/) { KESTR_SEAM_WAITING(); }
+  virtual void AddAlongVelocity(RaceCar*, float /*gain*/) { KESTR_SEAM_WAITING(); }
+  // RaceCar::SetPowerUp.
+  virtual void SetPowerUp(RaceCar*, int /*flag*/) { KESTR_SEAM_WAITING(); }
 };
 
 // The race world around the level objects.
@@ -53,6 +65,15 @@ class ObjectWorld {
   virtual bool IsAcademy() { KESTR_SEAM_WAITING(); return false; }
   // The game collada factory's animated-texture-coordinates flag for the next model.
   virtual void SetAnimatedUV(bool) { KESTR_SEAM_WAITING(); }
+  // The race state's count of the objects the player broke grows by one.
+  virtual void CountBrokenObject() { KESTR_SEAM_WAITING(); }
+  // ScriptManager::LaunchScriptedCutscene (collision list, position, first and second
+  // camera name, no third) and FireScriptedEvent (car, event, value).
+  virtual void LaunchScriptedCutscene(const char* /*collisions*/, const vec& /*position*/, const char* /*camera1*/,
+                                      const char* /*camera2*/) {
+    KESTR_SEAM_WAITING();
+  }
+  virtual void FireScriptedEvent(RaceCar*, int /*event*/, int /*value*/) { KESTR_SEAM_WAITING(); }
   // The hub's game scene manager and camera (null without them).
   virtual CustomSceneManager* SceneManager();
   virtual Camera* GetCamera();

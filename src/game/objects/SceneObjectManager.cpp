@@ -1,6 +1,9 @@
 #include "game/objects/SceneObjectManager.h"
 
+#include "game/objects/BonusPower.h"
 #include "game/objects/ObjectSeams.h"
+#include "game/objects/SceneObject.h"
+#include "game/objects/SceneProps.h"
 #include "io/IReadFile.h"
 #include "os/Printer.h"
 
@@ -20,8 +23,24 @@ T readLittle(strova::io::IReadFile* file) {
 
 }  // namespace
 
+BaseSceneObject* SceneObjectManager::MakeHandler(int type) {
+  switch (type) {
+    case 0: return new Level();
+    case 4: return new BonusPower();
+    case 6: return new BonusEMP();
+    case 11: return new SceneObject(this);
+    case 12: return new BreakableObject();
+    case 13: return new AnimatedSceneObject();
+    case 14: return new TriggerObject();
+    case 17: return new ControllableAnimatedSceneObject();
+    case 19: return new JumpCamPosition();
+    // The types whose own behaviour is not built yet keep the base answers.
+    default: return new BaseSceneObject();
+  }
+}
+
 SceneObjectManager::SceneObjectManager() {
-  for (BaseSceneObject*& handler : m_handlers) handler = new BaseSceneObject();
+  for (int t = 0; t < SCENE_OBJECT_TYPE_COUNT; ++t) m_handlers[t] = MakeHandler(t);
 }
 
 SceneObjectManager::~SceneObjectManager() {

@@ -55,6 +55,7 @@ class SceneObjectManager : public Singleton<SceneObjectManager> {
   CustomAnimator* m_extraAnimators[SCENE_OBJECT_EXTRA_COUNT] = {};
 
  private:
+  BaseSceneObject* MakeHandler(int type);
   // Reads the records into the handlers; false when the read stopped at a bad record.
   bool readRecords(strova::io::IReadFile* file);
   void placeRecord(TrackObject* object);
