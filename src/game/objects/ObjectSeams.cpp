@@ -1,9 +1,13 @@
 #include "game/objects/ObjectSeams.h"
 
+#include "game/career/SponsorMng.h"
+#include "game/career/TrophyManager.h"
+#include "game/camera/Camera.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/scene/BaseScene.h"
 #include "game/sound/SoundManager.h"
+#include "game/world/CWeatherManager.h"
 #include "platform/hub/Game.h"
 
 namespace seam {
@@ -42,6 +46,46 @@ void ObjectWorld::Play2D(int id) {
 
 void ObjectWorld::Play3D(int id, const vec& position) {
   if (SoundManager* sound = SoundManager::PeekInstance()) sound->Play3D(id, position, false, 1.0f);
+}
+
+bool ObjectWorld::IsSoundPlaying(int id) {
+  SoundManager* sound = SoundManager::PeekInstance();
+  return sound && sound->IsSoundPlaying(id, -1) != 0;
+}
+
+void ObjectWorld::Play2DLooped(int id) {
+  if (SoundManager* sound = SoundManager::PeekInstance()) sound->Play2D(id, true, 0, false);
+}
+
+void ObjectWorld::Play3DLooped(int id, const vec& position) {
+  if (SoundManager* sound = SoundManager::PeekInstance()) sound->Play3D(id, position, true, 1.0f);
+}
+
+void ObjectWorld::Update3DPos(int id, const vec& position) {
+  if (SoundManager* sound = SoundManager::PeekInstance()) sound->Update3DPos(id, position, -1);
+}
+
+void ObjectWorld::Stop(int id, int fadeMs) {
+  if (SoundManager* sound = SoundManager::PeekInstance()) sound->Stop(id, fadeMs, -1);
+}
+
+void ObjectWorld::SetWeather(int type, int splashes, int drops, float windDegrees, int windSpeed) {
+  Game::GetWeatherManager()->SetWeatherType(type, splashes, drops, windDegrees, windSpeed);
+}
+
+void ObjectWorld::SetLookAtPosition(const vec& position) {
+  if (Camera* camera = GetCamera()) camera->m_lookAtPosition = position;
+}
+
+void ObjectWorld::SetCurrentMenu(int menu) { Game::SetCurrentMenu(static_cast<eMenus>(menu), false); }
+
+float ObjectWorld::SponsorBonus(int kind) {
+  SponsorMng* sponsors = SponsorMng::PeekInstance();
+  return sponsors ? sponsors->GetBonus(kind) : 0.0f;
+}
+
+void ObjectWorld::CountNitroPickup() {
+  if (TrophyManager* trophies = TrophyManager::PeekInstance()) trophies->m_nitroPickups++;
 }
 
 namespace {

@@ -46,6 +46,12 @@ class ObjectCars {
   virtual void AddAlongVelocity(RaceCar*, float /*gain*/) { KESTR_SEAM_WAITING(); }
   // RaceCar::SetPowerUp.
   virtual void SetPowerUp(RaceCar*, int /*flag*/) { KESTR_SEAM_WAITING(); }
+  // The car's nitro amount and its collected cash (the event's cash objective).
+  virtual float Nitro(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual void SetNitro(RaceCar*, float) { KESTR_SEAM_WAITING(); }
+  virtual void AddCollectedCash(RaceCar*, float) { KESTR_SEAM_WAITING(); }
+  // PhysicCar::GetCurrentSpeed.
+  virtual float Speed(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
 };
 
 // The race world around the level objects.
@@ -68,12 +74,16 @@ class ObjectWorld {
   // The race state's count of the objects the player broke grows by one.
   virtual void CountBrokenObject() { KESTR_SEAM_WAITING(); }
   // ScriptManager::LaunchScriptedCutscene (collision list, position, first and second
-  // camera name, no third) and FireScriptedEvent (car, event, value).
+  // camera name, no third) and FireScriptedEvent (car, event, distance[, cash]).
   virtual void LaunchScriptedCutscene(const char* /*collisions*/, const vec& /*position*/, const char* /*camera1*/,
                                       const char* /*camera2*/) {
     KESTR_SEAM_WAITING();
   }
-  virtual void FireScriptedEvent(RaceCar*, int /*event*/, int /*value*/) { KESTR_SEAM_WAITING(); }
+  virtual void FireScriptedEvent(RaceCar*, int /*event*/, float /*distance*/) { KESTR_SEAM_WAITING(); }
+  virtual void FireScriptedEvent(RaceCar*, int /*event*/, float /*distance*/, float /*cash*/) { KESTR_SEAM_WAITING(); }
+  // SponsorMng::GetBonus (0 without the sponsors) and the trophy manager's nitro pickups.
+  virtual float SponsorBonus(int kind);
+  virtual void CountNitroPickup();
   // The hub's game scene manager and camera (null without them).
   virtual CustomSceneManager* SceneManager();
   virtual Camera* GetCamera();
@@ -84,6 +94,18 @@ class ObjectWorld {
   virtual int SoundId(const char* name);
   virtual void Play2D(int id);
   virtual void Play3D(int id, const vec& position);
+  // The looping forms and the controls of every emitter of a sound (slot -1).
+  virtual bool IsSoundPlaying(int id);
+  virtual void Play2DLooped(int id);
+  virtual void Play3DLooped(int id, const vec& position);
+  virtual void Update3DPos(int id, const vec& position);
+  virtual void Stop(int id, int fadeMs);
+  // CWeatherManager::SetWeatherType.
+  virtual void SetWeather(int type, int splashes, int drops, float windDegrees, int windSpeed);
+  // The game camera's look-at position (nothing without a camera) and the menu switch
+  // (Game::SetCurrentMenu, not forced).
+  virtual void SetLookAtPosition(const vec& position);
+  virtual void SetCurrentMenu(int menu);
 };
 
 ObjectCars& ObjCars();

@@ -139,7 +139,7 @@ void BreakableObject::SceneObjDoResult(int record, RaceCar* car) {
   if (seam::ObjWorld().RacePhase() == 1) return;
   if (car == seam::ObjWorld().Player(0)) seam::ObjWorld().CountBrokenObject();
   SceneObjRotateToPlayer(record, car);
-  seam::ObjWorld().FireScriptedEvent(car, 18, 0);
+  seam::ObjWorld().FireScriptedEvent(car, 18, 0.0f);
 }
 
 void BreakableObject::SceneObjRelease() {

@@ -1,9 +1,11 @@
 #include "game/objects/SceneObjectManager.h"
 
+#include "game/objects/BonusPickups.h"
 #include "game/objects/BonusPower.h"
 #include "game/objects/ObjectSeams.h"
 #include "game/objects/SceneObject.h"
 #include "game/objects/SceneProps.h"
+#include "game/objects/TriggerObjects.h"
 #include "io/IReadFile.h"
 #include "os/Printer.h"
 
@@ -26,14 +28,23 @@ T readLittle(strova::io::IReadFile* file) {
 BaseSceneObject* SceneObjectManager::MakeHandler(int type) {
   switch (type) {
     case 0: return new Level();
+    case 1: return new BonusNitro();
+    case 2: return new NitroAcademyBlue();
+    case 3: return new NitroAcademyGold();
     case 4: return new BonusPower();
+    case 5: return new BonusCash();
     case 6: return new BonusEMP();
+    case 7: return new BonusRage();
     case 11: return new SceneObject(this);
     case 12: return new BreakableObject();
     case 13: return new AnimatedSceneObject();
     case 14: return new TriggerObject();
     case 17: return new ControllableAnimatedSceneObject();
+    case 18: return new JumpCamTrigger(this);
     case 19: return new JumpCamPosition();
+    case 21: return new SoundTrigger();
+    case 22: return new SoundSwitch();
+    case 23: return new WeatherTrigger();
     // The types whose own behaviour is not built yet keep the base answers.
     default: return new BaseSceneObject();
   }

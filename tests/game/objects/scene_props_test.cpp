@@ -39,7 +39,7 @@ struct ScriptWorld : objtest::WorldDouble {
   void LaunchScriptedCutscene(const char* collisions, const vec&, const char* c1, const char* c2) override {
     cutscenes.push_back(std::string(collisions) + "|" + c1 + "|" + c2);
   }
-  void FireScriptedEvent(RaceCar* c, int event, int) override { events.push_back({c, event}); }
+  void FireScriptedEvent(RaceCar* c, int event, float) override { events.push_back({c, event}); }
   void CountBrokenObject() override { ++broken; }
   int SoundId(const char*) override { return soundBase; }
 };
