@@ -1,14 +1,19 @@
 #include "game/objects/ObjectSeams.h"
 
+#include "game/career/EventManager.h"
 #include "game/career/SponsorMng.h"
 #include "game/career/TrophyManager.h"
 #include "game/camera/Camera.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/scene/BaseScene.h"
+#include "game/objects/ScriptManager.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/CWeatherManager.h"
 #include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
 
 namespace seam {
 
@@ -78,6 +83,50 @@ void ObjectWorld::SetLookAtPosition(const vec& position) {
 }
 
 void ObjectWorld::SetCurrentMenu(int menu) { Game::SetCurrentMenu(static_cast<eMenus>(menu), false); }
+
+bool ObjectWorld::CareerMoneyMultiplier(float& multiplier) {
+  Game* game = Game::s_pInstance;
+  ::EventManager* events = ::EventManager::PeekInstance();
+  if (!game || !game->m_raceFromEvent || !events) return false;
+  multiplier = events->GetEventMoneyMultiplier(events->GetEventIndexByID(game->m_currentEventID));
+  return true;
+}
+
+const char* ObjectWorld::GetString(int id) { return seam::Strings().GetString(id); }
+
+void ObjectWorld::AddProfileCash(int cash) {
+  ProfileManager* profiles = ProfileManager::PeekInstance();
+  PlayerProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  if (!profile) return;
+  // A fine larger than the purse empties it rather than wrapping the unsigned sum.
+  const uint32_t loss = cash < 0 ? static_cast<uint32_t>(-static_cast<int64_t>(cash)) : 0;
+  if (loss) {
+    profile->m_cash = loss > profile->m_cash ? 0 : profile->m_cash - loss;
+  } else {
+    profile->m_cash += static_cast<uint32_t>(cash);
+  }
+}
+
+void ObjectWorld::SwitchWallOn(const char* name) {
+  if (CCollisionManager* collision = CCollisionManager::s_pInstance) collision->SetDynamicWallCollisionState(name, true);
+}
+
+void ObjectWorld::SwitchFloorOn(const char* name) {
+  if (CCollisionManager* collision = CCollisionManager::s_pInstance) collision->SetDynamicFloorCollisionState(name, true);
+}
+
+void ObjectWorld::LaunchScriptedCutscene(const char* collisions, const vec& position, const char* camera1,
+                                         const char* camera2) {
+  Game::GetScriptMgr()->LaunchScriptedCutscene(collisions, &position, camera1, camera2, nullptr);
+}
+
+void ObjectWorld::FireScriptedEvent(RaceCar* car, int event, float distance) {
+  Game::GetScriptMgr()->FireScriptedEvent(car, event, distance);
+}
+
+void ObjectWorld::FireScriptedEvent(RaceCar* car, int event, float distance, float cash) {
+  Game::GetScriptMgr()->FireScriptedEvent(car, event, distance, cash);
+}
 
 float ObjectWorld::SponsorBonus(int kind) {
   SponsorMng* sponsors = SponsorMng::PeekInstance();

@@ -6,13 +6,15 @@
 //   seam::ObjCars().Position(car);                // the objects' call site
 //   seam::ResetObjectSeams();                     // tests: back to the defaults
 //
-// With nothing installed the car, phase, network and factory calls are waiting: they
-// answer a neutral value (zero vectors, false, phase 0) and the first call to each
-// neighbour is logged by name. The world calls that reach something built answer from it:
-// the current scene's race cars, the hub's race type, the hub's scene manager and camera,
-// the track's collision and the hub's sound manager. Render thread only.
+// With nothing installed the car, phase, network, factory, formatting and adrenaline calls
+// are waiting: they answer a neutral value (zero vectors, false, phase 0, empty texts) and
+// the first call to each neighbour is logged by name. The world calls that reach something
+// built answer from it: the current scene's race cars, the hub's race type, menu, scene
+// manager and camera, the track's collision, the sound, weather, sponsor, trophy, event
+// and profile managers, the string seam, and the script manager. Render thread only.
 #pragma once
 
+#include "core/SAllocator.h"
 #include "core/vector3d.h"
 #include "kestrbase/seam/WaitingNeighbour.h"
 
@@ -75,12 +77,10 @@ class ObjectWorld {
   virtual void CountBrokenObject() { KESTR_SEAM_WAITING(); }
   // ScriptManager::LaunchScriptedCutscene (collision list, position, first and second
   // camera name, no third) and FireScriptedEvent (car, event, distance[, cash]).
-  virtual void LaunchScriptedCutscene(const char* /*collisions*/, const vec& /*position*/, const char* /*camera1*/,
-                                      const char* /*camera2*/) {
-    KESTR_SEAM_WAITING();
-  }
-  virtual void FireScriptedEvent(RaceCar*, int /*event*/, float /*distance*/) { KESTR_SEAM_WAITING(); }
-  virtual void FireScriptedEvent(RaceCar*, int /*event*/, float /*distance*/, float /*cash*/) { KESTR_SEAM_WAITING(); }
+  virtual void LaunchScriptedCutscene(const char* collisions, const vec& position, const char* camera1,
+                                      const char* camera2);
+  virtual void FireScriptedEvent(RaceCar* car, int event, float distance);
+  virtual void FireScriptedEvent(RaceCar* car, int event, float distance, float cash);
   // SponsorMng::GetBonus (0 without the sponsors) and the trophy manager's nitro pickups.
   virtual float SponsorBonus(int kind);
   virtual void CountNitroPickup();
@@ -106,6 +106,21 @@ class ObjectWorld {
   // (Game::SetCurrentMenu, not forced).
   virtual void SetLookAtPosition(const vec& position);
   virtual void SetCurrentMenu(int menu);
+
+  // The script manager's neighbours. The career event's money multiplier (false outside
+  // a career event), the localised string of an id, the current profile's cash.
+  virtual bool CareerMoneyMultiplier(float& multiplier);
+  virtual const char* GetString(int id);
+  virtual void AddProfileCash(int cash);
+  // FormatMoney with a sign (kind 1) and FormatLength without a unit; the waiting answer
+  // is an empty text.
+  virtual strova::core::stringc FormatMoney(int) { KESTR_SEAM_WAITING(); return {}; }
+  virtual strova::core::stringc FormatLength(int) { KESTR_SEAM_WAITING(); return {}; }
+  // The track scene's adrenaline mode.
+  virtual bool AdrenalineActive() { KESTR_SEAM_WAITING(); return false; }
+  // CCollisionManager::SetDynamicWallCollisionState and SetDynamicFloorCollisionState.
+  virtual void SwitchWallOn(const char* name);
+  virtual void SwitchFloorOn(const char* name);
 };
 
 ObjectCars& ObjCars();

@@ -25,6 +25,7 @@
 
 class StateStack;
 class SceneObjectManager;
+class ScriptManager;
 class SoundManager;
 class ProfileManager;
 class IOManager;
@@ -139,6 +140,8 @@ class Game : public TouchScreen, public GamePadManager {
   static CWeatherManager* GetWeatherManager();
   // The level objects of the current race, made on first use.
   static SceneObjectManager* GetSceneObjMgr();
+  // The race's scripted events and cut-scenes, made on first use.
+  static ScriptManager* GetScriptMgr();
 
   // Menus.
   static void SetCurrentMenu(eMenus menu, bool force);

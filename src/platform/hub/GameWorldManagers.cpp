@@ -4,6 +4,7 @@
 #include "game/collision/NavLineLookup.h"
 #include "game/collision/NavLineTrackCollision.h"
 #include "game/objects/SceneObjectManager.h"
+#include "game/objects/ScriptManager.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/NavLineManager.h"
 #include "platform/hub/Game.h"
@@ -28,3 +29,5 @@ NavLineManager* Game::GetNavLineMgr() {
 CWeatherManager* Game::GetWeatherManager() { return CWeatherManager::ManageInstance(false); }
 
 SceneObjectManager* Game::GetSceneObjMgr() { return SceneObjectManager::ManageInstance(false); }
+
+ScriptManager* Game::GetScriptMgr() { return ScriptManager::ManageInstance(false); }

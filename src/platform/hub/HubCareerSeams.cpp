@@ -12,6 +12,7 @@
 #include "game/career/TrophyManager.h"
 #include "game/career/TuningManager.h"
 #include "game/objects/SceneObjectManager.h"
+#include "game/objects/ScriptManager.h"
 #include "game/profile/IOManager.h"
 #include "game/profile/ProfileManager.h"
 #include "game/world/CWeatherManager.h"
@@ -63,6 +64,7 @@ void Managers::ManageInstance(eHubManager manager, bool destroy) {
     case HM_WEATHER: Manage<::CWeatherManager>(destroy); break;
     case HM_TROPHY: Manage<::TrophyManager>(destroy); break;
     case HM_SCENE_OBJECTS: Manage<::SceneObjectManager>(destroy); break;
+    case HM_SCRIPT: Manage<::ScriptManager>(destroy); break;
     case HM_TRACK:
       if (destroy) {
         TrackManager::DestroyInstance();
@@ -88,6 +90,7 @@ bool Managers::Exists(eHubManager manager) {
     case HM_WEATHER: return Has<::CWeatherManager>();
     case HM_TROPHY: return Has<::TrophyManager>();
     case HM_SCENE_OBJECTS: return Has<::SceneObjectManager>();
+    case HM_SCRIPT: return Has<::ScriptManager>();
     case HM_TRACK: return TrackManager::PeekInstance() != nullptr;
     default: Waiting(manager, "Exists"); return false;
   }
