@@ -16,6 +16,7 @@ struct OneCarWorld : seam::ObjectWorld {
   bool IsMultiplayer() override { return false; }
   bool IsAcademy() override { return false; }
   void SetAnimatedUV(bool) override {}
+  void SetCurrentMenu(int) override {}
 };
 
 struct StillCars : seam::ObjectCars {
