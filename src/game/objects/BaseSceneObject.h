@@ -117,6 +117,10 @@ class BaseSceneObject {
   int SceneObjGetType(unsigned record) const;
   // The item of a record, null when it has none.
   sAnimatedObjectItem* SceneObjGetItem(unsigned record) const;
+  // The car's physics position and the race phase, read once per SceneObjUpdate call and
+  // asked afresh outside one.
+  vec carPosition(RaceCar* car) const;
+  int racePhase() const;
 
   int m_type = -1;
   std::vector<sAnimatedObjectItem*> m_items;  // entry i for record i; may end early
@@ -127,4 +131,8 @@ class BaseSceneObject {
   void playAnim(unsigned record, sAnimatedObjectItem* item, eAnimatedObjectBHV behaviour, bool loop);
   // One record's item: model, sound, animator.
   void createItem(unsigned record, bool created);
+ private:
+  RaceCar* m_frameCar = nullptr;
+  vec m_frameCarPosition;
+  int m_framePhase = 0;
 };

@@ -16,8 +16,18 @@ bool clipPlaying(const sAnimatedObjectItem* item) { return item->m_animator && !
 
 }  // namespace
 
+strova::core::vector3df BaseSceneObject::carPosition(RaceCar* car) const {
+  return car == m_frameCar ? m_frameCarPosition : seam::ObjCars().Position(car);
+}
+
+int BaseSceneObject::racePhase() const { return m_frameCar ? m_framePhase : seam::ObjWorld().RacePhase(); }
+
 void BaseSceneObject::SceneObjUpdate(int type, int dt, RaceCar* car) {
   const bool player = seam::ObjCars().IsPlayerCar(car);
+  m_frameCar = nullptr;
+  m_frameCarPosition = seam::ObjCars().Position(car);
+  m_frameCar = car;
+  m_framePhase = seam::ObjWorld().RacePhase();
   for (unsigned i = 0; i < m_items.size(); ++i) {
     sAnimatedObjectItem* item = m_items[i];
     if (!item) continue;
@@ -38,13 +48,15 @@ void BaseSceneObject::SceneObjUpdate(int type, int dt, RaceCar* car) {
     }
     SceneObjDoResult(static_cast<int>(i), car);
   }
+  // The cache holds for this call only: a later direct test asks the car again.
+  m_frameCar = nullptr;
 }
 
 bool BaseSceneObject::SceneObjItemUpdate(unsigned record, int dt, sAnimatedObjectItem* item, RaceCar* car) {
   if (item->m_timer > 0) item->m_timer = std::max(0, item->m_timer - dt);
   switch (item->m_state) {
     case AOB_AVAILABLE:
-      if (seam::ObjWorld().RacePhase() == 1 && m_type != 21 && m_type != 22) return false;
+      if (racePhase() == 1 && m_type != 21 && m_type != 22) return false;
       if (!SceneObjTestPickup(dt, static_cast<int>(record), item, car)) return false;
       item->m_state = AOB_BEING_TAKEN;
       playAnim(record, item, AOB_BEING_TAKEN, false);
@@ -79,7 +91,7 @@ bool BaseSceneObject::SceneObjTestPickup(int, int record, sAnimatedObjectItem* i
   if (r == -1) return false;
   const vec at = item->m_node ? item->m_node->getPosition() : SceneObjGetPosition(static_cast<unsigned>(record));
   const float limit = static_cast<float>(r * r);
-  return limit > seam::ObjCars().Position(car).getDistanceFromSQ(at);
+  return limit > carPosition(car).getDistanceFromSQ(at);
 }
 
 void BaseSceneObject::SceneObjRotateToPlayer(int record, RaceCar* car) {

@@ -10,8 +10,8 @@ namespace {
 bool present(const char* text) { return text && text[0]; }
 
 // Squared sphere test: r * r as an integer product, strictly above the squared distance.
-bool insideRadius(int r, RaceCar* car, const strova::core::vector3df& centre) {
-  return static_cast<float>(r * r) > seam::ObjCars().Position(car).getDistanceFromSQ(centre);
+bool insideRadius(int r, const strova::core::vector3df& car, const strova::core::vector3df& centre) {
+  return static_cast<float>(r * r) > car.getDistanceFromSQ(centre);
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ int SceneObject::hitTrigger(unsigned record, RaceCar* car) const {
     const unsigned j = static_cast<unsigned>(indices[k]);
     const int r = m_triggers->SceneObjGetAttributeInt(j, 1);
     const bool hit = r == -1 ? seam::ObjCars().CollidesWithBox(car, m_triggerBoxes[record][k])
-                             : insideRadius(r, car, m_triggers->SceneObjGetPosition(j));
+                             : insideRadius(r, carPosition(car), m_triggers->SceneObjGetPosition(j));
     if (hit) return static_cast<int>(k);
   }
   return -1;
@@ -88,7 +88,7 @@ bool SceneObject::SceneObjTestPickup(int dt, int record, sAnimatedObjectItem*, R
 }
 
 void SceneObject::SceneObjDoResult(int record, RaceCar*) {
-  if (seam::ObjWorld().RacePhase() == 1) return;
+  if (racePhase() == 1) return;
   const unsigned i = static_cast<unsigned>(record);
   const char* camera1 = SceneObjGetAttributeString(i, 9);
   const char* camera2 = SceneObjGetAttributeString(i, 10);
@@ -125,7 +125,7 @@ void BreakableObject::SceneObjItemInit(unsigned record) {
 bool BreakableObject::SceneObjTestPickup(int, int record, sAnimatedObjectItem* item, RaceCar* car) {
   const unsigned i = static_cast<unsigned>(record);
   const int r = SceneObjGetAttributeInt(i, 7);
-  const bool hit = r == -1 ? m_triggerBox.BaseTriggerBox_TestBody(i, car) : insideRadius(r, car, SceneObjGetPosition(i));
+  const bool hit = r == -1 ? m_triggerBox.BaseTriggerBox_TestBody(i, car) : insideRadius(r, carPosition(car), SceneObjGetPosition(i));
   if (!hit) return false;
   const char* sound = SceneObjGetAttributeString(i, 5);
   int id = seam::ObjWorld().SoundId(sound ? sound : "");
@@ -136,7 +136,7 @@ bool BreakableObject::SceneObjTestPickup(int, int record, sAnimatedObjectItem* i
 }
 
 void BreakableObject::SceneObjDoResult(int record, RaceCar* car) {
-  if (seam::ObjWorld().RacePhase() == 1) return;
+  if (racePhase() == 1) return;
   if (car == seam::ObjWorld().Player(0)) seam::ObjWorld().CountBrokenObject();
   SceneObjRotateToPlayer(record, car);
   seam::ObjWorld().FireScriptedEvent(car, 18, 0.0f);

@@ -13,7 +13,7 @@ const char* textOr(const char* text) { return text ? text : ""; }
 // Inside the sphere of radius 10 × the record's x scale.
 bool insideSoundSphere(const BaseSceneObject& handler, unsigned record, RaceCar* car) {
   const float sx = handler.SceneObjGetScale(record).X;
-  return seam::ObjCars().Position(car).getDistanceFromSQ(handler.SceneObjGetPosition(record)) < 100.0f * sx * sx;
+  return handler.carPosition(car).getDistanceFromSQ(handler.SceneObjGetPosition(record)) < 100.0f * sx * sx;
 }
 
 bool fastEnough(RaceCar* car, int minimum) {
