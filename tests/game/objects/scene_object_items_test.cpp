@@ -211,3 +211,54 @@ TEST_F(ObjectsTest, CreatedFlagsFollowTheRaceFlags) {
   world.raceType = 8;
   EXPECT_TRUE(SceneObjectManager::CreatedFlag(10));
 }
+
+namespace {
+
+// Culling without a camera: nothing is in the frustum, so only the phase, the
+// always-visible answer and the hidden and active flags decide.
+class CullHandler : public BaseSceneObject {
+ public:
+  int SceneObjGetAttributeMeshFile() override { return 0; }
+  bool SceneObjGetAlwaysVisible(int record) override { return SceneObjGetAttributeBool(static_cast<unsigned>(record), 1); }
+  bool SceneObjDisplayInIntro(unsigned record) override { return SceneObjGetAttributeBool(record, 2); }
+};
+
+}  // namespace
+
+TEST_F(ObjectsTest, CullingByPhaseAndFlags) {
+  manager = new SceneObjectManager();
+  CullHandler* handler = new CullHandler();
+  delete manager->m_handlers[1];
+  manager->m_handlers[1] = handler;
+  LevelObjectWriter level;
+  level.record(1, "always", {0, 0, 0}).text(0, "a.bdae").boolean(1, true).boolean(2, false);
+  level.record(1, "intro", {0, 0, 0}).text(0, "a.bdae").boolean(1, true).boolean(2, true);
+  level.record(1, "plain", {0, 0, 0}).text(0, "a.bdae").boolean(1, false).boolean(2, false);
+  strova::io::IReadFile* file = objtest::memoryFile(level.bytes());
+  manager->LoadLevel(file);
+  file->drop();
+  sAnimatedObjectItem* always = handler->SceneObjGetItem(0);
+  sAnimatedObjectItem* intro = handler->SceneObjGetItem(1);
+  sAnimatedObjectItem* plain = handler->SceneObjGetItem(2);
+  for (sAnimatedObjectItem* item : {always, intro, plain}) item->m_culled = true;
+  struct Case {
+    int phase;
+    bool hidden, active;
+    bool always, intro, plain;  // m_culled after the pass
+  } cases[] = {
+      {3, false, true, true, true, true},     // the end: all hidden, flags left as they were
+      {1, false, true, true, false, true},    // intro: only what shows before the start
+      {2, false, true, false, false, true},   // racing: no camera, so the plain item is culled
+      {2, true, true, false, false, false},   // hidden but active: kept updated (respawn runs)
+      {2, true, false, false, false, true},   // inactive: culled for good
+  };
+  for (const Case& c : cases) {
+    world.phase = c.phase;
+    plain->m_hidden = c.hidden;
+    plain->m_active = c.active;
+    manager->SceneObjects_UpdateCull(0);
+    EXPECT_EQ(always->m_culled, c.always) << c.phase << c.hidden << c.active;
+    EXPECT_EQ(intro->m_culled, c.intro) << c.phase << c.hidden << c.active;
+    EXPECT_EQ(plain->m_culled, c.plain) << c.phase << c.hidden << c.active;
+  }
+}
