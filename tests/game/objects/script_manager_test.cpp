@@ -5,6 +5,7 @@
 
 #include "game/objects/ObjectsFixture.h"
 #include "game/objects/ScriptManager.h"
+#include "game/profile/ProfileManager.h"
 
 using objtest::car;
 
@@ -205,4 +206,22 @@ TEST_F(ScriptTest, DefaultWorldRoutesToTheHubsScriptManager) {
   EXPECT_STREQ(hub->m_cutsceneCamNames[1].c_str(), "c2");
   EXPECT_EQ(hub->m_cutscenePosition, at);
   ScriptManager::ManageInstance(true);
+}
+
+// A fine larger than the profile's unsigned cash empties the purse rather than wrapping it
+// to four billion.
+TEST(ScriptProfileCash, FineLargerThanThePurseEmptiesIt) {
+  ProfileManager* profiles = ProfileManager::ManageInstance(false);
+  profiles->m_currentSlot = ProfileManager::PROFILE_MAIN;
+  PlayerProfile* profile = profiles->GetCurrentProfile();
+  ASSERT_NE(profile, nullptr);
+  profile->m_cash = 300;
+  seam::ObjectWorld world;
+  world.AddProfileCash(-100);
+  EXPECT_EQ(profile->m_cash, 200u);
+  world.AddProfileCash(-500);
+  EXPECT_EQ(profile->m_cash, 0u);
+  world.AddProfileCash(1650);
+  EXPECT_EQ(profile->m_cash, 1650u);
+  ProfileManager::ManageInstance(true);
 }
