@@ -2,6 +2,7 @@
 
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
+#include "game/objects/ScriptManager.h"
 #include "game/sound/SoundManager.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -56,6 +57,11 @@ strova::core::vector3df CameraWorld::Acceleration() {
 }
 
 float CameraWorld::TiltCalibration() { return static_cast<float>(seam::FlashDB().ReadFromDBDouble(54)); }
+
+const char* CameraWorld::CutSceneCameraNode() { return Game::GetScriptMgr()->m_cutsceneCamNames[0].c_str(); }
+const char* CameraWorld::CutSceneAnimation() { return Game::GetScriptMgr()->m_cutsceneCamNames[1].c_str(); }
+const char* CameraWorld::CutSceneUpNode() { return Game::GetScriptMgr()->m_cutsceneCamNames[2].c_str(); }
+CustomAnimator* CameraWorld::CutSceneAnimator() { return Game::GetScriptMgr()->m_cutsceneAnimator; }
 
 namespace {
 CameraCars* s_cars = nullptr;

@@ -8,11 +8,12 @@
 //   LogicCar* car = seam::CamCars().Player(0);     // the camera's call site
 //   seam::ResetCameraSeams();                      // tests: back to the defaults
 //
-// With nothing installed, the car and view calls and the cut-scene, gyroscope and tilt
-// flags are waiting: they answer a neutral value (no car, zero vectors, false) and the
+// With nothing installed, the car and view calls and the gyroscope and tilt flags are
+// waiting: they answer a neutral value (no car, zero vectors, false) and the
 // first call to each neighbour is logged by name. The world calls that reach something
 // built answer from it: the hub's scene manager, the track's collision manager, the
-// current state, the hub's sound manager, the track catalogue and the hub's track row.
+// current state, the hub's sound manager, the track catalogue, the hub's track row and the
+// script manager's cut-scene.
 // Render thread only.
 #pragma once
 
@@ -118,10 +119,10 @@ class CameraWorld {
   virtual void SWFOnTransitionCamAnimBegin() { KESTR_SEAM_WAITING(); }
   // The script manager's current cut-scene: its camera node, animation and up-node names
   // (empty for none) and its animator (null for none).
-  virtual const char* CutSceneCameraNode() { KESTR_SEAM_WAITING(); return ""; }
-  virtual const char* CutSceneAnimation() { KESTR_SEAM_WAITING(); return ""; }
-  virtual const char* CutSceneUpNode() { KESTR_SEAM_WAITING(); return ""; }
-  virtual CustomAnimator* CutSceneAnimator() { KESTR_SEAM_WAITING(); return nullptr; }
+  virtual const char* CutSceneCameraNode();
+  virtual const char* CutSceneAnimation();
+  virtual const char* CutSceneUpNode();
+  virtual CustomAnimator* CutSceneAnimator();
 };
 
 // The free, first-person and scripted views on the camera's node.

@@ -24,6 +24,8 @@
 #include "platform/input/TouchScreen.h"
 
 class StateStack;
+class SceneObjectManager;
+class ScriptManager;
 class SoundManager;
 class ProfileManager;
 class IOManager;
@@ -138,6 +140,10 @@ class Game : public TouchScreen, public GamePadManager {
   static NavLineManager* GetNavLineMgr();
   static CWeatherManager* GetWeatherManager();
   static FlashDataBase* GetFlashDB();  // made on first use
+  // The level objects of the current race, made on first use.
+  static SceneObjectManager* GetSceneObjMgr();
+  // The race's scripted events and cut-scenes, made on first use.
+  static ScriptManager* GetScriptMgr();
 
   // Menus.
   static void SetCurrentMenu(eMenus menu, bool force);

@@ -3,6 +3,8 @@
 // and the floor sections find their line's slot by name through it.
 #include "game/collision/NavLineLookup.h"
 #include "game/collision/NavLineTrackCollision.h"
+#include "game/objects/SceneObjectManager.h"
+#include "game/objects/ScriptManager.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/NavLineManager.h"
 #include "platform/hub/Game.h"
@@ -25,3 +27,7 @@ NavLineManager* Game::GetNavLineMgr() {
 }
 
 CWeatherManager* Game::GetWeatherManager() { return CWeatherManager::ManageInstance(false); }
+
+SceneObjectManager* Game::GetSceneObjMgr() { return SceneObjectManager::ManageInstance(false); }
+
+ScriptManager* Game::GetScriptMgr() { return ScriptManager::ManageInstance(false); }

@@ -11,6 +11,8 @@
 #include "game/career/TrackManager.h"
 #include "game/career/TrophyManager.h"
 #include "game/career/TuningManager.h"
+#include "game/objects/SceneObjectManager.h"
+#include "game/objects/ScriptManager.h"
 #include "game/profile/IOManager.h"
 #include "game/profile/ProfileManager.h"
 #include "game/world/CMinimapManager.h"
@@ -65,6 +67,8 @@ void Managers::ManageInstance(eHubManager manager, bool destroy) {
     case HM_WEATHER: Manage<::CWeatherManager>(destroy); break;
     case HM_MINIMAP: Manage<::CMinimapManager>(destroy); break;
     case HM_TROPHY: Manage<::TrophyManager>(destroy); break;
+    case HM_SCENE_OBJECTS: Manage<::SceneObjectManager>(destroy); break;
+    case HM_SCRIPT: Manage<::ScriptManager>(destroy); break;
     case HM_TRACK:
       if (destroy) {
         TrackManager::DestroyInstance();
@@ -91,6 +95,8 @@ bool Managers::Exists(eHubManager manager) {
     case HM_WEATHER: return Has<::CWeatherManager>();
     case HM_MINIMAP: return Has<::CMinimapManager>();
     case HM_TROPHY: return Has<::TrophyManager>();
+    case HM_SCENE_OBJECTS: return Has<::SceneObjectManager>();
+    case HM_SCRIPT: return Has<::ScriptManager>();
     case HM_TRACK: return TrackManager::PeekInstance() != nullptr;
     default: Waiting(manager, "Exists"); return false;
   }

@@ -1,0 +1,197 @@
+#include "game/objects/BaseSceneObject.h"
+
+#include <cctype>
+
+#include "game/objects/ObjectSeams.h"
+#include "game/render/CustomAnimator.h"
+#include "game/render/CustomSceneManager.h"
+#include "scene/ISceneNode.h"
+
+const char* const ANIMATED_UV_OBJECT_NAMES[] = {"turnarrows.bdae",    "turnarrows_short.bdae", "turnarrows_small.bdae",
+                                                "ice_geizer.bdae",    "newor_firework2.bdae",  "ice_lavaflow.bdae",
+                                                "bah_waterfall01.bdae", "anim_crowd.bdae",     "!end"};
+
+namespace {
+
+bool usesAnimatedUV(const strova::core::stringc& name) {
+  for (int i = 0; strova::core::stringc(ANIMATED_UV_OBJECT_NAMES[i]) != "!end"; ++i)
+    if (name == ANIMATED_UV_OBJECT_NAMES[i]) return true;
+  return false;
+}
+
+// The file name after the last backslash, lower-cased.
+strova::core::stringc modelFileName(const char* path) {
+  strova::core::stringc name(path);
+  const size_t slash = name.rfind('\\');
+  if (slash != strova::core::stringc::npos) name = name.substr(slash + 1);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+}  // namespace
+
+sAnimatedObjectItem::sAnimatedObjectItem(strova::scene::ISceneNode* node, CustomAnimator* animator, int respawnTime,
+                                         int soundId, bool active)
+    : m_state(0),
+      m_node(node),
+      m_animator(animator),
+      m_timer(0),
+      m_respawnTime(respawnTime),
+      m_soundId(soundId),
+      m_active(active),
+      m_hidden(false),
+      m_culled(false) {
+  if (m_node) m_node->setVisible(false);
+}
+
+sAnimatedObjectItem::~sAnimatedObjectItem() {
+  if (m_animator) {
+    if (m_node) m_animator->removeAnimator(m_node);
+    delete m_animator;
+  }
+  if (m_node) m_node->remove();
+}
+
+BaseSceneObject::~BaseSceneObject() {}
+
+TrackObject* BaseSceneObject::SceneObjGetObject(unsigned record) const {
+  return record < m_objects.size() ? m_objects[record] : nullptr;
+}
+
+sAnimatedObjectItem* BaseSceneObject::SceneObjGetItem(unsigned record) const {
+  return record < m_items.size() ? m_items[record] : nullptr;
+}
+
+int BaseSceneObject::SceneObjGetAttributeInt(unsigned record, int attribute) const {
+  const TrackObject* object = SceneObjGetObject(record);
+  return object ? object->GetInt(attribute) : 0;
+}
+
+float BaseSceneObject::SceneObjGetAttributeFloat(unsigned record, int attribute) const {
+  const TrackObject* object = SceneObjGetObject(record);
+  return object ? object->GetFloat(attribute) : 0.0f;
+}
+
+bool BaseSceneObject::SceneObjGetAttributeBool(unsigned record, int attribute) const {
+  const TrackObject* object = SceneObjGetObject(record);
+  return object && object->GetBool(attribute);
+}
+
+const char* BaseSceneObject::SceneObjGetAttributeString(unsigned record, int attribute) const {
+  const TrackObject* object = SceneObjGetObject(record);
+  return object ? object->GetString(attribute) : nullptr;
+}
+
+strova::core::vector3df BaseSceneObject::SceneObjGetPosition(unsigned record) const {
+  const TrackObject* object = SceneObjGetObject(record);
+  return object ? object->m_position : vec();
+}
+
+strova::core::vector3df BaseSceneObject::SceneObjGetRotation(unsigned record) const {
+  const TrackObject* object = SceneObjGetObject(record);
+  return object ? object->m_rotation : vec();
+}
+
+strova::core::vector3df BaseSceneObject::SceneObjGetScale(unsigned record) const {
+  const TrackObject* object = SceneObjGetObject(record);
+  return object ? object->m_scale : vec();
+}
+
+strova::core::quaternion BaseSceneObject::SceneObjGetRotationQuat(unsigned record) const {
+  const TrackObject* object = SceneObjGetObject(record);
+  return object ? object->m_orientation : strova::core::quaternion();
+}
+
+const char* BaseSceneObject::SceneObjGetName(unsigned record) const {
+  const TrackObject* object = SceneObjGetObject(record);
+  return object ? object->m_name.c_str() : nullptr;
+}
+
+int BaseSceneObject::SceneObjGetType(unsigned record) const {
+  const TrackObject* object = SceneObjGetObject(record);
+  return object ? object->m_type : -1;
+}
+
+const char* BaseSceneObject::SceneObjGetAnim(int record, eAnimatedObjectBHV behaviour) {
+  const int index = SceneObjGetAnimIndex(behaviour);
+  return index == -1 ? nullptr : SceneObjGetAttributeString(static_cast<unsigned>(record), index);
+}
+
+bool BaseSceneObject::SceneObjIsObjInCurrCullingGroupArray(unsigned group, std::vector<int>* groups) {
+  if (!groups) return false;
+  for (int g : *groups)
+    if (g == static_cast<int>(group)) return true;
+  return false;
+}
+
+void BaseSceneObject::SceneObjAdd(TrackObject* object) { m_objects.push_back(object); }
+
+void BaseSceneObject::playAnim(unsigned record, sAnimatedObjectItem* item, eAnimatedObjectBHV behaviour, bool loop) {
+  if (item->m_animator) item->m_animator->setAnimation(SceneObjGetAnim(static_cast<int>(record), behaviour), loop, false);
+}
+
+void BaseSceneObject::createItem(unsigned record, bool created) {
+  const char* mesh = SceneObjGetAttributeString(record, SceneObjGetAttributeMeshFile());
+  if (!mesh || !mesh[0]) return;
+  const TrackObject* object = m_objects[record];
+  const strova::core::stringc name = modelFileName(mesh);
+  vec position = object->m_position;
+  if (SceneObjGetAttributeBool(record, SceneObjGetAttributePinnedOnGround())) seam::ObjWorld().TestFloorRay(position);
+  CustomSceneManager* smgr = seam::ObjWorld().SceneManager();
+  seam::ObjWorld().SetAnimatedUV(usesAnimatedUV(name));
+  strova::scene::ISceneNode* node =
+      smgr ? smgr->SceneMng_Construct(nullptr, name.c_str(), false, &position, &object->m_orientation, &object->m_scale,
+                                      true)
+           : nullptr;
+  seam::ObjWorld().SetAnimatedUV(false);
+  int sound = -1;
+  const int soundAttribute = SceneObjGetAttributeSoundPickup();
+  if (soundAttribute != -1) {
+    const char* soundName = SceneObjGetAttributeString(record, soundAttribute);
+    if (soundName && soundName[0]) sound = seam::ObjWorld().SoundId(soundName);
+  }
+  CustomAnimator* animator = nullptr;
+  if (node) {
+    CustomAnimator handle = CustomAnimator::createAnimator(node, name.c_str());
+    if (handle) animator = new CustomAnimator(handle);
+  }
+  if (m_items.size() < record + 1) m_items.resize(record + 1, nullptr);
+  m_items[record] = new sAnimatedObjectItem(node, animator, SceneObjGetAttributeInt(record, SceneObjGetAttributeRespawnTime()),
+                                            sound, created);
+  if (animator) animator->setAnimation(SceneObjGetAnim(static_cast<int>(record), AOB_APPEARING), false, false);
+  if (node) node->drop();
+}
+
+void BaseSceneObject::SceneObjCreate(bool created, int type) {
+  m_type = type;
+  for (unsigned i = 0; i < m_objects.size(); ++i) {
+    createItem(i, created);
+    SceneObjItemInit(i);
+  }
+}
+
+void BaseSceneObject::SceneObjReset() {
+  for (unsigned i = 0; i < m_items.size(); ++i) {
+    sAnimatedObjectItem* item = m_items[i];
+    if (!item) continue;
+    item->m_state = AOB_APPEARING;
+    item->m_timer = 0;
+    playAnim(i, item, AOB_APPEARING, false);
+    item->m_hidden = false;
+    item->m_active = true;
+  }
+}
+
+void BaseSceneObject::SceneObjSetAnimBhv(unsigned record, eAnimatedObjectBHV behaviour) {
+  if (record >= m_objects.size()) return;
+  if (sAnimatedObjectItem* item = SceneObjGetItem(record)) playAnim(record, item, behaviour, true);
+}
+
+void BaseSceneObject::SceneObjRelease() {
+  while (!m_items.empty()) {
+    delete m_items.back();
+    m_items.pop_back();
+  }
+  for (TrackObject* object : m_objects) delete object;
+  m_objects.clear();
+}

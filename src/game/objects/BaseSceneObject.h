@@ -1,0 +1,138 @@
+// The handler of one level object type: every record of that type from the level object
+// file and, for each record with a model, one placed item with its node, animator and a
+// small state machine (appearing, available, being taken, taken, then appearing again).
+//
+//   handler->SceneObjAdd(record);            // the manager, per record, in file order
+//   handler->SceneObjCreate(created, type);  // once: models, sounds, animators
+//   handler->SceneObjReset();                // the track preview and the start
+//   handler->SceneObjUpdate(type, dt, car);  // every racing frame, per car
+//   handler->SceneObjUpdateCull();           // then the culling pass
+//   handler->SceneObjRelease();              // with the track scene
+//
+// The subclasses say which attribute position plays which role and override a few steps;
+// the base answers none everywhere. Distances are compared squared. Render thread only.
+#pragma once
+
+#include <vector>
+
+#include "core/quaternion.h"
+#include "core/vector3d.h"
+#include "core/vector4d.h"
+#include "game/objects/TrackObject.h"
+
+class CustomAnimator;
+class RaceCar;
+struct AnimatedObjectState {};
+
+namespace strova {
+namespace scene {
+class ISceneNode;
+}
+}  // namespace strova
+
+enum eAnimatedObjectBHV { AOB_APPEARING = 0, AOB_AVAILABLE = 1, AOB_BEING_TAKEN = 2, AOB_TAKEN = 3 };
+
+// One placed item. The node stays in the scene graph; the item removes it when destroyed.
+struct sAnimatedObjectItem {
+  sAnimatedObjectItem(strova::scene::ISceneNode* node, CustomAnimator* animator, int respawnTime, int soundId,
+                      bool active);
+  ~sAnimatedObjectItem();
+  sAnimatedObjectItem(const sAnimatedObjectItem&) = delete;
+  sAnimatedObjectItem& operator=(const sAnimatedObjectItem&) = delete;
+
+  int m_state;
+  strova::scene::ISceneNode* m_node;
+  CustomAnimator* m_animator;  // owned handle, or null
+  int m_timer;                 // respawn countdown, ms
+  int m_respawnTime;           // ms; -1 never
+  int m_soundId;               // -1 none
+  bool m_active;               // false culls the item for good
+  bool m_hidden;               // taken without a taken animation
+  bool m_culled;               // out of view this frame
+};
+
+// Model files whose materials animate their texture coordinates, ended by "!end".
+extern const char* const ANIMATED_UV_OBJECT_NAMES[];
+
+class BaseSceneObject {
+ public:
+  typedef strova::core::vector3df vec;
+
+  BaseSceneObject() {}
+  virtual ~BaseSceneObject();
+  BaseSceneObject(const BaseSceneObject&) = delete;
+  BaseSceneObject& operator=(const BaseSceneObject&) = delete;
+
+  // Attribute positions of the type's roles; -1 none.
+  virtual int SceneObjGetAttributeMeshFile() { return -1; }
+  virtual int SceneObjGetAttributeValue() { return -1; }
+  virtual int SceneObjGetAttributeRespawnTime() { return -1; }
+  virtual int SceneObjGetAttributePinnedOnGround() { return -1; }
+  virtual int SceneObjGetAttributeSoundPickup() { return -1; }
+  virtual int SceneObjGetAnimIndex(eAnimatedObjectBHV) { return -1; }
+  virtual int SceneObjGetRadius(int) { return -1; }
+  virtual const char* SceneObjGetAnim(int record, eAnimatedObjectBHV behaviour);
+  virtual bool SceneObjIsAICheckAllowed(unsigned) { return false; }
+  virtual void SceneObjCreate(bool created, int type);
+  virtual void SceneObjReset();
+  virtual void SceneObjItemInit(unsigned) {}
+  virtual void SceneObjUpdate(int type, int dt, RaceCar* car);
+  virtual bool SceneObjItemUpdate(unsigned record, int dt, sAnimatedObjectItem* item, RaceCar* car);
+  // The replay forms have no caller.
+  virtual void SceneObjUpdateReplay(int, int, std::vector<AnimatedObjectState>&) {}
+  virtual bool SceneObjItemUpdateReplay(unsigned, sAnimatedObjectItem*, AnimatedObjectState&) { return false; }
+  virtual void SceneObjSetAnimBhv(unsigned record, eAnimatedObjectBHV behaviour);
+  virtual void SceneObjUpdateCull();
+  virtual float SceneObjGetCullingDistance(unsigned) { return 225000000.0f; }
+  virtual bool SceneObjUpdateButHideMesh() { return false; }
+  virtual bool SceneObjGetAlwaysVisible(int) { return false; }
+  virtual bool SceneObjTypeUsesCullingGroups() { return false; }
+  virtual int SceneObjGetCullingGroupID(unsigned) { return -1; }
+  virtual bool SceneObjIsObjInCurrCullingGroupArray(unsigned group, std::vector<int>* groups);
+  virtual bool SceneObjDisplayInIntro(unsigned) { return false; }
+  virtual bool SceneObjAlwaysTestPickup(unsigned) const { return false; }
+  virtual void SceneObjDidCollide(int, const RaceCar*) {}
+  virtual bool SceneObjUse2DSound(int) { return false; }
+  virtual void SceneObjDoResult(int, RaceCar*) {}
+  virtual bool SceneObjTestPickup(int dt, int record, sAnimatedObjectItem* item, RaceCar* car);
+  virtual void SceneObjRotateToPlayer(int record, RaceCar* car);
+  virtual void SceneObjAdd(TrackObject* object);
+  virtual void SceneObjRelease();
+  virtual bool SceneObjShowSphere() { return false; }
+  virtual strova::core::vector4d<float> SceneObjShowSphereColor() { return {128, 255, 255, 255}; }
+
+  // Record accessors (record = index in m_objects, attribute = position in its list). An
+  // attribute out of range or of another kind answers 0, false or null.
+  int SceneObjGetCount() const { return static_cast<int>(m_objects.size()); }
+  int SceneObjGetAttributeInt(unsigned record, int attribute) const;
+  float SceneObjGetAttributeFloat(unsigned record, int attribute) const;
+  bool SceneObjGetAttributeBool(unsigned record, int attribute) const;
+  const char* SceneObjGetAttributeString(unsigned record, int attribute) const;
+  vec SceneObjGetPosition(unsigned record) const;
+  vec SceneObjGetRotation(unsigned record) const;
+  vec SceneObjGetScale(unsigned record) const;
+  strova::core::quaternion SceneObjGetRotationQuat(unsigned record) const;
+  TrackObject* SceneObjGetObject(unsigned record) const;
+  const char* SceneObjGetName(unsigned record) const;
+  int SceneObjGetType(unsigned record) const;
+  // The item of a record, null when it has none.
+  sAnimatedObjectItem* SceneObjGetItem(unsigned record) const;
+  // The car's physics position and the race phase, read once per SceneObjUpdate call and
+  // asked afresh outside one.
+  vec carPosition(RaceCar* car) const;
+  int racePhase() const;
+
+  int m_type = -1;
+  std::vector<sAnimatedObjectItem*> m_items;  // entry i for record i; may end early
+  std::vector<TrackObject*> m_objects;        // owned, file order
+
+ protected:
+  // Animation b of a record on its item's animator (nothing without one).
+  void playAnim(unsigned record, sAnimatedObjectItem* item, eAnimatedObjectBHV behaviour, bool loop);
+  // One record's item: model, sound, animator.
+  void createItem(unsigned record, bool created);
+ private:
+  RaceCar* m_frameCar = nullptr;
+  vec m_frameCarPosition;
+  int m_framePhase = 0;
+};

@@ -1,0 +1,43 @@
+#include "game/objects/BonusPickups.h"
+
+#include "game/objects/ObjectSeams.h"
+
+namespace {
+const int SPONSOR_NITRO_PICKUP_BONUS = 6;
+}
+
+float ClampedNitro(float nitro, float added) {
+  const float value = nitro + added;
+  return value > 96.0f ? 96.0f : (value < 0.0f ? 0.0f : value);
+}
+
+int BonusPickup::SceneObjGetAnimIndex(eAnimatedObjectBHV behaviour) {
+  return behaviour >= AOB_AVAILABLE && behaviour <= AOB_TAKEN ? 4 + behaviour : 4;
+}
+
+int BonusPickup::SceneObjGetRadius(int record) {
+  return SceneObjGetAttributeBool(static_cast<unsigned>(record), 1) ? 360 : 160;
+}
+
+void BonusNitro::SceneObjDoResult(int record, RaceCar* car) {
+  SceneObjRotateToPlayer(record, car);
+  // The value sits at 0 although the type answers no value position.
+  const int value = SceneObjGetAttributeInt(static_cast<unsigned>(record), 0);
+  seam::ObjCars().SetNitro(car, ClampedNitro(seam::ObjCars().Nitro(car), static_cast<float>(value)));
+  const float bonus = seam::ObjWorld().SponsorBonus(SPONSOR_NITRO_PICKUP_BONUS);
+  if (bonus != 0.0f) seam::ObjWorld().FireScriptedEvent(seam::ObjWorld().Player(0), 27, 0.0f, bonus);
+  seam::ObjWorld().CountNitroPickup();
+}
+
+void BonusCash::SceneObjDoResult(int record, RaceCar* car) {
+  SceneObjRotateToPlayer(record, car);
+  const int value = SceneObjGetAttributeInt(static_cast<unsigned>(record), SceneObjGetAttributeValue());
+  RaceCar* player = seam::ObjWorld().Player(0);
+  seam::ObjWorld().FireScriptedEvent(player, 26, 0.0f, static_cast<float>(value));
+  seam::ObjCars().AddCollectedCash(player, static_cast<float>(value));
+}
+
+void BonusRage::SceneObjDoResult(int, RaceCar* car) {
+  seam::ObjCars().SetPowerUp(car, 1);
+  seam::ObjCars().SetNitro(car, ClampedNitro(seam::ObjCars().Nitro(car), 30.0f));
+}

@@ -1,0 +1,19 @@
+#include "game/objects/BonusPower.h"
+
+#include "game/objects/ObjectSeams.h"
+
+int BonusPower::SceneObjGetAnimIndex(eAnimatedObjectBHV behaviour) {
+  return behaviour >= AOB_APPEARING && behaviour <= AOB_TAKEN ? 4 + behaviour : 4;
+}
+
+int BonusPower::SceneObjGetRadius(int record) {
+  return SceneObjGetAttributeBool(static_cast<unsigned>(record), 1) ? 360 : 160;
+}
+
+void BonusPower::SceneObjDoResult(int record, RaceCar* car) {
+  const int value = SceneObjGetAttributeInt(static_cast<unsigned>(record), SceneObjGetAttributeValue());
+  seam::ObjCars().StartPowerBoost(car, 2500);
+  seam::ObjCars().AddAlongVelocity(car, static_cast<float>(value) * 0.2777778f);
+}
+
+void BonusEMP::SceneObjDoResult(int, RaceCar* car) { seam::ObjCars().SetPowerUp(car, 2); }

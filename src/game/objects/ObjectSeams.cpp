@@ -1,0 +1,160 @@
+#include "game/objects/ObjectSeams.h"
+
+#include "game/career/EventManager.h"
+#include "game/career/SponsorMng.h"
+#include "game/career/TrophyManager.h"
+#include "game/camera/Camera.h"
+#include "game/collision/CCollisionManager.h"
+#include "game/render/CustomSceneManager.h"
+#include "game/scene/BaseScene.h"
+#include "game/objects/ScriptManager.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileManager.h"
+#include "game/sound/SoundManager.h"
+#include "game/world/CWeatherManager.h"
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
+
+namespace seam {
+
+int ObjectWorld::PlayerCount() {
+  BaseScene* scene = Game::GetScene();
+  return scene ? scene->GetCarCount() : 0;
+}
+
+RaceCar* ObjectWorld::Player(int index) {
+  BaseScene* scene = Game::GetScene();
+  return scene ? scene->GetCar(index) : nullptr;
+}
+
+int ObjectWorld::RaceType() { return Game::s_pInstance ? static_cast<int>(Game::s_pInstance->m_raceType) : 0; }
+
+CustomSceneManager* ObjectWorld::SceneManager() {
+  return Game::s_pInstance ? dynamic_cast<CustomSceneManager*>(Game::s_pInstance->m_pSceneManager) : nullptr;
+}
+
+Camera* ObjectWorld::GetCamera() { return Game::GetCamera(); }
+
+bool ObjectWorld::TestFloorRay(vec& position) {
+  CCollisionManager* collision = CCollisionManager::s_pInstance;
+  return collision && collision->TestFloorRay(position, 5000.0f, 5000.0f, true, nullptr, true);
+}
+
+int ObjectWorld::SoundId(const char* name) {
+  SoundManager* sound = SoundManager::PeekInstance();
+  return sound ? sound->GetSoundID(name) : -1;
+}
+
+void ObjectWorld::Play2D(int id) {
+  if (SoundManager* sound = SoundManager::PeekInstance()) sound->Play2D(id, false, 0, false);
+}
+
+void ObjectWorld::Play3D(int id, const vec& position) {
+  if (SoundManager* sound = SoundManager::PeekInstance()) sound->Play3D(id, position, false, 1.0f);
+}
+
+bool ObjectWorld::IsSoundPlaying(int id) {
+  SoundManager* sound = SoundManager::PeekInstance();
+  return sound && sound->IsSoundPlaying(id, -1) != 0;
+}
+
+void ObjectWorld::Play2DLooped(int id) {
+  if (SoundManager* sound = SoundManager::PeekInstance()) sound->Play2D(id, true, 0, false);
+}
+
+void ObjectWorld::Play3DLooped(int id, const vec& position) {
+  if (SoundManager* sound = SoundManager::PeekInstance()) sound->Play3D(id, position, true, 1.0f);
+}
+
+void ObjectWorld::Update3DPos(int id, const vec& position) {
+  if (SoundManager* sound = SoundManager::PeekInstance()) sound->Update3DPos(id, position, -1);
+}
+
+void ObjectWorld::Stop(int id, int fadeMs) {
+  if (SoundManager* sound = SoundManager::PeekInstance()) sound->Stop(id, fadeMs, -1);
+}
+
+void ObjectWorld::SetWeather(int type, int splashes, int drops, float windDegrees, int windSpeed) {
+  Game::GetWeatherManager()->SetWeatherType(type, splashes, drops, windDegrees, windSpeed);
+}
+
+void ObjectWorld::SetLookAtPosition(const vec& position) {
+  if (Camera* camera = GetCamera()) camera->m_lookAtPosition = position;
+}
+
+void ObjectWorld::SetCurrentMenu(int menu) { Game::SetCurrentMenu(static_cast<eMenus>(menu), false); }
+
+bool ObjectWorld::CareerMoneyMultiplier(float& multiplier) {
+  Game* game = Game::s_pInstance;
+  ::EventManager* events = ::EventManager::PeekInstance();
+  if (!game || !game->m_raceFromEvent || !events) return false;
+  multiplier = events->GetEventMoneyMultiplier(events->GetEventIndexByID(game->m_currentEventID));
+  return true;
+}
+
+const char* ObjectWorld::GetString(int id) { return seam::Strings().GetString(id); }
+
+void ObjectWorld::AddProfileCash(int cash) {
+  ProfileManager* profiles = ProfileManager::PeekInstance();
+  PlayerProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  if (!profile) return;
+  // A fine larger than the purse empties it rather than wrapping the unsigned sum.
+  const uint32_t loss = cash < 0 ? static_cast<uint32_t>(-static_cast<int64_t>(cash)) : 0;
+  if (loss) {
+    profile->m_cash = loss > profile->m_cash ? 0 : profile->m_cash - loss;
+  } else {
+    profile->m_cash += static_cast<uint32_t>(cash);
+  }
+}
+
+void ObjectWorld::SwitchWallOn(const char* name) {
+  if (CCollisionManager* collision = CCollisionManager::s_pInstance) collision->SetDynamicWallCollisionState(name, true);
+}
+
+void ObjectWorld::SwitchFloorOn(const char* name) {
+  if (CCollisionManager* collision = CCollisionManager::s_pInstance) collision->SetDynamicFloorCollisionState(name, true);
+}
+
+void ObjectWorld::LaunchScriptedCutscene(const char* collisions, const vec& position, const char* camera1,
+                                         const char* camera2) {
+  Game::GetScriptMgr()->LaunchScriptedCutscene(collisions, &position, camera1, camera2, nullptr);
+}
+
+void ObjectWorld::FireScriptedEvent(RaceCar* car, int event, float distance) {
+  Game::GetScriptMgr()->FireScriptedEvent(car, event, distance);
+}
+
+void ObjectWorld::FireScriptedEvent(RaceCar* car, int event, float distance, float cash) {
+  Game::GetScriptMgr()->FireScriptedEvent(car, event, distance, cash);
+}
+
+float ObjectWorld::SponsorBonus(int kind) {
+  SponsorMng* sponsors = SponsorMng::PeekInstance();
+  return sponsors ? sponsors->GetBonus(kind) : 0.0f;
+}
+
+void ObjectWorld::CountNitroPickup() {
+  if (TrophyManager* trophies = TrophyManager::PeekInstance()) trophies->m_nitroPickups++;
+}
+
+namespace {
+ObjectCars* s_cars = nullptr;
+ObjectWorld* s_world = nullptr;
+}  // namespace
+
+ObjectCars& ObjCars() {
+  static ObjectCars waiting;
+  return s_cars ? *s_cars : waiting;
+}
+ObjectWorld& ObjWorld() {
+  static ObjectWorld game;
+  return s_world ? *s_world : game;
+}
+void SetObjectCars(ObjectCars* seam) { s_cars = seam; }
+void SetObjectWorld(ObjectWorld* seam) { s_world = seam; }
+void ResetObjectSeams() {
+  s_cars = nullptr;
+  s_world = nullptr;
+}
+
+}  // namespace seam

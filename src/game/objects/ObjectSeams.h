@@ -1,0 +1,132 @@
+// What the level objects read and move of their neighbours: the race cars (built by the
+// cars and physics), the race's phase, the network flags, and the game collada factory's
+// animated-texture flag. Whoever builds the neighbour installs an implementation:
+//
+//   seam::SetObjectCars(&theCars);                // whoever builds the cars
+//   seam::ObjCars().Position(car);                // the objects' call site
+//   seam::ResetObjectSeams();                     // tests: back to the defaults
+//
+// With nothing installed the car, phase, network, factory, formatting and adrenaline calls
+// are waiting: they answer a neutral value (zero vectors, false, phase 0, empty texts) and
+// the first call to each neighbour is logged by name. The world calls that reach something
+// built answer from it: the current scene's race cars, the hub's race type, menu, scene
+// manager and camera, the track's collision, the sound, weather, sponsor, trophy, event
+// and profile managers, the string seam, and the script manager. Render thread only.
+#pragma once
+
+#include "core/SAllocator.h"
+#include "core/vector3d.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
+
+class Camera;
+class CustomSceneManager;
+class RaceCar;
+struct CCollisionBody;
+
+namespace seam {
+
+// The race cars as the level objects see them.
+class ObjectCars {
+ public:
+  typedef strova::core::vector3df vec;
+  virtual ~ObjectCars() {}
+  // LogicCar::IsPlayerCar.
+  virtual bool IsPlayerCar(RaceCar*) { KESTR_SEAM_WAITING(); return false; }
+  // The physics body's position.
+  virtual vec Position(RaceCar*) { KESTR_SEAM_WAITING(); return vec(); }
+  // The heading about the vertical axis, radians, and the current gear.
+  virtual float Heading(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual int Gear(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  // LogicCar's current lap.
+  virtual int CurrentLap(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  // CCollisionManager::TestCollideBodies (box, the car's collision body, two zero vectors,
+  // 0, 0).
+  virtual bool CollidesWithBox(RaceCar*, const CCollisionBody&) { KESTR_SEAM_WAITING(); return false; }
+  // The power pad: the power-boost countdown (ms) set and its flag raised, and the along
+  // component of the car's own-frame velocity grown by gain.
+  virtual void StartPowerBoost(RaceCar*, int /*countdownMs*/) { KESTR_SEAM_WAITING(); }
+  virtual void AddAlongVelocity(RaceCar*, float /*gain*/) { KESTR_SEAM_WAITING(); }
+  // RaceCar::SetPowerUp.
+  virtual void SetPowerUp(RaceCar*, int /*flag*/) { KESTR_SEAM_WAITING(); }
+  // The car's nitro amount and its collected cash (the event's cash objective).
+  virtual float Nitro(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual void SetNitro(RaceCar*, float) { KESTR_SEAM_WAITING(); }
+  virtual void AddCollectedCash(RaceCar*, float) { KESTR_SEAM_WAITING(); }
+  // PhysicCar::GetCurrentSpeed.
+  virtual float Speed(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+};
+
+// The race world around the level objects.
+class ObjectWorld {
+ public:
+  typedef strova::core::vector3df vec;
+  virtual ~ObjectWorld() {}
+  // Game::GetPlayerCount and Game::GetPlayer: the current scene's race cars.
+  virtual int PlayerCount();
+  virtual RaceCar* Player(int index);
+  // The race type the hub keeps (eRaceType).
+  virtual int RaceType();
+  // The race phase of the current menu: 1 preview, hints, start and countdown; 3 the end.
+  virtual int RacePhase() { KESTR_SEAM_WAITING(); return 0; }
+  // NetworkManager::IsMultiplayer and the academy flag.
+  virtual bool IsMultiplayer() { KESTR_SEAM_WAITING(); return false; }
+  virtual bool IsAcademy() { KESTR_SEAM_WAITING(); return false; }
+  // The game collada factory's animated-texture-coordinates flag for the next model.
+  virtual void SetAnimatedUV(bool) { KESTR_SEAM_WAITING(); }
+  // The race state's count of the objects the player broke grows by one.
+  virtual void CountBrokenObject() { KESTR_SEAM_WAITING(); }
+  // ScriptManager::LaunchScriptedCutscene (collision list, position, first and second
+  // camera name, no third) and FireScriptedEvent (car, event, distance[, cash]).
+  virtual void LaunchScriptedCutscene(const char* collisions, const vec& position, const char* camera1,
+                                      const char* camera2);
+  virtual void FireScriptedEvent(RaceCar* car, int event, float distance);
+  virtual void FireScriptedEvent(RaceCar* car, int event, float distance, float cash);
+  // SponsorMng::GetBonus (0 without the sponsors) and the trophy manager's nitro pickups.
+  virtual float SponsorBonus(int kind);
+  virtual void CountNitroPickup();
+  // The hub's game scene manager and camera (null without them).
+  virtual CustomSceneManager* SceneManager();
+  virtual Camera* GetCamera();
+  // CCollisionManager::TestFloorRay (position, 5000, 5000, true, none, true).
+  virtual bool TestFloorRay(vec& position);
+  // SoundManager::GetSoundID, Play2D (id, not looped, 0, false) and Play3D (id, position,
+  // not looped, 1.0); -1 and nothing without a sound manager.
+  virtual int SoundId(const char* name);
+  virtual void Play2D(int id);
+  virtual void Play3D(int id, const vec& position);
+  // The looping forms and the controls of every emitter of a sound (slot -1).
+  virtual bool IsSoundPlaying(int id);
+  virtual void Play2DLooped(int id);
+  virtual void Play3DLooped(int id, const vec& position);
+  virtual void Update3DPos(int id, const vec& position);
+  virtual void Stop(int id, int fadeMs);
+  // CWeatherManager::SetWeatherType.
+  virtual void SetWeather(int type, int splashes, int drops, float windDegrees, int windSpeed);
+  // The game camera's look-at position (nothing without a camera) and the menu switch
+  // (Game::SetCurrentMenu, not forced).
+  virtual void SetLookAtPosition(const vec& position);
+  virtual void SetCurrentMenu(int menu);
+
+  // The script manager's neighbours. The career event's money multiplier (false outside
+  // a career event), the localised string of an id, the current profile's cash.
+  virtual bool CareerMoneyMultiplier(float& multiplier);
+  virtual const char* GetString(int id);
+  virtual void AddProfileCash(int cash);
+  // FormatMoney with a sign (kind 1) and FormatLength without a unit; the waiting answer
+  // is an empty text.
+  virtual strova::core::stringc FormatMoney(int) { KESTR_SEAM_WAITING(); return {}; }
+  virtual strova::core::stringc FormatLength(int) { KESTR_SEAM_WAITING(); return {}; }
+  // The track scene's adrenaline mode.
+  virtual bool AdrenalineActive() { KESTR_SEAM_WAITING(); return false; }
+  // CCollisionManager::SetDynamicWallCollisionState and SetDynamicFloorCollisionState.
+  virtual void SwitchWallOn(const char* name);
+  virtual void SwitchFloorOn(const char* name);
+};
+
+ObjectCars& ObjCars();
+ObjectWorld& ObjWorld();
+void SetObjectCars(ObjectCars*);
+void SetObjectWorld(ObjectWorld*);
+void ResetObjectSeams();
+
+}  // namespace seam

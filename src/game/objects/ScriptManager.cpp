@@ -1,0 +1,139 @@
+#include "game/objects/ScriptManager.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "game/objects/BonusPickups.h"
+#include "game/objects/ObjectSeams.h"
+
+namespace {
+
+const int MENU_SCRIPTED_EVENT = 31;
+const int SPONSOR_CASH_PERCENT = 5;
+
+bool startsWith(const strova::core::stringc& text, const char* prefix) {
+  return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+}  // namespace
+
+float ScriptManager::scaledCash(float cash) {
+  float multiplier = 1.0f;
+  if (seam::ObjWorld().CareerMoneyMultiplier(multiplier)) cash *= multiplier;
+  const float bonus = seam::ObjWorld().SponsorBonus(SPONSOR_CASH_PERCENT);
+  if (bonus != 0.0f) cash *= (bonus + 100.0f) / 100.0f;
+  return cash;
+}
+
+void ScriptManager::showCash(float cash, bool quiet, bool multiplayer) {
+  if (cash != 0.0f) {
+    if (multiplayer) return;
+    m_cashShown += cash;
+    m_raceCash += cash;
+    if (!quiet) m_messages[2] = seam::ObjWorld().FormatMoney(static_cast<int>(m_cashShown));
+    seam::ObjWorld().AddProfileCash(static_cast<int>(cash));
+    return;
+  }
+  m_cashShown = 0;
+  if (!quiet) m_messages[2].clear();
+}
+
+void ScriptManager::FireScriptedEvent(RaceCar* car, int event, float distance, float cash, float nitro) {
+  if (event < 0 || event >= SCRIPT_EVENT_COUNT) return;
+  if (!seam::ObjCars().IsPlayerCar(car) || seam::ObjWorld().RacePhase() == 1) return;
+  const sScriptEventData& row = aScriptEventData[event];
+  if (!row.m_repeatable) {
+    const uint32_t bit = 1u << event;
+    if (m_firedOnce & bit) return;
+    m_firedOnce |= bit;
+  }
+  cash = scaledCash(cash);
+  const char* found = row.m_messageId == -1 ? " " : seam::ObjWorld().GetString(row.m_messageId);
+  const stringc text = found ? found : "";
+  m_messageTimer = 0;
+  const bool multiplayer = seam::ObjWorld().IsMultiplayer();
+  const bool quiet = text.empty() || multiplayer;
+  if (!text.empty()) m_messages[0] = text;
+  showCash(cash, quiet, multiplayer);
+  if (!quiet) {
+    if (distance > 0)
+      m_messages[1] = seam::ObjWorld().FormatLength(static_cast<int>(distance + 1));
+    else
+      m_messages[1].clear();
+  }
+  if (nitro != 0.0f && !seam::ObjWorld().AdrenalineActive()) {
+    const float whole = static_cast<float>(static_cast<int>(nitro));
+    seam::ObjCars().SetNitro(car, ClampedNitro(seam::ObjCars().Nitro(car), whole));
+  }
+}
+
+void ScriptManager::FireScriptedEvent(RaceCar* car, int event, float distance) {
+  if (event < 0 || event >= SCRIPT_EVENT_COUNT) return;
+  const sScriptEventData& row = aScriptEventData[event];
+  FireScriptedEvent(car, event, distance, static_cast<float>(row.m_cash), static_cast<float>(row.m_nitro));
+}
+
+void ScriptManager::FireScriptedEvent(RaceCar* car, int event, float distance, float cash) {
+  if (event < 0 || event >= SCRIPT_EVENT_COUNT) return;
+  FireScriptedEvent(car, event, distance, cash, static_cast<float>(aScriptEventData[event].m_nitro));
+}
+
+void ScriptManager::ScriptUpdate(int dt) {
+  if (m_messageTimer < 0) return;
+  if (m_messageTimer > 2000) {
+    m_cashShown = 0;
+    ClearInGameMessages();
+    m_messageTimer = -1;
+  }
+  // The timer runs on after a clearing: the lines clear again every 2000 ms.
+  m_messageTimer += dt;
+}
+
+void ScriptManager::ClearInGameMessages() {
+  for (stringc& line : m_messages) line.clear();
+}
+
+void ScriptManager::ScriptReset() {
+  m_firedOnce = 0;
+  m_launchedCutscenes.clear();
+  m_raceCash = 0;
+}
+
+bool ScriptManager::HasScriptedEventLaunched(const stringc& name) const {
+  if (name.empty()) return true;
+  for (const stringc& launched : m_launchedCutscenes)
+    if (launched == name) return true;
+  return false;
+}
+
+void ScriptManager::switchCollisions(const char* list) {
+  const stringc all(list);
+  size_t start = 0;
+  while (start <= all.size()) {
+    size_t end = all.find(';', start);
+    if (end == stringc::npos) end = all.size();
+    stringc token = all.substr(start, end - start);
+    for (char& c : token) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (startsWith(token, "collisionwall"))
+      seam::ObjWorld().SwitchWallOn(token.c_str());
+    else if (startsWith(token, "collisionfloor"))
+      seam::ObjWorld().SwitchFloorOn(token.c_str());
+    start = end + 1;
+  }
+}
+
+void ScriptManager::LaunchScriptedCutscene(const char* collisions, const strova::core::vector3df* position,
+                                           const char* name1, const char* name2, const char* name3) {
+  if (position) m_cutscenePosition = *position;
+  if (name1 && name2) {
+    m_cutsceneCamNames[0] = name1;
+    m_cutsceneCamNames[1] = name2;
+  }
+  m_cutsceneCamNames[2] = name3 ? name3 : "";
+  seam::ObjWorld().SetCurrentMenu(MENU_SCRIPTED_EVENT);
+  if (!collisions) return;
+  const stringc list(collisions);
+  const size_t underscore = list.rfind('_');
+  m_launchedCutscenes.push_back(underscore == stringc::npos ? list : list.substr(underscore + 1));
+  switchCollisions(collisions);
+}

@@ -1,0 +1,103 @@
+#include "game/objects/TriggerObjects.h"
+
+#include "game/objects/ObjectRandom.h"
+#include "game/objects/ObjectSeams.h"
+#include "game/objects/SceneObjectManager.h"
+
+namespace {
+
+const int MENU_JUMP = 32;
+
+const char* textOr(const char* text) { return text ? text : ""; }
+
+// Inside the sphere of radius 10 × the record's x scale.
+bool insideSoundSphere(const BaseSceneObject& handler, unsigned record, RaceCar* car) {
+  const float sx = handler.SceneObjGetScale(record).X;
+  return handler.carPosition(car).getDistanceFromSQ(handler.SceneObjGetPosition(record)) < 100.0f * sx * sx;
+}
+
+bool fastEnough(RaceCar* car, int minimum) {
+  return minimum < 0 || seam::ObjCars().Speed(car) > static_cast<float>(minimum);
+}
+
+}  // namespace
+
+bool SoundSwitch::SceneObjTestPickup(int, int record, sAnimatedObjectItem*, RaceCar* car) {
+  const unsigned i = static_cast<unsigned>(record);
+  if (!insideSoundSphere(*this, i, car)) return false;
+  const int id = seam::ObjWorld().SoundId(textOr(SceneObjGetAttributeString(i, 1)));
+  if (SceneObjGetAttributeBool(i, 5)) {
+    if (!seam::ObjWorld().IsSoundPlaying(id)) seam::ObjWorld().Play2DLooped(id);
+  } else {
+    seam::ObjWorld().Stop(id, 100);
+  }
+  return false;
+}
+
+bool SoundTrigger::SceneObjTestPickup(int, int record, sAnimatedObjectItem* item, RaceCar* car) {
+  const unsigned i = static_cast<unsigned>(record);
+  const bool inside = insideSoundSphere(*this, i, car);
+  if (SceneObjGetAttributeBool(i, 5)) {
+    UpdateLoopingSound(i, inside);
+    return false;
+  }
+  if (!inside) return false;
+  if (fastEnough(car, SceneObjGetAttributeInt(i, 3))) {
+    int id = seam::ObjWorld().SoundId(textOr(SceneObjGetAttributeString(i, 1)));
+    const int variants = SceneObjGetAttributeInt(i, 2);
+    if (variants > 0) id += ObjectRandom::Draw(variants);
+    item->m_soundId = id;
+  }
+  return true;
+}
+
+void SoundTrigger::UpdateLoopingSound(unsigned record, bool inside) {
+  if (record >= m_looping.size()) return;
+  const int id = seam::ObjWorld().SoundId(textOr(SceneObjGetAttributeString(record, 1)));
+  const vec position = SceneObjGetPosition(record);
+  if (inside) {
+    if (m_looping[record]) {
+      seam::ObjWorld().Update3DPos(id, position);
+    } else {
+      m_looping[record] = true;
+      seam::ObjWorld().Play3DLooped(id, position);
+    }
+  } else if (m_looping[record]) {
+    m_looping[record] = false;
+    seam::ObjWorld().Stop(id, 500);
+  }
+}
+
+void SoundTrigger::SceneObjRelease() {
+  BaseSceneObject::SceneObjRelease();
+  m_looping.clear();
+}
+
+bool WeatherTrigger::SceneObjTestPickup(int dt, int record, sAnimatedObjectItem* item, RaceCar* car) {
+  if (!BaseSceneObject::SceneObjTestPickup(dt, record, item, car)) return false;
+  const unsigned i = static_cast<unsigned>(record);
+  if (fastEnough(car, SceneObjGetAttributeInt(i, SceneObjGetAttributeMinSpeed()))) {
+    seam::ObjWorld().SetWeather(SceneObjGetAttributeInt(i, SceneObjGetAttributeWeatherType()), SceneObjGetAttributeInt(i, 2),
+                                SceneObjGetAttributeInt(i, 3),
+                                static_cast<float>(SceneObjGetAttributeInt(i, SceneObjGetAttributeWindRot())),
+                                SceneObjGetAttributeInt(i, SceneObjGetAttributeWindSpeed()));
+  }
+  return true;
+}
+
+void JumpCamTrigger::SceneObjDoResult(int record, RaceCar* car) {
+  if (seam::ObjWorld().IsMultiplayer() || seam::ObjWorld().IsAcademy()) return;
+  if (ObjectRandom::Draw(100) > 14) return;
+  const unsigned i = static_cast<unsigned>(record);
+  if (seam::ObjCars().Speed(car) < static_cast<float>(SceneObjGetAttributeInt(i, 3))) return;
+  const int camera = SceneObjGetAttributeInt(i, 6);
+  const BaseSceneObject* positions = m_manager ? m_manager->GetObj(19) : nullptr;
+  if (camera != -1 && positions) {
+    for (int p = 0; p < positions->SceneObjGetCount(); ++p) {
+      const unsigned j = static_cast<unsigned>(p);
+      if (positions->SceneObjGetAttributeInt(j, 1) == camera)
+        seam::ObjWorld().SetLookAtPosition(positions->SceneObjGetPosition(j));
+    }
+  }
+  seam::ObjWorld().SetCurrentMenu(MENU_JUMP);
+}
