@@ -1,0 +1,184 @@
+// Text fields drawn on Mesa through the player's own render handler: "Hello, World" in
+// DejaVuSans at 12, 24 and 36 pixels, left, centred and right, each glyph block equal to
+// FreeType's own render of the glyph times the text colour at the pen position of the
+// layout; the bordered box's background exact; the cursor's red column; a recorded replay
+// giving the identical image.
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <vector>
+
+#include "base/file_callbacks.h"
+#include "swfcore/handler_gl_fixture.h"
+#include "swfcore/movie/font.h"
+#include "swfcore/render/render_cache.h"
+#include "swfcore/text/edit_text_character.h"
+#include "swfcore/text/glyph_provider.h"
+#include "swfcore/text/glyph_texture_cache.h"
+#include "swfcore/text/text_movie_fixture.h"
+
+namespace swfcore {
+namespace {
+
+using texttest::kDejaVuSans;
+
+int snap(float twips) { return (static_cast<int>(twips) + 10) / 20; }  // the handler's pixel snapping
+
+class TextFieldMesaTest : public test::HandlerGLFixture {
+ protected:
+  TextFieldMesaTest() {
+    m_screenWidth = 320;
+    m_screenHeight = 96;
+  }
+  void SetUp() override {
+    HandlerGLFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    file_callbacks callbacks = {texttest::openFile, texttest::readFile, texttest::writeFile, texttest::seekFile,
+                                texttest::seekFileToEnd, texttest::tellFile, texttest::fileAtEnd, texttest::closeFile};
+    register_file_callbacks(&callbacks);
+    texttest::fontTable()["Sans"] = kDejaVuSans;
+    register_fontfile_callback(texttest::lookUpFont);
+    edit_text_character::s_log_count = edit_text_character::kMaxMissingGlyphLogs;
+  }
+  void TearDown() override {
+    edit_text_character::s_log_count = 0;
+    field = nullptr;
+    parent = nullptr;
+    p = nullptr;
+    context = nullptr;
+    register_fontfile_callback(nullptr);
+    register_file_callbacks(nullptr);
+    HandlerGLFixture::TearDown();
+  }
+  // The glyph cache's texture comes from the handler installed when the context is made.
+  void make_player() {
+    context = new (swf::MEMHINT_DEFAULT) player_context(
+        new (swf::MEMHINT_DEFAULT) glyph_provider(1024, 1024, true, 1.0f), nullptr);
+    p = new (swf::MEMHINT_DEFAULT) player(context.get_ptr());
+    parent = new (swf::MEMHINT_DEFAULT) texttest::plain_instance(p.get_ptr());
+  }
+  edit_text_character* make(int pixels, int align, bool border) {
+    smart_ptr<edit_text_character_def> def(new (swf::MEMHINT_DEFAULT) edit_text_character_def(p.get_ptr(), 300, 80));
+    def->m_made_font->m_name = "Sans";
+    def->m_text_height = static_cast<float>(pixels * 20);
+    def->m_color = rgba(200, 150, 100, 255);
+    def->m_alignment = static_cast<edit_text_character_def::alignment>(align);
+    def->m_border = border;
+    def->m_multiline = true;
+    def->m_csm.m_grid_fit = 1;
+    field = new (swf::MEMHINT_DEFAULT) edit_text_character(p.get_ptr(), parent.get_ptr(), def.get_ptr(), 0);
+    field->set_text("Hello, World", false);
+    return field.get_ptr();
+  }
+  std::vector<uint8_t> draw() {
+    m_handler->set_context(context.get_ptr());
+    driver()->beginScene();
+    driver()->clearBuffers(3);
+    m_handler->begin_display(rgba(0, 0, 0, 255), 0, 0, m_screenWidth, m_screenHeight, 0, m_screenWidth * 20.0f, 0,
+                             m_screenHeight * 20.0f);
+    field->display();
+    m_handler->end_display();
+    driver()->endScene();
+    m_handler->set_context(nullptr);
+    return readScreen();
+  }
+
+  smart_ptr<player_context> context;
+  smart_ptr<player> p;
+  smart_ptr<character> parent;
+  smart_ptr<edit_text_character> field;
+};
+
+TEST_F(TextFieldMesaTest, GlyphBlocksAreFreeTypesRenderAtTheLayoutsPen) {
+  kestrtest::InstalledRenderHandler installed(m_handler.get());
+  make_player();
+  FT_Library ft;
+  ASSERT_EQ(0, FT_Init_FreeType(&ft));
+  FT_Face face;
+  ASSERT_EQ(0, FT_New_Face(ft, kDejaVuSans, 0, &face));
+  for (int pixels : {12, 24, 36}) {
+    for (int align : {0, 1, 2}) {
+      edit_text_character* f = make(pixels, align, false);
+      ASSERT_EQ(1, f->m_glyph_records.size());
+      const std::vector<uint8_t> screen = draw();
+      ASSERT_EQ(0, FT_Set_Pixel_Sizes(face, 0, pixels));
+      const text_glyph_record& r = f->m_glyph_records[0];
+      float pen_x = r.m_style.m_x_offset;
+      const float baseline = r.m_style.m_y_offset;
+      int lit = 0;
+      const char* text = "Hello, World";
+      for (int i = 0; i < r.m_glyphs.size(); ++i) {
+        const glyph& g = r.m_glyphs[i];
+        ASSERT_EQ(text[i] == ',' ? ',' : text[i], g.m_code);
+        ASSERT_EQ(0, FT_Load_Char(face, g.m_code, FT_LOAD_RENDER));
+        const FT_Bitmap& b = face->glyph->bitmap;
+        const int left = static_cast<int>(std::lround(pen_x / 20.0f + face->glyph->bitmap_left));
+        const int top = snap(baseline) - face->glyph->bitmap_top;
+        for (unsigned y = 0; y < b.rows; ++y) {
+          for (unsigned x = 0; x < b.width; ++x) {
+            const int coverage = b.buffer[y * b.pitch + x];
+            const uint32_t px = pixel(screen, m_screenWidth, left + static_cast<int>(x), top + static_cast<int>(y));
+            const int expected[3] = {200 * coverage / 255, 150 * coverage / 255, 100 * coverage / 255};
+            for (int c = 0; c < 3; ++c)
+              ASSERT_NEAR(expected[c], static_cast<int>((px >> (8 * c)) & 0xFF), 1)
+                  << pixels << " px align " << align << " glyph " << text[i] << " at " << x << "," << y;
+            lit += coverage > 128;
+          }
+        }
+        pen_x += g.m_advance;
+      }
+      EXPECT_GT(lit, 20 * pixels / 12);
+    }
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(ft);
+}
+
+TEST_F(TextFieldMesaTest, BoxCursorAndRecordedReplay) {
+  kestrtest::InstalledRenderHandler installed(m_handler.get());
+  make_player();
+  edit_text_character* f = make(24, 0, true);
+  f->m_background_color = rgba(0, 0, 255, 255);
+  f->m_has_focus = true;  // the parent here is no stage, so focus is given by hand
+  f->m_cursor = 5;
+  f->format_text(false);
+  const std::vector<uint8_t> screen = draw();
+  // The background inside the box, away from text, cursor and outline, is exact.
+  for (int x : {250, 290}) {
+    for (int y : {5, 60, 75}) {
+      const uint32_t px = pixel(screen, m_screenWidth, x, y);
+      EXPECT_EQ(0u, px & 0xFF) << x << "," << y;
+      EXPECT_EQ(0u, (px >> 8) & 0xFF);
+      EXPECT_EQ(255u, (px >> 16) & 0xFF);
+    }
+  }
+  // Outside the box the stage stays black.
+  EXPECT_EQ(0u, pixel(screen, m_screenWidth, 310, 50) & 0xFFFFFF);
+  // The cursor: a red column at cursor_x from cursor_y down one text height.
+  const int cx = snap(f->m_cursor_x);
+  int red = 0;
+  for (int y = snap(f->m_cursor_y) + 2; y < snap(f->m_cursor_y + f->m_text_height) - 2; ++y) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const uint32_t px = pixel(screen, m_screenWidth, cx + dx, y);
+      red += (px & 0xFF) == 255 && ((px >> 8) & 0xFF) == 0 && ((px >> 16) & 0xFF) == 0;
+    }
+  }
+  EXPECT_GT(red, snap(f->m_text_height) - 6);
+  // Recorded: the second display replays the recording and gives the same image.
+  p->m_render_caching = true;
+  const std::vector<uint8_t> recorded = draw();
+  EXPECT_GT(f->m_render_cache->m_entries.size(), 0);
+  EXPECT_NE(~0ull, f->m_render_cache->m_glyph_cache_generation);
+  const std::vector<uint8_t> replayed = draw();
+  EXPECT_EQ(recorded, replayed);
+  EXPECT_EQ(screen, replayed);
+  // A layout change makes it record again.
+  f->format_text(false);
+  EXPECT_EQ(~0ull, f->m_render_cache->m_glyph_cache_generation);
+}
+
+}  // namespace
+}  // namespace swfcore
