@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/file_callbacks.h"
+#include "support/RecordingRenderHandler.h"
 #include "swfcore/handler_gl_fixture.h"
 #include "swfcore/movie/font.h"
 #include "swfcore/render/render_cache.h"
@@ -178,6 +179,83 @@ TEST_F(TextFieldMesaTest, BoxCursorAndRecordedReplay) {
   // A layout change makes it record again.
   f->format_text(false);
   EXPECT_EQ(~0ull, f->m_render_cache->m_glyph_cache_generation);
+}
+
+}  // namespace
+}  // namespace swfcore
+
+namespace swfcore {
+namespace {
+
+// Without a filter engine the field draws its filter list itself, last filter first, each
+// copy moved by its translation, and the plain text over them.
+TEST_F(TextFieldMesaTest, FilterCopiesLieWhereTheirTranslationsPutThem) {
+  kestrtest::RecordingRenderHandler recording;
+  kestrtest::InstalledRenderHandler installed(&recording);
+  make_player();
+  edit_text_character* f = make(24, 0, false);
+  effect fx;
+  filter shadow;
+  shadow.m_id = filter::DROP_SHADOW;
+  shadow.m_color = {3, 2, 1, 128};  // b, g, r, a
+  shadow.m_distance = 4;
+  shadow.m_angle = 0;
+  shadow.m_blur_x = shadow.m_blur_y = 2;
+  filter glow;
+  glow.m_id = filter::GLOW;
+  glow.m_color = {0, 255, 0, 200};
+  glow.m_strength = 20;  // alpha 200 * 2 caps at 255
+  glow.m_blur_x = 3;
+  glow.m_blur_y = 1;
+  fx.m_filters.push_back(shadow);
+  fx.m_filters.push_back(glow);
+  f->set_const_effect(&fx);
+  recording.set_context(context.get_ptr());
+  f->display();
+  const std::vector<kestrtest::DrawnBitmap>& d = recording.drawn;
+  ASSERT_EQ(0u, d.size() % 3);
+  const size_t n = d.size() / 3;
+  ASSERT_GT(n, 8u);
+  for (size_t i = 0; i < n; ++i) {
+    const kestrtest::DrawnBitmap& g = d[i];
+    const kestrtest::DrawnBitmap& s = d[n + i];
+    const kestrtest::DrawnBitmap& plain = d[2 * n + i];
+    EXPECT_EQ(255, g.color.m_a);
+    EXPECT_EQ(255, g.color.m_g);
+    EXPECT_EQ(0, g.color.m_r);
+    EXPECT_EQ(1, s.color.m_r);
+    EXPECT_EQ(128, s.color.m_a);
+    EXPECT_EQ(200, plain.color.m_r);
+  }
+  // The shadow's own translation: distance 4 moves the copy 80 twips along the angle, the
+  // cells (padded for the blur) being the same.
+  auto shadow_at = [&](float distance, float angle) {
+    fx.m_filters.resize(0);
+    shadow.m_distance = distance;
+    shadow.m_angle = angle;
+    fx.m_filters.push_back(shadow);
+    recording.drawn.clear();
+    f->display();
+    return recording.drawn;
+  };
+  const std::vector<kestrtest::DrawnBitmap> still = shadow_at(0, 0);
+  const std::vector<kestrtest::DrawnBitmap> right = shadow_at(4, 0);
+  const std::vector<kestrtest::DrawnBitmap> down = shadow_at(4, 1.5707964f);
+  ASSERT_EQ(2 * n, still.size());
+  ASSERT_EQ(still.size(), right.size());
+  ASSERT_EQ(still.size(), down.size());
+  for (size_t i = 0; i < n; ++i) {
+    EXPECT_NEAR(80.0f, right[i].m.m_[0][2] + right[i].coords.m_x_min - still[i].m.m_[0][2] - still[i].coords.m_x_min,
+                0.01f);
+    EXPECT_NEAR(0.0f, right[i].m.m_[1][2] + right[i].coords.m_y_min - still[i].m.m_[1][2] - still[i].coords.m_y_min,
+                0.01f);
+    EXPECT_NEAR(80.0f, down[i].m.m_[1][2] + down[i].coords.m_y_min - still[i].m.m_[1][2] - still[i].coords.m_y_min,
+                0.01f);
+    // The plain text after the copies does not move.
+    EXPECT_EQ(still[n + i].m.m_[0][2] + still[n + i].coords.m_x_min, right[n + i].m.m_[0][2] + right[n + i].coords.m_x_min);
+  }
+  f->set_const_effect(&effect::identity);
+  recording.set_context(nullptr);
 }
 
 }  // namespace
