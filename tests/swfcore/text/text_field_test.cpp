@@ -2,7 +2,9 @@
 // formats; run in written movies (script text compiled into frame 1, trace captured).
 #include "../as/classes/case_table.h"
 #include "../as/classes/script_movie.h"
+#include "support/RecordingRenderHandler.h"
 #include "swfcore/as/as_key.h"
+#include "swfcore/movie/texture_substitution.h"
 #include "swfcore/display/sprite_instance.h"
 #include "swfcore/text/edit_text_character.h"
 
@@ -219,6 +221,50 @@ TEST_F(TextFields, HugeAndNegativeSizesGiveNoGlyphs) {
   EXPECT_EQ(0, text_pixel_size(2e10f));
   EXPECT_EQ(65535, text_pixel_size(65535.5f * 20.0f));
   EXPECT_EQ(12, text_pixel_size(240.0f));
+}
+
+}  // namespace
+
+namespace {
+
+strova::video::ITexture* fake_texture(const char* name, int, int) {
+  static int s_texture;  // only its address is used: the recording handler wraps any texture
+  return std::string(name) == "pic" ? reinterpret_cast<strova::video::ITexture*>(&s_texture) : nullptr;
+}
+
+TEST_F(TextFields, PicturesLowerTheirLineAndUnknownOnesAreSkipped) {
+  kestrtest::RecordingRenderHandler recording;
+  kestrtest::InstalledRenderHandler installed(&recording);
+  run("trace('ok');");
+  register_texture_loader_callback(&fake_texture);
+  edit_text_character* f = field("");
+  f->m_def->m_multiline = true;
+  f->m_text_height = 240;
+  f->set_text_value("<font size='12'>ab</font><img src='pic' width='16' height='32'>c<img src='none'>", true);
+  register_texture_loader_callback(nullptr);
+  // Records: "ab", the picture, "c" (the unknown picture adds none); one line whose
+  // baseline the 32-pixel picture lowers to 640 twips below the pen line.
+  ASSERT_EQ(3, f->m_glyph_records.size());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(640.0f, f->m_glyph_records[i].m_style.m_y_offset) << i;
+  const text_glyph_record& picture = f->m_glyph_records[1];
+  ASSERT_EQ(1, picture.m_glyphs.size());
+  EXPECT_EQ(320.0f, picture.m_glyphs[0].m_advance);
+  EXPECT_EQ(65535, picture.m_glyphs[0].m_code);
+  EXPECT_EQ(1024.0f, picture.m_style.m_text_height);
+  EXPECT_FALSE(picture.m_style.m_font_by_id);
+  EXPECT_EQ(picture.m_style.m_x_offset + 320.0f, f->m_glyph_records[2].m_style.m_x_offset);
+}
+
+TEST_F(TextFields, MissingGlyphsAreLoggedTenTimesAProcess) {
+  run("trace('ok');");
+  edit_text_character::s_log_count = 0;
+  scripttest::errors().clear();
+  field("")->set_text_value("abcdefghijklmno", false);  // the run-time font has no glyphs
+  int lines = 0;
+  for (const std::string& line : scripttest::errors()) lines += line.find("missing glyph for char") != std::string::npos;
+  EXPECT_EQ(10, lines);
+  EXPECT_TRUE(logged("missing glyph for char 97 -- make sure character shapes for font Times New Roman are being "
+                     "exported into your SWF file!"));
 }
 
 }  // namespace
