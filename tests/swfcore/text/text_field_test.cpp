@@ -268,3 +268,34 @@ TEST_F(TextFields, MissingGlyphsAreLoggedTenTimesAProcess) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field without a font reads and takes formats without font members; a font member
+// makes one.
+TEST_F(TextFields, AFieldWithoutAFontTakesTheNumbersAndGetsAFontOnlyWhenOneIsNamed) {
+  run("trace('ok');");
+  smart_ptr<edit_text_character_def> def(new (swf::MEMHINT_DEFAULT) edit_text_character_def(p.get_ptr(), 200, 40));
+  def->m_font = nullptr;
+  smart_ptr<edit_text_character> f(
+      new (swf::MEMHINT_DEFAULT) edit_text_character(p.get_ptr(), root_clip(), def.get_ptr(), 0));
+  as_environment env(p.get_ptr());
+  as_value result;
+  as_value self(static_cast<as_object*>(f.get_ptr()));
+  fn_call get(&result, f.get_ptr(), &self, &env, 0, env.get_top_index(), "getTextFormat");
+  get_textformat(get);
+  as_object* format = result.to_object();
+  ASSERT_NE(nullptr, format);
+  EXPECT_EQ("<none>", member(format, "font"));
+  EXPECT_EQ("12", member(format, "size"));
+  format->set_member(bx_stringi("size"), as_value(20));
+  f->reset_format(format);
+  EXPECT_EQ(400.0f, f->m_text_height);
+  EXPECT_EQ(nullptr, f->m_font.get_ptr());
+  format->set_member(bx_stringi("bold"), as_value(true));
+  f->reset_format(format);
+  ASSERT_NE(nullptr, f->m_font.get_ptr());
+  EXPECT_TRUE(f->m_font->m_bold);
+}
+
+}  // namespace
