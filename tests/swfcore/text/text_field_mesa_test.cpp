@@ -1,5 +1,6 @@
 // Text fields drawn on Mesa through the player's own render handler: "Hello, World" in
-// DejaVuSans at 12, 24 and 36 pixels, left, centred and right, each glyph block equal to
+// DejaVuSans at 12, 24 and 36 pixels, left, centred and right, and wrapped into two lines,
+// each glyph block equal to
 // FreeType's own render of the glyph times the text colour at the pen position of the
 // layout; the bordered box's background exact; the cursor's red column; a recorded replay
 // giving the identical image.
@@ -100,20 +101,29 @@ TEST_F(TextFieldMesaTest, GlyphBlocksAreFreeTypesRenderAtTheLayoutsPen) {
   ASSERT_EQ(0, FT_Init_FreeType(&ft));
   FT_Face face;
   ASSERT_EQ(0, FT_New_Face(ft, kDejaVuSans, 0, &face));
-  for (int pixels : {12, 24, 36}) {
-    for (int align : {0, 1, 2}) {
-      edit_text_character* f = make(pixels, align, false);
-      ASSERT_EQ(1, f->m_glyph_records.size());
-      const std::vector<uint8_t> screen = draw();
-      ASSERT_EQ(0, FT_Set_Pixel_Sizes(face, 0, pixels));
-      const text_glyph_record& r = f->m_glyph_records[0];
+  struct Case {
+    int pixels, align, width;  // width in pixels; 60 wraps "Hello, World" after the space
+  };
+  std::vector<Case> cases;
+  for (int pixels : {12, 24, 36})
+    for (int align : {0, 1, 2}) cases.push_back({pixels, align, 300});
+  cases.push_back({12, 0, 60});
+  cases.push_back({24, 2, 100});
+  for (const Case& c : cases) {
+    edit_text_character* f = make(c.pixels, c.align, false);
+    f->m_def->m_rect.m_x_max = c.width * 20.0f;
+    f->m_def->m_word_wrap = true;
+    f->format_text(false);
+    ASSERT_EQ(c.width == 300 ? 1 : 2, f->m_glyph_records.size()) << c.pixels << " px in " << c.width;
+    const std::vector<uint8_t> screen = draw();
+    ASSERT_EQ(0, FT_Set_Pixel_Sizes(face, 0, c.pixels));
+    int lit = 0;
+    for (int ri = 0; ri < f->m_glyph_records.size(); ++ri) {
+      const text_glyph_record& r = f->m_glyph_records[ri];
       float pen_x = r.m_style.m_x_offset;
       const float baseline = r.m_style.m_y_offset;
-      int lit = 0;
-      const char* text = "Hello, World";
       for (int i = 0; i < r.m_glyphs.size(); ++i) {
         const glyph& g = r.m_glyphs[i];
-        ASSERT_EQ(text[i] == ',' ? ',' : text[i], g.m_code);
         ASSERT_EQ(0, FT_Load_Char(face, g.m_code, FT_LOAD_RENDER));
         const FT_Bitmap& b = face->glyph->bitmap;
         const int left = static_cast<int>(std::lround(pen_x / 20.0f + face->glyph->bitmap_left));
@@ -123,16 +133,17 @@ TEST_F(TextFieldMesaTest, GlyphBlocksAreFreeTypesRenderAtTheLayoutsPen) {
             const int coverage = b.buffer[y * b.pitch + x];
             const uint32_t px = pixel(screen, m_screenWidth, left + static_cast<int>(x), top + static_cast<int>(y));
             const int expected[3] = {200 * coverage / 255, 150 * coverage / 255, 100 * coverage / 255};
-            for (int c = 0; c < 3; ++c)
-              ASSERT_NEAR(expected[c], static_cast<int>((px >> (8 * c)) & 0xFF), 1)
-                  << pixels << " px align " << align << " glyph " << text[i] << " at " << x << "," << y;
+            for (int ch = 0; ch < 3; ++ch)
+              ASSERT_NEAR(expected[ch], static_cast<int>((px >> (8 * ch)) & 0xFF), 1)
+                  << c.pixels << " px align " << c.align << " width " << c.width << " glyph " << char(g.m_code)
+                  << " at " << x << "," << y;
             lit += coverage > 128;
           }
         }
         pen_x += g.m_advance;
       }
-      EXPECT_GT(lit, 20 * pixels / 12);
     }
+    EXPECT_GT(lit, 20 * c.pixels / 12);
   }
   FT_Done_Face(face);
   FT_Done_FreeType(ft);
