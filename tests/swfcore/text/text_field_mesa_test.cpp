@@ -1,9 +1,8 @@
 // Text fields drawn on Mesa through the player's own render handler: "Hello, World" in
 // DejaVuSans at 12, 24 and 36 pixels, left, centred and right, and wrapped into two lines,
-// each glyph block equal to
-// FreeType's own render of the glyph times the text colour at the pen position of the
-// layout; the bordered box's background exact; the cursor's red column; a recorded replay
-// giving the identical image.
+// each glyph block equal to FreeType's own render of the glyph times the text colour at the
+// pen position of the layout; the bordered box's background exact; the cursor's red column;
+// a recorded replay giving the identical image; the filter copies in their order.
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
