@@ -299,3 +299,32 @@ TEST_F(TextFields, AFieldWithoutAFontTakesTheNumbersAndGetsAFontOnlyWhenOneIsNam
 }
 
 }  // namespace
+
+namespace {
+
+// In HTML the no-break space entity shows a space and never breaks; plain text keeps it
+// as letters.
+TEST_F(TextFields, TheNoBreakSpaceEntityShowsASpaceOnlyInHtml) {
+  run("trace('ok');");
+  edit_text_character* f = field("");
+  f->m_def->m_multiline = true;
+  f->m_def->m_rect.m_x_max = 0;  // every glyph reaches W: the line wraps at each one
+  f->set_text_value("a&nbsp;b c", true);
+  std::string codes;
+  int lines_with_glyphs = 0;
+  for (int i = 0; i < f->m_glyph_records.size(); ++i) {
+    lines_with_glyphs += f->m_glyph_records[i].m_glyphs.size() > 0;
+    for (int k = 0; k < f->m_glyph_records[i].m_glyphs.size(); ++k)
+      codes += static_cast<char>(f->m_glyph_records[i].m_glyphs[k].m_code);
+  }
+  EXPECT_EQ("a bc", codes);  // the real space is a break, dropped where the line wraps
+  f->set_text_value("a&nbsp;b", false);
+  codes.clear();
+  for (int i = 0; i < f->m_glyph_records.size(); ++i)
+    for (int k = 0; k < f->m_glyph_records[i].m_glyphs.size(); ++k)
+      codes += static_cast<char>(f->m_glyph_records[i].m_glyphs[k].m_code);
+  EXPECT_EQ("a&nbsp;b", codes);
+  EXPECT_GT(lines_with_glyphs, 1);
+}
+
+}  // namespace
