@@ -101,6 +101,8 @@ class render_handler {
   virtual void reset() {}
   virtual void set_orientation(orientation_mode) {}
   virtual orientation_mode get_orientation() { return 0; }
+  // Whether mesh vertices are snapped to whole pixels (text fields set it before drawing).
+  virtual void set_snap_to_pixels(bool) {}
   virtual void begin_display_callback() {}
   virtual void end_display_callback() {}
 };

@@ -133,7 +133,7 @@ TEST_F(Collector, AHundredThousandObjectChainIsMarkedAndClearedWithoutDeepRecurs
   collect();
   EXPECT_EQ(head_link.get_ptr(), nullptr);
   EXPECT_EQ(tail_link.get_ptr(), nullptr);
-  EXPECT_LT(p->m_heap.size(), 10);
+  EXPECT_LT(p->m_heap.size(), 12);  // the global object's own objects stay (Key and Selection among them)
 }
 
 TEST_F(Collector, ClearHeapBreaksEveryCycleWhenThePlayerGoes) {

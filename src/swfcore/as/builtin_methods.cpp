@@ -43,6 +43,7 @@ void standard_method_map_init() {
   number_methods_init();
   string_methods_init();
   array_methods_init();
+  edit_text_methods_init();
 }
 
 bool get_builtin(builtin_object kind, const bx_stringi& name, as_value* result) {

@@ -55,16 +55,20 @@ void number_methods_init();
 void string_methods_init();
 void array_methods_init();
 
+// The Sound, TextField and TextFormat constructors and the Key and Selection objects.
+void as_global_sound_ctor(const fn_call& fn);
+void as_global_textfield_ctor(const fn_call& fn);
+void as_global_textformat_ctor(const fn_call& fn);
+as_object* selection_init(player* p);
+as_object* key_init(player* p);
+
 // The other global natives and class initialisers that the player's global object lists.
 // Each is defined by the subsystem that builds it; until then its address is null and the
 // global object has no such member.
 void as_global_trace(const fn_call& fn) __attribute__((weak));
-void as_global_sound_ctor(const fn_call& fn) __attribute__((weak));
-void as_global_textfield_ctor(const fn_call& fn) __attribute__((weak));
-void as_global_textformat_ctor(const fn_call& fn) __attribute__((weak));
 void as_global_color_ctor(const fn_call& fn) __attribute__((weak));
-as_object* selection_init(player* p) __attribute__((weak));
-as_object* key_init(player* p) __attribute__((weak));
 as_object* flash_init(player* p) __attribute__((weak));
+// The text-field entries of the built-in method tables ("setTextFormat", "getTextFormat").
+void edit_text_methods_init();
 
 }  // namespace swfcore

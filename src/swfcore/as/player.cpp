@@ -16,6 +16,7 @@
 #include "swfcore/player_hooks.h"
 #include "swfcore/display/root.h"
 #include "swfcore/display/sprite_instance.h"
+#include "swfcore/text/edit_text_character.h"
 
 namespace swfcore {
 
@@ -177,6 +178,19 @@ character* player::create_generic_character(character_def* def, character* paren
   return ch;
 }
 
+character* player::create_edit_text_character(edit_text_character_def* def, character* parent, int id) {
+  BX_ASSERT(def);
+  if (!def) return nullptr;
+  if (m_edit_text_pool.size() == 0) return new (swf::MEMHINT_DEFAULT) edit_text_character(this, parent, def, id);
+  character* ch = m_edit_text_pool.back().get_ptr();
+  edit_text_character* field = cast_to<edit_text_character>(ch);
+  if (field) field->m_def = def;
+  ch->recycle(parent, id);
+  reenter_heap(ch, 1);
+  m_edit_text_pool.pop_back();
+  return ch;
+}
+
 void player::notify_unused_instance(character* ch) {
   if (!ch) return;
   smart_ptr<character> hold(ch);
@@ -191,6 +205,13 @@ void player::notify_unused_instance(character* ch) {
     case character::KIND_SPRITE:
       m_sprite_pool.push_back(hold);
       break;
+    case character::KIND_EDIT_TEXT: {
+      // The bound variable is emptied with the text.
+      edit_text_character* field = cast_to<edit_text_character>(ch);
+      if (field) field->set_text_value("", false);
+      m_edit_text_pool.push_back(hold);
+      break;
+    }
     default:
       return;  // not pooled
   }

@@ -26,6 +26,7 @@ namespace swfcore {
 class as_object;
 class character;
 class character_def;
+class edit_text_character_def;
 class movie_definition;
 class player_context;
 class root;
@@ -85,6 +86,9 @@ class player : public ref_counted {
   // A plain instance of def, recycled from the pool when one waits there. A null def is
   // the caller's fault: logged, and no instance is made.
   character* create_generic_character(character_def* def, character* parent, int id);
+  // A text field of def, recycled from the pool when one waits there (the definition
+  // stored in it first); null for a null def.
+  character* create_edit_text_character(edit_text_character_def* def, character* parent, int id);
   // Takes an instance that left the stage into the pool of its kind; old weak pointers to
   // it read null from now on. Kinds that are not pooled (buttons) are only cut loose.
   void notify_unused_instance(character* ch);

@@ -1,5 +1,6 @@
 // The clip's children from timeline tags and the lookups the tags and scripts use.
 #include "base/bx_log.h"
+#include "swfcore/text/edit_text_character_def.h"
 #include "swfcore/shape/canvas.h"
 #include "swfcore/movie/movie_def_impl.h"
 #include "swfcore/movie/movie_definition.h"
@@ -172,6 +173,21 @@ character* sprite_instance::add_empty_movieclip(const bx_string& name, int depth
   clip->set_name(name);
   m_display_list.add_display_object(clip.get_ptr(), depth, true, nullptr, nullptr, nullptr, 0.0f, 0);
   return clip.get_ptr();
+}
+
+character* sprite_instance::create_text_field(const bx_string& name, int depth, int x, int y, int width, int height) {
+  player* owner = get_player();
+  if (!owner) return nullptr;
+  smart_ptr<edit_text_character_def> def(new (swf::MEMHINT_DEFAULT) edit_text_character_def(owner, width, height));
+  smart_ptr<character> field(def->create_character_instance(this, 0));
+  if (!field) return nullptr;
+  field->set_name(name);
+  m_display_list.add_display_object(field.get_ptr(), depth, true, nullptr, nullptr, nullptr, 0.0f, 0);
+  matrix m;
+  m.m_[0][2] = static_cast<float>(x) * 20.0f;
+  m.m_[1][2] = static_cast<float>(y) * 20.0f;
+  field->set_matrix(m);
+  return field.get_ptr();
 }
 
 canvas* sprite_instance::get_canvas() {

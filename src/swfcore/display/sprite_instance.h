@@ -163,6 +163,8 @@ class sprite_instance : public character {
   character* attach_movie(const bx_string& export_name, const bx_string& new_name, int depth);
   character* clone_display_object(const bx_string& new_name, int depth) override;
   character* add_empty_movieclip(const bx_string& name, int depth);
+  // A dynamic text field of width x height pixels at (x, y) pixels, named, at the depth.
+  character* create_text_field(const bx_string& name, int depth, int x, int y, int width, int height);
   // The clip's drawing canvas, made on first use above the other children.
   canvas* get_canvas();
   // The clip's one Transform object, made on the first call.

@@ -112,6 +112,7 @@ class render_handler_strova : public render_handler {
   void open() override {}
   void reset() override;
   orientation_mode get_orientation() override { return 0; }
+  void set_snap_to_pixels(bool on) override { m_snap_to_pixels = on; }
   void begin_display_callback() override { m_batch.flush(); }
   void end_display_callback() override;
 

@@ -6,7 +6,7 @@
 #include "swfcore/movie/font.h"
 #include "swfcore/movie/movie_definition.h"
 #include "swfcore/stream.h"
-#include "swfcore/text/TextSeams.h"
+#include "swfcore/as/player.h"
 #include "swfcore/text/html_reader.h"
 #include "swfcore/text/text_loaders.h"
 #include "swfcore/text/text_stream.h"
@@ -87,7 +87,8 @@ character* edit_text_character_def::create_character_instance(character* parent,
     m_font = m_root_def->get_font(m_font_id);
     if (!m_font) log_error("error: text style with undefined font; font_id = %d\n", m_font_id);
   }
-  return seam::TextFields().create_edit_text_character(get_player(), this, parent, id);
+  player* owner = get_player();
+  return owner ? owner->create_edit_text_character(this, parent, id) : nullptr;
 }
 
 void edit_text_character_def::csm_textsetting(stream* in, int tag_type) { m_csm.read(in, tag_type); }

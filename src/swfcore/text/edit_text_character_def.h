@@ -23,7 +23,8 @@ class movie_definition_sub;
 
 class edit_text_character_def : public character_def {
  public:
-  enum alignment { ALIGN_LEFT = 0, ALIGN_RIGHT = 1, ALIGN_CENTER = 2, ALIGN_JUSTIFY = 3 };
+  // Any byte of the file is kept (values past 3 align as left); hence the fixed type.
+  enum alignment : int { ALIGN_LEFT = 0, ALIGN_RIGHT = 1, ALIGN_CENTER = 2, ALIGN_JUSTIFY = 3 };
 
   edit_text_character_def(player* owner, movie_definition_sub* m);
   // Run time: a box of width × height pixels and a fresh font of the player.

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/SwfTextWriter.h"
-#include "swfcore/text/TextSeams.h"
+#include "swfcore/text/edit_text_character.h"
 #include "swfcore/text/edit_text_character_def.h"
 #include "swfcore/text/text_character_def.h"
 #include "swfcore/text/text_movie_fixture.h"
@@ -241,24 +241,7 @@ TEST_F(TextReadTest, UnterminatedEditTextStringsStopAtTheTagEnd) {
   expect_witness();
 }
 
-class RecordingMaker : public seam::TextFieldMaker {
- public:
-  character* create_edit_text_character(player* p, edit_text_character_def* d, character* parent, int id) override {
-    player_seen = p;
-    def_seen = d;
-    parent_seen = parent;
-    id_seen = id;
-    return nullptr;
-  }
-  player* player_seen = nullptr;
-  edit_text_character_def* def_seen = nullptr;
-  character* parent_seen = nullptr;
-  int id_seen = 0;
-};
-
 TEST_F(TextReadTest, InstancesLookTheFontUpAndRunTimeDefinitionsHaveTheirOwn) {
-  RecordingMaker maker;
-  seam::SetTextFields(&maker);
   kestrtest::SwfFont f;
   f.id = 1;
   SwfEditText e = everyField();
@@ -267,14 +250,17 @@ TEST_F(TextReadTest, InstancesLookTheFontUpAndRunTimeDefinitionsHaveTheirOwn) {
   lost.fontId = 8;
   load({kestrtest::fontTag(f), kestrtest::editTextTag(e), kestrtest::editTextTag(lost)});
   character* parent = make_instance();
-  EXPECT_EQ(nullptr, edit(3)->create_character_instance(parent, 17));
+  smart_ptr<character> first(edit(3)->create_character_instance(parent, 17));
   EXPECT_EQ(movie->get_font(1), edit(3)->m_font);
-  EXPECT_EQ(p.get_ptr(), maker.player_seen);
-  EXPECT_EQ(edit(3), maker.def_seen);
-  EXPECT_EQ(parent, maker.parent_seen);
-  EXPECT_EQ(17, maker.id_seen);
-  edit(4)->create_character_instance(parent, 18);
-  edit(4)->create_character_instance(parent, 19);
+  edit_text_character* field = cast_to<edit_text_character>(first.get_ptr());
+  ASSERT_NE(nullptr, field);
+  EXPECT_EQ(p.get_ptr(), field->get_player());
+  EXPECT_EQ(edit(3), field->get_character_def());
+  EXPECT_EQ(parent, field->get_parent());
+  EXPECT_EQ(17, field->get_id());
+  EXPECT_EQ(movie->get_font(1), field->m_font.get_ptr());
+  smart_ptr<character> second(edit(4)->create_character_instance(parent, 18));
+  smart_ptr<character> third(edit(4)->create_character_instance(parent, 19));
   EXPECT_EQ(2, countLines("error: text style with undefined font; font_id = 8\n"));
 
   smart_ptr<edit_text_character_def> made(new (swf::MEMHINT_DEFAULT) edit_text_character_def(p.get_ptr(), 100, 20));
@@ -287,10 +273,11 @@ TEST_F(TextReadTest, InstancesLookTheFontUpAndRunTimeDefinitionsHaveTheirOwn) {
   ASSERT_NE(nullptr, made->m_font);
   EXPECT_STREQ("Times New Roman", made->m_font->m_name.c_str());
   font* own = made->m_font;
-  made->create_character_instance(parent, 20);
+  smart_ptr<character> fourth(made->create_character_instance(parent, 20));
   EXPECT_EQ(own, made->m_font);
-  EXPECT_EQ(made.get_ptr(), maker.def_seen);
-  seam::SetTextFields(nullptr);
+  ASSERT_NE(nullptr, fourth);
+  EXPECT_EQ(made.get_ptr(), fourth->get_character_def());
+  EXPECT_EQ(own, cast_to<edit_text_character>(fourth.get_ptr())->m_font.get_ptr());
 }
 
 }  // namespace

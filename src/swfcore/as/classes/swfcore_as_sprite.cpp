@@ -155,6 +155,7 @@ void sprite_methods_init() {
       {"unloadMovie", &sprite_unloadmovie},
       {"getNextHighestDepth", &sprite_getnexthighestdepth},
       {"getInstanceAtDepth", &sprite_instance_at_depth},
+      {"createTextField", &sprite_create_text_field},
       {"attachMovie", &sprite_attach_movie},
       {"beginFill", &sprite_begin_fill},
       {"endFill", &sprite_end_fill},

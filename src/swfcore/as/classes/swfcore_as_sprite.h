@@ -44,6 +44,7 @@ void sprite_swap_depths(const fn_call& fn);
 void sprite_duplicate_movieclip(const fn_call& fn);
 void sprite_get_depth(const fn_call& fn);
 void sprite_create_empty_movieclip(const fn_call& fn);
+void sprite_create_text_field(const fn_call& fn);
 void sprite_remove_movieclip(const fn_call& fn);
 void sprite_loadmovie(const fn_call& fn);
 void sprite_unloadmovie(const fn_call& fn);

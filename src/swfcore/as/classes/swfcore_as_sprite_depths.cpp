@@ -130,6 +130,18 @@ void sprite_create_empty_movieclip(const fn_call& fn) {
   fn.result->set_as_object(clip->add_empty_movieclip(name, depth));
 }
 
+// createTextField(name, depth, x, y, width, height), the numbers in pixels.
+void sprite_create_text_field(const fn_call& fn) {
+  sprite_instance* clip = sprite_getptr(fn);
+  if (!clip || fn.nargs != 6) return;
+  bx_string buffer;
+  const bx_string& name = fn.arg(0).to_string(&buffer);
+  const int depth = display_depth_arg(fn, 1, "createTextField");
+  if (depth < 0) return;
+  fn.result->set_as_object(
+      clip->create_text_field(name, depth, int_arg(fn, 2), int_arg(fn, 3), int_arg(fn, 4), int_arg(fn, 5)));
+}
+
 void sprite_remove_movieclip(const fn_call& fn) {
   sprite_instance* clip = sprite_getptr(fn);
   if (!clip) return;

@@ -1,0 +1,184 @@
+// The plain-text layout of text fields against a python3 model written from the layout's
+// description: 2,000 generated texts (breaks, wraps, no-break spaces, invisible break
+// points, overprints, a missing glyph, UTF-8), box widths, margins, indents, leading,
+// letter spacing, alignments, cursors and single-line centring, over DejaVuSans advances
+// read with FreeType.
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../script_fixture.h"
+#include "swfcore/movie/font.h"
+#include "swfcore/text/edit_text_character.h"
+
+namespace {
+
+using namespace swfcore;
+
+const char kDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::string unhex(const std::string& hex) {
+  std::string out;
+  if (hex == "-") return out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+bool near(double a, double b) { return std::fabs(a - b) <= 1e-3 * std::fmax(1.0, std::fabs(b)); }
+
+class TextLayout : public scripttest::ScriptFixture {
+ protected:
+  void SetUp() override {
+    ScriptFixture::SetUp();
+    edit_text_character::s_log_count = edit_text_character::kMaxMissingGlyphLogs;
+    parent = new (swf::MEMHINT_DEFAULT) scripttest::root_movie(p.get_ptr());
+  }
+  void TearDown() override {
+    edit_text_character::s_log_count = 0;
+    parent = nullptr;
+    ScriptFixture::TearDown();
+  }
+  // The FreeType advances (font units) of the codes the font holds, into a file for python.
+  bool load_advances(const std::string& path) {
+    FT_Library library;
+    if (FT_Init_FreeType(&library) != 0) return false;
+    FT_Face face;
+    if (FT_New_Face(library, kDejaVuSans, 0, &face) != 0) return false;
+    FILE* out = std::fopen(path.c_str(), "w");
+    std::vector<int> codes;
+    for (int c = 32; c <= 125; ++c) codes.push_back(c);
+    codes.push_back(233);
+    for (int c : codes) {
+      if (FT_Load_Char(face, c, FT_LOAD_NO_SCALE) != 0) continue;
+      const float advance = static_cast<float>(face->glyph->metrics.horiAdvance);
+      std::fprintf(out, "%d %.9g\n", c, advance);
+      font_->m_code_table.add(static_cast<uint16_t>(c), static_cast<int16_t>(font_->m_advance_table.size()));
+      font_->m_advance_table.push_back(advance);
+    }
+    std::fclose(out);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return true;
+  }
+  smart_ptr<character> parent;
+  smart_ptr<font> font_;
+};
+
+TEST_F(TextLayout, GlyphRecordsAsThePythonModelPlacesThem) {
+  font_ = new (swf::MEMHINT_DEFAULT) font(p.get_ptr());
+  const float kerning[3][3] = {{'A', 'V', -100}, {'T', 'o', -80}, {'a', ' ', 30}};
+  for (const auto& k : kerning) {
+    font::kerning_pair pair;
+    pair.char0 = static_cast<uint16_t>(k[0]);
+    pair.char1 = static_cast<uint16_t>(k[1]);
+    font_->m_kerning_pairs.add(pair, k[2]);
+  }
+  const std::string advances = ::testing::TempDir() + "text_layout_advances.txt";
+  ASSERT_TRUE(load_advances(advances));
+  const std::string script = std::string(KESTR_SOURCE_DIR) + "/tests/swfcore/text/text_layout_model.py";
+  FILE* in = popen(("/usr/bin/python3 " + script + " " + advances + " 7 2000").c_str(), "r");
+  ASSERT_NE(nullptr, in);
+  int cases = 0, mismatches = 0;
+  std::vector<std::string> expected;
+  std::string header;
+  char buffer[1 << 16];
+  while (std::fgets(buffer, sizeof buffer, in)) {
+    std::string line(buffer);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (line.rfind("C ", 0) == 0) {
+      header = line;
+      expected.clear();
+      continue;
+    }
+    if (line != "E") {
+      expected.push_back(line);
+      continue;
+    }
+    ++cases;
+    std::istringstream h(header.substr(2));
+    int width, right, left, indent, leading, align, multiline, size, cursor, spacing, descent, fleading;
+    std::string hex;
+    h >> width >> right >> left >> indent >> leading >> align >> multiline >> size >> cursor >> spacing >> descent >>
+        fleading >> hex;
+    smart_ptr<edit_text_character_def> def(new (swf::MEMHINT_DEFAULT) edit_text_character_def(p.get_ptr(), 0, 0));
+    def->m_rect = rect(0, static_cast<float>(width), 0, 400);
+    def->m_right_margin = static_cast<float>(right);
+    def->m_left_margin = static_cast<float>(left);
+    def->m_indent = static_cast<float>(indent);
+    def->m_leading = static_cast<float>(leading);
+    def->m_alignment = static_cast<edit_text_character_def::alignment>(align);
+    def->m_multiline = multiline != 0;
+    def->m_text_height = static_cast<float>(size);
+    font_->m_descent = static_cast<float>(descent);
+    font_->m_leading = static_cast<float>(fleading);
+    def->m_font = font_.get_ptr();
+    smart_ptr<edit_text_character> field(
+        new (swf::MEMHINT_DEFAULT) edit_text_character(p.get_ptr(), parent.get_ptr(), def.get_ptr(), 0));
+    field->m_cursor = cursor;
+    field->m_letter_spacing = static_cast<float>(spacing);
+    field->set_text(unhex(hex).c_str(), false);
+    field->format_text(false);
+    std::vector<std::string> got;
+    char text[256];
+    for (int i = 0; i < field->m_glyph_records.size(); ++i) {
+      const text_glyph_record& r = field->m_glyph_records[i];
+      std::string glyphs;
+      for (int k = 0; k < r.m_glyphs.size(); ++k) {
+        std::snprintf(text, sizeof text, "%s%d:%.9g", k ? "," : "", r.m_glyphs[k].m_code, r.m_glyphs[k].m_advance);
+        glyphs += text;
+      }
+      std::snprintf(text, sizeof text, "R %.9g %.9g ", r.m_style.m_x_offset, r.m_style.m_y_offset);
+      got.push_back(text + (glyphs.empty() ? std::string("-") : glyphs));
+    }
+    const rect& b = field->m_text_bounds;
+    std::snprintf(text, sizeof text, "K %.9g %.9g %.9g %.9g %.9g %.9g", field->m_cursor_x, field->m_cursor_y, b.m_x_min,
+                  b.m_x_max, b.m_y_min, b.m_y_max);
+    got.push_back(text);
+    bool same = got.size() == expected.size();
+    for (size_t i = 0; same && i < got.size(); ++i) {
+      if (got[i] == expected[i]) continue;
+      // Numbers within float rounding of the model count as equal.
+      std::istringstream a(got[i]), e(expected[i]);
+      std::string ta, te;
+      while (same && (a >> ta) && (e >> te)) {
+        if (ta == te) continue;
+        if (ta == "-" || te == "-" || ta == "R" || te == "R" || ta == "K" || te == "K") {
+          same = false;
+          break;
+        }
+        if (ta.find(':') != std::string::npos || te.find(':') != std::string::npos) {
+          std::replace(ta.begin(), ta.end(), ',', ' ');
+          std::replace(te.begin(), te.end(), ',', ' ');
+          std::replace(ta.begin(), ta.end(), ':', ' ');
+          std::replace(te.begin(), te.end(), ':', ' ');
+          std::istringstream ga(ta), ge(te);
+          double va, ve;
+          while (same && (ga >> va) && (ge >> ve)) same = near(va, ve);
+          same = same && !(ga >> va) && !(ge >> ve);
+        } else {
+          same = near(std::stod(ta), std::stod(te));
+        }
+      }
+    }
+    if (!same && ++mismatches <= 3) {
+      std::string both = header + "\n got:\n";
+      for (const std::string& g : got) both += "  " + g + "\n";
+      both += " model:\n";
+      for (const std::string& x : expected) both += "  " + x + "\n";
+      ADD_FAILURE() << both;
+    }
+  }
+  EXPECT_EQ(0, pclose(in));
+  EXPECT_EQ(2000, cases);
+  EXPECT_EQ(0, mismatches);
+}
+
+}  // namespace
