@@ -19,15 +19,19 @@ go most significant bit first in chunks of at most 8 bits, least significant chu
                          decodes broadcasts until it has seen a request and an announcement:
                          "request" / "announce member M count C removed R udp P ints ..."
 """
+import os
 import socket
 import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "net", "oracle"))
+from bitpack import Reader  # noqa: E402
 
 MAGIC = 0xB000BEE5
 GAME_TAG = 0xB000BEE5
 
 
-class Bits:
+class Bits(Reader):
     def __init__(self, data=b""):
         self.data = bytearray(data)
         self.pos = 0
@@ -47,25 +51,6 @@ class Bits:
     def written(self):
         bits = self.out + [0] * (-len(self.out) % 8)
         return bytes(int("".join(map(str, bits[i:i + 8])), 2) for i in range(0, len(bits), 8))
-
-    def bit(self):
-        value = (self.data[self.pos >> 3] >> (7 - (self.pos & 7))) & 1
-        self.pos += 1
-        return value
-
-    def bits(self, count):
-        value = 0
-        for _ in range(count):
-            value = (value << 1) | self.bit()
-        return value
-
-    def u32(self, count):
-        value, done = 0, 0
-        while done < count:
-            chunk = min(8, count - done)
-            value |= self.bits(chunk) << done
-            done += chunk
-        return value
 
 
 def attributes(ints):

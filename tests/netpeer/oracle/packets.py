@@ -4,39 +4,17 @@ chunks, least significant chunk first), one bit per slot 0 to 7, and the data of
 (game messages) and slot 4 (sync points). Usage: packets.py FILE. Prints the header line,
 then one line per message and the sync point lines. A packet with another slot present
 stops there with "slot N undecoded"."""
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "net", "oracle"))
+from bitpack import Reader  # noqa: E402
 
 # Payload sizes of the sixteen game message types, by type id.
 PAYLOAD = [80, 32, 36, 40, 28, 4, 48, 4, 4, 4, 1, 4, 4, 8, 8, 8]
 
 
-class Bits:
-    def __init__(self, data):
-        self.data = data
-        self.pos = 0
-
-    def bit(self):
-        byte = self.data[self.pos // 8]
-        value = (byte >> (7 - self.pos % 8)) & 1
-        self.pos += 1
-        return value
-
-    def bits(self, count):
-        value = 0
-        for _ in range(count):
-            value = (value << 1) | self.bit()
-        return value
-
-    def u32(self, count):
-        value = 0
-        shift = 0
-        while count > 0:
-            take = min(8, count)
-            value |= self.bits(take) << shift
-            shift += 8
-            count -= take
-        return value
-
+class Bits(Reader):
     def raw(self, count):
         return bytes(self.bits(8) for _ in range(count))
 
