@@ -41,6 +41,11 @@ struct SFuzzHub {
     folder.write(CarFileNames[0], kestrtest::carPackBytes(kestrtest::carInfo(1, 0, 1, 3, 0), kestrtest::sampleRaceCar(),
                                                           {}, 5));
     Game::GetCarMgr()->InitCarMng(nullptr, ".car");
+    restoreDirectory();
+  }
+  // The file system moves the process into the data folder; the fuzzer's own paths are
+  // relative to where it started.
+  void restoreDirectory() const {
     if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) std::abort();
   }
 };
@@ -57,7 +62,6 @@ float raw(FuzzInputReader& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static SFuzzHub* hub = new SFuzzHub();
-  (void)hub;
   FuzzInputReader in(data, size);
   const eControlType type = in.byte() & 1 ? CONTROL_REMOTE_AI : CONTROL_REMOTE_HUMAN;
   RaceCar car(0, nullptr, 1, type, nullptr, -1);
@@ -90,5 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     car.PostUpdate(16);
     car.GraphicUpdate(16);
   }
+  hub->restoreDirectory();
   return 0;
 }

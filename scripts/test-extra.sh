@@ -35,7 +35,8 @@ if has_files fuzz/fuzz_*.cpp; then
   for src in fuzz/fuzz_*.cpp; do
     name=$(basename "$src" .cpp)
     short=${name#fuzz_}
-    corpus=build/fuzz/corpus/$short
+    # Absolute: a target whose code changes the working folder still finds its corpus.
+    corpus=$PWD/build/fuzz/corpus/$short
     mkdir -p "$corpus"
     if [ -x build/fuzz/fuzz/seeds_$short ]; then build/fuzz/fuzz/seeds_$short "$corpus"; fi
     echo "fuzzing $short"
