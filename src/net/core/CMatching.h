@@ -186,7 +186,11 @@ class CMatching {
 
  protected:
   // Makes a provider the singleton (a provider constructed by Get, or a test's own).
-  static void SetInstance(CMatching* matching) { s_Matching = matching; }
+  // Installs matching; one that Get() made on its own (and so owns) goes first.
+  static void SetInstance(CMatching* matching) {
+    if (s_createdByGet && s_Matching != nullptr && s_Matching != matching) Destroy();
+    s_Matching = matching;
+  }
   void MarkRoomMaskDirty() { m_roomMaskDirty = true; }
   // Every member-info entry empty (through the setters) and its previous id -1.
   void ResetMemberInfo();
