@@ -21,6 +21,21 @@ inline core::CMatrix4<float> worldOrIdentity(const core::CMatrix4<float>* world)
   return world ? *world : core::CMatrix4<float>();
 }
 
+// Grows the particle array by n newborns, up to limit (0: none); a limit below the count
+// cuts the array. Returns the first newborn, or the array's end when there is none.
+template <typename P>
+P* appendNewborns(IParticleContext<P>& context, int32_t n, int64_t limit, const P& newborn) {
+  const int64_t count = static_cast<int64_t>(context.Particles.size());
+  int64_t target = count + n;
+  if (limit != 0 && target > limit) target = limit;
+  if (target >= count) {
+    context.Particles.resize(static_cast<size_t>(target), newborn);
+    return context.particlesBegin() + count;
+  }
+  context.Particles.resize(static_cast<size_t>(target));
+  return context.particlesEnd();
+}
+
 // Births: the fractional births of a step are carried to the next one.
 template <typename P>
 class PGenerationModel : public virtual IParticleContext<P> {
@@ -39,19 +54,10 @@ class PGenerationModel : public virtual IParticleContext<P> {
     const float total = Carry + LastStep * BirthRate;
     const int32_t n = static_cast<int32_t>(total);
     Carry = total - static_cast<float>(n);
-    const int64_t count = static_cast<int64_t>(this->Particles.size());
     if (n < 1) return this->particlesEnd();
-    int64_t target = count + n;
     // A negative limit (written by an owner) would size the array from a negative count;
     // it counts as 1.
-    const int64_t limit = MaxParticles < 0 ? 1 : MaxParticles;
-    if (limit != 0 && target > limit) target = limit;
-    if (target >= count) {
-      this->Particles.resize(static_cast<size_t>(target), makeNewbornSParticle());
-      return this->particlesBegin() + count;
-    }
-    this->Particles.resize(static_cast<size_t>(target));
-    return this->particlesEnd();
+    return appendNewborns(*this, n, MaxParticles < 0 ? 1 : MaxParticles, makeNewbornSParticle());
   }
 
   float BirthRate;

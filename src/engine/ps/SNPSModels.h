@@ -56,15 +56,7 @@ class SNPSGenerationModel : public virtual IParticleContext<P> {
     const int32_t n = static_cast<int32_t>(jitter) + static_cast<int32_t>(total);
     Accumulator = (total + jitter) - static_cast<float>(n);
     if (n <= 0) return this->particlesEnd();
-    const int64_t count = static_cast<int64_t>(this->Particles.size());
-    int64_t target = count + n;
-    if (MaxParticles != 0 && target > MaxParticles) target = MaxParticles;
-    if (target >= count) {
-      this->Particles.resize(static_cast<size_t>(target), makeNewbornSNPSParticle());
-      return this->particlesBegin() + count;
-    }
-    this->Particles.resize(static_cast<size_t>(target));
-    return this->particlesEnd();
+    return appendNewborns(*this, n, MaxParticles, makeNewbornSNPSParticle());
   }
 
   float BirthRate;
