@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -163,16 +164,28 @@ TEST_F(PeerLan, ThreePeersMeshAndTheSuccessorTakesOverFromAKilledServer) {
   for (size_t peer = 0; peer < 3; ++peer) {
     EXPECT_TRUE(StepUntil([&] { return Contains(Members(peer), "members 1 17 33"); })) << "peer " << peer;
   }
-  // The player list reaches everyone: three active players; each owner saw its own.
+  // The player list reaches everyone: three active players; each owner saw its own. The
+  // server's player comes first; the clients' take the next ids in the order their requests
+  // arrive, which the network decides.
+  auto MemberOf = [](size_t owner) { return owner == 0 ? 1 : static_cast<int>(1 + 16 * owner); };
+  // The id of the member's player as peer 0 lists it, or -1.
+  auto PlayerOf = [&](int member) {
+    for (const std::string& line : m_players[0]) {
+      int id = -1, owner = -1;
+      if (std::sscanf(line.c_str(), "player %d %d", &id, &owner) == 2 && owner == member) return id;
+    }
+    return -1;
+  };
   auto PlayersSeen = [&] {
     for (size_t peer = 0; peer < 3; ++peer) {
       for (int id = 0; id < 3; ++id) {
         if (m_players[peer].count("pevent 0x300000 " + std::to_string(id)) == 0) return false;
       }
-      // Player p is member p's; a name already taken gets " (" + ('0' + member id) + ")".
+      // A name already taken gets " (" + ('0' + member id) + ")".
       for (size_t owner = 0; owner < 3; ++owner) {
-        const int member = owner == 0 ? 1 : static_cast<int>(1 + 16 * owner);
-        const std::string prefix = "player " + std::to_string(owner) + " " + std::to_string(member) + " 3 ";
+        const int member = MemberOf(owner);
+        if (PlayerOf(member) < 0 || (owner == 0 && PlayerOf(member) != 0)) return false;
+        const std::string prefix = "player " + std::to_string(PlayerOf(member)) + " " + std::to_string(member) + " 3 ";
         const std::string suffix = owner == 0 ? "" : std::string(" (") + static_cast<char>('0' + member) + ")";
         bool found = false;
         for (const std::string& line : m_players[peer]) {
@@ -186,9 +199,8 @@ TEST_F(PeerLan, ThreePeersMeshAndTheSuccessorTakesOverFromAKilledServer) {
     return true;
   };
   EXPECT_TRUE(StepUntil(PlayersSeen)) << Dump();
-  EXPECT_EQ(1u, m_players[0].count("pevent 0x300001 0"));
-  EXPECT_EQ(1u, m_players[1].count("pevent 0x300001 1"));
-  EXPECT_EQ(1u, m_players[2].count("pevent 0x300001 2"));
+  for (size_t owner = 0; owner < 3; ++owner)
+    EXPECT_EQ(1u, m_players[owner].count("pevent 0x300001 " + std::to_string(PlayerOf(MemberOf(owner))))) << owner;
   EXPECT_TRUE(HasEvent(1, "mevent 0x400008 0"));
 
   // The server vanishes without a word: B, the successor, becomes server 17 and tells C.
@@ -197,7 +209,8 @@ TEST_F(PeerLan, ThreePeersMeshAndTheSuccessorTakesOverFromAKilledServer) {
   ASSERT_TRUE(StepUntil([&] { return Contains(Members(1), "self 17 server 17"); }, 800));
   ASSERT_TRUE(StepUntil([&] { return HasEvent(2, "mevent 0x400012 0") && Contains(Members(2), "self 33 server 17"); }));
   // The new server drops A's player and makes its own the host; C hears of the change.
-  EXPECT_TRUE(StepUntil([&] { return m_players[2].count("pevent 0x300004 1") == 1; })) << Dump();
+  const std::string bHosts = "pevent 0x300004 " + std::to_string(PlayerOf(17));
+  EXPECT_TRUE(StepUntil([&] { return m_players[2].count(bHosts) == 1; })) << Dump();
   EXPECT_TRUE(StepUntil([&] { return m_players[2].count("pevent 0x300003 0") == 1; })) << Dump();
 
   // B announces the room again; a new peer finds it and joins under B.

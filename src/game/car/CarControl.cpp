@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "game/car/CarRandom.h"
 #include "game/car/CarSeams.h"
@@ -19,6 +20,16 @@ const int CAR_CONTROLS_TYPE[4][2] = {{1, 2}, {1, 0}, {2, 2}, {0, 2}};
 namespace {
 
 CarRandom s_random(CarClockSeed());
+
+// A peer's sensor readings and steering are small numbers; one that is not a number or
+// past this bound is no reading, and kept it would carry the car's physics into overflow.
+const float NET_INPUT_LIMIT = 1000.0f;
+
+bool SoundInputValues(std::initializer_list<float> values) {
+  for (float v : values)
+    if (!std::isfinite(v) || std::fabs(v) > NET_INPUT_LIMIT) return false;
+  return true;
+}
 
 // Flash data-base labels of the driving settings.
 enum : int {
@@ -215,7 +226,12 @@ void CarControl::BuildCarInput(NetCarInput& input) {
   input = m_netInput;
 }
 
-void CarControl::HandleCarInput(NetCarInput input) { m_netInput = input; }
+// An input with an unsound value is dropped whole; the last sound one stays.
+void CarControl::HandleCarInput(NetCarInput input) {
+  if (!SoundInputValues({input.m_accelX, input.m_accelY, input.m_accelZ, input.m_gyro4, input.m_gyro5, input.m_steering}))
+    return;
+  m_netInput = input;
+}
 
 void CarControl::BuildCarInput(NetCarStruct& s) {
   const bool ai = ControlType() == CONTROL_AI;
@@ -231,6 +247,9 @@ void CarControl::BuildCarInput(NetCarStruct& s) {
 }
 
 void CarControl::HandleCarInput(NetCarStruct& s) {
+  bool sound = true;
+  for (auto& member : s.m_inputValues) sound = sound && SoundInputValues({member.GetValue()});
+  if (!sound) return;
   if (ControlType() == CONTROL_REMOTE_HUMAN) {
     m_netInput.m_actionBits = s.m_input.GetValue();
     m_netInput.m_accelX = s.m_inputValues[0].GetValue();

@@ -8,6 +8,9 @@ namespace {
 
 const float PI_F = 3.14159265f;
 const float TWO_PI = 6.2831853f;
+// No track reaches this far and no car moves this fast: a peer's state past it would carry
+// the car's physics into overflow.
+const float NET_STATE_LIMIT = 1.0e6f;
 
 // An angle brought into [-pi, pi]; a remainder keeps it to a few steps whatever its size.
 float WrapAngle(float a) {
@@ -64,9 +67,10 @@ void LogicCar::HandleCarState(NetCarStruct& s) {
   }
   v[6] = s.m_yaw.GetValue();
   v[7] = s.m_yawRate.GetValue();
-  // A state with a value that is not a number or infinite is dropped whole.
-  for (float value : v)
-    if (!std::isfinite(value)) return;
+  // A state with a value that is not a number, infinite or past the limit is dropped whole;
+  // the yaw is an angle and only needs to be finite.
+  for (int i = 0; i < 8; ++i)
+    if (!std::isfinite(v[i]) || (i != 6 && std::fabs(v[i]) > NET_STATE_LIMIT)) return;
   const float x = v[0], z = v[2];
   if (x == 0 && z == 0) return;
   const bool atRest = m_netCorrectionMs < 0 && v[3] < 0.001f && v[5] < 0.001f;

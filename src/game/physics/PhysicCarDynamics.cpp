@@ -314,6 +314,9 @@ void PhysicCar::UpdateTurning_HighSpeed() {
   m_localVelocity.X = 0;
   if (m_steerSin == 0 || (m_flags & FLAG_FRONT_AIR)) return;
   const float radius = m_attributes[WHEELBASE] / m_steerSin;
+  // A sine so small that the radius overflows is driving straight on: kept, the side
+  // speed came out as infinity times zero, not a number.
+  if (!std::isfinite(radius)) return;
   const float omega = KMH_TO_MS * m_speed / radius;
   m_yawRate = omega;
   const float lateral = m_attributes[42] > 0 ? m_attributes[42] : 0.4f;

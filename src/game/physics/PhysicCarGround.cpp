@@ -23,10 +23,9 @@ void clearRing(AxleFallRing& ring) {
   ring.m_full = false;
 }
 
-vector3df truncated(const vector3df& v) {
-  return vector3df(static_cast<float>(static_cast<int>(v.X)), static_cast<float>(static_cast<int>(v.Y)),
-                   static_cast<float>(static_cast<int>(v.Z)));
-}
+// Each part cut toward zero to a whole number; std::trunc keeps that defined for values past
+// the int range and for a value that is not a number, which a remote car's state can bring.
+vector3df truncated(const vector3df& v) { return vector3df(std::trunc(v.X), std::trunc(v.Y), std::trunc(v.Z)); }
 
 // asin of the vertical share of v, 0 for a zero vector.
 float verticalAngle(vector3df v) {

@@ -4,7 +4,7 @@
 
 #include <android/log.h>
 
-uint64_t NetStruct::s_changeCounter = 0;
+std::atomic<uint64_t> NetStruct::s_changeCounter{0};
 
 NetStruct::NetStruct() = default;
 
@@ -107,7 +107,7 @@ void NetStruct::RecordHistory(int member, int sequence, uint64_t included) {
     Resend();
     return;
   }
-  history.Set(sequence, tPacketHistory{s_changeCounter, included});
+  history.Set(sequence, tPacketHistory{s_changeCounter.load(), included});
 }
 
 int NetStruct::Load(NetBitStream& stream, int sender, uint32_t parameter) {

@@ -22,6 +22,7 @@
 #include "net/core/NetBitStream.h"
 #include "net/core/NetStructMember.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -40,8 +41,10 @@ class NetStruct {
     uint64_t members;
   };
 
-  // The change number source of every member of every structure.
-  static uint64_t s_changeCounter;
+  // The change number source of every member of every structure. Atomic: the receiver
+  // thread sets members (room attributes of the announcements it hears) while the render
+  // thread does.
+  static std::atomic<uint64_t> s_changeCounter;
 
   NetStruct();
   virtual ~NetStruct();

@@ -157,18 +157,25 @@ int CMatchingBluetooth::CreateJoinRoomInternal(bool visible, CRoomAttributes& at
 }
 
 int CMatchingBluetooth::JoinRoomInternal(unsigned long long room) {
-  CNetMutexLock hold(m_roomListMutex);
+  // Connected to after the list's lock is let go, which the receiver thread takes after
+  // the transports' own (see CMatchingLocal::JoinRoomInternal).
   bool listed = false;
   for (const tRoomInfo& info : GetRoomList()) listed = listed || info.roomId == room;
-  auto found = m_roomList.find(room);
-  if (!listed || found == m_roomList.end()) {
+  int server = 0;
+  {
+    CNetMutexLock hold(m_roomListMutex);
+    auto found = m_roomList.find(room);
+    if (listed && found != m_roomList.end()) server = found->second.memberId;
+    else listed = false;
+  }
+  if (!listed) {
     m_eventQueueInternal.AddEvent(INTERNAL_JOIN_FAILED, nullptr, 0);
     return 0;
   }
-  m_serverMemberId = found->second.memberId;
+  m_serverMemberId = server;
   MarkRoomMaskDirty();
   if (CConnectionManager* connections = GetConnectionMgr()) {
-    connections->Connect(found->second.memberId, CNetworkId(TRANSPORT_TYPE_BT_UNRELIABLE, static_cast<uint32_t>(room)));
+    connections->Connect(server, CNetworkId(TRANSPORT_TYPE_BT_UNRELIABLE, static_cast<uint32_t>(room)));
   }
   m_discoveryActive = false;
   return 0;

@@ -50,6 +50,11 @@ int CMatchingLocal::Terminate() {
 }
 
 void CMatchingLocal::Reset() {
+  {
+    // What was heard before the reset belongs to the search or room that ended.
+    CNetMutexLock hold(m_heardMutex);
+    m_heardBodies.clear();
+  }
   m_discoveryActive = false;
   m_lastSearchTime = 0;
   m_meshPending = 0;
@@ -221,16 +226,23 @@ int CMatchingLocal::CreateJoinRoomInternal(bool visible, CRoomAttributes& attrib
 }
 
 int CMatchingLocal::JoinRoomInternal(unsigned long long room) {
-  CNetMutexLock hold(m_roomListMutex);
-  auto found = m_roomList.find(room);
-  if (found == m_roomList.end()) {
-    m_eventQueueInternal.AddEvent(INTERNAL_JOIN_FAILED, nullptr, 0);
-    return 0;
+  // The room is read under the list's lock and connected to after it is let go: the
+  // receiver thread takes the transports' lock and then this one when an announcement
+  // arrives, so holding this one while connecting would deadlock against it.
+  tMatchingPeer peer;
+  {
+    CNetMutexLock hold(m_roomListMutex);
+    auto found = m_roomList.find(room);
+    if (found == m_roomList.end()) {
+      m_eventQueueInternal.AddEvent(INTERNAL_JOIN_FAILED, nullptr, 0);
+      return 0;
+    }
+    peer = found->second;
   }
-  if (found->second.memberCount < m_maxMembers) {
-    m_serverMemberId = found->second.memberId;
+  if (peer.memberCount < m_maxMembers) {
+    m_serverMemberId = peer.memberId;
     MarkRoomMaskDirty();
-    if (CConnectionManager* connections = GetConnectionMgr()) connections->Connect(found->second.memberId, found->second.networkId);
+    if (CConnectionManager* connections = GetConnectionMgr()) connections->Connect(peer.memberId, peer.networkId);
     m_discoveryActive = false;
   } else {
     m_eventQueueInternal.AddEvent(INTERNAL_ROOM_FULL, nullptr, 0);

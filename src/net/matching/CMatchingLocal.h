@@ -96,8 +96,10 @@ class CMatchingLocal : public CMatching {
   void AddServer(int member, CNetworkId& networkId, int memberCount, CRoomAttributes& attributes);
   void RemoveServer(CNetworkId& networkId);
   void PurgeServers();
-  // One broadcast body (packet types 2 and 3) from the sender, on the receiver thread.
+  // One broadcast body (packet types 2 and 3) from the sender, handled on the frame's thread.
   void BroadcastPacketReceived(const CNetworkId& sender, const void* data, int length);
+  // Handles the broadcast bodies the receiver thread has heard since the last frame.
+  void HandleHeardBodies();
   // One member body (packet type 4).
   void PacketReceived(int member, const void* data, int length);
 
@@ -121,6 +123,15 @@ class CMatchingLocal : public CMatching {
   bool SendBody(tPACKET_TYPE type, NetBitStream& body, bool toAll);
   static int Now();
 
+  // Broadcast bodies are only copied here on the receiver thread: handling them reads and
+  // changes the room state and sends answers, which belong to the frame's thread.
+  struct tHeardBody {
+    CNetworkId sender;
+    std::vector<uint8_t> body;
+  };
+  static const size_t MAX_HEARD_BODIES = 256;  // a flood past this in one frame is dropped
+  CNetMutex m_heardMutex;
+  std::vector<tHeardBody> m_heardBodies;
   bool m_discoveryActive = false;
   int m_nextRoomId = 1;
   int m_localMemberId = -1;

@@ -50,9 +50,22 @@ void CMatchingLocal::SendChangeServerMessage() {
 }
 
 void CMatchingLocal::sBroadcastPacketReceiverCallback(CNetworkId& sender, void* data, int length) {
-  if (CMatchingLocal* matching = dynamic_cast<CMatchingLocal*>(s_Matching)) {
-    matching->BroadcastPacketReceived(sender, data, length);
+  CMatchingLocal* matching = dynamic_cast<CMatchingLocal*>(s_Matching);
+  if (matching == nullptr || data == nullptr || length < 1 || length > net::LAN_BODY_CAPACITY) return;
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  CNetMutexLock hold(matching->m_heardMutex);
+  if (matching->m_heardBodies.size() >= MAX_HEARD_BODIES) return;
+  matching->m_heardBodies.push_back(tHeardBody{sender, std::vector<uint8_t>(bytes, bytes + length)});
+}
+
+void CMatchingLocal::HandleHeardBodies() {
+  std::vector<tHeardBody> heard;
+  {
+    CNetMutexLock hold(m_heardMutex);
+    heard.swap(m_heardBodies);
   }
+  for (const tHeardBody& entry : heard)
+    BroadcastPacketReceived(entry.sender, entry.body.data(), static_cast<int>(entry.body.size()));
 }
 
 void CMatchingLocal::sPacketReceiverCallback(int member, void* data, int length) {

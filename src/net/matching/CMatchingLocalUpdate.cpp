@@ -12,6 +12,7 @@
 
 int CMatchingLocal::Update() {
   CMatching::Update();
+  HandleHeardBodies();
   if (!m_active) return -1;
   if (!IsServer()) {
     if (m_discoveryActive) SearchStep();

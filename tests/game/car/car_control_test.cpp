@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -336,6 +337,35 @@ TEST_F(CarControlTest, NetworkInputRecordsAndTheRemoteAIFlagsThatLast) {
   human->GetCarControl()->HandleCarInput(input);
   human->GetCarControl()->UpdateCarControl(20);
   EXPECT_NEAR(human->m_brake, 9.0f, 1e-4f);
+}
+
+// Not-a-number, infinite and huge sensor or steering values from a peer are dropped with
+// the record they came in; kept, the remote AI's steering angle made the physics overflow.
+TEST_F(CarControlTest, NetworkInputWithAnUnsoundValueIsDroppedWhole) {
+  RaceCar* human = race(2, CONTROL_REMOTE_HUMAN);
+  RaceCar* remoteAI = race(3, CONTROL_REMOTE_AI);
+  remoteAI->m_aiSteeringAngle = 0.25f;
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -3e38f, 1001.0f}) {
+    for (int member = 0; member < 6; ++member) {
+      NetCarStruct state;
+      state.m_input.SetValue(7);
+      state.m_inputValues[member].SetValue(bad);
+      human->GetCarControl()->HandleCarInput(state);
+      remoteAI->GetCarControl()->HandleCarInput(state);
+      EXPECT_EQ(human->GetCarControl()->GetNetInput().m_actionBits, 0) << member;
+      EXPECT_EQ(remoteAI->m_aiSteeringAngle, 0.25f) << member;
+    }
+    NetCarInput input;
+    input.m_actionBits = 7;
+    input.m_steering = bad;
+    human->GetCarControl()->HandleCarInput(input);
+    EXPECT_EQ(human->GetCarControl()->GetNetInput().m_actionBits, 0);
+  }
+  NetCarInput sound;
+  sound.m_actionBits = 7;
+  sound.m_accelX = -999.0f;
+  human->GetCarControl()->HandleCarInput(sound);
+  EXPECT_EQ(human->GetCarControl()->GetNetInput().m_actionBits, 7);
 }
 
 }  // namespace

@@ -107,11 +107,14 @@ TEST_F(CarNetTest, LocalCarsIgnoreReceivedStates) {
   EXPECT_EQ(remoteAI->m_netCorrectionMs, 500);
 }
 
-TEST_F(CarNetTest, ANonFiniteStateIsRejectedWholeAndAHugeYawIsReduced) {
+// A huge finite position or speed is rejected too: kept, it carried the physics into overflow
+// and a not-a-number turned into an int.
+TEST_F(CarNetTest, ANonFiniteOrFarOffStateIsRejectedWholeAndAHugeYawIsReduced) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   for (int member = 0; member < 8; ++member) {
-    for (float bad : {nan, inf, -inf}) {
+    for (float bad : {nan, inf, -inf, -2e38f, 1.5e6f}) {
+      if (member == 6 && std::isfinite(bad)) continue;
       RaceCar* car = remote(vector3df(10, 0, 10));
       NetCarStruct s;
       fill(s, vector3df(50, 0, 10), vector3df(3, 0, 0), 0.1f, 0);

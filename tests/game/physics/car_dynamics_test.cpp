@@ -119,6 +119,20 @@ TEST_F(CarDynamicsTest, TurningSwitchesToTheHighSpeedModelAtTwo) {
   }
 }
 
+// A steering sine in the denormals makes the turning radius overflow: the car drives
+// straight on instead of taking a side speed of infinity times zero.
+TEST_F(CarDynamicsTest, ASteeringSineTooSmallForARadiusDrivesStraight) {
+  PhysicCar* car = make(CONTROL_AI);
+  car->m_speed = 6.4f;
+  car->m_flags = 0;
+  car->m_stepSeconds = 0.016f;
+  car->m_steerSin = -1.5e-41f;
+  car->UpdateTurning_HighSpeed();
+  EXPECT_EQ(car->m_localVelocity.X, 0.0f);
+  EXPECT_EQ(car->m_yawRate, 0.0f);
+  EXPECT_EQ(car->m_sideSlip, 0.0f);
+}
+
 TEST_F(CarDynamicsTest, DriveLayoutsSplitTheTorque) {
   const struct {
     int layout;

@@ -121,4 +121,6 @@ void LocalMatchingTest::Deliver(nettest::TestPeer& peer, const std::vector<uint8
   peer.SendFrame(port, PACKET_TYPE_KEEP_ALIVE, {});
   nettest::Frame answer;
   ASSERT_TRUE(peer.ReceiveType(PACKET_TYPE_KEEP_ALIVE_ANSWER, &answer, 3.0));
+  // The receiver thread only queues the body; the frame handles it.
+  m_local->HandleHeardBodies();
 }

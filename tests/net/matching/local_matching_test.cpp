@@ -265,6 +265,7 @@ TEST_F(LocalMatchingTest, OutsidePeerAnnouncesARoomThatIsListed) {
   const uint16_t port = GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_UDP).m_udpPort;
   const std::string output = RunLanOracle("announce " + std::to_string(port), [](const std::string&) {});
   ASSERT_NE(std::string::npos, output.find("answered")) << output;
+  Frame();
   const std::vector<tRoomInfo> rooms = m_local->GetRoomList();
   ASSERT_EQ(1u, rooms.size());
   EXPECT_EQ(3, rooms[0].memberCount);
