@@ -34,6 +34,7 @@ PeerProcess::~PeerProcess() {
   Run("quit");
   close(m_in);
   close(m_out);
+  if (m_silent) kill(m_pid, SIGKILL);  // gone already, or stuck: it must not hold the test
   int status = 0;
   waitpid(m_pid, &status, 0);
 }
@@ -58,9 +59,16 @@ bool PeerProcess::ReadLine(std::string* line) {
 std::vector<std::string> PeerProcess::Run(const std::string& command) {
   std::vector<std::string> lines;
   const std::string text = command + "\n";
-  if (m_pid <= 0 || write(m_in, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return lines;
+  if (m_pid <= 0 || m_silent || write(m_in, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return lines;
   std::string line;
-  while (ReadLine(&line) && line != "ok") lines.push_back(line);
+  for (;;) {
+    if (!ReadLine(&line)) {
+      m_silent = true;
+      break;
+    }
+    if (line == "ok") break;
+    lines.push_back(line);
+  }
   return lines;
 }
 

@@ -13,7 +13,9 @@ class PeerProcess {
   PeerProcess(const PeerProcess&) = delete;
   PeerProcess& operator=(const PeerProcess&) = delete;
 
-  // Sends one command and answers the lines before its "ok" (empty on a dead peer).
+  // Sends one command and answers the lines before its "ok" (empty on a dead peer). A peer
+  // that closes its output or stays silent past the wait is dead from then on: every later
+  // command answers at once, so a stuck peer fails its test instead of stalling it.
   std::vector<std::string> Run(const std::string& command);
   void Pause();   // SIGSTOP: the peer falls silent
   void Resume();  // SIGCONT
@@ -26,4 +28,5 @@ class PeerProcess {
   int m_in = -1;
   int m_out = -1;
   std::string m_buffer;
+  bool m_silent = false;
 };
