@@ -73,12 +73,20 @@ void LogicCar::HandleCarState(NetCarStruct& s) {
     if (!std::isfinite(v[i]) || (i != 6 && std::fabs(v[i]) > NET_STATE_LIMIT)) return;
   const float x = v[0], z = v[2];
   if (x == 0 && z == 0) return;
-  const bool atRest = m_netCorrectionMs < 0 && v[3] < 0.001f && v[5] < 0.001f;
+  // The physics leaves the timer at 0 when a blend has run out, so 0 counts as no
+  // correction running; the car is at rest when its speed in x and z is below 0.001 either way.
+  const bool atRest = m_netCorrectionMs <= 0 && std::fabs(v[3]) < 0.001f && std::fabs(v[5]) < 0.001f;
   if (!atRest && x == m_lastNetX && z == m_lastNetZ) return;
   m_lastNetX = x;
   m_lastNetZ = z;
   m_velocity.set(v[3], v[4], v[5]);
   m_yawRate = v[7];
+  // Each physics step rebuilds the world velocity from the car-frame one, so the received
+  // velocity is carried into the car's frame as well. Otherwise the remote car would go on
+  // at its own speed between two states, and a difference in speed, which no position
+  // correction removes, would leave it behind or ahead for good.
+  const float factor = ActiveSpeedFactor();
+  if (factor > 0) m_localVelocity = GetWorldToLocalVec(m_velocity) * (1.0f / (factor * WORLD_UNITS_PER_METRE));
   const strova::core::vector3df received(x, v[1], z);
   const strova::core::vector3df gap = received - m_position;
   const float d2 = gap.X * gap.X + gap.Y * gap.Y + gap.Z * gap.Z;

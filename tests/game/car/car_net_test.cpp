@@ -75,12 +75,20 @@ TEST_F(CarNetTest, RepeatsAreAppliedOnceUnlessTheCarRests) {
   car->m_netCorrectionMs = 200;  // a blend still running
   car->HandleCarState(s);
   EXPECT_EQ(car->m_netCorrectionMs, 200);
-  car->m_netCorrectionMs = -1;  // ran out, but the car moves
-  car->HandleCarState(s);
-  EXPECT_EQ(car->m_netCorrectionMs, -1);
-  fill(s, vector3df(50, 0, 10), vector3df(0, 0, 0), 0, 0);  // at rest: applied again
-  car->HandleCarState(s);
-  EXPECT_EQ(car->m_netCorrectionMs, 500);
+  for (int ranOut : {-1, 0}) {  // ran out, but the car moves (towards -x and -z too)
+    for (vector3df v : {vector3df(3, 0, 0), vector3df(-3, 0, -3)}) {
+      fill(s, vector3df(50, 0, 10), v, 0, 0);
+      car->m_netCorrectionMs = ranOut;
+      car->HandleCarState(s);
+      EXPECT_EQ(car->m_netCorrectionMs, ranOut) << v.X;
+    }
+  }
+  for (int ranOut : {-1, 0}) {  // at rest: applied again, whether the timer stopped at 0 or below
+    fill(s, vector3df(50, 0, 10), vector3df(0, 0, 0), 0, 0);
+    car->m_netCorrectionMs = ranOut;
+    car->HandleCarState(s);
+    EXPECT_EQ(car->m_netCorrectionMs, 500);
+  }
   // Nothing received yet: x and z both 0.
   car->m_netCorrectionMs = -1;
   fill(s, vector3df(0, 7, 0), vector3df(1, 0, 0), 0, 0);
