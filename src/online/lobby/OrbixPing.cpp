@@ -200,8 +200,10 @@ int OrbixPing::RecvEchoReply() {
     return -2;
   }
   const unsigned char* icmp = datagram + offset;
-  const int sendTime = static_cast<int>(online::getLittleEndian32(icmp + 12));
-  const int roundTrip = ZQ_API_GET_TIME() - sendTime;
+  // Tick counts subtract modulo 2^32: the clock may wrap between request and reply, and a
+  // reply's stamp is whatever the peer sent back.
+  const uint32_t sendTime = online::getLittleEndian32(icmp + 12);
+  const int roundTrip = static_cast<int>(static_cast<uint32_t>(ZQ_API_GET_TIME()) - sendTime);
   m_result.store(roundTrip);
   const int sequence = getLittleEndian16(icmp + 6);
   if (roundTrip < 1) {

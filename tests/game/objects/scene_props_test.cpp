@@ -62,9 +62,9 @@ class PropsTest : public ObjectsTest {
     seam::SetObjectCars(&boost);
   }
   // A prop of link id 7 with a cut-scene and one sphere trigger of radius 50 at (100, 0, 0).
-  void loadProp(int chance, int increase, int lap, const std::string& camera2 = "cam_b") {
+  void loadProp(int chance, int increase, int lap, const std::string& camera2 = "cam_b", int radius = 50) {
     LevelObjectWriter level;
-    level.record(14, "area", {100, 0, 0}).integer(0, 7).integer(1, 50).integer(2, 10).integer(3, 0).integer(4, 10)
+    level.record(14, "area", {100, 0, 0}).integer(0, 7).integer(1, radius).integer(2, 10).integer(3, 0).integer(4, 10)
         .integer(5, chance).integer(6, increase).integer(7, lap).text(8, "");
     level.record(11, "prop", {0, 0, 0}).integer(0, 7).boolean(1, false).text(2, "prop.bdae").text(3, "").text(4, "")
         .text(5, "").text(6, "").text(7, "").boolean(8, false).text(9, "cam_a").text(10, camera2).text(11, "walls")
@@ -90,6 +90,13 @@ TEST_F(PropsTest, PropLinksTheTriggersOfItsId) {
   boost.positions[car(0)] = {151, 0, 0};
   EXPECT_FALSE(roll());
   boost.positions[car(0)] = {149.9f, 0, 0};
+  EXPECT_TRUE(roll());
+}
+
+// A radius whose square passes the int range still reaches as far as it says.
+TEST_F(PropsTest, AHugeTriggerRadiusIsSquaredWithoutOverflow) {
+  loadProp(100, 0, -1, "cam_b", 6644032);
+  boost.positions[car(0)] = {6000000, 0, 0};
   EXPECT_TRUE(roll());
 }
 

@@ -147,6 +147,21 @@ TEST_F(LobbyPing, RepliesAreRecognisedByTypeAndIdentifier) {
   EXPECT_EQ(ping.GetStep(), OrbixPing::STEP_SEND);
 }
 
+// The tick count wraps between request and reply: the round trip is still the 35 ms that
+// passed, not an overflowing difference.
+TEST_F(LobbyPing, TheRoundTripSurvivesTheClockWrapping) {
+  ScriptedSocket* socket = new ScriptedSocket();
+  socket->icmpType = 3;
+  OrbixPing ping("lobby", 0, socket);
+  ASSERT_EQ(ping.Prepare(), 0);
+  clock.set(0x7FFFFFF0);
+  ping.Step();
+  clock.set(static_cast<int>(0x80000013u));
+  socket->datagrams.push_back(replyTo(ping.GetLastRequest(), 0, 0x7b, 0, true));
+  ping.Step();
+  EXPECT_EQ(ping.GetResult(), 35);
+}
+
 TEST_F(LobbyPing, FailuresGiveMinusOne) {
   EXPECT_EQ(OrbixPing("lobby", -1, new ScriptedSocket()).Prepare(), -1);
   EXPECT_EQ(OrbixPing(nullptr, 0, new ScriptedSocket()).Prepare(), -1);
