@@ -1,8 +1,9 @@
 // The sample track's bonuses on Mesa through the game's scene manager: the level object
 // file and models the data tool ships, loaded by the scene object manager, culled against
-// the view frustum of the frames the OpenGL ES 2 driver draws. The nitro in front of the
-// camera is shown, the bonuses outside the view keep their nodes hidden; driven through it
-// is hidden, and after its 3000 ms respawn it is shown again.
+// the view frustum of the frames the OpenGL ES 2 driver draws, read back. The nitro in front
+// of the camera is drawn, the bonuses outside the view keep their nodes hidden; driven
+// through it is gone from the picture, and after its 3000 ms respawn it is drawn again.
+// Culling groups over the same frames: a member in view shows its group.
 #include <algorithm>
 #include <memory>
 
@@ -12,7 +13,6 @@
 #include "game/objects/ObjectsFixture.h"
 #include "game/render/CustomSceneManager.h"
 #include "scene/CCameraSceneNode.h"
-#include "support/GameEffectsWriter.h"
 #include "support/LevelObjectWriter.h"
 #include "support/game/SampleLevelObjects.h"
 
@@ -39,9 +39,10 @@ class SampleBonusGLTest : public AssetGLFixture {
     m_screenWidth = W;
     m_screenHeight = H;
   }
+  // The models and their texture; the game's extra effect files are left out (their
+  // parameters do not load over the asset scene's effects, and nothing would be drawn).
   void writeData() override {
     for (const kestrtest::SSampleLevelFile& file : kestrtest::sampleLevelObjectFiles()) m_data.write(file.Name, file.Bytes);
-    ASSERT_TRUE(kestrtest::writeGameEffects(m_data.path()));
   }
   void SetUp() override { setUpWith(kestrtest::sampleLevelObjectBytes(track)); }
   void setUpWith(const std::vector<uint8_t>& level) {
@@ -90,8 +91,8 @@ class SampleBonusGLTest : public AssetGLFixture {
     AssetGLFixture::TearDown();
   }
   // One racing frame: the objects' update and culling, the scene's animation step, then the
-  // scene drawn, which leaves the view the next culling pass tests against.
-  void raceFrame(int dt) {
+  // scene drawn (leaving the view the next culling pass tests against), read back.
+  std::vector<uint8_t> raceFrame(int dt) {
     objects->SceneObjects_Update(dt);
     m_time += static_cast<unsigned>(dt);
     game->getRootSceneNode()->onAnimate(m_time);
@@ -99,6 +100,13 @@ class SampleBonusGLTest : public AssetGLFixture {
     driver()->clearBuffers(3);
     game->drawAll(nullptr, false, false);
     driver()->endScene();
+    return readScreen();
+  }
+  // Pixels of the models' green quad.
+  static int greenPixels(const std::vector<uint8_t>& pixels) {
+    int count = 0;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) count += pixels[i] < 60 && pixels[i + 1] > 200 && pixels[i + 2] < 60;
+    return count;
   }
   scene::ISceneNode* node(int type, unsigned record) {
     sAnimatedObjectItem* item = objects->GetObj(type)->SceneObjGetItem(record);
@@ -116,13 +124,16 @@ class SampleBonusGLTest : public AssetGLFixture {
   unsigned m_time = 0;
 };
 
-TEST_F(SampleBonusGLTest, TheNitroInViewIsShownHiddenWhenTakenAndBackAfterItsRespawn) {
+TEST_F(SampleBonusGLTest, TheNitroInViewIsDrawnHiddenWhenTakenAndBackAfterItsRespawn) {
   ASSERT_NE(node(1, 0), nullptr) << "the nitro model loads";
   ASSERT_NE(node(5, 0), nullptr) << "the cash model loads";
-  // The first frame builds the view the next culling pass tests against.
+  // The first frame builds the view the next culling pass tests against; the game's
+  // manager registers its lists every second frame, so a change shows within two.
   raceFrame(16);
   raceFrame(16);
+  const std::vector<uint8_t> shown = raceFrame(16);
   EXPECT_TRUE(node(1, 0)->isVisible());
+  EXPECT_GT(greenPixels(shown), 50);
   EXPECT_FALSE(node(1, 1)->isVisible()) << "the second nitro lies behind the camera";
   EXPECT_FALSE(node(5, 0)->isVisible()) << "the cash bonus is out of view";
   // The car drives through the nitro: taken, without a taken animation it is hidden.
@@ -131,14 +142,16 @@ TEST_F(SampleBonusGLTest, TheNitroInViewIsShownHiddenWhenTakenAndBackAfterItsRes
   cars.positions[objtest::car(0)] = vector3df(0, -5000, 0);
   raceFrame(16);
   EXPECT_FALSE(node(1, 0)->isVisible());
-  // The respawn countdown runs while it is hidden; at 3000 ms it appears again.
+  raceFrame(16);
+  EXPECT_EQ(greenPixels(raceFrame(16)), 0);
+  // The respawn countdown (3000 ms from the hiding frame, 32 ms of it gone) runs while it
+  // is hidden.
   for (int t = 0; t < 2900; t += 100) raceFrame(100);
-  raceFrame(16);
-  EXPECT_FALSE(node(1, 0)->isVisible()) << "84 ms before the respawn";
+  EXPECT_EQ(greenPixels(raceFrame(16)), 0) << "52 ms before the respawn";
   raceFrame(100);
-  raceFrame(16);
-  raceFrame(16);
   EXPECT_TRUE(node(1, 0)->isVisible());
+  raceFrame(16);
+  EXPECT_EQ(greenPixels(raceFrame(16)), greenPixels(shown));
 }
 
 // Decorations of one culling group are shown together: one of them in view shows the
