@@ -202,5 +202,5 @@ void BaseSceneObject::gateByRadius(unsigned record) {
   if (item && item->m_node) return;
   const int r = SceneObjGetRadius(static_cast<int>(record));
   // Radius -1 is never taken: no distance is below -1.
-  setPickupGate(record, r == -1 ? -1.0f : static_cast<float>(r * r));
+  setPickupGate(record, r == -1 ? -1.0f : SquaredRadius(r));
 }

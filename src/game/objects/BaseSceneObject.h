@@ -13,6 +13,7 @@
 // the base answers none everywhere. Distances are compared squared. Render thread only.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -51,6 +52,10 @@ struct sAnimatedObjectItem {
   bool m_hidden;               // taken without a taken animation
   bool m_culled;               // out of view this frame
 };
+
+// A pick-up radius squared as an integer product, in 64 bits: a radius read from the file
+// may be far too large for an int square.
+inline float SquaredRadius(int r) { return static_cast<float>(static_cast<int64_t>(r) * r); }
 
 // Model files whose materials animate their texture coordinates, ended by "!end".
 extern const char* const ANIMATED_UV_OBJECT_NAMES[];

@@ -89,7 +89,7 @@ bool BaseSceneObject::SceneObjTestPickup(int, int record, sAnimatedObjectItem* i
   const int r = SceneObjGetRadius(record);
   if (r == -1) return false;
   const vec at = item->m_node ? item->m_node->getPosition() : SceneObjGetPosition(static_cast<unsigned>(record));
-  const float limit = static_cast<float>(r * r);
+  const float limit = SquaredRadius(r);
   return limit > carPosition(car).getDistanceFromSQ(at);
 }
 

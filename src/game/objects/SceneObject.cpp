@@ -11,7 +11,7 @@ bool present(const char* text) { return text && text[0]; }
 
 // Squared sphere test: r * r as an integer product, strictly above the squared distance.
 bool insideRadius(int r, const strova::core::vector3df& car, const strova::core::vector3df& centre) {
-  return static_cast<float>(r * r) > car.getDistanceFromSQ(centre);
+  return SquaredRadius(r) > car.getDistanceFromSQ(centre);
 }
 
 }  // namespace
