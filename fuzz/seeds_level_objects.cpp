@@ -1,11 +1,13 @@
 // Seed corpus for fuzz_level_objects: level object files from the test writer: a Level
 // record, bonuses with models and respawn times, every attribute kind, a record of an
-// unknown type, a text with a zero byte, and a file cut short.
+// unknown type, a text with a zero byte, and a file cut short; and the sample track's
+// level objects.
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/LevelObjectWriter.h"
+#include "support/game/SampleLevelObjects.h"
 
 using kestrtest::LevelObjectWriter;
 
@@ -32,5 +34,6 @@ int main(int argc, char** argv) {
   cut.resize(cut.size() / 2);
   save(dir + "cut", cut);
   save(dir + "empty", LevelObjectWriter().bytes());
+  save(dir + "sample_track", kestrtest::sampleLevelObjectBytes(kestrtest::SampleTrackGeometry()));
   return 0;
 }

@@ -30,6 +30,7 @@
 #include "support/TempDataFolder.h"
 #include "support/WavWriter.h"
 #include "support/WmnWriter.h"
+#include "support/game/SampleLevelObjects.h"
 #include "support/game/SampleTrackScene.h"
 #include "support/game/WeatherTextures.h"
 #include "support/scene/SampleScene.h"
@@ -169,6 +170,15 @@ bool writeSampleBitmapFont(const std::string& folder) {
   return true;
 }
 
+// The sample track's level objects: "sample_objects.bin", the level object file the track
+// pack carries as its sub-file 1, and the models and textures its records name.
+void writeSampleLevelObjects(const std::string& folder) {
+  const kestrtest::SampleTrackGeometry track;
+  kestrtest::writeWholeFile(folder + "sample_objects.bin", kestrtest::sampleLevelObjectBytes(track));
+  for (const kestrtest::SSampleLevelFile& file : kestrtest::sampleLevelObjectFiles())
+    kestrtest::writeWholeFile(folder + file.Name, file.Bytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,6 +193,7 @@ int main(int argc, char** argv) {
   // under its own name, so the map holds no lines.
   kestrtest::writeWholeFile(folder + "file000000.dat",
                             kestrtest::writeAssetMap({}, strova::io::SObfuscationScheme::Key));
+  writeSampleLevelObjects(folder);
   // The sample track's collision scene (floor, walls, gate, shortcut and ramp of one road
   // loop) and, until the track pack carries its level scene, the level nodes the
   // collision store and the navigation lines read from it.

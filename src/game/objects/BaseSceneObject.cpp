@@ -82,19 +82,9 @@ const char* BaseSceneObject::SceneObjGetAttributeString(unsigned record, int att
   return object ? object->GetString(attribute) : nullptr;
 }
 
-strova::core::vector3df BaseSceneObject::SceneObjGetPosition(unsigned record) const {
-  const TrackObject* object = SceneObjGetObject(record);
-  return object ? object->m_position : vec();
-}
-
 strova::core::vector3df BaseSceneObject::SceneObjGetRotation(unsigned record) const {
   const TrackObject* object = SceneObjGetObject(record);
   return object ? object->m_rotation : vec();
-}
-
-strova::core::vector3df BaseSceneObject::SceneObjGetScale(unsigned record) const {
-  const TrackObject* object = SceneObjGetObject(record);
-  return object ? object->m_scale : vec();
 }
 
 strova::core::quaternion BaseSceneObject::SceneObjGetRotationQuat(unsigned record) const {
@@ -124,7 +114,10 @@ bool BaseSceneObject::SceneObjIsObjInCurrCullingGroupArray(unsigned group, std::
   return false;
 }
 
-void BaseSceneObject::SceneObjAdd(TrackObject* object) { m_objects.push_back(object); }
+void BaseSceneObject::SceneObjAdd(TrackObject* object) {
+  m_objects.push_back(object);
+  m_places.push_back({object->m_position, object->m_scale});
+}
 
 void BaseSceneObject::playAnim(unsigned record, sAnimatedObjectItem* item, eAnimatedObjectBHV behaviour, bool loop) {
   if (item->m_animator) item->m_animator->setAnimation(SceneObjGetAnim(static_cast<int>(record), behaviour), loop, false);
@@ -194,4 +187,20 @@ void BaseSceneObject::SceneObjRelease() {
   }
   for (TrackObject* object : m_objects) delete object;
   m_objects.clear();
+  m_places.clear();
+  m_gates.clear();
+}
+
+void BaseSceneObject::setPickupGate(unsigned record, float radius2) {
+  if (record >= m_places.size()) return;
+  if (m_gates.size() < m_places.size()) m_gates.resize(m_places.size(), NO_GATE);
+  m_gates[record] = radius2;
+}
+
+void BaseSceneObject::gateByRadius(unsigned record) {
+  const sAnimatedObjectItem* item = SceneObjGetItem(record);
+  if (item && item->m_node) return;
+  const int r = SceneObjGetRadius(static_cast<int>(record));
+  // Radius -1 is never taken: no distance is below -1.
+  setPickupGate(record, r == -1 ? -1.0f : SquaredRadius(r));
 }

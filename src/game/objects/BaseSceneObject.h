@@ -13,6 +13,8 @@
 // the base answers none everywhere. Distances are compared squared. Render thread only.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "core/quaternion.h"
@@ -50,6 +52,10 @@ struct sAnimatedObjectItem {
   bool m_hidden;               // taken without a taken animation
   bool m_culled;               // out of view this frame
 };
+
+// A pick-up radius squared as an integer product, in 64 bits: a radius read from the file
+// may be far too large for an int square.
+inline float SquaredRadius(int r) { return static_cast<float>(static_cast<int64_t>(r) * r); }
 
 // Model files whose materials animate their texture coordinates, ended by "!end".
 extern const char* const ANIMATED_UV_OBJECT_NAMES[];
@@ -108,9 +114,11 @@ class BaseSceneObject {
   float SceneObjGetAttributeFloat(unsigned record, int attribute) const;
   bool SceneObjGetAttributeBool(unsigned record, int attribute) const;
   const char* SceneObjGetAttributeString(unsigned record, int attribute) const;
-  vec SceneObjGetPosition(unsigned record) const;
+  vec SceneObjGetPosition(unsigned record) const {
+    return record < m_places.size() ? m_places[record].Position : vec();
+  }
   vec SceneObjGetRotation(unsigned record) const;
-  vec SceneObjGetScale(unsigned record) const;
+  vec SceneObjGetScale(unsigned record) const { return record < m_places.size() ? m_places[record].Scale : vec(); }
   strova::core::quaternion SceneObjGetRotationQuat(unsigned record) const;
   TrackObject* SceneObjGetObject(unsigned record) const;
   const char* SceneObjGetName(unsigned record) const;
@@ -119,8 +127,8 @@ class BaseSceneObject {
   sAnimatedObjectItem* SceneObjGetItem(unsigned record) const;
   // The car's physics position and the race phase, read once per SceneObjUpdate call and
   // asked afresh outside one.
-  vec carPosition(RaceCar* car) const;
-  int racePhase() const;
+  vec carPosition(RaceCar* car) const { return car == m_frameCar ? m_frameCarPosition : askedCarPosition(car); }
+  int racePhase() const { return m_frameCar ? m_framePhase : askedRacePhase(); }
 
   int m_type = -1;
   std::vector<sAnimatedObjectItem*> m_items;  // entry i for record i; may end early
@@ -131,7 +139,32 @@ class BaseSceneObject {
   void playAnim(unsigned record, sAnimatedObjectItem* item, eAnimatedObjectBHV behaviour, bool loop);
   // One record's item: model, sound, animator.
   void createItem(unsigned record, bool created);
+  // A record whose pick-up test can only answer true, or do anything at all, with the car
+  // strictly inside the sphere of this squared radius about the record's position: the
+  // update leaves the test out while the car is outside. Records without one are always
+  // tested. Set from SceneObjItemInit.
+  void setPickupGate(unsigned record, float radius2);
+  // The base test's sphere, for an item without a node (it then tests the record's place).
+  void gateByRadius(unsigned record);
+  bool mayPickUp(unsigned record, RaceCar* car) const {
+    if (record >= m_gates.size()) return true;
+    const float gate = m_gates[record];
+    return gate == NO_GATE || carPosition(car).getDistanceFromSQ(m_places[record].Position) < gate;
+  }
+
  private:
+  // Each record's position and scale side by side, so that the per-frame sphere tests read
+  // one small array instead of every record's own allocation.
+  struct SRecordPlace {
+    vec Position, Scale;
+  };
+  vec askedCarPosition(RaceCar* car) const;
+  int askedRacePhase() const;
+
+  static constexpr float NO_GATE = std::numeric_limits<float>::infinity();
+
+  std::vector<SRecordPlace> m_places;  // entry i for record i
+  std::vector<float> m_gates;          // entry i for record i; NO_GATE: always tested
   RaceCar* m_frameCar = nullptr;
   vec m_frameCarPosition;
   int m_framePhase = 0;

@@ -16,11 +16,9 @@ bool clipPlaying(const sAnimatedObjectItem* item) { return item->m_animator && !
 
 }  // namespace
 
-strova::core::vector3df BaseSceneObject::carPosition(RaceCar* car) const {
-  return car == m_frameCar ? m_frameCarPosition : seam::ObjCars().Position(car);
-}
+strova::core::vector3df BaseSceneObject::askedCarPosition(RaceCar* car) const { return seam::ObjCars().Position(car); }
 
-int BaseSceneObject::racePhase() const { return m_frameCar ? m_framePhase : seam::ObjWorld().RacePhase(); }
+int BaseSceneObject::askedRacePhase() const { return seam::ObjWorld().RacePhase(); }
 
 void BaseSceneObject::SceneObjUpdate(int type, int dt, RaceCar* car) {
   const bool player = seam::ObjCars().IsPlayerCar(car);
@@ -28,10 +26,11 @@ void BaseSceneObject::SceneObjUpdate(int type, int dt, RaceCar* car) {
   m_frameCarPosition = seam::ObjCars().Position(car);
   m_frameCar = car;
   m_framePhase = seam::ObjWorld().RacePhase();
+  const bool alwaysTest = SceneObjAlwaysTestPickup(static_cast<unsigned>(type));
   for (unsigned i = 0; i < m_items.size(); ++i) {
     sAnimatedObjectItem* item = m_items[i];
     if (!item) continue;
-    if (SceneObjAlwaysTestPickup(static_cast<unsigned>(type)) && SceneObjTestPickup(dt, static_cast<int>(i), item, car))
+    if (alwaysTest && mayPickUp(i, car) && SceneObjTestPickup(dt, static_cast<int>(i), item, car))
       SceneObjDidCollide(static_cast<int>(i), car);
     if (item->m_culled) {
       // A taken prop or breakable that leaves the view stays gone until the next reset.
@@ -57,7 +56,7 @@ bool BaseSceneObject::SceneObjItemUpdate(unsigned record, int dt, sAnimatedObjec
   switch (item->m_state) {
     case AOB_AVAILABLE:
       if (racePhase() == 1 && m_type != 21 && m_type != 22) return false;
-      if (!SceneObjTestPickup(dt, static_cast<int>(record), item, car)) return false;
+      if (!mayPickUp(record, car) || !SceneObjTestPickup(dt, static_cast<int>(record), item, car)) return false;
       item->m_state = AOB_BEING_TAKEN;
       playAnim(record, item, AOB_BEING_TAKEN, false);
       return true;
@@ -90,7 +89,7 @@ bool BaseSceneObject::SceneObjTestPickup(int, int record, sAnimatedObjectItem* i
   const int r = SceneObjGetRadius(record);
   if (r == -1) return false;
   const vec at = item->m_node ? item->m_node->getPosition() : SceneObjGetPosition(static_cast<unsigned>(record));
-  const float limit = static_cast<float>(r * r);
+  const float limit = SquaredRadius(r);
   return limit > carPosition(car).getDistanceFromSQ(at);
 }
 

@@ -16,6 +16,7 @@ class BonusPickup : public BaseSceneObject {
   // Behaviours 1, 2, 3 at 5, 6, 7; any other at 4.
   int SceneObjGetAnimIndex(eAnimatedObjectBHV behaviour) override;
   int SceneObjGetRadius(int record) override;
+  void SceneObjItemInit(unsigned record) override { gateByRadius(record); }
   float SceneObjGetCullingDistance(unsigned) override { return 900000000.0f; }
 };
 

@@ -15,6 +15,7 @@ class BonusPower : public BaseSceneObject {
   // Behaviours 0 to 3 at 4 to 7; any other like 0.
   int SceneObjGetAnimIndex(eAnimatedObjectBHV behaviour) override;
   int SceneObjGetRadius(int record) override;
+  void SceneObjItemInit(unsigned record) override { gateByRadius(record); }
   float SceneObjGetCullingDistance(unsigned) override { return 900000000.0f; }
   // The boost: 2500 ms of power boost and the along velocity grown by value / 3.6.
   void SceneObjDoResult(int record, RaceCar* car) override;

@@ -5,16 +5,13 @@
 #include "game/objects/SceneObjectManager.h"
 #include "game/objects/SceneProps.h"
 
-#include <cstdint>
-
 namespace {
 
 bool present(const char* text) { return text && text[0]; }
 
 // Squared sphere test: r * r as a whole-number product, strictly above the squared distance.
-// The product is taken in 64 bits: a level file's radius past 46340 overflowed an int.
 bool insideRadius(int r, const strova::core::vector3df& car, const strova::core::vector3df& centre) {
-  return static_cast<float>(static_cast<int64_t>(r) * r) > car.getDistanceFromSQ(centre);
+  return SquaredRadius(r) > car.getDistanceFromSQ(centre);
 }
 
 }  // namespace

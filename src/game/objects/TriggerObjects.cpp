@@ -10,10 +10,15 @@ const int MENU_JUMP = 32;
 
 const char* textOr(const char* text) { return text ? text : ""; }
 
-// Inside the sphere of radius 10 × the record's x scale.
-bool insideSoundSphere(const BaseSceneObject& handler, unsigned record, RaceCar* car) {
+// The squared radius of the sound objects' sphere: 10 × the record's x scale.
+float soundSphereRadius2(const BaseSceneObject& handler, unsigned record) {
   const float sx = handler.SceneObjGetScale(record).X;
-  return handler.carPosition(car).getDistanceFromSQ(handler.SceneObjGetPosition(record)) < 100.0f * sx * sx;
+  return 100.0f * sx * sx;
+}
+
+bool insideSoundSphere(const BaseSceneObject& handler, unsigned record, RaceCar* car) {
+  return handler.carPosition(car).getDistanceFromSQ(handler.SceneObjGetPosition(record)) <
+         soundSphereRadius2(handler, record);
 }
 
 bool fastEnough(RaceCar* car, int minimum) {
@@ -21,6 +26,9 @@ bool fastEnough(RaceCar* car, int minimum) {
 }
 
 }  // namespace
+
+// Outside its sphere the switch's test does nothing.
+void SoundSwitch::SceneObjItemInit(unsigned record) { setPickupGate(record, soundSphereRadius2(*this, record)); }
 
 bool SoundSwitch::SceneObjTestPickup(int, int record, sAnimatedObjectItem*, RaceCar* car) {
   const unsigned i = static_cast<unsigned>(record);
@@ -49,6 +57,13 @@ bool SoundTrigger::SceneObjTestPickup(int, int record, sAnimatedObjectItem* item
     item->m_soundId = id;
   }
   return true;
+}
+
+// A looping trigger is tested outside its sphere too (to stop its sound); the others do
+// nothing there.
+void SoundTrigger::SceneObjItemInit(unsigned record) {
+  m_looping.push_back(false);
+  if (!SceneObjGetAttributeBool(record, 5)) setPickupGate(record, soundSphereRadius2(*this, record));
 }
 
 void SoundTrigger::UpdateLoopingSound(unsigned record, bool inside) {

@@ -25,6 +25,7 @@ class SoundSwitch : public BaseSceneObject {
   int SceneObjGetAttributeSoundPickup() override { return 1; }
   bool SceneObjUpdateButHideMesh() override { return true; }
   bool SceneObjGetAlwaysVisible(int) override { return true; }
+  void SceneObjItemInit(unsigned record) override;
   // Starts or stops the sound while the car is inside; never taken.
   bool SceneObjTestPickup(int dt, int record, sAnimatedObjectItem* item, RaceCar* car) override;
 };
@@ -34,7 +35,7 @@ class SoundTrigger : public BaseSceneObject {
   int SceneObjGetAttributeMeshFile() override { return 0; }
   int SceneObjGetAttributeRespawnTime() override { return 4; }
   int SceneObjGetAttributeSoundPickup() override { return 1; }
-  void SceneObjItemInit(unsigned) override { m_looping.push_back(false); }
+  void SceneObjItemInit(unsigned record) override;
   bool SceneObjUpdateButHideMesh() override { return true; }
   bool SceneObjGetAlwaysVisible(int record) override { return SceneObjGetAttributeBool(static_cast<unsigned>(record), 5); }
   bool SceneObjTestPickup(int dt, int record, sAnimatedObjectItem* item, RaceCar* car) override;
@@ -53,6 +54,7 @@ class WeatherTrigger : public BaseSceneObject {
     return SceneObjGetAttributeInt(static_cast<unsigned>(record), SceneObjGetAttributeTestRadius());
   }
   bool SceneObjUpdateButHideMesh() override { return true; }
+  void SceneObjItemInit(unsigned record) override { gateByRadius(record); }
   bool SceneObjTestPickup(int dt, int record, sAnimatedObjectItem* item, RaceCar* car) override;
   virtual int SceneObjGetAttributeWeatherType() { return 1; }
   virtual int SceneObjGetAttributeWindRot() { return 4; }
@@ -67,6 +69,7 @@ class JumpCamTrigger : public BaseSceneObject {
   int SceneObjGetAttributeMeshFile() override { return 0; }
   int SceneObjGetAttributeRespawnTime() override { return 4; }
   int SceneObjGetRadius(int record) override { return SceneObjGetAttributeInt(static_cast<unsigned>(record), 5); }
+  void SceneObjItemInit(unsigned record) override { gateByRadius(record); }
   // Now and then (15 in 100) the jump page with the camera at a matching jump position.
   void SceneObjDoResult(int record, RaceCar* car) override;
 

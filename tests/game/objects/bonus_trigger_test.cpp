@@ -238,3 +238,20 @@ TEST_F(BonusTest, TriggerBoxWithNegativeWidthIsTenWide) {
   EXPECT_FLOAT_EQ(boxes.m_boxes[0].m_halfA, 20.0f);
   EXPECT_FALSE(boxes.BaseTriggerBox_TestBody(3, car(0)));
 }
+
+// A radius whose square leaves the int range still squares to its size: the car a
+// thousand million units away is inside a sphere of radius 2147483647.
+TEST_F(BonusTest, ARadiusTooLargeForAnIntSquareStillHoldsTheCar) {
+  LevelObjectWriter level;
+  level.record(23, "storm", {0, 0, 0}).text(0, "w.bdae").integer(1, 1).integer(2, 0).integer(3, 0).integer(4, 0)
+      .integer(5, 0).integer(6, -1).integer(7, 2147483647).integer(8, 0);
+  level.record(18, "jump", {0, 0, 0}).text(0, "j.bdae").integer(1, 0).integer(2, 0).integer(3, 0).integer(4, 0)
+      .integer(5, -13891840).integer(6, -1);
+  load(level.bytes());
+  nitro.positions[car(0)] = {1e9f, 0, 0};
+  BaseSceneObject* weather = manager->GetObj(23);
+  EXPECT_TRUE(weather->SceneObjTestPickup(16, 0, weather->SceneObjGetItem(0), car(0)));
+  BaseSceneObject* jump = manager->GetObj(18);
+  nitro.positions[car(0)] = {1e7f, 0, 0};
+  EXPECT_TRUE(jump->SceneObjTestPickup(16, 0, jump->SceneObjGetItem(0), car(0)));
+}

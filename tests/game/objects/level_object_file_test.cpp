@@ -200,3 +200,37 @@ TEST_F(ObjectsTest, AttributesWriteTheBytesTheyRead) {
   const std::vector<uint8_t> expected(bytes.begin() + attributesStart, bytes.end());
   EXPECT_EQ(std::vector<uint8_t>(out.getBuffer(), out.getBuffer() + out.getBufferSize()), expected);
 }
+
+// The shipped data folder's level objects: python3 walks the records from the format alone
+// (types in order), then the manager places them and reads the level's settings.
+TEST_F(ObjectsTest, TheShippedSampleLevelObjectsReadInPython3AndInTheManager) {
+  const std::string path = KESTR_BINARY_DIR "/data/sample_objects.bin";
+  const std::string script = testing::TempDir() + "/sample_objects_types.py";
+  const std::string out = testing::TempDir() + "/sample_objects_types.txt";
+  std::ofstream(script) << "import struct, sys\n"
+                           "b = open(sys.argv[1], 'rb').read()\n"
+                           "n = struct.unpack_from('<h', b, 2)[0]\n"
+                           "p, types = 4, []\n"
+                           "for _ in range(n):\n"
+                           "    types.append(b[p]); p += 1\n"
+                           "    p += 1 + b[p] + 36\n"
+                           "    count = b[p]; p += 1\n"
+                           "    for _ in range(count):\n"
+                           "        kind = b[p]; p += 2\n"
+                           "        p += 1 + b[p] if kind == 2 else (1 if kind == 3 else 4)\n"
+                           "assert p == len(b), (p, len(b))\n"
+                           "open(sys.argv[2], 'w').write(' '.join(map(str, types)))\n";
+  ASSERT_EQ(std::system(("python3 " + script + " " + path + " " + out).c_str()), 0);
+  std::ifstream in(out);
+  const std::string types((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(types, "0 1 1 5 4 12 11 14 21 23 18 19");
+  std::ifstream file(path, std::ios::binary);
+  load(std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+  EXPECT_STREQ(manager->GetSkyTexture(), "sky.tga");
+  EXPECT_STREQ(manager->GetAmbiantSound(), "amb_wind");
+  EXPECT_FALSE(manager->IsOppositeSideDriving());
+  const int counts[][2] = {{1, 2}, {4, 1}, {5, 1}, {11, 1}, {12, 1}, {14, 1}, {18, 1}, {19, 1}, {21, 1}, {23, 1}};
+  for (const auto& c : counts) EXPECT_EQ(manager->GetObj(c[0])->SceneObjGetCount(), c[1]) << "type " << c[0];
+  EXPECT_EQ(manager->GetObj(1)->SceneObjGetAttributeInt(1, 2), 3000) << "the second nitro's respawn";
+  EXPECT_STREQ(manager->GetObj(12)->SceneObjGetAttributeString(0, 1), "Objects\\Crate.bdae");
+}

@@ -1,0 +1,46 @@
+// The sample track's level object file (sub-file 1 of its pack) and the files its records
+// name, placed along the sample road loop's centre line:
+//
+//   Level: sky texture "sky.tga", ambient sound "amb_wind", cars on the usual side;
+//   two nitro bonuses ("nitro01", "nitro02", value 20, respawn 3000 ms) and a cash bonus
+//   ("cash01", 500, respawn -1), models "Objects\Nitro.bdae" and "Objects\Cash.bdae";
+//   a power pad ("pad01", 40 km/h, "Objects\PowerPad.bdae");
+//   a breakable crate ("crate01", box 60 x 60, sounds "crate_hit" and 2 variants);
+//   a prop ("sign01", link 7, "Objects\Sign.bdae") with its trigger area ("sign01_trigger",
+//   link 7, box 200 x 120, chance 100 %);
+//   a sound trigger ("horn01", sound "horn", any speed), a weather trigger ("rain01", rain,
+//   radius 300) and a jump trigger ("jump01", radius 250, jump camera 1) with its camera
+//   position ("jumpcam01", id 1).
+//
+//   kestrtest::SampleTrackGeometry track;
+//   std::vector<uint8_t> level = kestrtest::sampleLevelObjectBytes(track);
+//   for (const auto& f : kestrtest::sampleLevelObjectFiles()) writeWholeFile(folder + f.Name, f.Bytes);
+//
+// Every model is the small two-quad asset scene (a textured quad and a green one, drawn
+// with the default effects, texture "tex.tga"), 30 times its size, raised 30 units above
+// the centre line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "SampleTrackGeometry.h"
+
+namespace kestrtest {
+
+// Centre-line points the sample objects stand on, by index into track.centre().
+struct SSampleObjectPlaces {
+  static const unsigned Nitro1 = 2, Nitro2 = 6, Cash = 10, Pad = 14, Crate = 18, Sign = 22;
+};
+
+std::vector<uint8_t> sampleLevelObjectBytes(const SampleTrackGeometry& track);
+
+struct SSampleLevelFile {
+  std::string Name;
+  std::vector<unsigned char> Bytes;
+};
+// The models (lower-case names, as the game opens them), "tex.tga" and "sky.tga".
+std::vector<SSampleLevelFile> sampleLevelObjectFiles();
+
+}  // namespace kestrtest
