@@ -4,6 +4,7 @@
 #include "net/core/CMatching.h"
 #include "net/core/COnline.h"
 #include "net/core/NetBitStream.h"
+#include "net/core/NetFrame.h"
 #include "net/transport/CTransportManager.h"
 
 #include <algorithm>
@@ -182,7 +183,7 @@ void CConnection::ProcessPing(const tMsgPing& ping) {
   const int32_t networkNow = online != nullptr ? online->ComputeNetworkTime() : 0;
   // The peer's send time is outside input: the clocks' difference is taken modulo 2^32,
   // as the network clock itself wraps.
-  const int32_t roundTrip = static_cast<int32_t>(static_cast<uint32_t>(networkNow) - static_cast<uint32_t>(ping.sendTime));
+  const int32_t roundTrip = net::TimeDifference(networkNow, ping.sendTime);
   if (roundTrip <= PING_MAX_ROUND_TRIP_MS && ping.sequence >= s_lastSeq) {
     ReportStatistic(CONNECTION_STATISTIC_ROUND_TRIP, roundTrip);
     s_lastSeq = ping.sequence;

@@ -94,7 +94,7 @@ void COnline::Update(float) {
   if (CMatching* matching = Matching()) matching->Update();
   GetNetLog()->Update();
   DetectDisconnect();
-  if (!m_timeSynced && m_networkTime - m_lastSyncRequest.load() > TIME_SYNC_RETRY_MS) SendTimeSyncRequest();
+  if (!m_timeSynced && net::TimeDifference(m_networkTime, m_lastSyncRequest.load()) > TIME_SYNC_RETRY_MS) SendTimeSyncRequest();
 }
 
 void COnline::SetIsOnlineGame(bool online) { m_onlineGame = online; }

@@ -21,14 +21,14 @@ class OnlineTest : public ConnectionTest {
     return data;
   }
   // The peer acts as host: each request is answered 10 ms later with the host's time,
-  // 1000 ms ahead of the client's, at the midpoint of the round trip.
-  void AnswerRequests(TestPeer& host, int count) {
+  // ahead of the client's (by 1000 ms unless said), at the midpoint of the round trip.
+  void AnswerRequests(TestPeer& host, int count, uint32_t ahead = 1000) {
     for (int i = 0; i < count; ++i) {
       Frame request;
       ASSERT_TRUE(host.ReceiveType(PACKET_TYPE_CLOCK_SYNC, &request));
       ASSERT_EQ(12u, request.payload.size());
       std::vector<uint8_t> answer = request.payload;
-      const uint32_t hostTime = uint32_t(nettest::Le32(answer, 0)) + 1000 + 5;
+      const uint32_t hostTime = uint32_t(nettest::Le32(answer, 0)) + ahead + 5;
       for (int b = 0; b < 4; ++b) answer[4 + b] = static_cast<uint8_t>(hostTime >> (8 * b));
       nettest::AdvanceClock(10);
       host.SendFrame(UdpPort(), PACKET_TYPE_CLOCK_SYNC, answer);
@@ -145,6 +145,33 @@ TEST_F(OnlineTest, UnansweredClientAsksOncePerSecondOfNetworkTime) {
   GetOnline()->SyncTime();
   ASSERT_TRUE(host.ReceiveType(PACKET_TYPE_CLOCK_SYNC, &request));
   EXPECT_FALSE(GetOnline()->IsTimeSynced());
+}
+
+// Network time is the host's and may stand anywhere on the 32-bit circle: a request made
+// just before it wraps is still retried a second later.
+TEST_F(OnlineTest, TheRetryComesASecondLaterAcrossTheWrapOfTheNetworkTime) {
+  TestPeer host;
+  ConnectAsClient(host);
+  Online()->Initialize();
+  GetOnline()->SetIsOnlineGame(true);
+  GetOnline()->SyncTime();
+  const uint32_t target = 0x7FFFFFFFu - 500;
+  AnswerRequests(host, 20, target - static_cast<uint32_t>(GetOnline()->ComputeNetworkTime()) - 200);
+  ASSERT_TRUE(nettest::WaitUntil([&] { return GetOnline()->IsTimeSynced(); }));
+  ASSERT_GT(GetOnline()->ComputeNetworkTime(), 0x7FFFFFFF - 1000);
+  Flush(host);
+  GetOnline()->SyncTime();  // asks at once, just before the wrap
+  Frame request;
+  ASSERT_TRUE(host.ReceiveType(PACKET_TYPE_CLOCK_SYNC, &request));
+  nettest::AdvanceClock(1100);
+  GetOnline()->ReceivePackets();
+  ASSERT_LT(GetOnline()->ComputeNetworkTime(), 0);
+  GetOnline()->Update(16.0f);
+  GetOnline()->Update(16.0f);
+  Flush(host);
+  int requests = 0;
+  for (const Frame& frame : host.Skipped()) requests += frame.type == PACKET_TYPE_CLOCK_SYNC;
+  EXPECT_EQ(1, requests);
 }
 
 TEST_F(OnlineTest, HostAnswersConnectedMembersWithItsTime) {
