@@ -2,7 +2,8 @@
 // DejaVuSans at 12, 24 and 36 pixels, left, centred and right, and wrapped into two lines,
 // each glyph block equal to FreeType's own render of the glyph times the text colour at the
 // pen position of the layout; the bordered box's background exact; the cursor's red column;
-// a recorded replay giving the identical image; the filter copies in their order.
+// a recorded replay giving the identical image; the filter copies in their order, and drawn
+// on Mesa as the numpy model's blurred and glowing glyph images at their translations.
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
