@@ -1,8 +1,9 @@
 // Text fields drawn on Mesa through the player's own render handler: "Hello, World" in
 // DejaVuSans at 12, 24 and 36 pixels, left, centred and right, and wrapped into two lines,
 // each glyph block equal to FreeType's own render of the glyph times the text colour at the
-// pen position of the layout; the bordered box's background exact; the cursor's red column;
-// a recorded replay giving the identical image; the filter copies in their order, and drawn
+// pen position of the layout; the bordered box's background, outline and the glyphs over it
+// on a grey stage; the cursor's red column; a recorded replay giving the identical image
+// without reading the glyph records; the filter copies in their order, and drawn
 // on Mesa as the numpy model's blurred and glowing glyph images at their translations.
 #include <gtest/gtest.h>
 
@@ -84,6 +85,15 @@ class TextFieldMesaTest : public test::HandlerGLFixture {
     driver()->clearBuffers(3);
     m_handler->begin_display(rgba(0, 0, 0, 255), 0, 0, m_screenWidth, m_screenHeight, 0, m_screenWidth * 20.0f, 0,
                              m_screenHeight * 20.0f);
+    if (backdrop.m_r || backdrop.m_g || backdrop.m_b) {  // a filled stage under the field
+      m_handler->set_matrix(matrix());
+      m_handler->set_cxform(cxform());
+      m_handler->fill_style_color(0, backdrop);
+      const float w = m_screenWidth * 20.0f, h = m_screenHeight * 20.0f;
+      const float strip[8] = {0, 0, w, 0, 0, h, w, h};
+      m_handler->draw_mesh_strip(strip, 4);
+      m_handler->fill_style_disable(0);
+    }
     field->display();
     m_handler->end_display();
     driver()->endScene();
@@ -95,6 +105,7 @@ class TextFieldMesaTest : public test::HandlerGLFixture {
   smart_ptr<player> p;
   smart_ptr<character> parent;
   smart_ptr<edit_text_character> field;
+  swfcore::rgba backdrop = rgba(0, 0, 0, 255);
 };
 
 TEST_F(TextFieldMesaTest, GlyphBlocksAreFreeTypesRenderAtTheLayoutsPen) {
@@ -190,9 +201,82 @@ TEST_F(TextFieldMesaTest, BoxCursorAndRecordedReplay) {
   const std::vector<uint8_t> replayed = draw();
   EXPECT_EQ(recorded, replayed);
   EXPECT_EQ(screen, replayed);
+  // The replay draws the recording, not the glyph records: without them it looks the same.
+  const array<text_glyph_record> records(f->m_glyph_records);
+  f->m_glyph_records.resize(0);
+  EXPECT_EQ(screen, draw());
+  f->m_glyph_records = records;
   // A layout change makes it record again.
   f->format_text(false);
   EXPECT_EQ(~0ull, f->m_render_cache->m_glyph_cache_generation);
+}
+
+// On a grey stage, a bordered field moved to (10, 8): the background fills its box, the
+// black hairline outline lies on the box's top row and right column and just outside its
+// left and bottom edges, every other pixel keeps the stage's grey, and each glyph is
+// FreeType's coverage blending the text colour over the background, all within 1.
+TEST_F(TextFieldMesaTest, BorderBackgroundAndGlyphsOverTheBackgroundOnAGreyStage) {
+  kestrtest::InstalledRenderHandler installed(m_handler.get());
+  make_player();
+  backdrop = rgba(64, 64, 64, 255);
+  edit_text_character* f = make(24, 0, true);
+  f->m_background_color = rgba(0, 0, 255, 255);
+  matrix moved;
+  moved.m_[0][2] = 200;
+  moved.m_[1][2] = 160;
+  f->set_matrix(moved);
+  f->format_text(false);
+  const std::vector<uint8_t> screen = draw();
+  FT_Library ft;
+  ASSERT_EQ(0, FT_Init_FreeType(&ft));
+  FT_Face face;
+  ASSERT_EQ(0, FT_New_Face(ft, kDejaVuSans, 0, &face));
+  ASSERT_EQ(0, FT_Set_Pixel_Sizes(face, 0, 24));
+  // The expected image: stage, box, outline, then the glyphs blended over the box.
+  std::vector<int> want(static_cast<size_t>(m_screenWidth) * m_screenHeight * 3);
+  auto put = [&](int x, int y, double r, double g, double b) {
+    int* w = &want[(static_cast<size_t>(y) * m_screenWidth + x) * 3];
+    w[0] = static_cast<int>(std::lround(r)), w[1] = static_cast<int>(std::lround(g)), w[2] = static_cast<int>(std::lround(b));
+  };
+  const int x0 = 10, y0 = 8, x1 = 10 + 300, y1 = 8 + 80;  // the box's pixel edges
+  for (int y = 0; y < m_screenHeight; ++y)
+    for (int x = 0; x < m_screenWidth; ++x) {
+      const bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
+      // Mesa's hairlines (last pixel of each segment left out): top row from x0 − 1, right
+      // column down to y1, bottom row from x1 − 1 back to x0, left column from y1 − 1 up.
+      const bool outline = (y == y0 && x >= x0 - 1 && x < x1) || (x == x1 - 1 && y >= y0 && y <= y1) ||
+                           (y == y1 && x >= x0 && x < x1) || (x == x0 - 1 && y >= y0 && y < y1);
+      if (outline) put(x, y, 0, 0, 0);
+      else if (inside) put(x, y, 0, 0, 255);
+      else put(x, y, 64, 64, 64);
+    }
+  const text_glyph_record& r = f->m_glyph_records[0];
+  float pen_x = r.m_style.m_x_offset + 200;
+  for (int i = 0; i < r.m_glyphs.size(); ++i) {
+    const glyph& g = r.m_glyphs[i];
+    ASSERT_EQ(0, FT_Load_Char(face, g.m_code, FT_LOAD_RENDER));
+    const FT_Bitmap& b = face->glyph->bitmap;
+    const int left = static_cast<int>(std::lround(pen_x / 20.0f + face->glyph->bitmap_left));
+    const int top = snap(r.m_style.m_y_offset + 160) - face->glyph->bitmap_top;
+    for (unsigned y = 0; y < b.rows; ++y)
+      for (unsigned x = 0; x < b.width; ++x) {
+        const double a = b.buffer[y * b.pitch + x] / 255.0;
+        put(left + static_cast<int>(x), top + static_cast<int>(y), 200 * a, 150 * a, 100 * a + 255 * (1 - a));
+      }
+    pen_x += g.m_advance;
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(ft);
+  int wrong = 0;
+  for (int y = 0; y < m_screenHeight; ++y)
+    for (int x = 0; x < m_screenWidth; ++x) {
+      const uint32_t px = pixel(screen, m_screenWidth, x, y);
+      const int* w = &want[(static_cast<size_t>(y) * m_screenWidth + x) * 3];
+      for (int ch = 0; ch < 3; ++ch)
+        if (std::abs(w[ch] - static_cast<int>((px >> (8 * ch)) & 0xFF)) > 1 && ++wrong <= 5)
+          ADD_FAILURE() << x << "," << y << " channel " << ch << ": " << w[ch] << " got " << ((px >> (8 * ch)) & 0xFF);
+    }
+  EXPECT_EQ(0, wrong);
 }
 
 }  // namespace
