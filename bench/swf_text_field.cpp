@@ -1,8 +1,11 @@
 // A text field's layout of 2,000 characters from warm glyph entities against a plain
 // FreeType loop over the same text (FT_Load_Char without rendering, the advance of each
 // glyph summed), goal <= 0.5; and a recorded replay of the field against a fresh display
-// of it through a recording render handler, goal <= 0.5.
+// of it, through a recording render handler (the player's side alone) and on Mesa through
+// the player's render handler (frames drawn and finished), goal <= 0.5 each.
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -11,15 +14,23 @@
 #include <string>
 
 #include "BenchRatio.h"
+#include "IDevice.h"
 #include "base/file_callbacks.h"
+#include "collada/file/CResFileManager.h"
+#include "io/IFileSystem.h"
 #include "support/RecordingRenderHandler.h"
+#include "support/SwfcoreEffectsWriter.h"
+#include "support/TempDataFolder.h"
+#include "support/video/CHeadlessGLContext.h"
 #include "swfcore/as/player.h"
 #include "swfcore/movie/font.h"
 #include "swfcore/player_context.h"
+#include "swfcore/render/render_handler_strova.h"
 #include "swfcore/text/edit_text_character.h"
 #include "swfcore/text/glyph_provider.h"
 #include "swfcore/text/text_fixture.h"
 #include "swfcore/text/text_movie_fixture.h"
+#include "video/gles2/COpenGLES2Driver.h"
 
 using namespace swfcore;
 
@@ -124,9 +135,112 @@ void BM_RecordedReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordedReplay)->Unit(benchmark::kMicrosecond);
 
+// The smallest platform device: the driver reads its creation parameters.
+class bench_device : public strova::IDevice {
+ public:
+  explicit bench_device(const strova::SCreationParameters& params) : IDevice(params) {}
+  void yield() override {}
+  void sleep(unsigned int, bool) override {}
+  void setWindowCaption(const wchar_t*) override {}
+  bool isWindowActive() const override { return true; }
+  bool isWindowFocused() const override { return true; }
+  bool isWindowMinimized() const override { return false; }
+  void closeDevice() override {}
+  void setResizeAble(bool) override {}
+  bool runImpl() override { return true; }
+  void flush() override {}
+};
+
+// The same field drawn through the player's render handler over the engine's driver on
+// Mesa's headless context.
+struct mesa_scene {
+  static const int kSurface = 256;
+  kestrtest::CHeadlessGLContext context{kSurface, kSurface};
+  kestrtest::TempDataFolder data;
+  bench_device* device = nullptr;
+  strova::video::IVideoDriver* driver = nullptr;
+  strova::collada::CResFileManager* files = nullptr;
+  std::unique_ptr<render_handler_strova> handler;
+  std::unique_ptr<kestrtest::InstalledRenderHandler> installed;
+  smart_ptr<player_context> players;
+  smart_ptr<player> owner;
+  smart_ptr<character> parent;
+  smart_ptr<edit_text_character> field;
+
+  mesa_scene() {
+    if (!context.ok()) return;
+    strova::SCreationParameters params;
+    params.driverType = strova::video::EDT_OGLES2;
+    params.windowSize = strova::core::dimension2d<int>(kSurface, kSurface);
+    params.stencilBuffer = true;
+    device = new bench_device(params);
+    driver = strova::video::createOpenGLES2Driver(device);
+    if (!driver || !kestrtest::writeSwfcoreEffects(data.path())) return;
+    if (!device->getFileSystem()->changeWorkingDirectoryTo(data.path().c_str())) return;
+    files = strova::collada::createResFileManager(device);
+    handler.reset(new render_handler_strova(driver));
+    installed.reset(new kestrtest::InstalledRenderHandler(handler.get()));
+    driver->setClearColor(strova::video::SColor(0, 0, 0, 255));
+    field_scene& plain = scene();  // the file and font callbacks
+    players = new (swf::MEMHINT_DEFAULT) player_context(new (swf::MEMHINT_DEFAULT) glyph_provider(1024, 1024, true, 1.0f),
+                                                         nullptr);
+    owner = new (swf::MEMHINT_DEFAULT) player(players.get_ptr());
+    parent = new (swf::MEMHINT_DEFAULT) texttest::plain_instance(owner.get_ptr());
+    smart_ptr<edit_text_character_def> def(new (swf::MEMHINT_DEFAULT) edit_text_character_def(owner.get_ptr(), 400, 600));
+    def->m_made_font->m_name = "Sans";
+    def->m_text_height = kSize * 20.0f;
+    def->m_multiline = def->m_word_wrap = true;
+    field = new (swf::MEMHINT_DEFAULT) edit_text_character(owner.get_ptr(), parent.get_ptr(), def.get_ptr(), 0);
+    field->set_text(plain.text.c_str(), false);
+    frame();  // the glyphs into the cache texture
+  }
+  bool ready() const { return field && handler; }
+  void frame() {
+    handler->set_context(players.get_ptr());
+    driver->beginScene();
+    driver->clearBuffers(3);
+    handler->begin_display(rgba(0, 0, 0, 255), 0, 0, kSurface, kSurface, 0, kSurface * 20.0f, 0, kSurface * 20.0f);
+    field->display();
+    handler->end_display();
+    driver->endScene();
+    glFinish();
+    handler->set_context(nullptr);
+  }
+};
+
+mesa_scene* mesa() {
+  static mesa_scene* s = new mesa_scene();  // kept to process exit
+  return s->ready() ? s : nullptr;
+}
+
+void BM_MesaFreshDisplay(benchmark::State& state) {
+  mesa_scene* s = mesa();
+  if (!s) {
+    state.SkipWithError("no headless GL context");
+    return;
+  }
+  s->owner->m_render_caching = false;
+  for (auto _ : state) s->frame();
+}
+BENCHMARK(BM_MesaFreshDisplay)->Unit(benchmark::kMicrosecond);
+
+void BM_MesaRecordedReplay(benchmark::State& state) {
+  mesa_scene* s = mesa();
+  if (!s) {
+    state.SkipWithError("no headless GL context");
+    return;
+  }
+  s->owner->m_render_caching = true;
+  s->frame();  // records
+  for (auto _ : state) s->frame();
+  s->owner->m_render_caching = false;
+}
+BENCHMARK(BM_MesaRecordedReplay)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return kestrbench::runWithMedianRatios(
-      argc, argv, {{"BM_FormatText", "BM_FreeTypeAdvances", 0.5}, {"BM_RecordedReplay", "BM_FreshDisplay", 0.5}});
+      argc, argv, {{"BM_FormatText", "BM_FreeTypeAdvances", 0.5}, {"BM_RecordedReplay", "BM_FreshDisplay", 0.5},
+                   {"BM_MesaRecordedReplay", "BM_MesaFreshDisplay", 0.5}});
 }

@@ -28,6 +28,7 @@
 #include "support/ShadowVolumeEffectWriter.h"
 #include "support/StringPackWriter.h"
 #include "support/TempDataFolder.h"
+#include "support/TextSample.h"
 #include "support/WavWriter.h"
 #include "support/WmnWriter.h"
 #include "support/game/SampleLevelObjects.h"
@@ -260,6 +261,16 @@ int main(int argc, char** argv) {
   kestrtest::writeWholeFile(folder + "script_loaded.swf", script_loaded);
   // A movie whose main timeline is bound to an ActionScript 3 class.
   kestrtest::writeWholeFile(folder + "abc_sample.swf", kestrtest::writeAbcSampleSwf());
+  // A movie of text fields: a static text, an input field bound to a variable, an HTML
+  // field with an inline picture, a glowing and a shadowed field, and a script that sets
+  // their texts and formats.
+  const std::vector<unsigned char> text_sample =
+      kestrtest::writeTextSampleSwf("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  if (text_sample.empty()) {
+    std::fprintf(stderr, "mkdata: the text sample cannot be written\n");
+    return 1;
+  }
+  kestrtest::writeWholeFile(folder + "text_sample.swf", text_sample);
   // The string packs: the labels "ID.bar" and the nine languages' texts.
   kestrtest::writeStringPackSamples(folder);
   // The menu and HUD movies of the Flash file table.

@@ -3,6 +3,8 @@
 #include "../as/classes/case_table.h"
 #include "../as/classes/script_movie.h"
 #include "support/RecordingRenderHandler.h"
+#include "support/ScriptCompiler.h"
+#include "support/SwfTextWriter.h"
 #include "swfcore/as/as_key.h"
 #include "swfcore/movie/texture_substitution.h"
 #include "swfcore/display/sprite_instance.h"
@@ -93,6 +95,35 @@ TEST_F(TextFields, BindingMaxLengthAndTheVariableOneFrameLater) {
   edit_text_character* g = field("w", 4);
   g->set_text_value("abc\xc3\xa9x", false);
   EXPECT_STREQ("abc", g->get_text().c_str());
+}
+
+// In a written movie: a placed field bound to "v" shows what frame 1's script stores in
+// the variable only on frame 2, when its display list polls it.
+TEST_F(TextFields, AVariableAScriptSetsReachesThePlacedFieldOnTheNextFrame) {
+  kestrtest::ScriptCompiler compiler;
+  const std::vector<unsigned char> first = compiler.compile("trace('1 ' + f.text + ' ' + v); v = 'later'; trace('1 ' + f.text);");
+  const std::vector<unsigned char> second = compiler.compile("trace('2 ' + f.text); _root.stop();");
+  ASSERT_FALSE(first.empty() || second.empty()) << compiler.error();
+  kestrtest::SwfEditText text;
+  text.id = 1;
+  text.variableName = "v";
+  text.hasText = true;
+  text.initialText = "start";
+  kestrtest::SwfPlacement place;
+  place.characterId = 1;
+  place.name = "f";
+  kestrtest::SwfHeader header;
+  header.frame = {0, 480 * 20, 0, 320 * 20};
+  header.frameRate = 30 << 8;
+  load_movie({kestrtest::editTextTag(text), {26, kestrtest::writePlacement(place)}, {12, first}, {1, {}}, {12, second},
+              {1, {}}},
+             header);
+  stage = movie->create_instance();
+  std::vector<std::string> lines = play();
+  traced().clear();
+  stage->advance(1.0f / 30, false);
+  lines.insert(lines.end(), traced().begin(), traced().end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"1 start start", "1 start", "2 later"}));
 }
 
 TEST_F(TextFields, TwoFieldsBoundToEachOthersTextEndTheirExchange) {

@@ -1,8 +1,8 @@
-// The plain-text layout of text fields against a python3 model written from the layout's
-// description: 2,000 generated texts (breaks, wraps, no-break spaces, invisible break
-// points, overprints, a missing glyph, UTF-8), box widths, margins, indents, leading,
-// letter spacing, alignments, cursors and single-line centring, over DejaVuSans advances
-// read with FreeType.
+// The layout of text fields against a python3 model written from the layout's description:
+// 2,000 generated plain texts and 2,000 HTML texts of runs in several sizes (breaks, wraps,
+// no-break spaces, invisible break points, overprints, a missing glyph, UTF-8, baselines
+// lowered by bigger runs), box widths, margins, indents, leading, letter spacing,
+// alignments, cursors and single-line centring, over DejaVuSans advances read with FreeType.
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
@@ -68,11 +68,35 @@ class TextLayout : public scripttest::ScriptFixture {
     FT_Done_FreeType(library);
     return true;
   }
+  // Lays out every case the model prints for these arguments and compares.
+  void compare_with_model(const std::string& arguments);
   smart_ptr<character> parent;
   smart_ptr<font> font_;
 };
 
+// The HTML text of "size:hextext;..." runs: each run in a font tag of its size in pixels.
+std::string html_runs(const std::string& runs) {
+  std::string html;
+  std::istringstream in(runs);
+  for (std::string run; std::getline(in, run, ';');) {
+    const size_t colon = run.find(':');
+    html += "<font size='" + std::to_string(std::stoi(run.substr(0, colon)) / 20) + "'>" + unhex(run.substr(colon + 1)) +
+            "</font>";
+  }
+  return html;
+}
+
 TEST_F(TextLayout, GlyphRecordsAsThePythonModelPlacesThem) {
+  compare_with_model("7 2000");
+}
+
+// HTML text: runs of their own sizes appended one after the other, the pen and the line
+// carrying over, a bigger run lowering the baseline of its whole line.
+TEST_F(TextLayout, HtmlRunsAsThePythonModelPlacesThem) {
+  compare_with_model("11 2000 html");
+}
+
+void TextLayout::compare_with_model(const std::string& arguments) {
   font_ = new (swf::MEMHINT_DEFAULT) font(p.get_ptr());
   const float kerning[3][3] = {{'A', 'V', -100}, {'T', 'o', -80}, {'a', ' ', 30}};
   for (const auto& k : kerning) {
@@ -84,7 +108,7 @@ TEST_F(TextLayout, GlyphRecordsAsThePythonModelPlacesThem) {
   const std::string advances = ::testing::TempDir() + "text_layout_advances.txt";
   ASSERT_TRUE(load_advances(advances));
   const std::string script = std::string(KESTR_SOURCE_DIR) + "/tests/swfcore/text/text_layout_model.py";
-  FILE* in = popen(("/usr/bin/python3 " + script + " " + advances + " 7 2000").c_str(), "r");
+  FILE* in = popen(("/usr/bin/python3 " + script + " " + advances + " " + arguments).c_str(), "r");
   ASSERT_NE(nullptr, in);
   int cases = 0, mismatches = 0;
   std::vector<std::string> expected;
@@ -124,8 +148,9 @@ TEST_F(TextLayout, GlyphRecordsAsThePythonModelPlacesThem) {
         new (swf::MEMHINT_DEFAULT) edit_text_character(p.get_ptr(), parent.get_ptr(), def.get_ptr(), 0));
     field->m_cursor = cursor;
     field->m_letter_spacing = static_cast<float>(spacing);
-    field->set_text(unhex(hex).c_str(), false);
-    field->format_text(false);
+    const bool html = hex.find(':') != std::string::npos;
+    field->set_text(html ? html_runs(hex).c_str() : unhex(hex).c_str(), html);
+    field->format_text(html);
     std::vector<std::string> got;
     char text[256];
     for (int i = 0; i < field->m_glyph_records.size(); ++i) {
