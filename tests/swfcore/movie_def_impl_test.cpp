@@ -436,6 +436,27 @@ TEST_F(MovieDef, AnEarlyStopNamesTheTagItsLengthAndTheBytesLeft) {
   }
 }
 
+// A header claiming more than 2 GB: the reader stops where the input ends, and the line
+// counts the bytes left as the reader compares lengths, unsigned.
+TEST_F(MovieDef, AHeaderLengthPastTwoGigabytesIsCountedUnsigned) {
+  // An unknown tag of 200 bytes first: the stop comes past byte 130, where a signed count
+  // of the bytes left overflowed.
+  std::vector<unsigned char> file =
+      writeSwfFile(SwfHeader{}, {{255, std::vector<unsigned char>(200, 0)}, {12, {4}}, {1, {}}}, false);
+  const uint32_t claimed = 0x80000082u;
+  for (int b = 0; b < 4; ++b) file[4 + b] = static_cast<unsigned char>(claimed >> (8 * b));
+  lines().clear();
+  smart_ptr<movie_def_impl> m = load(file);
+  int at = -1, type = -1, length = 0;
+  unsigned left = 0;
+  bool found = false;
+  for (const std::string& line : lines())
+    found = found || std::sscanf(line.c_str(), "error: tag at %d (type %d, length %d, %u bytes left)", &at, &type,
+                                 &length, &left) == 4;
+  ASSERT_TRUE(found) << (lines().empty() ? "" : lines().back());
+  EXPECT_EQ(static_cast<uint32_t>(at) + left, claimed);
+}
+
 // A compressed movie whose body is not zlib data is refused as a file that is no movie is:
 // nothing loads, the frame count stays 0, and the line says why.
 TEST_F(MovieDef, CompressedMovieWithoutZlibDataIsRefused) {

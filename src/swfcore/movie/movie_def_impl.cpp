@@ -176,10 +176,11 @@ void movie_def_impl::read(bx_file* file) {
 namespace {
 
 // The line of a load that stops early: which tag (where it begins, its type, its length),
-// how many bytes of the movie were left from there, and why.
+// how many bytes of the movie were left from there, and why. The header's length is taken
+// unsigned, as the reader compares it: a claim past 2 GB must not overflow the count.
 void log_early_stop(int at, int type, int length, int file_end, const char* reason) {
-  log_error("error: tag at %d (type %d, length %d, %d bytes left) %s; stopping\n", at, type, length, file_end - at,
-            reason);
+  const uint32_t left = static_cast<uint32_t>(file_end) - static_cast<uint32_t>(at);
+  log_error("error: tag at %d (type %d, length %d, %u bytes left) %s; stopping\n", at, type, length, left, reason);
 }
 
 }  // namespace
