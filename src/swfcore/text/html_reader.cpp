@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/bx_alloc.h"
+#include "swfcore/number_to_int.h"
 
 namespace swfcore {
 
@@ -176,7 +177,8 @@ void html_reader::parse(html_text_target* field) {
   if (length == 0) return;
   text_attributes base;
   base.m_font = field->get_html_font();
-  base.m_size = static_cast<int>(field->get_html_text_height());
+  // A script may set any size: it saturates rather than overflow the int.
+  base.m_size = to_int32(field->get_html_text_height());
   base.m_color = field->get_html_color();
   m_stack.push_back(base);
   base.m_font = nullptr;

@@ -41,7 +41,7 @@ class RecordingField : public html_text_target {
   }
   const bx_string& get_html_text() const override { return m_text; }
   font* get_html_font() const override { return m_font.get_ptr(); }
-  float get_html_text_height() const override { return 240.9f; }
+  float get_html_text_height() const override { return height; }
   rgba get_html_color() const override { return rgba(1, 2, 3, 255); }
   player* get_html_player() const override { return m_player; }
   void append_text(const bx_string& run, const text_attributes& a, bool html) override {
@@ -57,6 +57,7 @@ class RecordingField : public html_text_target {
   }
 
   std::vector<std::string> lines;
+  float height = 240.9f;
 
  private:
   player* m_player;
@@ -132,6 +133,18 @@ TEST_F(HtmlReaderTest, EdgeCases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.html);
     EXPECT_EQ(c.lines, read(c.html));
+  }
+}
+
+// A size a script set beyond the int range saturates instead of overflowing the cast.
+TEST_F(HtmlReaderTest, AFieldSizeBeyondTheIntRangeSaturates) {
+  for (float height : {3e38f, -3e38f}) {
+    RecordingField field(p.get_ptr(), "x");
+    field.height = height;
+    html_reader reader;
+    reader.parse(&field);
+    reader.m_stack.resize(0);
+    EXPECT_EQ(field.lines, std::vector<std::string>{run("x", "Base", 0, 0, height > 0 ? 2147483647 : -2147483647 - 1, 1, 2, 3, 0)});
   }
 }
 
