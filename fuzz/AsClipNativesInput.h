@@ -38,7 +38,7 @@ const NativeName kClipNatives[] = {
     {"global", "MovieClipLoader"}, {"broadcaster", "initialize"}, {"broadcaster", "addListener"},
     {"broadcaster", "removeListener"}, {"broadcaster", "broadcastMessage"}, {"loader", "addListener"},
     {"loader", "removeListener"}, {"loader", "loadClip"}, {"loader", "unloadClip"},
-    {"loader", "getProgress"},
+    {"loader", "getProgress"},    {"clip", "createTextField"},
 };
 constexpr int kNativeCount = sizeof(kClipNatives) / sizeof(kClipNatives[0]);
 

@@ -17,6 +17,7 @@
 #include "net/core/NetTypes.h"
 #include "net/core/NetworkId.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -205,7 +206,7 @@ class CMatching {
   bool m_active = false;
   bool m_roomHidden = false;
   bool m_roomLocked = false;
-  bool m_roomMaskDirty = true;
+  std::atomic<bool> m_roomMaskDirty{true};  // also set on the receiver thread
   int m_maxMembers = 0;
   NetStructArray<MemberInfoNetStruct, 32u> m_memberInfo;
   int m_previousMemberIds[MEMBER_SLOTS];

@@ -218,7 +218,7 @@ void CMatchingBluetooth::CheckLeavePending() {
 }
 
 void CMatchingBluetooth::TakeOverWithoutMessage() {
-  m_serverMemberId = m_localMemberId;
+  m_serverMemberId = m_localMemberId.load();
   MarkRoomMaskDirty();
   m_discoveryActive = false;
   {

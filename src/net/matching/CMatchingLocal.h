@@ -19,6 +19,7 @@
 #include "net/matching/tMatchingPeer.h"
 #include "net/matching/tRoomInfo.h"
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -134,8 +135,9 @@ class CMatchingLocal : public CMatching {
   std::vector<tHeardBody> m_heardBodies;
   bool m_discoveryActive = false;
   int m_nextRoomId = 1;
-  int m_localMemberId = -1;
-  int m_serverMemberId = SERVER_NONE;
+  // Written on the receiver thread too (a connection response assigns the local id).
+  std::atomic<int> m_localMemberId{-1};
+  std::atomic<int> m_serverMemberId{SERVER_NONE};
   CNetMutex m_roomListMutex;
   std::map<unsigned long long, tMatchingPeer> m_roomList;
   int m_lastSearchTime = 0;

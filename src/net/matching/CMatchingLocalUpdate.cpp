@@ -47,7 +47,7 @@ void CMatchingLocal::TakeOverAsSuccessor() {
   if (m_localMemberId <= 0 || m_localMemberId != m_roomState.m_successor.GetValue()) return;
   CConnectionManager* connections = GetConnectionMgr();
   if (connections != nullptr && connections->IsConnected(m_serverMemberId)) return;
-  m_serverMemberId = m_localMemberId;
+  m_serverMemberId = m_localMemberId.load();
   MarkRoomMaskDirty();
   m_roomState.m_closed.SetValue(false);
   m_roomState.m_hidden.SetValue(false);

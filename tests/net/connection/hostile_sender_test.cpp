@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 using nettest::TestPeer;
 
 namespace {
@@ -12,6 +15,20 @@ class HostileSenderTest : public ConnectionTest {
  protected:
   void Send(TestPeer& from, const std::vector<uint8_t>& packet) {
     from.SendFrame(UdpPort(), PACKET_TYPE_CONNECTION_CONTROL, packet);
+  }
+  // The python peer's cases, sent from its own socket (tests/net/oracle/hostile.py).
+  std::string RunPython(const std::string& mode) {
+    const std::string command = std::string("python3 ") + KESTR_SOURCE_DIR + "/tests/net/oracle/hostile.py " + mode +
+                                " " + std::to_string(UdpPort()) + " " +
+                                std::to_string(GetOnline()->ComputeNetworkTime() - 30);
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char chunk[256];
+      size_t count;
+      while ((count = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, count);
+      if (pclose(pipe) != 0) output = "python failed: " + output;
+    }
+    return output;
   }
   size_t RoundTrips(int member) {
     ConnectionsLock hold;
@@ -85,4 +102,33 @@ TEST_F(HostileSenderTest, ShortAndOverlongControlPacketsAreIgnored) {
   Send(client, overlong);
   Flush(client);
   EXPECT_EQ(CConnection::STATE_DISCONNECTED, State(17));
+}
+
+// The same claims written by an outside peer from the packet tables, from a third socket.
+TEST_F(HostileSenderTest, APythonStrangerChangesNothingOnAServer) {
+  TestPeer client;
+  AcceptAsServer(client);
+  ASSERT_EQ("answered\n", RunPython("server"));
+  Update();
+  EXPECT_EQ(CConnection::STATE_CONNECTED, State(17));
+  EXPECT_EQ(1, GetConnectionMgr()->GetConnectionCount(false));
+  EXPECT_EQ(client.Port(), GetConnectionMgr()->GetMemberNetworkId(17).m_udpPort);
+  EXPECT_EQ(1, m_matching->GetMemberId());
+  EXPECT_EQ(0u, RoundTrips(17));
+  EXPECT_FALSE(GetConnectionMgr()->m_eventQueue.HasEventOccured(CConnectionManager::EVENT_MEMBER_DISCONNECTED, false));
+  EXPECT_FALSE(GetConnectionMgr()->m_eventQueue.HasEventOccured(CConnectionManager::EVENT_CONNECTION_CLOSED, false));
+}
+
+TEST_F(HostileSenderTest, APythonStrangerChangesNothingOnAClient) {
+  TestPeer server;
+  ConnectAsClient(server);
+  ASSERT_EQ("answered\n", RunPython("client"));
+  Update();
+  EXPECT_EQ(CConnection::STATE_CONNECTED, State(1));
+  EXPECT_EQ(1, GetConnectionMgr()->GetConnectionCount(false));
+  EXPECT_EQ(server.Port(), GetConnectionMgr()->GetMemberNetworkId(1).m_udpPort);
+  EXPECT_EQ(17, m_matching->GetMemberId());
+  EXPECT_EQ(0u, RoundTrips(1));
+  EXPECT_FALSE(GetConnectionMgr()->m_eventQueue.HasEventOccured(CConnectionManager::EVENT_MEMBER_DISCONNECTED, false));
+  EXPECT_FALSE(GetConnectionMgr()->m_eventQueue.HasEventOccured(CConnectionManager::EVENT_CONNECTION_CLOSED, false));
 }

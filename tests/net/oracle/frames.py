@@ -48,6 +48,7 @@ def udp(port):
         frame(2, bytes([0x44]) * 4088),
         struct.pack("<IhBB", MAGIC, 4097, 2, 0) + bytes(4089),
         frame(7, b""),
+        b"",                      # an empty datagram ends a receive pass, not the reading
         frame(2, b"Z"),
     ]
     for datagram in cases:

@@ -13,6 +13,7 @@
 #include "net/matching/tFriendInfo.h"
 #include "net/matching/tRoomInfo.h"
 
+#include <atomic>
 #include <vector>
 
 class FakeMatching : public CMatching {
@@ -74,8 +75,8 @@ class FakeMatching : public CMatching {
   void EnableMemberInfo() { SetMemberInfoReplication(true); }
 
  private:
-  int m_localMember = -1;
-  int m_serverMember = -1;
+  std::atomic<int> m_localMember{-1};  // set on the receiver thread by connection responses
+  std::atomic<int> m_serverMember{-1};
   std::vector<int> m_members;
   CRoomAttributes m_roomAttributes;
   int m_closeCount = 0;

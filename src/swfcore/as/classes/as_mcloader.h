@@ -40,7 +40,7 @@ class as_mcloader : public as_object {
   void remove_listener(as_object* object) { m_listeners.remove(object); }
   // Joins the root's per-frame list (once).
   void register_advance();
-  // A pending load of def into target; false when there is no definition.
+  // Appends a pending load of def into target (a null target places nothing).
   void add_load(movie_def_impl* def, character* target);
   void notify(int event, const array<as_value>& args);
   int pending() const { return m_loads.size(); }

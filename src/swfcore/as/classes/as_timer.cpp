@@ -38,13 +38,13 @@ void as_timer::advance(float delta_seconds) {
   }
   player* owner = get_player();
   if (!owner) return;
-  smart_ptr<as_timer> hold(this);
-  // Copies: the callback may clear the timer and drop what it holds.
-  const as_value func = m_func;
+  // The root's list holds the timer through its advance, and call_method holds the
+  // function; the this value is copied, since the call keeps its address while the
+  // callback may clear the timer and the collector may cut what it holds.
   const as_value this_value = m_this;
   as_environment env(owner);
   for (int i = m_args.size() - 1; i >= 0; --i) env.push(m_args[i]);
-  call_method(func, &env, this_value, m_args.size(), env.get_top_index(), "timer");
+  call_method(m_func, &env, this_value, m_args.size(), env.get_top_index(), "timer");
 }
 
 void as_timer::alive_refs(gc_mark_list* list) {

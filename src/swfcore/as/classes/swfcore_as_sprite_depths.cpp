@@ -78,7 +78,11 @@ void sprite_swap_depths(const fn_call& fn) {
     return;
   }
   sprite_instance* parent = cast_to<sprite_instance>(clip->get_parent());
-  if (!parent || other_clip->get_parent() != parent || !parent->is_alive()) {
+  // A clip of MovieClip() names the root movie as parent yet lies in no display list:
+  // exchanging depths with it would leave its partner out of depth order in the list.
+  if (!parent || other_clip->get_parent() != parent || !parent->is_alive() ||
+      parent->get_display_list().get_character_by_ptr(clip) < 0 ||
+      parent->get_display_list().get_character_by_ptr(other_clip) < 0) {
     log_error("MovieClips should have the same parent\n");
     return;
   }

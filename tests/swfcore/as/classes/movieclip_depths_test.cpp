@@ -127,4 +127,22 @@ TEST_F(MovieClipDepths, UnloadMovieRemovesTheClipAndTheGlobalMakesAFreeClip) {
   scripttest::expect_traces(cases, run_clips(scripttest::trace_script(cases)));
 }
 
+// Mended: a clip of MovieClip() names the root movie as its parent but lies in no display
+// list; swapping with it would change its partner's depth without moving the partner in
+// its list, which must stay sorted by depth for every later lookup.
+TEST_F(MovieClipDepths, AClipInNoDisplayListSwapsWithNothing) {
+  const std::vector<TraceCase> cases = {
+      {"free.swapDepths(other) + ' ' + other.getDepth() + ' ' + free.getDepth()",
+       "undefined -16382 -16384"},
+      {"other.swapDepths(free) + ' ' + other.getDepth()", "undefined -16382"},
+      {"_root.getInstanceAtDepth(-16382) == other", "true"},
+      {"free.swapDepths(-100) + ' ' + free.getDepth() + ' ' + _root.getInstanceAtDepth(-100)", "undefined -16384 null"},
+  };
+  scripttest::expect_traces(cases, run_clips("var free = new MovieClip();" + scripttest::trace_script(cases)));
+  EXPECT_TRUE(logged("MovieClips should have the same parent"));
+  display_list& list = root_clip()->get_display_list();
+  for (int i = 1; i < list.size(); ++i)
+    EXPECT_LT(list.get_character(i - 1)->get_depth(), list.get_character(i)->get_depth());
+}
+
 }  // namespace
