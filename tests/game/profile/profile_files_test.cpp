@@ -20,6 +20,8 @@
 #include "game/career/TuningManager.h"
 #include "menu/ProfileNatives.h"
 #include "support/ProfileFileWriter.h"
+#include "swfcore/as/as_environment.h"
+#include "swfcore/as/as_function.h"
 #include "swfcore/as/as_value.h"
 #include "swfcore/as/builtin_methods.h"
 
@@ -450,8 +452,12 @@ TEST_F(ProfileFiles, ResetKeepsVolumesAndLanguageAndClearsProgress) {
   RegisterProfileNatives();
   swfcore::as_value native;
   ASSERT_TRUE(swfcore::get_builtin(swfcore::BUILTIN_OBJECT_METHOD, "resetProfile", &native));
+  swfcore::as_function* reset = native.to_function();
+  ASSERT_NE(reset, nullptr);
+  swfcore::as_value result;
+  (*reset)(swfcore::fn_call(&result, nullptr, nullptr, nullptr, 0, 0, "resetProfile"));
+  native = swfcore::as_value();
   swfcore::clear_standard_method_map();
-  m->ResetProfile();
   P& after = *m->GetCurrentProfile();
   EXPECT_EQ(m->GetCurrentSlot(), 1);
   EXPECT_EQ(after.m_language, 5);

@@ -343,3 +343,29 @@ TEST_F(SceneHelperWritersTest, AFileThatCannotBeCreatedIsReported) {
   SceneHelper::SetWriterFileSystem(nullptr);  // no hub device either
   EXPECT_FALSE(SceneHelper::WriteTextureToFileTGA(folder.file("y.tga").c_str(), 2, 2, 24, pixels));
 }
+
+TEST_F(SceneHelperWritersTest, BmpRowsGoUnpaddedAndOnlyWholeGroupsOfThreeSwap) {
+  // Three 24-bit pixels make rows of 9 bytes: they are written as given, with no padding
+  // to four bytes, and the sizes count only the caller's bytes.
+  std::vector<uint8_t> rows(3 * 2 * 3);
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>(i + 1);
+  ASSERT_TRUE(SceneHelper::WriteTextureToFileBMP(folder.file("odd.bmp").c_str(), 3, 2, 24, rows.data()));
+  const std::vector<unsigned char> b = folder.read("odd.bmp");
+  ASSERT_EQ(b.size(), 54u + 18u);
+  EXPECT_EQ(le32(b, 2), 54u + 18u);
+  EXPECT_EQ(le32(b, 34), 18u);
+  for (size_t i = 0; i < rows.size(); i += 3) {
+    EXPECT_EQ(b[54 + i], rows[i + 2]);
+    EXPECT_EQ(b[54 + i + 1], rows[i + 1]);
+    EXPECT_EQ(b[54 + i + 2], rows[i]);
+  }
+  // Five 8-bit bytes hold one whole group: its first and third bytes change places, the
+  // last two stay.
+  const uint8_t grey[5] = {10, 20, 30, 40, 50};
+  ASSERT_TRUE(SceneHelper::WriteTextureToFileBMP(folder.file("grey.bmp").c_str(), 5, 1, 8, grey));
+  const std::vector<unsigned char> g = folder.read("grey.bmp");
+  ASSERT_EQ(g.size(), 54u + 5u);
+  const unsigned char want[5] = {30, 20, 10, 40, 50};
+  EXPECT_TRUE(std::equal(want, want + 5, g.begin() + 54));
+  EXPECT_EQ(le16(g, 28), 8u);
+}
