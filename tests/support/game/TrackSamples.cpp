@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "../LevelObjectWriter.h"
 #include "../PackFileWriter.h"
@@ -35,6 +36,13 @@ void quad(SCollisionBuffer& b, const vector3df& a, const vector3df& c, const vec
   }
   b.Indices.insert(b.Indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
                                      static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
+}
+
+// The collision floor's triangles face down as drawn (the collision store reads them
+// reversed): the drawn copies turn them over.
+SCollisionBuffer turnedOver(SCollisionBuffer b) {
+  for (size_t i = 0; i + 2 < b.Indices.size(); i += 3) std::swap(b.Indices[i + 1], b.Indices[i + 2]);
+  return b;
 }
 
 SCollisionBuffer buffer(const char* material) {
@@ -115,9 +123,9 @@ const SGameEffect& sampleSceneEffect() {
 
 std::vector<SPiece> sampleTrackLevelPieces(const SampleTrackGeometry& track) {
   const std::vector<SCollisionBuffer>& floor = track.pieces()[0].Buffers;
-  SPiece road{"loop_road", "", {floor[0], floor[1]}};
+  SPiece road{"loop_road", "", {turnedOver(floor[0]), turnedOver(floor[1])}};
   for (SCollisionBuffer& b : road.Buffers) b.Material = "road";
-  SCollisionBuffer field = floor[2];
+  SCollisionBuffer field = turnedOver(floor[2]);
   field.Material = "grass";
   // The field lies under the loop and its verges, a little below them.
   quad(field, vector3df(-6000, -20, -4000), vector3df(-6000, -20, 4000), vector3df(6000, -20, 4000),
@@ -144,7 +152,13 @@ std::vector<SPiece> sampleTrackLevelPieces(const SampleTrackGeometry& track) {
     for (const vector3df& p : line.Points) points.Positions.insert(points.Positions.end(), {p.X, p.Y, p.Z});
     pieces.push_back({line.Name, "", {points}});
   }
-  pieces.push_back(track.lowDetail());
+  // The low-detail copy lies under the road and verges, so that they cover it.
+  SPiece low = track.lowDetail();
+  for (SCollisionBuffer& b : low.Buffers) {
+    b = turnedOver(b);
+    for (size_t i = 1; i < b.Positions.size(); i += 3) b.Positions[i] -= 10;
+  }
+  pieces.push_back(low);
   return pieces;
 }
 
@@ -162,7 +176,7 @@ std::vector<unsigned char> sampleTrackExtraBytes(const SampleTrackGeometry& trac
        at + vector3df(0, 600, -200), kMarker);
   SSceneStaging staging;
   staging.Effect = &sampleSceneEffect();
-  return pieceSceneBytes("sampleExtra", {{"dome_skybox", "", {dome(30000)}}, {"windmill", "", {vane}}}, staging);
+  return pieceSceneBytes("sampleExtra", {{"dome_skybox", "", {dome(15000)}}, {"windmill", "", {vane}}}, staging);
 }
 
 std::vector<unsigned char> sampleNitroLineBytes(const SampleTrackGeometry& track) {

@@ -56,7 +56,7 @@ const SGameEffect& sampleSceneEffect();
 // node "sun_light".
 std::vector<SampleTrackGeometry::SPiece> sampleTrackLevelPieces(const SampleTrackGeometry& track);
 std::vector<unsigned char> sampleTrackLevelBytes(const SampleTrackGeometry& track);
-// "dome_skybox": a dome of radius 30000 over the loop, sky blue at the top to pale at the
+// "dome_skybox": a dome of radius 15000 over the loop, sky blue at the top to pale at the
 // horizon; "windmill": a vane by the start line.
 std::vector<unsigned char> sampleTrackExtraBytes(const SampleTrackGeometry& track);
 std::vector<unsigned char> sampleNitroLineBytes(const SampleTrackGeometry& track);
