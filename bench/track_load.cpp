@@ -1,6 +1,7 @@
 // The sample track's level: loading it and sorting it into its batched grids
 // (TrackScene::LoadLevelGeometry and CreateLevelGeometry, with the extra scene, the sun and
-// the fog) against building the same level scene file with constructScene alone. The
+// the fog) against building the same two scene files (level and extra) with constructScene
+// alone. The
 // collision step between them and the teardown are outside the timing. Prints the median
 // ratio (goal at most 3).
 #include <benchmark/benchmark.h>
@@ -82,9 +83,12 @@ void BM_ConstructSceneAlone(benchmark::State& state) {
   for (auto _ : state) {
     strova::scene::ISceneNode* level =
         strova::collada::CColladaDatabase::constructScene(smgr->getVideoDriver(), "Alps.bdae", false, nullptr);
+    strova::scene::ISceneNode* extra =
+        strova::collada::CColladaDatabase::constructScene(smgr->getVideoDriver(), "AlpsExtra.bdae", false, nullptr);
     state.PauseTiming();
-    if (!level) state.SkipWithError("the level scene did not build");
+    if (!level || !extra) state.SkipWithError("the level scenes did not build");
     if (level) level->drop();
+    if (extra) extra->drop();
     unloadFiles();
     state.ResumeTiming();
   }

@@ -23,6 +23,7 @@
 #include "collada/database/CColladaDatabase.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
+#include "game/scene/MenuScene.h"
 #include "game/scene/SceneHelper.h"
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackSceneFixture.h"
@@ -250,6 +251,29 @@ TEST_F(SampleTrackGLTest, TheBatchedLevelLooksAsTheUnbatchedOneInFewerDraws) {
   // level this small the grids make no more draw calls than the loose nodes, not fewer.
   EXPECT_LE(batchedDraws, unbatchedDraws);
   EXPECT_GT(batchedDraws, 0u);
+}
+
+TEST_F(SampleTrackGLTest, TheGarageThroughItsSceneFileCamera) {
+  MenuScene garage("Garage.bdae");
+  ASSERT_NE(garage.m_sceneNode, nullptr);
+  strova::scene::ISceneNode* camera = SceneHelper::SetActiveColladaCamera("camera02_node", smgr()->getRootSceneNode());
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(smgr()->getActiveCamera(), camera);
+  const std::vector<uint8_t> screen = drawFrame();
+  // The camera aims at the car's middle: its red front fills the centre.
+  const uint8_t* centre = pixel(screen, glm::ivec2(W / 2, H / 2));
+  EXPECT_GT(centre[0], 150);
+  EXPECT_LT(centre[1], 80);
+  // Below it the dark stand, beside the stand the grey floor; above, nothing (the garage
+  // has no walls).
+  const uint8_t* stand = pixel(screen, glm::ivec2(W / 2, H - 2));
+  EXPECT_NEAR(stand[0], 40, 4);
+  EXPECT_NEAR(stand[2], 45, 4);
+  const uint8_t* floor = pixel(screen, glm::ivec2(4, H * 2 / 5));
+  EXPECT_NEAR(floor[0], 90, 4);
+  EXPECT_NEAR(floor[2], 100, 4);
+  const uint8_t* top = pixel(screen, glm::ivec2(W / 2, 1));
+  EXPECT_EQ(top[0] + top[1] + top[2], 0);
 }
 
 }  // namespace

@@ -207,16 +207,16 @@ std::vector<unsigned char> garageSceneBytes() {
        stand);
   SCollisionBuffer body = buffer("car");
   // A box of 400 × 150 × 200 on the stand, its faces toward the camera and above.
-  quad(body, vector3df(-200, 20, -100), vector3df(200, 20, -100), vector3df(200, 170, -100),
-       vector3df(-200, 170, -100), car);
-  quad(body, vector3df(-200, 170, -100), vector3df(200, 170, -100), vector3df(200, 170, 100),
-       vector3df(-200, 170, 100), car);
+  quad(body, vector3df(-200, 20, -100), vector3df(-200, 170, -100), vector3df(200, 170, -100),
+       vector3df(200, 20, -100), car);
+  quad(body, vector3df(-200, 170, -100), vector3df(-200, 170, 100), vector3df(200, 170, 100),
+       vector3df(200, 170, -100), car);
   SCollisionBuffer lamp = buffer("garage");
   quad(lamp, vector3df(-50, 900, -50), vector3df(50, 900, -50), vector3df(50, 900, 50), vector3df(-50, 900, 50), kSun);
   SSceneStaging staging;
   staging.Effect = &sampleSceneEffect();
   staging.Light = "garage_light";
-  staging.Camera = "menu_camera";
+  staging.Camera = "camera02_node";
   const float eye[3] = {0, 300, -900}, target[3] = {0, 90, 0};
   for (int k = 0; k < 3; ++k) {
     staging.CameraPosition[k] = eye[k];

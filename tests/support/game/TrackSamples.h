@@ -63,8 +63,9 @@ std::vector<unsigned char> sampleNitroLineBytes(const SampleTrackGeometry& track
 // CRLF lines: the two ground textures, the rank textures, and one line that is no ".tga".
 std::string sampleTextureList();
 
-// The garage backdrop: "garage_floor", a car stand holding "SelectableMenuCar", a
-// "lamp_node", and a camera node "menu_camera" at (0, 300, -900) aimed at the car.
+// The garage backdrop: "garage_floor" (grey, 4000 across), "stand_node", "SelectableMenuCar"
+// (a red box 400 × 150 × 200 on the stand), "lamp_node", a light, and the menus' camera
+// node "camera02_node" at (0, 300, -900) aimed at "camera02_node_target" (0, 90, 0).
 std::vector<unsigned char> garageSceneBytes();
 
 // The minimap icons and maps, shadow files and ground textures: name and bytes.
