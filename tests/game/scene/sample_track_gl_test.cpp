@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -28,6 +29,7 @@
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackSceneFixture.h"
 #include "game/scene/TrackSceneSeams.h"
+#include "game/world/CMinimapManager.h"
 #include "kestrbase/file/DataFolder.h"
 #include "platform/hub/AppStatics.h"
 #include "platform/hub/DeviceConfig.h"
@@ -39,6 +41,7 @@
 #include "scene/nodes/CMeshSceneNode.h"
 #include "scene/ESceneNodeTypes.h"
 #include "support/DefaultEffectsWriter.h"
+#include "support/GameEffectsWriter.h"
 #include "support/TempDataFolder.h"
 #include "support/game/SampleTrackScene.h"
 #include "support/game/TrackSamples.h"
@@ -49,7 +52,7 @@ using strova::core::vector3df;
 
 namespace {
 
-const int W = 192, H = 128;
+const int W = 240, H = 160;
 const float kFov = 1.2f, kNear = 10.0f, kFar = 100000.0f;
 
 class SampleTrackGLTest : public ::testing::Test {
@@ -62,6 +65,7 @@ class SampleTrackGLTest : public ::testing::Test {
     std::free(cwd);
     ASSERT_TRUE(kestrtest::writeSampleTrack(folder.path(), "Alps", 1));
     ASSERT_TRUE(kestrtest::writeDefaultEffects(folder.path()));
+    ASSERT_TRUE(kestrtest::writeGameEffects(folder.path()));
     SetDataFolderOverride(folder.path().c_str());
     DeviceConfig::ResetForTests();
     calls.reset(new kestrtest::CGLCallRecorder);
@@ -274,6 +278,69 @@ TEST_F(SampleTrackGLTest, TheGarageThroughItsSceneFileCamera) {
   EXPECT_NEAR(floor[2], 100, 4);
   const uint8_t* top = pixel(screen, glm::ivec2(W / 2, 1));
   EXPECT_EQ(top[0] + top[1] + top[2], 0);
+}
+
+// Two players on the sample loop, the player heading along the road.
+struct TwoPlayers : seam::MinimapCars {
+  bool Exists(int i) override { return i == 0 || i == 1; }
+  int PlayerCount() override { return 2; }
+  vector3df Position(int i) override { return i == 0 ? vector3df(3000, 0, 0) : vector3df(2000, 0, 1500); }
+  float Heading(int) override { return 0.3f; }
+  bool IsOutOfLives(int) override { return false; }
+};
+
+TEST_F(SampleTrackGLTest, TheMinimapShowsThePlayersIconOnTheSampleMap) {
+  TwoPlayers players;
+  seam::SetMinimapPlayers(&players);
+  CMinimapManager* minimap = CMinimapManager::ManageInstance(false);
+  minimap->InitMinimap(0);
+  ASSERT_EQ(minimap->m_trackRow, 0) << "track id 1";
+  ASSERT_NE(minimap->m_mapTexture, nullptr);
+  ASSERT_NE(minimap->m_carIcons[0], nullptr);
+  ASSERT_NE(minimap->m_carIcons[1], nullptr);
+  minimap->m_isVisible = true;
+  strova::video::IVideoDriver* driver = smgr()->getVideoDriver();
+  driver->beginScene();
+  driver->clearBuffers(3);
+  calls->clear();
+  minimap->RenderMinimap();
+  EXPECT_EQ(calls->count("glDrawArrays"), 3u) << "the map and two icons";
+  driver->endScene();
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(W) * H * 4);
+  glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  // Where the icon's centre (0.5, 0.5) lies on the quad: the quad's (u, v, 1) through the
+  // icon matrix gives it, so u and v solve a 2 × 2 system; the quad spans the screen rect.
+  const float a = players.Heading(0);
+  const vector3df car = minimap->MapPosition(players.Position(0));
+  const float d = car.X + std::sin(a) * 0.071428582f, e = car.Z + std::cos(a) * 0.071428582f;
+  const strova::core::CMatrix4<float> m = CMinimapManager::IconMatrix(a, car, d, e);
+  const float bx = 0.5f - m[8], by = 0.5f - m[9], det = m[0] * m[5] - m[4] * m[1];
+  const float u = (bx * m[5] - m[4] * by) / det, v = (m[0] * by - bx * m[1]) / det;
+  const CMinimapManager::Rect& rect = minimap->m_screenRect;
+  const float ex = rect.left + u * (rect.right - rect.left), ey = rect.top + v * (rect.bottom - rect.top);
+  // The player's icon: yellow pixels, their middle there.
+  double sx = 0, sy = 0;
+  int count = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const uint8_t* p = &bottomUp[4 * (static_cast<size_t>(H - 1 - y) * W + x)];
+      if (p[0] > 200 && p[1] > 180 && p[2] < 60) {
+        sx += x + 0.5;
+        sy += y + 0.5;
+        ++count;
+      }
+    }
+  ASSERT_GT(count, 60);
+  EXPECT_NEAR(sx / count, ex, 1.5) << "icon at " << u << ", " << v << " of the quad";
+  EXPECT_NEAR(sy / count, ey, 1.5);
+  // The map behind it: the mask's circle of the sample map's ground colour about the
+  // quad's centre.
+  const uint8_t* ground = &bottomUp[4 * (static_cast<size_t>(H - 1 - 110) * W + 40)];
+  EXPECT_EQ(ground[1], 200);
+  const uint8_t* corner = &bottomUp[4 * (static_cast<size_t>(H - 1 - 48) * W + 0)];
+  EXPECT_EQ(corner[0] + corner[1] + corner[2], 0) << "outside the mask";
+  CMinimapManager::ManageInstance(true);
+  seam::SetMinimapPlayers(nullptr);
 }
 
 }  // namespace
