@@ -33,6 +33,7 @@
 #include "support/WmnWriter.h"
 #include "support/game/SampleLevelObjects.h"
 #include "support/game/SampleTrackScene.h"
+#include "support/game/TrackSamples.h"
 #include "support/game/WeatherTextures.h"
 #include "support/scene/SampleScene.h"
 
@@ -180,6 +181,14 @@ void writeSampleLevelObjects(const std::string& folder) {
     kestrtest::writeWholeFile(folder + file.Name, file.Bytes);
 }
 
+// The sample track "sample.track" (track id 1) with its level zip, collision, nitro line
+// and extra scenes, its textures and minimap set, the car shadow and the garage backdrop.
+bool writeSampleTrackFiles(const std::string& folder) {
+  if (kestrtest::writeSampleTrack(folder, "sample", 1)) return true;
+  std::fprintf(stderr, "mkdata: cannot write the sample track into %s (is zip installed?)\n", folder.c_str());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -231,6 +240,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!writeAudio(folder)) return 1;
+  if (!writeSampleTrackFiles(folder)) return 1;
   // The online client's local configuration: a sample game identifier, and the
   // configuration service on this machine, so that no run reaches beyond loopback.
   kestrtest::writeWholeFile(folder + "oconf.bar", [] {

@@ -8,7 +8,8 @@ varying mediump vec2 vMapUV;
 varying mediump vec2 vMaskUV;
 void main(void)
 {
-    vMapUV = (difmatrix * vec4(texcoord, 0.0, 1.0)).xy;
+    // A texture transform keeps its translation in the third column: (u, v, 1).
+    vMapUV = (difmatrix * vec4(texcoord, 1.0, 1.0)).xy;
     vMaskUV = texcoord1;
     gl_Position = modelviewprojection * vec4(position, 1.0);
 }

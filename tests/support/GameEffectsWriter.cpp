@@ -58,7 +58,9 @@ void writeBinds(BdaeWriter& w, BdaeWriter::Ref pass, const std::vector<SGamePara
   }
 }
 
-void writeEffect(BdaeWriter& w, BdaeWriter::Ref effect, const SGameEffect& e) {
+}  // namespace
+
+void writeGameEffect(BdaeWriter& w, BdaeWriter::Ref effect, const SGameEffect& e) {
   w.string(effect, 0x00, e.Name.c_str());
   const uint32_t count = static_cast<uint32_t>(e.Techniques.size());
   BdaeWriter::Ref programmable = w.addList(effect, ProgrammableTechniques, count, TechniqueSize);
@@ -73,6 +75,8 @@ void writeEffect(BdaeWriter& w, BdaeWriter::Ref effect, const SGameEffect& e) {
   writeParams(w, effect, ProgrammableParams, e.Params);
   writeParams(w, effect, FixedParams, e.Params);
 }
+
+namespace {
 
 SGameEffect roadEffect(const char* name, const char* techniquePrefix) {
   const std::string prefix = techniquePrefix;
@@ -95,7 +99,7 @@ std::vector<unsigned char> CustomEffectsWriter::bytes() const {
   w.setVersion("0,0,0,779");
   const uint32_t count = static_cast<uint32_t>(m_effects.size());
   BdaeWriter::Ref first = w.addList(w.root(), 0x54, count, bdae::EffectSize);
-  for (uint32_t i = 0; i < count; ++i) writeEffect(w, first.at(i * bdae::EffectSize), m_effects[i]);
+  for (uint32_t i = 0; i < count; ++i) writeGameEffect(w, first.at(i * bdae::EffectSize), m_effects[i]);
   return w.build();
 }
 

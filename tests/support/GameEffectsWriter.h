@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "BdaeWriter.h"
+
 namespace kestrtest {
 
 struct SGameTechnique {
@@ -51,6 +53,9 @@ class CustomEffectsWriter {
  private:
   std::vector<SGameEffect> m_effects;
 };
+
+// One effect record, for writers of scene files that carry their own effects.
+void writeGameEffect(BdaeWriter& w, BdaeWriter::Ref effect, const SGameEffect& e);
 
 // "Road Specular Map" (techniques "roadspecularmap_opaque" and "_trans") and "Road
 // Specular Light" ("roadspecular_opaque" and "_trans").

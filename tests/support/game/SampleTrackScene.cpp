@@ -4,6 +4,7 @@
 #include <map>
 
 #include "../AssetSceneWriter.h"
+#include "../GameEffectsWriter.h"
 
 using strova::core::vector3df;
 
@@ -119,9 +120,46 @@ void writeInstance(BdaeWriter& w, Ref n, const SMeshPlan& plan, const std::map<s
   w.pointer(entry, 4, instance);
 }
 
+// A top-level node at a place without a rotation, holding one instance of kind to url.
+void placedNode(BdaeWriter& w, Ref n, const std::string& id, const float at[3], uint32_t kind, const char* url) {
+  node(w, n, id, "");
+  for (int k = 0; k < 3; ++k) w.f32(n, 0x0c + 4 * k, at[k]);
+  if (!url) return;
+  Ref entry = w.addList(n, 0x40, 1, 8);
+  w.u32(entry, 0, kind);
+  Ref target = w.addRecord(0x1c);
+  w.string(target, 0x04, url);
+  w.pointer(entry, 4, target);
+}
+
+// The light and camera nodes after the pieces' nodes, from the first free top-level slot.
+void writeStaging(BdaeWriter& w, Ref root, Ref top, uint32_t slot, const SSceneStaging& s) {
+  if (!s.Light.empty()) {
+    Ref light = w.addList(root, 0x44, 1, bdae::LightSize);
+    w.string(light, 0x00, "sun");
+    w.u32(light, 0x08, 3);
+    for (int c = 0; c < 4; ++c) w.u8(light, 0x0c + c, 255);
+    w.f32(light, 0x10, 1.0f);
+    placedNode(w, top.at(bdae::NodeSize * slot++), s.Light, s.LightPosition, 4, "#sun");
+  }
+  if (!s.Camera.empty()) {
+    const std::string target = s.Camera + "_target";
+    Ref camera = w.addList(root, 0x3c, 1, bdae::CameraSize);
+    w.string(camera, 0x00, "cam");
+    w.f32(camera, 0x08, s.CameraFov);
+    w.f32(camera, 0x0c, s.CameraAspect);
+    w.f32(camera, 0x10, s.CameraNear);
+    w.f32(camera, 0x14, s.CameraFar);
+    w.string(camera, 0x18, ("#" + target).c_str());
+    placedNode(w, top.at(bdae::NodeSize * slot++), s.Camera, s.CameraPosition, 1, "#cam");
+    placedNode(w, top.at(bdae::NodeSize * slot), target, s.CameraTarget, 0, nullptr);
+  }
+}
+
 // A top-level node holding one mesh node per entry of pieces; visual scene "vs" named
 // sceneName.
-std::vector<unsigned char> writeScene(const std::string& sceneName, const std::vector<SampleTrackGeometry::SPiece>& pieces) {
+std::vector<unsigned char> writeScene(const std::string& sceneName, const std::vector<SampleTrackGeometry::SPiece>& pieces,
+                                      const SSceneStaging& staging = SSceneStaging()) {
   BdaeWriter w;
   w.setVersion("0,0,0,779");
   Ref root = w.root();
@@ -143,7 +181,10 @@ std::vector<unsigned char> writeScene(const std::string& sceneName, const std::v
       if (materials.emplace(name, static_cast<int32_t>(order.size())).second) order.push_back(name);
     }
   Ref effects = w.addList(root, 0x54, 1, bdae::EffectSize);
-  writeColourEffect(w, effects, "fx_col");
+  if (staging.Effect)
+    writeGameEffect(w, effects, *staging.Effect);
+  else
+    writeColourEffect(w, effects, "fx_col");
   Ref materialList = w.addList(root, 0x5c, static_cast<uint32_t>(std::max<size_t>(order.size(), 1)), bdae::MaterialSize);
   for (size_t i = 0; i < order.size(); ++i) {
     const Ref m = materialList.at(bdae::MaterialSize * static_cast<uint32_t>(i));
@@ -152,7 +193,8 @@ std::vector<unsigned char> writeScene(const std::string& sceneName, const std::v
     w.s32(m, 0x18, 0);
   }
 
-  Ref top = w.addList(scene, 0x08, static_cast<uint32_t>(pieces.size()), bdae::NodeSize);
+  const uint32_t extra = (staging.Light.empty() ? 0 : 1) + (staging.Camera.empty() ? 0 : 2);
+  Ref top = w.addList(scene, 0x08, static_cast<uint32_t>(pieces.size()) + extra, bdae::NodeSize);
   Ref geometries = w.addList(root, 0x64, static_cast<uint32_t>(pieces.size()), bdae::GeometrySize);
   for (size_t i = 0; i < pieces.size(); ++i) {
     const SampleTrackGeometry::SPiece& piece = pieces[i];
@@ -164,6 +206,7 @@ std::vector<unsigned char> writeScene(const std::string& sceneName, const std::v
     node(w, meshNode, piece.Name + "_mesh", "");
     writeInstance(w, meshNode, plan, materials);
   }
+  writeStaging(w, root, top, static_cast<uint32_t>(pieces.size()), staging);
   return w.build();
 }
 
@@ -227,6 +270,12 @@ std::vector<unsigned char> splineSceneBytes(const std::string& sceneName, const 
 std::vector<unsigned char> pieceSceneBytes(const std::string& sceneName,
                                            const std::vector<SampleTrackGeometry::SPiece>& pieces) {
   return writeScene(sceneName, pieces);
+}
+
+std::vector<unsigned char> pieceSceneBytes(const std::string& sceneName,
+                                           const std::vector<SampleTrackGeometry::SPiece>& pieces,
+                                           const SSceneStaging& staging) {
+  return writeScene(sceneName, pieces, staging);
 }
 
 std::vector<unsigned char> sampleLevelSceneBytes(const SampleTrackGeometry& track) {

@@ -38,4 +38,22 @@ std::vector<unsigned char> splineSceneBytes(const std::string& sceneName, const 
 std::vector<unsigned char> pieceSceneBytes(const std::string& sceneName,
                                            const std::vector<SampleTrackGeometry::SPiece>& pieces);
 
+// What a scene of pieces may hold besides them: its one effect (named "fx_col", which every
+// material names) in place of the single-technique colour effect, a top-level node named
+// Light holding directional light "sun" (white, intensity 1), and a top-level node named
+// Camera holding camera "cam" aimed at a node Camera + "_target" (both last, in that order).
+struct SGameEffect;
+struct SSceneStaging {
+  const SGameEffect* Effect = nullptr;
+  std::string Light;
+  float LightPosition[3] = {0, 5000, 0};
+  std::string Camera;
+  float CameraPosition[3] = {0, 0, 0};
+  float CameraTarget[3] = {0, 0, 1};
+  float CameraFov = 60, CameraAspect = 1.5f, CameraNear = 10, CameraFar = 100000;
+};
+std::vector<unsigned char> pieceSceneBytes(const std::string& sceneName,
+                                           const std::vector<SampleTrackGeometry::SPiece>& pieces,
+                                           const SSceneStaging& staging);
+
 }  // namespace kestrtest

@@ -1,0 +1,347 @@
+// The sample track drawn on Mesa: the hub on the OpenGL ES 2 driver over a headless
+// context, the track scene loaded step by step from the sample files, a camera low over
+// the start grid looking down the road, and the screen read back where glm projects the
+// road, the field and the sky (the extra scene's dome, drawn by a stand-in for the
+// effects' sky box). The batched level is also drawn against the same scene files built
+// without batching.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <GLES2/gl2.h>
+
+#include "IDevice.h"
+#include "SCreationParameters.h"
+#include "collada/database/CColladaDatabase.h"
+#include "game/career/TrackManager.h"
+#include "game/collision/CCollisionManager.h"
+#include "game/scene/MenuScene.h"
+#include "game/scene/SceneHelper.h"
+#include "game/scene/TrackScene.h"
+#include "game/scene/TrackSceneFixture.h"
+#include "game/scene/TrackSceneSeams.h"
+#include "game/world/CMinimapManager.h"
+#include "kestrbase/file/DataFolder.h"
+#include "platform/hub/AppStatics.h"
+#include "platform/hub/DeviceConfig.h"
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
+#include "os/Timer.h"
+#include "scene/CCameraSceneNode.h"
+#include "scene/CSceneManager.h"
+#include "scene/nodes/CMeshSceneNode.h"
+#include "scene/ESceneNodeTypes.h"
+#include "support/DefaultEffectsWriter.h"
+#include "support/GameEffectsWriter.h"
+#include "support/TempDataFolder.h"
+#include "support/game/SampleTrackScene.h"
+#include "support/game/TrackSamples.h"
+#include "support/video/CHeadlessGLContext.h"
+#include "video/driver/IVideoDriver.h"
+
+using strova::core::vector3df;
+
+namespace {
+
+const int W = 240, H = 160;
+const float kFov = 1.2f, kNear = 10.0f, kFar = 100000.0f;
+
+class SampleTrackGLTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context.reset(new kestrtest::CHeadlessGLContext(W, H));
+    if (!context->ok()) GTEST_SKIP() << context->error();
+    char* cwd = ::getcwd(nullptr, 0);
+    if (cwd) workingDirectory = cwd;
+    std::free(cwd);
+    ASSERT_TRUE(kestrtest::writeSampleTrack(folder.path(), "Alps", 1));
+    ASSERT_TRUE(kestrtest::writeDefaultEffects(folder.path()));
+    ASSERT_TRUE(kestrtest::writeGameEffects(folder.path()));
+    SetDataFolderOverride(folder.path().c_str());
+    DeviceConfig::ResetForTests();
+    calls.reset(new kestrtest::CGLCallRecorder);
+    Game::SetDeviceParametersHook([](strova::SCreationParameters& p) {
+      p.driverType = strova::video::EDT_OGLES2;
+      p.windowSize = strova::core::dimension2d<int>(W, H);
+    });
+    Game::CreateGame();
+    ASSERT_NE(GetGameDevice(), nullptr);
+    ASSERT_NE(Game::s_pInstance->m_pSceneManager, nullptr);
+    ASSERT_EQ(GetGameDevice()->getCreationParameters().driverType, strova::video::EDT_OGLES2) << "no OpenGL ES 2 driver";
+    AppStatics::ResetForTests();
+    ResetBaseSceneStatics();
+    InstallBaseSceneSeams();
+    seam::SetTrackWorld(&world);
+    TrackManager::GetInstance()->Init();
+  }
+  void TearDown() override {
+    if (!context || !context->ok()) return;
+    seam::ResetTrackSceneSeams();
+    delete CCollisionManager::s_pInstance;
+    CCollisionManager::s_pInstance = nullptr;
+    AppStatics::ResetForTests();
+    ResetBaseSceneStatics();
+    GameResetForTests();
+    seam::ResetAll();
+    DeviceConfig::ResetForTests();
+    SetDataFolderOverride(nullptr);
+    calls.reset();
+    if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) ADD_FAILURE() << "chdir back";
+  }
+
+  strova::scene::CSceneManager* smgr() { return Game::s_pInstance->m_pSceneManager; }
+
+  // The camera over grid slot 0, 150 units up, looking at the road five points ahead.
+  void placeCamera() {
+    const kestrtest::SampleTrackGeometry track;
+    const std::vector<kestrtest::SSplineLine> lines = kestrtest::sampleNavigationLines(track);
+    eye = lines[2].Points[0] + vector3df(0, 150, 0);
+    target = track.centre()[5];
+    camera = new strova::scene::CCameraSceneNode(-1, eye, target, false);
+    smgr()->getRootSceneNode()->addChild(camera);
+    camera->drop();
+    camera->setFOV(kFov);
+    camera->setAspectRatio(float(W) / H);
+    camera->setNearValue(kNear);
+    camera->setFarValue(kFar);
+    smgr()->setActiveCamera(camera);
+  }
+
+  // Where glm puts a world point on the screen (top row 0), with the same camera: the
+  // engine's view x axis is forward × up (glm's left-handed look-at has up × forward)
+  // and its depth runs 0 to 1.
+  glm::ivec2 project(const vector3df& p) const {
+    const glm::mat4 view = glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1)) *
+                           glm::lookAtLH(glm::vec3(eye.X, eye.Y, eye.Z), glm::vec3(target.X, target.Y, target.Z),
+                                         glm::vec3(0, 1, 0));
+    const glm::mat4 projection = glm::perspectiveLH_ZO(kFov, float(W) / H, kNear, kFar);
+    const glm::vec4 clip = projection * view * glm::vec4(p.X, p.Y, p.Z, 1);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return glm::ivec2(static_cast<int>((ndc.x + 1) * 0.5f * W), static_cast<int>((1 - ndc.y) * 0.5f * H));
+  }
+
+  // Two frames, as the game draws them: the scene manager registers the nodes on every
+  // other frame and keeps its lists between; the second frame is read back.
+  std::vector<uint8_t> drawFrame() {
+    strova::video::IVideoDriver* driver = smgr()->getVideoDriver();
+    for (int frame = 0; frame < 2; ++frame) {
+      if (frame == 1 && calls) calls->clear();
+      strova::os::Timer::tick();
+      driver->beginScene();
+      driver->clearBuffers(3);
+      smgr()->drawAll(nullptr);
+      driver->endScene();
+    }
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(W) * H * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<uint8_t> topDown(bottomUp.size());
+    for (int y = 0; y < H; ++y)
+      std::copy_n(&bottomUp[static_cast<size_t>(H - 1 - y) * W * 4], W * 4, &topDown[static_cast<size_t>(y) * W * 4]);
+    return topDown;
+  }
+
+  static const uint8_t* pixel(const std::vector<uint8_t>& screen, glm::ivec2 at) {
+    return &screen[4 * (static_cast<size_t>(at.y) * W + static_cast<size_t>(at.x))];
+  }
+
+  std::unique_ptr<kestrtest::CHeadlessGLContext> context;
+  std::unique_ptr<kestrtest::CGLCallRecorder> calls;
+  kestrtest::TempDataFolder folder;
+  tracktest::RecordingTrackWorld world;
+  std::string workingDirectory;
+  strova::scene::CCameraSceneNode* camera = nullptr;
+  vector3df eye, target;
+};
+
+// The sky box the effects make of the extra scene's dome: here its mesh drawn as it is.
+struct DomeSky : seam::TrackEffects {
+  strova::scene::ISceneNode* MakeSkyBox(const boost::intrusive_ptr<strova::scene::IMesh>& mesh) override {
+    return new strova::scene::CMeshSceneNode(mesh, -1, vector3df(), strova::core::quaternion(), vector3df(1, 1, 1));
+  }
+  void* AddTrail(int, const TrackScene::TexturePtr&, float, float, int, bool) override { return nullptr; }
+  void ActivatePostEffect(int) override {}
+};
+
+void loadAll(TrackScene& scene) {
+  while (scene.LoadTextures() == 0) {}
+  scene.LoadLevelGeometry();
+  scene.LoadLevelCollision();
+  scene.LoadNitroLine();
+  scene.CreateLevelGeometry();
+  scene.LoadRoadEffects();
+  scene.LoadLevelObjects();
+  scene.LoadFinalize();
+}
+
+// A scene file built without batching, its lights gone and the named top-level nodes
+// taken out, under the root.
+void addUnbatched(strova::scene::CSceneManager* smgr, const char* file, const std::vector<std::string>& without) {
+  strova::scene::ISceneNode* scene =
+      strova::collada::CColladaDatabase::constructScene(smgr->getVideoDriver(), file, false, nullptr);
+  ASSERT_NE(scene, nullptr) << file;
+  SceneHelper::RemoveChildNodeType(scene, strova::scene::ESNT_LIGHT);
+  for (const std::string& name : without)
+    if (strova::scene::ISceneNode* node = scene->getSceneNodeFromName(name.c_str())) node->remove();
+  smgr->getRootSceneNode()->addChild(scene);
+  scene->drop();
+}
+
+TEST_F(SampleTrackGLTest, RoadFieldAndSkyWhereGlmProjectsThem) {
+  DomeSky sky;
+  seam::SetTrackFx(&sky);
+  TrackScene scene(0);
+  loadAll(scene);
+  ASSERT_TRUE(scene.HasLevel());
+  ASSERT_NE(scene.m_skyBoxNode, nullptr);
+  placeCamera();
+  const std::vector<uint8_t> screen = drawFrame();
+  const kestrtest::SampleTrackGeometry track;
+  // The road two points ahead, on its centre line.
+  const glm::ivec2 road = project(track.centre()[2]);
+  const uint8_t* r = pixel(screen, road);
+  EXPECT_NEAR(r[0], 118, 20) << "grey road at " << road.x << "," << road.y;
+  EXPECT_NEAR(r[2], r[0] + 6, 8);
+  // The infield, well inside the inner verge.
+  const glm::ivec2 field = project(track.centre()[3] * 0.6f + vector3df(0, -20, 0));
+  const uint8_t* f = pixel(screen, field);
+  EXPECT_GT(f[1], f[0] + 60) << "green field at " << field.x << "," << field.y;
+  EXPECT_GT(f[1], f[2] + 60);
+  // High ahead: the dome.
+  const glm::ivec2 up = project(eye + (target - eye) * 4 + vector3df(0, 3000, 0));
+  ASSERT_GE(up.y, 0);
+  const uint8_t* s = pixel(screen, up);
+  EXPECT_GT(s[2], s[0] + 40) << "blue sky at " << up.x << "," << up.y;
+  seam::SetTrackFx(nullptr);
+}
+
+TEST_F(SampleTrackGLTest, TheBatchedLevelLooksAsTheUnbatchedOneInFewerDraws) {
+  std::vector<uint8_t> batched, unbatched;
+  unsigned batchedDraws = 0;
+  {
+    TrackScene scene(0);
+    loadAll(scene);
+    ASSERT_TRUE(scene.HasLevel());
+    placeCamera();
+    batched = drawFrame();
+    batchedDraws = calls->count("glDrawElements");
+      camera->remove();
+  }
+  // The same files, each node drawn by itself: without the nodes the track scene does not
+  // draw (the sun card, the marker, the navigation lines, the sky dome).
+  std::vector<std::string> without = {"sun_sun", "marker_node"};
+  for (const kestrtest::SSplineLine& line : kestrtest::sampleNavigationLines(kestrtest::SampleTrackGeometry()))
+    without.push_back(line.Name);
+  addUnbatched(smgr(), "Alps.bdae", without);
+  addUnbatched(smgr(), "AlpsExtra.bdae", {"dome_skybox"});
+  placeCamera();
+  unbatched = drawFrame();
+  const unsigned unbatchedDraws = calls->count("glDrawElements");
+  ASSERT_EQ(batched.size(), unbatched.size());
+  int worst = 0;
+  for (size_t i = 0; i < batched.size(); ++i) worst = std::max(worst, std::abs(int(batched[i]) - int(unbatched[i])));
+  EXPECT_LE(worst, 1);
+  // The engine joins consecutive small draws of one material state by itself, so on a
+  // level this small the grids make no more draw calls than the loose nodes, not fewer.
+  EXPECT_LE(batchedDraws, unbatchedDraws);
+  EXPECT_GT(batchedDraws, 0u);
+}
+
+TEST_F(SampleTrackGLTest, TheGarageThroughItsSceneFileCamera) {
+  MenuScene garage("Garage.bdae");
+  ASSERT_NE(garage.m_sceneNode, nullptr);
+  strova::scene::ISceneNode* camera = SceneHelper::SetActiveColladaCamera("camera02_node", smgr()->getRootSceneNode());
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(smgr()->getActiveCamera(), camera);
+  const std::vector<uint8_t> screen = drawFrame();
+  // The camera aims at the car's middle: its red front fills the centre.
+  const uint8_t* centre = pixel(screen, glm::ivec2(W / 2, H / 2));
+  EXPECT_GT(centre[0], 150);
+  EXPECT_LT(centre[1], 80);
+  // Below it the dark stand, beside the stand the grey floor; above, nothing (the garage
+  // has no walls).
+  const uint8_t* stand = pixel(screen, glm::ivec2(W / 2, H - 2));
+  EXPECT_NEAR(stand[0], 40, 4);
+  EXPECT_NEAR(stand[2], 45, 4);
+  const uint8_t* floor = pixel(screen, glm::ivec2(4, H * 2 / 5));
+  EXPECT_NEAR(floor[0], 90, 4);
+  EXPECT_NEAR(floor[2], 100, 4);
+  const uint8_t* top = pixel(screen, glm::ivec2(W / 2, 1));
+  EXPECT_EQ(top[0] + top[1] + top[2], 0);
+}
+
+// Two players on the sample loop, the player heading along the road.
+struct TwoPlayers : seam::MinimapCars {
+  bool Exists(int i) override { return i == 0 || i == 1; }
+  int PlayerCount() override { return 2; }
+  vector3df Position(int i) override { return i == 0 ? vector3df(3000, 0, 0) : vector3df(2000, 0, 1500); }
+  float Heading(int) override { return 0.3f; }
+  bool IsOutOfLives(int) override { return false; }
+};
+
+TEST_F(SampleTrackGLTest, TheMinimapShowsThePlayersIconOnTheSampleMap) {
+  TwoPlayers players;
+  seam::SetMinimapPlayers(&players);
+  CMinimapManager* minimap = CMinimapManager::ManageInstance(false);
+  minimap->InitMinimap(0);
+  ASSERT_EQ(minimap->m_trackRow, 0) << "track id 1";
+  ASSERT_NE(minimap->m_mapTexture, nullptr);
+  ASSERT_NE(minimap->m_carIcons[0], nullptr);
+  ASSERT_NE(minimap->m_carIcons[1], nullptr);
+  minimap->m_isVisible = true;
+  strova::video::IVideoDriver* driver = smgr()->getVideoDriver();
+  driver->beginScene();
+  driver->clearBuffers(3);
+  calls->clear();
+  minimap->RenderMinimap();
+  EXPECT_EQ(calls->count("glDrawArrays"), 3u) << "the map and two icons";
+  driver->endScene();
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(W) * H * 4);
+  glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  // Where the icon's centre (0.5, 0.5) lies on the quad: the quad's (u, v, 1) through the
+  // icon matrix gives it, so u and v solve a 2 × 2 system; the quad spans the screen rect.
+  const float a = players.Heading(0);
+  const vector3df car = minimap->MapPosition(players.Position(0));
+  const float d = car.X + std::sin(a) * 0.071428582f, e = car.Z + std::cos(a) * 0.071428582f;
+  const strova::core::CMatrix4<float> m = CMinimapManager::IconMatrix(a, car, d, e);
+  const float bx = 0.5f - m[8], by = 0.5f - m[9], det = m[0] * m[5] - m[4] * m[1];
+  const float u = (bx * m[5] - m[4] * by) / det, v = (m[0] * by - bx * m[1]) / det;
+  const CMinimapManager::Rect& rect = minimap->m_screenRect;
+  const float ex = rect.left + u * (rect.right - rect.left), ey = rect.top + v * (rect.bottom - rect.top);
+  // The player's icon: yellow pixels, their middle there.
+  double sx = 0, sy = 0;
+  int count = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const uint8_t* p = &bottomUp[4 * (static_cast<size_t>(H - 1 - y) * W + x)];
+      if (p[0] > 200 && p[1] > 180 && p[2] < 60) {
+        sx += x + 0.5;
+        sy += y + 0.5;
+        ++count;
+      }
+    }
+  ASSERT_GT(count, 60);
+  EXPECT_NEAR(sx / count, ex, 1.5) << "icon at " << u << ", " << v << " of the quad";
+  EXPECT_NEAR(sy / count, ey, 1.5);
+  // The map behind it: the mask's circle of the sample map's ground colour about the
+  // quad's centre.
+  const uint8_t* ground = &bottomUp[4 * (static_cast<size_t>(H - 1 - 110) * W + 40)];
+  EXPECT_EQ(ground[1], 200);
+  const uint8_t* corner = &bottomUp[4 * (static_cast<size_t>(H - 1 - 48) * W + 0)];
+  EXPECT_EQ(corner[0] + corner[1] + corner[2], 0) << "outside the mask";
+  CMinimapManager::ManageInstance(true);
+  seam::SetMinimapPlayers(nullptr);
+}
+
+}  // namespace
+

@@ -1,0 +1,338 @@
+#include "TrackSamples.h"
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "../LevelObjectWriter.h"
+#include "../PackFileWriter.h"
+#include "../TempDataFolder.h"
+#include "../ZipFixtures.h"
+#include "../video/ImageFileWriters.h"
+#include "SampleTrackScene.h"
+
+using strova::core::vector3df;
+
+namespace kestrtest {
+
+namespace {
+
+typedef SampleTrackGeometry::SPiece SPiece;
+
+const uint8_t kSkyTop[4] = {70, 130, 230, 255};
+const uint8_t kSkyLow[4] = {170, 200, 235, 255};
+const uint8_t kHill[4] = {40, 110, 40, 255};
+const uint8_t kField[4] = {70, 160, 50, 255};
+const uint8_t kSun[4] = {255, 240, 180, 255};
+const uint8_t kMarker[4] = {230, 40, 40, 255};
+
+// A quad a, b, c, d as two triangles (a b c, a c d), one colour.
+void quad(SCollisionBuffer& b, const vector3df& a, const vector3df& c, const vector3df& d, const vector3df& e,
+          const uint8_t colour[4]) {
+  const uint16_t base = static_cast<uint16_t>(b.Positions.size() / 3);
+  for (const vector3df* p : {&a, &c, &d, &e}) {
+    b.Positions.insert(b.Positions.end(), {p->X, p->Y, p->Z});
+    b.Colours.insert(b.Colours.end(), colour, colour + 4);
+  }
+  b.Indices.insert(b.Indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
+                                     static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
+}
+
+// The collision floor's triangles face down as drawn (the collision store reads them
+// reversed): the drawn copies turn them over.
+SCollisionBuffer turnedOver(SCollisionBuffer b) {
+  for (size_t i = 0; i + 2 < b.Indices.size(); i += 3) std::swap(b.Indices[i + 1], b.Indices[i + 2]);
+  return b;
+}
+
+SCollisionBuffer buffer(const char* material) {
+  SCollisionBuffer b;
+  b.Material = material;
+  return b;
+}
+
+// A square pyramid of the given base half-size and height standing at centre.
+void hill(SCollisionBuffer& b, const vector3df& centre, float half, float height) {
+  const vector3df top = centre + vector3df(0, height, 0);
+  const vector3df corners[4] = {centre + vector3df(-half, 0, -half), centre + vector3df(half, 0, -half),
+                                centre + vector3df(half, 0, half), centre + vector3df(-half, 0, half)};
+  for (int i = 0; i < 4; ++i) quad(b, corners[i], corners[(i + 1) % 4], top, top, kHill);
+}
+
+// A dome of rings about the origin, from the horizon (a little below it) to the top.
+SCollisionBuffer dome(float radius) {
+  SCollisionBuffer b = buffer("sky");
+  const int segments = 16, rings = 4;
+  auto at = [&](int s, int r) {
+    const float a = 6.2831855f * static_cast<float>(s) / segments;
+    const float e = -0.1f + 1.67f * static_cast<float>(r) / rings;
+    return vector3df(radius * std::cos(e) * std::cos(a), radius * std::sin(e), radius * std::cos(e) * std::sin(a));
+  };
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s < segments; ++s) {
+      uint8_t colour[4];
+      for (int k = 0; k < 4; ++k)
+        colour[k] = static_cast<uint8_t>(kSkyLow[k] + (kSkyTop[k] - kSkyLow[k]) * r / (rings - 1));
+      quad(b, at(s, r), at(s + 1, r), at(s + 1, r + 1), at(s, r + 1), colour);
+    }
+  return b;
+}
+
+}  // namespace
+
+std::vector<int32_t> sampleTrackInfo(int trackId) {
+  std::vector<int32_t> info(37, 0);
+  info[STF_ID] = trackId;
+  info[2] = 0;           // weather: rain kind (no weather files are asked for by this field alone)
+  info[3] = 0;           // the sun has a flare
+  info[7] = 0x606070;    // ambient
+  info[8] = 0xfff0d0;    // diffuse
+  info[9] = 0x9fb4c8;    // fog
+  info[STF_DEFAULT_STATE] = 1;
+  info[11] = -100;
+  info[12] = -200;
+  info[13] = -100;
+  info[14] = 75;         // level of detail in percent
+  info[STF_TAKEDOWN_COLOUR] = 0xff8000;
+  info[STF_CRASH_COLOUR] = 0xff0000;
+  info[STF_ADRENALINE_COLOUR] = 0x00c0ff;
+  for (int t = 0; t <= 10; ++t) info[STF_FAR_CLIP_FIRST + t] = 100000;
+  info[STF_CHECKPOINT_FIRST] = 30;
+  info[STF_CHECKPOINT_FIRST + 1] = 60;
+  info[STF_CHECKPOINT_FIRST + 2] = 90;
+  info[STF_TRAFFIC_PERIOD] = 4000;
+  return info;
+}
+
+std::vector<uint8_t> sampleTrackPack(int trackId) {
+  PackFileWriter pack;
+  pack.add(packInfo(sampleTrackInfo(trackId)));
+  pack.add(LevelObjectWriter().bytes());
+  return pack.bytes();
+}
+
+const SGameEffect& sampleSceneEffect() {
+  static const SGameEffect effect{"fx_col",
+                                  {{"plain", "DefaultColor.vsh", "DefaultColor.fsh", false},
+                                   {"fog", "DefaultColor.vsh", "DefaultColor.fsh", false},
+                                   {"lighting", "DefaultColor.vsh", "DefaultColor.fsh", false},
+                                   {"fog_lighting", "DefaultColor.vsh", "DefaultColor.fsh", false}},
+                                  {}};
+  return effect;
+}
+
+std::vector<SPiece> sampleTrackLevelPieces(const SampleTrackGeometry& track) {
+  const std::vector<SCollisionBuffer>& floor = track.pieces()[0].Buffers;
+  SPiece road{"loop_road", "", {turnedOver(floor[0]), turnedOver(floor[1])}};
+  for (SCollisionBuffer& b : road.Buffers) b.Material = "road";
+  SCollisionBuffer field = turnedOver(floor[2]);
+  field.Material = "grass";
+  // The field lies under the loop and its verges, a little below them.
+  quad(field, vector3df(-6000, -20, -4000), vector3df(-6000, -20, 4000), vector3df(6000, -20, 4000),
+       vector3df(6000, -20, -4000), kField);
+  SPiece ground{"field", "", {field}};
+  SCollisionBuffer hills = buffer("grass");
+  hill(hills, vector3df(0, -20, 7000), 2500, 1800);
+  hill(hills, vector3df(-8000, -20, 1000), 2000, 1200);
+  SPiece hillsLow{"hills_low", "", {hills}};
+  SCollisionBuffer sun = buffer("sun");
+  const vector3df s(20000, 40000, 20000);
+  quad(sun, s + vector3df(-800, 0, 800), s + vector3df(800, 0, 800), s + vector3df(800, 0, -800),
+       s + vector3df(-800, 0, -800), kSun);
+  SPiece sunCard{"sun_sun", "", {sun}};
+  SCollisionBuffer marker = buffer("marker");
+  const vector3df m = track.centre()[0] + vector3df(0, 0, -600);
+  quad(marker, m + vector3df(-40, 0, 0), m + vector3df(40, 0, 0), m + vector3df(40, 250, 0),
+       m + vector3df(-40, 250, 0), kMarker);
+  SPiece markerNode{"marker_node", "", {marker}};
+
+  std::vector<SPiece> pieces = {road, ground, hillsLow, sunCard, markerNode};
+  for (const SSplineLine& line : sampleNavigationLines(track)) {
+    SCollisionBuffer points;
+    for (const vector3df& p : line.Points) points.Positions.insert(points.Positions.end(), {p.X, p.Y, p.Z});
+    pieces.push_back({line.Name, "", {points}});
+  }
+  // The low-detail copy lies under the road and verges, so that they cover it.
+  SPiece low = track.lowDetail();
+  for (SCollisionBuffer& b : low.Buffers) {
+    b = turnedOver(b);
+    for (size_t i = 1; i < b.Positions.size(); i += 3) b.Positions[i] -= 10;
+  }
+  pieces.push_back(low);
+  return pieces;
+}
+
+std::vector<unsigned char> sampleTrackLevelBytes(const SampleTrackGeometry& track) {
+  SSceneStaging staging;
+  staging.Effect = &sampleSceneEffect();
+  staging.Light = "sun_light";
+  return pieceSceneBytes("sample", sampleTrackLevelPieces(track), staging);
+}
+
+std::vector<unsigned char> sampleTrackExtraBytes(const SampleTrackGeometry& track) {
+  SCollisionBuffer vane = buffer("marker");
+  const vector3df at = track.centre()[0] + vector3df(900, 0, 0);
+  quad(vane, at + vector3df(0, 0, -200), at + vector3df(0, 0, 200), at + vector3df(0, 600, 200),
+       at + vector3df(0, 600, -200), kMarker);
+  SSceneStaging staging;
+  staging.Effect = &sampleSceneEffect();
+  return pieceSceneBytes("sampleExtra", {{"dome_skybox", "", {dome(15000)}}, {"windmill", "", {vane}}}, staging);
+}
+
+std::vector<unsigned char> sampleNitroLineBytes(const SampleTrackGeometry& track) {
+  SCollisionBuffer line = buffer("nitro");
+  const std::vector<vector3df>& c = track.centre();
+  const uint8_t blue[4] = {40, 120, 255, 255};
+  for (size_t i = 0; i + 1 < c.size(); ++i)
+    quad(line, c[i] + vector3df(-30, 2, 0), c[i] + vector3df(30, 2, 0), c[i + 1] + vector3df(30, 2, 0),
+         c[i + 1] + vector3df(-30, 2, 0), blue);
+  SSceneStaging staging;
+  staging.Effect = &sampleSceneEffect();
+  return pieceSceneBytes("sampleNitroLine", {{"nitro_line", "", {line}}}, staging);
+}
+
+std::string sampleTextureList() {
+  std::string list;
+  for (const char* name : {"road.tga", "grass.tga", "sample.anim", "rank_1.tga"}) list += std::string(name) + "\r\n";
+  return list;
+}
+
+std::vector<unsigned char> garageSceneBytes() {
+  SCollisionBuffer floor = buffer("garage");
+  const uint8_t grey[4] = {90, 90, 100, 255}, car[4] = {200, 30, 30, 255}, stand[4] = {40, 40, 45, 255};
+  quad(floor, vector3df(-2000, 0, -2000), vector3df(-2000, 0, 2000), vector3df(2000, 0, 2000),
+       vector3df(2000, 0, -2000), grey);
+  SCollisionBuffer plinth = buffer("garage");
+  quad(plinth, vector3df(-500, 10, -500), vector3df(-500, 10, 500), vector3df(500, 10, 500), vector3df(500, 10, -500),
+       stand);
+  SCollisionBuffer body = buffer("car");
+  // A box of 400 × 150 × 200 on the stand, its faces toward the camera and above.
+  quad(body, vector3df(-200, 20, -100), vector3df(-200, 170, -100), vector3df(200, 170, -100),
+       vector3df(200, 20, -100), car);
+  quad(body, vector3df(-200, 170, -100), vector3df(-200, 170, 100), vector3df(200, 170, 100),
+       vector3df(200, 170, -100), car);
+  SCollisionBuffer lamp = buffer("garage");
+  quad(lamp, vector3df(-50, 900, -50), vector3df(50, 900, -50), vector3df(50, 900, 50), vector3df(-50, 900, 50), kSun);
+  SSceneStaging staging;
+  staging.Effect = &sampleSceneEffect();
+  staging.Light = "garage_light";
+  staging.Camera = "camera02_node";
+  const float eye[3] = {0, 300, -900}, target[3] = {0, 90, 0};
+  for (int k = 0; k < 3; ++k) {
+    staging.CameraPosition[k] = eye[k];
+    staging.CameraTarget[k] = target[k];
+  }
+  return pieceSceneBytes("Garage",
+                         {{"garage_floor", "", {floor}},
+                          {"stand_node", "", {plinth}},
+                          {"SelectableMenuCar", "", {body}},
+                          {"lamp_node", "", {lamp}}},
+                         staging);
+}
+
+namespace {
+
+ByteVector solidImage(uint16_t width, uint16_t height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  STgaSpec spec;
+  spec.Width = width;
+  spec.Height = height;
+  for (int i = 0; i < width * height; ++i) spec.Pixels.insert(spec.Pixels.end(), {b, g, r, a});
+  return writeTga(spec);
+}
+
+// A round icon of the colour on a clear ground.
+ByteVector icon(uint8_t r, uint8_t g, uint8_t b) {
+  STgaSpec spec;
+  spec.Width = spec.Height = 16;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const float dx = x - 7.5f, dy = y - 7.5f;
+      const uint8_t a = dx * dx + dy * dy <= 49 ? 255 : 0;
+      spec.Pixels.insert(spec.Pixels.end(), {b, g, r, a});
+    }
+  return writeTga(spec);
+}
+
+// The map: the loop drawn dark on a light ground, seen from above.
+ByteVector minimapImage(const SampleTrackGeometry& track) {
+  STgaSpec spec;
+  spec.Width = spec.Height = 64;
+  spec.Pixels.assign(64 * 64 * 4, 0);
+  for (size_t i = 0; i < spec.Pixels.size(); i += 4) {
+    spec.Pixels[i] = 120;
+    spec.Pixels[i + 1] = 200;
+    spec.Pixels[i + 2] = 120;
+    spec.Pixels[i + 3] = 255;
+  }
+  for (const vector3df& p : track.centre()) {
+    const int x = 32 + static_cast<int>(p.X / 200), y = 32 - static_cast<int>(p.Z / 200);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const size_t at = 4 * static_cast<size_t>((y + dy) * 64 + x + dx);
+        spec.Pixels[at] = spec.Pixels[at + 1] = spec.Pixels[at + 2] = 60;
+      }
+  }
+  return writeTga(spec);
+}
+
+// The minimap's round mask: opaque inside the circle.
+ByteVector minimapMask() {
+  STgaSpec spec;
+  spec.Width = spec.Height = 64;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float dx = x - 31.5f, dy = y - 31.5f;
+      const uint8_t v = dx * dx + dy * dy <= 31.0f * 31.0f ? 255 : 0;
+      spec.Pixels.insert(spec.Pixels.end(), {v, v, v, v});
+    }
+  return writeTga(spec);
+}
+
+const char* const kMinimapNames[12] = {"bahamas", "neworleans", "innsbruck", "havana",   "losangeles", "capetown",
+                                       "iceland", "moscow",     "tokyo",     "shanghai", "monaco",     "newyork"};
+
+}  // namespace
+
+std::vector<SSampleTrackFile> sampleTrackSideFiles(int trackId) {
+  const SampleTrackGeometry track;
+  std::vector<SSampleTrackFile> files = {{"road.tga", solidImage(8, 8, 118, 118, 124, 255)},
+                                         {"grass.tga", solidImage(8, 8, 70, 160, 50, 255)},
+                                         {"minimapmask.tga", minimapMask()},
+                                         {"minimapcar0.tga", icon(255, 220, 0)},
+                                         {"minimapcar1.tga", icon(230, 40, 40)},
+                                         {"shadow2.tga", solidImage(8, 8, 0, 0, 0, 160)}};
+  for (int i = 1; i <= 6; ++i)
+    files.push_back({"rank_" + std::to_string(i) + ".tga",
+                     solidImage(8, 8, static_cast<uint8_t>(40 * i), 200, static_cast<uint8_t>(255 - 40 * i), 255)});
+  if (trackId >= 1 && trackId <= 12) {
+    char name[64];
+    std::snprintf(name, sizeof(name), "minimap%02d_%s.tga", trackId, kMinimapNames[trackId - 1]);
+    files.push_back({name, minimapImage(track)});
+  }
+  return files;
+}
+
+bool writeSampleTrack(const std::string& folder, const std::string& stem, int trackId) {
+  const SampleTrackGeometry track;
+  writeWholeFile(folder + stem + ".track", sampleTrackPack(trackId));
+  writeWholeFile(folder + "little_endian_not_quantized.bdae", sampleTrackLevelBytes(track));
+  const std::string list = sampleTextureList();
+  writeWholeFile(folder + "dependancies.txt", std::vector<unsigned char>(list.begin(), list.end()));
+  const bool zipped =
+      !runZipTool(folder, stem + ".bdae", "", {"little_endian_not_quantized.bdae", "dependancies.txt"}).empty();
+  std::remove((folder + "little_endian_not_quantized.bdae").c_str());
+  std::remove((folder + "dependancies.txt").c_str());
+  if (!zipped) return false;
+  writeWholeFile(folder + stem + "Col.bdae", sampleCollisionSceneBytes(track));
+  writeWholeFile(folder + stem + "NitroLine.bdae", sampleNitroLineBytes(track));
+  writeWholeFile(folder + stem + "Extra.bdae", sampleTrackExtraBytes(track));
+  writeWholeFile(folder + "Garage.bdae", garageSceneBytes());
+  for (const SSampleTrackFile& file : sampleTrackSideFiles(trackId)) writeWholeFile(folder + file.Name, file.Bytes);
+  CustomEffectsWriter shadow;
+  shadow.add(SGameEffect{"ShadowNeon-fx",
+                         {{"shadowneon", "DefaultTextured.vsh", "DefaultTextured.fsh", true}},
+                         {{"DiffSampler", 11, 2, "texture"}}});
+  return shadow.write(folder, "ShadowNeon.bdae");
+}
+
+}  // namespace kestrtest

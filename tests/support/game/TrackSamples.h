@@ -1,0 +1,82 @@
+// The sample track as a race loads it, from the road loop of SampleTrackGeometry. For a
+// stem (the pack's name without ".track") writeSampleTrack puts in a data folder:
+//
+//   <stem>.track          the pack: sub-file 0 the catalogue record (sampleTrackInfo),
+//                         sub-file 1 a level object file of no records;
+//   <stem>.bdae           a zip of "little_endian_not_quantized.bdae" (sampleTrackLevelBytes)
+//                         and "dependancies.txt" (sampleTextureList);
+//   <stem>Col.bdae        the collision scene; <stem>NitroLine.bdae a strip over the road;
+//   <stem>Extra.bdae      "dome_skybox" (a sky-blue dome over the loop) and "windmill";
+//   road.tga, grass.tga, rank_1.tga … rank_6.tga, the minimap set of the track id's row
+//   ("minimap01_bahamas.tga" for id 1), "minimapmask.tga", "minimapcar0.tga",
+//   "minimapcar1.tga", "ShadowNeon.bdae" (effect "ShadowNeon-fx", sampler "DiffSampler"
+//   over DefaultTextured.*) and "shadow2.tga";
+//   Garage.bdae           the menu backdrop (garageSceneBytes).
+//
+// Every scene material draws with one effect of four techniques, in the order plain, fog,
+// lighting, fog + lighting (all on DefaultColor.*, whose copies the caller writes).
+//
+//   kestrtest::writeSampleTrack(folder, "sample", 1);
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../GameEffectsWriter.h"
+#include "SampleTrackGeometry.h"
+
+namespace kestrtest {
+
+// Where the record's fields sit (the track scene's own fields are in TrackInfoFields.h).
+enum eSampleTrackField {
+  STF_ID = 0,
+  STF_DEFAULT_STATE = 10,
+  STF_TAKEDOWN_COLOUR = 4,
+  STF_CRASH_COLOUR = 5,
+  STF_ADRENALINE_COLOUR = 6,
+  STF_FAR_CLIP_FIRST = 20,  // 20 to 30, one per device type
+  STF_CHECKPOINT_FIRST = 31,  // 31, 32, 33: seconds
+  STF_TRAFFIC_PERIOD = 34,  // milliseconds between traffic cars
+};
+
+// The 37 fields: id, unlocked, weather 0, sun flare on, ambient 0x606070, diffuse 0xfff0d0,
+// fog 0x9fb4c8, sun direction (-1, -2, -1) times 100, LOD 75, far clips 100000, three
+// checkpoint times, the three screen colours and a traffic period.
+std::vector<int32_t> sampleTrackInfo(int trackId);
+std::vector<uint8_t> sampleTrackPack(int trackId);
+
+// The four-technique effect "fx_col" every sample scene material names.
+const SGameEffect& sampleSceneEffect();
+
+// The level scene's top-level nodes in order: "loop_road" (road and ice quads, material
+// "road"), "field" (the verges and a field of 12000 × 8000 under the loop, "grass"),
+// "hills_low" (two hills beyond the loop), "sun_sun" (a small card far toward the sun),
+// "marker_node", the navigation splines and "LOD_low" of SampleTrackGeometry, then a light
+// node "sun_light".
+std::vector<SampleTrackGeometry::SPiece> sampleTrackLevelPieces(const SampleTrackGeometry& track);
+std::vector<unsigned char> sampleTrackLevelBytes(const SampleTrackGeometry& track);
+// "dome_skybox": a dome of radius 15000 over the loop, sky blue at the top to pale at the
+// horizon; "windmill": a vane by the start line.
+std::vector<unsigned char> sampleTrackExtraBytes(const SampleTrackGeometry& track);
+std::vector<unsigned char> sampleNitroLineBytes(const SampleTrackGeometry& track);
+// CRLF lines: the two ground textures, the rank textures, and one line that is no ".tga".
+std::string sampleTextureList();
+
+// The garage backdrop: "garage_floor" (grey, 4000 across), "stand_node", "SelectableMenuCar"
+// (a red box 400 × 150 × 200 on the stand), "lamp_node", a light, and the menus' camera
+// node "camera02_node" at (0, 300, -900) aimed at "camera02_node_target" (0, 90, 0).
+std::vector<unsigned char> garageSceneBytes();
+
+// The minimap icons and maps, shadow files and ground textures: name and bytes.
+struct SSampleTrackFile {
+  std::string Name;
+  std::vector<unsigned char> Bytes;
+};
+std::vector<SSampleTrackFile> sampleTrackSideFiles(int trackId);
+
+// Writes everything above into folder (ending in '/'); false when the zip tool or a
+// shader copy fails. The zip's two entries are removed from the folder afterwards.
+bool writeSampleTrack(const std::string& folder, const std::string& stem, int trackId);
+
+}  // namespace kestrtest
