@@ -21,7 +21,7 @@ namespace collada {
 
 class CParticleSystemSceneNode : public IParticleSystemSceneNode {
  public:
-  static const uint32_t Type = scene::makeSceneNodeType('d', 'a', 'e', 'p');
+  static constexpr uint32_t Type = scene::makeSceneNodeType('d', 'a', 'e', 'p');
 
   CParticleSystemSceneNode(const CColladaDatabase& database, const res::Record& emitter,
                                     const res::vector& forceNames, CRootSceneNode* root);

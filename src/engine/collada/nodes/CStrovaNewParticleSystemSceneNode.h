@@ -21,7 +21,7 @@ namespace collada {
 
 class CStrovaNewParticleSystemSceneNode : public IParticleSystemSceneNode {
  public:
-  static const uint32_t Type = scene::makeSceneNodeType('d', 'a', 'e', 'g');
+  static constexpr uint32_t Type = scene::makeSceneNodeType('d', 'a', 'e', 'g');
 
   CStrovaNewParticleSystemSceneNode(const CColladaDatabase& database, const res::Record& emitter,
                                     const res::vector& forceNames, CRootSceneNode* root);
