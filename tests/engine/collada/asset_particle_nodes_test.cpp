@@ -5,6 +5,7 @@
 // teardown freeing the shared buffers.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "collada/nodes/CRootSceneNode.h"
 #include "collada/nodes/CStrovaNewParticleSystemSceneNode.h"
 #include "collada/nodes/ParticleNodeSupport.h"
+#include "ps/PClassicModels.h"
 #include "ps/PForcesModel.h"
 #include "ps/PParameterRegistry.h"
 #include "scene/SceneServiceHooks.h"
@@ -383,6 +385,34 @@ TEST_F(AssetParticleNodeTest, ClassicShapesPickTheParticleMesh) {
   }
   // An unknown shape makes the node without a system.
   EXPECT_EQ(classic(3)->getParticleSystem(), nullptr);
+}
+
+TEST_F(AssetParticleNodeTest, HugeRecordCountsAreBoundedByTheLiveParticleCeiling) {
+  kestrtest::SParticleAssetRecords r;
+  SEmitterRecord n = kestrtest::newerBillboard("n", INT32_MAX);
+  n.Ints[ne::MaxParticlesVariation] = INT32_MAX;
+  n.Floats[ne::BirthRate] = 1e30f;
+  n.Floats[ne::Life] = 100;
+  r.Newer.push_back(n);
+  SEmitterRecord c = kestrtest::classicBillboard("c", INT32_MAX);
+  c.Floats[ce::BirthRate] = 1e30f;
+  c.Floats[ce::Life] = 100;
+  r.Classic.push_back(c);
+  r.Nodes.Materials = {"m"};
+  openParticles(r);
+  const boost::intrusive_ptr<video::CMaterial> material = db->constructMaterial(driver, db->getMaterial(0), nullptr);
+  IParticleSystemSceneNode* nodes[2] = {newer(0), classic(0)};
+  for (IParticleSystemSceneNode* node : nodes) {
+    node->getMaterials().push_back(material);
+    node->init();  // reserving the record's count would ask for gigabytes
+    node->onAnimate(0);
+    node->onAnimate(1000);
+    node->onAnimate(2000);
+    EXPECT_EQ(node->getParticleCount(), static_cast<uint32_t>(ps::kMaxLiveParticles));
+    node->render(nullptr);
+  }
+  // The shared index buffer stops at what 16-bit indices address.
+  EXPECT_EQ(CStrovaNewParticleSystemSceneNode::sharedBillboard().BillboardMaxParticles, 16384);
 }
 
 kestrtest::SParticleAssetRecords forcedScene() {

@@ -201,7 +201,10 @@ void drawParticleSystem(scene::CSceneManager* manager, ps::IParticleContext<ps::
   if (local && world) transform.setTranslation(world->getTranslation());
   driver->setTransform(video::ETS_WORLD, transform);
   const video::CVertexStreams* templ = mesh ? mesh->getVertexStreams().get() : nullptr;
-  const uint32_t vertexCount = (templ ? templ->getVertexCount() : 0) * particleCount;
+  const uint32_t templateVertices = templ ? templ->getVertexCount() : 0;
+  // The bake never writes more than 16-bit indices reach.
+  const uint32_t drawable = templateVertices ? std::min(particleCount, 65536u / templateVertices) : 0;
+  const uint32_t vertexCount = templateVertices * drawable;
   boost::intrusive_ptr<video::CVertexStreams> streams =
       classic ? classic->getRenderVertexStreams() : newer->getRenderVertexStreams();
   if (!streams) return;
