@@ -273,7 +273,8 @@ TEST_F(AssetParticleNodeTest, AMeshNodeIndexesMaxParticlesPlusVariationCopiesOfI
   EXPECT_FALSE(node->isBillboard());
   const boost::intrusive_ptr<scene::CMeshBuffer> mesh = createCrossedQuadsMeshBuffer(driver);
   node->setParticleMesh(mesh);
-  EXPECT_EQ(node->getAttributeMask(), 0x20003u);
+  // Position, texture coordinates and normal, and the colour that this mesh carries.
+  EXPECT_EQ(node->getAttributeMask(), 0x60003u);
   const std::vector<uint16_t> one = indicesOf(mesh->getPrimitiveStream().IndexBuffer.get());
   ASSERT_EQ(one.size(), 36u);
   const std::vector<uint16_t> all = indicesOf(

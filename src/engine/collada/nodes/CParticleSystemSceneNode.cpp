@@ -143,7 +143,7 @@ void CParticleSystemSceneNode::setParticleMesh(boost::intrusive_ptr<scene::CMesh
   if (!Billboard && mesh) {
     MeshCopies = Emitter.s32(classic::MaxParticles);
     setIntrusiveParameter(*ParticleSystem, "OutIndexBuffer", buildMeshParticleIndices(VideoDriver, *mesh, MeshCopies));
-    AttributeMask = kMeshParticleAttributes;
+    AttributeMask = meshParticleAttributes(*mesh);
   }
   setPointerParameter(*ParticleSystem, "RenderMesh", ParticleMesh.get());
 }

@@ -154,7 +154,7 @@ void CStrovaNewParticleSystemSceneNode::setParticleMesh(boost::intrusive_ptr<sce
   if (!Billboard && mesh) {
     MeshCopies = static_cast<int64_t>(Emitter.s32(snps::MaxParticles)) + Emitter.s32(snps::MaxParticlesVariation);
     setIntrusiveParameter(*ParticleSystem, "OutIndexBuffer", buildMeshParticleIndices(VideoDriver, *mesh, MeshCopies));
-    AttributeMask = kMeshParticleAttributes;
+    AttributeMask = meshParticleAttributes(*mesh);
   }
   setPointerParameter(*ParticleSystem, "RenderMesh", ParticleMesh.get());
 }

@@ -43,6 +43,12 @@ bool streamsFromFile(const CAnimationLibrary* library) {
 
 }  // namespace
 
+uint32_t meshParticleAttributes(const scene::CMeshBuffer& mesh) {
+  const video::CVertexStreams* streams = mesh.getVertexStreams().get();
+  const uint32_t colour = 1u << video::EVA_COLOR0;
+  return kMeshParticleAttributes | (streams && (streams->getActiveAttributeMask() & colour) ? colour : 0u);
+}
+
 void buildBillboardQuad(SSharedBillboard& shared, video::IVideoDriver* driver) {
   if (shared.BillboardMeshBuffer || !driver) return;
   video::CPrimitiveStream primitives;

@@ -40,6 +40,10 @@ class IParticleSystemSceneNode;
 // the same without colour for mesh particles.
 const uint32_t kBillboardAttributes = 0x60003;
 const uint32_t kMeshParticleAttributes = 0x20003;
+// What a mesh particle node draws: position, texture coordinates and normal, and the
+// colour too when the mesh has one (the render streams copy the mesh's whole vertex, so
+// the process buffer must hold every attribute the copy lays out).
+uint32_t meshParticleAttributes(const scene::CMeshBuffer& mesh);
 // The largest quad count a 16-bit index buffer can address.
 const int32_t kMaxBillboardQuads = 16384;
 
