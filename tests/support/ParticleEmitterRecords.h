@@ -74,6 +74,10 @@ struct SParticleAssetRecords {
 SEmitterRecord newerBillboard(const std::string& id, int32_t maxParticles);
 SEmitterRecord classicBillboard(const std::string& id, int32_t maxParticles);
 
+// The sample data's effects file "sample_fx.bdae": a newer smoke emitter pulled down by a
+// gravity force it names and a classic spark emitter, each under a node of its own.
+SParticleAssetRecords sampleEffects();
+
 void writeParticleEmitters(BdaeWriter& w, const SParticleAssetRecords& records);
 std::vector<unsigned char> particleAssetBytes(const SParticleAssetRecords& records);
 

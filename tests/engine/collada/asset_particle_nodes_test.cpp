@@ -519,6 +519,20 @@ TEST_F(AssetParticleNodeTest, TheBoxIsTheWorldBoxMovedBackByTheNodesTranslation)
   EXPECT_NE(&box, &sparks->getBoundingBox());
 }
 
+TEST_F(AssetParticleNodeTest, TheSampleEffectsFileEmitsSmokeUnderItsGravityAndSparks) {
+  CRootSceneNode* r = scene(kestrtest::sampleEffects());
+  ASSERT_NE(r, nullptr);
+  auto* smoke = dynamic_cast<CStrovaNewParticleSystemSceneNode*>(r->getParticleSystem("smoke"));
+  auto* sparks = dynamic_cast<CParticleSystemSceneNode*>(r->getParticleSystem("sparks"));
+  ASSERT_TRUE(smoke && sparks);
+  auto* forces = dynamic_cast<ps::PForcesModel<ps::SNPSParticle>*>(smoke->getParticleSystem());
+  ASSERT_NE(forces, nullptr);
+  EXPECT_EQ(forces->getForces().size(), 1u);
+  for (unsigned t = 0; t <= 1000; t += 100) r->onAnimate(t);
+  EXPECT_GT(smoke->getParticleCount(), 10u);
+  EXPECT_GT(sparks->getParticleCount(), 10u);
+}
+
 TEST_F(AssetParticleNodeTest, ASceneManagerTeardownFreesBothSharedBuffersWithoutASeamLine) {
   kestrtest::SParticleAssetRecords r;
   r.Newer.push_back(kestrtest::newerBillboard("n", 5));
