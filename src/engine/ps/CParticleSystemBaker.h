@@ -27,7 +27,9 @@ class CParticleSystemBaker {
                    const core::CMatrix4<float>& view, CMaterial* /*material*/) {
     const unsigned int templateVertices = templ.getVertexCount();
     if (count == 0 || templateVertices == 0) return;
-    if (!copyTemplate(templ, render, count)) return;
+    // A four-corner quad whose every byte the billboard bake writes needs no copy first.
+    const bool rewritten = PositionBaker::IsBillboard && templateVertices == 4 && rewritesWholeVertex(render);
+    if (!rewritten && !copyTemplate(templ, render, count)) return;
     if constexpr (PositionBaker::IsBillboard)
       bakeBillboards<PositionBaker, NormalBaker, TexCoordsBaker, ColorBaker>(ctx, render, count, templateVertices,
                                                                               view);
@@ -54,6 +56,27 @@ class CParticleSystemBaker {
     in->unmap();
     out->unmap();
     return true;
+  }
+
+  // The render vertex is exactly position, normal, texture coordinates and colour, packed.
+  static bool rewritesWholeVertex(const CVertexStreams& render) {
+    const unsigned int all = (1u << EVA_POSITION) | (1u << EVA_NORMAL) | (1u << EVA_TEXCOORD0) | (1u << EVA_COLOR0);
+    if (render.getStreamCount() != 4 || render.getActiveAttributeMask() != all) return false;
+    const SVertexStream* s = render.getStreams();
+    if (s[0].Stride != 12 + 12 + 8 + sizeof(SColor) || !s[0].Buffer) return false;
+    unsigned int bytes = 0;
+    for (unsigned int i = 0; i < 4; ++i) {
+      if (s[i].Buffer != s[0].Buffer || s[i].Stride != s[0].Stride) return false;
+      bytes += s[i].Attribute == EVA_COLOR0 ? (s[i].ComponentCount == 4 ? 4u : 0u) : 4u * s[i].ComponentCount;
+    }
+    // Colour as four bytes, the others as floats (3, 3 and 2 of them), filling the stride.
+    return bytes == s[0].Stride && streamComponents(s, EVA_POSITION) == 3 && streamComponents(s, EVA_NORMAL) == 3 &&
+           streamComponents(s, EVA_TEXCOORD0) == 2;
+  }
+  static unsigned int streamComponents(const SVertexStream* s, E_VERTEX_ATTRIBUTE a) {
+    for (unsigned int i = 0; i < 4; ++i)
+      if (s[i].Attribute == a) return s[i].ValueType == EVAVT_FLOAT ? s[i].ComponentCount : 0;
+    return 0;
   }
 
   static SVertexStream* streamOf(CVertexStreams& s, E_VERTEX_ATTRIBUTE a) {

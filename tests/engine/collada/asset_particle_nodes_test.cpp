@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "ps/PParameterRegistry.h"
 #include "scene/SceneServiceHooks.h"
 #include "support/ParticleEmitterRecords.h"
+#include "support/TempDataFolder.h"
 #include "video/CVertexStreams.h"
 
 namespace strova {
@@ -517,6 +519,53 @@ TEST_F(AssetParticleNodeTest, TheBoxIsTheWorldBoxMovedBackByTheNodesTranslation)
   EXPECT_EQ(box.MinEdge, smoke->getAbsolutePosition() * -1.0f + vector3df(1, 2, 3));
   // The newer nodes share one returned box; the classic nodes have another.
   EXPECT_NE(&box, &sparks->getBoundingBox());
+}
+
+TEST_F(AssetParticleNodeTest, PythonReadsTheRecordsAtTheOffsetsTheNodesRead) {
+  kestrtest::SParticleAssetRecords r;
+  SEmitterRecord c = kestrtest::classicBillboard("sparks", 33);
+  c.Ints[ce::EmitterType] = 1;
+  c.Floats[ce::BirthRate] = 7.5f;
+  c.Floats[ce::Life] = 1.25f;
+  c.SettingsWords[ce::ShapeKind] = 4;
+  r.Classic.push_back(c);
+  SEmitterRecord n = kestrtest::newerBillboard("smoke", 21);
+  n.Ints[ne::EmitterType] = 2;
+  n.Ints[ne::MaxParticlesVariation] = 4;
+  n.Floats[ne::BirthRate] = 3.5f;
+  n.Floats[ne::Life] = 2.5f;
+  n.Bytes[ne::TextureSubDiviseH] = 4;
+  n.Bytes[ne::TextureSubDiviseV] = 2;
+  n.SettingsBytes = {{ne::LockOn, 1}, {ne::LockMode, 2}};
+  r.Newer.push_back(n);
+  openParticles(r);
+  const std::string file = data.file("particles" + std::to_string(serial) + ".bdae");
+  const std::string out = data.file("emitters.txt");
+  ASSERT_EQ(0, kestrtest::runCommand("python3 " KESTR_SOURCE_DIR "/tests/engine/collada/bdae_offsets.py '" + file +
+                                     "' --emitters > '" + out + "'"));
+  std::ifstream in(out);
+  std::string classicLine, newerLine;
+  std::getline(in, classicLine);
+  std::getline(in, newerLine);
+  EXPECT_EQ(classicLine, "classic sparks type 1 max 33 birth 7.5 life 1.25 render 0 shape 4");
+  EXPECT_EQ(newerLine, "newer smoke type 2 max 21+4 birth 3.5 life 2.5 render 0 tiles 4x2 lock 1/2");
+  // The nodes read the same values.
+  CParticleSystemSceneNode* cn = classic(0);
+  CStrovaNewParticleSystemSceneNode* nn = newer(0);
+  EXPECT_EQ(value<int32_t>(cn, "EmitterType"), 1);
+  EXPECT_EQ(value<int32_t>(cn, "MaxParticles"), 33);
+  EXPECT_EQ(value<float>(cn, "BirthRate"), 7.5f);
+  EXPECT_EQ(value<float>(cn, "Life"), 1.25f);
+  EXPECT_TRUE(cn->isBillboard());  // shape 4
+  EXPECT_EQ(value<int32_t>(nn, "EmitterType"), 2);
+  EXPECT_EQ(value<int32_t>(nn, "MaxParticles"), 21);
+  EXPECT_EQ(value<int32_t>(nn, "MaxParticlesVariation"), 4);
+  EXPECT_EQ(value<float>(nn, "BirthRate"), 3.5f);
+  EXPECT_EQ(value<float>(nn, "Life"), 2.5f);
+  EXPECT_EQ(value<int32_t>(nn, "TextureSubDiviseH"), 4);
+  EXPECT_EQ(value<int32_t>(nn, "TextureSubDiviseV"), 2);
+  // Every offset-table entry of the file names a slot.
+  EXPECT_EQ(0, kestrtest::runCommand("python3 " KESTR_SOURCE_DIR "/tests/engine/collada/bdae_offsets.py '" + file + "'"));
 }
 
 TEST_F(AssetParticleNodeTest, TheSampleEffectsFileEmitsSmokeUnderItsGravityAndSparks) {
