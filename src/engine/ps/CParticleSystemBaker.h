@@ -102,18 +102,27 @@ class CParticleSystemBaker {
     Position::getPerParticleSystemPosition(ctx, view);
     const unsigned int corners = templateVertices < 4 ? templateVertices : 4;
     const P* particles = ctx.particlesBegin();
+    // The scratch statics are read into locals once per particle: the stores into the
+    // vertex buffer could otherwise alias them and force a reload after every store.
+    const core::vector3df normal = Normal::Normal;
+    const bool hasNormals = normals.isValid(), hasTexCoords = texCoords.isValid(), hasColors = colors.isValid();
     for (unsigned int i = 0; i < count; ++i) {
       const P& p = particles[i];
       TexCoords::getPerParticleTexCoords(ctx, p);
       Color::Color = p.Color;
       Position::getPerParticlePosition(ctx, p);
       const core::vector3df origin = p.Position + Position::Pivot;
+      const core::vector3df offsets[4] = {Position::Position[4], Position::Position[5], Position::Position[6],
+                                          Position::Position[7]};
+      const core::vector2df uv[4] = {TexCoords::TexCoords[0], TexCoords::TexCoords[1], TexCoords::TexCoords[2],
+                                     TexCoords::TexCoords[3]};
+      const SColor colour = Color::Color;
       const unsigned int first = i * templateVertices;
       for (unsigned int k = 0; k < corners; ++k) {
-        positions[first + k] = origin + Position::Position[4 + k];
-        if (normals.isValid()) normals[first + k] = Normal::Normal;
-        if (texCoords.isValid()) texCoords[first + k] = TexCoords::TexCoords[k];
-        if (colors.isValid()) colors[first + k] = Color::Color;
+        positions[first + k] = origin + offsets[k];
+        if (hasNormals) normals[first + k] = normal;
+        if (hasTexCoords) texCoords[first + k] = uv[k];
+        if (hasColors) colors[first + k] = colour;
       }
     }
   }
