@@ -130,4 +130,27 @@ std::vector<unsigned char> particleAssetBytes(const SParticleAssetRecords& recor
   return w.build();
 }
 
+std::vector<unsigned char> particleAssetBytesWithTracks(const SParticleAssetRecords& records,
+                                                        const std::string& material,
+                                                        const std::vector<std::string>& floatTracks) {
+  AnimationAssetWriter asset;
+  writeParticleEmitters(asset.writer(), records);
+  AnimationDataBlock block;
+  const int times = block.addU8({0, 15, 30});
+  const int colours = block.addU8({255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255});
+  const int floats = block.addFloats({1, 2, 3});
+  AnimationSpec colour("colour", material, 25);
+  colour.Channels.back().Index = 255;
+  colour.sampler(1, times, colours).values(1, 4);
+  asset.addAnimation(colour);
+  for (const std::string& id : floatTracks) {
+    AnimationSpec track(id, id, 104);
+    track.sampler(1, times, floats).values(6, 1);
+    asset.addAnimation(track);
+  }
+  asset.setDefaultClip("all", 0, 1000);
+  asset.addSegment(0, 1000, block.build(), false);
+  return asset.build();
+}
+
 }  // namespace kestrtest

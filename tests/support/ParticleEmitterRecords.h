@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "AnimationWriter.h"
 #include "AssetNodeRecords.h"
 #include "BdaeWriter.h"
 
@@ -80,5 +81,11 @@ SParticleAssetRecords sampleEffects();
 
 void writeParticleEmitters(BdaeWriter& w, const SParticleAssetRecords& records);
 std::vector<unsigned char> particleAssetBytes(const SParticleAssetRecords& records);
+// The same file with animations in one segment of 0 to 1000 ms: a colour track (channel
+// type 25, index 255, four bytes a key) on the material, and a float track per animation id
+// of `floatTracks` (an emitter's scale tracks are found by id).
+std::vector<unsigned char> particleAssetBytesWithTracks(const SParticleAssetRecords& records,
+                                                        const std::string& material,
+                                                        const std::vector<std::string>& floatTracks);
 
 }  // namespace kestrtest

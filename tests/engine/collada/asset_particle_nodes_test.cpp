@@ -568,6 +568,45 @@ TEST_F(AssetParticleNodeTest, PythonReadsTheRecordsAtTheOffsetsTheNodesRead) {
   EXPECT_EQ(0, kestrtest::runCommand("python3 " KESTR_SOURCE_DIR "/tests/engine/collada/bdae_offsets.py '" + file + "'"));
 }
 
+TEST_F(AssetParticleNodeTest, InitBindsTheMaterialsColourTrackAndTheEmittersScaleTracks) {
+  kestrtest::SParticleAssetRecords r;
+  SEmitterRecord e = kestrtest::newerBillboard("smoke", 8);
+  e.Floats[ne::SpinScale] = 5;
+  e.Bytes[ne::SpeedScaleOverLife] = 1;
+  r.Newer.push_back(e);
+  r.Classic.push_back(kestrtest::classicBillboard("sparks", 8));
+  r.Nodes.Materials = {"smoke_material"};
+  const std::string name = "tracks.bdae";
+  data.write(name, kestrtest::particleAssetBytesWithTracks(r, "smoke_material",
+                                                           {"smoke_particle_speed_scale", "smoke_particle_size_scale"}));
+  db.reset(new CColladaDatabase(name.c_str()));
+  ASSERT_NE(db->getResFile(), nullptr);
+  const boost::intrusive_ptr<video::CMaterial> material = db->constructMaterial(driver, db->getMaterial(0), nullptr);
+  ASSERT_NE(material, nullptr);
+  IParticleSystemSceneNode* nodes[2] = {newer(0), classic(0)};
+  for (IParticleSystemSceneNode* node : nodes) {
+    node->getMaterials().push_back(material);
+    node->init();
+    const SAnimation* colour = value<const SAnimation*>(node, "DiffuseColorTrack");
+    ASSERT_NE(colour, nullptr);
+    EXPECT_STREQ(colour->Id, "colour");
+    EXPECT_EQ(value<const SAnimation*>(node, "TextureTransformTrack"), nullptr);
+    EXPECT_NE(value<void*>(node, "AnimationDatabase"), nullptr);
+  }
+  auto* smoke = static_cast<CStrovaNewParticleSystemSceneNode*>(nodes[0]);
+  EXPECT_TRUE(smoke->getParticleSystem()->hasColorAnimationTrack());
+  // Scale tracks by the emitter's id: a found one replaces the record's float.
+  const SAnimation* size = value<const SAnimation*>(smoke, "SizeScaleTrack");
+  ASSERT_NE(size, nullptr);
+  EXPECT_STREQ(size->Id, "smoke_particle_size_scale");
+  const ps::SScaleSlot* speed = static_cast<const ps::SScaleSlot*>(smoke->getParticleSystemParameter("SpeedScale"));
+  ASSERT_NE(speed->getTrack(), nullptr);
+  EXPECT_STREQ(static_cast<const SAnimation*>(speed->getTrack())->Id, "smoke_particle_speed_scale");
+  const ps::SScaleSlot* spin = static_cast<const ps::SScaleSlot*>(smoke->getParticleSystemParameter("SpinScale"));
+  EXPECT_EQ(spin->getTrack(), nullptr);  // no such animation: the record's 5 stays
+  EXPECT_EQ(spin->Value, 5);
+}
+
 TEST_F(AssetParticleNodeTest, TheSampleEffectsFileEmitsSmokeUnderItsGravityAndSparks) {
   CRootSceneNode* r = scene(kestrtest::sampleEffects());
   ASSERT_NE(r, nullptr);
