@@ -20,6 +20,7 @@
 #include "support/DefaultEffectsWriter.h"
 #include "support/GameEffectsWriter.h"
 #include "support/OnlineSamples.h"
+#include "support/ParticleEmitterRecords.h"
 #include "support/GfntWriter.h"
 #include "support/MenuSamples.h"
 #include "support/SwfcoreEffectsWriter.h"
@@ -288,5 +289,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mkdata: a menu movie's script does not compile\n");
     return 1;
   }
+  // Particle effects: a newer smoke emitter under a gravity force and a classic spark
+  // emitter, each under a node of its own.
+  kestrtest::writeWholeFile(folder + "sample_fx.bdae", kestrtest::particleAssetBytes(kestrtest::sampleEffects()));
   return 0;
 }

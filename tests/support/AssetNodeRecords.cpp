@@ -119,6 +119,8 @@ void writeAssetNodeRecords(BdaeWriter& w, const SAssetNodeRecords& r) {
             for (size_t m = 0; m < in.Materials.size(); ++m)
               w.s32(materials.at(static_cast<uint32_t>(m) * bdae::InstanceMaterialSize), 0x08, in.Materials[m]);
           }
+          if (!in.ForceNames.empty()) w.stringList(instance, 0x18, in.ForceNames);
+          w.s32(instance, 0x14, in.Layer);
           w.pointer(entry, 4, instance);
         }
       }

@@ -51,12 +51,15 @@ struct SForceRecord {
   std::vector<float> Words;
 };
 
-// An instance of a node: kind (1 camera, 4 light, 11 coronas, ...), the URL of its target
-// and the material indices of its instance materials.
+// An instance of a node: kind (1 camera, 4 light, 11 coronas, ...), the URL of its target,
+// the material indices of its instance materials and, for emitter instances, the URLs of
+// the force nodes the emitter binds to.
 struct SInstanceRecord {
   uint32_t Kind;
   std::string Url;
   std::vector<int32_t> Materials;
+  std::vector<std::string> ForceNames = {};
+  int32_t Layer = 0;
 };
 
 // A top-level node of visual scene 0; with Billboard set, a settings block is written.

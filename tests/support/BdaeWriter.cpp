@@ -84,7 +84,14 @@ void BdaeWriter::pointer(Ref at, uint32_t offset, Ref target) {
   if (at.Segment < 0 && target.Segment >= 0 && target.Offset != 0)
     ADD_FAILURE() << "a record can only point at the start of a segment";
   if (at.Segment == 0 && at.Offset + offset < 12) ADD_FAILURE() << "slot too close to the segment table";
-  m_slots.push_back(Slot{at.at(offset), target, 0});
+  // A slot written again points at the new target (one offset-table entry per slot).
+  const Ref where = at.at(offset);
+  for (Slot& slot : m_slots)
+    if (slot.At.Segment == where.Segment && slot.At.Offset == where.Offset) {
+      slot = Slot{where, target, 0};
+      return;
+    }
+  m_slots.push_back(Slot{where, target, 0});
 }
 
 void BdaeWriter::externalPointer(Ref at, uint32_t offset, uint32_t value) {

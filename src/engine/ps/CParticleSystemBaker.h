@@ -27,7 +27,9 @@ class CParticleSystemBaker {
                    const core::CMatrix4<float>& view, CMaterial* /*material*/) {
     const unsigned int templateVertices = templ.getVertexCount();
     if (count == 0 || templateVertices == 0) return;
-    if (!copyTemplate(templ, render, count)) return;
+    // A four-corner quad whose every byte the billboard bake writes needs no copy first.
+    const bool rewritten = PositionBaker::IsBillboard && templateVertices == 4 && rewritesWholeVertex(render);
+    if (!rewritten && !copyTemplate(templ, render, count)) return;
     if constexpr (PositionBaker::IsBillboard)
       bakeBillboards<PositionBaker, NormalBaker, TexCoordsBaker, ColorBaker>(ctx, render, count, templateVertices,
                                                                               view);
@@ -56,6 +58,27 @@ class CParticleSystemBaker {
     return true;
   }
 
+  // The render vertex is exactly position, normal, texture coordinates and colour, packed.
+  static bool rewritesWholeVertex(const CVertexStreams& render) {
+    const unsigned int all = (1u << EVA_POSITION) | (1u << EVA_NORMAL) | (1u << EVA_TEXCOORD0) | (1u << EVA_COLOR0);
+    if (render.getStreamCount() != 4 || render.getActiveAttributeMask() != all) return false;
+    const SVertexStream* s = render.getStreams();
+    if (s[0].Stride != 12 + 12 + 8 + sizeof(SColor) || !s[0].Buffer) return false;
+    unsigned int bytes = 0;
+    for (unsigned int i = 0; i < 4; ++i) {
+      if (s[i].Buffer != s[0].Buffer || s[i].Stride != s[0].Stride) return false;
+      bytes += s[i].Attribute == EVA_COLOR0 ? (s[i].ComponentCount == 4 ? 4u : 0u) : 4u * s[i].ComponentCount;
+    }
+    // Colour as four bytes, the others as floats (3, 3 and 2 of them), filling the stride.
+    return bytes == s[0].Stride && streamComponents(s, EVA_POSITION) == 3 && streamComponents(s, EVA_NORMAL) == 3 &&
+           streamComponents(s, EVA_TEXCOORD0) == 2;
+  }
+  static unsigned int streamComponents(const SVertexStream* s, E_VERTEX_ATTRIBUTE a) {
+    for (unsigned int i = 0; i < 4; ++i)
+      if (s[i].Attribute == a) return s[i].ValueType == EVAVT_FLOAT ? s[i].ComponentCount : 0;
+    return 0;
+  }
+
   static SVertexStream* streamOf(CVertexStreams& s, E_VERTEX_ATTRIBUTE a) {
     SVertexStream* found = s.getStream(a);
     return found == s.getStreamsEnd() ? nullptr : found;
@@ -79,18 +102,27 @@ class CParticleSystemBaker {
     Position::getPerParticleSystemPosition(ctx, view);
     const unsigned int corners = templateVertices < 4 ? templateVertices : 4;
     const P* particles = ctx.particlesBegin();
+    // The scratch statics are read into locals once per particle: the stores into the
+    // vertex buffer could otherwise alias them and force a reload after every store.
+    const core::vector3df normal = Normal::Normal;
+    const bool hasNormals = normals.isValid(), hasTexCoords = texCoords.isValid(), hasColors = colors.isValid();
     for (unsigned int i = 0; i < count; ++i) {
       const P& p = particles[i];
       TexCoords::getPerParticleTexCoords(ctx, p);
       Color::Color = p.Color;
       Position::getPerParticlePosition(ctx, p);
       const core::vector3df origin = p.Position + Position::Pivot;
+      const core::vector3df offsets[4] = {Position::Position[4], Position::Position[5], Position::Position[6],
+                                          Position::Position[7]};
+      const core::vector2df uv[4] = {TexCoords::TexCoords[0], TexCoords::TexCoords[1], TexCoords::TexCoords[2],
+                                     TexCoords::TexCoords[3]};
+      const SColor colour = Color::Color;
       const unsigned int first = i * templateVertices;
       for (unsigned int k = 0; k < corners; ++k) {
-        positions[first + k] = origin + Position::Position[4 + k];
-        if (normals.isValid()) normals[first + k] = Normal::Normal;
-        if (texCoords.isValid()) texCoords[first + k] = TexCoords::TexCoords[k];
-        if (colors.isValid()) colors[first + k] = Color::Color;
+        positions[first + k] = origin + offsets[k];
+        if (hasNormals) normals[first + k] = normal;
+        if (hasTexCoords) texCoords[first + k] = uv[k];
+        if (hasColors) colors[first + k] = colour;
       }
     }
   }

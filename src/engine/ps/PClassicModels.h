@@ -5,6 +5,7 @@
 // only where a model says so, in its order, so a system replays from its seed.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "ps/IParticleContext.h"
@@ -21,13 +22,25 @@ inline core::CMatrix4<float> worldOrIdentity(const core::CMatrix4<float>* world)
   return world ? *world : core::CMatrix4<float>();
 }
 
-// Grows the particle array by n newborns, up to limit (0: none); a limit below the count
-// cuts the array. Returns the first newborn, or the array's end when there is none.
+// No system holds more live particles than this, whatever its limit and birth rate say
+// (a record's counts come from outside; 16-bit indices draw at most 16384 quads anyway).
+const int32_t kMaxLiveParticles = 65536;
+
+// The whole births of a step's total, 0 to kMaxLiveParticles (a NaN total gives none).
+inline int32_t birthCount(float total) {
+  if (!(total > 0)) return total < 0 ? static_cast<int32_t>(total < -1e9f ? -1e9f : total) : 0;
+  return total >= static_cast<float>(kMaxLiveParticles) ? kMaxLiveParticles : static_cast<int32_t>(total);
+}
+
+// Grows the particle array by n newborns, up to limit (0: none) and kMaxLiveParticles; a
+// limit below the count cuts the array. Returns the first newborn, or the array's end when
+// there is none.
 template <typename P>
 P* appendNewborns(IParticleContext<P>& context, int32_t n, int64_t limit, const P& newborn) {
   const int64_t count = static_cast<int64_t>(context.Particles.size());
   int64_t target = count + n;
   if (limit != 0 && target > limit) target = limit;
+  if (target > kMaxLiveParticles) target = kMaxLiveParticles > count ? kMaxLiveParticles : count;
   if (target >= count) {
     context.Particles.resize(static_cast<size_t>(target), newborn);
     return context.particlesBegin() + count;
@@ -47,12 +60,12 @@ class PGenerationModel : public virtual IParticleContext<P> {
   void initGenerationModel() override {
     Carry = 0;
     this->Particles.clear();
-    if (MaxParticles > 0) this->Particles.reserve(static_cast<size_t>(MaxParticles));
+    if (MaxParticles > 0) this->Particles.reserve(static_cast<size_t>(std::min(MaxParticles, kMaxLiveParticles)));
   }
   P* generateParticles() override {
     LastStep = this->Time - this->PreviousTime;
     const float total = Carry + LastStep * BirthRate;
-    const int32_t n = static_cast<int32_t>(total);
+    const int32_t n = birthCount(total);
     Carry = total - static_cast<float>(n);
     if (n < 1) return this->particlesEnd();
     // A negative limit (written by an owner) would size the array from a negative count;

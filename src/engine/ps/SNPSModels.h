@@ -10,6 +10,7 @@
 //                        SNPSSpinModel<SNPSParticle>, SNPSLifeModel<SNPSParticle>, RenderData>()
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/vector3d.h"
@@ -42,18 +43,21 @@ class SNPSGenerationModel : public virtual IParticleContext<P> {
     this->Particles.clear();
     if (MaxParticles != RunLimit) OwnerMaxParticles = MaxParticles;
     const float r = this->getPRand().Randf();
-    MaxParticles = OwnerMaxParticles + static_cast<int32_t>((2 * r - 1) * static_cast<float>(MaxParticlesVariation));
-    if (MaxParticles < 0) MaxParticles = 1;
+    // In 64 bits: an owner's limit and variation near the int range must not wrap.
+    float offset = (2 * r - 1) * static_cast<float>(MaxParticlesVariation);
+    offset = std::max(-4e9f, std::min(4e9f, offset));
+    const int64_t limit = static_cast<int64_t>(OwnerMaxParticles) + static_cast<int64_t>(offset);
+    MaxParticles = limit < 0 ? 1 : static_cast<int32_t>(std::min<int64_t>(limit, INT32_MAX));
     RunLimit = MaxParticles;
-    if (this->Particles.capacity() < static_cast<size_t>(MaxParticles))
-      this->Particles.reserve(static_cast<size_t>(MaxParticles));
+    const int32_t reserved = std::min(MaxParticles, kMaxLiveParticles);
+    if (this->Particles.capacity() < static_cast<size_t>(reserved)) this->Particles.reserve(static_cast<size_t>(reserved));
   }
 
   P* generateParticles() override {
     LastStep = this->Time - this->PreviousTime;
     const float total = Accumulator + LastStep * BirthRate;
     const float jitter = (2 * this->getPRand().Randf() - 1) * LastStep * BirthRateVariation;
-    const int32_t n = static_cast<int32_t>(jitter) + static_cast<int32_t>(total);
+    const int32_t n = birthCount(jitter) + birthCount(total);
     Accumulator = (total + jitter) - static_cast<float>(n);
     if (n <= 0) return this->particlesEnd();
     return appendNewborns(*this, n, MaxParticles, makeNewbornSNPSParticle());

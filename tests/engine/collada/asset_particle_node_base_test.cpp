@@ -34,6 +34,7 @@ class CBaseOnlyNode : public IParticleSystemSceneNode {
   uint32_t getParticleCount() const override { return 0; }
   void* getParticleSystemParameter(const char*) override { return nullptr; }
   int getParticleSystemParameterWidth(const char*) override { return 0; }
+  void clearParticles() override {}
   void setParticleMesh(boost::intrusive_ptr<scene::CMeshBuffer> mesh) override { ParticleMesh = mesh; }
   void init() override {}
   void attach(scene::ISceneNode*) override {}

@@ -51,5 +51,50 @@ def main(path):
     return 1 if errors else 0
 
 
+def emitters(path):
+    """Prints the particle emitter records of the file, one line each, read at their
+    documented offsets: classic (144 bytes, list at root + 0x74) and newer (252 bytes, list
+    at root + 0x7c)."""
+    data = open(path, 'rb').read()
+    fields = struct.unpack_from('<4sHHIIIIIIIIIIIII', data, 0)
+    base, root = fields[6], fields[9]
+
+    def at(v):
+        return (v - base) & 0xffffffff
+
+    def u32(pos):
+        return struct.unpack_from('<I', data, pos)[0]
+
+    def s32(pos):
+        return struct.unpack_from('<i', data, pos)[0]
+
+    def f32(pos):
+        return struct.unpack_from('<f', data, pos)[0]
+
+    def text(pos):
+        v = u32(pos)
+        if v == 0:
+            return ''
+        start = at(v)
+        return data[start:data.index(b'\0', start)].decode()
+
+    def records(offset, size):
+        count, first = u32(root + offset), u32(root + offset + 4)
+        return [at(first) + i * size for i in range(count)] if count and first else []
+
+    for r in records(0x74, 144):
+        shape = at(u32(r + 84))
+        print('classic %s type %d max %d birth %g life %g render %d shape %d' % (
+            text(r), s32(r + 8), s32(r + 24), f32(r + 32), f32(r + 40), u32(r + 80), u32(shape)))
+    for r in records(0x7c, 252):
+        settings = at(u32(r + 44))
+        print('newer %s type %d max %d+%d birth %g life %g render %d tiles %dx%d lock %d/%d' % (
+            text(r), s32(r + 8), s32(r + 24), s32(r + 28), f32(r + 16), f32(r + 32), data[r + 40],
+            data[r + 216], data[r + 217], data[settings], data[settings + 1]))
+    return 0
+
+
 if __name__ == '__main__':
+    if len(sys.argv) > 2 and sys.argv[2] == '--emitters':
+        sys.exit(emitters(sys.argv[1]))
     sys.exit(main(sys.argv[1]))

@@ -61,6 +61,7 @@ class CParticleNodeDouble : public IParticleSystemSceneNode {
     if (std::strcmp(name, "SizeScale") == 0) return SizeScale;
     return nullptr;
   }
+  void clearParticles() override {}
   int getParticleSystemParameterWidth(const char* name) override {
     if (std::strcmp(name, "SizeScale") == 0) return 12;
     return getParticleSystemParameter(name) ? 4 : 0;

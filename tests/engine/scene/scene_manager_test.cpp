@@ -195,6 +195,7 @@ TEST_F(SceneManagerTest, AMissingServiceIsSaidOnceAsAWaitingNeighbour) {
 TEST_F(SceneManagerTest, TheParticleBuffersWaitingIsSaidOncePerProcessAfterManyOtherNeighbours) {
   // A full game names more waiting neighbours than the table of names holds: the managers'
   // own sites still say theirs once.
+  strova::scene::detail::resetSceneServiceHooks();  // the particle nodes may have filled them
   for (int n = 0; n < 200; ++n) kestr::reportWaiting(("neighbour " + std::to_string(n)).c_str(), "call");
   kestrtest::EngineLogCapture log;
   for (int i = 0; i < 3; ++i) (new CSceneManager(driver, nullptr, nullptr, nullptr))->drop();

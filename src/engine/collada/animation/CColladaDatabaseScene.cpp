@@ -5,10 +5,10 @@
 #include "collada/animation/CColladaSceneNodeAnimator.h"
 #include "collada/file/CResFileManager.h"
 #include "collada/nodes/CRootSceneNode.h"
+#include "collada/nodes/IParticleSystemSceneNode.h"
 #include "collada/database/IMesh.h"
 #include "collada/file/SAutoUnloadSuspension.h"
 #include "collada/file/SceneRecords.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "os/Printer.h"
 #include "scene/ISceneNode.h"
 
@@ -163,9 +163,15 @@ scene::ISceneNode* CColladaDatabase::constructNode(video::IVideoDriver* driver, 
         break;
       }
       case EIK_EMITTER:
-      case EIK_SNPS_EMITTER:
-        kestr::reportWaiting("asset particle system", "CColladaDatabase::constructEmitter");
+      case EIK_SNPS_EMITTER: {
+        scene::ISceneNode* child = constructEmitterInstance(instance, driver, root, instances[i].u32(0) == EIK_SNPS_EMITTER);
+        if (child) {
+          child->setRenderingLayer(instance.s32(kInstanceLayer));
+          if (IParticleSystemSceneNode* particles = dynamic_cast<IParticleSystemSceneNode*>(child)) particles->init();
+        }
+        adopt(node, child);
         break;
+      }
       case EIK_FORCE:
         adopt(node, constructForceInstance(instance, root));
         break;

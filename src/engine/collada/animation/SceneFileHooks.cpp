@@ -5,6 +5,7 @@
 #include "collada/animation/CColladaSceneNodeAnimator.h"
 #include "collada/file/CResFileManager.h"
 #include "collada/nodes/CRootSceneNode.h"
+#include "collada/nodes/ParticleNodeSupport.h"
 #include "scene/CSceneManager.h"
 #include "scene/mesh/MeshServiceHooks.h"
 #include "video/material/CMaterial.h"
@@ -97,6 +98,7 @@ void installSceneFileHooks() {
   hooks.openFile = &openDatabaseFile;
   hooks.constructMaterial = &constructMaterial;
   scene::detail::meshServiceHooks().constructSceneFromFile = &constructSceneFromFile;
+  installParticleNodeHooks();
 }
 
 }  // namespace collada

@@ -179,6 +179,16 @@ class CColladaDatabase {
   scene::ISceneNode* constructForce(const char* id, CRootSceneNode* root) const;
   // A force instance: the force its URL names.
   scene::ISceneNode* constructForceInstance(const res::Record& instance, CRootSceneNode* root) const;
+  // Particle-system nodes of emitter records (one reference for the caller) with the
+  // force names given; null for none. The instance forms take the emitter its URL names
+  // with the instance's force names, then build each instance material anew through the
+  // node's root and append it to the node's materials.
+  scene::ISceneNode* constructEmitter(const res::Record& emitter, video::IVideoDriver* driver,
+                                      const res::vector& forceNames, CRootSceneNode* root) const;
+  scene::ISceneNode* constructSNPSEmitter(const res::Record& emitter, video::IVideoDriver* driver,
+                                          const res::vector& forceNames, CRootSceneNode* root) const;
+  scene::ISceneNode* constructEmitterInstance(const res::Record& instance, video::IVideoDriver* driver,
+                                              CRootSceneNode* root, bool newer) const;
   // A new image (one reference for the caller) with the record's current texture.
   CImage* constructImage(const res::Record& image) const;
   CImage* constructImage(int index) const;

@@ -24,6 +24,7 @@ class CDeflectorForceSceneNode : public CForceSceneNode {
   // The block the deflector law reads; it points at this node's absolute transformation.
   const ps::SDeflectorBlock& getForceBlock() const { return Block; }
   ps::SDeflectorBlock& getForceBlock() { return Block; }
+  const void* getForceKey() const override { return &Block; }
 
  private:
   ps::SDeflectorBlock Block;

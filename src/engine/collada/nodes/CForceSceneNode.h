@@ -34,16 +34,26 @@ class CForceSceneNode : public scene::ISceneNode, public collada::IObject {
 
   // At the origin, unrotated, unscaled, id -1.
   CForceSceneNode(const CColladaDatabase& database, const res::Record& force);
+  // Takes this node's forces back from every system still holding one: they point into
+  // this node's block.
+  ~CForceSceneNode() override;
 
   void render(void* renderData) override;
   // The same box, (-1, -1, -1) to (1, 1, 1), for every force node.
   const core::aabbox3df& getBoundingBox() const override;
   uint32_t getType() const override { return Type; }
 
-  // Hands the particle node's system a force of this node (addForceTo); the particle
-  // nodes are reached through a seam until they are built.
+  // Hands the particle node's system a force of this node (addForceTo) and remembers the
+  // binding until either side goes.
   virtual void bind(CParticleSystemSceneNode* system);
   virtual void bind(CStrovaNewParticleSystemSceneNode* system);
+  // The key of the forces this node hands out (their parameter block), null for none.
+  virtual const void* getForceKey() const { return nullptr; }
+  // A particle system that is going away: no force node takes anything back from it.
+  static void forgetSystem(const ps::IParticleContext<ps::SParticle>* system);
+  static void forgetSystem(const ps::IParticleContext<ps::SNPSParticle>* system);
+  // Systems holding a force of this node.
+  uint32_t getBindingCount() const;
   // Creates this node's force over its block and gives it to the system's forces model,
   // which owns it from then on; a plain force node has no force.
   virtual void addForceTo(ps::IParticleContext<ps::SParticle>& system);
@@ -55,6 +65,10 @@ class CForceSceneNode : public scene::ISceneNode, public collada::IObject {
   // Parameter word i of the record (0 when the record has none there).
   float parameter(uint32_t i) const;
   int32_t integerParameter(uint32_t i) const;
+
+ private:
+  template <typename P>
+  void bindTo(ps::IParticleContext<P>& system);
 
   res::Record Force;
 };

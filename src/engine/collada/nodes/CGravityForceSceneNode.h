@@ -24,6 +24,7 @@ class CGravityForceSceneNode : public CForceSceneNode {
   // The block the gravity law reads; it points at this node's absolute transformation.
   const ps::SGravityBlock& getForceBlock() const { return Block; }
   ps::SGravityBlock& getForceBlock() { return Block; }
+  const void* getForceKey() const override { return &Block; }
 
  private:
   ps::SGravityBlock Block;

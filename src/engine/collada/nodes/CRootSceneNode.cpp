@@ -14,7 +14,6 @@
 #include "collada/nodes/IParticleSystemSceneNode.h"
 #include "collada/file/SceneRecords.h"
 #include "io/IAttributes.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "os/Printer.h"
 #include "scene/ISceneNodeAnimator.h"
 #include "scene/nodes/CLightSceneNode.h"
@@ -207,7 +206,9 @@ void CRootSceneNode::attachCameras() {
 }
 
 void CRootSceneNode::attachParticleSystems() {
-  if (!ParticleSystems.empty()) kestr::reportWaiting("asset particle system", "attach");
+  // A copy: binding may not change the list, but a node's attach must not see it move.
+  const core::vector<IParticleSystemSceneNode*> systems = ParticleSystems;
+  for (IParticleSystemSceneNode* node : systems) node->attach(this);
 }
 
 bool CRootSceneNode::addURLToResolve(video::CMaterial* material, uint16_t id, uint32_t index, const char* url) {

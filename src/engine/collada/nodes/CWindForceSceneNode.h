@@ -24,6 +24,7 @@ class CWindForceSceneNode : public CForceSceneNode {
   // The block the wind law reads; it points at this node's absolute transformation.
   const ps::SWindBlock& getForceBlock() const { return Block; }
   ps::SWindBlock& getForceBlock() { return Block; }
+  const void* getForceKey() const override { return &Block; }
 
  private:
   ps::SWindBlock Block;

@@ -74,6 +74,8 @@ class IParticleSystemSceneNode : public scene::ISceneNode, public collada::IObje
   virtual void attach(scene::ISceneNode* root) = 0;
   // The bytes of that storage; 0 when no parameter has the name.
   virtual int getParticleSystemParameterWidth(const char* name) = 0;
+  // Removes every particle (the system keeps running).
+  virtual void clearParticles() = 0;
 
   bool getSizeScaleOverLife() const { return SizeScaleOverLife; }
   bool getSpeedScaleOverLife() const { return SpeedScaleOverLife; }
