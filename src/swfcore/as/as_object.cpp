@@ -99,7 +99,7 @@ bool find_in_chain(as_object* object, const bx_stringi& name, as_value* out) {
 
 }  // namespace
 
-as_object::as_object(player* owner) : m_watches(nullptr), m_player(owner), m_alive_stamp(0) {
+as_object::as_object(player* owner) : m_alive_stamp(0), m_watches(nullptr), m_player(owner) {
   if (owner) owner->m_heap.push_back(smart_ptr<as_object>(this));
 }
 
@@ -493,9 +493,10 @@ void gc_mark_list::add(const as_value& value) {
 
 bool gc_clear_list::cut(as_object* object) const {
   if (!object) return false;
-  if (!component) return object == x;
-  int id = -1;
-  return component->get(object, &id) && id == component_id;
+  if (!members) return object == x;
+  // A slot that another sweep left, or one copied with the object, fails the check.
+  const int place = -2 - object->m_gc_node;
+  return place >= 0 && place < members->size() && (*members)[place] == object && (*member_cycles)[place] == component_id;
 }
 
 void gc_clear_list::add(as_object* object) {
