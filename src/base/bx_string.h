@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace swfcore {
 
@@ -47,10 +48,16 @@ class bx_string {
   static bool equal_ignoring_case(const bx_string& a, const bx_string& b) {
     const int n = a.size();
     if (n == b.size()) {
-      // Member names are short: a byte loop beats the library call.
+      // Member names are short: eight bytes at a time, then bytes, beat the library call.
       const char* x = a.c_str();
       const char* y = b.c_str();
       int i = 0;
+      for (; i + 8 <= n; i += 8) {
+        uint64_t p, q;
+        std::memcpy(&p, x + i, 8);
+        std::memcpy(&q, y + i, 8);
+        if (p != q) break;
+      }
       while (i < n && x[i] == y[i]) ++i;
       if (i == n) return true;
     }
