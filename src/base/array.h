@@ -54,6 +54,12 @@ class array {
   const T& back() const { return operator[](m_size - 1); }
 
   void push_back(const T& value) {
+    if (m_size < m_capacity && m_buffer) {
+      // Room left: the buffer stays where it is, so the value can be copied in place.
+      new (&m_buffer[m_size]) T(value);
+      ++m_size;
+      return;
+    }
     // The value may live in this array: copy it before the buffer moves.
     T copy(value);
     int old = m_size;

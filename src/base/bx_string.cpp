@@ -318,7 +318,7 @@ bool string_pointer::operator==(const string_pointer& other) const {
 bool stringi_pointer::operator==(const stringi_pointer& other) const {
   if (m_string == other.m_string) return true;
   if (!m_string || !other.m_string) return false;
-  return bx_string::stricmp(m_string->c_str(), other.m_string->c_str()) == 0;
+  return bx_string::equal_ignoring_case(*m_string, *other.m_string);
 }
 
 bx_string string_printf(const char* format, ...) {

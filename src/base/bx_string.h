@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace swfcore {
 
@@ -42,6 +43,26 @@ class bx_string {
   bool operator!=(const char* text) const { return !(*this == text); }
   bool operator<(const bx_string& other) const;
   static int stricmp(const char* a, const char* b);
+  // Equality ignoring case as stricmp decides it; texts of the same bytes answer without
+  // the library call.
+  static bool equal_ignoring_case(const bx_string& a, const bx_string& b) {
+    const int n = a.size();
+    if (n == b.size()) {
+      // Member names are short: eight bytes at a time, then bytes, beat the library call.
+      const char* x = a.c_str();
+      const char* y = b.c_str();
+      int i = 0;
+      for (; i + 8 <= n; i += 8) {
+        uint64_t p, q;
+        std::memcpy(&p, x + i, 8);
+        std::memcpy(&q, y + i, 8);
+        if (p != q) break;
+      }
+      while (i < n && x[i] == y[i]) ++i;
+      if (i == n) return true;
+    }
+    return stricmp(a.c_str(), b.c_str()) == 0;
+  }
 
   void resize(int n);
   bx_string& operator+=(const char* text);
@@ -99,7 +120,7 @@ class bx_stringi : public bx_string {
     return *this;
   }
   bool operator==(const bx_stringi& other) const {
-    return this == &other || stricmp(c_str(), other.c_str()) == 0;
+    return this == &other || equal_ignoring_case(*this, other);
   }
   bool operator==(const char* text) const { return stricmp(c_str(), text) == 0; }
   bool operator!=(const bx_stringi& other) const { return !(*this == other); }

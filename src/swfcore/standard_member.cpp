@@ -14,6 +14,32 @@ const char* const kNames[AS_STANDARD_MEMBER_COUNT] = {
 
 stringi_hash<int>* s_map = nullptr;
 
+// The names by their case-insensitive hash, open addressing over 128 slots: the lookup of
+// every member read on a display object, so it walks a flat table of cached hashes.
+struct code_table {
+  static const int kSlots = 128;
+  bx_stringi names[AS_STANDARD_MEMBER_COUNT];
+  int hashes[kSlots];
+  int codes[kSlots];  // -1: empty
+
+  code_table() {
+    for (int i = 0; i < kSlots; ++i) codes[i] = -1;
+    for (int code = 0; code < AS_STANDARD_MEMBER_COUNT; ++code) {
+      names[code] = kNames[code];
+      const int h = names[code].get_hashi();
+      int slot = h & (kSlots - 1);
+      while (codes[slot] >= 0) slot = (slot + 1) & (kSlots - 1);
+      hashes[slot] = h;
+      codes[slot] = code;
+    }
+  }
+};
+
+const code_table& codes() {
+  static const code_table table;
+  return table;
+}
+
 }  // namespace
 
 stringi_hash<int>* get_standard_property_map() {
@@ -26,8 +52,13 @@ stringi_hash<int>* get_standard_property_map() {
 }
 
 as_standard_member get_standard_member(const bx_stringi& name) {
-  int code = M_INVALID_MEMBER;
-  if (get_standard_property_map()->get(name, &code)) return static_cast<as_standard_member>(code);
+  const code_table& table = codes();
+  const int h = name.get_hashi();
+  for (int slot = h & (code_table::kSlots - 1); table.codes[slot] >= 0; slot = (slot + 1) & (code_table::kSlots - 1)) {
+    const int code = table.codes[slot];
+    if (table.hashes[slot] == h && bx_string::equal_ignoring_case(name, table.names[code]))
+      return static_cast<as_standard_member>(code);
+  }
   return M_INVALID_MEMBER;
 }
 

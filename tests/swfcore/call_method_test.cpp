@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -174,4 +175,22 @@ TEST_F(CallMethod, StandardMembersAndBuiltinTables) {
   EXPECT_EQ(get_static_string("Abc"), get_static_string(bx_string("Abc")));
   EXPECT_NE(get_static_string("Abc"), get_static_string("abc"));
   EXPECT_TRUE(get_static_string("Abc")->is_permanent());
+}
+
+// The lookup answers every name of the property map in any letter case, and only those.
+TEST(StandardMembers, EveryNameInAnyCaseAndNothingElse) {
+  stringi_hash<int>* map = get_standard_property_map();
+  ASSERT_EQ(map->size(), AS_STANDARD_MEMBER_COUNT);
+  for (stringi_hash<int>::iterator it = map->begin(); !it.at_end(); ++it) {
+    std::string upper = it->first.c_str(), lower = upper;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(get_standard_member(it->first), it->second) << it->first.c_str();
+    EXPECT_EQ(get_standard_member(upper.c_str()), it->second) << upper;
+    EXPECT_EQ(get_standard_member(lower.c_str()), it->second) << lower;
+    EXPECT_EQ(get_standard_member((upper + "_").c_str()), M_INVALID_MEMBER) << upper;
+    EXPECT_EQ(get_standard_member(("q" + lower).c_str()), M_INVALID_MEMBER) << lower;
+  }
+  for (const char* other : {"@@ mystery", "_X ", "x", "_", "...", "stage\xc4"})
+    EXPECT_EQ(get_standard_member(other), M_INVALID_MEMBER) << other;
 }

@@ -31,6 +31,9 @@ const int kMaxPrototypeLinks = 10000;
 // members and leaves the rest of the chain to the walk, so no walk takes a native stack
 // frame per link.
 thread_local const as_object* t_asked_by_walk = nullptr;
+// The name that walk asks for. The walk starts only after the built-in members missed it,
+// so a prototype asked for that same name skips them.
+thread_local const bx_stringi* t_walk_name = nullptr;
 
 // The objects whose last reference a destructor let go of while another release runs. The
 // outermost release destroys them one after another, so a chain of objects of any length
@@ -88,9 +91,12 @@ bool find_in_chain(as_object* object, const bx_stringi& name, as_value* out) {
       return false;
     }
     const as_object* outer = t_asked_by_walk;
+    const bx_stringi* outer_name = t_walk_name;
     t_asked_by_walk = proto.get_ptr();
+    t_walk_name = &name;
     const bool found = proto->get_member(name, out);
     t_asked_by_walk = outer;
+    t_walk_name = outer_name;
     if (found) return true;
     proto = proto->m_proto.get_ptr();
   }
@@ -99,7 +105,7 @@ bool find_in_chain(as_object* object, const bx_stringi& name, as_value* out) {
 
 }  // namespace
 
-as_object::as_object(player* owner) : m_watches(nullptr), m_player(owner), m_alive_stamp(0) {
+as_object::as_object(player* owner) : m_alive_stamp(0), m_watches(nullptr), m_player(owner) {
   if (owner) owner->m_heap.push_back(smart_ptr<as_object>(this));
 }
 
@@ -138,7 +144,8 @@ const bx_string* as_object::intern(const bx_string& name) const {
 bool as_object::get_member(const bx_stringi& name, as_value* result) {
   const bool asked_by_walk = t_asked_by_walk == this;
   if (asked_by_walk) t_asked_by_walk = nullptr;
-  if (get_builtin(BUILTIN_OBJECT_METHOD, name, result)) return true;
+  const bool builtins_missed = asked_by_walk && t_walk_name == &name;
+  if (!builtins_missed && get_builtin(BUILTIN_OBJECT_METHOD, name, result)) return true;
   // The value goes straight into the result slot: copying a bound property would read it.
   as_value scratch;
   as_value* out = result ? result : &scratch;
@@ -493,9 +500,10 @@ void gc_mark_list::add(const as_value& value) {
 
 bool gc_clear_list::cut(as_object* object) const {
   if (!object) return false;
-  if (!component) return object == x;
-  int id = -1;
-  return component->get(object, &id) && id == component_id;
+  if (!members) return object == x;
+  // A slot that another sweep left, or one copied with the object, fails the check.
+  const int place = -2 - object->m_gc_node;
+  return place >= 0 && place < members->size() && (*members)[place] == object && (*member_cycles)[place] == component_id;
 }
 
 void gc_clear_list::add(as_object* object) {

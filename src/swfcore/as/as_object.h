@@ -88,13 +88,18 @@ class as_object : public as_object_interface {
   // The name as interned for this object's player (or the process-wide table).
   const bx_string* intern(const bx_string& name) const;
 
+  // The collector's fields come first: its scans over the heap read them beside the
+  // reference count.
+  int m_alive_stamp;
+  // The collector's slot: where this object sits in a running cycle search (checked
+  // against the search's own lists, so a stale value is harmless); -1 otherwise.
+  int m_gc_node = -1;
   member_table m_members;
   as_value m_ctor;
   watch_table* m_watches;
   weak_ptr<as_object> m_this_ptr;
   smart_ptr<as_object> m_proto;
   weak_ptr<player> m_player;
-  int m_alive_stamp;
 
  private:
   void call_watch(const bx_string* name, const as_value& old_value, const as_value& new_value);

@@ -29,13 +29,15 @@ struct gc_mark_list {
 struct gc_clear_list {
   as_object* x;
   gc_visited_set* visited;
-  // Set by the heap sweep: references to every object of one cycle are cut at once.
-  const hash<as_object*, int, fixed_size_hash<as_object*> >* component;
+  // Set by the heap sweep: references to every object of one cycle are cut at once. The
+  // sweep's members, each with its cycle; a member's collector slot holds -2 - its place.
+  const array<as_object*>* members;
+  const array<int>* member_cycles;
   int component_id;
   array<as_object*> pending;
 
   gc_clear_list(gc_visited_set* v, as_object* cut_object)
-      : x(cut_object), visited(v), component(nullptr), component_id(-1) {}
+      : x(cut_object), visited(v), members(nullptr), member_cycles(nullptr), component_id(-1) {}
   bool cut(as_object* object) const;
   void add(as_object* object);
   // Cuts the value's references to x (an object holding x becomes undefined with its

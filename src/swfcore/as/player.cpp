@@ -255,12 +255,14 @@ void player::action_init() {
 void player::clear_garbage() {
   if (m_global) m_global->this_alive();
   array<as_object*> held;
+  held.reserve(m_heap.size());
   for (int i = m_heap.size() - 1; i >= 0; --i) {
     as_object* object = m_heap[i].get_ptr();
     if (object && object->get_alive_stamp() != m_current_stamp && object->get_ref_count() > 1) held.push_back(object);
   }
   gc_break_cycles(held, &m_current_stamp);
   array<smart_ptr<as_object> > dropped;
+  dropped.reserve(m_heap.size());
   for (int i = m_heap.size() - 1; i >= 0; --i) {
     as_object* object = m_heap[i].get_ptr();
     if (object && object->get_alive_stamp() == m_current_stamp) continue;

@@ -83,17 +83,22 @@ bool character::get_standard_property(as_standard_member code, as_value* result)
     case M_TARGET: {
       bx_string path;
       get_target_path(&path);
-      *result = as_value(path);
+      // Built in place: the value owns a copy of the path, its flags cleared as a copy's.
+      result->set_flags(0);
+      result->set_bx_string(path);
       return true;
     }
     case M_NAME:
-      *result = m_name->is_permanent() ? as_value(m_name) : as_value(*m_name);
+      result->set_flags(0);
+      result->set_bx_string(*m_name);  // shared when the name is permanent, else copied
       return true;
     case M_DROPTARGET:
-      *result = as_value("/_root");
+      result->set_flags(0);
+      result->set_string("/_root");
       return true;
     case M_URL:
-      *result = as_value("swfcore");
+      result->set_flags(0);
+      result->set_string("swfcore");
       return true;
     case M_HIGHQUALITY:
       result->set_bool(true);
@@ -212,7 +217,13 @@ void character::get_target_path(bx_string* path) {
   smart_ptr<character> hold(parent);
   as_value parent_target;
   bx_string buffer;
-  if (parent->get_member(bx_stringi("_target"), &parent_target)) *path = parent_target.to_string(&buffer);
+  // Hashed before first use, so readers on several threads only ever read it.
+  static const bx_stringi s_target = [] {
+    bx_stringi name("_target");
+    name.get_hashi();
+    return name;
+  }();
+  if (parent->get_member(s_target, &parent_target)) *path = parent_target.to_string(&buffer);
   if (!(*path == "/")) *path += "/";
   *path += m_name->size() > 0 ? m_name->c_str() : "noname";
 }
