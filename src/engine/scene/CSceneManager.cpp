@@ -137,18 +137,11 @@ CSceneManager::~CSceneManager() {
   if (DeviceDriver) DeviceDriver->drop();
   DeviceDriver = Driver = nullptr;
 
+  // The particle nodes fill these hooks when the first of them is made; a process that
+  // never made one has no shared buffers to free.
   detail::SSceneServiceHooks& hooks = detail::sceneServiceHooks();
-  // Every manager's end asks: each site says once per process that its neighbour waits,
-  // however many neighbours the process has named before.
-  static std::atomic<unsigned> classicSite{0}, newerSite{0};
-  if (hooks.deleteParticleSystemSharedBuffer)
-    hooks.deleteParticleSystemSharedBuffer();
-  else
-    kestr::reportWaitingAt(classicSite, "the classic particle node", "CSceneManager::~CSceneManager: deleteSharedBuffer");
-  if (hooks.deleteNewParticleSystemSharedBuffer)
-    hooks.deleteNewParticleSystemSharedBuffer();
-  else
-    kestr::reportWaitingAt(newerSite, "the newer particle node", "CSceneManager::~CSceneManager: deleteSharedBuffer");
+  if (hooks.deleteParticleSystemSharedBuffer) hooks.deleteParticleSystemSharedBuffer();
+  if (hooks.deleteNewParticleSystemSharedBuffer) hooks.deleteNewParticleSystemSharedBuffer();
 
   Parameters.clear();
   while (!ShadowReceiverTargets.empty()) ShadowReceiverTargets.pop_back();

@@ -187,20 +187,16 @@ TEST_F(SceneManagerTest, AMissingServiceIsSaidOnceAsAWaitingNeighbour) {
     strova::scene::detail::sceneServiceHooks().createDefaultSceneNodeAnimatorFactory = nullptr;
     kestrtest::EngineLogCapture log;
     for (int i = 0; i < 2; ++i) (new CSceneManager(driver, nullptr, nullptr, nullptr))->drop();
-    ASSERT_EQ(log.count("", "Seam"), 4) << round;  // two factories, two particle classes
+    ASSERT_EQ(log.count("", "Seam"), 2) << round;  // the two factories
     EXPECT_EQ(log.count("the default scene node factory is not built yet", "Seam"), 1);
   }
 }
 
-TEST_F(SceneManagerTest, TheParticleBuffersWaitingIsSaidOncePerProcessAfterManyOtherNeighbours) {
-  // A full game names more waiting neighbours than the table of names holds: the managers'
-  // own sites still say theirs once.
+TEST_F(SceneManagerTest, WithoutParticleNodesTheManagersEndSaysNothingOfTheirBuffers) {
   strova::scene::detail::resetSceneServiceHooks();  // the particle nodes may have filled them
-  for (int n = 0; n < 200; ++n) kestr::reportWaiting(("neighbour " + std::to_string(n)).c_str(), "call");
   kestrtest::EngineLogCapture log;
   for (int i = 0; i < 3; ++i) (new CSceneManager(driver, nullptr, nullptr, nullptr))->drop();
-  EXPECT_EQ(log.count("the classic particle node is not built yet", "Seam"), 1);
-  EXPECT_EQ(log.count("the newer particle node is not built yet", "Seam"), 1);
+  EXPECT_EQ(log.count("particle node", "Seam"), 0);
 }
 
 TEST_F(SceneManagerTest, UpdateAddsToTheClockOrTakesTheTimersTime) {

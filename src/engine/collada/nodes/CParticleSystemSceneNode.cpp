@@ -45,31 +45,15 @@ CParticleSystemSceneNode::CParticleSystemSceneNode(const CColladaDatabase& datab
                                                                      const res::Record& emitter,
                                                                      const res::vector& forceNames,
                                                                      CRootSceneNode* root)
-    : IParticleSystemSceneNode(database, forceNames, root), Emitter(emitter) {
+    : TParticleSystemSceneNode(database, emitter, forceNames, root) {
   Id = Emitter.string(classic::Id).text();
   installParticleNodeHooks();
   setAutomaticCulling(scene::ECT_FRUSTUM_BOX);
 }
 
-CParticleSystemSceneNode::~CParticleSystemSceneNode() {
-  if (ParticleSystem) particle_system::CForceSceneNode::forgetSystem(ParticleSystem);
-  delete ParticleSystem;
-  ParticleSystem = nullptr;
-}
-
-SSharedBillboard& CParticleSystemSceneNode::sharedBillboard() {
-  static SSharedBillboard shared;
-  return shared;
-}
-
-void CParticleSystemSceneNode::deleteSharedBuffer() { releaseSharedBillboard(sharedBillboard()); }
-
 void CParticleSystemSceneNode::initParticleSystem(video::IVideoDriver* driver, bool billboard) {
   // A second call starts over with a new system (the forces bound to the old one go with it).
-  if (ParticleSystem) {
-    particle_system::CForceSceneNode::forgetSystem(ParticleSystem);
-    delete ParticleSystem;
-  }
+  dropSystem();
   ParticleSystem = createClassicSystem(billboard);
   Billboard = billboard;
   VideoDriver = driver;
@@ -169,10 +153,6 @@ void CParticleSystemSceneNode::attach(scene::ISceneNode* root) {
     static_cast<particle_system::CForceSceneNode*>(force)->bind(this);
 }
 
-void CParticleSystemSceneNode::clearParticles() {
-  if (ParticleSystem) ParticleSystem->getParticles().clear();
-}
-
 void CParticleSystemSceneNode::onAnimate(unsigned int timeMs) {
   ISceneNode::onAnimate(timeMs);
   LastAnimationTime = timeMs;
@@ -181,58 +161,12 @@ void CParticleSystemSceneNode::onAnimate(unsigned int timeMs) {
   ParticleSystem->update(static_cast<float>(timeMs) / 1000.0f);
 }
 
-bool CParticleSystemSceneNode::onRegisterSceneNode() {
-  // Without a material there is nothing to draw with.
-  if (getParticleCount() == 0 || !getMaterial(0) || !SceneManager) return true;
-  SceneManager->registerNodeForRendering(this, getMaterial(0), nullptr, scene::ERP_TRANSPARENT, nullptr, 0x7fffffff);
-  return true;
-}
-
-void CParticleSystemSceneNode::ensureIndexCapacity(uint32_t particles) {
-  if (Billboard) {
-    growBillboardIndices(sharedBillboard(), VideoDriver, static_cast<int32_t>(particles));
-  } else if (ParticleMesh && particles > MeshCopies) {
-    boost::intrusive_ptr<video::IBuffer>* buffer =
-        parameterAs<boost::intrusive_ptr<video::IBuffer>>(*ParticleSystem, "OutIndexBuffer");
-    if (buffer && *buffer) {
-      fillMeshParticleIndices(**buffer, *ParticleMesh, particles);
-      MeshCopies = particles;
-    }
-  }
-}
-
 void CParticleSystemSceneNode::render(void*) {
   if (!ParticleSystem || !getMaterial(0)) return;
   const uint32_t count = getParticleCount();
   ensureIndexCapacity(count);
   drawParticleSystem(SceneManager, ParticleSystem, nullptr, ViewMatrix, ParticleMesh.get(), count, AttributeMask,
                      static_cast<uint16_t>(DiffuseColorParameterId), getMaterial(0));
-}
-
-const core::aabbox3df& CParticleSystemSceneNode::getBoundingBox() const {
-  static core::aabbox3df box(-1, -1, -1, 1, 1, 1);
-  if (!WorldBoundingBox) return box;
-  const core::vector3df t = AbsoluteTransformation.getTranslation();
-  box.MinEdge = WorldBoundingBox->MinEdge - t;
-  box.MaxEdge = WorldBoundingBox->MaxEdge - t;
-  return box;
-}
-
-const core::aabbox3df& CParticleSystemSceneNode::getTransformedBoundingBox() const {
-  static const core::aabbox3df none(-1, -1, -1, 1, 1, 1);
-  return WorldBoundingBox ? *WorldBoundingBox : none;
-}
-
-uint32_t CParticleSystemSceneNode::getParticleCount() const {
-  return ParticleSystem ? static_cast<uint32_t>(ParticleSystem->getParticles().size()) : 0;
-}
-
-void* CParticleSystemSceneNode::getParticleSystemParameter(const char* name) {
-  return ParticleSystem ? ParticleSystem->getParameter(name) : nullptr;
-}
-
-int CParticleSystemSceneNode::getParticleSystemParameterWidth(const char* name) {
-  return ParticleSystem ? static_cast<int>(ParticleSystem->getParameterWidth(name)) : 0;
 }
 
 const char* CParticleSystemSceneNode::getUID() const { return Emitter.string(classic::Id).text(); }
