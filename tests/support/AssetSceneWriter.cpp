@@ -29,11 +29,21 @@ void writeStates(BdaeWriter& w, Ref block, bool blended) {
   w.f32(block, 0x38, 1.0f);
 }
 
+// A sampler's one value: a pointer to an image reference, -1 for none.
+void noImageValue(BdaeWriter& w, Ref param) {
+  Ref values = w.addRecord(4);
+  Ref word = w.addRecord(4);
+  w.s32(word, 0, -1);
+  w.pointer(values, 0, word);
+  w.pointer(param, 0x14, values);
+}
+
 void samplerParam(BdaeWriter& w, Ref effect, uint32_t listOffset) {
   Ref param = w.addList(effect, listOffset, 1, bdae::ParamSize);
   w.string(param, 0x00, "Tex");
   w.u32(param, 0x04, kAssetSampler2D);
   w.u32(param, 0x08, kTextureParameter);
+  noImageValue(w, param);
 }
 
 // A light parameter "Sun" of the programmable profile.
@@ -283,6 +293,7 @@ void writeAnimatedTexturedEffect(BdaeWriter& w, Ref effect) {
   w.string(params, 0x00, "Tex");
   w.u32(params, 0x04, kAssetSampler2D);
   w.u32(params, 0x08, kTextureParameter);
+  noImageValue(w, params);
   const uint32_t kFloat4 = 7, kFloat4x4 = 10;
   const Ref matrix = params.at(bdae::ParamSize), tint = params.at(2 * bdae::ParamSize);
   w.string(matrix, 0x00, "TexMatrix");

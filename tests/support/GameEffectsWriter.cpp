@@ -13,7 +13,7 @@ namespace {
 
 const uint32_t TechniqueSize = 12, BindSize = 12;
 const uint32_t ProgrammableTechniques = 0x20, ProgrammableParams = 0x28, FixedTechniques = 0x08, FixedParams = 0x10;
-const uint32_t AssetFloat = 5, AssetFloat4 = 7, AssetFloat4x4 = 10, AssetSampler2D = 11;
+const uint32_t AssetFloat = 4, AssetFloat4 = 7, AssetFloat4x4 = 10, AssetSampler2D = 11;
 const uint32_t ConstantType = 0, TextureType = 2;
 
 void writeStates(BdaeWriter& w, BdaeWriter::Ref block, bool blend) {
@@ -35,8 +35,15 @@ void writeParams(BdaeWriter& w, BdaeWriter::Ref effect, uint32_t listOffset, con
     w.string(param, 0x00, p.Name);
     w.u32(param, 0x04, p.AssetType);
     w.u32(param, 0x08, p.ParamType);
-    // Defaults: 1 for numbers, the identity for a matrix; samplers start empty.
-    if (p.AssetType == AssetFloat || p.AssetType == AssetFloat4 || p.AssetType == AssetFloat4x4) {
+    // Defaults: 1 for numbers, the identity for a matrix; a sampler's one value points at
+    // an image reference of -1, no image.
+    if (p.AssetType == AssetSampler2D) {
+      BdaeWriter::Ref values = w.addRecord(4);
+      BdaeWriter::Ref image = w.addRecord(4);
+      w.s32(image, 0, -1);
+      w.pointer(values, 0, image);
+      w.pointer(param, 0x14, values);
+    } else if (p.AssetType == AssetFloat || p.AssetType == AssetFloat4 || p.AssetType == AssetFloat4x4) {
       const uint32_t count = p.AssetType == AssetFloat ? 1 : p.AssetType == AssetFloat4 ? 4 : 16;
       BdaeWriter::Ref values = w.addRecord(4 * count);
       for (uint32_t k = 0; k < count; ++k)

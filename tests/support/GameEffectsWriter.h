@@ -24,8 +24,9 @@ struct SGameTechnique {
   const char* Fragment;
   bool Blend;
 };
-// An effect parameter: its name, asset value type (7 float4, 5 float, 10 float4x4, 11
-// sampler2D), engine parameter type, and the shader uniform it is bound to.
+// An effect parameter: its name, asset value type (4 float, 7 float4, 10 float4x4, 11
+// sampler2D), engine parameter type, and the shader uniform it is bound to. Each carries a
+// default: 1 for numbers, the identity for a matrix, no image for a sampler.
 struct SGameParam {
   const char* Name;
   uint32_t AssetType;

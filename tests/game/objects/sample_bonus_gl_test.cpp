@@ -13,6 +13,7 @@
 #include "game/objects/ObjectsFixture.h"
 #include "game/render/CustomSceneManager.h"
 #include "scene/CCameraSceneNode.h"
+#include "support/GameEffectsWriter.h"
 #include "support/LevelObjectWriter.h"
 #include "support/game/SampleLevelObjects.h"
 
@@ -39,10 +40,11 @@ class SampleBonusGLTest : public AssetGLFixture {
     m_screenWidth = W;
     m_screenHeight = H;
   }
-  // The models and their texture; the game's extra effect files are left out (their
-  // parameters do not load over the asset scene's effects, and nothing would be drawn).
+  // The models and their texture beside the game's effect files, as the shipped data
+  // folder holds them: the game's factory adds those effects to every model's renderers.
   void writeData() override {
     for (const kestrtest::SSampleLevelFile& file : kestrtest::sampleLevelObjectFiles()) m_data.write(file.Name, file.Bytes);
+    ASSERT_TRUE(kestrtest::writeGameEffects(m_data.path()));
   }
   void SetUp() override { setUpWith(kestrtest::sampleLevelObjectBytes(track)); }
   void setUpWith(const std::vector<uint8_t>& level) {
@@ -108,6 +110,13 @@ class SampleBonusGLTest : public AssetGLFixture {
     for (size_t i = 0; i + 3 < pixels.size(); i += 4) count += pixels[i] < 60 && pixels[i + 1] > 200 && pixels[i + 2] < 60;
     return count;
   }
+  // Pixels of the models' textured quad (the texture is 250 120 30).
+  static int texturedPixels(const std::vector<uint8_t>& pixels) {
+    int count = 0;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+      count += pixels[i] > 220 && pixels[i + 1] > 90 && pixels[i + 1] < 150 && pixels[i + 2] < 60;
+    return count;
+  }
   scene::ISceneNode* node(int type, unsigned record) {
     sAnimatedObjectItem* item = objects->GetObj(type)->SceneObjGetItem(record);
     return item ? item->m_node : nullptr;
@@ -134,6 +143,9 @@ TEST_F(SampleBonusGLTest, TheNitroInViewIsDrawnHiddenWhenTakenAndBackAfterItsRes
   const std::vector<uint8_t> shown = raceFrame(16);
   EXPECT_TRUE(node(1, 0)->isVisible());
   EXPECT_GT(greenPixels(shown), 50);
+  EXPECT_GT(texturedPixels(shown), 50);
+  // Every effect parameter's default loads, the game's added ones with the model's own.
+  EXPECT_EQ(logs.count("values leave their region"), 0) << logs.all();
   EXPECT_FALSE(node(1, 1)->isVisible()) << "the second nitro lies behind the camera";
   EXPECT_FALSE(node(5, 0)->isVisible()) << "the cash bonus is out of view";
   // The car drives through the nitro: taken, without a taken animation it is hidden.
