@@ -52,23 +52,9 @@ CParticleSystemSceneNode::CParticleSystemSceneNode(const CColladaDatabase& datab
 }
 
 void CParticleSystemSceneNode::initParticleSystem(video::IVideoDriver* driver, bool billboard) {
-  // A second call starts over with a new system (the forces bound to the old one go with it).
-  dropSystem();
-  ParticleSystem = createClassicSystem(billboard);
-  Billboard = billboard;
-  VideoDriver = driver;
+  startSystem(createClassicSystem(billboard), driver, billboard);
   copyRecordParameters();
-  if (billboard) {
-    SSharedBillboard& shared = sharedBillboard();
-    buildBillboardQuad(shared, driver);
-    ParticleMesh = shared.BillboardMeshBuffer;
-    growBillboardIndices(shared, driver, Emitter.s32(classic::MaxParticles));
-    setIntrusiveParameter(*ParticleSystem, "OutIndexBuffer", shared.OutBillboardIndexBuffer);
-    AttributeMask = kBillboardAttributes;
-  }
-  setPointerParameter(*ParticleSystem, "RenderMesh", ParticleMesh.get());
-  ViewMatrix = parameterAs<core::CMatrix4<float>>(*ParticleSystem, "ViewMatrix");
-  WorldBoundingBox = parameterAs<core::aabbox3df>(*ParticleSystem, "BBox");
+  finishSystem(Emitter.s32(classic::MaxParticles));
 }
 
 void CParticleSystemSceneNode::copyRecordParameters() {
@@ -122,30 +108,13 @@ void CParticleSystemSceneNode::copyRecordParameters() {
 }
 
 void CParticleSystemSceneNode::setParticleMesh(boost::intrusive_ptr<scene::CMeshBuffer> mesh) {
-  ParticleMesh = mesh;
-  if (!ParticleSystem) return;
-  if (!Billboard && mesh) {
-    MeshCopies = Emitter.s32(classic::MaxParticles);
-    setIntrusiveParameter(*ParticleSystem, "OutIndexBuffer", buildMeshParticleIndices(VideoDriver, *mesh, MeshCopies));
-    AttributeMask = meshParticleAttributes(*mesh);
-  }
-  setPointerParameter(*ParticleSystem, "RenderMesh", ParticleMesh.get());
+  useParticleMesh(mesh, Emitter.s32(classic::MaxParticles));
 }
 
 void CParticleSystemSceneNode::init() {
   if (!ParticleSystem) return;
-  const SMaterialTracks tracks = findMaterialTracks(Database, Materials);
-  if (tracks.AnimationDatabase) setPointerParameter(*ParticleSystem, "AnimationDatabase", tracks.AnimationDatabase);
-  if (tracks.Bound) {
-    setPointerParameter(*ParticleSystem, "DiffuseColorTrack", tracks.DiffuseColorTrack);
-    setPointerParameter(*ParticleSystem, "TextureTransformTrack", tracks.TextureTransformTrack);
-    TextureTransformAnimated = tracks.TextureTransformTrack != nullptr;
-  }
-  const boost::intrusive_ptr<video::CMaterial> material = getMaterial(0);
-  video::CMaterialRenderer* renderer = material ? material->Renderer.get() : nullptr;
-  DiffuseColorParameterId = renderer ? renderer->getParameterID(video::EPST_DIFFUSE_COLOR, 0) : 0xffff;
-  setIntrusiveParameter(*ParticleSystem, "RenderMaterial", material);
-  ParticleSystem->init();
+  bindMaterialTracks();
+  finishInit();
 }
 
 void CParticleSystemSceneNode::attach(scene::ISceneNode* root) {

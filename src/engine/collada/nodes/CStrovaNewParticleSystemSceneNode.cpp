@@ -62,24 +62,10 @@ CStrovaNewParticleSystemSceneNode::CStrovaNewParticleSystemSceneNode(const CColl
 }
 
 void CStrovaNewParticleSystemSceneNode::initParticleSystem(video::IVideoDriver* driver, bool billboard) {
-  // A second call starts over with a new system (the forces bound to the old one go with it).
-  dropSystem();
-  ParticleSystem = createNewerSystem(billboard);
-  Billboard = billboard;
-  VideoDriver = driver;
+  startSystem(createNewerSystem(billboard), driver, billboard);
   copyRecordParameters();
-  if (billboard) {
-    SSharedBillboard& shared = sharedBillboard();
-    buildBillboardQuad(shared, driver);
-    ParticleMesh = shared.BillboardMeshBuffer;
-    growBillboardIndices(shared, driver, Emitter.s32(snps::MaxParticles));
-    setIntrusiveParameter(*ParticleSystem, "OutIndexBuffer", shared.OutBillboardIndexBuffer);
-    AttributeMask = kBillboardAttributes;
-  }
-  setPointerParameter(*ParticleSystem, "RenderMesh", ParticleMesh.get());
-  ViewMatrix = parameterAs<core::CMatrix4<float>>(*ParticleSystem, "ViewMatrix");
+  finishSystem(Emitter.s32(snps::MaxParticles));
   ViewRotMatrix = parameterAs<core::CMatrix4<float>>(*ParticleSystem, "ViewRotMatrix");
-  WorldBoundingBox = parameterAs<core::aabbox3df>(*ParticleSystem, "BBox");
   ParticleSystem->setWorldMatrixPtr(&AbsoluteTransformation);
 }
 
@@ -133,31 +119,15 @@ void CStrovaNewParticleSystemSceneNode::copyRecordParameters() {
 }
 
 void CStrovaNewParticleSystemSceneNode::setParticleMesh(boost::intrusive_ptr<scene::CMeshBuffer> mesh) {
-  ParticleMesh = mesh;
-  if (!ParticleSystem) return;
-  if (!Billboard && mesh) {
-    MeshCopies = static_cast<int64_t>(Emitter.s32(snps::MaxParticles)) + Emitter.s32(snps::MaxParticlesVariation);
-    setIntrusiveParameter(*ParticleSystem, "OutIndexBuffer", buildMeshParticleIndices(VideoDriver, *mesh, MeshCopies));
-    AttributeMask = meshParticleAttributes(*mesh);
-  }
-  setPointerParameter(*ParticleSystem, "RenderMesh", ParticleMesh.get());
+  useParticleMesh(mesh,
+                  static_cast<int64_t>(Emitter.s32(snps::MaxParticles)) + Emitter.s32(snps::MaxParticlesVariation));
 }
 
 void CStrovaNewParticleSystemSceneNode::init() {
   if (!ParticleSystem) return;
-  const SMaterialTracks tracks = findMaterialTracks(Database, Materials);
-  if (tracks.AnimationDatabase) setPointerParameter(*ParticleSystem, "AnimationDatabase", tracks.AnimationDatabase);
-  if (tracks.Bound) {
-    setPointerParameter(*ParticleSystem, "DiffuseColorTrack", tracks.DiffuseColorTrack);
-    setPointerParameter(*ParticleSystem, "TextureTransformTrack", tracks.TextureTransformTrack);
-    TextureTransformAnimated = tracks.TextureTransformTrack != nullptr;
-  }
+  bindMaterialTracks();
   bindScaleTracks();
-  const boost::intrusive_ptr<video::CMaterial> material = getMaterial(0);
-  video::CMaterialRenderer* renderer = material ? material->Renderer.get() : nullptr;
-  DiffuseColorParameterId = renderer ? renderer->getParameterID(video::EPST_DIFFUSE_COLOR, 0) : 0xffff;
-  setIntrusiveParameter(*ParticleSystem, "RenderMaterial", material);
-  ParticleSystem->init();
+  finishInit();
 }
 
 void CStrovaNewParticleSystemSceneNode::bindScaleTracks() {

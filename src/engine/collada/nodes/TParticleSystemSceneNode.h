@@ -12,6 +12,7 @@
 #include "collada/nodes/ParticleParameterCopy.h"
 #include "ps/IParticleSystem.h"
 #include "scene/CSceneManager.h"
+#include "video/material/CMaterialRenderer.h"
 
 namespace strova {
 namespace collada {
@@ -79,6 +80,62 @@ class TParticleSystemSceneNode : public IParticleSystemSceneNode {
     if (ParticleSystem) particle_system::CForceSceneNode::forgetSystem(ParticleSystem);
     delete ParticleSystem;
     ParticleSystem = nullptr;
+  }
+
+  // The first half of initParticleSystem: a second call starts over with the new system
+  // (the forces bound to the old one go with it). The record's parameters come next.
+  void startSystem(ps::IParticleSystem<TParticle>* system, video::IVideoDriver* driver, bool billboard) {
+    dropSystem();
+    ParticleSystem = system;
+    Billboard = billboard;
+    VideoDriver = driver;
+  }
+
+  // The second half: billboards take the kind's shared quad and index buffer.
+  void finishSystem(int32_t maxParticles) {
+    if (Billboard) {
+      SSharedBillboard& shared = sharedBillboard();
+      buildBillboardQuad(shared, VideoDriver);
+      ParticleMesh = shared.BillboardMeshBuffer;
+      growBillboardIndices(shared, VideoDriver, maxParticles);
+      setIntrusiveParameter(*ParticleSystem, "OutIndexBuffer", shared.OutBillboardIndexBuffer);
+      AttributeMask = kBillboardAttributes;
+    }
+    setPointerParameter(*ParticleSystem, "RenderMesh", ParticleMesh.get());
+    ViewMatrix = parameterAs<core::CMatrix4<float>>(*ParticleSystem, "ViewMatrix");
+    WorldBoundingBox = parameterAs<core::aabbox3df>(*ParticleSystem, "BBox");
+  }
+
+  // setParticleMesh: a mesh node indexes its own copies of the mesh.
+  void useParticleMesh(boost::intrusive_ptr<scene::CMeshBuffer> mesh, int64_t copies) {
+    ParticleMesh = mesh;
+    if (!ParticleSystem) return;
+    if (!Billboard && mesh) {
+      MeshCopies = copies;
+      setIntrusiveParameter(*ParticleSystem, "OutIndexBuffer", buildMeshParticleIndices(VideoDriver, *mesh, MeshCopies));
+      AttributeMask = meshParticleAttributes(*mesh);
+    }
+    setPointerParameter(*ParticleSystem, "RenderMesh", ParticleMesh.get());
+  }
+
+  // init's first half: the material's colour and texture-transform tracks.
+  void bindMaterialTracks() {
+    const SMaterialTracks tracks = findMaterialTracks(Database, Materials);
+    if (tracks.AnimationDatabase) setPointerParameter(*ParticleSystem, "AnimationDatabase", tracks.AnimationDatabase);
+    if (tracks.Bound) {
+      setPointerParameter(*ParticleSystem, "DiffuseColorTrack", tracks.DiffuseColorTrack);
+      setPointerParameter(*ParticleSystem, "TextureTransformTrack", tracks.TextureTransformTrack);
+      TextureTransformAnimated = tracks.TextureTransformTrack != nullptr;
+    }
+  }
+
+  // init's last half: the material and its diffuse colour slot, then the system's own init.
+  void finishInit() {
+    const boost::intrusive_ptr<video::CMaterial> material = getMaterial(0);
+    video::CMaterialRenderer* renderer = material ? material->Renderer.get() : nullptr;
+    DiffuseColorParameterId = renderer ? renderer->getParameterID(video::EPST_DIFFUSE_COLOR, 0) : 0xffff;
+    setIntrusiveParameter(*ParticleSystem, "RenderMaterial", material);
+    ParticleSystem->init();
   }
 
   // Index buffers grown when the live particles outnumber what they hold.
