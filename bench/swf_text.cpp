@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "BenchSwfStage.h"
 #include "IDevice.h"
 #include "base/bx_file.h"
 #include "base/file_callbacks.h"
@@ -44,22 +45,6 @@ const int kPerLine = 40;  // 1,000 glyphs
 const int kSize = 12;     // pixels
 const char kCodes[] = "The quick brown fox jumps over a lazy dog";
 
-// The smallest platform device: the driver reads its creation parameters.
-class bench_device : public strova::IDevice {
- public:
-  explicit bench_device(const strova::SCreationParameters& params) : IDevice(params) {}
-  void yield() override {}
-  void sleep(unsigned int, bool) override {}
-  void setWindowCaption(const wchar_t*) override {}
-  bool isWindowActive() const override { return true; }
-  bool isWindowFocused() const override { return true; }
-  bool isWindowMinimized() const override { return false; }
-  void closeDevice() override {}
-  void setResizeAble(bool) override {}
-  bool runImpl() override { return true; }
-  void flush() override {}
-};
-
 std::vector<unsigned char> read_surface() {
   std::vector<unsigned char> pixels(static_cast<size_t>(kSurface) * kSurface * 4);
   glReadPixels(0, 0, kSurface, kSurface, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -67,15 +52,7 @@ std::vector<unsigned char> read_surface() {
 }
 
 // The static text drawn through the engine's driver and the player's handler.
-struct handler_scene {
-  kestrtest::CHeadlessGLContext context{kSurface, kSurface};
-  kestrtest::TempDataFolder data;
-  std::string saved_directory;
-  bench_device* device = nullptr;
-  strova::video::IVideoDriver* driver = nullptr;
-  strova::collada::CResFileManager* files = nullptr;
-  std::unique_ptr<render_handler_strova> handler;
-  std::unique_ptr<kestrtest::InstalledRenderHandler> installed;
+struct handler_scene : kestrbench::SwfStage {
   smart_ptr<player_context> players;
   smart_ptr<player> owner;
   std::vector<unsigned char> bytes;
@@ -83,27 +60,13 @@ struct handler_scene {
   smart_ptr<character> instance;
   text_character_def* text = nullptr;
 
-  handler_scene() {
-    if (!context.ok()) return;
+  handler_scene() : SwfStage(kSurface) {
     file_callbacks callbacks = {texttest::openFile, texttest::readFile, texttest::writeFile, texttest::seekFile,
                                 texttest::seekFileToEnd, texttest::tellFile, texttest::fileAtEnd, texttest::closeFile};
     register_file_callbacks(&callbacks);
     texttest::fontTable()["Sans"] = texttest::kDejaVuSans;
     register_fontfile_callback(texttest::lookUpFont);
-    strova::SCreationParameters params;
-    params.driverType = strova::video::EDT_OGLES2;
-    params.windowSize = strova::core::dimension2d<int>(kSurface, kSurface);
-    params.stencilBuffer = true;
-    device = new bench_device(params);
-    driver = strova::video::createOpenGLES2Driver(device);
-    if (!driver || !kestrtest::writeSwfcoreEffects(data.path())) return;
-    char directory[4096];
-    if (getcwd(directory, sizeof(directory))) saved_directory = directory;
-    if (!device->getFileSystem()->changeWorkingDirectoryTo(data.path().c_str())) return;
-    files = strova::collada::createResFileManager(device);
-    handler.reset(new render_handler_strova(driver));
-    installed.reset(new kestrtest::InstalledRenderHandler(handler.get()));
-    driver->setClearColor(strova::video::SColor(0, 0, 0, 255));
+    if (!open()) return;
     ensure_loaders_registered();
     players = new (swf::MEMHINT_DEFAULT) player_context(new (swf::MEMHINT_DEFAULT) glyph_provider(1024, 1024, true, 1.0f),
                                                          nullptr);
@@ -159,14 +122,8 @@ struct handler_scene {
     owner = nullptr;
     players = nullptr;
     clears_tag_loaders();
-    installed.reset();
-    handler.reset();
-    if (files) strova::collada::dropResFileManager(files);
-    if (driver) driver->drop();
-    if (device) device->drop();
     register_fontfile_callback(nullptr);
     register_file_callbacks(nullptr);
-    if (!saved_directory.empty() && chdir(saved_directory.c_str()) != 0) saved_directory.clear();
   }
   bool ready() const { return text && handler && instance; }
   void frame() {

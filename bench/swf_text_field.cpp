@@ -14,6 +14,7 @@
 #include <string>
 
 #include "BenchRatio.h"
+#include "BenchSwfStage.h"
 #include "IDevice.h"
 #include "base/file_callbacks.h"
 #include "collada/file/CResFileManager.h"
@@ -135,52 +136,17 @@ void BM_RecordedReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordedReplay)->Unit(benchmark::kMicrosecond);
 
-// The smallest platform device: the driver reads its creation parameters.
-class bench_device : public strova::IDevice {
- public:
-  explicit bench_device(const strova::SCreationParameters& params) : IDevice(params) {}
-  void yield() override {}
-  void sleep(unsigned int, bool) override {}
-  void setWindowCaption(const wchar_t*) override {}
-  bool isWindowActive() const override { return true; }
-  bool isWindowFocused() const override { return true; }
-  bool isWindowMinimized() const override { return false; }
-  void closeDevice() override {}
-  void setResizeAble(bool) override {}
-  bool runImpl() override { return true; }
-  void flush() override {}
-};
-
 // The same field drawn through the player's render handler over the engine's driver on
 // Mesa's headless context.
-struct mesa_scene {
+struct mesa_scene : kestrbench::SwfStage {
   static const int kSurface = 256;
-  kestrtest::CHeadlessGLContext context{kSurface, kSurface};
-  kestrtest::TempDataFolder data;
-  bench_device* device = nullptr;
-  strova::video::IVideoDriver* driver = nullptr;
-  strova::collada::CResFileManager* files = nullptr;
-  std::unique_ptr<render_handler_strova> handler;
-  std::unique_ptr<kestrtest::InstalledRenderHandler> installed;
   smart_ptr<player_context> players;
   smart_ptr<player> owner;
   smart_ptr<character> parent;
   smart_ptr<edit_text_character> field;
 
-  mesa_scene() {
-    if (!context.ok()) return;
-    strova::SCreationParameters params;
-    params.driverType = strova::video::EDT_OGLES2;
-    params.windowSize = strova::core::dimension2d<int>(kSurface, kSurface);
-    params.stencilBuffer = true;
-    device = new bench_device(params);
-    driver = strova::video::createOpenGLES2Driver(device);
-    if (!driver || !kestrtest::writeSwfcoreEffects(data.path())) return;
-    if (!device->getFileSystem()->changeWorkingDirectoryTo(data.path().c_str())) return;
-    files = strova::collada::createResFileManager(device);
-    handler.reset(new render_handler_strova(driver));
-    installed.reset(new kestrtest::InstalledRenderHandler(handler.get()));
-    driver->setClearColor(strova::video::SColor(0, 0, 0, 255));
+  mesa_scene() : SwfStage(kSurface) {
+    if (!open()) return;
     field_scene& plain = scene();  // the file and font callbacks
     players = new (swf::MEMHINT_DEFAULT) player_context(new (swf::MEMHINT_DEFAULT) glyph_provider(1024, 1024, true, 1.0f),
                                                          nullptr);
