@@ -8,6 +8,7 @@
 #include "game/car/CarRandom.h"
 #include "game/car/CarSeams.h"
 #include "game/car/LogicCar.h"
+#include "game/car/NetValueBounds.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "platform/hub/Game.h"
@@ -21,13 +22,9 @@ namespace {
 
 CarRandom s_random(CarClockSeed());
 
-// A peer's sensor readings and steering are small numbers; one that is not a number or
-// past this bound is no reading, and kept it would carry the car's physics into overflow.
-const float NET_INPUT_LIMIT = 1000.0f;
-
 bool SoundInputValues(std::initializer_list<float> values) {
   for (float v : values)
-    if (!std::isfinite(v) || std::fabs(v) > NET_INPUT_LIMIT) return false;
+    if (!NetValueWithin(v, NET_INPUT_LIMIT)) return false;
   return true;
 }
 
@@ -228,8 +225,9 @@ void CarControl::BuildCarInput(NetCarInput& input) {
 
 // An input with an unsound value is dropped whole; the last sound one stays.
 void CarControl::HandleCarInput(NetCarInput input) {
-  if (!SoundInputValues({input.m_accelX, input.m_accelY, input.m_accelZ, input.m_gyro4, input.m_gyro5, input.m_steering}))
-    return;
+  const bool sound =
+      SoundInputValues({input.m_accelX, input.m_accelY, input.m_accelZ, input.m_gyro4, input.m_gyro5, input.m_steering});
+  if (!sound) return;
   m_netInput = input;
 }
 

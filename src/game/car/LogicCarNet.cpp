@@ -2,15 +2,13 @@
 #include <cmath>
 
 #include "game/car/LogicCar.h"
+#include "game/car/NetValueBounds.h"
 #include "net/game/NetCarStruct.h"
 
 namespace {
 
 const float PI_F = 3.14159265f;
 const float TWO_PI = 6.2831853f;
-// No track reaches this far and no car moves this fast: a peer's state past it would carry
-// the car's physics into overflow.
-const float NET_STATE_LIMIT = 1.0e6f;
 
 // An angle brought into [-pi, pi]; a remainder keeps it to a few steps whatever its size.
 float WrapAngle(float a) {
@@ -70,7 +68,7 @@ void LogicCar::HandleCarState(NetCarStruct& s) {
   // A state with a value that is not a number, infinite or past the limit is dropped whole;
   // the yaw is an angle and only needs to be finite.
   for (int i = 0; i < 8; ++i)
-    if (!std::isfinite(v[i]) || (i != 6 && std::fabs(v[i]) > NET_STATE_LIMIT)) return;
+    if (i == 6 ? !std::isfinite(v[i]) : !NetValueWithin(v[i], NET_STATE_LIMIT)) return;
   const float x = v[0], z = v[2];
   if (x == 0 && z == 0) return;
   // The physics leaves the timer at 0 when a blend has run out, so 0 counts as no
