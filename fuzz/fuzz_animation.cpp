@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BdaeFuzzInput.h"
 #include "IDevice.h"
 #include "collada/animation/CAnimationLibrary.h"
 #include "collada/animation/CColladaAnimationStreamingManager.h"
@@ -25,11 +26,6 @@ using namespace strova;
 using namespace strova::collada;
 
 namespace {
-
-IDevice* device() {
-  static IDevice* d = createDevice(video::EDT_NULL, core::dimension2d<int>(16, 16), 16, false, false, false, nullptr);
-  return d;
-}
 
 struct STargets {
   STargets() : Node(new scene::CEmptySceneNode(1)), Light(video::CLight::allocate()) {
@@ -92,18 +88,14 @@ void evaluate(const SAnimation* a, const SAnimationDataBlock* data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!device() || !CResFileManager::Inst || !CAnimationStreamingManager::Instance) return 0;
+  if (!bdaefuzz::NullDevice() || !CResFileManager::Inst || !CAnimationStreamingManager::Instance) return 0;
   std::vector<unsigned char> bytes = kestrtest::animationSampleAsset(std::vector<unsigned char>(data, data + size), false);
-  io::IReadFile* file = io::createMemoryReadFile(bytes.data(), static_cast<long>(bytes.size()), "fuzz.bdae", false);
-  {
-    CColladaDatabase db(file, false, nullptr);
+  bdaefuzz::WithDatabase(bytes, false, [](CColladaDatabase& db) {
     boost::intrusive_ptr<CAnimationBlock> block;
     if (db.getAnimationLibrary() &&
         CAnimationStreamingManager::Instance->getAnimationBlock(SAnimationBlockSearchKey(db, nullptr, 50), block)) {
       for (int i = 0; i < db.getAnimationLibrary()->getAnimationCount(); ++i) evaluate(db.getAnimationEx(i), block->getData());
     }
-  }
-  file->drop();
-  CResFileManager::Inst->unloadAll();
+  });
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DeviceServiceHooks.h"
+#include "BdaeFuzzInput.h"
 #include "IDevice.h"
 #include "collada/database/CColladaDatabase.h"
 #include "collada/animation/CColladaSceneNodeAnimator.h"
@@ -36,8 +37,6 @@ using namespace strova::collada;
 namespace {
 
 void ignore(const STriggeredEvent&, void*) {}
-
-IDevice* device();
 
 template <typename P>
 void applyForce(scene::ISceneNode* node) {
@@ -174,8 +173,8 @@ void walk(CColladaDatabase& db, uint32_t seed) {
   }
   // The scene with its animator, registered and drawn once, animated for a few frames
   // (across the clip's end, backwards, on every clip), then a node alone under its own root.
-  video::IVideoDriver* driver = device()->getVideoDriver();
-  scene::CSceneManager* smgr = device()->getSceneManager();
+  video::IVideoDriver* driver = bdaefuzz::NullDevice()->getVideoDriver();
+  scene::CSceneManager* smgr = bdaefuzz::NullDevice()->getSceneManager();
   if (CRootSceneNode* root = static_cast<CRootSceneNode*>(db.constructScene(driver, true))) {
     if (smgr) {
       smgr->getRootSceneNode()->addChild(root);
@@ -243,28 +242,16 @@ void walk(CColladaDatabase& db, uint32_t seed) {
   db.getResFile()->releaseRemovableBuffer(3);
 }
 
-IDevice* device() {
-  static IDevice* d = createDevice(video::EDT_NULL, core::dimension2d<int>(16, 16), 16, false, false, false, nullptr);
-  return d;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!device() || !CResFileManager::Inst) return 0;
+  if (!bdaefuzz::NullDevice() || !CResFileManager::Inst) return 0;
   // Relocation in place writes into the buffer.
   std::vector<unsigned char> bytes(data, data + size);
   // Which nodes the removal step takes: a hash of the input, so a result can be had again.
   uint32_t seed = 2166136261u;
   for (size_t i = 0; i < size; ++i) seed = (seed ^ data[i]) * 16777619u;
-  for (int inPlace = 0; inPlace < 2; ++inPlace) {
-    io::IReadFile* file = io::createMemoryReadFile(bytes.data(), static_cast<long>(bytes.size()), "fuzz.bdae", false);
-    {
-      CColladaDatabase db(file, inPlace == 1, nullptr);
-      walk(db, seed);
-    }
-    file->drop();
-    CResFileManager::Inst->unloadAll();
-  }
+  for (int inPlace = 0; inPlace < 2; ++inPlace)
+    bdaefuzz::WithDatabase(bytes, inPlace == 1, [seed](CColladaDatabase& db) { walk(db, seed); });
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BdaeFuzzInput.h"
 #include "IDevice.h"
 #include "collada/database/CColladaDatabase.h"
 #include "collada/file/CResFileManager.h"
@@ -68,22 +69,13 @@ void build(const CColladaDatabase& db, scene::CSceneManager* smgr) {
   CStrovaNewParticleSystemSceneNode::deleteSharedBuffer();
 }
 
-IDevice* device() {
-  static IDevice* d = createDevice(video::EDT_NULL, core::dimension2d<int>(16, 16), 16, false, false, false, nullptr);
-  return d;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!device() || !CResFileManager::Inst || !device()->getSceneManager()) return 0;
+  if (!bdaefuzz::NullDevice() || !CResFileManager::Inst || !bdaefuzz::NullDevice()->getSceneManager()) return 0;
   std::vector<unsigned char> bytes(data, data + size);
-  io::IReadFile* file = io::createMemoryReadFile(bytes.data(), static_cast<long>(bytes.size()), "fuzz.bdae", false);
-  {
-    CColladaDatabase db(file, false, nullptr);
-    if (db.getResFile()) build(db, device()->getSceneManager());
-  }
-  file->drop();
-  CResFileManager::Inst->unloadAll();
+  bdaefuzz::WithDatabase(bytes, false, [](CColladaDatabase& db) {
+    if (db.getResFile()) build(db, bdaefuzz::NullDevice()->getSceneManager());
+  });
   return 0;
 }
