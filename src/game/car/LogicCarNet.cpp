@@ -67,8 +67,10 @@ void LogicCar::HandleCarState(NetCarStruct& s) {
   v[7] = s.m_yawRate.GetValue();
   // A state with a value that is not a number, infinite or past the limit is dropped whole;
   // the yaw is an angle and only needs to be finite.
+  const float limits[8] = {NET_POSITION_LIMIT, NET_POSITION_LIMIT, NET_POSITION_LIMIT, NET_SPEED_LIMIT,
+                           NET_SPEED_LIMIT,    NET_SPEED_LIMIT,    0,                  NET_YAW_RATE_LIMIT};
   for (int i = 0; i < 8; ++i)
-    if (i == 6 ? !std::isfinite(v[i]) : !NetValueWithin(v[i], NET_STATE_LIMIT)) return;
+    if (i == 6 ? !std::isfinite(v[i]) : !NetValueWithin(v[i], limits[i])) return;
   const float x = v[0], z = v[2];
   if (x == 0 && z == 0) return;
   // The physics leaves the timer at 0 when a blend has run out, so 0 counts as no

@@ -4,8 +4,12 @@
 
 #include <cmath>
 
-// No track reaches this far and no car moves this fast: positions, speeds, yaw rates.
-const float NET_STATE_LIMIT = 1.0e6f;
+// No track reaches this far (units).
+const float NET_POSITION_LIMIT = 1.0e6f;
+// No car moves this fast (units a second: some 3900 km/h) or turns this fast (radians a
+// second); the physics runs away from a car handed such a speed.
+const float NET_SPEED_LIMIT = 1.0e5f;
+const float NET_YAW_RATE_LIMIT = 100.0f;
 // Sensor readings and steering are small numbers.
 const float NET_INPUT_LIMIT = 1000.0f;
 

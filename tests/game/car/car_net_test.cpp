@@ -134,6 +134,21 @@ TEST_F(CarNetTest, ANonFiniteOrFarOffStateIsRejectedWholeAndAHugeYawIsReduced) {
       cars.clear();
     }
   }
+  // Speeds and yaw rates have bounds of their own, far below the positions': a peer's
+  // speed of 4e5 units a second with a yaw rate of 4e5 made the physics run away.
+  const struct {
+    int member;
+    float value;
+  } pastOwnBound[] = {{3, 1.5e5f}, {4, -1.5e5f}, {5, 1.5e5f}, {7, 150.0f}, {7, -150.0f}};
+  for (const auto& c : pastOwnBound) {
+    RaceCar* car = remote(vector3df(10, 0, 10));
+    NetCarStruct s;
+    fill(s, vector3df(50, 0, 10), vector3df(3, 0, 0), 0.1f, 0);
+    static_cast<NetStructFloat*>(s.GetMember(c.member))->SetValue(c.value);
+    car->HandleCarState(s);
+    EXPECT_EQ(car->m_netCorrectionMs, -1) << c.member << " " << c.value;
+    cars.clear();
+  }
   RaceCar* car = remote(vector3df(10, 0, 10));
   NetCarStruct s;
   fill(s, vector3df(5000, 0, 10), vector3df(3, 0, 0), 1e30f, 0);
