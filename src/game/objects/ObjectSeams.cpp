@@ -4,6 +4,8 @@
 #include "game/career/SponsorMng.h"
 #include "game/career/TrophyManager.h"
 #include "game/camera/Camera.h"
+#include "game/car/RaceCar.h"
+#include "game/car/RaceCarSeams.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/scene/BaseScene.h"
@@ -12,6 +14,8 @@
 #include "game/profile/ProfileManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/CWeatherManager.h"
+#include "game/world/NavLineManager.h"
+#include "menu/RaceTypeInfo.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -135,6 +139,43 @@ float ObjectWorld::SponsorBonus(int kind) {
 
 void ObjectWorld::CountNitroPickup() {
   if (TrophyManager* trophies = TrophyManager::PeekInstance()) trophies->m_nitroPickups++;
+}
+
+int ObjectCars::Rank(RaceCar* car) { return seam::RaceCars().CurrentRank(car); }
+
+int ObjectCars::CollectedItems(RaceCar* car) { return seam::RaceCars().CollectedItems(car); }
+
+int ObjectCars::NavLine(LogicCar* car) { return car ? car->m_navLineIndex : 0; }
+
+float ObjectCars::DistanceWithPos(LogicCar* car, int line, int point, const vec& position) {
+  return car ? car->GetDistanceWithPos(line, point, position) : 0.0f;
+}
+
+strova::scene::ISceneNode* ObjectCars::SceneNode(LogicCar* car) { return car ? car->m_node : nullptr; }
+
+bool ObjectWorld::HasScene() { return Game::GetScene() != nullptr; }
+
+int ObjectWorld::GameTime() { return Game::s_pInstance ? Game::s_pInstance->GetTime() : 0; }
+
+int ObjectWorld::LapCount() { return Game::s_pInstance ? Game::s_pInstance->m_laps : 0; }
+
+Game::RaceInfo* ObjectWorld::RaceInfo() { return Game::s_pInstance ? &Game::s_pInstance->m_raceInfo : nullptr; }
+
+bool ObjectWorld::IsCareerEvent() { return Game::s_pInstance && Game::s_pInstance->m_raceFromEvent; }
+
+bool ObjectWorld::RaceTypeHasOutro() {
+  const int type = RaceType();
+  return type >= 0 && type < RACE_TYPE_COUNT && aRaceTypeInfoData[type].winOutro;
+}
+
+NavLineManager* ObjectWorld::NavLines() { return Game::GetNavLineMgr(); }
+
+void ObjectWorld::SetCutSceneCamera(const char* node, const char* clip, const char* upNode, CustomAnimator* animator) {
+  ScriptManager* scripts = Game::GetScriptMgr();
+  scripts->m_cutsceneCamNames[0] = node ? node : "";
+  scripts->m_cutsceneCamNames[1] = clip ? clip : "";
+  scripts->m_cutsceneCamNames[2] = upNode ? upNode : "";
+  scripts->m_cutsceneAnimator = animator;
 }
 
 namespace {

@@ -14,14 +14,25 @@
 // and profile managers, the string seam, and the script manager. Render thread only.
 #pragma once
 
+#include <vector>
+
 #include "core/SAllocator.h"
 #include "core/vector3d.h"
 #include "kestrbase/seam/WaitingNeighbour.h"
+#include "platform/hub/Game.h"
 
 class Camera;
+class CustomAnimator;
 class CustomSceneManager;
+class LogicCar;
+class NavLineManager;
 class RaceCar;
 struct CCollisionBody;
+namespace strova {
+namespace scene {
+class ISceneNode;
+}
+}  // namespace strova
 
 namespace seam {
 
@@ -54,6 +65,23 @@ class ObjectCars {
   virtual void AddCollectedCash(RaceCar*, float) { KESTR_SEAM_WAITING(); }
   // PhysicCar::GetCurrentSpeed.
   virtual float Speed(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  // The race chronometer's elapsed race time (Chronometer::GetElapsedRaceTime), ms.
+  virtual int RaceTime(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  // The current rank, 1 leading (the race car's values), and RaceCar::GetRankAsString.
+  virtual int Rank(RaceCar*);
+  virtual strova::core::stringc RankText(RaceCar*) { KESTR_SEAM_WAITING(); return {}; }
+  // The time-attack checkpoint counter and the lap reference time (ms).
+  virtual int CheckpointCounter(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual void SetCheckpointCounter(RaceCar*, int) { KESTR_SEAM_WAITING(); }
+  virtual int LapReferenceTime(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  // The collected-item count (read through the race car's values).
+  virtual int CollectedItems(RaceCar*);
+  virtual void SetCollectedItems(RaceCar*, int) { KESTR_SEAM_WAITING(); }
+  // The logic car's current navigation line slot, LogicCar::GetDistanceWithPos and its
+  // scene node (null for none); answered by the logic car itself.
+  virtual int NavLine(LogicCar* car);
+  virtual float DistanceWithPos(LogicCar* car, int line, int point, const vec& position);
+  virtual strova::scene::ISceneNode* SceneNode(LogicCar* car);
 };
 
 // The race world around the level objects.
@@ -121,6 +149,28 @@ class ObjectWorld {
   // CCollisionManager::SetDynamicWallCollisionState and SetDynamicFloorCollisionState.
   virtual void SwitchWallOn(const char* name);
   virtual void SwitchFloorOn(const char* name);
+
+  // What the checkpoints, collectibles and extra models read of the hub: the game clock
+  // (Game::GetTime, ms), whether a scene is current, the race's lap count, the race information block (null without a
+  // hub), the career-event flag, and the current race type's outro flag (byte 1 of its
+  // aRaceTypeInfoData row).
+  virtual bool HasScene();
+  virtual int GameTime();
+  virtual int LapCount();
+  virtual Game::RaceInfo* RaceInfo();
+  virtual bool IsCareerEvent();
+  virtual bool RaceTypeHasOutro();
+  // TrackScene::SortCarsByCollectedItems: the standings, and the player's 1-based place
+  // in them (-1 absent).
+  virtual std::vector<RaceCar*> SortCarsByCollectedItems(int& place) {
+    KESTR_SEAM_WAITING();
+    place = -1;
+    return {};
+  }
+  // The hub's navigation lines (made on first use).
+  virtual NavLineManager* NavLines();
+  // The script manager's cut-scene camera: node, clip and up-node names, and animator.
+  virtual void SetCutSceneCamera(const char* node, const char* clip, const char* upNode, CustomAnimator* animator);
 };
 
 ObjectCars& ObjCars();

@@ -2,6 +2,9 @@
 
 #include "game/objects/BonusPickups.h"
 #include "game/objects/BonusPower.h"
+#include "game/objects/CameraScript.h"
+#include "game/objects/Checkpoint.h"
+#include "game/objects/CollectibleItem.h"
 #include "game/objects/ObjectSeams.h"
 #include "game/objects/SceneObject.h"
 #include "game/objects/SceneProps.h"
@@ -35,13 +38,19 @@ BaseSceneObject* SceneObjectManager::MakeHandler(int type) {
     case 5: return new BonusCash();
     case 6: return new BonusEMP();
     case 7: return new BonusRage();
+    case 8: return new Checkpoint();
+    case 9: return new EliminationCheckPoint();
+    case 10: return new CollectibleItem();
     case 11: return new SceneObject(this);
     case 12: return new BreakableObject();
     case 13: return new AnimatedSceneObject();
     case 14: return new TriggerObject();
+    case 15: return new CustomSpline();
+    case 16: return new CustomTraffic();
     case 17: return new ControllableAnimatedSceneObject();
     case 18: return new JumpCamTrigger(this);
     case 19: return new JumpCamPosition();
+    case 20: return new CameraScript();
     case 21: return new SoundTrigger();
     case 22: return new SoundSwitch();
     case 23: return new WeatherTrigger();
@@ -52,6 +61,8 @@ BaseSceneObject* SceneObjectManager::MakeHandler(int type) {
 
 SceneObjectManager::SceneObjectManager() {
   for (int t = 0; t < SCENE_OBJECT_TYPE_COUNT; ++t) m_handlers[t] = MakeHandler(t);
+  // The checkpoints start without lap records until the race is known.
+  m_handlers[8]->SceneObjReset();
 }
 
 SceneObjectManager::~SceneObjectManager() {
@@ -121,6 +132,7 @@ bool SceneObjectManager::readRecords(strova::io::IReadFile* file) {
 void SceneObjectManager::LoadLevel(strova::io::IReadFile* file) {
   if (file) readRecords(file);
   for (int t = 0; t < SCENE_OBJECT_TYPE_COUNT; ++t) m_handlers[t]->SceneObjCreate(CreatedFlag(t), t);
+  ExtraBDAELoad();
 }
 
 void SceneObjectManager::SceneObjects_Update(int dt) {
@@ -150,6 +162,7 @@ void SceneObjectManager::SceneObjects_Reset() {
 void SceneObjectManager::SceneObjects_Release() {
   for (BaseSceneObject* handler : m_handlers)
     if (handler) handler->SceneObjRelease();
+  ExtraBDAEUnLoad();
 }
 
 const TrackObject* SceneObjectManager::levelRecord() const { return m_handlers[0]->SceneObjGetObject(0); }
