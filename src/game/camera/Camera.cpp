@@ -37,7 +37,7 @@ void Camera::ClearChaseState() {
 }
 
 void Camera::Camera_Create() {
-  seam::CamViews().ResetScript(this);
+  ResetScript();
   ClearChaseState();
   m_tiltFilter = vec();
   m_tilt = 0;
@@ -49,10 +49,10 @@ void Camera::Camera_Create() {
   m_raceCamState = RACE_CAM_CHASE;
   m_initPending = false;
   m_scriptIndex = 0;
-  m_freeCameraEnabled = true;
+  m_freeCamEnabled = true;
   m_firstFrame = true;
-  m_moveFactor = 0;
-  m_cursorMoveX = m_cursorMoveY = 0;
+  m_moveFactor[0] = m_moveFactor[1] = 0;
+  m_cursorMove[0] = m_cursorMove[1] = 0;
   Camera_Clean();
   Camera_Init();
 }
@@ -84,9 +84,9 @@ void Camera::Camera_Update(int dt) {
   switch (m_type) {
     case -2: UpdateSceneFileCamera(true); break;
     case 1: UpdateSceneFileCamera(false); break;
-    case 0: seam::CamViews().FreeCamera(this, dt, 0.3f, 0.2f); break;
-    case 5: seam::CamViews().FreeCamera(this, dt, 30.0f, 0.2f); break;
-    case 2: seam::CamViews().FirstPerson(this, dt); break;
+    case 0: Camera_UpdateFreeCamAxis(dt, 0.3f, 0.2f); break;
+    case 5: Camera_UpdateFreeCamAxis(dt, 30.0f, 0.2f); break;
+    case 2: Camera_UpdateFPSCam(dt); break;
     case 3:
     case 7:
       if (m_raceCamState == RACE_CAM_CRASH)
@@ -102,7 +102,7 @@ void Camera::Camera_Update(int dt) {
         if (LogicCar* car = seam::CamCars().Player(0)) m_node->setTarget(seam::CamCars().Position(car));
       }
       break;
-    case 9: seam::CamViews().Scripted(this, dt); break;
+    case 9: Camera_UpdateScript(dt); break;
     default: break;
   }
 }

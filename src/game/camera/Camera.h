@@ -2,7 +2,7 @@
 // set up by the camera row of the current menu, and each frame runs the view of its type:
 // the scene-file camera of the menus (and their animated transitions), the race chase
 // camera with its springs, shake and tilt, the crash camera, the look-at camera, and the
-// free, first-person and scripted views (CameraSeams.h).
+// free, first-person and scripted views (CameraScripted.cpp).
 //
 //   Camera* camera = new Camera(sceneAnimator);   // the scene makes it
 //   camera->Camera_Create();                       // reset, then set up for the menu
@@ -17,6 +17,7 @@
 
 #include <cstddef>
 
+#include "core/SAllocator.h"
 #include "core/aabbox3d.h"
 #include "core/quaternion.h"
 #include "core/vector3d.h"
@@ -25,6 +26,7 @@
 class CustomAnimator;
 class LogicCar;
 struct sCameraInfo;
+struct sCameraScriptInfo;
 
 namespace strova {
 namespace scene {
@@ -40,6 +42,18 @@ class Camera {
  public:
   typedef strova::core::vector3df vec;
   enum { RACE_CAM_CHASE = 0, RACE_CAM_CRASH = 1 };
+  // The scripted camera's current shot: a copy of a camera-script record. Kinds: 0 look-at
+  // camera, 1 race preset, 2 preview animation, 3 cut-scene model camera, 4 none.
+  struct ScriptShot {
+    int id = -1;
+    int kind = 4;
+    strova::core::stringc name;
+    int preset = 40;  // eCamPositions, 40 none
+    int time = -1;    // ms left
+    float blendFactor = 0;
+    bool flag = false;
+    int startPreset = -1;  // -1 none
+  };
   // A blend start: a preset row's values in order.
   struct BlendStart {
     float fov = 0, roll = 0;
@@ -74,6 +88,23 @@ class Camera {
   bool IsInViewFrustrum(const strova::core::aabbox3df& box) const;
   bool AddCollisionAnimator(strova::scene::ISceneNode* root, const char* nodeName, const vec& radius,
                             const vec& gravity, const vec& translation, float unused);
+
+  // Free, first-person and scripted views (CameraScripted.cpp).
+  void Camera_UpdateVecs();
+  void Camera_Move(float side, float up, float forward);
+  // Degrees.
+  void Camera_Rotate(float pitch, float yaw, float roll);
+  void Camera_UpdateFreeCamAxis(int dt, float moveSpeed, float turnSpeed);
+  void Camera_UpdateFPSCam(int dt);
+  void SetMoveFactor(float side, float forward);
+  void SetCursorMove(int x, int y);
+  // The shot back to none.
+  void ResetScript();
+  // From record 0 with the repeat flag cleared (the set-up of type 9).
+  void StartScript(int index);
+  void Camera_ChangeScript(int index);
+  void Camera_ChangeScript(const sCameraScriptInfo* record, int startPreset);
+  void Camera_UpdateScript(int dt);
 
   // Chase (CameraChase.cpp, CameraTilt.cpp).
   void Camera_UpdateRaceCam(int dt);
@@ -120,9 +151,11 @@ class Camera {
   bool m_firstFrame = false;
   bool m_initPending = false;
   int m_scriptIndex = 0;
-  bool m_freeCameraEnabled = true;
-  float m_moveFactor = 0;
-  float m_cursorMoveX = 0, m_cursorMoveY = 0;
+  bool m_scriptRepeat = false;
+  ScriptShot m_script;
+  bool m_freeCamEnabled = true;
+  float m_moveFactor[2] = {0, 0};  // side, forward
+  float m_cursorMove[2] = {0, 0};  // x, y: screen fractions
 
   vec m_lookAtPosition;
 
@@ -168,6 +201,10 @@ class Camera {
   vec ChooseLookAtPoint();
   void UpdateSceneFileCamera(bool transition);
   void AdvanceBlendClock(bool wasActive);
+  void SetUpShot(int startPreset);
+  // A shot's set-up runs the first frame of the next one: a shot that ends at once waits
+  // for the next frame instead of chaining within this one.
+  bool m_changingScript = false;
   // Chase steps.
   void ChaseHeading(LogicCar* car, const vec& position, float speed, float drift);
   vec ChaseOffset(LogicCar* car, float speed, float drift, int dt);

@@ -2,6 +2,7 @@
 
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
+#include "game/objects/SceneObjectManager.h"
 #include "game/objects/ScriptManager.h"
 #include "game/sound/SoundManager.h"
 #include "platform/hub/Game.h"
@@ -63,10 +64,15 @@ const char* CameraWorld::CutSceneAnimation() { return Game::GetScriptMgr()->m_cu
 const char* CameraWorld::CutSceneUpNode() { return Game::GetScriptMgr()->m_cutsceneCamNames[2].c_str(); }
 CustomAnimator* CameraWorld::CutSceneAnimator() { return Game::GetScriptMgr()->m_cutsceneAnimator; }
 
+bool CameraWorld::PadHeld(int mask) {
+  return Game::s_pInstance && Game::s_pInstance->IsGamePadButtonActive(GAMEPAD_ACTION_HELD, mask, 0);
+}
+
+SceneObjectManager* CameraWorld::SceneObjects() { return Game::GetSceneObjMgr(); }
+
 namespace {
 CameraCars* s_cars = nullptr;
 CameraWorld* s_world = nullptr;
-CameraViews* s_views = nullptr;
 }  // namespace
 
 CameraCars& CamCars() {
@@ -77,17 +83,11 @@ CameraWorld& CamWorld() {
   static CameraWorld game;
   return s_world ? *s_world : game;
 }
-CameraViews& CamViews() {
-  static CameraViews waiting;
-  return s_views ? *s_views : waiting;
-}
 void SetCameraCars(CameraCars* seam) { s_cars = seam; }
 void SetCameraWorld(CameraWorld* seam) { s_world = seam; }
-void SetCameraViews(CameraViews* seam) { s_views = seam; }
 void ResetCameraSeams() {
   s_cars = nullptr;
   s_world = nullptr;
-  s_views = nullptr;
 }
 
 }  // namespace seam

@@ -1,19 +1,18 @@
 // What the game camera reads and moves of its neighbours: the followed car (LogicCar,
 // RaceCar and their PhysicCar, built by the cars and physics), the race world around it
 // (the scene manager, the track's collision, the state, the sound, the script manager's
-// cut-scene, the device and control flags) and the free, first-person and scripted views
-// that share the camera's node.
+// cut-scene, the device and control flags, the game pad, the gyroscope look, the level's
+// scene objects and the current state's screen fade).
 //
 //   seam::SetCameraCars(&theCars);                 // whoever builds the cars
 //   LogicCar* car = seam::CamCars().Player(0);     // the camera's call site
 //   seam::ResetCameraSeams();                      // tests: back to the defaults
 //
-// With nothing installed, the car and view calls and the gyroscope and tilt flags are
-// waiting: they answer a neutral value (no car, zero vectors, false) and the
+// With nothing installed, the car calls, the gyroscope flags and the fade are waiting: they answer a neutral value (no car, zero vectors, false) and the
 // first call to each neighbour is logged by name. The world calls that reach something
 // built answer from it: the hub's scene manager, the track's collision manager, the
 // current state, the hub's sound manager, the track catalogue, the hub's track row and the
-// script manager's cut-scene.
+// script manager's cut-scene, the hub's game pad and the scene object manager.
 // Render thread only.
 #pragma once
 
@@ -25,6 +24,7 @@
 class Camera;
 class CustomAnimator;
 class LogicCar;
+class SceneObjectManager;
 
 namespace strova {
 namespace scene {
@@ -123,31 +123,23 @@ class CameraWorld {
   virtual const char* CutSceneAnimation();
   virtual const char* CutSceneUpNode();
   virtual CustomAnimator* CutSceneAnimator();
-};
-
-// The free, first-person and scripted views on the camera's node.
-class CameraViews {
- public:
-  virtual ~CameraViews() {}
-  // Camera::Camera_UpdateVecs: the orientation vectors from the node.
-  virtual void UpdateVecs(Camera*) { KESTR_SEAM_WAITING(); }
-  // The free camera's frame: move units and turn degrees per millisecond.
-  virtual void FreeCamera(Camera*, int /*dt*/, float /*move*/, float /*turn*/) { KESTR_SEAM_WAITING(); }
-  virtual void FirstPerson(Camera*, int /*dt*/) { KESTR_SEAM_WAITING(); }
-  // The script record back to none.
-  virtual void ResetScript(Camera*) { KESTR_SEAM_WAITING(); }
-  // The scripted camera: the out-of-records flag cleared and record index started, and
-  // its frame.
-  virtual void StartScript(Camera*, int /*index*/) { KESTR_SEAM_WAITING(); }
-  virtual void Scripted(Camera*, int /*dt*/) { KESTR_SEAM_WAITING(); }
+  // The pad-0 held-action word has the bit (GamePadManager::IsGamePadButtonActive with
+  // action word 1).
+  virtual bool PadHeld(int mask);
+  // The gyroscope drives the first-person look: then true with the change of its pitch
+  // and yaw readings since the previous ones.
+  virtual bool GyroscopeLook(float& /*pitchChange*/, float& /*yawChange*/) { KESTR_SEAM_WAITING(); return false; }
+  // The level's scene objects (the camera-script records, the extra models).
+  virtual SceneObjectManager* SceneObjects();
+  // The current state's FadeEffect: its state value (-1 without one) and FadeEffect::fade.
+  virtual int FadeState() { KESTR_SEAM_WAITING(); return -1; }
+  virtual void Fade(int /*colour*/, int /*durationMs*/, int /*flag*/, bool /*last*/) { KESTR_SEAM_WAITING(); }
 };
 
 CameraCars& CamCars();
 CameraWorld& CamWorld();
-CameraViews& CamViews();
 void SetCameraCars(CameraCars*);
 void SetCameraWorld(CameraWorld*);
-void SetCameraViews(CameraViews*);
 void ResetCameraSeams();
 
 }  // namespace seam

@@ -70,7 +70,7 @@ void Camera::Camera_SetUp(eCameraType type, bool storeType, const char* nodeName
     case 0:
       m_node = Camera_CreateCam();
       if (m_node) m_node->setUpVector(DEFAULT_UP);
-      seam::CamViews().UpdateVecs(this);
+      Camera_UpdateVecs();
       break;
     case 2: m_node = Camera_CreateCam(); break;
     case 4:
@@ -83,7 +83,7 @@ void Camera::Camera_SetUp(eCameraType type, bool storeType, const char* nodeName
         m_node->setUpVector(DEFAULT_UP);
         m_node->setPosition(vec(0, 1000, 0));
       }
-      seam::CamViews().UpdateVecs(this);
+      Camera_UpdateVecs();
       farValue = 100000.0f;
       break;
     case 6:
@@ -113,7 +113,7 @@ void Camera::Camera_SetUp(eCameraType type, bool storeType, const char* nodeName
       if (m_node) m_node->setFOV(70 * cameramath::kDegToRad);
       ResetCam();
       break;
-    case 9: seam::CamViews().StartScript(this, 0); break;
+    case 9: StartScript(0); break;
     case -2: {
       const int row = m_transitionInfo ? static_cast<int>(m_transitionInfo - aCamInfoData) : -1;
       if (row == 16 || row == 17 || row == 20 || row == 22) world.Play2D(626);

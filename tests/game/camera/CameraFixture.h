@@ -126,6 +126,27 @@ class RecordingWorld : public seam::CameraWorld {
   const char* CutSceneAnimation() override { return cutSceneAnim.c_str(); }
   const char* CutSceneUpNode() override { return cutSceneUp.c_str(); }
   CustomAnimator* CutSceneAnimator() override { return cutSceneAnimator; }
+  // The pad's held word, the gyroscope look, the level's objects and the fade.
+  int held = 0;
+  bool gyroLook = false;
+  float gyroPitch = 0, gyroYaw = 0;
+  SceneObjectManager* objects = nullptr;
+  int fadeState = -1;
+  std::vector<int> fades;  // the durations asked
+  bool PadHeld(int mask) override { return (held & mask) != 0; }
+  bool GyroscopeLook(float& pitch, float& yaw) override {
+    pitch = gyroPitch;
+    yaw = gyroYaw;
+    return gyroLook;
+  }
+  SceneObjectManager* SceneObjects() override { return objects; }
+  int FadeState() override { return fadeState; }
+  void Fade(int colour, int ms, int flag, bool last) override {
+    EXPECT_EQ(colour, 0);
+    EXPECT_EQ(flag, 1);
+    EXPECT_FALSE(last);
+    fades.push_back(ms);
+  }
 };
 
 // Column 0 (race kind) and 4 (camera row) of every menu.
@@ -133,17 +154,6 @@ class TestMenus : public seam::MenuData {
  public:
   int raceKind = 2, cameraRow = 11;
   int aMenuData(int, int column) override { return column == 0 ? raceKind : column == 4 ? cameraRow : 0; }
-};
-
-class RecordingViews : public seam::CameraViews {
- public:
-  std::vector<std::string> calls;
-  void UpdateVecs(Camera*) override { calls.push_back("vecs"); }
-  void FreeCamera(Camera*, int, float move, float) override { calls.push_back("free " + std::to_string(move)); }
-  void FirstPerson(Camera*, int) override { calls.push_back("first person"); }
-  void ResetScript(Camera*) override { calls.push_back("reset script"); }
-  void StartScript(Camera*, int index) override { calls.push_back("script " + std::to_string(index)); }
-  void Scripted(Camera*, int) override { calls.push_back("scripted"); }
 };
 
 // A camera node of a scene file (type "daec").
@@ -169,7 +179,6 @@ class CameraTest : public ::testing::Test {
     world.smgr = smgr;
     seam::SetCameraCars(&cars);
     seam::SetCameraWorld(&world);
-    seam::SetCameraViews(&views);
     seam::SetMenus(&menus);
     Camera::SetRandomSeed(1);
   }
@@ -200,7 +209,6 @@ class CameraTest : public ::testing::Test {
   CustomSceneManager* smgr = nullptr;
   RecordingCars cars;
   RecordingWorld world;
-  RecordingViews views;
   TestMenus menus;
   std::unique_ptr<Camera> camera;
 };

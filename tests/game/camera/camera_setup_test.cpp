@@ -54,7 +54,6 @@ TEST_F(CameraSetUpTest, EachTypeCreatesItsNodeWithItsClipPlanesAndFieldOfView) {
   const float defaultFov = strova::scene::CCameraSceneNode(-1, {}, {0, 0, 1}, false).getFOV();
   for (const SetUpCase& c : cases) {
     SCOPED_TRACE(c.type);
-    views.calls.clear();
     makeCamera()->Camera_SetUp(c.type, true, nullptr, nullptr, nullptr, nullptr, nullptr, false);
     strova::scene::ICameraSceneNode* node = camera->GetCameraNode();
     ASSERT_NE(node, nullptr);
@@ -65,7 +64,12 @@ TEST_F(CameraSetUpTest, EachTypeCreatesItsNodeWithItsClipPlanesAndFieldOfView) {
     EXPECT_FLOAT_EQ(node->getFarValue(), c.farValue);
     EXPECT_NEAR(node->getFOV(), c.fovDegrees ? c.fovDegrees * kDeg : defaultFov, 1e-6);
     EXPECT_EQ(camera->m_type, c.type == 7 ? 3 : c.type);
-    EXPECT_EQ(!views.calls.empty() && views.calls[0] == "vecs", c.vecs);
+    if (c.vecs) {
+      // The free cameras take their orientation vectors from the node.
+      const vector3df look = node->getTarget() - node->getPosition();
+      EXPECT_LT(camera->m_forward.getDistanceFrom(vector3df(look).normalize()), 1e-6f);
+      EXPECT_EQ(camera->m_up, vector3df(0, 1, 0));
+    }
     EXPECT_EQ(createdCameras(), 1);
   }
   camera.reset();
@@ -77,9 +81,10 @@ TEST_F(CameraSetUpTest, TheOverviewCameraStartsHighAndTheScriptedOneStartsRecord
   makeCamera()->Camera_SetUp(5, true, nullptr, nullptr, nullptr, nullptr, nullptr, false);
   EXPECT_EQ(camera->GetCameraNode()->getPosition(), vector3df(0, 1000, 0));
   EXPECT_EQ(camera->GetCameraNode()->getUpVector(), vector3df(0, 1, 0));
-  views.calls.clear();
   camera->Camera_SetUp(9, true, nullptr, nullptr, nullptr, nullptr, nullptr, false);
-  EXPECT_EQ(views.calls, std::vector<std::string>{"script 0"});
+  // Without camera-script records the script has no shot and stays idle.
+  EXPECT_EQ(camera->m_script.kind, 4);
+  EXPECT_TRUE(camera->m_scriptRepeat);
   EXPECT_EQ(camera->GetCameraNode(), nullptr);  // the script supplies it
   EXPECT_EQ(createdCameras(), 0);
 }
@@ -196,12 +201,10 @@ TEST_F(CameraSetUpTest, AnEndedAnimationIsReportedEveryFrame) {
   camera->Camera_Update(16);
   EXPECT_TRUE(world.animEnds.empty());
   for (const int type : {0, 5, 2, 9}) {
-    views.calls.clear();
     camera->m_type = type;
     camera->Camera_Update(16);
-    ASSERT_EQ(views.calls.size(), 1u);
   }
-  EXPECT_EQ(views.calls[0], "scripted");
+  EXPECT_TRUE(world.animEnds.empty());
 }
 
 TEST_F(CameraSetUpTest, PresetSixHidesThePlayersCarOnlyOnceNoBlendRuns) {
@@ -232,7 +235,6 @@ TEST_F(CameraSetUpTest, PresetSixHidesThePlayersCarOnlyOnceNoBlendRuns) {
 
 TEST_F(CameraSetUpTest, WaitingNeighboursAnswerNeutrallyAndAreLoggedOnce) {
   seam::SetCameraCars(nullptr);
-  seam::SetCameraViews(nullptr);
   kestrtest::EngineLogCapture log;
   menus.cameraRow = 11;
   makeCamera()->Camera_Create();
@@ -240,7 +242,6 @@ TEST_F(CameraSetUpTest, WaitingNeighboursAnswerNeutrallyAndAreLoggedOnce) {
   camera->Camera_Update(16);
   EXPECT_NE(camera->GetCameraNode(), nullptr);
   EXPECT_EQ(log.count("CameraCars is not built yet", "Seam"), 1);
-  EXPECT_EQ(log.count("CameraViews is not built yet", "Seam"), 1);
 }
 
 }  // namespace
