@@ -61,4 +61,35 @@ extern const char* const AnimatedLitVertex;
 extern const char* const AnimatedTexturedVertex;
 extern const char* const AnimatedTexturedFragment;
 
+// The race's cut-scene models (the game's extra models): top-level nodes, each placed by
+// position and rotation keys at ExtraKeyTimes (ms, linear), the camera nodes holding
+// camera "cam" (60 degrees, aspect 1.5, near 10, far 100000), and named clips over the
+// keyed range. Positions are world units, rotations quaternions x, y, z, w.
+namespace extra {
+const int32_t ClipEnd = 2000;
+const int32_t KeyTimes[3] = {0, 1000, 2000};
+}  // namespace extra
+
+struct SExtraNode {
+  std::string Name;
+  float Positions[9];  // one point per key
+  float Rotations[12];  // one quaternion per key
+  bool Camera = false;
+};
+
+struct SExtraModel {
+  std::string File;
+  std::vector<SExtraNode> Nodes;
+  std::vector<std::string> Clips;  // each over 0 .. ClipEnd
+};
+
+// The six models the race loads: "relative_cam.bdae" (camera "relative_cam", up node
+// "relative_up", clip "camangle1"), "carstart.bdae" ("racestart_cam", "racestart_anim"),
+// "countdownintro.bdae" ("countdown_cam", "UpVector", "countdown_anim"), "outro.bdae" and
+// "outronowin.bdae" (camera "outro_cam", car node "outro_car" with its up node "UpNode",
+// clips "outro_anim" and "outrocar_anim"; the car drives along x while turning about y,
+// its up node leaning over it) and "anim_1to6.bdae" (one node "rank", clip "rank_anim").
+std::vector<SExtraModel> extraModels();
+std::vector<unsigned char> extraModelBytes(const SExtraModel& model);
+
 }  // namespace kestrtest

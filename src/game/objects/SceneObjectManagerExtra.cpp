@@ -116,7 +116,8 @@ void SceneObjectManager::ExtraBDAEChangeCam(int e, const char* clip, bool loop, 
 void SceneObjectManager::ExtraBDAELaunchCutSceneCam(int e) {
   if (!validExtra(e)) return;
   const sExtraBdaeInfo& info = aEXTRA_BDAE[e];
-  seam::ObjWorld().SetCutSceneCamera(info.m_camNode, info.m_camAnim, info.m_camUpNode, m_extraAnimators[e]);
+  auto text = [](const char* name) { return name ? name : ""; };
+  seam::ObjWorld().SetCutSceneCamera(text(info.m_camNode), text(info.m_camAnim), text(info.m_camUpNode), m_extraAnimators[e]);
 }
 
 void SceneObjectManager::ExtraBDAEUpdateCar(int e, LogicCar* car, const quat& r) {
