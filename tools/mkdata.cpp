@@ -25,6 +25,7 @@
 #include "support/MenuSamples.h"
 #include "support/SwfcoreEffectsWriter.h"
 #include "support/AbcSample.h"
+#include "support/AnimatedAssetWriter.h"
 #include "support/ScriptSample.h"
 #include "support/ShadowVolumeEffectWriter.h"
 #include "support/StringPackWriter.h"
@@ -180,6 +181,9 @@ void writeSampleLevelObjects(const std::string& folder) {
   kestrtest::writeWholeFile(folder + "sample_objects.bin", kestrtest::sampleLevelObjectBytes(track));
   for (const kestrtest::SSampleLevelFile& file : kestrtest::sampleLevelObjectFiles())
     kestrtest::writeWholeFile(folder + file.Name, file.Bytes);
+  // The race's cut-scene models: orbit, start, countdown, the two outros and the ranks.
+  for (const kestrtest::SExtraModel& model : kestrtest::extraModels())
+    kestrtest::writeWholeFile(folder + model.File, kestrtest::extraModelBytes(model));
 }
 
 // The sample track "sample.track" (track id 1) with its level zip, collision, nitro line

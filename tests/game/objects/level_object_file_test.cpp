@@ -9,6 +9,8 @@
 #include <string>
 
 #include "support/LevelObjectWriter.h"
+#include "game/objects/CameraScript.h"
+#include "game/objects/Checkpoint.h"
 #include "game/objects/ObjectsFixture.h"
 #include "io/CMemoryWriteFile.h"
 
@@ -223,14 +225,32 @@ TEST_F(ObjectsTest, TheShippedSampleLevelObjectsReadInPython3AndInTheManager) {
   ASSERT_EQ(std::system(("python3 " + script + " " + path + " " + out).c_str()), 0);
   std::ifstream in(out);
   const std::string types((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(types, "0 1 1 5 4 12 11 14 21 23 18 19");
+  EXPECT_EQ(types, "0 1 1 5 4 12 11 14 21 23 18 19 8 8 8 10 10 10 10 20 20 20 16");
   std::ifstream file(path, std::ios::binary);
   load(std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
   EXPECT_STREQ(manager->GetSkyTexture(), "sky.tga");
   EXPECT_STREQ(manager->GetAmbiantSound(), "amb_wind");
   EXPECT_FALSE(manager->IsOppositeSideDriving());
-  const int counts[][2] = {{1, 2}, {4, 1}, {5, 1}, {11, 1}, {12, 1}, {14, 1}, {18, 1}, {19, 1}, {21, 1}, {23, 1}};
+  const int counts[][2] = {{1, 2}, {4, 1},  {5, 1},  {8, 3},  {10, 4}, {11, 1}, {12, 1},
+                           {14, 1}, {16, 1}, {18, 1}, {19, 1}, {20, 3}, {21, 1}, {23, 1}};
   for (const auto& c : counts) EXPECT_EQ(manager->GetObj(c[0])->SceneObjGetCount(), c[1]) << "type " << c[0];
   EXPECT_EQ(manager->GetObj(1)->SceneObjGetAttributeInt(1, 2), 3000) << "the second nitro's respawn";
   EXPECT_STREQ(manager->GetObj(12)->SceneObjGetAttributeString(0, 1), "Objects\\Crate.bdae");
+  // The track preview's three shots: look-at, a blend to preset 4 from preset 1, the
+  // scene file's preview camera.
+  const CameraScript* shots = static_cast<const CameraScript*>(manager->GetObj(20));
+  const int kinds[3] = {0, 1, 2}, presets[3] = {1, 4, 3}, starts[3] = {1, -1, -1};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(shots->GetCameraScript(i), nullptr);
+    EXPECT_EQ(shots->GetCameraScript(i)->m_id, i + 1);
+    EXPECT_EQ(shots->GetCameraScript(i)->m_kind, kinds[i]);
+    EXPECT_EQ(shots->GetCameraScript(i)->m_preset, presets[i]);
+    EXPECT_EQ(shots->GetCameraScript(i)->m_startPreset, starts[i]);
+  }
+  EXPECT_FLOAT_EQ(shots->GetCameraScript(1)->m_blendRatio, 0.5f);
+  EXPECT_STREQ(shots->GetCameraScript(2)->m_name.c_str(), "trackpreview");
+  const Checkpoint* checkpoints = static_cast<const Checkpoint*>(manager->GetObj(8));
+  for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(checkpoints->Order(i), static_cast<int>(i) + 1);
+  for (unsigned i = 0; i < 4; ++i) EXPECT_STREQ(manager->GetObj(10)->SceneObjGetAttributeString(i, 10), "CENTER_ROUTE");
+  EXPECT_STREQ(manager->GetObj(16)->SceneObjGetAttributeString(0, 0), "traffic_a");
 }

@@ -3,6 +3,8 @@
 #include "../AssetSceneWriter.h"
 #include "../LevelObjectWriter.h"
 
+#include <string>
+
 namespace kestrtest {
 
 namespace {
@@ -57,13 +59,48 @@ std::vector<uint8_t> sampleLevelObjectBytes(const SampleTrackGeometry& track) {
   level.record(18, "jump01", above(track, 5, 0.0f)).text(0, "").integer(1, 0).integer(2, 0).integer(3, 0)
       .integer(4, 4000).integer(5, 250).integer(6, 1);
   level.record(19, "jumpcam01", above(track, 7, 400.0f)).text(0, "").integer(1, 1);
+  // Three checkpoints a lap, in order along the loop: unused, wide, respawn none, model,
+  // two animations, two unused, pick-up sound, order.
+  const unsigned checkpoints[3] = {P::Checkpoint1, P::Checkpoint2, P::Checkpoint3};
+  for (int order = 1; order <= 3; ++order)
+    level.record(8, "checkpoint0" + std::to_string(order), above(track, checkpoints[order - 1], 0.0f), {0, 0, 0}, MODEL_SCALE)
+        .integer(0, 0).boolean(1, order == 3).integer(2, -1).text(3, "Objects\\Checkpoint.bdae").text(4, "").text(5, "")
+        .integer(6, 0).integer(7, 0).text(8, "checkpoint").integer(9, order);
+  // The collector's items on the centre route: unused, pinned, respawn none, model, four
+  // animations, unused, pick-up sound, line.
+  for (unsigned k = 0; k < 4; ++k) {
+    level.record(10, "collect0" + std::to_string(k + 1), above(track, P::Collectible1 + 4 * k), {0, 0, 0}, MODEL_SCALE)
+        .integer(0, 0).boolean(1, false).integer(2, -1).text(3, "Objects\\Collectible.bdae");
+    for (uint8_t a = 4; a <= 8; ++a) level.text(a, "");
+    level.text(9, "collect_pick").text(10, "CENTER_ROUTE");
+  }
+  // The track preview's shots: a look-at shot, a blend to chase preset 4 (from preset 1,
+  // which the first shot names), and the scene file's "PreviewCam_node" on its
+  // "trackpreview" clip. Unused, id, name, look-at, preset, preview, unused, ms, blend %,
+  // unused, start the next shot from this one's preset.
+  struct {
+    int id;
+    const char* name;
+    bool lookAt, preset, preview;
+    int ms, blend;
+    bool startHere;
+  } const shots[] = {{1, "1", true, true, false, 3000, 0, true},
+                     {2, "4", false, true, false, 4000, 50, false},
+                     {3, "trackpreview", false, false, true, 6000, 0, false}};
+  for (const auto& shot : shots)
+    level.record(20, "camscript0" + std::to_string(shot.id), {0, 0, 0}).text(0, "").integer(1, shot.id).text(2, shot.name)
+        .boolean(3, shot.lookAt).boolean(4, shot.preset).boolean(5, shot.preview).integer(6, 0).integer(7, shot.ms)
+        .integer(8, shot.blend).integer(9, 0).boolean(10, shot.startHere);
+  // The traffic line: line, at most three cars, model 1, despawned at its end.
+  level.record(16, "traffic_a_settings", {0, 0, 0}).text(0, "traffic_a").integer(1, 3).integer(2, 1).boolean(3, true);
   return level.bytes();
 }
 
 std::vector<SSampleLevelFile> sampleLevelObjectFiles() {
   const std::vector<unsigned char> model = assetSceneBytes(SAssetScene());
   std::vector<SSampleLevelFile> files;
-  for (const char* name : {"nitro.bdae", "cash.bdae", "powerpad.bdae", "crate.bdae", "sign.bdae"})
+  for (const char* name :
+       {"nitro.bdae", "cash.bdae", "powerpad.bdae", "crate.bdae", "sign.bdae", "checkpoint.bdae", "collectible.bdae"})
     files.push_back({name, model});
   const uint8_t texture[3] = {250, 120, 30};
   files.push_back({"tex.tga", solidTga(texture)});

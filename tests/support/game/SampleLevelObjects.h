@@ -10,7 +10,15 @@
 //   link 7, box 200 x 120, chance 100 %);
 //   a sound trigger ("horn01", sound "horn", any speed), a weather trigger ("rain01", rain,
 //   radius 300) and a jump trigger ("jump01", radius 250, jump camera 1) with its camera
-//   position ("jumpcam01", id 1).
+//   position ("jumpcam01", id 1);
+//   three checkpoints ("checkpoint01" to "checkpoint03", orders 1 to 3, the third wide,
+//   "Objects\Checkpoint.bdae", sound "checkpoint");
+//   four collectible items ("collect01" to "collect04") on "CENTER_ROUTE",
+//   "Objects\Collectible.bdae", sound "collect_pick";
+//   three camera-script shots: a look-at shot (id 1, 3000 ms, the next shot starts from
+//   preset 1), a half blend to chase preset 4 (id 2, 4000 ms) and "PreviewCam_node" on
+//   "trackpreview" (id 3, 6000 ms);
+//   the traffic settings of "traffic_a" (three cars, model 1, despawned at its end).
 //
 //   kestrtest::SampleTrackGeometry track;
 //   std::vector<uint8_t> level = kestrtest::sampleLevelObjectBytes(track);
@@ -32,6 +40,7 @@ namespace kestrtest {
 // Centre-line points the sample objects stand on, by index into track.centre().
 struct SSampleObjectPlaces {
   static const unsigned Nitro1 = 2, Nitro2 = 6, Cash = 10, Pad = 14, Crate = 18, Sign = 22;
+  static const unsigned Checkpoint1 = 8, Checkpoint2 = 16, Checkpoint3 = 30, Collectible1 = 12;
 };
 
 std::vector<uint8_t> sampleLevelObjectBytes(const SampleTrackGeometry& track);
