@@ -1,9 +1,14 @@
 // The scripted camera over the level's camera-script records: records in order, then from
 // record 2 again with twice their times, the fade asked on every frame of a shot's last
 // 200 ms, preset shots blending from the shot before; and the free and first-person
-// cameras flown by pad keys, cursor moves and move factors against glm's rotations.
+// cameras flown by pad keys, cursor moves and move factors against glm's rotations and
+// look-at.
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -34,6 +39,18 @@ glm::vec3 g(const vector3df& v) { return glm::vec3(v.X, v.Y, v.Z); }
 glm::vec3 look(float yaw, float pitch) {
   return glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0)) *
          glm::vec3(0, 0, 1);
+}
+
+// How far the node's view matrix is from glm's look-at of the eye and target. The engine's
+// view looks down +z: glm's right-handed look-at with its depth row turned round.
+float viewError(strova::scene::ICameraSceneNode* node, const glm::vec3& eye, const glm::vec3& target) {
+  node->updateAbsolutePosition(false);
+  node->onRegisterSceneNode();
+  glm::mat4 view = glm::lookAtRH(eye, target, glm::vec3(0, 1, 0));
+  for (int c = 0; c < 4; ++c) view[c][2] = -view[c][2];
+  float error = 0;
+  for (int i = 0; i < 16; ++i) error = std::max(error, std::fabs(node->getViewMatrix().pointer()[i] - glm::value_ptr(view)[i]));
+  return error;
 }
 
 class ScriptedCameraTest : public CameraTest {
@@ -183,6 +200,7 @@ TEST_F(CameraTest, TheFreeCameraFliesByThePadKeysOnlyWhileEnabled) {
     camera->Camera_Update(50);
     EXPECT_LT(glm::distance(g(node->getPosition()), eye), 1e-3f);
     EXPECT_LT(glm::distance(glm::normalize(g(node->getTarget() - node->getPosition())), look(yaw, pitch)), 1e-5f);
+    EXPECT_LT(viewError(node, eye, eye + look(yaw, pitch) * 100.0f), 2e-3f);
   }
   camera->m_freeCamEnabled = false;
   world.held = 1;
@@ -211,6 +229,7 @@ TEST_F(CameraTest, TheFirstPersonCameraLooksByCursorAndMovesByItsFactors) {
   const glm::vec3 eye = glm::vec3(10, 50, 20) + ahead * (0.5f * 40 * 0.5f) + glm::normalize(side) * (0.5f * 40 * -1.0f);
   EXPECT_LT(glm::distance(g(node->getPosition()), eye), 1e-3f);
   EXPECT_LT(glm::distance(g(node->getTarget()), eye + view), 1e-3f);
+  EXPECT_LT(viewError(node, eye, eye + view), 2e-3f);
   EXPECT_EQ(camera->m_cursorMove[0], 0.0f);
   // Pitches past 88 degrees either way are held there.
   camera->SetMoveFactor(0, 0);
