@@ -11,6 +11,8 @@
 #include <string>
 
 #include "engine/collada/AssetGLFixture.h"
+#include "game/camera/Camera.h"
+#include "game/camera/CameraFixture.h"
 #include "game/objects/ObjectsFixture.h"
 #include "game/render/CustomAnimator.h"
 #include "game/render/CustomSceneManager.h"
@@ -30,6 +32,8 @@ using core::vector3df;
 
 struct ExtraWorld : objtest::WorldDouble {
   CustomSceneManager* smgr = nullptr;
+  Camera* camera = nullptr;
+  Camera* GetCamera() override { return camera; }
   std::string cutScene[3];
   CustomAnimator* cutSceneAnimator = nullptr;
   CustomSceneManager* SceneManager() override { return smgr; }
@@ -141,6 +145,30 @@ TEST_F(ExtraBdaeGLTest, ActivationPlacesTheModelAndTheStartModelHandsItsCameraTo
   EXPECT_EQ(world.cutScene[2], "");
   EXPECT_EQ(world.cutSceneAnimator, objects->ExtraBDAEGetAnimator(EXTRA_BDAE_CAR_START));
   EXPECT_TRUE(objects->ExtraBDAEGetAnimator(EXTRA_BDAE_OUTRO)->hasAnimation("outrocar_anim"));
+}
+
+TEST_F(ExtraBdaeGLTest, TheGameCameraFollowsAModelsCameraNodeOnItsClip) {
+  load(0);
+  cameratest::RecordingWorld cameraWorld;
+  cameraWorld.smgr = game;
+  seam::SetCameraWorld(&cameraWorld);
+  std::unique_ptr<Camera> camera(new Camera(nullptr));
+  world.camera = camera.get();
+  objects->ExtraBDAEActivate(EXTRA_BDAE_OUTRO, vector3df(0, 0, 0), quaternion());
+  objects->ExtraBDAEChangeCam(EXTRA_BDAE_OUTRO, "outro_anim", false, false);
+  EXPECT_EQ(camera->m_type, 1) << "the type is stored unless kept";
+  scene::ICameraSceneNode* node = camera->GetCameraNode();
+  ASSERT_NE(node, nullptr);
+  EXPECT_FALSE(camera->m_ownsNode) << "the model's own camera, not a made one";
+  EXPECT_EQ(node->getType(), scene::makeSceneNodeType('d', 'a', 'e', 'c'));
+  // Halfway through the clip the camera stands at its middle key.
+  animate(0);
+  animate(1000);
+  const int t = kestrtest::extra::ClipEnd - objects->ExtraBDAEGetAnimator(EXTRA_BDAE_OUTRO)->getTimeLeft();
+  EXPECT_EQ(t, 1000);
+  EXPECT_LT(node->getAbsolutePosition().getDistanceFrom(vector3df(0, 250, -700)), 0.05f);
+  camera.reset();
+  seam::ResetCameraSeams();
 }
 
 TEST_F(ExtraBdaeGLTest, TheOutroCarFollowsTheAnimatedCarNodeTurnedUpItsUpNode) {
