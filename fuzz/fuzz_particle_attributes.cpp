@@ -13,12 +13,33 @@ using namespace strova;
 
 namespace {
 
-const char* const Names[] = {"Name",          "Visible",       "GlobalParticles", "ParticleWidth", "ParticleHeight",
-                             "Emitter",       "Box",           "Direction",       "MinParticlesPerSecond",
-                             "MaxParticlesPerSecond",          "MinStartColor",   "MaxStartColor", "MinLifeTime",
-                             "MaxLifeTime",   "MaxAngleDegrees", "Affector",      "TargetColor",   "FadeOutTime",
-                             "Gravity",       "TimeForceLost", "TargetSize",      "Variation",     "GrowForTime",
-                             "FadeForTime",   "SpinTime",      "Scale",           "Position"};
+const char* const Names[] = {"Name",
+                             "Visible",
+                             "GlobalParticles",
+                             "ParticleWidth",
+                             "ParticleHeight",
+                             "Emitter",
+                             "Box",
+                             "Direction",
+                             "MinParticlesPerSecond",
+                             "MaxParticlesPerSecond",
+                             "MinStartColor",
+                             "MaxStartColor",
+                             "MinLifeTime",
+                             "MaxLifeTime",
+                             "MaxAngleDegrees",
+                             "Affector",
+                             "TargetColor",
+                             "FadeOutTime",
+                             "Gravity",
+                             "TimeForceLost",
+                             "TargetSize",
+                             "Variation",
+                             "GrowForTime",
+                             "FadeForTime",
+                             "SpinTime",
+                             "Scale",
+                             "Position"};
 const size_t NameCount = sizeof(Names) / sizeof(Names[0]);
 
 float number(FuzzInputReader& in) { return static_cast<float>(in.number()); }

@@ -7,8 +7,7 @@ namespace scene {
 
 CParticleAttractionAffector::CParticleAttractionAffector(const core::vector3df& point, float speed, bool attract,
                                                          bool affectX, bool affectY, bool affectZ)
-    : Point(point), Speed(speed), AffectX(affectX), AffectY(affectY), AffectZ(affectZ), Attract(attract),
-      LastTime(0) {}
+    : Point(point), Speed(speed), AffectX(affectX), AffectY(affectY), AffectZ(affectZ), Attract(attract), LastTime(0) {}
 
 void CParticleAttractionAffector::affect(uint32_t now, SParticle* particles, uint32_t count) {
   if (LastTime == 0) {

@@ -9,8 +9,8 @@ namespace scene {
 
 CParticleBoxEmitter::CParticleBoxEmitter(const core::aabbox3df& box, const core::vector3df& direction,
                                          uint32_t minParticlesPerSecond, uint32_t maxParticlesPerSecond,
-                                         video::SColor minStartColor, video::SColor maxStartColor,
-                                         uint32_t lifeTimeMin, uint32_t lifeTimeMax, int32_t maxAngleDegrees)
+                                         video::SColor minStartColor, video::SColor maxStartColor, uint32_t lifeTimeMin,
+                                         uint32_t lifeTimeMax, int32_t maxAngleDegrees)
     : TParticleShapeEmitter(direction, minParticlesPerSecond, maxParticlesPerSecond, minStartColor, maxStartColor,
                             lifeTimeMin, lifeTimeMax, maxAngleDegrees),
       Box(box) {}

@@ -11,8 +11,9 @@ namespace scene {
 
 class CParticleBoxEmitter : public TParticleShapeEmitter<IParticleBoxEmitter> {
  public:
-  CParticleBoxEmitter(const core::aabbox3df& box, const core::vector3df& direction, uint32_t minParticlesPerSecond, uint32_t maxParticlesPerSecond, video::SColor minStartColor,
-      video::SColor maxStartColor, uint32_t lifeTimeMin, uint32_t lifeTimeMax, int32_t maxAngleDegrees);
+  CParticleBoxEmitter(const core::aabbox3df& box, const core::vector3df& direction, uint32_t minParticlesPerSecond,
+                      uint32_t maxParticlesPerSecond, video::SColor minStartColor, video::SColor maxStartColor,
+                      uint32_t lifeTimeMin, uint32_t lifeTimeMax, int32_t maxAngleDegrees);
 
   void setBox(const core::aabbox3df& box) override { Box = box; }
   const core::aabbox3df& getBox() const override { return Box; }

@@ -11,9 +11,10 @@ namespace scene {
 
 class CParticleCylinderEmitter : public TParticleShapeEmitter<IParticleCylinderEmitter> {
  public:
-  CParticleCylinderEmitter(const core::vector3df& center, float radius, const core::vector3df& normal,
-                           float length, bool outlineOnly, const core::vector3df& direction, uint32_t minParticlesPerSecond, uint32_t maxParticlesPerSecond, video::SColor minStartColor,
-      video::SColor maxStartColor, uint32_t lifeTimeMin, uint32_t lifeTimeMax, int32_t maxAngleDegrees);
+  CParticleCylinderEmitter(const core::vector3df& center, float radius, const core::vector3df& normal, float length,
+                           bool outlineOnly, const core::vector3df& direction, uint32_t minParticlesPerSecond,
+                           uint32_t maxParticlesPerSecond, video::SColor minStartColor, video::SColor maxStartColor,
+                           uint32_t lifeTimeMin, uint32_t lifeTimeMax, int32_t maxAngleDegrees);
 
   void setCenter(const core::vector3df& center) override { Center = center; }
   void setNormal(const core::vector3df& normal) override { Normal = normal; }

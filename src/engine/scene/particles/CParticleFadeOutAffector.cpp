@@ -31,9 +31,9 @@ void CParticleFadeOutAffector::affect(uint32_t now, SParticle* particles, uint32
     if (d > 1) d = 1;
     const float t = 1.0f - d;
     const video::SColor& s = p.startColor;
-    p.color = video::SColor(blend(s.getRed(), TargetColor.getRed(), t), blend(s.getGreen(), TargetColor.getGreen(), t),
-                            blend(s.getBlue(), TargetColor.getBlue(), t),
-                            blend(s.getAlpha(), TargetColor.getAlpha(), t));
+    p.color =
+        video::SColor(blend(s.getRed(), TargetColor.getRed(), t), blend(s.getGreen(), TargetColor.getGreen(), t),
+                      blend(s.getBlue(), TargetColor.getBlue(), t), blend(s.getAlpha(), TargetColor.getAlpha(), t));
   }
 }
 

@@ -13,8 +13,9 @@ class CParticleMeshEmitter : public TParticleEmitter<IParticleMeshEmitter> {
  public:
   CParticleMeshEmitter(const boost::intrusive_ptr<const IMesh>& mesh, bool useNormalDirection,
                        const core::vector3df& direction, float normalDirectionModifier, int32_t mbNumber,
-                       bool everyMeshVertex, uint32_t minParticlesPerSecond, uint32_t maxParticlesPerSecond, video::SColor minStartColor,
-      video::SColor maxStartColor, uint32_t lifeTimeMin, uint32_t lifeTimeMax, int32_t maxAngleDegrees);
+                       bool everyMeshVertex, uint32_t minParticlesPerSecond, uint32_t maxParticlesPerSecond,
+                       video::SColor minStartColor, video::SColor maxStartColor, uint32_t lifeTimeMin,
+                       uint32_t lifeTimeMax, int32_t maxAngleDegrees);
 
   int32_t emitt(uint32_t, uint32_t, SParticle*&) override { return 0; }
   void setMesh(const boost::intrusive_ptr<const IMesh>& mesh) override;

@@ -12,8 +12,9 @@ namespace scene {
 class CParticleRingEmitter : public TParticleShapeEmitter<IParticleRingEmitter> {
  public:
   CParticleRingEmitter(const core::vector3df& center, float radius, float ringThickness,
-                       const core::vector3df& direction, uint32_t minParticlesPerSecond, uint32_t maxParticlesPerSecond, video::SColor minStartColor,
-      video::SColor maxStartColor, uint32_t lifeTimeMin, uint32_t lifeTimeMax, int32_t maxAngleDegrees);
+                       const core::vector3df& direction, uint32_t minParticlesPerSecond, uint32_t maxParticlesPerSecond,
+                       video::SColor minStartColor, video::SColor maxStartColor, uint32_t lifeTimeMin,
+                       uint32_t lifeTimeMax, int32_t maxAngleDegrees);
 
   void setCenter(const core::vector3df& center) override { Center = center; }
   void setRadius(float radius) override { Radius = radius; }

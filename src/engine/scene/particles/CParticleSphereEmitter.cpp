@@ -8,8 +8,8 @@ namespace scene {
 CParticleSphereEmitter::CParticleSphereEmitter(const core::vector3df& center, float radius,
                                                const core::vector3df& direction, uint32_t minParticlesPerSecond,
                                                uint32_t maxParticlesPerSecond, video::SColor minStartColor,
-                                               video::SColor maxStartColor, uint32_t lifeTimeMin,
-                                               uint32_t lifeTimeMax, int32_t maxAngleDegrees)
+                                               video::SColor maxStartColor, uint32_t lifeTimeMin, uint32_t lifeTimeMax,
+                                               int32_t maxAngleDegrees)
     : TParticleShapeEmitter(direction, minParticlesPerSecond, maxParticlesPerSecond, minStartColor, maxStartColor,
                             lifeTimeMin, lifeTimeMax, maxAngleDegrees),
       Center(center),

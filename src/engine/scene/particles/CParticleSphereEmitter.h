@@ -10,8 +10,10 @@ namespace scene {
 
 class CParticleSphereEmitter : public TParticleShapeEmitter<IParticleSphereEmitter> {
  public:
-  CParticleSphereEmitter(const core::vector3df& center, float radius, const core::vector3df& direction, uint32_t minParticlesPerSecond, uint32_t maxParticlesPerSecond, video::SColor minStartColor,
-      video::SColor maxStartColor, uint32_t lifeTimeMin, uint32_t lifeTimeMax, int32_t maxAngleDegrees);
+  CParticleSphereEmitter(const core::vector3df& center, float radius, const core::vector3df& direction,
+                         uint32_t minParticlesPerSecond, uint32_t maxParticlesPerSecond, video::SColor minStartColor,
+                         video::SColor maxStartColor, uint32_t lifeTimeMin, uint32_t lifeTimeMax,
+                         int32_t maxAngleDegrees);
 
   void setCenter(const core::vector3df& center) override { Center = center; }
   void setRadius(float radius) override { Radius = radius; }

@@ -49,8 +49,7 @@ boost::intrusive_ptr<video::CMaterial>& CParticleSystemSceneNode::getMaterial(un
 bool CParticleSystemSceneNode::onRegisterSceneNode() {
   CSceneManager* manager = getSceneManager();
   if (!Particles.empty() && manager)
-    manager->registerNodeForRendering(this, Material, reinterpret_cast<void*>(1), ERP_AUTOMATIC, nullptr,
-                                      0x7FFFFFFF);
+    manager->registerNodeForRendering(this, Material, reinterpret_cast<void*>(1), ERP_AUTOMATIC, nullptr, 0x7FFFFFFF);
   return true;
 }
 

@@ -50,12 +50,12 @@ class CParticleSystemSceneNode : public IParticleSystemSceneNode {
   void removeAllAffectors() override;
 
   IParticleEmitter* createAnimatedMeshSceneNodeEmitter(IAnimatedMeshSceneNode* node, bool useNormalDirection,
-                                                       const core::vector3df& direction,
-                                                       float normalDirectionModifier, int32_t mbNumber,
-                                                       bool everyMeshVertex, uint32_t minParticlesPerSecond,
-                                                       uint32_t maxParticlesPerSecond, video::SColor minStartColor,
-                                                       video::SColor maxStartColor, uint32_t lifeTimeMin,
-                                                       uint32_t lifeTimeMax, int32_t maxAngleDegrees) override;
+                                                       const core::vector3df& direction, float normalDirectionModifier,
+                                                       int32_t mbNumber, bool everyMeshVertex,
+                                                       uint32_t minParticlesPerSecond, uint32_t maxParticlesPerSecond,
+                                                       video::SColor minStartColor, video::SColor maxStartColor,
+                                                       uint32_t lifeTimeMin, uint32_t lifeTimeMax,
+                                                       int32_t maxAngleDegrees) override;
   IParticleEmitter* createBoxEmitter(const core::aabbox3df& box, const core::vector3df& direction,
                                      uint32_t minParticlesPerSecond, uint32_t maxParticlesPerSecond,
                                      video::SColor minStartColor, video::SColor maxStartColor, uint32_t lifeTimeMin,
@@ -64,11 +64,10 @@ class CParticleSystemSceneNode : public IParticleSystemSceneNode {
                                           float length, bool outlineOnly, const core::vector3df& direction,
                                           uint32_t minParticlesPerSecond, uint32_t maxParticlesPerSecond,
                                           video::SColor minStartColor, video::SColor maxStartColor,
-                                          uint32_t lifeTimeMin, uint32_t lifeTimeMax,
-                                          int32_t maxAngleDegrees) override;
+                                          uint32_t lifeTimeMin, uint32_t lifeTimeMax, int32_t maxAngleDegrees) override;
   IParticleEmitter* createMeshEmitter(const boost::intrusive_ptr<const IMesh>& mesh, bool useNormalDirection,
-                                      const core::vector3df& direction, float normalDirectionModifier,
-                                      int32_t mbNumber, bool everyMeshVertex, uint32_t minParticlesPerSecond,
+                                      const core::vector3df& direction, float normalDirectionModifier, int32_t mbNumber,
+                                      bool everyMeshVertex, uint32_t minParticlesPerSecond,
                                       uint32_t maxParticlesPerSecond, video::SColor minStartColor,
                                       video::SColor maxStartColor, uint32_t lifeTimeMin, uint32_t lifeTimeMax,
                                       int32_t maxAngleDegrees) override;
@@ -83,8 +82,8 @@ class CParticleSystemSceneNode : public IParticleSystemSceneNode {
                                       int32_t maxAngleDegrees) override;
   IParticleEmitter* createSphereEmitter(const core::vector3df& center, float radius, const core::vector3df& direction,
                                         uint32_t minParticlesPerSecond, uint32_t maxParticlesPerSecond,
-                                        video::SColor minStartColor, video::SColor maxStartColor,
-                                        uint32_t lifeTimeMin, uint32_t lifeTimeMax, int32_t maxAngleDegrees) override;
+                                        video::SColor minStartColor, video::SColor maxStartColor, uint32_t lifeTimeMin,
+                                        uint32_t lifeTimeMax, int32_t maxAngleDegrees) override;
   IParticleAffector* createAttractionAffector(const core::vector3df& point, float speed, bool attract, bool affectX,
                                               bool affectY, bool affectZ) override;
   IParticleAffector* createFadeOutParticleAffector(const video::SColor& targetColor,

@@ -60,8 +60,8 @@ void CParticleSystemSceneNode::deserializeAttributes(io::IAttributes* in, io::SA
       emitter = createPointEmitter(up, 5, 10, OpaqueBlack, OpaqueWhite, 2000, 4000, 0);
       break;
     case EPET_BOX:
-      emitter = createBoxEmitter(core::aabbox3df(-10, 0, -10, 5, 30, 10), up, 5, 10, OpaqueBlack, OpaqueWhite, 2000,
-                                 4000, 0);
+      emitter =
+          createBoxEmitter(core::aabbox3df(-10, 0, -10, 5, 30, 10), up, 5, 10, OpaqueBlack, OpaqueWhite, 2000, 4000, 0);
       break;
     default:
       break;

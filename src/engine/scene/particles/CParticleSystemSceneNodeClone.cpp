@@ -46,8 +46,7 @@ core::vector3df eulerRadians(const core::quaternion& q) {
 }  // namespace
 
 ISceneNode* CParticleSystemSceneNode::clone() {
-  CParticleSystemSceneNode* copy =
-      new CParticleSystemSceneNode(false, ID, Position, eulerRadians(Rotation), Scale);
+  CParticleSystemSceneNode* copy = new CParticleSystemSceneNode(false, ID, Position, eulerRadians(Rotation), Scale);
   copy->cloneMembers(this);
   if (Material) copy->Material = Material->clone();
   for (IParticleAffector* affector : Affectors) copy->addAffector(affector);
@@ -100,11 +99,10 @@ IParticleEmitter* CParticleSystemSceneNode::rebuildEmitter(IParticleEmitter* sou
     case EPET_MESH:
       if (const CParticleMeshEmitter* e = dynamic_cast<const CParticleMeshEmitter*>(source)) {
         const boost::intrusive_ptr<const IMesh> mesh = e->getMesh();  // held for the call
-        return createMeshEmitter(mesh, e->getUseNormalDirection(), e->getDirection(),
-                                 e->getNormalDirectionModifier(), e->getMBNumber(), e->getEveryMeshVertex(),
-                                 e->getMinParticlesPerSecond(), e->getMaxParticlesPerSecond(), e->getMinStartColor(),
-                                 e->getMaxStartColor(), e->getMinLifeTime(), e->getMaxLifeTime(),
-                                 e->getMaxAngleDegrees());
+        return createMeshEmitter(mesh, e->getUseNormalDirection(), e->getDirection(), e->getNormalDirectionModifier(),
+                                 e->getMBNumber(), e->getEveryMeshVertex(), e->getMinParticlesPerSecond(),
+                                 e->getMaxParticlesPerSecond(), e->getMinStartColor(), e->getMaxStartColor(),
+                                 e->getMinLifeTime(), e->getMaxLifeTime(), e->getMaxAngleDegrees());
       }
       return nullptr;
     case EPET_RING:

@@ -23,19 +23,15 @@ IParticleEmitter* CParticleSystemSceneNode::createAnimatedMeshSceneNodeEmitter(
     float normalDirectionModifier, int32_t mbNumber, bool everyMeshVertex, uint32_t minParticlesPerSecond,
     uint32_t maxParticlesPerSecond, video::SColor minStartColor, video::SColor maxStartColor, uint32_t lifeTimeMin,
     uint32_t lifeTimeMax, int32_t maxAngleDegrees) {
-  return new CParticleAnimatedMeshSceneNodeEmitter(node, useNormalDirection, direction, normalDirectionModifier,
-                                                   mbNumber, everyMeshVertex, minParticlesPerSecond,
-                                                   maxParticlesPerSecond, minStartColor, maxStartColor, lifeTimeMin,
-                                                   lifeTimeMax, maxAngleDegrees);
+  return new CParticleAnimatedMeshSceneNodeEmitter(
+      node, useNormalDirection, direction, normalDirectionModifier, mbNumber, everyMeshVertex, minParticlesPerSecond,
+      maxParticlesPerSecond, minStartColor, maxStartColor, lifeTimeMin, lifeTimeMax, maxAngleDegrees);
 }
 
-IParticleEmitter* CParticleSystemSceneNode::createBoxEmitter(const core::aabbox3df& box,
-                                                             const core::vector3df& direction,
-                                                             uint32_t minParticlesPerSecond,
-                                                             uint32_t maxParticlesPerSecond,
-                                                             video::SColor minStartColor, video::SColor maxStartColor,
-                                                             uint32_t lifeTimeMin, uint32_t lifeTimeMax,
-                                                             int32_t maxAngleDegrees) {
+IParticleEmitter* CParticleSystemSceneNode::createBoxEmitter(
+    const core::aabbox3df& box, const core::vector3df& direction, uint32_t minParticlesPerSecond,
+    uint32_t maxParticlesPerSecond, video::SColor minStartColor, video::SColor maxStartColor, uint32_t lifeTimeMin,
+    uint32_t lifeTimeMax, int32_t maxAngleDegrees) {
   return new CParticleBoxEmitter(box, direction, minParticlesPerSecond, maxParticlesPerSecond, minStartColor,
                                  maxStartColor, lifeTimeMin, lifeTimeMax, maxAngleDegrees);
 }
@@ -63,32 +59,26 @@ IParticleEmitter* CParticleSystemSceneNode::createMeshEmitter(
 IParticleEmitter* CParticleSystemSceneNode::createPointEmitter(const core::vector3df& direction,
                                                                uint32_t minParticlesPerSecond,
                                                                uint32_t maxParticlesPerSecond,
-                                                               video::SColor minStartColor,
-                                                               video::SColor maxStartColor, uint32_t lifeTimeMin,
-                                                               uint32_t lifeTimeMax, int32_t maxAngleDegrees) {
+                                                               video::SColor minStartColor, video::SColor maxStartColor,
+                                                               uint32_t lifeTimeMin, uint32_t lifeTimeMax,
+                                                               int32_t maxAngleDegrees) {
   return new CParticlePointEmitter(direction, minParticlesPerSecond, maxParticlesPerSecond, minStartColor,
                                    maxStartColor, lifeTimeMin, lifeTimeMax, maxAngleDegrees);
 }
 
-IParticleEmitter* CParticleSystemSceneNode::createRingEmitter(const core::vector3df& center, float radius,
-                                                              float ringThickness, const core::vector3df& direction,
-                                                              uint32_t minParticlesPerSecond,
-                                                              uint32_t maxParticlesPerSecond,
-                                                              video::SColor minStartColor, video::SColor maxStartColor,
-                                                              uint32_t lifeTimeMin, uint32_t lifeTimeMax,
-                                                              int32_t maxAngleDegrees) {
+IParticleEmitter* CParticleSystemSceneNode::createRingEmitter(
+    const core::vector3df& center, float radius, float ringThickness, const core::vector3df& direction,
+    uint32_t minParticlesPerSecond, uint32_t maxParticlesPerSecond, video::SColor minStartColor,
+    video::SColor maxStartColor, uint32_t lifeTimeMin, uint32_t lifeTimeMax, int32_t maxAngleDegrees) {
   return new CParticleRingEmitter(center, radius, ringThickness, direction, minParticlesPerSecond,
                                   maxParticlesPerSecond, minStartColor, maxStartColor, lifeTimeMin, lifeTimeMax,
                                   maxAngleDegrees);
 }
 
-IParticleEmitter* CParticleSystemSceneNode::createSphereEmitter(const core::vector3df& center, float radius,
-                                                                const core::vector3df& direction,
-                                                                uint32_t minParticlesPerSecond,
-                                                                uint32_t maxParticlesPerSecond,
-                                                                video::SColor minStartColor,
-                                                                video::SColor maxStartColor, uint32_t lifeTimeMin,
-                                                                uint32_t lifeTimeMax, int32_t maxAngleDegrees) {
+IParticleEmitter* CParticleSystemSceneNode::createSphereEmitter(
+    const core::vector3df& center, float radius, const core::vector3df& direction, uint32_t minParticlesPerSecond,
+    uint32_t maxParticlesPerSecond, video::SColor minStartColor, video::SColor maxStartColor, uint32_t lifeTimeMin,
+    uint32_t lifeTimeMax, int32_t maxAngleDegrees) {
   return new CParticleSphereEmitter(center, radius, direction, minParticlesPerSecond, maxParticlesPerSecond,
                                     minStartColor, maxStartColor, lifeTimeMin, lifeTimeMax, maxAngleDegrees);
 }
@@ -114,8 +104,8 @@ IParticleAffector* CParticleSystemSceneNode::createRotationAffector(const core::
   return new CParticleRotationAffector(speed, pivotPoint);
 }
 
-IParticleAffector* CParticleSystemSceneNode::createSizeAffector(float targetSize, float variation,
-                                                                uint32_t growForTime, uint32_t fadeForTime) {
+IParticleAffector* CParticleSystemSceneNode::createSizeAffector(float targetSize, float variation, uint32_t growForTime,
+                                                                uint32_t fadeForTime) {
   return new CParticleSizeAffector(targetSize, variation, growForTime, fadeForTime);
 }
 

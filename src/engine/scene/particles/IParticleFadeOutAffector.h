@@ -1,8 +1,8 @@
 // Blends the colour of particles near their end from the start colour to a target colour.
 #pragma once
 
-#include "video/SColor.h"
 #include "scene/particles/IParticleAffector.h"
+#include "video/SColor.h"
 
 namespace strova {
 namespace scene {

@@ -46,8 +46,8 @@ class IParticleSystemSceneNode : public ISceneNode {
   virtual IParticleEmitter* createAnimatedMeshSceneNodeEmitter(
       IAnimatedMeshSceneNode* node, bool useNormalDirection, const core::vector3df& direction,
       float normalDirectionModifier, int32_t mbNumber, bool everyMeshVertex, uint32_t minParticlesPerSecond,
-      uint32_t maxParticlesPerSecond, video::SColor minStartColor, video::SColor maxStartColor,
-      uint32_t lifeTimeMin, uint32_t lifeTimeMax, int32_t maxAngleDegrees) = 0;
+      uint32_t maxParticlesPerSecond, video::SColor minStartColor, video::SColor maxStartColor, uint32_t lifeTimeMin,
+      uint32_t lifeTimeMax, int32_t maxAngleDegrees) = 0;
   virtual IParticleEmitter* createBoxEmitter(const core::aabbox3df& box, const core::vector3df& direction,
                                              uint32_t minParticlesPerSecond, uint32_t maxParticlesPerSecond,
                                              video::SColor minStartColor, video::SColor maxStartColor,
@@ -62,22 +62,22 @@ class IParticleSystemSceneNode : public ISceneNode {
                                               const core::vector3df& direction, float normalDirectionModifier,
                                               int32_t mbNumber, bool everyMeshVertex, uint32_t minParticlesPerSecond,
                                               uint32_t maxParticlesPerSecond, video::SColor minStartColor,
-                                              video::SColor maxStartColor, uint32_t lifeTimeMin,
-                                              uint32_t lifeTimeMax, int32_t maxAngleDegrees) = 0;
+                                              video::SColor maxStartColor, uint32_t lifeTimeMin, uint32_t lifeTimeMax,
+                                              int32_t maxAngleDegrees) = 0;
   virtual IParticleEmitter* createPointEmitter(const core::vector3df& direction, uint32_t minParticlesPerSecond,
                                                uint32_t maxParticlesPerSecond, video::SColor minStartColor,
-                                               video::SColor maxStartColor, uint32_t lifeTimeMin,
-                                               uint32_t lifeTimeMax, int32_t maxAngleDegrees) = 0;
+                                               video::SColor maxStartColor, uint32_t lifeTimeMin, uint32_t lifeTimeMax,
+                                               int32_t maxAngleDegrees) = 0;
   virtual IParticleEmitter* createRingEmitter(const core::vector3df& center, float radius, float ringThickness,
                                               const core::vector3df& direction, uint32_t minParticlesPerSecond,
                                               uint32_t maxParticlesPerSecond, video::SColor minStartColor,
-                                              video::SColor maxStartColor, uint32_t lifeTimeMin,
-                                              uint32_t lifeTimeMax, int32_t maxAngleDegrees) = 0;
+                                              video::SColor maxStartColor, uint32_t lifeTimeMin, uint32_t lifeTimeMax,
+                                              int32_t maxAngleDegrees) = 0;
   virtual IParticleEmitter* createSphereEmitter(const core::vector3df& center, float radius,
                                                 const core::vector3df& direction, uint32_t minParticlesPerSecond,
                                                 uint32_t maxParticlesPerSecond, video::SColor minStartColor,
-                                                video::SColor maxStartColor, uint32_t lifeTimeMin,
-                                                uint32_t lifeTimeMax, int32_t maxAngleDegrees) = 0;
+                                                video::SColor maxStartColor, uint32_t lifeTimeMin, uint32_t lifeTimeMax,
+                                                int32_t maxAngleDegrees) = 0;
   virtual IParticleAffector* createAttractionAffector(const core::vector3df& point, float speed, bool attract,
                                                       bool affectX, bool affectY, bool affectZ) = 0;
   virtual IParticleAffector* createFadeOutParticleAffector(const video::SColor& targetColor,

@@ -18,8 +18,8 @@ struct SParticleEmitterSettings {
   uint32_t MaxParticlesPerSecond;  // also caps one call's amount at twice its value
   video::SColor MinStartColor;
   video::SColor MaxStartColor;
-  uint32_t MinLifeTime;  // ms
-  uint32_t MaxLifeTime;  // ms; never reached when it differs from the minimum
+  uint32_t MinLifeTime;      // ms
+  uint32_t MaxLifeTime;      // ms; never reached when it differs from the minimum
   uint32_t AccumulatedTime;  // gathered since the last emission
   int32_t MaxAngleDegrees;   // bound of the random turn of Direction; 0 turns nothing
 };

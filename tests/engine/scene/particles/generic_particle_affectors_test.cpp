@@ -40,12 +40,12 @@ TEST_F(GenericAffectors, AttractionMovesBySpeedTimesSecondsOnTheChosenAxes) {
     float WantX;
   };
   for (const SCase& c : {SCase{true, true, 15}, SCase{false, true, 25}, SCase{true, false, 20}}) {
-    SDrop<CParticleAttractionAffector> a{new CParticleAttractionAffector(vector3df(0, 0, 0), 10, c.Attract, c.AffectX,
-                                                                         true, true)};
+    SDrop<CParticleAttractionAffector> a{
+        new CParticleAttractionAffector(vector3df(0, 0, 0), 10, c.Attract, c.AffectX, true, true)};
     SParticle p[2];
     p[0].position.set(20, 0, 0);  // 20 units along X
     p[1].position.set(0, 0, 0);   // on the point
-    a->affect(1000, p, 2);         // the first call only starts the clock
+    a->affect(1000, p, 2);        // the first call only starts the clock
     EXPECT_EQ(p[0].position.X, 20.0f);
     a->affect(1500, p, 2);
     EXPECT_FLOAT_EQ(p[0].position.X, c.WantX);
@@ -54,8 +54,7 @@ TEST_F(GenericAffectors, AttractionMovesBySpeedTimesSecondsOnTheChosenAxes) {
 }
 
 TEST_F(GenericAffectors, AttractionAndRotationClocksRunWhileDisabled) {
-  SDrop<CParticleAttractionAffector> a{
-      new CParticleAttractionAffector(vector3df(0, 0, 0), 10, true, true, true, true)};
+  SDrop<CParticleAttractionAffector> a{new CParticleAttractionAffector(vector3df(0, 0, 0), 10, true, true, true, true)};
   SDrop<CParticleRotationAffector> r{new CParticleRotationAffector(vector3df(0, 90, 0), vector3df(0, 0, 0))};
   SParticle p;
   p.position.set(20, 0, 0);
@@ -118,7 +117,8 @@ TEST_F(GenericAffectors, GravityBlendsFromGravityBackToTheStartVelocity) {
     uint32_t Age;
     vector3df Want;
   };
-  for (const SCase& c : {SCase{0, {0, -1, 0}}, SCase{500, {1, -0.5f, 0}}, SCase{1000, {2, 0, 0}}, SCase{4000, {2, 0, 0}}}) {
+  for (const SCase& c :
+       {SCase{0, {0, -1, 0}}, SCase{500, {1, -0.5f, 0}}, SCase{1000, {2, 0, 0}}, SCase{4000, {2, 0, 0}}}) {
     SParticle p = born(100, 9000);
     p.startVelocity.set(2, 0, 0);
     g->affect(100 + c.Age, &p, 1);
@@ -144,9 +144,9 @@ TEST_F(GenericAffectors, SizeGrowsInAndFadesOutFromTheFullSize) {
     uint32_t Age, Life;
     float Want;
   };
-  for (const SCase& c : {SCase{grow.Object, 500, 5000, 5}, SCase{grow.Object, 1000, 5000, 10},
-                         SCase{grow.Object, 3000, 5000, 10}, SCase{both.Object, 800, 1000, 2},
-                         SCase{both.Object, 4800, 5000, 2}}) {
+  for (const SCase& c :
+       {SCase{grow.Object, 500, 5000, 5}, SCase{grow.Object, 1000, 5000, 10}, SCase{grow.Object, 3000, 5000, 10},
+        SCase{both.Object, 800, 1000, 2}, SCase{both.Object, 4800, 5000, 2}}) {
     SParticle p = born(1000, 1000 + c.Life);
     c.Affector->affect(1000 + c.Age, &p, 1);
     EXPECT_FLOAT_EQ(p.size, c.Want) << c.Age;
@@ -234,7 +234,7 @@ TEST_F(GenericAffectors, AttributesAreWrittenInOrderAndReadBackByPosition) {
   s->serializeAttributes(&out, nullptr);
   sp->serializeAttributes(&out, nullptr);
   ASSERT_EQ(out.getAttributeCount(), 11u);
-  const char* names[] = {"Before",     "TargetColor", "FadeOutTime", "Gravity",     "TimeForceLost", "TargetSize",
+  const char* names[] = {"Before",    "TargetColor", "FadeOutTime", "Gravity",  "TimeForceLost", "TargetSize",
                          "Variation", "GrowForTime", "FadeForTime", "SpinTime", "Variation"};
   for (int i = 0; i < 11; ++i) EXPECT_STREQ(out.getAttributeName(i), names[i]);
 

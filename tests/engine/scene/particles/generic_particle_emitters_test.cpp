@@ -28,12 +28,12 @@ namespace {
 // The five emitters that produce, all with rates min..max, lives 1000, colour white.
 std::vector<IParticleEmitter*> producers(uint32_t minRate, uint32_t maxRate, int32_t maxAngle = 0) {
   const vector3df up(0, 1, 0), o(0, 0, 0);
-  return {new CParticlePointEmitter(up, minRate, maxRate, White, White, 1000, 1000, maxAngle),
-          new CParticleBoxEmitter(aabbox3df(0, 0, 0, 1, 1, 1), up, minRate, maxRate, White, White, 1000, 1000,
-                                  maxAngle),
-          new CParticleCylinderEmitter(o, 1, up, 1, false, up, minRate, maxRate, White, White, 1000, 1000, maxAngle),
-          new CParticleRingEmitter(o, 1, 1, up, minRate, maxRate, White, White, 1000, 1000, maxAngle),
-          new CParticleSphereEmitter(o, 1, up, minRate, maxRate, White, White, 1000, 1000, maxAngle)};
+  return {
+      new CParticlePointEmitter(up, minRate, maxRate, White, White, 1000, 1000, maxAngle),
+      new CParticleBoxEmitter(aabbox3df(0, 0, 0, 1, 1, 1), up, minRate, maxRate, White, White, 1000, 1000, maxAngle),
+      new CParticleCylinderEmitter(o, 1, up, 1, false, up, minRate, maxRate, White, White, 1000, 1000, maxAngle),
+      new CParticleRingEmitter(o, 1, 1, up, minRate, maxRate, White, White, 1000, 1000, maxAngle),
+      new CParticleSphereEmitter(o, 1, up, minRate, maxRate, White, White, 1000, 1000, maxAngle)};
 }
 
 void dropAll(std::vector<IParticleEmitter*>& emitters) {
@@ -108,8 +108,8 @@ TEST_F(GenericEmitters, RatesOfZeroNeverEmitAndKeepGathering) {
 }
 
 TEST_F(GenericEmitters, AMaximumBelowTheMinimumWrapsAndEmitsNearlyAlways) {
-  SDrop<CParticleBoxEmitter> box{new CParticleBoxEmitter(aabbox3df(0, 0, 0, 1, 1, 1), vector3df(0, 1, 0), 50, 50,
-                                                         White, White, 10, 10, 0)};
+  SDrop<CParticleBoxEmitter> box{
+      new CParticleBoxEmitter(aabbox3df(0, 0, 0, 1, 1, 1), vector3df(0, 1, 0), 50, 50, White, White, 10, 10, 0)};
   box->setMaxParticlesPerSecond(5);
   int emitted = 0;
   for (int i = 0; i < 20; ++i) {
@@ -150,8 +150,7 @@ TEST_F(GenericEmitters, BoxDrawsThreePositionsThenTheColourWithoutAngleOrLife) {
 }
 
 TEST_F(GenericEmitters, AnglesAreDrawnBeforeTheLifeAndABoundOfOneTurnsByMinusOneOrZero) {
-  SDrop<CParticlePointEmitter> e{
-      new CParticlePointEmitter(vector3df(0, 1, 0), 10, 10, White, White, 1000, 3000, 1)};
+  SDrop<CParticlePointEmitter> e{new CParticlePointEmitter(vector3df(0, 1, 0), 10, 10, White, White, 1000, 3000, 1)};
   Reference r = reference();
   for (int call = 0; call < 50; ++call) {
     SParticle* out = nullptr;
@@ -249,12 +248,13 @@ TEST_F(GenericEmitters, AnAngleBoundOfTheLowestIntTurnsWithoutDividingByZero) {
 }
 
 TEST_F(GenericEmitters, BoxAttributesRoundTripAndReadWithTheirRules) {
-  SDrop<CParticleBoxEmitter> box{new CParticleBoxEmitter(aabbox3df(0, 0, 0, 4, 2, 2), vector3df(0, 0, 2), 7, 9,
-                                                         Black, White, 100, 900, 15)};
+  SDrop<CParticleBoxEmitter> box{
+      new CParticleBoxEmitter(aabbox3df(0, 0, 0, 4, 2, 2), vector3df(0, 0, 2), 7, 9, Black, White, 100, 900, 15)};
   strova::io::CAttributes out;
   box->serializeAttributes(&out, nullptr);
-  const char* names[] = {"Box", "Direction", "MinParticlesPerSecond", "MaxParticlesPerSecond", "MinStartColor",
-                         "MaxStartColor", "MinLifeTime", "MaxLifeTime", "MaxAngleDegrees"};
+  const char* names[] = {
+      "Box",           "Direction",   "MinParticlesPerSecond", "MaxParticlesPerSecond", "MinStartColor",
+      "MaxStartColor", "MinLifeTime", "MaxLifeTime",           "MaxAngleDegrees"};
   ASSERT_EQ(out.getAttributeCount(), 9u);
   for (int i = 0; i < 9; ++i) EXPECT_STREQ(out.getAttributeName(i), names[i]);
   EXPECT_EQ(out.getVector3d("Box"), vector3df(2, 1, 1));
@@ -318,8 +318,8 @@ TEST_F(GenericEmitters, MeshEmittersCountTheirMeshAndEmitNothing) {
   boost::intrusive_ptr<kestrtest::CTestMesh> mesh = new kestrtest::CTestMesh();
   mesh->addBuffer(kestrtest::triangleBuffer({0, 0, 0, 1, 0, 0, 0, 1, 0}));
   mesh->addBuffer(kestrtest::triangleBuffer({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 2, 2, 0, 3, 3, 0}));
-  SDrop<CParticleMeshEmitter> e{new CParticleMeshEmitter(mesh, true, vector3df(0, 1, 0), 2.5f, 1, true, 10, 10,
-                                                         White, White, 100, 100, 0)};
+  SDrop<CParticleMeshEmitter> e{
+      new CParticleMeshEmitter(mesh, true, vector3df(0, 1, 0), 2.5f, 1, true, 10, 10, White, White, 100, 100, 0)};
   EXPECT_EQ(mesh->getReferenceCount(), 2);
   EXPECT_EQ(e->getVertexCounts().BufferCount, 2);
   EXPECT_EQ(e->getVertexCounts().TotalVertexCount, 9);

@@ -47,8 +47,8 @@ void attach(CParticleSystemSceneNode* node, IParticleAffector* affector) {
 // A node with a box emitter and every kind of affector.
 CParticleSystemSceneNode* fullNode() {
   CParticleSystemSceneNode* node = newNode();
-  attach(node, node->createBoxEmitter(aabbox3df(-1, -2, -3, 1, 2, 3), vector3df(0, 0.1f, 0), 20, 40, Black, White,
-                                      500, 900, 10));
+  attach(node, node->createBoxEmitter(aabbox3df(-1, -2, -3, 1, 2, 3), vector3df(0, 0.1f, 0), 20, 40, Black, White, 500,
+                                      900, 10));
   attach(node, node->createFadeOutParticleAffector(SColor(1, 2, 3, 4), 300));
   attach(node, node->createAttractionAffector(vector3df(0, 0, 0), 1, true, true, true, true));
   attach(node, node->createGravityAffector(vector3df(0, -0.5f, 0), 700));
@@ -81,13 +81,36 @@ TEST(GenericParticleNodeAttributes, WritesBaseSettingsEmitterAndAffectorsInOrder
   options.Flags = 2;
   node->serializeAttributes(&out, &options);
   std::vector<std::string> got = names(out);
-  const std::vector<std::string> tail = {"GlobalParticles", "ParticleWidth", "ParticleHeight", "Emitter", "Box",
-                                         "Direction", "MinParticlesPerSecond", "MaxParticlesPerSecond",
-                                         "MinStartColor", "MaxStartColor", "MinLifeTime", "MaxLifeTime",
-                                         "MaxAngleDegrees", "Affector", "TargetColor", "FadeOutTime", "Affector",
-                                         "Affector", "Gravity", "TimeForceLost", "Affector", "Affector",
-                                         "TargetSize", "Variation", "GrowForTime", "FadeForTime", "Affector",
-                                         "SpinTime", "Variation", "Affector"};
+  const std::vector<std::string> tail = {"GlobalParticles",
+                                         "ParticleWidth",
+                                         "ParticleHeight",
+                                         "Emitter",
+                                         "Box",
+                                         "Direction",
+                                         "MinParticlesPerSecond",
+                                         "MaxParticlesPerSecond",
+                                         "MinStartColor",
+                                         "MaxStartColor",
+                                         "MinLifeTime",
+                                         "MaxLifeTime",
+                                         "MaxAngleDegrees",
+                                         "Affector",
+                                         "TargetColor",
+                                         "FadeOutTime",
+                                         "Affector",
+                                         "Affector",
+                                         "Gravity",
+                                         "TimeForceLost",
+                                         "Affector",
+                                         "Affector",
+                                         "TargetSize",
+                                         "Variation",
+                                         "GrowForTime",
+                                         "FadeForTime",
+                                         "Affector",
+                                         "SpinTime",
+                                         "Variation",
+                                         "Affector"};
   ASSERT_GE(got.size(), tail.size());
   EXPECT_EQ(std::vector<std::string>(got.end() - long(tail.size()), got.end()), tail);
   EXPECT_STREQ(out.getEnum("Emitter"), "Box");
@@ -126,7 +149,8 @@ TEST(GenericParticleNodeAttributes, ANodeWithoutEmitterOrWithAShapeEmitterKeepsI
   };
   for (const SCase& c : {SCase{false, "none"}, SCase{true, "sphere"}}) {
     CParticleSystemSceneNode* node = newNode();
-    if (c.Sphere) attach(node, node->createSphereEmitter(vector3df(), 2, vector3df(0, 1, 0), 1, 2, Black, White, 1, 2, 0));
+    if (c.Sphere)
+      attach(node, node->createSphereEmitter(vector3df(), 2, vector3df(0, 1, 0), 1, 2, Black, White, 1, 2, 0));
     attach(node, node->createGravityAffector(vector3df(0, -2, 0), 50));
     attach(node, node->createSpinAffector(300, 0));
     strova::io::CAttributes out;
@@ -169,7 +193,8 @@ TEST(GenericParticleNodeAttributes, ListsWithoutParticleEntriesOrWithUnknownName
 TEST(GenericParticleNodeAttributes, ACloneSharesItsAffectorsAndRebuildsItsEmitter) {
   kestrtest::SMaterialSamples samples;
   CParticleSystemSceneNode* node = newNode();
-  attach(node, node->createSphereEmitter(vector3df(1, 2, 3), 4, vector3df(0, 0.2f, 0), 6, 8, Black, White, 100, 200, 30));
+  attach(node,
+         node->createSphereEmitter(vector3df(1, 2, 3), 4, vector3df(0, 0.2f, 0), 6, 8, Black, White, 100, 200, 30));
   attach(node, node->createGravityAffector(vector3df(0, -1, 0), 10));
   node->getMaterial(0) = samples.Material;
   node->setParticleSize(dimension2d<float>(2, 2));
@@ -263,8 +288,7 @@ TEST_F(GenericParticleSceneFile, ANodeWithABoxEmitterFadeOutAndGravityComesBackE
 
   CSceneManager* other = new CSceneManager(driver, strova::io::createFileSystem(), nullptr, nullptr);
   ASSERT_TRUE(other->loadScene("particles.xml"));
-  CParticleSystemSceneNode* back =
-      dynamic_cast<CParticleSystemSceneNode*>(other->getSceneNodeFromName("sparks"));
+  CParticleSystemSceneNode* back = dynamic_cast<CParticleSystemSceneNode*>(other->getSceneNodeFromName("sparks"));
   ASSERT_TRUE(back);
   strova::io::CAttributes a, b;
   node->serializeAttributes(&a, nullptr);

@@ -10,9 +10,9 @@
 #include "GenericParticleTesting.h"
 #include "io/CAttributes.h"
 #include "os/Timer.h"
+#include "scene/CCameraSceneNode.h"
 #include "scene/particles/CParticleBoxEmitter.h"
 #include "scene/particles/CParticleSphereEmitter.h"
-#include "scene/CCameraSceneNode.h"
 #include "scene/particles/CParticleSystemSceneNode.h"
 #include "video/material/CMaterial.h"
 

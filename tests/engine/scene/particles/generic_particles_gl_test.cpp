@@ -58,8 +58,7 @@ class GenericParticlesGLTest : public GL2DFixture {
     smgr->getActiveCamera()->onRegisterSceneNode();
     smgr->registerSceneNodes(nullptr);
     bool found = false;
-    for (const scene::SDefaultNodeEntry& e : smgr->SolidList)
-      found |= e.Node == node;
+    for (const scene::SDefaultNodeEntry& e : smgr->SolidList) found |= e.Node == node;
     for (const scene::STransparentNodeEntry& e : smgr->TransparentList) found |= e.Node == node;
     smgr->SolidList.clear();
     smgr->TransparentList.clear();
@@ -85,8 +84,8 @@ TEST_F(GenericParticlesGLTest, ARunningNodeDrawsNothingAndACameraLookingAwayLeav
   const std::vector<uint8_t> without = frame(1000);
   EXPECT_GT(std::count(without.begin(), without.end(), uint8_t(255)), 1000);  // the cube is there
 
-  scene::CParticleSystemSceneNode* node = static_cast<scene::CParticleSystemSceneNode*>(
-      factory.addSceneNode("particleSystem", smgr->getRootSceneNode()));
+  scene::CParticleSystemSceneNode* node =
+      static_cast<scene::CParticleSystemSceneNode*>(factory.addSceneNode("particleSystem", smgr->getRootSceneNode()));
   ASSERT_TRUE(node);
   node->setAutomaticCulling(scene::ECT_FRUSTUM_BOX);
   node->getMaterial(0) = colour;

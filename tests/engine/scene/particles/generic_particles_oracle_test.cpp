@@ -32,12 +32,19 @@ struct SNodeCase {
                              // ring centre, radius, thickness; sphere centre, radius
 };
 
+// Kind, position, rotation in degrees, scale, global; direction, rates, lives, angle; shape.
+// clang-format off
 const SNodeCase Cases[] = {
-    {"box", {5, 0, -3}, {0, 30, 0}, {1, 1, 1}, true, {0, 0.02f, 0.01f}, {20, 40}, {800, 2500}, 15, {-2, 0, -1, 2, 1, 3}},
-    {"cylinder", {0, 2, 0}, {20, 0, 0}, {1, 1, 1}, false, {0.01f, 0.03f, 0}, {30, 30}, {1500, 1500}, 0, {1, 0, 1, 2, 0, 1, 0, 3, 0}},
-    {"ring", {0, 5, 0}, {0, 0, 0}, {1, 1, 1}, true, {0, 0.01f, 0.02f}, {10, 25}, {600, 2000}, 40, {2, 1, -1, 4, 1}},
-    {"sphere", {-4, 1, 2}, {0, 0, 45}, {2, 2, 2}, true, {0.02f, 0, 0}, {25, 50}, {1000, 1800}, 5, {0, 0, 0, 1.5f}},
+    {"box", {5, 0, -3}, {0, 30, 0}, {1, 1, 1}, true,
+     {0, 0.02f, 0.01f}, {20, 40}, {800, 2500}, 15, {-2, 0, -1, 2, 1, 3}},
+    {"cylinder", {0, 2, 0}, {20, 0, 0}, {1, 1, 1}, false,
+     {0.01f, 0.03f, 0}, {30, 30}, {1500, 1500}, 0, {1, 0, 1, 2, 0, 1, 0, 3, 0}},
+    {"ring", {0, 5, 0}, {0, 0, 0}, {1, 1, 1}, true,
+     {0, 0.01f, 0.02f}, {10, 25}, {600, 2000}, 40, {2, 1, -1, 4, 1}},
+    {"sphere", {-4, 1, 2}, {0, 0, 45}, {2, 2, 2}, true,
+     {0.02f, 0, 0}, {25, 50}, {1000, 1800}, 5, {0, 0, 0, 1.5f}},
 };
+// clang-format on
 
 const SColor Low(10, 20, 30, 200), High(250, 240, 230, 255);
 
@@ -54,8 +61,8 @@ IParticleEmitter* emitterFor(CParticleSystemSceneNode* node, const SNodeCase& c)
   if (kind == "ring")
     return node->createRingEmitter(centre, s[3], s[4], c.Direction, c.Rates[0], c.Rates[1], Low, High, c.Lives[0],
                                    c.Lives[1], c.Angle);
-  return node->createSphereEmitter(centre, s[3], c.Direction, c.Rates[0], c.Rates[1], Low, High, c.Lives[0],
-                                   c.Lives[1], c.Angle);
+  return node->createSphereEmitter(centre, s[3], c.Direction, c.Rates[0], c.Rates[1], Low, High, c.Lives[0], c.Lives[1],
+                                   c.Angle);
 }
 
 void addAffectors(CParticleSystemSceneNode* node) {
@@ -125,10 +132,25 @@ TEST(GenericParticlesOracle, FourNodesAgreeWithTheNumpyModelOverThreeHundredUpda
       json.row("counts", {double(update), double(k), double(ps.size())});
       for (size_t i = 0; i < ps.size(); ++i) {
         const SParticle& p = ps[i];
-        json.row("records", {double(update), double(k), double(i), p.position.X, p.position.Y, p.position.Z,
-                             p.velocity.X, p.velocity.Y, p.velocity.Z, double(p.startTime), double(p.endTime),
-                             double(p.color.color), double(p.startColor.color), p.startVelocity.X,
-                             p.startVelocity.Y, p.startVelocity.Z, p.size, p.sizeVariation, p.spinAngle,
+        json.row("records", {double(update),
+                             double(k),
+                             double(i),
+                             p.position.X,
+                             p.position.Y,
+                             p.position.Z,
+                             p.velocity.X,
+                             p.velocity.Y,
+                             p.velocity.Z,
+                             double(p.startTime),
+                             double(p.endTime),
+                             double(p.color.color),
+                             double(p.startColor.color),
+                             p.startVelocity.X,
+                             p.startVelocity.Y,
+                             p.startVelocity.Z,
+                             p.size,
+                             p.sizeVariation,
+                             p.spinAngle,
                              p.spinVariation});
       }
       const aabbox3df& b = nodes[k]->getBoundingBox();
@@ -145,8 +167,8 @@ TEST(GenericParticlesOracle, FourNodesAgreeWithTheNumpyModelOverThreeHundredUpda
   kestrtest::TempDataFolder folder;
   const std::string path = folder.file("generic_particles.json");
   std::ofstream(path) << json.json();
-  EXPECT_EQ(kestrtest::runCommand("/usr/bin/python3 " KESTR_SOURCE_DIR "/tests/engine/scene/generic_particles_oracle.py '" +
-                                  path + "'"),
+  EXPECT_EQ(kestrtest::runCommand(
+                "/usr/bin/python3 " KESTR_SOURCE_DIR "/tests/engine/scene/generic_particles_oracle.py '" + path + "'"),
             0);
   for (CParticleSystemSceneNode* node : nodes) node->drop();
   Randomizer::reset();
