@@ -1,4 +1,4 @@
-// Shared pieces of the generic particle tests: the engine generator's recurrence as the
+// What the generic particle tests share: the engine generator's recurrence as the
 // standard library states it, colour shorthands, and an emission helper.
 #pragma once
 
