@@ -3,6 +3,7 @@
 #include "kestrbase/seam/WaitingNeighbour.h"
 #include "scene/animators/CDefaultSceneNodeAnimatorFactory.h"
 #include "scene/nodes/CDefaultSceneNodeFactory.h"
+#include "scene/particles/CParticleSystemSceneNode.h"
 
 namespace strova {
 namespace scene {
@@ -19,10 +20,17 @@ ISceneNodeAnimatorFactory* defaultAnimatorFactory(CSceneManager* manager, gui::I
   return new CDefaultSceneNodeAnimatorFactory(manager, cursorControl);
 }
 
+// The engine's generic particle node, as the default node factory makes it.
+ISceneNode* genericParticleNode(CSceneManager*) {
+  return new CParticleSystemSceneNode(true, -1, core::vector3df(0, 0, 0), core::vector3df(0, 0, 0),
+                                      core::vector3df(1, 1, 1));
+}
+
 SSceneServiceHooks defaultHooks() {
   SSceneServiceHooks hooks = {};
   hooks.createDefaultSceneNodeFactory = &defaultNodeFactory;
   hooks.createDefaultSceneNodeAnimatorFactory = &defaultAnimatorFactory;
+  hooks.createParticleSystemSceneNode = &genericParticleNode;
   return hooks;
 }
 

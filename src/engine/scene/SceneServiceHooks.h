@@ -1,10 +1,10 @@
 // Where the scene manager reaches services that are built apart from it: the default node
-// and animator factories it registers first (the scene folder's own, from the start), and
-// the particle-system node classes, which the default node factory creates and whose
-// shared buffers the manager frees when it is destroyed. The particle entries are filled
-// by the code that builds them, when it is linked in:
+// and animator factories it registers first and the particle-system node the default node
+// factory creates (the scene folder's own, from the start), and the asset particle nodes,
+// whose shared buffers the manager frees when it is destroyed. Those entries are filled by
+// the code that builds them, when it is linked in:
 //
-//   detail::sceneServiceHooks().createParticleSystemSceneNode = &createParticleNode;
+//   detail::sceneServiceHooks().deleteParticleSystemSharedBuffer = &deleteSharedBuffer;
 //
 // A null entry means the service is not part of the program; the caller then does
 // without it and logs that once as a waiting neighbour (kestrbase/seam/WaitingNeighbour.h).
@@ -46,7 +46,8 @@ struct SSceneServiceHooks {
 SSceneServiceHooks& sceneServiceHooks();
 
 
-// For tests: every entry back to its start (the default factories; no particle nodes),
+// For tests: every entry back to its start (the default factories and the generic particle
+// node; no asset particle buffers),
 // and missing services said again.
 void resetSceneServiceHooks();
 

@@ -141,13 +141,21 @@ TEST_F(DefaultFactories, CamerasBecomeActiveAndCarryTheirAnimators) {
   }
 }
 
-TEST_F(DefaultFactories, KindsWhoseNodesAreNotBuiltGiveNullSaidOnce) {
+TEST_F(DefaultFactories, TheParticleSystemIsTheGenericNodeUntilItsHookIsReplaced) {
   kestrtest::EngineLogCapture log;
+  ISceneNode* generic = nodes->addSceneNode("particleSystem", smgr->getRootSceneNode());
+  ASSERT_TRUE(generic);
+  EXPECT_EQ(generic->getType(), static_cast<uint32_t>(ESNT_PARTICLE_SYSTEM));
+  EXPECT_EQ(generic->getID(), -1);
+  EXPECT_EQ(generic->getReferenceCount(), 1);  // the parent's
+  EXPECT_EQ(generic->getParent(), smgr->getRootSceneNode());
+  EXPECT_EQ(log.count("CDefaultSceneNodeFactory::addSceneNode", "Seam"), 0);
+  // Without the hook the kind is said to be waiting, once.
+  detail::sceneServiceHooks().createParticleSystemSceneNode = nullptr;
   for (int round = 0; round < 2; ++round)
-    for (const char* name : {"particleSystem"})
-      EXPECT_EQ(nodes->addSceneNode(name, smgr->getRootSceneNode()), nullptr) << name;
+    EXPECT_EQ(nodes->addSceneNode("particleSystem", smgr->getRootSceneNode()), nullptr);
   EXPECT_EQ(log.count("CDefaultSceneNodeFactory::addSceneNode", "Seam"), 1);
-  // The particle node comes through its hook once it is filled.
+  // Another particle node comes through the hook once it is filled.
   detail::sceneServiceHooks().createParticleSystemSceneNode = [](CSceneManager*) -> ISceneNode* {
     return new scenetest::TestNode(44);
   };
