@@ -12,6 +12,7 @@
 #include "game/objects/Checkpoint.h"
 #include "game/objects/ObjectsFixture.h"
 #include "support/LevelObjectWriter.h"
+#include "support/TempDataFolder.h"
 
 using kestrtest::LevelObjectWriter;
 using objtest::car;
@@ -352,7 +353,9 @@ TEST_P(CheckpointReplayTest, ThreeCarsOverThreeLapsGiveThePythonModelsTexts) {
   events.push_back({1, 2, 2, time += 500, 1});  // a pass out of order
   std::ostringstream script;
   for (const auto& e : events) script << e[0] << ' ' << e[1] << ' ' << e[2] << ' ' << e[3] << ' ' << e[4] << '\n';
-  const std::string in = testing::TempDir() + "/checkpoint_race.txt", out = testing::TempDir() + "/checkpoint_model.txt";
+  // A folder of its own: the test's cases run side by side under CTest.
+  const kestrtest::TempDataFolder folder;
+  const std::string in = folder.file("checkpoint_race.txt"), out = folder.file("checkpoint_model.txt");
   std::ofstream(in) << script.str();
   const std::string command = std::string("python3 ") + KESTR_SOURCE_DIR + "/tests/game/objects/oracle/checkpoint_race.py " +
                               std::to_string(raceType) + " 3 " + in + " " + out;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/LevelObjectWriter.h"
+#include "support/TempDataFolder.h"
 #include "game/objects/CameraScript.h"
 #include "game/objects/Checkpoint.h"
 #include "game/objects/ObjectsFixture.h"
@@ -20,7 +21,8 @@ using objtest::ObjectsTest;
 namespace {
 
 std::vector<uint8_t> pythonLevelFile() {
-  const std::string path = testing::TempDir() + "/level_objects_oracle.bin";
+  const kestrtest::TempDataFolder folder;  // tests calling this run side by side under CTest
+  const std::string path = folder.file("level_objects_oracle.bin");
   const std::string command =
       std::string("python3 ") + KESTR_SOURCE_DIR + "/tests/game/objects/oracle/level_objects.py " + path;
   if (std::system(command.c_str()) != 0) return {};
@@ -207,8 +209,9 @@ TEST_F(ObjectsTest, AttributesWriteTheBytesTheyRead) {
 // (types in order), then the manager places them and reads the level's settings.
 TEST_F(ObjectsTest, TheShippedSampleLevelObjectsReadInPython3AndInTheManager) {
   const std::string path = KESTR_BINARY_DIR "/data/sample_objects.bin";
-  const std::string script = testing::TempDir() + "/sample_objects_types.py";
-  const std::string out = testing::TempDir() + "/sample_objects_types.txt";
+  const kestrtest::TempDataFolder folder;
+  const std::string script = folder.file("sample_objects_types.py");
+  const std::string out = folder.file("sample_objects_types.txt");
   std::ofstream(script) << "import struct, sys\n"
                            "b = open(sys.argv[1], 'rb').read()\n"
                            "n = struct.unpack_from('<h', b, 2)[0]\n"
