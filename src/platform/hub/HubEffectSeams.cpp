@@ -1,4 +1,6 @@
-// The hub's seams that the game's effects answer: the fade of each state.
+// The hub's seams that the game's effects answer: the fade of each state and the
+// post-effect chain.
+#include "game/render/PostEffects.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
 
@@ -16,12 +18,24 @@ void Fade::render(BaseState* state) {
 
 namespace seam {
 
-PostEffects* PostEffectChain::Create(strova::scene::CSceneManager*) { KESTR_SEAM_WAITING(); return nullptr; }
-void PostEffectChain::Delete(PostEffects*) { KESTR_SEAM_WAITING(); }
-void PostEffectChain::PreDraw(PostEffects*) { KESTR_SEAM_WAITING(); }
-void PostEffectChain::PostDraw(PostEffects*) { KESTR_SEAM_WAITING(); }
-bool PostEffectChain::IsEffectActive(PostEffects*) { KESTR_SEAM_WAITING(); return false; }
-void PostEffectChain::DesactivateEffect(PostEffects*) { KESTR_SEAM_WAITING(); }
-void PostEffectChain::Reload(PostEffects*) { KESTR_SEAM_WAITING(); }
+PostEffects* PostEffectChain::Create(strova::scene::CSceneManager* manager) {
+  return manager ? new PostEffects(manager) : nullptr;
+}
+void PostEffectChain::Delete(PostEffects* chain) { delete chain; }
+void PostEffectChain::PreDraw(PostEffects* chain) {
+  if (chain) chain->PreDraw();
+}
+void PostEffectChain::PostDraw(PostEffects* chain) {
+  if (chain) chain->PostDraw();
+}
+bool PostEffectChain::IsEffectActive(PostEffects* chain) {
+  return chain && chain->GetCurrentEffect() != PostEffects::EPE_NONE;
+}
+void PostEffectChain::DesactivateEffect(PostEffects* chain) {
+  if (chain) chain->DesactivateEffect();
+}
+void PostEffectChain::Reload(PostEffects* chain) {
+  if (chain) chain->Reload();
+}
 
 }  // namespace seam
