@@ -21,6 +21,7 @@
 #include "support/GameEffectsWriter.h"
 #include "support/OnlineSamples.h"
 #include "support/ParticleEmitterRecords.h"
+#include "support/PostEffectSamples.h"
 #include "support/GfntWriter.h"
 #include "support/MenuSamples.h"
 #include "support/SwfcoreEffectsWriter.h"
@@ -235,6 +236,13 @@ int main(int argc, char** argv) {
   // The game's effects added to every renderer of its scene files, with their GLSL.
   if (!kestrtest::writeGameEffects(folder)) {
     std::fprintf(stderr, "mkdata: cannot read the game's effect shaders in %s\n",
+                 kestrtest::defaultEffectShaderSourceFolder().c_str());
+    return 1;
+  }
+  // The post-effect chain's effects and lens scene, the lens's normal map and the flare
+  // atlas.
+  if (!kestrtest::writePostEffectFiles(folder)) {
+    std::fprintf(stderr, "mkdata: cannot read the post effects' shaders in %s\n",
                  kestrtest::defaultEffectShaderSourceFolder().c_str());
     return 1;
   }

@@ -302,6 +302,30 @@ TEST_F(LauncherTest, TheFrameStatisticsLineShowsInTheDefaultFontWhenAskedFor) {
   }
 }
 
+// On the shipped data the post-effect chain and every state's fade are the game's own (no
+// line says they are waiting); a pause and resume rebuilds the chain, and the frame after
+// the resume screen is the frame before the pause again (ImageMagick's pixel count of
+// differences).
+TEST_F(LauncherTest, APauseAndResumeReloadsThePostEffectsAndTheScreenComesBack) {
+  ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + dir + "/data'").c_str()), 0);
+  write("script.txt", "20 pause\n30 resume\n");
+  const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --frames 24 --save-every 1" +
+                                   " --width 320 --height 200 --data '" + dir + "/data' --out '" + dir +
+                                   "/frames' --script '" + dir + "/script.txt'",
+                               dir + "/stderr.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("PostEffectChain is not built yet"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Fade is not built yet"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("no \"PostEffect.bdae\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("PostEffects: render target made again"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("1 explicit swaps"), std::string::npos) << r.err;
+  // Frame 20 is the last before the pause, 21 the resume screen.
+  const Outcome same = runCommand("compare -metric AE '" + dir + "/frames/frame_00020.png' '" + dir +
+                                      "/frames/frame_00022.png' null:",
+                                  dir + "/compare.txt");
+  EXPECT_EQ(same.err, "0") << same.out << same.err;  // the metric goes to standard error
+}
+
 // A Java class that lacks one of the methods the library calls back makes its nativeInit
 // fail loudly: a log line and the Java exception, which ends the launcher.
 TEST_F(LauncherTest, AMissingJavaMethodFailsTheStart) {

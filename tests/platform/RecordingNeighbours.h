@@ -184,6 +184,12 @@ class RecordingNeighbours {
       return reinterpret_cast<PostEffects*>(&n.postEffectsToken);
     }
     void Reload(PostEffects*) override { n.rec("PostEffectsReload"); }
+    // The token is no chain: nothing else may reach the game's own.
+    void Delete(PostEffects*) override {}
+    void PreDraw(PostEffects*) override {}
+    void PostDraw(PostEffects*) override {}
+    bool IsEffectActive(PostEffects*) override { return false; }
+    void DesactivateEffect(PostEffects*) override {}
   } postEffects{*this};
 
   struct Strings : seam::StringManager {

@@ -436,7 +436,9 @@ void writeAssetScene(BdaeWriter& w, const SAssetScene& s) {
   // Renderers are shared by effect id: a skin shader gets an effect of its own.
   const std::string colourEffect = s.Skin.VertexShader ? std::string("fx_col_") + s.Skin.VertexShader : "fx_col";
   Ref effects = w.addList(root, 0x54, s.Staging ? 3 : 2, bdae::EffectSize);
-  if (s.AnimatedTextured)
+  if (s.TexturedEffect)
+    s.TexturedEffect(w, effects);
+  else if (s.AnimatedTextured)
     writeAnimatedTexturedEffect(w, effects);
   else
     writeEffect(w, effects, "fx_tex", "DefaultTextured.vsh", "DefaultTextured.fsh", true);
@@ -448,7 +450,7 @@ void writeAssetScene(BdaeWriter& w, const SAssetScene& s) {
                 s.Skin.VertexShader ? s.Skin.VertexShader : "DefaultColor.vsh", "DefaultColor.fsh", false);
   }
   Ref materials = w.addList(root, 0x5c, s.Staging ? 3 : 2, bdae::MaterialSize);
-  w.string(materials, 0x00, "mat_tex");
+  w.string(materials, 0x00, s.TexturedMaterialId.c_str());
   w.string(materials, 0x0c, "#fx_tex");
   w.s32(materials, 0x18, 0);
   samplerValue(w, w.addList(materials, 0x10, 1, bdae::ParamSize), "Tex", 0);

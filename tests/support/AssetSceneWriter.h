@@ -105,6 +105,10 @@ struct SAssetScene {
   // "TexMatrix" (float4x4, the identity; uniform "texmatrix") and "Tint" (float4, white;
   // uniform "tint"), for animations of a texture transform and a material colour.
   bool AnimatedTextured = false;
+  // The textured material's id, and when set the writer of its effect (record 0, which
+  // must be named "fx_tex") in place of the DefaultTextured one.
+  std::string TexturedMaterialId = "mat_tex";
+  void (*TexturedEffect)(BdaeWriter& w, BdaeWriter::Ref effect) = nullptr;
   uint8_t LightColour[4] = {100, 60, 30, 255};
   float LightIntensity = 2;
   float BoardPosition[3] = {3.5f, 0, 0};

@@ -128,6 +128,19 @@ void addRoadSpecularEffects(CustomEffectsWriter& writer) {
   writer.add(roadEffect("Road Specular Light", "roadspecular"));
 }
 
+void addCarShadowEffect(CustomEffectsWriter& writer) {
+  writer.add(SGameEffect{"Car Projected Shadow",
+                         {{"carshadow_alpha", "GameCarShadow.vsh", "GameCarShadow.fsh", true},
+                          {"carshadow_colour", "GameCarShadow.vsh", "GameCarShadow.fsh", true}},
+                         {}});
+}
+
+void addLensFlareEffect(CustomEffectsWriter& writer) {
+  writer.add(SGameEffect{"Lens Flare Effect",
+                         {{"lensflare", "GameLensFlare.vsh", "GameLensFlare.fsh", true}},
+                         {{"Texture", AssetSampler2D, TextureType, "texture"}}});
+}
+
 CustomEffectsWriter customSphereMapEffects() {
   const std::vector<SGameParam> params = {{"Texture", AssetSampler2D, TextureType, "texture"},
                                           {"Reflection", AssetSampler2D, TextureType, "reflection"},
@@ -171,6 +184,8 @@ CustomEffectsWriter sphereMapEffects(const char* name) {
 bool writeGameEffects(const std::string& folder) {
   CustomEffectsWriter custom;
   addRoadSpecularEffects(custom);
+  addCarShadowEffect(custom);
+  addLensFlareEffect(custom);
   bool ok = customSphereMapEffects().write(folder, "CustomSphereMap.bdae") &&
             custom.write(folder, "CustomEffects.bdae") && minimapEffects().write(folder, "Minimap.bdae");
   for (const char* name : {"SphereMap", "SphereMapVC", "SphereMapLightMap", "SphereMapVCLightMap"})

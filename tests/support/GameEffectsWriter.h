@@ -61,6 +61,12 @@ void writeGameEffect(BdaeWriter& w, BdaeWriter::Ref effect, const SGameEffect& e
 // "Road Specular Map" (techniques "roadspecularmap_opaque" and "_trans") and "Road
 // Specular Light" ("roadspecular_opaque" and "_trans").
 void addRoadSpecularEffects(CustomEffectsWriter& writer);
+// "Car Projected Shadow": techniques 0 "carshadow_alpha" and 1 "carshadow_colour", both
+// blended half-transparent black without depth writes.
+void addCarShadowEffect(CustomEffectsWriter& writer);
+// "Lens Flare Effect" (technique "lensflare"): its "Texture" sampler times the vertex
+// colour, blended.
+void addLensFlareEffect(CustomEffectsWriter& writer);
 // The four reflection effects: the body ones with "customspheremap_opaque", the window
 // ones with "customspheremap_trans".
 CustomEffectsWriter customSphereMapEffects();

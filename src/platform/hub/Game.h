@@ -160,6 +160,10 @@ class Game : public TouchScreen, public GamePadManager {
   void ClearRaceInfo();
   static const char* GetRaceTypeString(int type);
 
+  // Starts the current state's fade at once (no delay); without keepGoing a fade already
+  // showing (phases 2 to 4) is left alone.
+  static void Fade(int fadeTime, int holdTime, bool keepGoing);
+
   // Clocks and slow motion.
   int GetTime() const { return m_gameTime; }
   static int GetTrueDT() { return s_nTrueDT; }

@@ -119,6 +119,14 @@ bool Game::canChangeCamera() {
   return menu == 28 || menu == 31 || menu == 32;
 }
 
+void Game::Fade(int fadeTime, int holdTime, bool keepGoing) {
+  BaseState* state = GetCurrentState();
+  if (!state) return;
+  const int phase = state->m_fade.m_phase;
+  if (!keepGoing && phase >= FadeEffect::PHASE_IN && phase <= FadeEffect::PHASE_OUT) return;
+  state->m_fade.fade(0, fadeTime, holdTime, keepGoing);
+}
+
 void Game::EndTrackPreview(bool skipped) { seam::Races().EndTrackPreview(seam::Menus().aGameplayInfoData(6), skipped); }
 
 void autoStartGame(int host, const char* roomName) {

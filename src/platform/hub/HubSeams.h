@@ -13,7 +13,8 @@
 // null, an empty text, "NO_LOADED_SCENE"); the first such call to each neighbour is logged
 // by name ("SWFManager is not built yet: SWFManager::SWFLoad went nowhere"), later ones
 // are not. The menu and Flash file tables, the strings, the formatters and the Flash data
-// base answer from the front end's own objects, and the scene manager's
+// base answer from the front end's own objects, the screen fade and the post-effect chain
+// from the game's own, and the scene manager's
 // update and root and the node calls reach the engine device's own scene manager and its
 // nodes. What the engine device, the video driver, the file system, the state stack, the
 // input objects and the device settings offer is called directly, never through here.
@@ -239,26 +240,27 @@ class GuiFont {
   virtual void setSkinFont(void*) { KESTR_SEAM_WAITING(); }
 };
 
-// The post-effect chain PostEffects.
+// The post-effect chain PostEffects (built: the game's chain, game/render/PostEffects.h).
 class PostEffectChain {
  public:
   virtual ~PostEffectChain() {}
   // A chain over the device's scene manager, null when none.
-  virtual PostEffects* Create(strova::scene::CSceneManager*) { KESTR_SEAM_WAITING(); return nullptr; }
-  virtual void Delete(PostEffects*) { KESTR_SEAM_WAITING(); }
-  virtual void PreDraw(PostEffects*) { KESTR_SEAM_WAITING(); }
-  virtual void PostDraw(PostEffects*) { KESTR_SEAM_WAITING(); }
-  virtual bool IsEffectActive(PostEffects*) { KESTR_SEAM_WAITING(); return false; }
-  virtual void DesactivateEffect(PostEffects*) { KESTR_SEAM_WAITING(); }
-  virtual void Reload(PostEffects*) { KESTR_SEAM_WAITING(); }
+  virtual PostEffects* Create(strova::scene::CSceneManager*);
+  virtual void Delete(PostEffects*);
+  virtual void PreDraw(PostEffects*);
+  virtual void PostDraw(PostEffects*);
+  // An effect is selected (the current effect is not -1).
+  virtual bool IsEffectActive(PostEffects*);
+  virtual void DesactivateEffect(PostEffects*);
+  virtual void Reload(PostEffects*);
 };
 
-// The screen fade (FadeEffect) that every state owns.
+// The screen fade that every state owns (built: the state's FadeEffect).
 class Fade {
  public:
   virtual ~Fade() {}
-  virtual void update(BaseState*, unsigned int) { KESTR_SEAM_WAITING(); }
-  virtual void render(BaseState*) { KESTR_SEAM_WAITING(); }
+  virtual void update(BaseState*, unsigned int);
+  virtual void render(BaseState*);
 };
 
 // The Flash data base (built: the game's FlashDataBase, made on first use).

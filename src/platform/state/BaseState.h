@@ -14,6 +14,7 @@
 // registry and are reused from push to push.
 #pragma once
 
+#include "game/render/FadeEffect.h"
 #include "platform/hub/GameTypes.h"
 #include "platform/input/GamePadManager.h"
 #include "platform/input/TouchScreen.h"
@@ -53,6 +54,8 @@ class BaseState {
   bool IsStateOfKind(const char* name);
 
   GP_Base* m_pCurrentPage;
+  // The state's fade to black, advanced by the real frame time and drawn before the movies.
+  FadeEffect m_fade;
   unsigned int m_flags;
   bool m_firstUpdate;
   eMenus m_returnMenu;

@@ -117,6 +117,7 @@ struct PostFX : seam::PostEffectChain {
   void PostDraw(PostEffects*) override { j.add("PostDraw"); }
   bool IsEffectActive(PostEffects*) override { return active; }
   void DesactivateEffect(PostEffects*) override { j.add("DesactivateEffect"); }
+  void Reload(PostEffects*) override { j.add("PostEffects.Reload"); }
 };
 
 struct Menus : kestrtest::MenuTable {

@@ -140,6 +140,9 @@ class CRecordingVideoDriver : public strova::video::CNullDriver {
   bool reloadTexturesData() override;
   bool swapBuffers(int flags) override;
 
+  // The recording flags changed after construction (a hub's driver that should record
+  // its draws as well).
+  void setRecordingFlags(uint32_t flags) { m_flags = flags; }
   // The state the code under test reads, set directly.
   void setCapabilities(uint32_t bits) { Capabilities = bits; }
   // The bits that say which managers the driver created stay as they are.

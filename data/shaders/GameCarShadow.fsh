@@ -1,0 +1,6 @@
+// Half-transparent black.
+precision mediump float;
+void main(void)
+{
+    gl_FragColor = vec4(0.0, 0.0, 0.0, 0.5);
+}
