@@ -70,6 +70,15 @@ bool CameraWorld::PadHeld(int mask) {
 
 SceneObjectManager* CameraWorld::SceneObjects() { return Game::GetSceneObjMgr(); }
 
+int CameraWorld::FadeState() {
+  BaseState* state = Game::GetCurrentState();
+  return state ? state->m_fade.m_phase : -1;
+}
+
+void CameraWorld::Fade(int delay, int fadeTime, int holdTime, bool keepGoing) {
+  if (BaseState* state = Game::GetCurrentState()) state->m_fade.fade(delay, fadeTime, holdTime, keepGoing);
+}
+
 namespace {
 CameraCars* s_cars = nullptr;
 CameraWorld* s_world = nullptr;

@@ -131,9 +131,9 @@ class CameraWorld {
   virtual bool GyroscopeLook(float& /*pitchChange*/, float& /*yawChange*/) { KESTR_SEAM_WAITING(); return false; }
   // The level's scene objects (the camera-script records, the extra models).
   virtual SceneObjectManager* SceneObjects();
-  // The current state's FadeEffect: its state value (-1 without one) and FadeEffect::fade.
-  virtual int FadeState() { KESTR_SEAM_WAITING(); return -1; }
-  virtual void Fade(int /*colour*/, int /*durationMs*/, int /*flag*/, bool /*last*/) { KESTR_SEAM_WAITING(); }
+  // The current state's FadeEffect: its phase (-1 without a state) and FadeEffect::fade.
+  virtual int FadeState();
+  virtual void Fade(int delay, int fadeTime, int holdTime, bool keepGoing);
 };
 
 CameraCars& CamCars();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "HubDoubles.h"
+#include "game/camera/CameraSeams.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/CustomStrovaFactory.h"
 
@@ -95,4 +96,14 @@ TEST_F(BaseStateFadeTest, TheHubsFadeRequestStartsAtOnceUnlessAFadeShows) {
   EXPECT_EQ(900, state.m_fade.m_fadeTime);
   EXPECT_EQ(0, state.m_fade.m_elapsed);
   EXPECT_EQ(0, state.m_fade.m_delay);
+}
+
+// The scripted camera's fade request reaches the current state's own fade.
+TEST_F(BaseStateFadeTest, TheCamerasFadeRequestStartsTheStatesFade) {
+  seam::CameraWorld& world = seam::CamWorld();
+  EXPECT_EQ(FadeEffect::PHASE_IDLE, world.FadeState());
+  world.Fade(0, 150, 1, false);
+  EXPECT_EQ(FadeEffect::PHASE_IN, world.FadeState());
+  EXPECT_EQ(150, state.m_fade.m_fadeTime);
+  EXPECT_EQ(1, state.m_fade.m_holdTime);
 }
