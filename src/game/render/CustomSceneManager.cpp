@@ -4,7 +4,7 @@
 #include "game/render/CustomSceneManager.h"
 
 #include "core/heapsort.h"
-#include "game/render/RenderSeams.h"
+#include "game/render/TrailManager.h"
 #include "platform/hub/Game.h"
 #include "scene/ISceneNode.h"
 #include "video/EVertexAttributes.h"
@@ -63,7 +63,7 @@ CustomSceneManager::CustomSceneManager(video::IVideoDriver* driver,
                                        gui::IGUIEnvironment* gui)
     : CSceneManager(driver, fileSystem, cursorControl, gui, meshCache), m_lodSplit(0.0f), m_trailManager(nullptr) {
   if (driver) driver->setClearStencil(ClearStencilValue);
-  m_trailManager = seam::Trails().Create();
+  m_trailManager = new TrailManager();
 
   const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
   for (int i = 0; i < 4; ++i) {
@@ -88,7 +88,7 @@ CustomSceneManager::~CustomSceneManager() {
   m_clipQuadStreams.reset();
   m_fadeQuadStreams.reset();
   m_cornerTriangleStreams.reset();
-  if (m_trailManager) seam::Trails().Destroy(m_trailManager);
+  delete m_trailManager;
   m_trailManager = nullptr;
   clearGameLists();
   m_fadeMaterial.reset();

@@ -1,6 +1,9 @@
 #include "game/scene/TrackSceneSeams.h"
 
 #include "game/render/CustomBatchGridSceneNode.h"
+#include "game/render/CustomSceneManager.h"
+#include "game/render/Trail.h"
+#include "game/render/TrailManager.h"
 #include "scene/mesh/IMesh.h"
 #include "video/ITexture.h"
 
@@ -26,6 +29,21 @@ strova::scene::CBatchSceneNode* TrackEffects::MakeLowResBatchGrid(
     const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh) {
   KESTR_SEAM_WAITING();
   return generalGrid(mesh);
+}
+
+void* TrackEffects::AddTrail(int length, const boost::intrusive_ptr<strova::video::ITexture>& texture, float size0,
+                             float size1, int type, bool flag) {
+  CustomSceneManager* manager = GetCustomSceneManager();
+  if (!manager || !manager->m_trailManager) return nullptr;
+  Trail* trail = manager->m_trailManager->AddTrail(length, texture, static_cast<unsigned>(size0),
+                                                   static_cast<unsigned>(size1), static_cast<TRAIL_TYPE>(type), flag);
+  if (trail) trail->m_fadeTail = true;
+  return trail;
+}
+
+void TrackEffects::RemoveTrail(void* trail) {
+  CustomSceneManager* manager = GetCustomSceneManager();
+  if (manager && manager->m_trailManager) manager->m_trailManager->RemoveTrail(static_cast<Trail*>(trail));
 }
 
 TrackNeighbours& TrackWorld() { return *s_world; }

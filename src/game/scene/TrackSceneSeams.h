@@ -54,9 +54,10 @@ class TrackNeighbours {
   virtual void DeleteRaceCar(RaceCar* /*car*/) { KESTR_SEAM_WAITING(); }
 };
 
-// The track's effect nodes and trails. With nothing installed the road and low-detail
-// grids are the game's general batch grid node (so the level still draws batched), and
-// the sky box, lens flare, trails and post effect are skipped.
+// The track's effect nodes and trails. With nothing installed the trails go to the game
+// scene manager's trail manager, the road and low-detail grids are the game's general
+// batch grid node (so the level still draws batched), and the sky box, lens flare and
+// post effect are skipped.
 class TrackEffects {
  public:
   virtual ~TrackEffects() {}
@@ -76,13 +77,11 @@ class TrackEffects {
     return nullptr;
   }
   // TrailManager::AddTrail of the game scene manager's trail manager, with the trail's
-  // first node option set; null when none is made.
-  virtual void* AddTrail(int /*length*/, const boost::intrusive_ptr<strova::video::ITexture>& /*texture*/,
-                         float /*size0*/, float /*size1*/, int /*type*/, bool /*flag*/) {
-    KESTR_SEAM_WAITING();
-    return nullptr;
-  }
-  virtual void RemoveTrail(void* /*trail*/) { KESTR_SEAM_WAITING(); }
+  // first node option (fade tail) set; null when none is made.
+  virtual void* AddTrail(int length, const boost::intrusive_ptr<strova::video::ITexture>& texture, float size0,
+                         float size1, int type, bool flag);
+  // TrailManager::RemoveTrail of the game scene manager's trail manager.
+  virtual void RemoveTrail(void* trail);
   // Activates post effect 0 when the game's post-effect chain exists.
   virtual void ActivatePostEffect(int /*effect*/) { KESTR_SEAM_WAITING(); }
 };
