@@ -2,6 +2,7 @@
 
 #include "game/render/CustomBatchGridSceneNode.h"
 #include "game/render/CustomSceneManager.h"
+#include "game/render/SkyBoxSceneNode.h"
 #include "game/render/Trail.h"
 #include "game/render/TrailManager.h"
 #include "scene/mesh/IMesh.h"
@@ -29,6 +30,11 @@ strova::scene::CBatchSceneNode* TrackEffects::MakeLowResBatchGrid(
     const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh) {
   KESTR_SEAM_WAITING();
   return generalGrid(mesh);
+}
+
+strova::scene::ISceneNode* TrackEffects::MakeSkyBox(const boost::intrusive_ptr<strova::scene::IMesh>& mesh) {
+  return new SkyBoxSceneNode(mesh, -1, strova::core::vector3df(0, 0, 0), strova::core::quaternion(),
+                             strova::core::vector3df(1, 1, 1));
 }
 
 void* TrackEffects::AddTrail(int length, const boost::intrusive_ptr<strova::video::ITexture>& texture, float size0,

@@ -54,10 +54,10 @@ class TrackNeighbours {
   virtual void DeleteRaceCar(RaceCar* /*car*/) { KESTR_SEAM_WAITING(); }
 };
 
-// The track's effect nodes and trails. With nothing installed the trails go to the game
-// scene manager's trail manager, the road and low-detail grids are the game's general
-// batch grid node (so the level still draws batched), and the sky box, lens flare and
-// post effect are skipped.
+// The track's effect nodes and trails. With nothing installed the sky box is the game's
+// SkyBoxSceneNode, the trails go to the game scene manager's trail manager, the road and
+// low-detail grids are the game's general batch grid node (so the level still draws
+// batched), and the lens flare and post effect are skipped.
 class TrackEffects {
  public:
   virtual ~TrackEffects() {}
@@ -65,10 +65,7 @@ class TrackEffects {
   virtual strova::scene::CBatchSceneNode* MakeRoadBatchGrid(const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh);
   virtual strova::scene::CBatchSceneNode* MakeLowResBatchGrid(const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh);
   // SkyBoxSceneNode over the mesh of the sky child's mesh node; null when none is made.
-  virtual strova::scene::ISceneNode* MakeSkyBox(const boost::intrusive_ptr<strova::scene::IMesh>& /*mesh*/) {
-    KESTR_SEAM_WAITING();
-    return nullptr;
-  }
+  virtual strova::scene::ISceneNode* MakeSkyBox(const boost::intrusive_ptr<strova::scene::IMesh>& mesh);
   // LensFlareSceneNode toward the sun; null when none is made.
   virtual strova::scene::ISceneNode* MakeLensFlare(strova::video::IVideoDriver* /*driver*/,
                                                    const boost::intrusive_ptr<strova::video::ITexture>& /*texture*/,
