@@ -85,13 +85,19 @@ CustomSceneManager::CustomSceneManager(video::IVideoDriver* driver,
 }
 
 CustomSceneManager::~CustomSceneManager() {
-  m_clipQuadStreams.reset();
-  m_fadeQuadStreams.reset();
   m_cornerTriangleStreams.reset();
+  m_fadeQuadStreams.reset();
+  m_clipQuadStreams.reset();
   delete m_trailManager;
   m_trailManager = nullptr;
-  clearGameLists();
   m_fadeMaterial.reset();
+  // The game's lists, pass 14 down to pass 9.
+  m_flareList.clear();
+  m_blendedOverlayList.clear();
+  m_roadOverlayList.clear();
+  m_farList.clear();
+  m_shadowList.clear();
+  m_levelBatchList.clear();
 }
 
 boost::intrusive_ptr<video::CVertexStreams> CustomSceneManager::makeStreams(void* vertices, unsigned int count,
