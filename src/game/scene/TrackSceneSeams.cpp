@@ -1,7 +1,8 @@
 #include "game/scene/TrackSceneSeams.h"
 
-#include "game/render/CustomBatchGridSceneNode.h"
 #include "game/render/CustomSceneManager.h"
+#include "game/render/LowResBatchGridSceneNode.h"
+#include "game/render/RoadBatchGridSceneNode.h"
 #include "game/render/SkyBoxSceneNode.h"
 #include "game/render/Trail.h"
 #include "game/render/TrailManager.h"
@@ -15,21 +16,15 @@ TrackNeighbours s_waiting;
 TrackNeighbours* s_world = &s_waiting;
 TrackEffects s_waitingFx;
 TrackEffects* s_fx = &s_waitingFx;
-
-strova::scene::CBatchSceneNode* generalGrid(const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh) {
-  return new CustomBatchGridSceneNode(strova::core::dimension2d<unsigned int>(16, 16), 1, -1, mesh);
-}
 }  // namespace
 
 strova::scene::CBatchSceneNode* TrackEffects::MakeRoadBatchGrid(
     const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh) {
-  KESTR_SEAM_WAITING();
-  return generalGrid(mesh);
+  return new RoadBatchGridSceneNode(strova::core::dimension2d<unsigned int>(16, 16), 1, -1, mesh);
 }
 strova::scene::CBatchSceneNode* TrackEffects::MakeLowResBatchGrid(
     const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh) {
-  KESTR_SEAM_WAITING();
-  return generalGrid(mesh);
+  return new LowResBatchGridSceneNode(strova::core::dimension2d<unsigned int>(16, 16), 1, -1, mesh);
 }
 
 strova::scene::ISceneNode* TrackEffects::MakeSkyBox(const boost::intrusive_ptr<strova::scene::IMesh>& mesh) {

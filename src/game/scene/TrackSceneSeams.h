@@ -54,10 +54,10 @@ class TrackNeighbours {
   virtual void DeleteRaceCar(RaceCar* /*car*/) { KESTR_SEAM_WAITING(); }
 };
 
-// The track's effect nodes and trails. With nothing installed the sky box is the game's
-// SkyBoxSceneNode, the trails go to the game scene manager's trail manager, the road and
-// low-detail grids are the game's general batch grid node (so the level still draws
-// batched), and the lens flare and post effect are skipped.
+// The track's effect nodes and trails. With nothing installed the road and low-detail
+// grids are the game's RoadBatchGridSceneNode and LowResBatchGridSceneNode, the sky box
+// its SkyBoxSceneNode, the trails go to the game scene manager's trail manager, and the
+// lens flare and post effect are skipped.
 class TrackEffects {
  public:
   virtual ~TrackEffects() {}
