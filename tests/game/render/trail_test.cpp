@@ -220,6 +220,17 @@ TEST_F(TrailTest, EdgeCases) {
          EXPECT_EQ(t->m_vertexCount, 32u);
          EXPECT_EQ(t->m_indexCount, 84u);
        }},
+      {"one segment and a run of gaps keeps one quad (the count never wraps below zero)",
+       [](TrailTest& f) {
+         TrailSceneNode* e = f.emitter(f.trail(1));
+         e->m_color = SColor(0, 0, 0, 0);
+         for (int i = 0; i < 5; ++i) {
+           placeAt(*e, 0, 0, 30.0f * i);
+           e->Update();
+           EXPECT_LE(e->m_indexCount, 6) << "step " << i;
+         }
+         EXPECT_EQ(e->m_indexCount, 6);
+       }},
       {"width follows alpha",
        [](TrailTest& f) {
          Trail* t = f.trail(4, 40, 24);

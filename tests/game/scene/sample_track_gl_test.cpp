@@ -24,6 +24,7 @@
 #include "collada/database/CColladaDatabase.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
+#include "game/render/CustomBatchGridSceneNode.h"
 #include "game/scene/MenuScene.h"
 #include "game/scene/SceneHelper.h"
 #include "game/scene/TrackScene.h"
@@ -222,9 +223,13 @@ TEST_F(SampleTrackGLTest, RoadFieldAndSkyWhereGlmProjectsThem) {
   seam::SetTrackFx(nullptr);
 }
 
-// No sky box: the unbatched scene below has no dome either.
+// No sky box (the unbatched scene below has no dome either), and the low-detail scenery
+// in the general grid: in its own pass it lies behind the rest, unlike the loose nodes.
 struct NoSky : seam::TrackEffects {
   strova::scene::ISceneNode* MakeSkyBox(const boost::intrusive_ptr<strova::scene::IMesh>&) override { return nullptr; }
+  strova::scene::CBatchSceneNode* MakeLowResBatchGrid(const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh) override {
+    return new CustomBatchGridSceneNode(strova::core::dimension2d<unsigned int>(16, 16), 1, -1, mesh);
+  }
 };
 
 TEST_F(SampleTrackGLTest, TheBatchedLevelLooksAsTheUnbatchedOneInFewerDraws) {
