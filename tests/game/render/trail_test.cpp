@@ -17,6 +17,8 @@
 #include "game/render/TrailManager.h"
 #include "game/render/TrailSceneNode.h"
 #include "support/EngineLogCapture.h"
+#include "support/OracleJson.h"
+#include "support/TempDataFolder.h"
 #include "video/ITexture.h"
 
 using strova::core::vector3df;
@@ -114,6 +116,49 @@ TEST_F(TrailTest, RandomPosesWriteCrossSectionsAndQuadsInsideEachRing) {
   EXPECT_GT(laid[1], 50);
   // Full; an update that lays nothing has already dropped the oldest quad.
   EXPECT_GE(a->m_indexCount, 6 * (s - 1));
+}
+
+TEST_F(TrailTest, NumpyReplaysTheRingAndIndicesAlongRandomPosesWithGaps) {
+  const int s = 6;
+  Trail* t = trail(s, 30, 12);
+  TrailSceneNode* e = emitter(t);
+  e->m_vStep = 0.5f;
+  kestrtest::OracleJson json;
+  json.begin("setup");
+  json.integer("segments", s);
+  json.number("width", 30);
+  json.number("step", 12);
+  json.number("vstep", 0.5);
+  json.end();
+  std::mt19937 random(77);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f), stride(0.0f, 18.0f);
+  glm::vec3 where(0);
+  for (int frame = 0; frame < 400; ++frame) {
+    where += glm::vec3(unit(random), 0.3f * unit(random), unit(random)) * stride(random);
+    const glm::vec3 axis = glm::normalize(glm::vec3(unit(random), unit(random), unit(random)) + glm::vec3(0, 1.5f, 0));
+    const glm::mat4 pose = glm::rotate(glm::translate(glm::mat4(1.0f), where), 3.0f * unit(random), axis);
+    place(*e, pose);
+    // Runs of invisible frames make gaps.
+    e->m_color = SColor(20, 20, 20, (frame / 9) % 3 == 1 ? 0 : 180);
+    e->Update();
+    json.begin("frames");
+    json.numbers("pose", std::vector<double>(glm::value_ptr(pose), glm::value_ptr(pose) + 16));
+    json.integer("alpha", static_cast<long>(e->m_color.getAlpha()));
+    std::vector<double> positions, v;
+    for (int i = 0; i < e->m_vertexCapacity; ++i) {
+      for (int c = 0; c < 3; ++c) positions.push_back(e->m_vertices[i].Position[c]);
+      v.push_back(e->m_vertices[i].TexCoord[1]);
+    }
+    json.numbers("positions", positions);
+    json.numbers("v", v);
+    json.numbers("indices", std::vector<double>(e->m_indices, e->m_indices + e->m_indexCount));
+    json.end();
+  }
+  kestrtest::TempDataFolder folder;
+  folder.write("trail.json", json.json());
+  EXPECT_EQ(kestrtest::runCommand("/usr/bin/python3 " KESTR_SOURCE_DIR "/tests/game/render/trail_oracle.py '" +
+                                  folder.file("trail.json") + "'"),
+            0);
 }
 
 TEST_F(TrailTest, GapsCollapseIntoOneZeroAreaQuadWhoseFarEndFollows) {
