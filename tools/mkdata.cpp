@@ -38,6 +38,7 @@
 #include "support/game/SampleTrackScene.h"
 #include "support/game/TrackSamples.h"
 #include "support/game/WeatherTextures.h"
+#include "support/game/TrailTextures.h"
 #include "support/scene/SampleScene.h"
 
 namespace {
@@ -218,6 +219,9 @@ int main(int argc, char** argv) {
   kestrtest::writeWholeFile(folder + "sample_lines.bdae", kestrtest::sampleLevelSceneBytes(track));
   // The weather's drop texture and its rain and snow splash strips.
   for (const kestrtest::SWeatherTexture& texture : kestrtest::weatherTextures())
+    kestrtest::writeWholeFile(folder + texture.Name, texture.Bytes);
+  // The trails' skid-mark, adrenaline skid-mark and nitro streak textures.
+  for (const kestrtest::STrailTexture& texture : kestrtest::trailTextures())
     kestrtest::writeWholeFile(folder + texture.Name, texture.Bytes);
   // A small XML scene: a group of mesh nodes and a camera, as the scene manager saves them.
   kestrtest::writeWholeFile(folder + "sample_scene.xml", kestrtest::sampleSceneXml());

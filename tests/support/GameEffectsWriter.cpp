@@ -16,7 +16,11 @@ const uint32_t ProgrammableTechniques = 0x20, ProgrammableParams = 0x28, FixedTe
 const uint32_t AssetFloat = 4, AssetFloat4 = 7, AssetFloat4x4 = 10, AssetSampler2D = 11;
 const uint32_t ConstantType = 0, TextureType = 2;
 
-void writeStates(BdaeWriter& w, BdaeWriter::Ref block, bool blend) {
+void writeStates(BdaeWriter& w, BdaeWriter::Ref block, bool blend, const SGameStates* own) {
+  if (own) {
+    effects::writePassStates(w, block, own->Source, own->Destination, 0, own->WordB);
+    return;
+  }
   uint32_t b = effects::LessOrEqual << 12 | effects::CullBit | effects::DepthTestBit;
   if (blend)
     b |= effects::BlendBit;
@@ -75,9 +79,9 @@ void writeGameEffect(BdaeWriter& w, BdaeWriter::Ref effect, const SGameEffect& e
   for (uint32_t i = 0; i < count; ++i) {
     const SGameTechnique& t = e.Techniques[i];
     BdaeWriter::Ref pass = effects::writeProgramTechnique(w, programmable, i, t.Name, t.Vertex, t.Fragment);
-    writeStates(w, pass.at(0x1c), t.Blend);
+    writeStates(w, pass.at(0x1c), t.Blend, t.States);
     writeBinds(w, pass, e.Params);
-    writeStates(w, effects::writeFixedTechnique(w, fixed, i, t.Name), t.Blend);
+    writeStates(w, effects::writeFixedTechnique(w, fixed, i, t.Name), t.Blend, t.States);
   }
   writeParams(w, effect, ProgrammableParams, e.Params);
   writeParams(w, effect, FixedParams, e.Params);
@@ -121,6 +125,13 @@ std::vector<std::string> CustomEffectsWriter::shaderFiles() const {
 
 bool CustomEffectsWriter::write(const std::string& folder, const char* fileName) const {
   return effects::writeWithShaders(folder, shaderFiles(), fileName, bytes());
+}
+
+void addTrailEffects(CustomEffectsWriter& writer) {
+  static const SGameStates additive = {effects::SrcAlpha, effects::One, effects::LessOrEqual << 12 | effects::BlendBit};
+  writer.add(SGameEffect{"Unlit Textured Additive Alpha Blend No Depth No Culling",
+                         {{"Default", "GameTrailAdditive.vsh", "GameTrailAdditive.fsh", true, &additive}},
+                         {{"Texture", AssetSampler2D, TextureType, "texture"}}});
 }
 
 void addRoadSpecularEffects(CustomEffectsWriter& writer) {
@@ -186,6 +197,7 @@ bool writeGameEffects(const std::string& folder) {
   addRoadSpecularEffects(custom);
   addCarShadowEffect(custom);
   addLensFlareEffect(custom);
+  addTrailEffects(custom);
   bool ok = customSphereMapEffects().write(folder, "CustomSphereMap.bdae") &&
             custom.write(folder, "CustomEffects.bdae") && minimapEffects().write(folder, "Minimap.bdae");
   for (const char* name : {"SphereMap", "SphereMapVC", "SphereMapLightMap", "SphereMapVCLightMap"})

@@ -18,11 +18,20 @@
 
 namespace kestrtest {
 
+// A pass's own render states: blend factors (effects:: enumerations) and word B (depth
+// function and the blend, cull, depth-test and depth-write bits).
+struct SGameStates {
+  uint32_t Source;
+  uint32_t Destination;
+  uint32_t WordB;
+};
 struct SGameTechnique {
   const char* Name;
   const char* Vertex;
   const char* Fragment;
   bool Blend;
+  // When set, these states in place of the ones Blend chooses (depth test and cull on).
+  const SGameStates* States = nullptr;
 };
 // An effect parameter: its name, asset value type (4 float, 7 float4, 10 float4x4, 11
 // sampler2D), engine parameter type, and the shader uniform it is bound to. Each carries a
@@ -58,6 +67,10 @@ class CustomEffectsWriter {
 // One effect record, for writers of scene files that carry their own effects.
 void writeGameEffect(BdaeWriter& w, BdaeWriter::Ref effect, const SGameEffect& e);
 
+// "Unlit Textured Additive Alpha Blend No Depth No Culling" (technique "Default"): the
+// texture times the vertex colour added to the screen by its alpha, no depth test or
+// writes, both faces; its "Texture" sampler. The additive trails draw with it.
+void addTrailEffects(CustomEffectsWriter& writer);
 // "Road Specular Map" (techniques "roadspecularmap_opaque" and "_trans") and "Road
 // Specular Light" ("roadspecular_opaque" and "_trans").
 void addRoadSpecularEffects(CustomEffectsWriter& writer);

@@ -4,7 +4,7 @@
 #include "game/render/CustomSceneManager.h"
 
 #include "core/heapsort.h"
-#include "game/render/RenderSeams.h"
+#include "game/render/TrailManager.h"
 #include "platform/hub/Game.h"
 #include "scene/ISceneNode.h"
 #include "video/EVertexAttributes.h"
@@ -63,7 +63,7 @@ CustomSceneManager::CustomSceneManager(video::IVideoDriver* driver,
                                        gui::IGUIEnvironment* gui)
     : CSceneManager(driver, fileSystem, cursorControl, gui, meshCache), m_lodSplit(0.0f), m_trailManager(nullptr) {
   if (driver) driver->setClearStencil(ClearStencilValue);
-  m_trailManager = seam::Trails().Create();
+  m_trailManager = new TrailManager();
 
   const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
   for (int i = 0; i < 4; ++i) {
@@ -85,13 +85,19 @@ CustomSceneManager::CustomSceneManager(video::IVideoDriver* driver,
 }
 
 CustomSceneManager::~CustomSceneManager() {
-  m_clipQuadStreams.reset();
-  m_fadeQuadStreams.reset();
   m_cornerTriangleStreams.reset();
-  if (m_trailManager) seam::Trails().Destroy(m_trailManager);
+  m_fadeQuadStreams.reset();
+  m_clipQuadStreams.reset();
+  delete m_trailManager;
   m_trailManager = nullptr;
-  clearGameLists();
   m_fadeMaterial.reset();
+  // The game's lists, pass 14 down to pass 9.
+  m_flareList.clear();
+  m_blendedOverlayList.clear();
+  m_roadOverlayList.clear();
+  m_farList.clear();
+  m_shadowList.clear();
+  m_levelBatchList.clear();
 }
 
 boost::intrusive_ptr<video::CVertexStreams> CustomSceneManager::makeStreams(void* vertices, unsigned int count,

@@ -21,9 +21,12 @@
 // frames that do not register. A node leaving the tree raises the hierarchy notice, so
 // the next call registers again and never draws an entry of a node that has gone.
 //
-// Not here: the post effects, trails, weather and minimap themselves (reached through
-// RenderSeams.h), the static batch compilation override and the four-colour quad.
-// Render thread only.
+// Static batch compilation (compile) keeps the compiled nodes' materials: the batch
+// driver reports each material it replaces, and the compiled nodes get the recorded ones
+// back (MaterialCallback.h), with the application's driver type 0 only.
+//
+// Not here: the post effects, weather and minimap themselves (reached through
+// RenderSeams.h). Render thread only.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -101,6 +104,17 @@ class CustomSceneManager : public strova::scene::CSceneManager {
 
   // The fade quad over the whole screen in one colour.
   void drawFullScreenQuad(strova::video::SColor color);
+  // The clip-space quad with a colour per corner, (-1,-1), (-1,1), (1,-1), (1,1), drawn
+  // with the current material; the three transforms are put back as they were.
+  void drawFullScreenQuad(const strova::video::SColor colors[4]);
+
+  // The engine's compilation from one root with the materials kept (see above); every
+  // render list is emptied first.
+  strova::scene::CBatchSceneNode* compile(ISceneNode* root, strova::scene::CBatchSceneNode* target,
+                                          bool skipPostCompile, strova::scene::ISegmentCompileCallback* segment,
+                                          strova::scene::ISplitSegmentChoiceCallback* splitChoice,
+                                          const strova::core::vector3df& cellSize) override;
+  using strova::scene::CSceneManager::compile;
   // The small triangle in the top right corner.
   void draw2DTriangle(strova::video::SColor color);
 
@@ -157,6 +171,8 @@ class CustomSceneManager : public strova::scene::CSceneManager {
   void renderCustomList(strova::scene::E_SCENE_NODE_RENDER_PASS pass, strova::core::vector<T>& list);
   // The six game lists emptied, capacity kept.
   void clearGameLists();
+  // Every list, the engine's and the game's.
+  void clearAllRenderLists();
   // Streams over one of the vertex arrays.
   boost::intrusive_ptr<strova::video::CVertexStreams> makeStreams(void* vertices, unsigned int count,
                                                                   unsigned int stride, bool normal);

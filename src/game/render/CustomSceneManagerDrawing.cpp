@@ -5,6 +5,7 @@
 #include "core/projectionMatrices.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/RenderSeams.h"
+#include "game/render/TrailManager.h"
 #include "platform/hub/DeviceConfig.h"
 #include "scene/ICameraSceneNode.h"
 #include "scene/ISceneNode.h"
@@ -132,12 +133,12 @@ void CustomSceneManager::drawLists(bool keepDepth) {
   drawLights();
   renderListAutoBatching(scene::ERP_SOLID, m_levelBatchList, false);
   renderListAutoBatching(scene::ERP_TRANSPARENT, m_shadowList, false);
-  if (EnableTrails) seam::Trails().Render(m_trailManager, 0);
+  if (EnableTrails) m_trailManager->Render(TRAIL_TYPE_SKID);
   renderListAutoBatching(scene::ERP_SOLID, m_roadOverlayList, false);
   renderListAutoBatching(scene::ERP_TRANSPARENT, m_blendedOverlayList, false);
   if (EnableSolidRoadNodes) renderListAutoBatching(scene::ERP_SOLID, SolidList, false);
   if (EnableTransparentRoadNodes) renderListAutoBatching(scene::ERP_TRANSPARENT, TransparentList, false);
-  if (EnableTrails) seam::Trails().Render(m_trailManager, 1);
+  if (EnableTrails) m_trailManager->Render(TRAIL_TYPE_NITRO);
 
   seam::FrameOverlays& overlays = seam::Overlays();
   overlays.WeatherRender();
@@ -165,7 +166,7 @@ void CustomSceneManager::drawFlares() {
 
 void CustomSceneManager::update(float timeMs, bool timeOnly) {
   CSceneManager::update(timeMs, timeOnly);
-  seam::Trails().Update(m_trailManager);
+  m_trailManager->Update();
 }
 
 void CustomSceneManager::drawStrip(const boost::intrusive_ptr<video::CVertexStreams>& streams, unsigned int count) {

@@ -1,37 +1,22 @@
-// The calls the game's scene manager makes into neighbours built elsewhere: the trail
-// manager it owns, the weather and minimap drawn inside its frame, and what the showcase
-// car of the multiplayer menu needs of the menu movie and the front-end state. Whoever
-// builds a neighbour installs it:
+// The calls the game's scene manager makes into neighbours built elsewhere: the weather
+// and minimap drawn inside its frame, and what the showcase car of the multiplayer menu
+// needs of the menu movie and the front-end state. Whoever builds a neighbour installs it:
 //
-//   seam::SetTrails(&theTrails);
-//   seam::Trails().Render(manager, 0);      // the scene manager's call site
+//   seam::SetOverlays(&theOverlays);
+//   seam::Overlays().WeatherRender();       // the scene manager's call site
 //   seam::ResetRenderSeams();               // tests: neutral again
 //
-// With nothing installed every call is skipped with a neutral answer (no trail manager,
-// nothing drawn, no movie character, no car), and the first call to each neighbour is
-// logged by name. Render thread only.
+// With nothing installed every call is skipped with a neutral answer (nothing drawn, no
+// movie character, no car), and the first call to each neighbour is logged by name.
+// Render thread only.
 #pragma once
 
 #include "kestrbase/seam/WaitingNeighbour.h"
 
-class TrailManager;
 class RaceCar;
 class BaseState;
 
 namespace seam {
-
-// TrailManager: the game's skid marks (type 0) and nitro trails (type 1).
-class TrailManagers {
- public:
-  virtual ~TrailManagers() {}
-  // A new, empty trail manager owned by the caller; null when none can be made.
-  virtual TrailManager* Create() { KESTR_SEAM_WAITING(); return nullptr; }
-  virtual void Destroy(TrailManager*) { KESTR_SEAM_WAITING(); }
-  // TrailManager::Update: every trail of list 0, then of list 1.
-  virtual void Update(TrailManager*) { KESTR_SEAM_WAITING(); }
-  // TrailManager::Render of one list.
-  virtual void Render(TrailManager*, int /*trailType*/) { KESTR_SEAM_WAITING(); }
-};
 
 // CWeatherManager::Render, CMinimapManager::RenderMinimap, CWeatherManager::Render2DDecals:
 // with nothing installed the weather calls reach the hub's weather manager (when it has
@@ -62,10 +47,8 @@ class Showcase {
   virtual int CarIndex(RaceCar*) { KESTR_SEAM_WAITING(); return -1; }
 };
 
-TrailManagers& Trails();
 FrameOverlays& Overlays();
 Showcase& ShowcaseCar();
-void SetTrails(TrailManagers*);
 void SetOverlays(FrameOverlays*);
 void SetShowcase(Showcase*);
 void ResetRenderSeams();

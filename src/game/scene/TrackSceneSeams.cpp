@@ -1,6 +1,11 @@
 #include "game/scene/TrackSceneSeams.h"
 
-#include "game/render/CustomBatchGridSceneNode.h"
+#include "game/render/CustomSceneManager.h"
+#include "game/render/LowResBatchGridSceneNode.h"
+#include "game/render/RoadBatchGridSceneNode.h"
+#include "game/render/SkyBoxSceneNode.h"
+#include "game/render/Trail.h"
+#include "game/render/TrailManager.h"
 #include "scene/mesh/IMesh.h"
 #include "video/ITexture.h"
 
@@ -11,21 +16,35 @@ TrackNeighbours s_waiting;
 TrackNeighbours* s_world = &s_waiting;
 TrackEffects s_waitingFx;
 TrackEffects* s_fx = &s_waitingFx;
-
-strova::scene::CBatchSceneNode* generalGrid(const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh) {
-  return new CustomBatchGridSceneNode(strova::core::dimension2d<unsigned int>(16, 16), 1, -1, mesh);
-}
 }  // namespace
 
 strova::scene::CBatchSceneNode* TrackEffects::MakeRoadBatchGrid(
     const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh) {
-  KESTR_SEAM_WAITING();
-  return generalGrid(mesh);
+  return new RoadBatchGridSceneNode(strova::core::dimension2d<unsigned int>(16, 16), 1, -1, mesh);
 }
 strova::scene::CBatchSceneNode* TrackEffects::MakeLowResBatchGrid(
     const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh) {
-  KESTR_SEAM_WAITING();
-  return generalGrid(mesh);
+  return new LowResBatchGridSceneNode(strova::core::dimension2d<unsigned int>(16, 16), 1, -1, mesh);
+}
+
+strova::scene::ISceneNode* TrackEffects::MakeSkyBox(const boost::intrusive_ptr<strova::scene::IMesh>& mesh) {
+  return new SkyBoxSceneNode(mesh, -1, strova::core::vector3df(0, 0, 0), strova::core::quaternion(),
+                             strova::core::vector3df(1, 1, 1));
+}
+
+void* TrackEffects::AddTrail(int length, const boost::intrusive_ptr<strova::video::ITexture>& texture, float size0,
+                             float size1, int type, bool flag) {
+  CustomSceneManager* manager = GetCustomSceneManager();
+  if (!manager || !manager->m_trailManager) return nullptr;
+  Trail* trail = manager->m_trailManager->AddTrail(length, texture, static_cast<unsigned>(size0),
+                                                   static_cast<unsigned>(size1), static_cast<TRAIL_TYPE>(type), flag);
+  if (trail) trail->m_fadeTail = true;
+  return trail;
+}
+
+void TrackEffects::RemoveTrail(void* trail) {
+  CustomSceneManager* manager = GetCustomSceneManager();
+  if (manager && manager->m_trailManager) manager->m_trailManager->RemoveTrail(static_cast<Trail*>(trail));
 }
 
 TrackNeighbours& TrackWorld() { return *s_world; }

@@ -55,8 +55,9 @@ class TrackNeighbours {
 };
 
 // The track's effect nodes and trails. With nothing installed the road and low-detail
-// grids are the game's general batch grid node (so the level still draws batched), and
-// the sky box, lens flare, trails and post effect are skipped.
+// grids are the game's RoadBatchGridSceneNode and LowResBatchGridSceneNode, the sky box
+// its SkyBoxSceneNode, the trails go to the game scene manager's trail manager, and the
+// lens flare and post effect are skipped.
 class TrackEffects {
  public:
   virtual ~TrackEffects() {}
@@ -64,10 +65,7 @@ class TrackEffects {
   virtual strova::scene::CBatchSceneNode* MakeRoadBatchGrid(const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh);
   virtual strova::scene::CBatchSceneNode* MakeLowResBatchGrid(const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh);
   // SkyBoxSceneNode over the mesh of the sky child's mesh node; null when none is made.
-  virtual strova::scene::ISceneNode* MakeSkyBox(const boost::intrusive_ptr<strova::scene::IMesh>& /*mesh*/) {
-    KESTR_SEAM_WAITING();
-    return nullptr;
-  }
+  virtual strova::scene::ISceneNode* MakeSkyBox(const boost::intrusive_ptr<strova::scene::IMesh>& mesh);
   // LensFlareSceneNode toward the sun; null when none is made.
   virtual strova::scene::ISceneNode* MakeLensFlare(strova::video::IVideoDriver* /*driver*/,
                                                    const boost::intrusive_ptr<strova::video::ITexture>& /*texture*/,
@@ -76,13 +74,11 @@ class TrackEffects {
     return nullptr;
   }
   // TrailManager::AddTrail of the game scene manager's trail manager, with the trail's
-  // first node option set; null when none is made.
-  virtual void* AddTrail(int /*length*/, const boost::intrusive_ptr<strova::video::ITexture>& /*texture*/,
-                         float /*size0*/, float /*size1*/, int /*type*/, bool /*flag*/) {
-    KESTR_SEAM_WAITING();
-    return nullptr;
-  }
-  virtual void RemoveTrail(void* /*trail*/) { KESTR_SEAM_WAITING(); }
+  // first node option (fade tail) set; null when none is made.
+  virtual void* AddTrail(int length, const boost::intrusive_ptr<strova::video::ITexture>& texture, float size0,
+                         float size1, int type, bool flag);
+  // TrailManager::RemoveTrail of the game scene manager's trail manager.
+  virtual void RemoveTrail(void* trail);
   // Activates post effect 0 when the game's post-effect chain exists.
   virtual void ActivatePostEffect(int /*effect*/) { KESTR_SEAM_WAITING(); }
 };

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "GameSceneFixture.h"
+#include "game/render/Trail.h"
+#include "game/render/TrailManager.h"
 #include "game/world/CWeatherManager.h"
 #include "support/EngineLogCapture.h"
 #include "game/career/CarManager.h"
@@ -42,12 +44,6 @@ class DrawNode : public TestNode {
   int Pass;
 };
 
-class RecordingTrails : public seam::TrailManagers {
- public:
-  void Render(TrailManager*, int type) override { lines->push_back("trails " + std::to_string(type)); }
-  void Update(TrailManager*) override { lines->push_back("trails update"); }
-  std::vector<std::string>* lines;
-};
 class RecordingOverlays : public seam::FrameOverlays {
  public:
   void WeatherRender() override { lines->push_back("weather"); }
@@ -61,8 +57,7 @@ class CustomSceneManagerDrawTest : public GameSceneFixture {
   unsigned short lightSlots() const override { return 2; }
   void SetUp() override {
     GameSceneFixture::SetUp();
-    trails.lines = overlays.lines = &lines;
-    seam::SetTrails(&trails);
+    overlays.lines = &lines;
     seam::SetOverlays(&overlays);
     camera = makeActiveCamera(vector3df(0, 0, -50), vector3df(0, 0, 0), 1.2f, 1.3f, 1.0f, 5000.0f);
   }
@@ -96,7 +91,6 @@ class CustomSceneManagerDrawTest : public GameSceneFixture {
   }
 
   std::vector<std::string> lines;
-  RecordingTrails trails;
   RecordingOverlays overlays;
   strova::scene::CCameraSceneNode* camera = nullptr;
 };
@@ -116,8 +110,8 @@ TEST_F(CustomSceneManagerDrawTest, AFrameDrawsTheListsInTheirOrderUnderTheirProj
   draw();
   const std::vector<std::string> expected = {
       "sky other pass2",        "far far pass4",       "clearBuffers(2)",   "light near pass1",
-      "level near pass4",       "shadow near pass8",   "trails 0",          "road near pass4",
-      "blended near pass8",     "solid near pass4",    "transparent near pass8", "trails 1",
+      "level near pass4",       "shadow near pass8",   "road near pass4",
+      "blended near pass8",     "solid near pass4",    "transparent near pass8",
       "weather",                "minimap",             "decals",            "flare other pass8",
   };
   EXPECT_EQ(rendered(), expected);
@@ -200,8 +194,16 @@ TEST_F(CustomSceneManagerDrawTest, TheLightsNearestTheCameraFillTheDriversSlots)
 }
 
 TEST_F(CustomSceneManagerDrawTest, UpdateStepsTheTrailsAfterTheScene) {
+  // The manager's own trails: an emitter lays its first cross-section at the update.
+  Trail* trail = smgr->m_trailManager->AddTrail(4, nullptr, 10, 1, TRAIL_TYPE_SKID, false);
+  TrailSceneNode* emitter = new TrailSceneNode();
+  smgr->getRootSceneNode()->addChild(emitter);
+  trail->AddTrailSceneNode(emitter);
+  ASSERT_TRUE(emitter->m_restart);
   smgr->update(16.0f, false);
-  EXPECT_EQ(lines, (std::vector<std::string>{"trails update"}));
+  EXPECT_FALSE(emitter->m_restart);
+  EXPECT_EQ(emitter->m_vertexCursor, 2);
+  emitter->drop();
 }
 
 }  // namespace

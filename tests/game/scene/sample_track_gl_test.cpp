@@ -1,8 +1,8 @@
 // The sample track drawn on Mesa: the hub on the OpenGL ES 2 driver over a headless
 // context, the track scene loaded step by step from the sample files, a camera low over
 // the start grid looking down the road, and the screen read back where glm projects the
-// road, the field and the sky (the extra scene's dome, drawn by a stand-in for the
-// effects' sky box). The batched level is also drawn against the same scene files built
+// road, the field and the sky (the extra scene's dome, drawn by the effects' sky box).
+// The batched level is also drawn against the same scene files built
 // without batching.
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "collada/database/CColladaDatabase.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
+#include "game/render/CustomBatchGridSceneNode.h"
 #include "game/scene/MenuScene.h"
 #include "game/scene/SceneHelper.h"
 #include "game/scene/TrackScene.h"
@@ -164,11 +165,8 @@ class SampleTrackGLTest : public ::testing::Test {
   vector3df eye, target;
 };
 
-// The sky box the effects make of the extra scene's dome: here its mesh drawn as it is.
+// The sky box is the effects' own, over the extra scene's dome; no trails or post effect.
 struct DomeSky : seam::TrackEffects {
-  strova::scene::ISceneNode* MakeSkyBox(const boost::intrusive_ptr<strova::scene::IMesh>& mesh) override {
-    return new strova::scene::CMeshSceneNode(mesh, -1, vector3df(), strova::core::quaternion(), vector3df(1, 1, 1));
-  }
   void* AddTrail(int, const TrackScene::TexturePtr&, float, float, int, bool) override { return nullptr; }
   void ActivatePostEffect(int) override {}
 };
@@ -225,9 +223,20 @@ TEST_F(SampleTrackGLTest, RoadFieldAndSkyWhereGlmProjectsThem) {
   seam::SetTrackFx(nullptr);
 }
 
+// No sky box (the unbatched scene below has no dome either), and the low-detail scenery
+// in the general grid: in its own pass it lies behind the rest, unlike the loose nodes.
+struct NoSky : seam::TrackEffects {
+  strova::scene::ISceneNode* MakeSkyBox(const boost::intrusive_ptr<strova::scene::IMesh>&) override { return nullptr; }
+  strova::scene::CBatchSceneNode* MakeLowResBatchGrid(const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh) override {
+    return new CustomBatchGridSceneNode(strova::core::dimension2d<unsigned int>(16, 16), 1, -1, mesh);
+  }
+};
+
 TEST_F(SampleTrackGLTest, TheBatchedLevelLooksAsTheUnbatchedOneInFewerDraws) {
   std::vector<uint8_t> batched, unbatched;
   unsigned batchedDraws = 0;
+  NoSky noSky;
+  seam::SetTrackFx(&noSky);
   {
     TrackScene scene(0);
     loadAll(scene);
@@ -255,6 +264,7 @@ TEST_F(SampleTrackGLTest, TheBatchedLevelLooksAsTheUnbatchedOneInFewerDraws) {
   // level this small the grids make no more draw calls than the loose nodes, not fewer.
   EXPECT_LE(batchedDraws, unbatchedDraws);
   EXPECT_GT(batchedDraws, 0u);
+  seam::SetTrackFx(nullptr);
 }
 
 TEST_F(SampleTrackGLTest, TheGarageThroughItsSceneFileCamera) {

@@ -48,6 +48,7 @@ CBatchDriver::CBatchDriver(uint32_t vertexCapacity, uint32_t indexCapacity, IVid
 }
 
 CBatchDriver::~CBatchDriver() {
+  setMaterialCallback(nullptr);
   CompileInfo = scene::SCompileInfo();
   releaseAppendBuffers();
 }
@@ -62,6 +63,16 @@ void CBatchDriver::setCallbacks(scene::IEndOfBatchCallback* endOfBatch, scene::I
   EndOfBatchCallback = endOfBatch;
   SegmentCallback = segment;
   SplitChoiceCallback = splitChoice;
+}
+
+void CBatchDriver::setMaterialCallback(IMaterialCallback* callback) {
+  MaterialSwitches.Callback = callback;
+  setMaterialHook(callback ? &MaterialSwitches : nullptr);
+}
+
+void CBatchDriver::SMaterialSwitches::operator()(const boost::intrusive_ptr<CMaterial>& material,
+                                                 boost::intrusive_ptr<CMaterial>& batchMaterial) {
+  if (Callback && material && batchMaterial && batchMaterial != material) Callback->onSetMaterial(material, batchMaterial);
 }
 
 void CBatchDriver::addAppendBuffer(const boost::intrusive_ptr<scene::CAppendMeshBuffer>& buffer) {

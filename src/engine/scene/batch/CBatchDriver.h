@@ -4,6 +4,7 @@
 // buffer with the batch baker that setMaterial chose, and reports:
 //
 //   driver->setCallbacks(&endOfBatch, &segment, split);   // for one compile
+//   driver->setMaterialCallback(&switches);                // optional, for one compile
 //   driver->setCellSize(size) / setClusterSize(bytes)      // how draws are clustered
 //   driver->addAppendBuffer(buffer);                       // what receives the batches
 //   ... the nodes render: setMaterial, draw ...            // -> thisAppendBatch
@@ -36,6 +37,18 @@ class CAppendMeshBuffer;
 
 namespace video {
 
+class CMaterial;
+
+// Hears of every material switch of a compile: whenever the driver replaces the material
+// a node set (first) by the batch material it bakes with (second). A caller of
+// CSceneManager::compile installs it for that compile and removes it afterwards.
+class IMaterialCallback {
+ public:
+  virtual ~IMaterialCallback() {}
+  virtual void onSetMaterial(const boost::intrusive_ptr<CMaterial>& first,
+                             const boost::intrusive_ptr<CMaterial>& second) = 0;
+};
+
 class CBatchDriver : public CNullDriver {
  public:
   // Capacities in bytes of each append buffer's vertex and index buffer. Shares the real
@@ -59,6 +72,9 @@ class CBatchDriver : public CNullDriver {
   scene::IEndOfBatchCallback* getEndOfBatchCallback() const { return EndOfBatchCallback; }
   scene::ISegmentCompileCallback* getSegmentCallback() const { return SegmentCallback; }
   scene::ISplitSegmentChoiceCallback* getSplitChoiceCallback() const { return SplitChoiceCallback; }
+  // The material-switch callback (null: none).
+  void setMaterialCallback(IMaterialCallback* callback);
+  IMaterialCallback* getMaterialCallback() const { return MaterialSwitches.Callback; }
 
   // Grid clustering by cell size ((0, 0, 0): none), or clustering by size in bytes (0:
   // none) when the cluster-size mode is on.
@@ -95,6 +111,14 @@ class CBatchDriver : public CNullDriver {
   void bakePiece(const SPiece& piece, const scene::CMeshBuffer* meshBuffer);
   void releaseAppendBuffers();
 
+  // The driver's material hook, passing real switches on to the callback.
+  struct SMaterialSwitches : IMaterialHook {
+    void operator()(const boost::intrusive_ptr<CMaterial>& material,
+                    boost::intrusive_ptr<CMaterial>& batchMaterial) override;
+    IMaterialCallback* Callback = nullptr;
+  };
+
+  SMaterialSwitches MaterialSwitches;
   uint32_t VertexCapacity;
   uint32_t IndexCapacity;
   scene::IEndOfBatchCallback* EndOfBatchCallback;

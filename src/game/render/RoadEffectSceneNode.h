@@ -1,0 +1,25 @@
+// A mesh drawn over the road without depth testing, tinted by ColoredSceneNode's colour
+// override: the player's car "ShadowPlane" part. Registered in the game's pass 12 when a
+// buffer's material does not blend and in pass 13 when one does (both for a mixed mesh).
+//
+//   RoadEffectSceneNode* plane = new RoadEffectSceneNode(mesh, -1, position, rotation, scale);
+//   plane->setDiffuseColor(0, 0, 0, 255);
+//
+// Depth testing is switched off in the materials' renderers at construction and on again
+// at destruction, for every material of those renderers.
+#pragma once
+
+#include "game/render/ColoredSceneNode.h"
+
+class RoadEffectSceneNode : public ColoredSceneNode {
+ public:
+  RoadEffectSceneNode(const boost::intrusive_ptr<strova::scene::IMesh>& mesh, int id,
+                      const strova::core::vector3df& position, const strova::core::quaternion& rotation,
+                      const strova::core::vector3df& scale);
+  ~RoadEffectSceneNode() override;
+
+  bool onRegisterSceneNode() override;
+
+ private:
+  void setDepthTest(bool on);
+};
