@@ -34,7 +34,7 @@ uint32_t checksum(const std::vector<unsigned char>& b, size_t at, size_t length)
 std::vector<unsigned char> extractCollectionFace(const std::vector<unsigned char>& ttc, int face) {
   if (ttc.size() < 12 || be32(ttc, 0) != 0x74746366 || face < 0) return {};  // "ttcf"
   const uint32_t faces = be32(ttc, 8);
-  if (static_cast<uint32_t>(face) >= faces || 12 + 4 * (face + 1) > ttc.size()) return {};
+  if (static_cast<uint32_t>(face) >= faces || 12 + 4 * static_cast<size_t>(face + 1) > ttc.size()) return {};
   const size_t start = be32(ttc, 12 + 4 * face);
   if (start + 12 > ttc.size()) return {};
   const uint16_t tables = be16(ttc, start + 4);
