@@ -58,6 +58,12 @@ TEST_F(VivozuEvents, AFirstTapWithoutAnimations) {
   press(60, 80);
   EXPECT_EQ(take(), (Seq{"focus_out:btnA", "focus_out:btnB", "focus_out:btnC", "roll_over:btnB", "drag_over:btnB",
                          "press:btnB"}));
+  // The press in btnB's own coordinates (it sits at 10, 60), twips, with the cursor state.
+  const VivozuVE::Event& pressed = m_listener.events.back();
+  EXPECT_FLOAT_EQ(pressed.x, 1000.0f);
+  EXPECT_FLOAT_EQ(pressed.y, 400.0f);
+  EXPECT_EQ(pressed.state, 1);
+  EXPECT_EQ(m_listener.events.front().x, 0.0f);  // focus events carry no position
   release(60, 80);
   EXPECT_EQ(take(), (Seq{"release:btnB", "movie:buttonClick:btnB", "clicked:btnB", "movie:buttonClick:btnB"}));
   frames(5);  // bit 64: no pending click

@@ -10,6 +10,7 @@
 #include "menu/flash/VivozuVE.h"
 #include "support/AssetSceneWriter.h"
 #include "support/MenuMovieWriter.h"
+#include "swfcore/movie/movie_definition.h"
 #include "swfcore/player_hooks.h"
 #include "video/ITexture.h"
 #include "video/texture/CTextureManager.h"
@@ -50,6 +51,7 @@ class VivozuMesa : public swfcore::test::HandlerGLFixture {
     w.clip("box", 10, 10, 20, 20, 0xFF0000);
     w.clip("holder", 80, 10, 30, 30, 0x00FF00);
     w.clip("hook", 40, 90);
+    w.exportBitmap("pic", 8, 8, 0x808080);
     m_data.write("mesa.swf", w.write(true));
     m_movie->Load(m_data.file("mesa.swf").c_str(), nullptr);
     ASSERT_NE(m_movie->GetRoot(), nullptr);
@@ -122,6 +124,27 @@ TEST_F(VivozuMesa, AnEngineTextureFillsTheCharactersBound) {
   EXPECT_TRUE(near(at(screen, 82, 12), rgba(0, 0, 255, 255), 3)) << std::hex << at(screen, 82, 12);
   EXPECT_TRUE(near(at(screen, 108, 38), rgba(0, 0, 255, 255), 3)) << std::hex << at(screen, 108, 38);
   EXPECT_TRUE(near(at(screen, 112, 42), kBackground, 2)) << std::hex << at(screen, 112, 42);
+}
+
+// An exported bitmap takes an engine texture; every bitmap of the context's movies is laid
+// out on the GPU and given back.
+TEST_F(VivozuMesa, ExportedBitmapsTakeTexturesAndGoToTheGpuAndBack) {
+  load();
+  const uint8_t blue[3] = {0, 0, 255};
+  m_data.write("blue.tga", kestrtest::solidTga(blue));
+  boost::intrusive_ptr<strova::video::ITexture> texture =
+      driver()->getTextureManager()->getTexture(m_data.file("blue.tga").c_str(), "blue");
+  ASSERT_TRUE(texture);
+  EXPECT_FALSE(m_movie->ReplaceTexture("missing", texture.get()));
+  swfcore::movie_definition* def = m_movie->GetRoot()->get_movie_definition();
+  ASSERT_EQ(def->get_bitmap_info_count(), 1);
+  swfcore::bitmap_info* bitmap = def->get_bitmap_info(0);
+  VivozuVE::ForceTexturesToVRAM(true, nullptr);
+  EXPECT_TRUE(bitmap->is_layout());
+  VivozuVE::UnloadTextures(nullptr);
+  EXPECT_FALSE(bitmap->is_layout());
+  EXPECT_TRUE(m_movie->ReplaceTexture("pic", texture.get()));
+  EXPECT_TRUE(bitmap->is_layout());  // the engine texture is the bitmap's now
 }
 
 // The callback draws a yellow 10 x 10 pixel square at its character's origin.
