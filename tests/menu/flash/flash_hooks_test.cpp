@@ -231,6 +231,7 @@ TEST_F(FlashTextureNames, RaceLoadsShowTheTracksLoadingPicture) {
   db->WriteToDB<double>(DB_TRACK_ID, 999);  // no track has it
   EXPECT_EQ(lookups("tip.tga"), "_loading_hires.tga tip.tga => null");
   EXPECT_EQ(lookups("Hud.tga"), "_loading_hires.tga Hud.tga => null");
+  FlashDataBase::ManageInstance(true);  // the next user gets a fresh data base
 }
 
 TEST_F(FlashTextureNames, TheDriverAndManagerStatesComeBack) {

@@ -294,22 +294,22 @@ TEST_F(VivozuEvents, FocusCallsAndTheCursorSprite) {
   EXPECT_EQ(m_movie->GetController(0).cursor.state, 1);
 }
 
-// A handler that removes every button while the sweep before a roll over walks them: the
-// walk holds its own references, so nothing is read after it was freed.
-TEST_F(VivozuEvents, HandlersMayRemoveTheButtonsBeingWalked) {
+// Handlers run searches and remove buttons while the sweep before a roll over walks the
+// buttons: the walk goes over its own strong references, so every listed button gets its
+// focus out although the found list was overwritten and two buttons left the stage.
+TEST_F(VivozuEvents, HandlersMaySearchAndRemoveWhileTheButtonsAreWalked) {
   kestrtest::MenuMovieWriter w = ColumnMovie();
   start(w, 64);
   m_listener.onEvent = [&](VivozuVE::Event& e) {
     if (e.type != VivozuVE::EVENT_FOCUS_OUT) return;
+    m_movie->FindCharacters(m_movie->GetContext(), "nothing matches", 0);
     swfcore::sprite_instance* menu = clip("menu");
-    if (!menu) return;
-    for (const char* name : {"btnA", "btnC"})
-      if (swfcore::character* b = m_movie->Find((std::string("menu.") + name).c_str())) menu->remove_display_object(b);
+    for (const char* name : {"menu.btnA", "menu.btnC"})
+      if (swfcore::character* b = m_movie->Find(name)) menu->remove_display_object(b);
   };
   press(60, 80);
-  const Seq got = take();
-  EXPECT_EQ(got.front(), "focus_out:btnA");
-  EXPECT_EQ(got.back(), "press:btnB");
+  EXPECT_EQ(take(), (Seq{"focus_out:btnA", "focus_out:btnB", "focus_out:btnC", "roll_over:btnB", "drag_over:btnB",
+                         "press:btnB"}));
 }
 
 }  // namespace
