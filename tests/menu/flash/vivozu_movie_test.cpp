@@ -320,6 +320,12 @@ TEST_F(VivozuMovie, TheHierarchyTraceHasItsThreeLineForms) {
   }
   EXPECT_EQ(shapes, (std::vector<std::string>{"Hierarchy:", " sprite: '' f=0 PLAY", "    sprite: 'a' f=0 PLAY",
                                               "       ch: ''", "       edit: 't' text='hi'"}));
+  // Flag 8: a character the player does not mark as active (needing advance) is skipped,
+  // with what is below it.
+  find("a")->set_need_advance(false);
+  log().clear();
+  m_movie->TraceHierarchy(nullptr, VivozuVE::TRACE_ACTIVE_ONLY | VivozuVE::TRACE_VISIBLE_ONLY, 0);
+  EXPECT_EQ(log().size(), 2u);
 }
 
 // Below depth 85 the indent would pass its 256-byte buffer: it stops growing there.
