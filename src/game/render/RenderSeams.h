@@ -30,17 +30,18 @@ class FrameOverlays {
 };
 
 // The multiplayer menu's showcase car: the menu movie's characters (VivozuVE) and the
-// front-end state's cars (GS_MenuMain).
+// front-end state's cars (GS_MenuMain). Find, IsVisible and GetAlpha are the movie
+// wrapper's (menu/flash/VivozuVESeams.cpp): a movie is a ::VivozuVE.
 class Showcase {
  public:
   virtual ~Showcase() {}
   // The movie of a Flash file when it exists and is loaded, else null.
   virtual void* LoadedMovie(int /*flashFile*/) { KESTR_SEAM_WAITING(); return nullptr; }
   // A character found by path below the movie's root (or below another character).
-  virtual void* Find(void* /*movie*/, void* /*from*/, const char* /*path*/) { KESTR_SEAM_WAITING(); return nullptr; }
-  virtual bool IsVisible(void* /*movie*/, void* /*character*/) { KESTR_SEAM_WAITING(); return false; }
+  virtual void* Find(void* movie, void* from, const char* path);
+  virtual bool IsVisible(void* movie, void* character);
   // VivozuVE::GetAlpha: 1.0 is opaque.
-  virtual float GetAlpha(void* /*movie*/, void* /*character*/) { KESTR_SEAM_WAITING(); return 0.0f; }
+  virtual float GetAlpha(void* movie, void* character);
   // The front-end state's selected car (slot 1) or academy preview car (slot 2).
   virtual RaceCar* Car(BaseState*, int /*slot*/) { KESTR_SEAM_WAITING(); return nullptr; }
   virtual void* CarSceneNode(RaceCar*) { KESTR_SEAM_WAITING(); return nullptr; }

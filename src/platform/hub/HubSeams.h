@@ -94,29 +94,33 @@ class SWFManager {
 
 // The Flash movie wrapper VivozuVE (FlashFX): the loaded movies that GetFxByByFlashFile
 // answers, and the resume screen's own movie object, which lives for the whole process.
+// A movie is a ::VivozuVE (menu/flash/VivozuVE.h) and a character its swfcore::character:
+// every call but ResumeMovie goes to the wrapper (menu/flash/VivozuVESeams.cpp); a null
+// movie does nothing and answers the neutral value.
 class VivozuVE {
  public:
   virtual ~VivozuVE() {}
-  virtual void* Find(void* /*movie*/, const char* /*path*/) { KESTR_SEAM_WAITING(); return nullptr; }
+  virtual void* Find(void* movie, const char* path);
   // The character's matrix translation, in twips.
-  virtual void GetTranslation(void*, void*, float* x, float* y) { KESTR_SEAM_WAITING(); *x = 0; *y = 0; }
-  virtual void SetPosition(void*, void*, int, int) { KESTR_SEAM_WAITING(); }
-  virtual void GotoFrame(void*, void*, const char*, bool) { KESTR_SEAM_WAITING(); }
+  virtual void GetTranslation(void* movie, void* character, float* x, float* y);
+  virtual void SetPosition(void* movie, void* character, int x, int y);
+  virtual void GotoFrame(void* movie, void* character, const char* label, bool play);
   // A controller's position in screen pixels.
-  virtual void GetController(void*, int, int* x, int* y) { KESTR_SEAM_WAITING(); *x = 0; *y = 0; }
+  virtual void GetController(void* movie, int controller, int* x, int* y);
   // The movie's root width and height.
-  virtual void GetRootSize(void*, float* width, float* height) { KESTR_SEAM_WAITING(); *width = 0; *height = 0; }
+  virtual void GetRootSize(void* movie, float* width, float* height);
 
-  // The resume screen's movie object, null when the Flash side is missing.
+  // The resume screen's movie object (a swfcore::FlashFX), null while the Flash manager's
+  // side is missing.
   virtual void* ResumeMovie() { KESTR_SEAM_WAITING(); return nullptr; }
-  virtual void Load(void* /*movie*/, const char* /*file*/) { KESTR_SEAM_WAITING(); }
-  virtual void SetViewport(void*, int /*x*/, int /*y*/, int /*width*/, int /*height*/) { KESTR_SEAM_WAITING(); }
-  virtual void Update(void*, int /*ms*/, bool) { KESTR_SEAM_WAITING(); }
-  virtual void Render(void*) { KESTR_SEAM_WAITING(); }
-  virtual void InvokeASCallback(void*, const char* /*path*/, const char* /*function*/, const char* const* /*args*/,
-                                int /*count*/) { KESTR_SEAM_WAITING(); }
-  virtual void SetText(void*, const char* /*path*/, const char* /*text*/, bool /*html*/) { KESTR_SEAM_WAITING(); }
-  virtual void Unload(void*) { KESTR_SEAM_WAITING(); }
+  virtual void Load(void* movie, const char* file);
+  virtual void SetViewport(void* movie, int x, int y, int width, int height);
+  virtual void Update(void* movie, int ms, bool catchUp);
+  virtual void Render(void* movie);
+  virtual void InvokeASCallback(void* movie, const char* path, const char* function, const char* const* args,
+                                int count);
+  virtual void SetText(void* movie, const char* path, const char* text, bool html);
+  virtual void Unload(void* movie);
 };
 
 // The loading screen.

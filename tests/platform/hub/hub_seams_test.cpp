@@ -30,15 +30,12 @@ TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
     seam::SWF().SWFLoad();
     EXPECT_FALSE(seam::SWF().SWFUpdate(16));
     EXPECT_STREQ(seam::Scenes().CurrentSceneName(), "NO_LOADED_SCENE");
-    float x = 1, y = 1;
-    seam::Movie().GetTranslation(nullptr, nullptr, &x, &y);
-    EXPECT_EQ(x, 0.0f);
-    EXPECT_EQ(y, 0.0f);
+    EXPECT_EQ(seam::Movie().ResumeMovie(), nullptr);
   }
   EXPECT_EQ(seamLines(capture, ""), 3) << "three neighbours, one line each";
   EXPECT_EQ(seamLines(capture, "SWFManager is not built yet: SWFManager::SWFLoad went nowhere"), 1);
   EXPECT_EQ(seamLines(capture, "Scene is not built yet: Scene::CurrentSceneName went nowhere"), 1);
-  EXPECT_EQ(seamLines(capture, "VivozuVE is not built yet: VivozuVE::GetTranslation went nowhere"), 1);
+  EXPECT_EQ(seamLines(capture, "VivozuVE is not built yet: VivozuVE::ResumeMovie went nowhere"), 1);
   for (const kestrhost::LogLine& line : capture.lines()) {
     if (line.tag == "Seam") {
       EXPECT_EQ(line.prio, 5) << "a warning";  // ANDROID_LOG_WARN
