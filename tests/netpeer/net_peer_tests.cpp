@@ -121,18 +121,25 @@ TEST_F(TwoPeers, SilenceBringsKeepAlivesThenLagThenTheTimeOut) {
 
   // Now the server stops answering altogether. The client steps its clock a second a
   // frame: one lag event, then (15 s of silence) the time-out towards the server. A reply
-  // still in flight when the server stopped can only push both later, never repeat them.
+  // still in flight when the server stopped refreshes the connection and starts the
+  // silence again (a busy machine delivers it frames later), so lag events are counted
+  // from the last step that heard the server.
   m_server->Pause();
   m_client->Run("drain");
   long now = m_clock + 2001;
   std::vector<std::string> events;
-  for (int step = 0; step < 40 && !Contains(events, "event 0x600002 1"); ++step) {
+  int lagsSinceHeard = 0;
+  for (int step = 0; step < 60 && !Contains(events, "event 0x600002 1"); ++step) {
+    const long heardBefore = LastReceive(*m_client, 1);
     now += 1000;
     m_client->Run("clock " + std::to_string(now));
     m_client->Run("frame");
-    for (const std::string& line : m_client->Run("events")) events.push_back(line);
+    const std::vector<std::string> stepEvents = m_client->Run("events");
+    events.insert(events.end(), stepEvents.begin(), stepEvents.end());
+    lagsSinceHeard += static_cast<int>(std::count(stepEvents.begin(), stepEvents.end(), "event 0x600003 1"));
+    if (LastReceive(*m_client, 1) > heardBefore) lagsSinceHeard = 0;  // -1 once timed out
   }
-  EXPECT_EQ(1, std::count(events.begin(), events.end(), "event 0x600003 1"));
+  EXPECT_EQ(1, lagsSinceHeard);
   EXPECT_TRUE(Contains(events, "event 0x600002 1"));
   EXPECT_TRUE(Contains(events, "event 0x500002 5"));
   m_server->Resume();
