@@ -34,4 +34,24 @@ class RaceCarValues {
 RaceCarValues& RaceCars();
 void SetRaceCarValues(RaceCarValues* values);
 
+// What building a race car asks of the game's renderer beyond the collada factory it
+// already has: the factory's mode word (0 low-detail materials, 1 full; the factory
+// turns it into the mode of its sphere-map texture slots) and the hub's low-detail
+// loading byte, held while the car's scene is built, and the track scene's one-model
+// switch. Until the renderer installs an
+// implementation each is logged once by name and change nothing.
+//
+//   seam::SetRaceCarBuilding(&renderer);
+class RaceCarBuilding {
+ public:
+  virtual ~RaceCarBuilding() {}
+  virtual void SetColladaFactoryMode(int /*mode*/) { KESTR_SEAM_WAITING(); }
+  virtual void SetLowDetailLoading(bool /*lowDetail*/) { KESTR_SEAM_WAITING(); }
+  // TrackScene::m_ForceOneCarModel: every opponent is painted with its race index's scheme.
+  virtual bool ForceOneCarModel() { KESTR_SEAM_WAITING(); return false; }
+};
+
+RaceCarBuilding& CarBuilding();
+void SetRaceCarBuilding(RaceCarBuilding* building);
+
 }  // namespace seam
