@@ -49,17 +49,17 @@ RaceCar::RaceCar(int carIndex, TrackScene* scene, int raceIndex, bool fullTextur
       m_modelShared(false),
       m_currentDecalFrame(-1) {
   std::memset(m_visitedLines, 0, sizeof(m_visitedLines));
-  ConstructSteps(raceIndex, fullTextures, withDecal, info, abort);
+  ConstructSteps(carIndex, raceIndex, fullTextures, withDecal, info, abort);
 }
 
-void RaceCar::ConstructSteps(int raceIndex, bool fullTextures, bool withDecal, PlayerInfo* info, bool* abort) {
+void RaceCar::ConstructSteps(int carIndex, int raceIndex, bool fullTextures, bool withDecal, PlayerInfo* info, bool* abort) {
   AppStatics::m_CheckForMipmap = false;
   AppStatics::m_TextureHashnameUpper = false;
   if (info) std::snprintf(m_playerName, sizeof(m_playerName), "%.15s", info->m_name);
   const bool lowMaterials = m_lowDetail || (!fullTextures && DeviceConfig::s_isLowResPlatform);
   seam::CarBuilding().SetColladaFactoryMode(lowMaterials ? 0 : 1);
   if (Aborted(abort)) return;
-  InitCar(BaseCar::m_carIndex);
+  InitCar(carIndex);
   if (Aborted(abort)) return;
   InitBodyTexture(raceIndex);
   if (Aborted(abort)) return;
@@ -78,7 +78,7 @@ void RaceCar::ConstructSteps(int raceIndex, bool fullTextures, bool withDecal, P
   if (Aborted(abort)) return;
   if (withDecal) {
     BeginCarDecalCustomize();
-    SetCurrentDecalFrame(info ? info->m_decalFrame : Game::GetCarMgr()->GetCarInfo(BaseCar::m_carIndex, 43));
+    SetCurrentDecalFrame(info ? info->m_decalFrame : Game::GetCarMgr()->GetCarInfo(carIndex, 43));
     CarCustomizeDecalLayer(0, 0, 0, 128, 128, 128, 0, 0, -1);
     EndCarDecalCustomize();
   }

@@ -203,7 +203,7 @@ class RaceCar : public LogicCar {
 
  private:
   bool Aborted(bool* abort) const { return abort && *abort; }
-  void ConstructSteps(int raceIndex, bool fullTextures, bool withDecal, PlayerInfo* info, bool* abort);
+  void ConstructSteps(int carIndex, int raceIndex, bool fullTextures, bool withDecal, PlayerInfo* info, bool* abort);
   void ChoosePaint(int raceIndex, const PlayerInfo* info, CarCustomizeColor& colour);
   void BuildMeshShadow();
   void BuildBodyRoot();
