@@ -100,6 +100,8 @@ class RaceCar : public LogicCar {
   void UpdateCar(int dt) override;
   bool HasVisitedNavLine(int line) const override;
   void InitCar(int carIndex) override;
+  // Back to the start state (RaceCarStart.cpp).
+  void ResetCar() override;
 
   // Appended operations, in slot order (the body's of these names are overridden too).
   void ManageCollisions(int ms) override { PhysicCar::ManageCollisions(ms); }
@@ -122,6 +124,8 @@ class RaceCar : public LogicCar {
   void ReplacePlayerWindowMaterial();
   void SetSphereMapTechniques();
 
+  // Onto start slot 0 to 5 (any other slot keeps the stored one), facing along its line.
+  int SetToStartingPosition(int slot, bool flag, bool reverse);
   std::string GetLocalizedCarName() const;
   void SetName(const char* name) { m_carName = name ? name : ""; }
   strova::scene::ISceneNode* GetMeshNode(int slot) const {
@@ -182,6 +186,7 @@ class RaceCar : public LogicCar {
   float m_specularPowerCache;
   float m_contrastCache;
   int m_rankCache;
+  int m_startSlot;
 
   // Textures and materials.
   std::string m_bodyTextureName, m_bodyMaskName;

@@ -37,8 +37,8 @@ void SetRaceCarValues(RaceCarValues* values);
 // What building a race car asks of the game's renderer beyond the collada factory it
 // already has: the factory's mode word (0 low-detail materials, 1 full; the factory
 // turns it into the mode of its sphere-map texture slots) and the hub's low-detail
-// loading byte, held while the car's scene is built, and the track scene's one-model
-// switch. Until the renderer installs an
+// loading byte, held while the car's scene is built, the track scene's one-model
+// switch and the online race's player count. Until the renderer installs an
 // implementation each is logged once by name and change nothing.
 //
 //   seam::SetRaceCarBuilding(&renderer);
@@ -49,6 +49,8 @@ class RaceCarBuilding {
   virtual void SetLowDetailLoading(bool /*lowDetail*/) { KESTR_SEAM_WAITING(); }
   // TrackScene::m_ForceOneCarModel: every opponent is painted with its race index's scheme.
   virtual bool ForceOneCarModel() { KESTR_SEAM_WAITING(); return false; }
+  // The number of human players of an online race (network play); 1 offline.
+  virtual int NetworkPlayerCount() { KESTR_SEAM_WAITING(); return 1; }
 };
 
 RaceCarBuilding& CarBuilding();
