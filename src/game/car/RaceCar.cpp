@@ -46,6 +46,7 @@ RaceCar::RaceCar(int carIndex, TrackScene* scene, int raceIndex, bool fullTextur
       m_specularPowerCache(-1.0f),
       m_contrastCache(-1.0f),
       m_rankCache(-1),
+      m_rankChangeTimer(3000),
       m_startSlot(0),
       m_modelShared(false),
       m_currentDecalFrame(-1) {

@@ -135,6 +135,18 @@ class RaceCar : public LogicCar {
   // shows them) in the race state.
   bool UsesMorphMesh() const;
 
+  // Per-frame meshes, rank marker and driver poses (RaceCarMeshes.cpp).
+  void UpdateMeshes(int dt);
+  void UpdateRankTexture();
+  void UpdateMotoDriver();
+  float GetDriverWeight(int pose) const;
+  void SetDriverWeight(int pose, float weight);
+  // Whether slot shows at that level of detail, in a race or elsewhere (before the shadow
+  // plane's height rule and the rank marker's timer).
+  bool MeshSlotVisible(int slot, int lod, bool race) const;
+  // 1 at 1000 units from the camera, 2.5 at 8000.
+  static float RankMarkerScale(float distance);
+
   // Customisation pass (RaceCarPaint.cpp, RaceCarDecals.cpp).
   void BeginCarCustomize();
   void EndCarCustomize();
@@ -186,6 +198,7 @@ class RaceCar : public LogicCar {
   float m_specularPowerCache;
   float m_contrastCache;
   int m_rankCache;
+  int m_rankChangeTimer;  // ms the marker stays after a change of rank
   int m_startSlot;
 
   // Textures and materials.
@@ -216,5 +229,8 @@ class RaceCar : public LogicCar {
   void ClearDecalFrames();
   void DestroyNodes();
   bool IsInRaceState() const;
+  void UpdateWheelsAndBody(bool race);
+  void UpdateShadow();
+  void UpdateRankMarker(int dt, bool race, bool wasVisible);
   strova::scene::ISceneNode* BodyMeshNode() const;
 };

@@ -38,7 +38,8 @@ void SetRaceCarValues(RaceCarValues* values);
 // already has: the factory's mode word (0 low-detail materials, 1 full; the factory
 // turns it into the mode of its sphere-map texture slots) and the hub's low-detail
 // loading byte, held while the car's scene is built, the track scene's one-model
-// switch and the online race's player count. Until the renderer installs an
+// switch, the online race's player count, the track's lit stop lights and the race type's
+// rank markers. Until the renderer installs an
 // implementation each is logged once by name and change nothing.
 //
 //   seam::SetRaceCarBuilding(&renderer);
@@ -51,6 +52,10 @@ class RaceCarBuilding {
   virtual bool ForceOneCarModel() { KESTR_SEAM_WAITING(); return false; }
   // The number of human players of an online race (network play); 1 offline.
   virtual int NetworkPlayerCount() { KESTR_SEAM_WAITING(); return 1; }
+  // The current track's record marks lit stop lights (the track catalogue).
+  virtual bool TrackLitStopLights() { KESTR_SEAM_WAITING(); return false; }
+  // The first byte of the race type's aRaceTypeInfoData row: opponents carry rank markers.
+  virtual bool RaceShowsRankMarkers() { KESTR_SEAM_WAITING(); return false; }
 };
 
 RaceCarBuilding& CarBuilding();
