@@ -22,7 +22,12 @@
 #include "collada/database/IMesh.h"
 #include "collada/file/CResFileManager.h"
 #include "collada/skin/CMorphingMesh.h"
+#include "scene/mesh/IMesh.h"
 #include "video/ITexture.h"
+#include "video/material/CMaterial.h"
+#include "video/material/CMaterialRenderer.h"
+#include "video/material/SRenderPass.h"
+#include <cstring>
 #include "video/driver/IVideoDriver.h"
 #include "video/texture/CTextureManager.h"
 
@@ -156,4 +161,35 @@ TEST_F(CarBuildTest, AnAbortedCarDestroysCleanly) {
     stopper.join();
     built.clear();
   }
+}
+
+// With the shader driver the player's body and window materials draw with the sphere-map
+// techniques; the window pass blends with factors 1 and 5.
+TEST_F(CarBuildTest, ShaderDriverSwitchesThePlayersMaterialsToSphereMaps) {
+  Application::m_DriverType = 1;
+  RaceCar* car = garage();
+  const boost::intrusive_ptr<strova::scene::IMesh> mesh =
+      SceneHelper::MeshOf(SceneHelper::GetMeshFromNode(car->m_meshNodes[RaceCar::MESH_HIRES]));
+  ASSERT_TRUE(mesh);
+  ASSERT_EQ(2u, mesh->getMeshBufferCount());
+  const auto body = mesh->getMaterial(0), window = mesh->getMaterial(1);
+  EXPECT_EQ(SceneHelper::GetMaterialTechniqueID(body->Renderer.get(), "customspheremap_opaque"), body->Technique);
+  EXPECT_EQ(SceneHelper::GetMaterialTechniqueID(window->Renderer.get(), "customspheremap_trans"), window->Technique);
+  uint32_t word = 0;
+  std::memcpy(&word, static_cast<const void*>(&window->Renderer->getTechnique(window->Technique).Passes[0].RenderState),
+              sizeof(word));
+  EXPECT_EQ(0x51u, word & 0xFF);
+}
+
+TEST_F(CarBuildTest, MainMenuSeamReachesTheCar) {
+  RaceCar* car = garage();
+  EXPECT_EQ(car->m_node, seam::MainMenu().SceneNode(car));
+  car->m_colorScheme = 1;
+  seam::MainMenu().RegenerateTexture(car);
+  EXPECT_EQ(1, car->m_colorScheme);  // no rebuild was asked for
+  car->m_regenerateTexture = true;
+  seam::MainMenu().RegenerateTexture(car);
+  EXPECT_FALSE(car->m_regenerateTexture);
+  EXPECT_EQ(0, car->m_colorScheme);  // the catalogue's default scheme
+  EXPECT_EQ(0, car->GetCurrentDecalFrame());
 }
