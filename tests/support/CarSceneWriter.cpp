@@ -3,6 +3,8 @@
 #include <set>
 
 #include "BdaeWriter.h"
+#include "DecalFileWriter.h"
+#include "TempDataFolder.h"
 
 namespace kestrtest {
 
@@ -295,6 +297,42 @@ std::vector<uint32_t> sampleMaskPixels(int width, int height) {
       out[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
           kinds[(x * 2 / width) + 2 * (y * 2 / height)];
   return out;
+}
+
+std::vector<uint8_t> tgaBytes(int width, int height, const std::vector<uint32_t>& pixels) {
+  std::vector<uint8_t> out(18, 0);
+  out[2] = 2;  // uncompressed true colour
+  out[12] = static_cast<uint8_t>(width), out[13] = static_cast<uint8_t>(width >> 8);
+  out[14] = static_cast<uint8_t>(height), out[15] = static_cast<uint8_t>(height >> 8);
+  out[16] = 32;
+  out[17] = 8;  // eight alpha bits, bottom-left origin
+  for (uint32_t p : pixels)
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(p >> (8 * k)));
+  return out;
+}
+
+void writeSampleCarFiles(const std::string& folder, const std::string& stem) {
+  const std::vector<uint8_t> scene = carSceneBytes();
+  for (const char* suffix : {".bdae", "_NoMorph.bdae", "_HiRes.bdae", "_HiResNoMorph.bdae"})
+    writeWholeFile(folder + stem + suffix, scene);
+  struct Texture {
+    const char* name;
+    int w, h;
+    bool mask;
+  } textures[] = {{"sample_Body.tga", 512, 512, false},  {"sample_mask.tga", 512, 512, true},
+                  {"sample_Body_low.tga", 512, 256, false}, {"sample_mask_low.tga", 256, 128, true},
+                  {"sample_wheel.tga", 64, 64, false},    {"sample_wheelMask.tga", 64, 64, true},
+                  {"Garage_Car_Body_Reflection.PVRTC4.tga", 4, 4, false}};
+  for (const Texture& t : textures)
+    writeWholeFile(folder + t.name, tgaBytes(t.w, t.h, t.mask ? sampleMaskPixels(t.w, t.h) : sampleBodyPixels(t.w, t.h)));
+  for (uint32_t id : {1u, 2u}) {
+    const std::vector<uint8_t> bytes = decalSheetPixels(id, 64, 64);
+    std::vector<uint32_t> words(bytes.size() / 4);
+    for (size_t i = 0; i < words.size(); ++i)
+      words[i] = bytes[4 * i] | (bytes[4 * i + 1] << 8) | (bytes[4 * i + 2] << 16) |
+                 (static_cast<uint32_t>(bytes[4 * i + 3]) << 24);
+    writeWholeFile(folder + (id == 1 ? "sample_decals_a.tga" : "sample_decals_b.tga"), tgaBytes(64, 64, words));
+  }
 }
 
 }  // namespace kestrtest

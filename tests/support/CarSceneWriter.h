@@ -41,4 +41,13 @@ std::vector<uint8_t> carSceneBytes(const SCarScene& scene = SCarScene());
 std::vector<uint32_t> sampleBodyPixels(int width, int height);
 std::vector<uint32_t> sampleMaskPixels(int width, int height);
 
+// An uncompressed 32-bit TGA of the words, laid out as the game's TGA writer writes them
+// (bottom-left origin, rows as given).
+std::vector<uint8_t> tgaBytes(int width, int height, const std::vector<uint32_t>& pixels);
+
+// The sample car's files into folder (ending in '/'): the four scene variants of stem,
+// the body (512 x 512) and rim (64 x 64) textures with their masks, the low-detail body
+// and mask, the two decal sheets and the garage reflection texture.
+void writeSampleCarFiles(const std::string& folder, const std::string& stem);
+
 }  // namespace kestrtest

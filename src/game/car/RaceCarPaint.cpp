@@ -37,6 +37,16 @@ std::vector<uint32_t> LoadWords(const std::string& file, const video::CImageLoad
   return words;
 }
 
+// The 32-bit pixels of a TGA loaded into texture; null when missing or not 32-bit.
+const uint32_t* Words32(RO_Texture& texture, const std::string& file, const video::CImageLoaderTGA& loader) {
+  if (!texture.Load(file, loader) || texture.GetBytesPerPixel() != 4) return nullptr;
+  return reinterpret_cast<const uint32_t*>(texture.GetData());
+}
+
+size_t PixelCount(const RO_Texture& texture) {
+  return static_cast<size_t>(texture.GetWidth()) * static_cast<size_t>(texture.GetHeight());
+}
+
 bool IsRaceState() {
   BaseState* state = Game::GetCurrentState();
   return state && state->IsStateOfKind("GS_Race");
@@ -185,15 +195,17 @@ void RaceCar::BeginCarBodyCustomize() {}
 
 void RaceCar::CarCustomizeBody(const CarCustomizeColor* colour) {
   if (!colour) return;
-  const std::vector<uint32_t> mask = LoadWords(m_bodyMaskName, m_tgaLoader);
-  const std::vector<uint32_t> body = LoadWords(m_bodyTextureName, m_tgaLoader);
+  RO_Texture mask, body;
+  const uint32_t* m = Words32(mask, m_bodyMaskName, m_tgaLoader);
+  const uint32_t* b = Words32(body, m_bodyTextureName, m_tgaLoader);
+  if (!m || !b) return;
   // Only the pixels that the mask, the body file and the body texture all hold.
-  const size_t count = std::min(std::min(mask.size(), body.size()), m_bodyPixels.size());
+  const size_t count = std::min(std::min(PixelCount(mask), PixelCount(body)), m_bodyPixels.size());
   uint32_t lastMask = 0xFFFFFFFFu, lastBase = 0xFFFFFFFFu, lastResult = 0xFFFFFFFFu;
   for (size_t i = 0; i < count; ++i) {
-    if (mask[i] != lastMask || body[i] != lastBase) {
-      lastMask = mask[i];
-      lastBase = body[i];
+    if (m[i] != lastMask || b[i] != lastBase) {
+      lastMask = m[i];
+      lastBase = b[i];
       lastResult = static_cast<uint32_t>(
           CalculateOverlayColor(static_cast<int>(lastBase), static_cast<int>(lastMask), colour));
     }

@@ -14,6 +14,7 @@
 #include "game/car/decals/RO_Texture.h"
 #include "game/scene/SceneHelper.h"
 #include "platform/Application.h"
+#include "support/CarSceneWriter.h"
 #include "support/DecalFileWriter.h"
 #include "support/PackFileWriter.h"
 #include "support/TempDataFolder.h"
@@ -140,6 +141,8 @@ TEST_F(CarCustomizeTest, TgaFilesReadBackAsImageMagickReadsThem) {
   writeTga("check.tga", 64, 64, pixels);
   ASSERT_EQ(0, kestrtest::runCommand(kestrtest::imageMagickConvert() + " " + kestrtest::shellQuote(folder.file("check.tga")) +
                                      " -depth 8 " + kestrtest::shellQuote("rgba:" + folder.file("check.rgba"))));
+  // The sample data's writer lays the file out as the project's writer does.
+  EXPECT_EQ(folder.read("check.tga"), kestrtest::tgaBytes(64, 64, pixels));
   const std::vector<unsigned char> rgba = folder.read("check.rgba");
   const std::vector<uint32_t> ours = loaded("check.tga");
   ASSERT_EQ(64u * 64u * 4u, rgba.size());
