@@ -5,6 +5,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "CarGLFixture.h"
@@ -129,4 +130,53 @@ TEST_F(CarMeshesTest, EachLevelOfDetailDrawsItsOwnBody) {
     EXPECT_NE(frames[static_cast<size_t>(lod)], frames[static_cast<size_t>(lod - 1)]);
   }
   car->m_node->remove();
+}
+
+// The painted body on screen: the shader driver's premultiplied paint of each flat region,
+// read back within 2 per channel; the region painted with the first scheme colour
+// (200, 30, 30, adjusted) is among them.
+TEST_F(CarMeshesTest, PaintedBodyReadsBackAsItsPaint) {
+  Application::m_DriverType = 1;
+  RaceCar* car = garage();
+  smgr()->getRootSceneNode()->addChild(car->m_node);
+  strova::scene::CCameraSceneNode* camera = new strova::scene::CCameraSceneNode(
+      -1, strova::core::vector3df(0, 0, -1.2f), strova::core::vector3df(0, 0, 0), false);
+  smgr()->getRootSceneNode()->addChild(camera);
+  camera->drop();
+  smgr()->setActiveCamera(camera);
+  car->m_lod = LOD_HIGH;
+  car->UpdateMeshes(16);
+  const std::vector<uint8_t> pixels = draw();
+  // Every paint value the body can take: each region's grey under each mask kind.
+  uint8_t first[3] = {200, 30, 30}, second[3] = {60, 60, 60}, third[3] = {128, 128, 128};
+  AdjustSchemeColor(first), AdjustSchemeColor(second), AdjustSchemeColor(third);
+  CarCustomizeColor colour{};
+  for (int k = 0; k < 3; ++k) colour.rgb[0][k] = first[k], colour.rgb[1][k] = second[k], colour.rgb[2][k] = third[k];
+  const std::vector<uint32_t> bodies = kestrtest::sampleBodyPixels(8, 2), masks = {0xFF00FF00u, 0xFFFF0000u,
+                                                                                     0xFF0000FFu, 0xFF000000u};
+  std::vector<uint32_t> paints;
+  for (uint32_t body : bodies)
+    for (uint32_t mask : masks)
+      paints.push_back(static_cast<uint32_t>(CalculateOverlayColor(static_cast<int>(body), static_cast<int>(mask), &colour)));
+  auto near = [](const uint8_t* p, uint32_t paint) {
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(static_cast<int>(p[k]) - static_cast<int>((paint >> (8 * (2 - k))) & 0xFF)) > 2) return false;
+    return true;
+  };
+  int body = 0, matched = 0, firstColour = 0;
+  const uint32_t firstPaint = paints[0];
+  for (int y = H / 4; y < 3 * H / 4; ++y)
+    for (int x = W / 4; x < 3 * W / 4; ++x) {
+      const uint8_t* p = &pixels[4 * (static_cast<size_t>(y) * W + static_cast<size_t>(x))];
+      ++body;
+      for (uint32_t paint : paints)
+        if (near(p, paint)) {
+          ++matched;
+          break;
+        }
+      if (near(p, firstPaint)) ++firstColour;
+    }
+  // Filtering blends a few texels along the regions' borders.
+  EXPECT_GT(matched, body * 9 / 10);
+  EXPECT_GT(firstColour, 0);
 }
