@@ -29,6 +29,7 @@ eControlType ResetControlType(bool player, int raceIndex) {
 void RaceCar::ResetCar() {
   m_active = 1;
   if (m_node) m_node->setVisible(true);
+  UpdateRankTexture();
   m_rankCache = -1;
   SetCarControlType(ResetControlType(IsPlayerCar(), m_raceIndex));
   LogicCar::ResetCar();
