@@ -69,6 +69,8 @@ void HSLtoRGB_Subfunction(unsigned& out, float q, float p, float x);
 // The catalogue paint adjustment: unless hue and saturation are both at most 5,
 // saturation x 0.62 and lightness x 1.05.
 void AdjustSchemeColor(uint8_t rgb[3]);
+// The largest x and z of every vertex of the node's mesh (from 0), times 1.2.
+void getCarShadowBox(strova::scene::ISceneNode* node, float& maxX, float& maxZ);
 
 class RaceCar : public LogicCar {
  public:

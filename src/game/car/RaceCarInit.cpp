@@ -1,5 +1,6 @@
 // The race car's scene: which scene file is loaded, its named mesh nodes, layers, wheel
 // records and morphing meshes, the body root and head nodes, and the paint it starts with.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,8 +28,13 @@
 #include "platform/state/BaseState.h"
 #include "scene/ESceneNodeTypes.h"
 #include "scene/ISceneNode.h"
+#include "scene/mesh/CMeshBuffer.h"
 #include "scene/mesh/IMesh.h"
 #include "scene/nodes/CEmptySceneNode.h"
+#include "video/CVertexStreams.h"
+#include "video/EVertexAttributeValueType.h"
+#include "video/EVertexAttributes.h"
+#include "video/SVertexStream.h"
 #include "video/driver/IVideoDriver.h"
 #include "video/material/CMaterial.h"
 
@@ -307,4 +313,24 @@ void RaceCar::BuildHeadNode() {
 std::string RaceCar::GetLocalizedCarName() const {
   CarManager* cars = Game::GetCarMgr();
   return std::string(cars->GetCarString(BaseCar::m_carIndex, 1, 0)) + " " + cars->GetCarString(BaseCar::m_carIndex, 1, 1);
+}
+
+void getCarShadowBox(scene::ISceneNode* node, float& maxX, float& maxZ) {
+  maxX = 0;
+  maxZ = 0;
+  const boost::intrusive_ptr<scene::IMesh> mesh = SceneHelper::MeshOf(node);
+  for (unsigned b = 0; mesh && b < mesh->getMeshBufferCount(); ++b) {
+    const boost::intrusive_ptr<scene::CMeshBuffer> buffer = mesh->getMeshBuffer(b);
+    video::CVertexStreams* streams = buffer ? buffer->getVertexStreams().get() : nullptr;
+    video::SVertexStream* position = streams ? streams->getStream(video::EVA_POSITION) : nullptr;
+    if (!position || position->ValueType != video::EVAVT_FLOAT || position->ComponentCount < 3) continue;
+    video::SVertexStream::SMapBuffer<core::vector3df> values(*position, video::EBMA_READ_WRITE);
+    if (!values.isValid()) continue;
+    for (unsigned v = 0; v < streams->getVertexCount(); ++v) {
+      maxX = std::max(maxX, values[v].X);
+      maxZ = std::max(maxZ, values[v].Z);
+    }
+  }
+  maxX *= 1.2f;
+  maxZ *= 1.2f;
 }

@@ -181,6 +181,16 @@ TEST_F(CarBuildTest, ShaderDriverSwitchesThePlayersMaterialsToSphereMaps) {
   EXPECT_EQ(0x51u, word & 0xFF);
 }
 
+TEST_F(CarBuildTest, ShadowBoxIsTheLargestVertexTimesOnePointTwo) {
+  RaceCar* car = garage();
+  float x = -1, z = -1;
+  getCarShadowBox(SceneHelper::GetMeshFromNode(car->m_meshNodes[RaceCar::MESH_HIRES]), x, z);
+  EXPECT_FLOAT_EQ(1.2f, x);  // the HiRes body quad reaches x = 1, z = 0
+  EXPECT_FLOAT_EQ(0.0f, z);
+  getCarShadowBox(nullptr, x, z);
+  EXPECT_EQ(0.0f, x);
+}
+
 TEST_F(CarBuildTest, MainMenuSeamReachesTheCar) {
   RaceCar* car = garage();
   EXPECT_EQ(car->m_node, seam::MainMenu().SceneNode(car));
