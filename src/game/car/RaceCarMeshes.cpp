@@ -142,12 +142,13 @@ void RaceCar::UpdateRankMarker(int dt, bool race, bool wasVisible) {
     m_rankChangeTimer -= dt;
     shown = true;
   }
-  Camera* camera = Game::GetCamera();
-  scene::ICameraSceneNode* eye = camera ? camera->GetCameraNode() : nullptr;
-  if (!shown || !eye || !m_node) {
+  if (!shown) {
     m_rankChangeTimer = RANK_MARKER_MS;
     return;
   }
+  Camera* camera = Game::GetCamera();
+  scene::ICameraSceneNode* eye = camera ? camera->GetCameraNode() : nullptr;
+  if (!eye || !m_node) return;
   // The camera's place in the car's frame: the marker turns about y to face it.
   core::vector3df toCamera = eye->getAbsolutePosition() - rank->getAbsolutePosition();
   const float distance = toCamera.getLength();

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "CarGLFixture.h"
+#include "game/car/RaceCarSeams.h"
+#include "platform/state/StateStack.h"
 #include "os/Timer.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CSceneManager.h"
@@ -179,4 +181,38 @@ TEST_F(CarMeshesTest, PaintedBodyReadsBackAsItsPaint) {
   // Filtering blends a few texels along the regions' borders.
   EXPECT_GT(matched, body * 9 / 10);
   EXPECT_GT(firstColour, 0);
+}
+
+namespace {
+struct RankMarkers : seam::RaceCarBuilding {
+  bool RaceShowsRankMarkers() override { return shown; }
+  bool shown = true;
+};
+}  // namespace
+
+// On the racing page an opponent carries the rank marker and the player does not; once the
+// race type stops showing markers, the marker stays for 3000 ms more.
+TEST_F(CarMeshesTest, RankMarkerForOpponentsAndItsTimer) {
+  RankMarkers markers;
+  seam::SetRaceCarBuilding(&markers);
+  Game::GetStateStack()->m_currentMenu = eMenus(28);
+  ASSERT_EQ(2, seam::Menus().aMenuData(28, 0));
+  RaceCar* player = garage();
+  RaceCar* opponent = build(3, true, CONTROL_AI, false, false);
+  for (RaceCar* car : {player, opponent}) {
+    car->m_lod = LOD_FULL;
+    car->UpdateMeshes(16);
+  }
+  EXPECT_FALSE(player->m_meshNodes[RaceCar::MESH_RANK]->isVisible());
+  ASSERT_TRUE(opponent->m_meshNodes[RaceCar::MESH_RANK]->isVisible());
+  EXPECT_EQ(3000, opponent->m_rankChangeTimer);
+  markers.shown = false;
+  int shownFor = 0;
+  for (int frame = 0; frame < 40 && opponent->m_meshNodes[RaceCar::MESH_RANK]->isVisible(); ++frame) {
+    opponent->UpdateMeshes(100);
+    if (opponent->m_meshNodes[RaceCar::MESH_RANK]->isVisible()) shownFor += 100;
+  }
+  EXPECT_EQ(3000, shownFor);
+  EXPECT_EQ(3000, opponent->m_rankChangeTimer);
+  seam::SetRaceCarBuilding(nullptr);
 }
