@@ -47,13 +47,13 @@ def load(folder, name, h, w):
 
 
 def frame(folder):
-    spec = json.load(open(folder + "/frame.json"))
-    bw, bh = spec["body"]
+    layout = json.load(open(folder + "/frame.json"))
+    bw, bh = layout["body"]
     body = load(folder, "body_file.bin", bh, bw)
     painted = load(folder, "painted.bin", bh, bw)
     mask = load(folder, "mask.bin", bh, bw)
     out = painted.copy()
-    for p in spec["placements"][1:]:
+    for p in layout["placements"][1:]:
         sx, sy, sw, shh = p["rect"]
         sheet = load(folder, p["sheet"], p["sheet_h"], p["sheet_w"])
         img = sheet[sy:sy + shh, sx:sx + sw]
