@@ -1,9 +1,11 @@
 #include "CarSceneWriter.h"
 
+#include <algorithm>
 #include <set>
 
 #include "BdaeWriter.h"
 #include "DecalFileWriter.h"
+#include "PackFileWriter.h"
 #include "TempDataFolder.h"
 
 namespace kestrtest {
@@ -311,7 +313,38 @@ std::vector<uint8_t> tgaBytes(int width, int height, const std::vector<uint32_t>
   return out;
 }
 
+namespace {
+
+// The sub-files of a pack, each from its offset to the next one's (the last to the end).
+std::vector<std::vector<uint8_t>> packSubFiles(const std::vector<uint8_t>& pack) {
+  std::vector<std::vector<uint8_t>> out;
+  if (pack.size() < 2) return out;
+  const size_t count = pack[0] | (pack[1] << 8), start = 2 + 6 * count;
+  if (pack.size() < start) return out;
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* at = &pack[2 + 6 * i];
+    offsets.push_back(start + (at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<size_t>(at[3]) << 24)));
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const size_t from = std::min(offsets[i], pack.size());
+    const size_t to = i + 1 < count ? std::min(std::max(offsets[i + 1], from), pack.size()) : pack.size();
+    out.emplace_back(pack.begin() + static_cast<long>(from), pack.begin() + static_cast<long>(to));
+  }
+  return out;
+}
+
+}  // namespace
+
 void writeSampleCarFiles(const std::string& folder, const std::string& stem) {
+  // The pack's decal sub-file (3) becomes the sample decals.
+  std::vector<std::vector<uint8_t>> subFiles = packSubFiles(readWholeFile(folder + stem + ".car"));
+  if (subFiles.size() > 3) {
+    subFiles[3] = decalFileBytes(sampleDecalFile());
+    PackFileWriter pack;
+    for (const std::vector<uint8_t>& subFile : subFiles) pack.add(subFile);
+    writeWholeFile(folder + stem + ".car", pack.bytes());
+  }
   const std::vector<uint8_t> scene = carSceneBytes();
   for (const char* suffix : {".bdae", "_NoMorph.bdae", "_HiRes.bdae", "_HiResNoMorph.bdae"})
     writeWholeFile(folder + stem + suffix, scene);

@@ -45,7 +45,8 @@ std::vector<uint32_t> sampleMaskPixels(int width, int height);
 // (bottom-left origin, rows as given).
 std::vector<uint8_t> tgaBytes(int width, int height, const std::vector<uint32_t>& pixels);
 
-// The sample car's files into folder (ending in '/'): the four scene variants of stem,
+// The sample car's files into folder (ending in '/'), after its pack <stem>.car: the
+// pack's decal sub-file (3) becomes sampleDecalFile, and the four scene variants of stem,
 // the body (512 x 512) and rim (64 x 64) textures with their masks, the low-detail body
 // and mask, the two decal sheets and the garage reflection texture.
 void writeSampleCarFiles(const std::string& folder, const std::string& stem);

@@ -207,3 +207,19 @@ TEST(DecalImageManager, FirstFileWinsAndTheLockHolds) {
   EXPECT_FALSE(images.IsActiveImageLocked());
   EXPECT_TRUE(images.GetListOfImages().empty());
 }
+
+// The shipped sample data's Aston Martin pack carries the sample decals as sub-file 3.
+TEST(DecalFile, SampleDataPackCarriesTheSampleDecals) {
+  const std::vector<unsigned char> pack =
+      kestrtest::readWholeFile(KESTR_BINARY_DIR "/data/AstonMartin_DBSVolante_2010.car");
+  if (pack.empty()) GTEST_SKIP() << "no sample data built";
+  ASSERT_GE(pack.size(), 2u + 6u * 5u);
+  auto offset = [&pack](int i) {
+    const unsigned char* at = &pack[2 + 6 * static_cast<size_t>(i)];
+    return 2 + 6 * static_cast<size_t>(pack[0] | (pack[1] << 8)) +
+           (at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<size_t>(at[3]) << 24));
+  };
+  ASSERT_LE(offset(4), pack.size());
+  const std::vector<uint8_t> decals(pack.begin() + static_cast<long>(offset(3)), pack.begin() + static_cast<long>(offset(4)));
+  EXPECT_EQ(kestrtest::decalFileBytes(kestrtest::sampleDecalFile()), decals);
+}
