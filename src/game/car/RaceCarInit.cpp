@@ -1,7 +1,8 @@
 // The race car's scene: which scene file is loaded, its named mesh nodes, layers, wheel
 // records and morphing meshes, the body root and head nodes, and the paint it starts with.
+#include <android/log.h>
+
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -54,6 +55,7 @@ const char* const CAR_MESH_NAMES[CAR_MESH_COUNT] = {
 
 namespace {
 
+const char* const kTag = "RaceCar";
 const int CAR_INDEX_UNADJUSTED = 22;
 const int MENU_SHADOW_NONE = 19;
 const int MENU_GARAGE_NONE = 20;
@@ -121,7 +123,7 @@ void RaceCar::InitCar(int carIndex) {
 
   io::IReadFile* pack = cars->GetPackFile(carIndex, cars->GetObjectId());
   if (!pack) {
-    std::fprintf(stderr, "RaceCar: car %d has no scene entry in its pack\n", carIndex);
+    __android_log_print(ANDROID_LOG_ERROR, kTag, "car %d has no scene entry in its pack", carIndex);
     return;
   }
   const std::string packName = pack->getFileName().c_str();
@@ -145,7 +147,7 @@ void RaceCar::InitCar(int carIndex) {
   io::IFileSystem* files = FileSystem();
   io::IReadFile* file = files ? files->createAndOpenFile(sceneFile.c_str()) : nullptr;
   if (!file) {
-    std::fprintf(stderr, "RaceCar: cannot open the car scene \"%s\"\n", sceneFile.c_str());
+    __android_log_print(ANDROID_LOG_ERROR, kTag, "cannot open the car scene \"%s\"", sceneFile.c_str());
     return;
   }
   io::CLimitReadFile* window = new io::CLimitReadFile(file, file->getSize() - file->getPos(), sceneFile.c_str(),
@@ -157,7 +159,7 @@ void RaceCar::InitCar(int carIndex) {
   seam::CarBuilding().SetLowDetailLoading(false);
   window->drop();
   if (!m_node) {
-    std::fprintf(stderr, "RaceCar: the car scene \"%s\" did not build\n", sceneFile.c_str());
+    __android_log_print(ANDROID_LOG_ERROR, kTag, "the car scene \"%s\" did not build", sceneFile.c_str());
     return;
   }
   SceneHelper::RemoveChildNodeType(m_node, scene::ESNT_LIGHT);
