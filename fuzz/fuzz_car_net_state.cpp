@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static SFuzzHub* hub = new SFuzzHub();
   FuzzInputReader in(data, size);
   const eControlType type = in.byte() & 1 ? CONTROL_REMOTE_AI : CONTROL_REMOTE_HUMAN;
-  RaceCar car(0, nullptr, 1, type, nullptr, -1);
+  RaceCar car(0, nullptr, 1, false, type, true, false, nullptr, -1, nullptr, nullptr);
   car.m_node = new strova::scene::CEmptySceneNode(1);
   NetCarStruct state;
   for (int record = 0; record < 64 && in.more(); ++record) {

@@ -89,9 +89,11 @@ class array {
     m_size = n;
   }
 
+  // Never below the size: the elements keep their storage (reserve(0) frees an empty array).
   void reserve(int n) {
     BX_ASSERT(n >= 0);
     if (n < 0) return;
+    if (n < m_size) n = m_size;
     if (m_fixed) {
       BX_ASSERT(n <= m_capacity);
       return;

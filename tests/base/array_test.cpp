@@ -29,6 +29,19 @@ TEST(Array, GrowsByHalfAgainAndKeepsItsBuffer) {
   EXPECT_EQ(a[1], 0);
 }
 
+TEST(Array, AReserveBelowTheSizeKeepsTheElementsAndTheirStorage) {
+  array<bx_string> a;
+  a.push_back("one");
+  a.push_back("two");
+  a.reserve(0);
+  ASSERT_EQ(a.size(), 2);
+  EXPECT_GE(a.capacity(), 2);
+  EXPECT_STREQ(a[1].c_str(), "two");
+  a.resize(0);
+  a.reserve(0);
+  EXPECT_EQ(a.data(), nullptr);
+}
+
 TEST(Array, InsertRemoveAndStringElementsMoveByBytes) {
   array<bx_string> a;
   for (const char* s : {"one", "a string longer than fourteen bytes", "three"}) a.push_back(bx_string(s));

@@ -115,10 +115,7 @@ VivozuVE::VivozuVE() {}
 
 VivozuVE::~VivozuVE() {
   UnloadMovie();
-  m_searchQueue.reserve(0);
-  m_levelStarts.reserve(0);
   m_searchIndex.Clear();
-  m_found.reserve(0);
 }
 
 void VivozuVE::Load(const char* path, swfcore::player_context* context) {
