@@ -39,6 +39,8 @@ class TrophyManager;
 class FlashDataBase;
 class TrackManager;
 class NavLineManager;
+class T_SWFManager;
+class RayCastManager;
 class CWeatherManager;
 class Accelerometer;
 class Gyroscope;
@@ -140,6 +142,10 @@ class Game : public TouchScreen, public GamePadManager {
   static NavLineManager* GetNavLineMgr();
   static CWeatherManager* GetWeatherManager();
   static FlashDataBase* GetFlashDB();  // made on first use
+  // The front end's Flash manager (the hub makes it) and touch ray casts (made on first
+  // use); the hub deletes both.
+  static T_SWFManager* GetSWFMgr();
+  static RayCastManager* GetRayCastMgr();
   // The level objects of the current race, made on first use.
   static SceneObjectManager* GetSceneObjMgr();
   // The race's scripted events and cut-scenes, made on first use.

@@ -19,6 +19,7 @@
 #include "game/world/CWeatherManager.h"
 #include "game/world/NavLineManager.h"
 #include "menu/FlashDataBase.h"
+#include "menu/flash/RayCastManager.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -49,6 +50,7 @@ void Waiting(eHubManager manager, const char* call) {
 void Managers::ManageInstance(eHubManager manager, bool destroy) {
   switch (manager) {
     case HM_FLASH_DB: Manage<::FlashDataBase>(destroy); break;
+    case HM_RAYCAST: Manage<::RayCastManager>(destroy); break;
     case HM_IO: Manage<::IOManager>(destroy); break;
     case HM_PROFILE: Manage<::ProfileManager>(destroy); break;
     case HM_CAR: Manage<::CarManager>(destroy); break;
@@ -83,6 +85,7 @@ void Managers::ManageInstance(eHubManager manager, bool destroy) {
 bool Managers::Exists(eHubManager manager) {
   switch (manager) {
     case HM_FLASH_DB: return Has<::FlashDataBase>();
+    case HM_RAYCAST: return Has<::RayCastManager>();
     case HM_IO: return Has<::IOManager>();
     case HM_PROFILE: return Has<::ProfileManager>();
     case HM_CAR: return Has<::CarManager>();
