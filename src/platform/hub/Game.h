@@ -236,6 +236,9 @@ class Game : public TouchScreen, public GamePadManager {
   bool m_debugOverlay = false;
   int m_deviceType = -1;
   bool m_trackPreviewShown = false;
+  // The next load of the information menu's movie opens its confirmation page (the main
+  // menu sets it; the Flash manager clears it).
+  bool m_pendingConfirmation = false;
 
  private:
   static DeviceParametersHook s_deviceParametersHook;
