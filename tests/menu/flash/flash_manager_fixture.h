@@ -91,7 +91,7 @@ class FlashManagerTest : public ::testing::Test {
   FlashFXHandler* movieOf(int file) { return swf()->GetFxByByFlashFile(file); }
 
   // A root variable of a movie as text ("undefined" when unset).
-  static std::string variable(FlashFXHandler* movie, const char* name) {
+  static std::string variable(VivozuVE* movie, const char* name) {
     swfcore::sprite_instance* root = swfcore::cast_to<swfcore::sprite_instance>(movie->GetFlashRoot());
     if (!root) return "<no root>";
     swfcore::bx_string buffer;
@@ -99,7 +99,7 @@ class FlashManagerTest : public ::testing::Test {
   }
 
   // The calls a movie recorded (_root.calls) since the last look at it.
-  std::vector<std::string> calls(FlashFXHandler* movie) {
+  std::vector<std::string> calls(VivozuVE* movie) {
     std::vector<std::string> out;
     swfcore::sprite_instance* root = movie ? swfcore::cast_to<swfcore::sprite_instance>(movie->GetFlashRoot()) : nullptr;
     if (!root) return out;
