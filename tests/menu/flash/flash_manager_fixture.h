@@ -54,6 +54,10 @@ class FlashManagerTest : public ::testing::Test {
     p.windowSize = strova::core::dimension2d<int>(480, 320);
   }
 
+  // What a test needs in place before the player starts.
+  virtual void beforeInit() {}
+  virtual void afterUninit() {}
+
   void SetUp() override {
     char* cwd = ::getcwd(nullptr, 0);
     if (cwd) workingDirectory = cwd;
@@ -67,11 +71,13 @@ class FlashManagerTest : public ::testing::Test {
     Game::CreateGame();
     ASSERT_NE(GetGameDevice(), nullptr);
     GetGameDevice()->getFileSystem()->changeWorkingDirectoryTo(data.path().c_str());
+    beforeInit();
     swf()->SWFInit();
   }
   void TearDown() override {
     if (Game::s_pInstance) swf()->SWFUninit();
     Loading::ResetForTests();
+    afterUninit();
     GameResetForTests();
     Game::SetDeviceParametersHook(nullptr);
     seam::ResetAll();
