@@ -30,6 +30,7 @@
 #include "game/scene/TrackSceneFixture.h"
 #include "game/scene/TrackSceneSeams.h"
 #include "game/world/CMinimapManager.h"
+#include "menu/flash/RayCastManager.h"
 #include "kestrbase/file/DataFolder.h"
 #include "platform/hub/AppStatics.h"
 #include "platform/hub/DeviceConfig.h"
@@ -278,6 +279,18 @@ TEST_F(SampleTrackGLTest, TheGarageThroughItsSceneFileCamera) {
   EXPECT_NEAR(floor[2], 100, 4);
   const uint8_t* top = pixel(screen, glm::ivec2(W / 2, 1));
   EXPECT_EQ(top[0] + top[1] + top[2], 0);
+  // The menus' Flash screens: registered for ray casts, their corners span the quads.
+  for (const char* name : {"MenuFlash_Screen_node03", "MenuOfficeDesk_Screen_node", "MenuFlashScreenTable_node",
+                           "Car_PositionGarage01_node", "Car_PositionOptions_node", "CarGrid_node"})
+    EXPECT_NE(SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), name), nullptr) << name;
+  strova::scene::ISceneNode* monitor = SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), "MenuFlash_Screen_node03");
+  ASSERT_NE(monitor, nullptr);
+  Game::GetRayCastMgr()->RegisterNodeForRaycasting(monitor);
+  vector3df c1, c2, c3;
+  SceneHelper::GetFlashScreenCorners(monitor, c1, c2, c3);
+  EXPECT_EQ(c1, vector3df(-300, 200, 300));
+  EXPECT_EQ(c2, vector3df(-60, 440, 300));
+  EXPECT_EQ(c3, vector3df(-300, 440, 300));
 }
 
 // Two players on the sample loop, the player heading along the road.
