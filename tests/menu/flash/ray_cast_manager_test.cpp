@@ -16,6 +16,9 @@
 #include "scene/CSceneManager.h"
 #include "scene/ESceneNodeTypes.h"
 #include "scene/ISceneNode.h"
+#include "scene/select/CSceneCollisionManager.h"
+#include "scene/ITriangleSelector.h"
+#include "core/triangle3d.h"
 
 using strova::core::line3df;
 using strova::core::vector3df;
@@ -272,6 +275,49 @@ TEST_F(RayCastTest, UnregisteringANullNodeChangesNothing) {
   rays()->UnregisterNodeForRaycasting(nullptr);
   rays()->RegisterNodeForRaycasting(nullptr);
   EXPECT_NE(seam::HubManagers().Exists(seam::HM_RAYCAST), false);
+}
+
+// A screen whose query by segment or box meets one real triangle while its whole list
+// holds only a triangle shrunk to a point: its corners coincide.
+class PointScreenSelector : public strova::scene::ITriangleSelector {
+ public:
+  int getTriangleCount() const override { return 1; }
+  int getTriangles(strova::core::triangle3df* t, int size, int& count, const strova::core::CMatrix4<float>*) const override {
+    count = size > 0 ? 1 : 0;
+    if (count) t[0] = strova::core::triangle3df(vector3df(1, 1, 0), vector3df(1, 1, 0), vector3df(1, 1, 0));
+    return count;
+  }
+  int getTriangles(strova::core::triangle3df* t, int size, int& count, const strova::core::aabbox3df&,
+                   const strova::core::CMatrix4<float>*) const override {
+    return real(t, size, count);
+  }
+  int getTriangles(strova::core::triangle3df* t, int size, int& count, const line3df&,
+                   const strova::core::CMatrix4<float>*) const override {
+    return real(t, size, count);
+  }
+
+ private:
+  static int real(strova::core::triangle3df* t, int size, int& count) {
+    count = size > 0 ? 1 : 0;
+    if (count) t[0] = strova::core::triangle3df(vector3df(-5, -5, 0), vector3df(-5, 5, 0), vector3df(5, 0, 0));
+    return count;
+  }
+};
+
+TEST_F(RayCastTest, ScreenCornersThatCoincideMapTheTouchNowhere) {
+  BoxNode* screen = addBox({{-5, -5, -1}, {5, 5, 1}}, {0, 0, 0});
+  PointScreenSelector* selector = new PointScreenSelector();
+  screen->setTriangleSelector(selector);
+  selector->drop();
+  vector3df point;
+  strova::core::triangle3df hit;
+  ASSERT_TRUE(smgr()->getSceneCollisionManager()->getCollisionPoint(line3df(0, 0, -10, 0, 0, 10), selector, point, hit))
+      << "the segment meets the real triangle";
+  const strova::core::vector2df at = rays()->GetFlashTouchPosition(0, line3df(0, 0, -10, 0, 0, 10), screen, 0);
+  EXPECT_EQ(at, strova::core::vector2df(-100, -100));
+  // Without a selector the exact test cannot run either.
+  screen->setTriangleSelector(nullptr);
+  EXPECT_EQ(rays()->GetFlashTouchPosition(0, line3df(0, 0, -10, 0, 0, 10), screen, 0), strova::core::vector2df(-100, -100));
 }
 
 }  // namespace
