@@ -1,11 +1,13 @@
 // The nine natives as movies call them: strings split at the first ':', sounds, cursor
 // objects, the language change, the data base and what a plain FlashFX answers.
+#include <algorithm>
 #include <string>
 
 #include "flash_manager_fixture.h"
 #include "game/sound/SoundManager.h"
 #include "menu/FlashDataBase.h"
 #include "menu/StringManager.h"
+#include "platform/state/BaseState.h"
 #include "support/StringPackWriter.h"
 
 using flashtest::FlashManagerTest;
@@ -149,6 +151,62 @@ TEST_F(FlashNativesTest, SetLanguageReachesTheCallingMoviesSpritesTwice) {
   // Once from the manager's language change, once from the native itself.
   EXPECT_EQ(root, 2);
   EXPECT_EQ(panel, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The current game state of the test: it notes the movie's events and data titles in
+// order, and may consume every event.
+class TapState : public BaseState {
+ public:
+  void StateCreate() override {}
+  void StateDestroy(bool) override {}
+  void StateOnFlashEvent(VivozuVEEvent& event) override {
+    seen.push_back("event " + std::to_string(event.type));
+    if (consume) event.handled = true;
+  }
+  void StateOnSetGameData(const char* name, swfcore::FlashFXData&) override { seen.push_back(std::string("data ") + name); }
+  std::vector<std::string> seen;
+  bool consume = false;
+};
+
+class TapTest : public FlashManagerTest {
+ protected:
+  void SetUp() override {
+    FlashManagerTest::SetUp();
+    Game::GetStateStack()->PushState(&state);
+    enter(19);
+  }
+  void TearDown() override {
+    Game::GetStateStack()->PopAllStates();
+    FlashManagerTest::TearDown();
+  }
+  // A tap on "btn_exit" (4, 4, 40 x 30) of the 2D HUD, one frame down and one up.
+  void tap() {
+    swf()->SWFDispatchTouchEvent(TOUCH_EVENT_PRESS, 20, 15, 0);
+    swf()->SWFUpdate(34);
+    swf()->SWFDispatchTouchEvent(TOUCH_EVENT_RELEASE, 20, 15, 0);
+    for (int i = 0; i < 10; ++i) swf()->SWFUpdate(34);
+  }
+  TapState state;
+};
+
+TEST_F(TapTest, TheGameStateSeesATapBeforeTheMoviesHandler) {
+  tap();
+  const auto data = std::find(state.seen.begin(), state.seen.end(), "data buttonClick");
+  ASSERT_NE(data, state.seen.end());
+  EXPECT_NE(std::find(state.seen.begin(), data, "event " + std::to_string(VivozuVE::EVENT_RELEASE)), data)
+      << "the release reached the state first";
+  EXPECT_STREQ(Game::GetFlashDB()->ReadFromDBString(DB_BUTTON_CLICK), "btn_exit");
+}
+
+TEST_F(TapTest, AnEventTheStateConsumesNeverReachesTheMovie) {
+  state.consume = true;
+  tap();
+  EXPECT_FALSE(state.seen.empty());
+  EXPECT_EQ(std::find(state.seen.begin(), state.seen.end(), "data buttonClick"), state.seen.end());
 }
 
 }  // namespace
