@@ -91,13 +91,14 @@ void T_SWFManager::SWFUninit() {
 }
 
 const sFlashConfig& T_SWFManager::CurrentConfig() {
-  StateStack* states = Game::GetStateStack();
+  // Read without making the state stack (the manager also goes after it).
+  StateStack* states = Game::s_pInstance ? StateStack::PeekInstance() : nullptr;
   const int row = states ? seam::Menus().aMenuData(states->m_currentMenu, 5) : 0;
   return aFlashConfig[row >= 0 && row < FLASH_CONFIG_COUNT ? row : 0];
 }
 
 void T_SWFManager::SWFUnLoad(bool all) {
-  const sFlashConfig& config = CurrentConfig();
+  const sFlashConfig& config = all ? aFlashConfig[0] : CurrentConfig();
   bool unloaded = false;
   for (int plane = 0; plane < PLANE_COUNT; ++plane) {
     FlashFXHandler* movie = GetFxByPlane(plane);
