@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flash_manager_fixture.h"
+#include "game/sound/Audio.h"
 #include "game/sound/SoundManager.h"
 #include "menu/FlashDataBase.h"
 #include "menu/StringManager.h"
@@ -79,12 +80,14 @@ TEST_F(FlashNativesTest, GetStringSplitsTheLastTextAtItsFirstColon) {
 TEST_F(FlashNativesTest, SoundsCursorsKeysAndArgumentRules) {
   FlashFXHandler movie;
   movie.Load("main_menu_2d_hud.swf", nullptr);
-  run(movie, "_root.unknown = playSound('no_such_sound', 1, true); _root.nothing = playSound();"
+  run(movie, "_root.known = playSound('" + std::string(Audio::AUDIO_ID_NAME[609]) + "', 1, true);"
+             " _root.unknown = playSound('no_such_sound', 1, true); _root.nothing = playSound();"
              " _root.stopped = stopSound(''); _root.stopall = stopSound();"
              " var a = getCursorState(1); var b = getCursorState(1); _root.same = (a == b);"
              " _root.x1 = a.x; _root.s1 = a.state; _root.outside = getCursorState(7); _root.negative = getCursorState(-1);"
              " _root.key = getKeyState(3, 4); _root.lang = setLanguage(); _root.lang2 = setLanguage('a', 'b');"
              " _root.set0 = setGameData(); _root.get0 = getGameData(); _root.glyphs = preloadGlyphs();");
+  EXPECT_EQ(result(movie, "known"), "true");
   EXPECT_EQ(result(movie, "unknown"), "false");
   EXPECT_EQ(result(movie, "nothing"), "false");
   EXPECT_EQ(result(movie, "stopped"), "true");
