@@ -132,8 +132,9 @@ TEST_F(LauncherTest, RunsThreeHundredHeadlessFramesWithAScript) {
   // nativeCanInterrupt was asked before every frame slot and always said 1: 300 frames
   // and the 10 slots of the pause.
   EXPECT_NE(r.err.find("nativeCanInterrupt answered 1 on 310 of 310 calls"), std::string::npos) << r.err;
-  // After the resume the library's resume screen swapped through GameRenderer.swapEGLBuffers.
-  EXPECT_NE(r.err.find("1 explicit swaps"), std::string::npos) << r.err;
+  // Swaps through GameRenderer.swapEGLBuffers: the loading screen's start and its first
+  // frame while the front end loads, and the library's resume screen after the resume.
+  EXPECT_NE(r.err.find(" 3 explicit swaps"), std::string::npos) << r.err;
   // No method lookup failed and the JNI checker found nothing.
   EXPECT_EQ(r.err.find("not found"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
@@ -309,7 +310,7 @@ TEST_F(LauncherTest, TheFrameStatisticsLineShowsInTheDefaultFontWhenAskedFor) {
 TEST_F(LauncherTest, APauseAndResumeReloadsThePostEffectsAndTheScreenComesBack) {
   ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + dir + "/data'").c_str()), 0);
   write("script.txt", "20 pause\n30 resume\n");
-  const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --frames 24 --save-every 1" +
+  const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --frames 40 --save-every 1" +
                                    " --width 320 --height 200 --data '" + dir + "/data' --out '" + dir +
                                    "/frames' --script '" + dir + "/script.txt'",
                                dir + "/stderr.txt");
@@ -318,10 +319,12 @@ TEST_F(LauncherTest, APauseAndResumeReloadsThePostEffectsAndTheScreenComesBack) 
   EXPECT_EQ(r.err.find("Fade is not built yet"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("no \"PostEffect.bdae\""), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("PostEffects: render target made again"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("1 explicit swaps"), std::string::npos) << r.err;
-  // Frame 20 is the last before the pause, 21 the resume screen.
+  // The loading screen's start and first frame, and the resume screen.
+  EXPECT_NE(r.err.find(" 3 explicit swaps"), std::string::npos) << r.err;
+  // Frame 20 is the last before the pause; the resume screen's movie shows from frame 21
+  // until the textures are back, some ten frames; frame 40 is the game's again.
   const Outcome same = runCommand("compare -metric AE '" + dir + "/frames/frame_00020.png' '" + dir +
-                                      "/frames/frame_00022.png' null:",
+                                      "/frames/frame_00040.png' null:",
                                   dir + "/compare.txt");
   EXPECT_EQ(same.err, "0") << same.out << same.err;  // the metric goes to standard error
 }

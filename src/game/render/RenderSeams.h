@@ -35,8 +35,9 @@ class FrameOverlays {
 class Showcase {
  public:
   virtual ~Showcase() {}
-  // The movie of a Flash file when it exists and is loaded, else null.
-  virtual void* LoadedMovie(int /*flashFile*/) { KESTR_SEAM_WAITING(); return nullptr; }
+  // The movie of a Flash file when it exists and is loaded, else null (the movie calls
+  // are answered by the front end's Flash manager and movies).
+  virtual void* LoadedMovie(int flashFile);
   // A character found by path below the movie's root (or below another character).
   virtual void* Find(void* movie, void* from, const char* path);
   virtual bool IsVisible(void* movie, void* character);

@@ -1,7 +1,7 @@
 // The neighbours the texture hook asks that are built elsewhere: the loading screen (whether
 // it is loading its movie for a race) and network play (the networked race's track id).
-// Whoever builds them installs an implementation; with nothing installed the answers are
-// false and 0, and the first call to each is logged by name.
+// The loading screen answers from Loading; network play, until it is built, answers 0
+// and logs its first call by name. Tests install their own.
 //
 //   seam::SetFlashLoadingScreen(&theLoadingScreen);
 //   if (seam::LoadingScreenOfFlash().IsOverWriteTexture()) ...
@@ -11,11 +11,11 @@
 
 namespace seam {
 
-// Loading::IsOverWriteTexture.
+// Loading::IsOverWriteTexture (built: the loading screen answers it).
 class FlashLoadingScreen {
  public:
   virtual ~FlashLoadingScreen() {}
-  virtual bool IsOverWriteTexture() { KESTR_SEAM_WAITING(); return false; }
+  virtual bool IsOverWriteTexture();
 };
 
 // NetworkManager::GetInstance()'s track id of the networked race.
