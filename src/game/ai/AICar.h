@@ -72,6 +72,9 @@ class AICar {
   bool IsCurrentLaneBhvValid(int lane, bool checkTraffic, bool mayReaim);
   void PrintDebugAi();
 
+  // Step 9 of the frame: the accelerate and brake flags (and the nitro wishes) for a
+  // target speed, ORed into the control's flags.
+  void WriteInputFlags(float target);
   // The speed rule that stands in when no other racer gives one: the player's displayed
   // speed, at least 0.75 of the player's maximum.
   float PlayerSpeedRule() const;
@@ -99,5 +102,4 @@ class AICar {
   void WalkToLane(int current);
   void AddCandidates(std::vector<sObstacleToCheck>& candidates);
   int LaneOf(const strova::core::vector3df& position) const;
-  void WriteInputFlags(float target);
 };
