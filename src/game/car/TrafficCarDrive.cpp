@@ -33,7 +33,7 @@ void TrafficCar::Steer(bool atEnd, int dt) {
     m_swerveTimer = std::max(0.0f, m_swerveTimer - static_cast<float>(dt));
     steering = std::clamp(-m_swerveSteer, -0.6f * limit, 0.6f * limit);
   } else {
-    steering = std::clamp(-ComputeAimAngle(!m_despawnAtEnd), -limit, limit);
+    steering = std::clamp(ComputeAimAngle(!m_despawnAtEnd), -limit, limit);
   }
   if ((steering < 0) != (m_lastSteer < 0)) steering *= 0.33f;
   m_lastSteer = steering;
