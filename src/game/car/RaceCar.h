@@ -14,9 +14,13 @@
 #include "game/world/NavLineManager.h"
 
 class AICar;
+class CustomAnimator;
 namespace strova {
 namespace collada {
 class IParticleSystemSceneNode;
+}
+namespace video {
+class ITexture;
 }
 }  // namespace strova
 
@@ -48,7 +52,7 @@ class RaceCar : public LogicCar {
   bool IsNitroBoosting(bool visual = false) const override;
   void PrintDebugInfo(int page) override;
   int GetNitroLevel(bool visual) const override;
-  void UpdateDamageWeight(int zone, float weight) override { PhysicCar::UpdateDamageWeight(zone, weight); }
+  void UpdateDamageWeight(int zone, float weight) override;
 
   void UpdateWheels();
 
@@ -106,6 +110,8 @@ class RaceCar : public LogicCar {
   void SetCarSparkParticle(float value, int slot);
   void UpdateCarSparks(int dt);
   void ClearParticles();
+  // Re-applies the body's front and back damage weights whose changed flags are set.
+  void UpdateCarDamage();
   static float InterpolateLinearf(float x0, float x1, float x, float y0, float y1) {
     return y0 + (x - x0) * (y1 - y0) / (x1 - x0);
   }
@@ -174,6 +180,52 @@ class RaceCar : public LogicCar {
   float m_particleVolumes[PARTICLE_SLOTS] = {};
   strova::core::vector3df m_particleVelocities[PARTICLE_SLOTS];
   bool m_particlesEnabled = false;
+
+  // ---- Effects (RaceCarEffects.cpp, RaceCarParticles.cpp, RaceCarNitro.cpp, RaceCarTrails.cpp) ----
+  void GraphicUpdate(int dt) override;
+  int InitParticles();
+  int InitNitroEffects();
+  void InitTrails();
+  // Lets every effect node, animator and trail go (the car's destruction).
+  void ReleaseEffects();
+  void SetParticleVolume(int i, float volume);
+  void UpdateParticle(int dt, int i);
+  void SetNitroParticleVolume(int i, float volume);
+  void InvertParticleX(int i);
+  void UpdateCarParticles(int dt);
+  void UpdateDamageEffects(int dt);
+  void UpdateCarTrails(int dt);
+  void UpdateNitro(int dt);
+  void SetNitroColor(int level);
+  // The nitro visual back to idle (a race reset).
+  void ResetNitroVisual();
+
+  strova::scene::ISceneNode* m_damageEffectNode = nullptr;
+  CustomAnimator* m_damageEffectAnimator = nullptr;
+  strova::scene::ISceneNode* m_impactEffectNode = nullptr;
+  CustomAnimator* m_impactEffectAnimator = nullptr;
+  bool m_crashEffectsShown = false;
+  static const int NITRO_NODES = 8;
+  strova::scene::ISceneNode* m_nitroEffectNodes[NITRO_NODES] = {};
+  CustomAnimator* m_nitroAnimators[NITRO_NODES] = {};
+  strova::scene::ISceneNode* m_fireNodes[2] = {};
+  strova::collada::IParticleSystemSceneNode* m_fireSystems[2] = {};
+  float m_fireBaseRates[2] = {};
+  float m_fireVolumes[2] = {};
+  int m_fireCountdown = 0;
+  bool m_fireCountdownStarted = false;
+  int m_nitroStage = 2;
+  static const int TRAIL_COUNT = 6;
+  void* m_trailNodes[TRAIL_COUNT] = {};
+  float m_trailIntensity[TRAIL_COUNT] = {};
+  bool m_trailShown[TRAIL_COUNT] = {};
+  int m_reflectionIndex = -1;
+  float m_specularPowerCache = -1.0f;
+  float m_contrastCache = -1.0f;
+  // The reflection textures by surface kind (slot 13 the adrenaline one), set by the car's
+  // construction.
+  static const int REFLECTION_SLOTS = 14;
+  strova::video::ITexture* m_reflectionTextures[REFLECTION_SLOTS] = {};
   int m_landingSparkMs = 0;
   float m_airSeconds = 0;
   char m_name[64] = {};
@@ -183,5 +235,7 @@ class RaceCar : public LogicCar {
   void RestoreRespawnPoint();
   // The two-wheeled model's spark nodes follow its bank and tremble.
   void RotateSparkNodes(int dt);
+  void UpdateNitroTrails(int dt, bool adrenaline);
+  void UpdateReflection(int raceKind, bool adrenaline);
   void OnCrashStart();
 };

@@ -145,3 +145,12 @@ void RaceCar::SetNitroLevel(eNitroLevel level) {
   m_nitroLevelTimer = 0;
   PhysicCar::SetNitroLevel(level);
 }
+
+void RaceCar::UpdateDamageWeight(int zone, float weight) {
+  PhysicCar::UpdateDamageWeight(zone, weight);
+  const uint32_t bit = zone == 0 ? 0x10u : 0x20u;
+  if (weight > 0)
+    m_displayFlags |= bit;
+  else
+    m_displayFlags &= ~bit;
+}

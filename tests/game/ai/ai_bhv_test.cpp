@@ -169,7 +169,7 @@ TEST_F(AIBhvTest, ThreeWayNodesAndTheirCheckers) {
   };
   for (const Row& r : rows) {
     state(r.rt, 2, 1, -10);
-    car->m_carFeatures = r.twoWheels ? PhysicCar::FEATURE_TWO_WHEELS : 0;
+    car->m_carFeatures = r.twoWheels ? static_cast<uint32_t>(PhysicCar::FEATURE_TWO_WHEELS) : 0u;
     car->m_nitroTank = r.nitro ? 50 : 0;
     const float a = states[r.node].m_weightA, b = states[r.node].m_weightB;
     std::vector<std::pair<float, bool>> draws = {{a, r.option == 1}};

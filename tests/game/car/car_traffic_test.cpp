@@ -138,8 +138,9 @@ TEST_F(CarTrafficTest, AnEndingLaneSlowsTheCarAndRemovesItOutOfView) {
   car->SetPhysicPosition(end);
   car->SetTargetNavPointIndex(static_cast<int>(line->m_pointCount) - 1, false);
   car->UpdateCar(33);
-  if (std::fabs(lines->GetDistanceLeft(0, car->m_targetNavPoint, car->m_position, false)) / 100 < 2)
+  if (std::fabs(lines->GetDistanceLeft(0, car->m_targetNavPoint, car->m_position, false)) / 100 < 2) {
     EXPECT_TRUE(car->ShouldRemove());
+  }
 }
 
 TEST_F(CarTrafficTest, HonksAtMostOnceEveryFiveSeconds) {
