@@ -193,9 +193,13 @@ class RaceCar : public LogicCar {
   void SetNitroParticleVolume(int i, float volume);
   void InvertParticleX(int i);
   void UpdateCarParticles(int dt);
+  // Steps 2 to 6 of UpdateCarParticles: the volumes from the slides, surfaces and sparks.
+  void UpdateCarParticleVolumes(int dt);
   void UpdateDamageEffects(int dt);
   void UpdateCarTrails(int dt);
   void UpdateNitro(int dt);
+  // Step 3 of UpdateCarTrails: the two nitro trails and the fire volumes.
+  void UpdateNitroTrails(int dt, bool adrenaline);
   void SetNitroColor(int level);
   // The nitro visual back to idle (a race reset).
   void ResetNitroVisual();
@@ -235,7 +239,6 @@ class RaceCar : public LogicCar {
   void RestoreRespawnPoint();
   // The two-wheeled model's spark nodes follow its bank and tremble.
   void RotateSparkNodes(int dt);
-  void UpdateNitroTrails(int dt, bool adrenaline);
   void UpdateReflection(int raceKind, bool adrenaline);
   void OnCrashStart();
 };

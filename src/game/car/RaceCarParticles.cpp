@@ -125,6 +125,10 @@ void RaceCar::UpdateCarParticles(int dt) {
     }
     return;
   }
+  UpdateCarParticleVolumes(dt);
+}
+
+void RaceCar::UpdateCarParticleVolumes(int dt) {
   float front = m_slideValues[0] >= 0.25f && m_riderState == -1 ? m_slideValues[0] * 75.0f : 0.0f;
   float rear = m_slideValues[1] >= 0.25f ? m_slideValues[1] * 75.0f : 0.0f;
   if (m_crashType != 0) {
