@@ -77,6 +77,8 @@ class RaceCar : public LogicCar {
   void UpdateRaceLogic(int dt);
   // The menu's race kind (1 preview and start pages, 2 racing, 4 crash views).
   static int RaceKind() { return MenuRaceKind(); }
+  // The random source of the rewards' sounds and of the trails: tests set the seed.
+  static void SetRaceLogicRandomSeed(uint32_t seed);
 
   void InitLives();
   void SetLives(int lives);

@@ -35,7 +35,12 @@ void PlaySound2D(int first, int last) { Game::GetSoundManager()->Play2D(s_random
 PlayerProfile* Profile() { return Game::GetProfileManager()->GetCurrentProfile(); }
 }  // namespace
 
-void RaceCarRewardsSetRandomSeed(uint32_t seed) { s_random.m_seed = seed; }
+void RaceCarTrailsSetRandomSeed(uint32_t seed);
+
+void RaceCar::SetRaceLogicRandomSeed(uint32_t seed) {
+  s_random.m_seed = seed;
+  RaceCarTrailsSetRandomSeed(seed);
+}
 
 void RaceCar::ManageTriggeredReward(int event, bool trigger, float) {
   if (trigger) seam::RaceWorld().FireScriptedEvent(this, event, 0, 0, 0);

@@ -26,6 +26,8 @@ const int ADRENALINE_REFLECTION = 13;
 strova::video::SColor Colour(const uint8_t c[4], int alpha) { return strova::video::SColor(c[0], c[1], c[2], alpha); }
 }  // namespace
 
+void RaceCarTrailsSetRandomSeed(uint32_t seed) { s_random.m_seed = seed; }
+
 void RaceCar::InitTrails() {
   if (!m_scene) return;
   seam::CarEffectNodes& effects = seam::CarEffects();
