@@ -29,7 +29,9 @@ AICar::AICar()
       m_laneSteerBias(0),
       m_defensiveTime(0),
       m_stopRequested(false),
-      m_targetSpeedShown(0) {}
+      m_targetSpeedShown(0) {
+  for (int& lane : m_trafficLanes) lane = -99;
+}
 
 void AICar::AIInit(RaceCar* car) {
   m_car = car;

@@ -102,4 +102,10 @@ class AICar {
   void WalkToLane(int current);
   void AddCandidates(std::vector<sObstacleToCheck>& candidates);
   int LaneOf(const strova::core::vector3df& position) const;
+  int LaneOf(const LogicCar* car) const;
+  // The lanes of the traffic cars ahead, projected once a frame (-99: none).
+  void ProjectTraffic();
+  int m_trafficLanes[7];
+  bool m_trafficProjected = false;
+  bool m_cacheTraffic = false;
 };

@@ -51,21 +51,32 @@ bool AICar::IsCurrentLaneBhvValid(int lane, bool checkTraffic, bool mayReaim) {
   const int line = m_car->m_navLineIndex;
   if (!lines->IsCurrentLaneValid(line, m_car->m_targetNavPoint, lane)) return false;
   if (!checkTraffic) return true;
-  // The pool holds seven cars; a larger count from the scene is never indexed past it.
+  if (!m_cacheTraffic || !m_trafficProjected) ProjectTraffic();
+  for (int trafficLane : m_trafficLanes) {
+    if (trafficLane == -99 || std::abs(trafficLane - lane) > 1) continue;
+    if (mayReaim) m_lane = trafficLane;
+    return false;
+  }
+  return true;
+}
+
+// Each active traffic car between 0 and 10000 ahead, projected onto this car's line by its
+// distance ahead: its lane there. The pool holds seven; a larger count from the scene is
+// never indexed past it.
+void AICar::ProjectTraffic() {
+  NavLineManager* lines = Game::GetNavLineMgr();
+  const int line = m_car->m_navLineIndex;
   for (int i = 0; i < TRAFFIC_POOL; ++i) {
+    m_trafficLanes[i] = -99;
     TrafficCar* traffic = seam::RaceWorld().Traffic(i);
     if (!traffic || !traffic->IsActive()) continue;
     const float ahead = -m_car->GetDistanceWithCar(traffic, false);
     if (ahead < 0 || ahead > TRAFFIC_LOOK_AHEAD) continue;
     int c = m_car->m_targetNavPoint;
     lines->AdvanceOnSpline(line, c, m_car->m_position, ahead, 0);
-    const int trafficLane = lines->GetClosestLane(line, c, traffic->m_position);
-    if (std::abs(trafficLane - lane) <= 1) {
-      if (mayReaim) m_lane = trafficLane;
-      return false;
-    }
+    m_trafficLanes[i] = lines->GetClosestLane(line, c, traffic->m_position);
   }
-  return true;
+  m_trafficProjected = true;
 }
 
 void AICar::PickAttackLane(int playerLane) {
@@ -107,6 +118,9 @@ void AICar::WalkToLane(int current) {
 }
 
 void AICar::AIUpdateLane(int dt) {
+  // The traffic ahead is projected once for the whole lane choice.
+  m_trafficProjected = false;
+  m_cacheTraffic = true;
   RaceCar* player = seam::RaceWorld().Player(0);
   const int playerLane =
       player ? ComputeCurrentLaneBhvFromLaneOffset(player, player->m_navLineIndex, nullptr, nullptr, 0, false)
@@ -151,4 +165,5 @@ void AICar::AIUpdateLane(int dt) {
     m_lane = ComputeCurrentLaneBhvFromLaneOffset(m_car, m_car->m_navLineIndex, &offset, &centre, 1, false);
   }
   m_car->m_navLineOffset = LaneOffset(m_lane);
+  m_cacheTraffic = false;
 }

@@ -80,6 +80,11 @@ int AICar::LaneOf(const vector3df& position) const {
   return lines->GetClosestLane(line, lines->GetClosestSegmentToPos(line, position).first, position);
 }
 
+int AICar::LaneOf(const LogicCar* car) const {
+  if (car->m_navLineIndex != m_car->m_navLineIndex) return LaneOf(car->m_position);
+  return Game::GetNavLineMgr()->GetClosestLane(car->m_navLineIndex, car->m_targetNavPoint, car->m_position);
+}
+
 void AICar::AddCandidates(std::vector<sObstacleToCheck>& candidates) {
   seam::RaceWorldValues& world = seam::RaceWorld();
   const int players = world.PlayerCount();
@@ -88,7 +93,7 @@ void AICar::AddCandidates(std::vector<sObstacleToCheck>& candidates) {
     if (!car || car == m_car || !car->IsActive()) continue;
     const float ahead = -m_car->GetDistanceWithCar(car, true);
     if (!(ahead > -500 && ahead < 3000)) continue;
-    candidates.push_back({0, ahead, LaneOf(car->m_position), car->m_position, car->ComputePhysicDisplacementOneSecond(1.0f)});
+    candidates.push_back({0, ahead, LaneOf(car), car->m_position, car->ComputePhysicDisplacementOneSecond(1.0f)});
   }
   const int traffic = world.TrafficCount() < TRAFFIC_POOL ? world.TrafficCount() : TRAFFIC_POOL;
   for (int i = 0; i < traffic; ++i) {
@@ -96,7 +101,7 @@ void AICar::AddCandidates(std::vector<sObstacleToCheck>& candidates) {
     if (!car || !car->IsActive()) continue;
     const float ahead = -m_car->GetDistanceWithCar(car, false);
     if (!(ahead > -500 && ahead < 3000)) continue;
-    candidates.push_back({1, ahead, LaneOf(car->m_position), car->m_position, car->ComputePhysicDisplacementOneSecond(1.0f)});
+    candidates.push_back({1, ahead, LaneOf(car), car->m_position, car->ComputePhysicDisplacementOneSecond(1.0f)});
   }
   if (AIBhvStateMachine::RaceType() != 8) return;
   NavLineManager* lines = Game::GetNavLineMgr();

@@ -9,9 +9,14 @@
 #include "RecordingRaceWorld.h"
 #include "game/car/CarEffectColors.h"
 #include "game/car/CarEffectSeams.h"
+#include "collada/nodes/IParticleSystemSceneNode.h"
+#include "platform/hub/DeviceConfig.h"
 #include "scene/nodes/CEmptySceneNode.h"
+#include "support/game/CarEffectScenes.h"
 
 namespace {
+
+using strova::core::vector3df;
 
 struct TrailCall {
   void* trail;
@@ -175,6 +180,44 @@ TEST_F(CarEffectsTest, NitroTrailRisesTowardItsLevelsColour) {
   EXPECT_FALSE(trails.shown[&trails.kinds[4]]);
   car->m_scene = nullptr;
   for (auto& t : car->m_trailNodes) t = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The sample effect scenes built by the game scene manager under the wheels: each slot
+// finds its particle system and reads its birth rate, and a volume writes the birth rate.
+TEST_F(CarEffectsTest, SampleWheelScenesLoadUnderTheWheels) {
+  for (const auto& scene : kestrtest::carEffectScenes()) folder.write(scene.first.c_str(), scene.second);
+  strova::scene::ISceneNode* root = node();
+  const char* wheels[4] = {"ParticleWheelFL", "ParticleWheelFR", "ParticleWheelBL", "ParticleWheelBR"};
+  for (const char* name : wheels) {
+    strova::scene::ISceneNode* wheel = new strova::scene::CEmptySceneNode(-1);
+    wheel->setName(name);
+    root->addChild(wheel);
+    wheel->drop();
+  }
+  strova::scene::ISceneNode* saved = car->m_node;
+  car->m_node = root;
+  EXPECT_EQ(car->InitParticles(), 1);
+  for (int slot = 0; slot < 12; ++slot) {
+    ASSERT_NE(car->m_particleSystems[slot], nullptr) << slot;
+    EXPECT_GT(car->m_particleBaseRates[slot], 0) << slot;
+  }
+  // The left wheels' direction is mirrored: x negated (the scene's direction is normalised).
+  auto direction = [&](int slot) {
+    return static_cast<float*>(car->m_particleSystems[slot]->getParticleSystemParameter("Direction"));
+  };
+  ASSERT_NE(direction(0), nullptr);
+  EXPECT_NE(direction(0)[0], 0);
+  EXPECT_NEAR(direction(0)[0], -direction(1)[0] / vector3df(direction(1)[0], direction(1)[1], direction(1)[2]).getLength(),
+              1e-4);
+  car->SetParticleVolume(0, 50);
+  const float rate = *static_cast<float*>(car->m_particleSystems[0]->getParticleSystemParameter("BirthRate"));
+  EXPECT_FLOAT_EQ(rate, car->m_particleBaseRates[0] * 50 * DeviceConfig::s_carParticleMultiplier * 0.01f);
+  car->ReleaseEffects();
+  car->m_node = saved;
 }
 
 }  // namespace
