@@ -98,7 +98,8 @@ TrafficCar::~TrafficCar() {
 void TrafficCar::Respawn(bool backward, bool despawnAtEnd, int line, int point, const vector3df& position) {
   const vector3df direction = Game::GetNavLineMgr()->GetProjectedTrackOrientation(line, point, backward);
   const float yaw = YRotationFromDirection(direction);
-  PhysicSetup(position, vector3df(0, yaw, 0), true, true);
+  // The highest floor under the point: the lowest one of a track can be its kill floor.
+  PhysicSetup(position, vector3df(0, yaw, 0), false, true);
   SetNavLineIndex(line, false);
   SetTargetNavPointIndex(point, true);
   m_despawnAtEnd = despawnAtEnd ? 1 : 0;

@@ -23,7 +23,7 @@ using strova::core::vector3df;
 struct ReplayResult {
   std::string trace;
   int worstCaps = 0;       // frames where a cap was broken
-  float lowest = 1e9f, highest = -1e9f;  // the race cars' heights
+  float lowest = 1e9f, highest = -1e9f;  // the race cars' heights while not crashed
   int laps[6] = {};
   int respawns = 0;
 };
@@ -86,11 +86,16 @@ struct AIReplayTest : aitest::AIRaceTest {
     };
     for (int t = 0; t < ms; t += 33) {
       frame.run(33);
+      // The player's crash page (race flow) ends its crash after the crash camera's time.
+      if ((player->m_collisionFlags & PhysicCar::COLLISION_CRASH_MODE) && player->m_crashTimer == 0)
+        player->m_crashTimer = 2500;
       const int* counts = AIBhvStateMachine::m_BehaviourCount;
       if (counts[AIBHV_COLLECTOR] > 2 || counts[AIBHV_DEFENSIVE] > 1 || counts[AIBHV_ALIGN] > 1 ||
           counts[AIBHV_ATTACK] + counts[AIBHV_TEASE] > 1)
         ++r.worstCaps;
       for (RaceCar* car : scene->cars) {
+        // A crash may fall until the car is put back on the track.
+        if (car->m_collisionFlags & (PhysicCar::COLLISION_CRASH_MODE | PhysicCar::COLLISION_CRASH_ENDED)) continue;
         r.lowest = std::min(r.lowest, car->m_position.Y);
         r.highest = std::max(r.highest, car->m_position.Y);
       }
@@ -120,8 +125,10 @@ TEST_F(AIReplayTest, ThreeMinutesTwiceGiveTheSameTraceAndKeepTheCaps) {
   // The race cars stay on the sample track's floor (its heights lie within about 0 to 100).
   EXPECT_GT(first.lowest, -50.0f);
   EXPECT_LT(first.highest, 400.0f);
-  // The player's car, driven by the AI as the race flow hands it over, completes its laps.
+  // The player's car, driven by the AI as the race flow hands it over, completes its three
+  // laps; every opponent gets round the track (the laps of each are printed).
   EXPECT_GE(first.laps[0], 3);
+  for (int i = 1; i < 6; ++i) EXPECT_GE(first.laps[i], 1) << "car " << i;
   std::printf("laps %d %d %d %d %d %d, respawns %d, y %.0f..%.0f\n", first.laps[0], first.laps[1], first.laps[2],
               first.laps[3], first.laps[4], first.laps[5], first.respawns, first.lowest, first.highest);
 }

@@ -9,6 +9,9 @@
 #include "RecordingRaceWorld.h"
 #include "game/car/CarEffectColors.h"
 #include "game/car/CarEffectSeams.h"
+#include "IDevice.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/nodes/CRootSceneNode.h"
 #include "collada/nodes/IParticleSystemSceneNode.h"
 #include "platform/hub/DeviceConfig.h"
 #include "scene/nodes/CEmptySceneNode.h"
@@ -186,9 +189,28 @@ TEST_F(CarEffectsTest, NitroTrailRisesTowardItsLevelsColour) {
 
 namespace {
 
-// The sample effect scenes built by the game scene manager under the wheels: each slot
-// finds its particle system and reads its birth rate, and a volume writes the birth rate.
+// Builds the scene files with the engine's default factory (the game scene manager's
+// factory is the application's, which other tests of this program replace).
+class DefaultFactoryScenes : public seam::CarEffectNodes {
+ public:
+  Node* BuildScene(Node* parent, const char* file) override {
+    strova::collada::CColladaDatabase db(file);
+    if (!db.getResFile()) return nullptr;
+    Node* node = db.constructScene(GetGameDevice()->getVideoDriver());
+    if (node && parent) parent->addChild(node);
+    return node;
+  }
+  void DropScene(Node* node) override {
+    node->remove();
+    node->drop();
+  }
+};
+
+// The sample effect scenes built under the wheels: each slot finds its particle system and
+// reads its birth rate, and a volume writes the birth rate.
 TEST_F(CarEffectsTest, SampleWheelScenesLoadUnderTheWheels) {
+  DefaultFactoryScenes scenes;
+  seam::SetCarEffects(&scenes);
   for (const auto& scene : kestrtest::carEffectScenes()) folder.write(scene.first.c_str(), scene.second);
   strova::scene::ISceneNode* root = node();
   const char* wheels[4] = {"ParticleWheelFL", "ParticleWheelFR", "ParticleWheelBL", "ParticleWheelBR"};
@@ -198,8 +220,16 @@ TEST_F(CarEffectsTest, SampleWheelScenesLoadUnderTheWheels) {
     root->addChild(wheel);
     wheel->drop();
   }
-  strova::scene::ISceneNode* saved = car->m_node;
+  struct NodeSwap {
+    RaceCar* car;
+    strova::scene::ISceneNode* saved;
+    ~NodeSwap() {
+      car->ReleaseEffects();
+      car->m_node = saved;
+    }
+  } swap{car, car->m_node};
   car->m_node = root;
+  DeviceConfig::s_usePlayerParticules = true;
   EXPECT_EQ(car->InitParticles(), 1);
   for (int slot = 0; slot < 12; ++slot) {
     ASSERT_NE(car->m_particleSystems[slot], nullptr) << slot;
@@ -216,8 +246,6 @@ TEST_F(CarEffectsTest, SampleWheelScenesLoadUnderTheWheels) {
   car->SetParticleVolume(0, 50);
   const float rate = *static_cast<float*>(car->m_particleSystems[0]->getParticleSystemParameter("BirthRate"));
   EXPECT_FLOAT_EQ(rate, car->m_particleBaseRates[0] * 50 * DeviceConfig::s_carParticleMultiplier * 0.01f);
-  car->ReleaseEffects();
-  car->m_node = saved;
 }
 
 }  // namespace

@@ -185,3 +185,42 @@ TEST_F(CarTrafficTest, ActivationResetsTheCar) {
 }
 
 }  // namespace
+
+namespace {
+
+// A respawned car stands on the road, not on the track's kill floor below it: it drives
+// off along its lane without crashing.
+TEST_F(CarTrafficTest, ARespawnedCarStandsOnTheRoadAndDrives) {
+  cars.emplace_back(new TrafficCar(1, nullptr, 0));
+  TrafficCar* car = static_cast<TrafficCar*>(cars.back().get());
+  world.traffic.push_back(car);
+  const auto& c = track.centre();
+  car->Respawn(false, false, 0, 3, c[2]);
+  EXPECT_EQ(car->m_wheels[0].m_surfaceKind, 0);  // the road, not the kill floor (14)
+  const vector3df start = car->m_position;
+  for (int ms = 0; ms < 1000; ms += 33) {
+    car->m_previousPosition = car->m_position;
+    car->UpdateCar(33);
+    car->ManageCollisions(33);
+  }
+  EXPECT_EQ(car->m_crashType, 0);
+  EXPECT_FALSE(car->ShouldRemove());
+  EXPECT_GT((car->m_position - start).getLength(), 500.0f);
+  EXPECT_LT(std::fabs(car->m_position.Y - start.Y), 200.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A race car put back on the track after a crash stands on the road, not on the kill floor
+// below it, and does not crash again at once.
+TEST_F(CarTrafficTest, ARepositionedRaceCarStandsOnTheRoad) {
+  RaceCar* car = place(1, CONTROL_AI, 10);
+  car->RepositionCarOnTrack(-3000, true);
+  EXPECT_EQ(car->m_wheels[0].m_surfaceKind, 0);
+  car->UpdatePhysics(33, false);
+  EXPECT_EQ(car->m_crashType, 0);
+}
+
+}  // namespace
