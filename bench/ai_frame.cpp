@@ -113,6 +113,9 @@ void BM_CarPhysicsStep(benchmark::State& state) {
     for (int s = 0; s < Frames; ++s)
       for (int i = 1; i <= AICars; ++i) {
         RaceCar* car = f.world.cars[i];
+        // Driving at full throttle, as car_step measures it.
+        car->SetCurrentThrottle(100);
+        car->m_inputFlags = PhysicCar::INPUT_ACCELERATE;
         car->m_previousPosition = car->m_position;
         car->UpdatePhysics(33, false);
         car->PhysicCar::ManageCollisions(33);

@@ -1,4 +1,4 @@
-// Five AI cars and seven traffic cars on the sample track for three simulated minutes
+// Five AI cars and seven traffic cars on the sample track for five simulated minutes
 // through the race-frame driver, with a fixed seed: two runs give identical traces, the
 // cars stay on the floor, the behaviour caps hold across the five machines, and the
 // traffic keeps its gaps while a small stand-in for the traffic manager respawns it ahead
@@ -113,13 +113,13 @@ struct AIReplayTest : aitest::AIRaceTest {
   }
 };
 
-TEST_F(AIReplayTest, ThreeMinutesTwiceGiveTheSameTraceAndKeepTheCaps) {
-  const ReplayResult first = run(180000);
+TEST_F(AIReplayTest, FiveMinutesTwiceGiveTheSameTraceAndKeepTheCaps) {
+  const ReplayResult first = run(300000);
   // A second race on a fresh set of cars.
   scene->cars.clear();
   scene->traffic.clear();
   cars.clear();
-  const ReplayResult second = run(180000);
+  const ReplayResult second = run(300000);
   EXPECT_EQ(first.trace, second.trace);
   EXPECT_EQ(first.worstCaps, 0);
   // The race cars stay on the sample track's floor (its heights lie within about 0 to 100).
