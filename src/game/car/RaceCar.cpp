@@ -23,7 +23,6 @@
 
 namespace {
 const int SCRIPTED_EVENT_SHORTCUT = 24;
-std::atomic<unsigned> s_aiSite{0};
 }  // namespace
 
 RaceCar::RaceCar(int carIndex, TrackScene* scene, int raceIndex, bool fullTextures, eControlType control,
@@ -57,7 +56,9 @@ RaceCar::RaceCar(int carIndex, TrackScene* scene, int raceIndex, bool fullTextur
 void RaceCar::ConstructSteps(int carIndex, int raceIndex, bool fullTextures, bool withDecal, PlayerInfo* info, bool* abort) {
   AppStatics::m_CheckForMipmap = false;
   AppStatics::m_TextureHashnameUpper = false;
+  InitLives();
   if (info) std::snprintf(m_playerName, sizeof(m_playerName), "%.15s", info->m_name);
+  GetAI();  // AICar::AIInit
   const bool lowMaterials = m_lowDetail || (!fullTextures && DeviceConfig::s_isLowResPlatform);
   seam::CarBuilding().SetColladaFactoryMode(lowMaterials ? 0 : 1);
   if (Aborted(abort)) return;
@@ -87,6 +88,14 @@ void RaceCar::ConstructSteps(int carIndex, int raceIndex, bool fullTextures, boo
   EndCarCustomize();
   if (Aborted(abort)) return;
   AppStatics::m_TextureHashnameUpper = true;
+  InitParticles();
+  InitNitroEffects();
+  for (int i = 0; i < PARTICLE_SLOTS; ++i) {
+    SetParticleVolume(i, 0);
+    m_particleVolumes[i] = 0;
+  }
+  for (int i = 0; i < 2; ++i) SetNitroParticleVolume(i, 0);
+  InitTrails();
   if (Aborted(abort)) return;
   InitReflectionTextures();
   if (Aborted(abort)) return;
@@ -99,6 +108,7 @@ void RaceCar::ConstructSteps(int carIndex, int raceIndex, bool fullTextures, boo
 
 RaceCar::~RaceCar() {
   for (TexturePtr& texture : m_reflectionTextures) texture = nullptr;
+  ReleaseEffects();
   if (m_modelShared && m_bodyTexture) SceneHelper::RemoveTexture(m_bodyTexture, false);
   m_bodyTexture = nullptr;
   std::fill(std::begin(m_meshNodes), std::end(m_meshNodes), nullptr);
@@ -127,11 +137,11 @@ bool RaceCar::HasVisitedNavLine(int line) const {
   return line >= 0 && line < NavLineManager::MAX_NAVLINES && m_visitedLines[line] != 0;
 }
 
-void RaceCar::PreUpdateCar(int) {
+void RaceCar::PreUpdateCar(int dt) {
   if (m_controlType == CONTROL_FROZEN || m_controlType == CONTROL_DISPLAY) return;
   if (m_collisionFlags & COLLISION_CRASH_MODE) return;
   if (m_controlType == CONTROL_AI) {
-    kestr::reportWaitingAt(s_aiSite, "AI driver", "AICar::AIUpdate");
+    RunAIDriver(dt);
     return;
   }
   m_navLineOffset = Game::GetNavLineMgr()->GetDistanceToNavLine(m_navLineIndex, m_targetNavPoint, m_position);
@@ -143,6 +153,7 @@ void RaceCar::UpdateCar(int dt) {
   if (m_controlType == CONTROL_DISPLAY) return;
   m_msSinceCollision += dt;
   m_msSinceCarImpact += dt;
+  UpdateRaceClocks(dt);
   NavLineManager* lines = Game::GetNavLineMgr();
   if (m_navLineIndex >= 0 && m_navLineIndex < NavLineManager::MAX_NAVLINES) m_visitedLines[m_navLineIndex] = 1;
   const NavLine* line = lines->GetNavLine(m_navLineIndex);
@@ -162,6 +173,7 @@ void RaceCar::UpdateCar(int dt) {
   }
   if (IsPlayerCar()) Game::GetTrophyMgr()->SetMaxSpeed(GetCurrentSpeed(false));
   UpdateWheels();
+  UpdateRaceLogic(dt);
 }
 
 void RaceCar::UpdateWheels() {

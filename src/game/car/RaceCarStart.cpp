@@ -27,6 +27,7 @@ eControlType ResetControlType(bool player, int raceIndex) {
 }  // namespace
 
 void RaceCar::ResetCar() {
+  ResetRaceLogic();
   m_active = 1;
   if (m_node) m_node->setVisible(true);
   UpdateRankTexture();
