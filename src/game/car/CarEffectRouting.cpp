@@ -1,9 +1,13 @@
 // The car effects' scenes and clip animators as the built game answers them: the game
-// scene manager builds the scene files, CustomAnimator plays their clips. The trail nodes
-// keep waiting for the render effects.
+// scene manager builds the scene files, CustomAnimator plays their clips, and the trail
+// emitters join the current track scene's skid trail (kind 0) or nitro trail (kinds 1
+// and 2, the left and the right streak, the right one with flipped edges).
 #include "game/car/CarEffectSeams.h"
 #include "game/render/CustomAnimator.h"
 #include "game/render/CustomSceneManager.h"
+#include "game/render/Trail.h"
+#include "game/render/TrailSceneNode.h"
+#include "game/scene/TrackScene.h"
 #include "platform/hub/Game.h"
 #include "scene/ISceneNode.h"
 
@@ -14,6 +18,15 @@ namespace {
 CustomSceneManager* GameSceneManager() {
   return Game::s_pInstance ? dynamic_cast<CustomSceneManager*>(Game::s_pInstance->m_pSceneManager) : nullptr;
 }
+
+// The current track scene's trail of the emitter kind, null outside a race or before the
+// scene's road effects are loaded.
+Trail* SceneTrail(int kind) {
+  TrackScene* scene = dynamic_cast<TrackScene*>(Game::GetScene());
+  return scene ? static_cast<Trail*>(scene->m_trails[kind == 0 ? 0 : 1]) : nullptr;
+}
+
+TrailSceneNode* Emitter(void* trail) { return static_cast<TrailSceneNode*>(trail); }
 
 class GameCarEffects : public CarEffectNodes {
  public:
@@ -39,6 +52,42 @@ class GameCarEffects : public CarEffectNodes {
     if (!animator) return;
     if (node) animator->removeAnimator(node);
     delete animator;
+  }
+
+  void* CreateTrail(Node* parent, int kind, float width) override {
+    Trail* trail = SceneTrail(kind);
+    if (!parent || !trail) return nullptr;
+    TrailSceneNode* emitter = kind == 0 ? new TrailSceneNode() : new TrailSceneNode(width, kind == 2);
+    parent->addChild(emitter);
+    trail->AddTrailSceneNode(emitter);
+    return emitter;
+  }
+  void DropTrail(void* trail) override {
+    if (!trail) return;
+    TrailSceneNode* emitter = Emitter(trail);
+    if (emitter->m_owner) emitter->m_owner->RemoveTrailSceneNode(emitter);
+    emitter->remove();
+    emitter->drop();
+  }
+  void ResetTrail(void* trail) override {
+    if (trail) Emitter(trail)->TrailSceneNodeReset();
+  }
+  void ShowTrail(void* trail, bool shown) override {
+    if (trail) Emitter(trail)->setVisible(shown);
+  }
+  void SetTrailAlpha(void* trail, int alpha) override {
+    if (trail) Emitter(trail)->m_color.setAlpha(static_cast<unsigned int>(alpha));
+  }
+  void SetTrailColor(void* trail, strova::video::SColor color) override {
+    if (trail) Emitter(trail)->m_color = color;
+  }
+  void SetTrailTextureBand(void* trail, float from, float to) override {
+    if (!trail) return;
+    Emitter(trail)->m_uFirstEdge = from;
+    Emitter(trail)->m_uSecondEdge = to;
+  }
+  void SetTrailRotation(void* trail, const strova::core::quaternion& rotation) override {
+    if (trail) Emitter(trail)->setRotation(rotation);
   }
 };
 

@@ -1,8 +1,8 @@
 // The effect nodes a race car drives: scene files built through the game's scene manager
 // (particle, crash and nitro scenes) with their clip animators, and the trail nodes of the
 // game's render effects (TrailSceneNode, skid marks and nitro trails). CarEffectRouting.cpp
-// answers the scenes and animators from the game scene manager and CustomAnimator; the
-// trail nodes wait for their subsystem and answer none, logged once.
+// answers the scenes and animators from the game scene manager and CustomAnimator, and
+// the trail nodes from the current track scene's two trails.
 //
 //   ISceneNode* smoke = seam::CarEffects().BuildScene(wheelNode, "TireSmoke.bdae");
 //   CustomAnimator* a = seam::CarEffects().CreateAnimator(scene, "Nitrointro.bdae");

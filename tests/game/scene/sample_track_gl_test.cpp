@@ -24,7 +24,10 @@
 #include "collada/database/CColladaDatabase.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
+#include "game/car/CarEffectSeams.h"
 #include "game/render/CustomBatchGridSceneNode.h"
+#include "game/render/Trail.h"
+#include "game/render/TrailSceneNode.h"
 #include "game/scene/MenuScene.h"
 #include "game/scene/SceneHelper.h"
 #include "game/scene/TrackScene.h"
@@ -45,6 +48,7 @@
 #include "os/Timer.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CSceneManager.h"
+#include "scene/nodes/CEmptySceneNode.h"
 #include "scene/nodes/CMeshSceneNode.h"
 #include "scene/ESceneNodeTypes.h"
 #include "support/DefaultEffectsWriter.h"
@@ -443,3 +447,45 @@ TEST_F(SampleTrackGLTest, TheMinimapShowsThePlayersIconOnTheSampleMap) {
 
 }  // namespace
 
+
+// A race car's trail emitters join the current track scene's skid and nitro trails and
+// take the colour, band and visibility the car gives them; dropping one leaves its trail.
+TEST_F(SampleTrackGLTest, ACarsTrailEmittersJoinTheScenesSkidAndNitroTrails) {
+  TrackScene scene(0);
+  loadAll(scene);
+  ASSERT_NE(scene.m_trails[0], nullptr);
+  ASSERT_NE(scene.m_trails[1], nullptr);
+  Trail* skid = static_cast<Trail*>(scene.m_trails[0]);
+  Trail* nitro = static_cast<Trail*>(scene.m_trails[1]);
+  seam::CarEffectNodes& effects = seam::CarEffects();
+  strova::scene::ISceneNode* wheel = new strova::scene::CEmptySceneNode(7);
+  smgr()->getRootSceneNode()->addChild(wheel);
+  EXPECT_EQ(effects.CreateTrail(wheel, 0, 0), nullptr) << "no track scene is current";
+
+  Game::s_pInstance->m_pScene = &scene;
+  TrailSceneNode* mark = static_cast<TrailSceneNode*>(effects.CreateTrail(wheel, 0, 0));
+  TrailSceneNode* right = static_cast<TrailSceneNode*>(effects.CreateTrail(wheel, 2, 0.25f));
+  ASSERT_NE(mark, nullptr);
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(mark->m_owner, skid);
+  EXPECT_EQ(right->m_owner, nitro);
+  EXPECT_EQ(mark->getParent(), wheel);
+  EXPECT_TRUE(right->m_flipEdges);
+  EXPECT_FLOAT_EQ(right->m_vStep, 0.25f);
+  effects.SetTrailColor(right, strova::video::SColor(10, 20, 30, 255));
+  effects.SetTrailAlpha(right, 99);
+  effects.SetTrailTextureBand(right, 0.25f, 0.5f);
+  effects.ShowTrail(right, false);
+  EXPECT_EQ(right->m_color.color, strova::video::SColor(10, 20, 30, 99).color);
+  EXPECT_FLOAT_EQ(right->m_uFirstEdge, 0.25f);
+  EXPECT_FLOAT_EQ(right->m_uSecondEdge, 0.5f);
+  EXPECT_FALSE(right->isVisible());
+  effects.DropTrail(mark);
+  effects.DropTrail(right);
+  EXPECT_TRUE(skid->m_emitters.empty());
+  EXPECT_TRUE(nitro->m_emitters.empty());
+  EXPECT_TRUE(wheel->getChildren().empty());
+  Game::s_pInstance->m_pScene = nullptr;
+  wheel->remove();
+  wheel->drop();
+}
