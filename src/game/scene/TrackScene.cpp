@@ -68,7 +68,10 @@ TrackScene::TrackScene(int track)
     : BaseScene("TRACK_SCENE"), m_carsNode(nullptr), m_roadBatchNode(nullptr), m_lowResBatchNode(nullptr),
       m_skyBoxNode(nullptr), m_sunPosition(0, 0, 0), m_lensFlareNode(nullptr), m_isCarInShadow(false),
       m_trails{nullptr, nullptr, nullptr}, m_carCount(0), m_loadedCarCount(0), m_textureIndex(0),
-      m_lensFlareHidden(false), m_sunDirection(0, 0, 0), m_levelBuilt(false) {
+      m_lensFlareHidden(false), m_sunDirection(0, 0, 0), m_clutchSoundId(-1), m_floorSoundSlot(-1),
+      m_driftSoundId(0), m_driftVolume(0), m_playerSoundRpm(0), m_playerLastRpm(0), m_isRpmDropped(false),
+      m_grindTimer(-1), m_voiceRank(0), m_rankGainTimer(0), m_nitroSoundLevel(-1), m_impactSoundId(-1),
+      m_isAdrenalineActive(false), m_adrenalineCount(0), m_levelBuilt(false) {
   BaseScene::m_currentTrack = track;
   ReadTextureList();
   scene::CSceneManager* smgr = seam::CamWorld().SceneManager();
@@ -157,6 +160,7 @@ void TrackScene::ActivateNitroLine(bool show) {
 }
 
 TrackScene::~TrackScene() {
+  m_carSounds.clear();
   seam::TrackWorld().ClearMaterialTable();
   seam::Managers().ManageInstance(seam::HM_SCENE_OBJECTS, true);
   DeviceConfig::s_GameplayFactorLOD = 0.6f;
