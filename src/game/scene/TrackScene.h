@@ -92,8 +92,9 @@ class TrackScene : public BaseScene {
   // Car and track sounds: the engine-sound models built from "EngineSoundSets.bin" once
   // the cars exist, and their per-frame feed after the camera moved.
   void InitTrackSound();
-  // The same for cars of these catalogue models (index 0 the local player).
-  void InitTrackSound(const std::vector<int>& models);
+  // The same for cars of these catalogue models (index 0 the local player), reading the
+  // sets from the given file (null: "EngineSoundSets.bin" through the file system).
+  void InitTrackSound(const std::vector<int>& models, strova::io::IReadFile* sets);
   void InitCarSounds(int set, int onCount, const EngineSoundEntry* on, int offCount, const EngineSoundEntry* off,
                      int player);
   void SceneUpdateAudio(int dt) override;

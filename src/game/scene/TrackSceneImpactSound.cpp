@@ -53,8 +53,8 @@ void TrackScene::PlayImpactSound(int id, const vector3df& position, float gain) 
   engine->Set3DEmitterPosition(m_impactEmitter, relative.X, relative.Y, relative.Z);
   engine->Set3DEmitterParameterf(m_impactEmitter, 3, 1.0f);
   engine->SetGroup(m_impactEmitter, static_cast<int>(sound->GetEntry(id).flags & SoundManager::FLAG_GROUP_MASK));
-  engine->SetGain(m_impactEmitter, gain, 0.0f);
   engine->Play(m_impactEmitter, false, 0.0f);
+  engine->SetGain(m_impactEmitter, gain, 0.0f);
 }
 
 bool TrackScene::IsImpactSoundPlaying() {

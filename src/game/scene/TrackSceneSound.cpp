@@ -80,10 +80,10 @@ int TrackScene::SoundSetOf(int model) {
 void TrackScene::InitTrackSound() {
   std::vector<int> models;
   for (int i = 0; i < GetCarCount(); ++i) models.push_back(GetCar(i) ? GetCar(i)->BaseCar::m_carIndex : 0);
-  InitTrackSound(models);
+  InitTrackSound(models, nullptr);
 }
 
-void TrackScene::InitTrackSound(const std::vector<int>& models) {
+void TrackScene::InitTrackSound(const std::vector<int>& models, strova::io::IReadFile* sets) {
   const int count = static_cast<int>(models.size());
   m_soundModels = models;
   m_carSounds.clear();
@@ -102,9 +102,9 @@ void TrackScene::InitTrackSound(const std::vector<int>& models) {
       if (m_clutchSoundId != -1 && sound()) sound()->LoadSound(m_clutchSoundId);
     }
     EngineSoundSet entries;
-    strova::io::IReadFile* file = openSoundSets();
+    strova::io::IReadFile* file = sets ? sets : openSoundSets();
     const bool read = ReadEngineSoundSet(file, set, &entries);
-    if (file) file->drop();
+    if (file && file != sets) file->drop();
     if (!read) continue;  // logged by the reader: this car has no engine sound
     InitCarSounds(set, static_cast<int>(entries.on.size()), entries.on.data(), static_cast<int>(entries.off.size()),
                   entries.off.data(), i);
