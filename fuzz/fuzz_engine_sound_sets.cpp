@@ -9,7 +9,7 @@
 #include "io/CMemoryReadFile.h"
 #include "io/IReadFile.h"
 
-int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static SoundManager* sound = [] {
     SoundManager* s = SoundManager::ManageInstance(false);
     s->Shutdown();  // no engine threads: the fuzzer drives nothing further

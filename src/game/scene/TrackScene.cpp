@@ -161,7 +161,7 @@ void TrackScene::ActivateNitroLine(bool show) {
 
 TrackScene::~TrackScene() {
   m_carSounds.clear();
-  seam::TrackWorld().ClearMaterialTable();
+  ClearMaterialTable();
   seam::Managers().ManageInstance(seam::HM_SCENE_OBJECTS, true);
   DeviceConfig::s_GameplayFactorLOD = 0.6f;
   delete CCollisionManager::s_pInstance;

@@ -25,6 +25,7 @@
 #include "engine/WumEngine.h"
 #include "game/scene/BaseScene.h"
 #include "game/scene/EngineSoundSets.h"
+#include "game/scene/MaterialEffectManager.h"
 #include "game/sound/CarSounds.h"
 #include "video/SColor.h"
 
@@ -122,6 +123,15 @@ class TrackScene : public BaseScene {
   // The engine-sound set of a car model: catalogue field 8, 8 when it is -1.
   static int SoundSetOf(int model);
 
+  // Material effects and the scene light: the takedown and crash tints (true starts,
+  // false stops), adrenaline mode (on, and whether it counts as an activation), and the
+  // sun light tinted or darkened for the player's car.
+  void SetTakeDownEffect(bool on);
+  void SetCrashEffect(bool on);
+  void SetAdrenalineModeActivated(bool on, bool count);
+  void SetLightColor(strova::video::SColor colour, float k);
+  void SetCarInShadow(bool inShadow, float a, float b);
+
   // The scene's random source: two LCG steps, lo + (state >> 16) mod (hi - lo + 1).
   static int getRand(int lo, int hi);
   static void SetRandomSeed(uint32_t seed);
@@ -174,6 +184,7 @@ class TrackScene : public BaseScene {
   int m_nitroSoundLevel;
   int m_impactSoundId;
   wum::EmitterHandle m_impactEmitter;  // the one-shot impact sound last started
+  MaterialEffectManager m_materialEffects;
   bool m_isAdrenalineActive;
   int m_adrenalineCount;
 

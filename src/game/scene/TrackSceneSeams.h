@@ -1,6 +1,5 @@
 // What the track scene's loading and teardown need of neighbours built elsewhere: the
-// level object file's reader (SceneObjectManager), the colour-ramp material effects
-// (MaterialEffectManager and its material table), the traffic and the race cars. Whoever
+// level object file's reader (SceneObjectManager), the traffic and the race cars. Whoever
 // builds a neighbour installs it:
 //
 //   seam::SetTrackWorld(&theWorld);
@@ -42,12 +41,6 @@ class TrackNeighbours {
   virtual void LoadLevel(strova::io::IReadFile* /*file*/) { KESTR_SEAM_WAITING(); }
   // SceneObjectManager::GetSkyTexture: the level's sky texture name, null for none.
   virtual const char* SkyTexture() { KESTR_SEAM_WAITING(); return nullptr; }
-  // MaterialEffectManager::Init over the level, extra, road, low-detail and general nodes.
-  virtual void InitMaterialEffects(strova::scene::ISceneNode* /*level*/, strova::scene::ISceneNode* /*extra*/,
-                                   strova::scene::ISceneNode* /*road*/, strova::scene::ISceneNode* /*lowRes*/,
-                                   strova::scene::ISceneNode* /*batch*/) { KESTR_SEAM_WAITING(); }
-  // Empties the program-wide material table origMaterialInfo.
-  virtual void ClearMaterialTable() { KESTR_SEAM_WAITING(); }
   // TrafficManager::Uninit.
   virtual void TrafficUninit() { KESTR_SEAM_WAITING(); }
   // Deletes a race car the scene owns.
@@ -83,6 +76,11 @@ class TrackEffects {
     return nullptr;
   }
   virtual void RemoveTrail(void* /*trail*/) { KESTR_SEAM_WAITING(); }
+  // TrailManager::SwapTrailtexture of the game scene manager's trail manager: the texture
+  // of the skid-mark (kind 0) trails.
+  virtual void SwapTrailTexture(const boost::intrusive_ptr<strova::video::ITexture>& /*texture*/) {
+    KESTR_SEAM_WAITING();
+  }
   // Activates post effect 0 when the game's post-effect chain exists.
   virtual void ActivatePostEffect(int /*effect*/) { KESTR_SEAM_WAITING(); }
 };
