@@ -15,7 +15,7 @@ namespace {
 
 std::vector<unsigned char> pythonSets(const std::string& json) {
   const std::string command =
-      std::string("python3 ") + KESTR_SOURCE_DIR + "/tests/game/scene/oracles/engine_sound_sets.py '" + json + "'";
+      std::string("/usr/bin/python3 ") + KESTR_SOURCE_DIR + "/tests/game/scene/oracles/engine_sound_sets.py '" + json + "'";
   std::string hex;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[256];
