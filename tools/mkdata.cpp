@@ -18,6 +18,7 @@
 #include "support/AssetMapWriter.h"
 #include "support/CareerSample.h"
 #include "support/DefaultEffectsWriter.h"
+#include "support/EngineSoundSetsWriter.h"
 #include "support/GameEffectsWriter.h"
 #include "support/OnlineSamples.h"
 #include "support/ParticleEmitterRecords.h"
@@ -253,6 +254,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!writeAudio(folder)) return 1;
+  // The engine-sound sets: the sample car's (set 8) and its opponents' (set 9) over the
+  // engine loops 256-266.
+  kestrtest::writeWholeFile(folder + "EngineSoundSets.bin", kestrtest::sampleEngineSoundSets());
   if (!writeSampleTrackFiles(folder)) return 1;
   // The online client's local configuration: a sample game identifier, and the
   // configuration service on this machine, so that no run reaches beyond loopback.

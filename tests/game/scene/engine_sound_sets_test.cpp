@@ -10,6 +10,7 @@
 #include "game/scene/EngineSoundSets.h"
 #include "io/CMemoryReadFile.h"
 #include "io/IReadFile.h"
+#include "support/EngineSoundSetsWriter.h"
 
 namespace {
 
@@ -106,4 +107,23 @@ TEST(EngineSoundSets, SetsOutsideTheFileGiveNoEngineSound) {
   }
   EngineSoundSet set;
   EXPECT_FALSE(ReadEngineSoundSet(nullptr, 0, &set));
+}
+
+// The sample's sets: the test writer's bytes are python's for the same sets (unused
+// directory bytes aside), and sets 8 and 9 name the engine loops 256 to 266.
+TEST(EngineSoundSets, TheSampleSetsReadBackOverTheEngineLoops) {
+  const std::vector<unsigned char> sample = kestrtest::sampleEngineSoundSets();
+  const std::vector<unsigned char> small = kestrtest::writeEngineSoundSets({{{{256, 1, 2, 3}}, {{257, 4, 5, 6}}}});
+  std::vector<unsigned char> python = pythonSets("[[[[256,1,2,3]],[[257,4,5,6]]]]");
+  ASSERT_EQ(python.size(), small.size());
+  python[6] = python[7] = 0;  // the two bytes not read
+  EXPECT_EQ(python, small);
+  for (int index : {8, 9}) {
+    EngineSoundSet set;
+    ASSERT_TRUE(readSet(sample, index, &set)) << index;
+    ASSERT_EQ(set.on.size(), 6u);
+    ASSERT_EQ(set.off.size(), 5u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(set.on[i].id, 256 + static_cast<int>(i));
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(set.off[i].id, 262 + static_cast<int>(i));
+  }
 }
