@@ -23,6 +23,7 @@
 #include "support/OnlineSamples.h"
 #include "support/ParticleEmitterRecords.h"
 #include "support/PostEffectSamples.h"
+#include "support/game/CarEffectScenes.h"
 #include "support/GfntWriter.h"
 #include "support/MenuSamples.h"
 #include "support/SwfcoreEffectsWriter.h"
@@ -308,5 +309,8 @@ int main(int argc, char** argv) {
   // Particle effects: a newer smoke emitter under a gravity force and a classic spark
   // emitter, each under a node of its own.
   kestrtest::writeWholeFile(folder + "sample_fx.bdae", kestrtest::particleAssetBytes(kestrtest::sampleEffects()));
+  // The race cars' effect scenes: wheel smoke, debris and sparks, the nitro fire and the
+  // crash effects.
+  for (const auto& scene : kestrtest::carEffectScenes()) kestrtest::writeWholeFile(folder + scene.first, scene.second);
   return 0;
 }

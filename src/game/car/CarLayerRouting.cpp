@@ -19,6 +19,14 @@ class CarLayer : public seam::CarLayerValues {
   PhysicCar* BodyOf(LogicCar* car) override { return car; }
   LogicCar* LogicOf(PhysicCar* body) override { return dynamic_cast<LogicCar*>(body); }
   PhysicCar* PlayerCar() override { return seam::Scenes().GetPlayerCar(Game::GetScene()); }
+  bool IsInvincibleVSOtherCar(PhysicCar* body, PhysicCar* other) override {
+    RaceCar* car = dynamic_cast<RaceCar*>(body);
+    return car && car->IsInvincibleVSOtherCar(other);
+  }
+  bool RivalHitFlagged(PhysicCar* body) override {
+    RaceCar* car = dynamic_cast<RaceCar*>(body);
+    return car && car->m_rammedByAggressive;
+  }
   strova::scene::ISceneNode* CarNode(PhysicCar* body) override {
     LogicCar* car = dynamic_cast<LogicCar*>(body);
     return car ? car->m_node : nullptr;

@@ -212,7 +212,8 @@ void LogicCar::RepositionCarOnTrack(float distance, bool fullSetup) {
       YRotationFromDirection(Lines()->GetProjectedTrackOrientation(m_navLineIndex, m_targetNavPoint, false));
   vector3df angles(0, yaw, 0);
   if (fullSetup) {
-    PhysicSetup(q, angles, true, true);
+    // The highest floor under the point: the lowest one of a track can be its kill floor.
+    PhysicSetup(q, angles, false, true);
   } else {
     SetPhysicPosition(q);
     SetPhysicRotation(angles, true);

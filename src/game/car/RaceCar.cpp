@@ -15,7 +15,6 @@
 
 namespace {
 const int SCRIPTED_EVENT_SHORTCUT = 24;
-std::atomic<unsigned> s_aiSite{0};
 }  // namespace
 
 RaceCar::RaceCar(int carIndex, TrackScene* scene, int raceIndex, eControlType controlType, int* tuningLevels,
@@ -34,11 +33,11 @@ bool RaceCar::HasVisitedNavLine(int line) const {
   return line >= 0 && line < NavLineManager::MAX_NAVLINES && m_visitedLines[line] != 0;
 }
 
-void RaceCar::PreUpdateCar(int) {
+void RaceCar::PreUpdateCar(int dt) {
   if (m_controlType == CONTROL_FROZEN || m_controlType == CONTROL_DISPLAY) return;
   if (m_collisionFlags & COLLISION_CRASH_MODE) return;
   if (m_controlType == CONTROL_AI) {
-    kestr::reportWaitingAt(s_aiSite, "AI driver", "AICar::AIUpdate");
+    RunAIDriver(dt);
     return;
   }
   m_navLineOffset = Game::GetNavLineMgr()->GetDistanceToNavLine(m_navLineIndex, m_targetNavPoint, m_position);
@@ -50,6 +49,7 @@ void RaceCar::UpdateCar(int dt) {
   if (m_controlType == CONTROL_DISPLAY) return;
   m_msSinceCollision += dt;
   m_msSinceCarImpact += dt;
+  UpdateRaceClocks(dt);
   NavLineManager* lines = Game::GetNavLineMgr();
   if (m_navLineIndex >= 0 && m_navLineIndex < NavLineManager::MAX_NAVLINES) m_visitedLines[m_navLineIndex] = 1;
   const NavLine* line = lines->GetNavLine(m_navLineIndex);
@@ -69,6 +69,7 @@ void RaceCar::UpdateCar(int dt) {
   }
   if (IsPlayerCar()) Game::GetTrophyMgr()->SetMaxSpeed(GetCurrentSpeed(false));
   UpdateWheels();
+  UpdateRaceLogic(dt);
 }
 
 void RaceCar::UpdateWheels() {

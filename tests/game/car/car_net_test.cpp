@@ -215,6 +215,7 @@ TEST_F(CarNetTest, ThePairScanSkipsWhatMayNotTouchAndStartsOverOnce) {
   RaceCar* a = race(0, CONTROL_PLAYER);
   RaceCar* b = race(1, CONTROL_AI);
   TrafficCar* t = trafficCar(0);
+  t->SetActive(true);  // traffic is built inactive until the traffic manager places it
   RaceCar* c = race(2, CONTROL_AI);
   std::vector<std::string> tested;
   auto name = [&](LogicCar* car) { return car == a ? "a" : car == b ? "b" : car == t ? "t" : "c"; };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "CarTestFixture.h"
 #include "IDevice.h"
@@ -136,9 +137,21 @@ struct NetLink {
   int sinceState = 0;
 
   NetLink(RaceCar* s, RaceCar* r) : sender(s), receiver(r), senderFrame({s}), receiverFrame({r}) {}
-  // One frame of both devices; true when a state went over at its end.
-  bool frame(int dt) {
-    senderFrame.run(dt);
+  // One frame of both devices; true when a state went over at its end. The host's wishes,
+  // when given, replace its AI driver's after the pre-update (the frame of the race-frame
+  // driver for one car).
+  bool frame(int dt, const std::function<void()>& wishes = nullptr) {
+    if (wishes) {
+      sender->PreUpdateCar(dt);
+      wishes();
+      sender->m_previousPosition = sender->m_position;
+      sender->UpdateCar(dt);
+      sender->PostUpdate(dt);
+      sender->GraphicUpdate(dt);
+      sender->ManageCollisions(dt);
+    } else {
+      senderFrame.run(dt);
+    }
     sender->GetCarControl()->BuildCarInput(net);
     receiver->GetCarControl()->HandleCarInput(net);
     receiverFrame.run(dt);
@@ -203,8 +216,7 @@ TEST_F(CarNetFollowTest, ARemoteCarFollowsTheSendersPath) {
   int states = 0, alikeRun = 0, shrinking = 0, settled = 0;
   float lastLag = 0, worst = 0;
   for (int ms = 0; ms < 12000; ms += 33) {
-    drive();
-    const bool sent = link.frame(33);
+    const bool sent = link.frame(33, [this] { drive(); });
     agreed = agreed && link.drivetrainsAgree();
     if (!sent) continue;
     const float lag = link.gap();  // what the state just received has to close

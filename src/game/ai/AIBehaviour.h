@@ -1,0 +1,39 @@
+// What an AI driver can be doing (eAIBehaviour, with its names for the debug overlay).
+#pragma once
+
+enum eAIBehaviour : int {
+  AIBHV_CAUTIOUS = 0,
+  AIBHV_COLLECTOR = 1,
+  AIBHV_GODLIKE = 2,
+  AIBHV_RANKSPEED = 3,
+  AIBHV_RANKSPEED_UNDERPRESSURE = 4,
+  AIBHV_RANKSPEED_BEATEMALL = 5,
+  AIBHV_RANKSPEED_DUEL = 6,
+  AIBHV_RANKSPEED_START_DUEL = 7,
+  AIBHV_RANKSPEED_START = 8,
+  AIBHV_RANKSPEED_START_COLLETOR = 9,
+  AIBHV_RANKSPEED_START_LASTMAN = 10,
+  AIBHV_RANKSPEED_LASTMAN = 11,
+  AIBHV_MAXSPEED = 12,
+  AIBHV_AGGRESSIVE = 13,
+  AIBHV_WRECKLESS = 14,
+  AIBHV_HUNTER = 15,
+  AIBHV_EVASIVE = 16,
+  AIBHV_DEFENSIVE = 17,
+  AIBHV_ALIGN = 18,
+  AIBHV_ATTACK = 19,
+  AIBHV_TEASE = 20,
+  AIBHV_USENITRO = 21,
+  AIBHV_CARSTART = 22,
+  AIBHV_CUTSCENE = 23,
+  AIBHV_INTRO = 24,
+  AIBHV_MULTIPLAYER = 25,
+  AIBHV_COUNT = 26,
+};
+
+extern const char* const aAIBehaviourStrings[AIBHV_COUNT];
+
+// The lanes across a navigation line (eLaneBehaviour, aLANEBHV_DISTANCES) are the
+// navigation lines' own; 13 is no lane.
+const int LANEBHV_NONE = 13;
+const int LANEBHV_COUNT = 13;

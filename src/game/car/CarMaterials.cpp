@@ -1,0 +1,56 @@
+#include "game/car/CarMaterials.h"
+
+#include <cstring>
+
+#include "scene/ISceneNode.h"
+#include "video/EShaderParameterTypes.h"
+#include "video/ITexture.h"
+#include "video/SColor.h"
+#include "video/material/CMaterial.h"
+
+void ForEachMaterial(strova::scene::ISceneNode* root, const std::function<void(strova::video::CMaterial&)>& fn) {
+  if (!root) return;
+  for (unsigned i = 0, n = root->getMaterialCount(); i < n; ++i)
+    if (boost::intrusive_ptr<strova::video::CMaterial> m = root->getMaterial(i)) fn(*m);
+  for (strova::scene::ISceneNode* child : root->getChildren()) ForEachMaterial(child, fn);
+}
+
+bool MaterialRendererNameHas(const strova::video::CMaterial& material, const char* text) {
+  const char* name = material.Renderer ? material.Renderer->Name : nullptr;
+  return name && text && std::strstr(name, text) != nullptr;
+}
+
+void SetMaterialFloat(strova::video::CMaterial& material, const char* name, float value) {
+  if (!material.Renderer) return;
+  const uint16_t id = material.Renderer->getParameterID(name);
+  if (id != 0xffff) material.setParameterCvt(id, 0, value);
+}
+
+void SetMaterialColour6(strova::video::CMaterial& material, const float rgba[4]) {
+  if (!material.Renderer || material.getParameterDefCount() <= 6) return;
+  material.setParameterCvt(6, 0, strova::video::SColorf(rgba[0], rgba[1], rgba[2], rgba[3]));
+}
+
+strova::video::CMaterial* FirstMaterial(strova::scene::ISceneNode* node) {
+  if (!node || node->getMaterialCount() == 0) return nullptr;
+  return node->getMaterial(0).get();
+}
+
+strova::scene::ISceneNode* FindNode(strova::scene::ISceneNode* root, const char* name) {
+  if (!root || !name) return nullptr;
+  if (std::strcmp(root->getName(), name) == 0) return root;
+  for (strova::scene::ISceneNode* child : root->getChildren())
+    if (strova::scene::ISceneNode* found = FindNode(child, name)) return found;
+  return nullptr;
+}
+
+void SetMaterialSecondTexture(strova::video::CMaterial& material, strova::video::ITexture* texture) {
+  int samplers = 0;
+  for (uint16_t id = 0; id < material.getParameterDefCount(); ++id) {
+    const strova::video::SShaderParameterDef* def = material.getParameterDef(id);
+    if (!def || !strova::video::isSamplerValueType(def->ValueType)) continue;
+    if (++samplers < 2) continue;
+    material.setParameterCvt(id, 0, boost::intrusive_ptr<strova::video::ITexture>(texture));
+    return;
+  }
+}

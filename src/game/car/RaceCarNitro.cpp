@@ -1,0 +1,129 @@
+// The race car's nitro visuals: the intro and the three stage scenes with their clips, the
+// flame colour by level, the two fire systems, and the small state machine idle ->
+// boosting (intro "Anim", stage "intro", then "anim" looping) -> ending ("end") -> idle.
+#include "collada/nodes/IParticleSystemSceneNode.h"
+#include "game/car/CarEffectColors.h"
+#include "game/car/CarEffectSeams.h"
+#include "game/car/CarMaterials.h"
+#include "game/car/RaceCar.h"
+#include "scene/ISceneNode.h"
+
+namespace {
+const char* const NITRO_FILES[4] = {"Nitrointro.bdae", "nitrostage1purple.bdae", "nitrostage2green.bdae",
+                                    "nitrostage3blue.bdae"};
+const uint32_t FEATURE_NITRO_NO_INTRO = 0x02;
+const uint32_t FEATURE_NITRO_ANIMATED = 0x04;
+
+strova::collada::IParticleSystemSceneNode* FindFireSystem(strova::scene::ISceneNode* node) {
+  if (!node) return nullptr;
+  if (auto* system = dynamic_cast<strova::collada::IParticleSystemSceneNode*>(node)) return system;
+  for (strova::scene::ISceneNode* child : node->getChildren())
+    if (auto* system = FindFireSystem(child)) return system;
+  return nullptr;
+}
+}  // namespace
+
+int RaceCar::InitNitroEffects() {
+  if (!m_scene) return 1;
+  seam::CarEffectNodes& effects = seam::CarEffects();
+  for (int i = 0; i < NITRO_NODES; ++i) {
+    const char* holder = i < 2 ? (i == 0 ? "BrakeL" : "BrakeR") : (i % 2 == 0 ? "ParticleFireL" : "ParticleFireR");
+    const char* file = NITRO_FILES[i / 2];
+    m_nitroEffectNodes[i] = effects.BuildScene(FindNode(m_node, holder), file);
+    if (m_nitroEffectNodes[i]) m_nitroAnimators[i] = effects.CreateAnimator(m_nitroEffectNodes[i], file);
+  }
+  SetNitroColor(GetNitroLevel(false));
+  // Both fire scenes hang under the right fire node.
+  strova::scene::ISceneNode* fire = FindNode(m_node, "ParticleFireR");
+  for (int i = 0; i < 2; ++i) {
+    m_fireNodes[i] = effects.BuildScene(fire, "Fire.bdae");
+    m_fireSystems[i] = FindFireSystem(m_fireNodes[i]);
+    m_fireVolumes[i] = 0;
+    if (!m_fireSystems[i] || m_fireSystems[i]->getParticleSystemParameterWidth("BirthRate") != sizeof(float)) continue;
+    m_fireBaseRates[i] = *static_cast<float*>(m_fireSystems[i]->getParticleSystemParameter("BirthRate"));
+  }
+  return 1;
+}
+
+void RaceCar::SetNitroColor(int level) {
+  static const float none[4] = {0, 0, 0, 0};
+  const float* colour = level >= 0 && level <= 2 ? aNitroBoostColors[level] : none;
+  for (strova::scene::ISceneNode* node : m_nitroEffectNodes)
+    ForEachMaterial(node, [colour](strova::video::CMaterial& m) { SetMaterialColour6(m, colour); });
+}
+
+void RaceCar::ResetNitroVisual() {
+  m_nitroLevelTimer = 4001;
+  m_nitroBoostTimer = 1001;
+  m_nitroTime = 0;
+  m_nitroStarted = m_nitroPending = m_nitroLooping = m_nitroIntroOn = m_nitroStopRequest = 0;
+  seam::CarEffectNodes& effects = seam::CarEffects();
+  for (int i = 2; i < NITRO_NODES; ++i)
+    if (m_nitroAnimators[i]) effects.PlayClip(m_nitroAnimators[i], "idle", false);
+  for (int i = 0; i < 2; ++i)
+    if (m_nitroEffectNodes[i]) m_nitroEffectNodes[i]->setVisible(false);
+}
+
+void RaceCar::UpdateNitro(int dt) {
+  seam::CarEffectNodes& effects = seam::CarEffects();
+  if (PhysicCar::IsNitroBoosting(false))
+    m_nitroBoostTimer += dt;
+  else
+    m_nitroLevelTimer += dt;
+  const bool visual = ShouldShowNitroVisual();
+  const bool shown = m_scene && (visual || IsPlayerCar() || m_controlType == CONTROL_REMOTE_HUMAN ||
+                                 m_controlType == CONTROL_REMOTE_AI);
+  const bool animated = (m_carFeatures & FEATURE_NITRO_ANIMATED) != 0;
+  auto show = [this](int i, bool on) {
+    if (m_nitroEffectNodes[i]) m_nitroEffectNodes[i]->setVisible(on);
+  };
+  auto ended = [&](int i) { return m_nitroAnimators[i] && effects.ClipEnded(m_nitroAnimators[i]); };
+  if (RaceKind() == 2 && IsNitroBoosting(visual)) {
+    if (shown) {
+      m_nitroTime += dt;
+      const int level = GetNitroLevel(false);
+      m_nitroStage = level == 1 ? 4 : level == 2 ? 6 : level == 0 ? 2 : (m_nitroStage >= 2 ? m_nitroStage : 2);
+      show(0, true);
+      show(1, true);
+      for (int i = 2; i < NITRO_NODES; ++i) show(i, false);
+      show(m_nitroStage, true);
+      show(m_nitroStage + 1, true);
+      if (m_nitroStarted || m_nitroPending) {
+        m_nitroIntroOn = 1;
+        if (!m_nitroPending)
+          for (int i = 0; i < 2; ++i)
+            if (m_nitroAnimators[i]) effects.PlayClip(m_nitroAnimators[i], "Anim", false);
+        if (!m_nitroLooping && animated)
+          for (int i = m_nitroStage; i < m_nitroStage + 2; ++i)
+            if (m_nitroAnimators[i]) effects.PlayClip(m_nitroAnimators[i], "intro", false);
+      }
+      m_nitroPending = 0;
+      if (animated && (ended(m_nitroStage) || ended(m_nitroStage + 1)) && !m_nitroLooping) {
+        for (int i = m_nitroStage; i < m_nitroStage + 2; ++i)
+          if (m_nitroAnimators[i]) effects.PlayClip(m_nitroAnimators[i], "anim", true);
+        m_nitroIntroOn = 0;
+        m_nitroLooping = 1;
+      }
+      if (ended(0) || ended(1) || !(m_carFeatures & FEATURE_NITRO_NO_INTRO)) {
+        show(0, false);
+        show(1, false);
+      }
+      SetNitroColor(GetNitroLevel(visual));
+    }
+    m_nitroStopRequest = 0;
+    m_nitroStarted = 0;
+    return;
+  }
+  for (int i = 2; i < NITRO_NODES; ++i)
+    if (m_nitroAnimators[i] && (m_nitroLooping || !animated)) effects.PlayClip(m_nitroAnimators[i], "end", false);
+  if (m_nitroAnimators[m_nitroStage] &&
+      (m_nitroStopRequest || !animated || (ended(m_nitroStage) && ended(m_nitroStage + 1)))) {
+    for (int i = 2; i < NITRO_NODES; ++i)
+      if (m_nitroAnimators[i]) effects.PlayClip(m_nitroAnimators[i], "idle", false);
+    show(0, false);
+    show(1, false);
+  }
+  m_nitroLooping = 0;
+  m_nitroStopRequest = 0;
+  m_nitroStarted = 0;
+}

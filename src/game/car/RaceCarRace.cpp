@@ -1,0 +1,224 @@
+// The race car's race bookkeeping: lives, rank, invincibility and nitro takedowns, what
+// happens when it hits another race car or a traffic car, and when it crashes.
+#include <cmath>
+#include <cstring>
+
+#include "game/car/RaceCar.h"
+#include "game/car/RaceWorldSeams.h"
+#include "game/car/TrafficCar.h"
+#include "game/career/TrophyManager.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileManager.h"
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
+
+namespace {
+const int RANK_CHANGE_MS = 3000;
+const int EVENT_TAKEDOWN = 2;
+const int EVENT_TAKEDOWN_OPPONENT = 3;
+const int EVENT_TRAFFIC_CRASH = 4;
+const int MENU_PLAYER_CRASH = 29;
+const int MENU_TAKEDOWN = 30;
+const int CRASHAI_TOTAL_TIME = 3000;
+
+int RaceType() { return Game::s_pInstance ? static_cast<int>(Game::s_pInstance->m_raceType) : 0; }
+PlayerProfile* Profile() { return Game::GetProfileManager()->GetCurrentProfile(); }
+}  // namespace
+
+void RaceCar::InitLives() {
+  m_disqualified = 0;
+  const int pair = m_controlType == CONTROL_AI ? 0 : 1;
+  if (Game::s_pInstance) {
+    m_livesMode = Game::s_pInstance->m_lives[pair];
+    m_lives = Game::s_pInstance->m_secondCount[pair];
+  }
+}
+
+void RaceCar::SetLives(int lives) {
+  if (m_livesMode == 0) m_lives = lives;
+}
+
+void RaceCar::ExtraLife() {
+  if (m_livesMode == 0) ++m_lives;
+}
+
+void RaceCar::Die() {
+  if (m_livesMode == 0 && RaceKind() != 1) --m_lives;
+}
+
+bool RaceCar::IsOutOfLives() const { return m_livesMode == 2 ? IsDisqualified() : m_lives <= 0; }
+
+void RaceCar::SetRank(int rank) {
+  if (rank == m_rank) return;
+  m_rank = rank;
+  m_rankChangeTimer = RANK_CHANGE_MS;
+}
+
+void RaceCar::SetName(const char* name) {
+  std::strncpy(m_name, name ? name : "", sizeof(m_name) - 1);
+  m_name[sizeof(m_name) - 1] = 0;
+}
+
+bool RaceCar::IsInvincibleVSOtherCar(PhysicCar*) const {
+  if (!IsPlayerCar()) return false;
+  return seam::RaceWorld().AdrenalineActive() || (m_powerUpFlags & 1) != 0;
+}
+
+bool RaceCar::TestNitroTakedown(LogicCar* other) const {
+  return other && IsNitroBoosting(false) && m_nitroTakedownTimer > 0 &&
+         other->GetCurrentSpeed(false) <= m_nitroTakedownSpeed;
+}
+
+bool RaceCar::IsAlignedWithCar(RaceCar* other) const {
+  if (!other) return false;
+  const float along = std::fabs(GetDistanceWithCar(other, true)) / 100.0f;
+  const float straight = m_position.getDistanceFrom(other->m_position) / 100.0f;
+  return along <= 2.5f && straight <= 5.0f;
+}
+
+float RaceCar::GetSteeringAngleRatioShown() const {
+  if (IsPlayerCar()) {
+    const float ratio = std::fabs(GetSteeringAngleRatio());
+    return m_wheelSteerAngle < 0 ? -ratio : ratio;
+  }
+  const float max = GetMaxSteeringAngle();
+  return max != 0 ? m_wheelSteerAngle / max : 0.0f;
+}
+
+void RaceCar::UpdateRaceClocks(int dt) {
+  m_nitroTakedownTimer = m_nitroTakedownTimer - dt > 0 ? m_nitroTakedownTimer - dt : 0;
+  m_bumpClock += dt;
+  if (m_rankChangeTimer > 0) m_rankChangeTimer = m_rankChangeTimer - dt > 0 ? m_rankChangeTimer - dt : 0;
+  if (m_msSinceCarImpact > 1200) m_rammedByAggressive = false;
+}
+
+void RaceCar::UpdateRaceLogic(int dt) {
+  ManageRewards(dt);
+  if (IsPlayerCar()) CalculateRecordDistances();
+}
+
+void RaceCar::CollidedWithRaceCar(LogicCar* other) {
+  RaceCar* car = dynamic_cast<RaceCar*>(other);
+  if (!car) return;
+  const bool player = IsPlayerCar();
+  const bool boost = player && GetNitroLevel(false) == 2;
+  eCrashType type = CRASH_NONE;
+  if ((m_powerUpFlags & 1) || (seam::RaceWorld().AdrenalineActive() && player))
+    type = eCrashType(6);
+  else if (TestNitroTakedown(car) || boost)
+    type = eCrashType(7);
+  if (type != CRASH_NONE) {
+    car->SetCrashType(type, false);
+    car->SetCarDamage();
+    if (player) seam::RaceWorld().FireScriptedEvent(this, EVENT_TAKEDOWN, 0, 0, 0);
+  }
+  if (!player) return;
+  Game::GetTrophyMgr()->m_touchedCar = true;
+  if (m_bumpClock > 750 && m_impactStrength >= 65) {
+    Game::GetTrophyMgr()->BumpedOpponent(car->m_raceIndex, Game::s_pInstance ? Game::s_pInstance->GetTime() : 0);
+    m_bumpClock = 0;
+  }
+  // The aggressive behaviours: AIBHV_AGGRESSIVE, AIBHV_HUNTER, AIBHV_DEFENSIVE, AIBHV_ALIGN
+  // and AIBHV_ATTACK.
+  const int b = car->CurrentBehaviour();
+  if (b == 13 || b == 15 || b == 17 || b == 18 || b == 19) m_rammedByAggressive = true;
+}
+
+void RaceCar::CollidedWithTrafficCar(LogicCar* other) {
+  TrafficCar* traffic = dynamic_cast<TrafficCar*>(other);
+  if (!traffic) return;
+  const bool player = IsPlayerCar();
+  const bool boost = player && GetNitroLevel(false) == 2;
+  bool r2 = false, r4 = false;
+  if (IsInvincibleVSOtherCar(traffic)) {
+    traffic->TakeDown();
+    r2 = true;
+  } else if (IsHeadOnCollision(traffic) && m_impactStrength > 200) {
+    const bool wasDisabled = traffic->m_takedownTimer > 0 || traffic->m_crashType != 0;
+    if (GetNitroLevel(false) < 2) {
+      SetCrashType(CRASH_CAR, false);
+      SetCarDamage();
+    }
+    RaceCar* playerCar = seam::RaceWorld().Player(0);
+    if ((IsPlayerInMostRecentCollision() || traffic->IsPlayerInMostRecentCollision()) && !player && playerCar) {
+      AddCollidedCar(playerCar);
+    } else {
+      r4 = GetNitroLevel(false) == 2 && !(player && wasDisabled);
+    }
+    traffic->TakeDown();
+  } else if (traffic->m_takedownTimer > 0) {
+    // Already on its way out.
+  } else if (boost) {
+    traffic->TakeDown();
+    r2 = true;
+  } else if (CalculateSpeedDifference(traffic) >= 200 || (traffic->m_collisionFlags & 0x1000)) {
+    traffic->TakeDown();
+    r4 = true;
+  }
+  if (!player) return;
+  if (r2) seam::RaceWorld().FireScriptedEvent(this, EVENT_TAKEDOWN, 0, 0, 0);
+  if (r4) seam::RaceWorld().FireScriptedEvent(this, EVENT_TRAFFIC_CRASH, 0, 0, 0);
+}
+
+void RaceCar::OnCrash() {
+  Die();
+  if (IsPlayerCar()) {
+    if (PlayerProfile* profile = Profile()) ++profile->m_totalWrecks;
+    ++m_crashCount;
+    return;
+  }
+  RaceCar* player = seam::RaceWorld().Player(0);
+  if (!player || m_lastCollidedCar != player) return;
+  TrophyManager* trophies = Game::GetTrophyMgr();
+  trophies->TakedownOpponent(Game::s_pInstance ? Game::s_pInstance->GetTime() : 0, m_raceIndex);
+  trophies->TakedownOpponentHyperSpeed();
+  if ((player->m_flags & FLAG_DRIFT) && player->m_controlType == CONTROL_PLAYER) trophies->m_takedownWhileDrifting = true;
+}
+
+void RaceCar::RestoreRespawnPoint() {
+  if (m_respawnLine == -1) return;
+  SetPhysicPosition(m_respawnPosition);
+  SetNavLineIndex(m_respawnLine, false);
+  SetTargetNavPointIndex(m_respawnPoint, true);
+  if (!seam::Onlines().IsOnlineGame()) SetCurrentLap(m_respawnLap);
+  m_respawnLine = -1;
+}
+
+void RaceCar::OnCrashStart() {
+  if (m_crashType == CRASH_SURFACE) SetNavLineIndex(0, true);
+  OnCrash();
+  RaceCar* player = seam::RaceWorld().Player(0);
+  if (IsPlayerCar()) {
+    m_crashFocusCar = this;
+    seam::RaceWorld().SetCurrentMenu(MENU_PLAYER_CRASH);
+  } else if (player && IsPlayerInMostRecentCollision() && RaceKind() != 1) {
+    player->m_crashFocusCar = this;
+    player->m_lastCrashedOpponent = m_raceIndex;
+    ++player->m_takedowns;
+    if (PlayerProfile* profile = Profile()) ++profile->m_totalTakedowns;
+    seam::RaceWorld().SetCurrentMenu(MENU_TAKEDOWN);
+    if (m_crashType == 1 || m_crashType == 2 || m_crashType == 3 || m_crashType == 6)
+      seam::RaceWorld().FireScriptedEvent(player, EVENT_TAKEDOWN_OPPONENT, 0, 0, 0);
+  } else {
+    m_respawnPosition = m_position;
+    m_respawnLine = m_navLineIndex;
+    m_respawnPoint = m_targetNavPoint;
+    m_respawnLap = m_currentLap;
+    m_crashTimer = CRASHAI_TOTAL_TIME;
+  }
+}
+
+void RaceCar::ManageCollisions(int ms) {
+  if ((m_powerUpFlags & 1) || (m_collisionFlags & 0x8000)) SetCrashMode(false);
+  if (m_collisionFlags & COLLISION_CRASH_ENDED) {
+    m_recentCars.clear();
+    const float d = m_controlType == CONTROL_AI && RaceType() == 5 ? 50000.0f : -3000.0f;
+    RestoreRespawnPoint();
+    RepositionCarOnTrack(d, true);
+    ResetAIDriver(true);
+    if (IsPlayerCar()) ClearParticles();
+    m_collisionFlags &= ~COLLISION_CRASH_ENDED;
+  }
+  if (m_crashType != 0 && !(m_collisionFlags & COLLISION_CRASH_MODE)) OnCrashStart();
+  PhysicCar::ManageCollisions(ms);
+}

@@ -1,0 +1,251 @@
+// The race car's effects: particle volumes from the slides and surfaces (with the debris
+// amount never below 0), the particle switch, sparks, the nitro stages shown by level and
+// the nitro trail's intensity and colour, with the trail nodes recorded through their seam.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../ai/AIRaceFixture.h"
+#include "RecordingRaceWorld.h"
+#include "game/car/CarEffectColors.h"
+#include "game/car/CarEffectSeams.h"
+#include "IDevice.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/nodes/CRootSceneNode.h"
+#include "collada/nodes/IParticleSystemSceneNode.h"
+#include "platform/hub/DeviceConfig.h"
+#include "scene/nodes/CEmptySceneNode.h"
+#include "support/game/CarEffectScenes.h"
+
+namespace {
+
+using strova::core::vector3df;
+
+struct TrailCall {
+  void* trail;
+  int alpha;
+  strova::video::SColor colour;
+  float bandFrom, bandTo;
+};
+
+class RecordingTrails : public seam::CarEffectNodes {
+ public:
+  void* CreateTrail(Node*, int kind, float) override { return &kinds[created++ % 6] + (kind * 0); }
+  void DropTrail(void*) override {}
+  void ResetTrail(void*) override {}
+  void ShowTrail(void* t, bool on) override { shown[t] = on; }
+  void SetTrailAlpha(void* t, int a) override { last[t].alpha = a; }
+  void SetTrailColor(void* t, strova::video::SColor c) override {
+    last[t].colour = c;
+    last[t].alpha = c.getAlpha();
+  }
+  void SetTrailTextureBand(void* t, float a, float b) override {
+    last[t].bandFrom = a;
+    last[t].bandTo = b;
+  }
+  void SetTrailRotation(void*, const strova::core::quaternion&) override {}
+  int kinds[6] = {};
+  int created = 0;
+  std::map<void*, bool> shown;
+  std::map<void*, TrailCall> last;
+};
+
+struct CarEffectsTest : aitest::AIRaceTest {
+  cartest::RecordingRaceWorld world;
+  RaceCar* car = nullptr;
+
+  void SetUp() override {
+    AIRaceTest::SetUp();
+    seam::SetRaceWorld(&world);
+    car = place(0, CONTROL_PLAYER, 2);
+    world.cars.push_back(car);
+    racingMenu();
+    car->m_particlesEnabled = true;
+    car->m_lod = 2;
+  }
+  void TearDown() override {
+    seam::SetRaceWorld(nullptr);
+    seam::SetCarEffects(nullptr);
+    for (auto* node : nodes) node->drop();
+    AIRaceTest::TearDown();
+  }
+  strova::scene::ISceneNode* node() {
+    nodes.push_back(new strova::scene::CEmptySceneNode(-1));
+    return nodes.back();
+  }
+  std::vector<strova::scene::ISceneNode*> nodes;
+};
+
+TEST_F(CarEffectsTest, SmokeFromTheSlides) {
+  struct Row {
+    float front, rear;
+    float v0, v2;
+  } rows[] = {{0.25f, 0.25f, 28.125f, 56.25f}, {0.24f, 0.24f, 0, 0}, {1.0f, 0.5f, 112.5f, 112.5f}};
+  for (const Row& r : rows) {
+    car->m_slideValues[0] = r.front;
+    car->m_slideValues[1] = r.rear;
+    car->m_riderState = -1;
+    car->UpdateCarParticleVolumes(33);
+    EXPECT_FLOAT_EQ(car->m_particleVolumes[0], r.v0) << r.front;
+    EXPECT_FLOAT_EQ(car->m_particleVolumes[1], r.v0);
+    EXPECT_FLOAT_EQ(car->m_particleVolumes[2], r.v2) << r.rear;
+  }
+  // The front smoke needs the rider state -1 (every four-wheeled car).
+  car->m_slideValues[0] = 0.5f;
+  car->m_riderState = 0;
+  car->UpdateCarParticleVolumes(33);
+  EXPECT_FLOAT_EQ(car->m_particleVolumes[0], 0);
+  // Particles switched off: every volume 0 while sliding.
+  car->m_particlesEnabled = false;
+  car->m_riderState = -1;
+  car->UpdateCarParticleVolumes(33);
+  for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(car->m_particleVolumes[i], 0) << i;
+}
+
+TEST_F(CarEffectsTest, DebrisOnSurfacesNeverGoesBelowZero) {
+  car->m_speedFactor = 1;
+  struct Row {
+    uint32_t surface;
+    float speed, volume;
+  } rows[] = {{0x40, 5, 0}, {0x200, 10, 0}, {0x20, 55, 50}, {0x10, 200, 100}, {0, 200, 0}};
+  for (const Row& r : rows) {
+    car->m_flags = (car->m_flags & ~0x270u) | r.surface;
+    car->m_speed = r.speed;
+    car->UpdateCarParticleVolumes(33);
+    for (int i = 4; i < 8; ++i) EXPECT_FLOAT_EQ(car->m_particleVolumes[i], r.volume) << r.surface << " " << r.speed;
+  }
+}
+
+TEST_F(CarEffectsTest, SparksByContactSide) {
+  car->m_speedFactor = 1;
+  car->m_speed = car->m_topSpeed / 2.0f;
+  struct Row {
+    uint32_t flags;
+    int slot;
+  } rows[] = {{0x2, 8}, {0x10 | 0x40, 8}, {0x1, 9}, {0x10 | 0x80, 9}, {0x4, 10}, {0x20 | 0x40, 10}, {0x8, 11}, {0x20 | 0x80, 11}};
+  for (const Row& r : rows) {
+    car->m_collisionFlags = r.flags;
+    car->UpdateCarSparks(33);
+    for (int slot = 8; slot < 12; ++slot)
+      EXPECT_NEAR(car->m_particleVolumes[slot], slot == r.slot ? 50.0f : 0.0f, 0.5f) << r.flags << " " << slot;
+  }
+  car->SetCarSparkParticle(150, 9);
+  EXPECT_FLOAT_EQ(car->m_particleVolumes[9], 100);
+  car->SetCarSparkParticle(-3, 9);
+  EXPECT_FLOAT_EQ(car->m_particleVolumes[9], 0);
+}
+
+TEST_F(CarEffectsTest, NitroStageSwitchesFromPurpleToGreen) {
+  struct Car : CarEffectsTest {};
+  car->m_scene = reinterpret_cast<TrackScene*>(1);  // a race car of a track scene
+  for (int i = 0; i < RaceCar::NITRO_NODES; ++i) car->m_nitroEffectNodes[i] = node();
+  car->m_inputFlags = PhysicCar::INPUT_ACCELERATE;
+  car->SetNitroLevel(NITRO_LEVEL_0);
+  car->UpdateNitro(33);
+  auto visible = [&](int i) { return car->m_nitroEffectNodes[i]->isVisible(); };
+  EXPECT_TRUE(visible(2) && visible(3));
+  EXPECT_FALSE(visible(4) || visible(5) || visible(6) || visible(7));
+  car->SetNitroLevel(NITRO_LEVEL_1);
+  car->UpdateNitro(33);
+  EXPECT_FALSE(visible(2) || visible(3));
+  EXPECT_TRUE(visible(4) && visible(5));
+  EXPECT_GT(car->m_nitroTime, 0);
+  car->m_scene = nullptr;
+  for (auto& n : car->m_nitroEffectNodes) n = nullptr;
+}
+
+TEST_F(CarEffectsTest, NitroTrailRisesTowardItsLevelsColour) {
+  RecordingTrails trails;
+  seam::SetCarEffects(&trails);
+  car->m_scene = reinterpret_cast<TrackScene*>(1);
+  for (int i = 0; i < RaceCar::TRAIL_COUNT; ++i) car->m_trailNodes[i] = &trails.kinds[i];
+  car->m_inputFlags = PhysicCar::INPUT_ACCELERATE;
+  car->m_speedFactor = 1;
+  car->m_speed = 100;
+  car->SetNitroLevel(NITRO_LEVEL_0);
+  car->UpdateNitroTrails(100, false);
+  EXPECT_NEAR(car->m_trailIntensity[4], 0.3f, 1e-5);
+  const TrailCall& call = trails.last[&trails.kinds[4]];
+  EXPECT_EQ(call.alpha, static_cast<int>(0.3f * 255));
+  EXPECT_EQ(call.colour.getRed(), aNitroTrailColors[0][0]);
+  EXPECT_EQ(call.colour.getGreen(), aNitroTrailColors[0][1]);
+  EXPECT_EQ(call.colour.getBlue(), aNitroTrailColors[0][2]);
+  EXPECT_FLOAT_EQ(call.bandFrom, aNitroBoostOffsets[0]);
+  EXPECT_FLOAT_EQ(call.bandTo, aNitroBoostOffsets[1]);
+  for (int i = 0; i < 5; ++i) car->UpdateNitroTrails(100, false);
+  EXPECT_FLOAT_EQ(car->m_trailIntensity[4], 1.0f);
+  // Idle: it falls at a third of the rate and is hidden at 0.
+  car->SetNitroLevel(NITRO_NONE);
+  car->UpdateNitroTrails(100, false);
+  EXPECT_NEAR(car->m_trailIntensity[4], 0.9f, 1e-5);
+  for (int i = 0; i < 10; ++i) car->UpdateNitroTrails(100, false);
+  EXPECT_FLOAT_EQ(car->m_trailIntensity[4], 0);
+  EXPECT_FALSE(trails.shown[&trails.kinds[4]]);
+  car->m_scene = nullptr;
+  for (auto& t : car->m_trailNodes) t = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Builds the scene files with the engine's default factory (the game scene manager's
+// factory is the application's, which other tests of this program replace).
+class DefaultFactoryScenes : public seam::CarEffectNodes {
+ public:
+  Node* BuildScene(Node* parent, const char* file) override {
+    strova::collada::CColladaDatabase db(file);
+    if (!db.getResFile()) return nullptr;
+    Node* node = db.constructScene(GetGameDevice()->getVideoDriver());
+    if (node && parent) parent->addChild(node);
+    return node;
+  }
+  void DropScene(Node* node) override {
+    node->remove();
+    node->drop();
+  }
+};
+
+// The sample effect scenes built under the wheels: each slot finds its particle system and
+// reads its birth rate, and a volume writes the birth rate.
+TEST_F(CarEffectsTest, SampleWheelScenesLoadUnderTheWheels) {
+  DefaultFactoryScenes scenes;
+  seam::SetCarEffects(&scenes);
+  for (const auto& scene : kestrtest::carEffectScenes()) folder.write(scene.first.c_str(), scene.second);
+  strova::scene::ISceneNode* root = node();
+  const char* wheels[4] = {"ParticleWheelFL", "ParticleWheelFR", "ParticleWheelBL", "ParticleWheelBR"};
+  for (const char* name : wheels) {
+    strova::scene::ISceneNode* wheel = new strova::scene::CEmptySceneNode(-1);
+    wheel->setName(name);
+    root->addChild(wheel);
+    wheel->drop();
+  }
+  struct NodeSwap {
+    RaceCar* car;
+    strova::scene::ISceneNode* saved;
+    ~NodeSwap() {
+      car->ReleaseEffects();
+      car->m_node = saved;
+    }
+  } swap{car, car->m_node};
+  car->m_node = root;
+  DeviceConfig::s_usePlayerParticules = true;
+  EXPECT_EQ(car->InitParticles(), 1);
+  for (int slot = 0; slot < 12; ++slot) {
+    ASSERT_NE(car->m_particleSystems[slot], nullptr) << slot;
+    EXPECT_GT(car->m_particleBaseRates[slot], 0) << slot;
+  }
+  // The left wheels' direction is mirrored: x negated (the scene's direction is normalised).
+  auto direction = [&](int slot) {
+    return static_cast<float*>(car->m_particleSystems[slot]->getParticleSystemParameter("Direction"));
+  };
+  ASSERT_NE(direction(0), nullptr);
+  EXPECT_NE(direction(0)[0], 0);
+  EXPECT_NEAR(direction(0)[0], -direction(1)[0] / vector3df(direction(1)[0], direction(1)[1], direction(1)[2]).getLength(),
+              1e-4);
+  car->SetParticleVolume(0, 50);
+  const float rate = *static_cast<float*>(car->m_particleSystems[0]->getParticleSystemParameter("BirthRate"));
+  EXPECT_FLOAT_EQ(rate, car->m_particleBaseRates[0] * 50 * DeviceConfig::s_carParticleMultiplier * 0.01f);
+}
+
+}  // namespace
