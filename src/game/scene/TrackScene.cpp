@@ -8,6 +8,7 @@
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/world/NavLineManager.h"
+#include "game/world/TrafficManager.h"
 #include "game/scene/TrackSceneSeams.h"
 #include "io/CZipReader.h"
 #include "io/IReadFile.h"
@@ -151,6 +152,16 @@ void TrackScene::LoadTexture(int index) {
   if (textures) textures->getTexture(file.c_str(), upper(key).c_str());
 }
 
+TrafficCar* TrackScene::GetTrafficCar(int index) {
+  TrafficManager* traffic = TrafficManager::PeekInstance();
+  return traffic ? traffic->GetTrafficCar(index) : nullptr;
+}
+
+int TrackScene::GetTrafficCount() {
+  TrafficManager* traffic = TrafficManager::PeekInstance();
+  return traffic ? traffic->GetTrafficCount() : 0;
+}
+
 RaceCar* TrackScene::GetCar(int index) {
   return index >= 0 && index < static_cast<int>(m_raceCars.size()) ? m_raceCars[index] : nullptr;
 }
@@ -167,7 +178,7 @@ TrackScene::~TrackScene() {
   delete CCollisionManager::s_pInstance;
   CCollisionManager::s_pInstance = nullptr;
   if (NavLineManager* lines = NavLineManager::PeekInstance()) lines->Uninit();
-  seam::TrackWorld().TrafficUninit();
+  if (TrafficManager* traffic = TrafficManager::PeekInstance()) traffic->Uninit();
   removeNode(m_lowResBatchNode);
   removeNode(m_roadBatchNode);
   removeNode(m_skyBoxNode);

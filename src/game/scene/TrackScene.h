@@ -75,6 +75,9 @@ class TrackScene : public BaseScene {
   strova::core::vector3df GetSunPosition() override { return m_sunPosition; }
   RaceCar* GetCar(int index) override;
   int GetCarCount() override { return static_cast<int>(m_raceCars.size()); }
+  // The traffic manager's pool.
+  TrafficCar* GetTrafficCar(int index) override;
+  int GetTrafficCount() override;
 
   // 0 while textures remain, 1 once every listed texture was asked for.
   int LoadTextures();

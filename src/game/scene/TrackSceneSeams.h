@@ -1,5 +1,5 @@
 // What the track scene's loading and teardown need of neighbours built elsewhere: the
-// level object file's reader (SceneObjectManager), the traffic and the race cars. Whoever
+// level object file's reader (SceneObjectManager) and the race cars. Whoever
 // builds a neighbour installs it:
 //
 //   seam::SetTrackWorld(&theWorld);
@@ -41,8 +41,6 @@ class TrackNeighbours {
   virtual void LoadLevel(strova::io::IReadFile* /*file*/) { KESTR_SEAM_WAITING(); }
   // SceneObjectManager::GetSkyTexture: the level's sky texture name, null for none.
   virtual const char* SkyTexture() { KESTR_SEAM_WAITING(); return nullptr; }
-  // TrafficManager::Uninit.
-  virtual void TrafficUninit() { KESTR_SEAM_WAITING(); }
   // Deletes a race car the scene owns.
   virtual void DeleteRaceCar(RaceCar* /*car*/) { KESTR_SEAM_WAITING(); }
 };

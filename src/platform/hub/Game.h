@@ -40,6 +40,7 @@ class FlashDataBase;
 class TrackManager;
 class NavLineManager;
 class CWeatherManager;
+class TrafficManager;
 class Accelerometer;
 class Gyroscope;
 namespace strova {
@@ -139,6 +140,7 @@ class Game : public TouchScreen, public GamePadManager {
   // sections' line lookup by name.
   static NavLineManager* GetNavLineMgr();
   static CWeatherManager* GetWeatherManager();
+  static TrafficManager* GetTrafficMgr();
   static FlashDataBase* GetFlashDB();  // made on first use
   // The level objects of the current race, made on first use.
   static SceneObjectManager* GetSceneObjMgr();

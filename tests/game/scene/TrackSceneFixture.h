@@ -19,7 +19,6 @@ struct RecordingTrackWorld : seam::TrackNeighbours {
   std::vector<std::string> calls;
   long levelFilePos = -1;
   void LoadLevel(strova::io::IReadFile* file) override;
-  void TrafficUninit() override { calls.push_back("trafficUninit"); }
 };
 
 class TrackSceneTest : public kestrtest::CareerHubTest {
