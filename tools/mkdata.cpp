@@ -24,6 +24,7 @@
 #include "support/ParticleEmitterRecords.h"
 #include "support/PostEffectSamples.h"
 #include "support/game/CarEffectScenes.h"
+#include "support/game/TrafficSample.h"
 #include "support/GfntWriter.h"
 #include "support/MenuSamples.h"
 #include "support/SwfcoreEffectsWriter.h"
@@ -270,6 +271,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mkdata: cannot write the career sample into %s\n", folder.c_str());
     return 1;
   }
+  // The sample traffic car (model 1, which the sample track's traffic line asks for) with
+  // its body scene as the object sub-file.
+  kestrtest::writeWholeFile(folder + "hatch.traffic", kestrtest::sampleTrafficPack());
   // A bitmap font file for the Flash player's bitmap glyph provider.
   if (!writeSampleBitmapFont(folder)) return 1;
   // A movie whose frame script calls every built-in global and class member and traces

@@ -10,7 +10,9 @@
 #include "../car/RecordingRaceWorld.h"
 #include "game/car/TrafficCar.h"
 #include "game/world/TrafficManager.h"
+#include "io/IReadFile.h"
 #include "game/world/NavLineTestLines.h"
+#include "support/game/TrafficSample.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ struct TrafficManagerTest : aitest::AIRaceTest {
     AIRaceTest::SetUp();
     manager = Game::GetTrafficMgr();
     manager->InitCarMng();
+    seam::SetTrafficCatalogue(manager);  // the traffic cars read their packs through it
     seam::SetRaceWorld(&world);
     player = place(0, CONTROL_PLAYER, 2);
     world.cars.push_back(player);
@@ -217,6 +220,34 @@ TEST_F(TrafficManagerTest, SpawnsAheadOnTheTrafficLineWithinItsLimit) {
     }
   }
   EXPECT_EQ(manager->m_spawnTimer, TrafficManager::SpawnPeriod(0, player->GetCurrentSpeed(false)));
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped traffic pack: model 1, its physics read by every pool car of that model and
+// its object sub-file holding the body scene; the line's three reserved cars sit at the
+// high end of the pool.
+TEST_F(TrafficManagerTest, TheSampleTrafficPackBuildsItsBody) {
+  folder.write("hatch.traffic", kestrtest::sampleTrafficPack());
+  manager->InitCarMng();
+  line->m_trafficCarModel = 1;
+  line->m_maxTrafficCars = 3;
+  manager->InitTraffic(nullptr);
+  ASSERT_EQ(manager->GetTrafficCount(), 7);
+  for (int i = 4; i < 7; ++i) {
+    EXPECT_EQ(manager->GetTrafficCar(i)->m_trafficModel, 1) << i;
+    EXPECT_TRUE(manager->GetTrafficCar(i)->IsConstructed()) << i;
+  }
+  strova::io::IReadFile* object = manager->GetPackFile(1, manager->GetObjectId());
+  ASSERT_NE(object, nullptr);
+  const std::vector<unsigned char> scene = kestrtest::sampleTrafficBodyScene();
+  std::vector<unsigned char> read(scene.size());
+  EXPECT_EQ(object->read(read.data(), static_cast<unsigned>(read.size())), static_cast<int>(scene.size()));
+  object->drop();
+  EXPECT_EQ(read, scene);
+  EXPECT_EQ(manager->m_soundVoices, std::vector<int>(7, -1));
 }
 
 }  // namespace
