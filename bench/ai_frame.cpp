@@ -67,7 +67,8 @@ struct Fixture {
       car->SetNavLineIndex(0, true);
     };
     for (int i = 0; i <= AICars; ++i) {
-      RaceCar* car = new RaceCar(0, nullptr, i, i == 0 ? CONTROL_PLAYER : CONTROL_AI, nullptr, -1);
+      RaceCar* car = new RaceCar(0, nullptr, i, i == 0, i == 0 ? CONTROL_PLAYER : CONTROL_AI, i != 0, false, nullptr, -1,
+                                 nullptr, nullptr);
       place(car, 2 * i);
       car->InputAllow();
       car->m_currentLap = 0;

@@ -37,7 +37,10 @@ void RaceCar::GraphicUpdate(int dt) {
   UpdateNitro(dt);
   UpdateLights();
   UpdateLOD();
+  UpdateMeshes(dt);
   if (DeviceConfig::s_useCarMorphMesh && (m_carFeatures & FEATURE_MORPH_MESHES)) UpdateCarDamage();
+  if (m_carFeatures & FEATURE_ANIMATED_DRIVER) UpdateMotoDriver();
+  UpdateRankTexture();
 }
 
 void RaceCar::UpdateCarDamage() {

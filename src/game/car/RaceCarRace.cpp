@@ -54,11 +54,6 @@ void RaceCar::SetRank(int rank) {
   m_rankChangeTimer = RANK_CHANGE_MS;
 }
 
-void RaceCar::SetName(const char* name) {
-  std::strncpy(m_name, name ? name : "", sizeof(m_name) - 1);
-  m_name[sizeof(m_name) - 1] = 0;
-}
-
 bool RaceCar::IsInvincibleVSOtherCar(PhysicCar*) const {
   if (!IsPlayerCar()) return false;
   return seam::RaceWorld().AdrenalineActive() || (m_powerUpFlags & 1) != 0;
@@ -85,10 +80,42 @@ float RaceCar::GetSteeringAngleRatioShown() const {
   return max != 0 ? m_wheelSteerAngle / max : 0.0f;
 }
 
+void RaceCar::ResetRaceLogic() {
+  InitLives();
+  m_eliminated = 0;
+  m_chrono.Reset();
+  ResetAIDriver(true);
+  m_rank = 1;
+  m_rankChangeTimer = RANK_CHANGE_MS;
+  m_powerUpFlags = 0;
+  m_nitroTime = 0;
+  m_nitroTakedownTimer = 0;
+  m_nitroTakedownSpeed = 0;
+  m_crashFocusCar = nullptr;
+  m_takedowns = m_crashCount = 0;
+  m_bumpClock = m_wrongSideTimer = m_lastRewardLap = 0;
+  m_jumpNitro = m_bigJump = m_inAir = 0;
+  m_lastJumpDistance = 0;
+  m_driftDistance = m_lastDriftDistance = m_driftCashFraction = m_driftNitroFraction = 0;
+  m_driftSoundArmed = 1;
+  for (int i = 0; i < NEAR_MISS_SLOTS; ++i) m_nearOncoming[i] = m_nearFaster[i] = m_nearMiss[i] = 0;
+  m_totalDrift = m_totalJump = m_airDistance = 0;
+  m_hasRecordPosition = false;
+  m_respawnLine = -1;
+  m_rammedByAggressive = false;
+  // The nitro reserve that nitro bonuses fill.
+  m_nitroTank = 32.1f;
+  m_visualNitroLevel = -1;
+  m_nitroStage = 0;
+  ResetNitroVisual();
+  for (int slot = 8; slot < 12; ++slot) SetCarSparkParticle(0, slot);
+  for (int i = 0; i < NEAR_MISS_SLOTS; ++i)
+    if (TrafficCar* traffic = seam::RaceWorld().Traffic(i)) traffic->m_nearMissDone = 0;
+}
+
 void RaceCar::UpdateRaceClocks(int dt) {
   m_nitroTakedownTimer = m_nitroTakedownTimer - dt > 0 ? m_nitroTakedownTimer - dt : 0;
   m_bumpClock += dt;
-  if (m_rankChangeTimer > 0) m_rankChangeTimer = m_rankChangeTimer - dt > 0 ? m_rankChangeTimer - dt : 0;
   if (m_msSinceCarImpact > 1200) m_rammedByAggressive = false;
 }
 

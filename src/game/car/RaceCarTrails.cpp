@@ -178,7 +178,8 @@ void RaceCar::UpdateReflection(int kind, bool adrenaline) {
   if (surface == m_reflectionIndex) return;
   const bool leavingAdrenaline = m_reflectionIndex == ADRENALINE_REFLECTION;
   m_reflectionIndex = surface;
-  strova::video::ITexture* texture = surface >= 0 && surface < REFLECTION_SLOTS ? m_reflectionTextures[surface] : nullptr;
+  strova::video::ITexture* texture =
+      surface >= 0 && surface < CAR_REFLECTION_COUNT ? m_reflectionTextures[surface].get() : nullptr;
   ForEachMaterial(m_node, [texture, leavingAdrenaline](strova::video::CMaterial& m) {
     if (texture) SetMaterialSecondTexture(m, texture);
     if (leavingAdrenaline) SetMaterialFloat(m, "minReflection", 0.8f);

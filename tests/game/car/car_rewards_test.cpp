@@ -99,13 +99,12 @@ TEST_F(CarRewardsTest, LivesByMode) {
 
 TEST_F(CarRewardsTest, RankChangesStartTheMarkerTimer) {
   player->m_rank = 2;
+  player->m_rankChangeTimer = 120;
   player->SetRank(2);
-  EXPECT_EQ(player->m_rankChangeTimer, 0);
+  EXPECT_EQ(player->m_rankChangeTimer, 120);
   player->SetRank(1);
   EXPECT_EQ(player->m_rank, 1);
   EXPECT_EQ(player->m_rankChangeTimer, 3000);
-  player->UpdateRaceClocks(1000);
-  EXPECT_EQ(player->m_rankChangeTimer, 2000);
 }
 
 TEST_F(CarRewardsTest, AlignmentIsTwoAndAHalfAlongAndFiveStraight) {
