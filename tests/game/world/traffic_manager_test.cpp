@@ -11,6 +11,8 @@
 #include "game/car/TrafficCar.h"
 #include "game/world/TrafficManager.h"
 #include "io/IReadFile.h"
+#include "game/sound/SoundManager.h"
+#include "platform/hub/DeviceConfig.h"
 #include "game/world/NavLineTestLines.h"
 #include "support/game/TrafficSample.h"
 
@@ -248,6 +250,36 @@ TEST_F(TrafficManagerTest, TheSampleTrafficPackBuildsItsBody) {
   object->drop();
   EXPECT_EQ(read, scene);
   EXPECT_EQ(manager->m_soundVoices, std::vector<int>(7, -1));
+}
+
+}  // namespace
+
+namespace {
+
+// With full sounds each active pool car within 10000 of the player asks for its looping
+// slow-car voice; one that is switched off gives its voice up.
+TEST_F(TrafficManagerTest, SlowCarVoicesFollowTheNearCars) {
+  modelZeroPool();
+  DeviceConfig::s_useFullSounds = true;
+  manager->m_isEnabled = true;
+  manager->m_spawnTimer = 1 << 30;
+  world.inView = true;
+  TrafficCar* near = put(0, 3);
+  ASSERT_LT(near->m_position.getDistanceFrom(player->m_position), 10000.0f);
+  SoundManager* sound = Game::GetSoundManager();
+  manager->UpdateTraffic(16);
+  // No slow-car sound file here: the play fails (-1) and is asked again next frame.
+  EXPECT_EQ(manager->m_soundVoices[0], -1);
+  EXPECT_EQ(sound->IsSoundPlaying(TrafficManager::SFX_SLOW_CAR, -1), 0);
+  for (int i = 1; i < 7; ++i) EXPECT_EQ(manager->m_soundVoices[i], -1) << i;
+  manager->m_soundVoices[0] = 0;  // as a started voice
+  near->SetActive(false);
+  manager->UpdateTraffic(16);
+  EXPECT_EQ(manager->m_soundVoices[0], -1);
+  DeviceConfig::s_useFullSounds = false;
+  near->SetActive(true);
+  manager->UpdateTraffic(16);
+  EXPECT_EQ(manager->m_soundVoices[0], -1) << "reduced sounds: no voices";
 }
 
 }  // namespace
