@@ -19,11 +19,13 @@
 #include "support/CarSceneWriter.h"
 #include "support/CareerSample.h"
 #include "support/DefaultEffectsWriter.h"
+#include "support/EngineSoundSetsWriter.h"
 #include "support/GameEffectsWriter.h"
 #include "support/OnlineSamples.h"
 #include "support/ParticleEmitterRecords.h"
 #include "support/PostEffectSamples.h"
 #include "support/game/CarEffectScenes.h"
+#include "support/game/TrafficSample.h"
 #include "support/GfntWriter.h"
 #include "support/FontFileSamples.h"
 #include "support/MenuSamples.h"
@@ -260,6 +262,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!writeAudio(folder)) return 1;
+  // The engine-sound sets: the sample car's (set 8) and its opponents' (set 9) over the
+  // engine loops 256-266.
+  kestrtest::writeWholeFile(folder + "EngineSoundSets.bin", kestrtest::sampleEngineSoundSets());
   if (!writeSampleTrackFiles(folder)) return 1;
   // The online client's local configuration: a sample game identifier, and the
   // configuration service on this machine, so that no run reaches beyond loopback.
@@ -272,6 +277,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mkdata: cannot write the career sample into %s\n", folder.c_str());
     return 1;
   }
+  // The sample traffic car (model 1, which the sample track's traffic line asks for) with
+  // its body scene as the object sub-file.
+  kestrtest::writeWholeFile(folder + "hatch.traffic", kestrtest::sampleTrafficPack());
   // The sample race car of the Aston Martin pack: its scene files, textures and decal
   // sheets.
   kestrtest::writeSampleCarFiles(folder, "AstonMartin_DBSVolante_2010");

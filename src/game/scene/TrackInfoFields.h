@@ -10,4 +10,10 @@ enum eTrackInfoField {
   TIF_FOG_COLOR = 9,       // 0xRRGGBB
   TIF_SUN_DIRECTION = 11,  // 11, 12, 13: x, y, z; all zero for none
   TIF_LOD_PERCENT = 14,    // level-of-detail factor in percent
+  // The tints of the material effects, 0xRRGGBB: the record holds one colour per effect,
+  // which is each of its three colours (the scene node with the low-detail and general
+  // grids and the placed objects; the road; the extra models).
+  TIF_TAKEDOWN_COLOR = 4,
+  TIF_CRASH_COLOR = 5,
+  TIF_ADRENALINE_COLOR = 6,
 };

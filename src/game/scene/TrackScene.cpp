@@ -8,6 +8,7 @@
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/world/NavLineManager.h"
+#include "game/world/TrafficManager.h"
 #include "game/scene/TrackSceneSeams.h"
 #include "io/CZipReader.h"
 #include "io/IReadFile.h"
@@ -68,7 +69,10 @@ TrackScene::TrackScene(int track)
     : BaseScene("TRACK_SCENE"), m_carsNode(nullptr), m_roadBatchNode(nullptr), m_lowResBatchNode(nullptr),
       m_skyBoxNode(nullptr), m_sunPosition(0, 0, 0), m_lensFlareNode(nullptr), m_isCarInShadow(false),
       m_trails{nullptr, nullptr, nullptr}, m_carCount(0), m_loadedCarCount(0), m_textureIndex(0),
-      m_lensFlareHidden(false), m_sunDirection(0, 0, 0), m_levelBuilt(false) {
+      m_lensFlareHidden(false), m_sunDirection(0, 0, 0), m_clutchSoundId(-1), m_floorSoundSlot(-1),
+      m_driftSoundId(0), m_driftVolume(0), m_playerSoundRpm(0), m_playerLastRpm(0), m_isRpmDropped(false),
+      m_grindTimer(-1), m_voiceRank(0), m_rankGainTimer(0), m_nitroSoundLevel(-1), m_impactSoundId(-1),
+      m_isAdrenalineActive(false), m_adrenalineCount(0), m_levelBuilt(false) {
   BaseScene::m_currentTrack = track;
   ReadTextureList();
   scene::CSceneManager* smgr = seam::CamWorld().SceneManager();
@@ -148,6 +152,16 @@ void TrackScene::LoadTexture(int index) {
   if (textures) textures->getTexture(file.c_str(), upper(key).c_str());
 }
 
+TrafficCar* TrackScene::GetTrafficCar(int index) {
+  TrafficManager* traffic = TrafficManager::PeekInstance();
+  return traffic ? traffic->GetTrafficCar(index) : nullptr;
+}
+
+int TrackScene::GetTrafficCount() {
+  TrafficManager* traffic = TrafficManager::PeekInstance();
+  return traffic ? traffic->GetTrafficCount() : 0;
+}
+
 RaceCar* TrackScene::GetCar(int index) {
   return index >= 0 && index < static_cast<int>(m_raceCars.size()) ? m_raceCars[index] : nullptr;
 }
@@ -157,13 +171,14 @@ void TrackScene::ActivateNitroLine(bool show) {
 }
 
 TrackScene::~TrackScene() {
-  seam::TrackWorld().ClearMaterialTable();
+  m_carSounds.clear();
+  ClearMaterialTable();
   seam::Managers().ManageInstance(seam::HM_SCENE_OBJECTS, true);
   DeviceConfig::s_GameplayFactorLOD = 0.6f;
   delete CCollisionManager::s_pInstance;
   CCollisionManager::s_pInstance = nullptr;
   if (NavLineManager* lines = NavLineManager::PeekInstance()) lines->Uninit();
-  seam::TrackWorld().TrafficUninit();
+  if (TrafficManager* traffic = TrafficManager::PeekInstance()) traffic->Uninit();
   removeNode(m_lowResBatchNode);
   removeNode(m_roadBatchNode);
   removeNode(m_skyBoxNode);

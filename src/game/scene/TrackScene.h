@@ -14,16 +14,47 @@
 // stays empty: the steps after it do nothing. Render thread only.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <boost/intrusive_ptr.hpp>
 
 #include "core/SAllocator.h"
+#include "engine/WumEngine.h"
 #include "game/scene/BaseScene.h"
+#include "game/scene/EngineSoundSets.h"
+#include "game/scene/MaterialEffectManager.h"
+#include "game/sound/CarSounds.h"
 #include "video/SColor.h"
 
 class LogicCar;
+
+// What the car sounds read of one race car in a frame (its physics and race values).
+struct CarSoundView {
+  bool disabled = false;
+  int controlType = 0;  // 0 the local player's controls
+  int gear = 1;
+  int topGear = 1;  // the number of forward gears
+  int rpm = 2000;
+  int shiftRpm = 6000;
+  int maxRpm = 7000;
+  int rpmDrop = 0;  // RPM drop per gear change
+  int throttle = 0;  // 0 to 100
+  bool shifting = false;
+  uint32_t stateFlags = 0;
+  bool nitroBoosting = false;
+  int nitroLevel = -1;
+  strova::core::vector3df position;
+  int rank = 1;
+  uint32_t contactFlags = 0, prevContactFlags = 0;
+  float impactSpeed = 0;
+  int airTimeMs = 0;
+  float brake = 0;
+  float wheelSlip[2] = {0, 0};
+  float speed = 0;
+};
 namespace strova {
 namespace io {
 class IReadFile;
@@ -44,6 +75,9 @@ class TrackScene : public BaseScene {
   strova::core::vector3df GetSunPosition() override { return m_sunPosition; }
   RaceCar* GetCar(int index) override;
   int GetCarCount() override { return static_cast<int>(m_raceCars.size()); }
+  // The traffic manager's pool.
+  TrafficCar* GetTrafficCar(int index) override;
+  int GetTrafficCount() override;
 
   // 0 while textures remain, 1 once every listed texture was asked for.
   int LoadTextures();
@@ -58,6 +92,53 @@ class TrackScene : public BaseScene {
   void LoadFinalize();
   void LoadRankTextures();
   void ActivateNitroLine(bool show);
+
+  // Car and track sounds: the engine-sound models built from "EngineSoundSets.bin" once
+  // the cars exist, and their per-frame feed after the camera moved.
+  void InitTrackSound();
+  // The same for cars of these catalogue models (index 0 the local player), reading the
+  // sets from the given file (null: "EngineSoundSets.bin" through the file system).
+  void InitTrackSound(const std::vector<int>& models, strova::io::IReadFile* sets);
+  void InitCarSounds(int set, int onCount, const EngineSoundEntry* on, int offCount, const EngineSoundEntry* off,
+                     int player);
+  void SceneUpdateAudio(int dt) override;
+  void UpdateCarSounds(int dt);
+  void UpdateImpactSounds(int dt);
+  void UseFloorSound(int id, bool driftStyle);
+  void StopFloorSoundsExcept(int keep);
+  // The same over views of the cars (index 0 the local player); the frame's calls above
+  // read the race cars into views and call these.
+  void UpdateCarSounds(int dt, const std::vector<CarSoundView>& cars);
+  void UpdateImpactSounds(int dt, const CarSoundView& player);
+  // The sound RPM of car i (endless gear changes of the player in top gear, the RPM map).
+  int SoundRpm(int i, const CarSoundView& car, bool& clutch);
+  void UpdateOvertakeVoice(int dt, int rank, int phase);
+  void UpdateNitroSounds(const CarSoundView& player);
+  // The one-shot impact sound at a gain, its emitter kept to ask whether it still plays.
+  void PlayImpactSound(int id, const strova::core::vector3df& position, float gain);
+  bool IsImpactSoundPlaying();
+  // Gain of an impact at speed v (above 10).
+  static float ImpactGain(float v);
+  void UpdateGroundSound(int dt, const CarSoundView& player);
+  void UpdateDriftSound(int dt, const CarSoundView& player);
+  void UseFloorSound(int id, bool driftStyle, const CarSoundView& player);
+  static CarSoundView ViewOf(RaceCar* car);
+  // The engine-sound set of a car model: catalogue field 8, 8 when it is -1.
+  static int SoundSetOf(int model);
+
+  // Material effects and the scene light: the takedown and crash tints (true starts,
+  // false stops), adrenaline mode (on, and whether it counts as an activation), and the
+  // sun light tinted or darkened for the player's car.
+  void SetTakeDownEffect(bool on);
+  void SetCrashEffect(bool on);
+  void SetAdrenalineModeActivated(bool on, bool count);
+  void SetLightColor(strova::video::SColor colour, float k);
+  void SetCarInShadow(bool inShadow, float a, float b);
+
+  // The scene's random source: two LCG steps, lo + (state >> 16) mod (hi - lo + 1).
+  static int getRand(int lo, int hi);
+  static void SetRandomSeed(uint32_t seed);
+  static uint32_t GetRandomSeed();
 
   // One text line of at most size - 1 bytes, carriage returns dropped, the line feed
   // consumed; always terminated when size is at least 1.
@@ -88,6 +169,27 @@ class TrackScene : public BaseScene {
   bool m_lensFlareHidden;
   strova::core::vector3df m_sunDirection;
   strova::video::SColor m_ambientColor, m_diffuseColor, m_specularColor, m_fogColor;
+
+  std::vector<std::unique_ptr<CarSounds>> m_carSounds;
+  std::vector<CSUpdateParameters> m_carSoundParams;
+  int m_clutchSoundId;
+  std::vector<int> m_soundRpmLow, m_soundRpmHigh, m_soundRpmTop;
+  std::vector<int> m_soundModels;  // the catalogue model of each car with an engine sound
+  int m_floorSoundSlot;
+  int m_driftSoundId;
+  float m_driftVolume;
+  int m_playerSoundRpm;
+  int m_playerLastRpm;
+  bool m_isRpmDropped;
+  int m_grindTimer;
+  int m_voiceRank;
+  int m_rankGainTimer;
+  int m_nitroSoundLevel;
+  int m_impactSoundId;
+  wum::EmitterHandle m_impactEmitter;  // the one-shot impact sound last started
+  MaterialEffectManager m_materialEffects;
+  bool m_isAdrenalineActive;
+  int m_adrenalineCount;
 
   // Whether the level and collision scenes were built (the later steps need both).
   bool HasLevel() const { return m_levelBuilt; }

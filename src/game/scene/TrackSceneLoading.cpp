@@ -128,8 +128,7 @@ void TrackScene::LoadFinalize() {
   if (weather == 1) Game::GetWeatherManager()->SetWeatherType(2, 15, 500, 90, 3);
   m_lensFlareHidden = info(TIF_NO_FLARE) == 1;
   if (m_lensFlareNode) m_lensFlareNode->setVisible(!m_lensFlareHidden);
-  seam::TrackWorld().InitMaterialEffects(m_sceneNode, m_extraNode, m_roadBatchNode, m_lowResBatchNode,
-                                         m_batchGridNode);
+  m_materialEffects.Init(m_sceneNode, m_extraNode, m_roadBatchNode, m_lowResBatchNode, m_batchGridNode);
   const float device = DeviceConfig::GetDeviceFactorLOD();
   DeviceConfig::s_GameplayFactorLOD = device != -1.0f ? device : info(TIF_LOD_PERCENT) / 100.0f;
 }

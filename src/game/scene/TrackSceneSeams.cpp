@@ -47,6 +47,11 @@ void TrackEffects::RemoveTrail(void* trail) {
   if (manager && manager->m_trailManager) manager->m_trailManager->RemoveTrail(static_cast<Trail*>(trail));
 }
 
+void TrackEffects::SwapTrailTexture(const boost::intrusive_ptr<strova::video::ITexture>& texture) {
+  CustomSceneManager* manager = GetCustomSceneManager();
+  if (manager && manager->m_trailManager) manager->m_trailManager->SwapTrailtexture(texture);
+}
+
 TrackNeighbours& TrackWorld() { return *s_world; }
 void SetTrackWorld(TrackNeighbours* world) { s_world = world ? world : &s_waiting; }
 TrackEffects& TrackFx() { return *s_fx; }

@@ -1,6 +1,5 @@
 // What the track scene's loading and teardown need of neighbours built elsewhere: the
-// level object file's reader (SceneObjectManager), the colour-ramp material effects
-// (MaterialEffectManager and its material table), the traffic and the race cars. Whoever
+// level object file's reader (SceneObjectManager) and the race cars. Whoever
 // builds a neighbour installs it:
 //
 //   seam::SetTrackWorld(&theWorld);
@@ -42,14 +41,6 @@ class TrackNeighbours {
   virtual void LoadLevel(strova::io::IReadFile* /*file*/) { KESTR_SEAM_WAITING(); }
   // SceneObjectManager::GetSkyTexture: the level's sky texture name, null for none.
   virtual const char* SkyTexture() { KESTR_SEAM_WAITING(); return nullptr; }
-  // MaterialEffectManager::Init over the level, extra, road, low-detail and general nodes.
-  virtual void InitMaterialEffects(strova::scene::ISceneNode* /*level*/, strova::scene::ISceneNode* /*extra*/,
-                                   strova::scene::ISceneNode* /*road*/, strova::scene::ISceneNode* /*lowRes*/,
-                                   strova::scene::ISceneNode* /*batch*/) { KESTR_SEAM_WAITING(); }
-  // Empties the program-wide material table origMaterialInfo.
-  virtual void ClearMaterialTable() { KESTR_SEAM_WAITING(); }
-  // TrafficManager::Uninit.
-  virtual void TrafficUninit() { KESTR_SEAM_WAITING(); }
   // Deletes a race car the scene owns.
   virtual void DeleteRaceCar(RaceCar* /*car*/) { KESTR_SEAM_WAITING(); }
 };
@@ -79,6 +70,9 @@ class TrackEffects {
                          float size1, int type, bool flag);
   // TrailManager::RemoveTrail of the game scene manager's trail manager.
   virtual void RemoveTrail(void* trail);
+  // TrailManager::SwapTrailtexture of the game scene manager's trail manager: the texture
+  // of the skid-mark (kind 0) trails.
+  virtual void SwapTrailTexture(const boost::intrusive_ptr<strova::video::ITexture>& texture);
   // Activates post effect 0 when the game's post-effect chain exists.
   virtual void ActivatePostEffect(int /*effect*/) { KESTR_SEAM_WAITING(); }
 };

@@ -42,6 +42,7 @@ class NavLineManager;
 class T_SWFManager;
 class RayCastManager;
 class CWeatherManager;
+class TrafficManager;
 class Accelerometer;
 class Gyroscope;
 namespace strova {
@@ -141,6 +142,7 @@ class Game : public TouchScreen, public GamePadManager {
   // sections' line lookup by name.
   static NavLineManager* GetNavLineMgr();
   static CWeatherManager* GetWeatherManager();
+  static TrafficManager* GetTrafficMgr();
   static FlashDataBase* GetFlashDB();  // made on first use
   // The front end's Flash manager (the hub makes it) and touch ray casts (made on first
   // use); the hub deletes both.

@@ -7,6 +7,7 @@
 #include "game/objects/ScriptManager.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/NavLineManager.h"
+#include "game/world/TrafficManager.h"
 #include "platform/hub/Game.h"
 
 namespace {
@@ -27,6 +28,7 @@ NavLineManager* Game::GetNavLineMgr() {
 }
 
 CWeatherManager* Game::GetWeatherManager() { return CWeatherManager::ManageInstance(false); }
+TrafficManager* Game::GetTrafficMgr() { return TrafficManager::ManageInstance(false); }
 
 SceneObjectManager* Game::GetSceneObjMgr() { return SceneObjectManager::ManageInstance(false); }
 

@@ -18,6 +18,8 @@
 #include "game/world/CMinimapManager.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/NavLineManager.h"
+#include "game/world/TrafficManager.h"
+#include "game/physics/CarPhysicsSeams.h"
 #include "menu/FlashDataBase.h"
 #include "menu/flash/RayCastManager.h"
 #include "menu/flash/T_SWFManager.h"
@@ -69,6 +71,11 @@ void Managers::ManageInstance(eHubManager manager, bool destroy) {
       }
       break;
     case HM_WEATHER: Manage<::CWeatherManager>(destroy); break;
+    case HM_TRAFFIC:
+      // The traffic catalogue is also the one the car physics reads traffic cars from.
+      if (destroy) SetTrafficCatalogue(nullptr);
+      Manage<::TrafficManager>(destroy);
+      break;
     case HM_MINIMAP: Manage<::CMinimapManager>(destroy); break;
     case HM_TROPHY: Manage<::TrophyManager>(destroy); break;
     case HM_SCENE_OBJECTS: Manage<::SceneObjectManager>(destroy); break;
@@ -99,6 +106,7 @@ bool Managers::Exists(eHubManager manager) {
     case HM_CAREER: return Has<::CareerManager>();
     case HM_NAVLINE: return Has<::NavLineManager>();
     case HM_WEATHER: return Has<::CWeatherManager>();
+    case HM_TRAFFIC: return Has<::TrafficManager>();
     case HM_MINIMAP: return Has<::CMinimapManager>();
     case HM_TROPHY: return Has<::TrophyManager>();
     case HM_SCENE_OBJECTS: return Has<::SceneObjectManager>();
@@ -118,6 +126,10 @@ void Managers::Init(eHubManager manager) {
     case HM_TUNING: Game::GetTuningManager()->IUL_Init(); break;
     case HM_DECALS: Game::GetDecalsManager()->IUL_Init(); break;
     case HM_WEATHER: Game::GetWeatherManager()->InitWeather(); break;
+    case HM_TRAFFIC:
+      Game::GetTrafficMgr()->InitCarMng();
+      SetTrafficCatalogue(Game::GetTrafficMgr());
+      break;
     default: Waiting(manager, "Init"); break;
   }
 }

@@ -1,7 +1,6 @@
 // A hub on the null driver over a data folder holding a small track under the first
 // catalogue name ("Alps"): the pack, the level zip with its texture list, the collision
-// scene, and a recording stand-in for the level objects, material effects, traffic and
-// cars.
+// scene, and a recording stand-in for the level objects, traffic and cars.
 #pragma once
 
 #include <string>
@@ -20,12 +19,6 @@ struct RecordingTrackWorld : seam::TrackNeighbours {
   std::vector<std::string> calls;
   long levelFilePos = -1;
   void LoadLevel(strova::io::IReadFile* file) override;
-  void InitMaterialEffects(strova::scene::ISceneNode* level, strova::scene::ISceneNode*, strova::scene::ISceneNode*,
-                           strova::scene::ISceneNode*, strova::scene::ISceneNode*) override {
-    calls.push_back(level ? "effects(level)" : "effects(null)");
-  }
-  void ClearMaterialTable() override { calls.push_back("clearMaterials"); }
-  void TrafficUninit() override { calls.push_back("trafficUninit"); }
 };
 
 class TrackSceneTest : public kestrtest::CareerHubTest {

@@ -488,4 +488,52 @@ TEST_F(SampleTrackGLTest, ACarsTrailEmittersJoinTheScenesSkidAndNitroTrails) {
   Game::s_pInstance->m_pScene = nullptr;
   wheel->remove();
   wheel->drop();
+// Full adrenaline tints every drawn material of the track by the catalogue's adrenaline
+// colour (0x00c0ff): numpy compares the read-back with the untinted frame times the
+// colour. After the ramp down the frame is the untinted one again.
+TEST_F(SampleTrackGLTest, AdrenalineTintsTheFrameAndTheRampDownRestoresIt) {
+  DomeSky sky;
+  seam::SetTrackFx(&sky);
+  TrackScene scene(0);
+  loadAll(scene);
+  ASSERT_TRUE(scene.HasLevel());
+  ASSERT_FALSE(origMaterialInfo.empty());
+  placeCamera();
+  const std::vector<uint8_t> plain = drawFrame();
+  scene.SetAdrenalineModeActivated(true, true);
+  EXPECT_EQ(scene.m_adrenalineCount, 1);
+  scene.m_materialEffects.UpdateEffect(100);
+  EXPECT_FLOAT_EQ(scene.m_materialEffects.Weight(), 0.5f);
+  scene.m_materialEffects.UpdateEffect(100);
+  EXPECT_FLOAT_EQ(scene.m_materialEffects.Weight(), 1.0f);
+  const std::vector<uint8_t> tinted = drawFrame();
+  folder.write("plain.rgba", plain);
+  folder.write("tinted.rgba", tinted);
+  const std::string script =
+      "import numpy as n,sys\n"
+      "p=n.fromfile(sys.argv[1],n.uint8).reshape(" + std::to_string(H) + "," + std::to_string(W) + ",4)[:,:,:3].astype(float)\n"
+      "t=n.fromfile(sys.argv[2],n.uint8).reshape(p.shape[0],p.shape[1],4)[:,:,:3].astype(float)\n"
+      "m=(p.sum(2)>30)&(n.abs(p-p[0,0]).sum(2)>0)\n"
+      "e=n.round(p*n.array([0,192/255.,1]))\n"
+      "d=n.abs(t-e)[m]\n"
+      "print(int(m.sum()), float(d.max()) if d.size else -1)\n";
+  folder.write("check.py", script);
+  const std::string command =
+      "/usr/bin/python3 " + folder.file("check.py") + " " + folder.file("plain.rgba") + " " + folder.file("tinted.rgba");
+  int count = 0;
+  float worst = -1;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    if (std::fscanf(pipe, "%d %f", &count, &worst) != 2) count = 0;
+    pclose(pipe);
+  }
+  EXPECT_GT(count, W * H / 4) << "tinted pixels compared";
+  EXPECT_LE(worst, 3.0f);
+  // Off: 1400 ms back to the recorded colours.
+  scene.SetAdrenalineModeActivated(false, true);
+  scene.m_materialEffects.UpdateEffect(700);
+  EXPECT_FLOAT_EQ(scene.m_materialEffects.Weight(), 0.5f);
+  scene.m_materialEffects.UpdateEffect(700);
+  EXPECT_EQ(scene.m_materialEffects.m_phaseTime, 0);
+  EXPECT_EQ(drawFrame(), plain);
+  seam::SetTrackFx(nullptr);
 }

@@ -165,7 +165,7 @@ TEST_F(TrackSceneTest, TheLoadingStepsBuildLevelCollisionAndLines) {
     EXPECT_FALSE(scene.m_lensFlareHidden);
     world.calls.clear();
   }
-  EXPECT_EQ(world.calls, (std::vector<std::string>{"clearMaterials", "trafficUninit"}));
+  EXPECT_TRUE(world.calls.empty());
   EXPECT_FLOAT_EQ(DeviceConfig::s_GameplayFactorLOD, 0.6f);
   EXPECT_EQ(CCollisionManager::s_pInstance, nullptr);
   EXPECT_STREQ(BaseScene::m_currentScene, "NO_LOADED_SCENE");

@@ -112,12 +112,15 @@ std::vector<uint8_t> sampleTrackPack(int trackId) {
 }
 
 const SGameEffect& sampleSceneEffect() {
+  // The vertex colour times the material's "Diffuse Color" (white), which the track's
+  // colour-ramp effects tint; "col-tex-comb" is the technique of adrenaline mode.
   static const SGameEffect effect{"fx_col",
-                                  {{"plain", "DefaultColor.vsh", "DefaultColor.fsh", false},
-                                   {"fog", "DefaultColor.vsh", "DefaultColor.fsh", false},
-                                   {"lighting", "DefaultColor.vsh", "DefaultColor.fsh", false},
-                                   {"fog_lighting", "DefaultColor.vsh", "DefaultColor.fsh", false}},
-                                  {}};
+                                  {{"plain", "DefaultColor.vsh", "DefaultColorMaterial.fsh", false},
+                                   {"fog", "DefaultColor.vsh", "DefaultColorMaterial.fsh", false},
+                                   {"lighting", "DefaultColor.vsh", "DefaultColorMaterial.fsh", false},
+                                   {"fog_lighting", "DefaultColor.vsh", "DefaultColorMaterial.fsh", false},
+                                   {"col-tex-comb", "DefaultColor.vsh", "DefaultColorMaterial.fsh", false}},
+                                  {{"Diffuse Color", 7, 6, "diffusecolor"}}};
   return effect;
 }
 

@@ -46,7 +46,8 @@ enum eSampleTrackField {
 std::vector<int32_t> sampleTrackInfo(int trackId);
 std::vector<uint8_t> sampleTrackPack(int trackId);
 
-// The four-technique effect "fx_col" every sample scene material names.
+// The effect "fx_col" every sample scene material names: four techniques and the
+// adrenaline one, over the vertex colour times a "Diffuse Color".
 const SGameEffect& sampleSceneEffect();
 
 // The level scene's top-level nodes in order: "loop_road" (road and ice quads, material
