@@ -39,6 +39,7 @@ void reset_player_hooks() {
   s_verbose_action = false;
   s_file_opener = nullptr;
   s_fscommand = nullptr;
+  s_can_handle_mouse = nullptr;
   s_use_cache_files = false;
   s_use_cached_movie_def = true;
 }

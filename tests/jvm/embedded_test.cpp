@@ -11,6 +11,7 @@
 #include "game/career/TrophyManager.h"
 #include "game/profile/ProfileManager.h"
 #include "game/sound/SoundManager.h"
+#include "menu/flash/Loading.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "kestrbase/memory/CustomAlloc.h"
@@ -295,6 +296,18 @@ TEST_F(EmbeddedTest, TheRendererRunsFramesAndEndsCleanly) {
   callStatic("destroyRenderer", "()V");
   EXPECT_EQ(Application::GetInstance(), nullptr);
   EXPECT_EQ(AndroidOS_isKeyboardVisible(), 0) << "the renderer's methods are forgotten";
+}
+
+TEST_F(EmbeddedTest, TheLoadingScreensStartAsksJavaForOneSwap) {
+  callStatic("startRenderer", "(III)V", 480, 320, 1);
+  mbIsEnableSwapBuffer.store(0);
+  const int before = calls("swapEGLBuffers");
+  Loading::Start(false);
+  EXPECT_EQ(calls("swapEGLBuffers"), before + 1);
+  EXPECT_EQ(mbIsEnableSwapBuffer.load(), 1);
+  Loading::Stop();
+  mbIsEnableSwapBuffer.store(0);
+  callStatic("destroyRenderer", "()V");
 }
 
 TEST_F(EmbeddedTest, ResourcesComeFromTheResourceFolder) {

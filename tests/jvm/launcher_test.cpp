@@ -132,8 +132,9 @@ TEST_F(LauncherTest, RunsThreeHundredHeadlessFramesWithAScript) {
   // nativeCanInterrupt was asked before every frame slot and always said 1: 300 frames
   // and the 10 slots of the pause.
   EXPECT_NE(r.err.find("nativeCanInterrupt answered 1 on 310 of 310 calls"), std::string::npos) << r.err;
-  // After the resume the library's resume screen swapped through GameRenderer.swapEGLBuffers.
-  EXPECT_NE(r.err.find("1 explicit swaps"), std::string::npos) << r.err;
+  // Swaps through GameRenderer.swapEGLBuffers: the loading screen's start and its first
+  // frame while the front end loads, and the library's resume screen after the resume.
+  EXPECT_NE(r.err.find(" 3 explicit swaps"), std::string::npos) << r.err;
   // No method lookup failed and the JNI checker found nothing.
   EXPECT_EQ(r.err.find("not found"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;

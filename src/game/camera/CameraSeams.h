@@ -115,8 +115,8 @@ class CameraWorld {
   virtual bool TiltSteering() { KESTR_SEAM_WAITING(); return false; }
   // The tilt calibration in degrees (Flash data base label 54).
   virtual float TiltCalibration();
-  // T_SWFManager::OnTransitionCamAnimBegin.
-  virtual void SWFOnTransitionCamAnimBegin() { KESTR_SEAM_WAITING(); }
+  // T_SWFManager::OnTransitionCamAnimBegin (the front end's manager answers).
+  virtual void SWFOnTransitionCamAnimBegin();
   // The script manager's current cut-scene: its camera node, animation and up-node names
   // (empty for none) and its animator (null for none).
   virtual const char* CutSceneCameraNode();

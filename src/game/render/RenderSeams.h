@@ -49,13 +49,14 @@ class FrameOverlays {
 class Showcase {
  public:
   virtual ~Showcase() {}
-  // The movie of a Flash file when it exists and is loaded, else null.
-  virtual void* LoadedMovie(int /*flashFile*/) { KESTR_SEAM_WAITING(); return nullptr; }
+  // The movie of a Flash file when it exists and is loaded, else null (the movie calls
+  // are answered by the front end's Flash manager and movies).
+  virtual void* LoadedMovie(int flashFile);
   // A character found by path below the movie's root (or below another character).
-  virtual void* Find(void* /*movie*/, void* /*from*/, const char* /*path*/) { KESTR_SEAM_WAITING(); return nullptr; }
-  virtual bool IsVisible(void* /*movie*/, void* /*character*/) { KESTR_SEAM_WAITING(); return false; }
+  virtual void* Find(void* movie, void* from, const char* path);
+  virtual bool IsVisible(void* movie, void* character);
   // VivozuVE::GetAlpha: 1.0 is opaque.
-  virtual float GetAlpha(void* /*movie*/, void* /*character*/) { KESTR_SEAM_WAITING(); return 0.0f; }
+  virtual float GetAlpha(void* movie, void* character);
   // The front-end state's selected car (slot 1) or academy preview car (slot 2).
   virtual RaceCar* Car(BaseState*, int /*slot*/) { KESTR_SEAM_WAITING(); return nullptr; }
   virtual void* CarSceneNode(RaceCar*) { KESTR_SEAM_WAITING(); return nullptr; }

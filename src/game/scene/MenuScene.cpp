@@ -27,12 +27,12 @@ using core::vector3df;
 
 namespace seam {
 namespace {
-RayCastPicking s_waitingRayCasts;
-RayCastPicking* s_rayCasts = &s_waitingRayCasts;
+RayCastPicking s_managerRayCasts;
+RayCastPicking* s_rayCasts = &s_managerRayCasts;
 }  // namespace
 RayCastPicking& RayCasts() { return *s_rayCasts; }
-void SetRayCasts(RayCastPicking* picking) { s_rayCasts = picking ? picking : &s_waitingRayCasts; }
-void ResetMenuSceneSeams() { s_rayCasts = &s_waitingRayCasts; }
+void SetRayCasts(RayCastPicking* picking) { s_rayCasts = picking ? picking : &s_managerRayCasts; }
+void ResetMenuSceneSeams() { s_rayCasts = &s_managerRayCasts; }
 }  // namespace seam
 
 namespace {

@@ -1,14 +1,10 @@
-// The touch picking of the menu scene's selectable objects (RayCastManager), built with
-// the front end. Whoever builds it installs it:
+// The touch picking of the menu scene's selectable objects. With nothing installed the
+// calls reach the front end's RayCastManager (Game::GetRayCastMgr); tests install their own:
 //
-//   seam::SetRayCasts(&theRayCasts);
+//   seam::SetRayCasts(&recording);
 //   seam::RayCasts().IsObjectClicked(x, y, node, true);   // the menu scene's call site
-//   seam::ResetMenuSceneSeams();                          // tests: neutral again
-//
-// With nothing installed nothing is registered and no tap hits; the first call is logged.
+//   seam::ResetMenuSceneSeams();                          // tests: the real manager again
 #pragma once
-
-#include "kestrbase/seam/WaitingNeighbour.h"
 
 namespace strova {
 namespace scene {
@@ -22,14 +18,11 @@ class RayCastPicking {
  public:
   virtual ~RayCastPicking() {}
   // RayCastManager::RegisterNodeForRaycasting: a triangle selector from the node's mesh.
-  virtual void RegisterNodeForRaycasting(strova::scene::ISceneNode*) { KESTR_SEAM_WAITING(); }
-  virtual void UnregisterNodeForRaycasting(strova::scene::ISceneNode*) { KESTR_SEAM_WAITING(); }
+  virtual void RegisterNodeForRaycasting(strova::scene::ISceneNode*);
+  virtual void UnregisterNodeForRaycasting(strova::scene::ISceneNode*);
   // The ray through the screen point hits the node (or, testing children, one of its
   // direct children).
-  virtual bool IsObjectClicked(int /*x*/, int /*y*/, strova::scene::ISceneNode*, bool /*testChildren*/) {
-    KESTR_SEAM_WAITING();
-    return false;
-  }
+  virtual bool IsObjectClicked(int x, int y, strova::scene::ISceneNode*, bool testChildren);
 };
 
 RayCastPicking& RayCasts();

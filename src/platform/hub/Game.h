@@ -39,6 +39,8 @@ class TrophyManager;
 class FlashDataBase;
 class TrackManager;
 class NavLineManager;
+class T_SWFManager;
+class RayCastManager;
 class CWeatherManager;
 class Accelerometer;
 class Gyroscope;
@@ -140,6 +142,10 @@ class Game : public TouchScreen, public GamePadManager {
   static NavLineManager* GetNavLineMgr();
   static CWeatherManager* GetWeatherManager();
   static FlashDataBase* GetFlashDB();  // made on first use
+  // The front end's Flash manager (the hub makes it) and touch ray casts (made on first
+  // use); the hub deletes both.
+  static T_SWFManager* GetSWFMgr();
+  static RayCastManager* GetRayCastMgr();
   // The level objects of the current race, made on first use.
   static SceneObjectManager* GetSceneObjMgr();
   // The race's scripted events and cut-scenes, made on first use.
@@ -234,6 +240,9 @@ class Game : public TouchScreen, public GamePadManager {
   bool m_debugOverlay = false;
   int m_deviceType = -1;
   bool m_trackPreviewShown = false;
+  // The next load of the information menu's movie opens its confirmation page (the main
+  // menu sets it; the Flash manager clears it).
+  bool m_pendingConfirmation = false;
 
  private:
   static DeviceParametersHook s_deviceParametersHook;

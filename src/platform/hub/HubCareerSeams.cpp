@@ -19,6 +19,8 @@
 #include "game/world/CWeatherManager.h"
 #include "game/world/NavLineManager.h"
 #include "menu/FlashDataBase.h"
+#include "menu/flash/RayCastManager.h"
+#include "menu/flash/T_SWFManager.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -49,6 +51,8 @@ void Waiting(eHubManager manager, const char* call) {
 void Managers::ManageInstance(eHubManager manager, bool destroy) {
   switch (manager) {
     case HM_FLASH_DB: Manage<::FlashDataBase>(destroy); break;
+    case HM_RAYCAST: Manage<::RayCastManager>(destroy); break;
+    case HM_SWF: Manage<::T_SWFManager>(destroy); break;
     case HM_IO: Manage<::IOManager>(destroy); break;
     case HM_PROFILE: Manage<::ProfileManager>(destroy); break;
     case HM_CAR: Manage<::CarManager>(destroy); break;
@@ -83,6 +87,8 @@ void Managers::ManageInstance(eHubManager manager, bool destroy) {
 bool Managers::Exists(eHubManager manager) {
   switch (manager) {
     case HM_FLASH_DB: return Has<::FlashDataBase>();
+    case HM_RAYCAST: return Has<::RayCastManager>();
+    case HM_SWF: return Has<::T_SWFManager>();
     case HM_IO: return Has<::IOManager>();
     case HM_PROFILE: return Has<::ProfileManager>();
     case HM_CAR: return Has<::CarManager>();

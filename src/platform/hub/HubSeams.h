@@ -1,8 +1,8 @@
 // The calls that the shell (the application object, the hub, the states) makes into
-// neighbours that are built elsewhere: the managers of the career, the scenes, the menu table and registry, the Flash manager and its movies, the loading
-// screen, the screen fade, the game's scene manager and resource factory, the engine's
-// scene nodes and GUI, the post-effect chain, the multiplayer core and
-// network play, and the promotion overlay. Each neighbour is one small interface named
+// neighbours that are built elsewhere: the managers of the career, the scenes, the menu
+// table and registry, the Flash manager and its movies, the loading screen, the screen
+// fade, the game's scene manager and resource factory, the engine's scene nodes and GUI,
+// the post-effect chain, the multiplayer core and network play, and the promotion overlay. Each neighbour is one small interface named
 // after the calls made to it; whoever builds the neighbour installs an implementation:
 //
 //   seam::SetSWFManager(&theFlashManager);   // ...
@@ -12,9 +12,10 @@
 // With nothing installed every call is skipped and answers a neutral value (0, false,
 // null, an empty text, "NO_LOADED_SCENE"); the first such call to each neighbour is logged
 // by name ("SWFManager is not built yet: SWFManager::SWFLoad went nowhere"), later ones
-// are not. The menu and Flash file tables, the strings, the formatters and the Flash data
-// base answer from the front end's own objects, the screen fade and the post-effect chain
-// from the game's own, and the scene manager's
+// are not. The menu and Flash file tables, the strings, the formatters, the Flash data
+// base, the Flash manager, its movies and the loading screen answer from the front end's
+// own objects, the screen fade and the post-effect chain from the game's own, and the
+// scene manager's
 // update and root and the node calls reach the engine device's own scene manager and its
 // nodes. What the engine device, the video driver, the file system, the state stack, the
 // input objects and the device settings offer is called directly, never through here.
@@ -69,63 +70,65 @@ class FlashFileData {
   virtual const char* FileName(int row);
 };
 
-// The Flash file manager T_SWFManager.
+// The Flash file manager T_SWFManager (built: the front end's manager, Game::GetSWFMgr).
 class SWFManager {
  public:
   virtual ~SWFManager() {}
-  virtual void SWFInit() { KESTR_SEAM_WAITING(); }
-  virtual void SWFUninit() { KESTR_SEAM_WAITING(); }
-  virtual void SWFLoad() { KESTR_SEAM_WAITING(); }
-  virtual void SWFUnLoad(bool) { KESTR_SEAM_WAITING(); }
-  virtual bool SWFUpdate(int) { KESTR_SEAM_WAITING(); return false; }
-  virtual void SWFRender(bool) { KESTR_SEAM_WAITING(); }
-  virtual void SWFDispatchTouchEvent(eTouchEvents, int, int, int) { KESTR_SEAM_WAITING(); }
-  virtual void SWFDispatchKeyEvent(bool, int) { KESTR_SEAM_WAITING(); }
-  virtual void SWFManageFlashState(bool, bool) { KESTR_SEAM_WAITING(); }
-  virtual void SWFRelease3DRenderTargets(bool) { KESTR_SEAM_WAITING(); }
-  virtual void On3DLoad() { KESTR_SEAM_WAITING(); }
-  virtual void OnTransitionCamAnimEnd() { KESTR_SEAM_WAITING(); }
-  // A loaded movie of the Flash file table (8 is the HUD), null when not loaded.
-  virtual void* GetFxByByFlashFile(int) { KESTR_SEAM_WAITING(); return nullptr; }
+  virtual void SWFInit();
+  virtual void SWFUninit();
+  virtual void SWFLoad();
+  virtual void SWFUnLoad(bool all);
+  virtual bool SWFUpdate(int ms);
+  virtual void SWFRender(bool targets);
+  virtual void SWFDispatchTouchEvent(eTouchEvents type, int x, int y, int pointer);
+  virtual void SWFDispatchKeyEvent(bool pressed, int pad);
+  virtual void SWFManageFlashState(bool afterCameraMove, bool all);
+  virtual void SWFRelease3DRenderTargets(bool all);
+  virtual void On3DLoad();
+  virtual void OnTransitionCamAnimEnd();
+  // A loaded movie of the Flash file table (8 is the HUD), null when not loaded; the
+  // movie calls below take it.
+  virtual void* GetFxByByFlashFile(int flashFile);
   // An ActionScript function with string arguments, on a path of a Flash file's movie.
-  virtual void SWFInvokeASCallback(int /*flashFile*/, const char* /*path*/, const char* /*function*/,
-                                   const char* const* /*args*/, int /*count*/) { KESTR_SEAM_WAITING(); }
+  virtual void SWFInvokeASCallback(int flashFile, const char* path, const char* function, const char* const* args,
+                                   int count);
 };
 
-// The Flash movie wrapper VivozuVE (FlashFX): the loaded movies that GetFxByByFlashFile
-// answers, and the resume screen's own movie object, which lives for the whole process.
+// The Flash movie wrapper VivozuVE (built: the front end's FlashFX): the loaded movies that
+// GetFxByByFlashFile answers, and the resume screen's own movie object, which lives for
+// the whole process. A null movie or character does nothing and answers 0.
 class VivozuVE {
  public:
   virtual ~VivozuVE() {}
-  virtual void* Find(void* /*movie*/, const char* /*path*/) { KESTR_SEAM_WAITING(); return nullptr; }
+  virtual void* Find(void* movie, const char* path);
   // The character's matrix translation, in twips.
-  virtual void GetTranslation(void*, void*, float* x, float* y) { KESTR_SEAM_WAITING(); *x = 0; *y = 0; }
-  virtual void SetPosition(void*, void*, int, int) { KESTR_SEAM_WAITING(); }
-  virtual void GotoFrame(void*, void*, const char*, bool) { KESTR_SEAM_WAITING(); }
+  virtual void GetTranslation(void* movie, void* character, float* x, float* y);
+  virtual void SetPosition(void* movie, void* character, int x, int y);
+  virtual void GotoFrame(void* movie, void* character, const char* label, bool play);
   // A controller's position in screen pixels.
-  virtual void GetController(void*, int, int* x, int* y) { KESTR_SEAM_WAITING(); *x = 0; *y = 0; }
+  virtual void GetController(void* movie, int controller, int* x, int* y);
   // The movie's root width and height.
-  virtual void GetRootSize(void*, float* width, float* height) { KESTR_SEAM_WAITING(); *width = 0; *height = 0; }
+  virtual void GetRootSize(void* movie, float* width, float* height);
 
-  // The resume screen's movie object, null when the Flash side is missing.
-  virtual void* ResumeMovie() { KESTR_SEAM_WAITING(); return nullptr; }
-  virtual void Load(void* /*movie*/, const char* /*file*/) { KESTR_SEAM_WAITING(); }
-  virtual void SetViewport(void*, int /*x*/, int /*y*/, int /*width*/, int /*height*/) { KESTR_SEAM_WAITING(); }
-  virtual void Update(void*, int /*ms*/, bool) { KESTR_SEAM_WAITING(); }
-  virtual void Render(void*) { KESTR_SEAM_WAITING(); }
-  virtual void InvokeASCallback(void*, const char* /*path*/, const char* /*function*/, const char* const* /*args*/,
-                                int /*count*/) { KESTR_SEAM_WAITING(); }
-  virtual void SetText(void*, const char* /*path*/, const char* /*text*/, bool /*html*/) { KESTR_SEAM_WAITING(); }
-  virtual void Unload(void*) { KESTR_SEAM_WAITING(); }
+  // The resume screen's movie object.
+  virtual void* ResumeMovie();
+  virtual void Load(void* movie, const char* file);
+  virtual void SetViewport(void* movie, int x, int y, int width, int height);
+  virtual void Update(void* movie, int ms, bool catchUp);
+  virtual void Render(void* movie);
+  virtual void InvokeASCallback(void* movie, const char* path, const char* function, const char* const* args,
+                                int count);
+  virtual void SetText(void* movie, const char* path, const char* text, bool html);
+  virtual void Unload(void* movie);
 };
 
-// The loading screen.
+// The loading screen (built: the front end's Loading).
 class Loading {
  public:
   virtual ~Loading() {}
-  virtual void Start(bool /*race*/) { KESTR_SEAM_WAITING(); }
-  virtual void Stop() { KESTR_SEAM_WAITING(); }
-  virtual void DisplayFrame() { KESTR_SEAM_WAITING(); }
+  virtual void Start(bool race);
+  virtual void Stop();
+  virtual void DisplayFrame();
 };
 
 // The current scene (BaseScene and MenuScene) and its camera.

@@ -30,6 +30,12 @@
 #include "game/scene/TrackSceneFixture.h"
 #include "game/scene/TrackSceneSeams.h"
 #include "game/world/CMinimapManager.h"
+#include "game/camera/Camera.h"
+#include "menu/flash/FlashFXHandler.h"
+#include "menu/flash/RayCastManager.h"
+#include "menu/flash/T_SWFManager.h"
+#include "platform/state/StateStack.h"
+#include "support/MenuSamples.h"
 #include "kestrbase/file/DataFolder.h"
 #include "platform/hub/AppStatics.h"
 #include "platform/hub/DeviceConfig.h"
@@ -278,6 +284,88 @@ TEST_F(SampleTrackGLTest, TheGarageThroughItsSceneFileCamera) {
   EXPECT_NEAR(floor[2], 100, 4);
   const uint8_t* top = pixel(screen, glm::ivec2(W / 2, 1));
   EXPECT_EQ(top[0] + top[1] + top[2], 0);
+  // The menus' Flash screens: registered for ray casts, their corners span the quads.
+  for (const char* name : {"MenuFlash_Screen_node03", "MenuOfficeDesk_Screen_node", "MenuFlashScreenTable_node",
+                           "Car_PositionGarage01_node", "Car_PositionOptions_node", "CarGrid_node"})
+    EXPECT_NE(SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), name), nullptr) << name;
+  strova::scene::ISceneNode* monitor = SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), "MenuFlash_Screen_node03");
+  ASSERT_NE(monitor, nullptr);
+  Game::GetRayCastMgr()->RegisterNodeForRaycasting(monitor);
+  vector3df c1, c2, c3;
+  SceneHelper::GetFlashScreenCorners(monitor, c1, c2, c3);
+  EXPECT_EQ(c1, vector3df(-300, 200, 300));
+  EXPECT_EQ(c2, vector3df(-60, 440, 300));
+  EXPECT_EQ(c3, vector3df(-300, 440, 300));
+}
+
+// The game camera of a scene that is not the hub's own.
+struct GarageCamera : seam::Scene {
+  Camera* camera = nullptr;
+  Camera* GetCamera(BaseScene*) override { return camera; }
+};
+
+// A touch on the garage monitor reaches "main_menu.swf" (256 x 256 on plane 1 of menu 3)
+// at the pixel glm finds: the touch unprojected through the same camera, met with the
+// monitor's plane and measured across its corners, for ray-cast flags 0, 1 and 3.
+TEST_F(SampleTrackGLTest, ATouchOnTheGarageMonitorReachesTheMovieWhereGlmPutsIt) {
+  MenuScene garage("Garage.bdae");
+  strova::scene::ICameraSceneNode* node = static_cast<strova::scene::ICameraSceneNode*>(
+      SceneHelper::SetActiveColladaCamera("camera02_node", smgr()->getRootSceneNode()));
+  ASSERT_NE(node, nullptr);
+  drawFrame();  // the camera's matrices and frustum follow its node
+  Camera gameCamera(nullptr);
+  gameCamera.m_node = node;
+  GarageCamera scenes;
+  scenes.camera = &gameCamera;
+  seam::SetScenes(&scenes);
+  Game::SetScene(&garage);
+  strova::scene::ISceneNode* monitor = SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), "MenuFlash_Screen_node03");
+  ASSERT_NE(monitor, nullptr);
+  Game::GetRayCastMgr()->RegisterNodeForRaycasting(monitor);
+  folder.write("main_menu.swf", kestrtest::menuSample(2)->write(true));
+  T_SWFManager* swf = Game::GetSWFMgr();
+  swf->SWFInit();
+  Game::GetStateStack()->m_currentMenu = eMenus(3);
+  swf->SWFLoad();
+  ASSERT_NE(swf->GetFxByPlane(1), nullptr);
+  ASSERT_EQ(swf->GetFxByPlane(1)->GetW(), 256);
+
+  const vector3df from = node->getAbsolutePosition();
+  const glm::mat4 view = glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1)) *
+                         glm::lookAtLH(glm::vec3(from.X, from.Y, from.Z),
+                                       glm::vec3(node->getTarget().X, node->getTarget().Y, node->getTarget().Z),
+                                       glm::vec3(node->getUpVector().X, node->getUpVector().Y, node->getUpVector().Z));
+  const glm::mat4 projection =
+      glm::perspectiveLH_ZO(node->getFOV(), node->getAspectRatio(), node->getNearValue(), node->getFarValue());
+  const glm::vec4 viewport(0, 0, W, H);
+  // The monitor spans x -300 to -60 and y 200 to 440 in the plane z = 300.
+  const float across[][2] = {{0.2f, 0.3f}, {0.5f, 0.5f}, {0.85f, 0.1f}, {0.1f, 0.9f}};
+  for (int flags : {0, 1, 3}) {
+    for (const auto& f : across) {
+      const glm::vec3 onScreen = glm::projectZO(glm::vec3(-300 + 240 * f[0], 440 - 240 * f[1], 300), view, projection,
+                                                viewport);
+      const int tx = static_cast<int>(onScreen.x), ty = static_cast<int>(H - onScreen.y);
+      // glm's ray through the pixel, met with the plane z = 300.
+      const glm::vec3 nearPoint = glm::unProjectZO(glm::vec3(tx, H - ty, 0), view, projection, viewport);
+      const glm::vec3 farPoint = glm::unProjectZO(glm::vec3(tx, H - ty, 1), view, projection, viewport);
+      const float t = (300 - nearPoint.z) / (farPoint.z - nearPoint.z);
+      const glm::vec3 hit = nearPoint + (farPoint - nearPoint) * t;
+      float u = (440 - hit.y) / 240, v = (hit.x + 300) / 240;  // from the top edge, from the left edge
+      if (flags & 1) std::swap(u, v);
+      if (flags & 2) u = 1 - u;
+      strova::core::position2d<int> touch(tx, ty);
+      Game::GetRayCastMgr()->GetCurrentFlashTouchPosition(1, flags, touch, monitor, nullptr);
+      EXPECT_NEAR(touch.X, u * 255, 1.0) << flags << " " << f[0] << "," << f[1];
+      EXPECT_NEAR(touch.Y, v * 255, 1.0) << flags << " " << f[0] << "," << f[1];
+    }
+  }
+  // A touch beside the monitor misses its box.
+  strova::core::position2d<int> beside(W - 2, 2);
+  Game::GetRayCastMgr()->GetCurrentFlashTouchPosition(1, 1, beside, monitor, nullptr);
+  EXPECT_EQ(beside, strova::core::position2d<int>(-1, -1));
+  swf->SWFUninit();
+  Game::SetScene(nullptr);
+  gameCamera.m_node = nullptr;
 }
 
 // Two players on the sample loop, the player heading along the road.

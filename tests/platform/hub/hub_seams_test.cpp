@@ -27,18 +27,14 @@ class HubSeamsTest : public ::testing::Test {
 TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
   kestrhost::LogCapture capture;
   for (int frame = 0; frame < 3; ++frame) {
-    seam::SWF().SWFLoad();
-    EXPECT_FALSE(seam::SWF().SWFUpdate(16));
+    seam::Fades().update(nullptr, 16);
+    EXPECT_FALSE(seam::Races().IsLoading(nullptr));
     EXPECT_STREQ(seam::Scenes().CurrentSceneName(), "NO_LOADED_SCENE");
-    float x = 1, y = 1;
-    seam::Movie().GetTranslation(nullptr, nullptr, &x, &y);
-    EXPECT_EQ(x, 0.0f);
-    EXPECT_EQ(y, 0.0f);
   }
   EXPECT_EQ(seamLines(capture, ""), 3) << "three neighbours, one line each";
-  EXPECT_EQ(seamLines(capture, "SWFManager is not built yet: SWFManager::SWFLoad went nowhere"), 1);
+  EXPECT_EQ(seamLines(capture, "Fade is not built yet: Fade::update went nowhere"), 1);
   EXPECT_EQ(seamLines(capture, "Scene is not built yet: Scene::CurrentSceneName went nowhere"), 1);
-  EXPECT_EQ(seamLines(capture, "VivozuVE is not built yet: VivozuVE::GetTranslation went nowhere"), 1);
+  EXPECT_EQ(seamLines(capture, "Race is not built yet: Race::IsLoading went nowhere"), 1);
   for (const kestrhost::LogLine& line : capture.lines()) {
     if (line.tag == "Seam") {
       EXPECT_EQ(line.prio, 5) << "a warning";  // ANDROID_LOG_WARN
@@ -47,18 +43,18 @@ TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
 }
 
 TEST_F(HubSeamsTest, AnInstalledNeighbourIsCalledAndNotReported) {
-  struct Loading : seam::Loading {
-    int starts = 0;
-    void Start(bool) override { ++starts; }
-  } loading;
-  seam::SetLoading(&loading);
+  struct Fade : seam::Fade {
+    int updates = 0;
+    void update(BaseState*, unsigned int) override { ++updates; }
+  } fade;
+  seam::SetFades(&fade);
   kestrhost::LogCapture capture;
-  seam::LoadingScreen().Start(true);
-  EXPECT_EQ(loading.starts, 1);
+  seam::Fades().update(nullptr, 16);
+  EXPECT_EQ(fade.updates, 1);
   EXPECT_EQ(seamLines(capture, ""), 0);
   // A call the installed neighbour does not answer itself still went nowhere.
-  seam::LoadingScreen().Stop();
-  EXPECT_EQ(seamLines(capture, "Loading::Stop went nowhere"), 1);
+  seam::Fades().render(nullptr);
+  EXPECT_EQ(seamLines(capture, "Fade::render went nowhere"), 1);
 }
 
 TEST_F(HubSeamsTest, TheMenuTableIsBuiltAndNeverReported) {
@@ -68,13 +64,26 @@ TEST_F(HubSeamsTest, TheMenuTableIsBuiltAndNeverReported) {
   EXPECT_EQ(seamLines(capture, ""), 0);
 }
 
+TEST_F(HubSeamsTest, TheFlashSideIsBuiltAndNeverReported) {
+  kestrhost::LogCapture capture;
+  EXPECT_EQ(seam::SWF().GetFxByByFlashFile(8), nullptr);
+  float x = 1, y = 1;
+  seam::Movie().GetTranslation(nullptr, nullptr, &x, &y);
+  EXPECT_EQ(x, 0.0f);
+  EXPECT_EQ(y, 0.0f);
+  seam::LoadingScreen().Stop();
+  seam::LoadingScreen().DisplayFrame();
+  EXPECT_EQ(seamLines(capture, ""), 0);
+  seam::HubManagers().ManageInstance(seam::HM_SWF, true);
+}
+
 TEST_F(HubSeamsTest, ResetLetsEachNeighbourBeHeardAgain) {
   kestrhost::LogCapture capture;
-  seam::LoadingScreen().DisplayFrame();
-  seam::LoadingScreen().DisplayFrame();
+  seam::Fades().render(nullptr);
+  seam::Fades().render(nullptr);
   seam::ResetAll();
-  seam::LoadingScreen().DisplayFrame();
-  EXPECT_EQ(seamLines(capture, "Loading::DisplayFrame went nowhere"), 2);
+  seam::Fades().render(nullptr);
+  EXPECT_EQ(seamLines(capture, "Fade::render went nowhere"), 2);
 }
 
 }  // namespace

@@ -222,12 +222,37 @@ std::vector<unsigned char> garageSceneBytes() {
     staging.CameraPosition[k] = eye[k];
     staging.CameraTarget[k] = target[k];
   }
-  return pieceSceneBytes("Garage",
-                         {{"garage_floor", "", {floor}},
-                          {"stand_node", "", {plinth}},
-                          {"SelectableMenuCar", "", {body}},
-                          {"lamp_node", "", {lamp}}},
-                         staging);
+  std::vector<SampleTrackGeometry::SPiece> pieces = {{"garage_floor", "", {floor}},
+                                                     {"stand_node", "", {plinth}},
+                                                     {"SelectableMenuCar", "", {body}},
+                                                     {"lamp_node", "", {lamp}}};
+  // The Flash screens, upright in planes of constant z that face the camera: corners at the
+  // least x and y, the greatest x and y, and the top left one.
+  const uint8_t screen[4] = {20, 20, 28, 255};
+  struct Screen {
+    const char* name;
+    float x0, x1, y0, y1, z;
+  } screens[] = {{"MenuFlash_Screen_node03", -300, -60, 200, 440, 300},
+                 {"MenuOfficeDesk_Screen_node", 80, 380, 220, 370, 300},
+                 {"MenuFlashScreenTable_node", 450, 650, 20, 140, -300}};
+  for (const Screen& s : screens) {
+    SCollisionBuffer quadBuffer = buffer("garage");
+    quad(quadBuffer, vector3df(s.x0, s.y0, s.z), vector3df(s.x0, s.y1, s.z), vector3df(s.x1, s.y1, s.z),
+         vector3df(s.x1, s.y0, s.z), screen);
+    pieces.push_back({s.name, "", {quadBuffer}});
+  }
+  // Where the menus place cars: small floor marks.
+  struct Mark {
+    const char* name;
+    float x, z;
+  } marks[] = {{"Car_PositionGarage01_node", 0, 0}, {"Car_PositionOptions_node", 700, 400}, {"CarGrid_node", -700, 400}};
+  for (const Mark& m : marks) {
+    SCollisionBuffer mark = buffer("garage");
+    quad(mark, vector3df(m.x - 5, 1, m.z - 5), vector3df(m.x - 5, 1, m.z + 5), vector3df(m.x + 5, 1, m.z + 5),
+         vector3df(m.x + 5, 1, m.z - 5), grey);
+    pieces.push_back({m.name, "", {mark}});
+  }
+  return pieceSceneBytes("Garage", pieces, staging);
 }
 
 namespace {

@@ -64,8 +64,11 @@ std::vector<unsigned char> sampleNitroLineBytes(const SampleTrackGeometry& track
 std::string sampleTextureList();
 
 // The garage backdrop: "garage_floor" (grey, 4000 across), "stand_node", "SelectableMenuCar"
-// (a red box 400 × 150 × 200 on the stand), "lamp_node", a light, and the menus' camera
-// node "camera02_node" at (0, 300, -900) aimed at "camera02_node_target" (0, 90, 0).
+// (a red box 400 × 150 × 200 on the stand), "lamp_node", the Flash screen quads
+// "MenuFlash_Screen_node03", "MenuOfficeDesk_Screen_node" and "MenuFlashScreenTable_node"
+// facing the camera, the car marks "Car_PositionGarage01_node", "Car_PositionOptions_node"
+// and "CarGrid_node", a light, and the menus' camera node "camera02_node" at
+// (0, 300, -900) aimed at "camera02_node_target" (0, 90, 0).
 std::vector<unsigned char> garageSceneBytes();
 
 // The minimap icons and maps, shadow files and ground textures: name and bytes.
