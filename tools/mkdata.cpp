@@ -16,6 +16,7 @@
 #include "game/sound/Audio.h"
 #include "io/SObfuscationScheme.h"
 #include "support/AssetMapWriter.h"
+#include "support/CarSceneWriter.h"
 #include "support/CareerSample.h"
 #include "support/DefaultEffectsWriter.h"
 #include "support/GameEffectsWriter.h"
@@ -265,6 +266,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mkdata: cannot write the career sample into %s\n", folder.c_str());
     return 1;
   }
+  // The sample race car of the Aston Martin pack: its scene files, textures and decal
+  // sheets.
+  kestrtest::writeSampleCarFiles(folder, "AstonMartin_DBSVolante_2010");
   // A bitmap font file for the Flash player's bitmap glyph provider.
   if (!writeSampleBitmapFont(folder)) return 1;
   // A movie whose frame script calls every built-in global and class member and traces

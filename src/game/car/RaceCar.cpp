@@ -1,14 +1,22 @@
 // The race car's frame steps.
 #include "game/car/RaceCar.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "game/career/TrophyManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "kestrbase/seam/WaitingNeighbour.h"
 #include "game/car/CarSeams.h"
+#include "game/car/RaceCarSeams.h"
+#include "game/career/CarManager.h"
+#include "game/scene/SceneHelper.h"
+#include "platform/Application.h"
+#include "platform/hub/DeviceConfig.h"
+#include "scene/ISceneNode.h"
 #include "game/profile/ProfileManager.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -18,13 +26,98 @@ const int SCRIPTED_EVENT_SHORTCUT = 24;
 std::atomic<unsigned> s_aiSite{0};
 }  // namespace
 
-RaceCar::RaceCar(int carIndex, TrackScene* scene, int raceIndex, eControlType controlType, int* tuningLevels,
-                 int sponsor)
-    : LogicCar(CARTYPE_RACE, carIndex, scene, raceIndex, controlType, tuningLevels, sponsor) {
+RaceCar::RaceCar(int carIndex, TrackScene* scene, int raceIndex, bool fullTextures, eControlType control,
+                 bool lowDetail, bool withDecal, int* tuning, int sponsor, PlayerInfo* info, bool* abort)
+    : LogicCar(CARTYPE_RACE, carIndex, scene, raceIndex, control, tuning, sponsor),
+      m_meshNodes{},
+      m_bodyRootNode(nullptr),
+      m_headNode(nullptr),
+      m_shadowNode(nullptr),
+      m_bodyHeight(0),
+      m_morphMeshes{},
+      m_morphTargets{},
+      m_driverMorpher(nullptr),
+      m_driverTargets{},
+      m_colorScheme(0),
+      m_lowDetail(lowDetail),
+      m_driverVisible(false),
+      m_regenerateTexture(false),
+      m_playerName{},
+      m_specularPowerCache(-1.0f),
+      m_contrastCache(-1.0f),
+      m_rankCache(-1),
+      m_rankChangeTimer(3000),
+      m_startSlot(0),
+      m_modelShared(false),
+      m_currentDecalFrame(-1) {
   std::memset(m_visitedLines, 0, sizeof(m_visitedLines));
+  ConstructSteps(carIndex, raceIndex, fullTextures, withDecal, info, abort);
 }
 
-RaceCar::~RaceCar() {}
+void RaceCar::ConstructSteps(int carIndex, int raceIndex, bool fullTextures, bool withDecal, PlayerInfo* info, bool* abort) {
+  AppStatics::m_CheckForMipmap = false;
+  AppStatics::m_TextureHashnameUpper = false;
+  if (info) std::snprintf(m_playerName, sizeof(m_playerName), "%.15s", info->m_name);
+  const bool lowMaterials = m_lowDetail || (!fullTextures && DeviceConfig::s_isLowResPlatform);
+  seam::CarBuilding().SetColladaFactoryMode(lowMaterials ? 0 : 1);
+  if (Aborted(abort)) return;
+  InitCar(carIndex);
+  if (Aborted(abort)) return;
+  InitBodyTexture(raceIndex);
+  if (Aborted(abort)) return;
+  InitWheelTexture(raceIndex);
+  if (Aborted(abort)) return;
+  BeginCarCustomize();
+  BeginCarBodyCustomize();
+  if (Aborted(abort)) return;
+  CarCustomizeColor colour{};
+  ChoosePaint(raceIndex, info, colour);
+  CarCustomizeBody(&colour);
+  EndCarBodyCustomize();
+  BeginCarRimsCustomize();
+  CarCustomizeRims(128, 128, 128);
+  EndCarRimsCustomize();
+  if (Aborted(abort)) return;
+  if (withDecal) {
+    BeginCarDecalCustomize();
+    SetCurrentDecalFrame(info ? info->m_decalFrame : Game::GetCarMgr()->GetCarInfo(carIndex, 43));
+    CarCustomizeDecalLayer(0, 0, 0, 128, 128, 128, 0, 0, -1);
+    EndCarDecalCustomize();
+  }
+  EndCarCustomize();
+  if (Aborted(abort)) return;
+  AppStatics::m_TextureHashnameUpper = true;
+  if (Aborted(abort)) return;
+  InitReflectionTextures();
+  if (Aborted(abort)) return;
+  AppStatics::m_CheckForMipmap = DeviceConfig::s_isLowResScreen;
+  BuildBodyRoot();
+  BuildHeadNode();
+  ReplacePlayerWindowMaterial();
+  if (IsPlayerCar() && Application::m_DriverType == 1) SetSphereMapTechniques();
+}
+
+RaceCar::~RaceCar() {
+  for (TexturePtr& texture : m_reflectionTextures) texture = nullptr;
+  if (m_modelShared && m_bodyTexture) SceneHelper::RemoveTexture(m_bodyTexture, false);
+  m_bodyTexture = nullptr;
+  std::fill(std::begin(m_meshNodes), std::end(m_meshNodes), nullptr);
+  DestroyNodes();
+  ClearDecalFrames();
+  m_decalFile.Clear();
+  m_decalImages.Reset();
+  m_wheelTexture = nullptr;
+}
+
+void RaceCar::DestroyNodes() {
+  for (strova::scene::ISceneNode** node : {&m_shadowNode, &m_bodyRootNode}) {
+    if (!*node) continue;
+    (*node)->remove();
+    (*node)->drop();
+    *node = nullptr;
+  }
+  m_headNode = nullptr;
+}
 
 void RaceCar::SetDamageWeight(int zone, float weight) { UpdateDamageWeight(zone, weight); }
 

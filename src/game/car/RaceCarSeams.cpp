@@ -16,8 +16,13 @@ class LogicCarValues : public RaceCarValues {
 
 LogicCarValues s_waiting;
 RaceCarValues* s_installed = nullptr;
+RaceCarBuilding s_waitingBuilding;
+RaceCarBuilding* s_building = nullptr;
 
 }  // namespace
+
+RaceCarBuilding& CarBuilding() { return s_building ? *s_building : s_waitingBuilding; }
+void SetRaceCarBuilding(RaceCarBuilding* building) { s_building = building; }
 
 RaceCarValues& RaceCars() { return s_installed ? *s_installed : s_waiting; }
 void SetRaceCarValues(RaceCarValues* values) { s_installed = values; }

@@ -337,9 +337,10 @@ class MenuMain {
   virtual ~MenuMain() {}
   // The selected car of the main-menu state, null when none.
   virtual RaceCar* SelectedCar(BaseState*) { KESTR_SEAM_WAITING(); return nullptr; }
-  virtual void RegenerateTexture(RaceCar*) { KESTR_SEAM_WAITING(); }
-  // The car's scene node.
-  virtual void* SceneNode(RaceCar*) { KESTR_SEAM_WAITING(); return nullptr; }
+  // (built: the car's own rebuild of its paint, rims and decal when one was requested)
+  virtual void RegenerateTexture(RaceCar* car);
+  // The car's scene node (built: the car's scene root, null for no car).
+  virtual void* SceneNode(RaceCar* car);
   // The catalogue index of the garage car the menu state shows, -1 when none.
   virtual int GarageCarIndex(BaseState*) { KESTR_SEAM_WAITING(); return -1; }
   // The front end's last valid car (a catalogue index).

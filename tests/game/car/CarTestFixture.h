@@ -44,7 +44,8 @@ class CarTest : public kestrtest::CareerHubTest {
     CareerHubTest::TearDown();
   }
   RaceCar* race(int raceIndex, eControlType type) {
-    cars.emplace_back(new RaceCar(0, nullptr, raceIndex, type, nullptr, -1));
+    cars.emplace_back(
+        new RaceCar(0, nullptr, raceIndex, raceIndex == 0, type, raceIndex != 0, false, nullptr, -1, nullptr, nullptr));
     return static_cast<RaceCar*>(cars.back().get());
   }
   TrafficCar* trafficCar(int pool) {

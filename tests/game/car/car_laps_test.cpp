@@ -20,7 +20,8 @@ using cartest::CarTest;
 using strova::core::vector3df;
 
 struct LapCar : RaceCar {
-  using RaceCar::RaceCar;
+  LapCar(int car, TrackScene* scene, int raceIndex, eControlType type, int* tuning, int sponsor)
+      : RaceCar(car, scene, raceIndex, raceIndex == 0, type, raceIndex != 0, false, tuning, sponsor, nullptr, nullptr) {}
   void OnNewLap() override { ++newLaps; }
   void OnLapChange() override { ++lapChanges; }
   int newLaps = 0;

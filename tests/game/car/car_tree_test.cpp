@@ -132,7 +132,8 @@ void note(const LogicCar* car, const char* what) {
 }
 
 struct LoggedRaceCar : RaceCar {
-  using RaceCar::RaceCar;
+  LoggedRaceCar(int car, TrackScene* scene, int raceIndex, eControlType type, int* tuning, int sponsor)
+      : RaceCar(car, scene, raceIndex, raceIndex == 0, type, raceIndex != 0, false, tuning, sponsor, nullptr, nullptr) {}
   void PreUpdateCar(int dt) override { note(this, "pre"), RaceCar::PreUpdateCar(dt); }
   void UpdateCar(int dt) override { note(this, "update"), RaceCar::UpdateCar(dt); }
   void PostUpdate(int dt) override { note(this, "post"), RaceCar::PostUpdate(dt); }

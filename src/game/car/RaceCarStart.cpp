@@ -1,0 +1,58 @@
+// The race car back to its start state and onto its start slot.
+#include "game/car/CarSeams.h"
+#include "game/car/RaceCar.h"
+#include "game/car/RaceCarSeams.h"
+#include "game/scene/SceneHelper.h"
+#include "game/world/NavLine.h"
+#include "game/world/NavLineManager.h"
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
+#include "scene/ISceneNode.h"
+
+namespace {
+
+// Navigation lines of the start slots follow the three lines before them.
+const int START_LINE_OFFSET = 3;
+
+// The control type a reset gives: the player's own, the AI offline; online the host
+// drives the AI cars at or above the player count and the joined devices the remote AI.
+eControlType ResetControlType(bool player, int raceIndex) {
+  if (player) return CONTROL_PLAYER;
+  if (!seam::Onlines().IsOnlineGame()) return CONTROL_AI;
+  const bool human = raceIndex < seam::CarBuilding().NetworkPlayerCount();
+  if (seam::CarWorld().IsHost()) return human ? CONTROL_REMOTE_HUMAN : CONTROL_AI;
+  return human ? CONTROL_REMOTE_HUMAN : CONTROL_REMOTE_AI;
+}
+
+}  // namespace
+
+void RaceCar::ResetCar() {
+  m_active = 1;
+  if (m_node) m_node->setVisible(true);
+  UpdateRankTexture();
+  m_rankCache = -1;
+  SetCarControlType(ResetControlType(IsPlayerCar(), m_raceIndex));
+  LogicCar::ResetCar();
+}
+
+int RaceCar::SetToStartingPosition(int slot, bool flag, bool reverse) {
+  if (slot >= 0 && slot <= 5) m_startSlot = slot;
+  ResetCar();
+  NavLineManager* lines = Game::GetNavLineMgr();
+  const int lineIndex = m_startSlot + START_LINE_OFFSET;
+  const NavLine* line = lines ? lines->GetNavLine(lineIndex) : nullptr;
+  if (!line || line->m_points.size() < 2) return 0;
+  SetNavLineIndex(lineIndex, false);
+  SetTargetNavPointIndex(1, false);
+  const std::vector<strova::core::vector3df>& points = line->m_points;
+  const size_t last = points.size() - 1;
+  const strova::core::vector3df position = reverse ? points[last] : points[0];
+  const strova::core::vector3df direction = reverse ? points[last] - points[last - 1] : points[1] - points[0];
+  const float yaw = SceneHelper::GetYRotationFromDirection(direction, true);
+  ResetPhysicValues();
+  strova::core::vector3df angles(0, -yaw, 0);
+  PhysicSetup(position, angles, false, false);
+  if (flag) SetNavLineIndex(0, true);
+  SetCurrentLap(0);
+  return 1;
+}

@@ -1,0 +1,37 @@
+// A race car put on its start slot: the slot's line (slot + 3), its first point and the
+// direction of its first segment, or the last ones in reverse, and the reset control type.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CarTestFixture.h"
+#include "game/scene/SceneHelper.h"
+
+using strova::core::vector3df;
+
+using CarStartTest = cartest::CarTest;
+
+TEST_F(CarStartTest, StartingPositionFollowsTheSlotsLine) {
+  NavLineManager& lines = *Game::GetNavLineMgr();
+  navtest::addLine(lines, 5, NAVLINE_CENTER_ROUTE, {vector3df(100, 0, 200), vector3df(100, 0, 300), vector3df(150, 0, 350)});
+  RaceCar* car = race(0, CONTROL_AI);
+  ASSERT_EQ(1, car->SetToStartingPosition(2, false, false));
+  EXPECT_EQ(5, car->m_navLineIndex);
+  EXPECT_EQ(1, car->m_targetNavPoint);
+  EXPECT_FLOAT_EQ(100.0f, car->m_position.X);
+  EXPECT_FLOAT_EQ(200.0f, car->m_position.Z);
+  const float forward = SceneHelper::GetYRotationFromDirection(vector3df(0, 0, 100), true);
+  EXPECT_NEAR(std::fmod(-forward + 2 * 3.14159265f, 2 * 3.14159265f), car->m_rotation.Y, 1e-4);
+  // The reset gives the player's car its own control.
+  EXPECT_EQ(CONTROL_PLAYER, car->m_controlType);
+  // Another slot number keeps slot 2; in reverse the last point and segment.
+  ASSERT_EQ(1, car->SetToStartingPosition(9, false, true));
+  EXPECT_EQ(5, car->m_navLineIndex);
+  EXPECT_FLOAT_EQ(150.0f, car->m_position.X);
+  EXPECT_FLOAT_EQ(350.0f, car->m_position.Z);
+  // A slot whose line is missing leaves the car where it was.
+  EXPECT_EQ(0, car->SetToStartingPosition(0, false, false));
+  RaceCar* opponent = race(3, CONTROL_PLAYER);
+  opponent->ResetCar();
+  EXPECT_EQ(CONTROL_AI, opponent->m_controlType);
+}

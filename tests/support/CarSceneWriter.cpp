@@ -1,0 +1,371 @@
+#include "CarSceneWriter.h"
+
+#include <algorithm>
+#include <set>
+
+#include "BdaeWriter.h"
+#include "DecalFileWriter.h"
+#include "PackFileWriter.h"
+#include "TempDataFolder.h"
+
+namespace kestrtest {
+
+namespace {
+
+typedef BdaeWriter::Ref Ref;
+
+const uint32_t kOne = 1, kZero = 0, kLessOrEqual = 3, kSampler2D = 11, kTextureParameter = 2, kFloat = 6, kUByte = 1;
+
+const char* const kSlotNames[43] = {
+    "BoxRes",          "LowRes",          "FullRes",         "HiRes",           "Interior",
+    "InteriorBack",    "Seats",           "SeatsBack",       "Driver",          "Rim_FL",
+    "Rim_FR",          "Rim_BL",          "Rim_BR",          "Wheel_FL",        "Wheel_FR",
+    "Wheel_BL",        "Wheel_BR",        "RimHiRes_FL",     "RimHiRes_FR",     "RimHiRes_BL",
+    "RimHiRes_BR",     "WheelHiRes_FL",   "WheelHiRes_FR",   "WheelHiRes_BL",   "WheelHiRes_BR",
+    "GlowHead",        "GlowReverse",     "GlowStop",        "LightsHeadOn",    "GlassLights",
+    "LightsStopOn",    "ShadowPlane",     "ParticleWheelFL", "ParticleWheelFR", "ParticleWheelBL",
+    "ParticleWheelBR", "ParticleFireL",   "ParticleFireR",   "BrakeL",          "BrakeR",
+    "Rank",            "GlassLights",     "Damage_Effect",
+};
+
+enum EMaterial { MAT_BODY = 0, MAT_WINDOW = 1, MAT_WHEEL = 2, MAT_COL = 3 };
+
+struct SQuad {
+  float X0, X1, Y0, Y1;
+};
+
+void writeStates(BdaeWriter& w, Ref block) {
+  w.u8(block, 0x00, static_cast<uint8_t>(kOne | (kZero << 4)));
+  w.u32(block, 0x0c, (kLessOrEqual << 12) | (1u << 22) | (1u << 23));
+  for (uint32_t o : {0x28u, 0x2cu, 0x34u, 0x38u}) w.f32(block, o, 1.0f);
+}
+
+void samplerParams(BdaeWriter& w, Ref effect, uint32_t listOffset, uint32_t count) {
+  Ref params = w.addList(effect, listOffset, count, bdae::ParamSize);
+  const char* names[2] = {"Tex", "Refl"};
+  for (uint32_t i = 0; i < count; ++i) {
+    const Ref param = params.at(i * bdae::ParamSize);
+    w.string(param, 0x00, names[i]);
+    w.u32(param, 0x04, kSampler2D);
+    w.u32(param, 0x08, kTextureParameter);
+    Ref values = w.addRecord(4), word = w.addRecord(4);
+    w.s32(word, 0, -1);
+    w.pointer(values, 0, word);
+    w.pointer(param, 0x14, values);
+  }
+}
+
+// Techniques "Default" and, when given, a second one of that name, each with one pass.
+void writeEffect(BdaeWriter& w, Ref effect, const char* name, bool textured, uint32_t samplers,
+                 const char* second) {
+  w.string(effect, 0x00, name);
+  const uint32_t techniques = second ? 2 : 1;
+  Ref list = w.addList(effect, 0x20, techniques, 12);
+  for (uint32_t t = 0; t < techniques; ++t) {
+    const Ref technique = list.at(12 * t);
+    w.string(technique, 0x00, t == 0 ? "Default" : second);
+    Ref pass = w.addList(technique, 0x04, 1, 116);
+    w.string(pass, 0x04, textured ? "DefaultTextured.vsh" : "DefaultColor.vsh");
+    w.string(pass, 0x10, textured ? "DefaultTextured.fsh" : "DefaultColor.fsh");
+    writeStates(w, pass.at(0x1c));
+    if (textured) {
+      Ref bind = w.addList(pass, 0x6c, 1, 12);
+      w.string(bind, 0x00, "texture");
+    }
+  }
+  if (samplers) samplerParams(w, effect, 0x28, samplers);
+  Ref fixedTechnique = w.addList(effect, 0x08, 1, 12);
+  w.string(fixedTechnique, 0x00, "Default");
+  Ref fixedPass = w.addList(fixedTechnique, 0x04, 1, 224);
+  writeStates(w, fixedPass.at(0x8c));
+  if (samplers) {
+    // The fixed-function pass binds each sampler as a texture (type, kind, stage, target).
+    Ref binds = w.addList(fixedPass, 0xd8, samplers, 12);
+    for (uint32_t i = 0; i < samplers; ++i) {
+      w.u16(binds.at(12 * i), 0x00, static_cast<uint16_t>(kTextureParameter));
+      w.u32(binds.at(12 * i), 0x08, i);
+    }
+    samplerParams(w, effect, 0x10, samplers);
+  }
+}
+
+void samplerValue(BdaeWriter& w, Ref param, int32_t image) {
+  w.string(param, 0x00, "Tex");
+  w.u32(param, 0x08, kSampler2D);
+  Ref values = w.addRecord(4), word = w.addRecord(4);
+  w.s32(word, 0, image);
+  w.pointer(values, 0, word);
+  w.pointer(param, 0x14, values);
+}
+
+void writeMaterial(BdaeWriter& w, Ref material, const char* id, const char* effect, int32_t effectIndex,
+                   int32_t image) {
+  w.string(material, 0x00, id);
+  w.string(material, 0x0c, effect);
+  w.s32(material, 0x18, effectIndex);
+  if (image >= 0) samplerValue(w, w.addList(material, 0x10, 1, bdae::ParamSize), image);
+}
+
+// Interleaved vertices (position float3, texcoord float2, colour ubyte4; stride 24), one
+// group of two triangles per quad in the z = 0 plane.
+void writeQuads(BdaeWriter& w, Ref geometry, const std::string& id, const std::vector<SQuad>& quads) {
+  w.string(geometry, 0x00, id.c_str());
+  const uint32_t count = static_cast<uint32_t>(quads.size());
+  Ref mesh = w.addRecord(0x2c);
+  w.pointer(geometry, 0x0c, mesh);
+  w.u32(mesh, 0x00, 1);
+  w.u32(mesh, 0x04, 4 * count);
+  float box[6] = {quads[0].X0, quads[0].Y0, 0, quads[0].X1, quads[0].Y1, 0};
+  for (const SQuad& q : quads) {
+    box[0] = std::min(box[0], q.X0), box[1] = std::min(box[1], q.Y0);
+    box[3] = std::max(box[3], q.X1), box[4] = std::max(box[4], q.Y1);
+  }
+  for (int i = 0; i < 6; ++i) w.f32(mesh, 0x14 + 4 * i, box[i]);
+  Ref shared = w.addRecord(0x2c);
+  w.pointer(mesh, 0x08, shared);
+  w.u32(shared, 0x00, 24);
+  Ref offsets = w.addRecord(12), types = w.addRecord(12), counts = w.addRecord(12);
+  const uint32_t o[3] = {0, 12, 20}, t[3] = {kFloat, kFloat, kUByte}, c[3] = {3, 2, 4};
+  for (uint32_t i = 0; i < 3; ++i) w.u32(offsets, 4 * i, o[i]), w.u32(types, 4 * i, t[i]), w.u32(counts, 4 * i, c[i]);
+  w.pointer(shared, 0x08, offsets);
+  w.pointer(shared, 0x10, types);
+  w.pointer(shared, 0x18, counts);
+  Ref vertices = w.addRecord(4 * count * 24);
+  for (uint32_t g = 0; g < count; ++g)
+    for (uint32_t v = 0; v < 4; ++v) {
+      const Ref at = vertices.at(24 * (4 * g + v));
+      w.f32(at, 0, (v & 1) ? quads[g].X1 : quads[g].X0);
+      w.f32(at, 4, v < 2 ? quads[g].Y0 : quads[g].Y1);
+      w.f32(at, 12, static_cast<float>(v & 1));
+      w.f32(at, 16, v < 2 ? 1.0f : 0.0f);
+      for (int k = 0; k < 4; ++k) w.u8(at, 20 + k, 255);
+    }
+  w.pointer(shared, 0x24, vertices);
+  Ref groups = w.addList(mesh, 0x0c, count, 56);
+  for (uint32_t g = 0; g < count; ++g) {
+    const Ref group = groups.at(56 * g);
+    const uint8_t sources[18] = {0, 0xff, 2, 0xff, 1, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                 0xff, 0xff};
+    for (int i = 0; i < 18; ++i) w.u8(group, 0x0c + i, sources[i]);
+    w.u32(group, 0x20, 4 * g);
+    w.u32(group, 0x24, 4 * g + 3);
+    w.u32(group, 0x28, 6);
+    Ref indices = w.addRecord(12);
+    const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
+    for (int i = 0; i < 6; ++i) w.u16(indices, 2 * i, static_cast<uint16_t>(4 * g + order[i]));
+    w.pointer(group, 0x2c, indices);
+  }
+}
+
+void writeInstance(BdaeWriter& w, Ref node, uint32_t kind, const std::string& url, const std::vector<int32_t>& materials) {
+  Ref entry = w.addList(node, 0x40, 1, 8);
+  w.u32(entry, 0, kind);
+  Ref target = w.addRecord(0x1c);
+  w.string(target, 0x04, url.c_str());
+  Ref list = w.addList(target, 0x0c, static_cast<uint32_t>(materials.size()), bdae::InstanceMaterialSize);
+  for (size_t m = 0; m < materials.size(); ++m) {
+    const Ref im = list.at(static_cast<uint32_t>(m) * bdae::InstanceMaterialSize);
+    w.s32(im, 0x08, materials[m]);
+    Ref inputs = w.addList(im, 0x24, 1, 12);
+    w.string(inputs, 0x00, "Default");
+    Ref passes = w.addList(inputs, 0x04, 1, 12);
+    const uint8_t pairs[] = {0, 0, 1, 1, 18, 18};
+    Ref bytes = w.addRecord(sizeof(pairs));
+    for (uint32_t b = 0; b < sizeof(pairs); ++b) w.u8(bytes, b, pairs[b]);
+    w.u32(passes, 0x04, 3);
+    w.pointer(passes, 0x08, bytes);
+  }
+  w.pointer(entry, 4, target);
+}
+
+void writeNode(BdaeWriter& w, Ref n, const std::string& id, float x, float y, float z) {
+  w.string(n, 0x00, id.c_str());
+  w.string(n, 0x04, id.c_str());
+  const float trs[] = {x, y, z, 0, 0, 0, 1, 1, 1, 1};
+  for (int i = 0; i < 10; ++i) w.f32(n, 0x0c + 4 * i, trs[i]);
+  w.u32(n, 0x34, 1);
+}
+
+bool isWheel(int slot) { return slot >= 9 && slot <= 24; }
+
+}  // namespace
+
+std::vector<uint8_t> carSceneBytes(const SCarScene& s) {
+  BdaeWriter w;
+  w.setVersion("0,0,0,779");
+  Ref root = w.root();
+  Ref sceneInstance = w.addList(root, 0xb4, 1, 8);
+  w.u32(sceneInstance, 0, 6);
+  Ref url = w.addRecord(8);
+  w.string(url, 0x04, "#vs");
+  w.pointer(sceneInstance, 4, url);
+  Ref scene = w.addList(root, 0x94, 1, bdae::VisualSceneSize);
+  w.string(scene, 0x00, "vs");
+  w.string(scene, 0x04, "Scene");
+
+  std::vector<int> slots;
+  std::set<std::string> seen;
+  for (int i = 0; i < 43; ++i) {
+    const std::string name = kSlotNames[i];
+    if (!seen.insert(name).second) continue;
+    if ((name == "ShadowPlane" && !s.ShadowPlane) || (name == "GlowHead" && !s.GlowHead)) continue;
+    slots.push_back(i);
+  }
+  Ref nodes = w.addList(scene, 0x08, static_cast<uint32_t>(slots.size()), bdae::NodeSize);
+  for (size_t n = 0; n < slots.size(); ++n) {
+    const int slot = slots[n];
+    const std::string name = kSlotNames[slot];
+    const Ref node = nodes.at(static_cast<uint32_t>(n) * bdae::NodeSize);
+    float x = 0, y = 0, z = 0;
+    if (isWheel(slot)) {
+      x = name.find("L") == name.size() - 1 ? 1.0f : -1.0f;
+      y = 0.3f;
+      z = name[name.size() - 2] == 'F' ? 1.5f : -1.5f;
+    }
+    writeNode(w, node, name, x, y, z);
+    if (slot <= 3) {
+      const bool morphed = s.Morph && slot == 2;
+      writeInstance(w, node, morphed ? 2 : 3, morphed ? "#FullRes-mesh-morpher" : "#" + name + "-mesh",
+                    {MAT_BODY, MAT_WINDOW});
+    } else {
+      writeInstance(w, node, 3, isWheel(slot) ? "#wheel-mesh" : "#small-mesh", {isWheel(slot) ? MAT_WHEEL : MAT_COL});
+    }
+  }
+
+  Ref images = w.addList(root, 0x4c, 2, bdae::ImageSize);
+  w.string(images, 0x00, "img_body");
+  w.string(images, 0x08, (s.Base + "_Body.tga").c_str());
+  w.string(images.at(bdae::ImageSize), 0x00, "img_wheel");
+  w.string(images.at(bdae::ImageSize), 0x08, (s.Base + "_wheel.tga").c_str());
+  Ref effects = w.addList(root, 0x54, 4, bdae::EffectSize);
+  writeEffect(w, effects, "fx_Body_Refl", true, 2, "customspheremap_opaque");
+  writeEffect(w, effects.at(bdae::EffectSize), "fx_Window_Refl", false, 0, "customspheremap_trans");
+  writeEffect(w, effects.at(2 * bdae::EffectSize), "fx_wheel", true, 1, nullptr);
+  writeEffect(w, effects.at(3 * bdae::EffectSize), "fx_col", false, 0, nullptr);
+  Ref materials = w.addList(root, 0x5c, 4, bdae::MaterialSize);
+  writeMaterial(w, materials, "mat_body", "#fx_Body_Refl", 0, 0);
+  writeMaterial(w, materials.at(bdae::MaterialSize), "mat_window", "#fx_Window_Refl", 1, -1);
+  writeMaterial(w, materials.at(2 * bdae::MaterialSize), "mat_wheel", "#fx_wheel", 2, 1);
+  writeMaterial(w, materials.at(3 * bdae::MaterialSize), "mat_col", "#fx_col", 3, -1);
+
+  const char* bodies[4] = {"BoxRes-mesh", "LowRes-mesh", "FullRes-mesh", "HiRes-mesh"};
+  const uint32_t geometryCount = 6 + (s.Morph ? 2 : 0);
+  Ref geometries = w.addList(root, 0x64, geometryCount, bdae::GeometrySize);
+  for (uint32_t b = 0; b < 4; ++b) {
+    const float half = s.BodyWidths[b] / 2;
+    writeQuads(w, geometries.at(b * bdae::GeometrySize), bodies[b], {{-half, half, -0.5f, 0.5f}, {-0.2f, 0.2f, 0.6f, 0.8f}});
+  }
+  writeQuads(w, geometries.at(4 * bdae::GeometrySize), "wheel-mesh", {{-0.1f, 0.1f, -0.1f, 0.1f}});
+  writeQuads(w, geometries.at(5 * bdae::GeometrySize), "small-mesh", {{-0.05f, 0.05f, -0.05f, 0.05f}});
+  if (s.Morph) {
+    const float half = s.BodyWidths[2] / 2;
+    writeQuads(w, geometries.at(6 * bdae::GeometrySize), "FullRes_F-mesh",
+               {{-half, half, 0.0f, 1.0f}, {-0.2f, 0.2f, 1.1f, 1.3f}});
+    writeQuads(w, geometries.at(7 * bdae::GeometrySize), "FullRes_B-mesh",
+               {{-half, half, 0.5f, 1.5f}, {-0.2f, 0.2f, 1.6f, 1.8f}});
+    Ref controllers = w.addList(root, 0x6c, 1, bdae::ControllerSize);
+    w.u32(controllers, 0x00, 1);
+    w.string(controllers, 0x04, "FullRes-mesh-morpher");
+    Ref record = w.addRecord(0x20);
+    w.pointer(controllers, 0x08, record);
+    w.string(record, 0x00, "#FullRes-mesh");
+    w.u32(record, 0x04, 1);
+    Ref targets = w.addList(record, 0x10, 2, 4);
+    w.u32(targets, 0, 6);
+    w.u32(targets, 4, 7);
+    Ref weights = w.addRecord(8);
+    w.pointer(record, 0x1c, weights);
+  }
+  return w.build();
+}
+
+std::vector<uint32_t> sampleBodyPixels(int width, int height) {
+  std::vector<uint32_t> out(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int region = (x * 4 / width) + 4 * (y * 2 / height);
+      const uint32_t grey = static_cast<uint32_t>(96 + 16 * region);
+      out[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+          0xFF000000u | (grey << 16) | (grey << 8) | grey;
+    }
+  return out;
+}
+
+std::vector<uint32_t> sampleMaskPixels(int width, int height) {
+  const uint32_t kinds[4] = {0xFF00FF00u, 0xFFFF0000u, 0xFF0000FFu, 0xFF000000u};
+  std::vector<uint32_t> out(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      out[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+          kinds[(x * 2 / width) + 2 * (y * 2 / height)];
+  return out;
+}
+
+std::vector<uint8_t> tgaBytes(int width, int height, const std::vector<uint32_t>& pixels) {
+  std::vector<uint8_t> out(18, 0);
+  out[2] = 2;  // uncompressed true colour
+  out[12] = static_cast<uint8_t>(width), out[13] = static_cast<uint8_t>(width >> 8);
+  out[14] = static_cast<uint8_t>(height), out[15] = static_cast<uint8_t>(height >> 8);
+  out[16] = 32;
+  out[17] = 8;  // eight alpha bits, bottom-left origin
+  for (uint32_t p : pixels)
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(p >> (8 * k)));
+  return out;
+}
+
+namespace {
+
+// The sub-files of a pack, each from its offset to the next one's (the last to the end).
+std::vector<std::vector<uint8_t>> packSubFiles(const std::vector<uint8_t>& pack) {
+  std::vector<std::vector<uint8_t>> out;
+  if (pack.size() < 2) return out;
+  const size_t count = pack[0] | (pack[1] << 8), start = 2 + 6 * count;
+  if (pack.size() < start) return out;
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* at = &pack[2 + 6 * i];
+    offsets.push_back(start + (at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<size_t>(at[3]) << 24)));
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const size_t from = std::min(offsets[i], pack.size());
+    const size_t to = i + 1 < count ? std::min(std::max(offsets[i + 1], from), pack.size()) : pack.size();
+    out.emplace_back(pack.begin() + static_cast<long>(from), pack.begin() + static_cast<long>(to));
+  }
+  return out;
+}
+
+}  // namespace
+
+void writeSampleCarFiles(const std::string& folder, const std::string& stem) {
+  // The pack's decal sub-file (3) becomes the sample decals.
+  std::vector<std::vector<uint8_t>> subFiles = packSubFiles(readWholeFile(folder + stem + ".car"));
+  if (subFiles.size() > 3) {
+    subFiles[3] = decalFileBytes(sampleDecalFile());
+    PackFileWriter pack;
+    for (const std::vector<uint8_t>& subFile : subFiles) pack.add(subFile);
+    writeWholeFile(folder + stem + ".car", pack.bytes());
+  }
+  const std::vector<uint8_t> scene = carSceneBytes();
+  for (const char* suffix : {".bdae", "_NoMorph.bdae", "_HiRes.bdae", "_HiResNoMorph.bdae"})
+    writeWholeFile(folder + stem + suffix, scene);
+  struct Texture {
+    const char* name;
+    int w, h;
+    bool mask;
+  } textures[] = {{"sample_Body.tga", 512, 512, false},  {"sample_mask.tga", 512, 512, true},
+                  {"sample_Body_low.tga", 512, 256, false}, {"sample_mask_low.tga", 256, 128, true},
+                  {"sample_wheel.tga", 64, 64, false},    {"sample_wheelMask.tga", 64, 64, true},
+                  {"Garage_Car_Body_Reflection.PVRTC4.tga", 4, 4, false}};
+  for (const Texture& t : textures)
+    writeWholeFile(folder + t.name, tgaBytes(t.w, t.h, t.mask ? sampleMaskPixels(t.w, t.h) : sampleBodyPixels(t.w, t.h)));
+  for (uint32_t id : {1u, 2u}) {
+    const std::vector<uint8_t> bytes = decalSheetPixels(id, 64, 64);
+    std::vector<uint32_t> words(bytes.size() / 4);
+    for (size_t i = 0; i < words.size(); ++i)
+      words[i] = bytes[4 * i] | (bytes[4 * i + 1] << 8) | (bytes[4 * i + 2] << 16) |
+                 (static_cast<uint32_t>(bytes[4 * i + 3]) << 24);
+    writeWholeFile(folder + (id == 1 ? "sample_decals_a.tga" : "sample_decals_b.tga"), tgaBytes(64, 64, words));
+  }
+}
+
+}  // namespace kestrtest
