@@ -27,12 +27,12 @@ class HubSeamsTest : public ::testing::Test {
 TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
   kestrhost::LogCapture capture;
   for (int frame = 0; frame < 3; ++frame) {
-    seam::Fades().update(nullptr, 16);
+    seam::Networks().Update(16);
     EXPECT_FALSE(seam::Races().IsLoading(nullptr));
     EXPECT_STREQ(seam::Scenes().CurrentSceneName(), "NO_LOADED_SCENE");
   }
   EXPECT_EQ(seamLines(capture, ""), 3) << "three neighbours, one line each";
-  EXPECT_EQ(seamLines(capture, "Fade is not built yet: Fade::update went nowhere"), 1);
+  EXPECT_EQ(seamLines(capture, "Network is not built yet: Network::Update went nowhere"), 1);
   EXPECT_EQ(seamLines(capture, "Scene is not built yet: Scene::CurrentSceneName went nowhere"), 1);
   EXPECT_EQ(seamLines(capture, "Race is not built yet: Race::IsLoading went nowhere"), 1);
   for (const kestrhost::LogLine& line : capture.lines()) {
@@ -43,18 +43,18 @@ TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
 }
 
 TEST_F(HubSeamsTest, AnInstalledNeighbourIsCalledAndNotReported) {
-  struct Fade : seam::Fade {
+  struct Network : seam::Network {
     int updates = 0;
-    void update(BaseState*, unsigned int) override { ++updates; }
-  } fade;
-  seam::SetFades(&fade);
+    void Update(int) override { ++updates; }
+  } network;
+  seam::SetNetwork(&network);
   kestrhost::LogCapture capture;
-  seam::Fades().update(nullptr, 16);
-  EXPECT_EQ(fade.updates, 1);
+  seam::Networks().Update(16);
+  EXPECT_EQ(network.updates, 1);
   EXPECT_EQ(seamLines(capture, ""), 0);
   // A call the installed neighbour does not answer itself still went nowhere.
-  seam::Fades().render(nullptr);
-  EXPECT_EQ(seamLines(capture, "Fade::render went nowhere"), 1);
+  seam::Networks().TerminateConnection();
+  EXPECT_EQ(seamLines(capture, "Network::TerminateConnection went nowhere"), 1);
 }
 
 TEST_F(HubSeamsTest, TheMenuTableIsBuiltAndNeverReported) {
@@ -79,11 +79,11 @@ TEST_F(HubSeamsTest, TheFlashSideIsBuiltAndNeverReported) {
 
 TEST_F(HubSeamsTest, ResetLetsEachNeighbourBeHeardAgain) {
   kestrhost::LogCapture capture;
-  seam::Fades().render(nullptr);
-  seam::Fades().render(nullptr);
+  seam::Networks().TerminateConnection();
+  seam::Networks().TerminateConnection();
   seam::ResetAll();
-  seam::Fades().render(nullptr);
-  EXPECT_EQ(seamLines(capture, "Fade::render went nowhere"), 2);
+  seam::Networks().TerminateConnection();
+  EXPECT_EQ(seamLines(capture, "Network::TerminateConnection went nowhere"), 2);
 }
 
 }  // namespace
