@@ -107,6 +107,9 @@ GS_MenuMain::GS_MenuMain()
 }
 
 GS_MenuMain::~GS_MenuMain() {
+  // The cars outlive no state: the shown car and the loader's cache go with it.
+  raceCarLoadingFunctor.manage(m_pCurrentCar);
+  raceCarLoadingFunctor.clear();
   delete[] m_sortedCars;
   delete m_pAcademyCar;
 }
