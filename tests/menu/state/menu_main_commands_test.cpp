@@ -9,6 +9,7 @@
 #include "menu/FlashDataBase.h"
 #include "menu/flash/FlashFXData.h"
 #include "menu/natives/FrontEndNatives.h"
+#include "menu/pages/GP_Vehicle.h"
 #include "menu/state/GS_MenuMain.h"
 #include "platform/AppCallbacks.h"
 #include "swfcore/as/as_environment.h"
@@ -137,6 +138,29 @@ TEST_F(MenuMainCommandsTest, FrontEndNativesDoNothingUnlessTheMainMenuStateIsCur
   EXPECT_EQ(CurrentMenuMain(), &menu);
   NativeSplashSreenRelease(call);
   EXPECT_EQ(Current(), 5);
+}
+
+TEST_F(MenuMainCommandsTest, TheTransitionPageHandsOverToTheCarSelectionWhenTheFlightEnds) {
+  Enter(10);
+  menu.m_cameraOffset = strova::core::vector3df(3, 4, 5);
+  GP_Vehicle_Trans page;
+  page.ExecuteOnCamAnimEnd();
+  EXPECT_EQ(Current(), 11);
+  EXPECT_EQ(menu.m_cameraOffset, strova::core::vector3df(0, 0, 0));
+}
+
+TEST_F(MenuMainCommandsTest, TheFreeCameraDragIsMeasuredFromThePressPointAndDropsOnRelease) {
+  GP_Vehicle page;
+  page.ExecuteTouch(TOUCH_EVENT_PRESS, 100, 200, 0);
+  page.ExecuteTouch(TOUCH_EVENT_MOVE, 110, 190, 0);
+  EXPECT_EQ(GP_Vehicle::s_dragOffset[0], 10.0f);
+  EXPECT_EQ(GP_Vehicle::s_dragOffset[1], -10.0f);
+  page.ExecuteTouch(TOUCH_EVENT_MOVE, 140, 230, 0);
+  EXPECT_EQ(GP_Vehicle::s_dragOffset[0], 40.0f) << "from the press point, not the last move";
+  EXPECT_EQ(GP_Vehicle::s_dragOffset[1], 30.0f);
+  page.ExecuteTouch(TOUCH_EVENT_RELEASE, 140, 230, 0);
+  EXPECT_EQ(GP_Vehicle::s_dragOffset[0], 0.0f);
+  EXPECT_EQ(GP_Vehicle::s_dragOffset[1], 0.0f);
 }
 
 TEST(FrontEndNatives, TrackTextsOutsideTheTwelveTracksAreEmpty) {
