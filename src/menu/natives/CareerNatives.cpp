@@ -64,6 +64,12 @@ void CupArray(const swfcore::fn_call& fn, Fill fill) {
 
 }  // namespace
 
+int CareerStarPercent(int stars, int eventCount) {
+  // Without events there is nothing to complete: 0 %.
+  const int most = eventCount * 5;
+  return most > 0 ? stars * 100 / most : 0;
+}
+
 const char* TrackNameText(int trackId) { return TrackText(trackId, 0); }
 const char* TrackCountryText(int trackId) { return TrackText(trackId, 1); }
 
@@ -203,10 +209,8 @@ void NativeGetCareerInfos(const swfcore::fn_call& fn) {
   target->set_member("CareerCash", swfcore::as_value(cash));
   target->set_member("CareerStars", swfcore::as_value(static_cast<double>(stars)));
   target->set_member("CareerCompletion", swfcore::as_value(static_cast<double>(career->GetCompletion())));
-  // Without events there is nothing to complete: 0 %.
-  const int most = events->GetEventCount() * 5;
   char percent[32];
-  FormatNumber(most > 0 ? stars * 100 / most : 0, percent, sizeof percent, false);
+  FormatNumber(CareerStarPercent(stars, events->GetEventCount()), percent, sizeof percent, false);
   FormatAddUnit(percent, sizeof percent, "%");
   std::string text = Text(0x0006016F);
   const size_t at = text.find("%s");

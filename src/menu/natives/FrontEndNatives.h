@@ -25,6 +25,9 @@ GS_MenuMain* CurrentMenuMain();
 const char* TrackNameText(int trackId);
 const char* TrackCountryText(int trackId);
 
+// The career's share of stars earned, in whole percent of five per event; 0 without events.
+int CareerStarPercent(int stars, int eventCount);
+
 void SetEventInfo(bool startRace);
 void SetCupInfo();
 

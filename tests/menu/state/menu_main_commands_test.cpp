@@ -163,6 +163,43 @@ TEST_F(MenuMainCommandsTest, TheFreeCameraDragIsMeasuredFromThePressPointAndDrop
   EXPECT_EQ(GP_Vehicle::s_dragOffset[1], 0.0f);
 }
 
+TEST(FrontEndNatives, TheCareerStarShareIsWholePercentAndZeroWithoutEvents) {
+  EXPECT_EQ(CareerStarPercent(40, 20), 40);
+  EXPECT_EQ(CareerStarPercent(7, 3), 46) << "integer division";
+  EXPECT_EQ(CareerStarPercent(5, 0), 0) << "no events";
+}
+
+TEST_F(MenuMainCommandsTest, CarouselDragsTurnAndPitchOnlyPastTheirThresholds) {
+  Enter(12);  // the free view takes touches over the whole height
+  menu.m_spinner.m_direction = 1;
+  menu.HandleMenuVehicle(TOUCH_EVENT_PRESS, 100, 100, 0);
+  EXPECT_TRUE(menu.m_spinner.m_held);
+  menu.HandleMenuVehicle(TOUCH_EVENT_MOVE, 104, 104, 0);
+  EXPECT_EQ(menu.m_pitchSpeed, 0.0f) << "4 pixels down";
+  EXPECT_FALSE(menu.m_spinner.m_dragged) << "4 pixels across";
+  menu.HandleMenuVehicle(TOUCH_EVENT_MOVE, 124, 112, 0);
+  EXPECT_FLOAT_EQ(menu.m_pitchSpeed, 2.4f) << "12 pixels down in all";
+  EXPECT_EQ(menu.m_dragY, 0);
+  EXPECT_TRUE(menu.m_spinner.m_dragged);
+  EXPECT_FLOAT_EQ(menu.m_spinner.m_speed, 5.0f) << "20 pixels over the divisor 4";
+  menu.HandleMenuVehicle(TOUCH_EVENT_MOVE, 100, 112, 0);
+  EXPECT_EQ(menu.m_spinner.m_speed, 0.0f) << "a change of direction stops the turntable";
+  EXPECT_EQ(menu.m_spinner.m_direction, 0);
+  menu.HandleMenuVehicle(TOUCH_EVENT_RELEASE, 100, 112, 0);
+  EXPECT_FALSE(menu.m_spinner.m_held);
+  EXPECT_FLOAT_EQ(menu.m_spinner.m_minSpeed, 0.19634954f);
+}
+
+TEST_F(MenuMainCommandsTest, TouchesOutsideTheTurntableBandStartNoDrag) {
+  Enter(11);
+  const int h = Game::NATIVE_SCREEN_HEIGHT;
+  ASSERT_GT(h, 0);
+  menu.HandleMenuVehicle(TOUCH_EVENT_PRESS, 100, h / 10, 0);
+  EXPECT_FALSE(menu.m_spinner.m_held);
+  menu.HandleMenuVehicle(TOUCH_EVENT_PRESS, 100, h / 2, 0);
+  EXPECT_TRUE(menu.m_spinner.m_held);
+}
+
 TEST(FrontEndNatives, TrackTextsOutsideTheTwelveTracksAreEmpty) {
   for (int id : {0, 13, -1, 1000000}) {
     EXPECT_STREQ(TrackNameText(id), "") << id;
