@@ -24,6 +24,9 @@ PACKAGES=(
   libcairo2-dev
   # DejaVu Sans: the GUI's built-in font is drawn from it; TrueType tests load it
   fonts-dejavu-core
+  # the menus' font files (Vera, Nanum Gothic, WenQuanYi Zen Hei), and the reader of their
+  # names and styles that the font hook's tests ask
+  ttf-bitstream-vera fonts-nanum fonts-wqy-zenhei python3-fonttools
   # the XML benchmark's reference reader
   libxml2-dev
   # the two-peer multiplayer test under strace: every destination stays on the loopback

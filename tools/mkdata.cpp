@@ -24,6 +24,7 @@
 #include "support/ParticleEmitterRecords.h"
 #include "support/PostEffectSamples.h"
 #include "support/GfntWriter.h"
+#include "support/FontFileSamples.h"
 #include "support/MenuSamples.h"
 #include "support/SwfcoreEffectsWriter.h"
 #include "support/AbcSample.h"
@@ -303,6 +304,11 @@ int main(int argc, char** argv) {
   // The menu and HUD movies of the Flash file table.
   if (!kestrtest::writeMenuSamples(folder)) {
     std::fprintf(stderr, "mkdata: a menu movie's script does not compile\n");
+    return 1;
+  }
+  // The menus' font files (the font table's names), from the installed Debian fonts.
+  if (!kestrtest::writeMenuFontFiles(folder)) {
+    std::fprintf(stderr, "mkdata: a menu font is missing (ttf-bitstream-vera, fonts-nanum, fonts-wqy-zenhei)\n");
     return 1;
   }
   // Particle effects: a newer smoke emitter under a gravity force and a classic spark

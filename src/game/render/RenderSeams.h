@@ -45,7 +45,8 @@ class FrameOverlays {
 };
 
 // The multiplayer menu's showcase car: the menu movie's characters (VivozuVE) and the
-// front-end state's cars (GS_MenuMain).
+// front-end state's cars (GS_MenuMain). Find, IsVisible and GetAlpha are the movie
+// wrapper's (menu/flash/VivozuVESeams.cpp): a movie is a ::VivozuVE.
 class Showcase {
  public:
   virtual ~Showcase() {}

@@ -1,5 +1,6 @@
 // The font-file lookup over the font table and the texture loader that picks which engine
 // texture an image a movie names resolves to.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -58,7 +59,9 @@ bool InsertBeforeExtension(const char* name, const char* insert, char (&out)[kNa
 int RaceTrackId() {
   if (seam::Online().IsOnlineGame()) return seam::NetworkRaceOfFlash().TrackId();
   FlashDataBase* db = Game::GetFlashDB();
-  return db ? static_cast<int>(db->ReadFromDBDouble(FlashDataBase::GetGDElementID("trackID"))) : 0;
+  // The label "trackID", which movies write: a value outside the int range is no track.
+  const double id = db ? db->ReadFromDBDouble(DB_TRACK_ID) : 0.0;
+  return std::isfinite(id) && id > -2147483648.0 && id < 2147483648.0 ? static_cast<int>(id) : -1;
 }
 
 // Step 2: the name before the high-resolution rule; false when it cannot be built.

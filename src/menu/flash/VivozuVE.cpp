@@ -124,6 +124,9 @@ VivozuVE::~VivozuVE() {
 void VivozuVE::Load(const char* path, swfcore::player_context* context) {
   if (!context) context = s_default_context;
   m_path = path ? path : "";
+  // A stage held from before goes ahead of its player, which its clips know only weakly.
+  m_root = nullptr;
+  if (m_player) m_player->m_userdata = nullptr;
   m_player = new (swf::MEMHINT_DEFAULT) swfcore::player(context);
   m_player->m_userdata = this;
   const char* text = m_path.c_str();

@@ -26,6 +26,7 @@
 // only; no locks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/array.h"
@@ -329,6 +330,7 @@ class VivozuVE {
                              bool moved);
   void ReleaseFocus(Controller& c, int controller, swfcore::character* focus, Event& release);
   void TraceOne(swfcore::character* ch, int flags, int depth);
+  void CollectInto(swfcore::character* ch, const char* pattern, size_t patternLength, int flags);
 
   swfcore::array<swfcore::character*> m_found;
   SearchIndex m_searchIndex;

@@ -86,15 +86,20 @@ void VivozuVE::FindCharactersHeld(character* start, const char* pattern, int fla
 }
 
 void VivozuVE::CollectCharacters(character* ch, const char* pattern, int flags) {
+  CollectInto(ch, pattern, pattern ? std::strlen(pattern) : 0, flags);
+}
+
+// A case-sensitive substring test; a name shorter than the pattern is not searched.
+void VivozuVE::CollectInto(character* ch, const char* pattern, size_t patternLength, int flags) {
   if (!ch) return;
   if ((flags & FIND_VISIBLE_ONLY) && !ch->get_visible()) return;
   sprite_instance* clip = swfcore::cast_to<sprite_instance>(ch);
   if ((flags & FIND_ENABLED_ONLY) && clip && !vivozu::EnabledFlag(clip)) return;
   const swfcore::bx_string& name = ch->get_name();
-  const bool named = name.size() > 0;
-  if ((!pattern || std::strstr(name.c_str(), pattern)) && (named || !(flags & FIND_NAMED_ONLY)))
-    m_found.push_back(ch);
+  const size_t length = static_cast<size_t>(name.size());
+  const bool matches = !pattern || (patternLength <= length && std::strstr(name.c_str(), pattern));
+  if (matches && (length > 0 || !(flags & FIND_NAMED_ONLY))) m_found.push_back(ch);
   if (!clip) return;
   swfcore::display_list& children = clip->get_display_list();
-  for (int c = 0; c < children.size(); ++c) CollectCharacters(children.get_character(c), pattern, flags);
+  for (int c = 0; c < children.size(); ++c) CollectInto(children.get_character(c), pattern, patternLength, flags);
 }

@@ -94,9 +94,11 @@ class SWFManager {
                                    int count);
 };
 
-// The Flash movie wrapper VivozuVE (built: the front end's FlashFX): the loaded movies that
-// GetFxByByFlashFile answers, and the resume screen's own movie object, which lives for
-// the whole process. A null movie or character does nothing and answers 0.
+// The Flash movie wrapper VivozuVE (FlashFX): the loaded movies that GetFxByByFlashFile
+// answers, and the resume screen's own movie object, which lives for the whole process.
+// A movie is a ::VivozuVE (menu/flash/VivozuVE.h) and a character its swfcore::character:
+// every call goes to the wrapper (menu/flash/VivozuVESeams.cpp); a null movie does
+// nothing and answers the neutral value.
 class VivozuVE {
  public:
   virtual ~VivozuVE() {}
@@ -110,7 +112,7 @@ class VivozuVE {
   // The movie's root width and height.
   virtual void GetRootSize(void* movie, float* width, float* height);
 
-  // The resume screen's movie object.
+  // The resume screen's movie object (a swfcore::FlashFX, FlashShellSeams.cpp).
   virtual void* ResumeMovie();
   virtual void Load(void* movie, const char* file);
   virtual void SetViewport(void* movie, int x, int y, int width, int height);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/render/RenderSeams.h"
+#include "platform/hub/HubSeams.h"
 #include "swfcore/as/player.h"
 #include "swfcore/player_context.h"
 #include "swfcore/text/glyph_provider.h"
@@ -318,6 +320,12 @@ TEST_F(VivozuMovie, TheHierarchyTraceHasItsThreeLineForms) {
   }
   EXPECT_EQ(shapes, (std::vector<std::string>{"Hierarchy:", " sprite: '' f=0 PLAY", "    sprite: 'a' f=0 PLAY",
                                               "       ch: ''", "       edit: 't' text='hi'"}));
+  // Flag 8: a character the player does not mark as active (needing advance) is skipped,
+  // with what is below it.
+  find("a")->set_need_advance(false);
+  log().clear();
+  m_movie->TraceHierarchy(nullptr, VivozuVE::TRACE_ACTIVE_ONLY | VivozuVE::TRACE_VISIBLE_ONLY, 0);
+  EXPECT_EQ(log().size(), 2u);
 }
 
 // Below depth 85 the indent would pass its 256-byte buffer: it stops growing there.
@@ -360,6 +368,43 @@ TEST_F(VivozuMovie, FsCommandsReachTheListener) {
   handler(find("a"), "quit", "now");
   handler(nullptr, "lost", "");
   EXPECT_EQ(seen(), (std::vector<std::string>{"fscommand:quit:now"}));
+}
+
+}  // namespace
+}  // namespace vivozutest
+
+namespace vivozutest {
+namespace {
+
+// The shell's and the renderer's calls on movies reach the wrapper.
+TEST_F(VivozuMovie, TheSeamsCallTheWrapper) {
+  kestrtest::MenuMovieWriter w = PanelMovie();
+  ASSERT_TRUE(load(w));
+  seam::VivozuVE& movies = seam::Movie();
+  void* movie = m_movie.get();
+  movies.Update(movie, 34, false);
+  void* panel = movies.Find(movie, "panel");
+  EXPECT_EQ(panel, find("panel"));
+  movies.SetPosition(movie, panel, 7, 9);
+  float x = 0, y = 0;
+  movies.GetTranslation(movie, panel, &x, &y);
+  EXPECT_FLOAT_EQ(x, 140.0f);
+  EXPECT_FLOAT_EQ(y, 180.0f);
+  float width = 0, height = 0;
+  movies.GetRootSize(movie, &width, &height);
+  EXPECT_FLOAT_EQ(width, 256.0f);
+  const char* args[2] = {"x", "y"};
+  movies.InvokeASCallback(movie, "_root", "onShow", args, 2);
+  EXPECT_EQ(variable("calls"), "onShow(x,y)");
+  movies.SetText(movie, "panel.txtTitle", "seam", false);
+  EXPECT_STREQ(m_movie->GetText("panel.txtTitle"), "seam");
+  m_movie->SetAlpha("panel", 0.25f);
+  EXPECT_FLOAT_EQ(seam::ShowcaseCar().GetAlpha(movie, panel), 0.25f);
+  EXPECT_TRUE(seam::ShowcaseCar().IsVisible(movie, panel));
+  EXPECT_EQ(seam::ShowcaseCar().Find(movie, find("panel"), "txtTitle"), find("panel.txtTitle"));
+  EXPECT_EQ(movies.Find(nullptr, "panel"), nullptr);
+  movies.Unload(movie);
+  EXPECT_EQ(m_movie->GetRoot(), nullptr);
 }
 
 }  // namespace
