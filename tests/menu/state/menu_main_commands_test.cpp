@@ -200,6 +200,27 @@ TEST_F(MenuMainCommandsTest, TouchesOutsideTheTurntableBandStartNoDrag) {
   EXPECT_TRUE(menu.m_spinner.m_held);
 }
 
+TEST_F(MenuMainCommandsTest, APadWordWithTwoBitsMovesNothingAndOneBitChangesTheCar) {
+  Enter(11);
+  menu.m_carCount = 10;
+  menu.m_selectedPos = 3;
+  auto release = [this](int mask) {
+    game->GamePadEvt(true, mask, 0);
+    game->ProcessGamePads();
+    game->GamePadEvt(false, mask, 0);
+    game->ProcessGamePads();
+  };
+  release(4 | 1);  // left and up together
+  EXPECT_EQ(menu.m_selectedPos, 3);
+  release(4);  // left: the previous car
+  EXPECT_EQ(menu.m_selectedPos, 2);
+  release(8);
+  EXPECT_EQ(menu.m_selectedPos, 3);
+  Enter(4);
+  release(0x8000 | 2);
+  EXPECT_EQ(Current(), 5) << "on the title screen any release goes on";
+}
+
 TEST(FrontEndNatives, TrackTextsOutsideTheTwelveTracksAreEmpty) {
   for (int id : {0, 13, -1, 1000000}) {
     EXPECT_STREQ(TrackNameText(id), "") << id;
