@@ -1,5 +1,7 @@
 // The registry of the states and pages that the menu table names by slot.
 #include "menu/MenuData.h"
+#include "menu/pages/GP_Vehicle.h"
+#include "menu/state/GS_MenuMain.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/GP_Base.h"
 #include "platform/state/GS_Init.h"
@@ -13,14 +15,21 @@ namespace {
 BaseState* NewPlainState() { return new BaseState(); }
 BaseState* NewInitState() { return new GS_Init(); }
 BaseState* NewVideoState() { return new GS_Video(); }
+BaseState* NewMenuMainState() { return new GS_MenuMain(); }
 
-// The state class of each slot, in slot order. Slots 3 (GS_MenuMain) and 4 (GS_Race)
-// stay empty while their states are not part of the library, as does every page slot.
+// The state class of each slot, in slot order. Slot 4 (GS_Race) stays empty while its
+// state is not part of the library.
 BaseState* (*const kStateMakers[STATE_SLOT_COUNT])() = {
-    nullptr, NewPlainState, NewInitState, nullptr, nullptr, NewVideoState,
+    nullptr, NewPlainState, NewInitState, NewMenuMainState, nullptr, NewVideoState,
 };
 
-GP_Base* (*const kPageMakers[PAGE_SLOT_COUNT])() = {};
+GP_Base* NewVehiclePage() { return new GP_Vehicle(); }
+GP_Base* NewVehicleTransPage() { return new GP_Vehicle_Trans(); }
+
+// The page class of each slot; the slots of pages not in the library stay empty.
+GP_Base* (*const kPageMakers[PAGE_SLOT_COUNT])() = {
+    nullptr, nullptr, nullptr, nullptr, NewVehiclePage, NewVehicleTransPage,
+};
 
 }  // namespace
 

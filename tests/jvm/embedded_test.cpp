@@ -37,8 +37,10 @@
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*);
 
-// The JVM handles SIGSEGV itself (its null checks and safepoints use it).
-extern "C" const char* __asan_default_options() { return "handle_segv=0"; }
+// The JVM handles SIGSEGV itself (its null checks and safepoints use it). The library's
+// operator delete frees blocks that the standard library's string code made through the
+// sanitizer's operator new: one C heap, so that pairing is not reported.
+extern "C" const char* __asan_default_options() { return "handle_segv=0:alloc_dealloc_mismatch=0"; }
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "menu/MenuData.h"
+#include "menu/pages/GP_Vehicle.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
@@ -23,7 +24,7 @@ TEST_F(MenuRegistryTest, TheStateSlotsHoldTheirStatesWithoutPushFlags) {
   struct Case {
     int slot;
     const char* name;  // null: not built into the library
-  } cases[] = {{0, nullptr}, {1, "BaseState"}, {2, "GS_Init"}, {3, nullptr}, {4, nullptr}, {5, "GS_Video"}};
+  } cases[] = {{0, nullptr}, {1, "BaseState"}, {2, "GS_Init"}, {3, "GS_MenuMain"}, {4, nullptr}, {5, "GS_Video"}};
   for (const Case& c : cases) {
     BaseState* state = sMenuData::aStateInfoData[c.slot].state;
     EXPECT_FALSE(sMenuData::aStateInfoData[c.slot].push) << c.slot;
@@ -36,6 +37,8 @@ TEST_F(MenuRegistryTest, TheStateSlotsHoldTheirStatesWithoutPushFlags) {
   }
   EXPECT_NE(sMenuData::aStateInfoData[1].state, sMenuData::aStateInfoData[2].state);
   EXPECT_EQ(sMenuData::aGameplayInfoData[0], nullptr);
+  EXPECT_NE(dynamic_cast<GP_Vehicle*>(sMenuData::aGameplayInfoData[4]), nullptr);
+  EXPECT_NE(dynamic_cast<GP_Vehicle_Trans*>(sMenuData::aGameplayInfoData[5]), nullptr);
 }
 
 TEST_F(MenuRegistryTest, EveryMenuNamesAStateSlotAndAPageSlotOfTheRegistry) {
@@ -60,7 +63,8 @@ TEST_F(MenuRegistryTest, TheStateStackFindsEachMenusStateThroughTheTable) {
   EXPECT_STREQ(stack.GetStatePtr(eMenus(19))->GetName(), "BaseState");
   EXPECT_EQ(stack.GetStatePtr(eMenus(35)), stack.GetStatePtr(eMenus(19))) << "results and garage share the plain state";
   EXPECT_EQ(stack.GetStatePtr(eMenus(0)), nullptr);
-  EXPECT_EQ(stack.GetStatePtr(eMenus(4)), nullptr) << "the main-menu state is not in the library";
+  EXPECT_STREQ(stack.GetStatePtr(eMenus(4))->GetName(), "GS_MenuMain");
+  EXPECT_EQ(stack.GetStatePtr(eMenus(11)), stack.GetStatePtr(eMenus(4))) << "the one main-menu state";
   EXPECT_FALSE(stack.GetIsPushState(eMenus(35)));
 }
 

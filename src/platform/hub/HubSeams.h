@@ -337,16 +337,17 @@ class Race {
 class MenuMain {
  public:
   virtual ~MenuMain() {}
-  // The selected car of the main-menu state, null when none.
-  virtual RaceCar* SelectedCar(BaseState*) { KESTR_SEAM_WAITING(); return nullptr; }
+  // Built by the main-menu state (src/menu/state): the car on its turntable, null when
+  // none or when the state is another.
+  virtual RaceCar* SelectedCar(BaseState*);
   // (built: the car's own rebuild of its paint, rims and decal when one was requested)
   virtual void RegenerateTexture(RaceCar* car);
   // The car's scene node (built: the car's scene root, null for no car).
   virtual void* SceneNode(RaceCar* car);
   // The catalogue index of the garage car the menu state shows, -1 when none.
   virtual int GarageCarIndex(BaseState*) { KESTR_SEAM_WAITING(); return -1; }
-  // The front end's last valid car (a catalogue index).
-  virtual void SetLastValidCar(BaseState*, int /*index*/) { KESTR_SEAM_WAITING(); }
+  // The front end's last valid car (a carousel position, -1 the last owned one).
+  virtual void SetLastValidCar(BaseState*, int index);
 };
 
 // The car catalogue's pack list (built: the catalogue's own file names).
@@ -441,12 +442,13 @@ class Network {
 // The in-game promotion overlay (QPX).
 class Promotion {
  public:
+  // Built by the main-menu state: the library draws no promotion screen.
   virtual ~Promotion() {}
-  virtual void QPXSendGameInfo(int /*language*/) { KESTR_SEAM_WAITING(); }
-  virtual bool isQPXActive() { KESTR_SEAM_WAITING(); return false; }
+  virtual void QPXSendGameInfo(int language);
+  virtual bool isQPXActive();
   // True when the overlay has ended.
-  virtual bool paintQPX() { KESTR_SEAM_WAITING(); return false; }
-  virtual void releaseQPX() { KESTR_SEAM_WAITING(); }
+  virtual bool paintQPX();
+  virtual void releaseQPX();
 };
 
 // The application object's parts that belong to other subsystems.

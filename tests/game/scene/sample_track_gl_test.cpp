@@ -488,6 +488,8 @@ TEST_F(SampleTrackGLTest, ACarsTrailEmittersJoinTheScenesSkidAndNitroTrails) {
   Game::s_pInstance->m_pScene = nullptr;
   wheel->remove();
   wheel->drop();
+}
+
 // Full adrenaline tints every drawn material of the track by the catalogue's adrenaline
 // colour (0x00c0ff): numpy compares the read-back with the untinted frame times the
 // colour. After the ramp down the frame is the untinted one again.

@@ -1,0 +1,71 @@
+#include "menu/natives/FrontEndNatives.h"
+
+#include "menu/ProfileNatives.h"
+#include "menu/StringManager.h"
+#include "menu/state/GS_MenuMain.h"
+#include "platform/hub/Game.h"
+#include "swfcore/as/builtin_methods.h"
+
+namespace {
+
+struct NativeRow {
+  const char* name;
+  void (*native)(const swfcore::fn_call&);
+};
+
+// The registration order. Natives of the cars, tuning, sponsors, login, keyboard,
+// options, device, network play and the music library join this table where they stand
+// once they are part of the library.
+const NativeRow kNatives[] = {
+    {"resetProfile", NativeResetProfile},
+    {"getLanguage", NativeGetLanguage},
+    {"getArrLockedCup", NativeGetArrLockedCup},
+    {"getArrCupName", NativeGetArrCupName},
+    {"getArrSelectedCupEvents", NativeGetArrEvents},
+    {"career_SelectCar", NativeCareerSelectCar},
+    {"career_StartRace", NativeCareerStartRace},
+    {"career_Back", NativeCareerBack},
+    {"getArrCupIsNew", NativeGetArrCupIsNew},
+    {"career_PrevCar", NativeCareerPrevCar},
+    {"career_NextCar", NativeCareerNextCar},
+    {"getRaceTrackString", NativeGetCurrentTrackString},
+    {"Splash_Sreen_Release", NativeSplashSreenRelease},
+    {"getRaceType", NativeGetRaceType},
+    {"getTrackName", NativeGetTrackName},
+    {"getTrackCountry", NativeGetTrackCountry},
+    {"back_from_option_menu", NativeBackFromOption},
+    {"back_from_quickrace_menu", NativeBackFromQuickRace},
+    {"GetCareerInfos", NativeGetCareerInfos},
+    {"get_star_condition_cup", NativeGetCupStarUnlock},
+    {"GetTrackState", NativeGetTrackState},
+};
+
+const int kNativeCount = static_cast<int>(sizeof kNatives / sizeof kNatives[0]);
+
+}  // namespace
+
+void RegisterFrontEndNatives() {
+  for (const NativeRow& row : kNatives) swfcore::register_as_native_function(row.name, row.native);
+}
+
+int FrontEndNativeCount() { return kNativeCount; }
+
+const char* FrontEndNativeName(int row) { return row >= 0 && row < kNativeCount ? kNatives[row].name : nullptr; }
+
+void (*FrontEndNative(int row))(const swfcore::fn_call&) {
+  return row >= 0 && row < kNativeCount ? kNatives[row].native : nullptr;
+}
+
+GS_MenuMain* CurrentMenuMain() { return GS_MenuMain::FromState(Game::GetCurrentState()); }
+
+void NativeSplashSreenRelease(const swfcore::fn_call&) {
+  if (CurrentMenuMain()) Game::SetCurrentMenu(eMenus(5), false);
+}
+
+void NativeBackFromOption(const swfcore::fn_call&) {
+  if (CurrentMenuMain()) Game::SetCurrentMenu(eMenus(6), false);
+}
+
+void NativeBackFromQuickRace(const swfcore::fn_call&) {
+  if (CurrentMenuMain()) Game::SetCurrentMenu(eMenus(5), false);
+}

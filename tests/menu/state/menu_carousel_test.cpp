@@ -1,0 +1,115 @@
+// The carousel's order over a real catalogue and event table: the unlock list first,
+// then the catalogue cars it does not name, and the profile's car found in it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../../game/career/CareerHubFixture.h"
+#include "game/career/CarManager.h"
+#include "game/career/EventManager.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileManager.h"
+#include "game/car/RaceCar.h"
+#include "menu/state/GS_MenuMain.h"
+#include "menu/state/RaceCarLoadingThread.h"
+#include "support/CareerTablesWriter.h"
+
+using namespace kestrtest;
+
+namespace {
+
+class MenuCarouselTest : public CareerHubTest {
+ protected:
+  void LoadCatalogue(const std::vector<int>& unlockCars) {
+    for (int car = 0; car < BaseCarManager::CAR_COUNT; ++car) {
+      std::vector<int32_t> info(92, 0);
+      info[0] = car + 1;  // the car's id
+      writeCarPack(CarFileNames[car], info, std::vector<std::string>(20, "t"));
+    }
+    Game::GetCarMgr()->InitCarMng(nullptr, ".car");
+    SampleEvent event;
+    event.cars = unlockCars;
+    folder.write("file01e.bin", writeEventTable({event}));
+    Game::GetEventMgr()->Init();
+    ProfileManager* profiles = Game::GetProfileManager();
+    profiles->m_currentSlot = ProfileManager::PROFILE_MAIN;
+    profile = profiles->GetCurrentProfile();
+    menu.m_carCount = Game::GetCarMgr()->GetCarCount();
+    menu.m_sortedCars = new int[menu.m_carCount]();
+  }
+  std::vector<int> Sorted() const { return std::vector<int>(menu.m_sortedCars, menu.m_sortedCars + menu.m_carCount); }
+  GS_MenuMain menu;
+  PlayerProfile* profile = nullptr;
+};
+
+TEST_F(MenuCarouselTest, AShortUnlockListIsFollowedByTheRemainingCatalogueCarsAndUnknownIdsAreSkipped) {
+  LoadCatalogue({5, 99, 3});
+  ASSERT_EQ(menu.m_carCount, BaseCarManager::CAR_COUNT);
+  profile->m_selectedCar = 3;
+  menu.SortCars();
+  std::vector<int> unlock;
+  Game::GetEventMgr()->GetUnlockList(unlock);
+  ASSERT_NE(std::find(unlock.begin(), unlock.end(), 99), unlock.end()) << "the list names an unknown car";
+  ASSERT_LT(unlock.size(), static_cast<size_t>(menu.m_carCount));
+  std::vector<int> expected;
+  for (int id : unlock) {
+    const int index = Game::GetCarMgr()->GetCarIdxFromId(id);
+    if (index >= 0 && std::find(expected.begin(), expected.end(), index) == expected.end()) expected.push_back(index);
+  }
+  const size_t listed = expected.size();
+  for (int index = 0; index < menu.m_carCount; ++index)
+    if (std::find(expected.begin(), expected.end(), index) == expected.end()) expected.push_back(index);
+  EXPECT_EQ(Sorted(), expected);
+  EXPECT_EQ(listed, unlock.size() - 1) << "only the unknown id is left out";
+  const int position = static_cast<int>(std::find(expected.begin(), expected.end(), 2) - expected.begin());
+  EXPECT_EQ(menu.m_selectedPos, position) << "the profile's car id 3 (index 2)";
+}
+
+TEST_F(MenuCarouselTest, WithoutAProfileCarTheFirstPositionBecomesTheProfilesCar) {
+  LoadCatalogue({7});
+  profile->m_selectedCar = -1;
+  menu.SortCars();
+  EXPECT_EQ(menu.m_selectedPos, 0);
+  EXPECT_EQ(profile->m_selectedCar, menu.m_sortedCars[0] + 1) << "the id of the car at position 0";
+  profile->m_selectedCar = 1000;  // not in the catalogue: the position stays
+  menu.m_selectedPos = 5;
+  menu.SortCars();
+  EXPECT_EQ(menu.m_selectedPos, 5);
+}
+
+TEST_F(MenuCarouselTest, NextAndPreviousWrapAroundTheCatalogue) {
+  LoadCatalogue({1});
+  menu.m_selectedPos = menu.m_carCount - 1;
+  menu.NextCar();
+  EXPECT_EQ(menu.m_selectedPos, 0);
+  menu.PreviousCar();
+  EXPECT_EQ(menu.m_selectedPos, menu.m_carCount - 1);
+  EXPECT_FALSE(menu.m_carChangeBusy);
+}
+
+TEST_F(MenuCarouselTest, ASelectionLoadsTheSelectedCarAndBothNeighboursWithWrapAround) {
+  LoadCatalogue({1});
+  menu.m_carCount = 10;  // a carousel of ten cars
+  menu.m_selectedPos = 0;
+  menu.SelectCar();
+  auto positions = [] {
+    std::vector<int> out;
+    for (const RaceCarLoadingThread::Entry& entry : raceCarLoadingFunctor.Cache()) out.push_back(entry.first);
+    return out;
+  };
+  EXPECT_EQ(positions(), (std::vector<int>{0, 9, 1}));
+  EXPECT_EQ(menu.m_pCurrentCar, nullptr) << "the loaded car arrives at the next update";
+  ASSERT_NE(raceCarLoadingFunctor.getRaceCar(), nullptr);
+  EXPECT_EQ(raceCarLoadingFunctor.getRaceCar()->BaseCar::m_carIndex, menu.m_sortedCars[0]);
+  EXPECT_TRUE(raceCarLoadingFunctor.isDone());
+  EXPECT_FALSE(raceCarLoadingFunctor.started());
+  menu.PreviousCar();
+  EXPECT_EQ(menu.m_selectedPos, 9);
+  EXPECT_EQ(positions(), (std::vector<int>{9, 8, 0}));
+  ASSERT_NE(raceCarLoadingFunctor.getRaceCar(), nullptr);
+  EXPECT_EQ(raceCarLoadingFunctor.getRaceCar()->BaseCar::m_carIndex, menu.m_sortedCars[9]);
+}
+
+}  // namespace
