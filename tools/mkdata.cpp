@@ -280,9 +280,10 @@ int main(int argc, char** argv) {
   // The sample traffic car (model 1, which the sample track's traffic line asks for) with
   // its body scene as the object sub-file.
   kestrtest::writeWholeFile(folder + "hatch.traffic", kestrtest::sampleTrafficPack());
-  // The sample race car of the Aston Martin pack: its scene files, textures and decal
-  // sheets.
+  // The sample race car's scene files, textures and decal sheets, for both car packs
+  // (the garage shows the first owned car, the Tesla).
   kestrtest::writeSampleCarFiles(folder, "AstonMartin_DBSVolante_2010");
+  kestrtest::writeSampleCarFiles(folder, "Tesla_Roadster_2010");
   // A bitmap font file for the Flash player's bitmap glyph provider.
   if (!writeSampleBitmapFont(folder)) return 1;
   // A movie whose frame script calls every built-in global and class member and traces
