@@ -51,7 +51,9 @@ java="${JAVA_HOME:+$JAVA_HOME/bin/}java"
 # SIGSEGV itself, and LeakSanitizer's tracer faults inside the JVM at exit. The library's
 # operator delete frees blocks that the standard library's string code made through the
 # sanitizer's operator new: one C heap, so that pairing is not reported.
-if ldd "$lib" | grep -q libasan; then
+# (ldd is read whole: grep -q would stop early and, under pipefail, fail the test when
+# ldd is cut off.)
+if ldd "$lib" | grep libasan >/dev/null; then
   export LD_PRELOAD="$(gcc -print-file-name=libasan.so)${LD_PRELOAD:+:$LD_PRELOAD}"
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:detect_leaks=0:alloc_dealloc_mismatch=0"
 fi

@@ -15,27 +15,6 @@ CustomBatchGridSceneNode::CustomBatchGridSceneNode(const core::dimension2d<unsig
 
 CustomBatchGridSceneNode::~CustomBatchGridSceneNode() {}
 
-void CustomBatchGridSceneNode::markVisibleCells(const scene::SViewFrustum& frustum) {
-  TCellIndex first, end;
-  getRange(frustum.BoundingBox, first, end);
-  switch (SegmentCulling) {
-    case scene::ECT_OFF:
-    case scene::ECT_BOX:
-    case scene::ECT_FRUSTUM_SPHERE:
-      for (uint32_t i = first.X; i < end.X; ++i)
-        for (uint32_t j = first.Y; j < end.Y; ++j) markCell(Cells[size_t(i) * GridHeight + j]);
-      break;
-    case scene::ECT_FRUSTUM_BOX:
-      addVisibleCells<scene::SFrustumBoxIntersector>(frustum, first, end);
-      break;
-    case scene::ECT_FRUSTUM_BOX_3:
-      addVisibleCells<scene::SFrustumBoxIntersector3>(frustum, first, end);
-      break;
-    default:
-      break;
-  }
-}
-
 bool CustomBatchGridSceneNode::onRegisterSceneNode() {
   CustomSceneManager* manager = dynamic_cast<CustomSceneManager*>(getSceneManager());
   if (!manager) return Base::onRegisterSceneNode();
@@ -46,7 +25,7 @@ bool CustomBatchGridSceneNode::onRegisterSceneNode() {
   if (!manager->isCullingEnabled() || manager->isCulledCustom(this, CULL_NEAR)) return true;
   // The batches are not culled again as nodes.
   manager->setCullingEnabled(false);
-  markVisibleCells(*manager->getViewFrustum(CULL_NEAR));
+  markFrustumCells(*manager->getViewFrustum(CULL_NEAR));
   if (RegisterSolidBatchesOnce) {
     if (SolidBatchCount > 0 && updateInfo(0, static_cast<uint32_t>(SolidBatchCount)) != 0)
       manager->registerNodeForRendering(this, nullptr, nullptr,

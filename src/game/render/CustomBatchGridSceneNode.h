@@ -23,8 +23,4 @@ class CustomBatchGridSceneNode
 
   // Always true: the node's children register too.
   bool onRegisterSceneNode() override;
-
- private:
-  // The segments of the cells in range that the near slice reaches, by segment culling.
-  void markVisibleCells(const strova::scene::SViewFrustum& frustum);
 };

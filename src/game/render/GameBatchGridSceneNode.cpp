@@ -19,28 +19,6 @@ GameBatchGridSceneNode::GameBatchGridSceneNode(const core::dimension2d<unsigned 
 
 GameBatchGridSceneNode::~GameBatchGridSceneNode() {}
 
-void GameBatchGridSceneNode::markVisibleSegments(const scene::SViewFrustum& frustum) {
-  TCellIndex first, end;
-  getRange(frustum.BoundingBox, first, end);
-  switch (SegmentCulling) {
-    case scene::ECT_OFF:
-    case scene::ECT_BOX:
-    case scene::ECT_FRUSTUM_SPHERE:
-      // Marking skips what this tick already marked and what the node refuses.
-      for (uint32_t i = first.X; i < end.X; ++i)
-        for (uint32_t j = first.Y; j < end.Y; ++j) markCell(Cells[size_t(i) * GridHeight + j]);
-      break;
-    case scene::ECT_FRUSTUM_BOX:
-      addVisibleCells<scene::SFrustumBoxIntersector>(frustum, first, end);
-      break;
-    case scene::ECT_FRUSTUM_BOX_3:
-      addVisibleCells<scene::SFrustumBoxIntersector3>(frustum, first, end);
-      break;
-    default:
-      break;
-  }
-}
-
 bool GameBatchGridSceneNode::onRegisterSceneNode() {
   CustomSceneManager* manager = dynamic_cast<CustomSceneManager*>(getSceneManager());
   if (!manager) return Base::onRegisterSceneNode();
@@ -50,7 +28,7 @@ bool GameBatchGridSceneNode::onRegisterSceneNode() {
   if (!manager->isCullingEnabled() || manager->isCulledCustom(this, m_cullType)) return true;
   // The batches are not culled again as nodes while they are filed.
   manager->setCullingEnabled(false);
-  markVisibleSegments(*manager->getViewFrustum(m_cullType));
+  markFrustumCells(*manager->getViewFrustum(m_cullType));
   if (RegisterSolidBatchesOnce) {
     if (SolidBatchCount > 0 && updateInfo(0, static_cast<uint32_t>(SolidBatchCount)) != 0)
       manager->registerNodeForRendering(this, nullptr, nullptr,

@@ -33,8 +33,6 @@ class GameBatchGridSceneNode
   void registerTransparentBatches();
 
  private:
-  void markVisibleSegments(const strova::scene::SViewFrustum& frustum);
-
   int m_cullType;
   int m_solidPass;
   bool m_transparent;

@@ -126,23 +126,29 @@ class CBatchGridSceneNodeTmpl : public TNode {
       for (uint32_t r = 0, n = this->Mesh->getRecordCount(); r < n; ++r)
         this->markSegmentVisible(this->Mesh->getRecord(r));
     } else {
-      TCellIndex first, end;
-      getRange(frustum->BoundingBox, first, end);
-      switch (this->SegmentCulling) {
-        case ECT_OFF:
-        case ECT_BOX:
-        case ECT_FRUSTUM_SPHERE:
-          for (uint32_t i = first.X; i < end.X; ++i)
-            for (uint32_t j = first.Y; j < end.Y; ++j) markCell(Cells[size_t(i) * GridHeight + j]);
-          break;
-        case ECT_FRUSTUM_BOX: addVisibleCells<SFrustumBoxIntersector>(*frustum, first, end); break;
-        case ECT_FRUSTUM_BOX_3: addVisibleCells<SFrustumBoxIntersector3>(*frustum, first, end); break;
-        default: break;
-      }
+      markFrustumCells(*frustum);
     }
     this->registerVisibleBatches();
     manager->setCullingEnabled(true);
     return true;
+  }
+
+  // Marks the segments of the cells under the frustum's box by the segment culling mode:
+  // every one of them (off, box, sphere) or those the frustum reaches.
+  void markFrustumCells(const SViewFrustum& frustum) {
+    TCellIndex first, end;
+    getRange(frustum.BoundingBox, first, end);
+    switch (this->SegmentCulling) {
+      case ECT_OFF:
+      case ECT_BOX:
+      case ECT_FRUSTUM_SPHERE:
+        for (uint32_t i = first.X; i < end.X; ++i)
+          for (uint32_t j = first.Y; j < end.Y; ++j) markCell(Cells[size_t(i) * GridHeight + j]);
+        break;
+      case ECT_FRUSTUM_BOX: addVisibleCells<SFrustumBoxIntersector>(frustum, first, end); break;
+      case ECT_FRUSTUM_BOX_3: addVisibleCells<SFrustumBoxIntersector3>(frustum, first, end); break;
+      default: break;
+    }
   }
 
   // Marks the segments of the cells in [first, end) that the frustum reaches: the planes
