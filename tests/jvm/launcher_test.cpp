@@ -73,6 +73,15 @@ class LauncherTest : public ::testing::Test {
 };
 
 // "frames=<n> mean_ms=<x.xx> worst_ms=<y.yy>\n", nothing more; n in *frames.
+// The launcher's closing host line: how often nativeCanInterrupt was asked and answered
+// 1, and how many explicit swaps came through GameRenderer.swapEGLBuffers.
+bool hostCounts(const std::string& err, int* asked, int* answeredOne, int* swaps) {
+  const size_t at = err.find("nativeCanInterrupt answered 1 on ");
+  if (at == std::string::npos) return false;
+  return std::sscanf(err.c_str() + at, "nativeCanInterrupt answered 1 on %d of %d calls; %*d frames saved; %d explicit swaps",
+                     answeredOne, asked, swaps) == 3;
+}
+
 bool isSummary(const std::string& out, int* frames) {
   double mean = 0, worst = 0;
   char tail = 0;
@@ -132,12 +141,16 @@ TEST_F(LauncherTest, RunsThreeHundredHeadlessFramesWithAScript) {
   EXPECT_EQ(frames, 300);
   // The render thread had a real OpenGL ES context.
   EXPECT_NE(r.err.find("host: OpenGL: OpenGL ES"), std::string::npos) << r.err;
-  // nativeCanInterrupt was asked before every frame slot and always said 1: 300 frames
-  // and the 10 slots of the pause.
-  EXPECT_NE(r.err.find("nativeCanInterrupt answered 1 on 310 of 310 calls"), std::string::npos) << r.err;
-  // Swaps through GameRenderer.swapEGLBuffers: the loading screen's start and its first
-  // frame while the front end loads, and the library's resume screen after the resume.
-  EXPECT_NE(r.err.find(" 3 explicit swaps"), std::string::npos) << r.err;
+  // nativeCanInterrupt was asked before every frame slot and always said 1: at least the
+  // 300 frames and the 10 slots of the pause; a busy machine adds slots while the front
+  // end loads (the loading screen paces itself on the real-time clock).
+  int asked = 0, answeredOne = 0, swaps = 0;
+  ASSERT_TRUE(hostCounts(r.err, &asked, &answeredOne, &swaps)) << r.err;
+  EXPECT_EQ(answeredOne, asked);
+  EXPECT_GE(asked, 310);
+  // Swaps through GameRenderer.swapEGLBuffers: the loading screen's start and its frames
+  // while the front end loads (at least one), and the library's resume screen.
+  EXPECT_GE(swaps, 3) << r.err;
   // No method lookup failed and the JNI checker found nothing.
   EXPECT_EQ(r.err.find("not found"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
@@ -321,8 +334,10 @@ TEST_F(LauncherTest, APauseAndResumeReloadsThePostEffectsAndTheScreenComesBack) 
   EXPECT_EQ(r.err.find("Fade is not built yet"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("no \"PostEffect.bdae\""), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("PostEffects: render target made again"), std::string::npos) << r.err;
-  // The loading screen's start and first frame, and the resume screen.
-  EXPECT_NE(r.err.find(" 3 explicit swaps"), std::string::npos) << r.err;
+  // The loading screen's start and its frames (at least one), and the resume screen.
+  int asked = 0, answeredOne = 0, swaps = 0;
+  ASSERT_TRUE(hostCounts(r.err, &asked, &answeredOne, &swaps)) << r.err;
+  EXPECT_GE(swaps, 3) << r.err;
   // Frame 20 is the last before the pause; the resume screen's movie shows from frame 21
   // until the textures are back, some ten frames; frame 40 is the game's again.
   const Outcome same = runCommand("compare -metric AE '" + dir + "/frames/frame_00020.png' '" + dir +

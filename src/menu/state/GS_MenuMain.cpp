@@ -1,4 +1,5 @@
 #include "menu/state/GS_MenuMain.h"
+#include "menu/state/MenuMainAccess.h"
 
 #include <sys/time.h>
 
@@ -58,7 +59,7 @@ WallClockMicros s_clock = SystemMicros;
 bool s_clockStarted = false;
 uint64_t s_firstSecond = 0;
 
-int CurrentMenu() { return Game::GetStateStack() ? Game::GetStateStack()->m_currentMenu : 0; }
+using menumain::CurrentMenu;
 
 PlayerProfile* Profile() {
   ProfileManager* profiles = Game::GetProfileManager();

@@ -16,6 +16,7 @@
 #include "menu/flash/FlashFXHandler.h"
 #include "menu/flash/T_SWFManager.h"
 #include "menu/state/GS_MenuMain.h"
+#include "menu/state/MenuMainAccess.h"
 #include "menu/state/RaceCarLoadingThread.h"
 #include "platform/hub/Game.h"
 #include "platform/state/StateStack.h"
@@ -28,17 +29,9 @@ namespace {
 
 const float kPi = 3.14159265358979f;
 
-int CurrentMenu() { return Game::GetStateStack() ? Game::GetStateStack()->m_currentMenu : 0; }
-
-strova::scene::ISceneNode* Root() {
-  CustomSceneManager* smgr = GetCustomSceneManager();
-  return smgr ? smgr->getRootSceneNode() : nullptr;
-}
-
-strova::scene::ICameraSceneNode* ActiveCamera() {
-  CustomSceneManager* smgr = GetCustomSceneManager();
-  return smgr ? smgr->getActiveCamera() : nullptr;
-}
+using menumain::CurrentMenu;
+using menumain::Root;
+using menumain::ActiveCamera;
 
 PlayerProfile* Profile() {
   ProfileManager* profiles = Game::GetProfileManager();

@@ -16,6 +16,7 @@
 #include "menu/flash/T_SWFManager.h"
 #include "menu/natives/FrontEndSeams.h"
 #include "menu/state/GS_MenuMain.h"
+#include "menu/state/MenuMainAccess.h"
 #include "menu/state/RaceCarLoadingThread.h"
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
@@ -26,7 +27,7 @@ namespace {
 
 const char kTwitterAddress[] = "https://twitter.com/";
 
-int CurrentMenu() { return Game::GetStateStack() ? Game::GetStateStack()->m_currentMenu : 0; }
+using menumain::CurrentMenu;
 void Go(int menu) { Game::SetCurrentMenu(eMenus(menu), false); }
 seam::FrontEndNetwork& Net() { return seam::FrontEndNetworkPlay(); }
 

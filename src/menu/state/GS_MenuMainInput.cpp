@@ -19,6 +19,7 @@
 #include "menu/flash/T_SWFManager.h"
 #include "menu/natives/FrontEndSeams.h"
 #include "menu/state/GS_MenuMain.h"
+#include "menu/state/MenuMainAccess.h"
 #include "platform/hub/Game.h"
 #include "platform/state/StateStack.h"
 #include "video/driver/IVideoDriver.h"
@@ -28,7 +29,7 @@ namespace {
 enum : unsigned { PAD_UP = 1, PAD_DOWN = 2, PAD_LEFT = 4, PAD_RIGHT = 8, PAD_CONFIRM = 0x8000 };
 const char kPromotionAddress[] = "https://www.example.com/games";
 
-int CurrentMenu() { return Game::GetStateStack() ? Game::GetStateStack()->m_currentMenu : 0; }
+using menumain::CurrentMenu;
 
 T_SWFManager* Swf() { return Game::GetSWFMgr(); }
 

@@ -15,6 +15,7 @@
 #include "menu/flash/FlashFXHandler.h"
 #include "menu/flash/T_SWFManager.h"
 #include "menu/state/GS_MenuMain.h"
+#include "menu/state/MenuMainAccess.h"
 #include "menu/state/RaceCarLoadingThread.h"
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
@@ -30,12 +31,8 @@ const unsigned kTextureFlag = 2;
 const unsigned kDriverOption = 0x2000;
 const char* const kPalmMarkers[3] = {"palmtree_node", "palmtree_node01", "palmtree_node02"};
 
-int CurrentMenu() { return Game::GetStateStack() ? Game::GetStateStack()->m_currentMenu : 0; }
-
-strova::scene::ISceneNode* Root() {
-  CustomSceneManager* smgr = GetCustomSceneManager();
-  return smgr ? smgr->getRootSceneNode() : nullptr;
-}
+using menumain::CurrentMenu;
+using menumain::Root;
 
 strova::scene::ISceneNode* FindUnderRoot(const char* name) {
   strova::scene::ISceneNode* root = Root();

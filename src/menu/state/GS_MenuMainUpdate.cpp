@@ -11,6 +11,7 @@
 #include "game/sound/SoundManager.h"
 #include "menu/flash/T_SWFManager.h"
 #include "menu/state/GS_MenuMain.h"
+#include "menu/state/MenuMainAccess.h"
 #include "menu/state/RaceCarLoadingThread.h"
 #include "platform/AppCallbacks.h"
 #include "platform/hub/Game.h"
@@ -25,17 +26,9 @@ const float kPi = 3.14159265358979f;
 const float kSpinnerStart = -4.71238898f;
 const float kMenuFov = 0.76969f;
 
-int CurrentMenu() { return Game::GetStateStack() ? Game::GetStateStack()->m_currentMenu : 0; }
-
-strova::scene::ISceneNode* Root() {
-  CustomSceneManager* smgr = GetCustomSceneManager();
-  return smgr ? smgr->getRootSceneNode() : nullptr;
-}
-
-strova::scene::ICameraSceneNode* ActiveCamera() {
-  CustomSceneManager* smgr = GetCustomSceneManager();
-  return smgr ? smgr->getActiveCamera() : nullptr;
-}
+using menumain::CurrentMenu;
+using menumain::Root;
+using menumain::ActiveCamera;
 
 strova::core::quaternion AboutX(float degrees) {
   const float half = degrees * kPi / 360;
