@@ -23,13 +23,10 @@
 #include "support/DefaultEffectsWriter.h"
 #include "support/GameEffectsWriter.h"
 #include "support/PostEffectSamples.h"
+#include "support/ThreadAllocations.h"
 #include "support/TempDataFolder.h"
 #include "support/video/CRecordingVideoDriver.h"
 #include "video/texture/CTextureManager.h"
-
-// The sanitizer runtime's allocation hooks, when the program has one.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                         void (*)(const volatile void*)) __attribute__((weak));
 
 namespace strova {
 namespace video {
@@ -37,13 +34,6 @@ namespace test {
 namespace {
 
 using core::vector3df;
-
-bool g_countAllocations = false;
-int g_allocations = 0;
-void onMalloc(const volatile void*, size_t) {
-  if (g_countAllocations) ++g_allocations;
-}
-void onFree(const volatile void*) {}
 
 glm::vec3 G(const vector3df& v) { return glm::vec3(v.X, v.Y, v.Z); }
 glm::vec3 G(const float* p) { return glm::vec3(p[0], p[1], p[2]); }
@@ -211,9 +201,7 @@ TEST_F(LensFlareGLTest, OneDrawPerFrame) {
 // Allocations counted on the null driver (Mesa and the GL call recorder allocate on their
 // own): the node's frame allocates nothing.
 TEST(LensFlareNodeTest, NoAllocationAfterConstruction) {
-  static const bool hooked = __sanitizer_install_malloc_and_free_hooks &&
-                             __sanitizer_install_malloc_and_free_hooks(&onMalloc, &onFree) != 0;
-  if (!hooked) GTEST_SKIP() << "no sanitizer allocation hooks in this build";
+  if (!kestrtest::ThreadAllocations::available()) GTEST_SKIP() << "no sanitizer allocation hooks in this build";
   seam::ResetRenderSeams();
   kestrtest::CRecordingVideoDriver* driver = new kestrtest::CRecordingVideoDriver();
   driver->onResize(core::dimension2d<int>(64, 64));
@@ -226,14 +214,12 @@ TEST(LensFlareNodeTest, NoAllocationAfterConstruction) {
   smgr->getRootSceneNode()->addChild(node);
   node->drop();
   node->render(nullptr);
-  g_allocations = 0;
-  g_countAllocations = true;
+  kestrtest::ThreadAllocations::start();
   for (int frame = 0; frame < 3; ++frame) {
     node->m_sunPosition = vector3df(30.0f * frame, 10, 400);
     node->render(nullptr);
   }
-  g_countAllocations = false;
-  EXPECT_EQ(0, g_allocations);
+  EXPECT_EQ(0, kestrtest::ThreadAllocations::stop());
   EXPECT_EQ(42u, node->lastIndexCount());
   smgr->drop();
   driver->drop();

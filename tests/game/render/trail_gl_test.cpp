@@ -2,7 +2,6 @@
 // orthographic view and read back: a straight skid mark covers the rectangle glm projects
 // and fades in from its tail; an additive nitro streak adds to the background; one draw
 // per trail and none with every emitter hidden; no allocation in a thousand frames.
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +12,7 @@
 #include "game/render/TrailManager.h"
 #include "game/render/TrailSceneNode.h"
 #include "scene/CCameraSceneNode.h"
+#include "support/ThreadAllocations.h"
 
 using strova::core::vector3df;
 using strova::video::SColor;
@@ -166,24 +166,8 @@ TEST_F(TrailGLTest, OneDrawPerTrailAndNoneWithEveryEmitterHidden) {
 // trails' doing.
 class TrailAllocationTest : public kestrtest::CareerHubTest {};
 
-#if defined(__SANITIZE_ADDRESS__)
-}  // namespace
-// The sanitizer runtime's allocation hooks (its allocator_interface.h).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
-                                                         void (*onFree)(const volatile void*));
-namespace {
-std::atomic<bool> s_counting(false);
-std::atomic<int> s_allocations(0);
-void onMalloc(const volatile void*, size_t) {
-  if (s_counting) ++s_allocations;
-}
-void onFree(const volatile void*) {}
-#endif
-
 TEST_F(TrailAllocationTest, AThousandUpdatesAndRendersAllocateNothing) {
-#if defined(__SANITIZE_ADDRESS__)
-  static const bool installed = (__sanitizer_install_malloc_and_free_hooks(onMalloc, onFree), true);
-  (void)installed;
+  if (!kestrtest::ThreadAllocations::available()) GTEST_SKIP() << "no sanitizer allocation hooks in this build";
   CustomSceneManager* smgr = GetCustomSceneManager();
   ASSERT_NE(smgr, nullptr);
   strova::scene::CCameraSceneNode* camera =
@@ -202,8 +186,7 @@ TEST_F(TrailAllocationTest, AThousandUpdatesAndRendersAllocateNothing) {
   exhaust->m_color = SColor(200, 120, 60, 255);
   strova::video::IVideoDriver* driver = smgr->getVideoDriver();
   driver->beginScene();
-  s_allocations = 0;
-  s_counting = true;
+  kestrtest::ThreadAllocations::start();
   for (int i = 0; i < 1000; ++i) {
     const float z = 7.0f * i;
     wheel->setPosition(vector3df(0, 0, z));
@@ -215,17 +198,14 @@ TEST_F(TrailAllocationTest, AThousandUpdatesAndRendersAllocateNothing) {
     trails.Render(TRAIL_TYPE_SKID);
     trails.Render(TRAIL_TYPE_NITRO);
   }
-  s_counting = false;
+  const int allocations = kestrtest::ThreadAllocations::stop();
   driver->endScene();
-  EXPECT_EQ(s_allocations.load(), 0);
+  EXPECT_EQ(allocations, 0);
   // The renders gathered the emitters' quads.
   ASSERT_GE(wheel->m_indexCount, 6 * 23);
   EXPECT_EQ(std::memcmp(skid->m_indices, wheel->m_indices, wheel->m_indexCount * 2), 0);
   wheel->drop();
   exhaust->drop();
-#else
-  GTEST_SKIP() << "counts allocations through the sanitizer's hooks";
-#endif
 }
 
 }  // namespace
