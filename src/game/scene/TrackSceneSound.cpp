@@ -171,9 +171,12 @@ void TrackScene::InitCarSounds(int set, int onCount, const EngineSoundEntry* on,
     settings.whistleEnabled = true;
     settings.whistleData = loadHandle(555);
     settings.whistleGain = 0.12f * 0.5f * group;
+    // The thirds lie between the file's two bands, so they fit an int once the
+    // difference is taken wide.
+    const int64_t third = (static_cast<int64_t>(highest) - lowest) / 3;
     settings.blowOffTable[0] = lowest;
-    settings.blowOffTable[1] = lowest + (highest - lowest) / 3;
-    settings.blowOffTable[2] = highest - (highest - lowest) / 3;
+    settings.blowOffTable[1] = static_cast<int>(lowest + third);
+    settings.blowOffTable[2] = static_cast<int>(highest - third);
     settings.blowOffTable[3] = highest;
     m_carSounds[d]->AddTurboSounds(&settings);
   }

@@ -85,8 +85,11 @@ int TrackScene::SoundRpm(int i, const CarSoundView& car, bool& clutch) {
   const int low = m_soundRpmLow[i], high = m_soundRpmHigh[i];
   // A shift RPM of 2000 would divide by zero: such an engine maps to the low end.
   if (car.shiftRpm == 2000) return low;
-  const int32_t scaled = wrap32(static_cast<int64_t>(high - low) * (rpm - 2000));
-  int mapped = wrap32(static_cast<int64_t>(low) + scaled / (car.shiftRpm - 2000));
+  // Every step wraps as 32-bit arithmetic does: a set's bands come from the file.
+  const int32_t span = wrap32(static_cast<int64_t>(high) - low);
+  const int32_t scaled = wrap32(static_cast<int64_t>(span) * wrap32(static_cast<int64_t>(rpm) - 2000));
+  const int32_t divisor = wrap32(static_cast<int64_t>(car.shiftRpm) - 2000);
+  int mapped = wrap32(static_cast<int64_t>(low) + static_cast<int64_t>(scaled) / divisor);
   if (mapped > high && (car.gear == car.topGear || car.nitroLevel >= 0)) mapped = high;
   return mapped;
 }

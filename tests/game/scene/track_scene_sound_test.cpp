@@ -173,6 +173,19 @@ TEST_F(TrackSceneSoundTest, TheRpmMap) {
     bool clutch = false;
     EXPECT_EQ(scene->SoundRpm(1, car, clutch), c.expected) << c.rpm << " " << c.shift;
   }
+  // Bands from the file as far apart as an int allows wrap as 32-bit arithmetic does:
+  // (4000 - INT_MIN) wraps to INT_MIN + 4000; times -2000 wraps to -8000000 (python3:
+  // ((2**31 + 4000 - 2**32) * -2000) mod 2**32 as signed), over -2000 is 4000, plus INT_MIN.
+  scene->m_soundRpmLow[1] = INT32_MIN;
+  scene->m_soundRpmHigh[1] = 4000;
+  CarSoundView car;
+  car.rpm = 0;
+  car.shiftRpm = 0;
+  car.gear = 2;
+  car.topGear = 5;
+  car.nitroLevel = -1;
+  bool clutch = false;
+  EXPECT_EQ(scene->SoundRpm(1, car, clutch), INT32_MIN + 4000);
 }
 
 TEST_F(TrackSceneSoundTest, TopGearClimbsSlowlyAndDropsAtTheShiftRpmWithTheClutch) {
