@@ -129,15 +129,21 @@ TEST_F(TwoPeers, SilenceBringsKeepAlivesThenLagThenTheTimeOut) {
   long now = m_clock + 2001;
   std::vector<std::string> events;
   int lagsSinceHeard = 0;
+  long heard = LastReceive(*m_client, 1);
   for (int step = 0; step < 60 && !Contains(events, "event 0x600002 1"); ++step) {
-    const long heardBefore = LastReceive(*m_client, 1);
     now += 1000;
     m_client->Run("clock " + std::to_string(now));
     m_client->Run("frame");
     const std::vector<std::string> stepEvents = m_client->Run("events");
     events.insert(events.end(), stepEvents.begin(), stepEvents.end());
     lagsSinceHeard += static_cast<int>(std::count(stepEvents.begin(), stepEvents.end(), "event 0x600003 1"));
-    if (LastReceive(*m_client, 1) > heardBefore) lagsSinceHeard = 0;  // -1 once timed out
+    // Heard since the last look (any time in between): the silence starts again. The
+    // connection reads -1 once it has timed out.
+    const long last = LastReceive(*m_client, 1);
+    if (last > heard) {
+      heard = last;
+      lagsSinceHeard = 0;
+    }
   }
   EXPECT_EQ(1, lagsSinceHeard);
   EXPECT_TRUE(Contains(events, "event 0x600002 1"));
