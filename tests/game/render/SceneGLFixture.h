@@ -13,61 +13,23 @@
 #include <string>
 #include <vector>
 
-#include "collada/file/CResFileManager.h"
-#include "engine/video/gles2/GLDriverFixture.h"
-#include "game/render/CustomSceneManager.h"
-#include "game/render/RenderSeams.h"
-#include "io/IFileSystem.h"
+#include "GameSceneGLBase.h"
 #include "os/Timer.h"
-#include "platform/hub/DeviceConfig.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/CCameraSceneNode.h"
-#include "scene/SceneServiceHooks.h"
 #include "scene/mesh/CMesh.h"
 #include "scene/mesh/CMeshBuffer.h"
-#include "support/DefaultEffectsWriter.h"
-#include "support/TempDataFolder.h"
 
 namespace strova {
 namespace video {
 namespace test {
 
-class SceneGLFixture : public GLDriverFixture {
+class SceneGLFixture : public GameSceneGLBase {
  protected:
   static constexpr int W = 160, H = 120;
-  SceneGLFixture() {
-    m_screenWidth = W;
-    m_screenHeight = H;
-  }
-  void SetUp() override {
-    GLDriverFixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    seam::ResetAll();
-    seam::ResetRenderSeams();
-    scene::detail::resetSceneServiceHooks();
-    m_savedLod = DeviceConfig::s_GameplayFactorLOD;
-    CustomSceneManager::RegisterFrame = 0;
-    ASSERT_TRUE(kestrtest::writeDefaultEffects(m_data.path()));
-    io::IFileSystem* fs = m_device->getFileSystem();
-    if (const char* directory = fs->getWorkingDirectory()) m_savedDirectory = directory;
-    ASSERT_TRUE(fs->changeWorkingDirectoryTo(m_data.path().c_str()));
-    m_files = collada::createResFileManager(m_device);
-    m_smgr = new CustomSceneManager(driver(), nullptr, nullptr, nullptr, nullptr);
-    m_device->borrowDriverAndScene(driver(), m_smgr);
-  }
+  SceneGLFixture() : GameSceneGLBase(W, H) {}
   void TearDown() override {
-    if (m_device) m_device->borrowDriverAndScene(nullptr, nullptr);
-    if (m_smgr) m_smgr->drop();
     m_colour.reset();
-    if (m_files) collada::dropResFileManager(m_files);
-    if (m_device && !m_savedDirectory.empty())
-      m_device->getFileSystem()->changeWorkingDirectoryTo(m_savedDirectory.c_str());
-    DeviceConfig::s_GameplayFactorLOD = m_savedLod;
-    CustomSceneManager::RegisterFrame = 0;
-    seam::ResetRenderSeams();
-    seam::ResetAll();
-    scene::detail::resetSceneServiceHooks();
-    GLDriverFixture::TearDown();
+    GameSceneGLBase::TearDown();
   }
 
   scene::CCameraSceneNode* camera(const core::vector3df& eye, const core::vector3df& target, float fov = 1.2f) {
@@ -161,13 +123,8 @@ class SceneGLFixture : public GLDriverFixture {
     return readScreen();
   }
 
-  kestrtest::TempDataFolder m_data;
-  std::string m_savedDirectory;
-  collada::CResFileManager* m_files = nullptr;
-  CustomSceneManager* m_smgr = nullptr;
   scene::CCameraSceneNode* m_camera = nullptr;
   boost::intrusive_ptr<CMaterial> m_colour;
-  float m_savedLod = 0.0f;
 };
 
 }  // namespace test

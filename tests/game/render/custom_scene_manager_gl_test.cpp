@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "collada/file/CResFileManager.h"
-#include "engine/video/gles2/GLDriverFixture.h"
+#include "GameSceneGLBase.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/RenderSeams.h"
 #include "io/IFileSystem.h"
@@ -54,44 +54,13 @@ class QuadNode : public scene::ISceneNode {
   int Renders = 0;
 };
 
-class CustomSceneManagerGLTest : public GLDriverFixture {
+class CustomSceneManagerGLTest : public GameSceneGLBase {
  protected:
   static constexpr int W = 480, H = 320;
-  CustomSceneManagerGLTest() {
-    m_screenWidth = W;
-    m_screenHeight = H;
-  }
-  void SetUp() override {
-    GLDriverFixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    seam::ResetAll();
-    seam::ResetRenderSeams();
-    scene::detail::resetSceneServiceHooks();
-    m_savedLod = DeviceConfig::s_GameplayFactorLOD;
-    CustomSceneManager::RegisterFrame = 0;
-    // The built-in materials of the fade quad and the corner triangle come from the
-    // default effect files.
-    ASSERT_TRUE(kestrtest::writeDefaultEffects(m_data.path()));
-    io::IFileSystem* fs = m_device->getFileSystem();
-    if (const char* directory = fs->getWorkingDirectory()) m_savedDirectory = directory;
-    ASSERT_TRUE(fs->changeWorkingDirectoryTo(m_data.path().c_str()));
-    m_files = collada::createResFileManager(m_device);
-    m_smgr = new CustomSceneManager(driver(), nullptr, nullptr, nullptr, nullptr);
-    m_device->borrowDriverAndScene(driver(), m_smgr);
-  }
+  CustomSceneManagerGLTest() : GameSceneGLBase(W, H) {}
   void TearDown() override {
-    if (m_device) m_device->borrowDriverAndScene(nullptr, nullptr);
-    if (m_smgr) m_smgr->drop();
     m_colourMaterial.reset();
-    if (m_files) collada::dropResFileManager(m_files);
-    if (m_device && !m_savedDirectory.empty())
-      m_device->getFileSystem()->changeWorkingDirectoryTo(m_savedDirectory.c_str());
-    DeviceConfig::s_GameplayFactorLOD = m_savedLod;
-    CustomSceneManager::RegisterFrame = 0;
-    seam::ResetRenderSeams();
-    seam::ResetAll();
-    scene::detail::resetSceneServiceHooks();
-    GLDriverFixture::TearDown();
+    GameSceneGLBase::TearDown();
   }
 
   // The camera at the origin looking down +z; near 1, far 5000.
@@ -128,12 +97,7 @@ class CustomSceneManagerGLTest : public GLDriverFixture {
     return readScreen();
   }
 
-  kestrtest::TempDataFolder m_data;
-  std::string m_savedDirectory;
-  collada::CResFileManager* m_files = nullptr;
-  CustomSceneManager* m_smgr = nullptr;
   boost::intrusive_ptr<CMaterial> m_colourMaterial;
-  float m_savedLod = 0.0f;
 };
 
 constexpr uint32_t Red = 0xFF0000FFu;    // RGBA bytes in memory order

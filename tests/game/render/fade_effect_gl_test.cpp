@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "collada/file/CResFileManager.h"
-#include "engine/video/gles2/GLDriverFixture.h"
+#include "GameSceneGLBase.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/FadeEffect.h"
 #include "game/render/RenderSeams.h"
@@ -20,38 +20,10 @@ namespace video {
 namespace test {
 namespace {
 
-class FadeEffectGLTest : public GLDriverFixture {
+class FadeEffectGLTest : public GameSceneGLBase {
  protected:
   static constexpr int W = 96, H = 64;
-  FadeEffectGLTest() {
-    m_screenWidth = W;
-    m_screenHeight = H;
-  }
-  void SetUp() override {
-    GLDriverFixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    seam::ResetAll();
-    seam::ResetRenderSeams();
-    scene::detail::resetSceneServiceHooks();
-    ASSERT_TRUE(kestrtest::writeDefaultEffects(m_data.path()));
-    io::IFileSystem* fs = m_device->getFileSystem();
-    if (const char* directory = fs->getWorkingDirectory()) m_savedDirectory = directory;
-    ASSERT_TRUE(fs->changeWorkingDirectoryTo(m_data.path().c_str()));
-    m_files = collada::createResFileManager(m_device);
-    m_smgr = new CustomSceneManager(driver(), nullptr, nullptr, nullptr, nullptr);
-    m_device->borrowDriverAndScene(driver(), m_smgr);
-  }
-  void TearDown() override {
-    if (m_device) m_device->borrowDriverAndScene(nullptr, nullptr);
-    if (m_smgr) m_smgr->drop();
-    if (m_files) collada::dropResFileManager(m_files);
-    if (m_device && !m_savedDirectory.empty())
-      m_device->getFileSystem()->changeWorkingDirectoryTo(m_savedDirectory.c_str());
-    seam::ResetRenderSeams();
-    seam::ResetAll();
-    scene::detail::resetSceneServiceHooks();
-    GLDriverFixture::TearDown();
-  }
+  FadeEffectGLTest() : GameSceneGLBase(W, H) {}
   std::vector<uint8_t> drawOverWhite(FadeEffect& fade) {
     driver()->setClearColor(SColor(255, 255, 255, 255));
     driver()->beginScene();
@@ -60,11 +32,6 @@ class FadeEffectGLTest : public GLDriverFixture {
     driver()->endScene();
     return readScreen();
   }
-
-  kestrtest::TempDataFolder m_data;
-  std::string m_savedDirectory;
-  collada::CResFileManager* m_files = nullptr;
-  CustomSceneManager* m_smgr = nullptr;
 };
 
 TEST_F(FadeEffectGLTest, EveryPixelIsDarkenedByTheOpacityOfThePhase) {

@@ -12,7 +12,7 @@
 #include "collada/database/CColladaDatabase.h"
 #include "collada/file/CResFileManager.h"
 #include "engine/scene/SceneTestNodes.h"
-#include "engine/video/gles2/GLDriverFixture.h"
+#include "GameSceneGLBase.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/RenderSeams.h"
 #include "game/render/ShadowMeshSceneNode.h"
@@ -67,28 +67,12 @@ class PreparedMesh : public collada::IMesh {
   mutable int BoxRequests = 0;
 };
 
-class ShadowNodeGLTest : public GLDriverFixture {
+class ShadowNodeGLTest : public GameSceneGLBase {
  protected:
-  ShadowNodeGLTest() {
-    m_screenWidth = 96;
-    m_screenHeight = 96;
-  }
+  ShadowNodeGLTest() : GameSceneGLBase(96, 96) {}
   void SetUp() override {
-    GLDriverFixture::SetUp();
+    GameSceneGLBase::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    seam::ResetAll();
-    seam::ResetRenderSeams();
-    scene::detail::resetSceneServiceHooks();
-    m_savedDriverType = Application::m_DriverType;
-    CustomSceneManager::RegisterFrame = 0;
-    ASSERT_TRUE(kestrtest::writeDefaultEffects(m_data.path()));
-    ASSERT_TRUE(writeEffects());
-    io::IFileSystem* fs = m_device->getFileSystem();
-    if (const char* directory = fs->getWorkingDirectory()) m_savedDirectory = directory;
-    ASSERT_TRUE(fs->changeWorkingDirectoryTo(m_data.path().c_str()));
-    m_files = collada::createResFileManager(m_device);
-    m_smgr = new CustomSceneManager(driver(), nullptr, nullptr, nullptr, nullptr);
-    m_device->borrowDriverAndScene(driver(), m_smgr);
     // The car the shadows follow: level, at the origin, boxed.
     m_car = new scenetest::TestNode();
     m_smgr->getRootSceneNode()->addChild(m_car);
@@ -97,20 +81,10 @@ class ShadowNodeGLTest : public GLDriverFixture {
     m_car->updateAbsolutePosition(false);
   }
   void TearDown() override {
-    if (m_device) m_device->borrowDriverAndScene(nullptr, nullptr);
-    if (m_smgr) m_smgr->drop();
     m_colour.reset();
-    if (m_files) collada::dropResFileManager(m_files);
-    if (m_device && !m_savedDirectory.empty())
-      m_device->getFileSystem()->changeWorkingDirectoryTo(m_savedDirectory.c_str());
-    Application::m_DriverType = m_savedDriverType;
-    CustomSceneManager::RegisterFrame = 0;
-    seam::ResetRenderSeams();
-    seam::ResetAll();
-    scene::detail::resetSceneServiceHooks();
-    GLDriverFixture::TearDown();
+    GameSceneGLBase::TearDown();
   }
-  virtual bool writeEffects() { return kestrtest::writeGameEffects(m_data.path()); }
+  bool writeEffects() override { return kestrtest::writeGameEffects(m_data.path()); }
 
   // The camera 100 above the origin looking straight down, 40 units across.
   void camera() {
@@ -168,13 +142,8 @@ class ShadowNodeGLTest : public GLDriverFixture {
     return levels;
   }
 
-  kestrtest::TempDataFolder m_data;
-  std::string m_savedDirectory;
-  collada::CResFileManager* m_files = nullptr;
-  CustomSceneManager* m_smgr = nullptr;
   boost::intrusive_ptr<CMaterial> m_colour;
   scenetest::TestNode* m_car = nullptr;
-  DRIVER_TYPE m_savedDriverType = 0;
 };
 
 // The shadow node over the two triangles, under the scene root.
