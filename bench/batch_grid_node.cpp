@@ -16,9 +16,7 @@
 #include "scene/CCameraSceneNode.h"
 #include "scene/CSceneManager.h"
 #include "support/scene/BatchMeshSamples.h"
-#include "support/scene/BatchSamples.h"
 #include "support/video/CRecordingVideoDriver.h"
-#include "video/EVertexAttributes.h"
 
 using namespace strova;
 
@@ -42,26 +40,7 @@ struct SScene {
     camera->updateAbsolutePosition(false);
     camera->onRegisterSceneNode();
 
-    boost::intrusive_ptr<scene::CBatchMesh> mesh = new scene::CBatchMesh();
-    boost::intrusive_ptr<video::CMaterial> material = Samples->material("ground", false);
-    const int perBatch = Columns * Rows / Batches;
-    for (int b = 0; b < Batches; ++b) {
-      const uint32_t batch = mesh->addBatch();
-      kestrtest::CVertexBytes v({{video::EVA_POSITION, video::EVAVT_FLOAT, 3}});
-      std::vector<uint16_t> indices;
-      for (int k = 0; k < perBatch; ++k) {
-        const int t = b * perBatch + k;
-        const float x = float(t % Columns - Columns / 2), z = float(t / Columns - Rows / 2);
-        const uint16_t base = static_cast<uint16_t>(v.Count);
-        v.add({x, 0, z});
-        v.add({x, 0, z + 0.9});
-        v.add({x + 0.9, 0, z + 0.9});
-        v.add({x + 0.9, 0, z});
-        for (uint16_t i : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(base + i));
-        mesh->addSegment(4, 6, 0);
-      }
-      mesh->setBuffer(batch, kestrtest::makeMeshBuffer(Driver, v, indices, video::EPT_TRIANGLES), material);
-    }
+    boost::intrusive_ptr<scene::CBatchMesh> mesh = Samples->ground(Columns, Rows, Batches);
     Batch = new scene::CBatchSceneNode(-1, mesh, Manager);
     Batch->setup(false, Driver);
     Grid = new scene::CBatchGridSceneNode(core::dimension2d<uint32_t>(16, 16), 1, -1, mesh);

@@ -72,6 +72,30 @@ boost::intrusive_ptr<video::CMaterial> CBatchMeshSamples::material(const char* n
   return video::CMaterial::allocate(manager->getMaterialRenderers().get(id), name, 0);
 }
 
+boost::intrusive_ptr<scene::CBatchMesh> CBatchMeshSamples::ground(int columns, int rows, int batches) {
+  boost::intrusive_ptr<scene::CBatchMesh> mesh = new scene::CBatchMesh();
+  boost::intrusive_ptr<video::CMaterial> ground = material("ground", false);
+  const int perBatch = columns * rows / batches;
+  for (int b = 0; b < batches; ++b) {
+    const uint32_t batch = mesh->addBatch();
+    CVertexBytes v({{video::EVA_POSITION, video::EVAVT_FLOAT, 3}});
+    std::vector<uint16_t> indices;
+    for (int k = 0; k < perBatch; ++k) {
+      const int t = b * perBatch + k;
+      const float x = float(t % columns - columns / 2), z = float(t / columns - rows / 2);
+      const uint16_t base = static_cast<uint16_t>(v.Count);
+      v.add({x, 0, z});
+      v.add({x, 0, z + 0.9});
+      v.add({x + 0.9, 0, z + 0.9});
+      v.add({x + 0.9, 0, z});
+      for (uint16_t i : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(base + i));
+      mesh->addSegment(4, 6, 0);
+    }
+    mesh->setBuffer(batch, makeMeshBuffer(Driver, v, indices, video::EPT_TRIANGLES), ground);
+  }
+  return mesh;
+}
+
 boost::intrusive_ptr<scene::CBatchMesh> CBatchMeshSamples::mesh() {
   boost::intrusive_ptr<scene::CBatchMesh> mesh = new scene::CBatchMesh();
   const boost::intrusive_ptr<video::CMaterial> materials[2] = {material("sample glass", true),

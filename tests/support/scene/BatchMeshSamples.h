@@ -37,6 +37,10 @@ class CBatchMeshSamples {
   // A sorted mesh with boxes: a blended batch of two quads and a solid one of three,
   // built in that order, so that the solid batch is sorted first.
   boost::intrusive_ptr<strova::scene::CBatchMesh> mesh();
+  // A flat ground of columns x rows tiles (0.9 wide, 1 apart, on y = 0, centred on the
+  // origin), one segment each, split in order into `batches` equal batches of the
+  // "ground" material; unsorted, without segment boxes.
+  boost::intrusive_ptr<strova::scene::CBatchMesh> ground(int columns, int rows, int batches);
   // The saved archive, with an added "materials.bdae" member when asked.
   std::vector<uint8_t> archive(const strova::scene::CBatchMesh& mesh, strova::os::E_ENDIAN endian, bool streaming,
                                bool withMaterials);
