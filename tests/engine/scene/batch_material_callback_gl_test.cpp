@@ -73,10 +73,16 @@ TEST_F(BatchMaterialCallbackGLTest, ACompileReportsEachReplacedMaterialWhileInst
   scene::CBatchSceneNode* node = smgr->compile(root, nullptr, false, nullptr, nullptr, core::vector3df(0, 0, 0));
   ASSERT_NE(node, nullptr);
   ASSERT_EQ(switches.Calls.size(), 4u) << "one per node's setMaterial";
-  for (size_t i = 0; i < switches.Calls.size(); ++i) {
-    EXPECT_EQ(switches.Calls[i].first, i < 2 ? a : b);
-    EXPECT_TRUE(switches.Calls[i].second && switches.Calls[i].second != switches.Calls[i].first);
+  // The solid list is drawn in an order that follows where the nodes' buffers and
+  // materials happen to live: each material is reported once for each of its two nodes.
+  int reportsOfA = 0, reportsOfB = 0;
+  for (const auto& call : switches.Calls) {
+    reportsOfA += call.first == a;
+    reportsOfB += call.first == b;
+    EXPECT_TRUE(call.second && call.second != call.first);
   }
+  EXPECT_EQ(reportsOfA, 2);
+  EXPECT_EQ(reportsOfB, 2);
   node->drop();
   batch->setMaterialCallback(nullptr);
   switches.Calls.clear();
