@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds, and runs the game headless in the JVM launcher on the
 # shipped sample data folder. Frames are written as PNG into out/frames/ and one summary
-# line (frames, mean and worst frame time) is printed; the frames show the frame-statistics
-# line. Extra arguments go to the launcher.
+# line (frames, mean and worst frame time) is printed; the frames show the loading screen,
+# then the main menu over the garage, with the frame-statistics line. Extra arguments go to
+# the launcher.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
