@@ -1,5 +1,6 @@
 // The registry of the states and pages that the menu table names by slot.
 #include "menu/MenuData.h"
+#include "menu/garage/GP_Garage.h"
 #include "menu/pages/GP_Vehicle.h"
 #include "menu/state/GS_MenuMain.h"
 #include "platform/state/BaseState.h"
@@ -23,6 +24,8 @@ BaseState* (*const kStateMakers[STATE_SLOT_COUNT])() = {
     nullptr, NewPlainState, NewInitState, NewMenuMainState, nullptr, NewVideoState,
 };
 
+GP_Base* NewGaragePage() { return new GP_Garage(); }
+GP_Base* NewGarageCarViewPage() { return new GP_GarageCarView(); }
 GP_Base* NewVehiclePage() { return new GP_Vehicle(); }
 GP_Base* NewVehicleTransPage() { return new GP_Vehicle_Trans(); }
 
@@ -31,6 +34,23 @@ GP_Base* (*const kPageMakers[PAGE_SLOT_COUNT])() = {
     nullptr, nullptr, nullptr, nullptr, NewVehiclePage, NewVehicleTransPage,
 };
 
+// Further pages by slot, one row each; a slot that the array above fills keeps its page.
+struct PageRow {
+  int slot;
+  GP_Base* (*make)();
+};
+const PageRow kPageRows[] = {
+    {2, NewGaragePage},
+    {3, NewGarageCarViewPage},
+};
+
+GP_Base* (*PageMaker(int slot))() {
+  if (kPageMakers[slot]) return kPageMakers[slot];
+  for (const PageRow& row : kPageRows)
+    if (row.slot == slot) return row.make;
+  return nullptr;
+}
+
 }  // namespace
 
 void sMenuData::MenuDataInit() {
@@ -38,7 +58,10 @@ void sMenuData::MenuDataInit() {
     aStateInfoData[slot].state = kStateMakers[slot] ? kStateMakers[slot]() : nullptr;
     aStateInfoData[slot].push = false;
   }
-  for (int slot = 0; slot < PAGE_SLOT_COUNT; ++slot) aGameplayInfoData[slot] = kPageMakers[slot] ? kPageMakers[slot]() : nullptr;
+  for (int slot = 0; slot < PAGE_SLOT_COUNT; ++slot) {
+    GP_Base* (*make)() = PageMaker(slot);
+    aGameplayInfoData[slot] = make ? make() : nullptr;
+  }
 }
 
 void sMenuData::MenuDataRelease() {
