@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "menu/MenuData.h"
+#include "menu/garage/GP_Garage.h"
 #include "menu/pages/GP_Vehicle.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
@@ -37,6 +38,8 @@ TEST_F(MenuRegistryTest, TheStateSlotsHoldTheirStatesWithoutPushFlags) {
   }
   EXPECT_NE(sMenuData::aStateInfoData[1].state, sMenuData::aStateInfoData[2].state);
   EXPECT_EQ(sMenuData::aGameplayInfoData[0], nullptr);
+  EXPECT_NE(dynamic_cast<GP_Garage*>(sMenuData::aGameplayInfoData[2]), nullptr);
+  EXPECT_NE(dynamic_cast<GP_GarageCarView*>(sMenuData::aGameplayInfoData[3]), nullptr);
   EXPECT_NE(dynamic_cast<GP_Vehicle*>(sMenuData::aGameplayInfoData[4]), nullptr);
   EXPECT_NE(dynamic_cast<GP_Vehicle_Trans*>(sMenuData::aGameplayInfoData[5]), nullptr);
 }
