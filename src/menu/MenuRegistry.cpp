@@ -1,6 +1,9 @@
 // The registry of the states and pages that the menu table names by slot.
 #include "menu/MenuData.h"
 #include "menu/garage/GP_Garage.h"
+#include "menu/pages/GP_FrontEnd.h"
+#include "menu/pages/GP_Multiplayer.h"
+#include "menu/pages/GP_Result.h"
 #include "menu/pages/GP_Vehicle.h"
 #include "menu/state/GS_MenuMain.h"
 #include "platform/state/BaseState.h"
@@ -24,6 +27,17 @@ BaseState* (*const kStateMakers[STATE_SLOT_COUNT])() = {
     nullptr, NewPlainState, NewInitState, NewMenuMainState, nullptr, NewVideoState,
 };
 
+GP_Base* NewMainPage() { return new GP_Main(); }
+GP_Base* NewHintsPage() { return new GP_Hints(); }
+GP_Base* NewResultPage() { return new GP_Result(); }
+GP_Base* NewCareerPage() { return new GP_Career(); }
+GP_Base* NewMultiplayerPage() { return new GP_Multiplayer(); }
+GP_Base* NewCareerToCareerPage() { return new GP_CareerTrans(false); }
+GP_Base* NewCareerToMainPage() { return new GP_CareerTrans(true); }
+GP_Base* NewNextEventPage() { return new GP_NextEvent(); }
+GP_Base* NewRetryEventPage() { return new GP_RetryEvent(); }
+GP_Base* NewInitLanguagePage() { return new GP_InitLanguage(); }
+GP_Base* NewInfoPage() { return new GP_Info(); }
 GP_Base* NewGaragePage() { return new GP_Garage(); }
 GP_Base* NewGarageCarViewPage() { return new GP_GarageCarView(); }
 GP_Base* NewVehiclePage() { return new GP_Vehicle(); }
@@ -40,8 +54,19 @@ struct PageRow {
   GP_Base* (*make)();
 };
 const PageRow kPageRows[] = {
+    {1, NewMainPage},
     {2, NewGaragePage},
     {3, NewGarageCarViewPage},
+    {7, NewHintsPage},
+    {17, NewResultPage},
+    {20, NewCareerPage},
+    {21, NewMultiplayerPage},
+    {22, NewCareerToCareerPage},
+    {23, NewCareerToMainPage},
+    {26, NewNextEventPage},
+    {27, NewRetryEventPage},
+    {28, NewInitLanguagePage},
+    {29, NewInfoPage},
 };
 
 GP_Base* (*PageMaker(int slot))() {
