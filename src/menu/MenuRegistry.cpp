@@ -2,6 +2,7 @@
 #include "menu/MenuData.h"
 #include "menu/garage/GP_Garage.h"
 #include "menu/pages/GP_FrontEnd.h"
+#include "menu/pages/GP_MPresult.h"
 #include "menu/pages/GP_Multiplayer.h"
 #include "menu/pages/GP_Result.h"
 #include "menu/pages/GP_Vehicle.h"
@@ -30,6 +31,7 @@ BaseState* (*const kStateMakers[STATE_SLOT_COUNT])() = {
 GP_Base* NewMainPage() { return new GP_Main(); }
 GP_Base* NewHintsPage() { return new GP_Hints(); }
 GP_Base* NewResultPage() { return new GP_Result(); }
+GP_Base* NewMultiplayerResultPage() { return new GP_MPresult(); }
 GP_Base* NewCareerPage() { return new GP_Career(); }
 GP_Base* NewMultiplayerPage() { return new GP_Multiplayer(); }
 GP_Base* NewCareerToCareerPage() { return new GP_CareerTrans(false); }
@@ -59,6 +61,7 @@ const PageRow kPageRows[] = {
     {3, NewGarageCarViewPage},
     {7, NewHintsPage},
     {17, NewResultPage},
+    {18, NewMultiplayerResultPage},
     {20, NewCareerPage},
     {21, NewMultiplayerPage},
     {22, NewCareerToCareerPage},
