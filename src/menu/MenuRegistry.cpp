@@ -5,6 +5,7 @@
 #include "menu/pages/GP_MPresult.h"
 #include "menu/pages/GP_Multiplayer.h"
 #include "menu/pages/GP_Result.h"
+#include "menu/pages/GP_Unlock.h"
 #include "menu/pages/GP_Vehicle.h"
 #include "menu/state/GS_MenuMain.h"
 #include "platform/state/BaseState.h"
@@ -32,6 +33,7 @@ GP_Base* NewMainPage() { return new GP_Main(); }
 GP_Base* NewHintsPage() { return new GP_Hints(); }
 GP_Base* NewResultPage() { return new GP_Result(); }
 GP_Base* NewMultiplayerResultPage() { return new GP_MPresult(); }
+GP_Base* NewUnlockPage() { return new GP_Unlock(); }
 GP_Base* NewCareerPage() { return new GP_Career(); }
 GP_Base* NewMultiplayerPage() { return new GP_Multiplayer(); }
 GP_Base* NewCareerToCareerPage() { return new GP_CareerTrans(false); }
@@ -62,6 +64,7 @@ const PageRow kPageRows[] = {
     {7, NewHintsPage},
     {17, NewResultPage},
     {18, NewMultiplayerResultPage},
+    {19, NewUnlockPage},
     {20, NewCareerPage},
     {21, NewMultiplayerPage},
     {22, NewCareerToCareerPage},
