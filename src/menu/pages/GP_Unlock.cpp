@@ -70,7 +70,10 @@ FlashFXHandler* Movie(int file) {
   return swf ? swf->GetFxByByFlashFile(file) : nullptr;
 }
 
-void Play(int sound) { Game::GetSoundManager()->Play2D(sound, false, 0, false); }
+void PlayOnManager(int sound) { Game::GetSoundManager()->Play2D(sound, false, 0, false); }
+GP_Unlock::SoundPlayer s_player = PlayOnManager;
+
+void Play(int sound) { s_player(sound); }
 
 // The first voice of a kind, or once it was played its later one.
 void Voice(int first, int later) {
@@ -104,6 +107,7 @@ std::string TuningValue(int type, float value) {
 void GP_Unlock::SetRandomSeed(unsigned seed) { g_nRandomSeed = seed; }
 unsigned GP_Unlock::GetRandomSeed() { return g_nRandomSeed; }
 void GP_Unlock::SetCarBuilder(CarBuilder builder) { s_builder = builder ? builder : BuildShownCar; }
+void GP_Unlock::SetSoundPlayer(SoundPlayer player) { s_player = player ? player : PlayOnManager; }
 
 GP_Unlock::GP_Unlock()
     : m_carPosition{146, 41, 340}, m_carRotation{0.07f, 1.082f, 0}, m_sceneNode(nullptr), m_car(nullptr) {}

@@ -39,6 +39,10 @@ class GP_Unlock : public GP_Base {
   // Builds the shown car of a catalogue index; tests may put their own maker.
   typedef RaceCar* (*CarBuilder)(int carIndex);
   static void SetCarBuilder(CarBuilder builder);  // null: the real car
+  // Where the page's sounds go (SoundManager::Play2D(sound, false, 0, false) unless a test
+  // listens); null puts the sound manager back.
+  typedef void (*SoundPlayer)(int sound);
+  static void SetSoundPlayer(SoundPlayer player);
 
   float m_carPosition[3];
   float m_carRotation[3];
