@@ -1,5 +1,11 @@
 // The registry of the states and pages that the menu table names by slot.
 #include "menu/MenuData.h"
+#include "menu/garage/GP_Garage.h"
+#include "menu/pages/GP_FrontEnd.h"
+#include "menu/pages/GP_MPresult.h"
+#include "menu/pages/GP_Multiplayer.h"
+#include "menu/pages/GP_Result.h"
+#include "menu/pages/GP_Unlock.h"
 #include "menu/pages/GP_Vehicle.h"
 #include "menu/state/GS_MenuMain.h"
 #include "platform/state/BaseState.h"
@@ -23,6 +29,21 @@ BaseState* (*const kStateMakers[STATE_SLOT_COUNT])() = {
     nullptr, NewPlainState, NewInitState, NewMenuMainState, nullptr, NewVideoState,
 };
 
+GP_Base* NewMainPage() { return new GP_Main(); }
+GP_Base* NewHintsPage() { return new GP_Hints(); }
+GP_Base* NewResultPage() { return new GP_Result(); }
+GP_Base* NewMultiplayerResultPage() { return new GP_MPresult(); }
+GP_Base* NewUnlockPage() { return new GP_Unlock(); }
+GP_Base* NewCareerPage() { return new GP_Career(); }
+GP_Base* NewMultiplayerPage() { return new GP_Multiplayer(); }
+GP_Base* NewCareerToCareerPage() { return new GP_CareerTrans(false); }
+GP_Base* NewCareerToMainPage() { return new GP_CareerTrans(true); }
+GP_Base* NewNextEventPage() { return new GP_NextEvent(); }
+GP_Base* NewRetryEventPage() { return new GP_RetryEvent(); }
+GP_Base* NewInitLanguagePage() { return new GP_InitLanguage(); }
+GP_Base* NewInfoPage() { return new GP_Info(); }
+GP_Base* NewGaragePage() { return new GP_Garage(); }
+GP_Base* NewGarageCarViewPage() { return new GP_GarageCarView(); }
 GP_Base* NewVehiclePage() { return new GP_Vehicle(); }
 GP_Base* NewVehicleTransPage() { return new GP_Vehicle_Trans(); }
 
@@ -31,6 +52,36 @@ GP_Base* (*const kPageMakers[PAGE_SLOT_COUNT])() = {
     nullptr, nullptr, nullptr, nullptr, NewVehiclePage, NewVehicleTransPage,
 };
 
+// Further pages by slot, one row each; a slot that the array above fills keeps its page.
+struct PageRow {
+  int slot;
+  GP_Base* (*make)();
+};
+const PageRow kPageRows[] = {
+    {1, NewMainPage},
+    {2, NewGaragePage},
+    {3, NewGarageCarViewPage},
+    {7, NewHintsPage},
+    {17, NewResultPage},
+    {18, NewMultiplayerResultPage},
+    {19, NewUnlockPage},
+    {20, NewCareerPage},
+    {21, NewMultiplayerPage},
+    {22, NewCareerToCareerPage},
+    {23, NewCareerToMainPage},
+    {26, NewNextEventPage},
+    {27, NewRetryEventPage},
+    {28, NewInitLanguagePage},
+    {29, NewInfoPage},
+};
+
+GP_Base* (*PageMaker(int slot))() {
+  if (kPageMakers[slot]) return kPageMakers[slot];
+  for (const PageRow& row : kPageRows)
+    if (row.slot == slot) return row.make;
+  return nullptr;
+}
+
 }  // namespace
 
 void sMenuData::MenuDataInit() {
@@ -38,7 +89,10 @@ void sMenuData::MenuDataInit() {
     aStateInfoData[slot].state = kStateMakers[slot] ? kStateMakers[slot]() : nullptr;
     aStateInfoData[slot].push = false;
   }
-  for (int slot = 0; slot < PAGE_SLOT_COUNT; ++slot) aGameplayInfoData[slot] = kPageMakers[slot] ? kPageMakers[slot]() : nullptr;
+  for (int slot = 0; slot < PAGE_SLOT_COUNT; ++slot) {
+    GP_Base* (*make)() = PageMaker(slot);
+    aGameplayInfoData[slot] = make ? make() : nullptr;
+  }
 }
 
 void sMenuData::MenuDataRelease() {

@@ -2,8 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "menu/MenuData.h"
+#include "menu/garage/GP_Garage.h"
+#include "menu/pages/GP_FrontEnd.h"
+#include "menu/pages/GP_MPresult.h"
+#include "menu/pages/GP_Multiplayer.h"
+#include "menu/pages/GP_Result.h"
+#include "menu/pages/GP_Unlock.h"
 #include "menu/pages/GP_Vehicle.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
@@ -37,6 +44,8 @@ TEST_F(MenuRegistryTest, TheStateSlotsHoldTheirStatesWithoutPushFlags) {
   }
   EXPECT_NE(sMenuData::aStateInfoData[1].state, sMenuData::aStateInfoData[2].state);
   EXPECT_EQ(sMenuData::aGameplayInfoData[0], nullptr);
+  EXPECT_NE(dynamic_cast<GP_Garage*>(sMenuData::aGameplayInfoData[2]), nullptr);
+  EXPECT_NE(dynamic_cast<GP_GarageCarView*>(sMenuData::aGameplayInfoData[3]), nullptr);
   EXPECT_NE(dynamic_cast<GP_Vehicle*>(sMenuData::aGameplayInfoData[4]), nullptr);
   EXPECT_NE(dynamic_cast<GP_Vehicle_Trans*>(sMenuData::aGameplayInfoData[5]), nullptr);
 }
@@ -53,6 +62,53 @@ TEST_F(MenuRegistryTest, EveryMenuNamesAStateSlotAndAPageSlotOfTheRegistry) {
     EXPECT_GE(row.page, 0) << menu;
     EXPECT_LT(row.page, PAGE_SLOT_COUNT) << menu;
   }
+}
+
+// Slots whose classes come from other parts of the game and have not landed here: the race
+// state and pages, the options and car-paint pages.
+bool Waiting(int pageSlot) { return (pageSlot >= 6 && pageSlot <= 16 && pageSlot != 7) || pageSlot == 24 || pageSlot == 25; }
+
+TEST_F(MenuRegistryTest, EveryMenusPageSlotIsFilledButTheWaitingOnesAndEachPageIsItsOwnObject) {
+  std::vector<int> waiting;
+  for (int menu = 1; menu < MENU_COUNT; ++menu) {
+    const sMenuData& row = aMenuData[menu];
+    if (row.state != 4) {
+      EXPECT_NE(sMenuData::aStateInfoData[row.state].state, nullptr) << "menu " << menu;
+    }
+    if (row.page == 0) continue;
+    if (Waiting(row.page)) {
+      waiting.push_back(row.page);
+      continue;
+    }
+    EXPECT_NE(sMenuData::aGameplayInfoData[row.page], nullptr) << "menu " << menu << " page " << row.page;
+  }
+  EXPECT_FALSE(waiting.empty()) << "once race and options pages land, drop them from Waiting";
+  for (int a = 1; a < PAGE_SLOT_COUNT; ++a)
+    for (int b = a + 1; b < PAGE_SLOT_COUNT; ++b)
+      if (sMenuData::aGameplayInfoData[a]) {
+        EXPECT_NE(sMenuData::aGameplayInfoData[a], sMenuData::aGameplayInfoData[b]);
+      }
+  auto* toCareer = dynamic_cast<GP_CareerTrans*>(sMenuData::aGameplayInfoData[22]);
+  auto* toMain = dynamic_cast<GP_CareerTrans*>(sMenuData::aGameplayInfoData[23]);
+  ASSERT_NE(toCareer, nullptr);
+  ASSERT_NE(toMain, nullptr);
+  EXPECT_FALSE(toCareer->m_toMainMenu);
+  EXPECT_TRUE(toMain->m_toMainMenu);
+  const struct {
+    int slot;
+    bool (*is)(GP_Base*);
+  } kinds[] = {{1, [](GP_Base* p) { return dynamic_cast<GP_Main*>(p) != nullptr; }},
+               {7, [](GP_Base* p) { return dynamic_cast<GP_Hints*>(p) != nullptr; }},
+               {17, [](GP_Base* p) { return dynamic_cast<GP_Result*>(p) != nullptr; }},
+               {18, [](GP_Base* p) { return dynamic_cast<GP_MPresult*>(p) != nullptr; }},
+               {19, [](GP_Base* p) { return dynamic_cast<GP_Unlock*>(p) != nullptr; }},
+               {20, [](GP_Base* p) { return dynamic_cast<GP_Career*>(p) != nullptr; }},
+               {21, [](GP_Base* p) { return dynamic_cast<GP_Multiplayer*>(p) != nullptr; }},
+               {26, [](GP_Base* p) { return dynamic_cast<GP_NextEvent*>(p) != nullptr; }},
+               {27, [](GP_Base* p) { return dynamic_cast<GP_RetryEvent*>(p) != nullptr; }},
+               {28, [](GP_Base* p) { return dynamic_cast<GP_InitLanguage*>(p) != nullptr; }},
+               {29, [](GP_Base* p) { return dynamic_cast<GP_Info*>(p) != nullptr; }}};
+  for (const auto& k : kinds) EXPECT_TRUE(k.is(sMenuData::aGameplayInfoData[k.slot])) << k.slot;
 }
 
 TEST_F(MenuRegistryTest, TheStateStackFindsEachMenusStateThroughTheTable) {

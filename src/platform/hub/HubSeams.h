@@ -437,6 +437,38 @@ class Network {
   virtual void SetTerminateFlag(bool) { KESTR_SEAM_WAITING(); }
   // CMatching::s_matchingProvider (2 = Bluetooth).
   virtual int MatchingProvider() { KESTR_SEAM_WAITING(); return 0; }
+
+  // What the multiplayer menu and result pages ask of network play (NetworkManager,
+  // CMatching, CMatchingVexnet, OrbixAcademy, CNetPlayerManager). Providers: 0 none,
+  // 1 local network, 2 Bluetooth, 3 online lobby.
+  virtual void UpdateSlot(int /*slot*/) { KESTR_SEAM_WAITING(); }
+  // InitConnection with a provider and the lobby callback to call once connected (may be null).
+  virtual void InitConnection(int /*provider*/, const char* /*callback*/) { KESTR_SEAM_WAITING(); }
+  virtual void SetMainCharacterXP(int /*xp*/) { KESTR_SEAM_WAITING(); }
+  virtual void ClearGameStarting() { KESTR_SEAM_WAITING(); }  // CMatchingVexnet::s_IsGameStarting
+  virtual bool HostedLastRace() { KESTR_SEAM_WAITING(); return false; }
+  // Keeps the hosted-the-last-race flag for the next lobby.
+  virtual void CopyHostedLastRace() { KESTR_SEAM_WAITING(); }
+  virtual void SetSearchingLastHost(bool) { KESTR_SEAM_WAITING(); }
+  virtual void ClearReady() { KESTR_SEAM_WAITING(); }
+  virtual void UpdatePlayerParam() { KESTR_SEAM_WAITING(); }
+  virtual void SearchRoomLastHost() { KESTR_SEAM_WAITING(); }
+  virtual void ClearAcademyState() { KESTR_SEAM_WAITING(); }
+  virtual void InitAcademy() { KESTR_SEAM_WAITING(); }   // OrbixAcademy::initAcademy of the provider
+  virtual void ResetPlayers() { KESTR_SEAM_WAITING(); }  // CNetPlayerManager::ResetPlayers
+  virtual int GetAcademyTrack() { KESTR_SEAM_WAITING(); return 1; }
+  virtual void SetAcademyTrack(int) { KESTR_SEAM_WAITING(); }
+  virtual int PlayerCount() { KESTR_SEAM_WAITING(); return 0; }
+  virtual int FinisherCount() { KESTR_SEAM_WAITING(); return 0; }  // of the race result table
+  virtual bool AcademyFlag() { KESTR_SEAM_WAITING(); return false; }
+  virtual void ClearRoomSearchFlags() { KESTR_SEAM_WAITING(); }
+  virtual void ClearRoomLocked() { KESTR_SEAM_WAITING(); }
+  virtual void OpenRoom(bool) { KESTR_SEAM_WAITING(); }
+  virtual void ClearAIInfo() { KESTR_SEAM_WAITING(); }
+  virtual void LeaveRoom() { KESTR_SEAM_WAITING(); }
+  virtual void SetMatchingProvider(int) { KESTR_SEAM_WAITING(); }
+  virtual void TerminateMatching() { KESTR_SEAM_WAITING(); }
+  virtual void SetIsOnlineGame(bool) { KESTR_SEAM_WAITING(); }  // COnline::SetIsOnlineGame
 };
 
 // The in-game promotion overlay (QPX).

@@ -1,0 +1,147 @@
+// Which parked cars the eye sees: the walls' octree against a brute-force segment and
+// triangle test over the same walls from 50 eye positions, the distance shortcuts, the
+// fallback without walls, and a tap where glm projects a place's cube.
+#include "GarageFixture.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <random>
+
+#include "IDevice.h"
+#include "platform/hub/Game.h"
+#include "platform/state/StateStack.h"
+#include "video/IRenderTarget.h"
+#include "video/driver/IVideoDriver.h"
+
+using namespace garagetest;
+
+namespace {
+
+// Upright quads (two triangles each) between some places and the eye's side of the room.
+std::vector<float> Walls() {
+  struct Wall {
+    float x0, x1, z, height;
+  } walls[] = {{-1300, -350, 400, 400}, {250, 1100, -300, 300}, {-200, 300, 1250, 500}, {-1300, -700, 1200, 500}};
+  std::vector<float> t;
+  for (const Wall& w : walls) {
+    t.insert(t.end(), {w.x0, 0, w.z, w.x0, w.height, w.z, w.x1, w.height, w.z});
+    t.insert(t.end(), {w.x0, 0, w.z, w.x1, w.height, w.z, w.x1, 0, w.z});
+  }
+  return t;
+}
+
+// Moeller-Trumbore over the segment from a to b.
+bool SegmentHits(const glm::vec3& a, const glm::vec3& b, const std::vector<float>& t) {
+  const glm::vec3 dir = b - a;
+  for (size_t i = 0; i + 9 <= t.size(); i += 9) {
+    const glm::vec3 v0(t[i], t[i + 1], t[i + 2]), v1(t[i + 3], t[i + 4], t[i + 5]), v2(t[i + 6], t[i + 7], t[i + 8]);
+    const glm::vec3 e1 = v1 - v0, e2 = v2 - v0, p = glm::cross(dir, e2);
+    const float det = glm::dot(e1, p);
+    if (std::fabs(det) < 1e-9f) continue;
+    const glm::vec3 s = a - v0;
+    const float u = glm::dot(s, p) / det;
+    if (u < 0 || u > 1) continue;
+    const glm::vec3 q = glm::cross(s, e1);
+    const float v = glm::dot(dir, q) / det;
+    if (v < 0 || u + v > 1) continue;
+    const float d = glm::dot(e2, q) / det;
+    if (d >= 0 && d <= 1) return true;
+  }
+  return false;
+}
+
+bool ExpectedInView(int slot, const glm::vec3& eye, const std::vector<float>& walls) {
+  const vector3df p = PlacePosition(slot);
+  const glm::vec3 place(p.X, p.Y, p.Z);
+  const float d2 = slot > 3 ? glm::dot(place - eye, place - eye) : 0;
+  if (slot == 5 && d2 < 2000000.0f) return true;
+  if ((slot == 4 || slot == 6) && d2 < 5000000.0f) return true;
+  if (slot >= 7 && d2 < 7800000.0f) return true;
+  const float corners[4][2] = {{-150, 150}, {150, 150}, {150, -150}, {-150, -150}};
+  for (const auto& c : corners)
+    if (!SegmentHits(eye, place + glm::vec3(c[0], 0, c[1]), walls)) return true;
+  return false;
+}
+
+TEST_F(GarageTest, TheWallsOctreeHidesExactlyTheCarsABruteForceRayTestHides) {
+  LoadCatalogue(9, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  const std::vector<float> walls = Walls();
+  BuildRoom(walls);
+  garage()->InitGarage();
+  page.ExecuteGPOn3DLoad();
+  page.ExecuteGPInit();
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> x(-1500, 1500), z(-2600, 200), y(60, 300);
+  int hidden = 0, shown = 0;
+  for (int i = 0; i < 50; ++i) {
+    const glm::vec3 eye(x(random), y(random), z(random));
+    MoveEye(vector3df(eye.x, eye.y, eye.z));
+    garage()->UpdateVisibility();
+    for (int slot = 1; slot <= 9; ++slot) {
+      const bool visible = garage()->GetSlot(slot)->car->m_node->isVisible();
+      EXPECT_EQ(visible, ExpectedInView(slot, eye, walls)) << "eye " << i << " slot " << slot;
+      (visible ? shown : hidden) += 1;
+    }
+  }
+  EXPECT_GT(hidden, 20) << "the walls hide some cars";
+  EXPECT_GT(shown, 20);
+}
+
+TEST_F(GarageTest, WithoutWallsOnlyTheLowestOccupiedPlaceIsMadeVisible) {
+  LoadCatalogue(4, {1, 2, 3, 4});
+  BuildRoom({}, false);
+  garage()->InitGarage();
+  page.ExecuteGPOn3DLoad();
+  for (int slot = 1; slot <= 9; ++slot)
+    if (RaceCar* car = garage()->GetSlot(slot)->car) car->m_node->setVisible(false);
+  delete garage()->GetSlot(1)->car;
+  garage()->GetSlot(1)->car = nullptr;
+  garage()->UpdateVisibility();
+  EXPECT_TRUE(garage()->GetSlot(2)->car->m_node->isVisible());
+  EXPECT_FALSE(garage()->GetSlot(3)->car->m_node->isVisible()) << "nothing else changes";
+  EXPECT_FALSE(garage()->GetSlot(5)->car->m_node->isVisible());
+}
+
+TEST_F(GarageTest, ATapWhereGlmProjectsAPlacesCubeOpensTheCloseUpOnlyFromTheGarageMenu) {
+  LoadCatalogue(9, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  BuildRoom({}, false);
+  garage()->InitGarage();
+  page.ExecuteGPOn3DLoad();
+  page.ExecuteGPInit();
+  strova::video::IRenderTarget* target = GetGameDriver()->getCurrentRenderTarget();
+  ASSERT_NE(target, nullptr);
+  const float w = static_cast<float>(target->getViewport().getWidth());
+  const float h = static_cast<float>(target->getViewport().getHeight());
+  auto* node = static_cast<strova::scene::CCameraSceneNode*>(camera->m_node);
+  const vector3df eye(0, 170, -1500), look(0, 170, 0);
+  node->setPosition(eye);
+  node->setTarget(look);
+  node->setFOV(0.9f);
+  node->setAspectRatio(w / h);
+  node->setNearValue(1);
+  node->setFarValue(20000);
+  node->updateAbsolutePosition(true);
+  node->recalculateMatrices();
+  const glm::mat4 view = glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1)) *
+                         glm::lookAtLH(glm::vec3(eye.X, eye.Y, eye.Z), glm::vec3(look.X, look.Y, look.Z),
+                                       glm::vec3(0, 1, 0));
+  const glm::mat4 projection = glm::perspectiveLH_ZO(0.9f, w / h, 1.0f, 20000.0f);
+  const vector3df place = PlacePosition(3);
+  const glm::vec3 screen = glm::projectZO(glm::vec3(place.X, place.Y + 30, place.Z), view, projection,
+                                          glm::vec4(0, 0, w, h));
+  const int tx = static_cast<int>(screen.x), ty = static_cast<int>(h - screen.y);
+  Game::GetStateStack()->m_currentMenu = eMenus(5);
+  page.ExecuteTouch(TOUCH_EVENT_RELEASE, tx, ty, 0);
+  EXPECT_EQ(garage()->m_selectedSlot, 3) << "the tap picks place 3";
+  EXPECT_NE(Game::GetStateStack()->m_targetMenu, 20) << "menu 5 is not the garage";
+  Game::GetStateStack()->m_currentMenu = eMenus(19);
+  page.ExecuteTouch(TOUCH_EVENT_PRESS, tx, ty, 0);
+  EXPECT_NE(Game::GetStateStack()->m_targetMenu, 20) << "a press picks nothing";
+  garage()->GetSlot(3)->car->m_node->setVisible(true);
+  page.ExecuteTouch(TOUCH_EVENT_RELEASE, tx, ty, 0);
+  EXPECT_EQ(Game::GetStateStack()->m_targetMenu, 20) << "a second tap on the place behaves like the first";
+  EXPECT_EQ(garage()->m_viewedSlot, 3);
+  EXPECT_EQ(garage()->GetLastSelectedCar(), garage()->GetSlot(3)->car);
+}
+
+}  // namespace
