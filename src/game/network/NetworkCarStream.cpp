@@ -7,7 +7,6 @@
 #include "net/core/COnline.h"
 #include "net/game/CSyncPointManager.h"
 #include "net/packet/CPacketManager.h"
-#include "platform/hub/GameHeader.h"
 
 #include <android/log.h>
 
@@ -21,11 +20,16 @@ bool InRacingMenus() {
   return menu >= NetworkManager::MENU_RACING && menu <= NetworkManager::MENU_RACING_LAST;
 }
 
-void OnSyncReceived() { NetworkManager::GetInstance()->m_lastCarStateTime = S_GetTime(); }
+void OnSyncReceived() { NetworkManager::GetInstance()->m_lastCarStateTime = NetworkManager::ClockMs(); }
 
 bool TraceOn() {
   const char* flag = std::getenv("KESTRV9Q_NET_TRACE");
   return flag && std::strcmp(flag, "1") == 0;
+}
+
+// A structure read whole that carried something: applied once.
+bool Applies(int loaded, const NetBitStream& stream) {
+  return loaded != NetStruct::LOAD_NOTHING && !stream.HasReadError();
 }
 
 // A structure that something was written for.
@@ -96,15 +100,15 @@ void NetworkManager::ApplyCarState(PlayerInfo& player) {
   if (game.CarHasControl(player.m_carIndex)) game.HandleCarInput(player.m_carIndex, player.m_car);
   // The stream keeps the silence watch fed: without it a race on the local network, where
   // states travel only here, would pause 40 s after its start.
-  if (m_lastCarStateTime > 0) m_lastCarStateTime = S_GetTime();
+  if (m_lastCarStateTime > 0) m_lastCarStateTime = NetworkManager::ClockMs();
 }
 
 void NetworkManager::ReadPacketData(int member, int, NetBitStream& stream) {
   if (GetOnline()->IsServer()) {
     PlayerInfo* sender = FindPlayer(member);
     if (sender) {
-      sender->m_car.Load(stream, member, 0);
-      if (!stream.HasReadError()) ApplyCarState(*sender);
+      const int loaded = sender->m_car.Load(stream, member, 0);
+      if (Applies(loaded, stream)) ApplyCarState(*sender);
     } else {
       NetCarStruct dropped;
       dropped.Load(stream, member, 0);
@@ -116,8 +120,8 @@ void NetworkManager::ReadPacketData(int member, int, NetBitStream& stream) {
       if (stream.HasReadError()) return;
       PlayerInfo* player = FindPlayer(id);
       if (player) {
-        player->m_car.Load(stream, member, 0);
-        if (!stream.HasReadError()) ApplyCarState(*player);
+        const int loaded = player->m_car.Load(stream, member, 0);
+        if (Applies(loaded, stream)) ApplyCarState(*player);
       } else {
         NetCarStruct dropped;
         dropped.Load(stream, member, 0);
@@ -129,8 +133,8 @@ void NetworkManager::ReadPacketData(int member, int, NetBitStream& stream) {
   for (uint32_t j = 0; j < aiCount && !stream.HasReadError(); ++j) {
     if (j < m_aiPlayers.size()) {
       PlayerInfo& ai = *m_aiPlayers[j];
-      ai.m_car.Load(stream, member, 0);
-      if (!stream.HasReadError()) ApplyCarState(ai);
+      const int loaded = ai.m_car.Load(stream, member, 0);
+      if (Applies(loaded, stream)) ApplyCarState(ai);
     } else {
       NetCarStruct dropped;
       dropped.Load(stream, member, 0);
@@ -173,7 +177,7 @@ void NetworkManager::UpdateNetworkPlayerCar(int frameMs, RaceCar* playerCar) {
   }
   if (TraceOn()) {
     static int lastTrace = 0;
-    const int now = S_GetTime();
+    const int now = NetworkManager::ClockMs();
     if (now - lastTrace >= 1000 || now < lastTrace) {
       lastTrace = now;
       for (PlayerInfo* player : m_players) {

@@ -130,6 +130,8 @@ class NetworkManager {
   void OnSyncPing(int sender);
   // The room's size: 6 places, 2 with Bluetooth.
   static int RoomSize();
+  // The network play clock (S_GetTime, one time base for every file of network play).
+  static int ClockMs();
   int LocalMemberId() const;
   bool InRaceState() const;
   // The name of an AI car's result row: the localised pattern with its number.

@@ -33,6 +33,8 @@ int MatchingData(int id) {
 
 }  // namespace
 
+int NetworkManager::ClockMs() { return S_GetTime(); }
+
 void NetworkManager::Update(int frameMs) {
   seam::NetGame& game = seam::NetGameSide();
   const bool raceLoaded = InRaceState() && game.RaceLoaded();
@@ -88,7 +90,7 @@ void NetworkManager::Update(int frameMs) {
       break;
     default: break;
   }
-  if (m_lastCarStateTime > 0 && S_GetTime() - m_lastCarStateTime > 40000 && InRaceState() && game.RaceLoaded()) {
+  if (m_lastCarStateTime > 0 && ClockMs() - m_lastCarStateTime > 40000 && InRaceState() && game.RaceLoaded()) {
     game.PauseRace(12);
     TerminateConnection();
   }

@@ -3,7 +3,6 @@
 
 #include "game/network/NetworkMessages.h"
 #include "game/network/NetworkSeams.h"
-#include "platform/hub/GameHeader.h"
 
 namespace {
 
@@ -78,7 +77,7 @@ void NetworkManager::OnCarInput(int sender, const int (&input)[7]) {
 }
 
 void NetworkManager::OnCarState(int sender, const tMsgCarStateData& data) {
-  m_lastCarStateTime = S_GetTime();
+  m_lastCarStateTime = NetworkManager::ClockMs();
   PlayerInfo* player = FindPlayer(sender);
   if (player && seam::NetGameSide().CarExists(player->m_carIndex))
     seam::NetGameSide().ApplyCarStateMessage(player->m_carIndex, data);

@@ -52,6 +52,8 @@ void NetworkManager::InitAICars(NetAIPlayers& cars) {
   seam::NetGame& game = seam::NetGameSide();
   int lowest = 100, highest = 0;
   for (const PlayerInfo* player : m_players) {
+    // A player whose car is not known yet gives no class.
+    if (player->m_carId < 0) continue;
     const int carClass = game.CarInfo(player->m_carId, 11);
     if (carClass < lowest) lowest = carClass;
     if (carClass > highest) highest = carClass;
