@@ -5,7 +5,10 @@
 #   --res DIR --script FILE --save-every N --frame-ms N (frames start N ms apart, as a
 #   display's refresh paces them; 0, the default, runs them back to back), --show-fps (the
 #   frame-statistics line is on from the start). The data folder given with --data reaches
-#   the library as KESTRV9Q_DATA_DIR, --show-fps as KESTRV9Q_SHOW_FPS=1. Sanitized builds get the sanitizer runtime preloaded.
+#   the library as KESTRV9Q_DATA_DIR, --show-fps as KESTRV9Q_SHOW_FPS=1. Network play:
+#   --wifi-ip A.B.C.D (the Wi-Fi address the game sees), --host-name NAME and --net-port N
+#   (the room broadcast port), exported as KESTRV9Q_NET_HOST_NAME and KESTRV9Q_NET_PORT.
+#   Sanitized builds get the sanitizer runtime preloaded.
 set -euo pipefail
 if [ $# -lt 1 ]; then
   echo "usage: $0 <build-dir> [launcher options]" >&2
@@ -25,9 +28,17 @@ done
 
 # The library reads its data folder and developer switches from the environment.
 args=()
-for a in "$@"; do
+given=("$@")
+for ((i = 0; i < ${#given[@]}; ++i)); do
+  a="${given[i]}"
   if [ "$a" = "--show-fps" ]; then
     export KESTRV9Q_SHOW_FPS=1
+  elif [ "$a" = "--host-name" ] && [ $((i + 1)) -lt ${#given[@]} ]; then
+    export KESTRV9Q_NET_HOST_NAME="${given[i + 1]}"
+    i=$((i + 1))
+  elif [ "$a" = "--net-port" ] && [ $((i + 1)) -lt ${#given[@]} ]; then
+    export KESTRV9Q_NET_PORT="${given[i + 1]}"
+    i=$((i + 1))
   else
     args+=("$a")
   fi

@@ -363,3 +363,14 @@ TEST_F(LauncherTest, AMissingJavaMethodFailsTheStart) {
 }
 
 }  // namespace
+
+// The Wi-Fi address for network play on one machine: four numbers 0 to 255, else the
+// launcher refuses to start.
+TEST_F(LauncherTest, AWifiAddressThatIsNotFourBytesIsRefused) {
+  for (const char* bad : {"1.2.3", "1.2.3.256", "1.2.3.x", "1.2.3.4.5"}) {
+    const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --wifi-ip " + bad + " --frames 1",
+                                 dir + "/stderr.txt");
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_NE(r.err.find("--wifi-ip must be A.B.C.D"), std::string::npos) << r.err;
+  }
+}

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-PeerProcess::PeerProcess(unsigned discoveryPort) {
+PeerProcess::PeerProcess(unsigned discoveryPort, const char* program) {
   signal(SIGPIPE, SIG_IGN);
   int toChild[2];
   int fromChild[2];
@@ -19,7 +19,7 @@ PeerProcess::PeerProcess(unsigned discoveryPort) {
     close(toChild[1]);
     close(fromChild[0]);
     setenv("KESTRV9Q_NET_PORT", std::to_string(discoveryPort).c_str(), 1);
-    execl(KESTR_NET_PEER, KESTR_NET_PEER, static_cast<char*>(nullptr));
+    execl(program, program, static_cast<char*>(nullptr));
     _exit(127);
   }
   close(toChild[0]);

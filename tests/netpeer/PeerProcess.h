@@ -8,7 +8,7 @@
 class PeerProcess {
  public:
   // Starts net_peer with KESTRV9Q_NET_PORT set to the discovery port.
-  explicit PeerProcess(unsigned discoveryPort);
+  explicit PeerProcess(unsigned discoveryPort, const char* program = KESTR_NET_PEER);
   ~PeerProcess();
   PeerProcess(const PeerProcess&) = delete;
   PeerProcess& operator=(const PeerProcess&) = delete;

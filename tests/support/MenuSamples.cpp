@@ -27,6 +27,15 @@ std::vector<std::string> params(const char* prefix, int count) {
   return out;
 }
 
+// A function that also traces its call, so a launcher's log shows what the game told the
+// movie ("Multiplayer_changeSlot(0,false,Anna,...)").
+void traced(MenuMovieWriter& m, const std::string& name, const std::vector<std::string>& args,
+            const std::string& body = "") {
+  std::string text = "'" + name + "('";
+  for (size_t i = 0; i < args.size(); ++i) text += (i ? " + ',' + " : " + ") + args[i];
+  m.function(name, args, "trace(" + text + " + ')'); " + body);
+}
+
 Movie splashScreen() {
   Movie m(new MenuMovieWriter(480, 320, 30));
   m->controller("_root", {0});
@@ -94,7 +103,7 @@ Movie multiplayerMenu() {
   m->text("", "txt_title", "title_text", "Multiplayer:TITLE");
   m->function("pushMenu", {"menu"});
   m->function("popMenu", {});
-  m->function("showErrorMessage", {"t"}, "_root.error_text = t;");
+  traced(*m, "showErrorMessage", {"t", "back"}, "_root.error_text = t;");
   m->function("update_Username_txt", {"t"}, "_root.login.username_text = t;");
   m->function("update_Password_txt", {"t"}, "_root.login.password_text = t;");
   m->function("update_KeyboardUserName_txt", {"t"});
@@ -102,6 +111,17 @@ Movie multiplayerMenu() {
   m->function("login_set_remember_me", {"b"});
   m->function("hide_start_Btn", {"b"});
   m->function("refreshOnlineRooms", {}, "_root.rooms = Multi_getArrRoomList();");
+  // Network play: the lobby's slots, entering the lobby, the room list shown again (it
+  // asks for the rows), quick play's answer; the first room row's button, the sample
+  // track's create button, ready and start.
+  traced(*m, "Multiplayer_changeSlot", params("a", 11));
+  traced(*m, "gotoLobby", {});
+  traced(*m, "multi_initRoomSelection", {"b"}, "_root.rooms = Multi_getArrRoomList();");
+  traced(*m, "play_now_success", {"b"});
+  m->clip("menu_3.room_list", 820, 40);
+  buttonColumn(*m, {"menu_3.room_list.btn_room_0", "menu_3.btn_create_sample_track", "menu_3.btn_ready",
+                    "menu_3.btn_start"},
+               820, 60);
   return m;
 }
 
@@ -206,8 +226,11 @@ Movie endRaceMulti() {
   m->controller("_root", {0});
   m->button("btnLobby", 60, 270, 140, 36);
   m->button("btnMainMenu", 280, 270, 140, 36);
-  m->function("SetPlayersInfos", {"b"}, "_root.players_shown = b;");
-  m->function("ShowLobbyButton", {"b"}, "_root.btnLobby._visible = b;");
+  // The rows come from the game: traced with the table the movie was given.
+  traced(*m, "SetPlayersInfos", {"b"},
+         "_root.players_shown = b; var r = NativeEndRaceMultiInfos(); var i = 0; while (i < r.length) { "
+         "trace('End_Race_Multi row ' + r[i][0] + ' ' + r[i][1] + ' ' + r[i][2]); i = i + 1; }");
+  traced(*m, "ShowLobbyButton", {"b"}, "_root.btnLobby._visible = b;");
   m->function("onEnter", {});
   return m;
 }

@@ -1,5 +1,6 @@
 #include "menu/natives/FrontEndNatives.h"
 
+#include "game/network/NetworkNatives.h"
 #include "menu/ProfileNatives.h"
 #include "menu/StringManager.h"
 #include "menu/state/GS_MenuMain.h"
@@ -38,6 +39,30 @@ const NativeRow kNatives[] = {
     {"GetCareerInfos", NativeGetCareerInfos},
     {"get_star_condition_cup", NativeGetCupStarUnlock},
     {"GetTrackState", NativeGetTrackState},
+    // Network play.
+    {"Multi_Play_Now", NativeMultiPlayNow},
+    {"Multi_Find_Friend", NativeMultiFindFriend},
+    {"Multi_Leaderboard", NativeMultiLeaderboard},
+    {"Multi_QuitLobby", NativeMultiQuitLobby},
+    {"Multi_getAvailableTracks", NativeMultiGetAvailableTracks},
+    {"Multi_getArrRoomList", NativeMultiGetArrRoomList},
+    {"Multi_Refresh_Room", NativeMultiRefreshRoom},
+    {"Multi_Kick_Player", NativeKickPlayer},
+    {"Multi_Add_Friend", NativeAddFriend},
+    {"Multi_Toggle_Ready_Status", NativeToggleReady},
+    {"Multi_Invite_Friend", NativeInviteFriend},
+    {"Join_Friend_Room", NativeJoinFriendRoom},
+    {"queryFriendsList", NativeQueryFriendsList},
+    {"refreshOnlineRooms", NativeRefreshOnlineRooms},
+    {"Set_lvl_FirstTime", NativeSetLevel},
+    {"igm_check_multiplayer", NativeIsMultiplayer},
+    {"NativeEndRaceMultiInfos", NativeEndRaceMultiInfos},
+    {"queryLeaderboardData", NativeQueryLeaderboard},
+    {"queryAcademyChallenge", NativeQueryAcademyChallenge},
+    {"StartRaceAcademy", NativeStartRaceAcademy},
+    {"queryAcademyLeaderboard", NativeQueryAcademyLeaderboard},
+    {"AcademyGoNextWeek", NativeAcademyGoNextWeek},
+    {"AcademyGoPreviousWeek", NativeAcademyGoPreviousWeek},
 };
 
 const int kNativeCount = static_cast<int>(sizeof kNatives / sizeof kNatives[0]);

@@ -431,12 +431,13 @@ class Online {
 class Network {
  public:
   virtual ~Network() {}
-  virtual void Update(int /*dtMs*/) { KESTR_SEAM_WAITING(); }
-  virtual void TerminateConnection() { KESTR_SEAM_WAITING(); }
-  virtual bool GetTerminateFlag() { KESTR_SEAM_WAITING(); return false; }
-  virtual void SetTerminateFlag(bool) { KESTR_SEAM_WAITING(); }
+  // Built: the game's NetworkManager and the matching provider's choice.
+  virtual void Update(int dtMs);
+  virtual void TerminateConnection();
+  virtual bool GetTerminateFlag();
+  virtual void SetTerminateFlag(bool flag);
   // CMatching::s_matchingProvider (2 = Bluetooth).
-  virtual int MatchingProvider() { KESTR_SEAM_WAITING(); return 0; }
+  virtual int MatchingProvider();
 
   // What the multiplayer menu and result pages ask of network play (NetworkManager,
   // CMatching, CMatchingVexnet, OrbixAcademy, CNetPlayerManager). Providers: 0 none,

@@ -27,12 +27,12 @@ class HubSeamsTest : public ::testing::Test {
 TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
   kestrhost::LogCapture capture;
   for (int frame = 0; frame < 3; ++frame) {
-    seam::Networks().Update(16);
+    seam::Application().RestartProfilingClock();
     EXPECT_FALSE(seam::Races().IsLoading(nullptr));
     EXPECT_STREQ(seam::Scenes().CurrentSceneName(), "NO_LOADED_SCENE");
   }
   EXPECT_EQ(seamLines(capture, ""), 3) << "three neighbours, one line each";
-  EXPECT_EQ(seamLines(capture, "Network is not built yet: Network::Update went nowhere"), 1);
+  EXPECT_EQ(seamLines(capture, "App is not built yet: App::RestartProfilingClock went nowhere"), 1);
   EXPECT_EQ(seamLines(capture, "Scene is not built yet: Scene::CurrentSceneName went nowhere"), 1);
   EXPECT_EQ(seamLines(capture, "Race is not built yet: Race::IsLoading went nowhere"), 1);
   for (const kestrhost::LogLine& line : capture.lines()) {

@@ -32,7 +32,7 @@ public final class HostMain {
 
     static final String USAGE = "usage: HostMain [--width N] [--height N] [--frames N] [--language N]"
             + " [--data DIR] [--out DIR] [--res DIR] [--script FILE] [--save-every N] [--frame-ms N]"
-            + " [--audio FILE]";
+            + " [--audio FILE] [--wifi-ip A.B.C.D]";
 
     public static void main(String[] args) {
         Options o;
@@ -81,10 +81,33 @@ public final class HostMain {
                 case "--script": o.script = fromStart(v); break;
                 // The sound output's AudioTrack writes what it plays into this WAV file.
                 case "--audio": System.setProperty("kestrv9q.audio.file", fromStart(v).toString()); break;
+                // The Wi-Fi address the game sees (network play on one machine uses 127.0.0.1).
+                case "--wifi-ip": {
+                    final int packed = packedAddress(v);
+                    HostServices.setWifiIpSource(() -> packed);
+                    break;
+                }
                 default: throw new IllegalArgumentException("unknown option " + a);
             }
         }
         return o;
+    }
+
+    /**
+     * A dotted IPv4 address packed as Android's WifiInfo.getIpAddress packs it (first byte in
+     * the lowest bits); anything but four numbers 0 to 255 is refused.
+     */
+    static int packedAddress(String v) {
+        String[] parts = v.split("\\.", -1);
+        if (parts.length != 4) throw new IllegalArgumentException("--wifi-ip must be A.B.C.D");
+        int packed = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (!parts[i].matches("[0-9]{1,3}")) throw new IllegalArgumentException("--wifi-ip must be A.B.C.D");
+            int b = Integer.parseInt(parts[i]);
+            if (b > 255) throw new IllegalArgumentException("--wifi-ip must be A.B.C.D");
+            packed |= b << (8 * i);
+        }
+        return packed;
     }
 
     /** The path as given, made absolute against the launcher's start folder. */

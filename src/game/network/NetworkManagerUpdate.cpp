@@ -1,0 +1,318 @@
+// The network manager's frame: the pending pauses and removals, the start watches, the
+// events and messages of the network layers, the state step and the car-state watchdog.
+#include "game/network/NetworkManager.h"
+
+#include "game/network/NetworkSeams.h"
+#include "net/core/COnline.h"
+#include "net/matching/CSignIn.h"
+#include "net/players/CNetPlayerManager.h"
+#include "net/root/COnlineImpl.h"
+#include "platform/hub/AppStatics.h"
+#include "platform/hub/GameHeader.h"
+#include "swfcore/as/as_value.h"
+
+#include <cstdio>
+
+namespace {
+
+bool Online() {
+  const CMatching::MATCHING_PROVIDERS provider = CMatching::GetMatchingProvider();
+  return provider == CMatching::MATCHING_PROVIDER_VEXNET || provider == CMatching::MATCHING_PROVIDER_VEXNET_FLAGGED;
+}
+
+bool Bluetooth() { return CMatching::GetMatchingProvider() == CMatching::MATCHING_PROVIDER_BLUETOOTH; }
+
+// Tests and removes one event of the matching provider's public queue.
+bool TakeMatching(int id) { return CMatching::m_eventQueue.HasEventOccured(id, true); }
+
+int MatchingData(int id) {
+  int value = 0;
+  CMatching::m_eventQueue.GetEventData(id, &value, sizeof value);
+  return value;
+}
+
+}  // namespace
+
+int NetworkManager::ClockMs() { return S_GetTime(); }
+
+void NetworkManager::Update(int frameMs) {
+  seam::NetGame& game = seam::NetGameSide();
+  const bool raceLoaded = InRaceState() && game.RaceLoaded();
+  if (m_pauseWhenLoaded && raceLoaded) {
+    m_pauseWhenLoaded = false;
+    game.PauseRace(12);
+  }
+  if (!m_pendingRemovals.empty() && raceLoaded) {
+    const std::vector<int32_t> pending = m_pendingRemovals;
+    m_pendingRemovals.clear();
+    for (int32_t id : pending) RemovePlayer(id);
+  }
+  // The weekly challenge's leaderboard belongs to the online lobby, which is not part of
+  // the library: its ranking never arrives, so the request stays pending.
+  if (m_startRequested) {
+    m_startTimeout -= frameMs;
+    if (m_startTimeout <= 0) {
+      LeaveRoom();
+      ShowErrorMessage(0x60107, "menu_3");
+      m_startRequested = false;
+      TerminateConnection();
+    }
+  }
+  if (!m_isHost) UpdateStartWatch(frameMs);
+  ProcessEvents();
+  ProcessMessages();
+  if (game.CurrentMenu() == MENU_RACING) RemoveCompletedCars();
+  switch (m_state) {
+    case NS_START:
+      static_cast<COnlineImpl*>(GetOnline())->SignIn();
+      m_state = NS_IDLE;
+      break;
+    case NS_SIGNED_IN:
+    case NS_ROOM_CREATED: m_state = NS_IDLE; break;
+    case NS_JOINING:
+      m_joinTimer += frameMs;
+      if (m_joinTimer > 30000) {
+        ShowErrorMessage(0x60107, "menu_3");
+        if (Bluetooth()) {
+          RestartBluetooth();
+        } else {
+          TerminateConnection();
+        }
+        m_state = NS_IDLE;
+      }
+      break;
+    case NS_SEARCHING: UpdateSearching(); break;
+    case NS_WAIT_LOBBY_READY: CheckVexnetReadyToLoad(); break;
+    case NS_ERROR:
+      TerminateConnection();
+      ShowErrorText("Error", "menu_3");
+      m_state = NS_IDLE;
+      break;
+    default: break;
+  }
+  if (m_lastCarStateTime > 0 && ClockMs() - m_lastCarStateTime > 40000 && InRaceState() && game.RaceLoaded()) {
+    game.PauseRace(12);
+    TerminateConnection();
+  }
+}
+
+void NetworkManager::UpdateStartWatch(int frameMs) {
+  if (!((m_startWaitTimeout > 0 && !m_waitForStartSignal) || m_waitForStartSignal)) return;
+  if (m_waitForStartSignal) {
+    const std::vector<seam::LobbyMember> members = Online() ? seam::Lobby().Members() : std::vector<seam::LobbyMember>();
+    int v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    if (!members.empty() && std::sscanf(members[0].params.c_str(), "%d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2],
+                                        &v[3], &v[4], &v[5], &v[6], &v[7]) == 8 && v[7] != 0) {
+      m_startWaitTimeout = 30000;
+      m_waitForStartSignal = false;
+    }
+  }
+  if (m_startWaitTimeout > 0) {
+    m_startWaitTimeout -= frameMs;
+    if (m_startWaitTimeout < 0) {
+      CMatching* matching = CMatching::Get();
+      if (matching && matching->IsInRoom()) matching->LeaveRoom();
+      if (Online()) seam::Lobby().SetGameStarting(false);
+      ShowErrorMessage(0x40072, "Multi_menu");
+      m_startWaitTimeout = 0;
+    }
+  }
+}
+
+void NetworkManager::RestartBluetooth() {
+  CMatching* old = CMatching::Get();
+  CMatching::SetMatchingProvider(CMatching::MATCHING_PROVIDER_NONE);
+  if (old) old->Terminate();
+  GetOnline()->SetIsOnlineGame(false);
+  InitConnection(CMatching::MATCHING_PROVIDER_BLUETOOTH);
+}
+
+void NetworkManager::DisconnectPause() {
+  if (seam::NetGameSide().RaceLoaded()) {
+    seam::NetGameSide().PauseRace(12);
+  } else {
+    m_pauseWhenLoaded = true;
+  }
+}
+
+void NetworkManager::ProcessEvents() {
+  bool stop = false;
+  ProcessCoreEvents(stop);
+  if (stop) return;
+  ProcessPlayerEvents();
+  ProcessMatchingEvents();
+  if (Online()) ProcessOnlineEvents(stop);
+}
+
+void NetworkManager::ProcessCoreEvents(bool& stop) {
+  auto& core = GetOnline()->m_eventQueue;
+  if (core.HasEventOccured(COnline::EVENT_SIGNED_IN, true)) m_state = NS_SIGNED_IN;
+  const bool noneLeft = core.HasEventOccured(COnline::EVENT_NO_CONNECTION_LEFT, false);
+  if (noneLeft) {
+    core.ConsumeEvent(COnline::EVENT_NO_CONNECTION_LEFT);
+    if (InRaceState()) DisconnectPause();
+    return;
+  }
+  const bool cause = core.HasEventOccured(COnline::EVENT_DISCONNECTED_CAUSE, true);
+  const bool lost = core.HasEventOccured(COnline::EVENT_DISCONNECTED, true);
+  if (!cause && !lost) return;
+  if (InRaceState()) {
+    DisconnectPause();
+    if (Bluetooth()) RestartBluetooth();
+    return;
+  }
+  ShowErrorMessage(0x60107, "menu_3");
+  TerminateConnection();
+  stop = true;
+}
+
+void NetworkManager::ProcessPlayerEvents() {
+  CNetPlayerManager* players = CNetPlayerManager::GetInstance();
+  if (!CNetPlayerManager::IsInitialized() || !players->m_eventQueue.HasEvents()) return;
+  if (!players->m_eventQueue.HasEventOccured(CNetPlayerManager::EVENT_PLAYER_ACTIVE, false)) return;
+  int playerId = -1;
+  players->m_eventQueue.GetEventData(CNetPlayerManager::EVENT_PLAYER_ACTIVE, &playerId, sizeof playerId);
+  players->m_eventQueue.ConsumeEvent(CNetPlayerManager::EVENT_PLAYER_ACTIVE);
+  CNetPlayerInfo* player = players->GetPlayer(playerId, true);
+  if (player) AddPlayer(player->GetMemberId(), false);
+  if (m_state == NS_JOINING) EnterLobby();
+}
+
+void NetworkManager::ProcessMatchingEvents() {
+  if (TakeMatching(CMatching::EVENT_INITIALIZED) && m_state == NS_SEARCHING) SearchRooms();
+  if (TakeMatching(CMatching::EVENT_ROOM_LIST_CHANGED)) {
+    UpdateRoomList();
+    m_roomListChanged = true;
+  }
+  if (TakeMatching(CMatching::EVENT_ROOM_SEARCH_EMPTY)) {
+    m_rooms.clear();
+    m_roomListChanged = true;
+  }
+  if (TakeMatching(CMatching::EVENT_LOCAL_PLAYER_READY)) {
+    if (m_state == NS_JOINING || GetOnline()->IsServer()) EnterLobby();
+    m_state = NS_LOBBY;
+  }
+  if (CMatching::m_eventQueue.HasEventOccured(CMatching::EVENT_MEMBER_JOINED, false)) {
+    const int member = MatchingData(CMatching::EVENT_MEMBER_JOINED);
+    CMatching::m_eventQueue.ConsumeEvent(CMatching::EVENT_MEMBER_JOINED);
+    if (Online() && member > 1 && CNetPlayerManager::IsInitialized()) {
+      CNetPlayerManager::GetInstance()->AddPlayer(member, 0);
+    } else if (Bluetooth()) {
+      AddPlayer(member, false);
+    }
+    if (m_state == NS_JOINING) EnterLobby();
+  }
+  if (TakeMatching(CMatching::EVENT_ROOM_LEFT) && Bluetooth() && !GetOnline()->IsServer()) {
+    RestartBluetooth();
+    m_state = NS_SEARCHING;
+  }
+  TakeMatching(CMatching::EVENT_SERVER_CHANGED);
+  if (CMatching::m_eventQueue.HasEventOccured(CMatching::EVENT_MEMBER_LEFT, false)) {
+    const int member = MatchingData(CMatching::EVENT_MEMBER_LEFT);
+    if (member == 1 && CMatching::GetMatchingProvider() == CMatching::MATCHING_PROVIDER_LOCAL)
+      ShowErrorMessage(0x4006c, "Multi_menu");
+    CMatching::m_eventQueue.ConsumeEvent(CMatching::EVENT_MEMBER_LEFT);
+    RemovePlayer(member);
+  }
+  if (TakeMatching(CMatching::EVENT_ROOM_ENDED)) m_state = NS_ERROR;
+  if (TakeMatching(CMatching::EVENT_JOIN_FAILED)) {
+    ShowErrorMessage(0x40072, "Multi_menu");
+    SearchRooms();
+  }
+  if (TakeMatching(CMatching::EVENT_ROOM_FULL)) ShowErrorMessage(0x40041, "Multi_menu");
+  if (CMatching::m_eventQueue.HasEventOccured(CMatching::EVENT_ERROR, false)) {
+    CMatching::m_eventQueue.ConsumeEvent(CMatching::EVENT_ERROR);
+    m_state = NS_ERROR;
+  }
+}
+
+// The online provider's sign-in and lobby events. The provider itself is not part of the
+// library: the lobby's calls go through seam::Lobby, which answers "not online".
+void NetworkManager::ProcessOnlineEvents(bool& stop) {
+  seam::OnlineLobby& lobby = seam::Lobby();
+  CMatching* matching = CMatching::Get();
+  if (!lobby.LoginConfigLoaded() && matching) matching->Update();
+  CSignIn* signIn = CSignIn::Get();
+  auto signInEvent = [signIn](int id) { return signIn && signIn->m_eventQueue.HasEventOccured(id, true); };
+  if (signInEvent(5)) {
+    lobby.ClearRememberLogin();
+    ShowErrorMessage(0x600fc, "menu_10");
+  } else if (signInEvent(6)) {
+    lobby.ClearRememberLogin();
+    ShowErrorMessage(0x600ff, "menu_10");
+  } else if (signInEvent(7)) {
+    lobby.ClearRememberLogin();
+    ShowErrorMessage(0x60107, "menu_3");
+    TerminateConnection();
+    stop = true;
+    return;
+  } else if (signInEvent(8)) {
+    lobby.ClearRememberLogin();
+    ShowErrorMessage(0x60100, "menu_3");
+    TerminateConnection();
+    stop = true;
+    return;
+  } else if (signInEvent(9)) {
+    if (!InRaceState()) {
+      ShowErrorMessage(0x4004b, "menu_3");
+      TerminateConnection();
+      stop = true;
+      return;
+    }
+    seam::NetGameSide().PauseRace(9);
+  } else if (TakeMatching(CMatching::EVENT_ROOM_LOST)) {
+    ShowErrorMessage(0x40043, "menu_10");
+    if (matching) matching->LeaveRoom();
+  } else if (TakeMatching(CMatching::EVENT_PASSWORD_SENT)) {
+    ShowErrorText(seam::NetGameSide().LocalisedString(0x40070), seam::NetGameSide().LocalisedString(0x40029));
+  } else if (TakeMatching(CMatching::EVENT_PASSWORD_SEND_FAILED)) {
+    ShowErrorText(seam::NetGameSide().LocalisedString(0x40071), seam::NetGameSide().LocalisedString(0x40029));
+  } else if (TakeMatching(CMatching::EVENT_MAIL_SENT)) {
+    ShowErrorText(seam::NetGameSide().LocalisedString(0x6010c), nullptr);
+  } else {
+    TakeMatching(CMatching::EVENT_MAIL_SEND_FAILED);
+  }
+  if (lobby.TakeInternalEvent(12)) {
+    if (InRaceState()) {
+      DisconnectPause();
+    } else {
+      ShowErrorMessage(0x60107, "menu_3");
+      TerminateConnection();
+    }
+  } else if (signInEvent(2)) {
+    ProcessSignedIn();
+  } else if (matching) {
+    matching->Update();
+  }
+  lobby.TakeInternalEvent(11);
+}
+
+void NetworkManager::ProcessSignedIn() {
+  seam::OnlineLobby& lobby = seam::Lobby();
+  lobby.ClearRememberLogin();
+  if (AppStatics::m_autoStartGame) {
+    char name[17] = {};
+    std::snprintf(name, sizeof name, "%.16s", AppStatics::m_autoStartRoomName);
+    if (AppStatics::m_autoStartGameIsHost) {
+      CreateRoom(1, false, false);
+      lobby.SendFriendsGameInvite(name);
+      Invoke("nextRaceLobby", nullptr, 0);
+    } else {
+      Invoke("nextRaceNotFound", nullptr, 0);
+      m_searchByName = true;
+      m_ready = false;
+      m_gameStarting = false;
+      UpdatePlayerParam();
+      SearchRoom(name);
+    }
+    AppStatics::m_autoStartGame = false;
+    AppStatics::m_autoStartGameStarted = false;
+  } else {
+    const std::string user = lobby.LoginUserName();
+    swfcore::as_value args[2] = {swfcore::as_value(user.c_str()), swfcore::as_value("")};
+    Invoke("loggin_success", args, 2);
+  }
+  m_leaderboardKind = 2;
+  lobby.RequestRanking(2);
+  lobby.SaveLoginProfile(lobby.RememberLogin());
+}

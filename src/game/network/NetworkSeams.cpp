@@ -1,0 +1,217 @@
+// The game side of network play as the hub holds it, and the seams' installation.
+#include "game/network/NetworkSeams.h"
+
+#include "game/car/CarControl.h"
+#include "game/car/RaceCar.h"
+#include "game/career/CarManager.h"
+#include "game/career/XPManager.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileManager.h"
+#include "game/scene/BaseScene.h"
+#include "menu/flash/T_SWFManager.h"
+#include "net/game/GameMessages.h"
+#include "net/game/NetCarStruct.h"
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
+#include "platform/state/BaseState.h"
+#include "platform/state/StateStack.h"
+#include "swfcore/as/as_value.h"
+
+#include <cstring>
+
+namespace seam {
+
+namespace {
+
+NetGame s_defaultGame;
+OnlineLobby s_defaultLobby;
+NetGame* s_game = &s_defaultGame;
+OnlineLobby* s_lobby = &s_defaultLobby;
+
+RaceCar* Car(int index) {
+  BaseScene* scene = Game::GetScene();
+  return scene && index >= 0 && index < scene->GetCarCount() ? scene->GetCar(index) : nullptr;
+}
+
+::CarManager* Catalogue() { return Game::GetCarMgr(); }
+
+int CatalogueIndex(int carId) {
+  ::CarManager* cars = Catalogue();
+  return cars ? cars->GetCarIdxFromId(carId) : -1;
+}
+
+float AsFloat(int32_t bits) {
+  float value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+}  // namespace
+
+NetGame& NetGameSide() { return *s_game; }
+OnlineLobby& Lobby() { return *s_lobby; }
+void SetNetGame(NetGame* game) { s_game = game ? game : &s_defaultGame; }
+void SetOnlineLobby(OnlineLobby* lobby) { s_lobby = lobby ? lobby : &s_defaultLobby; }
+
+const char* NetGame::CurrentStateName() {
+  BaseState* state = Game::GetCurrentState();
+  const char* name = state ? state->GetName() : nullptr;
+  return name ? name : "";
+}
+
+bool NetGame::RaceLoaded() { return !Races().IsLoading(Game::GetCurrentState()); }
+void NetGame::PauseRace(int reason) { Races().PauseToIGM(Game::GetCurrentState(), reason); }
+void NetGame::PlayerDisconnected(const char*) { KESTR_SEAM_WAITING(); }
+
+int NetGame::CurrentMenu() {
+  StateStack* stack = Game::GetStateStack();
+  return stack ? static_cast<int>(stack->m_currentMenu) : -1;
+}
+
+void NetGame::SetCurrentMenu(int menu) { Game::SetCurrentMenu(static_cast<eMenus>(menu), false); }
+
+void NetGame::EndTrackPreview() {
+  if (Game::s_pInstance) Game::s_pInstance->EndTrackPreview(false);
+}
+
+bool NetGame::MovieLoaded(int flashFile) {
+  T_SWFManager* swf = Game::GetSWFMgr();
+  return swf && swf->GetFxByByFlashFile(flashFile) != nullptr;
+}
+
+void NetGame::Invoke(int flashFile, const char* function, swfcore::as_value* args, int count) {
+  if (T_SWFManager* swf = Game::GetSWFMgr()) swf->SWFInvokeASCallback(flashFile, "_root", function, args, count);
+}
+
+const char* NetGame::LocalisedString(int id) {
+  const char* text = Strings().GetString(id);
+  return text ? text : "";
+}
+
+int NetGame::LapCount() { return Game::s_pInstance ? Game::s_pInstance->m_raceInfo.laps : 0; }
+
+int NetGame::PadActionWord() {
+  return Game::s_pInstance ? Game::s_pInstance->GetGamePadAction(static_cast<eGamePadActions>(1), 0) : 0;
+}
+
+bool NetGame::CarExists(int carIndex) { return Car(carIndex) != nullptr; }
+
+bool NetGame::CarHasControl(int carIndex) {
+  RaceCar* car = Car(carIndex);
+  return car && car->GetCarControl();
+}
+
+void NetGame::BuildCarState(int carIndex, NetCarStruct& state) {
+  if (RaceCar* car = Car(carIndex)) car->BuildCarState(state);
+}
+
+void NetGame::BuildPlayerCarState(RaceCar* car, NetCarStruct& state) {
+  if (car) car->BuildCarState(state);
+}
+
+void NetGame::BuildCarInput(int carIndex, NetCarStruct& state) {
+  RaceCar* car = Car(carIndex);
+  if (car && car->GetCarControl()) car->GetCarControl()->BuildCarInput(state);
+}
+
+void NetGame::BuildPlayerCarInput(RaceCar* car, NetCarStruct& state) {
+  if (car && car->GetCarControl()) car->GetCarControl()->BuildCarInput(state);
+}
+
+void NetGame::HandleCarState(int carIndex, NetCarStruct& state) {
+  if (RaceCar* car = Car(carIndex)) car->HandleCarState(state);
+}
+
+void NetGame::HandleCarInput(int carIndex, NetCarStruct& state) {
+  RaceCar* car = Car(carIndex);
+  if (car && car->GetCarControl()) car->GetCarControl()->HandleCarInput(state);
+}
+
+void NetGame::HandleCarInputValues(int carIndex, const int (&input)[7]) {
+  RaceCar* car = Car(carIndex);
+  if (!car || !car->GetCarControl()) return;
+  NetCarInput values;
+  values.m_actionBits = input[0];
+  values.m_accelX = AsFloat(input[1]);
+  values.m_accelY = AsFloat(input[2]);
+  values.m_accelZ = AsFloat(input[3]);
+  values.m_gyro4 = AsFloat(input[4]);
+  values.m_gyro5 = AsFloat(input[5]);
+  values.m_steering = AsFloat(input[6]);
+  car->GetCarControl()->HandleCarInput(values);
+}
+
+// The message form of a car state comes only from the online game server.
+void NetGame::ApplyCarStateMessage(int, const tMsgCarStateData&) { KESTR_SEAM_WAITING(); }
+
+void NetGame::SetAIControl(int carIndex) {
+  if (RaceCar* car = Car(carIndex)) car->SetCarControlType(CONTROL_AI);
+}
+
+void NetGame::SetCarControls(int carIndex, const int (&settings)[9], const int (&upgrades)[10]) {
+  RaceCar* car = Car(carIndex);
+  if (!car) return;
+  if (CarControl* control = car->GetCarControl()) {
+    CarControlSettings s;
+    s.m_steeringType = settings[0];
+    s.m_throttleType = settings[1];
+    s.m_gearShiftMode = settings[2];
+    s.m_sensitivity = AsFloat(settings[3]);
+    s.m_steeringCalibration = AsFloat(settings[4]);
+    s.m_throttleSensitivity = AsFloat(settings[5]);
+    s.m_throttleCalibration = AsFloat(settings[6]);
+    s.m_stabilityControl = AsFloat(settings[7]);
+    s.m_tractionControl = settings[8] != 0;
+    control->SetCarControlSettings(s);
+    control->HandleCarInput(NetCarInput());
+  }
+  int levels[10];
+  std::memcpy(levels, upgrades, sizeof levels);
+  car->ApplyUpgrades(levels, -1);
+}
+
+void NetGame::SetNitroLevel(int carIndex, int level) {
+  if (RaceCar* car = Car(carIndex)) car->SetNitroLevel(static_cast<eNitroLevel>(level));
+}
+
+void NetGame::SetCurrentLap(int carIndex, int lap) {
+  if (RaceCar* car = Car(carIndex)) car->SetCurrentLap(lap);
+}
+
+void NetGame::RemoveCar(int) { KESTR_SEAM_WAITING(); }
+
+std::string NetGame::ProfilePlayerName() {
+  ProfileManager* profiles = Game::GetProfileManager();
+  PlayerProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  const char* name = profile ? profile->GetPlayerName() : nullptr;
+  return name ? name : "";
+}
+
+int NetGame::SelectedCarId() {
+  ProfileManager* profiles = Game::GetProfileManager();
+  PlayerProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  return profile ? profile->m_selectedCar : -1;
+}
+
+int NetGame::CarInfo(int carId, int field) {
+  ::CarManager* cars = Catalogue();
+  const int index = CatalogueIndex(carId);
+  return cars && index >= 0 ? cars->GetCarInfo(index, field) : 0;
+}
+
+std::vector<int> NetGame::CarList(int lowestClass, int highestClass) {
+  std::vector<int> list;
+  if (::CarManager* cars = Catalogue()) cars->GetCarList(lowestClass, highestClass, list);
+  return list;
+}
+
+std::string NetGame::CarDisplayName(int carId) {
+  ::CarManager* cars = Catalogue();
+  const int index = CatalogueIndex(carId);
+  const char* text = cars && index >= 0 ? cars->GetCarString(index, 1, 0) : nullptr;
+  return text ? text : "";
+}
+
+int NetGame::RankForXP(int points) { return XPManager::GetRankForXP(points); }
+
+}  // namespace seam

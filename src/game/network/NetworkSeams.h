@@ -1,0 +1,132 @@
+// What network play asks of its neighbours: the game side (the current state and menu,
+// the race state and its pages, the menu movies, the race cars, the car catalogue, the
+// profile, the strings) and the online lobby's provider.
+//
+// The game side is built: with nothing installed, NetGame answers from the hub, the
+// state stack, the race seams, the Flash manager, the track scene's cars, the catalogue
+// and the current profile. Tests install recording doubles:
+//
+//   seam::SetNetGame(&recorder);            // every movie call and car call recorded
+//   NetworkManager::GetInstance()->Update(16);
+//   seam::SetNetGame(nullptr);               // back to the hub
+//
+// The online lobby is not part of the library yet: its calls answer "not online" (false,
+// empty, nothing done) and the first one is logged by name. Render thread only.
+#pragma once
+
+#include "kestrbase/seam/WaitingNeighbour.h"
+
+#include <string>
+#include <vector>
+
+class NetCarStruct;
+class RaceCar;
+struct tMsgCarStateData;
+namespace swfcore {
+class as_value;
+}
+
+namespace seam {
+
+class NetGame {
+ public:
+  virtual ~NetGame() {}
+  // The current state's name ("GS_Race", "GS_MenuMain"), "" without one.
+  virtual const char* CurrentStateName();
+  // The race state has finished loading.
+  virtual bool RaceLoaded();
+  // The race state pauses into its in-game menu (12 connection lost, 9 signed in elsewhere).
+  virtual void PauseRace(int reason);
+  // GS_Race::MultiMsgPlayerDisconnected.
+  virtual void PlayerDisconnected(const char* name);
+  virtual int CurrentMenu();
+  virtual void SetCurrentMenu(int menu);
+  virtual void EndTrackPreview();
+  // The movie of a Flash file table row is loaded.
+  virtual bool MovieLoaded(int flashFile);
+  // A function on the movie's _root.
+  virtual void Invoke(int flashFile, const char* function, swfcore::as_value* args, int count);
+  virtual const char* LocalisedString(int id);
+  // The race's lap count.
+  virtual int LapCount();
+  // Action word 1 of pad 0.
+  virtual int PadActionWord();
+
+  // The race cars, by race index: whether one exists and what is done to it.
+  virtual bool CarExists(int carIndex);
+  virtual bool CarHasControl(int carIndex);
+  virtual void BuildCarState(int carIndex, NetCarStruct& state);
+  virtual void BuildPlayerCarState(RaceCar* car, NetCarStruct& state);
+  virtual void BuildCarInput(int carIndex, NetCarStruct& state);
+  virtual void BuildPlayerCarInput(RaceCar* car, NetCarStruct& state);
+  virtual void HandleCarState(int carIndex, NetCarStruct& state);
+  virtual void HandleCarInput(int carIndex, NetCarStruct& state);
+  virtual void HandleCarInputValues(int carIndex, const int (&input)[7]);
+  virtual void ApplyCarStateMessage(int carIndex, const tMsgCarStateData& state);
+  // Control type 1: the car drives itself to the end.
+  virtual void SetAIControl(int carIndex);
+  // The nine control settings and the ten tuning levels (no sponsor); the seven received
+  // input values are zeroed.
+  virtual void SetCarControls(int carIndex, const int (&settings)[9], const int (&upgrades)[10]);
+  virtual void SetNitroLevel(int carIndex, int level);
+  virtual void SetCurrentLap(int carIndex, int lap);
+  // TrackScene::RemoveCar(car, true).
+  virtual void RemoveCar(int carIndex);
+
+  // The catalogue and the current profile.
+  virtual std::string ProfilePlayerName();
+  virtual int SelectedCarId();
+  // Car information of a car id (11 class, 42 colour number, 43 decal, 59 + 3k colours).
+  virtual int CarInfo(int carId, int field);
+  virtual std::vector<int> CarList(int lowestClass, int highestClass);
+  virtual std::string CarDisplayName(int carId);
+  virtual int RankForXP(int points);
+};
+
+// One member of the online lobby.
+struct LobbyMember {
+  int memberId = 0;
+  std::string name;
+  std::string params;
+};
+
+// The online lobby's provider (CMatchingVexnet) and its login observer.
+class OnlineLobby {
+ public:
+  virtual ~OnlineLobby() {}
+  virtual bool IsHost() { KESTR_SEAM_WAITING(); return false; }
+  virtual bool IsFriendWith(const char*, bool) { KESTR_SEAM_WAITING(); return false; }
+  virtual std::string LoginUserName() { KESTR_SEAM_WAITING(); return ""; }
+  virtual std::vector<LobbyMember> Members() { KESTR_SEAM_WAITING(); return {}; }
+  virtual bool HasMember(int) { KESTR_SEAM_WAITING(); return false; }
+  virtual std::vector<std::string> FriendsList() { KESTR_SEAM_WAITING(); return {}; }
+  virtual void SetPlayerParam(const char*, bool) { KESTR_SEAM_WAITING(); }
+  virtual void SendSetPlayerStatus(int) { KESTR_SEAM_WAITING(); }
+  virtual void StartGame() { KESTR_SEAM_WAITING(); }
+  virtual void SearchRoomsOf(const char*) { KESTR_SEAM_WAITING(); }
+  virtual void SendFriendInvite(const char*) { KESTR_SEAM_WAITING(); }
+  virtual void SendFriendsGameInvite(const char*) { KESTR_SEAM_WAITING(); }
+  virtual void KickMember(int) { KESTR_SEAM_WAITING(); }
+  virtual void SendGameParameters(const char* /*hostName*/) { KESTR_SEAM_WAITING(); }
+  virtual bool IsGameStarting() { KESTR_SEAM_WAITING(); return false; }
+  virtual void SetGameStarting(bool) { KESTR_SEAM_WAITING(); }
+  virtual void SetGameVersion(const char*) { KESTR_SEAM_WAITING(); }
+  virtual void ClearInternalEvents() { KESTR_SEAM_WAITING(); }
+  // Lobby-internal events (11 game start, 12 lobby connection lost), tested and removed.
+  virtual bool TakeInternalEvent(int) { KESTR_SEAM_WAITING(); return false; }
+  virtual bool LoginConfigLoaded() { KESTR_SEAM_WAITING(); return true; }
+  virtual bool RememberLogin() { KESTR_SEAM_WAITING(); return false; }
+  virtual void SaveLoginProfile(bool /*remember*/) { KESTR_SEAM_WAITING(); }
+  // The leaderboard's ranking around the player (kind 2).
+  virtual void RequestRanking(int /*kind*/) { KESTR_SEAM_WAITING(); }
+  // The hub's remember-login choice is cleared.
+  virtual void ClearRememberLogin() { KESTR_SEAM_WAITING(); }
+};
+
+NetGame& NetGameSide();
+OnlineLobby& Lobby();
+// Null puts the defaults back.
+void SetNetGame(NetGame*);
+void SetOnlineLobby(OnlineLobby*);
+
+}  // namespace seam

@@ -1,0 +1,355 @@
+// The networked race: the start, the AI cars, loading, the car-state stream, the race
+// messages, players leaving.
+#include "NetworkFixture.h"
+
+#include "net/core/COnline.h"
+#include "net/message/CMessaging.h"
+#include "net/packet/CPacketManager.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Two humans in a LAN room: the local player 1 (server and AI host) and 17.
+class NetworkRaceTest : public NetworkManagerTest {
+ protected:
+  void SetUp() override {
+    NetworkManagerTest::SetUp();
+    matching->SetRoom(1, 1, {1, 17});
+    Net().m_isHost = true;
+    Net().AddPlayer(1, false);
+    AddRemote(17, "Bob", 4);
+    Net().FindPlayer(1)->m_carIndex = 0;
+    Net().FindPlayer(17)->m_carIndex = 1;
+  }
+  // Loads the race as a MsgLoadRace from the server would.
+  void Load(int aiCount) {
+    tMsgLoadRaceData load = {};
+    load.memberIds[0] = 1;
+    load.memberIds[1] = 17;
+    load.grid[0] = 1;
+    load.grid[1] = 0;
+    load.aiCount = aiCount;
+    for (int i = 0; i < aiCount; ++i) load.aiCarIds[i] = 20 + i;
+    Net().OnLoadRace(load);
+    for (int i = 0; i < aiCount; ++i) Net().m_aiPlayers[i]->m_carIndex = 2 + i;
+  }
+};
+
+}  // namespace
+
+TEST_F(NetworkRaceTest, LoadRaceNeedsTwoHumansAndFillsWithAICars) {
+  Net().RemovePlayer(17);
+  Net().m_aiFill = true;
+  Net().LoadRace();
+  EXPECT_EQ(matching->CloseCount(), 0);
+  EXPECT_EQ(CMessaging::Get()->GetSendQueueSize(), 1u);  // only the information request for 17
+  AddRemote(17, "Bob", 4);
+  game.carClasses = {{3, 3}, {4, 5}, {8, 4}, {9, 6}, {10, 2}};
+  Net().FindPlayer(1)->m_carId = 3;
+  srand48(1);
+  Net().LoadRace();
+  EXPECT_EQ(matching->CloseCount(), 1);
+  EXPECT_EQ(Net().m_aiCars.count, 4);
+  for (int i = 0; i < 4; ++i) {
+    const int car = Net().m_aiCars.carIds[i];
+    EXPECT_TRUE(car == 3 || car == 4 || car == 8) << car;  // classes 3 to 5 only
+  }
+  EXPECT_EQ(Net().FindPlayer(17)->m_gridSlot, 1);
+}
+
+TEST_F(NetworkRaceTest, AICarsOfAnEmptyListAreNone) {
+  // No car in the class range, or players whose cars are not known: no draw modulo 0.
+  NetAIPlayers cars;
+  game.carClasses = {{3, 9}};
+  Net().FindPlayer(1)->m_carId = 4;
+  game.carClasses[4] = 2;
+  game.carClasses.erase(3);
+  Net().FindPlayer(17)->m_carId = -1;
+  cars.count = 5;
+  game.carClasses.clear();
+  Net().InitAICars(cars);
+  EXPECT_EQ(cars.count, 0);
+  Net().FindPlayer(1)->m_carId = -1;
+  game.carClasses = {{30, 1}};
+  Net().InitAICars(cars);
+  EXPECT_EQ(cars.count, 0);
+}
+
+TEST_F(NetworkRaceTest, LoadRaceMessageSetsTheGridAndTheAIRecords) {
+  AddRemote(33, "Cid", 5);
+  tMsgLoadRaceData load = {};
+  load.memberIds[0] = 1;
+  load.memberIds[1] = 99;  // no such player: ignored
+  load.memberIds[2] = 17;
+  load.grid[0] = 2;
+  load.grid[1] = 5;
+  load.grid[2] = 0;
+  load.aiCount = 2;
+  load.aiCarIds[0] = 20;
+  load.aiCarIds[1] = 20;
+  Net().OnLoadRace(load);
+  EXPECT_EQ(Net().FindPlayer(1)->m_gridSlot, 2);
+  EXPECT_EQ(Net().FindPlayer(17)->m_gridSlot, 0);
+  EXPECT_EQ(Net().FindPlayer(33)->m_gridSlot, -1);
+  EXPECT_TRUE(Net().FindPlayer(1)->m_simulatesAI);  // the server
+  EXPECT_FALSE(Net().FindPlayer(17)->m_simulatesAI);
+  EXPECT_EQ(game.Calls("SetCurrentMenu"), std::vector<std::string>{"SetCurrentMenu(24)"});
+  ASSERT_EQ(Net().m_aiPlayers.size(), 2u);
+  EXPECT_EQ(Net().m_aiPlayers[1]->m_gridSlot, 4);
+  EXPECT_TRUE(Net().m_aiPlayers[1]->m_loaded);
+  EXPECT_EQ(Net().GetPlayerInfo(4), Net().m_aiPlayers[1]);
+  // The result rows: the humans, then "CPU 1", "CPU 2" with ids -3, -4.
+  EXPECT_EQ(Net().m_raceResult->ids[3], -3);
+  EXPECT_STREQ(Net().m_raceResult->names[4], "CPU 2");
+  EXPECT_EQ(Net().m_raceResult->ids[5], -1);
+  EXPECT_EQ(Net().m_startDelay, -1);
+}
+
+TEST_F(NetworkRaceTest, TotalTimeCountsOnlyFromTheFinisherItself) {
+  Load(0);
+  game.resultMovieLoaded = true;
+  MsgTotalTime* forged = Received<MsgTotalTime>(17);
+  forged->Set(1, 1000);  // 17 says that player 1 finished
+  Queue(forged);
+  MsgTotalTime* own = Received<MsgTotalTime>(17);
+  own->Set(17, 61000);
+  Queue(own);
+  Net().ProcessMessages();
+  EXPECT_FALSE(Net().FindPlayer(1)->m_finished);
+  EXPECT_TRUE(Net().FindPlayer(17)->m_finished);
+  EXPECT_EQ(Net().m_raceResult->times[0], 61000);
+  EXPECT_EQ(Net().m_raceResult->ids[0], 17);
+  EXPECT_EQ(Net().m_raceResult->finishedCount, 1);
+  EXPECT_EQ(game.Calls("13:"), std::vector<std::string>{"13:SetPlayersInfos(false)"});
+}
+
+TEST_F(NetworkRaceTest, FinishersInAnyOrderSortIntoTheTable) {
+  Load(0);
+  game.resultMovieLoaded = true;
+  EXPECT_TRUE(Net().ReceiveCompleteRace(61000, 17, false));
+  EXPECT_TRUE(Net().ReceiveCompleteRace(60000, 1, true));
+  EXPECT_EQ(Net().m_raceResult->times[0], 60000);
+  EXPECT_EQ(Net().m_raceResult->ids[0], 1);
+  EXPECT_EQ(Net().m_raceResult->times[1], 61000);
+  EXPECT_STREQ(Net().m_raceResult->names[1], "Bob");
+  // Every human finished: the LAN lobby button.
+  EXPECT_EQ(game.Calls("13:ShowLobbyButton"), std::vector<std::string>{"13:ShowLobbyButton(true)"});
+  // A second finish of the same player is refused and not counted.
+  EXPECT_FALSE(Net().ReceiveCompleteRace(59000, 17, false));
+  EXPECT_EQ(Net().m_raceResult->humanFinishedCount, 2);
+}
+
+TEST_F(NetworkRaceTest, APlayerLeavingMidRaceGetsTimeZeroAndItsCarGoes) {
+  AddRemote(33, "Cid", 5);
+  Net().FindPlayer(33)->m_carIndex = 2;
+  Load(2);
+  Net().m_aiPlayers[0]->m_carIndex = 3;
+  Net().m_aiPlayers[1]->m_carIndex = 4;
+  game.stateName = "GS_Race";
+  game.menu = 28;
+  game.cars = {0, 1, 2, 3, 4};
+  game.calls.clear();
+  EXPECT_TRUE(Net().RemovePlayer(17));
+  EXPECT_EQ(game.Calls("PlayerDisconnected"), std::vector<std::string>{"PlayerDisconnected(Bob)"});
+  EXPECT_EQ(game.Calls("RemoveCar"), std::vector<std::string>{"RemoveCar(1)"});
+  EXPECT_EQ(game.Count("PauseRace"), 0);
+  // The car indexes after the removed one, and every AI car's, shift down.
+  EXPECT_EQ(Net().FindPlayer(33)->m_carIndex, 1);
+  EXPECT_EQ(Net().FindPlayer(1)->m_carIndex, 0);
+  EXPECT_EQ(Net().m_aiPlayers[0]->m_carIndex, 2);
+  EXPECT_EQ(Net().m_aiPlayers[1]->m_carIndex, 3);
+  // Its row holds time 0 and stays where it was.
+  int row = -1;
+  for (int i = 0; i < 6; ++i)
+    if (Net().m_raceResult->ids[i] == 17) row = i;
+  ASSERT_EQ(row, 1);
+  EXPECT_EQ(Net().m_raceResult->times[row], 0);
+  // One human left: the race pauses.
+  EXPECT_TRUE(Net().RemovePlayer(33));
+  EXPECT_EQ(game.Calls("PauseRace"), std::vector<std::string>{"PauseRace(12)"});
+}
+
+TEST_F(NetworkRaceTest, AFinishedPlayerWhoLeavesKeepsItsCarAndTime) {
+  Load(0);
+  game.stateName = "GS_Race";
+  game.cars = {0, 1};
+  Net().ReceiveCompleteRace(70000, 17, false);
+  game.calls.clear();
+  EXPECT_FALSE(Net().RemovePlayer(17));
+  EXPECT_EQ(game.Count("RemoveCar"), 0);
+  EXPECT_EQ(Net().m_raceResult->times[0], 70000);
+  EXPECT_NE(Net().FindPlayer(17), nullptr);
+}
+
+TEST_F(NetworkRaceTest, WhenTheAIHostLeavesTheSmallestUnfinishedMemberTakesTheAICars) {
+  // This peer is 33, a client; 17 hosts the AI cars.
+  matching->SetRoom(33, 17, {17, 33, 49});
+  Net().ClearPlayerInfo();
+  Net().m_isHost = false;
+  Net().m_aiFill = true;
+  AddRemote(17, "Host");
+  Net().AddPlayer(33, false);
+  AddRemote(49, "Eve");
+  Net().FindPlayer(17)->m_simulatesAI = true;
+  Net().AddAIPlayer(20);
+  Net().AddAIPlayer(21);
+  Net().m_aiPlayers[0]->m_carIndex = 3;
+  Net().m_aiPlayers[1]->m_carIndex = 4;
+  game.cars = {3, 4};
+  Net().RemovePlayer(17);
+  EXPECT_TRUE(Net().FindPlayer(33)->m_simulatesAI);
+  EXPECT_TRUE(Net().m_isHost);
+  EXPECT_EQ(game.Calls("SetAIControl"), (std::vector<std::string>{"SetAIControl(3)", "SetAIControl(4)"}));
+}
+
+TEST_F(NetworkRaceTest, CarInputsOutsideTheRacingMenuStopTheFramesMessages) {
+  game.menu = 26;  // the track preview
+  Queue(Received<MsgCarInput>(17));
+  Queue(Received<MsgSkipTrackPreview>(17));
+  Net().ProcessMessages();
+  EXPECT_EQ(game.Count("EndTrackPreview"), 0);
+  EXPECT_EQ(game.Count("CarInput"), 0);
+  Net().ProcessMessages();
+  EXPECT_EQ(game.Count("EndTrackPreview"), 1);
+}
+
+TEST_F(NetworkRaceTest, NitroAndLapMessagesFindTheirCars) {
+  game.cars = {1, 2};
+  MsgSetNitroLevel* nitro = Received<MsgSetNitroLevel>(17);
+  nitro->Set(2, 0);  // the sender's own car
+  Queue(nitro);
+  MsgSetLap* far = Received<MsgSetLap>(17);
+  far->Set(2, 4);  // car 2, lap 4 of a 3-lap race: refused
+  Queue(far);
+  MsgSetLap* own = Received<MsgSetLap>(17);
+  own->Set(0, 4);  // the sender's car takes it untested
+  Queue(own);
+  Net().ProcessMessages();
+  EXPECT_EQ(game.Calls("SetNitroLevel"), std::vector<std::string>{"SetNitroLevel(1,2)"});
+  EXPECT_EQ(game.Calls("SetCurrentLap"), std::vector<std::string>{"SetCurrentLap(1,4)"});
+}
+
+TEST_F(NetworkRaceTest, CarControlLoadsThePlayerAndSetsUpTheRemoteCarsOnceAllAreLoaded) {
+  game.cars = {0, 1};
+  Net().FindPlayer(1)->m_loaded = true;
+  tMsgCarControlData control = {};
+  control.memberId = 17;
+  control.settings[0] = 2;
+  control.tuning[9] = 3;
+  Net().OnCarControl(control);
+  EXPECT_TRUE(Net().FindPlayer(17)->m_loaded);
+  EXPECT_EQ(Net().FindPlayer(17)->m_upgrades[9], 3);
+  EXPECT_EQ(game.Calls("SetCarControls"), std::vector<std::string>{"SetCarControls(1)"});
+}
+
+TEST_F(NetworkRaceTest, SyncPingsOnTheServerCountDownFromTen) {
+  PlayerInfo* bob = Net().FindPlayer(17);
+  const size_t before = CMessaging::Get()->GetSendQueueSize();
+  Net().OnSyncPing(17);  // -1: a new exchange of 10, to everyone
+  EXPECT_EQ(bob->m_pingCount, 10);
+  for (int i = 0; i < 9; ++i) Net().OnSyncPing(17);
+  EXPECT_EQ(bob->m_pingCount, 1);
+  Net().OnSyncPing(17);  // 1 -> 0: no answer
+  EXPECT_EQ(bob->m_pingCount, 0);
+  EXPECT_EQ(CMessaging::Get()->GetSendQueueSize(), before + 10);
+}
+
+// The slot-3 stream between a server and a client, as bits.
+class CarStreamTest : public NetworkRaceTest {
+ protected:
+  void SetUp() override {
+    NetworkRaceTest::SetUp();
+    game.menu = 28;
+    game.cars = {0, 1};
+  }
+};
+
+TEST_F(CarStreamTest, TheServerNeverSendsADestinationItsOwnCarAndAnIdleCarSendsNothing) {
+  Net().FindPlayer(1)->m_car.m_position[0].SetValue(11.0f);
+  Net().FindPlayer(17)->m_car.m_position[0].SetValue(22.0f);
+  NetBitStream stream(1400);
+  ASSERT_TRUE(Net().WritePacketData(17, 5, stream));
+  EXPECT_EQ(stream.ReadByte(8), 1u);   // one entry: player 1 only
+  EXPECT_EQ(stream.ReadByte(8), 1u);   // its id
+  NetCarStruct copy;
+  copy.Load(stream, 1, 0);
+  EXPECT_EQ(copy.m_position[0].GetValue(), 11.0f);
+  EXPECT_EQ(stream.ReadByte(8), 0u);   // no AI cars
+  EXPECT_FALSE(stream.HasReadError());
+  // Acknowledged, nothing changed: nothing to write.
+  Net().FindPlayer(1)->m_car.ProcessAcknowledgedPacket(17, 5);
+  NetBitStream idle(1400);
+  EXPECT_FALSE(Net().WritePacketData(17, 6, idle));
+  // Outside the racing menus nothing at all.
+  game.menu = 27;
+  Net().FindPlayer(1)->m_car.m_position[0].SetValue(12.0f);
+  NetBitStream outside(1400);
+  EXPECT_FALSE(Net().WritePacketData(17, 7, outside));
+  EXPECT_EQ(outside.GetWritePosition(), 0u);
+}
+
+TEST_F(CarStreamTest, AClientReadsTheServersEntriesAndStopsAtTheFirstReadError) {
+  NetCarStruct server;
+  server.SetEnabled(true);
+  server.m_position[0].SetValue(5.0f);
+  NetBitStream stream(1400);
+  stream.WriteByte(1, 8);
+  stream.WriteByte(1, 8);
+  server.Serialize(stream, 17, 1);
+  stream.WriteByte(0, 8);
+  matching->SetRoom(17, 1, {1, 17});  // this peer is now a client
+  Net().ReadPacketData(1, 1, stream);
+  EXPECT_EQ(game.Calls("HandleCarState"), std::vector<std::string>{"HandleCarState(0,5)"});
+  // A count of 255 with one short entry: read up to the error, no zeros applied.
+  game.calls.clear();
+  NetBitStream cut(8);
+  cut.WriteByte(255, 8);
+  cut.WriteByte(1, 8);
+  Net().ReadPacketData(1, 2, cut);
+  EXPECT_TRUE(cut.HasReadError());
+  EXPECT_EQ(game.Count("HandleCarState"), 0);
+}
+
+TEST_F(CarStreamTest, StatesTimedAtThreeHundredAndInputsAtOneHundredOrOnANewPadWord) {
+  RaceCar* car = reinterpret_cast<RaceCar*>(&game);  // only passed back to the recording double
+  Net().UpdateNetworkPlayerCar(16, car);              // both timers start at 0: both built
+  EXPECT_EQ(game.Count("BuildPlayerCarState"), 1);
+  EXPECT_EQ(game.Count("BuildPlayerCarInput"), 1);
+  for (int i = 0; i < 6; ++i) Net().UpdateNetworkPlayerCar(16, car);  // 96 ms
+  EXPECT_EQ(game.Count("BuildPlayerCarInput"), 1);
+  game.pad = 1;
+  Net().UpdateNetworkPlayerCar(16, car);
+  EXPECT_EQ(game.Count("BuildPlayerCarInput"), 2);
+  for (int i = 0; i < 11; ++i) Net().UpdateNetworkPlayerCar(16, car);  // 288 ms after the reset
+  EXPECT_EQ(game.Count("BuildPlayerCarState"), 1);
+  Net().UpdateNetworkPlayerCar(16, car);  // 304 ms: below 0
+  EXPECT_EQ(game.Count("BuildPlayerCarState"), 2);
+}
+
+TEST_F(CarStreamTest, StatesOnTheStreamKeepTheSilenceWatchFed) {
+  // A LAN race sends no state messages: after the start's sync point the stream's states
+  // hold the watchdog off.
+  game.stateName = "GS_Race";
+  Net().RegisterDataStream();
+  EXPECT_TRUE(CPacketManager::IsPacketSlotUsed(CPacketManager::PACKET_SLOT_CAR_STATES));
+  SetTestClockMs(1000);
+  Net().m_lastCarStateTime = NetworkManager::ClockMs();
+  for (int second = 1; second <= 60; ++second) {
+    SetTestClockMs(1000 + second * 1000);
+    NetCarStruct remote;
+    remote.SetEnabled(true);
+    remote.m_position[0].SetValue(static_cast<float>(second));
+    NetBitStream stream(1400);
+    remote.Serialize(stream, 33, second);  // any destination but this peer, which holds it
+    stream.WriteByte(0, 8);
+    Net().ReadPacketData(17, second, stream);
+    Net().Update(16);
+  }
+  EXPECT_EQ(game.Count("PauseRace"), 0);
+  EXPECT_TRUE(GetOnline()->IsOnlineGame());
+  Net().UnregisterDataStream();
+  EXPECT_FALSE(CPacketManager::IsPacketSlotUsed(CPacketManager::PACKET_SLOT_CAR_STATES));
+}

@@ -1,0 +1,278 @@
+// The network manager in a process of its own over the real network core and the
+// local-network provider, with recording doubles for the race state, the cars and the
+// movies; driven by lines on standard input, every answer ends with "ok".
+//   clock <ms> | wifi <ip>   the scripted clock and Wi-Fi address
+//   init                     InitConnection with the local network
+//   step <ms>                clock, then one frame: receive, connections, root, the
+//                            manager's Update, the local car's stream timers, send
+//   drain                    every datagram received so far dispatched
+//   create <track> <ai>      a room; search; rooms ("room <index> <host> <members>")
+//   join <index>             JoinRoom; players ("player <id> <name> <car> <grid> <ai>")
+//   calls                    the recorded movie and car calls since the last "calls"
+//   load                     LoadRace; race (the racing menu of a loaded race, cars given
+//                            indexes: the local player 0, the others 1.., the AI after)
+//   pos <x>                  the local car's position x, built into its state
+//   remote                   "remote <member> <x>" per other human, "ai <index> <x>" per AI car
+//   finish <ms>              the local player finishes (table entry and MsgTotalTime)
+//   result                   "row <name> <time> <id>" per non-empty result row
+//   host                     "host <0|1>"; seed <n> (srand48); queues (the message
+//                            queues, printed); kill; quit
+#include "game/network/NetworkManager.h"
+#include "game/network/NetworkSeams.h"
+#include "net/connection/CConnectionManager.h"
+#include "net/core/COnline.h"
+#include "net/core/PlatformHooks.h"
+#include "net/game/GameMessages.h"
+#include "net/game/NetCarStruct.h"
+#include "net/message/CMessaging.h"
+#include "net/transport/CTransportManager.h"
+#include "swfcore/as/as_value.h"
+
+#include <arpa/inet.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::atomic<int64_t> s_clock{100000};
+std::atomic<uint32_t> s_wifi{0};
+int64_t ScriptedClock() { return s_clock.load(); }
+uint32_t Wifi() { return s_wifi.load(); }
+
+std::string Text(const swfcore::as_value& value) {
+  if (value.is_bool()) return value.to_bool() ? "true" : "false";
+  if (value.get_type() == swfcore::as_value::NUMBER) return std::to_string(static_cast<long>(value.to_number()));
+  return std::string("'") + value.to_string() + "'";
+}
+
+class PeerGame : public seam::NetGame {
+ public:
+  const char* CurrentStateName() override { return racing ? "GS_Race" : "GS_MenuMain"; }
+  bool RaceLoaded() override { return true; }
+  void PauseRace(int reason) override { Record("PauseRace(" + std::to_string(reason) + ")"); }
+  void PlayerDisconnected(const char* name) override { Record(std::string("PlayerDisconnected(") + name + ")"); }
+  int CurrentMenu() override { return menu; }
+  void SetCurrentMenu(int m) override {
+    menu = m;
+    Record("SetCurrentMenu(" + std::to_string(m) + ")");
+  }
+  void EndTrackPreview() override {}
+  bool MovieLoaded(int) override { return true; }
+  void Invoke(int file, const char* function, swfcore::as_value* args, int count) override {
+    std::string call = (file == 4 ? "" : std::to_string(file) + ":") + std::string(function) + "(";
+    for (int i = 0; i < count; ++i) call += (i ? "," : "") + Text(args[i]);
+    Record(call + ")");
+  }
+  const char* LocalisedString(int id) override {
+    if (id == 0x4004e) return "CPU %d";
+    static std::string text;
+    text = "#" + std::to_string(id);
+    return text.c_str();
+  }
+  int LapCount() override { return 3; }
+  int PadActionWord() override { return 0; }
+  bool CarExists(int index) override { return racing && index >= 0 && index < carCount; }
+  bool CarHasControl(int index) override { return CarExists(index); }
+  void BuildCarState(int, NetCarStruct& state) override { state.m_position[0].SetValue(aiX); }
+  void BuildPlayerCarState(RaceCar*, NetCarStruct& state) override { state.m_position[0].SetValue(x); }
+  void BuildCarInput(int, NetCarStruct&) override {}
+  void BuildPlayerCarInput(RaceCar*, NetCarStruct&) override {}
+  void HandleCarState(int, NetCarStruct&) override { ++handled; }
+  void HandleCarInput(int, NetCarStruct&) override {}
+  void HandleCarInputValues(int, const int (&)[7]) override {}
+  void ApplyCarStateMessage(int, const tMsgCarStateData&) override {}
+  void SetAIControl(int index) override { Record("SetAIControl(" + std::to_string(index) + ")"); }
+  void SetCarControls(int, const int (&)[9], const int (&)[10]) override {}
+  void SetNitroLevel(int, int) override {}
+  void SetCurrentLap(int, int) override {}
+  void RemoveCar(int index) override { Record("RemoveCar(" + std::to_string(index) + ")"); }
+  std::string ProfilePlayerName() override { return name; }
+  int SelectedCarId() override { return car; }
+  int CarInfo(int carId, int field) override { return field == 11 ? carId % 4 + 1 : 0; }
+  std::vector<int> CarList(int lowest, int highest) override {
+    std::vector<int> list;
+    for (int id = 1; id <= 12; ++id)
+      if (CarInfo(id, 11) >= lowest && CarInfo(id, 11) <= highest) list.push_back(id);
+    return list;
+  }
+  std::string CarDisplayName(int carId) override { return "car" + std::to_string(carId); }
+  int RankForXP(int points) override { return points / 100 + 1; }
+
+  void Record(const std::string& call) { calls.push_back(call); }
+
+  bool racing = false;
+  int menu = 4;
+  int carCount = 0;
+  float x = 0.0f;
+  float aiX = 0.0f;
+  int handled = 0;
+  std::string name = std::string("peer") + std::to_string(getpid() % 1000);
+  int car = 1;
+  std::vector<std::string> calls;
+};
+
+PeerGame s_game;
+RaceCar* const s_playerCar = reinterpret_cast<RaceCar*>(&s_game);  // only handed back to the double
+
+void Drain() {
+  CTransportManager* transports = GetTransportMgr();
+  if (transports == nullptr) return;
+  for (;;) {
+    int pending = 0;
+    {
+      CNetMutexLock hold(CTransportManager::s_mutex);
+      for (int slot = 0; slot < CTransportManager::TABLE_SLOTS; ++slot) {
+        CTransport* transport = transports->GetTransport(slot);
+        int bytes = 0;
+        if (transport != nullptr && transport->GetWaitDescriptor() >= 0 &&
+            ioctl(transport->GetWaitDescriptor(), FIONREAD, &bytes) == 0)
+          pending += bytes;
+      }
+    }
+    if (pending == 0) break;
+    sched_yield();
+  }
+  CNetMutexLock hold(CTransportManager::s_mutex);
+}
+
+NetworkManager& Net() { return *NetworkManager::GetInstance(); }
+
+void Race() {
+  NetworkManager& net = Net();
+  const int local = net.LocalMemberId();
+  int index = 1;
+  for (PlayerInfo* player : net.m_players) player->m_carIndex = player->m_id == local ? 0 : index++;
+  for (PlayerInfo* ai : net.m_aiPlayers) ai->m_carIndex = index++;
+  s_game.carCount = index;
+  s_game.racing = true;
+  s_game.menu = NetworkManager::MENU_RACING;
+  net.RegisterDataStream();
+}
+
+bool Run(const std::string& line) {
+  std::istringstream in(line);
+  std::string command;
+  in >> command;
+  NetworkManager& net = Net();
+  if (command == "clock") {
+    int64_t ms = 0;
+    in >> ms;
+    s_clock = ms;
+  } else if (command == "wifi") {
+    std::string ip;
+    in >> ip;
+    s_wifi = inet_addr(ip.c_str());
+  } else if (command == "init") {
+    net.InitConnection(CMatching::MATCHING_PROVIDER_LOCAL);
+  } else if (command == "step") {
+    int64_t ms = 0;
+    in >> ms;
+    s_clock = ms;
+    GetOnline()->ReceivePackets();
+    if (CConnectionManager* manager = GetConnectionMgr()) manager->Update();
+    GetOnline()->Update(63.0f);
+    net.Update(63);
+    if (s_game.racing) net.UpdateNetworkPlayerCar(63, s_playerCar);
+    GetOnline()->SendPackets();
+  } else if (command == "drain") {
+    Drain();
+  } else if (command == "create") {
+    int track = 0, ai = 0;
+    in >> track >> ai;
+    net.CreateRoom(track, false, ai != 0);
+  } else if (command == "search") {
+    net.SearchRooms();
+  } else if (command == "rooms") {
+    for (size_t i = 0; i < net.m_rooms.size(); ++i)
+      std::printf("room %zu %s %d\n", i, net.m_rooms[i].hostName.c_str(), net.m_rooms[i].memberCount);
+  } else if (command == "join") {
+    int index = 0;
+    in >> index;
+    net.JoinRoom(index);
+  } else if (command == "players") {
+    for (PlayerInfo* p : net.m_players)
+      std::printf("player %d %.16s %d %d %d\n", p->m_id, p->m_name, p->m_carId, p->m_gridSlot, p->m_simulatesAI ? 1 : 0);
+    for (PlayerInfo* p : net.m_aiPlayers) std::printf("aicar %d %d %d\n", p->m_id, p->m_carId, p->m_gridSlot);
+  } else if (command == "calls") {
+    for (const std::string& call : s_game.calls) std::printf("call %s\n", call.c_str());
+    s_game.calls.clear();
+  } else if (command == "seed") {
+    long seed = 0;
+    in >> seed;
+    srand48(seed);
+  } else if (command == "load") {
+    net.LoadRace();
+  } else if (command == "race") {
+    Race();
+  } else if (command == "pos") {
+    in >> s_game.x;
+    s_game.aiX = s_game.x + 1000.0f;
+  } else if (command == "remote") {
+    const int local = net.LocalMemberId();
+    for (PlayerInfo* p : net.m_players)
+      if (p->m_id != local) std::printf("remote %d %g\n", p->m_id, p->m_car.m_position[0].GetValue());
+    for (PlayerInfo* p : net.m_aiPlayers) std::printf("ai %d %g\n", p->m_id, p->m_car.m_position[0].GetValue());
+    std::printf("handled %d\n", s_game.handled);
+  } else if (command == "finish") {
+    int ms = 0;
+    in >> ms;
+    const int local = net.LocalMemberId();
+    net.ReceiveCompleteRace(ms, local, false);
+    MsgTotalTime* total = static_cast<MsgTotalTime*>(CMessage::CreateMessage("MsgTotalTime", true));
+    if (total) {
+      total->Set(local, ms);
+      CMessaging::Get()->SendMsg(total);
+    }
+  } else if (command == "result") {
+    const NetRaceResult& t = *net.m_raceResult;
+    for (int row = 0; row < 6; ++row)
+      if (t.names[row][0]) std::printf("row %.16s %d %d\n", t.names[row], t.times[row], t.ids[row]);
+  } else if (command == "host") {
+    std::printf("host %d\n", net.m_isHost ? 1 : 0);
+  } else if (command == "queues") {
+    if (CMessaging::IsInitialized()) {
+      CMessaging::Get()->PrintRecvQueue(stdout);
+      CMessaging::Get()->PrintSendQueue(stdout);
+    }
+  } else if (command == "kill") {
+    std::fflush(stdout);
+    _exit(0);
+  } else if (command == "quit") {
+    return false;
+  } else {
+    std::printf("unknown %s\n", command.c_str());
+  }
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  net::PlatformHooks hooks;
+  hooks.milliseconds = &ScriptedClock;
+  hooks.wifiAddress = &Wifi;
+  net::SetPlatformHooks(hooks);
+  seam::SetNetGame(&s_game);
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    const bool more = Run(line);
+    std::printf("ok\n");
+    std::fflush(stdout);
+    if (!more) break;
+  }
+  Net().TerminateConnection();
+  CMatching::Destroy();
+  COnline::ResetForTests();
+  seam::SetNetGame(nullptr);
+  return 0;
+}
