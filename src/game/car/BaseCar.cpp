@@ -30,6 +30,7 @@ float stepToward(float value, float target, float step) {
 BaseCar::BaseCar(int raceIndex)
     : m_ambientColor{1, 1, 1},
       m_targetAmbientColor{1, 1, 1},
+      m_colorMultipliers{1, 1, 1},
       m_node(nullptr),
       m_wheelSteerAngle(0),
       m_wheelSpinRate{0, 0},
