@@ -94,6 +94,10 @@ class AICar {
   bool m_stopRequested;
   int m_targetSpeedShown;
 
+  // The segment ahead along the loop (line 0) at distance ahead from the car, through the
+  // loop's table of distances to its end; false when the car is on another line.
+  bool LoopSegmentAhead(float ahead, int& c) const;
+
  private:
   float RankSpeedRatio(float d) const;
   float MultiplayerTargetSpeed() const;
@@ -101,9 +105,6 @@ class AICar {
   void PickAttackLane(int playerLane);
   void WalkToLane(int current);
   void AddCandidates(std::vector<sObstacleToCheck>& candidates);
-  // The segment ahead along the loop (line 0) at distance ahead from the car, through the
-  // loop's table of distances to its end; false when the car is on another line.
-  bool LoopSegmentAhead(float ahead, int& c) const;
   int LaneOf(const strova::core::vector3df& position) const;
   int LaneOf(const LogicCar* car) const;
   // The lanes of the traffic cars ahead, projected once a frame (-99: none).
