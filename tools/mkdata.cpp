@@ -328,8 +328,8 @@ int main(int argc, char** argv) {
   // Particle effects: a newer smoke emitter under a gravity force and a classic spark
   // emitter, each under a node of its own.
   kestrtest::writeWholeFile(folder + "sample_fx.bdae", kestrtest::particleAssetBytes(kestrtest::sampleEffects()));
-  // The race cars' effect scenes: wheel smoke, debris and sparks, the nitro fire and the
-  // crash effects.
+  // The race cars' effect scenes: wheel smoke, debris and sparks, the nitro fire, the nitro
+  // stages, the crash effects and the wall crash scene.
   for (const auto& scene : kestrtest::carEffectScenes()) kestrtest::writeWholeFile(folder + scene.first, scene.second);
   return 0;
 }

@@ -60,16 +60,19 @@ void AICar::AIUpdateBehaviour(int dt) {
 
 void AICar::AIUpdate(int dt) {
   if (!m_car) return;
+  m_inFrame = true;
+  m_trafficAheadKnown = 0;
   AIUpdateBehaviour(dt);
   AIUpdateLane(dt);
   float target = AIComputeTargetSpeed(static_cast<float>(m_car->m_topSpeed));
   const float speed = m_car->GetCurrentSpeed(false);
   const float lookAhead = speed < 100 ? 1000.0f : 10.0f * speed;
   const float widthFactor = 2.0f * (m_car->m_halfWidth / 100.0f) + 0.5f;
-  std::vector<sObstacleToCheck> candidates;
-  const sObstacleResults result = AIGetObstacle(dt, lookAhead, widthFactor, candidates);
+  m_candidates.clear();
+  const sObstacleResults result = AIGetObstacle(dt, lookAhead, widthFactor, m_candidates);
   float steer = 0;
-  AIUpdateObstacles(dt, target, steer, result, candidates);
+  AIUpdateObstacles(dt, target, steer, result, m_candidates);
+  m_inFrame = false;
   AIUpdateNitro(dt);
   m_car->m_aiSteeringAngle = m_laneSteerBias - STEER_SCALE * steer;
   CarControl* control = m_car->GetCarControl();

@@ -94,6 +94,10 @@ class AICar {
   bool m_stopRequested;
   int m_targetSpeedShown;
 
+  // The segment ahead along the loop (line 0) at distance ahead from the car, through the
+  // loop's table of distances to its end; false when the car is on another line.
+  bool LoopSegmentAhead(float ahead, int& c) const;
+
  private:
   float RankSpeedRatio(float d) const;
   float MultiplayerTargetSpeed() const;
@@ -108,4 +112,16 @@ class AICar {
   int m_trafficLanes[7];
   bool m_trafficProjected = false;
   bool m_cacheTraffic = false;
+  // While the lane is chosen (m_cacheTraffic): which lanes of the car's line point have
+  // been asked of the line, and their answers, one bit per lane.
+  uint32_t m_laneAsked = 0, m_laneValid = 0;
+  // Within AIUpdate: this frame's distance ahead of each active traffic car of the pool
+  // (its bit set in m_trafficAheadKnown), shared by the traffic projection and the
+  // obstacle scan.
+  float m_trafficAhead[7] = {};
+  uint32_t m_trafficAheadKnown = 0;
+  bool m_inFrame = false;
+  float TrafficAhead(int slot, LogicCar* traffic);
+  // The obstacle scan's entries, kept from frame to frame for their storage.
+  std::vector<sObstacleToCheck> m_candidates;
 };

@@ -1,15 +1,20 @@
 // The AI driver's lane: the behaviour's wish, the walk over valid lanes and the traffic
 // ahead that makes a lane invalid.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "game/ai/AICar.h"
 #include "game/ai/AIBhvStateMachine.h"
 #include "game/car/RaceCar.h"
 #include "game/car/RaceWorldSeams.h"
 #include "game/car/TrafficCar.h"
+#include "game/world/NavLine.h"
 #include "game/world/NavLineManager.h"
 #include "platform/hub/Game.h"
+
+using strova::core::vector3df;
 
 namespace {
 const float ATTACK_STEER_BIAS = 0.0436332338f;  // 2.5 degrees
@@ -49,7 +54,13 @@ bool AICar::IsCurrentLaneBhvValid(int lane, bool checkTraffic, bool mayReaim) {
   if (lane < 0 || lane >= LANEBHV_COUNT || !m_car) return false;
   NavLineManager* lines = Game::GetNavLineMgr();
   const int line = m_car->m_navLineIndex;
-  if (!lines->IsCurrentLaneValid(line, m_car->m_targetNavPoint, lane)) return false;
+  const uint32_t bit = 1u << lane;
+  if (!m_cacheTraffic || !(m_laneAsked & bit)) {
+    const bool valid = lines->IsCurrentLaneValid(line, m_car->m_targetNavPoint, lane);
+    m_laneValid = valid ? m_laneValid | bit : m_laneValid & ~bit;
+    m_laneAsked |= bit;
+  }
+  if (!(m_laneValid & bit)) return false;
   if (!checkTraffic) return true;
   if (!m_cacheTraffic || !m_trafficProjected) ProjectTraffic();
   for (int trafficLane : m_trafficLanes) {
@@ -61,22 +72,74 @@ bool AICar::IsCurrentLaneBhvValid(int lane, bool checkTraffic, bool mayReaim) {
 }
 
 // Each active traffic car between 0 and 10000 ahead, projected onto this car's line by its
-// distance ahead: its lane there. The pool holds seven; a larger count from the scene is
-// never indexed past it.
+// distance ahead: its lane there. The cars are taken nearest first and one walk along the
+// line serves them all, each going on from where the one before it stopped. The pool holds
+// seven; a larger count from the scene is never indexed past it.
 void AICar::ProjectTraffic() {
   NavLineManager* lines = Game::GetNavLineMgr();
   const int line = m_car->m_navLineIndex;
+  struct Ahead {
+    int slot;
+    float distance;
+    TrafficCar* car;
+  } order[TRAFFIC_POOL];
+  int count = 0;
   for (int i = 0; i < TRAFFIC_POOL; ++i) {
     m_trafficLanes[i] = -99;
     TrafficCar* traffic = seam::RaceWorld().Traffic(i);
     if (!traffic || !traffic->IsActive()) continue;
-    const float ahead = -m_car->GetDistanceWithCar(traffic, false);
+    const float ahead = TrafficAhead(i, traffic);
     if (ahead < 0 || ahead > TRAFFIC_LOOK_AHEAD) continue;
-    int c = m_car->m_targetNavPoint;
-    lines->AdvanceOnSpline(line, c, m_car->m_position, ahead, 0);
-    m_trafficLanes[i] = lines->GetClosestLane(line, c, traffic->m_position);
+    int at = count++;
+    for (; at > 0 && order[at - 1].distance > ahead; --at) order[at] = order[at - 1];
+    order[at] = {i, ahead, traffic};
+  }
+  int c = m_car->m_targetNavPoint;
+  vector3df walked = m_car->m_position;
+  float done = 0;
+  for (int k = 0; k < count; ++k) {
+    int segment = m_car->m_targetNavPoint;
+    if (LoopSegmentAhead(order[k].distance, segment)) {
+      c = segment;
+    } else {
+      walked = lines->AdvanceOnSpline(line, c, walked, order[k].distance - done, 0);
+      done = order[k].distance;
+    }
+    m_trafficLanes[order[k].slot] = lines->GetClosestLane(line, c, order[k].car->m_position);
   }
   m_trafficProjected = true;
+}
+
+float AICar::TrafficAhead(int slot, LogicCar* traffic) {
+  const uint32_t bit = 1u << slot;
+  if (!m_inFrame) return -m_car->GetDistanceWithCar(traffic, false);
+  if (!(m_trafficAheadKnown & bit)) {
+    m_trafficAhead[slot] = -m_car->GetDistanceWithCar(traffic, false);
+    m_trafficAheadKnown |= bit;
+  }
+  return m_trafficAhead[slot];
+}
+
+bool AICar::LoopSegmentAhead(float ahead, int& c) const {
+  if (m_car->m_navLineIndex != 0) return false;
+  NavLineManager* lines = Game::GetNavLineMgr();
+  const NavLine* loop = lines->GetNavLine(0);
+  if (!loop || loop->m_type == NAVLINE_CUSTOM_SPLINE || loop->m_type == NAVLINE_TRAFFIC) return false;
+  const std::vector<float>& toEnd = loop->m_distanceToEnd;
+  const unsigned n = loop->m_pointCount;
+  if (n < 2 || toEnd.size() != n || m_car->m_targetNavPoint < 0 || static_cast<unsigned>(m_car->m_targetNavPoint) >= n)
+    return false;
+  const float length = toEnd[0];
+  // A walk longer than the loop does not move (as along the spline).
+  if (!(ahead > 0 && ahead <= length)) return true;
+  float left = lines->GetRealDistanceLeft(0, m_car->m_targetNavPoint, m_car->m_position) - ahead;
+  if (left < 0) left += length;
+  // Point p's distance to the end falls along the loop; the segment from p holds the
+  // distances left from toEnd[p] down to toEnd[p] minus its length.
+  const auto first = std::partition_point(toEnd.begin(), toEnd.end(), [left](float d) { return d >= left; });
+  const unsigned p = first == toEnd.begin() ? 0u : static_cast<unsigned>(first - toEnd.begin()) - 1;
+  c = static_cast<int>(loop->next(p));
+  return true;
 }
 
 void AICar::PickAttackLane(int playerLane) {
@@ -118,8 +181,10 @@ void AICar::WalkToLane(int current) {
 }
 
 void AICar::AIUpdateLane(int dt) {
-  // The traffic ahead is projected once for the whole lane choice.
+  // The traffic ahead is projected, and each lane of the line asked, once for the whole
+  // lane choice.
   m_trafficProjected = false;
+  m_laneAsked = 0;
   m_cacheTraffic = true;
   RaceCar* player = seam::RaceWorld().Player(0);
   const int playerLane =

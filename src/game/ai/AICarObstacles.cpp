@@ -99,7 +99,7 @@ void AICar::AddCandidates(std::vector<sObstacleToCheck>& candidates) {
   for (int i = 0; i < traffic; ++i) {
     TrafficCar* car = world.Traffic(i);
     if (!car || !car->IsActive()) continue;
-    const float ahead = -m_car->GetDistanceWithCar(car, false);
+    const float ahead = TrafficAhead(i, car);
     if (!(ahead > -500 && ahead < 3000)) continue;
     candidates.push_back({1, ahead, LaneOf(car), car->m_position, car->ComputePhysicDisplacementOneSecond(1.0f)});
   }

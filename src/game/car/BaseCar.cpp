@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "game/car/CarLayerRouting.h"
 #include "platform/hub/HubSeams.h"
 #include "scene/ESceneNodeTypes.h"
 #include "scene/ISceneNode.h"
@@ -30,6 +31,7 @@ float stepToward(float value, float target, float step) {
 BaseCar::BaseCar(int raceIndex)
     : m_ambientColor{1, 1, 1},
       m_targetAmbientColor{1, 1, 1},
+      m_colorMultipliers{1, 1, 1},
       m_node(nullptr),
       m_wheelSteerAngle(0),
       m_wheelSpinRate{0, 0},
@@ -38,7 +40,9 @@ BaseCar::BaseCar(int raceIndex)
       m_carIndex(0),
       m_lod(LOD_HIGH),
       m_displayFlags(1),
-      m_shown(1) {}
+      m_shown(1) {
+  InstallCrashScenes();
+}
 
 BaseCar::~BaseCar() {
   if (!m_node) return;

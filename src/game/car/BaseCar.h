@@ -49,6 +49,8 @@ class BaseCar {
 
   float m_ambientColor[3];
   float m_targetAmbientColor[3];
+  // The car's own red, green and blue tint factors, which the track lighting scales (1.0).
+  float m_colorMultipliers[3];
   strova::scene::ISceneNode* m_node;  // one reference owned
   float m_wheelSteerAngle;
   float m_wheelSpinRate[2];   // front, rear, radians per second

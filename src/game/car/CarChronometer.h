@@ -37,8 +37,12 @@ class Chronometer {
 
 class CarChronometer : public Chronometer {
  public:
+  // The lap-time fields: the last lap's time, the race time at the last new lap (the lap
+  // reference time) and the race time stored for the next lap's time.
   void Start() override;
   void Reset() override;
 
   int m_lapTimes[3] = {};
 };
+
+enum { LAP_LAST = 0, LAP_REFERENCE = 1, LAP_STORED = 2 };

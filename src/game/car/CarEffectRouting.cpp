@@ -2,13 +2,20 @@
 // scene manager builds the scene files, CustomAnimator plays their clips, and the trail
 // emitters join the current track scene's skid trail (kind 0) or nitro trail (kinds 1
 // and 2, the left and the right streak, the right one with flipped edges).
+#include <map>
+#include <string>
+
+#include "IDevice.h"
 #include "game/car/CarEffectSeams.h"
+#include "game/car/CarLayerRouting.h"
+#include "game/physics/CarPhysicsSeams.h"
 #include "game/render/CustomAnimator.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/Trail.h"
 #include "game/render/TrailSceneNode.h"
 #include "game/scene/TrackScene.h"
 #include "platform/hub/Game.h"
+#include "io/IFileSystem.h"
 #include "scene/ISceneNode.h"
 
 namespace seam {
@@ -91,8 +98,56 @@ class GameCarEffects : public CarEffectNodes {
   }
 };
 
+// The crash scenes under the scene manager's root, hidden until a crash plays one. A model
+// that has no file for a crash kind gets no scene, quietly. Dropping a scene's animator
+// takes the scene out of the graph, so that the body's last reference frees it.
+class GameCrashScenes : public CrashSceneBuilder {
+ public:
+  strova::scene::ISceneNode* BuildScene(const char* file) override {
+    CustomSceneManager* smgr = GameSceneManager();
+    strova::IDevice* device = GetGameDevice();
+    if (!smgr || !file || !device || !device->getFileSystem()->existFile(file)) return nullptr;
+    strova::scene::ISceneNode* scene = smgr->SceneMng_Construct(nullptr, file, false);
+    if (scene) m_files[scene] = file;
+    return scene;
+  }
+  CustomAnimator* CreateAnimator(strova::scene::ISceneNode* scene, const char* clip) override {
+    auto file = m_files.find(scene);
+    if (file == m_files.end()) return nullptr;
+    CustomAnimator made = CustomAnimator::createAnimator(scene, file->second.c_str());
+    m_files.erase(file);
+    if (!made) return nullptr;
+    CustomAnimator* animator = new CustomAnimator(made);
+    animator->setAnimation(clip, false, false);
+    m_scenes[animator] = scene;
+    return animator;
+  }
+  bool HasClip(CustomAnimator* animator, const char* clip) override { return animator && animator->hasAnimation(clip); }
+  void PlayClip(CustomAnimator* animator, const char* clip) override {
+    if (animator) animator->setAnimation(clip, false, false);
+  }
+  // The scene manager's animation pass moves the clips with the game clock.
+  void Advance(CustomAnimator*, int) override {}
+  bool ClipEnded(CustomAnimator* animator) override { return !animator || animator->isAnimEnded(); }
+  void DropAnimator(CustomAnimator* animator) override {
+    if (!animator) return;
+    auto scene = m_scenes.find(animator);
+    if (scene != m_scenes.end()) {
+      animator->removeAnimator(scene->second);
+      scene->second->remove();
+      m_scenes.erase(scene);
+    }
+    delete animator;
+  }
+
+ private:
+  std::map<strova::scene::ISceneNode*, std::string> m_files;
+  std::map<CustomAnimator*, strova::scene::ISceneNode*> m_scenes;
+};
+
 GameCarEffects s_game;
 CarEffectNodes* s_installed = nullptr;
+GameCrashScenes s_crashScenes;
 
 }  // namespace
 
@@ -100,3 +155,5 @@ CarEffectNodes& CarEffects() { return s_installed ? *s_installed : s_game; }
 void SetCarEffects(CarEffectNodes* effects) { s_installed = effects; }
 
 }  // namespace seam
+
+void InstallCrashScenes() { seam::SetCrashScenes(&seam::s_crashScenes); }

@@ -151,6 +151,20 @@ class LogicCar : public BaseCar, public PhysicCar {
   static int CurrentMenu();
 
  private:
+  // The real distance left along the loop from the car's own place (line, target point,
+  // position), kept while those and the line stay as they were: the AI asks it of every
+  // traffic car once per AI car and frame, and a traffic line's answer searches the loop.
+  // The loop's length is part of the key: it changes when the lines' distances are built.
+  float OwnRealDistanceLeft(float loopLength) const;
+  struct DistanceLeftCache {
+    const void* line = nullptr;
+    float loopLength = 0;
+    int index = -1, point = -1;
+    strova::core::vector3df position;
+    float value = 0;
+  };
+  mutable DistanceLeftCache m_distanceLeftCache;
+
   void ClearSavedStates();
   void UpdateWrongWay(int dt);
   bool VoteForSpline();

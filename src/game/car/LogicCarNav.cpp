@@ -220,17 +220,40 @@ void LogicCar::RepositionCarOnTrack(float distance, bool fullSetup) {
   }
 }
 
-float LogicCar::GetDistanceWithPos(int line, int point, const vector3df& position) const {
-  const float length = Lines()->GetNavLineLength(0);
-  if (length <= 0) return 0;
-  const float a = Lines()->GetRealDistanceLeft(m_navLineIndex, m_targetNavPoint, m_position);
-  const float b = Lines()->GetRealDistanceLeft(line, point, position);
+float LogicCar::OwnRealDistanceLeft(float loopLength) const {
+  NavLineManager* lines = Lines();
+  const void* line = lines->GetNavLine(m_navLineIndex);
+  DistanceLeftCache& c = m_distanceLeftCache;
+  if (line && c.line == line && c.loopLength == loopLength && c.index == m_navLineIndex &&
+      c.point == m_targetNavPoint && c.position == m_position)
+    return c.value;
+  c.line = line;
+  c.loopLength = loopLength;
+  c.index = m_navLineIndex;
+  c.point = m_targetNavPoint;
+  c.position = m_position;
+  c.value = lines->GetRealDistanceLeft(m_navLineIndex, m_targetNavPoint, m_position);
+  return c.value;
+}
+
+namespace {
+
+// Signed distance from a to b along a loop of length, by their distances left.
+float SignedLoopDistance(float a, float b, float length) {
   float d = std::fabs(a - b);
   const bool wrap = d > length / 2;
   if (wrap) d = length - d;
   const bool ahead = wrap ? a > b : a < b;
   if (a == b) return 0;
   return ahead ? d : -d;
+}
+
+}  // namespace
+
+float LogicCar::GetDistanceWithPos(int line, int point, const vector3df& position) const {
+  const float length = Lines()->GetNavLineLength(0);
+  if (length <= 0) return 0;
+  return SignedLoopDistance(OwnRealDistanceLeft(length), Lines()->GetRealDistanceLeft(line, point, position), length);
 }
 
 float LogicCar::GetDistanceWithCar(LogicCar* other, bool byLaps, bool) const {
@@ -242,7 +265,7 @@ float LogicCar::GetDistanceWithCar(LogicCar* other, bool byLaps, bool) const {
     const float theirs = length - other->m_distanceLeft + length * (other->m_currentLap + 1);
     return mine - theirs;
   }
-  return GetDistanceWithPos(other->m_navLineIndex, other->m_targetNavPoint, other->m_position);
+  return SignedLoopDistance(OwnRealDistanceLeft(length), other->OwnRealDistanceLeft(length), length);
 }
 
 float LogicCar::ComputeAimAngle(bool mayWrap) const {

@@ -87,6 +87,8 @@ void RaceCar::ConstructSteps(int carIndex, int raceIndex, bool fullTextures, boo
   }
   EndCarCustomize();
   if (Aborted(abort)) return;
+  BuildMeshShadow();
+  if (Aborted(abort)) return;
   AppStatics::m_TextureHashnameUpper = true;
   InitParticles();
   InitNitroEffects();

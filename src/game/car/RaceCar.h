@@ -161,6 +161,9 @@ class RaceCar : public LogicCar {
   // Per-frame meshes, rank marker and driver poses (RaceCarMeshes.cpp).
   void UpdateMeshes(int dt);
   void UpdateRankTexture();
+  // The body and driver tint by the floor colours under the wheels and the track lighting
+  // (RaceCarTint.cpp); m_bodyLightFactor keeps the light factor given to the body.
+  void UpdateEffects(int dt);
   void UpdateMotoDriver();
   float GetDriverWeight(int pose) const;
   void SetDriverWeight(int pose, float weight);
@@ -222,6 +225,7 @@ class RaceCar : public LogicCar {
   float m_contrastCache;
   int m_rankCache;
   int m_rankChangeTimer;  // ms the marker stays after a change of rank
+  float m_bodyLightFactor = 1.0f;
   int m_startSlot;
 
   // Textures and materials.
@@ -302,6 +306,12 @@ class RaceCar : public LogicCar {
   }
 
   CarChronometer m_chrono;
+  int m_collectedItems = 0;
+  int m_checkpointCounter = 0;
+  // The player's best lap shows in the profile; lap times per lap (RaceCarLaps.cpp).
+  void OnNewLap() override;
+  // Hands the car's collected items back to the level's collectibles.
+  void ReleaseCollectedItems();
   int m_livesMode = 0;
   int m_lives = 1;
   uint8_t m_disqualified = 0;
@@ -420,6 +430,7 @@ class RaceCar : public LogicCar {
   void ConstructSteps(int carIndex, int raceIndex, bool fullTextures, bool withDecal, PlayerInfo* info, bool* abort);
   void ChoosePaint(int raceIndex, const PlayerInfo* info, CarCustomizeColor& colour);
   void BuildMeshShadow();
+  void ReplaceShadowPlane();
   void BuildBodyRoot();
   void BuildHeadNode();
   void ClearDecalFrames();

@@ -39,6 +39,7 @@ void RaceCar::GraphicUpdate(int dt) {
   UpdateLOD();
   UpdateMeshes(dt);
   if (DeviceConfig::s_useCarMorphMesh && (m_carFeatures & FEATURE_MORPH_MESHES)) UpdateCarDamage();
+  UpdateEffects(dt);
   if (m_carFeatures & FEATURE_ANIMATED_DRIVER) UpdateMotoDriver();
   UpdateRankTexture();
 }

@@ -177,8 +177,7 @@ void RaceCar::InitCar(int carIndex) {
 
 int RaceCar::InitMeshNodes() {
   for (int i = 0; i < CAR_MESH_COUNT; ++i) m_meshNodes[i] = SceneHelper::FindNodeByName(m_node, CAR_MESH_NAMES[i]);
-  // The game's road-effect node that would replace "ShadowPlane" is not part of this
-  // renderer; the plane stays the scene's own mesh node.
+  ReplaceShadowPlane();
   if (scene::ISceneNode* glow = m_meshNodes[MESH_GLOW_HEAD]) {
     const boost::intrusive_ptr<scene::IMesh> mesh = SceneHelper::MeshOf(SceneHelper::GetMeshFromNode(glow));
     if (mesh && glow->getParent()) {

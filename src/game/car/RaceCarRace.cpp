@@ -84,6 +84,7 @@ void RaceCar::ResetRaceLogic() {
   InitLives();
   m_eliminated = 0;
   m_chrono.Reset();
+  m_collectedItems = m_checkpointCounter = 0;
   ResetAIDriver(true);
   m_rank = 1;
   m_rankChangeTimer = RANK_CHANGE_MS;

@@ -6,15 +6,18 @@ namespace seam {
 
 namespace {
 
-// The lap and the distance left are the logic car's own; the rest waits for the race
-// logic.
-class LogicCarValues : public RaceCarValues {
+// The lap, the distance left, the collected items, the rank and the player name are the
+// car's own.
+class RaceCarOwnValues : public RaceCarValues {
  public:
   int CurrentLap(RaceCar* car) override { return car ? car->m_currentLap : 0; }
   float DistanceLeft(RaceCar* car) override { return car ? car->m_distanceLeft : 0.0f; }
+  int CollectedItems(RaceCar* car) override { return car ? car->m_collectedItems : 0; }
+  int CurrentRank(RaceCar* car) override { return car ? car->m_rank : 0; }
+  const char* PlayerName(RaceCar* car) override { return car ? car->m_playerName : ""; }
 };
 
-LogicCarValues s_waiting;
+RaceCarOwnValues s_waiting;
 RaceCarValues* s_installed = nullptr;
 RaceCarBuilding s_waitingBuilding;
 RaceCarBuilding* s_building = nullptr;

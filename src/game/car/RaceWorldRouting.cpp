@@ -3,6 +3,9 @@
 // scene's camera and the hub's menu switch.
 #include "game/camera/Camera.h"
 #include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceCar.h"
+#include "game/objects/Checkpoint.h"
+#include "game/objects/CollectibleItem.h"
 #include "game/objects/SceneObjectManager.h"
 #include "game/objects/ScriptManager.h"
 #include "game/scene/BaseScene.h"
@@ -13,6 +16,15 @@
 namespace seam {
 
 namespace {
+
+const int OBJECT_CHECKPOINT = 8;
+const int OBJECT_COLLECTIBLE = 10;
+
+CollectibleItem* Collectibles() {
+  return dynamic_cast<CollectibleItem*>(Game::GetSceneObjMgr()->GetObj(OBJECT_COLLECTIBLE));
+}
+
+bool IsItem(CollectibleItem* items, int i) { return items && i >= 0 && i < items->SceneObjGetCount(); }
 
 class GameRaceWorld : public RaceWorldValues {
  public:
@@ -60,6 +72,40 @@ class GameRaceWorld : public RaceWorldValues {
     Camera* camera = Game::GetCamera();
     return camera && !camera->m_followTraffic ? camera->m_carIndex : -1;
   }
+  int CollectibleCount() override {
+    CollectibleItem* items = Collectibles();
+    return items ? items->SceneObjGetCount() : 0;
+  }
+  vec CollectiblePosition(int i) override {
+    CollectibleItem* items = Collectibles();
+    return IsItem(items, i) ? items->SceneObjGetPosition(static_cast<unsigned>(i)) : vec();
+  }
+  // A taken item belongs to no lap until its owner releases it.
+  int CollectibleLap(int i) override {
+    CollectibleItem* items = Collectibles();
+    return IsItem(items, i) && !items->GetItemOwner(i) ? items->GetItemLap(i) : -1;
+  }
+  int CollectibleLane(int i, int line) override {
+    CollectibleItem* items = Collectibles();
+    const size_t at = static_cast<size_t>(i);
+    if (!IsItem(items, i) || at >= items->m_itemNavLines.size() || at >= items->m_itemLanes.size()) return -1;
+    return items->m_itemNavLines[at] == line ? items->m_itemLanes[at] : -1;
+  }
+  int ClosestCollectible(RaceCar* car, float* distance) override {
+    CollectibleItem* items = Collectibles();
+    float d = 0;
+    const int closest = items && car ? items->GetClosestItemToPlayer(car, d, true) : -1;
+    if (distance) *distance = closest >= 0 ? d : 0;
+    return closest;
+  }
+  void ReleaseCollectedItems(RaceCar* car) override {
+    if (CollectibleItem* items = Collectibles()) items->ReleaseCollectedItems(car);
+  }
+  void RespawnCheckpoints() override {
+    if (Checkpoint* checkpoints = dynamic_cast<Checkpoint*>(Game::GetSceneObjMgr()->GetObj(OBJECT_CHECKPOINT)))
+      checkpoints->RespawnAll();
+  }
+  void SetScriptTimeText(const char* text) override { Game::GetScriptMgr()->m_messages[1] = text ? text : ""; }
   void SetCurrentMenu(int menu) override { Game::SetCurrentMenu(eMenus(menu), false); }
 };
 

@@ -3,8 +3,8 @@
 // adrenaline mode and driving side, the script manager's reward events and their amounts,
 // the collectibles of the level, the network's player count and AI mode, the game camera
 // and the menu switch. RaceWorldRouting.cpp answers from the built game (the current scene,
-// the script manager, the level objects, the camera); the collectibles wait for the level's
-// collectible object and answer none, logged once.
+// the script manager, the level objects with their collectibles and checkpoints, the
+// camera); the network's answers wait for the network manager.
 //
 //   RaceCar* player = seam::RaceWorld().Player(0);
 //   seam::RaceWorld().FireScriptedEvent(player, 13, d, cash, nitro);
@@ -69,6 +69,10 @@ class RaceWorldValues {
     return -1;
   }
   virtual void ReleaseCollectedItems(RaceCar*) { KESTR_SEAM_WAITING(); }
+  // Checkpoint::RespawnAll of the level's checkpoints (the checkpoint race's new lap).
+  virtual void RespawnCheckpoints() { KESTR_SEAM_WAITING(); }
+  // The script manager's time text (its message line 1).
+  virtual void SetScriptTimeText(const char*) { KESTR_SEAM_WAITING(); }
 
   // Game::SetCurrentMenu (deferred to the next frame).
   virtual void SetCurrentMenu(int menu) = 0;

@@ -145,6 +145,18 @@ int ObjectCars::Rank(RaceCar* car) { return seam::RaceCars().CurrentRank(car); }
 
 int ObjectCars::CollectedItems(RaceCar* car) { return seam::RaceCars().CollectedItems(car); }
 
+void ObjectCars::SetCollectedItems(RaceCar* car, int count) {
+  if (car) car->m_collectedItems = count;
+}
+
+int ObjectCars::CheckpointCounter(RaceCar* car) { return car ? car->m_checkpointCounter : 0; }
+
+void ObjectCars::SetCheckpointCounter(RaceCar* car, int count) {
+  if (car) car->m_checkpointCounter = count;
+}
+
+int ObjectCars::LapReferenceTime(RaceCar* car) { return car ? car->m_chrono.m_lapTimes[LAP_REFERENCE] : 0; }
+
 int ObjectCars::NavLine(LogicCar* car) { return car ? car->m_navLineIndex : 0; }
 
 float ObjectCars::DistanceWithPos(LogicCar* car, int line, int point, const vec& position) {

@@ -75,12 +75,13 @@ class ObjectCars {
   virtual int Rank(RaceCar*);
   virtual strova::core::stringc RankText(RaceCar*) { KESTR_SEAM_WAITING(); return {}; }
   // The time-attack checkpoint counter and the lap reference time (ms).
-  virtual int CheckpointCounter(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
-  virtual void SetCheckpointCounter(RaceCar*, int) { KESTR_SEAM_WAITING(); }
-  virtual int LapReferenceTime(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
-  // The collected-item count (read through the race car's values).
+  // The race car's time-attack checkpoint counter, its lap reference time and its
+  // collected-item count (read through the race car's values); answered by the car.
+  virtual int CheckpointCounter(RaceCar*);
+  virtual void SetCheckpointCounter(RaceCar*, int);
+  virtual int LapReferenceTime(RaceCar*);
   virtual int CollectedItems(RaceCar*);
-  virtual void SetCollectedItems(RaceCar*, int) { KESTR_SEAM_WAITING(); }
+  virtual void SetCollectedItems(RaceCar*, int);
   // The logic car's current navigation line slot, LogicCar::GetDistanceWithPos and its
   // scene node (null for none); answered by the logic car itself.
   virtual int NavLine(LogicCar* car);

@@ -8,6 +8,8 @@
 #include "AIRaceFixture.h"
 #include "game/ai/AICar.h"
 #include "game/car/CarControl.h"
+#include "game/world/NavLine.h"
+#include "game/world/NavLineManager.h"
 
 namespace {
 
@@ -238,3 +240,32 @@ TEST_F(AIDrivingTest, TheScanFindsACarAheadAndRemembersItFor500ms) {
 }
 
 }  // namespace
+
+TEST_F(AIDrivingTest, TheLoopTableFindsTheSegmentTheWalkAlongTheLineReaches) {
+  NavLineManager* lines = Game::GetNavLineMgr();
+  const NavLine* loop = lines->GetNavLine(0);
+  ASSERT_NE(loop, nullptr);
+  int compared = 0;
+  const auto& centre = track.centre();
+  for (size_t start : {size_t(4), size_t(9)}) {
+    const vector3df at = centre[start % centre.size()];
+    const vector3df next = centre[(start + 1) % centre.size()];
+    setOnFloor(car, at + (next - at) * 0.3f + vector3df(40, 0, 0), std::atan2(next.X - at.X, next.Z - at.Z));
+    for (float d = 37; d < length; d += 211) {
+      int walked = car->m_targetNavPoint;
+      const vector3df reached = lines->AdvanceOnSpline(0, walked, car->m_position, d, 0);
+      // A point reached within a unit of a segment's ends may round either way.
+      const unsigned c = static_cast<unsigned>(walked);
+      if (reached.getDistanceFrom(loop->m_points[c]) < 1 || reached.getDistanceFrom(loop->m_points[loop->last(c)]) < 1)
+        continue;
+      int table = -1;
+      ASSERT_TRUE(ai->LoopSegmentAhead(d, table));
+      EXPECT_EQ(table, walked) << "from point " << start << ", " << d << " ahead";
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 10);
+  int unchanged = -1;
+  ASSERT_TRUE(ai->LoopSegmentAhead(length + 1, unchanged));
+  EXPECT_EQ(unchanged, -1) << "beyond the loop's length the walk stays";
+}

@@ -1,18 +1,21 @@
 // Five AI cars and seven traffic cars on the sample track for five simulated minutes
 // through the race-frame driver, with a fixed seed: two runs give identical traces, the
-// cars stay on the floor, the behaviour caps hold across the five machines, and the
-// traffic keeps its gaps while a small stand-in for the traffic manager respawns it ahead
-// of the player. The player's car is handed to the AI as the race flow does.
+// cars stay on the floor and complete their laps, the behaviour caps hold across the five
+// machines, and the traffic keeps its 8-m gaps while a small stand-in for the traffic
+// manager respawns it ahead of the player. The player's car is handed to the AI as the
+// race flow does.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "AIRaceFixture.h"
 #include "game/ai/AICar.h"
 #include "game/car/CarControl.h"
 #include "game/car/TrafficCar.h"
+#include "game/world/NavLineManager.h"
 #include "os/Randomizer.h"
 #include "support/game/RaceFrameDriver.h"
 
@@ -26,9 +29,19 @@ struct ReplayResult {
   float lowest = 1e9f, highest = -1e9f;  // the race cars' heights while not crashed
   int laps[6] = {};
   int respawns = 0;
+  // The smallest distance along the line from a gap-keeping traffic car to a car ahead.
+  float closestTraffic = 1e9f;
 };
 
+const int SETTLE_MS = 3000;
+
 struct AIReplayTest : aitest::AIRaceTest {
+  // Driving on its own: active, not crashing, not taken down, not pushed by a collision
+  // in the last few seconds.
+  static bool running(TrafficCar* t) {
+    return t->IsActive() && t->m_takedownTimer <= 0 && !(t->m_collisionFlags & PhysicCar::COLLISION_CRASH_MODE) &&
+           t->m_msSinceCollision > SETTLE_MS;
+  }
   ReplayResult run(int ms) {
     AIBhvStateMachine::SetRandomSeed(1);
     LogicCar::SetRandomSeed(2);
@@ -58,8 +71,10 @@ struct AIReplayTest : aitest::AIRaceTest {
       all.push_back(t);
     }
     const auto& c = track.centre();
-    int next = 0;
+    int next = 0, now = 0;
+    std::map<TrafficCar*, int> respawnedAt;
     auto respawnAhead = [&](TrafficCar* t) {
+      respawnedAt[t] = now;
       const int point = (player->m_targetNavPoint + 3 + (next++ % 5) * 2) % static_cast<int>(c.size());
       t->Respawn(false, false, 0, point, c[(point + c.size() - 1) % c.size()]);
     };
@@ -85,6 +100,7 @@ struct AIReplayTest : aitest::AIRaceTest {
         }
     };
     for (int t = 0; t < ms; t += 33) {
+      now = t;
       frame.run(33);
       // The player's crash page (race flow) ends its crash after the crash camera's time.
       if ((player->m_collisionFlags & PhysicCar::COLLISION_CRASH_MODE) && player->m_crashTimer == 0)
@@ -93,6 +109,21 @@ struct AIReplayTest : aitest::AIRaceTest {
       if (counts[AIBHV_COLLECTOR] > 2 || counts[AIBHV_DEFENSIVE] > 1 || counts[AIBHV_ALIGN] > 1 ||
           counts[AIBHV_ATTACK] + counts[AIBHV_TEASE] > 1)
         ++r.worstCaps;
+      // Gaps behind a car ahead on one line, kept by every traffic model but model 0 (which
+      // drives at its own top speed).
+      for (TrafficCar* a : scene->traffic)
+        for (TrafficCar* b : scene->traffic) {
+          if (a == b || a->m_trafficModel == 0 || !running(a) || !running(b) || a->m_navLineIndex != b->m_navLineIndex)
+            continue;
+          // The stand-in respawns without looking at the line: a car just put back may land
+          // next to another; the gaps are the traffic's own once it drives.
+          if (t - respawnedAt[a] < SETTLE_MS || t - respawnedAt[b] < SETTLE_MS) continue;
+          NavLineManager* lines = Game::GetNavLineMgr();
+          const int line = a->m_navLineIndex;
+          const float gap = lines->GetDistanceLeft(line, a->m_targetNavPoint, a->m_position, true) -
+                            lines->GetDistanceLeft(line, b->m_targetNavPoint, b->m_position, true);
+          if (gap > 0) r.closestTraffic = std::min(r.closestTraffic, gap);
+        }
       for (RaceCar* car : scene->cars) {
         // A crash may fall until the car is put back on the track.
         if (car->m_collisionFlags & (PhysicCar::COLLISION_CRASH_MODE | PhysicCar::COLLISION_CRASH_ENDED)) continue;
@@ -125,12 +156,14 @@ TEST_F(AIReplayTest, FiveMinutesTwiceGiveTheSameTraceAndKeepTheCaps) {
   // The race cars stay on the sample track's floor (its heights lie within about 0 to 100).
   EXPECT_GT(first.lowest, -50.0f);
   EXPECT_LT(first.highest, 400.0f);
-  // The player's car, driven by the AI as the race flow hands it over, completes its three
-  // laps; every opponent gets round the track (the laps of each are printed).
-  EXPECT_GE(first.laps[0], 3);
-  for (int i = 1; i < 6; ++i) EXPECT_GE(first.laps[i], 1) << "car " << i;
-  std::printf("laps %d %d %d %d %d %d, respawns %d, y %.0f..%.0f\n", first.laps[0], first.laps[1], first.laps[2],
-              first.laps[3], first.laps[4], first.laps[5], first.respawns, first.lowest, first.highest);
+  // Every AI car, the player's as the race flow hands it over among them, completes the
+  // race's three laps (the laps of each are printed).
+  for (int i = 0; i < 6; ++i) EXPECT_GE(first.laps[i], 3) << "car " << i;
+  // Traffic driving on its own never closes within 8 m of the car ahead on its line.
+  EXPECT_GE(first.closestTraffic, 800.0f);
+  std::printf("laps %d %d %d %d %d %d, respawns %d, y %.0f..%.0f, closest traffic %.0f\n", first.laps[0], first.laps[1],
+              first.laps[2], first.laps[3], first.laps[4], first.laps[5], first.respawns, first.lowest, first.highest,
+              first.closestTraffic);
 }
 
 }  // namespace

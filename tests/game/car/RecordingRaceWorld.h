@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "game/car/RaceWorldSeams.h"
@@ -32,6 +33,9 @@ class RecordingRaceWorld : public seam::RaceWorldValues {
   bool InViewFrustum(const strova::core::aabbox3df&) override { return inView; }
   int CameraFollowedIndex() override { return -1; }
   void SetCurrentMenu(int menu) override { menus.push_back(menu); }
+  void RespawnCheckpoints() override { ++checkpointRespawns; }
+  void ReleaseCollectedItems(RaceCar* car) override { released.push_back(car); }
+  void SetScriptTimeText(const char* text) override { timeText = text; }
 
   int count(int event) const {
     int n = 0;
@@ -47,6 +51,9 @@ class RecordingRaceWorld : public seam::RaceWorldValues {
   std::map<int, float> cashOf, nitroOf;
   std::vector<FiredEvent> fired;
   std::vector<int> menus;
+  int checkpointRespawns = 0;
+  std::vector<RaceCar*> released;
+  std::string timeText;
 };
 
 }  // namespace cartest

@@ -130,10 +130,9 @@ TEST(SceneHelperText, FormattedTimesRanksAndNames) {
   EXPECT_EQ(SceneHelper::GetPlayerNameByCar(nullptr, 5), "");
   seam::ResetAll();
   seam::SetRaceCarValues(nullptr);
-  // The front end's own formatter, and no name from a waiting neighbour.
+  // The front end's own formatter (the name is then the race car's own: see the car tests).
   EXPECT_EQ(SceneHelper::FormatTimeString(-1), "-0:00.00");
   EXPECT_EQ(SceneHelper::FormatTimeString(83456), "1:23.45");
-  EXPECT_EQ(SceneHelper::GetPlayerNameByCar(carAt(1), 0), "");
 }
 
 TEST(SceneHelperText, CarOrderings) {

@@ -1,5 +1,7 @@
 #include "CarEffectScenes.h"
 
+#include "../AnimatedAssetWriter.h"
+#include "../AnimationWriter.h"
 #include "../ParticleEmitterRecords.h"
 
 namespace kestrtest {
@@ -14,7 +16,7 @@ struct EffectSpec {
   float direction[4];  // x, y, z, spread
 };
 
-std::vector<unsigned char> EffectScene(const EffectSpec& e) {
+SParticleAssetRecords EffectRecords(const EffectSpec& e) {
   SParticleAssetRecords r;
   r.Nodes.Materials = {"fx_material"};
   SNodeRecord node = {std::string(e.id) + "_node", e.id, {0, 0, 0}, {0, 0, 0, 1}, {1, 1, 1}, false, 0, 0, {}, {}};
@@ -30,8 +32,12 @@ std::vector<unsigned char> EffectScene(const EffectSpec& e) {
   emitter.Direction = {e.direction[0], e.direction[1], e.direction[2], e.direction[3]};
   emitter.Sizes = {0.2f, 0.1f, 0.2f};
   r.Classic.push_back(emitter);
-  return particleAssetBytes(r);
+  return r;
 }
+
+std::vector<unsigned char> EffectScene(const EffectSpec& e) { return particleAssetBytes(EffectRecords(e)); }
+
+const uint32_t MS_KEYS = 4;
 
 }  // namespace
 
@@ -46,7 +52,39 @@ std::vector<std::pair<std::string, std::vector<unsigned char>>> carEffectScenes(
   };
   std::vector<std::pair<std::string, std::vector<unsigned char>>> scenes;
   for (const EffectSpec& spec : specs) scenes.emplace_back(spec.file, EffectScene(spec));
+  const struct {
+    const char* file;
+    const char* id;
+    float birthRate;
+  } nitro[] = {{"Nitrointro.bdae", "nitro_intro", 90},
+               {"nitrostage1purple.bdae", "nitro_purple", 60},
+               {"nitrostage2green.bdae", "nitro_green", 80},
+               {"nitrostage3blue.bdae", "nitro_blue", 100}};
+  for (const auto& n : nitro) scenes.emplace_back(n.file, nitroSceneBytes(n.id, n.birthRate));
+  scenes.emplace_back("crash_anim_wall_front_1.bdae", crashSceneBytes());
   return scenes;
+}
+
+std::vector<unsigned char> nitroSceneBytes(const char* id, float birthRate) {
+  const EffectSpec spec = {"", id, 40, birthRate, 0.2f, 0.25f, 3.5f, {0, 0, -1, 0.15f}};
+  AnimationAssetWriter asset;
+  writeParticleEmitters(asset.writer(), EffectRecords(spec));
+  // The flame's node draws back and returns over each clip.
+  AnimationDataBlock block;
+  const int times = block.addS32({0, 500, 1000});
+  const int positions = block.addFloats({0, 0, 0, 0, 0, -20, 0, 0, 0});
+  const std::string node = std::string(id) + "_node";
+  asset.addAnimation(AnimationSpec(node + "_pulse", node, 1).sampler(MS_KEYS, times, positions));
+  for (const char* clip : {"Anim", "intro", "anim", "end", "idle"}) asset.addClip(clip, 0, 1000);
+  asset.setDefaultClip("all", 0, 1000);
+  asset.addSegment(0, 1001, block.build(), false);
+  return asset.build();
+}
+
+std::vector<unsigned char> crashSceneBytes() {
+  SExtraNode car{"Crash_car", {}, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}};
+  for (int i = 0; i < 9; ++i) car.Positions[i] = CrashCarPositions[i];
+  return extraModelBytes({"crash_anim_wall_front_1.bdae", {car}, {"idle", "crash"}});
 }
 
 }  // namespace kestrtest

@@ -1,0 +1,43 @@
+// The race car's new lap: the lap time and the race time at the lap, the player's best lap
+// and the rank at the lap's end, the checkpoints back in a checkpoint race, the collected
+// items back in a collector race, and the player's time text.
+#include "game/car/RaceCar.h"
+#include "game/car/RaceWorldSeams.h"
+#include "game/career/TrophyManager.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileManager.h"
+#include "game/scene/SceneHelper.h"
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
+
+namespace {
+const int RACE_KIND_PREVIEW = 1;
+const int RACE_TYPE_CHECKPOINTS = 2;
+const int RACE_TYPE_COLLECTOR = 8;
+
+int CurrentRaceType() { return Game::s_pInstance ? static_cast<int>(Game::s_pInstance->m_raceType) : 0; }
+}  // namespace
+
+void RaceCar::OnNewLap() {
+  if (MenuRaceKind() == RACE_KIND_PREVIEW) return;
+  const int t = m_chrono.GetElapsedRaceTime();
+  // The race clock counts from its start, so the race time at the lap is t itself.
+  m_chrono.m_lapTimes[LAP_LAST] = t - m_chrono.m_lapTimes[LAP_STORED];
+  m_chrono.m_lapTimes[LAP_REFERENCE] = t;
+  m_chrono.m_lapTimes[LAP_STORED] = t;
+  if (IsPlayerCar()) {
+    PlayerProfile* profile = Game::GetProfileManager()->GetCurrentProfile();
+    const unsigned lap = static_cast<unsigned>(m_chrono.m_lapTimes[LAP_LAST]);
+    if (profile) profile->DoBestLapTime(seam::Scenes().CurrentTrack(), lap);
+    // The trophies keep the position at the end of each lap: the lap just ended.
+    Game::GetTrophyMgr()->SetLapPosition(m_currentLap - 1, m_rank);
+  }
+  const int raceType = CurrentRaceType();
+  if (raceType == RACE_TYPE_CHECKPOINTS) seam::RaceWorld().RespawnCheckpoints();
+  if (raceType == RACE_TYPE_COLLECTOR) ReleaseCollectedItems();
+  if (IsPlayerCar())
+    seam::RaceWorld().SetScriptTimeText(SceneHelper::TimeToStrMSC(m_chrono.m_lapTimes[LAP_REFERENCE]).c_str());
+  LogicCar::OnNewLap();
+}
+
+void RaceCar::ReleaseCollectedItems() { seam::RaceWorld().ReleaseCollectedItems(this); }

@@ -1,0 +1,65 @@
+// The player car's shadows in a race: the projected mesh shadow (over the damage morphing
+// mesh when the car uses it, else over its low-resolution body) lit from the track's sun,
+// and the "ShadowPlane" part drawn over the road as a black road effect.
+#include "collada/skin/CMorphingMesh.h"
+#include "game/car/RaceCar.h"
+#include "game/render/RoadEffectSceneNode.h"
+#include "game/render/ShadowMeshSceneNode.h"
+#include "game/render/ShadowMorphingMeshSceneNode.h"
+#include "game/scene/SceneHelper.h"
+#include "game/scene/TrackScene.h"
+#include "platform/hub/DeviceConfig.h"
+#include "platform/hub/Game.h"
+#include "scene/CSceneManager.h"
+#include "scene/ISceneNode.h"
+#include "scene/mesh/IMesh.h"
+
+using namespace strova;
+
+namespace {
+const int MENU_NO_SHADOW = 19;
+const int MENU_NO_SHADOW_PLANE = 20;
+const uint32_t FEATURE_MORPH_DAMAGE = 0x08;
+const float SHADOW_PLANE_SCALE = 1.2f;
+}  // namespace
+
+void RaceCar::BuildMeshShadow() {
+  if (!IsPlayerCar() || !m_scene || !m_node || !DeviceConfig::s_useMeshShadow || CurrentMenu() == MENU_NO_SHADOW)
+    return;
+  scene::CSceneManager* smgr = Game::s_pInstance ? Game::s_pInstance->m_pSceneManager : nullptr;
+  video::IVideoDriver* driver = smgr ? smgr->getVideoDriver() : nullptr;
+  if (!driver) return;
+  const core::vector3df light = m_scene->GetSunPosition();
+  const core::vector3df origin(0, 0, 0), unit(1, 1, 1);
+  const core::quaternion identity;
+  if (DeviceConfig::s_useCarMorphMesh && (m_carFeatures & FEATURE_MORPH_DAMAGE) && m_morphMeshes[0]) {
+    const boost::intrusive_ptr<collada::IMesh> mesh(m_morphMeshes[0]);
+    m_shadowNode =
+        new ShadowMorphingMeshSceneNode(driver, mesh, m_node, light, res::Record(), -1, origin, identity, unit);
+  } else {
+    const boost::intrusive_ptr<scene::IMesh> mesh =
+        SceneHelper::MeshOf(SceneHelper::GetMeshFromNode(m_meshNodes[MESH_LOWRES]));
+    if (!mesh) return;
+    m_shadowNode = new ShadowMeshSceneNode(driver, mesh, m_node, light, -1, origin, identity, unit);
+  }
+  smgr->getRootSceneNode()->addChild(m_shadowNode);
+}
+
+void RaceCar::ReplaceShadowPlane() {
+  scene::ISceneNode* plane = m_meshNodes[MESH_SHADOW_PLANE];
+  const int menu = CurrentMenu();
+  if (!plane || !m_node || !IsPlayerCar() || !IsInRaceState() || menu == MENU_NO_SHADOW ||
+      menu == MENU_NO_SHADOW_PLANE)
+    return;
+  const boost::intrusive_ptr<scene::IMesh> mesh = SceneHelper::MeshOf(SceneHelper::GetMeshFromNode(plane));
+  if (!mesh) return;
+  RoadEffectSceneNode* road =
+      new RoadEffectSceneNode(mesh, -1, core::vector3df(0, 0, 0), core::quaternion(), core::vector3df(1, 1, 1));
+  road->setName(plane->getName());
+  road->setDiffuseColor(0, 0, 0, 255);
+  road->setScale(core::vector3df(SHADOW_PLANE_SCALE, SHADOW_PLANE_SCALE, SHADOW_PLANE_SCALE));
+  m_node->addChild(road);
+  road->drop();
+  plane->remove();
+  m_meshNodes[MESH_SHADOW_PLANE] = road;
+}
