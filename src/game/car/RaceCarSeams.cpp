@@ -6,12 +6,13 @@ namespace seam {
 
 namespace {
 
-// The lap and the distance left are the logic car's own; the rest waits for the race
+// The lap, the distance left and the rank are the car's own; the rest waits for the race
 // logic.
 class LogicCarValues : public RaceCarValues {
  public:
   int CurrentLap(RaceCar* car) override { return car ? car->m_currentLap : 0; }
   float DistanceLeft(RaceCar* car) override { return car ? car->m_distanceLeft : 0.0f; }
+  int CurrentRank(RaceCar* car) override { return car ? car->m_rank : 0; }
 };
 
 LogicCarValues s_waiting;

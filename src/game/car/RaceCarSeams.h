@@ -1,6 +1,6 @@
 // What the scene helper's texts and orderings read of a race car (RaceCar through
-// LogicCar). With nothing installed the lap and the distance left answer from the logic
-// car itself; the items, the rank and the name belong to the race logic, which installs
+// LogicCar). With nothing installed the lap, the distance left and the rank answer from
+// the car itself; the items and the name belong to the race logic, which installs
 // an implementation, and until then answer a neutral value with the first call logged by
 // name ("RaceCarValues is not built yet: ... went nowhere").
 //

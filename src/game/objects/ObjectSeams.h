@@ -99,7 +99,7 @@ class ObjectWorld {
   // The race type the hub keeps (eRaceType).
   virtual int RaceType();
   // The race phase of the current menu: 1 preview, hints, start and countdown; 3 the end.
-  virtual int RacePhase() { KESTR_SEAM_WAITING(); return 0; }
+  virtual int RacePhase();
   // NetworkManager::IsMultiplayer and the academy flag.
   virtual bool IsMultiplayer() { KESTR_SEAM_WAITING(); return false; }
   virtual bool IsAcademy() { KESTR_SEAM_WAITING(); return false; }
@@ -149,7 +149,7 @@ class ObjectWorld {
   virtual strova::core::stringc FormatMoney(int) { KESTR_SEAM_WAITING(); return {}; }
   virtual strova::core::stringc FormatLength(int) { KESTR_SEAM_WAITING(); return {}; }
   // The track scene's adrenaline mode.
-  virtual bool AdrenalineActive() { KESTR_SEAM_WAITING(); return false; }
+  virtual bool AdrenalineActive();
   // CCollisionManager::SetDynamicWallCollisionState and SetDynamicFloorCollisionState.
   virtual void SwitchWallOn(const char* name);
   virtual void SwitchFloorOn(const char* name);
@@ -166,11 +166,7 @@ class ObjectWorld {
   virtual bool RaceTypeHasOutro();
   // TrackScene::SortCarsByCollectedItems: the standings, and the player's 1-based place
   // in them (-1 absent).
-  virtual std::vector<RaceCar*> SortCarsByCollectedItems(int& place) {
-    KESTR_SEAM_WAITING();
-    place = -1;
-    return {};
-  }
+  virtual std::vector<RaceCar*> SortCarsByCollectedItems(int& place);
   // The hub's navigation lines (made on first use).
   virtual NavLineManager* NavLines();
   // The script manager's cut-scene camera: node, clip and up-node names, and animator.

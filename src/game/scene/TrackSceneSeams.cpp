@@ -4,9 +4,11 @@
 #include "game/render/LowResBatchGridSceneNode.h"
 #include "game/render/RoadBatchGridSceneNode.h"
 #include "game/render/SkyBoxSceneNode.h"
+#include "game/objects/SceneObjectManager.h"
 #include "game/render/Trail.h"
 #include "game/render/TrailManager.h"
 #include "scene/mesh/IMesh.h"
+#include "platform/hub/Game.h"
 #include "video/ITexture.h"
 
 namespace seam {
@@ -16,7 +18,13 @@ TrackNeighbours s_waiting;
 TrackNeighbours* s_world = &s_waiting;
 TrackEffects s_waitingFx;
 TrackEffects* s_fx = &s_waitingFx;
+TrackRace s_localRace;
+TrackRace* s_race = &s_localRace;
 }  // namespace
+
+void TrackNeighbours::LoadLevel(strova::io::IReadFile* file) { Game::GetSceneObjMgr()->LoadLevel(file); }
+
+const char* TrackNeighbours::SkyTexture() { return Game::GetSceneObjMgr()->GetSkyTexture(); }
 
 strova::scene::CBatchSceneNode* TrackEffects::MakeRoadBatchGrid(
     const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh) {
@@ -56,9 +64,12 @@ TrackNeighbours& TrackWorld() { return *s_world; }
 void SetTrackWorld(TrackNeighbours* world) { s_world = world ? world : &s_waiting; }
 TrackEffects& TrackFx() { return *s_fx; }
 void SetTrackFx(TrackEffects* fx) { s_fx = fx ? fx : &s_waitingFx; }
+TrackRace& TrackRaceState() { return *s_race; }
+void SetTrackRace(TrackRace* race) { s_race = race ? race : &s_localRace; }
 void ResetTrackSceneSeams() {
   s_world = &s_waiting;
   s_fx = &s_waitingFx;
+  s_race = &s_localRace;
 }
 
 }  // namespace seam
