@@ -1,6 +1,7 @@
 #include "game/car/RaceCarSeams.h"
 
 #include "game/car/RaceCar.h"
+#include "game/scene/TrackScene.h"
 
 namespace seam {
 
@@ -15,9 +16,15 @@ class LogicCarValues : public RaceCarValues {
   int CurrentRank(RaceCar* car) override { return car ? car->m_rank : 0; }
 };
 
+// The one-model switch is the track scene's; the rest waits for the renderer.
+class SceneCarBuilding : public RaceCarBuilding {
+ public:
+  bool ForceOneCarModel() override { return TrackScene::m_ForceOneCarModel; }
+};
+
 LogicCarValues s_waiting;
 RaceCarValues* s_installed = nullptr;
-RaceCarBuilding s_waitingBuilding;
+SceneCarBuilding s_waitingBuilding;
 RaceCarBuilding* s_building = nullptr;
 
 }  // namespace

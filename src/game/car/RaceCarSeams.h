@@ -39,8 +39,8 @@ void SetRaceCarValues(RaceCarValues* values);
 // turns it into the mode of its sphere-map texture slots) and the hub's low-detail
 // loading byte, held while the car's scene is built, the track scene's one-model
 // switch, the online race's player count, the track's lit stop lights and the race type's
-// rank markers. Until the renderer installs an
-// implementation each is logged once by name and change nothing.
+// rank markers. The one-model switch answers the track scene's own; until the renderer
+// installs an implementation each other is logged once by name and changes nothing.
 //
 //   seam::SetRaceCarBuilding(&renderer);
 class RaceCarBuilding {

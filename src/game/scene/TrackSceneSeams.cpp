@@ -1,7 +1,9 @@
 #include "game/scene/TrackSceneSeams.h"
 
 #include "game/render/CustomSceneManager.h"
+#include "game/render/LensFlareSceneNode.h"
 #include "game/render/LowResBatchGridSceneNode.h"
+#include "game/render/PostEffects.h"
 #include "game/render/RoadBatchGridSceneNode.h"
 #include "game/render/SkyBoxSceneNode.h"
 #include "game/objects/SceneObjectManager.h"
@@ -38,6 +40,17 @@ strova::scene::CBatchSceneNode* TrackEffects::MakeLowResBatchGrid(
 strova::scene::ISceneNode* TrackEffects::MakeSkyBox(const boost::intrusive_ptr<strova::scene::IMesh>& mesh) {
   return new SkyBoxSceneNode(mesh, -1, strova::core::vector3df(0, 0, 0), strova::core::quaternion(),
                              strova::core::vector3df(1, 1, 1));
+}
+
+strova::scene::ISceneNode* TrackEffects::MakeLensFlare(strova::video::IVideoDriver* driver,
+                                                       const boost::intrusive_ptr<strova::video::ITexture>& texture,
+                                                       const strova::core::vector3df& sun) {
+  return driver ? new LensFlareSceneNode(driver, texture, sun) : nullptr;
+}
+
+void TrackEffects::ActivatePostEffect(int effect) {
+  if (Game* game = Game::s_pInstance)
+    if (game->m_pPostEffects) game->m_pPostEffects->ActivateEffect(effect);
 }
 
 void* TrackEffects::AddTrail(int length, const boost::intrusive_ptr<strova::video::ITexture>& texture, float size0,

@@ -75,8 +75,8 @@ class TrackRace {
 
 // The track's effect nodes and trails. With nothing installed the road and low-detail
 // grids are the game's RoadBatchGridSceneNode and LowResBatchGridSceneNode, the sky box
-// its SkyBoxSceneNode, the trails go to the game scene manager's trail manager, and the
-// lens flare and post effect are skipped.
+// its SkyBoxSceneNode, the lens flare its LensFlareSceneNode, the trails go to the game
+// scene manager's trail manager and the post effect to the hub's post-effect chain.
 class TrackEffects {
  public:
   virtual ~TrackEffects() {}
@@ -86,12 +86,9 @@ class TrackEffects {
   // SkyBoxSceneNode over the mesh of the sky child's mesh node; null when none is made.
   virtual strova::scene::ISceneNode* MakeSkyBox(const boost::intrusive_ptr<strova::scene::IMesh>& mesh);
   // LensFlareSceneNode toward the sun; null when none is made.
-  virtual strova::scene::ISceneNode* MakeLensFlare(strova::video::IVideoDriver* /*driver*/,
-                                                   const boost::intrusive_ptr<strova::video::ITexture>& /*texture*/,
-                                                   const strova::core::vector3df& /*sun*/) {
-    KESTR_SEAM_WAITING();
-    return nullptr;
-  }
+  virtual strova::scene::ISceneNode* MakeLensFlare(strova::video::IVideoDriver* driver,
+                                                   const boost::intrusive_ptr<strova::video::ITexture>& texture,
+                                                   const strova::core::vector3df& sun);
   // TrailManager::AddTrail of the game scene manager's trail manager, with the trail's
   // first node option (fade tail) set; null when none is made.
   virtual void* AddTrail(int length, const boost::intrusive_ptr<strova::video::ITexture>& texture, float size0,
@@ -102,7 +99,7 @@ class TrackEffects {
   // of the skid-mark (kind 0) trails.
   virtual void SwapTrailTexture(const boost::intrusive_ptr<strova::video::ITexture>& texture);
   // Activates post effect 0 when the game's post-effect chain exists.
-  virtual void ActivatePostEffect(int /*effect*/) { KESTR_SEAM_WAITING(); }
+  virtual void ActivatePostEffect(int effect);
 };
 
 TrackNeighbours& TrackWorld();

@@ -148,7 +148,10 @@ TEST_F(TrackSceneCarsTest, OneModelSwitchesGiveThePlayersModel) {
   while (!scene->m_raceCars.empty()) scene->RemoveCar(scene->m_raceCars.back(), true);
   scene->m_allCars.clear();
   TrackScene::m_ForceOneCarModel = true;
+  Game::GetCarMgr()->SetCarInfo(3, 58, 3);  // three paint schemes
   EXPECT_EQ(loadAll(3, 3), "3 3 3\n");
+  // The cars read the same switch: each opponent wears its slot's paint scheme.
+  for (int slot = 1; slot < 3; ++slot) EXPECT_EQ(scene->GetCar(slot)->m_colorScheme, slot);
   TrackScene::m_ForceOneCarModel = false;
 }
 
