@@ -6,12 +6,12 @@
 //   seam::ObjCars().Position(car);                // the objects' call site
 //   seam::ResetObjectSeams();                     // tests: back to the defaults
 //
-// With nothing installed the car, phase, network, factory, formatting and adrenaline calls
-// and the track scene's standings are waiting: they answer a neutral value (zero vectors,
-// false, phase 0, empty texts, no standings) and the first call to each neighbour is
-// logged by name. The rank and collected-item count read the race car's values
-// (car/RaceCarSeams.h); the navigation line, line distance and scene node of a car are
-// the logic car's own. The world calls that reach something built answer from it: the
+// With nothing installed the car, network, factory and formatting calls are waiting: they
+// answer a neutral value (zero vectors, false, empty texts) and the first call to each
+// neighbour is logged by name. The rank and collected-item count read the race car's
+// values (car/RaceCarSeams.h); the navigation line, line distance and scene node of a car
+// are the logic car's own. The world calls that reach something built answer from it: the
+// track scene's standings and adrenaline mode, the current menu's race phase, the
 // current scene's race cars, the hub's race type, menu, scene manager and camera, the
 // track's collision, the sound, weather, sponsor, trophy, event and profile managers, the
 // string seam, the script manager, the hub's clock, laps, race information, career flag

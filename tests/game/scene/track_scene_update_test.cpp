@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../car/CarTestFixture.h"
+#include "game/camera/Camera.h"
 #include "game/car/CarPairs.h"
 #include "game/car/RaceCarSeams.h"
 #include "game/collision/CCollisionManager.h"
@@ -17,6 +18,10 @@
 #include "game/world/CWeatherManager.h"
 #include "game/world/TrafficManager.h"
 #include "platform/state/StateStack.h"
+#include "scene/ICameraSceneNode.h"
+#include "scene/nodes/CEmptySceneNode.h"
+#include "support/game/CollisionMeshes.h"
+#include "support/game/SampleTrackGeometry.h"
 
 namespace {
 
@@ -91,6 +96,7 @@ class TrackSceneUpdateTest : public cartest::CarTest {
   void SetUp() override {
     CarTest::SetUp();
     seam::SetMenus(&menus);
+    InstallBaseSceneSeams();
     seam::SetTrackRace(&race);
     scene = new TrackScene(0);
     Game::SetScene(scene);
@@ -378,4 +384,65 @@ TEST_F(TrackSceneUpdateTest, StoppingTheChronosStopsTheRunningOnesOnly) {
   scene->StopAllCarChronos();
   EXPECT_FALSE(car(0)->m_chrono.IsRunning());
   EXPECT_FALSE(car(1)->m_chrono.IsRunning());
+}
+
+TEST_F(TrackSceneUpdateTest, TheLensFlareHidesBehindTheLevelAndShowsUnlessTheTrackHasNone) {
+  kestrtest::CCollisionMaterials materials;
+  kestrtest::SampleTrackGeometry track;
+  strova::scene::ISceneNode* level = track.buildLevelScene(materials);
+  CCollisionManager::s_pInstance = new CCollisionManager(track.buildCollisionScene(materials), level);
+  scene->SceneCreateCamera();
+  ASSERT_NE(scene->GetCamera(), nullptr);
+  scene->GetCamera()->Camera_SetUp(static_cast<eCameraType>(2), true, nullptr, nullptr, nullptr, nullptr, nullptr, false);
+  strova::scene::ICameraSceneNode* eye = scene->GetCamera()->GetCameraNode();
+  ASSERT_NE(eye, nullptr);
+  eye->setPosition(strova::core::vector3df(0, 50, 0));
+  eye->updateAbsolutePosition(false);
+  strova::scene::ISceneNode* flare = new strova::scene::CEmptySceneNode(-1);
+  scene->m_lensFlareNode = flare;
+  struct Case {
+    strova::core::vector3df sun;
+    bool hidden, shownBefore, shownAfter;
+  } cases[] = {
+      {{9000, 50, 0}, false, true, false},    // behind the level's scenery
+      {{0, 90000, 0}, false, false, true},    // clear
+      {{0, 90000, 0}, true, false, false},    // clear, but the track has no flare
+      {{9000, 50, 0}, true, true, false},     // blocked hides it all the same
+  };
+  for (const Case& c : cases) {
+    scene->m_sunPosition = c.sun;
+    scene->m_lensFlareHidden = c.hidden;
+    flare->setVisible(c.shownBefore);
+    scene->SceneUpdate(20);
+    EXPECT_EQ(flare->isVisible(), c.shownAfter) << c.sun.X << " " << c.hidden;
+  }
+  scene->m_lensFlareNode = nullptr;
+  flare->drop();
+  delete CCollisionManager::s_pInstance;  // before the level it reads
+  CCollisionManager::s_pInstance = nullptr;
+  level->drop();
+}
+
+TEST_F(TrackSceneUpdateTest, TheHubAndTheLevelObjectsReadTheScenesCarsAndModes) {
+  addCars(3);
+  Items items;
+  seam::SetRaceCarValues(&items);
+  items.items[car(0)] = 2;
+  items.items[car(2)] = 5;
+  EXPECT_EQ(seam::Scenes().GetPlayerCar(scene), car(0));
+  EXPECT_EQ(seam::Scenes().OpponentCount(scene), 2);
+  EXPECT_EQ(seam::Scenes().TotalCollectedItems(scene), 7);
+  scene->m_isAdrenalineActive = true;
+  scene->m_adrenalineCount = 4;
+  EXPECT_TRUE(seam::Scenes().AdrenalineActive(scene));
+  EXPECT_EQ(seam::Scenes().AdrenalineActivation(scene), 4);
+  EXPECT_TRUE(seam::ObjWorld().AdrenalineActive());
+  setMenu(24);
+  EXPECT_EQ(seam::ObjWorld().RacePhase(), 1);
+  // A car's new lap reaches its scene: the collector counts lap 2's start.
+  Game::s_pInstance->m_laps = 3;
+  Game::s_pInstance->m_raceType = static_cast<eRaceType>(8);
+  scene->OnRaceStart();
+  car(1)->SetCurrentLap(2);
+  EXPECT_EQ(scene->m_lapCompletions[0], 1);
 }
