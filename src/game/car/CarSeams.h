@@ -1,7 +1,7 @@
 // What the cars ask of neighbours that are built elsewhere: the Flash data base's
 // boolean labels, two race-HUD switches of the game hub, the multiplayer core's
-// messages, network play's host role and race completion, the player's race time, the
-// track scene's lap hook and the script manager's events. Whoever builds a neighbour
+// messages, network play's host role and race completion, the player's race time and
+// the script manager's events. Whoever builds a neighbour
 // installs an implementation:
 //
 //   seam::SetCarNeighbours(&theRace);
@@ -40,8 +40,6 @@ class CarNeighbours {
   virtual int PlayerRaceTime() { KESTR_SEAM_WAITING(); return 0; }
   // NetworkManager::ReceiveCompleteRace.
   virtual void ReceiveCompleteRace(int /*time*/, int /*id*/, bool /*flag*/) { KESTR_SEAM_WAITING(); }
-  // TrackScene::OnNewLap of the car's scene.
-  virtual void TrackSceneOnNewLap(LogicCar*) { KESTR_SEAM_WAITING(); }
   // ScriptManager::FireScriptedEvent for a car.
   virtual void FireScriptedEvent(int /*event*/, LogicCar*) { KESTR_SEAM_WAITING(); }
   // ScriptManager::HasScriptedEventLaunched.

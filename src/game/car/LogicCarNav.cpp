@@ -8,6 +8,7 @@
 #include "game/car/CarRandom.h"
 #include "game/car/CarSeams.h"
 #include "game/car/RaceCar.h"
+#include "game/scene/TrackScene.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/NavLineManager.h"
 #include "platform/hub/Game.h"
@@ -83,7 +84,7 @@ void LogicCar::SetCurrentLap(int lap) {
 }
 
 void LogicCar::OnNewLap() {
-  if (m_scene) seam::CarWorld().TrackSceneOnNewLap(this);
+  if (m_scene) m_scene->OnNewLap(this);
 }
 
 void LogicCar::ResetCar() {

@@ -1,6 +1,7 @@
 #include "game/car/RaceCarSeams.h"
 
 #include "game/car/RaceCar.h"
+#include "game/scene/TrackScene.h"
 
 namespace seam {
 
@@ -17,9 +18,15 @@ class RaceCarOwnValues : public RaceCarValues {
   const char* PlayerName(RaceCar* car) override { return car ? car->m_playerName : ""; }
 };
 
+// The one-model switch is the track scene's; the rest waits for the renderer.
+class SceneCarBuilding : public RaceCarBuilding {
+ public:
+  bool ForceOneCarModel() override { return TrackScene::m_ForceOneCarModel; }
+};
+
 RaceCarOwnValues s_waiting;
 RaceCarValues* s_installed = nullptr;
-RaceCarBuilding s_waitingBuilding;
+SceneCarBuilding s_waitingBuilding;
 RaceCarBuilding* s_building = nullptr;
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/collision/CCollisionManager.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/scene/BaseScene.h"
+#include "game/scene/TrackScene.h"
 #include "game/objects/ScriptManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
@@ -18,6 +19,7 @@
 #include "menu/RaceTypeInfo.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
+#include "platform/state/StateStack.h"
 
 namespace seam {
 
@@ -178,6 +180,23 @@ bool ObjectWorld::IsCareerEvent() { return Game::s_pInstance && Game::s_pInstanc
 bool ObjectWorld::RaceTypeHasOutro() {
   const int type = RaceType();
   return type >= 0 && type < RACE_TYPE_COUNT && aRaceTypeInfoData[type].winOutro;
+}
+
+std::vector<RaceCar*> ObjectWorld::SortCarsByCollectedItems(int& place) {
+  place = -1;
+  TrackScene* scene = dynamic_cast<TrackScene*>(Game::GetScene());
+  return scene ? scene->SortCarsByCollectedItems(place) : std::vector<RaceCar*>();
+}
+
+bool ObjectWorld::AdrenalineActive() {
+  BaseScene* scene = Game::GetScene();
+  return scene && seam::Scenes().AdrenalineActive(scene);
+}
+
+int ObjectWorld::RacePhase() {
+  StateStack* stack = Game::GetStateStack();
+  const int menu = stack ? static_cast<int>(stack->m_currentMenu) : -1;
+  return menu < 0 ? 0 : seam::Menus().aMenuData(menu, 0);
 }
 
 NavLineManager* ObjectWorld::NavLines() { return Game::GetNavLineMgr(); }

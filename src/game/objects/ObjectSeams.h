@@ -6,12 +6,12 @@
 //   seam::ObjCars().Position(car);                // the objects' call site
 //   seam::ResetObjectSeams();                     // tests: back to the defaults
 //
-// With nothing installed the car, phase, network, factory, formatting and adrenaline calls
-// and the track scene's standings are waiting: they answer a neutral value (zero vectors,
-// false, phase 0, empty texts, no standings) and the first call to each neighbour is
-// logged by name. The rank and collected-item count read the race car's values
-// (car/RaceCarSeams.h); the navigation line, line distance and scene node of a car are
-// the logic car's own. The world calls that reach something built answer from it: the
+// With nothing installed the car, network, factory and formatting calls are waiting: they
+// answer a neutral value (zero vectors, false, empty texts) and the first call to each
+// neighbour is logged by name. The rank and collected-item count read the race car's
+// values (car/RaceCarSeams.h); the navigation line, line distance and scene node of a car
+// are the logic car's own. The world calls that reach something built answer from it: the
+// track scene's standings and adrenaline mode, the current menu's race phase, the
 // current scene's race cars, the hub's race type, menu, scene manager and camera, the
 // track's collision, the sound, weather, sponsor, trophy, event and profile managers, the
 // string seam, the script manager, the hub's clock, laps, race information, career flag
@@ -100,7 +100,7 @@ class ObjectWorld {
   // The race type the hub keeps (eRaceType).
   virtual int RaceType();
   // The race phase of the current menu: 1 preview, hints, start and countdown; 3 the end.
-  virtual int RacePhase() { KESTR_SEAM_WAITING(); return 0; }
+  virtual int RacePhase();
   // NetworkManager::IsMultiplayer and the academy flag.
   virtual bool IsMultiplayer() { KESTR_SEAM_WAITING(); return false; }
   virtual bool IsAcademy() { KESTR_SEAM_WAITING(); return false; }
@@ -150,7 +150,7 @@ class ObjectWorld {
   virtual strova::core::stringc FormatMoney(int) { KESTR_SEAM_WAITING(); return {}; }
   virtual strova::core::stringc FormatLength(int) { KESTR_SEAM_WAITING(); return {}; }
   // The track scene's adrenaline mode.
-  virtual bool AdrenalineActive() { KESTR_SEAM_WAITING(); return false; }
+  virtual bool AdrenalineActive();
   // CCollisionManager::SetDynamicWallCollisionState and SetDynamicFloorCollisionState.
   virtual void SwitchWallOn(const char* name);
   virtual void SwitchFloorOn(const char* name);
@@ -167,11 +167,7 @@ class ObjectWorld {
   virtual bool RaceTypeHasOutro();
   // TrackScene::SortCarsByCollectedItems: the standings, and the player's 1-based place
   // in them (-1 absent).
-  virtual std::vector<RaceCar*> SortCarsByCollectedItems(int& place) {
-    KESTR_SEAM_WAITING();
-    place = -1;
-    return {};
-  }
+  virtual std::vector<RaceCar*> SortCarsByCollectedItems(int& place);
   // The hub's navigation lines (made on first use).
   virtual NavLineManager* NavLines();
   // The script manager's cut-scene camera: node, clip and up-node names, and animator.

@@ -3,7 +3,9 @@
 // them again after a reset with InstallBaseSceneSeams.
 #include "game/camera/Camera.h"
 #include "game/scene/BaseScene.h"
+#include "game/car/RaceCarSeams.h"
 #include "game/scene/MenuScene.h"
+#include "game/scene/TrackScene.h"
 #include "platform/hub/HubSeams.h"
 #include "scene/ICameraSceneNode.h"
 
@@ -51,6 +53,28 @@ class GameScenes : public seam::Scene {
   vec CameraNodeTarget(Camera* camera) override {
     strova::scene::ICameraSceneNode* node = camera ? camera->GetCameraNode() : nullptr;
     return node ? node->getTarget() : vec();
+  }
+  RaceCar* GetPlayerCar(BaseScene* scene) override {
+    TrackScene* track = dynamic_cast<TrackScene*>(scene);
+    return track ? track->GetPlayerCar() : nullptr;
+  }
+  bool AdrenalineActive(BaseScene* scene) override {
+    TrackScene* track = dynamic_cast<TrackScene*>(scene);
+    return track && track->m_isAdrenalineActive;
+  }
+  int AdrenalineActivation(BaseScene* scene) override {
+    TrackScene* track = dynamic_cast<TrackScene*>(scene);
+    return track ? track->m_adrenalineCount : 0;
+  }
+  int OpponentCount(BaseScene* scene) override {
+    TrackScene* track = dynamic_cast<TrackScene*>(scene);
+    return track && track->GetCarCount() > 0 ? track->GetCarCount() - 1 : 0;
+  }
+  int TotalCollectedItems(BaseScene* scene) override {
+    TrackScene* track = dynamic_cast<TrackScene*>(scene);
+    int items = 0;
+    for (int i = 0; track && i < track->GetCarCount(); ++i) items += seam::RaceCars().CollectedItems(track->GetCar(i));
+    return items;
   }
   vec CameraNodeUpVector(Camera* camera) override {
     strova::scene::ICameraSceneNode* node = camera ? camera->GetCameraNode() : nullptr;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/camera/CameraSeams.h"
+#include "game/car/RaceCar.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/world/NavLineManager.h"
@@ -187,7 +188,7 @@ TrackScene::~TrackScene() {
   while (!m_raceCars.empty()) {
     RaceCar* car = m_raceCars.back();
     m_raceCars.pop_back();
-    seam::TrackWorld().DeleteRaceCar(car);
+    delete car;
   }
   m_allCars.clear();
   for (int i = 0; i < 3; ++i) {

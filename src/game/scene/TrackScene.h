@@ -22,6 +22,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "core/SAllocator.h"
+#include "game/car/CarChronometer.h"
 #include "engine/WumEngine.h"
 #include "game/scene/BaseScene.h"
 #include "game/scene/EngineSoundSets.h"
@@ -74,6 +75,8 @@ class TrackScene : public BaseScene {
 
   strova::core::vector3df GetSunPosition() override { return m_sunPosition; }
   RaceCar* GetCar(int index) override;
+  RaceCar* GetPlayerCar() { return GetCar(0); }
+  RaceCar* GetCarByRank(int rank) override;
   int GetCarCount() override { return static_cast<int>(m_raceCars.size()); }
   // The traffic manager's pool.
   TrafficCar* GetTrafficCar(int index) override;
@@ -92,6 +95,46 @@ class TrackScene : public BaseScene {
   void LoadFinalize();
   void LoadRankTextures();
   void ActivateNitroLine(bool show);
+
+  // The race cars, one per LoadCars call behind the loading screen (TrackSceneCars.cpp):
+  //
+  //   scene->InitLoadCars(opponents + 1);   // the count and the opponents' candidates
+  //   while (!scene->LoadCars()) {}         // 1 after the last car, the traffic joined
+  //
+  // The race description's car of each slot is Game::m_raceCarIndex (-1: drawn here).
+  void InitLoadCars(int count);
+  int LoadCars();
+  void LoadCar(int slot);
+  // Takes the car out of m_allCars (and m_raceCars when asked) and destroys it.
+  void RemoveCar(RaceCar* car, bool fromRaceCars);
+  // The track back to its start state for a restart.
+  void ResetTrack();
+  // True when force is set, when no race car exists yet, or when none has that model.
+  bool CanUseCarInRace(int model, bool force);
+
+  // The race frame (TrackSceneUpdate.cpp): lens flare, colour ramp, the cars' step time,
+  // then the cars, their contacts, traffic, weather and collisions, and the lives.
+  void SceneUpdate(int dt) override;
+  void SceneUpdateNormal(int dt, int carStep);
+  void ScenePostUpdate(int dt);
+  void SceneUpdateReplay(int, int) {}
+  void UpdateRanks();
+  void UpdateLifeStatus();
+  // The race phase of the current menu (column 0 of its menu row; 0 without a state).
+  static int RacePhase();
+
+  // Laps, race start and standings (TrackSceneRace.cpp).
+  void OnNewLap(LogicCar* car);
+  void OnRaceStart();
+  void SetCheckpointTimes();
+  std::vector<RaceCar*>& SortCarsByCollectedItems(int& place);
+  void StopAllCarChronos();
+  int GetDisabledCarCount();
+  int GetLastRank();
+  bool IsCarInLastPosition(RaceCar* car);
+
+  // Every opponent takes the player's model (a test and tuning switch).
+  static bool m_ForceOneCarModel;
 
   // Car and track sounds: the engine-sound models built from "EngineSoundSets.bin" once
   // the cars exist, and their per-frame feed after the camera moved.
@@ -190,6 +233,8 @@ class TrackScene : public BaseScene {
   MaterialEffectManager m_materialEffects;
   bool m_isAdrenalineActive;
   int m_adrenalineCount;
+  std::vector<int32_t> m_lapCompletions;  // per lap: how many cars completed it
+  Chronometer m_chronometer;
 
   // Whether the level and collision scenes were built (the later steps need both).
   bool HasLevel() const { return m_levelBuilt; }

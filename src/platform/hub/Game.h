@@ -227,6 +227,10 @@ class Game : public TouchScreen, public GamePadManager {
   strova::scene::CSceneManager* m_pSceneManager = nullptr;  // the device's
   eInterfaceOrient m_interfaceOrient = eInterfaceOrient(0);
   int m_selectedTrack = -1;
+  // The catalogue index of the car of each race slot (slot 0 the player's car); -1 lets
+  // the track scene draw an opponent. Slots past the table read as -1.
+  static const int MAX_RACE_SLOTS = 8;
+  int m_raceCarIndex[MAX_RACE_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1};
   // Race settings; pairs are (cars of control type 1, the other cars).
   bool m_raceFromEvent = false;  // the race is a career event
   int m_currentCupID = -1;       // the career cup of the race, -1 none

@@ -180,6 +180,13 @@ struct DomeSky : seam::TrackEffects {
   void* AddTrail(int, const TrackScene::TexturePtr&, float, float, int, bool) override { return nullptr; }
   void ActivatePostEffect(int) override {}
 };
+// The same without the sun's lens flare, for frames that compare the level's materials.
+struct DomeSkyNoFlare : DomeSky {
+  strova::scene::ISceneNode* MakeLensFlare(strova::video::IVideoDriver*, const TrackScene::TexturePtr&,
+                                           const vector3df&) override {
+    return nullptr;
+  }
+};
 
 void loadAll(TrackScene& scene) {
   while (scene.LoadTextures() == 0) {}
@@ -212,6 +219,7 @@ TEST_F(SampleTrackGLTest, RoadFieldAndSkyWhereGlmProjectsThem) {
   loadAll(scene);
   ASSERT_TRUE(scene.HasLevel());
   ASSERT_NE(scene.m_skyBoxNode, nullptr);
+  EXPECT_NE(scene.m_lensFlareNode, nullptr);
   placeCamera();
   const std::vector<uint8_t> screen = drawFrame();
   const kestrtest::SampleTrackGeometry track;
@@ -233,10 +241,15 @@ TEST_F(SampleTrackGLTest, RoadFieldAndSkyWhereGlmProjectsThem) {
   seam::SetTrackFx(nullptr);
 }
 
-// No sky box (the unbatched scene below has no dome either), and the low-detail scenery
-// in the general grid: in its own pass it lies behind the rest, unlike the loose nodes.
+// No sky box and no lens flare (the unbatched scene below has neither), and the
+// low-detail scenery in the general grid: in its own pass it lies behind the rest, unlike
+// the loose nodes.
 struct NoSky : seam::TrackEffects {
   strova::scene::ISceneNode* MakeSkyBox(const boost::intrusive_ptr<strova::scene::IMesh>&) override { return nullptr; }
+  strova::scene::ISceneNode* MakeLensFlare(strova::video::IVideoDriver*, const TrackScene::TexturePtr&,
+                                           const vector3df&) override {
+    return nullptr;
+  }
   strova::scene::CBatchSceneNode* MakeLowResBatchGrid(const boost::intrusive_ptr<strova::scene::CBatchMesh>& mesh) override {
     return new CustomBatchGridSceneNode(strova::core::dimension2d<unsigned int>(16, 16), 1, -1, mesh);
   }
@@ -494,7 +507,7 @@ TEST_F(SampleTrackGLTest, ACarsTrailEmittersJoinTheScenesSkidAndNitroTrails) {
 // colour (0x00c0ff): numpy compares the read-back with the untinted frame times the
 // colour. After the ramp down the frame is the untinted one again.
 TEST_F(SampleTrackGLTest, AdrenalineTintsTheFrameAndTheRampDownRestoresIt) {
-  DomeSky sky;
+  DomeSkyNoFlare sky;
   seam::SetTrackFx(&sky);
   TrackScene scene(0);
   loadAll(scene);

@@ -1,0 +1,280 @@
+// The track scene's race cars on a hub with a small car catalogue: the random source and
+// the opponents' draws against a python3 model of its generator, control types and grid
+// places offline and online, the one-model switch, the replayed cup's raised classes,
+// the traffic joining after the last car, a car leaving the race and the track reset.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "../car/CarTestFixture.h"
+#include "game/car/RaceCarSeams.h"
+#include "game/career/CareerManager.h"
+#include "game/career/EventManager.h"
+#include "game/scene/TrackScene.h"
+#include "game/scene/TrackSceneSeams.h"
+#include "game/world/TrafficManager.h"
+#include "platform/hub/DeviceConfig.h"
+#include "support/CareerTablesWriter.h"
+
+namespace {
+
+// Car ids 10 to 14 at catalogue indexes 0 to 4, of these classes.
+const int kClasses[5] = {1, 1, 2, 3, 6};
+
+std::string pythonRun(const std::string& script) {
+  std::string out;
+  if (FILE* pipe = popen(("/usr/bin/python3 -c \"" + script + "\"").c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+// The opponents' models as the python model draws them: two LCG steps per draw, a
+// repeat allowed once the attempts pass the list size or when the size is the slot.
+std::string pythonDraws(uint32_t seed, int player, const std::vector<int>& candidates, int cars) {
+  std::string c = "[";
+  for (int id : candidates) c += std::to_string(id - 10) + ",";
+  return pythonRun("s=" + std::to_string(seed) + "\nc=" + c + "]\nused=[" + std::to_string(player) +
+                   "]\n"
+                   "def rand(lo,hi):\n global s\n for _ in range(2): s=(s*1664525+1013904223)%(1<<32)\n"
+                   " return lo+(s>>16)%(hi-lo+1)\n"
+                   "for slot in range(1," +
+                   std::to_string(cars) +
+                   "):\n a=0\n while True:\n  a+=1\n  m=c[rand(0,len(c)-1)]\n"
+                   "  if a>len(c) or len(c)==slot or m not in used: break\n used.append(m)\n"
+                   "print(' '.join(str(x) for x in used))\n");
+}
+
+struct RecordingRace : seam::TrackRace {
+  bool online = false, host = false;
+  int humans = 0, local = 0;
+  std::vector<int> carIds, places;
+  std::vector<int> slots = std::vector<int>(8, -1);
+  int resets = 0;
+  bool IsMultiplayer() override { return online; }
+  int HumanPlayerCount() override { return humans; }
+  bool IsHost() override { return host; }
+  bool SingleCarFlag() override { return false; }
+  int LocalPlayerIndex() override { return local; }
+  bool PlayerRecord(int index, int& carId, int& gridPlace, PlayerInfo*& info) override {
+    if (index < 0 || index >= static_cast<int>(carIds.size())) return false;
+    carId = carIds[static_cast<size_t>(index)];
+    gridPlace = places[static_cast<size_t>(index)];
+    info = nullptr;
+    return true;
+  }
+  void SetPlayerSlot(int index, int slot) override { slots[static_cast<size_t>(index)] = slot; }
+  void ResetRace() override { ++resets; }
+};
+
+class TrackSceneCarsTest : public cartest::CarTest {
+ protected:
+  void SetUp() override {
+    CarTest::SetUp();
+    for (int i = 0; i < 5; ++i)
+      folder.write(CarFileNames[i], kestrtest::carPackBytes(kestrtest::carInfo(10 + i, 0, kClasses[i], 3, 0),
+                                                            kestrtest::sampleRaceCar(), {}, 5));
+    Game::GetCarMgr()->InitCarMng(nullptr, ".car");
+    Game::GetTrafficMgr()->InitCarMng();
+    seam::SetTrackRace(&race);
+    scene = new TrackScene(0);
+    Game::SetScene(scene);
+  }
+  void TearDown() override {
+    Game::SetScene(nullptr);
+    delete scene;
+    TrackScene::m_ForceOneCarModel = false;
+    seam::ResetTrackSceneSeams();
+    CarTest::TearDown();
+  }
+  // Every car loaded; the models of the race cars in slot order.
+  std::string loadAll(int count, int player) {
+    Game::s_pInstance->m_raceCarIndex[0] = player;
+    scene->InitLoadCars(count);
+    while (!scene->LoadCars()) {}
+    std::string models;
+    for (RaceCar* car : scene->m_raceCars) models += (models.empty() ? "" : " ") + std::to_string(car->BaseCar::m_carIndex);
+    return models + "\n";
+  }
+  RecordingRace race;
+  TrackScene* scene = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TrackSceneCarsTest, TheRandomSourceStepsTwiceAndIncludesBothBounds) {
+  TrackScene::SetRandomSeed(12345);
+  EXPECT_EQ(TrackScene::getRand(3, 3), 3);
+  const std::string after = pythonRun("s=12345\nfor _ in range(2): s=(s*1664525+1013904223)%(1<<32)\nprint(s)");
+  EXPECT_EQ(std::to_string(TrackScene::GetRandomSeed()) + "\n", after);
+  // An empty range (high below low) answers low rather than dividing by zero.
+  EXPECT_EQ(TrackScene::getRand(0, -1), 0);
+}
+
+TEST_F(TrackSceneCarsTest, SeededDrawsMatchThePythonModelAndRepeatOnlyPastTheList) {
+  // A class-2 player races classes 1 to 3: four candidates for five opponents.
+  for (uint32_t seed : {1u, 77u, 4000000000u}) {
+    SCOPED_TRACE(seed);
+    TrackScene::SetRandomSeed(seed);
+    const std::string models = loadAll(6, 2);
+    EXPECT_EQ(scene->m_opponentCarIds, (std::vector<int>{10, 11, 12, 13}));
+    EXPECT_EQ(models, pythonDraws(seed, 2, scene->m_opponentCarIds, 6));
+    while (!scene->m_raceCars.empty()) scene->RemoveCar(scene->m_raceCars.back(), true);
+    scene->m_allCars.clear();
+  }
+}
+
+TEST_F(TrackSceneCarsTest, OfflineControlTypesGridPlacesAndDetail) {
+  loadAll(6, 2);
+  ASSERT_EQ(scene->GetCarCount(), 6);
+  for (int slot = 0; slot < 6; ++slot) {
+    RaceCar* car = scene->GetCar(slot);
+    EXPECT_EQ(car->m_controlType, slot == 0 ? CONTROL_PLAYER : CONTROL_AI) << slot;
+    EXPECT_EQ(car->m_startSlot, 5 - slot) << slot;
+    EXPECT_EQ(car->m_lod, slot == 0 ? LOD_HIGH : LOD_NONE) << slot;
+  }
+  EXPECT_EQ(scene->GetPlayerCar(), scene->GetCar(0));
+  EXPECT_EQ(scene->GetCar(6), nullptr);
+  EXPECT_EQ(scene->GetCar(-1), nullptr);
+}
+
+TEST_F(TrackSceneCarsTest, OneModelSwitchesGiveThePlayersModel) {
+  DeviceConfig::s_useOneCarModel = true;
+  EXPECT_EQ(loadAll(4, 1), "1 1 1 1\n");
+  DeviceConfig::s_useOneCarModel = false;
+  while (!scene->m_raceCars.empty()) scene->RemoveCar(scene->m_raceCars.back(), true);
+  scene->m_allCars.clear();
+  TrackScene::m_ForceOneCarModel = true;
+  Game::GetCarMgr()->SetCarInfo(3, 58, 3);  // three paint schemes
+  EXPECT_EQ(loadAll(3, 3), "3 3 3\n");
+  // The cars read the same switch: each opponent wears its slot's paint scheme.
+  for (int slot = 1; slot < 3; ++slot) EXPECT_EQ(scene->GetCar(slot)->m_colorScheme, slot);
+  TrackScene::m_ForceOneCarModel = false;
+}
+
+TEST_F(TrackSceneCarsTest, AReplayedEarlierCupRaisesTheEventClassesAndNoCandidateTakesThePlayersModel) {
+  kestrtest::SampleEvent event;
+  event.id = 7;
+  event.classLow = 2;
+  event.classHigh = 3;
+  std::vector<kestrtest::SampleCup> cups(3);
+  for (int i = 0; i < 3; ++i) {
+    cups[static_cast<size_t>(i)].id = i;
+    cups[static_cast<size_t>(i)].state = i < 2 ? 1 : 0;
+    cups[static_cast<size_t>(i)].events = {7};
+  }
+  folder.write("file01c.bin", kestrtest::writeCupTable(cups));
+  kestrtest::SampleEvent empty = event;  // classes no catalogue car has
+  empty.id = 8;
+  empty.classLow = 8;
+  empty.classHigh = 9;
+  folder.write("file01e.bin", kestrtest::writeEventTable({event, empty}));
+  Game::GetEventMgr()->Init();
+  Game::GetCareerMgr()->Init();
+  ASSERT_EQ(Game::GetCareerMgr()->GetLastUnlockCupID(), 1);
+  Game* game = Game::s_pInstance;
+  game->m_raceFromEvent = true;
+  game->m_currentEventID = 7;
+  game->m_raceCarIndex[0] = 4;  // class 6
+  struct Case {
+    int cup;
+    std::vector<int> ids;
+  } cases[] = {{0, {14}}, {1, {12, 13}}};  // replayed: classes 5 to 6; current: 2 to 3
+  for (const Case& c : cases) {
+    game->m_currentCupID = c.cup;
+    scene->InitLoadCars(2);
+    EXPECT_EQ(scene->m_opponentCarIds, c.ids) << c.cup;
+  }
+  // No candidate at all: every opponent takes the player's model (no draw from nothing).
+  game->m_currentEventID = 8;
+  EXPECT_EQ(loadAll(3, 4), "4 4 4\n");
+  EXPECT_TRUE(scene->m_opponentCarIds.empty());
+}
+
+TEST_F(TrackSceneCarsTest, ASingleCarRaceEndsOnItsFirstCallWithTheTrafficJoined) {
+  Game::s_pInstance->m_raceCarIndex[0] = 0;
+  scene->InitLoadCars(1);
+  EXPECT_EQ(scene->LoadCars(), 1);
+  const int traffic = Game::GetTrafficMgr()->GetTrafficCount();
+  ASSERT_EQ(scene->m_allCars.size(), static_cast<size_t>(1 + traffic));
+  for (int i = 0; i < traffic; ++i) EXPECT_EQ(scene->m_allCars[static_cast<size_t>(1 + i)], scene->GetTrafficCar(i));
+  // Two cars: the first call builds the player only.
+  scene->RemoveCar(scene->GetCar(0), true);
+  scene->m_allCars.clear();
+  scene->InitLoadCars(2);
+  EXPECT_EQ(scene->LoadCars(), 0);
+  EXPECT_EQ(scene->m_allCars.size(), 1u);
+  EXPECT_EQ(scene->LoadCars(), 1);
+}
+
+TEST_F(TrackSceneCarsTest, ARemovedCarLeavesEveryListEvenWhenOnlyTheUpdateListIsAsked) {
+  loadAll(4, 2);
+  RaceCar* second = scene->GetCar(2);
+  scene->RemoveCar(scene->GetCar(1), true);
+  EXPECT_EQ(scene->GetCar(1), second);
+  EXPECT_EQ(scene->GetCarCount(), 3);
+  // Asked to leave the race cars alone, the car is destroyed all the same: it goes from
+  // both lists (a dangling race car otherwise).
+  RaceCar* last = scene->GetCar(2);
+  scene->RemoveCar(last, false);
+  EXPECT_EQ(scene->GetCarCount(), 2);
+  for (LogicCar* car : scene->m_allCars) EXPECT_NE(car, static_cast<LogicCar*>(last));
+  scene->RemoveCar(nullptr, true);
+  EXPECT_EQ(scene->GetCarCount(), 2);
+}
+
+// The network game as the cars' own reset reads it: online, three humans, not the host.
+struct OnlineGame : seam::Online {
+  bool IsOnlineGame() override { return true; }
+};
+struct ThreeHumans : seam::RaceCarBuilding {
+  int NetworkPlayerCount() override { return 3; }
+};
+struct Joined : seam::CarNeighbours {
+  bool IsHost() override { return false; }
+};
+
+TEST_F(TrackSceneCarsTest, OnlineSlotsTakeTheirRecordsAndAnUnknownCarIdThePlayersModel) {
+  OnlineGame onlineGame;
+  ThreeHumans humans;
+  Joined joined;
+  seam::SetOnline(&onlineGame);
+  seam::SetRaceCarBuilding(&humans);
+  seam::SetCarNeighbours(&joined);
+  race.online = true;
+  race.humans = 3;
+  race.local = 1;                        // the local member is record 1
+  race.carIds = {11, 12, 99, 13};        // 99 is not in the catalogue
+  race.places = {3, 2, 1, 0};
+  loadAll(4, 0);
+  // Slot 0 is record 1, slot 1 record 0, slots 2 and 3 records 2 and 3.
+  const int models[4] = {2, 1, 2, 3};
+  const int places[4] = {2, 3, 1, 0};
+  const eControlType controls[4] = {CONTROL_PLAYER, CONTROL_REMOTE_HUMAN, CONTROL_REMOTE_HUMAN, CONTROL_REMOTE_AI};
+  for (int slot = 0; slot < 4; ++slot) {
+    RaceCar* car = scene->GetCar(slot);
+    EXPECT_EQ(car->BaseCar::m_carIndex, models[slot]) << slot;
+    EXPECT_EQ(car->m_startSlot, places[slot]) << slot;
+    EXPECT_EQ(car->m_controlType, controls[slot]) << slot;
+  }
+  EXPECT_EQ(race.slots[1], 0);
+  EXPECT_EQ(race.slots[0], 1);
+  EXPECT_EQ(race.slots[3], 3);
+  seam::SetRaceCarBuilding(nullptr);
+}
+
+TEST_F(TrackSceneCarsTest, TheTrackResetPutsEveryCarAndTheSceneBack) {
+  loadAll(2, 2);
+  scene->m_adrenalineCount = 3;
+  scene->m_isCarInShadow = true;
+  for (RaceCar* car : scene->m_raceCars) car->m_rank = 7;
+  scene->ResetTrack();
+  EXPECT_EQ(race.resets, 1);
+  EXPECT_EQ(scene->m_adrenalineCount, 0);
+  EXPECT_FALSE(scene->m_isCarInShadow);
+  EXPECT_FALSE(scene->m_isAdrenalineActive);
+  for (RaceCar* car : scene->m_raceCars) EXPECT_NE(car->m_rank, 7);
+}
