@@ -1,6 +1,7 @@
 #include "menu/natives/FrontEndNatives.h"
 
 #include "menu/ProfileNatives.h"
+#include "menu/natives/CarNatives.h"
 #include "menu/StringManager.h"
 #include "menu/state/GS_MenuMain.h"
 #include "platform/hub/Game.h"
@@ -38,6 +39,19 @@ const NativeRow kNatives[] = {
     {"GetCareerInfos", NativeGetCareerInfos},
     {"get_star_condition_cup", NativeGetCupStarUnlock},
     {"GetTrackState", NativeGetTrackState},
+    // Cars, tuning, sponsors, login, keyboard, options, device and the music library.
+    {"GetAccelerationTitle", NativeGetAccelerationTitle},
+    {"SetCurrentSponsor", NativeSetCurrentSponsor},
+    {"GetCurrentSponsor", NativeGetCurrentSponsor},
+    {"GetNextSponsor", NativeGetNextSponsor},
+    {"GetPreviousSponsor", NativeGetPreviousSponsor},
+    {"GetNumberSponsor", NativeGetNumberSponsor},
+    {"ReleaseAcademyCar", NativeReleaseAcademyCar},
+    {"FormatIntWithUnit", NativeStringAddUnit},
+    {"GetBuyConfirmation", NativeBuyCarConfirmation},
+    {"InitTuning", NativeInitTuning},
+    {"BuyKit", NativeBuyTuningKit},
+    {"SelectKit", NativeSelectTuningKit},
 };
 
 const int kNativeCount = static_cast<int>(sizeof kNatives / sizeof kNatives[0]);
