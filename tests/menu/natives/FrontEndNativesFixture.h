@@ -16,6 +16,7 @@
 #include "game/profile/ProfileManager.h"
 #include "menu/natives/FrontEndNatives.h"
 #include "menu/state/GS_MenuMain.h"
+#include "platform/Application.h"
 #include "support/PackFileWriter.h"
 
 namespace nativetest {
@@ -36,6 +37,8 @@ class FrontEndNativesTest : public flashtest::FlashManagerTest {
   virtual void carFields(std::vector<int32_t>& info) { (void)info; }
 
   void beforeInit() override {
+    app = new Application();
+    Application::s_pInstance = app;
     std::vector<Probe> list = probes();
     for (int row = 1; row <= 21; ++row) {
       bool touched = false;
@@ -82,6 +85,10 @@ class FrontEndNativesTest : public flashtest::FlashManagerTest {
       menu = nullptr;
     }
     flashtest::FlashManagerTest::TearDown();
+    // The application object only holds the keyboard and flags here; its game is gone.
+    Application::s_pInstance = nullptr;
+    delete app;
+    app = nullptr;
   }
 
   PlayerProfile* profile() { return Game::GetProfileManager()->GetCurrentProfile(); }
@@ -102,6 +109,7 @@ class FrontEndNativesTest : public flashtest::FlashManagerTest {
   }
 
   GS_MenuMain* menu = nullptr;
+  Application* app = nullptr;
   int sorted[1] = {0};
 };
 
