@@ -1,5 +1,6 @@
 #include "menu/natives/FrontEndNatives.h"
 
+#include "game/sound/IPodNatives.h"
 #include "menu/ProfileNatives.h"
 #include "menu/natives/CarNatives.h"
 #include "menu/natives/LoginNatives.h"
@@ -73,6 +74,13 @@ const NativeRow kNatives[] = {
     {"SetPlayer2", NativePlayer2},
     {"SetPlayer3", NativePlayer3},
     {"SetPlayer4", NativePlayer4},
+    {"IpodPlayStopClicked", NativeIPodPlayStopClicked},
+    {"IpodGetInfo", NativeIPodGetInfo},
+    {"IpodGetNext", NativeIPodGetNext},
+    {"IpodGetPrevious", NativeIPodGetPrevious},
+    {"IpodSelectCollectionType", NativeIPodSelectCollectionType},
+    {"IpodSelectItem", NativeIPodSelectItem},
+    {"IpodGetPage", NativeIPodGetPage},
     {"ExitApplication", NativeExitApplication},
 };
 

@@ -49,7 +49,10 @@ class FrontEndNativesTest : public flashtest::FlashManagerTest {
         movie->function(p.name, p.params, p.body);
         touched = true;
       }
-      if (touched) data.write(kestrtest::menuSampleFileName(row), movie->write(true));
+      if (!touched) continue;
+      const std::vector<unsigned char> bytes = movie->write(true);
+      EXPECT_FALSE(bytes.empty()) << "row " << row << ": " << movie->error();
+      data.write(kestrtest::menuSampleFileName(row), bytes);
     }
     std::vector<int32_t> info(92, 0);
     info[0] = 1;
