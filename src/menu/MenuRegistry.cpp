@@ -1,5 +1,7 @@
 // The registry of the states and pages that the menu table names by slot.
 #include "menu/MenuData.h"
+#include "menu/pages/GP_CarCustom.h"
+#include "menu/pages/GP_Option.h"
 #include "menu/pages/GP_Vehicle.h"
 #include "menu/state/GS_MenuMain.h"
 #include "platform/state/BaseState.h"
@@ -39,6 +41,9 @@ void sMenuData::MenuDataInit() {
     aStateInfoData[slot].push = false;
   }
   for (int slot = 0; slot < PAGE_SLOT_COUNT; ++slot) aGameplayInfoData[slot] = kPageMakers[slot] ? kPageMakers[slot]() : nullptr;
+  // The options and paint pages.
+  if (!aGameplayInfoData[24]) aGameplayInfoData[24] = new GP_Option();
+  if (!aGameplayInfoData[25]) aGameplayInfoData[25] = new GP_CarCustom();
 }
 
 void sMenuData::MenuDataRelease() {
