@@ -114,7 +114,9 @@ void GP_Option::SetVolumeWithFeedback(int group, int label) {
     int feedback = FeedbackSound(group);
     if (group == SoundManager::GROUP_MUSIC && sound->GetMusicTrack() == SOUND_OPTIONS_MUSIC) feedback = -1;
     if (feedback >= 0 && !sound->IsSoundPlaying(feedback, -1)) {
-      const int slot = sound->Play2D(feedback, false, 0, false);
+      // Kept, so the play answers its instance: a plain play answers none and its gain
+      // could not be set.
+      const int slot = sound->Play2D(feedback, false, 0, true);
       sound->SetSoundVolume(feedback, slot, feedback == SOUND_ENGINE ? 0.4f : 1.0f);
     }
   }
