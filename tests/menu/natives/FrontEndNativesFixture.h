@@ -18,6 +18,7 @@
 #include "menu/state/GS_MenuMain.h"
 #include "platform/Application.h"
 #include "support/PackFileWriter.h"
+#include "support/game/CarPhysicsWriter.h"
 
 namespace nativetest {
 
@@ -58,13 +59,7 @@ class FrontEndNativesTest : public flashtest::FlashManagerTest {
     info[0] = 1;
     info[14] = 3;
     carFields(info);
-    kestrtest::PackFileWriter pack;
-    pack.add(kestrtest::packInfo(info));
-    pack.add({1});
-    pack.add({2});
-    pack.add({3});
-    pack.add(kestrtest::packTexts({"", "", "Kestrel", "GT"}));
-    data.write(CarFileNames[0], pack.bytes());
+    data.write(CarFileNames[0], kestrtest::carPackBytes(info, kestrtest::sampleRaceCar(), {"", "", "Kestrel", "GT"}, 5));
     Game::GetCarMgr()->InitCarMng(nullptr, ".car");
     Game::GetTuningManager()->IUL_Init();
     Game::GetDecalsManager()->IUL_Init();
