@@ -1,9 +1,11 @@
 // The registry of the states and pages that the menu table names by slot.
 #include "menu/MenuData.h"
 #include "menu/garage/GP_Garage.h"
+#include "menu/pages/GP_CarCustom.h"
 #include "menu/pages/GP_FrontEnd.h"
 #include "menu/pages/GP_MPresult.h"
 #include "menu/pages/GP_Multiplayer.h"
+#include "menu/pages/GP_Option.h"
 #include "menu/pages/GP_Result.h"
 #include "menu/pages/GP_Unlock.h"
 #include "menu/pages/GP_Vehicle.h"
@@ -46,6 +48,8 @@ GP_Base* NewGaragePage() { return new GP_Garage(); }
 GP_Base* NewGarageCarViewPage() { return new GP_GarageCarView(); }
 GP_Base* NewVehiclePage() { return new GP_Vehicle(); }
 GP_Base* NewVehicleTransPage() { return new GP_Vehicle_Trans(); }
+GP_Base* NewOptionPage() { return new GP_Option(); }
+GP_Base* NewCarCustomPage() { return new GP_CarCustom(); }
 
 // The page class of each slot; the slots of pages not in the library stay empty.
 GP_Base* (*const kPageMakers[PAGE_SLOT_COUNT])() = {
@@ -69,6 +73,8 @@ const PageRow kPageRows[] = {
     {21, NewMultiplayerPage},
     {22, NewCareerToCareerPage},
     {23, NewCareerToMainPage},
+    {24, NewOptionPage},
+    {25, NewCarCustomPage},
     {26, NewNextEventPage},
     {27, NewRetryEventPage},
     {28, NewInitLanguagePage},

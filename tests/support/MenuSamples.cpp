@@ -107,6 +107,8 @@ Movie multiplayerMenu() {
   m->function("update_Username_txt", {"t"}, "_root.login.username_text = t;");
   m->function("update_Password_txt", {"t"}, "_root.login.password_text = t;");
   m->function("update_KeyboardUserName_txt", {"t"});
+  m->function("select_KeyboardStyle", {"s"});
+  m->function("addLeaderboardEntry", params("e", 7));
   m->function("login_fill_username_password", {"u", "p"});
   m->function("login_set_remember_me", {"b"});
   m->function("hide_start_Btn", {"b"});
@@ -272,7 +274,8 @@ Movie allTuningMenu() {
   m->function("popMenu", {});
   m->function("customBTNs_setHighlight", {"n"});
   m->function("setSliders_customColor", {"h", "s", "v"});
-  m->function("initPresetColors", {});
+  m->function("initPresetColors", {"colors", "custom"}, "_root.preset_colors = colors;");
+  m->function("initDecal", {"selected", "decals"}, "_root.decal_list = decals;");
   m->text("color_menu", "txt_title", "title_text", "UPGRADES:PAINT");
   return m;
 }

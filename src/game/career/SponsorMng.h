@@ -31,4 +31,9 @@ class SponsorMng : public Singleton<SponsorMng>, public IUnlockable {
   // 0 in a network game, without a chosen sponsor, or for a kind outside 0 to 10.
   float GetBonus(int kind);
   void UnlockAll();
+
+  // The sponsor page's list, rebuilt by the menu: the unlocked sponsors' numbers in
+  // ascending order, then -1 for each locked one; the count of unlocked ones.
+  int m_sponsorList[SPONSOR_COUNT] = {-1, -1, -1, -1, -1, -1, -1};
+  int m_sponsorCount = 0;
 };

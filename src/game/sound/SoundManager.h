@@ -107,9 +107,51 @@ class SoundManager : public Singleton<SoundManager> {
   const std::deque<int>& GetRecentTracks() const { return m_recentTracks; }
   uint32_t GetMusicSeed() const { return m_randomSeed; }
   void SetMusicSeed(uint32_t seed) { m_randomSeed = seed; }
+  // The music-library page's browser: collection 0 songs, 1 artists, 2 playlists (4: none
+  // shown), the next index to hand out and the chosen item (-1 none).
   int m_collectionType = 4;
   int m_browseIndex = 0;
   int m_selectedIndex = -1;
+
+  // The device music library (SoundIPod.cpp). This platform has a fixed placeholder: 30
+  // songs, 3 artists, 4 albums and 2 playlists named "Song 01" and so on, one item always
+  // playing (state 0), and commands that change nothing.
+  enum { IPOD_PLAYING = 0, IPOD_PAUSED = 1, IPOD_STOPPED = 2, IPOD_NO_CHANGE = 4 };
+  int iPod_GetSongCount() const { return 30; }
+  int iPod_GetArtistCount() const { return 3; }
+  int iPod_GetAlbumCount() const { return 4; }
+  int iPod_GetPlaylistCount() const { return 2; }
+  // "" for an index outside the collection.
+  const char* iPod_GetSongName(int index) const;
+  const char* iPod_GetArtistName(int index) const;
+  const char* iPod_GetAlbumName(int index) const;
+  const char* iPod_GetPlaylistName(int index) const;
+  const char* iPod_GetNowPlayingItemTitle() const { return "Now Playing Title"; }
+  const char* iPod_GetNowPlayingItemArtist() const { return "Now Playing Artist"; }
+  const char* iPod_GetNowPlayingItemAlbumTitle() const { return "Now Playing Album"; }
+  int iPod_GetNowPlayingItemData(const char** title, const char** artist, const char** album, float* position,
+                                 float* duration) const;
+  float iPod_GetNowPlayingCursorPosition() const { return 0.0f; }
+  float iPod_GetNowPlayingDuration() const { return 10.0f; }
+  bool iPod_IsAvailable() const { return true; }
+  int iPod_GetPlaybackStateAsync() const { return IPOD_PLAYING; }
+  void iPod_Play() {}
+  void iPod_Pause() {}
+  void iPod_Stop() {}
+  void iPod_Next() {}
+  void iPod_Previous() {}
+  void iPod_SetShuffle(bool) {}
+  void iPod_SetRepeat(int) {}
+  void iPod_SetSong(int) {}
+  void iPod_SetArtist(int) {}
+  void iPod_SetAlbum(int) {}
+  void iPod_SetPlaylist(int) {}
+  // The library's notifications.
+  void callbackState() {}
+  void callbackNowPlaying() {}
+  void callbackLibrary() {}
+  // The count of the current collection: songs, artists or playlists; 0 for another type.
+  int iPod_CurrentCollectionCount() const;
 
   // Whether another application plays music (the Java side's answer); tests replace it.
   typedef int (*ExternalMusicQuery)();

@@ -1,7 +1,10 @@
 #include "menu/natives/FrontEndNatives.h"
 
 #include "game/network/NetworkNatives.h"
+#include "game/sound/IPodNatives.h"
 #include "menu/ProfileNatives.h"
+#include "menu/natives/CarNatives.h"
+#include "menu/natives/LoginNatives.h"
 #include "menu/StringManager.h"
 #include "menu/state/GS_MenuMain.h"
 #include "platform/hub/Game.h"
@@ -63,6 +66,47 @@ const NativeRow kNatives[] = {
     {"queryAcademyLeaderboard", NativeQueryAcademyLeaderboard},
     {"AcademyGoNextWeek", NativeAcademyGoNextWeek},
     {"AcademyGoPreviousWeek", NativeAcademyGoPreviousWeek},
+    // Cars, tuning, sponsors, login, keyboard, options, device and the music library.
+    {"GetAccelerationTitle", NativeGetAccelerationTitle},
+    {"SetCurrentSponsor", NativeSetCurrentSponsor},
+    {"GetCurrentSponsor", NativeGetCurrentSponsor},
+    {"GetNextSponsor", NativeGetNextSponsor},
+    {"GetPreviousSponsor", NativeGetPreviousSponsor},
+    {"GetNumberSponsor", NativeGetNumberSponsor},
+    {"ReleaseAcademyCar", NativeReleaseAcademyCar},
+    {"Multi_login_remember_isCheck", NativeLoginRememberIsCheck},
+    {"Multi_SendVexnet_Password", NativeRetrievePassword},
+    {"login_fill_username_password", NativeFillCredentials},
+    {"Multi_Comfirm_Name_Pass", NativeConfirmName},
+    {"pressTextField", NativePressTextField},
+    {"pressKeyboardKey", NativePressKeyboardKey},
+    {"GetCreditsString", NativeGetCreditString},
+    {"FormatIntWithUnit", NativeStringAddUnit},
+    {"GetBuyConfirmation", NativeBuyCarConfirmation},
+    {"on_IPad", NativeIsOnIpad},
+    {"GetCameraSettings", NativeGetCameraSettings},
+    {"isMultiConnectionOnline", NativeIsMultiConnectionOnline},
+    {"isGamepadOpen", NativeIsGamepadOpen},
+    {"isMultiBluetooth", NativeIsBluetooth},
+    {"isAcademy", NativeIsAcademy},
+    {"doesDeviceSupportsBluetooth", NativeDoesDeviceSupportsBluetooth},
+    {"isHost", NativeIsHost},
+    {"InitTuning", NativeInitTuning},
+    {"BuyKit", NativeBuyTuningKit},
+    {"SelectKit", NativeSelectTuningKit},
+    {"setStatusBarHidden", NativeHideStatusBar},
+    {"SetPlayer1", NativePlayer1},
+    {"SetPlayer2", NativePlayer2},
+    {"SetPlayer3", NativePlayer3},
+    {"SetPlayer4", NativePlayer4},
+    {"IpodPlayStopClicked", NativeIPodPlayStopClicked},
+    {"IpodGetInfo", NativeIPodGetInfo},
+    {"IpodGetNext", NativeIPodGetNext},
+    {"IpodGetPrevious", NativeIPodGetPrevious},
+    {"IpodSelectCollectionType", NativeIPodSelectCollectionType},
+    {"IpodSelectItem", NativeIPodSelectItem},
+    {"IpodGetPage", NativeIPodGetPage},
+    {"ExitApplication", NativeExitApplication},
 };
 
 const int kNativeCount = static_cast<int>(sizeof kNatives / sizeof kNatives[0]);

@@ -16,4 +16,18 @@ PageNeighbours& Pages();
 // Null puts the waiting seam back.
 void SetPageNeighbours(PageNeighbours* neighbours);
 
+// What the options and paint pages ask of the running race.
+class PagesRace {
+ public:
+  virtual ~PagesRace() {}
+  // The player car's catalogue index in the running race; -1 without one.
+  virtual int PlayerCarIndex() { KESTR_SEAM_WAITING(); return -1; }
+  // The player car's car control re-reads its settings (CarControl::UpdateCarControlSettings).
+  virtual void UpdatePlayerCarControl() { KESTR_SEAM_WAITING(); }
+};
+
+PagesRace& RaceOfPages();
+// Null puts the waiting seam back.
+void SetPagesRace(PagesRace* race);
+
 }  // namespace seam

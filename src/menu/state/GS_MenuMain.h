@@ -72,6 +72,13 @@ class GS_MenuMain : public BaseState {
   void PushCustomMenu(int id);
   void UpdateKeyboardStateOnMenu();
   static const char* GetUsername() { return s_username; }
+  // Login, text entry and the leaderboard (src/menu/natives/LoginNatives.cpp).
+  void Login();
+  void FillLeaderboard();
+  void ClearLeaderboard();
+  // The update's text-entry step while a field is edited: the edit's end when the
+  // platform keyboard has closed, else the due mask and cursor refreshes.
+  void UpdateTextEntry();
   // Promotion hooks: the promotion screen is not drawn by the library.
   void QPXSendGameInfo() {}
   void releaseQPX() {}

@@ -14,6 +14,7 @@
 #include "menu/flash/FlashFXData.h"
 #include "menu/flash/FlashFXHandler.h"
 #include "menu/flash/T_SWFManager.h"
+#include "menu/natives/CarNatives.h"
 #include "menu/natives/FrontEndSeams.h"
 #include "menu/state/GS_MenuMain.h"
 #include "menu/state/MenuMainAccess.h"
@@ -110,8 +111,7 @@ void GS_MenuMain::CameraBack() {
 }
 
 void GS_MenuMain::SendSelectedCarInfo() {
-  // The car description reaches the menus through the data base and Flash file 6.
-  if (T_SWFManager* swf = Game::GetSWFMgr()) swf->SWFRefreshFlashData(6, 2);
+  SendCarInfo(GetCarIndex());
 }
 
 void GS_MenuMain::StateOnSetGameData(const char* name, swfcore::FlashFXData& data) {
