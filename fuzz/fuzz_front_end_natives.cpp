@@ -9,6 +9,7 @@
 // (kind byte, then its payload: a byte, an 8-byte number or a text of a length byte).
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,17 @@
 #include "SwfFuzzPlayer.h"
 #include "base/bx_file.h"
 #include "game/career/CarManager.h"
+#include "game/career/CareerManager.h"
 #include "game/career/EventManager.h"
 #include "io/IFileSystem.h"
-#include "menu/MenuData.h"
 #include "menu/flash/T_SWFManager.h"
 #include "menu/natives/FrontEndNatives.h"
+#include "menu/state/GS_MenuMain.h"
 #include "platform/hub/Game.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
 #include "support/ActionAssembler.h"
+#include "support/CarSceneWriter.h"
 #include "support/CareerSample.h"
 #include "support/MenuSamples.h"
 #include "support/SwfWriter.h"
@@ -56,11 +59,13 @@ kestrtest::TempDataFolder& Folder() {
   return folder;
 }
 
-BaseState* SetUpOnce() {
-  static BaseState* menu = nullptr;
+GS_MenuMain* SetUpOnce() {
+  static GS_MenuMain* menu = nullptr;
   if (menu) return menu;
   kestrtest::writeMenuSamples(Folder().path());
   kestrtest::writeCareerSample(Folder().path());
+  kestrtest::writeSampleCarFiles(Folder().path(), "Tesla_Roadster_2010");
+  kestrtest::writeSampleCarFiles(Folder().path(), "AstonMartin_DBSVolante_2010");
   Game::SetDeviceParametersHook([](strova::SCreationParameters& p) {
     p.driverType = strova::video::EDT_NULL;
     p.windowSize = strova::core::dimension2d<int>(480, 320);
@@ -69,11 +74,14 @@ BaseState* SetUpOnce() {
   GetGameDevice()->getFileSystem()->changeWorkingDirectoryTo(Folder().path().c_str());
   Game::GetCarMgr()->InitCarMng(nullptr, ".car");
   Game::GetEventMgr()->Init();
+  Game::GetCareerMgr()->Init();
   if (T_SWFManager* swf = Game::GetSWFMgr()) swf->SWFInit();
   StateStack* stack = Game::GetStateStack();
   stack->m_currentMenu = eMenus(5);
-  menu = sMenuData::aStateInfoData[3].state;
+  menu = new GS_MenuMain();  // kept for the process: it registers the natives
   stack->PushState(menu);
+  if (Game::GetCurrentState() != menu) std::abort();
+  menu->OnLoad3DScene();  // the carousel's cars, so that the car natives have something to turn
   return menu;
 }
 
@@ -149,7 +157,7 @@ void Run(const std::vector<unsigned char>& code) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;
-  BaseState* menu = SetUpOnce();
+  GS_MenuMain* menu = SetUpOnce();
   static RaceStandIn s_race;
   StateStack* stack = Game::GetStateStack();
   FuzzInputReader in(data, size);
@@ -161,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Run(Calls(in));
   set_action_budget(-1);
   if (race) stack->PopState(false);
+  if (Game::GetCurrentState() != menu) std::abort();
   (void)menu;
   return 0;
 }
