@@ -25,6 +25,7 @@
 #include "menu/flash/T_SWFManager.h"
 #include "menu/natives/FrontEndNatives.h"
 #include "menu/state/GS_MenuMain.h"
+#include "menu/state/RaceCarLoadingThread.h"
 #include "platform/hub/Game.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
@@ -79,9 +80,14 @@ GS_MenuMain* SetUpOnce() {
   StateStack* stack = Game::GetStateStack();
   stack->m_currentMenu = eMenus(5);
   menu = new GS_MenuMain();  // kept for the process: it registers the natives
-  stack->PushState(menu);
+  stack->PushState(menu);  // loads the garage scene's car and the carousel order
   if (Game::GetCurrentState() != menu) std::abort();
-  menu->OnLoad3DScene();  // the carousel's cars, so that the car natives have something to turn
+  // At exit, before the loader's cache goes with the other statics: its cars are deleted.
+  std::atexit([] {
+    raceCarLoadingFunctor.manage(menu->m_pCurrentCar);
+    menu->m_pCurrentCar = nullptr;
+    raceCarLoadingFunctor.clear();
+  });
   return menu;
 }
 

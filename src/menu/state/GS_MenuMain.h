@@ -95,6 +95,9 @@ class GS_MenuMain : public BaseState {
   // Display callbacks of the "RenderCar" characters: the selected car inside the character.
   static void RenderCar(swfcore::render_state& state, void* user);
   static void RenderCarWithOffset(swfcore::render_state& state, void* user, float x, float y, float z);
+  // Makes RenderCar the display callback of every "RenderCar" character of the car
+  // selection movie (Flash file 7), with this state as user data.
+  void RegisterRenderCarCallbacks();
 
   int CarCount() const { return m_carCount; }
   // The hub's memory and frame-statistics displays that the hidden options sequence

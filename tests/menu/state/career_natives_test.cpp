@@ -2,6 +2,7 @@
 // the hub's state stack: the event list of a cup of four events (seven values each), the
 // cup's star condition around the star total, the race track text without a track, and
 // the career information's completion text.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "game/career/CareerManager.h"
 #include "game/career/EventManager.h"
 #include "menu/FlashDataBase.h"
+#include "menu/natives/FrontEndNatives.h"
 #include "menu/state/GS_MenuMain.h"
 #include "platform/state/StateStack.h"
 #include "support/CareerTablesWriter.h"
@@ -26,6 +28,10 @@ std::vector<unsigned char> probeMovie() {
                  "var e = getArrSelectedCupEvents(); _root.count = e.length; var s = ''; var i = 0; while (i < e.length) { s = s + e[i] + '|'; i = i + 1; } _root.events = s;"
                  "_root.condition = get_star_condition_cup(1); _root.track = typeof(getRaceTrackString());"
                  "var info = new Object(); GetCareerInfos(info); _root.stars = info.CareerStars;");
+  // Numbers no int holds, as a movie may pass them.
+  movie.function("probeOdd", {},
+                 "_root.nanTrack = getTrackName(0 / 0); _root.bigTrack = getTrackName(4294967297);"
+                 "_root.infCup = get_star_condition_cup(1 / 0); _root.nanState = GetTrackState(0 / 0);");
   std::vector<unsigned char> bytes = movie.write(true);
   EXPECT_FALSE(bytes.empty()) << movie.error();
   return bytes;
@@ -101,6 +107,21 @@ TEST_F(CareerNativesTest, ACupOfFourEventsGivesSevenValuesEach) {
     EXPECT_EQ(v[at + 4], std::to_string(types[e])) << "race type of event " << e;
     EXPECT_EQ(v[at + 5], std::to_string(stars[e])) << "stars of event " << e;
   }
+}
+
+// Without the conversion a cast of NaN or infinity to int is undefined (the sanitizer stops).
+TEST_F(CareerNativesTest, NumbersNoIntHoldsAreConvertedAsActionScriptDoes) {
+  probe.InvokeASCallback("_root", "probeOdd", nullptr, 0);
+  EXPECT_EQ(variable(&probe, "nanTrack"), "") << "NaN is track 0: no track";
+  EXPECT_EQ(variable(&probe, "bigTrack"), TrackNameText(1)) << "wrapped into 32 bits: track 1";
+  EXPECT_EQ(variable(&probe, "infCup"), "0") << "cup 0 needs no stars";
+  EXPECT_NE(variable(&probe, "nanState"), "undefined");
+  const struct {
+    double number;
+    int value;
+  } cases[] = {{std::nan(""), 0}, {INFINITY, 0}, {-INFINITY, 0}, {3.9, 3}, {-3.9, -3},
+               {4294967297.0, 1}, {2147483648.0, -2147483647 - 1}, {-4294967295.0, 1}};
+  for (const auto& c : cases) EXPECT_EQ(MovieNumberToInt(c.number), c.value) << c.number;
 }
 
 TEST_F(CareerNativesTest, TheStarConditionIsTheRequirementUntilTheTotalPassesIt) {
