@@ -1,136 +1,181 @@
-// The front end's natives of the cars, tuning, sponsors, login, keyboard, device and the
-// music library called with arguments from outside, on the main-menu state over the
-// sample menu movies, with the keyboard's edit stepped between calls on a clock that the
-// input moves forward.
+// The front end's natives called by movies with arguments from outside: the input is
+// assembled into an action list that calls registered natives by name, run on a stage
+// clip while the main-menu state is current in menu 5, 7 or 11, or while a race state is
+// (where every native must leave the game alone). The game runs on the null driver over
+// the sample menu movies and career tables.
 //
-// Input: records of (native pick, argument count 0-4, the arguments, a clock step); an
-// argument is a kind byte then its bytes: undefined, null, true, false, a number (8
-// bytes), a text (a length byte and the bytes), an empty array, an empty object.
+// Input: a context byte (menu 5, 7, 11 or the race state), then calls, each a row byte
+// (index into the registration table), an argument count byte (% 6) and the arguments
+// (kind byte, then its payload: a byte, an 8-byte number or a text of a length byte).
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "FuzzInputReader.h"
 #include "IDevice.h"
 #include "SCreationParameters.h"
+#include "SwfFuzzPlayer.h"
+#include "base/bx_file.h"
 #include "game/career/CarManager.h"
-#include "game/career/DecalsManager.h"
-#include "game/career/SponsorMng.h"
-#include "game/career/TuningManager.h"
-#include "game/profile/PlayerProfile.h"
-#include "game/profile/ProfileManager.h"
+#include "game/career/CareerManager.h"
+#include "game/career/EventManager.h"
 #include "io/IFileSystem.h"
-#include "kestrbase/file/DataFolder.h"
-#include "menu/flash/FlashFXHandler.h"
 #include "menu/flash/T_SWFManager.h"
 #include "menu/natives/FrontEndNatives.h"
 #include "menu/state/GS_MenuMain.h"
+#include "menu/state/RaceCarLoadingThread.h"
 #include "platform/hub/Game.h"
+#include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
+#include "support/ActionAssembler.h"
+#include "support/CarSceneWriter.h"
+#include "support/CareerSample.h"
 #include "support/MenuSamples.h"
+#include "support/SwfWriter.h"
 #include "support/TempDataFolder.h"
-#include "swfcore/as/as_array.h"
-#include "swfcore/as/as_environment.h"
-#include "swfcore/as/call_method.h"
+#include "swfcore/as/action_buffer.h"
+#include "swfcore/as/builtin_methods.h"
+#include "swfcore/display/root.h"
+#include "swfcore/display/sprite_instance.h"
+#include "swfcore/movie/movie_def_impl.h"
+#include "swfcore/movie/tag_table.h"
+
+using namespace swfcore;
+using kestrtest::PushValue;
 
 namespace {
 
-uint64_t s_micros = 1000000;
-uint64_t FuzzClock() { return s_micros; }
+const int kMenus[] = {5, 7, 11};
+
+// Stands for the race's state: another state than the main menu's is current.
+class RaceStandIn : public BaseState {
+ public:
+  const char* GetName() override { return "GS_Race"; }
+};
 
 kestrtest::TempDataFolder& Folder() {
   static kestrtest::TempDataFolder folder;
   return folder;
 }
 
-struct Hub {
-  GS_MenuMain* menu = nullptr;
-  swfcore::player* player = nullptr;
-  std::vector<int> rows;  // the natives fuzzed: this part's, from the acceleration title on
-  int sorted[1] = {0};
-};
-
-Hub& SetUpOnce() {
-  static Hub hub;
-  if (hub.menu) return hub;
+GS_MenuMain* SetUpOnce() {
+  static GS_MenuMain* menu = nullptr;
+  if (menu) return menu;
   kestrtest::writeMenuSamples(Folder().path());
-  SetDataFolderOverride(Folder().path().c_str());
+  kestrtest::writeCareerSample(Folder().path());
+  kestrtest::writeSampleCarFiles(Folder().path(), "Tesla_Roadster_2010");
+  kestrtest::writeSampleCarFiles(Folder().path(), "AstonMartin_DBSVolante_2010");
   Game::SetDeviceParametersHook([](strova::SCreationParameters& p) {
     p.driverType = strova::video::EDT_NULL;
     p.windowSize = strova::core::dimension2d<int>(480, 320);
   });
   Game::CreateGame();
   GetGameDevice()->getFileSystem()->changeWorkingDirectoryTo(Folder().path().c_str());
-  SetFrontEndWallClock(FuzzClock);
   Game::GetCarMgr()->InitCarMng(nullptr, ".car");
-  Game::GetTuningManager()->IUL_Init();
-  Game::GetTuningManager()->UnlockAll();
-  Game::GetDecalsManager()->IUL_Init();
-  Game::GetSponsorMng()->IUL_Init();
-  Game::GetSponsorMng()->UnlockAll();
-  ProfileManager* profiles = Game::GetProfileManager();
-  profiles->m_currentSlot = ProfileManager::PROFILE_MAIN;
-  profiles->GetCurrentProfile()->Init(false);
-  T_SWFManager* swf = Game::GetSWFMgr();
-  swf->SWFInit();
-  hub.menu = new GS_MenuMain();
-  Game::GetStateStack()->PushState(hub.menu);
-  hub.menu->m_sortedCars = hub.sorted;
-  hub.menu->m_carCount = 1;
-  hub.menu->m_selectedPos = 0;
-  // A menu that shows the multiplayer movie, for the keyboard's calls.
-  for (int m = 0; m < 42; ++m) {
-    Game::GetStateStack()->m_currentMenu = eMenus(m);
-    swf->SWFUnLoad(false);
-    swf->SWFLoad();
-    swf->SWFManageFlashState(false, false);
-    if (swf->GetFxByByFlashFile(4)) break;
-  }
-  FlashFXHandler* movie = swf->GetFxByByFlashFile(4);
-  hub.player = movie ? movie->GetPlayer() : nullptr;
-  bool ours = false;
-  for (int row = 0; row < FrontEndNativeCount(); ++row) {
-    const std::string name = FrontEndNativeName(row);
-    ours = ours || name == "GetAccelerationTitle";
-    // Leaving the application is not for a fuzzer.
-    if (ours && name != "ExitApplication") hub.rows.push_back(row);
-  }
-  return hub;
+  Game::GetEventMgr()->Init();
+  Game::GetCareerMgr()->Init();
+  if (T_SWFManager* swf = Game::GetSWFMgr()) swf->SWFInit();
+  StateStack* stack = Game::GetStateStack();
+  stack->m_currentMenu = eMenus(5);
+  menu = new GS_MenuMain();  // kept for the process: it registers the natives
+  stack->PushState(menu);  // loads the garage scene's car and the carousel order
+  if (Game::GetCurrentState() != menu) std::abort();
+  // At exit, before the loader's cache goes with the other statics: its cars are deleted.
+  std::atexit([] {
+    raceCarLoadingFunctor.manage(menu->m_pCurrentCar);
+    menu->m_pCurrentCar = nullptr;
+    raceCarLoadingFunctor.clear();
+  });
+  return menu;
 }
 
-swfcore::as_value Argument(FuzzInputReader& in, swfcore::player* p) {
-  switch (in.byte() % 8) {
-    case 0: return swfcore::as_value();
-    case 1: return swfcore::as_value(static_cast<swfcore::as_object*>(nullptr));
-    case 2: return swfcore::as_value(true);
-    case 3: return swfcore::as_value(false);
-    case 4: return swfcore::as_value(in.number());
-    case 5: return swfcore::as_value(in.text().c_str());
-    case 6: return swfcore::as_value(new (swf::MEMHINT_DEFAULT) swfcore::as_array(p));
-    default: return swfcore::as_value(new (swf::MEMHINT_DEFAULT) swfcore::as_object(p));
+const std::vector<unsigned char>& StageMovie() {
+  static const std::vector<unsigned char> s_bytes = [] {
+    std::vector<kestrtest::SwfTag> tags;
+    tags.push_back({1, {}});
+    tags.push_back({0, {}});
+    kestrtest::SwfHeader header;
+    header.frameCount = 1;
+    return kestrtest::writeSwfFile(header, tags, false);
+  }();
+  return s_bytes;
+}
+
+PushValue Argument(FuzzInputReader& in) {
+  switch (in.byte() % 7) {
+    case 0: return PushValue::undefined();
+    case 1: return PushValue::null();
+    case 2: return PushValue::boolean(in.byte() & 1);
+    case 3: return PushValue::integer(static_cast<int8_t>(in.byte()));
+    case 4: return PushValue::number(in.number());
+    case 5: return PushValue::string(std::to_string(static_cast<int8_t>(in.byte())));
+    default: return PushValue::string(in.text());
   }
+}
+
+std::vector<unsigned char> Calls(FuzzInputReader& in) {
+  kestrtest::ActionAssembler a;
+  for (int call = 0; call < 16 && in.more(); ++call) {
+    const char* name = FrontEndNativeName(in.byte() % FrontEndNativeCount());
+    const int count = in.byte() % 6;
+    std::vector<PushValue> args;
+    for (int i = 0; i < count; ++i) args.push_back(Argument(in));
+    std::vector<PushValue> pushed(args.rbegin(), args.rend());  // the first argument on top
+    pushed.push_back(PushValue::integer(count));
+    pushed.push_back(PushValue::string(name));
+    a.push(pushed);
+    a.op(0x3D);  // CallFunction
+    a.op(0x17);  // Pop
+  }
+  return a.bytes(true);
+}
+
+void Run(const std::vector<unsigned char>& code) {
+  static player* s_player = [] {
+    standard_method_map_init();
+    return fuzz_player();
+  }();
+  ensure_loaders_registered();
+  const std::vector<unsigned char>& bytes = StageMovie();
+  {
+    smart_ptr<movie_def_impl> m(new (swf::MEMHINT_DEFAULT) movie_def_impl(s_player, 0, 1));
+    m->read(new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(bytes.size()), bytes.data()));
+    smart_ptr<root> stage(m->create_instance());
+    sprite_instance* clip = stage ? cast_to<sprite_instance>(stage->get_root_movie()) : nullptr;
+    if (clip) {
+      action_buffer block;
+      for (unsigned char b : code) block.bytes().append(b);
+      block.execute(clip->get_environment());
+      clip->get_environment()->m_stack.resize(0);
+      clip->clear_display_objects();
+    }
+    stage = nullptr;
+    m = nullptr;
+  }
+  s_player->clear_unused_instances();
+  s_player->set_as_garbage();
+  s_player->clear_garbage();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Hub& hub = SetUpOnce();
-  if (!hub.player || hub.rows.empty()) return 0;
+  if (size > 4096) return 0;
+  GS_MenuMain* menu = SetUpOnce();
+  static RaceStandIn s_race;
+  StateStack* stack = Game::GetStateStack();
   FuzzInputReader in(data, size);
-  swfcore::as_environment env(hub.player);
-  for (int call = 0; call < 64 && in.more(); ++call) {
-    const int row = hub.rows[in.byte() % hub.rows.size()];
-    const int nargs = in.byte() % 5;
-    std::vector<swfcore::as_value> args;
-    for (int i = 0; i < nargs; ++i) args.push_back(Argument(in, hub.player));
-    for (int i = nargs - 1; i >= 0; --i) env.push(args[static_cast<size_t>(i)]);
-    swfcore::as_value result;
-    swfcore::fn_call fn(&result, nullptr, nullptr, &env, nargs, env.get_top_index(), FrontEndNativeName(row));
-    FrontEndNative(row)(fn);
-    env.m_stack.resize(0);
-    s_micros += static_cast<uint64_t>(in.byte()) * 20000;
-    hub.menu->UpdateTextEntry();
-  }
+  const int context = in.byte() % 4;
+  const bool race = context == 3;
+  stack->m_currentMenu = eMenus(race ? 24 : kMenus[context]);
+  if (race) stack->PushState(&s_race);
+  set_action_budget(20000);
+  Run(Calls(in));
+  set_action_budget(-1);
+  if (race) stack->PopState(false);
+  if (Game::GetCurrentState() != menu) std::abort();
+  (void)menu;
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "game/career/CarManager.h"
 #include "game/career/TrackManager.h"
+#include "menu/state/GS_MenuMain.h"
 #include "online/web/OrbixAcademyHost.h"
 #include "platform/hub/Game.h"
 #include "platform/state/BaseState.h"
@@ -27,6 +28,9 @@ class GameAcademyHost : public online::OrbixAcademyHost {
     BaseState* state = Game::GetCurrentState();
     const char* name = state != nullptr ? state->GetName() : nullptr;
     return name != nullptr ? name : "";
+  }
+  void SetAcademyCar(int index) override {
+    if (GS_MenuMain* menu = GS_MenuMain::FromState(Game::GetCurrentState())) menu->SetAcademyCar(index);
   }
 };
 

@@ -1,4 +1,5 @@
 // The career menu's natives: cups, events, the career car and the tracks' texts.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -44,7 +45,7 @@ const char* TrackText(int trackId, int column) {
 
 int DBInt(int label) {
   FlashDataBase* db = Game::GetFlashDB();
-  return db ? static_cast<int>(db->ReadFromDBDouble(label)) : 0;
+  return db ? MovieNumberToInt(db->ReadFromDBDouble(label)) : 0;
 }
 
 swfcore::as_array* NewArray(const swfcore::fn_call& fn) {
@@ -63,6 +64,13 @@ void CupArray(const swfcore::fn_call& fn, Fill fill) {
 }
 
 }  // namespace
+
+int MovieNumberToInt(double value) {
+  if (!std::isfinite(value)) return 0;
+  double wrapped = std::fmod(std::trunc(value), 4294967296.0);
+  if (wrapped < 0) wrapped += 4294967296.0;
+  return static_cast<int32_t>(static_cast<uint32_t>(wrapped));
+}
 
 int CareerStarPercent(int stars, int eventCount) {
   // Without events there is nothing to complete: 0 %.
@@ -174,25 +182,25 @@ void NativeGetRaceType(const swfcore::fn_call& fn) {
 
 void NativeGetTrackName(const swfcore::fn_call& fn) {
   if (!CurrentMenuMain()) return;
-  *fn.result = swfcore::as_value(TrackNameText(static_cast<int>(fn.arg(0).to_number())));
+  *fn.result = swfcore::as_value(TrackNameText(MovieNumberToInt(fn.arg(0).to_number())));
 }
 
 void NativeGetTrackCountry(const swfcore::fn_call& fn) {
   if (!CurrentMenuMain()) return;
-  *fn.result = swfcore::as_value(TrackCountryText(static_cast<int>(fn.arg(0).to_number())));
+  *fn.result = swfcore::as_value(TrackCountryText(MovieNumberToInt(fn.arg(0).to_number())));
 }
 
 void NativeGetTrackState(const swfcore::fn_call& fn) {
   TrackManager* tracks = Game::GetTrackMgr();
   if (!CurrentMenuMain() || !tracks) return;
-  const int index = tracks->GetTrackIdxFromId(static_cast<int>(fn.arg(0).to_number()));
+  const int index = tracks->GetTrackIdxFromId(MovieNumberToInt(fn.arg(0).to_number()));
   fn.result->set_double(static_cast<double>(static_cast<int16_t>(tracks->GetTrackState(index))));
 }
 
 void NativeGetCupStarUnlock(const swfcore::fn_call& fn) {
   CareerManager* career = Game::GetCareerMgr();
   if (!CurrentMenuMain() || !career) return;
-  const int needed = career->GetCupStarUnlock(static_cast<int>(fn.arg(0).to_number()));
+  const int needed = career->GetCupStarUnlock(MovieNumberToInt(fn.arg(0).to_number()));
   fn.result->set_double(needed < career->GetStarTotal() ? 0.0 : static_cast<double>(needed));
 }
 

@@ -25,6 +25,10 @@ GS_MenuMain* CurrentMenuMain();
 const char* TrackNameText(int trackId);
 const char* TrackCountryText(int trackId);
 
+// A movie's number as an int the way ActionScript converts it: NaN and the infinities give
+// 0, others are truncated and wrapped into 32 bits (a plain cast of them is undefined).
+int MovieNumberToInt(double value);
+
 // The career's share of stars earned, in whole percent of five per event; 0 without events.
 int CareerStarPercent(int stars, int eventCount);
 

@@ -37,6 +37,15 @@ class FrontEndNetwork {
   virtual void IncAcademyTrack() { KESTR_SEAM_WAITING(); }
   virtual int AcademyTrack() { KESTR_SEAM_WAITING(); return 0; }
   virtual int AcademyCar() { KESTR_SEAM_WAITING(); return 0; }
+  // The automatic start of a network race: the lobby-return flag the multiplayer page
+  // reads when it opens, and the host flag.
+  virtual void SetLobbyReturn(bool /*back*/) { KESTR_SEAM_WAITING(); }
+  virtual void SetHost(bool /*host*/) { KESTR_SEAM_WAITING(); }
+  // The online login component is ready for a login.
+  virtual bool LoginReady() { KESTR_SEAM_WAITING(); return false; }
+  // The matching provider is running and has received leaderboard data not yet shown.
+  virtual bool MatchingActive() { KESTR_SEAM_WAITING(); return false; }
+  virtual bool NewLeaderboardData() { KESTR_SEAM_WAITING(); return false; }
 };
 
 FrontEndNetwork& FrontEndNetworkPlay();

@@ -93,7 +93,7 @@ GS_MenuMain::GS_MenuMain()
       m_cameraPitch(0), m_pitchSpeed(0), m_zoom(0), m_dragDivisor(4.0f), m_decorNodes{nullptr, nullptr, nullptr},
       m_projectorNode(nullptr), m_editedTextField{}, m_hiddenTapStarted(false), m_loginPending(false),
       m_credentialsEdited(false), m_pCurrentCar(nullptr), m_pAcademyCar(nullptr), m_carCount(0), m_requestId(0),
-      m_lastDragX(0), m_lastDragY(0), m_wifiWarningShown(false) {
+      m_lastDragX(0), m_lastDragY(0) {
   m_spinner.m_value = kSpinnerStart;
   m_spinner.m_speed = kIdleSpeed;
   m_spinner.m_direction = 0;

@@ -94,12 +94,17 @@ class GS_MenuMain : public BaseState {
   int GetSortedCarIndexWithOffset(int offset) const;
   void SetLastValidCar(int position);
   void ReturnCar();
+  // The academy preview car: replaced by the car of a catalogue index (-1: none).
+  void SetAcademyCar(int index);
   void UpdateCarSelectionCamera(int dt);
   void HandleMenuVehicle(eTouchEvents event, int x, int y, int id);
   void TurnCarToSpinner(RaceCar* car);
   // Display callbacks of the "RenderCar" characters: the selected car inside the character.
   static void RenderCar(swfcore::render_state& state, void* user);
   static void RenderCarWithOffset(swfcore::render_state& state, void* user, float x, float y, float z);
+  // Makes RenderCar the display callback of every "RenderCar" character of the car
+  // selection movie (Flash file 7), with this state as user data.
+  void RegisterRenderCarCallbacks();
 
   int CarCount() const { return m_carCount; }
   // The hub's memory and frame-statistics displays that the hidden options sequence
@@ -140,13 +145,17 @@ class GS_MenuMain : public BaseState {
   int m_carCount;
   int m_requestId;
   int m_lastDragX, m_lastDragY;
-  bool m_wifiWarningShown;
 
  private:
   void ShowCareerCompletion();
   void PlaceCarPending();
   void CarArrival();
   void LevelCamera(int dt);
+  // The frame steps waiting on network play (GS_MenuMainOnline.cpp).
+  void RetryLogin();
+  void AutoStartGame();
+  void UpdateTextEntry();
+  void UpdateLeaderboard();
   // The back key's action of the current menu; false when the menu keeps the key and the
   // rest of the frame's update waits for the next frame.
   bool BackAction();

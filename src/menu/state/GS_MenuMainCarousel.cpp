@@ -176,6 +176,15 @@ void GS_MenuMain::ReturnCar() {
   MoveCarToNode(m_pCurrentCar, Root() ? SceneHelper::FindNodeByName(Root(), CAR_POSITION_GARAGE01) : nullptr);
 }
 
+void GS_MenuMain::SetAcademyCar(int index) {
+  delete m_pAcademyCar;
+  m_pAcademyCar = nullptr;
+  if (index == -1) return;
+  m_pAcademyCar = new RaceCar(index, nullptr, 0, false, CONTROL_DISPLAY, false, false, nullptr, -1, nullptr, nullptr);
+  if (m_pAcademyCar->m_node && Root()) Root()->addChild(m_pAcademyCar->m_node);
+  m_pAcademyCar->UpdateMeshes(0);
+}
+
 void GS_MenuMain::UpdateCarSelectionCamera(int dt) {
   if (dt == 0) return;
   TurnCarToSpinner(m_pCurrentCar);

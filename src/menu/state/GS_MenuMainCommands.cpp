@@ -15,6 +15,7 @@
 #include "menu/flash/FlashFXHandler.h"
 #include "menu/flash/T_SWFManager.h"
 #include "menu/natives/CarNatives.h"
+#include "menu/natives/FrontEndNatives.h"
 #include "menu/natives/FrontEndSeams.h"
 #include "menu/state/GS_MenuMain.h"
 #include "menu/state/MenuMainAccess.h"
@@ -120,10 +121,10 @@ void GS_MenuMain::StateOnSetGameData(const char* name, swfcore::FlashFXData& dat
   if (!name || !db) return;
   if (std::strcmp(name, "Multiplayer") == 0) {
     if (m_joinPending) {
-      Net().JoinRoom(static_cast<int>(db->ReadFromDBDouble(GetDBLabel("multi_roomID"))));
+      Net().JoinRoom(MovieNumberToInt(db->ReadFromDBDouble(GetDBLabel("multi_roomID"))));
       m_joinPending = false;
     } else {
-      Net().CreateRoom(static_cast<int>(db->ReadFromDBDouble(GetDBLabel("multi_trackID"))),
+      Net().CreateRoom(MovieNumberToInt(db->ReadFromDBDouble(GetDBLabel("multi_trackID"))),
                        db->ReadFromDBBool(GetDBLabel("multi_private")), db->ReadFromDBBool(GetDBLabel("multi_addAI")));
     }
     return;

@@ -154,10 +154,14 @@ void GS_MenuMain::OnMenuReset(bool resumed) {
     }
     isFromShouldGoMultiMenu = false;
   }
-  if (menu == 15 && swf) {
-    if (FlashFXHandler* selection = swf->GetFxByByFlashFile(7)) {
-      swfcore::array<swfcore::character*>& found = selection->FindCharacters(nullptr, "RenderCar", 0);
-      for (int i = 0; i < found.size(); ++i) selection->RegisterDisplayCallback(found[i], RenderCar, this);
-    }
-  }
+  if (menu == 15) RegisterRenderCarCallbacks();
+}
+
+void GS_MenuMain::RegisterRenderCarCallbacks() {
+  T_SWFManager* swf = Game::GetSWFMgr();
+  FlashFXHandler* selection = swf ? swf->GetFxByByFlashFile(7) : nullptr;
+  if (!selection || !selection->GetFlashRoot()) return;
+  // The search starts at the movie's root: from no character it finds nothing.
+  swfcore::array<swfcore::character*>& found = selection->FindCharacters(selection->GetFlashRoot(), "RenderCar", 0);
+  for (int i = 0; i < found.size(); ++i) selection->RegisterDisplayCallback(found[i], RenderCar, this);
 }

@@ -54,10 +54,14 @@ bool GS_MenuMain::StateUpdate(int dt) {
       if (!BackAction()) return false;
     }
   }
+  RetryLogin();
+  AutoStartGame();
   if (strova::scene::ICameraSceneNode* camera = ActiveCamera()) camera->setFOV(kMenuFov);
   const bool result = BaseState::StateUpdate(dt);
   int menu = CurrentMenu();
   if (menu == 3) Game::SetCurrentMenu(eMenus(5), false);
+  UpdateTextEntry();
+  UpdateLeaderboard();
 
   if (menu == 5 || menu == 6) PlaceCarPending();
   if (menu == 7) m_fromCareer = true;

@@ -15,6 +15,14 @@
 #include "menu/state/GS_MenuMain.h"
 #include "menu/state/RaceCarLoadingThread.h"
 #include "support/CareerTablesWriter.h"
+#include "game/render/CustomSceneManager.h"
+#include "platform/state/StateStack.h"
+#include "scene/ICameraSceneNode.h"
+#include "scene/ISceneNode.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 using namespace kestrtest;
 
@@ -22,10 +30,11 @@ namespace {
 
 class MenuCarouselTest : public CareerHubTest {
  protected:
-  void LoadCatalogue(const std::vector<int>& unlockCars) {
+  void LoadCatalogue(const std::vector<int>& unlockCars, const std::vector<std::pair<int, int32_t>>& fields = {}) {
     for (int car = 0; car < BaseCarManager::CAR_COUNT; ++car) {
       std::vector<int32_t> info(92, 0);
       info[0] = car + 1;  // the car's id
+      for (const auto& field : fields) info[static_cast<size_t>(field.first)] = field.second;
       writeCarPack(CarFileNames[car], info, std::vector<std::string>(20, "t"));
     }
     Game::GetCarMgr()->InitCarMng(nullptr, ".car");
@@ -110,6 +119,77 @@ TEST_F(MenuCarouselTest, ASelectionLoadsTheSelectedCarAndBothNeighboursWithWrapA
   EXPECT_EQ(positions(), (std::vector<int>{9, 8, 0}));
   ASSERT_NE(raceCarLoadingFunctor.getRaceCar(), nullptr);
   EXPECT_EQ(raceCarLoadingFunctor.getRaceCar()->BaseCar::m_carIndex, menu.m_sortedCars[9]);
+}
+
+TEST_F(MenuCarouselTest, TheAcademyCarIsReplacedAndMinusOneLeavesNone) {
+  LoadCatalogue({1});
+  menu.SetAcademyCar(4);
+  ASSERT_NE(menu.m_pAcademyCar, nullptr);
+  EXPECT_EQ(menu.m_pAcademyCar->BaseCar::m_carIndex, 4);
+  const RaceCar* first = menu.m_pAcademyCar;
+  menu.SetAcademyCar(2);
+  ASSERT_NE(menu.m_pAcademyCar, nullptr);
+  EXPECT_EQ(menu.m_pAcademyCar->BaseCar::m_carIndex, 2);
+  EXPECT_NE(static_cast<const void*>(menu.m_pAcademyCar), static_cast<const void*>(first));
+  menu.SetAcademyCar(-1);  // the replaced cars are deleted (the leak check sees them otherwise)
+  EXPECT_EQ(menu.m_pAcademyCar, nullptr);
+}
+
+// The carousel camera: pitched about its own x axis, swung on the circle of radius B (the
+// distance from its parent to the carousel marker), then moved by the smoothed offset in
+// its own frame; glm builds the same placement from the pitch's quaternion and its sine and
+// cosine (the engine's node matrices turn by the conjugate of glm's quaternion).
+TEST_F(MenuCarouselTest, TheCarouselCameraIsPlacedAsGlmPlacesItWithinATenThousandth) {
+  LoadCatalogue({1}, {{22, 300}, {23, 200}, {24, -100}, {25, 40}});
+  menu.m_selectedPos = 0;
+  CustomSceneManager* smgr = GetCustomSceneManager();
+  ASSERT_NE(smgr, nullptr);
+  strova::scene::ISceneNode* parent = smgr->addSceneNode("empty", smgr->getRootSceneNode());
+  parent->setPosition(strova::core::vector3df(100, 50, 300));
+  strova::scene::ISceneNode* marker = smgr->addSceneNode("empty", smgr->getRootSceneNode());
+  marker->setName(CAR_POSITION_SELECTED);
+  marker->setPosition(strova::core::vector3df(-60, 0, -200));
+  auto* camera = static_cast<strova::scene::ICameraSceneNode*>(smgr->addSceneNode("camera", parent));
+  ASSERT_NE(camera, nullptr);
+  smgr->setActiveCamera(camera);
+  smgr->getRootSceneNode()->updateAbsolutePosition(true);
+  Game::GetStateStack()->m_currentMenu = eMenus(11);
+
+  struct Step {
+    float pitchSpeed;
+    int zoom, dt;
+  } steps[] = {{12, 500, 16}, {30, -400, 33}, {50, 0, 20}, {-90, 100, 16}};
+  float pitch = 0;
+  glm::vec3 offset(0);
+  glm::quat rotation(1, 0, 0, 0);
+  const float b = glm::length(glm::vec3(100, 50, 300) - glm::vec3(-60, 0, -200));
+  for (const Step& s : steps) {
+    menu.m_pitchSpeed = s.pitchSpeed;
+    menu.m_zoom = s.zoom;
+    menu.UpdateCarSelectionCamera(s.dt);
+
+    const float next = glm::clamp(pitch + s.pitchSpeed, -5.0f, 75.0f);
+    const float step = next - pitch;
+    pitch = next;
+    rotation = rotation * glm::angleAxis(glm::radians(step), glm::vec3(1, 0, 0));
+    const float p = glm::radians(pitch);
+    const float k = s.dt / 300.0f;
+    const int zoom = std::min(std::max(s.zoom, -100), 200);
+    offset.z += (zoom - 300 - offset.z) * k;
+    offset.x += (0 - offset.x) * k;
+    offset.y += (40 - offset.y) * k;
+    const glm::mat4 frame = glm::translate(glm::mat4(1), glm::vec3(0, b * std::sin(p), b * std::cos(p) - b)) *
+                            glm::mat4_cast(glm::conjugate(rotation));  // the engine turns by the conjugate
+    const glm::vec4 expected = frame * glm::vec4(offset, 1);
+
+    EXPECT_NEAR(menu.m_cameraPitch, pitch, 1e-4);
+    EXPECT_EQ(menu.m_zoom, zoom);
+    const strova::core::vector3df at = camera->getPosition();
+    EXPECT_NEAR(at.X, expected.x, 1e-4) << "pitch " << pitch;
+    EXPECT_NEAR(at.Y, expected.y, 1e-4) << "pitch " << pitch;
+    EXPECT_NEAR(at.Z, expected.z, 1e-4) << "pitch " << pitch;
+  }
+  EXPECT_FLOAT_EQ(pitch, -5.0f) << "the last step stops at the lower limit";
 }
 
 }  // namespace

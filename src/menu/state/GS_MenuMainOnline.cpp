@@ -1,0 +1,70 @@
+// The main-menu state's frame steps that wait on network play: the login retry, the
+// automatic start of a network race, the text entry and the online leaderboard.
+#include "menu/StringManager.h"
+#include "menu/flash/T_SWFManager.h"
+#include "menu/natives/FrontEndSeams.h"
+#include "menu/state/GS_MenuMain.h"
+#include "menu/state/MenuMainAccess.h"
+#include "menu/state/MenuMainLoginSeams.h"
+#include "platform/Application.h"
+#include "platform/hub/Game.h"
+#include "platform/state/StateStack.h"
+
+namespace seam {
+namespace {
+MenuMainLogin s_waitingLogin;
+MenuMainLogin* s_login = &s_waitingLogin;
+}  // namespace
+
+MenuMainLogin& MenuMainLoginPages() { return *s_login; }
+void SetMenuMainLogin(MenuMainLogin* login) { s_login = login ? login : &s_waitingLogin; }
+
+}  // namespace seam
+
+namespace {
+
+const int kOnlineLobby = 3;
+const int kMultiplayerMenu = 8;
+
+const char* Text(int id) {
+  const StringManager* strings = StringManager::s_pStringManagerInstance;
+  const char* text = strings ? strings->GetString(id) : nullptr;
+  return text ? text : "";
+}
+
+}  // namespace
+
+void GS_MenuMain::RetryLogin() {
+  if (!m_loginPending || !seam::FrontEndNetworkPlay().LoginReady()) return;
+  m_loginPending = false;
+  seam::MenuMainLoginPages().Login(*this);
+}
+
+void GS_MenuMain::AutoStartGame() {
+  if (!Application::m_autoStartGame || Application::m_autoStartGameStarted) return;
+  Application* app = Application::GetInstance();
+  if (app && app->IsWifiEnabled()) {
+    seam::FrontEndNetwork& net = seam::FrontEndNetworkPlay();
+    net.SetLobbyReturn(false);
+    net.SetHost(Application::m_autoStartGameIsHost);
+    net.InitConnection(kOnlineLobby);
+    Application::m_autoStartGameStarted = true;
+    if (menumain::CurrentMenu() == kMultiplayerMenu) {
+      if (T_SWFManager* swf = Game::GetSWFMgr()) swf->SWFInvokeASCallback(4, "_root", "gotoLoggin", nullptr, 0);
+    } else if (StateStack* stack = Game::GetStateStack()) {
+      stack->CloseToMenu(eMenus(kMultiplayerMenu));
+    }
+    return;
+  }
+  if (Application::m_autoStartDontShowWIFIWarningMessage) return;
+  if (app) app->ShowAlert("", Text(0x00040052), Text(0x00040029));
+  Application::m_autoStartDontShowWIFIWarningMessage = true;
+}
+
+void GS_MenuMain::UpdateTextEntry() { seam::MenuMainLoginPages().UpdateTextEntry(*this); }
+
+void GS_MenuMain::UpdateLeaderboard() {
+  seam::FrontEndNetwork& net = seam::FrontEndNetworkPlay();
+  if (net.MatchingActive() && net.Provider() == kOnlineLobby && net.NewLeaderboardData())
+    seam::MenuMainLoginPages().FillLeaderboard(*this);
+}
