@@ -1,4 +1,5 @@
 // The registry of the states and pages that the menu table names by slot.
+#include "game/race/GS_Race.h"
 #include "menu/MenuData.h"
 #include "menu/garage/GP_Garage.h"
 #include "menu/pages/GP_CarCustom.h"
@@ -23,12 +24,12 @@ namespace {
 BaseState* NewPlainState() { return new BaseState(); }
 BaseState* NewInitState() { return new GS_Init(); }
 BaseState* NewVideoState() { return new GS_Video(); }
+BaseState* NewRaceState() { return new GS_Race(); }
 BaseState* NewMenuMainState() { return new GS_MenuMain(); }
 
-// The state class of each slot, in slot order. Slot 4 (GS_Race) stays empty while its
-// state is not part of the library.
+// The state class of each slot, in slot order.
 BaseState* (*const kStateMakers[STATE_SLOT_COUNT])() = {
-    nullptr, NewPlainState, NewInitState, NewMenuMainState, nullptr, NewVideoState,
+    nullptr, NewPlainState, NewInitState, NewMenuMainState, NewRaceState, NewVideoState,
 };
 
 GP_Base* NewMainPage() { return new GP_Main(); }

@@ -31,7 +31,7 @@ TEST_F(MenuRegistryTest, TheStateSlotsHoldTheirStatesWithoutPushFlags) {
   struct Case {
     int slot;
     const char* name;  // null: not built into the library
-  } cases[] = {{0, nullptr}, {1, "BaseState"}, {2, "GS_Init"}, {3, "GS_MenuMain"}, {4, nullptr}, {5, "GS_Video"}};
+  } cases[] = {{0, nullptr}, {1, "BaseState"}, {2, "GS_Init"}, {3, "GS_MenuMain"}, {4, "GS_Race"}, {5, "GS_Video"}};
   for (const Case& c : cases) {
     BaseState* state = sMenuData::aStateInfoData[c.slot].state;
     EXPECT_FALSE(sMenuData::aStateInfoData[c.slot].push) << c.slot;
@@ -122,6 +122,8 @@ TEST_F(MenuRegistryTest, TheStateStackFindsEachMenusStateThroughTheTable) {
   EXPECT_STREQ(stack.GetStatePtr(eMenus(4))->GetName(), "GS_MenuMain");
   EXPECT_EQ(stack.GetStatePtr(eMenus(11)), stack.GetStatePtr(eMenus(4))) << "the one main-menu state";
   EXPECT_FALSE(stack.GetIsPushState(eMenus(35)));
+  EXPECT_STREQ(stack.GetStatePtr(eMenus(24))->GetName(), "GS_Race");
+  EXPECT_EQ(stack.GetStatePtr(eMenus(34)), stack.GetStatePtr(eMenus(24))) << "the one race state";
 }
 
 TEST_F(MenuRegistryTest, ReleaseEmptiesEverySlotAndAnotherInitRefillsThem) {

@@ -239,6 +239,14 @@ class Game : public TouchScreen, public GamePadManager {
   int m_lives[2] = {1, 1};
   int m_laps = 3;
   int m_secondCount[2] = {1, 5};
+  // Race results and live race values that the race state and the track's objects write.
+  bool m_raceWon = false;              // the result of the last race-end check
+  int m_liveStarCount = 0;             // takedown and drift career events: stars held now
+  bool m_bonusReached[4] = {};         // career events: each bonus objective reached so far
+  int m_eliminationTimeLeft = 0;       // elimination: ms to the next elimination
+  int m_selectedCarIndex = -1;         // catalogue index of the player's car, -1 none
+  int m_currentTrackIndex = 0;         // catalogue index of the race's track
+  bool m_forceThrottle = false;        // the car control treats throttle as held
   PostEffects* m_pPostEffects = nullptr;  // only with driver type 1
   bool m_orientationLocked = false;
   bool m_showFPS = false;

@@ -320,15 +320,16 @@ class Profile {
 class Race {
  public:
   virtual ~Race() {}
-  virtual bool IsLoading(BaseState*) { KESTR_SEAM_WAITING(); return false; }
+  // The race state's own answers (game/race): the calls below them wait for its pages.
+  virtual bool IsLoading(BaseState*);
   // GP_RaceTrackPreview::EndTrackPreview of the page in row 6.
   virtual void EndTrackPreview(GP_Base*, bool) { KESTR_SEAM_WAITING(); }
   // The race state's network flag, read when the paused application loses the network.
-  virtual bool NetworkFlag(BaseState*) { KESTR_SEAM_WAITING(); return false; }
-  virtual void PauseToIGM(BaseState*, int /*reason*/) { KESTR_SEAM_WAITING(); }
+  virtual bool NetworkFlag(BaseState*);
+  virtual void PauseToIGM(BaseState*, int reason);
   // The in-game-menu word of the current state (the race's in-game menu or control
   // set-up is open when it is not 0); 0 for a state that has none.
-  virtual int InGameMenuWord(BaseState*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual int InGameMenuWord(BaseState*);
   // GP_RaceStart::isTutorialActive of a page.
   virtual bool isTutorialActive(GP_Base*) { KESTR_SEAM_WAITING(); return false; }
 };
@@ -425,6 +426,8 @@ class Online {
   virtual void ReceivePackets();
   virtual void SendPackets();
   virtual void Update(float dtMs);
+  // COnline::SetIsOnlineGame.
+  virtual void SetIsOnlineGame(bool) { KESTR_SEAM_WAITING(); }
 };
 
 // Network play (NetworkManager) and the matching provider (CMatching).
@@ -470,6 +473,32 @@ class Network {
   virtual void SetMatchingProvider(int) { KESTR_SEAM_WAITING(); }
   virtual void TerminateMatching() { KESTR_SEAM_WAITING(); }
   virtual void SetIsOnlineGame(bool) { KESTR_SEAM_WAITING(); }  // COnline::SetIsOnlineGame
+
+  // The race's network play (NetworkManager), answering "not a network game" until built.
+  virtual bool IsMultiplayer() { KESTR_SEAM_WAITING(); return false; }
+  // The pending connection-lost flag, turned into a pause by the first update after loading.
+  virtual bool PendingConnectionLost() { KESTR_SEAM_WAITING(); return false; }
+  virtual void SetPendingConnectionLost(bool) { KESTR_SEAM_WAITING(); }
+  virtual void ResumeGame() { KESTR_SEAM_WAITING(); }
+  virtual bool IsAcademyRace() { KESTR_SEAM_WAITING(); return false; }
+  virtual void SetAcademyRace(bool) { KESTR_SEAM_WAITING(); }
+  virtual void ClearSyncWatchdog() { KESTR_SEAM_WAITING(); }
+  virtual int GetPlayerCount() { KESTR_SEAM_WAITING(); return 0; }
+  // The room adds AI cars, and the number of AI entries the manager holds.
+  virtual bool RoomAddsAI() { KESTR_SEAM_WAITING(); return false; }
+  virtual int AICount() { KESTR_SEAM_WAITING(); return 0; }
+  virtual bool AllPlayersLoaded() { KESTR_SEAM_WAITING(); return true; }
+  // The room's track id; the manager registers its car-state data stream with it.
+  virtual int RoomTrackId() { KESTR_SEAM_WAITING(); return 0; }
+  virtual void UnregisterCarStream() { KESTR_SEAM_WAITING(); }
+  virtual void ReceiveCompleteRace(int /*raceTime*/, int /*memberId*/, bool) { KESTR_SEAM_WAITING(); }
+  // CMessage::CreateMessage of "MsgTotalTime" (member id, race time), sent with
+  // CMessaging::SendMsg.
+  virtual void SendTotalTime(int /*memberId*/, int /*raceTime*/) { KESTR_SEAM_WAITING(); }
+  // CMatching::GetMemberId of the local player.
+  virtual int GetMemberId() { KESTR_SEAM_WAITING(); return 0; }
+  // The current matching provider is active.
+  virtual bool MatchingProviderActive() { KESTR_SEAM_WAITING(); return false; }
 };
 
 // The in-game promotion overlay (QPX).

@@ -59,4 +59,8 @@ class BaseState {
   unsigned int m_flags;
   bool m_firstUpdate;
   eMenus m_returnMenu;
+  // Whether the scene's race clock ran when the race was last paused.
+  bool m_sceneChronoWasRunning;
+  // The race's pause menu: 0 racing, 1 pause menu shown, 3 its control-layout editor shown.
+  int m_igmMode;
 };
