@@ -154,7 +154,6 @@ class GS_MenuMain : public BaseState {
   // The frame steps waiting on network play (GS_MenuMainOnline.cpp).
   void RetryLogin();
   void AutoStartGame();
-  void UpdateTextEntry();
   void UpdateLeaderboard();
   // The back key's action of the current menu; false when the menu keeps the key and the
   // rest of the frame's update waits for the next frame.

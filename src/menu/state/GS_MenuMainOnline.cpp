@@ -1,25 +1,13 @@
 // The main-menu state's frame steps that wait on network play: the login retry, the
-// automatic start of a network race, the text entry and the online leaderboard.
+// automatic start of a network race and the online leaderboard.
 #include "menu/StringManager.h"
 #include "menu/flash/T_SWFManager.h"
 #include "menu/natives/FrontEndSeams.h"
 #include "menu/state/GS_MenuMain.h"
 #include "menu/state/MenuMainAccess.h"
-#include "menu/state/MenuMainLoginSeams.h"
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
 #include "platform/state/StateStack.h"
-
-namespace seam {
-namespace {
-MenuMainLogin s_waitingLogin;
-MenuMainLogin* s_login = &s_waitingLogin;
-}  // namespace
-
-MenuMainLogin& MenuMainLoginPages() { return *s_login; }
-void SetMenuMainLogin(MenuMainLogin* login) { s_login = login ? login : &s_waitingLogin; }
-
-}  // namespace seam
 
 namespace {
 
@@ -37,7 +25,7 @@ const char* Text(int id) {
 void GS_MenuMain::RetryLogin() {
   if (!m_loginPending || !seam::FrontEndNetworkPlay().LoginReady()) return;
   m_loginPending = false;
-  seam::MenuMainLoginPages().Login(*this);
+  Login();
 }
 
 void GS_MenuMain::AutoStartGame() {
@@ -61,10 +49,8 @@ void GS_MenuMain::AutoStartGame() {
   Application::m_autoStartDontShowWIFIWarningMessage = true;
 }
 
-void GS_MenuMain::UpdateTextEntry() { seam::MenuMainLoginPages().UpdateTextEntry(*this); }
-
 void GS_MenuMain::UpdateLeaderboard() {
   seam::FrontEndNetwork& net = seam::FrontEndNetworkPlay();
   if (net.MatchingActive() && net.Provider() == kOnlineLobby && net.NewLeaderboardData())
-    seam::MenuMainLoginPages().FillLeaderboard(*this);
+    FillLeaderboard();
 }

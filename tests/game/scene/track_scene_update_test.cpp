@@ -439,7 +439,9 @@ TEST_F(TrackSceneUpdateTest, TheHubAndTheLevelObjectsReadTheScenesCarsAndModes) 
   EXPECT_TRUE(seam::ObjWorld().AdrenalineActive());
   setMenu(24);
   EXPECT_EQ(seam::ObjWorld().RacePhase(), 1);
-  // A car's new lap reaches its scene: the collector counts lap 2's start.
+  // A car's new lap reaches its scene in the race proper (the preview counts no lap): the
+  // collector counts lap 2's start.
+  setMenu(28);
   Game::s_pInstance->m_laps = 3;
   Game::s_pInstance->m_raceType = static_cast<eRaceType>(8);
   scene->OnRaceStart();

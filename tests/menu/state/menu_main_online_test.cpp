@@ -1,6 +1,6 @@
 // The main-menu state's frame steps that wait on network play, over recording network and
-// login doubles: the login retry, the automatic start without Wi-Fi, the text entry and
-// the leaderboard's three conditions.
+// online-service doubles: the login retry, the automatic start without Wi-Fi and the
+// leaderboard's three conditions.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +9,7 @@
 #include "../../platform/state/HubDoubles.h"
 #include "menu/natives/FrontEndSeams.h"
 #include "menu/state/GS_MenuMain.h"
-#include "menu/state/MenuMainLoginSeams.h"
+#include "menu/natives/LoginSeams.h"
 
 using namespace kestrtest;
 
@@ -28,11 +28,19 @@ struct RecordingNetwork : seam::FrontEndNetwork {
   void SetLobbyReturn(bool back) override { calls.push_back(std::string("SetLobbyReturn ") + (back ? "1" : "0")); }
 };
 
-struct RecordingLogin : seam::MenuMainLogin {
+// The sign-in and the received leaderboard: a sign-in is a login sent, a kind asked is a
+// leaderboard filled (an empty board of kind 0 writes no row).
+struct RecordingOnline : seam::FrontEndOnline {
   std::vector<std::string> calls;
-  void Login(GS_MenuMain&) override { calls.push_back("Login"); }
-  void UpdateTextEntry(GS_MenuMain&) override { calls.push_back("UpdateTextEntry"); }
-  void FillLeaderboard(GS_MenuMain&) override { calls.push_back("FillLeaderboard"); }
+  bool IsLoginReady() override { return true; }
+  bool IsSignedIn() override { return false; }
+  bool GetRememberMe() override { return false; }
+  void SetRememberMe(bool) override {}
+  void SignIn(const char*, const char*, const char*) override { calls.push_back("Login"); }
+  int LeaderboardKind() override {
+    calls.push_back("FillLeaderboard");
+    return 0;
+  }
 };
 
 class MenuMainOnlineTest : public HubFixture {
@@ -42,13 +50,13 @@ class MenuMainOnlineTest : public HubFixture {
     menus.states[3] = {&menu, false};
     for (int m = 3; m <= 41; ++m) menus.menus[m].stateRow = 3;
     seam::SetFrontEndNetwork(&net);
-    seam::SetMenuMainLogin(&login);
+    seam::SetFrontEndOnline(&login);
     Game::SetCurrentMenu(eMenus(8), true);
     stack()->DoStateChange();
   }
   void TearDown() override {
     seam::SetFrontEndNetwork(nullptr);
-    seam::SetMenuMainLogin(nullptr);
+    seam::SetFrontEndOnline(nullptr);
     HubFixture::TearDown();
   }
   int Count(const std::vector<std::string>& calls, const std::string& call) {
@@ -58,7 +66,7 @@ class MenuMainOnlineTest : public HubFixture {
   }
   GS_MenuMain menu;
   RecordingNetwork net;
-  RecordingLogin login;
+  RecordingOnline login;
 };
 
 TEST_F(MenuMainOnlineTest, APendingLoginIsSentOnceWhenTheLoginComponentBecomesReady) {
@@ -73,7 +81,7 @@ TEST_F(MenuMainOnlineTest, APendingLoginIsSentOnceWhenTheLoginComponentBecomesRe
   EXPECT_FALSE(menu.m_loginPending);
 }
 
-TEST_F(MenuMainOnlineTest, EveryFrameRunsTheTextEntryAndTheLeaderboardNeedsAllThreeConditions) {
+TEST_F(MenuMainOnlineTest, TheLeaderboardIsFilledOnlyUnderAllThreeConditions) {
   struct Case {
     bool matching;
     int provider;
@@ -86,7 +94,6 @@ TEST_F(MenuMainOnlineTest, EveryFrameRunsTheTextEntryAndTheLeaderboardNeedsAllTh
     net.provider = c.provider;
     net.newBoard = c.newBoard;
     Frame(16);
-    EXPECT_EQ(Count(login.calls, "UpdateTextEntry"), 1);
     EXPECT_EQ(Count(login.calls, "FillLeaderboard"), c.fills) << c.matching << " " << c.provider << " " << c.newBoard;
   }
 }
