@@ -117,8 +117,8 @@ TEST_F(GamePeers, CreateSearchJoinAndRaceWithStatesBothWaysAndOneTable) {
 
   m_peers[0]->Run("seed 1");
   m_peers[0]->Run("load");
-  ASSERT_TRUE(StepUntil([&] { return Has(m_calls[1], "call SetCurrentMenu(24)"); }));
-  EXPECT_TRUE(Has(m_calls[0], "call SetCurrentMenu(24)"));
+  // The host loads through its own message, delivered to it too.
+  ASSERT_TRUE(StepUntil([&] { return Has(m_calls[0], "call SetCurrentMenu(24)") && Has(m_calls[1], "call SetCurrentMenu(24)"); }));
   // The same grid and four AI cars, with the same cars, on both.
   const std::vector<std::string> hostPlayers = m_peers[0]->Run("players");
   const std::vector<std::string> guestPlayers = m_peers[1]->Run("players");
@@ -166,7 +166,7 @@ TEST_F(GamePeers, CreateSearchJoinAndRaceWithStatesBothWaysAndOneTable) {
 TEST_F(GamePeers, WhenTheAIHostIsKilledTheOtherTakesTheAICars) {
   MeetInALobby();
   m_peers[0]->Run("load");
-  ASSERT_TRUE(StepUntil([&] { return Has(m_calls[1], "call SetCurrentMenu(24)"); }));
+  ASSERT_TRUE(StepUntil([&] { return Has(m_calls[0], "call SetCurrentMenu(24)") && Has(m_calls[1], "call SetCurrentMenu(24)"); }));
   for (auto& peer : m_peers) peer->Run("race");
   Step();
   m_peers[0]->Run("kill");
