@@ -3,6 +3,8 @@
 // that go into every packet, the sync points, slot 0's 32 member-information entries
 // (new team ids every round) and slot 2's six players (renamed every round). Against memcpy of the bytes the round
 // produces; the round's share of a 16.7 ms frame is printed as a counter (goal under 1 %).
+// And the car-state slot's writer of a networked race on its own: six players and four AI
+// cars, all moving, written for each of the five other players (goal under 0.5 %).
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "game/network/NetworkManager.h"
+#include "game/network/NetworkSeams.h"
 #include "net/connection/CConnection.h"
 #include "net/connection/CConnectionManager.h"
 #include "net/connection/ConnectionPackets.h"
@@ -184,8 +188,80 @@ void BM_MemcpyRoundBytes(benchmark::State& state) {
   }
 }
 
+// The racing menu is shown; nothing else of the game is asked.
+class RacingMenu : public seam::NetGame {
+ public:
+  int CurrentMenu() override { return NetworkManager::MENU_RACING; }
+};
+
+const int kRacePlayers[6] = {1, 17, 33, 49, 65, 81};
+size_t s_carStateBytes = 0;
+
+NetworkManager& RaceOfSixAndFour() {
+  static RacingMenu menu;
+  static bool made = false;
+  NetworkManager& net = *NetworkManager::GetInstance();
+  if (!made) {
+    made = true;
+    TheRoom();  // its matching names this peer the server
+    seam::SetNetGame(&menu);
+    net.m_isHost = true;
+    for (int id : kRacePlayers) net.AddPlayer(id, true);
+    for (int i = 0; i < 4; ++i) net.AddAIPlayer(i + 1);
+  }
+  return net;
+}
+
+void MoveCars(NetworkManager& net, float base) {
+  for (unsigned i = 0; i < 10; ++i) {
+    PlayerInfo* player = net.GetPlayerInfo(i);
+    for (int m = 0; m < 3; ++m) player->m_car.m_position[m].SetValue(base + static_cast<float>(i * 3 + m));
+    player->m_car.m_yaw.SetValue(base * 0.01f);
+  }
+}
+
+void BM_CarStateSlotWriter(benchmark::State& state) {
+  NetworkManager& net = RaceOfSixAndFour();
+  NetBitStream stream(1400);
+  float base = 1.0f;
+  int sequence = 0;
+  size_t bytes = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    MoveCars(net, base);
+    base += 1.0f;
+    ++sequence;
+    bytes = 0;
+    for (int d = 1; d < 6; ++d) {
+      stream.Reset();
+      net.WritePacketData(kRacePlayers[d], sequence & 0xFFFF, stream);
+      bytes += stream.GetSizeBytes();
+      // Acknowledged at once: the history stays short, as in a room that answers.
+      for (unsigned i = 0; i < 10; ++i) net.GetPlayerInfo(i)->m_car.ProcessAcknowledgedPacket(kRacePlayers[d], sequence & 0xFFFF);
+    }
+    benchmark::ClobberMemory();
+  }
+  const double micros =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / state.iterations();
+  state.counters["frame_percent"] = 100.0 * micros / kFrameMicroseconds;
+  s_carStateBytes = bytes;
+  state.counters["slot_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_MemcpyCarStateBytes(benchmark::State& state) {
+  const size_t bytes = s_carStateBytes != 0 ? s_carStateBytes : 5 * 400;
+  std::vector<uint8_t> source(bytes, 0x5A), destination(bytes);
+  for (auto _ : state) {
+    std::memcpy(destination.data(), source.data(), bytes);
+    benchmark::DoNotOptimize(destination.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 BENCHMARK(BM_SendPacketsRound);
 BENCHMARK(BM_MemcpyRoundBytes);
+BENCHMARK(BM_CarStateSlotWriter);
+BENCHMARK(BM_MemcpyCarStateBytes);
 
 }  // namespace
 

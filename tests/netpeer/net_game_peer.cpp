@@ -15,6 +15,8 @@
 //   remote                   "remote <member> <x>" per other human, "ai <index> <x>" per AI car
 //   finish <ms>              the local player finishes (table entry and MsgTotalTime)
 //   result                   "row <name> <time> <id>" per non-empty result row
+//   sync                     test the race start's sync point every frame until it passes;
+//   synced                   "synced <0|1> watch <0|1>" (the silence watch armed)
 //   host                     "host <0|1>"; seed <n> (srand48); queues (the message
 //                            queues, printed); kill; quit
 #include "game/network/NetworkManager.h"
@@ -22,6 +24,7 @@
 #include "net/connection/CConnectionManager.h"
 #include "net/core/COnline.h"
 #include "net/core/PlatformHooks.h"
+#include "net/game/CSyncPointManager.h"
 #include "net/game/GameMessages.h"
 #include "net/game/NetCarStruct.h"
 #include "net/message/CMessaging.h"
@@ -147,6 +150,10 @@ void Drain() {
 
 NetworkManager& Net() { return *NetworkManager::GetInstance(); }
 
+// The race start's sync point: tested every frame once asked, until it passes.
+bool s_syncing = false;
+bool s_synced = false;
+
 void Race() {
   NetworkManager& net = Net();
   const int local = net.LocalMemberId();
@@ -182,6 +189,8 @@ bool Run(const std::string& line) {
     if (CConnectionManager* manager = GetConnectionMgr()) manager->Update();
     GetOnline()->Update(63.0f);
     net.Update(63);
+    if (s_syncing && !s_synced)
+      s_synced = CSyncPointManager::GetInstance()->TestSyncPoint(CSyncPointManager::SYNC_POINT_RACE_START, 0xFFFFFFFFu);
     if (s_game.racing) net.UpdateNetworkPlayerCar(63, s_playerCar);
     GetOnline()->SendPackets();
   } else if (command == "drain") {
@@ -239,6 +248,10 @@ bool Run(const std::string& line) {
       if (t.names[row][0]) std::printf("row %.16s %d %d\n", t.names[row], t.times[row], t.ids[row]);
   } else if (command == "host") {
     std::printf("host %d\n", net.m_isHost ? 1 : 0);
+  } else if (command == "sync") {
+    s_syncing = true;
+  } else if (command == "synced") {
+    std::printf("synced %d watch %d\n", s_synced ? 1 : 0, net.m_lastCarStateTime > 0 ? 1 : 0);
   } else if (command == "queues") {
     if (CMessaging::IsInitialized()) {
       CMessaging::Get()->PrintRecvQueue(stdout);

@@ -1,8 +1,8 @@
 // Two game peers (net_game_peer: the network manager over the real network core and the
 // local-network provider, with recording doubles for the race state, cars and movies) on
 // loopback: a room created, found and joined with the lobby slots drawn, the race loaded
-// with its grid and the host's AI cars, car states in both directions, both finishes in
-// both tables, and the AI host killed.
+// with its grid and the host's AI cars, the start's sync point, car states in both directions,
+// both finishes in both tables, and the AI host killed.
 #include "PeerProcess.h"
 #include "support/net/NetLoopback.h"
 
@@ -117,8 +117,8 @@ TEST_F(GamePeers, CreateSearchJoinAndRaceWithStatesBothWaysAndOneTable) {
 
   m_peers[0]->Run("seed 1");
   m_peers[0]->Run("load");
-  ASSERT_TRUE(StepUntil([&] { return Has(m_calls[1], "call SetCurrentMenu(24)"); }));
-  EXPECT_TRUE(Has(m_calls[0], "call SetCurrentMenu(24)"));
+  // The host loads through its own message, delivered to it too.
+  ASSERT_TRUE(StepUntil([&] { return Has(m_calls[0], "call SetCurrentMenu(24)") && Has(m_calls[1], "call SetCurrentMenu(24)"); }));
   // The same grid and four AI cars, with the same cars, on both.
   const std::vector<std::string> hostPlayers = m_peers[0]->Run("players");
   const std::vector<std::string> guestPlayers = m_peers[1]->Run("players");
@@ -133,6 +133,11 @@ TEST_F(GamePeers, CreateSearchJoinAndRaceWithStatesBothWaysAndOneTable) {
   EXPECT_EQ(m_peers[1]->Run("host"), std::vector<std::string>{"host 0"});
 
   for (auto& peer : m_peers) peer->Run("race");
+  // Sync point 1 passes on both, and its arrival arms the silence watch.
+  for (auto& peer : m_peers) peer->Run("sync");
+  ASSERT_TRUE(StepUntil([&] {
+    return m_peers[0]->Run("synced")[0] == "synced 1 watch 1" && m_peers[1]->Run("synced")[0] == "synced 1 watch 1";
+  }));
   m_peers[0]->Run("pos 5");
   m_peers[1]->Run("pos 7");
   ASSERT_TRUE(StepUntil([&] {
@@ -166,7 +171,7 @@ TEST_F(GamePeers, CreateSearchJoinAndRaceWithStatesBothWaysAndOneTable) {
 TEST_F(GamePeers, WhenTheAIHostIsKilledTheOtherTakesTheAICars) {
   MeetInALobby();
   m_peers[0]->Run("load");
-  ASSERT_TRUE(StepUntil([&] { return Has(m_calls[1], "call SetCurrentMenu(24)"); }));
+  ASSERT_TRUE(StepUntil([&] { return Has(m_calls[0], "call SetCurrentMenu(24)") && Has(m_calls[1], "call SetCurrentMenu(24)"); }));
   for (auto& peer : m_peers) peer->Run("race");
   Step();
   m_peers[0]->Run("kill");

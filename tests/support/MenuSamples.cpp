@@ -112,7 +112,8 @@ Movie multiplayerMenu() {
   m->function("login_fill_username_password", {"u", "p"});
   m->function("login_set_remember_me", {"b"});
   m->function("hide_start_Btn", {"b"});
-  m->function("refreshOnlineRooms", {}, "_root.rooms = Multi_getArrRoomList();");
+  // "refreshOnlineRooms" is the game's native: the movie's rooms come in with the room
+  // selection below.
   // Network play: the lobby's slots, entering the lobby, the room list shown again (it
   // asks for the rows), quick play's answer; the first room row's button, the sample
   // track's create button, ready and start.
