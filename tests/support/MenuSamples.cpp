@@ -109,7 +109,6 @@ Movie multiplayerMenu() {
   m->function("update_KeyboardUserName_txt", {"t"});
   m->function("select_KeyboardStyle", {"s"});
   m->function("addLeaderboardEntry", params("e", 7));
-  m->function("login_fill_username_password", {"u", "p"});
   m->function("login_set_remember_me", {"b"});
   m->function("hide_start_Btn", {"b"});
   // "refreshOnlineRooms" is the game's native: the movie's rooms come in with the room

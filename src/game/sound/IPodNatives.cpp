@@ -9,10 +9,15 @@
 
 namespace {
 
+// Argument n, undefined past the arguments the movie passed.
+swfcore::as_value NativeArg(const swfcore::fn_call& fn, int n) {
+  return n >= 0 && n < fn.nargs ? fn.arg(n) : swfcore::as_value();
+}
+
 // A number from the movie as an int: truncated, NaN 0, held within a million either way
 // so that the page arithmetic cannot overflow.
 int ArgInt(const swfcore::fn_call& fn, int n) {
-  const double v = fn.arg(n).to_number();
+  const double v = NativeArg(fn, n).to_number();
   if (!(v == v)) return 0;
   if (v > 1e6) return 1000000;
   if (v < -1e6) return -1000000;
@@ -104,7 +109,7 @@ void NativeIPodSelectItem(const swfcore::fn_call& fn) {
 
 void NativeIPodGetInfo(const swfcore::fn_call& fn) {
   SoundManager* sound = Game::GetSoundManager();
-  swfcore::as_object* o = fn.arg(0).to_object();
+  swfcore::as_object* o = NativeArg(fn, 0).to_object();
   if (!sound || !o) return;
   const int state = sound->iPod_GetPlaybackStateAsync();
   Set(o, "collection_type", sound->m_collectionType);

@@ -10,9 +10,12 @@
 #pragma once
 
 #include "game/career/TuningManager.h"
+#include "swfcore/as/as_environment.h"
+#include "swfcore/as/as_value.h"
 
-namespace swfcore {
-struct fn_call;
+// Argument n of a native, undefined past the arguments the movie passed.
+inline swfcore::as_value NativeArg(const swfcore::fn_call& fn, int n) {
+  return n >= 0 && n < fn.nargs ? fn.arg(n) : swfcore::as_value();
 }
 
 enum { CAR_STAT_COUNT = 6, CAR_STAT_TEXT = 64 };

@@ -4,6 +4,7 @@
 #include "JavaCallbacks.h"
 #include "game/profile/ProfileManager.h"
 #include "menu/StringManager.h"
+#include "menu/natives/CarNatives.h"
 #include "menu/natives/FrontEndNatives.h"
 #include "menu/natives/FrontEndSeams.h"
 #include "menu/natives/LoginNatives.h"
@@ -56,11 +57,11 @@ void NativeIsGamepadOpen(const swfcore::fn_call& fn) { Answer(fn, false); }
 
 void NativeHideStatusBar(const swfcore::fn_call& fn) {
   Application* app = Application::GetInstance();
-  if (CurrentMenuMain() && app) app->m_hideStatusBar = fn.arg(0).to_bool();
+  if (CurrentMenuMain() && app) app->m_hideStatusBar = NativeArg(fn, 0).to_bool();
 }
 
 void NativeGetCameraSettings(const swfcore::fn_call& fn) {
-  swfcore::as_array* list = swfcore::cast_to<swfcore::as_array>(fn.arg(0).to_object());
+  swfcore::as_array* list = swfcore::cast_to<swfcore::as_array>(NativeArg(fn, 0).to_object());
   swfcore::player* owner = fn.get_player();
   if (!CurrentMenuMain() || !list || !owner) return;
   for (int index : {18, 20, 22}) {

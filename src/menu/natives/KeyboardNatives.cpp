@@ -7,6 +7,7 @@
 #include "game/profile/ProfileManager.h"
 #include "menu/flash/FlashFXHandler.h"
 #include "menu/flash/T_SWFManager.h"
+#include "menu/natives/CarNatives.h"
 #include "menu/natives/FrontEndNatives.h"
 #include "menu/natives/LoginNatives.h"
 #include "menu/state/GS_MenuMain.h"
@@ -90,7 +91,7 @@ void NativePressTextField(const swfcore::fn_call& fn) {
   GS_MenuMain* menu = CurrentMenuMain();
   if (!menu) return;
   swfcore::bx_string buffer;
-  const std::string name = fn.arg(0).to_string(&buffer).c_str();
+  const std::string name = NativeArg(fn, 0).to_string(&buffer).c_str();
   menu->SetTextFieldInEditMode(name.c_str());
   const unsigned now = GetCurrentTimeMiliseconds();
   bool known = true;
@@ -120,7 +121,7 @@ void NativePressTextField(const swfcore::fn_call& fn) {
 
 void NativePressKeyboardKey(const swfcore::fn_call& fn) {
   if (!CurrentMenuMain()) return;
-  const double number = fn.arg(0).to_number();
+  const double number = NativeArg(fn, 0).to_number();
   if (!(number >= 1)) return;  // below 1, or not a number
   const int key = number > 1000 ? 1000 : static_cast<int>(number);
   char* target = inputPassword ? passwordString : loginString;

@@ -11,6 +11,7 @@
 #include "kestrbase/file/DataFolder.h"
 #include "menu/TextFormat.h"
 #include "menu/flash/T_SWFManager.h"
+#include "menu/natives/CarNatives.h"
 #include "menu/natives/FrontEndNatives.h"
 #include "menu/natives/FrontEndSeams.h"
 #include "menu/natives/LoginNatives.h"
@@ -176,7 +177,7 @@ void NativeConfirmName(const swfcore::fn_call&) {
 }
 
 void NativeLoginRememberIsCheck(const swfcore::fn_call& fn) {
-  if (CurrentMenuMain()) Online().SetRememberMe(fn.arg(0).to_bool());
+  if (CurrentMenuMain()) Online().SetRememberMe(NativeArg(fn, 0).to_bool());
 }
 
 void NativeRetrievePassword(const swfcore::fn_call&) {

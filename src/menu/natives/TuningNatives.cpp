@@ -36,7 +36,7 @@ PlayerProfile* Profile() {
 
 // A number from the movie as an int: truncated, NaN 0, far values held at a bound.
 int Arg(const swfcore::fn_call& fn, int n) {
-  const double v = fn.arg(n).to_number();
+  const double v = NativeArg(fn, n).to_number();
   if (!(v == v)) return 0;
   if (v > 1e9) return 1000000000;
   if (v < -1e9) return -1000000000;
@@ -46,7 +46,7 @@ int Arg(const swfcore::fn_call& fn, int n) {
 bool IsNull(const swfcore::as_value& v) { return v.is_undefined() || (v.is_object() && !v.to_object()); }
 
 swfcore::as_array* ArrayArg(const swfcore::fn_call& fn, int n) {
-  return swfcore::cast_to<swfcore::as_array>(fn.arg(n).to_object());
+  return swfcore::cast_to<swfcore::as_array>(NativeArg(fn, n).to_object());
 }
 
 bool ValidKit(int kit, int level) { return kit >= 0 && kit < TUNING_KINDS && level >= 0 && level < TUNING_LEVELS; }
@@ -128,7 +128,7 @@ void NativeSelectTuningKit(const swfcore::fn_call& fn) {
   const int level = Arg(fn, 2);
   // A kit or level from the movie outside the table is not previewed and costs nothing.
   const bool valid = ValidKit(kit, level);
-  const bool noPreview = IsNull(fn.arg(0)) || IsNull(fn.arg(1)) || IsNull(fn.arg(2)) || !valid;
+  const bool noPreview = IsNull(NativeArg(fn, 0)) || IsNull(NativeArg(fn, 1)) || IsNull(NativeArg(fn, 2)) || !valid;
   CarStatTable t;
   ComputeCarStats(car, valid ? kit : 0, valid ? level : 0, noPreview, t);
   if (list) {
@@ -166,7 +166,7 @@ void NativeSetCurrentSponsor(const swfcore::fn_call& fn) {
 
 void NativeGetCurrentSponsor(const swfcore::fn_call& fn) {
   SponsorMng* sponsors = Sponsors();
-  swfcore::as_object* o = fn.arg(0).to_object();
+  swfcore::as_object* o = NativeArg(fn, 0).to_object();
   if (!sponsors || !o) return;
   int n = sponsors->GetSponsor();
   if (n == -1) n = sponsors->m_sponsorList[0];
@@ -188,7 +188,7 @@ void NativeGetCurrentSponsor(const swfcore::fn_call& fn) {
 
 void NativeGetNextSponsor(const swfcore::fn_call& fn) {
   SponsorMng* sponsors = Sponsors();
-  swfcore::as_object* o = fn.arg(0).to_object();
+  swfcore::as_object* o = NativeArg(fn, 0).to_object();
   if (!sponsors || !o) return;
   const int p = ObjectPage(o);
   // A page from the movie outside the list starts over at page 1.
@@ -201,7 +201,7 @@ void NativeGetNextSponsor(const swfcore::fn_call& fn) {
 
 void NativeGetPreviousSponsor(const swfcore::fn_call& fn) {
   SponsorMng* sponsors = Sponsors();
-  swfcore::as_object* o = fn.arg(0).to_object();
+  swfcore::as_object* o = NativeArg(fn, 0).to_object();
   if (!sponsors || !o) return;
   const int p = ObjectPage(o);
   const int count = sponsors->m_sponsorCount;
@@ -244,8 +244,8 @@ void NativeStringAddUnit(const swfcore::fn_call& fn) {
   char text[128];
   FormatNumber(Arg(fn, 0), text, sizeof text, false);
   swfcore::bx_string buffer;
-  const char* unit = fn.nargs > 1 ? fn.arg(1).to_string(&buffer).c_str() : "";
-  FormatAddUnit(text, sizeof text, unit);
+  const std::string unit = fn.nargs > 1 ? NativeArg(fn, 1).to_string(&buffer).c_str() : "";
+  FormatAddUnit(text, sizeof text, unit.c_str());
   *fn.result = swfcore::as_value(text);
 }
 

@@ -13,6 +13,7 @@
 #include "menu/pages/GP_Option.h"
 #include "menu/pages/PageSeams.h"
 #include "platform/hub/Game.h"
+#include "platform/hub/HudControls.h"
 #include "platform/state/StateStack.h"
 
 using namespace kestrtest;
@@ -180,4 +181,26 @@ TEST_F(OptionsPageTest, TheRaceMovesTheCameraPresetAndTheMenusLeaveItAlone) {
   EXPECT_EQ(race.controlUpdates, 1);
   Game::GetStateStack()->PopAllStates();
   Game::SetScene(nullptr);
+}
+
+namespace {
+// Counts the HUD control positions the control layout's reset stores.
+struct HudProfile : seam::Profile {
+  int stored = 0;
+  void SetHudControl(int, float, float) override { ++stored; }
+  void SaveCurrentProfile() override {}
+};
+}  // namespace
+
+TEST_F(OptionsPageTest, ANewControlTypeResetsTheControlLayoutOnce) {
+  HudProfile hud;
+  seam::SetProfiles(&hud);
+  profile->SetControlTypeUsed(0);
+  movie(100, 50, 50, 50, 50, 2);
+  GP_Option::SetOptionsFromFlash();
+  EXPECT_EQ(hud.stored, HUD_CUSTOM_COUNT);
+  EXPECT_EQ(profile->GetControlTypeUsed(), 2);
+  GP_Option::SetOptionsFromFlash();
+  EXPECT_EQ(hud.stored, HUD_CUSTOM_COUNT) << "the same type again resets nothing";
+  seam::SetProfiles(nullptr);
 }
