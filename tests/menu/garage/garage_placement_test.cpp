@@ -7,6 +7,8 @@
 
 #include "platform/hub/Game.h"
 #include "platform/state/StateStack.h"
+#include "menu/FlashDataBase.h"
+#include "menu/flash/FlashFXData.h"
 
 using namespace garagetest;
 
@@ -167,6 +169,52 @@ TEST_F(GarageTest, ClearingTheGarageKeepsTheProfileTableAndBackRemovesTheManager
   EXPECT_EQ(profile->m_garage[4].carId, 4) << "place 5 is the fourth filled";
   EXPECT_EQ(profile->m_garage[4].slot, 5);
   EXPECT_EQ(profile->m_garage[3].carId, 0);
+}
+
+}  // namespace
+
+namespace {
+
+void ReleasePad(unsigned word) {
+  Game::s_pInstance->ClearAllGamePads();
+  Game::s_pInstance->GamePadEvt(true, static_cast<int>(word), 0);
+  Game::s_pInstance->ProcessGamePads();
+  Game::s_pInstance->GamePadEvt(false, static_cast<int>(word), 0);
+  Game::s_pInstance->ProcessGamePads();
+}
+
+TEST_F(GarageTest, TheCloseUpIgnoresSwapsForASecondThenSwapsAtOnceAndBackClearsTheDuplicate) {
+  LoadCatalogue(3, Ids(3));
+  BuildRoom({}, false);
+  garage()->InitGarage();
+  page.ExecuteGPOn3DLoad();
+  page.ExecuteGPInit();
+  Game::GetStateStack()->m_currentMenu = eMenus(19);
+  Game::s_pInstance->m_gameTime = 5000;
+  garage()->ClickedCar(1, garage()->GetSlot(1)->car, false);
+  Game::GetStateStack()->m_currentMenu = eMenus(20);
+  Game::s_pInstance->m_gameTime = 5999;
+  ReleasePad(8);
+  view.ExecuteGamePad(GAMEPAD_ACTION_RELEASED, 0);
+  EXPECT_EQ(IdAt(1), 1) << "within a second of opening";
+  Game::s_pInstance->m_gameTime = 6000;
+  view.ExecuteGamePad(GAMEPAD_ACTION_PRESSED, 0);
+  EXPECT_EQ(IdAt(1), 1) << "only releases count";
+  view.ExecuteGamePad(GAMEPAD_ACTION_RELEASED, 0);
+  const int second = IdAt(1);
+  EXPECT_NE(second, 1);
+  view.ExecuteGamePad(GAMEPAD_ACTION_RELEASED, 0);
+  EXPECT_NE(IdAt(1), second) << "no delay between swaps";
+  ReleasePad(4);
+  view.ExecuteGamePad(GAMEPAD_ACTION_RELEASED, 0);
+  EXPECT_EQ(IdAt(1), second) << "left goes back";
+  const int duplicate = garage()->m_duplicateSlot;
+  ASSERT_NE(duplicate, 0);
+  Game::GetFlashDB()->WriteToDB<const char*>(DB_BUTTON_CLICK, "btn_back");
+  swfcore::FlashFXData data;
+  view.ExecuteSetGameData("buttonClick", data);
+  EXPECT_EQ(IdAt(duplicate), 0);
+  EXPECT_EQ(Game::GetStateStack()->m_targetMenu, 19);
 }
 
 }  // namespace
