@@ -70,7 +70,8 @@ int RestoreSavedPlacement(GarageManager& garage, PlayerProfile& profile, std::ve
     if (entry.carId == 0) continue;
     GarageManager::Slot* slot = garage.GetSlot(entry.slot);
     if (!slot || slot->car) continue;
-    const int at = FindIndex(work, cars->GetCarIdxFromId(entry.carId));
+    const int index = cars->GetCarIdxFromId(entry.carId);
+    const int at = index >= 0 ? FindIndex(work, index) : -1;
     if (at < 0) continue;
     garage.AddCarToGarage(entry.carId, entry.slot, false);
     work[at] = -1;

@@ -4,9 +4,12 @@
 #include "GarageFixture.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/hub/Game.h"
 #include "platform/state/StateStack.h"
+#include "menu/FlashDataBase.h"
+#include "menu/flash/FlashFXData.h"
 
 using namespace garagetest;
 
@@ -167,6 +170,103 @@ TEST_F(GarageTest, ClearingTheGarageKeepsTheProfileTableAndBackRemovesTheManager
   EXPECT_EQ(profile->m_garage[4].carId, 4) << "place 5 is the fourth filled";
   EXPECT_EQ(profile->m_garage[4].slot, 5);
   EXPECT_EQ(profile->m_garage[3].carId, 0);
+}
+
+}  // namespace
+
+namespace {
+
+void ReleasePad(unsigned word) {
+  Game::s_pInstance->ClearAllGamePads();
+  Game::s_pInstance->GamePadEvt(true, static_cast<int>(word), 0);
+  Game::s_pInstance->ProcessGamePads();
+  Game::s_pInstance->GamePadEvt(false, static_cast<int>(word), 0);
+  Game::s_pInstance->ProcessGamePads();
+}
+
+TEST_F(GarageTest, TheCloseUpIgnoresSwapsForASecondThenSwapsAtOnceAndBackClearsTheDuplicate) {
+  LoadCatalogue(3, Ids(3));
+  BuildRoom({}, false);
+  garage()->InitGarage();
+  page.ExecuteGPOn3DLoad();
+  page.ExecuteGPInit();
+  Game::GetStateStack()->m_currentMenu = eMenus(19);
+  Game::s_pInstance->m_gameTime = 5000;
+  garage()->ClickedCar(1, garage()->GetSlot(1)->car, false);
+  Game::GetStateStack()->m_currentMenu = eMenus(20);
+  Game::s_pInstance->m_gameTime = 5999;
+  ReleasePad(8);
+  view.ExecuteGamePad(GAMEPAD_ACTION_RELEASED, 0);
+  EXPECT_EQ(IdAt(1), 1) << "within a second of opening";
+  Game::s_pInstance->m_gameTime = 6000;
+  view.ExecuteGamePad(GAMEPAD_ACTION_PRESSED, 0);
+  EXPECT_EQ(IdAt(1), 1) << "only releases count";
+  view.ExecuteGamePad(GAMEPAD_ACTION_RELEASED, 0);
+  const int second = IdAt(1);
+  EXPECT_NE(second, 1);
+  view.ExecuteGamePad(GAMEPAD_ACTION_RELEASED, 0);
+  EXPECT_NE(IdAt(1), second) << "no delay between swaps";
+  ReleasePad(4);
+  view.ExecuteGamePad(GAMEPAD_ACTION_RELEASED, 0);
+  EXPECT_EQ(IdAt(1), second) << "left goes back";
+  const int duplicate = garage()->m_duplicateSlot;
+  ASSERT_NE(duplicate, 0);
+  Game::GetFlashDB()->WriteToDB<const char*>(DB_BUTTON_CLICK, "btn_back");
+  swfcore::FlashFXData data;
+  view.ExecuteSetGameData("buttonClick", data);
+  EXPECT_EQ(IdAt(duplicate), 0);
+  EXPECT_EQ(Game::GetStateStack()->m_targetMenu, 19);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GarageTest, TheWalkingPageTakesTheJoystickTheLookDragThePadAndBack) {
+  LoadCatalogue(2, Ids(2));
+  BuildRoom({}, false);
+  garage()->InitGarage();
+  page.ExecuteGPOn3DLoad();
+  page.ExecuteGPInit();
+  FlashDataBase* db = Game::GetFlashDB();
+  swfcore::FlashFXData data;
+  auto label = [](const char* name) {
+    for (int i = 0; i < DB_LABEL_COUNT; ++i)
+      if (std::strcmp(BaseFlashDataBase::DB_LABELS[i], name) == 0) return i;
+    return -1;
+  };
+  db->WriteToDB<double>(label("joysticX"), 0.5);
+  db->WriteToDB<double>(label("joysticY"), -2.0);
+  page.ExecuteSetGameData("joystic", data);
+  EXPECT_FLOAT_EQ(camera->m_moveFactor[0], -0.5f);
+  EXPECT_FLOAT_EQ(camera->m_moveFactor[1], 1.0f) << "the camera clamps to 1";
+  db->WriteToDB<double>(label("xDelta"), 32.9);
+  db->WriteToDB<double>(label("yDelta"), -48.9);
+  page.ExecuteSetGameData("FPV_move", data);
+  EXPECT_FLOAT_EQ(camera->m_cursorMove[0], 32 / 320.0f) << "cut to an integer";
+  EXPECT_FLOAT_EQ(camera->m_cursorMove[1], -48 / 480.0f);
+  GP_Garage::previousX = GP_Garage::previousY = 0;
+  camera->m_moveFactor[0] = camera->m_moveFactor[1] = 7;
+  Game::s_pInstance->ClearAllGamePads();
+  Game::s_pInstance->GamePadEvt(true, 4, 0);
+  Game::s_pInstance->ProcessGamePads();
+  page.ExecuteGamePad(GAMEPAD_ACTION_PRESSED, 0);
+  EXPECT_FLOAT_EQ(camera->m_moveFactor[0], 1.0f) << "left: x -1, the camera's side is reversed";
+  page.ExecuteGamePad(GAMEPAD_ACTION_RELEASED, 0);
+  EXPECT_FLOAT_EQ(camera->m_moveFactor[0], 0.0f);
+  camera->m_moveFactor[0] = 7;
+  Game::s_pInstance->ClearAllGamePads();
+  Game::s_pInstance->GamePadEvt(true, 5, 0);  // two directions at once: no move
+  Game::s_pInstance->ProcessGamePads();
+  page.ExecuteGamePad(GAMEPAD_ACTION_PRESSED, 0);
+  EXPECT_FLOAT_EQ(camera->m_moveFactor[0], 0.0f) << "the previous pair was not zero: (0, 0) is sent";
+  camera->m_moveFactor[0] = 7;
+  page.ExecuteGamePad(GAMEPAD_ACTION_PRESSED, 0);
+  EXPECT_FLOAT_EQ(camera->m_moveFactor[0], 7.0f) << "zero after zero sends nothing";
+  db->WriteToDB<const char*>(DB_BUTTON_CLICK, "btn_back");
+  page.ExecuteSetGameData("buttonClick", data);
+  EXPECT_EQ(GarageManager::PeekInstance(), nullptr) << "btn_back destroys the manager";
+  EXPECT_EQ(profile->m_garage[0].carId, 1) << "the profile keeps the placement";
 }
 
 }  // namespace

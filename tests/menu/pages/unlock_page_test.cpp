@@ -6,7 +6,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "collada/nodes/CCameraSceneNode.h"
 #include "game/career/UnlockManager.h"
+#include "game/render/CustomSceneManager.h"
+#include "scene/ICameraSceneNode.h"
+#include "scene/nodes/CLightSceneNode.h"
+#include "support/AssetSceneWriter.h"
+#include "support/GameEffectsWriter.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "menu/FlashDataBase.h"
@@ -118,6 +124,38 @@ TEST_F(UnlockPageTest, TracksOutsideTheTwelveGiveAnEmptyNameAndTheQueueShrinksBy
   page.ExecuteGamePad(GAMEPAD_ACTION_RELEASED, 0);
   EXPECT_EQ(Game::GetStateStack()->m_targetMenu, 39) << "no next career event: the retry page";
   page.ExecuteGPClose();
+}
+
+TEST_F(UnlockPageTest, TheUnlockSceneGivesItsColladaCameraAndOneWhiteDirectionalLightReplacesItsOwn) {
+  kestrtest::SAssetScene scene;
+  scene.Staging = true;  // a collada camera "cam" and a light "sun"
+  data.write("unlock.bdae", kestrtest::assetSceneBytes(scene));
+  ASSERT_TRUE(kestrtest::writeGameEffects(data.path()));
+  CustomSceneManager* smgr = GetCustomSceneManager();
+  ASSERT_NE(smgr, nullptr);
+  GP_Unlock page;
+  page.ExecuteGPInit();
+  ASSERT_NE(page.m_sceneNode, nullptr) << "unlock.bdae was built";
+  EXPECT_EQ(page.m_sceneNode->getParent(), smgr->getRootSceneNode());
+  strova::scene::ICameraSceneNode* camera = smgr->getActiveCamera();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->getType(), +strova::collada::CCameraSceneNode::Type);
+  std::vector<strova::scene::ISceneNode*> lights;
+  std::vector<strova::scene::ISceneNode*> walk = {smgr->getRootSceneNode()};
+  while (!walk.empty()) {
+    strova::scene::ISceneNode* node = walk.back();
+    walk.pop_back();
+    if (node->getType() == strova::scene::ESNT_LIGHT) lights.push_back(node);
+    for (strova::scene::ISceneNode* child : node->getChildren()) walk.push_back(child);
+  }
+  ASSERT_EQ(lights.size(), 1u) << "the scene's own light is gone, one new light is there";
+  EXPECT_EQ(lights[0]->getParent(), smgr->getRootSceneNode());
+  const strova::video::CLight& light = *static_cast<strova::scene::CLightSceneNode*>(lights[0])->getLight();
+  EXPECT_EQ(light.Type, strova::video::ELT_DIRECTIONAL);
+  EXPECT_EQ(light.Radius, 100000.0f);
+  EXPECT_EQ(light.AmbientColor.r, 1.0f);
+  EXPECT_EQ(light.SpecularColor.r, 0.0f);
+  EXPECT_EQ(light.Attenuation, strova::core::vector3df(1, 0, 0));
 }
 
 }  // namespace
