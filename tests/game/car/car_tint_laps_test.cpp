@@ -15,6 +15,7 @@
 #include "game/car/CarMaterials.h"
 #include "game/render/CustomAnimator.h"
 #include "game/render/CustomSceneManager.h"
+#include "game/render/CustomStrovaFactory.h"
 #include "game/render/RoadEffectSceneNode.h"
 #include "game/render/ShadowMeshSceneNode.h"
 #include "game/scene/TrackScene.h"
@@ -40,6 +41,8 @@ class RaceState : public BaseState {
 class CarTintLapsTest : public cartest::CarGLTest {
  protected:
   void SetUp() override {
+    // The game's own scene manager, whichever hooks earlier tests left.
+    CustomStrovaFactory::InstallSceneManagerHook();
     CarGLTest::SetUp();
     if (IsSkipped()) return;
     Game::GetStateStack()->m_currentMenu = eMenus(28);  // racing
