@@ -12,6 +12,10 @@
 #include "game/car/RaceCarSeams.h"
 #include "game/career/TrophyManager.h"
 #include "game/objects/ObjectSeams.h"
+#include "game/car/CarMaterials.h"
+#include "game/render/CustomAnimator.h"
+#include "game/render/CustomSceneManager.h"
+#include "game/render/CustomStrovaFactory.h"
 #include "game/render/RoadEffectSceneNode.h"
 #include "game/render/ShadowMeshSceneNode.h"
 #include "game/scene/TrackScene.h"
@@ -37,6 +41,8 @@ class RaceState : public BaseState {
 class CarTintLapsTest : public cartest::CarGLTest {
  protected:
   void SetUp() override {
+    // The game's own scene manager, whichever hooks earlier tests left.
+    CustomStrovaFactory::InstallSceneManagerHook();
     CarGLTest::SetUp();
     if (IsSkipped()) return;
     Game::GetStateStack()->m_currentMenu = eMenus(28);  // racing
@@ -211,4 +217,26 @@ TEST_F(CarTintLapsTest, TheWallCrashSceneCarriesTheCarAndLeavesWithIt) {
   EXPECT_FALSE(car->m_crashScenes[wall]->isVisible());
   built.clear();
   EXPECT_EQ(root->getChildren().size(), before) << "the car's destruction takes its crash scene out";
+}
+
+TEST_F(CarTintLapsTest, TheNitroStageScenesHideTheirFlameWhileIdleAndShowItWhileBoosting) {
+  folder.write("nitrostage1purple.bdae", kestrtest::nitroSceneBytes("nitro_purple", 60));
+  CustomSceneManager* smgr = dynamic_cast<CustomSceneManager*>(Game::s_pInstance->m_pSceneManager);
+  ASSERT_NE(smgr, nullptr);
+  strova::scene::ISceneNode* scene = smgr->SceneMng_Construct(nullptr, "nitrostage1purple.bdae", false);
+  ASSERT_NE(scene, nullptr);
+  CustomAnimator animator = CustomAnimator::createAnimator(scene, "nitrostage1purple.bdae");
+  ASSERT_TRUE(animator);
+  strova::scene::ISceneNode* flame = FindNode(scene, "nitro_purple");
+  ASSERT_NE(flame, nullptr);
+  unsigned now = 1000;
+  auto play = [&](const char* clip, bool visible) {
+    ASSERT_TRUE(animator.setAnimation(clip, true, false)) << clip;
+    for (int frame = 0; frame < 3; ++frame) scene->onAnimate(now += 100);
+    EXPECT_EQ(flame->isVisible(), visible) << clip;
+  };
+  for (const char* clip : {"idle", "intro", "idle", "anim", "end", "idle"})
+    play(clip, std::string(clip) != "idle");
+  animator.removeAnimator(scene);
+  smgr->SceneMng_Deconstruct(scene, nullptr);
 }

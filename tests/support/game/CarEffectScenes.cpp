@@ -69,15 +69,20 @@ std::vector<unsigned char> nitroSceneBytes(const char* id, float birthRate) {
   const EffectSpec spec = {"", id, 40, birthRate, 0.2f, 0.25f, 3.5f, {0, 0, -1, 0.15f}};
   AnimationAssetWriter asset;
   writeParticleEmitters(asset.writer(), EffectRecords(spec));
-  // The flame's node draws back and returns over each clip.
+  // "idle" (0 to NitroIdleEnd) keeps the flame hidden; the boost clips (NitroIdleEnd + 1
+  // to NitroClipEnd) show it, drawing its node back and forth.
   AnimationDataBlock block;
-  const int times = block.addS32({0, 500, 1000});
+  const int showTimes = block.addS32({0, NitroIdleEnd, NitroIdleEnd + 1, NitroClipEnd});
+  const int shown = block.addFloats({0, 0, 1, 1});
+  const int moveTimes = block.addS32({NitroIdleEnd + 1, (NitroIdleEnd + 1 + NitroClipEnd) / 2, NitroClipEnd});
   const int positions = block.addFloats({0, 0, 0, 0, 0, -20, 0, 0, 0});
   const std::string node = std::string(id) + "_node";
-  asset.addAnimation(AnimationSpec(node + "_pulse", node, 1).sampler(MS_KEYS, times, positions));
-  for (const char* clip : {"Anim", "intro", "anim", "end", "idle"}) asset.addClip(clip, 0, 1000);
-  asset.setDefaultClip("all", 0, 1000);
-  asset.addSegment(0, 1001, block.build(), false);
+  asset.addAnimation(AnimationSpec(node + "_show", node, 20).sampler(MS_KEYS, showTimes, shown));
+  asset.addAnimation(AnimationSpec(node + "_pulse", node, 1).sampler(MS_KEYS, moveTimes, positions));
+  asset.addClip("idle", 0, NitroIdleEnd);
+  for (const char* clip : {"Anim", "intro", "anim", "end"}) asset.addClip(clip, NitroIdleEnd + 1, NitroClipEnd);
+  asset.setDefaultClip("all", 0, NitroClipEnd);
+  asset.addSegment(0, NitroClipEnd + 1, block.build(), false);
   return asset.build();
 }
 

@@ -3,8 +3,8 @@
 // "Fire.bdae", and the crash effects "Damage_effect_01.bdae" and "FX_Impact.bdae", each one
 // classic emitter (its "Direction", "Speed" and "BirthRate" read by the car) under a node;
 // the nitro scenes "Nitrointro.bdae", "nitrostage1purple.bdae", "nitrostage2green.bdae"
-// and "nitrostage3blue.bdae", a flame emitter whose node pulses through the clips "Anim",
-// "intro", "anim", "end" and "idle"; and the crash scene "crash_anim_wall_front_1.bdae",
+// and "nitrostage3blue.bdae", a flame emitter whose node (named by the id) the clip "idle" hides
+// and the clips "Anim", "intro", "anim" and "end" show, drawing it back and forth; and the crash scene "crash_anim_wall_front_1.bdae",
 // whose "Crash_car" node carries the car back from the wall and down (clips "idle" and
 // "crash", each 0 to CrashClipEnd ms).
 //
@@ -18,6 +18,7 @@
 namespace kestrtest {
 
 const int CrashClipEnd = 2000;
+const int NitroIdleEnd = 999, NitroClipEnd = 2000;
 // The "Crash_car" node's positions at 0, 1000 and 2000 ms (x, y, z per key).
 const float CrashCarPositions[9] = {0, 0, 0, 0, 120, -300, 0, 0, -450};
 
