@@ -1,4 +1,5 @@
 // The registry of the states and pages that the menu table names by slot.
+#include "game/race/GP_RaceWin.h"
 #include "game/race/GS_Race.h"
 #include "menu/MenuData.h"
 #include "menu/garage/GP_Garage.h"
@@ -51,10 +52,13 @@ GP_Base* NewVehiclePage() { return new GP_Vehicle(); }
 GP_Base* NewVehicleTransPage() { return new GP_Vehicle_Trans(); }
 GP_Base* NewOptionPage() { return new GP_Option(); }
 GP_Base* NewCarCustomPage() { return new GP_CarCustom(); }
+GP_Base* NewRaceWinPage() { return new GP_RaceWin(); }
+GP_Base* NewRaceLosePage() { return new GP_RaceLose(); }
 
 // The page class of each slot; the slots of pages not in the library stay empty.
 GP_Base* (*const kPageMakers[PAGE_SLOT_COUNT])() = {
     nullptr, nullptr, nullptr, nullptr, NewVehiclePage, NewVehicleTransPage,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, NewRaceWinPage, NewRaceLosePage,
 };
 
 // Further pages by slot, one row each; a slot that the array above fills keeps its page.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/race/GP_RaceWin.h"
 #include "menu/MenuData.h"
 #include "menu/garage/GP_Garage.h"
 #include "menu/pages/GP_FrontEnd.h"
@@ -48,6 +49,8 @@ TEST_F(MenuRegistryTest, TheStateSlotsHoldTheirStatesWithoutPushFlags) {
   EXPECT_NE(dynamic_cast<GP_GarageCarView*>(sMenuData::aGameplayInfoData[3]), nullptr);
   EXPECT_NE(dynamic_cast<GP_Vehicle*>(sMenuData::aGameplayInfoData[4]), nullptr);
   EXPECT_NE(dynamic_cast<GP_Vehicle_Trans*>(sMenuData::aGameplayInfoData[5]), nullptr);
+  EXPECT_NE(dynamic_cast<GP_RaceWin*>(sMenuData::aGameplayInfoData[15]), nullptr);
+  EXPECT_NE(dynamic_cast<GP_RaceLose*>(sMenuData::aGameplayInfoData[16]), nullptr);
 }
 
 TEST_F(MenuRegistryTest, EveryMenuNamesAStateSlotAndAPageSlotOfTheRegistry) {
