@@ -62,6 +62,7 @@ void AICar::AIUpdate(int dt) {
   if (!m_car) return;
   m_inFrame = true;
   m_trafficAheadKnown = 0;
+  m_laneAsked = 0;
   AIUpdateBehaviour(dt);
   AIUpdateLane(dt);
   float target = AIComputeTargetSpeed(static_cast<float>(m_car->m_topSpeed));

@@ -112,8 +112,8 @@ class AICar {
   int m_trafficLanes[7];
   bool m_trafficProjected = false;
   bool m_cacheTraffic = false;
-  // While the lane is chosen (m_cacheTraffic): which lanes of the car's line point have
-  // been asked of the line, and their answers, one bit per lane.
+  // While the lane is chosen (m_cacheTraffic) and within AIUpdate: which lanes of the
+  // car's line point have been asked of the line, and their answers, one bit per lane.
   uint32_t m_laneAsked = 0, m_laneValid = 0;
   // Within AIUpdate: this frame's distance ahead of each active traffic car of the pool
   // (its bit set in m_trafficAheadKnown), shared by the traffic projection and the

@@ -55,7 +55,7 @@ bool AICar::IsCurrentLaneBhvValid(int lane, bool checkTraffic, bool mayReaim) {
   NavLineManager* lines = Game::GetNavLineMgr();
   const int line = m_car->m_navLineIndex;
   const uint32_t bit = 1u << lane;
-  if (!m_cacheTraffic || !(m_laneAsked & bit)) {
+  if (!(m_cacheTraffic || m_inFrame) || !(m_laneAsked & bit)) {
     const bool valid = lines->IsCurrentLaneValid(line, m_car->m_targetNavPoint, lane);
     m_laneValid = valid ? m_laneValid | bit : m_laneValid & ~bit;
     m_laneAsked |= bit;
