@@ -7,6 +7,11 @@
 #include "game/career/ResultManager.h"
 #include "menu/FlashDataBase.h"
 #include "menu/TextFormat.h"
+#include "game/career/CareerManager.h"
+#include "game/career/EventManager.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileManager.h"
+#include "support/CareerTablesWriter.h"
 
 using namespace pagestest;
 
@@ -142,6 +147,88 @@ TEST_F(ResultPagesTest, TheRetryPageSendsModeZeroOutsideTheCareerAndTwoInIt) {
       EXPECT_TRUE(made.empty()) << "two bits are no exact word";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResultPagesTest, TheFirstFullCareerGivesModeThreeOnceAndAWonCompletedCupGoesToTheCareer) {
+  kestrtest::SampleEvent first, second;
+  first.id = 1;
+  first.state = 4;
+  second.id = 2;
+  second.state = 4;
+  second.trackId = 3;
+  data.write("file01e.bin", kestrtest::writeEventTable({first, second}));
+  data.write("file01c.bin", kestrtest::writeCupTable({{0, 2, 0x60100, 0, {1, 2}}}));
+  Game::GetEventMgr()->Init();
+  Game::GetCareerMgr()->Init();
+  ASSERT_EQ(Game::GetCareerMgr()->GetCompletion(), 100);
+  ProfileManager* profiles = Game::GetProfileManager();
+  profiles->m_currentSlot = ProfileManager::PROFILE_MAIN;
+  PlayerProfile* profile = profiles->GetCurrentProfile();
+  profile->m_careerCompletionShown = 0;
+  enter(39);
+  FlashFXHandler* movie = movieOf(16);
+  calls(movie);
+  Game::s_pInstance->m_raceFromEvent = true;
+  Game::s_pInstance->m_currentCupID = 0;
+  GP_Result::s_raceWon = true;
+  GP_RetryEvent().ExecuteGPInit();
+  std::vector<std::string> made = calls(movie);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].rfind("set_next_event_grp(3,", 0), 0u) << made[0];
+  EXPECT_NE(profile->m_careerCompletionShown, 0);
+  Game::GetStateStack()->m_targetMenu = eMenus(0);
+  GP_RetryEvent().ExecuteGPInit();
+  EXPECT_TRUE(calls(movie).empty()) << "the won cup is complete: no call";
+  EXPECT_EQ(Game::GetStateStack()->m_targetMenu, 7);
+  GP_Result::s_raceWon = false;
+  GP_RetryEvent().ExecuteGPInit();
+  made = calls(movie);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].rfind("set_next_event_grp(2,", 0), 0u) << "the second time: mode 2";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResultPagesTest, TheNextEventPageSendsTheNextPlayableEventAndClearsTheNewlyUnlockedFlag) {
+  kestrtest::SampleEvent done, next;
+  done.id = 1;
+  done.state = 4;
+  next.id = 2;
+  next.state = 2;
+  next.trackId = 3;
+  next.raceType = 4;
+  data.write("file01e.bin", kestrtest::writeEventTable({done, next}));
+  data.write("file01c.bin", kestrtest::writeCupTable({{0, 2, 0x60100, 0, {1, 2}}}));
+  Game::GetEventMgr()->Init();
+  Game::GetCareerMgr()->Init();
+  enter(38);
+  FlashFXHandler* movie = movieOf(15);
+  calls(movie);
+  Game::s_pInstance->m_raceFromEvent = true;
+  Game::s_pInstance->m_currentCupID = 0;
+  Game::GetFlashDB()->WriteToDB<double>(DB_SELECTED_CUP, 0);
+  Game::GetEventMgr()->m_newCareerUnlock = true;
+  GP_NextEvent().ExecuteGPInit();
+  const std::vector<std::string> made = calls(movie);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].rfind("set_next_event_grp(1,3,", 0), 0u) << made[0];
+  EXPECT_NE(made[0].find(",4,"), std::string::npos) << made[0];
+  EXPECT_FALSE(Game::GetEventMgr()->m_newCareerUnlock);
+  Game::s_pInstance->m_raceFromEvent = false;
+  GP_NextEvent().ExecuteGPInit();
+  EXPECT_TRUE(calls(movie).empty()) << "only after a career race";
+  Game::GetStateStack()->m_currentMenu = eMenus(35);
+  Game::GetStateStack()->m_targetMenu = eMenus(0);
+  GP_Result::s_raceWon = true;
+  Game::s_pInstance->m_raceFromEvent = true;
+  GP_Result::Continue();
+  EXPECT_EQ(Game::GetStateStack()->m_targetMenu, 38) << "a won career race with a next playable event";
 }
 
 }  // namespace
