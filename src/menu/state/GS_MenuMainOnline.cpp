@@ -10,17 +10,6 @@
 #include "platform/hub/Game.h"
 #include "platform/state/StateStack.h"
 
-namespace seam {
-namespace {
-MenuMainLogin s_waitingLogin;
-MenuMainLogin* s_login = &s_waitingLogin;
-}  // namespace
-
-MenuMainLogin& MenuMainLoginPages() { return *s_login; }
-void SetMenuMainLogin(MenuMainLogin* login) { s_login = login ? login : &s_waitingLogin; }
-
-}  // namespace seam
-
 namespace {
 
 const int kOnlineLobby = 3;
