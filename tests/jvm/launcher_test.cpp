@@ -374,3 +374,38 @@ TEST_F(LauncherTest, AWifiAddressThatIsNotFourBytesIsRefused) {
     EXPECT_NE(r.err.find("--wifi-ip must be A.B.C.D"), std::string::npos) << r.err;
   }
 }
+
+// Without a script the shipped data shows the title screen, whose intro lets the game go
+// on by itself, and then the main menu in the garage. Frames are told apart by the sample
+// movies' pixels: the title screen's blue start button over the whole screen with its grey
+// clip at (20, 280) to (80, 300) of 480 x 320; the main menu's heads-up movie with the red
+// page tag of its first controller state in the top left corner, over the garage's stand.
+TEST_F(LauncherTest, WithoutAScriptTheTitleScreenLeadsToTheMainMenu) {
+  ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + dir + "/data'").c_str()), 0);
+  const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --frames 400 --frame-ms 16" +
+                                   " --save-every 2 --data '" + dir + "/data' --out '" + dir + "/frames'",
+                               dir + "/stderr.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto near = [](const unsigned char* p, int r, int g, int b) {
+    return std::abs(p[0] - r) <= 8 && std::abs(p[1] - g) <= 8 && std::abs(p[2] - b) <= 8;
+  };
+  int firstTitle = -1, firstMenu = -1;
+  for (int frame = 2; frame <= 400; frame += 2) {  // every other frame: the 1.5 s title is seen
+    char name[64];
+    std::snprintf(name, sizeof(name), "/frames/frame_%05d.png", frame);
+    std::vector<unsigned char> rgb;
+    unsigned w = 0, h = 0;
+    ASSERT_TRUE(readRgb(dir + name, &rgb, &w, &h)) << name;
+    auto at = [&](float mx, float my) {  // a point of the 480 x 320 movies on the frame
+      const unsigned x = static_cast<unsigned>(mx * w / 480), y = static_cast<unsigned>(my * h / 320);
+      return &rgb[(y * w + x) * 3];
+    };
+    const bool title = near(at(240, 160), 32, 96, 192) && near(at(50, 290), 192, 192, 192);
+    const bool menu = near(at(3, 3), 192, 48, 48) && near(at(420, 200), 40, 40, 45);
+    if (title && firstTitle < 0) firstTitle = frame;
+    if (menu && firstMenu < 0) firstMenu = frame;
+  }
+  ASSERT_GT(firstTitle, 0) << "no frame shows the title screen";
+  ASSERT_GT(firstMenu, 0) << "no frame shows the main menu";
+  EXPECT_LT(firstTitle, firstMenu);
+}
