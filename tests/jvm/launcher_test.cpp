@@ -377,8 +377,8 @@ TEST_F(LauncherTest, AWifiAddressThatIsNotFourBytesIsRefused) {
 
 // Without a script the shipped data shows the title screen, whose intro lets the game go
 // on by itself, and then the main menu in the garage. Frames are told apart by the sample
-// movies' pixels: the title screen's blue start button over the whole screen with its grey
-// clip at (20, 280) to (80, 300) of 480 x 320; the main menu's heads-up movie with the red
+// movies' pixels: the title screen's blue start button over the whole screen (its grey
+// Korean-only clip stays hidden in the other languages); the main menu's heads-up movie with the red
 // page tag of its first controller state in the top left corner, over the garage's stand.
 TEST_F(LauncherTest, WithoutAScriptTheTitleScreenLeadsToTheMainMenu) {
   ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + dir + "/data'").c_str()), 0);
@@ -400,7 +400,7 @@ TEST_F(LauncherTest, WithoutAScriptTheTitleScreenLeadsToTheMainMenu) {
       const unsigned x = static_cast<unsigned>(mx * w / 480), y = static_cast<unsigned>(my * h / 320);
       return &rgb[(y * w + x) * 3];
     };
-    const bool title = near(at(240, 160), 32, 96, 192) && near(at(50, 290), 192, 192, 192);
+    const bool title = near(at(240, 160), 32, 96, 192) && near(at(440, 300), 32, 96, 192);
     const bool menu = near(at(3, 3), 192, 48, 48) && near(at(420, 200), 40, 40, 45);
     if (title && firstTitle < 0) firstTitle = frame;
     if (menu && firstMenu < 0) firstMenu = frame;
