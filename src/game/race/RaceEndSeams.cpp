@@ -1,14 +1,15 @@
 // The win and lose pages' neighbours answered by the game's own objects.
 #include "game/race/RaceEndSeams.h"
 
+#include "game/race/RaceSeams.h"
+
 #include "game/car/RaceCar.h"
 #include "game/objects/SceneObjectManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "game/scene/SceneHelper.h"
 #include "game/world/TrafficManager.h"
-#include "menu/flash/FlashFXHandler.h"
-#include "menu/flash/T_SWFManager.h"
+#include "menu/flash/VivozuVE.h"
 #include "platform/hub/Game.h"
 #include "swfcore/as/as_object.h"
 #include "video/driver/IVideoDriver.h"
@@ -57,18 +58,14 @@ int RaceEndWorld::ProfileCash() {
   PlayerProfile* profile = Game::GetProfileManager()->GetCurrentProfile();
   return profile ? static_cast<int>(profile->m_cash) : 0;
 }
-bool RaceEndWorld::HudLoaded() {
-  T_SWFManager* swf = T_SWFManager::PeekInstance();
-  return swf && swf->GetFxByByFlashFile(8);
-}
+bool RaceEndWorld::HudLoaded() { return RaceWorlds().Movie(8) != nullptr; }
 bool RaceEndWorld::ShowEndScreen(const Members& members) {
-  T_SWFManager* swf = T_SWFManager::PeekInstance();
-  ::VivozuVE* hud = swf ? swf->GetFxByByFlashFile(8) : nullptr;
+  ::VivozuVE* hud = RaceWorlds().Movie(8);
   if (!hud || !hud->GetPlayer()) return false;
   swfcore::as_object* screen = new (swf::MEMHINT_DEFAULT) swfcore::as_object(hud->GetPlayer());
   for (const auto& member : members) screen->set_member(member.first.c_str(), member.second);
   swfcore::as_value arg(screen);
-  return swf->SWFInvokeASCallback(8, "hud.hud_movie_clip_controller", "showEndScreen", &arg, 1);
+  return RaceWorlds().Invoke(8, "hud.hud_movie_clip_controller", "showEndScreen", &arg, 1);
 }
 void RaceEndWorld::RemoveUnusedResources() {
   if (strova::video::IVideoDriver* driver = GetGameDriver()) driver->removeUnused();

@@ -1,0 +1,156 @@
+// The race state on the sample "hud.swf" through the Flash wrapper: every HUD handle is
+// found, the start countdown moves "countdown_mc" through its frames, and the win page's
+// end screen reaches the movie's text fields.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../../menu/flash/vivozu_fixture.h"
+#include "game/race/GP_RaceWin.h"
+#include "game/race/GS_Race.h"
+#include "game/race/RaceEndSeams.h"
+#include "game/race/RaceSeams.h"
+#include "menu/FlashDataBase.h"
+#include "menu/flash/FlashFXData.h"
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
+#include "platform/state/StateStack.h"
+#include "support/MenuSamples.h"
+
+namespace {
+
+// The game's own race neighbours, with the HUD movie the test loaded as Flash file 8.
+class MovieWorld : public seam::RaceWorld {
+ public:
+  ::VivozuVE* hud = nullptr;
+  ::VivozuVE* pause = nullptr;
+  ::VivozuVE* Movie(int file) override { return file == 8 ? hud : file == 11 ? pause : nullptr; }
+  bool Invoke(int file, const char* path, const char* function, swfcore::as_value* args, int count) override {
+    ::VivozuVE* movie = Movie(file);
+    return movie && movie->InvokeASCallback(path, function, args, count);
+  }
+  void UnloadAllSounds() override {}
+  void SetRandomMusic() override {}
+  void SetMovieActive(int, bool) override {}
+  void SetWheelCenter(GP_Base*, float, float) override {}
+};
+
+class RaceHudMovie : public vivozutest::VivozuFixture {
+ protected:
+  void SetUp() override {
+    vivozutest::VivozuFixture::SetUp();
+    std::unique_ptr<kestrtest::MenuMovieWriter> writer = kestrtest::menuSample(8);
+    ASSERT_TRUE(load(*writer, "hud.swf"));
+    m_movie->Update(33, false);
+    world.hud = m_movie.get();
+    seam::SetRaceWorld(&world);
+    race.m_hudMovie = m_movie.get();
+    for (int i = 0; i < HUD_COUNT; ++i) race.m_hudHandles[i] = world.Find(m_movie.get(), aHUD_HANDLES[i]);
+  }
+  void TearDown() override {
+    seam::ResetRaceWorld();
+    vivozutest::VivozuFixture::TearDown();
+  }
+  MovieWorld world;
+  GS_Race race;
+};
+
+TEST_F(RaceHudMovie, EveryHudHandleIsFound) {
+  for (int i = 0; i < HUD_COUNT; ++i) EXPECT_NE(race.m_hudHandles[i], nullptr) << aHUD_HANDLES[i];
+}
+
+TEST_F(RaceHudMovie, TheCountdownMovesThroughItsFourStepFrames) {
+  swfcore::character* countdown = race.m_hudHandles[HUD_COUNTDOWN];
+  ASSERT_NE(countdown, nullptr);
+  race.m_countdownStep = 5;
+  race.m_countdownTimer = -1;
+  const char* const expected[] = {"step_1", "step_2", "step_3", "step_4"};
+  for (int step = 0; step < 4; ++step) {
+    race.m_countdownTimer = -1;
+    race.RaceUpdateHud(16);
+    EXPECT_EQ(countdown->get_current_frame(), step) << expected[step];
+  }
+  EXPECT_TRUE(race.m_countdownGo);
+  race.m_countdownTimer = -1;
+  race.RaceUpdateHud(16);  // step 1 moves nothing
+  EXPECT_EQ(countdown->get_current_frame(), 3);
+  race.RaceUpdateHud(16);
+  EXPECT_FALSE(countdown->get_visible()) << "hidden once the countdown is over";
+}
+
+TEST_F(RaceHudMovie, TheEndScreenMembersReachTheMoviesTextFields) {
+  seam::RaceEndWorld end;
+  seam::RaceEndWorld::Members members = {{"result", swfcore::as_value("WON")},
+                                         {"rankNum", swfcore::as_value(2.0)},
+                                         {"totalStars", swfcore::as_value(3.0)},
+                                         {"isMulti", swfcore::as_value(false)}};
+  ASSERT_TRUE(end.ShowEndScreen(members));
+  m_movie->Update(33, false);
+  EXPECT_STREQ(m_movie->GetText("txt_end_result"), "WON");
+  EXPECT_STREQ(m_movie->GetText("txt_end_rank"), "2");
+  EXPECT_STREQ(m_movie->GetText("txt_end_stars"), "3");
+  EXPECT_STREQ(m_movie->GetText("txt_end_multi"), "false");
+}
+
+// The pause menu on the sample "igMenu.swf": its functions are reached, restart fades
+// out and re-enters menu 24 with nothing reloaded, return saves and selects menu 3.
+class Saves : public seam::Profile {
+ public:
+  int saves = 0;
+  void SaveCurrentProfile() override { ++saves; }
+};
+
+class RacePauseMovie : public vivozutest::VivozuFixture {
+ protected:
+  void SetUp() override {
+    vivozutest::VivozuFixture::SetUp();
+    std::unique_ptr<kestrtest::MenuMovieWriter> writer = kestrtest::menuSample(11);
+    ASSERT_TRUE(load(*writer, "igMenu.swf"));
+    frames(1);
+    world.pause = m_movie.get();
+    seam::SetRaceWorld(&world);
+    seam::SetProfiles(&saves);
+    Game::GetStateStack()->m_currentMenu = eMenus(28);
+    Game::GetStateStack()->m_targetMenu = MENU_NONE;
+    race.m_loadingStep = GS_Race::STEP_CLOSED;
+  }
+  void TearDown() override {
+    seam::ResetRaceWorld();
+    seam::ResetAll();
+    Singleton<StateStack>::ManageInstance(true);
+    vivozutest::VivozuFixture::TearDown();
+  }
+  void Click(const char* element) {
+    Game::GetFlashDB()->WriteToDB<const char*>(DB_BUTTON_CLICK, element);
+    swfcore::FlashFXData data;
+    race.StateOnSetGameData("buttonClick", data);
+  }
+  MovieWorld world;
+  Saves saves;
+  GS_Race race;
+};
+
+TEST_F(RacePauseMovie, ThePauseMenusFunctionsAreReachedAndRestartReentersMenu24WithNothingReloaded) {
+  race.PauseToIGM(0);
+  EXPECT_NE(variable("calls").find("menu_main.onFocusIn()"), std::string::npos) << variable("calls");
+  race.PauseMenuBack(true);
+  EXPECT_NE(variable("calls").find("onBack()"), std::string::npos);
+  EXPECT_TRUE(race.m_backFromPauseMenu) << "the main page took the back key";
+  Click("restart_btn");
+  EXPECT_TRUE(race.m_restartPending);
+  for (int i = 0; i < 40 && race.m_fade.m_phase != FadeEffect::PHASE_HOLD; ++i) race.m_fade.update(50);
+  ASSERT_EQ(race.m_fade.m_phase, FadeEffect::PHASE_HOLD) << "faded out";
+  race.IGMUpdate();
+  EXPECT_EQ(Game::GetStateStack()->m_targetMenu, eMenus(24));
+  EXPECT_FALSE(race.m_isLoading);
+  EXPECT_EQ(race.m_loadingStep, GS_Race::STEP_CLOSED) << "nothing reloaded";
+}
+
+TEST_F(RacePauseMovie, ReturnSavesTheProfileAndSelectsMenu3) {
+  race.PauseToIGM(0);
+  Click("return_btn");
+  EXPECT_EQ(saves.saves, 1);
+  EXPECT_EQ(Game::GetStateStack()->m_targetMenu, eMenus(3));
+}
+
+}  // namespace
