@@ -1,4 +1,12 @@
 // The registry of the states and pages that the menu table names by slot.
+#include "game/race/GP_Hints.h"
+#include "game/race/GP_Jump.h"
+#include "game/race/GP_RaceCountDown.h"
+#include "game/race/GP_RaceCrash.h"
+#include "game/race/GP_RaceNormal.h"
+#include "game/race/GP_RaceStart.h"
+#include "game/race/GP_RaceTrackPreview.h"
+#include "game/race/GP_ScriptedEvent.h"
 #include "game/race/GS_Race.h"
 #include "menu/MenuData.h"
 #include "menu/pages/GP_Vehicle.h"
@@ -26,10 +34,21 @@ BaseState* (*const kStateMakers[STATE_SLOT_COUNT])() = {
 
 GP_Base* NewVehiclePage() { return new GP_Vehicle(); }
 GP_Base* NewVehicleTransPage() { return new GP_Vehicle_Trans(); }
+GP_Base* NewTrackPreviewPage() { return new GP_RaceTrackPreview(); }
+GP_Base* NewHintsPage() { return new GP_Hints(); }
+GP_Base* NewRaceStartPage() { return new GP_RaceStart(); }
+GP_Base* NewCountDownPage() { return new GP_RaceCountDown(); }
+GP_Base* NewRaceNormalPage() { return new GP_RaceNormal(); }
+GP_Base* NewCrashPage() { return new GP_RaceCrash(); }
+GP_Base* NewCrashAIPage() { return new GP_RaceCrashAI(); }
+GP_Base* NewScriptedEventPage() { return new GP_ScriptedEvent(); }
+GP_Base* NewJumpPage() { return new GP_Jump(); }
 
 // The page class of each slot; the slots of pages not in the library stay empty.
 GP_Base* (*const kPageMakers[PAGE_SLOT_COUNT])() = {
-    nullptr, nullptr, nullptr, nullptr, NewVehiclePage, NewVehicleTransPage,
+    nullptr,           nullptr,       nullptr,          nullptr,           NewVehiclePage,
+    NewVehicleTransPage, NewTrackPreviewPage, NewHintsPage, NewRaceStartPage, NewCountDownPage,
+    NewRaceNormalPage, NewCrashPage,  NewCrashAIPage,   NewScriptedEventPage, NewJumpPage,
 };
 
 }  // namespace

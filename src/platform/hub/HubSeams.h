@@ -321,16 +321,23 @@ class Race {
  public:
   virtual ~Race() {}
   virtual bool IsLoading(BaseState*) { KESTR_SEAM_WAITING(); return false; }
-  // GP_RaceTrackPreview::EndTrackPreview of the page in row 6.
-  virtual void EndTrackPreview(GP_Base*, bool) { KESTR_SEAM_WAITING(); }
+  // GP_RaceTrackPreview::EndTrackPreview of the page in row 6 (built by the race pages).
+  virtual void EndTrackPreview(GP_Base* page, bool send);
   // The race state's network flag, read when the paused application loses the network.
   virtual bool NetworkFlag(BaseState*) { KESTR_SEAM_WAITING(); return false; }
   virtual void PauseToIGM(BaseState*, int /*reason*/) { KESTR_SEAM_WAITING(); }
   // The in-game-menu word of the current state (the race's in-game menu or control
   // set-up is open when it is not 0); 0 for a state that has none.
   virtual int InGameMenuWord(BaseState*) { KESTR_SEAM_WAITING(); return 0; }
-  // GP_RaceStart::isTutorialActive of a page.
-  virtual bool isTutorialActive(GP_Base*) { KESTR_SEAM_WAITING(); return false; }
+  // GP_RaceStart::isTutorialActive of a page (built by the race pages; false for another
+  // page).
+  virtual bool isTutorialActive(GP_Base* page);
+  // What the race pages ask of the race state: GS_Race::CheckRaceEnd (force end, force
+  // win), whether the race ended; GS_Race::SetGamePause (pause, with sound);
+  // GS_Race::MultiMsgSetWaitForClients.
+  virtual bool CheckRaceEnd(BaseState*, bool, bool) { KESTR_SEAM_WAITING(); return false; }
+  virtual void SetGamePause(BaseState*, bool, bool) { KESTR_SEAM_WAITING(); }
+  virtual void MultiMsgSetWaitForClients(BaseState*, bool) { KESTR_SEAM_WAITING(); }
 };
 
 // The main-menu state GS_MenuMain and its cars (RaceCar).
@@ -425,6 +432,8 @@ class Online {
   virtual void ReceivePackets();
   virtual void SendPackets();
   virtual void Update(float dtMs);
+  // COnline::SyncTime: the network clock synchronisation restarts.
+  virtual void SyncTime() { KESTR_SEAM_WAITING(); }
 };
 
 // Network play (NetworkManager) and the matching provider (CMatching).
@@ -437,6 +446,19 @@ class Network {
   virtual void SetTerminateFlag(bool) { KESTR_SEAM_WAITING(); }
   // CMatching::s_matchingProvider (2 = Bluetooth).
   virtual int MatchingProvider() { KESTR_SEAM_WAITING(); return 0; }
+  // What the race pages ask of network play ("not a network game" while waiting): the
+  // academy-race flag; CSyncPointManager::TestSyncPoint (id, member mask), always true
+  // outside network games; NetworkManager::AllPlayersLoaded; raising the pending
+  // connection-lost flag; sending "MsgSkipTrackPreview"; giving the local player's lobby
+  // record its ten tuning levels and sending "MsgCarControl" with the local member id, the
+  // nine words of the control settings and those levels; NetworkManager::InitRaceResult.
+  virtual bool AcademyRace() { KESTR_SEAM_WAITING(); return false; }
+  virtual bool TestSyncPoint(int, int) { KESTR_SEAM_WAITING(); return true; }
+  virtual bool AllPlayersLoaded() { KESTR_SEAM_WAITING(); return true; }
+  virtual void RaiseConnectionLost() { KESTR_SEAM_WAITING(); }
+  virtual void SendSkipTrackPreview() { KESTR_SEAM_WAITING(); }
+  virtual void SendCarControl(const uint32_t* /*words9*/, const int* /*tuning10*/) { KESTR_SEAM_WAITING(); }
+  virtual void InitRaceResult() { KESTR_SEAM_WAITING(); }
 };
 
 // The in-game promotion overlay (QPX).
