@@ -101,7 +101,7 @@ void GP_RaceCountDown::ExecuteGPUpdate(int dt) {
     m_networkWait += dt;
     if (m_networkWait > NETWORK_WAIT_MS) {
       m_networkWait = 0;
-      seam::Networks().RaiseConnectionLost();
+      seam::Networks().SetPendingConnectionLost(true);
     }
   }
   RaceCar* player = seam::RaceWorld().Player(0);

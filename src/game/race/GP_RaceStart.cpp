@@ -2,6 +2,8 @@
 // tutorial pages and the network start.
 #include "game/race/GP_RaceStart.h"
 
+#include <cstdio>
+
 #include "game/camera/Camera.h"
 #include "game/car/RaceCar.h"
 #include "game/car/RaceWorldSeams.h"
@@ -14,8 +16,6 @@
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -162,7 +162,7 @@ void GP_RaceStart::ExecuteGamePad(eGamePadActions kind, int) {
 
 void GP_RaceStart::ExecuteGPUpdate(int) {
   if (!NetworkGame()) return;
-  if (seam::Networks().AcademyRace() || (m_camAnimDone && seam::Networks().TestSyncPoint(1, -1)))
+  if (seam::Networks().IsAcademyRace() || (m_camAnimDone && seam::Networks().TestSyncPoint(1, -1)))
     Game::SetCurrentMenu(eMenus(MENU_COUNTDOWN), false);
 }
 

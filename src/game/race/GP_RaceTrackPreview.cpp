@@ -122,7 +122,7 @@ void GP_RaceTrackPreview::ExecuteGPPostUpdateScene(int dt) {
     m_networkWait += dt;
     if (m_networkWait > NETWORK_WAIT_MS) {
       m_networkWait = 0;
-      seam::Networks().RaiseConnectionLost();
+      seam::Networks().SetPendingConnectionLost(true);
     }
     if (!m_previewEnded && seam::Networks().AllPlayersLoaded()) EndTrackPreview(true);
   } else {

@@ -13,6 +13,8 @@
 // through game/race/RaceSeams.h. Render thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/hub/HudControls.h"
 #include "platform/state/BaseState.h"
 
@@ -173,8 +175,11 @@ class GS_Race : public BaseState {
   void ClearTimeDifference();
   void TimeDifferenceSetVisible(bool visible);
 
-  // The back key or pad "back" while the pause menu is shown.
-  void PauseMenuBack();
+  // The back key while the pause menu is shown; markBack: the main page's "back" quits.
+  void PauseMenuBack(bool markBack);
+  // The race state's random source (tests set it).
+  static void SetRandomSeed(uint32_t seed);
+  static uint32_t GetRandomSeed();
   // The race kind (column 0) of the current menu.
   static int CurrentRaceKind();
   static int CurrentMenu();
@@ -219,4 +224,14 @@ class GS_Race : public BaseState {
   void UpdatePauseRequests();
   void UpdateHavoc(int dt);
   void ApplyPauseMenuActivity();
+  // The normal racing page's steering-wheel centre from the wheel handle's bounds.
+  void UpdateWheelCenter();
+  void ShowNetworkMessage(int reason);
+  void UpdateHudNotice(int dt);
+  void UpdateHudCountdown(int dt);
+  void UpdateHudTrophy();
+  void UpdateHudSpeed(RaceCar* player, bool racing);
+  void UpdateHudScale(bool racing);
+  void UpdateHudControls(bool racing);
+  void UpdateHudCounter(bool left, int kind);
 };

@@ -2,6 +2,8 @@
 // installed neighbours of the race pages.
 #include "game/race/RacePageSeams.h"
 
+#include "game/race/RaceSeams.h"
+
 #include "game/race/GP_RaceNormal.h"
 #include "game/race/GP_RaceStart.h"
 #include "game/race/GP_RaceTrackPreview.h"
@@ -118,6 +120,22 @@ void Race::EndTrackPreview(GP_Base* page, bool send) {
 bool Race::isTutorialActive(GP_Base* page) {
   GP_RaceStart* start = dynamic_cast<GP_RaceStart*>(page);
   return start && start->isTutorialActive();
+}
+
+bool RaceWorld::Tutorial(GP_Base* page) {
+  GP_RaceStart* start = dynamic_cast<GP_RaceStart*>(page);
+  return start && start->Tutorial();
+}
+
+void RaceWorld::SetCameraSwitch(GP_Base* page) {
+  if (GP_RaceNormal* normal = dynamic_cast<GP_RaceNormal*>(page)) normal->m_cameraSwitch = true;
+}
+
+void RaceWorld::SetWheelCenter(GP_Base* page, float x, float y) {
+  if (GP_RaceNormal* normal = dynamic_cast<GP_RaceNormal*>(page)) {
+    normal->m_wheelCenterX = x;
+    normal->m_wheelCenterY = y;
+  }
 }
 
 RaceHud& RaceHudMovie() {

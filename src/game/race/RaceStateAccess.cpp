@@ -27,7 +27,7 @@ void SetRaceSkipActive(bool active) {
 }
 
 void RaceEndNow(bool won) {
-  if (GS_Race* race = CurrentRace()) race->m_raceEnded = seam::Races().CheckRaceEnd(race, true, won);
+  if (GS_Race* race = CurrentRace()) race->m_raceEnded = race->CheckRaceEnd(true, won);
 }
 
 bool ForcedThrottle() { return Game::s_pInstance && Game::s_pInstance->m_forceThrottle; }
@@ -44,9 +44,9 @@ void StartRaceCountdown(int step, int stepMs) {
 }
 
 void RacePause(bool pause, bool withSound) {
-  if (GS_Race* race = CurrentRace()) seam::Races().SetGamePause(race, pause, withSound);
+  if (GS_Race* race = CurrentRace()) race->SetGamePause(pause, withSound);
 }
 
 void RaceWaitForClients(bool wait) {
-  if (GS_Race* race = CurrentRace()) seam::Races().MultiMsgSetWaitForClients(race, wait);
+  if (GS_Race* race = CurrentRace()) race->MultiMsgSetWaitForClients(wait);
 }

@@ -239,7 +239,6 @@ class Game : public TouchScreen, public GamePadManager {
   bool m_raceWon = false;              // the result of the last race-end check
   int m_liveStarCount = 0;             // takedown and drift career events: stars held now
   bool m_bonusReached[4] = {};         // career events: each bonus objective reached so far
-  int m_timeAttackMargin = 0;          // time attack: finish (or split) minus allowed time, ms
   int m_eliminationTimeLeft = 0;       // elimination: ms to the next elimination
   int m_selectedCarIndex = -1;         // catalogue index of the player's car, -1 none
   int m_currentTrackIndex = 0;         // catalogue index of the race's track

@@ -320,24 +320,19 @@ class Profile {
 class Race {
  public:
   virtual ~Race() {}
-  virtual bool IsLoading(BaseState*) { KESTR_SEAM_WAITING(); return false; }
+  // The race state's own answers (game/race): the calls below them wait for its pages.
+  virtual bool IsLoading(BaseState*);
   // GP_RaceTrackPreview::EndTrackPreview of the page in row 6 (built by the race pages).
   virtual void EndTrackPreview(GP_Base* page, bool send);
   // The race state's network flag, read when the paused application loses the network.
-  virtual bool NetworkFlag(BaseState*) { KESTR_SEAM_WAITING(); return false; }
-  virtual void PauseToIGM(BaseState*, int /*reason*/) { KESTR_SEAM_WAITING(); }
+  virtual bool NetworkFlag(BaseState*);
+  virtual void PauseToIGM(BaseState*, int reason);
   // The in-game-menu word of the current state (the race's in-game menu or control
   // set-up is open when it is not 0); 0 for a state that has none.
-  virtual int InGameMenuWord(BaseState*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual int InGameMenuWord(BaseState*);
   // GP_RaceStart::isTutorialActive of a page (built by the race pages; false for another
   // page).
   virtual bool isTutorialActive(GP_Base* page);
-  // What the race pages ask of the race state: GS_Race::CheckRaceEnd (force end, force
-  // win), whether the race ended; GS_Race::SetGamePause (pause, with sound);
-  // GS_Race::MultiMsgSetWaitForClients.
-  virtual bool CheckRaceEnd(BaseState*, bool, bool) { KESTR_SEAM_WAITING(); return false; }
-  virtual void SetGamePause(BaseState*, bool, bool) { KESTR_SEAM_WAITING(); }
-  virtual void MultiMsgSetWaitForClients(BaseState*, bool) { KESTR_SEAM_WAITING(); }
 };
 
 // The main-menu state GS_MenuMain and its cars (RaceCar).
@@ -434,6 +429,8 @@ class Online {
   virtual void Update(float dtMs);
   // COnline::SyncTime: the network clock synchronisation restarts.
   virtual void SyncTime() { KESTR_SEAM_WAITING(); }
+  // COnline::SetIsOnlineGame.
+  virtual void SetIsOnlineGame(bool) { KESTR_SEAM_WAITING(); }
 };
 
 // Network play (NetworkManager) and the matching provider (CMatching).
@@ -444,18 +441,42 @@ class Network {
   virtual void TerminateConnection() { KESTR_SEAM_WAITING(); }
   virtual bool GetTerminateFlag() { KESTR_SEAM_WAITING(); return false; }
   virtual void SetTerminateFlag(bool) { KESTR_SEAM_WAITING(); }
-  // CMatching::s_matchingProvider (2 = Bluetooth).
+  // CMatching::s_matchingProvider (2 = Bluetooth, 3 the online lobby).
   virtual int MatchingProvider() { KESTR_SEAM_WAITING(); return 0; }
-  // What the race pages ask of network play ("not a network game" while waiting): the
-  // academy-race flag; CSyncPointManager::TestSyncPoint (id, member mask), always true
-  // outside network games; NetworkManager::AllPlayersLoaded; raising the pending
-  // connection-lost flag; sending "MsgSkipTrackPreview"; giving the local player's lobby
-  // record its ten tuning levels and sending "MsgCarControl" with the local member id, the
-  // nine words of the control settings and those levels; NetworkManager::InitRaceResult.
-  virtual bool AcademyRace() { KESTR_SEAM_WAITING(); return false; }
-  virtual bool TestSyncPoint(int, int) { KESTR_SEAM_WAITING(); return true; }
+
+  // The race's network play (NetworkManager), answering "not a network game" until built.
+  virtual bool IsMultiplayer() { KESTR_SEAM_WAITING(); return false; }
+  // The pending connection-lost flag, turned into a pause by the first update after loading.
+  virtual bool PendingConnectionLost() { KESTR_SEAM_WAITING(); return false; }
+  virtual void SetPendingConnectionLost(bool) { KESTR_SEAM_WAITING(); }
+  virtual void ResumeGame() { KESTR_SEAM_WAITING(); }
+  virtual bool IsAcademyRace() { KESTR_SEAM_WAITING(); return false; }
+  virtual void SetAcademyRace(bool) { KESTR_SEAM_WAITING(); }
+  virtual void ClearSyncWatchdog() { KESTR_SEAM_WAITING(); }
+  virtual int GetPlayerCount() { KESTR_SEAM_WAITING(); return 0; }
+  // The room adds AI cars, and the number of AI entries the manager holds.
+  virtual bool RoomAddsAI() { KESTR_SEAM_WAITING(); return false; }
+  virtual int AICount() { KESTR_SEAM_WAITING(); return 0; }
   virtual bool AllPlayersLoaded() { KESTR_SEAM_WAITING(); return true; }
-  virtual void RaiseConnectionLost() { KESTR_SEAM_WAITING(); }
+  // The room's track id; the manager registers its car-state data stream with it.
+  virtual int RoomTrackId() { KESTR_SEAM_WAITING(); return 0; }
+  virtual void UnregisterCarStream() { KESTR_SEAM_WAITING(); }
+  virtual void ReceiveCompleteRace(int /*raceTime*/, int /*memberId*/, bool) { KESTR_SEAM_WAITING(); }
+  // CMessage::CreateMessage of "MsgTotalTime" (member id, race time), sent with
+  // CMessaging::SendMsg.
+  virtual void SendTotalTime(int /*memberId*/, int /*raceTime*/) { KESTR_SEAM_WAITING(); }
+  // CMatching::GetMemberId of the local player.
+  virtual int GetMemberId() { KESTR_SEAM_WAITING(); return 0; }
+  // The current matching provider is active; CMatching::SetMatchingProvider and Terminate.
+  virtual bool MatchingProviderActive() { KESTR_SEAM_WAITING(); return false; }
+  virtual void SetMatchingProvider(int) { KESTR_SEAM_WAITING(); }
+  virtual void TerminateMatching() { KESTR_SEAM_WAITING(); }
+  // What the race pages ask besides: CSyncPointManager::TestSyncPoint (id, member mask),
+  // always true outside network games; sending "MsgSkipTrackPreview"; giving the local
+  // player's lobby record its ten tuning levels and sending "MsgCarControl" with the local
+  // member id, the nine words of the control settings and those levels;
+  // NetworkManager::InitRaceResult.
+  virtual bool TestSyncPoint(int, int) { KESTR_SEAM_WAITING(); return true; }
   virtual void SendSkipTrackPreview() { KESTR_SEAM_WAITING(); }
   virtual void SendCarControl(const uint32_t* /*words9*/, const int* /*tuning10*/) { KESTR_SEAM_WAITING(); }
   virtual void InitRaceResult() { KESTR_SEAM_WAITING(); }

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// First: the race state's seam class shares its name with the race logic's seam function.
+#include "game/race/RaceSeams.h"
+
 #include "../car/CarTestFixture.h"
 #include "game/profile/ProfileManager.h"
 #include "game/race/GS_Race.h"
@@ -18,6 +21,24 @@
 #include "platform/state/StateStack.h"
 
 namespace racetest {
+
+// The race state's own neighbours with the HUD's character calls made inert: the test's
+// handles are not characters. Pause and sound calls go to the game's objects.
+class InertHudWorld : public seam::RaceWorld {
+ public:
+  bool IsVisible(swfcore::character*) override { return false; }
+  void SetVisible(swfcore::character*, bool) override {}
+  bool IsEnabled(swfcore::character*) override { return false; }
+  void GetBounds(swfcore::character*, float* a, float* b, float* c, float* d) override { *a = *b = *c = *d = 0; }
+  void GetTranslation(swfcore::character*, float* x, float* y) override { *x = *y = 0; }
+  void SetPosition(::VivozuVE*, swfcore::character*, float, float) override {}
+  void SetText(::VivozuVE*, swfcore::character*, const char*, bool) override {}
+  void GotoFrame(::VivozuVE*, swfcore::character*, int) override {}
+  void GotoLabel(::VivozuVE*, swfcore::character*, const char*) override {}
+  void PlayAnim(::VivozuVE*, swfcore::character*, const char*) override {}
+  void SetAlpha(swfcore::character*, float) override {}
+  void SetScale(swfcore::character*, float) override {}
+};
 
 // The race state as the pages see it, without its own creation and teardown.
 class PageRace : public GS_Race {
@@ -144,10 +165,12 @@ class RacePageTest : public cartest::CarTest {
     Game::GetStateStack()->PushState(&state);
     seam::SetRaceHud(&hud);
     seam::SetRacePageWorld(&world);
+    seam::SetRaceWorld(&inert);
   }
   void TearDown() override {
     seam::SetRaceHud(nullptr);
     seam::SetRacePageWorld(nullptr);
+    seam::ResetRaceWorld();
     Game::GetStateStack()->PopAllStates();
     Game::SetScene(nullptr);
     delete scene;
@@ -161,6 +184,7 @@ class RacePageTest : public cartest::CarTest {
   PageRace state;
   RecordingHud hud;
   RecordingPageWorld world;
+  InertHudWorld inert;
 };
 
 }  // namespace racetest

@@ -28,13 +28,13 @@ TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
   kestrhost::LogCapture capture;
   for (int frame = 0; frame < 3; ++frame) {
     seam::Networks().Update(16);
-    EXPECT_FALSE(seam::Races().IsLoading(nullptr));
+    EXPECT_FALSE(seam::Races().isTutorialActive(nullptr));
     EXPECT_STREQ(seam::Scenes().CurrentSceneName(), "NO_LOADED_SCENE");
   }
   EXPECT_EQ(seamLines(capture, ""), 3) << "three neighbours, one line each";
   EXPECT_EQ(seamLines(capture, "Network is not built yet: Network::Update went nowhere"), 1);
   EXPECT_EQ(seamLines(capture, "Scene is not built yet: Scene::CurrentSceneName went nowhere"), 1);
-  EXPECT_EQ(seamLines(capture, "Race is not built yet: Race::IsLoading went nowhere"), 1);
+  EXPECT_EQ(seamLines(capture, "Race is not built yet: Race::isTutorialActive went nowhere"), 1);
   for (const kestrhost::LogLine& line : capture.lines()) {
     if (line.tag == "Seam") {
       EXPECT_EQ(line.prio, 5) << "a warning";  // ANDROID_LOG_WARN
@@ -53,8 +53,8 @@ TEST_F(HubSeamsTest, AnInstalledNeighbourIsCalledAndNotReported) {
   EXPECT_EQ(race.loads, 1);
   EXPECT_EQ(seamLines(capture, ""), 0);
   // A call the installed neighbour does not answer itself still went nowhere.
-  seam::Races().PauseToIGM(nullptr, 0);
-  EXPECT_EQ(seamLines(capture, "Race::PauseToIGM went nowhere"), 1);
+  seam::Races().EndTrackPreview(nullptr, false);
+  EXPECT_EQ(seamLines(capture, "Race::EndTrackPreview went nowhere"), 1);
 }
 
 TEST_F(HubSeamsTest, TheMenuTableIsBuiltAndNeverReported) {
@@ -87,11 +87,11 @@ TEST_F(HubSeamsTest, TheFadeAndThePostEffectChainAreBuiltAndNeverReported) {
 
 TEST_F(HubSeamsTest, ResetLetsEachNeighbourBeHeardAgain) {
   kestrhost::LogCapture capture;
-  seam::Races().PauseToIGM(nullptr, 0);
-  seam::Races().PauseToIGM(nullptr, 0);
+  seam::Races().EndTrackPreview(nullptr, false);
+  seam::Races().EndTrackPreview(nullptr, false);
   seam::ResetAll();
-  seam::Races().PauseToIGM(nullptr, 0);
-  EXPECT_EQ(seamLines(capture, "Race::PauseToIGM went nowhere"), 2);
+  seam::Races().EndTrackPreview(nullptr, false);
+  EXPECT_EQ(seamLines(capture, "Race::EndTrackPreview went nowhere"), 2);
 }
 
 }  // namespace

@@ -1,0 +1,169 @@
+// The game pause, the pause menu of "igMenu.swf" with its buttons, its control-layout
+// editor, and the pauses and notices that network play forces.
+#include <cstring>
+
+#include "game/race/GS_Race.h"
+#include "game/race/RaceSeams.h"
+#include "game/render/FadeEffect.h"
+#include "menu/FlashDataBase.h"
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
+#include "platform/state/GP_Base.h"
+#include "swfcore/as/as_value.h"
+
+namespace {
+
+enum { FLASH_HUD = 8, FLASH_IGM = 11, MENU_FRONT_END = 3, MENU_TRACK_PREVIEW = 24, PAGE_NORMAL_RACE = 10 };
+enum { ONLINE_LOBBY = 3 };
+const float kTwips = 20.0f;
+
+seam::RaceWorld& World() { return seam::RaceWorlds(); }
+
+bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
+
+// A localised string; one the packs lack reads as an empty text.
+const char* Text(int id) {
+  const char* text = seam::Strings().GetString(id);
+  return text ? text : "";
+}
+
+}  // namespace
+
+void GS_Race::UpdateWheelCenter() {
+  seam::RaceWorld& world = World();
+  swfcore::character* wheel = m_hudHandles[HUD_STEERING_WHEEL];
+  if (!wheel) return;
+  float xMin, xMax, yMin, yMax;
+  world.GetBounds(wheel, &xMin, &xMax, &yMin, &yMax);
+  float x = xMin / kTwips + ((xMax - xMin) / kTwips) * 0.5f;
+  float y = yMin / kTwips + ((yMax - yMin) / kTwips) * 0.5f;
+  world.SetWheelCenter(seam::Menus().aGameplayInfoData(PAGE_NORMAL_RACE), x, y);
+}
+
+void GS_Race::SetGamePause(bool pause, bool withSound) {
+  seam::RaceWorld& world = World();
+  if (!pause) UpdateWheelCenter();
+  if (pause == m_isPaused) return;
+  m_isPaused = pause;
+  // A networked race against other players is never frozen locally.
+  if (seam::Onlines().IsOnlineGame() && !seam::Networks().IsAcademyRace()) return;
+  world.SetScenePaused(m_trackScene, pause);
+  int count = world.PlayerCount();
+  if (pause) {
+    world.PauseAllSounds();
+    if (withSound) world.PlaySound("SFX_MENU_PAUSE");
+    for (int i = 0; i < count; ++i) {
+      RaceCar* car = world.Player(i);
+      if (car && world.ChronoRunning(car)) world.PauseChrono(car);
+    }
+    m_sceneChronoWasRunning = world.SceneChronoRunning(m_trackScene);
+    if (m_sceneChronoWasRunning) world.PauseSceneChrono(m_trackScene);
+  } else {
+    world.ResumeAllSounds();
+    for (int i = 0; i < count; ++i) {
+      RaceCar* car = world.Player(i);
+      if (car && !world.ChronoRunning(car)) world.ResumeChrono(car);
+    }
+    if (m_sceneChronoWasRunning) world.ResumeSceneChrono(m_trackScene);
+  }
+}
+
+void GS_Race::ShowNetworkMessage(int reason) {
+  swfcore::as_value text(Text(reason == 9 ? 0x4004b : 0x60107));
+  World().Invoke(FLASH_IGM, "_root", "showConnectionLost", &text, 1);
+}
+
+void GS_Race::PauseToIGM(int reason) {
+  seam::RaceWorld& world = World();
+  if (m_igmMode == IGM_MENU) {
+    if (reason != 0) {
+      ShowNetworkMessage(reason);
+      seam::Networks().ClearSyncWatchdog();
+    }
+    return;
+  }
+  world.DeactivatePostEffects();
+  SetGamePause(true, true);
+  world.InitOptions();
+  world.Invoke(FLASH_IGM, "_root", "menu_main.onFocusIn", nullptr, 0);
+  if (reason != 0) ShowNetworkMessage(reason);
+  if (m_igmMode != IGM_CUSTOMIZE) m_igmMode = IGM_MENU;
+}
+
+void GS_Race::ResumeFromIGM(bool unpause) {
+  if (unpause) SetGamePause(false, true);
+  m_igmMode = IGM_NONE;
+}
+
+void GS_Race::IGMUpdate() {
+  seam::RaceWorld& world = World();
+  world.SetMovieActive(FLASH_HUD, m_igmMode == 0 || m_igmMode >= 3);
+  world.SetMovieActive(FLASH_IGM, m_igmMode == IGM_MENU || m_igmMode == IGM_CUSTOMIZE);
+  if (m_restartPending && m_fade.m_phase == FadeEffect::PHASE_HOLD) {
+    world.UnloadAllSounds();
+    world.SetRandomMusic();
+    if (CurrentMenu() == MENU_TRACK_PREVIEW) {
+      m_flags |= FLAG_MENU_RESET;
+    } else {
+      Game::SetCurrentMenu(eMenus(MENU_TRACK_PREVIEW), false);
+    }
+    m_restartPending = false;
+  }
+}
+
+void GS_Race::QuitRace(bool online) {
+  World().UnloadAllSounds();
+  Game::SetCurrentMenu(eMenus(MENU_FRONT_END), false);
+  seam::Profiles().SaveCurrentProfile();
+  seam::Network& net = seam::Networks();
+  if (online && seam::Onlines().IsOnlineGame() && net.MatchingProviderActive()) {
+    net.SetMatchingProvider(0);
+    net.TerminateMatching();
+    seam::Onlines().SetIsOnlineGame(false);
+  }
+}
+
+void GS_Race::IGMExecuteSetGameData(const char* name, swfcore::FlashFXData&) {
+  seam::RaceWorld& world = World();
+  const char* element = Game::GetFlashDB()->ReadFromDBString(DB_BUTTON_CLICK);
+  if (m_igmMode == IGM_MENU && Is(name, "buttonClick")) {
+    if (Is(element, "restart_btn")) {
+      m_restartPending = true;
+      // Game::Fade (1000, 1000, forced) on this, the current state.
+      m_fade.fade(0, 1000, 1000, true);
+      ResumeFromIGM(false);
+    } else if (Is(element, "return_btn") || Is(element, "btn_lostConnectionOk")) {
+      QuitRace(true);
+    } else if (Is(element, "resume_btn")) {
+      ResumeFromIGM(!m_restartPending);
+      seam::Networks().ResumeGame();
+      if (CurrentRaceKind() != 1) world.SetVisible(m_hudHandles[HUD_BTN_INFO], true);
+    } else if (Is(element, "back_btn")) {
+      if (m_backFromPauseMenu) {
+        QuitRace(false);
+        m_backFromPauseMenu = false;
+      } else {
+        world.StopOptionSounds();
+      }
+    }
+  } else if (m_igmMode == IGM_MENU && Is(name, "Option Menu")) {
+    world.SetOptionsFromFlash();
+    world.ApplyMinimapOption();
+  } else if (m_igmMode == IGM_CUSTOMIZE && Is(name, "buttonClick") && Is(element, "custom_controls_btn")) {
+    VivozuVE* menu = world.Movie(FLASH_IGM);
+    swfcore::character* back = world.Find(menu, "back_custom_controls_btn");
+    float x, y;
+    world.GetTranslation(back, &x, &y);
+    if (m_customBackButtonY == 0.0f) m_customBackButtonY = y / kTwips + 75.0f;
+    world.SetPosition(menu, back, x / kTwips, m_customBackButtonY);
+  }
+}
+
+void GS_Race::MultiMsgPlayerDisconnected(const char* name) {
+  m_disconnectNotice = 1;
+  m_disconnectNoticeTime = 2000;
+  std::strncpy(m_disconnectedName, name ? name : "", NAME_BYTES - 1);
+  m_disconnectedName[NAME_BYTES - 1] = '\0';
+}
+
+void GS_Race::MultiMsgSetWaitForClients(bool wait) { m_waitForClients = wait; }
