@@ -7,6 +7,7 @@
 #include "game/race/GP_RaceNormal.h"
 #include "game/race/GP_RaceStart.h"
 #include "game/race/GP_RaceTrackPreview.h"
+#include "game/car/RaceCar.h"
 #include "game/scene/TrackScene.h"
 #include "game/sound/SoundManager.h"
 #include "menu/flash/FlashFXHandler.h"
@@ -92,6 +93,14 @@ void RacePageWorld::SetCrashEffect(bool on) {
 }
 void RacePageWorld::SetTakeDownEffect(bool on) {
   if (TrackScene* scene = CurrentTrackScene()) scene->SetTakeDownEffect(on);
+}
+
+RaceCar* RacePageWorld::TakedownVictim(RaceCar* player) {
+  RaceCar* victim = player ? player->m_crashFocusCar : nullptr;
+  return victim == player ? nullptr : victim;
+}
+void RacePageWorld::ClearTakedownVictim(RaceCar* player) {
+  if (player) player->m_crashFocusCar = nullptr;
 }
 
 int RacePageWorld::Play2D(int id, bool loop) {

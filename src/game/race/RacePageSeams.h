@@ -9,7 +9,8 @@
 //
 // The HUD calls answer from the loaded movies of the Flash manager (a movie not loaded and
 // a null character do nothing and answer the neutral value), the scene effects from the
-// current track scene, the sounds from the game's sound manager. The other car and scene services wait: they answer a neutral value and the first call of each is logged by name.
+// current track scene, the sounds from the game's sound manager, the takedown victim from
+// the player car. The other car and scene services wait: they answer a neutral value and the first call of each is logged by name.
 // Render thread only.
 #pragma once
 
@@ -56,12 +57,13 @@ class RacePageWorld {
   virtual float NitroDurationFactor(RaceCar*) { KESTR_SEAM_WAITING(); return 1.0f; }
   // PhysicCar::ResetNitroMinimalUse.
   virtual void ResetNitroMinimalUse(RaceCar*) { KESTR_SEAM_WAITING(); }
-  // The after-crash flag (no big hits while set), the takedown-view flag and the last
-  // takedown victim of a race car.
+  // The after-crash flag (no big hits while set) and the takedown-view flag of a race car.
   virtual void SetAfterCrash(RaceCar*, bool) { KESTR_SEAM_WAITING(); }
   virtual void SetTakedownView(RaceCar*, bool) { KESTR_SEAM_WAITING(); }
-  virtual RaceCar* TakedownVictim(RaceCar*) { KESTR_SEAM_WAITING(); return nullptr; }
-  virtual void ClearTakedownVictim(RaceCar*) { KESTR_SEAM_WAITING(); }
+  // The player car's last takedown victim (built: the car its takedown focused on, null
+  // when none or when that is the car itself), and clearing it.
+  virtual RaceCar* TakedownVictim(RaceCar* player);
+  virtual void ClearTakedownVictim(RaceCar* player);
   // The race car's racing flag.
   virtual void SetRacing(RaceCar*, bool) { KESTR_SEAM_WAITING(); }
   // The respawn timer (-1: put back when the page ends).

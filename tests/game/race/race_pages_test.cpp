@@ -411,3 +411,20 @@ TEST(RacePageRegistry, SlotsSixToFourteen) {
 
 }  // namespace
 }  // namespace racetest
+
+namespace racetest {
+namespace {
+
+TEST_F(RacePagesTest, TheTakedownVictimIsTheCarThePlayersTakedownFocusedOn) {
+  seam::RacePageWorld game;
+  RaceCar* victim = race(1, CONTROL_AI);
+  player->m_crashFocusCar = victim;
+  EXPECT_EQ(game.TakedownVictim(player), victim);
+  game.ClearTakedownVictim(player);
+  EXPECT_EQ(player->m_crashFocusCar, nullptr);
+  player->m_crashFocusCar = player;  // its own crash: no victim
+  EXPECT_EQ(game.TakedownVictim(player), nullptr);
+}
+
+}  // namespace
+}  // namespace racetest
