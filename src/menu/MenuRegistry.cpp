@@ -6,6 +6,7 @@
 #include "game/race/GP_RaceNormal.h"
 #include "game/race/GP_RaceStart.h"
 #include "game/race/GP_RaceTrackPreview.h"
+#include "game/race/GP_RaceWin.h"
 #include "game/race/GP_ScriptedEvent.h"
 #include "game/race/GS_Race.h"
 #include "menu/MenuData.h"
@@ -43,12 +44,15 @@ GP_Base* NewCrashPage() { return new GP_RaceCrash(); }
 GP_Base* NewCrashAIPage() { return new GP_RaceCrashAI(); }
 GP_Base* NewScriptedEventPage() { return new GP_ScriptedEvent(); }
 GP_Base* NewJumpPage() { return new GP_Jump(); }
+GP_Base* NewRaceWinPage() { return new GP_RaceWin(); }
+GP_Base* NewRaceLosePage() { return new GP_RaceLose(); }
 
 // The page class of each slot; the slots of pages not in the library stay empty.
 GP_Base* (*const kPageMakers[PAGE_SLOT_COUNT])() = {
-    nullptr,           nullptr,       nullptr,          nullptr,           NewVehiclePage,
+    nullptr,           nullptr,        nullptr,         nullptr,          NewVehiclePage,
     NewVehicleTransPage, NewTrackPreviewPage, NewHintsPage, NewRaceStartPage, NewCountDownPage,
-    NewRaceNormalPage, NewCrashPage,  NewCrashAIPage,   NewScriptedEventPage, NewJumpPage,
+    NewRaceNormalPage, NewCrashPage,   NewCrashAIPage,  NewScriptedEventPage, NewJumpPage,
+    NewRaceWinPage,    NewRaceLosePage,
 };
 
 }  // namespace

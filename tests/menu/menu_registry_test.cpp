@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "game/race/GP_RaceWin.h"
 #include "menu/MenuData.h"
 #include "menu/pages/GP_Vehicle.h"
 #include "platform/hub/HubSeams.h"
@@ -39,6 +40,8 @@ TEST_F(MenuRegistryTest, TheStateSlotsHoldTheirStatesWithoutPushFlags) {
   EXPECT_EQ(sMenuData::aGameplayInfoData[0], nullptr);
   EXPECT_NE(dynamic_cast<GP_Vehicle*>(sMenuData::aGameplayInfoData[4]), nullptr);
   EXPECT_NE(dynamic_cast<GP_Vehicle_Trans*>(sMenuData::aGameplayInfoData[5]), nullptr);
+  EXPECT_NE(dynamic_cast<GP_RaceWin*>(sMenuData::aGameplayInfoData[15]), nullptr);
+  EXPECT_NE(dynamic_cast<GP_RaceLose*>(sMenuData::aGameplayInfoData[16]), nullptr);
 }
 
 TEST_F(MenuRegistryTest, EveryMenuNamesAStateSlotAndAPageSlotOfTheRegistry) {

@@ -180,10 +180,123 @@ void raceTouchControls(MenuMovieWriter& m) {
   m.frameScript("menu_Tutorial", 1, "_visible = false;");
 }
 
+// The race HUD's characters, in the order the race state looks them up.
+const char* const kHudPaths[] = {
+    "hud.container",
+    "hud.sides",
+    "hud.hud_center",
+    "hud.container.speed_value.txt",
+    "hud.Stars_mc",
+    "hud.multiplayer_stats",
+    "hud.btn_igm",
+    "hud.btn_info",
+    "hud.mc_touchToSkip",
+    "hud.mc_touchToSkip.txt_touchToSkip.tf",
+    "hud.mc_touchToSkip.btn_skip",
+    "countdown_mc",
+    "error_bg_mc",
+    "error_screen1",
+    "error_screen2",
+    "CountDown_msg",
+    "hud.container.counter_left",
+    "hud.container.counter_left.current_value",
+    "hud.container.counter_left.total_value",
+    "hud.container.left_txt",
+    "hud.container.left_txt.t",
+    "hud.container.drift_meter",
+    "hud.container.drift_meter.txt_drift",
+    "hud.container.timer_3",
+    "hud.container.timer_3.txt_mili_sec",
+    "hud.container.timer_3.txt_sec",
+    "hud.container.timer_3.txt_min",
+    "hud.container.timer_3.txt_separation_2",
+    "hud.container.timer_3.txt_separation_1",
+    "hud.container.life_meter",
+    "hud.RaceType_TimeAttack.Static_Text.ThirdIGM_txt._txt",
+    "hud.container.counter_right",
+    "hud.container.counter_right.current_value",
+    "hud.container.counter_right.total_value",
+    "hud.container.right_txt",
+    "hud.container.right_txt.t",
+    "hud.container.timer_1",
+    "hud.container.timer_1.txt_mili_sec",
+    "hud.container.timer_1.txt_sec",
+    "hud.container.timer_1.txt_min",
+    "hud.container.timer_1.txt_separation_2",
+    "hud.container.timer_1.txt_separation_1",
+    "hud.container.timer_2",
+    "hud.container.timer_2.txt_mili_sec",
+    "hud.container.timer_2.txt_sec",
+    "hud.container.timer_2.txt_separation_1",
+    "hud.mc_car_ahead.tf",
+    "hud.mc_car_behind.tf",
+    "hud.mc_car_ahead.name_tf",
+    "hud.mc_car_behind.name_tf",
+    "hud.btn_joystick_steering_wheel",
+    "hud.stick",
+    "hud.btn_brake",
+    "hud.btn_nitro",
+    "hud.btn_brake.mc_icon",
+    "hud.btn_nitro.mc_icon",
+    "hud.btn_pedal_brake",
+    "hud.btn_pedal_brake_right",
+    "hud.btn_nitro2",
+    "hud.btn_pedal",
+};
+
+// The HUD controller's functions the race feed calls, each writing its first argument
+// into a visible text field of the root bound to the variable named after it.
+const char* const kHudFeed[][2] = {
+    {"applyNITRO", "hud_nitro"},
+    {"GoingWrongWay", "hud_wrongway"},
+    {"applyMessageIGM1", "hud_message1"},
+    {"applyMessageIGM2", "hud_message2"},
+    {"applyMessageIGM3", "hud_message3"},
+    {"online_showErrorMessage1", "hud_multi_msg"},
+    {"set_achievementState", "hud_trophy_state"},
+    {"set_achievementState2", "hud_trophy_state2"},
+    {"show_achievement", "hud_trophy"},
+};
+
+std::string lastName(const std::string& path) {
+  size_t dot = path.rfind('.');
+  return dot == std::string::npos ? path : path.substr(dot + 1);
+}
+
 Movie hud() {
   Movie m(new MenuMovieWriter(480, 320, 30));
   m->controller("hud_movie_clip_controller", {0, 1, 80, 81, 82, 83});
   m->button("btn_igm", 436, 4, 40, 30);
+  int i = 0;
+  for (const char* path : kHudPaths) {
+    int x = 4 + (i % 12) * 38, y = 40 + (i / 12) * 34;
+    // The skip button and prompt and the touch controls have places of their own.
+    if ((i >= 8 && i <= 10) || i >= 50) {
+      ++i;
+      continue;
+    }
+    if (lastName(path).find("btn") != std::string::npos) {
+      m->button(path, x, y, 34, 30);
+    } else {
+      m->clip(path, x, y, 30, 12, 0x304050 + 0x10 * static_cast<uint32_t>(i));
+    }
+    ++i;
+  }
+  for (int step = 1; step <= 4; ++step) m->frameLabel("countdown_mc", step, "step_" + std::to_string(step));
+  m->frameScript("countdown_mc", 1, "stop();");
+  // A frame per race type.
+  for (int type = 0; type < 10; ++type) m->frameLabel("hud.container", type + 1, "race_type_" + std::to_string(type));
+  m->frameScript("hud.container", 1, "stop();");
+  for (const auto& feed : kHudFeed) {
+    m->function(std::string("hud_movie_clip_controller.") + feed[0], {"a0", "a1"},
+                std::string("_root.") + feed[1] + " = a0;");
+    m->text("", std::string("txt_") + feed[1], feed[1]);
+  }
+  // The end screen: its object's members into text fields.
+  m->function("hud.hud_movie_clip_controller.showEndScreen", {"o"},
+              "_root.end_result = o.result; _root.end_rank = o.rankNum; _root.end_stars = o.totalStars; "
+              "_root.end_multi = o.isMulti;");
+  for (const char* field : {"end_result", "end_rank", "end_stars", "end_multi"}) m->text("", std::string("txt_") + field, field);
   raceTouchControls(*m);
   return m;
 }
@@ -213,6 +326,17 @@ Movie igMenu() {
                180, 20, 120, 26);
   m->text("", "txt_title", "title_text", "PauseMenu:PAUSED");
   m->function("init_options", {}, "var o = {}; getGameData('Option Menu', o); _root.options = o;");
+  // The pause menu's pages and the buttons and functions the race state reaches.
+  m->clip("menu_main", 20, 20, 140, 200, 0x203040);
+  m->clip("menu_custom_controls", 320, 20, 140, 200, 0x402030);
+  m->button("back_btn", 320, 240, 100, 26);
+  m->button("btn_lostConnectionOk", 180, 270, 120, 26);
+  m->function("menu_main.onFocusIn", {});
+  m->function("showConnectionLost", {"t"}, "_root.connection_text = t;");
+  m->text("", "txt_connection", "connection_text");
+  m->function("onBack", {});
+  m->function("popMenu", {});
+  padFunctions(*m);
   return m;
 }
 

@@ -480,6 +480,26 @@ class Network {
   virtual void SendSkipTrackPreview() { KESTR_SEAM_WAITING(); }
   virtual void SendCarControl(const uint32_t* /*words9*/, const int* /*tuning10*/) { KESTR_SEAM_WAITING(); }
   virtual void InitRaceResult() { KESTR_SEAM_WAITING(); }
+  // The win page's results: the academy score upload and the academy-result flag; the
+  // online lobby's leaderboard entry (board, kind, score, flags) and its sending; the
+  // stored experience (negative: none), the main character's new experience, the
+  // player's published parameters, the lobby's local ready flag and the local player's
+  // entry in the player list (its name, "" when not listed, and its experience).
+  virtual void UploadAcademyScore(int /*raceTime*/) { KESTR_SEAM_WAITING(); }
+  virtual void SetAcademyResult(bool) { KESTR_SEAM_WAITING(); }
+  virtual void AddScoreEntry(int /*board*/, int /*kind*/, int /*score*/, const std::vector<int>& /*flags*/) {
+    KESTR_SEAM_WAITING();
+  }
+  virtual void SendHighScore() { KESTR_SEAM_WAITING(); }
+  virtual int StoredXP() { KESTR_SEAM_WAITING(); return -1; }
+  virtual void SetMainCharacterXP(int) { KESTR_SEAM_WAITING(); }
+  virtual void UpdatePlayerParam() { KESTR_SEAM_WAITING(); }
+  virtual void SetLocalReady(bool) { KESTR_SEAM_WAITING(); }
+  virtual const char* LocalPlayerName() { KESTR_SEAM_WAITING(); return ""; }
+  virtual void SetLocalPlayerXP(int) { KESTR_SEAM_WAITING(); }
+  // The finishing table's local player's 1-based position by race time (entries with
+  // a time of 0 or less keep their places), 0 when not listed.
+  virtual int LocalFinishPosition() { KESTR_SEAM_WAITING(); return 0; }
 };
 
 // The in-game promotion overlay (QPX).

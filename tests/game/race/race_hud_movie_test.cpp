@@ -1,161 +1,85 @@
-// The race pages on the sample HUD movie ("hud.swf") played by the Flash manager: touches
-// become the movie's events, which reach the normal racing page as the race state hands
-// them on; the wheel is turned and the icons moved on the movie's own characters, and the
-// tutorial's texts land in the panel's fields.
-#include <cmath>
+// The race state on the sample "hud.swf" through the Flash wrapper: every HUD handle is
+// found, the start countdown moves "countdown_mc" through its frames, and the win page's
+// end screen reaches the movie's text fields.
+#include <gtest/gtest.h>
 
-#include "../../menu/flash/flash_manager_fixture.h"
-#include "game/profile/ProfileManager.h"
-#include "game/race/GP_RaceNormal.h"
-#include "game/race/GP_RaceStart.h"
+#include <string>
+
+#include "../../menu/flash/vivozu_fixture.h"
+#include "game/race/GP_RaceWin.h"
 #include "game/race/GS_Race.h"
-#include "game/race/RacePageSeams.h"
-#include "menu/flash/VivozuVE.h"
-#include "swfcore/display/character.h"
+#include "game/race/RaceEndSeams.h"
+#include "game/race/RaceSeams.h"
+#include "support/MenuSamples.h"
 
 namespace {
 
-const int FLASH_HUD = 8;
-
-class HudRace : public GS_Race {
+// The game's own race neighbours, with the HUD movie the test loaded as Flash file 8.
+class MovieWorld : public seam::RaceWorld {
  public:
-  void StateCreate() override {}
-  void StateDestroy(bool) override {}
-};
-
-// The race state's hand-on of the HUD's events to the current page.
-class RaceEvents : public VivozuVE::EventListener {
- public:
-  void OnEvent(VivozuVE::Event& e) override {
-    VivozuVEEvent event{e.character, e.type, e.controller, false};
-    if (page) page->ExecuteFlashEventRace(event, race);
-    if (event.handled) e.consumed = true;
+  ::VivozuVE* hud = nullptr;
+  ::VivozuVE* Movie(int file) override { return file == 8 ? hud : nullptr; }
+  bool Invoke(int file, const char* path, const char* function, swfcore::as_value* args, int count) override {
+    return file == 8 && hud && hud->InvokeASCallback(path, function, args, count);
   }
-  void OnFSCommand(const char*, const char*) override {}
-  GP_Base* page = nullptr;
-  GS_Race* race = nullptr;
+  void SetWheelCenter(GP_Base*, float, float) override {}
 };
 
-class RaceHudMovieTest : public flashtest::FlashManagerTest {
- public:
+class RaceHudMovie : public vivozutest::VivozuFixture {
+ protected:
   void SetUp() override {
-    FlashManagerTest::SetUp();
-    enter(28);
-    hud = movieOf(FLASH_HUD);
-    ASSERT_NE(hud, nullptr);
-    swf()->SWFUpdate(16);
-    for (int i = 0; i < HUD_COUNT; ++i) race.m_hudHandles[i] = hud->Find(aHUD_HANDLES[i]);
-    ASSERT_NE(race.m_hudHandles[HUD_BTN_PEDAL], nullptr);
-    Game::GetStateStack()->PushState(&race);
-    events.race = &race;
-    hud->SetEventListener(&events);
-    GP_RaceNormal::ResetStatics();
+    vivozutest::VivozuFixture::SetUp();
+    std::unique_ptr<kestrtest::MenuMovieWriter> writer = kestrtest::menuSample(8);
+    ASSERT_TRUE(load(*writer, "hud.swf"));
+    m_movie->Update(33, false);
+    world.hud = m_movie.get();
+    seam::SetRaceWorld(&world);
+    race.m_hudMovie = m_movie.get();
+    for (int i = 0; i < HUD_COUNT; ++i) race.m_hudHandles[i] = world.Find(m_movie.get(), aHUD_HANDLES[i]);
   }
   void TearDown() override {
-    Game::GetStateStack()->PopAllStates();
-    if (hud) hud->SetEventListener(hud);
-    FlashManagerTest::TearDown();
+    seam::ResetRaceWorld();
+    vivozutest::VivozuFixture::TearDown();
   }
-  void touch(eTouchEvents type, int x, int y, int pointer, GP_RaceNormal& page) {
-    swf()->SWFDispatchTouchEvent(type, x, y, pointer);
-    page.ExecuteTouch(type, x, y, pointer);
-    swf()->SWFUpdate(16);
-    page.ExecuteGPUpdate(16);
-  }
-  int held() {
-    Game::s_pInstance->ProcessGamePads();
-    return Game::s_pInstance->GetGamePadAction(GAMEPAD_ACTION_HELD, 0);
-  }
-  FlashFXHandler* hud = nullptr;
-  HudRace race;
-  RaceEvents events;
+  MovieWorld world;
+  GS_Race race;
 };
 
-TEST_F(RaceHudMovieTest, TouchesOnThePedalHoldThrottle) {
-  GP_RaceNormal page;
-  events.page = &page;
-  page.ExecuteGPInit();
-  touch(TOUCH_EVENT_PRESS, 440, 280, 0, page);  // inside "hud.btn_pedal"
-  EXPECT_TRUE(page.m_pedal);
-  EXPECT_EQ(held() & 1, 1);
-  touch(TOUCH_EVENT_MOVE, 445, 285, 0, page);
-  EXPECT_EQ(held() & 1, 1);
-  touch(TOUCH_EVENT_RELEASE, 445, 285, 0, page);
-  EXPECT_FALSE(page.m_pedal);
-  EXPECT_EQ(held() & 1, 0);
+TEST_F(RaceHudMovie, EveryHudHandleIsFound) {
+  for (int i = 0; i < HUD_COUNT; ++i) EXPECT_NE(race.m_hudHandles[i], nullptr) << aHUD_HANDLES[i];
 }
 
-TEST_F(RaceHudMovieTest, AFingerSlidingOffTheWheelAndLiftedOverTheBrakeReleasesIt) {
-  Game::GetProfileManager()->SetCurrentProfile(1);
-  Game::GetProfileManager()->GetCurrentProfile()->m_controlType = 2;
-  GP_RaceNormal page;
-  events.page = &page;
-  page.ExecuteGPInit();
-  touch(TOUCH_EVENT_PRESS, 60, 250, 1, page);  // on the wheel
-  EXPECT_TRUE(page.m_wheelHeld);
-  EXPECT_TRUE(page.m_wheelSent);
-  touch(TOUCH_EVENT_MOVE, 200, 280, 1, page);  // off it
-  touch(TOUCH_EVENT_MOVE, 330, 280, 1, page);  // over the brake
-  touch(TOUCH_EVENT_RELEASE, 330, 280, 1, page);
-  EXPECT_FALSE(page.m_wheelHeld);
-  EXPECT_EQ(page.m_wheelTouchId, -1);
-  EXPECT_FALSE(page.m_brake);
-  EXPECT_EQ(held() & 2, 0);
+TEST_F(RaceHudMovie, TheCountdownMovesThroughItsFourStepFrames) {
+  swfcore::character* countdown = race.m_hudHandles[HUD_COUNTDOWN];
+  ASSERT_NE(countdown, nullptr);
+  race.m_countdownStep = 5;
+  race.m_countdownTimer = -1;
+  const char* const expected[] = {"step_1", "step_2", "step_3", "step_4"};
+  for (int step = 0; step < 4; ++step) {
+    race.m_countdownTimer = -1;
+    race.RaceUpdateHud(16);
+    EXPECT_EQ(countdown->get_current_frame(), step) << expected[step];
+  }
+  EXPECT_TRUE(race.m_countdownGo);
+  race.m_countdownTimer = -1;
+  race.RaceUpdateHud(16);  // step 1 moves nothing
+  EXPECT_EQ(countdown->get_current_frame(), 3);
+  race.RaceUpdateHud(16);
+  EXPECT_FALSE(countdown->get_visible()) << "hidden once the countdown is over";
 }
 
-TEST_F(RaceHudMovieTest, RotateKeepsTheScalesAndTheTranslation) {
-  swfcore::character* wheel = race.m_hudHandles[HUD_STEERING_WHEEL];
-  ASSERT_NE(wheel, nullptr);
-  swfcore::matrix m = wheel->get_matrix();
-  m.set_scale_rotation(1.5f, 1.5f, 0.0f);
-  wheel->set_matrix(m);
-  const float tx = wheel->get_matrix().m_[0][2], ty = wheel->get_matrix().m_[1][2];
-  GP_RaceNormal::rotateCh(wheel, 0.5f);
-  const swfcore::matrix& r = wheel->get_matrix();
-  EXPECT_NEAR(std::sqrt(r.m_[0][0] * r.m_[0][0] + r.m_[1][0] * r.m_[1][0]), 1.5f, 1e-5f);
-  EXPECT_NEAR(std::sqrt(r.m_[0][1] * r.m_[0][1] + r.m_[1][1] * r.m_[1][1]), 1.5f, 1e-5f);
-  EXPECT_NEAR(std::atan2(r.m_[1][0], r.m_[0][0]), 0.5f, 1e-5f);
-  EXPECT_FLOAT_EQ(r.m_[0][2], tx);
-  EXPECT_FLOAT_EQ(r.m_[1][2], ty);
-  // A mirrored x scale stays mirrored.
-  m.set_scale_rotation(-2.0f, 1.0f, 0.0f);
-  wheel->set_matrix(m);
-  GP_RaceNormal::rotateCh(wheel, 0.0f);
-  EXPECT_FLOAT_EQ(wheel->get_matrix().m_[0][0], -2.0f);
-  EXPECT_FLOAT_EQ(wheel->get_matrix().m_[1][1], 1.0f);
-}
-
-TEST_F(RaceHudMovieTest, TheNitroIconSitsUnderTheFinger) {
-  Game::NATIVE_SCREEN_WIDTH = 480;
-  Game::NATIVE_SCREEN_HEIGHT = 320;
-  GP_RaceNormal page;
-  events.page = &page;
-  page.ExecuteGPInit();
-  touch(TOUCH_EVENT_PRESS, 420, 190, 2, page);  // inside "hud.btn_nitro" at (400, 170)
-  ASSERT_TRUE(page.m_nitro);
-  swfcore::character* icon = race.m_hudHandles[HUD_BTN_NITRO_ICON];
-  ASSERT_NE(icon, nullptr);
-  // Icon position in its button: the finger minus the button's place.
-  EXPECT_FLOAT_EQ(icon->get_matrix().m_[0][2], 20.0f * 20);
-  EXPECT_FLOAT_EQ(icon->get_matrix().m_[1][2], 20.0f * 20);
-}
-
-TEST_F(RaceHudMovieTest, TutorialTextsAppearInThePanel) {
-  Game::GetProfileManager()->SetCurrentProfile(1);
-  GP_RaceStart start;
-  start.m_tutorialTexts.clear();
-  ASSERT_TRUE(start.Tutorial());
-  start.m_tutorialTexts = {"Steering", "Tilt to steer", "Nitro", "Tap to boost"};
-  start.SetMessages();
-  swf()->SWFUpdate(16);
-  EXPECT_STREQ(hud->GetText("menu_Tutorial.mc_title.mc_title_text.tf"), "Steering");
-  EXPECT_STREQ(hud->GetText("menu_Tutorial.txt_tutorial_Info.txt_label"), "Tilt to steer");
-  swfcore::character* panel = hud->Find("menu_Tutorial");
-  ASSERT_NE(panel, nullptr);
-  EXPECT_TRUE(panel->get_visible());
-  swfcore::character* pad = hud->Find("menu_Tutorial.pad");
-  ASSERT_NE(pad, nullptr);
-  EXPECT_FALSE(pad->get_visible());
+TEST_F(RaceHudMovie, TheEndScreenMembersReachTheMoviesTextFields) {
+  seam::RaceEndWorld end;
+  seam::RaceEndWorld::Members members = {{"result", swfcore::as_value("WON")},
+                                         {"rankNum", swfcore::as_value(2.0)},
+                                         {"totalStars", swfcore::as_value(3.0)},
+                                         {"isMulti", swfcore::as_value(false)}};
+  ASSERT_TRUE(end.ShowEndScreen(members));
+  m_movie->Update(33, false);
+  EXPECT_STREQ(m_movie->GetText("txt_end_result"), "WON");
+  EXPECT_STREQ(m_movie->GetText("txt_end_rank"), "2");
+  EXPECT_STREQ(m_movie->GetText("txt_end_stars"), "3");
+  EXPECT_STREQ(m_movie->GetText("txt_end_multi"), "false");
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// The win and lose pages' neighbours answered by the game's own objects.
+#include "game/race/RaceEndSeams.h"
+
+#include "game/race/RaceSeams.h"
+
+#include "game/car/RaceCar.h"
+#include "game/objects/SceneObjectManager.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileManager.h"
+#include "game/scene/SceneHelper.h"
+#include "game/world/TrafficManager.h"
+#include "menu/flash/VivozuVE.h"
+#include "platform/hub/Game.h"
+#include "swfcore/as/as_object.h"
+#include "video/driver/IVideoDriver.h"
+
+namespace seam {
+
+void RaceEndWorld::EnableAndShow(RaceCar* car) {
+  if (!car) return;
+  car->SetActive(true);
+  car->SetVisible(true);
+}
+float RaceEndWorld::Yaw(RaceCar* car) { return car ? car->m_rotation.Y : 0.0f; }
+strova::core::vector3df RaceEndWorld::Position(RaceCar* car) { return car ? car->m_position : strova::core::vector3df(); }
+strova::core::quaternion RaceEndWorld::Rotation(RaceCar* car) {
+  return car ? car->GetRotationReal() : strova::core::quaternion(0, 0, 0, 1);
+}
+void RaceEndWorld::ResetPhysicValues(RaceCar* car) {
+  if (car) car->ResetPhysicValues();
+}
+void RaceEndWorld::SetControlType(RaceCar* car, int type) {
+  if (car) car->SetCarControlType(eControlType(type));
+}
+void RaceEndWorld::SetVisibleAll(strova::scene::ISceneNode* node, bool visible) {
+  if (node) SceneHelper::SetVisibleAll(visible, node);
+}
+void RaceEndWorld::ExtraActivate(int slot, const strova::core::vector3df& position,
+                                 const strova::core::quaternion& rotation) {
+  Game::GetSceneObjMgr()->ExtraBDAEActivate(slot, position, rotation);
+}
+void RaceEndWorld::ExtraDeactivate(int slot) { Game::GetSceneObjMgr()->ExtraBDAEDeactivate(slot); }
+void RaceEndWorld::ExtraLaunchCutSceneCam(int slot) { Game::GetSceneObjMgr()->ExtraBDAELaunchCutSceneCam(slot); }
+void RaceEndWorld::ExtraLaunchCarAnim(int slot) { Game::GetSceneObjMgr()->ExtraBDAELaunchCarAnim(slot); }
+void RaceEndWorld::ExtraLaunchAnim(int slot, const char* clip) { Game::GetSceneObjMgr()->ExtraBDAELaunchAnim(slot, clip, true); }
+void RaceEndWorld::ExtraChangeCam(int slot, const char* clip) {
+  Game::GetSceneObjMgr()->ExtraBDAEChangeCam(slot, clip, false, false);
+}
+void RaceEndWorld::ExtraUpdateCar(int slot, RaceCar* car, const strova::core::quaternion& rotation) {
+  if (car) Game::GetSceneObjMgr()->ExtraBDAEUpdateCar(slot, car, rotation);
+}
+void RaceEndWorld::ResetTraffic(bool on) {
+  if (TrafficManager* traffic = TrafficManager::PeekInstance()) traffic->ResetTraffic();
+  // The traffic's off switch belongs to the race world that is still to come.
+  if (!on) kestr::reportWaiting("RaceEndWorld", "RaceEndWorld::ResetTraffic (traffic off)");
+}
+int RaceEndWorld::ProfileCash() {
+  PlayerProfile* profile = Game::GetProfileManager()->GetCurrentProfile();
+  return profile ? static_cast<int>(profile->m_cash) : 0;
+}
+bool RaceEndWorld::HudLoaded() { return RaceWorlds().Movie(8) != nullptr; }
+bool RaceEndWorld::ShowEndScreen(const Members& members) {
+  ::VivozuVE* hud = RaceWorlds().Movie(8);
+  if (!hud || !hud->GetPlayer()) return false;
+  swfcore::as_object* screen = new (swf::MEMHINT_DEFAULT) swfcore::as_object(hud->GetPlayer());
+  for (const auto& member : members) screen->set_member(member.first.c_str(), member.second);
+  swfcore::as_value arg(screen);
+  return RaceWorlds().Invoke(8, "hud.hud_movie_clip_controller", "showEndScreen", &arg, 1);
+}
+void RaceEndWorld::RemoveUnusedResources() {
+  if (strova::video::IVideoDriver* driver = GetGameDriver()) driver->removeUnused();
+}
+
+namespace {
+RaceEndWorld s_world;
+RaceEndWorld* s_current = &s_world;
+}  // namespace
+
+RaceEndWorld& RaceEndWorlds() { return *s_current; }
+void SetRaceEndWorld(RaceEndWorld* world) { s_current = world ? world : &s_world; }
+void ResetRaceEndWorld() { s_current = &s_world; }
+
+}  // namespace seam

@@ -1,0 +1,85 @@
+// What the win and lose pages call of the game around them: the player's car and the
+// others, the end cut-scenes of the scene object manager, the traffic, the per-event cash
+// the scripts counted, the end screen of the HUD movie and the network's results. The
+// default implementation answers from the game's own objects where they are built and
+// waits, with a neutral answer logged once, where they are not:
+//
+//   seam::SetRaceEndWorld(&recording);   // tests
+//   seam::RaceEndWorlds().ExtraActivate(3, position, heading);
+//
+// Render thread only.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/quaternion.h"
+#include "core/vector3d.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
+#include "swfcore/as/as_value.h"
+
+class RaceCar;
+namespace strova {
+namespace scene {
+class ISceneNode;
+}
+}  // namespace strova
+
+namespace seam {
+
+class RaceEndWorld {
+ public:
+  virtual ~RaceEndWorld() {}
+  typedef std::vector<std::pair<std::string, swfcore::as_value>> Members;
+
+  // The car: enabled again (its disabled flag cleared) and shown; its yaw (radians),
+  // position and rotation; physics reset; control type; preview flag cleared; wheel
+  // rotation speeds zeroed; mesh-visibility flag; the ground rotation follows the car.
+  virtual void EnableAndShow(RaceCar* car);
+  virtual float Yaw(RaceCar* car);
+  virtual strova::core::vector3df Position(RaceCar* car);
+  virtual strova::core::quaternion Rotation(RaceCar* car);
+  virtual void ResetPhysicValues(RaceCar* car);
+  virtual void SetControlType(RaceCar* car, int type);
+  virtual void ClearPreview(RaceCar*) { KESTR_SEAM_WAITING(); }
+  virtual void StopWheels(RaceCar*) { KESTR_SEAM_WAITING(); }
+  virtual void SetMeshVisible(RaceCar*, bool) { KESTR_SEAM_WAITING(); }
+  virtual void UpdateGroundRotation(RaceCar*) { KESTR_SEAM_WAITING(); }
+
+  // TrackScene::GetNodesToHideAtEnd (the track scene's extra nodes, the level, "Extra.bdae"
+  // and "NitroLine.bdae" scenes, the opponents' nodes), shown or hidden with their
+  // children; the "NitroLine.bdae" scene alone.
+  virtual void NodesToHideAtEnd(std::vector<strova::scene::ISceneNode*>&) { KESTR_SEAM_WAITING(); }
+  virtual void SetVisibleAll(strova::scene::ISceneNode* node, bool visible);
+  virtual void HideNitroLine() { KESTR_SEAM_WAITING(); }
+
+  // The scene object manager's end cut-scenes (slots 0 lose, 3 podium win, 4 win, 5
+  // podium figures).
+  virtual void ExtraActivate(int slot, const strova::core::vector3df& position, const strova::core::quaternion& rotation);
+  virtual void ExtraDeactivate(int slot);
+  virtual void ExtraLaunchCutSceneCam(int slot);
+  virtual void ExtraLaunchCarAnim(int slot);
+  virtual void ExtraLaunchAnim(int slot, const char* clip);
+  virtual void ExtraChangeCam(int slot, const char* clip);
+  virtual void ExtraUpdateCar(int slot, RaceCar* car, const strova::core::quaternion& rotation);
+
+  // The traffic reset (the second time with the traffic switched off).
+  virtual void ResetTraffic(bool on);
+  // The cash the scripts counted for a scripted reward event (0 to 27) in this race.
+  virtual int EventCash(int) { KESTR_SEAM_WAITING(); return 0; }
+  // The current profile's cash.
+  virtual int ProfileCash();
+  // The HUD movie's end screen: a new object of its player with these members passed to
+  // "showEndScreen" on "hud.hud_movie_clip_controller"; false without the HUD movie.
+  virtual bool ShowEndScreen(const Members& members);
+  virtual bool HudLoaded();
+  // IVideoDriver::removeUnused.
+  virtual void RemoveUnusedResources();
+};
+
+RaceEndWorld& RaceEndWorlds();
+void SetRaceEndWorld(RaceEndWorld* world);
+void ResetRaceEndWorld();
+
+}  // namespace seam

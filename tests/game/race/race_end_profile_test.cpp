@@ -1,0 +1,77 @@
+// The race-end check on the real career managers: the profile file it saves and the
+// trophy queue it fills.
+#include <gtest/gtest.h>
+
+#include "../profile/ProfileFixture.h"
+#include "RaceDoubles.h"
+#include "game/career/TrophyManager.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileFile.h"
+#include "game/profile/ProfileManager.h"
+
+namespace {
+
+class RaceEndProfileTest : public kestrtest::ProfileTest {
+ protected:
+  RaceEndProfileTest() : world(journal) {}
+  void SetUp() override {
+    kestrtest::ProfileTest::SetUp();
+    manager()->m_currentSlot = ProfileManager::PROFILE_MAIN;
+    manager()->GetCurrentProfile()->Init(false);
+    seam::SetRaceWorld(&world);
+    seam::SetCounters(&counters);
+    Game::GetStateStack()->m_currentMenu = eMenus(28);
+    Game::s_pInstance->m_raceType = eRaceType(0);
+    Game::s_pInstance->m_raceFromEvent = false;
+    Game::s_pInstance->m_laps = 3;
+    Game::GetTrophyMgr()->Clear();
+  }
+  void TearDown() override {
+    seam::ResetRaceWorld();
+    kestrtest::ProfileTest::TearDown();
+  }
+  kestrtest::Journal journal;
+  racetest::World world;
+  racetest::Counters counters;
+  GS_Race race;
+};
+
+TEST_F(RaceEndProfileTest, AWonRaceIsSavedWithItsStatisticsAndQueuesItsTrophies) {
+  PlayerProfile* profile = manager()->GetCurrentProfile();
+  profile->m_mostWrecks = 4;
+  profile->m_mostTakedowns = 1;
+  world.cars[0].lap = 4;
+  world.cars[0].rank = 1;
+  world.cars[0].wrecks = 3;
+  world.cars[0].takedowns = 2;
+  world.cars[1].rank = 2;
+  ASSERT_TRUE(race.CheckRaceEnd(false, false));
+  PlayerProfile saved;
+  ASSERT_TRUE(readsBack("profile1.sav", saved));
+  EXPECT_EQ(saved.m_racesFinished, 1u);
+  EXPECT_EQ(saved.m_firstPlaces, 1u);
+  EXPECT_EQ(saved.m_secondPlaces, 0u);
+  EXPECT_EQ(saved.m_winStreak, 1);
+  EXPECT_EQ(saved.m_mostTakedowns, 2u);
+  EXPECT_EQ(saved.m_mostWrecks, 4u) << "the record changes only when this race's wrecks exceed it";
+  TrophyManager* trophies = Game::GetTrophyMgr();
+  EXPECT_TRUE(trophies->m_raceEnded);
+  EXPECT_EQ(trophies->m_position, 1);
+  EXPECT_NE(trophies->GetATrophy(), -1) << "a first race won earns a trophy";
+  EXPECT_EQ(Game::GetStateStack()->m_targetMenu, eMenus(33));
+}
+
+TEST_F(RaceEndProfileTest, ALostRaceBreaksTheWinStreakAndGoesToTheLosePage) {
+  manager()->GetCurrentProfile()->m_winStreak = 3;
+  world.cars[0].lap = 4;
+  world.cars[0].rank = 5;
+  world.cars[4].rank = 1;
+  ASSERT_TRUE(race.CheckRaceEnd(false, false));
+  PlayerProfile saved;
+  ASSERT_TRUE(readsBack("profile1.sav", saved));
+  EXPECT_EQ(saved.m_winStreak, 0);
+  EXPECT_EQ(saved.m_firstPlaces, 0u);
+  EXPECT_EQ(Game::GetStateStack()->m_targetMenu, eMenus(34));
+}
+
+}  // namespace
