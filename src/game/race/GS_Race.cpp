@@ -276,6 +276,7 @@ void GS_Race::OnMenuReset(bool) {
   const char* ambient = world.AmbientSound();
   if (ambient && ambient[0]) world.PlayLoop(ambient);
 
+  ForgetHudState();
   m_hudMovie = world.Movie(FLASH_HUD);
   for (int i = 0; i < HUD_COUNT; ++i) m_hudHandles[i] = world.Find(m_hudMovie, aHUD_HANDLES[i]);
 

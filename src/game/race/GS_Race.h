@@ -219,6 +219,14 @@ class GS_Race : public BaseState {
   int m_timeDiffNextTime;
 
  private:
+  // What the feed last applied to the HUD's characters (-1: nothing since the handles
+  // were hidden), so an unchanged frame sets no visibility: the counter kind of each side,
+  // the touch controls' scheme and whether they show, the network notice.
+  int m_counterKinds[2] = {-1, -1};
+  int m_controlsApplied = -1;
+  int m_noticeApplied = -1;
+  void ForgetHudState();
+  void HudSetNumber(HUD handle, int label, int value);
   void LeaveForFrontEnd();
   void QuitRace(bool online);
   void UpdatePauseRequests();

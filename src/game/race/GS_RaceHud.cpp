@@ -86,6 +86,23 @@ void GS_Race::HudSetText(HUD handle, int label, const char* text, bool html) {
   DB()->WriteToDB<const char*>(label, text);
 }
 
+// A number label: the text is formatted and sent only when the stored number differs.
+void GS_Race::HudSetNumber(HUD handle, int label, int value) {
+  if (!m_hudHandles[handle]) return;
+  const swfcore::as_value& stored = DB()->Value(label);
+  if (stored.is_number() && stored.to_number() == value) return;
+  char text[16];
+  std::snprintf(text, sizeof(text), "%d", value);
+  World().SetText(m_hudMovie, m_hudHandles[handle], text, false);
+  DB()->WriteToDB<double>(label, value);
+}
+
+void GS_Race::ForgetHudState() {
+  m_counterKinds[0] = m_counterKinds[1] = -1;
+  m_controlsApplied = -1;
+  m_noticeApplied = -1;
+}
+
 void GS_Race::HudGotoFrame(HUD handle, int label, double frame) {
   if (!m_hudHandles[handle]) return;
   if (DB()->ReadFromDBDouble(label) == frame) return;
@@ -310,6 +327,8 @@ void GS_Race::UpdateHudNotice(int dt) {
     }
   }
   UpdateHudItemCharBool("online_showErrorMessage1", DB_MULTI_MSG, shown ? text : "off", shown);
+  if (m_noticeApplied == static_cast<int>(shown)) return;
+  m_noticeApplied = shown;
   for (HUD h : {HUD_ERROR_BG, HUD_ERROR_SCREEN1, HUD_ERROR_SCREEN2, HUD_COUNTDOWN_MSG})
     world.SetVisible(m_hudHandles[h], shown);
 }
@@ -391,6 +410,9 @@ void GS_Race::UpdateHudControls(bool racing) {
   int type = profile ? profile->GetControlTypeUsed() : 0;
   float alpha = racing ? 1.0f : 0.5f;
   bool shownMenu = racing || CurrentMenu() == MENU_COUNTDOWN;
+  int applied = type * 4 + (shownMenu ? 2 : 0) + (racing ? 1 : 0);
+  if (applied == m_controlsApplied && alpha == m_controlAlpha) return;
+  m_controlsApplied = applied;
   for (int h = HUD_STEERING_WHEEL; h <= HUD_BTN_PEDAL; ++h) {
     swfcore::character* handle = m_hudHandles[h];
     if (!handle) continue;
@@ -456,10 +478,8 @@ void GS_Race::UpdateHudCounter(bool left, int kind) {
         totalLabel = DB_OBJECTIVE;
         labelId = 0x60169;
       }
-      std::snprintf(a, sizeof(a), "%d", now);
-      std::snprintf(b, sizeof(b), "%d", all);
-      HudSetText(current, currentLabel, a, false);
-      HudSetText(total, totalLabel, b, false);
+      HudSetNumber(current, currentLabel, now);
+      HudSetNumber(total, totalLabel, all);
       break;
     }
     case 3: {
@@ -521,6 +541,9 @@ void GS_Race::UpdateHudCounter(bool left, int kind) {
     default:
       break;
   }
+  int& applied = m_counterKinds[left ? 0 : 1];
+  if (applied == kind) return;
+  applied = kind;
   for (int h = first; h <= last; ++h) world.SetVisible(m_hudHandles[h], show[h]);
   world.SetVisible(m_hudHandles[labelBox], show[labelBox]);
   world.SetVisible(m_hudHandles[labelText], show[labelText]);

@@ -99,6 +99,7 @@ void GS_Race::ResetRace() {
   m_havocTimer = 0;
   if (m_isPaused) SetGamePause(false, true);
   for (swfcore::character* handle : m_hudHandles) world.SetVisible(handle, false);
+  ForgetHudState();
   UpdateWheelCenter();
   TimeDifferenceSetVisible(false);
 }

@@ -10,6 +10,11 @@
 #include "game/race/GS_Race.h"
 #include "game/race/RaceEndSeams.h"
 #include "game/race/RaceSeams.h"
+#include "menu/FlashDataBase.h"
+#include "menu/flash/FlashFXData.h"
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
+#include "platform/state/StateStack.h"
 #include "support/MenuSamples.h"
 
 namespace {
@@ -18,10 +23,15 @@ namespace {
 class MovieWorld : public seam::RaceWorld {
  public:
   ::VivozuVE* hud = nullptr;
-  ::VivozuVE* Movie(int file) override { return file == 8 ? hud : nullptr; }
+  ::VivozuVE* pause = nullptr;
+  ::VivozuVE* Movie(int file) override { return file == 8 ? hud : file == 11 ? pause : nullptr; }
   bool Invoke(int file, const char* path, const char* function, swfcore::as_value* args, int count) override {
-    return file == 8 && hud && hud->InvokeASCallback(path, function, args, count);
+    ::VivozuVE* movie = Movie(file);
+    return movie && movie->InvokeASCallback(path, function, args, count);
   }
+  void UnloadAllSounds() override {}
+  void SetRandomMusic() override {}
+  void SetMovieActive(int, bool) override {}
   void SetWheelCenter(GP_Base*, float, float) override {}
 };
 
@@ -80,6 +90,67 @@ TEST_F(RaceHudMovie, TheEndScreenMembersReachTheMoviesTextFields) {
   EXPECT_STREQ(m_movie->GetText("txt_end_rank"), "2");
   EXPECT_STREQ(m_movie->GetText("txt_end_stars"), "3");
   EXPECT_STREQ(m_movie->GetText("txt_end_multi"), "false");
+}
+
+// The pause menu on the sample "igMenu.swf": its functions are reached, restart fades
+// out and re-enters menu 24 with nothing reloaded, return saves and selects menu 3.
+class Saves : public seam::Profile {
+ public:
+  int saves = 0;
+  void SaveCurrentProfile() override { ++saves; }
+};
+
+class RacePauseMovie : public vivozutest::VivozuFixture {
+ protected:
+  void SetUp() override {
+    vivozutest::VivozuFixture::SetUp();
+    std::unique_ptr<kestrtest::MenuMovieWriter> writer = kestrtest::menuSample(11);
+    ASSERT_TRUE(load(*writer, "igMenu.swf"));
+    frames(1);
+    world.pause = m_movie.get();
+    seam::SetRaceWorld(&world);
+    seam::SetProfiles(&saves);
+    Game::GetStateStack()->m_currentMenu = eMenus(28);
+    Game::GetStateStack()->m_targetMenu = MENU_NONE;
+    race.m_loadingStep = GS_Race::STEP_CLOSED;
+  }
+  void TearDown() override {
+    seam::ResetRaceWorld();
+    seam::ResetAll();
+    Singleton<StateStack>::ManageInstance(true);
+    vivozutest::VivozuFixture::TearDown();
+  }
+  void Click(const char* element) {
+    Game::GetFlashDB()->WriteToDB<const char*>(DB_BUTTON_CLICK, element);
+    swfcore::FlashFXData data;
+    race.StateOnSetGameData("buttonClick", data);
+  }
+  MovieWorld world;
+  Saves saves;
+  GS_Race race;
+};
+
+TEST_F(RacePauseMovie, ThePauseMenusFunctionsAreReachedAndRestartReentersMenu24WithNothingReloaded) {
+  race.PauseToIGM(0);
+  EXPECT_NE(variable("calls").find("menu_main.onFocusIn()"), std::string::npos) << variable("calls");
+  race.PauseMenuBack(true);
+  EXPECT_NE(variable("calls").find("onBack()"), std::string::npos);
+  EXPECT_TRUE(race.m_backFromPauseMenu) << "the main page took the back key";
+  Click("restart_btn");
+  EXPECT_TRUE(race.m_restartPending);
+  for (int i = 0; i < 40 && race.m_fade.m_phase != FadeEffect::PHASE_HOLD; ++i) race.m_fade.update(50);
+  ASSERT_EQ(race.m_fade.m_phase, FadeEffect::PHASE_HOLD) << "faded out";
+  race.IGMUpdate();
+  EXPECT_EQ(Game::GetStateStack()->m_targetMenu, eMenus(24));
+  EXPECT_FALSE(race.m_isLoading);
+  EXPECT_EQ(race.m_loadingStep, GS_Race::STEP_CLOSED) << "nothing reloaded";
+}
+
+TEST_F(RacePauseMovie, ReturnSavesTheProfileAndSelectsMenu3) {
+  race.PauseToIGM(0);
+  Click("return_btn");
+  EXPECT_EQ(saves.saves, 1);
+  EXPECT_EQ(Game::GetStateStack()->m_targetMenu, eMenus(3));
 }
 
 }  // namespace
