@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "../AnimationWriter.h"
 #include "../AssetSceneWriter.h"
 #include "../GameEffectsWriter.h"
 
@@ -151,17 +152,17 @@ void writeStaging(BdaeWriter& w, Ref root, Ref top, uint32_t slot, const SSceneS
     w.f32(camera, 0x10, s.CameraNear);
     w.f32(camera, 0x14, s.CameraFar);
     w.string(camera, 0x18, ("#" + target).c_str());
-    placedNode(w, top.at(bdae::NodeSize * slot++), s.Camera, s.CameraPosition, 1, "#cam");
+    const Ref cameraNode = top.at(bdae::NodeSize * slot++);
+    placedNode(w, cameraNode, s.Camera, s.CameraPosition, 1, "#cam");
     placedNode(w, top.at(bdae::NodeSize * slot), target, s.CameraTarget, 0, nullptr);
+    if (!s.UpNode.empty()) placedNode(w, w.addList(cameraNode, 0x38, 1, bdae::NodeSize), s.UpNode, s.UpPosition, 0, nullptr);
   }
 }
 
 // A top-level node holding one mesh node per entry of pieces; visual scene "vs" named
 // sceneName.
-std::vector<unsigned char> writeScene(const std::string& sceneName, const std::vector<SampleTrackGeometry::SPiece>& pieces,
-                                      const SSceneStaging& staging = SSceneStaging()) {
-  BdaeWriter w;
-  w.setVersion("0,0,0,779");
+void writeSceneInto(BdaeWriter& w, const std::string& sceneName, const std::vector<SampleTrackGeometry::SPiece>& pieces,
+                    const SSceneStaging& staging) {
   Ref root = w.root();
   w.u32(root, 0x0c, 1);  // y up
   Ref sceneInstance = w.addList(root, 0xb4, 1, 8);
@@ -207,6 +208,13 @@ std::vector<unsigned char> writeScene(const std::string& sceneName, const std::v
     writeInstance(w, meshNode, plan, materials);
   }
   writeStaging(w, root, top, static_cast<uint32_t>(pieces.size()), staging);
+}
+
+std::vector<unsigned char> writeScene(const std::string& sceneName, const std::vector<SampleTrackGeometry::SPiece>& pieces,
+                                      const SSceneStaging& staging = SSceneStaging()) {
+  BdaeWriter w;
+  w.setVersion("0,0,0,779");
+  writeSceneInto(w, sceneName, pieces, staging);
   return w.build();
 }
 
@@ -276,6 +284,13 @@ std::vector<unsigned char> pieceSceneBytes(const std::string& sceneName,
                                            const std::vector<SampleTrackGeometry::SPiece>& pieces,
                                            const SSceneStaging& staging) {
   return writeScene(sceneName, pieces, staging);
+}
+
+std::vector<unsigned char> pieceSceneBytes(const std::string& sceneName,
+                                           const std::vector<SampleTrackGeometry::SPiece>& pieces,
+                                           const SSceneStaging& staging, AnimationAssetWriter& animation) {
+  writeSceneInto(animation.writer(), sceneName, pieces, staging);
+  return animation.build();
 }
 
 std::vector<unsigned char> sampleLevelSceneBytes(const SampleTrackGeometry& track) {
