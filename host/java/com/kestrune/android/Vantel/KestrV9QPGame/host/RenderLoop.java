@@ -48,6 +48,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
     private final List<String> states = new ArrayList<>();
     private final List<Integer> stateFrames = new ArrayList<>();
     private int nextStep;
+    private int lastPage = -1;
     private String stepFailure;
 
     // Input thread only, read after it ended.
@@ -79,8 +80,8 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         }
         if (stepFailure == null && nextStep < script.steps.size()) {
             InputScript.Step st = script.steps.get(nextStep);
-            stepFailure = "step " + st.name + " was not reached: the run ended after " + rendered + " frames in "
-                    + currentState();
+            stepFailure = "step " + st.name + " was not reached: the run ended after " + rendered + " frames in state "
+                    + lastState() + " page " + lastPage;
         }
         if (stepFailure != null) {
             HostServices.log(stepFailure);
@@ -182,6 +183,10 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
     private void followGame(int slot) {
         String state = HostProbe.nativeStateName();
         int page = HostProbe.nativeMenuPage();
+        if (!state.equals(lastState()) || page != lastPage) {
+            HostServices.log(String.format(Locale.ROOT, "frame %d: state %s page %d", rendered, state, page));
+            lastPage = page;
+        }
         if (!state.isEmpty() && !state.equals(lastState())) {
             states.add(state);
             stateFrames.add(0);
