@@ -1,5 +1,13 @@
 // The registry of the states and pages that the menu table names by slot.
+#include "game/race/GP_Hints.h"
+#include "game/race/GP_Jump.h"
+#include "game/race/GP_RaceCountDown.h"
+#include "game/race/GP_RaceCrash.h"
+#include "game/race/GP_RaceNormal.h"
+#include "game/race/GP_RaceStart.h"
+#include "game/race/GP_RaceTrackPreview.h"
 #include "game/race/GP_RaceWin.h"
+#include "game/race/GP_ScriptedEvent.h"
 #include "game/race/GS_Race.h"
 #include "menu/MenuData.h"
 #include "menu/garage/GP_Garage.h"
@@ -52,13 +60,23 @@ GP_Base* NewVehiclePage() { return new GP_Vehicle(); }
 GP_Base* NewVehicleTransPage() { return new GP_Vehicle_Trans(); }
 GP_Base* NewOptionPage() { return new GP_Option(); }
 GP_Base* NewCarCustomPage() { return new GP_CarCustom(); }
+GP_Base* NewTrackPreviewPage() { return new GP_RaceTrackPreview(); }
+GP_Base* NewRaceStartPage() { return new GP_RaceStart(); }
+GP_Base* NewCountDownPage() { return new GP_RaceCountDown(); }
+GP_Base* NewRaceNormalPage() { return new GP_RaceNormal(); }
+GP_Base* NewCrashPage() { return new GP_RaceCrash(); }
+GP_Base* NewCrashAIPage() { return new GP_RaceCrashAI(); }
+GP_Base* NewScriptedEventPage() { return new GP_ScriptedEvent(); }
+GP_Base* NewJumpPage() { return new GP_Jump(); }
 GP_Base* NewRaceWinPage() { return new GP_RaceWin(); }
 GP_Base* NewRaceLosePage() { return new GP_RaceLose(); }
 
 // The page class of each slot; the slots of pages not in the library stay empty.
 GP_Base* (*const kPageMakers[PAGE_SLOT_COUNT])() = {
-    nullptr, nullptr, nullptr, nullptr, NewVehiclePage, NewVehicleTransPage,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, NewRaceWinPage, NewRaceLosePage,
+    nullptr,           nullptr,        nullptr,         nullptr,          NewVehiclePage,
+    NewVehicleTransPage, NewTrackPreviewPage, NewHintsPage, NewRaceStartPage, NewCountDownPage,
+    NewRaceNormalPage, NewCrashPage,   NewCrashAIPage,  NewScriptedEventPage, NewJumpPage,
+    NewRaceWinPage,    NewRaceLosePage,
 };
 
 // Further pages by slot, one row each; a slot that the array above fills keeps its page.
@@ -70,7 +88,6 @@ const PageRow kPageRows[] = {
     {1, NewMainPage},
     {2, NewGaragePage},
     {3, NewGarageCarViewPage},
-    {7, NewHintsPage},
     {17, NewResultPage},
     {18, NewMultiplayerResultPage},
     {19, NewUnlockPage},

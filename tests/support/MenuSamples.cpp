@@ -175,6 +175,33 @@ Movie carSelection() {
   return m;
 }
 
+// The race's touch controls (their hit areas at fixed places of the 480 x 320 HUD), the
+// cut scenes' skip button and the tutorial panel with its title, body, pad and ten
+// control fields.
+void raceTouchControls(MenuMovieWriter& m) {
+  m.button("hud.btn_joystick_steering_wheel", 10, 200, 110, 110);
+  m.clip("hud.stick", 55, 245, 20, 20, 0x808080);
+  m.button("hud.btn_brake", 300, 250, 60, 60);
+  m.clip("hud.btn_brake.mc_icon", 20, 20, 20, 20, 0xC04040);
+  m.function("hud.btn_brake.halfScreenButtonGotEvent", {});
+  m.button("hud.btn_nitro", 400, 170, 70, 70);
+  m.clip("hud.btn_nitro.mc_icon", 25, 25, 20, 20, 0x4040C0);
+  m.function("hud.btn_nitro.halfScreenButtonGotEvent", {});
+  m.button("hud.btn_pedal_brake", 130, 260, 50, 50);
+  m.button("hud.btn_pedal_brake_right", 240, 260, 50, 50);
+  m.button("hud.btn_nitro2", 400, 100, 60, 50);
+  m.button("hud.btn_pedal", 410, 250, 65, 65);
+  m.clip("hud.mc_touchToSkip", 160, 120, 0, 0);
+  m.button("hud.mc_touchToSkip.btn_skip", 0, 0, 160, 60);
+  m.text("hud.mc_touchToSkip.txt_touchToSkip", "tf", "skip_text", "General:TOUCH_TO_SKIP");
+  m.clip("menu_Tutorial", 60, 40, 360, 220, 0x202040);
+  m.text("menu_Tutorial.mc_title.mc_title_text", "tf", "tutorial_title");
+  m.text("menu_Tutorial.txt_tutorial_Info", "txt_label", "tutorial_body");
+  m.clip("menu_Tutorial.pad", 120, 150, 120, 50, 0x606060);
+  for (int i = 1; i <= 10; ++i) m.text("menu_Tutorial", "txt_control_btn" + std::to_string(i), "control_btn" + std::to_string(i));
+  m.frameScript("menu_Tutorial", 1, "_visible = false;");
+}
+
 // The race HUD's characters, in the order the race state looks them up.
 const char* const kHudPaths[] = {
     "hud.container",
@@ -265,6 +292,11 @@ Movie hud() {
   int i = 0;
   for (const char* path : kHudPaths) {
     int x = 4 + (i % 12) * 38, y = 40 + (i / 12) * 34;
+    // The skip button and prompt and the touch controls have places of their own.
+    if ((i >= 8 && i <= 10) || i >= 50) {
+      ++i;
+      continue;
+    }
     if (lastName(path).find("btn") != std::string::npos) {
       m->button(path, x, y, 34, 30);
     } else {
@@ -287,6 +319,7 @@ Movie hud() {
               "_root.end_result = o.result; _root.end_rank = o.rankNum; _root.end_stars = o.totalStars; "
               "_root.end_multi = o.isMulti;");
   for (const char* field : {"end_result", "end_rank", "end_stars", "end_multi"}) m->text("", std::string("txt_") + field, field);
+  raceTouchControls(*m);
   return m;
 }
 

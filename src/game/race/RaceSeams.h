@@ -175,11 +175,12 @@ class RaceWorld {
   virtual int CarCount();
   virtual int CarIdxFromId(int carId);
 
-  // The race pages of other rows: GP_RaceStart::Tutorial (true: the pause menu may open),
-  // the normal racing page's camera switch and steering-wheel centre.
-  virtual bool Tutorial(GP_Base*) { KESTR_SEAM_WAITING(); return true; }
-  virtual void SetCameraSwitch(GP_Base*) { KESTR_SEAM_WAITING(); }
-  virtual void SetWheelCenter(GP_Base*, float, float) { KESTR_SEAM_WAITING(); }
+  // The race pages of other rows (built by the pages): GP_RaceStart::Tutorial (true: the
+  // pause menu may open; false for another page), the normal racing page's camera switch
+  // and steering-wheel centre.
+  virtual bool Tutorial(GP_Base* page);
+  virtual void SetCameraSwitch(GP_Base* page);
+  virtual void SetWheelCenter(GP_Base* page, float x, float y);
 
   // The pause menu's options page (GP_Option) and the HUD's customised controls.
   virtual void InitOptions() { KESTR_SEAM_WAITING(); }

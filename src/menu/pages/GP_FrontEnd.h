@@ -15,8 +15,6 @@ class GP_Main : public GP_Base {
   void ExecuteGamePad(eGamePadActions kind, int pad) override;
 };
 
-class GP_Hints : public GP_Base {};
-
 class GP_Career : public GP_Base {
  public:
   void ExecuteGPInit() override;

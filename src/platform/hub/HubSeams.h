@@ -322,16 +322,17 @@ class Race {
   virtual ~Race() {}
   // The race state's own answers (game/race): the calls below them wait for its pages.
   virtual bool IsLoading(BaseState*);
-  // GP_RaceTrackPreview::EndTrackPreview of the page in row 6.
-  virtual void EndTrackPreview(GP_Base*, bool) { KESTR_SEAM_WAITING(); }
+  // GP_RaceTrackPreview::EndTrackPreview of the page in row 6 (built by the race pages).
+  virtual void EndTrackPreview(GP_Base* page, bool send);
   // The race state's network flag, read when the paused application loses the network.
   virtual bool NetworkFlag(BaseState*);
   virtual void PauseToIGM(BaseState*, int reason);
   // The in-game-menu word of the current state (the race's in-game menu or control
   // set-up is open when it is not 0); 0 for a state that has none.
   virtual int InGameMenuWord(BaseState*);
-  // GP_RaceStart::isTutorialActive of a page.
-  virtual bool isTutorialActive(GP_Base*) { KESTR_SEAM_WAITING(); return false; }
+  // GP_RaceStart::isTutorialActive of a page (built by the race pages; false for another
+  // page).
+  virtual bool isTutorialActive(GP_Base* page);
 };
 
 // The main-menu state GS_MenuMain and its cars (RaceCar).
@@ -426,6 +427,8 @@ class Online {
   virtual void ReceivePackets();
   virtual void SendPackets();
   virtual void Update(float dtMs);
+  // COnline::SyncTime: the network clock synchronisation restarts.
+  virtual void SyncTime() { KESTR_SEAM_WAITING(); }
   // COnline::SetIsOnlineGame.
   virtual void SetIsOnlineGame(bool) { KESTR_SEAM_WAITING(); }
 };
@@ -499,6 +502,15 @@ class Network {
   virtual int GetMemberId() { KESTR_SEAM_WAITING(); return 0; }
   // The current matching provider is active.
   virtual bool MatchingProviderActive() { KESTR_SEAM_WAITING(); return false; }
+  // What the race pages ask besides: CSyncPointManager::TestSyncPoint (id, member mask),
+  // always true outside network games; sending "MsgSkipTrackPreview"; giving the local
+  // player's lobby record its ten tuning levels and sending "MsgCarControl" with the local
+  // member id, the nine words of the control settings and those levels;
+  // NetworkManager::InitRaceResult.
+  virtual bool TestSyncPoint(int, int) { KESTR_SEAM_WAITING(); return true; }
+  virtual void SendSkipTrackPreview() { KESTR_SEAM_WAITING(); }
+  virtual void SendCarControl(const uint32_t* /*words9*/, const int* /*tuning10*/) { KESTR_SEAM_WAITING(); }
+  virtual void InitRaceResult() { KESTR_SEAM_WAITING(); }
   // The win page's results: the academy score upload and the academy-result flag; the
   // online lobby's leaderboard entry (board, kind, score, flags) and its sending; the
   // stored experience (negative: none), the main character's new experience, the

@@ -28,13 +28,13 @@ TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
   kestrhost::LogCapture capture;
   for (int frame = 0; frame < 3; ++frame) {
     seam::Application().RestartProfilingClock();
-    EXPECT_FALSE(seam::Races().isTutorialActive(nullptr));
+    seam::ResFactories().Destroy();
     EXPECT_STREQ(seam::Scenes().CurrentSceneName(), "NO_LOADED_SCENE");
   }
   EXPECT_EQ(seamLines(capture, ""), 3) << "three neighbours, one line each";
   EXPECT_EQ(seamLines(capture, "App is not built yet: App::RestartProfilingClock went nowhere"), 1);
   EXPECT_EQ(seamLines(capture, "Scene is not built yet: Scene::CurrentSceneName went nowhere"), 1);
-  EXPECT_EQ(seamLines(capture, "Race is not built yet: Race::isTutorialActive went nowhere"), 1);
+  EXPECT_EQ(seamLines(capture, "ResFactory is not built yet: ResFactory::Destroy went nowhere"), 1);
   for (const kestrhost::LogLine& line : capture.lines()) {
     if (line.tag == "Seam") {
       EXPECT_EQ(line.prio, 5) << "a warning";  // ANDROID_LOG_WARN
@@ -43,18 +43,18 @@ TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
 }
 
 TEST_F(HubSeamsTest, AnInstalledNeighbourIsCalledAndNotReported) {
-  struct Race : seam::Race {
-    int loads = 0;
-    bool IsLoading(BaseState*) override { ++loads; return true; }
-  } race;
-  seam::SetRaces(&race);
+  struct Network : seam::Network {
+    int updates = 0;
+    void Update(int) override { ++updates; }
+  } network;
+  seam::SetNetwork(&network);
   kestrhost::LogCapture capture;
-  EXPECT_TRUE(seam::Races().IsLoading(nullptr));
-  EXPECT_EQ(race.loads, 1);
+  seam::Networks().Update(16);
+  EXPECT_EQ(network.updates, 1);
   EXPECT_EQ(seamLines(capture, ""), 0);
   // A call the installed neighbour does not answer itself still went nowhere.
-  seam::Races().EndTrackPreview(nullptr, false);
-  EXPECT_EQ(seamLines(capture, "Race::EndTrackPreview went nowhere"), 1);
+  seam::Networks().TerminateConnection();
+  EXPECT_EQ(seamLines(capture, "Network::TerminateConnection went nowhere"), 1);
 }
 
 TEST_F(HubSeamsTest, TheMenuTableIsBuiltAndNeverReported) {
@@ -87,11 +87,11 @@ TEST_F(HubSeamsTest, TheFadeAndThePostEffectChainAreBuiltAndNeverReported) {
 
 TEST_F(HubSeamsTest, ResetLetsEachNeighbourBeHeardAgain) {
   kestrhost::LogCapture capture;
-  seam::Races().EndTrackPreview(nullptr, false);
-  seam::Races().EndTrackPreview(nullptr, false);
+  seam::Application().SetAutoStartFlag();
+  seam::Application().SetAutoStartFlag();
   seam::ResetAll();
-  seam::Races().EndTrackPreview(nullptr, false);
-  EXPECT_EQ(seamLines(capture, "Race::EndTrackPreview went nowhere"), 2);
+  seam::Application().SetAutoStartFlag();
+  EXPECT_EQ(seamLines(capture, "App::SetAutoStartFlag went nowhere"), 2);
 }
 
 }  // namespace

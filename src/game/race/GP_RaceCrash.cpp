@@ -1,0 +1,214 @@
+// The crash and takedown views.
+#include "game/race/GP_RaceCrash.h"
+
+#include "game/camera/Camera.h"
+#include "game/car/CarControl.h"
+#include "game/car/RaceCar.h"
+#include "game/car/RaceWorldSeams.h"
+#include "game/career/CarManager.h"
+#include "game/objects/ScriptManager.h"
+#include "game/race/GP_RaceNormal.h"
+#include "game/race/GS_Race.h"
+#include "game/race/RaceCameraBlend.h"
+#include "game/race/RacePageSeams.h"
+#include "game/race/RaceStateAccess.h"
+#include "game/render/PostEffects.h"
+#include "game/world/TrafficManager.h"
+#include "platform/hub/Game.h"
+
+namespace {
+
+const int MENU_RACING = 28;
+const int VFX_CRASH_01 = 177, CRASH_VOICES = 9;
+const int VFX_CRASHAI_01 = 159, TAKEDOWN_VOICES = 18;
+const int SCRIPT_EVENT_AFTER_CRASH = 21;
+const int CRASH_KIND_FRAMED = 4;
+
+uint32_t s_seed = 0;
+
+void PlayCrashSounds(RaceCar* car, int firstVoice, int voices) {
+  CarManager* cars = Game::GetCarMgr();
+  if (cars) seam::RacePages().Play3D(cars->GetCrashCamSFX(car->BaseCar::m_carIndex), car->m_position, false, 1.0f);
+  CrashVoiceDraw(firstVoice, voices);
+}
+
+// Fully repaired: damage values to the car's damage level (always 0), visuals updated.
+void Repair(RaceCar* car) {
+  car->ResetCarDamage(0);
+  car->UpdateCarDamage();
+}
+
+void DeactivatePostEffect() {
+  if (PostEffects* chain = Game::s_pInstance ? Game::s_pInstance->m_pPostEffects : nullptr) chain->DesactivateEffect();
+}
+
+void ClearControlInput(RaceCar* car) {
+  if (CarControl* control = car->GetCarControl()) control->SetInputFlags(0);
+}
+
+int RaceIndexOf(RaceCar* car) {
+  seam::RaceWorldValues& world = seam::RaceWorld();
+  for (int i = 0; i < world.PlayerCount(); ++i)
+    if (world.Player(i) == car) return i;
+  return 0;
+}
+
+bool g_driverHidden[2] = {false, false};
+
+void HideDriver(RaceCar* car, bool& hidden) {
+  hidden = seam::RacePages().HasDriver(car);
+  if (hidden) seam::RacePages().DisplayDriver(car, false);
+}
+
+void ShowDriver(RaceCar* car, bool& hidden) {
+  if (hidden) seam::RacePages().DisplayDriver(car, true);
+  hidden = false;
+}
+
+}  // namespace
+
+int CrashSlowMotion(int timeLeft, int span) {
+  if (span == 0) return 1;  // an empty span
+  if (timeLeft < 0) return 1;
+  if (timeLeft > span) return 50;
+  return static_cast<int>(static_cast<float>(timeLeft) * 49.0f / static_cast<float>(span) + 1.0f);
+}
+
+int CrashVoiceDraw(int firstId, int count) {
+  s_seed = s_seed * 1664525u + 1013904223u;
+  if (static_cast<float>(s_seed >> 16) / 65535.0f >= 1.0f || count <= 0) return -1;
+  s_seed = s_seed * 389569705u + 1196435762u;
+  const int id = firstId + static_cast<int>((s_seed >> 16) % static_cast<uint32_t>(count));
+  seam::RacePages().Play2D(id, false);
+  return id;
+}
+
+void SetCrashRandomSeed(uint32_t seed) { s_seed = seed; }
+uint32_t GetCrashRandomSeed() { return s_seed; }
+
+void SetRespawnPointHere(RaceCar* car) {
+  car->m_respawnPosition = car->m_position;
+  car->m_respawnLine = car->m_navLineIndex;
+  car->m_respawnPoint = car->m_targetNavPoint;
+  car->m_respawnLap = car->m_currentLap;
+  seam::RacePages().SetRespawnTimer(car, -1);
+}
+
+void GP_RaceCrash::ExecuteGPInit() {
+  m_timeLeft = CRASHCAM_TOTAL_TIME;
+  if (GS_Race* race = CurrentRace()) {
+    if (race->m_fade.m_phase == FadeEffect::PHASE_IDLE || race->m_fade.m_phase == FadeEffect::PHASE_WAIT)
+      race->m_fade.fade(CRASHCAM_TOTAL_TIME - 500, 500, 1, false);
+  }
+  RaceCar* car = seam::RaceWorld().Player(0);
+  if (!car) return;
+  SetRespawnPointHere(car);
+  PlayCrashSounds(car, VFX_CRASH_01, CRASH_VOICES);
+  car->InputBlock();
+  HideDriver(car, g_driverHidden[0]);
+  if (Camera* camera = Game::GetCamera())
+    camera->Camera_InitCrashCamHQ(0, m_timeLeft, car->PhysicCar::m_crashType == CRASH_KIND_FRAMED, -1);
+  seam::RacePages().SetCrashEffect(true);
+}
+
+void GP_RaceCrash::ExecuteGPUpdate(int) {
+  m_timeLeft -= Game::GetTrueDT();
+  Game::SetSlowMotion(CrashSlowMotion(m_timeLeft, CRASHCAM_TOTAL_TIME));
+  if (m_timeLeft < 0) Game::SetCurrentMenu(eMenus(MENU_RACING), false);
+  UpdatePostEffects(0);
+}
+
+void GP_RaceCrash::ExecuteGamePad(eGamePadActions, int) {
+  if (RacePauseMenuMode() != 0) GP_RaceNormal::PauseMenuNavigation();
+}
+
+void GP_RaceCrash::ExecuteGPClose() {
+  Game::SetSlowMotion(1);
+  RaceCar* car = seam::RaceWorld().Player(0);
+  if (car) {
+    Repair(car);
+    car->InputAllow();
+    car->m_gear = 2;
+    car->ResetPhysicValues();
+    car->m_localVelocity = strova::core::vector3df(0.0f, 0.0f, 20.833334f);  // 75 km/h forward
+    seam::RacePages().SetAfterCrash(car, true);
+  }
+  if (Camera* camera = Game::GetCamera()) camera->ResetCam();
+  if (car) {
+    car->SetCrashMode(false);
+    ShowDriver(car, g_driverHidden[0]);
+  }
+  if (TrafficManager* traffic = Game::GetTrafficMgr()) traffic->ResetTraffic();
+  DeactivatePostEffect();
+  seam::RacePages().SetCrashEffect(false);
+  if (car) {
+    Game::GetScriptMgr()->FireScriptedEvent(car, SCRIPT_EVENT_AFTER_CRASH, 0.0f);
+    ClearControlInput(car);
+  }
+  if (Game::s_pInstance) Game::s_pInstance->ResetGamePad();
+}
+
+void GP_RaceCrashAI::ExecuteGPInit() {
+  m_timeLeft = TAKEDOWNCAM_TOTAL_TIME;
+  RaceCar* player = seam::RaceWorld().Player(0);
+  m_victim = player ? seam::RacePages().TakedownVictim(player) : nullptr;
+  // Without a recorded victim there is nothing to watch: the first update returns.
+  if (!player || !m_victim) return;
+  m_victim->InputBlock();
+  m_savedNitroLevel = player->GetNitroLevel(false);
+  SetRespawnPointHere(m_victim);
+  HideDriver(m_victim, g_driverHidden[1]);
+  PlayCrashSounds(m_victim, VFX_CRASHAI_01, TAKEDOWN_VOICES);
+  m_savedControlType = player->m_controlType;
+  player->SetCarControlType(CONTROL_AI);
+  seam::RacePages().SetTakedownView(player, true);
+  m_savedGauge = player->m_nitroTank;
+  if (Camera* camera = Game::GetCamera()) camera->Camera_InitCrashCamHQ(RaceIndexOf(m_victim), m_timeLeft, false, 0);
+  seam::RacePages().SetTakeDownEffect(true);
+}
+
+void GP_RaceCrashAI::ExecuteGPUpdate(int) {
+  if (!m_victim) {
+    Game::SetCurrentMenu(eMenus(MENU_RACING), false);
+    return;
+  }
+  m_timeLeft -= Game::GetTrueDT();
+  m_victim->m_localVelocity *= 0.5f;
+  Game::SetSlowMotion(CrashSlowMotion(m_timeLeft, CRASHCAM_TOTAL_TIME));
+  if (m_timeLeft <= 0) Game::SetCurrentMenu(eMenus(MENU_RACING), false);
+}
+
+void GP_RaceCrashAI::ExecuteGPClose() {
+  RaceCar* player = seam::RaceWorld().Player(0);
+  if (!player || !m_victim) {
+    Game::SetSlowMotion(1);
+    m_victim = nullptr;
+    return;
+  }
+  seam::RacePages().SetTakedownView(player, false);
+  Camera* camera = Game::GetCamera();
+  if (camera) {
+    camera->m_carIndex = 0;
+    camera->m_followTraffic = false;
+    camera->ResetCam();
+  }
+  Game::SetSlowMotion(1);
+  seam::RacePages().ClearTakedownVictim(player);
+  player->SetCarControlType(static_cast<eControlType>(m_savedControlType));
+  Repair(player);
+  Repair(m_victim);
+  m_victim->InputAllow();
+  m_victim->m_localVelocity = strova::core::vector3df();
+  seam::RacePages().SetAfterCrash(m_victim, true);
+  m_victim->SetCrashMode(false);
+  ShowDriver(m_victim, g_driverHidden[1]);
+  if (TrafficManager* traffic = Game::GetTrafficMgr()) traffic->ResetTraffic();
+  player->m_nitroTank = m_savedGauge < 0 ? 0 : (m_savedGauge > 96 ? 96 : m_savedGauge);
+  player->SetNitroLevel(static_cast<eNitroLevel>(m_savedNitroLevel));
+  DeactivatePostEffect();
+  seam::RacePages().SetTakeDownEffect(false);
+  m_victim = nullptr;
+  ClearControlInput(player);
+  seam::RacePages().UpdateLifeStatus();
+  BlendFromCameraNode(camera, player, 1000);
+}

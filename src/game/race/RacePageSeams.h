@@ -1,0 +1,102 @@
+// What the race pages (track preview, start, countdown, racing, crash views, jump and
+// scripted shots) ask of their neighbours beyond the classes they call directly: the HUD
+// movie ("hud.swf", Flash file 8) and the in-game menu ("igMenu.swf", file 11) as the
+// pages touch them, and the few race-car and track-scene services not built yet.
+//
+//   seam::RaceHudMovie().CallMethod(handle, "halfScreenButtonGotEvent");
+//   seam::SetRaceHud(&recording);   // tests
+//   seam::SetRaceHud(nullptr);      // back to the game's HUD movie
+//
+// The HUD calls answer from the loaded movies of the Flash manager (a movie not loaded and
+// a null character do nothing and answer the neutral value), the scene effects from the
+// current track scene, the sounds from the game's sound manager, the takedown victim from
+// the player car. The other car and scene services wait: they answer a neutral value and the first call of each is logged by name.
+// Render thread only.
+#pragma once
+
+#include "core/vector3d.h"
+#include "kestrbase/seam/WaitingNeighbour.h"
+
+class RaceCar;
+class LogicCar;
+
+namespace seam {
+
+class RaceHud {
+ public:
+  virtual ~RaceHud() {}
+  // The HUD movie, null while it is not loaded.
+  virtual void* Movie();
+  // Touch controller 0 to 3 of the HUD movie: whether it is down, and the character it is
+  // on (null when none).
+  virtual bool ControllerDown(int controller);
+  virtual void* ControllerCharacter(int controller);
+  // An ActionScript method of a character, with no arguments.
+  virtual void CallMethod(void* character, const char* method);
+  // The character's own matrix translation, in twips.
+  virtual void Translation(void* character, float* tx, float* ty);
+  // Places a character at movie pixels.
+  virtual void SetPosition(void* character, int x, int y);
+  // The HUD root's movie width and height, in pixels.
+  virtual void MovieSize(float* width, float* height);
+  // Turns a character to an angle in radians, keeping its scales and translation.
+  virtual void Rotate(void* character, float radians);
+  // Plain text into a field, and the visible flag of a character, by path in the HUD.
+  virtual void SetText(const char* path, const char* text);
+  virtual void SetVisible(const char* path, bool visible);
+  // A function of "_root" of the in-game menu movie, with no arguments.
+  virtual void InvokeMenu(const char* function);
+};
+
+// Race-car fields and track-scene operations that their classes do not offer yet.
+class RacePageWorld {
+ public:
+  typedef strova::core::vector3df vec;
+  virtual ~RacePageWorld() {}
+  // The physics car's nitro duration factor (installed tuning raises it).
+  virtual float NitroDurationFactor(RaceCar*) { KESTR_SEAM_WAITING(); return 1.0f; }
+  // PhysicCar::ResetNitroMinimalUse.
+  virtual void ResetNitroMinimalUse(RaceCar*) { KESTR_SEAM_WAITING(); }
+  // The after-crash flag (no big hits while set) and the takedown-view flag of a race car.
+  virtual void SetAfterCrash(RaceCar*, bool) { KESTR_SEAM_WAITING(); }
+  virtual void SetTakedownView(RaceCar*, bool) { KESTR_SEAM_WAITING(); }
+  // The player car's last takedown victim (built: the car its takedown focused on, null
+  // when none or when that is the car itself), and clearing it.
+  virtual RaceCar* TakedownVictim(RaceCar* player);
+  virtual void ClearTakedownVictim(RaceCar* player);
+  // The race car's racing flag.
+  virtual void SetRacing(RaceCar*, bool) { KESTR_SEAM_WAITING(); }
+  // The respawn timer (-1: put back when the page ends).
+  virtual void SetRespawnTimer(RaceCar*, int) { KESTR_SEAM_WAITING(); }
+  // The crash type (4 frames the crash camera differently).
+  virtual int CrashType(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  // Whether the car shows a driver model, and RaceCar::DisplayDriver.
+  virtual bool HasDriver(RaceCar*) { KESTR_SEAM_WAITING(); return false; }
+  virtual void DisplayDriver(RaceCar*, bool) { KESTR_SEAM_WAITING(); }
+  // The power boost of a power bonus: its timer (ms) and flag, and a forward speed gain.
+  virtual void PowerBoost(RaceCar*, int /*ms*/, float /*forwardGain*/) { KESTR_SEAM_WAITING(); }
+  // The current track scene's adrenaline mode, crash and takedown effects (built: they
+  // reach the scene's own operations; nothing outside a track scene).
+  virtual void SetAdrenalineModeActivated(bool on, bool count);
+  virtual void SetCrashEffect(bool on);
+  virtual void SetTakeDownEffect(bool on);
+  // The game's sound manager (built: Game::GetSoundManager; nothing without it).
+  virtual int Play2D(int id, bool loop);
+  virtual int Play3D(int id, const vec& position, bool loop, float volume);
+  virtual bool IsSoundPlaying(int id, int handle);
+  virtual void Stop(int id, int fadeMs, int handle);
+  virtual void Update3DPos(int id, const vec& position, int handle);
+  // Chronometer::Start of the track scene's race clock.
+  virtual void StartSceneChronometer() { KESTR_SEAM_WAITING(); }
+  // TrackScene::ResetTrack, OnRaceStart and UpdateLifeStatus.
+  virtual void ResetTrack() { KESTR_SEAM_WAITING(); }
+  virtual void OnRaceStart() { KESTR_SEAM_WAITING(); }
+  virtual void UpdateLifeStatus() { KESTR_SEAM_WAITING(); }
+};
+
+RaceHud& RaceHudMovie();
+void SetRaceHud(RaceHud*);
+RacePageWorld& RacePages();
+void SetRacePageWorld(RacePageWorld*);
+
+}  // namespace seam
