@@ -155,13 +155,14 @@ TEST_F(ShippedRunTest, TheShippedScriptBootsThroughTheTitleAndMainMenuIntoTheRac
 
   // One line a step, in the script's order, then the summary.
   const std::vector<std::string> out = lines(r.out);
-  ASSERT_EQ(out.size(), 5u) << r.out;
+  ASSERT_EQ(out.size(), 6u) << r.out;
   const char* const expected[][2] = {{"boot", "GS_Init page=1"},
                                      {"title", "GS_MenuMain page=4"},
                                      {"menu_main", "GS_MenuMain page=5"},
-                                     {"race_start", "GS_Race page=24"}};
+                                     {"race_start", "GS_Race page=24"},
+                                     {"race_intro", "GS_Race page=26"}};
   int lastFrame = 0;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 5; ++i) {
     const std::string head = std::string("step ") + expected[i][0] + " state=" + expected[i][1] + " frame=";
     ASSERT_EQ(out[i].rfind(head, 0), 0u) << out[i];
     const int frame = std::atoi(out[i].c_str() + head.size());
@@ -171,7 +172,7 @@ TEST_F(ShippedRunTest, TheShippedScriptBootsThroughTheTitleAndMainMenuIntoTheRac
 
   // The states entered, in order, with the frames drawn in each: they add up to the run's
   // frames, and the run ended on the frame of its last step.
-  const std::string& summary = out[4];
+  const std::string& summary = out[5];
   ASSERT_EQ(summary.rfind("frames=", 0), 0u) << summary;
   const int frames = std::atoi(summary.c_str() + 7);
   EXPECT_EQ(frames, lastFrame);
@@ -187,7 +188,7 @@ TEST_F(ShippedRunTest, TheShippedScriptBootsThroughTheTitleAndMainMenuIntoTheRac
 
   // Every step left its frame; the title and the main menu are lit screens with their
   // movies' colours at known places of the 480 x 320 movies stretched on 800 x 480.
-  for (const char* name : {"boot", "title", "menu_main", "race_start"}) {
+  for (const char* name : {"boot", "title", "menu_main", "race_start", "race_intro"}) {
     Rgb image;
     ASSERT_TRUE(readRgb(dir + "/frames/" + name + ".png", &image)) << name;
     EXPECT_EQ(image.width, 800u);
@@ -270,7 +271,7 @@ TEST_F(ShippedRunTest, TwoRunsWriteTheSameSaveFilesAndASecondRunStartsFromThem) 
   const std::string saved = readFile(dir + "/one/profile1.sav");
   const Outcome again = launch("one", "frames3", "--script '" + shipped + "'");
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_NE(again.out.find("step race_start state=GS_Race page=24"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("step race_intro state=GS_Race page=26"), std::string::npos) << again.out;
   EXPECT_EQ(readFile(dir + "/one/profile1.sav"), saved);
 }
 
