@@ -7,6 +7,7 @@
 #include "game/race/GP_RaceWin.h"
 #include "menu/MenuData.h"
 #include "menu/garage/GP_Garage.h"
+#include "game/race/GP_Hints.h"
 #include "menu/pages/GP_FrontEnd.h"
 #include "menu/pages/GP_MPresult.h"
 #include "menu/pages/GP_Multiplayer.h"

@@ -43,18 +43,19 @@ TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
 }
 
 TEST_F(HubSeamsTest, AnInstalledNeighbourIsCalledAndNotReported) {
-  struct Network : seam::Network {
-    int updates = 0;
-    void Update(int) override { ++updates; }
-  } network;
-  seam::SetNetwork(&network);
+  struct Factory : seam::ResFactory {
+    int constructions = 0;
+    void Construct() override { ++constructions; }
+  } factory;
+  seam::SetResFactory(&factory);
   kestrhost::LogCapture capture;
-  seam::Networks().Update(16);
-  EXPECT_EQ(network.updates, 1);
+  seam::ResFactories().Construct();
+  EXPECT_EQ(factory.constructions, 1);
   EXPECT_EQ(seamLines(capture, ""), 0);
   // A call the installed neighbour does not answer itself still went nowhere.
-  seam::Networks().TerminateConnection();
-  EXPECT_EQ(seamLines(capture, "Network::TerminateConnection went nowhere"), 1);
+  seam::ResFactories().Destroy();
+  EXPECT_EQ(seamLines(capture, "ResFactory::Destroy went nowhere"), 1);
+  seam::SetResFactory(nullptr);
 }
 
 TEST_F(HubSeamsTest, TheMenuTableIsBuiltAndNeverReported) {
