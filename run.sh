@@ -3,8 +3,9 @@
 # shipped sample data folder. Frames are written as PNG into out/frames/ and one summary
 # line (frames, mean and worst frame time, the game states entered) is printed. Without a
 # --script of its own the launcher plays host/scripts/shipped_run.txt: boot, the title, the
-# main menu over the garage and the start of a race, one line and one named frame
-# (out/frames/menu_main.png, ...) for each step. Extra arguments go to the launcher.
+# main menu over the garage, the start of a race and back to the main menu, one line and
+# one named frame (out/frames/menu_main.png, ...) for each step. Extra arguments go to the
+# launcher.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh

@@ -155,14 +155,15 @@ TEST_F(ShippedRunTest, TheShippedScriptBootsThroughTheTitleAndMainMenuIntoTheRac
 
   // One line a step, in the script's order, then the summary.
   const std::vector<std::string> out = lines(r.out);
-  ASSERT_EQ(out.size(), 6u) << r.out;
+  ASSERT_EQ(out.size(), 7u) << r.out;
   const char* const expected[][2] = {{"boot", "GS_Init page=1"},
                                      {"title", "GS_MenuMain page=4"},
                                      {"menu_main", "GS_MenuMain page=5"},
                                      {"race_start", "GS_Race page=24"},
-                                     {"race_intro", "GS_Race page=26"}};
+                                     {"race_intro", "GS_Race page=26"},
+                                     {"menu_back", "GS_MenuMain page=5"}};
   int lastFrame = 0;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 6; ++i) {
     const std::string head = std::string("step ") + expected[i][0] + " state=" + expected[i][1] + " frame=";
     ASSERT_EQ(out[i].rfind(head, 0), 0u) << out[i];
     const int frame = std::atoi(out[i].c_str() + head.size());
@@ -172,13 +173,13 @@ TEST_F(ShippedRunTest, TheShippedScriptBootsThroughTheTitleAndMainMenuIntoTheRac
 
   // The states entered, in order, with the frames drawn in each: they add up to the run's
   // frames, and the run ended on the frame of its last step.
-  const std::string& summary = out[5];
+  const std::string& summary = out[6];
   ASSERT_EQ(summary.rfind("frames=", 0), 0u) << summary;
   const int frames = std::atoi(summary.c_str() + 7);
   EXPECT_EQ(frames, lastFrame);
-  EXPECT_EQ(field(summary, "states"), "GS_Init,GS_MenuMain,GS_Race") << summary;
+  EXPECT_EQ(field(summary, "states"), "GS_Init,GS_MenuMain,GS_Race,GS_MenuMain") << summary;
   const std::vector<std::string> counts = split(field(summary, "state_frames"));
-  ASSERT_EQ(counts.size(), 3u) << summary;
+  ASSERT_EQ(counts.size(), 4u) << summary;
   int total = 0;
   for (const std::string& c : counts) {
     EXPECT_GT(std::atoi(c.c_str()), 0) << summary;
@@ -188,17 +189,20 @@ TEST_F(ShippedRunTest, TheShippedScriptBootsThroughTheTitleAndMainMenuIntoTheRac
 
   // Every step left its frame; the title and the main menu are lit screens with their
   // movies' colours at known places of the 480 x 320 movies stretched on 800 x 480.
-  for (const char* name : {"boot", "title", "menu_main", "race_start", "race_intro"}) {
+  for (const char* name : {"boot", "title", "menu_main", "race_start", "race_intro", "menu_back"}) {
     Rgb image;
     ASSERT_TRUE(readRgb(dir + "/frames/" + name + ".png", &image)) << name;
     EXPECT_EQ(image.width, 800u);
     EXPECT_EQ(image.height, 480u);
   }
-  Rgb title, menu;
+  Rgb title, menu, back;
   ASSERT_TRUE(readRgb(dir + "/frames/title.png", &title));
   ASSERT_TRUE(readRgb(dir + "/frames/menu_main.png", &menu));
+  ASSERT_TRUE(readRgb(dir + "/frames/menu_back.png", &back));
   EXPECT_GT(litShare(title), 0.2);
   EXPECT_GT(litShare(menu), 0.2);
+  EXPECT_GT(litShare(back), 0.2);
+  EXPECT_TRUE(near(back.at(120, 110), 32, 96, 192));   // RACE again, after the race
   EXPECT_TRUE(near(title.at(400, 240), 32, 96, 192));  // the title's full-screen start button
   EXPECT_TRUE(near(menu.at(5, 5), 192, 48, 48));       // the main menu's corner marker
   EXPECT_TRUE(near(menu.at(120, 110), 32, 96, 192));   // RACE, the left column's first button
@@ -252,7 +256,7 @@ TEST_F(ShippedRunTest, BadStepLinesAreRefusedWithTheirLineNumber) {
 }
 
 // Two runs of the shipped script on fresh copies of the data folder write the same save
-// files (the profile saved as the race starts) and the same still title frame; a third run
+// files (the profile saved as the race starts and as the pause menu returns) and the same still title frame; a third run
 // on the first run's folder starts from those save files and plays the same steps.
 TEST_F(ShippedRunTest, TwoRunsWriteTheSameSaveFilesAndASecondRunStartsFromThem) {
   copyData("one");
@@ -271,7 +275,7 @@ TEST_F(ShippedRunTest, TwoRunsWriteTheSameSaveFilesAndASecondRunStartsFromThem) 
   const std::string saved = readFile(dir + "/one/profile1.sav");
   const Outcome again = launch("one", "frames3", "--script '" + shipped + "'");
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_NE(again.out.find("step race_intro state=GS_Race page=26"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("step menu_back state=GS_MenuMain page=5"), std::string::npos) << again.out;
   EXPECT_EQ(readFile(dir + "/one/profile1.sav"), saved);
 }
 
