@@ -203,6 +203,12 @@ TEST_F(ShippedRunTest, TheShippedScriptBootsThroughTheTitleAndMainMenuIntoTheRac
   EXPECT_GT(litShare(menu), 0.2);
   EXPECT_GT(litShare(back), 0.2);
   EXPECT_TRUE(near(back.at(120, 110), 32, 96, 192));   // RACE again, after the race
+  // The race's HUD over its start page: the pause button at the top right and the touch to
+  // skip button in the middle.
+  Rgb race;
+  ASSERT_TRUE(readRgb(dir + "/frames/race_intro.png", &race));
+  EXPECT_TRUE(near(race.at(763, 30), 32, 96, 192));
+  EXPECT_TRUE(near(race.at(400, 228), 32, 96, 192));
   EXPECT_TRUE(near(title.at(400, 240), 32, 96, 192));  // the title's full-screen start button
   EXPECT_TRUE(near(menu.at(5, 5), 192, 48, 48));       // the main menu's corner marker
   EXPECT_TRUE(near(menu.at(120, 110), 32, 96, 192));   // RACE, the left column's first button
