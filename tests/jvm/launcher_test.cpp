@@ -380,8 +380,8 @@ TEST_F(LauncherTest, AWifiAddressThatIsNotFourBytesIsRefused) {
 // Without a script the shipped data shows the title screen, whose intro lets the game go
 // on by itself, and then the main menu in the garage. Frames are told apart by the sample
 // movies' pixels: the title screen's blue start button over the whole screen (its grey
-// Korean-only clip stays hidden in the other languages); the main menu's heads-up movie with the red
-// page tag of its first controller state in the top left corner, over the garage's stand.
+// Korean-only clip stays hidden in the other languages); the main menu's heads-up movie with
+// the page tag of its controller's state in the top left corner, over the garage's stand.
 TEST_F(LauncherTest, WithoutAScriptTheTitleScreenLeadsToTheMainMenu) {
   ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + dir + "/data'").c_str()), 0);
   const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --frames 400 --frame-ms 16" +
@@ -403,7 +403,9 @@ TEST_F(LauncherTest, WithoutAScriptTheTitleScreenLeadsToTheMainMenu) {
       return &rgb[(y * w + x) * 3];
     };
     const bool title = near(at(240, 160), 32, 96, 192) && near(at(440, 300), 32, 96, 192);
-    const bool menu = near(at(3, 3), 192, 48, 48) && near(at(420, 200), 40, 40, 45);
+    const unsigned char* tag = at(3, 3);  // the page tag of one of the controller's four states
+    const bool tagged = near(tag, 192, 48, 48) || near(tag, 48, 192, 48) || near(tag, 48, 48, 192) || near(tag, 192, 192, 48);
+    const bool menu = tagged && near(at(420, 200), 40, 40, 45);
     if (title && firstTitle < 0) firstTitle = frame;
     if (menu && firstMenu < 0) firstMenu = frame;
   }

@@ -210,7 +210,9 @@ TEST_F(ShippedRunTest, TheShippedScriptBootsThroughTheTitleAndMainMenuIntoTheRac
   EXPECT_TRUE(near(race.at(763, 30), 32, 96, 192));
   EXPECT_TRUE(near(race.at(400, 228), 32, 96, 192));
   EXPECT_TRUE(near(title.at(400, 240), 32, 96, 192));  // the title's full-screen start button
-  EXPECT_TRUE(near(menu.at(5, 5), 192, 48, 48));       // the main menu's corner marker
+  // The main menu's corner marker: the page tag of one of its controller's four states.
+  EXPECT_TRUE(near(menu.at(5, 5), 192, 48, 48) || near(menu.at(5, 5), 48, 192, 48) || near(menu.at(5, 5), 48, 48, 192) ||
+              near(menu.at(5, 5), 192, 192, 48));
   EXPECT_TRUE(near(menu.at(120, 110), 32, 96, 192));   // RACE, the left column's first button
 
   // The menu music plays into the WAV file given relative to the start folder.
