@@ -8,6 +8,7 @@
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "game/scene/SceneHelper.h"
+#include "game/scene/TrackScene.h"
 #include "game/world/TrafficManager.h"
 #include "menu/flash/VivozuVE.h"
 #include "platform/hub/Game.h"
@@ -31,6 +32,16 @@ void RaceEndWorld::ResetPhysicValues(RaceCar* car) {
 }
 void RaceEndWorld::SetControlType(RaceCar* car, int type) {
   if (car) car->SetCarControlType(eControlType(type));
+}
+namespace {
+TrackScene* Track() { return dynamic_cast<TrackScene*>(Game::GetScene()); }
+}  // namespace
+
+void RaceEndWorld::NodesToHideAtEnd(std::vector<strova::scene::ISceneNode*>& nodes) {
+  if (TrackScene* scene = Track()) nodes = scene->GetNodesToHideAtEnd();
+}
+void RaceEndWorld::HideNitroLine() {
+  if (TrackScene* scene = Track()) scene->ActivateNitroLine(false);
 }
 void RaceEndWorld::SetVisibleAll(strova::scene::ISceneNode* node, bool visible) {
   if (node) SceneHelper::SetVisibleAll(visible, node);
