@@ -5,6 +5,7 @@
 
 #include "game/car/RaceCar.h"
 #include "game/objects/SceneObjectManager.h"
+#include "game/objects/ScriptManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "game/scene/SceneHelper.h"
@@ -64,6 +65,9 @@ void RaceEndWorld::ResetTraffic(bool on) {
   if (TrafficManager* traffic = TrafficManager::PeekInstance()) traffic->ResetTraffic();
   // The traffic's off switch belongs to the race world that is still to come.
   if (!on) kestr::reportWaiting("RaceEndWorld", "RaceEndWorld::ResetTraffic (traffic off)");
+}
+int RaceEndWorld::EventCash(int event) {
+  return event >= 0 && event < SCRIPT_EVENT_COUNT ? Game::GetScriptMgr()->m_eventCash[event] : 0;
 }
 int RaceEndWorld::ProfileCash() {
   PlayerProfile* profile = Game::GetProfileManager()->GetCurrentProfile();

@@ -67,7 +67,7 @@ class RaceEndWorld {
   // The traffic reset (the second time with the traffic switched off).
   virtual void ResetTraffic(bool on);
   // The cash the scripts counted for a scripted reward event (0 to 27) in this race.
-  virtual int EventCash(int) { KESTR_SEAM_WAITING(); return 0; }
+  virtual int EventCash(int event);
   // The current profile's cash.
   virtual int ProfileCash();
   // The HUD movie's end screen: a new object of its player with these members passed to

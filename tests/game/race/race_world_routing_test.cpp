@@ -10,6 +10,7 @@
 
 #include "../car/CarTestFixture.h"
 #include "game/car/CarChronometer.h"
+#include "game/objects/ScriptManager.h"
 #include "game/race/GS_Race.h"
 #include "game/race/RaceEndSeams.h"
 #include "game/race/RaceSeams.h"
@@ -145,4 +146,14 @@ TEST_F(RaceWorldRoutingTest, TheEndCutSceneHidesTheLevelNodesThenTheOpponents) {
   ASSERT_EQ(nodes.size(), 8u);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(nodes[static_cast<size_t>(i)], tokens[i]) << i;
   seam::RaceEndWorlds().HideNitroLine();  // no scene: nothing to hide, nothing breaks
+}
+
+TEST_F(RaceWorldRoutingTest, TheWinPagesEventCashIsTheScriptManagersCount) {
+  ScriptManager* scripts = Game::GetScriptMgr();
+  scripts->m_eventCash[5] = 120;
+  EXPECT_EQ(seam::RaceEndWorlds().EventCash(5), 120);
+  EXPECT_EQ(seam::RaceEndWorlds().EventCash(SCRIPT_EVENT_COUNT), 0);
+  EXPECT_EQ(seam::RaceEndWorlds().EventCash(-1), 0);
+  scripts->ScriptReset();
+  EXPECT_EQ(seam::RaceEndWorlds().EventCash(5), 0);
 }
