@@ -490,20 +490,22 @@ void GS_Race::UpdateHudControls(bool racing) {
 void GS_Race::UpdateHudCounter(bool left, int kind) {
   seam::RaceWorld& world = World();
   Game* hub = Game::s_pInstance;
-  int first = left ? HUD_COUNTER_LEFT : HUD_COUNTER_RIGHT;
-  int last = left ? HUD_TIME_ATTACK_TEXT : HUD_TIMER2_SEPARATOR1;
-  HUD labelBox = left ? HUD_LEFT_LABEL : HUD_RIGHT_LABEL;
-  HUD labelText = left ? HUD_LEFT_LABEL_TEXT : HUD_RIGHT_LABEL_TEXT;
-  HUD counter = left ? HUD_COUNTER_LEFT : HUD_COUNTER_RIGHT;
-  HUD current = left ? HUD_COUNTER_LEFT_CURRENT : HUD_COUNTER_RIGHT_CURRENT;
-  HUD total = left ? HUD_COUNTER_LEFT_TOTAL : HUD_COUNTER_RIGHT_TOTAL;
-  // The timer of the counter: "timer_3" on the left, "timer_1" on the right.
-  HUD timer = left ? HUD_TIMER3 : HUD_TIMER1;
-  HUD minutes = left ? HUD_TIMER3_MINUTES : HUD_TIMER1_MINUTES;
-  HUD seconds = left ? HUD_TIMER3_SECONDS : HUD_TIMER1_SECONDS;
-  HUD hundredths = left ? HUD_TIMER3_HUNDREDTHS : HUD_TIMER1_HUNDREDTHS;
-  HUD sep1 = left ? HUD_TIMER3_SEPARATOR1 : HUD_TIMER1_SEPARATOR1;
-  HUD sep2 = left ? HUD_TIMER3_SEPARATOR2 : HUD_TIMER1_SEPARATOR2;
+  // The panel's handles: the timer is "timer_3" on the left, "timer_1" on the right.
+  struct Panel {
+    HUD first, last, labelBox, labelText, counter, current, total, timer, minutes, seconds, hundredths, sep1, sep2;
+  };
+  static const Panel kPanels[2] = {
+      {HUD_COUNTER_RIGHT, HUD_TIMER2_SEPARATOR1, HUD_RIGHT_LABEL, HUD_RIGHT_LABEL_TEXT, HUD_COUNTER_RIGHT,
+       HUD_COUNTER_RIGHT_CURRENT, HUD_COUNTER_RIGHT_TOTAL, HUD_TIMER1, HUD_TIMER1_MINUTES, HUD_TIMER1_SECONDS,
+       HUD_TIMER1_HUNDREDTHS, HUD_TIMER1_SEPARATOR1, HUD_TIMER1_SEPARATOR2},
+      {HUD_COUNTER_LEFT, HUD_TIME_ATTACK_TEXT, HUD_LEFT_LABEL, HUD_LEFT_LABEL_TEXT, HUD_COUNTER_LEFT,
+       HUD_COUNTER_LEFT_CURRENT, HUD_COUNTER_LEFT_TOTAL, HUD_TIMER3, HUD_TIMER3_MINUTES, HUD_TIMER3_SECONDS,
+       HUD_TIMER3_HUNDREDTHS, HUD_TIMER3_SEPARATOR1, HUD_TIMER3_SEPARATOR2}};
+  const Panel& p = kPanels[left ? 1 : 0];
+  const int first = p.first, last = p.last;
+  const HUD labelBox = p.labelBox, labelText = p.labelText, counter = p.counter, current = p.current;
+  const HUD total = p.total, timer = p.timer, minutes = p.minutes, seconds = p.seconds;
+  const HUD hundredths = p.hundredths, sep1 = p.sep1, sep2 = p.sep2;
   RaceCar* player = Player();
   char a[TEXT_BYTES], b[TEXT_BYTES], c[TEXT_BYTES];
   int labelId = 0;
