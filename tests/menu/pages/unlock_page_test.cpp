@@ -15,6 +15,7 @@
 #include "scene/nodes/CLightSceneNode.h"
 #include "support/AssetSceneWriter.h"
 #include "support/GameEffectsWriter.h"
+#include "support/game/MenuRoomSamples.h"
 #include "support/PackFileWriter.h"
 #include "support/game/CarPhysicsWriter.h"
 #include "game/profile/PlayerProfile.h"
@@ -150,9 +151,7 @@ TEST_F(UnlockPageTest, TracksOutsideTheTwelveGiveAnEmptyNameAndTheQueueShrinksBy
 }
 
 TEST_F(UnlockPageTest, TheUnlockSceneGivesItsColladaCameraAndOneWhiteDirectionalLightReplacesItsOwn) {
-  kestrtest::SAssetScene scene;
-  scene.Staging = true;  // a collada camera "cam" and a light "sun"
-  data.write("unlock.bdae", kestrtest::assetSceneBytes(scene));
+  data.write("unlock.bdae", kestrtest::unlockSceneBytes());  // the sample data's scene
   ASSERT_TRUE(kestrtest::writeGameEffects(data.path()));
   CustomSceneManager* smgr = GetCustomSceneManager();
   ASSERT_NE(smgr, nullptr);

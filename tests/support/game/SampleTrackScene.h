@@ -51,6 +51,12 @@ struct SSceneStaging {
   float CameraPosition[3] = {0, 0, 0};
   float CameraTarget[3] = {0, 0, 1};
   float CameraFov = 60, CameraAspect = 1.5f, CameraNear = 10, CameraFar = 100000;
+  // Empty top-level nodes at places, after the light and camera nodes (markers a game finds by name).
+  struct SPlace {
+    std::string Name;
+    float Position[3];
+  };
+  std::vector<SPlace> Places;
 };
 std::vector<unsigned char> pieceSceneBytes(const std::string& sceneName,
                                            const std::vector<SampleTrackGeometry::SPiece>& pieces,
