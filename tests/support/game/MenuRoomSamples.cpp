@@ -1,6 +1,5 @@
 #include "MenuRoomSamples.h"
 
-#include "../AssetSceneWriter.h"
 #include "../GameEffectsWriter.h"
 #include "SampleTrackScene.h"
 #include "TrackSamples.h"
@@ -74,9 +73,20 @@ std::vector<unsigned char> newGarageSceneBytes() {
 }
 
 std::vector<unsigned char> unlockSceneBytes() {
-  SAssetScene scene;
-  scene.Staging = true;  // a collada camera "cam" and a light "sun"
-  return assetSceneBytes(scene);
+  // A grey stand under the place where the page shows the unlocked car, (146, 41, 340).
+  SCollisionBuffer stand;
+  stand.Material = "unlock";
+  addQuad(stand, vector3df(-154, 0, 40), vector3df(-154, 0, 640), vector3df(446, 0, 640), vector3df(446, 0, 40), kFloor);
+  SSceneStaging staging;
+  staging.Effect = &sampleSceneEffect();
+  staging.Light = "unlock_light";
+  staging.Camera = "daec";
+  const float eye[3] = {146, 260, -420}, target[3] = {146, 41, 340};
+  for (int k = 0; k < 3; ++k) {
+    staging.CameraPosition[k] = eye[k];
+    staging.CameraTarget[k] = target[k];
+  }
+  return pieceSceneBytes("unlock", {{"unlock_stand", "", {stand}}}, staging);
 }
 
 }  // namespace kestrtest

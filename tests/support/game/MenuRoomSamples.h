@@ -6,7 +6,8 @@
 //                    (0, 170, -1500), "collisionfloor_node" (a floor 6000 across) and
 //                    "collisionwalls_node" (a wall between places 1 and 4 and one between
 //                    places 6 and 9), a light "garage_light";
-//   unlock.bdae      the unlock screen: a collada camera and a light.
+//   unlock.bdae      the unlock screen: a stand under the car's place (146, 41, 340), a
+//                    light "unlock_light" and the collada camera node "daec" aimed at the place.
 //
 //   kestrtest::writeWholeFile(folder + "NewGarage.bdae", kestrtest::newGarageSceneBytes());
 #pragma once
