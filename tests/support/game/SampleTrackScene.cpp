@@ -195,7 +195,8 @@ void writeSceneInto(BdaeWriter& w, const std::string& sceneName, const std::vect
   }
 
   const uint32_t extra = (staging.Light.empty() ? 0 : 1) + (staging.Camera.empty() ? 0 : 2);
-  Ref top = w.addList(scene, 0x08, static_cast<uint32_t>(pieces.size()) + extra, bdae::NodeSize);
+  const uint32_t places = static_cast<uint32_t>(staging.Places.size());
+  Ref top = w.addList(scene, 0x08, static_cast<uint32_t>(pieces.size()) + extra + places, bdae::NodeSize);
   Ref geometries = w.addList(root, 0x64, static_cast<uint32_t>(pieces.size()), bdae::GeometrySize);
   for (size_t i = 0; i < pieces.size(); ++i) {
     const SampleTrackGeometry::SPiece& piece = pieces[i];
@@ -208,6 +209,9 @@ void writeSceneInto(BdaeWriter& w, const std::string& sceneName, const std::vect
     writeInstance(w, meshNode, plan, materials);
   }
   writeStaging(w, root, top, static_cast<uint32_t>(pieces.size()), staging);
+  for (uint32_t i = 0; i < places; ++i)
+    placedNode(w, top.at(bdae::NodeSize * (static_cast<uint32_t>(pieces.size()) + extra + i)), staging.Places[i].Name,
+               staging.Places[i].Position, 0, nullptr);
 }
 
 std::vector<unsigned char> writeScene(const std::string& sceneName, const std::vector<SampleTrackGeometry::SPiece>& pieces,

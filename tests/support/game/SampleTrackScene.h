@@ -56,6 +56,12 @@ struct SSceneStaging {
   // direction; none when empty.
   std::string UpNode;
   float UpPosition[3] = {0, 1, 0};
+  // Empty top-level nodes at places, after the light and camera nodes (markers a game finds by name).
+  struct SPlace {
+    std::string Name;
+    float Position[3];
+  };
+  std::vector<SPlace> Places;
 };
 std::vector<unsigned char> pieceSceneBytes(const std::string& sceneName,
                                            const std::vector<SampleTrackGeometry::SPiece>& pieces,
