@@ -47,6 +47,9 @@ class CSignIn {
   static void SetProvider(int provider);
   static int Provider() { return s_SignInProvider; }
   bool IsSignedIn() const { return m_signedIn != 0; }
+  // The user name of the last sign-in, "" before any.
+  const char* UserName() const { return m_credentials.m_user ? m_credentials.m_user : ""; }
+  const char* Password() const { return m_credentials.m_password ? m_credentials.m_password : ""; }
   bool IsInitialized() const { return m_initialized != 0; }
 
   CEventQueue<_tSignInEvent, 20u> m_eventQueue;

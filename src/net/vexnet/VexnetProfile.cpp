@@ -110,4 +110,11 @@ bool VexnetProfile::Load() {
   return true;
 }
 
+VexnetProfile& LoginProfile() {
+  static VexnetProfile profile;
+  static bool loaded = profile.Load();
+  (void)loaded;
+  return profile;
+}
+
 }  // namespace net

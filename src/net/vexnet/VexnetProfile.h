@@ -46,4 +46,7 @@ class VexnetProfile {
   char m_password[kTextSize];
 };
 
+// The process's login profile, loaded from "profile.sav" on first use.
+VexnetProfile& LoginProfile();
+
 }  // namespace net
