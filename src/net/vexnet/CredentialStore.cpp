@@ -24,7 +24,12 @@ bool MemoryCredentialStore::Get(const std::string& user, std::string& password) 
   return true;
 }
 
-bool MemoryCredentialStore::Delete(const std::string& user) { return m_entries.erase(user) > 0; }
+bool MemoryCredentialStore::Delete(const std::string& user) {
+  if (!user.empty()) return m_entries.erase(user) > 0;
+  bool any = !m_entries.empty();
+  m_entries.clear();
+  return any;
+}
 
 namespace {
 
@@ -104,7 +109,8 @@ bool FileCredentialStore::Get(const std::string& user, std::string& password) {
 
 bool FileCredentialStore::Delete(const std::string& user) {
   std::string password;
-  if (!Get(user, password)) return false;
+  if (m_path.empty()) return false;
+  if (!user.empty() && !Get(user, password)) return false;
   return unlink(m_path.c_str()) == 0;
 }
 

@@ -19,6 +19,7 @@ class CredentialStore {
   virtual bool Put(const std::string& user, const std::string& password) = 0;
   // False when nothing is stored for the user.
   virtual bool Get(const std::string& user, std::string& password) = 0;
+  // An empty user deletes every stored credential; false when nothing was stored.
   virtual bool Delete(const std::string& user) = 0;
 };
 

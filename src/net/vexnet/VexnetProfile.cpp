@@ -63,8 +63,9 @@ bool VexnetProfile::Save() {
   if (m_remember != 0) {
     Credentials().Put(m_userName, m_password);
   } else {
+    // Any stored credential goes: the name may already be forgotten.
     std::memset(m_password, 0, sizeof m_password);
-    Credentials().Delete(m_userName);
+    Credentials().Delete(std::string());
   }
   return written;
 }

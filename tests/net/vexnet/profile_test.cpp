@@ -142,6 +142,9 @@ TEST(CredentialStoreTest, TheHostFileIsPrivateAndUnderTheConfigFolder) {
   EXPECT_FALSE(store.Delete("u2"));
   EXPECT_TRUE(store.Delete("u1"));
   EXPECT_NE(stat(store.Path().c_str(), &info), 0);
+  ASSERT_TRUE(store.Put("u3", "pw3"));
+  EXPECT_TRUE(store.Delete(""));
+  EXPECT_FALSE(store.Get("u3", password));
 }
 
 }  // namespace
