@@ -10,8 +10,10 @@
 //   NetworkManager::GetInstance()->Update(16);
 //   seam::SetNetGame(nullptr);               // back to the hub
 //
-// The online lobby is not part of the library yet: its calls answer "not online" (false,
-// empty, nothing done) and the first one is logged by name. Render thread only.
+// The online lobby's sign-in and login profile are built (NetworkLobbySignIn.cpp); the
+// lobby provider itself is not part of the library yet: its other calls answer "not
+// online" (false, empty, nothing done) and the first one is logged by name. Render thread
+// only.
 #pragma once
 
 #include "kestrbase/seam/WaitingNeighbour.h"
@@ -96,7 +98,8 @@ class OnlineLobby {
   virtual ~OnlineLobby() {}
   virtual bool IsHost() { KESTR_SEAM_WAITING(); return false; }
   virtual bool IsFriendWith(const char*, bool) { KESTR_SEAM_WAITING(); return false; }
-  virtual std::string LoginUserName() { KESTR_SEAM_WAITING(); return ""; }
+  // The signed-in user name of the sign-in object.
+  virtual std::string LoginUserName();
   virtual std::vector<LobbyMember> Members() { KESTR_SEAM_WAITING(); return {}; }
   virtual bool HasMember(int) { KESTR_SEAM_WAITING(); return false; }
   virtual std::vector<std::string> FriendsList() { KESTR_SEAM_WAITING(); return {}; }
@@ -114,9 +117,13 @@ class OnlineLobby {
   virtual void ClearInternalEvents() { KESTR_SEAM_WAITING(); }
   // Lobby-internal events (11 game start, 12 lobby connection lost), tested and removed.
   virtual bool TakeInternalEvent(int) { KESTR_SEAM_WAITING(); return false; }
-  virtual bool LoginConfigLoaded() { KESTR_SEAM_WAITING(); return true; }
-  virtual bool RememberLogin() { KESTR_SEAM_WAITING(); return false; }
-  virtual void SaveLoginProfile(bool /*remember*/) { KESTR_SEAM_WAITING(); }
+  // The sign-in observer has the server configuration.
+  virtual bool LoginConfigLoaded();
+  // The login profile's remember-password byte.
+  virtual bool RememberLogin();
+  // Saves "profile.sav" after a sign-in: the signed-in user name and password when
+  // remembered, empty texts otherwise.
+  virtual void SaveLoginProfile(bool remember);
   // The leaderboard's ranking around the player (kind 2).
   virtual void RequestRanking(int /*kind*/) { KESTR_SEAM_WAITING(); }
   // The hub's remember-login choice is cleared.

@@ -1,5 +1,6 @@
 // What the login, keyboard and leaderboard natives ask of the online services and the
-// matching provider, which are not part of the library yet. Render thread only.
+// matching provider. Sign-in and the login profile are built (LoginSeamsOnline.cpp); the
+// rest waits for the matching provider. Render thread only.
 #pragma once
 
 #include <string>
@@ -21,18 +22,17 @@ class FrontEndOnline {
  public:
   virtual ~FrontEndOnline() {}
   // The online login component can take a sign-in now.
-  virtual bool IsLoginReady() { KESTR_SEAM_WAITING(); return false; }
+  virtual bool IsLoginReady();
   // The hub's online signed-in flag (CSignIn::Get reports signed in).
-  virtual bool IsSignedIn() { KESTR_SEAM_WAITING(); return false; }
+  virtual bool IsSignedIn();
   // The matching provider's remember-me choice and the credentials it remembers.
-  virtual bool GetRememberMe() { KESTR_SEAM_WAITING(); return false; }
-  virtual void SetRememberMe(bool /*remember*/) { KESTR_SEAM_WAITING(); }
-  virtual std::string RememberedUsername() { KESTR_SEAM_WAITING(); return ""; }
-  virtual std::string RememberedPassword() { KESTR_SEAM_WAITING(); return ""; }
+  virtual bool GetRememberMe();
+  virtual void SetRememberMe(bool remember);
+  virtual std::string RememberedUsername();
+  virtual std::string RememberedPassword();
   // The sign-in component's sign-in with new credentials.
-  virtual void SignIn(const char* /*user*/, const char* /*password*/, const char* /*deviceToken*/) {
-    KESTR_SEAM_WAITING();
-  }
+  // The texts stay alive until sign-in has finished (the natives' own buffers).
+  virtual void SignIn(const char* user, const char* password, const char* deviceToken);
   // CMatchingVexnet::SendRequestLostPassword.
   virtual void SendRequestLostPassword(const char* /*user*/) { KESTR_SEAM_WAITING(); }
   // The network manager's academy flags, either of them set.

@@ -1,9 +1,6 @@
-// The sign-in singleton and the dummy's inherited behaviour. Provider 1, the online
-// service's sign-in, is not part of this library yet: it gets the dummy until it is.
+// The sign-in singleton's shared behaviour; Get, which makes the provider's sign-in, lives
+// with the online sign-in (vexnet/CSignInGet.cpp).
 #include "net/matching/CSignIn.h"
-
-#include "kestrbase/seam/WaitingNeighbour.h"
-#include "net/matching/CSignInDummy.h"
 
 CSignIn* CSignIn::s_SignIn = nullptr;
 int CSignIn::s_SignInProvider = 1;
@@ -34,9 +31,7 @@ void CSignIn::Destroy() {
   delete signIn;
 }
 
-CSignIn* CSignIn::Get() {
-  if (s_SignIn != nullptr) return s_SignIn;
-  if (s_SignInProvider == 1) kestr::reportWaiting("online sign-in", "CSignIn::Get");
-  if (s_SignInProvider == 0 || s_SignInProvider == 1) s_SignIn = new CSignInDummy();
-  return s_SignIn;
+void CSignIn::SetProvider(int provider) {
+  if (s_SignIn != nullptr) s_SignIn->Destroy();
+  s_SignInProvider = provider;
 }

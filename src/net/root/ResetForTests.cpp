@@ -17,6 +17,9 @@
 #include "net/transport/CTransportManager.h"
 #include "net/transport/CTransportManagerImpl.h"
 #include "net/transport/NetSettings.h"
+#include "net/matching/CSignIn.h"
+#include "net/vexnet/CSignInVexnetObserver.h"
+#include "net/vexnet/VexnetClient.h"
 
 namespace net {
 
@@ -46,6 +49,9 @@ void ResetAllForTests() {
   NetStruct::s_changeCounter = 0;
   CMessage::m_messageSerial = 0;
   CMatching::ResetForTests();
+  CSignIn::SetProvider(1);
+  CSignInVexnetObserver::Get()->Terminate();
+  VexnetClient::Get().Reset();
   ResetPlatformHooks();
 }
 
