@@ -32,7 +32,7 @@ enum { TROPHY_WAIT_MS = 3499, GAP_SHOW_MS = 5000, GAP_PAUSE_MS = 30000, RED_BELO
 const char kController[] = "hud_movie_clip_controller";
 const int kRed = 0xff0000, kWhite = 0xffffff;
 
-seam::RaceWorld& World() { return seam::RaceWorlds(); }
+seam::RaceStateWorld& World() { return seam::RaceWorlds(); }
 
 FlashDataBase* DB() { return Game::GetFlashDB(); }
 
@@ -154,7 +154,7 @@ int GS_Race::GetRaceTypeTimeLeftText(int raceType, char* minutes, char* seconds,
     return -1;
   }
   Game* hub = Game::s_pInstance;
-  seam::RaceWorld& world = World();
+  seam::RaceStateWorld& world = World();
   int raceTime = world.RaceTime(world.Player(0));
   int left;
   switch (raceType) {
@@ -177,7 +177,7 @@ int GS_Race::GetRaceTypeTimeLeftText(int raceType, char* minutes, char* seconds,
 }
 
 void GS_Race::TimeDifferenceSetVisible(bool visible) {
-  seam::RaceWorld& world = World();
+  seam::RaceStateWorld& world = World();
   for (HUD h : {HUD_CAR_AHEAD_TIME, HUD_CAR_BEHIND_TIME, HUD_CAR_AHEAD_NAME, HUD_CAR_BEHIND_NAME})
     world.SetVisible(m_hudHandles[h], visible);
 }
@@ -189,13 +189,13 @@ void GS_Race::ClearTimeDifference() {
     hub->m_raceInfo.m_gapBehindText = "";
     hub->m_raceInfo.m_gapBehindName = "";
   }
-  seam::RaceWorld& world = World();
+  seam::RaceStateWorld& world = World();
   for (HUD h : {HUD_CAR_AHEAD_TIME, HUD_CAR_BEHIND_TIME, HUD_CAR_AHEAD_NAME, HUD_CAR_BEHIND_NAME})
     world.SetText(m_hudMovie, m_hudHandles[h], "", false);
 }
 
 void CalcTimeDifference(RaceCar* car, char* timeOut, int timeSize, char* nameOut, int nameSize) {
-  seam::RaceWorld& world = World();
+  seam::RaceStateWorld& world = World();
   RaceCar* player = world.Player(0);
   float distance = world.DistanceToCar(player, car);
   float speed = world.Speed(player);
@@ -208,7 +208,7 @@ void CalcTimeDifference(RaceCar* car, char* timeOut, int timeSize, char* nameOut
 
 void GS_Race::ShowTimeDifference() {
   Game* hub = Game::s_pInstance;
-  seam::RaceWorld& world = World();
+  seam::RaceStateWorld& world = World();
   if (!hub || !Racing() || m_isPaused || RaceType() == 2) {
     TimeDifferenceSetVisible(false);
     return;
@@ -234,7 +234,7 @@ void GS_Race::ShowTimeDifference() {
 
 void GS_Race::ShowTimeDifferenceGeneric() {
   Game* hub = Game::s_pInstance;
-  seam::RaceWorld& world = World();
+  seam::RaceStateWorld& world = World();
   RaceCar* player = world.Player(0);
   int raceTime = world.RaceTime(player);
   if (raceTime < m_timeDiffNextTime) return;
@@ -274,7 +274,7 @@ void GS_Race::ShowTimeDifferenceGeneric() {
 }
 
 void GS_Race::RaceUpdateHud(int dt) {
-  seam::RaceWorld& world = World();
+  seam::RaceStateWorld& world = World();
   if (m_customizeControlsOpen) {
     world.SetVisible(m_hudHandles[HUD_BTN_IGM], false);
     world.SetVisible(m_hudHandles[HUD_BTN_INFO], false);
@@ -310,7 +310,7 @@ void GS_Race::RaceUpdateHud(int dt) {
 }
 
 void GS_Race::UpdateHudNotice(int dt) {
-  seam::RaceWorld& world = World();
+  seam::RaceStateWorld& world = World();
   char text[256] = "";
   bool shown = false;
   if (seam::Networks().IsMultiplayer()) {
@@ -334,7 +334,7 @@ void GS_Race::UpdateHudNotice(int dt) {
 }
 
 void GS_Race::UpdateHudCountdown(int dt) {
-  seam::RaceWorld& world = World();
+  seam::RaceStateWorld& world = World();
   swfcore::character* countdown = m_hudHandles[HUD_COUNTDOWN];
   bool frozen = m_isPaused && !seam::Networks().IsMultiplayer();
   if (m_countdownStep <= 0 || frozen) {
@@ -405,7 +405,7 @@ void GS_Race::UpdateHudScale(bool racing) {
 }
 
 void GS_Race::UpdateHudControls(bool racing) {
-  seam::RaceWorld& world = World();
+  seam::RaceStateWorld& world = World();
   PlayerProfile* profile = Profile();
   int type = profile ? profile->GetControlTypeUsed() : 0;
   float alpha = racing ? 1.0f : 0.5f;
@@ -426,7 +426,7 @@ void GS_Race::UpdateHudControls(bool racing) {
 }
 
 void GS_Race::UpdateHudCounter(bool left, int kind) {
-  seam::RaceWorld& world = World();
+  seam::RaceStateWorld& world = World();
   Game* hub = Game::s_pInstance;
   int first = left ? HUD_COUNTER_LEFT : HUD_COUNTER_RIGHT;
   int last = left ? HUD_TIME_ATTACK_TEXT : HUD_TIMER2_SEPARATOR1;
