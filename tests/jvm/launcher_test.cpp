@@ -72,7 +72,7 @@ class LauncherTest : public ::testing::Test {
   const std::string build = KESTR_BINARY_DIR;
 };
 
-// "frames=<n> mean_ms=<x.xx> worst_ms=<y.yy>\n", nothing more; n in *frames.
+// "frames=<n> mean_ms=<x.xx> worst_ms=<y.yy> states=...\n", one line; n in *frames.
 // The launcher's closing host line: how often nativeCanInterrupt was asked and answered
 // 1, and how many explicit swaps came through GameRenderer.swapEGLBuffers.
 bool hostCounts(const std::string& err, int* asked, int* answeredOne, int* swaps) {
@@ -82,13 +82,15 @@ bool hostCounts(const std::string& err, int* asked, int* answeredOne, int* swaps
                      answeredOne, asked, swaps) == 3;
 }
 
+// The line goes on with the states entered and their frame counts (" states=A,B
+// state_frames=1,2"), checked by the shipped-run tests.
 bool isSummary(const std::string& out, int* frames) {
   double mean = 0, worst = 0;
   char tail = 0;
   if (std::sscanf(out.c_str(), "frames=%d mean_ms=%lf worst_ms=%lf%c", frames, &mean, &worst, &tail) != 4) return false;
   char canonical[128];
-  std::snprintf(canonical, sizeof(canonical), "frames=%d mean_ms=%.2f worst_ms=%.2f\n", *frames, mean, worst);
-  return out == canonical;
+  std::snprintf(canonical, sizeof(canonical), "frames=%d mean_ms=%.2f worst_ms=%.2f states=", *frames, mean, worst);
+  return out.rfind(canonical, 0) == 0 && out.find('\n') == out.size() - 1 && out.find(" state_frames=") != std::string::npos;
 }
 
 bool pngSize(const std::string& path, unsigned* width, unsigned* height) {
