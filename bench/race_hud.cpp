@@ -15,7 +15,7 @@
 namespace {
 
 // Movies and characters are tokens; the feed's ActionScript calls are counted.
-class QuietWorld : public seam::RaceWorld {
+class QuietWorld : public seam::RaceStateWorld {
  public:
   long calls = 0;
   ::VivozuVE* Movie(int file) override { return reinterpret_cast<::VivozuVE*>(static_cast<intptr_t>(file * 64)); }

@@ -176,8 +176,8 @@ Movie carSelection() {
 }
 
 // The race's touch controls (their hit areas at fixed places of the 480 x 320 HUD), the
-// cut scenes' skip button and the tutorial panel with its title, body, pad and ten
-// control fields.
+// cut scenes' skip button and the tutorial panel with its title, body, pad, ten control
+// fields and a button over the whole panel.
 void raceTouchControls(MenuMovieWriter& m) {
   m.button("hud.btn_joystick_steering_wheel", 10, 200, 110, 110);
   m.clip("hud.stick", 55, 245, 20, 20, 0x808080);
@@ -198,6 +198,8 @@ void raceTouchControls(MenuMovieWriter& m) {
   m.text("menu_Tutorial.mc_title.mc_title_text", "tf", "tutorial_title");
   m.text("menu_Tutorial.txt_tutorial_Info", "txt_label", "tutorial_body");
   m.clip("menu_Tutorial.pad", 120, 150, 120, 50, 0x606060);
+  // The whole panel takes touches: a release anywhere on it turns the page.
+  m.button("menu_Tutorial.btn_page", 0, 0, 360, 220);
   for (int i = 1; i <= 10; ++i) m.text("menu_Tutorial", "txt_control_btn" + std::to_string(i), "control_btn" + std::to_string(i));
   m.frameScript("menu_Tutorial", 1, "_visible = false;");
 }

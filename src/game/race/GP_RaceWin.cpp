@@ -34,7 +34,7 @@ uint32_t g_nRandomSeed = static_cast<uint32_t>(
     std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
 
 seam::RaceEndWorld& End() { return seam::RaceEndWorlds(); }
-seam::RaceWorld& World() { return seam::RaceWorlds(); }
+seam::RaceStateWorld& World() { return seam::RaceWorlds(); }
 
 const char* Text(int id) {
   const char* text = seam::Strings().GetString(id);
@@ -131,7 +131,7 @@ void GP_RaceWin::FillResults() {
 }
 
 void GP_RaceWin::ExecuteGPInit() {
-  seam::RaceWorld& world = World();
+  seam::RaceStateWorld& world = World();
   seam::Network& net = seam::Networks();
   RaceCar* player = world.Player(0);
   GS_Race* race = Race();
@@ -311,7 +311,7 @@ void GP_RaceWin::ExecuteOnCamAnimEnd() {
 }
 
 void GP_RaceWin::ExecuteGPClose() {
-  seam::RaceWorld& world = World();
+  seam::RaceStateWorld& world = World();
   for (int i = 0; i < world.PlayerCount(); ++i)
     if (RaceCar* car = world.Player(i)) End().SetMeshVisible(car, true);
   End().ExtraDeactivate(m_slot);
@@ -328,7 +328,7 @@ void GP_RaceWin::ExecuteGPClose() {
 void GP_RaceLose::ExecuteGPOn3DLoad() { End().EnableAndShow(World().Player(0)); }
 
 void GP_RaceLose::ExecuteGPInit() {
-  seam::RaceWorld& world = World();
+  seam::RaceStateWorld& world = World();
   RaceCar* player = world.Player(0);
   End().SetControlType(player, 1);
   for (int i = 0; i < world.PlayerCount(); ++i)

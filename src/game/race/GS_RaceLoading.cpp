@@ -9,14 +9,14 @@
 
 namespace {
 
-seam::RaceWorld& World() { return seam::RaceWorlds(); }
+seam::RaceStateWorld& World() { return seam::RaceWorlds(); }
 
 enum { STEP_TEXTURES = 1, STEP_CARS = 10, STEP_SOUND = 11, STEP_CAMERA = 12, STEP_NEXT_AFTER_CAMERA = 13 };
 
 }  // namespace
 
 void GS_Race::UpdateLoading() {
-  seam::RaceWorld& world = World();
+  seam::RaceStateWorld& world = World();
   TrackScene* scene = m_trackScene;
   switch (m_loadingStep) {
     case 0: {
@@ -68,7 +68,7 @@ void GS_Race::UpdateLoading() {
 }
 
 void GS_Race::OnLoad3DSceneEnd() {
-  seam::RaceWorld& world = World();
+  seam::RaceStateWorld& world = World();
   world.AttachSceneRoot(m_trackScene);
   world.UnloadSceneFiles();
   world.ActivateScreenRatioEffect();
@@ -79,7 +79,7 @@ void GS_Race::OnLoad3DSceneEnd() {
 }
 
 void GS_Race::ResetRace() {
-  seam::RaceWorld& world = World();
+  seam::RaceStateWorld& world = World();
   m_disconnectNotice = 0;
   m_disconnectNoticeTime = -1;
   m_eliminationCount = 0;

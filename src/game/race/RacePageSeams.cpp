@@ -95,6 +95,24 @@ void RacePageWorld::SetTakeDownEffect(bool on) {
   if (TrackScene* scene = CurrentTrackScene()) scene->SetTakeDownEffect(on);
 }
 
+void RacePageWorld::StartSceneChronometer() {
+  if (TrackScene* scene = CurrentTrackScene()) scene->m_chronometer.Start();
+}
+void RacePageWorld::ResetTrack() {
+  if (TrackScene* scene = CurrentTrackScene()) scene->ResetTrack();
+}
+void RacePageWorld::OnRaceStart() {
+  if (TrackScene* scene = CurrentTrackScene()) scene->OnRaceStart();
+}
+void RacePageWorld::UpdateLifeStatus() {
+  if (TrackScene* scene = CurrentTrackScene()) scene->UpdateLifeStatus();
+}
+
+bool RacePageWorld::HasDriver(RaceCar* car) { return car && car->m_driverVisible; }
+void RacePageWorld::DisplayDriver(RaceCar* car, bool on) {
+  if (car) car->m_driverVisible = on;
+}
+
 RaceCar* RacePageWorld::TakedownVictim(RaceCar* player) {
   RaceCar* victim = player ? player->m_crashFocusCar : nullptr;
   return victim == player ? nullptr : victim;
@@ -131,16 +149,16 @@ bool Race::isTutorialActive(GP_Base* page) {
   return start && start->isTutorialActive();
 }
 
-bool RaceWorld::Tutorial(GP_Base* page) {
+bool RaceStateWorld::Tutorial(GP_Base* page) {
   GP_RaceStart* start = dynamic_cast<GP_RaceStart*>(page);
   return start && start->Tutorial();
 }
 
-void RaceWorld::SetCameraSwitch(GP_Base* page) {
+void RaceStateWorld::SetCameraSwitch(GP_Base* page) {
   if (GP_RaceNormal* normal = dynamic_cast<GP_RaceNormal*>(page)) normal->m_cameraSwitch = true;
 }
 
-void RaceWorld::SetWheelCenter(GP_Base* page, float x, float y) {
+void RaceStateWorld::SetWheelCenter(GP_Base* page, float x, float y) {
   if (GP_RaceNormal* normal = dynamic_cast<GP_RaceNormal*>(page)) {
     normal->m_wheelCenterX = x;
     normal->m_wheelCenterY = y;

@@ -10,7 +10,9 @@
 // The HUD calls answer from the loaded movies of the Flash manager (a movie not loaded and
 // a null character do nothing and answer the neutral value), the scene effects from the
 // current track scene, the sounds from the game's sound manager, the takedown victim from
-// the player car. The other car and scene services wait: they answer a neutral value and the first call of each is logged by name.
+// the player car, the driver model from the car's flag, the track operations and the race
+// clock from the current track scene. The other car services (fields the cars do not have
+// yet) wait: they answer a neutral value and the first call of each is logged by name.
 // Render thread only.
 #pragma once
 
@@ -70,9 +72,10 @@ class RacePageWorld {
   virtual void SetRespawnTimer(RaceCar*, int) { KESTR_SEAM_WAITING(); }
   // The crash type (4 frames the crash camera differently).
   virtual int CrashType(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
-  // Whether the car shows a driver model, and RaceCar::DisplayDriver.
-  virtual bool HasDriver(RaceCar*) { KESTR_SEAM_WAITING(); return false; }
-  virtual void DisplayDriver(RaceCar*, bool) { KESTR_SEAM_WAITING(); }
+  // Whether the car shows its driver model, and showing or hiding it (built: the car's
+  // driver-visible flag, which its meshes read each frame).
+  virtual bool HasDriver(RaceCar*);
+  virtual void DisplayDriver(RaceCar*, bool);
   // The power boost of a power bonus: its timer (ms) and flag, and a forward speed gain.
   virtual void PowerBoost(RaceCar*, int /*ms*/, float /*forwardGain*/) { KESTR_SEAM_WAITING(); }
   // The current track scene's adrenaline mode, crash and takedown effects (built: they
@@ -86,12 +89,12 @@ class RacePageWorld {
   virtual bool IsSoundPlaying(int id, int handle);
   virtual void Stop(int id, int fadeMs, int handle);
   virtual void Update3DPos(int id, const vec& position, int handle);
-  // Chronometer::Start of the track scene's race clock.
-  virtual void StartSceneChronometer() { KESTR_SEAM_WAITING(); }
-  // TrackScene::ResetTrack, OnRaceStart and UpdateLifeStatus.
-  virtual void ResetTrack() { KESTR_SEAM_WAITING(); }
-  virtual void OnRaceStart() { KESTR_SEAM_WAITING(); }
-  virtual void UpdateLifeStatus() { KESTR_SEAM_WAITING(); }
+  // Chronometer::Start of the track scene's race clock, and TrackScene::ResetTrack,
+  // OnRaceStart and UpdateLifeStatus (built: the current track scene; nothing outside one).
+  virtual void StartSceneChronometer();
+  virtual void ResetTrack();
+  virtual void OnRaceStart();
+  virtual void UpdateLifeStatus();
 };
 
 RaceHud& RaceHudMovie();

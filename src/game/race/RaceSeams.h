@@ -28,9 +28,9 @@ class character;
 
 namespace seam {
 
-class RaceWorld {
+class RaceStateWorld {
  public:
-  virtual ~RaceWorld() {}
+  virtual ~RaceStateWorld() {}
 
   // Application: the pending-pause flag (shows the pause menu), the pending-game-pause
   // flag (pause without the menu), the latched back and menu keys (reading clears them).
@@ -193,8 +193,8 @@ class RaceWorld {
   virtual void CustomizeFlashEvent(VivozuVEEvent& event);
 };
 
-RaceWorld& RaceWorlds();
-void SetRaceWorld(RaceWorld* world);
+RaceStateWorld& RaceWorlds();
+void SetRaceWorld(RaceStateWorld* world);
 void ResetRaceWorld();
 
 }  // namespace seam

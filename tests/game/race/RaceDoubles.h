@@ -26,7 +26,7 @@ struct CarValues {
   float drift = 0, speed = 0, cash = 0;
 };
 
-class World : public seam::RaceWorld {
+class World : public seam::RaceStateWorld {
  public:
   explicit World(Journal& j) : j(j) {}
   Journal& j;

@@ -24,7 +24,7 @@ namespace racetest {
 
 // The race state's own neighbours with the HUD's character calls made inert: the test's
 // handles are not characters. Pause and sound calls go to the game's objects.
-class InertHudWorld : public seam::RaceWorld {
+class InertHudWorld : public seam::RaceStateWorld {
  public:
   bool IsVisible(swfcore::character*) override { return false; }
   void SetVisible(swfcore::character*, bool) override {}

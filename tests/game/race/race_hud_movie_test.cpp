@@ -20,7 +20,7 @@
 namespace {
 
 // The game's own race neighbours, with the HUD movie the test loaded as Flash file 8.
-class MovieWorld : public seam::RaceWorld {
+class MovieWorld : public seam::RaceStateWorld {
  public:
   ::VivozuVE* hud = nullptr;
   ::VivozuVE* pause = nullptr;

@@ -68,7 +68,7 @@ TEST_F(RaceWorldRoutingTest, TheLoadingFillsTheCarTableAndTheSceneBuildsThePlaye
 
 TEST_F(RaceWorldRoutingTest, EliminationRunsOnTheScenesChronometerWithoutItsPausesAndDisqualifiesTheLastCar) {
   loadCars(3);
-  seam::RaceWorld& world = seam::RaceWorlds();
+  seam::RaceStateWorld& world = seam::RaceWorlds();
   for (int i = 0; i < 4; ++i) {
     scene->GetCar(i)->m_rank = i + 1;
     scene->GetCar(i)->m_livesMode = 2;
@@ -99,7 +99,7 @@ TEST_F(RaceWorldRoutingTest, EliminationRunsOnTheScenesChronometerWithoutItsPaus
 
 TEST_F(RaceWorldRoutingTest, ItemsWrongWayAndChronometersAreTheCarsOwn) {
   loadCars(2);
-  seam::RaceWorld& world = seam::RaceWorlds();
+  seam::RaceStateWorld& world = seam::RaceWorlds();
   const int items[3] = {1, 4, 2};
   for (int i = 0; i < 3; ++i) {
     RaceCar* car = scene->GetCar(i);

@@ -1,0 +1,65 @@
+// The race pages' world on the game's own objects: the track operations and the race clock
+// reach the current track scene (nothing without one), the driver model the car's flag.
+// The cars' world and the race state's world are both in reach of one file.
+#include <gtest/gtest.h>
+
+#include "../car/CarTestFixture.h"
+#include "game/car/RaceWorldSeams.h"
+#include "game/race/RaceSeams.h"
+#include "game/race/RacePageSeams.h"
+#include "game/scene/TrackScene.h"
+#include "game/scene/TrackSceneSeams.h"
+
+namespace {
+
+class RacePageWorldTest : public cartest::CarTest {
+ protected:
+  void TearDown() override {
+    Game::SetScene(nullptr);
+    delete scene;
+    seam::ResetTrackSceneSeams();
+    CarTest::TearDown();
+  }
+  TrackScene* scene = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RacePageWorldTest, TrackOperationsReachTheCurrentTrackScene) {
+  seam::SetRacePageWorld(nullptr);
+  seam::RacePageWorld& world = seam::RacePages();
+  // Outside a track scene every operation does nothing.
+  world.ResetTrack();
+  world.OnRaceStart();
+  world.UpdateLifeStatus();
+  world.StartSceneChronometer();
+
+  scene = new TrackScene(0);
+  Game::SetScene(scene);
+  Game::s_pInstance->m_laps = 3;
+  EXPECT_FALSE(scene->m_chronometer.IsRunning());
+  world.StartSceneChronometer();
+  EXPECT_TRUE(scene->m_chronometer.IsRunning());
+  world.OnRaceStart();
+  EXPECT_EQ(scene->m_lapCompletions.size(), 3u);
+  scene->m_adrenalineCount = 4;
+  world.ResetTrack();
+  EXPECT_EQ(scene->m_adrenalineCount, 0);
+}
+
+TEST_F(RacePageWorldTest, TheDriverModelIsTheCarsVisibleFlag) {
+  seam::SetRacePageWorld(nullptr);
+  seam::RacePageWorld& world = seam::RacePages();
+  RaceCar* car = race(0, static_cast<eControlType>(0));
+  EXPECT_FALSE(world.HasDriver(car));
+  world.DisplayDriver(car, true);
+  EXPECT_TRUE(car->m_driverVisible);
+  EXPECT_TRUE(world.HasDriver(car));
+  world.DisplayDriver(car, false);
+  EXPECT_FALSE(car->m_driverVisible);
+  EXPECT_FALSE(world.HasDriver(car));
+  EXPECT_FALSE(world.HasDriver(nullptr));
+  // The cars' world finds no player outside a track scene; the race state's world is there.
+  EXPECT_EQ(seam::RaceWorld().PlayerCount(), 0);
+  EXPECT_NE(&seam::RaceWorlds(), nullptr);
+}

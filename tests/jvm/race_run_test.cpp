@@ -1,0 +1,138 @@
+// A race from the front end in the launcher (a real JVM under -Xcheck:jni, the shipped
+// sample data folder, host/scripts/race_takedown.txt): the steps from boot through the
+// track preview, the start page's skip button, the tutorial paged by touches on its panel
+// and the countdown to racing with the pedal held, and the frames they leave.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <sys/wait.h>
+
+namespace {
+
+void prepareJavaEnvironment() {
+#ifdef KESTR_LIBASAN
+  setenv("LD_PRELOAD", KESTR_LIBASAN, 1);
+  setenv("ASAN_OPTIONS", "handle_segv=0:detect_leaks=0:alloc_dealloc_mismatch=0", 1);
+#endif
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Outcome runCommand(const std::string& command, const std::string& errFile) {
+  Outcome r;
+  FILE* p = popen((command + " 2>" + errFile).c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) r.out.append(buf, n);
+  const int rc = pclose(p);
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  r.err = readFile(errFile);
+  return r;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+struct Rgb {
+  std::vector<unsigned char> pixels;
+  unsigned width = 0, height = 0;
+  const unsigned char* at(unsigned x, unsigned y) const { return &pixels[(y * width + x) * 3]; }
+};
+
+bool readRgb(const std::string& path, Rgb* image) {
+  png_image png = {};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  png.format = PNG_FORMAT_RGB;
+  image->pixels.resize(PNG_IMAGE_SIZE(png));
+  image->width = png.width;
+  image->height = png.height;
+  return png_image_finish_read(&png, nullptr, image->pixels.data(), 0, nullptr) != 0;
+}
+
+bool near(const unsigned char* p, int r, int g, int b) {
+  return std::abs(p[0] - r) <= 8 && std::abs(p[1] - g) <= 8 && std::abs(p[2] - b) <= 8;
+}
+
+class RaceRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kestr-race-run-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    prepareJavaEnvironment();
+    ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + dir + "/data'").c_str()), 0);
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+  Outcome launch(const std::string& script) {
+    return runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
+                          "' --data data --out frames --frame-ms 16 --frames 1500 --save-every 0 --script '" +
+                          source + "/host/scripts/" + script + "'",
+                      dir + "/stderr.txt");
+  }
+
+  std::string dir;
+  const std::string source = KESTR_SOURCE_DIR;
+  const std::string build = KESTR_BINARY_DIR;
+};
+
+}  // namespace
+
+TEST_F(RaceRunTest, TheFrontEndsRaceRunsFromThePreviewThroughTheTutorialAndCountdownToRacing) {
+  const Outcome r = launch("race_takedown.txt");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
+
+  const std::vector<std::string> out = lines(r.out);
+  const char* const expected[][2] = {{"boot", "GS_Init page=1"},        {"title", "GS_MenuMain page=4"},
+                                     {"menu_main", "GS_MenuMain page=5"}, {"race_preview", "GS_Race page=24"},
+                                     {"race_start", "GS_Race page=26"},   {"tutorial", "GS_Race page=26"},
+                                     {"countdown", "GS_Race page=27"},    {"racing", "GS_Race page=28"},
+                                     {"racing_later", "GS_Race page=28"}};
+  const size_t steps = sizeof expected / sizeof expected[0];
+  ASSERT_EQ(out.size(), steps + 1) << r.out << r.err;
+  int lastFrame = 0;
+  for (size_t i = 0; i < steps; ++i) {
+    const std::string head = std::string("step ") + expected[i][0] + " state=" + expected[i][1] + " frame=";
+    ASSERT_EQ(out[i].rfind(head, 0), 0u) << out[i];
+    const int frame = std::atoi(out[i].c_str() + head.size());
+    EXPECT_GE(frame, lastFrame) << out[i];
+    lastFrame = frame;
+  }
+  EXPECT_NE(r.err.find("state GS_Race page 27"), std::string::npos) << r.err;
+
+  // The tutorial panel's page button (the sample buttons' blue, 32 96 192) covers the
+  // middle of the screen while the start page waits for its pages; the start page's close
+  // hides it, so racing shows the track's black there.
+  Rgb tutorial, racing;
+  ASSERT_TRUE(readRgb(dir + "/frames/tutorial.png", &tutorial));
+  ASSERT_TRUE(readRgb(dir + "/frames/racing.png", &racing));
+  ASSERT_EQ(tutorial.width, 800u);
+  ASSERT_EQ(tutorial.height, 480u);
+  EXPECT_TRUE(near(tutorial.at(400, 300), 32, 96, 192));
+  EXPECT_TRUE(near(tutorial.at(200, 150), 32, 96, 192));
+  EXPECT_FALSE(near(racing.at(200, 150), 32, 96, 192));
+}
