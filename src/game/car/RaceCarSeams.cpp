@@ -2,6 +2,7 @@
 
 #include "game/car/RaceCar.h"
 #include "game/scene/TrackScene.h"
+#include "platform/hub/HubSeams.h"
 
 namespace seam {
 
@@ -18,10 +19,15 @@ class RaceCarOwnValues : public RaceCarValues {
   const char* PlayerName(RaceCar* car) override { return car ? car->m_playerName : ""; }
 };
 
-// The one-model switch is the track scene's; the rest waits for the renderer.
+// The one-model switch is the track scene's and the player count network play's; the
+// rest waits for the renderer.
 class SceneCarBuilding : public RaceCarBuilding {
  public:
   bool ForceOneCarModel() override { return TrackScene::m_ForceOneCarModel; }
+  // Network play's human players in a networked race, the local player alone offline.
+  int NetworkPlayerCount() override {
+    return seam::Networks().IsMultiplayer() ? seam::Networks().GetPlayerCount() : 1;
+  }
 };
 
 RaceCarOwnValues s_waiting;
