@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds, and runs the game headless in the JVM launcher on the
 # shipped sample data folder. Frames are written as PNG into out/frames/ and one summary
-# line (frames, mean and worst frame time) is printed; the frames show the loading screen,
-# then the main menu over the garage, with the frame-statistics line. Extra arguments go to
-# the launcher.
+# line (frames, mean and worst frame time, the game states entered) is printed. Without a
+# --script of its own the launcher plays host/scripts/shipped_run.txt: boot, the title, the
+# main menu over the garage, the start of a race and back to the main menu, one line and
+# one named frame (out/frames/menu_main.png, ...) for each step. Extra arguments go to the
+# launcher.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -12,4 +14,9 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$(nproc)"
 # Frames are paced like a 60 Hz display, so the game clock advances as on a device.
 mkdir -p out
-exec scripts/launch.sh build/release --data build/release/data --out out/frames --frame-ms 16 --audio out/audio.wav --show-fps "$@"
+script=(--script host/scripts/shipped_run.txt)
+for a in "$@"; do
+  if [ "$a" = "--script" ]; then script=(); fi
+done
+exec scripts/launch.sh build/release --data build/release/data --out out/frames --frame-ms 16 --audio out/audio.wav \
+  --frames 3000 --show-fps "${script[@]}" "$@"

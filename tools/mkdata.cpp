@@ -41,6 +41,7 @@
 #include "support/WmnWriter.h"
 #include "support/game/SampleLevelObjects.h"
 #include "support/game/SampleTrackScene.h"
+#include "support/game/MenuRoomSamples.h"
 #include "support/game/TrackSamples.h"
 #include "support/game/WeatherTextures.h"
 #include "support/game/TrailTextures.h"
@@ -266,6 +267,9 @@ int main(int argc, char** argv) {
   // engine loops 256-266.
   kestrtest::writeWholeFile(folder + "EngineSoundSets.bin", kestrtest::sampleEngineSoundSets());
   if (!writeSampleTrackFiles(folder)) return 1;
+  // The garage walk's room and the unlock screen's scene.
+  kestrtest::writeWholeFile(folder + "NewGarage.bdae", kestrtest::newGarageSceneBytes());
+  kestrtest::writeWholeFile(folder + "unlock.bdae", kestrtest::unlockSceneBytes());
   // The online client's local configuration: a sample game identifier, and the
   // configuration service on this machine, so that no run reaches beyond loopback.
   kestrtest::writeWholeFile(folder + "oconf.bar", [] {

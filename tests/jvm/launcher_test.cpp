@@ -72,7 +72,7 @@ class LauncherTest : public ::testing::Test {
   const std::string build = KESTR_BINARY_DIR;
 };
 
-// "frames=<n> mean_ms=<x.xx> worst_ms=<y.yy>\n", nothing more; n in *frames.
+// "frames=<n> mean_ms=<x.xx> worst_ms=<y.yy> states=...\n", one line; n in *frames.
 // The launcher's closing host line: how often nativeCanInterrupt was asked and answered
 // 1, and how many explicit swaps came through GameRenderer.swapEGLBuffers.
 bool hostCounts(const std::string& err, int* asked, int* answeredOne, int* swaps) {
@@ -82,13 +82,15 @@ bool hostCounts(const std::string& err, int* asked, int* answeredOne, int* swaps
                      answeredOne, asked, swaps) == 3;
 }
 
+// The line goes on with the states entered and their frame counts (" states=A,B
+// state_frames=1,2"), checked by the shipped-run tests.
 bool isSummary(const std::string& out, int* frames) {
   double mean = 0, worst = 0;
   char tail = 0;
   if (std::sscanf(out.c_str(), "frames=%d mean_ms=%lf worst_ms=%lf%c", frames, &mean, &worst, &tail) != 4) return false;
   char canonical[128];
-  std::snprintf(canonical, sizeof(canonical), "frames=%d mean_ms=%.2f worst_ms=%.2f\n", *frames, mean, worst);
-  return out == canonical;
+  std::snprintf(canonical, sizeof(canonical), "frames=%d mean_ms=%.2f worst_ms=%.2f states=", *frames, mean, worst);
+  return out.rfind(canonical, 0) == 0 && out.find('\n') == out.size() - 1 && out.find(" state_frames=") != std::string::npos;
 }
 
 bool pngSize(const std::string& path, unsigned* width, unsigned* height) {
@@ -378,8 +380,8 @@ TEST_F(LauncherTest, AWifiAddressThatIsNotFourBytesIsRefused) {
 // Without a script the shipped data shows the title screen, whose intro lets the game go
 // on by itself, and then the main menu in the garage. Frames are told apart by the sample
 // movies' pixels: the title screen's blue start button over the whole screen (its grey
-// Korean-only clip stays hidden in the other languages); the main menu's heads-up movie with the red
-// page tag of its first controller state in the top left corner, over the garage's stand.
+// Korean-only clip stays hidden in the other languages); the main menu's heads-up movie with
+// the page tag of its controller's state in the top left corner, over the garage's stand.
 TEST_F(LauncherTest, WithoutAScriptTheTitleScreenLeadsToTheMainMenu) {
   ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + dir + "/data'").c_str()), 0);
   const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --frames 400 --frame-ms 16" +
@@ -401,7 +403,9 @@ TEST_F(LauncherTest, WithoutAScriptTheTitleScreenLeadsToTheMainMenu) {
       return &rgb[(y * w + x) * 3];
     };
     const bool title = near(at(240, 160), 32, 96, 192) && near(at(440, 300), 32, 96, 192);
-    const bool menu = near(at(3, 3), 192, 48, 48) && near(at(420, 200), 40, 40, 45);
+    const unsigned char* tag = at(3, 3);  // the page tag of one of the controller's four states
+    const bool tagged = near(tag, 192, 48, 48) || near(tag, 48, 192, 48) || near(tag, 48, 48, 192) || near(tag, 192, 192, 48);
+    const bool menu = tagged && near(at(420, 200), 40, 40, 45);
     if (title && firstTitle < 0) firstTitle = frame;
     if (menu && firstMenu < 0) firstMenu = frame;
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/race/GP_Hints.h"
 #include "game/race/GP_RaceWin.h"
 #include "menu/MenuData.h"
 #include "menu/garage/GP_Garage.h"

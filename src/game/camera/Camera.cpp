@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/camera/CameraCarShakes.h"
 #include "game/camera/CameraSeams.h"
 #include "menu/CameraInfo.h"
 #include "platform/hub/GameHeaderCamera.h"
@@ -17,7 +18,7 @@ int CurrentMenuColumn(int column) { return seam::Menus().aMenuData(seam::CamWorl
 
 }  // namespace
 
-Camera::Camera(CustomAnimator* animator) : m_animator(animator) {}
+Camera::Camera(CustomAnimator* animator) : m_animator(animator) { InstallCameraCarShakes(); }
 
 Camera::~Camera() {
   Camera_Clean();

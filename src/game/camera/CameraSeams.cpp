@@ -1,9 +1,13 @@
 #include "game/camera/CameraSeams.h"
 
+#include "game/car/RaceCar.h"
+#include "game/car/TrafficCar.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/objects/SceneObjectManager.h"
 #include "game/objects/ScriptManager.h"
+#include "game/scene/BaseScene.h"
+#include "scene/ISceneNode.h"
 #include "game/sound/SoundManager.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -12,6 +16,82 @@
 #include "platform/state/StateStack.h"
 
 namespace seam {
+
+LogicCar* CameraCars::Player(int index) {
+  BaseScene* scene = Game::GetScene();
+  return scene && index >= 0 && index < scene->GetCarCount() ? scene->GetCar(index) : nullptr;
+}
+
+LogicCar* CameraCars::Traffic(int index) {
+  BaseScene* scene = Game::GetScene();
+  return scene && index >= 0 && index < scene->GetTrafficCount() ? scene->GetTrafficCar(index) : nullptr;
+}
+
+strova::core::vector3df CameraCars::Position(LogicCar* car) { return car ? car->m_position : vec(); }
+
+float CameraCars::CurrentSpeed(LogicCar* car) { return car ? car->GetCurrentSpeed(false) : 0.0f; }
+
+strova::core::vector3df CameraCars::LocalToWorldVec(LogicCar* car, const vec& v) {
+  return car ? car->GetLocalToWorldVec(v) : v;
+}
+
+strova::core::quaternion CameraCars::RotationReal(LogicCar* car) {
+  return car ? car->GetRotationReal() : strova::core::quaternion();
+}
+
+strova::core::vector3df CameraCars::OwnVelocity(LogicCar* car) { return car ? car->m_localVelocity : vec(); }
+
+// The visual drift angle, 0 outside a drift (the drift step eases it back to 0).
+float CameraCars::DriftAngle(LogicCar* car) { return car ? car->m_driftVisualAngle : 0.0f; }
+
+float CameraCars::SteeringAngleRatio(LogicCar* car) { return car ? car->GetSteeringAngleRatio() : 0.0f; }
+
+float CameraCars::SteeringAngle(LogicCar* car) { return car ? car->GetSteeringAngle() : 0.0f; }
+
+// The top speed of the car's attributes (km/h, as the current speed); -1 when unknown.
+float CameraCars::MaxSpeed(LogicCar* car) { return car ? static_cast<float>(car->m_topSpeed) : 0.0f; }
+
+float CameraCars::YawAngle(LogicCar* car) { return car ? car->m_rotation.Y : 0.0f; }
+
+bool CameraCars::IsNitroBoosting(LogicCar* car) { return car && car->IsNitroBoosting(false); }
+
+int CameraCars::NitroLevel(LogicCar* car) { return car ? car->GetNitroLevel(false) : 0; }
+
+unsigned CameraCars::NitroTime(LogicCar* car) {
+  RaceCar* race = dynamic_cast<RaceCar*>(car);
+  return race ? static_cast<unsigned>(race->GetNitroTime()) : 0u;
+}
+
+bool CameraCars::PowerBoost(LogicCar* car) { return car && car->m_powerBoost; }
+
+void CameraCars::SetPowerBoost(LogicCar* car, bool on) {
+  if (car) car->m_powerBoost = on;
+}
+
+int CameraCars::PowerBoostCountdown(LogicCar* car) { return car ? car->m_powerBoostCountdown : 0; }
+
+void CameraCars::SetPowerBoostCountdown(LogicCar* car, int ms) {
+  if (car) car->m_powerBoostCountdown = ms;
+}
+
+void CameraCars::SetVisible(LogicCar* car, bool visible) {
+  if (car) car->SetVisible(visible);
+}
+
+int CameraCars::NavLine(LogicCar* car) { return car ? car->m_navLineIndex : 0; }
+
+int CameraCars::NavPoint(LogicCar* car) { return car ? car->m_targetNavPoint : -1; }
+
+// The main node is the car's scene root; the alternative is a race car's body root (the
+// node the crash and attitude move), the root itself for other cars.
+strova::core::vector3df CameraCars::NodePosition(LogicCar* car, bool alternative) {
+  if (!car) return vec();
+  strova::scene::ISceneNode* node = car->m_node;
+  if (RaceCar* race = dynamic_cast<RaceCar*>(car)) {
+    if (alternative && race->m_bodyRootNode) node = race->m_bodyRootNode;
+  }
+  return node ? node->getAbsolutePosition() : vec();
+}
 
 strova::scene::CSceneManager* CameraWorld::SceneManager() {
   return Game::s_pInstance ? Game::s_pInstance->m_pSceneManager : nullptr;

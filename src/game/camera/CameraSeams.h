@@ -8,8 +8,10 @@
 //   LogicCar* car = seam::CamCars().Player(0);     // the camera's call site
 //   seam::ResetCameraSeams();                      // tests: back to the defaults
 //
-// With nothing installed, the car calls, the gyroscope flags and the fade are waiting: they answer a neutral value (no car, zero vectors, false) and the
-// first call to each neighbour is logged by name. The world calls that reach something
+// The car calls answer from the current scene's cars (race cars by index, the traffic
+// pool) and the logic car itself; the car's crash side and the gyroscope and tilt-control
+// flags are waiting: they answer a neutral value (0, false) and the first call to each
+// neighbour is logged by name. The world calls that reach something
 // built answer from it: the hub's scene manager, the track's collision manager, the
 // current state, the hub's sound manager, the track catalogue, the hub's track row and the
 // script manager's cut-scene, the hub's game pad and the scene object manager.
@@ -40,43 +42,43 @@ class CameraCars {
  public:
   typedef strova::core::vector3df vec;
   virtual ~CameraCars() {}
-  virtual LogicCar* Player(int /*index*/) { KESTR_SEAM_WAITING(); return nullptr; }
-  virtual LogicCar* Traffic(int /*index*/) { KESTR_SEAM_WAITING(); return nullptr; }
+  virtual LogicCar* Player(int index);
+  virtual LogicCar* Traffic(int index);
   // The physics body's position.
-  virtual vec Position(LogicCar*) { KESTR_SEAM_WAITING(); return vec(); }
+  virtual vec Position(LogicCar*);
   // PhysicCar::GetCurrentSpeed(false): negative while reversing.
-  virtual float CurrentSpeed(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual float CurrentSpeed(LogicCar*);
   // PhysicObject::GetLocalToWorldVec.
-  virtual vec LocalToWorldVec(LogicCar*, const vec& v) { KESTR_SEAM_WAITING(); return v; }
+  virtual vec LocalToWorldVec(LogicCar*, const vec& v);
   // LogicCar::GetRotationReal.
-  virtual strova::core::quaternion RotationReal(LogicCar*) { KESTR_SEAM_WAITING(); return {}; }
+  virtual strova::core::quaternion RotationReal(LogicCar*);
   // The car's own-frame velocity: x sideways, z along.
-  virtual vec OwnVelocity(LogicCar*) { KESTR_SEAM_WAITING(); return vec(); }
+  virtual vec OwnVelocity(LogicCar*);
   // Drift angle, degrees.
-  virtual float DriftAngle(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
-  virtual float SteeringAngleRatio(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
-  virtual float SteeringAngle(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
-  virtual float MaxSpeed(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual float DriftAngle(LogicCar*);
+  virtual float SteeringAngleRatio(LogicCar*);
+  virtual float SteeringAngle(LogicCar*);
+  virtual float MaxSpeed(LogicCar*);
   // Yaw angle, radians.
-  virtual float YawAngle(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual float YawAngle(LogicCar*);
   // PhysicCar::IsNitroBoosting(false) and GetNitroLevel(false); RaceCar::GetNitroTime (ms
   // into the boost).
-  virtual bool IsNitroBoosting(LogicCar*) { KESTR_SEAM_WAITING(); return false; }
-  virtual int NitroLevel(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
-  virtual unsigned NitroTime(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual bool IsNitroBoosting(LogicCar*);
+  virtual int NitroLevel(LogicCar*);
+  virtual unsigned NitroTime(LogicCar*);
   // The power-boost flag and its countdown (ms), which the chase camera runs down.
-  virtual bool PowerBoost(LogicCar*) { KESTR_SEAM_WAITING(); return false; }
-  virtual void SetPowerBoost(LogicCar*, bool) { KESTR_SEAM_WAITING(); }
-  virtual int PowerBoostCountdown(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
-  virtual void SetPowerBoostCountdown(LogicCar*, int) { KESTR_SEAM_WAITING(); }
+  virtual bool PowerBoost(LogicCar*);
+  virtual void SetPowerBoost(LogicCar*, bool);
+  virtual int PowerBoostCountdown(LogicCar*);
+  virtual void SetPowerBoostCountdown(LogicCar*, int);
   // LogicCar::SetVisible.
-  virtual void SetVisible(LogicCar*, bool) { KESTR_SEAM_WAITING(); }
+  virtual void SetVisible(LogicCar*, bool);
   // The crash side (its sign picks the side) and the car's place on its navigation line.
   virtual int CrashSide(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
-  virtual int NavLine(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
-  virtual int NavPoint(LogicCar*) { KESTR_SEAM_WAITING(); return -1; }
+  virtual int NavLine(LogicCar*);
+  virtual int NavPoint(LogicCar*);
   // The absolute position of the car's main scene node, or of its alternative one.
-  virtual vec NodePosition(LogicCar*, bool /*alternative*/) { KESTR_SEAM_WAITING(); return vec(); }
+  virtual vec NodePosition(LogicCar*, bool alternative);
 };
 
 // The race world around the camera.

@@ -3,6 +3,7 @@
 #include "game/car/CarControl.h"
 #include "game/car/RaceCar.h"
 #include "game/physics/CarPhysicsSeams.h"
+#include "game/scene/TrackScene.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -30,6 +31,11 @@ class CarLayer : public seam::CarLayerValues {
   strova::scene::ISceneNode* CarNode(PhysicCar* body) override {
     LogicCar* car = dynamic_cast<LogicCar*>(body);
     return car ? car->m_node : nullptr;
+  }
+  // The race scene's dropped-RPM flag, raised while the engine sound falls after a shift.
+  bool HoldsGearClock() override {
+    TrackScene* scene = dynamic_cast<TrackScene*>(Game::GetScene());
+    return scene && scene->m_isRpmDropped;
   }
 };
 

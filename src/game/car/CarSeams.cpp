@@ -1,6 +1,26 @@
 #include "game/car/CarSeams.h"
 
+#include "game/car/RaceCar.h"
+#include "game/objects/ScriptManager.h"
+#include "game/scene/BaseScene.h"
+#include "menu/FlashDataBase.h"
+#include "platform/hub/Game.h"
+
 namespace seam {
+
+bool CarNeighbours::ReadFromDBBool(int label) { return Game::GetFlashDB()->ReadFromDBBool(label); }
+
+int CarNeighbours::PlayerRaceTime() {
+  BaseScene* scene = Game::GetScene();
+  RaceCar* player = scene && scene->GetCarCount() > 0 ? scene->GetCar(0) : nullptr;
+  if (!player) return 0;
+  const CarChronometer& chrono = player->m_chrono;
+  return chrono.IsRunning() ? chrono.GetElapsedRaceTime() : chrono.GetTotalRaceTime();
+}
+
+void CarNeighbours::FireScriptedEvent(int event, LogicCar* car) {
+  Game::GetScriptMgr()->FireScriptedEvent(dynamic_cast<RaceCar*>(car), event, 0.0f);
+}
 
 namespace {
 CarNeighbours s_waiting;

@@ -8,9 +8,11 @@
 //   seam::CarWorld().SendMsg("MsgSetLap", 0, 2);   // a car's call site
 //   seam::SetCarNeighbours(nullptr);                 // back to the waiting answers
 //
-// With nothing installed every call answers what a fresh game holds (label 53
-// "tractionControl" is true, every other answer 0, false or nothing) and the first call
-// to each is logged by name. Render thread only.
+// With nothing installed the data base labels, the player's race time and the fired
+// events answer from the game's FlashDataBase, the current scene's player car and the
+// script manager; the HUD switches, the shortcut events and the network calls answer
+// what a fresh game holds (0, false or nothing) and the first call to each is logged by
+// name. Render thread only.
 #pragma once
 
 #include "kestrbase/seam/WaitingNeighbour.h"
@@ -23,10 +25,7 @@ class CarNeighbours {
  public:
   virtual ~CarNeighbours() {}
   // BaseFlashDataBase::ReadFromDBBool: a fresh data base holds true under 53.
-  virtual bool ReadFromDBBool(int label) {
-    KESTR_SEAM_WAITING();
-    return label == 53;
-  }
+  virtual bool ReadFromDBBool(int label);
   // The hub's nitro-held flag (the race HUD sets it while the nitro control is held).
   virtual bool NitroHeld() { KESTR_SEAM_WAITING(); return false; }
   // The hub's gyroscope switch: tilt comes from the gyroscope.
@@ -37,12 +36,14 @@ class CarNeighbours {
   virtual bool IsHost() { KESTR_SEAM_WAITING(); return false; }
   // The local player's race time: its chronometer's elapsed race time while running,
   // else its accumulated time.
-  virtual int PlayerRaceTime() { KESTR_SEAM_WAITING(); return 0; }
+  virtual int PlayerRaceTime();
   // NetworkManager::ReceiveCompleteRace.
   virtual void ReceiveCompleteRace(int /*time*/, int /*id*/, bool /*flag*/) { KESTR_SEAM_WAITING(); }
   // ScriptManager::FireScriptedEvent for a car.
-  virtual void FireScriptedEvent(int /*event*/, LogicCar*) { KESTR_SEAM_WAITING(); }
+  virtual void FireScriptedEvent(int event, LogicCar* car);
   // ScriptManager::HasScriptedEventLaunched.
+  // Still waiting (every shortcut closed): with the script manager's answer the sample
+  // track's event-free shortcut opens and the AI's laps and traffic gaps break.
   virtual bool HasScriptedEventLaunched(const char* /*event*/) { KESTR_SEAM_WAITING(); return false; }
 };
 

@@ -118,6 +118,10 @@ class LogicCar : public BaseCar, public PhysicCar {
   int m_targetNavPoint;
   int m_splineChangeTimer;
   int m_currentLap;
+  // The power-boost flag and its countdown (ms): power pads raise it, the chase camera runs
+  // the countdown down and clears the flag below 0.
+  bool m_powerBoost = false;
+  int m_powerBoostCountdown = 0;
   int m_displayLap;
   float m_aiSteeringAngle;
   float m_navLineOffset;

@@ -32,7 +32,6 @@ RaceCar::RaceCar(int carIndex, TrackScene* scene, int raceIndex, bool fullTextur
       m_bodyRootNode(nullptr),
       m_headNode(nullptr),
       m_shadowNode(nullptr),
-      m_bodyHeight(0),
       m_morphMeshes{},
       m_morphTargets{},
       m_driverMorpher(nullptr),

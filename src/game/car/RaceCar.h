@@ -210,7 +210,6 @@ class RaceCar : public LogicCar {
   strova::scene::ISceneNode* m_bodyRootNode;
   strova::scene::ISceneNode* m_headNode;
   strova::scene::ISceneNode* m_shadowNode;  // the player's mesh shadow, or null
-  float m_bodyHeight;                       // the body root's rest height
   strova::collada::CMorphingMesh* m_morphMeshes[3];
   int m_morphTargets[3][2];  // 1-based front and back damage targets, 0 absent
   strova::collada::CMorphingMesh* m_driverMorpher;

@@ -1,8 +1,6 @@
 // What the scene helper's texts and orderings read of a race car (RaceCar through
-// LogicCar). With nothing installed the lap, the distance left and the rank answer from
-// the car itself; the items and the name belong to the race logic, which installs
-// an implementation, and until then answer a neutral value with the first call logged by
-// name ("RaceCarValues is not built yet: ... went nowhere").
+// LogicCar). With nothing installed the lap, the distance left, the collected items, the
+// rank and the player name answer from the car itself.
 //
 //   seam::SetRaceCarValues(&theCars);
 //   int lap = seam::RaceCars().CurrentLap(car);
@@ -39,8 +37,9 @@ void SetRaceCarValues(RaceCarValues* values);
 // turns it into the mode of its sphere-map texture slots) and the hub's low-detail
 // loading byte, held while the car's scene is built, the track scene's one-model
 // switch, the online race's player count, the track's lit stop lights and the race type's
-// rank markers. The one-model switch answers the track scene's own; until the renderer
-// installs an implementation each other is logged once by name and changes nothing.
+// rank markers. The one-model switch answers the track scene's own and the rank markers
+// the hub's race type row; until their owners install an implementation each other is
+// logged once by name and changes nothing.
 //
 //   seam::SetRaceCarBuilding(&renderer);
 class RaceCarBuilding {

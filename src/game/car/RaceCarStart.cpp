@@ -53,6 +53,7 @@ int RaceCar::SetToStartingPosition(int slot, bool flag, bool reverse) {
   ResetPhysicValues();
   strova::core::vector3df angles(0, -yaw, 0);
   PhysicSetup(position, angles, false, false);
+  if (seam::Onlines().IsOnlineGame()) ClearNetCorrection();
   if (flag) SetNavLineIndex(0, true);
   SetCurrentLap(0);
   return 1;

@@ -12,6 +12,7 @@
 #include "swfcore/as/as_array.h"
 #include "swfcore/as/as_environment.h"
 #include "swfcore/as/as_value.h"
+#include "swfcore/number_to_int.h"
 
 #include <cstring>
 #include <strings.h>
@@ -100,7 +101,7 @@ void NativeMultiGetArrRoomList(const swfcore::fn_call& fn) {
 void NativeMultiRefreshRoom(const swfcore::fn_call&) { Net().UpdateAllSlots(); }
 
 void NativeKickPlayer(const swfcore::fn_call& fn) {
-  const int member = static_cast<int>(fn.arg(0).to_number());
+  const int member = swfcore::to_int32(fn.arg(0).to_number());
   CMatching* matching = CMatching::Get();
   if (Online()) {
     if (seam::Lobby().HasMember(member)) seam::Lobby().KickMember(member);
@@ -116,7 +117,7 @@ void NativeKickPlayer(const swfcore::fn_call& fn) {
 
 void NativeAddFriend(const swfcore::fn_call& fn) {
   if (!OnlineGame()) return;
-  const int index = static_cast<int>(fn.arg(0).to_number());
+  const int index = swfcore::to_int32(fn.arg(0).to_number());
   NetworkManager& net = Net();
   std::string name;
   if (std::strcmp(seam::NetGameSide().CurrentStateName(), "GS_MenuMain") == 0) {

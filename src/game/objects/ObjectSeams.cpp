@@ -9,6 +9,7 @@
 #include "game/collision/CCollisionManager.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/scene/BaseScene.h"
+#include "game/scene/SceneHelper.h"
 #include "game/scene/TrackScene.h"
 #include "game/objects/ScriptManager.h"
 #include "game/profile/PlayerProfile.h"
@@ -141,6 +142,49 @@ float ObjectWorld::SponsorBonus(int kind) {
 
 void ObjectWorld::CountNitroPickup() {
   if (TrophyManager* trophies = TrophyManager::PeekInstance()) trophies->m_nitroPickups++;
+}
+
+bool ObjectCars::IsPlayerCar(RaceCar* car) { return car && car->IsPlayerCar(); }
+
+strova::core::vector3df ObjectCars::Position(RaceCar* car) { return car ? car->m_position : vec(); }
+
+float ObjectCars::Heading(RaceCar* car) { return car ? car->m_rotation.Y : 0.0f; }
+
+int ObjectCars::Gear(RaceCar* car) { return car ? car->m_gear : 0; }
+
+int ObjectCars::CurrentLap(RaceCar* car) { return car ? car->m_currentLap : 0; }
+
+bool ObjectCars::CollidesWithBox(RaceCar* car, const CCollisionBody& box) {
+  if (!car) return false;
+  CCollisionBody probe = box;
+  return CCollisionManager::TestCollideBodies(probe, car->m_collisionBody, vec(), vec(), 0.0f, 0.0f);
+}
+
+void ObjectCars::StartPowerBoost(RaceCar* car, int countdownMs) {
+  if (!car) return;
+  car->m_powerBoostCountdown = countdownMs;
+  car->m_powerBoost = true;
+}
+
+void ObjectCars::AddAlongVelocity(RaceCar* car, float gain) {
+  if (car) car->m_localVelocity.Z += gain;
+}
+
+// The race car's power-up hook has no effect in this game.
+void ObjectCars::SetPowerUp(RaceCar*, int) {}
+
+float ObjectCars::Nitro(RaceCar* car) { return car ? car->m_nitroTank : 0.0f; }
+
+void ObjectCars::SetNitro(RaceCar* car, float amount) {
+  if (car) car->m_nitroTank = amount;
+}
+
+float ObjectCars::Speed(RaceCar* car) { return car ? car->GetCurrentSpeed(false) : 0.0f; }
+
+int ObjectCars::RaceTime(RaceCar* car) { return car ? car->m_chrono.GetElapsedRaceTime() : 0; }
+
+strova::core::stringc ObjectCars::RankText(RaceCar* car) {
+  return car ? strova::core::stringc(SceneHelper::RankToString(Rank(car)).c_str()) : strova::core::stringc();
 }
 
 int ObjectCars::Rank(RaceCar* car) { return seam::RaceCars().CurrentRank(car); }

@@ -6,10 +6,11 @@
 //   seam::ObjCars().Position(car);                // the objects' call site
 //   seam::ResetObjectSeams();                     // tests: back to the defaults
 //
-// With nothing installed the car, network, factory and formatting calls are waiting: they
-// answer a neutral value (zero vectors, false, empty texts) and the first call to each
-// neighbour is logged by name. The rank and collected-item count read the race car's
-// values (car/RaceCarSeams.h); the navigation line, line distance and scene node of a car
+// With nothing installed the network, factory, formatting and collected-cash calls are
+// waiting: they answer a neutral value (false, empty texts) and the first call to each
+// neighbour is logged by name. The car calls answer from the race car itself: its body's
+// position, heading, gear, speed and collision body, its lap, nitro tank, chronometer,
+// power-boost fields and rank; the navigation line, line distance and scene node of a car
 // are the logic car's own. The world calls that reach something built answer from it: the
 // track scene's standings and adrenaline mode, the current menu's race phase, the
 // current scene's race cars, the hub's race type, menu, scene manager and camera, the
@@ -46,34 +47,34 @@ class ObjectCars {
   typedef strova::core::vector3df vec;
   virtual ~ObjectCars() {}
   // LogicCar::IsPlayerCar.
-  virtual bool IsPlayerCar(RaceCar*) { KESTR_SEAM_WAITING(); return false; }
+  virtual bool IsPlayerCar(RaceCar*);
   // The physics body's position.
-  virtual vec Position(RaceCar*) { KESTR_SEAM_WAITING(); return vec(); }
+  virtual vec Position(RaceCar*);
   // The heading about the vertical axis, radians, and the current gear.
-  virtual float Heading(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
-  virtual int Gear(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual float Heading(RaceCar*);
+  virtual int Gear(RaceCar*);
   // LogicCar's current lap.
-  virtual int CurrentLap(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual int CurrentLap(RaceCar*);
   // CCollisionManager::TestCollideBodies (box, the car's collision body, two zero vectors,
   // 0, 0).
-  virtual bool CollidesWithBox(RaceCar*, const CCollisionBody&) { KESTR_SEAM_WAITING(); return false; }
+  virtual bool CollidesWithBox(RaceCar*, const CCollisionBody&);
   // The power pad: the power-boost countdown (ms) set and its flag raised, and the along
   // component of the car's own-frame velocity grown by gain.
-  virtual void StartPowerBoost(RaceCar*, int /*countdownMs*/) { KESTR_SEAM_WAITING(); }
-  virtual void AddAlongVelocity(RaceCar*, float /*gain*/) { KESTR_SEAM_WAITING(); }
+  virtual void StartPowerBoost(RaceCar*, int /*countdownMs*/);
+  virtual void AddAlongVelocity(RaceCar*, float /*gain*/);
   // RaceCar::SetPowerUp.
-  virtual void SetPowerUp(RaceCar*, int /*flag*/) { KESTR_SEAM_WAITING(); }
+  virtual void SetPowerUp(RaceCar*, int /*flag*/);
   // The car's nitro amount and its collected cash (the event's cash objective).
-  virtual float Nitro(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
-  virtual void SetNitro(RaceCar*, float) { KESTR_SEAM_WAITING(); }
+  virtual float Nitro(RaceCar*);
+  virtual void SetNitro(RaceCar*, float);
   virtual void AddCollectedCash(RaceCar*, float) { KESTR_SEAM_WAITING(); }
   // PhysicCar::GetCurrentSpeed.
-  virtual float Speed(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual float Speed(RaceCar*);
   // The race chronometer's elapsed race time (Chronometer::GetElapsedRaceTime), ms.
-  virtual int RaceTime(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual int RaceTime(RaceCar*);
   // The current rank, 1 leading (the race car's values), and RaceCar::GetRankAsString.
   virtual int Rank(RaceCar*);
-  virtual strova::core::stringc RankText(RaceCar*) { KESTR_SEAM_WAITING(); return {}; }
+  virtual strova::core::stringc RankText(RaceCar*);
   // The time-attack checkpoint counter and the lap reference time (ms).
   // The race car's time-attack checkpoint counter, its lap reference time and its
   // collected-item count (read through the race car's values); answered by the car.

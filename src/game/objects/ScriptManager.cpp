@@ -55,6 +55,8 @@ void ScriptManager::FireScriptedEvent(RaceCar* car, int event, float distance, f
   const bool quiet = text.empty() || multiplayer;
   if (!text.empty()) m_messages[0] = text;
   showCash(cash, quiet, multiplayer);
+  // Counted where the race's total is: the profile is paid whole units.
+  if (cash != 0.0f && !multiplayer) m_eventCash[event] += static_cast<int32_t>(cash);
   if (!quiet) {
     if (distance > 0)
       m_messages[1] = seam::ObjWorld().FormatLength(static_cast<int>(distance + 1));
@@ -97,6 +99,7 @@ void ScriptManager::ScriptReset() {
   m_firedOnce = 0;
   m_launchedCutscenes.clear();
   m_raceCash = 0;
+  for (int32_t& cash : m_eventCash) cash = 0;
 }
 
 bool ScriptManager::HasScriptedEventLaunched(const stringc& name) const {

@@ -58,6 +58,7 @@ class ScriptManager : public Singleton<ScriptManager> {
   strova::core::vector3df m_cutscenePosition;
   std::vector<stringc> m_launchedCutscenes;
   float m_raceCash = 0;
+  int32_t m_eventCash[SCRIPT_EVENT_COUNT] = {};  // the cash each reward event paid in this race
 
  private:
   // The cash after the career multiplier and the sponsor's percentage.

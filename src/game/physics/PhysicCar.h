@@ -176,6 +176,9 @@ class PhysicCar : public PhysicObject {
   bool CanEnterDriftMode(float steeringRatio) const;
   bool IsDriftCounterSteer() const;
   void ResetDriftValues(bool clearMode);
+  // The networked placement's values back to 0: the correction timer, the stored target
+  // and yaw, and their per-millisecond deltas (an online car put on the grid).
+  void ClearNetCorrection();
   void UpdateTurning_Drift();
   float ComputeVisualDriftRotation(int ms);
   void UpdatePhysicsDriftFake(int ms, bool isPlayer);
@@ -348,6 +351,8 @@ class PhysicCar : public PhysicObject {
   float m_netYaw{};
   strova::core::vector3df m_netPositionDelta{};
   float m_netYawDelta{};
+  // The car body root's rest height, stored by the race car that builds the body's scene.
+  float m_bodyHeight{};
 
   // --- Drift ---
   float m_driftDirection{};

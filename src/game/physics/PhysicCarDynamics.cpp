@@ -343,3 +343,11 @@ void PhysicCar::UpdateGrip() {
     if (m_frontSlide > 0) m_flags |= FLAG_SLIDING;
   }
 }
+
+void PhysicCar::ClearNetCorrection() {
+  m_netCorrectionMs = 0;
+  m_netPosition = vector3df();
+  m_netYaw = 0;
+  m_netPositionDelta = vector3df();
+  m_netYawDelta = 0;
+}

@@ -306,6 +306,11 @@ void GS_Race::OnLoad3DScene() {
   } else {
     cars = Game::m_numberOfOpponents + 1;
   }
+  // The player drives the selected car; the scene draws every other slot.
+  if (hub) {
+    for (int& slot : hub->m_raceCarIndex) slot = -1;
+    hub->m_raceCarIndex[0] = hub->m_selectedCarIndex;
+  }
   world.InitLoadCars(m_trackScene, cars);
 }
 

@@ -13,6 +13,7 @@
 // through game/race/RaceSeams.h. Render thread only.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "platform/hub/HudControls.h"
@@ -209,6 +210,9 @@ class GS_Race : public BaseState {
   // HUD feed.
   int m_lastDisplaySpeed;
   float m_hudScale;
+  // The camera value and bounds the racing HUD size was last worked out from, and that size.
+  float m_hudScaleInputs[3] = {NAN, NAN, NAN};
+  float m_hudScaleOfInputs = 0.0f;
   float m_controlAlpha;
   int m_countdownStep;
   int m_countdownTimer;
@@ -225,6 +229,7 @@ class GS_Race : public BaseState {
   int m_counterKinds[2] = {-1, -1};
   int m_controlsApplied = -1;
   int m_noticeApplied = -1;
+  int m_timeDiffVisibleApplied = -1;  // the gap boxes' visibility last set
   void ForgetHudState();
   void HudSetNumber(HUD handle, int label, int value);
   void LeaveForFrontEnd();

@@ -32,9 +32,38 @@ enum { TROPHY_WAIT_MS = 3499, GAP_SHOW_MS = 5000, GAP_PAUSE_MS = 30000, RED_BELO
 const char kController[] = "hud_movie_clip_controller";
 const int kRed = 0xff0000, kWhite = 0xffffff;
 
-seam::RaceWorld& World() { return seam::RaceWorlds(); }
+// What the feed asks again and again in one HUD frame, looked up once per frame (on first
+// use): the race world, the Flash data base, the player's car and profile, whether the
+// menu races and whether the game is a network game. Outside a frame every call looks up.
+struct FrameCache {
+  seam::RaceWorld* world = nullptr;
+  FlashDataBase* db = nullptr;
+  RaceCar* player = nullptr;
+  PlayerProfile* profile = nullptr;
+  signed char racing = -1, multiplayer = -1, playerRead = 0, profileRead = 0;
+};
+FrameCache* s_frame = nullptr;
 
-FlashDataBase* DB() { return Game::GetFlashDB(); }
+seam::RaceWorld& World() { return s_frame ? *s_frame->world : seam::RaceWorlds(); }
+
+FlashDataBase* DB() { return s_frame ? s_frame->db : Game::GetFlashDB(); }
+
+struct HudFrame {
+  HudFrame() : outer(s_frame != nullptr) {
+    if (outer) return;
+    cache.world = &seam::RaceWorlds();
+    cache.db = Game::GetFlashDB();
+    s_frame = &cache;
+  }
+  ~HudFrame() {
+    if (!outer) s_frame = nullptr;
+  }
+  FrameCache cache;
+  bool outer;
+};
+
+// Most HUD texts compared are empty or differ in their first byte.
+bool SameText(const char* a, const char* b) { return a[0] == b[0] && (a[0] == '\0' || std::strcmp(a, b) == 0); }
 
 const char* Text(int id) {
   const char* text = seam::Strings().GetString(id);
@@ -43,9 +72,29 @@ const char* Text(int id) {
 
 int RaceType() { return Game::s_pInstance ? static_cast<int>(Game::s_pInstance->m_raceType) : 0; }
 
-bool Racing() { return GS_Race::CurrentRaceKind() == RACE_KIND_RACING; }
+bool Racing() {
+  if (!s_frame) return GS_Race::CurrentRaceKind() == RACE_KIND_RACING;
+  if (s_frame->racing < 0) s_frame->racing = GS_Race::CurrentRaceKind() == RACE_KIND_RACING;
+  return s_frame->racing != 0;
+}
 
-PlayerProfile* Profile() { return Game::GetProfileManager()->GetCurrentProfile(); }
+bool Multiplayer() {
+  if (!s_frame) return seam::Networks().IsMultiplayer();
+  if (s_frame->multiplayer < 0) s_frame->multiplayer = seam::Networks().IsMultiplayer();
+  return s_frame->multiplayer != 0;
+}
+
+RaceCar* Player() {
+  if (!s_frame) return World().Player(0);
+  if (!s_frame->playerRead) s_frame->player = s_frame->world->Player(0), s_frame->playerRead = 1;
+  return s_frame->player;
+}
+
+PlayerProfile* Profile() {
+  if (!s_frame) return Game::GetProfileManager()->GetCurrentProfile();
+  if (!s_frame->profileRead) s_frame->profile = Game::GetProfileManager()->GetCurrentProfile(), s_frame->profileRead = 1;
+  return s_frame->profile;
+}
 
 // The pattern with its first "%s" replaced by the argument, bounded by the buffer; the
 // pack's text is never used as a format.
@@ -80,8 +129,7 @@ bool InScheme(int type, int handle) {
 
 void GS_Race::HudSetText(HUD handle, int label, const char* text, bool html) {
   if (!m_hudHandles[handle]) return;
-  const char* stored = DB()->ReadFromDBString(label);
-  if (std::strcmp(stored, text) == 0) return;
+  if (SameText(DB()->ReadFromDBString(label), text)) return;
   World().SetText(m_hudMovie, m_hudHandles[handle], text, html);
   DB()->WriteToDB<const char*>(label, text);
 }
@@ -101,6 +149,7 @@ void GS_Race::ForgetHudState() {
   m_counterKinds[0] = m_counterKinds[1] = -1;
   m_controlsApplied = -1;
   m_noticeApplied = -1;
+  m_timeDiffVisibleApplied = -1;
 }
 
 void GS_Race::HudGotoFrame(HUD handle, int label, double frame) {
@@ -115,13 +164,13 @@ void GS_Race::HudSetLabel(bool left, int stringId) {
 }
 
 void GS_Race::UpdateHudItemCharBool(const char* function, int label, const char* text, bool flag) {
-  if (std::strcmp(DB()->ReadFromDBString(label), text) == 0) return;
+  if (SameText(DB()->ReadFromDBString(label), text)) return;
   swfcore::as_value args[2] = {swfcore::as_value(text), swfcore::as_value(flag)};
   if (World().Invoke(FLASH_HUD, kController, function, args, 2)) DB()->WriteToDB<const char*>(label, text);
 }
 
 void GS_Race::UpdateHudItemChar(const char* function, int label, const char* text) {
-  if (std::strcmp(DB()->ReadFromDBString(label), text) == 0) return;
+  if (SameText(DB()->ReadFromDBString(label), text)) return;
   swfcore::as_value arg(text);
   if (World().Invoke(FLASH_HUD, kController, function, &arg, 1)) DB()->WriteToDB<const char*>(label, text);
 }
@@ -134,7 +183,11 @@ void GS_Race::UpdateHudItemBool(const char* function, int label, bool value) {
 }
 
 void GS_Race::UpdateHudItemDouble(const char* function, int label, double value) {
-  if (DB()->ReadFromDBDouble(label) == value && DB()->Value(label).is_number()) return;
+  const swfcore::as_value& stored = DB()->Value(label);
+  if (stored.is_number()) {
+    const double number = stored.to_number();  // read as the data base reads it: NaN as 0
+    if ((std::isnan(number) ? 0.0 : number) == value) return;
+  }
   swfcore::as_value arg(value);
   if (World().Invoke(FLASH_HUD, kController, function, &arg, 1)) DB()->WriteToDB<double>(label, value);
 }
@@ -155,7 +208,7 @@ int GS_Race::GetRaceTypeTimeLeftText(int raceType, char* minutes, char* seconds,
   }
   Game* hub = Game::s_pInstance;
   seam::RaceWorld& world = World();
-  int raceTime = world.RaceTime(world.Player(0));
+  int raceTime = world.RaceTime(Player());
   int left;
   switch (raceType) {
     case 1: left = hub ? hub->m_eliminationTimeLeft : 0; break;
@@ -177,6 +230,8 @@ int GS_Race::GetRaceTypeTimeLeftText(int raceType, char* minutes, char* seconds,
 }
 
 void GS_Race::TimeDifferenceSetVisible(bool visible) {
+  if (m_timeDiffVisibleApplied == static_cast<int>(visible)) return;
+  m_timeDiffVisibleApplied = visible;
   seam::RaceWorld& world = World();
   for (HUD h : {HUD_CAR_AHEAD_TIME, HUD_CAR_BEHIND_TIME, HUD_CAR_AHEAD_NAME, HUD_CAR_BEHIND_NAME})
     world.SetVisible(m_hudHandles[h], visible);
@@ -196,7 +251,7 @@ void GS_Race::ClearTimeDifference() {
 
 void CalcTimeDifference(RaceCar* car, char* timeOut, int timeSize, char* nameOut, int nameSize) {
   seam::RaceWorld& world = World();
-  RaceCar* player = world.Player(0);
+  RaceCar* player = Player();
   float distance = world.DistanceToCar(player, car);
   float speed = world.Speed(player);
   if (!(speed > 1.0f)) speed = 1.0f;
@@ -217,7 +272,7 @@ void GS_Race::ShowTimeDifference() {
     ShowTimeDifferenceGeneric();
     return;
   }
-  int raceTime = world.RaceTime(world.Player(0));
+  int raceTime = world.RaceTime(Player());
   Game::RaceInfo& info = hub->m_raceInfo;
   if (info.m_duelGapChanged) {
     info.m_duelGapChanged = false;
@@ -235,7 +290,7 @@ void GS_Race::ShowTimeDifference() {
 void GS_Race::ShowTimeDifferenceGeneric() {
   Game* hub = Game::s_pInstance;
   seam::RaceWorld& world = World();
-  RaceCar* player = world.Player(0);
+  RaceCar* player = Player();
   int raceTime = world.RaceTime(player);
   if (raceTime < m_timeDiffNextTime) return;
   if (!m_timeDiffShown) {
@@ -274,6 +329,7 @@ void GS_Race::ShowTimeDifferenceGeneric() {
 }
 
 void GS_Race::RaceUpdateHud(int dt) {
+  HudFrame frame;
   seam::RaceWorld& world = World();
   if (m_customizeControlsOpen) {
     world.SetVisible(m_hudHandles[HUD_BTN_IGM], false);
@@ -290,7 +346,7 @@ void GS_Race::RaceUpdateHud(int dt) {
   UpdateHudNotice(dt);
   UpdateHudCountdown(dt);
   UpdateHudTrophy();
-  RaceCar* player = world.Player(0);
+  RaceCar* player = Player();
   bool racing = Racing();
   UpdateHudItemDouble("GoingWrongWay", DB_WRONG_WAY, world.WrongWay(player) ? 1.0 : 0.0);
   UpdateHudSpeed(player, racing);
@@ -313,7 +369,7 @@ void GS_Race::UpdateHudNotice(int dt) {
   seam::RaceWorld& world = World();
   char text[256] = "";
   bool shown = false;
-  if (seam::Networks().IsMultiplayer()) {
+  if (Multiplayer()) {
     if (m_disconnectNoticeTime >= 1) {
       m_disconnectNoticeTime -= dt;
       FormatOne(Text(0x6010a), m_disconnectedName, text, sizeof(text));
@@ -336,7 +392,7 @@ void GS_Race::UpdateHudNotice(int dt) {
 void GS_Race::UpdateHudCountdown(int dt) {
   seam::RaceWorld& world = World();
   swfcore::character* countdown = m_hudHandles[HUD_COUNTDOWN];
-  bool frozen = m_isPaused && !seam::Networks().IsMultiplayer();
+  bool frozen = m_isPaused && !Multiplayer();
   if (m_countdownStep <= 0 || frozen) {
     world.SetVisible(countdown, false);
     return;
@@ -369,7 +425,7 @@ void GS_Race::UpdateHudTrophy() {
   int kind = CurrentRaceKind();
   UpdateHudItemDouble("set_achievementState", DB_TROPHY_STATE,
                       kind == RACE_KIND_RACING || kind == RACE_KIND_CRASH ? 1.0 : 0.0);
-  UpdateHudItemBool("set_achievementState2", DB_TROPHY_STATE2, seam::Networks().IsMultiplayer());
+  UpdateHudItemBool("set_achievementState2", DB_TROPHY_STATE2, Multiplayer());
   UpdateHudItemChar("show_achievement", DB_TROPHY, text);
   m_achievementTimer = 0;
 }
@@ -391,12 +447,18 @@ void GS_Race::UpdateHudScale(bool racing) {
   if (racing) {
     float v, lo, hi;
     World().HudCameraValue(&v, &lo, &hi);
-    if (std::fabs(hi - lo) <= 0.0001f) {
-      size = 120.0f;
+    if (v == m_hudScaleInputs[0] && lo == m_hudScaleInputs[1] && hi == m_hudScaleInputs[2]) {
+      size = m_hudScaleOfInputs;
     } else {
-      if (v < lo) v = lo;
-      if (v > hi) v = hi;
-      size = 80.0f + 40.0f * (hi - v) / (hi - lo);
+      m_hudScaleInputs[0] = v, m_hudScaleInputs[1] = lo, m_hudScaleInputs[2] = hi;
+      if (std::fabs(hi - lo) <= 0.0001f) {
+        size = 120.0f;
+      } else {
+        if (v < lo) v = lo;
+        if (v > hi) v = hi;
+        size = 80.0f + 40.0f * (hi - v) / (hi - lo);
+      }
+      m_hudScaleOfInputs = size;
     }
   }
   if (size == m_hudScale) return;
@@ -428,23 +490,23 @@ void GS_Race::UpdateHudControls(bool racing) {
 void GS_Race::UpdateHudCounter(bool left, int kind) {
   seam::RaceWorld& world = World();
   Game* hub = Game::s_pInstance;
-  int first = left ? HUD_COUNTER_LEFT : HUD_COUNTER_RIGHT;
-  int last = left ? HUD_TIME_ATTACK_TEXT : HUD_TIMER2_SEPARATOR1;
-  HUD labelBox = left ? HUD_LEFT_LABEL : HUD_RIGHT_LABEL;
-  HUD labelText = left ? HUD_LEFT_LABEL_TEXT : HUD_RIGHT_LABEL_TEXT;
-  HUD counter = left ? HUD_COUNTER_LEFT : HUD_COUNTER_RIGHT;
-  HUD current = left ? HUD_COUNTER_LEFT_CURRENT : HUD_COUNTER_RIGHT_CURRENT;
-  HUD total = left ? HUD_COUNTER_LEFT_TOTAL : HUD_COUNTER_RIGHT_TOTAL;
-  // The timer of the counter: "timer_3" on the left, "timer_1" on the right.
-  HUD timer = left ? HUD_TIMER3 : HUD_TIMER1;
-  HUD minutes = left ? HUD_TIMER3_MINUTES : HUD_TIMER1_MINUTES;
-  HUD seconds = left ? HUD_TIMER3_SECONDS : HUD_TIMER1_SECONDS;
-  HUD hundredths = left ? HUD_TIMER3_HUNDREDTHS : HUD_TIMER1_HUNDREDTHS;
-  HUD sep1 = left ? HUD_TIMER3_SEPARATOR1 : HUD_TIMER1_SEPARATOR1;
-  HUD sep2 = left ? HUD_TIMER3_SEPARATOR2 : HUD_TIMER1_SEPARATOR2;
-  bool show[HUD_COUNT] = {};
-  show[labelBox] = show[labelText] = kind != 0;
-  RaceCar* player = world.Player(0);
+  // The panel's handles: the timer is "timer_3" on the left, "timer_1" on the right.
+  struct Panel {
+    HUD first, last, labelBox, labelText, counter, current, total, timer, minutes, seconds, hundredths, sep1, sep2;
+  };
+  static const Panel kPanels[2] = {
+      {HUD_COUNTER_RIGHT, HUD_TIMER2_SEPARATOR1, HUD_RIGHT_LABEL, HUD_RIGHT_LABEL_TEXT, HUD_COUNTER_RIGHT,
+       HUD_COUNTER_RIGHT_CURRENT, HUD_COUNTER_RIGHT_TOTAL, HUD_TIMER1, HUD_TIMER1_MINUTES, HUD_TIMER1_SECONDS,
+       HUD_TIMER1_HUNDREDTHS, HUD_TIMER1_SEPARATOR1, HUD_TIMER1_SEPARATOR2},
+      {HUD_COUNTER_LEFT, HUD_TIME_ATTACK_TEXT, HUD_LEFT_LABEL, HUD_LEFT_LABEL_TEXT, HUD_COUNTER_LEFT,
+       HUD_COUNTER_LEFT_CURRENT, HUD_COUNTER_LEFT_TOTAL, HUD_TIMER3, HUD_TIMER3_MINUTES, HUD_TIMER3_SECONDS,
+       HUD_TIMER3_HUNDREDTHS, HUD_TIMER3_SEPARATOR1, HUD_TIMER3_SEPARATOR2}};
+  const Panel& p = kPanels[left ? 1 : 0];
+  const int first = p.first, last = p.last;
+  const HUD labelBox = p.labelBox, labelText = p.labelText, counter = p.counter, current = p.current;
+  const HUD total = p.total, timer = p.timer, minutes = p.minutes, seconds = p.seconds;
+  const HUD hundredths = p.hundredths, sep1 = p.sep1, sep2 = p.sep2;
+  RaceCar* player = Player();
   char a[TEXT_BYTES], b[TEXT_BYTES], c[TEXT_BYTES];
   int labelId = 0;
   switch (kind) {
@@ -452,12 +514,11 @@ void GS_Race::UpdateHudCounter(bool left, int kind) {
     case 2:
     case 5:
     case 6: {
-      show[counter] = show[current] = show[total] = true;
       int now = 0, all = 0;
       int currentLabel = DB_POSITION, totalLabel = DB_TOTAL_PLAYERS;
       if (kind == 1) {
         now = world.Rank(player);
-        all = seam::Networks().IsMultiplayer() ? world.PlayerCount() : world.ActivePlayersCount();
+        all = Multiplayer() ? world.PlayerCount() : world.ActivePlayersCount();
         labelId = 0x60165;
       } else if (kind == 2) {
         now = world.Lap(player);
@@ -483,12 +544,11 @@ void GS_Race::UpdateHudCounter(bool left, int kind) {
       break;
     }
     case 3: {
-      show[timer] = show[minutes] = show[seconds] = show[hundredths] = show[sep1] = show[sep2] = true;
       int ms = GetRaceTypeTimeLeftText(RaceType(), a, b, c);
       char line[3 * TEXT_BYTES + 8];
       std::snprintf(line, sizeof(line), "%s:%s.%s", a, b, c);
       if (ms >= 0 && ms < RED_BELOW_MS) FormatHtmlColor(line, sizeof(line), kRed);
-      if (std::strcmp(DB()->ReadFromDBString(DB_TIMER), line) != 0) {
+      if (!SameText(DB()->ReadFromDBString(DB_TIMER), line)) {
         DB()->WriteToDB<const char*>(DB_TIMER, line);
         bool red = ms >= 0 && ms < RED_BELOW_MS;
         if (red) {
@@ -506,7 +566,6 @@ void GS_Race::UpdateHudCounter(bool left, int kind) {
       break;
     }
     case 4: {
-      show[HUD_TIMER2] = show[HUD_TIMER2_SECONDS] = show[HUD_TIMER2_HUNDREDTHS] = show[HUD_TIMER2_SEPARATOR1] = true;
       int ms = GetRaceTypeTimeLeftText(RaceType(), nullptr, b, c);
       int colour = ms >= 0 && ms < RED_BELOW_MS ? kRed : kWhite;
       FormatHtmlColor(b, sizeof(b), colour);
@@ -518,12 +577,10 @@ void GS_Race::UpdateHudCounter(bool left, int kind) {
       break;
     }
     case 7:
-      if (left) show[HUD_LIFE_METER] = true;
       HudGotoFrame(HUD_LIFE_METER, DB_LIFE, player ? world.LivesLeft(player) : 0);
       labelId = 0x6016a;
       break;
     case 8:
-      if (left) show[HUD_DRIFT_METER] = show[HUD_DRIFT_METER_TEXT] = true;
       if (Racing()) {
         float drift = seam::Counters().DriftDistance(player);
         char distance[TEXT_BYTES], target[TEXT_BYTES], line[2 * TEXT_BYTES + 2];
@@ -544,6 +601,22 @@ void GS_Race::UpdateHudCounter(bool left, int kind) {
   int& applied = m_counterKinds[left ? 0 : 1];
   if (applied == kind) return;
   applied = kind;
+  // Which handles of the panel the kind shows: worked out only when the kind changes.
+  bool show[HUD_COUNT] = {};
+  show[labelBox] = show[labelText] = kind != 0;
+  switch (kind) {
+    case 1:
+    case 2:
+    case 5:
+    case 6: show[counter] = show[current] = show[total] = true; break;
+    case 3: show[timer] = show[minutes] = show[seconds] = show[hundredths] = show[sep1] = show[sep2] = true; break;
+    case 4:
+      show[HUD_TIMER2] = show[HUD_TIMER2_SECONDS] = show[HUD_TIMER2_HUNDREDTHS] = show[HUD_TIMER2_SEPARATOR1] = true;
+      break;
+    case 7: show[HUD_LIFE_METER] = left; break;
+    case 8: show[HUD_DRIFT_METER] = show[HUD_DRIFT_METER_TEXT] = left; break;
+    default: break;
+  }
   for (int h = first; h <= last; ++h) world.SetVisible(m_hudHandles[h], show[h]);
   world.SetVisible(m_hudHandles[labelBox], show[labelBox]);
   world.SetVisible(m_hudHandles[labelText], show[labelText]);

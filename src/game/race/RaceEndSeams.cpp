@@ -5,9 +5,11 @@
 
 #include "game/car/RaceCar.h"
 #include "game/objects/SceneObjectManager.h"
+#include "game/objects/ScriptManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "game/scene/SceneHelper.h"
+#include "game/scene/TrackScene.h"
 #include "game/world/TrafficManager.h"
 #include "menu/flash/VivozuVE.h"
 #include "platform/hub/Game.h"
@@ -32,6 +34,16 @@ void RaceEndWorld::ResetPhysicValues(RaceCar* car) {
 void RaceEndWorld::SetControlType(RaceCar* car, int type) {
   if (car) car->SetCarControlType(eControlType(type));
 }
+namespace {
+TrackScene* Track() { return dynamic_cast<TrackScene*>(Game::GetScene()); }
+}  // namespace
+
+void RaceEndWorld::NodesToHideAtEnd(std::vector<strova::scene::ISceneNode*>& nodes) {
+  if (TrackScene* scene = Track()) nodes = scene->GetNodesToHideAtEnd();
+}
+void RaceEndWorld::HideNitroLine() {
+  if (TrackScene* scene = Track()) scene->ActivateNitroLine(false);
+}
 void RaceEndWorld::SetVisibleAll(strova::scene::ISceneNode* node, bool visible) {
   if (node) SceneHelper::SetVisibleAll(visible, node);
 }
@@ -53,6 +65,9 @@ void RaceEndWorld::ResetTraffic(bool on) {
   if (TrafficManager* traffic = TrafficManager::PeekInstance()) traffic->ResetTraffic();
   // The traffic's off switch belongs to the race world that is still to come.
   if (!on) kestr::reportWaiting("RaceEndWorld", "RaceEndWorld::ResetTraffic (traffic off)");
+}
+int RaceEndWorld::EventCash(int event) {
+  return event >= 0 && event < SCRIPT_EVENT_COUNT ? Game::GetScriptMgr()->m_eventCash[event] : 0;
 }
 int RaceEndWorld::ProfileCash() {
   PlayerProfile* profile = Game::GetProfileManager()->GetCurrentProfile();

@@ -50,9 +50,9 @@ class RaceEndWorld {
   // TrackScene::GetNodesToHideAtEnd (the track scene's extra nodes, the level, "Extra.bdae"
   // and "NitroLine.bdae" scenes, the opponents' nodes), shown or hidden with their
   // children; the "NitroLine.bdae" scene alone.
-  virtual void NodesToHideAtEnd(std::vector<strova::scene::ISceneNode*>&) { KESTR_SEAM_WAITING(); }
+  virtual void NodesToHideAtEnd(std::vector<strova::scene::ISceneNode*>& nodes);
   virtual void SetVisibleAll(strova::scene::ISceneNode* node, bool visible);
-  virtual void HideNitroLine() { KESTR_SEAM_WAITING(); }
+  virtual void HideNitroLine();
 
   // The scene object manager's end cut-scenes (slots 0 lose, 3 podium win, 4 win, 5
   // podium figures).
@@ -67,7 +67,7 @@ class RaceEndWorld {
   // The traffic reset (the second time with the traffic switched off).
   virtual void ResetTraffic(bool on);
   // The cash the scripts counted for a scripted reward event (0 to 27) in this race.
-  virtual int EventCash(int) { KESTR_SEAM_WAITING(); return 0; }
+  virtual int EventCash(int event);
   // The current profile's cash.
   virtual int ProfileCash();
   // The HUD movie's end screen: a new object of its player with these members passed to

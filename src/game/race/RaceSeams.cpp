@@ -27,6 +27,13 @@
 #include "platform/hub/HubSeams.h"
 #include "platform/hub/HudControls.h"
 #include "game/objects/ObjectSeams.h"
+#include "game/render/PostEffects.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileManager.h"
+#include "engine/collada/file/CResFileManager.h"
+#include "menu/pages/GP_Option.h"
+#include "scene/ISceneNode.h"
+#include "scene/CSceneManager.h"
 #include "swfcore/cxform.h"
 #include "swfcore/matrix.h"
 #include "swfcore/rect.h"
@@ -41,6 +48,9 @@ int SoundId(const char* name) {
     if (std::strcmp(Audio::AUDIO_ID_NAME[id], name) == 0) return id;
   return -1;
 }
+
+// The pause menu's Flash file.
+const int FLASH_IGM_FILE = 11;
 
 Application* TheApp() { return Application::GetInstance(); }
 
@@ -111,6 +121,49 @@ void RaceWorld::LoadFinalize(TrackScene* scene) { scene->LoadFinalize(); }
 void RaceWorld::InitTrackSound(TrackScene* scene) { scene->InitTrackSound(); }
 void RaceWorld::LoadRankTextures(TrackScene* scene) { scene->LoadRankTextures(); }
 void RaceWorld::SceneCreateCamera(TrackScene* scene) { scene->SceneCreateCamera(); }
+void RaceWorld::InitLoadCars(TrackScene* scene, int count) { scene->InitLoadCars(count); }
+bool RaceWorld::LoadCars(TrackScene* scene) { return scene->LoadCars() != 0; }
+void RaceWorld::AttachSceneRoot(TrackScene* scene) {
+  // The level joins the engine's root when it is built; a scene built without the scene
+  // manager joins here.
+  Game* hub = Game::s_pInstance;
+  strova::scene::ISceneNode* root = scene ? scene->m_sceneNode : nullptr;
+  if (root && !root->getParent() && hub && hub->m_pSceneManager)
+    hub->m_pSceneManager->getRootSceneNode()->addChild(root);
+}
+void RaceWorld::UnloadSceneFiles() {
+  if (strova::collada::CResFileManager::Inst) strova::collada::CResFileManager::Inst->unloadAll();
+}
+void RaceWorld::ActivateScreenRatioEffect() {
+  Game* hub = Game::s_pInstance;
+  if (DeviceConfig::s_useDynamicScreenRatio && hub && hub->m_pPostEffects) hub->m_pPostEffects->ActivateEffect(-1);
+}
+bool RaceWorld::SceneChronoRunning(TrackScene* scene) { return scene && scene->m_chronometer.IsRunning(); }
+void RaceWorld::PauseSceneChrono(TrackScene* scene) {
+  if (scene) scene->m_chronometer.Pause();
+}
+void RaceWorld::ResumeSceneChrono(TrackScene* scene) {
+  if (scene) scene->m_chronometer.Resume();
+}
+void RaceWorld::StopSceneChrono(TrackScene* scene) {
+  if (scene) scene->m_chronometer.Stop();
+}
+int RaceWorld::SceneRaceTime(TrackScene* scene) { return scene ? scene->m_chronometer.GetElapsedRaceTime() : 0; }
+int RaceWorld::LastRank(TrackScene* scene) { return scene ? scene->GetLastRank() : 0; }
+void RaceWorld::StopAllCarChronos(TrackScene* scene) {
+  if (scene) scene->StopAllCarChronos();
+}
+int RaceWorld::SortCarsByCollectedItems(TrackScene* scene, RaceCar** out, int capacity) {
+  if (!scene) return 0;
+  int place = 0;
+  const std::vector<RaceCar*>& cars = scene->SortCarsByCollectedItems(place);
+  int count = 0;
+  for (RaceCar* car : cars) {
+    if (count >= capacity) break;
+    out[count++] = car;
+  }
+  return count;
+}
 void RaceWorld::DeactivatePostEffects() {
   if (Game::s_pInstance && Game::s_pInstance->m_pPostEffects) PostFX().DesactivateEffect(Game::s_pInstance->m_pPostEffects);
 }
@@ -139,6 +192,8 @@ void RaceWorld::SetRank(RaceCar* car, int rank) {
 int RaceWorld::Lap(RaceCar* car) { return car ? car->m_currentLap : 0; }
 bool RaceWorld::IsOutOfLives(RaceCar* car) { return car && car->IsOutOfLives(); }
 int RaceWorld::LivesLeft(RaceCar* car) { return car ? car->m_lives : 0; }
+int RaceWorld::ItemsCollected(RaceCar* car) { return car ? car->m_collectedItems : 0; }
+bool RaceWorld::WrongWay(RaceCar* car) { return car && (car->m_flags & LogicCar::FLAG_WRONG_WAY) != 0; }
 float RaceWorld::JumpDistance(RaceCar* car) { return car ? car->m_lastJumpDistance : 0.0f; }
 float RaceWorld::Speed(RaceCar* car) { return car ? car->m_speed : 0.0f; }
 float RaceWorld::NitroValue(RaceCar* car) { return car ? static_cast<float>(car->GetNitroLevel(false)) : 0.0f; }
@@ -267,6 +322,16 @@ void RaceWorld::SetWeatherType(int type, int decals, int drops, float windAngle,
 int RaceWorld::GetTrackIdxFromId(int trackId) { return Game::GetTrackMgr()->GetTrackIdxFromId(trackId); }
 int RaceWorld::CarCount() { return Game::GetCarMgr()->GetCarCount(); }
 int RaceWorld::CarIdxFromId(int carId) { return Game::GetCarMgr()->GetCarIdxFromId(carId); }
+
+// The pause menu's options are the options page's, on the pause menu's movie.
+void RaceWorld::InitOptions() { GP_Option::InitOptions(FLASH_IGM_FILE); }
+void RaceWorld::StopOptionSounds() { GP_Option::StopOptionSounds(); }
+void RaceWorld::SetOptionsFromFlash() { GP_Option::SetOptionsFromFlash(); }
+void RaceWorld::ApplyMinimapOption() {
+  CMinimapManager* minimap = CMinimapManager::PeekInstance();
+  PlayerProfile* profile = Game::GetProfileManager() ? Game::GetProfileManager()->GetCurrentProfile() : nullptr;
+  if (minimap && profile) minimap->m_isVisible = profile->m_minimapShown != 0;
+}
 
 void RaceWorld::CustomizeSave() { CustomizeControlsSaveValuesToProfile(); }
 void RaceWorld::CustomizeReset() { CustomizeControlsReset(); }

@@ -65,33 +65,33 @@ class RaceWorld {
   virtual void LoadRoadEffects(TrackScene* scene);
   virtual void LoadLevelObjects(TrackScene* scene);
   virtual void LoadFinalize(TrackScene* scene);
-  virtual void InitLoadCars(TrackScene*, int /*count*/) { KESTR_SEAM_WAITING(); }
+  virtual void InitLoadCars(TrackScene* scene, int count);
   // True once every car is loaded (one car, or part of one, per call).
-  virtual bool LoadCars(TrackScene*) { KESTR_SEAM_WAITING(); return true; }
+  virtual bool LoadCars(TrackScene* scene);
   virtual void InitTrackSound(TrackScene* scene);
   virtual void LoadRankTextures(TrackScene* scene);
   virtual void SceneCreateCamera(TrackScene* scene);
   // The scene's root node joins the engine scene manager's root; the scene drops its own
   // reference.
-  virtual void AttachSceneRoot(TrackScene*) { KESTR_SEAM_WAITING(); }
+  virtual void AttachSceneRoot(TrackScene* scene);
   // CResFileManager::unloadAll.
-  virtual void UnloadSceneFiles() { KESTR_SEAM_WAITING(); }
+  virtual void UnloadSceneFiles();
   // With a dynamic screen ratio and a post-effect chain, PostEffects::ActivateEffect(-1).
-  virtual void ActivateScreenRatioEffect() { KESTR_SEAM_WAITING(); }
+  virtual void ActivateScreenRatioEffect();
   virtual void DeactivatePostEffects();
   // The scene's paused flag and its race chronometer.
   virtual void SetScenePaused(TrackScene* scene, bool paused);
-  virtual bool SceneChronoRunning(TrackScene*) { KESTR_SEAM_WAITING(); return false; }
-  virtual void PauseSceneChrono(TrackScene*) { KESTR_SEAM_WAITING(); }
-  virtual void ResumeSceneChrono(TrackScene*) { KESTR_SEAM_WAITING(); }
-  virtual void StopSceneChrono(TrackScene*) { KESTR_SEAM_WAITING(); }
-  virtual int SceneRaceTime(TrackScene*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual bool SceneChronoRunning(TrackScene* scene);
+  virtual void PauseSceneChrono(TrackScene* scene);
+  virtual void ResumeSceneChrono(TrackScene* scene);
+  virtual void StopSceneChrono(TrackScene* scene);
+  virtual int SceneRaceTime(TrackScene* scene);
   // TrackScene::GetLastRank then GetCarByRank; null when every car is disabled.
   virtual RaceCar* CarByRank(TrackScene* scene, int rank);
-  virtual int LastRank(TrackScene*) { KESTR_SEAM_WAITING(); return 0; }
-  virtual void StopAllCarChronos(TrackScene*) { KESTR_SEAM_WAITING(); }
+  virtual int LastRank(TrackScene* scene);
+  virtual void StopAllCarChronos(TrackScene* scene);
   // The race cars ordered by items collected, most first.
-  virtual int SortCarsByCollectedItems(TrackScene*, RaceCar** /*out*/, int /*capacity*/) { KESTR_SEAM_WAITING(); return 0; }
+  virtual int SortCarsByCollectedItems(TrackScene* scene, RaceCar** out, int capacity);
 
   // The race cars (index 0 the player's; null entries possible).
   virtual RaceCar* Player(int index);
@@ -103,12 +103,12 @@ class RaceWorld {
   virtual int Lap(RaceCar* car);
   virtual bool IsOutOfLives(RaceCar* car);
   virtual int LivesLeft(RaceCar* car);
-  virtual int ItemsCollected(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual int ItemsCollected(RaceCar* car);
   virtual float JumpDistance(RaceCar* car);
   // The current speed (signed), the nitro gauge, driving the wrong way.
   virtual float Speed(RaceCar* car);
   virtual float NitroValue(RaceCar* car);
-  virtual bool WrongWay(RaceCar*) { KESTR_SEAM_WAITING(); return false; }
+  virtual bool WrongWay(RaceCar* car);
   // LogicCar::GetDistanceWithCar with laps, and RaceCar::GetRankAsString.
   virtual float DistanceToCar(RaceCar* from, RaceCar* to);
   virtual const char* RankText(RaceCar* car);
@@ -183,10 +183,10 @@ class RaceWorld {
   virtual void SetWheelCenter(GP_Base* page, float x, float y);
 
   // The pause menu's options page (GP_Option) and the HUD's customised controls.
-  virtual void InitOptions() { KESTR_SEAM_WAITING(); }
-  virtual void StopOptionSounds() { KESTR_SEAM_WAITING(); }
-  virtual void SetOptionsFromFlash() { KESTR_SEAM_WAITING(); }
-  virtual void ApplyMinimapOption() { KESTR_SEAM_WAITING(); }
+  virtual void InitOptions();
+  virtual void StopOptionSounds();
+  virtual void SetOptionsFromFlash();
+  virtual void ApplyMinimapOption();
   virtual void CustomizeSave();
   virtual void CustomizeReset();
   virtual void CustomizeUpdateFromProfile();

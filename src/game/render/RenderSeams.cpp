@@ -1,5 +1,6 @@
 #include "game/render/RenderSeams.h"
 
+#include "game/car/RaceCar.h"
 #include "game/world/CMinimapManager.h"
 #include "game/world/CWeatherManager.h"
 
@@ -25,6 +26,10 @@ class GameOverlays : public FrameOverlays {
 FrameOverlays* s_overlays = nullptr;
 Showcase* s_showcase = nullptr;
 }  // namespace
+
+void* Showcase::CarSceneNode(RaceCar* car) { return car ? car->m_node : nullptr; }
+
+int Showcase::CarIndex(RaceCar* car) { return car ? car->BaseCar::m_carIndex : -1; }
 
 FrameOverlays& Overlays() {
   static GameOverlays game;

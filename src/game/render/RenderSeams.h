@@ -6,8 +6,9 @@
 //   seam::Overlays().WeatherRender();       // the scene manager's call site
 //   seam::ResetRenderSeams();               // tests: neutral again
 //
-// With nothing installed every call is skipped with a neutral answer (nothing drawn, no
-// movie character, no car), and the first call to each neighbour is logged by name.
+// With nothing installed the overlays reach the hub's managers and the car's node and
+// index are the car's own; the front-end state's cars wait (no car), the first call
+// logged by name.
 // Render thread only.
 #pragma once
 
@@ -45,8 +46,9 @@ class Showcase {
   virtual float GetAlpha(void* movie, void* character);
   // The front-end state's selected car (slot 1) or academy preview car (slot 2).
   virtual RaceCar* Car(BaseState*, int /*slot*/) { KESTR_SEAM_WAITING(); return nullptr; }
-  virtual void* CarSceneNode(RaceCar*) { KESTR_SEAM_WAITING(); return nullptr; }
-  virtual int CarIndex(RaceCar*) { KESTR_SEAM_WAITING(); return -1; }
+  // The car's scene root and its catalogue index (the car's own).
+  virtual void* CarSceneNode(RaceCar* car);
+  virtual int CarIndex(RaceCar* car);
 };
 
 FrameOverlays& Overlays();

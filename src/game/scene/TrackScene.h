@@ -132,6 +132,10 @@ class TrackScene : public BaseScene {
   int GetDisabledCarCount();
   int GetLastRank();
   bool IsCarInLastPosition(RaceCar* car);
+  // The nodes the end cut-scene hides (TrackSceneEnd.cpp): the road and low-detail batches,
+  // the batch grid, the level, the "Extra.bdae" and "NitroLine.bdae" scenes, then every
+  // opponent's node. Null entries stay in the list.
+  std::vector<strova::scene::ISceneNode*> GetNodesToHideAtEnd();
 
   // Every opponent takes the player's model (a test and tuning switch).
   static bool m_ForceOneCarModel;

@@ -41,16 +41,17 @@ enum { MINIMAP_TRACK_ROWS = 12, MINIMAP_MAX_CARS = 6 };
 extern const sMinimapData A_MINIMAP_DATA[MINIMAP_TRACK_ROWS];
 
 namespace seam {
-// The race's players as the minimap sees them (RaceCar), until the cars are built.
+// The race's players as the minimap sees them: the current scene's race cars
+// (world/MinimapCars.cpp); tests install doubles.
 class MinimapCars {
  public:
   virtual ~MinimapCars() {}
-  virtual bool Exists(int /*player*/) { KESTR_SEAM_WAITING(); return false; }
-  virtual int PlayerCount() { KESTR_SEAM_WAITING(); return 0; }
+  virtual bool Exists(int player);
+  virtual int PlayerCount();
   // The physics body's position and its rotation about the vertical axis (radians).
-  virtual strova::core::vector3df Position(int /*player*/) { KESTR_SEAM_WAITING(); return {}; }
-  virtual float Heading(int /*player*/) { KESTR_SEAM_WAITING(); return 0.0f; }
-  virtual bool IsOutOfLives(int /*player*/) { KESTR_SEAM_WAITING(); return false; }
+  virtual strova::core::vector3df Position(int player);
+  virtual float Heading(int player);
+  virtual bool IsOutOfLives(int player);
 };
 MinimapCars& MinimapPlayers();
 void SetMinimapPlayers(MinimapCars*);

@@ -252,6 +252,5 @@ void NativeStringAddUnit(const swfcore::fn_call& fn) {
 void NativeReleaseAcademyCar(const swfcore::fn_call&) {
   GS_MenuMain* menu = CurrentMenuMain();
   if (!menu) return;
-  delete menu->m_pAcademyCar;
-  menu->m_pAcademyCar = nullptr;
+  menu->SetAcademyCar(-1);
 }

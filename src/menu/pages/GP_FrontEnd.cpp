@@ -4,11 +4,11 @@
 
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
+#include "game/scene/TrackScene.h"
 #include "menu/StringManager.h"
 #include "menu/flash/FlashFXHandler.h"
 #include "menu/flash/T_SWFManager.h"
 #include "menu/natives/FrontEndNatives.h"
-#include "menu/pages/PageSeams.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
@@ -48,7 +48,7 @@ void GP_Main::ExecuteGamePad(eGamePadActions kind, int) {
   const unsigned w = static_cast<unsigned>(Game::s_pInstance->GetGamePadAction(GAMEPAD_ACTION_PRESSED, 0));
   const int current = Game::GetStateStack()->m_currentMenu;
   if (w == 512) {
-    seam::Pages().SetForceOneCarModel();
+    TrackScene::m_ForceOneCarModel = true;  // every opponent painted with its own scheme
     if (current != MENU_RACE) Game::SetCurrentMenu(eMenus(MENU_RACE), false);
   } else if (w == 1048576) {
     if (current != MENU_41) Game::SetCurrentMenu(eMenus(MENU_41), false);

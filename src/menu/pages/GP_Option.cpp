@@ -4,13 +4,16 @@
 #include <cstring>
 
 #include "game/camera/Camera.h"
+#include "game/car/CarControl.h"
+#include "game/car/RaceCar.h"
 #include "game/career/CarManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
+#include "game/race/GS_Race.h"
+#include "game/scene/TrackScene.h"
 #include "game/sound/SoundManager.h"
 #include "menu/FlashDataBase.h"
 #include "menu/flash/T_SWFManager.h"
-#include "menu/pages/PageSeams.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HudControls.h"
 #include "platform/state/BaseState.h"
@@ -51,6 +54,18 @@ bool InRace() {
   return state && std::strcmp(state->GetName(), "GS_Race") == 0;
 }
 
+// The running race's player car; null outside a race or before its scene has cars.
+RaceCar* PlayerCar() {
+  GS_Race* race = GS_Race::FromState(Game::GetCurrentState());
+  return race && race->m_trackScene ? race->m_trackScene->GetPlayerCar() : nullptr;
+}
+
+// The player car's control re-reads the profile's control settings.
+void UpdatePlayerCarControl() {
+  RaceCar* car = PlayerCar();
+  if (CarControl* control = car ? car->GetCarControl() : nullptr) control->UpdateCarControlSettings();
+}
+
 int FeedbackSound(int group) {
   switch (group) {
     case SoundManager::GROUP_MUSIC: return SOUND_OPTIONS_MUSIC;
@@ -64,7 +79,8 @@ int FeedbackSound(int group) {
 // The race's camera moves to the preset of the new camera type.
 void ApplyRaceCamera(int cameraType) {
   CarManager* cars = Game::GetCarMgr();
-  const int car = seam::RaceOfPages().PlayerCarIndex();
+  RaceCar* player = PlayerCar();
+  const int car = player ? player->BaseCar::m_carIndex : -1;
   const int column = cars && car >= 0 ? cars->GetCarInfo(car, 13) : 0;
   const int flat = cameraType * 3 + column;
   Camera* camera = Game::GetCamera();
@@ -143,7 +159,7 @@ void GP_Option::SetOptionsFromFlash() {
   if (p->GetControlTypeUsed() != Whole(LABEL_CONTROL_TYPE)) CustomizeControlsReset();
   p->SetControlTypeUsed(Whole(LABEL_CONTROL_TYPE));
   p->SetControlSensitivity(static_cast<float>(Number(LABEL_SENSITIVITY)));
-  if (InRace()) seam::RaceOfPages().UpdatePlayerCarControl();
+  if (InRace()) UpdatePlayerCarControl();
   p->m_minimapShown = Flag(LABEL_MINIMAP) ? 1 : 0;
   if (ProfileManager* profiles = Game::GetProfileManager()) profiles->SaveCurrentProfile();
 }

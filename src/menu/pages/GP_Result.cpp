@@ -19,7 +19,6 @@
 #include "platform/state/StateStack.h"
 #include "swfcore/as/as_value.h"
 
-bool GP_Result::s_raceWon = false;
 
 namespace {
 
@@ -47,6 +46,8 @@ void StartCounters(bool a, bool b) {
 int Result(int row) { return ResultManager::ManageInstance(false)->GetResult(row); }
 
 bool CareerRace() { return Game::s_pInstance && Game::s_pInstance->m_raceFromEvent; }
+// The race end wrote whether the race reached its goal.
+bool RaceWon() { return Game::s_pInstance && Game::s_pInstance->m_raceWon; }
 
 void Go(int menu) { Game::SetCurrentMenu(eMenus(menu), false); }
 
@@ -83,7 +84,7 @@ void GP_Result::Continue() {
   if (db->ReadFromDBBool(DB_UNLOCK_REQUIRED)) {
     Go(37);
     db->WriteToDB<bool>(DB_UNLOCK_REQUIRED, false);
-  } else if (CareerRace() && s_raceWon) {
+  } else if (CareerRace() && RaceWon()) {
     int cup = -1;
     Go(Game::GetCareerMgr()->GetNextEvent(cup, true) == -1 ? 7 : 38);
   } else {
@@ -233,7 +234,7 @@ void GP_RetryEvent::ExecuteGPInit() {
       profile->m_careerCompletionShown = 1;
       profiles->SaveCurrentProfile();
       mode = 3;
-    } else if (GP_Result::s_raceWon && career->IsCupCompleted(career->GetCupIndexByID(Game::s_pInstance->m_currentCupID))) {
+    } else if (RaceWon() && career->IsCupCompleted(career->GetCupIndexByID(Game::s_pInstance->m_currentCupID))) {
       Go(7);
       return;
     } else {

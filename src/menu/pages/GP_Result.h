@@ -16,8 +16,6 @@ class GP_Result : public GP_Base {
   void ExecuteSetGameData(const char* title, swfcore::FlashFXData& data) override;
   // Leaves the page: unlocks (37), the next career event (38), the career (7) or retry (39).
   static void Continue();
-  // Set by the race when it reached its goal.
-  static bool s_raceWon;
 
   int m_elapsed = 0;
   int m_delay = 0;

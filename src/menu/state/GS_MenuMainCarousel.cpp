@@ -15,6 +15,7 @@
 #include "menu/FlashDataBase.h"
 #include "menu/flash/FlashFXHandler.h"
 #include "menu/flash/T_SWFManager.h"
+#include "menu/natives/CarNatives.h"
 #include "menu/state/GS_MenuMain.h"
 #include "menu/state/MenuMainAccess.h"
 #include "menu/state/RaceCarLoadingThread.h"
@@ -134,6 +135,7 @@ void GS_MenuMain::SelectCar() {
   }
   m_carReloaded = true;
   m_carChangeBusy = false;
+  SendCarInfo(m_pCurrentCar ? m_pCurrentCar->BaseCar::m_carIndex : index);
   m_zoom = 0;
 }
 

@@ -241,6 +241,11 @@ TEST_F(CameraSetUpTest, WaitingNeighboursAnswerNeutrallyAndAreLoggedOnce) {
   camera->Camera_Update(16);
   camera->Camera_Update(16);
   EXPECT_NE(camera->GetCameraNode(), nullptr);
+  // Without a scene the cars answer no car and nothing waits; only the crash side does.
+  EXPECT_EQ(seam::CamCars().Player(0), nullptr);
+  EXPECT_EQ(log.count("CameraCars is not built yet", "Seam"), 0);
+  EXPECT_EQ(seam::CamCars().CrashSide(nullptr), 0);
+  EXPECT_EQ(seam::CamCars().CrashSide(nullptr), 0);
   EXPECT_EQ(log.count("CameraCars is not built yet", "Seam"), 1);
 }
 

@@ -6,6 +6,7 @@
 
 #include "CarTestFixture.h"
 #include "game/scene/SceneHelper.h"
+#include "platform/hub/HubSeams.h"
 
 using strova::core::vector3df;
 
@@ -34,4 +35,35 @@ TEST_F(CarStartTest, StartingPositionFollowsTheSlotsLine) {
   RaceCar* opponent = race(3, CONTROL_PLAYER);
   opponent->ResetCar();
   EXPECT_EQ(CONTROL_AI, opponent->m_controlType);
+}
+
+// On the grid of an online race the body's pending network correction is cleared; a local
+// race leaves it as it was.
+TEST_F(CarStartTest, AnOnlineGridClearsTheNetworkCorrection) {
+  struct Online : seam::Online {
+    bool online = false;
+    bool IsOnlineGame() override { return online; }
+  } net;
+  seam::SetOnline(&net);
+  NavLineManager& lines = *Game::GetNavLineMgr();
+  navtest::addLine(lines, 3, NAVLINE_CENTER_ROUTE, {vector3df(0, 0, 0), vector3df(0, 0, 100)});
+  RaceCar* car = race(1, CONTROL_AI);
+  auto pend = [car] {
+    car->m_netCorrectionMs = 500;
+    car->m_netPosition = vector3df(1, 2, 3);
+    car->m_netYaw = 0.5f;
+    car->m_netPositionDelta = vector3df(0.1f, 0, 0.2f);
+    car->m_netYawDelta = 0.01f;
+  };
+  for (bool online : {false, true}) {
+    net.online = online;
+    pend();
+    ASSERT_EQ(1, car->SetToStartingPosition(0, false, false));
+    EXPECT_EQ(car->m_netCorrectionMs, online ? 0 : 500) << online;
+    EXPECT_EQ(car->m_netPosition, online ? vector3df() : vector3df(1, 2, 3));
+    EXPECT_FLOAT_EQ(car->m_netYaw, online ? 0.0f : 0.5f);
+    EXPECT_EQ(car->m_netPositionDelta, online ? vector3df() : vector3df(0.1f, 0, 0.2f));
+    EXPECT_FLOAT_EQ(car->m_netYawDelta, online ? 0.0f : 0.01f);
+  }
+  seam::SetOnline(nullptr);
 }

@@ -82,6 +82,14 @@ TEST_F(ScriptTest, CashOfEventsASecondApartAddsUpAndRestartsAfterClearing) {
   EXPECT_EQ(line(2), "+500");
   EXPECT_EQ(world.profileCash, 900);
   EXPECT_FLOAT_EQ(scripts.m_raceCash, 900);
+  // Each event keeps its own total for the win page; a reset clears them with the race's.
+  scripts.FireScriptedEvent(car(0), 18, 0);
+  EXPECT_EQ(scripts.m_eventCash[18], 300);
+  EXPECT_EQ(scripts.m_eventCash[4], 250);
+  EXPECT_EQ(scripts.m_eventCash[2], 500);
+  EXPECT_EQ(scripts.m_eventCash[0], 0);
+  scripts.ScriptReset();
+  for (int e = 0; e < SCRIPT_EVENT_COUNT; ++e) EXPECT_EQ(scripts.m_eventCash[e], 0) << e;
 }
 
 TEST_F(ScriptTest, TimerKeepsClearingEveryTwoSecondsAfterAClearing) {
@@ -150,6 +158,7 @@ TEST_F(ScriptTest, MultiplayerShowsTheTextOnlyAndStillGivesNitro) {
   EXPECT_EQ(line(1), "kept");
   EXPECT_EQ(line(2), "kept");
   EXPECT_EQ(world.profileCash, 0);
+  EXPECT_EQ(scripts.m_eventCash[3], 0);  // a network race pays nothing, so counts nothing
   EXPECT_FLOAT_EQ(cars.nitro, 43);
 }
 

@@ -8,6 +8,9 @@
 #include <random>
 
 #include "IDevice.h"
+#include "game/render/CustomSceneManager.h"
+#include "game/scene/SceneHelper.h"
+#include "support/game/MenuRoomSamples.h"
 #include "platform/hub/Game.h"
 #include "platform/state/StateStack.h"
 #include "video/IRenderTarget.h"
@@ -145,3 +148,49 @@ TEST_F(GarageTest, ATapWhereGlmProjectsAPlacesCubeOpensTheCloseUpOnlyFromTheGara
 }
 
 }  // namespace
+
+// The shipped room, read back by the game's own scene loader: its markers stand where the
+// grid puts them and its walls hide what a brute-force test over their triangles hides.
+TEST_F(GarageTest, TheSampleGarageRoomHidesWhatABruteForceTestOfItsWallsHides) {
+  LoadCatalogue(9, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  folder.write("NewGarage.bdae", kestrtest::newGarageSceneBytes());
+  CustomSceneManager* custom = GetCustomSceneManager();
+  ASSERT_NE(custom, nullptr);
+  strova::scene::ISceneNode* room = custom->SceneMng_Construct(nullptr, "NewGarage.bdae", true);
+  ASSERT_NE(room, nullptr) << "NewGarage.bdae loads";
+  room->drop();
+  strova::scene::ISceneNode* root = smgr()->getRootSceneNode();
+  root->updateAbsolutePosition(true);
+  for (int slot = 1; slot <= 9; ++slot) {
+    const std::string name = "car" + std::to_string(slot) + "_node";
+    strova::scene::ISceneNode* place = SceneHelper::FindNodeByName(root, name.c_str());
+    strova::scene::ISceneNode* close = SceneHelper::FindNodeByName(root, (name + "_cam").c_str());
+    ASSERT_NE(place, nullptr) << name;
+    ASSERT_NE(close, nullptr) << name;
+    const vector3df at = place->getAbsolutePosition(), up = close->getAbsolutePosition();
+    const vector3df want = PlacePosition(slot), wantUp = want + vector3df(0, 150, -400);
+    EXPECT_EQ(std::vector<float>({at.X, at.Y, at.Z}), std::vector<float>({want.X, want.Y, want.Z})) << name;
+    EXPECT_EQ(std::vector<float>({up.X, up.Y, up.Z}), std::vector<float>({wantUp.X, wantUp.Y, wantUp.Z})) << name;
+  }
+  for (const char* name : {"eyelevel_node", "collisionfloor_node", "collisionwalls_node"})
+    EXPECT_NE(SceneHelper::FindNodeByName(root, name), nullptr) << name;
+  PlaceCamera();
+  garage()->InitGarage();
+  page.ExecuteGPOn3DLoad();
+  page.ExecuteGPInit();
+  const std::vector<float> walls = kestrtest::newGarageWallTriangles();
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> x(-1500, 1500), z(-2600, 200), y(60, 300);
+  int hidden = 0;
+  for (int i = 0; i < 50; ++i) {
+    const glm::vec3 eye(x(random), y(random), z(random));
+    MoveEye(vector3df(eye.x, eye.y, eye.z));
+    garage()->UpdateVisibility();
+    for (int slot = 1; slot <= 9; ++slot) {
+      const bool visible = garage()->GetSlot(slot)->car->m_node->isVisible();
+      EXPECT_EQ(visible, ExpectedInView(slot, eye, walls)) << "eye " << i << " slot " << slot;
+      hidden += visible ? 0 : 1;
+    }
+  }
+  EXPECT_GT(hidden, 0) << "the sample walls hide some cars";
+}

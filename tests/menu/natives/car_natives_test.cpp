@@ -12,6 +12,8 @@
 #include "menu/natives/CarNatives.h"
 #include "support/TempDataFolder.h"
 #include "swfcore/as/as_array.h"
+#include "task/CCpuTaskHandler.h"
+#include "task/CTaskManager.h"
 
 using namespace nativetest;
 
@@ -145,6 +147,26 @@ TEST_F(CarNativesTest, SetCarStatsSendsTheModelsTwentyThreeValues) {
       }
     }
   }
+}
+
+// A carousel selection ends by describing the car to the menus, after file 6's refresh.
+TEST_F(CarNativesTest, SelectingACarSendsItsDescriptionAfterTheRefresh) {
+  strova::task::CCpuTaskHandler::init(1);  // the loader's engine tasks need the application's worker
+  show({6});
+  calls(movieOf(6));
+  menu->SelectCar();
+  const std::vector<std::string> seen = calls(movieOf(6));
+  size_t refresh = seen.size(), stats = seen.size();
+  for (size_t i = 0; i < seen.size(); ++i) {
+    if (seen[i].find("refresh_flash_data") != std::string::npos && refresh == seen.size()) refresh = i;
+    if (seen[i].compare(0, 14, "set_car_stats(") == 0) stats = i;
+  }
+  ASSERT_LT(stats, seen.size()) << "no car description";
+  EXPECT_LT(refresh, stats);
+  EXPECT_EQ(Split(seen[stats]).at(0), "Kestrel GT");
+  menu->m_sortedCars = nullptr;
+  Game::GetStateStack()->PopAllStates();
+  strova::task::CTaskManager::getInstance().reset();
 }
 
 TEST_F(CarNativesTest, KitPagesListFourKitsWithTheirStates) {

@@ -50,12 +50,17 @@ struct RecordingOnline : seam::FrontEndOnline, seam::FrontEndNetwork {
   void UpdatePlayerParam() override { log.push_back("updatePlayerParam"); }
   void TerminateConnection() override { log.push_back("terminate"); }
   void InitConnection(int p) override { log.push_back("init " + std::to_string(p)); }
+  void SendRequestLostPassword(const char* user) override { log.push_back(std::string("lostPassword ") + user); }
 };
 
 class LoginNativesTest : public FrontEndNativesTest {
  protected:
   std::vector<Probe> probes() override {
-    return {{4, "press", {"n"}, "pressTextField(n);"}, {4, "key", {"k"}, "pressKeyboardKey(k);"}};
+    return {{4, "press", {"n"}, "pressTextField(n);"},
+            {4, "key", {"k"}, "pressKeyboardKey(k);"},
+            {4, "lost", {}, "Multi_SendVexnet_Password();"},
+            {4, "statusBar", {"b"}, "setStatusBarHidden(b);"},
+            {4, "leave", {}, "ExitApplication();"}};
   }
   void SetUp() override {
     FrontEndNativesTest::SetUp();
@@ -249,4 +254,40 @@ TEST_F(LoginNativesTest, LeaderboardKindsMarkThePlayerWithoutRegardToCase) {
   const std::vector<std::string> blank = calls(movieOf(4));
   ASSERT_EQ(blank.size(), 10u);
   EXPECT_EQ(blank[0], "addLeaderboardEntry(,,,false,,,undefined)");
+}
+
+TEST_F(LoginNativesTest, TheLostPasswordRequestNamesTheTypedUserFromTheMainMenuOnly) {
+  std::strcpy(s_username, "racer");
+  call(4, "lost");
+  EXPECT_EQ(online.log, std::vector<std::string>{"lostPassword racer"});
+  Game::GetStateStack()->PopAllStates();
+  online.log.clear();
+  call(4, "lost");
+  EXPECT_TRUE(online.log.empty()) << "outside the main menu nothing is asked";
+}
+
+TEST_F(LoginNativesTest, TheStatusBarFlagFollowsTheMovieInTheMainMenuOnly) {
+  call(4, "statusBar", {swfcore::as_value(true)});
+  EXPECT_TRUE(app->m_hideStatusBar);
+  call(4, "statusBar", {swfcore::as_value(false)});
+  EXPECT_FALSE(app->m_hideStatusBar);
+  Game::GetStateStack()->PopAllStates();
+  call(4, "statusBar", {swfcore::as_value(true)});
+  EXPECT_FALSE(app->m_hideStatusBar) << "outside the main menu the flag is kept";
+}
+
+TEST_F(LoginNativesTest, ExitApplicationSavesTheProfileFromTheMainMenuOnly) {
+  ProfileManager* profiles = Game::GetProfileManager();
+  auto reloadedMusic = [&] {
+    profiles->m_loadAttempted[ProfileManager::PROFILE_MAIN] = false;
+    profiles->LoadProfile(ProfileManager::PROFILE_MAIN);
+    return profile()->m_musicVolume;
+  };
+  profile()->m_musicVolume = 33;
+  call(4, "leave");
+  EXPECT_FLOAT_EQ(reloadedMusic(), 33) << "the profile was saved before the exit";
+  Game::GetStateStack()->PopAllStates();
+  profile()->m_musicVolume = 44;
+  call(4, "leave");
+  EXPECT_FLOAT_EQ(reloadedMusic(), 33) << "outside the main menu nothing is saved";
 }

@@ -4,11 +4,11 @@
 #include "pages_fixture.h"
 
 #include "game/career/TrackManager.h"
+#include "game/scene/TrackScene.h"
 #include "menu/StringManager.h"
 #include "platform/hub/AppStatics.h"
 #include "support/PackFileWriter.h"
 #include "menu/pages/GP_FrontEnd.h"
-#include "menu/pages/PageSeams.h"
 #include "swfcore/display/character.h"
 #include "platform/state/StateStack.h"
 
@@ -80,14 +80,7 @@ TEST_F(PagesTest, BuyIsConsumedOnlyWithoutACarAndOtherEventsAreLeftAlone) {
   seam::SetMainMenu(nullptr);
 }
 
-struct ForcedModel : seam::PageNeighbours {
-  int forced = 0;
-  void SetForceOneCarModel() override { ++forced; }
-};
-
 TEST_F(PagesTest, MainPagePadWordsChooseTheRaceOrTheBareMenuUnlessCurrent) {
-  ForcedModel pages;
-  seam::SetPageNeighbours(&pages);
   struct Case {
     unsigned word;
     int current, target;
@@ -96,13 +89,13 @@ TEST_F(PagesTest, MainPagePadWordsChooseTheRaceOrTheBareMenuUnlessCurrent) {
     Game::GetStateStack()->m_currentMenu = eMenus(c.current);
     Game::GetStateStack()->m_targetMenu = eMenus(0);
     PadWords(c.word, 0);
+    TrackScene::m_ForceOneCarModel = false;
     GP_Main().ExecuteGamePad(GAMEPAD_ACTION_PRESSED, 0);
-    EXPECT_EQ(pages.forced, c.word == 512 ? 1 : 0) << c.word;
-    pages.forced = 0;
+    EXPECT_EQ(TrackScene::m_ForceOneCarModel, c.word == 512) << c.word;
     GP_Main().ExecuteGamePad(GAMEPAD_ACTION_HELD, 0);
     EXPECT_EQ(Game::GetStateStack()->m_targetMenu, c.target) << c.word;
   }
-  seam::SetPageNeighbours(nullptr);
+  TrackScene::m_ForceOneCarModel = false;
 }
 
 }  // namespace

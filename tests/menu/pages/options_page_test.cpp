@@ -7,11 +7,12 @@
 #include "../../platform/state/HubDoubles.h"
 #include "SCreationParameters.h"
 #include "game/camera/Camera.h"
+#include "game/camera/CameraSeams.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
+#include "game/race/GS_Race.h"
 #include "menu/FlashDataBase.h"
 #include "menu/pages/GP_Option.h"
-#include "menu/pages/PageSeams.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HudControls.h"
 #include "platform/state/StateStack.h"
@@ -19,17 +20,6 @@
 using namespace kestrtest;
 
 namespace {
-
-class RaceState : public BaseState {
- public:
-  const char* GetName() override { return "GS_Race"; }
-};
-
-struct RaceDouble : seam::PagesRace {
-  int controlUpdates = 0;
-  int PlayerCarIndex() override { return -1; }
-  void UpdatePlayerCarControl() override { ++controlUpdates; }
-};
 
 class OptionsPageTest : public SoundTest {
  protected:
@@ -44,10 +34,8 @@ class OptionsPageTest : public SoundTest {
     profiles->m_currentSlot = ProfileManager::PROFILE_MAIN;
     profile = profiles->GetCurrentProfile();
     profile->Init(false);
-    seam::SetPagesRace(&race);
   }
   void TearDown() override {
-    seam::SetPagesRace(nullptr);
     Game::GetStateStack()->PopAllStates();
     GameResetForTests();
     Game::SetDeviceParametersHook(nullptr);
@@ -79,7 +67,6 @@ class OptionsPageTest : public SoundTest {
   }
   SoundManager* sound = nullptr;
   PlayerProfile* profile = nullptr;
-  RaceDouble race;
 };
 
 }  // namespace
@@ -166,11 +153,16 @@ TEST_F(OptionsPageTest, TheRaceMovesTheCameraPresetAndTheMenusLeaveItAlone) {
   seam::SetScenes(&scenes);
   std::string token = "track";
   Game::SetScene(reinterpret_cast<BaseScene*>(&token));
+  // The token is no scene: the camera finds no cars in it.
+  struct NoCars : seam::CameraCars {
+    LogicCar* Player(int) override { return nullptr; }
+  } noCars;
+  seam::SetCameraCars(&noCars);
   movie(100, 50, 50, 50, 50, 0, 1);
   GP_Option::SetOptionsFromFlash();
   EXPECT_EQ(camera.m_presetIndex, 3) << "in the front end the camera is untouched";
-  EXPECT_EQ(race.controlUpdates, 0);
-  RaceState raceState;
+  // The race before its scene has cars: no player car, its catalogue column 0.
+  GS_Race raceState;
   Game::GetStateStack()->PushState(&raceState);
   // Camera type 2 with a car whose field 13 is 0: preset 4, blended over 1000 ms.
   movie(100, 50, 50, 50, 50, 0, 2);
@@ -178,8 +170,8 @@ TEST_F(OptionsPageTest, TheRaceMovesTheCameraPresetAndTheMenusLeaveItAlone) {
   EXPECT_EQ(camera.m_presetIndex, 4);
   EXPECT_EQ(camera.m_blendDuration, 1000);
   EXPECT_TRUE(camera.m_blendRunning);
-  EXPECT_EQ(race.controlUpdates, 1);
   Game::GetStateStack()->PopAllStates();
+  seam::SetCameraCars(nullptr);
   Game::SetScene(nullptr);
 }
 

@@ -63,7 +63,6 @@ class PagesTest : public flashtest::FlashManagerTest {
   }
   void afterUninit() override {
     MultiplayerFlags::Reset();
-    GP_Result::s_raceWon = false;
   }
   // Pad 0's pressed (or released) word of this frame becomes exactly the word.
   static void PadWords(unsigned pressed, unsigned released) {

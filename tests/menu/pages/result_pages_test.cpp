@@ -106,7 +106,7 @@ TEST_F(ResultPagesTest, TheContinueRuleChoosesUnlocksTheCareerOrTheRetry) {
   for (const Case& c : cases) {
     db->WriteToDB<bool>(DB_UNLOCK_REQUIRED, c.unlock);
     Game::s_pInstance->m_raceFromEvent = c.career;
-    GP_Result::s_raceWon = c.won;
+    Game::s_pInstance->m_raceWon = c.won;
     Game::GetStateStack()->m_targetMenu = eMenus(0);
     GP_Result::Continue();
     EXPECT_EQ(Game::GetStateStack()->m_targetMenu, c.menu) << c.unlock << c.career << c.won;
@@ -127,7 +127,7 @@ TEST_F(ResultPagesTest, TheRetryPageSendsModeZeroOutsideTheCareerAndTwoInIt) {
   EXPECT_EQ(made[0].rfind("set_next_event_grp(0,", 0), 0u) << made[0];
   EXPECT_NE(made[0].find(std::string(",3,") + Game::GetRaceTypeString(3)), std::string::npos) << made[0];
   Game::s_pInstance->m_raceFromEvent = true;
-  GP_Result::s_raceWon = false;
+  Game::s_pInstance->m_raceWon = false;
   GP_RetryEvent().ExecuteGPInit();
   made = calls(movie);
   ASSERT_EQ(made.size(), 1u);
@@ -174,7 +174,7 @@ TEST_F(ResultPagesTest, TheFirstFullCareerGivesModeThreeOnceAndAWonCompletedCupG
   calls(movie);
   Game::s_pInstance->m_raceFromEvent = true;
   Game::s_pInstance->m_currentCupID = 0;
-  GP_Result::s_raceWon = true;
+  Game::s_pInstance->m_raceWon = true;
   GP_RetryEvent().ExecuteGPInit();
   std::vector<std::string> made = calls(movie);
   ASSERT_EQ(made.size(), 1u);
@@ -184,7 +184,7 @@ TEST_F(ResultPagesTest, TheFirstFullCareerGivesModeThreeOnceAndAWonCompletedCupG
   GP_RetryEvent().ExecuteGPInit();
   EXPECT_TRUE(calls(movie).empty()) << "the won cup is complete: no call";
   EXPECT_EQ(Game::GetStateStack()->m_targetMenu, 7);
-  GP_Result::s_raceWon = false;
+  Game::s_pInstance->m_raceWon = false;
   GP_RetryEvent().ExecuteGPInit();
   made = calls(movie);
   ASSERT_EQ(made.size(), 1u);
@@ -225,7 +225,7 @@ TEST_F(ResultPagesTest, TheNextEventPageSendsTheNextPlayableEventAndClearsTheNew
   EXPECT_TRUE(calls(movie).empty()) << "only after a career race";
   Game::GetStateStack()->m_currentMenu = eMenus(35);
   Game::GetStateStack()->m_targetMenu = eMenus(0);
-  GP_Result::s_raceWon = true;
+  Game::s_pInstance->m_raceWon = true;
   Game::s_pInstance->m_raceFromEvent = true;
   GP_Result::Continue();
   EXPECT_EQ(Game::GetStateStack()->m_targetMenu, 38) << "a won career race with a next playable event";

@@ -7,12 +7,17 @@
 #include <memory>
 
 #include "collada/nodes/CCameraSceneNode.h"
+#include "game/car/RaceCar.h"
+#include "game/career/CarManager.h"
 #include "game/career/UnlockManager.h"
 #include "game/render/CustomSceneManager.h"
 #include "scene/ICameraSceneNode.h"
 #include "scene/nodes/CLightSceneNode.h"
 #include "support/AssetSceneWriter.h"
 #include "support/GameEffectsWriter.h"
+#include "support/game/MenuRoomSamples.h"
+#include "support/PackFileWriter.h"
+#include "support/game/CarPhysicsWriter.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "menu/FlashDataBase.h"
@@ -90,6 +95,25 @@ TEST_F(UnlockPageTest, EachKindPlaysItsFirstVoiceOnceThenItsLaterOne) {
   EXPECT_TRUE(profile->PlayedVFX(300)) << "ids past the table count as played: a car voice above 255 never plays";
 }
 
+TEST_F(UnlockPageTest, TheUnlockedCarsOwnVoiceFollowsTheIntroVoiceOnce) {
+  data.write(CarFileNames[0], kestrtest::carPackBytes(kestrtest::carInfo(7, 0, 1, 3, 0), kestrtest::sampleRaceCar(),
+                                                      {"", "", "Kestrel", "GT"}, 5));
+  Game::GetCarMgr()->InitCarMng(nullptr, ".car");
+  GP_Unlock page;
+  page.ExecuteGPUpdate(33);
+  EXPECT_TRUE(s_played.empty()) << "no car shown: no car voice";
+  const UnlockInfos car{0, 7};
+  ASSERT_TRUE(page.SendNextUnlock(&car));
+  EXPECT_EQ(s_played, (std::vector<int>{98, 625}));
+  s_played.clear();
+  page.ExecuteGPUpdate(33);
+  EXPECT_EQ(s_played, std::vector<int>{212 + 7}) << "the car's id names its voice";
+  EXPECT_TRUE(profile->PlayedVFX(219));
+  s_played.clear();
+  page.ExecuteGPUpdate(33);
+  EXPECT_TRUE(s_played.empty()) << "a car's voice is heard once";
+}
+
 TEST_F(UnlockPageTest, ACupWithoutIdWritesNoTypeButStillCallsTheScreen) {
   FlashDataBase* db = Game::GetFlashDB();
   db->WriteToDB<int>(99, 77);
@@ -127,9 +151,7 @@ TEST_F(UnlockPageTest, TracksOutsideTheTwelveGiveAnEmptyNameAndTheQueueShrinksBy
 }
 
 TEST_F(UnlockPageTest, TheUnlockSceneGivesItsColladaCameraAndOneWhiteDirectionalLightReplacesItsOwn) {
-  kestrtest::SAssetScene scene;
-  scene.Staging = true;  // a collada camera "cam" and a light "sun"
-  data.write("unlock.bdae", kestrtest::assetSceneBytes(scene));
+  data.write("unlock.bdae", kestrtest::unlockSceneBytes());  // the sample data's scene
   ASSERT_TRUE(kestrtest::writeGameEffects(data.path()));
   CustomSceneManager* smgr = GetCustomSceneManager();
   ASSERT_NE(smgr, nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "../AnimationWriter.h"
 #include "../AssetSceneWriter.h"
 #include "../GameEffectsWriter.h"
 
@@ -151,17 +152,17 @@ void writeStaging(BdaeWriter& w, Ref root, Ref top, uint32_t slot, const SSceneS
     w.f32(camera, 0x10, s.CameraNear);
     w.f32(camera, 0x14, s.CameraFar);
     w.string(camera, 0x18, ("#" + target).c_str());
-    placedNode(w, top.at(bdae::NodeSize * slot++), s.Camera, s.CameraPosition, 1, "#cam");
+    const Ref cameraNode = top.at(bdae::NodeSize * slot++);
+    placedNode(w, cameraNode, s.Camera, s.CameraPosition, 1, "#cam");
     placedNode(w, top.at(bdae::NodeSize * slot), target, s.CameraTarget, 0, nullptr);
+    if (!s.UpNode.empty()) placedNode(w, w.addList(cameraNode, 0x38, 1, bdae::NodeSize), s.UpNode, s.UpPosition, 0, nullptr);
   }
 }
 
 // A top-level node holding one mesh node per entry of pieces; visual scene "vs" named
 // sceneName.
-std::vector<unsigned char> writeScene(const std::string& sceneName, const std::vector<SampleTrackGeometry::SPiece>& pieces,
-                                      const SSceneStaging& staging = SSceneStaging()) {
-  BdaeWriter w;
-  w.setVersion("0,0,0,779");
+void writeSceneInto(BdaeWriter& w, const std::string& sceneName, const std::vector<SampleTrackGeometry::SPiece>& pieces,
+                    const SSceneStaging& staging) {
   Ref root = w.root();
   w.u32(root, 0x0c, 1);  // y up
   Ref sceneInstance = w.addList(root, 0xb4, 1, 8);
@@ -194,7 +195,8 @@ std::vector<unsigned char> writeScene(const std::string& sceneName, const std::v
   }
 
   const uint32_t extra = (staging.Light.empty() ? 0 : 1) + (staging.Camera.empty() ? 0 : 2);
-  Ref top = w.addList(scene, 0x08, static_cast<uint32_t>(pieces.size()) + extra, bdae::NodeSize);
+  const uint32_t places = static_cast<uint32_t>(staging.Places.size());
+  Ref top = w.addList(scene, 0x08, static_cast<uint32_t>(pieces.size()) + extra + places, bdae::NodeSize);
   Ref geometries = w.addList(root, 0x64, static_cast<uint32_t>(pieces.size()), bdae::GeometrySize);
   for (size_t i = 0; i < pieces.size(); ++i) {
     const SampleTrackGeometry::SPiece& piece = pieces[i];
@@ -207,6 +209,16 @@ std::vector<unsigned char> writeScene(const std::string& sceneName, const std::v
     writeInstance(w, meshNode, plan, materials);
   }
   writeStaging(w, root, top, static_cast<uint32_t>(pieces.size()), staging);
+  for (uint32_t i = 0; i < places; ++i)
+    placedNode(w, top.at(bdae::NodeSize * (static_cast<uint32_t>(pieces.size()) + extra + i)), staging.Places[i].Name,
+               staging.Places[i].Position, 0, nullptr);
+}
+
+std::vector<unsigned char> writeScene(const std::string& sceneName, const std::vector<SampleTrackGeometry::SPiece>& pieces,
+                                      const SSceneStaging& staging = SSceneStaging()) {
+  BdaeWriter w;
+  w.setVersion("0,0,0,779");
+  writeSceneInto(w, sceneName, pieces, staging);
   return w.build();
 }
 
@@ -276,6 +288,13 @@ std::vector<unsigned char> pieceSceneBytes(const std::string& sceneName,
                                            const std::vector<SampleTrackGeometry::SPiece>& pieces,
                                            const SSceneStaging& staging) {
   return writeScene(sceneName, pieces, staging);
+}
+
+std::vector<unsigned char> pieceSceneBytes(const std::string& sceneName,
+                                           const std::vector<SampleTrackGeometry::SPiece>& pieces,
+                                           const SSceneStaging& staging, AnimationAssetWriter& animation) {
+  writeSceneInto(animation.writer(), sceneName, pieces, staging);
+  return animation.build();
 }
 
 std::vector<unsigned char> sampleLevelSceneBytes(const SampleTrackGeometry& track) {

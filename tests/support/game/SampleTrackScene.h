@@ -41,7 +41,8 @@ std::vector<unsigned char> pieceSceneBytes(const std::string& sceneName,
 // What a scene of pieces may hold besides them: its one effect (named "fx_col", which every
 // material names) in place of the single-technique colour effect, a top-level node named
 // Light holding directional light "sun" (white, intensity 1), and a top-level node named
-// Camera holding camera "cam" aimed at a node Camera + "_target" (both last, in that order).
+// Camera holding camera "cam" aimed at a node Camera + "_target" (both after the light, in
+// that order).
 struct SGameEffect;
 struct SSceneStaging {
   const SGameEffect* Effect = nullptr;
@@ -51,9 +52,25 @@ struct SSceneStaging {
   float CameraPosition[3] = {0, 0, 0};
   float CameraTarget[3] = {0, 0, 1};
   float CameraFov = 60, CameraAspect = 1.5f, CameraNear = 10, CameraFar = 100000;
+  // A child of the camera node, at UpPosition from it, that gives the camera its up
+  // direction; none when empty.
+  std::string UpNode;
+  float UpPosition[3] = {0, 1, 0};
+  // Empty top-level nodes at places, after the light and camera nodes (markers a game finds by name).
+  struct SPlace {
+    std::string Name;
+    float Position[3];
+  };
+  std::vector<SPlace> Places;
 };
 std::vector<unsigned char> pieceSceneBytes(const std::string& sceneName,
                                            const std::vector<SampleTrackGeometry::SPiece>& pieces,
                                            const SSceneStaging& staging);
+// The same with the animation side of the writer: its animations, clips and segments
+// (targets are the nodes' names) go into the one file.
+class AnimationAssetWriter;
+std::vector<unsigned char> pieceSceneBytes(const std::string& sceneName,
+                                           const std::vector<SampleTrackGeometry::SPiece>& pieces,
+                                           const SSceneStaging& staging, AnimationAssetWriter& animation);
 
 }  // namespace kestrtest

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "../AnimationWriter.h"
 #include "../LevelObjectWriter.h"
 #include "../PackFileWriter.h"
 #include "../TempDataFolder.h"
@@ -255,7 +256,50 @@ std::vector<unsigned char> garageSceneBytes() {
          vector3df(m.x + 5, 1, m.z - 5), grey);
     pieces.push_back({m.name, "", {mark}});
   }
-  return pieceSceneBytes("Garage", pieces, staging);
+  staging.UpNode = "Camera02_UpNode";
+  staging.UpPosition[0] = staging.UpPosition[2] = 0;
+  staging.UpPosition[1] = 1000;
+  // The camera's clips: one position key of the camera node at each end of every clip.
+  AnimationDataBlock block;
+  std::vector<int32_t> times;
+  std::vector<float> camera;
+  for (const SGarageCameraClip& clip : GarageCameraClips()) {
+    times.insert(times.end(), {clip.Start, clip.End});
+    for (const float* at : {clip.From, clip.To}) camera.insert(camera.end(), at, at + 3);
+  }
+  const int keys = block.addS32(times), cameraKeys = block.addFloats(camera);
+  const uint32_t msKeys = 4;
+  const int32_t position = 1;
+  AnimationAssetWriter animation;
+  animation.addAnimation(AnimationSpec("camera02_move", "camera02_node", position).sampler(msKeys, keys, cameraKeys));
+  for (const SGarageCameraClip& clip : GarageCameraClips()) animation.addClip(clip.Name, clip.Start, clip.End);
+  const SGarageCameraClip& first = GarageCameraClips().front();
+  animation.setDefaultClip(first.Name, first.Start, first.End);
+  animation.addSegment(0, times.back() + 1, block.build(), false);
+  return pieceSceneBytes("Garage", pieces, staging, animation);
+}
+
+const std::vector<SGarageCameraClip>& GarageCameraClips() {
+  static const std::vector<SGarageCameraClip> clips = [] {
+    const float p1[3] = {0, 300, -900}, p3[3] = {150, 320, -500}, p4[3] = {500, 260, -600};
+    const float* poses[5] = {nullptr, p1, p1, p3, p4};
+    struct Row {
+      const char* name;
+      int from, to;
+    } rows[] = {{"camera02_idle01", 1, 1}, {"camera02_idle02", 2, 2}, {"camera02_idle03", 3, 3},
+                {"camera02_idle04", 4, 4}, {"camera02_anim01", 1, 2}, {"camera02_anim02", 2, 3},
+                {"camera02_anim03", 3, 4}, {"camera02_anim05", 3, 2}};
+    std::vector<SGarageCameraClip> out;
+    int32_t start = 0;
+    for (const Row& r : rows) {
+      SGarageCameraClip clip{r.name, start, start + 1000, {}, {}};
+      for (int k = 0; k < 3; ++k) clip.From[k] = poses[r.from][k], clip.To[k] = poses[r.to][k];
+      out.push_back(clip);
+      start += 2000;
+    }
+    return out;
+  }();
+  return clips;
 }
 
 namespace {

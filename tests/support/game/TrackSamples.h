@@ -69,8 +69,21 @@ std::string sampleTextureList();
 // "MenuFlash_Screen_node03", "MenuOfficeDesk_Screen_node" and "MenuFlashScreenTable_node"
 // facing the camera, the car marks "Car_PositionGarage01_node", "Car_PositionOptions_node"
 // and "CarGrid_node", a light, and the menus' camera node "camera02_node" at
-// (0, 300, -900) aimed at "camera02_node_target" (0, 90, 0).
+// (0, 300, -900) aimed at "camera02_node_target" (0, 90, 0), with its up node
+// "Camera02_UpNode" a child 1000 above it. The camera's clips (GarageCameraClips) key the
+// camera node's position; the default clip is "camera02_idle01".
 std::vector<unsigned char> garageSceneBytes();
+
+// One clip of the garage camera: its range (ms) and the camera node's position at its start
+// and end (linear in between). Idle poses: 1 title screen and 2 main menu at the file's own
+// pose (the monitor and the desk in view), 3 the career and quick-race desk, 4 the car
+// selection; the transitions join them as the menus' camera table does.
+struct SGarageCameraClip {
+  const char* Name;
+  int32_t Start, End;
+  float From[3], To[3];
+};
+const std::vector<SGarageCameraClip>& GarageCameraClips();
 
 // The minimap icons and maps, shadow files and ground textures: name and bytes.
 struct SSampleTrackFile {

@@ -21,7 +21,12 @@ final class FrameRecorder {
     }
 
     void prepare() throws IOException {
-        if (folder != null && every > 0) Files.createDirectories(folder);
+        if (folder != null) Files.createDirectories(folder);
+    }
+
+    /** Whether there is a folder for frames at all (named step frames go there too). */
+    boolean enabled() {
+        return folder != null;
     }
 
     /** Frames are counted from 1; frame n is due when n is a multiple of the interval. */

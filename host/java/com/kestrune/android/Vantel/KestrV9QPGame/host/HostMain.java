@@ -14,7 +14,10 @@ import java.util.Locale;
  * initialises each class's native side, runs a render thread that owns a headless OpenGL ES
  * context (create, one render call and one swap a frame, pause and resume with a new
  * context, destroy), and feeds touches, keys and sensors from a script on an input thread.
- * Standard output gets exactly one line at the end: frames, mean and worst frame time.
+ * Standard output gets one line for each step of the script as it is reached, then one
+ * summary line at the end: frames, mean and worst frame time, and the game states entered
+ * with the frames drawn in each. A step that does not come in time ends the run with exit
+ * status 3 and the step named on standard error.
  */
 public final class HostMain {
     static final class Options {

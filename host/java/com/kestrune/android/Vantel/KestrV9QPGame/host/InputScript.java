@@ -20,6 +20,12 @@ import java.util.List;
  *   &lt;slot&gt; pause
  *   &lt;slot&gt; resume
  *   &lt;slot&gt; text &lt;rest of the line&gt;           (the soft keyboard closes with this text)
+ *   &lt;slot&gt; step &lt;name&gt; &lt;state&gt; &lt;page|-&gt; &lt;budget&gt;
+ *
+ * A step is a point the run must reach: from its slot on, within budget frame slots, the
+ * game's current state must be the one named (and its menu page the number given, '-' for
+ * any). Steps are met in the order of the script; a step that does not come in time ends
+ * the run. A step's name is also the name of the frame saved when it is met.
  */
 final class InputScript {
     enum Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY_DOWN, KEY_UP, ACCEL, ORIENT, PAUSE, RESUME, TEXT }
@@ -48,13 +54,38 @@ final class InputScript {
         ParseError(String message) { super(message); }
     }
 
+    /** A point the run must reach; see the class comment. */
+    static final class Step {
+        final int slot;
+        final String name;
+        final String state;
+        final int page;  // -1: any page
+        final int budget;
+
+        Step(int slot, String name, String state, int page, int budget) {
+            this.slot = slot;
+            this.name = name;
+            this.state = state;
+            this.page = page;
+            this.budget = budget;
+        }
+
+        int lastSlot() { return slot + budget; }
+    }
+
     final List<Event> events = new ArrayList<>();
+    final List<Step> steps = new ArrayList<>();
 
     static InputScript load(Path file) throws IOException, ParseError {
         InputScript script = new InputScript();
         if (file == null) return script;
         List<String> lines = Files.readAllLines(file, StandardCharsets.UTF_8);
         for (int i = 0; i < lines.size(); ++i) {
+            Step st = parseStep(lines.get(i), i + 1);
+            if (st != null) {
+                script.steps.add(st);
+                continue;
+            }
             Event e = parse(lines.get(i), i + 1);
             if (e != null) script.events.add(e);
         }
@@ -102,6 +133,26 @@ final class InputScript {
                 default:
                     throw new ParseError("line " + line + ": unknown event '" + verb + "'");
             }
+        } catch (NumberFormatException e) {
+            throw new ParseError("line " + line + ": bad number (" + e.getMessage() + ")");
+        }
+    }
+
+    /** A step line, or null when the line is something else. */
+    static Step parseStep(String raw, int line) throws ParseError {
+        String[] w = raw.trim().split("\\s+");
+        if (w.length < 2 || !w[1].equals("step")) return null;
+        need(w, 6, line);
+        try {
+            int slot = Integer.parseInt(w[0]);
+            if (slot < 0) throw new ParseError("line " + line + ": negative frame slot");
+            if (!w[2].matches("[A-Za-z0-9_]+")) {
+                throw new ParseError("line " + line + ": a step name is letters, digits and '_'");
+            }
+            int page = w[4].equals("-") ? -1 : Integer.parseInt(w[4]);
+            int budget = Integer.parseInt(w[5]);
+            if (budget <= 0) throw new ParseError("line " + line + ": a step's budget must be positive");
+            return new Step(slot, w[2], w[3], page, budget);
         } catch (NumberFormatException e) {
             throw new ParseError("line " + line + ": bad number (" + e.getMessage() + ")");
         }

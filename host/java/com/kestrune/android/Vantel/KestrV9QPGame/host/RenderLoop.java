@@ -5,6 +5,8 @@ import com.kestrune.android.Vantel.KestrV9QPGame.GameRenderer;
 import com.kestrune.android.Vantel.KestrV9QPGame.QZGame;
 
 import java.util.ArrayDeque;
+import java.util.ArrayList;
+import java.util.List;
 import java.util.Locale;
 
 /**
@@ -15,6 +17,8 @@ import java.util.Locale;
  * new one and runs the renderer's surface-created and surface-changed calls again. With a
  * frame period (--frame-ms) each frame starts no sooner than that long after the last, as
  * a display's refresh paces Android's render thread; without one frames run back to back.
+ * After each frame the render thread reads which game state the library is in: the states
+ * entered go into the summary, and the script's steps are checked against them.
  */
 final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostServices.Surface {
     private final HostMain.Options options;
@@ -41,6 +45,11 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
     private long lastFrameStart;
     private Throwable failure;
     int explicitSwaps;
+    private final List<String> states = new ArrayList<>();
+    private final List<Integer> stateFrames = new ArrayList<>();
+    private int nextStep;
+    private int lastPage = -1;
+    private String stepFailure;
 
     // Input thread only, read after it ended.
     int canInterruptCalls;
@@ -69,12 +78,36 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
             failure.printStackTrace();
             return 1;
         }
+        if (stepFailure == null && nextStep < script.steps.size()) {
+            InputScript.Step st = script.steps.get(nextStep);
+            stepFailure = "step " + st.name + " was not reached: the run ended after " + rendered + " frames in state "
+                    + lastState() + " page " + lastPage;
+        }
+        if (stepFailure != null) {
+            HostServices.log(stepFailure);
+            return 3;
+        }
         return 0;
     }
 
+    /**
+     * Frames, mean and worst frame time, the game states entered in order and the frames
+     * drawn in each of them ("states=GS_Init,GS_MenuMain state_frames=20,280").
+     */
     String summary() {
         double mean = rendered > 0 ? totalMs / rendered : 0.0;
-        return String.format(Locale.ROOT, "frames=%d mean_ms=%.2f worst_ms=%.2f", rendered, mean, worstMs);
+        StringBuilder counts = new StringBuilder();
+        for (int n : stateFrames) counts.append(counts.length() > 0 ? "," : "").append(n);
+        return String.format(Locale.ROOT, "frames=%d mean_ms=%.2f worst_ms=%.2f states=%s state_frames=%s", rendered,
+                mean, worstMs, String.join(",", states), counts);
+    }
+
+    private String lastState() {
+        return states.isEmpty() ? "" : states.get(states.size() - 1);
+    }
+
+    private static String currentState() {
+        return "state " + HostProbe.nativeStateName() + " page " + HostProbe.nativeMenuPage();
     }
 
     // ---- render thread ----
@@ -99,9 +132,15 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
                         HostServices.log("the application stays paused: the script has ended");
                         break;
                     }
+                    if (!stepInTime(slot)) break;
                     continue;
                 }
-                drawFrame();
+                drawFrame(slot);
+                if (stepFailure != null) break;
+                if (!script.steps.isEmpty() && nextStep == script.steps.size()) {
+                    HostServices.log("every step of the script was reached after " + rendered + " frames");
+                    break;
+                }
             }
             // The activity goes away: the view pauses the library, then the renderer is
             // destroyed while its context (if the view still has one) is current.
@@ -125,7 +164,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         return true;
     }
 
-    private void drawFrame() throws InterruptedException {
+    private void drawFrame(int slot) throws InterruptedException {
         waitForFrameTime();
         swapsThisFrame = 0;
         long t0 = System.nanoTime();
@@ -136,7 +175,50 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         totalMs += ms;
         worstMs = Math.max(worstMs, ms);
         if (recorder.due(rendered)) recorder.save(egl, String.format(Locale.ROOT, "frame_%05d.png", rendered));
+        followGame(slot);
         egl.swap();
+    }
+
+    /** Counts the frame to the state it drew and checks the script's steps against it. */
+    private void followGame(int slot) {
+        String state = HostProbe.nativeStateName();
+        int page = HostProbe.nativeMenuPage();
+        if (!state.equals(lastState()) || page != lastPage) {
+            HostServices.log(String.format(Locale.ROOT, "frame %d: state %s page %d", rendered, state, page));
+            lastPage = page;
+        }
+        if (!state.isEmpty() && !state.equals(lastState())) {
+            states.add(state);
+            stateFrames.add(0);
+        }
+        if (!stateFrames.isEmpty()) {
+            int last = stateFrames.size() - 1;
+            stateFrames.set(last, stateFrames.get(last) + 1);
+        }
+        while (nextStep < script.steps.size()) {
+            InputScript.Step st = script.steps.get(nextStep);
+            if (slot < st.slot) return;
+            if (!state.equals(st.state) || (st.page >= 0 && st.page != page)) break;
+            // Standard output: one line a step, before the summary.
+            System.out.println(String.format(Locale.ROOT, "step %s state=%s page=%d frame=%d", st.name, state, page,
+                    rendered));
+            System.out.flush();
+            if (recorder.enabled()) recorder.save(egl, st.name + ".png");
+            ++nextStep;
+        }
+        stepInTime(slot);
+    }
+
+    /** False, with the failure noted, when the step waited for is past its budget. */
+    private boolean stepInTime(int slot) {
+        if (nextStep >= script.steps.size()) return true;
+        InputScript.Step st = script.steps.get(nextStep);
+        if (slot < st.lastSlot()) return true;
+        stepFailure = String.format(Locale.ROOT,
+                "step %s did not come within %d frames of slot %d (waiting for %s page %s): the game is in %s",
+                st.name, st.budget, st.slot, st.state, st.page < 0 ? "any" : Integer.toString(st.page),
+                currentState());
+        return false;
     }
 
     /** Waits out the rest of the frame period since the last frame began. */

@@ -1,0 +1,120 @@
+// The car values the camera and the level objects read answer from a real race car: its
+// body, lap, nitro tank, power-boost fields, rank and collision body.
+#include <gtest/gtest.h>
+
+#include "../car/CarTestFixture.h"
+#include "game/camera/Camera.h"
+#include "game/camera/CameraSeams.h"
+#include "game/physics/CarPhysicsSeams.h"
+#include "game/collision/CCollisionRecords.h"
+#include "game/objects/ObjectSeams.h"
+#include "game/scene/SceneHelper.h"
+
+namespace {
+
+using strova::core::vector3df;
+
+struct CarValuesTest : cartest::CarTest {
+  void SetUp() override {
+    CarTest::SetUp();
+    seam::ResetCameraSeams();
+    seam::ResetObjectSeams();
+  }
+  void TearDown() override {
+    seam::ResetCameraSeams();
+    seam::ResetObjectSeams();
+    CarTest::TearDown();
+  }
+};
+
+TEST_F(CarValuesTest, TheObjectsAndTheCameraReadTheSameBody) {
+  RaceCar* player = race(0, CONTROL_PLAYER);
+  RaceCar* ai = race(1, CONTROL_AI);
+  vector3df angles(0, 1.25f, 0);
+  ai->PhysicSetup(vector3df(300, 20, -700), angles, false, true);
+  ai->m_localVelocity = vector3df(1.5f, 0, 30);
+  ai->m_gear = 3;
+  ai->m_currentLap = 2;
+  ai->m_targetNavPoint = 7;
+  seam::ObjectCars& objects = seam::ObjCars();
+  seam::CameraCars& camera = seam::CamCars();
+  EXPECT_TRUE(objects.IsPlayerCar(player));
+  EXPECT_FALSE(objects.IsPlayerCar(ai));
+  EXPECT_EQ(objects.Position(ai), vector3df(300, 20, -700));
+  EXPECT_EQ(camera.Position(ai), objects.Position(ai));
+  EXPECT_FLOAT_EQ(objects.Heading(ai), 1.25f);
+  EXPECT_FLOAT_EQ(camera.YawAngle(ai), 1.25f);
+  EXPECT_EQ(objects.Gear(ai), 3);
+  EXPECT_EQ(objects.CurrentLap(ai), 2);
+  EXPECT_EQ(camera.NavPoint(ai), 7);
+  EXPECT_EQ(camera.OwnVelocity(ai), vector3df(1.5f, 0, 30));
+  EXPECT_FLOAT_EQ(objects.Speed(ai), ai->GetCurrentSpeed(false));
+  EXPECT_FLOAT_EQ(camera.CurrentSpeed(ai), ai->GetCurrentSpeed(false));
+  EXPECT_FLOAT_EQ(camera.MaxSpeed(ai), static_cast<float>(ai->m_topSpeed));
+  // The local-to-world turn of the body: forward turned by the heading.
+  const vector3df forward = camera.LocalToWorldVec(ai, vector3df(0, 0, 1));
+  EXPECT_EQ(forward, ai->GetLocalToWorldVec(vector3df(0, 0, 1)));
+  EXPECT_NEAR(forward.getLength(), 1.0f, 1e-4f);
+}
+
+TEST_F(CarValuesTest, APowerPadRaisesTheBoostTheChaseCameraRunsDown) {
+  RaceCar* car = race(0, CONTROL_PLAYER);
+  car->m_localVelocity = vector3df(0, 0, 20);
+  seam::ObjCars().StartPowerBoost(car, 2500);
+  seam::ObjCars().AddAlongVelocity(car, 36 * 0.2777778f);
+  EXPECT_NEAR(car->m_localVelocity.Z, 30.0f, 1e-4f);
+  seam::CameraCars& camera = seam::CamCars();
+  EXPECT_TRUE(camera.PowerBoost(car));
+  EXPECT_EQ(camera.PowerBoostCountdown(car), 2500);
+  camera.SetPowerBoostCountdown(car, -16);
+  camera.SetPowerBoost(car, false);
+  EXPECT_FALSE(car->m_powerBoost);
+  EXPECT_EQ(car->m_powerBoostCountdown, -16);
+}
+
+TEST_F(CarValuesTest, NitroRankAndClockAreTheCarsOwn) {
+  RaceCar* car = race(1, CONTROL_AI);
+  seam::ObjCars().SetNitro(car, 48.5f);
+  EXPECT_FLOAT_EQ(car->m_nitroTank, 48.5f);
+  EXPECT_FLOAT_EQ(seam::ObjCars().Nitro(car), 48.5f);
+  car->SetRank(3);
+  EXPECT_STREQ(seam::ObjCars().RankText(car).c_str(), SceneHelper::RankToString(3).c_str());
+  EXPECT_EQ(seam::ObjCars().RaceTime(car), car->m_chrono.GetElapsedRaceTime());
+  EXPECT_EQ(seam::CamCars().IsNitroBoosting(car), car->IsNitroBoosting(false));
+  EXPECT_EQ(seam::CamCars().NitroLevel(car), car->GetNitroLevel(false));
+  EXPECT_EQ(seam::CamCars().NitroTime(car), static_cast<unsigned>(car->GetNitroTime()));
+}
+
+TEST_F(CarValuesTest, ATriggerBoxHitsTheCarOnlyWhereItsBodyIs) {
+  RaceCar* car = race(0, CONTROL_PLAYER);
+  vector3df angles(0, 0.5f, 0);
+  car->PhysicSetup(vector3df(100, 0, 100), angles, false, true);
+  car->ComputeCollisionBody();
+  CCollisionBody box = car->m_collisionBody;
+  EXPECT_TRUE(seam::ObjCars().CollidesWithBox(car, box));
+  box.m_center += vector3df(5000, 0, 5000);
+  EXPECT_FALSE(seam::ObjCars().CollidesWithBox(car, box));
+}
+
+TEST_F(CarValuesTest, TheCarPhysicsShakesTheCamerasSpringsByItsGains) {
+  seam::SetCarCamera(nullptr);
+  Camera camera(nullptr);
+  seam::CarCameraShakes& shakes = seam::CarCamera();
+  EXPECT_FLOAT_EQ(shakes.KickFactor(&camera, 1), 4.0f);
+  EXPECT_FLOAT_EQ(shakes.KickFactor(&camera, 2), 50.0f);
+  EXPECT_FLOAT_EQ(shakes.KickFactor(&camera, 0), 0.0f);
+  EXPECT_FLOAT_EQ(shakes.SideShakeFactor(&camera), 6.0f);
+  EXPECT_FLOAT_EQ(shakes.LandingFactor(&camera), 30.0f);
+  shakes.AddVerticalShake(&camera, 2.0f);
+  shakes.AddVerticalShake(&camera, 3.0f);
+  shakes.AddSideShake(&camera, -1.5f);
+  shakes.SetLandingShake(&camera, 7.0f);
+  shakes.SetLandingShake(&camera, -9.0f);
+  EXPECT_FLOAT_EQ(camera.m_springZ.m_velocity, 5.0f);
+  EXPECT_FLOAT_EQ(camera.m_springX.m_velocity, -1.5f);
+  EXPECT_FLOAT_EQ(camera.m_springY.m_velocity, -9.0f);
+  EXPECT_FLOAT_EQ(camera.m_springZ.m_position, 0.0f) << "only the camera integrates";
+  seam::SetCarCamera(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The race state over the real track scene and race cars (the game's own race world, no
+// double): the cars loaded from the race's car table, the elimination rule on the scene's
+// chronometer with its pauses, the cars' items, wrong way and chronometers, and the nodes
+// the end cut-scene hides.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "../car/CarTestFixture.h"
+#include "game/car/CarChronometer.h"
+#include "game/objects/ScriptManager.h"
+#include "game/race/GS_Race.h"
+#include "game/race/RaceEndSeams.h"
+#include "game/race/RaceSeams.h"
+#include "game/scene/TrackScene.h"
+#include "platform/state/StateStack.h"
+
+namespace {
+
+int s_now = 0;
+int Clock() { return s_now; }
+
+class RaceWorldRoutingTest : public cartest::CarTest {
+ protected:
+  void SetUp() override {
+    CarTest::SetUp();
+    Chronometer::SetClock(Clock);
+    s_now = 0;
+    scene = new TrackScene(0);
+    Game::SetScene(scene);
+    race.reset(new GS_Race());
+    race->m_trackScene = scene;
+    Game::GetStateStack()->m_currentMenu = eMenus(28);  // normal racing
+  }
+  void TearDown() override {
+    race.reset();
+    Game::SetScene(nullptr);
+    delete scene;
+    Chronometer::SetClock(nullptr);
+    CarTest::TearDown();
+  }
+  // The loading's car steps: the table and count, then one car per call until done.
+  void loadCars(int opponents) {
+    Game::s_pInstance->m_selectedCarIndex = 0;
+    Game::m_numberOfOpponents = opponents;
+    race->OnLoad3DScene();
+    int calls = 0;
+    while (!seam::RaceWorlds().LoadCars(scene) && ++calls < 20) {}
+  }
+  TrackScene* scene = nullptr;
+  std::unique_ptr<GS_Race> race;
+};
+
+}  // namespace
+
+TEST_F(RaceWorldRoutingTest, TheLoadingFillsTheCarTableAndTheSceneBuildsThePlayerAndItsOpponents) {
+  Game* hub = Game::s_pInstance;
+  for (int& slot : hub->m_raceCarIndex) slot = 3;  // left over from an earlier race
+  loadCars(3);
+  EXPECT_EQ(hub->m_raceCarIndex[0], 0);
+  for (int slot = 1; slot < Game::MAX_RACE_SLOTS; ++slot) EXPECT_EQ(hub->m_raceCarIndex[slot], -1) << slot;
+  ASSERT_EQ(scene->GetCarCount(), 4);
+  EXPECT_TRUE(scene->GetCar(0)->IsPlayerCar());
+  EXPECT_EQ(seam::RaceWorlds().PlayerCount(), 4);
+}
+
+TEST_F(RaceWorldRoutingTest, EliminationRunsOnTheScenesChronometerWithoutItsPausesAndDisqualifiesTheLastCar) {
+  loadCars(3);
+  seam::RaceWorld& world = seam::RaceWorlds();
+  for (int i = 0; i < 4; ++i) {
+    scene->GetCar(i)->m_rank = i + 1;
+    scene->GetCar(i)->m_livesMode = 2;
+  }
+  race->OnLoad3DSceneEnd();  // the first elimination at 60 s
+  scene->m_chronometer.Start();
+  s_now = 30000;
+  world.PauseSceneChrono(scene);
+  EXPECT_FALSE(world.SceneChronoRunning(scene));
+  s_now = 40000;
+  world.ResumeSceneChrono(scene);
+  s_now = 69999;  // 59.999 s of race time
+  race->CheckDisqualification();
+  EXPECT_EQ(Game::s_pInstance->m_eliminationTimeLeft, 1);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(scene->GetCar(i)->IsDisqualified()) << i;
+  s_now = 70000;
+  race->CheckDisqualification();
+  EXPECT_TRUE(scene->GetCar(3)->IsDisqualified());
+  EXPECT_EQ(Game::s_pInstance->m_eliminationTimeLeft, 45000);
+  // The scene's frame takes the eliminated car out; the next last place is third.
+  scene->UpdateLifeStatus();
+  EXPECT_EQ(world.LastRank(scene), 3);
+  s_now = 115000;
+  race->CheckDisqualification();
+  EXPECT_TRUE(scene->GetCar(2)->IsDisqualified());
+  EXPECT_FALSE(scene->GetCar(1)->IsDisqualified());
+}
+
+TEST_F(RaceWorldRoutingTest, ItemsWrongWayAndChronometersAreTheCarsOwn) {
+  loadCars(2);
+  seam::RaceWorld& world = seam::RaceWorlds();
+  const int items[3] = {1, 4, 2};
+  for (int i = 0; i < 3; ++i) {
+    RaceCar* car = scene->GetCar(i);
+    car->m_collectedItems = items[i];
+    car->m_rank = i + 1;
+    car->m_chrono.Start();
+  }
+  EXPECT_EQ(world.ItemsCollected(scene->GetCar(1)), 4);
+  RaceCar* order[2] = {};
+  ASSERT_EQ(world.SortCarsByCollectedItems(scene, order, 2), 2);  // bounded by the room given
+  EXPECT_EQ(order[0], scene->GetCar(1));
+  EXPECT_EQ(order[1], scene->GetCar(2));
+
+  RaceCar* player = scene->GetCar(0);
+  EXPECT_FALSE(world.WrongWay(player));
+  player->m_flags |= LogicCar::FLAG_WRONG_WAY;
+  EXPECT_TRUE(world.WrongWay(player));
+
+  world.StopAllCarChronos(scene);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(world.ChronoRunning(scene->GetCar(i))) << i;
+}
+
+TEST_F(RaceWorldRoutingTest, TheEndCutSceneHidesTheLevelNodesThenTheOpponents) {
+  loadCars(2);
+  std::vector<strova::scene::ISceneNode*> nodes;
+  seam::RaceEndWorlds().NodesToHideAtEnd(nodes);
+  // No level was loaded: six empty places, then the opponents' nodes (not the player's).
+  ASSERT_EQ(nodes.size(), 8u);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(nodes[static_cast<size_t>(i)], nullptr) << i;
+  EXPECT_EQ(nodes[6], scene->GetCar(1)->m_node);
+  EXPECT_EQ(nodes[7], scene->GetCar(2)->m_node);
+  // The level's places in their order (tokens, taken back before the scene goes).
+  strova::scene::ISceneNode* tokens[6];
+  for (int i = 0; i < 6; ++i) tokens[i] = reinterpret_cast<strova::scene::ISceneNode*>(static_cast<intptr_t>(16 * (i + 1)));
+  scene->m_roadBatchNode = tokens[0];
+  scene->m_lowResBatchNode = tokens[1];
+  scene->m_batchGridNode = tokens[2];
+  scene->m_sceneNode = tokens[3];
+  scene->m_extraNode = tokens[4];
+  scene->m_nitroLineNode = tokens[5];
+  seam::RaceEndWorlds().NodesToHideAtEnd(nodes);
+  scene->m_roadBatchNode = scene->m_lowResBatchNode = scene->m_batchGridNode = nullptr;
+  scene->m_sceneNode = scene->m_extraNode = scene->m_nitroLineNode = nullptr;
+  ASSERT_EQ(nodes.size(), 8u);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(nodes[static_cast<size_t>(i)], tokens[i]) << i;
+  seam::RaceEndWorlds().HideNitroLine();  // no scene: nothing to hide, nothing breaks
+}
+
+TEST_F(RaceWorldRoutingTest, TheWinPagesEventCashIsTheScriptManagersCount) {
+  ScriptManager* scripts = Game::GetScriptMgr();
+  scripts->m_eventCash[5] = 120;
+  EXPECT_EQ(seam::RaceEndWorlds().EventCash(5), 120);
+  EXPECT_EQ(seam::RaceEndWorlds().EventCash(SCRIPT_EVENT_COUNT), 0);
+  EXPECT_EQ(seam::RaceEndWorlds().EventCash(-1), 0);
+  scripts->ScriptReset();
+  EXPECT_EQ(seam::RaceEndWorlds().EventCash(5), 0);
+}

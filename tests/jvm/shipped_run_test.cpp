@@ -1,0 +1,290 @@
+// The run ./run.sh plays: the launcher in a real JVM under -Xcheck:jni on the shipped
+// sample data folder with host/scripts/shipped_run.txt, its step lines, its named frames,
+// its summary of the game states, its sound, and what it leaves in the data folder.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <sys/wait.h>
+
+namespace {
+
+// The instrumented library under java: the sanitizer runtime goes first, as the launch
+// script does it.
+void prepareJavaEnvironment() {
+#ifdef KESTR_LIBASAN
+  setenv("LD_PRELOAD", KESTR_LIBASAN, 1);
+  setenv("ASAN_OPTIONS", "handle_segv=0:detect_leaks=0:alloc_dealloc_mismatch=0", 1);
+#endif
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Outcome runCommand(const std::string& command, const std::string& errFile) {
+  Outcome r;
+  FILE* p = popen((command + " 2>" + errFile).c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) r.out.append(buf, n);
+  const int rc = pclose(p);
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  r.err = readFile(errFile);
+  return r;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// The value of "key=" in a summary line, up to the next space.
+std::string field(const std::string& line, const std::string& key) {
+  const size_t at = line.find(" " + key + "=");
+  if (at == std::string::npos) return "";
+  const size_t from = at + key.size() + 2;
+  return line.substr(from, line.find(' ', from) - from);
+}
+
+std::vector<std::string> split(const std::string& list) {
+  std::vector<std::string> out;
+  std::istringstream in(list);
+  for (std::string item; std::getline(in, item, ',');) out.push_back(item);
+  return out;
+}
+
+struct Rgb {
+  std::vector<unsigned char> pixels;
+  unsigned width = 0, height = 0;
+  const unsigned char* at(unsigned x, unsigned y) const { return &pixels[(y * width + x) * 3]; }
+};
+
+bool readRgb(const std::string& path, Rgb* image) {
+  png_image png = {};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  png.format = PNG_FORMAT_RGB;
+  image->pixels.resize(PNG_IMAGE_SIZE(png));
+  image->width = png.width;
+  image->height = png.height;
+  return png_image_finish_read(&png, nullptr, image->pixels.data(), 0, nullptr) != 0;
+}
+
+double litShare(const Rgb& image) {
+  size_t lit = 0;
+  const size_t n = size_t(image.width) * image.height;
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char* p = &image.pixels[i * 3];
+    if (p[0] > 16 || p[1] > 16 || p[2] > 16) ++lit;
+  }
+  return n ? double(lit) / n : 0.0;
+}
+
+bool near(const unsigned char* p, int r, int g, int b) {
+  return std::abs(p[0] - r) <= 8 && std::abs(p[1] - g) <= 8 && std::abs(p[2] - b) <= 8;
+}
+
+// sox's RMS amplitude of the file (or of a trimmed part of it); -1 when sox says nothing.
+double soxRms(const std::string& wav, const std::string& effects = "") {
+  FILE* p = popen(("sox '" + wav + "' -n " + effects + " stat 2>&1").c_str(), "r");
+  if (p == nullptr) return -1;
+  std::string out;
+  char buf[1024];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) out.append(buf, n);
+  pclose(p);
+  const size_t at = out.find("RMS     amplitude:");
+  return at == std::string::npos ? -1 : std::atof(out.c_str() + at + 18);
+}
+
+class ShippedRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kestr-shipped-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    prepareJavaEnvironment();
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << text;
+  }
+  // A fresh copy of the shipped sample data folder.
+  void copyData(const std::string& name) {
+    ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + dir + "/" + name + "'").c_str()), 0);
+  }
+  // The launcher as ./run.sh starts it (paced frames, the shipped script unless one is
+  // given), from the test's folder, with relative paths.
+  Outcome launch(const std::string& data, const std::string& frames, const std::string& extra) {
+    return runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build + "' --data " + data +
+                          " --out " + frames + " --frame-ms 16 --frames 3000 --save-every 0 " + extra,
+                      dir + "/stderr.txt");
+  }
+
+  std::string dir;
+  const std::string source = KESTR_SOURCE_DIR;
+  const std::string build = KESTR_BINARY_DIR;
+  const std::string shipped = std::string(KESTR_SOURCE_DIR) + "/host/scripts/shipped_run.txt";
+};
+
+TEST_F(ShippedRunTest, TheShippedScriptBootsThroughTheTitleAndMainMenuIntoTheRace) {
+  copyData("data");
+  const Outcome r = launch("data", "frames", "--audio audio.wav --script '" + shipped + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
+
+  // One line a step, in the script's order, then the summary.
+  const std::vector<std::string> out = lines(r.out);
+  ASSERT_EQ(out.size(), 7u) << r.out;
+  const char* const expected[][2] = {{"boot", "GS_Init page=1"},
+                                     {"title", "GS_MenuMain page=4"},
+                                     {"menu_main", "GS_MenuMain page=5"},
+                                     {"race_start", "GS_Race page=24"},
+                                     {"race_intro", "GS_Race page=26"},
+                                     {"menu_back", "GS_MenuMain page=5"}};
+  int lastFrame = 0;
+  for (int i = 0; i < 6; ++i) {
+    const std::string head = std::string("step ") + expected[i][0] + " state=" + expected[i][1] + " frame=";
+    ASSERT_EQ(out[i].rfind(head, 0), 0u) << out[i];
+    const int frame = std::atoi(out[i].c_str() + head.size());
+    EXPECT_GE(frame, lastFrame) << out[i];
+    lastFrame = frame;
+  }
+
+  // The states entered, in order, with the frames drawn in each: they add up to the run's
+  // frames, and the run ended on the frame of its last step.
+  const std::string& summary = out[6];
+  ASSERT_EQ(summary.rfind("frames=", 0), 0u) << summary;
+  const int frames = std::atoi(summary.c_str() + 7);
+  EXPECT_EQ(frames, lastFrame);
+  EXPECT_EQ(field(summary, "states"), "GS_Init,GS_MenuMain,GS_Race,GS_MenuMain") << summary;
+  const std::vector<std::string> counts = split(field(summary, "state_frames"));
+  ASSERT_EQ(counts.size(), 4u) << summary;
+  int total = 0;
+  for (const std::string& c : counts) {
+    EXPECT_GT(std::atoi(c.c_str()), 0) << summary;
+    total += std::atoi(c.c_str());
+  }
+  EXPECT_EQ(total, frames) << summary;
+
+  // Every step left its frame; the title and the main menu are lit screens with their
+  // movies' colours at known places of the 480 x 320 movies stretched on 800 x 480.
+  for (const char* name : {"boot", "title", "menu_main", "race_start", "race_intro", "menu_back"}) {
+    Rgb image;
+    ASSERT_TRUE(readRgb(dir + "/frames/" + name + ".png", &image)) << name;
+    EXPECT_EQ(image.width, 800u);
+    EXPECT_EQ(image.height, 480u);
+  }
+  Rgb title, menu, back;
+  ASSERT_TRUE(readRgb(dir + "/frames/title.png", &title));
+  ASSERT_TRUE(readRgb(dir + "/frames/menu_main.png", &menu));
+  ASSERT_TRUE(readRgb(dir + "/frames/menu_back.png", &back));
+  EXPECT_GT(litShare(title), 0.2);
+  EXPECT_GT(litShare(menu), 0.2);
+  EXPECT_GT(litShare(back), 0.2);
+  EXPECT_TRUE(near(back.at(120, 110), 32, 96, 192));   // RACE again, after the race
+  // The race's HUD over its start page: the pause button at the top right and the touch to
+  // skip button in the middle.
+  Rgb race;
+  ASSERT_TRUE(readRgb(dir + "/frames/race_intro.png", &race));
+  EXPECT_TRUE(near(race.at(763, 30), 32, 96, 192));
+  EXPECT_TRUE(near(race.at(400, 228), 32, 96, 192));
+  EXPECT_TRUE(near(title.at(400, 240), 32, 96, 192));  // the title's full-screen start button
+  // The main menu's corner marker: the page tag of one of its controller's four states.
+  EXPECT_TRUE(near(menu.at(5, 5), 192, 48, 48) || near(menu.at(5, 5), 48, 192, 48) || near(menu.at(5, 5), 48, 48, 192) ||
+              near(menu.at(5, 5), 192, 192, 48));
+  EXPECT_TRUE(near(menu.at(120, 110), 32, 96, 192));   // RACE, the left column's first button
+
+  // The menu music plays into the WAV file given relative to the start folder.
+  const std::string wav = dir + "/audio.wav";
+  ASSERT_GE(readFile(wav).size(), 44u) << r.err;
+  EXPECT_GT(soxRms(wav, "trim 0 1"), 0.0005) << r.err;
+}
+
+TEST_F(ShippedRunTest, AStepThatDoesNotComeInTimeEndsTheRunNamingIt) {
+  struct Case {
+    const char* script;
+    const char* frames;
+    const char* message;
+  } cases[] = {
+      // The main menu comes, but not the race: no touch starts it.
+      {"0 step boot GS_Init - 60\n10 step race_start GS_Race - 50\n", "3000",
+       "step race_start did not come within 50 frames of slot 10 (waiting for GS_Race page any)"},
+      // A page the state never shows.
+      {"0 step menu_main GS_MenuMain 99 30\n", "3000", "step menu_main did not come within 30 frames of slot 0"},
+      // The run's frames end before the step's budget does.
+      {"5 step race GS_Race 24 900\n", "40", "step race was not reached: the run ended after 40 frames in state GS_"},
+  };
+  for (const Case& c : cases) {
+    write("script.txt", c.script);
+    const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --save-every 0 --frame-ms 16" +
+                                     " --data '" + dir + "/data' --script '" + dir + "/script.txt' --frames " + c.frames,
+                                 dir + "/stderr.txt");
+    EXPECT_EQ(r.status, 3) << c.script << r.err;
+    EXPECT_NE(r.err.find(std::string("host: ") + c.message), std::string::npos) << c.script << r.err;
+    EXPECT_EQ(r.out.find("frames="), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(ShippedRunTest, BadStepLinesAreRefusedWithTheirLineNumber) {
+  const char* const cases[][2] = {
+      {"0 step ../menu GS_MenuMain - 10\n", "line 1: a step name is letters, digits and '_'"},
+      {"0 touch down 1 2 0\n0 step a GS_Init - 0\n", "line 2: a step's budget must be positive"},
+      {"0 step a GS_Init x 10\n", "line 1: bad number"},
+      {"0 step a GS_Init 10\n", "line 1: expected 6 words"},
+  };
+  for (const auto& c : cases) {
+    write("script.txt", c[0]);
+    const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --script '" + dir + "/script.txt'",
+                                 dir + "/stderr.txt");
+    EXPECT_EQ(r.status, 2) << c[0];
+    EXPECT_NE(r.err.find(c[1]), std::string::npos) << c[0] << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+  }
+}
+
+// Two runs of the shipped script on fresh copies of the data folder write the same save
+// files (the profile saved as the race starts and as the pause menu returns) and the same still title frame; a third run
+// on the first run's folder starts from those save files and plays the same steps.
+TEST_F(ShippedRunTest, TwoRunsWriteTheSameSaveFilesAndASecondRunStartsFromThem) {
+  copyData("one");
+  copyData("two");
+  const Outcome first = launch("one", "frames1", "--script '" + shipped + "'");
+  const Outcome second = launch("two", "frames2", "--script '" + shipped + "'");
+  ASSERT_EQ(first.status, 0) << first.err;
+  ASSERT_EQ(second.status, 0) << second.err;
+  for (const char* save : {"profile1.sav", "profileInit.sav", "filev9_int"}) {
+    const std::string a = readFile(dir + "/one/" + save);
+    EXPECT_FALSE(a.empty()) << save;
+    EXPECT_EQ(a, readFile(dir + "/two/" + save)) << save;
+  }
+  EXPECT_EQ(readFile(dir + "/frames1/title.png"), readFile(dir + "/frames2/title.png"));
+
+  const std::string saved = readFile(dir + "/one/profile1.sav");
+  const Outcome again = launch("one", "frames3", "--script '" + shipped + "'");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.out.find("step menu_back state=GS_MenuMain page=5"), std::string::npos) << again.out;
+  EXPECT_EQ(readFile(dir + "/one/profile1.sav"), saved);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "MenuRoomSamples.h"
+
+#include "../GameEffectsWriter.h"
+#include "SampleTrackScene.h"
+#include "TrackSamples.h"
+
+using strova::core::vector3df;
+
+namespace kestrtest {
+
+namespace {
+
+const uint8_t kFloor[4] = {90, 90, 100, 255};
+const uint8_t kWall[4] = {120, 110, 100, 255};
+
+// A quad a, b, c, d as two triangles (a b c, a c d), one colour.
+void addQuad(SCollisionBuffer& b, const vector3df& a, const vector3df& c, const vector3df& d, const vector3df& e,
+             const uint8_t colour[4]) {
+  const uint16_t base = static_cast<uint16_t>(b.Positions.size() / 3);
+  for (const vector3df* p : {&a, &c, &d, &e}) {
+    b.Positions.insert(b.Positions.end(), {p->X, p->Y, p->Z});
+    b.Colours.insert(b.Colours.end(), colour, colour + 4);
+  }
+  b.Indices.insert(b.Indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
+                                     static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
+}
+
+// The two walls: upright, 600 high, across the rows between places 1 and 4 and places 6 and 9.
+struct SWall {
+  float x0, x1, z;
+};
+const SWall kWalls[] = {{-1100, -500, 400}, {500, 1100, 1200}};
+
+}  // namespace
+
+vector3df newGaragePlace(int slot) {
+  const int i = slot - 1;
+  return vector3df(-800.0f + 800.0f * (i % 3), 0.0f, 800.0f * (i / 3));
+}
+
+std::vector<float> newGarageWallTriangles() {
+  std::vector<float> t;
+  for (const SWall& w : kWalls) {
+    const float a[3] = {w.x0, 0, w.z}, b[3] = {w.x0, 600, w.z}, c[3] = {w.x1, 600, w.z}, d[3] = {w.x1, 0, w.z};
+    for (const float* p : {a, b, c, a, c, d}) t.insert(t.end(), p, p + 3);
+  }
+  return t;
+}
+
+std::vector<unsigned char> newGarageSceneBytes() {
+  SCollisionBuffer floor;
+  floor.Material = "garage";
+  addQuad(floor, vector3df(-3000, 0, -3000), vector3df(-3000, 0, 3000), vector3df(3000, 0, 3000),
+          vector3df(3000, 0, -3000), kFloor);
+  SCollisionBuffer walls;
+  walls.Material = "garage";
+  for (const SWall& w : kWalls)
+    addQuad(walls, vector3df(w.x0, 0, w.z), vector3df(w.x0, 600, w.z), vector3df(w.x1, 600, w.z),
+            vector3df(w.x1, 0, w.z), kWall);
+  SSceneStaging staging;
+  staging.Effect = &sampleSceneEffect();
+  staging.Light = "garage_light";
+  for (int slot = 1; slot <= 9; ++slot) {
+    const vector3df at = newGaragePlace(slot);
+    const vector3df cam = at + vector3df(0, 150, -400);
+    const std::string name = "car" + std::to_string(slot) + "_node";
+    staging.Places.push_back({name, {at.X, at.Y, at.Z}});
+    staging.Places.push_back({name + "_cam", {cam.X, cam.Y, cam.Z}});
+  }
+  staging.Places.push_back({"eyelevel_node", {0, 170, -1500}});
+  return pieceSceneBytes("NewGarage", {{"collisionfloor_node", "", {floor}}, {"collisionwalls_node", "", {walls}}},
+                         staging);
+}
+
+std::vector<unsigned char> unlockSceneBytes() {
+  // A grey stand under the place where the page shows the unlocked car, (146, 41, 340).
+  SCollisionBuffer stand;
+  stand.Material = "unlock";
+  addQuad(stand, vector3df(-154, 0, 40), vector3df(-154, 0, 640), vector3df(446, 0, 640), vector3df(446, 0, 40), kFloor);
+  SSceneStaging staging;
+  staging.Effect = &sampleSceneEffect();
+  staging.Light = "unlock_light";
+  staging.Camera = "daec";
+  const float eye[3] = {146, 260, -420}, target[3] = {146, 41, 340};
+  for (int k = 0; k < 3; ++k) {
+    staging.CameraPosition[k] = eye[k];
+    staging.CameraTarget[k] = target[k];
+  }
+  return pieceSceneBytes("unlock", {{"unlock_stand", "", {stand}}}, staging);
+}
+
+}  // namespace kestrtest
