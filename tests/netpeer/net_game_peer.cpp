@@ -28,6 +28,7 @@
 #include "net/game/GameMessages.h"
 #include "net/game/NetCarStruct.h"
 #include "net/message/CMessaging.h"
+#include "platform/hub/HubSeams.h"
 #include "net/transport/CTransportManager.h"
 #include "swfcore/as/as_value.h"
 
@@ -235,17 +236,20 @@ bool Run(const std::string& line) {
   } else if (command == "finish") {
     int ms = 0;
     in >> ms;
-    const int local = net.LocalMemberId();
-    net.ReceiveCompleteRace(ms, local, false);
-    MsgTotalTime* total = static_cast<MsgTotalTime*>(CMessage::CreateMessage("MsgTotalTime", true));
-    if (total) {
-      total->Set(local, ms);
-      CMessaging::Get()->SendMsg(total);
-    }
+    // As the race's end does it, through the hub's network seam.
+    seam::Network& hub = seam::Networks();
+    const int local = hub.GetMemberId();
+    hub.SendTotalTime(local, ms);
+    hub.ReceiveCompleteRace(ms, local, false);
   } else if (command == "result") {
     const NetRaceResult& t = *net.m_raceResult;
     for (int row = 0; row < 6; ++row)
       if (t.names[row][0]) std::printf("row %.16s %d %d\n", t.names[row], t.times[row], t.ids[row]);
+  } else if (command == "view") {
+    // The room as the race and the cars see it through the hub's network seam.
+    seam::Network& hub = seam::Networks();
+    std::printf("view multi %d players %d member %d finishers %d position %d\n", hub.IsMultiplayer() ? 1 : 0,
+                hub.GetPlayerCount(), hub.GetMemberId(), hub.FinisherCount(), hub.LocalFinishPosition());
   } else if (command == "host") {
     std::printf("host %d\n", net.m_isHost ? 1 : 0);
   } else if (command == "sync") {

@@ -168,6 +168,27 @@ TEST_F(GamePeers, CreateSearchJoinAndRaceWithStatesBothWaysAndOneTable) {
   EXPECT_TRUE(Has(m_calls[0], "call 13:ShowLobbyButton(true)"));
 }
 
+TEST_F(GamePeers, TheRaceViewOfALanRoomOfTwoIsTheManagers) {
+  MeetInALobby();
+  const std::string hostView = m_peers[0]->Run("view")[0], guestView = m_peers[1]->Run("view")[0];
+  EXPECT_EQ(hostView.substr(0, 23), "view multi 1 players 2 ");
+  EXPECT_EQ(guestView.substr(0, 23), "view multi 1 players 2 ");
+  EXPECT_NE(hostView, guestView);  // each peer answers its own member id
+  m_peers[0]->Run("seed 1");
+  m_peers[0]->Run("load");
+  ASSERT_TRUE(StepUntil([&] { return Has(m_calls[1], "call SetCurrentMenu(24)"); }));
+  for (auto& peer : m_peers) peer->Run("race");
+  for (auto& peer : m_peers) peer->Run("sync");
+  ASSERT_TRUE(StepUntil([&] { return m_peers[0]->Run("synced")[0] == "synced 1 watch 1"; }));
+  // The finish goes out as the race's end sends it: both tables count both, in order.
+  m_peers[1]->Run("finish 60000");
+  m_peers[0]->Run("finish 61000");
+  ASSERT_TRUE(StepUntil([&] {
+    return m_peers[0]->Run("view")[0].find(" finishers 2 position 2") != std::string::npos &&
+           m_peers[1]->Run("view")[0].find(" finishers 2 position 1") != std::string::npos;
+  })) << m_peers[0]->Run("view")[0] << " / " << m_peers[1]->Run("view")[0];
+}
+
 TEST_F(GamePeers, WhenTheAIHostIsKilledTheOtherTakesTheAICars) {
   MeetInALobby();
   m_peers[0]->Run("load");

@@ -4,6 +4,7 @@
 #include "game/scene/TrackScene.h"
 #include "menu/RaceTypeInfo.h"
 #include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
 
 namespace seam {
 
@@ -20,14 +21,19 @@ class RaceCarOwnValues : public RaceCarValues {
   const char* PlayerName(RaceCar* car) override { return car ? car->m_playerName : ""; }
 };
 
-// The one-model switch is the track scene's and the rank markers the current race type's;
-// the factory mode, the low-detail byte and the stop lights wait for their owners.
+// The one-model switch is the track scene's, the rank markers the current race type's and
+// the player count network play's; the factory mode, the low-detail byte and the stop
+// lights wait for their owners.
 class SceneCarBuilding : public RaceCarBuilding {
  public:
   bool ForceOneCarModel() override { return TrackScene::m_ForceOneCarModel; }
   bool RaceShowsRankMarkers() override {
     const int type = Game::s_pInstance ? static_cast<int>(Game::s_pInstance->m_raceType) : -1;
     return type >= 0 && type < RACE_TYPE_COUNT && aRaceTypeInfoData[type].showPart40;
+  }
+  // Network play's human players in a networked race, the local player alone offline.
+  int NetworkPlayerCount() override {
+    return seam::Networks().IsMultiplayer() ? seam::Networks().GetPlayerCount() : 1;
   }
 };
 

@@ -58,6 +58,8 @@ class GameRaceWorld : public RaceWorldValues {
   float EventNitro(int event) override {
     return event >= 0 && event < SCRIPT_EVENT_COUNT ? static_cast<float>(aScriptEventData[event].m_nitro) : 0.0f;
   }
+  int NetworkPlayerCount() override { return seam::Networks().GetPlayerCount(); }
+  bool MultiplayerAIMode() override { return seam::Networks().MultiplayerAIMode(); }
   bool HasCamera() override { return Game::GetCamera() != nullptr; }
   vec CameraPosition() override {
     Camera* camera = Game::GetCamera();

@@ -164,6 +164,8 @@ class CMatching {
   int SearchRoom(CRoomSearchFilter filter, bool restart, unsigned char flags);
   void ProcessEvents();
   bool IsActive() const { return m_active; }
+  // The room-locked flag goes (LockRoom sets it): the host reopens its lobby after a race.
+  void ClearRoomLock() { m_roomLocked = false; }
   int GetMaxMembers() const { return m_maxMembers; }
 
   // Packet slot 0 hooks, forwarding to the singleton.

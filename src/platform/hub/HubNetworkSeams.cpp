@@ -2,11 +2,18 @@
 // front end's network seam and the Flash texture hook's track id are installed here, at
 // load time, so the menus talk to the real manager.
 #include "game/network/NetworkManager.h"
+#include "game/network/NetworkMessages.h"
 #include "game/network/NetworkSeams.h"
 #include "menu/flash/FlashHookSeams.h"
+#include "game/scene/TrackSceneSeams.h"
 #include "menu/natives/FrontEndSeams.h"
+#include "menu/natives/LoginSeams.h"
 #include "net/core/COnline.h"
+#include "net/game/CSyncPointManager.h"
+#include "net/players/CNetPlayerManager.h"
 #include "platform/hub/HubSeams.h"
+
+#include <cstring>
 
 namespace seam {
 
@@ -15,6 +22,146 @@ void Network::TerminateConnection() { NetworkManager::GetInstance()->TerminateCo
 bool Network::GetTerminateFlag() { return NetworkManager::GetInstance()->m_terminateFlag; }
 void Network::SetTerminateFlag(bool flag) { NetworkManager::GetInstance()->m_terminateFlag = flag; }
 int Network::MatchingProvider() { return static_cast<int>(CMatching::GetMatchingProvider()); }
+
+// What the menus and the race ask of network play, answered by the manager, the matching
+// provider, the network player list and the network root.
+namespace {
+
+NetworkManager& Manager() { return *NetworkManager::GetInstance(); }
+
+PlayerInfo* LocalPlayer() {
+  NetworkManager& net = Manager();
+  return net.FindPlayer(net.LocalMemberId());
+}
+
+}  // namespace
+
+void Network::UpdateSlot(int slot) { Manager().UpdateSlot(slot); }
+void Network::InitConnection(int provider, const char* callback) {
+  Manager().InitConnection(static_cast<CMatching::MATCHING_PROVIDERS>(provider));
+  // The callback follows the online lobby's sign-in, which the lobby itself reports.
+  if (callback != nullptr && provider == CMatching::MATCHING_PROVIDER_VEXNET) {
+    kestr::reportWaiting("online lobby", "InitConnection callback");
+  }
+}
+void Network::SetMainCharacterXP(int xp) { Manager().SetMainCharacterXP(xp); }
+void Network::ClearGameStarting() { Lobby().SetGameStarting(false); }
+bool Network::HostedLastRace() { return Manager().m_wasHost; }
+void Network::CopyHostedLastRace() { Manager().m_lobbyReturnKept = Manager().m_wasHost; }
+void Network::SetSearchingLastHost(bool searching) { Manager().m_searchByName = searching; }
+void Network::ClearReady() { Manager().m_ready = false; }
+void Network::UpdatePlayerParam() { Manager().UpdatePlayerParam(); }
+void Network::SearchRoomLastHost() { Manager().SearchRoomLastHost(); }
+void Network::ClearAcademyState() { Manager().m_academyState = 0; }
+void Network::ResetPlayers() {
+  if (CNetPlayerManager* players = CNetPlayerManager::GetInstance()) players->ResetPlayers();
+}
+int Network::PlayerCount() { return Manager().GetPlayerCount(); }
+int Network::FinisherCount() {
+  const NetRaceResult* result = Manager().m_raceResult;
+  return result ? result->finishedCount : 0;
+}
+bool Network::AcademyFlag() { return Manager().m_academyRace; }
+void Network::ClearRoomSearchFlags() {
+  Manager().m_playNow = false;
+  Manager().m_searchByName = false;
+}
+void Network::ClearRoomLocked() {
+  if (CMatching* matching = CMatching::Get()) matching->ClearRoomLock();
+}
+void Network::OpenRoom(bool reopen) {
+  if (CMatching* matching = CMatching::Get()) matching->OpenRoom(reopen);
+}
+void Network::ClearAIInfo() { Manager().ClearAIInfo(); }
+void Network::LeaveRoom() { Manager().LeaveRoom(); }
+void Network::SetMatchingProvider(int provider) {
+  CMatching::SetMatchingProvider(static_cast<CMatching::MATCHING_PROVIDERS>(provider));
+}
+void Network::TerminateMatching() {
+  if (CMatching* matching = CMatching::Get()) matching->Terminate();
+}
+void Network::SetIsOnlineGame(bool online) { GetOnline()->SetIsOnlineGame(online); }
+
+bool Network::IsMultiplayer() { return NetworkManager::IsMultiplayer(); }
+bool Network::PendingConnectionLost() { return Manager().m_pauseWhenLoaded; }
+void Network::SetPendingConnectionLost(bool pending) { Manager().m_pauseWhenLoaded = pending; }
+void Network::ResumeGame() { Manager().ResumeGame(); }
+bool Network::IsAcademyRace() { return Manager().m_academyRace; }
+void Network::SetAcademyRace(bool academy) { Manager().m_academyRace = academy; }
+void Network::ClearSyncWatchdog() { Manager().m_lastCarStateTime = 0; }
+int Network::GetPlayerCount() { return Manager().GetPlayerCount(); }
+bool Network::RoomAddsAI() { return Manager().m_aiFill; }
+int Network::AICount() { return static_cast<int>(Manager().m_aiPlayers.size()); }
+bool Network::MultiplayerAIMode() { return Manager().m_multiplayerAI; }
+bool Network::AllPlayersLoaded() { return Manager().AllPlayersLoaded(); }
+int Network::RoomTrackId() { return Manager().m_trackId; }
+void Network::UnregisterCarStream() { Manager().UnregisterDataStream(); }
+void Network::ReceiveCompleteRace(int raceTime, int memberId, bool notify) {
+  Manager().ReceiveCompleteRace(raceTime, memberId, notify);
+}
+void Network::SendTotalTime(int memberId, int raceTime) {
+  MsgTotalTime* message = NewGameMessage<MsgTotalTime>();
+  if (message == nullptr) return;
+  message->Set(memberId, raceTime);
+  SendGameMessage(message);
+}
+int Network::GetMemberId() {
+  CMatching* matching = CMatching::Get();
+  return matching ? matching->GetMemberId() : Manager().LocalMemberId();
+}
+bool Network::MatchingProviderActive() {
+  CMatching* matching = CMatching::Get();
+  return matching != nullptr && matching->IsActive();
+}
+bool Network::TestSyncPoint(int id, int mask) {
+  if (!NetworkManager::IsMultiplayer()) return true;
+  CSyncPointManager* sync = GetSyncPointMgr();
+  return sync == nullptr || sync->TestSyncPoint(id, static_cast<uint32_t>(mask));
+}
+void Network::SendSkipTrackPreview() { SendGameMessage(NewGameMessage<MsgSkipTrackPreview>()); }
+void Network::SendCarControl(const uint32_t* words9, const int* tuning10) {
+  NetworkManager& net = Manager();
+  const int member = net.LocalMemberId();
+  if (PlayerInfo* local = net.FindPlayer(member)) std::memcpy(local->m_upgrades, tuning10, sizeof local->m_upgrades);
+  MsgCarControl* message = NewGameMessage<MsgCarControl>();
+  if (message == nullptr) return;
+  message->m_data.memberId = member;
+  for (int i = 0; i < 9; ++i) message->m_data.settings[i] = static_cast<int32_t>(words9[i]);
+  std::memcpy(message->m_data.tuning, tuning10, sizeof message->m_data.tuning);
+  SendGameMessage(message);
+}
+void Network::InitRaceResult() { Manager().InitRaceResult(); }
+
+int Network::StoredXP() { return Manager().m_experiencePoints; }
+void Network::SetLocalReady(bool ready) { Manager().m_ready = ready; }
+const char* Network::LocalPlayerName() {
+  // The record's 16 bytes may lack a terminator: the answer is a bounded copy.
+  static char name[17];
+  const PlayerInfo* local = LocalPlayer();
+  std::memset(name, 0, sizeof name);
+  if (local) std::memcpy(name, local->m_name, sizeof local->m_name);
+  return name;
+}
+void Network::SetLocalPlayerXP(int xp) {
+  if (PlayerInfo* local = LocalPlayer()) local->m_experiencePoints = xp;
+}
+int Network::LocalFinishPosition() {
+  const NetRaceResult* result = Manager().m_raceResult;
+  const int member = Manager().LocalMemberId();
+  if (result == nullptr) return 0;
+  for (int row = 0; row < 6; ++row) {
+    if (result->ids[row] != member) continue;
+    const int time = result->times[row];
+    if (time <= 0) return row + 1;
+    int position = 1;
+    for (int other = 0; other < 6; ++other) {
+      const int t = result->times[other];
+      if (other != row && result->ids[other] != -1 && t > 0 && (t < time || (t == time && other < row))) ++position;
+    }
+    return position;
+  }
+  return 0;
+}
 
 namespace {
 
@@ -52,6 +199,45 @@ class FrontEndNetworkPlayOfGame : public FrontEndNetwork {
   void UpdatePlayerParam() override { Net().UpdatePlayerParam(); }
   void LeaveRoom() override { Net().LeaveRoom(); }
   void SetOnlineGame(bool online) override { GetOnline()->SetIsOnlineGame(online); }
+  void SetLobbyReturn(bool back) override { Net().m_lobbyReturn = back; }
+  void SetHost(bool host) override { Net().m_isHost = host; }
+  bool MatchingActive() override {
+    CMatching* matching = CMatching::Get();
+    return matching != nullptr && matching->IsActive();
+  }
+};
+
+// The track scene's network half: the room's player records and the car stream. The race
+// half (race-ended flag, ResetRace) keeps the base answers.
+class TrackRaceOfGame : public TrackRace {
+ public:
+  bool IsMultiplayer() override { return NetworkManager::IsMultiplayer(); }
+  int HumanPlayerCount() override { return Net().GetPlayerCount(); }
+  bool IsHost() override { return Net().m_isHost; }
+  bool SingleCarFlag() override { return Net().m_singleCar; }
+  int LocalPlayerIndex() override { return Net().FindPlayerIndex(Net().LocalMemberId()); }
+  bool PlayerRecord(int index, int& carId, int& gridPlace, PlayerInfo*& info) override {
+    PlayerInfo* player = index < 0 ? nullptr : Net().GetPlayerInfo(static_cast<unsigned>(index));
+    if (player == nullptr) return false;
+    carId = player->m_carId;
+    gridPlace = player->m_gridSlot;
+    info = player;
+    return true;
+  }
+  void SetPlayerSlot(int index, int slot) override {
+    PlayerInfo* player = index < 0 ? nullptr : Net().GetPlayerInfo(static_cast<unsigned>(index));
+    if (player) player->m_carIndex = slot;
+  }
+  void UpdateNetworkPlayerCar(int dt, RaceCar* player) override {
+    if (NetworkManager::IsMultiplayer()) Net().UpdateNetworkPlayerCar(dt, player);
+  }
+};
+
+// The login page's network-play half; the online services keep their own answers.
+class FrontEndOnlineOfGame : public FrontEndOnline {
+ public:
+  bool IsAcademy() override { return Net().m_academyRace || Net().m_academyRaceDone; }
+  void SetMainCharacterXP(int points) override { Net().SetMainCharacterXP(points); }
 };
 
 class FlashNetworkRaceOfGame : public FlashNetworkRace {
@@ -61,15 +247,21 @@ class FlashNetworkRaceOfGame : public FlashNetworkRace {
 
 FrontEndNetworkPlayOfGame s_frontEndNetwork;
 FlashNetworkRaceOfGame s_flashNetworkRace;
+TrackRaceOfGame s_trackRace;
+FrontEndOnlineOfGame s_frontEndOnline;
 
 struct Installation {
-  Installation() {
-    SetFrontEndNetwork(&s_frontEndNetwork);
-    SetFlashNetworkRace(&s_flashNetworkRace);
-  }
+  Installation() { InstallNetworkPlay(); }
 };
 Installation s_installation;
 
 }  // namespace
+
+void InstallNetworkPlay() {
+  SetFrontEndNetwork(&s_frontEndNetwork);
+  SetFlashNetworkRace(&s_flashNetworkRace);
+  SetTrackRace(&s_trackRace);
+  SetFrontEndOnline(&s_frontEndOnline);
+}
 
 }  // namespace seam

@@ -15,6 +15,8 @@ void Online::Destroy() { COnline::Destroy(); }
 void Online::ReceivePackets() { GetOnline()->ReceivePackets(); }
 void Online::SendPackets() { GetOnline()->SendPackets(); }
 void Online::Update(float dtMs) { GetOnline()->Update(dtMs); }
+void Online::SyncTime() { GetOnline()->SyncTime(); }
+void Online::SetIsOnlineGame(bool online) { GetOnline()->SetIsOnlineGame(online); }
 
 // The menu table and the registry are the game's own; tests may install other rows.
 int MenuData::aMenuData(int menu, int column) {

@@ -428,9 +428,9 @@ class Online {
   virtual void SendPackets();
   virtual void Update(float dtMs);
   // COnline::SyncTime: the network clock synchronisation restarts.
-  virtual void SyncTime() { KESTR_SEAM_WAITING(); }
+  virtual void SyncTime();
   // COnline::SetIsOnlineGame.
-  virtual void SetIsOnlineGame(bool) { KESTR_SEAM_WAITING(); }
+  virtual void SetIsOnlineGame(bool);
 };
 
 // Network play (NetworkManager) and the matching provider (CMatching).
@@ -448,69 +448,71 @@ class Network {
   // What the multiplayer menu and result pages ask of network play (NetworkManager,
   // CMatching, CMatchingVexnet, OrbixAcademy, CNetPlayerManager). Providers: 0 none,
   // 1 local network, 2 Bluetooth, 3 online lobby.
-  virtual void UpdateSlot(int /*slot*/) { KESTR_SEAM_WAITING(); }
+  virtual void UpdateSlot(int /*slot*/);
   // InitConnection with a provider and the lobby callback to call once connected (may be null).
-  virtual void InitConnection(int /*provider*/, const char* /*callback*/) { KESTR_SEAM_WAITING(); }
-  virtual void SetMainCharacterXP(int /*xp*/) { KESTR_SEAM_WAITING(); }
-  virtual void ClearGameStarting() { KESTR_SEAM_WAITING(); }  // CMatchingVexnet::s_IsGameStarting
-  virtual bool HostedLastRace() { KESTR_SEAM_WAITING(); return false; }
+  virtual void InitConnection(int /*provider*/, const char* /*callback*/);
+  virtual void SetMainCharacterXP(int /*xp*/);
+  virtual void ClearGameStarting();  // CMatchingVexnet::s_IsGameStarting
+  virtual bool HostedLastRace();
   // Keeps the hosted-the-last-race flag for the next lobby.
-  virtual void CopyHostedLastRace() { KESTR_SEAM_WAITING(); }
-  virtual void SetSearchingLastHost(bool) { KESTR_SEAM_WAITING(); }
-  virtual void ClearReady() { KESTR_SEAM_WAITING(); }
-  virtual void UpdatePlayerParam() { KESTR_SEAM_WAITING(); }
-  virtual void SearchRoomLastHost() { KESTR_SEAM_WAITING(); }
-  virtual void ClearAcademyState() { KESTR_SEAM_WAITING(); }
+  virtual void CopyHostedLastRace();
+  virtual void SetSearchingLastHost(bool);
+  virtual void ClearReady();
+  virtual void UpdatePlayerParam();
+  virtual void SearchRoomLastHost();
+  virtual void ClearAcademyState();
   virtual void InitAcademy() { KESTR_SEAM_WAITING(); }   // OrbixAcademy::initAcademy of the provider
-  virtual void ResetPlayers() { KESTR_SEAM_WAITING(); }  // CNetPlayerManager::ResetPlayers
+  virtual void ResetPlayers();  // CNetPlayerManager::ResetPlayers
   virtual int GetAcademyTrack() { KESTR_SEAM_WAITING(); return 1; }
   virtual void SetAcademyTrack(int) { KESTR_SEAM_WAITING(); }
-  virtual int PlayerCount() { KESTR_SEAM_WAITING(); return 0; }
-  virtual int FinisherCount() { KESTR_SEAM_WAITING(); return 0; }  // of the race result table
-  virtual bool AcademyFlag() { KESTR_SEAM_WAITING(); return false; }
-  virtual void ClearRoomSearchFlags() { KESTR_SEAM_WAITING(); }
-  virtual void ClearRoomLocked() { KESTR_SEAM_WAITING(); }
-  virtual void OpenRoom(bool) { KESTR_SEAM_WAITING(); }
-  virtual void ClearAIInfo() { KESTR_SEAM_WAITING(); }
-  virtual void LeaveRoom() { KESTR_SEAM_WAITING(); }
-  virtual void SetMatchingProvider(int) { KESTR_SEAM_WAITING(); }
-  virtual void TerminateMatching() { KESTR_SEAM_WAITING(); }
-  virtual void SetIsOnlineGame(bool) { KESTR_SEAM_WAITING(); }  // COnline::SetIsOnlineGame
+  virtual int PlayerCount();
+  virtual int FinisherCount();  // of the race result table
+  virtual bool AcademyFlag();
+  virtual void ClearRoomSearchFlags();
+  virtual void ClearRoomLocked();
+  virtual void OpenRoom(bool);
+  virtual void ClearAIInfo();
+  virtual void LeaveRoom();
+  virtual void SetMatchingProvider(int);
+  virtual void TerminateMatching();
+  virtual void SetIsOnlineGame(bool);  // COnline::SetIsOnlineGame
 
-  // The race's network play (NetworkManager), answering "not a network game" until built.
-  virtual bool IsMultiplayer() { KESTR_SEAM_WAITING(); return false; }
+  // The race's network play (NetworkManager).
+  virtual bool IsMultiplayer();
   // The pending connection-lost flag, turned into a pause by the first update after loading.
-  virtual bool PendingConnectionLost() { KESTR_SEAM_WAITING(); return false; }
-  virtual void SetPendingConnectionLost(bool) { KESTR_SEAM_WAITING(); }
-  virtual void ResumeGame() { KESTR_SEAM_WAITING(); }
-  virtual bool IsAcademyRace() { KESTR_SEAM_WAITING(); return false; }
-  virtual void SetAcademyRace(bool) { KESTR_SEAM_WAITING(); }
-  virtual void ClearSyncWatchdog() { KESTR_SEAM_WAITING(); }
-  virtual int GetPlayerCount() { KESTR_SEAM_WAITING(); return 0; }
+  virtual bool PendingConnectionLost();
+  virtual void SetPendingConnectionLost(bool);
+  virtual void ResumeGame();
+  virtual bool IsAcademyRace();
+  virtual void SetAcademyRace(bool);
+  virtual void ClearSyncWatchdog();
+  virtual int GetPlayerCount();
   // The room adds AI cars, and the number of AI entries the manager holds.
-  virtual bool RoomAddsAI() { KESTR_SEAM_WAITING(); return false; }
-  virtual int AICount() { KESTR_SEAM_WAITING(); return 0; }
-  virtual bool AllPlayersLoaded() { KESTR_SEAM_WAITING(); return true; }
+  virtual bool RoomAddsAI();
+  virtual int AICount();
+  // Every AI car of the networked race drives in the multiplayer mode.
+  virtual bool MultiplayerAIMode();
+  virtual bool AllPlayersLoaded();
   // The room's track id; the manager registers its car-state data stream with it.
-  virtual int RoomTrackId() { KESTR_SEAM_WAITING(); return 0; }
-  virtual void UnregisterCarStream() { KESTR_SEAM_WAITING(); }
-  virtual void ReceiveCompleteRace(int /*raceTime*/, int /*memberId*/, bool) { KESTR_SEAM_WAITING(); }
+  virtual int RoomTrackId();
+  virtual void UnregisterCarStream();
+  virtual void ReceiveCompleteRace(int /*raceTime*/, int /*memberId*/, bool);
   // CMessage::CreateMessage of "MsgTotalTime" (member id, race time), sent with
   // CMessaging::SendMsg.
-  virtual void SendTotalTime(int /*memberId*/, int /*raceTime*/) { KESTR_SEAM_WAITING(); }
+  virtual void SendTotalTime(int /*memberId*/, int /*raceTime*/);
   // CMatching::GetMemberId of the local player.
-  virtual int GetMemberId() { KESTR_SEAM_WAITING(); return 0; }
+  virtual int GetMemberId();
   // The current matching provider is active.
-  virtual bool MatchingProviderActive() { KESTR_SEAM_WAITING(); return false; }
+  virtual bool MatchingProviderActive();
   // What the race pages ask besides: CSyncPointManager::TestSyncPoint (id, member mask),
   // always true outside network games; sending "MsgSkipTrackPreview"; giving the local
   // player's lobby record its ten tuning levels and sending "MsgCarControl" with the local
   // member id, the nine words of the control settings and those levels;
   // NetworkManager::InitRaceResult.
-  virtual bool TestSyncPoint(int, int) { KESTR_SEAM_WAITING(); return true; }
-  virtual void SendSkipTrackPreview() { KESTR_SEAM_WAITING(); }
-  virtual void SendCarControl(const uint32_t* /*words9*/, const int* /*tuning10*/) { KESTR_SEAM_WAITING(); }
-  virtual void InitRaceResult() { KESTR_SEAM_WAITING(); }
+  virtual bool TestSyncPoint(int, int);
+  virtual void SendSkipTrackPreview();
+  virtual void SendCarControl(const uint32_t* /*words9*/, const int* /*tuning10*/);
+  virtual void InitRaceResult();
   // The win page's results: the academy score upload and the academy-result flag; the
   // online lobby's leaderboard entry (board, kind, score, flags) and its sending; the
   // stored experience (negative: none), the main character's new experience, the
@@ -522,13 +524,13 @@ class Network {
     KESTR_SEAM_WAITING();
   }
   virtual void SendHighScore() { KESTR_SEAM_WAITING(); }
-  virtual int StoredXP() { KESTR_SEAM_WAITING(); return -1; }
-  virtual void SetLocalReady(bool) { KESTR_SEAM_WAITING(); }
-  virtual const char* LocalPlayerName() { KESTR_SEAM_WAITING(); return ""; }
-  virtual void SetLocalPlayerXP(int) { KESTR_SEAM_WAITING(); }
+  virtual int StoredXP();
+  virtual void SetLocalReady(bool);
+  virtual const char* LocalPlayerName();
+  virtual void SetLocalPlayerXP(int);
   // The finishing table's local player's 1-based position by race time (entries with
   // a time of 0 or less keep their places), 0 when not listed.
-  virtual int LocalFinishPosition() { KESTR_SEAM_WAITING(); return 0; }
+  virtual int LocalFinishPosition();
 };
 
 // The in-game promotion overlay (QPX).
@@ -604,6 +606,9 @@ void SetCounters(RaceCarCounters*);
 void SetManagers(Managers*);
 void SetOnline(Online*);
 void SetNetwork(Network*);
+// Puts network play's halves of the track scene's and the login page's seams in place, with
+// the front end's network seam (done at load; tests that reset those seams call it again).
+void InstallNetworkPlay();
 void SetPromotion(Promotion*);
 void SetApplication(App*);
 void ResetAll();

@@ -1,0 +1,129 @@
+// The hub's network seams answered by the real network manager, matching provider and
+// network root: what the multiplayer pages, the race, the track scene, the cars and the
+// login page ask of network play.
+#include "../../game/network/NetworkFixture.h"
+
+#include "game/car/RaceCarSeams.h"
+#include "game/scene/TrackSceneSeams.h"
+#include "menu/natives/FrontEndSeams.h"
+#include "menu/natives/LoginSeams.h"
+#include "net/core/COnline.h"
+#include "platform/hub/HubSeams.h"
+
+namespace {
+
+class HubNetworkSeamsTest : public NetworkManagerTest {
+ protected:
+  void SetUp() override {
+    NetworkManagerTest::SetUp();
+    seam::InstallNetworkPlay();
+  }
+  // A LAN room of two: the local member 1 and a guest.
+  void RoomOfTwo() {
+    matching->SetRoom(1, 1, {1, 2});
+    AddRemote(1, "Anna", 4);
+    AddRemote(2, "Ben", 5);
+  }
+  seam::Network& Hub() { return seam::Networks(); }
+};
+
+TEST_F(HubNetworkSeamsTest, TheRaceSeesTheRoomOfTheManager) {
+  RoomOfTwo();
+  Net().m_trackId = 9;
+  Net().m_aiFill = true;
+  Net().AddAIPlayer(11);
+  Net().m_multiplayerAI = true;
+  EXPECT_TRUE(Hub().IsMultiplayer());
+  EXPECT_EQ(Hub().GetPlayerCount(), 2);
+  EXPECT_EQ(Hub().GetMemberId(), 1);
+  EXPECT_EQ(Hub().RoomTrackId(), 9);
+  EXPECT_TRUE(Hub().RoomAddsAI());
+  EXPECT_EQ(Hub().AICount(), 1);
+  EXPECT_TRUE(Hub().MultiplayerAIMode());
+  EXPECT_EQ(seam::CarBuilding().NetworkPlayerCount(), 2);
+  EXPECT_FALSE(Hub().AllPlayersLoaded());
+  Net().FindPlayer(1)->m_loaded = Net().FindPlayer(2)->m_loaded = true;
+  EXPECT_TRUE(Hub().AllPlayersLoaded());
+  Hub().SetPendingConnectionLost(true);
+  EXPECT_TRUE(Net().m_pauseWhenLoaded);
+  EXPECT_TRUE(Hub().PendingConnectionLost());
+  Hub().SetAcademyRace(true);
+  EXPECT_TRUE(Hub().IsAcademyRace() && Hub().AcademyFlag());
+  EXPECT_TRUE(seam::FrontEndOnlineServices().IsAcademy());
+  // Offline: the local player alone drives a human car.
+  GetOnline()->SetIsOnlineGame(false);
+  EXPECT_FALSE(Hub().IsMultiplayer());
+  EXPECT_EQ(seam::CarBuilding().NetworkPlayerCount(), 1);
+  EXPECT_TRUE(Hub().TestSyncPoint(1, -1));
+}
+
+TEST_F(HubNetworkSeamsTest, TheTrackSceneReadsAndNumbersThePlayerRecords) {
+  RoomOfTwo();
+  Net().FindPlayer(2)->m_gridSlot = 3;
+  Net().m_isHost = true;
+  seam::TrackRace& race = seam::TrackRaceState();
+  EXPECT_TRUE(race.IsMultiplayer());
+  EXPECT_EQ(race.HumanPlayerCount(), 2);
+  EXPECT_TRUE(race.IsHost());
+  EXPECT_EQ(race.LocalPlayerIndex(), 0);
+  int carId = -1, grid = -1;
+  PlayerInfo* info = nullptr;
+  ASSERT_TRUE(race.PlayerRecord(1, carId, grid, info));
+  EXPECT_EQ(carId, 5);
+  EXPECT_EQ(grid, 3);
+  EXPECT_EQ(info, Net().FindPlayer(2));
+  race.SetPlayerSlot(1, 4);
+  EXPECT_EQ(Net().FindPlayer(2)->m_carIndex, 4);
+  EXPECT_FALSE(race.PlayerRecord(2, carId, grid, info));
+  EXPECT_FALSE(race.PlayerRecord(-1, carId, grid, info));
+}
+
+TEST_F(HubNetworkSeamsTest, TheResultPagesReadTheFinishingTable) {
+  RoomOfTwo();
+  Hub().InitRaceResult();
+  EXPECT_EQ(Hub().FinisherCount(), 0);
+  EXPECT_EQ(std::string(Hub().LocalPlayerName()), "Anna");
+  Hub().ReceiveCompleteRace(61000, 2, false);
+  Hub().ReceiveCompleteRace(65000, 1, false);
+  EXPECT_EQ(Hub().FinisherCount(), 2);
+  EXPECT_EQ(Hub().LocalFinishPosition(), 2);
+  Hub().SetLocalPlayerXP(700);
+  EXPECT_EQ(Net().FindPlayer(1)->m_experiencePoints, 700);
+  EXPECT_EQ(Hub().StoredXP(), -1);
+  Hub().SetMainCharacterXP(450);
+  EXPECT_EQ(Hub().StoredXP(), 450);
+  EXPECT_EQ(game.Calls("set_lvl_after_login").back(), "set_lvl_after_login(5,'')");
+}
+
+TEST_F(HubNetworkSeamsTest, TheMultiplayerPagesSetTheLobbyFlags) {
+  RoomOfTwo();
+  Net().m_playNow = Net().m_ready = true;
+  Hub().SetSearchingLastHost(true);
+  EXPECT_TRUE(Net().m_searchByName);
+  Hub().ClearRoomSearchFlags();
+  EXPECT_FALSE(Net().m_playNow || Net().m_searchByName);
+  Hub().ClearReady();
+  EXPECT_FALSE(Net().m_ready);
+  Hub().SetLocalReady(true);
+  EXPECT_TRUE(Net().m_ready);
+  Net().m_wasHost = true;
+  Hub().CopyHostedLastRace();
+  EXPECT_TRUE(Hub().HostedLastRace() && Net().m_lobbyReturnKept);
+  Net().m_academyState = 5;
+  Hub().ClearAcademyState();
+  EXPECT_EQ(Net().m_academyState, 0);
+  game.calls.clear();
+  Hub().UpdateSlot(1);
+  EXPECT_EQ(game.Calls("Multiplayer_changeSlot(1,false,'Ben'").size(), 1u);
+  EXPECT_EQ(Hub().PlayerCount(), 2);
+  EXPECT_EQ(Hub().MatchingProvider(), 1);
+  Hub().SetMatchingProvider(0);
+  EXPECT_EQ(Hub().MatchingProvider(), 0);
+  seam::FrontEndNetworkPlay().SetLobbyReturn(true);
+  seam::FrontEndNetworkPlay().SetHost(true);
+  EXPECT_TRUE(Net().m_lobbyReturn && Net().m_isHost);
+  Hub().SetIsOnlineGame(false);
+  EXPECT_FALSE(GetOnline()->IsOnlineGame());
+}
+
+}  // namespace
