@@ -12,6 +12,7 @@
 #include "game/objects/SceneObjectManager.h"
 #include "io/CMemoryReadFile.h"
 #include "support/LevelObjectWriter.h"
+#include "support/game/NeutralObjectCars.h"
 
 using strova::core::vector3df;
 
@@ -32,8 +33,7 @@ struct SWorld : seam::ObjectWorld {
   Camera* GetCamera() override { return nullptr; }
 };
 
-struct SCars : seam::ObjectCars {
-  vec Position(RaceCar*) override { return vec(0, 0, 0); }
+struct SCars : kestrtest::NeutralObjectCars {
   bool IsPlayerCar(RaceCar* car) override { return car == PLAYER; }
 };
 

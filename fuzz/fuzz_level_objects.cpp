@@ -6,6 +6,7 @@
 #include "game/objects/ObjectSeams.h"
 #include "game/objects/SceneObjectManager.h"
 #include "io/CMemoryReadFile.h"
+#include "support/game/NeutralObjectCars.h"
 
 namespace {
 
@@ -19,9 +20,8 @@ struct OneCarWorld : seam::ObjectWorld {
   void SetCurrentMenu(int) override {}
 };
 
-struct StillCars : seam::ObjectCars {
+struct StillCars : kestrtest::NeutralObjectCars {
   bool IsPlayerCar(RaceCar* car) override { return car == reinterpret_cast<RaceCar*>(0x100); }
-  vec Position(RaceCar*) override { return vec(); }
 };
 
 }  // namespace

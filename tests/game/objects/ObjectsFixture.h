@@ -11,6 +11,7 @@
 #include "game/objects/ObjectSeams.h"
 #include "game/objects/SceneObjectManager.h"
 #include "io/CMemoryReadFile.h"
+#include "support/game/NeutralObjectCars.h"
 
 namespace objtest {
 
@@ -41,22 +42,11 @@ struct WorldDouble : seam::ObjectWorld {
   Camera* GetCamera() override { return nullptr; }
 };
 
-struct CarsDouble : seam::ObjectCars {
+// The numbered cars are no objects: the other car values answer neutrally.
+struct CarsDouble : kestrtest::NeutralObjectCars {
   std::map<RaceCar*, vec> positions;
   bool IsPlayerCar(RaceCar* c) override { return c == car(0); }
   vec Position(RaceCar* c) override { return positions[c]; }
-  // The numbered cars are no objects: the other car values answer neutrally.
-  float Heading(RaceCar*) override { return 0; }
-  int Gear(RaceCar*) override { return 0; }
-  int CurrentLap(RaceCar*) override { return 0; }
-  bool CollidesWithBox(RaceCar*, const CCollisionBody&) override { return false; }
-  void StartPowerBoost(RaceCar*, int) override {}
-  void AddAlongVelocity(RaceCar*, float) override {}
-  float Nitro(RaceCar*) override { return 0; }
-  void SetNitro(RaceCar*, float) override {}
-  float Speed(RaceCar*) override { return 0; }
-  int RaceTime(RaceCar*) override { return 0; }
-  strova::core::stringc RankText(RaceCar*) override { return {}; }
 };
 
 class ObjectsTest : public ::testing::Test {
