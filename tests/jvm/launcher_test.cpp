@@ -13,45 +13,11 @@
 #include <vector>
 #include <sys/wait.h>
 
+#include "LauncherRun.h"
+
 namespace {
 
-// A java run of the instrumented library: the sanitizer runtime goes first, SIGSEGV is
-// the JVM's, and LeakSanitizer's tracer faults inside the JVM at exit. The library's own
-// operator new and delete (zeroed blocks from the C heap) bind inside it, while the
-// standard library's string code in the process takes the sanitizer's operator new: a
-// block made there and freed here is one heap either way, so that pairing is not a fault.
-void prepareJavaEnvironment() {
-#ifdef KESTR_LIBASAN
-  setenv("LD_PRELOAD", KESTR_LIBASAN, 1);
-  setenv("ASAN_OPTIONS", "handle_segv=0:detect_leaks=0:alloc_dealloc_mismatch=0", 1);
-#endif
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-Outcome runCommand(const std::string& command, const std::string& errFile) {
-  Outcome r;
-  FILE* p = popen((command + " 2>" + errFile).c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) r.out.append(buf, n);
-  const int rc = pclose(p);
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  r.err = readFile(errFile);
-  return r;
-}
+using namespace launcherrun;
 
 class LauncherTest : public ::testing::Test {
  protected:

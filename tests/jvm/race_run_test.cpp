@@ -13,68 +13,11 @@
 #include <vector>
 #include <sys/wait.h>
 
+#include "LauncherRun.h"
+
 namespace {
 
-void prepareJavaEnvironment() {
-#ifdef KESTR_LIBASAN
-  setenv("LD_PRELOAD", KESTR_LIBASAN, 1);
-  setenv("ASAN_OPTIONS", "handle_segv=0:detect_leaks=0:alloc_dealloc_mismatch=0", 1);
-#endif
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-Outcome runCommand(const std::string& command, const std::string& errFile) {
-  Outcome r;
-  FILE* p = popen((command + " 2>" + errFile).c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) r.out.append(buf, n);
-  const int rc = pclose(p);
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  r.err = readFile(errFile);
-  return r;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-struct Rgb {
-  std::vector<unsigned char> pixels;
-  unsigned width = 0, height = 0;
-  const unsigned char* at(unsigned x, unsigned y) const { return &pixels[(y * width + x) * 3]; }
-};
-
-bool readRgb(const std::string& path, Rgb* image) {
-  png_image png = {};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_RGB;
-  image->pixels.resize(PNG_IMAGE_SIZE(png));
-  image->width = png.width;
-  image->height = png.height;
-  return png_image_finish_read(&png, nullptr, image->pixels.data(), 0, nullptr) != 0;
-}
-
-bool near(const unsigned char* p, int r, int g, int b) {
-  return std::abs(p[0] - r) <= 8 && std::abs(p[1] - g) <= 8 && std::abs(p[2] - b) <= 8;
-}
+using namespace launcherrun;
 
 class RaceRunTest : public ::testing::Test {
  protected:
