@@ -19,7 +19,7 @@ using namespace strova;
 namespace {
 const int MENU_NO_SHADOW = 19;
 const int MENU_NO_SHADOW_PLANE = 20;
-const uint32_t FEATURE_MORPH_DAMAGE = 0x08;
+enum : uint32_t { FEATURE_MORPH_DAMAGE = 0x08 };  // the car feature bit of the damage morph
 const float SHADOW_PLANE_SCALE = 1.2f;
 }  // namespace
 
