@@ -57,8 +57,6 @@ namespace {
 
 const char* const kTag = "RaceCar";
 const int CAR_INDEX_UNADJUSTED = 22;
-const int MENU_SHADOW_NONE = 19;
-const int MENU_GARAGE_NONE = 20;
 
 collada::CColladaFactory* GameFactory() {
   return Application::s_pInstance ? &Application::s_pInstance->m_colladaFactory

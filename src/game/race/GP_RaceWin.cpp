@@ -27,7 +27,6 @@ namespace {
 
 enum { MENU_OFFLINE_WIN = 35, MENU_NETWORK_WIN = 36, MENU_LOSE_RESULTS = 39, CONFIRM_BIT = 15 };
 enum { REWARD_EVENTS = 28, ONLINE_LOBBY = 3, XP_PER_CASH = 500 };
-const char kSkip[] = "hud.mc_touchToSkip.btn_skip";
 
 // The win and lose pages' own random source, seeded from the millisecond clock at start.
 uint32_t g_nRandomSeed = static_cast<uint32_t>(
