@@ -13,18 +13,6 @@ namespace {
 const uint8_t kFloor[4] = {90, 90, 100, 255};
 const uint8_t kWall[4] = {120, 110, 100, 255};
 
-// A quad a, b, c, d as two triangles (a b c, a c d), one colour.
-void addQuad(SCollisionBuffer& b, const vector3df& a, const vector3df& c, const vector3df& d, const vector3df& e,
-             const uint8_t colour[4]) {
-  const uint16_t base = static_cast<uint16_t>(b.Positions.size() / 3);
-  for (const vector3df* p : {&a, &c, &d, &e}) {
-    b.Positions.insert(b.Positions.end(), {p->X, p->Y, p->Z});
-    b.Colours.insert(b.Colours.end(), colour, colour + 4);
-  }
-  b.Indices.insert(b.Indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
-                                     static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
-}
-
 // The two walls: upright, 600 high, across the rows between places 1 and 4 and places 6 and 9.
 struct SWall {
   float x0, x1, z;

@@ -15,8 +15,17 @@ const uint8_t ICE[4] = {200, 230, 255, 255};
 const uint8_t GRASS[4] = {60, 150, 40, 255};
 const uint8_t DARK[4] = {10, 10, 10, 255};
 
-void addQuad(SCollisionBuffer& b, const vector3df& a, const vector3df& c, const vector3df& d, const vector3df& e,
-             const uint8_t colour[4], int shade) {
+
+SCollisionBuffer named(const char* material) {
+  SCollisionBuffer b;
+  b.Material = material;
+  return b;
+}
+
+}  // namespace
+
+void addQuad(SCollisionBuffer& b, const strova::core::vector3df& a, const strova::core::vector3df& c,
+             const strova::core::vector3df& d, const strova::core::vector3df& e, const uint8_t colour[4], int shade) {
   const uint16_t base = static_cast<uint16_t>(b.Positions.size() / 3);
   for (const vector3df* p : {&a, &c, &d, &e}) {
     b.Positions.insert(b.Positions.end(), {p->X, p->Y, p->Z});
@@ -27,14 +36,6 @@ void addQuad(SCollisionBuffer& b, const vector3df& a, const vector3df& c, const 
   b.Indices.insert(b.Indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
                                      static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
 }
-
-SCollisionBuffer named(const char* material) {
-  SCollisionBuffer b;
-  b.Material = material;
-  return b;
-}
-
-}  // namespace
 
 SampleTrackGeometry::SampleTrackGeometry() : m_width(800), m_verge(400) {
   // An oval of 6000 by 4000 units with one hill of 150 units on its far side.

@@ -23,6 +23,11 @@
 
 namespace kestrtest {
 
+// The quad a, b, c, d as two triangles (a b c, a c d) of one colour, its RGB darkened by
+// shade, appended to the buffer.
+void addQuad(SCollisionBuffer& b, const strova::core::vector3df& a, const strova::core::vector3df& c,
+             const strova::core::vector3df& d, const strova::core::vector3df& e, const uint8_t colour[4], int shade = 0);
+
 class SampleTrackGeometry {
  public:
   SampleTrackGeometry();

@@ -27,18 +27,6 @@ const uint8_t kField[4] = {70, 160, 50, 255};
 const uint8_t kSun[4] = {255, 240, 180, 255};
 const uint8_t kMarker[4] = {230, 40, 40, 255};
 
-// A quad a, b, c, d as two triangles (a b c, a c d), one colour.
-void quad(SCollisionBuffer& b, const vector3df& a, const vector3df& c, const vector3df& d, const vector3df& e,
-          const uint8_t colour[4]) {
-  const uint16_t base = static_cast<uint16_t>(b.Positions.size() / 3);
-  for (const vector3df* p : {&a, &c, &d, &e}) {
-    b.Positions.insert(b.Positions.end(), {p->X, p->Y, p->Z});
-    b.Colours.insert(b.Colours.end(), colour, colour + 4);
-  }
-  b.Indices.insert(b.Indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
-                                     static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
-}
-
 // The collision floor's triangles face down as drawn (the collision store reads them
 // reversed): the drawn copies turn them over.
 SCollisionBuffer turnedOver(SCollisionBuffer b) {
@@ -57,7 +45,7 @@ void hill(SCollisionBuffer& b, const vector3df& centre, float half, float height
   const vector3df top = centre + vector3df(0, height, 0);
   const vector3df corners[4] = {centre + vector3df(-half, 0, -half), centre + vector3df(half, 0, -half),
                                 centre + vector3df(half, 0, half), centre + vector3df(-half, 0, half)};
-  for (int i = 0; i < 4; ++i) quad(b, corners[i], corners[(i + 1) % 4], top, top, kHill);
+  for (int i = 0; i < 4; ++i) addQuad(b, corners[i], corners[(i + 1) % 4], top, top, kHill);
 }
 
 // A dome of rings about the origin, from the horizon (a little below it) to the top.
@@ -74,7 +62,7 @@ SCollisionBuffer dome(float radius) {
       uint8_t colour[4];
       for (int k = 0; k < 4; ++k)
         colour[k] = static_cast<uint8_t>(kSkyLow[k] + (kSkyTop[k] - kSkyLow[k]) * r / (rings - 1));
-      quad(b, at(s, r), at(s + 1, r), at(s + 1, r + 1), at(s, r + 1), colour);
+      addQuad(b, at(s, r), at(s + 1, r), at(s + 1, r + 1), at(s, r + 1), colour);
     }
   return b;
 }
@@ -132,7 +120,7 @@ std::vector<SPiece> sampleTrackLevelPieces(const SampleTrackGeometry& track) {
   SCollisionBuffer field = turnedOver(floor[2]);
   field.Material = "grass";
   // The field lies under the loop and its verges, a little below them.
-  quad(field, vector3df(-6000, -20, -4000), vector3df(-6000, -20, 4000), vector3df(6000, -20, 4000),
+  addQuad(field, vector3df(-6000, -20, -4000), vector3df(-6000, -20, 4000), vector3df(6000, -20, 4000),
        vector3df(6000, -20, -4000), kField);
   SPiece ground{"field", "", {field}};
   SCollisionBuffer hills = buffer("grass");
@@ -141,12 +129,12 @@ std::vector<SPiece> sampleTrackLevelPieces(const SampleTrackGeometry& track) {
   SPiece hillsLow{"hills_low", "", {hills}};
   SCollisionBuffer sun = buffer("sun");
   const vector3df s(20000, 40000, 20000);
-  quad(sun, s + vector3df(-800, 0, 800), s + vector3df(800, 0, 800), s + vector3df(800, 0, -800),
+  addQuad(sun, s + vector3df(-800, 0, 800), s + vector3df(800, 0, 800), s + vector3df(800, 0, -800),
        s + vector3df(-800, 0, -800), kSun);
   SPiece sunCard{"sun_sun", "", {sun}};
   SCollisionBuffer marker = buffer("marker");
   const vector3df m = track.centre()[0] + vector3df(0, 0, -600);
-  quad(marker, m + vector3df(-40, 0, 0), m + vector3df(40, 0, 0), m + vector3df(40, 250, 0),
+  addQuad(marker, m + vector3df(-40, 0, 0), m + vector3df(40, 0, 0), m + vector3df(40, 250, 0),
        m + vector3df(-40, 250, 0), kMarker);
   SPiece markerNode{"marker_node", "", {marker}};
 
@@ -176,7 +164,7 @@ std::vector<unsigned char> sampleTrackLevelBytes(const SampleTrackGeometry& trac
 std::vector<unsigned char> sampleTrackExtraBytes(const SampleTrackGeometry& track) {
   SCollisionBuffer vane = buffer("marker");
   const vector3df at = track.centre()[0] + vector3df(900, 0, 0);
-  quad(vane, at + vector3df(0, 0, -200), at + vector3df(0, 0, 200), at + vector3df(0, 600, 200),
+  addQuad(vane, at + vector3df(0, 0, -200), at + vector3df(0, 0, 200), at + vector3df(0, 600, 200),
        at + vector3df(0, 600, -200), kMarker);
   SSceneStaging staging;
   staging.Effect = &sampleSceneEffect();
@@ -188,7 +176,7 @@ std::vector<unsigned char> sampleNitroLineBytes(const SampleTrackGeometry& track
   const std::vector<vector3df>& c = track.centre();
   const uint8_t blue[4] = {40, 120, 255, 255};
   for (size_t i = 0; i + 1 < c.size(); ++i)
-    quad(line, c[i] + vector3df(-30, 2, 0), c[i] + vector3df(30, 2, 0), c[i + 1] + vector3df(30, 2, 0),
+    addQuad(line, c[i] + vector3df(-30, 2, 0), c[i] + vector3df(30, 2, 0), c[i + 1] + vector3df(30, 2, 0),
          c[i + 1] + vector3df(-30, 2, 0), blue);
   SSceneStaging staging;
   staging.Effect = &sampleSceneEffect();
@@ -204,19 +192,19 @@ std::string sampleTextureList() {
 std::vector<unsigned char> garageSceneBytes() {
   SCollisionBuffer floor = buffer("garage");
   const uint8_t grey[4] = {90, 90, 100, 255}, car[4] = {200, 30, 30, 255}, stand[4] = {40, 40, 45, 255};
-  quad(floor, vector3df(-2000, 0, -2000), vector3df(-2000, 0, 2000), vector3df(2000, 0, 2000),
+  addQuad(floor, vector3df(-2000, 0, -2000), vector3df(-2000, 0, 2000), vector3df(2000, 0, 2000),
        vector3df(2000, 0, -2000), grey);
   SCollisionBuffer plinth = buffer("garage");
-  quad(plinth, vector3df(-500, 10, -500), vector3df(-500, 10, 500), vector3df(500, 10, 500), vector3df(500, 10, -500),
+  addQuad(plinth, vector3df(-500, 10, -500), vector3df(-500, 10, 500), vector3df(500, 10, 500), vector3df(500, 10, -500),
        stand);
   SCollisionBuffer body = buffer("car");
   // A box of 400 × 150 × 200 on the stand, its faces toward the camera and above.
-  quad(body, vector3df(-200, 20, -100), vector3df(-200, 170, -100), vector3df(200, 170, -100),
+  addQuad(body, vector3df(-200, 20, -100), vector3df(-200, 170, -100), vector3df(200, 170, -100),
        vector3df(200, 20, -100), car);
-  quad(body, vector3df(-200, 170, -100), vector3df(-200, 170, 100), vector3df(200, 170, 100),
+  addQuad(body, vector3df(-200, 170, -100), vector3df(-200, 170, 100), vector3df(200, 170, 100),
        vector3df(200, 170, -100), car);
   SCollisionBuffer lamp = buffer("garage");
-  quad(lamp, vector3df(-50, 900, -50), vector3df(50, 900, -50), vector3df(50, 900, 50), vector3df(-50, 900, 50), kSun);
+  addQuad(lamp, vector3df(-50, 900, -50), vector3df(50, 900, -50), vector3df(50, 900, 50), vector3df(-50, 900, 50), kSun);
   SSceneStaging staging;
   staging.Effect = &sampleSceneEffect();
   staging.Light = "garage_light";
@@ -241,7 +229,7 @@ std::vector<unsigned char> garageSceneBytes() {
                  {"MenuFlashScreenTable_node", 450, 650, 20, 140, -300}};
   for (const Screen& s : screens) {
     SCollisionBuffer quadBuffer = buffer("garage");
-    quad(quadBuffer, vector3df(s.x0, s.y0, s.z), vector3df(s.x0, s.y1, s.z), vector3df(s.x1, s.y1, s.z),
+    addQuad(quadBuffer, vector3df(s.x0, s.y0, s.z), vector3df(s.x0, s.y1, s.z), vector3df(s.x1, s.y1, s.z),
          vector3df(s.x1, s.y0, s.z), screen);
     pieces.push_back({s.name, "", {quadBuffer}});
   }
@@ -252,7 +240,7 @@ std::vector<unsigned char> garageSceneBytes() {
   } marks[] = {{"Car_PositionGarage01_node", 0, 0}, {"Car_PositionOptions_node", 700, 400}, {"CarGrid_node", -700, 400}};
   for (const Mark& m : marks) {
     SCollisionBuffer mark = buffer("garage");
-    quad(mark, vector3df(m.x - 5, 1, m.z - 5), vector3df(m.x - 5, 1, m.z + 5), vector3df(m.x + 5, 1, m.z + 5),
+    addQuad(mark, vector3df(m.x - 5, 1, m.z - 5), vector3df(m.x - 5, 1, m.z + 5), vector3df(m.x + 5, 1, m.z + 5),
          vector3df(m.x + 5, 1, m.z - 5), grey);
     pieces.push_back({m.name, "", {mark}});
   }
