@@ -72,7 +72,10 @@ bool NetworkManager::ReceiveCompleteRace(int timeMs, int id, bool notify) {
   NetRaceResult& table = *m_raceResult;
   char name[17] = {};
   if (id < 0) {
-    std::strncpy(name, AIName(1 - id - GetPlayerCount()).c_str(), 16);
+    // The id comes off the wire: an AI car's number is only worked out for ids that can be one.
+    const long long number = 1LL - id - GetPlayerCount();
+    if (number > 6) return true;
+    std::strncpy(name, AIName(static_cast<int>(number)).c_str(), 16);
   } else {
     PlayerInfo* player = FindPlayer(id);
     if (!player) return true;

@@ -1,5 +1,6 @@
 // The networked race: the start, the AI cars, loading, the car-state stream, the race
 // messages, players leaving.
+#include <climits>
 #include "NetworkFixture.h"
 
 #include "net/core/COnline.h"
@@ -140,6 +141,10 @@ TEST_F(NetworkRaceTest, FinishersInAnyOrderSortIntoTheTable) {
   // A second finish of the same player is refused and not counted.
   EXPECT_FALSE(Net().ReceiveCompleteRace(59000, 17, false));
   EXPECT_EQ(Net().m_raceResult->humanFinishedCount, 2);
+  // An id no car can have changes nothing, the most negative one too.
+  EXPECT_TRUE(Net().ReceiveCompleteRace(58000, INT_MIN, false));
+  EXPECT_TRUE(Net().ReceiveCompleteRace(58000, -1000, false));
+  EXPECT_EQ(Net().m_raceResult->times[0], 60000);
 }
 
 TEST_F(NetworkRaceTest, APlayerLeavingMidRaceGetsTimeZeroAndItsCarGoes) {
