@@ -180,7 +180,8 @@ TEST_F(LauncherTest, ARelativeFrameFolderIsTheLaunchFoldersThoughTheLibraryMoves
 TEST_F(LauncherTest, RelativePathsAreTakenFromTheStartFolderForTheAudioScriptFramesAndData) {
   // The game moves the process into its data folder while it starts, before the sound
   // output opens its WAV file.
-  write("script.txt", "5 key down 4\n5 key up 4\n");
+  // A step the boot always reaches: no input that a fast start could turn into a pause.
+  write("script.txt", "0 step boot GS_Init - 60\n");
   // The shipped sample data, so the game starts its sound as ./run.sh does.
   ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + dir + "/data'").c_str()), 0);
   const Outcome r = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
@@ -189,12 +190,14 @@ TEST_F(LauncherTest, RelativePathsAreTakenFromTheStartFolderForTheAudioScriptFra
                                dir + "/stderr.txt");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err.find("cannot write"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("step boot"), std::string::npos) << r.out;
   const std::string wav = readFile(dir + "/audio.wav");
   ASSERT_GE(wav.size(), 44u) << r.err;
   EXPECT_EQ(wav.substr(0, 4), "RIFF");
   EXPECT_EQ(wav.substr(8, 4), "WAVE");
   unsigned w = 0, h = 0;
-  EXPECT_TRUE(pngSize(dir + "/frames/frame_00030.png", &w, &h)) << r.err;
+  // The run ends with its last step: the step's frame is in the relative frame folder.
+  EXPECT_TRUE(pngSize(dir + "/frames/boot.png", &w, &h)) << r.err;
 }
 
 TEST_F(LauncherTest, AScriptThatEndsPausedEndsTheRun) {

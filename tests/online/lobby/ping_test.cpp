@@ -50,7 +50,8 @@ TEST_F(LobbyPing, EchoOnLoopbackGetsTheKernelsReply) {
   OrbixPing ping("127.0.0.1", 0);
   ASSERT_EQ(ping.Start(), 0) << "neither a datagram ICMP socket (allowed by the setting net.ipv4.ping_group_range, "
                                 "see scripts/setup.sh) nor a raw one (needs root) could be made";
-  EXPECT_TRUE(onlinetest::pumpUntil([&] { return ping.GetResult() >= 0; },
+  // The ping's thread stores the round trip, then its pause: wait for both.
+  EXPECT_TRUE(onlinetest::pumpUntil([&] { return ping.GetResult() >= 0 && ping.GetStep() == OrbixPing::STEP_PAUSE; },
                                     [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }));
   EXPECT_EQ(ping.GetResult(), 0);  // the test clock stands still
   EXPECT_EQ(ping.GetStep(), OrbixPing::STEP_PAUSE);
