@@ -151,6 +151,9 @@ class CMatchingVexnet : public CMatching {
   // Deletes the lobby observer singleton and forgets the game start (tests).
   static void ResetForTests();
 
+ protected:
+  MemberInfoNetStruct m_memberNames[MEMBER_SLOTS];
+
  private:
   int UpdateRoom();
   int ProcessVexnetEvents();
@@ -161,7 +164,6 @@ class CMatchingVexnet : public CMatching {
   std::atomic<int> m_ownMemberId{-1};
   std::atomic<int> m_serverMemberId{-1};
   CRoomAttributes m_roomAttributes;
-  MemberInfoNetStruct m_memberNames[MEMBER_SLOTS];
   net::VexnetSocial* m_social = nullptr;
   std::map<unsigned long long, CRoomAttributes> m_roomAttributesById;
   CRoomSearchFilter m_searchFilter;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class DataPacket;
+#include "online/lobby/DataPacket.h"
 
 namespace kestrtest {
 
