@@ -7,6 +7,7 @@
 
 #include "net/connection/CConnectionManager.h"
 #include "net/connection/ConnectionPackets.h"
+#include "net/transport/CTransportManager.h"
 #include "net/vexnet/DedicatedServer.h"
 #include "net/vexnet/VexnetFixture.h"
 
@@ -38,6 +39,13 @@ TEST_F(GameServerTest, ADottedAddressConnectsMemberOneAtOnce) {
   // Member ids now come from the connections, the game server is the server member.
   EXPECT_EQ(1, m_provider->GetServerMemberId());
   EXPECT_EQ(-1, m_provider->GetMemberId());
+  // The game server's answer assigns this device its id (on the receiver thread).
+  const uint16_t port = GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_UDP).m_udpPort;
+  server.SendFrame(port, PACKET_TYPE_CONNECTION_CONTROL,
+                   nettest::Handshake(CONTROL_CONNECT_RESPONSE, 1, 17, nettest::Le64(request.payload, 9)));
+  EXPECT_TRUE(nettest::WaitUntil([this] { return m_provider->GetMemberId() == 17; }));
+  EXPECT_EQ(2u, m_provider->GetMemberMask(m_provider->GetMemberId()));
+  EXPECT_FALSE(m_provider->IsServer());
 }
 
 TEST_F(GameServerTest, PortsAreTakenAsReadAndASecondAnnouncementConnectsAgain) {
