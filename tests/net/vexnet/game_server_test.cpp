@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "net/connection/CConnectionManager.h"
 #include "net/connection/ConnectionPackets.h"
@@ -46,6 +49,51 @@ TEST_F(GameServerTest, ADottedAddressConnectsMemberOneAtOnce) {
   EXPECT_TRUE(nettest::WaitUntil([this] { return m_provider->GetMemberId() == 17; }));
   EXPECT_EQ(2u, m_provider->GetMemberMask(m_provider->GetMemberId()));
   EXPECT_FALSE(m_provider->IsServer());
+}
+
+TEST_F(GameServerTest, ConnectedToTheGameServerOverBothKindsTheOwnNameIsPublished) {
+  SignIn();
+  nettest::TestPeer server;
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = nettest::Loopback();
+  ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local));
+  ASSERT_EQ(0, listen(listener, 1));
+  socklen_t size = sizeof local;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&local), &size);
+  m_service.AnnounceGameServer("127.0.0.1", ntohs(local.sin_port), server.Port());
+  Frame();
+  const int stream = accept(listener, nullptr, nullptr);
+  ASSERT_GE(stream, 0);
+  nettest::AdvanceClock(63);
+  Frame();
+  nettest::Frame request;
+  ASSERT_TRUE(server.ReceiveType(PACKET_TYPE_CONNECTION_CONTROL, &request));
+  ASSERT_EQ(CONTROL_CONNECT_REQUEST, request.payload[0]);
+  const std::vector<uint8_t> response =
+      nettest::Handshake(CONTROL_CONNECT_RESPONSE, 1, 17, nettest::Le64(request.payload, 9));
+  server.SendFrame(GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_UDP).m_udpPort, PACKET_TYPE_CONNECTION_CONTROL,
+                   response);
+  const std::vector<uint8_t> frame = nettest::EncodeFrame(PACKET_TYPE_CONNECTION_CONTROL, response);
+  ASSERT_EQ(static_cast<long>(frame.size()), send(stream, frame.data(), frame.size(), 0));
+  ASSERT_TRUE(nettest::WaitUntil([this] {
+    Frame();
+    return m_provider->GetMemberNameRecord(1).m_name.GetValue() == "Ann";
+  }));
+  // The frame that saw the connection also said the room was entered.
+  EXPECT_TRUE(CMatching::m_eventQueueInternal.HasEventOccured(CMatching::INTERNAL_ROOM_ENTERED, false));
+  EXPECT_EQ(17, m_provider->GetMemberId());
+  EXPECT_TRUE(m_provider->IsInRoom());
+  EXPECT_TRUE(m_provider->IsInRoom(1));
+  EXPECT_TRUE(m_provider->IsInRoom(17));
+  EXPECT_FALSE(m_provider->IsInRoom(33));
+  EXPECT_EQ(2, m_provider->GetMemberCount());
+  // Slot 0 has data for the game server once connected.
+  NetBitStream slot(1024);
+  EXPECT_TRUE(m_provider->WritePacketData(1, 1, slot));
+  close(stream);
+  close(listener);
 }
 
 TEST_F(GameServerTest, PortsAreTakenAsReadAndASecondAnnouncementConnectsAgain) {
