@@ -92,31 +92,34 @@ struct LobbyMember {
   std::string params;
 };
 
-// The online lobby's provider (CMatchingVexnet) and its login observer.
+// The online lobby's provider (CMatchingVexnet) and its login observer. Without the online
+// provider (another one chosen) the lobby has no members, no friends and sends nothing.
 class OnlineLobby {
  public:
   virtual ~OnlineLobby() {}
-  virtual bool IsHost() { KESTR_SEAM_WAITING(); return false; }
-  virtual bool IsFriendWith(const char*, bool) { KESTR_SEAM_WAITING(); return false; }
+  virtual bool IsHost();
+  virtual bool IsFriendWith(const char* name, bool onlineOnly);
   // The signed-in user name of the sign-in object.
   virtual std::string LoginUserName();
-  virtual std::vector<LobbyMember> Members() { KESTR_SEAM_WAITING(); return {}; }
-  virtual bool HasMember(int) { KESTR_SEAM_WAITING(); return false; }
-  virtual std::vector<std::string> FriendsList() { KESTR_SEAM_WAITING(); return {}; }
-  virtual void SetPlayerParam(const char*, bool) { KESTR_SEAM_WAITING(); }
-  virtual void SendSetPlayerStatus(int) { KESTR_SEAM_WAITING(); }
-  virtual void StartGame() { KESTR_SEAM_WAITING(); }
-  virtual void SearchRoomsOf(const char*) { KESTR_SEAM_WAITING(); }
-  virtual void SendFriendInvite(const char*) { KESTR_SEAM_WAITING(); }
-  virtual void SendFriendsGameInvite(const char*) { KESTR_SEAM_WAITING(); }
-  virtual void KickMember(int) { KESTR_SEAM_WAITING(); }
-  virtual void SendGameParameters(const char* /*hostName*/) { KESTR_SEAM_WAITING(); }
-  virtual bool IsGameStarting() { KESTR_SEAM_WAITING(); return false; }
-  virtual void SetGameStarting(bool) { KESTR_SEAM_WAITING(); }
-  virtual void SetGameVersion(const char*) { KESTR_SEAM_WAITING(); }
-  virtual void ClearInternalEvents() { KESTR_SEAM_WAITING(); }
+  virtual std::vector<LobbyMember> Members();
+  virtual bool HasMember(int member);
+  // The names of the friends online.
+  virtual std::vector<std::string> FriendsList();
+  virtual void SetPlayerParam(const char* text, bool send);
+  virtual void SendSetPlayerStatus(int status);
+  virtual void StartGame();
+  virtual void SearchRoomsOf(const char* hostName);
+  virtual void SendFriendInvite(const char* name);
+  virtual void SendFriendsGameInvite(const char* name);
+  virtual void KickMember(int member);
+  // The room's attributes with binary attribute 3 the host's name (16 bytes).
+  virtual void SendGameParameters(const char* hostName);
+  virtual bool IsGameStarting();
+  virtual void SetGameStarting(bool starting);
+  virtual void SetGameVersion(const char* version);
+  virtual void ClearInternalEvents();
   // Lobby-internal events (11 game start, 12 lobby connection lost), tested and removed.
-  virtual bool TakeInternalEvent(int) { KESTR_SEAM_WAITING(); return false; }
+  virtual bool TakeInternalEvent(int event);
   // The sign-in observer has the server configuration.
   virtual bool LoginConfigLoaded();
   // The login profile's remember-password byte.

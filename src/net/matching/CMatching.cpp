@@ -1,11 +1,8 @@
-// The matching base's identity answers, member information, statics and the provider
-// choice. Events and the member list are in CMatchingEvents.cpp, slot 0 and the
-// lifecycle in CMatchingSlot.cpp.
+// The matching base's identity answers, member information and statics; the provider
+// choice, which knows the online provider too, is vexnet/CMatchingGet.cpp. Events and the
+// member list are in CMatchingEvents.cpp, slot 0 and the lifecycle in CMatchingSlot.cpp.
 #include "net/core/CMatching.h"
 
-#include "kestrbase/seam/WaitingNeighbour.h"
-#include "net/matching/CMatchingBluetooth.h"
-#include "net/matching/CMatchingLocal.h"
 #include "net/matching/CRoomAttributes.h"
 #include "net/matching/CRoomSearchFilter.h"
 #include "net/matching/CSignIn.h"
@@ -41,23 +38,6 @@ CMatching::~CMatching() = default;
 
 void CMatching::SetMatchingProvider(MATCHING_PROVIDERS provider) {
   s_matchingProvider = provider;
-}
-
-CMatching* CMatching::Get() {
-  if (s_Matching != nullptr) return s_Matching;
-  if (s_matchingProvider == MATCHING_PROVIDER_NONE) s_matchingProvider = MATCHING_PROVIDER_LOCAL;
-  switch (s_matchingProvider) {
-    case MATCHING_PROVIDER_LOCAL:
-      s_Matching = new CMatchingLocal();
-      s_createdByGet = true;
-      break;
-    case MATCHING_PROVIDER_BLUETOOTH:
-      s_Matching = new CMatchingBluetooth();
-      s_createdByGet = true;
-      break;
-    default: kestr::reportWaiting("online-lobby matching", "CMatching::Get"); break;
-  }
-  return s_Matching;
 }
 
 void CMatching::Destroy() {

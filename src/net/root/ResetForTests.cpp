@@ -18,6 +18,7 @@
 #include "net/transport/CTransportManagerImpl.h"
 #include "net/transport/NetSettings.h"
 #include "net/matching/CSignIn.h"
+#include "net/vexnet/CMatchingVexnet.h"
 #include "net/vexnet/CSignInVexnetObserver.h"
 #include "net/vexnet/VexnetClient.h"
 
@@ -52,6 +53,7 @@ void ResetAllForTests() {
   CSignIn::SetProvider(1);
   CSignInVexnetObserver::Get()->Terminate();
   VexnetClient::Get().Reset();
+  CMatchingVexnet::ResetForTests();
   ResetPlatformHooks();
 }
 

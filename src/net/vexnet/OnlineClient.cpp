@@ -2,8 +2,13 @@
 #include "net/vexnet/OnlineClient.h"
 
 #include "online/lobby/OrbixMPLobby.h"
+#include "online/web/OrbixAcademy.h"
+#include "online/web/OrbixLeaderboard.h"
 #include "online/web/OrbixLogin.h"
+#include "online/web/OrbixMessage.h"
 #include "online/web/OrbixSereverConfig.h"
+#include "online/web/OrbixUser.h"
+#include "online/web/OrbixUserFriend.h"
 
 namespace net {
 namespace {
@@ -19,6 +24,8 @@ class OrbixLoginClient : public LoginClient {
   void Update() override { m_login.Update(); }
   unsigned int GetTQI() const override { return m_login.GetTQI(); }
   const char* GetUID() const override { return m_login.GetUID(); }
+  const char* GetName() const override { return m_login.GetN(); }
+  const char* GetUserNumber() const override { return m_login.GetUN(); }
 
  private:
   OrbixLogin m_login;
@@ -31,6 +38,7 @@ class OrbixConfigClient : public ServerConfigClient {
   }
   int SendGetServerConfig(int& result) override { return m_config.SendGetServerConfig(result); }
   void Update() override { m_config.Update(); }
+  bool IsConfigured() const override { return OrbixSereverConfig::IsConfigured(); }
 
  private:
   OrbixSereverConfig m_config;
@@ -45,12 +53,95 @@ class OrbixLobbyClient : public LobbyClient {
   }
   void Update() override { m_lobby.Update(); }
   int State() const override { return m_lobby.GetState(); }
+  bool IsInRoom() const override { return m_lobby.mpIsInRoom(); }
+  bool IsMaster() const override { return m_lobby.mpIsMaster(); }
+  void SetMaster(bool master) override { m_lobby.setMaster(master); }
+  void CreateLobby(const char* name, unsigned char visible, unsigned char closed, int capacity, const char* attributes,
+                   int attributesLength, const char* userParameter, int userParameterLength,
+                   CLobbyParameterAndQuery* parameters) override {
+    m_lobby.mpSendCreateLobby(name, visible, closed, static_cast<short>(capacity), attributes, attributesLength,
+                              userParameter, userParameterLength, parameters);
+  }
+  void JoinLobby(int lobbyId, unsigned char option, const char* userParameter, int length) override {
+    m_lobby.mpSendJoinLobby(lobbyId, option, userParameter, length);
+  }
+  void GetLobbyListWithGameParam(int userNumber, int first, unsigned char count, CLobbyParameterAndQuery* query,
+                                 unsigned char option) override {
+    m_lobby.mpSendGetLobbyListWithGameParam(userNumber, first, count, query, option);
+  }
+  void GetLobbyForNameWithGameParam(const char* name) override { m_lobby.mpSendGetLobbyForNameWithGameParam(name); }
+  void LeaveLobby() override { m_lobby.mpSendLeaveLobby(); }
+  void KickOut(const char* name) override { m_lobby.mpSendKickOut(name); }
+  void SetUserParameter(const char* text, int length) override { m_lobby.mpSendSetUserParameter(text, length); }
+  void SetGameParameter(const char* data, int length, CLobbyParameterAndQuery* parameters) override {
+    m_lobby.mpSendSetGameParameter(data, length, parameters);
+  }
+  void SetPlayerStatus(unsigned char status) override { m_lobby.mpSendSetPlayerStatus(status); }
+  void LaunchLobbyGame() override { m_lobby.mpSendLaunchLobbyGame(); }
+  void Disconnect() override { m_lobby.mpDisconnect(); }
 
  private:
-  OrbixMPLobby m_lobby;
+  mutable OrbixMPLobby m_lobby;  // its flag readers are not const
+};
+
+class OrbixFriendsClient : public FriendsClient {
+ public:
+  explicit OrbixFriendsClient(OrbixObserver* observer) { m_friends.RegisterObserver(observer); }
+  void SetUID(const char* uid) override { m_friends.SetUID(uid); }
+  int SendGetUserFriends(int offset, int count) override { return m_friends.sendGetUserFriends(offset, count); }
+  int SendAddUserFriend(const char* name, const char* message, bool byName) override {
+    return m_friends.sendAddUserFriend(name, message, byName);
+  }
+  void Update() override { m_friends.Update(); }
+  int GetFriendsCount() const override { return m_friends.GetFriendsCount(); }
+  const char* GetUserNumber(int index) const override { return m_friends.GetUserNumber(index); }
+  const char* GetName(int index) const override { return m_friends.GetName(index); }
+  int GetState(int index) const override { return m_friends.GetState(index); }
+
+ private:
+  OrbixUserFriend m_friends;
+};
+
+class OrbixMailClient : public MailClient {
+ public:
+  explicit OrbixMailClient(OrbixObserver* observer) { m_mail.RegisterObserver(observer); }
+  void SetUID(const char* uid) override { m_mail.SetUID(uid); }
+  bool SendOnlineMessage(const char* recipient, int type, const char* title, const char* text, bool byName) override {
+    return m_mail.SendOnlineMessage(recipient, type, title, text, byName);
+  }
+  void Update() override { m_mail.Update(); }
+
+ private:
+  OrbixMessage m_mail;
+};
+
+class OrbixUserClient : public UserClient {
+ public:
+  explicit OrbixUserClient(OrbixObserver* observer) { m_user.RegisterObserver(observer); }
+  int SendRetrievalPassword(const char* userName) override { return m_user.sendRetrievalPassword(userName); }
+  void Update() override { m_user.Update(); }
+
+ private:
+  OrbixUser m_user;
+};
+
+template <typename Component>
+class OrbixRankingClient : public RankingClient {
+ public:
+  explicit OrbixRankingClient(OrbixObserver* observer) { m_component.RegisterObserver(observer); }
+  void SetUID(const char* uid) override { m_component.SetUID(uid); }
+  void Update() override { m_component.Update(); }
+
+ private:
+  Component m_component;
 };
 
 LoginClient* makeLogin(OrbixObserver* observer) { return new OrbixLoginClient(observer); }
+FriendsClient* makeFriends(OrbixObserver* observer) { return new OrbixFriendsClient(observer); }
+MailClient* makeMail(OrbixObserver* observer) { return new OrbixMailClient(observer); }
+UserClient* makeUser(OrbixObserver* observer) { return new OrbixUserClient(observer); }
+RankingClient* makeLeaderboard(OrbixObserver* observer) { return new OrbixRankingClient<OrbixLeaderboard>(observer); }
+RankingClient* makeAcademy(OrbixObserver* observer) { return new OrbixRankingClient<OrbixAcademy>(observer); }
 ServerConfigClient* makeConfig(OrbixObserver* observer, const char* version) {
   return new OrbixConfigClient(observer, version);
 }
@@ -58,7 +149,8 @@ LobbyClient* makeLobby(OrbixMPBaseObserver* observer, const char* url) {
   return new OrbixLobbyClient(observer, url);
 }
 
-const OnlineClientTable kClient = {makeLogin, makeConfig, makeLobby};
+const OnlineClientTable kClient = {makeLogin, makeConfig,      makeLobby,      makeFriends,
+                                   makeMail,  makeUser,        makeLeaderboard, makeAcademy};
 const OnlineClientTable* g_table = nullptr;
 
 }  // namespace

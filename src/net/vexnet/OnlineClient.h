@@ -10,6 +10,7 @@
 // Every component is owned by whoever made it and used on the render thread only.
 #pragma once
 
+class CLobbyParameterAndQuery;
 class OrbixObserver;
 class OrbixMPBaseObserver;
 
@@ -27,6 +28,9 @@ class LoginClient {
   virtual void Update() = 0;
   virtual unsigned int GetTQI() const = 0;
   virtual const char* GetUID() const = 0;
+  // The last login's player name in the service (its "n") and user number text ("un").
+  virtual const char* GetName() const = 0;
+  virtual const char* GetUserNumber() const = 0;
 };
 
 // The server configuration (request 1).
@@ -36,6 +40,8 @@ class ServerConfigClient {
   // result: -1 no configuration to ask with, 0 sent, 1 already loaded.
   virtual int SendGetServerConfig(int& result) = 0;
   virtual void Update() = 0;
+  // The configuration is available.
+  virtual bool IsConfigured() const = 0;
 };
 
 // The lobby server's client.
@@ -47,6 +53,64 @@ class LobbyClient {
   virtual void Update() = 0;
   // The client's state value (above 1: logged in to the lobby server).
   virtual int State() const = 0;
+  virtual bool IsInRoom() const = 0;
+  virtual bool IsMaster() const = 0;
+  virtual void SetMaster(bool master) = 0;
+  // The room requests; each needs the lobby login (else the observer hears network error 50).
+  virtual void CreateLobby(const char* name, unsigned char visible, unsigned char closed, int capacity,
+                           const char* attributes, int attributesLength, const char* userParameter,
+                           int userParameterLength, CLobbyParameterAndQuery* parameters) = 0;
+  virtual void JoinLobby(int lobbyId, unsigned char option, const char* userParameter, int length) = 0;
+  virtual void GetLobbyListWithGameParam(int userNumber, int first, unsigned char count,
+                                         CLobbyParameterAndQuery* query, unsigned char option) = 0;
+  virtual void GetLobbyForNameWithGameParam(const char* name) = 0;
+  virtual void LeaveLobby() = 0;
+  virtual void KickOut(const char* name) = 0;
+  virtual void SetUserParameter(const char* text, int length) = 0;
+  virtual void SetGameParameter(const char* data, int length, CLobbyParameterAndQuery* parameters) = 0;
+  virtual void SetPlayerStatus(unsigned char status) = 0;
+  virtual void LaunchLobbyGame() = 0;
+  virtual void Disconnect() = 0;
+};
+
+// The friends component: the list (request 61) and adding a friend (request 59).
+class FriendsClient {
+ public:
+  virtual ~FriendsClient() {}
+  virtual void SetUID(const char* uid) = 0;
+  virtual int SendGetUserFriends(int offset, int count) = 0;
+  virtual int SendAddUserFriend(const char* name, const char* message, bool byName) = 0;
+  virtual void Update() = 0;
+  // The last list; null or -1 outside it.
+  virtual int GetFriendsCount() const = 0;
+  virtual const char* GetUserNumber(int index) const = 0;
+  virtual const char* GetName(int index) const = 0;
+  virtual int GetState(int index) const = 0;
+};
+
+// In-service mail (request 77).
+class MailClient {
+ public:
+  virtual ~MailClient() {}
+  virtual void SetUID(const char* uid) = 0;
+  virtual bool SendOnlineMessage(const char* recipient, int type, const char* title, const char* text, bool byName) = 0;
+  virtual void Update() = 0;
+};
+
+// The user component: the lost password (request 52).
+class UserClient {
+ public:
+  virtual ~UserClient() {}
+  virtual int SendRetrievalPassword(const char* userName) = 0;
+  virtual void Update() = 0;
+};
+
+// The leaderboard and weekly-challenge components as the provider drives them each frame.
+class RankingClient {
+ public:
+  virtual ~RankingClient() {}
+  virtual void SetUID(const char* uid) = 0;
+  virtual void Update() = 0;
 };
 
 struct OnlineClientTable {
@@ -54,6 +118,12 @@ struct OnlineClientTable {
   ServerConfigClient* (*makeServerConfig)(OrbixObserver* observer, const char* gameVersion);
   // url is "socket://host:port".
   LobbyClient* (*makeLobby)(OrbixMPBaseObserver* observer, const char* url);
+  // The social components; a table may leave them null (the component is then missing).
+  FriendsClient* (*makeFriends)(OrbixObserver* observer);
+  MailClient* (*makeMail)(OrbixObserver* observer);
+  UserClient* (*makeUser)(OrbixObserver* observer);
+  RankingClient* (*makeLeaderboard)(OrbixObserver* observer);
+  RankingClient* (*makeAcademy)(OrbixObserver* observer);
 };
 
 const OnlineClientTable& OnlineClient();

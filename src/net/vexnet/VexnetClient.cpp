@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "net/vexnet/CMatchingVexnet.h"
+#include "net/vexnet/CMatchingVexnetLobbyObserver.h"
 #include "net/vexnet/CSignInVexnetObserver.h"
 
 namespace net {
@@ -22,7 +24,8 @@ ServerConfigClient* VexnetClient::ServerConfig(const char* gameVersion) {
 }
 
 LobbyClient* VexnetClient::OpenLobby(const char* address) {
-  if (m_lobby != nullptr || m_lobbyObserver == nullptr || address == nullptr) return m_lobby;
+  if (m_lobby != nullptr || address == nullptr || address[0] == 0) return m_lobby;
+  if (m_lobbyObserver == nullptr) m_lobbyObserver = CMatchingVexnet::GetOrbixMPLobbyObserver();
   char url[160];
   std::snprintf(url, sizeof url, "socket://%s", address);
   m_lobby = OnlineClient().makeLobby(m_lobbyObserver, url);
@@ -37,6 +40,7 @@ void VexnetClient::Reset() {
   m_config = nullptr;
   m_login = nullptr;
   m_lobbyConnected = false;
+  m_lobbyObserver = nullptr;
 }
 
 }  // namespace net

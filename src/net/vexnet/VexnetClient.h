@@ -1,7 +1,8 @@
 // The online client's components that sign-in and the online lobby share: the login
 // component, the server configuration and the lobby client, made through the factory
 // table (OnlineClient.h) on first use and deleted by Reset. The lobby's observer is the
-// online lobby provider's; it reports the connection through SetLobbyConnected.
+// online lobby provider's (unless one was set); it reports the connection through
+// SetLobbyConnected.
 //
 //   net::VexnetClient& client = net::VexnetClient::Get();
 //   client.Login()->SendLogin(user, password, "Android");
@@ -24,14 +25,14 @@ class VexnetClient {
   ServerConfigClient* ServerConfig() const { return m_config; }
   // The lobby client, null until OpenLobby made it.
   LobbyClient* Lobby() const { return m_lobby; }
-  // Makes the lobby client for "socket://<address>" once; null without a lobby observer.
+  // Makes the lobby client for "socket://<address>" once; null without an address.
   LobbyClient* OpenLobby(const char* address);
 
   void SetLobbyObserver(OrbixMPBaseObserver* observer) { m_lobbyObserver = observer; }
   bool LobbyConnected() const { return m_lobbyConnected; }
   void SetLobbyConnected(bool connected) { m_lobbyConnected = connected; }
 
-  // Deletes the components and forgets the connection.
+  // Deletes the components and forgets the connection and the observer set.
   void Reset();
 
  private:

@@ -1,8 +1,10 @@
 #include "OnlineStandIn.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "net/vexnet/VexnetClient.h"
+#include "online/lobby/DataPacket.h"
 #include "online/lobby/OrbixMPBaseObserver.h"
 #include "online/web/OrbixObserver.h"
 
@@ -27,6 +29,7 @@ class StandInLogin : public net::LoginClient {
     OnlineStandIn* s = OnlineStandIn::Current();
     s->calls.push_back(std::string("login ") + user + " " + password + " " + extra);
     m_uid = std::string("uid-") + user;
+    s->SetLocalName(s->serviceName.empty() ? user : s->serviceName);
     OrbixObserver* o = m_observer;
     if (s->networkError) s->Answer(s->loginAnswers, [o] { o->OnNetworkError(); });
     else if (s->loginTimesOut) s->Answer(s->loginAnswers, [o] { o->OnRequestTimeout(15); });
@@ -51,28 +54,63 @@ class StandInLogin : public net::LoginClient {
   void Update() override { runOne(OnlineStandIn::Current()->loginAnswers); }
   unsigned int GetTQI() const override { return OnlineStandIn::Current()->tqi; }
   const char* GetUID() const override { return m_uid.c_str(); }
+  const char* GetName() const override {
+    m_name = OnlineStandIn::Current()->LocalName();
+    return m_name.c_str();
+  }
+  const char* GetUserNumber() const override { return OnlineStandIn::Current()->userNumber.c_str(); }
 
  private:
   OrbixObserver* m_observer;
   std::string m_uid;
+  mutable std::string m_name;
 };
 
 class StandInConfig : public net::ServerConfigClient {
  public:
   explicit StandInConfig(OrbixObserver* observer) : m_observer(observer) {}
   int SendGetServerConfig(int& result) override {
-    result = 0;
+    result = m_configured ? 1 : 0;
+    if (m_configured) return 0;
     OrbixObserver* o = m_observer;
     OnlineStandIn* s = OnlineStandIn::Current();
-    s->Answer(m_answers, [o] { o->OnRequestSuccess(1, "", 0); });
+    bool* configured = &m_configured;
+    s->Answer(m_answers, [o, configured] {
+      *configured = true;
+      o->OnRequestSuccess(1, "", 0);
+    });
     return 0;
   }
   void Update() override { runOne(m_answers); }
+  bool IsConfigured() const override { return m_configured; }
 
  private:
   OrbixObserver* m_observer;
   std::deque<std::function<void()>> m_answers;
+  bool m_configured = false;
 };
+
+// Answers a request with a reply body: the observer reads it as the client would hand it.
+void reply(const LobbyWriter& body, void (OrbixMPBaseObserver::*handler)(DataPacket*)) {
+  OnlineStandIn* s = OnlineStandIn::Current();
+  std::vector<uint8_t> bytes = body.Bytes();
+  s->Answer(s->lobbyAnswers, [s, bytes, handler] {
+    std::unique_ptr<DataPacket> packet = LobbyPacket(bytes);
+    (s->lobbyObserver->*handler)(packet.get());
+  });
+}
+
+void answerLobby(std::function<void(OrbixMPBaseObserver*)> call) {
+  OnlineStandIn* s = OnlineStandIn::Current();
+  s->Answer(s->lobbyAnswers, [s, call] { call(s->lobbyObserver); });
+}
+
+LobbyWriter memberList(const OnlineStandIn::Room& room) {
+  LobbyWriter body;
+  body.Int(static_cast<int32_t>(room.members.size()));
+  for (const OnlineStandIn::Member& m : room.members) body.Member(m.name, m.status, m.params);
+  return body;
+}
 
 class StandInLobby : public net::LobbyClient {
  public:
@@ -80,57 +118,240 @@ class StandInLobby : public net::LobbyClient {
     OnlineStandIn* s = OnlineStandIn::Current();
     s->calls.push_back("connect");
     if (!s->lobbyAccepts) return;
-    s->Answer(s->lobbyAnswers, [] { net::VexnetClient::Get().SetLobbyConnected(true); });
+    answerLobby([](OrbixMPBaseObserver* o) { o->OnMPEstablishConnectionSuccess(); });
   }
   void LobbyLogin(int gameId, const char* userId, int length, unsigned char flag) override {
     OnlineStandIn* s = OnlineStandIn::Current();
     s->calls.push_back("lobby-login " + std::to_string(gameId) + " " + userId + " " + std::to_string(length) + " " +
                        std::to_string(flag));
     if (!s->lobbyAccepts) return;
-    s->Answer(s->lobbyAnswers, [s] { s->lobbyState = 2; });
+    s->Answer(s->lobbyAnswers, [s] {
+      s->lobbyState = 2;
+      std::unique_ptr<DataPacket> packet = LobbyPacket({});
+      s->lobbyObserver->OnMPLoginSuccess(packet.get());
+    });
   }
   void Update() override { runOne(OnlineStandIn::Current()->lobbyAnswers); }
   int State() const override { return OnlineStandIn::Current()->lobbyState; }
+  bool IsInRoom() const override { return OnlineStandIn::Current()->lobbyState > 2; }
+  bool IsMaster() const override { return OnlineStandIn::Current()->master; }
+  void SetMaster(bool master) override { OnlineStandIn::Current()->master = master; }
+
+  void CreateLobby(const char* name, unsigned char visible, unsigned char closed, int capacity, const char* attributes,
+                   int attributesLength, const char* userParameter, int userParameterLength,
+                   CLobbyParameterAndQuery*) override {
+    if (!Allowed("create-lobby " + std::string(name) + " " + std::to_string(visible) + " " + std::to_string(closed) +
+                 " " + std::to_string(capacity) + " " + std::to_string(attributesLength) + " " +
+                 std::string(userParameter, static_cast<size_t>(userParameterLength))))
+      return;
+    OnlineStandIn* s = OnlineStandIn::Current();
+    OnlineStandIn::Room room;
+    room.id = s->nextRoomId++;
+    room.name = name;
+    room.capacity = capacity;
+    room.attributes.assign(attributes, attributes + attributesLength);
+    room.members.push_back({s->LocalName(), 0, std::string(userParameter, static_cast<size_t>(userParameterLength))});
+    s->rooms.push_back(room);
+    s->localRoom = room.id;
+    s->master = true;
+    s->lobbyState = 3;
+    reply(LobbyWriter().Int(room.id), &OrbixMPBaseObserver::OnMPCreateSessionSuccess);
+  }
+  void JoinLobby(int lobbyId, unsigned char option, const char* userParameter, int length) override {
+    const std::string params(userParameter, static_cast<size_t>(length));
+    if (!Allowed("join " + std::to_string(lobbyId) + " " + std::to_string(option) + " " + params)) return;
+    OnlineStandIn* s = OnlineStandIn::Current();
+    OnlineStandIn::Room* room = s->FindRoom(lobbyId);
+    if (room == nullptr || static_cast<int>(room->members.size()) >= room->capacity) {
+      const int code = room == nullptr ? 16399 : 16398;
+      answerLobby([code](OrbixMPBaseObserver* o) { o->OnMPFunctionError("", code); });
+      return;
+    }
+    room->members.push_back({s->LocalName(), 0, params});
+    s->localRoom = lobbyId;
+    s->master = false;
+    s->lobbyState = 3;
+    reply(memberList(*room), &OrbixMPBaseObserver::OnMPJoinSessionSuccess);
+  }
+  void GetLobbyListWithGameParam(int userNumber, int first, unsigned char count, CLobbyParameterAndQuery*,
+                                 unsigned char option) override {
+    if (!Allowed("list " + std::to_string(userNumber) + " " + std::to_string(first) + " " + std::to_string(count) +
+                 " " + std::to_string(option)))
+      return;
+    List([](const OnlineStandIn::Room&) { return true; }, count);
+  }
+  void GetLobbyForNameWithGameParam(const char* name) override {
+    const std::string wanted = name;
+    if (!Allowed("list-name " + wanted)) return;
+    List([wanted](const OnlineStandIn::Room& room) { return room.name == wanted; }, 255);
+  }
+  void LeaveLobby() override {
+    if (!Allowed("leave")) return;
+    OnlineStandIn* s = OnlineStandIn::Current();
+    if (OnlineStandIn::Room* room = s->FindRoom(s->localRoom)) {
+      const std::string local = s->LocalName();
+      room->members.erase(std::remove_if(room->members.begin(), room->members.end(),
+                                         [&](const OnlineStandIn::Member& m) { return m.name == local; }),
+                          room->members.end());
+    }
+    s->localRoom = -1;
+    s->master = false;
+    s->lobbyState = 2;
+    answerLobby([](OrbixMPBaseObserver* o) { o->OnMPLeaveSessionSuccess(); });
+  }
+  void KickOut(const char* name) override {
+    if (!Allowed(std::string("kick ") + name)) return;
+    OnlineStandIn* s = OnlineStandIn::Current();
+    answerLobby([](OrbixMPBaseObserver* o) { o->OnMPKickOutPlayerSuccess(); });
+    s->RemoteKick(s->localRoom, name);
+  }
+  void SetUserParameter(const char* text, int length) override {
+    const std::string params(text, static_cast<size_t>(length));
+    if (!Allowed("user-param " + params)) return;
+    OnlineStandIn* s = OnlineStandIn::Current();
+    if (OnlineStandIn::Room* room = s->FindRoom(s->localRoom)) {
+      for (OnlineStandIn::Member& m : room->members)
+        if (m.name == s->LocalName()) m.params = params;
+    }
+    answerLobby([](OrbixMPBaseObserver* o) { o->OnMPSetParamSuccess(37); });
+  }
+  void SetGameParameter(const char* data, int length, CLobbyParameterAndQuery*) override {
+    if (!Allowed("game-param " + std::to_string(length))) return;
+    OnlineStandIn* s = OnlineStandIn::Current();
+    if (OnlineStandIn::Room* room = s->FindRoom(s->localRoom)) room->attributes.assign(data, data + length);
+    answerLobby([](OrbixMPBaseObserver* o) { o->OnMPSetParamSuccess(34); });
+  }
+  void SetPlayerStatus(unsigned char status) override {
+    if (!Allowed("status " + std::to_string(status))) return;
+    answerLobby([](OrbixMPBaseObserver* o) { o->OnMPSetParamSuccess(40); });
+  }
+  void LaunchLobbyGame() override {
+    if (!Allowed("launch")) return;
+    reply(LobbyWriter(), &OrbixMPBaseObserver::OnMPStartGameSuccess);
+  }
+  void Disconnect() override {
+    OnlineStandIn* s = OnlineStandIn::Current();
+    s->calls.push_back("disconnect");
+    s->lobbyState = 0;
+  }
+
+ private:
+  // Records the call; a request before the lobby login is refused with network error 50.
+  bool Allowed(const std::string& call) {
+    OnlineStandIn* s = OnlineStandIn::Current();
+    s->calls.push_back(call);
+    if (s->lobbyState >= 2) return true;
+    answerLobby([](OrbixMPBaseObserver* o) { o->OnMPNetworkError(50); });
+    return false;
+  }
+  void List(std::function<bool(const OnlineStandIn::Room&)> wanted, int count) {
+    OnlineStandIn* s = OnlineStandIn::Current();
+    LobbyWriter entries;
+    int listed = 0;
+    for (const OnlineStandIn::Room& room : s->rooms) {
+      if (listed >= count || !wanted(room)) continue;
+      entries.Room(room.id, room.name, static_cast<int32_t>(room.members.size()), room.attributes);
+      ++listed;
+    }
+    reply(LobbyWriter().Int(listed).Raw(entries.Bytes()), &OrbixMPBaseObserver::OnMPListSessionSuccess);
+  }
 };
 
-// The lobby provider's observer is not the stand-in's to play: this one only lets the
-// lobby client be made.
-class SilentLobbyObserver : public OrbixMPBaseObserver {
+class StandInFriends : public net::FriendsClient {
  public:
-  void OnMPNetworkError(int) override {}
-  void OnMPFunctionError(const char*, int) override {}
-  void OnMPEstablishConnectionSuccess() override {}
-  void OnMPDisconnectSuccess() override {}
-  void OnMPLoginSuccess(DataPacket*) override {}
-  void OnMPCreateSessionSuccess(DataPacket*) override {}
-  void OnMPListSessionSuccess(DataPacket*) override {}
-  void OnMPJoinSessionSuccess(DataPacket*) override {}
-  void OnMPLeaveSessionSuccess() override {}
-  void OnMPKickOutPlayerSuccess() override {}
-  void OnMPStartGameSuccess(DataPacket*) override {}
+  explicit StandInFriends(OrbixObserver* observer) : m_observer(observer) {}
+  void SetUID(const char*) override {}
+  int SendGetUserFriends(int offset, int count) override {
+    OnlineStandIn* s = OnlineStandIn::Current();
+    s->calls.push_back("friends " + std::to_string(offset) + " " + std::to_string(count));
+    OrbixObserver* o = m_observer;
+    s->Answer(s->socialAnswers, [o] { o->OnRequestSuccess(61, "", 0); });
+    return 0;
+  }
+  int SendAddUserFriend(const char* name, const char*, bool) override {
+    OnlineStandIn::Current()->calls.push_back(std::string("add-friend ") + name);
+    return 0;
+  }
+  void Update() override { runOne(OnlineStandIn::Current()->socialAnswers); }
+  int GetFriendsCount() const override { return static_cast<int>(OnlineStandIn::Current()->friends.size()); }
+  const char* GetUserNumber(int i) const override { return At(i) ? At(i)->number.c_str() : nullptr; }
+  const char* GetName(int i) const override { return At(i) ? At(i)->name.c_str() : nullptr; }
+  int GetState(int i) const override { return At(i) ? At(i)->state : -1; }
+
+ private:
+  const OnlineStandIn::Friend* At(int i) const {
+    const std::vector<OnlineStandIn::Friend>& list = OnlineStandIn::Current()->friends;
+    return i >= 0 && i < static_cast<int>(list.size()) ? &list[static_cast<size_t>(i)] : nullptr;
+  }
+  OrbixObserver* m_observer;
 };
-SilentLobbyObserver g_lobbyObserver;
+
+class StandInMail : public net::MailClient {
+ public:
+  explicit StandInMail(OrbixObserver* observer) : m_observer(observer) {}
+  void SetUID(const char*) override {}
+  bool SendOnlineMessage(const char* recipient, int type, const char*, const char*, bool) override {
+    OnlineStandIn* s = OnlineStandIn::Current();
+    s->calls.push_back(std::string("mail ") + recipient + " " + std::to_string(type));
+    OrbixObserver* o = m_observer;
+    if (s->mailFails) s->Answer(s->socialAnswers, [o] { o->OnRequestFailure(77, 5); });
+    else s->Answer(s->socialAnswers, [o] { o->OnRequestSuccess(77, "", 0); });
+    return true;
+  }
+  void Update() override { runOne(OnlineStandIn::Current()->socialAnswers); }
+
+ private:
+  OrbixObserver* m_observer;
+};
+
+class StandInUser : public net::UserClient {
+ public:
+  explicit StandInUser(OrbixObserver* observer) : m_observer(observer) {}
+  int SendRetrievalPassword(const char* name) override {
+    OnlineStandIn* s = OnlineStandIn::Current();
+    s->calls.push_back(std::string("lost-password ") + name);
+    OrbixObserver* o = m_observer;
+    if (s->lostPasswordFails) s->Answer(s->socialAnswers, [o] { o->OnRequestFailure(52, 5); });
+    else s->Answer(s->socialAnswers, [o] { o->OnRequestSuccess(52, "", 0); });
+    return 0;
+  }
+  void Update() override { runOne(OnlineStandIn::Current()->socialAnswers); }
+
+ private:
+  OrbixObserver* m_observer;
+};
+
+class StandInRanking : public net::RankingClient {
+ public:
+  explicit StandInRanking(OrbixObserver* observer) { OnlineStandIn::Current()->rankingObserver = observer; }
+  void SetUID(const char*) override {}
+  void Update() override {}
+};
 
 net::LoginClient* makeLogin(OrbixObserver* observer) { return new StandInLogin(observer); }
 net::ServerConfigClient* makeConfig(OrbixObserver* observer, const char*) { return new StandInConfig(observer); }
-net::LobbyClient* makeLobby(OrbixMPBaseObserver*, const char* url) {
+net::LobbyClient* makeLobby(OrbixMPBaseObserver* observer, const char* url) {
   OnlineStandIn::Current()->calls.push_back(std::string("make-lobby ") + url);
+  OnlineStandIn::Current()->lobbyObserver = observer;
   return new StandInLobby();
 }
+net::FriendsClient* makeFriends(OrbixObserver* observer) { return new StandInFriends(observer); }
+net::MailClient* makeMail(OrbixObserver* observer) { return new StandInMail(observer); }
+net::UserClient* makeUser(OrbixObserver* observer) { return new StandInUser(observer); }
+net::RankingClient* makeRanking(OrbixObserver* observer) { return new StandInRanking(observer); }
 
 }  // namespace
 
-OnlineStandIn::OnlineStandIn() : m_table{makeLogin, makeConfig, makeLobby} {
+OnlineStandIn::OnlineStandIn()
+    : m_table{makeLogin, makeConfig, makeLobby, makeFriends, makeMail, makeUser, makeRanking, makeRanking} {
   g_current = this;
   net::VexnetClient::Get().Reset();
   net::SetOnlineClient(&m_table);
-  net::VexnetClient::Get().SetLobbyObserver(&g_lobbyObserver);
 }
 
 OnlineStandIn::~OnlineStandIn() {
   net::VexnetClient::Get().Reset();
   net::SetOnlineClient(nullptr);
-  net::VexnetClient::Get().SetLobbyObserver(nullptr);
   g_current = nullptr;
 }
 
@@ -139,6 +360,67 @@ OnlineStandIn* OnlineStandIn::Current() { return g_current; }
 void OnlineStandIn::Answer(std::deque<std::function<void()>>& queue, std::function<void()> answer) {
   if (immediate) answer();
   else queue.push_back(answer);
+}
+
+OnlineStandIn::Room* OnlineStandIn::FindRoom(int id) {
+  for (Room& room : rooms)
+    if (room.id == id) return &room;
+  return nullptr;
+}
+
+int OnlineStandIn::AddRoom(const std::string& host, const std::vector<uint8_t>& attributes,
+                           const std::vector<std::string>& members, int capacity) {
+  Room room;
+  room.id = nextRoomId++;
+  room.name = host;
+  room.capacity = capacity;
+  room.attributes = attributes;
+  for (const std::string& name : members) room.members.push_back({name, 0, ""});
+  rooms.push_back(room);
+  return room.id;
+}
+
+void OnlineStandIn::Push(int kind, const LobbyWriter& body) {
+  std::vector<uint8_t> bytes = body.Bytes();
+  Answer(lobbyAnswers, [this, kind, bytes] {
+    std::unique_ptr<DataPacket> packet = LobbyPacket(bytes);
+    lobbyObserver->OnMPProcessPushMessages(packet.get(), kind);
+  });
+}
+
+void OnlineStandIn::RemoteJoin(int roomId, const std::string& name, const std::string& params) {
+  Room* room = FindRoom(roomId);
+  if (room == nullptr) return;
+  room->members.push_back({name, 0, params});
+  if (localRoom == roomId) Push(17, LobbyWriter().Member(name, 0, params));
+}
+
+void OnlineStandIn::RemoteLeave(int roomId, const std::string& name) {
+  Room* room = FindRoom(roomId);
+  if (room == nullptr) return;
+  room->members.erase(std::remove_if(room->members.begin(), room->members.end(),
+                                     [&](const Member& m) { return m.name == name; }),
+                      room->members.end());
+  const std::string newMaster = room->members.empty() ? "" : room->members.front().name;
+  if (localRoom == roomId) Push(21, LobbyWriter().Text(newMaster).Text(name));
+}
+
+void OnlineStandIn::RemoteKick(int roomId, const std::string& name) {
+  Room* room = FindRoom(roomId);
+  if (room == nullptr) return;
+  room->members.erase(std::remove_if(room->members.begin(), room->members.end(),
+                                     [&](const Member& m) { return m.name == name; }),
+                      room->members.end());
+  const bool local = name == LocalName();
+  if (localRoom == roomId || local) Push(32, LobbyWriter().Text(room->name).Text(name));
+  if (local) {
+    localRoom = -1;
+    master = false;
+  }
+}
+
+void OnlineStandIn::AnnounceGameServer(const std::string& host, uint16_t tcpPort, uint16_t udpPort, int32_t value) {
+  Push(50, LobbyWriter().Text(host).Short(static_cast<int16_t>(tcpPort)).Short(static_cast<int16_t>(udpPort)).Int(value));
 }
 
 }  // namespace kestrtest
