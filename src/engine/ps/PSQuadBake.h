@@ -46,21 +46,83 @@ inline float extentY(const SParticle& p) { return p.Size; }
 inline float extentX(const SNPSParticle& p) { return p.Size.X; }
 inline float extentY(const SNPSParticle& p) { return p.Size.Y; }
 
+// Four floats of four particles (or of one record): the particle words are read, and the
+// vertex words assembled, by transposing them.
+typedef float Float4 __attribute__((vector_size(16)));
+
+inline Float4 load4(const float* f) {
+  Float4 v;
+  std::memcpy(&v, f, sizeof(v));
+  return v;
+}
+inline Float4 splat4(float f) { return Float4{f, f, f, f}; }
+
+typedef int32_t Int4 __attribute__((vector_size(16)));
+
+// The rows of a, b, c, d taken as columns: r0 = (a0, b0, c0, d0) and so on.
+inline void transpose4(Float4 a, Float4 b, Float4 c, Float4 d, Float4& r0, Float4& r1, Float4& r2, Float4& r3) {
+  const Float4 ab0 = __builtin_shufflevector(a, b, 0, 4, 1, 5), ab1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+  const Float4 cd0 = __builtin_shufflevector(c, d, 0, 4, 1, 5), cd1 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+  r0 = __builtin_shufflevector(ab0, cd0, 0, 1, 4, 5), r1 = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7);
+  r2 = __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5), r3 = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
+}
+inline void store4(float* f, Float4 v) { std::memcpy(f, &v, sizeof(v)); }
+
 // The scratch of one block, structure of arrays.
 struct SBlock {
   float Angle[kBlock], Sin[kBlock], Cos2[kBlock];
   uint32_t Flip[kBlock];    // 1 where the spin axis's x is above 0
   uint32_t Turned[kBlock];  // all ones where the spin angle is not 0
   float PivotXY[2][kBlock], Extent[2][kBlock], Origin[3][kBlock];
+  float Rect[4][kBlock];  // the newer record's texture rectangle
+  float Colour[kBlock];   // the colour word's bits
   float AxisX[3][kBlock], AxisY[3][kBlock], Pivot[3][kBlock];  // turned by the spin
   float Spin[3][kBlock], Q[3][kBlock];                         // spin normal, quaternion vector part
   float Corner[4][3][kBlock];                                  // vertex positions, corner by component
 };
 
-// The particle values of the block as arrays.
+// Four floats of a record from byte offset `at`.
+template <typename P>
+Float4 recordWords(const P& p, size_t at) {
+  Float4 v;
+  std::memcpy(&v, reinterpret_cast<const unsigned char*>(&p) + at, sizeof(v));
+  return v;
+}
+
+// The particle values of the block as arrays; the newer record four at a time, by
+// transposing four words at a time of four records.
 template <typename P>
 void gather(const P* __restrict particles, unsigned int n, SBlock& __restrict b) {
-  for (unsigned int j = 0; j < n; ++j) {
+  unsigned int j = 0;
+  if constexpr (std::is_same<P, SNPSParticle>::value) {
+    for (; j + 4 <= n; j += 4) {
+      const P* p = particles + j;
+      Float4 r0, r1, r2, r3;
+      transpose4(recordWords(p[0], 0), recordWords(p[1], 0), recordWords(p[2], 0), recordWords(p[3], 0), r0, r1, r2,
+                 r3);
+      store4(&b.Origin[0][j], r0), store4(&b.Origin[1][j], r1), store4(&b.Origin[2][j], r2);
+      const size_t rect = offsetof(SNPSParticle, TextureRect);
+      transpose4(recordWords(p[0], rect), recordWords(p[1], rect), recordWords(p[2], rect), recordWords(p[3], rect), r0,
+                 r1, r2, r3);
+      store4(&b.Rect[0][j], r0), store4(&b.Rect[1][j], r1), store4(&b.Rect[2][j], r2), store4(&b.Rect[3][j], r3);
+      const size_t size = offsetof(SNPSParticle, Size);
+      transpose4(recordWords(p[0], size), recordWords(p[1], size), recordWords(p[2], size), recordWords(p[3], size), r0,
+                 r1, r2, r3);
+      store4(&b.Extent[0][j], r0), store4(&b.Extent[1][j], r1);
+      const size_t spin = offsetof(SNPSParticle, SpinRate);  // rate, angle, axis x, axis y
+      transpose4(recordWords(p[0], spin), recordWords(p[1], spin), recordWords(p[2], spin), recordWords(p[3], spin), r0,
+                 r1, r2, r3);
+      store4(&b.Angle[j], r1);
+      const Int4 flip = (r2 > Float4{0, 0, 0, 0}) & Int4{1, 1, 1, 1};
+      std::memcpy(&b.Flip[j], &flip, sizeof(flip));
+      const size_t pivot = offsetof(SNPSParticle, SpinPivot);
+      transpose4(recordWords(p[0], pivot), recordWords(p[1], pivot), recordWords(p[2], pivot),
+                 recordWords(p[3], pivot), r0, r1, r2, r3);
+      store4(&b.PivotXY[0][j], r0), store4(&b.PivotXY[1][j], r1);
+      for (unsigned int i = 0; i < 4; ++i) std::memcpy(&b.Colour[j + i], &p[i].Color, sizeof(float));
+    }
+  }
+  for (; j < n; ++j) {
     const P& p = particles[j];
     b.Flip[j] = p.SpinAxis.X > 0;
     if constexpr (std::is_same<P, SNPSParticle>::value) {
@@ -69,6 +131,11 @@ void gather(const P* __restrict particles, unsigned int n, SBlock& __restrict b)
     b.Extent[0][j] = extentX(p), b.Extent[1][j] = extentY(p);
     b.Origin[0][j] = p.Position.X, b.Origin[1][j] = p.Position.Y, b.Origin[2][j] = p.Position.Z;
     b.Angle[j] = p.SpinAngle;
+    if constexpr (std::is_same<P, SNPSParticle>::value) {
+      b.Rect[0][j] = p.TextureRect[0], b.Rect[1][j] = p.TextureRect[1];
+      b.Rect[2][j] = p.TextureRect[2], b.Rect[3][j] = p.TextureRect[3];
+    }
+    std::memcpy(&b.Colour[j], &p.Color, sizeof(float));
   }
 }
 
@@ -135,8 +202,18 @@ inline void spinQuaternions(unsigned int n, SBlock& __restrict b) {
     b.Q[0][j] = negateIf(flip, b.Spin[0][j]) * s;
     b.Q[1][j] = negateIf(flip, b.Spin[1][j]) * s;
     b.Q[2][j] = negateIf(flip, b.Spin[2][j]) * s;
-    b.Turned[j] = 0u - static_cast<uint32_t>(b.Angle[j] != 0);
   }
+}
+
+// Marks the particles that turn (spin angle not 0) and counts them.
+inline unsigned int markTurned(unsigned int n, SBlock& __restrict b) {
+  unsigned int turning = 0;
+  for (unsigned int j = 0; j < n; ++j) {
+    const uint32_t turned = 0u - static_cast<uint32_t>(b.Angle[j] != 0);
+    b.Turned[j] = turned;
+    turning += turned & 1u;
+  }
+  return turning;
 }
 
 // The newer record's pivot offset 2 (px X + py Y) from the unturned axes; the classic
@@ -156,8 +233,8 @@ void pivots(unsigned int n, SBlock& __restrict b) {
 }
 
 // Axis X (0), axis Y (1) or the pivot (2) turned by the spin quaternion (q, c) where the
-// particle turns: v + 2c t + 2 (t x q) with t = v x q.
-template <int Which>
+// particle turns: v + 2c t + 2 (t x q) with t = v x q. Every particle turns when All is set.
+template <int Which, bool All>
 void spin(unsigned int n, SBlock& __restrict b) {
   float(&v)[3][kBlock] = Which == 0 ? b.AxisX : Which == 1 ? b.AxisY : b.Pivot;
   for (unsigned int j = 0; j < n; ++j) {
@@ -165,7 +242,7 @@ void spin(unsigned int n, SBlock& __restrict b) {
     const float qx = b.Q[0][j], qy = b.Q[1][j], qz = b.Q[2][j], c2 = b.Cos2[j];
     const float tx = vy * qz - vz * qy, ty = vz * qx - vx * qz, tz = vx * qy - vy * qx;
     const float ux = ty * qz - tz * qy, uy = tz * qx - tx * qz, uz = tx * qy - ty * qx;
-    const uint32_t turned = b.Turned[j];
+    const uint32_t turned = All ? ~0u : b.Turned[j];
     v[0][j] = choose(turned, vx + tx * c2 + ux * 2.0f, vx);
     v[1][j] = choose(turned, vy + ty * c2 + uy * 2.0f, vy);
     v[2][j] = choose(turned, vz + tz * c2 + uz * 2.0f, vz);
@@ -188,33 +265,64 @@ inline void corners(unsigned int n, SBlock& __restrict b) {
   }
 }
 
-// The texture coordinates of corners 0 to 3: the newer record's rectangle (left, top,
-// right, bottom), the classic record's fixed quad.
-inline void quadTexCoords(const SNPSParticle& p, const core::vector2df*, float uv[8]) {
-  const float* r = p.TextureRect;
-  uv[0] = r[0], uv[1] = r[1], uv[2] = r[0], uv[3] = r[3], uv[4] = r[2], uv[5] = r[3], uv[6] = r[2], uv[7] = r[1];
-}
-inline void quadTexCoords(const SParticle&, const core::vector2df* fixed, float uv[8]) {
-  for (unsigned int k = 0; k < 4; ++k) uv[2 * k] = fixed[k].X, uv[2 * k + 1] = fixed[k].Y;
+// Stores the transpose of rows a, b, c, d (lane i: particle i) as four floats at word w of
+// the quads of particles 0 to 3 from out.
+inline void storeTransposed(Float4 a, Float4 b, Float4 c, Float4 d, float* out, unsigned int w) {
+  Float4 q0, q1, q2, q3;
+  transpose4(a, b, c, d, q0, q1, q2, q3);
+  store4(out + w, q0);
+  store4(out + kQuadFloats + w, q1);
+  store4(out + 2 * kQuadFloats + w, q2);
+  store4(out + 3 * kQuadFloats + w, q3);
 }
 
-// The vertices of the block, written into out (kQuadFloats floats per particle).
+// The texture coordinate u (even c) or v (odd c) of corner c / 2: the newer record's
+// rectangle (left, top), (left, bottom), (right, bottom), (right, top), the classic
+// record's fixed quad. For particle j, and as a row for particles j to j + 3.
+const unsigned int kRectOfTexCoord[8] = {0, 1, 0, 3, 2, 3, 2, 1};
 template <typename P>
-void writeQuads(const P* __restrict particles, unsigned int n, const SBlock& __restrict b,
-                const core::vector3df& normal, const core::vector2df* fixedUV, float* __restrict out) {
+float texCoord(const SBlock& b, const core::vector2df* fixedUV, unsigned int c, unsigned int j) {
+  if constexpr (std::is_same<P, SNPSParticle>::value) return b.Rect[kRectOfTexCoord[c]][j];
+  return c % 2 ? fixedUV[c / 2].Y : fixedUV[c / 2].X;
+}
+template <typename P>
+Float4 texCoord4(const SBlock& b, const core::vector2df* fixedUV, unsigned int c, unsigned int j) {
+  if constexpr (std::is_same<P, SNPSParticle>::value) return load4(&b.Rect[kRectOfTexCoord[c]][j]);
+  return splat4(c % 2 ? fixedUV[c / 2].Y : fixedUV[c / 2].X);
+}
+
+// The vertices of the block, written into out (kQuadFloats floats per particle): each
+// vertex is position, texture coordinates, normal and colour; four particles at a time,
+// the words of four vertices being nine transposes of four particle rows.
+template <typename P>
+void writeQuads(unsigned int n, const SBlock& __restrict b, const core::vector3df& normal,
+                const core::vector2df* fixedUV, float* __restrict out) {
   const float nx = normal.X, ny = normal.Y, nz = normal.Z;
-  for (unsigned int j = 0; j < n; ++j) {
-    float uv[8];
-    quadTexCoords(particles[j], fixedUV, uv);
-    float colour;
-    std::memcpy(&colour, &particles[j].Color, sizeof(colour));
+  const Float4 x = splat4(nx), y = splat4(ny), z = splat4(nz);
+  unsigned int j = 0;
+  for (; j + 4 <= n; j += 4) {
+    float* o = out + static_cast<size_t>(j) * kQuadFloats;
+    const Float4 colour = load4(&b.Colour[j]);
+    Float4 u[8];
+    for (unsigned int c = 0; c < 8; ++c) u[c] = texCoord4<P>(b, fixedUV, c, j);
+    storeTransposed(load4(&b.Corner[0][0][j]), load4(&b.Corner[0][1][j]), load4(&b.Corner[0][2][j]), u[0], o, 0);
+    storeTransposed(u[1], x, y, z, o, 4);
+    storeTransposed(colour, load4(&b.Corner[1][0][j]), load4(&b.Corner[1][1][j]), load4(&b.Corner[1][2][j]), o, 8);
+    storeTransposed(u[2], u[3], x, y, o, 12);
+    storeTransposed(z, colour, load4(&b.Corner[2][0][j]), load4(&b.Corner[2][1][j]), o, 16);
+    storeTransposed(load4(&b.Corner[2][2][j]), u[4], u[5], x, o, 20);
+    storeTransposed(y, z, colour, load4(&b.Corner[3][0][j]), o, 24);
+    storeTransposed(load4(&b.Corner[3][1][j]), load4(&b.Corner[3][2][j]), u[6], u[7], o, 28);
+    storeTransposed(x, y, z, colour, o, 32);
+  }
+  for (; j < n; ++j) {
     float* v = out + static_cast<size_t>(j) * kQuadFloats;
     for (unsigned int k = 0; k < 4; ++k) {
       float* w = v + k * kVertexFloats;
       w[0] = b.Corner[k][0][j], w[1] = b.Corner[k][1][j], w[2] = b.Corner[k][2][j];
-      w[3] = uv[2 * k], w[4] = uv[2 * k + 1];
+      w[3] = texCoord<P>(b, fixedUV, 2 * k, j), w[4] = texCoord<P>(b, fixedUV, 2 * k + 1, j);
       w[5] = nx, w[6] = ny, w[7] = nz;
-      w[8] = colour;
+      w[8] = b.Colour[j];
     }
   }
 }
@@ -229,18 +337,28 @@ void bakeBlocks(const P* particles, unsigned int count, const SQuadBakeAxes& axe
     const unsigned int n = count - first < kBlock ? count - first : kBlock;
     const P* block = particles + first;
     gather(block, n, b);
-    spinTerms(n, b);
+    // Blocks where no particle turns, or all do, skip the spin or the choice per particle.
+    const unsigned int turning = markTurned(n, b);
     if (Aligned)
       velocityAxes(block, n, axes.Back, b);
     else
       fixedAxes(n, axes, spinNormal, b);
-    spinQuaternions(n, b);
     pivots<P>(n, b);
-    spin<0>(n, b);
-    spin<1>(n, b);
-    spin<2>(n, b);
+    if (turning > 0) {
+      spinTerms(n, b);
+      spinQuaternions(n, b);
+      if (turning == n) {
+        spin<0, true>(n, b);
+        spin<1, true>(n, b);
+        spin<2, true>(n, b);
+      } else {
+        spin<0, false>(n, b);
+        spin<1, false>(n, b);
+        spin<2, false>(n, b);
+      }
+    }
     corners(n, b);
-    writeQuads(block, n, b, axes.Normal, fixedUV, out + static_cast<size_t>(first) * kQuadFloats);
+    writeQuads<P>(n, b, axes.Normal, fixedUV, out + static_cast<size_t>(first) * kQuadFloats);
   }
 }
 

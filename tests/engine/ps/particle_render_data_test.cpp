@@ -204,11 +204,13 @@ TEST_F(ParticleRenderData, BillboardBakesAgreeWithNumpy) {
 
 // The bake of the packed quad layout (in blocks, over arrays) writes the bytes of the
 // per-particle form, and leaves the bakers' scratch values as it does: both record types,
-// block-edge counts, the axis settings, spins of zero (and -0) and not, colours at the
-// extremes.
+// block-edge counts, the axis settings, blocks where some, all or none of the particles
+// spin (angles of 0 and -0 do not), colours at the extremes.
+enum ESpins { SOME_SPIN, ALL_SPIN, NONE_SPIN };
 struct SBlockBakeCase {
   unsigned Count;
   bool Lock0, Lock1, LocalAxes, Align;
+  ESpins Spins;
 };
 
 template <typename P>
@@ -247,8 +249,9 @@ class BlockBake : public ParticleRenderData {
     s->AlignToVelocity = c.Align;
     setView(s, view);
     const uint32_t colours[] = {0x00000000u, 0xffffffffu, 0xff000000u, 0x000000ffu, 0x80808080u, 0x7f00ff01u};
-    const float angles[] = {0.0f, 0.7f, -0.0f, -2.9f, 1000.5f, 3.14159274f, 1e-30f};
-    std::mt19937 rng(c.Count * 16 + c.Lock0 + 2 * c.Lock1 + 4 * c.LocalAxes + 8 * c.Align);
+    const float still[] = {0.0f, -0.0f};
+    const float spinning[] = {0.7f, -2.9f, 1000.5f, 3.14159274f, 1e-30f};
+    std::mt19937 rng(c.Count * 64 + c.Lock0 + 2 * c.Lock1 + 4 * c.LocalAxes + 8 * c.Align + 16 * c.Spins);
     std::uniform_real_distribution<float> u(-1, 1);
     for (unsigned i = 0; i < c.Count; ++i) {
       P p = newborn(static_cast<P*>(nullptr));
@@ -256,7 +259,8 @@ class BlockBake : public ParticleRenderData {
       // Every seventh particle stands still: a zero velocity keeps a zero axis.
       p.Velocity = i % 7 == 3 ? vector3df() : vector3df(u(rng), u(rng), u(rng)) * 3.0f;
       setExtent(p, i % 11 == 5 ? 0.0f : 1 + u(rng), 0.5f + u(rng) * 0.4f);
-      p.SpinAngle = angles[i % 7];
+      const bool spins = c.Spins == ALL_SPIN || (c.Spins == SOME_SPIN && i % 3 != 0);
+      p.SpinAngle = spins ? spinning[i % 5] : still[i % 2];
       p.SpinAxis = vector3df(i % 3 == 0 ? 0.0f : u(rng), u(rng), u(rng));
       p.Color = video::SColor(colours[i % 6]);
       s->getParticles().push_back(p);
@@ -286,14 +290,18 @@ class BlockBake : public ParticleRenderData {
 };
 
 TEST_F(BlockBake, WritesThePerParticleBytes) {
-  const SBlockBakeCase cases[] = {{0, false, false, false, false},  {1, false, false, false, false},
-                                  {3, false, false, false, false},  {63, false, false, false, true},
-                                  {64, true, false, false, false},  {65, false, true, false, true},
-                                  {130, true, true, true, false},   {131, true, false, true, true},
-                                  {201, false, false, false, true}, {7, true, true, false, true}};
+  const SBlockBakeCase cases[] = {
+      {0, false, false, false, false, SOME_SPIN},  {1, false, false, false, false, SOME_SPIN},
+      {3, false, false, false, false, SOME_SPIN},  {63, false, false, false, true, SOME_SPIN},
+      {64, true, false, false, false, SOME_SPIN},  {65, false, true, false, true, SOME_SPIN},
+      {130, true, true, true, false, SOME_SPIN},   {131, true, false, true, true, SOME_SPIN},
+      {201, false, false, false, true, SOME_SPIN}, {7, true, true, false, true, SOME_SPIN},
+      {1, false, false, false, false, ALL_SPIN},   {70, false, false, false, false, ALL_SPIN},
+      {133, false, true, false, true, ALL_SPIN},   {70, false, false, false, false, NONE_SPIN},
+      {129, true, false, true, true, NONE_SPIN}};
   for (const SBlockBakeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "count " << c.Count << " locks " << c.Lock0 << c.Lock1 << " local "
-                                    << c.LocalAxes << " align " << c.Align);
+                                    << c.LocalAxes << " align " << c.Align << " spins " << c.Spins);
     {
       std::unique_ptr<IParticleSystem<SNPSParticle>> newer(newerSystem<PBillboardRenderDataModel<SNPSParticle>>());
       expectPerParticleBytes(c, newer.get());
