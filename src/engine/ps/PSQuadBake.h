@@ -194,14 +194,17 @@ inline float choose(uint32_t mask, float a, float b) { return floatOf((bitsOf(a)
 // -f where flip is 1 (the sign bit turned, as negation does), f where it is 0.
 inline float negateIf(uint32_t flip, float f) { return floatOf(bitsOf(f) ^ (flip << 31)); }
 
-// The spin quaternion's vector part q = (+-n) sin(a/2), and which particles turn.
-inline void spinQuaternions(unsigned int n, SBlock& __restrict b) {
+// The spin quaternion's vector part q = (+-n) sin(a/2); n is the bake's own spin normal
+// when Fixed is set, else the particle's.
+template <bool Fixed>
+void spinQuaternions(unsigned int n, const core::vector3df& spinNormal, SBlock& __restrict b) {
+  const core::vector3df fixed = spinNormal;
   for (unsigned int j = 0; j < n; ++j) {
     const uint32_t flip = b.Flip[j];
     const float s = b.Sin[j];
-    b.Q[0][j] = negateIf(flip, b.Spin[0][j]) * s;
-    b.Q[1][j] = negateIf(flip, b.Spin[1][j]) * s;
-    b.Q[2][j] = negateIf(flip, b.Spin[2][j]) * s;
+    b.Q[0][j] = negateIf(flip, Fixed ? fixed.X : b.Spin[0][j]) * s;
+    b.Q[1][j] = negateIf(flip, Fixed ? fixed.Y : b.Spin[1][j]) * s;
+    b.Q[2][j] = negateIf(flip, Fixed ? fixed.Z : b.Spin[2][j]) * s;
   }
 }
 
@@ -218,14 +221,17 @@ inline unsigned int markTurned(unsigned int n, SBlock& __restrict b) {
 
 // The newer record's pivot offset 2 (px X + py Y) from the unturned axes; the classic
 // record has none.
-template <typename P>
-void pivots(unsigned int n, SBlock& __restrict b) {
+template <typename P, bool Fixed>
+void pivots(unsigned int n, const SQuadBakeAxes& axes, SBlock& __restrict b) {
+  const core::vector3df x = axes.X, y = axes.Y;
   for (unsigned int j = 0; j < n; ++j) {
     if constexpr (std::is_same<P, SNPSParticle>::value) {
       const float sx = b.PivotXY[0][j], sy = b.PivotXY[1][j];
-      b.Pivot[0][j] = (b.AxisX[0][j] * sx + b.AxisY[0][j] * sy) * 2.0f;
-      b.Pivot[1][j] = (b.AxisX[1][j] * sx + b.AxisY[1][j] * sy) * 2.0f;
-      b.Pivot[2][j] = (b.AxisX[2][j] * sx + b.AxisY[2][j] * sy) * 2.0f;
+      const float xx = Fixed ? x.X : b.AxisX[0][j], xy = Fixed ? x.Y : b.AxisX[1][j], xz = Fixed ? x.Z : b.AxisX[2][j];
+      const float yx = Fixed ? y.X : b.AxisY[0][j], yy = Fixed ? y.Y : b.AxisY[1][j], yz = Fixed ? y.Z : b.AxisY[2][j];
+      b.Pivot[0][j] = (xx * sx + yx * sy) * 2.0f;
+      b.Pivot[1][j] = (xy * sx + yy * sy) * 2.0f;
+      b.Pivot[2][j] = (xz * sx + yz * sy) * 2.0f;
     } else {
       b.Pivot[0][j] = b.Pivot[1][j] = b.Pivot[2][j] = 0;
     }
@@ -233,12 +239,14 @@ void pivots(unsigned int n, SBlock& __restrict b) {
 }
 
 // Axis X (0), axis Y (1) or the pivot (2) turned by the spin quaternion (q, c) where the
-// particle turns: v + 2c t + 2 (t x q) with t = v x q. Every particle turns when All is set.
-template <int Which, bool All>
-void spin(unsigned int n, SBlock& __restrict b) {
+// particle turns: v + 2c t + 2 (t x q) with t = v x q. Every particle turns when All is set;
+// with From set the value to turn is `from` (the bake's own axis) for every particle.
+template <int Which, bool All, bool From>
+void spin(unsigned int n, const core::vector3df& from, SBlock& __restrict b) {
   float(&v)[3][kBlock] = Which == 0 ? b.AxisX : Which == 1 ? b.AxisY : b.Pivot;
+  const core::vector3df f = from;
   for (unsigned int j = 0; j < n; ++j) {
-    const float vx = v[0][j], vy = v[1][j], vz = v[2][j];
+    const float vx = From ? f.X : v[0][j], vy = From ? f.Y : v[1][j], vz = From ? f.Z : v[2][j];
     const float qx = b.Q[0][j], qy = b.Q[1][j], qz = b.Q[2][j], c2 = b.Cos2[j];
     const float tx = vy * qz - vz * qy, ty = vz * qx - vx * qz, tz = vx * qy - vy * qx;
     const float ux = ty * qz - tz * qy, uy = tz * qx - tx * qz, uz = tx * qy - ty * qx;
@@ -339,22 +347,23 @@ void bakeBlocks(const P* particles, unsigned int count, const SQuadBakeAxes& axe
     gather(block, n, b);
     // Blocks where no particle turns, or all do, skip the spin or the choice per particle.
     const unsigned int turning = markTurned(n, b);
-    if (Aligned)
-      velocityAxes(block, n, axes.Back, b);
-    else
-      fixedAxes(n, axes, spinNormal, b);
-    pivots<P>(n, b);
+    // The bake's own axes are read as constants; the spin writes the turned axes of
+    // every particle, and a block without a turn gets the axes as they are.
+    const bool fixed = !Aligned;
+    if (Aligned) velocityAxes(block, n, axes.Back, b);
+    if (fixed && turning == 0) fixedAxes(n, axes, spinNormal, b);
+    pivots<P, fixed>(n, axes, b);
     if (turning > 0) {
       spinTerms(n, b);
-      spinQuaternions(n, b);
+      spinQuaternions<fixed>(n, spinNormal, b);
       if (turning == n) {
-        spin<0, true>(n, b);
-        spin<1, true>(n, b);
-        spin<2, true>(n, b);
+        spin<0, true, fixed>(n, axes.X, b);
+        spin<1, true, fixed>(n, axes.Y, b);
+        spin<2, true, false>(n, axes.X, b);
       } else {
-        spin<0, false>(n, b);
-        spin<1, false>(n, b);
-        spin<2, false>(n, b);
+        spin<0, false, fixed>(n, axes.X, b);
+        spin<1, false, fixed>(n, axes.Y, b);
+        spin<2, false, false>(n, axes.X, b);
       }
     }
     corners(n, b);
