@@ -8,10 +8,12 @@
 #pragma once
 
 #include <cstring>
+#include <type_traits>
 
 #include "core/CMatrix4.h"
 #include "ps/IParticleContext.h"
 #include "ps/PSBakers.h"
+#include "ps/PSQuadBake.h"
 #include "video/CVertexStreams.h"
 #include "video/material/CMaterial.h"
 
@@ -84,9 +86,30 @@ class CParticleSystemBaker {
     return found == s.getStreamsEnd() ? nullptr : found;
   }
 
+  // The billboard bake: the packed quad layout goes through the block bake, any other
+  // layout through the per-particle form. Both write the same bytes.
   template <typename Position, typename Normal, typename TexCoords, typename Color>
   static void bakeBillboards(ps::IParticleContext<P>& ctx, CVertexStreams& render, unsigned int count,
                              unsigned int templateVertices, const core::CMatrix4<float>& view) {
+    constexpr bool standard = std::is_same<Position, ps::PSBillboardPositionBaker<P>>::value &&
+                              std::is_same<Normal, ps::PSBillboardNormalBaker<P>>::value &&
+                              std::is_same<TexCoords, ps::PSBillboardTexCoordsBaker<P>>::value &&
+                              std::is_same<Color, ps::PSBillboardColorBaker<P>>::value;
+    if constexpr (standard) {
+      if (templateVertices == 4 && packedQuadLayout(render)) {
+        bakePackedBillboards(ctx, render, count, view);
+        return;
+      }
+    }
+    bakeBillboardsPerParticle<Position, Normal, TexCoords, Color>(ctx, render, count, templateVertices, view);
+  }
+
+ public:
+  // The billboard bake one particle at a time through the bakers' scratch values, for any
+  // interleaved layout of the render streams.
+  template <typename Position, typename Normal, typename TexCoords, typename Color>
+  static void bakeBillboardsPerParticle(ps::IParticleContext<P>& ctx, CVertexStreams& render, unsigned int count,
+                                        unsigned int templateVertices, const core::CMatrix4<float>& view) {
     SVertexStream* ps = streamOf(render, EVA_POSITION);
     if (!ps) return;
     SVertexStream::SMapBuffer<core::vector3df> positions(*ps, EBMA_READ_WRITE);
@@ -125,6 +148,49 @@ class CParticleSystemBaker {
         if (hasColors) colors[first + k] = colour;
       }
     }
+  }
+
+ private:
+  // The render vertex is position, first texture coordinates, normal and colour, packed in
+  // that order (the layout setupStreams gives those four attributes).
+  static bool packedQuadLayout(const CVertexStreams& render) {
+    if (!rewritesWholeVertex(render)) return false;
+    const SVertexStream* s = render.getStreams();
+    for (unsigned int i = 0; i < 4; ++i) {
+      const unsigned int expected = s[i].Attribute == EVA_POSITION    ? 0u
+                                    : s[i].Attribute == EVA_TEXCOORD0 ? 12u
+                                    : s[i].Attribute == EVA_NORMAL    ? 20u
+                                                                      : 32u;
+      if (s[i].Offset != expected) return false;
+    }
+    return true;
+  }
+
+  // The same bake as bakeBillboardsPerParticle for the packed quad layout, in blocks; the
+  // scratch values end as the per-particle form leaves them (the last particle's).
+  static void bakePackedBillboards(ps::IParticleContext<P>& ctx, CVertexStreams& render, unsigned int count,
+                                   const core::CMatrix4<float>& view) {
+    typedef ps::PSBillboardPositionBaker<P> Position;
+    if (count == 0) return;
+    SVertexStream::SMapBuffer<unsigned char> bytes(*streamOf(render, EVA_POSITION), EBMA_READ_WRITE);
+    if (!bytes.isValid()) return;
+    ps::PSBillboardNormalBaker<P>::Normal = core::vector3df(-view[2], -view[6], -view[10]);
+    Position::getPerParticleSystemPosition(ctx, view);
+    ps::SQuadBakeAxes axes;
+    axes.X = Position::Position[2];
+    axes.Y = Position::Position[3];
+    axes.Back = Position::Position[1];
+    axes.Normal = ps::PSBillboardNormalBaker<P>::Normal;
+    axes.AlignToVelocity = ctx.AlignToVelocity;
+    const core::vector2df fixedUV[4] = {
+        ps::PSBillboardTexCoordsBaker<P>::TexCoords[0], ps::PSBillboardTexCoordsBaker<P>::TexCoords[1],
+        ps::PSBillboardTexCoordsBaker<P>::TexCoords[2], ps::PSBillboardTexCoordsBaker<P>::TexCoords[3]};
+    const P* particles = ctx.particlesBegin();
+    ps::bakePackedQuads(particles, count, axes, fixedUV, reinterpret_cast<float*>(&bytes[0]));
+    const P& last = particles[count - 1];
+    ps::PSBillboardTexCoordsBaker<P>::getPerParticleTexCoords(ctx, last);
+    ps::PSBillboardColorBaker<P>::Color = last.Color;
+    Position::getPerParticlePosition(ctx, last);
   }
 
   template <typename Position>

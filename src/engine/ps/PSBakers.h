@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "core/CMatrix4.h"
@@ -34,6 +36,44 @@ inline core::vector3df normalized(const core::vector3df& v) {
   const float l2 = v.X * v.X + v.Y * v.Y + v.Z * v.Z;
   if (l2 == 0) return v;
   return v * (1.0f / std::sqrt(l2));
+}
+
+// The sine and cosine of x in float: within 2 units in the last place of the exact values
+// for |x| up to 100 and within 1e-7 of them up to 6000 (coarser beyond). Plain arithmetic
+// without branches, so that a loop of them vectorises (the library's sine and cosine are a
+// call each); the billboard bakers' spin takes its half-angle terms from it.
+// x is brought to [-pi/4, pi/4] by the nearest multiple k of pi/2 (pi/2 in three parts,
+// exact products for |k| < 4096), the quadrant k mod 4 swaps and signs the two series.
+inline void sinCos(float x, float& s, float& c) {
+  const float magic = 12582912.0f;  // 1.5 * 2^23: adding it rounds to an integer in the low bits
+  const float shifted = x * 0.636619747f + magic;
+  uint32_t quadrant;
+  std::memcpy(&quadrant, &shifted, sizeof(quadrant));
+  const float k = shifted - magic;
+  float r = x - k * 1.5703125f;
+  r = r - k * 4.838705062866211e-4f;
+  r = r + k * 4.371138828673793e-8f;
+  const float z = r * r;
+  float sr = -1.9515295891e-4f * z;
+  sr = (sr + 8.3321608736e-3f) * z;
+  sr = (sr - 1.6666654611e-1f) * z;
+  sr = sr * r + r;
+  float cr = 2.443315711809948e-5f * z;
+  cr = (cr - 1.388731625493765e-3f) * z;
+  cr = (cr + 4.166664568298827e-2f) * z;
+  cr = cr * z;
+  cr = cr - 0.5f * z;
+  cr = cr + 1.0f;
+  uint32_t sb, cb;
+  std::memcpy(&sb, &sr, sizeof(sb));
+  std::memcpy(&cb, &cr, sizeof(cb));
+  const uint32_t swap = 0u - (quadrant & 1u);
+  uint32_t so = (cb & swap) | (sb & ~swap);
+  uint32_t co = (sb & swap) | (cb & ~swap);
+  so ^= (quadrant & 2u) << 30;         // quadrants 2 and 3: -sin
+  co ^= ((quadrant + 1u) & 2u) << 30;  // quadrants 1 and 2: -cos
+  std::memcpy(&s, &so, sizeof(s));
+  std::memcpy(&c, &co, sizeof(c));
 }
 
 // The rotation matrix of quaternion (x, y, z, w), written as the bakers read it.
@@ -147,8 +187,10 @@ struct PSBillboardPositionBaker {
     if (a != 0) {
       core::vector3df n = normalized(y.crossProduct(x));
       if (p.SpinAxis.X > 0) n = -n;
-      const core::vector3df q = n * std::sin(a * 0.5f);
-      const float c = std::cos(a * 0.5f);
+      float h = 0;
+      float c = 0;
+      sinCos(a * 0.5f, h, c);
+      const core::vector3df q = n * h;
       x = spin(x, q, c);
       y = spin(y, q, c);
       pivot = spin(pivot, q, c);

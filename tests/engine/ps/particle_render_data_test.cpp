@@ -1,5 +1,6 @@
 // The render-data model of the asset particle systems: billboard and mesh bakes against
-// numpy (particle_bake_oracle.py), the camera-only corners, the back-to-front sort and box,
+// numpy (particle_bake_oracle.py), the block bake against the per-particle one, the spin's
+// sine and cosine, the camera-only corners, the back-to-front sort and box,
 // the drawn count held to the index buffer and 16-bit indices, and the client buffer.
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -197,6 +200,138 @@ TEST_F(ParticleRenderData, BillboardBakesAgreeWithNumpy) {
     file.end();
   }
   EXPECT_TRUE(file.check("particle_bake_oracle.py", "billboards.json"));
+}
+
+// The bake of the packed quad layout (in blocks, over arrays) writes the bytes of the
+// per-particle form, and leaves the bakers' scratch values as it does: both record types,
+// block-edge counts, the axis settings, blocks where some, all or none of the particles
+// spin (angles of 0 and -0 do not), colours at the extremes.
+enum ESpins { SOME_SPIN, ALL_SPIN, NONE_SPIN };
+struct SBlockBakeCase {
+  unsigned Count;
+  bool Lock0, Lock1, LocalAxes, Align;
+  ESpins Spins;
+};
+
+template <typename P>
+void setExtent(P& p, float sx, float sy);
+template <>
+void setExtent(SParticle& p, float sx, float) {
+  p.Size = sx;
+}
+template <>
+void setExtent(SNPSParticle& p, float sx, float sy) {
+  p.Size = vector3df(sx, sy, 0.5f);
+  p.SpinPivot = vector3df(sy * 0.2f, -sx * 0.3f, 0.1f);
+  const float r[] = {sx * 0.1f, sy * 0.2f, 1 - sx * 0.1f, 1 - sy * 0.05f};
+  std::memcpy(p.TextureRect, r, sizeof(r));
+}
+SParticle newborn(SParticle*) { return makeNewbornSParticle(); }
+SNPSParticle newborn(SNPSParticle*) { return makeNewbornSNPSParticle(); }
+
+class BlockBake : public ParticleRenderData {
+ protected:
+  template <typename P>
+  void expectPerParticleBytes(const SBlockBakeCase& c, IParticleSystem<P>* s) {
+    typedef PSBillboardPositionBaker<P> Position;
+    typedef PSBillboardTexCoordsBaker<P> TexCoords;
+    makeQuad();
+    const core::CMatrix4<float> view =
+        toMatrix(glm::lookAt(glm::vec3(-2, 5, 7), glm::vec3(0.5f, 0.2f, -1), glm::vec3(0.2f, 1, 0.1f)));
+    const core::CMatrix4<float> world =
+        toMatrix(glm::rotate(glm::translate(glm::mat4(1), glm::vec3(1, -2, 3)), 1.1f, glm::vec3(0.5f, 1, -0.2f)));
+    s->setWorldMatrixPtr(&world);
+    s->setParameter("MaxParticles", int32_t(c.Count));
+    attach(s, c.Count, 4 * c.Count);
+    if (c.Lock0) s->lockAxis(0, vector3df(1, 0.3f, -0.2f));
+    if (c.Lock1) s->lockAxis(1, vector3df(-0.2f, 1, 0.5f));
+    s->LocalAxes = c.LocalAxes;
+    s->AlignToVelocity = c.Align;
+    setView(s, view);
+    const uint32_t colours[] = {0x00000000u, 0xffffffffu, 0xff000000u, 0x000000ffu, 0x80808080u, 0x7f00ff01u};
+    const float still[] = {0.0f, -0.0f};
+    const float spinning[] = {0.7f, -2.9f, 1000.5f, 3.14159274f, 1e-30f};
+    std::mt19937 rng(c.Count * 64 + c.Lock0 + 2 * c.Lock1 + 4 * c.LocalAxes + 8 * c.Align + 16 * c.Spins);
+    std::uniform_real_distribution<float> u(-1, 1);
+    for (unsigned i = 0; i < c.Count; ++i) {
+      P p = newborn(static_cast<P*>(nullptr));
+      p.Position = vector3df(u(rng), u(rng), u(rng)) * 20.0f;
+      // Every seventh particle stands still: a zero velocity keeps a zero axis.
+      p.Velocity = i % 7 == 3 ? vector3df() : vector3df(u(rng), u(rng), u(rng)) * 3.0f;
+      setExtent(p, i % 11 == 5 ? 0.0f : 1 + u(rng), 0.5f + u(rng) * 0.4f);
+      const bool spins = c.Spins == ALL_SPIN || (c.Spins == SOME_SPIN && i % 3 != 0);
+      p.SpinAngle = spins ? spinning[i % 5] : still[i % 2];
+      p.SpinAxis = vector3df(i % 3 == 0 ? 0.0f : u(rng), u(rng), u(rng));
+      p.Color = video::SColor(colours[i % 6]);
+      s->getParticles().push_back(p);
+    }
+    std::fill(renderBytes.begin(), renderBytes.end(), 0xab);
+    PRenderData* data = s->getRenderData(0);
+    ASSERT_EQ(data->RenderStreams->getVertexCount(), 4 * c.Count);
+    const std::vector<unsigned char> blocks = renderBytes;
+    const std::vector<vector3df> corners(Position::Position + 4, Position::Position + 8);
+    const vector3df pivot = Position::Pivot;
+    const video::SColor colour = PSBillboardColorBaker<P>::Color;
+    const std::vector<core::vector2df> uv(TexCoords::TexCoords, TexCoords::TexCoords + 4);
+
+    std::fill(renderBytes.begin(), renderBytes.end(), 0xcd);
+    video::CParticleSystemBaker<P>::template bakeBillboardsPerParticle<Position, PSBillboardNormalBaker<P>, TexCoords,
+                                                                      PSBillboardColorBaker<P>>(
+        *s, *data->RenderStreams, c.Count, 4, view);
+    ASSERT_EQ(renderBytes.size(), blocks.size());
+    for (size_t b = 0; b < blocks.size(); ++b)
+      ASSERT_EQ(blocks[b], renderBytes[b]) << "byte " << b << " (particle " << b / (4 * kStride) << ")";
+    if (c.Count == 0) return;
+    EXPECT_EQ(std::memcmp(corners.data(), Position::Position + 4, 4 * sizeof(vector3df)), 0);
+    EXPECT_EQ(std::memcmp(&pivot, &Position::Pivot, sizeof(pivot)), 0);
+    EXPECT_EQ(colour, PSBillboardColorBaker<P>::Color);
+    EXPECT_EQ(std::memcmp(uv.data(), TexCoords::TexCoords, 4 * sizeof(core::vector2df)), 0);
+  }
+};
+
+TEST_F(BlockBake, WritesThePerParticleBytes) {
+  const SBlockBakeCase cases[] = {
+      {0, false, false, false, false, SOME_SPIN},  {1, false, false, false, false, SOME_SPIN},
+      {3, false, false, false, false, SOME_SPIN},  {63, false, false, false, true, SOME_SPIN},
+      {64, true, false, false, false, SOME_SPIN},  {65, false, true, false, true, SOME_SPIN},
+      {130, true, true, true, false, SOME_SPIN},   {131, true, false, true, true, SOME_SPIN},
+      {201, false, false, false, true, SOME_SPIN}, {7, true, true, false, true, SOME_SPIN},
+      {1, false, false, false, false, ALL_SPIN},   {70, false, false, false, false, ALL_SPIN},
+      {133, false, true, false, true, ALL_SPIN},   {70, false, false, false, false, NONE_SPIN},
+      {129, true, false, true, true, NONE_SPIN}};
+  for (const SBlockBakeCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "count " << c.Count << " locks " << c.Lock0 << c.Lock1 << " local "
+                                    << c.LocalAxes << " align " << c.Align << " spins " << c.Spins);
+    {
+      std::unique_ptr<IParticleSystem<SNPSParticle>> newer(newerSystem<PBillboardRenderDataModel<SNPSParticle>>());
+      expectPerParticleBytes(c, newer.get());
+    }
+    std::unique_ptr<IParticleSystem<SParticle>> classic(classicSystem<PBillboardRenderDataModel<SParticle>>());
+    expectPerParticleBytes(c, classic.get());
+  }
+}
+
+// The spin's sine and cosine against the double-precision library: within 2 units in the
+// last place up to |x| = 100, within 1e-7 up to 6000.
+TEST(SpinSinCos, AgreesWithTheLibrary) {
+  for (int i = -200000; i <= 200000; ++i) {
+    const float x = i * 5e-4f + (i % 7) * 1e-6f;
+    float s = 0, c = 0;
+    sinCos(x, s, c);
+    const double es = std::sin(static_cast<double>(x)), ec = std::cos(static_cast<double>(x));
+    const auto ulp = [](double v) {
+      const float f = std::fabs(static_cast<float>(v));
+      return static_cast<double>(std::nextafter(f, 2.0f) - f);
+    };
+    ASSERT_LE(std::fabs(s - es), 2 * ulp(es)) << x;
+    ASSERT_LE(std::fabs(c - ec), 2 * ulp(ec)) << x;
+  }
+  for (float x : {-6000.0f, -4321.123f, -1000.5f, 777.7f, 3000.25f, 5999.9f}) {
+    float s = 0, c = 0;
+    sinCos(x, s, c);
+    EXPECT_NEAR(s, std::sin(static_cast<double>(x)), 1e-7) << x;
+    EXPECT_NEAR(c, std::cos(static_cast<double>(x)), 1e-7) << x;
+  }
 }
 
 TEST_F(ParticleRenderData, MeshBakesAgreeWithNumpy) {
