@@ -78,7 +78,7 @@ TEST_F(TrackManagerTest, FarClipsPerDeviceType) {
   // No race yet (row -1) or a row past the catalogue: the device's far clip, never the 0 of
   // a missing record.
   DeviceConfig::s_DeviceType = 3;
-  for (int row : {-1, TrackManager::TRACK_COUNT}) EXPECT_FLOAT_EQ(tracks()->GetGameplayFarClip(row), 400.0f) << row;
+  for (int row : {-1, static_cast<int>(TrackManager::TRACK_COUNT)}) EXPECT_FLOAT_EQ(tracks()->GetGameplayFarClip(row), 400.0f) << row;
 }
 
 TEST_F(TrackManagerTest, MusicByTrackIdAndPathNames) {
