@@ -194,10 +194,12 @@ void writeSampleLevelObjects(const std::string& folder) {
     kestrtest::writeWholeFile(folder + model.File, kestrtest::extraModelBytes(model));
 }
 
-// The sample track "sample.track" (track id 1) with its level zip, collision, nitro line
-// and extra scenes, its textures and minimap set, the car shadow and the garage backdrop.
+// The sample track (track id 1) with its level zip, collision, nitro line and extra scenes,
+// its textures and minimap set, the car shadow and the garage backdrop. Its pack takes the
+// first name of the game's track table ("Alps.track"): the catalogue opens only those
+// names, and the scenes' names follow the pack's.
 bool writeSampleTrackFiles(const std::string& folder) {
-  if (kestrtest::writeSampleTrack(folder, "sample", 1)) return true;
+  if (kestrtest::writeSampleTrack(folder, "Alps", 1)) return true;
   std::fprintf(stderr, "mkdata: cannot write the sample track into %s (is zip installed?)\n", folder.c_str());
   return false;
 }

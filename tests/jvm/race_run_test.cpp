@@ -69,7 +69,7 @@ TEST_F(RaceRunTest, TheFrontEndsRaceRunsFromThePreviewThroughTheTutorialAndCount
 
   // The tutorial panel's page button (the sample buttons' blue, 32 96 192) covers the
   // middle of the screen while the start page waits for its pages; the start page's close
-  // hides it, so racing shows the track's black there.
+  // hides it, so racing shows the track there.
   Rgb tutorial, racing;
   ASSERT_TRUE(readRgb(dir + "/frames/tutorial.png", &tutorial));
   ASSERT_TRUE(readRgb(dir + "/frames/racing.png", &racing));
@@ -78,4 +78,18 @@ TEST_F(RaceRunTest, TheFrontEndsRaceRunsFromThePreviewThroughTheTutorialAndCount
   EXPECT_TRUE(near(tutorial.at(400, 300), 32, 96, 192));
   EXPECT_TRUE(near(tutorial.at(200, 150), 32, 96, 192));
   EXPECT_FALSE(near(racing.at(200, 150), 32, 96, 192));
+
+  // Racing draws the sample track under the HUD: the sky dome above the horizon (light
+  // blue), the field at the bottom left (green), never the black of an empty scene; the
+  // pedal button (bottom right) and the camera button (top right) stay over it.
+  auto lit = [](const unsigned char* p) { return p[0] + p[1] + p[2] > 150; };
+  for (const Rgb* frame : {&tutorial, &racing}) {
+    const unsigned char* sky = frame->at(560, 40);
+    EXPECT_TRUE(lit(sky) && sky[2] > sky[0] + 40) << "sky " << int(sky[0]) << " " << int(sky[1]) << " " << int(sky[2]);
+  }
+  const unsigned char* field = racing.at(40, 440);
+  EXPECT_TRUE(lit(field) && field[1] > field[0] + 40 && field[1] > field[2] + 40)
+      << "field " << int(field[0]) << " " << int(field[1]) << " " << int(field[2]);
+  EXPECT_TRUE(near(racing.at(515, 390), 32, 96, 192)) << "the pedal";
+  EXPECT_TRUE(near(racing.at(760, 28), 32, 96, 192)) << "the camera button";
 }

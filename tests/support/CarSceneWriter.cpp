@@ -108,7 +108,8 @@ void writeMaterial(BdaeWriter& w, Ref material, const char* id, const char* effe
 
 // Interleaved vertices (position float3, texcoord float2, colour ubyte4; stride 24), one
 // group of two triangles per quad in the z = 0 plane.
-void writeQuads(BdaeWriter& w, Ref geometry, const std::string& id, const std::vector<SQuad>& quads) {
+void writeQuads(BdaeWriter& w, Ref geometry, const std::string& id, std::vector<SQuad> quads, float scale) {
+  for (SQuad& q : quads) q = {q.X0 * scale, q.X1 * scale, q.Y0 * scale, q.Y1 * scale};
   w.string(geometry, 0x00, id.c_str());
   const uint32_t count = static_cast<uint32_t>(quads.size());
   Ref mesh = w.addRecord(0x2c);
@@ -222,7 +223,7 @@ std::vector<uint8_t> carSceneBytes(const SCarScene& s) {
       y = 0.3f;
       z = name[name.size() - 2] == 'F' ? 1.5f : -1.5f;
     }
-    writeNode(w, node, name, x, y, z);
+    writeNode(w, node, name, x * s.Scale, y * s.Scale, z * s.Scale);
     if (slot <= 3) {
       const bool morphed = s.Morph && slot == 2;
       writeInstance(w, node, morphed ? 2 : 3, morphed ? "#FullRes-mesh-morpher" : "#" + name + "-mesh",
@@ -253,16 +254,17 @@ std::vector<uint8_t> carSceneBytes(const SCarScene& s) {
   Ref geometries = w.addList(root, 0x64, geometryCount, bdae::GeometrySize);
   for (uint32_t b = 0; b < 4; ++b) {
     const float half = s.BodyWidths[b] / 2;
-    writeQuads(w, geometries.at(b * bdae::GeometrySize), bodies[b], {{-half, half, -0.5f, 0.5f}, {-0.2f, 0.2f, 0.6f, 0.8f}});
+    writeQuads(w, geometries.at(b * bdae::GeometrySize), bodies[b], {{-half, half, -0.5f, 0.5f}, {-0.2f, 0.2f, 0.6f, 0.8f}},
+               s.Scale);
   }
-  writeQuads(w, geometries.at(4 * bdae::GeometrySize), "wheel-mesh", {{-0.1f, 0.1f, -0.1f, 0.1f}});
-  writeQuads(w, geometries.at(5 * bdae::GeometrySize), "small-mesh", {{-0.05f, 0.05f, -0.05f, 0.05f}});
+  writeQuads(w, geometries.at(4 * bdae::GeometrySize), "wheel-mesh", {{-0.1f, 0.1f, -0.1f, 0.1f}}, s.Scale);
+  writeQuads(w, geometries.at(5 * bdae::GeometrySize), "small-mesh", {{-0.05f, 0.05f, -0.05f, 0.05f}}, s.Scale);
   if (s.Morph) {
     const float half = s.BodyWidths[2] / 2;
     writeQuads(w, geometries.at(6 * bdae::GeometrySize), "FullRes_F-mesh",
-               {{-half, half, 0.0f, 1.0f}, {-0.2f, 0.2f, 1.1f, 1.3f}});
+               {{-half, half, 0.0f, 1.0f}, {-0.2f, 0.2f, 1.1f, 1.3f}}, s.Scale);
     writeQuads(w, geometries.at(7 * bdae::GeometrySize), "FullRes_B-mesh",
-               {{-half, half, 0.5f, 1.5f}, {-0.2f, 0.2f, 1.6f, 1.8f}});
+               {{-half, half, 0.5f, 1.5f}, {-0.2f, 0.2f, 1.6f, 1.8f}}, s.Scale);
     Ref controllers = w.addList(root, 0x6c, 1, bdae::ControllerSize);
     w.u32(controllers, 0x00, 1);
     w.string(controllers, 0x04, "FullRes-mesh-morpher");
@@ -345,7 +347,11 @@ void writeSampleCarFiles(const std::string& folder, const std::string& stem) {
     for (const std::vector<uint8_t>& subFile : subFiles) pack.add(subFile);
     writeWholeFile(folder + stem + ".car", pack.bytes());
   }
-  const std::vector<uint8_t> scene = carSceneBytes();
+  // Car-sized in the world of the sample track (its road is some 600 units wide), so that
+  // the race's chase camera, some 500 units behind, sees the car.
+  SCarScene carSized;
+  carSized.Scale = kSampleCarScale;
+  const std::vector<uint8_t> scene = carSceneBytes(carSized);
   for (const char* suffix : {".bdae", "_NoMorph.bdae", "_HiRes.bdae", "_HiResNoMorph.bdae"})
     writeWholeFile(folder + stem + suffix, scene);
   struct Texture {

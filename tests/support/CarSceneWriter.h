@@ -31,7 +31,11 @@ struct SCarScene {
   bool ShadowPlane = true;
   bool GlowHead = true;
   float BodyWidths[4] = {0.5f, 1.0f, 1.5f, 2.0f};
+  float Scale = 1.0f;  // every vertex and node position is multiplied by it
 };
+
+// The scale of the car scenes writeSampleCarFiles writes.
+constexpr float kSampleCarScale = 120.0f;
 
 std::vector<uint8_t> carSceneBytes(const SCarScene& scene = SCarScene());
 
@@ -46,9 +50,9 @@ std::vector<uint32_t> sampleMaskPixels(int width, int height);
 std::vector<uint8_t> tgaBytes(int width, int height, const std::vector<uint32_t>& pixels);
 
 // The sample car's files into folder (ending in '/'), after its pack <stem>.car: the
-// pack's decal sub-file (3) becomes sampleDecalFile, and the four scene variants of stem,
-// the body (512 x 512) and rim (64 x 64) textures with their masks, the low-detail body
-// and mask, the two decal sheets and the garage reflection texture.
+// pack's decal sub-file (3) becomes sampleDecalFile, and the four scene variants of stem
+// (at kSampleCarScale), the body (512 x 512) and rim (64 x 64) textures with their masks,
+// the low-detail body and mask, the two decal sheets and the garage reflection texture.
 void writeSampleCarFiles(const std::string& folder, const std::string& stem);
 
 }  // namespace kestrtest

@@ -124,7 +124,9 @@ int CameraWorld::CurrentMenu() { return Game::GetStateStack()->m_currentMenu; }
 
 void CameraWorld::Play2D(int sound) { Game::GetSoundManager()->Play2D(sound, false, 0, false); }
 
-int CameraWorld::CurrentTrack() { return Game::s_pInstance ? Game::s_pInstance->m_selectedTrack : -1; }
+// The track the loaded track scene races on: the hub's selected track stays -1 on a race
+// started from the front end, which would give the race camera a far plane of 0.
+int CameraWorld::CurrentTrack() { return BaseScene::m_currentTrack; }
 
 float CameraWorld::GameplayFarClip(int track) { return Game::GetTrackMgr()->GetGameplayFarClip(track); }
 

@@ -100,7 +100,8 @@ class CameraWorld {
   virtual int CurrentMenu();
   // SoundManager::Play2D of a sound-table row.
   virtual void Play2D(int sound);
-  // The hub's current track row (-1 none) and the catalogue's gameplay far clip of a row.
+  // The catalogue row of the track being raced (BaseScene::m_currentTrack, -1 before the
+  // first race) and the catalogue's gameplay far clip of a row.
   virtual int CurrentTrack();
   virtual float GameplayFarClip(int track);
   // Game::GetTrueDT.

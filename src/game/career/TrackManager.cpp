@@ -77,7 +77,8 @@ int TrackManager::GetTrackFarClipAttribute() const {
 float TrackManager::GetGameplayFarClip(int index) const {
   const float device = DeviceConfig::s_GameplayFarClip;
   const int field = GetTrackFarClipAttribute();
-  if (field == -1) return device;
+  // A row outside the catalogue has no record: its 0 would put the far plane on the eye.
+  if (field == -1 || !ValidIndex(index)) return device;
   const int clip = GetTrackInfo(index, field);
   if (clip == -1) return device;
   return std::min(static_cast<float>(clip), device);

@@ -69,7 +69,7 @@ void GS_Race::UpdateLoading() {
 
 void GS_Race::OnLoad3DSceneEnd() {
   seam::RaceStateWorld& world = World();
-  world.AttachSceneRoot(m_trackScene);
+  world.AttachCarsNode(m_trackScene);
   world.UnloadSceneFiles();
   world.ActivateScreenRatioEffect();
   m_eliminationCount = 0;

@@ -123,13 +123,14 @@ void RaceStateWorld::LoadRankTextures(TrackScene* scene) { scene->LoadRankTextur
 void RaceStateWorld::SceneCreateCamera(TrackScene* scene) { scene->SceneCreateCamera(); }
 void RaceStateWorld::InitLoadCars(TrackScene* scene, int count) { scene->InitLoadCars(count); }
 bool RaceStateWorld::LoadCars(TrackScene* scene) { return scene->LoadCars() != 0; }
-void RaceStateWorld::AttachSceneRoot(TrackScene* scene) {
-  // The level joins the engine's root when it is built; a scene built without the scene
-  // manager joins here.
+void RaceStateWorld::AttachCarsNode(TrackScene* scene) {
+  // The level's nodes join the engine's root as they are built; the cars hang under the
+  // cars node, which is drawn (and moves its cars' nodes) only once it is in the graph.
   Game* hub = Game::s_pInstance;
-  strova::scene::ISceneNode* root = scene ? scene->m_sceneNode : nullptr;
-  if (root && !root->getParent() && hub && hub->m_pSceneManager)
-    hub->m_pSceneManager->getRootSceneNode()->addChild(root);
+  strova::scene::ISceneNode* cars = scene ? scene->m_carsNode : nullptr;
+  if (!cars || cars->getParent() || !hub || !hub->m_pSceneManager) return;
+  hub->m_pSceneManager->getRootSceneNode()->addChild(cars);
+  cars->drop();  // the graph holds it now; the scene's destructor removes it from there
 }
 void RaceStateWorld::UnloadSceneFiles() {
   if (strova::collada::CResFileManager::Inst) strova::collada::CResFileManager::Inst->unloadAll();

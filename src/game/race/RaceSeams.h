@@ -71,9 +71,9 @@ class RaceStateWorld {
   virtual void InitTrackSound(TrackScene* scene);
   virtual void LoadRankTextures(TrackScene* scene);
   virtual void SceneCreateCamera(TrackScene* scene);
-  // The scene's root node joins the engine scene manager's root; the scene drops its own
-  // reference.
-  virtual void AttachSceneRoot(TrackScene* scene);
+  // The scene's cars node (under which every race car hangs) joins the engine scene
+  // manager's root, and the scene drops its own reference to it.
+  virtual void AttachCarsNode(TrackScene* scene);
   // CResFileManager::unloadAll.
   virtual void UnloadSceneFiles();
   // With a dynamic screen ratio and a post-effect chain, PostEffects::ActivateEffect(-1).

@@ -75,6 +75,10 @@ TEST_F(TrackManagerTest, FarClipsPerDeviceType) {
     EXPECT_EQ(tracks()->GetTrackFarClipAttribute(), -1);
     EXPECT_FLOAT_EQ(tracks()->GetGameplayFarClip(1), 400.0f);
   }
+  // No race yet (row -1) or a row past the catalogue: the device's far clip, never the 0 of
+  // a missing record.
+  DeviceConfig::s_DeviceType = 3;
+  for (int row : {-1, static_cast<int>(TrackManager::TRACK_COUNT)}) EXPECT_FLOAT_EQ(tracks()->GetGameplayFarClip(row), 400.0f) << row;
 }
 
 TEST_F(TrackManagerTest, MusicByTrackIdAndPathNames) {

@@ -101,7 +101,7 @@ class World : public seam::RaceStateWorld {
   void InitTrackSound(TrackScene*) override { j.add("InitTrackSound"); }
   void LoadRankTextures(TrackScene*) override { j.add("LoadRankTextures"); }
   void SceneCreateCamera(TrackScene*) override { j.add("SceneCreateCamera"); }
-  void AttachSceneRoot(TrackScene*) override { j.add("AttachSceneRoot"); }
+  void AttachCarsNode(TrackScene*) override { j.add("AttachCarsNode"); }
   void UnloadSceneFiles() override { j.add("UnloadSceneFiles"); }
   void ActivateScreenRatioEffect() override {}
   void DeactivatePostEffects() override { j.add("DeactivatePostEffects"); }

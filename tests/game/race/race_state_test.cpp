@@ -19,7 +19,7 @@ std::string LoaderCalls(const Lines& lines) {
   std::string out;
   for (const std::string& l : lines) {
     if (l.rfind("Load", 0) == 0 || l.rfind("Create", 0) == 0 || l.rfind("Init", 0) == 0 || l == "SceneCreateCamera" ||
-        l == "AttachSceneRoot" || l == "Loading.DisplayFrame" || l == "Loading.Stop")
+        l == "AttachCarsNode" || l == "Loading.DisplayFrame" || l == "Loading.Stop")
       out += (out.empty() ? "" : " ") + l;
   }
   return out;
@@ -64,7 +64,7 @@ TEST_F(RaceStateTest, LoadingRunsOneStepPerUpdateRepeatsTexturesAndCarsAndDrawsA
       {9, "InitLoadCars(6) Loading.DisplayFrame"},
       {10, "LoadCars Loading.DisplayFrame"},
       {10, "LoadCars Loading.DisplayFrame"},
-      {11, "InitTrackSound LoadRankTextures SceneCreateCamera AttachSceneRoot Loading.DisplayFrame"},
+      {11, "InitTrackSound LoadRankTextures SceneCreateCamera AttachCarsNode Loading.DisplayFrame"},
       {13, "Loading.DisplayFrame"},
       {14, "Loading.Stop"},  // the render after step 14 sees 15 and closes
   };

@@ -14,8 +14,12 @@
 #include "game/race/GS_Race.h"
 #include "game/race/RaceEndSeams.h"
 #include "game/race/RaceSeams.h"
+#include "game/render/CarsSceneNode.h"
 #include "game/scene/TrackScene.h"
 #include "platform/state/StateStack.h"
+#include "scene/CSceneManager.h"
+#include "scene/ISceneNode.h"
+#include "scene/nodes/CEmptySceneNode.h"
 
 namespace {
 
@@ -64,6 +68,27 @@ TEST_F(RaceWorldRoutingTest, TheLoadingFillsTheCarTableAndTheSceneBuildsThePlaye
   ASSERT_EQ(scene->GetCarCount(), 4);
   EXPECT_TRUE(scene->GetCar(0)->IsPlayerCar());
   EXPECT_EQ(seam::RaceWorlds().PlayerCount(), 4);
+}
+
+// The cars hang under the track scene's cars node; the end of loading puts that node under
+// the scene manager's root (once, also on a second call), so the graph's updates move the
+// cars' nodes to their cars and the frame draws them.
+TEST_F(RaceWorldRoutingTest, TheEndOfLoadingHangsTheCarsUnderTheSceneRoot) {
+  scene->m_carsNode = new CarsSceneNode();  // the road-effects step's
+  strova::scene::ISceneNode* car = new strova::scene::CEmptySceneNode(-1);  // a car's node
+  scene->m_carsNode->addChild(car);
+  car->drop();
+  race->OnLoad3DSceneEnd();
+  race->OnLoad3DSceneEnd();
+  strova::scene::ISceneNode* root = Game::s_pInstance->m_pSceneManager->getRootSceneNode();
+  ASSERT_EQ(scene->m_carsNode->getParent(), root);
+  int under = 0;
+  for (strova::scene::ISceneNode* child : root->getChildren()) under += child == scene->m_carsNode;
+  EXPECT_EQ(under, 1);
+  const strova::core::vector3df place(1200, 35, -800);
+  car->setPosition(place);
+  root->updateAbsolutePosition(true);
+  EXPECT_EQ(car->getAbsolutePosition(), place);
 }
 
 TEST_F(RaceWorldRoutingTest, EliminationRunsOnTheScenesChronometerWithoutItsPausesAndDisqualifiesTheLastCar) {

@@ -241,6 +241,44 @@ TEST_F(SampleTrackGLTest, RoadFieldAndSkyWhereGlmProjectsThem) {
   seam::SetTrackFx(nullptr);
 }
 
+// The race's own chase camera (type 3, as the racing page sets it up) over the same grid
+// slot, on a device type whose catalogue record gives the far clip: its far plane is the
+// track's, so road, field and sky all show (a far plane of 0 left the frame empty).
+TEST_F(SampleTrackGLTest, TheRaceCameraSeesTheTrackToItsFarClip) {
+  DomeSky sky;
+  seam::SetTrackFx(&sky);
+  DeviceConfig::s_DeviceType = 1;
+  TrackScene scene(0);
+  loadAll(scene);
+  ASSERT_TRUE(scene.HasLevel());
+  Camera race(nullptr);
+  race.Camera_SetUp(3, true, nullptr, nullptr, nullptr, nullptr, nullptr, false);
+  strova::scene::ICameraSceneNode* node = race.GetCameraNode();
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(smgr()->getActiveCamera(), node);
+  EXPECT_FLOAT_EQ(node->getFarValue(), 100000.0f) << "the sample record's far clip";
+  const kestrtest::SampleTrackGeometry track;
+  eye = kestrtest::sampleNavigationLines(track)[2].Points[0] + vector3df(0, 150, 0);
+  target = track.centre()[5];
+  node->setPosition(eye);
+  node->setTarget(target);
+  node->setUpVector(vector3df(0, 1, 0));
+  node->setFOV(kFov);
+  node->setAspectRatio(float(W) / H);
+  node->setNearValue(kNear);
+  node->updateAbsolutePosition(false);
+  const std::vector<uint8_t> screen = drawFrame();
+  const uint8_t* r = pixel(screen, project(track.centre()[2]));
+  EXPECT_NEAR(r[0], 118, 20) << "grey road";
+  const uint8_t* f = pixel(screen, project(track.centre()[3] * 0.6f + vector3df(0, -20, 0)));
+  EXPECT_GT(f[1], f[0] + 60) << "green field";
+  const glm::ivec2 up = project(eye + (target - eye) * 4 + vector3df(0, 3000, 0));
+  ASSERT_GE(up.y, 0);
+  const uint8_t* top = pixel(screen, up);
+  EXPECT_GT(top[2], top[0] + 40) << "blue sky";
+  seam::SetTrackFx(nullptr);
+}
+
 // No sky box and no lens flare (the unbatched scene below has neither), and the
 // low-detail scenery in the general grid: in its own pass it lies behind the rest, unlike
 // the loose nodes.
