@@ -156,10 +156,12 @@ TEST_F(ShippedRunTest, TheShippedScriptBootsThroughTheTitleAndMainMenuIntoTheRac
               near(menu.at(5, 5), 192, 192, 48));
   EXPECT_TRUE(near(menu.at(120, 110), 32, 96, 192));   // RACE, the left column's first button
 
-  // The menu music plays into the WAV file given relative to the start folder.
+  // The menu music plays into the WAV file given relative to the start folder. The whole
+  // file is measured: the output runs on the real-time clock, so on a busy machine the
+  // loading screen's silence can fill the first seconds.
   const std::string wav = dir + "/audio.wav";
   ASSERT_GE(readFile(wav).size(), 44u) << r.err;
-  EXPECT_GT(soxRms(wav, "trim 0 1"), 0.0005) << r.err;
+  EXPECT_GT(soxRms(wav), 0.0005) << r.err;
 }
 
 TEST_F(ShippedRunTest, AStepThatDoesNotComeInTimeEndsTheRunNamingIt) {
