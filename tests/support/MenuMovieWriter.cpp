@@ -1,5 +1,6 @@
 #include "MenuMovieWriter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ClipMovieWriter.h"
@@ -161,6 +162,27 @@ MenuMovieWriter::Node& MenuMovieWriter::node(const std::string& path) {
   made.path = path;
   made.name = leafOf(path);
   return made;
+}
+
+bool MenuMovieWriter::clipRect(const std::string& path, int rect[4]) const {
+  const Node* at = m_root.get();
+  int x = 0, y = 0;
+  for (size_t from = 0; at && from <= path.size();) {
+    const size_t dot = std::min(path.find('.', from), path.size());
+    const std::string prefix = path.substr(0, dot);
+    const Node* next = nullptr;
+    for (const auto& child : at->children)
+      if (child->path == prefix) next = child.get();
+    at = next;
+    if (at) x += at->x, y += at->y;
+    from = dot + 1;
+  }
+  if (!at) return false;
+  rect[0] = x;
+  rect[1] = y;
+  rect[2] = at->w;
+  rect[3] = at->h;
+  return true;
 }
 
 void MenuMovieWriter::clip(const std::string& path, int x, int y, int w, int h, uint32_t rgb) {

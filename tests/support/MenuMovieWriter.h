@@ -78,6 +78,9 @@ class MenuMovieWriter {
   // The recording functions (qualified name, parameter count) and the buttons' paths.
   const std::vector<std::pair<std::string, int>>& functions() const { return m_functions; }
   const std::vector<std::string>& buttons() const { return m_buttons; }
+  // The rectangle of the clip at path in stage pixels (its parents' offsets added): x, y,
+  // w, h; false when the movie has no clip there.
+  bool clipRect(const std::string& path, int rect[4]) const;
   // The getString keys ("TABLE:LABEL") the movie's texts ask for.
   const std::vector<std::string>& stringKeys() const { return m_keys; }
   int width() const { return m_width; }

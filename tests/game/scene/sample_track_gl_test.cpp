@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <glm/glm.hpp>
@@ -53,6 +54,7 @@
 #include "scene/ESceneNodeTypes.h"
 #include "support/DefaultEffectsWriter.h"
 #include "support/GameEffectsWriter.h"
+#include "support/SwfcoreEffectsWriter.h"
 #include "support/TempDataFolder.h"
 #include "support/game/SampleTrackScene.h"
 #include "support/game/TrackSamples.h"
@@ -428,6 +430,93 @@ TEST_F(SampleTrackGLTest, ATouchOnTheGarageMonitorReachesTheMovieWhereGlmPutsIt)
   strova::core::position2d<int> beside(W - 2, 2);
   Game::GetRayCastMgr()->GetCurrentFlashTouchPosition(1, 1, beside, monitor, nullptr);
   EXPECT_EQ(beside, strova::core::position2d<int>(-1, -1));
+  swf->SWFUninit();
+  Game::SetScene(nullptr);
+  gameCamera.m_node = nullptr;
+}
+
+// The monitor drawn with the main menu's render target: wherever a touch on the monitor
+// reaches one of the movie's buttons the frame shows the button there, and wherever it
+// reaches the movie's empty stage the frame shows the target's cleared black.
+TEST_F(SampleTrackGLTest, TheGarageMonitorShowsTheMainMenuWhereTouchesReachIt) {
+  MenuScene garage("Garage.bdae");
+  strova::scene::ICameraSceneNode* node = static_cast<strova::scene::ICameraSceneNode*>(
+      SceneHelper::SetActiveColladaCamera("camera02_node", smgr()->getRootSceneNode()));
+  ASSERT_NE(node, nullptr);
+  drawFrame();
+  Camera gameCamera(nullptr);
+  gameCamera.m_node = node;
+  GarageCamera scenes;
+  scenes.camera = &gameCamera;
+  seam::SetScenes(&scenes);
+  Game::SetScene(&garage);
+  std::unique_ptr<kestrtest::MenuMovieWriter> movie = kestrtest::menuSample(2);
+  folder.write("main_menu.swf", movie->write(true));
+  folder.write("main_menu_2d_hud.swf", kestrtest::menuSample(6)->write(true));
+  ASSERT_TRUE(kestrtest::writeSwfcoreEffects(folder.path()));
+  T_SWFManager* swf = Game::GetSWFMgr();
+  swf->SWFInit();
+  Game::GetStateStack()->m_currentMenu = eMenus(3);
+  swf->SWFLoad();
+  swf->On3DLoad();
+  strova::scene::ISceneNode* monitor = SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), "MenuFlash_Screen_node03");
+  ASSERT_NE(monitor, nullptr);
+  ASSERT_GE(swf->PlaneTarget(1), 0) << "the monitor has the main menu's target";
+  strova::video::IVideoDriver* driver = smgr()->getVideoDriver();
+  // Frames as the game draws them: batching on, the targets' movies first, then the scene
+  // (read back), then the screen planes (the heads-up movie) over it.
+  std::vector<uint8_t> frame(static_cast<size_t>(W) * H * 4);
+  for (int pass = 0; pass < 2; ++pass) {
+    strova::os::Timer::tick();
+    driver->beginScene();
+    driver->setOption(strova::video::IVideoDriver::EVDO_BATCHING, true);
+    swf->SWFRender(true);
+    driver->clearBuffers(3);
+    smgr()->drawAll(nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+    swf->SWFRender(false);
+    driver->endScene();
+  }
+  std::vector<std::array<int, 4>> buttons;
+  for (const std::string& path : movie->buttons()) {
+    std::array<int, 4> r{};
+    ASSERT_TRUE(movie->clipRect(path, r.data())) << path;
+    buttons.push_back(r);
+  }
+  // 0 on the stage, 1 on a button, -1 within 2 pixels of a button's edge.
+  auto kind = [&](int x, int y) {
+    int found = 0;
+    for (const std::array<int, 4>& r : buttons) {
+      const bool inner = x > r[0] + 2 && x < r[0] + r[2] - 2 && y > r[1] + 2 && y < r[1] + r[3] - 2;
+      const bool outer = x >= r[0] - 2 && x <= r[0] + r[2] + 2 && y >= r[1] - 2 && y <= r[1] + r[3] + 2;
+      if (inner) return 1;
+      if (outer) found = -1;
+    }
+    return found;
+  };
+  int onButtons = 0, onStage = 0;
+  for (int y = 0; y < H; y += 2)
+    for (int x = 0; x < W; x += 2) {
+      strova::core::position2d<int> touch(x, y);
+      Game::GetRayCastMgr()->GetCurrentFlashTouchPosition(1, 1, touch, monitor, nullptr);
+      if (touch.X < 1 || touch.Y < 1 || touch.X > 254 || touch.Y > 254) continue;  // off or at the edge
+      if (touch.X < 24 && touch.Y < 24) continue;  // the controller's page tag in the corner
+      const int k = kind(touch.X, touch.Y);
+      if (k < 0) continue;
+      const uint8_t* p = &frame[4 * (static_cast<size_t>(H - 1 - y) * W + x)];
+      if (k == 1) {
+        // The button's blue, or its label's light text over it.
+        EXPECT_TRUE(p[2] > 150 && p[2] >= p[0]) << x << "," << y << " movie " << touch.X << "," << touch.Y;
+        ++onButtons;
+      } else {
+        EXPECT_LT(p[0] + p[1] + p[2], 30) << x << "," << y << " movie " << touch.X << "," << touch.Y;
+        ++onStage;
+      }
+    }
+  EXPECT_GT(onButtons, 40);
+  EXPECT_GT(onStage, 40);
   swf->SWFUninit();
   Game::SetScene(nullptr);
   gameCamera.m_node = nullptr;

@@ -25,6 +25,7 @@ namespace kestrtest {
 struct SCollisionBuffer {
   std::vector<float> Positions;  // three per vertex; written as ValueType, Components of them
   std::vector<uint8_t> Colours;  // four per vertex; empty: no Color0 stream
+  std::vector<float> TexCoords;  // two per vertex, in scene files only; empty: (0, 0)
   std::vector<uint16_t> Indices; // empty: drawn in vertex order
   unsigned ValueType = strova::video::EVAVT_FLOAT;
   unsigned Components = 3;       // 2 drops z, 4 adds w = 1

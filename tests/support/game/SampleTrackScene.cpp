@@ -76,6 +76,8 @@ void writeGeometry(BdaeWriter& w, Ref geometry, const SMeshPlan& plan) {
     for (uint32_t v = 0; v < count; ++v) {
       const Ref at = vertices.at(kStride * (first + v));
       for (int k = 0; k < 3; ++k) w.f32(at, 4 * k, b.Positions[3 * v + k]);
+      if (b.TexCoords.size() >= 2 * (v + 1))
+        for (int k = 0; k < 2; ++k) w.f32(at, 12 + 4 * k, b.TexCoords[2 * v + k]);
       for (int k = 0; k < 4; ++k) w.u8(at, 20 + k, b.Colours.size() >= 4 * (v + 1) ? b.Colours[4 * v + k] : 255);
     }
     const Ref group = groups.at(56 * static_cast<uint32_t>(g));
@@ -181,17 +183,21 @@ void writeSceneInto(BdaeWriter& w, const std::string& sceneName, const std::vect
       const std::string name = b.Material ? b.Material : "velmora";
       if (materials.emplace(name, static_cast<int32_t>(order.size())).second) order.push_back(name);
     }
-  Ref effects = w.addList(root, 0x54, 1, bdae::EffectSize);
+  Ref effects = w.addList(root, 0x54, staging.TexturedEffect ? 2 : 1, bdae::EffectSize);
   if (staging.Effect)
     writeGameEffect(w, effects, *staging.Effect);
   else
     writeColourEffect(w, effects, "fx_col");
+  if (staging.TexturedEffect) writeGameEffect(w, effects.at(bdae::EffectSize), *staging.TexturedEffect);
   Ref materialList = w.addList(root, 0x5c, static_cast<uint32_t>(std::max<size_t>(order.size(), 1)), bdae::MaterialSize);
   for (size_t i = 0; i < order.size(); ++i) {
     const Ref m = materialList.at(bdae::MaterialSize * static_cast<uint32_t>(i));
+    const bool textured = staging.TexturedEffect && std::find(staging.TexturedMaterials.begin(),
+                                                              staging.TexturedMaterials.end(),
+                                                              order[i]) != staging.TexturedMaterials.end();
     w.string(m, 0x00, order[i].c_str());
-    w.string(m, 0x0c, "#fx_col");
-    w.s32(m, 0x18, 0);
+    w.string(m, 0x0c, textured ? ("#" + staging.TexturedEffect->Name).c_str() : "#fx_col");
+    w.s32(m, 0x18, textured ? 1 : 0);  // the effect's index in the file
   }
 
   const uint32_t extra = (staging.Light.empty() ? 0 : 1) + (staging.Camera.empty() ? 0 : 2);

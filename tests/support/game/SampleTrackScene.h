@@ -62,6 +62,10 @@ struct SSceneStaging {
     float Position[3];
   };
   std::vector<SPlace> Places;
+  // A second effect (its own name, which the materials named here name in place of
+  // "fx_col"), for materials whose buffers carry texture coordinates.
+  const SGameEffect* TexturedEffect = nullptr;
+  std::vector<std::string> TexturedMaterials;
 };
 std::vector<unsigned char> pieceSceneBytes(const std::string& sceneName,
                                            const std::vector<SampleTrackGeometry::SPiece>& pieces,

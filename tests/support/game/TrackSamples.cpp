@@ -113,6 +113,18 @@ const SGameEffect& sampleSceneEffect() {
   return effect;
 }
 
+const SGameEffect& sampleScreenEffect() {
+  // The sampled texture times the vertex colour, under the same technique names.
+  static const SGameEffect effect{"fx_tex",
+                                  {{"plain", "DefaultTextured.vsh", "DefaultTextured.fsh", false},
+                                   {"fog", "DefaultTextured.vsh", "DefaultTextured.fsh", false},
+                                   {"lighting", "DefaultTextured.vsh", "DefaultTextured.fsh", false},
+                                   {"fog_lighting", "DefaultTextured.vsh", "DefaultTextured.fsh", false},
+                                   {"col-tex-comb", "DefaultTextured.vsh", "DefaultTextured.fsh", false}},
+                                  {{"Texture", 11, 2, "texture"}}};
+  return effect;
+}
+
 std::vector<SPiece> sampleTrackLevelPieces(const SampleTrackGeometry& track) {
   const std::vector<SCollisionBuffer>& floor = track.pieces()[0].Buffers;
   SPiece road{"loop_road", "", {turnedOver(floor[0]), turnedOver(floor[1])}};
@@ -218,21 +230,23 @@ std::vector<unsigned char> garageSceneBytes() {
                                                      {"stand_node", "", {plinth}},
                                                      {"SelectableMenuCar", "", {body}},
                                                      {"lamp_node", "", {lamp}}};
-  // The Flash screens, upright in planes of constant z that face the camera: corners at the
-  // least x and y, the greatest x and y, and the top left one.
-  const uint8_t screen[4] = {20, 20, 28, 255};
-  struct Screen {
-    const char* name;
-    float x0, x1, y0, y1, z;
-  } screens[] = {{"MenuFlash_Screen_node03", -300, -60, 200, 440, 300},
-                 {"MenuOfficeDesk_Screen_node", 80, 380, 220, 370, 300},
-                 {"MenuFlashScreenTable_node", 450, 650, 20, 140, -300}};
-  for (const Screen& s : screens) {
-    SCollisionBuffer quadBuffer = buffer("garage");
-    addQuad(quadBuffer, vector3df(s.x0, s.y0, s.z), vector3df(s.x0, s.y1, s.z), vector3df(s.x1, s.y1, s.z),
-         vector3df(s.x1, s.y0, s.z), screen);
-    pieces.push_back({s.name, "", {quadBuffer}});
+  // The Flash screens, upright in planes of constant z that face the camera, each textured
+  // by a material of its own: the game gives each screen's node its movie's texture.
+  const uint8_t white[4] = {255, 255, 255, 255};
+  for (const SGarageScreen& s : GarageScreens()) {
+    SCollisionBuffer quadBuffer = buffer(s.Material);
+    staging.TexturedMaterials.push_back(s.Material);
+    const float corners[4][2] = {{s.X0, s.Y0}, {s.X0, s.Y1}, {s.X1, s.Y1}, {s.X1, s.Y0}};
+    addQuad(quadBuffer, vector3df(corners[0][0], corners[0][1], s.Z), vector3df(corners[1][0], corners[1][1], s.Z),
+         vector3df(corners[2][0], corners[2][1], s.Z), vector3df(corners[3][0], corners[3][1], s.Z), white);
+    for (const float* corner : corners) {
+      float u = 0, v = 0;
+      garageScreenFraction(s, corner[0], corner[1], u, v);
+      quadBuffer.TexCoords.insert(quadBuffer.TexCoords.end(), {u, v});
+    }
+    pieces.push_back({s.Name, "", {quadBuffer}});
   }
+  staging.TexturedEffect = &sampleScreenEffect();
   // Where the menus place cars: small floor marks.
   struct Mark {
     const char* name;
@@ -250,16 +264,19 @@ std::vector<unsigned char> garageSceneBytes() {
   // The camera's clips: one position key of the camera node at each end of every clip.
   AnimationDataBlock block;
   std::vector<int32_t> times;
-  std::vector<float> camera;
+  std::vector<float> camera, aim;
   for (const SGarageCameraClip& clip : GarageCameraClips()) {
     times.insert(times.end(), {clip.Start, clip.End});
     for (const float* at : {clip.From, clip.To}) camera.insert(camera.end(), at, at + 3);
+    for (const float* at : {clip.AimFrom, clip.AimTo}) aim.insert(aim.end(), at, at + 3);
   }
-  const int keys = block.addS32(times), cameraKeys = block.addFloats(camera);
+  const int keys = block.addS32(times), cameraKeys = block.addFloats(camera), aimKeys = block.addFloats(aim);
   const uint32_t msKeys = 4;
   const int32_t position = 1;
   AnimationAssetWriter animation;
   animation.addAnimation(AnimationSpec("camera02_move", "camera02_node", position).sampler(msKeys, keys, cameraKeys));
+  animation.addAnimation(
+      AnimationSpec("camera02_aim", "camera02_node_target", position).sampler(msKeys, keys, aimKeys));
   for (const SGarageCameraClip& clip : GarageCameraClips()) animation.addClip(clip.Name, clip.Start, clip.End);
   const SGarageCameraClip& first = GarageCameraClips().front();
   animation.setDefaultClip(first.Name, first.Start, first.End);
@@ -267,10 +284,33 @@ std::vector<unsigned char> garageSceneBytes() {
   return pieceSceneBytes("Garage", pieces, staging, animation);
 }
 
+const std::vector<SGarageScreen>& GarageScreens() {
+  static const std::vector<SGarageScreen> screens = {
+      {"MenuFlash_Screen_node03", "screen_monitor", -300, -60, 200, 440, 300, 1},
+      {"MenuOfficeDesk_Screen_node", "screen_desk", 80, 380, 220, 370, 300, 3},
+      {"MenuFlashScreenTable_node", "screen_table", 450, 650, 20, 140, -300, 3}};
+  return screens;
+}
+
+void garageScreenFraction(const SGarageScreen& s, float x, float y, float& u, float& v) {
+  // The corners the game measures across: (X0, Y0) and (X1, Y1), then (X0, Y1), the first of
+  // the two farthest from the line through them. u runs down from the top edge, v across
+  // from the left edge.
+  u = (s.Y1 - y) / (s.Y1 - s.Y0);
+  v = (x - s.X0) / (s.X1 - s.X0);
+  if (s.Flags & 1) std::swap(u, v);
+  if (s.Flags & 2) u = 1 - u;
+  if (s.Flags & 4) v = 1 - v;
+}
+
 const std::vector<SGarageCameraClip>& GarageCameraClips() {
   static const std::vector<SGarageCameraClip> clips = [] {
-    const float p1[3] = {0, 300, -900}, p3[3] = {150, 320, -500}, p4[3] = {500, 260, -600};
+    // The desk's pose looks square on at the desk screen from 320 in front of it, a little
+    // to the screen's left of its middle (world +x is the screen's left).
+    const float p1[3] = {0, 300, -900}, p3[3] = {270, 295, -20}, p4[3] = {500, 260, -600};
+    const float car[3] = {0, 90, 0}, desk[3] = {270, 295, 300};
     const float* poses[5] = {nullptr, p1, p1, p3, p4};
+    const float* aims[5] = {nullptr, car, car, desk, car};
     struct Row {
       const char* name;
       int from, to;
@@ -280,8 +320,11 @@ const std::vector<SGarageCameraClip>& GarageCameraClips() {
     std::vector<SGarageCameraClip> out;
     int32_t start = 0;
     for (const Row& r : rows) {
-      SGarageCameraClip clip{r.name, start, start + 1000, {}, {}};
-      for (int k = 0; k < 3; ++k) clip.From[k] = poses[r.from][k], clip.To[k] = poses[r.to][k];
+      SGarageCameraClip clip{r.name, start, start + 1000, {}, {}, {}, {}};
+      for (int k = 0; k < 3; ++k) {
+        clip.From[k] = poses[r.from][k], clip.To[k] = poses[r.to][k];
+        clip.AimFrom[k] = aims[r.from][k], clip.AimTo[k] = aims[r.to][k];
+      }
       out.push_back(clip);
       start += 2000;
     }

@@ -49,6 +49,9 @@ std::vector<uint8_t> sampleTrackPack(int trackId);
 // The effect "fx_col" every sample scene material names: four techniques and the
 // adrenaline one, over the vertex colour times a "Diffuse Color".
 const SGameEffect& sampleSceneEffect();
+// The effect "fx_tex" of textured sample materials: the same techniques over the texture of
+// its "Texture" sampler times the vertex colour.
+const SGameEffect& sampleScreenEffect();
 
 // The level scene's top-level nodes in order: "loop_road" (road and ice quads, material
 // "road"), "field" (the verges and a field of 12000 × 8000 under the loop, "grass"),
@@ -65,23 +68,45 @@ std::vector<unsigned char> sampleNitroLineBytes(const SampleTrackGeometry& track
 std::string sampleTextureList();
 
 // The garage backdrop: "garage_floor" (grey, 4000 across), "stand_node", "SelectableMenuCar"
-// (a red box 400 × 150 × 200 on the stand), "lamp_node", the Flash screen quads
-// "MenuFlash_Screen_node03", "MenuOfficeDesk_Screen_node" and "MenuFlashScreenTable_node"
-// facing the camera, the car marks "Car_PositionGarage01_node", "Car_PositionOptions_node"
-// and "CarGrid_node", a light, and the menus' camera node "camera02_node" at
-// (0, 300, -900) aimed at "camera02_node_target" (0, 90, 0), with its up node
-// "Camera02_UpNode" a child 1000 above it. The camera's clips (GarageCameraClips) key the
-// camera node's position; the default clip is "camera02_idle01".
+// (a red box 400 × 150 × 200 on the stand), "lamp_node", the Flash screen quads of
+// GarageScreens facing the camera, the car marks "Car_PositionGarage01_node",
+// "Car_PositionOptions_node" and "CarGrid_node", a light, and the menus' camera node
+// "camera02_node" at (0, 300, -900) aimed at "camera02_node_target" (0, 90, 0), with its
+// up node "Camera02_UpNode" a child 1000 above it. The camera's clips (GarageCameraClips)
+// key the positions of the camera node and of its target; the default clip is
+// "camera02_idle01".
 std::vector<unsigned char> garageSceneBytes();
 
-// One clip of the garage camera: its range (ms) and the camera node's position at its start
-// and end (linear in between). Idle poses: 1 title screen and 2 main menu at the file's own
-// pose (the monitor and the desk in view), 3 the career and quick-race desk, 4 the car
-// selection; the transitions join them as the menus' camera table does.
+// One Flash screen of the garage: an upright quad in the plane z = Z from (X0, Y0) to
+// (X1, Y1), white, with a material of its own (Material) that draws the texture
+// the game assigns to the node. Its texture coordinates run as the game measures a touch
+// across the screen (its least-x corner, its greatest-x corner and the corner farthest from
+// the line through them; then the ray-cast flags of its row of the Flash object table: 1
+// swaps, 2 mirrors x, 4 mirrors y): (s, t) is the movie's (x, y) over its size, as the
+// game's render targets hold a movie (its top row at t = 0).
+struct SGarageScreen {
+  const char* Name;
+  const char* Material;
+  float X0, X1, Y0, Y1, Z;
+  int Flags;
+};
+// "MenuFlash_Screen_node03" (the monitor, 240 square, flags 1), "MenuOfficeDesk_Screen_node"
+// (the desk, 300 × 150, flags 3) and "MenuFlashScreenTable_node" (the table, flags 3).
+const std::vector<SGarageScreen>& GarageScreens();
+// The movie fraction (u, v) that a touch at the screen's point (x, y) measures, flags
+// applied.
+void garageScreenFraction(const SGarageScreen& screen, float x, float y, float& u, float& v);
+
+// One clip of the garage camera: its range (ms), the camera node's position and its
+// target's at its start and end (linear in between). Idle poses: 1 title screen and 2 main
+// menu at the file's own pose (the monitor and the desk in view, aimed at the car), 3 the
+// career and quick-race desk (square on to the desk screen), 4 the car selection; the
+// transitions join them as the menus' camera table does.
 struct SGarageCameraClip {
   const char* Name;
   int32_t Start, End;
   float From[3], To[3];
+  float AimFrom[3], AimTo[3];
 };
 const std::vector<SGarageCameraClip>& GarageCameraClips();
 

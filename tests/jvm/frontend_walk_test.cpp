@@ -1,0 +1,100 @@
+// The front end walked in the launcher (a real JVM under -Xcheck:jni, the shipped sample
+// data folder, host/scripts/frontend_walk.txt): the title, the main menu on the garage
+// monitor, the quick-race menu on the desk, the hand-over and the car selection, and the
+// race's track preview; the step lines in order, and what the frames of the menus show.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "LauncherRun.h"
+
+namespace {
+
+using namespace launcherrun;
+
+class FrontEndWalkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kestr-frontend-walk-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    prepareJavaEnvironment();
+    ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + dir + "/data'").c_str()), 0);
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+  std::string dir;
+  const std::string source = KESTR_SOURCE_DIR;
+  const std::string build = KESTR_BINARY_DIR;
+};
+
+bool dark(const unsigned char* p) { return p[0] + p[1] + p[2] < 40; }
+
+TEST_F(FrontEndWalkTest, TheWalkTapsThroughTheGarageScreensToTheRacesTrackPreview) {
+  const Outcome r = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
+                                   "' --data data --out frames --frame-ms 16 --frames 1500 --save-every 0 --script '" +
+                                   source + "/host/scripts/frontend_walk.txt'",
+                               dir + "/stderr.txt");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
+
+  // One line a step, in the script's order, then the summary.
+  const std::vector<std::string> out = lines(r.out);
+  const char* const expected[][2] = {{"boot", "GS_Init page=1"},
+                                     {"title", "GS_MenuMain page=4"},
+                                     {"menu_main", "GS_MenuMain page=5"},
+                                     {"quick_race", "GS_MenuMain page=21"},
+                                     {"quick_race_desk", "GS_MenuMain page=21"},
+                                     {"race_type", "GS_MenuMain page=10"},
+                                     {"car_select", "GS_MenuMain page=11"},
+                                     {"car_select_shown", "GS_MenuMain page=11"},
+                                     {"race_preview", "GS_Race page=24"}};
+  const size_t steps = sizeof expected / sizeof expected[0];
+  ASSERT_EQ(out.size(), steps + 1) << r.out << r.err;
+  int lastFrame = 0;
+  for (size_t i = 0; i < steps; ++i) {
+    const std::string head = std::string("step ") + expected[i][0] + " state=" + expected[i][1] + " frame=";
+    ASSERT_EQ(out[i].rfind(head, 0), 0u) << out[i];
+    const int frame = std::atoi(out[i].c_str() + head.size());
+    EXPECT_GE(frame, lastFrame) << out[i];
+    lastFrame = frame;
+  }
+  EXPECT_NE(out[steps].find(" states=GS_Init,GS_MenuMain,GS_Race "), std::string::npos) << out[steps];
+  // Menus 21, 10 and 11 came in turn after the main menu, each in the log once.
+  const size_t m5 = r.err.find("state GS_MenuMain page 5"), m21 = r.err.find("state GS_MenuMain page 21"),
+               m10 = r.err.find("state GS_MenuMain page 10"), m11 = r.err.find("state GS_MenuMain page 11");
+  ASSERT_NE(m5, std::string::npos);
+  ASSERT_NE(m21, std::string::npos);
+  ASSERT_NE(m10, std::string::npos);
+  ASSERT_NE(m11, std::string::npos);
+  EXPECT_LT(m5, m21);
+  EXPECT_LT(m21, m10);
+  EXPECT_LT(m10, m11);
+
+  Rgb menu, desk, cars;
+  ASSERT_TRUE(readRgb(dir + "/frames/menu_main.png", &menu));
+  ASSERT_TRUE(readRgb(dir + "/frames/quick_race_desk.png", &desk));
+  ASSERT_TRUE(readRgb(dir + "/frames/car_select_shown.png", &cars));
+  for (const Rgb* image : {&menu, &desk, &cars}) {
+    ASSERT_EQ(image->width, 800u);
+    ASSERT_EQ(image->height, 480u);
+  }
+  // The heads-up movie's page tag in the corner takes the colour of its controller's state
+  // in each menu: 3 in the main menu, 0 on the quick-race desk, 2 in the car selection.
+  EXPECT_TRUE(near(menu.at(5, 5), 192, 192, 48));
+  EXPECT_TRUE(near(desk.at(5, 5), 192, 48, 48));
+  EXPECT_TRUE(near(cars.at(5, 5), 48, 48, 192));
+  // The desk's pose: the desk screen fills the middle of the frame, the garage floor below it.
+  EXPECT_TRUE(dark(desk.at(473, 136)));
+  EXPECT_TRUE(near(desk.at(473, 440), 90, 90, 100));
+  // The car selection: the heads-up movie's "btn_race" where the script taps it, the
+  // sample car (red) before the camera.
+  EXPECT_TRUE(near(cars.at(82, 125), 32, 96, 192));
+  const unsigned char* car = cars.at(430, 250);
+  EXPECT_TRUE(car[0] > 150 && car[1] < 80 && car[2] < 80);
+}
+
+}  // namespace

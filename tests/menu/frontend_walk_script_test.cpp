@@ -1,0 +1,116 @@
+// The launcher's front-end walk (host/scripts/frontend_walk.txt) taps the menus' buttons
+// where the sample garage shows them: each button's middle is carried from its movie onto
+// its screen quad (the fraction a touch measures there, ray-cast flags applied), then
+// through the menu camera of the menu it is tapped in (the clip's pose and aim, the main
+// menu's field of view, the 800 x 480 screen) with glm; the heads-up movie's 480 x 320 is
+// stretched onto the screen.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/MenuSamples.h"
+#include "support/game/TrackSamples.h"
+
+namespace {
+
+const float kW = 800, kH = 480;
+const float kMenuFov = 0.76969f;
+
+struct Tap {
+  int slot, x, y;
+};
+
+// The script's touch-down points in their order.
+std::vector<Tap> scriptTaps() {
+  std::ifstream in(std::string(KESTR_SOURCE_DIR) + "/host/scripts/frontend_walk.txt");
+  std::vector<Tap> taps;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    Tap t{};
+    std::string verb, how;
+    if (words >> t.slot >> verb >> how >> t.x >> t.y && verb == "touch" && how == "down") taps.push_back(t);
+  }
+  return taps;
+}
+
+const kestrtest::SGarageCameraClip& clip(const char* name) {
+  for (const kestrtest::SGarageCameraClip& c : kestrtest::GarageCameraClips())
+    if (std::string(c.Name) == name) return c;
+  ADD_FAILURE() << name;
+  return kestrtest::GarageCameraClips().front();
+}
+
+const kestrtest::SGarageScreen& screen(const char* name) {
+  for (const kestrtest::SGarageScreen& s : kestrtest::GarageScreens())
+    if (std::string(s.Name) == name) return s;
+  ADD_FAILURE() << name;
+  return kestrtest::GarageScreens().front();
+}
+
+// The middle of the movie's button in stage pixels.
+glm::vec2 buttonMiddle(int movieRow, const char* button) {
+  std::unique_ptr<kestrtest::MenuMovieWriter> movie = kestrtest::menuSample(movieRow);
+  int r[4] = {};
+  EXPECT_TRUE(movie->clipRect(button, r)) << button;
+  return glm::vec2(r[0] + r[2] / 2.0f, r[1] + r[3] / 2.0f);
+}
+
+// The point of the screen quad whose touch measures the movie pixel: the fraction is affine
+// across the quad, so three corners give its inverse.
+glm::vec3 onScreen(const kestrtest::SGarageScreen& s, glm::vec2 pixel, int movieW, int movieH) {
+  const glm::vec2 want(pixel.x / (movieW - 1), pixel.y / (movieH - 1));
+  glm::vec2 at[3];
+  const float corners[3][2] = {{s.X0, s.Y0}, {s.X1, s.Y0}, {s.X0, s.Y1}};
+  for (int i = 0; i < 3; ++i) kestrtest::garageScreenFraction(s, corners[i][0], corners[i][1], at[i].x, at[i].y);
+  const glm::mat2 m(at[1] - at[0], at[2] - at[0]);
+  const glm::vec2 k = glm::inverse(m) * (want - at[0]);
+  return glm::vec3(s.X0 + k.x * (s.X1 - s.X0), s.Y0 + k.y * (s.Y1 - s.Y0), s.Z);
+}
+
+// The screen point (top row 0) of a world point seen from the clip's end pose: the engine's
+// view x axis is forward × up (glm's left-handed look-at has up × forward).
+glm::vec2 project(const kestrtest::SGarageCameraClip& c, glm::vec3 p) {
+  const glm::mat4 view = glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1)) *
+                         glm::lookAtLH(glm::vec3(c.To[0], c.To[1], c.To[2]),
+                                       glm::vec3(c.AimTo[0], c.AimTo[1], c.AimTo[2]), glm::vec3(0, 1, 0));
+  const glm::mat4 projection = glm::perspectiveLH_ZO(kMenuFov, kW / kH, 10.0f, 100000.0f);
+  const glm::vec3 s = glm::projectZO(p, view, projection, glm::vec4(0, 0, kW, kH));
+  return glm::vec2(s.x, kH - s.y);
+}
+
+TEST(FrontEndWalkScriptTest, ItsTapsAreWhereTheSampleGarageShowsTheButtons) {
+  const std::vector<Tap> taps = scriptTaps();
+  ASSERT_EQ(taps.size(), 4u) << "the title, the monitor, the desk and the heads-up movie";
+  struct Expected {
+    const char* what;
+    glm::vec2 at;
+  } expected[] = {
+      {"btnQuickRace on the monitor, main menu pose",
+       project(clip("camera02_idle02"),
+               onScreen(screen("MenuFlash_Screen_node03"), buttonMiddle(2, "btnQuickRace"), 256, 256))},
+      {"btn_normal_race on the desk, desk pose",
+       project(clip("camera02_idle03"),
+               onScreen(screen("MenuOfficeDesk_Screen_node"), buttonMiddle(5, "btn_normal_race"), 1024, 512))},
+      {"btn_race in the heads-up movie", buttonMiddle(6, "btn_race") * (5.0f / 3.0f)},
+  };
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(expected[i].what);
+    EXPECT_NEAR(taps[i + 1].x, expected[i].at.x, 1.0f);
+    EXPECT_NEAR(taps[i + 1].y, expected[i].at.y, 1.0f);
+  }
+  // Both garage taps are on the screens' quads, inside the frame.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_GT(expected[i].at.x, 0);
+    EXPECT_LT(expected[i].at.x, kW);
+    EXPECT_GT(expected[i].at.y, 0);
+    EXPECT_LT(expected[i].at.y, kH);
+  }
+}
+
+}  // namespace
