@@ -19,27 +19,18 @@ namespace {
 
 using namespace launcherrun;
 
-class RaceRunTest : public ::testing::Test {
+class RaceRunTest : public RunFolderTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kestr-race-run-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    prepareJavaEnvironment();
-    ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + dir + "/data'").c_str()), 0);
+    RunFolderTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(copyData());
   }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
   Outcome launch(const std::string& script) {
     return runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
                           "' --data data --out frames --frame-ms 16 --frames 1500 --save-every 0 --script '" +
                           source + "/host/scripts/" + script + "'",
                       dir + "/stderr.txt");
   }
-
-  std::string dir;
-  const std::string source = KESTR_SOURCE_DIR;
-  const std::string build = KESTR_BINARY_DIR;
 };
 
 }  // namespace
@@ -79,17 +70,22 @@ TEST_F(RaceRunTest, TheFrontEndsRaceRunsFromThePreviewThroughTheTutorialAndCount
   EXPECT_TRUE(near(tutorial.at(200, 150), 32, 96, 192));
   EXPECT_FALSE(near(racing.at(200, 150), 32, 96, 192));
 
-  // Racing draws the sample track under the HUD: the sky dome above the horizon (light
-  // blue), the field at the bottom left (green), never the black of an empty scene; the
-  // pedal button (bottom right) and the camera button (top right) stay over it.
+  // Racing draws the sample track under the HUD: sky dome (light blue) in the top third and
+  // field (green) in the bottom third, never the black of an empty scene. The chase camera
+  // swings with the car (a crash tilts it), so each is counted over its third, not read at
+  // one point. The pedal button (bottom right) and the camera button (top right) stay over it.
   auto lit = [](const unsigned char* p) { return p[0] + p[1] + p[2] > 150; };
-  for (const Rgb* frame : {&tutorial, &racing}) {
-    const unsigned char* sky = frame->at(560, 40);
-    EXPECT_TRUE(lit(sky) && sky[2] > sky[0] + 40) << "sky " << int(sky[0]) << " " << int(sky[1]) << " " << int(sky[2]);
-  }
-  const unsigned char* field = racing.at(40, 440);
-  EXPECT_TRUE(lit(field) && field[1] > field[0] + 40 && field[1] > field[2] + 40)
-      << "field " << int(field[0]) << " " << int(field[1]) << " " << int(field[2]);
+  auto sky = [&](const unsigned char* p) { return lit(p) && p[2] > p[0] + 40; };
+  auto field = [&](const unsigned char* p) { return lit(p) && p[1] > p[0] + 40 && p[1] > p[2] + 40; };
+  auto share = [](const Rgb& image, unsigned top, unsigned bottom, auto kind) {
+    unsigned hits = 0, all = 0;
+    for (unsigned y = top; y < bottom; y += 4)
+      for (unsigned x = 0; x < image.width; x += 4, ++all) hits += kind(image.at(x, y)) ? 1 : 0;
+    return all ? static_cast<double>(hits) / all : 0.0;
+  };
+  for (const Rgb* frame : {&tutorial, &racing})
+    EXPECT_GT(share(*frame, 0, frame->height / 3, sky), 0.1) << "sky in the top third";
+  EXPECT_GT(share(racing, racing.height * 2 / 3, racing.height, field), 0.1) << "field in the bottom third";
   EXPECT_TRUE(near(racing.at(515, 390), 32, 96, 192)) << "the pedal";
   EXPECT_TRUE(near(racing.at(760, 28), 32, 96, 192)) << "the camera button";
 }
