@@ -3,6 +3,7 @@
 // PNG frames the launcher writes.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
 
@@ -83,5 +84,31 @@ inline bool readRgb(const std::string& path, Rgb* image) {
 inline bool near(const unsigned char* p, int r, int g, int b) {
   return std::abs(p[0] - r) <= 8 && std::abs(p[1] - g) <= 8 && std::abs(p[2] - b) <= 8;
 }
+
+// A launcher test's own folder under /tmp, removed after the test, and the source and
+// build folders the launcher runs from.
+class RunFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kestr-run-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    prepareJavaEnvironment();
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+  // A fresh copy of the shipped sample data folder, so that a run writes its saves there.
+  void copyData(const std::string& name = "data") {
+    ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + dir + "/" + name + "'").c_str()), 0);
+  }
+
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << text;
+  }
+
+  std::string dir;
+  const std::string source = KESTR_SOURCE_DIR;
+  const std::string build = KESTR_BINARY_DIR;
+};
 
 }  // namespace launcherrun

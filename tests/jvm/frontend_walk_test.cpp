@@ -14,20 +14,12 @@ namespace {
 
 using namespace launcherrun;
 
-class FrontEndWalkTest : public ::testing::Test {
+class FrontEndWalkTest : public RunFolderTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kestr-frontend-walk-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    prepareJavaEnvironment();
-    ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + dir + "/data'").c_str()), 0);
+    RunFolderTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(copyData());
   }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-  std::string dir;
-  const std::string source = KESTR_SOURCE_DIR;
-  const std::string build = KESTR_BINARY_DIR;
 };
 
 bool dark(const unsigned char* p) { return p[0] + p[1] + p[2] < 40; }

@@ -19,24 +19,7 @@ namespace {
 
 using namespace launcherrun;
 
-class LauncherTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kestr-launcher-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    prepareJavaEnvironment();
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(dir + "/" + name, std::ios::binary) << text;
-  }
-
-  std::string dir;
-  const std::string source = KESTR_SOURCE_DIR;
-  const std::string build = KESTR_BINARY_DIR;
-};
+using LauncherTest = RunFolderTest;
 
 // "frames=<n> mean_ms=<x.xx> worst_ms=<y.yy> states=...\n", one line; n in *frames.
 // The launcher's closing host line: how often nativeCanInterrupt was asked and answered

@@ -56,23 +56,8 @@ double soxRms(const std::string& wav, const std::string& effects = "") {
   return at == std::string::npos ? -1 : std::atof(out.c_str() + at + 18);
 }
 
-class ShippedRunTest : public ::testing::Test {
+class ShippedRunTest : public RunFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kestr-shipped-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    prepareJavaEnvironment();
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(dir + "/" + name, std::ios::binary) << text;
-  }
-  // A fresh copy of the shipped sample data folder.
-  void copyData(const std::string& name) {
-    ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + dir + "/" + name + "'").c_str()), 0);
-  }
   // The launcher as ./run.sh starts it (paced frames, the shipped script unless one is
   // given), from the test's folder, with relative paths.
   Outcome launch(const std::string& data, const std::string& frames, const std::string& extra) {
@@ -80,10 +65,6 @@ class ShippedRunTest : public ::testing::Test {
                           " --out " + frames + " --frame-ms 16 --frames 3000 --save-every 0 " + extra,
                       dir + "/stderr.txt");
   }
-
-  std::string dir;
-  const std::string source = KESTR_SOURCE_DIR;
-  const std::string build = KESTR_BINARY_DIR;
   const std::string shipped = std::string(KESTR_SOURCE_DIR) + "/host/scripts/shipped_run.txt";
 };
 
