@@ -1,25 +1,18 @@
-// The sample track built as the race builds it (collision, level, navigation lines) and a
-// race scene holding the test's race cars and traffic, installed as the hub's current
-// scene, so the AI, the race logic and the traffic reach the cars through the game's own
-// routing.
+// The sample track as the race builds it (SampleTrackRaceFixture.h) and a race scene
+// holding the test's race cars and traffic, installed as the hub's current scene, so the
+// AI, the race logic and the traffic reach the cars through the game's own routing.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
-#include "../car/CarTestFixture.h"
-#include "IDevice.h"
-#include "collada/database/CColladaDatabase.h"
-#include "collada/nodes/CRootSceneNode.h"
+#include "../car/SampleTrackRaceFixture.h"
 #include "game/ai/AIBhvStateMachine.h"
 #include "game/car/RaceWorldSeams.h"
-#include "game/collision/CCollisionManager.h"
-#include "game/collision/NavLineLookup.h"
-#include "game/collision/NavLineTrackCollision.h"
 #include "game/scene/BaseScene.h"
 #include "platform/state/StateStack.h"
-#include "support/game/SampleTrackScene.h"
 
 namespace aitest {
 
@@ -39,22 +32,11 @@ class RaceScene : public BaseScene {
   std::vector<TrafficCar*> traffic;
 };
 
-class AIRaceTest : public cartest::CarTest {
+class AIRaceTest : public cartest::SampleTrackRaceTest {
  public:
   void SetUp() override {
-    CarTest::SetUp();
-    SetNavLineIndexLookup([](const char* name) { return Game::GetNavLineMgr()->GetNavLineIndexByName(name); });
-    folder.write("sampleCol.bdae", kestrtest::sampleCollisionSceneBytes(track));
-    folder.write("sample_lines.bdae", kestrtest::sampleLevelSceneBytes(track));
-    level = build("sample_lines.bdae");
-    ASSERT_NE(level, nullptr);
-    NavLineManager* lines = Game::GetNavLineMgr();
-    lines->NavLineInitPreCollInit(level);
-    strova::scene::ISceneNode* root = build("sampleCol.bdae");
-    ASSERT_NE(root, nullptr);
-    CCollisionManager::s_pInstance = new CCollisionManager(root, level);
-    lines->SetCollision(&TrackCollisionForNavLines());
-    lines->NavLineInitPostCollInit();
+    SampleTrackRaceTest::SetUp();
+    if (HasFatalFailure()) return;
     scene = new RaceScene();
     Game::SetScene(scene);
     AIBhvStateMachine::SetRandomSeed(1);
@@ -62,17 +44,8 @@ class AIRaceTest : public cartest::CarTest {
   void TearDown() override {
     Game::SetScene(nullptr);
     delete scene;
-    cars.clear();
-    delete CCollisionManager::s_pInstance;
-    CCollisionManager::s_pInstance = nullptr;
-    if (level) level->drop();
-    SetNavLineIndexLookup(nullptr);
-    CarTest::TearDown();
-  }
-  strova::scene::ISceneNode* build(const char* file) {
-    strova::collada::CColladaDatabase db(file);
-    if (!db.getResFile()) return nullptr;
-    return db.constructScene(GetGameDevice()->getVideoDriver());
+    scene = nullptr;
+    SampleTrackRaceTest::TearDown();
   }
   // A race car of the scene, standing on the floor at a point of the centre route and
   // heading along it.
@@ -88,15 +61,8 @@ class AIRaceTest : public cartest::CarTest {
     scene->cars.push_back(car);
     return car;
   }
-  void setOnFloor(LogicCar* car, strova::core::vector3df at, float yaw) {
-    car->PhysicSetup(at, strova::core::vector3df(0, yaw, 0), false, true);
-    car->UpdateGroundPosition(true, false);
-    car->SetPhysicPosition(strova::core::vector3df(at.X, car->m_groundHeight, at.Z));
-    car->SetNavLineIndex(0, true);
-  }
   static void racingMenu() { Game::GetStateStack()->m_currentMenu = eMenus(28); }
 
-  strova::scene::ISceneNode* level = nullptr;
   RaceScene* scene = nullptr;
 };
 

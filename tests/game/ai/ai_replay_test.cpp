@@ -6,11 +6,14 @@
 // race flow does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 
+#include "../car/RecordingRaceWorld.h"
 #include "AIRaceFixture.h"
 #include "game/ai/AICar.h"
 #include "game/car/CarControl.h"
@@ -42,7 +45,9 @@ struct AIReplayTest : aitest::AIRaceTest {
     return t->IsActive() && t->m_takedownTimer <= 0 && !(t->m_collisionFlags & PhysicCar::COLLISION_CRASH_MODE) &&
            t->m_msSinceCollision > SETTLE_MS;
   }
-  ReplayResult run(int ms) {
+  // With a script, the player's car is the player's and is not driven by the frame: the
+  // script places it after each frame (time in ms) and runs its race logic.
+  ReplayResult run(int ms, const std::function<void(RaceCar*, int)>& script = nullptr) {
     AIBhvStateMachine::SetRandomSeed(1);
     LogicCar::SetRandomSeed(2);
     PhysicCar::SetRandomSeed(3);
@@ -56,9 +61,10 @@ struct AIReplayTest : aitest::AIRaceTest {
     folder.write(TrafficCarFileNames[1], kestrtest::trafficPackBytes(kestrtest::sampleTrafficCar(), 3));
     traffic.InitCarMng(nullptr, ".traffic");
     std::vector<LogicCar*> all;
-    RaceCar* player = place(0, CONTROL_AI, 0, 0);  // the race flow hands the player's car to the AI
+    // The race flow hands the player's car to the AI, unless the test scripts it.
+    RaceCar* player = place(0, script ? CONTROL_PLAYER : CONTROL_AI, 0, 0);
     player->InputAllow();
-    all.push_back(player);
+    if (!script) all.push_back(player);
     for (int i = 1; i <= 5; ++i) {
       RaceCar* car = place(i, CONTROL_AI, 2 * i, (i % 2 ? 1 : -1) * 200.0f);
       car->InputAllow();
@@ -102,6 +108,7 @@ struct AIReplayTest : aitest::AIRaceTest {
     for (int t = 0; t < ms; t += 33) {
       now = t;
       frame.run(33);
+      if (script) script(player, t);
       // The player's crash page (race flow) ends its crash after the crash camera's time.
       if ((player->m_collisionFlags & PhysicCar::COLLISION_CRASH_MODE) && player->m_crashTimer == 0)
         player->m_crashTimer = 2500;
@@ -167,3 +174,202 @@ TEST_F(AIReplayTest, FiveMinutesTwiceGiveTheSameTraceAndKeepTheCaps) {
 }
 
 }  // namespace
+
+namespace {
+
+using strova::core::vector3df;
+
+// A point of the centre route at arc length s (units, around the closed loop), moved
+// sideways by lateral, and the route's direction there.
+vector3df RouteAt(const std::vector<vector3df>& c, float s, float lateral, vector3df& dir) {
+  float length = 0;
+  for (size_t i = 0; i < c.size(); ++i) length += (c[(i + 1) % c.size()] - c[i]).getLength();
+  s = std::fmod(s, length);
+  for (size_t i = 0;; i = (i + 1) % c.size()) {
+    const vector3df d = c[(i + 1) % c.size()] - c[i];
+    const float l = d.getLength();
+    if (s <= l) {
+      dir = d * (1 / l);
+      const vector3df side = vector3df(dir.Z, 0, -dir.X).normalize();
+      return c[i] + dir * s + side * lateral;
+    }
+    s -= l;
+  }
+}
+
+}  // namespace
+
+// The replayed race with a scripted player among the five AI cars and the traffic: the
+// rewards it fires through the race world follow the race logic's rules. 1617 ms on the
+// wrong side pay event 25 once, on the 48th frame of 33 ms (1551 > 1550); a drift of
+// 0.3 m a frame at 5 cash and 10 nitro a metre pays 1.5 cash a frame, 1 and then 2, the
+// nitro fraction growing by 0.03 a frame; a boosted 120-m jump pays event 13 on each frame
+// beyond 30 m and event 12 on landing; passing a driving traffic car at 250 units, more
+// than 1.5 times as fast, pays one near miss that a second pass does not repeat; ramming
+// an AI car with nitro level 2 takes it down with crash type 7 and event 2.
+TEST_F(AIReplayTest, AScriptedPlayersRewardsInTheReplayedRace) {
+  cartest::RecordingRaceWorld world;
+  world.cashOf[17] = 5;
+  world.nitroOf[17] = 10;
+  world.cashOf[13] = 100;
+  world.nitroOf[13] = 10;
+  seam::SetRaceWorld(&world);
+  const auto& c = track.centre();
+  NavLineManager* lines = Game::GetNavLineMgr();
+  float s = 0;                        // the player's arc length along the route
+  int wrongFrames = 0, wrongFiredAt = -1;
+  std::vector<float> driftCash, driftNitro;
+  TrafficCar* passed = nullptr;
+  int missesBefore[2] = {-1, -1}, missesAfter[2] = {-1, -1}, doneBefore[2] = {-1, -1}, doneAfter[2] = {-1, -1};
+  int secondPassSlot = 0;
+  RaceCar* rammed = nullptr;
+  size_t firedBefore = 0;
+  vector3df jumpFrom, jumpDir;
+  auto count = [&](int event) { return world.count(event); };
+  int rammedType = -1, takedownEvents = -1;
+  float wrongSide = 0;  // the side of the route that is the wrong one, found on the way
+  // Phases in frames of 33 ms.
+  const int WRONG = 90, DRIFT = 210, JUMP = 360, PASS1 = 450, PASS2 = 510, RAM = 600;
+  auto script = [&](RaceCar* player, int t) {
+    const int f = t / 33;
+    if (world.cars.empty()) {
+      world.cars = scene->cars;
+      world.traffic = scene->traffic;
+    }
+    player->m_speedFactor = 1;
+    player->m_speed = 150;
+    player->m_msSinceCollision = 5000;
+    player->m_inputFlags = PhysicCar::INPUT_ACCELERATE;
+    player->m_flags &= ~(PhysicCar::FLAG_DRIFT | PhysicCar::FLAG_AIRBORNE);
+    const bool wrong = f >= WRONG && f < WRONG + 49, drift = f >= DRIFT && f < DRIFT + 30;
+    vector3df dir, at;
+    if (f >= JUMP && f < JUMP + 31) {
+      // Take-off on the first frame, then 4 m a frame through the air for 30 frames.
+      const int k = f - JUMP;
+      if (k == 0) {
+        jumpFrom = player->m_position;
+        jumpDir = RouteAt(c, s, 0, dir) - RouteAt(c, s - 100, 0, dir);
+        jumpDir.Y = 0;
+        jumpDir.normalize();
+        player->SetNitroLevel(NITRO_LEVEL_0);
+      } else {
+        player->m_flags |= PhysicCar::FLAG_AIRBORNE;
+      }
+      at = jumpFrom + jumpDir * (400.0f * k);
+      dir = jumpDir;
+    } else {
+      if (f == JUMP + 31) {
+        s += 12000;  // landed 120 m on
+        player->SetNitroLevel(NITRO_NONE);
+      }
+      s += drift ? 30 : 150;  // 0.3 m a frame while drifting
+      if (wrong && wrongSide == 0) {
+        const vector3df probe = RouteAt(c, s, 250, dir);
+        player->SetPhysicPosition(probe);
+        player->UpdateNavLine(0);
+        wrongSide = lines->GetDistanceToNavLine(0, player->m_targetNavPoint, probe) < 0 ? 250.0f : -250.0f;
+      }
+      if (drift) player->m_flags |= PhysicCar::FLAG_DRIFT;
+      at = RouteAt(c, s, wrong ? wrongSide : 0, dir);
+    }
+    player->SetPhysicPosition(at);
+    vector3df angles(0, std::atan2(dir.X, dir.Z), 0);
+    player->SetPhysicRotation(angles, true);
+    player->UpdateNavLine(33);
+    // A near miss: beside a driving traffic car not yet passed close for five frames, then
+    // away; again later. The route itself passes other traffic, which pays its own.
+    if (f == PASS1 && !passed)
+      for (TrafficCar* traffic : scene->traffic)
+        if (!passed && traffic->IsActive() && !traffic->IsDisabled() && !traffic->m_nearMissDone) passed = traffic;
+    if (f == PASS1 || f == PASS2) {
+      missesBefore[f == PASS2] = count(14) + count(15);
+      doneBefore[f == PASS2] = passed ? passed->m_nearMissDone : -1;
+    }
+    for (int pass : {PASS1, PASS2}) {
+      if (!passed || f < pass || f >= pass + 15) continue;
+      if (f < pass + 5) {
+        const vector3df side = passed->GetLocalToWorldVec(vector3df(1, 0, 0));
+        player->SetPhysicPosition(passed->m_position + side * 250);
+        vector3df heading(0, passed->m_rotation.Y, 0);
+        player->SetPhysicRotation(heading, true);
+        player->m_speed = 1.6f * passed->GetCurrentSpeed(false) + 100;
+      } else {
+        player->SetPhysicPosition(passed->m_position + vector3df(0, 0, 700));
+      }
+    }
+    firedBefore = world.fired.size();
+    player->UpdateRaceLogic(33);
+    if (f == PASS1 + 14 || f == PASS2 + 14) {
+      missesAfter[f == PASS2 + 14] = count(14) + count(15);
+      doneAfter[f == PASS2 + 14] = passed ? passed->m_nearMissDone : -1;
+    }
+    if (passed && f >= PASS2 && f < PASS2 + 5) {
+      const int slot = static_cast<int>(std::find(scene->traffic.begin(), scene->traffic.end(), passed) - scene->traffic.begin());
+      secondPassSlot = std::max(secondPassSlot, static_cast<int>(player->m_nearMiss[slot]));
+    }
+    for (size_t i = firedBefore; i < world.fired.size(); ++i)
+      if (world.fired[i].event == 17) {
+        driftCash.push_back(world.fired[i].cash);
+        driftNitro.push_back(world.fired[i].nitro);
+      }
+    if (wrong) {
+      if (lines->GetDistanceToNavLine(0, player->m_targetNavPoint, player->m_position) < -100) ++wrongFrames;
+      if (wrongFiredAt < 0 && count(25) == 1) wrongFiredAt = wrongFrames;
+    }
+    // A takedown: the player with nitro level 2 runs into an AI car from behind, through
+    // the race's pair step.
+    if (f == RAM) {
+      for (RaceCar* car : scene->cars)
+        if (car != player && !(car->m_collisionFlags & PhysicCar::COLLISION_CRASH_MODE) && !rammed) rammed = car;
+      player->m_nitroLevel = 2;
+      const vector3df back = rammed->GetLocalToWorldVec(vector3df(0, 0, -1));
+      player->SetPhysicPosition(rammed->m_position + back * 150);
+      vector3df heading(0, rammed->m_rotation.Y, 0);
+      player->SetPhysicRotation(heading, true);
+      const int before = count(2);
+      CollideCarPairs({player, rammed});
+      rammedType = rammed->m_crashType;
+      takedownEvents = count(2) - before;
+    }
+  };
+  run((RAM + 60) * 33, script);
+  seam::SetRaceWorld(nullptr);
+  // Wrong side: the 48th frame of 33 ms pays, once in 49 frames.
+  EXPECT_EQ(wrongFrames, 49);
+  EXPECT_EQ(wrongFiredAt, 48);
+  EXPECT_EQ(count(25), 1);
+  // Drift: the first frame has no distance yet; then 1.5 cash a frame, paid as 1 or 2
+  // with the half kept; the nitro fraction, 0.03 a frame, stays below 1.
+  ASSERT_EQ(driftCash.size(), 30u);
+  EXPECT_FLOAT_EQ(driftCash[0], 0);
+  float cash = 0;
+  for (size_t i = 1; i < driftCash.size(); ++i) {
+    EXPECT_TRUE(driftCash[i] == 1 || driftCash[i] == 2) << i << ": " << driftCash[i];
+    cash += driftCash[i];
+  }
+  for (float v : driftNitro) EXPECT_FLOAT_EQ(v, 0);
+  EXPECT_NEAR(cash, 1.5f * 29, 1.0f);
+  // The boosted jump: 32 m to 120 m in 4-m steps, then the landing.
+  EXPECT_EQ(count(13), 23);
+  ASSERT_EQ(count(12), 1);
+  for (const cartest::FiredEvent& f : world.fired) {
+    if (f.event == 12) {
+      EXPECT_NEAR(f.distance, 120, 0.01);
+    }
+  }
+  // One near miss for two passes of the same spawn.
+  // (The route passes other traffic too, which pays its own.)
+  ASSERT_NE(passed, nullptr);
+  EXPECT_EQ(doneBefore[0], 0);
+  EXPECT_EQ(doneAfter[0], 1) << "the first pass is paid";
+  EXPECT_GE(missesAfter[0] - missesBefore[0], 1);
+  EXPECT_EQ(doneBefore[1], 1) << "still the same spawn";
+  EXPECT_EQ(secondPassSlot, 0) << "the second pass is not counted again";
+  EXPECT_EQ(doneAfter[1], 1);
+  // The takedown: crash type 7 for the rammed car and event 2 for the player. (The
+  // takedown page and count need the track scene's player car, which this race scene does
+  // not answer for.)
+  ASSERT_NE(rammed, nullptr);
+  EXPECT_EQ(rammedType, 7);
+  EXPECT_EQ(takedownEvents, 1);
+}

@@ -10,54 +10,16 @@
 #include <cstdio>
 #include <functional>
 
-#include "CarTestFixture.h"
-#include "IDevice.h"
-#include "collada/database/CColladaDatabase.h"
-#include "collada/nodes/CRootSceneNode.h"
+#include "SampleTrackRaceFixture.h"
 #include "game/car/CarControl.h"
-#include "game/collision/CCollisionManager.h"
-#include "game/collision/NavLineLookup.h"
-#include "game/collision/NavLineTrackCollision.h"
 #include "net/game/NetCarStruct.h"
 #include "support/game/RaceFrameDriver.h"
-#include "support/game/SampleTrackScene.h"
 
 namespace {
 
-using cartest::CarTest;
 using strova::core::vector3df;
 
-struct CarRaceTest : CarTest {
-  strova::scene::ISceneNode* level = nullptr;
-
-  void SetUp() override {
-    CarTest::SetUp();
-    SetNavLineIndexLookup([](const char* name) { return Game::GetNavLineMgr()->GetNavLineIndexByName(name); });
-    folder.write("sampleCol.bdae", kestrtest::sampleCollisionSceneBytes(track));
-    folder.write("sample_lines.bdae", kestrtest::sampleLevelSceneBytes(track));
-    level = build("sample_lines.bdae");
-    ASSERT_NE(level, nullptr);
-    NavLineManager* lines = Game::GetNavLineMgr();
-    lines->NavLineInitPreCollInit(level);
-    strova::scene::ISceneNode* root = build("sampleCol.bdae");
-    ASSERT_NE(root, nullptr);
-    CCollisionManager::s_pInstance = new CCollisionManager(root, level);
-    lines->SetCollision(&TrackCollisionForNavLines());
-    lines->NavLineInitPostCollInit();
-  }
-  void TearDown() override {
-    cars.clear();
-    delete CCollisionManager::s_pInstance;
-    CCollisionManager::s_pInstance = nullptr;
-    if (level) level->drop();
-    SetNavLineIndexLookup(nullptr);
-    CarTest::TearDown();
-  }
-  strova::scene::ISceneNode* build(const char* file) {
-    strova::collada::CColladaDatabase db(file);
-    if (!db.getResFile()) return nullptr;
-    return db.constructScene(GetGameDevice()->getVideoDriver());
-  }
+struct CarRaceTest : cartest::SampleTrackRaceTest {
   // A car whose control runs without AI on button steering and the automatic throttle.
   RaceCar* scripted(int raceIndex, const vector3df& at, float yaw) {
     RaceCar* car = race(raceIndex, CONTROL_AI);
@@ -68,10 +30,7 @@ struct CarRaceTest : CarTest {
     s.m_sensitivity = 100;
     s.m_tractionControl = true;
     car->GetCarControl()->SetCarControlSettings(s);
-    car->PhysicSetup(at, vector3df(0, yaw, 0), false, true);
-    car->UpdateGroundPosition(true, false);
-    car->SetPhysicPosition(vector3df(at.X, car->m_groundHeight, at.Z));
-    car->SetNavLineIndex(0, true);
+    setOnFloor(car, at, yaw);
     return car;
   }
 };

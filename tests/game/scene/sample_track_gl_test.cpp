@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -25,7 +26,11 @@
 #include "collada/database/CColladaDatabase.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
+#include "game/car/CarEffectColors.h"
 #include "game/car/CarEffectSeams.h"
+#include "game/car/RaceCar.h"
+#include "game/career/BaseCarManager.h"
+#include "game/career/CarManager.h"
 #include "game/render/CustomBatchGridSceneNode.h"
 #include "game/render/Trail.h"
 #include "game/render/TrailSceneNode.h"
@@ -52,11 +57,17 @@
 #include "scene/nodes/CEmptySceneNode.h"
 #include "scene/nodes/CMeshSceneNode.h"
 #include "scene/ESceneNodeTypes.h"
+#include "support/CarSceneWriter.h"
+#include "support/DecalFileWriter.h"
 #include "support/DefaultEffectsWriter.h"
+#include "support/PackFileWriter.h"
 #include "support/GameEffectsWriter.h"
 #include "support/SwfcoreEffectsWriter.h"
 #include "support/TempDataFolder.h"
+#include "support/game/CarEffectScenes.h"
+#include "support/game/CarPhysicsWriter.h"
 #include "support/game/SampleTrackScene.h"
+#include "support/game/TrailTextures.h"
 #include "support/game/TrackSamples.h"
 #include "support/video/CHeadlessGLContext.h"
 #include "video/driver/IVideoDriver.h"
@@ -677,5 +688,185 @@ TEST_F(SampleTrackGLTest, AdrenalineTintsTheFrameAndTheRampDownRestoresIt) {
   scene.m_materialEffects.UpdateEffect(700);
   EXPECT_EQ(scene.m_materialEffects.m_phaseTime, 0);
   EXPECT_EQ(drawFrame(), plain);
+  seam::SetTrackFx(nullptr);
+}
+
+namespace {
+
+// Looks from eye at target (the engine's camera node) for the frames that follow.
+void LookFrom(strova::scene::CSceneManager* smgr, const vector3df& eye, const vector3df& target) {
+  strova::scene::CCameraSceneNode* camera = new strova::scene::CCameraSceneNode(-1, eye, target, false);
+  smgr->getRootSceneNode()->addChild(camera);
+  camera->drop();
+  camera->setFOV(kFov);
+  camera->setAspectRatio(float(W) / H);
+  camera->setNearValue(kNear);
+  camera->setFarValue(kFar);
+  if (strova::scene::ICameraSceneNode* old = smgr->getActiveCamera()) old->remove();
+  smgr->setActiveCamera(camera);
+}
+
+}  // namespace
+
+// The sample race car driving along the road, seen from above, first without nitro and
+// then boosting on nitro level 0: boosting shows the level's stage nodes (the purple
+// pair) and its two nitro trails, which add the level's trail colour times the level's
+// band of the streak texture to the frame; without nitro neither shows. numpy reads the
+// streak texture the sample writes and checks every pixel the trails changed at full
+// intensity against the band's colours (and that level 1's colour and band would not fit).
+TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) {
+  // The sample car as car 0, its nitro stages played by their clips.
+  std::vector<int32_t> info = kestrtest::carInfo(1, 0, 1, 3, 0);
+  info[15] = 1;
+  kestrtest::PackFileWriter pack;
+  pack.add(kestrtest::packInfo(info));
+  pack.add(kestrtest::attributeBlockBytes(kestrtest::sampleRaceCar()));
+  pack.add(kestrtest::torqueCurveBytes(kestrtest::sampleRaceCar()));
+  pack.add(kestrtest::decalFileBytes(kestrtest::sampleDecalFile()));
+  pack.add(kestrtest::packTexts({"Sample", "Car", "Sample", "Roadster"}));
+  folder.write(CarFileNames[0], pack.bytes());
+  const std::string stem = CarFileNames[0];
+  kestrtest::writeSampleCarFiles(folder.path(), stem.substr(0, stem.size() - 4));
+  for (const auto& scene : kestrtest::carEffectScenes()) folder.write(scene.first, scene.second);
+  for (const kestrtest::STrailTexture& t : kestrtest::trailTextures()) folder.write(t.Name, t.Bytes);
+  Game::GetCarMgr()->InitCarMng(nullptr, ".car");
+
+  // The track's own trails, without the post effect and the sun's flare.
+  struct Plain : seam::TrackEffects {
+    void ActivatePostEffect(int) override {}
+    strova::scene::ISceneNode* MakeLensFlare(strova::video::IVideoDriver*, const TrackScene::TexturePtr&,
+                                             const vector3df&) override {
+      return nullptr;
+    }
+  } plain;
+  seam::SetTrackFx(&plain);
+  strova::scene::CSceneManager* manager = smgr();
+  TrackScene scene(0);
+  loadAll(scene);
+  ASSERT_NE(scene.m_trails[1], nullptr);
+  ASSERT_NE(scene.m_carsNode, nullptr);
+  // The race's cars hang under the scene's cars node, put into the manager's tree here.
+  manager->getRootSceneNode()->addChild(scene.m_carsNode);
+  scene.m_carsNode->drop();
+  // The car's effects alone over the clear colour: the level's own nodes are hidden.
+  for (strova::scene::ISceneNode* node : manager->getRootSceneNode()->getChildren())
+    if (node->getType() != strova::scene::ESNT_CAMERA && node != scene.m_carsNode) node->setVisible(false);
+  Game::s_pInstance->m_pScene = &scene;
+  Game::GetStateStack()->m_currentMenu = eMenus(28);  // racing
+  // Along the road from centre point 3, 40 units a frame (a trail segment each frame).
+  const kestrtest::SampleTrackGeometry track;
+  const vector3df start = track.centre()[3];
+  vector3df dir = track.centre()[4] - start;
+  dir.Y = 0;
+  dir.normalize();
+  const int frames = 20;
+  const vector3df end = start + dir * (40.0f * frames);
+  auto shoot = [&]() {
+    LookFrom(manager, end - dir * 270 + vector3df(0, 250, 0), end - dir * 120);
+    strova::video::IVideoDriver* driver = manager->getVideoDriver();
+    for (int pass = 0; pass < 2; ++pass) {
+      driver->beginScene();
+      driver->clearBuffers(3);
+      manager->drawAll(nullptr);
+      driver->endScene();
+    }
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(W) * H * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    return bottomUp;
+  };
+  const std::vector<uint8_t> bare = shoot();
+
+  std::unique_ptr<RaceCar> car(
+      new RaceCar(0, &scene, 0, true, CONTROL_PLAYER, false, false, nullptr, -1, nullptr, nullptr));
+  ASSERT_NE(car->m_trailNodes[4], nullptr);
+  for (int i = 0; i < RaceCar::NITRO_NODES; ++i) ASSERT_NE(car->m_nitroEffectNodes[i], nullptr) << i;
+  auto drive = [&](bool boost) {
+    car->PhysicSetup(start, vector3df(0, std::atan2(dir.X, dir.Z), 0), false, true);
+    car->SetNitroLevel(boost ? NITRO_LEVEL_0 : NITRO_NONE);
+    for (int f = 1; f <= frames; ++f) {
+      car->SetPhysicPosition(start + dir * (40.0f * f));
+      car->m_inputFlags = PhysicCar::INPUT_ACCELERATE;
+      car->m_speedFactor = 1;
+      car->m_speed = 100;
+      car->m_lod = 2;
+      car->GraphicUpdate(33);
+      manager->update(33, false);
+    }
+  };
+  auto stageShown = [&](int first) {
+    int shown = 0;
+    for (int i = 2; i < RaceCar::NITRO_NODES; ++i) shown += car->m_nitroEffectNodes[i]->isVisible() ? 1 << i : 0;
+    return shown == (first < 0 ? 0 : 3 << first);
+  };
+  drive(false);
+  const std::vector<uint8_t> idle = shoot();
+  EXPECT_FALSE(car->m_trailNodes[4] && static_cast<TrailSceneNode*>(car->m_trailNodes[4])->isVisible());
+  drive(true);
+  const std::vector<uint8_t> boost = shoot();
+  EXPECT_TRUE(stageShown(2)) << "the purple stage of level 0";
+  EXPECT_FLOAT_EQ(car->m_trailIntensity[4], 1.0f);
+
+  folder.write("bare.rgba", bare);
+  folder.write("idle.rgba", idle);
+  folder.write("boost.rgba", boost);
+  char args[160];
+  std::snprintf(args, sizeof(args), " %d %d %d %d %d %g %g %g %g %d %d %d", W, H, aNitroTrailColors[0][0],
+                aNitroTrailColors[0][1], aNitroTrailColors[0][2], aNitroBoostOffsets[0], aNitroBoostOffsets[1],
+                aNitroBoostOffsets[2], aNitroBoostOffsets[3], aNitroTrailColors[1][0], aNitroTrailColors[1][1],
+                aNitroTrailColors[1][2]);
+  // Each trail adds texture(u) x colour x alpha, u across the level's band (the right trail
+  // runs it the other way); both lie on the same line here and their sum is clamped at 255.
+  // The streak's red is 255 across, so red gives the alpha: full where it is the colour's
+  // doubled red.
+  const std::string script =
+      "import numpy as n,sys\n"
+      "a=sys.argv\n"
+      "w,h=int(a[5]),int(a[6])\n"
+      "def img(f): return n.fromfile(f,n.uint8).reshape(h,w,4)[:,:,:3].astype(float)\n"
+      "bare,idle,boost=img(a[2]),img(a[3]),img(a[4])\n"
+      "t=open(a[1],'rb').read()\n"
+      "tw,th,idl=t[12]|t[13]<<8,t[14]|t[15]<<8,t[0]\n"
+      "px=n.frombuffer(t[18+idl:18+idl+tw*th*4],n.uint8).reshape(th,tw,4)\n"
+      "row=px[0,:,[2,1,0]].T.astype(float)/255\n"
+      "def tex(u):\n"
+      "  x=u*tw-0.5; i=n.floor(x).astype(int); f=(x-i)[:,None]\n"
+      "  return row[n.clip(i,0,tw-1)]*(1-f)+row[n.clip(i+1,0,tw-1)]*f\n"
+      "def curve(c,b0,b1):\n"
+      "  s=n.linspace(0,1,401); c=n.array(c,float)\n"
+      "  return (tex(b0+s*(b1-b0))+tex(b1-s*(b1-b0)))*c\n"
+      "lit=n.abs(boost-idle).sum(2)>6\n"
+      "full=lit&(n.abs(boost[:,:,0]-idle[:,:,0]-min(255,2*int(a[7])))<=3)\n"
+      "d,b=boost[full],idle[full]\n"
+      "def fit(cv): return n.abs(d[:,None,:]-n.minimum(255,b[:,None,:]+cv[None,:,:])).max(2).min(1)\n"
+      "e0=fit(curve([int(a[7]),int(a[8]),int(a[9])],float(a[10]),float(a[11])))\n"
+      "e1=fit(curve([int(a[14]),int(a[15]),int(a[16])],float(a[12]),float(a[13])))\n"
+      "ok=d.size>0\n"
+      "print(int(lit.sum()),int(full.sum()),int((n.abs(idle-bare).sum(2)>6).sum()),float(e0.max()) if ok else -1,"
+      "float((e1<=4).mean()) if ok else -1)\n";
+  folder.write("trail.py", script);
+  const std::string command = "/usr/bin/python3 " + folder.file("trail.py") + " " + folder.file("Car_Nitro_Streak.tga") +
+                              " " + folder.file("bare.rgba") + " " + folder.file("idle.rgba") + " " +
+                              folder.file("boost.rgba") + args;
+  int lit = 0, full = 0, idleChanged = -1;
+  float worst = -1, otherLevel = -1;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    if (std::fscanf(pipe, "%d %d %d %f %f", &lit, &full, &idleChanged, &worst, &otherLevel) != 5) lit = 0;
+    pclose(pipe);
+  }
+  std::printf("trail pixels %d, at full intensity %d; idle changes %d; level 0 misfit %.1f, level 1 fits %.2f\n", lit,
+              full, idleChanged, worst, otherLevel);
+  EXPECT_GT(full, 300) << "trail pixels compared";
+  EXPECT_GT(full, lit * 7 / 10) << "most of the trail at full intensity";
+  // Without nitro the car adds at most a few pixels of its own.
+  EXPECT_LT(idleChanged, 30) << "no trail without nitro";
+  EXPECT_LE(worst, 4.0f) << "the level 0 trail colour over its band";
+  EXPECT_LT(otherLevel, 0.2f) << "level 1's colour and band would not fit";
+  // Ended: the stage nodes go back to idle (hidden by the clip) and the trail fades out.
+  drive(false);
+  EXPECT_LT(car->m_trailIntensity[4], 1.0f);
+  car.reset();
+  Game::s_pInstance->m_pScene = nullptr;
   seam::SetTrackFx(nullptr);
 }
