@@ -338,7 +338,7 @@ std::vector<std::vector<uint8_t>> packSubFiles(const std::vector<uint8_t>& pack)
 
 }  // namespace
 
-void writeSampleCarFiles(const std::string& folder, const std::string& stem) {
+void writeSampleCarFiles(const std::string& folder, const std::string& stem, float scale) {
   // The pack's decal sub-file (3) becomes the sample decals.
   std::vector<std::vector<uint8_t>> subFiles = packSubFiles(readWholeFile(folder + stem + ".car"));
   if (subFiles.size() > 3) {
@@ -350,7 +350,7 @@ void writeSampleCarFiles(const std::string& folder, const std::string& stem) {
   // Car-sized in the world of the sample track (its road is some 600 units wide), so that
   // the race's chase camera, some 500 units behind, sees the car.
   SCarScene carSized;
-  carSized.Scale = kSampleCarScale;
+  carSized.Scale = scale;
   const std::vector<uint8_t> scene = carSceneBytes(carSized);
   for (const char* suffix : {".bdae", "_NoMorph.bdae", "_HiRes.bdae", "_HiResNoMorph.bdae"})
     writeWholeFile(folder + stem + suffix, scene);

@@ -51,8 +51,9 @@ std::vector<uint8_t> tgaBytes(int width, int height, const std::vector<uint32_t>
 
 // The sample car's files into folder (ending in '/'), after its pack <stem>.car: the
 // pack's decal sub-file (3) becomes sampleDecalFile, and the four scene variants of stem
-// (at kSampleCarScale), the body (512 x 512) and rim (64 x 64) textures with their masks,
-// the low-detail body and mask, the two decal sheets and the garage reflection texture.
-void writeSampleCarFiles(const std::string& folder, const std::string& stem);
+// (at scale, car-sized for the sample track by default), the body (512 x 512) and rim
+// (64 x 64) textures with their masks, the low-detail body and mask, the two decal sheets and
+// the garage reflection texture.
+void writeSampleCarFiles(const std::string& folder, const std::string& stem, float scale = kSampleCarScale);
 
 }  // namespace kestrtest

@@ -726,7 +726,8 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
   pack.add(kestrtest::packTexts({"Sample", "Car", "Sample", "Roadster"}));
   folder.write(CarFileNames[0], pack.bytes());
   const std::string stem = CarFileNames[0];
-  kestrtest::writeSampleCarFiles(folder.path(), stem.substr(0, stem.size() - 4));
+  // At the size of the car scenes' own units: the frame below is framed for it.
+  kestrtest::writeSampleCarFiles(folder.path(), stem.substr(0, stem.size() - 4), 1.0f);
   for (const auto& scene : kestrtest::carEffectScenes()) folder.write(scene.first, scene.second);
   for (const kestrtest::STrailTexture& t : kestrtest::trailTextures()) folder.write(t.Name, t.Bytes);
   Game::GetCarMgr()->InitCarMng(nullptr, ".car");
