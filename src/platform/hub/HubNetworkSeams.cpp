@@ -4,6 +4,7 @@
 #include "game/network/NetworkManager.h"
 #include "game/network/NetworkMessages.h"
 #include "game/network/NetworkSeams.h"
+#include "game/race/GS_Race.h"
 #include "menu/flash/FlashHookSeams.h"
 #include "game/scene/TrackSceneSeams.h"
 #include "menu/natives/FrontEndSeams.h"
@@ -11,6 +12,7 @@
 #include "net/core/COnline.h"
 #include "net/game/CSyncPointManager.h"
 #include "net/players/CNetPlayerManager.h"
+#include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
 #include <cstring>
@@ -207,10 +209,17 @@ class FrontEndNetworkPlayOfGame : public FrontEndNetwork {
   }
 };
 
-// The track scene's network half: the room's player records and the car stream. The race
-// half (race-ended flag, ResetRace) keeps the base answers.
+// The track scene's network half (the room's player records and the car stream) and its
+// race half: the current race state's race-ended flag and its ResetRace.
 class TrackRaceOfGame : public TrackRace {
  public:
+  bool RaceEnded() override {
+    GS_Race* race = GS_Race::FromState(Game::GetCurrentState());
+    return race != nullptr && race->m_raceEnded;
+  }
+  void ResetRace() override {
+    if (GS_Race* race = GS_Race::FromState(Game::GetCurrentState())) race->ResetRace();
+  }
   bool IsMultiplayer() override { return NetworkManager::IsMultiplayer(); }
   int HumanPlayerCount() override { return Net().GetPlayerCount(); }
   bool IsHost() override { return Net().m_isHost; }

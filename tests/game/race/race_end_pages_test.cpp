@@ -10,6 +10,7 @@
 #include "game/career/ResultManager.h"
 #include "game/race/GP_RaceWin.h"
 #include "game/race/RaceEndSeams.h"
+#include "game/scene/TrackSceneSeams.h"
 
 namespace {
 
@@ -239,3 +240,11 @@ TEST_F(RaceEndPagesTest, TheLosePageCanBeLeftByGamePadBeforeTheSkipIsShown) {
 }
 
 }  // namespace
+
+TEST_F(RaceEndPagesTest, TheTrackSceneReadsTheRaceStatesEndFlagAndResetsTheRace) {
+  race.m_raceEnded = true;
+  EXPECT_TRUE(seam::TrackRaceState().RaceEnded());
+  seam::TrackRaceState().ResetRace();
+  EXPECT_FALSE(race.m_raceEnded);
+  EXPECT_FALSE(seam::TrackRaceState().RaceEnded());
+}
