@@ -4,6 +4,7 @@
 #include "game/network/NetworkManager.h"
 #include "game/network/NetworkMessages.h"
 #include "game/network/NetworkSeams.h"
+#include "game/objects/ObjectSeams.h"
 #include "game/race/GS_Race.h"
 #include "menu/flash/FlashHookSeams.h"
 #include "game/scene/TrackSceneSeams.h"
@@ -254,7 +255,15 @@ class FlashNetworkRaceOfGame : public FlashNetworkRace {
   int TrackId() override { return Net().m_trackId; }
 };
 
+// The level objects' network questions; the rest of the objects' world keeps its answers.
+class ObjectWorldOfGame : public ObjectWorld {
+ public:
+  bool IsMultiplayer() override { return NetworkManager::IsMultiplayer(); }
+  bool IsAcademy() override { return Networks().AcademyFlag(); }
+};
+
 FrontEndNetworkPlayOfGame s_frontEndNetwork;
+ObjectWorldOfGame s_objectWorld;
 FlashNetworkRaceOfGame s_flashNetworkRace;
 TrackRaceOfGame s_trackRace;
 FrontEndOnlineOfGame s_frontEndOnline;
@@ -271,6 +280,7 @@ void InstallNetworkPlay() {
   SetFlashNetworkRace(&s_flashNetworkRace);
   SetTrackRace(&s_trackRace);
   SetFrontEndOnline(&s_frontEndOnline);
+  SetObjectWorld(&s_objectWorld);
 }
 
 }  // namespace seam

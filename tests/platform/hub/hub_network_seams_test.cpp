@@ -4,6 +4,7 @@
 #include "../../game/network/NetworkFixture.h"
 
 #include "game/car/RaceCarSeams.h"
+#include "game/objects/ObjectSeams.h"
 #include "game/scene/TrackSceneSeams.h"
 #include "menu/natives/FrontEndSeams.h"
 #include "menu/natives/LoginSeams.h"
@@ -50,9 +51,11 @@ TEST_F(HubNetworkSeamsTest, TheRaceSeesTheRoomOfTheManager) {
   Hub().SetAcademyRace(true);
   EXPECT_TRUE(Hub().IsAcademyRace() && Hub().AcademyFlag());
   EXPECT_TRUE(seam::FrontEndOnlineServices().IsAcademy());
+  EXPECT_TRUE(seam::ObjWorld().IsMultiplayer() && seam::ObjWorld().IsAcademy());
   // Offline: the local player alone drives a human car.
   GetOnline()->SetIsOnlineGame(false);
   EXPECT_FALSE(Hub().IsMultiplayer());
+  EXPECT_FALSE(seam::ObjWorld().IsMultiplayer());
   EXPECT_EQ(seam::CarBuilding().NetworkPlayerCount(), 1);
   EXPECT_TRUE(Hub().TestSyncPoint(1, -1));
 }
