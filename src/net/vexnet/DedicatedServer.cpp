@@ -17,6 +17,7 @@
 #include "net/core/NetworkId.h"
 #include "net/vexnet/CMatchingVexnetLobbyObserver.h"
 #include "online/lobby/DataPacket.h"
+#include "online/socket/HostCache.h"
 
 namespace {
 
@@ -102,19 +103,10 @@ bool ParseDottedAddress(const char* host, uint32_t* address) {
 
 bool ResolveHostName(const char* host, uint32_t* address) {
   if (host == nullptr || host[0] == 0) return false;
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_DGRAM;
-  addrinfo* found = nullptr;
-  if (getaddrinfo(host, nullptr, &hints, &found) != 0 || found == nullptr) return false;
-  bool ok = false;
-  for (addrinfo* entry = found; entry != nullptr && !ok; entry = entry->ai_next) {
-    if (entry->ai_family != AF_INET || entry->ai_addr == nullptr) continue;
-    *address = reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr;
-    ok = true;
-  }
-  freeaddrinfo(found);
-  return ok;
+  unsigned char bytes[4] = {0};
+  if (!online::resolveIPv4(host, bytes)) return false;
+  std::memcpy(address, bytes, sizeof(bytes));  // network order, as the bytes stand
+  return true;
 }
 
 void SetGameServerResolver(tHostResolver resolver) { s_resolver = resolver; }

@@ -12,9 +12,7 @@
 
 namespace online {
 
-namespace {
-
-bool resolveWithGetaddrinfo(const char* name, unsigned char address[4]) {
+bool resolveIPv4(const char* name, unsigned char address[4]) {
   addrinfo hints;
   std::memset(&hints, 0, sizeof(hints));
   hints.ai_family = AF_INET;
@@ -31,6 +29,8 @@ bool resolveWithGetaddrinfo(const char* name, unsigned char address[4]) {
   freeaddrinfo(found);
   return ok;
 }
+
+namespace {
 
 std::atomic<HostResolver> g_resolver{nullptr};
 std::mutex g_mutex;
@@ -79,7 +79,7 @@ hostent* lookupHost(const char* name, hostent** uncached) {
   // The platform resolver blocks; the cache stays free for other threads meanwhile.
   unsigned char address[4] = {0, 0, 0, 0};
   HostResolver resolver = g_resolver.load();
-  const bool ok = resolver != nullptr ? resolver(name, address) : resolveWithGetaddrinfo(name, address);
+  const bool ok = resolver != nullptr ? resolver(name, address) : resolveIPv4(name, address);
   if (!ok) return nullptr;
   std::lock_guard<std::mutex> lock(g_mutex);
   hostent* cached = findLocked(name);  // another thread may have added it meanwhile

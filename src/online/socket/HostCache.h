@@ -18,6 +18,9 @@ typedef bool (*HostResolver)(const char* name, unsigned char address[4]);
 // Null puts back getaddrinfo.
 void setHostResolver(HostResolver resolver);
 
+// getaddrinfo's first IPv4 address for name, uncached and whatever resolver is installed.
+bool resolveIPv4(const char* name, unsigned char address[4]);
+
 // A new host entry (name, length 4, one address); freed with freeHostEntry.
 hostent* makeHostEntry(const char* name, const unsigned char address[4]);
 void freeHostEntry(hostent* entry);
