@@ -84,7 +84,7 @@ void writeAssetNodeRecords(BdaeWriter& w, const SAssetNodeRecords& r) {
     for (size_t i = 0; i < r.Materials.size(); ++i) {
       const Ref at = first.at(static_cast<uint32_t>(i) * bdae::MaterialSize);
       w.string(at, 0x00, r.Materials[i].c_str());
-      w.s32(at, 0x18, -1);
+      w.s32(at, 0x18, r.MaterialEffect);
     }
   }
   if (!r.Nodes.empty()) {

@@ -81,8 +81,10 @@ struct SAssetNodeRecords {
   std::vector<SCoronasRecord> Coronas;
   std::vector<SForceRecord> Forces;
   std::vector<SNodeRecord> Nodes;
-  // Ids of materials without effect (effect index -1), listed as the scene instance's.
+  // Ids of materials, listed as the scene instance's, all of effect MaterialEffect (-1:
+  // without effect).
   std::vector<std::string> Materials;
+  int32_t MaterialEffect = -1;
 };
 
 void writeAssetNodeRecords(BdaeWriter& w, const SAssetNodeRecords& records);

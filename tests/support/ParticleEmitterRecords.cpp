@@ -1,5 +1,7 @@
 #include "ParticleEmitterRecords.h"
 
+#include "AssetSceneWriter.h"
+
 namespace kestrtest {
 
 namespace {
@@ -63,31 +65,34 @@ SEmitterRecord classicBillboard(const std::string& id, int32_t maxParticles) {
 }
 
 SParticleAssetRecords sampleEffects() {
+  // In world units (92 a metre), as the sample track places it.
   SParticleAssetRecords r;
-  r.Nodes.Forces.push_back({"smoke_gravity", 0, {-0.002f, 0, 0}});
+  r.Nodes.Forces.push_back({"smoke_gravity", 0, {-0.12f, 0, 0}});
   r.Nodes.Materials = {"fx_material"};
+  r.Nodes.MaterialEffect = 0;
+  r.ColourEffect = "fx_particles";
   SNodeRecord pull = {"smoke_pull", "SmokePull", {0, 0, 0}, {0, 0, 0, 1}, {1, 1, 1}, false, 0, 0, {}, {}};
   pull.Instances.push_back({12, "#smoke_gravity", {}});
   r.Nodes.Nodes.push_back(pull);
-  SNodeRecord smokeNode = {"smoke_node", "Smoke", {-2, 0, -6}, {0, 0, 0, 1}, {1, 1, 1}, false, 0, 0, {}, {}};
+  SNodeRecord smokeNode = {"smoke_node", "Smoke", {-SampleEffectsHalfSpan, 0, 0}, {0, 0, 0, 1}, {1, 1, 1}, false, 0, 0, {}, {}};
   smokeNode.Instances.push_back({10, "#smoke", {0}, {"#smoke_pull"}});
   r.Nodes.Nodes.push_back(smokeNode);
-  SNodeRecord sparkNode = {"spark_node", "Sparks", {2, 0, -6}, {0, 0, 0, 1}, {1, 1, 1}, false, 0, 0, {}, {}};
+  SNodeRecord sparkNode = {"spark_node", "Sparks", {SampleEffectsHalfSpan, 0, 0}, {0, 0, 0, 1}, {1, 1, 1}, false, 0, 0, {}, {}};
   sparkNode.Instances.push_back({9, "#sparks", {0}, {}});
   r.Nodes.Nodes.push_back(sparkNode);
 
   SEmitterRecord smoke = newerBillboard("smoke", 60);
-  smoke.Ints[newer_emitter::EmitterType] = 1;  // a sphere of radius 0.3
-  smoke.Sizes = {0.3f};
+  smoke.Ints[newer_emitter::EmitterType] = 1;  // a sphere of radius 30
+  smoke.Sizes = {30};
   smoke.Floats[newer_emitter::BirthRate] = 20;
   smoke.Floats[newer_emitter::Life] = 3;
   smoke.Floats[newer_emitter::LifeVariation] = 0.5f;
   for (uint32_t k : {0u, 4u, 8u}) {
-    smoke.Floats[newer_emitter::TargetSize + k] = 0.8f;
-    smoke.Floats[newer_emitter::SizeVariation + k] = 0.2f;
+    smoke.Floats[newer_emitter::TargetSize + k] = 90;
+    smoke.Floats[newer_emitter::SizeVariation + k] = 20;
     smoke.Floats[newer_emitter::SizeScale + k] = 1;
   }
-  smoke.Floats[newer_emitter::Speed] = 0.6f;
+  smoke.Floats[newer_emitter::Speed] = 60;
   smoke.Floats[newer_emitter::Direction + 4] = 1;
   smoke.Floats[newer_emitter::DirectionVariation] = 0.3f;
   smoke.Floats[newer_emitter::DirectionVariation + 8] = 0.3f;
@@ -99,12 +104,12 @@ SParticleAssetRecords sampleEffects() {
   SEmitterRecord sparks = classicBillboard("sparks", 40);
   sparks.Floats[classic_emitter::BirthRate] = 25;
   sparks.Floats[classic_emitter::Life] = 0.8f;
-  sparks.Floats[classic_emitter::TargetSize] = 0.15f;
-  sparks.Floats[classic_emitter::Speed] = 3;
+  sparks.Floats[classic_emitter::TargetSize] = 18;
+  sparks.Floats[classic_emitter::Speed] = 250;
   sparks.Floats[classic_emitter::SpeedVariation] = 1;
   sparks.Ints[classic_emitter::DirectionType] = 1;
   sparks.Direction = {0, 1, 0, 0.6f};
-  sparks.Sizes = {0.1f, 0.1f, 0.1f};
+  sparks.Sizes = {10, 10, 10};
   r.Classic.push_back(sparks);
   return r;
 }
@@ -112,6 +117,7 @@ SParticleAssetRecords sampleEffects() {
 void writeParticleEmitters(BdaeWriter& w, const SParticleAssetRecords& r) {
   writeAssetNodeRecords(w, r.Nodes);
   const Ref root = w.root();
+  if (!r.ColourEffect.empty()) writeColourEffect(w, w.addList(root, 0x54, 1, bdae::EffectSize), r.ColourEffect.c_str());
   if (!r.Classic.empty()) {
     const Ref first = w.addList(root, 0x74, static_cast<uint32_t>(r.Classic.size()), bdae::EmitterSize);
     for (size_t i = 0; i < r.Classic.size(); ++i)

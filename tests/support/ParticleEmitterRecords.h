@@ -67,6 +67,9 @@ struct SEmitterRecord {
 
 struct SParticleAssetRecords {
   SAssetNodeRecords Nodes;
+  // When set, the file's one effect (drawn in the vertex colours by "DefaultColor.vsh" and
+  // "DefaultColor.fsh"); Nodes.MaterialEffect 0 names it.
+  std::string ColourEffect;
   std::vector<SEmitterRecord> Classic;
   std::vector<SEmitterRecord> Newer;
 };
@@ -75,8 +78,11 @@ struct SParticleAssetRecords {
 SEmitterRecord newerBillboard(const std::string& id, int32_t maxParticles);
 SEmitterRecord classicBillboard(const std::string& id, int32_t maxParticles);
 
-// The sample data's effects file "sample_fx.bdae": a newer smoke emitter pulled down by a
-// gravity force it names and a classic spark emitter, each under a node of its own.
+// The sample data's effects file "sample_fx.bdae", in world units (92 a metre): a newer smoke
+// emitter under a gravity force it names and a classic spark emitter, each under a
+// node of its own, SampleEffectsHalfSpan to the left and to the right of the file's origin,
+// their particles white in one material of the colour effect.
+const float SampleEffectsHalfSpan = 150;
 SParticleAssetRecords sampleEffects();
 
 void writeParticleEmitters(BdaeWriter& w, const SParticleAssetRecords& records);

@@ -1,5 +1,6 @@
 // The base of the asset particle nodes over a writer-made asset's root: registration with
-// the root (found by id in any case, forgotten when the node goes), culling, no clone,
+// the root (found by id in any case, forgotten when the node goes, and a node that outlives
+// its root safe to end), culling, no clone,
 // materials released once each, last first, and no material past the last.
 #include <gtest/gtest.h>
 
@@ -71,6 +72,20 @@ TEST_F(AssetParticleNodeBase, RegistersWithTheRootAndLeavesItWhenDestroyed) {
   EXPECT_FALSE(node->hasMesh());
   node->drop();
   EXPECT_EQ(root->getParticleSystem("smoke_emitter"), nullptr);
+}
+
+// The root goes first while something else still holds the node (a child of the root's
+// tree and a node held elsewhere): the root lets its list go, so the node's later end
+// reports to nothing.
+TEST_F(AssetParticleNodeBase, ANodeThatOutlivesItsRootLeavesNothingBehind) {
+  CBaseOnlyNode* child = new CBaseOnlyNode(*db, root, "child");
+  root->addChild(child);  // the tree's reference and this test's
+  CBaseOnlyNode* held = new CBaseOnlyNode(*db, root, "held");
+  root->drop();
+  root = nullptr;
+  EXPECT_EQ(child->getParent(), nullptr);
+  child->drop();
+  held->drop();
 }
 
 TEST_F(AssetParticleNodeBase, ReleasesEachMaterialOnceLastFirst) {

@@ -80,28 +80,33 @@ def spin(v, q, c):
     return v + 2 * c * t + 2 * np.cross(t, q)
 
 
+def billboard_quad(c, axes, pos, vel, sx, sy, a, axis, piv):
+    """The four corners of one particle's quad; axes from billboard_axes(c)."""
+    x, y, back = axes
+    if c["align"]:
+        y = 0.5 * norm(vel)
+        x = -0.5 * norm(np.cross(back, y))
+    pivot = 2 * (piv[0] * x + piv[1] * y)
+    if a != 0:
+        n = norm(np.cross(y, x))
+        if axis[0] > 0:
+            n = -n
+        q = n * np.sin(a / 2)
+        cc = np.cos(a / 2)
+        x, y, pivot = spin(x, q, cc), spin(y, q, cc), spin(pivot, q, cc)
+    corners = [sy * y - sx * x, -sx * x - sy * y, sx * x - sy * y, sx * x + sy * y]
+    return [pos + pivot + k for k in corners]
+
+
 def check_billboard(c):
-    X0, Y0, back = billboard_axes(c)
+    axes = billboard_axes(c)
     rows = np.array(c["rows"]).reshape(-1, 18)
     out = np.array(c["positions"]).reshape(-1, 4, 3)
     uv = np.array(c["texcoords"]).reshape(-1, 4, 2)
     ok = True
     for i, r in enumerate(rows):
         pos, vel, (sx, sy), a, axis, piv, rect = r[0:3], r[3:6], r[6:8], r[8], r[9:12], r[12:14], r[14:18]
-        x, y = X0, Y0
-        if c["align"]:
-            y = 0.5 * norm(vel)
-            x = -0.5 * norm(np.cross(back, y))
-        pivot = 2 * (piv[0] * x + piv[1] * y)
-        if a != 0:
-            n = norm(np.cross(y, x))
-            if axis[0] > 0:
-                n = -n
-            q = n * np.sin(a / 2)
-            cc = np.cos(a / 2)
-            x, y, pivot = spin(x, q, cc), spin(y, q, cc), spin(pivot, q, cc)
-        corners = [sy * y - sx * x, -sx * x - sy * y, sx * x - sy * y, sx * x + sy * y]
-        want = [pos + pivot + k for k in corners]
+        want = billboard_quad(c, axes, pos, vel, sx, sy, a, axis, piv)
         l, t, rr, b = rect
         want_uv = [(l, t), (l, b), (rr, b), (rr, t)]
         if not close(out[i], want) or not close(uv[i], want_uv):

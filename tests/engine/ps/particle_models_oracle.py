@@ -12,7 +12,8 @@
 # Classic systems ("classic"): carried births, life, growth and fade, motion turned by
 # three random plane angles and the world, spin about random, velocity or given axes, the
 # dead removed with two cursors; positions, velocities, sizes, spin angles and axes.
-# The emitter leaves newborns at the origin and there are no forces or tracks.
+# The emitter leaves newborns at the origin, or at points of the setup's box (EmitterType 0)
+# moved by the world; there are no forces or tracks. Other oracles import System and Classic.
 import json
 import math
 import os
@@ -72,6 +73,19 @@ def newborn():
             'rect': [f32(0), f32(0), f32(1), f32(1)], 'off': f32(0), 'len': f32(0), 'age': f32(0),
             'life': f32(0), 'size': [f32(0)] * 3, 'base': [f32(0)] * 3, 'rate': f32(0), 'angle': f32(0),
             'axis': [f32(0)] * 3, 'aoff': f32(0), 'brate': f32(0), 'amp': f32(0)}
+
+
+def box_point(s, g):
+    # The emitter model's box when the setup has one ("Width", "Height", "RadiusLength"): the
+    # centred box moved by the world, then a point at three draws along its edges.
+    w = [f32(x) for x in s['world']]
+    e = [f32(s['Width']), f32(s['Height']), f32(s['RadiusLength'])]
+    h = [f32(-x / f32(2)) for x in e]
+    p = [f32(f32(f32(f32(w[i] * h[0]) + f32(w[4 + i] * h[1])) + f32(w[8 + i] * h[2])) + w[12 + i]) for i in range(3)]
+    u = [g.randf() for _ in range(3)]
+    for k in range(3):
+        p = [f32(p[i] + f32(f32(w[4 * k + i] * e[k]) * u[k])) for i in range(3)]
+    return p
 
 
 class System:
@@ -148,6 +162,11 @@ class System:
             r = [self.g.randf() for _ in range(3)]
             p['base'] = [f32(f32(f32(f32(f32(2) * r[i]) * v[i]) - v[i]) + t[i]) for i in range(3)]
             p['size'] = [f32(p['base'][i] * k[i]) for i in range(3)]
+
+    def init_position(self, born):
+        if 'Width' in self.s:
+            for p in born:
+                p['pos'] = box_point(self.s, self.g)
 
     def init_motion(self, born):
         s = self.s
@@ -252,6 +271,7 @@ class System:
         self.init_life(born)
         self.init_colour(born)
         self.init_size(born)
+        self.init_position(born)
         self.init_motion(born)
         self.init_spin(born)
         self.apply_life(dt)
@@ -326,6 +346,9 @@ class Classic:
         for p in born:
             p['target'] = varied(target, v, g)
             p['size'] = f32(0) if growth > 0 else p['target']
+        if 'Width' in s:
+            for p in born:
+                p['pos'] = box_point(s, g)
         a = f32(f32(s['DirectionVariation']) * f32(180))
         speed = f32(s['Speed'])
         vs = f32(speed * f32(s['SpeedVariation']))
@@ -448,39 +471,44 @@ def compare(i, k, step, parts):
     return None
 
 
-data = json.load(open(sys.argv[1]))
-systems = data.get('systems', [])
-steps = data.get('steps', [])
-per = len(steps) // max(1, len(systems))
-for i, setup in enumerate(systems):
-    system = System(setup)
-    for k, step in enumerate(steps[i * per:(i + 1) * per]):
-        system.update(step['time'])
-        problem = compare(i, k, step, system.parts)
-        if problem is None and int(step['state']) != system.g.state:
-            problem = 'system %d step %d: draws differ (state %d, numpy %d)' % (i, k, int(step['state']),
-                                                                               system.g.state)
-        if problem:
-            bad.append(problem)
-            break
+def main():
+    data = json.load(open(sys.argv[1]))
+    systems = data.get('systems', [])
+    steps = data.get('steps', [])
+    per = len(steps) // max(1, len(systems))
+    for i, setup in enumerate(systems):
+        system = System(setup)
+        for k, step in enumerate(steps[i * per:(i + 1) * per]):
+            system.update(step['time'])
+            problem = compare(i, k, step, system.parts)
+            if problem is None and int(step['state']) != system.g.state:
+                problem = 'system %d step %d: draws differ (state %d, numpy %d)' % (i, k, int(step['state']),
+                                                                                   system.g.state)
+            if problem:
+                bad.append(problem)
+                break
 
-classics = data.get('classic', [])
-classic_steps = data.get('classic_steps', [])
-per = len(classic_steps) // max(1, len(classics))
-for i, setup in enumerate(classics):
-    system = Classic(setup)
-    for k, step in enumerate(classic_steps[i * per:(i + 1) * per]):
-        system.update(step['time'])
-        problem = compare_classic(i, k, step, system.parts)
-        if problem is None and int(step['state']) != system.g.state:
-            problem = 'classic %d step %d: draws differ (state %d, numpy %d)' % (i, k, int(step['state']),
-                                                                                system.g.state)
-        if problem:
-            bad.append(problem)
-            break
+    classics = data.get('classic', [])
+    classic_steps = data.get('classic_steps', [])
+    per = len(classic_steps) // max(1, len(classics))
+    for i, setup in enumerate(classics):
+        system = Classic(setup)
+        for k, step in enumerate(classic_steps[i * per:(i + 1) * per]):
+            system.update(step['time'])
+            problem = compare_classic(i, k, step, system.parts)
+            if problem is None and int(step['state']) != system.g.state:
+                problem = 'classic %d step %d: draws differ (state %d, numpy %d)' % (i, k, int(step['state']),
+                                                                                    system.g.state)
+            if problem:
+                bad.append(problem)
+                break
 
-for line in bad[:20]:
-    print(line)
-print('particle models oracle: %d newer and %d classic systems, %d mismatches' % (len(systems), len(classics),
-                                                                                 len(bad)))
-sys.exit(1 if bad else 0)
+    for line in bad[:20]:
+        print(line)
+    print('particle models oracle: %d newer and %d classic systems, %d mismatches' % (len(systems), len(classics),
+                                                                                     len(bad)))
+    sys.exit(1 if bad else 0)
+
+
+if __name__ == '__main__':
+    main()

@@ -20,6 +20,8 @@ import java.util.List;
  *   &lt;slot&gt; pause
  *   &lt;slot&gt; resume
  *   &lt;slot&gt; text &lt;rest of the line&gt;           (the soft keyboard closes with this text)
+ *   &lt;slot&gt; scene &lt;file&gt; &lt;right&gt; &lt;up&gt; &lt;ahead&gt;  (a scene file of the data folder shown in
+ *                                         front of the game's camera; a plain file name)
  *   &lt;slot&gt; step &lt;name&gt; &lt;state&gt; &lt;page|-&gt; &lt;budget&gt;
  *
  * A step is a point the run must reach: from its slot on, within budget frame slots, the
@@ -28,7 +30,7 @@ import java.util.List;
  * the run. A step's name is also the name of the frame saved when it is met.
  */
 final class InputScript {
-    enum Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY_DOWN, KEY_UP, ACCEL, ORIENT, PAUSE, RESUME, TEXT }
+    enum Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY_DOWN, KEY_UP, ACCEL, ORIENT, PAUSE, RESUME, TEXT, SCENE }
 
     static final class Event {
         final int slot;
@@ -125,6 +127,13 @@ final class InputScript {
                 case "resume":
                     need(w, 2, line);
                     return new Event(slot, verb.equals("pause") ? Kind.PAUSE : Kind.RESUME, null, null, null, line);
+                case "scene": {
+                    need(w, 6, line);
+                    if (!w[2].matches("[A-Za-z0-9_\\-][A-Za-z0-9_.\\-]*")) {
+                        throw new ParseError("line " + line + ": a scene is a plain file name of the data folder");
+                    }
+                    return new Event(slot, Kind.SCENE, null, floats(w, 3, 3), w[2], line);
+                }
                 case "text": {
                     int at = s.indexOf("text") + 4;
                     String text = at < s.length() ? s.substring(at).trim() : "";

@@ -349,6 +349,16 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
             case ORIENT: QZGame.nativeOrientation(e.floats[0], e.floats[1], e.floats[2]); break;
             case PAUSE: view.onPause(); break;
             case RESUME: view.onResume(); break;
+            case SCENE:
+                // The scene is built where the GL context is, between frames.
+                synchronized (this) {
+                    renderEvents.add(() -> {
+                        if (!HostScene.nativeShowScene(e.text, e.floats[0], e.floats[1], e.floats[2])) {
+                            HostServices.log("script line " + e.line + ": scene " + e.text + " was not shown");
+                        }
+                    });
+                }
+                break;
             case TEXT:
                 GameRenderer.finishTyping(e.text);
                 // As on Android the renderer hears of it on its own thread.
