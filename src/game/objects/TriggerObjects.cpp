@@ -1,5 +1,6 @@
 #include "game/objects/TriggerObjects.h"
 
+#include "game/objects/BaseSceneObjectLoops.h"
 #include "game/objects/ObjectRandom.h"
 #include "game/objects/ObjectSeams.h"
 #include "game/objects/SceneObjectManager.h"
@@ -26,6 +27,10 @@ bool fastEnough(RaceCar* car, int minimum) {
 }
 
 }  // namespace
+
+void SoundSwitch::SceneObjUpdate(int type, int dt, RaceCar* car) { updateItemsAs<SoundSwitch>(type, dt, car); }
+
+void SoundSwitch::SceneObjUpdateCull() { updateCullAs<SoundSwitch>(); }
 
 // Outside its sphere the switch's test does nothing.
 void SoundSwitch::SceneObjItemInit(unsigned record) { setPickupGate(record, soundSphereRadius2(*this, record)); }

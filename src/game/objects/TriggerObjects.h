@@ -18,8 +18,10 @@
 
 class SceneObjectManager;
 
-class SoundSwitch : public BaseSceneObject {
+class SoundSwitch final : public BaseSceneObject {
  public:
+  void SceneObjUpdate(int type, int dt, RaceCar* car) override;
+  void SceneObjUpdateCull() override;
   int SceneObjGetAttributeMeshFile() override { return 0; }
   int SceneObjGetAttributeRespawnTime() override { return 4; }
   int SceneObjGetAttributeSoundPickup() override { return 1; }
