@@ -43,30 +43,19 @@ inline unsigned BaseSceneObject::nextBusyItem(unsigned from, bool alwaysTest) co
   const vec* positions = m_positions.data();
   const vec car = m_frameCarPosition;
   const bool held = phaseHoldsPickup();
-  const unsigned BLOCK = 64;
   unsigned i = from;
-  while (i < count) {
-    const unsigned start = i;
-    const unsigned end = static_cast<unsigned>(std::min<size_t>(count, start + BLOCK));
-    const unsigned gatedEnd = static_cast<unsigned>(std::min<size_t>(end, std::max<size_t>(gated, start)));
-    // Out of reach: the exact negation of mayPickUp with the car's position of this call,
-    // for a block at a time in one loop without branches.
-    unsigned char outside[BLOCK];
-    for (unsigned j = start; j < gatedEnd; ++j)
-      outside[j - start] = (gates[j] != NO_GATE) & !(car.getDistanceFromSQ(positions[j]) < gates[j]);
-    for (unsigned j = gatedEnd; j < end; ++j) outside[j - start] = 0;
-    for (; i < end; ++i) {
-      const sAnimatedObjectItem* item = items[i];
-      if (!item) continue;
-      const bool reach = !outside[i - start];
-      if (alwaysTest && reach) return i;
-      if (item->m_culled) {
-        // Only a taken item can be dropped for good.
-        if (item->m_active && item->m_state == AOB_TAKEN) return i;
-        continue;
-      }
-      if (item->m_timer > 0 || item->m_state != AOB_AVAILABLE || (!held && reach)) return i;
+  for (; i < count; ++i) {
+    const sAnimatedObjectItem* item = items[i];
+    if (!item) continue;
+    // mayPickUp with the car's position of this call.
+    const bool reach = i >= gated || gates[i] == NO_GATE || car.getDistanceFromSQ(positions[i]) < gates[i];
+    if (alwaysTest && reach) break;
+    if (item->m_culled) {
+      // Only a taken item can be dropped for good.
+      if (item->m_active && item->m_state == AOB_TAKEN) break;
+      continue;
     }
+    if (item->m_timer > 0 || item->m_state != AOB_AVAILABLE || (!held && reach)) break;
   }
   return i;
 }
