@@ -1,6 +1,7 @@
 #include "game/objects/BaseSceneObject.h"
 
 #include <cctype>
+#include <new>
 
 #include "game/objects/ObjectSeams.h"
 #include "game/render/CustomAnimator.h"
@@ -116,7 +117,8 @@ bool BaseSceneObject::SceneObjIsObjInCurrCullingGroupArray(unsigned group, std::
 
 void BaseSceneObject::SceneObjAdd(TrackObject* object) {
   m_objects.push_back(object);
-  m_places.push_back({object->m_position, object->m_scale});
+  m_positions.push_back(object->m_position);
+  m_scales.push_back(object->m_scale);
 }
 
 void BaseSceneObject::playAnim(unsigned record, sAnimatedObjectItem* item, eAnimatedObjectBHV behaviour, bool loop) {
@@ -149,14 +151,36 @@ void BaseSceneObject::createItem(unsigned record, bool created) {
     if (handle) animator = new CustomAnimator(handle);
   }
   if (m_items.size() < record + 1) m_items.resize(record + 1, nullptr);
-  m_items[record] = new sAnimatedObjectItem(node, animator, SceneObjGetAttributeInt(record, SceneObjGetAttributeRespawnTime()),
-                                            sound, created);
+  m_items[record] = newItem(node, animator, SceneObjGetAttributeInt(record, SceneObjGetAttributeRespawnTime()), sound, created);
   if (animator) animator->setAnimation(SceneObjGetAnim(static_cast<int>(record), AOB_APPEARING), false, false);
   if (node) node->drop();
 }
 
+sAnimatedObjectItem* BaseSceneObject::newItem(strova::scene::ISceneNode* node, CustomAnimator* animator, int respawnTime,
+                                              int soundId, bool active) {
+  if (m_itemBlockUsed == m_itemBlockSize) return new sAnimatedObjectItem(node, animator, respawnTime, soundId, active);
+  void* slot = m_itemBlock[m_itemBlockUsed++].Bytes;
+  return new (slot) sAnimatedObjectItem(node, animator, respawnTime, soundId, active);
+}
+
+void BaseSceneObject::deleteItem(sAnimatedObjectItem* item) {
+  if (!item) return;
+  const SItemSlot* slot = reinterpret_cast<const SItemSlot*>(item);
+  if (m_itemBlock && slot >= m_itemBlock.get() && slot < m_itemBlock.get() + m_itemBlockSize)
+    item->~sAnimatedObjectItem();
+  else
+    delete item;
+}
+
 void BaseSceneObject::SceneObjCreate(bool created, int type) {
   m_type = type;
+  // One slot per record at the first pass; a later pass without a release adds its items
+  // one by one.
+  if (!m_itemBlock && !m_objects.empty()) {
+    m_itemBlock.reset(new SItemSlot[m_objects.size()]);
+    m_itemBlockSize = m_objects.size();
+    m_itemBlockUsed = 0;
+  }
   for (unsigned i = 0; i < m_objects.size(); ++i) {
     createItem(i, created);
     SceneObjItemInit(i);
@@ -182,18 +206,21 @@ void BaseSceneObject::SceneObjSetAnimBhv(unsigned record, eAnimatedObjectBHV beh
 
 void BaseSceneObject::SceneObjRelease() {
   while (!m_items.empty()) {
-    delete m_items.back();
+    deleteItem(m_items.back());
     m_items.pop_back();
   }
+  m_itemBlock.reset();
+  m_itemBlockSize = m_itemBlockUsed = 0;
   for (TrackObject* object : m_objects) delete object;
   m_objects.clear();
-  m_places.clear();
+  m_positions.clear();
+  m_scales.clear();
   m_gates.clear();
 }
 
 void BaseSceneObject::setPickupGate(unsigned record, float radius2) {
-  if (record >= m_places.size()) return;
-  if (m_gates.size() < m_places.size()) m_gates.resize(m_places.size(), NO_GATE);
+  if (record >= m_positions.size()) return;
+  if (m_gates.size() < m_positions.size()) m_gates.resize(m_positions.size(), NO_GATE);
   m_gates[record] = radius2;
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "core/quaternion.h"
@@ -115,10 +116,10 @@ class BaseSceneObject {
   bool SceneObjGetAttributeBool(unsigned record, int attribute) const;
   const char* SceneObjGetAttributeString(unsigned record, int attribute) const;
   vec SceneObjGetPosition(unsigned record) const {
-    return record < m_places.size() ? m_places[record].Position : vec();
+    return record < m_positions.size() ? m_positions[record] : vec();
   }
   vec SceneObjGetRotation(unsigned record) const;
-  vec SceneObjGetScale(unsigned record) const { return record < m_places.size() ? m_places[record].Scale : vec(); }
+  vec SceneObjGetScale(unsigned record) const { return record < m_scales.size() ? m_scales[record] : vec(); }
   strova::core::quaternion SceneObjGetRotationQuat(unsigned record) const;
   TrackObject* SceneObjGetObject(unsigned record) const;
   const char* SceneObjGetName(unsigned record) const;
@@ -139,6 +140,14 @@ class BaseSceneObject {
   void playAnim(unsigned record, sAnimatedObjectItem* item, eAnimatedObjectBHV behaviour, bool loop);
   // One record's item: model, sound, animator.
   void createItem(unsigned record, bool created);
+  // SceneObjUpdate, SceneObjItemUpdate and SceneObjUpdateCull as written for the handler
+  // class Self (BaseSceneObjectLoops.h): a final Self answers through direct calls.
+  template <class Self>
+  void updateItemsAs(int type, int dt, RaceCar* car);
+  template <class Self>
+  bool updateItemAs(unsigned record, int dt, sAnimatedObjectItem* item, RaceCar* car);
+  template <class Self>
+  void updateCullAs();
   // A record whose pick-up test can only answer true, or do anything at all, with the car
   // strictly inside the sphere of this squared radius about the record's position: the
   // update leaves the test out while the car is outside. Records without one are always
@@ -146,25 +155,43 @@ class BaseSceneObject {
   void setPickupGate(unsigned record, float radius2);
   // The base test's sphere, for an item without a node (it then tests the record's place).
   void gateByRadius(unsigned record);
+  // The preview phase holds the pick-ups of every type but the sound objects.
+  bool phaseHoldsPickup() const { return racePhase() == 1 && m_type != 21 && m_type != 22; }
   bool mayPickUp(unsigned record, RaceCar* car) const {
     if (record >= m_gates.size()) return true;
     const float gate = m_gates[record];
-    return gate == NO_GATE || carPosition(car).getDistanceFromSQ(m_places[record].Position) < gate;
+    return gate == NO_GATE || carPosition(car).getDistanceFromSQ(m_positions[record]) < gate;
   }
 
  private:
-  // Each record's position and scale side by side, so that the per-frame sphere tests read
-  // one small array instead of every record's own allocation.
-  struct SRecordPlace {
-    vec Position, Scale;
-  };
+  // For the player's car within SceneObjUpdate, of a handler that keeps the base state
+  // machine: the first record from `from` on whose update step may do anything (the count
+  // when none). The records passed are empty, culled without a taken item to drop for good,
+  // or available with no countdown and their pick-up held back by the phase or out of reach.
+  unsigned nextBusyItem(unsigned from, bool alwaysTest) const;
   vec askedCarPosition(RaceCar* car) const;
   int askedRacePhase() const;
 
   static constexpr float NO_GATE = std::numeric_limits<float>::infinity();
 
-  std::vector<SRecordPlace> m_places;  // entry i for record i
+  // Room for one sAnimatedObjectItem.
+  struct alignas(sAnimatedObjectItem) SItemSlot {
+    unsigned char Bytes[sizeof(sAnimatedObjectItem)];
+  };
+  // A new item, in the next free slot of the block or, with the block full, on its own.
+  sAnimatedObjectItem* newItem(strova::scene::ISceneNode* node, CustomAnimator* animator, int respawnTime, int soundId,
+                               bool active);
+  void deleteItem(sAnimatedObjectItem* item);
+
+  // Each record's position and scale copied out of its record, so that the per-frame sphere
+  // tests read small arrays instead of every record's own allocation.
+  std::vector<vec> m_positions;  // entry i for record i
+  std::vector<vec> m_scales;     // entry i for record i
   std::vector<float> m_gates;          // entry i for record i; NO_GATE: always tested
+  // The items of a create pass side by side, as every frame reads each item's state.
+  std::unique_ptr<SItemSlot[]> m_itemBlock;
+  size_t m_itemBlockSize = 0;
+  size_t m_itemBlockUsed = 0;
   RaceCar* m_frameCar = nullptr;
   vec m_frameCarPosition;
   int m_framePhase = 0;

@@ -1,5 +1,6 @@
 #include "game/objects/TriggerObjects.h"
 
+#include "game/objects/BaseSceneObjectLoops.h"
 #include "game/objects/ObjectRandom.h"
 #include "game/objects/ObjectSeams.h"
 #include "game/objects/SceneObjectManager.h"
@@ -26,6 +27,22 @@ bool fastEnough(RaceCar* car, int minimum) {
 }
 
 }  // namespace
+
+void SoundSwitch::SceneObjUpdate(int type, int dt, RaceCar* car) { updateItemsAs<SoundSwitch>(type, dt, car); }
+
+void SoundSwitch::SceneObjUpdateCull() { updateCullAs<SoundSwitch>(); }
+
+void SoundTrigger::SceneObjUpdate(int type, int dt, RaceCar* car) { updateItemsAs<SoundTrigger>(type, dt, car); }
+
+void SoundTrigger::SceneObjUpdateCull() { updateCullAs<SoundTrigger>(); }
+
+void WeatherTrigger::SceneObjUpdate(int type, int dt, RaceCar* car) { updateItemsAs<WeatherTrigger>(type, dt, car); }
+
+void WeatherTrigger::SceneObjUpdateCull() { updateCullAs<WeatherTrigger>(); }
+
+void JumpCamTrigger::SceneObjUpdate(int type, int dt, RaceCar* car) { updateItemsAs<JumpCamTrigger>(type, dt, car); }
+
+void JumpCamTrigger::SceneObjUpdateCull() { updateCullAs<JumpCamTrigger>(); }
 
 // Outside its sphere the switch's test does nothing.
 void SoundSwitch::SceneObjItemInit(unsigned record) { setPickupGate(record, soundSphereRadius2(*this, record)); }

@@ -9,7 +9,8 @@
 //   JumpCamTrigger: 0 model, 3 minimum speed, 4 respawn time, 5 radius, 6 jump camera id
 //     (-1 none)
 //
-// The sound objects' sphere has radius 10 × the record's x scale. Render thread only.
+// The sound objects' sphere has radius 10 × the record's x scale. Each class updates and
+// culls its items as itself (BaseSceneObjectLoops.h). Render thread only.
 #pragma once
 
 #include <vector>
@@ -18,8 +19,10 @@
 
 class SceneObjectManager;
 
-class SoundSwitch : public BaseSceneObject {
+class SoundSwitch final : public BaseSceneObject {
  public:
+  void SceneObjUpdate(int type, int dt, RaceCar* car) override;
+  void SceneObjUpdateCull() override;
   int SceneObjGetAttributeMeshFile() override { return 0; }
   int SceneObjGetAttributeRespawnTime() override { return 4; }
   int SceneObjGetAttributeSoundPickup() override { return 1; }
@@ -30,8 +33,10 @@ class SoundSwitch : public BaseSceneObject {
   bool SceneObjTestPickup(int dt, int record, sAnimatedObjectItem* item, RaceCar* car) override;
 };
 
-class SoundTrigger : public BaseSceneObject {
+class SoundTrigger final : public BaseSceneObject {
  public:
+  void SceneObjUpdate(int type, int dt, RaceCar* car) override;
+  void SceneObjUpdateCull() override;
   int SceneObjGetAttributeMeshFile() override { return 0; }
   int SceneObjGetAttributeRespawnTime() override { return 4; }
   int SceneObjGetAttributeSoundPickup() override { return 1; }
@@ -46,8 +51,10 @@ class SoundTrigger : public BaseSceneObject {
   std::vector<bool> m_looping;  // per item: its looping sound plays
 };
 
-class WeatherTrigger : public BaseSceneObject {
+class WeatherTrigger final : public BaseSceneObject {
  public:
+  void SceneObjUpdate(int type, int dt, RaceCar* car) override;
+  void SceneObjUpdateCull() override;
   int SceneObjGetAttributeMeshFile() override { return 0; }
   int SceneObjGetAttributeRespawnTime() override { return 8; }
   int SceneObjGetRadius(int record) override {
@@ -63,9 +70,11 @@ class WeatherTrigger : public BaseSceneObject {
   virtual int SceneObjGetAttributeTestRadius() { return 7; }
 };
 
-class JumpCamTrigger : public BaseSceneObject {
+class JumpCamTrigger final : public BaseSceneObject {
  public:
   explicit JumpCamTrigger(const SceneObjectManager* manager) : m_manager(manager) {}
+  void SceneObjUpdate(int type, int dt, RaceCar* car) override;
+  void SceneObjUpdateCull() override;
   int SceneObjGetAttributeMeshFile() override { return 0; }
   int SceneObjGetAttributeRespawnTime() override { return 4; }
   int SceneObjGetRadius(int record) override { return SceneObjGetAttributeInt(static_cast<unsigned>(record), 5); }

@@ -174,6 +174,26 @@ TEST_F(BonusTest, OneShotSoundTriggerPicksAVariantWhenFastEnough) {
   EXPECT_FALSE(triggers->SceneObjTestPickup(16, 0, item, car(0)));
 }
 
+// A one-shot trigger whose variant count is zero or negative has no variant to draw: it
+// fires with its first sound and draws no number.
+TEST_F(BonusTest, OneShotSoundTriggerWithoutVariantsKeepsTheFirstSound) {
+  for (const int variants : {0, -2}) {
+    LevelObjectWriter level;
+    level.record(21, "shot", {0, 0, 0}).text(0, "s.bdae").text(1, "horn").integer(2, variants).integer(3, -1)
+        .integer(4, 1000).boolean(5, false);
+    delete manager;
+    load(level.bytes());
+    BaseSceneObject* triggers = manager->GetObj(21);
+    sAnimatedObjectItem* item = triggers->SceneObjGetItem(0);
+    ASSERT_NE(item, nullptr);
+    nitro.positions[car(0)] = {0, 0, 0};
+    ObjectRandom::SetSeed(5);
+    EXPECT_TRUE(triggers->SceneObjTestPickup(16, 0, item, car(0))) << variants;
+    EXPECT_EQ(item->m_soundId, 40) << variants;
+    EXPECT_EQ(ObjectRandom::Seed(), 5u) << variants;
+  }
+}
+
 TEST_F(BonusTest, WeatherTriggerChangesTheWeatherOnlyWhenFastEnough) {
   LevelObjectWriter level;
   level.record(23, "rain", {0, 0, 0}).text(0, "w.bdae").integer(1, 1).integer(2, 15).integer(3, 500).integer(4, 90)
