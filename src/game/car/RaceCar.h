@@ -354,6 +354,16 @@ class RaceCar : public LogicCar {
   int m_respawnLap = 0;
   // The nitro tank's content, 0 to 96 (the AI refills it).
   float m_nitroTank = 0;
+  // What the race pages keep on the car: the racing flag (the track preview sets it, the
+  // win and lose pages clear it as the preview flag), the after-crash flag (set when a
+  // crash view puts the car back), the takedown-view flag, the respawn timer (-1: put back
+  // when the view ends), the nitro duration factor and the minimal-nitro-use counter.
+  bool m_racingFlag = false;
+  bool m_afterCrash = false;
+  bool m_takedownView = false;
+  int m_respawnTimer = 0;
+  float m_nitroDurationFactor = 1.0f;
+  int m_nitroMinimalUse = 0;
   // The nitro display: the level shown for an AI car and the ms since it last changed
   // while not boosting.
   int m_visualNitroLevel = -1;

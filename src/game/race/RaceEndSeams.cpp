@@ -34,6 +34,18 @@ void RaceEndWorld::ResetPhysicValues(RaceCar* car) {
 void RaceEndWorld::SetControlType(RaceCar* car, int type) {
   if (car) car->SetCarControlType(eControlType(type));
 }
+void RaceEndWorld::ClearPreview(RaceCar* car) {
+  if (car) car->m_racingFlag = false;
+}
+void RaceEndWorld::StopWheels(RaceCar* car) {
+  if (car) car->m_wheelSpinRate[0] = car->m_wheelSpinRate[1] = 0.0f;
+}
+void RaceEndWorld::SetMeshVisible(RaceCar* car, bool visible) {
+  if (car) car->SetVisible(visible);
+}
+void RaceEndWorld::UpdateGroundRotation(RaceCar* car) {
+  if (car) car->UpdateGroundRotation();
+}
 namespace {
 TrackScene* Track() { return dynamic_cast<TrackScene*>(Game::GetScene()); }
 }  // namespace
@@ -62,9 +74,10 @@ void RaceEndWorld::ExtraUpdateCar(int slot, RaceCar* car, const strova::core::qu
   if (car) Game::GetSceneObjMgr()->ExtraBDAEUpdateCar(slot, car, rotation);
 }
 void RaceEndWorld::ResetTraffic(bool on) {
-  if (TrafficManager* traffic = TrafficManager::PeekInstance()) traffic->ResetTraffic();
-  // The traffic's off switch belongs to the race world that is still to come.
-  if (!on) kestr::reportWaiting("RaceEndWorld", "RaceEndWorld::ResetTraffic (traffic off)");
+  TrafficManager* traffic = TrafficManager::PeekInstance();
+  if (!traffic) return;
+  if (!on) traffic->m_isEnabled = false;
+  traffic->ResetTraffic();
 }
 int RaceEndWorld::EventCash(int event) {
   return event >= 0 && event < SCRIPT_EVENT_COUNT ? Game::GetScriptMgr()->m_eventCash[event] : 0;

@@ -1,8 +1,7 @@
 // What the win and lose pages call of the game around them: the player's car and the
 // others, the end cut-scenes of the scene object manager, the traffic, the per-event cash
 // the scripts counted, the end screen of the HUD movie and the network's results. The
-// default implementation answers from the game's own objects where they are built and
-// waits, with a neutral answer logged once, where they are not:
+// default implementation answers from the game's own objects:
 //
 //   seam::SetRaceEndWorld(&recording);   // tests
 //   seam::RaceEndWorlds().ExtraActivate(3, position, heading);
@@ -16,7 +15,6 @@
 
 #include "core/quaternion.h"
 #include "core/vector3d.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "swfcore/as/as_value.h"
 
 class RaceCar;
@@ -42,10 +40,10 @@ class RaceEndWorld {
   virtual strova::core::quaternion Rotation(RaceCar* car);
   virtual void ResetPhysicValues(RaceCar* car);
   virtual void SetControlType(RaceCar* car, int type);
-  virtual void ClearPreview(RaceCar*) { KESTR_SEAM_WAITING(); }
-  virtual void StopWheels(RaceCar*) { KESTR_SEAM_WAITING(); }
-  virtual void SetMeshVisible(RaceCar*, bool) { KESTR_SEAM_WAITING(); }
-  virtual void UpdateGroundRotation(RaceCar*) { KESTR_SEAM_WAITING(); }
+  virtual void ClearPreview(RaceCar* car);
+  virtual void StopWheels(RaceCar* car);
+  virtual void SetMeshVisible(RaceCar* car, bool visible);
+  virtual void UpdateGroundRotation(RaceCar* car);
 
   // TrackScene::GetNodesToHideAtEnd (the track scene's extra nodes, the level, "Extra.bdae"
   // and "NitroLine.bdae" scenes, the opponents' nodes), shown or hidden with their

@@ -113,6 +113,31 @@ void RacePageWorld::DisplayDriver(RaceCar* car, bool on) {
   if (car) car->m_driverVisible = on;
 }
 
+float RacePageWorld::NitroDurationFactor(RaceCar* car) { return car ? car->m_nitroDurationFactor : 1.0f; }
+void RacePageWorld::ResetNitroMinimalUse(RaceCar* car) {
+  if (car) car->m_nitroMinimalUse = 0;
+}
+void RacePageWorld::SetAfterCrash(RaceCar* car, bool on) {
+  if (car) car->m_afterCrash = on;
+}
+void RacePageWorld::SetTakedownView(RaceCar* car, bool on) {
+  if (car) car->m_takedownView = on;
+}
+void RacePageWorld::SetRacing(RaceCar* car, bool on) {
+  if (car) car->m_racingFlag = on;
+}
+void RacePageWorld::SetRespawnTimer(RaceCar* car, int ms) {
+  if (car) car->m_respawnTimer = ms;
+}
+int RacePageWorld::CrashType(RaceCar* car) { return car ? car->m_crashType : 0; }
+// The boost of a power bonus: its timer and flag, and the forward speed it adds (m/s).
+void RacePageWorld::PowerBoost(RaceCar* car, int ms, float forwardGain) {
+  if (!car) return;
+  car->m_powerBoostCountdown = ms;
+  car->m_powerBoost = true;
+  car->m_localVelocity.Z += forwardGain;
+}
+
 RaceCar* RacePageWorld::TakedownVictim(RaceCar* player) {
   RaceCar* victim = player ? player->m_crashFocusCar : nullptr;
   return victim == player ? nullptr : victim;

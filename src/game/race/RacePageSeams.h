@@ -11,13 +11,11 @@
 // a null character do nothing and answer the neutral value), the scene effects from the
 // current track scene, the sounds from the game's sound manager, the takedown victim from
 // the player car, the driver model from the car's flag, the track operations and the race
-// clock from the current track scene. The other car services (fields the cars do not have
-// yet) wait: they answer a neutral value and the first call of each is logged by name.
-// Render thread only.
+// clock from the current track scene, the other car services from the race car's own
+// fields. Render thread only.
 #pragma once
 
 #include "core/vector3d.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 
 class RaceCar;
 class LogicCar;
@@ -50,34 +48,34 @@ class RaceHud {
   virtual void InvokeMenu(const char* function);
 };
 
-// Race-car fields and track-scene operations that their classes do not offer yet.
+// Race-car fields and track-scene operations the pages reach.
 class RacePageWorld {
  public:
   typedef strova::core::vector3df vec;
   virtual ~RacePageWorld() {}
   // The physics car's nitro duration factor (installed tuning raises it).
-  virtual float NitroDurationFactor(RaceCar*) { KESTR_SEAM_WAITING(); return 1.0f; }
+  virtual float NitroDurationFactor(RaceCar* car);
   // PhysicCar::ResetNitroMinimalUse.
-  virtual void ResetNitroMinimalUse(RaceCar*) { KESTR_SEAM_WAITING(); }
+  virtual void ResetNitroMinimalUse(RaceCar* car);
   // The after-crash flag (no big hits while set) and the takedown-view flag of a race car.
-  virtual void SetAfterCrash(RaceCar*, bool) { KESTR_SEAM_WAITING(); }
-  virtual void SetTakedownView(RaceCar*, bool) { KESTR_SEAM_WAITING(); }
+  virtual void SetAfterCrash(RaceCar* car, bool on);
+  virtual void SetTakedownView(RaceCar* car, bool on);
   // The player car's last takedown victim (built: the car its takedown focused on, null
   // when none or when that is the car itself), and clearing it.
   virtual RaceCar* TakedownVictim(RaceCar* player);
   virtual void ClearTakedownVictim(RaceCar* player);
   // The race car's racing flag.
-  virtual void SetRacing(RaceCar*, bool) { KESTR_SEAM_WAITING(); }
+  virtual void SetRacing(RaceCar* car, bool on);
   // The respawn timer (-1: put back when the page ends).
-  virtual void SetRespawnTimer(RaceCar*, int) { KESTR_SEAM_WAITING(); }
+  virtual void SetRespawnTimer(RaceCar* car, int ms);
   // The crash type (4 frames the crash camera differently).
-  virtual int CrashType(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual int CrashType(RaceCar* car);
   // Whether the car shows its driver model, and showing or hiding it (built: the car's
   // driver-visible flag, which its meshes read each frame).
   virtual bool HasDriver(RaceCar*);
   virtual void DisplayDriver(RaceCar*, bool);
   // The power boost of a power bonus: its timer (ms) and flag, and a forward speed gain.
-  virtual void PowerBoost(RaceCar*, int /*ms*/, float /*forwardGain*/) { KESTR_SEAM_WAITING(); }
+  virtual void PowerBoost(RaceCar* car, int ms, float forwardGain);
   // The current track scene's adrenaline mode, crash and takedown effects (built: they
   // reach the scene's own operations; nothing outside a track scene).
   virtual void SetAdrenalineModeActivated(bool on, bool count);

@@ -4,6 +4,7 @@
 // materials released once each, last first, and no material past the last.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ class CBaseOnlyNode : public IParticleSystemSceneNode {
  public:
   CBaseOnlyNode(const CColladaDatabase& db, CRootSceneNode* root, const char* id)
       : IParticleSystemSceneNode(db, res::vector(), root) {
-    Id = id;
+    Id.assign(id, std::strlen(id));
   }
   bool onRegisterSceneNode() override { return true; }
   void onAnimate(unsigned int) override {}
