@@ -17,8 +17,9 @@
 //   drain             returns once every datagram already received has been dispatched
 //   kill              exits at once, without any goodbye to the others
 //   quit
-// and the packet, message and sync point commands of PeerGameCommands.h and the room
-// commands of PeerRoomCommands.h (a real matching provider in place of the scripted one).
+// and the packet, message and sync point commands of PeerGameCommands.h, the room
+// commands of PeerRoomCommands.h (a real matching provider in place of the scripted one)
+// and the game-server mode of PeerServerCommands.h.
 #include "net/connection/CConnection.h"
 #include "net/connection/CConnectionManager.h"
 #include "net/connection/ConnectionsLock.h"
@@ -31,6 +32,7 @@
 #include "support/net/FakeMatching.h"
 #include "PeerGameCommands.h"
 #include "PeerRoomCommands.h"
+#include "PeerServerCommands.h"
 
 #include <unistd.h>
 
@@ -159,6 +161,7 @@ bool Run(const std::string& line) {
       in >> ms;
       s_clock = ms;
     }
+    if (!ServerFrame(s_matching)) return true;
     GetOnline()->ReceivePackets();
     if (CConnectionManager* manager = GetConnectionMgr()) manager->Update();
     GetOnline()->Update(16.0f);
@@ -187,7 +190,8 @@ bool Run(const std::string& line) {
   } else if (command == "kill") {
     std::fflush(stdout);
     _exit(0);
-  } else if (!RunGameCommand(command, in) && !RunRoomCommand(command, in)) {
+  } else if (!RunGameCommand(command, in) && !RunRoomCommand(command, in) &&
+             !RunServerCommand(command, in, s_matching, &StartStack)) {
     std::printf("unknown %s\n", command.c_str());
   }
   return true;

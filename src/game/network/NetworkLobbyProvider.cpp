@@ -7,6 +7,8 @@
 #include "game/network/NetworkSeams.h"
 #include "net/vexnet/CMatchingVexnet.h"
 #include "net/vexnet/CMatchingVexnetLobbyObserver.h"
+#include "net/vexnet/OnlineClient.h"
+#include "net/vexnet/VexnetSocial.h"
 
 namespace seam {
 
@@ -14,7 +16,24 @@ namespace {
 
 CMatchingVexnet* Provider() { return CMatchingVexnet::Instance(); }
 
+net::VexnetSocial* Social() {
+  const CMatching::MATCHING_PROVIDERS chosen = CMatching::GetMatchingProvider();
+  if (chosen != CMatching::MATCHING_PROVIDER_VEXNET && chosen != CMatching::MATCHING_PROVIDER_VEXNET_FLAGGED) return nullptr;
+  return Provider() != nullptr ? Provider()->Social() : nullptr;
+}
+
 }  // namespace
+
+net::AcademyClient* OnlineLobby::Academy() { return Social() != nullptr ? Social()->Academy() : nullptr; }
+
+net::LeaderboardClient* OnlineLobby::Leaderboard() { return Social() != nullptr ? Social()->Leaderboard() : nullptr; }
+
+void OnlineLobby::RequestRanking(int kind) {
+  net::LeaderboardClient* board = Leaderboard();
+  if (board == nullptr) return;
+  board->SetKind(kind);
+  board->SendRankGetAroundPlayer(0, 0, 1);
+}
 
 bool OnlineLobby::IsHost() { return Provider() != nullptr && Provider()->IsHost(); }
 

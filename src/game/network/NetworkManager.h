@@ -128,6 +128,22 @@ class NetworkManager {
   void OnLoadRace(const struct tMsgLoadRaceData& data);
   void OnCarControl(const struct tMsgCarControlData& data);
   void OnSyncPing(int sender);
+  // The weekly challenge and the online leaderboards (NetworkAcademy.cpp); online provider
+  // only. The car id and track number of the week answer -1 without the provider's
+  // weekly-challenge component.
+  int GetAcademyCar();
+  int GetAcademyTrack();
+  void IncAcademyTrack();
+  void SetAcademyTrack(int track);
+  void ResetWeek();
+  void AcademyLeaderboardRefresh(int week, bool aroundPlayer);
+  void AcademyGoNextWeek();
+  void AcademyGoPreviousWeek();
+  void RefreshAcademyLeaderboard();
+  void UploadAcademyScore(int timeMs);
+  void InitAcademyRace(int trackId, int carIndex);
+  void StartAcademyRace();
+  void QueryLeaderboard(int kind, bool aroundPlayer, int trackIndex);
   // The room's size: 6 places, 2 with Bluetooth.
   static int RoomSize();
   // The network play clock (S_GetTime, one time base for every file of network play).

@@ -3,6 +3,7 @@
 #include "game/network/NetworkManager.h"
 
 #include "game/network/NetworkSeams.h"
+#include "net/vexnet/OnlineClient.h"
 #include "net/core/COnline.h"
 #include "net/matching/CSignIn.h"
 #include "net/players/CNetPlayerManager.h"
@@ -47,8 +48,13 @@ void NetworkManager::Update(int frameMs) {
     m_pendingRemovals.clear();
     for (int32_t id : pending) RemovePlayer(id);
   }
-  // The weekly challenge's leaderboard belongs to the online lobby, which is not part of
-  // the library: its ranking never arrives, so the request stays pending.
+  if (m_academyRefreshPending) {
+    net::AcademyClient* academy = seam::Lobby().Academy();
+    if (academy != nullptr && academy->RankingReceived()) {
+      RefreshAcademyLeaderboard();
+      m_academyRefreshPending = false;
+    }
+  }
   if (m_startRequested) {
     m_startTimeout -= frameMs;
     if (m_startTimeout <= 0) {

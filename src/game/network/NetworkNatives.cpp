@@ -8,6 +8,7 @@
 #include "net/matching/CRoomAttributes.h"
 #include "net/matching/tRoomInfo.h"
 #include "net/players/CNetPlayerManager.h"
+#include "net/vexnet/OnlineClient.h"
 #include "platform/hub/Game.h"
 #include "swfcore/as/as_array.h"
 #include "swfcore/as/as_environment.h"
@@ -218,9 +219,22 @@ void NativeEndRaceMultiInfos(const swfcore::fn_call& fn) {
   SetArray(fn, rows);
 }
 
-void NativeQueryLeaderboard(const swfcore::fn_call&) {}
-void NativeQueryAcademyChallenge(const swfcore::fn_call&) {}
-void NativeStartRaceAcademy(const swfcore::fn_call&) {}
-void NativeQueryAcademyLeaderboard(const swfcore::fn_call&) {}
-void NativeAcademyGoNextWeek(const swfcore::fn_call&) {}
-void NativeAcademyGoPreviousWeek(const swfcore::fn_call&) {}
+void NativeQueryLeaderboard(const swfcore::fn_call& fn) {
+  Net().QueryLeaderboard(swfcore::to_int32(fn.arg(0).to_number()), fn.arg(1).to_bool(),
+                         swfcore::to_int32(fn.arg(2).to_number()));
+}
+
+void NativeQueryAcademyChallenge(const swfcore::fn_call&) {
+  if (net::AcademyClient* academy = seam::Lobby().Academy()) academy->InitAcademy();
+  if (CNetPlayerManager* players = CNetPlayerManager::GetInstance()) players->ResetPlayers();
+}
+
+void NativeStartRaceAcademy(const swfcore::fn_call&) { Net().StartAcademyRace(); }
+
+void NativeQueryAcademyLeaderboard(const swfcore::fn_call& fn) {
+  net::AcademyClient* academy = seam::Lobby().Academy();
+  if (academy != nullptr) Net().AcademyLeaderboardRefresh(academy->SelectedWeek(), fn.arg(0).to_bool());
+}
+
+void NativeAcademyGoNextWeek(const swfcore::fn_call&) { Net().AcademyGoNextWeek(); }
+void NativeAcademyGoPreviousWeek(const swfcore::fn_call&) { Net().AcademyGoPreviousWeek(); }

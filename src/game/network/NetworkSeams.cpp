@@ -214,4 +214,10 @@ std::string NetGame::CarDisplayName(int carId) {
 
 int NetGame::RankForXP(int points) { return XPManager::GetRankForXP(points); }
 
+int NetGame::CarIndexOf(int carId) { return CatalogueIndex(carId); }
+
+void NetGame::SetRaceCarIndex(int carIndex) {
+  if (Game::s_pInstance) Game::s_pInstance->m_selectedCarIndex = carIndex;
+}
+
 }  // namespace seam

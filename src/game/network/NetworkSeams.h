@@ -23,6 +23,10 @@
 
 class NetCarStruct;
 class RaceCar;
+namespace net {
+class AcademyClient;
+class LeaderboardClient;
+}
 struct tMsgCarStateData;
 namespace swfcore {
 class as_value;
@@ -83,6 +87,9 @@ class NetGame {
   virtual std::vector<int> CarList(int lowestClass, int highestClass);
   virtual std::string CarDisplayName(int carId);
   virtual int RankForXP(int points);
+  // The catalogue index of a car id (-1 unknown) and the hub's car for the next race.
+  virtual int CarIndexOf(int carId);
+  virtual void SetRaceCarIndex(int carIndex);
 };
 
 // One member of the online lobby.
@@ -127,8 +134,13 @@ class OnlineLobby {
   // Saves "profile.sav" after a sign-in: the signed-in user name and password when
   // remembered, empty texts otherwise.
   virtual void SaveLoginProfile(bool remember);
-  // The leaderboard's ranking around the player (kind 2).
-  virtual void RequestRanking(int /*kind*/) { KESTR_SEAM_WAITING(); }
+  // The leaderboard's ranking around the player on board 0 (count 0, type 1), its kind
+  // written first.
+  virtual void RequestRanking(int kind);
+  // The provider's weekly-challenge and leaderboard components; null off the online
+  // provider or when the component was not made.
+  virtual net::AcademyClient* Academy();
+  virtual net::LeaderboardClient* Leaderboard();
   // The hub's remember-login choice is cleared.
   virtual void ClearRememberLogin() { KESTR_SEAM_WAITING(); }
 };

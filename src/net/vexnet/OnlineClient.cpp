@@ -125,23 +125,59 @@ class OrbixUserClient : public UserClient {
   OrbixUser m_user;
 };
 
-template <typename Component>
-class OrbixRankingClient : public RankingClient {
+class OrbixLeaderboardClient : public LeaderboardClient {
  public:
-  explicit OrbixRankingClient(OrbixObserver* observer) { m_component.RegisterObserver(observer); }
-  void SetUID(const char* uid) override { m_component.SetUID(uid); }
-  void Update() override { m_component.Update(); }
+  explicit OrbixLeaderboardClient(OrbixObserver* observer) { m_board.RegisterObserver(observer); }
+  void SetUID(const char* uid) override { m_board.SetUID(uid); }
+  void Update() override { m_board.Update(); }
+  void SetKind(int kind) override { m_board.m_scoreDataCount = kind; }
+  int SendRankGetAroundPlayer(int board, int rowCount, int type) override {
+    return m_board.sendRankGetAroundPlayer(board, rowCount, type);
+  }
+  int SendRankGet(int board, int firstRow, int rowCount, int type, bool withCountries) override {
+    return m_board.sendRankGet(board, firstRow, rowCount, type, withCountries);
+  }
 
  private:
-  Component m_component;
+  OrbixLeaderboard m_board;
+};
+
+class OrbixAcademyClient : public AcademyClient {
+ public:
+  explicit OrbixAcademyClient(OrbixObserver* observer) { m_academy.RegisterObserver(observer); }
+  void SetUID(const char* uid) override { m_academy.SetUID(uid); }
+  void Update() override { m_academy.Update(); }
+  int InitAcademy() override { return m_academy.initAcademy(); }
+  int SendGetRankingAround(int week, int rowCount) override { return m_academy.SendGetRankingAround(week, rowCount); }
+  int SendGetRankingTop(int week, int rowCount, int firstRow) override {
+    return m_academy.SendGetRankingTop(week, rowCount, firstRow);
+  }
+  int UploadScore(int score, int second) override { return m_academy.UploadScore(score, second); }
+  int CarId() const override { return m_academy.m_challengeCarId; }
+  int Track() const override { return m_academy.m_challengeTrack; }
+  void SetTrack(int track) override { m_academy.m_challengeTrack = track; }
+  int CurrentWeek() const override { return m_academy.m_latestWeek; }
+  int SelectedWeek() const override { return m_academy.m_selectedWeek; }
+  void SetSelectedWeek(int week) override { m_academy.m_selectedWeek = week; }
+  int PeriodStart() const override { return m_academy.m_periodStart; }
+  int PeriodEnd() const override { return m_academy.m_periodEnd; }
+  bool LastRankingAround() const override { return m_academy.m_lastRankingAround; }
+  bool RankingReceived() const override { return m_academy.m_rankingReady; }
+  int RankingSize() const override { return m_academy.getLeaderboardSize(); }
+  int EntryPosition(int index) const override { return m_academy.getLeaderboardEntryPlayerPosition(index); }
+  const char* EntryName(int index) const override { return m_academy.getLeaderboardEntryPlayerName(index); }
+  int EntryScore(int index) const override { return m_academy.getLeaderboardEntryPlayerScore(index); }
+
+ private:
+  OrbixAcademy m_academy;
 };
 
 LoginClient* makeLogin(OrbixObserver* observer) { return new OrbixLoginClient(observer); }
 FriendsClient* makeFriends(OrbixObserver* observer) { return new OrbixFriendsClient(observer); }
 MailClient* makeMail(OrbixObserver* observer) { return new OrbixMailClient(observer); }
 UserClient* makeUser(OrbixObserver* observer) { return new OrbixUserClient(observer); }
-RankingClient* makeLeaderboard(OrbixObserver* observer) { return new OrbixRankingClient<OrbixLeaderboard>(observer); }
-RankingClient* makeAcademy(OrbixObserver* observer) { return new OrbixRankingClient<OrbixAcademy>(observer); }
+LeaderboardClient* makeLeaderboard(OrbixObserver* observer) { return new OrbixLeaderboardClient(observer); }
+AcademyClient* makeAcademy(OrbixObserver* observer) { return new OrbixAcademyClient(observer); }
 ServerConfigClient* makeConfig(OrbixObserver* observer, const char* version) {
   return new OrbixConfigClient(observer, version);
 }

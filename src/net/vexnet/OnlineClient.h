@@ -113,6 +113,40 @@ class RankingClient {
   virtual void Update() = 0;
 };
 
+// The leaderboard (requests 111 and 112). The kind is the number of extra values each row
+// carries (0 track times, 2 the experience board), written before a request.
+class LeaderboardClient : public RankingClient {
+ public:
+  virtual void SetKind(int kind) = 0;
+  virtual int SendRankGetAroundPlayer(int board, int rowCount, int type) = 0;
+  virtual int SendRankGet(int board, int firstRow, int rowCount, int type, bool withCountries) = 0;
+};
+
+// The weekly challenge: the week's car and track, the weeks, the shown ranking and the
+// score upload.
+class AcademyClient : public RankingClient {
+ public:
+  virtual int InitAcademy() = 0;
+  virtual int SendGetRankingAround(int week, int rowCount) = 0;
+  virtual int SendGetRankingTop(int week, int rowCount, int firstRow) = 0;
+  virtual int UploadScore(int score, int second) = 0;
+  virtual int CarId() const = 0;
+  virtual int Track() const = 0;
+  virtual void SetTrack(int track) = 0;
+  virtual int CurrentWeek() const = 0;
+  virtual int SelectedWeek() const = 0;
+  virtual void SetSelectedWeek(int week) = 0;
+  // The shown week's first and last days, YYYYMMDD.
+  virtual int PeriodStart() const = 0;
+  virtual int PeriodEnd() const = 0;
+  virtual bool LastRankingAround() const = 0;
+  virtual bool RankingReceived() const = 0;
+  virtual int RankingSize() const = 0;
+  virtual int EntryPosition(int index) const = 0;
+  virtual const char* EntryName(int index) const = 0;
+  virtual int EntryScore(int index) const = 0;
+};
+
 struct OnlineClientTable {
   LoginClient* (*makeLogin)(OrbixObserver* observer);
   ServerConfigClient* (*makeServerConfig)(OrbixObserver* observer, const char* gameVersion);
@@ -122,8 +156,8 @@ struct OnlineClientTable {
   FriendsClient* (*makeFriends)(OrbixObserver* observer);
   MailClient* (*makeMail)(OrbixObserver* observer);
   UserClient* (*makeUser)(OrbixObserver* observer);
-  RankingClient* (*makeLeaderboard)(OrbixObserver* observer);
-  RankingClient* (*makeAcademy)(OrbixObserver* observer);
+  LeaderboardClient* (*makeLeaderboard)(OrbixObserver* observer);
+  AcademyClient* (*makeAcademy)(OrbixObserver* observer);
 };
 
 const OnlineClientTable& OnlineClient();

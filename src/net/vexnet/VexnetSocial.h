@@ -68,8 +68,8 @@ class VexnetSocial {
   FriendsClient* Friends() const { return m_friends; }
   MailClient* Mail() const { return m_mail; }
   UserClient* User() const { return m_user; }
-  RankingClient* Leaderboard() const { return m_leaderboard; }
-  RankingClient* Academy() const { return m_academy; }
+  LeaderboardClient* Leaderboard() const { return m_leaderboard; }
+  AcademyClient* Academy() const { return m_academy; }
 
   CMatchingVexnetFriendObserver m_friendObserver;
   CMatchingVexnetMessageObserver m_messageObserver;
@@ -79,8 +79,8 @@ class VexnetSocial {
   MailClient* m_mail = nullptr;
   FriendsClient* m_friends = nullptr;
   UserClient* m_user = nullptr;
-  RankingClient* m_leaderboard = nullptr;
-  RankingClient* m_academy = nullptr;
+  LeaderboardClient* m_leaderboard = nullptr;
+  AcademyClient* m_academy = nullptr;
 };
 
 }  // namespace net

@@ -13,6 +13,7 @@
 #include "net/core/COnline.h"
 #include "net/game/CSyncPointManager.h"
 #include "net/players/CNetPlayerManager.h"
+#include "net/vexnet/OnlineClient.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -56,6 +57,13 @@ void Network::ClearReady() { Manager().m_ready = false; }
 void Network::UpdatePlayerParam() { Manager().UpdatePlayerParam(); }
 void Network::SearchRoomLastHost() { Manager().SearchRoomLastHost(); }
 void Network::ClearAcademyState() { Manager().m_academyState = 0; }
+void Network::InitAcademy() {
+  if (net::AcademyClient* academy = Lobby().Academy()) academy->InitAcademy();
+}
+int Network::GetAcademyTrack() { return Manager().GetAcademyTrack(); }
+void Network::SetAcademyTrack(int track) { Manager().SetAcademyTrack(track); }
+void Network::UploadAcademyScore(int raceTime) { Manager().UploadAcademyScore(raceTime); }
+void Network::SetAcademyResult(bool done) { Manager().m_academyRaceDone = done; }
 void Network::ResetPlayers() {
   if (CNetPlayerManager* players = CNetPlayerManager::GetInstance()) players->ResetPlayers();
 }

@@ -461,10 +461,10 @@ class Network {
   virtual void UpdatePlayerParam();
   virtual void SearchRoomLastHost();
   virtual void ClearAcademyState();
-  virtual void InitAcademy() { KESTR_SEAM_WAITING(); }   // OrbixAcademy::initAcademy of the provider
+  virtual void InitAcademy();   // OrbixAcademy::initAcademy of the provider
   virtual void ResetPlayers();  // CNetPlayerManager::ResetPlayers
-  virtual int GetAcademyTrack() { KESTR_SEAM_WAITING(); return 1; }
-  virtual void SetAcademyTrack(int) { KESTR_SEAM_WAITING(); }
+  virtual int GetAcademyTrack();
+  virtual void SetAcademyTrack(int);
   virtual int PlayerCount();
   virtual int FinisherCount();  // of the race result table
   virtual bool AcademyFlag();
@@ -518,8 +518,8 @@ class Network {
   // stored experience (negative: none), the main character's new experience, the
   // player's published parameters, the lobby's local ready flag and the local player's
   // entry in the player list (its name, "" when not listed, and its experience).
-  virtual void UploadAcademyScore(int /*raceTime*/) { KESTR_SEAM_WAITING(); }
-  virtual void SetAcademyResult(bool) { KESTR_SEAM_WAITING(); }
+  virtual void UploadAcademyScore(int /*raceTime*/);
+  virtual void SetAcademyResult(bool);
   virtual void AddScoreEntry(int /*board*/, int /*kind*/, int /*score*/, const std::vector<int>& /*flags*/) {
     KESTR_SEAM_WAITING();
   }

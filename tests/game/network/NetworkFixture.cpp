@@ -42,6 +42,8 @@ std::string Text(const swfcore::as_value& value) {
 
 void SetTestClockMs(long ms) { s_clockMs = ms; }
 
+void InstallTestClock(bool install) { SetGameHeaderWallClock(install ? &TestClock : nullptr); }
+
 void RecordingNetGame::Invoke(int file, const char* function, swfcore::as_value* args, int count) {
   std::string call = std::string(function) + "(";
   for (int i = 0; i < count; ++i) call += (i ? "," : "") + Text(args[i]);

@@ -133,5 +133,7 @@ T* NetworkManagerTest::Received(int sender) {
   return message;
 }
 
-// The wall clock of the game header files, set by the tests.
+// The wall clock of the game header files, set by the tests; installed by the manager's
+// fixture, or by InstallTestClock (null puts the real clock back).
 void SetTestClockMs(long ms);
+void InstallTestClock(bool install);

@@ -42,6 +42,10 @@ tTRANSPORT_TYPE FakeMatching::GetTransportType(tPROTOCOL_TYPE protocol) {
 bool FakeMatching::IsInRoom(int member) { return std::find(m_members.begin(), m_members.end(), member) != m_members.end(); }
 
 int FakeMatching::GenerateNewMemberId() {
+  if (m_nextIndex >= 0) {
+    const int index = m_nextIndex++;
+    return index < 32 ? IdOfIndex(index) : -1;
+  }
   uint32_t used = 0;
   for (int member : m_members) used |= MaskOf(member);
   for (int index = 0; index < 32; ++index) {

@@ -32,6 +32,9 @@ class FakeMatching : public CMatching {
   void SetLocalMember(int member);
   void SetServerMember(int member);
   void SetActive(bool active) { m_active = active; MarkRoomMaskDirty(); }
+  // New members get ids in order of their requests (17, 33, 49, ...), as a game server
+  // hands them out, instead of the first id the room leaves free.
+  void HandOutIdsInOrder() { m_nextIndex = 1; }
   // The transport kind of each protocol (all UDP by default, as on the local network).
   void SetTransportTypes(tTRANSPORT_TYPE members, tTRANSPORT_TYPE room, tTRANSPORT_TYPE search) {
     m_transports[0] = members;
@@ -77,6 +80,7 @@ class FakeMatching : public CMatching {
  private:
   std::atomic<int> m_localMember{-1};  // set on the receiver thread by connection responses
   std::atomic<int> m_serverMember{-1};
+  std::atomic<int> m_nextIndex{-1};  // read by connection requests on the receiver thread
   std::vector<int> m_members;
   CRoomAttributes m_roomAttributes;
   int m_closeCount = 0;

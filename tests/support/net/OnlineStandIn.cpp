@@ -321,11 +321,83 @@ class StandInUser : public net::UserClient {
   OrbixObserver* m_observer;
 };
 
-class StandInRanking : public net::RankingClient {
+class StandInLeaderboard : public net::LeaderboardClient {
  public:
-  explicit StandInRanking(OrbixObserver* observer) { OnlineStandIn::Current()->rankingObserver = observer; }
+  explicit StandInLeaderboard(OrbixObserver* observer) : m_observer(observer) {
+    OnlineStandIn::Current()->rankingObserver = observer;
+  }
   void SetUID(const char*) override {}
   void Update() override {}
+  void SetKind(int kind) override { OnlineStandIn::Current()->calls.push_back("board-kind " + std::to_string(kind)); }
+  int SendRankGetAroundPlayer(int board, int rowCount, int type) override {
+    OnlineStandIn* s = OnlineStandIn::Current();
+    s->calls.push_back("board-around " + std::to_string(board) + " " + std::to_string(rowCount) + " " +
+                       std::to_string(type));
+    OrbixObserver* o = m_observer;
+    s->Answer(s->socialAnswers, [o] { o->OnRequestSuccess(112, "", 0); });
+    return 1;
+  }
+  int SendRankGet(int board, int firstRow, int rowCount, int type, bool withCountries) override {
+    OnlineStandIn* s = OnlineStandIn::Current();
+    s->calls.push_back("board-top " + std::to_string(board) + " " + std::to_string(firstRow) + " " +
+                       std::to_string(rowCount) + " " + std::to_string(type) + " " + (withCountries ? "1" : "0"));
+    OrbixObserver* o = m_observer;
+    s->Answer(s->socialAnswers, [o] { o->OnRequestSuccess(111, "", 0); });
+    return 1;
+  }
+
+ private:
+  OrbixObserver* m_observer;
+};
+
+class StandInAcademy : public net::AcademyClient {
+ public:
+  void SetUID(const char*) override {}
+  void Update() override { runOne(OnlineStandIn::Current()->socialAnswers); }
+  int InitAcademy() override {
+    OnlineStandIn::Current()->calls.push_back("academy-init");
+    return 1;
+  }
+  int SendGetRankingAround(int week, int rowCount) override {
+    return Ranking("academy-around " + std::to_string(week) + " " + std::to_string(rowCount), week, true);
+  }
+  int SendGetRankingTop(int week, int rowCount, int firstRow) override {
+    return Ranking("academy-top " + std::to_string(week) + " " + std::to_string(rowCount) + " " + std::to_string(firstRow),
+                   week, false);
+  }
+  int UploadScore(int score, int second) override {
+    OnlineStandIn::Current()->calls.push_back("academy-upload " + std::to_string(score) + " " + std::to_string(second));
+    return 1;
+  }
+  int CarId() const override { return A().carId; }
+  int Track() const override { return A().track; }
+  void SetTrack(int track) override { A().track = track; }
+  int CurrentWeek() const override { return A().currentWeek; }
+  int SelectedWeek() const override { return A().selectedWeek; }
+  void SetSelectedWeek(int week) override { A().selectedWeek = week; }
+  int PeriodStart() const override { return A().periodStart; }
+  int PeriodEnd() const override { return A().periodEnd; }
+  bool LastRankingAround() const override { return A().around; }
+  bool RankingReceived() const override { return A().received; }
+  int RankingSize() const override { return static_cast<int>(A().rows.size()); }
+  int EntryPosition(int i) const override { return Row(i) ? Row(i)->position : -666666; }
+  const char* EntryName(int i) const override { return Row(i) ? Row(i)->name.c_str() : nullptr; }
+  int EntryScore(int i) const override { return Row(i) ? Row(i)->score : -666666; }
+
+ private:
+  static OnlineStandIn::Academy& A() { return OnlineStandIn::Current()->academy; }
+  static const OnlineStandIn::Academy::Row* Row(int i) {
+    return i >= 0 && i < static_cast<int>(A().rows.size()) ? &A().rows[static_cast<size_t>(i)] : nullptr;
+  }
+  int Ranking(const std::string& call, int week, bool around) {
+    OnlineStandIn* s = OnlineStandIn::Current();
+    s->calls.push_back(call);
+    A().received = false;
+    A().around = around;
+    A().selectedWeek = week;
+    s->Answer(s->socialAnswers, [] { A().received = true; });
+    return 1;
+  }
 };
 
 net::LoginClient* makeLogin(OrbixObserver* observer) { return new StandInLogin(observer); }
@@ -338,12 +410,16 @@ net::LobbyClient* makeLobby(OrbixMPBaseObserver* observer, const char* url) {
 net::FriendsClient* makeFriends(OrbixObserver* observer) { return new StandInFriends(observer); }
 net::MailClient* makeMail(OrbixObserver* observer) { return new StandInMail(observer); }
 net::UserClient* makeUser(OrbixObserver* observer) { return new StandInUser(observer); }
-net::RankingClient* makeRanking(OrbixObserver* observer) { return new StandInRanking(observer); }
+net::LeaderboardClient* makeLeaderboard(OrbixObserver* observer) { return new StandInLeaderboard(observer); }
+net::AcademyClient* makeAcademy(OrbixObserver*) {
+  OnlineStandIn* s = OnlineStandIn::Current();
+  return s->academyMissing ? nullptr : new StandInAcademy();
+}
 
 }  // namespace
 
 OnlineStandIn::OnlineStandIn()
-    : m_table{makeLogin, makeConfig, makeLobby, makeFriends, makeMail, makeUser, makeRanking, makeRanking} {
+    : m_table{makeLogin, makeConfig, makeLobby, makeFriends, makeMail, makeUser, makeLeaderboard, makeAcademy} {
   g_current = this;
   net::VexnetClient::Get().Reset();
   net::SetOnlineClient(&m_table);

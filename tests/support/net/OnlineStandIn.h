@@ -49,7 +49,9 @@ class OnlineStandIn {
   // "make-lobby socket://...", "connect", "lobby-login 77 uid-u1 6 1", "create-lobby ...",
   // "join 101 3 <params>", "list 4242 0 15 1", "list-name bob", "leave", "kick cy",
   // "user-param <text>", "game-param 128", "status 3", "launch", "disconnect",
-  // "friends 0 0", "add-friend <name>", "mail <recipient> <type>", "lost-password <name>").
+  // "friends 0 0", "add-friend <name>", "mail <recipient> <type>", "lost-password <name>",
+  // "board-kind 2", "board-around 0 5 1", "board-top 2 0 10 2 1", "academy-init",
+  // "academy-around 3 5", "academy-top 3 10 0", "academy-upload 61234 5").
   std::vector<std::string> calls;
   unsigned int tqi = 77;
 
@@ -108,6 +110,22 @@ class OnlineStandIn {
   bool mailFails = false;
   bool lostPasswordFails = false;
   OrbixObserver* rankingObserver = nullptr;
+
+  // The weekly challenge (the academy component; none made while academyMissing). A
+  // ranking request stores its week and kind and is received with the social answers.
+  struct Academy {
+    int carId = -1, track = -1, currentWeek = -1, selectedWeek = -1, periodStart = -1, periodEnd = -1;
+    bool around = true;
+    bool received = false;
+    struct Row {
+      int position;
+      std::string name;
+      int score;
+    };
+    std::vector<Row> rows;
+  };
+  Academy academy;
+  bool academyMissing = false;
 
   void SetLocalName(const std::string& name) { m_localName = name; }
 

@@ -1,0 +1,125 @@
+// The network manager's online race against the game server as a process of its own
+// (net_peer in its game-server mode): the lobby's announcement connects this device to it
+// as member 1 over UDP and TCP, the server's MsgLoadRace starts the race, and once the
+// server falls silent for more than 40 s of the test clock the race pauses (reason 12) and
+// the connection ends. The device's frame is the application's: receive, the network root,
+// the manager, send.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "NetworkFixture.h"
+#include "net/connection/CConnectionManager.h"
+#include "net/core/COnline.h"
+#include "net/matching/CSignIn.h"
+#include "net/root/ResetForTests.h"
+#include "net/vexnet/CMatchingVexnet.h"
+#include "netpeer/PeerProcess.h"
+#include "support/net/NetLoopback.h"
+#include "support/net/OnlineStandIn.h"
+
+namespace {
+
+class OnlineRaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    net::ResetAllForTests();
+    NetworkManager::ResetForTests();
+    nettest::InstallLoopbackHooks();
+    nettest::UseFreeDiscoveryPort();
+    InstallTestClock(true);
+    SetTestClockMs(0);
+    NetworkManager::ClockMs();  // the first reading fixes the time base at 0
+    seam::SetNetGame(&game);
+    service.immediate = true;
+  }
+  void TearDown() override {
+    NetworkManager::ResetForTests();
+    net::ResetAllForTests();
+    seam::SetNetGame(nullptr);
+    InstallTestClock(false);
+  }
+  NetworkManager& Net() { return *NetworkManager::GetInstance(); }
+
+  // One frame of this device and of the server, 63 ms on every clock.
+  void Frame(PeerProcess& server) {
+    nettest::AdvanceClock(63);
+    m_clockMs += 63;
+    SetTestClockMs(m_clockMs);
+    m_peerClock += 63;
+    COnline* online = GetOnline();
+    online->ReceivePackets();
+    online->Update(63.0f);
+    Net().Update(63);
+    online->SendPackets();
+    server.Run("step " + std::to_string(m_peerClock));
+    server.Run("drain");
+  }
+  template <class Done>
+  bool FramesUntil(PeerProcess& server, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < deadline) Frame(server);
+    return done();
+  }
+
+  RecordingNetGame game;
+  kestrtest::OnlineStandIn service;
+  long m_clockMs = 0;
+  int64_t m_peerClock = 100000;
+};
+
+TEST_F(OnlineRaceTest, TheServersLoadRaceStartsTheRaceAndItsSilenceEndsIt) {
+  PeerProcess server(nettest::FreeUdpPort());
+  server.Run("wifi 127.0.0.1");
+  server.Run("clock 100000");
+  const std::vector<std::string> listen = server.Run("gameserver");
+  ASSERT_EQ(1u, listen.size());
+  std::istringstream words(listen[0]);
+  std::string word;
+  unsigned udp = 0, tcp = 0;
+  words >> word >> udp >> tcp;
+
+  Net().InitConnection(CMatching::MATCHING_PROVIDER_VEXNET);
+  CMatchingVexnet* provider = CMatchingVexnet::Instance();
+  ASSERT_NE(nullptr, provider);
+  provider->Update();
+  static CSignInCredentials credentials("Ann", "pw", "Android");
+  CSignIn::Get()->SignIn(credentials);
+  provider->Update();
+  ASSERT_TRUE(provider->IsLoggedIn());
+  GetOnline()->SetIsOnlineGame(true);
+
+  service.AnnounceGameServer("127.0.0.1", static_cast<uint16_t>(tcp), static_cast<uint16_t>(udp));
+  ASSERT_TRUE(FramesUntil(server, [&] { return GetConnectionMgr()->IsConnected(1) && provider->GetMemberId() == 17; }));
+  EXPECT_TRUE(CMatchingVexnet::s_IsGameStarting);
+
+  game.calls.clear();
+  server.Run("loadrace 17 0");
+  ASSERT_TRUE(FramesUntil(server, [&] { return game.Count("SetCurrentMenu(24)") == 1; }));
+
+  // The race runs (the racing menu shown) and the server's car states come; then the
+  // server falls silent.
+  game.stateName = "GS_Race";
+  game.loaded = true;
+  game.menu = NetworkManager::MENU_RACING;
+  server.Run("carstate 17");
+  ASSERT_TRUE(FramesUntil(server, [&] { return Net().m_lastCarStateTime > 0; }));
+  const long lastState = Net().m_lastCarStateTime;
+  EXPECT_TRUE(GetConnectionMgr()->IsConnected(1));
+  EXPECT_EQ(0, game.Count("PauseRace"));
+  server.Run("silent");
+  // 40 s of silence is not yet too long (the next frame adds its 63 ms).
+  m_clockMs += lastState + 40000 - 63 - NetworkManager::ClockMs();
+  Frame(server);
+  EXPECT_EQ(0, game.Count("PauseRace"));
+  EXPECT_TRUE(GetConnectionMgr() != nullptr && GetConnectionMgr()->IsConnected(1));
+  Frame(server);
+  EXPECT_EQ(std::vector<std::string>{"PauseRace(12)"}, game.Calls("PauseRace"));
+  EXPECT_EQ(CMatching::MATCHING_PROVIDER_NONE, CMatching::GetMatchingProvider());
+  EXPECT_FALSE(GetConnectionMgr() != nullptr && GetConnectionMgr()->IsConnected(1));
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// net_peer's game-server mode: the online lobby's game server as the devices meet it. It is
+// server member 1 with protocol 1 over TCP, hands out member ids 17, 33, ... in the order of
+// the connection requests, keeps its room to the members connected (so its messaging
+// relays each device's messages to the others) and sends the race messages when told:
+//   gameserver              start as the game server; answers "listen <udp port> <tcp port>"
+//   loadrace <member> <grid> ...   MsgLoadRace to everyone: those members on those grid slots
+//   startrace <value>       MsgStartRace to everyone
+//   syncping                MsgSyncPing to everyone
+//   carstate <member>       MsgCarState to everyone for the member's car
+//   splitwrites             from now on every TCP write goes out in pieces of 5 bytes
+//   splits                  "splits <writes split so far>"
+//   silent                  from now on frames do nothing and nothing leaves the process (no
+//                           keep-alive, no answer from the receiver thread)
+#pragma once
+
+#include <sstream>
+#include <string>
+
+class FakeMatching;
+
+// True when the command is one of these (it has then run); gameserver needs the stack's start.
+bool RunServerCommand(const std::string& command, std::istringstream& in, FakeMatching* matching, void (*startStack)());
+// Before each frame: false while the server is silent; otherwise the room follows the
+// connected members.
+bool ServerFrame(FakeMatching* matching);
