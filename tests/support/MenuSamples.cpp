@@ -453,6 +453,8 @@ Movie optionsMenu() {
   m->button("custom_controls_btn", 200, 440, 200, 50);
   m->button("btn_sound_master", 40, 40, 300, 40,
             "setGameData('Option Menu', {sound_master_lvl: 40, units_kmh: true});");
+  // The music level down to a quarter of full.
+  m->button("btn_sound_music", 40, 120, 400, 80, "setGameData('Option Menu', {sound_music_lvl: 25});");
   m->text("", "txt_title", "title_text", "MENU_TEXTS:OPTIONS");
   return m;
 }
