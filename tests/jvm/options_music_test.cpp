@@ -96,25 +96,29 @@ TEST_F(OptionsMusicTest, TheMusicLevelButtonLowersTheMenuMusicInTheSoundFileByIt
     std::sort(around.begin(), around.end());
     smooth[i] = around[around.size() / 2];
   }
-  auto within = [](double v, double of) { return v > 0.7 * of && v < 1.3 * of; };
-  size_t end = smooth.size() - 1;
+  // A plateau's quarters are within a tenth of each other; the quarters of a step are not.
+  auto within = [](double v, double of) { return v > 0.9 * of && v < 1.1 * of; };
+  const int end = static_cast<int>(smooth.size()) - 1;
   const double last = smooth[end];
   ASSERT_GT(last, 0.0005) << "the music plays to the end";
-  size_t lowStart = end;
+  int lowStart = end;
   while (lowStart > 0 && within(smooth[lowStart - 1], last)) --lowStart;
-  ASSERT_GE(lowStart, 4u);
-  size_t highEnd = lowStart - 1;
-  while (highEnd > 0 && smooth[highEnd] < 2 * last) --highEnd;  // the step between the levels
-  const double before = smooth[highEnd];
-  size_t highStart = highEnd;
+  int highEnd = lowStart - 1;
+  while (highEnd > 0 && !within(smooth[highEnd], smooth[highEnd - 1])) --highEnd;  // the step
+  const double before = highEnd >= 0 ? smooth[highEnd] : 0;
+  int highStart = highEnd;
   while (highStart > 0 && within(smooth[highStart - 1], before)) --highStart;
   // Each span without a quarter at either edge, and at least two seconds long.
   const double lowFrom = (lowStart + 1) * q, lowLength = (end - lowStart - 1) * q;
   const double highFrom = (highStart + 1) * q, highLength = (highEnd - highStart - 1) * q;
-  ASSERT_GE(lowLength, 2.0) << "the music at 25 from " << lowStart * q << " s";
-  ASSERT_GE(highLength, 2.0) << "the music at 100 from " << highStart * q << " s to " << highEnd * q << " s";
+  std::string shown;
+  for (double v : smooth) shown += std::to_string(v) + " ";
+  ASSERT_GE(lowLength, 2.0) << "the music at 25 from " << lowStart * q << " s; levels " << shown;
+  ASSERT_GE(highLength, 2.0) << "the music at 100 from " << highStart * q << " s to " << highEnd * q << " s; levels "
+                             << shown;
   const double high = rmsOf(wav, highFrom, highLength), low = rmsOf(wav, lowFrom, lowLength);
-  ASSERT_GT(high, 0.0);
+  ASSERT_GT(high, 0.0) << "spans " << highFrom << "+" << highLength << " and " << lowFrom << "+" << lowLength
+                       << " of " << seconds << " s; levels " << shown;
   EXPECT_NEAR(low / high, 0.25, 0.025) << "levels " << high << " and " << low;
 }
 
