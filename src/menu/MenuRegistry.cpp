@@ -71,7 +71,8 @@ GP_Base* NewJumpPage() { return new GP_Jump(); }
 GP_Base* NewRaceWinPage() { return new GP_RaceWin(); }
 GP_Base* NewRaceLosePage() { return new GP_RaceLose(); }
 
-// The page class of each slot; the slots of pages not in the library stay empty.
+// The page class of each slot up to the race pages; the rows below fill the others. Slot 0
+// (no page) stays empty.
 GP_Base* (*const kPageMakers[PAGE_SLOT_COUNT])() = {
     nullptr,           nullptr,        nullptr,         nullptr,          NewVehiclePage,
     NewVehicleTransPage, NewTrackPreviewPage, NewHintsPage, NewRaceStartPage, NewCountDownPage,

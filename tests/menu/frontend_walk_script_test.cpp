@@ -27,8 +27,8 @@ struct Tap {
 };
 
 // The script's touch-down points in their order.
-std::vector<Tap> scriptTaps() {
-  std::ifstream in(std::string(KESTR_SOURCE_DIR) + "/host/scripts/frontend_walk.txt");
+std::vector<Tap> scriptTaps(const char* name = "frontend_walk.txt") {
+  std::ifstream in(std::string(KESTR_SOURCE_DIR) + "/host/scripts/" + name);
   std::vector<Tap> taps;
   for (std::string line; std::getline(in, line);) {
     std::istringstream words(line);
@@ -106,6 +106,36 @@ TEST(FrontEndWalkScriptTest, ItsTapsAreWhereTheSampleGarageShowsTheButtons) {
   }
   // Both garage taps are on the screens' quads, inside the frame.
   for (int i = 0; i < 2; ++i) {
+    EXPECT_GT(expected[i].at.x, 0);
+    EXPECT_LT(expected[i].at.x, kW);
+    EXPECT_GT(expected[i].at.y, 0);
+    EXPECT_LT(expected[i].at.y, kH);
+  }
+}
+
+// host/scripts/options_music.txt: "btnOptions" on the monitor from the main menu's pose, then
+// "btn_sound_master" and "btn_sound_music" on the table screen from the options' pose.
+TEST(FrontEndWalkScriptTest, TheOptionsScriptsTapsAreWhereTheSampleGarageShowsTheButtons) {
+  const std::vector<Tap> taps = scriptTaps("options_music.txt");
+  ASSERT_EQ(taps.size(), 4u) << "the title, the monitor and the table twice";
+  struct Expected {
+    const char* what;
+    glm::vec2 at;
+  } expected[] = {
+      {"btnOptions on the monitor, main menu pose",
+       project(clip("camera02_idle02"),
+               onScreen(screen("MenuFlash_Screen_node03"), buttonMiddle(2, "btnOptions"), 256, 256))},
+      {"btn_sound_master on the table, options pose",
+       project(clip("camera02_idle08"),
+               onScreen(screen("MenuFlashScreenTable_node"), buttonMiddle(19, "btn_sound_master"), 1024, 512))},
+      {"btn_sound_music on the table, options pose",
+       project(clip("camera02_idle08"),
+               onScreen(screen("MenuFlashScreenTable_node"), buttonMiddle(19, "btn_sound_music"), 1024, 512))},
+  };
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(expected[i].what);
+    EXPECT_NEAR(taps[i + 1].x, expected[i].at.x, 1.0f);
+    EXPECT_NEAR(taps[i + 1].y, expected[i].at.y, 1.0f);
     EXPECT_GT(expected[i].at.x, 0);
     EXPECT_LT(expected[i].at.x, kW);
     EXPECT_GT(expected[i].at.y, 0);

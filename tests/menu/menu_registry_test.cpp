@@ -5,13 +5,21 @@
 #include <vector>
 
 #include "game/race/GP_Hints.h"
+#include "game/race/GP_Jump.h"
+#include "game/race/GP_RaceCountDown.h"
+#include "game/race/GP_RaceCrash.h"
+#include "game/race/GP_RaceNormal.h"
+#include "game/race/GP_RaceStart.h"
+#include "game/race/GP_RaceTrackPreview.h"
 #include "game/race/GP_RaceWin.h"
+#include "game/race/GP_ScriptedEvent.h"
 #include "menu/MenuData.h"
 #include "menu/garage/GP_Garage.h"
-#include "game/race/GP_Hints.h"
+#include "menu/pages/GP_CarCustom.h"
 #include "menu/pages/GP_FrontEnd.h"
 #include "menu/pages/GP_MPresult.h"
 #include "menu/pages/GP_Multiplayer.h"
+#include "menu/pages/GP_Option.h"
 #include "menu/pages/GP_Result.h"
 #include "menu/pages/GP_Unlock.h"
 #include "menu/pages/GP_Vehicle.h"
@@ -69,51 +77,61 @@ TEST_F(MenuRegistryTest, EveryMenuNamesAStateSlotAndAPageSlotOfTheRegistry) {
   }
 }
 
-// Slots whose classes come from other parts of the game and have not landed here: the race
-// state and pages, the options and car-paint pages.
-bool Waiting(int pageSlot) { return (pageSlot >= 6 && pageSlot <= 16 && pageSlot != 7) || pageSlot == 24 || pageSlot == 25; }
+template <class Page>
+bool Is(GP_Base* page) {
+  return dynamic_cast<Page*>(page) != nullptr;
+}
 
-TEST_F(MenuRegistryTest, EveryMenusPageSlotIsFilledButTheWaitingOnesAndEachPageIsItsOwnObject) {
-  std::vector<int> waiting;
+TEST_F(MenuRegistryTest, EveryMenusStateAndPageSlotIsFilledAndEachPageIsItsOwnObject) {
   for (int menu = 1; menu < MENU_COUNT; ++menu) {
     const sMenuData& row = aMenuData[menu];
-    if (row.state != 4) {
-      EXPECT_NE(sMenuData::aStateInfoData[row.state].state, nullptr) << "menu " << menu;
-    }
+    EXPECT_NE(sMenuData::aStateInfoData[row.state].state, nullptr) << "menu " << menu << " state " << row.state;
     if (row.page == 0) continue;
-    if (Waiting(row.page)) {
-      waiting.push_back(row.page);
-      continue;
-    }
     EXPECT_NE(sMenuData::aGameplayInfoData[row.page], nullptr) << "menu " << menu << " page " << row.page;
   }
-  EXPECT_FALSE(waiting.empty()) << "once race and options pages land, drop them from Waiting";
-  for (int a = 1; a < PAGE_SLOT_COUNT; ++a)
-    for (int b = a + 1; b < PAGE_SLOT_COUNT; ++b)
-      if (sMenuData::aGameplayInfoData[a]) {
-        EXPECT_NE(sMenuData::aGameplayInfoData[a], sMenuData::aGameplayInfoData[b]);
-      }
+  for (int a = 1; a < PAGE_SLOT_COUNT; ++a) {
+    ASSERT_NE(sMenuData::aGameplayInfoData[a], nullptr) << "page slot " << a;
+    for (int b = a + 1; b < PAGE_SLOT_COUNT; ++b) EXPECT_NE(sMenuData::aGameplayInfoData[a], sMenuData::aGameplayInfoData[b]);
+  }
   auto* toCareer = dynamic_cast<GP_CareerTrans*>(sMenuData::aGameplayInfoData[22]);
   auto* toMain = dynamic_cast<GP_CareerTrans*>(sMenuData::aGameplayInfoData[23]);
   ASSERT_NE(toCareer, nullptr);
   ASSERT_NE(toMain, nullptr);
   EXPECT_FALSE(toCareer->m_toMainMenu);
   EXPECT_TRUE(toMain->m_toMainMenu);
-  const struct {
-    int slot;
-    bool (*is)(GP_Base*);
-  } kinds[] = {{1, [](GP_Base* p) { return dynamic_cast<GP_Main*>(p) != nullptr; }},
-               {7, [](GP_Base* p) { return dynamic_cast<GP_Hints*>(p) != nullptr; }},
-               {17, [](GP_Base* p) { return dynamic_cast<GP_Result*>(p) != nullptr; }},
-               {18, [](GP_Base* p) { return dynamic_cast<GP_MPresult*>(p) != nullptr; }},
-               {19, [](GP_Base* p) { return dynamic_cast<GP_Unlock*>(p) != nullptr; }},
-               {20, [](GP_Base* p) { return dynamic_cast<GP_Career*>(p) != nullptr; }},
-               {21, [](GP_Base* p) { return dynamic_cast<GP_Multiplayer*>(p) != nullptr; }},
-               {26, [](GP_Base* p) { return dynamic_cast<GP_NextEvent*>(p) != nullptr; }},
-               {27, [](GP_Base* p) { return dynamic_cast<GP_RetryEvent*>(p) != nullptr; }},
-               {28, [](GP_Base* p) { return dynamic_cast<GP_InitLanguage*>(p) != nullptr; }},
-               {29, [](GP_Base* p) { return dynamic_cast<GP_Info*>(p) != nullptr; }}};
-  for (const auto& k : kinds) EXPECT_TRUE(k.is(sMenuData::aGameplayInfoData[k.slot])) << k.slot;
+  bool (*const kinds[PAGE_SLOT_COUNT])(GP_Base*) = {
+      nullptr,
+      Is<GP_Main>,
+      Is<GP_Garage>,
+      Is<GP_GarageCarView>,
+      Is<GP_Vehicle>,
+      Is<GP_Vehicle_Trans>,
+      Is<GP_RaceTrackPreview>,
+      Is<GP_Hints>,
+      Is<GP_RaceStart>,
+      Is<GP_RaceCountDown>,
+      Is<GP_RaceNormal>,
+      Is<GP_RaceCrash>,
+      Is<GP_RaceCrashAI>,
+      Is<GP_ScriptedEvent>,
+      Is<GP_Jump>,
+      Is<GP_RaceWin>,
+      Is<GP_RaceLose>,
+      Is<GP_Result>,
+      Is<GP_MPresult>,
+      Is<GP_Unlock>,
+      Is<GP_Career>,
+      Is<GP_Multiplayer>,
+      Is<GP_CareerTrans>,
+      Is<GP_CareerTrans>,
+      Is<GP_Option>,
+      Is<GP_CarCustom>,
+      Is<GP_NextEvent>,
+      Is<GP_RetryEvent>,
+      Is<GP_InitLanguage>,
+      Is<GP_Info>,
+  };
+  for (int slot = 1; slot < PAGE_SLOT_COUNT; ++slot) EXPECT_TRUE(kinds[slot](sMenuData::aGameplayInfoData[slot])) << slot;
 }
 
 TEST_F(MenuRegistryTest, TheStateStackFindsEachMenusStateThroughTheTable) {

@@ -150,6 +150,9 @@ Movie mainMenu2dHud() {
                90, 30);
   m->button("btn_previous_vehicle", 120, 140, 40, 40);
   m->button("btn_next_vehicle", 320, 140, 40, 40);
+  // The garage walk's joystick, in two buttons: walk ahead, and stand.
+  m->button("btn_joystick_ahead", 380, 220, 44, 40, "setGameData('joystic', {joysticX: 0, joysticY: -1});");
+  m->button("btn_joystick_stand", 428, 220, 44, 40, "setGameData('joystic', {joysticX: 0, joysticY: 0});");
   m->spinner("loading_sym", 240, 160, 40, 12);
   m->text("", "txt_car_name", "car_name_text");
   m->text("", "txt_cash", "cash_text");
@@ -453,6 +456,8 @@ Movie optionsMenu() {
   m->button("custom_controls_btn", 200, 440, 200, 50);
   m->button("btn_sound_master", 40, 40, 300, 40,
             "setGameData('Option Menu', {sound_master_lvl: 40, units_kmh: true});");
+  // The music level down to a quarter of full.
+  m->button("btn_sound_music", 40, 120, 400, 80, "setGameData('Option Menu', {sound_music_lvl: 25});");
   m->text("", "txt_title", "title_text", "MENU_TEXTS:OPTIONS");
   return m;
 }

@@ -160,6 +160,7 @@ void GP_Garage::ExecuteGPOn3DLoad() {
 
 void GP_Garage::ExecuteGPInit() {
   GarageManager* garage = Garage();
+  garage->m_pressSeen = false;  // a touch pressed in the menu before is not a tap here
   Camera* camera = Game::GetCamera();
   if (ISceneNode* eye = CameraNode()) {
     eye->setPosition(garage->m_eyePosition);

@@ -57,7 +57,8 @@ ISceneNode* GetCubeNode(int slot) { return FindSlotNode("cube%1d_node", slot); }
 
 GarageManager::GarageManager()
     : m_selectedSlot(0), m_wallsNode(nullptr), m_lastSelectedCar(nullptr), m_viewedSlot(0), m_placeCars(false),
-      m_eyePosition(0, 0, 0), m_eyeRotation(0, 0, 0, 1), m_duplicateSlot(0), m_clickTime(0) {}
+      m_eyePosition(0, 0, 0), m_eyeRotation(0, 0, 0, 1), m_duplicateSlot(0), m_clickTime(0),
+      m_pressSeen(false) {}
 
 GarageManager::~GarageManager() {
   for (int slot = 1; slot <= SLOT_COUNT; ++slot) DestroySlotCar(slot);

@@ -83,6 +83,10 @@ class GarageManager : public Singleton<GarageManager> {
   strova::core::quaternion m_eyeRotation;
   int m_duplicateSlot;
   int m_clickTime;
+  // A press was seen since the garage page opened: only then does a release tap a place.
+  // The platform hands a release over again on the next frame, to whichever page is
+  // current then, and the garage's first frame has no drawn view to cast it through.
+  bool m_pressSeen;
 
  private:
   void DestroySlotCar(int slot);

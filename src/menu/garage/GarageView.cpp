@@ -137,7 +137,8 @@ void GarageManager::GarageUpdate(int) {
 }
 
 void GarageManager::GarageTouch(eTouchEvents event, int x, int y, int) {
-  if (event != TOUCH_EVENT_RELEASE) return;
+  if (event == TOUCH_EVENT_PRESS) m_pressSeen = true;
+  if (event != TOUCH_EVENT_RELEASE || !m_pressSeen) return;
   RayCastManager* rays = Game::GetRayCastMgr();
   for (int slot = 1; slot <= SLOT_COUNT; ++slot) {
     Slot& entry = m_slots[slot - 1];

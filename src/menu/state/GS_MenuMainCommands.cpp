@@ -14,6 +14,7 @@
 #include "menu/flash/FlashFXData.h"
 #include "menu/flash/FlashFXHandler.h"
 #include "menu/flash/T_SWFManager.h"
+#include "menu/garage/GarageManager.h"
 #include "menu/natives/CarNatives.h"
 #include "menu/natives/FrontEndNatives.h"
 #include "menu/natives/FrontEndSeams.h"
@@ -199,6 +200,9 @@ void GS_MenuMain::OnButton(const char* button, int id) {
     const int language = ProfileLanguage();
     const int code = language == 4 ? 4 : language == 5 ? 3 : language == 7 ? 8 : language == 9 ? 6 : language - 1;
     nativeOpenQPX(code);
+  } else if (is("btnGarage")) {
+    GarageManager::ManageInstance(false)->InitGarage();
+    Go(19);
   } else if (is("btnOptions")) {
     Go(18);
   } else if (is("btnCareer")) {

@@ -105,7 +105,7 @@ TEST_F(GarageTest, WithoutWallsOnlyTheLowestOccupiedPlaceIsMadeVisible) {
   EXPECT_FALSE(garage()->GetSlot(5)->car->m_node->isVisible());
 }
 
-TEST_F(GarageTest, ATapWhereGlmProjectsAPlacesCubeOpensTheCloseUpOnlyFromTheGarageMenu) {
+TEST_F(GarageTest, ATapWhereGlmProjectsAPlacesCubeOpensTheCloseUpOnlyFromTheGarageMenuAndAfterAPressThere) {
   LoadCatalogue(9, {1, 2, 3, 4, 5, 6, 7, 8, 9});
   BuildRoom({}, false);
   garage()->InitGarage();
@@ -133,7 +133,14 @@ TEST_F(GarageTest, ATapWhereGlmProjectsAPlacesCubeOpensTheCloseUpOnlyFromTheGara
   const glm::vec3 screen = glm::projectZO(glm::vec3(place.X, place.Y + 30, place.Z), view, projection,
                                           glm::vec4(0, 0, w, h));
   const int tx = static_cast<int>(screen.x), ty = static_cast<int>(h - screen.y);
+  Game::GetStateStack()->m_currentMenu = eMenus(19);
+  // The release of a touch pressed before the garage opened (the platform hands a release
+  // over again on the next frame) taps nothing.
+  page.ExecuteTouch(TOUCH_EVENT_RELEASE, tx, ty, 0);
+  EXPECT_EQ(garage()->m_selectedSlot, 0);
+  EXPECT_NE(Game::GetStateStack()->m_targetMenu, 20);
   Game::GetStateStack()->m_currentMenu = eMenus(5);
+  page.ExecuteTouch(TOUCH_EVENT_PRESS, tx, ty, 0);
   page.ExecuteTouch(TOUCH_EVENT_RELEASE, tx, ty, 0);
   EXPECT_EQ(garage()->m_selectedSlot, 3) << "the tap picks place 3";
   EXPECT_NE(Game::GetStateStack()->m_targetMenu, 20) << "menu 5 is not the garage";

@@ -8,6 +8,7 @@
 #include "../../platform/state/HubDoubles.h"
 #include "menu/FlashDataBase.h"
 #include "menu/flash/FlashFXData.h"
+#include "menu/garage/GarageManager.h"
 #include "menu/natives/FrontEndNatives.h"
 #include "menu/pages/GP_Vehicle.h"
 #include "menu/state/GS_MenuMain.h"
@@ -93,6 +94,17 @@ TEST_F(MenuMainCommandsTest, ButtonsSelectTheirMenus) {
     Click(c.button);
     EXPECT_EQ(Current(), c.after) << c.button << " in menu " << c.before;
   }
+}
+
+TEST_F(MenuMainCommandsTest, TheGarageButtonReadiesTheGarageManagerAndOpensTheGarage) {
+  GarageManager::ManageInstance(true);
+  Enter(5);
+  Click("btnGarage");
+  EXPECT_EQ(stack()->m_targetMenu, 19) << "the garage, in the plain state";
+  GarageManager* garage = GarageManager::PeekInstance();
+  ASSERT_NE(garage, nullptr) << "made when needed";
+  EXPECT_TRUE(garage->m_placeCars) << "the next 3D load parks the owned cars";
+  GarageManager::ManageInstance(true);
 }
 
 TEST_F(MenuMainCommandsTest, RaceTypeButtonsSetTheRaceTypeAndExitAsksForConfirmation) {

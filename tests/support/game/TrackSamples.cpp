@@ -306,17 +306,20 @@ void garageScreenFraction(const SGarageScreen& s, float x, float y, float& u, fl
 const std::vector<SGarageCameraClip>& GarageCameraClips() {
   static const std::vector<SGarageCameraClip> clips = [] {
     // The desk's pose looks square on at the desk screen from 320 in front of it, a little
-    // to the screen's left of its middle (world +x is the screen's left).
+    // to the screen's left of its middle (world +x is the screen's left); the options' pose
+    // looks square on at the middle of the table screen from 260 in front of it.
     const float p1[3] = {0, 300, -900}, p3[3] = {270, 295, -20}, p4[3] = {500, 260, -600};
-    const float car[3] = {0, 90, 0}, desk[3] = {270, 295, 300};
-    const float* poses[5] = {nullptr, p1, p1, p3, p4};
-    const float* aims[5] = {nullptr, car, car, desk, car};
+    const float p6[3] = {550, 80, -560};
+    const float car[3] = {0, 90, 0}, desk[3] = {270, 295, 300}, table[3] = {550, 80, -300};
+    const float* poses[7] = {nullptr, p1, p1, p3, p4, nullptr, p6};
+    const float* aims[7] = {nullptr, car, car, desk, car, nullptr, table};
     struct Row {
       const char* name;
       int from, to;
     } rows[] = {{"camera02_idle01", 1, 1}, {"camera02_idle02", 2, 2}, {"camera02_idle03", 3, 3},
                 {"camera02_idle04", 4, 4}, {"camera02_anim01", 1, 2}, {"camera02_anim02", 2, 3},
-                {"camera02_anim03", 3, 4}, {"camera02_anim05", 3, 2}};
+                {"camera02_anim03", 3, 4}, {"camera02_anim05", 3, 2}, {"camera02_idle08", 6, 6},
+                {"camera02_anim16", 2, 6}, {"camera02_anim17", 6, 2}};
     std::vector<SGarageCameraClip> out;
     int32_t start = 0;
     for (const Row& r : rows) {

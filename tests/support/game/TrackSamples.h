@@ -100,8 +100,9 @@ void garageScreenFraction(const SGarageScreen& screen, float x, float y, float& 
 // One clip of the garage camera: its range (ms), the camera node's position and its
 // target's at its start and end (linear in between). Idle poses: 1 title screen and 2 main
 // menu at the file's own pose (the monitor and the desk in view, aimed at the car), 3 the
-// career and quick-race desk (square on to the desk screen), 4 the car selection; the
-// transitions join them as the menus' camera table does.
+// career and quick-race desk (square on to the desk screen), 4 the car selection, 6 the
+// options (square on to the table screen); the transitions join them as the menus' camera
+// table does.
 struct SGarageCameraClip {
   const char* Name;
   int32_t Start, End;

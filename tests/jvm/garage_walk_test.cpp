@@ -1,0 +1,86 @@
+// The garage walk in the launcher (a real JVM under -Xcheck:jni, the shipped sample data
+// folder, host/scripts/garage_walk.txt): GARAGE on the main menu's monitor, the garage of the
+// owned cars, a walk ahead with the heads-up movie's joystick, a tap on the car ahead and its
+// close-up, then back twice to the main menu; the step lines, and each page found in its
+// frame by the heads-up movie's page tag.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "LauncherRun.h"
+
+namespace {
+
+using namespace launcherrun;
+
+class GarageWalkTest : public RunFolderTest {
+ protected:
+  void SetUp() override {
+    RunFolderTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(copyData());
+  }
+};
+
+TEST_F(GarageWalkTest, TheGarageItsCloseUpAndTheMainMenuComeInTurnAndEachFrameShowsItsPageTag) {
+  const Outcome r = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
+                                   "' --data data --out frames --frame-ms 16 --frames 1500 --save-every 0 --script '" +
+                                   source + "/host/scripts/garage_walk.txt'",
+                               dir + "/stderr.txt");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
+
+  // One line a step, in the script's order, then the summary.
+  const std::vector<std::string> out = lines(r.out);
+  const char* const expected[][2] = {{"boot", "GS_Init page=1"},
+                                     {"title", "GS_MenuMain page=4"},
+                                     {"menu_main", "GS_MenuMain page=5"},
+                                     {"garage", "BaseState page=19"},
+                                     {"garage_shown", "BaseState page=19"},
+                                     {"garage_walked", "BaseState page=19"},
+                                     {"close_up", "BaseState page=20"},
+                                     {"close_up_shown", "BaseState page=20"},
+                                     {"garage_back", "BaseState page=19"},
+                                     {"main_back", "GS_MenuMain page=5"},
+                                     {"main_back_shown", "GS_MenuMain page=5"}};
+  const size_t steps = sizeof expected / sizeof expected[0];
+  ASSERT_EQ(out.size(), steps + 1) << r.out << r.err;
+  int lastFrame = 0;
+  for (size_t i = 0; i < steps; ++i) {
+    const std::string head = std::string("step ") + expected[i][0] + " state=" + expected[i][1] + " frame=";
+    ASSERT_EQ(out[i].rfind(head, 0), 0u) << out[i];
+    const int frame = std::atoi(out[i].c_str() + head.size());
+    EXPECT_GE(frame, lastFrame) << out[i];
+    lastFrame = frame;
+  }
+  EXPECT_NE(out[steps].find(" states=GS_Init,GS_MenuMain,BaseState,GS_MenuMain "), std::string::npos) << out[steps];
+  // The garage came once, its close-up once, and the garage again before the main menu.
+  const size_t g1 = r.err.find("state BaseState page 19"), c = r.err.find("state BaseState page 20"),
+               g2 = r.err.find("state BaseState page 19", c), m = r.err.find("state GS_MenuMain page 5", g2);
+  ASSERT_NE(g1, std::string::npos);
+  ASSERT_NE(c, std::string::npos);
+  ASSERT_NE(g2, std::string::npos);
+  ASSERT_NE(m, std::string::npos);
+  EXPECT_LT(g1, c);
+  EXPECT_LT(g2, m);
+
+  // The heads-up movie's page tag takes the colour of its controller's state: 1 in the
+  // garage, 8 in the close-up, 3 in the main menu.
+  Rgb garage, walked, closeUp, back;
+  ASSERT_TRUE(readRgb(dir + "/frames/garage_shown.png", &garage));
+  ASSERT_TRUE(readRgb(dir + "/frames/garage_walked.png", &walked));
+  ASSERT_TRUE(readRgb(dir + "/frames/close_up_shown.png", &closeUp));
+  ASSERT_TRUE(readRgb(dir + "/frames/main_back_shown.png", &back));
+  for (const Rgb* image : {&garage, &walked, &closeUp, &back}) {
+    ASSERT_EQ(image->width, 800u);
+    ASSERT_EQ(image->height, 480u);
+  }
+  EXPECT_TRUE(near(garage.at(5, 5), 48, 192, 48));
+  EXPECT_TRUE(near(walked.at(5, 5), 48, 192, 48));
+  EXPECT_TRUE(near(closeUp.at(5, 5), 192, 48, 192));
+  EXPECT_TRUE(near(back.at(5, 5), 192, 192, 48));
+}
+
+}  // namespace
