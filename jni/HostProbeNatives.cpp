@@ -1,8 +1,15 @@
 // What the desktop launcher reads back after each frame to follow the game: the current
-// game state's name and the menu page the state stack shows. Both are read on the render
-// thread, between frames, and change nothing.
+// game state's name, the menu page the state stack shows, and for its scripted drives the
+// way the player's car should turn to follow its navigation line. All are read on the
+// render thread, between frames, and change nothing.
+#include <cmath>
+#include <cstring>
+
 #include "JniNames.h"
 #include "JniSupport.h"
+#include "game/car/RaceCar.h"
+#include "game/car/RaceWorldSeams.h"
+#include "game/world/NavLineManager.h"
 #include "platform/hub/Game.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
@@ -24,6 +31,25 @@ JNIEXPORT jstring JNICALL KESTR_JNI(host_HostProbe, nativeStateName)(JNIEnv* env
 JNIEXPORT jint JNICALL KESTR_JNI(host_HostProbe, nativeMenuPage)(JNIEnv*, jclass) {
   if (!Game::s_pInstance) return 0;
   return static_cast<jint>(Game::GetStateStack()->m_currentMenu);
+}
+
+// The angle (radians, in the car's own axes: positive when the point lies to the car's
+// local +x side) from the player car's heading to a point of its navigation line some
+// points ahead of the one it drives towards; 0 outside a race or without a line.
+JNIEXPORT jfloat JNICALL KESTR_JNI(host_HostProbe, nativeSteerAngle)(JNIEnv*, jclass, jint ahead) {
+  if (!Game::s_pInstance) return 0.0f;
+  BaseState* state = Game::GetCurrentState();
+  if (!state || !state->GetName() || std::strcmp(state->GetName(), "GS_Race") != 0) return 0.0f;
+  RaceCar* car = seam::RaceWorld().Player(0);
+  NavLineManager* lines = Game::GetNavLineMgr();
+  if (!car || !lines || !lines->IsValid()) return 0.0f;
+  const int line = car->m_navLineIndex;
+  if (line < 0 || line >= lines->GetNavLineCount() || !lines->GetNavLine(line)) return 0.0f;
+  int point = car->m_targetNavPoint;
+  for (int i = 0; i < ahead; ++i) point = lines->GetNextPointIndex(line, point);
+  const strova::core::vector3df local = car->GetWorldToLocalVec(lines->GetPoint(line, point) - car->m_position);
+  if (local.X == 0.0f && local.Z == 0.0f) return 0.0f;
+  return std::atan2(local.X, local.Z);
 }
 
 }  // extern "C"

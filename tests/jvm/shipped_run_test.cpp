@@ -170,12 +170,16 @@ TEST_F(ShippedRunTest, AStepThatDoesNotComeInTimeEndsTheRunNamingIt) {
   }
 }
 
-TEST_F(ShippedRunTest, BadStepLinesAreRefusedWithTheirLineNumber) {
+TEST_F(ShippedRunTest, BadScriptLinesAreRefusedWithTheirLineNumber) {
   const char* const cases[][2] = {
       {"0 step ../menu GS_MenuMain - 10\n", "line 1: a step name is letters, digits and '_'"},
       {"0 touch down 1 2 0\n0 step a GS_Init - 0\n", "line 2: a step's budget must be positive"},
       {"0 step a GS_Init x 10\n", "line 1: bad number"},
       {"0 step a GS_Init 10\n", "line 1: expected 6 words"},
+      {"0 step a GS_Race 33|x 10\n", "line 1: bad number"},
+      {"5 drive 5 108 425 60 2 737 470 1\n", "line 1: a drive ends after its slot"},
+      {"5 drive 90 108 425 0 2 737 470 1\n", "line 1: a drive needs a positive radius"},
+      {"5 drive 90 108 425 60 2\n", "line 1: expected 10 words"},
   };
   for (const auto& c : cases) {
     write("script.txt", c[0]);

@@ -343,6 +343,8 @@ class RaceCar : public LogicCar {
   uint8_t m_nearFaster[NEAR_MISS_SLOTS] = {};
   uint8_t m_nearMiss[NEAR_MISS_SLOTS] = {};
   float m_totalDrift = 0;
+  // Cash picked up from the track's cash bonuses in this race.
+  float m_bonusCash = 0;
   float m_totalJump = 0;
   float m_airDistance = 0;
   strova::core::vector3df m_recordPosition;

@@ -100,7 +100,7 @@ void RaceCar::ResetRaceLogic() {
   m_driftDistance = m_lastDriftDistance = m_driftCashFraction = m_driftNitroFraction = 0;
   m_driftSoundArmed = 1;
   for (int i = 0; i < NEAR_MISS_SLOTS; ++i) m_nearOncoming[i] = m_nearFaster[i] = m_nearMiss[i] = 0;
-  m_totalDrift = m_totalJump = m_airDistance = 0;
+  m_totalDrift = m_totalJump = m_airDistance = m_bonusCash = 0;
   m_hasRecordPosition = false;
   m_respawnLine = -1;
   m_rammedByAggressive = false;

@@ -166,6 +166,10 @@ void ObjectCars::StartPowerBoost(RaceCar* car, int countdownMs) {
   car->m_powerBoost = true;
 }
 
+void ObjectCars::AddCollectedCash(RaceCar* car, float cash) {
+  if (car) car->m_bonusCash += cash;
+}
+
 void ObjectCars::AddAlongVelocity(RaceCar* car, float gain) {
   if (car) car->m_localVelocity.Z += gain;
 }

@@ -67,7 +67,7 @@ class ObjectCars {
   // The car's nitro amount and its collected cash (the event's cash objective).
   virtual float Nitro(RaceCar*);
   virtual void SetNitro(RaceCar*, float);
-  virtual void AddCollectedCash(RaceCar*, float) { KESTR_SEAM_WAITING(); }
+  virtual void AddCollectedCash(RaceCar* car, float cash);
   // PhysicCar::GetCurrentSpeed.
   virtual float Speed(RaceCar*);
   // The race chronometer's elapsed race time (Chronometer::GetElapsedRaceTime), ms.

@@ -170,16 +170,17 @@ class Scene {
   virtual int TotalCollectedItems(BaseScene*) { KESTR_SEAM_WAITING(); return 0; }
 };
 
-// The race counters a race car (RaceCar) keeps for its player.
+// The race counters a race car (RaceCar) keeps for its player, read from the car's own
+// fields (0 without a car).
 class RaceCarCounters {
  public:
   virtual ~RaceCarCounters() {}
   // Metres drifted in the race.
-  virtual float DriftDistance(RaceCar*) { KESTR_SEAM_WAITING(); return 0.0f; }
-  virtual int Takedowns(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
-  virtual int Wrecks(RaceCar*) { KESTR_SEAM_WAITING(); return 0; }
+  virtual float DriftDistance(RaceCar* car);
+  virtual int Takedowns(RaceCar* car);
+  virtual int Wrecks(RaceCar* car);
   // Cash picked up from the track's cash bonuses.
-  virtual float BonusCash(RaceCar*) { KESTR_SEAM_WAITING(); return 0.0f; }
+  virtual float BonusCash(RaceCar* car);
 };
 
 // The game's scene manager CustomSceneManager (the engine device's scene manager). Until

@@ -1,13 +1,16 @@
 // What the race pages and the win and lose pages write on the race cars through the game's
 // own neighbours, with real cars: the racing flag, the after-crash and takedown-view flags,
 // the respawn timer, the power boost, the crash type, the wheels stopped at the end, and
-// the traffic switched off by the end's second reset.
+// the traffic switched off by the end's second reset; and the race counters read back
+// from the car.
 #include <gtest/gtest.h>
 
 #include "../car/CarTestFixture.h"
 #include "game/race/RaceEndSeams.h"
 #include "game/race/RacePageSeams.h"
+#include "game/objects/ObjectSeams.h"
 #include "game/world/TrafficManager.h"
+#include "platform/hub/HubSeams.h"
 
 namespace {
 
@@ -64,6 +67,21 @@ TEST_F(RaceCarFieldsTest, TheRaceEndClearsThePreviewStopsTheWheelsAndSwitchesThe
   end.ResetTraffic(false);
   EXPECT_FALSE(traffic->m_isEnabled);
   TrafficManager::ManageInstance(true);
+}
+
+TEST_F(RaceCarFieldsTest, TheRaceCountersAreTheCarsOwnAndCashBonusesAddUp) {
+  RaceCar* car = race(0, CONTROL_PLAYER);
+  car->m_takedowns = 4;
+  car->m_crashCount = 2;
+  car->m_totalDrift = 123.5f;
+  seam::ObjCars().AddCollectedCash(car, 250.0f);
+  seam::ObjCars().AddCollectedCash(car, 50.0f);
+  seam::RaceCarCounters& counters = seam::Counters();
+  EXPECT_EQ(counters.Takedowns(car), 4);
+  EXPECT_EQ(counters.Wrecks(car), 2);
+  EXPECT_FLOAT_EQ(counters.DriftDistance(car), 123.5f);
+  EXPECT_FLOAT_EQ(counters.BonusCash(car), 300.0f);
+  EXPECT_EQ(counters.Takedowns(nullptr), 0);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 package com.kestrune.android.Vantel.KestrV9QPGame.host;
 
 /**
- * The launcher's read-back of where the game is: the current game state's name and the
- * state stack's menu page. Called on the render thread between frames; neither call
- * changes the game.
+ * The launcher's read-back of where the game is: the current game state's name, the
+ * state stack's menu page and the steering angle a scripted drive follows. Called on the
+ * render thread between frames; no call changes the game.
  */
 final class HostProbe {
     private HostProbe() {}
@@ -13,4 +13,11 @@ final class HostProbe {
 
     /** The current menu page, 0 before there is one. */
     static native int nativeMenuPage();
+
+    /**
+     * The angle in radians from the player car's heading to the point of its navigation
+     * line this many points ahead of its target, positive towards the car's local +x side;
+     * 0 outside a race.
+     */
+    static native float nativeSteerAngle(int ahead);
 }

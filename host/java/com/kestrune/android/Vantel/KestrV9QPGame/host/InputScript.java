@@ -22,15 +22,24 @@ import java.util.List;
  *   &lt;slot&gt; text &lt;rest of the line&gt;           (the soft keyboard closes with this text)
  *   &lt;slot&gt; scene &lt;file&gt; &lt;right&gt; &lt;up&gt; &lt;ahead&gt;  (a scene file of the data folder shown in
  *                                         front of the game's camera; a plain file name)
+ *   &lt;slot&gt; drive &lt;until&gt; &lt;x&gt; &lt;y&gt; &lt;radius&gt; &lt;pointer&gt; &lt;pedal x&gt; &lt;pedal y&gt; &lt;pointer&gt;
  *   &lt;slot&gt; step &lt;name&gt; &lt;state&gt; &lt;page|-&gt; &lt;budget&gt;
  *
  * A step is a point the run must reach: from its slot on, within budget frame slots, the
- * game's current state must be the one named (and its menu page the number given, '-' for
- * any). Steps are met in the order of the script; a step that does not come in time ends
- * the run. A step's name is also the name of the frame saved when it is met.
+ * game's current state must be the one named (and its menu page the number given, or one
+ * of the numbers of "33|34", '-' for any). Steps are met in the order of the script; a step
+ * that does not come in time ends the run. A step's name is also the name of the frame saved
+ * when it is met.
+ *
+ * A drive holds a finger on the race's steering wheel centred at (x, y) from its slot to
+ * its until slot and, at each slot, turns it towards the player car's navigation line as
+ * the game reports it after the last frame: the finger stands radius pixels from the
+ * centre, above it, at the angle that steers the car at its line. A second finger holds
+ * the pedal at (pedal x, pedal y) while the car heads close to its line and lets it go in
+ * a bend taken too wide.
  */
 final class InputScript {
-    enum Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY_DOWN, KEY_UP, ACCEL, ORIENT, PAUSE, RESUME, TEXT, SCENE }
+    enum Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY_DOWN, KEY_UP, ACCEL, ORIENT, PAUSE, RESUME, TEXT, SCENE, DRIVE }
 
     static final class Event {
         final int slot;
@@ -61,18 +70,35 @@ final class InputScript {
         final int slot;
         final String name;
         final String state;
-        final int page;  // -1: any page
+        final int[] pages;  // empty: any page
         final int budget;
 
-        Step(int slot, String name, String state, int page, int budget) {
+        Step(int slot, String name, String state, int[] pages, int budget) {
             this.slot = slot;
             this.name = name;
             this.state = state;
-            this.page = page;
+            this.pages = pages;
             this.budget = budget;
         }
 
         int lastSlot() { return slot + budget; }
+
+        boolean matches(String currentState, int currentPage) {
+            if (!currentState.equals(state)) return false;
+            if (pages.length == 0) return true;
+            for (int p : pages) {
+                if (p == currentPage) return true;
+            }
+            return false;
+        }
+
+        /** The pages as the script wrote them: "any", "33" or "33|34". */
+        String pagesText() {
+            if (pages.length == 0) return "any";
+            StringBuilder b = new StringBuilder();
+            for (int p : pages) b.append(b.length() == 0 ? "" : "|").append(p);
+            return b.toString();
+        }
     }
 
     final List<Event> events = new ArrayList<>();
@@ -118,6 +144,13 @@ final class InputScript {
                     if (k == null) throw new ParseError("line " + line + ": key down|up expected");
                     return new Event(slot, k, ints(w, 3, 1), null, null, line);
                 }
+                case "drive": {
+                    need(w, 10, line);
+                    int[] v = ints(w, 2, 8);
+                    if (v[0] <= slot) throw new ParseError("line " + line + ": a drive ends after its slot");
+                    if (v[3] <= 0) throw new ParseError("line " + line + ": a drive needs a positive radius");
+                    return new Event(slot, Kind.DRIVE, v, null, null, line);
+                }
                 case "accel":
                 case "orient":
                     need(w, 5, line);
@@ -158,10 +191,12 @@ final class InputScript {
             if (!w[2].matches("[A-Za-z0-9_]+")) {
                 throw new ParseError("line " + line + ": a step name is letters, digits and '_'");
             }
-            int page = w[4].equals("-") ? -1 : Integer.parseInt(w[4]);
+            String[] alternatives = w[4].equals("-") ? new String[0] : w[4].split("\\|", -1);
+            int[] pages = new int[alternatives.length];
+            for (int k = 0; k < pages.length; ++k) pages[k] = Integer.parseInt(alternatives[k]);
             int budget = Integer.parseInt(w[5]);
             if (budget <= 0) throw new ParseError("line " + line + ": a step's budget must be positive");
-            return new Step(slot, w[2], w[3], page, budget);
+            return new Step(slot, w[2], w[3], pages, budget);
         } catch (NumberFormatException e) {
             throw new ParseError("line " + line + ": bad number (" + e.getMessage() + ")");
         }

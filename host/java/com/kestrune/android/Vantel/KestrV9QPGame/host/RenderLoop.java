@@ -51,6 +51,17 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
     private int lastPage = -1;
     private String stepFailure;
 
+    // The player car's steering angle to its line, read by the render thread after each
+    // frame while a drive runs, used by the input thread for the next slot.
+    private volatile float steerAngle;
+    private volatile boolean driving;
+
+    // Input thread only.
+    private InputScript.Event drive;
+    private int driveX;
+    private int driveY;
+    private boolean throttle;
+
     // Input thread only, read after it ended.
     int canInterruptCalls;
     int canInterruptOnes;
@@ -181,6 +192,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
 
     /** Counts the frame to the state it drew and checks the script's steps against it. */
     private void followGame(int slot) {
+        if (driving) steerAngle = HostProbe.nativeSteerAngle(DRIVE_LOOK_AHEAD);
         String state = HostProbe.nativeStateName();
         int page = HostProbe.nativeMenuPage();
         if (!state.equals(lastState()) || page != lastPage) {
@@ -198,7 +210,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         while (nextStep < script.steps.size()) {
             InputScript.Step st = script.steps.get(nextStep);
             if (slot < st.slot) return;
-            if (!state.equals(st.state) || (st.page >= 0 && st.page != page)) break;
+            if (!st.matches(state, page)) break;
             // Standard output: one line a step, before the summary.
             System.out.println(String.format(Locale.ROOT, "step %s state=%s page=%d frame=%d", st.name, state, page,
                     rendered));
@@ -216,7 +228,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         if (slot < st.lastSlot()) return true;
         stepFailure = String.format(Locale.ROOT,
                 "step %s did not come within %d frames of slot %d (waiting for %s page %s): the game is in %s",
-                st.name, st.budget, st.slot, st.state, st.page < 0 ? "any" : Integer.toString(st.page),
+                st.name, st.budget, st.slot, st.state, st.pagesText(),
                 currentState());
         return false;
     }
@@ -328,10 +340,11 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
             while (next < script.events.size() && script.events.get(next).slot <= slot) {
                 execute(script.events.get(next++));
             }
+            steer(slot);
             ++canInterruptCalls;
             if (QZGame.nativeCanInterrupt() == 1) ++canInterruptOnes;
             synchronized (this) {
-                scriptFinished = next >= script.events.size();
+                scriptFinished = next >= script.events.size() && drive == null;
                 doneSlot = slot;
                 notifyAll();
             }
@@ -347,6 +360,15 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
             case KEY_UP: QZGame.nativeSetOnKeyUp(e.ints[0]); break;
             case ACCEL: QZGame.nativeAccelerometer(e.floats[0], e.floats[1], e.floats[2]); break;
             case ORIENT: QZGame.nativeOrientation(e.floats[0], e.floats[1], e.floats[2]); break;
+            case DRIVE:
+                endDrive();
+                drive = e;
+                driveX = e.ints[1];
+                driveY = e.ints[2] - e.ints[3];
+                QZGame.nativeTouchPressed(driveX, driveY, e.ints[4]);
+                throttle = false;
+                driving = true;
+                break;
             case PAUSE: view.onPause(); break;
             case RESUME: view.onResume(); break;
             case SCENE:
@@ -367,5 +389,46 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
                 }
                 break;
         }
+    }
+
+    // Navigation points ahead of the car's target that a drive steers at, the steering
+    // (full lock) per radian of angle to that point, and the angle above which the pedal
+    // is let go so that the car slows into a bend it cannot hold at speed.
+    static final int DRIVE_LOOK_AHEAD = 2;
+    static final float DRIVE_GAIN = 2.0f;
+    static final float DRIVE_LIFT_ANGLE = 0.35f;
+
+    /** Moves the drive's fingers for this slot, or lifts them at the drive's end. */
+    private void steer(int slot) {
+        if (drive == null || slot <= drive.slot) return;
+        if (slot >= drive.ints[0]) {
+            endDrive();
+            return;
+        }
+        float angle = steerAngle;
+        float s = Math.max(-1.0f, Math.min(1.0f, angle * DRIVE_GAIN));
+        int r = drive.ints[3];
+        driveX = drive.ints[1] + Math.round(s * r);
+        driveY = drive.ints[2] - Math.round((float) Math.sqrt(1.0f - s * s) * r);
+        QZGame.nativeTouchMoved(driveX, driveY, drive.ints[4]);
+        boolean want = Math.abs(angle) < DRIVE_LIFT_ANGLE;
+        if (want != throttle) {
+            if (want) {
+                QZGame.nativeTouchPressed(drive.ints[5], drive.ints[6], drive.ints[7]);
+            } else {
+                QZGame.nativeTouchReleased(drive.ints[5], drive.ints[6], drive.ints[7]);
+            }
+            throttle = want;
+        }
+    }
+
+    /** Lifts the fingers of the drive that runs, if one does. */
+    private void endDrive() {
+        if (drive == null) return;
+        QZGame.nativeTouchReleased(driveX, driveY, drive.ints[4]);
+        if (throttle) QZGame.nativeTouchReleased(drive.ints[5], drive.ints[6], drive.ints[7]);
+        throttle = false;
+        drive = null;
+        driving = false;
     }
 }
