@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include <algorithm>
+
 #include "DeviceServiceHooks.h"
 #include "JavaCallbacks.h"
 #include "core/ProcessBuffer.h"
@@ -56,6 +58,10 @@ namespace {
 
 const char kTag[] = "Application";
 const int kPausedNetworkLimitMs = 7500;
+// The most game time one frame hands the game: a frame that comes late (the renderer
+// stalled, the process was held up) must not move the race by seconds in one step, which
+// carries the cars through walls and off the world. The network keeps the real time.
+const int kMaxGameStepMs = 100;
 const int kGuiEventClose = 4;
 const int kKeyPause = 49;   // '1'
 const int kKeyResume = 50;  // '2'
@@ -238,7 +244,7 @@ void Application::Update() {
     } else if (m_resumeScreenActive) {
       UpdateResumeManager();
     } else if (hub) {
-      hub->GameUpdate(m_isPaused ? 0 : dt);
+      hub->GameUpdate(m_isPaused ? 0 : std::min(dt, kMaxGameStepMs));
       if (!m_isPaused) hub->GameRender();
     }
   }

@@ -205,6 +205,26 @@ TEST_F(ApplicationTest, APendingPauseGivesZeroFrameTimeAndTheNextFrameMeasuresFr
   EXPECT_EQ(nb.count("StateUpdate(0)"), 3);
 }
 
+// A frame that comes 21 s late (a stalled renderer) gives the game 100 ms, not a step that
+// throws the cars off the track; the next frame measures from it again.
+TEST_F(ApplicationTest, ALateFrameHandsTheGameAtMostATenthOfASecond) {
+  startApp();
+  advance(16);
+  app()->Update();
+  const int before = hub()->GetTime();
+  advance(21480);
+  app()->Update();
+  EXPECT_TRUE(nb.has("StateUpdate(100)"));
+  EXPECT_EQ(Game::s_nTrueDT, 100);
+  EXPECT_EQ(hub()->GetTime(), before + 100);
+  advance(100);
+  app()->Update();
+  EXPECT_EQ(nb.count("StateUpdate(100)"), 2);
+  advance(17);
+  app()->Update();
+  EXPECT_TRUE(nb.has("StateUpdate(17)"));
+}
+
 TEST_F(ApplicationTest, PausedAndNotOnlineNothingRuns) {
   startApp();
   app()->PauseGame();

@@ -299,7 +299,12 @@ void GP_RaceWin::ExecuteFlashEventRace(VivozuVEEvent& event, GS_Race* race) {
 }
 
 void GP_RaceWin::ExecuteOnCamAnimEnd() {
+  // An end reported from inside the change (a still clip that is empty or missing) would
+  // change the camera again and again without returning.
+  if (m_changingCam) return;
+  m_changingCam = true;
   End().ExtraChangeCam(m_slot, "outrostillanim");
+  m_changingCam = false;
   if (m_camEndSeen) return;
   m_camEndSeen = true;
   if (Network() && !seam::Networks().IsAcademyRace() && m_podium) {
@@ -389,7 +394,12 @@ void GP_RaceLose::ExecuteGamePad(eGamePadActions, int) {
   }
 }
 
-void GP_RaceLose::ExecuteOnCamAnimEnd() { End().ExtraChangeCam(SLOT_LOSE, "camangle12"); }
+void GP_RaceLose::ExecuteOnCamAnimEnd() {
+  if (m_changingCam) return;
+  m_changingCam = true;
+  End().ExtraChangeCam(SLOT_LOSE, "camangle12");
+  m_changingCam = false;
+}
 
 void GP_RaceLose::ExecuteGPClose() {
   End().ExtraDeactivate(SLOT_LOSE);

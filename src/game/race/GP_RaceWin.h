@@ -27,6 +27,9 @@ class GP_RaceWin : public GP_Base {
   int m_slot = SLOT_WIN;
   bool m_podium = false;
   bool m_camEndSeen = false;
+  // Set while the page changes the cut-scene camera: a camera whose new clip ends at once
+  // reports the end again from inside the change.
+  bool m_changingCam = false;
 
  private:
   void Continue(GS_Race* race);
@@ -48,6 +51,7 @@ class GP_RaceLose : public GP_Base {
   void ExecuteGPClose() override;
 
   int m_continueTimer = 0;
+  bool m_changingCam = false;  // as the win page's
 
  private:
   void Leave(GS_Race* race);

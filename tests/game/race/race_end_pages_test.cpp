@@ -3,7 +3,9 @@
 // and the academy race.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "RaceDoubles.h"
@@ -46,7 +48,13 @@ class EndWorld : public seam::RaceEndWorld {
   void ExtraLaunchAnim(int slot, const char* clip) override {
     j.add("ExtraAnim(" + std::to_string(slot) + "," + clip + ")");
   }
-  void ExtraChangeCam(int slot, const char* clip) override { j.add("Cam(" + std::to_string(slot) + "," + clip + ")"); }
+  void ExtraChangeCam(int slot, const char* clip) override {
+    j.add("Cam(" + std::to_string(slot) + "," + clip + ")");
+    if (onChangeCam) onChangeCam();
+  }
+  // What the camera does inside the change, such as reporting at once the end of a clip
+  // that is empty.
+  std::function<void()> onChangeCam;
   void ExtraUpdateCar(int, RaceCar*, const strova::core::quaternion&) override {}
   void ResetTraffic(bool) override {}
   int EventCash(int e) override { return cash[e]; }
@@ -114,6 +122,9 @@ class RaceEndPagesTest : public racetest::RaceFixture {
     std::string s(out);
     if (!s.empty() && s.back() == '\n') s.pop_back();
     return s;
+  }
+  int Count(const std::string& line) const {
+    return static_cast<int>(std::count(journal.lines.begin(), journal.lines.end(), line));
   }
   std::string Voices() {
     std::string out;
@@ -247,4 +258,20 @@ TEST_F(RaceEndPagesTest, TheTrackSceneReadsTheRaceStatesEndFlagAndResetsTheRace)
   seam::TrackRaceState().ResetRace();
   EXPECT_FALSE(race.m_raceEnded);
   EXPECT_FALSE(seam::TrackRaceState().RaceEnded());
+}
+
+// The scene camera reports the end of a still clip that is empty from inside the change:
+// each page changes its camera once and returns.
+TEST_F(RaceEndPagesTest, ACameraEndReportedInsideTheChangeChangesTheCameraOnce) {
+  win.m_slot = GP_RaceWin::SLOT_WIN;
+  end.onChangeCam = [this]() { win.ExecuteOnCamAnimEnd(); };
+  win.ExecuteOnCamAnimEnd();
+  EXPECT_EQ(Count("Cam(4,outrostillanim)"), 1);
+  end.onChangeCam = [this]() { lose.ExecuteOnCamAnimEnd(); };
+  lose.ExecuteOnCamAnimEnd();
+  EXPECT_EQ(Count("Cam(0,camangle12)"), 1);
+  // Later ends, one a frame, still change it.
+  end.onChangeCam = nullptr;
+  lose.ExecuteOnCamAnimEnd();
+  EXPECT_EQ(Count("Cam(0,camangle12)"), 2);
 }
