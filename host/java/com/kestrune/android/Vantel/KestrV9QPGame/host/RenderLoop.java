@@ -16,7 +16,8 @@ import java.util.Locale;
  * frame unless the view is paused. Pausing releases the OpenGL context; resuming creates a
  * new one and runs the renderer's surface-created and surface-changed calls again. With a
  * frame period (--frame-ms) each frame starts no sooner than that long after the last, as
- * a display's refresh paces Android's render thread; without one frames run back to back.
+ * a display's refresh paces Android's render thread, and the library's clocks move by the
+ * period as each frame begins (HostRun); without one frames run back to back.
  * After each frame the render thread reads which game state the library is in: the states
  * entered go into the summary, and the script's steps are checked against them.
  */
