@@ -5,6 +5,7 @@
 #include "JniReset.h"
 #include "JniSupport.h"
 #include "platform/AppCallbacks.h"
+#include "platform/FixedStepRun.h"
 
 using namespace jnisupport;
 
@@ -42,7 +43,11 @@ JNIEXPORT void JNICALL KESTR_JNI(GameRenderer, nativeInit)(JNIEnv* env, jclass c
 
 JNIEXPORT void JNICALL KESTR_JNI(GameRenderer, nativeResize)(JNIEnv*, jobject, jint, jint) {}
 
-JNIEXPORT void JNICALL KESTR_JNI(GameRenderer, nativeRender)(JNIEnv*, jobject) { appRender(); }
+// A fixed-step run's clocks move on as each frame begins (nothing on the phone).
+JNIEXPORT void JNICALL KESTR_JNI(GameRenderer, nativeRender)(JNIEnv*, jobject) {
+  FixedStepFrameBegins();
+  appRender();
+}
 
 JNIEXPORT void JNICALL KESTR_JNI(GameRenderer, nativeDestroy)(JNIEnv* env, jobject) {
   appDeinit();

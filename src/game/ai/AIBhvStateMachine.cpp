@@ -9,6 +9,7 @@
 #include "game/car/RaceWorldSeams.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/NavLineManager.h"
+#include "os/RandomSources.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -33,6 +34,10 @@ int AIBhvStateMachine::m_SoundCoolDown = 0;
 bool AIBhvStateMachine::CheckRandom(float p) { return p >= static_cast<float>(s_random.Step() >> 16) * 1.52590219e-05f; }
 int AIBhvStateMachine::GetRand(int min, int max) { return s_random.Rand(min, max); }
 void AIBhvStateMachine::SetRandomSeed(uint32_t seed) { s_random.m_seed = seed; }
+
+namespace {
+[[maybe_unused]] const bool s_randomListed = strova::os::listRandomSource(&AIBhvStateMachine::SetRandomSeed);
+}  // namespace
 uint32_t AIBhvStateMachine::GetRandomSeed() { return s_random.m_seed; }
 
 AIBhvStateMachine::AIBhvStateMachine(AICar* driver)

@@ -11,6 +11,7 @@
 #include "game/car/NetValueBounds.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
+#include "os/RandomSources.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/input/Accelerometer.h"
@@ -57,6 +58,10 @@ int HeldPadWord() {
 uint32_t CarControlRandomStep() { return s_random.Step(); }
 
 void CarControl::SetRandomSeed(uint32_t seed) { s_random.m_seed = seed; }
+
+namespace {
+[[maybe_unused]] const bool s_randomListed = strova::os::listRandomSource(&CarControl::SetRandomSeed);
+}  // namespace
 uint32_t CarControl::GetRandomSeed() { return s_random.m_seed; }
 
 CarControl::CarControl(LogicCar* car)

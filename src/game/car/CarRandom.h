@@ -25,5 +25,7 @@ struct CarRandom {
   }
 };
 
-// Milliseconds since the first call of this unit's clock.
+// Milliseconds since the first call of this unit's clock. Restarting the random sources
+// (os/RandomSources.h) makes it the seed plus the engine clock's milliseconds since then;
+// the units' generators made before then list their seed setters themselves.
 uint32_t CarClockSeed();

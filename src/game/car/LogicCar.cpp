@@ -5,6 +5,7 @@
 #include "game/car/CarLayerRouting.h"
 #include "game/car/CarRandom.h"
 #include "game/world/NavLineManager.h"
+#include "os/RandomSources.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
@@ -17,6 +18,10 @@ CarRandom s_random(CarClockSeed());
 
 CarRandom& LogicCarRandom() { return s_random; }
 void LogicCar::SetRandomSeed(uint32_t seed) { s_random.m_seed = seed; }
+
+namespace {
+[[maybe_unused]] const bool s_randomListed = strova::os::listRandomSource(&LogicCar::SetRandomSeed);
+}  // namespace
 uint32_t LogicCar::GetRandomSeed() { return s_random.m_seed; }
 
 LogicCar::LogicCar(CARTYPE carType, int carIndex, TrackScene* scene, int raceIndex, eControlType controlType,

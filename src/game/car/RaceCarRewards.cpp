@@ -12,6 +12,7 @@
 #include "game/profile/ProfileManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/NavLineManager.h"
+#include "os/RandomSources.h"
 #include "platform/hub/Game.h"
 
 namespace {
@@ -41,6 +42,10 @@ void RaceCar::SetRaceLogicRandomSeed(uint32_t seed) {
   s_random.m_seed = seed;
   RaceCarTrailsSetRandomSeed(seed);
 }
+
+namespace {
+[[maybe_unused]] const bool s_randomListed = strova::os::listRandomSource(&RaceCar::SetRaceLogicRandomSeed);
+}  // namespace
 
 void RaceCar::ManageTriggeredReward(int event, bool trigger, float) {
   if (trigger) seam::RaceWorld().FireScriptedEvent(this, event, 0, 0, 0);

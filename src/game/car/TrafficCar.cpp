@@ -14,6 +14,7 @@
 #include "game/physics/CarPhysicsSeams.h"
 #include "game/world/NavLineManager.h"
 #include "io/IReadFile.h"
+#include "os/RandomSources.h"
 #include "platform/hub/DebugText.h"
 #include "platform/hub/Game.h"
 #include "scene/CSceneManager.h"
@@ -31,6 +32,10 @@ CarRandom& TrafficRandom() {
   return s_random;
 }
 void TrafficCar::SetRandomSeed(uint32_t seed) { TrafficRandom().m_seed = seed; }
+
+namespace {
+[[maybe_unused]] const bool s_randomListed = strova::os::listRandomSource(&TrafficCar::SetRandomSeed);
+}  // namespace
 
 TrafficCar::TrafficCar(int model, TrackScene* scene, int poolIndex, eControlType control)
     : LogicCar(CARTYPE_TRAFFIC, model, scene, poolIndex, control, nullptr, -1),

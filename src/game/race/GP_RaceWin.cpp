@@ -20,6 +20,7 @@
 #include "menu/RaceTypeInfo.h"
 #include "menu/TextFormat.h"
 #include "menu/flash/Loading.h"
+#include "os/RandomSources.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -72,6 +73,8 @@ bool IsSkipRelease(VivozuVEEvent& event, GS_Race* race) {
 }
 
 const char* const kRankClips[6] = {"r_1", "r_2", "r_3", "r_4", "r_5", "r_6"};
+
+[[maybe_unused]] const bool s_randomListed = strova::os::listRandomSource(&SetEndPagesRandomSeed);
 
 }  // namespace
 

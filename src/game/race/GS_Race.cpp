@@ -6,6 +6,7 @@
 
 #include "game/race/RaceSeams.h"
 #include "menu/FlashDataBase.h"
+#include "os/RandomSources.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/GP_Base.h"
@@ -26,6 +27,8 @@ uint32_t g_nRandomSeed = static_cast<uint32_t>(
 seam::RaceStateWorld& World() { return seam::RaceWorlds(); }
 
 bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
+
+[[maybe_unused]] const bool s_randomListed = strova::os::listRandomSource(&GS_Race::SetRandomSeed);
 
 }  // namespace
 

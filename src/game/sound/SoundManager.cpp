@@ -9,6 +9,7 @@
 #include "engine/WumUtils.h"
 #include "kestrbase/file/DataFolder.h"
 #include "kestrbase/memory/CustomAlloc.h"
+#include "os/RandomSources.h"
 #include "platform/hub/DeviceConfig.h"
 
 namespace {
@@ -19,7 +20,15 @@ uint32_t LoadTimeMilliseconds() {
   gettimeofday(&now, nullptr);
   return static_cast<uint32_t>(now.tv_usec / 1000);
 }
-const uint32_t kLoadTimeSeed = LoadTimeMilliseconds();
+uint32_t s_loadTimeSeed = LoadTimeMilliseconds();
+
+// A restart of the random sources gives the music its seed, in the manager there is and
+// in the next one made.
+void RestartMusicSeed(uint32_t seed) {
+  s_loadTimeSeed = seed;
+  if (SoundManager* sounds = SoundManager::PeekInstance()) sounds->SetMusicSeed(seed);
+}
+[[maybe_unused]] const bool s_musicSeedListed = strova::os::listRandomSource(&RestartMusicSeed);
 
 uint32_t FlagsFor(int id) {
   const char* file = Audio::AUDIO_FILENAME[id];
@@ -54,7 +63,7 @@ uint32_t FlagsFor(int id) {
 
 }  // namespace
 
-SoundManager::SoundManager() : m_randomSeed(kLoadTimeSeed) {
+SoundManager::SoundManager() : m_randomSeed(s_loadTimeSeed) {
   void* block = CustomAlloc(static_cast<unsigned>(sizeof(Entry) * Audio::AUDIO_COUNT));
   if (block) {
     m_entries = static_cast<Entry*>(block);

@@ -8,12 +8,18 @@
 //
 // Two files' clocks are not comparable and their random sequences are independent.
 // Tests replace the wall clock under every file (SetGameHeaderWallClock) and re-run a
-// file's initialiser with ResetGameHeaderStatics, or simply assign g_nRandomSeed.
+// file's initialiser with ResetGameHeaderStatics, or simply assign g_nRandomSeed. Every
+// file lists its random source with strova::os::listRandomSource: restarting the listed
+// sources gives each file the seed and forgets its time base, so that a run on a replaced
+// clock repeats itself.
 #pragma once
 
 #include <sys/time.h>
 
+#include <cstdint>
+
 #include "core/vector3d.h"
+#include "os/RandomSources.h"
 
 // The wall clock that S_GetTime reads: gettimeofday unless a test installs another.
 typedef void (*GameHeaderWallClock)(struct timeval* now);
@@ -64,5 +70,14 @@ inline void ResetGameHeaderStatics() {
   s_gameHeaderTimeBase = 0;
   g_nRandomSeed = static_cast<unsigned int>(S_GetTime());
 }
+
+// This file's entry in the restartable random sources: the seed given, the time base
+// taken again at the next S_GetTime.
+void RestartGameHeaderStatics(uint32_t seed) {
+  s_gameHeaderTimeBaseSet = false;
+  s_gameHeaderTimeBase = 0;
+  g_nRandomSeed = seed;
+}
+[[maybe_unused]] const bool s_gameHeaderListed = strova::os::listRandomSource(&RestartGameHeaderStatics);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "core/CMatrix4.h"
@@ -242,6 +243,23 @@ class CCommonGLDriverBase : public IVideoDriver {
   }
   void forgetAttributePointers() {
     for (SAttributePointer& held : AttributePointers) held.Known = false;
+    for (SAttributeConstant& held : AttributeConstants) held.Known = false;
+  }
+  // The attribute constant cache: true when glVertexAttrib4f must be called for the value,
+  // which is then kept as what the attribute holds; false when it holds it already. A draw
+  // that reads the attribute from an array forgets its constant (OpenGL ES 2 leaves the
+  // current value of such an attribute undefined).
+  bool needAttributeConstant(unsigned int location, const float* value) {
+    if (location >= MaxCachedAttributes) return true;
+    SAttributeConstant& held = AttributeConstants[location];
+    if (held.Known && std::memcmp(held.Value, value, sizeof(held.Value)) == 0) return false;
+    std::memcpy(held.Value, value, sizeof(held.Value));
+    held.Known = true;
+    ++Statistics.StateChanges;
+    return true;
+  }
+  void forgetAttributeConstant(unsigned int location) {
+    if (location < MaxCachedAttributes) AttributeConstants[location].Known = false;
   }
   // OpenGL resets the binding of every attribute that points into a deleted buffer.
   void forgetAttributePointersTo(uint32_t buffer) {
@@ -329,6 +347,11 @@ class CCommonGLDriverBase : public IVideoDriver {
     bool Known;
   };
   SAttributePointer AttributePointers[MaxCachedAttributes] = {};
+  struct SAttributeConstant {
+    float Value[4];
+    bool Known;
+  };
+  SAttributeConstant AttributeConstants[MaxCachedAttributes] = {};
   std::unordered_map<uint64_t, SIssuedValues> IssuedState;
   // The 2D quad that drawQuads uploads into the helper vertex buffer.
   S2DQuadVertex QuadVertices[4];

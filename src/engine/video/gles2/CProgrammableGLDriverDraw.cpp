@@ -280,9 +280,10 @@ void CProgrammableGLDriver<THandler>::setupArrays(IShader* shader, const CVertex
     const bool memory = buffer && buffer->getUsage() == EBU_PROCESS;
     if (!stream || !buffer || (memory && !buffer->getData()) || stream->ValueType >= EVAVT_COUNT) {
       const float* v = DefaultAttributeValue[a.Attribute];
-      gl.glVertexAttrib4f(a.Location, v[0], v[1], v[2], v[3]);
+      if (this->needAttributeConstant(a.Location, v)) gl.glVertexAttrib4f(a.Location, v[0], v[1], v[2], v[3]);
       continue;
     }
+    this->forgetAttributeConstant(a.Location);
     if (buffer != previous) {
       typename Base::CBuffer* glBuffer = static_cast<typename Base::CBuffer*>(buffer);
       if (!memory && !glBuffer->getBufferName()) glBuffer->bind(false);

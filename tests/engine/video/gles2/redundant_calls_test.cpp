@@ -54,6 +54,30 @@ TEST_F(RedundantCallsTest, ARepeatedDrawSetsNothingOpenGLHolds) {
   EXPECT_TRUE(near(Red, left(), 1));
 }
 
+// A colour the streams do not carry takes the attribute's constant default: set once, not
+// again while the attribute holds it, and again after a draw read the colour from an array
+// (OpenGL ES 2 leaves the constant undefined then, though Mesa keeps it).
+TEST_F(RedundantCallsTest, AnAttributeConstantIsSetOnceWhileTheAttributeHoldsIt) {
+  boost::intrusive_ptr<CMaterial> m = material(program("colour", ColourVertex, ColourFragment));
+  ASSERT_TRUE(m);
+  boost::intrusive_ptr<CVertexStreams> plain = streams(leftHalf(Red), 1u << EVA_POSITION);
+  boost::intrusive_ptr<CVertexStreams> coloured = streams(leftHalf(Green));
+  frame(m, plain);
+  const uint32_t constant = left();
+  calls().clear();
+  frame(m, plain);
+  EXPECT_EQ(0u, calls().count("glVertexAttrib4f"));
+  EXPECT_EQ(0u, calls().repeats());
+  EXPECT_EQ(constant, left());
+
+  frame(m, coloured);
+  EXPECT_TRUE(near(Green, left(), 1));
+  calls().clear();
+  frame(m, plain);
+  EXPECT_EQ(1u, calls().count("glVertexAttrib4f"));
+  EXPECT_EQ(constant, left());
+}
+
 TEST_F(RedundantCallsTest, AChangedTransformIsUploadedOnceAndAnEqualOneNotAtAll) {
   boost::intrusive_ptr<CMaterial> m = material(program("colour", ColourVertex, ColourFragment));
   ASSERT_TRUE(m);

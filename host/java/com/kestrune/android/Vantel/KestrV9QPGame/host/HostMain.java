@@ -17,7 +17,10 @@ import java.util.Locale;
  * Standard output gets one line for each step of the script as it is reached, then one
  * summary line at the end: frames, mean and worst frame time, and the game states entered
  * with the frames drawn in each. A step that does not come in time ends the run with exit
- * status 3 and the step named on standard error.
+ * status 3 and the step named on standard error. With a frame period (--frame-ms) the run is
+ * a fixed-step one: the library's clocks move by the period as each frame begins and its
+ * random sources start from the seed (--seed, 1 by default), so the same seed, period and
+ * script give the same frames and saves; without one the library runs on the wall clock.
  */
 public final class HostMain {
     static final class Options {
@@ -27,6 +30,7 @@ public final class HostMain {
         int language = 0;
         int saveEvery = 30;
         int frameMs = 0;
+        int seed = 1;
         Path data;
         Path out;
         Path resources;
@@ -35,7 +39,7 @@ public final class HostMain {
 
     static final String USAGE = "usage: HostMain [--width N] [--height N] [--frames N] [--language N]"
             + " [--data DIR] [--out DIR] [--res DIR] [--script FILE] [--save-every N] [--frame-ms N]"
-            + " [--audio FILE] [--wifi-ip A.B.C.D]";
+            + " [--seed N] [--audio FILE] [--wifi-ip A.B.C.D]";
 
     public static void main(String[] args) {
         Options o;
@@ -76,6 +80,8 @@ public final class HostMain {
                 case "--language": o.language = Integer.parseInt(v); break;
                 case "--save-every": o.saveEvery = Math.max(0, Integer.parseInt(v)); break;
                 case "--frame-ms": o.frameMs = Math.max(0, Integer.parseInt(v)); break;
+                // With a frame period: the seed every random source of the library starts from.
+                case "--seed": o.seed = (int) Long.parseLong(v); break;
                 // Paths are taken from the folder the launcher starts in: the game moves the
                 // process into its data folder while it initialises, before files are opened.
                 case "--data": o.data = fromStart(v); break;
@@ -139,6 +145,7 @@ public final class HostMain {
 
         System.loadLibrary("kestrhost_egl");
         System.loadLibrary("kestrv9q");
+        if (o.frameMs > 0) HostRun.nativeStartFixedStep(o.seed, o.frameMs);
         // The activity's start: each class initialises its native side.
         QZGame.nativeInit();
         QZMediaPlayer.nativeInit();

@@ -4,6 +4,9 @@ import com.kestrune.android.Vantel.KestrV9QPGame.GameGLSurfaceView;
 import com.kestrune.android.Vantel.KestrV9QPGame.GameRenderer;
 import com.kestrune.android.Vantel.KestrV9QPGame.QZGame;
 
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Paths;
 import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.List;
@@ -16,9 +19,11 @@ import java.util.Locale;
  * frame unless the view is paused. Pausing releases the OpenGL context; resuming creates a
  * new one and runs the renderer's surface-created and surface-changed calls again. With a
  * frame period (--frame-ms) each frame starts no sooner than that long after the last, as
- * a display's refresh paces Android's render thread; without one frames run back to back.
+ * a display's refresh paces Android's render thread, and the library's clocks move by the
+ * period as each frame begins (HostRun); without one frames run back to back.
  * After each frame the render thread reads which game state the library is in: the states
- * entered go into the summary, and the script's steps are checked against them.
+ * entered go into the summary, and the script's steps are checked against them; each step
+ * reached is logged with the process's resident size.
  */
 final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostServices.Surface {
     private final HostMain.Options options;
@@ -215,10 +220,24 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
             System.out.println(String.format(Locale.ROOT, "step %s state=%s page=%d frame=%d", st.name, state, page,
                     rendered));
             System.out.flush();
+            HostServices.log(String.format(Locale.ROOT, "step %s: resident %d kB", st.name, residentKb()));
             if (recorder.enabled()) recorder.save(egl, st.name + ".png");
             ++nextStep;
         }
         stepInTime(slot);
+    }
+
+    /** The process's resident size (VmRSS of /proc/self/status), -1 where it cannot be read. */
+    static long residentKb() {
+        try {
+            for (String line : Files.readAllLines(Paths.get("/proc/self/status"))) {
+                if (!line.startsWith("VmRSS:")) continue;
+                return Long.parseLong(line.substring(6).trim().split("\\s+")[0]);
+            }
+        } catch (IOException | RuntimeException e) {
+            return -1;
+        }
+        return -1;
     }
 
     /** False, with the failure noted, when the step waited for is past its budget. */

@@ -1,0 +1,13 @@
+// The desktop launcher's fixed-step run: the seed and the frame step reach the library
+// before the activity initialises it, and every frame the renderer draws moves the
+// library's clocks on by the step (GameRendererNatives.cpp).
+#include "JniNames.h"
+#include "platform/FixedStepRun.h"
+
+extern "C" {
+
+JNIEXPORT void JNICALL KESTR_JNI(host_HostRun, nativeStartFixedStep)(JNIEnv*, jclass, jint seed, jint frameMs) {
+  StartFixedStepRun(static_cast<uint32_t>(seed), frameMs);
+}
+
+}  // extern "C"
