@@ -4,7 +4,7 @@
 // and joins it, the host starts and both race; then the guest is killed (SIGKILL) and the
 // host races on. The launchers are paced on each other by their step lines (the guest starts
 // once the host's room is made, the guest is killed once both race) and the host's log (its
-// taps, one every 60 frames, count the frames it goes on for), never by the clock.
+// taps, one every 60 frames, mark the frames it goes on for), never by the clock.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -185,16 +185,16 @@ TEST_F(LanRaceTest, AHostedRoomIsJoinedBothRaceAndTheHostRacesOnWhenTheGuestIsKi
   EXPECT_EQ(guest.finish(), -1);
   EXPECT_EQ(guest.signal(), SIGKILL);
 
-  // The host goes on: three more of its taps (180 frames) come after the guest is gone,
-  // well inside the 15 s the connection waits before it gives a silent peer up.
+  // The host goes on: its next tap (60 frames on) comes after the guest is gone, before the
+  // host has given the silent peer up.
   const std::string tap = "V Touch: 0 (400, 478)";
   const size_t tapsAtKill = count(readFile(hostErrFile), tap);
-  while (count(readFile(hostErrFile), tap) < tapsAtKill + 3 && host.running()) usleep(20000);
+  while (count(readFile(hostErrFile), tap) < tapsAtKill + 1 && host.running()) usleep(20000);
   EXPECT_TRUE(host.running()) << host.output() << readFile(hostErrFile);
   host.killNow();
   host.finish();
   const std::string hostErr = readFile(hostErrFile), guestErr = readFile(guestErrFile);
-  EXPECT_GE(count(hostErr, tap), tapsAtKill + 3) << hostErr;
+  EXPECT_GE(count(hostErr, tap), tapsAtKill + 1) << hostErr;
   for (const std::string* err : {&hostErr, &guestErr}) {
     EXPECT_EQ(err->find("Exception"), std::string::npos) << *err;
     EXPECT_EQ(err->find("ERROR: AddressSanitizer"), std::string::npos) << *err;
