@@ -120,10 +120,17 @@ Movie multiplayerMenu() {
   traced(*m, "gotoLobby", {});
   traced(*m, "multi_initRoomSelection", {"b"}, "_root.rooms = Multi_getArrRoomList();");
   traced(*m, "play_now_success", {"b"});
+  // The first room row joins its room as the join page's next button does; create opens a
+  // public room without AI cars on the sample track (track index 0). Ready and start are
+  // the lobby's one button, which readies a guest and starts the host's race.
   m->clip("menu_3.room_list", 820, 40);
-  buttonColumn(*m, {"menu_3.room_list.btn_room_0", "menu_3.btn_create_sample_track", "menu_3.btn_ready",
-                    "menu_3.btn_start"},
-               820, 60);
+  m->button("menu_3.room_list.btn_room_0", 0, 20, 120, 24,
+            "setGameData('buttonClick', {buttonClick: 'btn_next_join'}); setGameData('Multiplayer', {multi_roomID: 0});");
+  m->button("menu_3.btn_create_sample_track", 820, 88, 120, 24,
+            "setGameData('Multiplayer', {multi_trackID: 0, multi_private: false, multi_addAI: false});");
+  const std::string readyStart = "setGameData('buttonClick', {buttonClick: 'btn_readyStart'});";
+  m->button("menu_3.btn_ready", 820, 116, 120, 24, readyStart);
+  m->button("menu_3.btn_start", 820, 144, 120, 24, readyStart);
   return m;
 }
 

@@ -61,7 +61,7 @@ const char* NetGame::CurrentStateName() {
 
 bool NetGame::RaceLoaded() { return !Races().IsLoading(Game::GetCurrentState()); }
 void NetGame::PauseRace(int reason) { Races().PauseToIGM(Game::GetCurrentState(), reason); }
-void NetGame::PlayerDisconnected(const char*) { KESTR_SEAM_WAITING(); }
+void NetGame::PlayerDisconnected(const char* name) { Races().PlayerDisconnected(Game::GetCurrentState(), name); }
 
 int NetGame::CurrentMenu() {
   StateStack* stack = Game::GetStateStack();

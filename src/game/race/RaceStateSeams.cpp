@@ -20,6 +20,10 @@ void Race::PauseToIGM(BaseState* state, int reason) {
   if (GS_Race* race = GS_Race::FromState(state)) race->PauseToIGM(reason);
 }
 
+void Race::PlayerDisconnected(BaseState* state, const char* name) {
+  if (GS_Race* race = GS_Race::FromState(state)) race->MultiMsgPlayerDisconnected(name);
+}
+
 int Race::InGameMenuWord(BaseState* state) {
   GS_Race* race = GS_Race::FromState(state);
   return race ? race->m_igmMode : 0;

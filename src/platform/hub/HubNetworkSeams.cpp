@@ -105,7 +105,14 @@ bool Network::RoomAddsAI() { return Manager().m_aiFill; }
 int Network::AICount() { return static_cast<int>(Manager().m_aiPlayers.size()); }
 bool Network::MultiplayerAIMode() { return Manager().m_multiplayerAI; }
 bool Network::AllPlayersLoaded() { return Manager().AllPlayersLoaded(); }
-int Network::RoomTrackId() { return Manager().m_trackId; }
+// The race state reads the room's track when it is created: the car-state stream (slot 3)
+// and the sync points (slot 4) are registered with it, so that the start's sync point and
+// the cars' states flow between the peers.
+int Network::RoomTrackId() {
+  NetworkManager& net = Manager();
+  net.RegisterDataStream();
+  return net.m_trackId;
+}
 void Network::UnregisterCarStream() { Manager().UnregisterDataStream(); }
 void Network::ReceiveCompleteRace(int raceTime, int memberId, bool notify) {
   Manager().ReceiveCompleteRace(raceTime, memberId, notify);

@@ -328,6 +328,8 @@ class Race {
   // The race state's network flag, read when the paused application loses the network.
   virtual bool NetworkFlag(BaseState*);
   virtual void PauseToIGM(BaseState*, int reason);
+  // GS_Race::MultiMsgPlayerDisconnected: the notice that the named player left the race.
+  virtual void PlayerDisconnected(BaseState*, const char* name);
   // The in-game-menu word of the current state (the race's in-game menu or control
   // set-up is open when it is not 0); 0 for a state that has none.
   virtual int InGameMenuWord(BaseState*);

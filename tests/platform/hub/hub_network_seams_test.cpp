@@ -9,6 +9,7 @@
 #include "menu/natives/FrontEndSeams.h"
 #include "menu/natives/LoginSeams.h"
 #include "net/core/COnline.h"
+#include "net/packet/CPacketManager.h"
 #include "platform/hub/HubSeams.h"
 
 namespace {
@@ -37,7 +38,15 @@ TEST_F(HubNetworkSeamsTest, TheRaceSeesTheRoomOfTheManager) {
   EXPECT_TRUE(Hub().IsMultiplayer());
   EXPECT_EQ(Hub().GetPlayerCount(), 2);
   EXPECT_EQ(Hub().GetMemberId(), 1);
+  // The race state's read of the room's track registers the car-state stream and the
+  // sync points; the race state's end frees both.
+  ASSERT_FALSE(CPacketManager::IsPacketSlotUsed(CPacketManager::PACKET_SLOT_CAR_STATES));
   EXPECT_EQ(Hub().RoomTrackId(), 9);
+  EXPECT_TRUE(CPacketManager::IsPacketSlotUsed(CPacketManager::PACKET_SLOT_CAR_STATES));
+  EXPECT_TRUE(CPacketManager::IsPacketSlotUsed(CPacketManager::PACKET_SLOT_SYNC_POINTS));
+  Hub().UnregisterCarStream();
+  EXPECT_FALSE(CPacketManager::IsPacketSlotUsed(CPacketManager::PACKET_SLOT_CAR_STATES));
+  EXPECT_FALSE(CPacketManager::IsPacketSlotUsed(CPacketManager::PACKET_SLOT_SYNC_POINTS));
   EXPECT_TRUE(Hub().RoomAddsAI());
   EXPECT_EQ(Hub().AICount(), 1);
   EXPECT_TRUE(Hub().MultiplayerAIMode());
