@@ -103,11 +103,10 @@ class quaternion {
       d = -d;
     }
     if (1.0f - d >= 0.05f) return slerpApart(quaternion(x, y, z, w), to, d, t);
-    const float s = 1.0f - t;
-    X = x * s + x2 * t;
-    Y = y * s + y2 * t;
-    Z = z * s + z2 * t;
-    W = w * s + w2 * t;
+    // The two products apart from their sum, as the operators compute them.
+    const quaternion a = quaternion(x, y, z, w) * (1.0f - t);
+    const quaternion b = quaternion(x2, y2, z2, w2) * t;
+    *this = a + b;
     return normalize();
   }
 
