@@ -71,21 +71,12 @@ void quaternion::getMatrix(CMatrix4<float>& dest) const {
   m[15] = 1.0f;
 }
 
-quaternion& quaternion::slerp(quaternion q1, quaternion q2, float t) {
-  float d = q1.dotProduct(q2);
-  if (d < 0.0f) {
-    q1 *= -1.0f;
-    d = -d;
-  }
-  if (1.0f - d >= 0.05f) {
-    const float theta = std::acos(d);
-    const float sinTheta = std::sin(theta);
-    const float scale1 = std::sin(theta * (1.0f - t)) / sinTheta;
-    const float scale2 = std::sin(theta * t) / sinTheta;
-    return *this = q1 * scale1 + q2 * scale2;
-  }
-  *this = q1 * (1.0f - t) + q2 * t;
-  return normalize();
+quaternion& quaternion::slerpApart(const quaternion& q1, const quaternion& q2, float d, float t) {
+  const float theta = std::acos(d);
+  const float sinTheta = std::sin(theta);
+  const float scale1 = std::sin(theta * (1.0f - t)) / sinTheta;
+  const float scale2 = std::sin(theta * t) / sinTheta;
+  return *this = q1 * scale1 + q2 * scale2;
 }
 
 quaternion& quaternion::rotationFromTo(const vector3d<float>& from, const vector3d<float>& to) {

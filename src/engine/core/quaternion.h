@@ -8,6 +8,8 @@
 // the engine's convention, which the scene graph and the attribute files share.
 #pragma once
 
+#include <cmath>
+
 #include "core/CMatrix4.h"
 #include "core/vector3d.h"
 
@@ -86,12 +88,36 @@ class quaternion {
 
   // Spherical interpolation from q1 (t = 0) to q2 (t = 1) along the shorter arc (q1 is
   // negated when the two point apart); nearly parallel quaternions (1 - dot below
-  // 0.05) are interpolated linearly and normalised. Returns this quaternion.
-  quaternion& slerp(quaternion q1, quaternion q2, float t);
+  // 0.05) are interpolated linearly and normalised. Returns this quaternion. The nearly
+  // parallel case is inline: the animation tracks take it for most key pairs of a frame.
+  quaternion& slerp(const quaternion& from, const quaternion& to, float t) {
+    // Component by component: either argument may be this quaternion.
+    float x = from.X, y = from.Y, z = from.Z, w = from.W;
+    const float x2 = to.X, y2 = to.Y, z2 = to.Z, w2 = to.W;
+    float d = x * x2 + y * y2 + z * z2 + w * w2;
+    if (d < 0.0f) {
+      x *= -1.0f;
+      y *= -1.0f;
+      z *= -1.0f;
+      w *= -1.0f;
+      d = -d;
+    }
+    if (1.0f - d >= 0.05f) return slerpApart(quaternion(x, y, z, w), to, d, t);
+    // The two products apart from their sum, as the operators compute them.
+    const quaternion a = quaternion(x, y, z, w) * (1.0f - t);
+    const quaternion b = quaternion(x2, y2, z2, w2) * t;
+    *this = a + b;
+    return normalize();
+  }
 
   // The shortest-arc rotation taking the direction of from onto that of to; opposite
   // directions give a half turn about an axis perpendicular to from.
   quaternion& rotationFromTo(const vector3d<float>& from, const vector3d<float>& to);
+
+ private:
+  // The slerp of quaternions at least 0.05 from parallel (d their dot product, q1 already
+  // on q2's side).
+  quaternion& slerpApart(const quaternion& q1, const quaternion& q2, float d, float t);
 };
 
 }  // namespace core

@@ -225,14 +225,16 @@ struct SFloatKeys {
     float v[N];
     if (Whole) {
       // Unquantised whole values read the key after k; quantised ones read nk.
+      // The blend of the two keys with weights 1 - t and t, summed from zero in order,
+      // written out for the pair.
       const int b = std::is_same<S, float>::value ? k + 1 : nk;
-      float pair[2 * N];
+      const float w0 = 1.0f - t;
       for (int c = 0; c < N; ++c) {
-        pair[c] = in.get(k * N + c, c);
-        pair[N + c] = in.get(b * N + c, c);
+        float r = 0.0f;
+        r += w0 * in.get(k * N + c, c);
+        r += t * in.get(b * N + c, c);
+        v[c] = r;
       }
-      float weights[2] = {1.0f - t, t};
-      blend(pair, weights, 2, v);
     } else {
       loadFloats<N>(acc.getDefaultValue(), v);
       const float a = in.get(k, 0), b = in.get(nk, 0);
@@ -383,12 +385,14 @@ struct SRotationValues {
   static void add(void* values, float* weights, int count, void* out) {
     CBlender<core::quaternion, 1, core::quaternion>::getAddedValueEx(values, weights, count, out);
   }
+  // The rotation blend of a and b with weights 1 - t and t, written out for the pair: a
+  // zero first weight gives b, a first weight of exactly 1 or a zero second one gives a,
+  // otherwise a slerp by t over the sum of the weights.
   static core::quaternion blendPair(const core::quaternion& a, const core::quaternion& b, float t) {
-    float pair[8] = {a.X, a.Y, a.Z, a.W, b.X, b.Y, b.Z, b.W};
-    float weights[2] = {1.0f - t, t};
-    float out[4];
-    blend(pair, weights, 2, out);
-    return core::quaternion(out[0], out[1], out[2], out[3]);
+    const float w0 = 1.0f - t;
+    if (w0 == 0.0f) return t == 0.0f ? core::quaternion(0, 0, 0, 1) : b;
+    if (w0 == 1.0f || t == 0.0f) return a;
+    return slerp(a, b, t / (w0 + t));
   }
 };
 
@@ -667,6 +671,52 @@ class CVirtualEx : public CAnimationTrackEx {
     uint8_t v[Base::Size];
     Base::add(values, weights, count, v);
     Base::write(v, target, info);
+  }
+  // The time-based evaluations of every frame, as the common base gives them, with this
+  // track's key reads called directly.
+  void getValue(const SAnimationAccessor& acc, int time, void* out, bool interpolate) const override {
+    if (!acc.isEvaluable()) return;
+    int key = 0;
+    float f = 0.0f;
+    if (acc.findKeyFrameNo(0, time, key, f) && interpolate)
+      Base::interp(acc, key, key + 1, f, out);
+    else
+      Base::key(acc, key, out);
+  }
+  void getValue(const SAnimationAccessor& acc, int time, void* out, int& keyHint, bool interpolate) const override {
+    if (!acc.isEvaluable()) return;
+    int key = 0;
+    float f = 0.0f;
+    if (acc.findKeyFrameNo(0, time, key, f, keyHint) && interpolate)
+      Base::interp(acc, key, key + 1, f, out);
+    else
+      Base::key(acc, key, out);
+    keyHint = key;
+  }
+  void applyValue(const SAnimationAccessor& acc, int time, void* target, CApplicatorInfo* info,
+                  bool interpolate) const override {
+    if (!acc.isEvaluable()) return;
+    int key = 0;
+    float f = 0.0f;
+    uint8_t v[Base::Size];
+    if (acc.findKeyFrameNo(0, time, key, f) && interpolate)
+      Base::interp(acc, key, key + 1, f, v);
+    else
+      Base::key(acc, key, v);
+    Base::write(v, target, info);
+  }
+  void applyValue(const SAnimationAccessor& acc, int time, void* target, CApplicatorInfo* info, int& keyHint,
+                  bool interpolate) const override {
+    if (!acc.isEvaluable()) return;
+    int key = 0;
+    float f = 0.0f;
+    uint8_t v[Base::Size];
+    if (acc.findKeyFrameNo(0, time, key, f, keyHint) && interpolate)
+      Base::interp(acc, key, key + 1, f, v);
+    else
+      Base::key(acc, key, v);
+    Base::write(v, target, info);
+    keyHint = key;
   }
   void getKeyBasedValue(const SAnimationAccessor& acc, int key, int nextKey, float t, void* out) const override {
     Base::interp(acc, key, nextKey, t, out);
