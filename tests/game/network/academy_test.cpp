@@ -16,6 +16,7 @@
 #include "swfcore/as/player.h"
 #include "support/net/NetLoopback.h"
 #include "support/net/OnlineStandIn.h"
+#include "VexnetSignIn.h"
 
 namespace {
 
@@ -28,10 +29,7 @@ class AcademyGame : public RecordingNetGame {
 class AcademyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    net::ResetAllForTests();
-    NetworkManager::ResetForTests();
-    nettest::InstallLoopbackHooks();
-    nettest::UseFreeDiscoveryPort();
+    nettest::ResetNetworkOnLoopback();
     seam::SetNetGame(&game);
     service.immediate = true;
     service.academy.carId = 43;
@@ -51,14 +49,7 @@ class AcademyTest : public ::testing::Test {
     seam::SetNetGame(nullptr);
   }
   void SignIn() {
-    Net().InitConnection(CMatching::MATCHING_PROVIDER_VEXNET);
-    CMatchingVexnet* provider = CMatchingVexnet::Instance();
-    ASSERT_NE(nullptr, provider);
-    provider->Update();
-    static CSignInCredentials credentials("Ann", "pw", "Android");
-    CSignIn::Get()->SignIn(credentials);
-    provider->Update();
-    ASSERT_TRUE(provider->IsLoggedIn());
+    ASSERT_NO_FATAL_FAILURE(nettest::SignInThroughVexnet(nullptr));
     service.calls.clear();
   }
   NetworkManager& Net() { return *NetworkManager::GetInstance(); }

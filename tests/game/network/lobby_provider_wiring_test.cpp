@@ -12,16 +12,14 @@
 #include "net/vexnet/CMatchingVexnet.h"
 #include "support/net/NetLoopback.h"
 #include "support/net/OnlineStandIn.h"
+#include "VexnetSignIn.h"
 
 namespace {
 
 class LobbyProviderWiringTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    net::ResetAllForTests();
-    NetworkManager::ResetForTests();
-    nettest::InstallLoopbackHooks();
-    nettest::UseFreeDiscoveryPort();
+    nettest::ResetNetworkOnLoopback();
     service.immediate = true;
   }
   void TearDown() override {
