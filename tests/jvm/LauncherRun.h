@@ -1,6 +1,6 @@
 // What the launcher tests share: running a command with its standard error kept in a
-// file, the environment a java run of the instrumented library needs, and reading the
-// PNG frames the launcher writes.
+// file, the environment a java run of the instrumented library needs, the step lines a
+// run prints, reading the PNG frames and measuring the sound file the launcher writes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -61,6 +61,38 @@ inline std::vector<std::string> lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) out.push_back(line);
   return out;
+}
+
+// The run's first lines are its steps, one a line in the script's order, each
+// "step <name> state=<state> page=<page> frame=<n>" with the given name and state text
+// ("GS_Race page=24"), at non-decreasing frames; then the summary. lastFrame gets the
+// last step's frame.
+inline void expectStepLines(const std::vector<std::string>& out, const char* const (*expected)[2], size_t steps,
+                            int* lastFrame = nullptr) {
+  ASSERT_EQ(out.size(), steps + 1);
+  int last = 0;
+  for (size_t i = 0; i < steps; ++i) {
+    const std::string head = std::string("step ") + expected[i][0] + " state=" + expected[i][1] + " frame=";
+    ASSERT_EQ(out[i].rfind(head, 0), 0u) << out[i];
+    const int frame = std::atoi(out[i].c_str() + head.size());
+    EXPECT_GE(frame, last) << out[i];
+    last = frame;
+  }
+  if (lastFrame) *lastFrame = last;
+}
+
+// What sox prints for the file (or a trimmed part of it) under the field's name ("RMS
+// amplitude", "Length (seconds)"); -1 when it prints nothing there.
+inline double soxStat(const std::string& wav, const std::string& effects, const char* field) {
+  FILE* p = popen(("sox '" + wav + "' -n " + effects + " stat 2>&1").c_str(), "r");
+  if (p == nullptr) return -1;
+  std::string out;
+  char buf[1024];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) out.append(buf, n);
+  pclose(p);
+  const size_t at = out.find(field);
+  return at == std::string::npos ? -1 : std::atof(out.c_str() + out.find(':', at) + 1);
 }
 
 struct Rgb {

@@ -45,15 +45,7 @@ TEST_F(FrontEndWalkTest, TheWalkTapsThroughTheGarageScreensToTheRacesTrackPrevie
                                      {"car_select_shown", "GS_MenuMain page=11"},
                                      {"race_preview", "GS_Race page=24"}};
   const size_t steps = sizeof expected / sizeof expected[0];
-  ASSERT_EQ(out.size(), steps + 1) << r.out << r.err;
-  int lastFrame = 0;
-  for (size_t i = 0; i < steps; ++i) {
-    const std::string head = std::string("step ") + expected[i][0] + " state=" + expected[i][1] + " frame=";
-    ASSERT_EQ(out[i].rfind(head, 0), 0u) << out[i];
-    const int frame = std::atoi(out[i].c_str() + head.size());
-    EXPECT_GE(frame, lastFrame) << out[i];
-    lastFrame = frame;
-  }
+  ASSERT_NO_FATAL_FAILURE(expectStepLines(out, expected, steps)) << r.out << r.err;
   EXPECT_NE(out[steps].find(" states=GS_Init,GS_MenuMain,GS_Race "), std::string::npos) << out[steps];
   // Menus 21, 10 and 11 came in turn after the main menu, each in the log once.
   const size_t m5 = r.err.find("state GS_MenuMain page 5"), m21 = r.err.find("state GS_MenuMain page 21"),

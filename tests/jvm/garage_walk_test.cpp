@@ -46,15 +46,7 @@ TEST_F(GarageWalkTest, TheGarageItsCloseUpAndTheMainMenuComeInTurnAndEachFrameSh
                                      {"main_back", "GS_MenuMain page=5"},
                                      {"main_back_shown", "GS_MenuMain page=5"}};
   const size_t steps = sizeof expected / sizeof expected[0];
-  ASSERT_EQ(out.size(), steps + 1) << r.out << r.err;
-  int lastFrame = 0;
-  for (size_t i = 0; i < steps; ++i) {
-    const std::string head = std::string("step ") + expected[i][0] + " state=" + expected[i][1] + " frame=";
-    ASSERT_EQ(out[i].rfind(head, 0), 0u) << out[i];
-    const int frame = std::atoi(out[i].c_str() + head.size());
-    EXPECT_GE(frame, lastFrame) << out[i];
-    lastFrame = frame;
-  }
+  ASSERT_NO_FATAL_FAILURE(expectStepLines(out, expected, steps)) << r.out << r.err;
   EXPECT_NE(out[steps].find(" states=GS_Init,GS_MenuMain,BaseState,GS_MenuMain "), std::string::npos) << out[steps];
   // The garage came once, its close-up once, and the garage again before the main menu.
   const size_t g1 = r.err.find("state BaseState page 19"), c = r.err.find("state BaseState page 20"),

@@ -17,20 +17,6 @@ namespace {
 
 using namespace launcherrun;
 
-// What sox prints for the file (or a trimmed part of it) under the field's name; -1 when
-// it prints nothing there.
-double soxStat(const std::string& wav, const std::string& effects, const char* field) {
-  FILE* p = popen(("sox '" + wav + "' -n " + effects + " stat 2>&1").c_str(), "r");
-  if (p == nullptr) return -1;
-  std::string out;
-  char buf[1024];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) out.append(buf, n);
-  pclose(p);
-  const size_t at = out.find(field);
-  return at == std::string::npos ? -1 : std::atof(out.c_str() + out.find(':', at) + 1);
-}
-
 double rmsOf(const std::string& wav, double from, double length) {
   char trim[64];
   std::snprintf(trim, sizeof trim, "trim %.3f %.3f", from, length);
@@ -59,12 +45,7 @@ TEST_F(OptionsMusicTest, TheMusicLevelButtonLowersTheMenuMusicInTheSoundFileByIt
   const char* const expected[][2] = {{"boot", "GS_Init page=1"},          {"title", "GS_MenuMain page=4"},
                                      {"menu_main", "GS_MenuMain page=5"},  {"options", "GS_MenuMain page=18"},
                                      {"options_table", "GS_MenuMain page=18"}, {"options_after", "GS_MenuMain page=18"}};
-  const size_t steps = sizeof expected / sizeof expected[0];
-  ASSERT_EQ(out.size(), steps + 1) << r.out << r.err;
-  for (size_t i = 0; i < steps; ++i) {
-    const std::string head = std::string("step ") + expected[i][0] + " state=" + expected[i][1] + " frame=";
-    EXPECT_EQ(out[i].rfind(head, 0), 0u) << out[i];
-  }
+  ASSERT_NO_FATAL_FAILURE(expectStepLines(out, expected, sizeof expected / sizeof expected[0])) << r.out << r.err;
 
   // The heads-up movie's page tag: its controller's state 3 in the main menu, 0 in the
   // options; in the options' pose the table screen fills the middle where the taps land.

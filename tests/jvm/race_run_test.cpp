@@ -46,16 +46,7 @@ TEST_F(RaceRunTest, TheFrontEndsRaceRunsFromThePreviewThroughTheTutorialAndCount
                                      {"race_start", "GS_Race page=26"},   {"tutorial", "GS_Race page=26"},
                                      {"countdown", "GS_Race page=27"},    {"racing", "GS_Race page=28"},
                                      {"racing_later", "GS_Race page=28"}};
-  const size_t steps = sizeof expected / sizeof expected[0];
-  ASSERT_EQ(out.size(), steps + 1) << r.out << r.err;
-  int lastFrame = 0;
-  for (size_t i = 0; i < steps; ++i) {
-    const std::string head = std::string("step ") + expected[i][0] + " state=" + expected[i][1] + " frame=";
-    ASSERT_EQ(out[i].rfind(head, 0), 0u) << out[i];
-    const int frame = std::atoi(out[i].c_str() + head.size());
-    EXPECT_GE(frame, lastFrame) << out[i];
-    lastFrame = frame;
-  }
+  ASSERT_NO_FATAL_FAILURE(expectStepLines(out, expected, sizeof expected / sizeof expected[0])) << r.out << r.err;
   EXPECT_NE(r.err.find("state GS_Race page 27"), std::string::npos) << r.err;
 
   // The tutorial panel's page button (the sample buttons' blue, 32 96 192) covers the

@@ -43,19 +43,6 @@ double litShare(const Rgb& image) {
   return n ? double(lit) / n : 0.0;
 }
 
-// sox's RMS amplitude of the file (or of a trimmed part of it); -1 when sox says nothing.
-double soxRms(const std::string& wav, const std::string& effects = "") {
-  FILE* p = popen(("sox '" + wav + "' -n " + effects + " stat 2>&1").c_str(), "r");
-  if (p == nullptr) return -1;
-  std::string out;
-  char buf[1024];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) out.append(buf, n);
-  pclose(p);
-  const size_t at = out.find("RMS     amplitude:");
-  return at == std::string::npos ? -1 : std::atof(out.c_str() + at + 18);
-}
-
 class ShippedRunTest : public RunFolderTest {
  protected:
   // The launcher as ./run.sh starts it (paced frames, the shipped script unless one is
@@ -77,7 +64,6 @@ TEST_F(ShippedRunTest, TheShippedScriptBootsThroughTheTitleAndMainMenuIntoTheRac
 
   // One line a step, in the script's order, then the summary.
   const std::vector<std::string> out = lines(r.out);
-  ASSERT_EQ(out.size(), 7u) << r.out;
   const char* const expected[][2] = {{"boot", "GS_Init page=1"},
                                      {"title", "GS_MenuMain page=4"},
                                      {"menu_main", "GS_MenuMain page=5"},
@@ -85,13 +71,7 @@ TEST_F(ShippedRunTest, TheShippedScriptBootsThroughTheTitleAndMainMenuIntoTheRac
                                      {"race_intro", "GS_Race page=26"},
                                      {"menu_back", "GS_MenuMain page=5"}};
   int lastFrame = 0;
-  for (int i = 0; i < 6; ++i) {
-    const std::string head = std::string("step ") + expected[i][0] + " state=" + expected[i][1] + " frame=";
-    ASSERT_EQ(out[i].rfind(head, 0), 0u) << out[i];
-    const int frame = std::atoi(out[i].c_str() + head.size());
-    EXPECT_GE(frame, lastFrame) << out[i];
-    lastFrame = frame;
-  }
+  ASSERT_NO_FATAL_FAILURE(expectStepLines(out, expected, 6, &lastFrame)) << r.out;
 
   // The states entered, in order, with the frames drawn in each: they add up to the run's
   // frames, and the run ended on the frame of its last step.
@@ -142,7 +122,7 @@ TEST_F(ShippedRunTest, TheShippedScriptBootsThroughTheTitleAndMainMenuIntoTheRac
   // loading screen's silence can fill the first seconds.
   const std::string wav = dir + "/audio.wav";
   ASSERT_GE(readFile(wav).size(), 44u) << r.err;
-  EXPECT_GT(soxRms(wav), 0.0005) << r.err;
+  EXPECT_GT(soxStat(wav, "", "RMS     amplitude"), 0.0005) << r.err;
 }
 
 TEST_F(ShippedRunTest, AStepThatDoesNotComeInTimeEndsTheRunNamingIt) {
