@@ -160,6 +160,8 @@ TEST_F(ShippedRunTest, BadScriptLinesAreRefusedWithTheirLineNumber) {
       {"5 drive 5 108 425 60 2 737 470 1\n", "line 1: a drive ends after its slot"},
       {"5 drive 90 108 425 0 2 737 470 1\n", "line 1: a drive needs a positive radius"},
       {"5 drive 90 108 425 60 2\n", "line 1: expected 10 words"},
+      {"5 tilt 5 0.3\n", "line 1: a drive ends after its slot"},
+      {"5 tilt 90 2\n", "line 1: a tilt drive's full tilt is between 0 and 1.5 radians"},
   };
   for (const auto& c : cases) {
     write("script.txt", c[0]);

@@ -101,14 +101,14 @@ void CCommonGLDriver<TDerived, TFunctions>::CTexture::updateParameters() {
   const TFunctions& gl = d->GL;
   const unsigned int target = getTarget();
   const uint16_t dirty = getDirtyFlags();
+  E_TEXTURE_FILTER_TYPE filter = getMinFilter();
+  const bool nearestOnly = hasOnlyClientLevel0() && pixel_format::isCompressed(getPixelFormat());
+  if (nearestOnly) filter = ETFT_NEAREST;
   if (dirty & ETD_MIN_FILTER) {
-    E_TEXTURE_FILTER_TYPE filter = getMinFilter();
-    if (hasOnlyClientLevel0() && pixel_format::isCompressed(getPixelFormat())) {
+    if (nearestOnly)
       os::Printer::logf(ELOG_ERROR,
                         "texture %s: mipmap filtering with level 0 only data and %s not supported; using %s instead",
                         getName().c_str(), "compressed pixel format", "Nearest");
-      if (filter != ETFT_NEAREST) filter = ETFT_NEAREST;
-    }
     gl.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, TextureFilterMap[filter]);
   }
   if (dirty & ETD_MAG_FILTER) gl.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, TextureFilterMap[getMagFilter()]);
@@ -116,8 +116,16 @@ void CCommonGLDriver<TDerived, TFunctions>::CTexture::updateParameters() {
   if (dirty & ETD_WRAP_T) gl.glTexParameteri(target, GL_TEXTURE_WRAP_T, TextureWrapModeMap[getWrapT()]);
   if ((dirty & ETD_WRAP_R) && (d->Capabilities & Capability3DTextures))
     gl.glTexParameteri(target, WrapR, TextureWrapModeMap[getWrapR()]);
-  if ((dirty & ETD_ANISOTROPY) && (d->Capabilities & CapabilityAnisotropy)) {
-    const float anisotropy = getAnisotropy() < d->MaxAnisotropy ? getAnisotropy() : d->MaxAnisotropy;
+  // Anisotropic filtering stretches a minified sample's footprint along its long axis and
+  // picks the level from the short one. A filter without mipmaps has no level to pick, so
+  // the footprint stays on the base level, as wide as the minification: a software
+  // rasterizer walks it texel by texel and a few far textured quads take seconds. Such a
+  // filter gets none; the texture keeps its setting for a mipmap filter. A filter change
+  // only matters to a texture with more than the default of one.
+  const bool anisotropyNow = (dirty & ETD_ANISOTROPY) || ((dirty & ETD_MIN_FILTER) && getAnisotropy() > 1.0f);
+  if (anisotropyNow && (d->Capabilities & CapabilityAnisotropy)) {
+    float anisotropy = getAnisotropy() < d->MaxAnisotropy ? getAnisotropy() : d->MaxAnisotropy;
+    if (filter < ETFT_NEAREST_MIPMAP_NEAREST || anisotropy < 1.0f) anisotropy = 1.0f;
     gl.glTexParameterf(target, MaxAnisotropyParameter, anisotropy);
   }
   if ((dirty & ETD_MAX_LOD) && d->queryExtension(EGLE_APPLE_texture_max_level)) {

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/EngineLogCapture.h"
@@ -526,6 +527,63 @@ TEST_F(GLES2DriverTest, FirstBindLeavesTheNewTextureOnTheUnitAskedFor) {
   GLint bound = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
   EXPECT_EQ(static_cast<GLuint>(bound), name);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+namespace {
+
+// The minifying filter and the anisotropy OpenGL holds for the texture bound to unit 0.
+std::pair<GLint, float> unitZeroFiltering() {
+  GLint unit = 0;
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+  glActiveTexture(GL_TEXTURE0);
+  GLint filter = 0;
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+  GLfloat anisotropy = 0.0f;
+  glGetTexParameterfv(GL_TEXTURE_2D, 0x84FE /* GL_TEXTURE_MAX_ANISOTROPY_EXT */, &anisotropy);
+  glActiveTexture(static_cast<GLenum>(unit));
+  return {filter, anisotropy};
+}
+
+}  // namespace
+
+// A texture's anisotropy reaches OpenGL with a mipmap filter only. Without mipmaps the
+// footprint of a minified sample has no level to shrink into: llvmpipe walks it on the base
+// level and a few far textured quads (wheels in a crash view) took seconds a draw.
+TEST_F(GLES2DriverTest, AnisotropyReachesOpenGLOnlyWithAMipmapFilter) {
+  ASSERT_NE(makeDriver(), nullptr);
+  GLfloat most = 0.0f;
+  glGetFloatv(0x84FF /* GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT */, &most);
+  if (most < 4.0f) GTEST_SKIP() << "this OpenGL filters with at most " << most;
+  STextureDesc desc;
+  desc.PixelFormat = EPF_R8G8B8A8;
+  desc.Width = 8;
+  desc.Height = 8;
+  desc.HasMipmaps = true;
+  boost::intrusive_ptr<ITexture> texture = driver->createTexture("aniso", desc);
+  ASSERT_TRUE(texture);
+  unsigned char* data = static_cast<unsigned char*>(texture->map(EBMA_WRITE, ETCMF_POSITIVE_X, 0));
+  ASSERT_NE(data, nullptr);
+  std::fill(data, data + 8 * 8 * 4, 0x40);
+  texture->unmap();
+  texture->setAnisotropy(4.0f);
+  ASSERT_TRUE(driver->setTexture(0, texture.get(), ETT_2D));
+  const struct {
+    E_TEXTURE_FILTER_TYPE filter;
+    GLint glFilter;
+    float anisotropy;
+  } steps[] = {{ETFT_LINEAR, GL_LINEAR, 1.0f},
+               {ETFT_LINEAR_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_LINEAR, 4.0f},
+               {ETFT_NEAREST, GL_NEAREST, 1.0f},
+               {ETFT_NEAREST_MIPMAP_NEAREST, GL_NEAREST_MIPMAP_NEAREST, 4.0f},
+               {ETFT_LINEAR, GL_LINEAR, 1.0f}};
+  for (const auto& step : steps) {
+    texture->setMinFilter(step.filter);
+    ASSERT_TRUE(driver->setTexture(0, texture.get(), ETT_2D));
+    EXPECT_EQ(unitZeroFiltering(), std::make_pair(step.glFilter, step.anisotropy)) << "min filter " << step.filter;
+  }
+  // The setting itself is kept for the next mipmap filter.
+  EXPECT_EQ(texture->getAnisotropy(), 4.0f);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -23,6 +23,7 @@ import java.util.List;
  *   &lt;slot&gt; scene &lt;file&gt; &lt;right&gt; &lt;up&gt; &lt;ahead&gt;  (a scene file of the data folder shown in
  *                                         front of the game's camera; a plain file name)
  *   &lt;slot&gt; drive &lt;until&gt; &lt;x&gt; &lt;y&gt; &lt;radius&gt; &lt;pointer&gt; &lt;pedal x&gt; &lt;pedal y&gt; &lt;pointer&gt;
+ *   &lt;slot&gt; tilt &lt;until&gt; &lt;full tilt&gt;
  *   &lt;slot&gt; step &lt;name&gt; &lt;state&gt; &lt;page|-&gt; &lt;budget&gt;
  *
  * A step is a point the run must reach: from its slot on, within budget frame slots, the
@@ -37,9 +38,14 @@ import java.util.List;
  * centre, above it, at the angle that steers the car at its line. A second finger holds
  * the pedal at (pedal x, pedal y) while the car heads close to its line and lets it go in
  * a bend taken too wide.
+ *
+ * A tilt drive steers the same way through the accelerometer, for the tilt control (the
+ * game's first control scheme, which also accelerates by itself): at each slot the device
+ * leans about its long axis by the steering fraction times full tilt (radians); at the
+ * drive's end it lies level again.
  */
 final class InputScript {
-    enum Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY_DOWN, KEY_UP, ACCEL, ORIENT, PAUSE, RESUME, TEXT, SCENE, DRIVE }
+    enum Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY_DOWN, KEY_UP, ACCEL, ORIENT, PAUSE, RESUME, TEXT, SCENE, DRIVE, TILT }
 
     static final class Event {
         final int slot;
@@ -150,6 +156,16 @@ final class InputScript {
                     if (v[0] <= slot) throw new ParseError("line " + line + ": a drive ends after its slot");
                     if (v[3] <= 0) throw new ParseError("line " + line + ": a drive needs a positive radius");
                     return new Event(slot, Kind.DRIVE, v, null, null, line);
+                }
+                case "tilt": {
+                    need(w, 4, line);
+                    int until = ints(w, 2, 1)[0];
+                    float[] full = floats(w, 3, 1);
+                    if (until <= slot) throw new ParseError("line " + line + ": a drive ends after its slot");
+                    if (!(full[0] > 0.0f && full[0] < 1.5f)) {
+                        throw new ParseError("line " + line + ": a tilt drive's full tilt is between 0 and 1.5 radians");
+                    }
+                    return new Event(slot, Kind.TILT, new int[] {until}, full, null, line);
                 }
                 case "accel":
                 case "orient":

@@ -388,6 +388,11 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
                 throttle = false;
                 driving = true;
                 break;
+            case TILT:
+                endDrive();
+                drive = e;
+                driving = true;
+                break;
             case PAUSE: view.onPause(); break;
             case RESUME: view.onResume(); break;
             case SCENE:
@@ -426,6 +431,10 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         }
         float angle = steerAngle;
         float s = Math.max(-1.0f, Math.min(1.0f, angle * DRIVE_GAIN));
+        if (drive.kind == InputScript.Kind.TILT) {
+            tilt(s * drive.floats[0]);
+            return;
+        }
         int r = drive.ints[3];
         driveX = drive.ints[1] + Math.round(s * r);
         driveY = drive.ints[2] - Math.round((float) Math.sqrt(1.0f - s * s) * r);
@@ -441,9 +450,22 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         }
     }
 
-    /** Lifts the fingers of the drive that runs, if one does. */
+    // Gravity along the device's axes when it leans by the given angle about its long axis.
+    static final float GRAVITY = 9.81f;
+
+    private static void tilt(float angle) {
+        QZGame.nativeAccelerometer(0.0f, GRAVITY * (float) Math.sin(angle), GRAVITY * (float) Math.cos(angle));
+    }
+
+    /** Lifts the fingers of the drive that runs (or lays the device level), if one does. */
     private void endDrive() {
         if (drive == null) return;
+        if (drive.kind == InputScript.Kind.TILT) {
+            tilt(0.0f);
+            drive = null;
+            driving = false;
+            return;
+        }
         QZGame.nativeTouchReleased(driveX, driveY, drive.ints[4]);
         if (throttle) QZGame.nativeTouchReleased(drive.ints[5], drive.ints[6], drive.ints[7]);
         throttle = false;
