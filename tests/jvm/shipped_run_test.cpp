@@ -49,13 +49,13 @@ class ShippedRunTest : public RunFolderTest {
   // given), from the test's folder, with relative paths.
   Outcome launch(const std::string& data, const std::string& frames, const std::string& extra) {
     return runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build + "' --data " + data +
-                          " --out " + frames + " --frame-ms 16 --frames 3000 --save-every 0 " + extra,
+                          " --out " + frames + " --frame-ms 16 --frames 4000 --save-every 0 " + extra,
                       dir + "/stderr.txt");
   }
   const std::string shipped = std::string(KESTR_SOURCE_DIR) + "/host/scripts/shipped_run.txt";
 };
 
-TEST_F(ShippedRunTest, TheShippedScriptBootsThroughTheTitleAndMainMenuIntoTheRace) {
+TEST_F(ShippedRunTest, TheShippedScriptRacesFromTheMainMenuToTheEndAndBack) {
   copyData("data");
   const Outcome r = launch("data", "frames", "--audio audio.wav --script '" + shipped + "'");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -69,19 +69,25 @@ TEST_F(ShippedRunTest, TheShippedScriptBootsThroughTheTitleAndMainMenuIntoTheRac
                                      {"menu_main", "GS_MenuMain page=5"},
                                      {"race_start", "GS_Race page=24"},
                                      {"race_intro", "GS_Race page=26"},
+                                     {"race_countdown", "GS_Race page=27"},
+                                     {"race_drive", "GS_Race page=28"},
+                                     {"race_end", "GS_Race page=33"},
+                                     {"race_result", "BaseState page=35"},
+                                     {"race_next", "BaseState page=39"},
                                      {"menu_back", "GS_MenuMain page=5"}};
+  const size_t steps = sizeof(expected) / sizeof(expected[0]);
   int lastFrame = 0;
-  ASSERT_NO_FATAL_FAILURE(expectStepLines(out, expected, 6, &lastFrame)) << r.out;
+  ASSERT_NO_FATAL_FAILURE(expectStepLines(out, expected, steps, &lastFrame)) << r.out;
 
   // The states entered, in order, with the frames drawn in each: they add up to the run's
   // frames, and the run ended on the frame of its last step.
-  const std::string& summary = out[6];
+  const std::string& summary = out[steps];
   ASSERT_EQ(summary.rfind("frames=", 0), 0u) << summary;
   const int frames = std::atoi(summary.c_str() + 7);
   EXPECT_EQ(frames, lastFrame);
-  EXPECT_EQ(field(summary, "states"), "GS_Init,GS_MenuMain,GS_Race,GS_MenuMain") << summary;
+  EXPECT_EQ(field(summary, "states"), "GS_Init,GS_MenuMain,GS_Race,BaseState,GS_MenuMain") << summary;
   const std::vector<std::string> counts = split(field(summary, "state_frames"));
-  ASSERT_EQ(counts.size(), 4u) << summary;
+  ASSERT_EQ(counts.size(), 5u) << summary;
   int total = 0;
   for (const std::string& c : counts) {
     EXPECT_GT(std::atoi(c.c_str()), 0) << summary;
@@ -91,7 +97,8 @@ TEST_F(ShippedRunTest, TheShippedScriptBootsThroughTheTitleAndMainMenuIntoTheRac
 
   // Every step left its frame; the title and the main menu are lit screens with their
   // movies' colours at known places of the 480 x 320 movies stretched on 800 x 480.
-  for (const char* name : {"boot", "title", "menu_main", "race_start", "race_intro", "menu_back"}) {
+  for (const auto& step : expected) {
+    const char* name = step[0];
     Rgb image;
     ASSERT_TRUE(readRgb(dir + "/frames/" + name + ".png", &image)) << name;
     EXPECT_EQ(image.width, 800u);
@@ -111,6 +118,11 @@ TEST_F(ShippedRunTest, TheShippedScriptBootsThroughTheTitleAndMainMenuIntoTheRac
   ASSERT_TRUE(readRgb(dir + "/frames/race_intro.png", &race));
   EXPECT_TRUE(near(race.at(763, 30), 32, 96, 192));
   EXPECT_TRUE(near(race.at(400, 228), 32, 96, 192));
+  // The race's end: the HUD's pause button over the track, its sky above the horizon.
+  Rgb end;
+  ASSERT_TRUE(readRgb(dir + "/frames/race_end.png", &end));
+  EXPECT_TRUE(near(end.at(763, 30), 32, 96, 192));
+  EXPECT_TRUE(near(end.at(100, 100), 170, 200, 235));
   EXPECT_TRUE(near(title.at(400, 240), 32, 96, 192));  // the title's full-screen start button
   // The main menu's corner marker: the page tag of one of its controller's four states.
   EXPECT_TRUE(near(menu.at(5, 5), 192, 48, 48) || near(menu.at(5, 5), 48, 192, 48) || near(menu.at(5, 5), 48, 48, 192) ||
@@ -174,8 +186,10 @@ TEST_F(ShippedRunTest, BadScriptLinesAreRefusedWithTheirLineNumber) {
 }
 
 // Two runs of the shipped script on fresh copies of the data folder write the same save
-// files (the profile saved as the race starts and as the pause menu returns) and the same still title frame; a third run
-// on the first run's folder starts from those save files and plays the same steps.
+// files (the profile saved as the race starts and as its result is taken) and the same
+// still title frame; a third run on the first run's folder starts from those save files,
+// plays the same steps without the tutorial it has seen, and saves the second race over
+// the first: a run that ignored the saves would write the first run's files again.
 TEST_F(ShippedRunTest, TwoRunsWriteTheSameSaveFilesAndASecondRunStartsFromThem) {
   copyData("one");
   copyData("two");
@@ -194,7 +208,10 @@ TEST_F(ShippedRunTest, TwoRunsWriteTheSameSaveFilesAndASecondRunStartsFromThem) 
   const Outcome again = launch("one", "frames3", "--script '" + shipped + "'");
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_NE(again.out.find("step menu_back state=GS_MenuMain page=5"), std::string::npos) << again.out;
-  EXPECT_EQ(readFile(dir + "/one/profile1.sav"), saved);
+  const std::string after = readFile(dir + "/one/profile1.sav");
+  EXPECT_FALSE(after.empty());
+  EXPECT_NE(after, saved);
+  EXPECT_EQ(after.size(), saved.size());
 }
 
 }  // namespace

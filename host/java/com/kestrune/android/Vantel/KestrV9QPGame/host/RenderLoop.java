@@ -432,7 +432,9 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         float angle = steerAngle;
         float s = Math.max(-1.0f, Math.min(1.0f, angle * DRIVE_GAIN));
         if (drive.kind == InputScript.Kind.TILT) {
-            tilt(s * drive.floats[0]);
+            // The line's angle counts towards the car's local x; the tilt control steers
+            // that way for a lean the other way about the device's long axis.
+            tilt(-s * drive.floats[0]);
             return;
         }
         int r = drive.ints[3];
