@@ -109,6 +109,18 @@ int CMatchingVexnet::Update() {
     for (MemberInfoNetStruct& record : m_memberNames) record.SetEnabled(true);
     CSignIn* signIn = CSignIn::Get();
     if (index >= 0) m_memberNames[index].m_name.SetValue(signIn != nullptr ? signIn->UserName() : "");
+    // The own name never arrives in slot 0: its record is mapped here.
+    SyncMemberId();
+  }
+  // A member the game server lists after its name arrived is mapped once listed.
+  if (s_IsGameStarting) {
+    std::vector<int> members = GetMemberIdList();
+    if (members != m_syncedMemberIds) {
+      m_syncedMemberIds.swap(members);
+      SyncMemberId();
+    }
+  } else {
+    m_syncedMemberIds.clear();
   }
   int result = UpdateRoom();
   result |= ProcessVexnetEvents();

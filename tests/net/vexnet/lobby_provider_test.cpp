@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "net/connection/CConnectionManager.h"
 #include "net/players/CNetPlayerManager.h"
 #include "net/vexnet/CSignInVexnetObserver.h"
 #include "net/vexnet/VexnetFixture.h"
@@ -293,6 +294,31 @@ TEST_F(LobbyProviderTest, NamesFromSlotZeroMapTheLobbyRecordsToNetworkIds) {
   m_provider->SyncMemberId();
   EXPECT_EQ("bob:33 cy:49 ann:17", Members());
   EXPECT_EQ("bob", m_provider->GetMemberName(33));
+}
+
+// Names and connections become known in either order: the own name is published on the
+// connection, a member's name can come before the game server lists its id. The records
+// take the ids once both are there, without waiting for another name to arrive.
+TEST_F(LobbyProviderTest, TheOwnNameAndMembersListedAfterTheirNamesAreMappedToo) {
+  SignIn();
+  JoinBobsRoom();
+  CMatchingVexnet::s_IsGameStarting = true;
+  m_provider->SetMemberId(17);
+  m_provider->SetMemberInfoId(0, 1);
+  m_provider->SetMemberInfoId(1, 17);
+  // bob's name arrived in slot 0 before his id was listed: nothing to map yet.
+  m_provider->SetMemberName(2, "Bob");
+  m_provider->SyncMemberId();
+  EXPECT_EQ("bob:0 cy:1 ann:2", Members());
+  // The connection to the game server: the own name is published and mapped.
+  GetConnectionMgr()->m_eventQueue.AddEvent(CConnectionManager::EVENT_CONNECTED, nullptr, 0);
+  Frame();
+  EXPECT_EQ("Ann", m_provider->GetMemberNameRecord(1).m_name.GetValue());
+  EXPECT_EQ("bob:0 cy:1 ann:17", Members());
+  // The game server lists bob: his record follows at the next frame.
+  m_provider->SetMemberInfoId(2, 33);
+  Frame();
+  EXPECT_EQ("bob:33 cy:1 ann:17", Members());
 }
 
 TEST_F(LobbyProviderTest, MemberListsAndServerChangesComeFromTheGameServerOnly) {
