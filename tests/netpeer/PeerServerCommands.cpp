@@ -270,6 +270,19 @@ bool ServerFrame(FakeMatching* matching) {
     }
   }
   std::sort(members.begin() + 1, members.end());
-  if (members != matching->GetMemberIdList()) matching->SetRoom(1, 1, members);
+  if (members != matching->GetMemberIdList()) {
+    matching->SetRoom(1, 1, members);
+    // The devices learn the game's members from the member list (type 4, kind 3): a
+    // count, then 32-byte entries led by the little-endian member id.
+    std::vector<uint8_t> list = {3, static_cast<uint8_t>(members.size() - 1)};
+    for (size_t i = 1; i < members.size(); ++i) {
+      const uint32_t id = static_cast<uint32_t>(members[i]);
+      uint8_t entry[32] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id >> 16),
+                           static_cast<uint8_t>(id >> 24)};
+      list.insert(list.end(), entry, entry + sizeof entry);
+    }
+    if (CConnectionManager* manager = GetConnectionMgr())
+      manager->SendToAll(PACKET_TYPE_MATCHING, list.data(), static_cast<int>(list.size()));
+  }
   return true;
 }

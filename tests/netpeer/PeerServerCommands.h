@@ -2,7 +2,8 @@
 // server member 1 with protocol 1 over TCP, hands out member ids 17, 33, ... in the order of
 // the connection requests, keeps its room to the members connected (so its messaging
 // relays each device's messages to the others), serves the member information, the
-// members' names and the player list of packet slots 0 and 2, relays the car-state stream
+// members' names and the player list of packet slots 0 and 2, sends the member list (packet
+// type 4, kind 3) whenever its members change, relays the car-state stream
 // of slot 3 (each device's car to the others, the AI host's AI cars to the rest) and sends
 // the race messages when told:
 //   gameserver              start as the game server; answers "listen <udp port> <tcp port>"

@@ -1,7 +1,7 @@
 // The network manager in a process of its own over the real network core and the
 // local-network provider, with recording doubles for the race state, the cars and the
 // movies; driven by lines on standard input, every answer ends with "ok".
-//   clock <ms> | wifi <ip>   the scripted clock and Wi-Fi address
+//   clock <ms> | wifi <ip>   the scripted clock (the network's and the game's) and Wi-Fi address
 //   init                     InitConnection with the local network
 //   step <ms>                clock, then one frame: receive, connections, root, the
 //                            manager's Update, the local car's stream timers, send
@@ -23,11 +23,12 @@
 // the test on loopback; the game server a net_peer of its own):
 //   online <port> <user> <service name>   InitConnection with the online provider and
 //                            the sign-in as <user>; the service calls the player <service name>
-//   signedin                 "signedin <0|1>"
+//   signedin                 "signedin <0|1>"; provider: "provider <the matching provider>"
 //   lobby                    "me <member id> server <server member id> starting <0|1>",
 //                            "member <id> <name>" per lobby member record, "ids <member
-//                            ids>" (the matching's list) and "name <index> <name>" per
-//                            member-name record that holds one
+//                            ids>" (the matching's list), "name <index> <name>" per
+//                            member-name record that holds one and, once connected to
+//                            the game server, "serverid <kind flags> <udp port> <tcp port>"
 //   kick <member id>         the provider's KickMember: "kick <result>"
 //   start                    the host's start button
 #include "game/network/NetworkManager.h"
@@ -43,6 +44,7 @@
 #include "net/vexnet/CMatchingVexnet.h"
 #include "net/vexnet/CMatchingVexnetLobbyObserver.h"
 #include "net/vexnet/CredentialStore.h"
+#include "platform/hub/GameHeader.h"
 #include "platform/hub/HubSeams.h"
 #include "support/TempDataFolder.h"
 #include "support/net/OnlineStandIn.h"
@@ -70,6 +72,21 @@ std::atomic<int64_t> s_clock{100000};
 std::atomic<uint32_t> s_wifi{0};
 int64_t ScriptedClock() { return s_clock.load(); }
 uint32_t Wifi() { return s_wifi.load(); }
+
+// The game's own clock (the car-state watch, the start time-outs) follows the scripted
+// clock too, from the whole second after the real clock's first reading: the game files
+// fixed their time bases from the real clock when they loaded.
+void ScriptedWallClock(struct timeval* now) {
+  static long s_baseSeconds = 0;
+  if (s_baseSeconds == 0) {
+    struct timeval real;
+    gettimeofday(&real, nullptr);
+    s_baseSeconds = real.tv_sec + 1;
+  }
+  const long ms = s_baseSeconds * 1000L + static_cast<long>(s_clock.load());
+  now->tv_sec = ms / 1000;
+  now->tv_usec = (ms % 1000) * 1000;
+}
 
 std::string Text(const swfcore::as_value& value) {
   if (value.is_bool()) return value.to_bool() ? "true" : "false";
@@ -232,6 +249,12 @@ void PrintLobby() {
     const std::string name = provider->GetMemberNameRecord(i).m_name.GetValue();
     if (!name.empty()) std::printf("name %u %s\n", i, name.c_str());
   }
+  CConnectionManager* connections = GetConnectionMgr();
+  if (connections != nullptr && connections->IsConnected(1)) {
+    const CNetworkId id = connections->GetMemberNetworkId(1);
+    std::printf("serverid %u %u %u\n", static_cast<unsigned>(id.m_flags), static_cast<unsigned>(id.m_udpPort),
+                static_cast<unsigned>(id.m_tcpPort));
+  }
 }
 
 bool Run(const std::string& line) {
@@ -330,6 +353,8 @@ bool Run(const std::string& line) {
     }
   } else if (command == "online") {
     GoOnline(in);
+  } else if (command == "provider") {
+    std::printf("provider %d\n", static_cast<int>(CMatching::GetMatchingProvider()));
   } else if (command == "signedin") {
     CMatchingVexnet* provider = CMatchingVexnet::Instance();
     std::printf("signedin %d\n", provider != nullptr && provider->IsLoggedIn() ? 1 : 0);
@@ -365,6 +390,7 @@ int main() {
   hooks.milliseconds = &ScriptedClock;
   hooks.wifiAddress = &Wifi;
   net::SetPlatformHooks(hooks);
+  SetGameHeaderWallClock(&ScriptedWallClock);
   seam::SetNetGame(&s_game);
   std::string line;
   while (std::getline(std::cin, line)) {

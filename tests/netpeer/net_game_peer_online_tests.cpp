@@ -3,8 +3,8 @@
 // rooms and members; the game server is a net_peer process in its game-server mode. The
 // lobby's rooms and members (ids by position, a member leaving from the middle, a kick),
 // the launch that connects both to the game server as member 1 over UDP and TCP, the names
-// mapped to the network ids, the server's MsgLoadRace, and the car states of packet slot 3
-// that the server relays from each device to the other. Every process has its own scripted
+// mapped to the network ids, the server's MsgLoadRace, the car states of packet slot 3
+// that the server relays from each device to the other, and the server's silence. Every process has its own scripted
 // clock; the test steps them together, 63 ms a frame, and waits only on answers.
 #include "PeerProcess.h"
 #include "support/net/LobbyHub.h"
@@ -50,10 +50,9 @@ class OnlinePeers : public ::testing::Test {
     ASSERT_EQ(1u, listen.size());
     std::istringstream words(listen[0]);
     std::string word;
-    unsigned udp = 0, tcp = 0;
-    words >> word >> udp >> tcp;
-    ASSERT_NE(0u, tcp);
-    m_hub.SetGameServer("127.0.0.1", static_cast<uint16_t>(tcp), static_cast<uint16_t>(udp));
+    words >> word >> m_udp >> m_tcp;
+    ASSERT_NE(0u, m_tcp);
+    m_hub.SetGameServer("127.0.0.1", static_cast<uint16_t>(m_tcp), static_cast<uint16_t>(m_udp));
 
     // The users type their names in lower case; the service calls them by capitalised ones.
     const char* users[2][2] = {{"ann", "Ann"}, {"bob", "Bob"}};
@@ -73,10 +72,11 @@ class OnlinePeers : public ::testing::Test {
   void Step() {
     m_clock += 63;
     for (auto& peer : m_peers) peer->Run("step " + std::to_string(m_clock));
-    m_server->Run("step " + std::to_string(m_clock));
+    // A silent server runs no frames: nothing it received is dispatched any more.
+    if (!m_serverSilent) m_server->Run("step " + std::to_string(m_clock));
     m_hub.Pump();
     for (auto& peer : m_peers) peer->Run("drain");
-    m_server->Run("drain");
+    if (!m_serverSilent) m_server->Run("drain");
     for (size_t i = 0; i < m_peers.size(); ++i)
       for (const std::string& line : m_peers[i]->Run("calls")) m_calls[i].push_back(line);
   }
@@ -113,6 +113,8 @@ class OnlinePeers : public ::testing::Test {
   }
 
   long m_clock = 100000;
+  unsigned m_udp = 0, m_tcp = 0;
+  bool m_serverSilent = false;
   kestrtest::LobbyHub m_hub;
   std::unique_ptr<PeerProcess> m_server;
   std::vector<std::unique_ptr<PeerProcess>> m_peers;
@@ -175,6 +177,12 @@ TEST_F(OnlinePeers, TheLaunchConnectsBothToTheGameServerWhichLoadsTheRaceAndRela
   EXPECT_TRUE(idA == 17 || idA == 33);
   EXPECT_EQ("me " + std::to_string(idA) + " server 1 starting 1", Me(A()));
   EXPECT_EQ("me " + std::to_string(idB) + " server 1 starting 1", Me(B()));
+  // One network id with a UDP and a TCP part, at the ports the lobby named.
+  const std::string serverId = "serverid 3 " + std::to_string(m_udp) + " " + std::to_string(m_tcp);
+  EXPECT_TRUE(StepUntil([&] { return Has(A().Run("lobby"), serverId) && Has(B().Run("lobby"), serverId); }))
+      << Joined(A().Run("lobby")) << " / " << Joined(B().Run("lobby"));
+  // From here on the server's TCP frames go out in pieces of five bytes; they arrive whole.
+  m_server->Run("splitwrites");
 
   // The names each device publishes ("ann", "bob") reach the other through the server and
   // map the lobby records ("Ann", "Bob") to the network ids.
@@ -223,4 +231,24 @@ TEST_F(OnlinePeers, TheLaunchConnectsBothToTheGameServerWhichLoadsTheRaceAndRela
   // A moved car reaches the other device through the server again.
   B().Run("pos 9");
   ASSERT_TRUE(StepUntil([&] { return Has(A().Run("remote"), "remote " + std::to_string(idB) + " 9"); }));
+  EXPECT_NE(std::vector<std::string>{"splits 0"}, m_server->Run("splits"));
+
+  // The server's car-state messages arm the silence watch on both; then it falls silent.
+  // More than 40 s later on the devices' clocks both pause the race (reason 12) and end
+  // the connection.
+  m_server->Run("carstate " + std::to_string(idA));
+  ASSERT_TRUE(StepUntil([&] {
+    return HasPrefix(A().Run("synced"), "synced 0 watch 1") && HasPrefix(B().Run("synced"), "synced 0 watch 1");
+  }));
+  m_server->Run("silent");
+  m_serverSilent = true;
+  // What the server sent before it fell silent is taken first.
+  Step();
+  Step();
+  m_clock += 40100;
+  ASSERT_TRUE(StepUntil([&] {
+    return Has(m_calls[0], "call PauseRace(12)") && Has(m_calls[1], "call PauseRace(12)") &&
+           Has(A().Run("provider"), "provider 0") && Has(B().Run("provider"), "provider 0");
+  })) << Joined(A().Run("provider")) << Joined(B().Run("provider")) << Joined(m_calls[0]) << " / "
+      << Joined(m_calls[1]);
 }

@@ -204,9 +204,12 @@ bool CMatchingVexnet::WritePacketData(int member, int sequence, NetBitStream& st
 void CMatchingVexnet::ReadPacketData(int member, int sequence, NetBitStream& stream) {
   CMatching::ReadPacketData(member, sequence, stream);
   const int own = GetMemberIndex(m_ownMemberId);
+  // The server relays everyone's name; any other member speaks for its own record only.
+  const bool fromServer = member == GetServerMemberId();
+  const int sender = GetMemberIndex(member);
   bool loaded = false;
   for (int i = 0; i < MEMBER_SLOTS && !stream.HasReadError(); ++i) {
-    if (i == own) {
+    if (i == own || (!fromServer && i != sender)) {
       m_memberNames[i].Erase(stream);
     } else if (m_memberNames[i].Load(stream, member, static_cast<uint32_t>(sequence)) != NetStruct::LOAD_NOTHING) {
       loaded = true;

@@ -3,6 +3,7 @@
 // lobby's errors, the parameters sent to the lobby and the members' names in slot 0.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,43 @@ TEST_F(LobbyProviderTest, TheOwnNameAndMembersListedAfterTheirNamesAreMappedToo)
   m_provider->SetMemberInfoId(2, 33);
   Frame();
   EXPECT_EQ("bob:33 cy:1 ann:17", Members());
+}
+
+// Slot 0 as the game server writes it carries every member's name; from any other member
+// only that member's own record is taken.
+TEST_F(LobbyProviderTest, AMemberOtherThanTheServerSpeaksOnlyForItsOwnName) {
+  SignIn();
+  JoinBobsRoom();
+  CMatchingVexnet::s_IsGameStarting = true;
+  const int ids[] = {1, 17, 33, 49};
+  for (int i = 0; i < 4; ++i) m_provider->SetMemberInfoId(i, ids[i]);
+  // A slot-0 body naming bob (33) "cy" and cy (49) "bob", written as by a server (its
+  // records replicate once it is connected).
+  m_provider->SetMemberId(1);
+  GetConnectionMgr()->m_eventQueue.AddEvent(CConnectionManager::EVENT_CONNECTED, nullptr, 0);
+  Frame();
+  m_provider->SetMemberName(2, "cy");
+  m_provider->SetMemberName(3, "bob");
+  // (Each written for a destination of its own: a record in flight to one is not sent twice.)
+  auto body = [&](int destination) {
+    std::unique_ptr<NetBitStream> stream(new NetBitStream(1024));
+    EXPECT_TRUE(m_provider->WritePacketData(destination, 7, *stream));
+    return stream;
+  };
+  std::unique_ptr<NetBitStream> fromCy = body(17);
+  std::unique_ptr<NetBitStream> fromServer = body(33);
+  m_provider->SetMemberName(2, "");
+  m_provider->SetMemberName(3, "");
+  m_provider->SetMemberId(17);
+  // From cy: its own record only; bob keeps his (empty) name.
+  m_provider->ReadPacketData(49, 7, *fromCy);
+  EXPECT_FALSE(fromCy->HasReadError());
+  EXPECT_EQ("", m_provider->GetMemberNameRecord(2).m_name.GetValue());
+  EXPECT_EQ("bob", m_provider->GetMemberNameRecord(3).m_name.GetValue());
+  // From the game server: both.
+  m_provider->ReadPacketData(1, 8, *fromServer);
+  EXPECT_EQ("cy", m_provider->GetMemberNameRecord(2).m_name.GetValue());
+  EXPECT_EQ("bob", m_provider->GetMemberNameRecord(3).m_name.GetValue());
 }
 
 TEST_F(LobbyProviderTest, MemberListsAndServerChangesComeFromTheGameServerOnly) {
