@@ -4,7 +4,11 @@
 #include "net/connection/ConnectionsLock.h"
 #include "net/core/COnline.h"
 #include "net/game/GameMessages.h"
+#include "net/game/NetCarStruct.h"
 #include "net/message/CMessaging.h"
+#include "net/packet/CPacketManager.h"
+#include "net/players/CNetPlayerManager.h"
+#include "net/vexnet/CMatchingVexnet.h"
 #include "net/transport/CSocket.h"
 #include "net/transport/CTransportManager.h"
 #include "support/net/FakeMatching.h"
@@ -17,6 +21,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <vector>
 
 // Every send() of the program comes here (linked with --wrap=send): the TCP transport's
@@ -55,7 +61,125 @@ void LoadRace(std::istringstream& in) {
     message->m_data.memberIds[i] = static_cast<uint8_t>(member);
     message->m_data.grid[i] = static_cast<uint8_t>(grid);
   }
+  // "ai <count> <car id> ...": the AI cars of the race.
+  in.clear();
+  std::string word;
+  int count = 0;
+  if (in >> word >> count && word == "ai") {
+    message->m_data.aiCount = count < 0 ? 0 : (count > 6 ? 6 : count);
+    for (int i = 0; i < message->m_data.aiCount && (in >> message->m_data.aiCarIds[i]); ++i) {
+    }
+  }
   Send(message);
+}
+
+// Slot 0 as the online devices lay it out: the base's room attributes and member
+// information, then one name record per member-mask bit. The server holds every record
+// but its own, loaded from the device that owns it, and writes them all to everyone.
+class GameServerMatching : public FakeMatching {
+ public:
+  GameServerMatching() {
+    for (CMatchingVexnet::MemberInfoNetStruct& record : m_names) record.SetEnabled(true);
+  }
+  bool WritePacketData(int member, int sequence, NetBitStream& stream) override {
+    bool wrote = CMatching::WritePacketData(member, sequence, stream);
+    for (CMatchingVexnet::MemberInfoNetStruct& record : m_names)
+      wrote |= record.Serialize(stream, member, sequence) != NetStruct::SERIALIZE_NOTHING;
+    return wrote;
+  }
+  void ReadPacketData(int member, int sequence, NetBitStream& stream) override {
+    CMatching::ReadPacketData(member, sequence, stream);
+    const int own = GetMemberIndex(GetMemberId());
+    const int sender = GetMemberIndex(member);
+    for (int i = 0; i < MEMBER_SLOTS && !stream.HasReadError(); ++i) {
+      // A device speaks for its own record only.
+      if (i == own || i != sender) m_names[i].Erase(stream);
+      else m_names[i].Load(stream, member, static_cast<uint32_t>(sequence));
+    }
+  }
+  void ProcessAcknowledgedPacket(int member, int sequence) override {
+    CMatching::ProcessAcknowledgedPacket(member, sequence);
+    for (CMatchingVexnet::MemberInfoNetStruct& record : m_names) record.ProcessAcknowledgedPacket(member, sequence);
+  }
+  void ProcessLostPacket(int member, int sequence) override {
+    CMatching::ProcessLostPacket(member, sequence);
+    for (CMatchingVexnet::MemberInfoNetStruct& record : m_names) record.ProcessLostPacket(member, sequence);
+  }
+
+ private:
+  CMatchingVexnet::MemberInfoNetStruct m_names[MEMBER_SLOTS];
+};
+
+// Slot 3 relayed. A device writes its own car and, when it hosts them, a count and its AI
+// cars; it reads from the server a count of (member id, car) entries and the AI block.
+struct CarRelay {
+  std::map<int, std::unique_ptr<NetCarStruct>> cars;  // by the member that drives it
+  std::vector<std::unique_ptr<NetCarStruct>> aiCars;
+  int aiSource = -1;  // the member whose AI cars these are
+
+  NetCarStruct& CarOf(int member) {
+    std::unique_ptr<NetCarStruct>& car = cars[member];
+    if (!car) {
+      car.reset(new NetCarStruct());
+      car->SetEnabled(true);
+    }
+    return *car;
+  }
+};
+CarRelay s_relay;
+
+bool WriteCars(int member, int sequence, NetBitStream& stream) {
+  bool wrote = false;
+  int entries = 0;
+  for (const auto& car : s_relay.cars)
+    if (car.first != member) ++entries;
+  stream.WriteByte(static_cast<uint32_t>(entries), 8);
+  for (const auto& car : s_relay.cars) {
+    if (car.first == member) continue;
+    stream.WriteByte(static_cast<uint32_t>(car.first) & 0xFF, 8);
+    wrote |= car.second->Serialize(stream, member, sequence) != NetStruct::SERIALIZE_NOTHING;
+  }
+  // The AI host is never sent its own AI cars back.
+  if (member == s_relay.aiSource) {
+    stream.WriteByte(0, 8);
+    return wrote;
+  }
+  stream.WriteByte(static_cast<uint32_t>(s_relay.aiCars.size()), 8);
+  for (const auto& ai : s_relay.aiCars) wrote |= ai->Serialize(stream, member, sequence) != NetStruct::SERIALIZE_NOTHING;
+  return wrote;
+}
+
+void ReadCars(int member, int, NetBitStream& stream) {
+  s_relay.CarOf(member).Load(stream, member, 0);
+  if (stream.HasReadError()) return;
+  const uint32_t count = stream.ReadByte(8);
+  if (stream.HasReadError() || count == 0) return;
+  if (s_relay.aiSource != member) {
+    s_relay.aiCars.clear();
+    s_relay.aiSource = member;
+  }
+  for (uint32_t i = 0; i < count && !stream.HasReadError(); ++i) {
+    if (i >= 6) {
+      NetCarStruct dropped;
+      dropped.Load(stream, member, 0);
+      continue;
+    }
+    if (i >= s_relay.aiCars.size()) {
+      s_relay.aiCars.emplace_back(new NetCarStruct());
+      s_relay.aiCars.back()->SetEnabled(true);
+    }
+    s_relay.aiCars[i]->Load(stream, member, 0);
+  }
+}
+
+void CarsAcknowledged(int member, int sequence) {
+  for (auto& car : s_relay.cars) car.second->ProcessAcknowledgedPacket(member, sequence);
+  for (auto& ai : s_relay.aiCars) ai->ProcessAcknowledgedPacket(member, sequence);
+}
+
+void CarsLost(int member, int sequence) {
+  for (auto& car : s_relay.cars) car.second->ProcessLostPacket(member, sequence);
+  for (auto& ai : s_relay.aiCars) ai->ProcessLostPacket(member, sequence);
 }
 
 }  // namespace
@@ -74,8 +198,10 @@ extern "C" ssize_t __wrap_send(int descriptor, const void* data, size_t length, 
   return static_cast<ssize_t>(done);
 }
 
-bool RunServerCommand(const std::string& command, std::istringstream& in, FakeMatching* matching, void (*startStack)()) {
+bool RunServerCommand(const std::string& command, std::istringstream& in, FakeMatching*& matching, void (*startStack)()) {
   if (command == "gameserver") {
+    delete matching;
+    matching = new GameServerMatching();
     matching->SetTransportTypes(TRANSPORT_TYPE_UDP, TRANSPORT_TYPE_TCP, TRANSPORT_TYPE_UDP);
     matching->HandOutIdsInOrder();
     matching->SetRoom(1, 1, {1});
@@ -84,6 +210,13 @@ bool RunServerCommand(const std::string& command, std::istringstream& in, FakeMa
     CConnectionManager::RegisterPacketType(PACKET_TYPE_MATCHING, PROTOCOL_TYPE_ROOM, &IgnorePacket);
     std::istringstream none;
     RunGameCommand("packets", none);
+    matching->EnableMemberInfo();
+    CPacketManager::RegisterPacketSlot(CPacketManager::PACKET_SLOT_MEMBER_INFO, &CMatching::sWritePacketData,
+                                       &CMatching::sReadPacketData, &CMatching::sProcessAcknowledgedPacket,
+                                       &CMatching::sProcessLostPacket);
+    CNetPlayerManager::Initialize(6);
+    CPacketManager::RegisterPacketSlot(CPacketManager::PACKET_SLOT_CAR_STATES, &WriteCars, &ReadCars, &CarsAcknowledged,
+                                       &CarsLost);
     s_gameServer = true;
     std::printf("listen %u %u\n", GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_UDP).m_udpPort,
                 GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_TCP).m_tcpPort);
@@ -104,6 +237,10 @@ bool RunServerCommand(const std::string& command, std::istringstream& in, FakeMa
       in >> message->m_data.memberId;
     }
     Send(message);
+  } else if (command == "cars") {
+    for (const auto& car : s_relay.cars)
+      std::printf("car %d %g\n", car.first, car.second->m_position[0].GetValue());
+    std::printf("aicars %zu from %d\n", s_relay.aiCars.size(), s_relay.aiSource);
   } else if (command == "splitwrites") {
     s_split = true;
   } else if (command == "splits") {
@@ -133,6 +270,19 @@ bool ServerFrame(FakeMatching* matching) {
     }
   }
   std::sort(members.begin() + 1, members.end());
-  if (members != matching->GetMemberIdList()) matching->SetRoom(1, 1, members);
+  if (members != matching->GetMemberIdList()) {
+    matching->SetRoom(1, 1, members);
+    // The devices learn the game's members from the member list (type 4, kind 3): a
+    // count, then 32-byte entries led by the little-endian member id.
+    std::vector<uint8_t> list = {3, static_cast<uint8_t>(members.size() - 1)};
+    for (size_t i = 1; i < members.size(); ++i) {
+      const uint32_t id = static_cast<uint32_t>(members[i]);
+      uint8_t entry[32] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id >> 16),
+                           static_cast<uint8_t>(id >> 24)};
+      list.insert(list.end(), entry, entry + sizeof entry);
+    }
+    if (CConnectionManager* manager = GetConnectionMgr())
+      manager->SendToAll(PACKET_TYPE_MATCHING, list.data(), static_cast<int>(list.size()));
+  }
   return true;
 }

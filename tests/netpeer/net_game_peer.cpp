@@ -1,7 +1,7 @@
 // The network manager in a process of its own over the real network core and the
 // local-network provider, with recording doubles for the race state, the cars and the
 // movies; driven by lines on standard input, every answer ends with "ok".
-//   clock <ms> | wifi <ip>   the scripted clock and Wi-Fi address
+//   clock <ms> | wifi <ip>   the scripted clock (the network's and the game's) and Wi-Fi address
 //   init                     InitConnection with the local network
 //   step <ms>                clock, then one frame: receive, connections, root, the
 //                            manager's Update, the local car's stream timers, send
@@ -19,6 +19,18 @@
 //   synced                   "synced <0|1> watch <0|1>" (the silence watch armed)
 //   host                     "host <0|1>"; seed <n> (srand48); queues (the message
 //                            queues, printed); kill; quit
+// The online lobby (the online provider over the stand-in service, its lobby a LobbyHub of
+// the test on loopback; the game server a net_peer of its own):
+//   online <port> <user> <service name>   InitConnection with the online provider and
+//                            the sign-in as <user>; the service calls the player <service name>
+//   signedin                 "signedin <0|1>"; provider: "provider <the matching provider>"
+//   lobby                    "me <member id> server <server member id> starting <0|1>",
+//                            "member <id> <name>" per lobby member record, "ids <member
+//                            ids>" (the matching's list), "name <index> <name>" per
+//                            member-name record that holds one and, once connected to
+//                            the game server, "serverid <kind flags> <udp port> <tcp port>"
+//   kick <member id>         the provider's KickMember: "kick <result>"
+//   start                    the host's start button
 #include "game/network/NetworkManager.h"
 #include "game/network/NetworkSeams.h"
 #include "net/connection/CConnectionManager.h"
@@ -27,8 +39,15 @@
 #include "net/game/CSyncPointManager.h"
 #include "net/game/GameMessages.h"
 #include "net/game/NetCarStruct.h"
+#include "net/matching/CSignIn.h"
 #include "net/message/CMessaging.h"
+#include "net/vexnet/CMatchingVexnet.h"
+#include "net/vexnet/CMatchingVexnetLobbyObserver.h"
+#include "net/vexnet/CredentialStore.h"
+#include "platform/hub/GameHeader.h"
 #include "platform/hub/HubSeams.h"
+#include "support/TempDataFolder.h"
+#include "support/net/OnlineStandIn.h"
 #include "net/transport/CTransportManager.h"
 #include "swfcore/as/as_value.h"
 
@@ -41,6 +60,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -52,6 +72,21 @@ std::atomic<int64_t> s_clock{100000};
 std::atomic<uint32_t> s_wifi{0};
 int64_t ScriptedClock() { return s_clock.load(); }
 uint32_t Wifi() { return s_wifi.load(); }
+
+// The game's own clock (the car-state watch, the start time-outs) follows the scripted
+// clock too, from the whole second after the real clock's first reading: the game files
+// fixed their time bases from the real clock when they loaded.
+void ScriptedWallClock(struct timeval* now) {
+  static long s_baseSeconds = 0;
+  if (s_baseSeconds == 0) {
+    struct timeval real;
+    gettimeofday(&real, nullptr);
+    s_baseSeconds = real.tv_sec + 1;
+  }
+  const long ms = s_baseSeconds * 1000L + static_cast<long>(s_clock.load());
+  now->tv_sec = ms / 1000;
+  now->tv_usec = (ms % 1000) * 1000;
+}
 
 std::string Text(const swfcore::as_value& value) {
   if (value.is_bool()) return value.to_bool() ? "true" : "false";
@@ -167,6 +202,61 @@ void Race() {
   net.RegisterDataStream();
 }
 
+// The online service of this process: the stand-in with its lobby at the test's hub, a
+// data folder of its own for the login profile and a credential store in memory.
+struct OnlineSide {
+  kestrtest::TempDataFolder folder;
+  net::MemoryCredentialStore store;
+  kestrtest::OnlineStandIn service;
+  std::string user;
+  std::unique_ptr<CSignInCredentials> credentials;
+};
+std::unique_ptr<OnlineSide> s_online;
+
+void GoOnline(std::istringstream& in) {
+  unsigned port = 0;
+  std::string user, serviceName;
+  in >> port >> user >> serviceName;
+  s_online.reset(new OnlineSide());
+  net::SetCredentialStore(&s_online->store);
+  kestrtest::OnlineStandIn& service = s_online->service;
+  service.immediate = true;
+  service.lobbyOverSocket = true;
+  service.lobbyAddress = "127.0.0.1:" + std::to_string(port);
+  service.serviceName = serviceName;
+  s_game.name = serviceName;
+  s_online->user = user;
+  NetworkManager& net = Net();
+  net.InitConnection(CMatching::MATCHING_PROVIDER_VEXNET);
+  CMatchingVexnet* provider = CMatchingVexnet::Instance();
+  if (provider == nullptr) return;
+  provider->Update();
+  s_online->credentials.reset(new CSignInCredentials(s_online->user.c_str(), "pw", "Android"));
+  if (CSignIn* signIn = CSignIn::Get()) signIn->SignIn(*s_online->credentials);
+}
+
+void PrintLobby() {
+  CMatchingVexnet* provider = CMatchingVexnet::Instance();
+  if (provider == nullptr) return;
+  std::printf("me %d server %d starting %d\n", provider->GetMemberId(), provider->GetServerMemberId(),
+              CMatchingVexnet::s_IsGameStarting ? 1 : 0);
+  for (const tMemberInfo& member : CMatchingVexnet::GetOrbixMPLobbyObserver()->m_members)
+    std::printf("member %d %s\n", member.m_memberId, member.m_name);
+  std::printf("ids");
+  for (int id : provider->GetMemberIdList()) std::printf(" %d", id);
+  std::printf("\n");
+  for (unsigned i = 0; i < CMatching::MEMBER_SLOTS; ++i) {
+    const std::string name = provider->GetMemberNameRecord(i).m_name.GetValue();
+    if (!name.empty()) std::printf("name %u %s\n", i, name.c_str());
+  }
+  CConnectionManager* connections = GetConnectionMgr();
+  if (connections != nullptr && connections->IsConnected(1)) {
+    const CNetworkId id = connections->GetMemberNetworkId(1);
+    std::printf("serverid %u %u %u\n", static_cast<unsigned>(id.m_flags), static_cast<unsigned>(id.m_udpPort),
+                static_cast<unsigned>(id.m_tcpPort));
+  }
+}
+
 bool Run(const std::string& line) {
   std::istringstream in(line);
   std::string command;
@@ -261,6 +351,27 @@ bool Run(const std::string& line) {
       CMessaging::Get()->PrintRecvQueue(stdout);
       CMessaging::Get()->PrintSendQueue(stdout);
     }
+  } else if (command == "online") {
+    GoOnline(in);
+  } else if (command == "provider") {
+    std::printf("provider %d\n", static_cast<int>(CMatching::GetMatchingProvider()));
+  } else if (command == "signedin") {
+    CMatchingVexnet* provider = CMatchingVexnet::Instance();
+    std::printf("signedin %d\n", provider != nullptr && provider->IsLoggedIn() ? 1 : 0);
+  } else if (command == "lobby") {
+    PrintLobby();
+  } else if (command == "kick") {
+    int member = -1;
+    in >> member;
+    CMatching* matching = CMatching::Get();
+    std::printf("kick %d\n", matching != nullptr ? matching->KickMember(member) : -1);
+  } else if (command == "start") {
+    // As the lobby's start button does it for the online lobby's host.
+    net.m_ready = true;
+    net.m_gameStarting = true;
+    net.UpdatePlayerParam();
+    seam::Lobby().StartGame();
+    net.AskStartGame(true);
   } else if (command == "kill") {
     std::fflush(stdout);
     _exit(0);
@@ -279,6 +390,7 @@ int main() {
   hooks.milliseconds = &ScriptedClock;
   hooks.wifiAddress = &Wifi;
   net::SetPlatformHooks(hooks);
+  SetGameHeaderWallClock(&ScriptedWallClock);
   seam::SetNetGame(&s_game);
   std::string line;
   while (std::getline(std::cin, line)) {
@@ -291,5 +403,7 @@ int main() {
   CMatching::Destroy();
   COnline::ResetForTests();
   seam::SetNetGame(nullptr);
+  if (s_online) net::SetCredentialStore(nullptr);
+  s_online.reset();
   return 0;
 }

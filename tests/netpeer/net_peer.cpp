@@ -26,6 +26,7 @@
 #include "net/core/COnline.h"
 #include "net/message/CMessaging.h"
 #include "net/packet/CPacketManager.h"
+#include "net/players/CNetPlayerManager.h"
 #include "net/core/PlatformHooks.h"
 #include "net/root/COnlineImpl.h"
 #include "net/transport/CTransportManager.h"
@@ -213,6 +214,7 @@ int main() {
     if (!more) break;
   }
   if (s_matching != nullptr) {
+    CNetPlayerManager::Terminate();
     CMessaging::Terminate();
     CPacketManager::Terminate();
     CConnectionManager::Terminate();

@@ -163,6 +163,8 @@ class CMatchingVexnet : public CMatching {
 
   std::atomic<int> m_ownMemberId{-1};
   std::atomic<int> m_serverMemberId{-1};
+  // The member ids the lobby records were last mapped with.
+  std::vector<int> m_syncedMemberIds;
   CRoomAttributes m_roomAttributes;
   net::VexnetSocial* m_social = nullptr;
   std::map<unsigned long long, CRoomAttributes> m_roomAttributesById;

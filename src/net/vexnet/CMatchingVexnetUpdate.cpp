@@ -109,6 +109,18 @@ int CMatchingVexnet::Update() {
     for (MemberInfoNetStruct& record : m_memberNames) record.SetEnabled(true);
     CSignIn* signIn = CSignIn::Get();
     if (index >= 0) m_memberNames[index].m_name.SetValue(signIn != nullptr ? signIn->UserName() : "");
+    // The own name never arrives in slot 0: its record is mapped here.
+    SyncMemberId();
+  }
+  // A member the game server lists after its name arrived is mapped once listed.
+  if (s_IsGameStarting) {
+    std::vector<int> members = GetMemberIdList();
+    if (members != m_syncedMemberIds) {
+      m_syncedMemberIds.swap(members);
+      SyncMemberId();
+    }
+  } else {
+    m_syncedMemberIds.clear();
   }
   int result = UpdateRoom();
   result |= ProcessVexnetEvents();
@@ -192,9 +204,12 @@ bool CMatchingVexnet::WritePacketData(int member, int sequence, NetBitStream& st
 void CMatchingVexnet::ReadPacketData(int member, int sequence, NetBitStream& stream) {
   CMatching::ReadPacketData(member, sequence, stream);
   const int own = GetMemberIndex(m_ownMemberId);
+  // The server relays everyone's name; any other member speaks for its own record only.
+  const bool fromServer = member == GetServerMemberId();
+  const int sender = GetMemberIndex(member);
   bool loaded = false;
   for (int i = 0; i < MEMBER_SLOTS && !stream.HasReadError(); ++i) {
-    if (i == own) {
+    if (i == own || (!fromServer && i != sender)) {
       m_memberNames[i].Erase(stream);
     } else if (m_memberNames[i].Load(stream, member, static_cast<uint32_t>(sequence)) != NetStruct::LOAD_NOTHING) {
       loaded = true;

@@ -53,6 +53,8 @@ class OnlineRaceTest : public ::testing::Test {
     online->Update(63.0f);
     Net().Update(63);
     online->SendPackets();
+    // A silent server runs no frames: nothing it received is dispatched any more.
+    if (m_serverSilent) return;
     server.Run("step " + std::to_string(m_peerClock));
     server.Run("drain");
   }
@@ -67,6 +69,7 @@ class OnlineRaceTest : public ::testing::Test {
   kestrtest::OnlineStandIn service;
   long m_clockMs = 0;
   int64_t m_peerClock = 100000;
+  bool m_serverSilent = false;
 };
 
 TEST_F(OnlineRaceTest, TheServersLoadRaceStartsTheRaceAndItsSilenceEndsIt) {
@@ -109,6 +112,7 @@ TEST_F(OnlineRaceTest, TheServersLoadRaceStartsTheRaceAndItsSilenceEndsIt) {
   EXPECT_TRUE(GetConnectionMgr()->IsConnected(1));
   EXPECT_EQ(0, game.Count("PauseRace"));
   server.Run("silent");
+  m_serverSilent = true;
   // 40 s of silence is not yet too long (the next frame adds its 63 ms).
   m_clockMs += lastState + 40000 - 63 - NetworkManager::ClockMs();
   Frame(server);

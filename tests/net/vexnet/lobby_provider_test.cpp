@@ -3,9 +3,11 @@
 // lobby's errors, the parameters sent to the lobby and the members' names in slot 0.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "net/connection/CConnectionManager.h"
 #include "net/players/CNetPlayerManager.h"
 #include "net/vexnet/CSignInVexnetObserver.h"
 #include "net/vexnet/VexnetFixture.h"
@@ -293,6 +295,68 @@ TEST_F(LobbyProviderTest, NamesFromSlotZeroMapTheLobbyRecordsToNetworkIds) {
   m_provider->SyncMemberId();
   EXPECT_EQ("bob:33 cy:49 ann:17", Members());
   EXPECT_EQ("bob", m_provider->GetMemberName(33));
+}
+
+// Names and connections become known in either order: the own name is published on the
+// connection, a member's name can come before the game server lists its id. The records
+// take the ids once both are there, without waiting for another name to arrive.
+TEST_F(LobbyProviderTest, TheOwnNameAndMembersListedAfterTheirNamesAreMappedToo) {
+  SignIn();
+  JoinBobsRoom();
+  CMatchingVexnet::s_IsGameStarting = true;
+  m_provider->SetMemberId(17);
+  m_provider->SetMemberInfoId(0, 1);
+  m_provider->SetMemberInfoId(1, 17);
+  // bob's name arrived in slot 0 before his id was listed: nothing to map yet.
+  m_provider->SetMemberName(2, "Bob");
+  m_provider->SyncMemberId();
+  EXPECT_EQ("bob:0 cy:1 ann:2", Members());
+  // The connection to the game server: the own name is published and mapped.
+  GetConnectionMgr()->m_eventQueue.AddEvent(CConnectionManager::EVENT_CONNECTED, nullptr, 0);
+  Frame();
+  EXPECT_EQ("Ann", m_provider->GetMemberNameRecord(1).m_name.GetValue());
+  EXPECT_EQ("bob:0 cy:1 ann:17", Members());
+  // The game server lists bob: his record follows at the next frame.
+  m_provider->SetMemberInfoId(2, 33);
+  Frame();
+  EXPECT_EQ("bob:33 cy:1 ann:17", Members());
+}
+
+// Slot 0 as the game server writes it carries every member's name; from any other member
+// only that member's own record is taken.
+TEST_F(LobbyProviderTest, AMemberOtherThanTheServerSpeaksOnlyForItsOwnName) {
+  SignIn();
+  JoinBobsRoom();
+  CMatchingVexnet::s_IsGameStarting = true;
+  const int ids[] = {1, 17, 33, 49};
+  for (int i = 0; i < 4; ++i) m_provider->SetMemberInfoId(i, ids[i]);
+  // A slot-0 body naming bob (33) "cy" and cy (49) "bob", written as by a server (its
+  // records replicate once it is connected).
+  m_provider->SetMemberId(1);
+  GetConnectionMgr()->m_eventQueue.AddEvent(CConnectionManager::EVENT_CONNECTED, nullptr, 0);
+  Frame();
+  m_provider->SetMemberName(2, "cy");
+  m_provider->SetMemberName(3, "bob");
+  // (Each written for a destination of its own: a record in flight to one is not sent twice.)
+  auto body = [&](int destination) {
+    std::unique_ptr<NetBitStream> stream(new NetBitStream(1024));
+    EXPECT_TRUE(m_provider->WritePacketData(destination, 7, *stream));
+    return stream;
+  };
+  std::unique_ptr<NetBitStream> fromCy = body(17);
+  std::unique_ptr<NetBitStream> fromServer = body(33);
+  m_provider->SetMemberName(2, "");
+  m_provider->SetMemberName(3, "");
+  m_provider->SetMemberId(17);
+  // From cy: its own record only; bob keeps his (empty) name.
+  m_provider->ReadPacketData(49, 7, *fromCy);
+  EXPECT_FALSE(fromCy->HasReadError());
+  EXPECT_EQ("", m_provider->GetMemberNameRecord(2).m_name.GetValue());
+  EXPECT_EQ("bob", m_provider->GetMemberNameRecord(3).m_name.GetValue());
+  // From the game server: both.
+  m_provider->ReadPacketData(1, 8, *fromServer);
+  EXPECT_EQ("cy", m_provider->GetMemberNameRecord(2).m_name.GetValue());
+  EXPECT_EQ("bob", m_provider->GetMemberNameRecord(3).m_name.GetValue());
 }
 
 TEST_F(LobbyProviderTest, MemberListsAndServerChangesComeFromTheGameServerOnly) {

@@ -1,7 +1,18 @@
 #include "OnlineStandIn.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+
+#include "LobbyHub.h"
 
 #include "net/vexnet/VexnetClient.h"
 #include "online/lobby/DataPacket.h"
@@ -257,6 +268,133 @@ class StandInLobby : public net::LobbyClient {
   }
 };
 
+// The lobby client of a LobbyHub: requests go out as text frames, the hub's answers are
+// delivered to the observer at Update, in the order they came.
+class SocketLobby : public net::LobbyClient {
+ public:
+  SocketLobby(OrbixMPBaseObserver* observer, const char* url) : m_observer(observer) {
+    // "socket://host:port"
+    std::string address = url;
+    const size_t scheme = address.find("://");
+    if (scheme != std::string::npos) address = address.substr(scheme + 3);
+    const size_t colon = address.rfind(':');
+    sockaddr_in to = {};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = inet_addr(address.substr(0, colon).c_str());
+    to.sin_port = htons(static_cast<uint16_t>(std::atoi(address.substr(colon + 1).c_str())));
+    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (m_socket >= 0 && ::connect(m_socket, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+      ::close(m_socket);
+      m_socket = -1;
+    }
+    if (m_socket < 0) return;
+    const int on = 1;
+    ::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    ::fcntl(m_socket, F_SETFL, ::fcntl(m_socket, F_GETFL) | O_NONBLOCK);
+    Request("hello " + OnlineStandIn::Current()->LocalName());
+  }
+  ~SocketLobby() override {
+    if (m_socket >= 0) ::close(m_socket);
+  }
+
+  void EstablishConnection() override { Request("connect"); }
+  void LobbyLogin(int, const char*, int, unsigned char) override { Request("lobby-login"); }
+  void Update() override {
+    if (m_socket < 0) return;
+    uint8_t chunk[4096];
+    for (;;) {
+      const ssize_t got = ::recv(m_socket, chunk, sizeof chunk, 0);
+      if (got > 0) {
+        m_buffer.insert(m_buffer.end(), chunk, chunk + got);
+        continue;
+      }
+      if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+        ::close(m_socket);
+        m_socket = -1;
+        m_observer->OnMPNetworkError(-2);
+      }
+      break;
+    }
+    for (const std::vector<uint8_t>& frame : TakeLobbyFrames(m_buffer)) Deliver(frame);
+  }
+  int State() const override { return m_state; }
+  bool IsInRoom() const override { return m_state > 2; }
+  bool IsMaster() const override { return m_master; }
+  void SetMaster(bool master) override { m_master = master; }
+
+  void CreateLobby(const char*, unsigned char visible, unsigned char closed, int capacity, const char* attributes,
+                   int attributesLength, const char* userParameter, int userParameterLength,
+                   CLobbyParameterAndQuery*) override {
+    Request("create-lobby " + std::to_string(visible) + " " + std::to_string(closed) + " " + std::to_string(capacity) +
+            " " + LobbyHex(std::string(attributes, static_cast<size_t>(attributesLength))) + " " +
+            LobbyHex(std::string(userParameter, static_cast<size_t>(userParameterLength))));
+  }
+  void JoinLobby(int lobbyId, unsigned char, const char* userParameter, int length) override {
+    Request("join " + std::to_string(lobbyId) + " " + LobbyHex(std::string(userParameter, static_cast<size_t>(length))));
+  }
+  void GetLobbyListWithGameParam(int, int, unsigned char count, CLobbyParameterAndQuery*, unsigned char) override {
+    Request("list " + std::to_string(count));
+  }
+  void GetLobbyForNameWithGameParam(const char* name) override { Request(std::string("list-name ") + name); }
+  void LeaveLobby() override { Request("leave"); }
+  void KickOut(const char* name) override { Request(std::string("kick ") + name); }
+  void SetUserParameter(const char* text, int length) override {
+    Request("user-param " + LobbyHex(std::string(text, static_cast<size_t>(length))));
+  }
+  void SetGameParameter(const char* data, int length, CLobbyParameterAndQuery*) override {
+    Request("game-param " + LobbyHex(std::string(data, static_cast<size_t>(length))));
+  }
+  void SetPlayerStatus(unsigned char status) override { Request("status " + std::to_string(status)); }
+  void LaunchLobbyGame() override { Request("launch"); }
+  void Disconnect() override {
+    Request("disconnect");
+    m_state = 0;
+  }
+
+ private:
+  void Request(const std::string& text) {
+    OnlineStandIn::Current()->calls.push_back(text);
+    if (m_socket < 0) return;
+    const std::vector<uint8_t> frame = LobbyFrame(std::vector<uint8_t>(text.begin(), text.end()));
+    size_t done = 0;
+    while (done < frame.size()) {
+      const ssize_t sent = ::send(m_socket, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
+      if (sent < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (sent <= 0) return;
+      done += static_cast<size_t>(sent);
+    }
+  }
+  void Deliver(const std::vector<uint8_t>& frame) {
+    if (frame.size() < 5) return;
+    const int32_t value = static_cast<int32_t>(static_cast<uint32_t>(frame[1]) << 24 |
+                                               static_cast<uint32_t>(frame[2]) << 16 |
+                                               static_cast<uint32_t>(frame[3]) << 8 | frame[4]);
+    std::unique_ptr<DataPacket> body = LobbyPacket(std::vector<uint8_t>(frame.begin() + 5, frame.end()));
+    switch (frame[0]) {
+      case LOBBY_OP_CONNECTED: m_observer->OnMPEstablishConnectionSuccess(); break;
+      case LOBBY_OP_LOGGED_IN: m_observer->OnMPLoginSuccess(body.get()); break;
+      case LOBBY_OP_CREATED: m_observer->OnMPCreateSessionSuccess(body.get()); break;
+      case LOBBY_OP_LIST: m_observer->OnMPListSessionSuccess(body.get()); break;
+      case LOBBY_OP_JOINED: m_observer->OnMPJoinSessionSuccess(body.get()); break;
+      case LOBBY_OP_LEFT: m_observer->OnMPLeaveSessionSuccess(); break;
+      case LOBBY_OP_KICKED: m_observer->OnMPKickOutPlayerSuccess(); break;
+      case LOBBY_OP_GAME_STARTED: m_observer->OnMPStartGameSuccess(body.get()); break;
+      case LOBBY_OP_PARAM_SET: m_observer->OnMPSetParamSuccess(value); break;
+      case LOBBY_OP_PUSH: m_observer->OnMPProcessPushMessages(body.get(), value); break;
+      case LOBBY_OP_FUNCTION_ERROR: m_observer->OnMPFunctionError("", value); break;
+      case LOBBY_OP_STATE: m_state = value; break;
+      case LOBBY_OP_MASTER: m_master = value != 0; break;
+      default: break;
+    }
+  }
+
+  OrbixMPBaseObserver* m_observer;
+  int m_socket = -1;
+  std::vector<uint8_t> m_buffer;
+  int m_state = 0;
+  bool m_master = false;
+};
+
 class StandInFriends : public net::FriendsClient {
  public:
   explicit StandInFriends(OrbixObserver* observer) : m_observer(observer) {}
@@ -405,6 +543,7 @@ net::ServerConfigClient* makeConfig(OrbixObserver* observer, const char*) { retu
 net::LobbyClient* makeLobby(OrbixMPBaseObserver* observer, const char* url) {
   OnlineStandIn::Current()->calls.push_back(std::string("make-lobby ") + url);
   OnlineStandIn::Current()->lobbyObserver = observer;
+  if (OnlineStandIn::Current()->lobbyOverSocket) return new SocketLobby(observer, url);
   return new StandInLobby();
 }
 net::FriendsClient* makeFriends(OrbixObserver* observer) { return new StandInFriends(observer); }

@@ -41,6 +41,10 @@ class OnlineStandIn {
   bool networkError = false;   // every login request ends in a network error
   std::string lobbyAddress = "127.0.0.1:7000";
   bool lobbyAccepts = true;    // the lobby server confirms connection and login
+  // The lobby client talks to a LobbyHub over loopback TCP at the lobby address (shared by
+  // several processes) instead of the scripted lobby below; its answers arrive at the
+  // client's Update as the hub sends them.
+  bool lobbyOverSocket = false;
   // The player's name in the service ("" gives the user name as typed) and user number.
   std::string serviceName;
   std::string userNumber = "4242";
