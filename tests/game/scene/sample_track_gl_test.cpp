@@ -24,6 +24,7 @@
 #include "IDevice.h"
 #include "SCreationParameters.h"
 #include "collada/database/CColladaDatabase.h"
+#include "collada/nodes/IParticleSystemSceneNode.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/car/CarEffectColors.h"
@@ -57,6 +58,8 @@
 #include "scene/nodes/CEmptySceneNode.h"
 #include "scene/nodes/CMeshSceneNode.h"
 #include "scene/ESceneNodeTypes.h"
+#include "video/EShaderParameterTypes.h"
+#include "video/material/CMaterial.h"
 #include "support/CarSceneWriter.h"
 #include "support/DecalFileWriter.h"
 #include "support/DefaultEffectsWriter.h"
@@ -689,6 +692,37 @@ TEST_F(SampleTrackGLTest, AdrenalineTintsTheFrameAndTheRampDownRestoresIt) {
   EXPECT_EQ(scene.m_materialEffects.m_phaseTime, 0);
   EXPECT_EQ(drawFrame(), plain);
   seam::SetTrackFx(nullptr);
+}
+
+namespace {
+
+strova::collada::IParticleSystemSceneNode* FirstParticleSystem(strova::scene::ISceneNode* node) {
+  if (auto* system = dynamic_cast<strova::collada::IParticleSystemSceneNode*>(node)) return system;
+  for (strova::scene::ISceneNode* child : node->getChildren())
+    if (auto* system = FirstParticleSystem(child)) return system;
+  return nullptr;
+}
+
+}  // namespace
+
+// Each of the race car's effect scenes draws its particles through the scene's own effect
+// (not the driver's stand-in for a material without one), whose "Diffuse Color" the car
+// tints.
+TEST_F(SampleTrackGLTest, TheCarEffectScenesDrawThroughTheirOwnEffect) {
+  for (const auto& file : kestrtest::carEffectScenes()) folder.write(file.first, file.second);
+  for (const auto& file : kestrtest::carEffectScenes()) {
+    if (file.first.rfind("crash_anim", 0) == 0) continue;  // no particles
+    strova::scene::ISceneNode* scene =
+        strova::collada::CColladaDatabase::constructScene(smgr()->getVideoDriver(), file.first.c_str(), false, nullptr);
+    ASSERT_NE(scene, nullptr) << file.first;
+    strova::collada::IParticleSystemSceneNode* system = FirstParticleSystem(scene);
+    ASSERT_NE(system, nullptr) << file.first;
+    boost::intrusive_ptr<strova::video::CMaterial> material = system->getMaterial(0);
+    ASSERT_TRUE(material && material->Renderer) << file.first;
+    EXPECT_EQ(material->Renderer->getParameterID("invalid pink stuff"), 0xffff) << file.first;
+    EXPECT_NE(material->Renderer->getParameterID(strova::video::EPST_DIFFUSE_COLOR, 0), 0xffff) << file.first;
+    scene->drop();
+  }
 }
 
 namespace {
