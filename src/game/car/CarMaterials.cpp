@@ -27,8 +27,10 @@ void SetMaterialFloat(strova::video::CMaterial& material, const char* name, floa
 }
 
 void SetMaterialColour6(strova::video::CMaterial& material, const float rgba[4]) {
-  if (!material.Renderer || material.getParameterDefCount() <= 6) return;
-  material.setParameterCvt(6, 0, strova::video::SColorf(rgba[0], rgba[1], rgba[2], rgba[3]));
+  if (!material.Renderer) return;
+  // The first parameter of type 6, "Diffuse Color"; an unknown id writes nothing.
+  const uint16_t id = material.Renderer->getParameterID(strova::video::EPST_DIFFUSE_COLOR, 0);
+  material.setParameterCvt(id, 0, strova::video::SColorf(rgba[0], rgba[1], rgba[2], rgba[3]));
 }
 
 strova::video::CMaterial* FirstMaterial(strova::scene::ISceneNode* node) {

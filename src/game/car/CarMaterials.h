@@ -1,6 +1,6 @@
 // Material writes of the car effects over a node tree: every material of every node under a
-// root, a float parameter by name, and colour parameter 6 (four floats, or bytes for any
-// other kind of colour).
+// root, a float parameter by name, and the colour parameter of type 6, "Diffuse Color" (four
+// floats, or bytes for any other kind of colour).
 #pragma once
 
 #include <functional>

@@ -195,4 +195,10 @@ void RaceCar::CalculateRecordDistances() {
     if (profile && m_airDistance > profile->m_longestJump) profile->m_longestJump = m_airDistance;
     m_airDistance = 0;
   }
+  seam::RaceWorldValues& world = seam::RaceWorld();
+  for (int i = 0, n = world.PlayerCount(); i < n; ++i) {
+    const RaceCar* other = world.Player(i);
+    if (other && other != this && other->m_currentLap < m_currentLap && other->m_distanceLeft > m_distanceLeft)
+      Game::GetTrophyMgr()->m_lappedOpponent = true;
+  }
 }

@@ -51,7 +51,7 @@ void TrophyManager::Clear() {
   m_position = m_stars = m_takedowns = m_wrecks = 0;
   m_jumpDistance = m_driftDistance = 0.0f;
   m_nitroPickups = 0;
-  m_hitWall = m_touchedCar = m_takedownWhileDrifting = false;
+  m_hitWall = m_touchedCar = m_takedownWhileDrifting = m_lappedOpponent = false;
   m_topSpeed = 0.0f;
   m_fastestThreeTakedowns = 3600.0f;
   m_collectedItems = m_winStreak = 0;

@@ -60,6 +60,8 @@ class TrophyManager : public Singleton<TrophyManager> {
   bool m_hitWall;
   bool m_touchedCar;
   bool m_takedownWhileDrifting;
+  // The player's car has been ahead of an opponent by more than a lap (no trophy reads it).
+  bool m_lappedOpponent;
   float m_topSpeed;
   float m_fastestThreeTakedowns;  // seconds
   int m_collectedItems;

@@ -8,6 +8,7 @@
 #include "../ai/AIRaceFixture.h"
 #include "RecordingRaceWorld.h"
 #include "game/car/CarChronometer.h"
+#include "game/career/TrophyManager.h"
 #include "platform/hub/DeviceConfig.h"
 
 namespace {
@@ -120,6 +121,29 @@ TEST_F(CarRewardsTest, AlignmentIsTwoAndAHalfAlongAndFiveStraight) {
     EXPECT_EQ(player->IsAlignedWithCar(other), r.aligned) << r.along << " " << r.straight;
   }
   EXPECT_FALSE(player->IsAlignedWithCar(nullptr));
+}
+
+// An opponent a lap down that also has more of its lap left has been lapped; a lap down
+// but further along its lap, or on the same lap, has not.
+TEST_F(CarRewardsTest, LappingAnOpponentSetsTheTrophyFlag) {
+  RaceCar* other = place(1, CONTROL_AI, 2);
+  world.cars.push_back(other);
+  TrophyManager* trophies = Game::GetTrophyMgr();
+  struct Row {
+    int lapsBehind;
+    float moreLeft;
+    bool lapped;
+  } rows[] = {{1, 10, true}, {2, 500, true}, {1, 0, false}, {1, -10, false}, {0, 500, false}};
+  for (const Row& r : rows) {
+    trophies->Clear();
+    EXPECT_FALSE(trophies->m_lappedOpponent);
+    player->m_currentLap = 3;
+    player->m_distanceLeft = 2000;
+    other->m_currentLap = 3 - r.lapsBehind;
+    other->m_distanceLeft = 2000 + r.moreLeft;
+    player->CalculateRecordDistances();
+    EXPECT_EQ(trophies->m_lappedOpponent, r.lapped) << r.lapsBehind << " " << r.moreLeft;
+  }
 }
 
 TEST_F(CarRewardsTest, TimedRewardFiresOnThe17thFrame) {

@@ -24,6 +24,7 @@
 #include "IDevice.h"
 #include "SCreationParameters.h"
 #include "collada/database/CColladaDatabase.h"
+#include "collada/nodes/IParticleSystemSceneNode.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/car/CarEffectColors.h"
@@ -57,6 +58,8 @@
 #include "scene/nodes/CEmptySceneNode.h"
 #include "scene/nodes/CMeshSceneNode.h"
 #include "scene/ESceneNodeTypes.h"
+#include "video/EShaderParameterTypes.h"
+#include "video/material/CMaterial.h"
 #include "support/CarSceneWriter.h"
 #include "support/DecalFileWriter.h"
 #include "support/DefaultEffectsWriter.h"
@@ -693,6 +696,37 @@ TEST_F(SampleTrackGLTest, AdrenalineTintsTheFrameAndTheRampDownRestoresIt) {
 
 namespace {
 
+strova::collada::IParticleSystemSceneNode* FirstParticleSystem(strova::scene::ISceneNode* node) {
+  if (auto* system = dynamic_cast<strova::collada::IParticleSystemSceneNode*>(node)) return system;
+  for (strova::scene::ISceneNode* child : node->getChildren())
+    if (auto* system = FirstParticleSystem(child)) return system;
+  return nullptr;
+}
+
+}  // namespace
+
+// Each of the race car's effect scenes draws its particles through the scene's own effect
+// (not the driver's stand-in for a material without one), whose "Diffuse Color" the car
+// tints.
+TEST_F(SampleTrackGLTest, TheCarEffectScenesDrawThroughTheirOwnEffect) {
+  for (const auto& file : kestrtest::carEffectScenes()) folder.write(file.first, file.second);
+  for (const auto& file : kestrtest::carEffectScenes()) {
+    if (file.first.rfind("crash_anim", 0) == 0) continue;  // no particles
+    strova::scene::ISceneNode* scene =
+        strova::collada::CColladaDatabase::constructScene(smgr()->getVideoDriver(), file.first.c_str(), false, nullptr);
+    ASSERT_NE(scene, nullptr) << file.first;
+    strova::collada::IParticleSystemSceneNode* system = FirstParticleSystem(scene);
+    ASSERT_NE(system, nullptr) << file.first;
+    boost::intrusive_ptr<strova::video::CMaterial> material = system->getMaterial(0);
+    ASSERT_TRUE(material && material->Renderer) << file.first;
+    EXPECT_EQ(material->Renderer->getParameterID("invalid pink stuff"), 0xffff) << file.first;
+    EXPECT_NE(material->Renderer->getParameterID(strova::video::EPST_DIFFUSE_COLOR, 0), 0xffff) << file.first;
+    scene->drop();
+  }
+}
+
+namespace {
+
 // Looks from eye at target (the engine's camera node) for the frames that follow.
 void LookFrom(strova::scene::CSceneManager* smgr, const vector3df& eye, const vector3df& target) {
   strova::scene::CCameraSceneNode* camera = new strova::scene::CCameraSceneNode(-1, eye, target, false);
@@ -710,10 +744,12 @@ void LookFrom(strova::scene::CSceneManager* smgr, const vector3df& eye, const ve
 
 // The sample race car driving along the road, seen from above, first without nitro and
 // then boosting on nitro level 0: boosting shows the level's stage nodes (the purple
-// pair) and its two nitro trails, which add the level's trail colour times the level's
-// band of the streak texture to the frame; without nitro neither shows. numpy reads the
+// pair), whose flames draw in the level's flame colour, and its two nitro trails, which
+// add the level's trail colour times the level's band of the streak texture to the frame;
+// without nitro neither shows. Each is shot with the other held hidden. numpy reads the
 // streak texture the sample writes and checks every pixel the trails changed at full
-// intensity against the band's colours (and that level 1's colour and band would not fit).
+// intensity over the clear colour against the band's colours, and every flame pixel
+// against the flame colour (and that level 1's colours and band would not fit).
 TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) {
   // The sample car as car 0, its nitro stages played by their clips.
   std::vector<int32_t> info = kestrtest::carInfo(1, 0, 1, 3, 0);
@@ -726,8 +762,7 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
   pack.add(kestrtest::packTexts({"Sample", "Car", "Sample", "Roadster"}));
   folder.write(CarFileNames[0], pack.bytes());
   const std::string stem = CarFileNames[0];
-  // At the size of the car scenes' own units: the frame below is framed for it.
-  kestrtest::writeSampleCarFiles(folder.path(), stem.substr(0, stem.size() - 4), 1.0f);
+  kestrtest::writeSampleCarFiles(folder.path(), stem.substr(0, stem.size() - 4));
   for (const auto& scene : kestrtest::carEffectScenes()) folder.write(scene.first, scene.second);
   for (const kestrtest::STrailTexture& t : kestrtest::trailTextures()) folder.write(t.Name, t.Bytes);
   Game::GetCarMgr()->InitCarMng(nullptr, ".car");
@@ -777,7 +812,6 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
     glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     return bottomUp;
   };
-  const std::vector<uint8_t> bare = shoot();
 
   std::unique_ptr<RaceCar> car(
       new RaceCar(0, &scene, 0, true, CONTROL_PLAYER, false, false, nullptr, -1, nullptr, nullptr));
@@ -801,11 +835,31 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
     for (int i = 2; i < RaceCar::NITRO_NODES; ++i) shown += car->m_nitroEffectNodes[i]->isVisible() ? 1 << i : 0;
     return shown == (first < 0 ? 0 : 3 << first);
   };
+  // A frame with the car's body and some of its nitro effects held hidden, their
+  // visibility kept: the effects lie over the clear colour.
+  auto shootWithout = [&](bool stages, bool trails) {
+    std::vector<std::pair<strova::scene::ISceneNode*, bool>> held;
+    auto hide = [&](strova::scene::ISceneNode* node) {
+      if (!node) return;
+      held.emplace_back(node, node->isVisible());
+      node->setVisible(false);
+    };
+    for (const char* body : {"BoxRes", "LowRes", "FullRes", "HiRes"}) hide(SceneHelper::FindNodeByName(car->m_node, body));
+    if (stages)
+      for (strova::scene::ISceneNode* node : car->m_nitroEffectNodes) hide(node);
+    if (trails)
+      for (int i : {4, 5}) hide(static_cast<TrailSceneNode*>(car->m_trailNodes[i]));
+    const std::vector<uint8_t> frame = shoot();
+    for (const auto& h : held) h.first->setVisible(h.second);
+    return frame;
+  };
   drive(false);
-  const std::vector<uint8_t> idle = shoot();
+  const std::vector<uint8_t> idle = shootWithout(false, false);
+  const std::vector<uint8_t> bare = shootWithout(true, true);
   EXPECT_FALSE(car->m_trailNodes[4] && static_cast<TrailSceneNode*>(car->m_trailNodes[4])->isVisible());
   drive(true);
-  const std::vector<uint8_t> boost = shoot();
+  const std::vector<uint8_t> flames = shootWithout(false, true);
+  const std::vector<uint8_t> boost = shootWithout(true, false);
   EXPECT_TRUE(stageShown(2)) << "the purple stage of level 0";
   EXPECT_FLOAT_EQ(car->m_trailIntensity[4], 1.0f);
 
@@ -837,7 +891,7 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
       "def curve(c,b0,b1):\n"
       "  s=n.linspace(0,1,401); c=n.array(c,float)\n"
       "  return (tex(b0+s*(b1-b0))+tex(b1-s*(b1-b0)))*c\n"
-      "lit=n.abs(boost-idle).sum(2)>6\n"
+      "lit=(n.abs(boost-idle).sum(2)>6)&(idle.sum(2)==0)\n"
       "full=lit&(n.abs(boost[:,:,0]-idle[:,:,0]-min(255,2*int(a[7])))<=3)\n"
       "d,b=boost[full],idle[full]\n"
       "def fit(cv): return n.abs(d[:,None,:]-n.minimum(255,b[:,None,:]+cv[None,:,:])).max(2).min(1)\n"
@@ -860,10 +914,42 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
               full, idleChanged, worst, otherLevel);
   EXPECT_GT(full, 300) << "trail pixels compared";
   EXPECT_GT(full, lit * 7 / 10) << "most of the trail at full intensity";
-  // Without nitro the car adds at most a few pixels of its own.
-  EXPECT_LT(idleChanged, 30) << "no trail without nitro";
+  // Without nitro the stage scenes' idle clip keeps their flames hidden and the trails are off.
+  EXPECT_EQ(idleChanged, 0) << "no nitro effect without nitro";
   EXPECT_LE(worst, 4.0f) << "the level 0 trail colour over its band";
   EXPECT_LT(otherLevel, 0.2f) << "level 1's colour and band would not fit";
+
+  // The flames add k x the flame colour of the level (white particles tinted through the
+  // material's "Diffuse Color", k their coverage, up to the stage's two flames over each
+  // other), clamped at 255; level 1's colour would not fit, nor would untinted white.
+  folder.write("flames.rgba", flames);
+  std::snprintf(args, sizeof(args), " %d %d %g %g %g %g %g %g", W, H, aNitroBoostColors[0][0], aNitroBoostColors[0][1],
+                aNitroBoostColors[0][2], aNitroBoostColors[1][0], aNitroBoostColors[1][1], aNitroBoostColors[1][2]);
+  const std::string flameScript =
+      "import numpy as n,sys\n"
+      "a=sys.argv\n"
+      "w,h=int(a[3]),int(a[4])\n"
+      "def img(f): return n.fromfile(f,n.uint8).reshape(h,w,4)[:,:,:3].astype(float)\n"
+      "idle,fl=img(a[1]),img(a[2])\n"
+      "m=n.abs(fl-idle).sum(2)>6\n"
+      "d,b=fl[m],idle[m]\n"
+      "k=n.linspace(0,2,401)\n"
+      "def fit(c): return n.abs(d[:,None,:]-n.minimum(255,n.round(b[:,None,:]+k[None,:,None]*n.array(c)*255))).max(2).min(1)\n"
+      "e0=fit([float(x) for x in a[5:8]]); e1=fit([float(x) for x in a[8:11]])\n"
+      "print(int(m.sum()),float(e0.max()) if d.size else -1,float((e1<=4).mean()) if d.size else -1)\n";
+  folder.write("flame.py", flameScript);
+  const std::string flameCommand = "/usr/bin/python3 " + folder.file("flame.py") + " " + folder.file("idle.rgba") + " " +
+                                   folder.file("flames.rgba") + args;
+  int flamePixels = 0;
+  float flameWorst = -1, flameOther = -1;
+  if (FILE* pipe = popen(flameCommand.c_str(), "r")) {
+    if (std::fscanf(pipe, "%d %f %f", &flamePixels, &flameWorst, &flameOther) != 3) flamePixels = 0;
+    pclose(pipe);
+  }
+  std::printf("flame pixels %d; level 0 misfit %.1f, level 1 fits %.2f\n", flamePixels, flameWorst, flameOther);
+  EXPECT_GT(flamePixels, 10) << "flame pixels compared";
+  EXPECT_LE(flameWorst, 4.0f) << "the level 0 flame colour";
+  EXPECT_LT(flameOther, 0.2f) << "level 1's flame colour would not fit";
   // Ended: the stage nodes go back to idle (hidden by the clip) and the trail fades out.
   drive(false);
   EXPECT_LT(car->m_trailIntensity[4], 1.0f);

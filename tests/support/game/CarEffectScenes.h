@@ -6,7 +6,9 @@
 // and "nitrostage3blue.bdae", a flame emitter whose node (named by the id) the clip "idle" hides
 // and the clips "Anim", "intro", "anim" and "end" show, drawing it back and forth; and the crash scene "crash_anim_wall_front_1.bdae",
 // whose "Crash_car" node carries the car back from the wall and down (clips "idle" and
-// "crash", each 0 to CrashClipEnd ms).
+// "crash", each 0 to CrashClipEnd ms). Each emitter's material names the file's one effect:
+// the vertex colours times a "Diffuse Color" (white, tinted by the car), added to the frame
+// (flames, sparks, the impact) or blended over it (smoke, debris).
 //
 //   for (const auto& scene : kestrtest::carEffectScenes()) write(scene.first, scene.second);
 #pragma once
@@ -15,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "../CarSceneWriter.h"
+
 namespace kestrtest {
 
 const int CrashClipEnd = 2000;
@@ -22,8 +26,10 @@ const int NitroIdleEnd = 999, NitroClipEnd = 2000;
 // The "Crash_car" node's positions at 0, 1000 and 2000 ms (x, y, z per key).
 const float CrashCarPositions[9] = {0, 0, 0, 0, 120, -300, 0, 0, -450};
 
-std::vector<std::pair<std::string, std::vector<unsigned char>>> carEffectScenes();
-std::vector<unsigned char> nitroSceneBytes(const char* id, float birthRate);
+// Sizes, speeds and the flame's swing are in the units of a car written at scale (the
+// sample car's by default, kSampleCarScale).
+std::vector<std::pair<std::string, std::vector<unsigned char>>> carEffectScenes(float scale = kSampleCarScale);
+std::vector<unsigned char> nitroSceneBytes(const char* id, float birthRate, float scale = kSampleCarScale);
 std::vector<unsigned char> crashSceneBytes();
 
 }  // namespace kestrtest
