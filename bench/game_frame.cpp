@@ -16,22 +16,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchRaceStart.h"
 #include "BenchRatio.h"
-#include "JavaCallbacks.h"
-#include "platform/AppCallbacks.h"
-#include "platform/FixedStepRun.h"
-#include "platform/hub/Game.h"
-#include "platform/state/BaseState.h"
-#include "platform/state/StateStack.h"
 #include "support/TempDataFolder.h"
 #include "support/video/CHeadlessGLContext.h"
 #include "video/gles2/GLFunctionPointerSet.h"
@@ -376,66 +369,27 @@ void installRecorder() {
 
 // ---- the game ----
 
-struct SEvent {
-  int Frame;
-  char Kind;  // 'd' touch down, 'u' touch up
-  int X, Y, Id;
-};
-
-// The launcher's race script: the title skipped, RACE, the start page's skip button and the
-// tutorial's pages, the pedal held from the countdown on.
-const SEvent Script[] = {{40, 'd', 400, 240, 0},  {42, 'u', 400, 240, 0},  {150, 'd', 82, 112, 0},
-                         {152, 'u', 82, 112, 0},  {300, 'd', 400, 225, 0}, {302, 'u', 400, 225, 0},
-                         {340, 'd', 400, 225, 0}, {342, 'u', 400, 225, 0}, {380, 'd', 400, 225, 0},
-                         {382, 'u', 400, 225, 0}, {420, 'd', 400, 225, 0}, {422, 'u', 400, 225, 0},
-                         {460, 'd', 400, 225, 0}, {462, 'u', 400, 225, 0}, {500, 'd', 400, 225, 0},
-                         {502, 'u', 400, 225, 0}, {540, 'd', 400, 225, 0}, {542, 'u', 400, 225, 0},
-                         {600, 'd', 737, 470, 1}};
-const int RacingPage = 28, RaceFrameLimit = 1500;
-
 struct SGame {
   kestrtest::TempDataFolder Folder;
   kestrtest::CHeadlessGLContext Context{Width, Height};
+  std::unique_ptr<kestrbench::CRaceStart> Race;
   bool Racing = false;
-  int Frames = 0;
 
   SGame() {
     if (!Context.ok()) return;
-    std::error_code error;
-    std::filesystem::copy(KESTR_SAMPLE_DATA, Folder.path(), std::filesystem::copy_options::recursive, error);
-    if (error) return;
-    setenv("KESTRV9Q_DATA_DIR", Folder.path().c_str(), 1);
     installRecorder();
-    StartFixedStepRun(1, FrameMs);
-    appInit(Width, Height, 0);
-    mbAppRunning.store(1);
-    mAppPaused.store(0);
-    size_t next = 0;
-    for (int slot = 0; slot < RaceFrameLimit && !Racing; ++slot) {
-      for (; next < sizeof Script / sizeof Script[0] && Script[next].Frame <= slot; ++next) {
-        const SEvent& e = Script[next];
-        if (e.Kind == 'd') notifyTouchPress(e.X, e.Y, e.Id);
-        else notifyTouchReleased(e.X, e.Y, e.Id);
-      }
-      frame();
-      BaseState* state = Game::s_pInstance ? Game::GetCurrentState() : nullptr;
-      Racing = slot > 600 && state && std::strcmp(state->GetName(), "GS_Race") == 0 &&
-               Game::GetStateStack()->m_currentMenu == RacingPage;
-    }
-    if (!Racing) std::fprintf(stderr, "game_frame: the race did not start within %d frames\n", RaceFrameLimit);
+    Race.reset(new kestrbench::CRaceStart(Folder.path(), Width, Height, FrameMs, [] {
+      appRender();
+      glFinish();
+    }));
+    Racing = Race->Racing;
   }
   ~SGame() {
-    appDeinit();
-    StopFixedStepRun();
+    Race.reset();
     strova::video::detail::resetGLFunctions();
   }
 
-  void frame() {
-    FixedStepFrameBegins();
-    appRender();
-    glFinish();
-    ++Frames;
-  }
+  void frame() { Race->Frame(); }
 
   // The calls of one game frame, kept for the replay.
   void record() {
