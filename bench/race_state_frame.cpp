@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <vector>
@@ -126,7 +127,10 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   const SRace& r = race();
-  if (!r.racing()) return 0;
+  if (!r.racing()) {
+    std::filesystem::remove_all(r.Folder.path());
+    return 0;
+  }
   if (!g_ratios.empty())
     std::printf("race state frame / the same frame with the race steps skipped: median %.3f over %zu repetitions "
                 "(best %.3f, worst %.3f), goal <= 1.10\n",
@@ -136,5 +140,7 @@ int main(int argc, char** argv) {
   for (const auto& entry : r.FramesByMenu) std::printf(" %d: %u", entry.first, entry.second);
   std::printf(" (%d is the racing page)\n", kestrbench::CRaceStart::RacingPage);
   benchmark::Shutdown();
+  // The game stays up to the end; its copy of the data folder goes.
+  std::filesystem::remove_all(r.Folder.path());
   return 0;
 }
