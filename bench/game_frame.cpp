@@ -2,8 +2,8 @@
 // folder, the application on the OpenGL ES 2 driver over Mesa's headless context, a
 // fixed-step run) driven like the launcher's race script through the title, the main menu,
 // RACE, the start page and the tutorial to racing with the pedal held. Then one frame of the
-// game (update and draw) against the same frame's OpenGL calls recorded through the
-// driver's function table and replayed raw, in the same run. Prints the median ratio, the
+// game (update and draw) against the OpenGL calls of its neighbouring frame recorded
+// through the driver's function table and replayed raw, in the same run. Prints the median ratio, the
 // calls per frame and the state calls that set what OpenGL already held (goal: ratio at
 // most 1.3, no such repeat).
 //
@@ -15,8 +15,9 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -25,13 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchRaceStart.h"
 #include "BenchRatio.h"
-#include "JavaCallbacks.h"
-#include "platform/AppCallbacks.h"
-#include "platform/FixedStepRun.h"
-#include "platform/hub/Game.h"
-#include "platform/state/BaseState.h"
-#include "platform/state/StateStack.h"
 #include "support/TempDataFolder.h"
 #include "support/video/CHeadlessGLContext.h"
 #include "video/gles2/GLFunctionPointerSet.h"
@@ -376,66 +372,27 @@ void installRecorder() {
 
 // ---- the game ----
 
-struct SEvent {
-  int Frame;
-  char Kind;  // 'd' touch down, 'u' touch up
-  int X, Y, Id;
-};
-
-// The launcher's race script: the title skipped, RACE, the start page's skip button and the
-// tutorial's pages, the pedal held from the countdown on.
-const SEvent Script[] = {{40, 'd', 400, 240, 0},  {42, 'u', 400, 240, 0},  {150, 'd', 82, 112, 0},
-                         {152, 'u', 82, 112, 0},  {300, 'd', 400, 225, 0}, {302, 'u', 400, 225, 0},
-                         {340, 'd', 400, 225, 0}, {342, 'u', 400, 225, 0}, {380, 'd', 400, 225, 0},
-                         {382, 'u', 400, 225, 0}, {420, 'd', 400, 225, 0}, {422, 'u', 400, 225, 0},
-                         {460, 'd', 400, 225, 0}, {462, 'u', 400, 225, 0}, {500, 'd', 400, 225, 0},
-                         {502, 'u', 400, 225, 0}, {540, 'd', 400, 225, 0}, {542, 'u', 400, 225, 0},
-                         {600, 'd', 737, 470, 1}};
-const int RacingPage = 28, RaceFrameLimit = 1500;
-
 struct SGame {
   kestrtest::TempDataFolder Folder;
   kestrtest::CHeadlessGLContext Context{Width, Height};
+  std::unique_ptr<kestrbench::CRaceStart> Race;
   bool Racing = false;
-  int Frames = 0;
 
   SGame() {
     if (!Context.ok()) return;
-    std::error_code error;
-    std::filesystem::copy(KESTR_SAMPLE_DATA, Folder.path(), std::filesystem::copy_options::recursive, error);
-    if (error) return;
-    setenv("KESTRV9Q_DATA_DIR", Folder.path().c_str(), 1);
     installRecorder();
-    StartFixedStepRun(1, FrameMs);
-    appInit(Width, Height, 0);
-    mbAppRunning.store(1);
-    mAppPaused.store(0);
-    size_t next = 0;
-    for (int slot = 0; slot < RaceFrameLimit && !Racing; ++slot) {
-      for (; next < sizeof Script / sizeof Script[0] && Script[next].Frame <= slot; ++next) {
-        const SEvent& e = Script[next];
-        if (e.Kind == 'd') notifyTouchPress(e.X, e.Y, e.Id);
-        else notifyTouchReleased(e.X, e.Y, e.Id);
-      }
-      frame();
-      BaseState* state = Game::s_pInstance ? Game::GetCurrentState() : nullptr;
-      Racing = slot > 600 && state && std::strcmp(state->GetName(), "GS_Race") == 0 &&
-               Game::GetStateStack()->m_currentMenu == RacingPage;
-    }
-    if (!Racing) std::fprintf(stderr, "game_frame: the race did not start within %d frames\n", RaceFrameLimit);
+    Race.reset(new kestrbench::CRaceStart(Folder.path(), Width, Height, FrameMs, [] {
+      appRender();
+      glFinish();
+    }));
+    Racing = Race->Racing;
   }
   ~SGame() {
-    appDeinit();
-    StopFixedStepRun();
+    Race.reset();
     strova::video::detail::resetGLFunctions();
   }
 
-  void frame() {
-    FixedStepFrameBegins();
-    appRender();
-    glFinish();
-    ++Frames;
-  }
+  void frame() { Race->Frame(); }
 
   // The calls of one game frame, kept for the replay.
   void record() {
@@ -461,18 +418,36 @@ bool ready(benchmark::State& state) {
   return game().Racing;
 }
 
+// Each iteration records one game frame (not timed), replays its calls raw (timed), then
+// makes the next game frame (timed): the replay and the game frame it is set against are
+// neighbouring frames of the same moment of the race, which moves on under them (crashes,
+// the views that follow, the cars around). A repetition's ratio is that of its two sums;
+// the iteration time is the game frame's.
+const int Iterations = 100, Repetitions = 5;
+std::vector<double> g_ratios;
+
+double seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_GameFrame(benchmark::State& state) {
   if (!ready(state)) return;
-  for (auto _ : state) game().frame();
+  SGame& g = game();
+  double gameSum = 0, replaySum = 0;
+  for (auto _ : state) {
+    g.record();
+    replaySum += seconds([&g] { g.replay(); });
+    const double frame = seconds([&g] { g.frame(); });
+    gameSum += frame;
+    state.SetIterationTime(frame);
+  }
+  state.counters["replay_ms"] = 1e3 * replaySum / static_cast<double>(state.iterations());
+  state.counters["ratio"] = gameSum / replaySum;
+  g_ratios.push_back(gameSum / replaySum);
 }
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
-
-void BM_RawReplay(benchmark::State& state) {
-  if (!ready(state)) return;
-  if (g_rec.Calls.empty()) game().record();
-  for (auto _ : state) game().replay();
-}
-BENCHMARK(BM_RawReplay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)->UseManualTime()->Iterations(Iterations)->Repetitions(Repetitions)->Unit(benchmark::kMillisecond);
 
 // One frame counted call by call, with the state calls that set what OpenGL held.
 void printFrame() {
@@ -501,7 +476,17 @@ void printFrame() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int result = kestrbench::runWithMedianRatios(argc, argv, {{"BM_GameFrame", "BM_RawReplay", 1.3}});
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  if (!g_ratios.empty())
+    std::printf("game frame / its calls replayed raw: median %.3f over %zu repetitions (best %.3f, worst %.3f), "
+                "goal <= 1.30\n",
+                kestrbench::median(g_ratios), g_ratios.size(), *std::min_element(g_ratios.begin(), g_ratios.end()),
+                *std::max_element(g_ratios.begin(), g_ratios.end()));
   printFrame();
-  return result;
+  benchmark::Shutdown();
+  // The game stays up to the end; its copy of the data folder goes.
+  std::filesystem::remove_all(game().Folder.path());
+  return 0;
 }

@@ -121,6 +121,36 @@ TEST_F(LauncherTest, RunsThreeHundredHeadlessFramesWithAScript) {
   }
 }
 
+// The resident size a step line reports ("host: step <name>: resident <n> kB"), -1 if none.
+long residentAtStep(const std::string& err, const std::string& name) {
+  const std::string key = "host: step " + name + ": resident ";
+  const size_t at = err.find(key);
+  return at == std::string::npos ? -1 : std::atol(err.c_str() + at + key.size());
+}
+
+// Frames written as PNG files on the title screen: what the launcher's Java side makes for
+// each saved frame is not kept, nor left for the collector in heap it has to grow, so the
+// process stays the size it was when the title came.
+TEST_F(LauncherTest, SavingFramesKeepsTheProcessSize) {
+  write("script.txt",
+        "20 step first GS_MenuMain 4 300\n"
+        "450 step last GS_MenuMain 4 300\n");
+  const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --data '" + dir + "/data' --out '" +
+                                   dir + "/frames' --script '" + dir + "/script.txt' --frames 460 --save-every 5" +
+                                   " --frame-ms 16",
+                               dir + "/stderr.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const long first = residentAtStep(r.err, "first"), last = residentAtStep(r.err, "last");
+  ASSERT_GT(first, 0) << r.err;
+  ASSERT_GT(last, 0) << r.err;
+  // 86 frames of 800 x 480 in between, some 1.5 MB of pixels each.
+  EXPECT_LT(last - first, 16 * 1024) << "resident " << first << " kB, then " << last << " kB";
+  unsigned width = 0, height = 0;
+  EXPECT_TRUE(pngSize(dir + "/frames/frame_00450.png", &width, &height));
+  EXPECT_EQ(width, 800u);
+  EXPECT_EQ(height, 480u);
+}
+
 TEST_F(LauncherTest, ScriptedTouchesFromTheInputThreadAllReachTheTouchScreenInOrder) {
   // Slots 0 to 2 are the frames whose input the library drops; then one touch of pointer 5
   // moves in bursts of several events per slot, interleaved with the frames.

@@ -98,7 +98,7 @@ void SoundManager::Init() {
 void SoundManager::LoadSound(int id) {
   if (!ValidId(id) || !m_entries || !m_engine) return;
   Entry& entry = m_entries[id];
-  if (m_engine->IsValid(entry.data)) return;
+  if (entry.missing || m_engine->IsValid(entry.data)) return;
   const int decoder = static_cast<int>((entry.flags & FLAG_DECODER_MASK) >> FLAG_DECODER_SHIFT);
   if (decoder != 1 && decoder != 3 && decoder != 4) return;
   // A plain buffer: library code keeps its allocations on one side of the C++ runtime.
@@ -109,19 +109,23 @@ void SoundManager::LoadSound(int id) {
   const wum::WumSourceLoadingFlags loading =
       (entry.flags & FLAG_IN_MEMORY) ? wum::WUM_SOURCE_LOADING_TO_RAM : wum::WUM_SOURCE_LOADING_STREAMED;
   entry.data = wum::WumUtils::LoadDataSourceFromFileEx(path, decoder, loading, group);
+  entry.missing = !m_engine->IsValid(entry.data);
 }
 
 void SoundManager::UnloadSound(int id) {
   if (!ValidId(id) || !m_entries) return;
   Stop(id, 50, -1);
+  m_entries[id].missing = false;
   if (m_entries[id].flags & FLAG_IN_MEMORY) m_entries[id].data = wum::DataHandle();
 }
 
 void SoundManager::UnloadAllSounds() {
   StopAllSounds();
   if (!m_entries) return;
-  for (int id = 0; id < Audio::AUDIO_COUNT; ++id)
+  for (int id = 0; id < Audio::AUDIO_COUNT; ++id) {
+    m_entries[id].missing = false;
     if (m_entries[id].flags & FLAG_IN_MEMORY) m_entries[id].data = wum::DataHandle();
+  }
 }
 
 int SoundManager::GetSoundID(const char* name) const {

@@ -41,6 +41,9 @@ class SoundManager : public Singleton<SoundManager> {
     wum::DataHandle data;
     wum::EmitterHandle kept;  // slot 0
     int currentSlot = 0;
+    // The file could not be opened: not tried again until the sound is unloaded, so that
+    // a sound played every frame does not look for its missing file every frame.
+    bool missing = false;
   };
 
   SoundManager();

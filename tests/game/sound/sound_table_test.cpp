@@ -110,6 +110,26 @@ TEST_F(SoundTest, UnloadsReleaseOnlyInMemorySounds) {
   EXPECT_TRUE(loaded(sound, 256));
 }
 
+// A sound whose file is missing is refused at every play without its file being looked for
+// again (a race plays its road sound every frame); an unload makes the next play look again.
+TEST_F(SoundTest, AMissingFileIsLookedForAgainOnlyAfterAnUnload) {
+  SoundManager* sound = makeManager();  // 602 (streamed) finds no file at Init
+  EXPECT_EQ(sound->Play2D(256, true, 0, false), -1);
+  EXPECT_EQ(sound->Play2D(602, true, 0, false), -1);
+  writeSound(256);
+  writeSound(602);
+  EXPECT_EQ(sound->Play2D(256, true, 0, false), -1);
+  EXPECT_EQ(sound->Play2D(602, true, 0, false), -1);
+  EXPECT_FALSE(loaded(sound, 256));
+  EXPECT_FALSE(loaded(sound, 602));
+  sound->UnloadSound(602);
+  EXPECT_EQ(sound->Play2D(602, true, 0, false), 0);
+  EXPECT_FALSE(loaded(sound, 256));
+  sound->UnloadAllSounds();
+  EXPECT_EQ(sound->Play2D(256, true, 0, false), 0);
+  EXPECT_TRUE(loaded(sound, 256));
+}
+
 TEST_F(SoundTest, GetSoundIDMatchesIdNamesFirstThenFileNames) {
   SoundManager* sound = makeManager(false);
   const struct {

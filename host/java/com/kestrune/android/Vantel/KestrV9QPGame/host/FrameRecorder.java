@@ -1,16 +1,32 @@
 package com.kestrune.android.Vantel.KestrV9QPGame.host;
 
-import java.awt.image.BufferedImage;
+import java.io.FileOutputStream;
 import java.io.IOException;
+import java.io.OutputStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import javax.imageio.ImageIO;
+import java.util.zip.CRC32;
+import java.util.zip.Deflater;
 
-/** Writes every n-th frame of the surface as a PNG file into a folder, as a screen shows it (opaque). */
+/**
+ * Writes every n-th frame of the surface as a PNG file into a folder, as a screen shows it
+ * (opaque, 8-bit RGB). The encoder keeps its buffers from one frame to the next: a long run
+ * saves hundreds of frames, and a fresh image and its copies for every one of them would
+ * grow the Java heap's young generation (and so the process) by megabytes a frame until the
+ * collector comes round.
+ */
 final class FrameRecorder {
+    private static final byte[] SIGNATURE = {(byte) 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    private static final int FILTER_SUB = 1;  // each byte less the byte of the pixel on its left
+
     private final Path folder;
     private final int every;
-    private byte[] pixels = new byte[0];
+    private byte[] pixels = new byte[0];   // glReadPixels' RGBA rows, bottom row first
+    private byte[] row = new byte[0];      // one filtered RGB row with its filter byte
+    private final byte[] chunk = new byte[1 << 16];  // deflated data of one IDAT chunk
+    private final byte[] header = new byte[8];
+    private final Deflater deflater = new Deflater(Deflater.DEFAULT_COMPRESSION);
+    private final CRC32 crc = new CRC32();
     private int saved;
 
     FrameRecorder(Path folder, int every) {
@@ -41,18 +57,8 @@ final class FrameRecorder {
             HostServices.log("glReadPixels failed for " + name);
             return false;
         }
-        BufferedImage image = new BufferedImage(egl.width, egl.height, BufferedImage.TYPE_INT_RGB);
-        int[] row = new int[egl.width];
-        for (int y = 0; y < egl.height; ++y) {
-            int src = (egl.height - 1 - y) * egl.width * 4;  // OpenGL rows start at the bottom
-            for (int x = 0; x < egl.width; ++x, src += 4) {
-                row[x] = (pixels[src] & 0xff) << 16
-                        | (pixels[src + 1] & 0xff) << 8 | (pixels[src + 2] & 0xff);
-            }
-            image.setRGB(0, y, egl.width, 1, row, 0, egl.width);
-        }
-        try {
-            ImageIO.write(image, "png", folder.resolve(name).toFile());
+        try (OutputStream out = new FileOutputStream(folder.resolve(name).toFile())) {
+            writePng(out, egl.width, egl.height);
         } catch (IOException e) {
             HostServices.log("cannot write " + name + ": " + e.getMessage());
             return false;
@@ -62,4 +68,66 @@ final class FrameRecorder {
     }
 
     int saved() { return saved; }
+
+    private void writePng(OutputStream out, int width, int height) throws IOException {
+        out.write(SIGNATURE);
+        byte[] ihdr = new byte[13];
+        putInt(ihdr, 0, width);
+        putInt(ihdr, 4, height);
+        ihdr[8] = 8;  // bits per sample
+        ihdr[9] = 2;  // RGB; compression, filter method and interlace stay 0
+        writeChunk(out, "IHDR", ihdr, ihdr.length);
+        int stride = 1 + width * 3;
+        if (row.length != stride) row = new byte[stride];
+        deflater.reset();
+        int filled = 0;
+        for (int y = 0; y < height; ++y) {
+            int src = (height - 1 - y) * width * 4;  // OpenGL rows start at the bottom
+            row[0] = FILTER_SUB;
+            byte r = 0, g = 0, b = 0;
+            for (int x = 0, dst = 1; x < width; ++x, src += 4, dst += 3) {
+                row[dst] = (byte) (pixels[src] - r);
+                row[dst + 1] = (byte) (pixels[src + 1] - g);
+                row[dst + 2] = (byte) (pixels[src + 2] - b);
+                r = pixels[src];
+                g = pixels[src + 1];
+                b = pixels[src + 2];
+            }
+            boolean last = y == height - 1;
+            deflater.setInput(row, 0, stride);
+            if (last) deflater.finish();
+            // Drained into IDAT chunks of the buffer's size until the row is taken in
+            // (the last row: until the stream is complete).
+            for (;;) {
+                filled += deflater.deflate(chunk, filled, chunk.length - filled);
+                if (filled == chunk.length) {
+                    writeChunk(out, "IDAT", chunk, filled);
+                    filled = 0;
+                } else if (last ? deflater.finished() : deflater.needsInput()) {
+                    break;
+                }
+            }
+        }
+        if (filled > 0) writeChunk(out, "IDAT", chunk, filled);
+        writeChunk(out, "IEND", chunk, 0);
+    }
+
+    private void writeChunk(OutputStream out, String type, byte[] data, int length) throws IOException {
+        putInt(header, 0, length);
+        for (int i = 0; i < 4; ++i) header[4 + i] = (byte) type.charAt(i);
+        crc.reset();
+        crc.update(header, 4, 4);
+        crc.update(data, 0, length);
+        out.write(header, 0, 8);
+        out.write(data, 0, length);
+        putInt(header, 0, (int) crc.getValue());
+        out.write(header, 0, 4);
+    }
+
+    private static void putInt(byte[] b, int at, int v) {
+        b[at] = (byte) (v >>> 24);
+        b[at + 1] = (byte) (v >>> 16);
+        b[at + 2] = (byte) (v >>> 8);
+        b[at + 3] = (byte) v;
+    }
 }
