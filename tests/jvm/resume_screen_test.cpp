@@ -2,7 +2,8 @@
 // shipped sample data folder, host/scripts/resume_screen.txt): every frame is saved, and
 // each is told apart by the page tag in its top left corner: the heads-up movie's tag of
 // the main menu's controller state before the pause and again at the end, the loading
-// movie's own tag on the resume screen's frames in between.
+// movie's own tag on the resume screen's frames in between; the garage monitor shows the
+// main menu's movie before the pause and again after it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,6 +28,16 @@ class ResumeScreenTest : public RunFolderTest {
 // The tag of the loading movie, and the heads-up movie's tag in the main menu's state.
 bool loadingTag(const unsigned char* p) { return near(p, 160, 96, 240); }
 bool mainMenuTag(const unsigned char* p) { return near(p, 192, 192, 48); }
+
+// The garage monitor's part of the frame at the main menu's camera pose, where its quad
+// shows the main menu's movie (mirrored, as the screen's ray-cast flags lay it out): the
+// pixels of the movie's buttons there.
+int monitorButtonPixels(const Rgb& image) {
+  int count = 0;
+  for (unsigned y = 20; y < 126; ++y)
+    for (unsigned x = 455; x < 565; ++x) count += near(image.at(x, y), 32, 96, 192);
+  return count;
+}
 
 int frameOf(const std::string& line) {
   const size_t at = line.rfind(" frame=");
@@ -55,6 +66,14 @@ TEST_F(ResumeScreenTest, TheResumeScreensMovieShowsBetweenThePauseAndTheMainMenu
   const size_t steps = sizeof expected / sizeof expected[0];
   ASSERT_NO_FATAL_FAILURE(expectStepLines(out, expected, steps)) << r.out << r.err;
   const int mainMenu = frameOf(out[2]), beforePause = frameOf(out[3]), again = frameOf(out[4]);
+
+  // The monitor shows the main menu's buttons before the pause and again once the screens'
+  // render targets are rebuilt after the context loss.
+  for (const char* step : {"before_pause", "menu_again"}) {
+    Rgb image;
+    ASSERT_TRUE(readRgb(dir + "/frames/" + step + ".png", &image)) << step;
+    EXPECT_GT(monitorButtonPixels(image), 1500) << step;
+  }
 
   // Frame by frame from the main menu to the last step: the main menu's tag up to the
   // pause; the frame that resumes, which does not update the game; a run of resume-screen
