@@ -22,8 +22,6 @@ class FrontEndWalkTest : public RunFolderTest {
   }
 };
 
-bool dark(const unsigned char* p) { return p[0] + p[1] + p[2] < 40; }
-
 TEST_F(FrontEndWalkTest, TheWalkTapsThroughTheGarageScreensToTheRacesTrackPreview) {
   const Outcome r = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
                                    "' --data data --out frames --frame-ms 16 --frames 1500 --save-every 0 --script '" +
@@ -71,8 +69,11 @@ TEST_F(FrontEndWalkTest, TheWalkTapsThroughTheGarageScreensToTheRacesTrackPrevie
   EXPECT_TRUE(near(menu.at(5, 5), 192, 192, 48));
   EXPECT_TRUE(near(desk.at(5, 5), 192, 48, 48));
   EXPECT_TRUE(near(cars.at(5, 5), 48, 48, 192));
-  // The desk's pose: the desk screen fills the middle of the frame, the garage floor below it.
-  EXPECT_TRUE(dark(desk.at(473, 136)));
+  // Each tap lands on its button as the screens show it: "btnQuickRace" in the main menu's
+  // movie on the monitor, "btn_normal_race" in the quick-race movie on the desk, whose
+  // screen fills the middle of the frame in the desk's pose, the garage floor below it.
+  EXPECT_TRUE(near(menu.at(492, 58), 32, 96, 192));
+  EXPECT_TRUE(near(desk.at(473, 136), 32, 96, 192));
   EXPECT_TRUE(near(desk.at(473, 440), 90, 90, 100));
   // The car selection: the heads-up movie's "btn_race" where the script taps it, the
   // sample car (red) before the camera.

@@ -48,7 +48,7 @@ TEST_F(OptionsMusicTest, TheMusicLevelButtonLowersTheMenuMusicInTheSoundFileByIt
   ASSERT_NO_FATAL_FAILURE(expectStepLines(out, expected, sizeof expected / sizeof expected[0])) << r.out << r.err;
 
   // The heads-up movie's page tag: its controller's state 3 in the main menu, 0 in the
-  // options; in the options' pose the table screen fills the middle where the taps land.
+  // options; in the options' pose the table screen fills the middle.
   Rgb menu, options;
   ASSERT_TRUE(readRgb(dir + "/frames/menu_main.png", &menu));
   ASSERT_TRUE(readRgb(dir + "/frames/options_after.png", &options));
@@ -57,7 +57,9 @@ TEST_F(OptionsMusicTest, TheMusicLevelButtonLowersTheMenuMusicInTheSoundFileByIt
   EXPECT_TRUE(near(menu.at(5, 5), 192, 192, 48));
   EXPECT_TRUE(near(options.at(5, 5), 192, 48, 48));
   EXPECT_FALSE(near(menu.at(279, 189), 0, 0, 0)) << "the car, before the camera turns";
-  EXPECT_TRUE(near(options.at(279, 189), 0, 0, 0));
+  // Both taps land on their buttons in the options movie that the table screen shows.
+  EXPECT_TRUE(near(options.at(257, 135), 32, 96, 192));
+  EXPECT_TRUE(near(options.at(279, 189), 32, 96, 192));
 
   // The sound file in quarter seconds. It runs on the real-time clock, so where the taps
   // fall in it depends on the machine: the spans are found from the levels. From the end

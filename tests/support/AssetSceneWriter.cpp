@@ -451,7 +451,7 @@ void writeAssetScene(BdaeWriter& w, const SAssetScene& s) {
   }
   Ref materials = w.addList(root, 0x5c, s.Staging ? 3 : 2, bdae::MaterialSize);
   w.string(materials, 0x00, s.TexturedMaterialId.c_str());
-  w.string(materials, 0x0c, "#fx_tex");
+  w.string(materials, 0x0c, ("#" + s.TexturedEffectName).c_str());
   w.s32(materials, 0x18, 0);
   samplerValue(w, w.addList(materials, 0x10, 1, bdae::ParamSize), "Tex", 0);
   w.string(materials.at(bdae::MaterialSize), 0x00, "mat_col");

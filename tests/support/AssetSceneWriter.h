@@ -105,10 +105,12 @@ struct SAssetScene {
   // "TexMatrix" (float4x4, the identity; uniform "texmatrix") and "Tint" (float4, white;
   // uniform "tint"), for animations of a texture transform and a material colour.
   bool AnimatedTextured = false;
-  // The textured material's id, and when set the writer of its effect (record 0, which
-  // must be named "fx_tex") in place of the DefaultTextured one.
+  // The textured material's id, and when set the writer of its effect (record 0, named
+  // TexturedEffectName) in place of the DefaultTextured one. Effect names are the engine's
+  // across every loaded file: an effect of other parameters takes a name of its own.
   std::string TexturedMaterialId = "mat_tex";
   void (*TexturedEffect)(BdaeWriter& w, BdaeWriter::Ref effect) = nullptr;
+  std::string TexturedEffectName = "fx_tex";
   uint8_t LightColour[4] = {100, 60, 30, 255};
   float LightIntensity = 2;
   float BoardPosition[3] = {3.5f, 0, 0};

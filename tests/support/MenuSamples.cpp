@@ -347,6 +347,9 @@ Movie loading(int width, int height) {
   m->text("extra_bonus", "txt_bonus_title2", "bonus_title2", "General:BONUS_TITLE_2");
   m->spinner("spinner", width - 40, height - 40, 40, 12);
   m->initScript("spinner", "_global.spinner_steps = 12;");
+  // The screen's own page tag, a colour no controller state takes, so a frame shows that
+  // the loading (or resume) screen is up.
+  m->clip("page_tag", 0, 0, 16, 16, 0xA060F0);
   m->exportBitmap("Loading02", 8, 8, 0x3060A0);
   m->frameScript("", 1, "stop();");
   return m;

@@ -34,8 +34,10 @@ void pixel(std::vector<unsigned char>& bytes, int r, int g, int b, int a) {
   bytes.push_back(static_cast<unsigned char>(a));
 }
 
+// Effect names are the engine's across every loaded file: this one is the lens's alone (the
+// object samples' textured effect is "fx_tex").
 SGameEffect lensEffect() {
-  return SGameEffect{"fx_tex",
+  return SGameEffect{"fx_lens",
                      {{"postlens", "PostEffect.vsh", "PostEffectLens.fsh", false}},
                      {{"DiffuseMap", AssetSampler2D, TextureType, "DiffuseMap"},
                       {"texture1", AssetSampler2D, TextureType, "texture1"},
@@ -75,6 +77,7 @@ std::vector<unsigned char> lensAnimationBytes() {
   SAssetScene scene;
   scene.TexturedMaterialId = "LensAnimation";
   scene.TexturedEffect = &writeLensEffect;
+  scene.TexturedEffectName = lensEffect().Name;
   AnimationDataBlock block;
   const int times = block.addS32(std::vector<int32_t>(lens::KeyTimes, lens::KeyTimes + 3));
   std::vector<float> positions;

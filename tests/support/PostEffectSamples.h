@@ -26,7 +26,7 @@ const float PositionX[3] = {0.0f, 1.0f, 0.0f};
 const int32_t ClipEnd = 1000;
 }  // namespace lens
 // The asset scene with its textured material named "LensAnimation", drawn by effect
-// "fx_tex" with "DiffuseMap", "texture1", "TextureMatrix0", "scale", "uvScale",
+// "fx_lens" with "DiffuseMap", "texture1", "TextureMatrix0", "scale", "uvScale",
 // "offsetX" and "offsetY"; one animation moves "top" over the clip "Lens" (0 to 1000).
 std::vector<unsigned char> lensAnimationBytes();
 

@@ -11,7 +11,10 @@
 
 #include <kestrhost/log_capture.h>
 
+#include "collada/database/CColladaDatabase.h"
+#include "collada/database/ColladaNodeTypes.h"
 #include "collada/file/CResFileManager.h"
+#include "collada/nodes/CRootSceneNode.h"
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/PostEffects.h"
@@ -23,12 +26,15 @@
 #include "scene/ISceneNodeAnimator.h"
 #include "scene/ITimelineController.h"
 #include "scene/SceneServiceHooks.h"
+#include "support/AssetSceneWriter.h"
 #include "support/DefaultEffectsWriter.h"
 #include "support/PostEffectSamples.h"
 #include "support/TempDataFolder.h"
 #include "video/CVertexStreams.h"
 #include "video/IBuffer.h"
 #include "video/gles2/CCommonGLDriverBase.h"
+#include "video/material/CMaterial.h"
+#include "video/material/CMaterialRenderer.h"
 #include "video/texture/CTextureManager.h"
 
 namespace strova {
@@ -240,6 +246,29 @@ TEST_F(PostEffectsGLTest, ReloadAfterAContextLossBindsTheNewTargetEverywhere) {
   EXPECT_EQ(c->m_colorTexture, boundTexture(PostEffects::EPE_LENS, "DiffuseMap"));
   EXPECT_EQ(screen, c->m_screenQuad);  // the quads stay
   expectCompleteTarget();
+}
+
+// Effect names are the engine's across every loaded file: a textured scene loaded after
+// the lens animation draws with its own effect's parameters, the lens's own effect keeping
+// "DiffuseMap".
+TEST_F(PostEffectsGLTest, AnObjectSceneLoadedAfterTheLensKeepsItsOwnEffect) {
+  ASSERT_NE(nullptr, chain()->m_lensScene);
+  m_data.write("object.bdae", kestrtest::assetSceneBytes());
+  const kestrtest::SAssetScene scene;
+  m_data.write("tex.tga", kestrtest::solidTga(scene.TextureColour));
+  collada::CColladaDatabase db("object.bdae");
+  collada::CRootSceneNode* root = db.constructScene(driver());
+  ASSERT_NE(root, nullptr);
+  scene::ISceneNode* mesh = root->getSceneNodeFromType(collada::ESNT_COLLADA_MESH);
+  ASSERT_NE(mesh, nullptr);
+  const boost::intrusive_ptr<CMaterial> textured = mesh->getMaterial(0);
+  ASSERT_TRUE(textured && textured->Renderer);
+  EXPECT_NE(0xffff, textured->Renderer->getParameterID("Tex")) << textured->Renderer->Name;
+  PostEffects::EffectParam* lens = chain()->GetEffectParam(PostEffects::EPE_LENS);
+  ASSERT_TRUE(lens && lens->m_material);
+  EXPECT_NE(0xffff, lens->m_material->Renderer->getParameterID("DiffuseMap"));
+  EXPECT_NE(lens->m_material->Renderer, textured->Renderer);
+  root->drop();
 }
 
 // The quads of one screen size at ratios 1.0 and 0.75 against the python computation.

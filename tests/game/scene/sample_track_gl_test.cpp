@@ -24,6 +24,7 @@
 #include "IDevice.h"
 #include "SCreationParameters.h"
 #include "collada/database/CColladaDatabase.h"
+#include "collada/database/ColladaNodeTypes.h"
 #include "collada/nodes/IParticleSystemSceneNode.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
@@ -74,6 +75,8 @@
 #include "support/game/TrackSamples.h"
 #include "support/video/CHeadlessGLContext.h"
 #include "video/driver/IVideoDriver.h"
+#include "video/image/CImage.h"
+#include "video/texture/CTextureManager.h"
 
 using strova::core::vector3df;
 
@@ -444,6 +447,164 @@ TEST_F(SampleTrackGLTest, ATouchOnTheGarageMonitorReachesTheMovieWhereGlmPutsIt)
   strova::core::position2d<int> beside(W - 2, 2);
   Game::GetRayCastMgr()->GetCurrentFlashTouchPosition(1, 1, beside, monitor, nullptr);
   EXPECT_EQ(beside, strova::core::position2d<int>(-1, -1));
+  swf->SWFUninit();
+  Game::SetScene(nullptr);
+  gameCamera.m_node = nullptr;
+}
+
+// The garage's screens in a picking render: every other mesh hidden, the cleared black
+// the "nothing" colour, and each screen drawn with a texture of its own that encodes in
+// every texel its number and its texel position (1024 square, nearest texel): the frame
+// read back tells which screen a pixel shows and where on the screen's texture it lands,
+// as Mesa rasterised the engine's draw. A touch on a pixel corner reaches the movie pixel
+// that the four pixels around the corner show (their mean), within 1 pixel, for ray-cast
+// flags 0, 1 and 3; a touch where no pixel around shows the screen misses its box.
+TEST_F(SampleTrackGLTest, ATouchOnAGarageScreenReachesTheMoviePixelThatAPickingRenderShowsThere) {
+  MenuScene garage("Garage.bdae");
+  strova::scene::ICameraSceneNode* node = static_cast<strova::scene::ICameraSceneNode*>(
+      SceneHelper::SetActiveColladaCamera("camera02_node", smgr()->getRootSceneNode()));
+  ASSERT_NE(node, nullptr);
+  drawFrame();  // the camera's matrices and frustum follow its node
+  Camera gameCamera(nullptr);
+  gameCamera.m_node = node;
+  GarageCamera scenes;
+  scenes.camera = &gameCamera;
+  seam::SetScenes(&scenes);
+  Game::SetScene(&garage);
+  folder.write("main_menu.swf", kestrtest::menuSample(2)->write(true));
+  T_SWFManager* swf = Game::GetSWFMgr();
+  swf->SWFInit();
+  Game::GetStateStack()->m_currentMenu = eMenus(3);
+  swf->SWFLoad();
+  ASSERT_NE(swf->GetFxByPlane(1), nullptr);
+  const int movieW = swf->GetFxByPlane(1)->GetW(), movieH = swf->GetFxByPlane(1)->GetH();
+  ASSERT_EQ(movieW, 256);
+  ASSERT_EQ(movieH, 256);
+
+  // The screens' nodes and meshes; every other mesh, and the batch grid that draws the
+  // garage's static geometry, goes out of the picture.
+  const std::vector<kestrtest::SGarageScreen>& screens = kestrtest::GarageScreens();
+  std::vector<strova::scene::ISceneNode*> nodes, meshes;
+  for (const kestrtest::SGarageScreen& s : screens) {
+    nodes.push_back(SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), s.Name));
+    ASSERT_NE(nodes.back(), nullptr) << s.Name;
+    meshes.push_back(SceneHelper::GetMeshFromNode(nodes.back()));
+    ASSERT_NE(meshes.back(), nullptr) << s.Name;
+    Game::GetRayCastMgr()->RegisterNodeForRaycasting(nodes.back());
+  }
+  std::vector<strova::scene::ISceneNode*> walk{smgr()->getRootSceneNode()};
+  while (!walk.empty()) {
+    strova::scene::ISceneNode* n = walk.back();
+    walk.pop_back();
+    for (strova::scene::ISceneNode* child : n->getChildren()) walk.push_back(child);
+    const uint32_t type = n->getType();
+    const bool mesh = type == strova::scene::ESNT_MESH || type == strova::collada::ESNT_COLLADA_MESH ||
+                      type == strova::collada::ESNT_COLLADA_SKIN_MESH;
+    const bool batched = type == strova::scene::makeSceneNodeType('b', 'g', 's', 'n');
+    if (batched || (mesh && std::find(meshes.begin(), meshes.end(), n) == meshes.end())) n->setVisible(false);
+  }
+  // Texel (i, j): red i / 4, green j / 4, blue the screen's number times 16 and the low
+  // two bits of i and of j.
+  const int kSide = 1024;
+  strova::video::IVideoDriver* driver = smgr()->getVideoDriver();
+  const bool mipmaps = (driver->getOptions() & strova::video::IVideoDriver::EVDO_MIPMAPS) != 0;
+  driver->setOption(strova::video::IVideoDriver::EVDO_MIPMAPS, false);
+  std::vector<SceneHelper::TexturePtr> codes;
+  for (size_t k = 0; k < screens.size(); ++k) {
+    boost::intrusive_ptr<strova::video::CImage> image(
+        new strova::video::CImage(strova::video::EPF_R8G8B8A8, strova::core::dimension2d<int>(kSide, kSide)));
+    uint8_t* texel = static_cast<uint8_t*>(image->getData());
+    for (int j = 0; j < kSide; ++j)
+      for (int i = 0; i < kSide; ++i, texel += 4) {
+        texel[0] = static_cast<uint8_t>(i >> 2);
+        texel[1] = static_cast<uint8_t>(j >> 2);
+        texel[2] = static_cast<uint8_t>(((k + 1) << 4) | ((i & 3) << 2) | (j & 3));
+        texel[3] = 255;
+      }
+    const std::string name = "picking_" + std::to_string(k);
+    codes.push_back(driver->getTextureManager()->addTexture(name.c_str(), image, false));
+    ASSERT_NE(codes.back(), nullptr);
+    codes.back()->setMinFilter(strova::video::ETFT_NEAREST);
+    codes.back()->setMagFilter(strova::video::ETFT_NEAREST);
+    codes.back()->setWrapS(strova::video::ETC_CLAMP_TO_EDGE);
+    codes.back()->setWrapT(strova::video::ETC_CLAMP_TO_EDGE);
+    SceneHelper::AssignTextureToNodeMesh(nodes[k], codes.back());
+  }
+  driver->setOption(strova::video::IVideoDriver::EVDO_MIPMAPS, mipmaps);
+  const std::vector<uint8_t> frame = drawFrame();
+
+  // The screen a pixel shows (-1 none) and, on one, the texture coordinates of its centre.
+  struct Pick {
+    int screen = -1;
+    float s = 0, t = 0;
+  };
+  std::vector<Pick> picks(static_cast<size_t>(W) * H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const uint8_t* p = pixel(frame, glm::ivec2(x, y));
+      Pick& pick = picks[static_cast<size_t>(y) * W + x];
+      const int number = p[2] >> 4;
+      if (number < 1 || number > static_cast<int>(screens.size())) {
+        EXPECT_EQ(p[0] + p[1] + p[2], 0) << "a pixel neither black nor a screen's at " << x << "," << y;
+        continue;
+      }
+      pick.screen = number - 1;
+      pick.s = ((p[0] << 2 | ((p[2] >> 2) & 3)) + 0.5f) / kSide;
+      pick.t = ((p[1] << 2 | (p[2] & 3)) + 0.5f) / kSide;
+    }
+
+  // The texture holds the movie as a touch measures it with the screen's own flags: undo
+  // them (mirrors, then the swap) and apply the flags under test.
+  auto expected = [&](const kestrtest::SGarageScreen& screen, int flags, float s, float t) {
+    float u = s, v = t;
+    if (screen.Flags & 4) v = 1 - v;
+    if (screen.Flags & 2) u = 1 - u;
+    if (screen.Flags & 1) std::swap(u, v);
+    if (flags & 1) std::swap(u, v);
+    if (flags & 2) u = 1 - u;
+    if (flags & 4) v = 1 - v;
+    return glm::vec2(u * (movieW - 1), v * (movieH - 1));
+  };
+  std::vector<int> reached(screens.size(), 0), missed(screens.size(), 0);
+  for (size_t k = 0; k < screens.size(); ++k) {
+    for (int y = 1; y < H; ++y)
+      for (int x = 1; x < W; ++x) {
+        const Pick* around[4] = {&picks[static_cast<size_t>(y - 1) * W + x - 1], &picks[static_cast<size_t>(y - 1) * W + x],
+                                 &picks[static_cast<size_t>(y) * W + x - 1], &picks[static_cast<size_t>(y) * W + x]};
+        int on = 0;
+        float s = 0, t = 0;
+        for (const Pick* a : around) {
+          if (a->screen != static_cast<int>(k)) continue;
+          ++on;
+          s += a->s / 4;
+          t += a->t / 4;
+        }
+        if (on == 0) {
+          // Off the screen: a quarter of the corners is enough to show the miss.
+          if ((x + y) % 4) continue;
+          strova::core::position2d<int> touch(x, y);
+          Game::GetRayCastMgr()->GetCurrentFlashTouchPosition(1, 0, touch, nodes[k], nullptr);
+          EXPECT_EQ(touch, strova::core::position2d<int>(-1, -1)) << screens[k].Name << " at " << x << "," << y;
+          ++missed[k];
+          continue;
+        }
+        if (on < 4) continue;  // the screen's edge
+        for (int flags : {0, 1, 3}) {
+          strova::core::position2d<int> touch(x, y);
+          Game::GetRayCastMgr()->GetCurrentFlashTouchPosition(1, flags, touch, nodes[k], nullptr);
+          // The touch truncates the movie position to its pixel, as the picking's is here.
+          const glm::ivec2 want(expected(screens[k], flags, s, t));
+          EXPECT_NEAR(touch.X, want.x, 1) << screens[k].Name << " flags " << flags << " at " << x << "," << y;
+          EXPECT_NEAR(touch.Y, want.y, 1) << screens[k].Name << " flags " << flags << " at " << x << "," << y;
+        }
+        ++reached[k];
+      }
+  }
+  // The main menu's pose sees the monitor and the desk.
+  EXPECT_GT(reached[0], 200);
+  EXPECT_GT(reached[1], 200);
+  for (size_t k = 0; k < screens.size(); ++k) EXPECT_GT(missed[k], 1000) << screens[k].Name;
+  for (size_t k = 0; k < screens.size(); ++k) SceneHelper::AssignTextureToNodeMesh(nodes[k], nullptr);
   swf->SWFUninit();
   Game::SetScene(nullptr);
   gameCamera.m_node = nullptr;

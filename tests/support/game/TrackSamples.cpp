@@ -114,8 +114,10 @@ const SGameEffect& sampleSceneEffect() {
 }
 
 const SGameEffect& sampleScreenEffect() {
-  // The sampled texture times the vertex colour, under the same technique names.
-  static const SGameEffect effect{"fx_tex",
+  // The sampled texture times the vertex colour, under the same technique names. Effect
+  // names are the engine's across every loaded file, so this one is the screens' alone: the
+  // object and lens samples name other effects "fx_tex".
+  static const SGameEffect effect{"fx_screen",
                                   {{"plain", "DefaultTextured.vsh", "DefaultTextured.fsh", false},
                                    {"fog", "DefaultTextured.vsh", "DefaultTextured.fsh", false},
                                    {"lighting", "DefaultTextured.vsh", "DefaultTextured.fsh", false},

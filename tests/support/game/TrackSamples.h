@@ -49,7 +49,7 @@ std::vector<uint8_t> sampleTrackPack(int trackId);
 // The effect "fx_col" every sample scene material names: four techniques and the
 // adrenaline one, over the vertex colour times a "Diffuse Color".
 const SGameEffect& sampleSceneEffect();
-// The effect "fx_tex" of textured sample materials: the same techniques over the texture of
+// The effect "fx_screen" of textured sample materials: the same techniques over the texture of
 // its "Texture" sampler times the vertex colour.
 const SGameEffect& sampleScreenEffect();
 
