@@ -405,7 +405,7 @@ Movie unlocksScreen() {
   Movie m(new MenuMovieWriter(480, 320, 30));
   m->controller("_root", {0});
   m->clip("screen", 0, 0);
-  m->clip("screen.RenderUnlockedCar", 140, 60, 200, 140, 0x202020);
+  m->clip("screen.RenderUnlockedCar", 140, 90, 200, 140, 0x202020);  // centred on the stage
   m->function("screen.init_unlockables_screen", {"o"},
               "var u = {}; getGameData('unlockables', u); _root.unlock = u; _root.unlock_arg = o;");
   m->button("btn_next", 360, 270, 100, 36);
