@@ -86,6 +86,7 @@ Movie multiplayerMenu() {
   m->clip("menu_2", 0, 0);
   m->clip("menu_3", 0, 0);
   m->clip("menu_3.mc_label", 20, 20, 200, 20, 0x808080);
+  m->clip("menu_17", 0, 0);  // the lobby's page; back from it signs in again
   m->clip("error_screen", 300, 150, 400, 200, 0x801010);
   buttonColumn(*m, {"menu_2.btn_option_online", "menu_2.btn_option_local", "menu_2.btn_wifi", "menu_2.btn_bluetooth",
                     "menu_2.btn_host_game", "menu_2.btn_join_game", "menu_2.btn_play_now", "menu_2.btn_find_friend",
@@ -408,7 +409,7 @@ Movie unlocksScreen() {
   Movie m(new MenuMovieWriter(480, 320, 30));
   m->controller("_root", {0});
   m->clip("screen", 0, 0);
-  m->clip("screen.RenderUnlockedCar", 140, 60, 200, 140, 0x202020);
+  m->clip("screen.RenderUnlockedCar", 140, 90, 200, 140, 0x202020);  // centred on the stage
   m->function("screen.init_unlockables_screen", {"o"},
               "var u = {}; getGameData('unlockables', u); _root.unlock = u; _root.unlock_arg = o;");
   m->button("btn_next", 360, 270, 100, 36);

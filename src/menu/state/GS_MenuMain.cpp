@@ -92,7 +92,7 @@ GS_MenuMain::GS_MenuMain()
       m_fromCareer(false), m_carReloaded(false), m_carChangeBusy(false), m_dragY(0), m_pinching(false),
       m_cameraPitch(0), m_pitchSpeed(0), m_zoom(0), m_dragDivisor(4.0f), m_decorNodes{nullptr, nullptr, nullptr},
       m_projectorNode(nullptr), m_editedTextField{}, m_hiddenTapStarted(false), m_loginPending(false),
-      m_credentialsEdited(false), m_pCurrentCar(nullptr), m_pAcademyCar(nullptr), m_carCount(0), m_requestId(0),
+      m_credentialsEdited(false), m_carCount(0), m_requestId(0),
       m_lastDragX(0), m_lastDragY(0) {
   m_spinner.m_value = kSpinnerStart;
   m_spinner.m_speed = kIdleSpeed;

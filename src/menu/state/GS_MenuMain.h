@@ -139,9 +139,6 @@ class GS_MenuMain : public BaseState {
   bool m_loginPending;
   bool m_credentialsEdited;
 
-  // The car on the turntable and the academy preview car (null when none).
-  RaceCar* m_pCurrentCar;
-  RaceCar* m_pAcademyCar;
   int m_carCount;
   int m_requestId;
   int m_lastDragX, m_lastDragY;

@@ -350,13 +350,13 @@ bool GS_MenuMain::BackAction() {
       swfcore::character* menu17 = multi ? multi->Find("menu_17") : nullptr;
       if (error && error->get_visible() && error->get_current_frame() == 10) {
         multi->InvokeASCallback(error, "onRelease", nullptr, 0);
-      } else if (menu3 && menu3->get_visible()) {
+      } else if (menu3 && (menu3->get_visible() || menu3->is_enabled())) {
         ClearAutoStart();
         Net().TerminateConnection();
         ReturnCar();
         Go(5);
       } else {
-        if (menu17 && menu17->get_visible()) Reconnect();
+        if (menu17 && (menu17->get_visible() || menu17->is_enabled())) Reconnect();
         Invoke(4, "_root", "popMenu");
       }
       PlaySound(607);

@@ -11,10 +11,7 @@ GS_MenuMain* AsMenuMain(BaseState* state) { return GS_MenuMain::FromState(state)
 
 namespace seam {
 
-RaceCar* MenuMain::SelectedCar(BaseState* state) {
-  GS_MenuMain* menu = AsMenuMain(state);
-  return menu ? menu->m_pCurrentCar : nullptr;
-}
+RaceCar* MenuMain::SelectedCar(BaseState* state) { return state ? state->m_pCurrentCar : nullptr; }
 
 void MenuMain::SetLastValidCar(BaseState* state, int position) {
   if (GS_MenuMain* menu = AsMenuMain(state)) menu->SetLastValidCar(position);

@@ -20,7 +20,7 @@ bool SameText(const char* a, const char* b) { return std::strcmp(a ? a : "", b ?
 
 }  // namespace
 
-BaseState::BaseState() : m_pCurrentPage(nullptr), m_flags(0), m_firstUpdate(false), m_returnMenu(MENU_NONE), m_sceneChronoWasRunning(false), m_igmMode(0) {}
+BaseState::BaseState() : m_pCurrentPage(nullptr), m_flags(0), m_firstUpdate(false), m_returnMenu(MENU_NONE), m_sceneChronoWasRunning(false), m_igmMode(0), m_pCurrentCar(nullptr), m_pAcademyCar(nullptr) {}
 
 BaseState::~BaseState() {}
 

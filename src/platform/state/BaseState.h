@@ -19,6 +19,8 @@
 #include "platform/input/GamePadManager.h"
 #include "platform/input/TouchScreen.h"
 
+class RaceCar;
+
 class BaseState {
  public:
   enum { FLAG_MENU_RESET = 1 };
@@ -63,4 +65,8 @@ class BaseState {
   bool m_sceneChronoWasRunning;
   // The race's pause menu: 0 racing, 1 pause menu shown, 3 its control-layout editor shown.
   int m_igmMode;
+  // The car the state shows (the main menu's turntable car) and the online academy's
+  // preview car, null when none; the state that makes them deletes them.
+  RaceCar* m_pCurrentCar;
+  RaceCar* m_pAcademyCar;
 };

@@ -45,11 +45,12 @@ TEST_F(CarBuildTest, GarageCarFindsItsNodesTexturesAndReflections) {
     EXPECT_STREQ(CAR_MESH_NAMES[i], car->m_meshNodes[i]->getName());
   }
   EXPECT_EQ(car->m_meshNodes[29], car->m_meshNodes[41]);
-  // Texture names are the loaded files' paths.
-  EXPECT_EQ(folder.file("sample_Body.tga"), car->m_bodyTextureName);
-  EXPECT_EQ(folder.file("sample_mask.tga"), car->m_bodyMaskName);
-  EXPECT_EQ(folder.file("sample_wheel.tga"), car->m_wheelTextureName);
-  EXPECT_EQ(folder.file("sample_wheelMask.tga"), car->m_wheelMaskName);
+  // Texture names are the file names the scene file stores, as the game's texture factory
+  // registers a car's own textures (their case kept).
+  EXPECT_EQ("sample_Body.tga", car->m_bodyTextureName);
+  EXPECT_EQ("sample_mask.tga", car->m_bodyMaskName);
+  EXPECT_EQ("sample_wheel.tga", car->m_wheelTextureName);
+  EXPECT_EQ("sample_wheelMask.tga", car->m_wheelMaskName);
   EXPECT_FALSE(car->m_modelShared);
   ASSERT_TRUE(car->m_bodyTexture);
   EXPECT_EQ(512u, car->m_bodyTexture->getWidth());
@@ -122,8 +123,8 @@ TEST_F(CarBuildTest, LowDetailCarsSharingAModelGetPrivateCopies) {
   DeviceConfig::s_MenuCarLOD = 2;
   RaceCar* first = build(3, false, CONTROL_AI, true, true);
   RaceCar* second = build(4, false, CONTROL_AI, true, true);
-  EXPECT_EQ(folder.file("sample_Body_low.tga"), first->m_bodyTextureName);
-  EXPECT_EQ(folder.file("sample_mask_low.tga"), first->m_bodyMaskName);
+  EXPECT_EQ("sample_Body_low.tga", first->m_bodyTextureName);
+  EXPECT_EQ("sample_mask_low.tga", first->m_bodyMaskName);
   EXPECT_FALSE(first->m_modelShared);
   ASSERT_TRUE(first->m_bodyTexture);
   ASSERT_TRUE(second->m_bodyTexture);
@@ -132,8 +133,8 @@ TEST_F(CarBuildTest, LowDetailCarsSharingAModelGetPrivateCopies) {
   EXPECT_EQ(128u, first->m_bodyTexture->getHeight());
   EXPECT_NE(first->m_bodyTexture.get(), second->m_bodyTexture.get());
   EXPECT_TRUE(second->m_modelShared);
-  EXPECT_EQ(folder.file("sample_Body_low.tga4"), second->m_bodyTexture->getName().c_str());
-  EXPECT_EQ(folder.file("sample_wheel.tga4"), second->m_wheelTexture->getName().c_str());
+  EXPECT_STREQ("sample_Body_low.tga4", second->m_bodyTexture->getName().c_str());
+  EXPECT_STREQ("sample_wheel.tga4", second->m_wheelTexture->getName().c_str());
   EXPECT_EQ(strova::video::EPF_B8G8R8A8, second->m_wheelTexture->getPixelFormat());
   EXPECT_EQ(second->m_bodyTexture, SceneHelper::GetNodeTexture(second->m_meshNodes[RaceCar::MESH_HIRES]));
   EXPECT_EQ(2, second->GetNbDecals(0));

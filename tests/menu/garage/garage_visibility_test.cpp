@@ -1,11 +1,15 @@
 // Which parked cars the eye sees: the walls' octree against a brute-force segment and
-// triangle test over the same walls from 50 eye positions, the distance shortcuts, the
-// fallback without walls, and a tap where glm projects a place's cube.
+// triangle test over the same walls from 50 eye positions (numpy, segment_hits.py), the
+// distance shortcuts, the fallback without walls, and a tap where glm projects a place's cube.
 #include "GarageFixture.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <cstdio>
+#include <fstream>
+#include <memory>
 #include <random>
+#include <string>
 
 #include "IDevice.h"
 #include "game/render/CustomSceneManager.h"
@@ -53,17 +57,58 @@ bool SegmentHits(const glm::vec3& a, const glm::vec3& b, const std::vector<float
   return false;
 }
 
-bool ExpectedInView(int slot, const glm::vec3& eye, const std::vector<float>& walls) {
+const float kCorners[4][2] = {{-150, 150}, {150, 150}, {150, -150}, {-150, -150}};
+
+glm::vec3 Place(int slot) {
   const vector3df p = PlacePosition(slot);
-  const glm::vec3 place(p.X, p.Y, p.Z);
+  return glm::vec3(p.X, p.Y, p.Z);
+}
+
+// Whether the distance rule shows the place's car before any ray is cast.
+bool NearEnough(int slot, const glm::vec3& eye) {
+  const glm::vec3 place = Place(slot);
   const float d2 = slot > 3 ? glm::dot(place - eye, place - eye) : 0;
-  if (slot == 5 && d2 < 2000000.0f) return true;
-  if ((slot == 4 || slot == 6) && d2 < 5000000.0f) return true;
-  if (slot >= 7 && d2 < 7800000.0f) return true;
-  const float corners[4][2] = {{-150, 150}, {150, 150}, {150, -150}, {-150, -150}};
-  for (const auto& c : corners)
-    if (!SegmentHits(eye, place + glm::vec3(c[0], 0, c[1]), walls)) return true;
+  return (slot == 5 && d2 < 2000000.0f) || ((slot == 4 || slot == 6) && d2 < 5000000.0f) ||
+         (slot >= 7 && d2 < 7800000.0f);
+}
+
+// hits(c) answers whether the ray to corner c crosses a wall.
+template <class Hits>
+bool ExpectedInView(int slot, const glm::vec3& eye, Hits hits) {
+  if (NearEnough(slot, eye)) return true;
+  for (int c = 0; c < 4; ++c)
+    if (!hits(c)) return true;
   return false;
+}
+
+bool ExpectedInView(int slot, const glm::vec3& eye, const std::vector<float>& walls) {
+  const glm::vec3 place = Place(slot);
+  return ExpectedInView(slot, eye, [&](int c) {
+    return SegmentHits(eye, place + glm::vec3(kCorners[c][0], 0, kCorners[c][1]), walls);
+  });
+}
+
+// numpy's answer for each segment (from, to) against the triangles; empty when it gave none.
+std::vector<int> NumpySegmentHits(const std::string& dir, const std::vector<float>& triangles,
+                                  const std::vector<std::pair<glm::vec3, glm::vec3>>& segments) {
+  {
+    std::ofstream t(dir + "walls.txt"), s(dir + "segments.txt");
+    t.precision(9);  // every float as it is
+    s.precision(9);
+    for (size_t i = 0; i + 9 <= triangles.size(); i += 9) {
+      for (size_t k = 0; k < 9; ++k) t << triangles[i + k] << (k == 8 ? "\n" : " ");
+    }
+    for (const auto& seg : segments)
+      s << seg.first.x << ' ' << seg.first.y << ' ' << seg.first.z << ' ' << seg.second.x << ' ' << seg.second.y << ' '
+        << seg.second.z << '\n';
+  }
+  const std::string command = "/usr/bin/python3 " KESTR_SOURCE_DIR "/tests/menu/garage/segment_hits.py " + dir +
+                              "walls.txt " + dir + "segments.txt";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::vector<int> hits;
+  int value = 0;
+  while (pipe && std::fscanf(pipe.get(), "%d", &value) == 1) hits.push_back(value);
+  return hits;
 }
 
 TEST_F(GarageTest, TheWallsOctreeHidesExactlyTheCarsABruteForceRayTestHides) {
@@ -75,14 +120,26 @@ TEST_F(GarageTest, TheWallsOctreeHidesExactlyTheCarsABruteForceRayTestHides) {
   page.ExecuteGPInit();
   std::mt19937 random(7);
   std::uniform_real_distribution<float> x(-1500, 1500), z(-2600, 200), y(60, 300);
-  int hidden = 0, shown = 0;
+  std::vector<glm::vec3> eyes;
+  std::vector<std::pair<glm::vec3, glm::vec3>> segments;  // eye, slot, corner order
   for (int i = 0; i < 50; ++i) {
     const glm::vec3 eye(x(random), y(random), z(random));
+    eyes.push_back(eye);
+    for (int slot = 1; slot <= 9; ++slot)
+      for (const auto& c : kCorners) segments.push_back({eye, Place(slot) + glm::vec3(c[0], 0, c[1])});
+  }
+  const std::vector<int> hits = NumpySegmentHits(folder.path(), walls, segments);
+  ASSERT_EQ(hits.size(), segments.size()) << "numpy answered for every ray";
+  int hidden = 0, shown = 0;
+  for (int i = 0; i < 50; ++i) {
+    const glm::vec3& eye = eyes[static_cast<size_t>(i)];
     MoveEye(vector3df(eye.x, eye.y, eye.z));
     garage()->UpdateVisibility();
     for (int slot = 1; slot <= 9; ++slot) {
       const bool visible = garage()->GetSlot(slot)->car->m_node->isVisible();
-      EXPECT_EQ(visible, ExpectedInView(slot, eye, walls)) << "eye " << i << " slot " << slot;
+      const size_t first = (static_cast<size_t>(i) * 9 + static_cast<size_t>(slot - 1)) * 4;
+      EXPECT_EQ(visible, ExpectedInView(slot, eye, [&](int c) { return hits[first + static_cast<size_t>(c)] != 0; }))
+          << "eye " << i << " slot " << slot;
       (visible ? shown : hidden) += 1;
     }
   }

@@ -1,19 +1,36 @@
 // The main-menu state's calls into the sample menu movies, as the movies record them in
 // _root.calls: the career text of menus 5 and 6, the focus reset, the custom menu of the
-// tuning movie, and the carousel's loading symbol while no car is shown.
+// tuning movie, the carousel's loading symbol while no car is shown, and the back key in
+// the multiplayer menus by which of their pages is visible or enabled.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../flash/flash_manager_fixture.h"
+#include "menu/natives/FrontEndSeams.h"
 #include "menu/state/GS_MenuMain.h"
+#include "platform/AppCallbacks.h"
 #include "platform/state/StateStack.h"
+#include "swfcore/as/as_value.h"
+#include "swfcore/display/character.h"
 #include "task/CCpuTaskHandler.h"
 #include "task/CTaskManager.h"
 
 using flashtest::FlashManagerTest;
 
 namespace {
+
+uint64_t s_micros = 0;
+uint64_t TestClock() { return s_micros; }
+
+// The network calls of the back key, in order.
+struct RecordingNetwork : seam::FrontEndNetwork {
+  std::vector<std::string> calls;
+  void TerminateConnection() override { calls.push_back("TerminateConnection"); }
+  void ClearSearchFlags() override { calls.push_back("ClearSearchFlags"); }
+  void InitConnection(int provider) override { calls.push_back("InitConnection(" + std::to_string(provider) + ")"); }
+  int Provider() override { return 3; }
+};
 
 class MenuMainSessionTest : public FlashManagerTest {
  protected:
@@ -65,6 +82,59 @@ TEST_F(MenuMainSessionTest, TheStatesCallsReachTheMenuMovies) {
   calls(movieOf(6));
   menu.StateUpdate(16);
   EXPECT_TRUE(Has(calls(movieOf(6)), "show_loading_sym(true)")) << "no car shown yet";
+}
+
+TEST_F(MenuMainSessionTest, BackInTheMultiplayerMenusLeavesThemWhileTheirRoomPageIsVisibleOrEnabled) {
+  RecordingNetwork net;
+  seam::SetFrontEndNetwork(&net);
+  s_micros = 5000000;
+  SetFrontEndWallClock(TestClock);
+  GetCurrentTimeMiliseconds();  // the count starts here
+  WaitTimeForBack = 0;
+  clearKeys();
+  // (room page "menu_3" visible, enabled; lobby page "menu_17" visible, enabled) -> the
+  // menu after the back key, whether "popMenu" ran, the network calls.
+  struct Case {
+    bool roomVisible, roomEnabled, lobbyVisible, lobbyEnabled;
+    int after;
+    bool popped;
+    std::vector<std::string> network;
+  } cases[] = {
+      {false, false, false, false, 8, true, {}},
+      {true, false, false, false, 5, false, {"TerminateConnection"}},
+      {false, true, false, false, 5, false, {"TerminateConnection"}},
+      {true, true, true, true, 5, false, {"TerminateConnection"}},
+      {false, false, true, false, 8, true, {"TerminateConnection", "ClearSearchFlags", "InitConnection(-1)"}},
+      {false, false, false, true, 8, true, {"TerminateConnection", "ClearSearchFlags", "InitConnection(-1)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "room " << c.roomVisible << c.roomEnabled << " lobby " << c.lobbyVisible
+                                    << c.lobbyEnabled);
+    enter(8);
+    FlashFXHandler* multi = movieOf(4);
+    ASSERT_NE(multi, nullptr);
+    swfcore::character* error = multi->Find("error_screen");
+    swfcore::character* room = multi->Find("menu_3");
+    swfcore::character* lobby = multi->Find("menu_17");
+    ASSERT_TRUE(error && room && lobby);
+    error->set_visible(false);
+    room->set_visible(c.roomVisible);
+    room->set_member(swfcore::bx_stringi("enabled"), swfcore::as_value(c.roomEnabled));
+    lobby->set_visible(c.lobbyVisible);
+    lobby->set_member(swfcore::bx_stringi("enabled"), swfcore::as_value(c.lobbyEnabled));
+    ASSERT_EQ(room->is_enabled(), c.roomEnabled);
+    Game::GetStateStack()->m_targetMenu = eMenus(8);
+    calls(multi);
+    net.calls.clear();
+    s_micros += 1000000;
+    notifyKeyPressed(4);
+    menu.StateUpdate(16);
+    EXPECT_EQ(Game::GetStateStack()->m_targetMenu, c.after);
+    EXPECT_EQ(Has(calls(multi), "popMenu()"), c.popped);
+    EXPECT_EQ(net.calls, c.network);
+  }
+  clearKeys();
+  SetFrontEndWallClock(nullptr);
 }
 
 }  // namespace

@@ -39,6 +39,24 @@ TEST(MenuMainState, ConstructionSetsTheTurntableAndCarouselValues) {
   EXPECT_EQ(state.m_sortedCars, nullptr);
 }
 
+TEST(MenuMainState, TheShownCarIsTheBaseStatesWhicheverStateShowsIt) {
+  seam::ResetAll();
+  BaseState plain;
+  EXPECT_EQ(plain.m_pCurrentCar, nullptr);
+  EXPECT_EQ(plain.m_pAcademyCar, nullptr);
+  EXPECT_EQ(seam::MainMenu().SelectedCar(&plain), nullptr);
+  RaceCar* token = reinterpret_cast<RaceCar*>(&plain);  // never dereferenced
+  plain.m_pCurrentCar = token;
+  EXPECT_EQ(seam::MainMenu().SelectedCar(&plain), token) << "any state's car, not only the main menu's";
+  GS_MenuMain menu;
+  BaseState* asBase = &menu;
+  asBase->m_pCurrentCar = token;
+  EXPECT_EQ(menu.m_pCurrentCar, token) << "the main menu's turntable car is the base state's";
+  EXPECT_EQ(seam::MainMenu().SelectedCar(&menu), token);
+  menu.m_pCurrentCar = nullptr;
+  EXPECT_EQ(seam::MainMenu().SelectedCar(nullptr), nullptr);
+}
+
 TEST(MenuMainState, RaceTypeButtonsMapToTheirRaceTypes) {
   const int expected[8][2] = {{47, 0}, {48, 1}, {49, 5}, {50, 4}, {51, 3}, {52, 2}, {53, 8}, {54, 9}};
   for (const auto& row : expected) EXPECT_EQ(GS_MenuMain::MenuBtnToRaceType(row[0]), row[1]) << row[0];

@@ -69,7 +69,8 @@ std::vector<unsigned char> unlockSceneBytes() {
   staging.Effect = &sampleSceneEffect();
   staging.Light = "unlock_light";
   staging.Camera = "daec";
-  const float eye[3] = {146, 260, -420}, target[3] = {146, 41, 340};
+  // Far enough back that a car of the sample data's size fits the unlock movie's placeholder.
+  const float eye[3] = {146, 479, -1180}, target[3] = {146, 41, 340};
   for (int k = 0; k < 3; ++k) {
     staging.CameraPosition[k] = eye[k];
     staging.CameraTarget[k] = target[k];
