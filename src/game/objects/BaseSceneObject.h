@@ -84,8 +84,6 @@ class BaseSceneObject {
   virtual void SceneObjCreate(bool created, int type);
   virtual void SceneObjReset();
   virtual void SceneObjItemInit(unsigned) {}
-  // The update and the culling pass do nothing without items (the manager then leaves
-  // them out).
   virtual void SceneObjUpdate(int type, int dt, RaceCar* car);
   virtual bool SceneObjItemUpdate(unsigned record, int dt, sAnimatedObjectItem* item, RaceCar* car);
   // The replay forms have no caller.

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -46,6 +47,26 @@ inline bool itemMayAct(const sAnimatedObjectItem* item, bool reach, bool alwaysT
   const bool live = (item->m_timer > 0) | (state != AOB_AVAILABLE) | (!held & reach);
   const bool culled = item->m_culled;
   return (alwaysTest & reach) | (culled & dropsTaken) | (!culled & live);
+}
+
+static_assert(offsetof(sAnimatedObjectItem, m_timer) == offsetof(sAnimatedObjectItem, m_state) + sizeof(int),
+              "the state and the countdown sit side by side");
+
+// The state and countdown of an available item without a countdown, as one word.
+inline uint64_t availableWord() {
+  const int fields[2] = {AOB_AVAILABLE, 0};
+  uint64_t word;
+  std::memcpy(&word, fields, sizeof word);
+  return word;
+}
+
+// An item whose step does nothing with its pick-up out of reach, told by one compare for
+// the usual case (available, no countdown, not culled) and otherwise in full.
+inline bool itemQuietOutOfReach(const sAnimatedObjectItem* item, uint64_t available, bool alwaysTest, bool held) {
+  uint64_t word;
+  std::memcpy(&word, &item->m_state, sizeof word);
+  if (word == available && !item->m_culled) return true;
+  return !itemMayAct(item, false, alwaysTest, held);
 }
 
 // Four lanes of floats and of their comparison masks (the compiler's vector types).
@@ -96,13 +117,14 @@ inline unsigned BaseSceneObject::nextBusyItem(unsigned from, bool alwaysTest) co
     // whose gates all hold the car outside.
     if (i % 4 == 0) {
       const unsigned quickEnd = tested ? gated : count & ~3u;
+      const uint64_t available = objectloops::availableWord();
       for (; i < quickEnd; i += 4) {
-        bool moving = false;
+        bool quiet = true;
         for (unsigned k = 0; k < 4; ++k) {
           const sAnimatedObjectItem* item = items[i + k];
-          moving |= item && objectloops::itemMayAct(item, false, alwaysTest, held);
+          quiet &= !item || objectloops::itemQuietOutOfReach(item, available, alwaysTest, held);
         }
-        if (moving || (tested && objectloops::blockMayReach(&m_gateLanes[i * 4], cx, cy, cz))) break;
+        if (!quiet || (tested && objectloops::blockMayReach(&m_gateLanes[i * 4], cx, cy, cz))) break;
       }
     }
     // Then up to the next block boundary one by one, exactly.

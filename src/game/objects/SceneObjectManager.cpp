@@ -139,23 +139,20 @@ void SceneObjectManager::SceneObjects_Update(int dt) {
   const int cars = seam::ObjWorld().PlayerCount();
   for (int i = 0; i < cars; ++i) {
     RaceCar* car = seam::ObjWorld().Player(i);
-    // A handler without items has nothing to update.
     if (i == 0) {
       for (int t = 1; t < SCENE_OBJECT_TYPE_COUNT; ++t)
-        if ((PLAYER_UPDATE_MASK & (1u << t)) && !m_handlers[t]->m_items.empty()) m_handlers[t]->SceneObjUpdate(t, dt, car);
+        if (PLAYER_UPDATE_MASK & (1u << t)) m_handlers[t]->SceneObjUpdate(t, dt, car);
     } else {
       // The frame time is 0 so that the items' timers advance once per frame.
-      for (int t = 8; t <= 12; ++t)
-        if (!m_handlers[t]->m_items.empty()) m_handlers[t]->SceneObjUpdate(t, 0, car);
+      for (int t = 8; t <= 12; ++t) m_handlers[t]->SceneObjUpdate(t, 0, car);
     }
   }
   SceneObjects_UpdateCull(dt);
 }
 
 void SceneObjectManager::SceneObjects_UpdateCull(int) {
-  // A handler without items has nothing to cull.
   for (int t = 0; t < SCENE_OBJECT_TYPE_COUNT; ++t)
-    if (!m_handlers[t]->m_items.empty() && IsCulled(t)) m_handlers[t]->SceneObjUpdateCull();
+    if (IsCulled(t)) m_handlers[t]->SceneObjUpdateCull();
 }
 
 void SceneObjectManager::SceneObjects_Reset() {
