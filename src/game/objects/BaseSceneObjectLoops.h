@@ -234,15 +234,25 @@ void BaseSceneObject::updateCullAs() {
   const unsigned count = static_cast<unsigned>(m_items.size());
   // Outside the intro and the end, an always visible item without a node that is not
   // culled keeps everything as it is: whole blocks of four such records are passed.
+  // (A block with an empty record goes the full way.)
   const unsigned quickEnd = phase == 1 || phase == 3 ? 0 : count & ~3u;
-  auto unchanged = [&self](const sAnimatedObjectItem* item, unsigned i) {
-    return !item || (!item->m_node && !item->m_culled && self.SceneObjGetAlwaysVisible(static_cast<int>(i)));
+  auto unchanged = [&self, items](unsigned i) {
+    const sAnimatedObjectItem* a = items[i];
+    const sAnimatedObjectItem* b = items[i + 1];
+    const sAnimatedObjectItem* c = items[i + 2];
+    const sAnimatedObjectItem* d = items[i + 3];
+    if (!a || !b || !c || !d) return false;
+    const uintptr_t nodes = reinterpret_cast<uintptr_t>(a->m_node) | reinterpret_cast<uintptr_t>(b->m_node) |
+                            reinterpret_cast<uintptr_t>(c->m_node) | reinterpret_cast<uintptr_t>(d->m_node);
+    const bool culled = a->m_culled | b->m_culled | c->m_culled | d->m_culled;
+    if (nodes != 0 || culled) return false;
+    for (unsigned k = 0; k < 4; ++k)
+      if (!self.SceneObjGetAlwaysVisible(static_cast<int>(i + k))) return false;
+    return true;
   };
   for (unsigned i = 0; i < count; ++i) {
     if (i % 4 == 0)
-      while (i < quickEnd && unchanged(items[i], i) && unchanged(items[i + 1], i + 1) && unchanged(items[i + 2], i + 2) &&
-             unchanged(items[i + 3], i + 3))
-        i += 4;
+      while (i < quickEnd && unchanged(i)) i += 4;
     if (i >= count) break;
     sAnimatedObjectItem* item = items[i];
     if (!item) continue;
