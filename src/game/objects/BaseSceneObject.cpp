@@ -34,14 +34,14 @@ strova::core::stringc modelFileName(const char* path) {
 sAnimatedObjectItem::sAnimatedObjectItem(strova::scene::ISceneNode* node, CustomAnimator* animator, int respawnTime,
                                          int soundId, bool active)
     : m_state(0),
-      m_node(node),
-      m_animator(animator),
       m_timer(0),
-      m_respawnTime(respawnTime),
-      m_soundId(soundId),
       m_active(active),
       m_hidden(false),
-      m_culled(false) {
+      m_culled(false),
+      m_respawnTime(respawnTime),
+      m_soundId(soundId),
+      m_node(node),
+      m_animator(animator) {
   if (m_node) m_node->setVisible(false);
 }
 
@@ -216,12 +216,30 @@ void BaseSceneObject::SceneObjRelease() {
   m_positions.clear();
   m_scales.clear();
   m_gates.clear();
+  m_gateLanes.clear();
 }
 
 void BaseSceneObject::setPickupGate(unsigned record, float radius2) {
   if (record >= m_positions.size()) return;
-  if (m_gates.size() < m_positions.size()) m_gates.resize(m_positions.size(), NO_GATE);
+  if (m_gates.size() < m_positions.size()) {
+    const size_t old = m_gates.size();
+    m_gates.resize(m_positions.size(), NO_GATE);
+    m_gateLanes.resize((m_gates.size() + 3) / 4 * 16);
+    for (size_t r = old; r < m_gateLanes.size() / 4; ++r) setGateLanes(r);
+  }
   m_gates[record] = radius2;
+  setGateLanes(record);
+}
+
+void BaseSceneObject::setGateLanes(size_t record) {
+  float* block = &m_gateLanes[record / 4 * 16];
+  const size_t lane = record % 4;
+  const bool present = record < m_gates.size();
+  const vec position = present ? m_positions[record] : vec();
+  block[lane] = position.X;
+  block[4 + lane] = position.Y;
+  block[8 + lane] = position.Z;
+  block[12 + lane] = present ? m_gates[record] : -1.0f;
 }
 
 void BaseSceneObject::gateByRadius(unsigned record) {

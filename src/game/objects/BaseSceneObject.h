@@ -43,15 +43,16 @@ struct sAnimatedObjectItem {
   sAnimatedObjectItem(const sAnimatedObjectItem&) = delete;
   sAnimatedObjectItem& operator=(const sAnimatedObjectItem&) = delete;
 
+  // What every frame reads comes first, side by side.
   int m_state;
-  strova::scene::ISceneNode* m_node;
-  CustomAnimator* m_animator;  // owned handle, or null
   int m_timer;                 // respawn countdown, ms
-  int m_respawnTime;           // ms; -1 never
-  int m_soundId;               // -1 none
   bool m_active;               // false culls the item for good
   bool m_hidden;               // taken without a taken animation
   bool m_culled;               // out of view this frame
+  int m_respawnTime;           // ms; -1 never
+  int m_soundId;               // -1 none
+  strova::scene::ISceneNode* m_node;
+  CustomAnimator* m_animator;  // owned handle, or null
 };
 
 // A pick-up radius squared as an integer product, in 64 bits: a radius read from the file
@@ -157,10 +158,11 @@ class BaseSceneObject {
   void gateByRadius(unsigned record);
   // The preview phase holds the pick-ups of every type but the sound objects.
   bool phaseHoldsPickup() const { return racePhase() == 1 && m_type != 21 && m_type != 22; }
-  bool mayPickUp(unsigned record, RaceCar* car) const {
+  bool mayPickUp(unsigned record, RaceCar* car) const { return mayPickUpAt(record, carPosition(car)); }
+  bool mayPickUpAt(unsigned record, const vec& car) const {
     if (record >= m_gates.size()) return true;
     const float gate = m_gates[record];
-    return gate == NO_GATE || carPosition(car).getDistanceFromSQ(m_positions[record]) < gate;
+    return gate == NO_GATE || car.getDistanceFromSQ(m_positions[record]) < gate;
   }
 
  private:
@@ -188,6 +190,10 @@ class BaseSceneObject {
   std::vector<vec> m_positions;  // entry i for record i
   std::vector<vec> m_scales;     // entry i for record i
   std::vector<float> m_gates;          // entry i for record i; NO_GATE: always tested
+  // The gates again, by blocks of four records: four x, four y, four z of the positions,
+  // then the four gates; the last block filled with gates no car reaches.
+  std::vector<float> m_gateLanes;
+  void setGateLanes(size_t record);
   // The items of a create pass side by side, as every frame reads each item's state.
   std::unique_ptr<SItemSlot[]> m_itemBlock;
   size_t m_itemBlockSize = 0;

@@ -10,6 +10,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <type_traits>
 
 #include "core/aabbox3d.h"
@@ -33,31 +37,104 @@ constexpr bool keepsBaseItemUpdate() {
          std::is_same<decltype(&Self::SceneObjItemUpdate), decltype(&BaseSceneObject::SceneObjItemUpdate)>::value;
 }
 
+// Whether the update step of a present item may do anything, for a pick-up in reach or
+// not: a culled item only when a taken one is dropped for good; a live one unless it is
+// available, without a countdown, and its pick-up is held back or out of reach. Written
+// without branches, as the quiet run asks it of every item.
+inline bool itemMayAct(const sAnimatedObjectItem* item, bool reach, bool alwaysTest, bool held) {
+  const int state = item->m_state;
+  const bool dropsTaken = item->m_active & (state == AOB_TAKEN);
+  const bool live = (item->m_timer > 0) | (state != AOB_AVAILABLE) | (!held & reach);
+  const bool culled = item->m_culled;
+  return (alwaysTest & reach) | (culled & dropsTaken) | (!culled & live);
+}
+
+static_assert(offsetof(sAnimatedObjectItem, m_timer) == offsetof(sAnimatedObjectItem, m_state) + sizeof(int),
+              "the state and the countdown sit side by side");
+
+// The state and countdown of an available item without a countdown, as one word.
+inline uint64_t availableWord() {
+  const int fields[2] = {AOB_AVAILABLE, 0};
+  uint64_t word;
+  std::memcpy(&word, fields, sizeof word);
+  return word;
+}
+
+// An item whose step does nothing with its pick-up out of reach, told by one compare for
+// the usual case (available, no countdown, not culled) and otherwise in full.
+inline bool itemQuietOutOfReach(const sAnimatedObjectItem* item, uint64_t available, bool alwaysTest, bool held) {
+  uint64_t word;
+  std::memcpy(&word, &item->m_state, sizeof word);
+  if (word == available && !item->m_culled) return true;
+  return !itemMayAct(item, false, alwaysTest, held);
+}
+
+// Four lanes of floats and of their comparison masks (the compiler's vector types).
+typedef float Lanes4f __attribute__((vector_size(16)));
+typedef int Lanes4i __attribute__((vector_size(16)));
+
+// Whether the car may be inside any of the four gates of one block of the gate lanes:
+// true whenever it is inside one (a gate without a sphere, or the distance below the gate),
+// and for a distance that does not compare. The gates are widened a little so that a
+// distance rounded otherwise than in the exact test is never left out; the exact test
+// follows for the blocks this lets through.
+inline bool blockMayReach(const float* block, const Lanes4f& cx, const Lanes4f& cy, const Lanes4f& cz) {
+  Lanes4f x, y, z, gate;
+  std::memcpy(&x, block, sizeof x);
+  std::memcpy(&y, block + 4, sizeof y);
+  std::memcpy(&z, block + 8, sizeof z);
+  std::memcpy(&gate, block + 12, sizeof gate);
+  const Lanes4f dx = cx - x, dy = cy - y, dz = cz - z;
+  const Lanes4f distance2 = dx * dx + dy * dy + dz * dz;
+  const float inf = std::numeric_limits<float>::infinity();
+  const Lanes4f none = {inf, inf, inf, inf};
+  const float widen = 1.0f + 1.0f / 4096;
+  const Lanes4i reach = (gate == none) | ~(distance2 >= gate * widen);
+  uint64_t low, high;
+  std::memcpy(&low, &reach, sizeof low);
+  std::memcpy(&high, reinterpret_cast<const char*>(&reach) + sizeof low, sizeof high);
+  return (low | high) != 0;
+}
+
 }  // namespace objectloops
 
 inline unsigned BaseSceneObject::nextBusyItem(unsigned from, bool alwaysTest) const {
   sAnimatedObjectItem* const* items = m_items.data();
-  const size_t count = m_items.size();
-  const float* gates = m_gates.data();
-  const size_t gated = std::min(count, m_gates.size());  // the later records are always tested
-  const vec* positions = m_positions.data();
-  const vec car = m_frameCarPosition;
+  const unsigned count = static_cast<unsigned>(m_items.size());
   const bool held = phaseHoldsPickup();
+  // Whether a pick-up in reach may act; if not, the gates need no test.
+  const bool tested = alwaysTest || !held;
+  // The blocks of four records whose gates the lanes hold; the later records are always
+  // tested.
+  const unsigned gated = std::min(count, static_cast<unsigned>(m_gates.size())) & ~3u;
+  const vec car = m_frameCarPosition;
+  const objectloops::Lanes4f cx = {car.X, car.X, car.X, car.X};
+  const objectloops::Lanes4f cy = {car.Y, car.Y, car.Y, car.Y};
+  const objectloops::Lanes4f cz = {car.Z, car.Z, car.Z, car.Z};
   unsigned i = from;
-  for (; i < count; ++i) {
-    const sAnimatedObjectItem* item = items[i];
-    if (!item) continue;
-    // mayPickUp with the car's position of this call.
-    const bool reach = i >= gated || gates[i] == NO_GATE || car.getDistanceFromSQ(positions[i]) < gates[i];
-    if (alwaysTest && reach) break;
-    if (item->m_culled) {
-      // Only a taken item can be dropped for good.
-      if (item->m_active && item->m_state == AOB_TAKEN) break;
-      continue;
+  while (i < count) {
+    // Whole blocks whose four items stay quiet with their pick-ups out of reach, and
+    // whose gates all hold the car outside.
+    if (i % 4 == 0) {
+      const unsigned quickEnd = tested ? gated : count & ~3u;
+      const uint64_t available = objectloops::availableWord();
+      for (; i < quickEnd; i += 4) {
+        bool quiet = true;
+        for (unsigned k = 0; k < 4; ++k) {
+          const sAnimatedObjectItem* item = items[i + k];
+          quiet &= !item || objectloops::itemQuietOutOfReach(item, available, alwaysTest, held);
+        }
+        if (!quiet || (tested && objectloops::blockMayReach(&m_gateLanes[i * 4], cx, cy, cz))) break;
+      }
     }
-    if (item->m_timer > 0 || item->m_state != AOB_AVAILABLE || (!held && reach)) break;
+    // Then up to the next block boundary one by one, exactly.
+    const unsigned stop = std::min(count, (i & ~3u) + 4);
+    for (; i < stop; ++i) {
+      const sAnimatedObjectItem* item = items[i];
+      if (item && objectloops::itemMayAct(item, mayPickUpAt(i, car), alwaysTest, held)) return i;
+    }
   }
-  return i;
+  return count;
 }
 
 template <class Self>
@@ -155,7 +232,28 @@ void BaseSceneObject::updateCullAs() {
   // Nothing in the pass adds or drops items.
   sAnimatedObjectItem* const* items = m_items.data();
   const unsigned count = static_cast<unsigned>(m_items.size());
+  // Outside the intro and the end, an always visible item without a node that is not
+  // culled keeps everything as it is: whole blocks of four such records are passed.
+  // (A block with an empty record goes the full way.)
+  const unsigned quickEnd = phase == 1 || phase == 3 ? 0 : count & ~3u;
+  auto unchanged = [&self, items](unsigned i) {
+    const sAnimatedObjectItem* a = items[i];
+    const sAnimatedObjectItem* b = items[i + 1];
+    const sAnimatedObjectItem* c = items[i + 2];
+    const sAnimatedObjectItem* d = items[i + 3];
+    if (!a || !b || !c || !d) return false;
+    const uintptr_t nodes = reinterpret_cast<uintptr_t>(a->m_node) | reinterpret_cast<uintptr_t>(b->m_node) |
+                            reinterpret_cast<uintptr_t>(c->m_node) | reinterpret_cast<uintptr_t>(d->m_node);
+    const bool culled = a->m_culled | b->m_culled | c->m_culled | d->m_culled;
+    if (nodes != 0 || culled) return false;
+    for (unsigned k = 0; k < 4; ++k)
+      if (!self.SceneObjGetAlwaysVisible(static_cast<int>(i + k))) return false;
+    return true;
+  };
   for (unsigned i = 0; i < count; ++i) {
+    if (i % 4 == 0)
+      while (i < quickEnd && unchanged(i)) i += 4;
+    if (i >= count) break;
     sAnimatedObjectItem* item = items[i];
     if (!item) continue;
     if (phase == 3 || (phase == 1 && !self.SceneObjDisplayInIntro(i))) {

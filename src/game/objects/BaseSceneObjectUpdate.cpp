@@ -26,7 +26,10 @@ strova::core::vector3df BaseSceneObject::askedCarPosition(RaceCar* car) const { 
 
 int BaseSceneObject::askedRacePhase() const { return seam::ObjWorld().RacePhase(); }
 
-void BaseSceneObject::SceneObjUpdate(int type, int dt, RaceCar* car) { updateItemsAs<BaseSceneObject>(type, dt, car); }
+void BaseSceneObject::SceneObjUpdate(int type, int dt, RaceCar* car) {
+  // Most types of a level have no items: they return before the pass is set up.
+  if (!m_items.empty()) updateItemsAs<BaseSceneObject>(type, dt, car);
+}
 
 bool BaseSceneObject::SceneObjItemUpdate(unsigned record, int dt, sAnimatedObjectItem* item, RaceCar* car) {
   return updateItemAs<BaseSceneObject>(record, dt, item, car);
@@ -48,4 +51,6 @@ void BaseSceneObject::SceneObjRotateToPlayer(int record, RaceCar* car) {
   item->m_node->setRotation(strova::core::quaternion(0, std::sin(theta / 2), 0, std::cos(theta / 2)));
 }
 
-void BaseSceneObject::SceneObjUpdateCull() { updateCullAs<BaseSceneObject>(); }
+void BaseSceneObject::SceneObjUpdateCull() {
+  if (!m_items.empty()) updateCullAs<BaseSceneObject>();
+}

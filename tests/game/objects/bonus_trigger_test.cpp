@@ -1,5 +1,7 @@
 // The bonuses' effects and the triggers: nitro clamp, sponsor nitro bonus, cash, rage;
-// sound switch and looping sound trigger, one-shot variants, weather and jump camera.
+// sound switch and looping sound trigger, one-shot variants, weather and jump camera;
+// the racing frame over rows of triggers.
+#include <cmath>
 #include <string>
 
 #include "game/objects/BasicTriggerBox.h"
@@ -9,6 +11,7 @@
 #include "support/LevelObjectWriter.h"
 
 using kestrtest::LevelObjectWriter;
+using strova::core::vector3df;
 using objtest::car;
 using objtest::ObjectsTest;
 
@@ -29,6 +32,7 @@ struct EffectWorld : objtest::WorldDouble {
   int SoundId(const char* name) override { return std::string(name) == "loop" ? 7 : 40; }
   bool IsSoundPlaying(int) override { return playing; }
   void Play2DLooped(int id) override { log.push_back("play2d " + std::to_string(id)); }
+  void Play3D(int id, const vec&) override { log.push_back("shot " + std::to_string(id)); }
   void Play3DLooped(int id, const vec&) override { log.push_back("play3d " + std::to_string(id)); }
   void Update3DPos(int id, const vec&) override { log.push_back("move " + std::to_string(id)); }
   void Stop(int id, int fade) override { log.push_back("stop " + std::to_string(id) + " " + std::to_string(fade)); }
@@ -134,6 +138,104 @@ TEST_F(BonusTest, SoundSwitchActsEveryFrameInside) {
   nitro.positions[car(0)] = {1000, 0, 5};
   EXPECT_FALSE(switches->SceneObjTestPickup(16, 1, switches->SceneObjGetItem(1), car(0)));
   EXPECT_EQ(effects.log, (std::vector<std::string>{"play2d 40", "stop 40 100"}));
+}
+
+// Eleven sound switches 100 apart (the frame takes its records four at a time, and three
+// more), the car put inside, on and just outside the sphere of each in turn: only the
+// switch the car is strictly inside acts, wherever it stands in the row; two switches at
+// one place act in record order.
+TEST_F(BonusTest, EachSwitchOfARowActsOnlyWithTheCarStrictlyInside) {
+  LevelObjectWriter level;
+  for (int i = 0; i < 11; ++i)
+    level.record(22, "on", {100.0f * i, 0, 0}, {0, 0, 0}, {2, 1, 1}).text(0, "s.bdae").text(1, "amb").integer(2, 0)
+        .integer(3, 0).integer(4, 0).boolean(5, i != 7);
+  load(level.bytes());
+  nitro.positions[car(0)] = {50, 500, 0};
+  manager->SceneObjects_Update(16);  // every switch becomes available
+  ASSERT_TRUE(effects.log.empty());
+  const struct {
+    vector3df offset;
+    bool inside;
+  } cases[] = {
+      {{0, 0, 0}, true},
+      {{19, 6, 1}, true},          // 398
+      {{12, 16, 0}, false},        // 400: on the sphere
+      {{20, 0.2f, 0}, false},      // 400.04
+      {{20, 1, 0}, false},         // 401
+      {{NAN, 0, 0}, false},        // no distance compares
+  };
+  const std::vector<std::string> played = {"play2d 40"}, stopped = {"stop 40 100"}, none;
+  for (int k = 0; k < 11; ++k)
+    for (const auto& c : cases) {
+      effects.log.clear();
+      nitro.positions[car(0)] = vector3df(100.0f * k, 0, 0) + c.offset;
+      manager->SceneObjects_Update(16);
+      EXPECT_EQ(effects.log, c.inside ? (k == 7 ? stopped : played) : none) << k << " " << c.offset.X;
+    }
+  // Records 5 and 6 at one place, the first on and the second off.
+  LevelObjectWriter pair;
+  for (int i = 0; i < 8; ++i)
+    pair.record(22, "on", {i == 6 ? 500.0f : 100.0f * i, 0, 0}, {0, 0, 0}, {2, 1, 1}).text(0, "s.bdae").text(1, "amb")
+        .integer(2, 0).integer(3, 0).integer(4, 0).boolean(5, i != 6);
+  delete manager;
+  load(pair.bytes());
+  nitro.positions[car(0)] = {50, 500, 0};
+  manager->SceneObjects_Update(16);
+  effects.log.clear();
+  nitro.positions[car(0)] = {505, 0, 0};
+  manager->SceneObjects_Update(16);
+  EXPECT_EQ(effects.log, (std::vector<std::string>{"play2d 40", "stop 40 100"}));
+}
+
+// A row of seven sound triggers: one-shots with a respawn time of 100 ms and, at record 3,
+// a looping one (tested with the car outside too, to stop its sound). The one-shot the car
+// waits in fires, counts down while the others stay quiet, comes back and fires again.
+TEST_F(BonusTest, ARowOfSoundTriggersFiresRespawnsAndLoopsInPlace) {
+  LevelObjectWriter level;
+  for (int i = 0; i < 7; ++i)
+    level.record(21, i == 3 ? "loop" : "shot", {100.0f * i, 0, 0}).text(0, "s.bdae").text(1, i == 3 ? "loop" : "horn")
+        .integer(2, 0).integer(3, -1).integer(4, 100).boolean(5, i == 3);
+  load(level.bytes());
+  // The update alone: without a camera the culling pass would cull the one-shots.
+  BaseSceneObject* triggers = manager->GetObj(21);
+  nitro.positions[car(0)] = {50, 500, 0};
+  triggers->SceneObjUpdate(21, 16, car(0));
+  ASSERT_TRUE(effects.log.empty());
+  nitro.positions[car(0)] = {305, 0, 0};
+  triggers->SceneObjUpdate(21, 16, car(0));
+  EXPECT_EQ(effects.log, (std::vector<std::string>{"play3d 7"}));
+  effects.log.clear();
+  nitro.positions[car(0)] = {502, 0, 0};
+  std::vector<int> fired;
+  for (int frame = 0; frame < 21; ++frame) {
+    const size_t before = effects.log.size();
+    triggers->SceneObjUpdate(21, 16, car(0));
+    if (effects.log.size() > before && effects.log.back() == "shot 40") fired.push_back(frame);
+  }
+  // Taken, then 100 ms of 16 ms frames down to 0, appearing, available, taken again.
+  EXPECT_EQ(fired, (std::vector<int>{0, 10, 20}));
+  EXPECT_EQ(effects.log.front(), "stop 7 500");
+  EXPECT_EQ(triggers->SceneObjGetItem(5)->m_state, AOB_BEING_TAKEN);
+}
+
+// Sound switches are always visible: the culling pass brings back every culled one,
+// wherever it stands among the others, except at the race's end.
+TEST_F(BonusTest, TheCullingPassBringsBackEveryCulledSwitch) {
+  LevelObjectWriter level;
+  for (int i = 0; i < 11; ++i)
+    level.record(22, "on", {100.0f * i, 0, 0}, {0, 0, 0}, {2, 1, 1}).text(0, "s.bdae").text(1, "amb").integer(2, 0)
+        .integer(3, 0).integer(4, 0).boolean(5, true);
+  load(level.bytes());
+  BaseSceneObject* switches = manager->GetObj(22);
+  for (int phase : {2, 3}) {
+    effects.phase = phase;
+    for (unsigned i : {0u, 6u, 9u, 10u}) switches->SceneObjGetItem(i)->m_culled = true;
+    manager->SceneObjects_UpdateCull(16);
+    for (unsigned i = 0; i < 11; ++i) {
+      const bool culled = phase == 3 && (i == 0 || i == 6 || i == 9 || i == 10);
+      EXPECT_EQ(switches->SceneObjGetItem(i)->m_culled, culled) << phase << " " << i;
+    }
+  }
 }
 
 TEST_F(BonusTest, LoopingSoundTriggerStartsMovesAndStops) {
