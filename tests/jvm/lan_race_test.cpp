@@ -2,9 +2,9 @@
 // shipped sample data folder) on loopback: host/scripts/lan-host.txt hosts a room on the
 // sample track through the front end's multiplayer menus, host/scripts/lan-join.txt finds
 // and joins it, the host starts and both race; then the guest is killed (SIGKILL) and the
-// host races on. The launchers are paced on each other by their step lines (the guest starts
-// once the host's room is made, the guest is killed once both race) and the host's log (its
-// taps, one every 60 frames, mark the frames it goes on for), never by the clock.
+// host races on until the connection-lost notice takes it back to the front end. The
+// launchers are paced on each other by their step lines (the guest starts once the host's
+// room is made, the guest is killed once both race), never by the clock.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -138,12 +138,6 @@ int freePort() {
   return port;
 }
 
-size_t count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 // The step names of a launcher's output with their states, in order.
 std::vector<std::string> steps(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
@@ -174,7 +168,7 @@ class LanRaceTest : public RunFolderTest {
 
 }  // namespace
 
-TEST_F(LanRaceTest, AHostedRoomIsJoinedBothRaceAndTheHostRacesOnWhenTheGuestIsKilled) {
+TEST_F(LanRaceTest, AHostedRoomIsJoinedBothRaceAndTheHostLeavesForTheFrontEndWhenTheGuestIsKilled) {
   const std::string hostErrFile = dir + "/host-stderr.txt", guestErrFile = dir + "/guest-stderr.txt";
   Launcher host(dir, args("host", "lan-host.txt", "HostPeer"), hostErrFile);
   ASSERT_TRUE(host.waitForLine("step hosting ")) << host.output() << readFile(hostErrFile);
@@ -185,16 +179,12 @@ TEST_F(LanRaceTest, AHostedRoomIsJoinedBothRaceAndTheHostRacesOnWhenTheGuestIsKi
   EXPECT_EQ(guest.finish(), -1);
   EXPECT_EQ(guest.signal(), SIGKILL);
 
-  // The host goes on: its next tap (60 frames on) comes after the guest is gone, before the
-  // host has given the silent peer up.
-  const std::string tap = "V Touch: 0 (400, 478)";
-  const size_t tapsAtKill = count(readFile(hostErrFile), tap);
-  while (count(readFile(hostErrFile), tap) < tapsAtKill + 1 && host.running()) usleep(20000);
-  EXPECT_TRUE(host.running()) << host.output() << readFile(hostErrFile);
-  host.killNow();
-  host.finish();
+  // The host goes on alone: its race pauses into the pause menu with the connection-lost
+  // notice, whose button (tapped every 60 frames) leaves the race for the front end, the
+  // script's last step; the launcher then ends by itself.
+  ASSERT_TRUE(host.waitForLine("step front_end ")) << host.output() << readFile(hostErrFile);
+  EXPECT_EQ(host.finish(), 0) << host.output() << readFile(hostErrFile);
   const std::string hostErr = readFile(hostErrFile), guestErr = readFile(guestErrFile);
-  EXPECT_GE(count(hostErr, tap), tapsAtKill + 1) << hostErr;
   for (const std::string* err : {&hostErr, &guestErr}) {
     EXPECT_EQ(err->find("Exception"), std::string::npos) << *err;
     EXPECT_EQ(err->find("ERROR: AddressSanitizer"), std::string::npos) << *err;
@@ -212,6 +202,7 @@ TEST_F(LanRaceTest, AHostedRoomIsJoinedBothRaceAndTheHostRacesOnWhenTheGuestIsKi
   guestSteps.push_back("joined state=GS_MenuMain page=8");
   hostSteps.insert(hostSteps.end(), race.begin(), race.end());
   guestSteps.insert(guestSteps.end(), race.begin(), race.end());
+  hostSteps.push_back("front_end state=GS_MenuMain page=5");
   EXPECT_EQ(steps(host.lines()), hostSteps) << host.output();
   EXPECT_EQ(steps(guest.lines()), guestSteps) << guest.output();
 

@@ -130,21 +130,28 @@ long residentAtStep(const std::string& err, const std::string& name) {
 
 // Frames written as PNG files on the title screen: what the launcher's Java side makes for
 // each saved frame is not kept, nor left for the collector in heap it has to grow, so the
-// process stays the size it was when the title came.
+// process grows no more than the same run saving no frames does (the game's own growth, and
+// a sanitizer's quarantine, are the same in both).
 TEST_F(LauncherTest, SavingFramesKeepsTheProcessSize) {
   write("script.txt",
         "20 step first GS_MenuMain 4 300\n"
         "450 step last GS_MenuMain 4 300\n");
-  const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --data '" + dir + "/data' --out '" +
-                                   dir + "/frames' --script '" + dir + "/script.txt' --frames 460 --save-every 5" +
-                                   " --frame-ms 16",
-                               dir + "/stderr.txt");
-  ASSERT_EQ(r.status, 0) << r.err;
-  const long first = residentAtStep(r.err, "first"), last = residentAtStep(r.err, "last");
-  ASSERT_GT(first, 0) << r.err;
-  ASSERT_GT(last, 0) << r.err;
+  long growth[2] = {0, 0};
+  for (int saving = 0; saving < 2; ++saving) {
+    const std::string frames = dir + (saving ? "/frames" : "/none");
+    const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --data '" + dir + "/data' --out '" +
+                                     frames + "' --script '" + dir + "/script.txt' --frames 460 --save-every " +
+                                     (saving ? "5" : "0") + " --frame-ms 16",
+                                 dir + "/stderr.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const long first = residentAtStep(r.err, "first"), last = residentAtStep(r.err, "last");
+    ASSERT_GT(first, 0) << r.err;
+    ASSERT_GT(last, 0) << r.err;
+    growth[saving] = last - first;
+  }
   // 86 frames of 800 x 480 in between, some 1.5 MB of pixels each.
-  EXPECT_LT(last - first, 16 * 1024) << "resident " << first << " kB, then " << last << " kB";
+  EXPECT_LT(growth[1] - growth[0], 16 * 1024) << "grew " << growth[1] << " kB saving frames, " << growth[0]
+                                              << " kB without";
   unsigned width = 0, height = 0;
   EXPECT_TRUE(pngSize(dir + "/frames/frame_00450.png", &width, &height));
   EXPECT_EQ(width, 800u);
