@@ -103,14 +103,14 @@ TEST_F(ShippedRunTest, TheShippedScriptRacesFromTheMainMenuToTheEndAndBack) {
     ASSERT_TRUE(readRgb(dir + "/frames/" + name + ".png", &image)) << name;
     EXPECT_EQ(image.width, 800u);
     EXPECT_EQ(image.height, 480u);
+    // Lit, but for the boot's first frame and the track preview under the race's loading.
+    const std::string n = name;
+    if (n != "boot" && n != "race_start") EXPECT_GT(litShare(image), 0.2) << name;
   }
   Rgb title, menu, back;
   ASSERT_TRUE(readRgb(dir + "/frames/title.png", &title));
   ASSERT_TRUE(readRgb(dir + "/frames/menu_main.png", &menu));
   ASSERT_TRUE(readRgb(dir + "/frames/menu_back.png", &back));
-  EXPECT_GT(litShare(title), 0.2);
-  EXPECT_GT(litShare(menu), 0.2);
-  EXPECT_GT(litShare(back), 0.2);
   EXPECT_TRUE(near(back.at(120, 110), 32, 96, 192));   // RACE again, after the race
   // The race's HUD over its start page: the pause button at the top right and the touch to
   // skip button in the middle.

@@ -381,6 +381,8 @@ Movie igMenu() {
 Movie resultScreen() {
   Movie m(new MenuMovieWriter(480, 320, 30));
   m->controller("_root", {0});
+  // A backdrop under the page, as the result screens fill the screen.
+  m->clip("backdrop", 0, 0, 480, 320, 0x283850);
   m->button("result_next_btn", 360, 270, 100, 36);
   m->text("", "txt_prize", "prize_text");
   m->text("", "txt_total", "total_text");
@@ -422,6 +424,7 @@ Movie unlocksScreen() {
 Movie endRaceSingle() {
   Movie m(new MenuMovieWriter(480, 320, 30));
   m->controller("_root", {0});
+  m->clip("backdrop", 0, 0, 480, 320, 0x283850);
   buttonColumn(*m, {"btn_next_event", "btn_retry", "btn_lost_retry", "btn_to_career_menu", "btn_to_main_menu",
                     "btn_back_to_main"},
                340, 60);
