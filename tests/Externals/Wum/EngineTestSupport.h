@@ -12,17 +12,14 @@
 #include "driver/DriverAndroid.h"
 #include "engine/WumEngine.h"
 #include "files/StreamMemoryBuffer.h"
+#include "support/CapturedSoundOutput.h"
 
 namespace wumtest {
 
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kestrhost::ResetSL();
-    kestrhost::SetSLManualMode(true);
-    wum::DriverAndroid::ResetProcessState();
-    WumSetAndroidAPILevel(9);
-    wum::DriverCallbackSourceInterface::ResetClassState();
+    kestrtest::resetCapturedSoundOutput();
     engine = wum::WumEngine::GetWumEngine();
     ASSERT_NE(engine, nullptr);
     engine->Initialize();

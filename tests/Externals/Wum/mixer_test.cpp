@@ -11,6 +11,7 @@
 
 #include "MixScenario.h"
 #include "WumTestSupport.h"
+#include "support/CapturedSoundOutput.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ using wumtest::sineFrames;
 class MixerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kestrhost::ResetSL();
-    kestrhost::SetSLManualMode(true);
-    wum::DriverAndroid::ResetProcessState();
-    WumSetAndroidAPILevel(9);
-    wum::DriverCallbackSourceInterface::ResetClassState();
+    kestrtest::resetCapturedSoundOutput();
     driver.reset(new wum::DriverAndroid());
     ASSERT_EQ(driver->GetBackEnd(), 2);
     ASSERT_TRUE(driver->IsActive());

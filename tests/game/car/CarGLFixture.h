@@ -4,6 +4,7 @@
 // race cars.
 #pragma once
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -66,6 +67,20 @@ class CarGLTest : public ::testing::Test {
     ASSERT_EQ(GetGameDevice()->getCreationParameters().driverType, strova::video::EDT_OGLES2);
     writeSampleCar(kestrtest::carInfo(1, 0, 1, 3, 0));
   }
+  // The default framebuffer as RGBA, bottom row first.
+  static std::vector<uint8_t> readFrame() {
+    std::vector<uint8_t> pixels(static_cast<size_t>(W) * H * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  }
+  // Whether two frames have the same colour at a pixel.
+  static bool sameRgb(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x, int y) {
+    const size_t i = 4 * (static_cast<size_t>(y) * W + static_cast<size_t>(x));
+    return a[i] == b[i] && a[i + 1] == b[i + 1] && a[i + 2] == b[i + 2];
+  }
+
   void TearDown() override {
     built.clear();
     if (!context || !context->ok()) return;

@@ -31,11 +31,7 @@ class CarMeshesTest : public cartest::CarGLTest {
       smgr()->drawAll(nullptr);
       driver->endScene();
     }
-    std::vector<uint8_t> pixels(static_cast<size_t>(W) * H * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
+    return readFrame();
   }
   // Columns of the middle row that are not the clear colour.
   int coveredColumns(const std::vector<uint8_t>& pixels) {

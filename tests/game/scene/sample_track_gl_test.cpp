@@ -85,6 +85,25 @@ namespace {
 const int W = 240, H = 160;
 const float kFov = 1.2f, kNear = 10.0f, kFar = 100000.0f;
 
+// The game camera of a scene that is not the hub's own.
+struct GarageCamera : seam::Scene {
+  Camera* camera = nullptr;
+  Camera* GetCamera(BaseScene*) override { return camera; }
+};
+
+// The sample garage as the game's scene, seen through its camera: the menu's touches are
+// cast from it. The scene goes again with the view.
+struct GarageView {
+  MenuScene garage{"Garage.bdae"};
+  Camera camera{nullptr};
+  GarageCamera scenes;
+  strova::scene::ICameraSceneNode* node = nullptr;
+  ~GarageView() {
+    Game::SetScene(nullptr);
+    camera.m_node = nullptr;
+  }
+};
+
 class SampleTrackGLTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -129,6 +148,19 @@ class SampleTrackGLTest : public ::testing::Test {
   }
 
   strova::scene::CSceneManager* smgr() { return Game::s_pInstance->m_pSceneManager; }
+
+  // Makes the garage's camera the active one, draws once so that its matrices and frustum
+  // follow its node, and sets the garage as the game's scene with that camera.
+  void lookThrough(GarageView& view) {
+    view.node = static_cast<strova::scene::ICameraSceneNode*>(
+        SceneHelper::SetActiveColladaCamera("camera02_node", smgr()->getRootSceneNode()));
+    if (!view.node) return;
+    drawFrame();
+    view.camera.m_node = view.node;
+    view.scenes.camera = &view.camera;
+    seam::SetScenes(&view.scenes);
+    Game::SetScene(&view.garage);
+  }
 
   // The camera over grid slot 0, 150 units up, looking at the road five points ahead.
   void placeCamera() {
@@ -382,27 +414,15 @@ TEST_F(SampleTrackGLTest, TheGarageThroughItsSceneFileCamera) {
   EXPECT_EQ(c3, vector3df(-300, 440, 300));
 }
 
-// The game camera of a scene that is not the hub's own.
-struct GarageCamera : seam::Scene {
-  Camera* camera = nullptr;
-  Camera* GetCamera(BaseScene*) override { return camera; }
-};
 
 // A touch on the garage monitor reaches "main_menu.swf" (256 x 256 on plane 1 of menu 3)
 // at the pixel glm finds: the touch unprojected through the same camera, met with the
 // monitor's plane and measured across its corners, for ray-cast flags 0, 1 and 3.
 TEST_F(SampleTrackGLTest, ATouchOnTheGarageMonitorReachesTheMovieWhereGlmPutsIt) {
-  MenuScene garage("Garage.bdae");
-  strova::scene::ICameraSceneNode* node = static_cast<strova::scene::ICameraSceneNode*>(
-      SceneHelper::SetActiveColladaCamera("camera02_node", smgr()->getRootSceneNode()));
+  GarageView garage;
+  lookThrough(garage);
+  strova::scene::ICameraSceneNode* node = garage.node;
   ASSERT_NE(node, nullptr);
-  drawFrame();  // the camera's matrices and frustum follow its node
-  Camera gameCamera(nullptr);
-  gameCamera.m_node = node;
-  GarageCamera scenes;
-  scenes.camera = &gameCamera;
-  seam::SetScenes(&scenes);
-  Game::SetScene(&garage);
   strova::scene::ISceneNode* monitor = SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), "MenuFlash_Screen_node03");
   ASSERT_NE(monitor, nullptr);
   Game::GetRayCastMgr()->RegisterNodeForRaycasting(monitor);
@@ -448,8 +468,6 @@ TEST_F(SampleTrackGLTest, ATouchOnTheGarageMonitorReachesTheMovieWhereGlmPutsIt)
   Game::GetRayCastMgr()->GetCurrentFlashTouchPosition(1, 1, beside, monitor, nullptr);
   EXPECT_EQ(beside, strova::core::position2d<int>(-1, -1));
   swf->SWFUninit();
-  Game::SetScene(nullptr);
-  gameCamera.m_node = nullptr;
 }
 
 // The garage's screens in a picking render: every other mesh hidden, the cleared black
@@ -460,17 +478,10 @@ TEST_F(SampleTrackGLTest, ATouchOnTheGarageMonitorReachesTheMovieWhereGlmPutsIt)
 // that the four pixels around the corner show (their mean), within 1 pixel, for ray-cast
 // flags 0, 1 and 3; a touch where no pixel around shows the screen misses its box.
 TEST_F(SampleTrackGLTest, ATouchOnAGarageScreenReachesTheMoviePixelThatAPickingRenderShowsThere) {
-  MenuScene garage("Garage.bdae");
-  strova::scene::ICameraSceneNode* node = static_cast<strova::scene::ICameraSceneNode*>(
-      SceneHelper::SetActiveColladaCamera("camera02_node", smgr()->getRootSceneNode()));
+  GarageView garage;
+  lookThrough(garage);
+  strova::scene::ICameraSceneNode* node = garage.node;
   ASSERT_NE(node, nullptr);
-  drawFrame();  // the camera's matrices and frustum follow its node
-  Camera gameCamera(nullptr);
-  gameCamera.m_node = node;
-  GarageCamera scenes;
-  scenes.camera = &gameCamera;
-  seam::SetScenes(&scenes);
-  Game::SetScene(&garage);
   folder.write("main_menu.swf", kestrtest::menuSample(2)->write(true));
   T_SWFManager* swf = Game::GetSWFMgr();
   swf->SWFInit();
@@ -606,25 +617,16 @@ TEST_F(SampleTrackGLTest, ATouchOnAGarageScreenReachesTheMoviePixelThatAPickingR
   for (size_t k = 0; k < screens.size(); ++k) EXPECT_GT(missed[k], 1000) << screens[k].Name;
   for (size_t k = 0; k < screens.size(); ++k) SceneHelper::AssignTextureToNodeMesh(nodes[k], nullptr);
   swf->SWFUninit();
-  Game::SetScene(nullptr);
-  gameCamera.m_node = nullptr;
 }
 
 // The monitor drawn with the main menu's render target: wherever a touch on the monitor
 // reaches one of the movie's buttons the frame shows the button there, and wherever it
 // reaches the movie's empty stage the frame shows the target's cleared black.
 TEST_F(SampleTrackGLTest, TheGarageMonitorShowsTheMainMenuWhereTouchesReachIt) {
-  MenuScene garage("Garage.bdae");
-  strova::scene::ICameraSceneNode* node = static_cast<strova::scene::ICameraSceneNode*>(
-      SceneHelper::SetActiveColladaCamera("camera02_node", smgr()->getRootSceneNode()));
+  GarageView garage;
+  lookThrough(garage);
+  strova::scene::ICameraSceneNode* node = garage.node;
   ASSERT_NE(node, nullptr);
-  drawFrame();
-  Camera gameCamera(nullptr);
-  gameCamera.m_node = node;
-  GarageCamera scenes;
-  scenes.camera = &gameCamera;
-  seam::SetScenes(&scenes);
-  Game::SetScene(&garage);
   std::unique_ptr<kestrtest::MenuMovieWriter> movie = kestrtest::menuSample(2);
   folder.write("main_menu.swf", movie->write(true));
   folder.write("main_menu_2d_hud.swf", kestrtest::menuSample(6)->write(true));
@@ -693,8 +695,6 @@ TEST_F(SampleTrackGLTest, TheGarageMonitorShowsTheMainMenuWhereTouchesReachIt) {
   EXPECT_GT(onButtons, 40);
   EXPECT_GT(onStage, 40);
   swf->SWFUninit();
-  Game::SetScene(nullptr);
-  gameCamera.m_node = nullptr;
 }
 
 // Two players on the sample loop, the player heading along the road.

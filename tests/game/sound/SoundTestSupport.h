@@ -22,6 +22,7 @@
 #include "platform/hub/HubSeams.h"
 #include "support/TempDataFolder.h"
 #include "support/WavWriter.h"
+#include "support/CapturedSoundOutput.h"
 
 namespace kestrtest {
 
@@ -34,11 +35,7 @@ struct FlashDBDouble : seam::FlashDataBase {
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kestrhost::ResetSL();
-    kestrhost::SetSLManualMode(true);
-    wum::DriverAndroid::ResetProcessState();
-    WumSetAndroidAPILevel(9);
-    wum::DriverCallbackSourceInterface::ResetClassState();
+    kestrtest::resetCapturedSoundOutput();
     SetDataFolderOverride(folder.path().c_str());
     ::mkdir(folder.file("Audio").c_str(), 0755);
     DeviceConfig::ResetForTests();

@@ -95,19 +95,10 @@ class UnlockPageGLTest : public cartest::CarGLTest {
     GetCustomSceneManager()->drawAll(nullptr, false, false);
     swf()->GetFxByByFlashFile(GP_Unlock::FLASH_UNLOCK)->Render();
     driver->endScene();
-    std::vector<uint8_t> pixels(static_cast<size_t>(W) * H * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
+    return readFrame();
   }
   static const uint8_t* at(const std::vector<uint8_t>& p, int x, int y) {
     return &p[4 * (static_cast<size_t>(y) * W + static_cast<size_t>(x))];
-  }
-  static bool same(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x, int y) {
-    const uint8_t* p = at(a, x, y);
-    const uint8_t* q = at(b, x, y);
-    return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
   }
   // The sample car's body paint is red; the room's stand is grey-blue.
   static bool red(const std::vector<uint8_t>& a, int x, int y) {
@@ -153,7 +144,7 @@ TEST_F(UnlockPageGLTest, TheUnlockedCarIsDrawnInsideTheRenderUnlockedCarPlacehol
     int carInside = 0, changedOutside = 0;
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x) {
-        if (same(shown, noCar, x, y)) continue;
+        if (sameRgb(shown, noCar, x, y)) continue;
         if (!bound.holds(x, y))
           ++changedOutside;
         else if (red(shown, x, y))

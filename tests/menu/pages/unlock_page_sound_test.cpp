@@ -23,6 +23,7 @@
 #include "support/PackFileWriter.h"
 #include "support/WavWriter.h"
 #include "support/game/CarPhysicsWriter.h"
+#include "support/CapturedSoundOutput.h"
 
 using namespace pagestest;
 
@@ -44,11 +45,7 @@ class UnlockPageSoundTest : public PagesTest {
  protected:
   void SetUp() override {
     // The sound engine on the captured OpenSL ES output, its data in the hub's folder.
-    kestrhost::ResetSL();
-    kestrhost::SetSLManualMode(true);
-    wum::DriverAndroid::ResetProcessState();
-    WumSetAndroidAPILevel(9);
-    wum::DriverCallbackSourceInterface::ResetClassState();
+    kestrtest::resetCapturedSoundOutput();
     SetDataFolderOverride(data.path().c_str());
     ::mkdir(data.file("Audio").c_str(), 0755);
     for (int id : {98, 186, 187, 188, 189, 190, 212 + 7, 625}) writeSound(id, id == 98 ? 6615 : 2205);

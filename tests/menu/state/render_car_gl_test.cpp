@@ -103,15 +103,7 @@ class RenderCarGLTest : public cartest::CarGLTest {
     GetCustomSceneManager()->drawAll(nullptr, false, false);
     swf()->GetFxByByFlashFile(7)->Render();  // the car-selection plane alone
     driver->endScene();
-    std::vector<uint8_t> pixels(static_cast<size_t>(W) * H * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-  }
-  static bool same(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x, int y) {
-    const size_t i = 4 * (static_cast<size_t>(y) * W + static_cast<size_t>(x));
-    return a[i] == b[i] && a[i + 1] == b[i + 1] && a[i + 2] == b[i + 2];
+    return readFrame();
   }
 
   strova::collada::CResFileManager* files = nullptr;
@@ -145,7 +137,7 @@ TEST_F(RenderCarGLTest, TheSelectedCarIsDrawnInsideTheRenderCarPlaceholderOnly) 
     int inside = 0, outside = 0;
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x)
-        if (!same(shown, noCar, x, y)) ++(bound.holds(x, y) ? inside : outside);
+        if (!sameRgb(shown, noCar, x, y)) ++(bound.holds(x, y) ? inside : outside);
     EXPECT_GT(inside, 20) << "the car's pixels";
     EXPECT_EQ(outside, 0);
     EXPECT_FALSE(car->m_node->isVisible()) << "hidden again after its draw";
