@@ -3,9 +3,9 @@
 # shipped sample data folder. Frames are written as PNG into out/frames/ and one summary
 # line (frames, mean and worst frame time, the game states entered) is printed. Without a
 # --script of its own the launcher plays host/scripts/shipped_run.txt: boot, the title, the
-# main menu over the garage, a race on the sample track driven to its end, the result pages
-# and back to the main menu, one line and one named frame (out/frames/menu_main.png, ...)
-# for each step. Extra arguments go to the launcher.
+# main menu over the garage, the career's first event on the sample track driven to its
+# end, the result pages and back to the career menu, one line and one named frame
+# (out/frames/menu_main.png, ...) for each step. Extra arguments go to the launcher.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -19,4 +19,4 @@ for a in "$@"; do
   if [ "$a" = "--script" ]; then script=(); fi
 done
 exec scripts/launch.sh build/release --data build/release/data --out out/frames --frame-ms 16 --audio out/audio.wav \
-  --frames 4000 --show-fps "${script[@]}" "$@"
+  --frames 5000 --show-fps "${script[@]}" "$@"

@@ -49,13 +49,13 @@ class ShippedRunTest : public RunFolderTest {
   // given), from the test's folder, with relative paths.
   Outcome launch(const std::string& data, const std::string& frames, const std::string& extra) {
     return runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build + "' --data " + data +
-                          " --out " + frames + " --frame-ms 16 --frames 4000 --save-every 0 " + extra,
+                          " --out " + frames + " --frame-ms 16 --frames 5000 --save-every 0 " + extra,
                       dir + "/stderr.txt");
   }
   const std::string shipped = std::string(KESTR_SOURCE_DIR) + "/host/scripts/shipped_run.txt";
 };
 
-TEST_F(ShippedRunTest, TheShippedScriptRacesFromTheMainMenuToTheEndAndBack) {
+TEST_F(ShippedRunTest, TheShippedScriptRacesTheFirstCareerEventToTheEndAndBack) {
   copyData("data");
   const Outcome r = launch("data", "frames", "--audio audio.wav --script '" + shipped + "'");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -67,14 +67,16 @@ TEST_F(ShippedRunTest, TheShippedScriptRacesFromTheMainMenuToTheEndAndBack) {
   const char* const expected[][2] = {{"boot", "GS_Init page=1"},
                                      {"title", "GS_MenuMain page=4"},
                                      {"menu_main", "GS_MenuMain page=5"},
+                                     {"career", "GS_MenuMain page=7"},
+                                     {"car_select", "GS_MenuMain page=11"},
                                      {"race_start", "GS_Race page=24"},
                                      {"race_intro", "GS_Race page=26"},
                                      {"race_countdown", "GS_Race page=27"},
                                      {"race_drive", "GS_Race page=28"},
                                      {"race_end", "GS_Race page=33"},
                                      {"race_result", "BaseState page=35"},
-                                     {"race_next", "BaseState page=39"},
-                                     {"menu_back", "GS_MenuMain page=5"}};
+                                     {"race_next", "BaseState page=38"},
+                                     {"menu_back", "GS_MenuMain page=7"}};
   const size_t steps = sizeof(expected) / sizeof(expected[0]);
   int lastFrame = 0;
   ASSERT_NO_FATAL_FAILURE(expectStepLines(out, expected, steps, &lastFrame)) << r.out;
@@ -111,7 +113,7 @@ TEST_F(ShippedRunTest, TheShippedScriptRacesFromTheMainMenuToTheEndAndBack) {
   ASSERT_TRUE(readRgb(dir + "/frames/title.png", &title));
   ASSERT_TRUE(readRgb(dir + "/frames/menu_main.png", &menu));
   ASSERT_TRUE(readRgb(dir + "/frames/menu_back.png", &back));
-  EXPECT_TRUE(near(back.at(120, 110), 32, 96, 192));   // RACE again, after the race
+  EXPECT_TRUE(near(back.at(120, 110), 32, 96, 192));   // RACE again, over the career menu
   // The race's HUD over its start page: the pause button at the top right and the touch to
   // skip button in the middle.
   Rgb race;
@@ -122,7 +124,7 @@ TEST_F(ShippedRunTest, TheShippedScriptRacesFromTheMainMenuToTheEndAndBack) {
   Rgb end;
   ASSERT_TRUE(readRgb(dir + "/frames/race_end.png", &end));
   EXPECT_TRUE(near(end.at(763, 30), 32, 96, 192));
-  EXPECT_TRUE(near(end.at(100, 100), 170, 200, 235));
+  EXPECT_TRUE(near(end.at(100, 100), 137, 177, 234));
   EXPECT_TRUE(near(title.at(400, 240), 32, 96, 192));  // the title's full-screen start button
   // The main menu's corner marker: the page tag of one of its controller's four states.
   EXPECT_TRUE(near(menu.at(5, 5), 192, 48, 48) || near(menu.at(5, 5), 48, 192, 48) || near(menu.at(5, 5), 48, 48, 192) ||
@@ -207,7 +209,7 @@ TEST_F(ShippedRunTest, TwoRunsWriteTheSameSaveFilesAndASecondRunStartsFromThem) 
   const std::string saved = readFile(dir + "/one/profile1.sav");
   const Outcome again = launch("one", "frames3", "--script '" + shipped + "'");
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_NE(again.out.find("step menu_back state=GS_MenuMain page=5"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("step menu_back state=GS_MenuMain page=7"), std::string::npos) << again.out;
   const std::string after = readFile(dir + "/one/profile1.sav");
   EXPECT_FALSE(after.empty());
   EXPECT_NE(after, saved);
