@@ -62,12 +62,17 @@ TEST_F(RaceRunTest, TheFrontEndsRaceRunsFromThePreviewThroughTheTutorialAndCount
   EXPECT_FALSE(near(racing.at(200, 150), 32, 96, 192));
 
   // Racing draws the sample track under the HUD: sky dome (light blue) in the top third and
-  // field (green) in the bottom third, never the black of an empty scene. The chase camera
-  // swings with the car (a crash tilts it), so each is counted over its third, not read at
-  // one point. The pedal button (bottom right) and the camera button (top right) stay over it.
+  // ground (green field or grey road) in the bottom third, never the black of an empty
+  // scene. The chase camera swings with the car (a crash turns it towards the crash side),
+  // so each is counted over its third, not read at one point. The pedal button (bottom
+  // right) and the camera button (top right) stay over it.
   auto lit = [](const unsigned char* p) { return p[0] + p[1] + p[2] > 150; };
   auto sky = [&](const unsigned char* p) { return lit(p) && p[2] > p[0] + 40; };
   auto field = [&](const unsigned char* p) { return lit(p) && p[1] > p[0] + 40 && p[1] > p[2] + 40; };
+  auto road = [&](const unsigned char* p) {
+    return lit(p) && std::abs(p[0] - p[1]) < 16 && std::abs(p[1] - p[2]) < 16 && p[0] < 200;
+  };
+  auto ground = [&](const unsigned char* p) { return field(p) || road(p); };
   auto share = [](const Rgb& image, unsigned top, unsigned bottom, auto kind) {
     unsigned hits = 0, all = 0;
     for (unsigned y = top; y < bottom; y += 4)
@@ -76,7 +81,7 @@ TEST_F(RaceRunTest, TheFrontEndsRaceRunsFromThePreviewThroughTheTutorialAndCount
   };
   for (const Rgb* frame : {&tutorial, &racing})
     EXPECT_GT(share(*frame, 0, frame->height / 3, sky), 0.1) << "sky in the top third";
-  EXPECT_GT(share(racing, racing.height * 2 / 3, racing.height, field), 0.1) << "field in the bottom third";
+  EXPECT_GT(share(racing, racing.height * 2 / 3, racing.height, ground), 0.1) << "ground in the bottom third";
   EXPECT_TRUE(near(racing.at(515, 390), 32, 96, 192)) << "the pedal";
   EXPECT_TRUE(near(racing.at(760, 28), 32, 96, 192)) << "the camera button";
 }

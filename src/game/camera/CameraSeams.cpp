@@ -1,11 +1,14 @@
 #include "game/camera/CameraSeams.h"
 
+#include "game/car/CarControl.h"
 #include "game/car/RaceCar.h"
 #include "game/car/TrafficCar.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/objects/SceneObjectManager.h"
 #include "game/objects/ScriptManager.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileManager.h"
 #include "game/scene/BaseScene.h"
 #include "scene/ISceneNode.h"
 #include "game/sound/SoundManager.h"
@@ -78,6 +81,8 @@ void CameraCars::SetVisible(LogicCar* car, bool visible) {
   if (car) car->SetVisible(visible);
 }
 
+int CameraCars::CrashSide(LogicCar* car) { return car ? car->m_lineSide : 0; }
+
 int CameraCars::NavLine(LogicCar* car) { return car ? car->m_navLineIndex : 0; }
 
 int CameraCars::NavPoint(LogicCar* car) { return car ? car->m_targetNavPoint : -1; }
@@ -137,6 +142,16 @@ int CameraWorld::ScreenOrientation() { return Game::s_pInstance ? Game::s_pInsta
 strova::core::vector3df CameraWorld::Acceleration() {
   Accelerometer* accelerometer = Game::GetAccelerometer();
   return vec(accelerometer->m_x, accelerometer->m_y, accelerometer->m_z);
+}
+
+bool CameraWorld::UseGyroscopeForTilt() { return Game::s_pInstance && Game::s_pInstance->m_useGyroscope; }
+
+// Control types whose row of the car control's table steers by tilt (steering type 1).
+bool CameraWorld::TiltSteering() {
+  const PlayerProfile* profile = Game::GetProfileManager()->GetCurrentProfile();
+  if (!profile) return false;
+  const int type = profile->GetControlTypeUsed();
+  return type >= 0 && type < 4 && CAR_CONTROLS_TYPE[type][0] == 1;
 }
 
 float CameraWorld::TiltCalibration() { return static_cast<float>(seam::FlashDB().ReadFromDBDouble(54)); }

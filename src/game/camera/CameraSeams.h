@@ -9,12 +9,13 @@
 //   seam::ResetCameraSeams();                      // tests: back to the defaults
 //
 // The car calls answer from the current scene's cars (race cars by index, the traffic
-// pool) and the logic car itself; the car's crash side and the gyroscope and tilt-control
-// flags are waiting: they answer a neutral value (0, false) and the first call to each
-// neighbour is logged by name. The world calls that reach something
-// built answer from it: the hub's scene manager, the track's collision manager, the
-// current state, the hub's sound manager, the track catalogue, the hub's track row and the
-// script manager's cut-scene, the hub's game pad and the scene object manager.
+// pool) and the logic car itself. The world calls that reach something built answer from
+// it: the hub's scene manager, the track's collision manager, the current state, the hub's
+// sound manager, the track catalogue, the hub's track row and the script manager's
+// cut-scene, the hub's game pad and gyroscope switch, the current profile's control type
+// and the scene object manager. The gyroscope's roll and look readings are waiting: they
+// answer a neutral value (0, false) and the first call is logged by name; they are asked
+// only while the gyroscope switch is on, which nothing on this platform turns on.
 // Render thread only.
 #pragma once
 
@@ -73,8 +74,9 @@ class CameraCars {
   virtual void SetPowerBoostCountdown(LogicCar*, int);
   // LogicCar::SetVisible.
   virtual void SetVisible(LogicCar*, bool);
-  // The crash side (its sign picks the side) and the car's place on its navigation line.
-  virtual int CrashSide(LogicCar*) { KESTR_SEAM_WAITING(); return 0; }
+  // The crash side (its sign picks the side): the body's side of its navigation line (+1,
+  // -1, 0 after a reset); and the car's place on that line.
+  virtual int CrashSide(LogicCar*);
   virtual int NavLine(LogicCar*);
   virtual int NavPoint(LogicCar*);
   // The absolute position of the car's main scene node, or of its alternative one.
@@ -111,11 +113,11 @@ class CameraWorld {
   // The accelerometer's reading.
   virtual vec Acceleration();
   // The gyroscope drives the tilt roll; its roll reading.
-  virtual bool UseGyroscopeForTilt() { KESTR_SEAM_WAITING(); return false; }
+  virtual bool UseGyroscopeForTilt();
   virtual float GyroscopeRoll() { KESTR_SEAM_WAITING(); return 0; }
   // The current profile's control type steers by tilt (its CAR_CONTROLS_TYPE row has 1 in
   // its first word).
-  virtual bool TiltSteering() { KESTR_SEAM_WAITING(); return false; }
+  virtual bool TiltSteering();
   // The tilt calibration in degrees (Flash data base label 54).
   virtual float TiltCalibration();
   // T_SWFManager::OnTransitionCamAnimBegin (the front end's manager answers).

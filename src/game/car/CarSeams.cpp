@@ -10,6 +10,10 @@ namespace seam {
 
 bool CarNeighbours::ReadFromDBBool(int label) { return Game::GetFlashDB()->ReadFromDBBool(label); }
 
+bool CarNeighbours::NitroHeld() { return Game::s_pInstance && Game::s_pInstance->m_nitroHeld; }
+
+bool CarNeighbours::GyroscopeSwitch() { return Game::s_pInstance && Game::s_pInstance->m_useGyroscope; }
+
 int CarNeighbours::PlayerRaceTime() {
   BaseScene* scene = Game::GetScene();
   RaceCar* player = scene && scene->GetCarCount() > 0 ? scene->GetCar(0) : nullptr;

@@ -1,5 +1,5 @@
 // What the cars ask of neighbours that are built elsewhere: the Flash data base's
-// boolean labels, two race-HUD switches of the game hub, the multiplayer core's
+// boolean labels, the game hub's nitro flag and gyroscope switch, the multiplayer core's
 // messages, network play's host role and race completion, the player's race time and
 // the script manager's events. Whoever builds a neighbour
 // installs an implementation:
@@ -8,11 +8,11 @@
 //   seam::CarWorld().SendMsg("MsgSetLap", 0, 2);   // a car's call site
 //   seam::SetCarNeighbours(nullptr);                 // back to the waiting answers
 //
-// With nothing installed the data base labels, the player's race time and the fired
-// events answer from the game's FlashDataBase, the current scene's player car and the
-// script manager; the HUD switches, the shortcut events and the network calls answer
-// what a fresh game holds (0, false or nothing) and the first call to each is logged by
-// name. Render thread only.
+// With nothing installed the data base labels, the nitro flag, the gyroscope switch, the
+// player's race time and the fired events answer from the game's FlashDataBase, the hub,
+// the current scene's player car and the script manager; the shortcut events and the
+// network calls answer what a fresh game holds (0, false or nothing) and the first call
+// to each is logged by name. Render thread only.
 #pragma once
 
 #include "kestrbase/seam/WaitingNeighbour.h"
@@ -27,9 +27,9 @@ class CarNeighbours {
   // BaseFlashDataBase::ReadFromDBBool: a fresh data base holds true under 53.
   virtual bool ReadFromDBBool(int label);
   // The hub's nitro-held flag (the race HUD sets it while the nitro control is held).
-  virtual bool NitroHeld() { KESTR_SEAM_WAITING(); return false; }
+  virtual bool NitroHeld();
   // The hub's gyroscope switch: tilt comes from the gyroscope.
-  virtual bool GyroscopeSwitch() { KESTR_SEAM_WAITING(); return false; }
+  virtual bool GyroscopeSwitch();
   // CMessaging::SendMsg of a game message with two int values.
   virtual void SendMsg(const char* /*name*/, int /*first*/, int /*second*/) { KESTR_SEAM_WAITING(); }
   // This peer hosts the race's AI cars.

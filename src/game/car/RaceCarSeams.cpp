@@ -1,6 +1,7 @@
 #include "game/car/RaceCarSeams.h"
 
 #include "game/car/RaceCar.h"
+#include "game/render/CustomColladaFactory.h"
 #include "game/scene/TrackScene.h"
 #include "menu/RaceTypeInfo.h"
 #include "platform/hub/Game.h"
@@ -21,11 +22,15 @@ class RaceCarOwnValues : public RaceCarValues {
   const char* PlayerName(RaceCar* car) override { return car ? car->m_playerName : ""; }
 };
 
-// The one-model switch is the track scene's, the rank markers the current race type's and
-// the player count network play's; the factory mode, the low-detail byte and the stop
-// lights wait for their owners.
+// The factory mode is the game collada factory's, the low-detail byte the hub's, the
+// one-model switch the track scene's, the rank markers the current race type's and the
+// player count network play's; the stop lights wait for the track catalogue to name them.
 class SceneCarBuilding : public RaceCarBuilding {
  public:
+  void SetColladaFactoryMode(int mode) override { GameColladaFactory().m_mode = mode; }
+  void SetLowDetailLoading(bool lowDetail) override {
+    if (Game::s_pInstance) Game::s_pInstance->m_lowDetailLoading = lowDetail;
+  }
   bool ForceOneCarModel() override { return TrackScene::m_ForceOneCarModel; }
   bool RaceShowsRankMarkers() override {
     const int type = Game::s_pInstance ? static_cast<int>(Game::s_pInstance->m_raceType) : -1;

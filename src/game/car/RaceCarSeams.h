@@ -37,9 +37,10 @@ void SetRaceCarValues(RaceCarValues* values);
 // turns it into the mode of its sphere-map texture slots) and the hub's low-detail
 // loading byte, held while the car's scene is built, the track scene's one-model
 // switch, the online race's player count, the track's lit stop lights and the race type's
-// rank markers. The one-model switch answers the track scene's own and the rank markers
-// the hub's race type row; until their owners install an implementation each other is
-// logged once by name and changes nothing.
+// rank markers. With nothing installed the mode word lands on the game collada factory,
+// the low-detail byte on the hub, the one-model switch answers the track scene's own, the
+// rank markers the hub's race type row and the player count network play's; the stop
+// lights are logged once by name and answer false.
 //
 //   seam::SetRaceCarBuilding(&renderer);
 class RaceCarBuilding {

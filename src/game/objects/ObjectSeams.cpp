@@ -7,6 +7,7 @@
 #include "game/car/RaceCar.h"
 #include "game/car/RaceCarSeams.h"
 #include "game/collision/CCollisionManager.h"
+#include "game/render/CustomColladaFactory.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/scene/BaseScene.h"
 #include "game/scene/SceneHelper.h"
@@ -41,6 +42,8 @@ CustomSceneManager* ObjectWorld::SceneManager() {
 }
 
 Camera* ObjectWorld::GetCamera() { return Game::GetCamera(); }
+
+void ObjectWorld::SetAnimatedUV(bool on) { GameColladaFactory().m_animatedUV = on; }
 
 bool ObjectWorld::TestFloorRay(vec& position) {
   CCollisionManager* collision = CCollisionManager::s_pInstance;

@@ -6,9 +6,9 @@
 //   seam::ObjCars().Position(car);                // the objects' call site
 //   seam::ResetObjectSeams();                     // tests: back to the defaults
 //
-// With nothing installed the network, factory, formatting and collected-cash calls are
-// waiting: they answer a neutral value (false, empty texts) and the first call to each
-// neighbour is logged by name. The car calls answer from the race car itself: its body's
+// With nothing installed the network, broken-object and formatting calls are waiting:
+// they answer a neutral value (false, empty texts) and the first call to each neighbour is
+// logged by name; the animated-texture flag lands on the game collada factory. The car calls answer from the race car itself: its body's
 // position, heading, gear, speed and collision body, its lap, nitro tank, chronometer,
 // power-boost fields and rank; the navigation line, line distance and scene node of a car
 // are the logic car's own. The world calls that reach something built answer from it: the
@@ -106,7 +106,7 @@ class ObjectWorld {
   virtual bool IsMultiplayer() { KESTR_SEAM_WAITING(); return false; }
   virtual bool IsAcademy() { KESTR_SEAM_WAITING(); return false; }
   // The game collada factory's animated-texture-coordinates flag for the next model.
-  virtual void SetAnimatedUV(bool) { KESTR_SEAM_WAITING(); }
+  virtual void SetAnimatedUV(bool on);
   // The race state's count of the objects the player broke grows by one.
   virtual void CountBrokenObject() { KESTR_SEAM_WAITING(); }
   // ScriptManager::LaunchScriptedCutscene (collision list, position, first and second

@@ -147,6 +147,7 @@ void GP_RaceNormal::ExecuteGPUpdate(int dt) {
   HandleBreak();
   HandleLeftRight();
   HandleNitroHQ(dt);
+  SetNitroHeld(m_nitro);
   HandlePedal();
   HandleSteeringWheel();
   HandleGearChange();

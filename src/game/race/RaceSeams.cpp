@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/camera/Camera.h"
 #include "game/car/CarControl.h"
 #include "game/car/RaceCar.h"
 #include "game/career/CarManager.h"
@@ -195,6 +196,15 @@ bool RaceStateWorld::IsOutOfLives(RaceCar* car) { return car && car->IsOutOfLive
 int RaceStateWorld::LivesLeft(RaceCar* car) { return car ? car->m_lives : 0; }
 int RaceStateWorld::ItemsCollected(RaceCar* car) { return car ? car->m_collectedItems : 0; }
 bool RaceStateWorld::WrongWay(RaceCar* car) { return car && (car->m_flags & LogicCar::FLAG_WRONG_WAY) != 0; }
+void RaceStateWorld::HudCameraValue(float* value, float* lo, float* hi) {
+  *value = *lo = *hi = 0.0f;
+  const Camera* camera = Game::GetCamera();
+  if (!camera) return;
+  *value = camera->m_springZ.m_position;
+  *lo = -camera->m_springZ.m_lowerLimit;
+  *hi = camera->m_springZ.m_upperLimit;
+}
+
 float RaceStateWorld::JumpDistance(RaceCar* car) { return car ? car->m_lastJumpDistance : 0.0f; }
 float RaceStateWorld::Speed(RaceCar* car) { return car ? car->m_speed : 0.0f; }
 float RaceStateWorld::NitroValue(RaceCar* car) { return car ? static_cast<float>(car->GetNitroLevel(false)) : 0.0f; }

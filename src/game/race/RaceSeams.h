@@ -113,11 +113,10 @@ class RaceStateWorld {
   virtual float DistanceToCar(RaceCar* from, RaceCar* to);
   virtual const char* RankText(RaceCar* car);
   virtual const char* PlayerName(RaceCar* car, int maxLength);
-  // The camera's HUD-size value with its lower and upper bounds (game camera).
-  virtual void HudCameraValue(float* value, float* lo, float* hi) {
-    KESTR_SEAM_WAITING();
-    *value = *lo = *hi = 0.0f;
-  }
+  // The game camera's distance value read for the HUD size, with its lower and upper
+  // bounds: the chase camera's distance spring, its displacement and the range the camera
+  // clamps it to (minus the lower limit, the upper limit); all 0 without a camera.
+  virtual void HudCameraValue(float* value, float* lo, float* hi);
   virtual void Disqualify(RaceCar* car);
   virtual const char* CarName(RaceCar* car);
   virtual void RecalculateControl(RaceCar* car);

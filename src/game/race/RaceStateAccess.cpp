@@ -36,6 +36,10 @@ void SetForcedThrottle(bool on) {
   if (Game::s_pInstance) Game::s_pInstance->m_forceThrottle = on;
 }
 
+void SetNitroHeld(bool held) {
+  if (Game::s_pInstance) Game::s_pInstance->m_nitroHeld = held;
+}
+
 void StartRaceCountdown(int step, int stepMs) {
   if (GS_Race* race = CurrentRace()) {
     race->m_countdownStep = step;

@@ -19,6 +19,8 @@ void RaceEndNow(bool won);
 // The hub's forced-throttle flag (car control treats throttle as held while it is set).
 bool ForcedThrottle();
 void SetForcedThrottle(bool on);
+// The hub's nitro-held flag (car control accelerates while it is set).
+void SetNitroHeld(bool held);
 // The race state's start countdown from a step, a step every stepMs.
 void StartRaceCountdown(int step, int stepMs);
 // GS_Race::SetGamePause and MultiMsgSetWaitForClients of the race state.

@@ -6,11 +6,17 @@
 #include "collada/effects/SEffectList.h"
 #include "collada/file/SceneRecords.h"
 #include "collada/nodes/CMeshSceneNode.h"
+#include "platform/Application.h"
 #include "platform/hub/HubSeams.h"
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialVertexAttributeMap.h"
 
 using namespace strova;
+
+CustomColladaFactory& GameColladaFactory() {
+  static CustomColladaFactory standalone;
+  return Application::s_pInstance ? Application::s_pInstance->m_colladaFactory : standalone;
+}
 
 const char* const CustomColladaFactory::aAdditionalEffects[11] = {
     "CustomSphereMap.bdae#ProfileCOMMON_Body_Refl",

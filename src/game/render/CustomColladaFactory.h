@@ -7,8 +7,15 @@
 //   CustomColladaFactory factory;                                // the application's
 //   CColladaDatabase::constructScene(driver, "Track.bdae", false, &factory);
 //
-// Not here: the texture variants (CustomResFactory) and anything kept between loads.
+// Two settings are written from outside around the loads: the mode word, which a race car
+// sets before it builds its scene (0 low-detail materials, 1 full), and the flag that the
+// next model's materials use animated texture coordinates, which the level objects hold
+// while they build such a model. Nothing in the factory reads them back.
+//
+// Not here: the texture variants (CustomResFactory).
 #pragma once
+
+#include <cstdint>
 
 #include "collada/database/CColladaFactory.h"
 
@@ -52,4 +59,13 @@ class CustomColladaFactory : public strova::collada::CColladaFactory {
 
   // The extra effects as "file#effect", in the order they are added.
   static const char* const aAdditionalEffects[11];
+
+  // The mode word: 0 low-detail car materials, 1 full.
+  int32_t m_mode = 0;
+  // The model being built has materials with animated texture coordinates.
+  bool m_animatedUV = false;
 };
+
+// The application's factory; while no application exists, one process-wide factory of the
+// same kind, so that the settings written and the scenes built meet the same object.
+CustomColladaFactory& GameColladaFactory();

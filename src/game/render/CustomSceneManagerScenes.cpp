@@ -1,8 +1,8 @@
 // Scene files into the tree and out again, with the application's collada factory.
 #include "collada/database/CColladaDatabase.h"
+#include "game/render/CustomColladaFactory.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/scene/SceneHelper.h"
-#include "platform/Application.h"
 #include "platform/hub/Game.h"
 #include "scene/ESceneNodeTypes.h"
 #include "scene/ISceneNode.h"
@@ -11,12 +11,8 @@ using namespace strova;
 
 namespace {
 
-// The application's factory; a process-wide one of the same kind (it keeps no state)
-// while no application exists.
-CustomColladaFactory* gameColladaFactory() {
-  static CustomColladaFactory standalone;
-  return Application::s_pInstance ? &Application::s_pInstance->m_colladaFactory : &standalone;
-}
+// The application's collada factory (a process-wide one while no application exists).
+CustomColladaFactory* gameColladaFactory() { return &GameColladaFactory(); }
 
 }  // namespace
 

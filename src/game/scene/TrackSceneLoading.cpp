@@ -8,6 +8,7 @@
 #include "game/camera/CameraSeams.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
+#include "game/render/CustomColladaFactory.h"
 #include "game/scene/SceneHelper.h"
 #include "game/scene/TrackInfoFields.h"
 #include "game/scene/TrackScene.h"
@@ -17,7 +18,6 @@
 #include "collada/nodes/CRootSceneNode.h"
 #include "io/IReadFile.h"
 #include "os/Printer.h"
-#include "platform/Application.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
 #include "scene/CSceneManager.h"
@@ -35,12 +35,8 @@ video::IVideoDriver* driver() {
   return smgr ? smgr->getVideoDriver() : nullptr;
 }
 
-// The application's collada factory; a process-wide one of the same kind (it keeps no
-// state) while no application exists.
-CustomColladaFactory* gameColladaFactory() {
-  static CustomColladaFactory standalone;
-  return Application::s_pInstance ? &Application::s_pInstance->m_colladaFactory : &standalone;
-}
+// The application's collada factory (a process-wide one while no application exists).
+CustomColladaFactory* gameColladaFactory() { return &GameColladaFactory(); }
 
 scene::ISceneNode* buildScene(const std::string& file, collada::CColladaFactory* factory) {
   video::IVideoDriver* video = driver();

@@ -36,6 +36,7 @@ class SponsorMng;
 class TuningManager;
 class DecalsManager;
 class TrophyManager;
+class RaceManager;
 class FlashDataBase;
 class TrackManager;
 class NavLineManager;
@@ -137,6 +138,8 @@ class Game : public TouchScreen, public GamePadManager {
   static DecalsManager* GetDecalsManager();
   static TrophyManager* GetTrophyMgr();
   static TrackManager* GetTrackMgr();  // TrackManager::GetInstance
+  // The race flow's manager, made on first use; the hub deletes it.
+  static RaceManager* GetRaceManager();
   // The race world's managers, made on first use; the hub deletes them. The navigation
   // lines test their lanes against the track's collision manager and answer the floor
   // sections' line lookup by name.
@@ -247,6 +250,12 @@ class Game : public TouchScreen, public GamePadManager {
   int m_selectedCarIndex = -1;         // catalogue index of the player's car, -1 none
   int m_currentTrackIndex = 0;         // catalogue index of the race's track
   bool m_forceThrottle = false;        // the car control treats throttle as held
+  bool m_nitroHeld = false;            // the racing page: the player holds the nitro control
+  // The gyroscope switch: tilt comes from the gyroscope, for the car control's steering and
+  // the race camera's roll. Nothing on this platform feeds the gyroscope, and nothing sets it.
+  bool m_useGyroscope = false;
+  // Held by a race car while the collada database builds its scene: a low-detail car.
+  bool m_lowDetailLoading = false;
   PostEffects* m_pPostEffects = nullptr;  // only with driver type 1
   bool m_orientationLocked = false;
   bool m_showFPS = false;

@@ -1,4 +1,4 @@
-// The hub's getters of the career's managers: each makes its manager on first use with
+// The hub's getters of the career's managers and the race flow's: each makes its manager on first use with
 // its constructor only; Game::Init reads their packs and tables through the hub seams.
 #include "game/career/CarManager.h"
 #include "game/career/CareerManager.h"
@@ -10,6 +10,7 @@
 #include "game/career/TuningManager.h"
 #include "game/profile/IOManager.h"
 #include "game/profile/ProfileManager.h"
+#include "game/race/RaceManager.h"
 #include "platform/hub/Game.h"
 
 ProfileManager* Game::GetProfileManager() { return ProfileManager::ManageInstance(false); }
@@ -21,4 +22,5 @@ SponsorMng* Game::GetSponsorMng() { return SponsorMng::ManageInstance(false); }
 TuningManager* Game::GetTuningManager() { return TuningManager::ManageInstance(false); }
 DecalsManager* Game::GetDecalsManager() { return DecalsManager::ManageInstance(false); }
 TrophyManager* Game::GetTrophyMgr() { return TrophyManager::ManageInstance(false); }
+RaceManager* Game::GetRaceManager() { return RaceManager::ManageInstance(false); }
 TrackManager* Game::GetTrackMgr() { return TrackManager::GetInstance(); }

@@ -15,6 +15,7 @@
 #include "game/objects/ScriptManager.h"
 #include "game/profile/IOManager.h"
 #include "game/profile/ProfileManager.h"
+#include "game/race/RaceManager.h"
 #include "game/world/CMinimapManager.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/NavLineManager.h"
@@ -77,6 +78,7 @@ void Managers::ManageInstance(eHubManager manager, bool destroy) {
       Manage<::TrafficManager>(destroy);
       break;
     case HM_MINIMAP: Manage<::CMinimapManager>(destroy); break;
+    case HM_RACE: Manage<::RaceManager>(destroy); break;
     case HM_TROPHY: Manage<::TrophyManager>(destroy); break;
     case HM_SCENE_OBJECTS: Manage<::SceneObjectManager>(destroy); break;
     case HM_SCRIPT: Manage<::ScriptManager>(destroy); break;
@@ -108,6 +110,7 @@ bool Managers::Exists(eHubManager manager) {
     case HM_WEATHER: return Has<::CWeatherManager>();
     case HM_TRAFFIC: return Has<::TrafficManager>();
     case HM_MINIMAP: return Has<::CMinimapManager>();
+    case HM_RACE: return Has<::RaceManager>();
     case HM_TROPHY: return Has<::TrophyManager>();
     case HM_SCENE_OBJECTS: return Has<::SceneObjectManager>();
     case HM_SCRIPT: return Has<::ScriptManager>();

@@ -383,9 +383,9 @@ class Formatting {
 // The managers of other subsystems, by the singleton that the hub makes, reads into
 // and deletes. ManageInstance stands for Singleton<T>::ManageInstance (or for
 // TrackManager::GetInstance and its deletion); Init for the manager's reading of its
-// packs at Game::Init (InitCarMng, Init, IUL_Init or InitWeather). The career's
-// catalogues, the profile manager and the I/O manager are built and answer here; the
-// others are still waiting.
+// packs at Game::Init (InitCarMng, Init, IUL_Init or InitWeather). Every manager is
+// built and answers here; Init of a manager that reads nothing at Game::Init is logged
+// as waiting.
 enum eHubManager : int {
   HM_SWF,            // T_SWFManager
   HM_FLASH_DB,       // FlashDataBase

@@ -7,6 +7,7 @@
 #include "game/camera/CameraSeams.h"
 #include "game/physics/CarPhysicsSeams.h"
 #include "game/collision/CCollisionRecords.h"
+#include "game/profile/ProfileManager.h"
 #include "game/objects/ObjectSeams.h"
 #include "game/scene/SceneHelper.h"
 
@@ -115,6 +116,41 @@ TEST_F(CarValuesTest, TheCarPhysicsShakesTheCamerasSpringsByItsGains) {
   EXPECT_FLOAT_EQ(camera.m_springY.m_velocity, -9.0f);
   EXPECT_FLOAT_EQ(camera.m_springZ.m_position, 0.0f) << "only the camera integrates";
   seam::SetCarCamera(nullptr);
+}
+
+TEST_F(CarValuesTest, TheCrashSideIsTheBodysSideOfItsLine) {
+  RaceCar* car = race(0, CONTROL_PLAYER);
+  EXPECT_EQ(seam::CamCars().CrashSide(car), 0) << "before the first frame";
+  for (int side : {1, -1}) {
+    car->m_lineSide = side;
+    EXPECT_EQ(seam::CamCars().CrashSide(car), side);
+  }
+  TrafficCar* traffic = trafficCar(0);
+  traffic->m_lineSide = -1;
+  EXPECT_EQ(seam::CamCars().CrashSide(traffic), -1);
+  EXPECT_EQ(seam::CamCars().CrashSide(nullptr), 0);
+}
+
+TEST_F(CarValuesTest, TiltSteeringIsTheCurrentProfilesControlTypeAndTheGyroscopeTheHubsSwitch) {
+  seam::CameraWorld& world = seam::CamWorld();
+  ProfileManager* profiles = Game::GetProfileManager();
+  ASSERT_EQ(profiles->GetCurrentProfile(), nullptr);
+  EXPECT_FALSE(world.TiltSteering()) << "no current profile";
+  profiles->SetCurrentProfile(ProfileManager::PROFILE_MAIN);
+  PlayerProfile* profile = profiles->GetCurrentProfile();
+  ASSERT_NE(profile, nullptr);
+  // Types 0 and 1 steer by tilt; 2 is the on-screen wheel, 3 the two buttons; others none.
+  const struct {
+    int type;
+    bool tilt;
+  } rows[] = {{0, true}, {1, true}, {2, false}, {3, false}, {4, false}, {-1, false}};
+  for (const auto& row : rows) {
+    profile->SetControlTypeUsed(row.type);
+    EXPECT_EQ(world.TiltSteering(), row.tilt) << row.type;
+  }
+  EXPECT_FALSE(world.UseGyroscopeForTilt());
+  Game::s_pInstance->m_useGyroscope = true;
+  EXPECT_TRUE(world.UseGyroscopeForTilt());
 }
 
 }  // namespace

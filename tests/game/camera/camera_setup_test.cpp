@@ -233,7 +233,7 @@ TEST_F(CameraSetUpTest, PresetSixHidesThePlayersCarOnlyOnceNoBlendRuns) {
   EXPECT_FALSE(race->m_hideCarPending);
 }
 
-TEST_F(CameraSetUpTest, WaitingNeighboursAnswerNeutrallyAndAreLoggedOnce) {
+TEST_F(CameraSetUpTest, WithoutASceneTheCarsAnswerNoCarAndNothingWaits) {
   seam::SetCameraCars(nullptr);
   kestrtest::EngineLogCapture log;
   menus.cameraRow = 11;
@@ -241,12 +241,10 @@ TEST_F(CameraSetUpTest, WaitingNeighboursAnswerNeutrallyAndAreLoggedOnce) {
   camera->Camera_Update(16);
   camera->Camera_Update(16);
   EXPECT_NE(camera->GetCameraNode(), nullptr);
-  // Without a scene the cars answer no car and nothing waits; only the crash side does.
+  // Without a scene the cars answer no car, no car has a crash side, and nothing waits.
   EXPECT_EQ(seam::CamCars().Player(0), nullptr);
+  EXPECT_EQ(seam::CamCars().CrashSide(nullptr), 0);
   EXPECT_EQ(log.count("CameraCars is not built yet", "Seam"), 0);
-  EXPECT_EQ(seam::CamCars().CrashSide(nullptr), 0);
-  EXPECT_EQ(seam::CamCars().CrashSide(nullptr), 0);
-  EXPECT_EQ(log.count("CameraCars is not built yet", "Seam"), 1);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "CarGLFixture.h"
 #include "game/car/RaceCar.h"
+#include "game/car/RaceCarSeams.h"
+#include "game/render/CustomColladaFactory.h"
 #include "game/scene/SceneHelper.h"
 #include "platform/Application.h"
 #include "platform/hub/DeviceConfig.h"
@@ -180,6 +182,30 @@ TEST_F(CarBuildTest, ShaderDriverSwitchesThePlayersMaterialsToSphereMaps) {
   std::memcpy(&word, static_cast<const void*>(&window->Renderer->getTechnique(window->Technique).Passes[0].RenderState),
               sizeof(word));
   EXPECT_EQ(0x51u, word & 0xFF);
+}
+
+// Before it builds its scene a car sets the factory's mode word: 0 for a low-detail car or,
+// on a low-resolution platform, for a car without full textures; 1 otherwise. Its
+// low-detail byte on the hub is back to clear once the scene is built.
+TEST_F(CarBuildTest, TheCarSetsTheFactoryModeForItsMaterials) {
+  const struct {
+    bool lowDetail, fullTextures, lowResPlatform;
+    int mode;
+  } rows[] = {{false, true, false, 1}, {true, true, false, 0}, {false, false, true, 0},
+              {false, true, true, 1},  {false, false, false, 1}};
+  for (const auto& row : rows) {
+    DeviceConfig::s_isLowResPlatform = row.lowResPlatform;
+    GameColladaFactory().m_mode = 7;
+    build(1, row.fullTextures, CONTROL_AI, row.lowDetail, false);
+    EXPECT_EQ(GameColladaFactory().m_mode, row.mode) << row.lowDetail << row.fullTextures << row.lowResPlatform;
+    EXPECT_FALSE(Game::s_pInstance->m_lowDetailLoading);
+    built.clear();
+  }
+  DeviceConfig::s_isLowResPlatform = false;
+  GameColladaFactory().m_mode = 0;
+  seam::CarBuilding().SetLowDetailLoading(true);
+  EXPECT_TRUE(Game::s_pInstance->m_lowDetailLoading);
+  seam::CarBuilding().SetLowDetailLoading(false);
 }
 
 TEST_F(CarBuildTest, ShadowBoxIsTheLargestVertexTimesOnePointTwo) {

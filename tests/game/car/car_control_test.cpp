@@ -13,6 +13,7 @@
 #include "game/car/CarControl.h"
 #include "net/game/NetCarStruct.h"
 #include "platform/input/Accelerometer.h"
+#include "platform/input/Gyroscope.h"
 #include "support/TempDataFolder.h"
 
 namespace {
@@ -366,6 +367,40 @@ TEST_F(CarControlTest, NetworkInputWithAnUnsoundValueIsDroppedWhole) {
   sound.m_accelX = -999.0f;
   human->GetCarControl()->HandleCarInput(sound);
   EXPECT_EQ(human->GetCarControl()->GetNetInput().m_actionBits, 7);
+}
+
+TEST_F(CarControlTest, TheHubsGyroscopeSwitchPicksTheTiltSource) {
+  Game::GetAccelerometer()->moved(0.0f, 0.0f, 1.0f);                // level
+  Game::GetGyroscope()->moved(0.5f, -0.25f, 2.0f, 0.1f, 0.3f, 0.2f);  // fifth value 0.3 rad
+  struct Row {
+    bool gyroscope;
+    float x, y, z;
+  } rows[] = {{false, 0.0f, 0.0f, 0.4f}, {true, 0.2f, -0.1f, 0.8f}};
+  for (const Row& row : rows) {
+    Game::s_pInstance->m_useGyroscope = row.gyroscope;
+    RaceCar* car = player(0);
+    CarControl* control = car->GetCarControl();
+    control->UpdateAccelValues(16);
+    EXPECT_FLOAT_EQ(control->m_filteredAccel[0], row.x) << row.gyroscope;
+    EXPECT_FLOAT_EQ(control->m_filteredAccel[1], row.y) << row.gyroscope;
+    EXPECT_FLOAT_EQ(control->m_filteredAccel[2], row.z) << row.gyroscope;
+    // Level readings centre the wheel; the gyroscope's 0.3 rad turns it.
+    control->m_filteredAccel[0] = 0, control->m_filteredAccel[1] = 0, control->m_filteredAccel[2] = 1;
+    EXPECT_EQ(control->UpdateSteeringAccelerometer() == HALF_PI, !row.gyroscope) << row.gyroscope;
+    cars.clear();
+  }
+}
+
+TEST_F(CarControlTest, TheHubsNitroFlagAcceleratesWithoutThePedal) {
+  for (bool held : {false, true}) {
+    Game::s_pInstance->m_nitroHeld = held;
+    RaceCar* car = player(1);  // throttle type 0: the pedal or the nitro
+    CarControl* control = car->GetCarControl();
+    pad(0);
+    control->SetManualInputFlags();
+    EXPECT_EQ((control->GetInputFlags() & CarControl::INPUT_ACCELERATE) != 0, held);
+    cars.clear();
+  }
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include "game/career/TuningManager.h"
 #include "game/profile/IOManager.h"
 #include "game/profile/ProfileManager.h"
+#include "game/race/RaceManager.h"
 #include "support/CareerSample.h"
+#include "support/EngineLogCapture.h"
 
 using namespace kestrtest;
 
@@ -114,6 +116,18 @@ TEST_F(CareerHub, GettersMakeTheManagersOnceWithTheirConstructorOnly) {
   EXPECT_EQ(Game::GetCarMgr()->GetCarCount(), 0);
   EXPECT_TRUE(seam::HubManagers().Exists(seam::HM_EVENT));
   EXPECT_FALSE(seam::HubManagers().Exists(seam::HM_CAREER));
+}
+
+TEST_F(CareerHub, TheRaceManagerIsMadeOnFirstUseAndDeletedWithTheHub) {
+  kestrtest::EngineLogCapture log;
+  EXPECT_FALSE(seam::HubManagers().Exists(seam::HM_RACE)) << "not made by the constructor";
+  RaceManager* races = Game::GetRaceManager();
+  ASSERT_NE(races, nullptr);
+  EXPECT_EQ(Game::GetRaceManager(), races);
+  EXPECT_TRUE(seam::HubManagers().Exists(seam::HM_RACE));
+  Game::DestroyGame();
+  EXPECT_EQ(RaceManager::PeekInstance(), nullptr);
+  EXPECT_EQ(log.count("RaceManager is not built yet", "Seam"), 0);
 }
 
 TEST_F(CareerHub, TheCarResourceListNamesEveryCataloguePack) {

@@ -172,6 +172,18 @@ TEST_F(RaceNormalTest, ButtonsLatchOnlyTheirChanges) {
   EXPECT_EQ(held(), 1);
 }
 
+TEST_F(RaceNormalTest, TheNitroControlHeldIsTheHubsNitroFlagEveryFrame) {
+  profile().m_controlType = 0;
+  send(HUD_BTN_NITRO, 4, 0);
+  page->ExecuteGPUpdate(16);
+  ASSERT_TRUE(page->m_nitro);
+  EXPECT_TRUE(Game::s_pInstance->m_nitroHeld);
+  send(HUD_BTN_NITRO, 7, 0);
+  page->ExecuteGPUpdate(16);
+  EXPECT_FALSE(page->m_nitro);
+  EXPECT_FALSE(Game::s_pInstance->m_nitroHeld);
+}
+
 TEST_F(RaceNormalTest, WheelFingerIsIgnoredOnOtherButtonsInWheelLayout) {
   profile().m_controlType = 2;
   send(HUD_STEERING_WHEEL, 4, 2);

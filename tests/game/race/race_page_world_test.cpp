@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../car/CarTestFixture.h"
+#include "game/camera/Camera.h"
 #include "game/car/RaceWorldSeams.h"
 #include "game/race/RaceSeams.h"
 #include "game/race/RacePageSeams.h"
@@ -62,4 +63,31 @@ TEST_F(RacePageWorldTest, TheDriverModelIsTheCarsVisibleFlag) {
   // The cars' world finds no player outside a track scene; the race state's world is there.
   EXPECT_EQ(seam::RaceWorld().PlayerCount(), 0);
   EXPECT_NE(&seam::RaceWorlds(), nullptr);
+}
+
+TEST_F(RacePageWorldTest, TheHudSizeReadsTheChaseCamerasDistanceSpring) {
+  seam::ResetRaceWorld();
+  seam::RaceStateWorld& world = seam::RaceWorlds();
+  float v = 1, lo = 1, hi = 1;
+  world.HudCameraValue(&v, &lo, &hi);  // no scene, no camera
+  EXPECT_EQ(v, 0.0f);
+  EXPECT_EQ(lo, 0.0f);
+  EXPECT_EQ(hi, 0.0f);
+
+  InstallBaseSceneSeams();  // the hub's camera is the current scene's
+  scene = new TrackScene(0);
+  Game::SetScene(scene);
+  scene->SceneCreateCamera();
+  Camera* camera = Game::GetCamera();
+  ASSERT_NE(camera, nullptr);
+  camera->InitCamSpring();
+  camera->m_springZ.m_position = 12.5f;
+  world.HudCameraValue(&v, &lo, &hi);
+  // The displacement and the range the chase camera clamps it to.
+  EXPECT_EQ(v, 12.5f);
+  EXPECT_EQ(lo, -60.0f);
+  EXPECT_EQ(hi, 30.0f);
+  camera->m_springZ.m_position = 100.0f;
+  world.HudCameraValue(&v, &lo, &hi);
+  EXPECT_EQ(v, 100.0f) << "clamping is the HUD's";
 }
