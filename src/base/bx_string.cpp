@@ -90,18 +90,15 @@ char& bx_string::operator[](int index) {
   return writable()[index];
 }
 
-int bx_string::get_hashi() const {
-  if (!is_hash_computed()) {
-    uint32_t h = 5381;
-    const unsigned char* text = reinterpret_cast<const unsigned char*>(c_str());
-    for (int i = size() - 1; i >= 0; --i) {
-      unsigned c = text[i];
-      if (c >= 'A' && c <= 'Z') c += 32;
-      h = (h * 33) ^ c;
-    }
-    m_hash_flags = (m_hash_flags & ~kHashUnset) | (h & kHashUnset);
+void bx_string::compute_hashi() const {
+  uint32_t h = 5381;
+  const unsigned char* text = reinterpret_cast<const unsigned char*>(c_str());
+  for (int i = size() - 1; i >= 0; --i) {
+    unsigned c = text[i];
+    if (c >= 'A' && c <= 'Z') c += 32;
+    h = (h * 33) ^ c;
   }
-  return static_cast<int32_t>((m_hash_flags & kHashUnset) << 8) >> 8;
+  m_hash_flags = (m_hash_flags & ~kHashUnset) | (h & kHashUnset);
 }
 
 void bx_string::set_permanent(bool permanent) {

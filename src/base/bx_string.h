@@ -32,7 +32,10 @@ class bx_string {
   char operator[](int index) const;
   char& operator[](int index);
 
-  int get_hashi() const;
+  int get_hashi() const {
+    if (!is_hash_computed()) compute_hashi();
+    return static_cast<int32_t>((m_hash_flags & kHashUnset) << 8) >> 8;
+  }
   bool is_hash_computed() const { return (m_hash_flags & 0xFFFFFF) != 0xFFFFFF; }
   bool is_permanent() const { return (m_hash_flags & kPermanentFlag) != 0; }
   void set_permanent(bool permanent);
@@ -46,6 +49,12 @@ class bx_string {
   // Equality ignoring case as stricmp decides it; texts of the same bytes answer without
   // the library call.
   static bool equal_ignoring_case(const bx_string& a, const bx_string& b) {
+    if (!a.is_heap() && !b.is_heap()) {
+      // Both inline: the length byte, the text and its terminator, compared as two words
+      // of the 16-byte blocks with the bytes past the terminator masked off.
+      if (same_inline_bytes(a, b)) return true;
+      return stricmp(a.c_str(), b.c_str()) == 0;
+    }
     const int n = a.size();
     if (n == b.size()) {
       // Member names are short: eight bytes at a time, then bytes, beat the library call.
@@ -87,6 +96,24 @@ class bx_string {
   static const uint32_t kHashUnset = 0xFFFFFF;
 
   void invalidate_hash() { m_hash_flags |= kHashUnset; }
+  void compute_hashi() const;
+  // Whether two inline strings hold the same length and bytes (every byte of an inline
+  // block is written from construction on, so the whole block may be read).
+  static bool same_inline_bytes(const bx_string& a, const bx_string& b) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the masks keep the low-addressed bytes");
+    const unsigned used = static_cast<unsigned char>(a.m_local[0]) + 1;  // length byte, text, terminator
+    uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a.m_local, 8);
+    std::memcpy(&a1, a.m_local + 8, 8);
+    std::memcpy(&b0, b.m_local, 8);
+    std::memcpy(&b1, b.m_local + 8, 8);
+    // Without branches: the lengths of the names looked up one after another vary.
+    const unsigned low = used < 8 ? used : 8;  // 2 to 8 bytes of the first word
+    const unsigned high = used - low;          // 0 to 8 bytes of the second
+    const uint64_t low_mask = ~uint64_t(0) >> (64 - 8 * low);
+    const uint64_t high_mask = (~uint64_t(0) >> ((64 - 8 * high) & 63)) & (uint64_t(0) - (high != 0));
+    return ((a0 ^ b0) & low_mask) == 0 && ((a1 ^ b1) & high_mask) == 0;
+  }
   char* writable() { return is_heap() ? m_heap.buffer : m_local + 1; }
   void append_bytes(const char* bytes, int count);
   void assign_bytes(const char* bytes, int count);

@@ -2,6 +2,9 @@
 
 #include <kestrhost/log_capture.h>
 
+#include <strings.h>
+
+#include <cstring>
 #include <string>
 
 #include "base/bx_string.h"
@@ -49,6 +52,32 @@ TEST(BxString, CaseInsensitiveHashIsCachedAndFollowsChanges) {
   EXPECT_FALSE(s.is_hash_computed());
   EXPECT_NE(s.get_hashi(), before);
   EXPECT_EQ(s.get_hashi(), bx_string("jello").get_hashi());
+}
+
+// Inline texts compare by their length, bytes and terminator only: what an earlier,
+// longer text left past the terminator must not count. libc's strcasecmp is the oracle.
+TEST(BxString, CaseInsensitiveEqualityLooksOnlyAtTheText) {
+  const char* const texts[] = {"",        "a",        "A",         "ab",       "_x",       "_X",
+                               "_alpha",  "_ALPHA",   "_alphA_",   "_visible", "_VISIBLE", "_visiblf",
+                               "_rotation", "_rotatioN", "_droptarget", "_DROPTARGET", "abcdefghijklmn",
+                               "abcdefghijklmN", "abcdefghijklmo", "abcdefghijklmno", "ABCDEFGHIJKLMNO"};
+  const std::string longer = "zyxwvutsrqponm";  // 14 bytes: stays inline
+  for (const char* a : texts) {
+    for (const char* b : texts) {
+      const bool expected = strcasecmp(a, b) == 0;
+      EXPECT_EQ(bx_string::equal_ignoring_case(bx_string(a), bx_string(b)), expected) << a << " / " << b;
+      // The same text of a, written over a longer one: stale bytes lie past its terminator.
+      const int n = static_cast<int>(std::strlen(a));
+      if (n <= 14) {
+        bx_string shrunk(longer.c_str());
+        shrunk.resize(n);
+        for (int i = 0; i < n; ++i) shrunk[i] = a[i];
+        ASSERT_FALSE(shrunk.is_heap());
+        EXPECT_EQ(bx_string::equal_ignoring_case(shrunk, bx_string(b)), expected) << a << " (over) / " << b;
+        EXPECT_EQ(bx_string::equal_ignoring_case(bx_string(b), shrunk), expected) << b << " / " << a << " (over)";
+      }
+    }
+  }
 }
 
 TEST(BxString, CopiesTakeTheHashButNotThePermanentFlag) {

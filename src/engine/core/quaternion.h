@@ -58,7 +58,7 @@ class quaternion {
   float dotProduct(const quaternion& o) const { return X * o.X + Y * o.Y + Z * o.Z + W * o.W; }
 
   // Divides by the length unless the squared length is exactly 1.
-  quaternion& normalize() {
+  __attribute__((always_inline)) quaternion& normalize() {
     const float n = X * X + Y * Y + Z * Z + W * W;
     if (n == 1.0f) return *this;
     const float length = std::sqrt(n);
@@ -90,7 +90,7 @@ class quaternion {
   // negated when the two point apart); nearly parallel quaternions (1 - dot below
   // 0.05) are interpolated linearly and normalised. Returns this quaternion. The nearly
   // parallel case is inline: the animation tracks take it for most key pairs of a frame.
-  quaternion& slerp(const quaternion& from, const quaternion& to, float t) {
+  __attribute__((always_inline)) quaternion& slerp(const quaternion& from, const quaternion& to, float t) {
     // Component by component: either argument may be this quaternion.
     float x = from.X, y = from.Y, z = from.Z, w = from.W;
     const float x2 = to.X, y2 = to.Y, z2 = to.Z, w2 = to.W;

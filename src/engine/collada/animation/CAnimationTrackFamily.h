@@ -93,7 +93,7 @@ inline core::quaternion hamilton(const core::quaternion& p, const core::quaterni
                           p.W * q.Z + p.X * q.Y - p.Y * q.X + p.Z * q.W, p.W * q.W - p.X * q.X - p.Y * q.Y - p.Z * q.Z);
 }
 inline core::quaternion conj(const core::quaternion& q) { return core::quaternion(-q.X, -q.Y, -q.Z, q.W); }
-inline core::quaternion slerp(const core::quaternion& p, const core::quaternion& q, float t) {
+__attribute__((always_inline)) inline core::quaternion slerp(const core::quaternion& p, const core::quaternion& q, float t) {
   core::quaternion r;
   r.slerp(p, q, t);
   return r;
@@ -220,7 +220,8 @@ struct SFloatKeys {
       storeFloats<N>(v, out);
     }
   }
-  static void interp(const SAnimationAccessor& acc, int k, int nk, float t, void* out) {
+  __attribute__((always_inline)) static void interp(const SAnimationAccessor& acc, int k, int nk, float t,
+                                                    void* out) {
     const CInputReader<S, float, 1> in(acc);
     float v[N];
     if (Whole) {
@@ -388,7 +389,8 @@ struct SRotationValues {
   // The rotation blend of a and b with weights 1 - t and t, written out for the pair: a
   // zero first weight gives b, a first weight of exactly 1 or a zero second one gives a,
   // otherwise a slerp by t over the sum of the weights.
-  static core::quaternion blendPair(const core::quaternion& a, const core::quaternion& b, float t) {
+  __attribute__((always_inline)) static core::quaternion blendPair(const core::quaternion& a, const core::quaternion& b,
+                                                                   float t) {
     const float w0 = 1.0f - t;
     if (w0 == 0.0f) return t == 0.0f ? core::quaternion(0, 0, 0, 1) : b;
     if (w0 == 1.0f || t == 0.0f) return a;
@@ -399,13 +401,14 @@ struct SRotationValues {
 // Four components (x, y, z, w) per key, as read.
 template <typename S>
 struct SQuaternionKeys : SRotationValues {
-  static core::quaternion at(const CInputReader<S, float, 1>& in, int k) {
+  __attribute__((always_inline)) static core::quaternion at(const CInputReader<S, float, 1>& in, int k) {
     return core::quaternion(in.get(4 * k, 0), in.get(4 * k + 1, 1), in.get(4 * k + 2, 2), in.get(4 * k + 3, 3));
   }
   static void key(const SAnimationAccessor& acc, int k, void* out) {
     storeQuaternion(at(CInputReader<S, float, 1>(acc), k), out);
   }
-  static void interp(const SAnimationAccessor& acc, int k, int nk, float t, void* out) {
+  __attribute__((always_inline)) static void interp(const SAnimationAccessor& acc, int k, int nk, float t,
+                                                    void* out) {
     const CInputReader<S, float, 1> in(acc);
     const int b = std::is_same<S, float>::value ? k + 1 : nk;
     storeQuaternion(blendPair(at(in, k), at(in, b), t), out);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "collada/animation/SColladaAnimationKeySearch.h"
 #include "collada/database/SAnimation.h"
 
 namespace strova {
@@ -50,7 +51,7 @@ class SAnimationAccessor {
   const SAnimation* getAnimation() const { return Animation; }
   const SAnimationDataBlock* getData() const { return Data; }
   // True when the data block holds everything the animation's track reads.
-  bool isEvaluable() const { return Data && Animation && Animation->Track && Data->isUsable(Animation->Index); }
+  __attribute__((always_inline)) bool isEvaluable() const { return Data && Animation && Animation->Track && Data->isUsable(Animation->Index); }
 
   const char* getTarget() const { return Animation->Channels[0].Target; }
   int32_t getType(int i) const { return Animation->Channels[i].Type; }
@@ -81,7 +82,7 @@ class SAnimationAccessor {
   bool findKeyFrameNo(int i, int t, int& key, int hint) const {
     return search(getKeyTime(i), i, t, key, nullptr, &hint);
   }
-  bool findKeyFrameNo(int i, int t, int& key, float& fraction, int hint) const {
+  __attribute__((always_inline)) bool findKeyFrameNo(int i, int t, int& key, float& fraction, int hint) const {
     return search(getKeyTime(i), i, t, key, &fraction, &hint);
   }
   // The same over an explicit key-time source (sampler i's interpolation still applies).
@@ -127,7 +128,7 @@ class SAnimationAccessor {
   }
   // The whole search: raw result, interpolation test, fraction; the cache in front when
   // there is one.
-  bool search(const SAnimationSource& times, int i, int t, int& key, float* fraction, const int* hint) const {
+  __attribute__((always_inline)) bool search(const SAnimationSource& times, int i, int t, int& key, float* fraction, const int* hint) const {
     if (!Cache || !Cache->Enabled) return searchUncached(times, getTimeInternalType(i), i, t, key, fraction, hint);
     return searchCached(times, i, t, key, fraction, hint);
   }
@@ -139,6 +140,23 @@ class SAnimationAccessor {
   const SAnimationDataBlock* Data;
   SAnimationKeySearchCache* Cache;
 };
+
+__attribute__((always_inline)) inline bool SAnimationAccessor::searchUncached(const SAnimationSource& times, uint32_t kind, int i, int t, int& key,
+                                               float* fraction, const int* hint) const {
+  const bool interpolates = getInterpolationType(i) != 0;
+  switch (kind) {
+    case 1:
+      return key_search::searchKind<unsigned char, 30>(times.Elements, times.Count, interpolates, t, key, fraction,
+                                                       hint);
+    case 3:
+      return key_search::searchKind<unsigned short, 30>(times.Elements, times.Count, interpolates, t, key, fraction,
+                                                        hint);
+    case 4:
+      return key_search::searchKind<int, 1000>(times.Elements, times.Count, interpolates, t, key, fraction, hint);
+    default:
+      return false;
+  }
+}
 
 }  // namespace collada
 }  // namespace strova
