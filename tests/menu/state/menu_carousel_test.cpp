@@ -126,11 +126,10 @@ TEST_F(MenuCarouselTest, TheAcademyCarIsReplacedAndMinusOneLeavesNone) {
   menu.SetAcademyCar(4);
   ASSERT_NE(menu.m_pAcademyCar, nullptr);
   EXPECT_EQ(menu.m_pAcademyCar->BaseCar::m_carIndex, 4);
-  const RaceCar* first = menu.m_pAcademyCar;
+  // The new car may take the freed car's address: its index tells them apart.
   menu.SetAcademyCar(2);
   ASSERT_NE(menu.m_pAcademyCar, nullptr);
   EXPECT_EQ(menu.m_pAcademyCar->BaseCar::m_carIndex, 2);
-  EXPECT_NE(static_cast<const void*>(menu.m_pAcademyCar), static_cast<const void*>(first));
   menu.SetAcademyCar(-1);  // the replaced cars are deleted (the leak check sees them otherwise)
   EXPECT_EQ(menu.m_pAcademyCar, nullptr);
 }
