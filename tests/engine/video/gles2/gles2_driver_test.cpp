@@ -507,18 +507,32 @@ TEST_F(GLES2DriverTest, RGBA8TextureReadsBackIdentical) {
   EXPECT_EQ(recorder.total(), 0u);
 }
 
-TEST_F(GLES2DriverTest, FirstBindLeavesTheNewTextureOnTheUnitAskedFor) {
-  ASSERT_NE(makeDriver(), nullptr);
+namespace {
+
+// A square RGBA texture of the driver's, its level 0 filled with one byte value; null when
+// it cannot be made or mapped.
+template <class TDriver>
+boost::intrusive_ptr<ITexture> filledTexture(TDriver* driver, const char* name, unsigned size, unsigned char value,
+                                             bool mipmaps = false) {
   STextureDesc desc;
   desc.PixelFormat = EPF_R8G8B8A8;
-  desc.Width = 4;
-  desc.Height = 4;
-  boost::intrusive_ptr<ITexture> texture = driver->createTexture("unit0", desc);
-  ASSERT_TRUE(texture);
-  unsigned char* data = static_cast<unsigned char*>(texture->map(EBMA_WRITE, ETCMF_POSITIVE_X, 0));
-  ASSERT_NE(data, nullptr);
-  std::fill(data, data + 4 * 4 * 4, 0x80);
+  desc.Width = size;
+  desc.Height = size;
+  desc.HasMipmaps = mipmaps;
+  boost::intrusive_ptr<ITexture> texture = driver->createTexture(name, desc);
+  unsigned char* data = texture ? static_cast<unsigned char*>(texture->map(EBMA_WRITE, ETCMF_POSITIVE_X, 0)) : nullptr;
+  if (!data) return nullptr;
+  std::fill(data, data + size * size * 4, value);
   texture->unmap();
+  return texture;
+}
+
+}  // namespace
+
+TEST_F(GLES2DriverTest, FirstBindLeavesTheNewTextureOnTheUnitAskedFor) {
+  ASSERT_NE(makeDriver(), nullptr);
+  boost::intrusive_ptr<ITexture> texture = filledTexture(driver, "unit0", 4, 0x80);
+  ASSERT_TRUE(texture);
   ASSERT_TRUE(driver->setTexture(0, texture.get(), ETT_2D));
   const GLuint name = static_cast<CCommonGLDriverBase::CTextureBase*>(texture.get())->getTextureName();
   ASSERT_NE(name, 0u);
@@ -555,17 +569,8 @@ TEST_F(GLES2DriverTest, AnisotropyReachesOpenGLOnlyWithAMipmapFilter) {
   GLfloat most = 0.0f;
   glGetFloatv(0x84FF /* GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT */, &most);
   if (most < 4.0f) GTEST_SKIP() << "this OpenGL filters with at most " << most;
-  STextureDesc desc;
-  desc.PixelFormat = EPF_R8G8B8A8;
-  desc.Width = 8;
-  desc.Height = 8;
-  desc.HasMipmaps = true;
-  boost::intrusive_ptr<ITexture> texture = driver->createTexture("aniso", desc);
+  boost::intrusive_ptr<ITexture> texture = filledTexture(driver, "aniso", 8, 0x40, true);
   ASSERT_TRUE(texture);
-  unsigned char* data = static_cast<unsigned char*>(texture->map(EBMA_WRITE, ETCMF_POSITIVE_X, 0));
-  ASSERT_NE(data, nullptr);
-  std::fill(data, data + 8 * 8 * 4, 0x40);
-  texture->unmap();
   texture->setAnisotropy(4.0f);
   ASSERT_TRUE(driver->setTexture(0, texture.get(), ETT_2D));
   const struct {

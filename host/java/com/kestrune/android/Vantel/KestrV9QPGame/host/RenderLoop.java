@@ -464,12 +464,10 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         if (drive == null) return;
         if (drive.kind == InputScript.Kind.TILT) {
             tilt(0.0f);
-            drive = null;
-            driving = false;
-            return;
+        } else {
+            QZGame.nativeTouchReleased(driveX, driveY, drive.ints[4]);
+            if (throttle) QZGame.nativeTouchReleased(drive.ints[5], drive.ints[6], drive.ints[7]);
         }
-        QZGame.nativeTouchReleased(driveX, driveY, drive.ints[4]);
-        if (throttle) QZGame.nativeTouchReleased(drive.ints[5], drive.ints[6], drive.ints[7]);
         throttle = false;
         drive = null;
         driving = false;
