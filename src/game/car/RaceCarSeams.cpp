@@ -1,6 +1,7 @@
 #include "game/car/RaceCarSeams.h"
 
 #include "game/car/RaceCar.h"
+#include "game/career/TrackManager.h"
 #include "game/render/CustomColladaFactory.h"
 #include "game/scene/TrackScene.h"
 #include "menu/RaceTypeInfo.h"
@@ -23,8 +24,8 @@ class RaceCarOwnValues : public RaceCarValues {
 };
 
 // The factory mode is the game collada factory's, the low-detail byte the hub's, the
-// one-model switch the track scene's, the rank markers the current race type's and the
-// player count network play's; the stop lights wait for the track catalogue to name them.
+// one-model switch the track scene's, the rank markers the current race type's, the
+// player count network play's and the stop lights the current track's record.
 class SceneCarBuilding : public RaceCarBuilding {
  public:
   void SetColladaFactoryMode(int mode) override { GameColladaFactory().m_mode = mode; }
@@ -32,6 +33,10 @@ class SceneCarBuilding : public RaceCarBuilding {
     if (Game::s_pInstance) Game::s_pInstance->m_lowDetailLoading = lowDetail;
   }
   bool ForceOneCarModel() override { return TrackScene::m_ForceOneCarModel; }
+  bool TrackLitStopLights() override {
+    const TrackManager* tracks = TrackManager::PeekInstance();
+    return tracks && Game::s_pInstance && tracks->HasLitStopLights(Game::s_pInstance->m_currentTrackIndex);
+  }
   bool RaceShowsRankMarkers() override {
     const int type = Game::s_pInstance ? static_cast<int>(Game::s_pInstance->m_raceType) : -1;
     return type >= 0 && type < RACE_TYPE_COUNT && aRaceTypeInfoData[type].showPart40;

@@ -39,8 +39,8 @@ void SetRaceCarValues(RaceCarValues* values);
 // switch, the online race's player count, the track's lit stop lights and the race type's
 // rank markers. With nothing installed the mode word lands on the game collada factory,
 // the low-detail byte on the hub, the one-model switch answers the track scene's own, the
-// rank markers the hub's race type row and the player count network play's; the stop
-// lights are logged once by name and answer false.
+// rank markers the hub's race type row, the player count network play's and the stop
+// lights the current track's catalogue record.
 //
 //   seam::SetRaceCarBuilding(&renderer);
 class RaceCarBuilding {

@@ -29,6 +29,9 @@ class TrackManager {
     strova::core::stringc packFile;
     int info[INFO_COUNT] = {};
     int16_t state = 0;
+    // The cars' lit stop-light part ("LightsStopOn") shows when braking on this track.
+    // The information sub-file carries no field for it, so it is clear until set.
+    bool litStopLights = false;
   };
 
   static TrackManager* GetInstance();
@@ -55,6 +58,10 @@ class TrackManager {
   // directory does not hold, or a missing pack. The caller drops the reference.
   strova::io::IReadFile* GetPackFile(int index, int subFile);
   void UnlockAll();
+  bool HasLitStopLights(int index) const { return ValidIndex(index) && m_tracks[index].litStopLights; }
+  void SetLitStopLights(int index, bool lit) {
+    if (ValidIndex(index)) m_tracks[index].litStopLights = lit;
+  }
 
  private:
   TrackManager();

@@ -10,6 +10,8 @@
 
 #include "CarGLFixture.h"
 #include "game/car/RaceCarSeams.h"
+#include "game/career/TrackManager.h"
+#include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
 #include "os/Timer.h"
 #include "scene/CCameraSceneNode.h"
@@ -45,7 +47,45 @@ class CarMeshesTest : public cartest::CarGLTest {
   }
 };
 
+// A race state on top of the stack, with nothing to load.
+class RaceState : public BaseState {
+ public:
+  const char* GetName() override { return "GS_Race"; }
+  void StateCreate() override {}
+  void StateDestroy(bool) override {}
+  void StatePause() override {}
+};
+
 }  // namespace
+
+// The lit stop lights show while braking with an undamaged rear, in a race, on a track
+// whose catalogue record marks them.
+TEST_F(CarMeshesTest, LitStopLightsFollowTheCurrentTracksRecord) {
+  RaceCar* car = garage();
+  TrackManager* tracks = TrackManager::GetInstance();
+  const int track = Game::s_pInstance->m_currentTrackIndex;
+  RaceState race;
+  struct Case {
+    bool marked, inRace;
+    uint32_t flags;
+    int lod;
+    bool visible;
+  } cases[] = {
+      {true, true, 0x02, 2, true},   {false, true, 0x02, 2, false}, {true, false, 0x02, 2, false},
+      {true, true, 0x22, 2, false},  {true, true, 0x00, 2, false},  {true, true, 0x02, 1, false},
+  };
+  for (const Case& c : cases) {
+    tracks->SetLitStopLights(track, c.marked);
+    if (c.inRace) Game::GetStateStack()->PushState(&race);
+    car->m_displayFlags = c.flags;
+    EXPECT_EQ(c.visible, car->MeshSlotVisible(30, c.lod, c.inRace))
+        << "marked " << c.marked << ", in a race " << c.inRace << ", flags " << c.flags << ", lod " << c.lod;
+    if (c.inRace) Game::GetStateStack()->PopState(false);
+  }
+  tracks->SetLitStopLights(track, false);
+  EXPECT_FALSE(tracks->HasLitStopLights(-1));
+  EXPECT_FALSE(tracks->HasLitStopLights(TrackManager::TRACK_COUNT));
+}
 
 TEST_F(CarMeshesTest, VisibilityFollowsTheLevelOfDetailAndTheLights) {
   RaceCar* car = garage();
