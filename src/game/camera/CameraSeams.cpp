@@ -15,6 +15,7 @@
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/input/Accelerometer.h"
+#include "platform/input/Gyroscope.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
 
@@ -145,6 +146,16 @@ strova::core::vector3df CameraWorld::Acceleration() {
 }
 
 bool CameraWorld::UseGyroscopeForTilt() { return Game::s_pInstance && Game::s_pInstance->m_useGyroscope; }
+
+float CameraWorld::GyroscopeRoll() { return Game::GetGyroscope()->m_cur3; }
+
+bool CameraWorld::GyroscopeLook(float& pitchChange, float& yawChange) {
+  if (!Game::s_pInstance || !Game::s_pInstance->m_useGyroscopeForLook) return false;
+  const Gyroscope* gyroscope = Game::GetGyroscope();
+  pitchChange = gyroscope->m_cur1 - gyroscope->m_prev1;
+  yawChange = gyroscope->m_cur2 - gyroscope->m_prev2;
+  return true;
+}
 
 // Control types whose row of the car control's table steers by tilt (steering type 1).
 bool CameraWorld::TiltSteering() {

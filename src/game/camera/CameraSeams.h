@@ -22,7 +22,6 @@
 #include "core/line3d.h"
 #include "core/quaternion.h"
 #include "core/vector3d.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 
 class Camera;
 class CustomAnimator;
@@ -112,9 +111,9 @@ class CameraWorld {
   virtual int ScreenOrientation();
   // The accelerometer's reading.
   virtual vec Acceleration();
-  // The gyroscope drives the tilt roll; its roll reading.
+  // The gyroscope drives the tilt roll; its roll reading (its third pair's current value).
   virtual bool UseGyroscopeForTilt();
-  virtual float GyroscopeRoll() { KESTR_SEAM_WAITING(); return 0; }
+  virtual float GyroscopeRoll();
   // The current profile's control type steers by tilt (its CAR_CONTROLS_TYPE row has 1 in
   // its first word).
   virtual bool TiltSteering();
@@ -132,8 +131,8 @@ class CameraWorld {
   // action word 1).
   virtual bool PadHeld(int mask);
   // The gyroscope drives the first-person look: then true with the change of its pitch
-  // and yaw readings since the previous ones.
-  virtual bool GyroscopeLook(float& /*pitchChange*/, float& /*yawChange*/) { KESTR_SEAM_WAITING(); return false; }
+  // and yaw readings (its first and second pairs) since the previous ones.
+  virtual bool GyroscopeLook(float& pitchChange, float& yawChange);
   // The level's scene objects (the camera-script records, the extra models).
   virtual SceneObjectManager* SceneObjects();
   // The current state's FadeEffect: its phase (-1 without a state) and FadeEffect::fade.

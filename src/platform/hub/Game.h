@@ -254,6 +254,8 @@ class Game : public TouchScreen, public GamePadManager {
   // The gyroscope switch: tilt comes from the gyroscope, for the car control's steering and
   // the race camera's roll. Nothing on this platform feeds the gyroscope, and nothing sets it.
   bool m_useGyroscope = false;
+  // The gyroscope turns the first-person look camera; as unfed and unset as the switch above.
+  bool m_useGyroscopeForLook = false;
   // Held by a race car while the collada database builds its scene: a low-detail car.
   bool m_lowDetailLoading = false;
   PostEffects* m_pPostEffects = nullptr;  // only with driver type 1

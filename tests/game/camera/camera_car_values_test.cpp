@@ -10,6 +10,7 @@
 #include "game/profile/ProfileManager.h"
 #include "game/objects/ObjectSeams.h"
 #include "game/scene/SceneHelper.h"
+#include "platform/input/Gyroscope.h"
 
 namespace {
 
@@ -151,6 +152,27 @@ TEST_F(CarValuesTest, TiltSteeringIsTheCurrentProfilesControlTypeAndTheGyroscope
   EXPECT_FALSE(world.UseGyroscopeForTilt());
   Game::s_pInstance->m_useGyroscope = true;
   EXPECT_TRUE(world.UseGyroscopeForTilt());
+  Game::s_pInstance->m_useGyroscope = false;
+}
+
+// The roll is the gyroscope's third pair; the look turns by the first two pairs' changes,
+// and only when the hub's look switch is on.
+TEST_F(CarValuesTest, TheCameraReadsTheHubsGyroscope) {
+  seam::CameraWorld& world = seam::CamWorld();
+  Gyroscope* gyroscope = Game::GetGyroscope();
+  gyroscope->moved(0, 0, 0, 0.1f, 0.2f, 0.3f);
+  gyroscope->moved(0, 0, 0, 0.5f, -0.4f, 0.9f);
+  EXPECT_FLOAT_EQ(world.GyroscopeRoll(), -0.4f);
+  float pitch = 7, yaw = 7;
+  EXPECT_FALSE(world.GyroscopeLook(pitch, yaw));
+  EXPECT_EQ(pitch, 7);
+  Game::s_pInstance->m_useGyroscopeForLook = true;
+  ASSERT_TRUE(world.GyroscopeLook(pitch, yaw));
+  EXPECT_FLOAT_EQ(pitch, 0.4f);
+  EXPECT_FLOAT_EQ(yaw, 0.6f);
+  Game::s_pInstance->m_useGyroscopeForLook = false;
+  gyroscope->moved(0, 0, 0, 0, 0, 0);
+  gyroscope->moved(0, 0, 0, 0, 0, 0);
 }
 
 }  // namespace
