@@ -67,10 +67,15 @@ int field(const std::string& text, const std::string& head, const std::string& k
   return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 2);
 }
 
-ino_t inode(const std::string& path) {
+// The file's modification time in seconds, -1 for a missing file.
+long long modified(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_mtime) : -1;
 }
+
+// A time no file of a run can carry: the killed saves are stamped with it, so that a save
+// the next start writes shows by its own time.
+const char kStamp[] = "1000000000";
 
 class CareerRunsTest : public RunFolderTest {
  protected:
@@ -170,7 +175,8 @@ TEST_F(CareerRunsTest, ASecondRunReadsTheProfileBackAndLosesTheDriftEvent) {
 // frame its seed draws between the race end (the win page, whose frame saved the profile)
 // and the result page. Each killed folder's next start reads a profile back: its race count
 // is the first run's or one more, its first event completed, and the start writes it anew
-// as its race begins (a new file in the folder), so what it saves is what it loaded.
+// as its race begins (the killed file's stamped time is gone), so what it saves is what it
+// loaded.
 TEST_F(CareerRunsTest, AKillBetweenTheRaceEndAndTheResultPageLeavesASaveTheNextStartLoads) {
   ASSERT_NO_FATAL_FAILURE(firstRun("base"));
   const Profile before = profile("base/profile1.sav");
@@ -193,7 +199,6 @@ TEST_F(CareerRunsTest, AKillBetweenTheRaceEndAndTheResultPageLeavesASaveTheNextS
   ASSERT_NO_FATAL_FAILURE(runAll(kills, 10));
 
   std::set<int> killFrames;
-  std::vector<ino_t> killedFiles;
   for (int seed = 1; seed <= seeds; ++seed) {
     const std::string k = "k" + std::to_string(seed) + "_kill";
     const std::string o = out(k);
@@ -205,7 +210,9 @@ TEST_F(CareerRunsTest, AKillBetweenTheRaceEndAndTheResultPageLeavesASaveTheNextS
     EXPECT_GE(killed, end) << o;
     EXPECT_EQ(o.find("step race_result"), std::string::npos) << o;
     killFrames.insert(killed);
-    killedFiles.push_back(inode(dir + "/k" + std::to_string(seed) + "/profile1.sav"));
+    ASSERT_EQ(std::system(("touch -m -d @" + std::string(kStamp) + " '" + dir + "/k" + std::to_string(seed) +
+                           "/profile1.sav'").c_str()),
+              0);
   }
   // The seeds spread the kills over the span.
   EXPECT_GE(killFrames.size(), 15u);
@@ -215,8 +222,7 @@ TEST_F(CareerRunsTest, AKillBetweenTheRaceEndAndTheResultPageLeavesASaveTheNextS
     const std::string k = "k" + std::to_string(seed);
     ASSERT_EQ(rc(k + "_next"), 0) << out(k + "_next") << err(k + "_next");
     EXPECT_NE(out(k + "_next").find("step race_start state=GS_Race page=24"), std::string::npos) << out(k + "_next");
-    EXPECT_NE(inode(dir + "/" + k + "/profile1.sav"), killedFiles[static_cast<size_t>(seed - 1)])
-        << k << ": the start did not save";
+    EXPECT_GT(modified(dir + "/" + k + "/profile1.sav"), std::atoll(kStamp)) << k << ": the start did not save";
     for (const char* file : {"/profile1.sav", "/profile1.bak"}) {
       const Profile loaded = profile(k + file);
       ASSERT_TRUE(loaded.read) << k << file << loaded.line;
