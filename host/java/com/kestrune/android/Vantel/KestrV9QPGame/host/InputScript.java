@@ -24,6 +24,7 @@ import java.util.List;
  *                                         front of the game's camera; a plain file name)
  *   &lt;slot&gt; drive &lt;until&gt; &lt;x&gt; &lt;y&gt; &lt;radius&gt; &lt;pointer&gt; &lt;pedal x&gt; &lt;pedal y&gt; &lt;pointer&gt;
  *   &lt;slot&gt; tilt &lt;until&gt; &lt;full tilt&gt;
+ *   &lt;slot&gt; kill &lt;until&gt;
  *   &lt;slot&gt; step &lt;name&gt; &lt;state&gt; &lt;page|-&gt; &lt;budget&gt;
  *
  * A step is a point the run must reach: from its slot on, within budget frame slots, the
@@ -43,9 +44,15 @@ import java.util.List;
  * game's first control scheme, which also accelerates by itself): at each slot the device
  * leans about its long axis by the steering fraction times full tilt (radians); at the
  * drive's end it lies level again.
+ *
+ * A kill ends the launcher with SIGKILL, as the system kills an application, before one
+ * frame slot from its slot up to (not including) its until slot: the slot is drawn from
+ * the run's seed (--seed), so that a run with the same seed is killed at the same frame and
+ * runs with other seeds at other frames of the span. Nothing of the run is closed or
+ * flushed by the library; standard output gets "kill slot=&lt;slot&gt; frame=&lt;frames drawn&gt;" first.
  */
 final class InputScript {
-    enum Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY_DOWN, KEY_UP, ACCEL, ORIENT, PAUSE, RESUME, TEXT, SCENE, DRIVE, TILT }
+    enum Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY_DOWN, KEY_UP, ACCEL, ORIENT, PAUSE, RESUME, TEXT, SCENE, DRIVE, TILT, KILL }
 
     static final class Event {
         final int slot;
@@ -166,6 +173,12 @@ final class InputScript {
                         throw new ParseError("line " + line + ": a tilt drive's full tilt is between 0 and 1.5 radians");
                     }
                     return new Event(slot, Kind.TILT, new int[] {until}, full, null, line);
+                }
+                case "kill": {
+                    need(w, 3, line);
+                    int until = ints(w, 2, 1)[0];
+                    if (until <= slot) throw new ParseError("line " + line + ": a kill's span ends after its slot");
+                    return new Event(slot, Kind.KILL, new int[] {until}, null, null, line);
                 }
                 case "accel":
                 case "orient":

@@ -11,6 +11,7 @@ import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Locale;
+import java.util.Random;
 
 /**
  * The render thread and the input thread of the launcher, stepping together one frame slot
@@ -66,6 +67,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
     private int driveX;
     private int driveY;
     private boolean throttle;
+    private int killSlot = -1;
 
     // Input thread only, read after it ended.
     int canInterruptCalls;
@@ -359,6 +361,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
             while (next < script.events.size() && script.events.get(next).slot <= slot) {
                 execute(script.events.get(next++));
             }
+            if (killSlot >= 0 && slot >= killSlot) killNow(slot);
             steer(slot);
             ++canInterruptCalls;
             if (QZGame.nativeCanInterrupt() == 1) ++canInterruptOnes;
@@ -393,6 +396,10 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
                 drive = e;
                 driving = true;
                 break;
+            case KILL:
+                // The slot is drawn from the seed alone: the same seed kills at the same frame.
+                killSlot = e.slot + new Random(options.seed).nextInt(e.ints[0] - e.slot);
+                break;
             case PAUSE: view.onPause(); break;
             case RESUME: view.onResume(); break;
             case SCENE:
@@ -412,6 +419,32 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
                     renderEvents.add(renderer::onKeyboardFinish);
                 }
                 break;
+        }
+    }
+
+    /**
+     * Ends the process with SIGKILL between two frames: the render thread waits for this
+     * slot, so no frame is being drawn. The signal comes from outside the JVM (kill(1)), as
+     * the system's would; this thread waits for it.
+     */
+    private void killNow(int slot) {
+        int drawn;
+        synchronized (this) {
+            drawn = rendered;
+        }
+        System.out.println(String.format(Locale.ROOT, "kill slot=%d frame=%d", slot, drawn));
+        System.out.flush();
+        HostServices.log(String.format(Locale.ROOT, "killed before slot %d after %d frames", slot, drawn));
+        try {
+            ProcessBuilder kill = new ProcessBuilder("kill", "-KILL", Long.toString(ProcessHandle.current().pid()));
+            // kill(1) is not the library's: it runs without the sanitizer runtime.
+            kill.environment().remove("LD_PRELOAD");
+            kill.inheritIO();
+            kill.start().waitFor();
+            for (;;) Thread.sleep(1000);
+        } catch (IOException | InterruptedException e) {
+            HostServices.log("the kill failed: " + e);
+            Runtime.getRuntime().halt(4);
         }
     }
 
