@@ -1,18 +1,41 @@
 // What the desktop launcher reads back after each frame to follow the game: the current
-// game state's name, the menu page the state stack shows, and for its scripted drives the
-// way the player's car should turn to follow its navigation line. All are read on the
-// render thread, between frames, and change nothing.
+// game state's name, the menu page the state stack shows, for its scripted drives the way
+// the player's car should turn to follow its navigation line, and for its sound log the
+// sounds the sound manager started. All are read on the render thread, between frames,
+// and change nothing.
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 #include "JniNames.h"
 #include "JniSupport.h"
 #include "game/car/RaceCar.h"
 #include "game/car/RaceWorldSeams.h"
+#include "game/race/GS_Race.h"
+#include "menu/flash/VivozuVE.h"
+#include "game/sound/Audio.h"
+#include "game/sound/SoundManager.h"
 #include "game/world/NavLineManager.h"
 #include "platform/hub/Game.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
+
+namespace {
+
+// The sounds started since the launcher last took them, a line each: "<id> <id name>
+// <file name>". The sound manager plays on the render thread, as the launcher reads; the
+// lock keeps a play from another thread whole.
+std::mutex s_startedLock;
+std::string s_started;
+
+void NoteStartedSound(int id) {
+  if (id < 0 || id >= Audio::AUDIO_COUNT) return;
+  std::lock_guard<std::mutex> hold(s_startedLock);
+  s_started += std::to_string(id) + ' ' + Audio::AUDIO_ID_NAME[id] + ' ' + Audio::AUDIO_FILENAME[id] + '\n';
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -50,6 +73,43 @@ JNIEXPORT jfloat JNICALL KESTR_JNI(host_HostProbe, nativeSteerAngle)(JNIEnv*, jc
   const strova::core::vector3df local = car->GetWorldToLocalVec(lines->GetPoint(line, point) - car->m_position);
   if (local.X == 0.0f && local.Z == 0.0f) return 0.0f;
   return std::atan2(local.X, local.Z);
+}
+
+// The text the race HUD's speed field shows ("87 km/h"); "" outside a race or before the
+// HUD has one.
+JNIEXPORT jstring JNICALL KESTR_JNI(host_HostProbe, nativeHudSpeedText)(JNIEnv* env, jclass) {
+  const char* text = nullptr;
+  BaseState* state = Game::s_pInstance ? Game::GetCurrentState() : nullptr;
+  if (state && state->GetName() && std::strcmp(state->GetName(), "GS_Race") == 0) {
+    GS_Race* race = static_cast<GS_Race*>(state);
+    swfcore::character* field = race->m_hudHandles[HUD_SPEED_TEXT];
+    if (race->m_hudMovie && field) text = race->m_hudMovie->GetText(field);
+  }
+  bool ok = true;
+  jstring s = jnisupport::NewString(env, text ? text : "", &ok);
+  return ok ? s : nullptr;
+}
+
+// From now on (on true) the sound manager's starts are noted for nativeTakeStartedSounds;
+// false stops noting them and forgets the lines not taken.
+JNIEXPORT void JNICALL KESTR_JNI(host_HostProbe, nativeNoteStartedSounds)(JNIEnv*, jclass, jboolean on) {
+  SoundManager::SetStartListener(on ? &NoteStartedSound : nullptr);
+  if (on) return;
+  std::lock_guard<std::mutex> hold(s_startedLock);
+  s_started.clear();
+}
+
+// The sounds started since the last call, in order, one "<id> <id name> <file name>" line
+// each ("" when none), and forgets them.
+JNIEXPORT jstring JNICALL KESTR_JNI(host_HostProbe, nativeTakeStartedSounds)(JNIEnv* env, jclass) {
+  std::string lines;
+  {
+    std::lock_guard<std::mutex> hold(s_startedLock);
+    lines.swap(s_started);
+  }
+  bool ok = true;
+  jstring s = jnisupport::NewString(env, lines.c_str(), &ok);
+  return ok ? s : nullptr;
 }
 
 }  // extern "C"

@@ -2,7 +2,7 @@
 # Runs the game in the JVM launcher from a build folder:
 #   scripts/launch.sh <build-dir> [launcher options]
 # Launcher options: --width N --height N --frames N --language N --data DIR --out DIR --audio FILE
-#   --res DIR --script FILE --save-every N --frame-ms N (frames start N ms apart, as a
+#   --sound-log FILE (a line for each sound the game starts, with its frame) --res DIR --script FILE --save-every N --frame-ms N (frames start N ms apart, as a
 #   display's refresh paces them, and the game's clocks move by N ms a frame, so that runs
 #   repeat themselves; 0, the default, runs them back to back on the wall clock), --seed N
 #   (with --frame-ms, the seed of the game's random sources; 1 by default), --show-fps (the

@@ -310,7 +310,11 @@ Movie hud() {
       ++i;
       continue;
     }
-    if (lastName(path).find("btn") != std::string::npos) {
+    if (std::string(path) == "hud.container.speed_value.txt") {
+      // The speed readout: a text field, which the race writes the player's speed into.
+      m->clip("hud.container.speed_value", x, y, 30, 12, 0x304050 + 0x10 * static_cast<uint32_t>(i));
+      m->text("hud.container.speed_value", "txt", "speed_text");
+    } else if (lastName(path).find("btn") != std::string::npos) {
       m->button(path, x, y, 34, 30);
     } else {
       m->clip(path, x, y, 30, 12, 0x304050 + 0x10 * static_cast<uint32_t>(i));

@@ -160,6 +160,12 @@ class SoundManager : public Singleton<SoundManager> {
   typedef int (*ExternalMusicQuery)();
   static void SetExternalMusicQuery(ExternalMusicQuery query);
 
+  // Told the id of each sound as its emitter starts to play (a 2D or 3D play, music and
+  // voices among them); a refused play (a voice over another, a sound without its file)
+  // tells nothing. The desktop launcher's sound log listens; null for none.
+  typedef void (*StartListener)(int id);
+  static void SetStartListener(StartListener listener);
+
  private:
   static bool ValidId(int id) { return id >= 0 && id < Audio::AUDIO_COUNT; }
   void RefreshMusicGroup();

@@ -10,6 +10,7 @@
 namespace {
 
 SoundManager::ExternalMusicQuery s_externalMusicQuery = &nativeIsExternalMusicActive;
+SoundManager::StartListener s_startListener = nullptr;
 
 bool IsRestricted3D(int id) { return (id >= 31 && id <= 48) || (id >= 60 && id <= 71); }
 
@@ -20,6 +21,8 @@ const int kMusicDBLabel = 2;  // "sound_music_lvl"
 void SoundManager::SetExternalMusicQuery(ExternalMusicQuery query) {
   s_externalMusicQuery = query ? query : &nativeIsExternalMusicActive;
 }
+
+void SoundManager::SetStartListener(StartListener listener) { s_startListener = listener; }
 
 void SoundManager::RefreshMusicGroup() {
   if (s_externalMusicQuery() == 1)
@@ -54,6 +57,7 @@ int SoundManager::Play2D(int id, bool loop, int fadeMs, bool keep) {
   m_engine->Set3DEmitterParameterf(emitter, 2, FLT_MAX);
   m_engine->SetGroup(emitter, static_cast<int>(entry.flags & FLAG_GROUP_MASK));
   m_engine->Play(emitter, loop, static_cast<float>(fadeMs) / 1000.0f);
+  if (s_startListener) s_startListener(id);
   if (loop || keep) entry.kept = emitter;
   return slot;
 }
@@ -76,6 +80,7 @@ int SoundManager::Play3D(int id, const strova::core::vector3d<float>& position, 
   m_engine->Set3DEmitterParameterf(emitter, 3, rolloff);
   m_engine->SetGroup(emitter, static_cast<int>(entry.flags & FLAG_GROUP_MASK));
   m_engine->Play(emitter, loop, 0.0f);
+  if (s_startListener) s_startListener(id);
   if (loop) entry.kept = emitter;
   return slot;
 }

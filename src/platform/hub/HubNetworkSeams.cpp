@@ -10,6 +10,7 @@
 #include "game/scene/TrackSceneSeams.h"
 #include "menu/natives/FrontEndSeams.h"
 #include "menu/natives/LoginSeams.h"
+#include "menu/TextFormat.h"
 #include "net/core/COnline.h"
 #include "net/game/CSyncPointManager.h"
 #include "net/players/CNetPlayerManager.h"
@@ -270,11 +271,23 @@ class FlashNetworkRaceOfGame : public FlashNetworkRace {
   int TrackId() override { return Net().m_trackId; }
 };
 
-// The level objects' network questions; the rest of the objects' world keeps its answers.
+// The level objects' network questions and the script manager's texts of money (with a
+// sign) and distances (without a unit) in the current language; the rest of the objects'
+// world keeps its answers.
 class ObjectWorldOfGame : public ObjectWorld {
  public:
   bool IsMultiplayer() override { return NetworkManager::IsMultiplayer(); }
   bool IsAcademy() override { return Networks().AcademyFlag(); }
+  strova::core::stringc FormatMoney(int value) override {
+    char text[64];
+    ::FormatMoney(value, text, sizeof text, 1);
+    return text;
+  }
+  strova::core::stringc FormatLength(int value) override {
+    char text[64];
+    ::FormatLength(value, text, sizeof text, -1);
+    return text;
+  }
 };
 
 FrontEndNetworkPlayOfGame s_frontEndNetwork;

@@ -206,7 +206,9 @@ TEST_F(ObjectsTest, AttributesWriteTheBytesTheyRead) {
 }
 
 // The shipped data folder's level objects: python3 walks the records from the format alone
-// (types in order), then the manager places them and reads the level's settings.
+// (types in order), then the manager places them and reads the level's settings. The race
+// reads them from the sample track's pack ("Alps.track", sub-file 1), which carries the
+// same bytes: without them its track preview has no fly-over and ends at once.
 TEST_F(ObjectsTest, TheShippedSampleLevelObjectsReadInPython3AndInTheManager) {
   const std::string path = KESTR_BINARY_DIR "/data/sample_objects.bin";
   const kestrtest::TempDataFolder folder;
@@ -230,7 +232,24 @@ TEST_F(ObjectsTest, TheShippedSampleLevelObjectsReadInPython3AndInTheManager) {
   const std::string types((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(types, "0 1 1 5 4 12 11 14 21 23 18 19 8 8 8 10 10 10 10 20 20 20 16");
   std::ifstream file(path, std::ios::binary);
-  load(std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+  const std::vector<uint8_t> objects((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // The pack: a 16-bit entry count, each entry a 32-bit offset from the directory's end and
+  // two unread bytes, then the sub-files back to back.
+  std::ifstream packFile(KESTR_BINARY_DIR "/data/Alps.track", std::ios::binary);
+  const std::vector<uint8_t> pack((std::istreambuf_iterator<char>(packFile)), std::istreambuf_iterator<char>());
+  auto le = [&](size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | (at + i < pack.size() ? pack[at + i] : 0);
+    return v;
+  };
+  const uint32_t entries = le(0, 2);
+  ASSERT_GE(entries, 2u);
+  const size_t base = 2 + 6 * entries;
+  const size_t from = base + le(2 + 6, 4), to = entries > 2 ? base + le(2 + 12, 4) : pack.size();
+  ASSERT_LE(from, to);
+  ASSERT_LE(to, pack.size());
+  EXPECT_EQ(std::vector<uint8_t>(pack.begin() + from, pack.begin() + to), objects) << "the track pack's level objects";
+  load(objects);
   EXPECT_STREQ(manager->GetSkyTexture(), "sky.tga");
   EXPECT_STREQ(manager->GetAmbiantSound(), "amb_wind");
   EXPECT_FALSE(manager->IsOppositeSideDriving());

@@ -31,36 +31,9 @@ namespace {
 
 typedef PlayerProfile P;
 
-// The python3 reader: every field of the file by the offset table, one line each, floats
-// as their bits.
-const char kReader[] =
-    "import struct, sys\n"
-    "b = open(sys.argv[1], 'rb').read()\n"
-    "o = [0]\n"
-    "def take(fmt):\n"
-    "    v = struct.unpack_from('<' + fmt, b, o[0]); o[0] += struct.calcsize('<' + fmt); return v\n"
-    "out = []\n"
-    "out.append('version %d' % take('i'))\n"
-    "counts = take('7I')\n"
-    "out.append('counts ' + ' '.join(map(str, counts)))\n"
-    "out.append('car %d event %d' % take('ii'))\n"
-    "out.append('name ' + take('16s')[0].hex())\n"
-    "out.append('flags ' + take('180s')[0].hex())\n"
-    "out.append('options ' + ' '.join(map(str, take('5i'))))\n"
-    "out.append('floats ' + ' '.join('%08x' % v for v in take('26I')))\n"
-    "out.append('minimap %d' % take('B3x'))\n"
-    "for i in range(counts[0]): out.append('track %d %d' % take('ih2x'))\n"
-    "for i in range(counts[1]): out.append('carstate %d %d %d %d %d %d %d ' % take('ih2xh2x3ih') + ' '.join(map(str, take('10b'))))\n"
-    "for i in range(counts[2]): out.append('eventstate %d %d %d' % take('ih2xh2x'))\n"
-    "for k, n in zip(('cup', 'sponsor', 'kit', 'decal'), counts[3:]):\n"
-    "    for i in range(n): out.append(k + ' %d %d' % take('ih2x'))\n"
-    "out.append('stats ' + ' '.join(map(str, take('7I'))))\n"
-    "out.append('shortcuts ' + take('60s')[0].hex())\n"
-    "out.append('records %08x %08x' % take('II') + ' %d %d %d %d %d' % take('4Ii'))\n"
-    "for i in range(12): out.append('lap %d %d %d' % take('iIB3x'))\n"
-    "for i in range(9): out.append('garage %d %d' % take('ii'))\n"
-    "out.append('end %d %d' % (o[0], len(b)))\n"
-    "print('\\n'.join(out))\n";
+// The python3 reader (tests/game/profile/profile_reader.py) prints every field of the file
+// by the offset table, one line each, floats as their bits.
+const char kReader[] = KESTR_SOURCE_DIR "/tests/game/profile/profile_reader.py";
 
 std::string hex(const void* data, size_t size) {
   std::string s;
@@ -190,9 +163,7 @@ TEST_F(ProfileFiles, Python3ReadsEveryFieldTheManagerWritesAndTheSizeFitsTheCata
   EXPECT_EQ(p.m_stateCounts[P::STATES_EVENTS], 6u);
   EXPECT_EQ(p.m_stateCounts[P::STATES_CUPS], 2u);
   EXPECT_EQ(p.m_carStates[0].decal, 15);
-  folder.write("reader.py", std::string(kReader));
-  const std::string read =
-      capture("cd " + folder.path() + " && python3 reader.py " + folder.file("profile1.sav"));
+  const std::string read = capture(std::string("python3 ") + kReader + " " + folder.file("profile1.sav"));
   EXPECT_EQ(read, expectedLines(p, sampleFileSize()));
   EXPECT_FALSE(exists("profile1.sav.tmp")) << "the replacement leaves nothing beside the file";
 }

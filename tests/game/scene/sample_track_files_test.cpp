@@ -11,6 +11,7 @@
 #include "game/world/NavLineManager.h"
 #include "platform/hub/DeviceConfig.h"
 #include "support/DefaultEffectsWriter.h"
+#include "support/game/SampleLevelObjects.h"
 #include "support/game/TrackSamples.h"
 
 using namespace tracktest;
@@ -71,7 +72,9 @@ TEST_F(SampleTrackFilesTest, PythonReadsThePackDirectoryAndTheRecord) {
   int objects = -1;
   out >> objects;
   EXPECT_EQ(info, kestrtest::sampleTrackInfo(1));
-  EXPECT_EQ(objects, 0) << "a level object file of no records";
+  // Sub-file 1: the sample track's level objects, 23 records (the fly-over's shots among them).
+  EXPECT_EQ(static_cast<size_t>(objectsSize), kestrtest::sampleLevelObjectBytes(kestrtest::SampleTrackGeometry()).size());
+  EXPECT_EQ(objects, 23) << "the sample level objects' records";
   for (int field = 0; field < 37; ++field) EXPECT_EQ(TrackManager::GetInstance()->GetTrackInfo(0, field), info[field]) << field;
 }
 

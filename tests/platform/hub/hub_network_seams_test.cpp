@@ -8,6 +8,7 @@
 #include "game/scene/TrackSceneSeams.h"
 #include "menu/natives/FrontEndSeams.h"
 #include "menu/natives/LoginSeams.h"
+#include "menu/TextFormat.h"
 #include "net/core/COnline.h"
 #include "net/packet/CPacketManager.h"
 #include "platform/hub/HubSeams.h"
@@ -67,6 +68,18 @@ TEST_F(HubNetworkSeamsTest, TheRaceSeesTheRoomOfTheManager) {
   EXPECT_FALSE(seam::ObjWorld().IsMultiplayer());
   EXPECT_EQ(seam::CarBuilding().NetworkPlayerCount(), 1);
   EXPECT_TRUE(Hub().TestSyncPoint(1, -1));
+}
+
+// The script manager's cash and distance messages (a collected cash bonus, a jump) in the
+// current language's form: money with its sign, a length without a unit.
+TEST_F(HubNetworkSeamsTest, TheLevelObjectsFormatMoneyAndLengthsInTheLanguage) {
+  // The script manager's cash and distance messages in the current language's form.
+  char money[64], length[64];
+  FormatMoney(1500, money, sizeof money, 1);
+  FormatLength(12345, length, sizeof length, -1);
+  EXPECT_STREQ(seam::ObjWorld().FormatMoney(1500).c_str(), money);
+  EXPECT_STREQ(seam::ObjWorld().FormatLength(12345).c_str(), length);
+  EXPECT_NE(std::string(money).find('+'), std::string::npos) << money;
 }
 
 TEST_F(HubNetworkSeamsTest, TheTrackSceneReadsAndNumbersThePlayerRecords) {

@@ -10,6 +10,7 @@
 #include "../TempDataFolder.h"
 #include "../ZipFixtures.h"
 #include "../video/ImageFileWriters.h"
+#include "SampleLevelObjects.h"
 #include "SampleTrackScene.h"
 
 using strova::core::vector3df;
@@ -96,7 +97,7 @@ std::vector<int32_t> sampleTrackInfo(int trackId) {
 std::vector<uint8_t> sampleTrackPack(int trackId) {
   PackFileWriter pack;
   pack.add(packInfo(sampleTrackInfo(trackId)));
-  pack.add(LevelObjectWriter().bytes());
+  pack.add(sampleLevelObjectBytes(SampleTrackGeometry()));
   return pack.bytes();
 }
 

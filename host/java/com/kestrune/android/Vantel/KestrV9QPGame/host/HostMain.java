@@ -21,6 +21,8 @@ import java.util.Locale;
  * a fixed-step one: the library's clocks move by the period as each frame begins and its
  * random sources start from the seed (--seed, 1 by default), so the same seed, period and
  * script give the same frames and saves; without one the library runs on the wall clock.
+ * With --sound-log the file gets a line for each sound the game starts, after the frame
+ * that started it: "frame <n> state <state> page <page> sound <id> <id name> <file name>".
  */
 public final class HostMain {
     static final class Options {
@@ -35,11 +37,12 @@ public final class HostMain {
         Path out;
         Path resources;
         Path script;
+        Path soundLog;
     }
 
     static final String USAGE = "usage: HostMain [--width N] [--height N] [--frames N] [--language N]"
             + " [--data DIR] [--out DIR] [--res DIR] [--script FILE] [--save-every N] [--frame-ms N]"
-            + " [--seed N] [--audio FILE] [--wifi-ip A.B.C.D]";
+            + " [--seed N] [--audio FILE] [--sound-log FILE] [--wifi-ip A.B.C.D]";
 
     public static void main(String[] args) {
         Options o;
@@ -90,6 +93,8 @@ public final class HostMain {
                 case "--script": o.script = fromStart(v); break;
                 // The sound output's AudioTrack writes what it plays into this WAV file.
                 case "--audio": System.setProperty("kestrv9q.audio.file", fromStart(v).toString()); break;
+                // Each sound the game's sound manager starts, a line each with its frame.
+                case "--sound-log": o.soundLog = fromStart(v); break;
                 // The Wi-Fi address the game sees (network play on one machine uses 127.0.0.1).
                 case "--wifi-ip": {
                     final int packed = packedAddress(v);

@@ -2,8 +2,8 @@ package com.kestrune.android.Vantel.KestrV9QPGame.host;
 
 /**
  * The launcher's read-back of where the game is: the current game state's name, the
- * state stack's menu page and the steering angle a scripted drive follows. Called on the
- * render thread between frames; no call changes the game.
+ * state stack's menu page, the steering angle a scripted drive follows, the race HUD's
+ * speed text and the sounds the game started. Called on the render thread between frames; no call changes the game.
  */
 final class HostProbe {
     private HostProbe() {}
@@ -20,4 +20,16 @@ final class HostProbe {
      * 0 outside a race.
      */
     static native float nativeSteerAngle(int ahead);
+
+    /** The text the race HUD's speed field shows ("87 km/h"), "" outside a race. */
+    static native String nativeHudSpeedText();
+
+    /** From now on (true) the sound manager's starts are noted; false forgets them. */
+    static native void nativeNoteStartedSounds(boolean on);
+
+    /**
+     * The sounds started since the last call, in order, one "<id> <id name> <file name>"
+     * line each ("" when none).
+     */
+    static native String nativeTakeStartedSounds();
 }

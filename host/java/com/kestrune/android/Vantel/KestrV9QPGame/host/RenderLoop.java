@@ -4,7 +4,9 @@ import com.kestrune.android.Vantel.KestrV9QPGame.GameGLSurfaceView;
 import com.kestrune.android.Vantel.KestrV9QPGame.GameRenderer;
 import com.kestrune.android.Vantel.KestrV9QPGame.QZGame;
 
+import java.io.BufferedWriter;
 import java.io.IOException;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Paths;
 import java.util.ArrayDeque;
@@ -44,6 +46,8 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
 
     // Render thread only.
     private HostEGL egl;
+    // The --sound-log file, null without one (render thread).
+    private BufferedWriter soundLog;
     private int rendered;
     private double totalMs;
     private double worstMs;
@@ -133,6 +137,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
     private void renderMain() {
         try {
             HostServices.setSurface(this);
+            openSoundLog();
             if (!createSurface()) {
                 failure = new IllegalStateException("no OpenGL ES context");
                 return;
@@ -170,7 +175,36 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
             HostServices.setSurface(null);
             if (egl != null) egl.destroy();
             egl = null;
+            closeSoundLog();
         }
+    }
+
+    private void openSoundLog() throws IOException {
+        if (options.soundLog == null) return;
+        soundLog = Files.newBufferedWriter(options.soundLog, StandardCharsets.UTF_8);
+        HostProbe.nativeNoteStartedSounds(true);
+    }
+
+    /** The sounds the last frame started, each after the frame, state and page it came in. */
+    private void writeStartedSounds(String state, int page) throws IOException {
+        if (soundLog == null) return;
+        String started = HostProbe.nativeTakeStartedSounds();
+        if (started == null || started.isEmpty()) return;
+        String head = String.format(Locale.ROOT, "frame %d state %s page %d sound ", rendered, state, page);
+        for (String line : started.split("\n")) soundLog.write(head + line + "\n");
+        // Kept on disk as it goes, so that a run that ends early leaves what it played.
+        soundLog.flush();
+    }
+
+    private void closeSoundLog() {
+        if (soundLog == null) return;
+        HostProbe.nativeNoteStartedSounds(false);
+        try {
+            soundLog.close();
+        } catch (IOException e) {
+            if (failure == null) failure = e;
+        }
+        soundLog = null;
     }
 
     private boolean createSurface() {
@@ -182,7 +216,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         return true;
     }
 
-    private void drawFrame(int slot) throws InterruptedException {
+    private void drawFrame(int slot) throws InterruptedException, IOException {
         waitForFrameTime();
         swapsThisFrame = 0;
         long t0 = System.nanoTime();
@@ -198,10 +232,11 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
     }
 
     /** Counts the frame to the state it drew and checks the script's steps against it. */
-    private void followGame(int slot) {
+    private void followGame(int slot) throws IOException {
         if (driving) steerAngle = HostProbe.nativeSteerAngle(DRIVE_LOOK_AHEAD);
         String state = HostProbe.nativeStateName();
         int page = HostProbe.nativeMenuPage();
+        writeStartedSounds(state, page);
         if (!state.equals(lastState()) || page != lastPage) {
             HostServices.log(String.format(Locale.ROOT, "frame %d: state %s page %d", rendered, state, page));
             lastPage = page;
@@ -223,6 +258,9 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
                     rendered));
             System.out.flush();
             HostServices.log(String.format(Locale.ROOT, "step %s: resident %d kB", st.name, residentKb()));
+            if (state.equals("GS_Race"))
+                HostServices.log(String.format(Locale.ROOT, "step %s: speed text \"%s\"", st.name,
+                        HostProbe.nativeHudSpeedText()));
             if (recorder.enabled()) recorder.save(egl, st.name + ".png");
             ++nextStep;
         }
