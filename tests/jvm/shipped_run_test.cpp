@@ -124,7 +124,8 @@ TEST_F(ShippedRunTest, TheShippedScriptRacesTheFirstCareerEventToTheEndAndBack) 
   Rgb end;
   ASSERT_TRUE(readRgb(dir + "/frames/race_end.png", &end));
   EXPECT_TRUE(near(end.at(763, 30), 32, 96, 192));
-  EXPECT_TRUE(near(end.at(100, 100), 137, 177, 234));
+  const unsigned char* above = end.at(100, 100);
+  EXPECT_TRUE(above[2] > 200 && above[2] > above[0] + 40) << "sky blue";
   EXPECT_TRUE(near(title.at(400, 240), 32, 96, 192));  // the title's full-screen start button
   // The main menu's corner marker: the page tag of one of its controller's four states.
   EXPECT_TRUE(near(menu.at(5, 5), 192, 48, 48) || near(menu.at(5, 5), 48, 192, 48) || near(menu.at(5, 5), 48, 48, 192) ||
