@@ -1,7 +1,8 @@
 // What the desktop launcher reads back after each frame to follow the game: the current
-// game state's name, the menu page the state stack shows, and for its scripted drives the
-// way the player's car should turn to follow its navigation line. All are read on the
-// render thread, between frames, and change nothing.
+// game state's name, the menu page the state stack shows, for its scripted drives the way
+// the player's car should turn to follow its navigation line, and the texts the loading
+// screen's movie shows. All are read on the render thread, between frames, and change
+// nothing.
 #include <cmath>
 #include <cstring>
 
@@ -10,6 +11,8 @@
 #include "game/car/RaceCar.h"
 #include "game/car/RaceWorldSeams.h"
 #include "game/world/NavLineManager.h"
+#include "menu/flash/FlashFX.h"
+#include "menu/flash/Loading.h"
 #include "platform/hub/Game.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
@@ -50,6 +53,21 @@ JNIEXPORT jfloat JNICALL KESTR_JNI(host_HostProbe, nativeSteerAngle)(JNIEnv*, jc
   const strova::core::vector3df local = car->GetWorldToLocalVec(lines->GetPoint(line, point) - car->m_position);
   if (local.X == 0.0f && local.Z == 0.0f) return 0.0f;
   return std::atan2(local.X, local.Z);
+}
+
+// The text of a text field of the loading screen's movie (a dotted path from its root)
+// while the loading screen is up; null when it is not, or when the movie has no text field
+// there.
+JNIEXPORT jstring JNICALL KESTR_JNI(host_HostProbe, nativeLoadingText)(JNIEnv* env, jclass, jstring path) {
+  if (!Game::s_pInstance || !Loading::IsLoading() || !path) return nullptr;
+  const char* chars = env->GetStringUTFChars(path, nullptr);
+  if (!chars) return nullptr;
+  const char* text = Loading::Movie().GetText(chars);
+  env->ReleaseStringUTFChars(path, chars);
+  if (!text) return nullptr;
+  bool ok = true;
+  jstring s = jnisupport::NewString(env, text, &ok);
+  return ok ? s : nullptr;
 }
 
 }  // extern "C"

@@ -2,8 +2,8 @@ package com.kestrune.android.Vantel.KestrV9QPGame.host;
 
 /**
  * The launcher's read-back of where the game is: the current game state's name, the
- * state stack's menu page and the steering angle a scripted drive follows. Called on the
- * render thread between frames; no call changes the game.
+ * state stack's menu page, the steering angle a scripted drive follows and the texts of the
+ * loading screen. Called on the render thread between frames; no call changes the game.
  */
 final class HostProbe {
     private HostProbe() {}
@@ -20,4 +20,10 @@ final class HostProbe {
      * 0 outside a race.
      */
     static native float nativeSteerAngle(int ahead);
+
+    /**
+     * The text of the loading screen's text field at a dotted path of its movie while the
+     * loading screen is up; null when it is not, or when the movie has no text field there.
+     */
+    static native String nativeLoadingText(String path);
 }
