@@ -1,8 +1,8 @@
 // What the desktop launcher reads back after each frame to follow the game: the current
 // game state's name, the menu page the state stack shows, for its scripted drives the way
-// the player's car should turn to follow its navigation line, and for its sound log the
-// sounds the sound manager started. All are read on the render thread, between frames,
-// and change nothing.
+// the player's car should turn to follow its navigation line, for its sound log the
+// sounds the sound manager started, and the texts the loading screen's movie shows.
+// All are read on the render thread, between frames, and change nothing.
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -17,6 +17,8 @@
 #include "game/sound/Audio.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/NavLineManager.h"
+#include "menu/flash/FlashFX.h"
+#include "menu/flash/Loading.h"
 #include "platform/hub/Game.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
@@ -109,6 +111,21 @@ JNIEXPORT jstring JNICALL KESTR_JNI(host_HostProbe, nativeTakeStartedSounds)(JNI
   }
   bool ok = true;
   jstring s = jnisupport::NewString(env, lines.c_str(), &ok);
+  return ok ? s : nullptr;
+}
+
+// The text of a text field of the loading screen's movie (a dotted path from its root)
+// while the loading screen is up; null when it is not, or when the movie has no text field
+// there.
+JNIEXPORT jstring JNICALL KESTR_JNI(host_HostProbe, nativeLoadingText)(JNIEnv* env, jclass, jstring path) {
+  if (!Game::s_pInstance || !Loading::IsLoading() || !path) return nullptr;
+  const char* chars = env->GetStringUTFChars(path, nullptr);
+  if (!chars) return nullptr;
+  const char* text = Loading::Movie().GetText(chars);
+  env->ReleaseStringUTFChars(path, chars);
+  if (!text) return nullptr;
+  bool ok = true;
+  jstring s = jnisupport::NewString(env, text, &ok);
   return ok ? s : nullptr;
 }
 

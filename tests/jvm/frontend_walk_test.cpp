@@ -1,7 +1,8 @@
 // The front end walked in the launcher (a real JVM under -Xcheck:jni, the shipped sample
 // data folder, host/scripts/frontend_walk.txt): the title, the main menu on the garage
 // monitor, the quick-race menu on the desk, the hand-over and the car selection, and the
-// race's track preview; the step lines in order, and what the frames of the menus show.
+// race's track preview behind its loading screen; the step lines in order, what the frames
+// of the menus show, and the texts of the loading screen as the player holds them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "LauncherRun.h"
+#include "support/StringPackWriter.h"
 
 namespace {
 
@@ -80,6 +82,21 @@ TEST_F(FrontEndWalkTest, TheWalkTapsThroughTheGarageScreensToTheRacesTrackPrevie
   EXPECT_TRUE(near(cars.at(82, 125), 32, 96, 192));
   const unsigned char* car = cars.at(430, 250);
   EXPECT_TRUE(car[0] > 150 && car[1] < 80 && car[2] < 80);
+
+  // The race's loading screen, read through the player while it is up: its texts name the
+  // sample track (track id 1, whose name is string (5, 12)), the quick race's type (0,
+  // string (6, 4)) and that type's tip (6, 70), in the launcher's language 0, whose string
+  // pack holds the labels the sample's string writer gave it.
+  const struct {
+    const char* field;
+    int table, index;
+  } texts[] = {{"txt_track", 5, 12}, {"txt_race_type", 6, 4}, {"txt_tip", 6, 70}};
+  for (const auto& t : texts) {
+    const size_t at = r.err.find(std::string("host: loading text ") + t.field + " at frame ");
+    ASSERT_NE(at, std::string::npos) << t.field << r.err;
+    const std::string line = r.err.substr(at, r.err.find('\n', at) - at);
+    EXPECT_NE(line.find(": \"" + kestrtest::sampleString(0, t.table, t.index) + "\""), std::string::npos) << line;
+  }
 }
 
 }  // namespace

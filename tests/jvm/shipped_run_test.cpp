@@ -64,12 +64,13 @@ TEST_F(ShippedRunTest, TheShippedScriptRacesTheFirstCareerEventToTheEndAndBack) 
 
   // One line a step, in the script's order, then the summary.
   const std::vector<std::string> out = lines(r.out);
-  const char* const expected[][2] = {{"boot", "GS_Init page=1"},
+  const char* const expected[][2] = {{"boot", "GS_MenuMain page=4"},
                                      {"title", "GS_MenuMain page=4"},
                                      {"menu_main", "GS_MenuMain page=5"},
                                      {"career", "GS_MenuMain page=7"},
                                      {"car_select", "GS_MenuMain page=11"},
                                      {"race_start", "GS_Race page=24"},
+                                     {"race_flyover", "GS_Race page=24"},
                                      {"race_intro", "GS_Race page=26"},
                                      {"race_countdown", "GS_Race page=27"},
                                      {"race_drive", "GS_Race page=28"},
@@ -97,17 +98,16 @@ TEST_F(ShippedRunTest, TheShippedScriptRacesTheFirstCareerEventToTheEndAndBack) 
   }
   EXPECT_EQ(total, frames) << summary;
 
-  // Every step left its frame; the title and the main menu are lit screens with their
-  // movies' colours at known places of the 480 x 320 movies stretched on 800 x 480.
+  // Every step left its frame, each a lit screen: the splash, the menus, the race's loading
+  // screen, the race and its result pages. The title and the main menu show their movies'
+  // colours at known places of the 480 x 320 movies stretched on 800 x 480.
   for (const auto& step : expected) {
     const char* name = step[0];
     Rgb image;
     ASSERT_TRUE(readRgb(dir + "/frames/" + name + ".png", &image)) << name;
     EXPECT_EQ(image.width, 800u);
     EXPECT_EQ(image.height, 480u);
-    // Lit, but for the boot's first frame and the track preview under the race's loading.
-    const std::string n = name;
-    if (n != "boot" && n != "race_start") EXPECT_GT(litShare(image), 0.2) << name;
+    EXPECT_GT(litShare(image), 0.2) << name;
   }
   Rgb title, menu, back;
   ASSERT_TRUE(readRgb(dir + "/frames/title.png", &title));
@@ -131,6 +131,11 @@ TEST_F(ShippedRunTest, TheShippedScriptRacesTheFirstCareerEventToTheEndAndBack) 
   EXPECT_TRUE(near(menu.at(5, 5), 192, 48, 48) || near(menu.at(5, 5), 48, 192, 48) || near(menu.at(5, 5), 48, 48, 192) ||
               near(menu.at(5, 5), 192, 192, 48));
   EXPECT_TRUE(near(menu.at(120, 110), 32, 96, 192));   // RACE, the left column's first button
+  // The race's loading screen over the track preview: the loading movie's own page tag in
+  // the corner.
+  Rgb loading;
+  ASSERT_TRUE(readRgb(dir + "/frames/race_start.png", &loading));
+  EXPECT_TRUE(near(loading.at(5, 5), 160, 96, 240));
 
   // The menu music plays into the WAV file given relative to the start folder. The whole
   // file is measured: the output runs on the real-time clock, so on a busy machine the
@@ -177,6 +182,8 @@ TEST_F(ShippedRunTest, BadScriptLinesAreRefusedWithTheirLineNumber) {
       {"5 drive 90 108 425 60 2\n", "line 1: expected 10 words"},
       {"5 tilt 5 0.3\n", "line 1: a drive ends after its slot"},
       {"5 tilt 90 2\n", "line 1: a tilt drive's full tilt is between 0 and 1.5 radians"},
+      {"5 loading_text extra_bonus..txt\n", "line 1: a loading text's path is names joined by '.'"},
+      {"5 loading_text\n", "line 1: expected 3 words"},
   };
   for (const auto& c : cases) {
     write("script.txt", c[0]);

@@ -342,6 +342,8 @@ Movie hud() {
 
 Movie loading(int width, int height) {
   Movie m(new MenuMovieWriter(width, height, 30));
+  // A backdrop under the texts, as the loading screen fills the screen.
+  m->clip("backdrop", 0, 0, width, height, 0x203048);
   m->function("initLoadingScreen", params("a", 13),
               "_root.tip_text = a2; _root.track_text = a3; _root.track_id = a4; _root.race_type_text = a6;");
   m->text("", "txt_tip", "tip_text");

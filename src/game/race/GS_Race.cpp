@@ -241,7 +241,8 @@ void GS_Race::StateRender() {
       m_isLoading = false;
       if (World().AutoStartRequested()) LeaveForFrontEnd();
     } else {
-      seam::LoadingScreen().DisplayFrame();
+      // The race's loading screen is drawn here only: DisplayFrame leaves race loads alone.
+      seam::LoadingScreen().DisplayLoadingFrame();
     }
     if (m_pCurrentPage) m_pCurrentPage->ExecuteGPPostRender();
     return;

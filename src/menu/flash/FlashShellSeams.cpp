@@ -62,6 +62,7 @@ void* VivozuVE::ResumeMovie() {
 void Loading::Start(bool race) { ::Loading::Start(race); }
 void Loading::Stop() { ::Loading::Stop(); }
 void Loading::DisplayFrame() { ::Loading::DisplayFrame(); }
+void Loading::DisplayLoadingFrame() { ::Loading::DisplayLoadingFrame(); }
 
 void CameraWorld::SWFOnTransitionCamAnimBegin() { Manager()->OnTransitionCamAnimBegin(); }
 

@@ -131,6 +131,8 @@ class Loading {
   virtual void Start(bool race);
   virtual void Stop();
   virtual void DisplayFrame();
+  // One frame of a race's loading screen, drawn inside the race state's own frame.
+  virtual void DisplayLoadingFrame();
 };
 
 // The current scene (BaseScene and MenuScene) and its camera.

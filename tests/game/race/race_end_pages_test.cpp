@@ -253,6 +253,9 @@ TEST_F(RaceEndPagesTest, TheLosePageCanBeLeftByGamePadBeforeTheSkipIsShown) {
 }  // namespace
 
 TEST_F(RaceEndPagesTest, TheTrackSceneReadsTheRaceStatesEndFlagAndResetsTheRace) {
+  // The hub's halves of the track scene's neighbours, as the game installs them at start: a
+  // fixture run before this one may have put the track scene's neutral ones back.
+  seam::InstallNetworkPlay();
   race.m_raceEnded = true;
   EXPECT_TRUE(seam::TrackRaceState().RaceEnded());
   seam::TrackRaceState().ResetRace();

@@ -19,7 +19,7 @@ std::string LoaderCalls(const Lines& lines) {
   std::string out;
   for (const std::string& l : lines) {
     if (l.rfind("Load", 0) == 0 || l.rfind("Create", 0) == 0 || l.rfind("Init", 0) == 0 || l == "SceneCreateCamera" ||
-        l == "AttachCarsNode" || l == "Loading.DisplayFrame" || l == "Loading.Stop")
+        l == "AttachCarsNode" || l == "Loading.DisplayFrame" || l == "Loading.DisplayLoadingFrame" || l == "Loading.Stop")
       out += (out.empty() ? "" : " ") + l;
   }
   return out;
@@ -50,22 +50,22 @@ TEST_F(RaceStateTest, LoadingRunsOneStepPerUpdateRepeatsTexturesAndCarsAndDrawsA
     int stepBefore;
     const char* calls;
   } frames[] = {
-      {0, "CreateTrackScene(0) Loading.DisplayFrame"},
-      {1, "LoadTextures Loading.DisplayFrame"},
-      {1, "LoadTextures Loading.DisplayFrame"},
-      {1, "LoadTextures Loading.DisplayFrame"},
-      {2, "LoadLevelGeometry Loading.DisplayFrame"},
-      {3, "LoadLevelCollision Loading.DisplayFrame"},
-      {4, "LoadNitroLine Loading.DisplayFrame"},
-      {5, "CreateLevelGeometry Loading.DisplayFrame"},
-      {6, "LoadRoadEffects Loading.DisplayFrame"},
-      {7, "LoadLevelObjects Loading.DisplayFrame"},
-      {8, "LoadFinalize Loading.DisplayFrame"},
-      {9, "InitLoadCars(6) Loading.DisplayFrame"},
-      {10, "LoadCars Loading.DisplayFrame"},
-      {10, "LoadCars Loading.DisplayFrame"},
-      {11, "InitTrackSound LoadRankTextures SceneCreateCamera AttachCarsNode Loading.DisplayFrame"},
-      {13, "Loading.DisplayFrame"},
+      {0, "CreateTrackScene(0) Loading.DisplayLoadingFrame"},
+      {1, "LoadTextures Loading.DisplayLoadingFrame"},
+      {1, "LoadTextures Loading.DisplayLoadingFrame"},
+      {1, "LoadTextures Loading.DisplayLoadingFrame"},
+      {2, "LoadLevelGeometry Loading.DisplayLoadingFrame"},
+      {3, "LoadLevelCollision Loading.DisplayLoadingFrame"},
+      {4, "LoadNitroLine Loading.DisplayLoadingFrame"},
+      {5, "CreateLevelGeometry Loading.DisplayLoadingFrame"},
+      {6, "LoadRoadEffects Loading.DisplayLoadingFrame"},
+      {7, "LoadLevelObjects Loading.DisplayLoadingFrame"},
+      {8, "LoadFinalize Loading.DisplayLoadingFrame"},
+      {9, "InitLoadCars(6) Loading.DisplayLoadingFrame"},
+      {10, "LoadCars Loading.DisplayLoadingFrame"},
+      {10, "LoadCars Loading.DisplayLoadingFrame"},
+      {11, "InitTrackSound LoadRankTextures SceneCreateCamera AttachCarsNode Loading.DisplayLoadingFrame"},
+      {13, "Loading.DisplayLoadingFrame"},
       {14, "Loading.Stop"},  // the render after step 14 sees 15 and closes
   };
   Game::m_numberOfOpponents = 5;

@@ -104,7 +104,9 @@ class FlashManagerTest : public ::testing::Test {
     return root->get_environment()->get_variable(swfcore::bx_string(name), swfcore::with_stack()).to_string(&buffer).c_str();
   }
 
-  // The calls a movie recorded (_root.calls) since the last look at it.
+  // The calls a movie recorded (_root.calls) since the last look at it. How many were seen
+  // is kept on the movie's own root ("calls_seen"): a movie loaded again may get the freed
+  // root's address, and must not inherit what the earlier movie had shown.
   std::vector<std::string> calls(VivozuVE* movie) {
     std::vector<std::string> out;
     swfcore::sprite_instance* root = movie ? swfcore::cast_to<swfcore::sprite_instance>(movie->GetFlashRoot()) : nullptr;
@@ -115,18 +117,19 @@ class FlashManagerTest : public ::testing::Test {
     swfcore::as_value length;
     array->get_member(swfcore::bx_stringi("length"), &length);
     const int count = static_cast<int>(length.to_number());
-    int& seen = seenCalls[root];
+    swfcore::as_value seenValue;
+    const int seen = root->get_member(swfcore::bx_stringi("calls_seen"), &seenValue)
+                         ? static_cast<int>(seenValue.to_number()) : 0;
     for (int i = seen; i < count; ++i) {
       swfcore::as_value item;
       array->get_member(swfcore::bx_stringi(std::to_string(i).c_str()), &item);
       swfcore::bx_string buffer;
       out.push_back(item.to_string(&buffer).c_str());
     }
-    seen = count;
+    root->set_member(swfcore::bx_stringi("calls_seen"), swfcore::as_value(static_cast<double>(count)));
     return out;
   }
 
-  std::map<const void*, int> seenCalls;
   kestrtest::TempDataFolder data;
   std::string workingDirectory;
   static FlashManagerTest* s_fixture;

@@ -105,6 +105,7 @@ class LoadingScreen : public seam::Loading {
   void Start(bool race) override { j.add("Loading.Start(" + B(race) + ")"); }
   void Stop() override { j.add("Loading.Stop"); }
   void DisplayFrame() override { j.add("Loading.DisplayFrame"); }
+  void DisplayLoadingFrame() override { j.add("Loading.DisplayLoadingFrame"); }
 };
 
 // Scenes are tokens: a file name's scene is the address of a string this double keeps.

@@ -3,7 +3,8 @@ package com.kestrune.android.Vantel.KestrV9QPGame.host;
 /**
  * The launcher's read-back of where the game is: the current game state's name, the
  * state stack's menu page, the steering angle a scripted drive follows, the race HUD's
- * speed text and the sounds the game started. Called on the render thread between frames; no call changes the game.
+ * speed text, the sounds the game started and the texts of the loading screen. Called on
+ * the render thread between frames; no call changes the game.
  */
 final class HostProbe {
     private HostProbe() {}
@@ -32,4 +33,10 @@ final class HostProbe {
      * line each ("" when none).
      */
     static native String nativeTakeStartedSounds();
+
+    /**
+     * The text of the loading screen's text field at a dotted path of its movie while the
+     * loading screen is up; null when it is not, or when the movie has no text field there.
+     */
+    static native String nativeLoadingText(String path);
 }

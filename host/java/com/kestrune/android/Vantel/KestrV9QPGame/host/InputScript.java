@@ -26,12 +26,18 @@ import java.util.List;
  *   &lt;slot&gt; tilt &lt;until&gt; &lt;full tilt&gt;
  *   &lt;slot&gt; kill &lt;until&gt;
  *   &lt;slot&gt; step &lt;name&gt; &lt;state&gt; &lt;page|-&gt; &lt;budget&gt;
+ *   &lt;slot&gt; loading_text &lt;path&gt;
  *
  * A step is a point the run must reach: from its slot on, within budget frame slots, the
  * game's current state must be the one named (and its menu page the number given, or one
  * of the numbers of "33|34", '-' for any). Steps are met in the order of the script; a step
  * that does not come in time ends the run. A step's name is also the name of the frame saved
- * when it is met.
+ * when it is met. A run with steps ends once every step is met and every loading text read.
+ *
+ * A loading text is read after the frame of its slot (or the first frame drawn after it):
+ * the text that the loading screen's movie shows in its text field at that dotted path,
+ * written to the log as "loading text &lt;path&gt; at frame &lt;n&gt;: "&lt;text&gt;"", or "(no loading
+ * screen)" when none is up or its movie has no such field.
  *
  * A drive holds a finger on the race's steering wheel centred at (x, y) from its slot to
  * its until slot and, at each slot, turns it towards the player car's navigation line as
@@ -114,8 +120,20 @@ final class InputScript {
         }
     }
 
+    /** A loading text to read; see the class comment. */
+    static final class LoadingText {
+        final int slot;
+        final String path;
+
+        LoadingText(int slot, String path) {
+            this.slot = slot;
+            this.path = path;
+        }
+    }
+
     final List<Event> events = new ArrayList<>();
     final List<Step> steps = new ArrayList<>();
+    final List<LoadingText> loadingTexts = new ArrayList<>();
 
     static InputScript load(Path file) throws IOException, ParseError {
         InputScript script = new InputScript();
@@ -127,11 +145,17 @@ final class InputScript {
                 script.steps.add(st);
                 continue;
             }
+            LoadingText text = parseLoadingText(lines.get(i), i + 1);
+            if (text != null) {
+                script.loadingTexts.add(text);
+                continue;
+            }
             Event e = parse(lines.get(i), i + 1);
             if (e != null) script.events.add(e);
         }
         // Stable: lines of one slot keep their order.
         script.events.sort(Comparator.comparingInt(ev -> ev.slot));
+        script.loadingTexts.sort(Comparator.comparingInt(t -> t.slot));
         return script;
     }
 
@@ -226,6 +250,23 @@ final class InputScript {
             int budget = Integer.parseInt(w[5]);
             if (budget <= 0) throw new ParseError("line " + line + ": a step's budget must be positive");
             return new Step(slot, w[2], w[3], pages, budget);
+        } catch (NumberFormatException e) {
+            throw new ParseError("line " + line + ": bad number (" + e.getMessage() + ")");
+        }
+    }
+
+    /** A loading-text line, or null when the line is something else. */
+    static LoadingText parseLoadingText(String raw, int line) throws ParseError {
+        String[] w = raw.trim().split("\\s+");
+        if (w.length < 2 || !w[1].equals("loading_text")) return null;
+        need(w, 3, line);
+        try {
+            int slot = Integer.parseInt(w[0]);
+            if (slot < 0) throw new ParseError("line " + line + ": negative frame slot");
+            if (!w[2].matches("[A-Za-z0-9_]+(\\.[A-Za-z0-9_]+)*")) {
+                throw new ParseError("line " + line + ": a loading text's path is names joined by '.'");
+            }
+            return new LoadingText(slot, w[2]);
         } catch (NumberFormatException e) {
             throw new ParseError("line " + line + ": bad number (" + e.getMessage() + ")");
         }

@@ -58,6 +58,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
     private final List<String> states = new ArrayList<>();
     private final List<Integer> stateFrames = new ArrayList<>();
     private int nextStep;
+    private int nextLoadingText;
     private int lastPage = -1;
     private String stepFailure;
 
@@ -160,7 +161,8 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
                 }
                 drawFrame(slot);
                 if (stepFailure != null) break;
-                if (!script.steps.isEmpty() && nextStep == script.steps.size()) {
+                if (!script.steps.isEmpty() && nextStep == script.steps.size()
+                        && nextLoadingText == script.loadingTexts.size()) {
                     HostServices.log("every step of the script was reached after " + rendered + " frames");
                     break;
                 }
@@ -249,6 +251,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
             int last = stateFrames.size() - 1;
             stateFrames.set(last, stateFrames.get(last) + 1);
         }
+        readLoadingTexts(slot);
         while (nextStep < script.steps.size()) {
             InputScript.Step st = script.steps.get(nextStep);
             if (slot < st.slot) return;
@@ -265,6 +268,18 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
             ++nextStep;
         }
         stepInTime(slot);
+    }
+
+    /** Logs the loading screen's texts that the script asks for up to this slot. */
+    private void readLoadingTexts(int slot) {
+        while (nextLoadingText < script.loadingTexts.size()) {
+            InputScript.LoadingText t = script.loadingTexts.get(nextLoadingText);
+            if (slot < t.slot) return;
+            String text = HostProbe.nativeLoadingText(t.path);
+            HostServices.log(String.format(Locale.ROOT, "loading text %s at frame %d: %s", t.path, rendered,
+                    text == null ? "(no loading screen)" : "\"" + text + "\""));
+            ++nextLoadingText;
+        }
     }
 
     /** The process's resident size (VmRSS of /proc/self/status), -1 where it cannot be read. */
