@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -84,6 +85,33 @@ class Launcher {
     return m_status;
   }
   void killNow() { kill(m_pid, SIGKILL); }
+  void stop() { kill(m_pid, SIGSTOP); }
+  void resume() { kill(m_pid, SIGCONT); }
+  // Some line read so far starts with the prefix.
+  bool printed(const std::string& prefix) const {
+    for (const std::string& line : m_lines)
+      if (line.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+  // The output's descriptor, -1 once it has ended.
+  int fd() const { return m_fd; }
+  // Reads what there is (blocking until something comes); false once the output has ended.
+  bool readMore() {
+    if (m_fd < 0) return false;
+    char buf[4096];
+    const ssize_t n = read(m_fd, buf, sizeof buf);
+    if (n <= 0) {
+      close(m_fd);
+      m_fd = -1;
+      return false;
+    }
+    m_partial.append(buf, static_cast<size_t>(n));
+    for (size_t end; (end = m_partial.find('\n')) != std::string::npos;) {
+      m_lines.push_back(m_partial.substr(0, end));
+      m_partial.erase(0, end + 1);
+    }
+    return true;
+  }
   // Still running; an ended launcher is reaped and its status kept.
   bool running() {
     if (m_status != kRunning) return false;
@@ -107,18 +135,6 @@ class Launcher {
     m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     m_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   }
-  bool readMore() {
-    if (m_fd < 0) return false;
-    char buf[4096];
-    const ssize_t n = read(m_fd, buf, sizeof buf);
-    if (n <= 0) return false;
-    m_partial.append(buf, static_cast<size_t>(n));
-    for (size_t end; (end = m_partial.find('\n')) != std::string::npos;) {
-      m_lines.push_back(m_partial.substr(0, end));
-      m_partial.erase(0, end + 1);
-    }
-    return true;
-  }
   pid_t m_pid = -1;
   int m_fd = -1;
   int m_status = kRunning;
@@ -127,6 +143,20 @@ class Launcher {
   size_t m_scanned = 0;
   std::string m_partial;
 };
+
+// Reads both launchers' outputs as they come until one of them has printed a line starting
+// with the prefix: that launcher, or nullptr when both outputs ended first.
+Launcher* firstToPrint(Launcher& a, Launcher& b, const std::string& prefix) {
+  for (;;) {
+    if (a.printed(prefix)) return &a;
+    if (b.printed(prefix)) return &b;
+    if (a.fd() < 0 && b.fd() < 0) return nullptr;
+    pollfd fds[2] = {{a.fd(), POLLIN, 0}, {b.fd(), POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) return nullptr;
+    if (fds[0].revents) a.readMore();
+    if (fds[1].revents) b.readMore();
+  }
+}
 
 // A UDP port free on loopback when asked: the room broadcasts of the two launchers.
 int freePort() {
@@ -296,6 +326,16 @@ TEST_F(LanRaceTest, BothRaceToTheFinishAndSeeTheSameSlotsCarsAndEndOfRaceTable) 
   Launcher host(dir, args("host", "lan-host-finish.txt", "HostPeer"), hostErrFile);
   ASSERT_TRUE(host.waitForLine("step hosting ")) << host.output() << readFile(hostErrFile);
   Launcher guest(dir, args("guest", "lan-join-finish.txt", "GuestPeer"), guestErrFile);
+  // The first at the multiplayer end of race is held (stopped) until the other is there
+  // too: a launcher back in the menus ends, and its lost connection would pause the other's
+  // race state into the connection-lost menu while it is still on its win page.
+  Launcher* first = firstToPrint(host, guest, "step race_result ");
+  ASSERT_NE(first, nullptr) << host.output() << guest.output();
+  Launcher& second = first == &host ? guest : host;
+  first->stop();
+  const bool bothThere = second.waitForLine("step race_result ");
+  first->resume();
+  ASSERT_TRUE(bothThere) << host.output() << guest.output();
   // Each ends by itself once back in the multiplayer menus, which it leaves for only when
   // its end of race has every player's time.
   EXPECT_EQ(guest.finish(), 0) << guest.output() << readFile(guestErrFile);
@@ -352,10 +392,10 @@ TEST_F(LanRaceTest, BothRaceToTheFinishAndSeeTheSameSlotsCarsAndEndOfRaceTable) 
     EXPECT_EQ(place[i], i + 1);
   }
   EXPECT_EQ(std::set<std::string>({name[0], name[1]}), std::set<std::string>({"Anna", "Bruno"}));
-  const int first = (minutes[0] * 60 + seconds[0]) * 1000 + millis[0];
-  const int second = (minutes[1] * 60 + seconds[1]) * 1000 + millis[1];
-  EXPECT_GT(first, 0);
-  EXPECT_LE(first, second);
+  const int firstMs = (minutes[0] * 60 + seconds[0]) * 1000 + millis[0];
+  const int secondMs = (minutes[1] * 60 + seconds[1]) * 1000 + millis[1];
+  EXPECT_GT(firstMs, 0);
+  EXPECT_LE(firstMs, secondMs);
 
   // Both went through the same game states.
   const std::string states = summaryStates(host.lines());
