@@ -9,7 +9,9 @@
 #   frame-statistics line is on from the start). The data folder given with --data reaches
 #   the library as KESTRV9Q_DATA_DIR, --show-fps as KESTRV9Q_SHOW_FPS=1. Network play:
 #   --wifi-ip A.B.C.D (the Wi-Fi address the game sees), --host-name NAME and --net-port N
-#   (the room broadcast port), exported as KESTRV9Q_NET_HOST_NAME and KESTRV9Q_NET_PORT.
+#   (the room broadcast port), exported as KESTRV9Q_NET_HOST_NAME and KESTRV9Q_NET_PORT;
+#   --net-trace (KESTRV9Q_NET_TRACE=1: the log shows the network manager's movie calls,
+#   the car states arriving from the peers and the end-of-race rows, tagged "NetTrace").
 #   Sanitized builds get the sanitizer runtime preloaded.
 set -euo pipefail
 if [ $# -lt 1 ]; then
@@ -35,6 +37,8 @@ for ((i = 0; i < ${#given[@]}; ++i)); do
   a="${given[i]}"
   if [ "$a" = "--show-fps" ]; then
     export KESTRV9Q_SHOW_FPS=1
+  elif [ "$a" = "--net-trace" ]; then
+    export KESTRV9Q_NET_TRACE=1
   elif [ "$a" = "--host-name" ] && [ $((i + 1)) -lt ${#given[@]} ]; then
     export KESTRV9Q_NET_HOST_NAME="${given[i + 1]}"
     i=$((i + 1))

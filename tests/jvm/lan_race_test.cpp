@@ -1,20 +1,26 @@
 // A LAN race between two launchers (real JVMs under -Xcheck:jni, each on its own copy of the
-// shipped sample data folder) on loopback: host/scripts/lan-host.txt hosts a room on the
-// sample track through the front end's multiplayer menus, host/scripts/lan-join.txt finds
-// and joins it, the host starts and both race; then the guest is killed (SIGKILL) and the
-// host races on until the connection-lost notice takes it back to the front end. The
-// launchers are paced on each other by their step lines (the guest starts once the host's
-// room is made, the guest is killed once both race), never by the clock.
+// shipped sample data folder, each profile with its own player name) on loopback:
+// host/scripts/lan-host*.txt host a room on the sample track through the front end's
+// multiplayer menus, host/scripts/lan-join*.txt find and join it, the host starts and both
+// race. In one run the guest is then killed (SIGKILL) and the host races on until the
+// connection-lost notice takes it back to the front end; in the other both drive to the
+// finish and compare what the network trace of their logs shows: the lobby's slots, the
+// other car's states as they arrive, the multiplayer end-of-race table. The launchers are
+// paced on each other by their step lines (the guest starts once the host's room is made,
+// the guest is killed once both race), never by the clock.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +85,33 @@ class Launcher {
     return m_status;
   }
   void killNow() { kill(m_pid, SIGKILL); }
+  void stop() { kill(m_pid, SIGSTOP); }
+  void resume() { kill(m_pid, SIGCONT); }
+  // Some line read so far starts with the prefix.
+  bool printed(const std::string& prefix) const {
+    for (const std::string& line : m_lines)
+      if (line.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+  // The output's descriptor, -1 once it has ended.
+  int fd() const { return m_fd; }
+  // Reads what there is (blocking until something comes); false once the output has ended.
+  bool readMore() {
+    if (m_fd < 0) return false;
+    char buf[4096];
+    const ssize_t n = read(m_fd, buf, sizeof buf);
+    if (n <= 0) {
+      close(m_fd);
+      m_fd = -1;
+      return false;
+    }
+    m_partial.append(buf, static_cast<size_t>(n));
+    for (size_t end; (end = m_partial.find('\n')) != std::string::npos;) {
+      m_lines.push_back(m_partial.substr(0, end));
+      m_partial.erase(0, end + 1);
+    }
+    return true;
+  }
   // Still running; an ended launcher is reaped and its status kept.
   bool running() {
     if (m_status != kRunning) return false;
@@ -102,18 +135,6 @@ class Launcher {
     m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     m_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   }
-  bool readMore() {
-    if (m_fd < 0) return false;
-    char buf[4096];
-    const ssize_t n = read(m_fd, buf, sizeof buf);
-    if (n <= 0) return false;
-    m_partial.append(buf, static_cast<size_t>(n));
-    for (size_t end; (end = m_partial.find('\n')) != std::string::npos;) {
-      m_lines.push_back(m_partial.substr(0, end));
-      m_partial.erase(0, end + 1);
-    }
-    return true;
-  }
   pid_t m_pid = -1;
   int m_fd = -1;
   int m_status = kRunning;
@@ -122,6 +143,20 @@ class Launcher {
   size_t m_scanned = 0;
   std::string m_partial;
 };
+
+// Reads both launchers' outputs as they come until one of them has printed a line starting
+// with the prefix: that launcher, or nullptr when both outputs ended first.
+Launcher* firstToPrint(Launcher& a, Launcher& b, const std::string& prefix) {
+  for (;;) {
+    if (a.printed(prefix)) return &a;
+    if (b.printed(prefix)) return &b;
+    if (a.fd() < 0 && b.fd() < 0) return nullptr;
+    pollfd fds[2] = {{a.fd(), POLLIN, 0}, {b.fd(), POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) return nullptr;
+    if (fds[0].revents) a.readMore();
+    if (fds[1].revents) b.readMore();
+  }
+}
 
 // A UDP port free on loopback when asked: the room broadcasts of the two launchers.
 int freePort() {
@@ -149,6 +184,72 @@ std::vector<std::string> steps(const std::vector<std::string>& lines) {
   return out;
 }
 
+// The texts of a log's network-trace lines ("I NetTrace: <text>") that start with the
+// prefix, in order.
+std::vector<std::string> netTrace(const std::string& log, const std::string& prefix) {
+  std::vector<std::string> out;
+  const std::string tag = "I NetTrace: " + prefix;
+  for (size_t at = 0; at < log.size();) {
+    size_t end = log.find('\n', at);
+    if (end == std::string::npos) end = log.size();
+    if (log.compare(at, tag.size(), tag) == 0) out.push_back(log.substr(at + 12, end - at - 12));
+    at = end + 1;
+  }
+  return out;
+}
+
+// The last call of the lobby's slot function for each of the six slots: "" for an empty
+// slot, else the shown name ("Multiplayer_changeSlot(1,false,Bruno,Tesla,...)").
+std::vector<std::string> lastSlots(const std::string& log) {
+  std::vector<std::string> slots(6, "?");
+  const std::string call = "movie 4 calls Multiplayer_changeSlot(";
+  for (const std::string& line : netTrace(log, call)) {
+    // "<slot>,<empty>,<name>,..."
+    const size_t slotEnd = line.find(',', call.size()), emptyEnd = line.find(',', slotEnd + 1);
+    if (slotEnd != call.size() + 1 || emptyEnd == std::string::npos) continue;
+    const int slot = line[call.size()] - '0';
+    if (slot < 0 || slot > 5) continue;
+    const std::string empty = line.substr(slotEnd + 1, emptyEnd - slotEnd - 1);
+    const size_t nameEnd = line.find(',', emptyEnd + 1);
+    slots[slot] = empty == "true" ? "" : line.substr(emptyEnd + 1, nameEnd - emptyEnd - 1);
+  }
+  return slots;
+}
+
+// The rows of the end-of-race table as the movie was last given them ("1 Bruno 00:10.960").
+std::vector<std::string> lastEndRows(const std::string& log) {
+  const std::vector<std::string> rows = netTrace(log, "End_Race_Multi row ");
+  size_t first = rows.size();
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].rfind("End_Race_Multi row 1 ", 0) == 0) first = i;
+  std::vector<std::string> out;
+  for (size_t i = first; i < rows.size(); ++i) out.push_back(rows[i].substr(19));
+  return out;
+}
+
+// The positions of the traced car states of one member ("car state of member 17 (car 1) at
+// x y z"), in the order they arrived.
+std::vector<std::string> carPositions(const std::string& log, const std::string& member) {
+  std::vector<std::string> out;
+  for (const std::string& line : netTrace(log, "car state of member " + member + " ")) {
+    const size_t at = line.find(") at ");
+    if (at != std::string::npos) out.push_back(line.substr(at + 5));
+  }
+  return out;
+}
+
+// The states field of a launcher's summary line ("states=GS_Init,GS_MenuMain,...").
+std::string summaryStates(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (line.rfind("frames=", 0) != 0) continue;
+    const size_t at = line.find(" states=");
+    if (at == std::string::npos) return "";
+    const size_t end = line.find(' ', at + 1);
+    return line.substr(at + 8, end == std::string::npos ? std::string::npos : end - at - 8);
+  }
+  return "";
+}
+
 class LanRaceTest : public RunFolderTest {
  protected:
   void SetUp() override {
@@ -161,7 +262,7 @@ class LanRaceTest : public RunFolderTest {
   std::vector<std::string> args(const std::string& who, const std::string& script, const std::string& name) {
     return {source + "/scripts/launch.sh", build, "--data", who, "--out", who + "-frames", "--frame-ms", "16",
             "--frames", "20000", "--save-every", "0", "--script", source + "/host/scripts/" + script,
-            "--wifi-ip", "127.0.0.1", "--host-name", name, "--net-port", std::to_string(port)};
+            "--wifi-ip", "127.0.0.1", "--host-name", name, "--net-port", std::to_string(port), "--net-trace"};
   }
   int port = -1;
 };
@@ -216,4 +317,88 @@ TEST_F(LanRaceTest, AHostedRoomIsJoinedBothRaceAndTheHostLeavesForTheFrontEndWhe
     EXPECT_LT(start, countdown);
     EXPECT_LT(countdown, racing);
   }
+}
+
+TEST_F(LanRaceTest, BothRaceToTheFinishAndSeeTheSameSlotsCarsAndEndOfRaceTable) {
+  write("host/localname.txt", "Anna\n");
+  write("guest/localname.txt", "Bruno\n");
+  const std::string hostErrFile = dir + "/host-stderr.txt", guestErrFile = dir + "/guest-stderr.txt";
+  Launcher host(dir, args("host", "lan-host-finish.txt", "HostPeer"), hostErrFile);
+  ASSERT_TRUE(host.waitForLine("step hosting ")) << host.output() << readFile(hostErrFile);
+  Launcher guest(dir, args("guest", "lan-join-finish.txt", "GuestPeer"), guestErrFile);
+  // The first at the multiplayer end of race is held (stopped) until the other is there
+  // too: a launcher back in the menus ends, and its lost connection would pause the other's
+  // race state into the connection-lost menu while it is still on its win page.
+  Launcher* first = firstToPrint(host, guest, "step race_result ");
+  ASSERT_NE(first, nullptr) << host.output() << guest.output();
+  Launcher& second = first == &host ? guest : host;
+  first->stop();
+  const bool bothThere = second.waitForLine("step race_result ");
+  first->resume();
+  ASSERT_TRUE(bothThere) << host.output() << guest.output();
+  // Each ends by itself once back in the multiplayer menus, which it leaves for only when
+  // its end of race has every player's time.
+  EXPECT_EQ(guest.finish(), 0) << guest.output() << readFile(guestErrFile);
+  EXPECT_EQ(host.finish(), 0) << host.output() << readFile(hostErrFile);
+  const std::string hostErr = readFile(hostErrFile), guestErr = readFile(guestErrFile);
+  for (const std::string* err : {&hostErr, &guestErr}) {
+    EXPECT_EQ(err->find("Exception"), std::string::npos) << *err;
+    EXPECT_EQ(err->find("ERROR: AddressSanitizer"), std::string::npos) << *err;
+  }
+  const std::vector<std::string> race = {"race_preview state=GS_Race page=24", "race_start state=GS_Race page=26",
+                                         "countdown state=GS_Race page=27",    "racing state=GS_Race page=28",
+                                         "race_end state=GS_Race page=33",     "race_result state=BaseState page=36",
+                                         "lobby state=GS_MenuMain page=8"};
+  std::vector<std::string> hostSteps = steps(host.lines()), guestSteps = steps(guest.lines());
+  ASSERT_GE(hostSteps.size(), race.size()) << host.output();
+  ASSERT_GE(guestSteps.size(), race.size()) << guest.output();
+  EXPECT_EQ(std::vector<std::string>(hostSteps.end() - race.size(), hostSteps.end()), race);
+  EXPECT_EQ(std::vector<std::string>(guestSteps.end() - race.size(), guestSteps.end()), race);
+
+  // The lobby's slots as each launcher last showed them: the two players in the same two
+  // slots, the other four empty.
+  const std::vector<std::string> slots = lastSlots(hostErr);
+  EXPECT_EQ(slots, lastSlots(guestErr)) << hostErr << guestErr;
+  EXPECT_EQ(std::multiset<std::string>(slots.begin(), slots.end()),
+            std::multiset<std::string>({"Anna", "Bruno", "", "", "", ""}));
+
+  // Each receives the other's car state through the race: traced once a second as it
+  // arrives, with the car moving. The ids are the members the two lobbies gave each other.
+  for (const std::string* err : {&hostErr, &guestErr}) {
+    const std::vector<std::string> lines = netTrace(*err, "car state of member ");
+    ASSERT_FALSE(lines.empty()) << *err;
+    const std::string member = lines[0].substr(20, lines[0].find(' ', 20) - 20);
+    const std::vector<std::string> positions = carPositions(*err, member);
+    EXPECT_EQ(positions.size(), lines.size()) << "one other car only";
+    EXPECT_GE(positions.size(), 5u) << *err;
+    EXPECT_GE(std::set<std::string>(positions.begin(), positions.end()).size(), 4u) << *err;
+    EXPECT_NE(positions.front(), positions.back());
+  }
+
+  // The end-of-race table as each movie was last given it: both players with their race
+  // times, the faster first, the same names and times in the same order on both.
+  const std::vector<std::string> rows = lastEndRows(hostErr);
+  EXPECT_EQ(rows, lastEndRows(guestErr)) << hostErr << guestErr;
+  ASSERT_EQ(rows.size(), 2u) << hostErr;
+  // "<place> <name> <minutes>:<seconds>.<milliseconds>"
+  int place[2] = {0, 0}, minutes[2] = {0, 0}, seconds[2] = {0, 0}, millis[2] = {0, 0};
+  char name[2][32] = {};
+  for (int i = 0; i < 2; ++i) {
+    char rest = 0;
+    ASSERT_EQ(std::sscanf(rows[i].c_str(), "%d %31s %d:%d.%d%c", &place[i], name[i], &minutes[i], &seconds[i],
+                          &millis[i], &rest),
+              5)
+        << rows[i];
+    EXPECT_EQ(place[i], i + 1);
+  }
+  EXPECT_EQ(std::set<std::string>({name[0], name[1]}), std::set<std::string>({"Anna", "Bruno"}));
+  const int firstMs = (minutes[0] * 60 + seconds[0]) * 1000 + millis[0];
+  const int secondMs = (minutes[1] * 60 + seconds[1]) * 1000 + millis[1];
+  EXPECT_GT(firstMs, 0);
+  EXPECT_LE(firstMs, secondMs);
+
+  // Both went through the same game states.
+  const std::string states = summaryStates(host.lines());
+  EXPECT_FALSE(states.empty()) << host.output();
+  EXPECT_EQ(states, summaryStates(guest.lines())) << host.output() << guest.output();
 }

@@ -5,6 +5,7 @@
 #include "game/scene/BaseScene.h"
 #include "menu/FlashDataBase.h"
 #include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
 
 namespace seam {
 
@@ -21,6 +22,13 @@ int CarNeighbours::PlayerRaceTime() {
   const CarChronometer& chrono = player->m_chrono;
   return chrono.IsRunning() ? chrono.GetElapsedRaceTime() : chrono.GetTotalRaceTime();
 }
+
+// The cars' game messages, the AI host and the finishing table are network play's.
+void CarNeighbours::SendMsg(const char* name, int first, int second) { Networks().SendCarMessage(name, first, second); }
+
+bool CarNeighbours::IsHost() { return Networks().HostsAICars(); }
+
+void CarNeighbours::ReceiveCompleteRace(int time, int id, bool flag) { Networks().ReceiveCompleteRace(time, id, flag); }
 
 void CarNeighbours::FireScriptedEvent(int event, LogicCar* car) {
   Game::GetScriptMgr()->FireScriptedEvent(dynamic_cast<RaceCar*>(car), event, 0.0f);

@@ -31,14 +31,14 @@ class CarNeighbours {
   // The hub's gyroscope switch: tilt comes from the gyroscope.
   virtual bool GyroscopeSwitch();
   // CMessaging::SendMsg of a game message with two int values.
-  virtual void SendMsg(const char* /*name*/, int /*first*/, int /*second*/) { KESTR_SEAM_WAITING(); }
+  virtual void SendMsg(const char* name, int first, int second);
   // This peer hosts the race's AI cars.
-  virtual bool IsHost() { KESTR_SEAM_WAITING(); return false; }
+  virtual bool IsHost();
   // The local player's race time: its chronometer's elapsed race time while running,
   // else its accumulated time.
   virtual int PlayerRaceTime();
   // NetworkManager::ReceiveCompleteRace.
-  virtual void ReceiveCompleteRace(int /*time*/, int /*id*/, bool /*flag*/) { KESTR_SEAM_WAITING(); }
+  virtual void ReceiveCompleteRace(int time, int id, bool flag);
   // ScriptManager::FireScriptedEvent for a car.
   virtual void FireScriptedEvent(int event, LogicCar* car);
   // ScriptManager::HasScriptedEventLaunched.

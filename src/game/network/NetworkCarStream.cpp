@@ -10,8 +10,9 @@
 
 #include <android/log.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -21,11 +22,6 @@ bool InRacingMenus() {
 }
 
 void OnSyncReceived() { NetworkManager::GetInstance()->m_lastCarStateTime = NetworkManager::ClockMs(); }
-
-bool TraceOn() {
-  const char* flag = std::getenv("KESTRV9Q_NET_TRACE");
-  return flag && std::strcmp(flag, "1") == 0;
-}
 
 // A structure read whole that carried something: applied once.
 bool Applies(int loaded, const NetBitStream& stream) {
@@ -101,6 +97,21 @@ void NetworkManager::ApplyCarState(PlayerInfo& player) {
   // The stream keeps the silence watch fed: without it a race on the local network, where
   // states travel only here, would pause 40 s after its start.
   if (m_lastCarStateTime > 0) m_lastCarStateTime = NetworkManager::ClockMs();
+  if (TraceOn()) TraceCarState(player);
+}
+
+void NetworkManager::TraceCarState(const PlayerInfo& player) {
+  // Each car's state is traced at most once a second of the network clock (and again when
+  // the clock goes back), so a trace follows a car without a line for every packet.
+  static std::map<const PlayerInfo*, int> lastTraced;
+  const int now = ClockMs();
+  const auto at = lastTraced.find(&player);
+  if (at != lastTraced.end() && now - at->second < 1000 && now >= at->second) return;
+  lastTraced[&player] = now;
+  const bool ai = std::find(m_aiPlayers.begin(), m_aiPlayers.end(), &player) != m_aiPlayers.end();
+  __android_log_print(ANDROID_LOG_INFO, "NetTrace", "car state of %s %d (car %d) at %.2f %.2f %.2f",
+                      ai ? "AI car" : "member", player.m_id, player.m_carIndex, player.m_car.m_position[0].GetValue(),
+                      player.m_car.m_position[1].GetValue(), player.m_car.m_position[2].GetValue());
 }
 
 void NetworkManager::ReadPacketData(int member, int, NetBitStream& stream) {
@@ -172,19 +183,6 @@ void NetworkManager::UpdateNetworkPlayerCar(int frameMs, RaceCar* playerCar) {
       if (m_aiInputTimers[i] < 0) {
         m_aiInputTimers[i] = 100;
         game.BuildCarInput(ai.m_carIndex, ai.m_car);
-      }
-    }
-  }
-  if (TraceOn()) {
-    static int lastTrace = 0;
-    const int now = NetworkManager::ClockMs();
-    if (now - lastTrace >= 1000 || now < lastTrace) {
-      lastTrace = now;
-      for (PlayerInfo* player : m_players) {
-        if (local && player == local) continue;
-        __android_log_print(ANDROID_LOG_INFO, "NetTrace", "car of member %d at %.2f %.2f %.2f", player->m_id,
-                            player->m_car.m_position[0].GetValue(), player->m_car.m_position[1].GetValue(),
-                            player->m_car.m_position[2].GetValue());
       }
     }
   }

@@ -9,8 +9,12 @@
 #include "platform/Application.h"
 #include "swfcore/as/as_value.h"
 
+#include <android/log.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -176,7 +180,21 @@ void NetworkManager::TerminateConnection() {
   m_lastCarStateTime = 0;
 }
 
+bool NetworkManager::TraceOn() {
+  const char* flag = std::getenv("KESTRV9Q_NET_TRACE");
+  return flag && std::strcmp(flag, "1") == 0;
+}
+
 void NetworkManager::Invoke(const char* function, swfcore::as_value* args, int count, int flashFile) {
+  if (TraceOn()) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+      swfcore::bx_string buffer;
+      if (i) text += ',';
+      text += args[i].to_string(&buffer).c_str();
+    }
+    __android_log_print(ANDROID_LOG_INFO, "NetTrace", "movie %d calls %s(%s)", flashFile, function, text.c_str());
+  }
   seam::NetGameSide().Invoke(flashFile, function, args, count);
 }
 

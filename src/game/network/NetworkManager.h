@@ -148,6 +148,10 @@ class NetworkManager {
   static int RoomSize();
   // The network play clock (S_GetTime, one time base for every file of network play).
   static int ClockMs();
+  // The network trace, on with KESTRV9Q_NET_TRACE=1: the movie calls, the car states as
+  // they arrive (each car's at most once a second) and the end-of-race rows, logged under
+  // the tag "NetTrace", so that a run's log shows what each peer saw.
+  static bool TraceOn();
   int LocalMemberId() const;
   bool InRaceState() const;
   // The name of an AI car's result row: the localised pattern with its number.
@@ -220,6 +224,7 @@ class NetworkManager {
   void OnCarInput(int sender, const int (&input)[7]);
   void OnCarState(int sender, const struct tMsgCarStateData& data);
   void ApplyCarState(PlayerInfo& player);
+  void TraceCarState(const PlayerInfo& player);
   void RemoveFromRace(PlayerInfo& player, bool& keepCar);
   void RenumberCars(int removedIndex);
   void UpdateSlotOnline(int slot);

@@ -15,6 +15,8 @@
 #include "swfcore/as/as_value.h"
 #include "swfcore/number_to_int.h"
 
+#include <android/log.h>
+
 #include <cstring>
 #include <strings.h>
 
@@ -208,9 +210,12 @@ void NativeEndRaceMultiInfos(const swfcore::fn_call& fn) {
     }
     swfcore::as_array* row = NewArray(fn);
     if (!row) break;
+    const std::string time = TimeText(table.times[j]);
+    if (NetworkManager::TraceOn())
+      __android_log_print(ANDROID_LOG_INFO, "NetTrace", "End_Race_Multi row %d %s %s", j + 1, name.c_str(), time.c_str());
     row->push(j + 1);
     row->push(name.c_str());
-    row->push(TimeText(table.times[j]).c_str());
+    row->push(time.c_str());
     row->push(Rank(table.experience[j]));
     row->push(mayBefriend);
     row->push(isLocal);

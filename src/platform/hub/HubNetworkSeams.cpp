@@ -124,6 +124,26 @@ void Network::SendTotalTime(int memberId, int raceTime) {
   message->Set(memberId, raceTime);
   SendGameMessage(message);
 }
+void Network::SendCarMessage(const char* name, int first, int second) {
+  if (name == nullptr) return;
+  if (std::strcmp(name, "MsgSetLap") == 0) {
+    if (MsgSetLap* message = NewGameMessage<MsgSetLap>()) {
+      message->Set(first, second);
+      SendGameMessage(message);
+    }
+  } else if (std::strcmp(name, "MsgTotalTime") == 0) {
+    if (MsgTotalTime* message = NewGameMessage<MsgTotalTime>()) {
+      message->Set(first, second);
+      SendGameMessage(message);
+    }
+  } else if (std::strcmp(name, "MsgSetNitroLevel") == 0) {
+    if (MsgSetNitroLevel* message = NewGameMessage<MsgSetNitroLevel>()) {
+      message->Set(second, first);
+      SendGameMessage(message);
+    }
+  }
+}
+bool Network::HostsAICars() { return Manager().m_isHost; }
 int Network::GetMemberId() {
   CMatching* matching = CMatching::Get();
   return matching ? matching->GetMemberId() : Manager().LocalMemberId();

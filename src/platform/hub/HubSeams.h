@@ -505,6 +505,13 @@ class Network {
   // CMessage::CreateMessage of "MsgTotalTime" (member id, race time), sent with
   // CMessaging::SendMsg.
   virtual void SendTotalTime(int /*memberId*/, int /*raceTime*/);
+  // CMessage::CreateMessage of a game message the cars send, with its two values as the
+  // cars give them: "MsgSetLap" (car id, lap), "MsgTotalTime" (finisher, race time) and
+  // "MsgSetNitroLevel" (race index, level), sent with CMessaging::SendMsg; another name
+  // sends nothing.
+  virtual void SendCarMessage(const char* name, int first, int second);
+  // This peer hosts the race's AI cars (the manager's host flag).
+  virtual bool HostsAICars();
   // CMatching::GetMemberId of the local player.
   virtual int GetMemberId();
   // The current matching provider is active.

@@ -7,9 +7,13 @@
 #include "net/message/CMessaging.h"
 #include "net/packet/CPacketManager.h"
 
+#include <kestrhost/log_capture.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -332,6 +336,41 @@ TEST_F(CarStreamTest, StatesTimedAtThreeHundredAndInputsAtOneHundredOrOnANewPadW
   EXPECT_EQ(game.Count("BuildPlayerCarState"), 1);
   Net().UpdateNetworkPlayerCar(16, car);  // 304 ms: below 0
   EXPECT_EQ(game.Count("BuildPlayerCarState"), 2);
+}
+
+TEST_F(CarStreamTest, TheTraceShowsEachCarsArrivingStateOnceASecond) {
+  // States from 17 every 250 ms of the network clock for 3 s, at x = the arrival's number;
+  // the clock starts far from other tests' so that no earlier trace of the car is near it.
+  const auto arrive = [this](int n) {
+    SetTestClockMs(9000000 + n * 250);
+    NetCarStruct remote;
+    remote.SetEnabled(true);
+    remote.m_position[0].SetValue(static_cast<float>(n));
+    NetBitStream stream(1400);
+    remote.Serialize(stream, 33, n);
+    stream.WriteByte(0, 8);
+    Net().ReadPacketData(17, n, stream);
+  };
+  const auto traced = [](const kestrhost::LogCapture& log) {
+    std::vector<std::string> out;
+    for (const kestrhost::LogLine& line : log.lines())
+      if (line.tag == "NetTrace") out.push_back(line.text);
+    return out;
+  };
+  {
+    kestrhost::LogCapture log;
+    for (int n = 0; n < 4; ++n) arrive(n);
+    EXPECT_TRUE(traced(log).empty()) << "no trace unless asked for";
+  }
+  setenv("KESTRV9Q_NET_TRACE", "1", 1);
+  kestrhost::LogCapture log;
+  for (int n = 4; n <= 16; ++n) arrive(n);
+  unsetenv("KESTRV9Q_NET_TRACE");
+  EXPECT_EQ(game.Count("HandleCarState"), 17);
+  EXPECT_EQ(traced(log), (std::vector<std::string>{"car state of member 17 (car 1) at 4.00 0.00 0.00",
+                                                   "car state of member 17 (car 1) at 8.00 0.00 0.00",
+                                                   "car state of member 17 (car 1) at 12.00 0.00 0.00",
+                                                   "car state of member 17 (car 1) at 16.00 0.00 0.00"}));
 }
 
 TEST_F(CarStreamTest, StatesOnTheStreamKeepTheSilenceWatchFed) {

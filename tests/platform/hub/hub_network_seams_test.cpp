@@ -3,15 +3,22 @@
 // login page ask of network play.
 #include "../../game/network/NetworkFixture.h"
 
+#include "game/car/CarSeams.h"
 #include "game/car/RaceCarSeams.h"
+#include "game/network/NetworkMessages.h"
 #include "game/objects/ObjectSeams.h"
 #include "game/scene/TrackSceneSeams.h"
 #include "menu/natives/FrontEndSeams.h"
 #include "menu/natives/LoginSeams.h"
 #include "menu/TextFormat.h"
 #include "net/core/COnline.h"
+#include "net/core/NetBitStream.h"
 #include "net/packet/CPacketManager.h"
 #include "platform/hub/HubSeams.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -149,6 +156,49 @@ TEST_F(HubNetworkSeamsTest, TheMultiplayerPagesSetTheLobbyFlags) {
   EXPECT_TRUE(Net().m_lobbyReturn && Net().m_isHost);
   Hub().SetIsOnlineGame(false);
   EXPECT_FALSE(GetOnline()->IsOnlineGame());
+}
+
+TEST_F(HubNetworkSeamsTest, TheCarsMessagesHostFlagAndFinishesGoToNetworkPlay) {
+  // The local member 1 hosts a guest 17 (ids as the local network gives them: a member's
+  // mask bit is its id's sixteenth).
+  matching->SetRoom(1, 1, {1, 17});
+  AddRemote(1, "Anna", 4);
+  AddRemote(17, "Ben", 5);
+  Hub().InitRaceResult();
+  seam::CarNeighbours& cars = seam::CarWorld();
+  Net().m_isHost = false;
+  EXPECT_FALSE(cars.IsHost());
+  Net().m_isHost = true;
+  EXPECT_TRUE(cars.IsHost());
+  // The cars' three messages with their values as the cars give them; another name is
+  // sent nowhere.
+  const size_t before = CMessaging::Get()->GetSendQueueSize();
+  cars.SendMsg("MsgSetLap", 0, 2);
+  cars.SendMsg("MsgSetNitroLevel", 3, 1);
+  cars.SendMsg("MsgTotalTime", -2, 61000);
+  cars.SendMsg("MsgSetLaps", 1, 1);
+  ASSERT_EQ(CMessaging::Get()->GetSendQueueSize(), before + 3);
+  // The guest's packet of the message slot holds them, read back as it reads them.
+  NetBitStream stream(CPacketManager::STREAM_CAPACITY);
+  ASSERT_TRUE(CMessaging::Get()->WritePacketData(17, 1, stream));
+  ASSERT_EQ(stream.ReadBit(), 1u);
+  std::vector<std::string> sent;
+  while (stream.ReadBit() == 1 && !stream.HasReadError()) {
+    std::unique_ptr<CMessage> message(CMessage::Unserialize(stream));
+    ASSERT_NE(message, nullptr);
+    if (const MsgSetLap* lap = dynamic_cast<const MsgSetLap*>(message.get()))
+      sent.push_back("lap car " + std::to_string(lap->m_data.carIndex) + " lap " + std::to_string(lap->m_data.lap));
+    if (const MsgSetNitroLevel* nitro = dynamic_cast<const MsgSetNitroLevel*>(message.get()))
+      sent.push_back("nitro car " + std::to_string(nitro->m_data.carIndex) + " level " +
+                     std::to_string(nitro->m_data.level));
+    if (const MsgTotalTime* total = dynamic_cast<const MsgTotalTime*>(message.get()))
+      sent.push_back("total " + std::to_string(total->m_data.finisher) + " " +
+                     std::to_string(total->m_data.totalTimeMs));
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"lap car 0 lap 2", "nitro car 3 level 1", "total -2 61000"}));
+  // A car's finish goes into the finishing table.
+  cars.ReceiveCompleteRace(64000, 17, false);
+  EXPECT_EQ(Hub().FinisherCount(), 1);
 }
 
 }  // namespace
