@@ -31,6 +31,11 @@ struct SRecord {
   unsigned int RepeatTotal = 0;
   std::vector<std::string> Errors;
   GLenum Pending = GL_NO_ERROR;
+  // Attributes whose current value a draw left undefined (bit = index): OpenGL ES 2 does
+  // not keep the current value of an attribute that a draw read from an enabled array, so
+  // setting it again before the next draw without that array is not a repeat, whatever
+  // the context (Mesa's is a later version, which keeps it) answers.
+  uint32_t UndefinedAttributes = 0;
   strova::video::detail::CProgrammableGLFunctionPointerSet Real;
 };
 
@@ -152,8 +157,26 @@ bool attributeValueHeld(GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w
   glGetVertexAttribfv(index, GL_CURRENT_VERTEX_ATTRIB, held);
   return held[0] == x && held[1] == y && held[2] == z && held[3] == w;
 }
+// The value is defined again by the call itself.
+bool attributeValueDefinedAndHeld(GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
+  const uint32_t bit = index < 32 ? 1u << index : 0u;
+  const bool undefined = (record().UndefinedAttributes & bit) != 0;
+  record().UndefinedAttributes &= ~bit;
+  return !undefined && attributeValueHeld(index, x, y, z, w);
+}
 KESTR_REPEAT(glVertexAttrib4f, (GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w),
-             attributeValueHeld(index, x, y, z, w))
+             attributeValueDefinedAndHeld(index, x, y, z, w))
+// A draw is never a repeat; it leaves the attributes it reads from arrays undefined.
+bool drawLeavesArrayAttributesUndefined() {
+  GLint count = 0;
+  record().Real.glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &count);
+  for (GLint i = 0; i < count && i < 32; ++i)
+    if (attributeState(static_cast<GLuint>(i), GL_VERTEX_ATTRIB_ARRAY_ENABLED) == GL_TRUE)
+      record().UndefinedAttributes |= 1u << i;
+  return false;
+}
+KESTR_REPEAT(glDrawArrays, (GLenum, GLint, GLsizei), drawLeavesArrayAttributesUndefined())
+KESTR_REPEAT(glDrawElements, (GLenum, GLsizei, GLenum, const void*), drawLeavesArrayAttributesUndefined())
 KESTR_REPEAT(glUniform1f, (GLint location, GLfloat v0), uniformsHeld<GLfloat>(location, 1, 1, &v0))
 KESTR_REPEAT(glUniform1i, (GLint location, GLint v0), uniformsHeld<GLint>(location, 1, 1, &v0))
 KESTR_REPEAT(glUniform1fv, (GLint location, GLsizei count, const GLfloat* value),
@@ -332,6 +355,7 @@ CHeadlessGLContext::~CHeadlessGLContext() {
 CGLCallRecorder::CGLCallRecorder() {
   SRecord& r = record();
   r.Real.fillFromLibrary();
+  r.UndefinedAttributes = 0;  // what draws before the recording left is not known
   clear();
   clearErrors();
   strova::video::detail::CProgrammableGLFunctionPointerSet& set = strova::video::detail::glFunctions();

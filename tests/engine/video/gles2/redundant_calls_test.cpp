@@ -75,6 +75,9 @@ TEST_F(RedundantCallsTest, AnAttributeConstantIsSetOnceWhileTheAttributeHoldsIt)
   calls().clear();
   frame(m, plain);
   EXPECT_EQ(1u, calls().count("glVertexAttrib4f"));
+  // The coloured draw read the attribute from its array, which leaves its current value
+  // undefined in OpenGL ES 2: setting it again is needed, not a repeat.
+  EXPECT_EQ(0u, calls().repeats());
   EXPECT_EQ(constant, left());
 }
 
