@@ -221,6 +221,8 @@ class GS_Race : public BaseState {
   bool m_timeDiffShown;
   int m_timeDiffHideTime;
   int m_timeDiffNextTime;
+  // The level objects the player's car broke in this race (the breakable objects count them).
+  int m_brokenObjects = 0;
 
  private:
   // What the feed last applied to the HUD's characters (-1: nothing since the handles

@@ -291,13 +291,16 @@ class FlashNetworkRaceOfGame : public FlashNetworkRace {
   int TrackId() override { return Net().m_trackId; }
 };
 
-// The level objects' network questions and the script manager's texts of money (with a
-// sign) and distances (without a unit) in the current language; the rest of the objects'
-// world keeps its answers.
+// The level objects' network questions, the race state's count of broken objects and the
+// script manager's texts of money (with a sign) and distances (without a unit) in the
+// current language; the rest of the objects' world keeps its answers.
 class ObjectWorldOfGame : public ObjectWorld {
  public:
   bool IsMultiplayer() override { return NetworkManager::IsMultiplayer(); }
   bool IsAcademy() override { return Networks().AcademyFlag(); }
+  void CountBrokenObject() override {
+    if (GS_Race* race = GS_Race::FromState(Game::GetCurrentState())) ++race->m_brokenObjects;
+  }
   strova::core::stringc FormatMoney(int value) override {
     char text[64];
     ::FormatMoney(value, text, sizeof text, 1);

@@ -7,6 +7,7 @@
 #include "game/car/RaceCarSeams.h"
 #include "game/network/NetworkMessages.h"
 #include "game/objects/ObjectSeams.h"
+#include "game/race/GS_Race.h"
 #include "game/scene/TrackSceneSeams.h"
 #include "menu/natives/FrontEndSeams.h"
 #include "menu/natives/LoginSeams.h"
@@ -15,6 +16,7 @@
 #include "net/core/NetBitStream.h"
 #include "net/packet/CPacketManager.h"
 #include "platform/hub/HubSeams.h"
+#include "platform/state/StateStack.h"
 
 #include <memory>
 #include <string>
@@ -87,6 +89,19 @@ TEST_F(HubNetworkSeamsTest, TheLevelObjectsFormatMoneyAndLengthsInTheLanguage) {
   EXPECT_STREQ(seam::ObjWorld().FormatMoney(1500).c_str(), money);
   EXPECT_STREQ(seam::ObjWorld().FormatLength(12345).c_str(), length);
   EXPECT_NE(std::string(money).find('+'), std::string::npos) << money;
+}
+
+// A level object the player's car breaks counts on the race state; outside a race state
+// the count goes nowhere.
+TEST_F(HubNetworkSeamsTest, TheBrokenObjectsCountOnTheRaceState) {
+  GS_Race race;
+  seam::ObjWorld().CountBrokenObject();
+  Game::GetStateStack()->PushState(&race);
+  seam::ObjWorld().CountBrokenObject();
+  seam::ObjWorld().CountBrokenObject();
+  Game::GetStateStack()->PopState(false);
+  seam::ObjWorld().CountBrokenObject();
+  EXPECT_EQ(race.m_brokenObjects, 2);
 }
 
 TEST_F(HubNetworkSeamsTest, TheTrackSceneReadsAndNumbersThePlayerRecords) {
