@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,24 +25,10 @@ namespace {
 
 using namespace launcherrun;
 
-// The profile file by its layout: the record counts at 4, the race types played at 222 (after
-// the car, event, name and sound flags), the event states (id, state, stars) and the seven
-// statistics (races finished first) after the track, car and event records and the four
-// catalogues of 8-byte records. One line: "<size> races <n> types <10 flags> events <id>:
-// <state>:<stars> ...", or "short" for a file its counts do not fit.
-const char kReader[] =
-    "import struct, sys\n"
-    "b = open(sys.argv[1], 'rb').read()\n"
-    "if len(b) < 364: print('short'); sys.exit()\n"
-    "c = struct.unpack_from('<7I', b, 4)\n"
-    "o = 364 + 8 * c[0] + 36 * c[1]\n"
-    "ev = [struct.unpack_from('<ih2xh2x', b, o + 12 * i) for i in range(c[2])]\n"
-    "o += 12 * c[2] + 8 * sum(c[3:])\n"
-    "if len(b) < o + 28: print('short'); sys.exit()\n"
-    "races = struct.unpack_from('<I', b, o)[0]\n"
-    "print(len(b), 'races', races, 'types', ''.join(str(t) for t in b[222:232]), 'events',\n"
-    "      ' '.join('%d:%d:%d' % e for e in ev))\n";
-
+// The saves are read by the profile's python3 reader (tests/game/profile/profile_reader.py):
+// its "stats" line starts with the races finished, its "flags" bytes 166 to 175 are the ten
+// race types' played flags (file offsets 222 to 231), and each "eventstate" line is an
+// event's id, state and stars.
 struct Profile {
   bool read = false;
   int races = -1;
@@ -49,15 +36,6 @@ struct Profile {
   std::string events;  // "0:4:1 1:2:0 ..."
   std::string line;
 };
-
-// The value after "key " in the reader's line, up to the next " <word> " key or the end.
-std::string after(const std::string& line, const std::string& key, const std::string& next) {
-  const size_t at = line.find(" " + key + " ");
-  if (at == std::string::npos) return "";
-  const size_t from = at + key.size() + 2;
-  const size_t to = next.empty() ? line.size() : line.find(" " + next + " ", from);
-  return line.substr(from, to == std::string::npos ? std::string::npos : to - from);
-}
 
 // The value of "key=" in a line, up to the next space.
 int field(const std::string& text, const std::string& head, const std::string& key) {
@@ -81,7 +59,6 @@ class CareerRunsTest : public RunFolderTest {
  protected:
   void SetUp() override {
     RunFolderTest::SetUp();
-    write("reader.py", kReader);
   }
 
   // One launcher run: "(cd <dir> && launch.sh ... > <name>.out 2> <name>.err; echo $? >
@@ -107,14 +84,35 @@ class CareerRunsTest : public RunFolderTest {
 
   Profile profile(const std::string& file) {
     Profile p;
-    const Outcome r = runCommand("cd '" + dir + "' && python3 reader.py '" + file + "'", dir + "/reader.err");
+    const Outcome r = runCommand("cd '" + dir + "' && python3 '" + source + "/tests/game/profile/profile_reader.py' '" +
+                                     file + "'",
+                                 dir + "/reader.err");
     p.line = r.out;
-    if (r.status != 0 || r.out.find(" races ") == std::string::npos) return p;
-    p.read = true;
-    p.races = std::atoi(after(r.out, "races", "types").c_str());
-    p.types = after(r.out, "types", "events");
-    p.events = after(r.out, "events", "");
-    while (!p.events.empty() && p.events.back() == '\n') p.events.pop_back();
+    if (r.status != 0) return p;
+    std::istringstream lines(r.out);
+    std::string line, events;
+    bool stats = false, flags = false;
+    while (std::getline(lines, line)) {
+      std::istringstream words(line);
+      std::string key;
+      words >> key;
+      if (key == "stats") {
+        stats = static_cast<bool>(words >> p.races);
+      } else if (key == "flags") {
+        std::string hex;
+        words >> hex;
+        if (hex.size() < 2 * 176) continue;
+        for (size_t i = 166; i < 176; ++i) p.types += std::to_string(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
+        flags = true;
+      } else if (key == "eventstate") {
+        int id = 0, state = 0, stars = 0;
+        words >> id >> state >> stars;
+        events += (events.empty() ? "" : " ") + std::to_string(id) + ":" + std::to_string(state) + ":" +
+                  std::to_string(stars);
+      }
+    }
+    p.events = events;
+    p.read = stats && flags;
     return p;
   }
 
