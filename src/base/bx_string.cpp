@@ -45,7 +45,7 @@ bx_string& bx_string::operator=(const bx_string& other) {
   if (this == &other) return *this;
   other.get_hashi();
   assign_bytes(other.c_str(), other.size());
-  m_hash_flags = (m_hash_flags & ~kHashUnset) | (other.m_hash_flags & kHashUnset);
+  m_hash_flags = (m_hash_flags & kPermanentFlag) | (other.m_hash_flags & kHashUnset);
   return *this;
 }
 

@@ -39,6 +39,13 @@ class bx_string {
   bool is_hash_computed() const { return (m_hash_flags & 0xFFFFFF) != 0xFFFFFF; }
   bool is_permanent() const { return (m_hash_flags & kPermanentFlag) != 0; }
   void set_permanent(bool permanent);
+  // A small number (1 to 127) that a table caches on the string beside its hash, so that
+  // looking the same string up again asks nothing else; 0 until set, and dropped with the
+  // hash whenever the text changes. The standard member table is its one user.
+  int lookup_tag() const { return static_cast<int>(m_hash_flags >> kTagShift); }
+  void set_lookup_tag(int tag) const {
+    m_hash_flags = (m_hash_flags & ~kTagMask) | ((static_cast<uint32_t>(tag) << kTagShift) & kTagMask);
+  }
 
   bool operator==(const bx_string& other) const;
   bool operator==(const char* text) const;
@@ -94,8 +101,10 @@ class bx_string {
  private:
   static const uint32_t kPermanentFlag = 1u << 24;
   static const uint32_t kHashUnset = 0xFFFFFF;
+  static const int kTagShift = 25;
+  static const uint32_t kTagMask = 0x7Fu << kTagShift;
 
-  void invalidate_hash() { m_hash_flags |= kHashUnset; }
+  void invalidate_hash() { m_hash_flags = (m_hash_flags | kHashUnset) & ~kTagMask; }
   void compute_hashi() const;
   // Whether two inline strings hold the same length and bytes (every byte of an inline
   // block is written from construction on, so the whole block may be read).
@@ -128,7 +137,8 @@ class bx_string {
       char* buffer;
     } m_heap;
   };
-  // Low 24 bits: the case-insensitive hash (0xFFFFFF: not computed); bit 24: permanent.
+  // Low 24 bits: the case-insensitive hash (0xFFFFFF: not computed); bit 24: permanent;
+  // bits 25 to 31: the lookup tag.
   mutable uint32_t m_hash_flags;
 };
 

@@ -141,6 +141,20 @@ class hash {
   const entry& E(int index) const { return const_cast<hash*>(this)->E(index); }
 
   iterator begin() const { return iterator(this, m_table ? next_live(0) : 0); }
+  // Calls fn(entry&) for each live entry in slot order, as the iterators visit them. fn
+  // may change the values but must not add or erase entries.
+  template <class Fn>
+  void for_each_live(Fn fn) {
+    if (!m_table) return;
+    entry* slot = m_table->slots();
+    entry* const end = slot + m_table->size_mask + 1;
+    // The count is of live entries: the scan ends at the last of them.
+    for (int left = m_table->entry_count; left > 0 && slot != end; ++slot) {
+      if (!slot->is_live()) continue;
+      fn(*slot);
+      --left;
+    }
+  }
   iterator end() const { return iterator(this, m_table ? m_table->size_mask + 1 : 0); }
   iterator find(const K& key) const {
     int index = find_index(key);

@@ -15,10 +15,7 @@ void weak_proxy::drop_ref() {
 
 ref_counted::~ref_counted() { detach_weak_proxy(); }
 
-void ref_counted::drop_ref() {
-  --m_ref_count;
-  if (m_ref_count == 0) delete this;  // virtual destructor, then the player allocator
-}
+void ref_counted::destroy() { delete this; }  // virtual destructor, then the player allocator
 
 weak_proxy* ref_counted::get_weak_proxy() const {
   if (!m_weak_proxy) {

@@ -39,13 +39,17 @@ class ref_counted {
 
   void add_ref() const { ++m_ref_count; }
   // At 0 the object is destroyed and its memory returned to the player allocator.
-  void drop_ref();
+  void drop_ref() {
+    if (--m_ref_count == 0) destroy();
+  }
   int get_ref_count() const { return m_ref_count; }
   weak_proxy* get_weak_proxy() const;
   // Old weak pointers read null from now on; the next get_weak_proxy makes a new proxy.
   void detach_weak_proxy();
 
  private:
+  void destroy();
+
   mutable int m_ref_count;
   mutable weak_proxy* m_weak_proxy;
 };
@@ -92,6 +96,12 @@ class smart_ptr {
   }
   T* get_ptr() const { return m_ptr; }
   operator T*() const { return m_ptr; }
+  // Trades targets with other; no count changes.
+  void swap(smart_ptr& other) {
+    T* mine = m_ptr;
+    m_ptr = other.m_ptr;
+    other.m_ptr = mine;
+  }
   bool operator==(const smart_ptr& other) const { return m_ptr == other.m_ptr; }
   bool operator!=(const smart_ptr& other) const { return m_ptr != other.m_ptr; }
   bool operator==(const T* ptr) const { return m_ptr == ptr; }

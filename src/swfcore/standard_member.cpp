@@ -51,14 +51,22 @@ stringi_hash<int>* get_standard_property_map() {
   return s_map;
 }
 
+// The answer is cached on the name (its lookup tag: 1 for none, else 2 + the code): the
+// names scripts read are the same strings again and again.
 as_standard_member get_standard_member(const bx_stringi& name) {
+  static_assert(AS_STANDARD_MEMBER_COUNT + 2 <= 127, "a code fits the tag");
+  const int tag = name.lookup_tag();
+  if (tag > 0) return tag == 1 ? M_INVALID_MEMBER : static_cast<as_standard_member>(tag - 2);
   const code_table& table = codes();
   const int h = name.get_hashi();
   for (int slot = h & (code_table::kSlots - 1); table.codes[slot] >= 0; slot = (slot + 1) & (code_table::kSlots - 1)) {
     const int code = table.codes[slot];
-    if (table.hashes[slot] == h && bx_string::equal_ignoring_case(name, table.names[code]))
+    if (table.hashes[slot] == h && bx_string::equal_ignoring_case(name, table.names[code])) {
+      name.set_lookup_tag(code + 2);
       return static_cast<as_standard_member>(code);
+    }
   }
+  name.set_lookup_tag(1);
   return M_INVALID_MEMBER;
 }
 

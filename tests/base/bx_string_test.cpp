@@ -97,6 +97,49 @@ TEST(BxString, CopiesTakeTheHashButNotThePermanentFlag) {
   EXPECT_EQ(bx_string(static_cast<const char*>(nullptr)).size(), 0);
 }
 
+// The lookup tag a table caches on a string lives as long as the text: every way of
+// changing the text drops it, and a string given another's text does not keep its own.
+TEST(BxString, TheLookupTagGoesWithEveryChangeOfTheText) {
+  struct change {
+    const char* what;
+    void (*apply)(bx_string&);
+  };
+  const change changes[] = {
+      {"assign text", [](bx_string& s) { s = "other"; }},
+      {"assign string", [](bx_string& s) { s = bx_string("other"); }},
+      {"append", [](bx_string& s) { s += "x"; }},
+      {"append string", [](bx_string& s) { s += bx_string("x"); }},
+      {"append byte", [](bx_string& s) { s += 'x'; }},
+      {"resize", [](bx_string& s) { s.resize(1); }},
+      {"write a byte", [](bx_string& s) { s[0] = 'Y'; }},
+      {"insert", [](bx_string& s) { s.insert(0, 'y'); }},
+      {"erase", [](bx_string& s) { s.erase(0, 1); }},
+      {"wide char", [](bx_string& s) { s.append_wide_char(static_cast<uint32_t>(0x263A)); }},
+  };
+  for (const change& c : changes) {
+    bx_string s("_xscale");
+    s.get_hashi();
+    s.set_lookup_tag(42);
+    ASSERT_EQ(s.lookup_tag(), 42);
+    c.apply(s);
+    EXPECT_EQ(s.lookup_tag(), 0) << c.what;
+  }
+  bx_string tagged("_x");
+  tagged.set_lookup_tag(127);
+  EXPECT_EQ(tagged.lookup_tag(), 127);
+  EXPECT_EQ(tagged, "_x");  // the tag leaves the text and its hash alone
+  EXPECT_EQ(tagged.get_hashi(), bx_string("_X").get_hashi());
+  tagged.set_permanent(true);
+  EXPECT_EQ(tagged.lookup_tag(), 127);
+  EXPECT_EQ(bx_string(tagged).lookup_tag(), 0);
+  tagged.set_lookup_tag(3);
+  EXPECT_TRUE(tagged.is_permanent());
+  bx_string target("_y");
+  target.set_lookup_tag(9);
+  target = tagged;
+  EXPECT_EQ(target.lookup_tag(), 0);
+}
+
 TEST(BxString, EditsAppendInsertEraseAndSelfAppend) {
   bx_string s("abc");
   s += s;

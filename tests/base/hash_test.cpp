@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "base/bx_string.h"
 #include "base/hash.h"
@@ -105,6 +106,35 @@ TEST(Hash, ErasedHeadStaysAsADeadHeadUntilTheRebuild) {
   t.erase(t.find(key{1}));
   EXPECT_EQ(t.find_index(key{33}), 1);
   EXPECT_EQ(t.size(), 1);
+}
+
+// for_each_live walks the entries the iterators walk, in their order, and stops at the
+// last live one: over chains moved from their natural slots, dead heads and emptied slots.
+TEST(Hash, ForEachLiveVisitsWhatTheIteratorsVisitInTheirOrder) {
+  struct step {
+    int add;    // key to add, or 0
+    int erase;  // key to erase, or 0
+  };
+  const step steps[] = {{1, 0}, {9, 0}, {17, 0}, {4, 0}, {0, 9}, {12, 0}, {0, 4}, {0, 1}, {0, 17}, {0, 12}};
+  table t;
+  int calls_on_empty = 0;
+  t.for_each_live([&](table::entry&) { ++calls_on_empty; });
+  EXPECT_EQ(calls_on_empty, 0);
+  for (const step& st : steps) {
+    if (st.add) t.add(key{st.add}, st.add * 10);
+    if (st.erase) t.erase(t.find(key{st.erase}));
+    std::vector<int> by_iterator, by_walk;
+    for (auto it = t.begin(); it != t.end(); ++it) by_iterator.push_back(it->first.value);
+    t.for_each_live([&](table::entry& e) {
+      by_walk.push_back(e.first.value);
+      e.second += 1;  // values may change on the way
+    });
+    EXPECT_EQ(by_walk, by_iterator) << "after adding " << st.add << ", erasing " << st.erase;
+    EXPECT_EQ(static_cast<int>(by_walk.size()), t.size());
+  }
+  t.add(key{5}, 50);
+  t.for_each_live([](table::entry& e) { e.second = 7; });
+  EXPECT_EQ(t[key{5}], 7);
 }
 
 TEST(Hash, MinusOneHashIsStoredAs0xFFFF7FFF) {

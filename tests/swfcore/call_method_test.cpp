@@ -152,6 +152,37 @@ TEST_F(CallMethod, PluginsNeverLoadButAreListedOncePerName) {
   EXPECT_NE(printed.find("libExtension.so"), std::string::npos);
 }
 
+// The answer cached on a name holds while the name keeps its text, whatever the answer
+// was (a member, or none), and a name whose text changed is looked up afresh.
+TEST_F(CallMethod, StandardMemberAnswersFollowTheNamesText) {
+  bx_stringi name("_x");
+  EXPECT_EQ(get_standard_member(name), M_X);
+  EXPECT_EQ(get_standard_member(name), M_X);
+  name = "_Y";
+  EXPECT_EQ(get_standard_member(name), M_Y);
+  name += "z";
+  EXPECT_EQ(get_standard_member(name), M_INVALID_MEMBER);
+  EXPECT_EQ(get_standard_member(name), M_INVALID_MEMBER);
+  name.resize(2);
+  EXPECT_EQ(get_standard_member(name), M_Y);
+  // Every name of the name-to-code map, asked twice, and once more after its text went
+  // to another name and back.
+  int names = 0;
+  for (auto it = get_standard_property_map()->begin(); !it.at_end(); ++it, ++names) {
+    bx_stringi asked(it->first);
+    const int code = it->second;
+    EXPECT_EQ(get_standard_member(asked), code) << it->first.c_str();
+    EXPECT_EQ(get_standard_member(asked), code) << it->first.c_str();
+    const bx_stringi text(asked);
+    asked = "_alpha";
+    EXPECT_EQ(get_standard_member(asked), M_ALPHA);
+    asked = text;
+    EXPECT_EQ(get_standard_member(asked), code) << it->first.c_str();
+  }
+  EXPECT_EQ(names, AS_STANDARD_MEMBER_COUNT);
+  clear_standard_property_map();
+}
+
 TEST_F(CallMethod, StandardMembersAndBuiltinTables) {
   EXPECT_EQ(get_standard_member("_X"), M_X);
   EXPECT_EQ(get_standard_member("STAGE"), M_STAGE);

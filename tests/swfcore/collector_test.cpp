@@ -136,6 +136,54 @@ TEST_F(Collector, AHundredThousandObjectChainIsMarkedAndClearedWithoutDeepRecurs
   EXPECT_LT(p->m_heap.size(), 12);  // the global object's own objects stay (Key and Selection among them)
 }
 
+// A search leaves each object it walked its place in that search; the next collection
+// must not take such a place for one of its own. x is walked first by the first
+// collection (the last made, held from outside) and keeps place 0; y, walked first by the
+// second, takes place 0 there and reaches x, which must still be walked for their cycle.
+TEST_F(Collector, APlaceLeftByTheLastCollectionIsNotTakenForOneOfTheNext) {
+  weak_ptr<as_object> x_link, y_link;
+  {
+    smart_ptr<as_object> x(object());
+    x_link = x.get_ptr();
+    collect();
+    ASSERT_NE(x_link.get_ptr(), nullptr);
+    as_object* y = object();
+    y_link = y;
+    y->set_member("x", as_value(x.get_ptr()));
+    x->set_member("y", as_value(y));
+  }
+  collect();
+  EXPECT_EQ(y_link.get_ptr(), nullptr);
+  EXPECT_EQ(x_link.get_ptr(), nullptr);
+}
+
+// Cycles are cut as the search closes each one, while later objects are still to be
+// walked: a property object that a closed cycle and a later one share keeps what the
+// later one's search needs, and every object of both goes.
+TEST_F(Collector, CyclesSharingAPropertyObjectAreAllReleased) {
+  weak_ptr<as_object> links[4];
+  {
+    smart_ptr<as_object> a(object()), b(object());
+    as_value getter = native(), setter = native();
+    // a and the getter hold each other; b and the setter too; both hold the property.
+    getter.to_object()->set_member("a", as_value(a.get_ptr()));
+    setter.to_object()->set_member("b", as_value(b.get_ptr()));
+    a->set_member("getter", getter);
+    b->set_member("setter", setter);
+    smart_ptr<as_property> shared(new (swf::MEMHINT_DEFAULT) as_property(getter, setter));
+    as_value pv;
+    pv.set_property(shared.get_ptr());
+    a->builtin_member("p", pv);
+    b->builtin_member("p", pv);
+    links[0] = a.get_ptr();
+    links[1] = b.get_ptr();
+    links[2] = getter.to_object();
+    links[3] = setter.to_object();
+  }
+  collect();
+  for (const weak_ptr<as_object>& link : links) EXPECT_EQ(link.get_ptr(), nullptr);
+}
+
 TEST_F(Collector, ClearHeapBreaksEveryCycleWhenThePlayerGoes) {
   weak_ptr<as_object> x_link;
   {

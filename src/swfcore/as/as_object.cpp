@@ -446,7 +446,7 @@ void as_object::this_alive() {
 }
 
 void as_object::alive_refs(gc_mark_list* list) {
-  for (member_table::iterator it = m_members.begin(); !it.at_end(); ++it) list->add(it->second);
+  m_members.for_each_live([list](member_table::entry& e) { list->add(e.second); });
   if (m_watches) {
     for (watch_table::iterator it = m_watches->begin(); !it.at_end(); ++it) {
       list->add(it->second.func.get_ptr());
@@ -465,7 +465,7 @@ void as_object::clear_refs(gc_visited_set* visited, as_object* x) {
 }
 
 void as_object::clear_refs_step(gc_clear_list* list) {
-  for (member_table::iterator it = m_members.begin(); !it.at_end(); ++it) list->clear(&it->second);
+  m_members.for_each_live([list](member_table::entry& e) { list->clear(&e.second); });
   if (m_watches) {
     for (watch_table::iterator it = m_watches->begin(); !it.at_end(); ++it) {
       if (list->cut(it->second.func.get_ptr()))
@@ -484,12 +484,7 @@ void as_object::clear_refs_step(gc_clear_list* list) {
 
 // Work lists
 
-void gc_mark_list::add(as_object* object) {
-  if (object && (every_edge || object->get_alive_stamp() != stamp)) pending.push_back(object);
-}
-
-void gc_mark_list::add(const as_value& value) {
-  add(value.to_object());
+void gc_mark_list::add_property(const as_value& value) {
   as_property* property = value.to_property();
   if (property) {
     add(value.get_property_target());
@@ -498,31 +493,7 @@ void gc_mark_list::add(const as_value& value) {
   }
 }
 
-bool gc_clear_list::cut(as_object* object) const {
-  if (!object) return false;
-  if (!members) return object == x;
-  // A slot that another sweep left, or one copied with the object, fails the check.
-  const int place = -2 - object->m_gc_node;
-  return place >= 0 && place < members->size() && (*members)[place] == object && (*member_cycles)[place] == component_id;
-}
-
-void gc_clear_list::add(as_object* object) {
-  if (object && visited && !visited->get(object, nullptr)) pending.push_back(object);
-}
-
-void gc_clear_list::clear(as_value* value) {
-  if (value->is_object()) {
-    as_object* object = value->to_object();
-    if (!object) return;
-    if (cut(object)) {
-      uint8_t flags = value->get_flags();
-      value->set_undefined();
-      value->set_flags(flags);
-    } else {
-      add(object);
-    }
-    return;
-  }
+void gc_clear_list::clear_property(as_value* value) {
   as_property* property = value->to_property();
   if (!property) return;
   if (cut(value->get_property_target()))

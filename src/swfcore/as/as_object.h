@@ -91,8 +91,8 @@ class as_object : public as_object_interface {
   // The collector's fields come first: its scans over the heap read them beside the
   // reference count.
   int m_alive_stamp;
-  // The collector's slot: where this object sits in a running cycle search (checked
-  // against the search's own lists, so a stale value is harmless); -1 otherwise.
+  // The collector's slot: where this object sits in the cycle search that last reached it
+  // (checked against the search's own lists, so a stale value is harmless); -1 before.
   int m_gc_node = -1;
   member_table m_members;
   as_value m_ctor;
@@ -104,5 +104,45 @@ class as_object : public as_object_interface {
  private:
   void call_watch(const bx_string* name, const as_value& old_value, const as_value& new_value);
 };
+
+// The collector's steps for one reference, run for every member of every object it walks.
+
+inline void gc_mark_list::add(as_object* object) {
+  if (object && (every_edge || object->get_alive_stamp() != stamp)) pending.push_back(object);
+}
+
+inline void gc_mark_list::add(const as_value& value) {
+  if (value.is_object()) add(value.to_object());
+  else if (value.is_property()) add_property(value);
+}
+
+inline bool gc_clear_list::cut(as_object* object) const {
+  if (!object) return false;
+  if (!members) return object == x;
+  // A slot that another sweep left, or one copied with the object, fails the check.
+  const int place = object->m_gc_node;
+  return place >= 0 && place < members->size() && members->data()[place] == object &&
+         member_cycles->data()[place] == component_id;
+}
+
+inline void gc_clear_list::add(as_object* object) {
+  if (object && visited && !visited->get(object, nullptr)) pending.push_back(object);
+}
+
+inline void gc_clear_list::clear(as_value* value) {
+  if (value->is_object()) {
+    as_object* object = value->to_object();
+    if (!object) return;
+    if (cut(object)) {
+      const uint8_t flags = value->get_flags();
+      value->set_undefined();
+      value->set_flags(flags);
+    } else {
+      add(object);
+    }
+    return;
+  }
+  if (value->is_property()) clear_property(value);
+}
 
 }  // namespace swfcore

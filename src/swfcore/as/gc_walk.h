@@ -5,6 +5,7 @@
 
 #include "base/array.h"
 #include "base/hash.h"
+#include "base/ref_counted.h"
 
 namespace swfcore {
 
@@ -23,6 +24,9 @@ struct gc_mark_list {
   void add(as_object* object);
   // The object, a property's getter and setter and its target.
   void add(const as_value& value);
+
+ private:
+  void add_property(const as_value& value);
 };
 
 // Clearing: references to `x` are cut; every other object reached is pushed once.
@@ -30,7 +34,8 @@ struct gc_clear_list {
   as_object* x;
   gc_visited_set* visited;
   // Set by the heap sweep: references to every object of one cycle are cut at once. The
-  // sweep's members, each with its cycle; a member's collector slot holds -2 - its place.
+  // sweep's objects by collector slot (an object's slot holds its place here while the
+  // sweep runs), each with its cycle (-1 for none).
   const array<as_object*>* members;
   const array<int>* member_cycles;
   int component_id;
@@ -46,6 +51,35 @@ struct gc_clear_list {
   void clear(as_value* value);
   // Runs each pending object's clear_refs_step until the list is empty.
   void run();
+
+ private:
+  void clear_property(as_value* value);
+};
+
+// A cycle search's work lists. A caller that searches again and again keeps one set, so
+// that each search reuses the memory of the last instead of asking for (and touching)
+// fresh blocks of the heap's size.
+struct gc_search_lists {
+  struct node {
+    int lowlink;     // the node's own index is its place in the node list
+    int first_edge;  // into the edge list
+    int edge_count;
+    int next_edge;   // the iteration state of the depth-first walk
+    int saved_slot;  // the object's collector slot before the walk
+    bool on_stack;
+    bool self_edge;
+  };
+  gc_mark_list marks{0};  // its list: the edges of every node, node after node
+  array<node> nodes;
+  // By node: its object, and the cycle it belongs to (-1 while open or when on none).
+  array<as_object*> node_objects;
+  array<int> node_cycles;
+  array<int> stack;
+  array<int> calls;
+  array<as_object*> hold;  // each cycle's objects, with a reference taken
+  bool taken = false;      // a search is using them: one started inside it makes its own
+
+  void empty();
 };
 
 // The heap sweep's cycle breaker: among the objects reachable from `garbage`, every
@@ -54,5 +88,9 @@ struct gc_clear_list {
 // with clear_refs from every garbage object in turn would walk a long chain once per link.
 // With alive_stamp, objects of a player that carry that stamp are left out of the graph.
 void gc_break_cycles(const array<as_object*>& garbage, const int* alive_stamp);
+// The same over the heap's objects, from the last to the first, that do not carry the
+// stamp and are held by something besides the heap.
+void gc_break_heap_cycles(const array<smart_ptr<as_object> >& heap, const int* alive_stamp,
+                          gc_search_lists* kept);
 
 }  // namespace swfcore

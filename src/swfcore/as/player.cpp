@@ -254,22 +254,23 @@ void player::action_init() {
 // which for objects made in a chain releases the head before its followers, one at a time.
 void player::clear_garbage() {
   if (m_global) m_global->this_alive();
-  array<as_object*> held;
-  held.reserve(m_heap.size());
-  for (int i = m_heap.size() - 1; i >= 0; --i) {
-    as_object* object = m_heap[i].get_ptr();
-    if (object && object->get_alive_stamp() != m_current_stamp && object->get_ref_count() > 1) held.push_back(object);
-  }
-  gc_break_cycles(held, &m_current_stamp);
-  array<smart_ptr<as_object> > dropped;
+  gc_break_heap_cycles(m_heap, &m_current_stamp, &m_gc_lists);
+  // A collection started by a destructor while the list is being released has a list
+  // of its own.
+  array<smart_ptr<as_object> > own;
+  array<smart_ptr<as_object> >& dropped = m_dropped.size() == 0 ? m_dropped : own;
   dropped.reserve(m_heap.size());
   for (int i = m_heap.size() - 1; i >= 0; --i) {
-    as_object* object = m_heap[i].get_ptr();
+    as_object* object = m_heap.data()[i].get_ptr();
     if (object && object->get_alive_stamp() == m_current_stamp) continue;
-    // The last entry takes the slot; entries above i were already examined.
-    dropped.push_back(m_heap[i]);
-    m_heap[i] = m_heap[m_heap.size() - 1];
-    m_heap.resize(m_heap.size() - 1);
+    // The heap's reference moves to the dropped list, and the last entry takes the slot;
+    // entries above i were already examined.
+    const int last = m_heap.size() - 1;
+    smart_ptr<as_object>* heap = m_heap.data();
+    dropped.push_back(nullptr);
+    dropped.back().swap(heap[i]);
+    if (i != last) heap[i].swap(heap[last]);
+    m_heap.resize(last);
   }
   release_in_reverse(&dropped);
 }

@@ -18,6 +18,7 @@
 #include "base/hash.h"
 #include "swfcore/as/as_stage.h"
 #include "swfcore/as/as_value.h"
+#include "swfcore/as/gc_walk.h"
 #include "swfcore/effect.h"
 #include "swfcore/static_strings.h"
 
@@ -107,6 +108,11 @@ class player : public ref_counted {
   static void release_in_reverse(array<smart_ptr<as_object> >* dropped);
 
   array<smart_ptr<as_object> > m_heap;
+  // The collection's list of objects to release, kept between collections: freeing a
+  // block this size after the releases would have the allocator sort through all their
+  // freed memory at once.
+  array<smart_ptr<as_object> > m_dropped;
+  gc_search_lists m_gc_lists;  // the cycle search's, kept for the same reason
   // The display list's work stack: children about to be advanced or constructed.
   array<smart_ptr<character> > m_character_stack;
   permanent_string_cache m_const_strings;

@@ -224,7 +224,7 @@ void character::get_target_path(bx_string* path) {
     return name;
   }();
   if (parent->get_member(s_target, &parent_target)) *path = parent_target.to_string(&buffer);
-  if (!(*path == "/")) *path += "/";
+  if (!(path->size() == 1 && path->c_str()[0] == '/')) *path += "/";
   *path += m_name->size() > 0 ? m_name->c_str() : "noname";
 }
 
