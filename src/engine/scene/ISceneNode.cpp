@@ -182,8 +182,15 @@ void ISceneNode::onAnimate(unsigned int timeMs) {
   }
   updateAbsolutePosition(false);
   // A child may leave the tree while it animates: step past it first.
+  // The walk is bound by cache misses on the nodes (a track holds thousands): the next
+  // sibling's lines the guard and the walk read are fetched while this child animates.
   for (ISceneNode* child = Children.front(); child;) {
     ISceneNode* next = child->SiblingLink.Next;
+    if (next) {
+      __builtin_prefetch(next);
+      __builtin_prefetch(&next->Flags);
+      __builtin_prefetch(&next->Children);
+    }
     child->onAnimate(timeMs);
     child = next;
   }
