@@ -229,20 +229,3 @@ TEST_F(CareerRunsTest, AKillBetweenTheRaceEndAndTheResultPageLeavesASaveTheNextS
     }
   }
 }
-
-// A kill line's span ends after its slot; a bad one is refused with its line number.
-TEST_F(CareerRunsTest, BadKillLinesAreRefusedWithTheirLineNumber) {
-  const char* const cases[][2] = {
-      {"5 kill 5\n", "line 1: a kill's span ends after its slot"},
-      {"0 step a GS_Init - 10\n5 kill\n", "line 2: expected 3 words"},
-      {"5 kill x\n", "line 1: bad number"},
-  };
-  for (const auto& c : cases) {
-    write("script.txt", c[0]);
-    const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --script '" + dir + "/script.txt'",
-                                 dir + "/stderr.txt");
-    EXPECT_EQ(r.status, 2) << c[0];
-    EXPECT_NE(r.err.find(c[1]), std::string::npos) << c[0] << r.err;
-    EXPECT_TRUE(r.out.empty()) << r.out;
-  }
-}

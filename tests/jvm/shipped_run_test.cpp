@@ -187,6 +187,9 @@ TEST_F(ShippedRunTest, BadScriptLinesAreRefusedWithTheirLineNumber) {
       {"5 tilt 90 2\n", "line 1: a tilt drive's full tilt is between 0 and 1.5 radians"},
       {"5 loading_text extra_bonus..txt\n", "line 1: a loading text's path is names joined by '.'"},
       {"5 loading_text\n", "line 1: expected 3 words"},
+      {"5 kill 5\n", "line 1: a kill's span ends after its slot"},
+      {"0 step a GS_Init - 10\n5 kill\n", "line 2: expected 3 words"},
+      {"5 kill x\n", "line 1: bad number"},
   };
   for (const auto& c : cases) {
     write("script.txt", c[0]);

@@ -27,6 +27,7 @@
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
+#include "platform/state/BaseState.h"
 #include "support/CarSceneWriter.h"
 #include "support/DecalFileWriter.h"
 #include "support/DefaultEffectsWriter.h"
@@ -36,6 +37,15 @@
 #include "support/video/CHeadlessGLContext.h"
 
 namespace cartest {
+
+// A race state to put on top of the stack, with nothing to load.
+class RaceState : public BaseState {
+ public:
+  const char* GetName() override { return "GS_Race"; }
+  void StateCreate() override {}
+  void StateDestroy(bool) override {}
+  void StatePause() override {}
+};
 
 // The catalogue stem of car 0, which names its scene files.
 const std::string kSampleStem = "AstonMartin_DBSVolante_2010";

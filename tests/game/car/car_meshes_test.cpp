@@ -11,7 +11,6 @@
 #include "CarGLFixture.h"
 #include "game/car/RaceCarSeams.h"
 #include "game/career/TrackManager.h"
-#include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
 #include "os/Timer.h"
 #include "scene/CCameraSceneNode.h"
@@ -47,15 +46,6 @@ class CarMeshesTest : public cartest::CarGLTest {
   }
 };
 
-// A race state on top of the stack, with nothing to load.
-class RaceState : public BaseState {
- public:
-  const char* GetName() override { return "GS_Race"; }
-  void StateCreate() override {}
-  void StateDestroy(bool) override {}
-  void StatePause() override {}
-};
-
 }  // namespace
 
 // The lit stop lights show while braking with an undamaged rear, in a race, on a track
@@ -64,7 +54,7 @@ TEST_F(CarMeshesTest, LitStopLightsFollowTheCurrentTracksRecord) {
   RaceCar* car = garage();
   TrackManager* tracks = TrackManager::GetInstance();
   const int track = Game::s_pInstance->m_currentTrackIndex;
-  RaceState race;
+  cartest::RaceState race;
   struct Case {
     bool marked, inRace;
     uint32_t flags;

@@ -29,15 +29,6 @@ namespace {
 int g_now = 0;
 int Clock() { return g_now; }
 
-// A race state on top of the stack, with nothing to load.
-class RaceState : public BaseState {
- public:
-  const char* GetName() override { return "GS_Race"; }
-  void StateCreate() override {}
-  void StateDestroy(bool) override {}
-  void StatePause() override {}
-};
-
 class CarTintLapsTest : public cartest::CarGLTest {
  protected:
   void SetUp() override {
@@ -60,7 +51,7 @@ class CarTintLapsTest : public cartest::CarGLTest {
   static void floor(RaceCar* car, float level) {
     for (auto& colour : car->m_collidable.m_floorColors) colour.set(level, level, level);
   }
-  RaceState race;
+  cartest::RaceState race;
   bool raced = false;
 };
 
