@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "BenchRaceStart.h"
 #include "BenchRatio.h"
+#include "support/game/RaceStart.h"
 #include "support/TempDataFolder.h"
 #include "support/video/CHeadlessGLContext.h"
 #include "video/gles2/GLFunctionPointerSet.h"
@@ -375,13 +375,13 @@ void installRecorder() {
 struct SGame {
   kestrtest::TempDataFolder Folder;
   kestrtest::CHeadlessGLContext Context{Width, Height};
-  std::unique_ptr<kestrbench::CRaceStart> Race;
+  std::unique_ptr<kestrtest::CRaceStart> Race;
   bool Racing = false;
 
   SGame() {
     if (!Context.ok()) return;
     installRecorder();
-    Race.reset(new kestrbench::CRaceStart(Folder.path(), Width, Height, FrameMs, [] {
+    Race.reset(new kestrtest::CRaceStart(Folder.path(), Width, Height, FrameMs, [] {
       appRender();
       glFinish();
     }));

@@ -19,8 +19,8 @@
 #include <memory>
 #include <vector>
 
-#include "BenchRaceStart.h"
 #include "BenchRatio.h"
+#include "support/game/RaceStart.h"
 #include "SCreationParameters.h"
 #include "game/sound/SoundManager.h"
 #include "platform/hub/Game.h"
@@ -37,12 +37,12 @@ const int Iterations = 200, Repetitions = 5;
 
 struct SRace {
   kestrtest::TempDataFolder Folder;
-  std::unique_ptr<kestrbench::CRaceStart> Race;
+  std::unique_ptr<kestrtest::CRaceStart> Race;
   std::map<int, unsigned> FramesByMenu;  // frames made, by the menu they ended on
 
   SRace() {
     Game::SetDeviceParametersHook([](strova::SCreationParameters& p) { p.driverType = strova::video::EDT_NULL; });
-    Race.reset(new kestrbench::CRaceStart(Folder.path(), Width, Height, FrameMs, [] { appRender(); }));
+    Race.reset(new kestrtest::CRaceStart(Folder.path(), Width, Height, FrameMs, [] { appRender(); }));
   }
   bool racing() const { return Race && Race->Racing; }
 
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
                 *std::max_element(g_ratios.begin(), g_ratios.end()));
   std::printf("frames made, by the menu they ended on:");
   for (const auto& entry : r.FramesByMenu) std::printf(" %d: %u", entry.first, entry.second);
-  std::printf(" (%d is the racing page)\n", kestrbench::CRaceStart::RacingPage);
+  std::printf(" (%d is the racing page)\n", kestrtest::CRaceStart::RacingPage);
   benchmark::Shutdown();
   // The game stays up to the end; its copy of the data folder goes.
   std::filesystem::remove_all(r.Folder.path());

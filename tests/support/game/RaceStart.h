@@ -1,10 +1,10 @@
-// The whole game on a copy of the shipped sample data folder, driven as the launcher's race
-// script drives it: the title skipped, RACE in the main menu, the start page's skip button
+// The whole game on a copy of the shipped sample data folder (KESTR_SAMPLE_DATA, the
+// sample_data target's), driven as the launcher's race script drives it: the title skipped, RACE in the main menu, the start page's skip button
 // and the tutorial's pages, the pedal held from the countdown on, in a fixed-step run
 // (seed 1). The caller makes the context the video driver needs current first (or asks
 // for the null driver through the game's device parameters) and draws each frame itself:
 //
-//   kestrbench::CRaceStart race(folder, 800, 480, 16, [] { appRender(); glFinish(); });
+//   kestrtest::CRaceStart race(folder, 800, 480, 16, [] { appRender(); glFinish(); });
 //   if (race.Racing) ...   // the race state is on its normal racing page
 #pragma once
 
@@ -21,7 +21,7 @@
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
 
-namespace kestrbench {
+namespace kestrtest {
 
 class CRaceStart {
  public:
@@ -34,7 +34,7 @@ class CRaceStart {
     std::error_code error;
     std::filesystem::copy(KESTR_SAMPLE_DATA, folder, std::filesystem::copy_options::recursive, error);
     if (error) {
-      std::fprintf(stderr, "bench: the sample data could not be copied: %s\n", error.message().c_str());
+      std::fprintf(stderr, "race start: the sample data could not be copied: %s\n", error.message().c_str());
       return;
     }
     setenv("KESTRV9Q_DATA_DIR", folder.c_str(), 1);
@@ -54,7 +54,7 @@ class CRaceStart {
       Frame();
       Racing = slot > Script[events - 1].Frame && OnRacingPage();
     }
-    if (!Racing) std::fprintf(stderr, "bench: the race did not start within %d frames\n", FrameLimit);
+    if (!Racing) std::fprintf(stderr, "race start: the race did not start within %d frames\n", FrameLimit);
   }
   ~CRaceStart() {
     if (m_started) appDeinit();
@@ -96,4 +96,4 @@ class CRaceStart {
   bool m_started = false;
 };
 
-}  // namespace kestrbench
+}  // namespace kestrtest
