@@ -81,9 +81,7 @@ JNIEXPORT jfloat JNICALL KESTR_JNI(host_HostProbe, nativeSteerAngle)(JNIEnv*, jc
 // HUD has one.
 JNIEXPORT jstring JNICALL KESTR_JNI(host_HostProbe, nativeHudSpeedText)(JNIEnv* env, jclass) {
   const char* text = nullptr;
-  BaseState* state = Game::s_pInstance ? Game::GetCurrentState() : nullptr;
-  if (state && state->GetName() && std::strcmp(state->GetName(), "GS_Race") == 0) {
-    GS_Race* race = static_cast<GS_Race*>(state);
+  if (GS_Race* race = GS_Race::FromState(Game::s_pInstance ? Game::GetCurrentState() : nullptr)) {
     swfcore::character* field = race->m_hudHandles[HUD_SPEED_TEXT];
     if (race->m_hudMovie && field) text = race->m_hudMovie->GetText(field);
   }

@@ -39,6 +39,15 @@ PlayerInfo* LocalPlayer() {
   return net.FindPlayer(net.LocalMemberId());
 }
 
+// A game message of two values, made and sent; nothing when none can be made.
+template <class Message>
+void SendPair(int first, int second) {
+  Message* message = NewGameMessage<Message>();
+  if (message == nullptr) return;
+  message->Set(first, second);
+  SendGameMessage(message);
+}
+
 }  // namespace
 
 void Network::UpdateSlot(int slot) { Manager().UpdateSlot(slot); }
@@ -118,29 +127,15 @@ void Network::UnregisterCarStream() { Manager().UnregisterDataStream(); }
 void Network::ReceiveCompleteRace(int raceTime, int memberId, bool notify) {
   Manager().ReceiveCompleteRace(raceTime, memberId, notify);
 }
-void Network::SendTotalTime(int memberId, int raceTime) {
-  MsgTotalTime* message = NewGameMessage<MsgTotalTime>();
-  if (message == nullptr) return;
-  message->Set(memberId, raceTime);
-  SendGameMessage(message);
-}
+void Network::SendTotalTime(int memberId, int raceTime) { SendPair<MsgTotalTime>(memberId, raceTime); }
 void Network::SendCarMessage(const char* name, int first, int second) {
   if (name == nullptr) return;
   if (std::strcmp(name, "MsgSetLap") == 0) {
-    if (MsgSetLap* message = NewGameMessage<MsgSetLap>()) {
-      message->Set(first, second);
-      SendGameMessage(message);
-    }
+    SendPair<MsgSetLap>(first, second);
   } else if (std::strcmp(name, "MsgTotalTime") == 0) {
-    if (MsgTotalTime* message = NewGameMessage<MsgTotalTime>()) {
-      message->Set(first, second);
-      SendGameMessage(message);
-    }
+    SendPair<MsgTotalTime>(first, second);
   } else if (std::strcmp(name, "MsgSetNitroLevel") == 0) {
-    if (MsgSetNitroLevel* message = NewGameMessage<MsgSetNitroLevel>()) {
-      message->Set(second, first);
-      SendGameMessage(message);
-    }
+    SendPair<MsgSetNitroLevel>(second, first);
   }
 }
 bool Network::HostsAICars() { return Manager().m_isHost; }

@@ -164,8 +164,7 @@ final class InputScript {
         if (s.isEmpty() || s.startsWith("#")) return null;
         String[] w = s.split("\\s+");
         try {
-            int slot = Integer.parseInt(w[0]);
-            if (slot < 0) throw new ParseError("line " + line + ": negative frame slot");
+            int slot = slotOf(w, line);
             String verb = w.length > 1 ? w[1] : "";
             switch (verb) {
                 case "touch": {
@@ -239,8 +238,7 @@ final class InputScript {
         if (w.length < 2 || !w[1].equals("step")) return null;
         need(w, 6, line);
         try {
-            int slot = Integer.parseInt(w[0]);
-            if (slot < 0) throw new ParseError("line " + line + ": negative frame slot");
+            int slot = slotOf(w, line);
             if (!w[2].matches("[A-Za-z0-9_]+")) {
                 throw new ParseError("line " + line + ": a step name is letters, digits and '_'");
             }
@@ -261,8 +259,7 @@ final class InputScript {
         if (w.length < 2 || !w[1].equals("loading_text")) return null;
         need(w, 3, line);
         try {
-            int slot = Integer.parseInt(w[0]);
-            if (slot < 0) throw new ParseError("line " + line + ": negative frame slot");
+            int slot = slotOf(w, line);
             if (!w[2].matches("[A-Za-z0-9_]+(\\.[A-Za-z0-9_]+)*")) {
                 throw new ParseError("line " + line + ": a loading text's path is names joined by '.'");
             }
@@ -270,6 +267,13 @@ final class InputScript {
         } catch (NumberFormatException e) {
             throw new ParseError("line " + line + ": bad number (" + e.getMessage() + ")");
         }
+    }
+
+    /** The line's frame slot, its first word: a number not below 0. */
+    private static int slotOf(String[] w, int line) throws ParseError {
+        int slot = Integer.parseInt(w[0]);
+        if (slot < 0) throw new ParseError("line " + line + ": negative frame slot");
+        return slot;
     }
 
     private static void need(String[] w, int n, int line) throws ParseError {
