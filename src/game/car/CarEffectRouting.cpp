@@ -54,6 +54,12 @@ class GameCarEffects : public CarEffectNodes {
   void PlayClip(CustomAnimator* animator, const char* clip, bool loop) override {
     if (animator) animator->setAnimation(clip, loop, false);
   }
+  int ClipIndex(CustomAnimator* animator, const char* clip) override {
+    return animator ? animator->getClipIndex(clip) : -1;
+  }
+  void PlayClipAt(CustomAnimator* animator, int index, bool loop) override {
+    if (animator) animator->playClip(index, loop);
+  }
   bool ClipEnded(CustomAnimator* animator) override { return !animator || animator->isAnimEnded(); }
   void DropAnimator(CustomAnimator* animator, Node* node) override {
     if (!animator) return;

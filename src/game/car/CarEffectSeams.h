@@ -36,6 +36,10 @@ class CarEffectNodes {
   // The clip animator of file on node, null without one.
   virtual CustomAnimator* CreateAnimator(Node* /*node*/, const char* /*file*/) { KESTR_SEAM_WAITING(); return nullptr; }
   virtual void PlayClip(CustomAnimator*, const char* /*clip*/, bool /*loop*/) { KESTR_SEAM_WAITING(); }
+  // A clip played every frame is looked up once: its index in the animator's clip table
+  // (-1 without one), then PlayClipAt does what PlayClip does by name (nothing for -1).
+  virtual int ClipIndex(CustomAnimator*, const char* /*clip*/) { KESTR_SEAM_WAITING(); return -1; }
+  virtual void PlayClipAt(CustomAnimator*, int /*index*/, bool /*loop*/) { KESTR_SEAM_WAITING(); }
   virtual bool ClipEnded(CustomAnimator*) { KESTR_SEAM_WAITING(); return true; }
   virtual void DropAnimator(CustomAnimator*, Node* /*node*/) { KESTR_SEAM_WAITING(); }
 

@@ -385,6 +385,16 @@ class RaceCar : public LogicCar {
   float m_particleVolumes[PARTICLE_SLOTS] = {};
   strova::core::vector3df m_particleVelocities[PARTICLE_SLOTS];
   bool m_particlesEnabled = false;
+  // A system's one-float "BirthRate" storage (null without one), looked up once for the
+  // system it was found in: the emission writes it every frame. The storage lives as long
+  // as the system.
+  struct SBirthRate {
+    const strova::collada::IParticleSystemSceneNode* System = nullptr;
+    float* Rate = nullptr;
+  };
+  SBirthRate m_particleRates[PARTICLE_SLOTS];
+  SBirthRate m_fireRates[2];
+  static float* BirthRate(SBirthRate& cache, strova::collada::IParticleSystemSceneNode* system);
 
   // ---- Effects (RaceCarEffects.cpp, RaceCarParticles.cpp, RaceCarNitro.cpp, RaceCarTrails.cpp) ----
   void GraphicUpdate(int dt) override;
@@ -417,6 +427,15 @@ class RaceCar : public LogicCar {
   static const int NITRO_NODES = 8;
   strova::scene::ISceneNode* m_nitroEffectNodes[NITRO_NODES] = {};
   CustomAnimator* m_nitroAnimators[NITRO_NODES] = {};
+  // The "end" and "idle" clips of a stage animator, looked up once for the animator they
+  // were found in: a car that is not boosting plays them every frame.
+  struct SNitroClips {
+    const CustomAnimator* Animator = nullptr;
+    int End = -1;
+    int Idle = -1;
+  };
+  SNitroClips m_nitroClips[NITRO_NODES];
+  const SNitroClips& NitroClips(int i);
   strova::scene::ISceneNode* m_fireNodes[2] = {};
   strova::collada::IParticleSystemSceneNode* m_fireSystems[2] = {};
   float m_fireBaseRates[2] = {};

@@ -83,6 +83,7 @@ void RaceCar::ReleaseEffects() {
     if (m_nitroEffectNodes[i]) effects.DropScene(m_nitroEffectNodes[i]);
     m_nitroAnimators[i] = nullptr;
     m_nitroEffectNodes[i] = nullptr;
+    m_nitroClips[i] = SNitroClips();
   }
   if (m_damageEffectAnimator) effects.DropAnimator(m_damageEffectAnimator, m_damageEffectNode);
   if (m_impactEffectAnimator) effects.DropAnimator(m_impactEffectAnimator, m_impactEffectNode);
@@ -99,6 +100,8 @@ void RaceCar::ReleaseEffects() {
     if (m_particleNodes[i]) effects.DropScene(m_particleNodes[i]);
     m_particleNodes[i] = nullptr;
     m_particleSystems[i] = nullptr;
+    m_particleRates[i] = SBirthRate();
   }
   for (auto*& system : m_fireSystems) system = nullptr;
+  for (SBirthRate& rate : m_fireRates) rate = SBirthRate();
 }

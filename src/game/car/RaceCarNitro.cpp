@@ -52,6 +52,17 @@ void RaceCar::SetNitroColor(int level) {
     ForEachMaterial(node, [colour](strova::video::CMaterial& m) { SetMaterialColour6(m, colour); });
 }
 
+const RaceCar::SNitroClips& RaceCar::NitroClips(int i) {
+  SNitroClips& clips = m_nitroClips[i];
+  if (clips.Animator != m_nitroAnimators[i]) {
+    seam::CarEffectNodes& effects = seam::CarEffects();
+    clips.Animator = m_nitroAnimators[i];
+    clips.End = effects.ClipIndex(m_nitroAnimators[i], "end");
+    clips.Idle = effects.ClipIndex(m_nitroAnimators[i], "idle");
+  }
+  return clips;
+}
+
 void RaceCar::ResetNitroVisual() {
   m_nitroLevelTimer = 4001;
   m_nitroBoostTimer = 1001;
@@ -114,12 +125,18 @@ void RaceCar::UpdateNitro(int dt) {
     m_nitroStarted = 0;
     return;
   }
-  for (int i = 2; i < NITRO_NODES; ++i)
-    if (m_nitroAnimators[i] && (m_nitroLooping || !animated)) effects.PlayClip(m_nitroAnimators[i], "end", false);
-  if (m_nitroAnimators[m_nitroStage] &&
-      (m_nitroStopRequest || !animated || (ended(m_nitroStage) && ended(m_nitroStage + 1)))) {
+  // Playing "end" and then "idle" leaves an animator as playing "idle" alone does (each
+  // sets the clip, its start and the loop mode), so "end" is left out where "idle" follows
+  // whatever the clips' ends say.
+  const bool idleFollows = m_nitroAnimators[m_nitroStage] && (m_nitroStopRequest || !animated);
+  for (int i = 2; i < NITRO_NODES; ++i) {
+    if (!m_nitroAnimators[i] || !(m_nitroLooping || !animated)) continue;
+    const SNitroClips& clips = NitroClips(i);
+    if (!idleFollows || clips.Idle < 0) effects.PlayClipAt(m_nitroAnimators[i], clips.End, false);
+  }
+  if (idleFollows || (m_nitroAnimators[m_nitroStage] && ended(m_nitroStage) && ended(m_nitroStage + 1))) {
     for (int i = 2; i < NITRO_NODES; ++i)
-      if (m_nitroAnimators[i]) effects.PlayClip(m_nitroAnimators[i], "idle", false);
+      if (m_nitroAnimators[i]) effects.PlayClipAt(m_nitroAnimators[i], NitroClips(i).Idle, false);
     show(0, false);
     show(1, false);
   }

@@ -100,9 +100,17 @@ void RaceCar::InvertParticleX(int i) {
   direction[2] = d.Z;
 }
 
+float* RaceCar::BirthRate(SBirthRate& cache, IParticleSystemSceneNode* system) {
+  if (cache.System != system) {
+    cache.System = system;
+    cache.Rate = FloatParameter(system, "BirthRate", 1);
+  }
+  return cache.Rate;
+}
+
 void RaceCar::SetParticleVolume(int i, float volume) {
   if (i < 0 || i >= PARTICLE_SLOTS) return;
-  if (float* rate = FloatParameter(m_particleSystems[i], "BirthRate", 1))
+  if (float* rate = BirthRate(m_particleRates[i], m_particleSystems[i]))
     *rate = m_particleBaseRates[i] * (volume * DeviceConfig::s_carParticleMultiplier * 0.01f);
 }
 
@@ -112,7 +120,7 @@ void RaceCar::UpdateParticle(int, int i) {
 
 void RaceCar::SetNitroParticleVolume(int i, float volume) {
   if (i < 0 || i >= 2) return;
-  if (float* rate = FloatParameter(m_fireSystems[i], "BirthRate", 1))
+  if (float* rate = BirthRate(m_fireRates[i], m_fireSystems[i]))
     *rate = m_fireBaseRates[i] * (volume * DeviceConfig::s_carParticleMultiplier * 0.01f);
 }
 

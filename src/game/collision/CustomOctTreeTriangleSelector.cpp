@@ -111,6 +111,7 @@ CustomOctTreeTriangleSelector::CustomOctTreeTriangleSelector(const strova::scene
       m_lineLengthSq(0),
       m_lineDirection(0, 0, 0),
       m_queryBox(0, 0, 0, 0, 0, 0),
+      m_toMeshKnown(false),
       m_outSections(nullptr),
       m_outMax(0),
       m_outCount(0) {
@@ -193,12 +194,18 @@ void CustomOctTreeTriangleSelector::splitNode(CustomOctTreeNode* node, int depth
   }
 }
 
-bool CustomOctTreeTriangleSelector::getToMeshSpace(CMatrix4<float>& out) const {
+bool CustomOctTreeTriangleSelector::getToMeshSpace(CMatrix4<float>& out) {
   if (!m_sceneNode) return false;
   const CMatrix4<float>& node = m_sceneNode->getAbsoluteTransformation();
   if (node.getDefinitelyIdentityMatrix()) return false;
-  CMatrix4<float> inverse(CMatrix4<float>::EM4CONST_NOTHING);
-  out = node.getInverse(inverse) ? inverse : node;
+  // The same sixteen values, bit for bit, invert to the same matrix.
+  if (!m_toMeshKnown || std::memcmp(m_toMeshOf.pointer(), node.pointer(), sizeof(float) * 16) != 0) {
+    CMatrix4<float> inverse(CMatrix4<float>::EM4CONST_NOTHING);
+    m_toMesh = node.getInverse(inverse) ? inverse : node;
+    m_toMeshOf = node;
+    m_toMeshKnown = true;
+  }
+  out = m_toMesh;
   return true;
 }
 
@@ -258,6 +265,8 @@ bool CustomOctTreeTriangleSelector::appendPassing(const CustomOctTreeNode* node,
     node->m_sweep.GetRun(m_queryBox, first, end);
     bool room = true;
     for (int i = first; i < end && room; ++i) {
+      // Both tests reject a section beyond one face of the query box first.
+      if (!node->m_sweep.MayMeet(i, m_queryBox)) continue;
       const unsigned position = node->m_sweep.GetPosition(i);
       if (!passes(list[position])) continue;
       if (count == PASSING_MAX)

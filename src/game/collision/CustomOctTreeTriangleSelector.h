@@ -88,7 +88,9 @@ class CustomOctTreeTriangleSelector : public strova::IReferenceCounted {
   template <typename Test>
   bool appendPassing(const CustomOctTreeNode* node, Test passes);
   void prepareOutput(TriangleSection* sections, int arraySize, const strova::core::CMatrix4<float>* transform);
-  bool getToMeshSpace(strova::core::CMatrix4<float>& out) const;
+  // The inverse of the scene node's absolute matrix (the matrix itself when it has none);
+  // false for an identity or no node. Worked out again only when the matrix changes.
+  bool getToMeshSpace(strova::core::CMatrix4<float>& out);
 
   void createTriangles(const strova::scene::CMeshBuffer& buffer, const SSurface& surface);
   template <typename T>
@@ -105,6 +107,10 @@ class CustomOctTreeTriangleSelector : public strova::IReferenceCounted {
   strova::core::vector3df m_lineDirection;
   strova::core::aabbox3df m_queryBox;
   strova::core::CMatrix4<float> m_queryMatrix;
+  // The node matrix getToMeshSpace last inverted, and its answer.
+  bool m_toMeshKnown;
+  strova::core::CMatrix4<float> m_toMeshOf;
+  strova::core::CMatrix4<float> m_toMesh;
   TriangleSection* m_outSections;
   int m_outMax;
   int m_outCount;

@@ -50,6 +50,7 @@ void SectionSweepIndex::Build(const strova::core::vector<TriangleSection>& secti
   m_lows.clear();
   m_highestHighs.clear();
   m_positions.clear();
+  m_extents.clear();
   if (static_cast<int>(sections.size()) <= MIN_SECTIONS) return;
   const int axis = crowding(sections, 2) < crowding(sections, 0) ? 2 : 0;
   const size_t n = sections.size();
@@ -64,11 +65,16 @@ void SectionSweepIndex::Build(const strova::core::vector<TriangleSection>& secti
   });
   m_lows.resize(n);
   m_highestHighs.resize(n);
+  m_extents.resize(n);
   float highest = -std::numeric_limits<float>::infinity();
   for (size_t i = 0; i < n; ++i) {
     m_lows[i] = lows[m_positions[i]];
     highest = std::max(highest, highs[m_positions[i]]);
     m_highestHighs[i] = highest;
+    aabbox3df& e = m_extents[i];
+    extent(sections[m_positions[i]], 0, e.MinEdge.X, e.MaxEdge.X);
+    extent(sections[m_positions[i]], 1, e.MinEdge.Y, e.MaxEdge.Y);
+    extent(sections[m_positions[i]], 2, e.MinEdge.Z, e.MaxEdge.Z);
   }
   m_axis = axis;
 }

@@ -47,6 +47,20 @@ bool CustomAnimator::setAnimation(const char* clipName, bool loop, bool) {
   return true;
 }
 
+int CustomAnimator::getClipIndex(const char* clipName) const {
+  const scene::ITimelineController* ctrl = timeline();
+  return ctrl && clipName ? ctrl->getClipIndex(clipName) : -1;
+}
+
+bool CustomAnimator::playClip(int clipIndex, bool loop) {
+  scene::ITimelineController* ctrl = timeline();
+  if (!ctrl || clipIndex < 0 || clipIndex >= ctrl->getClipCount()) return false;
+  m_animator->setAnimationClip(clipIndex);
+  ctrl->jumpTo(ctrl->getCurrentClipStart());
+  ctrl->setLoop(loop);
+  return true;
+}
+
 bool CustomAnimator::isAnimEnded() const {
   const scene::ITimelineController* ctrl = timeline();
   return ctrl && ctrl->getTime() == ctrl->getCurrentClipEnd();

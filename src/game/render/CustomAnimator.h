@@ -43,6 +43,12 @@ class CustomAnimator {
   // Null name: nothing, true. Empty: only the loop mode, true. Unknown: nothing, false.
   // Known: that clip from its start with the loop mode, true. The last flag is unused.
   bool setAnimation(const char* clipName, bool loop, bool unused);
+  // The index of the clip of that name (case-insensitive), -1 when there is none: a clip
+  // played every frame is looked up once and played by playClip.
+  int getClipIndex(const char* clipName) const;
+  // setAnimation for the clip at that index: from its start with the loop mode, true; an
+  // index outside the clip table changes nothing, false.
+  bool playClip(int clipIndex, bool loop);
   // The timeline's time is exactly the current clip's end.
   bool isAnimEnded() const;
   int getTimeLeft() const;

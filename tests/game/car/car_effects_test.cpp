@@ -3,6 +3,7 @@
 // the nitro trail's intensity and colour, with the trail nodes recorded through their seam.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "../ai/AIRaceFixture.h"
@@ -10,11 +11,14 @@
 #include "game/car/CarEffectColors.h"
 #include "game/car/CarEffectSeams.h"
 #include "IDevice.h"
+#include "collada/animation/CColladaTimelineController.h"
 #include "collada/database/CColladaDatabase.h"
 #include "collada/nodes/CRootSceneNode.h"
 #include "collada/nodes/IParticleSystemSceneNode.h"
 #include "platform/hub/DeviceConfig.h"
 #include "scene/nodes/CEmptySceneNode.h"
+#include "game/render/CustomAnimator.h"
+#include "support/AnimatedAssetWriter.h"
 #include "support/game/CarEffectScenes.h"
 
 namespace {
@@ -246,6 +250,111 @@ TEST_F(CarEffectsTest, SampleWheelScenesLoadUnderTheWheels) {
   car->SetParticleVolume(0, 50);
   const float rate = *static_cast<float*>(car->m_particleSystems[0]->getParticleSystemParameter("BirthRate"));
   EXPECT_FLOAT_EQ(rate, car->m_particleBaseRates[0] * 50 * DeviceConfig::s_carParticleMultiplier * 0.01f);
+  // The birth rate is written into the system the slot holds now, not the one it held.
+  auto rateOf = [&](int slot) {
+    return *static_cast<float*>(car->m_particleSystems[slot]->getParticleSystemParameter("BirthRate"));
+  };
+  std::swap(car->m_particleSystems[0], car->m_particleSystems[1]);
+  car->SetParticleVolume(0, 20);
+  EXPECT_FLOAT_EQ(rateOf(0), car->m_particleBaseRates[0] * 20 * DeviceConfig::s_carParticleMultiplier * 0.01f);
+  EXPECT_FLOAT_EQ(rateOf(1), rate);
+  std::swap(car->m_particleSystems[0], car->m_particleSystems[1]);
+  strova::collada::IParticleSystemSceneNode* kept = car->m_particleSystems[0];
+  car->m_particleSystems[0] = nullptr;
+  car->SetParticleVolume(0, 70);
+  car->m_particleSystems[0] = kept;
+  EXPECT_FLOAT_EQ(rateOf(0), rate) << "a slot without a system writes nothing";
+}
+
+// Off nitro the stage animators play "end" and then "idle" each frame, or "end" alone
+// while a stage loop plays and has not ended, each from the clip's start: the car's stage
+// animators land where those plays by name leave twins of them, frame after frame, and an
+// animator put in a slot later (one without those clips) is played by its own clips.
+TEST_F(CarEffectsTest, StageClipsOffNitroLandWhereThePlaysByNameLeaveThem) {
+  for (const auto& scene : kestrtest::carEffectScenes()) folder.write(scene.first.c_str(), scene.second);
+  folder.write("anim.bdae", kestrtest::animatedAssetBytes());  // clips "Loop" and "all"
+  seam::SetCarEffects(nullptr);
+  seam::CarEffectNodes& effects = seam::CarEffects();  // the game's animators
+  std::vector<CustomAnimator*> made;
+  auto animator = [&](const char* file) {
+    made.push_back(effects.CreateAnimator(node(), file));
+    return made.back();
+  };
+  const int N = RaceCar::NITRO_NODES;
+  CustomAnimator* twins[N] = {};
+  for (int i = 2; i < N; ++i) {
+    car->m_nitroAnimators[i] = animator("nitrostage1purple.bdae");
+    twins[i] = animator("nitrostage1purple.bdae");
+    ASSERT_NE(car->m_nitroAnimators[i], nullptr);
+    ASSERT_NE(twins[i], nullptr);
+  }
+  auto timeline = [](CustomAnimator* a) {
+    return static_cast<strova::collada::CTimelineController*>(a->get()->getTimelineCtrl());
+  };
+  auto expectTwins = [&](const char* what) {
+    for (int i = 2; i < N; ++i) {
+      strova::collada::CTimelineController* c = timeline(car->m_nitroAnimators[i]);
+      strova::collada::CTimelineController* t = timeline(twins[i]);
+      EXPECT_EQ(c->getCurrentClipIndex(), t->getCurrentClipIndex()) << what << " " << i;
+      EXPECT_EQ(c->getTime(), t->getTime()) << what << " " << i;
+      EXPECT_EQ(c->getCurrentSeconds(), t->getCurrentSeconds()) << what << " " << i;
+      EXPECT_EQ(c->getLoop(), t->getLoop()) << what << " " << i;
+      EXPECT_EQ(c->hasEnded(), t->hasEnded()) << what << " " << i;
+    }
+  };
+  int wall = 1000;
+  // The scene's animation pass moves every timeline by step, then the car's nitro frame,
+  // then the twins' plays by name.
+  auto frame = [&](bool animated, bool looping, int step, std::vector<const char*> clips) {
+    wall += step;
+    for (int i = 2; i < N; ++i) {
+      timeline(car->m_nitroAnimators[i])->update(wall);
+      timeline(twins[i])->update(wall);
+    }
+    // A stage whose clips have both ended goes back to "idle".
+    if (animated && !looping && effects.ClipEnded(twins[2]) && effects.ClipEnded(twins[3])) clips.push_back("idle");
+    car->m_carFeatures = animated ? car->m_carFeatures | 0x04u : car->m_carFeatures & ~0x04u;
+    car->m_nitroLooping = looping;
+    car->UpdateNitro(step);
+    for (const char* clip : clips)
+      for (int i = 2; i < N; ++i) effects.PlayClip(twins[i], clip, false);
+  };
+  auto loopAll = [&]() {
+    for (int i = 2; i < N; ++i)
+      for (CustomAnimator* a : {car->m_nitroAnimators[i], twins[i]}) {
+        effects.PlayClip(a, "anim", true);
+        timeline(a)->update(wall);
+        timeline(a)->update(wall + 50);
+      }
+    wall += 50;
+  };
+  car->m_scene = reinterpret_cast<TrackScene*>(1);  // a race car of a track scene
+  car->SetNitroLevel(NITRO_NONE);
+  loopAll();
+  for (int f = 0; f < 3; ++f) frame(false, false, 33, {"end", "idle"});
+  expectTwins("no animated stages");
+  loopAll();
+  frame(true, true, 33, {"end"});
+  expectTwins("the stage loop ending");
+  frame(true, false, 33, {});
+  expectTwins("the end playing");
+  frame(true, false, 5000, {});
+  expectTwins("the end reached");
+  EXPECT_EQ(timeline(twins[2])->getCurrentClipIndex(), twins[2]->getClipIndex("idle"));
+
+  CustomAnimator* plain = animator("anim.bdae");
+  CustomAnimator* plainTwin = animator("anim.bdae");
+  ASSERT_NE(plain, nullptr);
+  car->m_nitroAnimators[3] = plain;
+  twins[3] = plainTwin;
+  for (CustomAnimator* a : {plain, plainTwin}) timeline(a)->jumpTo(123);
+  frame(false, false, 33, {"end", "idle"});
+  expectTwins("an animator put in later");
+  EXPECT_NE(timeline(plain)->getTime(), 0);
+
+  for (CustomAnimator*& a : car->m_nitroAnimators) a = nullptr;
+  car->m_scene = nullptr;
+  for (CustomAnimator* a : made) effects.DropAnimator(a, nullptr);
 }
 
 }  // namespace

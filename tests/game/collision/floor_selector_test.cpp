@@ -279,6 +279,13 @@ TEST_F(FloorSelectorTest, QueriesAnswerInTheNodesSpace) {
   EXPECT_EQ(out[0].m_triangle.pointC, vector3df(100, 10, 0));
   ASSERT_EQ(s.getTriangles(out, 2, n, aabbox3df(99, 9, -1, 101, 11, 1), nullptr), 1);
   EXPECT_EQ(out[0].m_triangle.pointC, vector3df(100, 10, 0));
+  // The node moved after queries: the next query is asked in its new place.
+  node->setPosition(vector3df(-50, 10, 0));
+  node->updateAbsolutePosition(false);
+  EXPECT_EQ(s.getTriangles(out, 2, n, line3df(101, 20, 1, 101, 0, 1), nullptr), 0);
+  ASSERT_EQ(s.getTriangles(out, 2, n, line3df(-49, 20, 1, -49, 0, 1), nullptr), 1);
+  EXPECT_EQ(out[0].m_triangle.pointC, vector3df(-50, 10, 0));
+  ASSERT_EQ(s.getTriangles(out, 2, n, aabbox3df(-51, 9, -1, -49, 11, 1), nullptr), 1);
   node->drop();
 }
 

@@ -96,4 +96,47 @@ TEST_F(CustomAnimatorTest, ClipsAreChosenByNameWithoutCaseAndEndExactly) {
   EXPECT_TRUE(node->getAnimators().empty());
 }
 
+// A clip looked up once and played by its index lands where playing it by name does: the
+// same clip from its start with the loop mode, and the same time after the next frames.
+TEST_F(CustomAnimatorTest, AClipPlayedByItsIndexMatchesTheClipPlayedByName) {
+  boost::intrusive_ptr<scenetest::TestNode> other{new scenetest::TestNode(), false};
+  CustomAnimator byName = CustomAnimator::createAnimator(node.get(), "anim.bdae");
+  CustomAnimator byIndex = CustomAnimator::createAnimator(other.get(), "anim.bdae");
+  ASSERT_TRUE(byName);
+  ASSERT_TRUE(byIndex);
+  strova::scene::ITimelineController* a = timeline(byName);
+  strova::scene::ITimelineController* b = timeline(byIndex);
+  const int loop = byIndex.getClipIndex("LOOP");
+  ASSERT_GE(loop, 0);
+  EXPECT_EQ(byIndex.getClipIndex("loop"), loop);
+  EXPECT_EQ(byIndex.getClipIndex("walk"), -1);
+  EXPECT_EQ(byIndex.getClipIndex(nullptr), -1);
+  EXPECT_EQ(CustomAnimator().getClipIndex("Loop"), -1);
+  EXPECT_FALSE(CustomAnimator().playClip(0, true));
+
+  for (bool looped : {false, true}) {
+    for (strova::scene::ITimelineController* ctrl : {a, b}) {
+      ctrl->update(5000);
+      ctrl->update(5300);
+    }
+    EXPECT_TRUE(byName.setAnimation("Loop", looped, false));
+    EXPECT_TRUE(byIndex.playClip(loop, looped));
+    EXPECT_EQ(b->getCurrentClipIndex(), a->getCurrentClipIndex());
+    EXPECT_EQ(b->getTime(), a->getTime());
+    EXPECT_EQ(b->getLoop(), looped);
+    for (int wall : {9000, 9400, 10700}) {
+      a->update(wall);
+      b->update(wall);
+      EXPECT_EQ(b->getTime(), a->getTime()) << looped << " " << wall;
+    }
+  }
+  // An index outside the clip table changes nothing, as an unknown name does.
+  b->jumpTo(123);
+  for (int index : {-1, b->getClipCount()}) {
+    EXPECT_FALSE(byIndex.playClip(index, false)) << index;
+    EXPECT_EQ(b->getTime(), 123);
+    EXPECT_TRUE(b->getLoop());
+  }
+}
+
 }  // namespace
