@@ -8,13 +8,6 @@
 #include "video/SColor.h"
 #include "video/material/CMaterial.h"
 
-void ForEachMaterial(strova::scene::ISceneNode* root, const std::function<void(strova::video::CMaterial&)>& fn) {
-  if (!root) return;
-  for (unsigned i = 0, n = root->getMaterialCount(); i < n; ++i)
-    if (boost::intrusive_ptr<strova::video::CMaterial> m = root->getMaterial(i)) fn(*m);
-  for (strova::scene::ISceneNode* child : root->getChildren()) ForEachMaterial(child, fn);
-}
-
 bool MaterialRendererNameHas(const strova::video::CMaterial& material, const char* text) {
   const char* name = material.Renderer ? material.Renderer->Name : nullptr;
   return name && text && std::strstr(name, text) != nullptr;

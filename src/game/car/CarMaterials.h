@@ -3,19 +3,26 @@
 // floats, or bytes for any other kind of colour).
 #pragma once
 
-#include <functional>
+#include <boost/intrusive_ptr.hpp>
+
+#include "scene/ISceneNode.h"
+#include "video/material/CMaterial.h"
 
 namespace strova {
-namespace scene {
-class ISceneNode;
-}
 namespace video {
-class CMaterial;
 class ITexture;
 }
 }  // namespace strova
 
-void ForEachMaterial(strova::scene::ISceneNode* root, const std::function<void(strova::video::CMaterial&)>& fn);
+// fn(CMaterial&) for every material of root and of every node under it, in tree order. A
+// template: the tint and the nitro colour walk their trees every frame.
+template <typename F>
+void ForEachMaterial(strova::scene::ISceneNode* root, const F& fn) {
+  if (!root) return;
+  for (unsigned i = 0, n = root->getMaterialCount(); i < n; ++i)
+    if (boost::intrusive_ptr<strova::video::CMaterial> m = root->getMaterial(i)) fn(*m);
+  for (strova::scene::ISceneNode* child : root->getChildren()) ForEachMaterial(child, fn);
+}
 // The material's renderer name holds text.
 bool MaterialRendererNameHas(const strova::video::CMaterial& material, const char* text);
 void SetMaterialFloat(strova::video::CMaterial& material, const char* name, float value);
