@@ -99,8 +99,11 @@ void sortList(core::vector<SDefaultNodeEntry>& list) {
     return;
   }
   numberEntries(list);
-  if (!std::is_sorted(list.begin(), list.end(), drawnBeforeWithoutMaterial))
-    std::sort(list.begin(), list.end(), drawnBeforeWithoutMaterial);
+  // A function object, not the function's address: the sort inlines it.
+  const auto before = [](const SDefaultNodeEntry& a, const SDefaultNodeEntry& b) {
+    return drawnBeforeWithoutMaterial(a, b);
+  };
+  if (!std::is_sorted(list.begin(), list.end(), before)) std::sort(list.begin(), list.end(), before);
 }
 
 // The first lines of a node: what a render and the culling test read of the node itself.
