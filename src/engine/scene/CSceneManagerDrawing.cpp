@@ -60,22 +60,9 @@ void numberOrderedEntries(core::vector<T>& list) {
 void numberEntries(core::vector<SDefaultNodeEntry>& list) { numberOrderedEntries(list); }
 void numberEntries(core::vector<STransparentNodeEntry>& list) { numberOrderedEntries(list); }
 
-// Whether every entry is drawn before the next one. Entries are told apart by their
-// registration order, so the sorted order is the only one: a list already in it is the
-// heap sort's result as it stands.
-template <typename T>
-bool inDrawOrder(const core::vector<T>& list) {
-  for (size_t i = 1; i < list.size(); ++i)
-    if (!(list[i - 1] < list[i])) return false;
-  return true;
-}
-
 template <typename T>
 void sortList(core::vector<T>& list) {
   numberEntries(list);
-  // Nodes file in tree order, which on a scene of one material is often the draw order
-  // already: a check of neighbours is a small part of the sort.
-  if (inDrawOrder(list)) return;
   core::heapsort(list.data(), static_cast<int>(list.size()));
 }
 
@@ -104,12 +91,6 @@ void sortList(core::vector<SDefaultNodeEntry>& list) {
     return drawnBeforeWithoutMaterial(a, b);
   };
   if (!std::is_sorted(list.begin(), list.end(), before)) std::sort(list.begin(), list.end(), before);
-}
-
-// The first lines of a node: what a render and the culling test read of the node itself.
-void prefetchNode(const ISceneNode* node) {
-  const char* bytes = reinterpret_cast<const char*>(node);
-  for (std::size_t offset = 0; offset < sizeof(ISceneNode) + 64; offset += 64) __builtin_prefetch(bytes + offset);
 }
 
 // Two materials draw as one batch: the same object, or the same draw-sort key and
@@ -188,9 +169,6 @@ void CSceneManager::renderList(E_SCENE_NODE_RENDER_PASS pass, core::vector<T>& l
   list.emplace_back();
   // Indices, not iterators: a render may file further entries and move the storage.
   for (std::size_t i = 0; i < count; ++i) {
-    // The walk waits on each node's lines (a frame's nodes do not stay in the cache):
-    // those of the node two entries on are fetched while this one draws.
-    if (i + 2 < count) prefetchNode(list[i + 2].Node);
     publishEntries(list, i);
     ISceneNode* node = list[i].Node;
     if (cull && isCulled(node)) continue;
@@ -212,8 +190,6 @@ void CSceneManager::renderListAutoBatching(E_SCENE_NODE_RENDER_PASS pass, core::
   bool batching = Driver && (Driver->getOptions() & video::IVideoDriver::EVDO_BATCHING) != 0;
   bool previousJoins = false;
   for (std::size_t i = 0; i < count; ++i) {
-    // As in renderList; the join rule reads the next node too.
-    if (i + 2 < count) prefetchNode(list[i + 2].Node);
     publishEntries(list, i);
     const T& current = list[i];
     const T& next = list[i + 1];

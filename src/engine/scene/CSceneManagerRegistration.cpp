@@ -18,13 +18,6 @@ bool isBlended(const video::CMaterial& material) {
   return technique.PassCount > 0 && technique.Passes[0].RenderState.BlendEnable;
 }
 
-// The first lines of a node: what the walk, the culling test and a registration read of
-// the node itself.
-void prefetchNode(const ISceneNode* node) {
-  const char* bytes = reinterpret_cast<const char*>(node);
-  for (std::size_t offset = 0; offset < sizeof(ISceneNode) + 64; offset += 64) __builtin_prefetch(bytes + offset);
-}
-
 }  // namespace
 
 bool CSceneManager::registerNodeForRendering(ISceneNode* node, const boost::intrusive_ptr<video::CMaterial>& material,
@@ -82,11 +75,6 @@ void CSceneManager::registerSceneNodes(ISceneNode* start) {
   ISceneNode* node = start;
   while (node) {
     ++TraversedNodeCount;
-    // The walk waits on each node's lines (a frame's nodes do not stay in the cache):
-    // the sibling after the next is fetched while this one registers, so the next one's
-    // lines are there when this registration looks at it.
-    if (const ISceneNode* next = node->SiblingLink.Next)
-      if (const ISceneNode* after = next->SiblingLink.Next) prefetchNode(after);
     const bool enter = node->isVisible() && !isCulled(node) && node->onRegisterSceneNode();
     if (enter && !node->getChildren().empty()) {
       node = node->getChildren().front();

@@ -1,7 +1,5 @@
 #include "scene/nodes/CMeshSceneNode.h"
 
-#include <typeinfo>
-
 #include "io/IAttributes.h"
 #include "scene/mesh/CMeshBuffer.h"
 #include "scene/CSceneManager.h"
@@ -11,7 +9,6 @@
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialRenderer.h"
 #include "video/material/CMaterialVertexAttributeMap.h"
-#include "video/CVertexStreams.h"
 
 namespace strova {
 namespace scene {
@@ -43,16 +40,9 @@ CMeshSceneNode::CMeshSceneNode(const boost::intrusive_ptr<IMesh>& mesh, int id, 
   setAutomaticCulling(ECT_FRUSTUM_BOX);
 }
 
-void CMeshSceneNode::setMesh(const boost::intrusive_ptr<IMesh>& mesh) {
-  Mesh = mesh;
-  for (const void*& line : DrawLines) line = nullptr;
-}
+void CMeshSceneNode::setMesh(const boost::intrusive_ptr<IMesh>& mesh) { Mesh = mesh; }
 
 bool CMeshSceneNode::onRegisterSceneNode() {
-  // The next sibling registers next: its mesh, when it is a plain mesh node, is fetched now.
-  const ISceneNode* next = SiblingLink.Next;
-  if (next && typeid(*next) == typeid(CMeshSceneNode))
-    __builtin_prefetch(static_cast<const CMeshSceneNode*>(next)->Mesh.get());
   if (!Mesh) return true;
   RenderCount = 0;
   int solid = 0, transparent = 0;
@@ -78,30 +68,10 @@ bool CMeshSceneNode::onRegisterSceneNode() {
   return true;
 }
 
-void CMeshSceneNode::prefetchDrawLines() const {
-  const char* mesh = reinterpret_cast<const char*>(Mesh.get());
-  __builtin_prefetch(mesh);
-  __builtin_prefetch(mesh + 64);
-  for (const void* line : DrawLines)
-    if (line) __builtin_prefetch(line);
-}
-
-void CMeshSceneNode::noteDrawLines(const CMeshBuffer& buffer) {
-  const video::CVertexStreams* streams = buffer.VertexStreams.get();
-  DrawLines[0] = &buffer;
-  DrawLines[1] = reinterpret_cast<const char*>(&buffer) + 64;
-  DrawLines[2] = streams;
-  DrawLines[3] = streams && streams->getStreamCount() ? streams->getStreams()[0].Buffer.get() : nullptr;
-}
-
 void CMeshSceneNode::render(void*) {
   CSceneManager* manager = getSceneManager();
   video::IVideoDriver* driver = manager ? manager->getVideoDriver() : nullptr;
   if (!Mesh || !driver) return;
-  // A frame's meshes do not stay in the cache: the next node's, when it is a plain mesh
-  // node, are fetched while this one draws, from the addresses its last render noted.
-  const ISceneNode* next = manager->getNextRenderedNode();
-  if (next && typeid(*next) == typeid(CMeshSceneNode)) static_cast<const CMeshSceneNode*>(next)->prefetchDrawLines();
   ++RenderCount;
   const bool transparentPass = manager->getSceneNodeRenderPass() == ERP_TRANSPARENT;
   const bool everything = manager->isCompileRegistration();
@@ -109,7 +79,6 @@ void CMeshSceneNode::render(void*) {
   for (unsigned i = 0; i < Mesh->getMeshBufferCount(); ++i) {
     boost::intrusive_ptr<CMeshBuffer> buffer = Mesh->getMeshBuffer(i);
     if (!buffer) continue;
-    if (i == 0) noteDrawLines(*buffer);
     boost::intrusive_ptr<video::CMaterial> material = Mesh->getMaterial(i);
     // The current technique goes through the driver's technique map: looked up once.
     const uint8_t technique = material && material->Renderer ? material->getTechnique() : 0;

@@ -37,13 +37,6 @@ class CMeshSceneNode : public IMeshSceneNode {
  protected:
   boost::intrusive_ptr<IMesh> Mesh;
   int RenderCount;
-
- private:
-  // Hints for the cache, never read through: the lines of the mesh and of its first
-  // buffer, its streams and its vertex buffer that the last render drew from.
-  void prefetchDrawLines() const;
-  void noteDrawLines(const CMeshBuffer& buffer);
-  const void* DrawLines[4] = {nullptr, nullptr, nullptr, nullptr};
 };
 
 }  // namespace scene
