@@ -66,6 +66,33 @@ void sortList(core::vector<T>& list) {
   core::heapsort(list.data(), static_cast<int>(list.size()));
 }
 
+// SDefaultNodeEntry's order between two entries without a material: keys descending, then
+// the node's address, then registration order. Inline, where the entry's own comparison
+// is a call per pair that also looks at materials and vertex counts.
+bool drawnBeforeWithoutMaterial(const SDefaultNodeEntry& a, const SDefaultNodeEntry& b) {
+  if (a.Key != b.Key) return a.Key > b.Key;
+  if (a.Node != b.Node) return reinterpret_cast<uintptr_t>(a.Node) < reinterpret_cast<uintptr_t>(b.Node);
+  return a.Order < b.Order;
+}
+
+// Nodes that draw their own materials (a mesh node's buffers) file without one. Every
+// entry differs in registration order, so there is one sorted order and any sort finds
+// the one the heap sort does.
+void sortList(core::vector<SDefaultNodeEntry>& list) {
+  const bool withoutMaterials =
+      std::none_of(list.begin(), list.end(), [](const SDefaultNodeEntry& entry) { return entry.Material != nullptr; });
+  if (!withoutMaterials) {
+    sortList<SDefaultNodeEntry>(list);
+    return;
+  }
+  numberEntries(list);
+  // A function object, not the function's address: the sort inlines it.
+  const auto before = [](const SDefaultNodeEntry& a, const SDefaultNodeEntry& b) {
+    return drawnBeforeWithoutMaterial(a, b);
+  };
+  if (!std::is_sorted(list.begin(), list.end(), before)) std::sort(list.begin(), list.end(), before);
+}
+
 // Two materials draw as one batch: the same object, or the same draw-sort key and
 // render-state hash for their current techniques.
 bool sameMaterialState(const video::CMaterial* a, const video::CMaterial* b) {

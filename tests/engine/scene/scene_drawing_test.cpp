@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/heapsort.h"
 #include "engine/video/material/RendererFixture.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/nodes/CLightSceneNode.h"
 #include "scene/CSceneManager.h"
 #include "scene/IShadowReceiverTarget.h"
 #include "scene/nodes/IShadowVolumeSceneNode.h"
+#include "scene/SNodeEntries.h"
 #include "support/video/CRecordingVideoDriver.h"
 #include "video/material/CMaterial.h"
 
@@ -243,6 +245,46 @@ TEST_F(SceneDrawingTest, EntriesEqualInEverySortKeyDrawInRegistrationOrderEveryF
     SCOPED_TRACE(frame);
     smgr->drawAll(static_cast<ISceneNode*>(nullptr));
     EXPECT_EQ(take({"batching(", "clear(", "colorMask("}), expected);
+  }
+}
+
+TEST_F(SceneDrawingTest, EntriesWithoutAMaterialDrawInTheOrderTheEntriesHeapSortGives) {
+  // Nodes made in one order and filed in another, so that node addresses, registration
+  // order and keys all disagree; some file several entries, which only registration order
+  // tells apart. One node of the second case files with a material.
+  for (const bool oneMaterial : {false, true}) {
+    SCOPED_TRACE(oneMaterial);
+    std::vector<DrawNode*> made;
+    for (int i = 0; i < 24; ++i) {
+      const std::string name = "n" + std::to_string(i);
+      made.push_back(new DrawNode(name.c_str(), strova::scene::ERP_SOLID, journal, data(100 + i)));
+      made.back()->setRenderingLayer((i * 7) % 3);
+      if (i % 5 == 0) made.back()->Extra = {data(200 + i), data(300 + i)};
+    }
+    if (oneMaterial) made[9]->Material = a;
+    std::vector<strova::scene::SDefaultNodeEntry> entries;
+    for (int k = 0; k < 24; ++k) {
+      DrawNode* node = made[(k * 11) % 24];
+      smgr->getRootSceneNode()->addChild(node);
+      node->drop();
+      for (void* extra : node->Extra)
+        entries.emplace_back(node, node->Material, extra, strova::scene::RenderingLayerKey);
+      entries.emplace_back(node, node->Material, node->RenderData, strova::scene::RenderingLayerKey);
+    }
+    for (size_t i = 0; i < entries.size(); ++i) entries[i].Order = static_cast<uint32_t>(i);
+    strova::core::heapsort(entries.data(), static_cast<int>(entries.size()));
+    Lines expected;
+    for (size_t i = 0; i < entries.size(); ++i)
+      expected.push_back(std::string(entries[i].Node->getName()) + ":4/" +
+                         std::to_string(reinterpret_cast<intptr_t>(entries[i].RenderData)) + ">" +
+                         (i + 1 < entries.size() ? entries[i + 1].Node->getName() : "-"));
+    entries.clear();
+    for (int frame = 0; frame < 2; ++frame) {
+      SCOPED_TRACE(frame);
+      smgr->drawAll(static_cast<ISceneNode*>(nullptr));
+      EXPECT_EQ(take({"batching(", "clear(", "colorMask("}), expected);
+    }
+    smgr->getRootSceneNode()->removeAll();
   }
 }
 

@@ -15,11 +15,16 @@ namespace scene {
 
 namespace {
 
-// The first render pass of the material's current technique blends.
-bool isBlended(const video::CMaterial* material) {
+// The first render pass of the material's technique blends.
+bool isBlended(const video::CMaterial* material, uint8_t technique) {
   if (!material || !material->Renderer) return false;
-  const video::STechnique& technique = material->Renderer->getTechnique(material->getTechnique());
-  return technique.PassCount > 0 && technique.Passes[0].RenderState.BlendEnable;
+  const video::STechnique& t = material->Renderer->getTechnique(technique);
+  return t.PassCount > 0 && t.Passes[0].RenderState.BlendEnable;
+}
+
+// The same for the material's current technique.
+bool isBlended(const video::CMaterial* material) {
+  return material && material->Renderer && isBlended(material, material->getTechnique());
 }
 
 const core::aabbox3df& emptyBox() {
@@ -75,8 +80,9 @@ void CMeshSceneNode::render(void*) {
     boost::intrusive_ptr<CMeshBuffer> buffer = Mesh->getMeshBuffer(i);
     if (!buffer) continue;
     boost::intrusive_ptr<video::CMaterial> material = Mesh->getMaterial(i);
-    if (!everything && isBlended(material.get()) != transparentPass) continue;
-    const uint8_t technique = material ? material->getTechnique() : 0;
+    // The current technique goes through the driver's technique map: looked up once.
+    const uint8_t technique = material && material->Renderer ? material->getTechnique() : 0;
+    if (!everything && isBlended(material.get(), technique) != transparentPass) continue;
     boost::intrusive_ptr<video::CMaterialVertexAttributeMap> maps = Mesh->getMaterialVertexAttributeMap(i);
     if (maps)
       driver->setMaterial(material, technique, &maps->get(technique, 0));

@@ -32,6 +32,14 @@ bool CUniformValueCache::holds(int location, int count, const void* values, unsi
   const unsigned char* bytes = static_cast<const unsigned char*>(values);
   const size_t end = static_cast<size_t>(location) + static_cast<size_t>(count);
   if (Elements.size() < end) Elements.resize(end);
+  if (count == 1) {
+    // One element (a matrix per draw): without the loops.
+    SElement& e = Elements[static_cast<size_t>(location)];
+    if (e.Size == elementBytes && std::memcmp(e.Bytes, bytes, elementBytes) == 0) return true;
+    e.Size = static_cast<uint8_t>(elementBytes);
+    std::memcpy(e.Bytes, bytes, elementBytes);
+    return false;
+  }
   bool held = true;
   for (int i = 0; i < count && held; ++i) {
     const SElement& e = Elements[static_cast<size_t>(location + i)];
