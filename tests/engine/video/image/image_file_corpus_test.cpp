@@ -30,7 +30,7 @@ class ImageCorpusTest : public ::testing::Test {
     convert = kestrtest::imageMagickConvert();
     source = folder.file("source.png");
     // A source with every kind of colour and a varying alpha.
-    ASSERT_EQ(kestrtest::runCommand(convert + " -size 23x13 plasma:fractal -seed 7 -alpha set -channel A -fx 'i/w' "
+    ASSERT_EQ(kestrtest::runCommand(convert + " -size 23x13 -seed 7 plasma:fractal -alpha set -channel A -fx 'i/w' "
                                               "+channel -depth 8 " +
                                     shellQuote(source)),
               0);

@@ -249,7 +249,7 @@ TEST(ImageTest, BoxScalingMatchesImageMagickScale) {
   if (convert.empty()) GTEST_SKIP() << "ImageMagick convert not installed";
   kestrtest::TempDataFolder folder;
   const std::string in = folder.file("in.png");
-  ASSERT_EQ(kestrtest::runCommand(convert + " -size 48x32 plasma:fractal -seed 4 -alpha off " + kestrtest::shellQuote(in)), 0);
+  ASSERT_EQ(kestrtest::runCommand(convert + " -size 48x32 -seed 4 plasma:fractal -alpha off " + kestrtest::shellQuote(in)), 0);
   int w = 0, h = 0;
   const std::vector<unsigned char> pixels = kestrtest::decodeRgbaWithImageMagick(in, &w, &h);
   ASSERT_EQ(pixels.size(), size_t(48 * 32 * 4));

@@ -239,7 +239,7 @@ TEST(PVRTCDecompressTest, MatchesTheVendorDecoder) {
   };
   for (const SCase& c : cases) {
     const std::string in = folder.file("in.png"), pvr = folder.file("out.pvr"), dec = folder.file("dec.png");
-    ASSERT_EQ(kestrtest::runCommand(convert + " -size " + c.size + " plasma:fractal -seed 11 -alpha set -channel A -fx '" +
+    ASSERT_EQ(kestrtest::runCommand(convert + " -seed 11 -size " + c.size + " plasma:fractal -alpha set -channel A -fx '" +
                                     c.alpha + "' +channel " + kestrtest::shellQuote(in)),
               0);
     ASSERT_EQ(kestrtest::runCommand(kestrtest::shellQuote(tool) + " -i " + kestrtest::shellQuote(in) + " -o " +

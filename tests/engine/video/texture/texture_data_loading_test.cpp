@@ -361,7 +361,7 @@ TEST_F(TextureDataLoadingTest, ImageMagickDDS) {
   if (convert.empty()) GTEST_SKIP() << "ImageMagick convert not installed";
   kestrtest::TempDataFolder folder;
   const std::string source = folder.file("s.png");
-  ASSERT_EQ(kestrtest::runCommand(convert + " -size 16x8 plasma:fractal -seed 3 -depth 8 " + shellQuote(source)), 0);
+  ASSERT_EQ(kestrtest::runCommand(convert + " -size 16x8 -seed 3 plasma:fractal -depth 8 " + shellQuote(source)), 0);
   CImageLoaderDDS loader;
   for (const char* compression : {"dxt1", "dxt5", "none"}) {
     const std::string path = folder.file(std::string(compression) + ".dds");
@@ -500,7 +500,7 @@ TEST_F(TextureDataLoadingTest, VendorPVRTCFilesDecodeLikeTheVendorDecoder) {
   kestrtest::TempDataFolder folder;
   CImageLoaderPVR loader;
   const std::string in = folder.file("in.png");
-  ASSERT_EQ(kestrtest::runCommand(convert + " -size 64x32 plasma:fractal -seed 5 -alpha set -channel A -fx "
+  ASSERT_EQ(kestrtest::runCommand(convert + " -size 64x32 -seed 5 plasma:fractal -alpha set -channel A -fx "
                                             "'(i+j)%9<4?0:0.5+0.5*sin(j/3)' +channel " +
                                   shellQuote(in)),
             0);
