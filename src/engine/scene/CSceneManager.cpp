@@ -238,10 +238,12 @@ void CSceneManager::update(float timeMs, bool timeOnly) {
   else
     Clock += timeMs;
   const unsigned int ms = static_cast<unsigned int>(Clock);
-  if (timeOnly)
+  if (timeOnly) {
     Root->onUpdateTime(ms);
-  else
+  } else {
+    CAnimationPassOrder::Scope order(AnimationOrder);
     Root->onAnimate(ms);
+  }
 }
 
 void CSceneManager::addToDeletionQueue(ISceneNode* node) {

@@ -39,6 +39,7 @@
 #include "io/CAttributes.h"
 #include "io/IAttributeExchangingObject.h"
 #include "io/IFileSystem.h"
+#include "scene/CAnimationPassOrder.h"
 #include "scene/ECullingTypes.h"
 #include "scene/ESceneNodeAnimatorTypes.h"
 #include "scene/ESceneNodeRenderPass.h"
@@ -315,6 +316,8 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
   mutable int CulledCount;
   int TraversedNodeCount;
   bool CompileRegistration;
+  // The nodes in the order the last update's animation pass visited them (a fetch hint).
+  CAnimationPassOrder AnimationOrder;
 
  private:
   // The end of a frame: no pass is drawn, the counters go into the parameters and restart.

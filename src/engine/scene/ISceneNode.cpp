@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "scene/CAnimationPassOrder.h"
 #include "scene/ISceneNodeAnimator.h"
 #include "scene/ITriangleSelector.h"
 #include "video/material/CMaterial.h"
@@ -27,6 +28,7 @@ ISceneNode::ISceneNode(int id, const core::vector3df& position, const core::quat
       Scale(scale),
       Parent(nullptr),
       ID(id),
+      AnimationPassPlace(~0u),
       SceneManager(nullptr),
       TriangleSelector(nullptr),
       CullingType(ECT_OFF),
@@ -181,6 +183,16 @@ void ISceneNode::onAnimate(unsigned int timeMs) {
     animator->animateNode(this, timeMs);
   }
   updateAbsolutePosition(false);
+  CAnimationPassOrder* order = Children.empty() ? nullptr : CAnimationPassOrder::current();
+  if (order)
+    animateChildrenInOrder(timeMs, *order);
+  else
+    animateChildren(timeMs);
+  // The change was visible to the children during their pass only.
+  Flags &= ~ESNF_ABSOLUTE_CHANGED;
+}
+
+void ISceneNode::animateChildren(unsigned int timeMs) {
   // A child may leave the tree while it animates: step past it first.
   // The walk is bound by cache misses on the nodes (a track holds thousands): the next
   // sibling's lines the guard and the walk read are fetched while this child animates.
@@ -194,8 +206,23 @@ void ISceneNode::onAnimate(unsigned int timeMs) {
     child->onAnimate(timeMs);
     child = next;
   }
-  // The change was visible to the children during their pass only.
-  Flags &= ~ESNF_ABSOLUTE_CHANGED;
+}
+
+void ISceneNode::animateChildrenInOrder(unsigned int timeMs, CAnimationPassOrder& order) {
+  // The same walk, fetching the node a few visits ahead in the last pass instead. A child
+  // whose pass counted a node past the guard passed its own guard (its subtree is visited
+  // only then): the next pass fetches all of it.
+  for (ISceneNode* child = Children.front(); child;) {
+    const CAnimationPassOrder::SNodeSpan span = {
+        sizeof(ISceneNode),
+        static_cast<size_t>(reinterpret_cast<const char*>(&child->Flags) - reinterpret_cast<const char*>(child))};
+    const uint32_t index = order.visit(child, child->AnimationPassPlace, span);
+    ISceneNode* next = child->SiblingLink.Next;
+    const int passed = NodeCount;
+    child->onAnimate(timeMs);
+    if (NodeCount != passed) order.passed(index);
+    child = next;
+  }
 }
 
 void ISceneNode::onUpdateTime(unsigned int timeMs) {

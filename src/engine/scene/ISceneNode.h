@@ -36,6 +36,7 @@ class CMaterial;
 }
 namespace scene {
 
+class CAnimationPassOrder;
 class CSceneManager;
 class ISceneNodeAnimator;
 class ITriangleSelector;
@@ -224,6 +225,9 @@ class ISceneNode : public io::IAttributeExchangingObject, public IObject {
   AnimatorList Animators;
   AnimatorList BindedAnimators;
   int ID;
+  // The node's index in the last animation pass's order (see CAnimationPassOrder): a hint
+  // that fills the padding after ID.
+  uint32_t AnimationPassPlace;
   CSceneManager* SceneManager;
   ITriangleSelector* TriangleSelector;
   E_CULLING_TYPE CullingType;
@@ -235,6 +239,10 @@ class ISceneNode : public io::IAttributeExchangingObject, public IObject {
  private:
   // Used by addChild only: leaves the old parent and takes p's manager.
   void setParent(ISceneNode* p);
+  // The children's part of onAnimate, without and with the last pass's order as a fetch
+  // hint.
+  void animateChildren(unsigned int timeMs);
+  void animateChildrenInOrder(unsigned int timeMs, CAnimationPassOrder& order);
 };
 
 }  // namespace scene
