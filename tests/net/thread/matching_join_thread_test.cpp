@@ -39,7 +39,11 @@ TEST_F(MatchingJoinThreadTest, JoiningWhileAnnouncementsArriveTakesTheLocksInOne
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   });
-  for (int join = 0; join < 200; ++join) {
+  // At least 200 joins, and on until the receiver thread has added a room: on a loaded
+  // machine the joins can all run before the announcer is first scheduled.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int join = 0; join < 200 || (m_local->GetRoomList().size() <= 1 && std::chrono::steady_clock::now() < deadline);
+       ++join) {
     m_local->JoinRoom(m_local->GetRoomList()[0].roomId);
     Frame();
   }
