@@ -1,6 +1,7 @@
 #include "collada/file/CResFileManager.h"
 
 #include "IDevice.h"
+#include "collada/file/ResBlocks.h"
 #include "collada/file/SceneRecords.h"
 #include "io/CZipReader.h"
 #include "io/IFileSystem.h"
@@ -63,6 +64,8 @@ CResFileManager::~CResFileManager() {
     file->drop();
   }
   if (Inst == this) Inst = nullptr;
+  // The blocks kept for the next load go with the files.
+  res::Blocks::release();
 }
 
 io::IFileSystem* CResFileManager::getFileSystem() const { return Device ? Device->getFileSystem() : nullptr; }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "collada/file/ResAddress.h"
+#include "collada/file/ResBlocks.h"
 #include "collada/file/ResRecord.h"
 #include "memory/EMemoryHint.h"
 #include "os/Printer.h"
@@ -17,10 +18,12 @@ File* File::ExternalFilePtr[2] = {nullptr, nullptr};
 uint32_t File::ExternalFileOffsetTableSize[2] = {0, 0};
 uint32_t File::ExternalFileStringTableSize[2] = {0, 0};
 File::ExternalLoader File::LoadExternal = nullptr;
+bool File::RelocateWhileReading = true;
 
 void File::resetStatics() {
   ExtractStringTable = false;
   SizeOfHeader = 0;
+  RelocateWhileReading = true;
   for (int i = 0; i < 2; ++i) {
     ExternalFilePtr[i] = nullptr;
     ExternalFileOffsetTableSize[i] = 0;
@@ -32,8 +35,20 @@ namespace {
 
 // The longest external-file name record the loader holds (terminator and padding included).
 const uint32_t MaxExternalName = 256;
+// The piece of the image body read at a time while entries are relocated ahead.
+const uint32_t ReadPiece = 512u << 10;
 
 uint32_t roundUp4(uint32_t v) { return (v + 3u) & ~3u; }
+
+// Reads size bytes into a block; what a short read leaves unread is cleared, so a block
+// that held another file never shows its bytes.
+bool readAll(FileReader* reader, uint8_t* block, uint32_t size) {
+  const int got = reader->read(block, size);
+  if (got == static_cast<int>(size)) return true;
+  const uint32_t kept = got > 0 ? static_cast<uint32_t>(got) : 0u;
+  std::memset(block + kept, 0, size - kept);
+  return false;
+}
 
 }  // namespace
 
@@ -52,7 +67,8 @@ File::File()
       OnDemandSize(0),
       InPlace(false),
       OffsetCount(0),
-      External(nullptr) {}
+      External(nullptr),
+      AheadNext(0) {}
 
 File::~File() { freeAll(); }
 
@@ -60,18 +76,20 @@ void File::freeAll() {
   Runtime.clear();
   if (!Segments.empty()) {
     if (SeparateSegments) {
-      for (SSegment& s : Segments) StrovaFree(s.Block);
+      for (SSegment& s : Segments) Blocks::give(s.Block);
     } else {
-      StrovaFree(Segments[0].Block);
+      Blocks::give(Segments[0].Block);
     }
   }
   SegmentBlocks.clear();
   Segments.clear();
-  StrovaFree(OffsetTable);
+  AheadNext = 0;
+  Deferred.clear();
+  Blocks::give(OffsetTable);
   OffsetTable = nullptr;
   StrovaFree(SegmentTable);
   SegmentTable = nullptr;
-  if (!InPlace) StrovaFree(Image);
+  if (!InPlace) Blocks::give(Image);
   Image = nullptr;
   ImageSize = 0;
   Loaded = false;
@@ -127,10 +145,12 @@ int File::Init(FileReader* reader) {
     Loaded = relocated == 0;
     if (relocated == -1) fail("not a binary scene file");
   }
-  StrovaFree(OffsetTable);
+  Blocks::give(OffsetTable);
   OffsetTable = nullptr;
   StrovaFree(SegmentTable);
   SegmentTable = nullptr;
+  AheadNext = 0;
+  Deferred.clear();
   if (!Loaded) {
     for (int i = 0; i < 2; ++i)
       if (ExternalFilePtr[i] == this) ExternalFilePtr[i] = nullptr;
@@ -199,18 +219,34 @@ bool File::readExternal(FileReader* reader, const uint8_t* h) {
 bool File::readBody(FileReader* reader, const uint8_t* h) {
   if (!reader->seek(header::Size, false)) return fail("short file");
   if (OffsetCount) {
-    OffsetTable = static_cast<uint32_t*>(StrovaAlloc(4ull * OffsetCount, memory::EMH_DEFAULT));
+    OffsetTable = reinterpret_cast<uint32_t*>(Blocks::take(4ull * OffsetCount, memory::EMH_DEFAULT));
     if (!OffsetTable) return fail("no memory for the offset table");
     uint8_t* bytes = reinterpret_cast<uint8_t*>(OffsetTable);
-    if (reader->read(bytes, 4u * OffsetCount) != static_cast<int>(4u * OffsetCount))
-      return fail("short offset table");
+    if (!readAll(reader, bytes, 4u * OffsetCount)) return fail("short offset table");
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // The file's words are the host's: the table is usable as read.
+#else
     for (uint32_t i = 0; i < OffsetCount; ++i) OffsetTable[i] = readU32(bytes + 4u * i);
+#endif
   }
-  Image = static_cast<uint8_t*>(StrovaAlloc(ImageSize, memory::EMH_SCENE_FILE));
+  Image = Blocks::take(ImageSize, memory::EMH_SCENE_FILE);
   if (!Image) return fail("no memory for the image");
   std::memcpy(Image, h, header::Size);
+  // With an offset table the body is read in pieces that are still in the cache when the
+  // entries whose slots they hold are relocated.
   const uint32_t body = ImageSize - header::Size;
-  if (body && reader->read(Image + header::Size, body) != static_cast<int>(body)) return fail("short image");
+  const bool ahead = OffsetCount && RelocateWhileReading;
+  const uint32_t piece = ahead ? ReadPiece : body;
+  for (uint32_t done = 0; done < body;) {
+    const uint32_t n = body - done < piece ? body - done : piece;
+    uint8_t* at = Image + header::Size + done;
+    done += n;
+    if (!readAll(reader, at, n)) {
+      std::memset(at + n, 0, body - done);
+      return fail("short image");
+    }
+    if (ahead) relocateAhead(header::Size + done);
+  }
   return true;
 }
 
@@ -223,21 +259,21 @@ bool File::readSegments(FileReader* reader) {
   if (!checkSegmentTable()) return false;
   const uint32_t dataSize = SegmentRegionSize - 8u * SegmentCount;
   if (!SeparateSegments) {
-    uint8_t* block = static_cast<uint8_t*>(StrovaAlloc(dataSize, memory::EMH_SCENE_FILE));
+    uint8_t* block = Blocks::take(dataSize, memory::EMH_SCENE_FILE);
     if (!block) return fail("no memory for the segments");
     for (SSegment& s : Segments) s.Block = block + (s.Start - Segments[0].Start);
     SegmentBlocks.assign(SegmentCount, nullptr);
     for (uint32_t i = 0; i < SegmentCount; ++i) SegmentBlocks[i] = Segments[i].Block;
-    if (reader->read(block, dataSize) != static_cast<int>(dataSize)) return fail("short segment data");
+    if (!readAll(reader, block, dataSize)) return fail("short segment data");
     return true;
   }
   SegmentBlocks.assign(SegmentCount, nullptr);
   for (uint32_t i = 0; i < SegmentCount; ++i) {
     SSegment& s = Segments[i];
-    s.Block = static_cast<uint8_t*>(StrovaAlloc(s.Size, memory::EMH_SCENE_FILE));
+    s.Block = Blocks::take(s.Size, memory::EMH_SCENE_FILE);
     SegmentBlocks[i] = s.Block;
     if (!s.Block) return fail("no memory for a segment");
-    if (reader->read(s.Block, s.Size) != static_cast<int>(s.Size)) return fail("short segment data");
+    if (!readAll(reader, s.Block, s.Size)) return fail("short segment data");
   }
   return true;
 }
@@ -332,7 +368,7 @@ uint32_t File::getSegmentFlags(uint32_t index) const {
 void File::freeSegments(uint32_t mask) {
   if (Segments.empty() || SegmentBlocks.empty()) return;
   if (!SeparateSegments) {
-    StrovaFree(Segments[0].Block);
+    Blocks::give(Segments[0].Block);
     for (SSegment& s : Segments) s.Block = nullptr;
     SegmentBlocks.clear();
     return;
@@ -341,7 +377,7 @@ void File::freeSegments(uint32_t mask) {
   for (uint32_t i = 0; i < Segments.size(); ++i) {
     SSegment& s = Segments[i];
     if (s.Block && (readU32(s.Block) & mask)) {
-      StrovaFree(s.Block);
+      Blocks::give(s.Block);
       s.Block = nullptr;
       SegmentBlocks[i] = nullptr;
     }

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -121,6 +122,9 @@ class File {
   static File* ExternalFilePtr[2];
   static uint32_t ExternalFileOffsetTableSize[2];
   static uint32_t ExternalFileStringTableSize[2];
+  // Relocates the entries whose slots lie in the image body while the body is read, piece
+  // by piece (true); false reads it whole and relocates after, as a check for tests.
+  static bool RelocateWhileReading;
   // For tests: the statics back to their start values.
   static void resetStatics();
   // Called by the reading Init to load the external file named by an ordinary file; set
@@ -151,7 +155,10 @@ class File {
   struct SRelocationFrame {
     uint32_t Base, HeaderSize, Boundary, BodyStart;
   };
+  SRelocationFrame relocationFrame() const;
   bool relocateValue(const SRelocationFrame& frame, uint32_t value, uint32_t& address) const;
+  bool relocateEntry(const SRelocationFrame& frame, uint32_t j);
+  void relocateAhead(uint32_t readEnd);
   bool relocateExternal(uint32_t value, uint32_t& address) const;
   void freeAll();
 
@@ -180,18 +187,32 @@ class File {
   boost::intrusive_ptr<IReferenceCounted> ExternalOwner;
   RuntimeTable Runtime;
   core::stringc Name;
+  // Relocation while the image is read: the next entry to look at, and the entries left
+  // for relocate() (relocateAhead).
+  uint32_t AheadNext;
+  std::vector<uint32_t, core::SAllocator<uint32_t>> Deferred;
 };
 
-// Little-endian words of a byte block.
+// Little-endian words of a byte block (on a little-endian host, plain unaligned words).
 inline uint32_t readU32(const uint8_t* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+#else
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
          (static_cast<uint32_t>(p[3]) << 24);
+#endif
 }
 inline void writeU32(uint8_t* p, uint32_t v) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(p, &v, 4);
+#else
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);
   p[2] = static_cast<uint8_t>(v >> 16);
   p[3] = static_cast<uint8_t>(v >> 24);
+#endif
 }
 
 }  // namespace res

@@ -93,61 +93,120 @@ inline bool File::relocateValue(const SRelocationFrame& frame, uint32_t value, u
   return true;
 }
 
-int File::relocate() {
-  const uint32_t base = getHeaderWord(header::BaseOffset);
+File::SRelocationFrame File::relocationFrame() const {
   const uint32_t headerSize = getHeaderWord(header::HeaderSize);
-  const uint32_t boundary = Size - SegmentRegionSize - OnDemandSize;
-  const uint32_t n = headerSize + 4u * OffsetCount;
-  const uint32_t index = base >> 31;
-  SizeOfHeader = headerSize;
-  ExternalFileOffsetTableSize[index] = n;
-  ExternalFileStringTableSize[index] = n;
-  const SRelocationFrame frame = {base, headerSize, boundary, n};
-  for (uint32_t j = 0; j < OffsetCount; ++j) {
-    const uint32_t location = OffsetTable[j] - base;
-    uint8_t* slot = nullptr;
-    if (location < n) {
-      // Only the header precedes the offset table in the image.
-      if (location + 4 > headerSize) {
-        fail("offset-table entry inside the offset table");
-        return 1;
-      }
-      slot = Image + location;
-    } else if (location > boundary && (location - boundary - 4) / 8 <= SegmentCount) {
-      continue;  // the segment table itself
-    } else if (location > boundary) {
-      const SSegment* s = segmentContaining(location, 4);
-      if (!s || !s->Block) {
-        fail("offset-table entry outside every segment");
-        return 1;
-      }
-      slot = s->Block + (location - s->Start);
-      const uint32_t value = readU32(slot) - base;
-      if (value > boundary) {
-        // Inside segments, references into the segment region map byte for byte.
-        const SSegment* target = segmentContaining(value, 0);
-        if (!target) {
-          fail("segment value outside every segment");
-          return 1;
-        }
-        writeU32(slot, target->Address + (value - target->Start));
-        continue;
-      }
-    } else {
-      const uint32_t address = headerSize + location - n;
-      if (static_cast<uint64_t>(address) + 4 > ImageSize) {
-        fail("offset-table entry outside the image");
-        return 1;
-      }
-      slot = Image + address;
-    }
-    // The first entry's slot keeps what the file stored.
-    if (j == 0) continue;
-    uint32_t address = 0;
-    if (!relocateValue(frame, readU32(slot), address)) return 1;
-    writeU32(slot, address);
-  }
+  const SRelocationFrame frame = {getHeaderWord(header::BaseOffset), headerSize,
+                                  Size - SegmentRegionSize - OnDemandSize, headerSize + 4u * OffsetCount};
+  return frame;
+}
+
+int File::relocate() {
+  const SRelocationFrame frame = relocationFrame();
+  const uint32_t index = frame.Base >> 31;
+  SizeOfHeader = frame.HeaderSize;
+  ExternalFileOffsetTableSize[index] = frame.BodyStart;
+  ExternalFileStringTableSize[index] = frame.BodyStart;
+  // The entries relocated while the image was read are done; those left behind come first.
+  for (uint32_t j : Deferred)
+    if (!relocateEntry(frame, j)) return 1;
+  for (uint32_t j = AheadNext; j < OffsetCount; ++j)
+    if (!relocateEntry(frame, j)) return 1;
   return 0;
+}
+
+// One offset-table entry: false (logged) when it does not add up.
+inline bool File::relocateEntry(const SRelocationFrame& frame, uint32_t j) {
+  const uint32_t base = frame.Base, headerSize = frame.HeaderSize, boundary = frame.Boundary, n = frame.BodyStart;
+  const uint32_t location = OffsetTable[j] - base;
+  uint8_t* slot = nullptr;
+  if (location < n) {
+    // Only the header precedes the offset table in the image.
+    if (location + 4 > headerSize) return fail("offset-table entry inside the offset table");
+    slot = Image + location;
+  } else if (location > boundary && (location - boundary - 4) / 8 <= SegmentCount) {
+    return true;  // the segment table itself
+  } else if (location > boundary) {
+    const SSegment* s = segmentContaining(location, 4);
+    if (!s || !s->Block) return fail("offset-table entry outside every segment");
+    slot = s->Block + (location - s->Start);
+    const uint32_t value = readU32(slot) - base;
+    if (value > boundary) {
+      // Inside segments, references into the segment region map byte for byte.
+      const SSegment* target = segmentContaining(value, 0);
+      if (!target) return fail("segment value outside every segment");
+      writeU32(slot, target->Address + (value - target->Start));
+      return true;
+    }
+  } else {
+    const uint32_t address = headerSize + location - n;
+    if (static_cast<uint64_t>(address) + 4 > ImageSize) return fail("offset-table entry outside the image");
+    slot = Image + address;
+  }
+  // The first entry's slot keeps what the file stored.
+  if (j == 0) return true;
+  uint32_t address = 0;
+  if (!relocateValue(frame, readU32(slot), address)) return false;
+  writeU32(slot, address);
+  return true;
+}
+
+namespace {
+
+// A value naming the header or the image body (or null), as relocateValue maps it; false
+// for every other value (another file, a segment, the offset table).
+inline bool imageValue(uint32_t base, uint32_t headerSize, uint32_t boundary, uint32_t bodyStart, uint32_t value,
+                       uint32_t& address) {
+  if (value == 0) {
+    address = 0;
+    return true;
+  }
+  const uint32_t v = value - base;
+  if (v > boundary) return false;
+  if (v < bodyStart) {
+    address = v;
+    return v < headerSize;
+  }
+  address = headerSize + v - bodyStart;
+  return true;
+}
+
+}  // namespace
+
+// Relocates, while the image body is still being read (its first readEnd bytes are in),
+// the entries in table order whose slot lies in what has been read and whose value names
+// the header or the image body. The others are left to relocate(): an entry whose slot is
+// not read yet, in a segment or out of place stops the walk there; an entry whose value
+// needs more (a segment, the external file) or does not add up is deferred. Whether an
+// entry is deferred depends only on its slot's stored value, so a later entry naming the
+// same slot is deferred as well: relocate() then does the deferred entries in order and
+// goes on from where the walk stopped, which leaves every slot as the one pass in table
+// order would, with the same first failure and its log line.
+void File::relocateAhead(uint32_t readEnd) {
+  const SRelocationFrame f = relocationFrame();
+  const uint32_t* table = OffsetTable;
+  uint8_t* image = Image;
+  uint32_t j = AheadNext;
+  for (; j < OffsetCount; ++j) {
+    const uint32_t location = table[j] - f.Base;
+    uint32_t at;
+    if (location < f.BodyStart) {
+      if (location + 4 > f.HeaderSize) break;
+      at = location;
+    } else if (location > f.Boundary) {
+      break;
+    } else {
+      at = f.HeaderSize + location - f.BodyStart;
+      if (static_cast<uint64_t>(at) + 4 > readEnd) break;
+    }
+    if (j == 0) continue;
+    uint8_t* slot = image + at;
+    uint32_t address;
+    if (imageValue(f.Base, f.HeaderSize, f.Boundary, f.BodyStart, readU32(slot), address))
+      writeU32(slot, address);
+    else
+      Deferred.push_back(j);
+  }
+  AheadNext = j;
 }
 
 bool File::relocateExternal(uint32_t value, uint32_t& address) const {
