@@ -166,6 +166,11 @@ class hash {
   // The block that holds the counts, the live mask and the slots (null before the first
   // insertion), for a caller that asks the cache for it ahead of a use.
   const void* storage() const { return m_table; }
+  // The first live slot of a table that keeps its live mask, else null; for the same use.
+  const void* first_live_slot() const {
+    if (!m_table || m_table->size_mask >= kMaskedSlots || m_table->live == 0) return nullptr;
+    return m_table->slots() + __builtin_ctzll(m_table->live);
+  }
   iterator end() const { return iterator(this, m_table ? m_table->size_mask + 1 : 0); }
   iterator find(const K& key) const {
     int index = find_index(key);

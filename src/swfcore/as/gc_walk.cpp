@@ -191,11 +191,12 @@ bool release_held(gc_search_lists* lists) {
 }
 
 // The sweep's look-ahead over the heap, from its last entry down: the object some entries
-// below the scan and the member table of a nearer one (read from the object the first
-// stage brought in) are asked for early, so that their cache misses overlap with the walk
-// instead of stalling it one after another.
+// below the scan, the member table of a nearer one and the first member of a nearer one
+// still (each read from what the stage before brought in) are asked for early, so that
+// their cache misses overlap with the walk instead of stalling it one after another.
 const int kObjectsAhead = 8;
 const int kTablesAhead = 4;
+const int kMembersAhead = 2;
 
 // Inlined by force: a compiler may take a call that only prefetches for one without
 // effect and drop it.
@@ -211,6 +212,11 @@ inline __attribute__((always_inline)) void look_ahead(const array<smart_ptr<as_o
   if (i >= kTablesAhead) {
     const as_object* ahead = heap.data()[i - kTablesAhead].get_ptr();
     if (ahead && ahead->m_members.storage()) __builtin_prefetch(ahead->m_members.storage());
+  }
+  if (i >= kMembersAhead) {
+    const as_object* ahead = heap.data()[i - kMembersAhead].get_ptr();
+    const void* member = ahead ? ahead->m_members.first_live_slot() : nullptr;
+    if (member) __builtin_prefetch(member);
   }
 }
 
