@@ -6,11 +6,14 @@
 // that has followers leaves a dead head (hash -1) that keeps the chain reachable; a rebuild
 // drops dead heads. The table has 8 slots after its first insertion and doubles before an
 // insertion when 3 × count > 2 × slots. Iteration follows slot order, which scripts see.
+// A table of up to 64 slots also keeps a mask of its live slots, so that for_each_live
+// reads only the slots it calls for.
 //
 //   hash<int, bx_string> table;  table.add(1, "a");  table.set(1, "b");
 //   bx_string v; if (table.get(1, &v)) ...;  for (auto it = table.begin(); it != table.end(); ++it) it->first;
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -146,6 +149,11 @@ class hash {
   template <class Fn>
   void for_each_live(Fn fn) {
     if (!m_table) return;
+    if (m_table->size_mask < kMaskedSlots) {
+      entry* slots = m_table->slots();
+      for (uint64_t left = m_table->live; left != 0; left &= left - 1) fn(slots[__builtin_ctzll(left)]);
+      return;
+    }
     entry* slot = m_table->slots();
     entry* const end = slot + m_table->size_mask + 1;
     // The count is of live entries: the scan ends at the last of them.
@@ -154,6 +162,14 @@ class hash {
       fn(*slot);
       --left;
     }
+  }
+  // The block that holds the counts, the live mask and the slots (null before the first
+  // insertion), for a caller that asks the cache for it ahead of a use.
+  const void* storage() const { return m_table; }
+  // The first live slot of a table that keeps its live mask, else null; for the same use.
+  const void* first_live_slot() const {
+    if (!m_table || m_table->size_mask >= kMaskedSlots || m_table->live == 0) return nullptr;
+    return m_table->slots() + __builtin_ctzll(m_table->live);
   }
   iterator end() const { return iterator(this, m_table ? m_table->size_mask + 1 : 0); }
   iterator find(const K& key) const {
@@ -166,6 +182,7 @@ class hash {
     const int index = it.m_index;
     entry& e = E(index);
     if (!e.is_live()) return;
+    set_live(index, false);
     const int natural = e.hash_value & m_table->size_mask;
     if (natural == index) {
       if (e.is_end_of_chain()) {
@@ -212,6 +229,7 @@ class hash {
     if (!fresh) return;
     fresh->entry_count = 0;
     fresh->size_mask = slots - 1;
+    fresh->live = 0;
     for (int i = 0; i < slots; ++i) mark_empty(fresh->slots()[i]);
     table* old = m_table;
     m_table = fresh;
@@ -227,9 +245,13 @@ class hash {
   }
 
  private:
+  // Tables up to this many slots keep their live mask.
+  static constexpr int kMaskedSlots = 64;
+
   struct table {
     int entry_count;
     int size_mask;
+    uint64_t live;  // bit i set: slot i holds a live entry (tables of kMaskedSlots or fewer)
     entry* slots() { return reinterpret_cast<entry*>(this + 1); }
   };
 
@@ -265,6 +287,12 @@ class hash {
     return *e;
   }
 
+  void set_live(int index, bool live) {
+    if (m_table->size_mask >= kMaskedSlots) return;
+    const uint64_t bit = uint64_t(1) << index;
+    m_table->live = live ? m_table->live | bit : m_table->live & ~bit;
+  }
+
   int next_live(int index) const {
     while (index <= m_table->size_mask && !m_table->slots()[index].is_live()) ++index;
     return index;
@@ -277,6 +305,7 @@ class hash {
     const int index = h & mask;
     entry* slots = m_table->slots();
     entry& natural = slots[index];
+    set_live(index, true);
     if (natural.is_empty()) {
       natural.next_in_chain = -1;
       natural.hash_value = h;
@@ -293,6 +322,7 @@ class hash {
     int blank = index;
     do blank = (blank + 1) & mask;
     while (!slots[blank].is_empty());
+    set_live(blank, true);
     if ((natural.hash_value & mask) == index) {
       move_entry(natural, slots[blank]);
       natural.next_in_chain = blank;

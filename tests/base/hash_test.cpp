@@ -137,6 +137,36 @@ TEST(Hash, ForEachLiveVisitsWhatTheIteratorsVisitInTheirOrder) {
   EXPECT_EQ(t[key{5}], 7);
 }
 
+// The same over random steps that grow a table past the size that keeps a mask of its
+// live slots, with moved chains, dead heads and sets on the way.
+TEST(Hash, ForEachLiveAgreesWithTheIteratorsAsTheTableGrows) {
+  std::mt19937 rng(20261230);
+  table t;
+  std::set<int> present;
+  for (int step = 0; step < 4000; ++step) {
+    const int k = static_cast<int>(rng() % 160) + 1;
+    if (present.count(k) && rng() % 3 == 0) {
+      t.erase(t.find(key{k}));
+      present.erase(k);
+    } else if (present.count(k)) {
+      t.set(key{k}, step);
+    } else if (present.size() < 100) {
+      t.add(key{k}, step);
+      present.insert(k);
+    }
+    std::vector<int> by_iterator, by_walk;
+    for (auto it = t.begin(); it != t.end(); ++it) by_iterator.push_back(it->first.value);
+    t.for_each_live([&](table::entry& e) { by_walk.push_back(e.first.value); });
+    ASSERT_EQ(by_walk, by_iterator) << "step " << step << ", " << t.slot_count() << " slots";
+  }
+  EXPECT_GT(t.slot_count(), 64);
+  table copy(t);
+  std::vector<int> copied, walked;
+  for (auto it = copy.begin(); it != copy.end(); ++it) copied.push_back(it->first.value);
+  copy.for_each_live([&](table::entry& e) { walked.push_back(e.first.value); });
+  EXPECT_EQ(walked, copied);
+}
+
 TEST(Hash, MinusOneHashIsStoredAs0xFFFF7FFF) {
   table t;
   t.add(key{-1}, 5);

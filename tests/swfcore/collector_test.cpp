@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "script_fixture.h"
 #include "swfcore/as/as_array.h"
 #include "swfcore/as/as_s_function.h"
@@ -182,6 +184,64 @@ TEST_F(Collector, CyclesSharingAPropertyObjectAreAllReleased) {
   }
   collect();
   for (const weak_ptr<as_object>& link : links) EXPECT_EQ(link.get_ptr(), nullptr);
+}
+
+// Garbage leaves the heap from the last entry to the first, each slot taken by the last
+// entry, and the dropped objects are released first taken out last: with a cycle among
+// them and survivors between them.
+TEST_F(Collector, GarbageLeavesTheHeapLastTakesTheSlotAndIsReleasedInReverse) {
+  collect();  // what the fixture made and nothing holds goes first
+  std::vector<int> released;
+  struct logged : as_object {
+    logged(player* owner, std::vector<int>* log, int id) : as_object(owner), m_log(log), m_id(id) {}
+    ~logged() override { m_log->push_back(m_id); }
+    std::vector<int>* m_log;
+    int m_id;
+  };
+  const int base = p->m_heap.size();
+  as_object* made[5];
+  for (int i = 0; i < 5; ++i) made[i] = new (swf::MEMHINT_DEFAULT) logged(p.get_ptr(), &released, i);
+  made[2]->set_member("other", as_value(made[4]));
+  made[4]->set_member("other", as_value(made[2]));
+  p->get_global()->set_member("one", as_value(made[1]));
+  p->get_global()->set_member("three", as_value(made[3]));
+  collect();
+  EXPECT_EQ(released, (std::vector<int>{0, 2, 4}));
+  ASSERT_EQ(p->m_heap.size(), base + 2);
+  EXPECT_EQ(p->m_heap[base].get_ptr(), made[3]);
+  EXPECT_EQ(p->m_heap[base + 1].get_ptr(), made[1]);
+  p->get_global()->set_member("one", as_value());
+  p->get_global()->set_member("three", as_value());
+  collect();
+  EXPECT_EQ(released, (std::vector<int>{0, 2, 4, 3, 1}));
+}
+
+// An object outside the heap on a garbage cycle dies when the collection lets go of it;
+// what its destructor makes in the heap is swept with the rest of the garbage.
+TEST_F(Collector, WhatADestructorMakesWhileTheCyclesGoIsSweptToo) {
+  collect();
+  weak_ptr<as_object> made_late;
+  struct maker : as_object {
+    maker(player* owner, weak_ptr<as_object>* made) : as_object(nullptr), m_owner(owner), m_made(made) {}
+    ~maker() override { *m_made = new (swf::MEMHINT_DEFAULT) as_object(m_owner); }
+    player* m_owner;
+    weak_ptr<as_object>* m_made;
+  };
+  const int base = p->m_heap.size();
+  weak_ptr<as_object> outside_link, inside_link;
+  {
+    smart_ptr<as_object> outside(new (swf::MEMHINT_DEFAULT) maker(p.get_ptr(), &made_late));
+    smart_ptr<as_object> inside(object());
+    outside->set_member("in", as_value(inside.get_ptr()));
+    inside->set_member("out", as_value(outside.get_ptr()));
+    outside_link = outside.get_ptr();
+    inside_link = inside.get_ptr();
+  }
+  collect();
+  EXPECT_EQ(outside_link.get_ptr(), nullptr);
+  EXPECT_EQ(inside_link.get_ptr(), nullptr);
+  EXPECT_EQ(made_late.get_ptr(), nullptr);
+  EXPECT_EQ(p->m_heap.size(), base);
 }
 
 TEST_F(Collector, ClearHeapBreaksEveryCycleWhenThePlayerGoes) {

@@ -108,7 +108,9 @@ class as_object : public as_object_interface {
 // The collector's steps for one reference, run for every member of every object it walks.
 
 inline void gc_mark_list::add(as_object* object) {
-  if (object && (every_edge || object->get_alive_stamp() != stamp)) pending.push_back(object);
+  if (!object) return;
+  if (object->get_alive_stamp() != stamp || pushes == EVERY || (pushes == NOT_ALIVE && !object->get_player()))
+    pending.push_back(object);
 }
 
 inline void gc_mark_list::add(const as_value& value) {
@@ -118,11 +120,12 @@ inline void gc_mark_list::add(const as_value& value) {
 
 inline bool gc_clear_list::cut(as_object* object) const {
   if (!object) return false;
-  if (!members) return object == x;
-  // A slot that another sweep left, or one copied with the object, fails the check.
+  if (!nodes) return object == x;
+  // A slot that another search left, or one copied with the object, fails the check.
   const int place = object->m_gc_node;
-  return place >= 0 && place < members->size() && members->data()[place] == object &&
-         member_cycles->data()[place] == component_id;
+  if (place < 0 || place >= nodes->size()) return false;
+  const gc_node& n = nodes->data()[place];
+  return n.object == object && n.component == component_id;
 }
 
 inline void gc_clear_list::add(as_object* object) {

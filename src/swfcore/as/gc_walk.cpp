@@ -10,6 +10,13 @@ namespace {
 // destructor) gives the slots it used their earlier values back for the outer one.
 thread_local int t_running_searches = 0;
 
+// Growing only: an array's reserve moves its elements to a fresh block even when the
+// block it has is big enough.
+template <class T>
+void reserve_at_least(array<T>* list, int count) {
+  if (list->capacity() < count) list->reserve(count);
+}
+
 // The caller's kept lists when no other search of this thread holds them, else lists of
 // its own; emptied either way.
 class lists_scope {
@@ -41,146 +48,208 @@ class lists_scope {
 class cycle_finder {
  public:
   cycle_finder(const int* alive_stamp, gc_search_lists& lists, int expected)
-      : m_list(lists.marks),
-        m_nodes(lists.nodes),
-        m_node_objects(lists.node_objects),
-        m_node_cycles(lists.node_cycles),
-        m_stack(lists.stack),
-        m_calls(lists.calls),
-        m_alive_stamp(alive_stamp),
-        m_hold(&lists.hold),
-        m_cycles(0) {
-    m_list.every_edge = true;
-    m_nodes.reserve(expected);
-    m_node_objects.reserve(expected);
-    m_node_cycles.reserve(expected);
-    m_list.pending.reserve(expected);
+      : m_lists(lists), m_edges(lists.marks), m_components(0) {
+    m_edges.pushes = alive_stamp ? gc_mark_list::NOT_ALIVE : gc_mark_list::EVERY;
+    m_edges.stamp = alive_stamp ? *alive_stamp : 0;
+    reserve_at_least(&m_lists.nodes, expected);
+    reserve_at_least(&m_edges.pending, expected);
     m_nested = t_running_searches++ > 0;
   }
   ~cycle_finder() {
     --t_running_searches;
     if (!m_nested) return;
-    const gc_search_lists::node* nodes = m_nodes.data();
-    as_object* const* objects = m_node_objects.data();
-    for (int i = m_nodes.size() - 1; i >= 0; --i) objects[i]->m_gc_node = nodes[i].saved_slot;
+    const gc_node* nodes = m_lists.nodes.data();
+    const int* saved = m_lists.saved_slots.data();
+    for (int i = m_lists.nodes.size() - 1; i >= 0; --i) nodes[i].object->m_gc_node = saved[i];
   }
   // Walks from the object unless an earlier walk of this search reached it.
   void add_root(as_object* root) {
     if (root && node_of(root) < 0) walk(root);
   }
+  // Lets go of the reference the search holds on the object, if it holds one. Only for
+  // an object that something else keeps until the search has finished: the heap.
+  void let_go(as_object* object) {
+    const int id = node_of(object);
+    if (id < 0) return;
+    gc_node& n = m_lists.nodes.data()[id];
+    if (!n.held) return;
+    n.held = false;
+    object->drop_ref();
+  }
 
  private:
   int node_of(as_object* object) const {
     const int id = object->m_gc_node;
-    return id >= 0 && id < m_node_objects.size() && m_node_objects.data()[id] == object ? id : -1;
+    return id >= 0 && id < m_lists.nodes.size() && m_lists.nodes.data()[id].object == object ? id : -1;
   }
 
+  // The object reports its references straight onto the edge list, all but those that
+  // stay out of the graph (objects the mark reached: their cycles are alive).
   int visit(as_object* object) {
-    const int id = m_nodes.size();
-    gc_search_lists::node n;
+    const int id = m_lists.nodes.size();
+    gc_node n;
+    n.object = object;
     n.lowlink = id;
-    n.saved_slot = object->m_gc_node;
-    n.on_stack = true;
-    n.self_edge = false;
-    // The object reports its references straight onto the edge list; the ones that stay
-    // out of the graph are then squeezed out of its run.
-    array<as_object*>& edges = m_list.pending;
-    n.first_edge = edges.size();
-    n.next_edge = 0;
-    object->alive_refs(&m_list);
-    int kept = n.first_edge;
-    as_object** edge = edges.data();
-    for (int i = n.first_edge; i < edges.size(); ++i) {
-      as_object* held = edge[i];
-      // Objects the mark reached stay out of the graph: their cycles are alive.
-      if (m_alive_stamp && held->get_alive_stamp() == *m_alive_stamp && held->get_player()) continue;
-      edge[kept++] = held;
-    }
-    edges.resize(kept);
-    n.edge_count = kept - n.first_edge;
-    m_nodes.push_back(n);
-    m_node_objects.push_back(object);
-    m_node_cycles.push_back(-1);
+    n.component = -1;
+    n.edge_begin = m_edges.pending.size();
+    n.held = false;
+    object->alive_refs(&m_edges);
+    n.edge_end = m_edges.pending.size();
+    m_lists.nodes.push_back(n);
+    if (m_nested) m_lists.saved_slots.push_back(object->m_gc_node);
     object->m_gc_node = id;
-    m_stack.push_back(id);
+    m_lists.stack.push_back(id);
     return id;
   }
 
-  // The component [first, end) of the stack, closed by the walk, is cycle number
-  // m_cycles: its objects are held (objects outside the heap may lose their last
-  // reference here), then each cuts its references to the others, in stack order.
-  void cut_cycle(int first) {
-    const int cycle = m_cycles++;
-    const int end = m_stack.size();
-    const int* stack = m_stack.data();
-    as_object* const* objects = m_node_objects.data();
-    int* cycles = m_node_cycles.data();
-    for (int i = first; i < end; ++i) cycles[stack[i]] = cycle;
-    for (int i = end - 1; i >= first; --i) {
-      objects[stack[i]]->add_ref();
-      m_hold->push_back(objects[stack[i]]);
+  bool has_self_edge(const gc_node& n) const {
+    as_object* const* edges = m_edges.pending.data();
+    for (int i = n.edge_begin; i < n.edge_end; ++i)
+      if (edges[i] == n.object) return true;
+    return false;
+  }
+
+  // The nodes [first, end) of the stack form component number `component`, a cycle: its
+  // objects are held (objects outside the heap may lose their last reference here), then
+  // each cuts its references to the others, from the top of the stack down.
+  void cut_cycle(int first, int component) {
+    const int* stack = m_lists.stack.data();
+    gc_node* nodes = m_lists.nodes.data();
+    for (int i = m_lists.stack.size() - 1; i >= first; --i) {
+      gc_node& n = nodes[stack[i]];
+      n.object->add_ref();
+      n.held = true;
+      m_lists.hold.push_back(stack[i]);
     }
     gc_clear_list list(nullptr, nullptr);
-    list.members = &m_node_objects;
-    list.member_cycles = &m_node_cycles;
-    list.component_id = cycle;
-    for (int i = end - 1; i >= first; --i) objects[stack[i]]->clear_refs_step(&list);
+    list.nodes = &m_lists.nodes;
+    list.component_id = component;
+    for (int i = m_lists.stack.size() - 1; i >= first; --i) nodes[stack[i]].object->clear_refs_step(&list);
+  }
+
+  // The node closes its component: the nodes on the stack from it up.
+  void close(int id) {
+    const int* stack = m_lists.stack.data();
+    const int end = m_lists.stack.size();
+    int first = end - 1;
+    while (stack[first] != id) --first;
+    const int component = m_components++;
+    gc_node* nodes = m_lists.nodes.data();
+    for (int i = first; i < end; ++i) nodes[stack[i]].component = component;
+    if (end - first > 1 || has_self_edge(nodes[id])) cut_cycle(first, component);
+    m_lists.stack.resize(first);
   }
 
   void walk(as_object* start) {
-    m_calls.resize(0);
-    m_calls.push_back(visit(start));
-    while (m_calls.size() > 0) {
-      const int id = m_calls.data()[m_calls.size() - 1];
-      gc_search_lists::node* nodes = m_nodes.data();  // visit may move the list
-      gc_search_lists::node& current = nodes[id];
-      if (current.next_edge < current.edge_count) {
-        as_object* next = m_list.pending.data()[current.first_edge + current.next_edge++];
+    array<gc_search_lists::call>& calls = m_lists.calls;
+    calls.resize(0);
+    const int root = visit(start);
+    calls.push_back({root, m_lists.nodes.data()[root].edge_begin});
+    while (calls.size() > 0) {
+      gc_search_lists::call& top = calls.data()[calls.size() - 1];
+      const int id = top.node;
+      gc_node* nodes = m_lists.nodes.data();  // visit may move the list
+      if (top.next_edge < nodes[id].edge_end) {
+        as_object* next = m_edges.pending.data()[top.next_edge++];
         const int next_id = node_of(next);
         if (next_id < 0) {
-          m_calls.push_back(visit(next));
-        } else if (nodes[next_id].on_stack) {
-          if (next_id < current.lowlink) current.lowlink = next_id;
-          if (next_id == id) current.self_edge = true;
+          const int fresh = visit(next);
+          calls.push_back({fresh, m_lists.nodes.data()[fresh].edge_begin});
+        } else if (nodes[next_id].component < 0 && next_id < nodes[id].lowlink) {
+          nodes[id].lowlink = next_id;
         }
         continue;
       }
-      m_calls.pop_back();
-      if (m_calls.size() > 0) {
-        const int parent = m_calls.data()[m_calls.size() - 1];
-        if (current.lowlink < nodes[parent].lowlink) nodes[parent].lowlink = current.lowlink;
+      calls.pop_back();
+      const int lowlink = nodes[id].lowlink;
+      if (calls.size() > 0) {
+        gc_node& parent = nodes[calls.data()[calls.size() - 1].node];
+        if (lowlink < parent.lowlink) parent.lowlink = lowlink;
       }
-      if (current.lowlink != id) continue;
-      // The component's nodes sit on the stack from this one up.
-      const int* stack = m_stack.data();
-      int first = m_stack.size() - 1;
-      while (stack[first] != id) --first;
-      for (int i = first; i < m_stack.size(); ++i) nodes[stack[i]].on_stack = false;
-      if (m_stack.size() - first > 1 || current.self_edge) cut_cycle(first);
-      m_stack.resize(first);
+      if (lowlink == id) close(id);
     }
   }
 
-  gc_mark_list& m_list;
-  array<gc_search_lists::node>& m_nodes;
-  array<as_object*>& m_node_objects;
-  array<int>& m_node_cycles;
-  array<int>& m_stack;
-  array<int>& m_calls;
-  const int* m_alive_stamp;
-  array<as_object*>* m_hold;
-  int m_cycles;
+  gc_search_lists& m_lists;
+  gc_mark_list& m_edges;
+  int m_components;
   bool m_nested;
 };
 
-}  // namespace
+// Lets go of the cut cycles' objects that the search still holds, first held first, once
+// it has finished. True when one of them died with it.
+bool release_held(gc_search_lists* lists) {
+  bool died = false;
+  for (int i = 0; i < lists->hold.size(); ++i) {
+    gc_node& n = lists->nodes.data()[lists->hold.data()[i]];
+    if (!n.held) continue;
+    n.held = false;
+    if (n.object->get_ref_count() == 1) died = true;
+    n.object->drop_ref();
+  }
+  return died;
+}
 
-namespace {
+// The sweep's look-ahead over the heap, from its last entry down: the object some entries
+// below the scan, the member table of a nearer one and the first member of a nearer one
+// still (each read from what the stage before brought in) are asked for early, so that
+// their cache misses overlap with the walk instead of stalling it one after another.
+const int kObjectsAhead = 8;
+const int kTablesAhead = 4;
+const int kMembersAhead = 2;
 
-// Lets go of the cycles' objects, first held first, once the search has finished.
-void release_held(array<as_object*>* hold) {
-  as_object* const* held = hold->data();
-  for (int i = 0; i < hold->size(); ++i) held[i]->drop_ref();
+// Inlined by force: a compiler may take a call that only prefetches for one without
+// effect and drop it.
+inline __attribute__((always_inline)) void look_ahead(const array<smart_ptr<as_object> >& heap, int i) {
+  if (i >= kObjectsAhead) {
+    const char* ahead = reinterpret_cast<const char*>(heap.data()[i - kObjectsAhead].get_ptr());
+    if (ahead) {
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+      __builtin_prefetch(ahead + sizeof(as_object) - 1);
+    }
+  }
+  if (i >= kTablesAhead) {
+    const as_object* ahead = heap.data()[i - kTablesAhead].get_ptr();
+    if (ahead && ahead->m_members.storage()) __builtin_prefetch(ahead->m_members.storage());
+  }
+  if (i >= kMembersAhead) {
+    const as_object* ahead = heap.data()[i - kMembersAhead].get_ptr();
+    const void* member = ahead ? ahead->m_members.first_live_slot() : nullptr;
+    if (member) __builtin_prefetch(member);
+  }
+}
+
+// The heap's entry i moves to the dropped list, and the last entry takes its slot.
+void drop_entry(array<smart_ptr<as_object> >* heap, int i, array<smart_ptr<as_object> >* dropped) {
+  const int last = heap->size() - 1;
+  smart_ptr<as_object>* entries = heap->data();
+  dropped->push_back(nullptr);
+  dropped->back().swap(entries[i]);
+  if (i != last) entries[i].swap(entries[last]);
+  heap->resize(last);
+}
+
+// The same for the entries the scan found, by index from the last down, in one go: the
+// references only change places, and the heap's emptied tail is cut off at the end.
+void drop_entries(const array<int>& garbage, array<smart_ptr<as_object> >* heap,
+                  array<smart_ptr<as_object> >* dropped) {
+  const int count = garbage.size();
+  const int first = dropped->size();
+  dropped->resize(first + count);
+  if (dropped->size() != first + count) {  // no memory: one at a time, as far as it goes
+    for (int k = 0; k < count; ++k) drop_entry(heap, garbage.data()[k], dropped);
+    return;
+  }
+  smart_ptr<as_object>* entries = heap->data();
+  smart_ptr<as_object>* out = dropped->data() + first;
+  int last = heap->size() - 1;
+  for (int k = 0; k < count; ++k, --last) {
+    const int i = garbage.data()[k];
+    out[k].swap(entries[i]);
+    if (i != last) entries[i].swap(entries[last]);
+  }
+  heap->resize(last + 1);
 }
 
 }  // namespace
@@ -192,33 +261,53 @@ void gc_break_cycles(const array<as_object*>& garbage, const int* alive_stamp) {
     for (int i = 0; i < garbage.size(); ++i) finder.add_root(garbage[i]);
   }
   // Every cycle's objects stay held until all cycles are cut.
-  release_held(&scope.lists().hold);
+  release_held(&scope.lists());
 }
 
-void gc_break_heap_cycles(const array<smart_ptr<as_object> >& heap, const int* alive_stamp,
-                          gc_search_lists* kept) {
+void gc_sweep_heap(array<smart_ptr<as_object> >* heap, const int* alive_stamp, gc_search_lists* kept,
+                   array<smart_ptr<as_object> >* dropped) {
   lists_scope scope(kept);
+  gc_search_lists& lists = scope.lists();
+  reserve_at_least(&lists.garbage, heap->size());
   {
-    cycle_finder finder(alive_stamp, scope.lists(), heap.size());
-    // Neither the walk nor the cuts change the stamp or the count of an object not
-    // reached yet, so each one is tested when the scan comes to it.
-    const smart_ptr<as_object>* objects = heap.data();
-    for (int i = heap.size() - 1; i >= 0; --i) {
-      as_object* object = objects[i].get_ptr();
-      if (object && object->get_alive_stamp() != *alive_stamp && object->get_ref_count() > 1) finder.add_root(object);
+    cycle_finder finder(alive_stamp, lists, heap->size());
+    // Neither the walk nor the cuts change the heap, or the stamp or the count of an
+    // object not reached yet, so each entry is tested when the scan comes to it; the sweep
+    // below takes the same entries out.
+    for (int i = heap->size() - 1; i >= 0; --i) {
+      look_ahead(*heap, i);
+      as_object* object = heap->data()[i].get_ptr();
+      if (object && object->get_alive_stamp() == *alive_stamp) continue;
+      lists.garbage.push_back(i);
+      if (!object || object->get_ref_count() <= 1) continue;
+      finder.add_root(object);
+      // The heap holds the object until the sweep's release, so the search's own hold on
+      // it can go while the object is in the cache: it cannot die of it.
+      finder.let_go(object);
     }
   }
-  release_held(&scope.lists().hold);
+  // The objects outside the heap that a cut cycle holds go only now, in the order held.
+  if (!release_held(&lists)) {
+    // No destructor ran, so the heap and every stamp are as the scan found them.
+    drop_entries(lists.garbage, heap, dropped);
+    return;
+  }
+  // A destructor ran: the entries are tested again as they are now.
+  for (int i = heap->size() - 1; i >= 0; --i) {
+    as_object* object = heap->data()[i].get_ptr();
+    if (object && object->get_alive_stamp() == *alive_stamp) continue;
+    drop_entry(heap, i, dropped);
+  }
 }
 
 void gc_search_lists::empty() {
   marks.pending.resize(0);
   nodes.resize(0);
-  node_objects.resize(0);
-  node_cycles.resize(0);
+  saved_slots.resize(0);
   stack.resize(0);
   calls.resize(0);
   hold.resize(0);
+  garbage.resize(0);
 }
 
 }  // namespace swfcore

@@ -16,11 +16,16 @@ typedef hash<as_object*, bool, fixed_size_hash<as_object*> > gc_visited_set;
 
 // Marking: every object pushed is stamped alive unless it already carries the stamp.
 struct gc_mark_list {
+  enum kind {
+    UNSTAMPED,  // objects that do not carry the stamp (marking)
+    EVERY,      // every held object (edge listing)
+    NOT_ALIVE,  // every held object but those of a player that carry the stamp (edge listing)
+  };
   int stamp;
-  bool every_edge;  // set: every held object is pushed, stamped or not (edge listing)
+  kind pushes;
   array<as_object*> pending;
 
-  explicit gc_mark_list(int current_stamp) : stamp(current_stamp), every_edge(false) {}
+  explicit gc_mark_list(int current_stamp) : stamp(current_stamp), pushes(UNSTAMPED) {}
   void add(as_object* object);
   // The object, a property's getter and setter and its target.
   void add(const as_value& value);
@@ -29,20 +34,29 @@ struct gc_mark_list {
   void add_property(const as_value& value);
 };
 
+// One object of a cycle search. Its place in the search's node list is its index.
+struct gc_node {
+  as_object* object;
+  int lowlink;
+  int component;   // -1 while on the walk's stack, then the number of the one it closed in
+  int edge_begin;  // its run of the search's edge list
+  int edge_end;
+  bool held;       // its cycle was cut and the search still holds a reference to it
+};
+
 // Clearing: references to `x` are cut; every other object reached is pushed once.
 struct gc_clear_list {
   as_object* x;
   gc_visited_set* visited;
-  // Set by the heap sweep: references to every object of one cycle are cut at once. The
-  // sweep's objects by collector slot (an object's slot holds its place here while the
-  // sweep runs), each with its cycle (-1 for none).
-  const array<as_object*>* members;
-  const array<int>* member_cycles;
+  // Set by the cycle search: references to every object of one component are cut at once.
+  // The search's nodes (an object's collector slot holds its place there while the search
+  // runs) and the component.
+  const array<gc_node>* nodes;
   int component_id;
   array<as_object*> pending;
 
   gc_clear_list(gc_visited_set* v, as_object* cut_object)
-      : x(cut_object), visited(v), members(nullptr), member_cycles(nullptr), component_id(-1) {}
+      : x(cut_object), visited(v), nodes(nullptr), component_id(-1) {}
   bool cut(as_object* object) const;
   void add(as_object* object);
   // Cuts the value's references to x (an object holding x becomes undefined with its
@@ -60,24 +74,18 @@ struct gc_clear_list {
 // that each search reuses the memory of the last instead of asking for (and touching)
 // fresh blocks of the heap's size.
 struct gc_search_lists {
-  struct node {
-    int lowlink;     // the node's own index is its place in the node list
-    int first_edge;  // into the edge list
-    int edge_count;
-    int next_edge;   // the iteration state of the depth-first walk
-    int saved_slot;  // the object's collector slot before the walk
-    bool on_stack;
-    bool self_edge;
+  struct call {
+    int node;
+    int next_edge;  // the depth-first walk's place in the node's edges
   };
   gc_mark_list marks{0};  // its list: the edges of every node, node after node
-  array<node> nodes;
-  // By node: its object, and the cycle it belongs to (-1 while open or when on none).
-  array<as_object*> node_objects;
-  array<int> node_cycles;
+  array<gc_node> nodes;
+  array<int> saved_slots;  // by node, when the search runs inside another one
   array<int> stack;
-  array<int> calls;
-  array<as_object*> hold;  // each cycle's objects, with a reference taken
-  bool taken = false;      // a search is using them: one started inside it makes its own
+  array<call> calls;
+  array<int> hold;     // the nodes of each cut cycle, in the order they were held
+  array<int> garbage;  // the heap sweep's garbage entries, by heap index, last first
+  bool taken = false;  // a search is using them: one started inside it makes its own
 
   void empty();
 };
@@ -88,9 +96,11 @@ struct gc_search_lists {
 // with clear_refs from every garbage object in turn would walk a long chain once per link.
 // With alive_stamp, objects of a player that carry that stamp are left out of the graph.
 void gc_break_cycles(const array<as_object*>& garbage, const int* alive_stamp);
-// The same over the heap's objects, from the last to the first, that do not carry the
-// stamp and are held by something besides the heap.
-void gc_break_heap_cycles(const array<smart_ptr<as_object> >& heap, const int* alive_stamp,
-                          gc_search_lists* kept);
+// A collection's sweep of the heap, from its last entry to its first: the cycles of the
+// objects that do not carry the stamp and are held by something besides the heap are cut
+// as above, then every object without the stamp (and every empty entry) moves from the
+// heap to `dropped`, the heap's last entry taking its place.
+void gc_sweep_heap(array<smart_ptr<as_object> >* heap, const int* alive_stamp, gc_search_lists* kept,
+                   array<smart_ptr<as_object> >* dropped);
 
 }  // namespace swfcore

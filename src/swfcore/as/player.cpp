@@ -254,24 +254,12 @@ void player::action_init() {
 // which for objects made in a chain releases the head before its followers, one at a time.
 void player::clear_garbage() {
   if (m_global) m_global->this_alive();
-  gc_break_heap_cycles(m_heap, &m_current_stamp, &m_gc_lists);
   // A collection started by a destructor while the list is being released has a list
   // of its own.
   array<smart_ptr<as_object> > own;
   array<smart_ptr<as_object> >& dropped = m_dropped.size() == 0 ? m_dropped : own;
-  dropped.reserve(m_heap.size());
-  for (int i = m_heap.size() - 1; i >= 0; --i) {
-    as_object* object = m_heap.data()[i].get_ptr();
-    if (object && object->get_alive_stamp() == m_current_stamp) continue;
-    // The heap's reference moves to the dropped list, and the last entry takes the slot;
-    // entries above i were already examined.
-    const int last = m_heap.size() - 1;
-    smart_ptr<as_object>* heap = m_heap.data();
-    dropped.push_back(nullptr);
-    dropped.back().swap(heap[i]);
-    if (i != last) heap[i].swap(heap[last]);
-    m_heap.resize(last);
-  }
+  if (dropped.capacity() < m_heap.size()) dropped.reserve(m_heap.size());
+  gc_sweep_heap(&m_heap, &m_current_stamp, &m_gc_lists, &dropped);
   release_in_reverse(&dropped);
 }
 
