@@ -254,4 +254,6 @@ class TrackScene : public BaseScene {
   void MakeSunLight(strova::scene::ISceneNode* root);
 
   bool m_levelBuilt;
+  // The frame's car views, kept between frames so that their storage is made once.
+  std::vector<CarSoundView> m_carSoundViews;
 };

@@ -221,7 +221,7 @@ CarSoundView TrackScene::ViewOf(RaceCar* car) {
 }
 
 void TrackScene::UpdateCarSounds(int dt) {
-  std::vector<CarSoundView> cars;
-  for (RaceCar* car : m_raceCars) cars.push_back(ViewOf(car));
-  UpdateCarSounds(dt, cars);
+  m_carSoundViews.clear();
+  for (RaceCar* car : m_raceCars) m_carSoundViews.push_back(ViewOf(car));
+  UpdateCarSounds(dt, m_carSoundViews);
 }

@@ -185,18 +185,21 @@ void CWeatherManager::UpdateWeather(int dt, float speed) {
   for (int i = 0; i < m_dropCount; ++i) {
     sWeatherDrop& drop = m_drops[i];
     sWeatherVertex* v = &m_dropVertices[3 * i];
-    const vector3df P = drop.m_position;
-    v[2].m_position[0] = P.X;
-    v[2].m_position[1] = P.Y + 40.0f;
-    v[2].m_position[2] = P.Z;
-    const vector3df N(P.X + drop.m_driftX, P.Y - fall, P.Z + drop.m_driftZ);
-    v[0].m_position[0] = N.X + h * -f.Z;
-    v[0].m_position[1] = N.Y;
-    v[0].m_position[2] = N.Z + h * f.X;
-    v[1].m_position[0] = N.X - h * -f.Z;
-    v[1].m_position[1] = N.Y;
-    v[1].m_position[2] = N.Z - h * f.X;
-    drop.m_position = N;
+    // Coordinate by coordinate: a whole-vector copy through the stack stalls on every drop.
+    const float px = drop.m_position.X, py = drop.m_position.Y, pz = drop.m_position.Z;
+    v[2].m_position[0] = px;
+    v[2].m_position[1] = py + 40.0f;
+    v[2].m_position[2] = pz;
+    const float nx = px + drop.m_driftX, ny = py - fall, nz = pz + drop.m_driftZ;
+    v[0].m_position[0] = nx + h * -f.Z;
+    v[0].m_position[1] = ny;
+    v[0].m_position[2] = nz + h * f.X;
+    v[1].m_position[0] = nx - h * -f.Z;
+    v[1].m_position[1] = ny;
+    v[1].m_position[2] = nz - h * f.X;
+    drop.m_position.X = nx;
+    drop.m_position.Y = ny;
+    drop.m_position.Z = nz;
     if (dt < static_cast<int>(drop.m_life))
       drop.m_life = static_cast<uint16_t>(drop.m_life - dt);
     else

@@ -1,5 +1,7 @@
 #include "swfcore/text/edit_text_character.h"
 
+#include <cstring>
+
 #include "base/bx_alloc.h"
 #include "base/bx_assert.h"
 #include "base/bx_log.h"
@@ -179,28 +181,37 @@ bool edit_text_character::set_member(const bx_stringi& name, const as_value& val
   return character::set_member(name, value);
 }
 
-bool edit_text_character::find_variable(as_object** object, bx_string* name) {
+bool edit_text_character::find_variable(as_object** object, const bx_stringi** name) {
   if (!m_def || m_def->m_variable_name.size() == 0) return false;
   character* parent = get_parent();
   if (!parent) return false;
-  bx_string path;
-  if (as_environment::parse_path(m_def->m_variable_name, &path, name)) {
-    *object = parent->find_target(path.c_str());
-  } else {
-    *object = parent;
-    *name = m_def->m_variable_name;
-  }
+  const edit_text_character_def::variable_ref& ref = m_def->variable();
+  *object = ref.has_path ? parent->find_target(ref.path.c_str()) : parent;
+  *name = &ref.member;
   return *object != nullptr;
+}
+
+const bx_string& edit_text_character::number_text(double number) {
+  uint64_t bits;
+  std::memcpy(&bits, &number, sizeof bits);
+  if (!m_has_number_text || bits != m_number_bits) {
+    char text[50];
+    format_number(number, text, sizeof text);
+    m_number_text = text;
+    m_number_bits = bits;
+    m_has_number_text = true;
+  }
+  return m_number_text;
 }
 
 const char* edit_text_character::to_string() {
   as_object* object = nullptr;
-  bx_string name;
+  const bx_stringi* name = nullptr;
   if (find_variable(&object, &name)) {
     as_value value;
-    if (object->get_member(bx_stringi(name.c_str()), &value) && value.to_object() != this) {
+    if (object->get_member(*name, &value) && value.to_object() != this) {
       bx_string buffer;
-      const bx_string& text = value.to_string(&buffer);
+      const bx_string& text = value.is_number() ? number_text(value.to_number()) : value.to_string(&buffer);
       if (!(text == m_text)) set_text(text.c_str(), false);
     }
   }
@@ -228,9 +239,9 @@ void edit_text_character::set_text_value(const char* text, bool html) {
   const bx_string before(m_text);
   set_text(given.c_str(), html);
   as_object* object = nullptr;
-  bx_string name;
+  const bx_stringi* name = nullptr;
   if (find_variable(&object, &name)) {
-    const bx_stringi member(name.c_str());
+    const bx_stringi member(*name);
     bool write = !(before == m_text);
     as_value current;
     bx_string buffer;

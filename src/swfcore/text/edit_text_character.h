@@ -109,8 +109,12 @@ class edit_text_character : public character, public html_text_target {
   rgba m_background_color = rgba(255, 255, 255, 255);
 
  private:
-  // The object and member name of the bound variable; false when there is none.
-  bool find_variable(as_object** object, bx_string* name);
+  // The object and member name of the bound variable; false when there is none. The name
+  // stays valid while the definition lives.
+  bool find_variable(as_object** object, const bx_stringi** name);
+  // The text of a number read from the bound variable: the last one formatted is kept, as
+  // the same number comes back frame after frame.
+  const bx_string& number_text(double number);
   bool set_focus();
   bool kill_focus();
   void key_press(int code);
@@ -118,6 +122,9 @@ class edit_text_character : public character, public html_text_target {
   void draw_box();
   void draw_text();
   bool m_in_set_text_value = false;
+  bool m_has_number_text = false;
+  uint64_t m_number_bits = 0;
+  bx_string m_number_text;
 };
 
 // The natives behind TextField's "getTextFormat" and "setTextFormat".

@@ -6,6 +6,7 @@
 #include "swfcore/movie/font.h"
 #include "swfcore/movie/movie_definition.h"
 #include "swfcore/stream.h"
+#include "swfcore/as/as_environment.h"
 #include "swfcore/as/player.h"
 #include "swfcore/text/html_reader.h"
 #include "swfcore/text/text_loaders.h"
@@ -26,6 +27,18 @@ edit_text_character_def::edit_text_character_def(player* owner, int width, int h
 }
 
 edit_text_character_def::~edit_text_character_def() {}
+
+const edit_text_character_def::variable_ref& edit_text_character_def::variable() const {
+  variable_ref& ref = m_variable_ref;
+  if (ref.parsed && ref.source == m_variable_name) return ref;
+  ref.source = m_variable_name;
+  ref.parsed = true;
+  bx_string member;
+  ref.has_path = as_environment::parse_path(m_variable_name, &ref.path, &member);
+  if (!ref.has_path) ref.path = "";
+  ref.member = ref.has_path ? member : m_variable_name;
+  return ref;
+}
 
 void edit_text_character_def::read(stream* in, int tag_type, movie_definition_sub* m) {
   BX_ASSERT(m);

@@ -41,6 +41,17 @@ class edit_text_character_def : public character_def {
   movie_definition_sub* m_root_def;  // not counted; none for run-time definitions
   rect m_rect;
   bx_string m_variable_name;
+  // The variable name split into the target path and the member (none: the parent's),
+  // split again only when the name is not the one last split.
+  struct variable_ref {
+    bx_string source;
+    bool parsed = false;
+    bool has_path = false;
+    bx_string path;
+    bx_stringi member;
+  };
+  const variable_ref& variable() const;
+  mutable variable_ref m_variable_ref;
   bool m_word_wrap = false;
   bool m_multiline = false;
   bool m_password = false;

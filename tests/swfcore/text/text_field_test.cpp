@@ -97,6 +97,37 @@ TEST_F(TextFields, BindingMaxLengthAndTheVariableOneFrameLater) {
   EXPECT_STREQ("abc", g->get_text().c_str());
 }
 
+// A field polls its variable every frame: the kept split of the name and the kept text of
+// the last number answer as the formatting of each value read afresh, through number
+// changes, a string in between, a renamed variable and a path to another clip.
+TEST_F(TextFields, PolledNumbersAndRenamedVariablesShowWhatTheValueFormatsTo) {
+  run("_root.n = 1; _root.createEmptyMovieClip('c', 1); _root.c.m = 7; trace('ok');");
+  edit_text_character* f = field("n");
+  const double values[] = {1, 1, 0.1, -0.0, 0.0, 1e21, 123456789.125, 3.5, 3.5};
+  for (double value : values) {
+    root_clip()->set_member("n", as_value(value));
+    f->advance(0.03f);
+    char expected[50];
+    format_number(value, expected, sizeof expected);
+    EXPECT_STREQ(expected, f->get_text().c_str()) << value;
+  }
+  root_clip()->set_member("n", as_value("word"));
+  f->advance(0.03f);
+  EXPECT_STREQ("word", f->get_text().c_str());
+  root_clip()->set_member("n", as_value(3.5));
+  f->advance(0.03f);
+  EXPECT_STREQ("3.5", f->get_text().c_str());  // the kept number, after another text
+  f->m_def->m_variable_name = "c.m";
+  f->advance(0.03f);
+  EXPECT_STREQ("7", f->get_text().c_str());
+  f->m_def->m_variable_name = "c:m";
+  root_clip()->find_target("c")->set_member("m", as_value(8.0));
+  f->advance(0.03f);
+  EXPECT_STREQ("8", f->get_text().c_str());
+  f->set_text_value("9", false);
+  EXPECT_EQ("9", member(root_clip()->find_target("c"), "m"));
+}
+
 // In a written movie: a placed field bound to "v" shows what frame 1's script stores in
 // the variable only on frame 2, when its display list polls it.
 TEST_F(TextFields, AVariableAScriptSetsReachesThePlacedFieldOnTheNextFrame) {
