@@ -30,6 +30,12 @@ bool dirtyAt(const CMaterial& material, unsigned int technique) {
   return technique < 16 && (material.ParametersDirty & (1u << technique)) != 0;
 }
 
+// The same for the material's current technique: a clean material (the usual case) is
+// answered without going through the technique map.
+bool dirtyAtCurrent(const CMaterial& material) {
+  return material.ParametersDirty != 0 && dirtyAt(material, material.getTechnique());
+}
+
 const STechnique* techniqueOf(const CMaterial& material, unsigned int technique) {
   const CMaterialRenderer* renderer = material.Renderer.get();
   if (!renderer || technique >= renderer->TechniqueCount) return nullptr;
@@ -58,7 +64,7 @@ void IVideoDriver::commitMaterial(CMaterial* material, unsigned char technique,
   CurrentMaterial = material;
   CurrentTechnique = technique;
   if (!material) return;
-  if (material == LastCommittedMaterial && !dirtyAt(*material, material->getTechnique()) &&
+  if (material == LastCommittedMaterial && !dirtyAtCurrent(*material) &&
       technique == LastCommittedTechnique) {
     // Same material again: only a multi-pass technique or changed pass states go back.
     const STechnique* t = techniqueOf(*material, technique);
@@ -93,7 +99,7 @@ void IVideoDriver::setMaterial(const boost::intrusive_ptr<CMaterial>& material, 
     return;
   }
 
-  const bool kept = material && material.get() == KeptMaterialOrigin && !dirtyAt(*material, material->getTechnique()) &&
+  const bool kept = material && material.get() == KeptMaterialOrigin && !dirtyAtCurrent(*material) &&
                     technique == CurrentTechnique;
   if (BatchBaker) {
     const bool compatible = kept || BatchBaker->isCompatible(material, technique);

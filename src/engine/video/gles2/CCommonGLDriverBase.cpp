@@ -26,9 +26,8 @@ CCommonGLDriverBase::CCommonGLDriverBase(IDevice* device, IShaderManager* shader
 
 CCommonGLDriverBase::~CCommonGLDriverBase() {}
 
-void CCommonGLDriverBase::countStateCall(E_ISSUED_STATE state, uint32_t target, uint32_t a, uint32_t b, uint32_t c,
-                                         uint32_t d) {
-  ++Statistics.StateChanges;
+void CCommonGLDriverBase::countMappedStateCall(E_ISSUED_STATE state, uint32_t target, uint32_t a, uint32_t b,
+                                               uint32_t c, uint32_t d) {
   const uint64_t key = (static_cast<uint64_t>(state) << 32) | target;
   const SIssuedValues values = {{a, b, c, d}};
   auto held = IssuedState.find(key);
@@ -41,6 +40,8 @@ void CCommonGLDriverBase::countStateCall(E_ISSUED_STATE state, uint32_t target, 
 }
 
 void CCommonGLDriverBase::forgetIssuedState(E_ISSUED_STATE state) {
+  for (unsigned int slot = 0; slot < IssuedSlotCount; ++slot)
+    if (slot == state || (state == EIS_BIND_BUFFER && slot >= IssuedArraySlot)) IssuedSlots[slot].Known = false;
   for (auto entry = IssuedState.begin(); entry != IssuedState.end();) {
     if ((entry->first >> 32) == state)
       entry = IssuedState.erase(entry);

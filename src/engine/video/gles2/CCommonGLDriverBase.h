@@ -218,11 +218,24 @@ class CCommonGLDriverBase : public IVideoDriver {
   // One state call issued to OpenGL: a state change, and a redundant one when OpenGL
   // already held the same values from this driver's last call of that state.
   void countStateCall(E_ISSUED_STATE state, uint32_t target, uint32_t a, uint32_t b = 0, uint32_t c = 0,
-                      uint32_t d = 0);
+                      uint32_t d = 0) {
+    ++Statistics.StateChanges;
+    const unsigned int slot = issuedSlot(state, target);
+    if (slot >= IssuedSlotCount) {
+      countMappedStateCall(state, target, a, b, c, d);
+      return;
+    }
+    SIssuedSlot& held = IssuedSlots[slot];
+    const uint32_t* v = held.Values.Values;
+    if (held.Known && v[0] == a && v[1] == b && v[2] == c && v[3] == d) ++Statistics.RedundantStateCalls;
+    held.Values = SIssuedValues{{a, b, c, d}};
+    held.Known = true;
+  }
   // What OpenGL holds is no longer known: everything (a new or touched context), or one
   // state on every target (a call made outside the cache, an object deleted while bound).
   void forgetIssuedState() {
     IssuedState.clear();
+    for (SIssuedSlot& slot : IssuedSlots) slot.Known = false;
     forgetAttributePointers();
   }
   void forgetIssuedState(E_ISSUED_STATE state);
@@ -352,6 +365,24 @@ class CCommonGLDriverBase : public IVideoDriver {
     bool Known;
   };
   SAttributeConstant AttributeConstants[MaxCachedAttributes] = {};
+  // The calls made every draw (the states without a target and the two buffer bindings)
+  // are held in a flat table; the other targets (capabilities, texture units) in the map.
+  struct SIssuedSlot {
+    SIssuedValues Values;
+    bool Known;
+  };
+  static const unsigned int IssuedArraySlot = EIS_PROGRAM + 1;
+  static const unsigned int IssuedSlotCount = EIS_PROGRAM + 3;
+  // The flat slot of a state call, or IssuedSlotCount when the map holds it. 0x8892 and
+  // 0x8893 are GL_ARRAY_BUFFER and GL_ELEMENT_ARRAY_BUFFER.
+  static unsigned int issuedSlot(E_ISSUED_STATE state, uint32_t target) {
+    if (target == 0) return state < IssuedArraySlot ? state : IssuedSlotCount;
+    if (state == EIS_BIND_BUFFER && (target == 0x8892 || target == 0x8893)) return IssuedArraySlot + (target - 0x8892);
+    return IssuedSlotCount;
+  }
+  // countStateCall for the targets the map holds.
+  void countMappedStateCall(E_ISSUED_STATE state, uint32_t target, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+  SIssuedSlot IssuedSlots[IssuedSlotCount] = {};
   std::unordered_map<uint64_t, SIssuedValues> IssuedState;
   // The 2D quad that drawQuads uploads into the helper vertex buffer.
   S2DQuadVertex QuadVertices[4];

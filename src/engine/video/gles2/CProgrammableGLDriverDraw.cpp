@@ -137,6 +137,8 @@ void CProgrammableGLDriver<THandler>::commitCurrentMaterialIndirectParameters(co
   const SShaderParameterBinding* end = pass.Bindings + (total > pass.DirectBindingCount + pass.IndirectBindingCount
                                                             ? total
                                                             : pass.DirectBindingCount + pass.IndirectBindingCount);
+  // A pass without indirect or global bindings (most draws) has nothing to commit here.
+  if (end <= indirect) return;
   commitCurrentMaterialParametersAux(pass.Shader.get(), this->CurrentMaterial, indirect, global, unit);
   commitCurrentMaterialParametersAux(pass.Shader.get(), this->GlobalParameterManager, global, end, unit);
 }

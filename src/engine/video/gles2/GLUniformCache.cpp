@@ -1,27 +1,19 @@
 #include "video/gles2/GLUniformCache.h"
 
-#include <atomic>
 #include <cstring>
 
 namespace strova {
 namespace video {
 namespace detail {
 
-namespace {
+std::atomic<uint64_t> CUniformValueCache::CurrentEpoch(1);
 
-std::atomic<uint64_t>& currentEpoch() {
-  static std::atomic<uint64_t> epoch(1);
-  return epoch;
-}
-
-}  // namespace
-
-void CUniformValueCache::forgetEverywhere() { currentEpoch().fetch_add(1, std::memory_order_relaxed); }
+void CUniformValueCache::forgetEverywhere() { CurrentEpoch.fetch_add(1, std::memory_order_relaxed); }
 
 void CUniformValueCache::forget() { Elements.clear(); }
 
 bool CUniformValueCache::holds(int location, int count, const void* values, unsigned int elementBytes) {
-  const uint64_t epoch = currentEpoch().load(std::memory_order_relaxed);
+  const uint64_t epoch = CurrentEpoch.load(std::memory_order_relaxed);
   if (Epoch != epoch) {
     Elements.clear();
     Epoch = epoch;
@@ -33,8 +25,10 @@ bool CUniformValueCache::holds(int location, int count, const void* values, unsi
   const size_t end = static_cast<size_t>(location) + static_cast<size_t>(count);
   if (Elements.size() < end) Elements.resize(end);
   if (count == 1) {
-    // One element (a matrix per draw): without the loops.
+    // One element (a matrix per draw): without the loops, and a matrix compared and kept
+    // at its fixed size, inline.
     SElement& e = Elements[static_cast<size_t>(location)];
+    if (elementBytes == MaxElementBytes) return holdsElement(e, bytes);
     if (e.Size == elementBytes && std::memcmp(e.Bytes, bytes, elementBytes) == 0) return true;
     e.Size = static_cast<uint8_t>(elementBytes);
     std::memcpy(e.Bytes, bytes, elementBytes);

@@ -9,7 +9,9 @@
 // Render thread only.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace strova {
@@ -26,6 +28,14 @@ class CUniformValueCache {
   // Whether the count elements of elementBytes each at location, location + 1, ... hold
   // these values; when they do not, they do from now on (the caller makes the call).
   bool holds(int location, int count, const void* values, unsigned int elementBytes);
+  // holds for one 4 x 4 float matrix: the upload of every draw, inline when the location is
+  // already kept and nothing was forgotten since.
+  bool holdsMatrix(int location, const void* values) {
+    if (location < 0 || static_cast<size_t>(location) >= Elements.size() || !values ||
+        Epoch != CurrentEpoch.load(std::memory_order_relaxed))
+      return holds(location, 1, values, MaxElementBytes);
+    return holdsElement(Elements[static_cast<size_t>(location)], static_cast<const unsigned char*>(values));
+  }
   void forget();
   // Every cache forgets at its next use.
   static void forgetEverywhere();
@@ -35,6 +45,19 @@ class CUniformValueCache {
     uint8_t Size = 0;  // 0: not known
     unsigned char Bytes[MaxElementBytes];
   };
+  // A matrix compared and kept at its fixed size; the last column first, the translation
+  // being what differs between most draws.
+  static bool holdsElement(SElement& e, const unsigned char* bytes) {
+    const unsigned int tail = MaxElementBytes - 16;
+    if (e.Size == MaxElementBytes && std::memcmp(e.Bytes + tail, bytes + tail, 16) == 0 &&
+        std::memcmp(e.Bytes, bytes, tail) == 0)
+      return true;
+    e.Size = static_cast<uint8_t>(MaxElementBytes);
+    std::memcpy(e.Bytes, bytes, MaxElementBytes);
+    return false;
+  }
+
+  static std::atomic<uint64_t> CurrentEpoch;
   std::vector<SElement> Elements;
   uint64_t Epoch = 0;
 };

@@ -97,7 +97,8 @@ bool CUniformUploader::uniformfv(unsigned int components, int location, GLsizei 
 }
 
 bool CUniformUploader::uniformMatrix4fv(int location, GLsizei count, const GLfloat* values) {
-  if (held(location, count, values, 16 * sizeof(GLfloat))) return false;
+  if (count == 1 ? Cache && Cache->holdsMatrix(location, values) : held(location, count, values, 16 * sizeof(GLfloat)))
+    return false;
   GL.glUniformMatrix4fv(location, count, GL_FALSE, values);
   return true;
 }

@@ -183,6 +183,48 @@ TEST_F(RedundantCallsTest, AfterAStateCacheResetTheProgramAndAttributesAreSetAga
   EXPECT_TRUE(near(Red, left(), 1));
 }
 
+// The counter of redundant state calls holds the last values of each state and target,
+// the per-draw ones (states without a target, the two buffer bindings) in a table and the
+// others in a map: both must count a repeat, a change, and a repeat after the state was
+// forgotten (a deleted buffer, a context touched behind the driver) alike.
+TEST_F(RedundantCallsTest, EveryStateAndTargetCountsRepeatsAlikeAndForgetsOnlyItsOwnState) {
+  typedef CCommonGLDriverBase D;
+  struct Case {
+    D::E_ISSUED_STATE State;
+    uint32_t Target;
+    D::E_ISSUED_STATE Other;  // another state, whose forgetting must leave this one held
+  } cases[] = {{D::EIS_BIND_BUFFER, GL_ARRAY_BUFFER, D::EIS_PROGRAM},
+               {D::EIS_BIND_BUFFER, GL_ELEMENT_ARRAY_BUFFER, D::EIS_PROGRAM},
+               {D::EIS_PROGRAM, 0, D::EIS_BIND_BUFFER},
+               {D::EIS_FRONT_FACE, 0, D::EIS_BIND_TEXTURE},
+               {D::EIS_ENABLE, GL_BLEND, D::EIS_BIND_BUFFER},
+               {D::EIS_BIND_TEXTURE, (1u << 16) | GL_TEXTURE_2D, D::EIS_FRONT_FACE},
+               {D::EIS_BIND_BUFFER, 0x1234, D::EIS_PROGRAM}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "state " << c.State << " target " << c.Target);
+    driver()->forgetIssuedState();
+    driver()->resetFrameStatistics();
+    const struct {
+      uint32_t Value;
+      int Forget;  // 0 nothing, 1 this state, 2 the other state
+      unsigned int Redundant;
+    } steps[] = {{7, 0, 0}, {7, 0, 1}, {8, 0, 1}, {8, 2, 2}, {8, 1, 2}, {8, 0, 3}, {8, 0, 4}};
+    unsigned int calls = 0;
+    for (const auto& step : steps) {
+      if (step.Forget == 1) driver()->forgetIssuedState(c.State);
+      if (step.Forget == 2) driver()->forgetIssuedState(c.Other);
+      driver()->countStateCall(c.State, c.Target, step.Value);
+      ++calls;
+      EXPECT_EQ(step.Redundant, driver()->getFrameStatistics().RedundantStateCalls);
+      EXPECT_EQ(calls, driver()->getFrameStatistics().StateChanges);
+    }
+    // Another target of the same state is held apart.
+    driver()->countStateCall(c.State, c.Target + 1, 8);
+    EXPECT_EQ(4u, driver()->getFrameStatistics().RedundantStateCalls);
+  }
+  driver()->resetStateCache();
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace video

@@ -67,6 +67,41 @@ TEST(UniformValueCache, ValuesItCannotKeepAreNeverHeld) {
   EXPECT_TRUE(cache.holds(CUniformValueCache::MaxLocation, 1, &one, sizeof(int)));
 }
 
+// The per-draw matrix check answers as the general one: two caches given the same
+// sequence, one matrix at a time through each, matrices differing in a single element of
+// each column, other sizes at the same location, forgetting in between.
+TEST(UniformValueCache, AMatrixIsHeldAlikeThroughEitherCheck) {
+  CUniformValueCache general, matrix;
+  float m[16];
+  for (int i = 0; i < 16; ++i) m[i] = float(i);
+  const int one = 1;
+  struct Step {
+    int location;
+    int changed;  // element changed before the step, -1 none
+    int action;   // 0 a matrix, 1 an int at the location first, 2 forget, 3 forget everywhere
+  } steps[] = {{5, -1, 0}, {5, -1, 0}, {5, 15, 0}, {5, 15, 0}, {5, 0, 0},  {5, 7, 0},  {5, -1, 0},
+               {6, -1, 0}, {5, -1, 0}, {5, -1, 1}, {5, -1, 0}, {5, -1, 0}, {5, -1, 2}, {5, -1, 0},
+               {5, -1, 3}, {5, -1, 0}, {5, 12, 0}, {CUniformValueCache::MaxLocation, -1, 0},
+               {CUniformValueCache::MaxLocation, -1, 0}, {CUniformValueCache::MaxLocation + 1, -1, 0}, {-1, -1, 0}};
+  int held = 0;
+  for (const Step& step : steps) {
+    if (step.changed >= 0) m[step.changed] += 0.5f;
+    if (step.action == 1) {
+      EXPECT_EQ(general.holds(step.location, 1, &one, sizeof(one)), matrix.holds(step.location, 1, &one, sizeof(one)));
+    } else if (step.action == 2) {
+      general.forget();
+      matrix.forget();
+    } else if (step.action == 3) {
+      CUniformValueCache::forgetEverywhere();
+    }
+    const bool expected = general.holds(step.location, 1, m, sizeof(m));
+    EXPECT_EQ(expected, matrix.holdsMatrix(step.location, m)) << "location " << step.location;
+    held += expected;
+  }
+  EXPECT_FALSE(matrix.holdsMatrix(5, nullptr));
+  EXPECT_EQ(8, held);
+}
+
 }  // namespace
 }  // namespace detail
 }  // namespace video
