@@ -66,8 +66,8 @@ class hash {
   };
   typedef iterator const_iterator;
 
-  hash() : m_table(nullptr) {}
-  hash(const hash& other) : m_table(nullptr) { operator=(other); }
+  hash() : m_table(nullptr), m_live(0) {}
+  hash(const hash& other) : m_table(nullptr), m_live(0) { operator=(other); }
   ~hash() { clear(); }
 
   hash& operator=(const hash& other) {
@@ -151,7 +151,7 @@ class hash {
     if (!m_table) return;
     if (m_table->size_mask < kMaskedSlots) {
       entry* slots = m_table->slots();
-      for (uint64_t left = m_table->live; left != 0; left &= left - 1) fn(slots[__builtin_ctzll(left)]);
+      for (uint64_t left = m_live; left != 0; left &= left - 1) fn(slots[__builtin_ctzll(left)]);
       return;
     }
     entry* slot = m_table->slots();
@@ -163,13 +163,13 @@ class hash {
       --left;
     }
   }
-  // The block that holds the counts, the live mask and the slots (null before the first
+  // The block that holds the counts and the slots (null before the first
   // insertion), for a caller that asks the cache for it ahead of a use.
   const void* storage() const { return m_table; }
   // The first live slot of a table that keeps its live mask, else null; for the same use.
   const void* first_live_slot() const {
-    if (!m_table || m_table->size_mask >= kMaskedSlots || m_table->live == 0) return nullptr;
-    return m_table->slots() + __builtin_ctzll(m_table->live);
+    if (!m_table || m_table->size_mask >= kMaskedSlots || m_live == 0) return nullptr;
+    return m_table->slots() + __builtin_ctzll(m_live);
   }
   iterator end() const { return iterator(this, m_table ? m_table->size_mask + 1 : 0); }
   iterator find(const K& key) const {
@@ -229,7 +229,7 @@ class hash {
     if (!fresh) return;
     fresh->entry_count = 0;
     fresh->size_mask = slots - 1;
-    fresh->live = 0;
+    m_live = 0;
     for (int i = 0; i < slots; ++i) mark_empty(fresh->slots()[i]);
     table* old = m_table;
     m_table = fresh;
@@ -251,7 +251,6 @@ class hash {
   struct table {
     int entry_count;
     int size_mask;
-    uint64_t live;  // bit i set: slot i holds a live entry (tables of kMaskedSlots or fewer)
     entry* slots() { return reinterpret_cast<entry*>(this + 1); }
   };
 
@@ -290,7 +289,7 @@ class hash {
   void set_live(int index, bool live) {
     if (m_table->size_mask >= kMaskedSlots) return;
     const uint64_t bit = uint64_t(1) << index;
-    m_table->live = live ? m_table->live | bit : m_table->live & ~bit;
+    m_live = live ? m_live | bit : m_live & ~bit;
   }
 
   int next_live(int index) const {
@@ -339,6 +338,9 @@ class hash {
   }
 
   table* m_table;
+  // Bit i set: slot i holds a live entry (tables of kMaskedSlots or fewer). Kept here, not
+  // in the table block, so that the block's slots start where they always did.
+  uint64_t m_live;
 };
 
 template <class V>
