@@ -133,7 +133,7 @@ std::vector<uint8_t> numpy_model(const char* op, const std::vector<uint8_t>& src
                                  const std::vector<double>& args) {
   std::string script = write_temp(std::vector<uint8_t>(kNumpyModel, kNumpyModel + std::strlen(kNumpyModel)));
   std::string a = write_temp(src), b = write_temp(dst);
-  std::string command = "/usr/bin/python3 " + script + " " + op + " " + a + " " + b;
+  std::string command = "/usr/bin/python3 -I " + script + " " + op + " " + a + " " + b;
   char number[64];
   for (double v : args) {
     std::snprintf(number, sizeof number, " %.17g", v);
