@@ -67,7 +67,9 @@ void CCollisionManager::GetWallCollisionTriangles(triangle3df* out, int max, int
 bool CCollisionManager::TestFloorRay(line3df& segment, vector3df& position, bool computeHeight,
                                      TriangleSection* section, bool highest) {
   int count = 0;
-  GetFloorCollisionTriangles(m_floorSections, MAX_FLOOR_SECTIONS, count, segment, nullptr);
+  // Without a height only whether any section meets the segment counts: the first one found
+  // answers (the floors are asked in the same order, and one that finds any finds a first).
+  GetFloorCollisionTriangles(m_floorSections, computeHeight ? MAX_FLOOR_SECTIONS : 1, count, segment, nullptr);
   if (!computeHeight || count == 0) return count > 0;
   const float startY = segment.start.Y, endY = segment.end.Y;
   float best = highest ? (startY < endY ? startY : endY) : (startY > endY ? startY : endY);

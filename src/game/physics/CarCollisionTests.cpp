@@ -68,11 +68,14 @@ bool CCollisionManager::TestFloorWithRot(PhysicCar& car) {
   const float top = (c.m_box.MaxEdge.Y - c.m_box.MinEdge.Y) / 4;
   bool any = false;
   for (int i = 0; i < 4; ++i) {
-    line3df segment(crashToWorld(vector3df(corners[i].X, top, corners[i].Z), car.m_rotation, car.m_position),
-                    crashToWorld(vector3df(corners[i].X, -10, corners[i].Z), car.m_rotation, car.m_position));
-    vector3df scratch;
-    TriangleSection section = TriangleSection();
-    if (TestFloorRay(segment, scratch, false, &section, false)) any = true;
+    // One floor found answers the test: the rays after it are not cast.
+    if (!any) {
+      line3df segment(crashToWorld(vector3df(corners[i].X, top, corners[i].Z), car.m_rotation, car.m_position),
+                      crashToWorld(vector3df(corners[i].X, -10, corners[i].Z), car.m_rotation, car.m_position));
+      vector3df scratch;
+      TriangleSection section = TriangleSection();
+      any = TestFloorRay(segment, scratch, false, &section, false);
+    }
     // No height is computed, so the floor record stays empty.
     c.m_floorGroups[i] = 0;
     c.m_floorColors[i].set(0, 0, 0);
@@ -80,6 +83,7 @@ bool CCollisionManager::TestFloorWithRot(PhysicCar& car) {
   }
   const int diagonals[2][2] = {{0, 2}, {1, 3}};
   for (const auto& d : diagonals) {
+    if (any) break;
     line3df segment(crashToWorld(corners[d[0]], car.m_rotation, car.m_position),
                     crashToWorld(corners[d[1]], car.m_rotation, car.m_position));
     vector3df scratch;

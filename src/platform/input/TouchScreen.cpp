@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "platform/hub/GameHeader.h"
 #include "kestrbase/memory/CustomAlloc.h"
@@ -29,14 +30,17 @@ void TouchScreen::ProcessMouseEvents() {
     m_deferredQueue.pop_front();
     HandleEvent(&event);
   }
-  std::deque<TouchEvent> arrived;
+  // Most frames bring no event: an empty deque still allocates, so one is made only when
+  // there is something to take.
+  std::optional<std::deque<TouchEvent>> arrived;
   {
     std::lock_guard<strova::thread::CMutex> hold(m_inputLock);
-    arrived.swap(m_inputQueue);
+    if (!m_inputQueue.empty()) arrived.emplace().swap(m_inputQueue);
   }
-  while (!arrived.empty()) {
-    TouchEvent event = arrived.front();
-    arrived.pop_front();
+  if (!arrived) return;
+  while (!arrived->empty()) {
+    TouchEvent event = arrived->front();
+    arrived->pop_front();
     HandleEvent(&event);
   }
 }

@@ -127,3 +127,53 @@ TEST_F(CarCrashStepTest, ATrafficCarLiftsOffToItsPeakAndComesDown) {
   EXPECT_EQ(car.m_crashFall, 0);
   EXPECT_EQ(car.m_velocity, vector3df(0, 0, 0));
 }
+
+// The crash floor test stops at the first ray that finds a floor, and a ray asked for no
+// height stops at the first section: both must answer as every ray cast in full would.
+TEST_F(CarCrashStepTest, TheCrashFloorTestAnswersAsEveryRayCastInFull) {
+  std::vector<kestrtest::SCollisionBuffer> floor;
+  for (int i = 0; i < 24; ++i) {
+    const float x = -120 + 37.0f * (i % 7), z = -90 + 41.0f * (i / 7), y = 8.0f * (i % 5) - 12;
+    floor.push_back(patch(x, z, y));
+    if (i % 2) floor.push_back(patch(x + 4, z + 3, y + 6));  // a second floor over part of it
+  }
+  buildTrack(floor, {});
+  CCollisionManager& manager = *CCollisionManager::s_pInstance;
+  PhysicCar* car = make(CONTROL_AI);
+  const CCollidable& c = car->m_collidable;
+  int found = 0, missed = 0, several = 0;
+  for (int k = 0; k < 400; ++k) {
+    const vector3df at(-150 + 0.77f * k, 30.0f * std::sin(0.13f * k), -110 + 0.53f * k);
+    const vector3df angles(0.9f * std::sin(0.31f * k), 0.07f * k, 0.8f * std::cos(0.17f * k));
+    car->m_position = at;
+    car->m_rotation = angles;
+    const glm::mat4 turn = glm::eulerAngleYXZ(angles.Y, angles.X, angles.Z);
+    auto world = [&](float x, float y, float z) {
+      const glm::vec4 p = turn * glm::vec4(x, y, z, 1);
+      return vector3df(p.x + at.X, p.y + at.Y, p.z + at.Z);
+    };
+    const float top = (c.m_box.MaxEdge.Y - c.m_box.MinEdge.Y) / 4;
+    const float xs[4] = {-c.m_wheelSidePos, c.m_wheelSideNeg, c.m_wheelSideNeg, -c.m_wheelSidePos};
+    const float zs[4] = {c.m_wheelFront, c.m_wheelFront, -c.m_wheelBack, -c.m_wheelBack};
+    std::vector<strova::core::line3df> rays;
+    for (int i = 0; i < 4; ++i) rays.emplace_back(world(xs[i], top, zs[i]), world(xs[i], -10, zs[i]));
+    rays.emplace_back(world(xs[0], 0, zs[0]), world(xs[2], 0, zs[2]));
+    rays.emplace_back(world(xs[1], 0, zs[1]), world(xs[3], 0, zs[3]));
+    bool any = false;
+    for (strova::core::line3df& ray : rays) {
+      TriangleSection all[CCollisionManager::MAX_FLOOR_SECTIONS];
+      int count = 0;
+      manager.GetFloorCollisionTriangles(all, CCollisionManager::MAX_FLOOR_SECTIONS, count, ray, nullptr);
+      vector3df scratch;
+      EXPECT_EQ(manager.TestFloorRay(ray, scratch, false, nullptr, false), count > 0) << k;
+      any = any || count > 0;
+      several += count > 1;
+    }
+    EXPECT_EQ(manager.TestFloorWithRot(*car), any) << k;
+    ++(any ? found : missed);
+  }
+  // Both answers occur, and some rays meet more than one section.
+  EXPECT_GT(found, 20);
+  EXPECT_GT(missed, 20);
+  EXPECT_GT(several, 0);
+}
