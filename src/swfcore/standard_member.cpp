@@ -51,9 +51,8 @@ stringi_hash<int>* get_standard_property_map() {
   return s_map;
 }
 
-// The answer is cached on the name (its lookup tag: 1 for none, else 2 + the code): the
-// names scripts read are the same strings again and again.
-as_standard_member get_standard_member(const bx_stringi& name) {
+// The table's search for a name without a tag yet; it tags the name with the answer.
+as_standard_member find_standard_member(const bx_stringi& name) {
   static_assert(AS_STANDARD_MEMBER_COUNT + 2 <= 127, "a code fits the tag");
   const int tag = name.lookup_tag();
   if (tag > 0) return tag == 1 ? M_INVALID_MEMBER : static_cast<as_standard_member>(tag - 2);

@@ -18,7 +18,15 @@ enum as_standard_member {
   AS_STANDARD_MEMBER_COUNT
 };
 
-as_standard_member get_standard_member(const bx_stringi& name);
+// The answer is cached on the name (its lookup tag: 1 for none, else 2 + the code): the
+// names scripts read are the same strings again and again. The cached answer is read here,
+// inline, without a call; the first lookup of a name searches the table.
+as_standard_member find_standard_member(const bx_stringi& name);
+inline as_standard_member get_standard_member(const bx_stringi& name) {
+  const int tag = name.lookup_tag();
+  if (tag > 0) return tag == 1 ? M_INVALID_MEMBER : static_cast<as_standard_member>(tag - 2);
+  return find_standard_member(name);
+}
 stringi_hash<int>* get_standard_property_map();
 void clear_standard_property_map();
 

@@ -173,6 +173,38 @@ TEST_F(Character, NamesTargetsAndReferences) {
   EXPECT_EQ(read(movie.get_ptr(), "_parent").to_object(), nullptr);
 }
 
+// The fixed texts (the drop target, the URL, the root's path) are one shared string each:
+// every read answers the same text without a copy, and nothing done with a value read
+// changes what the next read answers.
+TEST_F(Character, FixedTextsAreSharedAndStayFixed) {
+  smart_ptr<character> menu(instance(movie.get_ptr()));
+  const struct {
+    character* ch;
+    const char* name;
+    const char* text;
+  } cases[] = {{menu.get_ptr(), "_droptarget", "/_root"}, {menu.get_ptr(), "_url", "swfcore"},
+               {movie.get_ptr(), "_target", "/"}};
+  for (const auto& c : cases) {
+    as_value first = read(c.ch, c.name), second = read(c.ch, c.name);
+    ASSERT_TRUE(first.is_string()) << c.name;
+    EXPECT_EQ(&first.to_bx_string(), &second.to_bx_string()) << c.name;
+    EXPECT_EQ(first.get_flags(), 0) << c.name;
+    EXPECT_EQ(get_standard_member(bx_stringi(first.to_bx_string())), M_INVALID_MEMBER);
+    menu->set_member(bx_stringi(first.to_bx_string()), as_value(1));  // the text as a member name
+    first.set_string("changed");
+    EXPECT_EQ(show(first), "changed");
+    EXPECT_EQ(show(second), c.text) << c.name;
+    EXPECT_EQ(show(read(c.ch, c.name)), c.text) << c.name;
+  }
+  // A parent's own _target member shadows its computed path in its children's paths too.
+  smart_ptr<character> inner(instance(menu.get_ptr()));
+  menu->set_member("_target", as_value("written"));
+  EXPECT_EQ(show(read(inner.get_ptr(), "_target")), "written/noname");
+  movie->set_member("_target", as_value("top"));
+  EXPECT_EQ(show(read(movie.get_ptr(), "_target")), "top");
+  EXPECT_EQ(show(read(menu.get_ptr(), "_target")), "written");
+}
+
 TEST_F(Character, MouseInLocalCoordinates) {
   movie->mouse_x = 10;
   movie->mouse_y = 5;

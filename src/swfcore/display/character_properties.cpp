@@ -27,6 +27,30 @@ float y_scale_of(const matrix& m) { return std::sqrt(m.m_[1][0] * m.m_[1][0] + m
 // A script number as a float; outside the float range or not a number it is 0.
 float to_finite_float(double d) { return std::fabs(d) <= FLT_MAX ? static_cast<float>(d) : 0.0f; }
 
+// A fixed text the instances answer with: permanent, so values share it instead of each
+// read allocating a copy. Its hash and member-code tag are set before first use, so
+// readers on several threads only ever read it.
+const bx_string* make_fixed_text(const char* text) {
+  bx_stringi* fixed = new bx_stringi(text);  // lives to process exit, like the empty name
+  fixed->get_hashi();
+  get_standard_member(*fixed);
+  fixed->set_permanent(true);
+  return fixed;
+}
+
+const bx_string& root_path_text() {
+  static const bx_string* s_text = make_fixed_text("/");
+  return *s_text;
+}
+const bx_string& drop_target_text() {
+  static const bx_string* s_text = make_fixed_text("/_root");
+  return *s_text;
+}
+const bx_string& url_text() {
+  static const bx_string* s_text = make_fixed_text("swfcore");
+  return *s_text;
+}
+
 }  // namespace
 
 bool character::get_member(const bx_stringi& name, as_value* result) {
@@ -81,10 +105,14 @@ bool character::get_standard_property(as_standard_member code, as_value* result)
       result->set_double(m_matrix->get_rotation() * 57.29578f);
       return true;
     case M_TARGET: {
+      result->set_flags(0);  // as a copy's
+      if (!get_parent()) {
+        result->set_bx_string(root_path_text());
+        return true;
+      }
       bx_string path;
       get_target_path(&path);
-      // Built in place: the value owns a copy of the path, its flags cleared as a copy's.
-      result->set_flags(0);
+      // Built in place: the value owns a copy of the path.
       result->set_bx_string(path);
       return true;
     }
@@ -94,11 +122,11 @@ bool character::get_standard_property(as_standard_member code, as_value* result)
       return true;
     case M_DROPTARGET:
       result->set_flags(0);
-      result->set_string("/_root");
+      result->set_bx_string(drop_target_text());
       return true;
     case M_URL:
       result->set_flags(0);
-      result->set_string("swfcore");
+      result->set_bx_string(url_text());
       return true;
     case M_HIGHQUALITY:
       result->set_bool(true);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -225,6 +226,83 @@ TEST(AnimationTracks, RotationInterpolationBlendAndAddMatchGlm) {
   t->getIdentityValue(q);
   EXPECT_EQ(q[3], 1.0f);
   EXPECT_EQ(q[0], 0.0f);
+}
+
+// Rotation keys: pairs nearly parallel (the inline blend), pairs of opposite sign, pairs
+// far apart (the wide slerp), repeated keys and exact identities (squared length 1).
+std::vector<float> rotationKeys() {
+  std::vector<float> keys;
+  uint32_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  auto add = [&keys](const glm::quat& g) { keys.insert(keys.end(), {g.x, g.y, g.z, g.w}); };
+  for (int i = 0; i < 48; ++i) {
+    const glm::vec3 axis = glm::normalize(glm::vec3(next() - 0.5f, next() - 0.5f, next() + 0.1f));
+    const float angle = i % 3 == 0 ? 6.0f * next() : 0.05f * i + 0.3f * next();
+    add(i % 5 == 4 ? -glm::angleAxis(angle, axis) : glm::angleAxis(angle, axis));
+  }
+  add(glm::quat(1, 0, 0, 0));
+  add(glm::quat(1, 0, 0, 0));
+  add(glm::quat(0, 1, 0, 0));
+  add(glm::quat(0, 1, 0, 0));
+  return keys;
+}
+
+bool sameBits(const float* a, const float* b, int n) { return std::memcmp(a, b, 4 * n) == 0; }
+
+// The time-based evaluation's written-out pair blend against the general weighted blend of
+// the same two keys (weights 1 - t and t): the same bits for every pair and fraction,
+// including fractions whose weights do not sum to 1.
+TEST(AnimationTracks, RotationPairBlendIsTheGeneralBlendBitForBit) {
+  const std::vector<float> keys = rotationKeys();
+  const int count = static_cast<int>(keys.size() / 4);
+  std::vector<int32_t> times(count);
+  for (int k = 0; k < count; ++k) times[k] = 100 * k;
+  MemoryAnimation m(5);
+  AnimationDataBlock block;
+  block.addS32(times);
+  block.addFloats(keys);
+  ASSERT_TRUE(m.finish(block));
+  const SAnimationAccessor acc = m.accessor();
+  const float fractions[] = {0.0f, 1e-30f, 1e-9f, 0.1f, 0.25f, 1.0f / 3, 0.5f, 0.7f, 0.999999f, 1.0f, 1.5f, -0.25f,
+                             16777218.0f};
+  int wide = 0;
+  for (int k = 0; k + 1 < count; ++k) {
+    const float* a = &keys[4 * k];
+    if (1.0f - std::fabs(a[0] * a[4] + a[1] * a[5] + a[2] * a[6] + a[3] * a[7]) >= 0.05f) ++wide;
+    for (float t : fractions) {
+      float fast[4], general[4], pair[8], weights[2] = {1.0f - t, t};
+      std::memcpy(pair, a, sizeof pair);
+      m.track()->getKeyBasedValue(acc, k, k + 1, t, fast);
+      m.track()->getBlendedValue(pair, weights, 2, general);
+      EXPECT_TRUE(sameBits(fast, general, 4)) << "keys " << k << " fraction " << t;
+    }
+  }
+  EXPECT_GT(wide, 5);
+  EXPECT_LT(wide, count - 5);
+  // Through the hinted search (the same search from the same hint gives the keys and the
+  // fraction), with and without the key-search cache.
+  SAnimationKeySearchCache cache;
+  cache.Enabled = true;
+  const SAnimationAccessor cached(acc.getAnimation(), acc.getData(), &cache);
+  int hint = 0, cachedHint = 0;
+  for (int time = -50; time <= 100 * count + 50; time += 7) {
+    int key = 0;
+    float f = 0.0f;
+    float expected[4], hinted[4], viaCache[4];
+    if (acc.findKeyFrameNo(0, time, key, f, hint))
+      m.track()->getKeyBasedValue(acc, key, key + 1, f, expected);
+    else
+      m.track()->getKeyBasedValue(acc, key, expected);
+    m.track()->getValue(acc, time, hinted, hint, true);
+    m.track()->getValue(cached, time, viaCache, cachedHint, true);
+    EXPECT_TRUE(sameBits(hinted, expected, 4)) << "time " << time;
+    EXPECT_TRUE(sameBits(viaCache, expected, 4)) << "time " << time;
+    EXPECT_EQ(hint, key);
+    EXPECT_EQ(cachedHint, key);
+  }
 }
 
 TEST(AnimationTracks, AngleTracksTurnAboutTheDefaultAxis) {

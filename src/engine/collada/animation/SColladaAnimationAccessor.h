@@ -130,7 +130,22 @@ class SAnimationAccessor {
   // there is one.
   __attribute__((always_inline)) bool search(const SAnimationSource& times, int i, int t, int& key, float* fraction, const int* hint) const {
     if (!Cache || !Cache->Enabled) return searchUncached(times, getTimeInternalType(i), i, t, key, fraction, hint);
-    return searchCached(times, i, t, key, fraction, hint);
+    return searchCachedCopies(times, i, t, key, fraction, hint);
+  }
+  // The cached search over copies of the caller's key, fraction and hint: the call takes
+  // their addresses, and the uncached path's values then stay in registers instead of
+  // going through the stack (a store and reload on every evaluation's fraction).
+  __attribute__((always_inline)) bool searchCachedCopies(const SAnimationSource& times, int i, int t, int& key,
+                                                         float* fraction, const int* hint) const {
+    const SAnimationSource timesCopy = times;
+    int keyCopy = key;
+    float fractionCopy = fraction ? *fraction : 0.0f;
+    const int hintCopy = hint ? *hint : 0;
+    const bool between =
+        searchCached(timesCopy, i, t, keyCopy, fraction ? &fractionCopy : nullptr, hint ? &hintCopy : nullptr);
+    key = keyCopy;
+    if (fraction) *fraction = fractionCopy;
+    return between;
   }
   bool searchCached(const SAnimationSource& times, int i, int t, int& key, float* fraction, const int* hint) const;
   bool searchUncached(const SAnimationSource& times, uint32_t kind, int i, int t, int& key, float* fraction,
