@@ -231,7 +231,9 @@ CAnimationBlock* CAnimationStreamingManager::getAnimationBlock(const SAnimationB
   if (current) {
     lock();
     if (CAnimationBlock* found = current->getBlock(key)) {
-      current = found;
+      // The block held already (most frames): taking and giving back a reference would
+      // change nothing, the holder's reference keeps the count above the prefetch point.
+      if (found != current.get()) current = found;
       unlock();
       return found;
     }
