@@ -102,8 +102,11 @@ TEST_F(AnimationStreamingTest, PlaybackCrossesIntoThePrefetchedBlockByItsNeighbo
   ASSERT_NE(b->getData(), nullptr);
 
   const uint32_t lookups = streaming->getLookupCount();
+  const int32_t referencesA = a->getReferenceCount(), referencesB = b->getReferenceCount();
   EXPECT_EQ(streaming->getAnimationBlock(SAnimationBlockSearchKey(db, walk, 600), current), a);
   EXPECT_EQ(streaming->getLookupCount(), lookups);
+  EXPECT_EQ(a->getReferenceCount(), referencesA);
+  EXPECT_EQ(b->getReferenceCount(), referencesB);
   EXPECT_EQ(streaming->getAnimationBlock(SAnimationBlockSearchKey(db, walk, 1500), current), b);
   // No search found B; the one lookup is B's own prefetch of the clip's start (it wraps).
   EXPECT_EQ(streaming->getLookupCount(), lookups + 1);
@@ -136,8 +139,12 @@ TEST_F(AnimationStreamingTest, AClipInOneSegmentIsItsOwnNext) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->getNext(), a);
   const uint32_t lookups = streaming->getLookupCount();
-  for (int t : {300, 899, 900, 0, 450})
+  const int32_t references = a->getReferenceCount();
+  for (int t : {300, 899, 900, 0, 450}) {
     EXPECT_EQ(streaming->getAnimationBlock(SAnimationBlockSearchKey(db, idle, t), current), a) << t;
+    EXPECT_EQ(current.get(), a) << t;
+    EXPECT_EQ(a->getReferenceCount(), references) << t;
+  }
   EXPECT_EQ(streaming->getLookupCount(), lookups);
   EXPECT_EQ(streaming->getSegmentReadCount(), 1u);
   current.reset();

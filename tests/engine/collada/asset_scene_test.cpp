@@ -12,6 +12,7 @@
 #include "collada/nodes/CRootSceneNode.h"
 #include "collada/database/ColladaNodeTypes.h"
 #include "collada/file/SceneRecords.h"
+#include "engine/collada/MeshVertexCountCheck.h"
 #include "engine/collada/SceneFileFixture.h"
 #include "scene/mesh/CMeshBuffer.h"
 #include "scene/mesh/IAnimatedMesh.h"
@@ -79,6 +80,13 @@ TEST_F(AssetSceneTest, TheSceneBecomesTheTreeOfItsRecordsWithAMeshOfTwoMaterials
   ASSERT_TRUE(node->getMaterial(0) && node->getMaterial(1));
   EXPECT_STREQ(node->getMaterial(0)->Name.get(), "mat_tex");
   EXPECT_STREQ(node->getMaterial(1)->Name.get(), "mat_col");
+  expectVertexCountsOfTheBuffers(*node->getColladaMesh());
+  // Render data is the buffer index + 1; 0 names no buffer.
+  EXPECT_EQ(node->getRenderVertexCount(nullptr), 0);
+  for (uintptr_t i = 0; i < 3; ++i)
+    EXPECT_EQ(node->getRenderVertexCount(reinterpret_cast<void*>(i + 1)),
+              static_cast<int>(node->getColladaMesh()->getMeshBufferVertexCount(static_cast<unsigned>(i))));
+  EXPECT_GT(node->getRenderVertexCount(reinterpret_cast<void*>(1)), 0);
   // The null driver has no vertex-input list.
   EXPECT_FALSE(node->getColladaMesh()->getMaterialVertexAttributeMap(0));
   // The root registers each material once, by record id.

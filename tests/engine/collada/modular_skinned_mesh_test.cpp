@@ -13,6 +13,7 @@
 #include "collada/skin/CModularSkinnedMeshSceneNode.h"
 #include "collada/nodes/CRootSceneNode.h"
 #include "collada/database/ColladaNodeTypes.h"
+#include "engine/collada/MeshVertexCountCheck.h"
 #include "engine/collada/SceneFileFixture.h"
 #include "io/CAttributes.h"
 #include "scene/mesh/CMeshBuffer.h"
@@ -140,6 +141,7 @@ TEST_F(ModularSkinnedMeshTest, CategoriesStartOnTheirDefaultModulesAndEqualMater
   EXPECT_EQ(merged.Slots, (core::vector<unsigned int>{0, 1}));
   const intrusive_ptr<scene::CMeshBuffer> buffer = mesh->getMeshBuffer(0);
   ASSERT_EQ(buffer, merged.MergedBuffer);
+  test::expectVertexCountsOfTheBuffers(*mesh);
   const intrusive_ptr<scene::CMeshBuffer> a = left->getMeshBuffer(0), b = right->getMeshBuffer(0);
   const uint32_t base = a->VertexStreams->getVertexCount();
   EXPECT_EQ(buffer->PrimitiveStream.VertexEnd, base + b->VertexStreams->getVertexCount());
@@ -245,6 +247,7 @@ TEST_F(ModularSkinnedMeshTest, HardwareModulesKeepTheirProxiesAndMergedBuffersSt
   EXPECT_EQ(mesh.getMeshBuffer(1), hardware->Buffer);
   EXPECT_EQ(mesh.getModularBuffer(2).Slots, (core::vector<unsigned int>{2}));
   EXPECT_EQ(mesh.getMeshBuffer(2)->PrimitiveStream.VertexEnd, 40000u);
+  test::expectVertexCountsOfTheBuffers(mesh);
   // A module's own buffer is skinned when drawn.
   EXPECT_EQ(mesh.onPrepareBufferForRendering(EPBS_RENDERING, driver(), 1), uint32_t(EPBR_READY));
   EXPECT_EQ(hardware->Skins, 1);
@@ -252,6 +255,7 @@ TEST_F(ModularSkinnedMeshTest, HardwareModulesKeepTheirProxiesAndMergedBuffersSt
   mesh.setModuleCount(0, false);
   EXPECT_EQ(mesh.getMeshBufferCount(), 3u);
   EXPECT_EQ(mesh.getMeshBuffer(1), nullptr);
+  test::expectVertexCountsOfTheBuffers(mesh);
   EXPECT_EQ(mesh.onPrepareBufferForRendering(EPBS_RENDERING, driver(), 1), uint32_t(EPBR_READY));
   mesh.skin(0);
   mesh.updateTechnique(2);

@@ -18,6 +18,7 @@
 #include "collada/skin/CMorphingMesh.h"
 #include "collada/nodes/CRootSceneNode.h"
 #include "collada/database/ColladaNodeTypes.h"
+#include "engine/collada/MeshVertexCountCheck.h"
 #include "engine/collada/SceneFileFixture.h"
 #include "scene/mesh/CMeshBuffer.h"
 #include "support/AssetSceneWriter.h"
@@ -137,6 +138,7 @@ TEST_F(MorphingMeshTest, TheBlendIsTheWeightedSumOfTheTargetsByMethod) {
       const intrusive_ptr<scene::CMeshBuffer> base = m->getTargets()[0].Mesh->getMeshBuffer(i);
       expectNear(positions(*m->getMeshBuffer(i)), expected(*base, c.Expected));
     }
+    test::expectVertexCountsOfTheBuffers(*m);
     EXPECT_FLOAT_EQ(m->getTargets()[0].Weight, c.BaseWeight);
     const core::aabbox3d<float>& box = m->getBoundingBox();
     EXPECT_EQ(box.MinEdge.X, -2.0f);

@@ -19,6 +19,7 @@
 #include "collada/skin/CSkinnedMeshSceneNode.h"
 #include "collada/database/ColladaNodeTypes.h"
 #include "collada/file/SceneRecords.h"
+#include "engine/collada/MeshVertexCountCheck.h"
 #include "engine/collada/SceneFileFixture.h"
 #include "scene/mesh/CMeshBuffer.h"
 #include "support/AssetSceneWriter.h"
@@ -134,6 +135,7 @@ TEST_F(SkinnedMeshTest, AControllerInstanceBecomesASkinNodeWhoseMeshFindsItsJoin
     ASSERT_NE(mesh->getMeshBuffer(i), nullptr);
     EXPECT_NE(mesh->getMaterial(i), nullptr);
   }
+  test::expectVertexCountsOfTheBuffers(*mesh);
   EXPECT_TRUE(mesh->needOutputBuffer());
   EXPECT_EQ(mesh->getProcessBufferMask(), 0u);
   pose();

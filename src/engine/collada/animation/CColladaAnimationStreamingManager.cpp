@@ -68,7 +68,9 @@ CAnimationBlock::~CAnimationBlock() {
 CAnimationBlock* CAnimationBlock::getBlock(const SAnimationBlockSearchKey& key) {
   if ((key.Database.getResFile() != nullptr) != hasAsset()) return nullptr;
   if (key.Database.getResFile() != Database.getResFile()) return nullptr;
-  if (resolvedClip(key, Database.getAnimationLibrary()) != Clip) return nullptr;
+  // The library is looked up only for a key without a clip (its default clip).
+  const SAnimationClip* clip = key.Clip ? key.Clip : resolvedClip(key, Database.getAnimationLibrary());
+  if (clip != Clip) return nullptr;
   CAnimationBlock* b = this;
   int direction = 0;
   while (b) {
@@ -231,7 +233,9 @@ CAnimationBlock* CAnimationStreamingManager::getAnimationBlock(const SAnimationB
   if (current) {
     lock();
     if (CAnimationBlock* found = current->getBlock(key)) {
-      current = found;
+      // The block held already (most frames): taking and giving back a reference would
+      // change nothing, the holder's reference keeps the count above the prefetch point.
+      if (found != current.get()) current = found;
       unlock();
       return found;
     }

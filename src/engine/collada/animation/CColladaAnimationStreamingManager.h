@@ -36,10 +36,13 @@ namespace collada {
 class CAnimationLibrary;
 class CAnimationStreamingManager;
 
+// A lookup's question, made for the call: it refers to the asker's database (which holds
+// the asset for as long as the key lives) instead of holding the asset once more, a count
+// taken and given back on every animator's every frame.
 struct SAnimationBlockSearchKey {
   SAnimationBlockSearchKey(const CColladaDatabase& database, const SAnimationClip* clip, int time)
       : Database(database), Clip(clip), Time(time) {}
-  CColladaDatabase Database;
+  const CColladaDatabase& Database;
   const SAnimationClip* Clip;  // null: the asset's default clip
   int Time;
 };

@@ -47,10 +47,16 @@ class IMesh : public scene::IMesh, public collada::IObject {
   virtual void init(video::IVideoDriver* driver, bool flag) { (void)driver, (void)flag; }
   // Sets the driver's world transformation.
   virtual void setTransform(video::IVideoDriver* driver, const core::CMatrix4<float>& matrix);
+  // The vertex count of buffer i's vertex streams, 0 without a buffer or streams: what
+  // getMeshBuffer(i) holds, read without taking a reference (the draw sort asks it per
+  // comparison). Meshes that hold their buffers answer from them directly.
+  virtual unsigned int getMeshBufferVertexCount(unsigned int i) const;
 
   const char* getName() const { return Id.c_str(); }
   // Bit i: buffer i needs no preparation before drawing.
   uint32_t getNoPreparationMask() const { return NoPreparationMask; }
+  // The vertex count of a buffer's streams, 0 for none.
+  static unsigned int vertexCountOf(const scene::CMeshBuffer* buffer);
 
  protected:
   uint32_t NoPreparationMask = 0;

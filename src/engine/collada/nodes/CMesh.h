@@ -33,6 +33,9 @@ class CMesh : public IMesh {
   boost::intrusive_ptr<scene::IMesh> clone() const override;
   unsigned int getMeshBufferCount() const override { return static_cast<unsigned int>(Buffers.size()); }
   boost::intrusive_ptr<scene::CMeshBuffer> getMeshBuffer(unsigned int i) const override;
+  unsigned int getMeshBufferVertexCount(unsigned int i) const override {
+    return i < Buffers.size() ? vertexCountOf(Buffers[i].Buffer.get()) : 0;
+  }
   boost::intrusive_ptr<video::CMaterial> getMaterial(unsigned int i) const override;
   boost::intrusive_ptr<video::CMaterialVertexAttributeMap> getMaterialVertexAttributeMap(unsigned int i) const override;
   void setMaterial(unsigned int i, const boost::intrusive_ptr<video::CMaterial>& material,

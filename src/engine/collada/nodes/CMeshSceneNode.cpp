@@ -100,8 +100,7 @@ void CMeshSceneNode::render(void* renderData) {
 
 int CMeshSceneNode::getRenderVertexCount(void* renderData) const {
   const uintptr_t r = reinterpret_cast<uintptr_t>(renderData);
-  const boost::intrusive_ptr<scene::CMeshBuffer> buffer = Mesh && r ? Mesh->getMeshBuffer(static_cast<unsigned>(r - 1)) : nullptr;
-  return buffer && buffer->VertexStreams ? static_cast<int>(buffer->VertexStreams->getVertexCount()) : 0;
+  return Mesh && r ? static_cast<int>(Mesh->getMeshBufferVertexCount(static_cast<unsigned>(r - 1))) : 0;
 }
 
 const core::aabbox3df& CMeshSceneNode::getBoundingBox() const { return Mesh ? Mesh->getBoundingBox() : emptyBox(); }

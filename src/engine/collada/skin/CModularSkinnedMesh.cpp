@@ -319,6 +319,14 @@ boost::intrusive_ptr<scene::CMeshBuffer> CModularSkinnedMesh::getMeshBuffer(unsi
   return module ? module->getMeshBuffer(0) : nullptr;
 }
 
+unsigned int CModularSkinnedMesh::getMeshBufferVertexCount(unsigned int i) const {
+  if (i >= Buffers.size()) return 0;
+  const SModularBuffer& buffer = Buffers[i];
+  if (buffer.Merged) return vertexCountOf(buffer.MergedBuffer.get());
+  const ISkinnedMesh* module = buffer.Slots.empty() ? nullptr : moduleAt(buffer.Slots[0]);
+  return module ? module->getMeshBufferVertexCount(0) : 0;
+}
+
 boost::intrusive_ptr<video::CMaterial> CModularSkinnedMesh::getMaterial(unsigned int i) const {
   return i < Buffers.size() ? Buffers[i].Material : nullptr;
 }

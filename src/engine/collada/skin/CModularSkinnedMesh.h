@@ -81,6 +81,7 @@ class CModularSkinnedMesh : public ISkinnedMesh {
 
   unsigned int getMeshBufferCount() const override { return Buffers.size(); }
   boost::intrusive_ptr<scene::CMeshBuffer> getMeshBuffer(unsigned int i) const override;
+  unsigned int getMeshBufferVertexCount(unsigned int i) const override;
   boost::intrusive_ptr<video::CMaterial> getMaterial(unsigned int i) const override;
   boost::intrusive_ptr<video::CMaterialVertexAttributeMap> getMaterialVertexAttributeMap(unsigned int i) const override;
   void setMaterial(unsigned int i, const boost::intrusive_ptr<video::CMaterial>& material,

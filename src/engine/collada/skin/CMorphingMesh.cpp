@@ -94,6 +94,10 @@ boost::intrusive_ptr<scene::CMeshBuffer> CMorphingMesh::getMeshBuffer(unsigned i
   return i < Buffers.size() ? Buffers[i].Buffer : nullptr;
 }
 
+unsigned int CMorphingMesh::getMeshBufferVertexCount(unsigned int i) const {
+  return i < Buffers.size() ? vertexCountOf(Buffers[i].Buffer.get()) : 0;
+}
+
 boost::intrusive_ptr<video::CMaterial> CMorphingMesh::getMaterial(unsigned int i) const {
   return i < Buffers.size() ? Buffers[i].Material : nullptr;
 }

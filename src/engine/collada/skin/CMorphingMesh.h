@@ -51,6 +51,7 @@ class CMorphingMesh : public IMesh {
   boost::intrusive_ptr<scene::IMesh> clone() const override { return nullptr; }
   unsigned int getMeshBufferCount() const override;
   boost::intrusive_ptr<scene::CMeshBuffer> getMeshBuffer(unsigned int i) const override;
+  unsigned int getMeshBufferVertexCount(unsigned int i) const override;
   boost::intrusive_ptr<video::CMaterial> getMaterial(unsigned int i) const override;
   boost::intrusive_ptr<video::CMaterialVertexAttributeMap> getMaterialVertexAttributeMap(unsigned int i) const override;
   void setMaterial(unsigned int i, const boost::intrusive_ptr<video::CMaterial>& material,

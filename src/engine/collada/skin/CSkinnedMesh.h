@@ -60,6 +60,9 @@ class CSkinnedMesh : public ISkinnedMesh {
   boost::intrusive_ptr<scene::CMeshBuffer> getMeshBuffer(unsigned int i) const override {
     return i < Buffers.size() ? Buffers[i].Proxy : nullptr;
   }
+  unsigned int getMeshBufferVertexCount(unsigned int i) const override {
+    return i < Buffers.size() ? vertexCountOf(Buffers[i].Proxy.get()) : 0;
+  }
   boost::intrusive_ptr<video::CMaterial> getMaterial(unsigned int i) const override {
     return i < Buffers.size() ? Buffers[i].Material : nullptr;
   }
