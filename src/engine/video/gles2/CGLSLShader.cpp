@@ -93,6 +93,7 @@ void CGLSLShader::attachShaders() {
 }
 
 void CGLSLShader::deleteInfo() {
+  ++m_linkCount;
   SShaderParameterDef* parameters = m_stages[ESS_VERTEX].Parameters;
   for (unsigned int i = 0; i < m_vertexAttributeCount; ++i) m_vertexAttributes[i].~SVertexAttributeDef();
   for (unsigned int i = 0; i < m_stages[ESS_VERTEX].Count; ++i) parameters[i].~SShaderParameterDef();
@@ -109,6 +110,7 @@ bool CGLSLShader::linkProgram() {
   core::SScopedEnableProcessBufferHeapExcess excess;
   for (uint64_t& generation : m_uploadedGenerations) generation = 0;
   m_uniformCache.forget();
+  ++m_linkCount;
   g.glLinkProgram(m_program);
   GLint status = 0, length = 0;
   g.glGetProgramiv(m_program, GL_LINK_STATUS, &status);

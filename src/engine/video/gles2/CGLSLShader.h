@@ -48,6 +48,9 @@ class CGLSLShader : public IShader {
   uint64_t* getUploadedGenerations() { return m_uploadedGenerations; }
   // The values the program's uniforms hold as last uploaded; emptied by a link.
   detail::CUniformValueCache& getUniformCache() { return m_uniformCache; }
+  // Changes whenever the program is linked or its tables are let go: what was read from the
+  // tables before is stale when it differs.
+  uint32_t getLinkCount() const { return m_linkCount; }
 
   // The engine value type of an OpenGL uniform type; 255 for the others.
   static unsigned char getValueType(unsigned int glType);
@@ -61,6 +64,7 @@ class CGLSLShader : public IShader {
   boost::intrusive_ptr<CGLSLShaderCode> m_fragmentCode;
   uint32_t m_program;
   uint64_t m_uploadedGenerations[ETS_COUNT] = {};
+  uint32_t m_linkCount = 0;
   detail::CUniformValueCache m_uniformCache;
   bool m_informationReady;
   // One block: the attribute records, then the parameter definitions.
