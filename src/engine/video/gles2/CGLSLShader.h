@@ -63,7 +63,8 @@ class CGLSLShader : public IShader {
   boost::intrusive_ptr<CGLSLShaderCode> m_vertexCode;
   boost::intrusive_ptr<CGLSLShaderCode> m_fragmentCode;
   uint32_t m_program;
-  uint64_t m_uploadedGenerations[ETS_COUNT] = {};
+  // Read together by every draw: kept within one cache line.
+  alignas(32) uint64_t m_uploadedGenerations[ETS_COUNT] = {};
   uint32_t m_linkCount = 0;
   detail::CUniformValueCache m_uniformCache;
   bool m_informationReady;

@@ -104,7 +104,7 @@ class CProgrammableGLDriver
   }
   bool getRepeatDrawsEnabled() const { return RepeatDrawsEnabled; }
   // Draws that took the repeat path since the driver was made.
-  unsigned int getRepeatDrawCount() const { return RepeatDrawCount; }
+  unsigned int getRepeatDrawCount() const { return Repeat.DrawCount; }
 
  protected:
   typedef detail::CProgrammableGLFunctionPointerSet TFunctionSet;
@@ -118,19 +118,21 @@ class CProgrammableGLDriver
   // row: the attributes with their streams and pointer arguments, the streams' attributes
   // (or the given map's entries) and the program's world-dependent matrix uniforms. Every
   // cached OpenGL state (binding, pointers, enabled arrays, uniform values) is still asked
-  // each draw; only what follows from the program and the layout is kept.
-  struct SRepeatDraw {
+  // each draw; only what follows from the program and the layout is kept. Laid out for
+  // the draw's reads: the header, the streams' attributes and the world uniforms on the
+  // first cache line, the first attributes on the second.
+  struct alignas(64) SRepeatDraw {
     static const unsigned int MaxAttributes = 8;
     static const unsigned int MaxStreams = 8;
-    static const unsigned int MaxWorldUniforms = 4;
+    static const unsigned int MaxWorldUniforms = 3;
     struct SAttribute {
-      uint16_t Location;
-      uint8_t Stream;
-      uint8_t Normalised;
-      uint16_t ValueType;
-      uint16_t ComponentCount;
-      uint16_t Stride;
       uint32_t Offset;
+      uint16_t Location;
+      uint16_t Stride;
+      uint8_t Stream;
+      uint8_t ValueType;
+      uint8_t ComponentCount;
+      uint8_t Normalised;
     };
     struct SWorldUniform {
       int32_t Location;
@@ -138,16 +140,17 @@ class CProgrammableGLDriver
     };
     IShader* Shader = nullptr;  // null: nothing to repeat
     uint32_t LinkCount = 0;
+    uint32_t Enabled = 0;
+    uint32_t DrawCount = 0;  // draws that took the path, whatever was kept
+    uint16_t MaterialUniformCount = 0;  // the program's non-automatic uniforms
     bool Given = false;  // a vertex attribute map was given (MapEntries), or none (StreamAttributes)
     uint8_t StreamCount = 0;
     uint8_t AttributeCount = 0;
     uint8_t WorldUniformCount = 0;
-    uint16_t MaterialUniformCount = 0;  // the program's non-automatic uniforms
-    uint32_t Enabled = 0;
-    unsigned char MapEntries[EVA_COUNT];
-    uint16_t StreamAttributes[MaxStreams];
-    SAttribute Attributes[MaxAttributes];
+    uint8_t StreamAttributes[MaxStreams];
     SWorldUniform WorldUniforms[MaxWorldUniforms];
+    alignas(64) SAttribute Attributes[MaxAttributes];
+    unsigned char MapEntries[EVA_COUNT];
   };
   // The stream index per engine attribute of pass p: the given map's or the streams' own.
   void buildAttributeMap(const CVertexStreams& streams, uint8_t p, unsigned char map[EVA_COUNT]) const;
@@ -164,7 +167,6 @@ class CProgrammableGLDriver
   IShader* RepeatCandidate = nullptr;
   uint32_t RepeatCandidateLinkCount = 0;
   bool RepeatDrawsEnabled = true;
-  unsigned int RepeatDrawCount = 0;
 
   THandler ShaderHandler;
   unsigned int VertexAttributeCount;

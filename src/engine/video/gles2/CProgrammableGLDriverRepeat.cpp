@@ -6,6 +6,7 @@
 // driver's caches each draw, in the general path's order: indirect and global uniforms,
 // the automatic uniforms through the program's generations and value cache, the vertex
 // buffer binding, the attribute pointers, the enabled arrays, then the draw.
+#include <cstddef>
 #include <cstring>
 
 #include "video/gles2/CGLSLShader.h"
@@ -71,7 +72,9 @@ bool CProgrammableGLDriver<THandler>::drawRepeat(const SRenderPass& pass, const 
       return false;
   }
 
-  ++RepeatDrawCount;
+  static_assert(offsetof(SRepeatDraw, WorldUniforms) + sizeof(SRepeatDraw::WorldUniforms) <= 64,
+                "what every repeat reads first fits one cache line");
+  ++Repeat.DrawCount;
   // A repeat: the same calls as the general path from here on. A pass has indirect or
   // global bindings to commit when its binding counts leave uniforms past the direct ones.
   if (pass.IndirectBindingCount != 0 || r.MaterialUniformCount > pass.DirectBindingCount)
@@ -152,7 +155,10 @@ bool CProgrammableGLDriver<THandler>::planRepeatLayout(IShader* shader, const CV
   r.Given = given && given[0];
   std::memcpy(r.MapEntries, map, EVA_COUNT);
   const SVertexStream* s = streams.getStreams();
-  for (unsigned int i = 0; i < streamCount; ++i) r.StreamAttributes[i] = s[i].Attribute;
+  for (unsigned int i = 0; i < streamCount; ++i) {
+    if (s[i].Attribute > 255) return false;
+    r.StreamAttributes[i] = static_cast<uint8_t>(s[i].Attribute);
+  }
   r.StreamCount = static_cast<uint8_t>(streamCount);
 
   // Every attribute from an array of one buffer object, as the general path set them.
@@ -171,9 +177,14 @@ bool CProgrammableGLDriver<THandler>::planRepeatLayout(IShader* shader, const CV
     buffer = stream.Buffer.get();
     const bool normalised =
         stream.ValueType != EVAVT_FLOAT && a.Attribute != EVA_POSITION && a.Attribute != EVA_SKIN_INDICES;
-    r.Attributes[count++] = typename SRepeatDraw::SAttribute{a.Location,         index,         normalised,
-                                                             stream.ValueType,   stream.ComponentCount,
-                                                             stream.Stride,      stream.Offset};
+    if (stream.ComponentCount > 255) return false;
+    r.Attributes[count++] = typename SRepeatDraw::SAttribute{stream.Offset,
+                                                             a.Location,
+                                                             stream.Stride,
+                                                             index,
+                                                             static_cast<uint8_t>(stream.ValueType),
+                                                             static_cast<uint8_t>(stream.ComponentCount),
+                                                             normalised};
     if (a.Location < 32) enabled |= 1u << a.Location;
   }
   if (count == 0) return false;
