@@ -139,7 +139,7 @@ class CProgrammableGLDriver
       int32_t Derived;  // a CShaderMatrices::E_DERIVED_MATRIX, or -1 for the model matrix itself
     };
     IShader* Shader = nullptr;  // null: nothing to repeat
-    uint32_t LinkCount = 0;
+    uint32_t LinkStamp = 0;
     uint32_t Enabled = 0;
     uint32_t DrawCount = 0;  // draws that took the path, whatever was kept
     uint16_t MaterialUniformCount = 0;  // the program's non-automatic uniforms
@@ -165,7 +165,7 @@ class CProgrammableGLDriver
 
   SRepeatDraw Repeat;
   IShader* RepeatCandidate = nullptr;
-  uint32_t RepeatCandidateLinkCount = 0;
+  uint32_t RepeatCandidateLinkStamp = 0;
   bool RepeatDrawsEnabled = true;
 
   THandler ShaderHandler;

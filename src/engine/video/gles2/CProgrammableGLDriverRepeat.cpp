@@ -48,7 +48,7 @@ bool CProgrammableGLDriver<THandler>::drawRepeat(const SRenderPass& pass, const 
   const SRepeatDraw& r = Repeat;
   if (!shader || shader != r.Shader || shader != this->CurrentShader) return false;
   CGLSLShader* program = static_cast<CGLSLShader*>(shader);
-  if (program->getLinkCount() != r.LinkCount || streams.getStreamCount() != r.StreamCount ||
+  if (program->getLinkStamp() != r.LinkStamp || streams.getStreamCount() != r.StreamCount ||
       (streams.getFlags() & CVertexStreams::ESF_QUANTIZED_POSITION))
     return false;
   const SVertexStream* s = streams.getStreams();
@@ -135,10 +135,10 @@ template <class THandler>
 void CProgrammableGLDriver<THandler>::keepRepeatLayout(const CVertexStreams& streams, const unsigned char* map) {
   IShader* shader = this->CurrentShader;
   if (!RepeatDrawsEnabled || !shader) return;
-  const uint32_t link = static_cast<CGLSLShader*>(shader)->getLinkCount();
-  if (shader != RepeatCandidate || link != RepeatCandidateLinkCount) {
+  const uint32_t link = static_cast<CGLSLShader*>(shader)->getLinkStamp();
+  if (shader != RepeatCandidate || link != RepeatCandidateLinkStamp) {
     RepeatCandidate = shader;
-    RepeatCandidateLinkCount = link;
+    RepeatCandidateLinkStamp = link;
     return;
   }
   if (!planRepeatLayout(shader, streams, map)) Repeat.Shader = nullptr;
@@ -211,7 +211,7 @@ bool CProgrammableGLDriver<THandler>::planRepeatLayout(IShader* shader, const CV
   r.WorldUniformCount = static_cast<uint8_t>(uniforms);
   r.MaterialUniformCount = SRenderPass::getMaterialUniformCount(shader);
   r.Shader = shader;
-  r.LinkCount = static_cast<CGLSLShader*>(shader)->getLinkCount();
+  r.LinkStamp = static_cast<CGLSLShader*>(shader)->getLinkStamp();
   return true;
 }
 
