@@ -87,8 +87,8 @@ bool CProgrammableGLDriver<THandler>::drawRepeat(const SRenderPass& pass, const 
     detail::CUniformUploader uniforms(this->GL, &program->getUniformCache());
     for (unsigned int i = 0; i < r.WorldUniformCount; ++i) {
       const typename SRepeatDraw::SWorldUniform& u = r.WorldUniforms[i];
-      core::CMatrix4<float>& matrix = u.Derived < 0 ? ShaderMatrices.get(ETS_WORLD)
-                                     : ShaderMatrices.getDerived(static_cast<CShaderMatrices::E_DERIVED_MATRIX>(u.Derived));
+      const CShaderMatrices::E_DERIVED_MATRIX which = static_cast<CShaderMatrices::E_DERIVED_MATRIX>(u.Derived);
+      core::CMatrix4<float>& matrix = u.Derived < 0 ? ShaderMatrices.get(ETS_WORLD) : ShaderMatrices.getDerived(which);
       uploadMatrix(uniforms, u.Location, matrix);
     }
     held[ETS_WORLD] = ShaderMatrices.getGeneration(ETS_WORLD);

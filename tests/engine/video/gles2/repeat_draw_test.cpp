@@ -181,11 +181,13 @@ TEST_F(RepeatDrawTest, TheRepeatPathMakesTheCallsOfTheGeneralPath) {
   ASSERT_TRUE(a->setParameter(tint, 0, core::vector4d<float>(1, 1, 1, 1)));
   ASSERT_TRUE(b->setParameter(tint, 0, core::vector4d<float>(0.5f, 1, 1, 1)));
 
-  const uint32_t colours[4] = {rgba(255, 0, 0, 255), rgba(0, 255, 0, 255), rgba(0, 0, 255, 255), rgba(255, 255, 255, 255)};
+  const uint32_t colours[4] = {rgba(255, 0, 0, 255), rgba(0, 255, 0, 255), rgba(0, 0, 255, 255),
+                               rgba(255, 255, 255, 255)};
   std::vector<boost::intrusive_ptr<CVertexStreams>> quads;
   for (int i = 0; i < 4; ++i) quads.push_back(streams(quad(-1, 1, -0.5f, 0.5f, colours)));
   boost::intrusive_ptr<CVertexStreams> plain = streams(quad(-1, 1, -0.5f, 0.5f, colours), 1u << EVA_POSITION);
-  boost::intrusive_ptr<CVertexStreams> memory = streams(quad(-1, 1, -0.5f, 0.5f, colours), AllStreams, nullptr, EBU_PROCESS);
+  boost::intrusive_ptr<CVertexStreams> memory =
+      streams(quad(-1, 1, -0.5f, 0.5f, colours), AllStreams, nullptr, EBU_PROCESS);
   // The strip's indices after two others: the draw starts at a byte offset.
   static uint16_t order[6] = {3, 3, 0, 1, 2, 3};
   CPrimitiveStream indexed = strip(4);
