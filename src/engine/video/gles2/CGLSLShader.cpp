@@ -1,5 +1,6 @@
 #include "video/gles2/CGLSLShader.h"
 
+#include <atomic>
 #include <new>
 
 #include "core/ProcessBuffer.h"
@@ -83,6 +84,11 @@ CGLSLShader::~CGLSLShader() {
   m_vertexCode.reset();
 }
 
+uint32_t CGLSLShader::nextLinkStamp() {
+  static std::atomic<uint32_t> last(0);
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void CGLSLShader::createProgram() { m_program = gl().glCreateProgram(); }
 
 void CGLSLShader::attachShaders() {
@@ -93,6 +99,7 @@ void CGLSLShader::attachShaders() {
 }
 
 void CGLSLShader::deleteInfo() {
+  m_linkStamp = nextLinkStamp();
   SShaderParameterDef* parameters = m_stages[ESS_VERTEX].Parameters;
   for (unsigned int i = 0; i < m_vertexAttributeCount; ++i) m_vertexAttributes[i].~SVertexAttributeDef();
   for (unsigned int i = 0; i < m_stages[ESS_VERTEX].Count; ++i) parameters[i].~SShaderParameterDef();
@@ -109,6 +116,7 @@ bool CGLSLShader::linkProgram() {
   core::SScopedEnableProcessBufferHeapExcess excess;
   for (uint64_t& generation : m_uploadedGenerations) generation = 0;
   m_uniformCache.forget();
+  m_linkStamp = nextLinkStamp();
   g.glLinkProgram(m_program);
   GLint status = 0, length = 0;
   g.glGetProgramiv(m_program, GL_LINK_STATUS, &status);

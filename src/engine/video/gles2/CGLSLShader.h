@@ -48,11 +48,16 @@ class CGLSLShader : public IShader {
   uint64_t* getUploadedGenerations() { return m_uploadedGenerations; }
   // The values the program's uniforms hold as last uploaded; emptied by a link.
   detail::CUniformValueCache& getUniformCache() { return m_uniformCache; }
+  // A number unique in the process, new whenever the program is made, linked or lets its
+  // tables go: what was read from the tables at another stamp (or of another program at
+  // the same address) is stale.
+  uint32_t getLinkStamp() const { return m_linkStamp; }
 
   // The engine value type of an OpenGL uniform type; 255 for the others.
   static unsigned char getValueType(unsigned int glType);
 
  private:
+  static uint32_t nextLinkStamp();
   void createProgram();
   void attachShaders();
   bool readTables();
@@ -60,7 +65,9 @@ class CGLSLShader : public IShader {
   boost::intrusive_ptr<CGLSLShaderCode> m_vertexCode;
   boost::intrusive_ptr<CGLSLShaderCode> m_fragmentCode;
   uint32_t m_program;
-  uint64_t m_uploadedGenerations[ETS_COUNT] = {};
+  // Read together by every draw: kept within one cache line.
+  alignas(32) uint64_t m_uploadedGenerations[ETS_COUNT] = {};
+  uint32_t m_linkStamp = nextLinkStamp();
   detail::CUniformValueCache m_uniformCache;
   bool m_informationReady;
   // One block: the attribute records, then the parameter definitions.

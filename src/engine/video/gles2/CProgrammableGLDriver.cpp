@@ -42,6 +42,9 @@ void CProgrammableGLDriver<THandler>::setTransform(E_TRANSFORMATION_STATE state,
 
 template <class THandler>
 void CProgrammableGLDriver<THandler>::onShaderDestroyed(IShader* shader) {
+  // A program made later at the same address is another program.
+  if (shader == Repeat.Shader) Repeat.Shader = nullptr;
+  if (shader == RepeatCandidate) RepeatCandidate = nullptr;
   if (shader == this->CurrentShader) IVideoDriver::onShaderDestroyed(shader);
 }
 

@@ -11,6 +11,7 @@
 
 #include "video/gles2/CCommonGLDriver.h"
 #include "video/gles2/CGLSLShaderHandler.h"
+#include "video/EVertexAttributes.h"
 #include "video/shader/CShaderMatrices.h"
 #include "video/material/SRenderPass.h"
 
@@ -93,6 +94,17 @@ class CProgrammableGLDriver
   }
   uint32_t getDerivedMatrixDirtyBits() const { return ShaderMatrices.getDirtyBits(); }
   const CShaderMatrices& getShaderMatrices() const { return ShaderMatrices; }
+  // The repeat-draw path (on by default): a single-pass draw with the program, attribute
+  // map and vertex layout of the draw before it goes straight to its world-dependent
+  // uniforms, buffer, attribute pointers and draw. Off, every draw takes the general path;
+  // both make the same OpenGL calls and count the same statistics.
+  void setRepeatDrawsEnabled(bool on) {
+    RepeatDrawsEnabled = on;
+    Repeat.Shader = nullptr;
+  }
+  bool getRepeatDrawsEnabled() const { return RepeatDrawsEnabled; }
+  // Draws that took the repeat path since the driver was made.
+  unsigned int getRepeatDrawCount() const { return Repeat.DrawCount; }
 
  protected:
   typedef detail::CProgrammableGLFunctionPointerSet TFunctionSet;
@@ -101,6 +113,60 @@ class CProgrammableGLDriver
                    const unsigned char* block, uint16_t& unit);
   // The matrix unless the program holds it already (counted as an upload when made).
   void uploadMatrix(detail::CUniformUploader& uniforms, GLint location, core::CMatrix4<float>& matrix);
+
+  // What the repeat-draw path needs of the last program and vertex layout drawn twice in a
+  // row: the attributes with their streams and pointer arguments, the streams' attributes
+  // (or the given map's entries) and the program's world-dependent matrix uniforms. Every
+  // cached OpenGL state (binding, pointers, enabled arrays, uniform values) is still asked
+  // each draw; only what follows from the program and the layout is kept. Laid out for
+  // the draw's reads: the header, the streams' attributes and the world uniforms on the
+  // first cache line, the first attributes on the second.
+  struct alignas(64) SRepeatDraw {
+    static const unsigned int MaxAttributes = 8;
+    static const unsigned int MaxStreams = 8;
+    static const unsigned int MaxWorldUniforms = 3;
+    struct SAttribute {
+      uint32_t Offset;
+      uint16_t Location;
+      uint16_t Stride;
+      uint8_t Stream;
+      uint8_t ValueType;
+      uint8_t ComponentCount;
+      uint8_t Normalised;
+    };
+    struct SWorldUniform {
+      int32_t Location;
+      int32_t Derived;  // a CShaderMatrices::E_DERIVED_MATRIX, or -1 for the model matrix itself
+    };
+    IShader* Shader = nullptr;  // null: nothing to repeat
+    uint32_t LinkStamp = 0;
+    uint32_t Enabled = 0;
+    uint32_t DrawCount = 0;  // draws that took the path, whatever was kept
+    uint16_t MaterialUniformCount = 0;  // the program's non-automatic uniforms
+    bool Given = false;  // a vertex attribute map was given (MapEntries), or none (StreamAttributes)
+    uint8_t StreamCount = 0;
+    uint8_t AttributeCount = 0;
+    uint8_t WorldUniformCount = 0;
+    uint8_t StreamAttributes[MaxStreams];
+    SWorldUniform WorldUniforms[MaxWorldUniforms];
+    alignas(64) SAttribute Attributes[MaxAttributes];
+    unsigned char MapEntries[EVA_COUNT];
+  };
+  // The stream index per engine attribute of pass p: the given map's or the streams' own.
+  void buildAttributeMap(const CVertexStreams& streams, uint8_t p, unsigned char map[EVA_COUNT]) const;
+  // The repeat-draw path for a single-pass technique; false (nothing done) when the draw
+  // is not a repeat of the layout kept.
+  bool drawRepeat(const SRenderPass& pass, const CVertexStreams& streams, const CPrimitiveStream& primitives,
+                  const unsigned char* indexBase);
+  // After a general single-pass draw: keeps its layout when the program is the one of the
+  // general draw before (a run of draws is likely), else notes the program.
+  void keepRepeatLayout(const CVertexStreams& streams, const unsigned char* map);
+  bool planRepeatLayout(IShader* shader, const CVertexStreams& streams, const unsigned char* map);
+
+  SRepeatDraw Repeat;
+  IShader* RepeatCandidate = nullptr;
+  uint32_t RepeatCandidateLinkStamp = 0;
+  bool RepeatDrawsEnabled = true;
 
   THandler ShaderHandler;
   unsigned int VertexAttributeCount;

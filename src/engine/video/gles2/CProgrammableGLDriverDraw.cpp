@@ -23,9 +23,6 @@ using namespace detail::glmap;
 
 namespace {
 
-const GLenum AttributeTypeMap[] = {GL_BYTE, GL_UNSIGNED_BYTE, GL_SHORT, GL_UNSIGNED_SHORT, GL_INT, GL_UNSIGNED_INT,
-                                   GL_FLOAT};
-
 typedef core::CMatrix4<float> Matrix;
 
 // The texture drawn for one sampler element: the texture manager's placeholder of the
@@ -297,7 +294,7 @@ void CProgrammableGLDriver<THandler>::setupArrays(IShader* shader, const CVertex
     }
     const bool normalised = stream->ValueType != EVAVT_FLOAT && a.Attribute != EVA_POSITION &&
                             a.Attribute != EVA_SKIN_INDICES;
-    const GLenum type = AttributeTypeMap[stream->ValueType];
+    const GLenum type = VertexValueTypeMap[stream->ValueType];
     // In memory the offset is a 32-bit two's-complement value: a process buffer holds
     // vertices [first, end) and its streams start first vertices before its data. Added as
     // an unsigned value it would point 4 GiB past the data on a 64-bit machine. In a
@@ -380,6 +377,21 @@ void CProgrammableGLDriver<THandler>::drawPrimitives(const CPrimitiveStream& pri
 }
 
 template <class THandler>
+void CProgrammableGLDriver<THandler>::buildAttributeMap(const CVertexStreams& streams, uint8_t p,
+                                                        unsigned char map[EVA_COUNT]) const {
+  const boost::intrusive_ptr<CVertexAttributeMap>* given = this->CurrentVertexAttributeMap;
+  if (given && given[p]) {
+    std::memcpy(map, (*given[p].get()).getEntries(), EVA_COUNT);
+    return;
+  }
+  std::memset(map, 255, EVA_COUNT);
+  for (unsigned char s = 0; s < streams.getStreamCount(); ++s) {
+    const unsigned short attribute = streams.getStreams()[s].Attribute;
+    if (attribute < EVA_COUNT) map[attribute] = s;
+  }
+}
+
+template <class THandler>
 bool CProgrammableGLDriver<THandler>::drawImpl(const boost::intrusive_ptr<const CVertexStreams>& streams,
                                                const CPrimitiveStream& primitives, CDriverBinding**) {
   if (!streams) return false;
@@ -409,19 +421,15 @@ bool CProgrammableGLDriver<THandler>::drawImpl(const boost::intrusive_ptr<const 
   CMaterial* material = this->CurrentMaterial;
   if (material && material->Renderer && this->CurrentTechnique < material->Renderer->TechniqueCount) {
     const STechnique& technique = material->Renderer->Techniques[this->CurrentTechnique];
+    const bool single = technique.PassCount == 1;
+    if (single && drawRepeat(technique.Passes[0], *streams, primitives, indexBase)) {
+      this->InternalFlags &= ~IVideoDriver::EVDIF_DRAWING;
+      return result;
+    }
     for (uint8_t p = 0; p < technique.PassCount; ++p) {
       const SRenderPass& pass = technique.Passes[p];
       unsigned char map[EVA_COUNT];
-      const boost::intrusive_ptr<CVertexAttributeMap>* given = this->CurrentVertexAttributeMap;
-      if (given && given[p]) {
-        std::memcpy(map, (*given[p].get()).getEntries(), EVA_COUNT);
-      } else {
-        std::memset(map, 255, sizeof(map));
-        for (unsigned char s = 0; s < streams->getStreamCount(); ++s) {
-          const unsigned short attribute = streams->getStreams()[s].Attribute;
-          if (attribute < EVA_COUNT) map[attribute] = s;
-        }
-      }
+      buildAttributeMap(*streams, p, map);
       if (p > 0) {
         detail::applyRenderStates(material, this->CurrentTechnique, p, this);
         commitShader(pass.Shader.get());
@@ -431,6 +439,7 @@ bool CProgrammableGLDriver<THandler>::drawImpl(const boost::intrusive_ptr<const 
       commitCurrentMaterialAutomaticParameters(pass.Shader.get(), streams.get(), map);
       SDrawSetup setup(this, *streams, map);
       drawPrimitives(primitives, this->PolygonModeFront, indexBase);
+      if (single) keepRepeatLayout(*streams, map);
     }
   }
   this->InternalFlags &= ~IVideoDriver::EVDIF_DRAWING;

@@ -13,6 +13,10 @@ namespace video {
 namespace detail {
 namespace glmap {
 
+// Indexed by E_VERTEX_ATTRIBUTE_VALUE_TYPE.
+const GLenum VertexValueTypeMap[] = {GL_BYTE, GL_UNSIGNED_BYTE, GL_SHORT, GL_UNSIGNED_SHORT, GL_INT, GL_UNSIGNED_INT,
+                                     GL_FLOAT};
+
 const GLenum BlendFactorMap[] = {GL_ZERO,
                                  GL_ONE,
                                  GL_SRC_COLOR,

@@ -47,14 +47,22 @@ class CUniformValueCache {
   };
   // A matrix compared and kept at its fixed size; the last column first, the translation
   // being what differs between most draws.
+  // Compared as eight 64-bit words in registers: a call to memcmp costs more than the
+  // comparison of a matrix.
   static bool holdsElement(SElement& e, const unsigned char* bytes) {
-    const unsigned int tail = MaxElementBytes - 16;
-    if (e.Size == MaxElementBytes && std::memcmp(e.Bytes + tail, bytes + tail, 16) == 0 &&
-        std::memcmp(e.Bytes, bytes, tail) == 0)
+    if (e.Size == MaxElementBytes && sameWords(e.Bytes, bytes, 6) && sameWords(e.Bytes, bytes, 7) &&
+        sameWords(e.Bytes, bytes, 0) && sameWords(e.Bytes, bytes, 1) && sameWords(e.Bytes, bytes, 2) &&
+        sameWords(e.Bytes, bytes, 3) && sameWords(e.Bytes, bytes, 4) && sameWords(e.Bytes, bytes, 5))
       return true;
     e.Size = static_cast<uint8_t>(MaxElementBytes);
     std::memcpy(e.Bytes, bytes, MaxElementBytes);
     return false;
+  }
+  static bool sameWords(const unsigned char* a, const unsigned char* b, unsigned int word) {
+    uint64_t x, y;
+    std::memcpy(&x, a + 8 * word, 8);
+    std::memcpy(&y, b + 8 * word, 8);
+    return x == y;
   }
 
   static std::atomic<uint64_t> CurrentEpoch;
