@@ -77,9 +77,9 @@ struct SViewFrustum {
   static const uint32_t AllPlanes = 0x3F;
   static const uint32_t FarLeftRightPlanes = (1u << VF_FAR_PLANE) | (1u << VF_LEFT_PLANE) | (1u << VF_RIGHT_PLANE);
 
-  // !boxOverlaps(box), or isOutsidePlane(box, i) for a plane i among Planes: the same
+  // !boxOverlaps(box), or isOutsidePlane(box, i) for a plane i among PlaneSet: the same
   // operations in the same order on each plane, four planes a step and without branches.
-  template <uint32_t Planes>
+  template <uint32_t PlaneSet>
   bool isBoxCulled(const core::aabbox3df& box) const;
 
   core::vector3df CameraPosition;
@@ -117,7 +117,7 @@ inline To bitCast(From v) {
 
 }  // namespace detail
 
-template <uint32_t Planes>
+template <uint32_t PlaneSet>
 bool SViewFrustum::isBoxCulled(const core::aabbox3df& box) const {
   using detail::Lanes4f;
   using detail::Lanes4i;
@@ -132,7 +132,7 @@ bool SViewFrustum::isBoxCulled(const core::aabbox3df& box) const {
   const Lanes4f volumeMax = __builtin_shufflevector(volumeHigh, volumeHigh, 1, 2, 3, 0);
   const Lanes4f volumeMin = __builtin_shufflevector(volumeLow, volumeLow, 0, 0, 1, 2);
   Lanes4i culled = ~(((low <= volumeMax) | ~firstThree) & ((high >= volumeMin) | ~lastThree));
-  if (Planes != 0) {
+  if (PlaneSet != 0) {
     const Lanes4i minX = detail::bitCast<Lanes4i>(__builtin_shufflevector(low, low, 0, 0, 0, 0));
     const Lanes4i minY = detail::bitCast<Lanes4i>(__builtin_shufflevector(low, low, 1, 1, 1, 1));
     const Lanes4i minZ = detail::bitCast<Lanes4i>(__builtin_shufflevector(low, low, 2, 2, 2, 2));
@@ -141,7 +141,7 @@ bool SViewFrustum::isBoxCulled(const core::aabbox3df& box) const {
     const Lanes4i maxZ = detail::bitCast<Lanes4i>(__builtin_shufflevector(high, high, 3, 3, 3, 3));
     const Lanes4f zero = {0, 0, 0, 0};
     for (int g = 0; g < 2; ++g) {
-      const uint32_t groupPlanes = (Planes >> (4 * g)) & 15u;
+      const uint32_t groupPlanes = (PlaneSet >> (4 * g)) & 15u;
       if (groupPlanes == 0) continue;
       const Lanes4i chosen = {groupPlanes & 1 ? -1 : 0, groupPlanes & 2 ? -1 : 0, groupPlanes & 4 ? -1 : 0,
                               groupPlanes & 8 ? -1 : 0};
