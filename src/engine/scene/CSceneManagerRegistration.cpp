@@ -103,23 +103,19 @@ bool CSceneManager::isCulled(const core::aabbox3df& box, E_CULLING_TYPE type) co
 }
 
 bool CSceneManager::testBox(const core::aabbox3df& box, E_CULLING_TYPE type) const {
-  const SViewFrustum* frustum = ActiveCamera->getViewFrustum();
-  bool culled = false;
+  bool culled;
   switch (type) {
     case ECT_FRUSTUM_BOX:
-      culled = !frustum->boxOverlaps(box);
-      for (int i = 0; !culled && i < SViewFrustum::VF_PLANE_COUNT; ++i) culled = frustum->isOutsidePlane(box, i);
+      culled = ActiveCamera->getViewFrustum()->isBoxCulled<SViewFrustum::AllPlanes>(box);
       break;
     case ECT_FRUSTUM_BOX_3:
-      culled = !frustum->boxOverlaps(box) || frustum->isOutsidePlane(box, SViewFrustum::VF_LEFT_PLANE) ||
-               frustum->isOutsidePlane(box, SViewFrustum::VF_RIGHT_PLANE) ||
-               frustum->isOutsidePlane(box, SViewFrustum::VF_FAR_PLANE);
+      culled = ActiveCamera->getViewFrustum()->isBoxCulled<SViewFrustum::FarLeftRightPlanes>(box);
       break;
     case ECT_BOX:
-      culled = !frustum->boxOverlaps(box);
+      culled = ActiveCamera->getViewFrustum()->isBoxCulled<0>(box);
       break;
     default:
-      break;
+      return false;
   }
   if (culled) ++CulledCount;
   return culled;

@@ -23,19 +23,19 @@ void ISceneNode::resetXFormDebugCounters() {
 
 ISceneNode::ISceneNode(int id, const core::vector3df& position, const core::quaternion& rotation,
                        const core::vector3df& scale)
-    : Position(position),
+    : SceneManager(nullptr),
+      Flags(InitialFlags),
+      CullingType(ECT_OFF),
+      RenderingLayer(0),
+      Parent(nullptr),
+      Position(position),
       Rotation(rotation),
       Scale(scale),
-      Parent(nullptr),
+      CameraOffset(0.0f),
       ID(id),
       AnimationPassPlace(~0u),
-      SceneManager(nullptr),
       TriangleSelector(nullptr),
-      CullingType(ECT_OFF),
-      Flags(InitialFlags),
-      GameData(nullptr),
-      CameraOffset(0.0f),
-      RenderingLayer(0) {
+      GameData(nullptr) {
   updateAbsolutePosition(false);
 }
 

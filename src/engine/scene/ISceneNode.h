@@ -213,28 +213,33 @@ class ISceneNode : public io::IAttributeExchangingObject, public IObject {
   // Copies the base state of source, clones its children and animators (for clone()).
   void cloneMembers(ISceneNode* source);
 
-  core::stringc Name;
+  // What the registration walk and the draw read of every node comes first, after the
+  // sibling link: the manager, the flags and culling type, the absolute matrix (drawn
+  // from), the world box (culled by), the rendering layer (sorted by) and the children
+  // (walked into). Read together, they fill two or three cache lines instead of a line or
+  // two each.
+  CSceneManager* SceneManager;
+  mutable uint32_t Flags;
+  E_CULLING_TYPE CullingType;
   core::CMatrix4<float> AbsoluteTransformation;
+  mutable core::aabbox3df TransformedBoundingBox;
+  int RenderingLayer;
+  SSceneNodeList Children;
+  ISceneNode* Parent;
+  core::stringc Name;
   mutable core::CMatrix4<float> RelativeTransformation;
   core::vector3df Position;
   core::quaternion Rotation;
   core::vector3df Scale;
-  mutable core::aabbox3df TransformedBoundingBox;
-  ISceneNode* Parent;
-  SSceneNodeList Children;
+  float CameraOffset;
   AnimatorList Animators;
   AnimatorList BindedAnimators;
   int ID;
   // The node's index in the last animation pass's order (see CAnimationPassOrder): a hint
   // that fills the padding after ID.
   uint32_t AnimationPassPlace;
-  CSceneManager* SceneManager;
   ITriangleSelector* TriangleSelector;
-  E_CULLING_TYPE CullingType;
-  mutable uint32_t Flags;
   void* GameData;
-  float CameraOffset;
-  int RenderingLayer;
 
  private:
   // Used by addChild only: leaves the old parent and takes p's manager.

@@ -8,6 +8,21 @@ namespace scene {
 
 SViewFrustum::SViewFrustum() : CameraPosition(0, 0, 0) {
   for (core::plane3df& plane : Planes) plane = core::plane3df(0, 1, 0, -0.0f);
+  refreshPlaneLanes();
+}
+
+void SViewFrustum::refreshPlaneLanes() {
+  std::memset(PlaneLanes, 0, sizeof PlaneLanes);
+  std::memset(NonNegativeLanes, 0, sizeof NonNegativeLanes);
+  for (int p = 0; p < VF_PLANE_COUNT; ++p) {
+    const core::plane3df& plane = Planes[p];
+    const float normal[3] = {plane.Normal.X, plane.Normal.Y, plane.Normal.Z};
+    for (int axis = 0; axis < 3; ++axis) {
+      PlaneLanes[axis][p] = normal[axis];
+      NonNegativeLanes[axis][p] = normal[axis] >= 0 ? -1 : 0;
+    }
+    PlaneLanes[3][p] = plane.D;
+  }
 }
 
 void SViewFrustum::setFrom(const core::CMatrix4<float>& m) {
@@ -38,6 +53,7 @@ void SViewFrustum::setFrom(const core::CMatrix4<float>& m) {
     const float k = -1.0f / length;  // normalises and turns the normal outward
     Planes[p] = core::plane3df(normal * k, rows[p][3] * k);
   }
+  refreshPlaneLanes();
 
   if (farIsDegenerate) {
     // The far corners do not exist: the volume is unbounded, so is its box.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "CameraFixture.h"
 #include "core/projectionMatrices.h"
@@ -219,6 +222,79 @@ TEST_F(FrustumCullingTest, AnOrthographicViewAtASlantKeepsItsNearFaceInItsBox) {
     for (int type : {strova::scene::ECT_BOX, strova::scene::ECT_FRUSTUM_BOX, strova::scene::ECT_FRUSTUM_BOX_3})
       EXPECT_FALSE(smgr->isCulled(box, static_cast<E_CULLING_TYPE>(type))) << "corner " << corner << ", " << type;
   }
+}
+
+// isBoxCulled's answer told plane by plane, as the tests before it were written.
+bool culledPlaneByPlane(const SViewFrustum& f, const aabbox3df& box, uint32_t planes) {
+  if (!f.boxOverlaps(box)) return true;
+  for (int i = 0; i < SViewFrustum::VF_PLANE_COUNT; ++i)
+    if ((planes >> i & 1) && f.isOutsidePlane(box, i)) return true;
+  return false;
+}
+
+// The lane test for a set of planes known only at run time.
+template <uint32_t... Planes>
+bool culledByLanes(const SViewFrustum& f, const aabbox3df& box, uint32_t planes,
+                   std::integer_sequence<uint32_t, Planes...>) {
+  using Test = bool (SViewFrustum::*)(const aabbox3df&) const;
+  static const Test tests[] = {&SViewFrustum::isBoxCulled<Planes>...};
+  return (f.*tests[planes])(box);
+}
+bool culledByLanes(const SViewFrustum& f, const aabbox3df& box, uint32_t planes) {
+  return culledByLanes(f, box, planes, std::make_integer_sequence<uint32_t, SViewFrustum::AllPlanes + 1>());
+}
+
+// Frustums of small whole-numbered matrices (boxes that touch a plane or the volume's box
+// exactly, planes of zero normals, a volume without far corners), of cameras, the default
+// one and a copy, against boxes of ordinary, whole, huge, infinite, NaN and inverted edges,
+// for every set of planes.
+TEST_F(FrustumCullingTest, TheLaneTestCullsAlikeWithThePlaneByPlaneTest) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> small(-2, 2);
+  std::uniform_real_distribution<float> coordinate(-60, 60);
+  const float special[] = {0.0f, -0.0f, 1.0f, -1.0f, FLT_MAX, -FLT_MAX, INFINITY, -INFINITY, NAN, 1e-40f};
+  std::uniform_int_distribution<int> pick(0, 9), kind(0, 3);
+  std::vector<SViewFrustum> frustums(1);
+  for (int m = 0; m < 60; ++m) {
+    CMatrix4<float> matrix(CMatrix4<float>::EM4CONST_NOTHING);
+    for (int i = 0; i < 16; ++i) matrix[i] = static_cast<float>(small(rng));
+    frustums.emplace_back();
+    frustums.back().CameraPosition = vector3df(static_cast<float>(small(rng)), 0, static_cast<float>(small(rng)));
+    frustums.back().setFrom(matrix);
+  }
+  for (int c = 0; c < 20; ++c) {
+    const vector3df eye(coordinate(rng), coordinate(rng), coordinate(rng));
+    strova::scene::CCameraSceneNode* camera =
+        makeActiveCamera(eye, eye + vector3df(coordinate(rng), coordinate(rng), 1), 1.2f, 1.5f, 0.5f, 80.0f);
+    if (c % 4 == 1) camera->setFarToInifinity(true);
+    if (c % 4 == 2) camera->setProjectionMatrix(strova::core::buildProjectionMatrixOrtho(64, 32, 1, 100), true);
+    camera->onRegisterSceneNode();
+    frustums.push_back(*camera->getViewFrustum());
+    camera->remove();
+  }
+  int tested = 0, culled = 0;
+  for (const SViewFrustum& f : frustums) {
+    for (int b = 0; b < 300; ++b) {
+      float edges[6];
+      for (float& e : edges) {
+        switch (kind(rng)) {
+          case 0: e = special[pick(rng)]; break;
+          case 1: e = static_cast<float>(small(rng)); break;
+          default: e = coordinate(rng); break;
+        }
+      }
+      const aabbox3df box(edges[0], edges[1], edges[2], edges[3], edges[4], edges[5]);
+      for (uint32_t planes = 0; planes <= SViewFrustum::AllPlanes; ++planes) {
+        const bool expected = culledPlaneByPlane(f, box, planes);
+        ASSERT_EQ(culledByLanes(f, box, planes), expected) << tested << " planes " << planes;
+        ++tested;
+        culled += expected;
+      }
+    }
+  }
+  // Both answers occur often.
+  EXPECT_GT(culled, tested / 20);
+  EXPECT_GT(tested - culled, tested / 20);
 }
 
 TEST(ViewFrustum, StartsNeutralAndKeepsItsDerivedMatrices) {
