@@ -11,7 +11,7 @@
 //
 // isBoxCulled answers boxOverlaps and isOutsidePlane for several planes at once, from a
 // copy of the planes laid out lane by lane that the constructor and setFrom write with
-// the planes: a frustum whose Planes are changed by hand answers it from the old ones.
+// the planes; code that changes Planes by hand calls planesChanged() after.
 #pragma once
 
 #include <cstdint>
@@ -81,6 +81,8 @@ struct SViewFrustum {
   // operations in the same order on each plane, four planes a step and without branches.
   template <uint32_t PlaneSet>
   bool isBoxCulled(const core::aabbox3df& box) const;
+  // Writes the culling tests' copy of Planes again, after they were changed by hand.
+  void planesChanged() { refreshPlaneLanes(); }
 
   core::vector3df CameraPosition;
   core::plane3df Planes[VF_PLANE_COUNT];

@@ -246,7 +246,7 @@ bool culledByLanes(const SViewFrustum& f, const aabbox3df& box, uint32_t planes)
 
 // Frustums of small whole-numbered matrices (boxes that touch a plane or the volume's box
 // exactly, planes of zero normals, a volume without far corners), of cameras, the default
-// one and a copy, against boxes of ordinary, whole, huge, infinite, NaN and inverted edges,
+// one, a copy and copies moved by hand, against boxes of ordinary, whole, huge, infinite, NaN and inverted edges,
 // for every set of planes.
 TEST_F(FrustumCullingTest, TheLaneTestCullsAlikeWithThePlaneByPlaneTest) {
   std::mt19937 rng(11);
@@ -271,6 +271,16 @@ TEST_F(FrustumCullingTest, TheLaneTestCullsAlikeWithThePlaneByPlaneTest) {
     camera->onRegisterSceneNode();
     frustums.push_back(*camera->getViewFrustum());
     camera->remove();
+  }
+  // Copies whose planes were moved by hand, as a batch grid's cell frustum is, then told so.
+  for (int k = 1; k <= 4; ++k) {
+    SViewFrustum moved = frustums[frustums.size() - static_cast<size_t>(k)];
+    for (auto& p : moved.Planes) {
+      p.D += p.Normal.X * 3.0f;
+      p.Normal.Z *= 0.5f;
+    }
+    moved.planesChanged();
+    frustums.push_back(moved);
   }
   int tested = 0, culled = 0;
   for (const SViewFrustum& f : frustums) {

@@ -165,6 +165,7 @@ class CBatchGridSceneNodeTmpl : public TNode {
       detail::axisOf(p.Normal, FirstGroundAxis) *= scale[0];
       detail::axisOf(p.Normal, SecondGroundAxis) *= scale[1];
     }
+    cellFrustum.planesChanged();
     const core::aabbox3df& nodeBox = this->getBoundingBox();
     core::aabbox3df cell;
     detail::axisOf(cell.MinEdge, UpAxis) = detail::axisOf(nodeBox.MinEdge, UpAxis);
