@@ -159,6 +159,7 @@ class File {
   bool relocateValue(const SRelocationFrame& frame, uint32_t value, uint32_t& address) const;
   bool relocateEntry(const SRelocationFrame& frame, uint32_t j);
   void relocateAhead(uint32_t readEnd);
+  bool aheadEntry(const SRelocationFrame& frame, uint32_t readEnd, uint32_t j);
   bool relocateExternal(uint32_t value, uint32_t& address) const;
   void freeAll();
 
