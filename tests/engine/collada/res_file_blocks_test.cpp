@@ -182,6 +182,25 @@ TEST_P(ResFileBlocks, LoadThatFailsPartWayShowsNothingOfTheFileBefore) {
   }
 }
 
+// The image body and the segment data lie in memory as in the file within 64 bytes, in
+// fresh blocks and in kept ones, whatever the file's offset table length.
+TEST_P(ResFileBlocks, ReadBytesLieAsInTheFileWithin64Bytes) {
+  std::vector<unsigned char> bytes = largeFile(GetParam());
+  const uint32_t count = word(bytes, 16);
+  const uint32_t boundary = static_cast<uint32_t>(bytes.size()) - word(bytes, 44);
+  const uint32_t segmentData = boundary + 8 * word(bytes, 48);
+  for (int round = 0; round < 3; ++round) {
+    int result = -1;
+    std::unique_ptr<File> file = readCut(bytes, bytes.size(), &result);
+    ASSERT_EQ(result, 0) << round;
+    const uintptr_t image = reinterpret_cast<uintptr_t>(file->Image);
+    EXPECT_EQ((image + 60 - (60 + 4u * count)) % 64, 0u) << round;
+    if (GetParam() == 1) {
+      EXPECT_EQ((reinterpret_cast<uintptr_t>(file->getSegmentBlock(0)) - segmentData) % 64, 0u) << round;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Segments, ResFileBlocks, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(info.param == 1 ? "OneBlock" : "SeparateBlocks");
