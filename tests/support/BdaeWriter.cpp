@@ -86,21 +86,26 @@ void BdaeWriter::pointer(Ref at, uint32_t offset, Ref target) {
   if (at.Segment == 0 && at.Offset + offset < 12) ADD_FAILURE() << "slot too close to the segment table";
   // A slot written again points at the new target (one offset-table entry per slot).
   const Ref where = at.at(offset);
-  for (Slot& slot : m_slots)
-    if (slot.At.Segment == where.Segment && slot.At.Offset == where.Offset) {
-      slot = Slot{where, target, 0};
-      return;
-    }
-  m_slots.push_back(Slot{where, target, 0});
+  const auto found = m_slotAt.find(placeKey(where));
+  if (found != m_slotAt.end()) {
+    m_slots[found->second] = Slot{where, target, 0};
+    return;
+  }
+  addSlot(Slot{where, target, 0});
+}
+
+void BdaeWriter::addSlot(const Slot& slot) {
+  m_slotAt.emplace(placeKey(slot.At), m_slots.size());
+  m_slots.push_back(slot);
 }
 
 void BdaeWriter::externalPointer(Ref at, uint32_t offset, uint32_t value) {
-  m_slots.push_back(Slot{at.at(offset), Ref{RawValue, 0}, value});
+  addSlot(Slot{at.at(offset), Ref{RawValue, 0}, value});
 }
 
 void BdaeWriter::rawSlot(Ref at, uint32_t offset, uint32_t value) {
   u32(at, offset, value);
-  m_slots.push_back(Slot{at.at(offset), Ref{RawValue, 0}, value});
+  addSlot(Slot{at.at(offset), Ref{RawValue, 0}, value});
 }
 
 void BdaeWriter::string(Ref at, uint32_t offset, const char* text) {

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kestrtest {
@@ -92,6 +93,9 @@ class BdaeWriter {
   };
   std::vector<unsigned char>& bytesOf(Ref ref);
   uint32_t layout();
+  // Adds a slot; the first slot at a place is the one a later pointer() there rewrites.
+  void addSlot(const Slot& slot);
+  static uint64_t placeKey(Ref at) { return (static_cast<uint64_t>(static_cast<uint32_t>(at.Segment)) << 32) | at.Offset; }
 
   bool m_external;
   uint16_t m_flags = 0;
@@ -100,6 +104,7 @@ class BdaeWriter {
   std::vector<unsigned char> m_records;
   std::vector<std::vector<unsigned char>> m_segments;
   std::vector<Slot> m_slots;
+  std::unordered_map<uint64_t, size_t> m_slotAt;  // place -> index of its first slot
   std::vector<unsigned char> m_onDemand;
   std::string m_externalName;
   // Layout, after build.

@@ -23,13 +23,16 @@ namespace {
 using kestrtest::BdaeWriter;
 
 const uint32_t BulkSlots = 3000;
+// The bytes of the body in the first piece of the image read at a time.
+const uint32_t PieceEnd = 512u << 10;
 const uint32_t BulkStride = 400;
 
 // The sample's records behind a 1.2 MB record whose slots, spread over it, name texts,
 // other places of it and the start of a 1 MB segment; the image and the segment data are
 // both large enough to be kept.
-std::vector<unsigned char> largeFile(int segments) {
-  BdaeWriter w;
+// A file of the external kind (base 0x80000000) when external is set.
+std::vector<unsigned char> largeFile(int segments, bool external = false) {
+  BdaeWriter w(external);
   BdaeWriter::Ref bulk = w.addRecord(BulkSlots * BulkStride);
   BdaeWriter::Ref big = w.addSegment(1, 1u << 20);
   for (uint32_t i = 0; i < BulkSlots; ++i) {
@@ -179,6 +182,25 @@ TEST_P(ResFileBlocks, LoadThatFailsPartWayShowsNothingOfTheFileBefore) {
   }
 }
 
+// The image body and the segment data lie in memory as in the file within 64 bytes, in
+// fresh blocks and in kept ones, whatever the file's offset table length.
+TEST_P(ResFileBlocks, ReadBytesLieAsInTheFileWithin64Bytes) {
+  std::vector<unsigned char> bytes = largeFile(GetParam());
+  const uint32_t count = word(bytes, 16);
+  const uint32_t boundary = static_cast<uint32_t>(bytes.size()) - word(bytes, 44);
+  const uint32_t segmentData = boundary + 8 * word(bytes, 48);
+  for (int round = 0; round < 3; ++round) {
+    int result = -1;
+    std::unique_ptr<File> file = readCut(bytes, bytes.size(), &result);
+    ASSERT_EQ(result, 0) << round;
+    const uintptr_t image = reinterpret_cast<uintptr_t>(file->Image);
+    EXPECT_EQ((image + 60 - (60 + 4u * count)) % 64, 0u) << round;
+    if (GetParam() == 1) {
+      EXPECT_EQ((reinterpret_cast<uintptr_t>(file->getSegmentBlock(0)) - segmentData) % 64, 0u) << round;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Segments, ResFileBlocks, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(info.param == 1 ? "OneBlock" : "SeparateBlocks");
@@ -240,17 +262,21 @@ TEST(ResFileBlocksBound, TakenAndGivenFromSeveralThreads) {
 // Relocating entries while the image is read leaves the same file, the same failure and
 // the same log line as one pass in table order after the whole file is read.
 TEST(ResFileAhead, RelocatingWhileReadingMatchesOnePassAfterReading) {
-  for (int segments = 1; segments <= 2; ++segments) {
-    const std::vector<unsigned char> good = largeFile(segments);
+  for (int kind = 0; kind < 3; ++kind) {
+    const int segments = kind == 1 ? 2 : 1;
+    const bool external = kind == 2;
+    const uint32_t base = external ? 0x80000000u : 0u;
+    const std::vector<unsigned char> good = largeFile(segments, external);
     const uint32_t count = word(good, 16);
     const uint32_t boundary = static_cast<uint32_t>(good.size()) - word(good, 44);
     // A table entry's slot, as a position in the file.
-    auto slotOf = [&](uint32_t entry) { return word(good, 60 + 4 * entry); };
+    auto slotOf = [&](uint32_t entry) { return word(good, 60 + 4 * entry) - base; };
     uint32_t segmentSlotEntry = 0;  // an early entry whose value names the big segment
     for (uint32_t e = 2; e < count && !segmentSlotEntry; ++e)
-      if (slotOf(e) < boundary && word(good, slotOf(e)) > boundary) segmentSlotEntry = e;
+      if (slotOf(e) < boundary && word(good, slotOf(e)) - base > boundary) segmentSlotEntry = e;
     ASSERT_NE(segmentSlotEntry, 0u);
     const uint32_t late = count - 40;
+    const uint32_t bodyStart = 60 + 4 * count;
 
     struct SCase {
       std::string What;
@@ -259,33 +285,48 @@ TEST(ResFileAhead, RelocatingWhileReadingMatchesOnePassAfterReading) {
     std::vector<SCase> cases;
     cases.push_back({"as written", good});
     std::vector<unsigned char> reversed = good;
-    for (uint32_t e = 1; e < count; ++e) put(reversed, 60 + 4 * e, slotOf(count - e));
+    for (uint32_t e = 1; e < count; ++e) put(reversed, 60 + 4 * e, slotOf(count - e) + base);
     cases.push_back({"table reversed", reversed});
     std::vector<unsigned char> twice = good;
-    put(twice, 60 + 4 * late, slotOf(segmentSlotEntry));  // a deferred slot named again
+    put(twice, 60 + 4 * late, slotOf(segmentSlotEntry) + base);  // a deferred slot named again
     cases.push_back({"segment slot named twice", twice});
     std::vector<unsigned char> plainTwice = good;
-    put(plainTwice, 60 + 4 * late, slotOf(5));
+    put(plainTwice, 60 + 4 * late, slotOf(5) + base);
     cases.push_back({"image slot named twice", plainTwice});
     struct SPatch {
       const char* What;
       size_t At;
-      uint32_t Value;
+      uint32_t Value;  // a position in the file: the base is added
     } const patches[] = {
         {"late value inside the offset table", slotOf(late), 64},
-        {"value starting no segment", slotOf(segmentSlotEntry), word(good, slotOf(segmentSlotEntry)) + 1},
+        {"value starting no segment", slotOf(segmentSlotEntry), word(good, slotOf(segmentSlotEntry)) - base + 1},
         {"value past the file", slotOf(9), static_cast<uint32_t>(good.size() + 100)},
         {"entry outside the file", 60 + 4 * 30, 0x00fffff0u},
         {"entry inside the offset table", 60 + 4 * 30, 64},
         {"entry in the segment table", 60 + 4 * 30, boundary + 4},
+        // The edges of the one range check most entries take: values at the first byte of
+        // the body, at the segment boundary and just before the body; slots ending at the
+        // first piece's end and reaching over it.
+        {"value at the body's first byte", slotOf(9), bodyStart},
+        {"value at the segment boundary", slotOf(9), boundary},
+        {"value just before the body", slotOf(9), bodyStart - 4},
+        {"slot ending at a piece's end", 60 + 4 * 30, bodyStart + PieceEnd - 4},
+        {"slot over a piece's end", 60 + 4 * 30, bodyStart + PieceEnd - 2},
+        {"slot over the body's end", 60 + 4 * 30, boundary - 2},
     };
+    // A slot over the first piece's end that holds a value of the body: it may only be
+    // relocated once all of it is read.
+    std::vector<unsigned char> straddling = good;
+    put(straddling, 60 + 4 * 30, bodyStart + PieceEnd - 2 + base);
+    put(straddling, bodyStart + PieceEnd - 2, 0x20010u + base);  // relocated, its upper half changes
+    cases.push_back({"body value in a slot over a piece's end", straddling});
     for (const SPatch& p : patches) {
       std::vector<unsigned char> bytes = good;
-      put(bytes, p.At, p.Value);
+      put(bytes, p.At, p.Value + base);
       cases.push_back({p.What, bytes});
     }
     for (const SCase& c : cases) {
-      const std::string what = c.What + (segments == 1 ? " (one block)" : " (separate blocks)");
+      const std::string what = c.What + (external ? " (external kind)" : segments == 1 ? " (one block)" : " (separate blocks)");
       const SLoaded onePass = load(c.Bytes, false);
       expectSame(load(c.Bytes, true), onePass, what);
       if (c.What == "as written") {

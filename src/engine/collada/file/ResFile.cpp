@@ -1,5 +1,6 @@
 #include "collada/file/ResFile.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "collada/file/ResAddress.h"
@@ -50,6 +51,16 @@ bool readAll(FileReader* reader, uint8_t* block, uint32_t size) {
   return false;
 }
 
+// Where in a block taken with Slack bytes to spare the bytes go that are read from the
+// file at delta bytes past their place in the block: at the same place within 64 bytes as
+// in the file. The copy from the file cache runs several times slower when the bytes land
+// a few bytes past where they lie within the cache's page, and the heap's blocks could
+// land there for some files on every load; placed, each read lands as it lies.
+const uint32_t Slack = 63;
+uint8_t* placed(uint8_t* block, uint32_t delta) {
+  return block ? block + ((delta - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block))) & Slack) : nullptr;
+}
+
 }  // namespace
 
 File::File()
@@ -68,7 +79,10 @@ File::File()
       InPlace(false),
       OffsetCount(0),
       External(nullptr),
-      AheadNext(0) {}
+      AheadNext(0),
+      ImageBlock(nullptr),
+      OffsetTableBlock(nullptr),
+      SegmentDataBlock(nullptr) {}
 
 File::~File() { freeAll(); }
 
@@ -78,18 +92,21 @@ void File::freeAll() {
     if (SeparateSegments) {
       for (SSegment& s : Segments) Blocks::give(s.Block);
     } else {
-      Blocks::give(Segments[0].Block);
+      Blocks::give(SegmentDataBlock);
     }
   }
+  SegmentDataBlock = nullptr;
   SegmentBlocks.clear();
   Segments.clear();
   AheadNext = 0;
   Deferred.clear();
-  Blocks::give(OffsetTable);
+  Blocks::give(OffsetTableBlock);
+  OffsetTableBlock = nullptr;
   OffsetTable = nullptr;
   StrovaFree(SegmentTable);
   SegmentTable = nullptr;
-  if (!InPlace) Blocks::give(Image);
+  Blocks::give(ImageBlock);
+  ImageBlock = nullptr;
   Image = nullptr;
   ImageSize = 0;
   Loaded = false;
@@ -145,7 +162,8 @@ int File::Init(FileReader* reader) {
     Loaded = relocated == 0;
     if (relocated == -1) fail("not a binary scene file");
   }
-  Blocks::give(OffsetTable);
+  Blocks::give(OffsetTableBlock);
+  OffsetTableBlock = nullptr;
   OffsetTable = nullptr;
   StrovaFree(SegmentTable);
   SegmentTable = nullptr;
@@ -219,7 +237,8 @@ bool File::readExternal(FileReader* reader, const uint8_t* h) {
 bool File::readBody(FileReader* reader, const uint8_t* h) {
   if (!reader->seek(header::Size, false)) return fail("short file");
   if (OffsetCount) {
-    OffsetTable = reinterpret_cast<uint32_t*>(Blocks::take(4ull * OffsetCount, memory::EMH_DEFAULT));
+    OffsetTableBlock = Blocks::take(4ull * OffsetCount + Slack, memory::EMH_DEFAULT);
+    OffsetTable = reinterpret_cast<uint32_t*>(placed(OffsetTableBlock, header::Size));
     if (!OffsetTable) return fail("no memory for the offset table");
     uint8_t* bytes = reinterpret_cast<uint8_t*>(OffsetTable);
     if (!readAll(reader, bytes, 4u * OffsetCount)) return fail("short offset table");
@@ -229,7 +248,8 @@ bool File::readBody(FileReader* reader, const uint8_t* h) {
     for (uint32_t i = 0; i < OffsetCount; ++i) OffsetTable[i] = readU32(bytes + 4u * i);
 #endif
   }
-  Image = Blocks::take(ImageSize, memory::EMH_SCENE_FILE);
+  ImageBlock = Blocks::take(static_cast<size_t>(ImageSize) + Slack, memory::EMH_SCENE_FILE);
+  Image = placed(ImageBlock, PrefixSize);
   if (!Image) return fail("no memory for the image");
   std::memcpy(Image, h, header::Size);
   // With an offset table the body is read in pieces that are still in the cache when the
@@ -259,7 +279,8 @@ bool File::readSegments(FileReader* reader) {
   if (!checkSegmentTable()) return false;
   const uint32_t dataSize = SegmentRegionSize - 8u * SegmentCount;
   if (!SeparateSegments) {
-    uint8_t* block = Blocks::take(dataSize, memory::EMH_SCENE_FILE);
+    SegmentDataBlock = Blocks::take(static_cast<size_t>(dataSize) + Slack, memory::EMH_SCENE_FILE);
+    uint8_t* block = placed(SegmentDataBlock, Segments[0].Start);
     if (!block) return fail("no memory for the segments");
     for (SSegment& s : Segments) s.Block = block + (s.Start - Segments[0].Start);
     SegmentBlocks.assign(SegmentCount, nullptr);
@@ -368,7 +389,8 @@ uint32_t File::getSegmentFlags(uint32_t index) const {
 void File::freeSegments(uint32_t mask) {
   if (Segments.empty() || SegmentBlocks.empty()) return;
   if (!SeparateSegments) {
-    Blocks::give(Segments[0].Block);
+    Blocks::give(SegmentDataBlock);
+    SegmentDataBlock = nullptr;
     for (SSegment& s : Segments) s.Block = nullptr;
     SegmentBlocks.clear();
     return;

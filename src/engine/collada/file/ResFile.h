@@ -159,6 +159,7 @@ class File {
   bool relocateValue(const SRelocationFrame& frame, uint32_t value, uint32_t& address) const;
   bool relocateEntry(const SRelocationFrame& frame, uint32_t j);
   void relocateAhead(uint32_t readEnd);
+  bool aheadEntry(const SRelocationFrame& frame, uint32_t readEnd, uint32_t j);
   bool relocateExternal(uint32_t value, uint32_t& address) const;
   void freeAll();
 
@@ -191,6 +192,11 @@ class File {
   // for relocate() (relocateAhead).
   uint32_t AheadNext;
   std::vector<uint32_t, core::SAllocator<uint32_t>> Deferred;
+  // The blocks taken for the image, the offset table and the segments read as one block:
+  // each of those lies a few bytes into its block (placed in ResFile.cpp).
+  uint8_t* ImageBlock;
+  uint8_t* OffsetTableBlock;
+  uint8_t* SegmentDataBlock;
 };
 
 // Little-endian words of a byte block (on a little-endian host, plain unaligned words).

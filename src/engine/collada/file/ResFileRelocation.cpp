@@ -185,28 +185,55 @@ void File::relocateAhead(uint32_t readEnd) {
   const SRelocationFrame f = relocationFrame();
   const uint32_t* table = OffsetTable;
   uint8_t* image = Image;
+  const uint32_t count = OffsetCount;
   uint32_t j = AheadNext;
-  for (; j < OffsetCount; ++j) {
-    const uint32_t location = table[j] - f.Base;
-    uint32_t at;
-    if (location < f.BodyStart) {
-      if (location + 4 > f.HeaderSize) break;
-      at = location;
-    } else if (location > f.Boundary) {
-      break;
-    } else {
-      at = f.HeaderSize + location - f.BodyStart;
-      if (static_cast<uint64_t>(at) + 4 > readEnd) break;
+  if (j == 0 && count > 0) {
+    if (!aheadEntry(f, readEnd, 0)) return;
+    j = 1;
+  }
+  // Most entries name a slot in the image body that holds a value in the image body: one
+  // range check for each and the shift between the file's offsets and the image's.
+  const bool plain = f.Boundary >= f.BodyStart && f.BodyStart >= f.HeaderSize && readEnd >= 4;
+  const uint32_t span = f.Boundary - f.BodyStart;
+  const uint32_t shift = f.BodyStart - f.HeaderSize;
+  const uint32_t lastSlot = readEnd - 4;
+  const uint32_t base = f.Base, bodyStart = f.BodyStart;
+  for (; j < count; ++j) {
+    const uint32_t location = table[j] - base;
+    if (plain && location - bodyStart <= span && location - shift <= lastSlot) {
+      uint8_t* slot = image + (location - shift);
+      const uint32_t v = readU32(slot) - base;
+      if (v - bodyStart <= span) {
+        writeU32(slot, v - shift);
+        continue;
+      }
     }
-    if (j == 0) continue;
-    uint8_t* slot = image + at;
-    uint32_t address;
-    if (imageValue(f.Base, f.HeaderSize, f.Boundary, f.BodyStart, readU32(slot), address))
-      writeU32(slot, address);
-    else
-      Deferred.push_back(j);
+    if (!aheadEntry(f, readEnd, j)) break;
   }
   AheadNext = j;
+}
+
+// One entry of the walk ahead, any entry: false where the walk stops.
+bool File::aheadEntry(const SRelocationFrame& f, uint32_t readEnd, uint32_t j) {
+  const uint32_t location = OffsetTable[j] - f.Base;
+  uint32_t at;
+  if (location < f.BodyStart) {
+    if (location + 4 > f.HeaderSize) return false;
+    at = location;
+  } else if (location > f.Boundary) {
+    return false;
+  } else {
+    at = f.HeaderSize + location - f.BodyStart;
+    if (static_cast<uint64_t>(at) + 4 > readEnd) return false;
+  }
+  if (j == 0) return true;
+  uint8_t* slot = Image + at;
+  uint32_t address;
+  if (imageValue(f.Base, f.HeaderSize, f.Boundary, f.BodyStart, readU32(slot), address))
+    writeU32(slot, address);
+  else
+    Deferred.push_back(j);
+  return true;
 }
 
 bool File::relocateExternal(uint32_t value, uint32_t& address) const {
