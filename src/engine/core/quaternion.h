@@ -9,6 +9,9 @@
 #pragma once
 
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "core/CMatrix4.h"
 #include "core/vector3d.h"
@@ -91,7 +94,10 @@ class quaternion {
   // 0.05) are interpolated linearly and normalised. Returns this quaternion. The nearly
   // parallel case is inline: the animation tracks take it for most key pairs of a frame.
   __attribute__((always_inline)) quaternion& slerp(const quaternion& from, const quaternion& to, float t) {
-    // Component by component: either argument may be this quaternion.
+    return *this = slerped(from, to, t);
+  }
+  // What slerp stores, as a value (kept in registers by callers that blend many).
+  __attribute__((always_inline)) static quaternion slerped(const quaternion& from, const quaternion& to, float t) {
     float x = from.X, y = from.Y, z = from.Z, w = from.W;
     const float x2 = to.X, y2 = to.Y, z2 = to.Z, w2 = to.W;
     float d = x * x2 + y * y2 + z * z2 + w * w2;
@@ -102,12 +108,19 @@ class quaternion {
       w *= -1.0f;
       d = -d;
     }
-    if (1.0f - d >= 0.05f) return slerpApart(quaternion(x, y, z, w), to, d, t);
-    // The two products apart from their sum, as the operators compute them.
-    const quaternion a = quaternion(x, y, z, w) * (1.0f - t);
-    const quaternion b = quaternion(x2, y2, z2, w2) * t;
-    *this = a + b;
-    return normalize();
+    if (1.0f - d >= 0.05f) {
+      quaternion apart;
+      apart.slerpApart(quaternion(x, y, z, w), to, d, t);
+      return apart;
+    }
+    // The two products apart from their sum, then normalize() written to always divide: a
+    // squared length of exactly 1, which it leaves alone, has length 1 and a division by 1
+    // changes no bit, so the same result comes without a branch or a library call on the
+    // evaluation's dependency chain.
+    const float s = 1.0f - t;
+    const float rx = x * s + x2 * t, ry = y * s + y2 * t, rz = z * s + z2 * t, rw = w * s + w2 * t;
+    const float length = squareRootOfSquares(rx * rx + ry * ry + rz * rz + rw * rw);
+    return quaternion(rx / length, ry / length, rz / length, rw / length);
   }
 
   // The shortest-arc rotation taking the direction of from onto that of to; opposite
@@ -115,6 +128,15 @@ class quaternion {
   quaternion& rotationFromTo(const vector3d<float>& from, const vector3d<float>& to);
 
  private:
+  // The correctly rounded square root of a sum of squares (never below zero, so there is
+  // no error to report and no need of the library's call).
+  __attribute__((always_inline)) static float squareRootOfSquares(float n) {
+#if defined(__SSE__)
+    return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(n)));
+#else
+    return std::sqrt(n);
+#endif
+  }
   // The slerp of quaternions at least 0.05 from parallel (d their dot product, q1 already
   // on q2's side).
   quaternion& slerpApart(const quaternion& q1, const quaternion& q2, float d, float t);

@@ -17,6 +17,10 @@ int ISceneNode::RelativeTranslationUpdate = 0;
 int ISceneNode::RelativeRotationUpdate = 0;
 int ISceneNode::AbsoluteUpdate = 0;
 
+// Out of line: inlined into a caller that passes a literal, the string's assignment sets
+// off a false overlap warning of the compiler.
+void ISceneNode::setName(const char* name) { Name = name ? name : ""; }
+
 void ISceneNode::resetXFormDebugCounters() {
   NodeCount = AnimatedCount = RelativeUpdate = RelativeTranslationUpdate = RelativeRotationUpdate = AbsoluteUpdate = 0;
 }

@@ -83,7 +83,7 @@ class ISceneNode : public io::IAttributeExchangingObject, public IObject {
     return -1;
   }
   virtual const char* getName() const { return Name.c_str(); }
-  virtual void setName(const char* name) { Name = name ? name : ""; }
+  virtual void setName(const char* name);
   virtual void setName(const core::stringc& name) { Name = name; }
   virtual const core::aabbox3df& getBoundingBox() const = 0;
   virtual const core::aabbox3df& getTransformedBoundingBox() const;

@@ -17,9 +17,6 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 #include "collada/animation/CColladaAnimationTrack.h"
 #include "collada/animation/SColladaAnimationAccessor.h"
@@ -97,9 +94,7 @@ inline core::quaternion hamilton(const core::quaternion& p, const core::quaterni
 }
 inline core::quaternion conj(const core::quaternion& q) { return core::quaternion(-q.X, -q.Y, -q.Z, q.W); }
 __attribute__((always_inline)) inline core::quaternion slerp(const core::quaternion& p, const core::quaternion& q, float t) {
-  core::quaternion r;
-  r.slerp(p, q, t);
-  return r;
+  return core::quaternion::slerped(p, q, t);
 }
 inline core::quaternion loadQuaternion(const void* from) {
   float v[4];
@@ -400,39 +395,7 @@ struct SRotationValues {
     // The sum of the weights is exactly 1 for every t from 0 to 1; dividing by it then
     // changes no bit, and the division would lengthen the evaluation's dependency chain.
     const float sum = w0 + t;
-    return slerpNear(a, b, sum == 1.0f ? t : t / sum);
-  }
-  // The quaternion's slerp, its nearly parallel case written out with the square root of
-  // the normalisation inline (the library call and the spill around it sat on each
-  // evaluation's dependency chain); the wide case is the quaternion's own.
-  __attribute__((always_inline)) static core::quaternion slerpNear(const core::quaternion& p,
-                                                                   const core::quaternion& q, float t) {
-    float x = p.X, y = p.Y, z = p.Z, w = p.W;
-    float d = x * q.X + y * q.Y + z * q.Z + w * q.W;
-    if (d < 0.0f) {
-      x *= -1.0f;
-      y *= -1.0f;
-      z *= -1.0f;
-      w *= -1.0f;
-      d = -d;
-    }
-    if (1.0f - d >= 0.05f) return slerp(p, q, t);
-    const float s = 1.0f - t;
-    const float rx = x * s + q.X * t, ry = y * s + q.Y * t, rz = z * s + q.Z * t, rw = w * s + q.W * t;
-    const float n = rx * rx + ry * ry + rz * rz + rw * rw;
-    // A squared length of exactly 1 (left alone by the quaternion) has length 1, and a
-    // division by 1 changes no bit: dividing always takes the branch off the chain.
-    const float length = squareRoot(n);
-    return core::quaternion(rx / length, ry / length, rz / length, rw / length);
-  }
-  // The correctly rounded single-precision square root of a sum of squares (never below
-  // zero, so no error to report).
-  __attribute__((always_inline)) static float squareRoot(float n) {
-#if defined(__SSE__)
-    return _mm_cvtss_f32(_mm_sqrt_ps(_mm_set1_ps(n)));
-#else
-    return std::sqrt(n);
-#endif
+    return slerp(a, b, sum == 1.0f ? t : t / sum);
   }
 };
 
