@@ -112,22 +112,7 @@ bool CProgrammableGLDriver<THandler>::drawRepeat(const SRenderPass& pass, const 
       gl.glDisableVertexAttribArray(location);
   }
   this->ShadowState.EnabledAttributeMask = r.Enabled;
-  // Filled points, lines and triangles are one call, as in drawPrimitives; the others go there.
-  const unsigned int type = primitives.PrimitiveType;
-  if (this->PolygonModeFront != EPM_FILL || type > EPT_TRIANGLES) {
-    drawPrimitives(primitives, this->PolygonModeFront, indexBase);
-    return true;
-  }
-  const GLenum mode = detail::glmap::PrimitiveTypeMap[type];
-  const GLsizei count = static_cast<GLsizei>(primitives.IndexCount);
-  if (primitives.IndexBuffer) {
-    const GLenum indexType = primitives.IndexType < EIT_COUNT ? detail::glmap::IndexTypeMap[primitives.IndexType] : 0;
-    if (!indexType) return true;
-    gl.glDrawElements(mode, count, indexType, indexBase + primitives.Offset);
-  } else {
-    gl.glDrawArrays(mode, static_cast<GLint>(primitives.VertexStart), count);
-  }
-  this->countDrawCall();
+  drawPrimitives(primitives, this->PolygonModeFront, indexBase);
   return true;
 }
 
