@@ -11,11 +11,26 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/vector3d.h"
 
 namespace strova {
 namespace core {
+
+// Whether two 4x4 float matrices hold the same 64 bytes, compared as 64-bit words in
+// registers (cheaper than a call to memcmp), the translation first: it is what differs
+// between most draws.
+inline bool sameMatrixBits(const void* a, const void* b) {
+  uint64_t x[8], y[8];
+  std::memcpy(x, a, sizeof x);
+  std::memcpy(y, b, sizeof y);
+  if (x[6] != y[6] || x[7] != y[7]) return false;
+  for (int i = 0; i < 6; ++i)
+    if (x[i] != y[i]) return false;
+  return true;
+}
 
 template <typename T>
 class CMatrix4;

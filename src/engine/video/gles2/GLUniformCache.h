@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/CMatrix4.h"
+
 namespace strova {
 namespace video {
 namespace detail {
@@ -45,24 +47,12 @@ class CUniformValueCache {
     uint8_t Size = 0;  // 0: not known
     unsigned char Bytes[MaxElementBytes];
   };
-  // A matrix compared and kept at its fixed size; the last column first, the translation
-  // being what differs between most draws.
-  // Compared as eight 64-bit words in registers: a call to memcmp costs more than the
-  // comparison of a matrix.
+  // A matrix compared and kept at its fixed size.
   static bool holdsElement(SElement& e, const unsigned char* bytes) {
-    if (e.Size == MaxElementBytes && sameWords(e.Bytes, bytes, 6) && sameWords(e.Bytes, bytes, 7) &&
-        sameWords(e.Bytes, bytes, 0) && sameWords(e.Bytes, bytes, 1) && sameWords(e.Bytes, bytes, 2) &&
-        sameWords(e.Bytes, bytes, 3) && sameWords(e.Bytes, bytes, 4) && sameWords(e.Bytes, bytes, 5))
-      return true;
+    if (e.Size == MaxElementBytes && core::sameMatrixBits(e.Bytes, bytes)) return true;
     e.Size = static_cast<uint8_t>(MaxElementBytes);
     std::memcpy(e.Bytes, bytes, MaxElementBytes);
     return false;
-  }
-  static bool sameWords(const unsigned char* a, const unsigned char* b, unsigned int word) {
-    uint64_t x, y;
-    std::memcpy(&x, a + 8 * word, 8);
-    std::memcpy(&y, b + 8 * word, 8);
-    return x == y;
   }
 
   static std::atomic<uint64_t> CurrentEpoch;

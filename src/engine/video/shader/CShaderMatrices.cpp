@@ -13,18 +13,6 @@ uint64_t nextGeneration() {
   return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-// Whether two matrices are the same bytes, word by word in registers (the translation,
-// what differs between most draws, first): cheaper than a call to memcmp.
-bool sameBits(const float* a, const float* b) {
-  uint64_t x[8], y[8];
-  std::memcpy(x, a, sizeof(x));
-  std::memcpy(y, b, sizeof(y));
-  if (x[6] != y[6] || x[7] != y[7]) return false;
-  for (int i = 0; i < 6; ++i)
-    if (x[i] != y[i]) return false;
-  return true;
-}
-
 }  // namespace
 
 CShaderMatrices::CShaderMatrices() : Dirty(0xFFFFFFFFu), ComputeCount(0) { renewGenerations(); }
@@ -34,7 +22,7 @@ void CShaderMatrices::renewGenerations() {
 }
 
 void CShaderMatrices::set(E_TRANSFORMATION_STATE state, const Matrix& matrix) {
-  if (!sameBits(Sources[state].pointer(), matrix.pointer())) Generations[state] = nextGeneration();
+  if (!core::sameMatrixBits(Sources[state].pointer(), matrix.pointer())) Generations[state] = nextGeneration();
   Sources[state] = matrix;
   static const uint32_t dependents[ETS_COUNT] = {ViewDependents, ModelDependents, ProjectionDependents};
   Dirty |= dependents[state];
