@@ -12,9 +12,9 @@
 
 #include "core/SSharedString.h"
 #include "scene/CCameraSceneNode.h"
+#include "scene/mesh/CMesh.h"
 #include "scene/mesh/CMeshBuffer.h"
 #include "scene/CSceneManager.h"
-#include "support/scene/CTestMesh.h"
 #include "support/video/CHeadlessGLContext.h"
 #include "video/CPrimitiveStream.h"
 #include "video/CVertexStreams.h"
@@ -69,12 +69,12 @@ inline boost::intrusive_ptr<strova::scene::CMeshBuffer> positionsBuffer(strova::
                                         primitives, 0);
 }
 
-// A mesh of one buffer holding Triangle, drawn with material.
-inline boost::intrusive_ptr<kestrtest::CTestMesh> triangleMesh(
+// The engine's static mesh of one buffer holding Triangle, drawn with material.
+inline boost::intrusive_ptr<strova::scene::CMesh> triangleMesh(
     strova::video::IVideoDriver* driver, const boost::intrusive_ptr<strova::video::CMaterial>& material) {
-  boost::intrusive_ptr<kestrtest::CTestMesh> mesh = new kestrtest::CTestMesh();
-  mesh->addBuffer(positionsBuffer(driver, Triangle, 3), material);
-  mesh->Box = strova::core::aabbox3df(0, 0, 0, 0.6f, 0.6f, 0);
+  boost::intrusive_ptr<strova::scene::CMesh> mesh = new strova::scene::CMesh();
+  mesh->addMeshBuffer(positionsBuffer(driver, Triangle, 3), material, nullptr);
+  mesh->setBoundingBox(strova::core::aabbox3df(0, 0, 0, 0.6f, 0.6f, 0));
   return mesh;
 }
 

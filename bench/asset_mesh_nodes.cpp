@@ -19,7 +19,6 @@
 #include "scene/mesh/CMeshBuffer.h"
 #include "scene/nodes/CMeshSceneNode.h"
 #include "scene/CSceneManager.h"
-#include "support/scene/CTestMesh.h"
 #include "support/video/CHeadlessGLContext.h"
 #include "video/CPrimitiveStream.h"
 #include "video/CVertexStreams.h"
@@ -71,7 +70,7 @@ struct SScene : kestrbench::SGLBench {
     Assets = makeManager(-25);
     Engine = makeManager(-25);
     for (int i = 0; i < Nodes; ++i) {
-      boost::intrusive_ptr<kestrtest::CTestMesh> mesh = kestrbench::triangleMesh(Driver, Material);
+      boost::intrusive_ptr<scene::CMesh> mesh = kestrbench::triangleMesh(Driver, Material);
       collada::CMeshSceneNode* asset = new collada::CMeshSceneNode(new CAssetMesh(mesh), strova::res::Record(), i,
                                                                    placeOf(i), core::quaternion(),
                                                                    core::vector3df(1, 1, 1));

@@ -21,7 +21,6 @@
 #include "scene/mesh/CMeshBuffer.h"
 #include "scene/nodes/CMeshSceneNode.h"
 #include "scene/CSceneManager.h"
-#include "support/scene/CTestMesh.h"
 #include "support/video/CHeadlessGLContext.h"
 #include "video/CPrimitiveStream.h"
 #include "video/CVertexAttributeMap.h"
@@ -70,7 +69,7 @@ struct SScene : kestrbench::SGLBench {
     mesh->addBatch();
     batch->map();
     for (int i = 0; i < Nodes; ++i) {
-      boost::intrusive_ptr<kestrtest::CTestMesh> single = kestrbench::triangleMesh(Driver, Material);
+      boost::intrusive_ptr<scene::CMesh> single = kestrbench::triangleMesh(Driver, Material);
       boost::intrusive_ptr<scene::CMeshBuffer> buffer = single->getMeshBuffer(0);
       scene::CMeshSceneNode* node =
           new scene::CMeshSceneNode(single, i, placeOf(i), core::quaternion(), core::vector3df(1, 1, 1));

@@ -17,7 +17,6 @@
 #include "scene/mesh/CMeshBuffer.h"
 #include "scene/nodes/CMeshSceneNode.h"
 #include "scene/CSceneManager.h"
-#include "support/scene/CTestMesh.h"
 #include "support/video/CHeadlessGLContext.h"
 #include "video/CPrimitiveStream.h"
 #include "video/CVertexStreams.h"
@@ -54,7 +53,7 @@ struct SScene : kestrbench::SGLBench {
     RawBuffers.resize(Nodes);
     glGenBuffers(Nodes, RawBuffers.data());
     for (int i = 0; i < Nodes; ++i) {
-      boost::intrusive_ptr<kestrtest::CTestMesh> mesh = kestrbench::triangleMesh(Driver, Material);
+      boost::intrusive_ptr<scene::CMesh> mesh = kestrbench::triangleMesh(Driver, Material);
       scene::CMeshSceneNode* node =
           new scene::CMeshSceneNode(mesh, i, placeOf(i), core::quaternion(), core::vector3df(1, 1, 1));
       Manager->getRootSceneNode()->addChild(node);

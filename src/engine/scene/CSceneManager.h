@@ -40,6 +40,7 @@
 #include "io/IAttributeExchangingObject.h"
 #include "io/IFileSystem.h"
 #include "scene/CAnimationPassOrder.h"
+#include "scene/CDrawOrderMemo.h"
 #include "scene/ECullingTypes.h"
 #include "scene/ESceneNodeAnimatorTypes.h"
 #include "scene/ESceneNodeRenderPass.h"
@@ -277,6 +278,8 @@ class CSceneManager : public io::IAttributeExchangingObject, public IObject {
   void renderListAutoBatching(E_SCENE_NODE_RENDER_PASS pass, core::vector<T>& list, bool clear);
 
   core::vector<boost::intrusive_ptr<IShadowReceiverTarget>> ShadowReceiverTargets;
+  // The solid list's last order, for frames that file as the one before.
+  CDrawOrderMemo SolidOrder;
   ISceneNode* CurrentRenderedNode;
   void* CurrentRenderedData;
   int CurrentRenderedKey;

@@ -77,8 +77,8 @@ bool drawnBeforeWithoutMaterial(const SDefaultNodeEntry& a, const SDefaultNodeEn
 
 // Nodes that draw their own materials (a mesh node's buffers) file without one. Every
 // entry differs in registration order, so there is one sorted order and any sort finds
-// the one the heap sort does.
-void sortList(core::vector<SDefaultNodeEntry>& list) {
+// the one the heap sort does; the memo gives it back while the frame files as the last.
+void sortList(core::vector<SDefaultNodeEntry>& list, CDrawOrderMemo& memo) {
   const bool withoutMaterials =
       std::none_of(list.begin(), list.end(), [](const SDefaultNodeEntry& entry) { return entry.Material != nullptr; });
   if (!withoutMaterials) {
@@ -86,11 +86,13 @@ void sortList(core::vector<SDefaultNodeEntry>& list) {
     return;
   }
   numberEntries(list);
+  if (memo.reorder(list)) return;
   // A function object, not the function's address: the sort inlines it.
   const auto before = [](const SDefaultNodeEntry& a, const SDefaultNodeEntry& b) {
     return drawnBeforeWithoutMaterial(a, b);
   };
   if (!std::is_sorted(list.begin(), list.end(), before)) std::sort(list.begin(), list.end(), before);
+  memo.keep(list);
 }
 
 // Two materials draw as one batch: the same object, or the same draw-sort key and
@@ -241,7 +243,7 @@ void CSceneManager::renderLists(video::IVideoDriver* driver) {
 
   renderList(ERP_SKY_BOX, SkyBoxList, true);
 
-  sortList(SolidList);
+  sortList(SolidList, SolidOrder);
   renderList(ERP_SOLID, SolidList, true);
 
   const bool shadows = !ShadowVolumeList.empty();

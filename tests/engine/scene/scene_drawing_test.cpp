@@ -288,6 +288,93 @@ TEST_F(SceneDrawingTest, EntriesWithoutAMaterialDrawInTheOrderTheEntriesHeapSort
   }
 }
 
+TEST_F(SceneDrawingTest, EveryFrameDrawsTheOrderAFreshSortOfItsOwnEntriesGives) {
+  // A frame that files as the one before reuses that frame's order; each change between
+  // frames (a key, a node gone, a new node that may take a freed address, a node moved
+  // to the end, one more entry, two nodes of one key swapping places) must sort afresh.
+  std::vector<DrawNode*> filed;  // the root's children in order
+  auto make = [&](int i) {
+    const std::string name = "n" + std::to_string(i);
+    DrawNode* node = new DrawNode(name.c_str(), strova::scene::ERP_SOLID, journal, data(100 + i));
+    node->setRenderingLayer((i * 5) % 3);
+    return node;
+  };
+  std::vector<DrawNode*> made;
+  for (int i = 0; i < 12; ++i) made.push_back(make(i));
+  for (int k = 0; k < 12; ++k) {
+    DrawNode* node = made[(k * 7) % 12];
+    smgr->getRootSceneNode()->addChild(node);
+    node->drop();
+    filed.push_back(node);
+  }
+  auto expected = [&]() {
+    std::vector<strova::scene::SDefaultNodeEntry> entries;
+    for (DrawNode* node : filed) {
+      for (void* extra : node->Extra)
+        entries.emplace_back(node, node->Material, extra, strova::scene::RenderingLayerKey);
+      entries.emplace_back(node, node->Material, node->RenderData, strova::scene::RenderingLayerKey);
+    }
+    for (size_t i = 0; i < entries.size(); ++i) entries[i].Order = static_cast<uint32_t>(i);
+    strova::core::heapsort(entries.data(), static_cast<int>(entries.size()));
+    Lines lines;
+    for (size_t i = 0; i < entries.size(); ++i)
+      lines.push_back(std::string(entries[i].Node->getName()) + ":4/" +
+                      std::to_string(reinterpret_cast<intptr_t>(entries[i].RenderData)) + ">" +
+                      (i + 1 < entries.size() ? entries[i + 1].Node->getName() : "-"));
+    return lines;
+  };
+  auto remove = [&](DrawNode* node) {
+    filed.erase(std::find(filed.begin(), filed.end(), node));
+    smgr->getRootSceneNode()->removeChild(node);
+  };
+  const std::vector<std::function<void()>> changes = {
+      [] {},
+      [&] { filed[3]->setRenderingLayer(filed[3]->getRenderingLayer() + 1); },
+      [] {},
+      [&] { remove(filed[5]); },
+      [&] {
+        DrawNode* node = make(40);
+        smgr->getRootSceneNode()->addChild(node);
+        node->drop();
+        filed.push_back(node);
+      },
+      [&] {
+        DrawNode* node = filed[0];
+        node->grab();
+        remove(node);
+        smgr->getRootSceneNode()->addChild(node);
+        node->drop();
+        filed.push_back(node);
+      },
+      [&] { filed[2]->Extra = {data(7)}; },
+      [] {},
+      [&] {
+        filed[filed.size() - 2]->setRenderingLayer(2);
+        filed.back()->setRenderingLayer(2);
+      },
+      [&] {
+        // The last two swap places: the same keys in the same places, other nodes.
+        DrawNode* last = filed.back();
+        DrawNode* before = filed[filed.size() - 2];
+        last->grab();
+        before->grab();
+        remove(last);
+        remove(before);
+        for (DrawNode* node : {last, before}) {
+          smgr->getRootSceneNode()->addChild(node);
+          node->drop();
+          filed.push_back(node);
+        }
+      },
+  };
+  for (size_t frame = 0; frame < changes.size(); ++frame) {
+    SCOPED_TRACE(frame);
+    changes[frame]();
+    smgr->drawAll(static_cast<ISceneNode*>(nullptr));
+    EXPECT_EQ(take({"batching(", "clear(", "colorMask("}), expected());
+  }
+}
+
 TEST_F(SceneDrawingTest, TwelveLightsGiveTheEightNearestNearestFirst) {
   smgr->setActiveCamera(camera(vector3df(0, 0, 0), vector3df(0, 0, 1)));
   std::vector<strova::scene::CLightSceneNode*> lights;
