@@ -66,6 +66,11 @@ struct SScene : kestrbench::SGLBench {
     Manager->update(0.0f, false);
     RawMatrixLocation = glGetUniformLocation(Shader->getProgram(), "WorldViewProjectionMatrix");
     RawPositionLocation = glGetAttribLocation(Shader->getProgram(), "Position");
+    // The camera computes its view and projection when drawAll draws it: until then the
+    // raw loop would read an identity view, which puts every triangle at the eye, where
+    // clipping throws it away unrasterised. A first frame of drawAll sets them (and gives
+    // every mesh buffer its OpenGL buffer), whichever case runs first.
+    drawFrame(Manager);
     Driver->resetStateCache();
   }
   bool ok() const { return ready() && Manager; }
@@ -122,16 +127,16 @@ void BM_RawGLLoop(benchmark::State& state) {
 BENCHMARK(BM_RawGLLoop)->Unit(benchmark::kMillisecond);
 
 // One frame of each path: the draws the driver counted and the pixels both lit, which
-// must agree for the comparison to hold.
+// must agree for the comparison to hold. The raw frame goes first, as it may in the runs.
 void printFrames() {
   SScene& s = scene();
   if (!s.ok()) return;
+  s.rawFrame();
+  const unsigned int rawLit = s.litPixels();
   s.Driver->resetStateCache();
   s.engineFrame();
   const unsigned int engineDraws = s.Driver->getFrameStatistics().DrawCalls;
   const unsigned int engineLit = s.litPixels();
-  s.rawFrame();
-  const unsigned int rawLit = s.litPixels();
   s.Driver->resetStateCache();
   std::printf("drawAll: %u draw calls, %u pixels lit; raw loop: %d draw calls, %u pixels lit\n", engineDraws,
               engineLit, Nodes, rawLit);
