@@ -171,6 +171,8 @@ void CSceneManager::renderList(E_SCENE_NODE_RENDER_PASS pass, core::vector<T>& l
   list.emplace_back();
   // Indices, not iterators: a render may file further entries and move the storage.
   for (std::size_t i = 0; i < count; ++i) {
+    // Two entries ahead: their nodes' lines arrive while this one draws.
+    if (i + 2 < count) ISceneNode::prefetchWalkedLines(list[i + 2].Node);
     publishEntries(list, i);
     ISceneNode* node = list[i].Node;
     if (cull && isCulled(node)) continue;

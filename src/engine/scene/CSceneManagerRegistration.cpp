@@ -72,8 +72,11 @@ bool CSceneManager::registerNodeForRendering(ISceneNode* node, const boost::intr
 void CSceneManager::registerSceneNodes(ISceneNode* start) {
   if (!start) start = Root;
   // Pre-order through the sibling links, never leaving start's subtree.
+  // The walk is bound by cache misses on the nodes: the next sibling's lines that the
+  // walk, the culling test and a registration read are fetched while this node registers.
   ISceneNode* node = start;
   while (node) {
+    if (const ISceneNode* next = node->SiblingLink.Next) ISceneNode::prefetchWalkedLines(next);
     ++TraversedNodeCount;
     const bool enter = node->isVisible() && !isCulled(node) && node->onRegisterSceneNode();
     if (enter && !node->getChildren().empty()) {

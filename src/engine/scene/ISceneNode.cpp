@@ -202,11 +202,7 @@ void ISceneNode::animateChildren(unsigned int timeMs) {
   // sibling's lines the guard and the walk read are fetched while this child animates.
   for (ISceneNode* child = Children.front(); child;) {
     ISceneNode* next = child->SiblingLink.Next;
-    if (next) {
-      __builtin_prefetch(next);
-      __builtin_prefetch(&next->Flags);
-      __builtin_prefetch(&next->Children);
-    }
+    if (next) prefetchWalkedLines(next);
     child->onAnimate(timeMs);
     child = next;
   }

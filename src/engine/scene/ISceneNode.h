@@ -209,6 +209,14 @@ class ISceneNode : public io::IAttributeExchangingObject, public IObject {
   // The child list's link; only SSceneNodeList touches it.
   SSceneNodeLink SiblingLink;
 
+  // Asks for the lines of node that the walks over the tree read (the fields below, from
+  // the sibling link to the children), so that they arrive while another node is busy.
+  static void prefetchWalkedLines(const ISceneNode* node) {
+    __builtin_prefetch(node);
+    __builtin_prefetch(&node->Flags);
+    __builtin_prefetch(&node->Children);
+  }
+
  protected:
   // Copies the base state of source, clones its children and animators (for clone()).
   void cloneMembers(ISceneNode* source);

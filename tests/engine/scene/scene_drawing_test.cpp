@@ -190,6 +190,24 @@ class SceneDrawingTest : public strova::video::test::RendererFixture {
 
 void* data(intptr_t value) { return reinterpret_cast<void*>(value); }
 
+// The journal lines a solid frame of these nodes (filed in this order, each its extra
+// entries first) draws: the order the heap sort of their entries gives.
+Lines heapSortedLines(const std::vector<DrawNode*>& filed) {
+  std::vector<strova::scene::SDefaultNodeEntry> entries;
+  for (DrawNode* node : filed) {
+    for (void* extra : node->Extra) entries.emplace_back(node, node->Material, extra, strova::scene::RenderingLayerKey);
+    entries.emplace_back(node, node->Material, node->RenderData, strova::scene::RenderingLayerKey);
+  }
+  for (size_t i = 0; i < entries.size(); ++i) entries[i].Order = static_cast<uint32_t>(i);
+  strova::core::heapsort(entries.data(), static_cast<int>(entries.size()));
+  Lines lines;
+  for (size_t i = 0; i < entries.size(); ++i)
+    lines.push_back(std::string(entries[i].Node->getName()) + ":4/" +
+                    std::to_string(reinterpret_cast<intptr_t>(entries[i].RenderData)) + ">" +
+                    (i + 1 < entries.size() ? entries[i + 1].Node->getName() : "-"));
+  return lines;
+}
+
 TEST_F(SceneDrawingTest, WithoutCameraEveryListIsDrawnInPassOrderAndThePassEndsAsNone) {
   add("trans", strova::scene::ERP_TRANSPARENT);
   add("rd", strova::scene::ERP_RENDER_DATA_SORTED, data(3));
@@ -262,23 +280,14 @@ TEST_F(SceneDrawingTest, EntriesWithoutAMaterialDrawInTheOrderTheEntriesHeapSort
       if (i % 5 == 0) made.back()->Extra = {data(200 + i), data(300 + i)};
     }
     if (oneMaterial) made[9]->Material = a;
-    std::vector<strova::scene::SDefaultNodeEntry> entries;
+    std::vector<DrawNode*> filed;
     for (int k = 0; k < 24; ++k) {
       DrawNode* node = made[(k * 11) % 24];
       smgr->getRootSceneNode()->addChild(node);
       node->drop();
-      for (void* extra : node->Extra)
-        entries.emplace_back(node, node->Material, extra, strova::scene::RenderingLayerKey);
-      entries.emplace_back(node, node->Material, node->RenderData, strova::scene::RenderingLayerKey);
+      filed.push_back(node);
     }
-    for (size_t i = 0; i < entries.size(); ++i) entries[i].Order = static_cast<uint32_t>(i);
-    strova::core::heapsort(entries.data(), static_cast<int>(entries.size()));
-    Lines expected;
-    for (size_t i = 0; i < entries.size(); ++i)
-      expected.push_back(std::string(entries[i].Node->getName()) + ":4/" +
-                         std::to_string(reinterpret_cast<intptr_t>(entries[i].RenderData)) + ">" +
-                         (i + 1 < entries.size() ? entries[i + 1].Node->getName() : "-"));
-    entries.clear();
+    const Lines expected = heapSortedLines(filed);
     for (int frame = 0; frame < 2; ++frame) {
       SCOPED_TRACE(frame);
       smgr->drawAll(static_cast<ISceneNode*>(nullptr));
@@ -307,22 +316,6 @@ TEST_F(SceneDrawingTest, EveryFrameDrawsTheOrderAFreshSortOfItsOwnEntriesGives) 
     node->drop();
     filed.push_back(node);
   }
-  auto expected = [&]() {
-    std::vector<strova::scene::SDefaultNodeEntry> entries;
-    for (DrawNode* node : filed) {
-      for (void* extra : node->Extra)
-        entries.emplace_back(node, node->Material, extra, strova::scene::RenderingLayerKey);
-      entries.emplace_back(node, node->Material, node->RenderData, strova::scene::RenderingLayerKey);
-    }
-    for (size_t i = 0; i < entries.size(); ++i) entries[i].Order = static_cast<uint32_t>(i);
-    strova::core::heapsort(entries.data(), static_cast<int>(entries.size()));
-    Lines lines;
-    for (size_t i = 0; i < entries.size(); ++i)
-      lines.push_back(std::string(entries[i].Node->getName()) + ":4/" +
-                      std::to_string(reinterpret_cast<intptr_t>(entries[i].RenderData)) + ">" +
-                      (i + 1 < entries.size() ? entries[i + 1].Node->getName() : "-"));
-    return lines;
-  };
   auto remove = [&](DrawNode* node) {
     filed.erase(std::find(filed.begin(), filed.end(), node));
     smgr->getRootSceneNode()->removeChild(node);
@@ -371,7 +364,7 @@ TEST_F(SceneDrawingTest, EveryFrameDrawsTheOrderAFreshSortOfItsOwnEntriesGives) 
     SCOPED_TRACE(frame);
     changes[frame]();
     smgr->drawAll(static_cast<ISceneNode*>(nullptr));
-    EXPECT_EQ(take({"batching(", "clear(", "colorMask("}), expected());
+    EXPECT_EQ(take({"batching(", "clear(", "colorMask("}), heapSortedLines(filed));
   }
 }
 
