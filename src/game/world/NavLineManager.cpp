@@ -11,8 +11,14 @@ NavLineManager::NavLineManager() : m_navLineCount(0), m_collision(nullptr) {
   for (int& count : m_typeCounts) count = 0;
 }
 
-// The lines stay until Uninit, as the track scene lets them go itself.
-NavLineManager::~NavLineManager() {}
+// The track scene lets the lines go itself (Uninit) when it unloads; a manager destroyed
+// before that, with the game ended during a race, frees the lines it still holds.
+NavLineManager::~NavLineManager() {
+  for (NavLine*& line : m_navLines) {
+    delete line;
+    line = nullptr;
+  }
+}
 
 NavLine* NavLineManager::GetNavLine(int line) const {
   return line >= 0 && line < MAX_NAVLINES ? m_navLines[line] : nullptr;
@@ -38,7 +44,9 @@ void NavLineManager::UninitNavLine(int slot) {
 }
 
 void NavLineManager::Uninit() {
-  for (int slot = m_navLineCount - 1; slot >= 0; --slot) UninitNavLine(slot);
+  // Every slot, not only those below the count: a line let go on its own lowers the
+  // count, and a line above it would stay held.
+  for (int slot = MAX_NAVLINES - 1; slot >= 0; --slot) UninitNavLine(slot);
   for (int& count : m_typeCounts) count = 0;
   m_navLineCount = 0;
 }

@@ -33,3 +33,18 @@ TEST(NavLineHub, TheHubsManagerAnswersTheLineLookupAndUsesTheTrackCollision) {
   NavLineManager::ManageInstance(true);
   SetNavLineIndexLookup(nullptr);
 }
+
+TEST(NavLineHub, EveryHeldLineIsLetGoByUninitAndByTheManagersEnd) {
+  // A line let go on its own lowers the count below a higher line's slot; Uninit still
+  // lets that one go. A manager ended with lines held (the game closed during a race)
+  // frees them: the leak checker of the test runs sees what is left.
+  NavLineManager lines;
+  navtest::addLine(lines, 2, NAVLINE_TRAFFIC, {vector3df(0, 0, 0), vector3df(100, 0, 0)});
+  navtest::addLine(lines, 8, NAVLINE_TRAFFIC, {vector3df(0, 0, 0), vector3df(0, 0, 100)});
+  lines.UninitNavLine(2);
+  lines.Uninit();
+  EXPECT_EQ(lines.GetNavLine(8), nullptr);
+  EXPECT_EQ(lines.GetNavLineCount(), 0);
+  NavLineManager ended;
+  navtest::addLine(ended, 5, NAVLINE_CUSTOM_SPLINE, {vector3df(0, 0, 0), vector3df(50, 0, 0)});
+}
