@@ -210,11 +210,14 @@ class ISceneNode : public io::IAttributeExchangingObject, public IObject {
   SSceneNodeLink SiblingLink;
 
   // Asks for the lines of node that the walks over the tree read (the fields below, from
-  // the sibling link to the children), so that they arrive while another node is busy.
+  // the sibling link to the children, and the first line past them, where a kind of node
+  // keeps its own first members: a mesh node its mesh), so that they arrive while another
+  // node is busy.
   static void prefetchWalkedLines(const ISceneNode* node) {
     __builtin_prefetch(node);
     __builtin_prefetch(&node->Flags);
     __builtin_prefetch(&node->Children);
+    __builtin_prefetch(reinterpret_cast<const char*>(node) + sizeof(ISceneNode));
   }
 
  protected:
