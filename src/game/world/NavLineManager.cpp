@@ -13,12 +13,7 @@ NavLineManager::NavLineManager() : m_navLineCount(0), m_collision(nullptr) {
 
 // The track scene lets the lines go itself (Uninit) when it unloads; a manager destroyed
 // before that, with the game ended during a race, frees the lines it still holds.
-NavLineManager::~NavLineManager() {
-  for (NavLine*& line : m_navLines) {
-    delete line;
-    line = nullptr;
-  }
-}
+NavLineManager::~NavLineManager() { Uninit(); }
 
 NavLine* NavLineManager::GetNavLine(int line) const {
   return line >= 0 && line < MAX_NAVLINES ? m_navLines[line] : nullptr;
