@@ -8,21 +8,28 @@ namespace video {
 
 namespace {
 
-uint64_t nextGeneration() {
-  static std::atomic<uint64_t> last(0);
-  return last.fetch_add(1, std::memory_order_relaxed) + 1;
-}
+// Generations a matrix set takes from the process-wide count at a time.
+const uint64_t GenerationBlock = 4096;
 
 }  // namespace
+
+uint64_t CShaderMatrices::SGenerationSource::take() {
+  if (Next == End) {
+    static std::atomic<uint64_t> taken(0);
+    Next = taken.fetch_add(GenerationBlock, std::memory_order_relaxed) + 1;
+    End = Next + GenerationBlock;
+  }
+  return Next++;
+}
 
 CShaderMatrices::CShaderMatrices() : Dirty(0xFFFFFFFFu), ComputeCount(0) { renewGenerations(); }
 
 void CShaderMatrices::renewGenerations() {
-  for (uint64_t& generation : Generations) generation = nextGeneration();
+  for (uint64_t& generation : Generations) generation = GenerationSource.take();
 }
 
 void CShaderMatrices::set(E_TRANSFORMATION_STATE state, const Matrix& matrix) {
-  if (!core::sameMatrixBits(Sources[state].pointer(), matrix.pointer())) Generations[state] = nextGeneration();
+  if (!core::sameMatrixBits(Sources[state].pointer(), matrix.pointer())) Generations[state] = GenerationSource.take();
   Sources[state] = matrix;
   static const uint32_t dependents[ETS_COUNT] = {ViewDependents, ModelDependents, ProjectionDependents};
   Dirty |= dependents[state];
@@ -84,7 +91,7 @@ void CShaderMatrices::applyPositionScaleOffset(const float scale[3], const float
     model[12 + row] = plain[row] * offset[0] + plain[4 + row] * offset[1] + plain[8 + row] * offset[2] +
                       plain[12 + row];
   Dirty |= ModelDependents;
-  Generations[ETS_WORLD] = nextGeneration();
+  Generations[ETS_WORLD] = GenerationSource.take();
 }
 
 }  // namespace video

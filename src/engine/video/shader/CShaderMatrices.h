@@ -86,6 +86,18 @@ class CShaderMatrices {
 
  private:
   void compute(E_DERIVED_MATRIX which, Matrix& out);
+  // Hands out generations no other source in the process had or will have: the next of a
+  // block taken from the process-wide count, a new block when this one is used up (one
+  // atomic step per block, not per change). A copy starts without a block, so that two
+  // sets never hand out the same numbers.
+  struct SGenerationSource {
+    uint64_t Next = 0;
+    uint64_t End = 0;
+    SGenerationSource() = default;
+    SGenerationSource(const SGenerationSource&) {}
+    SGenerationSource& operator=(const SGenerationSource&) { return *this; }
+    uint64_t take();
+  };
   // The inverse into out; out keeps its value when there is none.
   static void invert(const Matrix& source, Matrix& out);
 
@@ -94,6 +106,7 @@ class CShaderMatrices {
   uint32_t Dirty;
   uint32_t ComputeCount;
   uint64_t Generations[ETS_COUNT];
+  SGenerationSource GenerationSource;
 };
 
 }  // namespace video

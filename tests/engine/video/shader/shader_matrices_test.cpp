@@ -2,6 +2,11 @@
 // sets, the lazy computation and the per-draw position scale and offset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <thread>
+#include <vector>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -138,6 +143,34 @@ TEST(ShaderMatricesTest, AGenerationChangesWithItsSourcesValueOnly) {
   const uint64_t before = m.getGeneration(ETS_VIEW);
   m.renewGenerations();
   EXPECT_NE(before, m.getGeneration(ETS_VIEW));
+}
+
+// Two drivers' sets change their models on two threads at once, and one set is copied
+// halfway: no generation comes twice, whichever set or thread gave it.
+TEST(ShaderMatricesTest, GenerationsStayUniqueAcrossSetsThreadsAndCopies) {
+  const int changes = 10000;  // more than a set takes from the shared count at a time
+  std::vector<uint64_t> seen[2];
+  auto run = [&](std::vector<uint64_t>& out) {
+    CShaderMatrices m;
+    std::unique_ptr<CShaderMatrices> copy;
+    for (int i = 0; i < changes; ++i) {
+      Matrix model;
+      model[12] = static_cast<float>(i + 1);
+      CShaderMatrices& target = copy && (i & 1) ? *copy : m;
+      target.set(ETS_WORLD, model);
+      out.push_back(target.getGeneration(ETS_WORLD));
+      if (i == changes / 2) copy.reset(new CShaderMatrices(m));
+    }
+  };
+  std::thread first(run, std::ref(seen[0]));
+  std::thread second(run, std::ref(seen[1]));
+  first.join();
+  second.join();
+  std::vector<uint64_t> all(seen[0]);
+  all.insert(all.end(), seen[1].begin(), seen[1].end());
+  std::sort(all.begin(), all.end());
+  EXPECT_NE(0u, all.front());
+  EXPECT_EQ(all.end(), std::adjacent_find(all.begin(), all.end())) << "a generation came twice";
 }
 
 TEST(ShaderMatricesTest, ASingularMatrixKeepsThePreviousInverse) {
