@@ -31,10 +31,8 @@
 namespace {
 
 struct STrackFolder {
-  STrackFolder() {
-    char name[] = "/tmp/fuzz_track_filesXXXXXX";
-    if (!mkdtemp(name)) return;
-    folder = std::string(name) + "/";
+  STrackFolder() : folder(made.path()) {
+    if (folder == "/tmp/") return;  // no folder could be made
     if (!kestrtest::writeSampleTrack(folder, "Alps", 1) || !kestrtest::writeDefaultEffects(folder)) return;
     const kestrtest::SampleTrackGeometry track;
     level = kestrtest::sampleTrackLevelBytes(track);
@@ -51,6 +49,7 @@ struct STrackFolder {
     InstallBaseSceneSeams();
     TrackManager::GetInstance()->Init();
   }
+  kestrtest::TempDataFolder made;  // removed at the process's end
   std::string folder;
   std::vector<unsigned char> level, textureList;
   std::vector<std::vector<unsigned char>> originals;

@@ -3,20 +3,57 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 #include "kestrbase/file/DataFolder.h"
 
 namespace kestrtest {
+
+namespace {
+
+// The folders still standing, each with the process that made it. A program that keeps
+// its folder to the end (a fuzz target's hub on the heap, beside a game that is never torn
+// down) has it removed when it exits; a forked child leaves its parent's folders alone.
+struct SLiveFolders {
+  std::mutex Lock;
+  std::vector<std::pair<std::string, pid_t>> Paths;
+};
+
+SLiveFolders& liveFolders() {
+  static SLiveFolders* folders = [] {
+    SLiveFolders* made = new SLiveFolders();  // kept: the exit handler runs after statics go
+    std::atexit([] {
+      SLiveFolders& live = liveFolders();
+      std::lock_guard<std::mutex> lock(live.Lock);
+      for (const auto& folder : live.Paths) {
+        std::error_code error;
+        if (folder.second == getpid()) std::filesystem::remove_all(folder.first, error);
+      }
+      live.Paths.clear();
+    });
+    return made;
+  }();
+  return *folders;
+}
+
+}  // namespace
 
 TempDataFolder::TempDataFolder() {
   char pattern[] = "/tmp/kestr_data_XXXXXX";
   const char* made = mkdtemp(pattern);
   m_path = made ? std::string(made) + "/" : std::string("/tmp/");
   SetDataFolderOverride(m_path.c_str());
+  if (made) {
+    SLiveFolders& live = liveFolders();
+    std::lock_guard<std::mutex> lock(live.Lock);
+    live.Paths.emplace_back(m_path, getpid());
+  }
 }
 
 TempDataFolder::~TempDataFolder() {
@@ -28,6 +65,11 @@ TempDataFolder::~TempDataFolder() {
     if (chdir("/tmp") != 0) std::perror("chdir");
   }
   if (m_path.size() > 5) runCommand("rm -rf '" + m_path + "'");
+  SLiveFolders& live = liveFolders();
+  std::lock_guard<std::mutex> lock(live.Lock);
+  live.Paths.erase(std::remove_if(live.Paths.begin(), live.Paths.end(),
+                                  [this](const std::pair<std::string, pid_t>& f) { return f.first == m_path; }),
+                   live.Paths.end());
 }
 
 void TempDataFolder::write(const std::string& name, const std::vector<unsigned char>& bytes) const {
