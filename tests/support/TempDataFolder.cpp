@@ -25,16 +25,20 @@ struct SLiveFolders {
   std::vector<std::pair<std::string, pid_t>> Paths;
 };
 
+// The folder and everything in it; a failure leaves what could not go.
+void removeFolder(const std::string& path) {
+  std::error_code error;
+  std::filesystem::remove_all(path, error);
+}
+
 SLiveFolders& liveFolders() {
   static SLiveFolders* folders = [] {
     SLiveFolders* made = new SLiveFolders();  // kept: the exit handler runs after statics go
     std::atexit([] {
       SLiveFolders& live = liveFolders();
       std::lock_guard<std::mutex> lock(live.Lock);
-      for (const auto& folder : live.Paths) {
-        std::error_code error;
-        if (folder.second == getpid()) std::filesystem::remove_all(folder.first, error);
-      }
+      for (const auto& folder : live.Paths)
+        if (folder.second == getpid()) removeFolder(folder.first);
       live.Paths.clear();
     });
     return made;
@@ -64,7 +68,7 @@ TempDataFolder::~TempDataFolder() {
   if (getcwd(cwd, sizeof(cwd)) && (std::string(cwd) + "/").compare(0, m_path.size(), m_path) == 0) {
     if (chdir("/tmp") != 0) std::perror("chdir");
   }
-  if (m_path.size() > 5) runCommand("rm -rf '" + m_path + "'");
+  if (m_path.size() > 5) removeFolder(m_path);
   SLiveFolders& live = liveFolders();
   std::lock_guard<std::mutex> lock(live.Lock);
   live.Paths.erase(std::remove_if(live.Paths.begin(), live.Paths.end(),
