@@ -8,6 +8,7 @@
 #include "game/car/CarRandom.h"
 #include "game/car/CarSeams.h"
 #include "game/car/RaceCar.h"
+#include "game/car/RaceCarSeams.h"
 #include "game/scene/TrackScene.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/NavLineManager.h"
@@ -26,6 +27,14 @@ NavLineManager* Lines() { return Game::GetNavLineMgr(); }
 int LineType(int line) {
   const NavLine* l = Lines()->GetNavLine(line);
   return l ? l->m_type : -1;
+}
+
+// One of the room's computer-driven cars, whose race index (from the human count up) is the
+// same on every peer. A finished player's car that drives on under the AI is not one: its
+// index names another car elsewhere, its time is in already, and minus its index names no AI
+// car (or, at index 0, a member id).
+bool RoomAICar(eControlType type, int raceIndex) {
+  return type == CONTROL_AI && raceIndex >= seam::CarBuilding().NetworkPlayerCount();
 }
 
 }  // namespace
@@ -49,10 +58,9 @@ void LogicCar::SetTargetNavPointIndex(int point, bool checkLap) {
       break;
     case NAVLINE_CENTER_ROUTE:
       if (seam::Onlines().IsOnlineGame()) {
-        if (m_controlType == CONTROL_PLAYER || m_controlType == CONTROL_AI) {
+        if (m_controlType == CONTROL_PLAYER || RoomAICar(m_controlType, m_raceIndex))
           seam::CarWorld().SendMsg("MsgSetLap", m_controlType == CONTROL_PLAYER ? 0 : m_raceIndex, m_currentLap + delta);
-          SetCurrentLap(m_currentLap + delta);
-        }
+        if (m_controlType == CONTROL_PLAYER || m_controlType == CONTROL_AI) SetCurrentLap(m_currentLap + delta);
       } else {
         SetCurrentLap(m_currentLap + delta);
       }
@@ -75,7 +83,7 @@ void LogicCar::SetCurrentLap(int lap) {
     }
     m_displayLap = std::min(std::max(std::max(lap, 1), m_highestLap + 1), RaceLapCount());
   }
-  if (seam::Onlines().IsOnlineGame() && seam::CarWorld().IsHost() && m_controlType == CONTROL_AI &&
+  if (seam::Onlines().IsOnlineGame() && seam::CarWorld().IsHost() && RoomAICar(m_controlType, m_raceIndex) &&
       m_currentLap > RaceLapCount()) {
     const int time = seam::CarWorld().PlayerRaceTime();
     seam::CarWorld().SendMsg("MsgTotalTime", -m_raceIndex, time);

@@ -72,9 +72,10 @@ bool NetworkManager::ReceiveCompleteRace(int timeMs, int id, bool notify) {
   NetRaceResult& table = *m_raceResult;
   char name[17] = {};
   if (id < 0) {
-    // The id comes off the wire: an AI car's number is only worked out for ids that can be one.
+    // The id comes off the wire: an AI car's number is only worked out for ids that can be
+    // one, and an id that names no AI car (number below 1) enters nothing.
     const long long number = 1LL - id - GetPlayerCount();
-    if (number > 6) return true;
+    if (number < 1 || number > 6) return true;
     std::strncpy(name, AIName(static_cast<int>(number)).c_str(), 16);
   } else {
     PlayerInfo* player = FindPlayer(id);
@@ -83,8 +84,9 @@ bool NetworkManager::ReceiveCompleteRace(int timeMs, int id, bool notify) {
     std::memcpy(name, player->m_name, 16);
   }
   int own = -1;
+  // An empty row's id (-1) is nobody's: only a row with a name can be the finisher's.
   for (int row = 0; row < 6 && own < 0; ++row)
-    if (table.ids[row] == id) own = row;
+    if (table.ids[row] == id && table.names[row][0] != '\0') own = row;
   if (own < 0) return true;
   if (table.times[own] > 0) return false;
   // A player who leaves (time 0) keeps the row it has: a time of 0 is no place.

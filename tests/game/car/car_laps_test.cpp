@@ -286,4 +286,30 @@ TEST_F(CarLapsTest, TheHostSendsTheTotalTimeOfAnAICarThatFinished) {
   EXPECT_EQ(host.completed, completed);
 }
 
+struct TwoHumans : seam::RaceCarBuilding {
+  int NetworkPlayerCount() override { return 2; }
+};
+
+TEST_F(CarLapsTest, AFinishedPlayersCarDrivenOnByTheAIIsNoAICarFinishing) {
+  completeLines();
+  Host host;
+  Online online;
+  TwoHumans humans;
+  seam::SetCarNeighbours(&host);
+  seam::SetOnline(&online);
+  seam::SetRaceCarBuilding(&humans);
+  // The two humans' cars (race indexes 0 and 1) once under the AI, then the room's AI car,
+  // each crossing the line into the lap past the last: each counts it, only the AI car tells.
+  for (int index : {0, 1, 2}) {
+    LapCar car(0, nullptr, index, CONTROL_AI, nullptr, -1);
+    car.SetCurrentLap(3);
+    car.m_targetNavPoint = 0;
+    car.SetTargetNavPointIndex(1, true);
+    EXPECT_EQ(car.m_currentLap, 4) << index;
+  }
+  seam::SetRaceCarBuilding(nullptr);
+  EXPECT_EQ(host.sent, (std::vector<std::string>{"MsgSetLap 2 4", "MsgTotalTime -2 95000"}));
+  EXPECT_EQ(host.completed, std::vector<std::string>{"95000 -2 false"});
+}
+
 }  // namespace

@@ -151,6 +151,29 @@ TEST_F(NetworkRaceTest, FinishersInAnyOrderSortIntoTheTable) {
   EXPECT_EQ(Net().m_raceResult->times[0], 60000);
 }
 
+TEST_F(NetworkRaceTest, AnAIIdOfNoAICarEntersNoRow) {
+  // A finished player's car driving on under the AI was reported as minus its car index:
+  // with two humans -1, the id of every empty row. Then, with one human left, -1 is a
+  // valid AI number that only empty rows carry.
+  Load(0);
+  game.stateName = "GS_Race";
+  game.cars = {0, 1};
+  EXPECT_TRUE(Net().ReceiveCompleteRace(62000, -1, false));
+  EXPECT_TRUE(Net().RemovePlayer(17));
+  EXPECT_EQ(Net().GetPlayerCount(), 1);
+  EXPECT_TRUE(Net().ReceiveCompleteRace(63000, -1, false));
+  const NetRaceResult& table = *Net().m_raceResult;
+  EXPECT_EQ(table.ids[0], 1);
+  EXPECT_EQ(table.times[0], -1);
+  EXPECT_EQ(table.ids[1], 17);
+  EXPECT_EQ(table.times[1], 0);
+  for (int row = 2; row < 6; ++row) {
+    EXPECT_STREQ(table.names[row], "") << row;
+    EXPECT_EQ(table.times[row], -1) << row;
+  }
+  EXPECT_EQ(table.finishedCount, 0);
+}
+
 TEST_F(NetworkRaceTest, APlayerLeavingMidRaceGetsTimeZeroAndItsCarGoes) {
   AddRemote(33, "Cid", 5);
   Net().FindPlayer(33)->m_carIndex = 2;
