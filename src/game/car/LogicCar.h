@@ -96,6 +96,10 @@ class LogicCar : public BaseCar, public PhysicCar {
   float CalculateSpeedDifference(LogicCar* other) const;
   void BuildCarState(NetCarStruct& state) const;
   void HandleCarState(NetCarStruct& state);
+  // A car state in the online game server's message form: the position and the heading are
+  // approached over 500 ms; the three values after the position and the last one are kept
+  // as they came.
+  void HandleCarStateMessage(const float (&position)[3], const int32_t (&values)[3], float heading, int32_t word);
 
   // Display attitude (LogicCarAttitude.cpp).
   void UpdateNodePosAndRot();
@@ -145,6 +149,8 @@ class LogicCar : public BaseCar, public PhysicCar {
   uint8_t m_active;
   float m_lastNetX;
   float m_lastNetZ;
+  int32_t m_netStateValues[3] = {};
+  int32_t m_netStateWord = 0;
   float m_steeringWheelInput;
 
  protected:

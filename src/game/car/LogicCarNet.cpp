@@ -100,3 +100,19 @@ void LogicCar::HandleCarState(NetCarStruct& s) {
   m_netYawDelta = WrapAngle(v[6] - m_rotation.Y) / 500.0f;
   m_netCorrectionMs = 500;
 }
+
+void LogicCar::HandleCarStateMessage(const float (&position)[3], const int32_t (&values)[3], float heading,
+                                     int32_t word) {
+  // Outside input like the stream's states: a position that is not a number or past the
+  // limit, or a heading that is not finite, drops the message whole.
+  for (float p : position)
+    if (!NetValueWithin(p, NET_POSITION_LIMIT)) return;
+  if (!std::isfinite(heading)) return;
+  for (int i = 0; i < 3; ++i) m_netStateValues[i] = values[i];
+  m_netStateWord = word;
+  const strova::core::vector3df received(position[0], position[1], position[2]);
+  m_netPositionDelta = (received - m_position) * 0.002f;
+  // The short way round, as the stream's states turn.
+  m_netYawDelta = WrapAngle(heading - m_rotation.Y) / 500.0f;
+  m_netCorrectionMs = 500;
+}

@@ -8,6 +8,7 @@
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "game/scene/BaseScene.h"
+#include "game/scene/TrackScene.h"
 #include "menu/flash/T_SWFManager.h"
 #include "net/game/GameMessages.h"
 #include "net/game/NetCarStruct.h"
@@ -142,7 +143,9 @@ void NetGame::HandleCarInputValues(int carIndex, const int (&input)[7]) {
 }
 
 // The message form of a car state comes only from the online game server.
-void NetGame::ApplyCarStateMessage(int, const tMsgCarStateData&) { KESTR_SEAM_WAITING(); }
+void NetGame::ApplyCarStateMessage(int carIndex, const tMsgCarStateData& state) {
+  if (RaceCar* car = Car(carIndex)) car->HandleCarStateMessage(state.position, state.values, state.heading, state.value);
+}
 
 void NetGame::SetAIControl(int carIndex) {
   if (RaceCar* car = Car(carIndex)) car->SetCarControlType(CONTROL_AI);
@@ -178,7 +181,10 @@ void NetGame::SetCurrentLap(int carIndex, int lap) {
   if (RaceCar* car = Car(carIndex)) car->SetCurrentLap(lap);
 }
 
-void NetGame::RemoveCar(int) { KESTR_SEAM_WAITING(); }
+void NetGame::RemoveCar(int carIndex) {
+  TrackScene* scene = dynamic_cast<TrackScene*>(Game::GetScene());
+  if (RaceCar* car = scene ? Car(carIndex) : nullptr) scene->RemoveCar(car, true);
+}
 
 std::string NetGame::ProfilePlayerName() {
   ProfileManager* profiles = Game::GetProfileManager();

@@ -190,6 +190,8 @@ TrackScene::~TrackScene() {
     m_raceCars.pop_back();
     delete car;
   }
+  for (RaceCar* car : m_removedCars) delete car;
+  m_removedCars.clear();
   m_allCars.clear();
   for (int i = 0; i < 3; ++i) {
     removeTexture(m_trailTextures[i]);

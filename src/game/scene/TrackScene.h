@@ -105,7 +105,9 @@ class TrackScene : public BaseScene {
   void InitLoadCars(int count);
   int LoadCars();
   void LoadCar(int slot);
-  // Takes the car out of m_allCars (and m_raceCars when asked) and destroys it.
+  // Takes the car out of the race for good: hidden and out of every car list. It is
+  // destroyed with the scene, not at once: other cars' collision partners, the crash
+  // camera's focus and the checkpoints may still point at it.
   void RemoveCar(RaceCar* car, bool fromRaceCars);
   // The track back to its start state for a restart.
   void ResetTrack();
@@ -211,6 +213,7 @@ class TrackScene : public BaseScene {
   std::vector<RaceCar*> m_carsByCollectedItems;
   std::vector<RaceCar*> m_carsByRank;
   std::vector<LogicCar*> m_allCars;
+  std::vector<RaceCar*> m_removedCars;
   std::vector<std::string> m_textureNames;
   int m_textureIndex;
   bool m_lensFlareHidden;

@@ -17,6 +17,7 @@
 #include "game/world/TrafficManager.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
+#include "scene/ISceneNode.h"
 
 bool TrackScene::m_ForceOneCarModel = false;
 
@@ -144,16 +145,19 @@ void TrackScene::LoadCar(int slot) {
 }
 
 void TrackScene::RemoveCar(RaceCar* car, bool fromRaceCars) {
-  if (!car) return;
+  if (!car || std::find(m_removedCars.begin(), m_removedCars.end(), car) != m_removedCars.end()) return;
   car->m_shown = 0;
   car->UpdateMeshes(0);
+  // Kept until the scene ends, so its body and shadow go out of sight with it.
+  for (strova::scene::ISceneNode* node : {car->m_node, car->m_bodyRootNode})
+    if (node) node->setVisible(false);
   eraseAll(m_allCars, static_cast<LogicCar*>(car));
-  // The car is destroyed either way, so no list may keep it.
+  // The car leaves the race either way, so no list may keep it.
   (void)fromRaceCars;
   eraseAll(m_raceCars, car);
   eraseAll(m_carsByRank, car);
   eraseAll(m_carsByCollectedItems, car);
-  delete car;
+  m_removedCars.push_back(car);
 }
 
 void TrackScene::ResetTrack() {

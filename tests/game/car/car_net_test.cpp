@@ -66,6 +66,34 @@ TEST_F(CarNetTest, TheYawBlendsTheShortWay) {
   EXPECT_NEAR(car->m_netYawDelta, -PI_F / 1000.0f, 1e-6f);
 }
 
+TEST_F(CarNetTest, AServersMessageStateBlendsOverHalfASecondTheShortWayAndKeepsItsValues) {
+  RaceCar* car = remote(vector3df(100, 0, 100));
+  const float position[3] = {150, 10, 100};
+  const int32_t values[3] = {7, -8, 9};
+  car->HandleCarStateMessage(position, values, 1.5f * PI_F, 42);
+  EXPECT_EQ(car->m_netCorrectionMs, 500);
+  EXPECT_NEAR(car->m_netPositionDelta.X, 0.1f, 1e-6f);
+  EXPECT_NEAR(car->m_netPositionDelta.Y, 0.02f, 1e-6f);
+  EXPECT_EQ(car->m_netPositionDelta.Z, 0.0f);
+  EXPECT_NEAR(car->m_netYawDelta, -PI_F / 1000.0f, 1e-6f);
+  EXPECT_EQ(std::vector<int32_t>(car->m_netStateValues, car->m_netStateValues + 3), (std::vector<int32_t>{7, -8, 9}));
+  EXPECT_EQ(car->m_netStateWord, 42);
+  // Outside input that is not a number, infinite or past the limit changes nothing.
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float position[3];
+    float heading;
+  } bad[] = {{{nan, 0, 0}, 0}, {{0, inf, 0}, 0}, {{0, 0, 1e9f}, 0}, {{1, 2, 3}, inf}, {{1, 2, 3}, nan}};
+  for (const auto& row : bad) {
+    car->m_netCorrectionMs = -1;
+    const int32_t other[3] = {1, 2, 3};
+    car->HandleCarStateMessage(row.position, other, row.heading, 5);
+    EXPECT_EQ(car->m_netCorrectionMs, -1) << row.position[0] << " " << row.heading;
+    EXPECT_EQ(car->m_netStateWord, 42);
+    EXPECT_EQ(car->m_netStateValues[0], 7);
+  }
+}
+
 TEST_F(CarNetTest, RepeatsAreAppliedOnceUnlessTheCarRests) {
   RaceCar* car = remote(vector3df(10, 0, 10));
   NetCarStruct s;

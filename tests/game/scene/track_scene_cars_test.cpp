@@ -9,6 +9,8 @@
 
 #include "../car/CarTestFixture.h"
 #include "game/car/RaceCarSeams.h"
+#include "game/network/NetworkSeams.h"
+#include "net/game/GameMessages.h"
 #include "game/career/CareerManager.h"
 #include "game/career/EventManager.h"
 #include "game/scene/TrackScene.h"
@@ -216,14 +218,51 @@ TEST_F(TrackSceneCarsTest, ARemovedCarLeavesEveryListEvenWhenOnlyTheUpdateListIs
   scene->RemoveCar(scene->GetCar(1), true);
   EXPECT_EQ(scene->GetCar(1), second);
   EXPECT_EQ(scene->GetCarCount(), 3);
-  // Asked to leave the race cars alone, the car is destroyed all the same: it goes from
-  // both lists (a dangling race car otherwise).
+  // Asked to leave the race cars alone, the car leaves the race all the same: it goes from
+  // both lists (a race car that nothing updates otherwise).
   RaceCar* last = scene->GetCar(2);
   scene->RemoveCar(last, false);
   EXPECT_EQ(scene->GetCarCount(), 2);
   for (LogicCar* car : scene->m_allCars) EXPECT_NE(car, static_cast<LogicCar*>(last));
   scene->RemoveCar(nullptr, true);
+  scene->RemoveCar(last, true);  // a second time: still kept once, destroyed once
   EXPECT_EQ(scene->GetCarCount(), 2);
+  EXPECT_EQ(scene->m_removedCars.size(), 2u);
+}
+
+TEST_F(TrackSceneCarsTest, TheOnlineServersCarStateReachesTheSendersCar) {
+  loadAll(3, 2);
+  tMsgCarStateData state = {};
+  RaceCar* car = scene->GetCar(2);
+  state.position[0] = car->m_position.X + 50;
+  state.position[1] = car->m_position.Y;
+  state.position[2] = car->m_position.Z;
+  state.heading = car->m_rotation.Y;
+  state.value = 3;
+  seam::NetGameSide().ApplyCarStateMessage(2, state);
+  EXPECT_EQ(car->m_netCorrectionMs, 500);
+  EXPECT_NEAR(car->m_netPositionDelta.X, 0.1f, 1e-5f);
+  EXPECT_EQ(car->m_netStateWord, 3);
+  seam::NetGameSide().ApplyCarStateMessage(5, state);  // no such car: nothing
+}
+
+TEST_F(TrackSceneCarsTest, APlayerWhoLeavesTakesItsCarOutOfTheRaceWhileOthersMayStillHoldIt) {
+  loadAll(4, 2);
+  RaceCar* leaving = scene->GetCar(1);
+  RaceCar* next = scene->GetCar(2);
+  // The player's car met the leaving one in this frame and its crash camera is on it.
+  RaceCar* player = scene->GetCar(0);
+  player->m_crashFocusCar = leaving;
+  seam::NetGameSide().RemoveCar(1);
+  EXPECT_EQ(scene->GetCarCount(), 3);
+  EXPECT_EQ(scene->GetCar(1), next);
+  for (LogicCar* car : scene->m_allCars) EXPECT_NE(car, static_cast<LogicCar*>(leaving));
+  // The car stays readable, out of sight, until the scene ends.
+  EXPECT_EQ(leaving->m_shown, 0);
+  EXPECT_EQ(player->m_crashFocusCar->m_raceIndex, 1);
+  // An index with no car does nothing.
+  seam::NetGameSide().RemoveCar(7);
+  EXPECT_EQ(scene->GetCarCount(), 3);
 }
 
 // The network game as the cars' own reset reads it: online, three humans, not the host.
