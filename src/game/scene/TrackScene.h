@@ -158,6 +158,8 @@ class TrackScene : public BaseScene {
   // The same over views of the cars (index 0 the local player); the frame's calls above
   // read the race cars into views and call these.
   void UpdateCarSounds(int dt, const std::vector<CarSoundView>& cars);
+  // The engine sounds of the race car in that slot stop and leave with it.
+  void RemoveCarSound(int slot);
   void UpdateImpactSounds(int dt, const CarSoundView& player);
   // The sound RPM of car i (endless gear changes of the player in top gear, the RPM map).
   int SoundRpm(int i, const CarSoundView& car, bool& clutch);

@@ -154,6 +154,7 @@ void TrackScene::RemoveCar(RaceCar* car, bool fromRaceCars) {
   eraseAll(m_allCars, static_cast<LogicCar*>(car));
   // The car leaves the race either way, so no list may keep it.
   (void)fromRaceCars;
+  RemoveCarSound(static_cast<int>(std::find(m_raceCars.begin(), m_raceCars.end(), car) - m_raceCars.begin()));
   eraseAll(m_raceCars, car);
   eraseAll(m_carsByRank, car);
   eraseAll(m_carsByCollectedItems, car);

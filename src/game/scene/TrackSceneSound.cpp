@@ -220,6 +220,16 @@ CarSoundView TrackScene::ViewOf(RaceCar* car) {
   return v;
 }
 
+void TrackScene::RemoveCarSound(int slot) {
+  // The engine sounds follow the race cars by slot: the leaving car's stop with it and the
+  // cars after it keep their own.
+  if (slot < 0 || slot >= static_cast<int>(m_carSounds.size())) return;
+  m_carSounds.erase(m_carSounds.begin() + slot);
+  for (std::vector<int>* list : {&m_soundRpmLow, &m_soundRpmHigh, &m_soundRpmTop, &m_soundModels})
+    if (slot < static_cast<int>(list->size())) list->erase(list->begin() + slot);
+  if (slot < static_cast<int>(m_carSoundParams.size())) m_carSoundParams.erase(m_carSoundParams.begin() + slot);
+}
+
 void TrackScene::UpdateCarSounds(int dt) {
   m_carSoundViews.clear();
   for (RaceCar* car : m_raceCars) m_carSoundViews.push_back(ViewOf(car));

@@ -131,6 +131,30 @@ TEST_F(TrackSceneSoundTest, OnlyTheNearestOpponentsRunFromTheCountdownOn) {
   }
 }
 
+TEST_F(TrackSceneSoundTest, ACarThatLeavesTakesItsEngineSoundsAndTheCarsAfterItKeepTheirs) {
+  initCars(3);
+  scene->UpdateCarSounds(16, cars(3));
+  CarSounds* last = scene->m_carSounds[2].get();
+  scene->m_soundRpmLow = {10, 20, 30};
+  scene->m_soundModels = {4, 5, 6};
+  scene->m_carSoundParams[2].gear = 3;
+  scene->RemoveCarSound(1);
+  ASSERT_EQ(scene->m_carSounds.size(), 2u);
+  EXPECT_EQ(scene->m_carSounds[1].get(), last);
+  EXPECT_EQ(scene->m_soundRpmLow, (std::vector<int>{10, 30}));
+  EXPECT_EQ(scene->m_soundModels, (std::vector<int>{4, 6}));
+  EXPECT_EQ(scene->m_soundRpmHigh.size(), 2u);
+  EXPECT_EQ(scene->m_soundRpmTop.size(), 2u);
+  ASSERT_EQ(scene->m_carSoundParams.size(), 2u);
+  EXPECT_EQ(scene->m_carSoundParams[1].gear, 3);
+  // The two left run on; a slot past the end changes nothing.
+  scene->UpdateCarSounds(16, cars(2));
+  EXPECT_EQ(scene->m_carSoundParams[1].state, 2);
+  scene->RemoveCarSound(2);
+  scene->RemoveCarSound(-1);
+  EXPECT_EQ(scene->m_carSounds.size(), 2u);
+}
+
 TEST_F(TrackSceneSoundTest, CrashViewsAndTheWinPageStopTheEnginesAndDisabledCarsAreSilent) {
   initCars(2);
   std::vector<CarSoundView> v = cars(2);
