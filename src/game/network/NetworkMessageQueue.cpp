@@ -103,7 +103,9 @@ void NetworkManager::OnSetNitroLevel(int sender, int level, int carIndex) {
 void NetworkManager::OnSetLap(int sender, int carIndex, int lap) {
   seam::NetGame& game = seam::NetGameSide();
   if (carIndex != 0) {
-    if (game.CarExists(carIndex) && game.LapCount() >= lap) game.SetCurrentLap(carIndex, lap);
+    // An AI car sends its race index, which stays when a player's car leaves the list.
+    const int car = game.CarOfRaceIndex(carIndex);
+    if (car >= 0 && game.LapCount() >= lap) game.SetCurrentLap(car, lap);
     return;
   }
   PlayerInfo* player = FindPlayer(sender);

@@ -97,6 +97,14 @@ int NetGame::PadActionWord() {
 
 bool NetGame::CarExists(int carIndex) { return Car(carIndex) != nullptr; }
 
+int NetGame::CarOfRaceIndex(int raceIndex) {
+  BaseScene* scene = Game::GetScene();
+  const int count = scene ? scene->GetCarCount() : 0;
+  for (int i = 0; i < count; ++i)
+    if (RaceCar* car = scene->GetCar(i); car && car->m_raceIndex == raceIndex) return i;
+  return -1;
+}
+
 bool NetGame::CarHasControl(int carIndex) {
   RaceCar* car = Car(carIndex);
   return car && car->GetCarControl();

@@ -58,8 +58,12 @@ class NetGame {
   // Action word 1 of pad 0.
   virtual int PadActionWord();
 
-  // The race cars, by race index: whether one exists and what is done to it.
+  // The race cars, by their place in the race's car list (which closes up when a player
+  // leaves): whether one exists and what is done to it.
   virtual bool CarExists(int carIndex);
+  // The place of the car that started the race at that index (what cars send of
+  // themselves); -1 when none is left.
+  virtual int CarOfRaceIndex(int raceIndex);
   virtual bool CarHasControl(int carIndex);
   virtual void BuildCarState(int carIndex, NetCarStruct& state);
   virtual void BuildPlayerCarState(RaceCar* car, NetCarStruct& state);

@@ -32,6 +32,11 @@ class RecordingNetGame : public seam::NetGame {
   int LapCount() override { return laps; }
   int PadActionWord() override { return pad; }
   bool CarExists(int index) override { return cars.count(index) != 0; }
+  // Each car at its own race index unless moved.
+  int CarOfRaceIndex(int raceIndex) override {
+    if (moved.count(raceIndex)) return moved[raceIndex];
+    return cars.count(raceIndex) ? raceIndex : -1;
+  }
   bool CarHasControl(int index) override { return cars.count(index) != 0; }
   void BuildCarState(int index, NetCarStruct& state) override;
   void BuildPlayerCarState(RaceCar*, NetCarStruct& state) override;
@@ -71,6 +76,7 @@ class RecordingNetGame : public seam::NetGame {
   int laps = 3;
   int pad = 0;
   std::set<int> cars;
+  std::map<int, int> moved;  // race index -> place, for cars after one that left
   std::string profileName = "Anna";
   int selectedCar = 7;
   std::map<int, int> carClasses;  // car id -> class

@@ -1,5 +1,6 @@
 // The networked race: the start, the AI cars, loading, the car-state stream, the race
 // messages, players leaving.
+#include <algorithm>
 #include <climits>
 #include "NetworkFixture.h"
 
@@ -174,6 +175,22 @@ TEST_F(NetworkRaceTest, AnAIIdOfNoAICarEntersNoRow) {
   EXPECT_EQ(table.finishedCount, 0);
 }
 
+TEST_F(NetworkRaceTest, AnAICarFinishingAfterAPlayerLeftKeepsItsName) {
+  Load(2);
+  game.stateName = "GS_Race";
+  game.cars = {0, 1, 2, 3};
+  EXPECT_TRUE(Net().RemovePlayer(17));
+  EXPECT_TRUE(Net().ReceiveCompleteRace(50000, -2, false));  // "CPU 1", race index 2
+  const NetRaceResult& table = *Net().m_raceResult;
+  EXPECT_EQ(table.ids[0], -2);
+  EXPECT_EQ(table.times[0], 50000);
+  EXPECT_STREQ(table.names[0], "CPU 1");
+  std::vector<std::string> names;
+  for (int row = 0; row < 6; ++row) names.push_back(table.names[row]);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"", "", "Anna", "Bob", "CPU 1", "CPU 2"}));
+}
+
 TEST_F(NetworkRaceTest, APlayerLeavingMidRaceGetsTimeZeroAndItsCarGoes) {
   AddRemote(33, "Cid", 5);
   Net().FindPlayer(33)->m_carIndex = 2;
@@ -262,6 +279,18 @@ TEST_F(NetworkRaceTest, NitroAndLapMessagesFindTheirCars) {
   Net().ProcessMessages();
   EXPECT_EQ(game.Calls("SetNitroLevel"), std::vector<std::string>{"SetNitroLevel(1,2)"});
   EXPECT_EQ(game.Calls("SetCurrentLap"), std::vector<std::string>{"SetCurrentLap(1,4)"});
+  // An AI car's lap goes to the car that started at that race index, wherever it now is in
+  // the list after a player's car left; an index no car is left at goes nowhere.
+  game.calls.clear();
+  game.moved = {{3, 2}, {2, -1}};
+  MsgSetLap* ai = Received<MsgSetLap>(17);
+  ai->Set(3, 2);
+  Queue(ai);
+  MsgSetLap* gone = Received<MsgSetLap>(17);
+  gone->Set(2, 1);
+  Queue(gone);
+  Net().ProcessMessages();
+  EXPECT_EQ(game.Calls("SetCurrentLap"), std::vector<std::string>{"SetCurrentLap(2,2)"});
 }
 
 TEST_F(NetworkRaceTest, CarControlLoadsThePlayerAndSetsUpTheRemoteCarsOnceAllAreLoaded) {

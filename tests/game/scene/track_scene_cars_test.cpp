@@ -263,6 +263,10 @@ TEST_F(TrackSceneCarsTest, APlayerWhoLeavesTakesItsCarOutOfTheRaceWhileOthersMay
   // An index with no car does nothing.
   seam::NetGameSide().RemoveCar(7);
   EXPECT_EQ(scene->GetCarCount(), 3);
+  // What the cars send of themselves, their race index, still finds them.
+  EXPECT_EQ(seam::NetGameSide().CarOfRaceIndex(2), 1);
+  EXPECT_EQ(seam::NetGameSide().CarOfRaceIndex(3), 2);
+  EXPECT_EQ(seam::NetGameSide().CarOfRaceIndex(1), -1);
 }
 
 // The network game as the cars' own reset reads it: online, three humans, not the host.
