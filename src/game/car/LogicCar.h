@@ -154,6 +154,8 @@ class LogicCar : public BaseCar, public PhysicCar {
   float m_steeringWheelInput;
 
  protected:
+  // A received state approached over 500 ms through the network correction.
+  void BlendTowardsNetState(const strova::core::vector3df& position, float yaw);
   // The lap count of the race (the hub's), at least 1.
   static int RaceLapCount();
   // The race kind of the current menu (1: preview and start pages).

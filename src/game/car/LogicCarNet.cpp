@@ -96,9 +96,7 @@ void LogicCar::HandleCarState(NetCarStruct& s) {
     m_netCorrectionMs = 1000;
     return;
   }
-  m_netPositionDelta = gap * 0.002f;
-  m_netYawDelta = WrapAngle(v[6] - m_rotation.Y) / 500.0f;
-  m_netCorrectionMs = 500;
+  BlendTowardsNetState(received, v[6]);
 }
 
 void LogicCar::HandleCarStateMessage(const float (&position)[3], const int32_t (&values)[3], float heading,
@@ -110,9 +108,12 @@ void LogicCar::HandleCarStateMessage(const float (&position)[3], const int32_t (
   if (!std::isfinite(heading)) return;
   for (int i = 0; i < 3; ++i) m_netStateValues[i] = values[i];
   m_netStateWord = word;
-  const strova::core::vector3df received(position[0], position[1], position[2]);
-  m_netPositionDelta = (received - m_position) * 0.002f;
-  // The short way round, as the stream's states turn.
-  m_netYawDelta = WrapAngle(heading - m_rotation.Y) / 500.0f;
+  BlendTowardsNetState(strova::core::vector3df(position[0], position[1], position[2]), heading);
+}
+
+void LogicCar::BlendTowardsNetState(const strova::core::vector3df& position, float yaw) {
+  // The gap spread over 500 ms, the yaw turned the short way round.
+  m_netPositionDelta = (position - m_position) * 0.002f;
+  m_netYawDelta = WrapAngle(yaw - m_rotation.Y) / 500.0f;
   m_netCorrectionMs = 500;
 }

@@ -71,12 +71,9 @@ void NetworkManager::InitRaceResult() {
 bool NetworkManager::ReceiveCompleteRace(int timeMs, int id, bool notify) {
   NetRaceResult& table = *m_raceResult;
   char name[17] = {};
-  if (id < 0) {
-    // The id comes off the wire: an id that can name no AI car (number below 1 or above 6)
-    // enters nothing.
-    const long long number = 1LL - id - GetPlayerCount();
-    if (number < 1 || number > 6) return true;
-  } else {
+  // A human finisher needs a record; an AI car (a negative id, which also comes off the
+  // wire) is known by its row alone.
+  if (id >= 0) {
     PlayerInfo* player = FindPlayer(id);
     if (!player) return true;
     player->m_finished = true;
@@ -88,8 +85,8 @@ bool NetworkManager::ReceiveCompleteRace(int timeMs, int id, bool notify) {
     if (table.ids[row] == id && table.names[row][0] != '\0') own = row;
   if (own < 0) return true;
   if (table.times[own] > 0) return false;
-  // An AI car's row holds its name from the race's start: the number from the human count
-  // would be one further for each player who has left since.
+  // An AI car's row holds its name from the race's start: formatted again from the human
+  // count it would be one number further for each player who has left since.
   if (id < 0) std::memcpy(name, table.names[own], 16);
   // A player who leaves (time 0) keeps the row it has: a time of 0 is no place.
   int j = own;
