@@ -3,6 +3,10 @@
 # headers of its own folder and of lower ones, except where an `allow` line of the table
 # names the file, the header and why.
 #
+# A `tiers` line orders whole folders of one target the same way (the shared library's
+# platform, game, menus, application and JNI folders): a file of a tier includes headers of
+# its own tier and of lower ones, by the include prefix that is the tier's name.
+#
 #   scripts/check-layers.sh            # this checkout
 #   scripts/check-layers.sh <root>     # another copy of the tree (same table)
 #
@@ -16,8 +20,11 @@ root="${1:-$(cd "$here/.." && pwd)}"
 table="$here/layers.table"
 [ -f "$table" ] || { echo "check-layers: no table $table" >&2; exit 2; }
 
-declare -A folder_of prefix_of rank_of
+declare -A folder_of prefix_of rank_of tier_rank
 declare -a components allows
+tier_names=()
+tier_dirs=()
+tiered=""
 while read -r kind name rest; do
   case "$kind" in
     component)
@@ -31,6 +38,14 @@ while read -r kind name rest; do
       for layer in $rest; do
         rank_of["$name:$layer"]=$i
         i=$((i + 1))
+      done
+      ;;
+    tiers)
+      tiered="$name"
+      for tier in $rest; do
+        tier_rank[${tier%%:*}]=${#tier_names[@]}
+        tier_names+=("${tier%%:*}")
+        tier_dirs+=("${tier#*:}")
       done
       ;;
     allow)
@@ -110,7 +125,47 @@ check_component() {
   fi
 }
 
+# The tiers: every include whose first folder names a tier is checked against the including
+# file's tier. Allow lines name the file relative to the tree's root.
+check_tiers() {
+  local broken=0 files=0 i dir line file number included target own
+  for i in "${!tier_names[@]}"; do
+    dir="${tier_dirs[$i]}"
+    if [ ! -d "$root/$dir" ]; then
+      echo "check-layers: $tiered: no folder $dir" >&2
+      failed=1
+      return
+    fi
+    files=$((files + $(find "$root/$dir" -type f \( -name '*.h' -o -name '*.cpp' \) | wc -l)))
+    while IFS= read -r line; do
+      file="${line%%:*}"
+      file="${file#"$root"/}"
+      line="${line#*:}"
+      number="${line%%:*}"
+      included="${line#*:}"
+      included="${included#*\"}"
+      included="${included%%\"*}"
+      target="${tier_rank[${included%%/*}]:--1}"
+      own="$i"
+      [ "$target" -ge 0 ] || continue
+      if [ "$target" -gt "$own" ] && ! allowed "$tiered" "$file" "$included"; then
+        echo "$file:$number: includes $included from a higher tier (${tier_names[$target]})" >&2
+        broken=1
+      fi
+    done < <(grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z]*/' "$root/$dir" | sort || true)
+  done
+  if [ "$broken" -ne 0 ]; then
+    echo "check-layers: $tiered: layer rule broken (see above)" >&2
+    failed=1
+  else
+    echo "check-layers: $tiered ok ($files files)"
+  fi
+}
+
 for name in "${components[@]}"; do
   check_component "$name"
 done
+if [ -n "$tiered" ]; then
+  check_tiers
+fi
 exit "$failed"
