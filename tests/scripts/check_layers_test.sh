@@ -60,5 +60,32 @@ fresh_copy
 printf '#include "collada/misc/Stray.h"\n' >>"$scratch/tree/src/engine/collada/nodes/CSceneNode.cpp"
 expect 1 "which is in no layer" "an include of a folder that is no layer"
 
+# Tiers: whole folders of one target in order. A tree with three tiers passes as it is; an
+# include of a higher tier fails and names the file, in a header as in a .cpp file, unless an
+# allow line of the tier set names that file; includes of a lower tier and of folders that
+# are no tier pass.
+tier_tree() {
+  fresh_copy
+  mkdir -p "$scratch/tree/t/low" "$scratch/tree/t/mid" "$scratch/tree/t/top"
+  printf '#pragma once\n#include "core/irrTypes.h"\n' >"$scratch/tree/t/low/Low.h"
+  printf '#include "low/Low.h"\n' >"$scratch/tree/t/mid/Mid.cpp"
+  printf '#include "mid/Mid.h"\n#include "low/Low.h"\n' >"$scratch/tree/t/top/Top.cpp"
+  printf '#pragma once\n' >"$scratch/tree/t/mid/Mid.h"
+  printf 'tiers     shell low:t/low mid:t/mid top:t/top\n' >>"$scratch/tree/scripts/layers.table"
+}
+tier_tree
+expect 0 "check-layers: shell ok (4 files)" "three tiers as they are"
+printf '#include "top/Top.h"\n' >>"$scratch/tree/t/mid/Mid.h"
+expect 1 "t/mid/Mid.h:2: includes top/Top.h from a higher tier (top)" "a header including a higher tier"
+tier_tree
+printf '#include "mid/Mid.h"\n' >>"$scratch/tree/t/low/Low.h"
+expect 1 "check-layers: shell: layer rule broken" "the lowest tier including the one above"
+tier_tree
+printf '#include "top/Top.h"\n' >>"$scratch/tree/t/mid/Mid.cpp"
+printf 'allow     shell t/mid/Mid.cpp top/* the middle makes the top\n' >>"$scratch/tree/scripts/layers.table"
+expect 0 "check-layers: shell ok" "an allowed include of a higher tier"
+printf '#include "top/Top.h"\n' >>"$scratch/tree/t/mid/Mid.h"
+expect 1 "t/mid/Mid.h:2:" "the same include from a file the allow line does not name"
+
 [ "$fails" -eq 0 ] && echo "check-layers script: all cases pass"
 exit "$fails"
