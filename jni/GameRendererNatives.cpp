@@ -5,7 +5,7 @@
 #include "JniReset.h"
 #include "JniSupport.h"
 #include "platform/AppCallbacks.h"
-#include "platform/FixedStepRun.h"
+#include "app/FixedStepRun.h"
 
 using namespace jnisupport;
 

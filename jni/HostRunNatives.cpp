@@ -2,7 +2,7 @@
 // before the activity initialises it, and every frame the renderer draws moves the
 // library's clocks on by the step (GameRendererNatives.cpp).
 #include "JniNames.h"
-#include "platform/FixedStepRun.h"
+#include "app/FixedStepRun.h"
 
 extern "C" {
 

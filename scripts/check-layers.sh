@@ -5,7 +5,8 @@
 #
 # A `tiers` line orders whole folders of one target the same way (the shared library's
 # platform, game, menus, application and JNI folders): a file of a tier includes headers of
-# its own tier and of lower ones, by the include prefix that is the tier's name.
+# its own tier and of lower ones, by the include prefix that is the folder's name. Folders
+# joined by commas share a tier.
 #
 #   scripts/check-layers.sh            # this checkout
 #   scripts/check-layers.sh <root>     # another copy of the tree (same table)
@@ -42,10 +43,15 @@ while read -r kind name rest; do
       ;;
     tiers)
       tiered="$name"
+      rank=0
       for tier in $rest; do
-        tier_rank[${tier%%:*}]=${#tier_names[@]}
-        tier_names+=("${tier%%:*}")
-        tier_dirs+=("${tier#*:}")
+        IFS=, read -ra members <<<"$tier"
+        for member in "${members[@]}"; do
+          tier_rank[${member%%:*}]=$rank
+          tier_names+=("${member%%:*}")
+          tier_dirs+=("${member#*:}")
+        done
+        rank=$((rank + 1))
       done
       ;;
     allow)
@@ -146,10 +152,10 @@ check_tiers() {
       included="${included#*\"}"
       included="${included%%\"*}"
       target="${tier_rank[${included%%/*}]:--1}"
-      own="$i"
+      own="${tier_rank[${tier_names[$i]}]}"
       [ "$target" -ge 0 ] || continue
       if [ "$target" -gt "$own" ] && ! allowed "$tiered" "$file" "$included"; then
-        echo "$file:$number: includes $included from a higher tier (${tier_names[$target]})" >&2
+        echo "$file:$number: includes $included from a higher tier (${included%%/*})" >&2
         broken=1
       fi
     done < <(grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z]*/' "$root/$dir" | sort || true)

@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 fresh_copy() {
   rm -rf "$scratch/tree"
   mkdir -p "$scratch/tree"
-  cp -r "$source_dir/src" "$source_dir/scripts" "$scratch/tree/"
+  cp -r "$source_dir/src" "$source_dir/jni" "$source_dir/scripts" "$scratch/tree/"
 }
 
 # expect <exit code> <text the output must hold> <what>
@@ -26,7 +26,7 @@ expect() {
 }
 
 fresh_copy
-for component in video swfcore scene collada game net online; do
+for component in video swfcore scene collada game net online kestrv9q; do
   expect 0 "check-layers: $component ok" "the tree as it is"
 done
 
@@ -43,6 +43,10 @@ upward src/swfcore/as/as_value.h swfcore/action/action_run.h swfcore
 upward src/engine/scene/ISceneNode.h scene/nodes/CLightSceneNode.h scene
 upward src/engine/collada/file/ResFile.h collada/database/CColladaDatabase.h collada
 upward src/game/sound/Audio.h game/race/RaceState.h game
+# Nothing below the application includes it: not the game, the menus or the hub's headers.
+upward src/game/sound/Audio.h app/FixedStepRun.h kestrv9q
+upward src/menu/MenuData.cpp app/OnlineAcademyHost.h kestrv9q
+upward src/platform/hub/Game.h app/FixedStepRun.h kestrv9q
 
 # The allowed exception holds for the file it names only.
 fresh_copy
@@ -71,6 +75,8 @@ tier_tree() {
   printf '#include "low/Low.h"\n' >"$scratch/tree/t/mid/Mid.cpp"
   printf '#include "mid/Mid.h"\n#include "low/Low.h"\n' >"$scratch/tree/t/top/Top.cpp"
   printf '#pragma once\n' >"$scratch/tree/t/mid/Mid.h"
+  # The table holds one set of tiers: the scratch set takes the tree's place.
+  sed -i '/^tiers /d; /^allow     kestrv9q /d' "$scratch/tree/scripts/layers.table"
   printf 'tiers     shell low:t/low mid:t/mid top:t/top\n' >>"$scratch/tree/scripts/layers.table"
 }
 tier_tree
@@ -80,6 +86,10 @@ expect 1 "t/mid/Mid.h:2: includes top/Top.h from a higher tier (top)" "a header 
 tier_tree
 printf '#include "mid/Mid.h"\n' >>"$scratch/tree/t/low/Low.h"
 expect 1 "check-layers: shell: layer rule broken" "the lowest tier including the one above"
+sed -i 's#^tiers     shell low:t/low mid:t/mid#tiers     shell low:t/low,mid:t/mid#' "$scratch/tree/scripts/layers.table"
+expect 0 "check-layers: shell ok" "folders that share a tier include each other"
+printf '#include "top/Top.h"\n' >>"$scratch/tree/t/low/Low.h"
+expect 1 "t/low/Low.h:4: includes top/Top.h from a higher tier (top)" "a shared tier including the one above"
 tier_tree
 printf '#include "top/Top.h"\n' >>"$scratch/tree/t/mid/Mid.cpp"
 printf 'allow     shell t/mid/Mid.cpp top/* the middle makes the top\n' >>"$scratch/tree/scripts/layers.table"

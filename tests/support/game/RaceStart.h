@@ -16,7 +16,7 @@
 
 #include "JavaCallbacks.h"
 #include "platform/AppCallbacks.h"
-#include "platform/FixedStepRun.h"
+#include "app/FixedStepRun.h"
 #include "platform/hub/Game.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"

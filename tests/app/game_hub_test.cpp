@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../RecordingDriverInstall.h"
-#include "../state/HubDoubles.h"
+#include "platform/RecordingDriverInstall.h"
+#include "platform/state/HubDoubles.h"
 #include "DeviceServiceHooks.h"
 #include "IDevice.h"
 #include "SEvent.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <kestrhost/log_capture.h>
 
-#include "../state/HubDoubles.h"
+#include "platform/state/HubDoubles.h"
 #include "platform/hub/AppStatics.h"
 #include "platform/input/Accelerometer.h"
 #include "support/TempDataFolder.h"

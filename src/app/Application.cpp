@@ -22,7 +22,7 @@
 #include "kestrbase/memory/CustomAlloc.h"
 #include "net/core/PlatformHooks.h"
 #include "online/platform/ZQ_API.h"
-#include "platform/OnlineAcademyHost.h"
+#include "app/OnlineAcademyHost.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/OnlineAcademyHost.h"
+#include "app/OnlineAcademyHost.h"
 
 #include "game/career/CarManager.h"
 #include "game/career/TrackManager.h"

@@ -12,7 +12,7 @@
 #include "menu/state/GS_MenuMain.h"
 #include "os/Timer.h"
 #include "platform/AppCallbacks.h"
-#include "platform/FixedStepRun.h"
+#include "app/FixedStepRun.h"
 #include "platform/hub/GameHeader.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/FixedStepRun.h"
+#include "app/FixedStepRun.h"
 
 #include <atomic>
 #include <cstdlib>
