@@ -1,13 +1,13 @@
 // What the race pages and the win and lose pages write on the race cars through the game's
-// own neighbours, with real cars: the racing flag, the after-crash and takedown-view flags,
-// the respawn timer, the power boost, the crash type, the wheels stopped at the end, and
+// own neighbours, with real cars: the after-crash and takedown-view flags, the nitro
+// values, the power boost, the wheels stopped at the end, and
 // the traffic switched off by the end's second reset; and the race counters read back
 // from the car.
 #include <gtest/gtest.h>
 
 #include "../car/CarTestFixture.h"
-#include "game/race/RaceEndSeams.h"
-#include "game/race/RacePageSeams.h"
+#include "game/race/RaceEndWorld.h"
+#include "game/race/RacePageWorld.h"
 #include "game/objects/ObjectSeams.h"
 #include "game/world/TrafficManager.h"
 #include "platform/hub/HubSeams.h"
@@ -18,15 +18,11 @@ class RaceCarFieldsTest : public cartest::CarTest {};
 
 TEST_F(RaceCarFieldsTest, ThePagesFlagsAndTimersLandOnTheCar) {
   RaceCar* car = race(0, CONTROL_PLAYER);
-  seam::RacePageWorld& pages = seam::RacePages();
-  pages.SetRacing(car, true);
+  RacePageWorld& pages = RacePageWorld::Current();
   pages.SetAfterCrash(car, true);
   pages.SetTakedownView(car, true);
-  pages.SetRespawnTimer(car, -1);
-  EXPECT_TRUE(car->m_racingFlag);
   EXPECT_TRUE(car->m_afterCrash);
   EXPECT_TRUE(car->m_takedownView);
-  EXPECT_EQ(car->m_respawnTimer, -1);
   pages.SetTakedownView(car, false);
   EXPECT_FALSE(car->m_takedownView);
 
@@ -34,9 +30,6 @@ TEST_F(RaceCarFieldsTest, ThePagesFlagsAndTimersLandOnTheCar) {
   pages.ResetNitroMinimalUse(car);
   EXPECT_EQ(car->m_nitroMinimalUse, 0);
   EXPECT_FLOAT_EQ(pages.NitroDurationFactor(car), 1.0f);
-
-  car->m_crashType = CRASH_SURFACE;
-  EXPECT_EQ(pages.CrashType(car), CRASH_SURFACE);
 
   // The start's boost: 2500 ms, the flag, and 50 km/h more forward speed.
   car->m_localVelocity = strova::core::vector3df(1.0f, 0.0f, 10.0f);
@@ -49,7 +42,7 @@ TEST_F(RaceCarFieldsTest, ThePagesFlagsAndTimersLandOnTheCar) {
 
 TEST_F(RaceCarFieldsTest, TheRaceEndClearsThePreviewStopsTheWheelsAndSwitchesTheTrafficOff) {
   RaceCar* car = race(0, CONTROL_PLAYER);
-  seam::RaceEndWorld& end = seam::RaceEndWorlds();
+  RaceEndWorld& end = RaceEndWorld::Current();
   car->m_racingFlag = true;
   car->m_wheelSpinRate[0] = 4.0f;
   car->m_wheelSpinRate[1] = -2.0f;

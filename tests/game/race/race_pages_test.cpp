@@ -111,9 +111,13 @@ TEST_F(RacePagesTest, CrashRestartsAtSeventyFiveWithNothingCarriedOver) {
   player->m_localVelocity = strova::core::vector3df(3, 0, 40);
   Game::s_pInstance->GamePadEvt(true, 1 | 2, 0);
   Game::s_pInstance->ProcessGamePads();
+  player->m_driverVisible = true;
+  player->m_respawnTimer = 900;
   GP_RaceCrash crash;
   crash.ExecuteGPInit();
   EXPECT_EQ(player->m_respawnLine, player->m_navLineIndex);
+  EXPECT_EQ(player->m_respawnTimer, -1) << "the respawn is put back when the page ends";
+  EXPECT_FALSE(player->m_driverVisible) << "the crash view hides the driver model";
   EXPECT_EQ(world.effects, (std::vector<std::string>{"crash on"}));
   ASSERT_EQ(world.sounds.size(), 2u);  // the car's crash-camera sound, then a voice
   crash.ExecuteGPClose();
@@ -124,6 +128,12 @@ TEST_F(RacePagesTest, CrashRestartsAtSeventyFiveWithNothingCarriedOver) {
   EXPECT_TRUE(world.afterCrash[player]);
   EXPECT_EQ(Game::s_pInstance->GetGamePadAction(GAMEPAD_ACTION_HELD, 0), 0);
   EXPECT_EQ(world.effects.back(), "crash off");
+  EXPECT_TRUE(player->m_driverVisible) << "the driver the view hid comes back";
+  // A car without a shown driver stays without one.
+  player->m_driverVisible = false;
+  crash.ExecuteGPInit();
+  crash.ExecuteGPClose();
+  EXPECT_FALSE(player->m_driverVisible);
 }
 
 TEST_F(RacePagesTest, CrashVoiceDrawFollowsTheModuleGenerator) {
@@ -269,7 +279,6 @@ TEST_F(RacePagesTest, TutorialIsPagedByReleasesAndEndsOnTheCountdown) {
   EXPECT_EQ(world.boosts, (std::vector<std::string>{"2500 +13.888889"}));
   start.ExecuteOnCamAnimEnd();
   EXPECT_TRUE(start.isTutorialActive());
-  EXPECT_TRUE(seam::Races().isTutorialActive(&start));
   EXPECT_FALSE(state.m_skipActive);
   EXPECT_TRUE(hud.visibility["menu_Tutorial"]);
   EXPECT_FALSE(hud.visibility["hud.mc_touchToSkip.txt_touchToSkip.tf"]);
@@ -333,8 +342,10 @@ TEST_F(RacePagesTest, CutSceneOnAShortLineStandsAtTheCar) {
 
 TEST_F(RacePagesTest, FirstRaceOfATypePlaysItsIntroVoiceAndRecordsIt) {
   Game::s_pInstance->m_raceType = static_cast<eRaceType>(2);
+  player->m_racingFlag = false;
   GP_RaceTrackPreview preview;
   preview.ExecuteGPInit();
+  EXPECT_TRUE(player->m_racingFlag) << "the preview's cars race under the AI";
   EXPECT_EQ(preview.m_introSound, 92);
   EXPECT_TRUE(profile().PlayedVFX(92));
   EXPECT_EQ(world.sounds, (std::vector<std::string>{"2d 92"}));
@@ -416,7 +427,7 @@ namespace racetest {
 namespace {
 
 TEST_F(RacePagesTest, TheTakedownVictimIsTheCarThePlayersTakedownFocusedOn) {
-  seam::RacePageWorld game;
+  RacePageWorld game;
   RaceCar* victim = race(1, CONTROL_AI);
   player->m_crashFocusCar = victim;
   EXPECT_EQ(game.TakedownVictim(player), victim);

@@ -1,18 +1,18 @@
 // What the race pages (track preview, start, countdown, racing, crash views, jump and
 // scripted shots) ask of their neighbours beyond the classes they call directly: the HUD
 // movie ("hud.swf", Flash file 8) and the in-game menu ("igMenu.swf", file 11) as the
-// pages touch them, and the few race-car and track-scene services not built yet.
+// pages touch them, and the race-car, track-scene and sound services whose effects the
+// page tests watch.
 //
-//   seam::RaceHudMovie().CallMethod(handle, "halfScreenButtonGotEvent");
-//   seam::SetRaceHud(&recording);   // tests
-//   seam::SetRaceHud(nullptr);      // back to the game's HUD movie
+//   RaceHud::Current().CallMethod(handle, "halfScreenButtonGotEvent");
+//   RaceHud::Install(&recording);   // tests
+//   RaceHud::Install(nullptr);      // back to the game's HUD movie
 //
 // The HUD calls answer from the loaded movies of the Flash manager (a movie not loaded and
-// a null character do nothing and answer the neutral value), the scene effects from the
-// current track scene, the sounds from the game's sound manager, the takedown victim from
-// the player car, the driver model from the car's flag, the track operations and the race
-// clock from the current track scene, the other car services from the race car's own
-// fields. Render thread only.
+// a null character do nothing and answer the neutral value), the scene effects, the track
+// operations and the race clock from the current track scene (nothing outside one), the
+// sounds from the game's sound manager, the takedown victim from the player car, the other
+// car services from the race car's own fields. Render thread only.
 #pragma once
 
 #include "core/vector3d.h"
@@ -20,11 +20,13 @@
 class RaceCar;
 class LogicCar;
 
-namespace seam {
-
 class RaceHud {
  public:
   virtual ~RaceHud() {}
+  // The installed HUD, or the game's HUD movie when none is.
+  static RaceHud& Current();
+  static void Install(RaceHud* hud);
+
   // The HUD movie, null while it is not loaded.
   virtual void* Movie();
   // Touch controller 0 to 3 of the HUD movie: whether it is down, and the character it is
@@ -53,6 +55,10 @@ class RacePageWorld {
  public:
   typedef strova::core::vector3df vec;
   virtual ~RacePageWorld() {}
+  // The installed services, or the game's own when none are.
+  static RacePageWorld& Current();
+  static void Install(RacePageWorld* world);
+
   // The physics car's nitro duration factor (installed tuning raises it).
   virtual float NitroDurationFactor(RaceCar* car);
   // PhysicCar::ResetNitroMinimalUse.
@@ -60,44 +66,27 @@ class RacePageWorld {
   // The after-crash flag (no big hits while set) and the takedown-view flag of a race car.
   virtual void SetAfterCrash(RaceCar* car, bool on);
   virtual void SetTakedownView(RaceCar* car, bool on);
-  // The player car's last takedown victim (built: the car its takedown focused on, null
-  // when none or when that is the car itself), and clearing it.
+  // The player car's last takedown victim (the car its takedown focused on, null when
+  // none or when that is the car itself), and clearing it.
   virtual RaceCar* TakedownVictim(RaceCar* player);
   virtual void ClearTakedownVictim(RaceCar* player);
-  // The race car's racing flag.
-  virtual void SetRacing(RaceCar* car, bool on);
-  // The respawn timer (-1: put back when the page ends).
-  virtual void SetRespawnTimer(RaceCar* car, int ms);
-  // The crash type (4 frames the crash camera differently).
-  virtual int CrashType(RaceCar* car);
-  // Whether the car shows its driver model, and showing or hiding it (built: the car's
-  // driver-visible flag, which its meshes read each frame).
-  virtual bool HasDriver(RaceCar*);
-  virtual void DisplayDriver(RaceCar*, bool);
   // The power boost of a power bonus: its timer (ms) and flag, and a forward speed gain.
   virtual void PowerBoost(RaceCar* car, int ms, float forwardGain);
-  // The current track scene's adrenaline mode, crash and takedown effects (built: they
-  // reach the scene's own operations; nothing outside a track scene).
+  // The current track scene's adrenaline mode, crash and takedown effects (nothing
+  // outside a track scene).
   virtual void SetAdrenalineModeActivated(bool on, bool count);
   virtual void SetCrashEffect(bool on);
   virtual void SetTakeDownEffect(bool on);
-  // The game's sound manager (built: Game::GetSoundManager; nothing without it).
+  // The game's sound manager (nothing without it).
   virtual int Play2D(int id, bool loop);
   virtual int Play3D(int id, const vec& position, bool loop, float volume);
   virtual bool IsSoundPlaying(int id, int handle);
   virtual void Stop(int id, int fadeMs, int handle);
   virtual void Update3DPos(int id, const vec& position, int handle);
-  // Chronometer::Start of the track scene's race clock, and TrackScene::ResetTrack,
-  // OnRaceStart and UpdateLifeStatus (built: the current track scene; nothing outside one).
+  // Chronometer::Start of the track scene's race clock, and TrackScene::ResetTrack and
+  // OnRaceStart (the current track scene; nothing outside one).
   virtual void StartSceneChronometer();
   virtual void ResetTrack();
   virtual void OnRaceStart();
-  virtual void UpdateLifeStatus();
 };
 
-RaceHud& RaceHudMovie();
-void SetRaceHud(RaceHud*);
-RacePageWorld& RacePages();
-void SetRacePageWorld(RacePageWorld*);
-
-}  // namespace seam
