@@ -133,7 +133,7 @@ void GP_RaceCrash::ExecuteGPClose() {
     car->m_gear = 2;
     car->ResetPhysicValues();
     car->m_localVelocity = strova::core::vector3df(0.0f, 0.0f, 20.833334f);  // 75 km/h forward
-    RacePageWorld::Current().SetAfterCrash(car, true);
+    car->m_afterCrash = true;  // no big hits for a while
   }
   if (Camera* camera = Game::GetCamera()) camera->ResetCam();
   if (car) {
@@ -153,7 +153,8 @@ void GP_RaceCrash::ExecuteGPClose() {
 void GP_RaceCrashAI::ExecuteGPInit() {
   m_timeLeft = TAKEDOWNCAM_TOTAL_TIME;
   RaceCar* player = seam::RaceWorld().Player(0);
-  m_victim = player ? RacePageWorld::Current().TakedownVictim(player) : nullptr;
+  // The car the player's takedown focused on; its own crash has no victim.
+  m_victim = player && player->m_crashFocusCar != player ? player->m_crashFocusCar : nullptr;
   // Without a recorded victim there is nothing to watch: the first update returns.
   if (!player || !m_victim) return;
   m_victim->InputBlock();
@@ -163,7 +164,7 @@ void GP_RaceCrashAI::ExecuteGPInit() {
   PlayCrashSounds(m_victim, VFX_CRASHAI_01, TAKEDOWN_VOICES);
   m_savedControlType = player->m_controlType;
   player->SetCarControlType(CONTROL_AI);
-  RacePageWorld::Current().SetTakedownView(player, true);
+  player->m_takedownView = true;
   m_savedGauge = player->m_nitroTank;
   if (Camera* camera = Game::GetCamera()) camera->Camera_InitCrashCamHQ(RaceIndexOf(m_victim), m_timeLeft, false, 0);
   RacePageWorld::Current().SetTakeDownEffect(true);
@@ -187,7 +188,7 @@ void GP_RaceCrashAI::ExecuteGPClose() {
     m_victim = nullptr;
     return;
   }
-  RacePageWorld::Current().SetTakedownView(player, false);
+  player->m_takedownView = false;
   Camera* camera = Game::GetCamera();
   if (camera) {
     camera->m_carIndex = 0;
@@ -195,13 +196,13 @@ void GP_RaceCrashAI::ExecuteGPClose() {
     camera->ResetCam();
   }
   Game::SetSlowMotion(1);
-  RacePageWorld::Current().ClearTakedownVictim(player);
+  player->m_crashFocusCar = nullptr;
   player->SetCarControlType(static_cast<eControlType>(m_savedControlType));
   Repair(player);
   Repair(m_victim);
   m_victim->InputAllow();
   m_victim->m_localVelocity = strova::core::vector3df();
-  RacePageWorld::Current().SetAfterCrash(m_victim, true);
+  m_victim->m_afterCrash = true;
   m_victim->SetCrashMode(false);
   ShowDriver(m_victim, g_driverHidden[1]);
   if (TrafficManager* traffic = Game::GetTrafficMgr()) traffic->ResetTraffic();

@@ -55,7 +55,10 @@ void GP_RaceStart::ExecuteGPInit() {
         page->m_savedControlTypes.push_back(car->m_controlType);
         car->SetCarControlType(CONTROL_AI);
         car->SetActive(true);
-        RacePageWorld::Current().PowerBoost(car, 2500, 13.888889f);
+        // A power boost: its timer and flag, and 50 km/h more forward speed.
+        car->m_powerBoostCountdown = 2500;
+        car->m_powerBoost = true;
+        car->m_localVelocity.Z += 13.888889f;
       },
       this);
   if (BaseSceneObject* animated = Game::GetSceneObjMgr()->GetObj(SCENE_OBJ_ANIMATED))

@@ -3,7 +3,6 @@
 #include "game/race/RacePageWorld.h"
 
 #include "game/race/GP_RaceNormal.h"
-#include "game/car/RaceCar.h"
 #include "game/scene/TrackScene.h"
 #include "game/sound/SoundManager.h"
 #include "menu/flash/FlashFXHandler.h"
@@ -96,32 +95,6 @@ void RacePageWorld::ResetTrack() {
 }
 void RacePageWorld::OnRaceStart() {
   if (TrackScene* scene = CurrentTrackScene()) scene->OnRaceStart();
-}
-
-float RacePageWorld::NitroDurationFactor(RaceCar* car) { return car ? car->m_nitroDurationFactor : 1.0f; }
-void RacePageWorld::ResetNitroMinimalUse(RaceCar* car) {
-  if (car) car->m_nitroMinimalUse = 0;
-}
-void RacePageWorld::SetAfterCrash(RaceCar* car, bool on) {
-  if (car) car->m_afterCrash = on;
-}
-void RacePageWorld::SetTakedownView(RaceCar* car, bool on) {
-  if (car) car->m_takedownView = on;
-}
-// The boost of a power bonus: its timer and flag, and the forward speed it adds (m/s).
-void RacePageWorld::PowerBoost(RaceCar* car, int ms, float forwardGain) {
-  if (!car) return;
-  car->m_powerBoostCountdown = ms;
-  car->m_powerBoost = true;
-  car->m_localVelocity.Z += forwardGain;
-}
-
-RaceCar* RacePageWorld::TakedownVictim(RaceCar* player) {
-  RaceCar* victim = player ? player->m_crashFocusCar : nullptr;
-  return victim == player ? nullptr : victim;
-}
-void RacePageWorld::ClearTakedownVictim(RaceCar* player) {
-  if (player) player->m_crashFocusCar = nullptr;
 }
 
 int RacePageWorld::Play2D(int id, bool loop) {

@@ -1,8 +1,8 @@
 // What the race pages (track preview, start, countdown, racing, crash views, jump and
 // scripted shots) ask of their neighbours beyond the classes they call directly: the HUD
 // movie ("hud.swf", Flash file 8) and the in-game menu ("igMenu.swf", file 11) as the
-// pages touch them, and the race-car, track-scene and sound services whose effects the
-// page tests watch.
+// pages touch them, and the track-scene and sound services whose effects the page tests
+// watch.
 //
 //   RaceHud::Current().CallMethod(handle, "halfScreenButtonGotEvent");
 //   RaceHud::Install(&recording);   // tests
@@ -11,14 +11,10 @@
 // The HUD calls answer from the loaded movies of the Flash manager (a movie not loaded and
 // a null character do nothing and answer the neutral value), the scene effects, the track
 // operations and the race clock from the current track scene (nothing outside one), the
-// sounds from the game's sound manager, the takedown victim from the player car, the other
-// car services from the race car's own fields. Render thread only.
+// sounds from the game's sound manager. Render thread only.
 #pragma once
 
 #include "core/vector3d.h"
-
-class RaceCar;
-class LogicCar;
 
 class RaceHud {
  public:
@@ -50,7 +46,7 @@ class RaceHud {
   virtual void InvokeMenu(const char* function);
 };
 
-// Race-car fields and track-scene operations the pages reach.
+// The track-scene operations and the sounds the pages reach.
 class RacePageWorld {
  public:
   typedef strova::core::vector3df vec;
@@ -59,19 +55,6 @@ class RacePageWorld {
   static RacePageWorld& Current();
   static void Install(RacePageWorld* world);
 
-  // The physics car's nitro duration factor (installed tuning raises it).
-  virtual float NitroDurationFactor(RaceCar* car);
-  // PhysicCar::ResetNitroMinimalUse.
-  virtual void ResetNitroMinimalUse(RaceCar* car);
-  // The after-crash flag (no big hits while set) and the takedown-view flag of a race car.
-  virtual void SetAfterCrash(RaceCar* car, bool on);
-  virtual void SetTakedownView(RaceCar* car, bool on);
-  // The player car's last takedown victim (the car its takedown focused on, null when
-  // none or when that is the car itself), and clearing it.
-  virtual RaceCar* TakedownVictim(RaceCar* player);
-  virtual void ClearTakedownVictim(RaceCar* player);
-  // The power boost of a power bonus: its timer (ms) and flag, and a forward speed gain.
-  virtual void PowerBoost(RaceCar* car, int ms, float forwardGain);
   // The current track scene's adrenaline mode, crash and takedown effects (nothing
   // outside a track scene).
   virtual void SetAdrenalineModeActivated(bool on, bool count);

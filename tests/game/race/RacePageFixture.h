@@ -105,8 +105,6 @@ class RecordingHud : public RaceHud {
 
 class RecordingPageWorld : public RacePageWorld {
  public:
-  float NitroDurationFactor(RaceCar*) override { return nitroFactor; }
-  void ResetNitroMinimalUse(RaceCar*) override { ++minimalUseResets; }
   void SetAdrenalineModeActivated(bool on, bool count) override {
     adrenaline.push_back(std::string(on ? "on" : "off") + (count ? " counted" : ""));
   }
@@ -128,24 +126,11 @@ class RecordingPageWorld : public RacePageWorld {
     playing[id] = false;
   }
   void Update3DPos(int, const vec&, int) override {}
-  RaceCar* TakedownVictim(RaceCar*) override { return victim; }
-  void ClearTakedownVictim(RaceCar*) override { victim = nullptr; }
-  void SetTakedownView(RaceCar*, bool on) override { takedownView = on; }
-  void SetAfterCrash(RaceCar* car, bool on) override { afterCrash[car] = on; }
-  void PowerBoost(RaceCar*, int ms, float gain) override {
-    boosts.push_back(std::to_string(ms) + " +" + std::to_string(gain));
-  }
   void ResetTrack() override { ++trackResets; }
   void OnRaceStart() override { ++raceStarts; }
   void StartSceneChronometer() override { ++sceneChronoStarts; }
 
-  RaceCar* victim = nullptr;
-  bool takedownView = false;
-  std::map<RaceCar*, bool> afterCrash;
-  std::vector<std::string> boosts;
   int trackResets = 0, raceStarts = 0, sceneChronoStarts = 0;
-  float nitroFactor = 1.0f;
-  int minimalUseResets = 0;
   std::vector<std::string> adrenaline, effects, sounds;
   std::map<int, bool> playing;
 };
