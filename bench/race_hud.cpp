@@ -7,7 +7,7 @@
 
 #include "BenchRatio.h"
 #include "game/race/GS_Race.h"
-#include "game/race/RaceSeams.h"
+#include "game/race/RaceStateWorld.h"
 #include "menu/FlashDataBase.h"
 #include "platform/hub/Game.h"
 #include "platform/state/StateStack.h"
@@ -15,7 +15,7 @@
 namespace {
 
 // Movies and characters are tokens; the feed's ActionScript calls are counted.
-class QuietWorld : public seam::RaceStateWorld {
+class QuietWorld : public RaceStateWorld {
  public:
   long calls = 0;
   ::VivozuVE* Movie(int file) override { return reinterpret_cast<::VivozuVE*>(static_cast<intptr_t>(file * 64)); }
@@ -51,7 +51,7 @@ GS_Race* s_race = nullptr;
 
 void SetUpRace() {
   if (s_race) return;
-  seam::SetRaceWorld(&s_world);
+  RaceStateWorld::Install(&s_world);
   Game::GetStateStack()->m_currentMenu = eMenus(28);
   s_race = new GS_Race();
   s_race->m_isLoading = false;

@@ -5,6 +5,8 @@
 #include "DeviceServiceHooks.h"
 #include "JavaCallbacks.h"
 #include "core/ProcessBuffer.h"
+#include "game/race/GP_RaceStart.h"
+#include "game/race/GS_Race.h"
 #include "game/sound/SoundManager.h"
 #include "platform/hub/GameHeaderFull.h"
 #include "task/CCpuTaskHandler.h"
@@ -254,8 +256,9 @@ void Application::Update() {
   if (resumeManager) {
     if (SoundManager* sound = Sound()) {
       sound->ResumeEngine();
-      BaseState* state = CurrentState();
-      if (seam::Races().InGameMenuWord(state) == 0 && CurrentMenu() != kMenuRaceStart) sound->ResumeAllSounds();
+      GS_Race* race = GS_Race::FromState(CurrentState());
+      const bool inGameMenu = race && race->m_igmMode != 0;
+      if (!inGameMenu && CurrentMenu() != kMenuRaceStart) sound->ResumeAllSounds();
     }
     resumeManager = 0;
   }
@@ -268,11 +271,12 @@ void Application::UpdatePausedInRaceMenu(int dt) {
   if (m_pausedTime <= kPausedNetworkLimitMs) return;
   seam::Networks().TerminateConnection();
   if (!CurrentStateIs("GS_Race")) return;
-  BaseState* race = CurrentState();
-  if (seam::Races().NetworkFlag(race)) {
+  // While the race still loads the connection ends the race instead of opening the pause menu.
+  GS_Race* race = GS_Race::FromState(CurrentState());
+  if (race && race->m_isLoading) {
     seam::Networks().SetTerminateFlag(true);
-  } else {
-    seam::Races().PauseToIGM(race, 12);
+  } else if (race) {
+    race->PauseToIGM(12);
   }
 }
 
@@ -380,7 +384,8 @@ void Application::InitResumeManager() {
   AndroidOS_callSwapBuffers();
   if (SoundManager* sound = Sound()) {
     BaseState* state = CurrentState();
-    if (CurrentMenu() == kMenuRaceStart && !seam::Races().isTutorialActive(state ? state->m_pCurrentPage : nullptr)) {
+    GP_RaceStart* start = state ? dynamic_cast<GP_RaceStart*>(state->m_pCurrentPage) : nullptr;
+    if (CurrentMenu() == kMenuRaceStart && !(start && start->isTutorialActive())) {
       sound->ResumeEngine();
       sound->ResumeAllSounds();
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/race/GS_Race.h"
 #include "game/sound/SoundManager.h"
 #include "platform/Application.h"
 #include "platform/hub/DebugText.h"
@@ -98,7 +99,8 @@ void Draw3DScene() {
     if (Game::EnableMirroredCar && DeviceConfig::s_useGarageReflection) DrawMirroredCar(car);
     scene.drawAll(nullptr, true, false);
   } else if (IsNamed(name, "GS_Race")) {
-    if (!seam::Races().IsLoading(state)) scene.drawAll(nullptr, false, false);
+    GS_Race* race = GS_Race::FromState(state);
+    if (!race || !race->m_isLoading) scene.drawAll(nullptr, false, false);
   } else {
     scene.drawAll(nullptr, false, false);
   }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/race/GP_RaceTrackPreview.h"
+#include "game/race/GS_Race.h"
 #include "game/sound/SoundManager.h"
 #include "kestrbase/file/AFile.h"
 #include "platform/Application.h"
@@ -127,11 +129,15 @@ void Game::Fade(int fadeTime, int holdTime, bool keepGoing) {
   state->m_fade.fade(0, fadeTime, holdTime, keepGoing);
 }
 
-void Game::EndTrackPreview(bool skipped) { seam::Races().EndTrackPreview(seam::Menus().aGameplayInfoData(6), skipped); }
+// The track preview is the page of row 6.
+void Game::EndTrackPreview(bool skipped) {
+  if (auto* preview = dynamic_cast<GP_RaceTrackPreview*>(seam::Menus().aGameplayInfoData(6))) preview->EndTrackPreview(skipped);
+}
 
 void autoStartGame(int host, const char* roomName) {
   BaseState* state = Game::GetCurrentState();
-  if (state && state->IsStateOfKind("GS_Race") && !seam::Races().IsLoading(state)) {
+  GS_Race* race = GS_Race::FromState(state);
+  if (state && state->IsStateOfKind("GS_Race") && !(race && race->m_isLoading)) {
     if (SoundManager* sound = SoundManager::PeekInstance()) sound->UnloadAllSounds();
     Game::SetCurrentMenu(eMenus(3), false);
     seam::Application().SetAutoStartFlag();

@@ -7,6 +7,7 @@
 #include "core/ProcessBuffer.h"
 #include "kestrbase/file/DataFolder.h"
 #include "net/core/PlatformHooks.h"
+#include "game/race/GP_RaceStart.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/input/GamePadManager.h"
 #include "support/Eventually.h"
@@ -353,13 +354,16 @@ TEST_F(ApplicationTest, InTheRaceStartMenuSoundsResumeAtOnceUnlessTheTutorialRun
   for (const Case& c : cases) {
     startAndEnterFirstState();
     Game::GetStateStack()->m_currentMenu = eMenus(26);
-    nb.tutorialActive = c.tutorial;
+    GP_RaceStart start;
+    start.m_tutorialActive = c.tutorial;
+    Game::GetCurrentState()->m_pCurrentPage = &start;
     app()->PauseGame();
     app()->ResumeGame();
     nb.calls.clear();
     app()->Update();
     // The end-of-frame resume skips ResumeAllSounds in menu 26.
     EXPECT_EQ(sound()->AllSoundsPaused(), c.immediateResumes == 0) << c.tutorial;
+    Game::GetCurrentState()->m_pCurrentPage = nullptr;
   }
 }
 
@@ -450,7 +454,7 @@ TEST_F(ApplicationTest, PausedInAnOnlineRaceMenuTheConnectionEndsAfter7500ms) {
   startAndEnterFirstState();
   nb.online = true;
   nb.raceKind = 1;
-  nb.stateName = "GS_Race";
+  Game::GetStateStack()->PushState(&nb.race);
   app()->PauseGame();
   advance(7500);
   app()->Update();
@@ -461,8 +465,10 @@ TEST_F(ApplicationTest, PausedInAnOnlineRaceMenuTheConnectionEndsAfter7500ms) {
   advance(1);
   app()->Update();
   EXPECT_EQ(nb.count("TerminateConnection"), 1);
-  EXPECT_TRUE(nb.has("PauseToIGM(12)"));
-  nb.raceNetworkFlag = true;
+  EXPECT_EQ(nb.race.m_igmMode, GS_Race::IGM_MENU) << "the lost connection opens the pause menu";
+  EXPECT_FALSE(nb.has("SetTerminateFlag(1)"));
+  // A race still loading ends instead.
+  nb.race.m_isLoading = true;
   advance(16);
   app()->Update();
   EXPECT_TRUE(nb.has("SetTerminateFlag(1)"));

@@ -18,6 +18,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/CustomStrovaFactory.h"
+#include "game/race/GS_Race.h"
 #include "platform/Application.h"
 #include "platform/hub/DebugText.h"
 #include "platform/hub/DeviceConfig.h"
@@ -185,9 +186,13 @@ struct MainMenu : seam::MenuMain {
   void* SceneNode(RaceCar* car) override { return car ? &g_carNodeToken : nullptr; }
 };
 
-struct Races : seam::Race {
-  bool loading = false;
-  bool IsLoading(BaseState*) override { return loading; }
+// The race state with its own life switched off: only its loading flag matters here.
+struct QuietRace : GS_Race {
+  void StateCreate() override {}
+  void StateDestroy(bool) override {}
+  bool StateUpdate(int) override { return true; }
+  void StateRender() override {}
+  void OnMenuReset(bool) override {}
 };
 
 // The device's life, seen through the animation streaming manager it makes and deletes.
@@ -226,7 +231,6 @@ class GameHubTest : public ::testing::Test {
     seam::SetSceneManager(&sceneManager);
     seam::SetNodes(&nodes);
     seam::SetMainMenu(&mainMenu);
-    seam::SetRaces(&races);
     Application::m_DriverType = 1;
   }
   void TearDown() override {
@@ -276,7 +280,7 @@ class GameHubTest : public ::testing::Test {
   SceneManager sceneManager;
   Nodes nodes;
   MainMenu mainMenu;
-  Races races;
+  QuietRace race;
   RecordingDriverInstall driverInstall;
   strova::detail::SDeviceServiceHooks savedHooks;
   kestrtest::RecordingState state{journal, "S"};
@@ -551,14 +555,18 @@ TEST_F(GameHubTest, ARenderDrawsBetweenBeginAndEndSceneInItsOrder) {
 }
 
 TEST_F(GameHubTest, TheSceneIsDrawnByTheCurrentStateAndTheRaceWaitsForItsLoading) {
-  enterState("GS_Race");
+  menus.menus[1].stateRow = 1;
+  menus.states[1] = {&race, false};
+  Game::CreateGame();
+  hub()->Init();
+  Game::GetStateStack()->DoStateChange();
   journal.take();
-  races.loading = true;
+  race.m_isLoading = true;
   hub()->GameRender();
   Lines lines = journal.take();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("drawAll", 0) == 0; }),
             0);
-  races.loading = false;
+  race.m_isLoading = false;
   hub()->GameRender();
   lines = journal.take();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "drawAll(null,0,0)"), 1);

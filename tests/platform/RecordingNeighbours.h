@@ -1,7 +1,8 @@
 // Recording doubles of every neighbour the application reaches through the hub's seams,
 // writing into one list of calls "Name(arg, ...)" together with the hub's recording video
 // driver; queries answer what the test set in the public fields. The current state is a
-// recording state that the menu table double gives for every menu.
+// recording state that the menu table double gives for every menu; a test may push the race
+// state over it.
 #pragma once
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "DeviceServiceHooks.h"
 #include "RecordingDriverInstall.h"
 #include "SEvent.h"
+#include "game/race/GS_Race.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
 
@@ -19,10 +21,7 @@ class RecordingNeighbours {
   // Answers.
   std::string stateName = "GS_MenuMain";
   int raceKind = 0;
-  int inGameMenuWord = 0;
   bool showsCar = false;
-  bool raceNetworkFlag = false;
-  bool tutorialActive = false;
   int profileLanguage = -1;
   bool qpxActive = false;
   bool online = false;
@@ -59,7 +58,25 @@ class RecordingNeighbours {
     void StateOnGamePadAction(eGamePadActions a, int pad) override { n.rec("StateOnGamePadAction", a, pad); }
   };
 
-  RecordingNeighbours() : state(*this), driverInstall(&calls) {
+  // The race state with its own life switched off: it records its updates like the
+  // recording state, and its pause menu and loading flag are the real ones.
+  class Race : public GS_Race {
+   public:
+    explicit Race(RecordingNeighbours& n) : n(n) {}
+    RecordingNeighbours& n;
+    void StateCreate() override {}
+    void StateDestroy(bool) override {}
+    void StatePause() override {}
+    void StateResume() override {}
+    void OnMenuReset(bool) override {}
+    bool StateUpdate(int dt) override {
+      n.rec("StateUpdate", dt);
+      return true;
+    }
+    void StateRender() override { n.rec("StateRender"); }
+  };
+
+  RecordingNeighbours() : state(*this), race(*this), driverInstall(&calls) {
     seam::SetMenus(&menus);
     seam::SetFlashFiles(&flashFiles);
     seam::SetSWFManager(&swf);
@@ -68,7 +85,6 @@ class RecordingNeighbours {
     seam::SetPostEffects(&postEffects);
     seam::SetStrings(&strings);
     seam::SetProfiles(&profiles);
-    seam::SetRaces(&races);
     seam::SetMainMenu(&mainMenu);
     seam::SetManagers(&managers);
     seam::SetOnline(&onlineCore);
@@ -217,14 +233,6 @@ class RecordingNeighbours {
     void SaveCurrentProfile() override { n.rec("SaveCurrentProfile"); }
   } profiles{*this};
 
-  struct Races : seam::Race {
-    explicit Races(RecordingNeighbours& n) : n(n) {}
-    RecordingNeighbours& n;
-    bool NetworkFlag(BaseState*) override { return n.raceNetworkFlag; }
-    void PauseToIGM(BaseState*, int reason) override { n.rec("PauseToIGM", reason); }
-    int InGameMenuWord(BaseState*) override { return n.inGameMenuWord; }
-    bool isTutorialActive(GP_Base*) override { return n.tutorialActive; }
-  } races{*this};
 
   int carToken = 0;
   struct MainMenu : seam::MenuMain {
@@ -274,6 +282,7 @@ class RecordingNeighbours {
   } promotion{*this};
 
   State state;
+  Race race;
 
  private:
   RecordingDriverInstall driverInstall;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "game/car/CarRandom.h"
@@ -16,6 +17,7 @@
 #include "platform/hub/HubSeams.h"
 #include "platform/input/Accelerometer.h"
 #include "platform/input/Gyroscope.h"
+#include "platform/state/BaseState.h"
 
 const int CAR_CONTROLS_TYPE[4][2] = {{1, 2}, {1, 0}, {2, 2}, {0, 2}};
 
@@ -40,7 +42,11 @@ enum : int {
   DB_TRACTION_CONTROL = 53,
 };
 
-bool GamePaused() { return seam::Races().InGameMenuWord(Game::GetCurrentState()) != 0; }
+// The race's pause menu or control set-up is open: the race state's in-game-menu word.
+bool GamePaused() {
+  BaseState* state = Game::GetCurrentState();
+  return state && std::strcmp(state->GetName(), "GS_Race") == 0 && state->m_igmMode != 0;
+}
 bool OnlineGame() { return seam::Onlines().IsOnlineGame(); }
 
 int ProfileControlType() {

@@ -7,6 +7,7 @@
 #include "game/career/XPManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
+#include "game/race/GS_Race.h"
 #include "game/scene/BaseScene.h"
 #include "game/scene/TrackScene.h"
 #include "menu/flash/T_SWFManager.h"
@@ -60,9 +61,16 @@ const char* NetGame::CurrentStateName() {
   return name ? name : "";
 }
 
-bool NetGame::RaceLoaded() { return !Races().IsLoading(Game::GetCurrentState()); }
-void NetGame::PauseRace(int reason) { Races().PauseToIGM(Game::GetCurrentState(), reason); }
-void NetGame::PlayerDisconnected(const char* name) { Races().PlayerDisconnected(Game::GetCurrentState(), name); }
+bool NetGame::RaceLoaded() {
+  GS_Race* race = GS_Race::FromState(Game::GetCurrentState());
+  return !race || !race->m_isLoading;
+}
+void NetGame::PauseRace(int reason) {
+  if (GS_Race* race = GS_Race::FromState(Game::GetCurrentState())) race->PauseToIGM(reason);
+}
+void NetGame::PlayerDisconnected(const char* name) {
+  if (GS_Race* race = GS_Race::FromState(Game::GetCurrentState())) race->MultiMsgPlayerDisconnected(name);
+}
 
 int NetGame::CurrentMenu() {
   StateStack* stack = Game::GetStateStack();

@@ -13,7 +13,7 @@
 #include "game/race/GP_RaceNormal.h"
 #include "game/race/GP_RaceStart.h"
 #include "game/race/GS_Race.h"
-#include "game/race/RacePageSeams.h"
+#include "game/race/RacePageWorld.h"
 #include "game/race/RaceStateAccess.h"
 #include "game/world/TrafficManager.h"
 #include "menu/flash/T_SWFManager.h"
@@ -90,8 +90,8 @@ void GP_RaceCountDown::ExecuteGPInit() {
   if (Camera* camera = Game::GetCamera()) camera->ResetCam();
   RaceCar* player = world.Player(0);
   m_revSound = CountdownRevSound(Game::m_numberOfOpponents, PlayerCarInfo(player, CAR_INFO_ENGINE_KIND));
-  seam::RacePages().Play3D(m_revSound, player ? player->m_position : strova::core::vector3df(), false, 1.0f);
-  seam::RacePages().OnRaceStart();
+  RacePageWorld::Current().Play3D(m_revSound, player ? player->m_position : strova::core::vector3df(), false, 1.0f);
+  RacePageWorld::Current().OnRaceStart();
   if (TrophyManager* trophies = Game::GetTrophyMgr()) trophies->Clear();
   StartRaceCountdown(5, 1000);
 }
@@ -105,13 +105,13 @@ void GP_RaceCountDown::ExecuteGPUpdate(int dt) {
     }
   }
   RaceCar* player = seam::RaceWorld().Player(0);
-  if (player) seam::RacePages().Update3DPos(m_revSound, player->m_position, -1);
+  if (player) RacePageWorld::Current().Update3DPos(m_revSound, player->m_position, -1);
   GS_Race* race = CurrentRace();
   if (!race || !race->m_countdownGo) return;
   race->m_countdownGo = false;
   StartCarClocks();
   if (Game::s_pInstance && static_cast<int>(Game::s_pInstance->m_raceType) == RACE_TYPE_ELIMINATION)
-    seam::RacePages().StartSceneChronometer();
+    RacePageWorld::Current().StartSceneChronometer();
   if (NetworkGame()) seam::Networks().InitRaceResult();
   Game::SetCurrentMenu(eMenus(MENU_RACING), false);
   if (BaseSceneObject* animated = Game::GetSceneObjMgr()->GetObj(SCENE_OBJ_ANIMATED))

@@ -10,9 +10,10 @@
 #include "game/race/GP_RaceNormal.h"
 #include "game/race/GS_Race.h"
 #include "game/race/RaceCameraBlend.h"
-#include "game/race/RacePageSeams.h"
+#include "game/race/RacePageWorld.h"
 #include "game/race/RaceStateAccess.h"
 #include "game/render/PostEffects.h"
+#include "game/scene/TrackScene.h"
 #include "game/world/TrafficManager.h"
 #include "platform/hub/Game.h"
 
@@ -28,7 +29,7 @@ uint32_t s_seed = 0;
 
 void PlayCrashSounds(RaceCar* car, int firstVoice, int voices) {
   CarManager* cars = Game::GetCarMgr();
-  if (cars) seam::RacePages().Play3D(cars->GetCrashCamSFX(car->BaseCar::m_carIndex), car->m_position, false, 1.0f);
+  if (cars) RacePageWorld::Current().Play3D(cars->GetCrashCamSFX(car->BaseCar::m_carIndex), car->m_position, false, 1.0f);
   CrashVoiceDraw(firstVoice, voices);
 }
 
@@ -56,12 +57,13 @@ int RaceIndexOf(RaceCar* car) {
 bool g_driverHidden[2] = {false, false};
 
 void HideDriver(RaceCar* car, bool& hidden) {
-  hidden = seam::RacePages().HasDriver(car);
-  if (hidden) seam::RacePages().DisplayDriver(car, false);
+  // The car's meshes read its driver-visible flag each frame.
+  hidden = car && car->m_driverVisible;
+  if (hidden) car->m_driverVisible = false;
 }
 
 void ShowDriver(RaceCar* car, bool& hidden) {
-  if (hidden) seam::RacePages().DisplayDriver(car, true);
+  if (hidden && car) car->m_driverVisible = true;
   hidden = false;
 }
 
@@ -79,7 +81,7 @@ int CrashVoiceDraw(int firstId, int count) {
   if (static_cast<float>(s_seed >> 16) / 65535.0f >= 1.0f || count <= 0) return -1;
   s_seed = s_seed * 389569705u + 1196435762u;
   const int id = firstId + static_cast<int>((s_seed >> 16) % static_cast<uint32_t>(count));
-  seam::RacePages().Play2D(id, false);
+  RacePageWorld::Current().Play2D(id, false);
   return id;
 }
 
@@ -91,7 +93,7 @@ void SetRespawnPointHere(RaceCar* car) {
   car->m_respawnLine = car->m_navLineIndex;
   car->m_respawnPoint = car->m_targetNavPoint;
   car->m_respawnLap = car->m_currentLap;
-  seam::RacePages().SetRespawnTimer(car, -1);
+  car->m_respawnTimer = -1;  // put back when the page ends
 }
 
 void GP_RaceCrash::ExecuteGPInit() {
@@ -108,7 +110,7 @@ void GP_RaceCrash::ExecuteGPInit() {
   HideDriver(car, g_driverHidden[0]);
   if (Camera* camera = Game::GetCamera())
     camera->Camera_InitCrashCamHQ(0, m_timeLeft, car->PhysicCar::m_crashType == CRASH_KIND_FRAMED, -1);
-  seam::RacePages().SetCrashEffect(true);
+  RacePageWorld::Current().SetCrashEffect(true);
 }
 
 void GP_RaceCrash::ExecuteGPUpdate(int) {
@@ -131,7 +133,7 @@ void GP_RaceCrash::ExecuteGPClose() {
     car->m_gear = 2;
     car->ResetPhysicValues();
     car->m_localVelocity = strova::core::vector3df(0.0f, 0.0f, 20.833334f);  // 75 km/h forward
-    seam::RacePages().SetAfterCrash(car, true);
+    car->m_afterCrash = true;  // no big hits for a while
   }
   if (Camera* camera = Game::GetCamera()) camera->ResetCam();
   if (car) {
@@ -140,7 +142,7 @@ void GP_RaceCrash::ExecuteGPClose() {
   }
   if (TrafficManager* traffic = Game::GetTrafficMgr()) traffic->ResetTraffic();
   DeactivatePostEffect();
-  seam::RacePages().SetCrashEffect(false);
+  RacePageWorld::Current().SetCrashEffect(false);
   if (car) {
     Game::GetScriptMgr()->FireScriptedEvent(car, SCRIPT_EVENT_AFTER_CRASH, 0.0f);
     ClearControlInput(car);
@@ -151,7 +153,8 @@ void GP_RaceCrash::ExecuteGPClose() {
 void GP_RaceCrashAI::ExecuteGPInit() {
   m_timeLeft = TAKEDOWNCAM_TOTAL_TIME;
   RaceCar* player = seam::RaceWorld().Player(0);
-  m_victim = player ? seam::RacePages().TakedownVictim(player) : nullptr;
+  // The car the player's takedown focused on; its own crash has no victim.
+  m_victim = player && player->m_crashFocusCar != player ? player->m_crashFocusCar : nullptr;
   // Without a recorded victim there is nothing to watch: the first update returns.
   if (!player || !m_victim) return;
   m_victim->InputBlock();
@@ -161,10 +164,10 @@ void GP_RaceCrashAI::ExecuteGPInit() {
   PlayCrashSounds(m_victim, VFX_CRASHAI_01, TAKEDOWN_VOICES);
   m_savedControlType = player->m_controlType;
   player->SetCarControlType(CONTROL_AI);
-  seam::RacePages().SetTakedownView(player, true);
+  player->m_takedownView = true;
   m_savedGauge = player->m_nitroTank;
   if (Camera* camera = Game::GetCamera()) camera->Camera_InitCrashCamHQ(RaceIndexOf(m_victim), m_timeLeft, false, 0);
-  seam::RacePages().SetTakeDownEffect(true);
+  RacePageWorld::Current().SetTakeDownEffect(true);
 }
 
 void GP_RaceCrashAI::ExecuteGPUpdate(int) {
@@ -185,7 +188,7 @@ void GP_RaceCrashAI::ExecuteGPClose() {
     m_victim = nullptr;
     return;
   }
-  seam::RacePages().SetTakedownView(player, false);
+  player->m_takedownView = false;
   Camera* camera = Game::GetCamera();
   if (camera) {
     camera->m_carIndex = 0;
@@ -193,22 +196,22 @@ void GP_RaceCrashAI::ExecuteGPClose() {
     camera->ResetCam();
   }
   Game::SetSlowMotion(1);
-  seam::RacePages().ClearTakedownVictim(player);
+  player->m_crashFocusCar = nullptr;
   player->SetCarControlType(static_cast<eControlType>(m_savedControlType));
   Repair(player);
   Repair(m_victim);
   m_victim->InputAllow();
   m_victim->m_localVelocity = strova::core::vector3df();
-  seam::RacePages().SetAfterCrash(m_victim, true);
+  m_victim->m_afterCrash = true;
   m_victim->SetCrashMode(false);
   ShowDriver(m_victim, g_driverHidden[1]);
   if (TrafficManager* traffic = Game::GetTrafficMgr()) traffic->ResetTraffic();
   player->m_nitroTank = m_savedGauge < 0 ? 0 : (m_savedGauge > 96 ? 96 : m_savedGauge);
   player->SetNitroLevel(static_cast<eNitroLevel>(m_savedNitroLevel));
   DeactivatePostEffect();
-  seam::RacePages().SetTakeDownEffect(false);
+  RacePageWorld::Current().SetTakeDownEffect(false);
   m_victim = nullptr;
   ClearControlInput(player);
-  seam::RacePages().UpdateLifeStatus();
+  if (TrackScene* scene = dynamic_cast<TrackScene*>(Game::GetScene())) scene->UpdateLifeStatus();
   BlendFromCameraNode(camera, player, 1000);
 }

@@ -11,7 +11,7 @@
 #include "game/career/CarManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
-#include "game/race/RacePageSeams.h"
+#include "game/race/RacePageWorld.h"
 #include "game/race/RaceStateAccess.h"
 #include "game/render/PostEffects.h"
 #include "game/world/CMinimapManager.h"
@@ -98,8 +98,8 @@ int GP_RaceNormal::ProfileControlType() {
 void GP_RaceNormal::LatchControllers() {
   const bool twoButtons = ProfileControlType() == 3;
   for (int i = 0; i < 4; ++i) {
-    if (!seam::RaceHudMovie().ControllerDown(i)) continue;
-    void* ch = seam::RaceHudMovie().ControllerCharacter(i);
+    if (!RaceHud::Current().ControllerDown(i)) continue;
+    void* ch = RaceHud::Current().ControllerCharacter(i);
     if (!ch) continue;
     if (ch == RaceHudHandle(HUD_PEDAL)) m_pedal = true;
     if ((ch == RaceHudHandle(HUD_BRAKE) && !twoButtons) || ch == RaceHudHandle(HUD_PEDAL_BRAKE) ||
@@ -131,7 +131,7 @@ void GP_RaceNormal::ExecuteGPInit() {
   }
   if (m_adrenaline) {
     if (RaceCar* player = world.Player(0)) player->SetNitroLevel(NITRO_LEVEL_2);
-    seam::RacePages().SetAdrenalineModeActivated(true, false);
+    RacePageWorld::Current().SetAdrenalineModeActivated(true, false);
   }
   HandleBreak();
   HandleLeftRight();
@@ -254,7 +254,7 @@ void GP_RaceNormal::ExecuteTouch(eTouchEvents, int x, int y, int pointer) {
 
 void GP_RaceNormal::HalfScreenIcon(int buttonRow, int iconRow, int touchId) {
   void* button = RaceHudHandle(buttonRow);
-  seam::RaceHud& hud = seam::RaceHudMovie();
+  RaceHud& hud = RaceHud::Current();
   hud.CallMethod(button, "halfScreenButtonGotEvent");
   if (m_touchId != touchId) return;
   float tx = 0, ty = 0, width = 0, height = 0;
@@ -297,7 +297,7 @@ void GP_RaceNormal::HandleSteeringWheel() {
   if (m_wheelHeld != m_wheelSent) {
     m_wheelSent = m_wheelHeld;
     if (!m_wheelSent) {
-      seam::RaceHudMovie().Rotate(wheel, 0.0f);
+      RaceHud::Current().Rotate(wheel, 0.0f);
       if (player) player->m_steeringWheelInput = 0.0f;
     }
   }
@@ -309,7 +309,7 @@ void GP_RaceNormal::HandleSteeringWheel() {
   const float length = std::sqrt(vx * vx + vy * vy);
   vx = length > 0.0f ? vx / length : 0.0f;
   const float s = vx < -1.0f ? -1.0f : (vx > 1.0f ? 1.0f : vx);
-  seam::RaceHudMovie().Rotate(wheel, std::asin(s));
+  RaceHud::Current().Rotate(wheel, std::asin(s));
   if (player) player->m_steeringWheelInput = s;
 }
 
@@ -317,13 +317,13 @@ void GP_RaceNormal::AdrenalineStart() {
   if (m_adrenaline) return;
   if (PostEffects* chain = Game::s_pInstance ? Game::s_pInstance->m_pPostEffects : nullptr) chain->ActivateEffect(6);
   m_adrenaline = true;
-  seam::RacePages().SetAdrenalineModeActivated(true, true);
+  RacePageWorld::Current().SetAdrenalineModeActivated(true, true);
 }
 
 void GP_RaceNormal::AdrenalineStop() {
   if (!m_adrenaline) return;
   m_adrenaline = false;
-  seam::RacePages().SetAdrenalineModeActivated(false, false);
+  RacePageWorld::Current().SetAdrenalineModeActivated(false, false);
 }
 
 void GP_RaceNormal::CameraPresetBlend(Camera* camera, int preset) {
@@ -362,7 +362,7 @@ void GP_RaceNormal::PauseMenuNavigation() {
                {PAD_CONFIRM, "onEnter"}};
   for (const auto& key : kKeys) {
     if (!Game::s_pInstance->IsGamePadButtonActive(GAMEPAD_ACTION_RELEASED, key.bit, 0)) continue;
-    seam::RaceHudMovie().InvokeMenu(key.function);
+    RaceHud::Current().InvokeMenu(key.function);
     return;
   }
 }
@@ -395,7 +395,7 @@ void GP_RaceNormal::ExecuteGPClose() {
   StateStack* stack = Game::GetStateStack();
   const int next = stack ? static_cast<int>(stack->m_currentMenu) : -1;
   if (next == MENU_TAKEDOWN) {
-    seam::RacePages().SetAdrenalineModeActivated(false, false);
+    RacePageWorld::Current().SetAdrenalineModeActivated(false, false);
   } else if (next != MENU_JUMP) {
     AdrenalineStop();
   }

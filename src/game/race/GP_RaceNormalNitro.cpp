@@ -6,7 +6,7 @@
 #include "game/car/RaceCar.h"
 #include "game/car/RaceWorldSeams.h"
 #include "game/race/GP_RaceNormal.h"
-#include "game/race/RacePageSeams.h"
+#include "game/race/RacePageWorld.h"
 #include "game/race/RaceStateAccess.h"
 #include "platform/hub/Game.h"
 
@@ -33,7 +33,7 @@ float Snapped(float gauge) {
 }
 
 void PlayEmptySound(RaceCar* car) {
-  seam::RacePageWorld& world = seam::RacePages();
+  RacePageWorld& world = RacePageWorld::Current();
   if (!world.IsSoundPlaying(SFX_NITRO_EMPTY, -1)) world.Play3D(SFX_NITRO_EMPTY, car->m_position, false, 1.0f);
 }
 
@@ -61,14 +61,15 @@ void GP_RaceNormal::NitroPress(RaceCar* car, int& level, bool blocked, bool& sta
   if (level > NITRO_LEVEL_1) return;  // there is no fourth level
   hasPressedNitro = true;
   m_nitroBurst = true;
-  if (level == NITRO_NONE) seam::RacePages().ResetNitroMinimalUse(car);
+  if (level == NITRO_NONE) car->m_nitroMinimalUse = 0;
   if (gauge == GAUGE_MAX) {
     start = true;
     return;
   }
   level += 1;
   car->SetNitroLevel(static_cast<eNitroLevel>(level));
-  const int duration = static_cast<int>(3000.0f * seam::RacePages().NitroDurationFactor(car));
+  // Installed tuning raises the physics car's nitro duration factor.
+  const int duration = static_cast<int>(3000.0f * car->m_nitroDurationFactor);
   m_nitroTimeLeft += duration;
   totalTime += duration;
   nitroToRemove += GAUGE_PER_LEVEL;
@@ -119,7 +120,7 @@ void GP_RaceNormal::HandleNitroHQ(int dt) {
     if (m_adrenaline) {
       const float gauge = car->m_nitroTank;
       if (gauge > 0.0f && !blocked) {
-        const float span = 3000.0f * seam::RacePages().NitroDurationFactor(car);
+        const float span = 3000.0f * car->m_nitroDurationFactor;
         const float elapsed = static_cast<float>((level + 1) * dt);
         float amount = 0.0f;
         if (std::fabs(span) >= 0.0001f && elapsed >= 0.0f) amount = GAUGE_PER_LEVEL * elapsed / span;

@@ -10,7 +10,7 @@
 #include "game/objects/BaseSceneObject.h"
 #include "game/objects/SceneObjectManager.h"
 #include "game/race/GS_Race.h"
-#include "game/race/RacePageSeams.h"
+#include "game/race/RacePageWorld.h"
 #include "game/race/RaceStateAccess.h"
 #include "menu/flash/T_SWFManager.h"
 #include "platform/Application.h"
@@ -46,7 +46,7 @@ GP_RaceStart::GP_RaceStart()
       m_tutorialPage(0), m_tutorialMovie(nullptr) {}
 
 void GP_RaceStart::ExecuteGPInit() {
-  seam::RacePages().ResetTrack();
+  RacePageWorld::Current().ResetTrack();
   m_savedControlTypes.clear();
   ForEachCar(
       [](RaceCar* car, GP_RaceStart* page) {
@@ -55,7 +55,10 @@ void GP_RaceStart::ExecuteGPInit() {
         page->m_savedControlTypes.push_back(car->m_controlType);
         car->SetCarControlType(CONTROL_AI);
         car->SetActive(true);
-        seam::RacePages().PowerBoost(car, 2500, 13.888889f);
+        // A power boost: its timer and flag, and 50 km/h more forward speed.
+        car->m_powerBoostCountdown = 2500;
+        car->m_powerBoost = true;
+        car->m_localVelocity.Z += 13.888889f;
       },
       this);
   if (BaseSceneObject* animated = Game::GetSceneObjMgr()->GetObj(SCENE_OBJ_ANIMATED))
@@ -101,15 +104,15 @@ bool GP_RaceStart::Tutorial() {
   m_tutorialStarted = m_tutorialActive = true;
   GetTutorialStringAndSoundIDs(m_tutorialTexts);
   if (m_tutorialTexts.empty()) return false;
-  m_tutorialMovie = seam::RaceHudMovie().Movie();
-  seam::RaceHudMovie().SetVisible(PANEL, true);
-  seam::RaceHudMovie().SetVisible(SKIP_PROMPT, false);
+  m_tutorialMovie = RaceHud::Current().Movie();
+  RaceHud::Current().SetVisible(PANEL, true);
+  RaceHud::Current().SetVisible(SKIP_PROMPT, false);
   SetMessages();
   return true;
 }
 
 void GP_RaceStart::SetMessages() {
-  seam::RaceHud& hud = seam::RaceHudMovie();
+  RaceHud& hud = RaceHud::Current();
   const size_t title = 2 * static_cast<size_t>(m_tutorialPage);
   if (title + 1 >= m_tutorialTexts.size()) return;
   const char* titleText = m_tutorialTexts[title];
@@ -135,7 +138,7 @@ void GP_RaceStart::AdvanceTutorial() {
     Game::SetCurrentMenu(eMenus(MENU_COUNTDOWN), true);
     RacePause(false, true);
   }
-  seam::RacePages().Play2D(SFX_MENU_CONFIRM_2, false);
+  RacePageWorld::Current().Play2D(SFX_MENU_CONFIRM_2, false);
 }
 
 void GP_RaceStart::ExecuteFlashEventRace(VivozuVEEvent& event, GS_Race*) {
@@ -144,7 +147,7 @@ void GP_RaceStart::ExecuteFlashEventRace(VivozuVEEvent& event, GS_Race*) {
     if (event.character && event.character == RaceHudHandle(HUD_BTN_SKIP)) {
       ExecuteOnCamAnimEnd();
       SetRaceSkipActive(false);
-      seam::RacePages().Play2D(SFX_MENU_CONFIRM_2, false);
+      RacePageWorld::Current().Play2D(SFX_MENU_CONFIRM_2, false);
     }
     return;
   }
@@ -180,5 +183,5 @@ void GP_RaceStart::ExecuteGPClose() {
   if (Camera* camera = Game::GetCamera()) camera->SetCamPosConfigIndex(3);
   Game::GetSceneObjMgr()->ExtraBDAEDeactivate(CUTSCENE_RACE_START);
   SetRaceSkipActive(false);
-  if (m_tutorialMovie) seam::RaceHudMovie().SetVisible(PANEL, false);
+  if (m_tutorialMovie) RaceHud::Current().SetVisible(PANEL, false);
 }

@@ -17,7 +17,7 @@
 #include "game/profile/ProfileManager.h"
 #include "game/race/GP_RaceNormal.h"
 #include "game/race/GS_Race.h"
-#include "game/race/RacePageSeams.h"
+#include "game/race/RacePageWorld.h"
 #include "game/race/RaceStateAccess.h"
 #include "game/scene/BaseScene.h"
 #include "game/world/TrafficManager.h"
@@ -45,7 +45,7 @@ void ResetWorld() {
   }
   if (TrophyManager* trophies = Game::GetTrophyMgr()) trophies->Clear();
   if (FlashDataBase* db = Game::GetFlashDB()) db->FlashDBResetHud();
-  seam::RacePages().ResetTrack();
+  RacePageWorld::Current().ResetTrack();
   if (Camera* camera = Game::GetCamera()) camera->ResetCam();
 }
 
@@ -82,11 +82,11 @@ void GP_RaceTrackPreview::ExecuteGPInit() {
     m_savedControlTypes.push_back(car->m_controlType);
     car->SetCarControlType(CONTROL_AI);
     if (i != 0) car->SetActive(false);
-    seam::RacePages().SetRacing(car, true);
+    car->m_racingFlag = true;
   }
   if (NetworkGame()) SendCarControl();
   m_introSound = IntroSound();
-  m_introSoundHandle = seam::RacePages().Play2D(m_introSound, false);
+  m_introSoundHandle = RacePageWorld::Current().Play2D(m_introSound, false);
   RaceWaitForClients(true);
 }
 
@@ -128,7 +128,7 @@ void GP_RaceTrackPreview::ExecuteGPPostUpdateScene(int dt) {
   } else {
     Camera* camera = Game::GetCamera();
     const bool flownOver = !camera || camera->m_scriptRepeat;
-    if (flownOver && !seam::RacePages().IsSoundPlaying(m_introSound, m_introSoundHandle)) EndTrackPreview(true);
+    if (flownOver && !RacePageWorld::Current().IsSoundPlaying(m_introSound, m_introSoundHandle)) EndTrackPreview(true);
   }
   GS_Race* race = CurrentRace();
   if (m_previewEnded && race && race->m_fade.m_phase == FadeEffect::PHASE_HOLD)
@@ -145,8 +145,8 @@ void GP_RaceTrackPreview::EndTrackPreview(bool send) {
   }
   m_previewEnded = true;
   if (race) race->m_fade.fade(0, 1000, 250, true);
-  if (seam::RacePages().IsSoundPlaying(m_introSound, m_introSoundHandle))
-    seam::RacePages().Stop(m_introSound, 1000, m_introSoundHandle);
+  if (RacePageWorld::Current().IsSoundPlaying(m_introSound, m_introSoundHandle))
+    RacePageWorld::Current().Stop(m_introSound, 1000, m_introSoundHandle);
 }
 
 void GP_RaceTrackPreview::ExecuteFlashEventRace(VivozuVEEvent& event, GS_Race*) {
@@ -154,7 +154,7 @@ void GP_RaceTrackPreview::ExecuteFlashEventRace(VivozuVEEvent& event, GS_Race*) 
   if (event.character != RaceHudHandle(HUD_BTN_SKIP) || !RaceSkipActive() || RacePauseMenuMode() != 0) return;
   EndTrackPreview(true);
   SetRaceSkipActive(false);
-  seam::RacePages().Play2D(SFX_MENU_CONFIRM_2, false);
+  RacePageWorld::Current().Play2D(SFX_MENU_CONFIRM_2, false);
 }
 
 void GP_RaceTrackPreview::ExecuteGamePad(eGamePadActions kind, int) {

@@ -13,8 +13,8 @@
 #include "game/career/TrophyManager.h"
 #include "game/career/XPManager.h"
 #include "game/race/GS_Race.h"
-#include "game/race/RaceEndSeams.h"
-#include "game/race/RaceSeams.h"
+#include "game/race/RaceEndWorld.h"
+#include "game/race/RaceStateWorld.h"
 #include "game/scene/BaseScene.h"
 #include "menu/FlashDataBase.h"
 #include "menu/RaceTypeInfo.h"
@@ -33,8 +33,8 @@ enum { REWARD_EVENTS = 28, ONLINE_LOBBY = 3, XP_PER_CASH = 500 };
 uint32_t g_nRandomSeed = static_cast<uint32_t>(
     std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
 
-seam::RaceEndWorld& End() { return seam::RaceEndWorlds(); }
-seam::RaceStateWorld& World() { return seam::RaceWorlds(); }
+RaceEndWorld& End() { return RaceEndWorld::Current(); }
+RaceStateWorld& World() { return RaceStateWorld::Current(); }
 
 const char* Text(int id) {
   const char* text = seam::Strings().GetString(id);
@@ -133,7 +133,7 @@ void GP_RaceWin::FillResults() {
 }
 
 void GP_RaceWin::ExecuteGPInit() {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   seam::Network& net = seam::Networks();
   RaceCar* player = world.Player(0);
   GS_Race* race = Race();
@@ -237,7 +237,7 @@ void GP_RaceWin::BuildEndScreen(GS_Race* race, bool network, bool lobby, int xpN
   EventManager* events = Game::GetEventMgr();
   int event = career ? events->GetEventIndexByID(hub->m_currentEventID) : -1;
   int stars = race ? race->GetBaseStarCount(event) : 0;
-  seam::RaceEndWorld::Members m;
+  RaceEndWorld::Members m;
   m.push_back({"result", swfcore::as_value(Text(won ? 0x90002 : 0x90003))});
   m.push_back({"rankNum", swfcore::as_value(static_cast<double>(stars))});
   if (won) m.push_back({"rank", swfcore::as_value(stars >= 1 && stars <= 3 ? Text(0x60170 + stars) : "")});
@@ -318,7 +318,7 @@ void GP_RaceWin::ExecuteOnCamAnimEnd() {
 }
 
 void GP_RaceWin::ExecuteGPClose() {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   for (int i = 0; i < world.PlayerCount(); ++i)
     if (RaceCar* car = world.Player(i)) End().SetMeshVisible(car, true);
   End().ExtraDeactivate(m_slot);
@@ -335,7 +335,7 @@ void GP_RaceWin::ExecuteGPClose() {
 void GP_RaceLose::ExecuteGPOn3DLoad() { End().EnableAndShow(World().Player(0)); }
 
 void GP_RaceLose::ExecuteGPInit() {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   RaceCar* player = world.Player(0);
   End().SetControlType(player, 1);
   for (int i = 0; i < world.PlayerCount(); ++i)

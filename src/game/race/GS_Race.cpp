@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "game/race/RaceSeams.h"
+#include "game/race/RaceStateWorld.h"
 #include "menu/FlashDataBase.h"
 #include "os/RandomSources.h"
 #include "platform/hub/Game.h"
@@ -24,7 +24,7 @@ enum { HAVOC_BATCH = 5, HAVOC_FORGET_MS = 4000 };
 uint32_t g_nRandomSeed = static_cast<uint32_t>(
     std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
 
-seam::RaceStateWorld& World() { return seam::RaceWorlds(); }
+RaceStateWorld& World() { return RaceStateWorld::Current(); }
 
 bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
 
@@ -148,7 +148,7 @@ bool GS_Race::StateUpdate(int dt) {
 }
 
 void GS_Race::UpdatePauseRequests() {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   if (world.PendingPause()) {
     bool open = CurrentMenu() != MENU_START || world.Tutorial(m_pCurrentPage);
     if (open) PauseToIGM(0);
@@ -187,7 +187,7 @@ void GS_Race::UpdatePauseRequests() {
 }
 
 void GS_Race::PauseMenuBack(bool markBack) {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   VivozuVE* menu = world.Movie(FLASH_IGM);
   swfcore::character* main = world.Find(menu, "menu_main");
   swfcore::character* custom = world.Find(menu, "menu_custom_controls");
@@ -252,7 +252,7 @@ void GS_Race::StateRender() {
 
 void GS_Race::OnMenuReset(bool) {
   seam::MenuData& menus = seam::Menus();
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   GP_Base* newPage = menus.aGameplayInfoData(menus.aMenuData(CurrentMenu(), 2));
   bool changed = false;
   bool sceneReset = false;
@@ -297,7 +297,7 @@ void GS_Race::ApplyPauseMenuActivity() {
 
 void GS_Race::OnLoad3DScene() {
   Game* hub = Game::s_pInstance;
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   if (hub && (hub->m_selectedCarIndex < 0 || hub->m_selectedCarIndex >= world.CarCount())) {
     hub->m_selectedCarIndex = world.CarIdxFromId(Game::m_defaultCarID);
   }
@@ -324,7 +324,7 @@ void GS_Race::StateOnTouch(eTouchEvents event, int x, int y, int id) {
 }
 
 void GS_Race::StateOnFlashEvent(VivozuVEEvent& event) {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   if (m_customizeControlsOpen) {
     world.CustomizeFlashEvent(event);
     return;

@@ -10,7 +10,7 @@
 //
 // The race kind of the current menu (column 0) decides each frame: 1 before the race or
 // after losing, 2 racing, 3 won, 4 a crash view. Everything it calls outside the hub goes
-// through game/race/RaceSeams.h. Render thread only.
+// through game/race/RaceStateWorld.h. Render thread only.
 #pragma once
 
 #include <cmath>

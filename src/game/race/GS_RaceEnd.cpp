@@ -7,7 +7,7 @@
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "game/race/GS_Race.h"
-#include "game/race/RaceSeams.h"
+#include "game/race/RaceStateWorld.h"
 #include "menu/FlashDataBase.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -17,7 +17,7 @@ namespace {
 enum { MENU_NORMAL_RACE = 28, MENU_WIN = 33, MENU_LOSE = 34, ELIMINATION_PERIODS = 5, MAX_CARS = 16 };
 enum { DEBUG_STARS = 5, DEBUG_STARS_ACTION = 0x1000000 };
 
-seam::RaceStateWorld& World() { return seam::RaceWorlds(); }
+RaceStateWorld& World() { return RaceStateWorld::Current(); }
 
 struct Outcome {
   bool ended = false;
@@ -27,7 +27,7 @@ struct Outcome {
 
 // The rank order of the collection race at its time limit: the cars by items collected.
 void RankByItems(TrackScene* scene, RaceCar* player, unsigned places[3]) {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   RaceCar* order[MAX_CARS];
   int count = world.SortCarsByCollectedItems(scene, order, MAX_CARS);
   for (int i = 0; i < count; ++i) {
@@ -39,7 +39,7 @@ void RankByItems(TrackScene* scene, RaceCar* player, unsigned places[3]) {
 }  // namespace
 
 bool GS_Race::CheckRaceEnd(bool forceEnd, bool forceWin) {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   Game* hub = Game::s_pInstance;
   RaceCar* player = world.Player(0);
   if (CurrentRaceKind() == 1) {

@@ -10,7 +10,7 @@
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "game/race/GS_Race.h"
-#include "game/race/RaceSeams.h"
+#include "game/race/RaceStateWorld.h"
 #include "game/scene/SceneHelper.h"
 #include "menu/FlashDataBase.h"
 #include "menu/RaceTypeInfo.h"
@@ -36,7 +36,7 @@ const int kRed = 0xff0000, kWhite = 0xffffff;
 // use): the race world, the Flash data base, the player's car and profile, whether the
 // menu races and whether the game is a network game. Outside a frame every call looks up.
 struct FrameCache {
-  seam::RaceStateWorld* world = nullptr;
+  RaceStateWorld* world = nullptr;
   FlashDataBase* db = nullptr;
   RaceCar* player = nullptr;
   PlayerProfile* profile = nullptr;
@@ -44,14 +44,14 @@ struct FrameCache {
 };
 FrameCache* s_frame = nullptr;
 
-seam::RaceStateWorld& World() { return s_frame ? *s_frame->world : seam::RaceWorlds(); }
+RaceStateWorld& World() { return s_frame ? *s_frame->world : RaceStateWorld::Current(); }
 
 FlashDataBase* DB() { return s_frame ? s_frame->db : Game::GetFlashDB(); }
 
 struct HudFrame {
   HudFrame() : outer(s_frame != nullptr) {
     if (outer) return;
-    cache.world = &seam::RaceWorlds();
+    cache.world = &RaceStateWorld::Current();
     cache.db = Game::GetFlashDB();
     s_frame = &cache;
   }
@@ -207,7 +207,7 @@ int GS_Race::GetRaceTypeTimeLeftText(int raceType, char* minutes, char* seconds,
     return -1;
   }
   Game* hub = Game::s_pInstance;
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   int raceTime = world.RaceTime(Player());
   int left;
   switch (raceType) {
@@ -232,7 +232,7 @@ int GS_Race::GetRaceTypeTimeLeftText(int raceType, char* minutes, char* seconds,
 void GS_Race::TimeDifferenceSetVisible(bool visible) {
   if (m_timeDiffVisibleApplied == static_cast<int>(visible)) return;
   m_timeDiffVisibleApplied = visible;
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   for (HUD h : {HUD_CAR_AHEAD_TIME, HUD_CAR_BEHIND_TIME, HUD_CAR_AHEAD_NAME, HUD_CAR_BEHIND_NAME})
     world.SetVisible(m_hudHandles[h], visible);
 }
@@ -244,13 +244,13 @@ void GS_Race::ClearTimeDifference() {
     hub->m_raceInfo.m_gapBehindText = "";
     hub->m_raceInfo.m_gapBehindName = "";
   }
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   for (HUD h : {HUD_CAR_AHEAD_TIME, HUD_CAR_BEHIND_TIME, HUD_CAR_AHEAD_NAME, HUD_CAR_BEHIND_NAME})
     world.SetText(m_hudMovie, m_hudHandles[h], "", false);
 }
 
 void CalcTimeDifference(RaceCar* car, char* timeOut, int timeSize, char* nameOut, int nameSize) {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   RaceCar* player = Player();
   float distance = world.DistanceToCar(player, car);
   float speed = world.Speed(player);
@@ -263,7 +263,7 @@ void CalcTimeDifference(RaceCar* car, char* timeOut, int timeSize, char* nameOut
 
 void GS_Race::ShowTimeDifference() {
   Game* hub = Game::s_pInstance;
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   if (!hub || !Racing() || m_isPaused || RaceType() == 2) {
     TimeDifferenceSetVisible(false);
     return;
@@ -289,7 +289,7 @@ void GS_Race::ShowTimeDifference() {
 
 void GS_Race::ShowTimeDifferenceGeneric() {
   Game* hub = Game::s_pInstance;
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   RaceCar* player = Player();
   int raceTime = world.RaceTime(player);
   if (raceTime < m_timeDiffNextTime) return;
@@ -330,7 +330,7 @@ void GS_Race::ShowTimeDifferenceGeneric() {
 
 void GS_Race::RaceUpdateHud(int dt) {
   HudFrame frame;
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   if (m_customizeControlsOpen) {
     world.SetVisible(m_hudHandles[HUD_BTN_IGM], false);
     world.SetVisible(m_hudHandles[HUD_BTN_INFO], false);
@@ -366,7 +366,7 @@ void GS_Race::RaceUpdateHud(int dt) {
 }
 
 void GS_Race::UpdateHudNotice(int dt) {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   char text[256] = "";
   bool shown = false;
   if (Multiplayer()) {
@@ -390,7 +390,7 @@ void GS_Race::UpdateHudNotice(int dt) {
 }
 
 void GS_Race::UpdateHudCountdown(int dt) {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   swfcore::character* countdown = m_hudHandles[HUD_COUNTDOWN];
   bool frozen = m_isPaused && !Multiplayer();
   if (m_countdownStep <= 0 || frozen) {
@@ -467,7 +467,7 @@ void GS_Race::UpdateHudScale(bool racing) {
 }
 
 void GS_Race::UpdateHudControls(bool racing) {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   PlayerProfile* profile = Profile();
   int type = profile ? profile->GetControlTypeUsed() : 0;
   float alpha = racing ? 1.0f : 0.5f;
@@ -488,7 +488,7 @@ void GS_Race::UpdateHudControls(bool racing) {
 }
 
 void GS_Race::UpdateHudCounter(bool left, int kind) {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   Game* hub = Game::s_pInstance;
   // The panel's handles: the timer is "timer_3" on the left, "timer_1" on the right.
   struct Panel {

@@ -2,21 +2,21 @@
 // race's counters at the start and at every restart.
 #include "game/race/GS_Race.h"
 
-#include "game/race/RaceSeams.h"
+#include "game/race/RaceStateWorld.h"
 #include "game/scene/TrackScene.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
 namespace {
 
-seam::RaceStateWorld& World() { return seam::RaceWorlds(); }
+RaceStateWorld& World() { return RaceStateWorld::Current(); }
 
 enum { STEP_TEXTURES = 1, STEP_CARS = 10, STEP_SOUND = 11, STEP_CAMERA = 12, STEP_NEXT_AFTER_CAMERA = 13 };
 
 }  // namespace
 
 void GS_Race::UpdateLoading() {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   TrackScene* scene = m_trackScene;
   switch (m_loadingStep) {
     case 0: {
@@ -68,7 +68,7 @@ void GS_Race::UpdateLoading() {
 }
 
 void GS_Race::OnLoad3DSceneEnd() {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   world.AttachCarsNode(m_trackScene);
   world.UnloadSceneFiles();
   world.ActivateScreenRatioEffect();
@@ -79,7 +79,7 @@ void GS_Race::OnLoad3DSceneEnd() {
 }
 
 void GS_Race::ResetRace() {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   m_disconnectNotice = 0;
   m_disconnectNoticeTime = -1;
   m_eliminationCount = 0;

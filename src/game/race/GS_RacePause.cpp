@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/race/GS_Race.h"
-#include "game/race/RaceSeams.h"
+#include "game/race/RaceStateWorld.h"
 #include "game/render/FadeEffect.h"
 #include "menu/FlashDataBase.h"
 #include "platform/hub/Game.h"
@@ -17,7 +17,7 @@ enum { FLASH_HUD = 8, FLASH_IGM = 11, MENU_FRONT_END = 3, MENU_TRACK_PREVIEW = 2
 enum { ONLINE_LOBBY = 3 };
 const float kTwips = 20.0f;
 
-seam::RaceStateWorld& World() { return seam::RaceWorlds(); }
+RaceStateWorld& World() { return RaceStateWorld::Current(); }
 
 bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
 
@@ -30,7 +30,7 @@ const char* Text(int id) {
 }  // namespace
 
 void GS_Race::UpdateWheelCenter() {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   swfcore::character* wheel = m_hudHandles[HUD_STEERING_WHEEL];
   if (!wheel) return;
   float xMin, xMax, yMin, yMax;
@@ -41,7 +41,7 @@ void GS_Race::UpdateWheelCenter() {
 }
 
 void GS_Race::SetGamePause(bool pause, bool withSound) {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   if (!pause) UpdateWheelCenter();
   if (pause == m_isPaused) return;
   m_isPaused = pause;
@@ -74,7 +74,7 @@ void GS_Race::ShowNetworkMessage(int reason) {
 }
 
 void GS_Race::PauseToIGM(int reason) {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   if (m_igmMode == IGM_MENU) {
     if (reason != 0) {
       ShowNetworkMessage(reason);
@@ -96,7 +96,7 @@ void GS_Race::ResumeFromIGM(bool unpause) {
 }
 
 void GS_Race::IGMUpdate() {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   world.SetMovieActive(FLASH_HUD, m_igmMode == 0 || m_igmMode >= 3);
   world.SetMovieActive(FLASH_IGM, m_igmMode == IGM_MENU || m_igmMode == IGM_CUSTOMIZE);
   if (m_restartPending && m_fade.m_phase == FadeEffect::PHASE_HOLD) {
@@ -124,7 +124,7 @@ void GS_Race::QuitRace(bool online) {
 }
 
 void GS_Race::IGMExecuteSetGameData(const char* name, swfcore::FlashFXData&) {
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   const char* element = Game::GetFlashDB()->ReadFromDBString(DB_BUTTON_CLICK);
   if (m_igmMode == IGM_MENU && Is(name, "buttonClick")) {
     if (Is(element, "restart_btn")) {

@@ -6,7 +6,7 @@
 
 #include "game/career/EventManager.h"
 #include "game/race/GS_Race.h"
-#include "game/race/RaceSeams.h"
+#include "game/race/RaceStateWorld.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 enum { RACE_KIND_RACING = 2, ELIMINATION_PERIODS = 5, BEEP_WINDOW_MS = 10000, LAST_SECONDS_MS = 2999 };
 
-seam::RaceStateWorld& World() { return seam::RaceWorlds(); }
+RaceStateWorld& World() { return RaceStateWorld::Current(); }
 
 int RaceType() { return Game::s_pInstance ? static_cast<int>(Game::s_pInstance->m_raceType) : 0; }
 
@@ -90,7 +90,7 @@ void GS_Race::Preupdate(int) {
 
 void GS_Race::CheckDisqualification() {
   if (CurrentRaceKind() != RACE_KIND_RACING) return;
-  seam::RaceStateWorld& world = World();
+  RaceStateWorld& world = World();
   Game* hub = Game::s_pInstance;
   int left = m_nextEliminationTime - world.SceneRaceTime(m_trackScene);
   if (left <= 0) {

@@ -90,7 +90,6 @@ KESTR_SEAM(FlashDataBase, FlashDB, SetFlashDB)
 KESTR_SEAM(EventManager, Events, SetEvents)
 KESTR_SEAM(StringManager, Strings, SetStrings)
 KESTR_SEAM(Profile, Profiles, SetProfiles)
-KESTR_SEAM(Race, Races, SetRaces)
 KESTR_SEAM(MenuMain, MainMenu, SetMainMenu)
 KESTR_SEAM(CarManager, Cars, SetCars)
 KESTR_SEAM(Formatting, Formatters, SetFormatting)
@@ -121,7 +120,6 @@ void ResetAll() {
   SetEvents(nullptr);
   SetStrings(nullptr);
   SetProfiles(nullptr);
-  SetRaces(nullptr);
   SetMainMenu(nullptr);
   SetCars(nullptr);
   SetFormatting(nullptr);

@@ -319,27 +319,6 @@ class Profile {
   virtual void SaveCurrentProfile();
 };
 
-// The race state GS_Race and its pages.
-class Race {
- public:
-  virtual ~Race() {}
-  // The race state's own answers (game/race): the calls below them wait for its pages.
-  virtual bool IsLoading(BaseState*);
-  // GP_RaceTrackPreview::EndTrackPreview of the page in row 6 (built by the race pages).
-  virtual void EndTrackPreview(GP_Base* page, bool send);
-  // The race state's network flag, read when the paused application loses the network.
-  virtual bool NetworkFlag(BaseState*);
-  virtual void PauseToIGM(BaseState*, int reason);
-  // GS_Race::MultiMsgPlayerDisconnected: the notice that the named player left the race.
-  virtual void PlayerDisconnected(BaseState*, const char* name);
-  // The in-game-menu word of the current state (the race's in-game menu or control
-  // set-up is open when it is not 0); 0 for a state that has none.
-  virtual int InGameMenuWord(BaseState*);
-  // GP_RaceStart::isTutorialActive of a page (built by the race pages; false for another
-  // page).
-  virtual bool isTutorialActive(GP_Base* page);
-};
-
 // The main-menu state GS_MenuMain and its cars (RaceCar).
 class MenuMain {
  public:
@@ -583,7 +562,6 @@ FlashDataBase& FlashDB();
 EventManager& Events();
 StringManager& Strings();
 Profile& Profiles();
-Race& Races();
 MenuMain& MainMenu();
 CarManager& Cars();
 Formatting& Formatters();
@@ -610,7 +588,6 @@ void SetFlashDB(FlashDataBase*);
 void SetEvents(EventManager*);
 void SetStrings(StringManager*);
 void SetProfiles(Profile*);
-void SetRaces(Race*);
 void SetMainMenu(MenuMain*);
 void SetCars(CarManager*);
 void SetFormatting(Formatting*);

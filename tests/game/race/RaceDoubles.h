@@ -11,7 +11,7 @@
 
 #include "../../platform/state/HubDoubles.h"
 #include "game/race/GS_Race.h"
-#include "game/race/RaceSeams.h"
+#include "game/race/RaceStateWorld.h"
 #include "menu/FlashDataBase.h"
 #include "menu/flash/FlashFXData.h"
 #include "swfcore/as/as_value.h"
@@ -26,7 +26,7 @@ struct CarValues {
   float drift = 0, speed = 0, cash = 0;
 };
 
-class World : public seam::RaceStateWorld {
+class World : public RaceStateWorld {
  public:
   explicit World(Journal& j) : j(j) {}
   Journal& j;
@@ -284,7 +284,7 @@ class RaceFixture : public kestrtest::HubFixture {
   void SetUp() override {
     kestrtest::HubFixture::SetUp();
     seam::SetMenus(nullptr);  // the game's own menu table
-    seam::SetRaceWorld(&world);
+    RaceStateWorld::Install(&world);
     seam::SetCounters(&counters);
     seam::SetProfiles(&profiles);
     seam::SetNetwork(&network);
@@ -292,7 +292,7 @@ class RaceFixture : public kestrtest::HubFixture {
     GS_Race::SetRandomSeed(1);
   }
   void TearDown() override {
-    seam::ResetRaceWorld();
+    RaceStateWorld::Install(nullptr);
     kestrtest::HubFixture::TearDown();
   }
   void Menu(int menu) { stack()->m_currentMenu = eMenus(menu); }

@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
-// First: the race state's seam class shares its name with the race logic's seam function.
-#include "game/race/RaceSeams.h"
-
 #include "../car/CarTestFixture.h"
 #include "game/profile/ProfileManager.h"
 #include "game/race/GS_Race.h"
-#include "game/race/RacePageSeams.h"
+#include "game/race/RacePageWorld.h"
+#include "game/race/RaceStateWorld.h"
 #include "game/scene/BaseScene.h"
 #include "platform/state/StateStack.h"
 
@@ -24,7 +22,7 @@ namespace racetest {
 
 // The race state's own neighbours with the HUD's character calls made inert: the test's
 // handles are not characters. Pause and sound calls go to the game's objects.
-class InertHudWorld : public seam::RaceStateWorld {
+class InertHudWorld : public RaceStateWorld {
  public:
   bool IsVisible(swfcore::character*) override { return false; }
   void SetVisible(swfcore::character*, bool) override {}
@@ -59,7 +57,7 @@ class PageScene : public BaseScene {
 
 // The HUD as the pages see it: handles are addresses inside this object, controllers are
 // set by the test, and every call is recorded as a line.
-class RecordingHud : public seam::RaceHud {
+class RecordingHud : public RaceHud {
  public:
   void* Handle(int row) { return &m_slots[row]; }
   void* Movie() override { return this; }
@@ -105,10 +103,8 @@ class RecordingHud : public seam::RaceHud {
   char m_slots[HUD_COUNT] = {};
 };
 
-class RecordingPageWorld : public seam::RacePageWorld {
+class RecordingPageWorld : public RacePageWorld {
  public:
-  float NitroDurationFactor(RaceCar*) override { return nitroFactor; }
-  void ResetNitroMinimalUse(RaceCar*) override { ++minimalUseResets; }
   void SetAdrenalineModeActivated(bool on, bool count) override {
     adrenaline.push_back(std::string(on ? "on" : "off") + (count ? " counted" : ""));
   }
@@ -130,24 +126,11 @@ class RecordingPageWorld : public seam::RacePageWorld {
     playing[id] = false;
   }
   void Update3DPos(int, const vec&, int) override {}
-  RaceCar* TakedownVictim(RaceCar*) override { return victim; }
-  void ClearTakedownVictim(RaceCar*) override { victim = nullptr; }
-  void SetTakedownView(RaceCar*, bool on) override { takedownView = on; }
-  void SetAfterCrash(RaceCar* car, bool on) override { afterCrash[car] = on; }
-  void PowerBoost(RaceCar*, int ms, float gain) override {
-    boosts.push_back(std::to_string(ms) + " +" + std::to_string(gain));
-  }
   void ResetTrack() override { ++trackResets; }
   void OnRaceStart() override { ++raceStarts; }
   void StartSceneChronometer() override { ++sceneChronoStarts; }
 
-  RaceCar* victim = nullptr;
-  bool takedownView = false;
-  std::map<RaceCar*, bool> afterCrash;
-  std::vector<std::string> boosts;
   int trackResets = 0, raceStarts = 0, sceneChronoStarts = 0;
-  float nitroFactor = 1.0f;
-  int minimalUseResets = 0;
   std::vector<std::string> adrenaline, effects, sounds;
   std::map<int, bool> playing;
 };
@@ -163,14 +146,14 @@ class RacePageTest : public cartest::CarTest {
     Game::SetScene(scene);
     for (int i = 0; i < HUD_COUNT; ++i) state.m_hudHandles[i] = static_cast<swfcore::character*>(hud.Handle(i));
     Game::GetStateStack()->PushState(&state);
-    seam::SetRaceHud(&hud);
-    seam::SetRacePageWorld(&world);
-    seam::SetRaceWorld(&inert);
+    RaceHud::Install(&hud);
+    RacePageWorld::Install(&world);
+    RaceStateWorld::Install(&inert);
   }
   void TearDown() override {
-    seam::SetRaceHud(nullptr);
-    seam::SetRacePageWorld(nullptr);
-    seam::ResetRaceWorld();
+    RaceHud::Install(nullptr);
+    RacePageWorld::Install(nullptr);
+    RaceStateWorld::Install(nullptr);
     Game::GetStateStack()->PopAllStates();
     Game::SetScene(nullptr);
     delete scene;

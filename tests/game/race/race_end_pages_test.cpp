@@ -11,14 +11,14 @@
 #include "RaceDoubles.h"
 #include "game/career/ResultManager.h"
 #include "game/race/GP_RaceWin.h"
-#include "game/race/RaceEndSeams.h"
+#include "game/race/RaceEndWorld.h"
 #include "game/scene/TrackSceneSeams.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class EndWorld : public seam::RaceEndWorld {
+class EndWorld : public RaceEndWorld {
  public:
   explicit EndWorld(kestrtest::Journal& j) : j(j) {}
   kestrtest::Journal& j;
@@ -99,7 +99,7 @@ class RaceEndPagesTest : public racetest::RaceFixture {
   RaceEndPagesTest() : end(journal), net(journal) {}
   void SetUp() override {
     racetest::RaceFixture::SetUp();
-    seam::SetRaceEndWorld(&end);
+    RaceEndWorld::Install(&end);
     seam::SetNetwork(&net);
     seam::SetOnline(&online);
     stack()->PushState(&race);
@@ -110,7 +110,7 @@ class RaceEndPagesTest : public racetest::RaceFixture {
     journal.take();
   }
   void TearDown() override {
-    seam::ResetRaceEndWorld();
+    RaceEndWorld::Install(nullptr);
     ResultManager::ManageInstance(true);
     racetest::RaceFixture::TearDown();
   }

@@ -18,7 +18,7 @@ class RaceEndProfileTest : public kestrtest::ProfileTest {
     kestrtest::ProfileTest::SetUp();
     manager()->m_currentSlot = ProfileManager::PROFILE_MAIN;
     manager()->GetCurrentProfile()->Init(false);
-    seam::SetRaceWorld(&world);
+    RaceStateWorld::Install(&world);
     seam::SetCounters(&counters);
     Game::GetStateStack()->m_currentMenu = eMenus(28);
     Game::s_pInstance->m_raceType = eRaceType(0);
@@ -27,7 +27,7 @@ class RaceEndProfileTest : public kestrtest::ProfileTest {
     Game::GetTrophyMgr()->Clear();
   }
   void TearDown() override {
-    seam::ResetRaceWorld();
+    RaceStateWorld::Install(nullptr);
     kestrtest::ProfileTest::TearDown();
   }
   kestrtest::Journal journal;

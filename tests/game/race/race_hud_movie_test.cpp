@@ -8,8 +8,8 @@
 #include "../../menu/flash/vivozu_fixture.h"
 #include "game/race/GP_RaceWin.h"
 #include "game/race/GS_Race.h"
-#include "game/race/RaceEndSeams.h"
-#include "game/race/RaceSeams.h"
+#include "game/race/RaceEndWorld.h"
+#include "game/race/RaceStateWorld.h"
 #include "menu/FlashDataBase.h"
 #include "menu/flash/FlashFXData.h"
 #include "platform/hub/Game.h"
@@ -20,7 +20,7 @@
 namespace {
 
 // The game's own race neighbours, with the HUD movie the test loaded as Flash file 8.
-class MovieWorld : public seam::RaceStateWorld {
+class MovieWorld : public RaceStateWorld {
  public:
   ::VivozuVE* hud = nullptr;
   ::VivozuVE* pause = nullptr;
@@ -43,12 +43,12 @@ class RaceHudMovie : public vivozutest::VivozuFixture {
     ASSERT_TRUE(load(*writer, "hud.swf"));
     m_movie->Update(33, false);
     world.hud = m_movie.get();
-    seam::SetRaceWorld(&world);
+    RaceStateWorld::Install(&world);
     race.m_hudMovie = m_movie.get();
     for (int i = 0; i < HUD_COUNT; ++i) race.m_hudHandles[i] = world.Find(m_movie.get(), aHUD_HANDLES[i]);
   }
   void TearDown() override {
-    seam::ResetRaceWorld();
+    RaceStateWorld::Install(nullptr);
     vivozutest::VivozuFixture::TearDown();
   }
   MovieWorld world;
@@ -79,8 +79,8 @@ TEST_F(RaceHudMovie, TheCountdownMovesThroughItsFourStepFrames) {
 }
 
 TEST_F(RaceHudMovie, TheEndScreenMembersReachTheMoviesTextFields) {
-  seam::RaceEndWorld end;
-  seam::RaceEndWorld::Members members = {{"result", swfcore::as_value("WON")},
+  RaceEndWorld end;
+  RaceEndWorld::Members members = {{"result", swfcore::as_value("WON")},
                                          {"rankNum", swfcore::as_value(2.0)},
                                          {"totalStars", swfcore::as_value(3.0)},
                                          {"isMulti", swfcore::as_value(false)}};
@@ -108,14 +108,14 @@ class RacePauseMovie : public vivozutest::VivozuFixture {
     ASSERT_TRUE(load(*writer, "igMenu.swf"));
     frames(1);
     world.pause = m_movie.get();
-    seam::SetRaceWorld(&world);
+    RaceStateWorld::Install(&world);
     seam::SetProfiles(&saves);
     Game::GetStateStack()->m_currentMenu = eMenus(28);
     Game::GetStateStack()->m_targetMenu = MENU_NONE;
     race.m_loadingStep = GS_Race::STEP_CLOSED;
   }
   void TearDown() override {
-    seam::ResetRaceWorld();
+    RaceStateWorld::Install(nullptr);
     seam::ResetAll();
     Singleton<StateStack>::ManageInstance(true);
     vivozutest::VivozuFixture::TearDown();

@@ -69,7 +69,7 @@ TEST_F(RaceNormalTest, NitroLevelsTable) {
     page->m_nitroTimeLeft = 0;
     page->m_nitroBurst = false;
     player->m_nitroTank = c.gauge;
-    world.nitroFactor = c.factor;
+    player->m_nitroDurationFactor = c.factor;
     for (int p = 0; p < c.presses; ++p) {
       frames(1, 16, true);
       if (p + 1 < c.presses) frames(1, 16, false);
@@ -87,12 +87,13 @@ TEST_F(RaceNormalTest, NitroLevelsTable) {
 
 TEST_F(RaceNormalTest, NitroGaugeFallsOverTheActivation) {
   player->m_nitroTank = 32;
+  player->m_nitroMinimalUse = 5;
   frames(1, 100, true);
   frames(14, 100, true);  // held: used once
   EXPECT_EQ(player->GetNitroLevel(false), 0);
   EXPECT_EQ(page->m_nitroTimeLeft, 1500);
   EXPECT_NEAR(player->m_nitroTank, 24.0f, 1e-3f);
-  EXPECT_EQ(world.minimalUseResets, 1);
+  EXPECT_EQ(player->m_nitroMinimalUse, 0) << "the first level starts a new minimal use";
 }
 
 TEST_F(RaceNormalTest, EmptyGaugePlaysItsSoundOnceAndActivatesNothing) {

@@ -1,13 +1,14 @@
 // The race pages' world on the game's own objects: the track operations and the race clock
-// reach the current track scene (nothing without one), the driver model the car's flag.
-// The cars' world and the race state's world are both in reach of one file.
+// reach the current track scene (nothing without one); the race state's world reads the
+// chase camera for the HUD size. The cars' world and the race state's world are both in
+// reach of one file.
 #include <gtest/gtest.h>
 
 #include "../car/CarTestFixture.h"
 #include "game/camera/Camera.h"
 #include "game/car/RaceWorldSeams.h"
-#include "game/race/RaceSeams.h"
-#include "game/race/RacePageSeams.h"
+#include "game/race/RaceStateWorld.h"
+#include "game/race/RacePageWorld.h"
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackSceneSeams.h"
 
@@ -27,12 +28,11 @@ class RacePageWorldTest : public cartest::CarTest {
 }  // namespace
 
 TEST_F(RacePageWorldTest, TrackOperationsReachTheCurrentTrackScene) {
-  seam::SetRacePageWorld(nullptr);
-  seam::RacePageWorld& world = seam::RacePages();
+  RacePageWorld::Install(nullptr);
+  RacePageWorld& world = RacePageWorld::Current();
   // Outside a track scene every operation does nothing.
   world.ResetTrack();
   world.OnRaceStart();
-  world.UpdateLifeStatus();
   world.StartSceneChronometer();
 
   scene = new TrackScene(0);
@@ -48,26 +48,9 @@ TEST_F(RacePageWorldTest, TrackOperationsReachTheCurrentTrackScene) {
   EXPECT_EQ(scene->m_adrenalineCount, 0);
 }
 
-TEST_F(RacePageWorldTest, TheDriverModelIsTheCarsVisibleFlag) {
-  seam::SetRacePageWorld(nullptr);
-  seam::RacePageWorld& world = seam::RacePages();
-  RaceCar* car = race(0, static_cast<eControlType>(0));
-  EXPECT_FALSE(world.HasDriver(car));
-  world.DisplayDriver(car, true);
-  EXPECT_TRUE(car->m_driverVisible);
-  EXPECT_TRUE(world.HasDriver(car));
-  world.DisplayDriver(car, false);
-  EXPECT_FALSE(car->m_driverVisible);
-  EXPECT_FALSE(world.HasDriver(car));
-  EXPECT_FALSE(world.HasDriver(nullptr));
-  // The cars' world finds no player outside a track scene; the race state's world is there.
-  EXPECT_EQ(seam::RaceWorld().PlayerCount(), 0);
-  EXPECT_NE(&seam::RaceWorlds(), nullptr);
-}
-
 TEST_F(RacePageWorldTest, TheHudSizeReadsTheChaseCamerasDistanceSpring) {
-  seam::ResetRaceWorld();
-  seam::RaceStateWorld& world = seam::RaceWorlds();
+  RaceStateWorld::Install(nullptr);
+  RaceStateWorld& world = RaceStateWorld::Current();
   float v = 1, lo = 1, hi = 1;
   world.HudCameraValue(&v, &lo, &hi);  // no scene, no camera
   EXPECT_EQ(v, 0.0f);

@@ -9,7 +9,7 @@
 #include "game/race/GP_RaceNormal.h"
 #include "game/race/GP_RaceStart.h"
 #include "game/race/GS_Race.h"
-#include "game/race/RacePageSeams.h"
+#include "game/race/RacePageWorld.h"
 #include "menu/flash/VivozuVE.h"
 #include "swfcore/display/character.h"
 

@@ -78,7 +78,6 @@ TEST_F(RacePagesTest, CrashSlowMotionDivisors) {
 TEST_F(RacePagesTest, CrashViewsLastTheirRealTime) {
   RaceCar* victim = race(1, CONTROL_AI);
   scene->cars.push_back(victim);
-  world.victim = victim;
   GP_RaceCrash crash;
   GP_RaceCrashAI takedown;
   const struct {
@@ -88,7 +87,7 @@ TEST_F(RacePagesTest, CrashViewsLastTheirRealTime) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dt);
     clearRequests();
-    world.victim = victim;
+    player->m_crashFocusCar = victim;
     c.page->ExecuteGPInit();
     Game::s_nTrueDT = c.dt;
     int frames = 0, last = 51;
@@ -111,9 +110,13 @@ TEST_F(RacePagesTest, CrashRestartsAtSeventyFiveWithNothingCarriedOver) {
   player->m_localVelocity = strova::core::vector3df(3, 0, 40);
   Game::s_pInstance->GamePadEvt(true, 1 | 2, 0);
   Game::s_pInstance->ProcessGamePads();
+  player->m_driverVisible = true;
+  player->m_respawnTimer = 900;
   GP_RaceCrash crash;
   crash.ExecuteGPInit();
   EXPECT_EQ(player->m_respawnLine, player->m_navLineIndex);
+  EXPECT_EQ(player->m_respawnTimer, -1) << "the respawn is put back when the page ends";
+  EXPECT_FALSE(player->m_driverVisible) << "the crash view hides the driver model";
   EXPECT_EQ(world.effects, (std::vector<std::string>{"crash on"}));
   ASSERT_EQ(world.sounds.size(), 2u);  // the car's crash-camera sound, then a voice
   crash.ExecuteGPClose();
@@ -121,9 +124,15 @@ TEST_F(RacePagesTest, CrashRestartsAtSeventyFiveWithNothingCarriedOver) {
   EXPECT_FLOAT_EQ(player->m_localVelocity.X, 0.0f);
   // The gear is set to 2 before the physics reset, which puts it back to its start.
   EXPECT_EQ(player->m_gear, 1);
-  EXPECT_TRUE(world.afterCrash[player]);
+  EXPECT_TRUE(player->m_afterCrash);
   EXPECT_EQ(Game::s_pInstance->GetGamePadAction(GAMEPAD_ACTION_HELD, 0), 0);
   EXPECT_EQ(world.effects.back(), "crash off");
+  EXPECT_TRUE(player->m_driverVisible) << "the driver the view hid comes back";
+  // A car without a shown driver stays without one.
+  player->m_driverVisible = false;
+  crash.ExecuteGPInit();
+  crash.ExecuteGPClose();
+  EXPECT_FALSE(player->m_driverVisible);
 }
 
 TEST_F(RacePagesTest, CrashVoiceDrawFollowsTheModuleGenerator) {
@@ -137,7 +146,7 @@ TEST_F(RacePagesTest, CrashVoiceDrawFollowsTheModuleGenerator) {
 TEST_F(RacePagesTest, TakedownInAdrenalineReturnsWithAdrenalineAndTheGauge) {
   RaceCar* victim = race(1, CONTROL_AI);
   scene->cars.push_back(victim);
-  world.victim = victim;
+  player->m_crashFocusCar = victim;
   GP_RaceNormal normal;
   normal.m_adrenaline = true;
   player->m_nitroTank = 50;
@@ -147,7 +156,7 @@ TEST_F(RacePagesTest, TakedownInAdrenalineReturnsWithAdrenalineAndTheGauge) {
   GP_RaceCrashAI takedown;
   takedown.ExecuteGPInit();
   EXPECT_EQ(player->m_controlType, CONTROL_AI);
-  EXPECT_TRUE(world.takedownView);
+  EXPECT_TRUE(player->m_takedownView);
   player->m_nitroTank = 12;  // the AI drives meanwhile
   player->SetNitroLevel(NITRO_NONE);
   victim->m_localVelocity = strova::core::vector3df(8, 4, 16);
@@ -158,8 +167,9 @@ TEST_F(RacePagesTest, TakedownInAdrenalineReturnsWithAdrenalineAndTheGauge) {
   EXPECT_EQ(player->m_controlType, CONTROL_PLAYER);
   EXPECT_FLOAT_EQ(player->m_nitroTank, 50.0f);
   EXPECT_EQ(player->GetNitroLevel(false), 2);
-  EXPECT_EQ(world.victim, nullptr);
-  EXPECT_FALSE(world.takedownView);
+  EXPECT_EQ(player->m_crashFocusCar, nullptr);
+  EXPECT_FALSE(player->m_takedownView);
+  EXPECT_TRUE(victim->m_afterCrash);
   EXPECT_EQ(victim->m_localVelocity, strova::core::vector3df());
   world.adrenaline.clear();
   setMenu(28);
@@ -168,18 +178,24 @@ TEST_F(RacePagesTest, TakedownInAdrenalineReturnsWithAdrenalineAndTheGauge) {
   EXPECT_EQ(world.adrenaline, (std::vector<std::string>{"on"}));
 }
 
-// A takedown view with no recorded victim returns at once and touches no car.
+// A takedown view with no recorded victim, or after the player's own crash, returns at
+// once and touches no car.
 TEST_F(RacePagesTest, TakedownWithoutVictimReturnsAtItsFirstUpdate) {
-  world.victim = nullptr;
-  GP_RaceCrashAI takedown;
-  takedown.ExecuteGPInit();
-  EXPECT_EQ(player->m_controlType, CONTROL_PLAYER);
-  EXPECT_TRUE(world.sounds.empty());
-  takedown.ExecuteGPUpdate(16);
-  EXPECT_TRUE(requested(28));
-  takedown.ExecuteGPClose();
-  EXPECT_EQ(Game::GetSlowMotion(), 1);
-  EXPECT_TRUE(world.effects.empty());
+  for (RaceCar* focus : {static_cast<RaceCar*>(nullptr), player}) {
+    SCOPED_TRACE(focus ? "own crash" : "no victim");
+    clearRequests();
+    player->m_crashFocusCar = focus;
+    GP_RaceCrashAI takedown;
+    takedown.ExecuteGPInit();
+    EXPECT_EQ(player->m_controlType, CONTROL_PLAYER);
+    EXPECT_FALSE(player->m_takedownView);
+    EXPECT_TRUE(world.sounds.empty());
+    takedown.ExecuteGPUpdate(16);
+    EXPECT_TRUE(requested(28));
+    takedown.ExecuteGPClose();
+    EXPECT_EQ(Game::GetSlowMotion(), 1);
+    EXPECT_TRUE(world.effects.empty());
+  }
 }
 
 class RaceCameraPagesTest : public RacePagesTest {
@@ -262,14 +278,18 @@ TEST_F(RacePagesTest, TutorialPagesOfANewProfile) {
 TEST_F(RacePagesTest, TutorialIsPagedByReleasesAndEndsOnTheCountdown) {
   profile().m_controlType = 2;
   Game::s_pInstance->m_raceType = static_cast<eRaceType>(0);
+  player->m_localVelocity = strova::core::vector3df(1.0f, 0.0f, 10.0f);
   GP_RaceStart start;
   start.ExecuteGPInit();
   EXPECT_TRUE(state.m_skipActive);
   EXPECT_EQ(player->m_controlType, CONTROL_AI);
-  EXPECT_EQ(world.boosts, (std::vector<std::string>{"2500 +13.888889"}));
+  // The start's power boost: 2500 ms, the flag, and 50 km/h more forward speed.
+  EXPECT_EQ(player->m_powerBoostCountdown, 2500);
+  EXPECT_TRUE(player->m_powerBoost);
+  EXPECT_FLOAT_EQ(player->m_localVelocity.Z, 23.888889f);
+  EXPECT_FLOAT_EQ(player->m_localVelocity.X, 1.0f);
   start.ExecuteOnCamAnimEnd();
   EXPECT_TRUE(start.isTutorialActive());
-  EXPECT_TRUE(seam::Races().isTutorialActive(&start));
   EXPECT_FALSE(state.m_skipActive);
   EXPECT_TRUE(hud.visibility["menu_Tutorial"]);
   EXPECT_FALSE(hud.visibility["hud.mc_touchToSkip.txt_touchToSkip.tf"]);
@@ -333,8 +353,10 @@ TEST_F(RacePagesTest, CutSceneOnAShortLineStandsAtTheCar) {
 
 TEST_F(RacePagesTest, FirstRaceOfATypePlaysItsIntroVoiceAndRecordsIt) {
   Game::s_pInstance->m_raceType = static_cast<eRaceType>(2);
+  player->m_racingFlag = false;
   GP_RaceTrackPreview preview;
   preview.ExecuteGPInit();
+  EXPECT_TRUE(player->m_racingFlag) << "the preview's cars race under the AI";
   EXPECT_EQ(preview.m_introSound, 92);
   EXPECT_TRUE(profile().PlayedVFX(92));
   EXPECT_EQ(world.sounds, (std::vector<std::string>{"2d 92"}));
@@ -407,23 +429,6 @@ TEST(RacePageRegistry, SlotsSixToFourteen) {
   EXPECT_NE(dynamic_cast<GP_ScriptedEvent*>(pages[13]), nullptr);
   EXPECT_NE(dynamic_cast<GP_Jump*>(pages[14]), nullptr);
   sMenuData::MenuDataRelease();
-}
-
-}  // namespace
-}  // namespace racetest
-
-namespace racetest {
-namespace {
-
-TEST_F(RacePagesTest, TheTakedownVictimIsTheCarThePlayersTakedownFocusedOn) {
-  seam::RacePageWorld game;
-  RaceCar* victim = race(1, CONTROL_AI);
-  player->m_crashFocusCar = victim;
-  EXPECT_EQ(game.TakedownVictim(player), victim);
-  game.ClearTakedownVictim(player);
-  EXPECT_EQ(player->m_crashFocusCar, nullptr);
-  player->m_crashFocusCar = player;  // its own crash: no victim
-  EXPECT_EQ(game.TakedownVictim(player), nullptr);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "game/car/CarChronometer.h"
 #include "game/objects/ScriptManager.h"
 #include "game/race/GS_Race.h"
-#include "game/race/RaceEndSeams.h"
-#include "game/race/RaceSeams.h"
+#include "game/race/RaceEndWorld.h"
+#include "game/race/RaceStateWorld.h"
 #include "game/render/CarsSceneNode.h"
 #include "game/scene/TrackScene.h"
 #include "platform/state/StateStack.h"
@@ -51,7 +51,7 @@ class RaceWorldRoutingTest : public cartest::CarTest {
     Game::m_numberOfOpponents = opponents;
     race->OnLoad3DScene();
     int calls = 0;
-    while (!seam::RaceWorlds().LoadCars(scene) && ++calls < 20) {}
+    while (!RaceStateWorld::Current().LoadCars(scene) && ++calls < 20) {}
   }
   TrackScene* scene = nullptr;
   std::unique_ptr<GS_Race> race;
@@ -67,7 +67,7 @@ TEST_F(RaceWorldRoutingTest, TheLoadingFillsTheCarTableAndTheSceneBuildsThePlaye
   for (int slot = 1; slot < Game::MAX_RACE_SLOTS; ++slot) EXPECT_EQ(hub->m_raceCarIndex[slot], -1) << slot;
   ASSERT_EQ(scene->GetCarCount(), 4);
   EXPECT_TRUE(scene->GetCar(0)->IsPlayerCar());
-  EXPECT_EQ(seam::RaceWorlds().PlayerCount(), 4);
+  EXPECT_EQ(RaceStateWorld::Current().PlayerCount(), 4);
 }
 
 // The cars hang under the track scene's cars node; the end of loading puts that node under
@@ -93,7 +93,7 @@ TEST_F(RaceWorldRoutingTest, TheEndOfLoadingHangsTheCarsUnderTheSceneRoot) {
 
 TEST_F(RaceWorldRoutingTest, EliminationRunsOnTheScenesChronometerWithoutItsPausesAndDisqualifiesTheLastCar) {
   loadCars(3);
-  seam::RaceStateWorld& world = seam::RaceWorlds();
+  RaceStateWorld& world = RaceStateWorld::Current();
   for (int i = 0; i < 4; ++i) {
     scene->GetCar(i)->m_rank = i + 1;
     scene->GetCar(i)->m_livesMode = 2;
@@ -124,7 +124,7 @@ TEST_F(RaceWorldRoutingTest, EliminationRunsOnTheScenesChronometerWithoutItsPaus
 
 TEST_F(RaceWorldRoutingTest, ItemsWrongWayAndChronometersAreTheCarsOwn) {
   loadCars(2);
-  seam::RaceStateWorld& world = seam::RaceWorlds();
+  RaceStateWorld& world = RaceStateWorld::Current();
   const int items[3] = {1, 4, 2};
   for (int i = 0; i < 3; ++i) {
     RaceCar* car = scene->GetCar(i);
@@ -150,7 +150,7 @@ TEST_F(RaceWorldRoutingTest, ItemsWrongWayAndChronometersAreTheCarsOwn) {
 TEST_F(RaceWorldRoutingTest, TheEndCutSceneHidesTheLevelNodesThenTheOpponents) {
   loadCars(2);
   std::vector<strova::scene::ISceneNode*> nodes;
-  seam::RaceEndWorlds().NodesToHideAtEnd(nodes);
+  RaceEndWorld::Current().NodesToHideAtEnd(nodes);
   // No level was loaded: six empty places, then the opponents' nodes (not the player's).
   ASSERT_EQ(nodes.size(), 8u);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(nodes[static_cast<size_t>(i)], nullptr) << i;
@@ -165,20 +165,20 @@ TEST_F(RaceWorldRoutingTest, TheEndCutSceneHidesTheLevelNodesThenTheOpponents) {
   scene->m_sceneNode = tokens[3];
   scene->m_extraNode = tokens[4];
   scene->m_nitroLineNode = tokens[5];
-  seam::RaceEndWorlds().NodesToHideAtEnd(nodes);
+  RaceEndWorld::Current().NodesToHideAtEnd(nodes);
   scene->m_roadBatchNode = scene->m_lowResBatchNode = scene->m_batchGridNode = nullptr;
   scene->m_sceneNode = scene->m_extraNode = scene->m_nitroLineNode = nullptr;
   ASSERT_EQ(nodes.size(), 8u);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(nodes[static_cast<size_t>(i)], tokens[i]) << i;
-  seam::RaceEndWorlds().HideNitroLine();  // no scene: nothing to hide, nothing breaks
+  RaceEndWorld::Current().HideNitroLine();  // no scene: nothing to hide, nothing breaks
 }
 
 TEST_F(RaceWorldRoutingTest, TheWinPagesEventCashIsTheScriptManagersCount) {
   ScriptManager* scripts = Game::GetScriptMgr();
   scripts->m_eventCash[5] = 120;
-  EXPECT_EQ(seam::RaceEndWorlds().EventCash(5), 120);
-  EXPECT_EQ(seam::RaceEndWorlds().EventCash(SCRIPT_EVENT_COUNT), 0);
-  EXPECT_EQ(seam::RaceEndWorlds().EventCash(-1), 0);
+  EXPECT_EQ(RaceEndWorld::Current().EventCash(5), 120);
+  EXPECT_EQ(RaceEndWorld::Current().EventCash(SCRIPT_EVENT_COUNT), 0);
+  EXPECT_EQ(RaceEndWorld::Current().EventCash(-1), 0);
   scripts->ScriptReset();
-  EXPECT_EQ(seam::RaceEndWorlds().EventCash(5), 0);
+  EXPECT_EQ(RaceEndWorld::Current().EventCash(5), 0);
 }

@@ -2,19 +2,18 @@
 // keys, the sounds, the track scene's loaders and clocks, the race cars, the level's
 // scripts and objects, the Flash movies and their characters, the minimap and weather,
 // and the race pages of menus 24 to 32. The default implementation answers from the
-// game's own objects where they are built (sound manager, Flash manager and movies,
-// script and scene object managers, minimap, weather, track catalogue) and waits, with
-// a neutral answer logged once, where they are not:
+// game's own objects (sound manager, Flash manager and movies, track scene, race cars,
+// script and scene object managers, minimap, weather, track catalogue); a test installs
+// its own to see every call and to race token cars through token movies:
 //
-//   seam::SetRaceWorld(&recording);       // tests: every call is seen
-//   seam::RaceWorlds().PlaySound("SFX_MENU_PAUSE");
-//   seam::ResetRaceWorld();               // back to the game's own objects
+//   RaceStateWorld::Install(&recording);   // tests: every call is seen
+//   RaceStateWorld::Current().PlaySound("SFX_MENU_PAUSE");
+//   RaceStateWorld::Install(nullptr);      // back to the game's own objects
 //
 // Network play goes through seam::Network and seam::Online (platform/hub/HubSeams.h).
 // Render thread only.
 #pragma once
 
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "platform/hub/GameTypes.h"
 
 class GP_Base;
@@ -26,11 +25,13 @@ class as_value;
 class character;
 }  // namespace swfcore
 
-namespace seam {
-
 class RaceStateWorld {
  public:
   virtual ~RaceStateWorld() {}
+
+  // The installed implementation, or the game's own when none is.
+  static RaceStateWorld& Current();
+  static void Install(RaceStateWorld* world);
 
   // Application: the pending-pause flag (shows the pause menu), the pending-game-pause
   // flag (pause without the menu), the latched back and menu keys (reading clears them).
@@ -191,9 +192,3 @@ class RaceStateWorld {
   virtual void CustomizeUpdateFromProfile();
   virtual void CustomizeFlashEvent(VivozuVEEvent& event);
 };
-
-RaceStateWorld& RaceWorlds();
-void SetRaceWorld(RaceStateWorld* world);
-void ResetRaceWorld();
-
-}  // namespace seam

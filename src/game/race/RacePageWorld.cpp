@@ -1,19 +1,13 @@
 // The race pages' HUD calls answered by the loaded movies of the Flash manager, and the
 // installed neighbours of the race pages.
-#include "game/race/RacePageSeams.h"
-
-#include "game/race/RaceSeams.h"
+#include "game/race/RacePageWorld.h"
 
 #include "game/race/GP_RaceNormal.h"
-#include "game/race/GP_RaceStart.h"
-#include "game/race/GP_RaceTrackPreview.h"
-#include "game/car/RaceCar.h"
 #include "game/scene/TrackScene.h"
 #include "game/sound/SoundManager.h"
 #include "menu/flash/FlashFXHandler.h"
 #include "menu/flash/T_SWFManager.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 
@@ -26,12 +20,10 @@ const int FLASH_FILE_IGMENU = 11;
 }
 swfcore::character* CharacterOf(void* character) { return static_cast<swfcore::character*>(character); }
 
-seam::RaceHud* s_hud = nullptr;
-seam::RacePageWorld* s_world = nullptr;
+RaceHud* s_hud = nullptr;
+RacePageWorld* s_world = nullptr;
 
 }  // namespace
-
-namespace seam {
 
 void* RaceHud::Movie() { return Hud(); }
 
@@ -104,47 +96,6 @@ void RacePageWorld::ResetTrack() {
 void RacePageWorld::OnRaceStart() {
   if (TrackScene* scene = CurrentTrackScene()) scene->OnRaceStart();
 }
-void RacePageWorld::UpdateLifeStatus() {
-  if (TrackScene* scene = CurrentTrackScene()) scene->UpdateLifeStatus();
-}
-
-bool RacePageWorld::HasDriver(RaceCar* car) { return car && car->m_driverVisible; }
-void RacePageWorld::DisplayDriver(RaceCar* car, bool on) {
-  if (car) car->m_driverVisible = on;
-}
-
-float RacePageWorld::NitroDurationFactor(RaceCar* car) { return car ? car->m_nitroDurationFactor : 1.0f; }
-void RacePageWorld::ResetNitroMinimalUse(RaceCar* car) {
-  if (car) car->m_nitroMinimalUse = 0;
-}
-void RacePageWorld::SetAfterCrash(RaceCar* car, bool on) {
-  if (car) car->m_afterCrash = on;
-}
-void RacePageWorld::SetTakedownView(RaceCar* car, bool on) {
-  if (car) car->m_takedownView = on;
-}
-void RacePageWorld::SetRacing(RaceCar* car, bool on) {
-  if (car) car->m_racingFlag = on;
-}
-void RacePageWorld::SetRespawnTimer(RaceCar* car, int ms) {
-  if (car) car->m_respawnTimer = ms;
-}
-int RacePageWorld::CrashType(RaceCar* car) { return car ? car->m_crashType : 0; }
-// The boost of a power bonus: its timer and flag, and the forward speed it adds (m/s).
-void RacePageWorld::PowerBoost(RaceCar* car, int ms, float forwardGain) {
-  if (!car) return;
-  car->m_powerBoostCountdown = ms;
-  car->m_powerBoost = true;
-  car->m_localVelocity.Z += forwardGain;
-}
-
-RaceCar* RacePageWorld::TakedownVictim(RaceCar* player) {
-  RaceCar* victim = player ? player->m_crashFocusCar : nullptr;
-  return victim == player ? nullptr : victim;
-}
-void RacePageWorld::ClearTakedownVictim(RaceCar* player) {
-  if (player) player->m_crashFocusCar = nullptr;
-}
 
 int RacePageWorld::Play2D(int id, bool loop) {
   SoundManager* sound = Game::GetSoundManager();
@@ -165,41 +116,14 @@ void RacePageWorld::Update3DPos(int id, const vec& position, int handle) {
   if (SoundManager* sound = Game::GetSoundManager()) sound->Update3DPos(id, position, handle);
 }
 
-void Race::EndTrackPreview(GP_Base* page, bool send) {
-  if (GP_RaceTrackPreview* preview = dynamic_cast<GP_RaceTrackPreview*>(page)) preview->EndTrackPreview(send);
-}
-
-bool Race::isTutorialActive(GP_Base* page) {
-  GP_RaceStart* start = dynamic_cast<GP_RaceStart*>(page);
-  return start && start->isTutorialActive();
-}
-
-bool RaceStateWorld::Tutorial(GP_Base* page) {
-  GP_RaceStart* start = dynamic_cast<GP_RaceStart*>(page);
-  return start && start->Tutorial();
-}
-
-void RaceStateWorld::SetCameraSwitch(GP_Base* page) {
-  if (GP_RaceNormal* normal = dynamic_cast<GP_RaceNormal*>(page)) normal->m_cameraSwitch = true;
-}
-
-void RaceStateWorld::SetWheelCenter(GP_Base* page, float x, float y) {
-  if (GP_RaceNormal* normal = dynamic_cast<GP_RaceNormal*>(page)) {
-    normal->m_wheelCenterX = x;
-    normal->m_wheelCenterY = y;
-  }
-}
-
-RaceHud& RaceHudMovie() {
+RaceHud& RaceHud::Current() {
   static RaceHud movies;
   return s_hud ? *s_hud : movies;
 }
-void SetRaceHud(RaceHud* hud) { s_hud = hud; }
+void RaceHud::Install(RaceHud* hud) { s_hud = hud; }
 
-RacePageWorld& RacePages() {
-  static RacePageWorld waiting;
-  return s_world ? *s_world : waiting;
+RacePageWorld& RacePageWorld::Current() {
+  static RacePageWorld game;
+  return s_world ? *s_world : game;
 }
-void SetRacePageWorld(RacePageWorld* world) { s_world = world; }
-
-}  // namespace seam
+void RacePageWorld::Install(RacePageWorld* world) { s_world = world; }

@@ -1,7 +1,7 @@
 // The win and lose pages' neighbours answered by the game's own objects.
-#include "game/race/RaceEndSeams.h"
+#include "game/race/RaceEndWorld.h"
 
-#include "game/race/RaceSeams.h"
+#include "game/race/RaceStateWorld.h"
 
 #include "game/car/RaceCar.h"
 #include "game/objects/SceneObjectManager.h"
@@ -15,8 +15,6 @@
 #include "platform/hub/Game.h"
 #include "swfcore/as/as_object.h"
 #include "video/driver/IVideoDriver.h"
-
-namespace seam {
 
 void RaceEndWorld::EnableAndShow(RaceCar* car) {
   if (!car) return;
@@ -86,14 +84,14 @@ int RaceEndWorld::ProfileCash() {
   PlayerProfile* profile = Game::GetProfileManager()->GetCurrentProfile();
   return profile ? static_cast<int>(profile->m_cash) : 0;
 }
-bool RaceEndWorld::HudLoaded() { return RaceWorlds().Movie(8) != nullptr; }
+bool RaceEndWorld::HudLoaded() { return RaceStateWorld::Current().Movie(8) != nullptr; }
 bool RaceEndWorld::ShowEndScreen(const Members& members) {
-  ::VivozuVE* hud = RaceWorlds().Movie(8);
+  ::VivozuVE* hud = RaceStateWorld::Current().Movie(8);
   if (!hud || !hud->GetPlayer()) return false;
   swfcore::as_object* screen = new (swf::MEMHINT_DEFAULT) swfcore::as_object(hud->GetPlayer());
   for (const auto& member : members) screen->set_member(member.first.c_str(), member.second);
   swfcore::as_value arg(screen);
-  return RaceWorlds().Invoke(8, "hud.hud_movie_clip_controller", "showEndScreen", &arg, 1);
+  return RaceStateWorld::Current().Invoke(8, "hud.hud_movie_clip_controller", "showEndScreen", &arg, 1);
 }
 void RaceEndWorld::RemoveUnusedResources() {
   if (strova::video::IVideoDriver* driver = GetGameDriver()) driver->removeUnused();
@@ -104,8 +102,5 @@ RaceEndWorld s_world;
 RaceEndWorld* s_current = &s_world;
 }  // namespace
 
-RaceEndWorld& RaceEndWorlds() { return *s_current; }
-void SetRaceEndWorld(RaceEndWorld* world) { s_current = world ? world : &s_world; }
-void ResetRaceEndWorld() { s_current = &s_world; }
-
-}  // namespace seam
+RaceEndWorld& RaceEndWorld::Current() { return *s_current; }
+void RaceEndWorld::Install(RaceEndWorld* world) { s_current = world ? world : &s_world; }

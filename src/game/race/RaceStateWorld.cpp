@@ -1,5 +1,5 @@
 // The race state's neighbours answered by the game's own objects.
-#include "game/race/RaceSeams.h"
+#include "game/race/RaceStateWorld.h"
 
 #include <cstring>
 #include <string>
@@ -31,6 +31,8 @@
 #include "game/render/PostEffects.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
+#include "game/race/GP_RaceNormal.h"
+#include "game/race/GP_RaceStart.h"
 #include "engine/collada/file/CResFileManager.h"
 #include "menu/pages/GP_Option.h"
 #include "scene/ISceneNode.h"
@@ -58,8 +60,6 @@ Application* TheApp() { return Application::GetInstance(); }
 BaseScene* CurrentScene() { return Game::GetScene(); }
 
 }  // namespace
-
-namespace seam {
 
 bool RaceStateWorld::PendingPause() { return TheApp() && TheApp()->m_pendingRacePauseMenu; }
 void RaceStateWorld::SetPendingPause(bool on) {
@@ -167,7 +167,7 @@ int RaceStateWorld::SortCarsByCollectedItems(TrackScene* scene, RaceCar** out, i
   return count;
 }
 void RaceStateWorld::DeactivatePostEffects() {
-  if (Game::s_pInstance && Game::s_pInstance->m_pPostEffects) PostFX().DesactivateEffect(Game::s_pInstance->m_pPostEffects);
+  if (Game::s_pInstance && Game::s_pInstance->m_pPostEffects) seam::PostFX().DesactivateEffect(Game::s_pInstance->m_pPostEffects);
 }
 
 RaceCar* RaceStateWorld::Player(int index) {
@@ -186,7 +186,7 @@ int RaceStateWorld::ActivePlayersCount() {
   }
   return count;
 }
-void RaceStateWorld::RegenerateTexture(RaceCar* car) { MainMenu().RegenerateTexture(car); }
+void RaceStateWorld::RegenerateTexture(RaceCar* car) { seam::MainMenu().RegenerateTexture(car); }
 int RaceStateWorld::Rank(RaceCar* car) { return car ? car->m_rank : 0; }
 void RaceStateWorld::SetRank(RaceCar* car, int rank) {
   if (car) car->SetRank(rank);
@@ -211,7 +211,7 @@ float RaceStateWorld::NitroValue(RaceCar* car) { return car ? static_cast<float>
 float RaceStateWorld::DistanceToCar(RaceCar* from, RaceCar* to) { return from && to ? from->GetDistanceWithCar(to, true) : 0.0f; }
 const char* RaceStateWorld::RankText(RaceCar* car) {
   static strova::core::stringc text;
-  text = ObjCars().RankText(car);
+  text = seam::ObjCars().RankText(car);
   return text.c_str();
 }
 const char* RaceStateWorld::PlayerName(RaceCar* car, int maxLength) {
@@ -334,6 +334,23 @@ int RaceStateWorld::GetTrackIdxFromId(int trackId) { return Game::GetTrackMgr()-
 int RaceStateWorld::CarCount() { return Game::GetCarMgr()->GetCarCount(); }
 int RaceStateWorld::CarIdxFromId(int carId) { return Game::GetCarMgr()->GetCarIdxFromId(carId); }
 
+// The race pages of other rows.
+bool RaceStateWorld::Tutorial(GP_Base* page) {
+  GP_RaceStart* start = dynamic_cast<GP_RaceStart*>(page);
+  return start && start->Tutorial();
+}
+
+void RaceStateWorld::SetCameraSwitch(GP_Base* page) {
+  if (GP_RaceNormal* normal = dynamic_cast<GP_RaceNormal*>(page)) normal->m_cameraSwitch = true;
+}
+
+void RaceStateWorld::SetWheelCenter(GP_Base* page, float x, float y) {
+  if (GP_RaceNormal* normal = dynamic_cast<GP_RaceNormal*>(page)) {
+    normal->m_wheelCenterX = x;
+    normal->m_wheelCenterY = y;
+  }
+}
+
 // The pause menu's options are the options page's, on the pause menu's movie.
 void RaceStateWorld::InitOptions() { GP_Option::InitOptions(FLASH_IGM_FILE); }
 void RaceStateWorld::StopOptionSounds() { GP_Option::StopOptionSounds(); }
@@ -354,8 +371,5 @@ RaceStateWorld s_world;
 RaceStateWorld* s_current = &s_world;
 }  // namespace
 
-RaceStateWorld& RaceWorlds() { return *s_current; }
-void SetRaceWorld(RaceStateWorld* world) { s_current = world ? world : &s_world; }
-void ResetRaceWorld() { s_current = &s_world; }
-
-}  // namespace seam
+RaceStateWorld& RaceStateWorld::Current() { return *s_current; }
+void RaceStateWorld::Install(RaceStateWorld* world) { s_current = world ? world : &s_world; }

@@ -3,8 +3,8 @@
 // the scripts counted, the end screen of the HUD movie and the network's results. The
 // default implementation answers from the game's own objects:
 //
-//   seam::SetRaceEndWorld(&recording);   // tests
-//   seam::RaceEndWorlds().ExtraActivate(3, position, heading);
+//   RaceEndWorld::Install(&recording);   // tests (nullptr: back to the game's)
+//   RaceEndWorld::Current().ExtraActivate(3, position, heading);
 //
 // Render thread only.
 #pragma once
@@ -24,11 +24,13 @@ class ISceneNode;
 }
 }  // namespace strova
 
-namespace seam {
-
 class RaceEndWorld {
  public:
   virtual ~RaceEndWorld() {}
+  // The installed implementation, or the game's own when none is.
+  static RaceEndWorld& Current();
+  static void Install(RaceEndWorld* world);
+
   typedef std::vector<std::pair<std::string, swfcore::as_value>> Members;
 
   // The car: enabled again (its disabled flag cleared) and shown; its yaw (radians),
@@ -75,9 +77,3 @@ class RaceEndWorld {
   // IVideoDriver::removeUnused.
   virtual void RemoveUnusedResources();
 };
-
-RaceEndWorld& RaceEndWorlds();
-void SetRaceEndWorld(RaceEndWorld* world);
-void ResetRaceEndWorld();
-
-}  // namespace seam
