@@ -7,8 +7,8 @@
 
 #include "IDevice.h"
 #include "game/car/CarEffectSeams.h"
-#include "game/car/CarLayerRouting.h"
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/car/LogicCarLayer.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "game/render/CustomAnimator.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/Trail.h"
@@ -162,4 +162,4 @@ void SetCarEffects(CarEffectNodes* effects) { s_installed = effects; }
 
 }  // namespace seam
 
-void InstallCrashScenes() { seam::SetCrashScenes(&seam::s_crashScenes); }
+void InstallCrashScenes() { SetCrashSceneBuilder(&seam::s_crashScenes); }

@@ -11,7 +11,7 @@
 #include "game/car/CarQuaternion.h"
 #include "game/car/CarRandom.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "os/Randomizer.h"
 #include "platform/hub/Game.h"
 #include "scene/ISceneNode.h"
@@ -68,7 +68,7 @@ void RaceCar::UpdateCarTrails(int dt) {
   if (!m_trailNodes[0]) return;
   seam::CarEffectNodes& effects = seam::CarEffects();
   const int kind = RaceKind();
-  const bool adrenaline = seam::RaceWorld().AdrenalineActive();
+  const bool adrenaline = CurrentRaceWorld().AdrenalineActive();
   const bool crashed = (m_collisionFlags & COLLISION_CRASH_MODE) != 0;
   if (kind != 2 || m_lod < 1 || crashed) {
     for (int i = 0; i < TRAIL_COUNT; ++i) {

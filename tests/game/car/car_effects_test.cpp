@@ -60,7 +60,7 @@ struct CarEffectsTest : aitest::AIRaceTest {
 
   void SetUp() override {
     AIRaceTest::SetUp();
-    seam::SetRaceWorld(&world);
+    InstallRaceWorld(&world);
     car = place(0, CONTROL_PLAYER, 2);
     world.cars.push_back(car);
     racingMenu();
@@ -68,7 +68,7 @@ struct CarEffectsTest : aitest::AIRaceTest {
     car->m_lod = 2;
   }
   void TearDown() override {
-    seam::SetRaceWorld(nullptr);
+    InstallRaceWorld(nullptr);
     seam::SetCarEffects(nullptr);
     for (auto* node : nodes) node->drop();
     AIRaceTest::TearDown();

@@ -11,6 +11,7 @@
 
 #include "CarTestFixture.h"
 #include "game/car/RaceCarSeams.h"
+#include "game/scene/BaseScene.h"
 #include "platform/hub/HubSeams.h"
 #include "support/TempDataFolder.h"
 
@@ -28,12 +29,11 @@ struct LapCar : RaceCar {
   int lapChanges = 0;
 };
 
-struct Messages : seam::CarNeighbours {
+struct Messages : seam::Network {
   std::vector<std::string> sent;
-  void SendMsg(const char* name, int a, int b) override {
+  void SendCarMessage(const char* name, int a, int b) override {
     sent.push_back(std::string(name) + " " + std::to_string(a) + " " + std::to_string(b));
   }
-  bool HasScriptedEventLaunched(const char*) override { return true; }
 };
 
 struct Online : seam::Online {
@@ -128,7 +128,7 @@ TEST_F(CarLapsTest, OnlineOnlyThePlayerAndAICarsCountAndSendTheirLaps) {
   completeLines();
   Messages messages;
   Online online;
-  seam::SetCarNeighbours(&messages);
+  seam::SetNetwork(&messages);
   seam::SetOnline(&online);
   const eControlType types[] = {CONTROL_PLAYER, CONTROL_AI, CONTROL_REMOTE_HUMAN, CONTROL_REMOTE_AI};
   const int laps[] = {1, 1, 0, 0};
@@ -261,10 +261,21 @@ TEST_F(CarLapsTest, TheRankOrderingReadsTheCarsLapAndDistance) {
   EXPECT_EQ(seam::RaceCars().CurrentLap(nullptr), 0);
 }
 
+// A race scene whose only car is the local player's, its race time stopped at ms.
+struct PlayerScene : BaseScene {
+  explicit PlayerScene(RaceCar* player, int ms) : BaseScene("TRACK_SCENE"), player(player) {
+    player->m_chrono.m_raceTime = ms;
+    Game::SetScene(this);
+  }
+  ~PlayerScene() override { Game::SetScene(nullptr); }
+  RaceCar* GetCar(int index) override { return index == 0 ? player : nullptr; }
+  int GetCarCount() override { return 1; }
+  RaceCar* player;
+};
+
 struct Host : Messages {
   std::vector<std::string> completed;
-  bool IsHost() override { return true; }
-  int PlayerRaceTime() override { return 95000; }
+  bool HostsAICars() override { return true; }
   void ReceiveCompleteRace(int time, int id, bool flag) override {
     completed.push_back(std::to_string(time) + " " + std::to_string(id) + (flag ? " true" : " false"));
   }
@@ -274,8 +285,9 @@ TEST_F(CarLapsTest, TheHostSendsTheTotalTimeOfAnAICarThatFinished) {
   completeLines();
   Host host;
   Online online;
-  seam::SetCarNeighbours(&host);
+  seam::SetNetwork(&host);
   seam::SetOnline(&online);
+  PlayerScene scene(race(0, CONTROL_PLAYER), 95000);
   LapCar car(0, nullptr, 3, CONTROL_AI, nullptr, -1);
   car.SetCurrentLap(3);
   EXPECT_TRUE(host.completed.empty());
@@ -286,18 +298,19 @@ TEST_F(CarLapsTest, TheHostSendsTheTotalTimeOfAnAICarThatFinished) {
   EXPECT_EQ(host.completed, completed);
 }
 
-struct TwoHumans : seam::RaceCarBuilding {
-  int NetworkPlayerCount() override { return 2; }
+// A networked race of two human players hosted here.
+struct TwoHumans : Host {
+  bool IsMultiplayer() override { return true; }
+  int GetPlayerCount() override { return 2; }
 };
 
 TEST_F(CarLapsTest, AFinishedPlayersCarDrivenOnByTheAIIsNoAICarFinishing) {
   completeLines();
-  Host host;
+  TwoHumans host;
   Online online;
-  TwoHumans humans;
-  seam::SetCarNeighbours(&host);
+  seam::SetNetwork(&host);
   seam::SetOnline(&online);
-  seam::SetRaceCarBuilding(&humans);
+  PlayerScene scene(race(0, CONTROL_PLAYER), 95000);
   // The two humans' cars (race indexes 0 and 1) once under the AI, then the room's AI car,
   // each crossing the line into the lap past the last: each counts it, only the AI car tells.
   for (int index : {0, 1, 2}) {
@@ -307,7 +320,6 @@ TEST_F(CarLapsTest, AFinishedPlayersCarDrivenOnByTheAIIsNoAICarFinishing) {
     car.SetTargetNavPointIndex(1, true);
     EXPECT_EQ(car.m_currentLap, 4) << index;
   }
-  seam::SetRaceCarBuilding(nullptr);
   EXPECT_EQ(host.sent, (std::vector<std::string>{"MsgSetLap 2 4", "MsgTotalTime -2 95000"}));
   EXPECT_EQ(host.completed, std::vector<std::string>{"95000 -2 false"});
 }

@@ -7,7 +7,7 @@
 
 #include "CarGLFixture.h"
 #include "RecordingRaceWorld.h"
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "support/game/CarEffectScenes.h"
 #include "game/car/RaceCarSeams.h"
 #include "game/career/TrophyManager.h"
@@ -41,7 +41,7 @@ class CarTintLapsTest : public cartest::CarGLTest {
   void TearDown() override {
     if (raced) Game::GetStateStack()->PopState(false);
     Chronometer::SetClock(nullptr);
-    seam::SetRaceWorld(nullptr);
+    InstallRaceWorld(nullptr);
     CarGLTest::TearDown();
   }
   void enterRace() {
@@ -84,7 +84,7 @@ TEST_F(CarTintLapsTest, TheBodyDarkensOverADarkFloorInARace) {
 
 TEST_F(CarTintLapsTest, ANewLapKeepsTheLapTimesAndServesTheRaceType) {
   cartest::RecordingRaceWorld world;
-  seam::SetRaceWorld(&world);
+  InstallRaceWorld(&world);
   Chronometer::SetClock(Clock);
   RaceCar* player = build(0, true, CONTROL_PLAYER, false, false);
   RaceCar* opponent = build(1, false, CONTROL_AI, true, false);
@@ -196,8 +196,8 @@ TEST_F(CarTintLapsTest, TheWallCrashSceneCarriesTheCarAndLeavesWithIt) {
   car->ResetCar();
   car->ResetCar();
   EXPECT_EQ(root->getChildren().size(), before + 1) << "a reset keeps the scenes";
-  ASSERT_TRUE(seam::CrashScenes().HasClip(car->m_crashAnimators[wall], "crash"));
-  EXPECT_FALSE(seam::CrashScenes().HasClip(car->m_crashAnimators[wall], "outro"));
+  ASSERT_TRUE(BodyCrashScenes().HasClip(car->m_crashAnimators[wall], "crash"));
+  EXPECT_FALSE(BodyCrashScenes().HasClip(car->m_crashAnimators[wall], "outro"));
   strova::scene::ISceneNode* parent = car->m_node->getParent();
   car->StartCrashAnim(wall, false);
   ASSERT_EQ(car->m_crashAnim, wall);

@@ -5,7 +5,7 @@
 
 #include "../car/CarTestFixture.h"
 #include "game/camera/Camera.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/race/RaceSeams.h"
 #include "game/race/RacePageSeams.h"
 #include "game/scene/TrackScene.h"
@@ -61,7 +61,7 @@ TEST_F(RacePageWorldTest, TheDriverModelIsTheCarsVisibleFlag) {
   EXPECT_FALSE(world.HasDriver(car));
   EXPECT_FALSE(world.HasDriver(nullptr));
   // The cars' world finds no player outside a track scene; the race state's world is there.
-  EXPECT_EQ(seam::RaceWorld().PlayerCount(), 0);
+  EXPECT_EQ(CurrentRaceWorld().PlayerCount(), 0);
   EXPECT_NE(&seam::RaceWorlds(), nullptr);
 }
 
