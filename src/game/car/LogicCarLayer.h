@@ -8,6 +8,6 @@
 void InstallCarLayer();
 
 // The body's crash scenes built by the game scene manager and played by CustomAnimator
-// (CarEffectRouting.cpp); installed by every car before its body is built, since the body
+// (RaceCarEffectNodes.cpp); installed by every car before its body is built, since the body
 // builds its crash scenes then.
 void InstallCrashScenes();
