@@ -1,8 +1,10 @@
 // Laps, line kinds, race distances, the wrong-way warning and shortcut choices on the
-// sample track's centre route.
+// sample track's centre route; the rank and item orderings and the cut player name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -10,8 +12,8 @@
 #include <vector>
 
 #include "CarTestFixture.h"
-#include "game/car/RaceCarSeams.h"
 #include "game/scene/BaseScene.h"
+#include "game/scene/SceneHelper.h"
 #include "platform/hub/HubSeams.h"
 #include "support/TempDataFolder.h"
 
@@ -252,13 +254,38 @@ TEST_F(CarLapsTest, DrivingTheWrongWayRaisesTheFlagAndRepeatsTheSoundEveryTenSec
 
 namespace {
 
-TEST_F(CarLapsTest, TheRankOrderingReadsTheCarsLapAndDistance) {
-  RaceCar* a = race(0, CONTROL_PLAYER);
-  a->m_currentLap = 2;
-  a->m_distanceLeft = 300;
-  EXPECT_EQ(seam::RaceCars().CurrentLap(a), 2);
-  EXPECT_EQ(seam::RaceCars().DistanceLeft(a), 300.0f);
-  EXPECT_EQ(seam::RaceCars().CurrentLap(nullptr), 0);
+TEST_F(CarLapsTest, TheOrderingsReadTheCarsLapDistanceItemsAndRank) {
+  struct Row {
+    int lap;
+    float left;
+    int items, rank;
+  } rows[] = {{3, 900, 2, 4}, {2, 100, 5, 1}, {3, 400, 5, 2}};
+  RaceCar* c[3];
+  for (int i = 0; i < 3; ++i) {
+    c[i] = race(i, i == 0 ? CONTROL_PLAYER : CONTROL_AI);
+    c[i]->m_currentLap = rows[i].lap;
+    c[i]->m_distanceLeft = rows[i].left;
+    c[i]->m_collectedItems = rows[i].items;
+    c[i]->m_rank = rows[i].rank;
+  }
+  std::vector<RaceCar*> order = {c[1], c[0], c[2]};
+  std::sort(order.begin(), order.end(), SceneHelper::CompareRank);
+  // A lap ahead goes first even with more distance left.
+  EXPECT_EQ(order, (std::vector<RaceCar*>{c[2], c[0], c[1]}));
+  std::sort(order.begin(), order.end(), SceneHelper::CompareByCollectedItems);
+  EXPECT_EQ(order, (std::vector<RaceCar*>{c[1], c[2], c[0]}));
+  EXPECT_FALSE(SceneHelper::CompareRank(c[0], c[0]));
+}
+
+TEST_F(CarLapsTest, ThePlayerNameIsCutToTheLimitWithAnEllipsis) {
+  RaceCar* car = race(1, CONTROL_AI);
+  std::snprintf(car->m_playerName, sizeof(car->m_playerName), "%s", "Alexandra");  // nine letters
+  const struct {
+    unsigned n;
+    const char* name;
+  } names[] = {{6, "Ale..."}, {2, "A..."}, {3, "A..."}, {4, "A..."}, {8, "Alexa..."}, {9, "Alexandra"}, {0, "Alexandra"}};
+  for (const auto& k : names) EXPECT_EQ(SceneHelper::GetPlayerNameByCar(car, k.n), k.name) << k.n;
+  EXPECT_EQ(SceneHelper::GetPlayerNameByCar(nullptr, 5), "");
 }
 
 // A race scene whose only car is the local player's, its race time stopped at ms.
