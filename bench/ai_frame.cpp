@@ -19,17 +19,17 @@
 #include "game/collision/CCollisionManager.h"
 #include "game/collision/NavLineLookup.h"
 #include "game/collision/NavLineTrackCollision.h"
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "game/world/NavLineManager.h"
 #include "kestrbase/file/DataFolder.h"
 #include "platform/hub/DeviceConfig.h"
+#include "game/world/TrafficManager.h"
 #include "platform/hub/Game.h"
 #include "platform/state/StateStack.h"
 #include "support/PackFileWriter.h"
 #include "support/TempDataFolder.h"
 #include "support/game/CarPhysicsWriter.h"
 #include "support/game/SampleTrackGeometry.h"
-#include "support/game/TrafficPackLayout.h"
 
 using strova::core::vector3df;
 
@@ -47,8 +47,7 @@ struct Fixture {
                                                           {}, 5));
     folder.write(TrafficCarFileNames[0], kestrtest::trafficPackBytes(kestrtest::sampleTrafficCar(), 3));
     Game::GetCarMgr()->InitCarMng(nullptr, ".car");
-    traffic.InitCarMng(nullptr, ".traffic");
-    seam::SetTrafficCatalogue(&traffic);
+    Game::GetTrafficMgr()->InitCarMng();
     SetNavLineIndexLookup([](const char*) { return 0; });
     level = track.buildLevelScene(materials);
     CCollisionManager::s_pInstance = new CCollisionManager(track.buildCollisionScene(materials), level);
@@ -58,7 +57,7 @@ struct Fixture {
                                    track.centre()));
     lines.NavLineInitPostCollInit();
     Game::GetStateStack()->m_currentMenu = eMenus(28);
-    seam::SetRaceWorld(&world);
+    InstallRaceWorld(&world);
     const auto& c = track.centre();
     auto place = [&](LogicCar* car, size_t at) {
       const vector3df d = c[(at + 1) % c.size()] - c[at % c.size()];
@@ -84,7 +83,6 @@ struct Fixture {
     }
   }
   kestrtest::TempDataFolder folder;
-  kestrtest::TrafficPackLayout traffic;
   kestrtest::CCollisionMaterials materials;
   kestrtest::SampleTrackGeometry track;
   cartest::RecordingRaceWorld world;

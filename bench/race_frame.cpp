@@ -14,7 +14,7 @@
 #include "game/car/TrafficCar.h"
 #include "game/career/CarManager.h"
 #include "game/career/TrophyManager.h"
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackSceneSeams.h"
 #include "game/world/CWeatherManager.h"
@@ -26,7 +26,6 @@
 #include "support/PackFileWriter.h"
 #include "support/TempDataFolder.h"
 #include "support/game/CarPhysicsWriter.h"
-#include "support/game/TrafficPackLayout.h"
 
 namespace {
 
@@ -67,8 +66,7 @@ struct Fixture {
                                                           {}, 5));
     folder.write(TrafficCarFileNames[0], kestrtest::trafficPackBytes(kestrtest::sampleTrafficCar(), 3));
     Game::GetCarMgr()->InitCarMng(nullptr, ".car");
-    traffic.InitCarMng(nullptr, ".traffic");
-    seam::SetTrafficCatalogue(&traffic);
+    Game::GetTrafficMgr()->InitCarMng();
     Game::GetStateStack()->m_currentMenu = eMenus(28);
     scene = new TrackScene(0);
     Game::SetScene(scene);
@@ -88,7 +86,6 @@ struct Fixture {
     }
   }
   kestrtest::TempDataFolder folder;
-  kestrtest::TrafficPackLayout traffic;
   TrackScene* scene = nullptr;
   std::vector<TrafficCar*> trafficCars;
 };

@@ -15,20 +15,19 @@
 #include "game/career/CarManager.h"
 #include "game/career/SponsorMng.h"
 #include "game/career/TuningManager.h"
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "game/physics/PhysicCar.h"
 #include "kestrbase/file/DataFolder.h"
+#include "game/world/TrafficManager.h"
 #include "platform/hub/Game.h"
 #include "support/PackFileWriter.h"
 #include "support/TempDataFolder.h"
-#include "support/game/TrafficPackLayout.h"
 
 namespace {
 
 // A hub on the null driver over a data folder kept for the process.
 struct SFuzzHub {
   kestrtest::TempDataFolder folder;
-  kestrtest::TrafficPackLayout traffic;
   std::string workingDirectory;
 
   SFuzzHub() {
@@ -39,8 +38,7 @@ struct SFuzzHub {
     Game::SetDeviceParametersHook([](strova::SCreationParameters& p) { p.driverType = strova::video::EDT_NULL; });
     Game::CreateGame();
     Game::GetCarMgr()->InitCarMng(nullptr, ".car");
-    traffic.InitCarMng(nullptr, ".traffic");
-    seam::SetTrafficCatalogue(&traffic);
+    Game::GetTrafficMgr()->InitCarMng();
     Game::GetTuningManager()->IUL_Init();
     Game::GetSponsorMng()->IUL_Init();
     Game::GetSponsorMng()->SetSponsor(6);

@@ -11,7 +11,7 @@
 #include "JniNames.h"
 #include "JniSupport.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/race/GS_Race.h"
 #include "menu/flash/VivozuVE.h"
 #include "game/sound/Audio.h"
@@ -65,7 +65,7 @@ JNIEXPORT jfloat JNICALL KESTR_JNI(host_HostProbe, nativeSteerAngle)(JNIEnv*, jc
   if (!Game::s_pInstance) return 0.0f;
   BaseState* state = Game::GetCurrentState();
   if (!state || !state->GetName() || std::strcmp(state->GetName(), "GS_Race") != 0) return 0.0f;
-  RaceCar* car = seam::RaceWorld().Player(0);
+  RaceCar* car = CurrentRaceWorld().Player(0);
   NavLineManager* lines = Game::GetNavLineMgr();
   if (!car || !lines || !lines->IsValid()) return 0.0f;
   const int line = car->m_navLineIndex;

@@ -6,7 +6,7 @@
 #include "game/ai/AICar.h"
 #include "game/car/CarRandom.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/NavLineManager.h"
 #include "os/RandomSources.h"
@@ -134,7 +134,7 @@ void AIBhvStateMachine::SetBehaviour(eBehaviorState node, eAIBehaviour a, eAIBeh
 }
 
 RaceCar* AIBhvStateMachine::GetTargetCar() const {
-  return m_targetIndex < 0 ? nullptr : seam::RaceWorld().Player(m_targetIndex);
+  return m_targetIndex < 0 ? nullptr : CurrentRaceWorld().Player(m_targetIndex);
 }
 
 bool AIBhvStateMachine::IsPlayerAheadOfMe() const {
@@ -143,13 +143,13 @@ bool AIBhvStateMachine::IsPlayerAheadOfMe() const {
 }
 
 void AIBhvStateMachine::CalculateDistanceToPlayer() {
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   m_playerDistance = m_car && player ? m_car->GetDistanceWithCar(player, true) / 100.0f : 0.0f;
 }
 
 void AIBhvStateMachine::CalculateDistanceToCollectible() {
   if (m_car && m_collectibleIndex >= 0 && m_collectibleDistance < 150.0f) {
-    const int lane = seam::RaceWorld().CollectibleLane(m_collectibleIndex, m_car->m_navLineIndex);
+    const int lane = CurrentRaceWorld().CollectibleLane(m_collectibleIndex, m_car->m_navLineIndex);
     if (lane >= 0) {
       m_collectibleLane = lane;
       return;
@@ -206,7 +206,7 @@ void AIBhvStateMachine::ApplyForcedOrStart(bool& done) {
     if (m_driver) m_driver->m_scriptedSpeed = m_car->GetCurrentSpeed(false);
     return;
   }
-  if (seam::Onlines().IsOnlineGame() && seam::RaceWorld().MultiplayerAIMode()) {
+  if (seam::Onlines().IsOnlineGame() && seam::Networks().MultiplayerAIMode()) {
     m_behaviour = AIBHV_MULTIPLAYER;
     return;
   }
@@ -235,7 +235,7 @@ eAIBehaviour AIBhvStateMachine::UpdateStateMachine(int dt) {
   m_lockTime -= dt;
   m_behaviourTime += dt;
   m_teaseAllowed = false;
-  const int players = seam::RaceWorld().PlayerCount();
+  const int players = CurrentRaceWorld().PlayerCount();
   const int share = players > 0 ? dt / players : dt;
   m_SoundCoolDown -= share > 1 ? share : 1;
   if (m_lockTime < 0) m_lockTime = 0;

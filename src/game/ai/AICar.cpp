@@ -6,7 +6,7 @@
 
 #include "game/car/CarControl.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "platform/hub/DebugText.h"
 #include "platform/hub/Game.h"
 
@@ -134,9 +134,9 @@ void AICar::PrintDebugAi() {
   if (!m_car) return;
   static const char* const levels[3] = {"N1", "N2", "N3"};
   const int screen = Game::NATIVE_SCREEN_HEIGHT;
-  const int players = seam::RaceWorld().PlayerCount();
+  const int players = CurrentRaceWorld().PlayerCount();
   const int level = m_car->GetNitroLevel(false);
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   const int distance = player ? static_cast<int>(m_car->GetDistanceWithCar(player, true) / 100.0f) : 0;
   const int behaviour = m_behaviour >= 0 && m_behaviour < AIBHV_COUNT ? m_behaviour : 0;
   char line[256];
@@ -144,7 +144,7 @@ void AICar::PrintDebugAi() {
                 m_car->m_raceIndex, m_lane, static_cast<int>(m_car->GetCurrentSpeed(false)), m_targetSpeedShown,
                 m_car->m_topSpeed, distance, level >= 0 && level <= 2 ? levels[level] : "",
                 aAIBehaviourStrings[behaviour]);
-  const bool followed = seam::RaceWorld().CameraFollowedIndex() == m_car->m_raceIndex;
+  const bool followed = CurrentRaceWorld().CameraFollowedIndex() == m_car->m_raceIndex;
   PrintScreen(line, 10, screen + 14 * m_car->m_rank - 14 * players - 14, followed ? ePrintColor(2) : ePrintColor(4));
   std::snprintf(line, sizeof(line), "%s.#%s %s\t %s\t %s\t  %s\t %s\t %s\t %s\t", "Rk", "Id", "Lane", "Speed", "target",
                 "maxSpd", "dist", "nitro", "behavior");

@@ -8,7 +8,7 @@
 #include "game/ai/AICar.h"
 #include "game/ai/AIBhvStateMachine.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/car/TrafficCar.h"
 #include "game/world/NavLine.h"
 #include "game/world/NavLineManager.h"
@@ -86,7 +86,7 @@ void AICar::ProjectTraffic() {
   int count = 0;
   for (int i = 0; i < TRAFFIC_POOL; ++i) {
     m_trafficLanes[i] = -99;
-    TrafficCar* traffic = seam::RaceWorld().Traffic(i);
+    TrafficCar* traffic = CurrentRaceWorld().Traffic(i);
     if (!traffic || !traffic->IsActive()) continue;
     const float ahead = TrafficAhead(i, traffic);
     if (ahead < 0 || ahead > TRAFFIC_LOOK_AHEAD) continue;
@@ -152,7 +152,7 @@ void AICar::PickAttackLane(int playerLane) {
     }
     m_attackLane = m_lane;
   }
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   if (m_behaviour != AIBHV_ATTACK || !player || !m_car->IsAlignedWithCar(player)) return;
   if (playerLane <= 5) {
     m_lane = playerLane - 1 < 0 ? 0 : playerLane - 1;
@@ -186,7 +186,7 @@ void AICar::AIUpdateLane(int dt) {
   m_trafficProjected = false;
   m_laneAsked = 0;
   m_cacheTraffic = true;
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   const int playerLane =
       player ? ComputeCurrentLaneBhvFromLaneOffset(player, player->m_navLineIndex, nullptr, nullptr, 0, false)
              : LANE_CENTER;

@@ -4,7 +4,7 @@
 
 #include "game/ai/AICar.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/car/TrafficCar.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/world/NavLineManager.h"
@@ -86,7 +86,7 @@ int AICar::LaneOf(const LogicCar* car) const {
 }
 
 void AICar::AddCandidates(std::vector<sObstacleToCheck>& candidates) {
-  seam::RaceWorldValues& world = seam::RaceWorld();
+  RaceWorld& world = CurrentRaceWorld();
   const int players = world.PlayerCount();
   for (int i = 0; i < players; ++i) {
     RaceCar* car = world.Player(i);

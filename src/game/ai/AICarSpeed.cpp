@@ -4,7 +4,7 @@
 #include "game/ai/AICar.h"
 #include "game/ai/AIRankTables.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/world/NavLineManager.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -34,7 +34,7 @@ bool IsRankSpeed(eAIBehaviour b) { return b >= AIBHV_RANKSPEED && b <= AIBHV_RAN
 }  // namespace
 
 float AICar::PlayerSpeedRule() const {
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   if (!player) return 0;
   return std::max(player->GetCurrentSpeed(false), 0.75f * static_cast<float>(player->m_topSpeed));
 }
@@ -51,11 +51,11 @@ float AICar::RankSpeedRatio(float d) const {
 float AICar::MultiplayerTargetSpeed() const {
   // Outside a networked game there are no racers to follow: the player's rule holds.
   if (!seam::Onlines().IsOnlineGame()) return PlayerSpeedRule();
-  const int count = std::min(seam::RaceWorld().PlayerCount(), seam::RaceWorld().NetworkPlayerCount());
+  const int count = std::min(CurrentRaceWorld().PlayerCount(), seam::Networks().GetPlayerCount());
   float sum = 0, highest = 0;
   int n = 0;
   for (int i = 0; i < count; ++i) {
-    RaceCar* car = seam::RaceWorld().Player(i);
+    RaceCar* car = CurrentRaceWorld().Player(i);
     if (!car) continue;
     const float speed = car->GetCurrentSpeed(false);
     sum += speed;
@@ -63,7 +63,7 @@ float AICar::MultiplayerTargetSpeed() const {
     ++n;
   }
   if (n == 0) return PlayerSpeedRule();
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   const float floor = player ? 0.75f * static_cast<float>(player->m_topSpeed) : 0.0f;
   return std::max((sum / static_cast<float>(n) + highest) / 2.0f, floor);
 }
@@ -82,7 +82,7 @@ float AICar::CarStartTargetSpeed() const {
 
 float AICar::AIComputeTargetSpeed(float maxSpeed) {
   if (seam::Onlines().IsOnlineGame() && m_car->m_currentLap > Game::s_pInstance->m_laps) return 0;
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   const float p = PlayerSpeedRule();
   const float d = player ? m_car->GetDistanceWithCar(player, true) : 0.0f;
   float target = 0;

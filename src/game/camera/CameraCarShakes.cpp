@@ -4,11 +4,11 @@
 #include "game/camera/CameraCarShakes.h"
 
 #include "game/camera/Camera.h"
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 
 namespace {
 
-class CameraShakes : public seam::CarCameraShakes {
+class CameraShakes : public CarCameraShakes {
  public:
   void AddVerticalShake(Camera* camera, float impulse) override {
     if (camera) camera->m_springZ.m_velocity += impulse;
@@ -32,4 +32,4 @@ CameraShakes s_shakes;
 
 }  // namespace
 
-void InstallCameraCarShakes() { seam::SetCarCamera(&s_shakes); }
+void InstallCameraCarShakes() { SetCarCameraShakes(&s_shakes); }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "game/car/CarLayerRouting.h"
+#include "game/car/LogicCarLayer.h"
 #include "platform/hub/HubSeams.h"
 #include "scene/ESceneNodeTypes.h"
 #include "scene/ISceneNode.h"

@@ -7,11 +7,11 @@
 #include <initializer_list>
 
 #include "game/car/CarRandom.h"
-#include "game/car/CarSeams.h"
 #include "game/car/LogicCar.h"
 #include "game/car/NetValueBounds.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
+#include "menu/FlashDataBase.h"
 #include "os/RandomSources.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -31,7 +31,8 @@ bool SoundInputValues(std::initializer_list<float> values) {
   return true;
 }
 
-// Flash data-base labels of the driving settings.
+// Flash data-base labels of the driving settings (the traction control's is the data
+// base's own).
 enum : int {
   DB_CONTROL_SENSITIVITY = 44,
   DB_STEERING_CALIBRATION = 47,
@@ -39,7 +40,6 @@ enum : int {
   DB_THROTTLE_CALIBRATION = 50,
   DB_GEAR_SHIFT_CONTROL = 51,
   DB_STABILITY_CONTROL = 52,
-  DB_TRACTION_CONTROL = 53,
 };
 
 // The race's pause menu or control set-up is open: the race state's in-game-menu word.
@@ -105,7 +105,7 @@ void CarControl::InitCarControlSettings(CarControlSettings& s) {
   s.m_throttleSensitivity = static_cast<float>(db.ReadFromDBDouble(DB_THROTTLE_SENSITIVITY));
   s.m_throttleCalibration = static_cast<float>(db.ReadFromDBDouble(DB_THROTTLE_CALIBRATION));
   s.m_stabilityControl = static_cast<float>(db.ReadFromDBDouble(DB_STABILITY_CONTROL));
-  s.m_tractionControl = seam::CarWorld().ReadFromDBBool(DB_TRACTION_CONTROL);
+  s.m_tractionControl = Game::GetFlashDB()->ReadFromDBBool(DB_TRACTION_CONTROL);
 }
 
 void CarControl::SetCarControlSettings(CarControlSettings settings) {
@@ -183,7 +183,7 @@ void CarControl::SetManualInputFlags() {
   m_inputFlags = 0;
   const bool up = IsGamePadDown(INPUT_ACCELERATE);
   const bool down = IsGamePadDown(INPUT_BRAKE);
-  const bool nitro = seam::CarWorld().NitroHeld();
+  const bool nitro = Game::s_pInstance && Game::s_pInstance->m_nitroHeld;
   bool accelerate = up || nitro;
   if (m_settings.m_throttleType == 2) accelerate = accelerate || !down;
   if (accelerate) m_inputFlags |= INPUT_ACCELERATE;
@@ -204,7 +204,7 @@ void CarControl::UpdateAccelValues(int) {
   if (m_settings.m_steeringType != 1 || GamePaused()) return;
   float reading[3] = {0, 0, 0};
   if (IsLocalPlayer()) {
-    if (seam::CarWorld().GyroscopeSwitch()) {
+    if (Game::s_pInstance && Game::s_pInstance->m_useGyroscope) {
       const Gyroscope* g = Game::GetGyroscope();
       reading[0] = g->m_x, reading[1] = g->m_y, reading[2] = g->m_z;
     } else {

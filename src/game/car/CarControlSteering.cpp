@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "game/car/CarControl.h"
-#include "game/car/CarSeams.h"
 #include "game/car/LogicCar.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -90,7 +89,7 @@ float CarControl::UpdateSteeringAccelerometer() {
   const float sensitivity = m_settings.m_sensitivity;
   const float q = std::max(m_filteredAccel[0] * m_filteredAccel[0] + m_filteredAccel[2] * m_filteredAccel[2], 0.0f);
   float t = -std::atan2(m_filteredAccel[1], std::sqrt(q));
-  if (seam::CarWorld().GyroscopeSwitch()) {
+  if (Game::s_pInstance && Game::s_pInstance->m_useGyroscope) {
     const Gyroscope* g = Game::GetGyroscope();
     t = g->m_cur3;
     if (seam::Onlines().IsOnlineGame()) {

@@ -2,7 +2,7 @@
 #include "game/car/LogicCar.h"
 
 #include "game/car/CarControl.h"
-#include "game/car/CarLayerRouting.h"
+#include "game/car/LogicCarLayer.h"
 #include "game/car/CarRandom.h"
 #include "game/world/NavLineManager.h"
 #include "os/RandomSources.h"
@@ -161,6 +161,10 @@ int LogicCar::CurrentMenu() {
 int LogicCar::MenuRaceKind() {
   const int menu = CurrentMenu();
   return menu < 0 ? 0 : seam::Menus().aMenuData(menu, 0);
+}
+
+int LogicCar::HumanPlayerCount() {
+  return seam::Networks().IsMultiplayer() ? seam::Networks().GetPlayerCount() : 1;
 }
 
 int LogicCar::RaceLapCount() {

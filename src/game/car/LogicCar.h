@@ -113,6 +113,9 @@ class LogicCar : public BaseCar, public PhysicCar {
   // This unit's random source for shortcut choices and the tremble: tests set the seed.
   static void SetRandomSeed(uint32_t seed);
   static uint32_t GetRandomSeed();
+  // The human players of the race: network play's in a networked race, the local player
+  // alone offline.
+  static int HumanPlayerCount();
 
   strova::core::quaternion m_realRotation;
   TrackScene* m_scene;

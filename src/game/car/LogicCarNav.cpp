@@ -6,9 +6,7 @@
 
 #include "game/car/CarAngles.h"
 #include "game/car/CarRandom.h"
-#include "game/car/CarSeams.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceCarSeams.h"
 #include "game/scene/TrackScene.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/NavLineManager.h"
@@ -24,6 +22,16 @@ const int LANE_ORDER[13] = {6, 5, 7, 4, 8, 3, 9, 2, 10, 1, 11, 0, 12};
 
 NavLineManager* Lines() { return Game::GetNavLineMgr(); }
 
+// The local player's race time: its chronometer's elapsed race time while running, else
+// its accumulated time; 0 without a player car.
+int PlayerRaceTime() {
+  BaseScene* scene = Game::GetScene();
+  RaceCar* player = scene && scene->GetCarCount() > 0 ? scene->GetCar(0) : nullptr;
+  if (!player) return 0;
+  const CarChronometer& chrono = player->m_chrono;
+  return chrono.IsRunning() ? chrono.GetElapsedRaceTime() : chrono.GetTotalRaceTime();
+}
+
 int LineType(int line) {
   const NavLine* l = Lines()->GetNavLine(line);
   return l ? l->m_type : -1;
@@ -34,7 +42,7 @@ int LineType(int line) {
 // index names another car elsewhere, its time is in already, and minus its index names no AI
 // car (or, at index 0, a member id).
 bool RoomAICar(eControlType type, int raceIndex) {
-  return type == CONTROL_AI && raceIndex >= seam::CarBuilding().NetworkPlayerCount();
+  return type == CONTROL_AI && raceIndex >= LogicCar::HumanPlayerCount();
 }
 
 }  // namespace
@@ -59,7 +67,7 @@ void LogicCar::SetTargetNavPointIndex(int point, bool checkLap) {
     case NAVLINE_CENTER_ROUTE:
       if (seam::Onlines().IsOnlineGame()) {
         if (m_controlType == CONTROL_PLAYER || RoomAICar(m_controlType, m_raceIndex))
-          seam::CarWorld().SendMsg("MsgSetLap", m_controlType == CONTROL_PLAYER ? 0 : m_raceIndex, m_currentLap + delta);
+          seam::Networks().SendCarMessage("MsgSetLap", m_controlType == CONTROL_PLAYER ? 0 : m_raceIndex, m_currentLap + delta);
         if (m_controlType == CONTROL_PLAYER || m_controlType == CONTROL_AI) SetCurrentLap(m_currentLap + delta);
       } else {
         SetCurrentLap(m_currentLap + delta);
@@ -83,11 +91,11 @@ void LogicCar::SetCurrentLap(int lap) {
     }
     m_displayLap = std::min(std::max(std::max(lap, 1), m_highestLap + 1), RaceLapCount());
   }
-  if (seam::Onlines().IsOnlineGame() && seam::CarWorld().IsHost() && RoomAICar(m_controlType, m_raceIndex) &&
+  if (seam::Onlines().IsOnlineGame() && seam::Networks().HostsAICars() && RoomAICar(m_controlType, m_raceIndex) &&
       m_currentLap > RaceLapCount()) {
-    const int time = seam::CarWorld().PlayerRaceTime();
-    seam::CarWorld().SendMsg("MsgTotalTime", -m_raceIndex, time);
-    seam::CarWorld().ReceiveCompleteRace(time, -m_raceIndex, false);
+    const int time = PlayerRaceTime();
+    seam::Networks().SendCarMessage("MsgTotalTime", -m_raceIndex, time);
+    seam::Networks().ReceiveCompleteRace(time, -m_raceIndex, false);
   }
 }
 
@@ -182,7 +190,10 @@ void LogicCar::DecideIfTakeShortcut() {
     if (s->m_pointCount < 3) continue;
     const float side = Lines()->GetDistanceToNavLine(m_navLineIndex, m_targetNavPoint, s->m_points[2]);
     if ((side >= 0 ? 1 : -1) != m_lineSide) continue;
-    if (!seam::CarWorld().HasScriptedEventLaunched(s->m_requiredEvent.c_str())) continue;
+    // Every shortcut stays closed to the AI: opening one on the script manager's launched
+    // events would change the AI's laps.
+    const bool eventLaunched = false;
+    if (!eventLaunched) continue;
     int chance = s->m_shortcutChance;
     const bool discovered = player && player->HasVisitedNavLine(s->m_index);
     if (!discovered && chance < 100) chance = static_cast<int>(chance * 0.33f);

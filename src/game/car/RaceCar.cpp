@@ -2,17 +2,15 @@
 #include "game/car/RaceCar.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "game/career/TrophyManager.h"
 #include "game/profile/PlayerProfile.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
-#include "game/car/CarSeams.h"
-#include "game/car/RaceCarSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/career/CarManager.h"
+#include "game/render/CustomColladaFactory.h"
 #include "game/scene/SceneHelper.h"
 #include "platform/Application.h"
 #include "platform/hub/DeviceConfig.h"
@@ -59,7 +57,7 @@ void RaceCar::ConstructSteps(int carIndex, int raceIndex, bool fullTextures, boo
   if (info) std::snprintf(m_playerName, sizeof(m_playerName), "%.15s", info->m_name);
   GetAI();  // AICar::AIInit
   const bool lowMaterials = m_lowDetail || (!fullTextures && DeviceConfig::s_isLowResPlatform);
-  seam::CarBuilding().SetColladaFactoryMode(lowMaterials ? 0 : 1);
+  GameColladaFactory().m_mode = lowMaterials ? 0 : 1;
   if (Aborted(abort)) return;
   InitCar(carIndex);
   if (Aborted(abort)) return;
@@ -163,7 +161,8 @@ void RaceCar::UpdateCar(int dt) {
     const int track = seam::Scenes().CurrentTrack();
     if (profile && !profile->IsShortcutTaken(track, line->m_typeIndex)) {
       profile->SetShortcutTaken(track, line->m_typeIndex);
-      seam::CarWorld().FireScriptedEvent(SCRIPTED_EVENT_SHORTCUT, this);
+      CurrentRaceWorld().FireScriptedEvent(this, SCRIPTED_EVENT_SHORTCUT, 0.0f, CurrentRaceWorld().EventCash(SCRIPTED_EVENT_SHORTCUT),
+                                           CurrentRaceWorld().EventNitro(SCRIPTED_EVENT_SHORTCUT));
     }
   }
   if (m_collisionFlags & COLLISION_CRASH_MODE) {

@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/car/CarSeams.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -49,14 +48,14 @@ void RaceCar::UpdateLOD() {
     if (name && std::strcmp(name, "GS_MenuMain") == 0) m_lod = DeviceConfig::s_MenuCarLOD;
     return;
   }
-  if (!seam::RaceWorld().HasCamera()) return;
-  RaceCar* player = seam::RaceWorld().Player(0);
+  if (!CurrentRaceWorld().HasCamera()) return;
+  RaceCar* player = CurrentRaceWorld().Player(0);
   if (IsPlayerCar())
     m_lod = DeviceConfig::s_GameplayCarLOD;
   else if ((m_collisionFlags & COLLISION_CRASH_MODE) && player && m_lastCollidedCar == player)
     m_lod = LOD_FULL;
   else
-    m_lod = CalculateLOD(m_position.getDistanceFromSQ(seam::RaceWorld().CameraPosition()));
+    m_lod = CalculateLOD(m_position.getDistanceFromSQ(CurrentRaceWorld().CameraPosition()));
 }
 
 void RaceCar::SetCarSparkParticle(float value, int slot) {
@@ -113,7 +112,7 @@ bool RaceCar::IsNitroBoosting(bool visual) const {
 
 void RaceCar::SetNitroLevel(eNitroLevel level) {
   if (IsPlayerCar() && seam::Onlines().IsOnlineGame() && level != GetNitroLevel(false))
-    seam::CarWorld().SendMsg("MsgSetNitroLevel", 0, level);
+    seam::Networks().SendCarMessage("MsgSetNitroLevel", 0, level);
   if (level < 0) {
     m_nitroTakedownTimer = 0;
     m_nitroTakedownSpeed = 0;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/car/CarEffectColors.h"
-#include "game/car/CarEffectSeams.h"
+#include "game/car/RaceCarEffectNodes.h"
 #include "game/car/CarMaterials.h"
 #include "game/car/RaceCar.h"
 #include "platform/hub/DeviceConfig.h"
@@ -50,7 +50,6 @@ void RaceCar::UpdateCarDamage() {
 }
 
 void RaceCar::UpdateDamageEffects(int) {
-  seam::CarEffectNodes& effects = seam::CarEffects();
   const bool crashing = (m_collisionFlags & COLLISION_CRASH_MODE) != 0;
   if (crashing && !m_crashEffectsShown) {
     if (m_impactEffectNode) {
@@ -61,11 +60,11 @@ void RaceCar::UpdateDamageEffects(int) {
     for (strova::scene::ISceneNode* node : {m_damageEffectNode, m_impactEffectNode})
       if (node) node->setVisible(true);
     for (CustomAnimator* animator : {m_damageEffectAnimator, m_impactEffectAnimator})
-      if (animator) effects.PlayClip(animator, "start", false);
+      if (animator) RaceCarEffectNodes::PlayClip(animator, "start", false);
     m_crashEffectsShown = true;
   } else if (!crashing && m_crashEffectsShown) {
     for (CustomAnimator* animator : {m_damageEffectAnimator, m_impactEffectAnimator})
-      if (animator) effects.PlayClip(animator, "idle", false);
+      if (animator) RaceCarEffectNodes::PlayClip(animator, "idle", false);
     for (strova::scene::ISceneNode* node : {m_damageEffectNode, m_impactEffectNode})
       if (node) node->setVisible(false);
     m_crashEffectsShown = false;
@@ -73,31 +72,30 @@ void RaceCar::UpdateDamageEffects(int) {
 }
 
 void RaceCar::ReleaseEffects() {
-  seam::CarEffectNodes& effects = seam::CarEffects();
   for (int i = 0; i < TRAIL_COUNT; ++i) {
-    if (m_trailNodes[i]) effects.DropTrail(m_trailNodes[i]);
+    if (m_trailNodes[i]) RaceCarEffectNodes::DropTrail(m_trailNodes[i]);
     m_trailNodes[i] = nullptr;
   }
   for (int i = 0; i < NITRO_NODES; ++i) {
-    if (m_nitroAnimators[i]) effects.DropAnimator(m_nitroAnimators[i], m_nitroEffectNodes[i]);
-    if (m_nitroEffectNodes[i]) effects.DropScene(m_nitroEffectNodes[i]);
+    if (m_nitroAnimators[i]) RaceCarEffectNodes::DropAnimator(m_nitroAnimators[i], m_nitroEffectNodes[i]);
+    if (m_nitroEffectNodes[i]) RaceCarEffectNodes::DropScene(m_nitroEffectNodes[i]);
     m_nitroAnimators[i] = nullptr;
     m_nitroEffectNodes[i] = nullptr;
     m_nitroClips[i] = SNitroClips();
   }
-  if (m_damageEffectAnimator) effects.DropAnimator(m_damageEffectAnimator, m_damageEffectNode);
-  if (m_impactEffectAnimator) effects.DropAnimator(m_impactEffectAnimator, m_impactEffectNode);
+  if (m_damageEffectAnimator) RaceCarEffectNodes::DropAnimator(m_damageEffectAnimator, m_damageEffectNode);
+  if (m_impactEffectAnimator) RaceCarEffectNodes::DropAnimator(m_impactEffectAnimator, m_impactEffectNode);
   m_damageEffectAnimator = m_impactEffectAnimator = nullptr;
   for (strova::scene::ISceneNode*& node : m_fireNodes) {
-    if (node) effects.DropScene(node);
+    if (node) RaceCarEffectNodes::DropScene(node);
     node = nullptr;
   }
   for (strova::scene::ISceneNode** node : {&m_damageEffectNode, &m_impactEffectNode}) {
-    if (*node) effects.DropScene(*node);
+    if (*node) RaceCarEffectNodes::DropScene(*node);
     *node = nullptr;
   }
   for (int i = 0; i < PARTICLE_SLOTS; ++i) {
-    if (m_particleNodes[i]) effects.DropScene(m_particleNodes[i]);
+    if (m_particleNodes[i]) RaceCarEffectNodes::DropScene(m_particleNodes[i]);
     m_particleNodes[i] = nullptr;
     m_particleSystems[i] = nullptr;
     m_particleRates[i] = SBirthRate();

@@ -13,7 +13,6 @@
 #include "collada/skin/CMorphingMesh.h"
 #include "game/car/CarRandom.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceCarSeams.h"
 #include "game/career/CarManager.h"
 #include "game/render/ColoredSceneNode.h"
 #include "game/render/CustomColladaFactory.h"
@@ -152,9 +151,10 @@ void RaceCar::InitCar(int carIndex) {
                                                       file->getFullPath().c_str(), true);
   file->drop();
   video::IVideoDriver* driver = GetGameDriver();
-  seam::CarBuilding().SetLowDetailLoading(m_lowDetail);
+  // The hub's low-detail loading byte is held while the car's scene is built.
+  if (Game::s_pInstance) Game::s_pInstance->m_lowDetailLoading = m_lowDetail;
   m_node = collada::CColladaDatabase::constructScene(driver, window, false, GameFactory());
-  seam::CarBuilding().SetLowDetailLoading(false);
+  if (Game::s_pInstance) Game::s_pInstance->m_lowDetailLoading = false;
   window->drop();
   if (!m_node) {
     __android_log_print(ANDROID_LOG_ERROR, kTag, "the car scene \"%s\" did not build", sceneFile.c_str());
@@ -265,7 +265,7 @@ void RaceCar::ChoosePaint(int raceIndex, const PlayerInfo* info, CarCustomizeCol
     int s = s_schemes.Rand(0, schemes - 1);
     if (!InRaceState()) s = 0;
     if (IsPlayerCar()) s = 0;
-    if (seam::CarBuilding().ForceOneCarModel()) s = raceIndex;
+    if (TrackScene::m_ForceOneCarModel) s = raceIndex;
     if (raceIndex == 0) s = cars->GetCarInfo(BaseCar::m_carIndex, 42);
     m_colorScheme = s;
     for (int c = 0; c < 3; ++c)

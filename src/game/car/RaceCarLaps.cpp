@@ -2,7 +2,7 @@
 // and the rank at the lap's end, the checkpoints back in a checkpoint race, the collected
 // items back in a collector race, and the player's time text.
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/career/TrophyManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
@@ -33,11 +33,11 @@ void RaceCar::OnNewLap() {
     Game::GetTrophyMgr()->SetLapPosition(m_currentLap - 1, m_rank);
   }
   const int raceType = CurrentRaceType();
-  if (raceType == RACE_TYPE_CHECKPOINTS) seam::RaceWorld().RespawnCheckpoints();
+  if (raceType == RACE_TYPE_CHECKPOINTS) CurrentRaceWorld().RespawnCheckpoints();
   if (raceType == RACE_TYPE_COLLECTOR) ReleaseCollectedItems();
   if (IsPlayerCar())
-    seam::RaceWorld().SetScriptTimeText(SceneHelper::TimeToStrMSC(m_chrono.m_lapTimes[LAP_REFERENCE]).c_str());
+    CurrentRaceWorld().SetScriptTimeText(SceneHelper::TimeToStrMSC(m_chrono.m_lapTimes[LAP_REFERENCE]).c_str());
   LogicCar::OnNewLap();
 }
 
-void RaceCar::ReleaseCollectedItems() { seam::RaceWorld().ReleaseCollectedItems(this); }
+void RaceCar::ReleaseCollectedItems() { CurrentRaceWorld().ReleaseCollectedItems(this); }

@@ -8,11 +8,12 @@
 #include "game/camera/Camera.h"
 #include "game/car/CarQuaternion.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceCarSeams.h"
+#include "game/career/TrackManager.h"
 #include "game/scene/SceneHelper.h"
 #include "game/scene/TrackScene.h"
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
+#include "menu/RaceTypeInfo.h"
 #include "platform/state/BaseState.h"
 #include "scene/ICameraSceneNode.h"
 #include "scene/ISceneNode.h"
@@ -22,6 +23,18 @@
 using namespace strova;
 
 namespace {
+
+// The current track's record marks lit stop lights (the track catalogue).
+bool TrackLitStopLights() {
+  const TrackManager* tracks = TrackManager::PeekInstance();
+  return tracks && Game::s_pInstance && tracks->HasLitStopLights(Game::s_pInstance->m_currentTrackIndex);
+}
+
+// The first byte of the race type's row: opponents carry rank markers.
+bool RaceShowsRankMarkers() {
+  const int type = Game::s_pInstance ? static_cast<int>(Game::s_pInstance->m_raceType) : -1;
+  return type >= 0 && type < RACE_TYPE_COUNT && aRaceTypeInfoData[type].showPart40;
+}
 
 const float STEER_ANGLE = 0.349066f;        // 20 degrees
 const float DRIFT_STEER_ANGLE = 0.7853982f;  // 45 degrees
@@ -70,10 +83,10 @@ bool RaceCar::MeshSlotVisible(int slot, int lod, bool race) const {
   if (slot == 26) return false;
   if (slot == 27) return lod > 1 && stop;
   if (slot == 29) return lod == 3;
-  if (slot == 30) return lod > 1 && stop && InRaceState() && seam::CarBuilding().TrackLitStopLights();
+  if (slot == 30) return lod > 1 && stop && InRaceState() && TrackLitStopLights();
   if (slot == 31) return lod > 1 && !m_shadowNode;
   if (slot == 38 || slot == 39) return lod > 0;
-  if (slot == 40) return race && !IsPlayerCar() && seam::CarBuilding().RaceShowsRankMarkers();
+  if (slot == 40) return race && !IsPlayerCar() && RaceShowsRankMarkers();
   return lod > 1;  // 32 to 37, 41 (GlassLights again, which decides), 42
 }
 
@@ -171,7 +184,7 @@ void RaceCar::UpdateRankTexture() {
     return;
   }
   Show(rank, true);
-  const int current = seam::RaceCars().CurrentRank(this);
+  const int current = m_rank;
   if (current != m_rankCache && m_scene && current >= 1 && current <= 6) {
     SceneHelper::AssignTextureToNodeMesh(rank, m_scene->m_rankTextures[current - 1]);
     m_rankCache = current;

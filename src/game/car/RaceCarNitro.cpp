@@ -3,7 +3,7 @@
 // boosting (intro "Anim", stage "intro", then "anim" looping) -> ending ("end") -> idle.
 #include "collada/nodes/IParticleSystemSceneNode.h"
 #include "game/car/CarEffectColors.h"
-#include "game/car/CarEffectSeams.h"
+#include "game/car/RaceCarEffectNodes.h"
 #include "game/car/CarMaterials.h"
 #include "game/car/RaceCar.h"
 #include "scene/ISceneNode.h"
@@ -25,18 +25,17 @@ strova::collada::IParticleSystemSceneNode* FindFireSystem(strova::scene::ISceneN
 
 int RaceCar::InitNitroEffects() {
   if (!m_scene) return 1;
-  seam::CarEffectNodes& effects = seam::CarEffects();
   for (int i = 0; i < NITRO_NODES; ++i) {
     const char* holder = i < 2 ? (i == 0 ? "BrakeL" : "BrakeR") : (i % 2 == 0 ? "ParticleFireL" : "ParticleFireR");
     const char* file = NITRO_FILES[i / 2];
-    m_nitroEffectNodes[i] = effects.BuildScene(FindNode(m_node, holder), file);
-    if (m_nitroEffectNodes[i]) m_nitroAnimators[i] = effects.CreateAnimator(m_nitroEffectNodes[i], file);
+    m_nitroEffectNodes[i] = RaceCarEffectNodes::BuildScene(FindNode(m_node, holder), file);
+    if (m_nitroEffectNodes[i]) m_nitroAnimators[i] = RaceCarEffectNodes::CreateAnimator(m_nitroEffectNodes[i], file);
   }
   SetNitroColor(GetNitroLevel(false));
   // Both fire scenes hang under the right fire node.
   strova::scene::ISceneNode* fire = FindNode(m_node, "ParticleFireR");
   for (int i = 0; i < 2; ++i) {
-    m_fireNodes[i] = effects.BuildScene(fire, "Fire.bdae");
+    m_fireNodes[i] = RaceCarEffectNodes::BuildScene(fire, "Fire.bdae");
     m_fireSystems[i] = FindFireSystem(m_fireNodes[i]);
     m_fireVolumes[i] = 0;
     if (!m_fireSystems[i] || m_fireSystems[i]->getParticleSystemParameterWidth("BirthRate") != sizeof(float)) continue;
@@ -55,10 +54,9 @@ void RaceCar::SetNitroColor(int level) {
 const RaceCar::SNitroClips& RaceCar::NitroClips(int i) {
   SNitroClips& clips = m_nitroClips[i];
   if (clips.Animator != m_nitroAnimators[i]) {
-    seam::CarEffectNodes& effects = seam::CarEffects();
-    clips.Animator = m_nitroAnimators[i];
-    clips.End = effects.ClipIndex(m_nitroAnimators[i], "end");
-    clips.Idle = effects.ClipIndex(m_nitroAnimators[i], "idle");
+      clips.Animator = m_nitroAnimators[i];
+    clips.End = RaceCarEffectNodes::ClipIndex(m_nitroAnimators[i], "end");
+    clips.Idle = RaceCarEffectNodes::ClipIndex(m_nitroAnimators[i], "idle");
   }
   return clips;
 }
@@ -68,15 +66,13 @@ void RaceCar::ResetNitroVisual() {
   m_nitroBoostTimer = 1001;
   m_nitroTime = 0;
   m_nitroStarted = m_nitroPending = m_nitroLooping = m_nitroIntroOn = m_nitroStopRequest = 0;
-  seam::CarEffectNodes& effects = seam::CarEffects();
   for (int i = 2; i < NITRO_NODES; ++i)
-    if (m_nitroAnimators[i]) effects.PlayClip(m_nitroAnimators[i], "idle", false);
+    if (m_nitroAnimators[i]) RaceCarEffectNodes::PlayClip(m_nitroAnimators[i], "idle", false);
   for (int i = 0; i < 2; ++i)
     if (m_nitroEffectNodes[i]) m_nitroEffectNodes[i]->setVisible(false);
 }
 
 void RaceCar::UpdateNitro(int dt) {
-  seam::CarEffectNodes& effects = seam::CarEffects();
   if (PhysicCar::IsNitroBoosting(false))
     m_nitroBoostTimer += dt;
   else
@@ -88,7 +84,7 @@ void RaceCar::UpdateNitro(int dt) {
   auto show = [this](int i, bool on) {
     if (m_nitroEffectNodes[i]) m_nitroEffectNodes[i]->setVisible(on);
   };
-  auto ended = [&](int i) { return m_nitroAnimators[i] && effects.ClipEnded(m_nitroAnimators[i]); };
+  auto ended = [&](int i) { return m_nitroAnimators[i] && RaceCarEffectNodes::ClipEnded(m_nitroAnimators[i]); };
   if (RaceKind() == 2 && IsNitroBoosting(visual)) {
     if (shown) {
       m_nitroTime += dt;
@@ -103,15 +99,15 @@ void RaceCar::UpdateNitro(int dt) {
         m_nitroIntroOn = 1;
         if (!m_nitroPending)
           for (int i = 0; i < 2; ++i)
-            if (m_nitroAnimators[i]) effects.PlayClip(m_nitroAnimators[i], "Anim", false);
+            if (m_nitroAnimators[i]) RaceCarEffectNodes::PlayClip(m_nitroAnimators[i], "Anim", false);
         if (!m_nitroLooping && animated)
           for (int i = m_nitroStage; i < m_nitroStage + 2; ++i)
-            if (m_nitroAnimators[i]) effects.PlayClip(m_nitroAnimators[i], "intro", false);
+            if (m_nitroAnimators[i]) RaceCarEffectNodes::PlayClip(m_nitroAnimators[i], "intro", false);
       }
       m_nitroPending = 0;
       if (animated && (ended(m_nitroStage) || ended(m_nitroStage + 1)) && !m_nitroLooping) {
         for (int i = m_nitroStage; i < m_nitroStage + 2; ++i)
-          if (m_nitroAnimators[i]) effects.PlayClip(m_nitroAnimators[i], "anim", true);
+          if (m_nitroAnimators[i]) RaceCarEffectNodes::PlayClip(m_nitroAnimators[i], "anim", true);
         m_nitroIntroOn = 0;
         m_nitroLooping = 1;
       }
@@ -132,11 +128,11 @@ void RaceCar::UpdateNitro(int dt) {
   for (int i = 2; i < NITRO_NODES; ++i) {
     if (!m_nitroAnimators[i] || !(m_nitroLooping || !animated)) continue;
     const SNitroClips& clips = NitroClips(i);
-    if (!idleFollows || clips.Idle < 0) effects.PlayClipAt(m_nitroAnimators[i], clips.End, false);
+    if (!idleFollows || clips.Idle < 0) RaceCarEffectNodes::PlayClipAt(m_nitroAnimators[i], clips.End, false);
   }
   if (idleFollows || (m_nitroAnimators[m_nitroStage] && ended(m_nitroStage) && ended(m_nitroStage + 1))) {
     for (int i = 2; i < NITRO_NODES; ++i)
-      if (m_nitroAnimators[i]) effects.PlayClipAt(m_nitroAnimators[i], NitroClips(i).Idle, false);
+      if (m_nitroAnimators[i]) RaceCarEffectNodes::PlayClipAt(m_nitroAnimators[i], NitroClips(i).Idle, false);
     show(0, false);
     show(1, false);
   }

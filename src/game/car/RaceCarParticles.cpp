@@ -6,7 +6,7 @@
 
 #include "collada/nodes/IParticleSystemSceneNode.h"
 #include "core/quaternion.h"
-#include "game/car/CarEffectSeams.h"
+#include "game/car/RaceCarEffectNodes.h"
 #include "game/car/CarMaterials.h"
 #include "game/car/CarQuaternion.h"
 #include "game/car/RaceCar.h"
@@ -59,7 +59,7 @@ int RaceCar::InitParticles() {
     if (!wheel) continue;
     for (int kind = 0; kind < 3; ++kind) {
       const int slot = kind * 4 + w;
-      m_particleNodes[slot] = seam::CarEffects().BuildScene(wheel, PARTICLE_FILES[kind]);
+      m_particleNodes[slot] = RaceCarEffectNodes::BuildScene(wheel, PARTICLE_FILES[kind]);
       IParticleSystemSceneNode* system = FindSystem(m_particleNodes[slot]);
       m_particleSystems[slot] = system;
       m_particleVolumes[slot] = 0;
@@ -75,16 +75,16 @@ int RaceCar::InitParticles() {
   for (int slot = 0; slot < PARTICLE_SLOTS; slot += 2) InvertParticleX(slot);
   if (!m_scene) return 1;
   if (strova::scene::ISceneNode* holder = FindNode(m_node, "Damage_Effect")) {
-    m_damageEffectNode = seam::CarEffects().BuildScene(holder, "Damage_effect_01.bdae");
+    m_damageEffectNode = RaceCarEffectNodes::BuildScene(holder, "Damage_effect_01.bdae");
     holder->setVisible(true);
     if (m_damageEffectNode) {
-      m_damageEffectAnimator = seam::CarEffects().CreateAnimator(m_damageEffectNode, "Damage_effect_01.bdae");
+      m_damageEffectAnimator = RaceCarEffectNodes::CreateAnimator(m_damageEffectNode, "Damage_effect_01.bdae");
       m_damageEffectNode->setVisible(false);
     }
   }
-  m_impactEffectNode = seam::CarEffects().BuildScene(nullptr, "FX_Impact.bdae");
+  m_impactEffectNode = RaceCarEffectNodes::BuildScene(nullptr, "FX_Impact.bdae");
   if (m_impactEffectNode) {
-    m_impactEffectAnimator = seam::CarEffects().CreateAnimator(m_impactEffectNode, "FX_Impact.bdae");
+    m_impactEffectAnimator = RaceCarEffectNodes::CreateAnimator(m_impactEffectNode, "FX_Impact.bdae");
     m_impactEffectNode->setVisible(false);
   }
   return 1;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/car/TrafficCar.h"
 #include "game/career/TrophyManager.h"
 #include "game/profile/PlayerProfile.h"
@@ -56,7 +56,7 @@ void RaceCar::SetRank(int rank) {
 
 bool RaceCar::IsInvincibleVSOtherCar(PhysicCar*) const {
   if (!IsPlayerCar()) return false;
-  return seam::RaceWorld().AdrenalineActive() || (m_powerUpFlags & 1) != 0;
+  return CurrentRaceWorld().AdrenalineActive() || (m_powerUpFlags & 1) != 0;
 }
 
 bool RaceCar::TestNitroTakedown(LogicCar* other) const {
@@ -111,7 +111,7 @@ void RaceCar::ResetRaceLogic() {
   ResetNitroVisual();
   for (int slot = 8; slot < 12; ++slot) SetCarSparkParticle(0, slot);
   for (int i = 0; i < NEAR_MISS_SLOTS; ++i)
-    if (TrafficCar* traffic = seam::RaceWorld().Traffic(i)) traffic->m_nearMissDone = 0;
+    if (TrafficCar* traffic = CurrentRaceWorld().Traffic(i)) traffic->m_nearMissDone = 0;
 }
 
 void RaceCar::UpdateRaceClocks(int dt) {
@@ -131,14 +131,14 @@ void RaceCar::CollidedWithRaceCar(LogicCar* other) {
   const bool player = IsPlayerCar();
   const bool boost = player && GetNitroLevel(false) == 2;
   eCrashType type = CRASH_NONE;
-  if ((m_powerUpFlags & 1) || (seam::RaceWorld().AdrenalineActive() && player))
+  if ((m_powerUpFlags & 1) || (CurrentRaceWorld().AdrenalineActive() && player))
     type = eCrashType(6);
   else if (TestNitroTakedown(car) || boost)
     type = eCrashType(7);
   if (type != CRASH_NONE) {
     car->SetCrashType(type, false);
     car->SetCarDamage();
-    if (player) seam::RaceWorld().FireScriptedEvent(this, EVENT_TAKEDOWN, 0, 0, 0);
+    if (player) CurrentRaceWorld().FireScriptedEvent(this, EVENT_TAKEDOWN, 0, 0, 0);
   }
   if (!player) return;
   Game::GetTrophyMgr()->m_touchedCar = true;
@@ -167,7 +167,7 @@ void RaceCar::CollidedWithTrafficCar(LogicCar* other) {
       SetCrashType(CRASH_CAR, false);
       SetCarDamage();
     }
-    RaceCar* playerCar = seam::RaceWorld().Player(0);
+    RaceCar* playerCar = CurrentRaceWorld().Player(0);
     if ((IsPlayerInMostRecentCollision() || traffic->IsPlayerInMostRecentCollision()) && !player && playerCar) {
       AddCollidedCar(playerCar);
     } else {
@@ -184,8 +184,8 @@ void RaceCar::CollidedWithTrafficCar(LogicCar* other) {
     r4 = true;
   }
   if (!player) return;
-  if (r2) seam::RaceWorld().FireScriptedEvent(this, EVENT_TAKEDOWN, 0, 0, 0);
-  if (r4) seam::RaceWorld().FireScriptedEvent(this, EVENT_TRAFFIC_CRASH, 0, 0, 0);
+  if (r2) CurrentRaceWorld().FireScriptedEvent(this, EVENT_TAKEDOWN, 0, 0, 0);
+  if (r4) CurrentRaceWorld().FireScriptedEvent(this, EVENT_TRAFFIC_CRASH, 0, 0, 0);
 }
 
 void RaceCar::OnCrash() {
@@ -195,7 +195,7 @@ void RaceCar::OnCrash() {
     ++m_crashCount;
     return;
   }
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   if (!player || m_lastCollidedCar != player) return;
   TrophyManager* trophies = Game::GetTrophyMgr();
   trophies->TakedownOpponent(Game::s_pInstance ? Game::s_pInstance->GetTime() : 0, m_raceIndex);
@@ -215,18 +215,18 @@ void RaceCar::RestoreRespawnPoint() {
 void RaceCar::OnCrashStart() {
   if (m_crashType == CRASH_SURFACE) SetNavLineIndex(0, true);
   OnCrash();
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   if (IsPlayerCar()) {
     m_crashFocusCar = this;
-    seam::RaceWorld().SetCurrentMenu(MENU_PLAYER_CRASH);
+    CurrentRaceWorld().SetCurrentMenu(MENU_PLAYER_CRASH);
   } else if (player && IsPlayerInMostRecentCollision() && RaceKind() != 1) {
     player->m_crashFocusCar = this;
     player->m_lastCrashedOpponent = m_raceIndex;
     ++player->m_takedowns;
     if (PlayerProfile* profile = Profile()) ++profile->m_totalTakedowns;
-    seam::RaceWorld().SetCurrentMenu(MENU_TAKEDOWN);
+    CurrentRaceWorld().SetCurrentMenu(MENU_TAKEDOWN);
     if (m_crashType == 1 || m_crashType == 2 || m_crashType == 3 || m_crashType == 6)
-      seam::RaceWorld().FireScriptedEvent(player, EVENT_TAKEDOWN_OPPONENT, 0, 0, 0);
+      CurrentRaceWorld().FireScriptedEvent(player, EVENT_TAKEDOWN_OPPONENT, 0, 0, 0);
   } else {
     m_respawnPosition = m_position;
     m_respawnLine = m_navLineIndex;

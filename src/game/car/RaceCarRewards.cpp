@@ -5,7 +5,7 @@
 
 #include "game/car/CarRandom.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/car/TrafficCar.h"
 #include "game/career/TrophyManager.h"
 #include "game/profile/PlayerProfile.h"
@@ -48,7 +48,7 @@ namespace {
 }  // namespace
 
 void RaceCar::ManageTriggeredReward(int event, bool trigger, float) {
-  if (trigger) seam::RaceWorld().FireScriptedEvent(this, event, 0, 0, 0);
+  if (trigger) CurrentRaceWorld().FireScriptedEvent(this, event, 0, 0, 0);
 }
 
 bool RaceCar::ManageTimedReward(int& timer, int period, int dt, int event, bool active, float value, bool fire) {
@@ -59,7 +59,7 @@ bool RaceCar::ManageTimedReward(int& timer, int period, int dt, int event, bool 
   bool fired = false;
   if (timer > period) {
     timer -= period;
-    if (fire) seam::RaceWorld().FireScriptedEvent(this, event, value, 0, 0);
+    if (fire) CurrentRaceWorld().FireScriptedEvent(this, event, value, 0, 0);
     fired = true;
   }
   timer += dt;
@@ -70,13 +70,13 @@ bool RaceCar::ManageDistanceReward(int event, bool active, float distance, float
   if (!active) return false;
   const float delta = distance - last;
   last = distance;
-  m_driftCashFraction += delta * seam::RaceWorld().EventCash(event);
-  m_driftNitroFraction += delta / 100.0f * seam::RaceWorld().EventNitro(event);
+  m_driftCashFraction += delta * CurrentRaceWorld().EventCash(event);
+  m_driftNitroFraction += delta / 100.0f * CurrentRaceWorld().EventNitro(event);
   const float cash = std::trunc(m_driftCashFraction);
   const float nitro = std::trunc(m_driftNitroFraction);
   m_driftCashFraction -= cash;
   m_driftNitroFraction -= nitro;
-  seam::RaceWorld().FireScriptedEvent(this, event, distance, cash, nitro);
+  CurrentRaceWorld().FireScriptedEvent(this, event, distance, cash, nitro);
   return true;
 }
 
@@ -92,7 +92,7 @@ void RaceCar::ManageRewards(int dt) {
   const NavLine* line = lines->GetNavLine(m_navLineIndex);
   if (line && line->m_type == NAVLINE_CENTER_ROUTE) {
     const float d = lines->GetDistanceToNavLine(0, m_targetNavPoint, m_position);
-    const bool opposite = seam::RaceWorld().OppositeSideDriving();
+    const bool opposite = CurrentRaceWorld().OppositeSideDriving();
     const bool active = GetCurrentSpeed(false) > 100 && (opposite ? d > 100 : d < -100);
     ManageTimedReward(m_wrongSideTimer, WRONG_SIDE_PERIOD, dt, EVENT_WRONG_SIDE, active, 0, true);
   }
@@ -120,9 +120,9 @@ void RaceCar::ManageCloseRewards() {
     return;
   }
   // The arrays hold the pool of seven; a larger traffic count is never indexed past it.
-  const int count = std::min(seam::RaceWorld().TrafficCount(), static_cast<int>(NEAR_MISS_SLOTS));
+  const int count = std::min(CurrentRaceWorld().TrafficCount(), static_cast<int>(NEAR_MISS_SLOTS));
   for (int i = 0; i < count; ++i) {
-    TrafficCar* traffic = seam::RaceWorld().Traffic(i);
+    TrafficCar* traffic = CurrentRaceWorld().Traffic(i);
     if (!traffic || !traffic->IsActive() || traffic->IsDisabled() || traffic->m_nearMissDone) continue;
     const float a = GetAngleBetweenCar(traffic);
     const float s = m_position.getDistanceFromSQ(traffic->m_position);
@@ -133,8 +133,8 @@ void RaceCar::ManageCloseRewards() {
         m_nearFaster[i] = 1;
       m_nearMiss[i] = 1;
     } else if (m_nearMiss[i] && s > FAR_SQUARED) {
-      if (m_nearOncoming[i]) seam::RaceWorld().FireScriptedEvent(this, EVENT_ONCOMING_MISS, 0, 0, 0);
-      if (m_nearFaster[i]) seam::RaceWorld().FireScriptedEvent(this, EVENT_FAST_MISS, 0, 0, 0);
+      if (m_nearOncoming[i]) CurrentRaceWorld().FireScriptedEvent(this, EVENT_ONCOMING_MISS, 0, 0, 0);
+      if (m_nearFaster[i]) CurrentRaceWorld().FireScriptedEvent(this, EVENT_FAST_MISS, 0, 0, 0);
       if (Chance(0.5f)) PlaySound2D(193, 196);
       traffic->m_nearMissDone = 1;
       m_nearOncoming[i] = m_nearFaster[i] = m_nearMiss[i] = 0;
@@ -145,7 +145,7 @@ void RaceCar::ManageCloseRewards() {
 void RaceCar::ManageWhatAJumpReward(int) {
   const bool boosting = IsNitroBoosting(false);
   if (!(m_flags & FLAG_AIRBORNE)) {
-    if (m_inAir && m_bigJump) seam::RaceWorld().FireScriptedEvent(this, EVENT_BIG_JUMP, m_lastJumpDistance, 0, 0);
+    if (m_inAir && m_bigJump) CurrentRaceWorld().FireScriptedEvent(this, EVENT_BIG_JUMP, m_lastJumpDistance, 0, 0);
     m_jumpNitro = boosting ? 1 : 0;
     m_jumpStart = m_position;
     m_inAir = 0;
@@ -163,8 +163,8 @@ void RaceCar::ManageWhatAJumpReward(int) {
   if (d >= 30) {
     const float g = boosting ? 0.015f : 0.01f;
     const float gained = d - previous;
-    seam::RaceWorld().FireScriptedEvent(this, EVENT_JUMP, d, seam::RaceWorld().EventCash(EVENT_JUMP) * gained * g,
-                                        seam::RaceWorld().EventNitro(EVENT_JUMP) * gained * g);
+    CurrentRaceWorld().FireScriptedEvent(this, EVENT_JUMP, d, CurrentRaceWorld().EventCash(EVENT_JUMP) * gained * g,
+                                        CurrentRaceWorld().EventNitro(EVENT_JUMP) * gained * g);
     m_totalJump += gained;
   }
   m_bigJump = d >= 100 ? m_jumpNitro : 0;
@@ -195,7 +195,7 @@ void RaceCar::CalculateRecordDistances() {
     if (profile && m_airDistance > profile->m_longestJump) profile->m_longestJump = m_airDistance;
     m_airDistance = 0;
   }
-  seam::RaceWorldValues& world = seam::RaceWorld();
+  RaceWorld& world = CurrentRaceWorld();
   for (int i = 0, n = world.PlayerCount(); i < n; ++i) {
     const RaceCar* other = world.Player(i);
     if (other && other != this && other->m_currentLap < m_currentLap && other->m_distanceLeft > m_distanceLeft)

@@ -1,7 +1,5 @@
 // The race car back to its start state and onto its start slot.
-#include "game/car/CarSeams.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceCarSeams.h"
 #include "game/scene/SceneHelper.h"
 #include "game/world/NavLine.h"
 #include "game/world/NavLineManager.h"
@@ -19,8 +17,8 @@ const int START_LINE_OFFSET = 3;
 eControlType ResetControlType(bool player, int raceIndex) {
   if (player) return CONTROL_PLAYER;
   if (!seam::Onlines().IsOnlineGame()) return CONTROL_AI;
-  const bool human = raceIndex < seam::CarBuilding().NetworkPlayerCount();
-  if (seam::CarWorld().IsHost()) return human ? CONTROL_REMOTE_HUMAN : CONTROL_AI;
+  const bool human = raceIndex < LogicCar::HumanPlayerCount();
+  if (seam::Networks().HostsAICars()) return human ? CONTROL_REMOTE_HUMAN : CONTROL_AI;
   return human ? CONTROL_REMOTE_HUMAN : CONTROL_REMOTE_AI;
 }
 

@@ -6,12 +6,12 @@
 
 #include "collada/nodes/IParticleSystemSceneNode.h"
 #include "game/car/CarEffectColors.h"
-#include "game/car/CarEffectSeams.h"
+#include "game/car/RaceCarEffectNodes.h"
 #include "game/car/CarMaterials.h"
 #include "game/car/CarQuaternion.h"
 #include "game/car/CarRandom.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "os/Randomizer.h"
 #include "platform/hub/Game.h"
 #include "scene/ISceneNode.h"
@@ -30,20 +30,19 @@ void RaceCarTrailsSetRandomSeed(uint32_t seed) { s_random.m_seed = seed; }
 
 void RaceCar::InitTrails() {
   if (!m_scene) return;
-  seam::CarEffectNodes& effects = seam::CarEffects();
   for (int w = 0; w < 4; ++w) {
     strova::scene::ISceneNode* wheel = FindNode(m_node, WHEEL_NODES[w]);
     if (!wheel) continue;
-    m_trailNodes[w] = effects.CreateTrail(wheel, 0, 0);
-    if (m_trailNodes[w]) effects.ShowTrail(m_trailNodes[w], true);
+    m_trailNodes[w] = RaceCarEffectNodes::CreateTrail(wheel, 0, 0);
+    if (m_trailNodes[w]) RaceCarEffectNodes::ShowTrail(m_trailNodes[w], true);
   }
   strova::scene::ISceneNode* left = FindNode(m_node, "BrakeL");
   strova::scene::ISceneNode* right = FindNode(m_node, "BrakeR");
   if (!left || !right) return;
-  m_trailNodes[4] = effects.CreateTrail(left, 1, 0.25f);
-  m_trailNodes[5] = effects.CreateTrail(right, 2, 0.25f);
+  m_trailNodes[4] = RaceCarEffectNodes::CreateTrail(left, 1, 0.25f);
+  m_trailNodes[5] = RaceCarEffectNodes::CreateTrail(right, 2, 0.25f);
   for (int i = 4; i < 6; ++i)
-    if (m_trailNodes[i]) effects.ShowTrail(m_trailNodes[i], true);
+    if (m_trailNodes[i]) RaceCarEffectNodes::ShowTrail(m_trailNodes[i], true);
 }
 
 // The skid alpha of wheel w before the crash, two-wheel and speed rules.
@@ -66,15 +65,14 @@ static int SkidAlpha(const RaceCar& car, int w) {
 
 void RaceCar::UpdateCarTrails(int dt) {
   if (!m_trailNodes[0]) return;
-  seam::CarEffectNodes& effects = seam::CarEffects();
   const int kind = RaceKind();
-  const bool adrenaline = seam::RaceWorld().AdrenalineActive();
+  const bool adrenaline = CurrentRaceWorld().AdrenalineActive();
   const bool crashed = (m_collisionFlags & COLLISION_CRASH_MODE) != 0;
   if (kind != 2 || m_lod < 1 || crashed) {
     for (int i = 0; i < TRAIL_COUNT; ++i) {
       if (!m_trailNodes[i]) continue;
-      effects.ResetTrail(m_trailNodes[i]);
-      effects.ShowTrail(m_trailNodes[i], false);
+      RaceCarEffectNodes::ResetTrail(m_trailNodes[i]);
+      RaceCarEffectNodes::ShowTrail(m_trailNodes[i], false);
       m_trailShown[i] = false;
       m_trailIntensity[i] = 0;
     }
@@ -82,8 +80,8 @@ void RaceCar::UpdateCarTrails(int dt) {
     for (int i = 0; i < TRAIL_COUNT; ++i) {
       const bool shown = m_trailIntensity[i] > 0;
       if (!m_trailNodes[i] || shown == m_trailShown[i]) continue;
-      if (shown) effects.ResetTrail(m_trailNodes[i]);
-      effects.ShowTrail(m_trailNodes[i], shown);
+      if (shown) RaceCarEffectNodes::ResetTrail(m_trailNodes[i]);
+      RaceCarEffectNodes::ShowTrail(m_trailNodes[i], shown);
       m_trailShown[i] = shown;
     }
     strova::video::IVideoDriver* driver = GetGameDriver();
@@ -99,11 +97,11 @@ void RaceCar::UpdateCarTrails(int dt) {
         if (GetCurrentSpeed(false) > 200 && !drift) a = 0;
         if (adrenaline) {
           const int alpha = ADRENALINE_SKID_MARK_COLOR[3] / ((m_carFeatures & FEATURE_TWO_WHEELED) ? 2 : 1);
-          effects.SetTrailColor(m_trailNodes[w], Colour(ADRENALINE_SKID_MARK_COLOR, alpha));
+          RaceCarEffectNodes::SetTrailColor(m_trailNodes[w], Colour(ADRENALINE_SKID_MARK_COLOR, alpha));
         } else {
-          effects.SetTrailAlpha(m_trailNodes[w], a);
+          RaceCarEffectNodes::SetTrailAlpha(m_trailNodes[w], a);
         }
-        if (crashed || (m_flags & FLAG_AIRBORNE)) effects.SetTrailAlpha(m_trailNodes[w], 0);
+        if (crashed || (m_flags & FLAG_AIRBORNE)) RaceCarEffectNodes::SetTrailAlpha(m_trailNodes[w], 0);
       }
     }
     UpdateNitroTrails(dt, adrenaline);
@@ -112,7 +110,6 @@ void RaceCar::UpdateCarTrails(int dt) {
 }
 
 void RaceCar::UpdateNitroTrails(int dt, bool adrenaline) {
-  seam::CarEffectNodes& effects = seam::CarEffects();
   strova::core::quaternion bank, tremble;
   GetBankTiltRotation(bank, true, true);
   GetSurfaceTrembleRotation(dt, tremble, 1.0f);
@@ -122,12 +119,12 @@ void RaceCar::UpdateNitroTrails(int dt, bool adrenaline) {
   if (m_fireCountdown > 0) m_fireCountdown = std::max(0, m_fireCountdown - dt);
   for (int i = 0; i < 2; ++i) {
     void* trail = m_trailNodes[4 + i];
-    if (trail) effects.SetTrailRotation(trail, rotation);
+    if (trail) RaceCarEffectNodes::SetTrailRotation(trail, rotation);
     if (m_fireSystems[i]) m_fireSystems[i]->setRotation(rotation);
     if (!trail) continue;
     if (adrenaline) {
-      effects.SetTrailColor(trail, Colour(ADRENALINE_NITRO_TRAIL_COLOR, ADRENALINE_NITRO_TRAIL_COLOR[3]));
-      effects.ShowTrail(trail, true);
+      RaceCarEffectNodes::SetTrailColor(trail, Colour(ADRENALINE_NITRO_TRAIL_COLOR, ADRENALINE_NITRO_TRAIL_COLOR[3]));
+      RaceCarEffectNodes::ShowTrail(trail, true);
       continue;
     }
     const bool fast = IsPlayerCar() ? speed >= 15 : speed >= 150;
@@ -139,8 +136,8 @@ void RaceCar::UpdateNitroTrails(int dt, bool adrenaline) {
       intensity = std::max(target, intensity - dt * 0.001f);
     if (intensity > 1) intensity = 1;
     if (intensity <= 0) {
-      effects.ResetTrail(trail);
-      effects.ShowTrail(trail, false);
+      RaceCarEffectNodes::ResetTrail(trail);
+      RaceCarEffectNodes::ShowTrail(trail, false);
       m_trailShown[4 + i] = false;
       m_fireVolumes[i] = 0;
       continue;
@@ -155,10 +152,10 @@ void RaceCar::UpdateNitroTrails(int dt, bool adrenaline) {
     const int level = GetNitroLevel(visual);
     if (level >= 0 && level <= 2) {
       if (strova::video::CMaterial* m = FirstMaterial(m_fireSystems[i])) SetMaterialColour6(*m, aNitroBoostColors[level]);
-      effects.SetTrailTextureBand(trail, aNitroBoostOffsets[2 * level], aNitroBoostOffsets[2 * level + 1]);
-      effects.SetTrailColor(trail, Colour(aNitroTrailColors[level], alpha));
+      RaceCarEffectNodes::SetTrailTextureBand(trail, aNitroBoostOffsets[2 * level], aNitroBoostOffsets[2 * level + 1]);
+      RaceCarEffectNodes::SetTrailColor(trail, Colour(aNitroTrailColors[level], alpha));
     } else {
-      effects.SetTrailAlpha(trail, alpha);
+      RaceCarEffectNodes::SetTrailAlpha(trail, alpha);
     }
   }
 }

@@ -9,10 +9,11 @@
 #include "game/car/CarRandom.h"
 #include "game/car/CarAngles.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/career/BaseCarManager.h"
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "game/world/NavLineManager.h"
+#include "game/world/TrafficManager.h"
 #include "io/IReadFile.h"
 #include "os/RandomSources.h"
 #include "platform/hub/DebugText.h"
@@ -68,7 +69,7 @@ TrafficCar::TrafficCar(int model, TrackScene* scene, int poolIndex, eControlType
 // The model from the traffic catalogue's pack, under the scene manager's root; other
 // models than 0 also carry an extra animated scene of the same name, shown while crashing.
 void TrafficCar::LoadModel() {
-  BaseCarManager* catalogue = seam::TrafficCatalogue();
+  BaseCarManager* catalogue = TrafficManager::PeekInstance();
   strova::scene::CSceneManager* smgr = Game::s_pInstance ? Game::s_pInstance->m_pSceneManager : nullptr;
   if (!catalogue || !smgr) return;
   strova::io::IReadFile* file = catalogue->GetPackFile(m_trafficModel, catalogue->GetObjectId());
@@ -82,16 +83,16 @@ void TrafficCar::LoadModel() {
   if (!m_node) return;
   smgr->getRootSceneNode()->addChild(m_node);
   if (m_trafficModel == 0) return;
-  m_extraNode = seam::CrashScenes().BuildScene(name.c_str());
+  m_extraNode = BodyCrashScenes().BuildScene(name.c_str());
   if (!m_extraNode) return;
   m_node->addChild(m_extraNode);
   m_extraNode->setPosition(vector3df(EXTRA_NODE_OFFSET[0], EXTRA_NODE_OFFSET[1], EXTRA_NODE_OFFSET[2]));
-  m_extraAnimator = seam::CrashScenes().CreateAnimator(m_extraNode, "idle");
+  m_extraAnimator = BodyCrashScenes().CreateAnimator(m_extraNode, "idle");
   m_extraNode->setVisible(false);
 }
 
 TrafficCar::~TrafficCar() {
-  if (m_extraAnimator) seam::CrashScenes().DropAnimator(m_extraAnimator);
+  if (m_extraAnimator) BodyCrashScenes().DropAnimator(m_extraAnimator);
   m_extraAnimator = nullptr;
   if (m_extraNode) {
     m_extraNode->remove();
@@ -142,7 +143,7 @@ void TrafficCar::ResetCarReplay() {
 
 bool TrafficCar::IsViewable() {
   if (m_lod == -1) return false;
-  return seam::RaceWorld().InViewFrustum(m_collidable.m_box);
+  return CurrentRaceWorld().InViewFrustum(m_collidable.m_box);
 }
 
 bool TrafficCar::IsCrashing() const { return m_crashType != 0 || (m_collisionFlags & COLLISION_CRASH_MODE); }
@@ -176,10 +177,10 @@ void TrafficCar::CollidedWithRaceCar(LogicCar* car) {
 void TrafficCar::ManageCollisions(int ms) {
   if (m_crashType != 0 && !(m_collisionFlags & COLLISION_CRASH_MODE)) {
     m_crashTimer = CRASHTRAFFIC_TOTAL_TIME;
-    RaceCar* player = seam::RaceWorld().Player(0);
+    RaceCar* player = CurrentRaceWorld().Player(0);
     if (player && IsPlayerInMostRecentCollision() && RaceCar::RaceKind() != 1 &&
         (m_crashType == 1 || m_crashType == 2 || m_crashType == 3))
-      seam::RaceWorld().FireScriptedEvent(player, EVENT_TRAFFIC_CRASH, 0, 0, 0);
+      CurrentRaceWorld().FireScriptedEvent(player, EVENT_TRAFFIC_CRASH, 0, 0, 0);
   }
   if (m_collisionFlags & COLLISION_CRASH_ENDED) {
     m_recentCars.clear();
@@ -192,8 +193,8 @@ void TrafficCar::ManageCollisions(int ms) {
 }
 
 void TrafficCar::UpdateEffects(int) {
-  if (seam::RaceWorld().HasCamera()) {
-    const float d2 = m_position.getDistanceFromSQ(seam::RaceWorld().CameraPosition());
+  if (CurrentRaceWorld().HasCamera()) {
+    const float d2 = m_position.getDistanceFromSQ(CurrentRaceWorld().CameraPosition());
     m_lod = d2 > 15000.0f * 15000.0f || !IsActive() || m_shouldRemove ? -1 : 1;
   }
   if (m_node) m_node->setVisible(IsViewable());
@@ -201,10 +202,10 @@ void TrafficCar::UpdateEffects(int) {
   const bool crashing = IsCrashing();
   if (crashing && !m_extraPlaying) {
     m_extraNode->setVisible(true);
-    if (m_extraAnimator) seam::CrashScenes().PlayClip(m_extraAnimator, "start");
+    if (m_extraAnimator) BodyCrashScenes().PlayClip(m_extraAnimator, "start");
     m_extraPlaying = 1;
   } else if (!crashing && m_extraPlaying) {
-    if (m_extraAnimator) seam::CrashScenes().PlayClip(m_extraAnimator, "idle");
+    if (m_extraAnimator) BodyCrashScenes().PlayClip(m_extraAnimator, "idle");
     m_extraNode->setVisible(false);
     m_extraPlaying = 0;
   }
@@ -213,7 +214,7 @@ void TrafficCar::UpdateEffects(int) {
 void TrafficCar::UpdateCarReplay(int dt) {
   if (!IsActive()) return;
   m_honkTimer += dt;
-  UpdateHonk(seam::RaceWorld().Player(0));
+  UpdateHonk(CurrentRaceWorld().Player(0));
   UpdateReplayTrafficPhysics(dt, nullptr, nullptr);
   UpdateEffects(dt);
 }
@@ -221,13 +222,13 @@ void TrafficCar::UpdateCarReplay(int dt) {
 void TrafficCar::PrintDebugInfo(int page) {
   if (page != 4) return;
   char line[256];
-  const int count = seam::RaceWorld().TrafficCount();
+  const int count = CurrentRaceWorld().TrafficCount();
   const int y = (m_raceIndex - count) * 14 + Game::NATIVE_SCREEN_HEIGHT;
-  const bool followed = seam::RaceWorld().CameraFollowedIndex() == m_raceIndex;
+  const bool followed = CurrentRaceWorld().CameraFollowedIndex() == m_raceIndex;
   if (!IsActive()) {
     std::snprintf(line, sizeof(line), "%d.#%i inactive", m_raceIndex, m_trafficModel);
   } else {
-    RaceCar* player = seam::RaceWorld().Player(0);
+    RaceCar* player = CurrentRaceWorld().Player(0);
     const int toPlayer = player ? static_cast<int>(m_position.getDistanceFrom(player->m_position) / 100.0f) : 0;
     std::snprintf(line, sizeof(line), "%d.#%i %dm %.2f %.1f dist = %dm line(%d,%d) %s", m_raceIndex, m_trafficModel,
                   toPlayer, m_targetSpeed, m_lastSteer * 57.29578f, static_cast<int>(m_distanceLeft / 100.0f),

@@ -6,7 +6,7 @@
 #include "game/car/CarControl.h"
 #include "game/car/CarRandom.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/car/TrafficCar.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/NavLineManager.h"
@@ -63,7 +63,7 @@ void TrafficCar::UpdateCar(int dt) {
   if (CarControl* control = GetCarControl()) control->SetInputFlags(0);
   Steer(atEnd, dt);
   if (m_crashType != 0) m_crashTime += dt;
-  UpdateHonk(seam::RaceWorld().Player(0));
+  UpdateHonk(CurrentRaceWorld().Player(0));
   Drive(atEnd, distLeft, dt);
   if (m_takedownTimer > 0) {
     m_takedownTimer -= dt;
@@ -84,16 +84,16 @@ void TrafficCar::UpdateCar(int dt) {
 
 float TrafficCar::GetMaxSpeed(bool forward, float distLeft) {
   if (m_trafficModel == 0) return m_maxSpeed;
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   float base = 68.5f;
   if (player) {
     const float a = GetAngleBetweenCar(player) * 180.0f / 3.14159265f;
     base = a < 0 ? 120.0f : a > 180 ? 17.0f : 17.0f + 103.0f * (180.0f - a) / 180.0f;
   }
   NavLineManager* lines = Game::GetNavLineMgr();
-  const int count = std::min(seam::RaceWorld().TrafficCount(), TRAFFIC_POOL);
+  const int count = std::min(CurrentRaceWorld().TrafficCount(), TRAFFIC_POOL);
   for (int i = 0; i < count; ++i) {
-    TrafficCar* other = seam::RaceWorld().Traffic(i);
+    TrafficCar* other = CurrentRaceWorld().Traffic(i);
     if (!other || other == this || !other->IsActive() || other->m_navLineIndex != m_navLineIndex) continue;
     const float gap =
         (distLeft - lines->GetDistanceLeft(m_navLineIndex, other->m_targetNavPoint, other->m_position, forward)) / 100.0f;

@@ -5,7 +5,6 @@
 #include "game/career/TrophyManager.h"
 #include "game/camera/Camera.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceCarSeams.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/render/CustomColladaFactory.h"
 #include "game/render/CustomSceneManager.h"
@@ -194,9 +193,9 @@ strova::core::stringc ObjectCars::RankText(RaceCar* car) {
   return car ? strova::core::stringc(SceneHelper::RankToString(Rank(car)).c_str()) : strova::core::stringc();
 }
 
-int ObjectCars::Rank(RaceCar* car) { return seam::RaceCars().CurrentRank(car); }
+int ObjectCars::Rank(RaceCar* car) { return car ? car->m_rank : 0; }
 
-int ObjectCars::CollectedItems(RaceCar* car) { return seam::RaceCars().CollectedItems(car); }
+int ObjectCars::CollectedItems(RaceCar* car) { return car ? car->m_collectedItems : 0; }
 
 void ObjectCars::SetCollectedItems(RaceCar* car, int count) {
   if (car) car->m_collectedItems = count;

@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "game/career/CarManager.h"
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
+#include "game/world/TrafficManager.h"
 #include "io/IReadFile.h"
 #include "kestrbase/memory/CustomAlloc.h"
 #include "platform/hub/Game.h"
@@ -95,7 +96,8 @@ PhysicCar::~PhysicCar() {
 }
 
 bool PhysicCar::ReadPackEntries(int carIndex, CARTYPE carType) {
-  BaseCarManager* packs = carType == CARTYPE_TRAFFIC ? seam::TrafficCatalogue() : Game::GetCarMgr();
+  BaseCarManager* packs = carType == CARTYPE_TRAFFIC ? static_cast<BaseCarManager*>(TrafficManager::PeekInstance())
+                                                    : static_cast<BaseCarManager*>(Game::GetCarMgr());
   strova::io::IReadFile* attributes = packs ? packs->GetPackFile(carIndex, packs->GetAttributeId()) : nullptr;
   if (!attributes) {
     __android_log_print(ANDROID_LOG_ERROR, kTag, "car %d has no attribute block: no car", carIndex);

@@ -3,7 +3,7 @@
 // with the rider's state machine.
 #include <cmath>
 
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "game/physics/PhysicCar.h"
 #include "platform/hub/Game.h"
 #include "platform/state/StateStack.h"
@@ -81,7 +81,7 @@ void PhysicCar::UpdateSuspension() {
 void PhysicCar::KickSuspension() {
   if (m_shiftTimer != 0 && m_prevShiftTimer == 0)
     m_gearChangeClockMs = 0;
-  else if (m_isPlayer && inGarageSuspensionMenu() && seam::CarLayer().HoldsGearClock())
+  else if (m_isPlayer && inGarageSuspensionMenu() && BodyCarLayer().HoldsGearClock())
     m_gearChangeClockMs = 0;
   else
     m_gearChangeClockMs += m_stepMs;
@@ -98,7 +98,7 @@ void PhysicCar::KickSuspension() {
   if (!factor) return;
   AddOffsetSpeeds(-k, -k, k, k);
   Camera* camera = m_isPlayer ? Game::GetCamera() : nullptr;
-  if (camera) seam::CarCamera().AddVerticalShake(camera, -k * seam::CarCamera().KickFactor(camera, factor));
+  if (camera) BodyCameraShakes().AddVerticalShake(camera, -k * BodyCameraShakes().KickFactor(camera, factor));
 }
 
 void PhysicCar::StepSprings() {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/collision/CCollisionManager.h"
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "game/physics/PhysicCar.h"
 #include "platform/hub/Game.h"
 
@@ -61,7 +61,7 @@ void PhysicCar::NoteCarImpact(float share, vector3df impulse, float side, float 
   // The body bounces on its springs away from the side that was hit.
   const float w = clampf(m_impactStrength, 0, 25) * 4 * (strong ? -1.0f : 1.0f);
   Camera* camera = player ? Game::GetCamera() : nullptr;
-  seam::CarCameraShakes& shakes = seam::CarCamera();
+  CarCameraShakes& shakes = BodyCameraShakes();
   if (m_collisionFlags & COLLISION_EDGE_FRONT) {
     AddOffsetSpeeds(w, w, -w, -w);
     if (camera) shakes.AddVerticalShake(camera, w);
@@ -86,9 +86,9 @@ void PhysicCar::AddCollidedCar(LogicCar* car) {
 }
 
 bool PhysicCar::IsPlayerInMostRecentCollision() const {
-  PhysicCar* player = seam::CarLayer().PlayerCar();
+  PhysicCar* player = BodyCarLayer().PlayerCar();
   if (!player) return false;
-  LogicCar* logic = seam::CarLayer().LogicOf(player);
+  LogicCar* logic = BodyCarLayer().LogicOf(player);
   return logic && m_recentCars.count(logic) != 0;
 }
 
@@ -105,7 +105,7 @@ bool PhysicCar::IsHeadOnCollision(PhysicCar* other) const {
 
 bool PhysicCar::IsInvincibleVSOtherCar(PhysicCar* other) const {
   if (IsTrafficCar()) return false;
-  return seam::CarLayer().IsInvincibleVSOtherCar(const_cast<PhysicCar*>(this), other);
+  return BodyCarLayer().IsInvincibleVSOtherCar(const_cast<PhysicCar*>(this), other);
 }
 
 void PhysicCar::ClearCollisionFlags() {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/collision/CCollisionManager.h"
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "game/physics/PhysicCar.h"
 #include "platform/hub/Game.h"
 
@@ -65,7 +65,7 @@ void PhysicCar::InitCrash(int) {
       m_crashPoint = (p[1] + p[3]) / 2;
     else
       m_crashPoint = m_position;
-    PhysicCar* other = m_lastCollidedCar ? seam::CarLayer().BodyOf(m_lastCollidedCar) : nullptr;
+    PhysicCar* other = m_lastCollidedCar ? BodyCarLayer().BodyOf(m_lastCollidedCar) : nullptr;
     if (other)
       m_crashDirection.set(other->m_position.X - m_position.X, 0, other->m_position.Z - m_position.Z);
     else
@@ -127,7 +127,7 @@ void PhysicCar::CrashIntoWall(vector3df& spin, float& sign, float mass, float t)
 
 // A car thrown by another car; false when the crash became a head-on animation.
 bool PhysicCar::CrashIntoCar(vector3df& spin, float mass, float t) {
-  PhysicCar* other = m_lastCollidedCar ? seam::CarLayer().BodyOf(m_lastCollidedCar) : nullptr;
+  PhysicCar* other = m_lastCollidedCar ? BodyCarLayer().BodyOf(m_lastCollidedCar) : nullptr;
   if (!other) return true;  // no car to be thrown by: a crash of type 0
   const bool traffic = IsTrafficCar();
   const vector3df H = unit(other->GetBackward());

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/quaternion.h"
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "game/physics/PhysicCar.h"
 #include "scene/ISceneNode.h"
 
@@ -19,7 +19,7 @@ const float PI_F = 3.1415927f;
 }  // namespace
 
 void PhysicCar::LoadCrashAnims() {
-  seam::CrashSceneBuilder& scenes = seam::CrashScenes();
+  CrashSceneBuilder& scenes = BodyCrashScenes();
   for (int i = 0; i < CRASH_ANIM_COUNT; ++i) {
     m_crashScenes[i] = nullptr;
     m_crashAnimators[i] = nullptr;
@@ -35,7 +35,7 @@ void PhysicCar::LoadCrashAnims() {
 void PhysicCar::ReleaseCrashAnims() {
   StopCrashAnim();
   for (int i = 0; i < CRASH_ANIM_COUNT; ++i) {
-    if (m_crashAnimators[i]) seam::CrashScenes().DropAnimator(m_crashAnimators[i]);
+    if (m_crashAnimators[i]) BodyCrashScenes().DropAnimator(m_crashAnimators[i]);
     if (m_crashScenes[i]) m_crashScenes[i]->drop();
     m_crashAnimators[i] = nullptr;
     m_crashScenes[i] = nullptr;
@@ -53,7 +53,7 @@ void PhysicCar::StartCrashAnim(int index, bool mirrored) {
                         CRASH_NODE);
     return;
   }
-  ISceneNode* car = seam::CarLayer().CarNode(this);
+  ISceneNode* car = BodyCarLayer().CarNode(this);
   if (!car) return;
   const vector3df scale(mirrored ? -1.0f : 1.0f, 1, 1);
   scene->setPosition(m_position);
@@ -69,7 +69,7 @@ void PhysicCar::StartCrashAnim(int index, bool mirrored) {
   holder->addChild(car);
   car->drop();
   CustomAnimator* animator = m_crashAnimators[index];
-  if (animator && seam::CrashScenes().HasClip(animator, "crash")) seam::CrashScenes().PlayClip(animator, "crash");
+  if (animator && BodyCrashScenes().HasClip(animator, "crash")) BodyCrashScenes().PlayClip(animator, "crash");
   m_crashAnim = index;
 }
 
@@ -80,10 +80,10 @@ void PhysicCar::StopCrashAnim() {
   }
   const int index = m_crashAnim;
   m_crashAnim = -1;
-  if (m_crashAnimators[index]) seam::CrashScenes().PlayClip(m_crashAnimators[index], "idle");
+  if (m_crashAnimators[index]) BodyCrashScenes().PlayClip(m_crashAnimators[index], "idle");
   ISceneNode* scene = m_crashScenes[index];
   if (scene) scene->setVisible(false);
-  ISceneNode* car = seam::CarLayer().CarNode(this);
+  ISceneNode* car = BodyCarLayer().CarNode(this);
   if (!car) return;
   car->grab();
   car->remove();
@@ -96,8 +96,8 @@ void PhysicCar::UpdateCrashAnim(int ms) {
   if (m_crashAnim < 0) return;
   CustomAnimator* animator = m_crashAnimators[m_crashAnim];
   if (!animator) return;
-  seam::CrashScenes().Advance(animator, ms);
-  if (seam::CrashScenes().ClipEnded(animator)) StopCrashAnim();
+  BodyCrashScenes().Advance(animator, ms);
+  if (BodyCrashScenes().ClipEnded(animator)) StopCrashAnim();
 }
 
 void PhysicCar::UpdateCar(int ms) { UpdateCrashAnim(ms); }

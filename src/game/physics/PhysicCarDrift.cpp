@@ -2,7 +2,7 @@
 // steers into the turn, the visual body angle, the end rules and the damping.
 #include <cmath>
 
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "game/physics/PhysicCar.h"
 
 using namespace CarAttributes;
@@ -16,10 +16,10 @@ const int DRIFT_GRACE_MS = 850;
 
 bool PhysicCar::CanEnterDriftMode(float steeringRatio) const {
   if (!m_isPlayer || !m_carControl) return false;
-  const int scheme = seam::CarLayer().SteeringScheme(m_carControl);
+  const int scheme = BodyCarLayer().SteeringScheme(m_carControl);
   if (scheme == 1 || scheme == 2) return steeringRatio > m_driftEntryRatio;
   if (scheme == 0) {
-    const uint32_t buttons = seam::CarLayer().ButtonBits(m_carControl);
+    const uint32_t buttons = BodyCarLayer().ButtonBits(m_carControl);
     return (buttons & 0xc) != 0 && (buttons & 0x2) != 0;
   }
   return false;
@@ -27,7 +27,7 @@ bool PhysicCar::CanEnterDriftMode(float steeringRatio) const {
 
 float PhysicCar::GetSteeringAngle() const {
   if (!(m_flags & FLAG_DRIFT) || m_controlType != CONTROL_PLAYER) return m_steeringAngle;
-  const float controlMax = m_carControl ? seam::CarLayer().MaxSteeringAngle(m_carControl) : 0;
+  const float controlMax = m_carControl ? BodyCarLayer().MaxSteeringAngle(m_carControl) : 0;
   const float limit = PI_F * m_attributes[MAX_STEER] / 180.0f;
   const float a = m_steeringAngle + controlMax * m_driftSteerGain * m_driftDirection;
   return a > limit ? limit : a < -limit ? -limit : a;
@@ -35,7 +35,7 @@ float PhysicCar::GetSteeringAngle() const {
 
 float PhysicCar::GetSteeringAngleRatio() const {
   if (!m_isPlayer || !m_carControl) return 0;
-  const float controlMax = seam::CarLayer().MaxSteeringAngle(m_carControl);
+  const float controlMax = BodyCarLayer().MaxSteeringAngle(m_carControl);
   if (controlMax == 0) return 0;
   return std::fabs(GetSteeringAngle()) / controlMax;
 }
@@ -128,7 +128,7 @@ void PhysicCar::UpdatePhysicsDriftFake(int ms, bool isPlayer) {
 }
 
 void PhysicCar::UpdateDriftEndRules(int ms) {
-  if (m_carControl && seam::CarLayer().SteeringScheme(m_carControl) == 0) {
+  if (m_carControl && BodyCarLayer().SteeringScheme(m_carControl) == 0) {
     m_driftCounterRatio = 0;
     m_driftCounterSteerMs = 300;
   } else {

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "game/physics/PhysicCar.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"

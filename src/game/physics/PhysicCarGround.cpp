@@ -2,7 +2,7 @@
 // smoothed axle fall speeds, landings, and the body's pitch and roll from the contacts.
 #include <cmath>
 
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "game/physics/PhysicCar.h"
 #include "platform/hub/Game.h"
 
@@ -171,12 +171,12 @@ void PhysicCar::UpdateLandings(bool wasAirborne) {
   const float share = std::fmin(std::fmax(mean, 0.0f) / 35.0f, 1.0f);
   if (wasAirborne && !IsAirborne() && m_airTimeMs > SHAKE_FLIGHT_MS && m_landingShakeMs < 1) {
     if (camera) {
-      seam::CarCameraShakes& shakes = seam::CarCamera();
+      CarCameraShakes& shakes = BodyCameraShakes();
       shakes.SetLandingShake(camera, -60.0f * share * shakes.LandingFactor(camera));
     }
     m_landingShakeMs = 300;
   } else if (m_landingShakeMs < 0 && camera) {
-    seam::CarCameraShakes& shakes = seam::CarCamera();
+    CarCameraShakes& shakes = BodyCameraShakes();
     shakes.SetLandingShake(camera, -60.0f * share * shakes.LandingFactor(camera));
   }
   m_landingShakeMs -= m_stepMs;

@@ -2,7 +2,7 @@
 // the road surface under each wheel, engine and gears, resistance, and wheel traction.
 #include <cmath>
 
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "game/physics/PhysicCar.h"
 
 using namespace CarAttributes;
@@ -210,7 +210,7 @@ void PhysicCar::UpdateTraction() {
 
   // 2. Ground speed and engine braking.
   const bool reverse = (m_flags & FLAG_REVERSE) != 0;
-  const bool autoReverse = m_carControl && seam::CarLayer().AutomaticReverse(m_carControl) && m_gear == 1 &&
+  const bool autoReverse = m_carControl && BodyCarLayer().AutomaticReverse(m_carControl) && m_gear == 1 &&
                            m_speed < 0 && m_throttle > 0;
   float s = m_speed * KMH_TO_MS;
   if (reverse || autoReverse) s = -s;

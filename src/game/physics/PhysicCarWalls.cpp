@@ -5,7 +5,7 @@
 
 #include "game/career/TrophyManager.h"
 #include "game/collision/CCollisionManager.h"
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "game/physics/PhysicCar.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
@@ -185,7 +185,7 @@ void PhysicCar::NoteWallImpact(float impactSpeed, float angle) {
   if (!(m_collisionFlags & COLLISION_EDGE_BACK)) {
     bool hard;
     if (player) {
-      const bool rival = m_msSinceCarImpact < 1200 && seam::CarLayer().RivalHitFlagged(this);
+      const bool rival = m_msSinceCarImpact < 1200 && BodyCarLayer().RivalHitFlagged(this);
       hard = normalSpeed > (rival ? 137.0f : 145.0f) * scale;
     } else if (m_msSinceCollision < 1200) {
       hard = impactSpeed > 125.0f * scale;
@@ -204,7 +204,7 @@ void PhysicCar::NoteWallImpact(float impactSpeed, float angle) {
   const float g = std::fmin(std::fabs(normalSpeed) / 15, 1.0f) * 100;
   const int c = m_collidable.GetClosestContactPoint(m_wallResult.m_point);
   Camera* camera = player ? Game::GetCamera() : nullptr;
-  seam::CarCameraShakes& shakes = seam::CarCamera();
+  CarCameraShakes& shakes = BodyCameraShakes();
   if (angle < 0.7853982f) {
     if (c < 2)
       AddOffsetSpeeds(g, g, -g, -g);

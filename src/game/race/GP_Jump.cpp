@@ -3,7 +3,7 @@
 
 #include "game/camera/Camera.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/race/RaceCameraBlend.h"
 #include "platform/hub/Game.h"
 
@@ -20,7 +20,7 @@ void GP_Jump::ExecuteGPInit() {
 }
 
 void GP_Jump::ExecuteGPUpdate(int) {
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   if (player) player->SetVisible(true);
   m_timeLeft -= Game::GetTrueDT();
   if (m_timeLeft < 0) {

@@ -3,7 +3,7 @@
 
 #include "game/camera/Camera.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/career/CarManager.h"
 #include "game/career/TrophyManager.h"
 #include "game/objects/BaseSceneObject.h"
@@ -42,7 +42,7 @@ int PlayerCarInfo(RaceCar* player, int field) {
 // Every car's clock runs from the game clock with nothing accumulated.
 void StartCarClocks() {
   const int now = Game::s_pInstance ? Game::s_pInstance->GetTime() : 0;
-  seam::RaceWorldValues& world = seam::RaceWorld();
+  RaceWorld& world = CurrentRaceWorld();
   for (int i = 0; i < world.PlayerCount(); ++i) {
     RaceCar* car = world.Player(i);
     if (!car) continue;
@@ -64,7 +64,7 @@ int CountdownRevSound(int opponents, int engineKind) {
 GP_RaceCountDown::GP_RaceCountDown() : m_revSound(17), m_networkWait(0) {}
 
 void GP_RaceCountDown::ExecuteGPOn3DLoad() {
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   if (!player) return;
   strova::core::vector3df position;
   strova::core::quaternion rotation;
@@ -80,7 +80,7 @@ void GP_RaceCountDown::ExecuteGPInit() {
     traffic->m_isEnabled = false;
     traffic->ResetTraffic();
   }
-  seam::RaceWorldValues& world = seam::RaceWorld();
+  RaceWorld& world = CurrentRaceWorld();
   for (int i = 0; i < world.PlayerCount(); ++i) {
     if (RaceCar* car = world.Player(i)) {
       car->InputBlock();
@@ -104,7 +104,7 @@ void GP_RaceCountDown::ExecuteGPUpdate(int dt) {
       seam::Networks().SetPendingConnectionLost(true);
     }
   }
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   if (player) RacePageWorld::Current().Update3DPos(m_revSound, player->m_position, -1);
   GS_Race* race = CurrentRace();
   if (!race || !race->m_countdownGo) return;
@@ -129,7 +129,7 @@ void GP_RaceCountDown::ExecuteOnCamAnimEnd() {
   PlayerProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
   int mode = profile ? profile->GetCameraUsed() : 0;
   if (mode < 0 || mode > 2) mode = 0;
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   const int column = PlayerCarInfo(player, CAR_INFO_COUNTDOWN_CAMERA_COLUMN) == 1 ? 1 : 0;
   const int preset = GP_RaceNormal::aGameplayCamPosData[mode][column];
   camera->SetCamPosConfigIndex(preset);
@@ -149,7 +149,7 @@ void GP_RaceCountDown::ExecuteOnCamAnimEnd() {
 void GP_RaceCountDown::ExecuteGPClose() {
   if (Camera* camera = Game::GetCamera()) camera->ResetCam();
   if (T_SWFManager* swf = Game::GetSWFMgr()) swf->ClearTouch();
-  seam::RaceWorldValues& world = seam::RaceWorld();
+  RaceWorld& world = CurrentRaceWorld();
   for (int i = 0; i < world.PlayerCount(); ++i) {
     if (RaceCar* car = world.Player(i)) {
       car->InputAllow();

@@ -4,7 +4,7 @@
 #include "game/camera/Camera.h"
 #include "game/car/CarControl.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/career/CarManager.h"
 #include "game/objects/ScriptManager.h"
 #include "game/race/GP_RaceNormal.h"
@@ -48,7 +48,7 @@ void ClearControlInput(RaceCar* car) {
 }
 
 int RaceIndexOf(RaceCar* car) {
-  seam::RaceWorldValues& world = seam::RaceWorld();
+  RaceWorld& world = CurrentRaceWorld();
   for (int i = 0; i < world.PlayerCount(); ++i)
     if (world.Player(i) == car) return i;
   return 0;
@@ -102,7 +102,7 @@ void GP_RaceCrash::ExecuteGPInit() {
     if (race->m_fade.m_phase == FadeEffect::PHASE_IDLE || race->m_fade.m_phase == FadeEffect::PHASE_WAIT)
       race->m_fade.fade(CRASHCAM_TOTAL_TIME - 500, 500, 1, false);
   }
-  RaceCar* car = seam::RaceWorld().Player(0);
+  RaceCar* car = CurrentRaceWorld().Player(0);
   if (!car) return;
   SetRespawnPointHere(car);
   PlayCrashSounds(car, VFX_CRASH_01, CRASH_VOICES);
@@ -126,7 +126,7 @@ void GP_RaceCrash::ExecuteGamePad(eGamePadActions, int) {
 
 void GP_RaceCrash::ExecuteGPClose() {
   Game::SetSlowMotion(1);
-  RaceCar* car = seam::RaceWorld().Player(0);
+  RaceCar* car = CurrentRaceWorld().Player(0);
   if (car) {
     Repair(car);
     car->InputAllow();
@@ -152,7 +152,7 @@ void GP_RaceCrash::ExecuteGPClose() {
 
 void GP_RaceCrashAI::ExecuteGPInit() {
   m_timeLeft = TAKEDOWNCAM_TOTAL_TIME;
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   // The car the player's takedown focused on; its own crash has no victim.
   m_victim = player && player->m_crashFocusCar != player ? player->m_crashFocusCar : nullptr;
   // Without a recorded victim there is nothing to watch: the first update returns.
@@ -182,7 +182,7 @@ void GP_RaceCrashAI::ExecuteGPUpdate(int) {
 }
 
 void GP_RaceCrashAI::ExecuteGPClose() {
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   if (!player || !m_victim) {
     Game::SetSlowMotion(1);
     m_victim = nullptr;

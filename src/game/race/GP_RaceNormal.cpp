@@ -7,7 +7,7 @@
 #include "IDevice.h"
 #include "game/camera/Camera.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/career/CarManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
@@ -121,7 +121,7 @@ void GP_RaceNormal::ExecuteGPInit() {
   m_nitroBurst = false;
   m_nitroTimeLeft = 0;
   m_cameraSwitch = false;
-  seam::RaceWorldValues& world = seam::RaceWorld();
+  RaceWorld& world = CurrentRaceWorld();
   for (int i = 0; i < world.PlayerCount(); ++i)
     if (RaceCar* car = world.Player(i)) car->InputAllow();
   const bool network = seam::Onlines().IsOnlineGame();
@@ -292,7 +292,7 @@ void GP_RaceNormal::HandlePedal() {
 }
 
 void GP_RaceNormal::HandleSteeringWheel() {
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   void* wheel = RaceHudHandle(HUD_WHEEL);
   if (m_wheelHeld != m_wheelSent) {
     m_wheelSent = m_wheelHeld;
@@ -342,7 +342,7 @@ void GP_RaceNormal::UpdateCameraMode() {
   PlayerProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
   int mode = (profile ? profile->GetCameraUsed() : 0) + 1;
   if (mode > 2 || mode < 0) mode = 0;
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   CarManager* cars = Game::GetCarMgr();
   const int column = player && cars ? cars->GetCarInfo(player->BaseCar::m_carIndex, CAR_INFO_CAMERA_COLUMN) : 0;
   CameraPresetBlend(Game::GetCamera(), aGameplayCamPosData[mode][column == 1 ? 1 : 0]);
@@ -378,7 +378,7 @@ void GP_RaceNormal::ExecuteGamePad(eGamePadActions, int) {
   if (released & PAD_CAMERA) {
     if (Camera* camera = Game::GetCamera()) CameraPresetBlend(camera, camera->m_presetIndex + 1 > 39 ? 0 : camera->m_presetIndex + 1);
   }
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   if (released & PAD_WIN) {
     if (player) player->SetRank(1);
     RaceEndNow(true);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/race/GP_RaceNormal.h"
 #include "game/race/RacePageWorld.h"
 #include "game/race/RaceStateAccess.h"
@@ -111,7 +111,7 @@ void GP_RaceNormal::NitroTimer(RaceCar* car, int level, bool blocked, bool start
 }
 
 void GP_RaceNormal::HandleNitroHQ(int dt) {
-  RaceCar* car = seam::RaceWorld().Player(0);
+  RaceCar* car = CurrentRaceWorld().Player(0);
   if (car && car->m_controlType == CONTROL_PLAYER) {
     const bool blocked = m_brakeSent || car->GetCurrentSpeed(false) < 0.0f;
     int level = car->GetNitroLevel(false);

@@ -6,7 +6,7 @@
 
 #include "game/camera/Camera.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/objects/BaseSceneObject.h"
 #include "game/objects/SceneObjectManager.h"
 #include "game/race/GS_Race.h"
@@ -34,7 +34,7 @@ const char* const PANEL_PAD = "menu_Tutorial.pad";
 bool NetworkGame() { return seam::Onlines().IsOnlineGame(); }
 
 void ForEachCar(void (*step)(RaceCar*, GP_RaceStart*), GP_RaceStart* page) {
-  seam::RaceWorldValues& world = seam::RaceWorld();
+  RaceWorld& world = CurrentRaceWorld();
   for (int i = 0; i < world.PlayerCount(); ++i)
     if (RaceCar* car = world.Player(i)) step(car, page);
 }
@@ -72,7 +72,7 @@ void GP_RaceStart::ExecuteGPInit() {
 }
 
 void GP_RaceStart::ExecuteGPOn3DLoad() {
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   if (!player) return;
   strova::core::vector3df position;
   strova::core::quaternion rotation;
@@ -171,7 +171,7 @@ void GP_RaceStart::ExecuteGPUpdate(int) {
 
 void GP_RaceStart::ExecuteGPClose() {
   if (T_SWFManager* swf = Game::GetSWFMgr()) swf->ClearTouch();
-  seam::RaceWorldValues& world = seam::RaceWorld();
+  RaceWorld& world = CurrentRaceWorld();
   for (int i = 0; i < world.PlayerCount(); ++i) {
     RaceCar* car = world.Player(i);
     if (!car) continue;

@@ -8,7 +8,7 @@
 #include "game/camera/Camera.h"
 #include "game/car/CarControl.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/career/CarManager.h"
 #include "game/career/TrackManager.h"
 #include "game/career/TrophyManager.h"
@@ -74,7 +74,7 @@ void GP_RaceTrackPreview::ExecuteGPInit() {
   m_networkWait = 0;
   ResetWorld();
   m_savedControlTypes.clear();
-  seam::RaceWorldValues& world = seam::RaceWorld();
+  RaceWorld& world = CurrentRaceWorld();
   for (int i = 0; i < world.PlayerCount(); ++i) {
     RaceCar* car = world.Player(i);
     if (!car) continue;
@@ -102,7 +102,7 @@ void GP_RaceTrackPreview::SendCarControl() {
   std::memcpy(&words[3], floats, sizeof floats);
   words[8] = settings.m_tractionControl ? 1u : 0u;
   int tuning[10] = {};
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   CarManager* cars = Game::GetCarMgr();
   for (int i = 0; i < 10 && player && cars; ++i)
     tuning[i] = cars->GetCarInfo(player->BaseCar::m_carIndex, CAR_INFO_FIRST_TUNING + i);
@@ -115,7 +115,7 @@ void GP_RaceTrackPreview::ExecuteGPPostUpdateScene(int dt) {
     m_firstFrame = false;
     SetRaceSkipActive(true);
   }
-  RaceCar* player = seam::RaceWorld().Player(0);
+  RaceCar* player = CurrentRaceWorld().Player(0);
   if (player && player->m_node)
     Game::GetSceneObjMgr()->ExtraBDAEActivate(CUTSCENE_RELATIVE_CAM, player->m_position, player->m_node->getRotation());
   if (network) {
@@ -166,7 +166,7 @@ void GP_RaceTrackPreview::ExecuteGamePad(eGamePadActions kind, int) {
 }
 
 void GP_RaceTrackPreview::ExecuteGPClose() {
-  seam::RaceWorldValues& world = seam::RaceWorld();
+  RaceWorld& world = CurrentRaceWorld();
   for (int i = 0; i < world.PlayerCount(); ++i) {
     RaceCar* car = world.Player(i);
     if (!car) continue;

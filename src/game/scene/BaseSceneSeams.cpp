@@ -3,7 +3,7 @@
 // them again after a reset with InstallBaseSceneSeams.
 #include "game/camera/Camera.h"
 #include "game/scene/BaseScene.h"
-#include "game/car/RaceCarSeams.h"
+#include "game/car/RaceCar.h"
 #include "game/scene/MenuScene.h"
 #include "game/scene/TrackScene.h"
 #include "platform/hub/HubSeams.h"
@@ -73,7 +73,9 @@ class GameScenes : public seam::Scene {
   int TotalCollectedItems(BaseScene* scene) override {
     TrackScene* track = dynamic_cast<TrackScene*>(scene);
     int items = 0;
-    for (int i = 0; track && i < track->GetCarCount(); ++i) items += seam::RaceCars().CollectedItems(track->GetCar(i));
+    for (int i = 0; track && i < track->GetCarCount(); ++i) {
+      if (RaceCar* car = track->GetCar(i)) items += car->m_collectedItems;
+    }
     return items;
   }
   vec CameraNodeUpVector(Camera* camera) override {

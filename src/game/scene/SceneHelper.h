@@ -19,10 +19,9 @@
 // root node. Without a hub device the functions that need one do nothing and answer null.
 // A mesh node is a node of type "mesh", "daem" or "daes". Functions returning engine
 // objects hand out counted references the caller owns; nodes they add belong to the tree.
-// A race car's lap, distance left, items, rank and name come from the race car
-// (car/RaceCarSeams.h); the localised rank texts from the string manager and the time
-// parts from the menus' formatter (hub seams). The writers go through the engine's file
-// system.
+// A race car's lap, distance left, items, rank and name are the race car's own; the
+// localised rank texts come from the string manager and the time parts from the menus'
+// formatter (hub seams). The writers go through the engine's file system.
 //
 // Not here: any state between calls apart from the debug line queue, checks of node, mesh
 // or texture arguments beyond what each function states. Render thread only.

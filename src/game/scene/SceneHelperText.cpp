@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/car/RaceCarSeams.h"
+#include "game/car/RaceCar.h"
 #include "game/career/CarManager.h"
 #include "game/scene/SceneHelper.h"
 #include "platform/hub/Game.h"
@@ -67,8 +67,7 @@ std::string SceneHelper::RankToString(int rank) {
 
 std::string SceneHelper::GetPlayerNameByCar(RaceCar* car, unsigned maxLength) {
   if (!car) return "";
-  const char* name = seam::RaceCars().PlayerName(car);
-  std::string text = name ? name : "";
+  std::string text = car->m_playerName;
   if (maxLength == 0) return text;
   const size_t limit = maxLength < 4 ? 4 : maxLength;
   if (text.size() <= limit) return text;
@@ -76,17 +75,15 @@ std::string SceneHelper::GetPlayerNameByCar(RaceCar* car, unsigned maxLength) {
 }
 
 bool SceneHelper::CompareRank(RaceCar* a, RaceCar* b) {
-  seam::RaceCarValues& cars = seam::RaceCars();
-  const int lapA = cars.CurrentLap(a), lapB = cars.CurrentLap(b);
+  const int lapA = a ? a->m_currentLap : 0, lapB = b ? b->m_currentLap : 0;
   if (lapA != lapB) return lapA > lapB;
-  return cars.DistanceLeft(a) < cars.DistanceLeft(b);
+  return (a ? a->m_distanceLeft : 0.0f) < (b ? b->m_distanceLeft : 0.0f);
 }
 
 bool SceneHelper::CompareByCollectedItems(RaceCar* a, RaceCar* b) {
-  seam::RaceCarValues& cars = seam::RaceCars();
-  const int itemsA = cars.CollectedItems(a), itemsB = cars.CollectedItems(b);
+  const int itemsA = a ? a->m_collectedItems : 0, itemsB = b ? b->m_collectedItems : 0;
   if (itemsA != itemsB) return itemsA > itemsB;
-  return cars.CurrentRank(a) < cars.CurrentRank(b);
+  return (a ? a->m_rank : 0) < (b ? b->m_rank : 0);
 }
 
 bool SceneHelper::CompareStars(int carIdA, int carIdB) {

@@ -8,7 +8,6 @@
 
 #include "IDevice.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceCarSeams.h"
 #include "game/career/CarManager.h"
 #include "game/physics/CarAttributes.h"
 #include "game/scene/TrackScene.h"
@@ -208,7 +207,7 @@ CarSoundView TrackScene::ViewOf(RaceCar* car) {
   v.nitroBoosting = car->IsNitroBoosting(false);
   v.nitroLevel = car->GetNitroLevel(false);
   v.position = car->m_position;
-  v.rank = seam::RaceCars().CurrentRank(car);
+  v.rank = car->m_rank;
   v.contactFlags = car->m_collisionFlags;
   v.prevContactFlags = car->m_prevCollisionFlags;
   v.impactSpeed = car->m_wallImpactSpeed;

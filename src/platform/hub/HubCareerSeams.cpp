@@ -20,7 +20,6 @@
 #include "game/world/CWeatherManager.h"
 #include "game/world/NavLineManager.h"
 #include "game/world/TrafficManager.h"
-#include "game/physics/CarPhysicsSeams.h"
 #include "menu/FlashDataBase.h"
 #include "menu/flash/RayCastManager.h"
 #include "menu/flash/T_SWFManager.h"
@@ -73,8 +72,6 @@ void Managers::ManageInstance(eHubManager manager, bool destroy) {
       break;
     case HM_WEATHER: Manage<::CWeatherManager>(destroy); break;
     case HM_TRAFFIC:
-      // The traffic catalogue is also the one the car physics reads traffic cars from.
-      if (destroy) SetTrafficCatalogue(nullptr);
       Manage<::TrafficManager>(destroy);
       break;
     case HM_MINIMAP: Manage<::CMinimapManager>(destroy); break;
@@ -131,7 +128,6 @@ void Managers::Init(eHubManager manager) {
     case HM_WEATHER: Game::GetWeatherManager()->InitWeather(); break;
     case HM_TRAFFIC:
       Game::GetTrafficMgr()->InitCarMng();
-      SetTrafficCatalogue(Game::GetTrafficMgr());
       break;
     default: Waiting(manager, "Init"); break;
   }

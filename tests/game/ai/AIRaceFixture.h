@@ -10,7 +10,7 @@
 
 #include "../car/SampleTrackRaceFixture.h"
 #include "game/ai/AIBhvStateMachine.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/scene/BaseScene.h"
 #include "platform/state/StateStack.h"
 

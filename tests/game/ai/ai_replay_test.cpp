@@ -59,7 +59,7 @@ struct AIReplayTest : aitest::AIRaceTest {
     Game::s_pInstance->m_raceType = eRaceType(0);
     Game::s_pInstance->m_laps = 3;
     folder.write(TrafficCarFileNames[1], kestrtest::trafficPackBytes(kestrtest::sampleTrafficCar(), 3));
-    traffic.InitCarMng(nullptr, ".traffic");
+    traffic->InitCarMng();
     std::vector<LogicCar*> all;
     // The race flow hands the player's car to the AI, unless the test scripts it.
     RaceCar* player = place(0, script ? CONTROL_PLAYER : CONTROL_AI, 0, 0);
@@ -213,7 +213,7 @@ TEST_F(AIReplayTest, AScriptedPlayersRewardsInTheReplayedRace) {
   world.nitroOf[17] = 10;
   world.cashOf[13] = 100;
   world.nitroOf[13] = 10;
-  seam::SetRaceWorld(&world);
+  InstallRaceWorld(&world);
   const auto& c = track.centre();
   NavLineManager* lines = Game::GetNavLineMgr();
   float s = 0;                        // the player's arc length along the route
@@ -333,7 +333,7 @@ TEST_F(AIReplayTest, AScriptedPlayersRewardsInTheReplayedRace) {
     }
   };
   run((RAM + 60) * 33, script);
-  seam::SetRaceWorld(nullptr);
+  InstallRaceWorld(nullptr);
   // Wrong side: the 48th frame of 33 ms pays, once in 49 frames.
   EXPECT_EQ(wrongFrames, 49);
   EXPECT_EQ(wrongFiredAt, 48);

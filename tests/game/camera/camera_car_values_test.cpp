@@ -5,7 +5,7 @@
 #include "../car/CarTestFixture.h"
 #include "game/camera/Camera.h"
 #include "game/camera/CameraSeams.h"
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "game/collision/CCollisionRecords.h"
 #include "game/profile/ProfileManager.h"
 #include "game/objects/ObjectSeams.h"
@@ -99,9 +99,9 @@ TEST_F(CarValuesTest, ATriggerBoxHitsTheCarOnlyWhereItsBodyIs) {
 }
 
 TEST_F(CarValuesTest, TheCarPhysicsShakesTheCamerasSpringsByItsGains) {
-  seam::SetCarCamera(nullptr);
+  SetCarCameraShakes(nullptr);
   Camera camera(nullptr);
-  seam::CarCameraShakes& shakes = seam::CarCamera();
+  CarCameraShakes& shakes = BodyCameraShakes();
   EXPECT_FLOAT_EQ(shakes.KickFactor(&camera, 1), 4.0f);
   EXPECT_FLOAT_EQ(shakes.KickFactor(&camera, 2), 50.0f);
   EXPECT_FLOAT_EQ(shakes.KickFactor(&camera, 0), 0.0f);
@@ -116,7 +116,7 @@ TEST_F(CarValuesTest, TheCarPhysicsShakesTheCamerasSpringsByItsGains) {
   EXPECT_FLOAT_EQ(camera.m_springX.m_velocity, -1.5f);
   EXPECT_FLOAT_EQ(camera.m_springY.m_velocity, -9.0f);
   EXPECT_FLOAT_EQ(camera.m_springZ.m_position, 0.0f) << "only the camera integrates";
-  seam::SetCarCamera(nullptr);
+  SetCarCameraShakes(nullptr);
 }
 
 TEST_F(CarValuesTest, TheCrashSideIsTheBodysSideOfItsLine) {

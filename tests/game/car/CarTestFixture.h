@@ -10,18 +10,16 @@
 
 #include "../career/CareerHubFixture.h"
 #include "../world/NavLineTestLines.h"
-#include "game/car/CarSeams.h"
 #include "game/car/RaceCar.h"
 #include "game/car/TrafficCar.h"
 #include "game/career/BaseCarManager.h"
 #include "game/career/CarManager.h"
-#include "game/physics/CarPhysicsSeams.h"
 #include "game/world/NavLineManager.h"
+#include "game/world/TrafficManager.h"
 #include "platform/hub/Game.h"
 #include "support/CareerSample.h"
 #include "support/game/CarPhysicsWriter.h"
 #include "support/game/SampleTrackGeometry.h"
-#include "support/game/TrafficPackLayout.h"
 
 namespace cartest {
 
@@ -33,13 +31,11 @@ class CarTest : public kestrtest::CareerHubTest {
                                                           {}, 5));
     folder.write(TrafficCarFileNames[0], kestrtest::trafficPackBytes(kestrtest::sampleTrafficCar(), 3));
     Game::GetCarMgr()->InitCarMng(nullptr, ".car");
-    traffic.InitCarMng(nullptr, ".traffic");
-    seam::SetTrafficCatalogue(&traffic);
+    traffic = Game::GetTrafficMgr();
+    traffic->InitCarMng();
   }
   void TearDown() override {
     cars.clear();
-    seam::SetCarNeighbours(nullptr);
-    seam::SetTrafficCatalogue(nullptr);
     Game::GetNavLineMgr()->Uninit();
     CareerHubTest::TearDown();
   }
@@ -61,7 +57,7 @@ class CarTest : public kestrtest::CareerHubTest {
   }
   void completeLines() { Game::GetNavLineMgr()->NavLineInitPostCollInit(); }
 
-  kestrtest::TrafficPackLayout traffic;
+  TrafficManager* traffic = nullptr;  // the hub's traffic catalogue
   kestrtest::SampleTrackGeometry track;
   navtest::RecordingCollision collision;
   std::vector<std::unique_ptr<LogicCar>> cars;

@@ -1,12 +1,13 @@
 // A race world for tests: the cars and traffic it is given, the events fired (recorded
-// with their values), event amounts set by the test, no camera unless placed.
+// with their values), event amounts set by the test, no camera unless placed and no
+// collectibles.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 
 namespace cartest {
 
@@ -15,7 +16,7 @@ struct FiredEvent {
   float distance, cash, nitro;
 };
 
-class RecordingRaceWorld : public seam::RaceWorldValues {
+class RecordingRaceWorld : public RaceWorld {
  public:
   RaceCar* Player(int i) override { return i >= 0 && i < static_cast<int>(cars.size()) ? cars[i] : nullptr; }
   int PlayerCount() override { return static_cast<int>(cars.size()); }
@@ -32,6 +33,14 @@ class RecordingRaceWorld : public seam::RaceWorldValues {
   vec CameraPosition() override { return cameraAt; }
   bool InViewFrustum(const strova::core::aabbox3df&) override { return inView; }
   int CameraFollowedIndex() override { return -1; }
+  int CollectibleCount() override { return 0; }
+  vec CollectiblePosition(int) override { return vec(); }
+  int CollectibleLap(int) override { return -1; }
+  int CollectibleLane(int, int) override { return -1; }
+  int ClosestCollectible(RaceCar*, float* distance) override {
+    if (distance) *distance = 0;
+    return -1;
+  }
   void SetCurrentMenu(int menu) override { menus.push_back(menu); }
   void RespawnCheckpoints() override { ++checkpointRespawns; }
   void ReleaseCollectedItems(RaceCar* car) override { released.push_back(car); }

@@ -8,24 +8,14 @@
 
 #include "CarGLFixture.h"
 #include "game/car/RaceCarBuildQueue.h"
-#include "game/car/RaceCarSeams.h"
 
 namespace {
 
-struct ThreadRecorder : seam::RaceCarBuilding {
-  void SetColladaFactoryMode(int) override { builtOn = std::this_thread::get_id(); }
-  void SetLowDetailLoading(bool) override {}
-  std::thread::id builtOn;
-};
-
 class CarBuildQueueTest : public cartest::CarGLTest {
  protected:
-  void TearDown() override {
-    seam::SetRaceCarBuilding(nullptr);
-    CarGLTest::TearDown();
-  }
-  // The loader's request, served by this (the render) thread until it returns.
-  RaceCar* buildFromLoader(RaceCarBuildQueue& queue, bool* abort) {
+  // The loader's request, served by this (the render) thread until it returns; taken counts
+  // the requests this thread took.
+  RaceCar* buildFromLoader(RaceCarBuildQueue& queue, bool* abort, int* taken = nullptr) {
     std::atomic<bool> finished{false};
     RaceCar* car = nullptr;
     std::thread loader([&] {
@@ -33,7 +23,8 @@ class CarBuildQueueTest : public cartest::CarGLTest {
       finished = true;
     });
     while (!finished) {
-      queue.RunPending();
+      const int ran = queue.RunPending();
+      if (taken) *taken += ran;
       std::this_thread::yield();
     }
     loader.join();
@@ -44,13 +35,12 @@ class CarBuildQueueTest : public cartest::CarGLTest {
 }  // namespace
 
 TEST_F(CarBuildQueueTest, LoaderRequestsAreBuiltOnTheRenderThread) {
-  ThreadRecorder recorder;
-  seam::SetRaceCarBuilding(&recorder);
   RaceCarBuildQueue queue;
   bool abort = false;
-  std::unique_ptr<RaceCar> car(buildFromLoader(queue, &abort));
+  int taken = 0;
+  std::unique_ptr<RaceCar> car(buildFromLoader(queue, &abort, &taken));
   ASSERT_TRUE(car);
-  EXPECT_EQ(std::this_thread::get_id(), recorder.builtOn);
+  EXPECT_EQ(taken, 1);
   EXPECT_NE(nullptr, car->m_node);
   EXPECT_TRUE(car->m_bodyTexture);
   // On the render thread itself the build is immediate.

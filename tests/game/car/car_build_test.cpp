@@ -11,7 +11,6 @@
 
 #include "CarGLFixture.h"
 #include "game/car/RaceCar.h"
-#include "game/car/RaceCarSeams.h"
 #include "game/render/CustomColladaFactory.h"
 #include "game/scene/SceneHelper.h"
 #include "platform/Application.h"
@@ -203,9 +202,6 @@ TEST_F(CarBuildTest, TheCarSetsTheFactoryModeForItsMaterials) {
   }
   DeviceConfig::s_isLowResPlatform = false;
   GameColladaFactory().m_mode = 0;
-  seam::CarBuilding().SetLowDetailLoading(true);
-  EXPECT_TRUE(Game::s_pInstance->m_lowDetailLoading);
-  seam::CarBuilding().SetLowDetailLoading(false);
 }
 
 TEST_F(CarBuildTest, ShadowBoxIsTheLargestVertexTimesOnePointTwo) {

@@ -1,6 +1,6 @@
 // The race car's effects: particle volumes from the slides and surfaces (with the debris
 // amount never below 0), the particle switch, sparks, the nitro stages shown by level and
-// the nitro trail's intensity and colour, with the trail nodes recorded through their seam.
+// the nitro trail's intensity and colour on the car's own trail emitters.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -9,7 +9,8 @@
 #include "../ai/AIRaceFixture.h"
 #include "RecordingRaceWorld.h"
 #include "game/car/CarEffectColors.h"
-#include "game/car/CarEffectSeams.h"
+#include "game/car/RaceCarEffectNodes.h"
+#include "game/render/TrailSceneNode.h"
 #include "IDevice.h"
 #include "collada/animation/CColladaTimelineController.h"
 #include "collada/database/CColladaDatabase.h"
@@ -25,42 +26,13 @@ namespace {
 
 using strova::core::vector3df;
 
-struct TrailCall {
-  void* trail;
-  int alpha;
-  strova::video::SColor colour;
-  float bandFrom, bandTo;
-};
-
-class RecordingTrails : public seam::CarEffectNodes {
- public:
-  void* CreateTrail(Node*, int kind, float) override { return &kinds[created++ % 6] + (kind * 0); }
-  void DropTrail(void*) override {}
-  void ResetTrail(void*) override {}
-  void ShowTrail(void* t, bool on) override { shown[t] = on; }
-  void SetTrailAlpha(void* t, int a) override { last[t].alpha = a; }
-  void SetTrailColor(void* t, strova::video::SColor c) override {
-    last[t].colour = c;
-    last[t].alpha = c.getAlpha();
-  }
-  void SetTrailTextureBand(void* t, float a, float b) override {
-    last[t].bandFrom = a;
-    last[t].bandTo = b;
-  }
-  void SetTrailRotation(void*, const strova::core::quaternion&) override {}
-  int kinds[6] = {};
-  int created = 0;
-  std::map<void*, bool> shown;
-  std::map<void*, TrailCall> last;
-};
-
 struct CarEffectsTest : aitest::AIRaceTest {
   cartest::RecordingRaceWorld world;
   RaceCar* car = nullptr;
 
   void SetUp() override {
     AIRaceTest::SetUp();
-    seam::SetRaceWorld(&world);
+    InstallRaceWorld(&world);
     car = place(0, CONTROL_PLAYER, 2);
     world.cars.push_back(car);
     racingMenu();
@@ -68,8 +40,7 @@ struct CarEffectsTest : aitest::AIRaceTest {
     car->m_lod = 2;
   }
   void TearDown() override {
-    seam::SetRaceWorld(nullptr);
-    seam::SetCarEffects(nullptr);
+    InstallRaceWorld(nullptr);
     for (auto* node : nodes) node->drop();
     AIRaceTest::TearDown();
   }
@@ -159,23 +130,22 @@ TEST_F(CarEffectsTest, NitroStageSwitchesFromPurpleToGreen) {
 }
 
 TEST_F(CarEffectsTest, NitroTrailRisesTowardItsLevelsColour) {
-  RecordingTrails trails;
-  seam::SetCarEffects(&trails);
   car->m_scene = reinterpret_cast<TrackScene*>(1);
-  for (int i = 0; i < RaceCar::TRAIL_COUNT; ++i) car->m_trailNodes[i] = &trails.kinds[i];
+  TrailSceneNode* trails[RaceCar::TRAIL_COUNT];
+  for (int i = 0; i < RaceCar::TRAIL_COUNT; ++i) car->m_trailNodes[i] = trails[i] = new TrailSceneNode();
+  const TrailSceneNode& left = *trails[4];
   car->m_inputFlags = PhysicCar::INPUT_ACCELERATE;
   car->m_speedFactor = 1;
   car->m_speed = 100;
   car->SetNitroLevel(NITRO_LEVEL_0);
   car->UpdateNitroTrails(100, false);
   EXPECT_NEAR(car->m_trailIntensity[4], 0.3f, 1e-5);
-  const TrailCall& call = trails.last[&trails.kinds[4]];
-  EXPECT_EQ(call.alpha, static_cast<int>(0.3f * 255));
-  EXPECT_EQ(call.colour.getRed(), aNitroTrailColors[0][0]);
-  EXPECT_EQ(call.colour.getGreen(), aNitroTrailColors[0][1]);
-  EXPECT_EQ(call.colour.getBlue(), aNitroTrailColors[0][2]);
-  EXPECT_FLOAT_EQ(call.bandFrom, aNitroBoostOffsets[0]);
-  EXPECT_FLOAT_EQ(call.bandTo, aNitroBoostOffsets[1]);
+  EXPECT_EQ(static_cast<int>(left.m_color.getAlpha()), static_cast<int>(0.3f * 255));
+  EXPECT_EQ(left.m_color.getRed(), aNitroTrailColors[0][0]);
+  EXPECT_EQ(left.m_color.getGreen(), aNitroTrailColors[0][1]);
+  EXPECT_EQ(left.m_color.getBlue(), aNitroTrailColors[0][2]);
+  EXPECT_FLOAT_EQ(left.m_uFirstEdge, aNitroBoostOffsets[0]);
+  EXPECT_FLOAT_EQ(left.m_uSecondEdge, aNitroBoostOffsets[1]);
   for (int i = 0; i < 5; ++i) car->UpdateNitroTrails(100, false);
   EXPECT_FLOAT_EQ(car->m_trailIntensity[4], 1.0f);
   // Idle: it falls at a third of the rate and is hidden at 0.
@@ -184,37 +154,19 @@ TEST_F(CarEffectsTest, NitroTrailRisesTowardItsLevelsColour) {
   EXPECT_NEAR(car->m_trailIntensity[4], 0.9f, 1e-5);
   for (int i = 0; i < 10; ++i) car->UpdateNitroTrails(100, false);
   EXPECT_FLOAT_EQ(car->m_trailIntensity[4], 0);
-  EXPECT_FALSE(trails.shown[&trails.kinds[4]]);
+  EXPECT_FALSE(left.isVisible());
   car->m_scene = nullptr;
   for (auto& t : car->m_trailNodes) t = nullptr;
+  for (TrailSceneNode* t : trails) t->drop();
 }
 
 }  // namespace
 
 namespace {
 
-// Builds the scene files with the engine's default factory (the game scene manager's
-// factory is the application's, which other tests of this program replace).
-class DefaultFactoryScenes : public seam::CarEffectNodes {
- public:
-  Node* BuildScene(Node* parent, const char* file) override {
-    strova::collada::CColladaDatabase db(file);
-    if (!db.getResFile()) return nullptr;
-    Node* node = db.constructScene(GetGameDevice()->getVideoDriver());
-    if (node && parent) parent->addChild(node);
-    return node;
-  }
-  void DropScene(Node* node) override {
-    node->remove();
-    node->drop();
-  }
-};
-
 // The sample effect scenes built under the wheels: each slot finds its particle system and
 // reads its birth rate, and a volume writes the birth rate.
 TEST_F(CarEffectsTest, SampleWheelScenesLoadUnderTheWheels) {
-  DefaultFactoryScenes scenes;
-  seam::SetCarEffects(&scenes);
   for (const auto& scene : kestrtest::carEffectScenes()) folder.write(scene.first.c_str(), scene.second);
   strova::scene::ISceneNode* root = node();
   const char* wheels[4] = {"ParticleWheelFL", "ParticleWheelFR", "ParticleWheelBL", "ParticleWheelBR"};
@@ -273,11 +225,9 @@ TEST_F(CarEffectsTest, SampleWheelScenesLoadUnderTheWheels) {
 TEST_F(CarEffectsTest, StageClipsOffNitroLandWhereThePlaysByNameLeaveThem) {
   for (const auto& scene : kestrtest::carEffectScenes()) folder.write(scene.first.c_str(), scene.second);
   folder.write("anim.bdae", kestrtest::animatedAssetBytes());  // clips "Loop" and "all"
-  seam::SetCarEffects(nullptr);
-  seam::CarEffectNodes& effects = seam::CarEffects();  // the game's animators
   std::vector<CustomAnimator*> made;
   auto animator = [&](const char* file) {
-    made.push_back(effects.CreateAnimator(node(), file));
+    made.push_back(RaceCarEffectNodes::CreateAnimator(node(), file));
     return made.back();
   };
   const int N = RaceCar::NITRO_NODES;
@@ -312,17 +262,17 @@ TEST_F(CarEffectsTest, StageClipsOffNitroLandWhereThePlaysByNameLeaveThem) {
       timeline(twins[i])->update(wall);
     }
     // A stage whose clips have both ended goes back to "idle".
-    if (animated && !looping && effects.ClipEnded(twins[2]) && effects.ClipEnded(twins[3])) clips.push_back("idle");
+    if (animated && !looping && RaceCarEffectNodes::ClipEnded(twins[2]) && RaceCarEffectNodes::ClipEnded(twins[3])) clips.push_back("idle");
     car->m_carFeatures = animated ? car->m_carFeatures | 0x04u : car->m_carFeatures & ~0x04u;
     car->m_nitroLooping = looping;
     car->UpdateNitro(step);
     for (const char* clip : clips)
-      for (int i = 2; i < N; ++i) effects.PlayClip(twins[i], clip, false);
+      for (int i = 2; i < N; ++i) RaceCarEffectNodes::PlayClip(twins[i], clip, false);
   };
   auto loopAll = [&]() {
     for (int i = 2; i < N; ++i)
       for (CustomAnimator* a : {car->m_nitroAnimators[i], twins[i]}) {
-        effects.PlayClip(a, "anim", true);
+        RaceCarEffectNodes::PlayClip(a, "anim", true);
         timeline(a)->update(wall);
         timeline(a)->update(wall + 50);
       }
@@ -354,7 +304,7 @@ TEST_F(CarEffectsTest, StageClipsOffNitroLandWhereThePlaysByNameLeaveThem) {
 
   for (CustomAnimator*& a : car->m_nitroAnimators) a = nullptr;
   car->m_scene = nullptr;
-  for (CustomAnimator* a : made) effects.DropAnimator(a, nullptr);
+  for (CustomAnimator* a : made) RaceCarEffectNodes::DropAnimator(a, nullptr);
 }
 
 }  // namespace

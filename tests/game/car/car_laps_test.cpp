@@ -1,8 +1,10 @@
 // Laps, line kinds, race distances, the wrong-way warning and shortcut choices on the
-// sample track's centre route.
+// sample track's centre route; the rank and item orderings and the cut player name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -10,7 +12,8 @@
 #include <vector>
 
 #include "CarTestFixture.h"
-#include "game/car/RaceCarSeams.h"
+#include "game/scene/BaseScene.h"
+#include "game/scene/SceneHelper.h"
 #include "platform/hub/HubSeams.h"
 #include "support/TempDataFolder.h"
 
@@ -28,12 +31,11 @@ struct LapCar : RaceCar {
   int lapChanges = 0;
 };
 
-struct Messages : seam::CarNeighbours {
+struct Messages : seam::Network {
   std::vector<std::string> sent;
-  void SendMsg(const char* name, int a, int b) override {
+  void SendCarMessage(const char* name, int a, int b) override {
     sent.push_back(std::string(name) + " " + std::to_string(a) + " " + std::to_string(b));
   }
-  bool HasScriptedEventLaunched(const char*) override { return true; }
 };
 
 struct Online : seam::Online {
@@ -128,7 +130,7 @@ TEST_F(CarLapsTest, OnlineOnlyThePlayerAndAICarsCountAndSendTheirLaps) {
   completeLines();
   Messages messages;
   Online online;
-  seam::SetCarNeighbours(&messages);
+  seam::SetNetwork(&messages);
   seam::SetOnline(&online);
   const eControlType types[] = {CONTROL_PLAYER, CONTROL_AI, CONTROL_REMOTE_HUMAN, CONTROL_REMOTE_AI};
   const int laps[] = {1, 1, 0, 0};
@@ -252,19 +254,55 @@ TEST_F(CarLapsTest, DrivingTheWrongWayRaisesTheFlagAndRepeatsTheSoundEveryTenSec
 
 namespace {
 
-TEST_F(CarLapsTest, TheRankOrderingReadsTheCarsLapAndDistance) {
-  RaceCar* a = race(0, CONTROL_PLAYER);
-  a->m_currentLap = 2;
-  a->m_distanceLeft = 300;
-  EXPECT_EQ(seam::RaceCars().CurrentLap(a), 2);
-  EXPECT_EQ(seam::RaceCars().DistanceLeft(a), 300.0f);
-  EXPECT_EQ(seam::RaceCars().CurrentLap(nullptr), 0);
+TEST_F(CarLapsTest, TheOrderingsReadTheCarsLapDistanceItemsAndRank) {
+  struct Row {
+    int lap;
+    float left;
+    int items, rank;
+  } rows[] = {{3, 900, 2, 4}, {2, 100, 5, 1}, {3, 400, 5, 2}};
+  RaceCar* c[3];
+  for (int i = 0; i < 3; ++i) {
+    c[i] = race(i, i == 0 ? CONTROL_PLAYER : CONTROL_AI);
+    c[i]->m_currentLap = rows[i].lap;
+    c[i]->m_distanceLeft = rows[i].left;
+    c[i]->m_collectedItems = rows[i].items;
+    c[i]->m_rank = rows[i].rank;
+  }
+  std::vector<RaceCar*> order = {c[1], c[0], c[2]};
+  std::sort(order.begin(), order.end(), SceneHelper::CompareRank);
+  // A lap ahead goes first even with more distance left.
+  EXPECT_EQ(order, (std::vector<RaceCar*>{c[2], c[0], c[1]}));
+  std::sort(order.begin(), order.end(), SceneHelper::CompareByCollectedItems);
+  EXPECT_EQ(order, (std::vector<RaceCar*>{c[1], c[2], c[0]}));
+  EXPECT_FALSE(SceneHelper::CompareRank(c[0], c[0]));
 }
+
+TEST_F(CarLapsTest, ThePlayerNameIsCutToTheLimitWithAnEllipsis) {
+  RaceCar* car = race(1, CONTROL_AI);
+  std::snprintf(car->m_playerName, sizeof(car->m_playerName), "%s", "Alexandra");  // nine letters
+  const struct {
+    unsigned n;
+    const char* name;
+  } names[] = {{6, "Ale..."}, {2, "A..."}, {3, "A..."}, {4, "A..."}, {8, "Alexa..."}, {9, "Alexandra"}, {0, "Alexandra"}};
+  for (const auto& k : names) EXPECT_EQ(SceneHelper::GetPlayerNameByCar(car, k.n), k.name) << k.n;
+  EXPECT_EQ(SceneHelper::GetPlayerNameByCar(nullptr, 5), "");
+}
+
+// A race scene whose only car is the local player's, its race time stopped at ms.
+struct PlayerScene : BaseScene {
+  explicit PlayerScene(RaceCar* player, int ms) : BaseScene("TRACK_SCENE"), player(player) {
+    player->m_chrono.m_raceTime = ms;
+    Game::SetScene(this);
+  }
+  ~PlayerScene() override { Game::SetScene(nullptr); }
+  RaceCar* GetCar(int index) override { return index == 0 ? player : nullptr; }
+  int GetCarCount() override { return 1; }
+  RaceCar* player;
+};
 
 struct Host : Messages {
   std::vector<std::string> completed;
-  bool IsHost() override { return true; }
-  int PlayerRaceTime() override { return 95000; }
+  bool HostsAICars() override { return true; }
   void ReceiveCompleteRace(int time, int id, bool flag) override {
     completed.push_back(std::to_string(time) + " " + std::to_string(id) + (flag ? " true" : " false"));
   }
@@ -274,8 +312,9 @@ TEST_F(CarLapsTest, TheHostSendsTheTotalTimeOfAnAICarThatFinished) {
   completeLines();
   Host host;
   Online online;
-  seam::SetCarNeighbours(&host);
+  seam::SetNetwork(&host);
   seam::SetOnline(&online);
+  PlayerScene scene(race(0, CONTROL_PLAYER), 95000);
   LapCar car(0, nullptr, 3, CONTROL_AI, nullptr, -1);
   car.SetCurrentLap(3);
   EXPECT_TRUE(host.completed.empty());
@@ -286,18 +325,19 @@ TEST_F(CarLapsTest, TheHostSendsTheTotalTimeOfAnAICarThatFinished) {
   EXPECT_EQ(host.completed, completed);
 }
 
-struct TwoHumans : seam::RaceCarBuilding {
-  int NetworkPlayerCount() override { return 2; }
+// A networked race of two human players hosted here.
+struct TwoHumans : Host {
+  bool IsMultiplayer() override { return true; }
+  int GetPlayerCount() override { return 2; }
 };
 
 TEST_F(CarLapsTest, AFinishedPlayersCarDrivenOnByTheAIIsNoAICarFinishing) {
   completeLines();
-  Host host;
+  TwoHumans host;
   Online online;
-  TwoHumans humans;
-  seam::SetCarNeighbours(&host);
+  seam::SetNetwork(&host);
   seam::SetOnline(&online);
-  seam::SetRaceCarBuilding(&humans);
+  PlayerScene scene(race(0, CONTROL_PLAYER), 95000);
   // The two humans' cars (race indexes 0 and 1) once under the AI, then the room's AI car,
   // each crossing the line into the lap past the last: each counts it, only the AI car tells.
   for (int index : {0, 1, 2}) {
@@ -307,7 +347,6 @@ TEST_F(CarLapsTest, AFinishedPlayersCarDrivenOnByTheAIIsNoAICarFinishing) {
     car.SetTargetNavPointIndex(1, true);
     EXPECT_EQ(car.m_currentLap, 4) << index;
   }
-  seam::SetRaceCarBuilding(nullptr);
   EXPECT_EQ(host.sent, (std::vector<std::string>{"MsgSetLap 2 4", "MsgTotalTime -2 95000"}));
   EXPECT_EQ(host.completed, std::vector<std::string>{"95000 -2 false"});
 }

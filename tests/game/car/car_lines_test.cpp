@@ -1,5 +1,5 @@
-// Line changes: the wheel vote, the spline change's ratio rule and the AI's shortcut
-// choice with its chances.
+// Line changes: the wheel vote, the spline change's ratio rule, and the AI passing the
+// shortcuts whose events stay closed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,11 +13,6 @@ namespace {
 using cartest::CarTest;
 using strova::core::vector3df;
 
-struct OpenEvents : seam::CarNeighbours {
-  bool open = true;
-  bool HasScriptedEventLaunched(const char*) override { return open; }
-};
-
 struct PlayerScene : seam::Scene {
   RaceCar* player = nullptr;
   RaceCar* GetPlayerCar(BaseScene*) override { return player; }
@@ -28,7 +23,6 @@ constexpr int SHORTCUT_SLOT = 9;
 struct CarLinesTest : CarTest {
   static constexpr int SHORTCUT = SHORTCUT_SLOT;
   NavLine* shortcut = nullptr;
-  OpenEvents events;
 
   void SetUp() override {
     CarTest::SetUp();
@@ -40,7 +34,6 @@ struct CarLinesTest : CarTest {
     completeLines();
     shortcut->m_entryPoint = 3;
     shortcut->m_exitPoint = 8;
-    seam::SetCarNeighbours(&events);
   }
   // An AI car on the centre route heading for the point after the branch, on the
   // shortcut's side.
@@ -67,41 +60,19 @@ struct CarLinesTest : CarTest {
   }
 };
 
-TEST_F(CarLinesTest, AnUndiscoveredShortcutIsTakenAThirdAsOften) {
+TEST_F(CarLinesTest, TheAIPassesEveryShortcutWhileItsEventsStayClosed) {
   RaceCar* car = race(1, CONTROL_AI);
   LogicCar::SetRandomSeed(12345);
-  const int taken = takes(*car, 50, 10000);
-  // chance 50 becomes int(16.5) = 16, and a draw of 0 to 99 passes when at most 16.
-  EXPECT_NEAR(taken / 10000.0, 0.17, 0.01);
-  EXPECT_EQ(takes(*car, 100, 200), 200);
-  // Discovered by the player, the chance stays whole.
+  EXPECT_EQ(takes(*car, 100, 200), 0);
+  // Discovered by the player and sure to be chosen, on the car's side and next ahead: still
+  // closed.
   PlayerScene scene;
   scene.player = race(0, CONTROL_PLAYER);
   scene.player->m_visitedLines[SHORTCUT] = 1;
   seam::SetScenes(&scene);
-  EXPECT_NEAR(takes(*car, 50, 4000) / 4000.0, 0.51, 0.025);
+  EXPECT_EQ(takes(*car, 100, 200), 0);
+  EXPECT_EQ(car->m_navLineIndex, 0);
   seam::SetScenes(nullptr);
-}
-
-TEST_F(CarLinesTest, TheShortcutMustBeOpenNextAndOnTheCarsSide) {
-  RaceCar* car = race(1, CONTROL_AI);
-  shortcut->m_shortcutChance = 100;
-  place(*car);
-  events.open = false;
-  car->DecideIfTakeShortcut();
-  EXPECT_EQ(car->m_navLineIndex, 0);
-  events.open = true;
-  place(*car);
-  car->m_lineSide = -car->m_lineSide;
-  car->DecideIfTakeShortcut();
-  EXPECT_EQ(car->m_navLineIndex, 0);
-  place(*car);
-  car->m_targetNavPoint = 5;
-  car->DecideIfTakeShortcut();
-  EXPECT_EQ(car->m_navLineIndex, 0);
-  place(*car);
-  car->DecideIfTakeShortcut();
-  EXPECT_EQ(car->m_navLineIndex, SHORTCUT_SLOT);
 }
 
 TEST_F(CarLinesTest, ThreeWheelsOnAnotherLineChangeItTwoDoNot) {

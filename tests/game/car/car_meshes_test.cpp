@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "CarGLFixture.h"
-#include "game/car/RaceCarSeams.h"
 #include "game/career/TrackManager.h"
 #include "platform/state/StateStack.h"
 #include "os/Timer.h"
@@ -209,18 +208,10 @@ TEST_F(CarMeshesTest, PaintedBodyReadsBackAsItsPaint) {
   EXPECT_GT(firstColour, 0);
 }
 
-namespace {
-struct RankMarkers : seam::RaceCarBuilding {
-  bool RaceShowsRankMarkers() override { return shown; }
-  bool shown = true;
-};
-}  // namespace
-
 // On the racing page an opponent carries the rank marker and the player does not; once the
 // race type stops showing markers, the marker stays for 3000 ms more.
 TEST_F(CarMeshesTest, RankMarkerForOpponentsAndItsTimer) {
-  RankMarkers markers;
-  seam::SetRaceCarBuilding(&markers);
+  Game::s_pInstance->m_raceType = static_cast<eRaceType>(0);  // the normal race shows them
   Game::GetStateStack()->m_currentMenu = eMenus(28);
   ASSERT_EQ(2, seam::Menus().aMenuData(28, 0));
   RaceCar* player = garage();
@@ -232,7 +223,7 @@ TEST_F(CarMeshesTest, RankMarkerForOpponentsAndItsTimer) {
   EXPECT_FALSE(player->m_meshNodes[RaceCar::MESH_RANK]->isVisible());
   ASSERT_TRUE(opponent->m_meshNodes[RaceCar::MESH_RANK]->isVisible());
   EXPECT_EQ(3000, opponent->m_rankChangeTimer);
-  markers.shown = false;
+  Game::s_pInstance->m_raceType = static_cast<eRaceType>(2);  // the time attack does not
   int shownFor = 0;
   for (int frame = 0; frame < 40 && opponent->m_meshNodes[RaceCar::MESH_RANK]->isVisible(); ++frame) {
     opponent->UpdateMeshes(100);
@@ -240,5 +231,4 @@ TEST_F(CarMeshesTest, RankMarkerForOpponentsAndItsTimer) {
   }
   EXPECT_EQ(3000, shownFor);
   EXPECT_EQ(3000, opponent->m_rankChangeTimer);
-  seam::SetRaceCarBuilding(nullptr);
 }

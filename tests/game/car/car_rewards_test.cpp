@@ -24,13 +24,13 @@ struct CarRewardsTest : aitest::AIRaceTest {
 
   void SetUp() override {
     AIRaceTest::SetUp();
-    seam::SetRaceWorld(&world);
+    InstallRaceWorld(&world);
     player = place(0, CONTROL_PLAYER, 2);
     world.cars.push_back(player);
     racingMenu();
   }
   void TearDown() override {
-    seam::SetRaceWorld(nullptr);
+    InstallRaceWorld(nullptr);
     Chronometer::SetClock(nullptr);
     AIRaceTest::TearDown();
   }

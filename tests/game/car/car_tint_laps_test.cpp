@@ -7,9 +7,8 @@
 
 #include "CarGLFixture.h"
 #include "RecordingRaceWorld.h"
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "support/game/CarEffectScenes.h"
-#include "game/car/RaceCarSeams.h"
 #include "game/career/TrophyManager.h"
 #include "game/objects/ObjectSeams.h"
 #include "game/car/CarMaterials.h"
@@ -41,7 +40,7 @@ class CarTintLapsTest : public cartest::CarGLTest {
   void TearDown() override {
     if (raced) Game::GetStateStack()->PopState(false);
     Chronometer::SetClock(nullptr);
-    seam::SetRaceWorld(nullptr);
+    InstallRaceWorld(nullptr);
     CarGLTest::TearDown();
   }
   void enterRace() {
@@ -84,7 +83,7 @@ TEST_F(CarTintLapsTest, TheBodyDarkensOverADarkFloorInARace) {
 
 TEST_F(CarTintLapsTest, ANewLapKeepsTheLapTimesAndServesTheRaceType) {
   cartest::RecordingRaceWorld world;
-  seam::SetRaceWorld(&world);
+  InstallRaceWorld(&world);
   Chronometer::SetClock(Clock);
   RaceCar* player = build(0, true, CONTROL_PLAYER, false, false);
   RaceCar* opponent = build(1, false, CONTROL_AI, true, false);
@@ -132,9 +131,9 @@ TEST_F(CarTintLapsTest, TheStandingsAndTextsReadTheCarsOwnRankNameAndItems) {
   PlayerInfo info{"Rally Driver 12", {0xC81E1E, 0x3C3C3C, 0x808080}, 0};
   built.emplace_back(new RaceCar(0, nullptr, 2, false, CONTROL_AI, true, false, nullptr, -1, &info, nullptr));
   RaceCar* car = built.back().get();
-  EXPECT_STREQ(seam::RaceCars().PlayerName(car), "Rally Driver 12");  // at most 15 letters
+  EXPECT_STREQ(car->m_playerName, "Rally Driver 12");  // at most 15 letters
   car->SetRank(4);
-  EXPECT_EQ(seam::RaceCars().CurrentRank(car), 4);
+  EXPECT_EQ(car->m_rank, 4);
   EXPECT_EQ(SceneHelper::GetPlayerNameByCar(car, 8), "Rally...");
   seam::ObjectCars items;
   items.SetCollectedItems(car, 3);
@@ -142,7 +141,7 @@ TEST_F(CarTintLapsTest, TheStandingsAndTextsReadTheCarsOwnRankNameAndItems) {
   items.SetCheckpointCounter(car, 2);
   EXPECT_EQ(items.CheckpointCounter(car), 2);
   car->ResetCar();
-  EXPECT_EQ(seam::RaceCars().CollectedItems(car), 0);
+  EXPECT_EQ(car->m_collectedItems, 0);
   EXPECT_EQ(items.CheckpointCounter(car), 0);
 }
 
@@ -196,8 +195,8 @@ TEST_F(CarTintLapsTest, TheWallCrashSceneCarriesTheCarAndLeavesWithIt) {
   car->ResetCar();
   car->ResetCar();
   EXPECT_EQ(root->getChildren().size(), before + 1) << "a reset keeps the scenes";
-  ASSERT_TRUE(seam::CrashScenes().HasClip(car->m_crashAnimators[wall], "crash"));
-  EXPECT_FALSE(seam::CrashScenes().HasClip(car->m_crashAnimators[wall], "outro"));
+  ASSERT_TRUE(BodyCrashScenes().HasClip(car->m_crashAnimators[wall], "crash"));
+  EXPECT_FALSE(BodyCrashScenes().HasClip(car->m_crashAnimators[wall], "outro"));
   strova::scene::ISceneNode* parent = car->m_node->getParent();
   car->StartCrashAnim(wall, false);
   ASSERT_EQ(car->m_crashAnim, wall);

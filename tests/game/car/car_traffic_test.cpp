@@ -20,14 +20,14 @@ struct CarTrafficTest : aitest::AIRaceTest {
     AIRaceTest::SetUp();
     // A second traffic model: only model 0 is the quiet one of fixed speed.
     folder.write(TrafficCarFileNames[1], kestrtest::trafficPackBytes(kestrtest::sampleTrafficCar(), 3));
-    traffic.InitCarMng(nullptr, ".traffic");
-    seam::SetRaceWorld(&world);
+    traffic->InitCarMng();
+    InstallRaceWorld(&world);
     player = place(0, CONTROL_PLAYER, 2);
     world.cars.push_back(player);
     racingMenu();
   }
   void TearDown() override {
-    seam::SetRaceWorld(nullptr);
+    InstallRaceWorld(nullptr);
     AIRaceTest::TearDown();
   }
   // An active model-1 car at a point of the centre route, heading along it or against it.

@@ -1,6 +1,6 @@
 // Checkpoints: reset by race type, the pass distance, split gaps of ordinary races, the
-// duel's gaps, time-attack deltas and targets, over recording car doubles and a test
-// clock; and a race of three cars and three laps replayed frame by frame through the
+// duel's gaps, time-attack deltas and targets, over race cars with recorded values
+// and a test clock; and a race of three cars and three laps replayed frame by frame through the
 // manager against a python3 model of the rules.
 #include <array>
 #include <cstdlib>
@@ -8,18 +8,24 @@
 #include <sstream>
 #include <string>
 
-#include "game/car/RaceCarSeams.h"
+#include <cstdio>
+
+#include "../car/CarTestFixture.h"
 #include "game/objects/Checkpoint.h"
 #include "game/objects/ObjectsFixture.h"
 #include "support/LevelObjectWriter.h"
 #include "support/TempDataFolder.h"
 
 using kestrtest::LevelObjectWriter;
-using objtest::car;
-
 namespace {
 
+// The race's cars, built by the fixture; car 0 is the player's.
+const int kCars = 8;
+RaceCar* s_cars[kCars] = {};
+RaceCar* car(int index) { return s_cars[index]; }
+
 struct RaceWorld : objtest::WorldDouble {
+  RaceCar* Player(int index) override { return index >= 0 && index < kCars ? car(index) : nullptr; }
   Game::RaceInfo info;
   int clock = 0, laps = 3;
   bool scene = true, career = false;
@@ -34,6 +40,7 @@ struct RaceWorld : objtest::WorldDouble {
 struct RaceCars : objtest::CarsDouble {
   std::map<RaceCar*, int> laps, ranks, counters, lapRefs;
   int now = 0;
+  bool IsPlayerCar(RaceCar* c) override { return c == car(0); }
   int CurrentLap(RaceCar* c) override { return laps[c]; }
   int RaceTime(RaceCar*) override { return now; }
   int Rank(RaceCar* c) override { return ranks[c]; }
@@ -46,25 +53,32 @@ struct RaceCars : objtest::CarsDouble {
   int LapReferenceTime(RaceCar* c) override { return lapRefs[c]; }
 };
 
-struct Names : seam::RaceCarValues {
-  const char* PlayerName(RaceCar* c) override {
-    return c == car(0) ? "Player" : c == car(1) ? "Bo" : "Alexandra Montgomery";
-  }
-};
-
 const float kApart = 10000;
 
-class CheckpointTest : public objtest::ObjectsTest {
+class CheckpointTest : public cartest::CarTest {
  protected:
   void SetUp() override {
+    CarTest::SetUp();
+    const char* names[3] = {"Player", "Bo", "Alexandra Montgomery"};
+    for (int i = 0; i < kCars; ++i) {
+      s_cars[i] = CarTest::race(i, i == 0 ? CONTROL_PLAYER : CONTROL_AI);
+      std::snprintf(s_cars[i]->m_playerName, sizeof(s_cars[i]->m_playerName), "%.15s", names[i < 2 ? i : 2]);
+    }
     seam::SetObjectWorld(&race);
     seam::SetObjectCars(&cars);
-    seam::SetRaceCarValues(&names);
     race.cars = 3;
   }
   void TearDown() override {
-    seam::SetRaceCarValues(nullptr);
-    ObjectsTest::TearDown();
+    delete manager;
+    seam::ResetObjectSeams();
+    for (RaceCar*& c : s_cars) c = nullptr;
+    CarTest::TearDown();
+  }
+  void load(const std::vector<uint8_t>& bytes) {
+    strova::io::IReadFile* file = objtest::memoryFile(bytes);
+    manager = new SceneObjectManager();
+    manager->LoadLevel(file);
+    file->drop();
   }
   // Checkpoints of the orders given, kApart along x, the first wide.
   void start(int raceType, std::vector<int> orders = {1, 2, 3}) {
@@ -88,7 +102,7 @@ class CheckpointTest : public objtest::ObjectsTest {
 
   RaceWorld race;
   RaceCars cars;
-  Names names;
+  SceneObjectManager* manager = nullptr;
   Checkpoint* checkpoints = nullptr;
 };
 

@@ -17,7 +17,7 @@
 #include "../career/CareerHubFixture.h"
 #include "game/career/CarManager.h"
 #include "game/collision/CCollisionManager.h"
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "game/physics/PhysicCar.h"
 #include "support/CareerSample.h"
 #include "support/game/CarPhysicsWriter.h"
@@ -27,7 +27,7 @@ namespace kestrtest {
 
 // The car layer as the physics sees it: a fixed control, bodies that stand for their own
 // logic cars, the player's car and the race car's rules.
-struct CarLayerDouble : seam::CarLayerValues {
+struct CarLayerDouble : CarLayer {
   int scheme = 1;
   uint32_t buttons = 0;
   float maxSteer = 0.5f;
@@ -45,7 +45,7 @@ struct CarLayerDouble : seam::CarLayerValues {
   bool RivalHitFlagged(PhysicCar*) override { return false; }
 };
 
-struct CameraDouble : seam::CarCameraShakes {
+struct CameraDouble : CarCameraShakes {
   float vertical = 0, side = 0, landing = 0;
   int landings = 0;
   void AddVerticalShake(Camera*, float v) override { vertical += v; }
@@ -81,8 +81,8 @@ class CarPhysicsTest : public CareerHubTest {
   void SetUp() override {
     CareerHubTest::SetUp();
     writeCar(sampleRaceCar());
-    seam::SetCarLayer(&cars);
-    seam::SetCarCamera(&camera);
+    SetCarLayer(&cars);
+    SetCarCameraShakes(&camera);
     PhysicCar::SetRandomSeed(12345);
     buildTrack({floorSquare(-60000, 60000, 0)}, {wallFacingOrigin(40000, 60000, 300)});
   }
@@ -91,8 +91,8 @@ class CarPhysicsTest : public CareerHubTest {
     delete CCollisionManager::s_pInstance;
     CCollisionManager::s_pInstance = nullptr;
     if (m_level) m_level->drop();
-    seam::SetCarLayer(nullptr);
-    seam::SetCarCamera(nullptr);
+    SetCarLayer(nullptr);
+    SetCarCameraShakes(nullptr);
     CareerHubTest::TearDown();
   }
   void writeCar(const SCarPhysics& car) {

@@ -279,7 +279,7 @@ TEST_F(CarCollisionTest, AShieldedCarGivesOnlyTheOtherItsImpact) {
 namespace {
 
 // Crash scenes built as plain nodes: all with the "Crash_car" node but the second.
-struct CrashScenesDouble : seam::CrashSceneBuilder {
+struct CrashScenesDouble : CrashSceneBuilder {
   int built = 0;
   ISceneNode* BuildScene(const char* name) override {
     ++built;
@@ -299,9 +299,9 @@ struct NodeLayer : kestrtest::CarLayerDouble {
 
 TEST_F(CarCollisionTest, CrashAnimationsCarryTheCarNodeAndNeedCrashCar) {
   CrashScenesDouble scenes;
-  seam::SetCrashScenes(&scenes);
+  SetCrashSceneBuilder(&scenes);
   NodeLayer layer;
-  seam::SetCarLayer(&layer);
+  SetCarLayer(&layer);
   ISceneNode* track = kestrtest::groupNode("track");
   PhysicCar* car = at(vector3df(100, 0, 0), 0);
   PhysicCar* player = at(vector3df(0, 0, 0), 0, CONTROL_PLAYER, true);
@@ -343,8 +343,8 @@ TEST_F(CarCollisionTest, CrashAnimationsCarryTheCarNodeAndNeedCrashCar) {
   car->StopCrashAnim();
   EXPECT_EQ(layer.nodes[player]->getParent(), track);
   track->drop();
-  seam::SetCarLayer(&cars);
-  seam::SetCrashScenes(nullptr);
+  SetCarLayer(&cars);
+  SetCrashSceneBuilder(nullptr);
 }
 
 TEST_F(CarCollisionTest, WallPredictionTakesTheCornerRayWithTheLongestPush) {

@@ -15,13 +15,13 @@
 #include "game/career/SponsorMng.h"
 #include "game/career/TuningManager.h"
 #include "game/physics/CarAttributes.h"
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "game/physics/PhysicCar.h"
+#include "game/world/TrafficManager.h"
 #include "platform/hub/HubSeams.h"
 #include "support/CareerSample.h"
 #include "support/TempDataFolder.h"
 #include "support/game/CarPhysicsWriter.h"
-#include "support/game/TrafficPackLayout.h"
 
 using kestrtest::SCarPhysics;
 
@@ -32,7 +32,6 @@ struct NetworkRace : seam::Online {
 };
 
 struct CarSetupTest : kestrtest::CareerHubTest {
-  kestrtest::TrafficPackLayout traffic;
   // Kinds 1 to 4 at level 2 (the others off): T0 = 0.03 + 0.04 + 0.03 = 0.1,
   // T1 = 0.04, T4 = 0.03.
   int levels[10] = {-1, 2, 2, 2, 2, -1, -1, -1, -1, -1};
@@ -42,14 +41,9 @@ struct CarSetupTest : kestrtest::CareerHubTest {
     set(CARTYPE_RACE, kestrtest::sampleRaceCar());
     set(CARTYPE_TRAFFIC, kestrtest::sampleTrafficCar());
     Game::GetCarMgr()->InitCarMng(nullptr, ".car");
-    traffic.InitCarMng(nullptr, ".traffic");
-    seam::SetTrafficCatalogue(&traffic);
+    Game::GetTrafficMgr()->InitCarMng();
     Game::GetTuningManager()->IUL_Init();
     Game::GetSponsorMng()->IUL_Init();
-  }
-  void TearDown() override {
-    seam::SetTrafficCatalogue(nullptr);
-    CareerHubTest::TearDown();
   }
   // Writes the pack of car 0 of the catalogue, cut after that many sub-files.
   void set(CARTYPE kind, const SCarPhysics& car, int entries = 5) {
@@ -140,12 +134,12 @@ TEST_F(CarSetupTest, PacksThatCannotMakeACar) {
   car.Torque.clear();
   set(CARTYPE_RACE, car);
   EXPECT_EQ(make(), nullptr);
-  // The traffic catalogue not built yet: no traffic car.
+  // Without a traffic catalogue: no traffic car.
   set(CARTYPE_TRAFFIC, kestrtest::sampleTrafficCar());
   PhysicCar* built = make(CARTYPE_TRAFFIC);
   ASSERT_NE(built, nullptr);
   delete built;
-  seam::SetTrafficCatalogue(nullptr);
+  TrafficManager::ManageInstance(true);
   EXPECT_EQ(make(CARTYPE_TRAFFIC), nullptr);
   // A car catalogue that has not read its packs has no cars.
   set(CARTYPE_RACE, kestrtest::sampleRaceCar());
@@ -157,7 +151,7 @@ TEST_F(CarSetupTest, ShippedSamplePacksHoldBothCarsPhysics) {
   ASSERT_TRUE(kestrtest::writeCareerSample(folder.path()));
   CarManager* cars = Game::GetCarMgr();
   cars->InitCarMng(nullptr, ".car");
-  traffic.InitCarMng(nullptr, ".traffic");
+  Game::GetTrafficMgr()->InitCarMng();
   const SCarPhysics race = kestrtest::sampleRaceCar(), trafficCar = kestrtest::sampleTrafficCar();
   const struct {
     CARTYPE kind;

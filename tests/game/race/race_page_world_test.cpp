@@ -6,7 +6,7 @@
 
 #include "../car/CarTestFixture.h"
 #include "game/camera/Camera.h"
-#include "game/car/RaceWorldSeams.h"
+#include "game/car/RaceWorld.h"
 #include "game/race/RaceStateWorld.h"
 #include "game/race/RacePageWorld.h"
 #include "game/scene/TrackScene.h"

@@ -10,7 +10,6 @@
 #include "collada/file/ResFile.h"
 #include "collada/nodes/CRootSceneNode.h"
 #include "createDevice.h"
-#include "game/car/RaceCarSeams.h"
 #include "game/objects/ObjectSeams.h"
 #include "game/render/CustomColladaFactory.h"
 #include "game/render/CustomSceneManager.h"
@@ -88,32 +87,24 @@ TEST_F(GameFactoriesTest, ALoadedSceneHasItsOwnTechniqueFirstThenTheGamesAndNoLi
   node->drop();
 }
 
-// The race car's mode word and the level objects' animated-texture flag land on the factory
-// the scenes are built with: the application's, or the process-wide one without it.
-TEST(GameColladaFactoryTest, TheCarsModeAndTheObjectsFlagLandOnTheFactoryTheScenesUse) {
+// The level objects' animated-texture flag lands on the factory the scenes are built with:
+// the application's, or the process-wide one without it.
+TEST(GameColladaFactoryTest, TheObjectsFlagLandsOnTheFactoryTheScenesUse) {
   ASSERT_EQ(Application::s_pInstance, nullptr);
   seam::ResetObjectSeams();
-  seam::SetRaceCarBuilding(nullptr);
   CustomColladaFactory& standalone = GameColladaFactory();
   EXPECT_EQ(&GameColladaFactory(), &standalone);
   seam::ObjWorld().SetAnimatedUV(true);
-  seam::CarBuilding().SetColladaFactoryMode(1);
   EXPECT_TRUE(standalone.m_animatedUV);
-  EXPECT_EQ(standalone.m_mode, 1);
   seam::ObjWorld().SetAnimatedUV(false);
-  seam::CarBuilding().SetColladaFactoryMode(0);
   EXPECT_FALSE(standalone.m_animatedUV);
-  EXPECT_EQ(standalone.m_mode, 0);
   {
     Application app;
     Application::s_pInstance = &app;
     EXPECT_EQ(&GameColladaFactory(), &app.m_colladaFactory);
     seam::ObjWorld().SetAnimatedUV(true);
-    seam::CarBuilding().SetColladaFactoryMode(1);
     EXPECT_TRUE(app.m_colladaFactory.m_animatedUV);
-    EXPECT_EQ(app.m_colladaFactory.m_mode, 1);
     EXPECT_FALSE(standalone.m_animatedUV);
-    EXPECT_EQ(standalone.m_mode, 0);
     Application::s_pInstance = nullptr;
   }
 }

@@ -29,7 +29,7 @@
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/car/CarEffectColors.h"
-#include "game/car/CarEffectSeams.h"
+#include "game/car/RaceCarEffectNodes.h"
 #include "game/car/RaceCar.h"
 #include "game/career/BaseCarManager.h"
 #include "game/career/CarManager.h"
@@ -772,14 +772,13 @@ TEST_F(SampleTrackGLTest, ACarsTrailEmittersJoinTheScenesSkidAndNitroTrails) {
   ASSERT_NE(scene.m_trails[1], nullptr);
   Trail* skid = static_cast<Trail*>(scene.m_trails[0]);
   Trail* nitro = static_cast<Trail*>(scene.m_trails[1]);
-  seam::CarEffectNodes& effects = seam::CarEffects();
   strova::scene::ISceneNode* wheel = new strova::scene::CEmptySceneNode(7);
   smgr()->getRootSceneNode()->addChild(wheel);
-  EXPECT_EQ(effects.CreateTrail(wheel, 0, 0), nullptr) << "no track scene is current";
+  EXPECT_EQ(RaceCarEffectNodes::CreateTrail(wheel, 0, 0), nullptr) << "no track scene is current";
 
   Game::s_pInstance->m_pScene = &scene;
-  TrailSceneNode* mark = static_cast<TrailSceneNode*>(effects.CreateTrail(wheel, 0, 0));
-  TrailSceneNode* right = static_cast<TrailSceneNode*>(effects.CreateTrail(wheel, 2, 0.25f));
+  TrailSceneNode* mark = static_cast<TrailSceneNode*>(RaceCarEffectNodes::CreateTrail(wheel, 0, 0));
+  TrailSceneNode* right = static_cast<TrailSceneNode*>(RaceCarEffectNodes::CreateTrail(wheel, 2, 0.25f));
   ASSERT_NE(mark, nullptr);
   ASSERT_NE(right, nullptr);
   EXPECT_EQ(mark->m_owner, skid);
@@ -787,16 +786,16 @@ TEST_F(SampleTrackGLTest, ACarsTrailEmittersJoinTheScenesSkidAndNitroTrails) {
   EXPECT_EQ(mark->getParent(), wheel);
   EXPECT_TRUE(right->m_flipEdges);
   EXPECT_FLOAT_EQ(right->m_vStep, 0.25f);
-  effects.SetTrailColor(right, strova::video::SColor(10, 20, 30, 255));
-  effects.SetTrailAlpha(right, 99);
-  effects.SetTrailTextureBand(right, 0.25f, 0.5f);
-  effects.ShowTrail(right, false);
+  RaceCarEffectNodes::SetTrailColor(right, strova::video::SColor(10, 20, 30, 255));
+  RaceCarEffectNodes::SetTrailAlpha(right, 99);
+  RaceCarEffectNodes::SetTrailTextureBand(right, 0.25f, 0.5f);
+  RaceCarEffectNodes::ShowTrail(right, false);
   EXPECT_EQ(right->m_color.color, strova::video::SColor(10, 20, 30, 99).color);
   EXPECT_FLOAT_EQ(right->m_uFirstEdge, 0.25f);
   EXPECT_FLOAT_EQ(right->m_uSecondEdge, 0.5f);
   EXPECT_FALSE(right->isVisible());
-  effects.DropTrail(mark);
-  effects.DropTrail(right);
+  RaceCarEffectNodes::DropTrail(mark);
+  RaceCarEffectNodes::DropTrail(right);
   EXPECT_TRUE(skid->m_emitters.empty());
   EXPECT_TRUE(nitro->m_emitters.empty());
   EXPECT_TRUE(wheel->getChildren().empty());

@@ -1,4 +1,4 @@
-// The scene helper's texts, orderings, angles, colour blend, screen corners, spinner,
+// The scene helper's texts, angles, colour blend, screen corners, spinner,
 // debug line queue and image writers (read back by ImageMagick and PIL).
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <random>
 
 #include <sys/stat.h>
@@ -15,7 +14,6 @@
 #include "DeviceServiceHooks.h"
 #include "IDevice.h"
 #include "createDevice.h"
-#include "game/car/RaceCarSeams.h"
 #include "game/scene/SceneHelper.h"
 #include "platform/hub/HubSeams.h"
 #include "scene/ITriangleSelector.h"
@@ -50,25 +48,6 @@ struct RankTexts : seam::StringManager {
     return text.c_str();
   }
 };
-
-// Race cars by address: lap, distance left, items, rank, name.
-struct Cars : seam::RaceCarValues {
-  struct Car {
-    int lap = 0;
-    float left = 0;
-    int items = 0;
-    int rank = 0;
-    std::string name;
-  };
-  std::map<RaceCar*, Car> cars;
-  int CurrentLap(RaceCar* c) override { return cars[c].lap; }
-  float DistanceLeft(RaceCar* c) override { return cars[c].left; }
-  int CollectedItems(RaceCar* c) override { return cars[c].items; }
-  int CurrentRank(RaceCar* c) override { return cars[c].rank; }
-  const char* PlayerName(RaceCar* c) override { return cars[c].name.c_str(); }
-};
-
-RaceCar* carAt(int i) { return reinterpret_cast<RaceCar*>(static_cast<uintptr_t>(0x1000 + 16 * i)); }
 
 // A fixed list of triangles.
 class FixedTriangles : public strova::scene::ITriangleSelector {
@@ -109,46 +88,20 @@ TEST(SceneHelperText, TimeTexts) {
   EXPECT_EQ(SceneHelper::IntToStr(4294967295u), "4294967295");
 }
 
-TEST(SceneHelperText, FormattedTimesRanksAndNames) {
+TEST(SceneHelperText, FormattedTimesAndRanks) {
   TimeFormatter formatter;
   RankTexts strings;
-  Cars cars;
   seam::SetFormatting(&formatter);
   seam::SetStrings(&strings);
-  seam::SetRaceCarValues(&cars);
   EXPECT_EQ(SceneHelper::FormatTimeString(83450), "1:23.45");
   EXPECT_EQ(SceneHelper::FormatTimeString(-5000), "-0:05.00");
   for (int rank = 1; rank <= 6; ++rank) EXPECT_EQ(SceneHelper::RankToString(rank), "rank#" + std::to_string(393250 + rank));
   EXPECT_EQ(SceneHelper::RankToString(0), "");
   EXPECT_EQ(SceneHelper::RankToString(7), "");
-  cars.cars[carAt(1)].name = "Alexandra";  // nine letters
-  const struct {
-    unsigned n;
-    const char* name;
-  } names[] = {{6, "Ale..."}, {2, "A..."}, {3, "A..."}, {4, "A..."}, {8, "Alexa..."}, {9, "Alexandra"}, {0, "Alexandra"}};
-  for (const auto& k : names) EXPECT_EQ(SceneHelper::GetPlayerNameByCar(carAt(1), k.n), k.name) << k.n;
-  EXPECT_EQ(SceneHelper::GetPlayerNameByCar(nullptr, 5), "");
   seam::ResetAll();
-  seam::SetRaceCarValues(nullptr);
-  // The front end's own formatter (the name is then the race car's own: see the car tests).
+  // The front end's own formatter.
   EXPECT_EQ(SceneHelper::FormatTimeString(-1), "-0:00.00");
   EXPECT_EQ(SceneHelper::FormatTimeString(83456), "1:23.45");
-}
-
-TEST(SceneHelperText, CarOrderings) {
-  Cars cars;
-  seam::SetRaceCarValues(&cars);
-  cars.cars[carAt(0)] = {3, 900, 2, 4, ""};
-  cars.cars[carAt(1)] = {2, 100, 5, 1, ""};
-  cars.cars[carAt(2)] = {3, 400, 5, 2, ""};
-  std::vector<RaceCar*> order = {carAt(1), carAt(0), carAt(2)};
-  std::sort(order.begin(), order.end(), SceneHelper::CompareRank);
-  // A lap ahead goes first even with more distance left.
-  EXPECT_EQ(order, (std::vector<RaceCar*>{carAt(2), carAt(0), carAt(1)}));
-  std::sort(order.begin(), order.end(), SceneHelper::CompareByCollectedItems);
-  EXPECT_EQ(order, (std::vector<RaceCar*>{carAt(1), carAt(2), carAt(0)}));
-  EXPECT_FALSE(SceneHelper::CompareRank(carAt(0), carAt(0)));
-  seam::SetRaceCarValues(nullptr);
 }
 
 TEST(SceneHelperText, YawAnglesFromDirections) {

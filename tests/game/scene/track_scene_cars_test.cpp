@@ -8,7 +8,6 @@
 #include <string>
 
 #include "../car/CarTestFixture.h"
-#include "game/car/RaceCarSeams.h"
 #include "game/network/NetworkSeams.h"
 #include "net/game/GameMessages.h"
 #include "game/career/CareerManager.h"
@@ -273,20 +272,18 @@ TEST_F(TrackSceneCarsTest, APlayerWhoLeavesTakesItsCarOutOfTheRaceWhileOthersMay
 struct OnlineGame : seam::Online {
   bool IsOnlineGame() override { return true; }
 };
-struct ThreeHumans : seam::RaceCarBuilding {
-  int NetworkPlayerCount() override { return 3; }
-};
-struct Joined : seam::CarNeighbours {
-  bool IsHost() override { return false; }
+// A networked race of three human players joined on another peer's host.
+struct Joined : seam::Network {
+  bool HostsAICars() override { return false; }
+  bool IsMultiplayer() override { return true; }
+  int GetPlayerCount() override { return 3; }
 };
 
 TEST_F(TrackSceneCarsTest, OnlineSlotsTakeTheirRecordsAndAnUnknownCarIdThePlayersModel) {
   OnlineGame onlineGame;
-  ThreeHumans humans;
   Joined joined;
   seam::SetOnline(&onlineGame);
-  seam::SetRaceCarBuilding(&humans);
-  seam::SetCarNeighbours(&joined);
+  seam::SetNetwork(&joined);
   race.online = true;
   race.humans = 3;
   race.local = 1;                        // the local member is record 1
@@ -306,7 +303,6 @@ TEST_F(TrackSceneCarsTest, OnlineSlotsTakeTheirRecordsAndAnUnknownCarIdThePlayer
   EXPECT_EQ(race.slots[1], 0);
   EXPECT_EQ(race.slots[0], 1);
   EXPECT_EQ(race.slots[3], 3);
-  seam::SetRaceCarBuilding(nullptr);
 }
 
 TEST_F(TrackSceneCarsTest, TheTrackResetPutsEveryCarAndTheSceneBack) {

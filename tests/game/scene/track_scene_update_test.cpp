@@ -10,7 +10,6 @@
 #include "../car/CarTestFixture.h"
 #include "game/camera/Camera.h"
 #include "game/car/CarPairs.h"
-#include "game/car/RaceCarSeams.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/objects/ObjectSeams.h"
 #include "game/scene/TrackScene.h"
@@ -83,14 +82,6 @@ struct RecordingRace : seam::TrackRace {
   void UpdateNetworkPlayerCar(int dt, RaceCar*) override { note("network", dt); }
 };
 
-struct Items : seam::RaceCarValues {
-  std::map<RaceCar*, int> items;
-  int CollectedItems(RaceCar* car) override { return items[car]; }
-  int CurrentRank(RaceCar* car) override { return car->m_rank; }
-  int CurrentLap(RaceCar* car) override { return car->m_currentLap; }
-  float DistanceLeft(RaceCar* car) override { return car->m_distanceLeft; }
-};
-
 class TrackSceneUpdateTest : public cartest::CarTest {
  protected:
   void SetUp() override {
@@ -118,7 +109,6 @@ class TrackSceneUpdateTest : public cartest::CarTest {
     delete CCollisionManager::s_pInstance;
     CCollisionManager::s_pInstance = nullptr;
     seam::ResetTrackSceneSeams();
-    seam::SetRaceCarValues(nullptr);
     CarTest::TearDown();
   }
   void setMenu(int menu) { Game::GetStateStack()->m_currentMenu = static_cast<eMenus>(menu); }
@@ -356,12 +346,10 @@ TEST_F(TrackSceneUpdateTest, TheRaceStartResetsTheRaceInformationAndTheCheckpoin
 
 TEST_F(TrackSceneUpdateTest, TheCollectedItemsStandingsGiveThePlayersPlaceAlsoToTheLevelObjects) {
   addCars(4);
-  Items items;
-  seam::SetRaceCarValues(&items);
   const int counts[4] = {2, 5, 2, 7};
   const int ranks[4] = {2, 4, 1, 3};
   for (int i = 0; i < 4; ++i) {
-    items.items[car(i)] = counts[i];
+    car(i)->m_collectedItems = counts[i];
     car(i)->m_rank = ranks[i];
   }
   car(3)->m_active = 0;  // disabled cars are not standing
@@ -425,10 +413,8 @@ TEST_F(TrackSceneUpdateTest, TheLensFlareHidesBehindTheLevelAndShowsUnlessTheTra
 
 TEST_F(TrackSceneUpdateTest, TheHubAndTheLevelObjectsReadTheScenesCarsAndModes) {
   addCars(3);
-  Items items;
-  seam::SetRaceCarValues(&items);
-  items.items[car(0)] = 2;
-  items.items[car(2)] = 5;
+  car(0)->m_collectedItems = 2;
+  car(2)->m_collectedItems = 5;
   EXPECT_EQ(seam::Scenes().GetPlayerCar(scene), car(0));
   EXPECT_EQ(seam::Scenes().OpponentCount(scene), 2);
   EXPECT_EQ(seam::Scenes().TotalCollectedItems(scene), 7);

@@ -52,8 +52,7 @@ struct TrafficManagerTest : aitest::AIRaceTest {
     AIRaceTest::SetUp();
     manager = Game::GetTrafficMgr();
     manager->InitCarMng();
-    seam::SetTrafficCatalogue(manager);  // the traffic cars read their packs through it
-    seam::SetRaceWorld(&world);
+    InstallRaceWorld(&world);
     player = place(0, CONTROL_PLAYER, 2);
     world.cars.push_back(player);
     racingMenu();
@@ -63,7 +62,7 @@ struct TrafficManagerTest : aitest::AIRaceTest {
   }
   void TearDown() override {
     manager->Uninit();
-    seam::SetRaceWorld(nullptr);
+    InstallRaceWorld(nullptr);
     AIRaceTest::TearDown();
   }
   // The pool all of model 0 (the one pack written): the line reserves it for every car.

@@ -3,8 +3,7 @@
 // login page ask of network play.
 #include "../../game/network/NetworkFixture.h"
 
-#include "game/car/CarSeams.h"
-#include "game/car/RaceCarSeams.h"
+#include "game/car/LogicCar.h"
 #include "game/network/NetworkMessages.h"
 #include "game/objects/ObjectSeams.h"
 #include "game/race/GS_Race.h"
@@ -60,7 +59,7 @@ TEST_F(HubNetworkSeamsTest, TheRaceSeesTheRoomOfTheManager) {
   EXPECT_TRUE(Hub().RoomAddsAI());
   EXPECT_EQ(Hub().AICount(), 1);
   EXPECT_TRUE(Hub().MultiplayerAIMode());
-  EXPECT_EQ(seam::CarBuilding().NetworkPlayerCount(), 2);
+  EXPECT_EQ(LogicCar::HumanPlayerCount(), 2);
   EXPECT_FALSE(Hub().AllPlayersLoaded());
   Net().FindPlayer(1)->m_loaded = Net().FindPlayer(2)->m_loaded = true;
   EXPECT_TRUE(Hub().AllPlayersLoaded());
@@ -75,7 +74,7 @@ TEST_F(HubNetworkSeamsTest, TheRaceSeesTheRoomOfTheManager) {
   GetOnline()->SetIsOnlineGame(false);
   EXPECT_FALSE(Hub().IsMultiplayer());
   EXPECT_FALSE(seam::ObjWorld().IsMultiplayer());
-  EXPECT_EQ(seam::CarBuilding().NetworkPlayerCount(), 1);
+  EXPECT_EQ(LogicCar::HumanPlayerCount(), 1);
   EXPECT_TRUE(Hub().TestSyncPoint(1, -1));
 }
 
@@ -180,18 +179,17 @@ TEST_F(HubNetworkSeamsTest, TheCarsMessagesHostFlagAndFinishesGoToNetworkPlay) {
   AddRemote(1, "Anna", 4);
   AddRemote(17, "Ben", 5);
   Hub().InitRaceResult();
-  seam::CarNeighbours& cars = seam::CarWorld();
   Net().m_isHost = false;
-  EXPECT_FALSE(cars.IsHost());
+  EXPECT_FALSE(Hub().HostsAICars());
   Net().m_isHost = true;
-  EXPECT_TRUE(cars.IsHost());
+  EXPECT_TRUE(Hub().HostsAICars());
   // The cars' three messages with their values as the cars give them; another name is
   // sent nowhere.
   const size_t before = CMessaging::Get()->GetSendQueueSize();
-  cars.SendMsg("MsgSetLap", 0, 2);
-  cars.SendMsg("MsgSetNitroLevel", 3, 1);
-  cars.SendMsg("MsgTotalTime", -2, 61000);
-  cars.SendMsg("MsgSetLaps", 1, 1);
+  Hub().SendCarMessage("MsgSetLap", 0, 2);
+  Hub().SendCarMessage("MsgSetNitroLevel", 3, 1);
+  Hub().SendCarMessage("MsgTotalTime", -2, 61000);
+  Hub().SendCarMessage("MsgSetLaps", 1, 1);
   ASSERT_EQ(CMessaging::Get()->GetSendQueueSize(), before + 3);
   // The guest's packet of the message slot holds them, read back as it reads them.
   NetBitStream stream(CPacketManager::STREAM_CAPACITY);
@@ -212,7 +210,7 @@ TEST_F(HubNetworkSeamsTest, TheCarsMessagesHostFlagAndFinishesGoToNetworkPlay) {
   }
   EXPECT_EQ(sent, (std::vector<std::string>{"lap car 0 lap 2", "nitro car 3 level 1", "total -2 61000"}));
   // A car's finish goes into the finishing table.
-  cars.ReceiveCompleteRace(64000, 17, false);
+  Hub().ReceiveCompleteRace(64000, 17, false);
   EXPECT_EQ(Hub().FinisherCount(), 1);
 }
 

@@ -1,15 +1,15 @@
-#include "game/car/CarLayerRouting.h"
+#include "game/car/LogicCarLayer.h"
 
 #include "game/car/CarControl.h"
 #include "game/car/RaceCar.h"
-#include "game/physics/CarPhysicsSeams.h"
+#include "game/physics/CarBodyNeighbours.h"
 #include "game/scene/TrackScene.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
 namespace {
 
-class CarLayer : public seam::CarLayerValues {
+class LogicCarLayer : public CarLayer {
  public:
   int SteeringScheme(CarControl* control) override { return control ? control->m_settings.m_steeringType : -1; }
   uint32_t ButtonBits(CarControl* control) override {
@@ -39,8 +39,8 @@ class CarLayer : public seam::CarLayerValues {
   }
 };
 
-CarLayer s_layer;
+LogicCarLayer s_layer;
 
 }  // namespace
 
-void InstallCarLayer() { seam::SetCarLayer(&s_layer); }
+void InstallCarLayer() { SetCarLayer(&s_layer); }

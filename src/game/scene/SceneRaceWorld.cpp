@@ -1,9 +1,9 @@
 // The race world as the built game answers it: the current scene's cars and traffic and
-// its adrenaline mode, the level objects' driving side, the script manager's events, the
-// scene's camera and the hub's menu switch.
+// its adrenaline mode, the level objects' driving side, collectibles and checkpoints, the
+// script manager's events and time text, the scene's camera and the hub's menu switch.
 #include "game/camera/Camera.h"
-#include "game/car/RaceWorldSeams.h"
 #include "game/car/RaceCar.h"
+#include "game/car/RaceWorld.h"
 #include "game/objects/Checkpoint.h"
 #include "game/objects/CollectibleItem.h"
 #include "game/objects/SceneObjectManager.h"
@@ -12,8 +12,6 @@
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "scene/ICameraSceneNode.h"
-
-namespace seam {
 
 namespace {
 
@@ -26,7 +24,7 @@ CollectibleItem* Collectibles() {
 
 bool IsItem(CollectibleItem* items, int i) { return items && i >= 0 && i < items->SceneObjGetCount(); }
 
-class GameRaceWorld : public RaceWorldValues {
+class SceneRaceWorld : public RaceWorld {
  public:
   RaceCar* Player(int index) override {
     BaseScene* scene = Game::GetScene();
@@ -46,7 +44,7 @@ class GameRaceWorld : public RaceWorldValues {
   }
   bool AdrenalineActive() override {
     BaseScene* scene = Game::GetScene();
-    return scene && Scenes().AdrenalineActive(scene);
+    return scene && seam::Scenes().AdrenalineActive(scene);
   }
   bool OppositeSideDriving() override { return Game::GetSceneObjMgr()->IsOppositeSideDriving(); }
   void FireScriptedEvent(RaceCar* car, int event, float distance, float cash, float nitro) override {
@@ -58,8 +56,6 @@ class GameRaceWorld : public RaceWorldValues {
   float EventNitro(int event) override {
     return event >= 0 && event < SCRIPT_EVENT_COUNT ? static_cast<float>(aScriptEventData[event].m_nitro) : 0.0f;
   }
-  int NetworkPlayerCount() override { return seam::Networks().GetPlayerCount(); }
-  bool MultiplayerAIMode() override { return seam::Networks().MultiplayerAIMode(); }
   bool HasCamera() override { return Game::GetCamera() != nullptr; }
   vec CameraPosition() override {
     Camera* camera = Game::GetCamera();
@@ -111,12 +107,9 @@ class GameRaceWorld : public RaceWorldValues {
   void SetCurrentMenu(int menu) override { Game::SetCurrentMenu(eMenus(menu), false); }
 };
 
-GameRaceWorld s_game;
-RaceWorldValues* s_installed = nullptr;
-
 }  // namespace
 
-RaceWorldValues& RaceWorld() { return s_installed ? *s_installed : s_game; }
-void SetRaceWorld(RaceWorldValues* values) { s_installed = values; }
-
-}  // namespace seam
+RaceWorld& GameRaceWorld() {
+  static SceneRaceWorld world;
+  return world;
+}
