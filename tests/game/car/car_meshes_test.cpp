@@ -11,6 +11,7 @@
 #include "CarGLFixture.h"
 #include "game/car/RaceCarSeams.h"
 #include "game/career/TrackManager.h"
+#include "menu/MenuData.h"
 #include "platform/state/StateStack.h"
 #include "os/Timer.h"
 #include "scene/CCameraSceneNode.h"
@@ -222,7 +223,7 @@ TEST_F(CarMeshesTest, RankMarkerForOpponentsAndItsTimer) {
   RankMarkers markers;
   seam::SetRaceCarBuilding(&markers);
   Game::GetStateStack()->m_currentMenu = eMenus(28);
-  ASSERT_EQ(2, seam::Menus().aMenuData(28, 0));
+  ASSERT_EQ(2, GetMenuData(28).racePhase);
   RaceCar* player = garage();
   RaceCar* opponent = build(3, true, CONTROL_AI, false, false);
   for (RaceCar* car : {player, opponent}) {
