@@ -11,6 +11,7 @@
 #include "game/car/NetValueBounds.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
+#include "menu/FlashDataBase.h"
 #include "os/RandomSources.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -29,7 +30,8 @@ bool SoundInputValues(std::initializer_list<float> values) {
   return true;
 }
 
-// Flash data-base labels of the driving settings.
+// Flash data-base labels of the driving settings (the traction control's is the data base's
+// own DB_TRACTION_CONTROL).
 enum : int {
   DB_CONTROL_SENSITIVITY = 44,
   DB_STEERING_CALIBRATION = 47,
@@ -37,7 +39,6 @@ enum : int {
   DB_THROTTLE_CALIBRATION = 50,
   DB_GEAR_SHIFT_CONTROL = 51,
   DB_STABILITY_CONTROL = 52,
-  DB_TRACTION_CONTROL = 53,
 };
 
 bool GamePaused() { return seam::Races().InGameMenuWord(Game::GetCurrentState()) != 0; }
@@ -89,7 +90,7 @@ CarControl::CarControl(LogicCar* car)
 }
 
 void CarControl::InitCarControlSettings(CarControlSettings& s) {
-  seam::FlashDataBase& db = seam::FlashDB();
+  FlashDataBase& db = *Game::GetFlashDB();
   const int row = ProfileControlType();
   s.m_steeringType = CAR_CONTROLS_TYPE[row][0];
   s.m_throttleType = CAR_CONTROLS_TYPE[row][1];
