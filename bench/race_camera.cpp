@@ -57,14 +57,9 @@ class World : public seam::CameraWorld {
     p.Y -= 20;
     return true;
   }
-  int CurrentMenu() override { return 28; }
+  int CurrentMenu() override { return 28; }  // racing, on the race camera (row 11)
   int TrueDT() override { return 16; }
   const char* CurrentStateName() override { return "GS_Race"; }
-};
-
-class Menus : public seam::MenuData {
- public:
-  int aMenuData(int, int column) override { return column == 0 ? 2 : column == 4 ? 11 : 0; }
 };
 
 struct Fixture {
@@ -72,7 +67,6 @@ struct Fixture {
   CustomSceneManager* smgr;
   Cars cars;
   World world;
-  Menus menus;
   Camera* camera;
   Fixture() {
     driver = new kestrtest::CRecordingVideoDriver(0u, nullptr, 0, 1);
@@ -80,7 +74,6 @@ struct Fixture {
     world.smgr = smgr;
     seam::SetCameraCars(&cars);
     seam::SetCameraWorld(&world);
-    seam::SetMenus(&menus);
     camera = new Camera(nullptr);
     camera->Camera_Create();
   }

@@ -8,6 +8,7 @@
 #include "game/race/GP_RaceStart.h"
 #include "game/race/GS_Race.h"
 #include "game/sound/SoundManager.h"
+#include "menu/FlashTables.h"
 #include "platform/hub/GameHeaderFull.h"
 #include "task/CCpuTaskHandler.h"
 #include "task/CTaskManager.h"
@@ -101,7 +102,7 @@ void Application::CreateInstance(const char* dataPath, DRIVER_TYPE driver, int o
                                  int /*height*/) {
   DestroyInstance();
   // Small screens get half-width Flash render targets.
-  if (DEVICE_SCREEN_WIDTH <= 511) seam::FlashFiles().HalveWideRenderTargets();
+  if (DEVICE_SCREEN_WIDTH <= 511) HalveWideRenderTargets();
   Application* app = new Application();
   if (app == nullptr) {
     __android_log_print(ANDROID_LOG_ERROR, kTag, "cannot allocate the application");
@@ -394,7 +395,7 @@ void Application::InitResumeManager() {
   seam::VivozuVE& movies = seam::Movie();
   void* movie = movies.ResumeMovie();
   const int row = DeviceConfig::s_DeviceType == kDeviceTypeIPad ? kFlashRowLoadingIPad : kFlashRowLoading;
-  if (const char* file = seam::FlashFiles().FileName(row)) movies.Load(movie, file);
+  if (const char* file = aFlashFileData[row].fileName) movies.Load(movie, file);
   int width = 0, height = 0;
   strova::video::IVideoDriver* video = GetGameDriver();
   if (const strova::video::IRenderTarget* target = video ? video->getCurrentRenderTarget() : nullptr) {

@@ -6,6 +6,7 @@
 #include "IDevice.h"
 #include "core/ProcessBuffer.h"
 #include "kestrbase/file/DataFolder.h"
+#include "menu/FlashTables.h"
 #include "net/core/PlatformHooks.h"
 #include "game/race/GP_RaceStart.h"
 #include "platform/hub/DeviceConfig.h"
@@ -142,15 +143,18 @@ TEST_F(ApplicationTest, NarrowSurfacesHalveTheWideFlashRenderTargets) {
     bool halved;
   } cases[] = {{480, true}, {511, true}, {512, false}, {800, false}};
   for (const Case& c : cases) {
-    nb.calls.clear();
+    ResetFlashFileData();
     DEVICE_SCREEN_WIDTH = c.width;
     DEVICE_SCREEN_HEIGHT = 320;
     Application::CreateInstance("/data/", 1, 0, 480, 200);
-    EXPECT_EQ(nb.has("HalveWideFlashRenderTargets()"), c.halved) << c.width;
+    // The menu movie's 1024-wide render target, and a 256-wide one no rule touches.
+    EXPECT_EQ(aFlashFileData[3].width, c.halved ? 512 : 1024) << c.width;
+    EXPECT_EQ(aFlashFileData[2].width, 256) << c.width;
     // The game starts at the surface size, not at the size it was asked for.
     EXPECT_EQ(Game::NATIVE_SCREEN_WIDTH, c.width);
     EXPECT_EQ(Game::NATIVE_SCREEN_HEIGHT, 320);
   }
+  ResetFlashFileData();
 }
 
 TEST_F(ApplicationTest, TheVersionKeepsFourteenCharactersAndASpace) {

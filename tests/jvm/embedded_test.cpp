@@ -11,6 +11,7 @@
 #include "game/career/TrophyManager.h"
 #include "game/profile/ProfileManager.h"
 #include "game/sound/SoundManager.h"
+#include "menu/FlashDataBase.h"
 #include "menu/flash/Loading.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -556,10 +557,7 @@ TEST_F(EmbeddedGameTest, TouchesFromASecondJavaThreadAllReachTheTouchScreenInOrd
 
 namespace {
 
-// The Flash data base's music level, and a camera looking along +Z from the origin.
-struct MusicLevel : seam::FlashDataBase {
-  double ReadFromDBDouble(int label) override { return label == 2 ? 50.0 : 0.0; }
-};
+// A camera looking along +Z from the origin.
 int g_soundScene = 0, g_soundCamera = 0;
 struct SoundCamera : seam::Scene {
   Camera* GetCamera(BaseScene*) override { return reinterpret_cast<Camera*>(&g_soundCamera); }
@@ -603,9 +601,7 @@ TEST_F(EmbeddedGameTest, MusicAndASoundToOneSideReachTheAudioTrackFile) {
     jni->DeleteLocalRef(v);
     jni->DeleteLocalRef(system);
   }
-  MusicLevel level;
   SoundCamera camera;
-  seam::SetFlashDB(&level);
   seam::SetScenes(&camera);
   menus.first = &probe;
   callStatic("startRenderer", "(III)V", 480, 320, 0);
@@ -613,6 +609,7 @@ TEST_F(EmbeddedGameTest, MusicAndASoundToOneSideReachTheAudioTrackFile) {
   ASSERT_NE(sound, nullptr) << "the hub made the sound manager";
   Game::s_pInstance->SetScene(reinterpret_cast<BaseScene*>(&g_soundScene));
 
+  Game::GetFlashDB()->WriteToDB<double>(DB_SOUND_MUSIC, 50.0);  // the music at half its level
   sound->SetMusicTrack(602);
   EXPECT_FLOAT_EQ(sound->GetVolume(1), 0.5f);
   ASSERT_TRUE(kestrtest::eventually([&] { return sound->IsSoundPlaying(602, 0) == 1; }));
@@ -629,7 +626,7 @@ TEST_F(EmbeddedGameTest, MusicAndASoundToOneSideReachTheAudioTrackFile) {
   const float master = sound->GetMasterVolume();
   Game::s_pInstance->SetScene(nullptr);
   callStatic("destroyRenderer", "()V");  // the engine goes with the hub and releases the track
-  seam::SetFlashDB(nullptr);
+  FlashDataBase::ManageInstance(true);
   seam::SetScenes(nullptr);
   EXPECT_EQ(SoundManager::PeekInstance(), nullptr);
 

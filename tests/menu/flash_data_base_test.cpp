@@ -117,10 +117,6 @@ TEST_F(FlashDB, TheHudResetClearsItsLabels) {
   EXPECT_TRUE(db->Value(26).is_string());
   EXPECT_STREQ(db->ReadFromDBString(26), "");
   EXPECT_TRUE(db->Value(11).is_string());
-  // The shell's reads and writes reach the same data base.
-  seam::FlashDB().WriteToDBInt(2, 55);
-  EXPECT_EQ(db->ReadFromDBDouble(2), 55);
-  EXPECT_EQ(seam::FlashDB().ReadFromDBDouble(16), -1);
   EXPECT_TRUE(seam::HubManagers().Exists(seam::HM_FLASH_DB));
   seam::HubManagers().ManageInstance(seam::HM_FLASH_DB, true);
   EXPECT_FALSE(seam::HubManagers().Exists(seam::HM_FLASH_DB));

@@ -7,7 +7,6 @@
 
 #include "menu/FlashTables.h"
 #include "menu/MenuData.h"
-#include "platform/hub/HubSeams.h"
 #include "support/MenuSamples.h"
 
 namespace {
@@ -87,15 +86,15 @@ TEST(FlashTables, FontsByFamilyFlagsAndLanguage) {
   for (const auto& c : cases) EXPECT_STREQ(sFontData::getDefaultFontData(c.language)->file, c.file) << c.language;
 }
 
-TEST(FlashTables, SmallScreensHalveTheWideRenderTargetsThroughTheShell) {
-  seam::FlashFiles().HalveWideRenderTargets();
+TEST(FlashTables, SmallScreensHalveTheWideRenderTargets) {
+  HalveWideRenderTargets();
   EXPECT_EQ(aFlashFileData[3].width, 512);
   EXPECT_EQ(aFlashFileData[19].width, 512);
   EXPECT_EQ(aFlashFileData[2].width, 256);
   EXPECT_EQ(aFlashFileData[3].height, 512);
-  EXPECT_STREQ(seam::FlashFiles().FileName(9), "loading.swf");
-  EXPECT_EQ(seam::FlashFiles().FileName(0), nullptr);
-  EXPECT_EQ(seam::FlashFiles().FileName(22), nullptr);
+  EXPECT_STREQ(aFlashFileData[9].fileName, "loading.swf");
+  EXPECT_STREQ(aFlashFileData[10].fileName, "loading2_IPAD.swf");
+  EXPECT_EQ(aFlashFileData[0].fileName, nullptr);
   ResetFlashFileData();
   EXPECT_EQ(aFlashFileData[3].width, 1024);
 }

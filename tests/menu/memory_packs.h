@@ -3,6 +3,10 @@
 //
 //   menutest::packFiles()["UK.bar"] = kestrtest::writeStringPack(tables);
 //   StringManager::SetPackOpener(&menutest::openWritten);
+//
+// or the game's string manager over the ten sample packs, in English:
+//
+//   menutest::SampleStrings strings;   // kestrtest::sampleString(1, table, index) texts
 #pragma once
 
 #include <map>
@@ -11,6 +15,8 @@
 
 #include "io/CMemoryReadFile.h"
 #include "io/IReadFile.h"
+#include "menu/StringManager.h"
+#include "support/StringPackWriter.h"
 
 namespace menutest {
 
@@ -52,5 +58,25 @@ inline strova::io::IReadFile* openWritten(const char* name) {
   return new CountingFile(strova::io::createMemoryReadFile(it->second.data(), static_cast<long>(it->second.size()),
                                                            name, false));
 }
+
+// The string manager made over the sample packs for the scope of a test, and gone after it.
+class SampleStrings {
+ public:
+  SampleStrings() {
+    packFiles().clear();
+    for (int language = 0; language <= 9; ++language)
+      packFiles()[kestrtest::kSamplePackFiles[language]] =
+          kestrtest::writeStringPack(kestrtest::sampleStringTables(language));
+    StringManager::SetPackOpener(&openWritten);
+    StringManager::CreateStringManager()->InitStrings(1);
+  }
+  ~SampleStrings() {
+    StringManager::DestroyStringManager();
+    StringManager::SetPackOpener(nullptr);
+    packFiles().clear();
+  }
+  SampleStrings(const SampleStrings&) = delete;
+  SampleStrings& operator=(const SampleStrings&) = delete;
+};
 
 }  // namespace menutest

@@ -11,7 +11,6 @@
 #include "memory_packs.h"
 #include "menu/StringManager.h"
 #include "menu/TextFormat.h"
-#include "platform/hub/HubSeams.h"
 #include "support/StringPackWriter.h"
 #include "support/TempDataFolder.h"
 
@@ -181,12 +180,12 @@ TEST_F(TextFormat, UnitsFollowWithASpaceExceptInJapaneseChineseAndKorean) {
   language(6);
   FormatAddUnit(cjk, sizeof cjk, "フィート");
   EXPECT_STREQ(cjk, "1フィ");
-  // The seam reaches the same formatting.
-  char seamText[32];
-  seam::Formatters().FormatNumber(1234.5f, 1, seamText, sizeof seamText, false);
-  EXPECT_STREQ(seamText, "1,234.5");
-  seam::Formatters().FormatAddUnit(seamText, sizeof seamText, 0x600CA);
-  EXPECT_STREQ(seamText, "1,234.5km/h");
+  // A unit by string id: the text of the current language.
+  char byId[32];
+  FormatNumber(1234.5f, 1, byId, sizeof byId, false);
+  EXPECT_STREQ(byId, "1,234.5");
+  FormatAddUnit(byId, sizeof byId, 0x600CA);
+  EXPECT_STREQ(byId, "1,234.5km/h");
 }
 
 TEST_F(TextFormat, TimesSplitIntoTheirBuffers) {

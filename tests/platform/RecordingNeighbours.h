@@ -78,7 +78,6 @@ class RecordingNeighbours {
 
   RecordingNeighbours() : state(*this), race(*this), driverInstall(&calls) {
     seam::SetMenus(&menus);
-    seam::SetFlashFiles(&flashFiles);
     seam::SetSWFManager(&swf);
     seam::SetMovie(&movie);
     seam::SetSceneManager(&sceneManager);
@@ -114,13 +113,6 @@ class RecordingNeighbours {
     void MenuDataInit() override { n.rec("MenuDataInit"); }
     void MenuDataRelease() override { n.rec("MenuDataRelease"); }
   } menus{*this};
-
-  struct FlashFiles : seam::FlashFileData {
-    explicit FlashFiles(RecordingNeighbours& n) : n(n) {}
-    RecordingNeighbours& n;
-    void HalveWideRenderTargets() override { n.rec("HalveWideFlashRenderTargets"); }
-    const char* FileName(int row) override { return row == 9 ? "loading.swf" : row == 10 ? "loading2_IPAD.swf" : nullptr; }
-  } flashFiles{*this};
 
   struct SWF : seam::SWFManager {
     explicit SWF(RecordingNeighbours& n) : n(n) {}

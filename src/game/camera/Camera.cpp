@@ -3,10 +3,10 @@
 #include <string>
 
 #include "game/camera/CameraCarShakes.h"
+#include "game/camera/CameraMenus.h"
 #include "game/camera/CameraSeams.h"
 #include "menu/CameraInfo.h"
 #include "platform/hub/GameHeaderCamera.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/CSceneManager.h"
 #include "scene/ICameraSceneNode.h"
 
@@ -14,7 +14,7 @@ int Camera::s_pLastCamInfo = 0;
 
 namespace {
 
-int CurrentMenuColumn(int column) { return seam::Menus().aMenuData(seam::CamWorld().CurrentMenu(), column); }
+int CurrentCameraRow() { return CameraMenus().CameraRow(seam::CamWorld().CurrentMenu()); }
 
 }  // namespace
 
@@ -59,7 +59,7 @@ void Camera::Camera_Create() {
 }
 
 void Camera::Camera_Init() {
-  const int row = CurrentMenuColumn(4);
+  const int row = CurrentCameraRow();
   // A row outside the table counts as none, like row 0.
   if (row <= 0 || row >= CAMERA_INFO_COUNT) return;
   m_camInfoRow = row;

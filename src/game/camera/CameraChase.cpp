@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "game/camera/Camera.h"
+#include "game/camera/CameraMenus.h"
 #include "game/camera/CameraSeams.h"
 #include "game/scene/SceneHelper.h"
 #include "platform/hub/GameHeaderCamera.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/ICameraSceneNode.h"
 
 using cameramath::kDegToRad;
@@ -18,7 +18,7 @@ using cameramath::Turn;
 
 namespace {
 
-int RaceKind() { return seam::Menus().aMenuData(seam::CamWorld().CurrentMenu(), 0); }
+int RaceKind() { return CameraMenus().RaceKind(seam::CamWorld().CurrentMenu()); }
 
 const SCamPosData& Preset(int index) { return aCamPosData[index >= 0 && index < CAM_POSITION_COUNT ? index : 0]; }
 

@@ -10,10 +10,10 @@
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "game/scene/BaseScene.h"
+#include "menu/FlashDataBase.h"
 #include "scene/ISceneNode.h"
 #include "game/sound/SoundManager.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/input/Accelerometer.h"
 #include "platform/input/Gyroscope.h"
 #include "platform/state/BaseState.h"
@@ -165,7 +165,7 @@ bool CameraWorld::TiltSteering() {
   return type >= 0 && type < 4 && CAR_CONTROLS_TYPE[type][0] == 1;
 }
 
-float CameraWorld::TiltCalibration() { return static_cast<float>(seam::FlashDB().ReadFromDBDouble(54)); }
+float CameraWorld::TiltCalibration() { return static_cast<float>(Game::GetFlashDB()->ReadFromDBDouble(54)); }
 
 const char* CameraWorld::CutSceneCameraNode() { return Game::GetScriptMgr()->m_cutsceneCamNames[0].c_str(); }
 const char* CameraWorld::CutSceneAnimation() { return Game::GetScriptMgr()->m_cutsceneCamNames[1].c_str(); }

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "game/camera/Camera.h"
+#include "game/camera/CameraMenus.h"
 #include "game/camera/CameraSeams.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ float Sign(float value) { return value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f; }
 
 void Camera::UpdateTilt(int dt) {
   seam::CameraWorld& world = seam::CamWorld();
-  if (seam::Menus().aMenuData(world.CurrentMenu(), 0) != 2) {
+  if (CameraMenus().RaceKind(world.CurrentMenu()) != 2) {
     m_tilt = 0;
     return;
   }

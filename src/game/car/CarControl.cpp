@@ -31,8 +31,8 @@ bool SoundInputValues(std::initializer_list<float> values) {
   return true;
 }
 
-// Flash data-base labels of the driving settings (the traction control's is the data
-// base's own).
+// Flash data-base labels of the driving settings (the traction control's is the data base's
+// own DB_TRACTION_CONTROL).
 enum : int {
   DB_CONTROL_SENSITIVITY = 44,
   DB_STEERING_CALIBRATION = 47,
@@ -95,7 +95,7 @@ CarControl::CarControl(LogicCar* car)
 }
 
 void CarControl::InitCarControlSettings(CarControlSettings& s) {
-  seam::FlashDataBase& db = seam::FlashDB();
+  FlashDataBase& db = *Game::GetFlashDB();
   const int row = ProfileControlType();
   s.m_steeringType = CAR_CONTROLS_TYPE[row][0];
   s.m_throttleType = CAR_CONTROLS_TYPE[row][1];

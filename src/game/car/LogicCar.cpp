@@ -5,9 +5,9 @@
 #include "game/car/LogicCarLayer.h"
 #include "game/car/CarRandom.h"
 #include "game/world/NavLineManager.h"
+#include "menu/MenuData.h"
 #include "os/RandomSources.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
 #include "scene/ISceneNode.h"
 
@@ -160,7 +160,7 @@ int LogicCar::CurrentMenu() {
 
 int LogicCar::MenuRaceKind() {
   const int menu = CurrentMenu();
-  return menu < 0 ? 0 : seam::Menus().aMenuData(menu, 0);
+  return menu < 0 ? 0 : GetMenuData(menu).racePhase;
 }
 
 int LogicCar::HumanPlayerCount() {

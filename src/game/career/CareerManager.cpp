@@ -4,8 +4,8 @@
 
 #include "game/career/EventManager.h"
 #include "game/data/CareerTableFile.h"
+#include "menu/FlashDataBase.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 void CareerManager::Init() {
   const std::vector<uint8_t> bytes = ReadCareerTableFile("file01c.bin");
@@ -67,8 +67,6 @@ void CareerManager::SetCupState(int cupIndex, int state) {
 }
 
 namespace {
-
-enum { DB_SELECTED_CUP = 72 };
 
 // Each listed event's index in the event table (-1 for an id it lacks).
 template <class Visit>
@@ -146,7 +144,7 @@ int CareerManager::FirstPlayable(int cupIndex) const {
 
 int CareerManager::GetNextEvent(int& cupIndex, bool peek) {
   if (cupIndex == -1) {
-    const int selected = static_cast<int>(seam::FlashDB().ReadFromDBDouble(DB_SELECTED_CUP));
+    const int selected = static_cast<int>(Game::GetFlashDB()->ReadFromDBDouble(DB_SELECTED_CUP));
     cupIndex = GetNextCup(selected);
   }
   // The race keeps its cup by id; an id the table lacks names no cup.

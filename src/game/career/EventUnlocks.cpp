@@ -12,6 +12,8 @@
 #include "game/career/TuningManager.h"
 #include "game/career/UnlockManager.h"
 #include "game/profile/ProfileManager.h"
+#include "menu/StringManager.h"
+#include "menu/TextFormat.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -175,8 +177,9 @@ void EventManager::GetBonusString(int index, int kind, char* out, size_t size) c
   if (kind != 2 && progress > target) progress = target;
   char done[NUMBER_SIZE] = {};
   char goal[NUMBER_SIZE] = {};
-  seam::Formatters().FormatNumber(static_cast<float>(progress), 0, done, sizeof done, false);
-  seam::Formatters().FormatNumber(static_cast<float>(target), 0, goal, sizeof goal, false);
-  const char* label = seam::Strings().GetString(BONUS_LABEL + kind);
+  FormatNumber(static_cast<float>(progress), 0, done, sizeof done, false);
+  FormatNumber(static_cast<float>(target), 0, goal, sizeof goal, false);
+  const StringManager* strings = StringManager::s_pStringManagerInstance;
+  const char* label = strings ? strings->GetString(BONUS_LABEL + kind) : nullptr;
   std::snprintf(out, size, "%s/%s %s", done, goal, label ? label : "");
 }

@@ -4,8 +4,8 @@
 
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
+#include "menu/TextFormat.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 const float TUNING_VALUES[TUNING_KINDS * TUNING_LEVELS * TUNING_VALUE_COUNT] = {
     0.005f, 0.01f, 0, 0, 0, 0, 500,   0.01f, 0.02f, 0, 0, 0, 0, 1000,  0.02f, 0.04f, 0, 0, 0, 0, 2500,
@@ -71,28 +71,27 @@ void TuningManager::GetBoost(int stat, int kind, int level, int previewKind, int
 
 void TuningManager::GetTuningValueWithUnit(int type, float value, char* out, size_t size) const {
   if (!out || size == 0) return;
-  seam::Formatting& format = seam::Formatters();
   switch (type) {
     case 0:
     case 4:
-      format.FormatNumber(value, 2, out, size, false);
-      format.FormatAddUnit(out, size, UnitString(type == 0 ? 215 : 216));
+      FormatNumber(value, 2, out, size, false);
+      FormatAddUnit(out, size, UnitString(type == 0 ? 215 : 216));
       break;
     case 1:
     case 3: {
       const PlayerProfile* profile = Game::GetProfileManager()->GetCurrentProfile();
       const bool imperial = profile && profile->GetUnitUsed() == 1;
-      format.FormatNumber(imperial ? value * 0.621371f : value, 0, out, size, false);
-      format.FormatAddUnit(out, size, UnitString(imperial ? 203 : 202));
+      FormatNumber(imperial ? value * 0.621371f : value, 0, out, size, false);
+      FormatAddUnit(out, size, UnitString(imperial ? 203 : 202));
       break;
     }
     case 2:
-      format.FormatNumber(value, 1, out, size, false);
+      FormatNumber(value, 1, out, size, false);
       if (std::strlen(out) + 1 < size) std::strcat(out, "%");
       break;
     case 5:
-      format.FormatNumber(value, 0, out, size, false);
-      format.FormatAddUnit(out, size, UnitString(205));
+      FormatNumber(value, 0, out, size, false);
+      FormatAddUnit(out, size, UnitString(205));
       break;
     default:
       break;

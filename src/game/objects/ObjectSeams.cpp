@@ -17,7 +17,9 @@
 #include "game/sound/SoundManager.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/NavLineManager.h"
+#include "menu/MenuData.h"
 #include "menu/RaceTypeInfo.h"
+#include "menu/StringManager.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
@@ -101,7 +103,10 @@ bool ObjectWorld::CareerMoneyMultiplier(float& multiplier) {
   return true;
 }
 
-const char* ObjectWorld::GetString(int id) { return seam::Strings().GetString(id); }
+const char* ObjectWorld::GetString(int id) {
+  const ::StringManager* strings = ::StringManager::s_pStringManagerInstance;
+  return strings ? strings->GetString(id) : nullptr;
+}
 
 void ObjectWorld::AddProfileCash(int cash) {
   ProfileManager* profiles = ProfileManager::PeekInstance();
@@ -246,7 +251,7 @@ bool ObjectWorld::AdrenalineActive() {
 int ObjectWorld::RacePhase() {
   StateStack* stack = Game::GetStateStack();
   const int menu = stack ? static_cast<int>(stack->m_currentMenu) : -1;
-  return menu < 0 ? 0 : seam::Menus().aMenuData(menu, 0);
+  return menu < 0 ? 0 : GetMenuData(menu).racePhase;
 }
 
 NavLineManager* ObjectWorld::NavLines() { return Game::GetNavLineMgr(); }

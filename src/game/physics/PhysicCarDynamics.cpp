@@ -7,8 +7,8 @@
 
 #include "game/physics/CarBodyNeighbours.h"
 #include "game/physics/PhysicCar.h"
+#include "menu/MenuData.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
 
 using namespace CarAttributes;
@@ -26,7 +26,7 @@ bool finite(const vector3df& v) { return std::isfinite(v.X) && std::isfinite(v.Y
 // The table kind (column 0) of the current menu; -1 without a hub.
 int currentMenuKind() {
   if (!Game::s_pInstance) return -1;
-  return seam::Menus().aMenuData(Game::GetStateStack()->m_currentMenu, 0);
+  return GetMenuData(Game::GetStateStack()->m_currentMenu).racePhase;
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include "game/collision/CCollisionManager.h"
 #include "game/physics/CarBodyNeighbours.h"
 #include "game/physics/PhysicCar.h"
+#include "menu/MenuData.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
 
 using namespace CarAttributes;
@@ -225,7 +225,7 @@ void PhysicCar::NoteWallImpact(float impactSpeed, float angle) {
 
 void PhysicCar::SetCarDamage() {
   if (!DeviceConfig::s_useCarMorphMesh || !(m_carFeatures & FEATURE_MORPH_DAMAGE)) return;
-  if (Game::s_pInstance && seam::Menus().aMenuData(Game::GetStateStack()->m_currentMenu, 0) == 1) return;
+  if (Game::s_pInstance && GetMenuData(Game::GetStateStack()->m_currentMenu).racePhase == 1) return;
   const uint32_t f = m_collisionFlags;
   const bool side = (f & (COLLISION_EDGE_POS | COLLISION_EDGE_NEG)) != 0;
   int zone;

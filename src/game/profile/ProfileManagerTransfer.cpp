@@ -9,6 +9,7 @@
 #include "game/career/TuningManager.h"
 #include "game/profile/ProfileManager.h"
 #include "game/sound/SoundManager.h"
+#include "menu/FlashDataBase.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/hub/HudControls.h"
@@ -101,17 +102,17 @@ void LoadTracksEventsCups(const P& p) {
 }
 
 void ApplyOptions(const P& p) {
-  seam::FlashDataBase& db = seam::FlashDB();
+  FlashDataBase& db = *Game::GetFlashDB();
   const int type = p.m_controlType;
   if (type >= 0 && type < 4) {
-    db.WriteToDBInt(DB_STEERING, kControlTypes[type][0]);
-    db.WriteToDBInt(DB_THROTTLE, kControlTypes[type][1]);
+    db.WriteToDB<int>(DB_STEERING, kControlTypes[type][0]);
+    db.WriteToDB<int>(DB_THROTTLE, kControlTypes[type][1]);
   }
-  db.WriteToDBDouble(DB_MASTER, p.m_masterVolume);
-  db.WriteToDBDouble(DB_MUSIC, p.m_musicVolume);
-  db.WriteToDBDouble(DB_SFX, p.m_effectsVolume);
-  db.WriteToDBDouble(DB_ENGINE, p.m_engineVolume);
-  db.WriteToDBDouble(DB_CO_DRIVER, p.m_coDriverVolume);
+  db.WriteToDB<double>(DB_MASTER, p.m_masterVolume);
+  db.WriteToDB<double>(DB_MUSIC, p.m_musicVolume);
+  db.WriteToDB<double>(DB_SFX, p.m_effectsVolume);
+  db.WriteToDB<double>(DB_ENGINE, p.m_engineVolume);
+  db.WriteToDB<double>(DB_CO_DRIVER, p.m_coDriverVolume);
   if (SoundManager* sound = Game::GetSoundManager()) {
     sound->SetMasterVolume(p.m_masterVolume / 100.0f);
     sound->SetVolume(1, p.m_musicVolume / 100.0f);

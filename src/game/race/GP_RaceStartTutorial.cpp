@@ -10,8 +10,8 @@
 #include "game/scene/SceneHelper.h"
 #include "game/world/NavLine.h"
 #include "game/world/NavLineManager.h"
+#include "menu/StringManager.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ void GetTutorialStringAndSoundIDs(std::vector<const char*>& texts) {
   std::vector<int> ids;
   GetTutorialStringIDs(ids);
   texts.clear();
-  for (int id : ids) texts.push_back(seam::Strings().GetString(id));
+  const StringManager* strings = StringManager::s_pStringManagerInstance;
+  for (int id : ids) texts.push_back(strings ? strings->GetString(id) : nullptr);
 }
 
 void CutScenePlacement(LogicCar* car, bool atLastPoint, strova::core::vector3df& position,

@@ -18,6 +18,7 @@
 #include "game/scene/BaseScene.h"
 #include "menu/FlashDataBase.h"
 #include "menu/RaceTypeInfo.h"
+#include "menu/StringManager.h"
 #include "menu/TextFormat.h"
 #include "menu/flash/Loading.h"
 #include "os/RandomSources.h"
@@ -37,7 +38,8 @@ RaceEndWorld& End() { return RaceEndWorld::Current(); }
 RaceStateWorld& World() { return RaceStateWorld::Current(); }
 
 const char* Text(int id) {
-  const char* text = seam::Strings().GetString(id);
+  const StringManager* strings = StringManager::s_pStringManagerInstance;
+  const char* text = strings ? strings->GetString(id) : nullptr;
   return text ? text : "";
 }
 

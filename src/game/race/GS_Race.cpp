@@ -6,6 +6,7 @@
 
 #include "game/race/RaceStateWorld.h"
 #include "menu/FlashDataBase.h"
+#include "menu/MenuData.h"
 #include "os/RandomSources.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -84,7 +85,7 @@ int GS_Race::CurrentMenu() {
   return stack ? stack->m_currentMenu : 0;
 }
 
-int GS_Race::CurrentRaceKind() { return seam::Menus().aMenuData(CurrentMenu(), 0); }
+int GS_Race::CurrentRaceKind() { return GetMenuData(CurrentMenu()).racePhase; }
 
 
 void GS_Race::StateCreate() {
@@ -251,9 +252,8 @@ void GS_Race::StateRender() {
 }
 
 void GS_Race::OnMenuReset(bool) {
-  seam::MenuData& menus = seam::Menus();
   RaceStateWorld& world = World();
-  GP_Base* newPage = menus.aGameplayInfoData(menus.aMenuData(CurrentMenu(), 2));
+  GP_Base* newPage = GetGameplayInfo(GetMenuData(CurrentMenu()).page);
   bool changed = false;
   bool sceneReset = false;
   if (newPage != m_pCurrentPage) {
@@ -335,7 +335,7 @@ void GS_Race::StateOnFlashEvent(VivozuVEEvent& event) {
     world.SetPendingPause(true);
     event.handled = true;
   } else if (event.type == kReleaseEvent && ch && ch == m_hudHandles[HUD_BTN_INFO] && world.IsVisible(ch)) {
-    world.SetCameraSwitch(seam::Menus().aGameplayInfoData(PAGE_NORMAL_RACE));
+    world.SetCameraSwitch(GetGameplayInfo(PAGE_NORMAL_RACE));
     event.handled = true;
   } else if (m_pCurrentPage) {
     m_pCurrentPage->ExecuteFlashEventRace(event, this);

@@ -14,6 +14,7 @@
 #include "game/scene/SceneHelper.h"
 #include "menu/FlashDataBase.h"
 #include "menu/RaceTypeInfo.h"
+#include "menu/StringManager.h"
 #include "menu/TextFormat.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -66,7 +67,8 @@ struct HudFrame {
 bool SameText(const char* a, const char* b) { return a[0] == b[0] && (a[0] == '\0' || std::strcmp(a, b) == 0); }
 
 const char* Text(int id) {
-  const char* text = seam::Strings().GetString(id);
+  const StringManager* strings = StringManager::s_pStringManagerInstance;
+  const char* text = strings ? strings->GetString(id) : nullptr;
   return text ? text : "";
 }
 

@@ -6,6 +6,8 @@
 #include "game/race/RaceStateWorld.h"
 #include "game/render/FadeEffect.h"
 #include "menu/FlashDataBase.h"
+#include "menu/MenuData.h"
+#include "menu/StringManager.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/GP_Base.h"
@@ -23,7 +25,8 @@ bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
 
 // A localised string; one the packs lack reads as an empty text.
 const char* Text(int id) {
-  const char* text = seam::Strings().GetString(id);
+  const StringManager* strings = StringManager::s_pStringManagerInstance;
+  const char* text = strings ? strings->GetString(id) : nullptr;
   return text ? text : "";
 }
 
@@ -37,7 +40,7 @@ void GS_Race::UpdateWheelCenter() {
   world.GetBounds(wheel, &xMin, &xMax, &yMin, &yMax);
   float x = xMin / kTwips + ((xMax - xMin) / kTwips) * 0.5f;
   float y = yMin / kTwips + ((yMax - yMin) / kTwips) * 0.5f;
-  world.SetWheelCenter(seam::Menus().aGameplayInfoData(PAGE_NORMAL_RACE), x, y);
+  world.SetWheelCenter(GetGameplayInfo(PAGE_NORMAL_RACE), x, y);
 }
 
 void GS_Race::SetGamePause(bool pause, bool withSound) {

@@ -7,6 +7,7 @@
 #include "game/career/EventManager.h"
 #include "game/race/GS_Race.h"
 #include "game/race/RaceStateWorld.h"
+#include "menu/StringManager.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -21,7 +22,8 @@ int RaceType() { return Game::s_pInstance ? static_cast<int>(Game::s_pInstance->
 bool CareerEvent() { return Game::s_pInstance && Game::s_pInstance->m_raceFromEvent; }
 
 const char* Text(int id) {
-  const char* text = seam::Strings().GetString(id);
+  const StringManager* strings = StringManager::s_pStringManagerInstance;
+  const char* text = strings ? strings->GetString(id) : nullptr;
   return text ? text : "";
 }
 

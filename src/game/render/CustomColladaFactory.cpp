@@ -6,8 +6,8 @@
 #include "collada/effects/SEffectList.h"
 #include "collada/file/SceneRecords.h"
 #include "collada/nodes/CMeshSceneNode.h"
+#include "menu/flash/Loading.h"
 #include "platform/Application.h"
-#include "platform/hub/HubSeams.h"
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialVertexAttributeMap.h"
 
@@ -71,7 +71,7 @@ boost::intrusive_ptr<video::CMaterialVertexAttributeMap> CustomColladaFactory::c
 scene::ISceneNode* CustomColladaFactory::createMeshNode(const collada::CColladaDatabase&,
                                                         const boost::intrusive_ptr<collada::IMesh>& mesh,
                                                         const res::Record&) {
-  seam::LoadingScreen().DisplayFrame();
+  Loading::DisplayFrame();
   return new collada::CMeshSceneNode(mesh, res::Record(), -1, core::vector3df(0, 0, 0),
                                      core::quaternion(0, 0, 0, 1), core::vector3df(1, 1, 1));
 }

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "collada/file/SceneRecords.h"
+#include "menu/flash/Loading.h"
 #include "platform/Application.h"
 #include "platform/hub/DeviceConfig.h"
-#include "platform/hub/HubSeams.h"
 
 using namespace strova;
 
@@ -99,7 +99,7 @@ boost::intrusive_ptr<video::ITexture> CustomResFactory::getTexture(collada::CRes
                                                                    io::IReadFile* readFile,
                                                                    video::CTextureManager* textures,
                                                                    const res::Record& image) {
-  seam::LoadingScreen().DisplayFrame();
+  Loading::DisplayFrame();
   const std::string stored = image.string(collada::rec::image::Path).text();
   // Every candidate but the last is a variant: the first one found wins. The last is the
   // answer whether it is found or not.

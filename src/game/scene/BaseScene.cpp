@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "game/camera/Camera.h"
+#include "game/camera/CameraMenus.h"
 #include "game/camera/CameraSeams.h"
 #include "game/render/CustomAnimator.h"
 #include "menu/CameraInfo.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/CSceneManager.h"
 #include "scene/ISceneNode.h"
 #include "video/driver/IVideoDriver.h"
@@ -78,7 +78,7 @@ void BaseScene::SceneCreateCamera() {
 }
 
 void BaseScene::SceneResetCamera(bool force) {
-  const int row = seam::Menus().aMenuData(seam::CamWorld().CurrentMenu(), 4);
+  const int row = CameraMenus().CameraRow(seam::CamWorld().CurrentMenu());
   // A row outside the table counts as none, like row 0.
   if (row <= 0 || row >= CAMERA_INFO_COUNT || !m_camera) return;
   const sCameraInfo& info = aCamInfoData[row];

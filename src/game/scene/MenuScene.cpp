@@ -12,8 +12,8 @@
 #include "game/scene/SceneHelper.h"
 #include "menu/MenuData.h"
 #include "menu/SelectableObjects.h"
+#include "menu/flash/Loading.h"
 #include "os/Printer.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/CSceneManager.h"
 #include "scene/ESceneNodeTypes.h"
 #include "scene/ICameraSceneNode.h"
@@ -54,7 +54,7 @@ MenuScene::MenuScene(const char* fileName)
   if (!smgr) return;
   m_sceneNode = collada::CColladaDatabase::constructScene(smgr->getVideoDriver(), fileName, false, nullptr);
   os::Printer::logf(ELOG_INFORMATION, "Loading Scene , filename = %s", fileName ? fileName : "");
-  seam::LoadingScreen().DisplayFrame();
+  Loading::DisplayFrame();
   if (m_sceneNode) {
     SceneHelper::RemoveChildNodeType(m_sceneNode, scene::ESNT_LIGHT);
     smgr->getRootSceneNode()->addChild(m_sceneNode);
@@ -69,7 +69,7 @@ MenuScene::MenuScene(const char* fileName)
   m_lightHeight = 5000.0f;
   m_lightBackOffset = 0.0f;
   CreateLight();
-  seam::LoadingScreen().DisplayFrame();
+  Loading::DisplayFrame();
 }
 
 MenuScene::~MenuScene() {}

@@ -5,8 +5,9 @@
 #include "game/car/RaceCar.h"
 #include "game/career/CarManager.h"
 #include "game/scene/SceneHelper.h"
+#include "menu/StringManager.h"
+#include "menu/TextFormat.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 
@@ -54,14 +55,15 @@ std::string SceneHelper::TimeToStr(int ms, int flags) {
 
 std::string SceneHelper::FormatTimeString(int ms) {
   char minutes[32] = "", seconds[32] = "", fraction[32] = "";
-  seam::Formatters().FormatTime(static_cast<int>(Magnitude(ms) & 0x7fffffffu), nullptr, minutes, seconds, fraction,
-                                sizeof minutes, 2, true);
+  FormatTime(static_cast<int>(Magnitude(ms) & 0x7fffffffu), nullptr, minutes, seconds, fraction, sizeof minutes, 2,
+             true);
   return std::string(ms < 0 ? "-" : "") + minutes + seconds + fraction;
 }
 
 std::string SceneHelper::RankToString(int rank) {
   if (rank < 1 || rank > 6) return "";
-  const char* text = seam::Strings().GetString(RANK_TEXT_FIRST_ID + rank - 1);
+  const StringManager* strings = StringManager::s_pStringManagerInstance;
+  const char* text = strings ? strings->GetString(RANK_TEXT_FIRST_ID + rank - 1) : nullptr;
   return text ? text : "";
 }
 

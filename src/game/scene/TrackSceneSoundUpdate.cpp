@@ -4,6 +4,7 @@
 
 #include "game/scene/TrackScene.h"
 #include "game/sound/SoundManager.h"
+#include "menu/MenuData.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -23,7 +24,7 @@ int currentMenu() {
   return stack ? static_cast<int>(stack->m_currentMenu) : -1;
 }
 
-int racePhase(int menu) { return menu < 0 ? 0 : seam::Menus().aMenuData(menu, 0); }
+int racePhase(int menu) { return menu < 0 ? 0 : GetMenuData(menu).racePhase; }
 
 vector3df cameraPosition() {
   Camera* camera = Game::GetCamera();

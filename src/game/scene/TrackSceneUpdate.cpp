@@ -14,15 +14,15 @@
 #include "game/scene/TrackSceneSeams.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/TrafficManager.h"
+#include "menu/MenuData.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
 #include "scene/ICameraSceneNode.h"
 
 int TrackScene::RacePhase() {
   StateStack* stack = Game::GetStateStack();
   const int menu = stack ? static_cast<int>(stack->m_currentMenu) : -1;
-  return menu < 0 ? 0 : seam::Menus().aMenuData(menu, 0);
+  return menu < 0 ? 0 : GetMenuData(menu).racePhase;
 }
 
 void TrackScene::SceneUpdate(int dt) {

@@ -3,6 +3,7 @@
 
 #include "game/sound/SoundManager.h"
 #include "JavaCallbacks.h"
+#include "menu/FlashDataBase.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -28,7 +29,7 @@ void SoundManager::RefreshMusicGroup() {
   if (s_externalMusicQuery() == 1)
     SetVolume(GROUP_MUSIC, 0.0f);
   else
-    SetVolume(GROUP_MUSIC, static_cast<float>(seam::FlashDB().ReadFromDBDouble(kMusicDBLabel) / 100.0));
+    SetVolume(GROUP_MUSIC, static_cast<float>(Game::GetFlashDB()->ReadFromDBDouble(kMusicDBLabel) / 100.0));
 }
 
 int SoundManager::KeptSlot(Entry& entry) {

@@ -6,6 +6,7 @@
 #include "game/career/EventManager.h"
 #include "game/career/TrackManager.h"
 #include "menu/FlashDataBase.h"
+#include "menu/StringManager.h"
 #include "menu/TextFormat.h"
 #include "menu/flash/FlashFX.h"
 #include "menu/flash/FlashHookSeams.h"
@@ -26,7 +27,8 @@ const sLoadingString aTrackStrings[12][3] = {
 namespace {
 
 std::string Text(int id) {
-  const char* text = seam::Strings().GetString(id);
+  const StringManager* strings = StringManager::s_pStringManagerInstance;
+  const char* text = strings ? strings->GetString(id) : nullptr;
   return text ? text : "";
 }
 

@@ -96,7 +96,7 @@ void T_SWFManager::SWFUninit() {
 const sFlashConfig& T_SWFManager::CurrentConfig() {
   // Read without making the state stack (the manager also goes after it).
   StateStack* states = Game::s_pInstance ? StateStack::PeekInstance() : nullptr;
-  const int row = states ? seam::Menus().aMenuData(states->m_currentMenu, 5) : 0;
+  const int row = states ? GetMenuData(states->m_currentMenu).flashConfigRow : 0;
   return aFlashConfig[row >= 0 && row < FLASH_CONFIG_COUNT ? row : 0];
 }
 

@@ -70,7 +70,6 @@ const char* HubManagerName(eHubManager manager) {
   void setter(Type* seam) { s_installed##Type = seam; }
 
 KESTR_SEAM(MenuData, Menus, SetMenus)
-KESTR_SEAM(FlashFileData, FlashFiles, SetFlashFiles)
 KESTR_SEAM(SWFManager, SWF, SetSWFManager)
 KESTR_SEAM(VivozuVE, Movie, SetMovie)
 KESTR_SEAM(Loading, LoadingScreen, SetLoading)
@@ -86,13 +85,11 @@ GuiFont& Font() { return s_installedGuiFont ? *s_installedGuiFont : engineGuiFon
 void SetFont(GuiFont* seam) { s_installedGuiFont = seam; }
 KESTR_SEAM(PostEffectChain, PostFX, SetPostEffects)
 KESTR_SEAM(Fade, Fades, SetFades)
-KESTR_SEAM(FlashDataBase, FlashDB, SetFlashDB)
 KESTR_SEAM(EventManager, Events, SetEvents)
 KESTR_SEAM(StringManager, Strings, SetStrings)
 KESTR_SEAM(Profile, Profiles, SetProfiles)
 KESTR_SEAM(MenuMain, MainMenu, SetMainMenu)
 KESTR_SEAM(CarManager, Cars, SetCars)
-KESTR_SEAM(Formatting, Formatters, SetFormatting)
 KESTR_SEAM(RaceCarCounters, Counters, SetCounters)
 KESTR_SEAM(Managers, HubManagers, SetManagers)
 KESTR_SEAM(Online, Onlines, SetOnline)
@@ -105,7 +102,6 @@ KESTR_SEAM(App, Application, SetApplication)
 void ResetAll() {
   kestr::resetWaitingNeighbours();
   SetMenus(nullptr);
-  SetFlashFiles(nullptr);
   SetSWFManager(nullptr);
   SetMovie(nullptr);
   SetLoading(nullptr);
@@ -116,13 +112,11 @@ void ResetAll() {
   SetFont(nullptr);
   SetPostEffects(nullptr);
   SetFades(nullptr);
-  SetFlashDB(nullptr);
   SetEvents(nullptr);
   SetStrings(nullptr);
   SetProfiles(nullptr);
   SetMainMenu(nullptr);
   SetCars(nullptr);
-  SetFormatting(nullptr);
   SetCounters(nullptr);
   SetManagers(nullptr);
   SetOnline(nullptr);

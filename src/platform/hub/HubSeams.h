@@ -12,9 +12,8 @@
 // With nothing installed every call is skipped and answers a neutral value (0, false,
 // null, an empty text, "NO_LOADED_SCENE"); the first such call to each neighbour is logged
 // by name ("SWFManager is not built yet: SWFManager::SWFLoad went nowhere"), later ones
-// are not. The menu and Flash file tables, the strings, the formatters, the Flash data
-// base, the Flash manager, its movies and the loading screen answer from the front end's
-// own objects, the screen fade and the post-effect chain from the game's own, and the
+// are not. The menu table, the strings, the Flash manager, its movies and the loading
+// screen answer from the front end's own objects, the screen fade and the post-effect chain from the game's own, and the
 // scene manager's
 // update and root and the node calls reach the engine device's own scene manager and its
 // nodes. What the engine device, the video driver, the file system, the state stack, the
@@ -58,16 +57,6 @@ class MenuData {
   // sMenuData::MenuDataInit and MenuDataRelease: the states and pages are made and freed.
   virtual void MenuDataInit();
   virtual void MenuDataRelease();
-};
-
-// The Flash file table aFlashFileData (built: the front end's own table).
-class FlashFileData {
- public:
-  virtual ~FlashFileData() {}
-  // Every row whose render-target width is above 511 gets half that width.
-  virtual void HalveWideRenderTargets();
-  // The SWF file name of a row (9 "loading.swf", 10 "loading2_IPAD.swf"), null when none.
-  virtual const char* FileName(int row);
 };
 
 // The Flash file manager T_SWFManager (built: the front end's manager, Game::GetSWFMgr).
@@ -271,19 +260,6 @@ class Fade {
   virtual void render(BaseState*);
 };
 
-// The Flash data base (built: the game's FlashDataBase, made on first use).
-class FlashDataBase {
- public:
-  virtual ~FlashDataBase() {}
-  virtual const char* ReadFromDBString(int label);
-  // The number under a label (2 "sound_music_lvl", a percentage), 0 when it holds none.
-  virtual double ReadFromDBDouble(int label);
-  // WriteToDB<double> and WriteToDB<int>: a number under a label (1 to 5 the volumes,
-  // 45 "steering_control", 48 "throttle_control").
-  virtual void WriteToDBDouble(int label, double value);
-  virtual void WriteToDBInt(int label, int value);
-};
-
 // The event table, the strings and the player profile. The event table and the
 // profile's fields below are built: they answer from EventManager and from the current
 // profile of ProfileManager (the neutral value while no profile is current).
@@ -344,21 +320,6 @@ class CarManager {
   // outside the catalogue.
   virtual int GetCarPackCount();
   virtual const char* GetCarPackPath(int index);
-};
-
-// The menus' number and unit formatters (built: the front end's formatting in the
-// current language). Every output is bounded by its size.
-class Formatting {
- public:
-  virtual ~Formatting() {}
-  // The number with that many decimals in the current language's conventions.
-  virtual void FormatNumber(float value, int decimals, char* out, size_t size, bool absolute);
-  // Appends the localised unit of a string id to a formatted number.
-  virtual void FormatAddUnit(char* text, size_t size, int unitId);
-  // The parts of a time in ms, one per buffer of partSize bytes (each may be null), the
-  // fraction with that many digits, with ":" and "." before the parts when separators is set.
-  virtual void FormatTime(int ms, char* hours, char* minutes, char* seconds, char* fraction, size_t partSize,
-                          int digits, bool separators);
 };
 
 // The managers of other subsystems, by the singleton that the hub makes, reads into
@@ -547,7 +508,6 @@ class App {
 };
 
 MenuData& Menus();
-FlashFileData& FlashFiles();
 SWFManager& SWF();
 VivozuVE& Movie();
 Loading& LoadingScreen();
@@ -558,13 +518,11 @@ ResFactory& ResFactories();
 GuiFont& Font();
 PostEffectChain& PostFX();
 Fade& Fades();
-FlashDataBase& FlashDB();
 EventManager& Events();
 StringManager& Strings();
 Profile& Profiles();
 MenuMain& MainMenu();
 CarManager& Cars();
-Formatting& Formatters();
 RaceCarCounters& Counters();
 Managers& HubManagers();
 Online& Onlines();
@@ -573,7 +531,6 @@ Promotion& Promotions();
 App& Application();
 
 void SetMenus(MenuData*);
-void SetFlashFiles(FlashFileData*);
 void SetSWFManager(SWFManager*);
 void SetMovie(VivozuVE*);
 void SetLoading(Loading*);
@@ -584,13 +541,11 @@ void SetResFactory(ResFactory*);
 void SetFont(GuiFont*);
 void SetPostEffects(PostEffectChain*);
 void SetFades(Fade*);
-void SetFlashDB(FlashDataBase*);
 void SetEvents(EventManager*);
 void SetStrings(StringManager*);
 void SetProfiles(Profile*);
 void SetMainMenu(MenuMain*);
 void SetCars(CarManager*);
-void SetFormatting(Formatting*);
 void SetCounters(RaceCarCounters*);
 void SetManagers(Managers*);
 void SetOnline(Online*);

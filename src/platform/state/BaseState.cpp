@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/sound/SoundManager.h"
+#include "menu/FlashDataBase.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "video/driver/IVideoDriver.h"
@@ -163,7 +164,7 @@ void BaseState::StateOnGamePadAction(eGamePadActions action, int param) {
 
 void BaseState::StateOnSetGameData(const char* name, swfcore::FlashFXData& data) {
   if (SameText(name, "buttonClick")) {
-    const char* button = seam::FlashDB().ReadFromDBString(0);
+    const char* button = Game::GetFlashDB()->ReadFromDBString(DB_BUTTON_CLICK);
     if (button && (SameText(button, "mute_btn") || SameText(button, "btn_music"))) {
       if (SoundManager* sound = SoundManager::PeekInstance()) sound->SetMusicPlaying(!sound->IsMusicPlaying());
     }

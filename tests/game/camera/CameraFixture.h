@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/camera/Camera.h"
+#include "game/camera/CameraMenus.h"
 #include "game/camera/CameraSeams.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/RenderSeams.h"
@@ -149,11 +150,12 @@ class RecordingWorld : public seam::CameraWorld {
   }
 };
 
-// Column 0 (race kind) and 4 (camera row) of every menu.
-class TestMenus : public seam::MenuData {
+// The race kind and the camera row of every menu.
+class TestMenus : public CameraMenuTable {
  public:
   int raceKind = 2, cameraRow = 11;
-  int aMenuData(int, int column) override { return column == 0 ? raceKind : column == 4 ? cameraRow : 0; }
+  int RaceKind(int) override { return raceKind; }
+  int CameraRow(int) override { return cameraRow; }
 };
 
 // A camera node of a scene file (type "daec").
@@ -179,11 +181,12 @@ class CameraTest : public ::testing::Test {
     world.smgr = smgr;
     seam::SetCameraCars(&cars);
     seam::SetCameraWorld(&world);
-    seam::SetMenus(&menus);
+    SetCameraMenus(&menus);
     Camera::SetRandomSeed(1);
   }
   void TearDown() override {
     camera.reset();
+    SetCameraMenus(nullptr);
     smgr->drop();
     driver->drop();
     seam::ResetCameraSeams();

@@ -63,7 +63,7 @@ class ChaseGLTest : public AssetGLFixture {
     world.smgr = game;
     seam::SetCameraCars(&cars);
     seam::SetCameraWorld(&world);
-    seam::SetMenus(&menus);
+    SetCameraMenus(&menus);
     collada::CColladaDatabase db("scene.bdae");
     ASSERT_TRUE(db.getResFile());
     marker = db.constructScene(driver());
@@ -84,6 +84,7 @@ class ChaseGLTest : public AssetGLFixture {
     camera.reset();
     if (m_device) m_device->set2DDriver(nullptr);
     if (m_drawer) m_drawer->drop();
+    SetCameraMenus(nullptr);
     seam::ResetCameraSeams();
     seam::ResetRenderSeams();
     seam::ResetAll();

@@ -14,13 +14,14 @@ class TransitionSoundTest : public kestrtest::SoundTest {
   void SetUp() override {
     SoundTest::SetUp();
     seam::ResetCameraSeams();
-    seam::SetMenus(&menus);
+    SetCameraMenus(&menus);
     Camera::s_pLastCamInfo = 0;
     writeSound(626, 22050);
     writeSound(627, 22050);
     sound = makeManager();
   }
   void TearDown() override {
+    SetCameraMenus(nullptr);
     seam::ResetCameraSeams();
     Camera::s_pLastCamInfo = 0;
     SoundTest::TearDown();

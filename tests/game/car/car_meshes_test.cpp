@@ -10,6 +10,7 @@
 
 #include "CarGLFixture.h"
 #include "game/career/TrackManager.h"
+#include "menu/MenuData.h"
 #include "platform/state/StateStack.h"
 #include "os/Timer.h"
 #include "scene/CCameraSceneNode.h"
@@ -213,7 +214,7 @@ TEST_F(CarMeshesTest, PaintedBodyReadsBackAsItsPaint) {
 TEST_F(CarMeshesTest, RankMarkerForOpponentsAndItsTimer) {
   Game::s_pInstance->m_raceType = static_cast<eRaceType>(0);  // the normal race shows them
   Game::GetStateStack()->m_currentMenu = eMenus(28);
-  ASSERT_EQ(2, seam::Menus().aMenuData(28, 0));
+  ASSERT_EQ(2, GetMenuData(28).racePhase);
   RaceCar* player = garage();
   RaceCar* opponent = build(3, true, CONTROL_AI, false, false);
   for (RaceCar* car : {player, opponent}) {

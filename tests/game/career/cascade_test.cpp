@@ -15,6 +15,7 @@
 #include "game/career/TrackManager.h"
 #include "game/career/TuningManager.h"
 #include "game/career/UnlockManager.h"
+#include "menu/memory_packs.h"
 #include "support/CareerTablesWriter.h"
 
 using namespace kestrtest;
@@ -29,26 +30,11 @@ struct Counters : seam::RaceCarCounters {
   int Wrecks(RaceCar*) override { return wrecks; }
   float BonusCash(RaceCar*) override { return cash; }
 };
-struct Numbers : seam::Formatting {
-  void FormatNumber(float value, int, char* out, size_t size, bool) override {
-    std::snprintf(out, size, "%d", static_cast<int>(value));
-  }
-};
-struct Labels : seam::StringManager {
-  std::string text;
-  const char* GetString(int id) override {
-    text = "label" + std::to_string(id - 0x6015C);
-    return text.c_str();
-  }
-};
-
 class Cascade : public ProfileTest {
  protected:
   void SetUp() override {
     ProfileTest::SetUp();
     seam::SetCounters(&counters);
-    seam::SetFormatting(&numbers);
-    seam::SetStrings(&labels);
     // Cup 0 (ids 0-2) open; cup id 7 (ids 3-7) waits for 4 stars.
     std::vector<SampleEvent> events(8);
     for (int i = 0; i < 8; ++i) {
@@ -107,8 +93,7 @@ class Cascade : public ProfileTest {
   EventManager* events() { return Game::GetEventMgr(); }
   CareerManager* career() { return Game::GetCareerMgr(); }
   Counters counters;
-  Numbers numbers;
-  Labels labels;
+  menutest::SampleStrings strings;  // English numbers and the bonus labels
 };
 
 }  // namespace
@@ -126,20 +111,20 @@ TEST_F(Cascade, StarLevelsAndBonusObjectives) {
     float drift;
     int wrecks;
     bool met;
-    const char* text;
+    const char* counts;  // before the kind's label
   } cases[] = {
-      {2, 0, 2, true, "2/2 label2"},
-      {2, 0, 3, false, "3/2 label2"},  // wrecks show the plain counter
-      {0, 734.6f, 0, true, "500/500 label0"},
-      {0, 499.9f, 0, false, "499/500 label0"},
+      {2, 0, 2, true, "2/2"},
+      {2, 0, 3, false, "3/2"},  // wrecks show the plain counter
+      {0, 734.6f, 0, true, "500/500"},
+      {0, 499.9f, 0, false, "499/500"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.counts);
     counters.drift = c.drift, counters.wrecks = c.wrecks;
     EXPECT_EQ(events()->TestBonus(1, c.kind), c.met);
     text[0] = 0;
     events()->GetBonusString(1, c.kind, text, sizeof(text));
-    EXPECT_STREQ(text, c.text);
+    EXPECT_EQ(text, std::string(c.counts) + " " + kestrtest::sampleString(1, 6, 0x15C + c.kind));
   }
   text[0] = 0;
   events()->GetBonusString(1, 4, text, sizeof(text));

@@ -11,6 +11,7 @@
 #include "game/career/SponsorMng.h"
 #include "game/career/TuningManager.h"
 #include "game/profile/ProfileManager.h"
+#include "menu/memory_packs.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -30,20 +31,6 @@ class UnlockablesTest : public ::testing::Test {
 struct Online : seam::Online {
   bool online = false;
   bool IsOnlineGame() override { return online; }
-};
-
-// Records what the display asked of the menus' formatters, and writes the number plainly.
-struct Formatter : seam::Formatting {
-  std::vector<std::string> calls;
-  void FormatNumber(float value, int decimals, char* out, size_t size, bool) override {
-    std::snprintf(out, size, "%.*f", decimals, value);
-    calls.push_back("number " + std::string(out));
-  }
-  void FormatAddUnit(char* text, size_t size, int unitId) override {
-    calls.push_back("unit " + std::to_string(unitId));
-    const size_t used = std::string(text).size();
-    std::snprintf(text + used, size - used, " <%d>", unitId);
-  }
 };
 
 }  // namespace
@@ -135,8 +122,7 @@ TEST_F(UnlockablesTest, BoostOfTheInstalledAndThePreviewedLevel) {
 }
 
 TEST_F(UnlockablesTest, StatisticsGoToTheFormattersWithTheirUnits) {
-  Formatter formatter;
-  seam::SetFormatting(&formatter);
+  menutest::SampleStrings strings;  // English numbers and units
   ProfileManager* profiles = Game::GetProfileManager();
   profiles->m_currentSlot = ProfileManager::PROFILE_MAIN;
   PlayerProfile* profile = profiles->GetCurrentProfile();
@@ -145,25 +131,21 @@ TEST_F(UnlockablesTest, StatisticsGoToTheFormattersWithTheirUnits) {
     int type;
     int unit;
     float value;
-    const char* text;
+    const char* number;
+    int unitText;  // the index of the unit in table 6 of the strings, -1 none
   } cases[] = {
-      {0, 0, 3.456f, "3.46 <393431>"},
-      {1, 0, 200.0f, "200 <393418>"},
-      {1, 1, 200.0f, "124 <393419>"},
-      {3, 1, 100.0f, "62 <393419>"},
-      {2, 0, 12.34f, "12.3%"},
-      {4, 0, 1.5f, "1.50 <393432>"},
-      {5, 0, 7.6f, "8 <393421>"},
-      {6, 0, 1.0f, ""},
+      {0, 0, 3.456f, "3.46", 215}, {1, 0, 200.0f, "200", 202}, {1, 1, 200.0f, "124", 203},
+      {3, 1, 100.0f, "62", 203},   {2, 0, 12.34f, "12.3%", -1}, {4, 0, 1.5f, "1.50", 216},
+      {5, 0, 7.6f, "7", 205},  // without decimals the rest is cut off
+      {6, 0, 1.0f, "", -1},
   };
   for (const auto& c : cases) {
     profile->SetUnitUsed(c.unit);
     char out[64] = "";
     t->GetTuningValueWithUnit(c.type, c.value, out, sizeof out);
-    EXPECT_STREQ(out, c.text) << c.type;
+    const std::string unit = c.unitText < 0 ? "" : " " + kestrtest::sampleString(1, 6, c.unitText);
+    EXPECT_EQ(out, c.number + unit) << c.type;
   }
-  // Table 6 of the strings: 215, 202, 203, 216 and 205.
-  EXPECT_EQ(0x60000 + 203, 393419);
 }
 
 TEST_F(UnlockablesTest, TheChosenSponsorAndItsBonuses) {

@@ -18,6 +18,7 @@
 #include "game/career/SponsorMng.h"
 #include "game/career/TrackManager.h"
 #include "game/career/TuningManager.h"
+#include "menu/FlashDataBase.h"
 #include "menu/ProfileNatives.h"
 #include "support/ProfileFileWriter.h"
 #include "swfcore/as/as_environment.h"
@@ -447,19 +448,7 @@ TEST_F(ProfileFiles, ResetKeepsVolumesAndLanguageAndClearsProgress) {
   EXPECT_EQ(bytes("profile1.sav"), bytes("profile1.bak"));
 }
 
-namespace {
-
-struct RecordingDataBase : seam::FlashDataBase {
-  std::map<int, double> numbers;
-  void WriteToDBDouble(int label, double value) override { numbers[label] = value; }
-  void WriteToDBInt(int label, int value) override { numbers[label] = value; }
-};
-
-}  // namespace
-
 TEST_F(ProfileFiles, ALoadAppliesTheControlTypeAndTheVolumesToTheDataBase) {
-  RecordingDataBase db;
-  seam::SetFlashDB(&db);
   const struct {
     int controlType;
     double steering, throttle;
@@ -471,13 +460,17 @@ TEST_F(ProfileFiles, ALoadAppliesTheControlTypeAndTheVolumesToTheDataBase) {
     s.volumes[1] = 10, s.volumes[2] = 20, s.volumes[3] = 30, s.volumes[4] = 40, s.volumes[5] = 50;
     const std::vector<uint8_t> b = writeProfileFile(s);
     folder.write("profile1.sav", std::vector<unsigned char>(b.begin(), b.end()));
-    db.numbers.clear();
+    // master, music, effects, engine, co-driver; steering and throttle.
+    const int labels[] = {1, 2, 3, 4, 5, 45, 48};
+    FlashDataBase* db = FlashDataBase::ManageInstance(false);
+    for (int label : labels) db->WriteToDB<double>(label, -7);  // no value a load writes
     ProfileManager fresh;
     fresh.m_currentSlot = ProfileManager::PROFILE_MAIN;
     ASSERT_EQ(fresh.LoadProfile(ProfileManager::PROFILE_MAIN), 1);
-    // master, music, effects, engine, co-driver; steering and throttle.
-    EXPECT_EQ(db.numbers, (std::map<int, double>{{1, 10}, {2, 20}, {3, 40}, {4, 50}, {5, 30}, {45, row.steering},
+    std::map<int, double> numbers;
+    for (int label : labels) numbers[label] = db->ReadFromDBDouble(label);
+    EXPECT_EQ(numbers, (std::map<int, double>{{1, 10}, {2, 20}, {3, 40}, {4, 50}, {5, 30}, {45, row.steering},
                                                  {48, row.throttle}}));
   }
-  seam::SetFlashDB(nullptr);
+  FlashDataBase::ManageInstance(true);
 }

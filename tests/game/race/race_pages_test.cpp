@@ -1,7 +1,7 @@
 // The race pages around normal racing without movies: the crash and takedown views, the
 // jump and the scripted shot, the start page's tutorial and skip, the track preview's
 // intro sound and skip, the countdown's rev sound and held cars, and their registry slots.
-#include <map>
+#include <memory>
 #include <string>
 
 #include "RacePageFixture.h"
@@ -19,33 +19,23 @@
 #include "game/world/NavLine.h"
 #include "game/world/NavLineManager.h"
 #include "menu/MenuData.h"
+#include "menu/memory_packs.h"
 #include "scene/ICameraSceneNode.h"
 
 namespace racetest {
 namespace {
 
-// Texts "id 0x..." for every string id, so the tutorial's ids can be read back.
-class IdStrings : public seam::StringManager {
- public:
-  const char* GetString(int id) override {
-    char text[32];
-    snprintf(text, sizeof text, "id 0x%X", id);
-    return (texts[id] = text).c_str();
-  }
-  std::map<int, std::string> texts;
-};
-
 class RacePagesTest : public RacePageTest {
  public:
   void SetUp() override {
     RacePageTest::SetUp();
-    seam::SetStrings(&strings);
+    strings.reset(new menutest::SampleStrings);
     GP_RaceNormal::ResetStatics();
   }
   void TearDown() override {
     Game::SetSlowMotion(1);
     Game::s_nTrueDT = 0;
-    seam::SetStrings(nullptr);
+    strings.reset();
     RacePageTest::TearDown();
   }
   bool requested(int menu) {
@@ -59,7 +49,8 @@ class RacePagesTest : public RacePageTest {
     Game::s_pInstance->GamePadEvt(false, bits, 0);
     Game::s_pInstance->ProcessGamePads();
   }
-  IdStrings strings;
+  // The sample packs' English texts, so the tutorial's ids can be read back.
+  std::unique_ptr<menutest::SampleStrings> strings;
 };
 
 TEST_F(RacePagesTest, CrashSlowMotionDivisors) {
@@ -294,17 +285,17 @@ TEST_F(RacePagesTest, TutorialIsPagedByReleasesAndEndsOnTheCountdown) {
   EXPECT_TRUE(hud.visibility["menu_Tutorial"]);
   EXPECT_FALSE(hud.visibility["hud.mc_touchToSkip.txt_touchToSkip.tf"]);
   EXPECT_FALSE(hud.visibility["menu_Tutorial.txt_control_btn10"]);
-  EXPECT_EQ(hud.texts["menu_Tutorial.mc_title.mc_title_text.tf"], "id 0xB002A");
-  EXPECT_EQ(hud.texts["menu_Tutorial.txt_tutorial_Info.txt_label"], "id 0xB002B");
+  EXPECT_EQ(hud.texts["menu_Tutorial.mc_title.mc_title_text.tf"], kestrtest::sampleString(1, 0xB, 0x2A));
+  EXPECT_EQ(hud.texts["menu_Tutorial.txt_tutorial_Info.txt_label"], kestrtest::sampleString(1, 0xB, 0x2B));
   VivozuVEEvent release{hud.Handle(HUD_BTN_PEDAL), 6, 0, false};
   start.ExecuteFlashEventRace(release, &state);
-  EXPECT_EQ(hud.texts["menu_Tutorial.mc_title.mc_title_text.tf"], "id 0xB002C");
+  EXPECT_EQ(hud.texts["menu_Tutorial.mc_title.mc_title_text.tf"], kestrtest::sampleString(1, 0xB, 0x2C));
   padRelease(1 | 4);  // not exactly 1: nothing
   start.ExecuteGamePad(GAMEPAD_ACTION_RELEASED, 0);
   EXPECT_EQ(start.m_tutorialPage, 1);
   padRelease(1);
   start.ExecuteGamePad(GAMEPAD_ACTION_RELEASED, 0);
-  EXPECT_EQ(hud.texts["menu_Tutorial.txt_tutorial_Info.txt_label"], "id 0xB0035");
+  EXPECT_EQ(hud.texts["menu_Tutorial.txt_tutorial_Info.txt_label"], kestrtest::sampleString(1, 0xB, 0x35));
   EXPECT_FALSE(requested(27));
   start.ExecuteFlashEventRace(release, &state);
   EXPECT_FALSE(start.isTutorialActive());

@@ -15,6 +15,7 @@
 #include "IDevice.h"
 #include "createDevice.h"
 #include "game/scene/SceneHelper.h"
+#include "menu/memory_packs.h"
 #include "platform/hub/HubSeams.h"
 #include "scene/ITriangleSelector.h"
 #include "scene/nodes/CEmptySceneNode.h"
@@ -27,27 +28,6 @@ namespace {
 
 const float PI = 3.14159265f;
 
-// The menus' time formatter as its own rules give it: total minutes, then ":" seconds and
-// "." hundredths, two digits each.
-struct TimeFormatter : seam::Formatting {
-  void FormatTime(int ms, char* hours, char* minutes, char* seconds, char* fraction, size_t, int digits,
-                  bool separators) override {
-    EXPECT_EQ(hours, nullptr);
-    EXPECT_EQ(digits, 2);
-    EXPECT_TRUE(separators);
-    std::snprintf(minutes, 16, "%01d", ms / 60000);
-    std::snprintf(seconds, 16, "%s%02d", ":", (ms % 60000) / 1000);
-    std::snprintf(fraction, 16, "%s%02d", ".", (ms % 1000) / 10);
-  }
-};
-
-struct RankTexts : seam::StringManager {
-  std::string text;
-  const char* GetString(int id) override {
-    text = "rank#" + std::to_string(id);
-    return text.c_str();
-  }
-};
 
 // A fixed list of triangles.
 class FixedTriangles : public strova::scene::ITriangleSelector {
@@ -89,13 +69,10 @@ TEST(SceneHelperText, TimeTexts) {
 }
 
 TEST(SceneHelperText, FormattedTimesAndRanks) {
-  TimeFormatter formatter;
-  RankTexts strings;
-  seam::SetFormatting(&formatter);
-  seam::SetStrings(&strings);
+  menutest::SampleStrings strings;  // English: the menus' times and the rank texts
   EXPECT_EQ(SceneHelper::FormatTimeString(83450), "1:23.45");
   EXPECT_EQ(SceneHelper::FormatTimeString(-5000), "-0:05.00");
-  for (int rank = 1; rank <= 6; ++rank) EXPECT_EQ(SceneHelper::RankToString(rank), "rank#" + std::to_string(393250 + rank));
+  for (int rank = 1; rank <= 6; ++rank) EXPECT_EQ(SceneHelper::RankToString(rank), kestrtest::sampleString(1, 6, 34 + rank));
   EXPECT_EQ(SceneHelper::RankToString(0), "");
   EXPECT_EQ(SceneHelper::RankToString(7), "");
   seam::ResetAll();

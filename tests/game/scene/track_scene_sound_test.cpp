@@ -20,23 +20,12 @@
 
 namespace {
 
-// Race phase (column 0) by menu: 24 to 26 phase 1, 27 and 28 racing, 29 and 30 crash
-// views, 31 won.
-struct PhaseMenus : seam::MenuData {
-  int aMenuData(int menu, int column) override {
-    if (column != 0) return 0;
-    if (menu >= 24 && menu <= 26) return 1;
-    if (menu == 27 || menu == 28) return 2;
-    if (menu == 29 || menu == 30) return 4;
-    return menu == 31 ? 3 : 0;
-  }
-};
-
+// The game's menus by race phase: 24 to 27 phase 1 (the preview, hints, start and
+// countdown), 28 racing, 29 and 30 the crash views, 33 won.
 class TrackSceneSoundTest : public kestrtest::SoundTest {
  protected:
   void SetUp() override {
     SoundTest::SetUp();
-    seam::SetMenus(&menus);
     for (int id = 256; id <= 266; ++id) writeSound(id, 22050);
     for (int id : {376, 377}) writeSound(id, 22050);
     for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 30, 50}) writeSound(id, 44100);
@@ -79,7 +68,6 @@ class TrackSceneSoundTest : public kestrtest::SoundTest {
   bool keptPlaying(int id) { return sound->IsSoundPlaying(id, 0) != 0; }
   bool anyPlaying(int id) { return sound->IsSoundPlaying(id, -1) != 0; }
 
-  PhaseMenus menus;
   SoundManager* sound = nullptr;
   TrackScene* scene = nullptr;
 };
@@ -162,7 +150,7 @@ TEST_F(TrackSceneSoundTest, CrashViewsAndTheWinPageStopTheEnginesAndDisabledCars
   scene->UpdateCarSounds(16, v);
   EXPECT_EQ(scene->m_carSoundParams[0].state, 2);
   EXPECT_EQ(scene->m_carSoundParams[1].state, 0);
-  setMenu(31);  // won: state 0 after the feed
+  setMenu(33);  // won: state 0 after the feed
   scene->UpdateCarSounds(16, v);
   EXPECT_EQ(scene->m_carSoundParams[0].state, 0);
   setMenu(29);  // crash view: the state is not set back to 2, the model is left alone

@@ -24,10 +24,7 @@
 
 namespace {
 
-// Race phase (column 0) by menu: 24 the countdown, 27 racing.
-struct PhaseMenus : seam::MenuData {
-  int aMenuData(int menu, int column) override { return column != 0 ? 0 : menu == 24 ? 1 : menu == 27 ? 2 : 0; }
-};
+// The game's menus by race phase: 24 the track preview (phase 1), 28 racing.
 
 struct Trace {
   std::vector<std::string> steps;
@@ -86,12 +83,11 @@ class TrackSceneUpdateTest : public cartest::CarTest {
  protected:
   void SetUp() override {
     CarTest::SetUp();
-    seam::SetMenus(&menus);
     InstallBaseSceneSeams();
     seam::SetTrackRace(&race);
     scene = new TrackScene(0);
     Game::SetScene(scene);
-    setMenu(27);
+    setMenu(28);
     TrafficManager* traffic = Game::GetTrafficMgr();
     traffic->m_isEnabled = true;
     traffic->m_spawnTimer = 1000000;  // counts down without spawning
@@ -122,7 +118,6 @@ class TrackSceneUpdateTest : public cartest::CarTest {
     }
   }
   RecordingCar* car(int i) { return static_cast<RecordingCar*>(scene->m_raceCars[static_cast<size_t>(i)]); }
-  PhaseMenus menus;
   RecordingRace race;
   Trace trace;
   TrackScene* scene = nullptr;
@@ -170,7 +165,7 @@ TEST_F(TrackSceneUpdateTest, TheCountdownClearsTheCollisionFlagsInsteadOfManagin
   struct Case {
     int menu;
     bool managed;
-  } cases[] = {{24, false}, {27, true}};
+  } cases[] = {{24, false}, {28, true}};
   for (const Case& c : cases) {
     setMenu(c.menu);
     for (int i = 0; i < 2; ++i) car(i)->m_collisionFlags = 0x30;
@@ -277,7 +272,7 @@ TEST_F(TrackSceneUpdateTest, OutOfLivesOpponentsAreDisabledWhileRacingOnly) {
   setMenu(24);
   scene->UpdateLifeStatus();
   EXPECT_TRUE(car(1)->m_active);
-  setMenu(27);
+  setMenu(28);
   scene->UpdateLifeStatus();
   EXPECT_TRUE(car(0)->m_active);  // the player's car stays
   EXPECT_FALSE(car(1)->m_active);

@@ -18,6 +18,7 @@
 #include "engine/WumEngineInternal.h"
 #include "game/sound/SoundManager.h"
 #include "kestrbase/file/DataFolder.h"
+#include "menu/FlashDataBase.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/HubSeams.h"
 #include "support/TempDataFolder.h"
@@ -26,12 +27,6 @@
 
 namespace kestrtest {
 
-// The Flash data base's numbers, by label.
-struct FlashDBDouble : seam::FlashDataBase {
-  double musicLevel = 100.0;
-  double ReadFromDBDouble(int label) override { return label == 2 ? musicLevel : 0.0; }
-};
-
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -39,7 +34,7 @@ class SoundTest : public ::testing::Test {
     SetDataFolderOverride(folder.path().c_str());
     ::mkdir(folder.file("Audio").c_str(), 0755);
     DeviceConfig::ResetForTests();
-    seam::SetFlashDB(&db);
+    setMusicLevel(100.0);
   }
   void TearDown() override {
     SoundManager::ManageInstance(true);
@@ -47,6 +42,7 @@ class SoundTest : public ::testing::Test {
     kestrhost::ResetSL();
     SoundManager::SetExternalMusicQuery(nullptr);
     seam::ResetAll();
+    FlashDataBase::ManageInstance(true);
     DeviceConfig::ResetForTests();
     SetDataFolderOverride(nullptr);
   }
@@ -60,6 +56,9 @@ class SoundTest : public ::testing::Test {
     layout.data.push_back(pcm16Bytes(toneSamples(frames, channels, frequency, rate, 12000.0)));
     folder.write(std::string("Audio/") + Audio::AUDIO_FILENAME[id], writeWav(layout));
   }
+
+  // The music level the Flash data base holds, a percentage.
+  static void setMusicLevel(double level) { FlashDataBase::ManageInstance(false)->WriteToDB<double>(DB_SOUND_MUSIC, level); }
 
   // The manager with its update threads stopped; Init when asked.
   SoundManager* makeManager(bool init = true) {
@@ -93,7 +92,6 @@ class SoundTest : public ::testing::Test {
   static double energy(const std::vector<int16_t>& pcm) { return energy(pcm, 0) + energy(pcm, 1); }
 
   TempDataFolder folder;
-  FlashDBDouble db;
   wum::WumEngineInternal* internal = nullptr;
   wum::DriverAndroid* driver = nullptr;
 };

@@ -27,7 +27,6 @@ class SoundHubTest : public kestrtest::SoundTest {
   void SetUp() override {
     SoundTest::SetUp();
     seam::SetScenes(&scenes);
-    seam::SetFlashDB(&db);
     Game::SetDeviceParametersHook([](strova::SCreationParameters& p) { p.driverType = strova::video::EDT_NULL; });
   }
   void TearDown() override {

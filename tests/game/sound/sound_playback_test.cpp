@@ -88,7 +88,7 @@ TEST_F(SoundPlaybackTest, StartSoundSetsGainAndPitchOnTheKeptEmitter) {
 TEST_F(SoundPlaybackTest, ExternalMusicSilencesTheMusicGroupUntilTheNextPlay) {
   writeSound(602, 44100);
   writeSound(607);
-  db.musicLevel = 80.0;
+  setMusicLevel(80.0);
   SoundManager* sound = makeManager();
   g_externalMusic = 1;
   sound->SetMusicTrack(602);

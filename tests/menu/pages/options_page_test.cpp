@@ -25,7 +25,6 @@ class OptionsPageTest : public SoundTest {
  protected:
   void SetUp() override {
     SoundTest::SetUp();
-    seam::SetFlashDB(nullptr);  // the music group follows the hub's data base
     Game::SetDeviceParametersHook([](strova::SCreationParameters& p) { p.driverType = strova::video::EDT_NULL; });
     Game::CreateGame();
     for (int id : {602, 53, 123, 630}) writeSound(id, 22050);

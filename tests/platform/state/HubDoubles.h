@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../RecordingDriverInstall.h"
+#include "menu/FlashDataBase.h"
 #include "platform/Application.h"
 #include "platform/hub/AppStatics.h"
 #include "platform/hub/DeviceConfig.h"
@@ -171,12 +172,6 @@ class Fades : public seam::Fade {
   void render(BaseState*) override { j.add("Fade.render"); }
 };
 
-class FlashDB : public seam::FlashDataBase {
- public:
-  std::string label0;
-  const char* ReadFromDBString(int label) override { return label == 0 ? label0.c_str() : nullptr; }
-};
-
 // A state that records its life and then behaves as the plain state.
 class RecordingState : public BaseState {
  public:
@@ -253,7 +248,6 @@ class HubFixture : public ::testing::Test {
     seam::SetScenes(&scenes);
     seam::SetSceneManager(&sceneManager);
     seam::SetFades(&fades);
-    seam::SetFlashDB(&flashDB);
     game = new Game();
     Game::s_nTrueDT = 0;
     video = kestrtest::CRecordingVideoDriver::Last();
@@ -263,6 +257,7 @@ class HubFixture : public ::testing::Test {
     Singleton<StateStack>::ManageInstance(true);  // before the states it may still hold
     delete game;
     seam::ResetAll();
+    FlashDataBase::ManageInstance(true);
     DeviceConfig::ResetForTests();
     AppStatics::ResetForTests();
     Application::m_DriverType = 0;
@@ -282,7 +277,6 @@ class HubFixture : public ::testing::Test {
   Scenes scenes;
   SceneManager sceneManager;
   Fades fades;
-  FlashDB flashDB;
   RecordingDriverInstall driverInstall;
   Game* game = nullptr;
   kestrtest::CRecordingVideoDriver* video = nullptr;  // the hub's driver

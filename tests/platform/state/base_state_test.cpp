@@ -175,7 +175,7 @@ TEST_F(BaseStateTest, MusicButtonsToggleTheMusicBeforeThePageSeesTheClick) {
   } cases[] = {{"buttonClick", "mute_btn", true}, {"buttonClick", "btn_music", true},
                {"buttonClick", "btn_back", false}, {"otherTitle", "mute_btn", false}};
   for (const Case& c : cases) {
-    flashDB.label0 = c.button;
+    Game::GetFlashDB()->WriteToDB<const char*>(DB_BUTTON_CLICK, c.button);
     ASSERT_NE(SoundManager::PeekInstance(), nullptr);
     bool before = SoundManager::PeekInstance()->IsMusicPlaying();
     state.StateOnSetGameData(c.title, *data);
