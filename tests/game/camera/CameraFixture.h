@@ -15,7 +15,6 @@
 #include "game/camera/Camera.h"
 #include "game/camera/CameraSeams.h"
 #include "game/render/CustomSceneManager.h"
-#include "game/render/RenderSeams.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/HubSeams.h"
 #include "scene/CCameraSceneNode.h"
@@ -167,7 +166,6 @@ class CameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
     seam::ResetAll();
-    seam::ResetRenderSeams();
     seam::ResetCameraSeams();
     strova::scene::detail::resetSceneServiceHooks();
     DeviceConfig::ResetForTests();
@@ -187,7 +185,6 @@ class CameraTest : public ::testing::Test {
     smgr->drop();
     driver->drop();
     seam::ResetCameraSeams();
-    seam::ResetRenderSeams();
     seam::ResetAll();
     strova::scene::detail::resetSceneServiceHooks();
     DeviceConfig::ResetForTests();

@@ -50,7 +50,6 @@ class ChaseGLTest : public AssetGLFixture {
     AssetGLFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     seam::ResetAll();
-    seam::ResetRenderSeams();
     seam::ResetCameraSeams();
     DeviceConfig::ResetForTests();
     Camera::s_pLastCamInfo = 0;
@@ -85,7 +84,6 @@ class ChaseGLTest : public AssetGLFixture {
     if (m_device) m_device->set2DDriver(nullptr);
     if (m_drawer) m_drawer->drop();
     seam::ResetCameraSeams();
-    seam::ResetRenderSeams();
     seam::ResetAll();
     DeviceConfig::ResetForTests();
     CustomSceneManager::RegisterFrame = 0;

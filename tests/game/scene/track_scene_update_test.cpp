@@ -14,6 +14,7 @@
 #include "game/collision/CCollisionManager.h"
 #include "game/objects/ObjectSeams.h"
 #include "game/scene/TrackScene.h"
+#include "game/scene/TrackRace.h"
 #include "game/scene/TrackSceneSeams.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/TrafficManager.h"
@@ -77,7 +78,7 @@ struct RecordingCar : RaceCar {
   bool keptPosition = false;
 };
 
-struct RecordingRace : seam::TrackRace {
+struct RecordingRace : TrackRace {
   bool online = false;
   bool IsMultiplayer() override { return online; }
   void UpdateNetworkPlayerCar(int dt, RaceCar*) override { note("network", dt); }
@@ -97,7 +98,7 @@ class TrackSceneUpdateTest : public cartest::CarTest {
     CarTest::SetUp();
     seam::SetMenus(&menus);
     InstallBaseSceneSeams();
-    seam::SetTrackRace(&race);
+    TrackScene::SetRace(&race);
     scene = new TrackScene(0);
     Game::SetScene(scene);
     setMenu(27);
@@ -118,6 +119,8 @@ class TrackSceneUpdateTest : public cartest::CarTest {
     delete CCollisionManager::s_pInstance;
     CCollisionManager::s_pInstance = nullptr;
     seam::ResetTrackSceneSeams();
+    TrackScene::SetEffects(nullptr);
+    TrackScene::SetRace(nullptr);
     seam::SetRaceCarValues(nullptr);
     CarTest::TearDown();
   }
