@@ -16,7 +16,6 @@
 #include "game/career/TrophyManager.h"
 #include "game/physics/CarBodyNeighbours.h"
 #include "game/scene/TrackScene.h"
-#include "game/scene/TrackSceneSeams.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/TrafficManager.h"
 #include "kestrbase/file/DataFolder.h"

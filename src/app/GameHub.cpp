@@ -7,7 +7,9 @@
 
 #include "IDevice.h"
 #include "SCreationParameters.h"
+#include "collada/file/CResFileManager.h"
 #include "createDevice.h"
+#include "game/render/CustomResFactory.h"
 #include "game/career/ResultManager.h"
 #include "game/career/UnlockManager.h"
 #include "game/sound/SoundManager.h"
@@ -79,7 +81,7 @@ strova::video::IVideoDriver* GetGameDriver() {
 }
 
 Game::Game() {
-  seam::ResFactories().Construct();
+  m_pResFactory = new CustomResFactory();
   m_gameTime = 0;
   m_showFPS = FpsLineOnAtStart();
 
@@ -105,7 +107,8 @@ Game::Game() {
 
   seam::Strings().CreateStringManager();
   m_pScene = nullptr;
-  seam::ResFactories().InstallInResFileManager();
+  if (strova::collada::CResFileManager* files = strova::collada::CResFileManager::Inst)
+    files->setResFactory(m_pResFactory);
 
   s_pInstance = this;  // from here on the getters work
 
@@ -223,6 +226,9 @@ Game::~Game() {
   if (m_pDevice) m_pDevice->drop();
   m_pDevice = nullptr;
   m_pSceneManager = nullptr;
-  seam::ResFactories().Destroy();
+  if (strova::collada::CResFileManager* files = strova::collada::CResFileManager::Inst)
+    if (files->getResFactory() == m_pResFactory) files->setResFactory(nullptr);
+  delete m_pResFactory;
+  m_pResFactory = nullptr;
   if (s_pInstance == this) s_pInstance = nullptr;
 }

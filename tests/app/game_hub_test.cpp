@@ -15,6 +15,9 @@
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "io/SObfuscationScheme.h"
+#include "collada/file/CResFactory.h"
+#include "collada/file/CResFileManager.h"
+#include "game/render/CustomResFactory.h"
 #include "game/sound/SoundManager.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/CustomStrovaFactory.h"
@@ -80,14 +83,6 @@ struct Strings : seam::StringManager {
   }
   void DestroyStringManager() override { j.add("DestroyStringManager"); }
   void InitStrings(int n) override { j.add("InitStrings(" + std::to_string(n) + ")"); }
-};
-
-struct Factory : seam::ResFactory {
-  explicit Factory(Journal& j) : j(j) {}
-  Journal& j;
-  void Construct() override { j.add("ResFactory.Construct"); }
-  void InstallInResFileManager() override { j.add("ResFactory.Install"); }
-  void Destroy() override { j.add("ResFactory.Destroy"); }
 };
 
 int g_fontToken = 0;
@@ -208,7 +203,7 @@ void DeleteStreaming(strova::collada::CAnimationStreamingManager*) {
 class GameHubTest : public ::testing::Test {
  protected:
   GameHubTest()
-      : managers(journal), strings(journal), factory(journal), font(journal), postFX(journal),
+      : managers(journal), strings(journal), font(journal), postFX(journal),
         menus(journal), swf(journal), loading(journal), scenes(journal), sceneManager(journal),
         nodes(journal), driverInstall(&journal.lines) {}
   void SetUp() override {
@@ -221,7 +216,6 @@ class GameHubTest : public ::testing::Test {
     hooks.deleteAnimationStreamingManager = &DeleteStreaming;
     seam::SetManagers(&managers);
     seam::SetStrings(&strings);
-    seam::SetResFactory(&factory);
     seam::SetFont(&font);
     seam::SetPostEffects(&postFX);
     seam::SetMenus(&menus);
@@ -270,7 +264,6 @@ class GameHubTest : public ::testing::Test {
   Journal journal;
   Managers managers;
   Strings strings;
-  Factory factory;
   Font font;
   PostFX postFX;
   Menus menus;
@@ -292,13 +285,15 @@ TEST_F(GameHubTest, ConstructionCreatesTheDeviceThenTheManagersInOrder) {
   Game::CreateGame();
   ASSERT_NE(hub(), nullptr);
   // The device's GUI environment loads its built-in font with mip-maps switched off.
-  EXPECT_EQ((Lines{"ResFactory.Construct", "device created", "setOption(16,0)", "CreateStringManager",
-                   "ResFactory.Install",
-                   "make T_SWFManager", "make FlashDataBase", "make RayCastManager", "+StateStack",
+  EXPECT_EQ((Lines{"device created", "setOption(16,0)", "CreateStringManager", "make T_SWFManager", "make FlashDataBase", "make RayCastManager", "+StateStack",
                    "+Accelerometer", "+Gyroscope", "make ScriptManager", "make TrophyManager", "make NavLineManager",
                    "make TrafficManager", "make CWeatherManager", "make IOManager", "make ProfileManager"}),
             journal.take());
   EXPECT_NE(SoundManager::PeekInstance(), nullptr) << "the hub makes the sound manager itself";
+  // The scene files' textures come through the game's factory.
+  ASSERT_NE(strova::collada::CResFileManager::Inst, nullptr);
+  ASSERT_NE(hub()->m_pResFactory, nullptr);
+  EXPECT_EQ(strova::collada::CResFileManager::Inst->getResFactory(), hub()->m_pResFactory);
   const strova::SCreationParameters& params = hub()->m_pDevice->getCreationParameters();
   EXPECT_EQ(params.driverType, strova::video::EDT_OGLES2);
   EXPECT_EQ(params.windowSize.Width, 800);
@@ -335,9 +330,12 @@ TEST_F(GameHubTest, TeardownEmptiesTheStackThenDeletesInOrderAndDropsTheDeviceLa
   hub()->SetScene(scenes.CreateMenuScene("garage.bdae"));
   scenes.current = "NO_LOADED_SCENE";  // the state leaves it to the hub
   journal.take();
+  const strova::collada::CResFactory* factory = hub()->m_pResFactory;
 
   Game::DestroyGame();
   EXPECT_EQ(hub(), nullptr);
+  const strova::collada::CResFileManager* files = strova::collada::CResFileManager::Inst;
+  EXPECT_TRUE(files == nullptr || files->getResFactory() != factory) << "the factory goes with the hub";
   EXPECT_EQ(SoundManager::PeekInstance(), nullptr);
   const Lines expected = {"S.Destroy(1)", "MenuDataRelease", "DesactivateEffect", "delete IOManager", "SWFUninit",
                           "delete T_SWFManager",
@@ -347,7 +345,7 @@ TEST_F(GameHubTest, TeardownEmptiesTheStackThenDeletesInOrderAndDropsTheDeviceLa
                           "delete CWeatherManager", "delete CMinimapManager", "delete RaceManager", "delete SponsorMng",
                           "delete TuningManager", "delete DecalsManager", "delete TrackManager", "PostEffects.Delete",
                           "DeleteScene(garage.bdae)", "DestroyStringManager", "delete EventManager",
-                          "delete CareerManager", "device dropped", "ResFactory.Destroy"};
+                          "delete CareerManager", "device dropped"};
   EXPECT_EQ(expected, Without(journal.take(), "Loading."));
 }
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "collada/database/CColladaDatabase.h"
+#include "game/car/RaceCar.h"
 #include "game/render/CustomSceneManager.h"
-#include "game/render/RenderSeams.h"
 #include "game/scene/BaseScene.h"
 #include "platform/hub/Game.h"
 #include "scene/CSceneManager.h"
@@ -99,7 +99,7 @@ float CarShadowSceneNode::ClampVtx(float base, float shift, float inner, float o
 
 void CarShadowSceneNode::UpdateBuffers(RaceCar* car) {
   BaseScene* scene = Game::GetScene();
-  scene::ISceneNode* node = static_cast<scene::ISceneNode*>(seam::ShowcaseCar().CarSceneNode(car));
+  scene::ISceneNode* node = car ? car->m_node : nullptr;
   if (!scene || !node) return;
   UpdateBuffersFor(scene->GetSunPosition(), node->getAbsoluteTransformation());
 }

@@ -25,8 +25,8 @@
 // driver reports each material it replaces, and the compiled nodes get the recorded ones
 // back (MaterialCallback.h), with the application's driver type 0 only.
 //
-// Not here: the post effects, weather and minimap themselves (reached through
-// RenderSeams.h). Render thread only.
+// Not here: the post effects, weather and minimap themselves (the frame draws the last
+// two through FrameOverlays). Render thread only.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -38,7 +38,39 @@
 #include "video/CVertexStreams.h"
 #include "video/SColor.h"
 
+class BaseState;
+class RaceCar;
 class TrailManager;
+
+// The weather and the minimap drawn inside the frame: the game's CWeatherManager and
+// CMinimapManager, each when the hub has made it. Tests give their own to see the order.
+class FrameOverlays {
+ public:
+  virtual ~FrameOverlays() {}
+  virtual void WeatherRender();
+  virtual void RenderMinimap();
+  virtual void WeatherRender2DDecals();
+};
+
+// What the multiplayer menu's showcase car asks: the menu movie's placeholders (a movie is
+// a ::VivozuVE, a character its swfcore::character) and the front-end state's cars. The
+// default answers from the front end's Flash manager and the state; tests give their own.
+class Showcase {
+ public:
+  virtual ~Showcase() {}
+  // The movie of a Flash file when it exists and is loaded, else null.
+  virtual void* LoadedMovie(int flashFile);
+  // A character found by path below the movie's root (or below another character).
+  virtual void* Find(void* movie, void* from, const char* path);
+  virtual bool IsVisible(void* movie, void* character);
+  // 1.0 is opaque.
+  virtual float GetAlpha(void* movie, void* character);
+  // The state's selected car (slot 1) or academy preview car (slot 2), null when none.
+  virtual RaceCar* Car(BaseState* state, int slot);
+  // The car's scene root and its catalogue index.
+  virtual void* CarSceneNode(RaceCar* car);
+  virtual int CarIndex(RaceCar* car);
+};
 
 enum CULL_TYPE { CULL_FAR = 0, CULL_NEAR = 1 };
 
@@ -128,6 +160,10 @@ class CustomSceneManager : public strova::scene::CSceneManager {
   // Detaches the node from parent (the root when null) and drops the caller's reference.
   void SceneMng_Deconstruct(ISceneNode* node, ISceneNode* parent);
 
+  // Tests: overlays or a showcase of their own; null is the game's own again.
+  void SetOverlays(FrameOverlays* overlays) { m_overlays = overlays; }
+  void SetShowcase(Showcase* showcase) { m_showcase = showcase; }
+
   // The frame counter shared by every caller: the scene registers when it reaches 0.
   static int RegisterFrame;
   static bool EnableTrails;
@@ -157,6 +193,9 @@ class CustomSceneManager : public strova::scene::CSceneManager {
   TrailManager* m_trailManager;
 
  private:
+  FrameOverlays* m_overlays = nullptr;
+  Showcase* m_showcase = nullptr;
+
   // Frame steps.
   void buildSlices();
   bool decideRegistration();

@@ -4,8 +4,9 @@
 
 #include "core/projectionMatrices.h"
 #include "game/render/CustomSceneManager.h"
-#include "game/render/RenderSeams.h"
 #include "game/render/TrailManager.h"
+#include "game/world/CMinimapManager.h"
+#include "game/world/CWeatherManager.h"
 #include "platform/hub/DeviceConfig.h"
 #include "scene/ICameraSceneNode.h"
 #include "scene/ISceneNode.h"
@@ -15,6 +16,18 @@
 #include "video/material/CMaterialRendererManager.h"
 
 using namespace strova;
+
+void FrameOverlays::WeatherRender() {
+  if (CWeatherManager* weather = CWeatherManager::PeekInstance()) weather->Render();
+}
+
+void FrameOverlays::RenderMinimap() {
+  if (CMinimapManager* minimap = CMinimapManager::PeekInstance()) minimap->RenderMinimap();
+}
+
+void FrameOverlays::WeatherRender2DDecals() {
+  if (CWeatherManager* weather = CWeatherManager::PeekInstance()) weather->Render2DDecals();
+}
 
 namespace {
 
@@ -140,7 +153,8 @@ void CustomSceneManager::drawLists(bool keepDepth) {
   if (EnableTransparentRoadNodes) renderListAutoBatching(scene::ERP_TRANSPARENT, TransparentList, false);
   if (EnableTrails) m_trailManager->Render(TRAIL_TYPE_NITRO);
 
-  seam::FrameOverlays& overlays = seam::Overlays();
+  static FrameOverlays s_gameOverlays;
+  FrameOverlays& overlays = m_overlays ? *m_overlays : s_gameOverlays;
   overlays.WeatherRender();
   overlays.RenderMinimap();
   overlays.WeatherRender2DDecals();

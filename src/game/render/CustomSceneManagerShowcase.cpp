@@ -1,15 +1,52 @@
 // The multiplayer menu's showcase car: the front end's car drawn by itself over the menu,
 // in front of the camera, wherever the menu movie shows its placeholder.
+#include "game/car/RaceCar.h"
 #include "game/career/CarManager.h"
 #include "game/render/CustomSceneManager.h"
-#include "game/render/RenderSeams.h"
+#include "menu/flash/FlashFXHandler.h"
+#include "menu/flash/T_SWFManager.h"
+#include "menu/flash/VivozuVE.h"
 #include "platform/hub/Game.h"
+#include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
 #include "scene/ICameraSceneNode.h"
 #include "scene/ISceneNode.h"
 #include "video/driver/IVideoDriver.h"
 
 using namespace strova;
+
+namespace {
+
+::VivozuVE* movieOf(void* movie) { return static_cast<::VivozuVE*>(movie); }
+swfcore::character* characterOf(void* character) { return static_cast<swfcore::character*>(character); }
+
+}  // namespace
+
+void* Showcase::LoadedMovie(int flashFile) {
+  T_SWFManager* manager = Game::GetSWFMgr();
+  ::VivozuVE* movie = manager ? manager->GetFxByByFlashFile(flashFile) : nullptr;
+  return movie;
+}
+
+void* Showcase::Find(void* movie, void* from, const char* path) {
+  if (!movie) return nullptr;
+  return from ? movieOf(movie)->Find(path, characterOf(from)) : movieOf(movie)->Find(path);
+}
+
+bool Showcase::IsVisible(void*, void* character) { return character && characterOf(character)->get_visible(); }
+
+float Showcase::GetAlpha(void* movie, void* character) {
+  return movie ? movieOf(movie)->GetAlpha(characterOf(character)) : 0.0f;
+}
+
+RaceCar* Showcase::Car(BaseState* state, int slot) {
+  if (!state) return nullptr;
+  return slot == 1 ? state->m_pCurrentCar : slot == 2 ? state->m_pAcademyCar : nullptr;
+}
+
+void* Showcase::CarSceneNode(RaceCar* car) { return car ? car->m_node : nullptr; }
+
+int Showcase::CarIndex(RaceCar* car) { return car ? car->BaseCar::m_carIndex : -1; }
 
 namespace {
 
@@ -27,13 +64,13 @@ const SShowcaseSlot aShowcaseSlots[2] = {
     {"menu_15", -450.0f, 100.0f, core::vector3df(0.2617994f, -2.617994f, -0.1256637f)},
 };
 
-bool shown(seam::Showcase& showcase, void* movie, void* character) {
+bool shown(Showcase& showcase, void* movie, void* character) {
   return character && showcase.IsVisible(movie, character);
 }
 
 // 1 or 2 by the first opaque, visible placeholder; 0 when none, or when that one has no
 // visible "RenderCar".
-int chooseSlot(seam::Showcase& showcase, void* movie) {
+int chooseSlot(Showcase& showcase, void* movie) {
   for (int slot = 1; slot <= 2; ++slot) {
     void* character = showcase.Find(movie, nullptr, aShowcaseSlots[slot - 1].character);
     if (!shown(showcase, movie, character) || showcase.GetAlpha(movie, character) < 1.0f) continue;
@@ -47,7 +84,8 @@ int chooseSlot(seam::Showcase& showcase, void* movie) {
 void CustomSceneManager::drawShowcaseCar() {
   StateStack* stack = Game::GetStateStack();
   if (!stack || static_cast<int>(stack->m_currentMenu) != ShowcaseMenu) return;
-  seam::Showcase& showcase = seam::ShowcaseCar();
+  static Showcase s_frontEnd;
+  Showcase& showcase = m_showcase ? *m_showcase : s_frontEnd;
   void* movie = showcase.LoadedMovie(MenuFlashFile);
   if (!movie) return;
   const int slot = chooseSlot(showcase, movie);

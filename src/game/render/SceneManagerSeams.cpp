@@ -1,7 +1,5 @@
 #include "game/render/SceneManagerSeams.h"
 
-#include "collada/file/CResFileManager.h"
-#include "game/render/CustomResFactory.h"
 #include "game/render/CustomSceneManager.h"
 #include "platform/hub/Game.h"
 #include "scene/ISceneNode.h"
@@ -11,7 +9,6 @@ namespace seam {
 namespace {
 
 GameSceneManager s_sceneManager;
-GameResFactory s_resFactory;
 
 strova::scene::CSceneManager* deviceManager() {
   return Game::s_pInstance ? Game::s_pInstance->m_pSceneManager : nullptr;
@@ -48,28 +45,10 @@ void GameSceneManager::draw2DTriangle(uint32_t colour) {
   if (CustomSceneManager* manager = GetCustomSceneManager()) manager->draw2DTriangle(strova::video::SColor(colour));
 }
 
-void GameResFactory::Construct() {
-  if (!m_factory) m_factory = new CustomResFactory();
-}
-
-void GameResFactory::InstallInResFileManager() {
-  if (m_factory && strova::collada::CResFileManager::Inst)
-    strova::collada::CResFileManager::Inst->setResFactory(m_factory);
-}
-
-void GameResFactory::Destroy() {
-  if (!m_factory) return;
-  strova::collada::CResFileManager* files = strova::collada::CResFileManager::Inst;
-  if (files && files->getResFactory() == m_factory) files->setResFactory(nullptr);
-  delete m_factory;
-  m_factory = nullptr;
-}
-
 }  // namespace seam
 
 void InstallSceneManagerSeams() {
   seam::SetSceneManager(&seam::s_sceneManager);
-  seam::SetResFactory(&seam::s_resFactory);
 }
 
 namespace {

@@ -1,14 +1,12 @@
-// The shell's scene-manager and texture-factory calls (platform/hub/HubSeams.h), answered
-// by the game's own: the device's CustomSceneManager and the hub's CustomResFactory. They
-// are installed when the library is loaded; tests install them again after a reset.
+// The shell's scene-manager calls (platform/hub/HubSeams.h), answered by the game's own:
+// the device's CustomSceneManager. It is installed when the library is loaded; tests
+// install it again after a reset.
 //
 //   seam::SceneMgr().drawAll(nullptr, false, false);   // CustomSceneManager::drawAll
 //   InstallSceneManagerSeams();                         // tests, after seam::ResetAll()
 #pragma once
 
 #include "platform/hub/HubSeams.h"
-
-class CustomResFactory;
 
 namespace seam {
 
@@ -22,18 +20,6 @@ class GameSceneManager : public SceneManager {
   void setVisibilityChanged() override;
   void* getRootSceneNode() override;
   void draw2DTriangle(uint32_t colour) override;
-};
-
-class GameResFactory : public ResFactory {
- public:
-  void Construct() override;
-  void InstallInResFileManager() override;
-  void Destroy() override;
-  // The hub's factory, null outside Construct .. Destroy.
-  CustomResFactory* Factory() const { return m_factory; }
-
- private:
-  CustomResFactory* m_factory = nullptr;
 };
 
 }  // namespace seam

@@ -8,12 +8,14 @@
 #include "game/camera/CameraSeams.h"
 #include "game/render/CustomAnimator.h"
 #include "game/render/CustomBatchGridSceneNode.h"
-#include "game/scene/MenuSceneSeams.h"
 #include "game/scene/SceneHelper.h"
 #include "menu/MenuData.h"
 #include "menu/SelectableObjects.h"
 #include "menu/flash/Loading.h"
+#include "menu/flash/RayCastManager.h"
 #include "os/Printer.h"
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
 #include "scene/CSceneManager.h"
 #include "scene/ESceneNodeTypes.h"
 #include "scene/ICameraSceneNode.h"
@@ -25,17 +27,22 @@
 using namespace strova;
 using core::vector3df;
 
-namespace seam {
-namespace {
-RayCastPicking s_managerRayCasts;
-RayCastPicking* s_rayCasts = &s_managerRayCasts;
-}  // namespace
-RayCastPicking& RayCasts() { return *s_rayCasts; }
-void SetRayCasts(RayCastPicking* picking) { s_rayCasts = picking ? picking : &s_managerRayCasts; }
-void ResetMenuSceneSeams() { s_rayCasts = &s_managerRayCasts; }
-}  // namespace seam
+void MenuPicking::RegisterNodeForRaycasting(scene::ISceneNode* node) {
+  Game::GetRayCastMgr()->RegisterNodeForRaycasting(node);
+}
+
+void MenuPicking::UnregisterNodeForRaycasting(scene::ISceneNode* node) {
+  Game::GetRayCastMgr()->UnregisterNodeForRaycasting(node);
+}
+
+bool MenuPicking::IsObjectClicked(int x, int y, scene::ISceneNode* node, bool testChildren) {
+  return Game::GetRayCastMgr()->IsObjectClicked(x, y, node, testChildren);
+}
 
 namespace {
+
+MenuPicking s_managerPicking;
+MenuPicking* s_picking = &s_managerPicking;
 
 core::CMatrix4<float> rotationOntoZ(const vector3df& from) {
   core::quaternion q;
@@ -138,6 +145,8 @@ void MenuScene::SceneUpdate(int dt) {
   light->setAbsoluteTransformation(matrix);
 }
 
+void MenuScene::SetPicking(MenuPicking* picking) { s_picking = picking ? picking : &s_managerPicking; }
+
 void MenuScene::SceneOnMenuReset(bool force) {
   BaseScene::SceneOnMenuReset(force);
   SetUpSelectableObjects();
@@ -150,13 +159,13 @@ void MenuScene::SetUpSelectableObjects() {
     sSelectableObject*& row = m_selectableObjects[slot];
     if (row && row->nodeName && smgr)
       if (scene::ISceneNode* node = smgr->getSceneNodeFromName(row->nodeName))
-        seam::RayCasts().UnregisterNodeForRaycasting(node);
+        s_picking->UnregisterNodeForRaycasting(node);
     row = nullptr;
     const int index = config >= 0 && config < SO_CONFIG_COUNT ? aSOConfigData[config][slot] : 0;
     if (index > 0 && index < SELECTABLE_OBJECT_COUNT) row = &aSelectableObjData[index];
     if (row && row->nodeName && smgr)
       if (scene::ISceneNode* node = smgr->getSceneNodeFromName(row->nodeName))
-        seam::RayCasts().RegisterNodeForRaycasting(node);
+        s_picking->RegisterNodeForRaycasting(node);
   }
 }
 
@@ -169,7 +178,7 @@ void MenuScene::SceneOnTouch(eTouchEvents event, int x, int y, int id) {
     if (!row || !row->nodeName) continue;
     scene::ISceneNode* node = smgr->getSceneNodeFromName(row->nodeName);
     if (row->lowResMarker) testChildren = true;
-    if (node && seam::RayCasts().IsObjectClicked(x, y, node, testChildren)) {
+    if (node && s_picking->IsObjectClicked(x, y, node, testChildren)) {
       const TouchEvent touch{TOUCH_EVENT_RELEASE, x, y, id};
       if (row->callback) row->callback(touch, row);
       return;

@@ -12,6 +12,24 @@
 #include "game/scene/BaseScene.h"
 
 struct sSelectableObject;
+namespace strova {
+namespace scene {
+class ISceneNode;
+}
+}  // namespace strova
+
+// The touch picking of the selectable objects: the front end's RayCastManager
+// (Game::GetRayCastMgr) unless a test puts its own in place with MenuScene::SetPicking.
+class MenuPicking {
+ public:
+  virtual ~MenuPicking() {}
+  // A triangle selector from the node's mesh.
+  virtual void RegisterNodeForRaycasting(strova::scene::ISceneNode* node);
+  virtual void UnregisterNodeForRaycasting(strova::scene::ISceneNode* node);
+  // The ray through the screen point hits the node (or, testing children, one of its
+  // direct children).
+  virtual bool IsObjectClicked(int x, int y, strova::scene::ISceneNode* node, bool testChildren);
+};
 
 class MenuScene : public BaseScene {
  public:
@@ -27,6 +45,9 @@ class MenuScene : public BaseScene {
   void OnTransitionCamAnimEnd() override;
 
   void SetUpSelectableObjects();
+
+  // Tests: picking of their own; null is the ray-cast manager's again.
+  static void SetPicking(MenuPicking* picking);
 
   sSelectableObject* m_selectableObjects[SLOT_COUNT];
   bool m_isTouchEnabled;

@@ -10,7 +10,7 @@
 #include "game/collision/CCollisionManager.h"
 #include "game/world/NavLineManager.h"
 #include "game/world/TrafficManager.h"
-#include "game/scene/TrackSceneSeams.h"
+#include "game/scene/TrackEffects.h"
 #include "io/CZipReader.h"
 #include "io/IReadFile.h"
 #include "platform/Application.h"
@@ -195,7 +195,7 @@ TrackScene::~TrackScene() {
   m_allCars.clear();
   for (int i = 0; i < 3; ++i) {
     removeTexture(m_trailTextures[i]);
-    if (m_trails[i]) seam::TrackFx().RemoveTrail(m_trails[i]);
+    if (m_trails[i]) Effects().RemoveTrail(m_trails[i]);
     m_trails[i] = nullptr;
   }
   for (TexturePtr& rank : m_rankTextures) removeTexture(rank);

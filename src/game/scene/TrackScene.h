@@ -31,6 +31,8 @@
 #include "video/SColor.h"
 
 class LogicCar;
+class TrackEffects;
+class TrackRace;
 
 // What the car sounds read of one race car in a frame (its physics and race values).
 struct CarSoundView {
@@ -141,6 +143,13 @@ class TrackScene : public BaseScene {
 
   // Every opponent takes the player's model (a test and tuning switch).
   static bool m_ForceOneCarModel;
+
+  // The effect nodes and trails every track scene builds (TrackEffects.h), and the race
+  // state and network game it asks (TrackRace.h); null puts the default back.
+  static TrackEffects& Effects();
+  static void SetEffects(TrackEffects* effects);
+  static TrackRace& Race();
+  static void SetRace(TrackRace* race);
 
   // Car and track sounds: the engine-sound models built from "EngineSoundSets.bin" once
   // the cars exist, and their per-frame feed after the camera moved.

@@ -13,7 +13,7 @@
 #include "game/objects/SceneObjectManager.h"
 #include "game/objects/ScriptManager.h"
 #include "game/scene/TrackScene.h"
-#include "game/scene/TrackSceneSeams.h"
+#include "game/scene/TrackRace.h"
 #include "game/world/TrafficManager.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
@@ -92,7 +92,7 @@ bool TrackScene::CanUseCarInRace(int model, bool force) {
 }
 
 void TrackScene::LoadCar(int slot) {
-  seam::TrackRace& race = seam::TrackRaceState();
+  TrackRace& race = Race();
   const bool online = race.IsMultiplayer();
   eControlType control = CONTROL_PLAYER;
   if (slot != 0) {
@@ -170,6 +170,6 @@ void TrackScene::ResetTrack() {
   if (Game* game = Game::s_pInstance) game->ResetGamePad();
   for (size_t i = 0; i < m_allCars.size(); ++i) m_allCars[i]->ResetCar();
   m_isCarInShadow = false;
-  seam::TrackRaceState().ResetRace();
+  Race().ResetRace();
   m_adrenalineCount = 0;
 }

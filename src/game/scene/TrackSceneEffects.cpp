@@ -4,16 +4,84 @@
 
 #include "game/car/RaceCar.h"
 #include "game/career/TrackManager.h"
+#include "game/render/CustomSceneManager.h"
+#include "game/render/LensFlareSceneNode.h"
+#include "game/render/LowResBatchGridSceneNode.h"
+#include "game/render/PostEffects.h"
+#include "game/render/RoadBatchGridSceneNode.h"
+#include "game/render/SkyBoxSceneNode.h"
+#include "game/render/Trail.h"
+#include "game/render/TrailManager.h"
+#include "game/scene/TrackEffects.h"
 #include "game/scene/TrackInfoFields.h"
+#include "game/scene/TrackRace.h"
 #include "game/scene/TrackScene.h"
-#include "game/scene/TrackSceneSeams.h"
 #include "game/sound/SoundManager.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
 #include "scene/ESceneNodeTypes.h"
+#include "scene/mesh/IMesh.h"
 #include "scene/nodes/CLightSceneNode.h"
+#include "video/ITexture.h"
 
 using namespace strova;
+
+scene::CBatchSceneNode* TrackEffects::MakeRoadBatchGrid(const boost::intrusive_ptr<scene::CBatchMesh>& mesh) {
+  return new RoadBatchGridSceneNode(core::dimension2d<unsigned int>(16, 16), 1, -1, mesh);
+}
+
+scene::CBatchSceneNode* TrackEffects::MakeLowResBatchGrid(const boost::intrusive_ptr<scene::CBatchMesh>& mesh) {
+  return new LowResBatchGridSceneNode(core::dimension2d<unsigned int>(16, 16), 1, -1, mesh);
+}
+
+scene::ISceneNode* TrackEffects::MakeSkyBox(const boost::intrusive_ptr<scene::IMesh>& mesh) {
+  return new SkyBoxSceneNode(mesh, -1, core::vector3df(0, 0, 0), core::quaternion(), core::vector3df(1, 1, 1));
+}
+
+scene::ISceneNode* TrackEffects::MakeLensFlare(video::IVideoDriver* driver,
+                                               const boost::intrusive_ptr<video::ITexture>& texture,
+                                               const core::vector3df& sun) {
+  return driver ? new LensFlareSceneNode(driver, texture, sun) : nullptr;
+}
+
+void TrackEffects::ActivatePostEffect(int effect) {
+  if (Game* game = Game::s_pInstance)
+    if (game->m_pPostEffects) game->m_pPostEffects->ActivateEffect(effect);
+}
+
+void* TrackEffects::AddTrail(int length, const boost::intrusive_ptr<video::ITexture>& texture, float size0,
+                             float size1, int type, bool flag) {
+  CustomSceneManager* manager = GetCustomSceneManager();
+  if (!manager || !manager->m_trailManager) return nullptr;
+  Trail* trail = manager->m_trailManager->AddTrail(length, texture, static_cast<unsigned>(size0),
+                                                   static_cast<unsigned>(size1), static_cast<TRAIL_TYPE>(type), flag);
+  if (trail) trail->m_fadeTail = true;
+  return trail;
+}
+
+void TrackEffects::RemoveTrail(void* trail) {
+  CustomSceneManager* manager = GetCustomSceneManager();
+  if (manager && manager->m_trailManager) manager->m_trailManager->RemoveTrail(static_cast<Trail*>(trail));
+}
+
+void TrackEffects::SwapTrailTexture(const boost::intrusive_ptr<video::ITexture>& texture) {
+  CustomSceneManager* manager = GetCustomSceneManager();
+  if (manager && manager->m_trailManager) manager->m_trailManager->SwapTrailtexture(texture);
+}
+
+namespace {
+
+TrackEffects s_gameEffects;
+TrackEffects* s_effects = &s_gameEffects;
+TrackRace s_localRace;
+TrackRace* s_race = &s_localRace;
+
+}  // namespace
+
+TrackEffects& TrackScene::Effects() { return *s_effects; }
+void TrackScene::SetEffects(TrackEffects* effects) { s_effects = effects ? effects : &s_gameEffects; }
+TrackRace& TrackScene::Race() { return *s_race; }
+void TrackScene::SetRace(TrackRace* race) { s_race = race ? race : &s_localRace; }
 
 namespace {
 
@@ -76,7 +144,7 @@ void TrackScene::SetAdrenalineModeActivated(bool on, bool count) {
     m_materialEffects.StopEffect();
   }
   if (DeviceConfig::s_useAdrenalineNitro) {
-    seam::TrackFx().SwapTrailTexture(m_trailTextures[on ? 2 : 0]);
+    s_effects->SwapTrailTexture(m_trailTextures[on ? 2 : 0]);
     ActivateNitroLine(on);
   }
   SoundManager* sound = Game::GetSoundManager();

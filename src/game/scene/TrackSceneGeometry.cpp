@@ -18,6 +18,7 @@
 #include "game/scene/SceneHelper.h"
 #include "game/scene/TrackInfoFields.h"
 #include "game/scene/TrackScene.h"
+#include "game/scene/TrackEffects.h"
 #include "game/scene/TrackSceneSeams.h"
 #include "game/scene/TrackSunLight.h"
 #include "io/IFileSystem.h"
@@ -178,7 +179,7 @@ void TrackScene::CreateLevelGeometry() {
   setGlobal(globals, "FogStartEnd", core::vector2d<float>(5000.0f, DEFAULT_FAR_CLIP_FIXED));
   m_sceneNode->remove();
   m_sceneNode = nullptr;
-  seam::TrackFx().ActivatePostEffect(0);
+  Effects().ActivatePostEffect(0);
 }
 
 void TrackScene::BakeHolders(scene::ISceneNode* holders[3]) {
@@ -191,8 +192,8 @@ void TrackScene::BakeHolders(scene::ISceneNode* holders[3]) {
     if (!holder->getChildren().empty()) {
       boost::intrusive_ptr<scene::CBatchMesh> mesh = new scene::CBatchMesh();
       scene::CBatchSceneNode* grid =
-          order[k] == H_ROAD  ? seam::TrackFx().MakeRoadBatchGrid(mesh)
-          : order[k] == H_LOW ? seam::TrackFx().MakeLowResBatchGrid(mesh)
+          order[k] == H_ROAD  ? Effects().MakeRoadBatchGrid(mesh)
+          : order[k] == H_LOW ? Effects().MakeLowResBatchGrid(mesh)
                               : new CustomBatchGridSceneNode(core::dimension2d<unsigned int>(16, 16), 1, -1, mesh);
       *members[k] = grid;
       root->addChild(holder);
@@ -215,7 +216,7 @@ void TrackScene::MakeSky(scene::ISceneNode* sky, video::IVideoDriver* driver) {
   if (sky) {
     scene::ISceneNode* meshNode = FirstColladaMesh(sky);
     scene::IMeshSceneNode* mesh = static_cast<scene::IMeshSceneNode*>(meshNode);
-    if (mesh) node = seam::TrackFx().MakeSkyBox(mesh->getMesh());
+    if (mesh) node = Effects().MakeSkyBox(mesh->getMesh());
   } else if (skyTexture) {
     SceneHelper::TexturePtr texture = SceneHelper::GetTexture(skyTexture, true, video::ETFT_LINEAR, video::ETFT_LINEAR);
     node = new scene::CSkyBoxSceneNode(driver, texture, nullptr, texture, texture, texture, texture, -1);
@@ -234,7 +235,7 @@ void TrackScene::MakeLensFlare(video::IVideoDriver* driver) {
     if (image) m_lensFlareTexture = textures->addTexture("LensFlareTexture", image, true, video::ETL_LINEAR);
     file->drop();
   }
-  m_lensFlareNode = seam::TrackFx().MakeLensFlare(driver, m_lensFlareTexture, m_sunPosition);
+  m_lensFlareNode = Effects().MakeLensFlare(driver, m_lensFlareTexture, m_sunPosition);
   if (m_lensFlareNode) {
     smgr->getRootSceneNode()->addChild(m_lensFlareNode);
     m_lensFlareNode->drop();
@@ -284,7 +285,7 @@ void TrackScene::LoadRoadEffects() {
       file->drop();
     }
     if (r == 0)
-      m_trails[0] = seam::TrackFx().AddTrail(DeviceConfig::s_skidMarksTrailLength, m_trailTextures[0], 48, 24, 0, false);
+      m_trails[0] = Effects().AddTrail(DeviceConfig::s_skidMarksTrailLength, m_trailTextures[0], 48, 24, 0, false);
   }
-  m_trails[1] = seam::TrackFx().AddTrail(DeviceConfig::s_nitroTrailLength, m_trailTextures[1], 60, 32, 1, true);
+  m_trails[1] = Effects().AddTrail(DeviceConfig::s_nitroTrailLength, m_trailTextures[1], 60, 32, 1, true);
 }

@@ -11,7 +11,7 @@
 #include "game/collision/CCollisionManager.h"
 #include "game/scene/SceneHelper.h"
 #include "game/scene/TrackScene.h"
-#include "game/scene/TrackSceneSeams.h"
+#include "game/scene/TrackRace.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/TrafficManager.h"
 #include "menu/MenuData.h"
@@ -60,13 +60,13 @@ void TrackScene::SceneUpdateNormal(int dt, int carStep) {
     else
       m_allCars[i]->ManageCollisions(dt);
   }
-  seam::TrackRaceState().UpdateNetworkPlayerCar(dt, player);
+  Race().UpdateNetworkPlayerCar(dt, player);
   CrashMultiHitCars(m_allCars);
 }
 
 void TrackScene::ScenePostUpdate(int dt) {
   for (size_t i = 0; i < m_allCars.size(); ++i) m_allCars[i]->PostUpdate(dt);
-  if (!seam::TrackRaceState().RaceEnded()) UpdateRanks();
+  if (!Race().RaceEnded()) UpdateRanks();
   for (size_t i = 0; i < m_allCars.size(); ++i) m_allCars[i]->GraphicUpdate(dt);
   BaseScene::SceneUpdate(dt);
   UpdateImpactSounds(dt);
@@ -83,7 +83,7 @@ void TrackScene::ScenePostUpdate(int dt) {
 
 void TrackScene::UpdateRanks() {
   m_carsByRank.clear();
-  const bool online = seam::TrackRaceState().IsMultiplayer();
+  const bool online = Race().IsMultiplayer();
   for (RaceCar* car : m_raceCars)
     if (online || !car->IsDisabled()) m_carsByRank.push_back(car);
   std::sort(m_carsByRank.begin(), m_carsByRank.end(),

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/camera/CameraSeams.h"
-#include "game/render/RenderSeams.h"
 #include "menu/flash/FlashFXHandler.h"
 #include "menu/flash/Loading.h"
 #include "menu/flash/T_SWFManager.h"
@@ -65,9 +64,4 @@ void Loading::DisplayFrame() { ::Loading::DisplayFrame(); }
 void Loading::DisplayLoadingFrame() { ::Loading::DisplayLoadingFrame(); }
 
 void CameraWorld::SWFOnTransitionCamAnimBegin() { Manager()->OnTransitionCamAnimBegin(); }
-
-void* Showcase::LoadedMovie(int flashFile) {
-  ::VivozuVE* movie = Manager()->GetFxByByFlashFile(flashFile);
-  return movie;
-}
 }  // namespace seam

@@ -1,8 +1,7 @@
-// The shell's and the renderer's calls on movies (seam::VivozuVE, seam::Showcase) answered
+// The shell's calls on movies (seam::VivozuVE) answered
 // by the movie wrapper: a movie is a VivozuVE, a character its swfcore::character.
 #include <vector>
 
-#include "game/render/RenderSeams.h"
 #include "menu/flash/VivozuVE.h"
 #include "platform/hub/HubSeams.h"
 
@@ -77,17 +76,6 @@ void VivozuVE::SetText(void* movie, const char* path, const char* text, bool htm
 
 void VivozuVE::Unload(void* movie) {
   if (movie) MovieOf(movie)->Unload();
-}
-
-void* Showcase::Find(void* movie, void* from, const char* path) {
-  if (!movie) return nullptr;
-  return from ? MovieOf(movie)->Find(path, CharacterOf(from)) : MovieOf(movie)->Find(path);
-}
-
-bool Showcase::IsVisible(void*, void* character) { return character && CharacterOf(character)->get_visible(); }
-
-float Showcase::GetAlpha(void* movie, void* character) {
-  return movie ? MovieOf(movie)->GetAlpha(CharacterOf(character)) : 0.0f;
 }
 
 }  // namespace seam

@@ -24,6 +24,7 @@
 #include "platform/input/TouchScreen.h"
 
 class StateStack;
+class CustomResFactory;
 class SceneObjectManager;
 class ScriptManager;
 class SoundManager;
@@ -259,6 +260,9 @@ class Game : public TouchScreen, public GamePadManager {
   // Held by a race car while the collada database builds its scene: a low-detail car.
   bool m_lowDetailLoading = false;
   PostEffects* m_pPostEffects = nullptr;  // only with driver type 1
+  // The game's texture factory: the resource-file manager's from the device's making to
+  // the hub's end.
+  CustomResFactory* m_pResFactory = nullptr;
   bool m_orientationLocked = false;
   bool m_showFPS = false;
   int m_warningCode = -1;

@@ -7,7 +7,8 @@
 #include "game/objects/ObjectSeams.h"
 #include "game/race/GS_Race.h"
 #include "menu/flash/FlashHookSeams.h"
-#include "game/scene/TrackSceneSeams.h"
+#include "game/scene/TrackRace.h"
+#include "game/scene/TrackScene.h"
 #include "menu/natives/FrontEndSeams.h"
 #include "menu/natives/LoginSeams.h"
 #include "menu/TextFormat.h"
@@ -243,7 +244,7 @@ class FrontEndNetworkPlayOfGame : public FrontEndNetwork {
 
 // The track scene's network half (the room's player records and the car stream) and its
 // race half: the current race state's race-ended flag and its ResetRace.
-class TrackRaceOfGame : public TrackRace {
+class TrackRaceOfGame : public ::TrackRace {
  public:
   bool RaceEnded() override {
     GS_Race* race = GS_Race::FromState(Game::GetCurrentState());
@@ -324,7 +325,7 @@ Installation s_installation;
 void InstallNetworkPlay() {
   SetFrontEndNetwork(&s_frontEndNetwork);
   SetFlashNetworkRace(&s_flashNetworkRace);
-  SetTrackRace(&s_trackRace);
+  TrackScene::SetRace(&s_trackRace);
   SetFrontEndOnline(&s_frontEndOnline);
   SetObjectWorld(&s_objectWorld);
 }

@@ -76,7 +76,6 @@ KESTR_SEAM(Loading, LoadingScreen, SetLoading)
 KESTR_SEAM(Scene, Scenes, SetScenes)
 KESTR_SEAM(SceneManager, SceneMgr, SetSceneManager)
 KESTR_SEAM(SceneNodes, Nodes, SetNodes)
-KESTR_SEAM(ResFactory, ResFactories, SetResFactory)
 // The GUI font is the engine's own unless a test installs another.
 namespace {
 GuiFont* s_installedGuiFont = nullptr;
@@ -108,7 +107,6 @@ void ResetAll() {
   SetScenes(nullptr);
   SetSceneManager(nullptr);
   SetNodes(nullptr);
-  SetResFactory(nullptr);
   SetFont(nullptr);
   SetPostEffects(nullptr);
   SetFades(nullptr);

@@ -1,7 +1,7 @@
 // The calls that the shell (the application object, the hub, the states) makes into
 // neighbours that are built elsewhere: the managers of the career, the scenes, the menu
 // table and registry, the Flash manager and its movies, the loading screen, the screen
-// fade, the game's scene manager and resource factory, the engine's scene nodes and GUI,
+// fade, the game's scene manager, the engine's scene nodes and GUI,
 // the post-effect chain, the multiplayer core and network play, and the promotion overlay. Each neighbour is one small interface named
 // after the calls made to it; whoever builds the neighbour installs an implementation:
 //
@@ -211,16 +211,6 @@ class SceneNodes {
   virtual void updateAbsolutePosition(void* node);
   // The sign of the node's position's Y coordinate flips.
   virtual void InvertPositionY(void* node);
-};
-
-// The game's texture factory CustomResFactory and the collada resource-file manager.
-class ResFactory {
- public:
-  virtual ~ResFactory() {}
-  virtual void Construct() { KESTR_SEAM_WAITING(); }
-  // The factory becomes the resource-file manager's.
-  virtual void InstallInResFileManager() { KESTR_SEAM_WAITING(); }
-  virtual void Destroy() { KESTR_SEAM_WAITING(); }
 };
 
 // The engine GUI: the skin's default font, and the font the debug text draws with.
@@ -514,7 +504,6 @@ Loading& LoadingScreen();
 Scene& Scenes();
 SceneManager& SceneMgr();
 SceneNodes& Nodes();
-ResFactory& ResFactories();
 GuiFont& Font();
 PostEffectChain& PostFX();
 Fade& Fades();
@@ -537,7 +526,6 @@ void SetLoading(Loading*);
 void SetScenes(Scene*);
 void SetSceneManager(SceneManager*);
 void SetNodes(SceneNodes*);
-void SetResFactory(ResFactory*);
 void SetFont(GuiFont*);
 void SetPostEffects(PostEffectChain*);
 void SetFades(Fade*);

@@ -16,7 +16,6 @@
 #include "game/camera/CameraMenus.h"
 #include "game/camera/CameraSeams.h"
 #include "game/render/CustomSceneManager.h"
-#include "game/render/RenderSeams.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/HubSeams.h"
 #include "scene/CCameraSceneNode.h"
@@ -169,7 +168,6 @@ class CameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
     seam::ResetAll();
-    seam::ResetRenderSeams();
     seam::ResetCameraSeams();
     strova::scene::detail::resetSceneServiceHooks();
     DeviceConfig::ResetForTests();
@@ -190,7 +188,6 @@ class CameraTest : public ::testing::Test {
     smgr->drop();
     driver->drop();
     seam::ResetCameraSeams();
-    seam::ResetRenderSeams();
     seam::ResetAll();
     strova::scene::detail::resetSceneServiceHooks();
     DeviceConfig::ResetForTests();

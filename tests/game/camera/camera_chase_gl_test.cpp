@@ -50,7 +50,6 @@ class ChaseGLTest : public AssetGLFixture {
     AssetGLFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     seam::ResetAll();
-    seam::ResetRenderSeams();
     seam::ResetCameraSeams();
     DeviceConfig::ResetForTests();
     Camera::s_pLastCamInfo = 0;
@@ -86,7 +85,6 @@ class ChaseGLTest : public AssetGLFixture {
     if (m_drawer) m_drawer->drop();
     SetCameraMenus(nullptr);
     seam::ResetCameraSeams();
-    seam::ResetRenderSeams();
     seam::ResetAll();
     DeviceConfig::ResetForTests();
     CustomSceneManager::RegisterFrame = 0;

@@ -16,7 +16,6 @@
 #include "game/objects/ObjectsFixture.h"
 #include "game/render/CustomAnimator.h"
 #include "game/render/CustomSceneManager.h"
-#include "game/render/RenderSeams.h"
 #include "platform/hub/HubSeams.h"
 #include "scene/nodes/CEmptySceneNode.h"
 #include "support/AnimatedAssetWriter.h"
@@ -64,7 +63,6 @@ class ExtraBdaeGLTest : public AssetGLFixture {
     AssetGLFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     seam::ResetAll();
-    seam::ResetRenderSeams();
     CustomSceneManager::RegisterFrame = 0;
     smgr->drop();
     game = new CustomSceneManager(driver(), nullptr, nullptr, nullptr, nullptr);
@@ -80,7 +78,6 @@ class ExtraBdaeGLTest : public AssetGLFixture {
     objects.reset();
     if (carNode) carNode->drop();
     seam::ResetObjectSeams();
-    seam::ResetRenderSeams();
     seam::ResetAll();
     CustomSceneManager::RegisterFrame = 0;
     AssetGLFixture::TearDown();

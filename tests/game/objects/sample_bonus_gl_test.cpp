@@ -51,7 +51,6 @@ class SampleBonusGLTest : public AssetGLFixture {
     AssetGLFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     seam::ResetAll();
-    seam::ResetRenderSeams();
     seam::ResetCameraSeams();
     CustomSceneManager::RegisterFrame = 0;
     smgr->drop();  // the fixture's engine manager gives way to the game's
@@ -87,7 +86,6 @@ class SampleBonusGLTest : public AssetGLFixture {
     camera.reset();
     seam::ResetObjectSeams();
     seam::ResetCameraSeams();
-    seam::ResetRenderSeams();
     seam::ResetAll();
     CustomSceneManager::RegisterFrame = 0;
     AssetGLFixture::TearDown();

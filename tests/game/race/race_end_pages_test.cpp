@@ -12,6 +12,8 @@
 #include "game/career/ResultManager.h"
 #include "game/race/GP_RaceWin.h"
 #include "game/race/RaceEndWorld.h"
+#include "game/scene/TrackRace.h"
+#include "game/scene/TrackScene.h"
 #include "game/scene/TrackSceneSeams.h"
 
 namespace {
@@ -257,10 +259,10 @@ TEST_F(RaceEndPagesTest, TheTrackSceneReadsTheRaceStatesEndFlagAndResetsTheRace)
   // fixture run before this one may have put the track scene's neutral ones back.
   seam::InstallNetworkPlay();
   race.m_raceEnded = true;
-  EXPECT_TRUE(seam::TrackRaceState().RaceEnded());
-  seam::TrackRaceState().ResetRace();
+  EXPECT_TRUE(TrackScene::Race().RaceEnded());
+  TrackScene::Race().ResetRace();
   EXPECT_FALSE(race.m_raceEnded);
-  EXPECT_FALSE(seam::TrackRaceState().RaceEnded());
+  EXPECT_FALSE(TrackScene::Race().RaceEnded());
 }
 
 // The scene camera reports the end of a still clip that is empty from inside the change:

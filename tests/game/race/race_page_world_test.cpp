@@ -20,6 +20,8 @@ class RacePageWorldTest : public cartest::CarTest {
     Game::SetScene(nullptr);
     delete scene;
     seam::ResetTrackSceneSeams();
+    TrackScene::SetEffects(nullptr);
+    TrackScene::SetRace(nullptr);
     CarTest::TearDown();
   }
   TrackScene* scene = nullptr;

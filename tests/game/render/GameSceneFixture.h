@@ -10,7 +10,6 @@
 
 #include "engine/scene/SceneTestNodes.h"
 #include "game/render/CustomSceneManager.h"
-#include "game/render/RenderSeams.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/HubSeams.h"
 #include "scene/CCameraSceneNode.h"
@@ -36,7 +35,6 @@ class GameSceneFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     seam::ResetAll();
-    seam::ResetRenderSeams();
     strova::scene::detail::resetSceneServiceHooks();
     savedLod = DeviceConfig::s_GameplayFactorLOD;
     CustomSceneManager::RegisterFrame = 0;
@@ -50,7 +48,6 @@ class GameSceneFixture : public ::testing::Test {
     driver->drop();
     DeviceConfig::s_GameplayFactorLOD = savedLod;
     CustomSceneManager::RegisterFrame = 0;
-    seam::ResetRenderSeams();
     seam::ResetAll();
     strova::scene::detail::resetSceneServiceHooks();
   }

@@ -10,7 +10,6 @@
 #include "collada/file/CResFileManager.h"
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "game/render/CustomSceneManager.h"
-#include "game/render/RenderSeams.h"
 #include "io/IFileSystem.h"
 #include "platform/Application.h"
 #include "platform/hub/DeviceConfig.h"
@@ -68,7 +67,6 @@ class GameSceneGLBase : public GLDriverFixture {
  private:
   static void resetShared() {
     seam::ResetAll();
-    seam::ResetRenderSeams();
     scene::detail::resetSceneServiceHooks();
     CustomSceneManager::RegisterFrame = 0;
   }

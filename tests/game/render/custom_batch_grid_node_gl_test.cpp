@@ -10,7 +10,6 @@
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "game/render/CustomBatchGridSceneNode.h"
 #include "game/render/CustomSceneManager.h"
-#include "game/render/RenderSeams.h"
 #include "os/Timer.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/HubSeams.h"
@@ -63,7 +62,6 @@ class CustomBatchGridGLTest : public GLDriverFixture {
     GLDriverFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     seam::ResetAll();
-    seam::ResetRenderSeams();
     os::Timer::reset();
     m_savedLod = DeviceConfig::s_GameplayFactorLOD;
     DeviceConfig::s_GameplayFactorLOD = 0.5f;
@@ -86,7 +84,6 @@ class CustomBatchGridGLTest : public GLDriverFixture {
     tileMaterial.reset();
     DeviceConfig::s_GameplayFactorLOD = m_savedLod;
     CustomSceneManager::RegisterFrame = 0;
-    seam::ResetRenderSeams();
     seam::ResetAll();
     GLDriverFixture::TearDown();
   }

@@ -9,7 +9,6 @@
 #include "engine/scene/BatchFixture.h"
 #include "game/render/CustomBatchGridSceneNode.h"
 #include "game/render/CustomSceneManager.h"
-#include "game/render/RenderSeams.h"
 #include "platform/hub/DeviceConfig.h"
 #include "scene/CCameraSceneNode.h"
 

@@ -3,6 +3,7 @@
 // call and after notices, the light cut, the screen quads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -12,9 +13,9 @@
 #include "game/render/Trail.h"
 #include "game/render/TrailManager.h"
 #include "game/world/CWeatherManager.h"
-#include "support/EngineLogCapture.h"
 #include "game/career/CarManager.h"
 #include "platform/hub/Game.h"
+#include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
 #include "video/driver/IVideoDriver.h"
 
@@ -44,7 +45,7 @@ class DrawNode : public TestNode {
   int Pass;
 };
 
-class RecordingOverlays : public seam::FrameOverlays {
+class RecordingOverlays : public FrameOverlays {
  public:
   void WeatherRender() override { lines->push_back("weather"); }
   void RenderMinimap() override { lines->push_back("minimap"); }
@@ -58,7 +59,7 @@ class CustomSceneManagerDrawTest : public GameSceneFixture {
   void SetUp() override {
     GameSceneFixture::SetUp();
     overlays.lines = &lines;
-    seam::SetOverlays(&overlays);
+    smgr->SetOverlays(&overlays);
     camera = makeActiveCamera(vector3df(0, 0, -50), vector3df(0, 0, 0), 1.2f, 1.3f, 1.0f, 5000.0f);
   }
   DrawNode* add(const char* name, int pass, const vector3df& position = vector3df(0, 0, 0)) {
@@ -128,20 +129,17 @@ TEST_F(CustomSceneManagerDrawTest, AFrameDrawsTheListsInTheirOrderUnderTheirProj
   for (const std::string& line : lines) EXPECT_NE(line, "clearBuffers(2)");
 }
 
-TEST_F(CustomSceneManagerDrawTest, WithNothingInstalledTheWeatherCallsReachTheWeatherManager) {
-  // Off, the managers draw nothing and no overlay is said to wait.
-  seam::SetOverlays(nullptr);
+TEST_F(CustomSceneManagerDrawTest, TheGameOverlaysDrawNothingForAWeatherManagerThatIsOffOrMissing) {
+  smgr->SetOverlays(nullptr);
   CWeatherManager* weather = CWeatherManager::ManageInstance(false);
   ASSERT_EQ(CWeatherManager::PeekInstance(), weather);
-  kestrtest::EngineLogCapture logs;
   add("solid", strova::scene::ERP_SOLID);
   draw();
-  EXPECT_EQ(logs.count("WeatherRender", "Seam"), 0);
-  EXPECT_EQ(logs.count("Render2DDecals", "Seam"), 0);
-  EXPECT_EQ(logs.count("RenderMinimap", "Seam"), 0);
+  const std::vector<std::string> withManager = rendered();
   CWeatherManager::ManageInstance(true);
-  draw();  // without a manager the weather is skipped
-  EXPECT_EQ(logs.count("WeatherRender", "Seam"), 0);
+  draw();
+  EXPECT_EQ(rendered(), withManager);
+  EXPECT_NE(std::find(withManager.begin(), withManager.end(), "solid near pass4"), withManager.end());
 }
 
 TEST_F(CustomSceneManagerDrawTest, TwoCallsRegisterOnceAndANoticeForcesRegistration) {
@@ -280,7 +278,7 @@ TEST_F(ScreenQuadTest, TheFadeQuadAndTheCornerTriangleDrawWhatTheirArraysHoldUnd
 namespace {
 
 // The menu movie's two placeholders and the front end's cars, as the showcase asks for them.
-class RecordingShowcase : public seam::Showcase {
+class RecordingShowcase : public Showcase {
  public:
   struct SCharacter {
     bool visible = true;
@@ -321,7 +319,7 @@ class ShowcaseCarTest : public CustomSceneManagerDrawTest {
     scene = add("scene", strova::scene::ERP_SOLID);
     showcase.node = car = add("car", strova::scene::ERP_SOLID);
     car->setVisible(false);
-    seam::SetShowcase(&showcase);
+    smgr->SetShowcase(&showcase);
     Game::GetStateStack()->m_currentMenu = static_cast<eMenus>(8);
   }
   void TearDown() override {
@@ -363,6 +361,23 @@ TEST_F(ShowcaseCarTest, TheFirstOpaquePlaceholderWithAVisibleRenderCarChoosesThe
   Game::GetStateStack()->m_currentMenu = static_cast<eMenus>(4);
   draw();
   EXPECT_TRUE(showcase.slots.empty());
+}
+
+// The front end's cars of the two placeholders are the state's selected car and its
+// academy preview car.
+TEST_F(ShowcaseCarTest, TheFrontEndsCarsAreTheStatesSelectedAndAcademyCars) {
+  BaseState state;
+  char cars[2];
+  state.m_pCurrentCar = reinterpret_cast<RaceCar*>(&cars[0]);
+  state.m_pAcademyCar = reinterpret_cast<RaceCar*>(&cars[1]);
+  Showcase frontEnd;
+  EXPECT_EQ(frontEnd.Car(&state, 1), state.m_pCurrentCar);
+  EXPECT_EQ(frontEnd.Car(&state, 2), state.m_pAcademyCar);
+  EXPECT_EQ(frontEnd.Car(&state, 0), nullptr);
+  EXPECT_EQ(frontEnd.Car(nullptr, 1), nullptr);
+  EXPECT_EQ(frontEnd.CarSceneNode(nullptr), nullptr);
+  EXPECT_EQ(frontEnd.CarIndex(nullptr), -1);
+  state.m_pCurrentCar = state.m_pAcademyCar = nullptr;  // tokens, not the state's to free
 }
 
 }  // namespace

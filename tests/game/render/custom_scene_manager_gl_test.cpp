@@ -9,7 +9,6 @@
 #include "collada/file/CResFileManager.h"
 #include "GameSceneGLBase.h"
 #include "game/render/CustomSceneManager.h"
-#include "game/render/RenderSeams.h"
 #include "io/IFileSystem.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/HubSeams.h"

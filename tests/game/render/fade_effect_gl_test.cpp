@@ -8,7 +8,6 @@
 #include "GameSceneGLBase.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/FadeEffect.h"
-#include "game/render/RenderSeams.h"
 #include "io/IFileSystem.h"
 #include "platform/hub/HubSeams.h"
 #include "scene/SceneServiceHooks.h"

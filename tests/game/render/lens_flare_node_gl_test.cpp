@@ -15,7 +15,6 @@
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/LensFlareSceneNode.h"
-#include "game/render/RenderSeams.h"
 #include "io/IFileSystem.h"
 #include "platform/hub/HubSeams.h"
 #include "scene/CCameraSceneNode.h"
@@ -50,7 +49,6 @@ class LensFlareGLTest : public GLDriverFixture {
     GLDriverFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     seam::ResetAll();
-    seam::ResetRenderSeams();
     scene::detail::resetSceneServiceHooks();
     CustomSceneManager::RegisterFrame = 0;
     ASSERT_TRUE(kestrtest::writeDefaultEffects(m_data.path()));
@@ -79,7 +77,6 @@ class LensFlareGLTest : public GLDriverFixture {
     if (m_device && !m_savedDirectory.empty())
       m_device->getFileSystem()->changeWorkingDirectoryTo(m_savedDirectory.c_str());
     CustomSceneManager::RegisterFrame = 0;
-    seam::ResetRenderSeams();
     seam::ResetAll();
     scene::detail::resetSceneServiceHooks();
     GLDriverFixture::TearDown();
@@ -202,7 +199,6 @@ TEST_F(LensFlareGLTest, OneDrawPerFrame) {
 // own): the node's frame allocates nothing.
 TEST(LensFlareNodeTest, NoAllocationAfterConstruction) {
   if (!kestrtest::ThreadAllocations::available()) GTEST_SKIP() << "no sanitizer allocation hooks in this build";
-  seam::ResetRenderSeams();
   kestrtest::CRecordingVideoDriver* driver = new kestrtest::CRecordingVideoDriver();
   driver->onResize(core::dimension2d<int>(64, 64));
   CustomSceneManager* smgr = new CustomSceneManager(driver, nullptr, nullptr, nullptr, nullptr);
@@ -223,7 +219,6 @@ TEST(LensFlareNodeTest, NoAllocationAfterConstruction) {
   EXPECT_EQ(42u, node->lastIndexCount());
   smgr->drop();
   driver->drop();
-  seam::ResetRenderSeams();
 }
 
 // The colour of one element's quad: the atlas quarter its coordinates pick times the

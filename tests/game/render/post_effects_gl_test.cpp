@@ -18,7 +18,6 @@
 #include "engine/video/gles2/GLDriverFixture.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/PostEffects.h"
-#include "game/render/RenderSeams.h"
 #include "io/IFileSystem.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/HubSeams.h"
@@ -48,7 +47,6 @@ class PostEffectsGLTest : public GLDriverFixture {
     GLDriverFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     seam::ResetAll();
-    seam::ResetRenderSeams();
     scene::detail::resetSceneServiceHooks();
     m_savedRatio = DeviceConfig::s_renderTargetScreenRatio;
     m_savedLowRes = DeviceConfig::s_isLowResPlatform;
@@ -72,7 +70,6 @@ class PostEffectsGLTest : public GLDriverFixture {
       m_device->getFileSystem()->changeWorkingDirectoryTo(m_savedDirectory.c_str());
     DeviceConfig::s_renderTargetScreenRatio = m_savedRatio;
     DeviceConfig::s_isLowResPlatform = m_savedLowRes;
-    seam::ResetRenderSeams();
     seam::ResetAll();
     scene::detail::resetSceneServiceHooks();
     GLDriverFixture::TearDown();

@@ -14,7 +14,6 @@
 #include "engine/scene/SceneTestNodes.h"
 #include "GameSceneGLBase.h"
 #include "game/render/CustomSceneManager.h"
-#include "game/render/RenderSeams.h"
 #include "game/render/ShadowMeshSceneNode.h"
 #include "game/render/ShadowMorphingMeshSceneNode.h"
 #include "io/IFileSystem.h"

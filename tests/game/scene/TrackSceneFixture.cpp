@@ -24,7 +24,8 @@ void TrackSceneTest::SetUp() {
 
 void TrackSceneTest::TearDown() {
   seam::ResetTrackSceneSeams();
-  seam::SetTrackFx(nullptr);
+  TrackScene::SetEffects(nullptr);
+  TrackScene::SetRace(nullptr);
   delete CCollisionManager::s_pInstance;
   CCollisionManager::s_pInstance = nullptr;
   AppStatics::ResetForTests();

@@ -5,6 +5,7 @@
 #include "../sound/SoundTestSupport.h"
 #include "game/scene/MaterialEffectManager.h"
 #include "game/scene/TrackScene.h"
+#include "game/scene/TrackEffects.h"
 #include "game/scene/TrackSceneSeams.h"
 #include "platform/hub/DeviceConfig.h"
 #include "scene/nodes/CLightSceneNode.h"
@@ -76,7 +77,7 @@ TEST(MaterialEffectManager, ZeroRampsAreOneMillisecond) {
   EXPECT_EQ(effects.m_rampDownTime, 1);
 }
 
-struct TrailSwaps : seam::TrackEffects {
+struct TrailSwaps : TrackEffects {
   std::vector<strova::video::ITexture*> textures;
   void SwapTrailTexture(const TrackScene::TexturePtr& texture) override { textures.push_back(texture.get()); }
 };
@@ -92,13 +93,15 @@ class TrackSceneEffectsTest : public kestrtest::SoundTest {
     scene = new TrackScene(0);
     light = new strova::scene::CLightSceneNode(0, strova::core::vector3df(), strova::video::SColorf(1, 1, 1), 100.0f);
     scene->m_sunLight = light;
-    seam::SetTrackFx(&swaps);
+    TrackScene::SetEffects(&swaps);
   }
   void TearDown() override {
     scene->m_sunLight = nullptr;
     light->drop();
     delete scene;
     seam::ResetTrackSceneSeams();
+    TrackScene::SetEffects(nullptr);
+    TrackScene::SetRace(nullptr);
     SoundTest::TearDown();
   }
   const strova::video::CLight& data() { return *light->getLight(); }

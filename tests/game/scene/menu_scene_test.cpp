@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/scene/MenuScene.h"
-#include "game/scene/MenuSceneSeams.h"
 #include "game/scene/TrackSceneFixture.h"
 #include "menu/SelectableObjects.h"
 #include "platform/state/StateStack.h"
@@ -20,7 +19,7 @@ using strova::core::vector3df;
 
 namespace {
 
-struct RecordingRayCasts : seam::RayCastPicking {
+struct RecordingRayCasts : MenuPicking {
   std::vector<std::string> registered;
   std::string hit;  // the node a tap hits
   bool lastTestChildren = false;
@@ -44,14 +43,14 @@ class MenuSceneTest : public TrackSceneTest {
  protected:
   void SetUp() override {
     TrackSceneTest::SetUp();
-    seam::SetRayCasts(&picking);
+    MenuScene::SetPicking(&picking);
     saved = aSelectableObjData[1].callback;
     aSelectableObjData[1].callback = countTap;
     s_taps = 0;
   }
   void TearDown() override {
     aSelectableObjData[1].callback = saved;
-    seam::ResetMenuSceneSeams();
+    MenuScene::SetPicking(nullptr);
     TrackSceneTest::TearDown();
   }
   void writeBackdrop(const std::vector<std::string>& names) { folder.write("Garage.bdae", levelOfNames(names)); }

@@ -40,6 +40,7 @@
 #include "game/scene/SceneHelper.h"
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackSceneFixture.h"
+#include "game/scene/TrackEffects.h"
 #include "game/scene/TrackSceneSeams.h"
 #include "game/world/CMinimapManager.h"
 #include "game/camera/Camera.h"
@@ -135,6 +136,8 @@ class SampleTrackGLTest : public ::testing::Test {
   void TearDown() override {
     if (!context || !context->ok()) return;
     seam::ResetTrackSceneSeams();
+    TrackScene::SetEffects(nullptr);
+    TrackScene::SetRace(nullptr);
     delete CCollisionManager::s_pInstance;
     CCollisionManager::s_pInstance = nullptr;
     AppStatics::ResetForTests();
@@ -227,7 +230,7 @@ class SampleTrackGLTest : public ::testing::Test {
 };
 
 // The sky box is the effects' own, over the extra scene's dome; no trails or post effect.
-struct DomeSky : seam::TrackEffects {
+struct DomeSky : TrackEffects {
   void* AddTrail(int, const TrackScene::TexturePtr&, float, float, int, bool) override { return nullptr; }
   void ActivatePostEffect(int) override {}
 };
@@ -265,7 +268,7 @@ void addUnbatched(strova::scene::CSceneManager* smgr, const char* file, const st
 
 TEST_F(SampleTrackGLTest, RoadFieldAndSkyWhereGlmProjectsThem) {
   DomeSky sky;
-  seam::SetTrackFx(&sky);
+  TrackScene::SetEffects(&sky);
   TrackScene scene(0);
   loadAll(scene);
   ASSERT_TRUE(scene.HasLevel());
@@ -289,7 +292,7 @@ TEST_F(SampleTrackGLTest, RoadFieldAndSkyWhereGlmProjectsThem) {
   ASSERT_GE(up.y, 0);
   const uint8_t* s = pixel(screen, up);
   EXPECT_GT(s[2], s[0] + 40) << "blue sky at " << up.x << "," << up.y;
-  seam::SetTrackFx(nullptr);
+  TrackScene::SetEffects(nullptr);
 }
 
 // The race's own chase camera (type 3, as the racing page sets it up) over the same grid
@@ -297,7 +300,7 @@ TEST_F(SampleTrackGLTest, RoadFieldAndSkyWhereGlmProjectsThem) {
 // track's, so road, field and sky all show (a far plane of 0 left the frame empty).
 TEST_F(SampleTrackGLTest, TheRaceCameraSeesTheTrackToItsFarClip) {
   DomeSky sky;
-  seam::SetTrackFx(&sky);
+  TrackScene::SetEffects(&sky);
   DeviceConfig::s_DeviceType = 1;
   TrackScene scene(0);
   loadAll(scene);
@@ -327,13 +330,13 @@ TEST_F(SampleTrackGLTest, TheRaceCameraSeesTheTrackToItsFarClip) {
   ASSERT_GE(up.y, 0);
   const uint8_t* top = pixel(screen, up);
   EXPECT_GT(top[2], top[0] + 40) << "blue sky";
-  seam::SetTrackFx(nullptr);
+  TrackScene::SetEffects(nullptr);
 }
 
 // No sky box and no lens flare (the unbatched scene below has neither), and the
 // low-detail scenery in the general grid: in its own pass it lies behind the rest, unlike
 // the loose nodes.
-struct NoSky : seam::TrackEffects {
+struct NoSky : TrackEffects {
   strova::scene::ISceneNode* MakeSkyBox(const boost::intrusive_ptr<strova::scene::IMesh>&) override { return nullptr; }
   strova::scene::ISceneNode* MakeLensFlare(strova::video::IVideoDriver*, const TrackScene::TexturePtr&,
                                            const vector3df&) override {
@@ -348,7 +351,7 @@ TEST_F(SampleTrackGLTest, TheBatchedLevelLooksAsTheUnbatchedOneInFewerDraws) {
   std::vector<uint8_t> batched, unbatched;
   unsigned batchedDraws = 0;
   NoSky noSky;
-  seam::SetTrackFx(&noSky);
+  TrackScene::SetEffects(&noSky);
   {
     TrackScene scene(0);
     loadAll(scene);
@@ -376,7 +379,7 @@ TEST_F(SampleTrackGLTest, TheBatchedLevelLooksAsTheUnbatchedOneInFewerDraws) {
   // level this small the grids make no more draw calls than the loose nodes, not fewer.
   EXPECT_LE(batchedDraws, unbatchedDraws);
   EXPECT_GT(batchedDraws, 0u);
-  seam::SetTrackFx(nullptr);
+  TrackScene::SetEffects(nullptr);
 }
 
 TEST_F(SampleTrackGLTest, TheGarageThroughItsSceneFileCamera) {
@@ -809,7 +812,7 @@ TEST_F(SampleTrackGLTest, ACarsTrailEmittersJoinTheScenesSkidAndNitroTrails) {
 // colour. After the ramp down the frame is the untinted one again.
 TEST_F(SampleTrackGLTest, AdrenalineTintsTheFrameAndTheRampDownRestoresIt) {
   DomeSkyNoFlare sky;
-  seam::SetTrackFx(&sky);
+  TrackScene::SetEffects(&sky);
   TrackScene scene(0);
   loadAll(scene);
   ASSERT_TRUE(scene.HasLevel());
@@ -851,7 +854,7 @@ TEST_F(SampleTrackGLTest, AdrenalineTintsTheFrameAndTheRampDownRestoresIt) {
   scene.m_materialEffects.UpdateEffect(700);
   EXPECT_EQ(scene.m_materialEffects.m_phaseTime, 0);
   EXPECT_EQ(drawFrame(), plain);
-  seam::SetTrackFx(nullptr);
+  TrackScene::SetEffects(nullptr);
 }
 
 namespace {
@@ -928,14 +931,14 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
   Game::GetCarMgr()->InitCarMng(nullptr, ".car");
 
   // The track's own trails, without the post effect and the sun's flare.
-  struct Plain : seam::TrackEffects {
+  struct Plain : TrackEffects {
     void ActivatePostEffect(int) override {}
     strova::scene::ISceneNode* MakeLensFlare(strova::video::IVideoDriver*, const TrackScene::TexturePtr&,
                                              const vector3df&) override {
       return nullptr;
     }
   } plain;
-  seam::SetTrackFx(&plain);
+  TrackScene::SetEffects(&plain);
   strova::scene::CSceneManager* manager = smgr();
   TrackScene scene(0);
   loadAll(scene);
@@ -1115,5 +1118,5 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
   EXPECT_LT(car->m_trailIntensity[4], 1.0f);
   car.reset();
   Game::s_pInstance->m_pScene = nullptr;
-  seam::SetTrackFx(nullptr);
+  TrackScene::SetEffects(nullptr);
 }

@@ -13,6 +13,7 @@
 #include "game/career/CareerManager.h"
 #include "game/career/EventManager.h"
 #include "game/scene/TrackScene.h"
+#include "game/scene/TrackRace.h"
 #include "game/scene/TrackSceneSeams.h"
 #include "game/world/TrafficManager.h"
 #include "platform/hub/DeviceConfig.h"
@@ -49,7 +50,7 @@ std::string pythonDraws(uint32_t seed, int player, const std::vector<int>& candi
                    "print(' '.join(str(x) for x in used))\n");
 }
 
-struct RecordingRace : seam::TrackRace {
+struct RecordingRace : TrackRace {
   bool online = false, host = false;
   int humans = 0, local = 0;
   std::vector<int> carIds, places;
@@ -80,7 +81,7 @@ class TrackSceneCarsTest : public cartest::CarTest {
                                                             kestrtest::sampleRaceCar(), {}, 5));
     Game::GetCarMgr()->InitCarMng(nullptr, ".car");
     Game::GetTrafficMgr()->InitCarMng();
-    seam::SetTrackRace(&race);
+    TrackScene::SetRace(&race);
     scene = new TrackScene(0);
     Game::SetScene(scene);
   }
@@ -89,6 +90,8 @@ class TrackSceneCarsTest : public cartest::CarTest {
     delete scene;
     TrackScene::m_ForceOneCarModel = false;
     seam::ResetTrackSceneSeams();
+    TrackScene::SetEffects(nullptr);
+    TrackScene::SetRace(nullptr);
     CarTest::TearDown();
   }
   // Every car loaded; the models of the race cars in slot order.

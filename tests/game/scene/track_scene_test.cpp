@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "game/collision/CCollisionManager.h"
+#include "game/scene/TrackEffects.h"
 #include "game/scene/TrackInfoFields.h"
 #include "game/scene/TrackSceneFixture.h"
 #include "game/world/NavLineManager.h"
@@ -241,7 +242,7 @@ TEST_F(TrackSceneTest, RankTexturesAreTheSixFiles) {
 
 namespace {
 
-struct RecordingFx : seam::TrackEffects {
+struct RecordingFx : TrackEffects {
   std::vector<std::string> calls;
   void* AddTrail(int length, const TrackScene::TexturePtr&, float a, float b, int type, bool flag) override {
     calls.push_back("trail " + std::to_string(length) + " " + std::to_string(int(a)) + " " + std::to_string(int(b)) +
@@ -268,7 +269,7 @@ TEST_F(TrackSceneTest, TheNameRulesSortTheLevelIntoItsGrids) {
     writePack({});
     writeLevelZipWith("", levelOfNames(c.names));
     RecordingFx fx;
-    seam::SetTrackFx(&fx);
+    TrackScene::SetEffects(&fx);
     {
       TrackScene scene(0);
       scene.LoadLevelGeometry();
@@ -284,7 +285,7 @@ TEST_F(TrackSceneTest, TheNameRulesSortTheLevelIntoItsGrids) {
       EXPECT_EQ(scene.m_sunLight->getParent(), root());
       EXPECT_EQ(fx.calls.back(), "post 0");
     }
-    seam::SetTrackFx(nullptr);
+    TrackScene::SetEffects(nullptr);
   }
 }
 
@@ -293,7 +294,7 @@ TEST_F(TrackSceneTest, SunPositionColoursAndTrails) {
   writePack({{TIF_AMBIENT_COLOR, 0x102030}, {TIF_DIFFUSE_COLOR, 0xFF8000}, {TIF_FOG_COLOR, 0x0000FF}});
   writeLevelZipWith("", levelOfNames({"field"}));
   RecordingFx fx;
-  seam::SetTrackFx(&fx);
+  TrackScene::SetEffects(&fx);
   TrackScene scene(0);
   scene.LoadLevelGeometry();
   scene.LoadLevelCollision();

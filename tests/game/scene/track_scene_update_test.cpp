@@ -13,6 +13,7 @@
 #include "game/collision/CCollisionManager.h"
 #include "game/objects/ObjectSeams.h"
 #include "game/scene/TrackScene.h"
+#include "game/scene/TrackRace.h"
 #include "game/scene/TrackSceneSeams.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/TrafficManager.h"
@@ -73,7 +74,7 @@ struct RecordingCar : RaceCar {
   bool keptPosition = false;
 };
 
-struct RecordingRace : seam::TrackRace {
+struct RecordingRace : TrackRace {
   bool online = false;
   bool IsMultiplayer() override { return online; }
   void UpdateNetworkPlayerCar(int dt, RaceCar*) override { note("network", dt); }
@@ -84,7 +85,7 @@ class TrackSceneUpdateTest : public cartest::CarTest {
   void SetUp() override {
     CarTest::SetUp();
     InstallBaseSceneSeams();
-    seam::SetTrackRace(&race);
+    TrackScene::SetRace(&race);
     scene = new TrackScene(0);
     Game::SetScene(scene);
     setMenu(28);
@@ -105,6 +106,8 @@ class TrackSceneUpdateTest : public cartest::CarTest {
     delete CCollisionManager::s_pInstance;
     CCollisionManager::s_pInstance = nullptr;
     seam::ResetTrackSceneSeams();
+    TrackScene::SetEffects(nullptr);
+    TrackScene::SetRace(nullptr);
     CarTest::TearDown();
   }
   void setMenu(int menu) { Game::GetStateStack()->m_currentMenu = static_cast<eMenus>(menu); }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/render/RenderSeams.h"
+#include "game/render/CustomSceneManager.h"
 #include "platform/hub/HubSeams.h"
 #include "swfcore/as/player.h"
 #include "swfcore/player_context.h"
@@ -399,9 +399,10 @@ TEST_F(VivozuMovie, TheSeamsCallTheWrapper) {
   movies.SetText(movie, "panel.txtTitle", "seam", false);
   EXPECT_STREQ(m_movie->GetText("panel.txtTitle"), "seam");
   m_movie->SetAlpha("panel", 0.25f);
-  EXPECT_FLOAT_EQ(seam::ShowcaseCar().GetAlpha(movie, panel), 0.25f);
-  EXPECT_TRUE(seam::ShowcaseCar().IsVisible(movie, panel));
-  EXPECT_EQ(seam::ShowcaseCar().Find(movie, find("panel"), "txtTitle"), find("panel.txtTitle"));
+  Showcase showcase;  // the showcase car's own view of the movie
+  EXPECT_FLOAT_EQ(showcase.GetAlpha(movie, panel), 0.25f);
+  EXPECT_TRUE(showcase.IsVisible(movie, panel));
+  EXPECT_EQ(showcase.Find(movie, find("panel"), "txtTitle"), find("panel.txtTitle"));
   EXPECT_EQ(movies.Find(nullptr, "panel"), nullptr);
   movies.Unload(movie);
   EXPECT_EQ(m_movie->GetRoot(), nullptr);

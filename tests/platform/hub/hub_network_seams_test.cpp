@@ -7,7 +7,8 @@
 #include "game/network/NetworkMessages.h"
 #include "game/objects/ObjectSeams.h"
 #include "game/race/GS_Race.h"
-#include "game/scene/TrackSceneSeams.h"
+#include "game/scene/TrackRace.h"
+#include "game/scene/TrackScene.h"
 #include "menu/natives/FrontEndSeams.h"
 #include "menu/natives/LoginSeams.h"
 #include "menu/TextFormat.h"
@@ -107,7 +108,7 @@ TEST_F(HubNetworkSeamsTest, TheTrackSceneReadsAndNumbersThePlayerRecords) {
   RoomOfTwo();
   Net().FindPlayer(2)->m_gridSlot = 3;
   Net().m_isHost = true;
-  seam::TrackRace& race = seam::TrackRaceState();
+  TrackRace& race = TrackScene::Race();
   EXPECT_TRUE(race.IsMultiplayer());
   EXPECT_EQ(race.HumanPlayerCount(), 2);
   EXPECT_TRUE(race.IsHost());

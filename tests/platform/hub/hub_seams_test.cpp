@@ -28,13 +28,11 @@ TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
   kestrhost::LogCapture capture;
   for (int frame = 0; frame < 3; ++frame) {
     seam::Application().RestartProfilingClock();
-    seam::ResFactories().Destroy();
     EXPECT_STREQ(seam::Scenes().CurrentSceneName(), "NO_LOADED_SCENE");
   }
-  EXPECT_EQ(seamLines(capture, ""), 3) << "three neighbours, one line each";
+  EXPECT_EQ(seamLines(capture, ""), 2) << "two neighbours, one line each";
   EXPECT_EQ(seamLines(capture, "App is not built yet: App::RestartProfilingClock went nowhere"), 1);
   EXPECT_EQ(seamLines(capture, "Scene is not built yet: Scene::CurrentSceneName went nowhere"), 1);
-  EXPECT_EQ(seamLines(capture, "ResFactory is not built yet: ResFactory::Destroy went nowhere"), 1);
   for (const kestrhost::LogLine& line : capture.lines()) {
     if (line.tag == "Seam") {
       EXPECT_EQ(line.prio, 5) << "a warning";  // ANDROID_LOG_WARN
@@ -43,19 +41,19 @@ TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
 }
 
 TEST_F(HubSeamsTest, AnInstalledNeighbourIsCalledAndNotReported) {
-  struct Factory : seam::ResFactory {
-    int constructions = 0;
-    void Construct() override { ++constructions; }
-  } factory;
-  seam::SetResFactory(&factory);
+  struct Flags : seam::App {
+    int autoStarts = 0;
+    void SetAutoStartFlag() override { ++autoStarts; }
+  } app;
+  seam::SetApplication(&app);
   kestrhost::LogCapture capture;
-  seam::ResFactories().Construct();
-  EXPECT_EQ(factory.constructions, 1);
+  seam::Application().SetAutoStartFlag();
+  EXPECT_EQ(app.autoStarts, 1);
   EXPECT_EQ(seamLines(capture, ""), 0);
   // A call the installed neighbour does not answer itself still went nowhere.
-  seam::ResFactories().Destroy();
-  EXPECT_EQ(seamLines(capture, "ResFactory::Destroy went nowhere"), 1);
-  seam::SetResFactory(nullptr);
+  seam::Application().RestartProfilingClock();
+  EXPECT_EQ(seamLines(capture, "App::RestartProfilingClock went nowhere"), 1);
+  seam::SetApplication(nullptr);
 }
 
 TEST_F(HubSeamsTest, TheMenuTableIsBuiltAndNeverReported) {
