@@ -9,7 +9,6 @@
 
 #include "game/career/TrophyManager.h"
 #include "game/profile/PlayerProfile.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "game/car/CarSeams.h"
 #include "game/car/RaceCarSeams.h"
 #include "game/career/CarManager.h"
