@@ -34,11 +34,10 @@ class GameAcademyHost : public online::OrbixAcademyHost {
     T_SWFManager* swf = T_SWFManager::PeekInstance();
     if (swf == nullptr) return;
     std::vector<swfcore::as_value> args;
-    args.reserve(count > 0 ? static_cast<size_t>(count) : 0);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; values != nullptr && i < count; ++i)
       args.push_back(values[i].isString ? swfcore::as_value(values[i].text.c_str())
                                         : swfcore::as_value(values[i].number));
-    swf->SWFInvokeASCallback(file, path, function, args.empty() ? nullptr : args.data(), count);
+    swf->SWFInvokeASCallback(file, path, function, args.empty() ? nullptr : args.data(), static_cast<int>(args.size()));
   }
   std::string GetCurrentStateName() override {
     BaseState* state = Game::GetCurrentState();
