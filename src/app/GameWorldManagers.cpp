@@ -1,7 +1,5 @@
-// The hub's getters of the race world's managers. A new navigation-line manager is wired
-// to the track's collision both ways: its lanes are tested against the collision manager,
-// and the floor sections find their line's slot by name through it.
-#include "game/collision/NavLineLookup.h"
+// The hub's getters of the race world's managers. A new navigation-line manager tests its
+// lanes against the track's collision manager.
 #include "game/collision/NavLineTrackCollision.h"
 #include "game/objects/SceneObjectManager.h"
 #include "game/objects/ScriptManager.h"
@@ -10,20 +8,10 @@
 #include "game/world/TrafficManager.h"
 #include "platform/hub/Game.h"
 
-namespace {
-
-int LookUpLineOfTheTrack(const char* name) {
-  NavLineManager* lines = NavLineManager::PeekInstance();
-  return lines ? lines->GetNavLineIndexByName(name) : -1;
-}
-
-}  // namespace
-
 NavLineManager* Game::GetNavLineMgr() {
   if (NavLineManager* lines = NavLineManager::PeekInstance()) return lines;
   NavLineManager* lines = NavLineManager::ManageInstance(false);
   lines->SetCollision(&TrackCollisionForNavLines());
-  SetNavLineIndexLookup(&LookUpLineOfTheTrack);
   return lines;
 }
 

@@ -2,12 +2,12 @@
 
 #include <sys/utsname.h>
 
+#include <atomic>
 #include <ctime>
 
 #include "COSOperator.h"
 #include "DeviceServiceHooks.h"
 #include "ITimer.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "os/Printer.h"
 #include "os/Timer.h"
 #include "video/null/CNullDriver.h"
@@ -82,7 +82,9 @@ void CAndroidOSDevice::flush() {
     swap();
     return;
   }
-  kestr::reportWaiting("buffer swap", "CAndroidOSDevice::flush");
+  // Called every frame: said once per run, not per frame.
+  static std::atomic<bool> said{false};
+  if (!said.exchange(true)) os::Printer::logf(ELOG_WARNING, "No buffer swap registered: frames are not presented.");
 }
 
 CAndroidOSDevice::CCursorControl::CCursorControl(const core::dimension2d<int>& windowSize, CAndroidOSDevice* device)

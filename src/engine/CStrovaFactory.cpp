@@ -2,7 +2,7 @@
 
 #include "DeviceServiceHooks.h"
 #include "io/IFileSystem.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
+#include "os/Printer.h"
 
 namespace strova {
 
@@ -24,7 +24,7 @@ scene::CSceneManager* CStrovaFactory::createSceneManager(video::IVideoDriver* dr
                                                          gui::IGUIEnvironment* gui) {
   detail::SDeviceServiceHooks& hooks = detail::deviceServiceHooks();
   if (!hooks.createSceneManager) {
-    kestr::reportWaiting("CSceneManager", "CStrovaFactory::createSceneManager");
+    os::Printer::logf(ELOG_WARNING, "No scene manager creator: the device has no scene manager.");
     return nullptr;
   }
   return hooks.createSceneManager(driver, fileSystem, cursorControl, gui);
@@ -34,7 +34,7 @@ gui::IGUIEnvironment* CStrovaFactory::createGUIEnvironment(const boost::intrusiv
                                                            video::IVideoDriver* driver, IOSOperator* osOperator) {
   detail::SDeviceServiceHooks& hooks = detail::deviceServiceHooks();
   if (!hooks.createGUIEnvironment) {
-    kestr::reportWaiting("IGUIEnvironment", "CStrovaFactory::createGUIEnvironment");
+    os::Printer::logf(ELOG_WARNING, "No GUI environment creator: the device has no GUI environment.");
     return nullptr;
   }
   return hooks.createGUIEnvironment(fileSystem, driver, osOperator);

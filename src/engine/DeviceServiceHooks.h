@@ -6,8 +6,8 @@
 // that link on top of the engine core, so each of them fills its entries here when it is
 // linked in (at static initialisation, like the game's factory). An entry that is left
 // null means that service is not part of the program: the device then does without it,
-// exactly as when a creator returns null, and logs once which call went nowhere
-// (kestrbase/seam/WaitingNeighbour.h).
+// exactly as when a creator returns null, and says so in the engine's log (the buffer
+// swap, called every frame, once per run).
 //
 //   detail::deviceServiceHooks().swapBuffers = &AndroidOS_callSwapBuffers;   // the application, at start-up
 //

@@ -11,7 +11,6 @@
 #include "IOSOperator.h"
 #include "gui/ICursorControl.h"
 #include "io/IFileSystem.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "os/Printer.h"
 #include "video/driver/C2DDriver.h"
 #include "video/driver/IVideoDriver.h"
@@ -47,14 +46,8 @@ IDevice::IDevice(const SCreationParameters& params)
   strova::init();
 
   detail::SDeviceServiceHooks& hooks = detail::deviceServiceHooks();
-  if (hooks.createResFileManager)
-    ResFileManager = hooks.createResFileManager(this);
-  else
-    kestr::reportWaiting("CResFileManager", "IDevice::IDevice: createResFileManager");
-  if (hooks.createAnimationStreamingManager)
-    AnimationStreamingManager = hooks.createAnimationStreamingManager();
-  else
-    kestr::reportWaiting("CAnimationStreamingManager", "IDevice::IDevice: createAnimationStreamingManager");
+  if (hooks.createResFileManager) ResFileManager = hooks.createResFileManager(this);
+  if (hooks.createAnimationStreamingManager) AnimationStreamingManager = hooks.createAnimationStreamingManager();
 
   Timer = new CTimer();
   os::Timer::initTimer();
@@ -70,6 +63,9 @@ IDevice::IDevice(const SCreationParameters& params)
 
   os::Printer::log((core::stringc("Strova Engine version ") + VersionText).c_str(), ELOG_INFORMATION);
   checkVersion(CreationParams.versionText);
+  if (!ResFileManager) os::Printer::logf(ELOG_WARNING, "No resource file manager: scene files cannot be loaded.");
+  if (!AnimationStreamingManager)
+    os::Printer::logf(ELOG_WARNING, "No animation streaming manager: animations are not streamed.");
 }
 
 IDevice::~IDevice() {

@@ -63,6 +63,17 @@ inline std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+// The log lines in which a component says that what it calls was never registered or
+// created for it ("no Wi-Fi address source registered: ...", "No scene manager creator:
+// ..."): a run of the whole game has every one of them in place.
+inline std::vector<std::string> unwiredLines(const std::string& log) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines(log))
+    if (line.find(" registered: ") != std::string::npos || line.find(" creator: ") != std::string::npos)
+      out.push_back(line);
+  return out;
+}
+
 // The run's first lines are its steps, one a line in the script's order, each
 // "step <name> state=<state> page=<page> frame=<n>" with the given name and state text
 // ("GS_Race page=24"), at non-decreasing frames; then the summary. lastFrame gets the

@@ -289,8 +289,8 @@ TEST_F(LanRaceTest, AHostedRoomIsJoinedBothRaceAndTheHostLeavesForTheFrontEndWhe
   for (const std::string* err : {&hostErr, &guestErr}) {
     EXPECT_EQ(err->find("Exception"), std::string::npos) << *err;
     EXPECT_EQ(err->find("ERROR: AddressSanitizer"), std::string::npos) << *err;
-    // Every call of the run reached the game, the host's removal of the lost guest's car too.
-    EXPECT_EQ(err->find("is not built yet"), std::string::npos) << *err;
+    // Every service the run's components call is in place.
+    EXPECT_EQ(unwiredLines(*err), std::vector<std::string>()) << *err;
   }
 
   // Both walked the menus to the lobby and raced from the preview through the start's sync

@@ -321,8 +321,7 @@ TEST_F(LauncherTest, APauseAndResumeReloadsThePostEffectsAndTheScreenComesBack) 
                                    "/frames' --script '" + dir + "/script.txt'",
                                dir + "/stderr.txt");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err.find("PostEffectChain is not built yet"), std::string::npos) << r.err;
-  EXPECT_EQ(r.err.find("Fade is not built yet"), std::string::npos) << r.err;
+  EXPECT_EQ(unwiredLines(r.err), std::vector<std::string>()) << r.err;
   EXPECT_EQ(r.err.find("no \"PostEffect.bdae\""), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("PostEffects: render target made again"), std::string::npos) << r.err;
   // The loading screen's start and its frames (at least one), and the resume screen.

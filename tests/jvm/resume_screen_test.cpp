@@ -52,10 +52,8 @@ TEST_F(ResumeScreenTest, TheResumeScreensMovieShowsBetweenThePauseAndTheMainMenu
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
-  // The Flash manager, the movies and the loading screen are the front end's own: none of
-  // their calls falls through to a neighbour that is missing.
-  for (const char* neighbour : {"SWFManager is not built yet", "VivozuVE is not built yet", "Loading is not built yet"})
-    EXPECT_EQ(r.err.find(neighbour), std::string::npos) << neighbour;
+  // Every service the front end's movies and loading screen call is in place.
+  EXPECT_EQ(unwiredLines(r.err), std::vector<std::string>()) << r.err;
 
   const std::vector<std::string> out = lines(r.out);
   const char* const expected[][2] = {{"boot", "GS_Init page=1"},

@@ -61,9 +61,9 @@ TEST_F(ShippedRunTest, TheShippedScriptRacesTheFirstCareerEventToTheEndAndBack) 
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
-  // Every neighbour the run reaches is built: no call went to a waiting seam.
-  EXPECT_EQ(r.err.find("is not built yet"), std::string::npos) << r.err;
-  EXPECT_EQ(r.out.find("is not built yet"), std::string::npos) << r.out;
+  // Every service the run's components call is in place.
+  EXPECT_EQ(unwiredLines(r.err), std::vector<std::string>()) << r.err;
+  EXPECT_EQ(unwiredLines(r.out), std::vector<std::string>()) << r.out;
 
   // One line a step, in the script's order, then the summary.
   const std::vector<std::string> out = lines(r.out);

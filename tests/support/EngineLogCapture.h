@@ -17,8 +17,7 @@ class EngineLogCapture {
   EngineLogCapture(const EngineLogCapture&) = delete;
   EngineLogCapture& operator=(const EngineLogCapture&) = delete;
 
-  // Engine lines that contain the text (or, with another tag, that tag's lines: "Seam" for
-  // calls into neighbours not built yet).
+  // Engine lines that contain the text (or, with another tag, that tag's lines).
   int count(const std::string& textPart, const std::string& tag = "STROVA") const;
   // Every engine line.
   int total() const;

@@ -1,12 +1,11 @@
 #include "scene/CSceneManager.h"
 
-#include <atomic>
-
 #include <strings.h>
 
 #include "IDevice.h"
 #include "gui/ICursorControl.h"
 #include "io/IFileSystem.h"
+#include "os/Printer.h"
 #include "os/Timer.h"
 #include "scene/batch/CBatchDriver.h"
 #include "scene/mesh/CColladaBinaryFileLoader.h"
@@ -18,7 +17,6 @@
 #include "scene/ISceneNodeFactory.h"
 #include "scene/SceneServiceHooks.h"
 #include "video/driver/IVideoDriver.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 
 namespace strova {
 namespace scene {
@@ -91,8 +89,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, const boost::intrusive
     registerSceneNodeFactory(nodeFactory);
     nodeFactory->drop();
   } else {
-    static std::atomic<unsigned> site{0};
-    kestr::reportWaitingAt(site, "the default scene node factory", "CSceneManager::CSceneManager");
+    os::Printer::logf(ELOG_WARNING, "No default scene node factory: only added factories make nodes.");
   }
   ISceneNodeAnimatorFactory* animatorFactory = hooks.createDefaultSceneNodeAnimatorFactory
                                                    ? hooks.createDefaultSceneNodeAnimatorFactory(this, cursorControl)
@@ -101,8 +98,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, const boost::intrusive
     registerSceneNodeAnimatorFactory(animatorFactory);
     animatorFactory->drop();
   } else {
-    static std::atomic<unsigned> site{0};
-    kestr::reportWaitingAt(site, "the default scene node animator factory", "CSceneManager::CSceneManager");
+    os::Printer::logf(ELOG_WARNING, "No default scene node animator factory: only added factories make animators.");
   }
 
   setShadowColor(video::SColor(0, 0, 0, 150));

@@ -1,6 +1,5 @@
 #include "scene/SceneServiceHooks.h"
 
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "scene/animators/CDefaultSceneNodeAnimatorFactory.h"
 #include "scene/nodes/CDefaultSceneNodeFactory.h"
 #include "scene/particles/CParticleSystemSceneNode.h"
@@ -43,7 +42,6 @@ SSceneServiceHooks& sceneServiceHooks() {
 
 void resetSceneServiceHooks() {
   sceneServiceHooks() = defaultHooks();
-  kestr::resetWaitingNeighbours();
 }
 
 }  // namespace detail

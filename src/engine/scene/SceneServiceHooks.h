@@ -7,7 +7,7 @@
 //   detail::sceneServiceHooks().deleteParticleSystemSharedBuffer = &deleteSharedBuffer;
 //
 // A null entry means the service is not part of the program; the caller then does
-// without it and logs that once as a waiting neighbour (kestrbase/seam/WaitingNeighbour.h).
+// without it and says so in the engine's log.
 // Tests install their own and reset them afterwards.
 #pragma once
 
@@ -47,8 +47,7 @@ SSceneServiceHooks& sceneServiceHooks();
 
 
 // For tests: every entry back to its start (the default factories and the generic particle
-// node; no asset particle buffers),
-// and missing services said again.
+// node; no asset particle buffers).
 void resetSceneServiceHooks();
 
 }  // namespace detail

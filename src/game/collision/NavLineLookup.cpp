@@ -1,18 +1,9 @@
 #include "game/collision/NavLineLookup.h"
 
-#include <atomic>
-
-#include "kestrbase/seam/WaitingNeighbour.h"
-
-namespace {
-NavLineIndexLookup s_lookup = nullptr;
-std::atomic<unsigned> s_waitingSite{0};
-}  // namespace
-
-void SetNavLineIndexLookup(NavLineIndexLookup lookup) { s_lookup = lookup; }
+#include "game/world/NavLineManager.h"
 
 int LookUpNavLineIndex(const char* name) {
-  if (s_lookup) return s_lookup(name);
-  kestr::reportWaitingAt(s_waitingSite, "NavLineManager", "NavLineManager::GetNavLineIndexByName");
-  return -1;
+  // A floor loaded before the track's lines (or without them) names no line.
+  const NavLineManager* lines = NavLineManager::PeekInstance();
+  return lines ? lines->GetNavLineIndexByName(name) : -1;
 }

@@ -1,31 +1,36 @@
 #include "game/collision/NavLineTrackCollision.h"
 
+#include <android/log.h>
+
 #include <atomic>
 
 #include "game/collision/CCollisionManager.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 
 namespace {
 
 class TrackCollision : public NavLineCollision {
  public:
   bool TestFloorRay(strova::core::vector3df& position, bool setHeight) override {
-    CCollisionManager* manager = Manager("CCollisionManager::TestFloorRay");
+    CCollisionManager* manager = Manager();
     return manager && manager->TestFloorRay(position, setHeight);
   }
   bool TestWallRay(const strova::core::line3df& segment, bool first) override {
-    CCollisionManager* manager = Manager("CCollisionManager::TestWallRay");
+    CCollisionManager* manager = Manager();
     CCollisionResult result;
     return manager && manager->TestWallRay(segment, result, first);
   }
 
  private:
-  CCollisionManager* Manager(const char* call) {
+  // The lanes cast many rays: a missing manager is said once until there is one again.
+  CCollisionManager* Manager() {
     CCollisionManager* manager = CCollisionManager::s_pInstance;
-    if (!manager) kestr::reportWaitingAt(m_site, "CCollisionManager", call);
+    if (manager) m_said = false;
+    else if (!m_said.exchange(true))
+      __android_log_print(ANDROID_LOG_WARN, "NavLineManager",
+                          "no collision manager: the lanes find no floor and no wall");
     return manager;
   }
-  std::atomic<unsigned> m_site{0};
+  std::atomic<bool> m_said{false};
 };
 
 }  // namespace

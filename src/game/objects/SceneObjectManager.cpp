@@ -54,7 +54,7 @@ BaseSceneObject* SceneObjectManager::MakeHandler(int type) {
     case 21: return new SoundTrigger();
     case 22: return new SoundSwitch();
     case 23: return new WeatherTrigger();
-    // The types whose own behaviour is not built yet keep the base answers.
+    // A type outside the table keeps the base answers.
     default: return new BaseSceneObject();
   }
 }

@@ -31,14 +31,12 @@ const sMinimapData A_MINIMAP_DATA[MINIMAP_TRACK_ROWS] = {
     {"minimap11_monaco%s.tga", 310000, 0, 0},       {"minimap12_newyork%s.tga", 310000, 450, -350},
 };
 
-namespace seam {
 namespace {
-MinimapCars s_waitingCars;
-MinimapCars* s_cars = &s_waitingCars;
+MinimapCars s_sceneCars;
+MinimapCars* s_cars = &s_sceneCars;
 }  // namespace
 MinimapCars& MinimapPlayers() { return *s_cars; }
-void SetMinimapPlayers(MinimapCars* cars) { s_cars = cars ? cars : &s_waitingCars; }
-}  // namespace seam
+void SetMinimapPlayers(MinimapCars* cars) { s_cars = cars ? cars : &s_sceneCars; }
 
 namespace {
 
@@ -168,7 +166,7 @@ vector3df CMinimapManager::MapPosition(const vector3df& world) const {
 }
 
 void CMinimapManager::ComputeMinimapCarPositions() {
-  seam::MinimapCars& cars = seam::MinimapPlayers();
+  MinimapCars& cars = MinimapPlayers();
   if (!cars.Exists(0)) return;
   const int count = cars.PlayerCount() < MINIMAP_MAX_CARS ? cars.PlayerCount() : MINIMAP_MAX_CARS;
   for (int i = 0; i < count; ++i)
@@ -206,7 +204,7 @@ void CMinimapManager::RenderMinimap() {
   video->beginScene2D();
   const bool batching = (video->getOptions() & IVideoDriver::EVDO_BATCHING) != 0;
   video->setOption(IVideoDriver::EVDO_BATCHING, false);
-  seam::MinimapCars& cars = seam::MinimapPlayers();
+  MinimapCars& cars = MinimapPlayers();
   const float a = cars.Exists(0) ? cars.Heading(0) : 0.0f;
   ComputeMinimapCarPositions();
   const float d = m_carMapPositions[0].X + std::sin(a) * 0.071428582f;

@@ -18,7 +18,6 @@
 #include "core/CMatrix4.h"
 #include "platform/hub/Singleton.h"
 #include "core/vector3d.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 
 namespace strova {
 namespace video {
@@ -40,9 +39,8 @@ struct sMinimapData {
 enum { MINIMAP_TRACK_ROWS = 12, MINIMAP_MAX_CARS = 6 };
 extern const sMinimapData A_MINIMAP_DATA[MINIMAP_TRACK_ROWS];
 
-namespace seam {
-// The race's players as the minimap sees them: the current scene's race cars
-// (world/MinimapCars.cpp); tests install doubles.
+// The race's players as the minimap sees them: by default the current scene's race cars
+// (world/MinimapCars.cpp); tests install cars of their own with SetMinimapPlayers.
 class MinimapCars {
  public:
   virtual ~MinimapCars() {}
@@ -54,8 +52,8 @@ class MinimapCars {
   virtual bool IsOutOfLives(int player);
 };
 MinimapCars& MinimapPlayers();
-void SetMinimapPlayers(MinimapCars*);
-}  // namespace seam
+// Null puts the scene's cars back.
+void SetMinimapPlayers(MinimapCars* cars);
 
 class CMinimapManager : public Singleton<CMinimapManager> {
  public:

@@ -4,8 +4,6 @@
 #include "game/world/CMinimapManager.h"
 #include "platform/hub/Game.h"
 
-namespace seam {
-
 namespace {
 
 RaceCar* Car(int player) {
@@ -36,5 +34,3 @@ bool MinimapCars::IsOutOfLives(int player) {
   RaceCar* car = Car(player);
   return car && car->IsOutOfLives();
 }
-
-}  // namespace seam

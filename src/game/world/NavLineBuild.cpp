@@ -11,7 +11,6 @@
 #include "collada/database/ColladaNodeTypes.h"
 #include "game/world/NavLineCollision.h"
 #include "game/world/NavLineManager.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "scene/ISceneNode.h"
 
 using strova::core::vector3df;
@@ -38,20 +37,19 @@ struct NameAndType {
   eNavLineType m_type;
 };
 
-// No collision installed: the lanes find no floor and no wall, said once.
+// No collision installed: the lanes find no floor and no wall, said once per run.
 class NavLineCollisionNone : public NavLineCollision {
  public:
-  bool TestFloorRay(vector3df&, bool) override {
-    kestr::reportWaitingAt(m_site, "CCollisionManager", "CCollisionManager::TestFloorRay");
-    return false;
-  }
-  bool TestWallRay(const strova::core::line3df&, bool) override {
-    kestr::reportWaitingAt(m_site, "CCollisionManager", "CCollisionManager::TestWallRay");
-    return false;
-  }
+  bool TestFloorRay(vector3df&, bool) override { return Nothing(); }
+  bool TestWallRay(const strova::core::line3df&, bool) override { return Nothing(); }
 
  private:
-  std::atomic<unsigned> m_site{0};
+  bool Nothing() {
+    if (!m_said.exchange(true))
+      __android_log_print(ANDROID_LOG_WARN, kTag, "no collision set: the lanes find no floor and no wall");
+    return false;
+  }
+  std::atomic<bool> m_said{false};
 };
 
 bool Listed(const std::vector<NameAndType>& list, const char* name) {

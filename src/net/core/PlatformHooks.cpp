@@ -1,7 +1,6 @@
 #include "net/core/PlatformHooks.h"
 
-#include "kestrbase/seam/WaitingNeighbour.h"
-
+#include <android/log.h>
 #include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
@@ -14,10 +13,12 @@ namespace net {
 namespace {
 
 PlatformHooks s_hooks;
+// The sockets ask for the address often: a missing source is said once per reset.
+std::atomic<bool> s_saidNoWifi{false};
 
 uint32_t NoWifiAddress() {
-  static std::atomic<unsigned> site{0};
-  kestr::reportWaitingAt(site, "application shell", "GetWifiIP");
+  if (!s_saidNoWifi.exchange(true))
+    __android_log_print(ANDROID_LOG_WARN, "Net", "no Wi-Fi address source registered: the local address is 0");
   return 0;
 }
 
@@ -51,7 +52,10 @@ void SystemSleep(uint32_t microseconds) { usleep(microseconds); }
 
 void SetPlatformHooks(const PlatformHooks& hooks) { s_hooks = hooks; }
 const PlatformHooks& GetPlatformHooks() { return s_hooks; }
-void ResetPlatformHooks() { s_hooks = PlatformHooks(); }
+void ResetPlatformHooks() {
+  s_hooks = PlatformHooks();
+  s_saidNoWifi = false;
+}
 
 uint32_t PlatformWifiAddress() { return s_hooks.wifiAddress ? s_hooks.wifiAddress() : NoWifiAddress(); }
 

@@ -23,7 +23,7 @@ struct PlatformHooks {
 // Replaces the table (entries left empty use the defaults).
 void SetPlatformHooks(const PlatformHooks& hooks);
 const PlatformHooks& GetPlatformHooks();
-// Back to the defaults: no Wi-Fi address (reported once as waiting), gethostname,
+// Back to the defaults: no Wi-Fi address (0, said once in the log), gethostname,
 // a monotonic millisecond clock, usleep. KESTRV9Q_NET_HOST_NAME overrides the host name.
 void ResetPlatformHooks();
 

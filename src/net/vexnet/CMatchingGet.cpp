@@ -1,5 +1,6 @@
 // The matching singleton by provider: the local network, Bluetooth and the online lobby.
-#include "kestrbase/seam/WaitingNeighbour.h"
+#include <android/log.h>
+
 #include "net/core/CMatching.h"
 #include "net/matching/CMatchingBluetooth.h"
 #include "net/matching/CMatchingLocal.h"
@@ -21,8 +22,14 @@ CMatching* CMatching::Get() {
       s_Matching = new CMatchingVexnet(false);
       s_createdByGet = true;
       break;
-    // The platform game-service mode of the online provider is chosen by nothing here.
-    default: kestr::reportWaiting("platform game-service matching", "CMatching::Get"); break;
+    case MATCHING_PROVIDER_VEXNET_FLAGGED:
+      s_Matching = new CMatchingVexnet(true);
+      s_createdByGet = true;
+      break;
+    default:
+      __android_log_print(ANDROID_LOG_ERROR, "Net", "matching provider %d is not one of the providers: no matching",
+                          static_cast<int>(s_matchingProvider));
+      break;
   }
   return s_Matching;
 }

@@ -1,15 +1,14 @@
 // What the weekly challenge needs of the game above it: the car and track catalogues, the
 // game's precision time format, the multiplayer menu's movie and the main menu. The game
-// installs its implementation; until then every call answers a neutral value (no cars,
-// no tracks, an empty text, nothing called) and the first one is logged by name.
+// registers its implementation at start-up; while none is registered every call answers a
+// neutral value (no cars, no tracks, an empty text, nothing called) and the first one says
+// so in the log.
 //
 //   online::SetAcademyHost(&gameAcademyHost);    // when the game is up
 //   online::AcademyHost().GetCarIdxFromId(43);
 #pragma once
 
 #include <string>
-
-#include "kestrbase/seam/WaitingNeighbour.h"
 
 namespace online {
 
@@ -24,19 +23,20 @@ class OrbixAcademyHost {
  public:
   virtual ~OrbixAcademyHost() {}
   // The car catalogue: number of cars, and the index of the car with an id (-1: none).
-  virtual int GetCarCount() { KESTR_SEAM_WAITING(); return 0; }
-  virtual int GetCarIdxFromId(int) { KESTR_SEAM_WAITING(); return -1; }
-  virtual int GetTrackCount() { KESTR_SEAM_WAITING(); return 0; }
+  virtual int GetCarCount() = 0;
+  virtual int GetCarIdxFromId(int id) = 0;
+  virtual int GetTrackCount() = 0;
   // Milliseconds as "%02d:%02d.%03d" (minutes, seconds, milliseconds).
-  virtual std::string FormatPrecisionTime(unsigned int) { KESTR_SEAM_WAITING(); return std::string(); }
+  virtual std::string FormatPrecisionTime(unsigned int ms) = 0;
   // Calls the ActionScript function at path of the movie of a Flash file.
-  virtual void SWFInvokeASCallback(int, const char*, const char*, const FlashValue*, int) { KESTR_SEAM_WAITING(); }
+  virtual void SWFInvokeASCallback(int file, const char* path, const char* function, const FlashValue* values,
+                                   int count) = 0;
   // The name of the current game state, and the main menu's academy preview car.
-  virtual std::string GetCurrentStateName() { KESTR_SEAM_WAITING(); return std::string(); }
-  virtual void SetAcademyCar(int) { KESTR_SEAM_WAITING(); }
+  virtual std::string GetCurrentStateName() = 0;
+  virtual void SetAcademyCar(int index) = 0;
 };
 
-// Null puts the waiting host back.
+// Null takes the registered host away again.
 void SetAcademyHost(OrbixAcademyHost* host);
 OrbixAcademyHost& AcademyHost();
 

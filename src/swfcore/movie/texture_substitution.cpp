@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "kestrbase/seam/WaitingNeighbour.h"
+#include "base/bx_log.h"
 #include "swfcore/movie/bitmap_character.h"
 
 namespace swfcore {
@@ -20,7 +20,10 @@ texture_loader_callback get_texture_loader_callback() { return s_texture_loader.
 void substitute_bitmap_character(const char* name, bitmap_character_def* bitmap, movie_definition_sub*) {
   texture_loader_callback callback = s_texture_loader.load();
   if (!callback) {
-    kestr::reportWaiting("menu front end", "substitute_bitmap_character: texture loader callback");
+    // Every bitmap of every movie comes here: said once per run.
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true))
+      log_msg("no texture loader registered: bitmaps keep their own pixels\n");
     return;
   }
   if (!bitmap || !name) return;

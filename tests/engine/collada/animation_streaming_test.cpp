@@ -9,7 +9,6 @@
 #include "collada/database/CColladaDatabase.h"
 #include "collada/animation/SColladaAnimationAccessor.h"
 #include "engine/collada/SceneFileFixture.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "support/AnimationWriter.h"
 
 namespace strova {
@@ -55,7 +54,7 @@ class AnimationStreamingTest : public SceneFileTest {
 
 TEST_F(AnimationStreamingTest, TheDeviceOwnsTheOneManager) {
   EXPECT_EQ(device->getAnimationStreamingManager(), streaming);
-  EXPECT_EQ(logs.count("CAnimationStreamingManager", "Seam"), 0);
+  EXPECT_EQ(logs.count("No animation streaming manager"), 0);
   device->drop();
   device = nullptr;
   EXPECT_EQ(CAnimationStreamingManager::Instance, nullptr);

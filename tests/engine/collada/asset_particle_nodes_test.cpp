@@ -631,7 +631,7 @@ TEST_F(AssetParticleNodeTest, ASceneManagerTeardownFreesBothSharedBuffersWithout
   ASSERT_NE(CStrovaNewParticleSystemSceneNode::sharedBillboard().BillboardMeshBuffer, nullptr);
   kestrtest::EngineLogCapture log;
   (new scene::CSceneManager(driver, nullptr, nullptr, nullptr))->drop();
-  EXPECT_EQ(log.count("particle node is not built yet", "Seam"), 0);
+  EXPECT_EQ(log.total(), 0) << log.all();
   EXPECT_EQ(CStrovaNewParticleSystemSceneNode::sharedBillboard().BillboardMeshBuffer, nullptr);
   EXPECT_EQ(CParticleSystemSceneNode::sharedBillboard().BillboardMeshBuffer, nullptr);
 }

@@ -356,7 +356,7 @@ TEST_F(AssetSceneTest, TheMeshCachesBdaeRoadPutsTheConstructedSceneUnderTheScene
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->getParent(), smgr->getRootSceneNode());
   EXPECT_NE(meshNode(root), nullptr);
-  EXPECT_EQ(logs.count("binary scene file construction", "Seam"), 0);
+  EXPECT_EQ(logs.count("No scene file construction"), 0);
   root->remove();
 }
 

@@ -11,7 +11,6 @@
 #include "gui/IGUIStaticText.h"
 #include "io/IAttributes.h"
 #include "io/IFileSystem.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 
 using namespace strova;
 using namespace strova::gui;
@@ -244,16 +243,10 @@ TEST_F(MessageBoxTest, FlagsComeFromTheButtonAttributes) {
 }
 
 TEST_F(WindowTest, AModalWindowStandsOnAModalScreenUnderItsParent) {
-  kestr::resetWaitingNeighbours();
   IGUIWindow* w = gui()->addWindow(core::rect<int>(20, 20, 120, 100), true, L"Modal", parent, 4);
   IGUIElement* holder = w->getParent();
   ASSERT_NE(holder, nullptr);
-  if (holder == parent) {
-    // While no modal screen is built, the window goes under its parent and says so once.
-    EXPECT_EQ(logs.count("modal screen is not built yet", "Seam"), 1);
-  } else {
-    EXPECT_EQ(holder->getType(), EGUIET_MODAL_SCREEN);
-    EXPECT_EQ(holder->getParent(), parent);
-  }
+  EXPECT_EQ(holder->getType(), EGUIET_MODAL_SCREEN);
+  EXPECT_EQ(holder->getParent(), parent);
   EXPECT_STREQ(w->getText(), L"Modal");
 }

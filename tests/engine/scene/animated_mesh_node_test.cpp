@@ -147,7 +147,6 @@ TEST_F(AnimatedMeshNode, WithoutAMesh) {
   n->setMesh(nullptr);
   EXPECT_TRUE(n->getMesh());
   EXPECT_EQ(n->addShadowVolumeSceneNode(nullptr, -1, true, 1000), nullptr);  // no driver
-  EXPECT_EQ(log.count("addShadowVolumeSceneNode", "Seam"), 0);
   n->drop();
 }
 

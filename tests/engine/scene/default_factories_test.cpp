@@ -149,12 +149,12 @@ TEST_F(DefaultFactories, TheParticleSystemIsTheGenericNodeUntilItsHookIsReplaced
   EXPECT_EQ(generic->getID(), -1);
   EXPECT_EQ(generic->getReferenceCount(), 1);  // the parent's
   EXPECT_EQ(generic->getParent(), smgr->getRootSceneNode());
-  EXPECT_EQ(log.count("CDefaultSceneNodeFactory::addSceneNode", "Seam"), 0);
-  // Without the hook the kind is said to be waiting, once.
+  EXPECT_EQ(log.count("No particle system node creator"), 0);
+  // Without the hook no node is made, and each request says why.
   detail::sceneServiceHooks().createParticleSystemSceneNode = nullptr;
   for (int round = 0; round < 2; ++round)
     EXPECT_EQ(nodes->addSceneNode("particleSystem", smgr->getRootSceneNode()), nullptr);
-  EXPECT_EQ(log.count("CDefaultSceneNodeFactory::addSceneNode", "Seam"), 1);
+  EXPECT_EQ(log.count("No particle system node creator"), 2);
   // Another particle node comes through the hook once it is filled.
   detail::sceneServiceHooks().createParticleSystemSceneNode = [](CSceneManager*) -> ISceneNode* {
     return new scenetest::TestNode(44);

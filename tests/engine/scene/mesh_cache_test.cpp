@@ -137,10 +137,10 @@ TEST(MeshCache, ProceduralMeshesAreMadeOnceAndCachedUnderTheirName) {
   hooks::meshServiceHooks().createHillPlaneMesh = nullptr;
   kestrtest::EngineLogCapture log;
   CMeshCache cache(reinterpret_cast<strova::video::IVideoDriver*>(0x10));
-  // Without the geometry creator: null, said once.
+  // Without the geometry creator: null, and each request says so with the mesh's name.
   EXPECT_EQ(cache.addSphereMesh(1, "ball", 2, 12, 12), nullptr);
   EXPECT_EQ(cache.addSphereMesh(1, "ball", 2, 12, 12), nullptr);
-  EXPECT_EQ(log.count("CMeshCache::addSphereMesh", "Seam"), 1);
+  EXPECT_EQ(log.count("No sphere mesh creator: mesh not made.: ball"), 2);
   EXPECT_EQ(cache.addHillPlaneMesh(1, "hill", dimension2d<float>(1, 1), dimension2d<unsigned>(1, 1), nullptr,
                                    nullptr, 0, dimension2d<float>(0, 0), dimension2d<float>(1, 1)),
             nullptr);
@@ -251,9 +251,9 @@ TEST_F(MeshLoading, LaterLoadersAreAskedFirstWithTheLowerCasedNameFromTheStart) 
 TEST_F(MeshLoading, ABinarySceneFileIsAttachedUnderTheRootAndReportedUnsupported) {
   kestrtest::EngineLogCapture log;
   log.includeDebugLines();
-  // Without the asset layer: nothing attached, said once.
+  // Without the asset layer: nothing attached, and the loader says so.
   EXPECT_EQ(smgr->getMesh("track.bdae"), nullptr);
-  EXPECT_EQ(log.count("CColladaBinaryFileLoader::createMesh", "Seam"), 1);
+  EXPECT_EQ(log.count("No scene file construction"), 1);
   EXPECT_EQ(log.count("Could not load mesh, file format seems to be unsupported"), 1);
 
   hooks::meshServiceHooks().constructSceneFromFile = &constructScene;

@@ -17,7 +17,6 @@
 #include "scene/CCameraSceneNode.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
 #include "scene/ISceneNodeFactory.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "support/EngineLogCapture.h"
 
 using namespace scenetest;
@@ -180,23 +179,27 @@ TEST_F(SceneManagerTest, DefaultFactoriesAndParticleBuffersGoThroughTheHooks) {
   EXPECT_EQ(freedNew, 1);
 }
 
-TEST_F(SceneManagerTest, AMissingServiceIsSaidOnceAsAWaitingNeighbour) {
-  for (int round = 0; round < 2; ++round) {
-    strova::scene::detail::resetSceneServiceHooks();
-    strova::scene::detail::sceneServiceHooks().createDefaultSceneNodeFactory = nullptr;
-    strova::scene::detail::sceneServiceHooks().createDefaultSceneNodeAnimatorFactory = nullptr;
-    kestrtest::EngineLogCapture log;
-    for (int i = 0; i < 2; ++i) (new CSceneManager(driver, nullptr, nullptr, nullptr))->drop();
-    ASSERT_EQ(log.count("", "Seam"), 2) << round;  // the two factories
-    EXPECT_EQ(log.count("the default scene node factory is not built yet", "Seam"), 1);
+TEST_F(SceneManagerTest, WithoutTheDefaultFactoriesAManagerMakesNothingAndSaysWhy) {
+  strova::scene::detail::sceneServiceHooks().createDefaultSceneNodeFactory = nullptr;
+  strova::scene::detail::sceneServiceHooks().createDefaultSceneNodeAnimatorFactory = nullptr;
+  kestrtest::EngineLogCapture log;
+  for (int i = 0; i < 2; ++i) {
+    CSceneManager* bare = new CSceneManager(driver, nullptr, nullptr, nullptr);
+    EXPECT_EQ(bare->getRegisteredSceneNodeFactoryCount(), 0u);
+    EXPECT_EQ(bare->getRegisteredSceneNodeAnimatorFactoryCount(), 0u);
+    EXPECT_EQ(bare->addSceneNode("empty", nullptr), nullptr);
+    bare->drop();
   }
+  EXPECT_EQ(log.count("No default scene node factory"), 2);
+  EXPECT_EQ(log.count("No default scene node animator factory"), 2);
+  strova::scene::detail::resetSceneServiceHooks();
 }
 
 TEST_F(SceneManagerTest, WithoutParticleNodesTheManagersEndSaysNothingOfTheirBuffers) {
   strova::scene::detail::resetSceneServiceHooks();  // the particle nodes may have filled them
   kestrtest::EngineLogCapture log;
   for (int i = 0; i < 3; ++i) (new CSceneManager(driver, nullptr, nullptr, nullptr))->drop();
-  EXPECT_EQ(log.count("particle node", "Seam"), 0);
+  EXPECT_EQ(log.total(), 0) << log.all();
 }
 
 TEST_F(SceneManagerTest, UpdateAddsToTheClockOrTakesTheTimersTime) {

@@ -10,7 +10,6 @@
 #include "collada/database/CColladaDatabase.h"
 #include "collada/nodes/CRootSceneNode.h"
 #include "game/collision/CCollisionManager.h"
-#include "game/collision/NavLineLookup.h"
 #include "game/collision/NavLineTrackCollision.h"
 #include "support/game/SampleTrackScene.h"
 
@@ -20,7 +19,6 @@ class SampleTrackRaceTest : public CarTest {
  public:
   void SetUp() override {
     CarTest::SetUp();
-    SetNavLineIndexLookup([](const char* name) { return Game::GetNavLineMgr()->GetNavLineIndexByName(name); });
     folder.write("sampleCol.bdae", kestrtest::sampleCollisionSceneBytes(track));
     folder.write("sample_lines.bdae", kestrtest::sampleLevelSceneBytes(track));
     level = build("sample_lines.bdae");
@@ -39,7 +37,6 @@ class SampleTrackRaceTest : public CarTest {
     CCollisionManager::s_pInstance = nullptr;
     if (level) level->drop();
     level = nullptr;
-    SetNavLineIndexLookup(nullptr);
     CarTest::TearDown();
   }
   strova::scene::ISceneNode* build(const char* file) {

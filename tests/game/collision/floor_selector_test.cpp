@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "game/collision/CustomOctTreeTriangleSelector.h"
-#include "game/collision/NavLineLookup.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
+#include "game/world/NavLineTestLines.h"
 #include "support/game/CollisionMeshes.h"
 
 using boost::intrusive_ptr;
@@ -31,7 +30,7 @@ struct FloorSelectorTest : ::testing::Test {
     intrusive_ptr<kestrtest::CTestMesh> mesh = materials.mesh(buffers);
     return new CustomOctTreeTriangleSelector(mesh.get(), node, minimum);
   }
-  void TearDown() override { SetNavLineIndexLookup(nullptr); }
+  void TearDown() override { NavLineManager::ManageInstance(true); }
 };
 
 SCollisionBuffer triangleAt(float x, float z, float size, const char* material = "velmora") {
@@ -164,7 +163,10 @@ TEST_F(FloorSelectorTest, IndicesPastTheVerticesSkipTheirTriangle) {
 }
 
 TEST_F(FloorSelectorTest, NavigationLineComesFromTheNodesProperty) {
-  SetNavLineIndexLookup([](const char* name) { return std::string(name) == "CENTER_ROUTE" ? 3 : -1; });
+  // The track's lines: "CENTER_ROUTE" in slot 3.
+  NavLineManager* lines = NavLineManager::ManageInstance(false);
+  navtest::addLine(*lines, 3, NAVLINE_CENTER_ROUTE, {vector3df(0, 0, 0), vector3df(100, 0, 0)})->m_name =
+      "CENTER_ROUTE";
   const struct {
     const char* property;
     int line;
@@ -178,13 +180,12 @@ TEST_F(FloorSelectorTest, NavigationLineComesFromTheNodesProperty) {
   }
 }
 
-TEST_F(FloorSelectorTest, WithoutNavigationLinesTheLookupWaits) {
-  kestr::resetWaitingNeighbours();
+TEST_F(FloorSelectorTest, WithoutNavigationLinesAFloorNamesLineZero) {
+  NavLineManager::ManageInstance(true);
   intrusive_ptr<kestrtest::CTestMesh> mesh = materials.mesh({triangleAt(0, 0, 1)});
   strova::scene::ISceneNode* node = kestrtest::collisionMeshNode("floor", mesh, "CENTER_ROUTE");
   CustomOctTreeTriangleSelector s(mesh.get(), node, 2);
   EXPECT_EQ(s.getSections()[0].m_navLineIndex, 0);
-  EXPECT_EQ(kestr::waitingNeighbourCount(), 1u);
   node->drop();
 }
 

@@ -14,7 +14,7 @@
 #include "DeviceServiceHooks.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/collision/CustomOctTreeTriangleSelector.h"
-#include "game/collision/NavLineLookup.h"
+#include "game/world/NavLineTestLines.h"
 #include "io/IFileSystem.h"
 #include "scene/nodes/IMeshSceneNode.h"
 #include "support/TempDataFolder.h"
@@ -43,10 +43,12 @@ struct SampleTrackSceneTest : ::testing::Test {
     ASSERT_TRUE(device->getFileSystem()->changeWorkingDirectoryTo(data.path().c_str()));
     data.write("sampleCol.bdae", kestrtest::sampleCollisionSceneBytes(track));
     data.write("sample_lines.bdae", kestrtest::sampleLevelSceneBytes(track));
-    SetNavLineIndexLookup([](const char* name) { return std::string(name) == "short_customspline" ? 9 : -1; });
+    // The track's shortcut line in slot 9.
+    navtest::addLine(*NavLineManager::ManageInstance(false), 9, NAVLINE_CUSTOM_SPLINE,
+                     {vector3df(0, 0, 0), vector3df(100, 0, 0)})->m_name = "short_customspline";
   }
   void TearDown() override {
-    SetNavLineIndexLookup(nullptr);
+    NavLineManager::ManageInstance(true);
     if (device) device->drop();
     if (chdir(savedDirectory.c_str()) != 0) ADD_FAILURE() << "working directory";
   }

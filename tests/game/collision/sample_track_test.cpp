@@ -12,7 +12,7 @@
 #include "game/collision/CCollisionManager.h"
 #include "game/collision/CQuadTreeTriangleSelector.h"
 #include "game/collision/CustomOctTreeTriangleSelector.h"
-#include "game/collision/NavLineLookup.h"
+#include "game/world/NavLineTestLines.h"
 #include "support/TempDataFolder.h"
 #include "support/game/SampleTrackGeometry.h"
 
@@ -28,14 +28,19 @@ struct SampleTrackTest : ::testing::Test {
   strova::scene::ISceneNode* level = nullptr;  // places the line-of-sight mesh: kept alive
 
   void SetUp() override {
-    SetNavLineIndexLookup([](const char* name) { return std::string(name) == "CENTER_ROUTE" ? 0 : 7; });
+    // The track's lines: "CENTER_ROUTE" in slot 0, the shortcut's in slot 7.
+    NavLineManager* lines = NavLineManager::ManageInstance(false);
+    navtest::addLine(*lines, 0, NAVLINE_CENTER_ROUTE, {vector3df(0, 0, 0), vector3df(100, 0, 0)})->m_name =
+        "CENTER_ROUTE";
+    navtest::addLine(*lines, 7, NAVLINE_CUSTOM_SPLINE, {vector3df(0, 0, 0), vector3df(100, 0, 0)})->m_name =
+        "short_customspline";
     level = track.buildLevelScene(materials);
     manager = new CCollisionManager(track.buildCollisionScene(materials), level);
   }
   void TearDown() override {
     delete manager;
     level->drop();
-    SetNavLineIndexLookup(nullptr);
+    NavLineManager::ManageInstance(true);
   }
 };
 
@@ -68,7 +73,7 @@ TEST_F(SampleTrackTest, PiecesLoadByName) {
 
 TEST_F(SampleTrackTest, DynamicFloorsNameTheirNavigationLine) {
   // The main floor is placed by the collision root, which names no line; the shortcut's
-  // node names "short_customspline" (7 in this test's lookup).
+  // node names "short_customspline" (slot 7 of this test's lines).
   for (const TriangleSection& s : manager->GetFloorSelectors()[0].m_selector->getSections())
     ASSERT_EQ(s.m_navLineIndex, 0);
   for (const TriangleSection& s : manager->GetFloorSelectors()[1].m_selector->getSections())

@@ -10,7 +10,7 @@
 
 #include "game/collision/CCollisionManager.h"
 #include "game/collision/CQuadTreeTriangleSelector.h"
-#include "game/collision/NavLineLookup.h"
+#include "game/world/NavLineManager.h"
 #include "support/game/SampleTrackGeometry.h"
 
 using strova::core::triangle3df;
@@ -82,7 +82,7 @@ struct WallBruteForceTest : ::testing::Test {
   std::vector<triangle3df> walls;
 
   void SetUp() override {
-    SetNavLineIndexLookup([](const char*) { return 0; });
+    NavLineManager::ManageInstance(true);  // no lines: every floor names line 0
     level = track.buildLevelScene(materials);
     manager = new CCollisionManager(track.buildCollisionScene(materials), level);
     CQuadTreeTriangleSelector* main = manager->GetWallSelectors()[0].m_selector;
@@ -94,7 +94,6 @@ struct WallBruteForceTest : ::testing::Test {
   void TearDown() override {
     delete manager;
     level->drop();
-    SetNavLineIndexLookup(nullptr);
   }
   // The wall triangles whose bounds meet the body's box, found by trying every one: first
   // those the store gathers, in its order, then any the gather missed.

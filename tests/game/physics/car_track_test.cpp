@@ -13,7 +13,7 @@
 #include "IDevice.h"
 #include "collada/database/CColladaDatabase.h"
 #include "collada/nodes/CRootSceneNode.h"
-#include "game/collision/NavLineLookup.h"
+#include "game/world/NavLineManager.h"
 #include "platform/hub/Game.h"
 #include "support/game/SampleTrackScene.h"
 
@@ -27,7 +27,7 @@ struct CarTrackTest : kestrtest::CarPhysicsTest {
 
   void SetUp() override {
     CarPhysicsTest::SetUp();
-    SetNavLineIndexLookup([](const char*) { return 0; });
+    NavLineManager::ManageInstance(true);  // no lines: every floor names line 0
     folder.write("sampleCol.bdae", kestrtest::sampleCollisionSceneBytes(track));
     folder.write("sample_lines.bdae", kestrtest::sampleLevelSceneBytes(track));
     strova::scene::ISceneNode* root = build("sampleCol.bdae");
@@ -41,7 +41,6 @@ struct CarTrackTest : kestrtest::CarPhysicsTest {
     delete CCollisionManager::s_pInstance;
     CCollisionManager::s_pInstance = nullptr;
     if (level) level->drop();
-    SetNavLineIndexLookup(nullptr);
     CarPhysicsTest::TearDown();
   }
   strova::scene::ISceneNode* build(const char* file) {

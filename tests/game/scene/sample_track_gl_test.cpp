@@ -701,7 +701,7 @@ TEST_F(SampleTrackGLTest, TheGarageMonitorShowsTheMainMenuWhereTouchesReachIt) {
 }
 
 // Two players on the sample loop, the player heading along the road.
-struct TwoPlayers : seam::MinimapCars {
+struct TwoPlayers : MinimapCars {
   bool Exists(int i) override { return i == 0 || i == 1; }
   int PlayerCount() override { return 2; }
   vector3df Position(int i) override { return i == 0 ? vector3df(3000, 0, 0) : vector3df(2000, 0, 1500); }
@@ -711,7 +711,7 @@ struct TwoPlayers : seam::MinimapCars {
 
 TEST_F(SampleTrackGLTest, TheMinimapShowsThePlayersIconOnTheSampleMap) {
   TwoPlayers players;
-  seam::SetMinimapPlayers(&players);
+  SetMinimapPlayers(&players);
   CMinimapManager* minimap = CMinimapManager::ManageInstance(false);
   minimap->InitMinimap(0);
   ASSERT_EQ(minimap->m_trackRow, 0) << "track id 1";
@@ -760,7 +760,7 @@ TEST_F(SampleTrackGLTest, TheMinimapShowsThePlayersIconOnTheSampleMap) {
   const uint8_t* corner = &bottomUp[4 * (static_cast<size_t>(H - 1 - 48) * W + 0)];
   EXPECT_EQ(corner[0] + corner[1] + corner[2], 0) << "outside the mask";
   CMinimapManager::ManageInstance(true);
-  seam::SetMinimapPlayers(nullptr);
+  SetMinimapPlayers(nullptr);
 }
 
 }  // namespace

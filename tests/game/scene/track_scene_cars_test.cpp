@@ -1,7 +1,8 @@
 // The track scene's race cars on a hub with a small car catalogue: the random source and
 // the opponents' draws against a python3 model of its generator, control types and grid
 // places offline and online, the one-model switch, the replayed cup's raised classes,
-// the traffic joining after the last car, a car leaving the race and the track reset.
+// the traffic joining after the last car, a car leaving the race, the track reset and the
+// minimap's view of the cars.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackRace.h"
 #include "game/scene/TrackSceneSeams.h"
+#include "game/world/CMinimapManager.h"
 #include "game/world/TrafficManager.h"
 #include "platform/hub/DeviceConfig.h"
 #include "support/CareerTablesWriter.h"
@@ -319,4 +321,28 @@ TEST_F(TrackSceneCarsTest, TheTrackResetPutsEveryCarAndTheSceneBack) {
   EXPECT_FALSE(scene->m_isCarInShadow);
   EXPECT_FALSE(scene->m_isAdrenalineActive);
   for (RaceCar* car : scene->m_raceCars) EXPECT_NE(car->m_rank, 7);
+}
+
+TEST_F(TrackSceneCarsTest, TheMinimapsPlayersAreTheScenesRaceCars) {
+  loadAll(3, 2);
+  MinimapCars& players = MinimapPlayers();
+  EXPECT_EQ(players.PlayerCount(), 3);
+  EXPECT_TRUE(players.Exists(2));
+  EXPECT_FALSE(players.Exists(3));
+  EXPECT_FALSE(players.Exists(-1));
+  RaceCar* second = scene->GetCar(1);
+  second->m_position = strova::core::vector3df(120, 4, -75);
+  second->m_rotation.Y = 0.75f;
+  EXPECT_EQ(players.Position(1), second->m_position);
+  EXPECT_FLOAT_EQ(players.Heading(1), 0.75f);
+  EXPECT_FALSE(players.IsOutOfLives(1));
+  second->m_lives = 0;
+  EXPECT_TRUE(players.IsOutOfLives(1));
+  // Past the last car: nothing there.
+  EXPECT_EQ(players.Position(5), strova::core::vector3df());
+  EXPECT_FLOAT_EQ(players.Heading(5), 0.0f);
+  EXPECT_FALSE(players.IsOutOfLives(5));
+  Game::SetScene(nullptr);
+  EXPECT_EQ(players.PlayerCount(), 0);
+  Game::SetScene(scene);
 }

@@ -45,7 +45,7 @@ void expectMatrix(const strova::core::CMatrix4<float>& m, const std::vector<floa
   for (int k = 0; k < 16; ++k) EXPECT_NEAR(m[k], expected[k], 2e-5f) << k;
 }
 
-struct Players : seam::MinimapCars {
+struct Players : MinimapCars {
   std::vector<vector3df> positions;
   std::vector<bool> out;
   float heading = 0;
@@ -59,7 +59,7 @@ struct Players : seam::MinimapCars {
 class MinimapTest : public tracktest::TrackSceneTest {
  protected:
   void TearDown() override {
-    seam::SetMinimapPlayers(nullptr);
+    SetMinimapPlayers(nullptr);
     CMinimapManager::ManageInstance(true);
     TrackSceneTest::TearDown();
   }
@@ -110,7 +110,7 @@ TEST_F(MinimapTest, ATrackWithoutARowHasNoMinimap) {
   Players players;
   players.positions = {vector3df(0, 0, 0)};
   players.out = {false};
-  seam::SetMinimapPlayers(&players);
+  SetMinimapPlayers(&players);
   CMinimapManager* minimap = CMinimapManager::ManageInstance(false);
   minimap->InitMinimap(0);
   EXPECT_EQ(minimap->m_trackRow, -1);

@@ -7,7 +7,6 @@
 #include "NavLineTestLines.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/collision/NavLineLookup.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "platform/hub/Game.h"
 
 using strova::core::vector3df;
@@ -22,16 +21,15 @@ TEST(NavLineHub, TheHubsManagerAnswersTheLineLookupAndUsesTheTrackCollision) {
   EXPECT_EQ(LookUpNavLineIndex("traffic_x"), 8);
   // Without a collision manager the lanes find no floor, and that is said once.
   ASSERT_EQ(CCollisionManager::s_pInstance, nullptr);
-  kestr::resetWaitingNeighbours();
   kestrhost::LogCapture log;
   lines->NavLineInitPostCollInit();
   EXPECT_FALSE(lines->GetNavLine(8)->m_lanes[LANE_CENTER][0].m_isValid);
   int said = 0;
-  for (const kestrhost::LogLine& line : log.lines()) said += line.text.find("CCollisionManager") != std::string::npos;
+  for (const kestrhost::LogLine& line : log.lines()) said += line.text.find("no collision manager") != std::string::npos;
   EXPECT_EQ(said, 1);
   lines->Uninit();
   NavLineManager::ManageInstance(true);
-  SetNavLineIndexLookup(nullptr);
+  EXPECT_EQ(LookUpNavLineIndex("traffic_x"), -1) << "the manager is gone";
 }
 
 TEST(NavLineHub, EveryHeldLineIsLetGoByUninitAndByTheManagersEnd) {

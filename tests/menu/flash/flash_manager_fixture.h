@@ -40,6 +40,8 @@ inline std::vector<unsigned char> recordingSample(int row) {
   movie->function("onChangeLanguage", {"language"});
   // The information menu's page stack, which its sample leaves to the menu.
   if (row == 21) movie->function("pushMenu", {"page"});
+  // The weekly challenge's results on the multiplayer menu.
+  if (row == 4) movie->function("updateAcademyChallenge", {"best", "own", "position", "track", "car"});
   movie->frameScript("", 2, "if (_root.frames2 == undefined) { _root.frames2 = 0; } _root.frames2 = _root.frames2 + 1;");
   std::vector<unsigned char> bytes = movie->write(true);
   EXPECT_FALSE(bytes.empty()) << movie->error();

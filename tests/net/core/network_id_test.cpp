@@ -3,7 +3,6 @@
 #include "net/core/PlatformHooks.h"
 
 #include "net/NetTestSupport.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 
 #include <kestrhost/log_capture.h>
 
@@ -80,10 +79,15 @@ TEST_F(NetworkIdTest, ReplicatedIdIsReplacedOnlyWhenItDoesNotMatch) {
 }
 
 TEST_F(NetworkIdTest, PlatformHooksFallBackToTheDefaults) {
-  kestr::resetWaitingNeighbours();
+  net::ResetPlatformHooks();
   kestrhost::LogCapture log;
+  // No address source: 0, said once however often the sockets ask.
   EXPECT_EQ(net::PlatformWifiAddress(), 0u);
-  EXPECT_TRUE(log.contains("Seam", "GetWifiIP"));
+  EXPECT_EQ(net::PlatformWifiAddress(), 0u);
+  int said = 0;
+  for (const kestrhost::LogLine& line : log.lines())
+    said += line.tag == "Net" && line.text.find("no Wi-Fi address source") != std::string::npos;
+  EXPECT_EQ(said, 1);
   net::PlatformHooks hooks;
   hooks.wifiAddress = [] { return 0x0A00000Au; };
   hooks.milliseconds = [] { return int64_t(1234); };

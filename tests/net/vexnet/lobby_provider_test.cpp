@@ -2,6 +2,7 @@
 // identity while gathering and once the game starts, members leaving and kicked, the
 // lobby's errors, the parameters sent to the lobby and the members' names in slot 0.
 #include <gtest/gtest.h>
+#include <kestrhost/log_capture.h>
 
 #include <memory>
 #include <string>
@@ -412,12 +413,24 @@ TEST_F(LobbyProviderTest, TerminateLeavesDisconnectsAndForgetsTheGameStart) {
   EXPECT_EQ(0, CSignInVexnetObserver::Get()->m_configLoaded);
 }
 
-TEST(LobbyProviderChoice, TheOnlineProviderIsMadeForProviderThree) {
+TEST(LobbyProviderChoice, TheOnlineProviderIsMadeForProvidersThreeAndFour) {
+  for (CMatching::MATCHING_PROVIDERS provider :
+       {CMatching::MATCHING_PROVIDER_VEXNET, CMatching::MATCHING_PROVIDER_VEXNET_FLAGGED}) {
+    net::ResetAllForTests();
+    kestrtest::OnlineStandIn service;
+    CMatching::SetMatchingProvider(provider);
+    EXPECT_NE(nullptr, dynamic_cast<CMatchingVexnet*>(CMatching::Get())) << provider;
+    EXPECT_EQ(CMatchingVexnet::Instance(), CMatching::Get()) << provider;
+  }
   net::ResetAllForTests();
-  kestrtest::OnlineStandIn service;
-  CMatching::SetMatchingProvider(CMatching::MATCHING_PROVIDER_VEXNET);
-  EXPECT_NE(nullptr, dynamic_cast<CMatchingVexnet*>(CMatching::Get()));
-  EXPECT_EQ(CMatchingVexnet::Instance(), CMatching::Get());
+}
+
+TEST(LobbyProviderChoice, AnUnknownProviderGivesNoMatchingAndSaysSo) {
+  net::ResetAllForTests();
+  kestrhost::LogCapture log;
+  CMatching::SetMatchingProvider(static_cast<CMatching::MATCHING_PROVIDERS>(9));
+  EXPECT_EQ(nullptr, CMatching::Get());
+  EXPECT_TRUE(log.contains("Net", "matching provider 9 is not one of the providers"));
   net::ResetAllForTests();
 }
 

@@ -1,6 +1,6 @@
 // The traffic catalogue's pack layout over the sample traffic packs (attributes 0, torque
-// 1, object 2), in place of the traffic manager that is not built yet; its manager derives
-// from the same base as the career's.
+// 1, object 2), without the traffic manager's singleton and car pool; the traffic manager
+// derives from the same base as the career's.
 #pragma once
 
 #include "game/career/BaseCarManager.h"

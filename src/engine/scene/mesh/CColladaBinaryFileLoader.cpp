@@ -2,12 +2,13 @@
 
 #include <cstring>
 
+#include "io/IReadFile.h"
+#include "os/Printer.h"
 #include "scene/CSceneManager.h"
 #include "scene/mesh/IAnimatedMesh.h"
 #include "scene/ISceneNode.h"
 #include "scene/ISceneNodeAnimator.h"
 #include "scene/mesh/MeshServiceHooks.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 
 namespace strova {
 namespace scene {
@@ -23,7 +24,8 @@ bool CColladaBinaryFileLoader::isALoadableFileExtension(const char* fileName) co
 boost::intrusive_ptr<IAnimatedMesh> CColladaBinaryFileLoader::createMesh(io::IReadFile* file) {
   detail::SMeshServiceHooks& hooks = detail::meshServiceHooks();
   if (!hooks.constructSceneFromFile) {
-    kestr::reportWaiting("binary scene file construction", "CColladaBinaryFileLoader::createMesh");
+    os::Printer::log("No scene file construction: scene file not loaded.", file ? file->getFileName().c_str() : "",
+                     ELOG_WARNING);
     return nullptr;
   }
   ISceneNodeAnimator* animator = nullptr;

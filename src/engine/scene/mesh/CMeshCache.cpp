@@ -5,10 +5,10 @@
 #include "core/heapsort.h"
 #include "scene/mesh/MeshServiceHooks.h"
 #include "scene/mesh/SAnimatedMesh.h"
+#include "os/Printer.h"
 #include "video/image/CImage.h"
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialVertexAttributeMap.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 
 namespace strova {
 namespace scene {
@@ -159,7 +159,7 @@ boost::intrusive_ptr<IAnimatedMesh> CMeshCache::addHillPlaneMesh(
   if (isMeshLoaded(name)) return getMeshByFilename(name);
   detail::SMeshServiceHooks& hooks = detail::meshServiceHooks();
   if (!hooks.createHillPlaneMesh) {
-    kestr::reportWaiting("the geometry creator", "CMeshCache::addHillPlaneMesh");
+    os::Printer::log("No hill plane mesh creator: mesh not made.", name, ELOG_WARNING);
     return nullptr;
   }
   return cacheCreated(name, hooks.createHillPlaneMesh(attributeMask, Driver, tileSize, tileCount, material, map,
@@ -176,7 +176,7 @@ boost::intrusive_ptr<IAnimatedMesh> CMeshCache::addTerrainMesh(const char* name,
   if (isMeshLoaded(name)) return getMeshByFilename(name);
   detail::SMeshServiceHooks& hooks = detail::meshServiceHooks();
   if (!hooks.createTerrainMesh) {
-    kestr::reportWaiting("the geometry creator", "CMeshCache::addTerrainMesh");
+    os::Printer::log("No terrain mesh creator: mesh not made.", name, ELOG_WARNING);
     return nullptr;
   }
   return cacheCreated(name, hooks.createTerrainMesh(texture, heightmap, stretchSize, maxHeight, Driver,
@@ -192,7 +192,7 @@ boost::intrusive_ptr<IAnimatedMesh> CMeshCache::addArrowMesh(unsigned int attrib
   if (isMeshLoaded(name)) return getMeshByFilename(name);
   detail::SMeshServiceHooks& hooks = detail::meshServiceHooks();
   if (!hooks.createArrowMesh) {
-    kestr::reportWaiting("the geometry creator", "CMeshCache::addArrowMesh");
+    os::Printer::log("No arrow mesh creator: mesh not made.", name, ELOG_WARNING);
     return nullptr;
   }
   return cacheCreated(name, hooks.createArrowMesh(attributeMask, Driver, tesselationCylinder, tesselationCone, height,
@@ -206,7 +206,7 @@ boost::intrusive_ptr<IAnimatedMesh> CMeshCache::addSphereMesh(unsigned int attri
   if (isMeshLoaded(name)) return getMeshByFilename(name);
   detail::SMeshServiceHooks& hooks = detail::meshServiceHooks();
   if (!hooks.createSphereMesh) {
-    kestr::reportWaiting("the geometry creator", "CMeshCache::addSphereMesh");
+    os::Printer::log("No sphere mesh creator: mesh not made.", name, ELOG_WARNING);
     return nullptr;
   }
   return cacheCreated(name, hooks.createSphereMesh(attributeMask, Driver, radius, polyCountX, polyCountY));

@@ -1,6 +1,5 @@
 #include "scene/mesh/MeshServiceHooks.h"
 
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "scene/mesh/GeometryCreator.h"
 
 namespace strova {
@@ -59,7 +58,6 @@ SMeshServiceHooks& meshServiceHooks() {
 
 void resetMeshServiceHooks() {
   meshServiceHooks() = defaultHooks();
-  kestr::resetWaitingNeighbours();
 }
 
 }  // namespace detail

@@ -2,8 +2,8 @@
 // default scene nodes (procedural meshes for the mesh cache) and the scene file road of the
 // asset layer (the built-in ".bdae" loader). The geometry creator's entries start as the
 // scene folder's own creators (GeometryCreator.h); the scene file road is filled by the
-// code that builds it. A null entry means the service is not part of the program and the
-// caller logs that once as a waiting neighbour (kestrbase/seam/WaitingNeighbour.h).
+// code that builds it. A null entry means the service is not part of the program: the
+// caller makes nothing and says so in the engine's log.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -61,8 +61,7 @@ struct SMeshServiceHooks {
 SMeshServiceHooks& meshServiceHooks();
 
 
-// For tests: every entry back to its start (the creators; no scene file road), and
-// missing services said again.
+// For tests: every entry back to its start (the creators; no scene file road).
 void resetMeshServiceHooks();
 
 }  // namespace detail

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "io/IFileSystem.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
+#include "os/Printer.h"
 #include "scene/nodes/CAnimatedMeshSceneNode.h"
 #include "scene/nodes/CBillboardSceneNode.h"
 #include "scene/CCameraSceneNode.h"
@@ -31,12 +31,6 @@ const unsigned int kMeshMask = 0x60003;  // position, texture coordinate 0, norm
 ISceneNode* meshNode(const boost::intrusive_ptr<IMesh>& mesh) {
   return new CMeshSceneNode(mesh, -1, core::vector3df(0, 0, 0), core::quaternion(0, 0, 0, 1),
                             core::vector3df(1, 1, 1));
-}
-
-// A kind whose node class is not part of the program yet.
-ISceneNode* waiting(const char* neighbour) {
-  kestr::reportWaiting(neighbour, "CDefaultSceneNodeFactory::addSceneNode");
-  return nullptr;
 }
 
 }  // namespace
@@ -96,7 +90,10 @@ ISceneNode* CDefaultSceneNodeFactory::createNode(uint32_t type) {
     }
     case ESNT_PARTICLE_SYSTEM: {
       detail::SSceneServiceHooks& hooks = detail::sceneServiceHooks();
-      if (!hooks.createParticleSystemSceneNode) return waiting("the particle system scene node");
+      if (!hooks.createParticleSystemSceneNode) {
+        os::Printer::logf(ELOG_WARNING, "No particle system node creator: no particle system node made.");
+        return nullptr;
+      }
       return hooks.createParticleSystemSceneNode(Manager);
     }
     case ESNT_TEXT:
