@@ -11,6 +11,7 @@
 #include "game/car/NetValueBounds.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
+#include "net/core/COnline.h"
 #include "os/RandomSources.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -41,7 +42,7 @@ enum : int {
 };
 
 bool GamePaused() { return seam::Races().InGameMenuWord(Game::GetCurrentState()) != 0; }
-bool OnlineGame() { return seam::Onlines().IsOnlineGame(); }
+bool OnlineGame() { return GetOnline()->IsOnlineGame(); }
 
 int ProfileControlType() {
   PlayerProfile* profile = Game::GetProfileManager()->GetCurrentProfile();

@@ -6,6 +6,7 @@
 #include "game/car/CarControl.h"
 #include "game/car/CarSeams.h"
 #include "game/car/LogicCar.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/input/Gyroscope.h"
@@ -68,7 +69,7 @@ float CarControl::ScaledWheelAngle() {
 float CarControl::UpdateSteeringOnscreenWheel() {
   LogicCar& car = *m_car;
   float s = car.m_steeringWheelInput * car.GetMaxSteeringAngle();
-  if (seam::Onlines().IsOnlineGame()) {
+  if (GetOnline()->IsOnlineGame()) {
     if (IsLocalPlayer())
       m_netInput.m_steering = s;
     else
@@ -93,7 +94,7 @@ float CarControl::UpdateSteeringAccelerometer() {
   if (seam::CarWorld().GyroscopeSwitch()) {
     const Gyroscope* g = Game::GetGyroscope();
     t = g->m_cur3;
-    if (seam::Onlines().IsOnlineGame()) {
+    if (GetOnline()->IsOnlineGame()) {
       if (IsLocalPlayer()) {
         m_netInput.m_gyro4 = g->m_cur1;
         m_netInput.m_gyro5 = g->m_cur3;

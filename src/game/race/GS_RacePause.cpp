@@ -6,6 +6,7 @@
 #include "game/race/RaceSeams.h"
 #include "game/render/FadeEffect.h"
 #include "menu/FlashDataBase.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/GP_Base.h"
@@ -46,7 +47,7 @@ void GS_Race::SetGamePause(bool pause, bool withSound) {
   if (pause == m_isPaused) return;
   m_isPaused = pause;
   // A networked race against other players is never frozen locally.
-  if (seam::Onlines().IsOnlineGame() && !seam::Networks().IsAcademyRace()) return;
+  if (GetOnline()->IsOnlineGame() && !seam::Networks().IsAcademyRace()) return;
   world.SetScenePaused(m_trackScene, pause);
   int count = world.PlayerCount();
   if (pause) {
@@ -116,10 +117,10 @@ void GS_Race::QuitRace(bool online) {
   Game::SetCurrentMenu(eMenus(MENU_FRONT_END), false);
   seam::Profiles().SaveCurrentProfile();
   seam::Network& net = seam::Networks();
-  if (online && seam::Onlines().IsOnlineGame() && net.MatchingProviderActive()) {
+  if (online && GetOnline()->IsOnlineGame() && net.MatchingProviderActive()) {
     net.SetMatchingProvider(0);
     net.TerminateMatching();
-    seam::Onlines().SetIsOnlineGame(false);
+    GetOnline()->SetIsOnlineGame(false);
   }
 }
 

@@ -6,7 +6,6 @@
 #include "game/network/NetworkSeams.h"
 #include "game/objects/ObjectSeams.h"
 #include "game/race/GS_Race.h"
-#include "menu/flash/FlashHookSeams.h"
 #include "game/scene/TrackSceneSeams.h"
 #include "menu/natives/FrontEndSeams.h"
 #include "menu/natives/LoginSeams.h"
@@ -281,11 +280,6 @@ class FrontEndOnlineOfGame : public FrontEndOnline {
   void SetMainCharacterXP(int points) override { Net().SetMainCharacterXP(points); }
 };
 
-class FlashNetworkRaceOfGame : public FlashNetworkRace {
- public:
-  int TrackId() override { return Net().m_trackId; }
-};
-
 // The level objects' network questions, the race state's count of broken objects and the
 // script manager's texts of money (with a sign) and distances (without a unit) in the
 // current language; the rest of the objects' world keeps its answers.
@@ -310,7 +304,6 @@ class ObjectWorldOfGame : public ObjectWorld {
 
 FrontEndNetworkPlayOfGame s_frontEndNetwork;
 ObjectWorldOfGame s_objectWorld;
-FlashNetworkRaceOfGame s_flashNetworkRace;
 TrackRaceOfGame s_trackRace;
 FrontEndOnlineOfGame s_frontEndOnline;
 
@@ -323,7 +316,6 @@ Installation s_installation;
 
 void InstallNetworkPlay() {
   SetFrontEndNetwork(&s_frontEndNetwork);
-  SetFlashNetworkRace(&s_flashNetworkRace);
   SetTrackRace(&s_trackRace);
   SetFrontEndOnline(&s_frontEndOnline);
   SetObjectWorld(&s_objectWorld);

@@ -421,23 +421,6 @@ class Managers {
   virtual void Init(eHubManager manager);
 };
 
-// The multiplayer core: the network root (GetOnline) of the multiplayer library.
-class Online {
- public:
-  virtual ~Online() {}
-  // The online-game flag: the current game is networked.
-  virtual bool IsOnlineGame();
-  virtual void Initialize();
-  virtual void Destroy();
-  virtual void ReceivePackets();
-  virtual void SendPackets();
-  virtual void Update(float dtMs);
-  // COnline::SyncTime: the network clock synchronisation restarts.
-  virtual void SyncTime();
-  // COnline::SetIsOnlineGame.
-  virtual void SetIsOnlineGame(bool);
-};
-
 // Network play (NetworkManager) and the matching provider (CMatching).
 class Network {
  public:
@@ -589,7 +572,6 @@ CarManager& Cars();
 Formatting& Formatters();
 RaceCarCounters& Counters();
 Managers& HubManagers();
-Online& Onlines();
 Network& Networks();
 Promotion& Promotions();
 App& Application();
@@ -616,7 +598,6 @@ void SetCars(CarManager*);
 void SetFormatting(Formatting*);
 void SetCounters(RaceCarCounters*);
 void SetManagers(Managers*);
-void SetOnline(Online*);
 void SetNetwork(Network*);
 // Puts network play's halves of the track scene's and the login page's seams in place, with
 // the front end's network seam (done at load; tests that reset those seams call it again).

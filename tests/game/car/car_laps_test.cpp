@@ -13,6 +13,7 @@
 #include "game/car/RaceCarSeams.h"
 #include "platform/hub/HubSeams.h"
 #include "support/TempDataFolder.h"
+#include "support/net/OnlineGameScope.h"
 
 namespace {
 
@@ -34,10 +35,6 @@ struct Messages : seam::CarNeighbours {
     sent.push_back(std::string(name) + " " + std::to_string(a) + " " + std::to_string(b));
   }
   bool HasScriptedEventLaunched(const char*) override { return true; }
-};
-
-struct Online : seam::Online {
-  bool IsOnlineGame() override { return true; }
 };
 
 struct CarLapsTest : CarTest {
@@ -127,9 +124,8 @@ TEST_F(CarLapsTest, CrossingPointZeroToOneByLineKind) {
 TEST_F(CarLapsTest, OnlineOnlyThePlayerAndAICarsCountAndSendTheirLaps) {
   completeLines();
   Messages messages;
-  Online online;
+  kestrtest::OnlineGameScope online;
   seam::SetCarNeighbours(&messages);
-  seam::SetOnline(&online);
   const eControlType types[] = {CONTROL_PLAYER, CONTROL_AI, CONTROL_REMOTE_HUMAN, CONTROL_REMOTE_AI};
   const int laps[] = {1, 1, 0, 0};
   for (int i = 0; i < 4; ++i) {
@@ -273,9 +269,8 @@ struct Host : Messages {
 TEST_F(CarLapsTest, TheHostSendsTheTotalTimeOfAnAICarThatFinished) {
   completeLines();
   Host host;
-  Online online;
+  kestrtest::OnlineGameScope online;
   seam::SetCarNeighbours(&host);
-  seam::SetOnline(&online);
   LapCar car(0, nullptr, 3, CONTROL_AI, nullptr, -1);
   car.SetCurrentLap(3);
   EXPECT_TRUE(host.completed.empty());
@@ -293,10 +288,9 @@ struct TwoHumans : seam::RaceCarBuilding {
 TEST_F(CarLapsTest, AFinishedPlayersCarDrivenOnByTheAIIsNoAICarFinishing) {
   completeLines();
   Host host;
-  Online online;
+  kestrtest::OnlineGameScope online;
   TwoHumans humans;
   seam::SetCarNeighbours(&host);
-  seam::SetOnline(&online);
   seam::SetRaceCarBuilding(&humans);
   // The two humans' cars (race indexes 0 and 1) once under the AI, then the room's AI car,
   // each crossing the line into the lap past the last: each counts it, only the AI car tells.

@@ -18,6 +18,7 @@
 #include "game/world/TrafficManager.h"
 #include "platform/hub/DeviceConfig.h"
 #include "support/CareerTablesWriter.h"
+#include "support/net/OnlineGameScope.h"
 
 namespace {
 
@@ -270,9 +271,6 @@ TEST_F(TrackSceneCarsTest, APlayerWhoLeavesTakesItsCarOutOfTheRaceWhileOthersMay
 }
 
 // The network game as the cars' own reset reads it: online, three humans, not the host.
-struct OnlineGame : seam::Online {
-  bool IsOnlineGame() override { return true; }
-};
 struct ThreeHumans : seam::RaceCarBuilding {
   int NetworkPlayerCount() override { return 3; }
 };
@@ -281,10 +279,9 @@ struct Joined : seam::CarNeighbours {
 };
 
 TEST_F(TrackSceneCarsTest, OnlineSlotsTakeTheirRecordsAndAnUnknownCarIdThePlayersModel) {
-  OnlineGame onlineGame;
+  kestrtest::OnlineGameScope onlineGame;
   ThreeHumans humans;
   Joined joined;
-  seam::SetOnline(&onlineGame);
   seam::SetRaceCarBuilding(&humans);
   seam::SetCarNeighbours(&joined);
   race.online = true;
