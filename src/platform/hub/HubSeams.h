@@ -599,8 +599,8 @@ void SetFormatting(Formatting*);
 void SetCounters(RaceCarCounters*);
 void SetManagers(Managers*);
 void SetNetwork(Network*);
-// Puts network play's halves of the track scene's and the login page's seams in place, with
-// the front end's network seam (done at load; tests that reset those seams call it again).
+// Puts network play's halves of the track scene's and the level objects' seams in place
+// (done at load; tests that reset those seams call it again).
 void InstallNetworkPlay();
 void SetPromotion(Promotion*);
 void SetApplication(App*);
