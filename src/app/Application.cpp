@@ -9,11 +9,13 @@
 #include "game/race/GS_Race.h"
 #include "game/sound/SoundManager.h"
 #include "menu/FlashTables.h"
+#include "net/core/COnline.h"
 #include "platform/hub/GameHeaderFull.h"
 #include "task/CCpuTaskHandler.h"
 #include "task/CTaskManager.h"
 #include "os/Timer.h"
 #include "platform/AppCallbacks.h"
+#include "platform/AppNetwork.h"
 #include "IDevice.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
@@ -140,7 +142,7 @@ Application::Application()
 }
 
 Application::~Application() {
-  seam::Onlines().Destroy();
+  AppNetworkOf().Destroy();
   Game::DestroyGame();
   delete m_keyboard;
   m_keyboard = nullptr;
@@ -207,15 +209,15 @@ void Application::Init(const char* dataPath, DRIVER_TYPE driver, int /*option*/,
     video->setClearColor(strova::video::SColor(0));
     video->clearBuffers(1);
   }
-  seam::Onlines().Initialize();
+  AppNetworkOf().Initialize();
   if (SoundManager* sound = Sound()) sound->Init();
 }
 
 void Application::Update() {
-  seam::Online& online = seam::Onlines();
-  const bool isOnline = online.IsOnlineGame();
+  AppNetwork& network = AppNetworkOf();
+  const bool isOnline = network.IsOnlineGame();
   if (m_isPaused && !isOnline) return;
-  if (isOnline) online.ReceivePackets();
+  if (isOnline) network.ReceivePackets();
   Game* hub = Game::s_pInstance;
   if (!m_isPaused && m_pendingOrientation != -1 && hub && !hub->OrientationLocked()) {
     hub->OnOrientationChange(static_cast<eInterfaceOrient>(m_pendingOrientation));
@@ -234,10 +236,10 @@ void Application::Update() {
     dt = now - m_lastFrameTime;
   }
   if (m_isPaused) UpdatePausedInRaceMenu(dt);
-  if (isOnline && seam::Networks().GetTerminateFlag()) UpdateNetworkTermination();
+  if (isOnline && network.GetTerminateFlag()) UpdateNetworkTermination();
   if (isOnline) {
-    online.Update(static_cast<float>(dt));
-    seam::Networks().Update(dt);
+    GetOnline()->Update(static_cast<float>(dt));
+    network.UpdateNetworkPlay(dt);
   }
 
   if (!stateChanged) {
@@ -251,7 +253,7 @@ void Application::Update() {
       if (!m_isPaused) hub->GameRender();
     }
   }
-  if (isOnline) online.SendPackets();
+  if (isOnline) network.SendPackets();
   m_lastFrameTime = now;
 
   if (resumeManager) {
@@ -270,12 +272,12 @@ void Application::UpdatePausedInRaceMenu(int dt) {
   if (CurrentRaceKind() == 0) return;
   m_pausedTime += dt;
   if (m_pausedTime <= kPausedNetworkLimitMs) return;
-  seam::Networks().TerminateConnection();
+  AppNetworkOf().TerminateConnection();
   if (!CurrentStateIs("GS_Race")) return;
   // While the race still loads the connection ends the race instead of opening the pause menu.
   GS_Race* race = GS_Race::FromState(CurrentState());
   if (race && race->m_isLoading) {
-    seam::Networks().SetTerminateFlag(true);
+    AppNetworkOf().SetTerminateFlag(true);
   } else if (race) {
     race->PauseToIGM(12);
   }
@@ -286,9 +288,9 @@ void Application::UpdateNetworkTermination() {
     const char* message = seam::Strings().GetString(0x60107);
     const char* args[2] = {message ? message : "", "menu_3"};
     seam::SWF().SWFInvokeASCallback(kFlashFileMenu, "_root", "showErrorMessage", args, 2);
-    seam::Networks().SetTerminateFlag(false);
+    AppNetworkOf().SetTerminateFlag(false);
   }
-  seam::Networks().TerminateConnection();
+  AppNetworkOf().TerminateConnection();
 }
 
 bool Application::onEvent(const strova::SEvent& event) {
@@ -463,13 +465,13 @@ bool Application::IsWifiEnabled() { return nativeIsWifiEnabled() != 0; }
 void Application::ShowAlert(const char*, const char*, const char*) {}
 
 void Application::CloseNetworkConnection() {
-  if (seam::Onlines().IsOnlineGame()) seam::Networks().SetTerminateFlag(true);
+  if (AppNetworkOf().IsOnlineGame()) AppNetworkOf().SetTerminateFlag(true);
 }
 
 void Application::DidBecomeActive() {
-  if (!seam::Onlines().IsOnlineGame() || seam::Networks().MatchingProvider() == 2 || IsWifiEnabled()) return;
+  if (!AppNetworkOf().IsOnlineGame() || AppNetworkOf().MatchingProvider() == 2 || IsWifiEnabled()) return;
   ShowAlert(seam::Strings().GetString(0x40052), seam::Strings().GetString(0x40029), nullptr);
-  seam::Networks().TerminateConnection();
+  AppNetworkOf().TerminateConnection();
   seam::SWF().SWFInvokeASCallback(kFlashFileMenu, "_root", "goto_Multi_Root", nullptr, 0);
 }
 

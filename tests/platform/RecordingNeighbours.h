@@ -13,6 +13,7 @@
 #include "RecordingDriverInstall.h"
 #include "SEvent.h"
 #include "game/race/GS_Race.h"
+#include "platform/AppNetwork.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
 
@@ -86,13 +87,13 @@ class RecordingNeighbours {
     seam::SetProfiles(&profiles);
     seam::SetMainMenu(&mainMenu);
     seam::SetManagers(&managers);
-    seam::SetOnline(&onlineCore);
-    seam::SetNetwork(&network);
+    SetAppNetwork(&network);
     seam::SetPromotion(&promotion);
     installEngineSceneManager();
   }
   ~RecordingNeighbours() {
     seam::ResetAll();
+    SetAppNetwork(nullptr);
     strova::detail::resetDeviceServiceHooks();
     current() = nullptr;
   }
@@ -243,20 +244,15 @@ class RecordingNeighbours {
     bool Exists(seam::eHubManager) override { return false; }
   } managers{*this};
 
-  struct OnlineCore : seam::Online {
-    explicit OnlineCore(RecordingNeighbours& n) : n(n) {}
+  struct NetworkStack : AppNetwork {
+    explicit NetworkStack(RecordingNeighbours& n) : n(n) {}
     RecordingNeighbours& n;
     bool IsOnlineGame() override { return n.online; }
     void Initialize() override { n.rec("OnlineInitialize"); }
     void Destroy() override { n.rec("OnlineDestroy"); }
     void ReceivePackets() override { n.rec("ReceivePackets"); }
     void SendPackets() override { n.rec("SendPackets"); }
-  } onlineCore{*this};
-
-  struct NetworkPlay : seam::Network {
-    explicit NetworkPlay(RecordingNeighbours& n) : n(n) {}
-    RecordingNeighbours& n;
-    void Update(int dt) override { n.rec("NetworkManagerUpdate", dt); }
+    void UpdateNetworkPlay(int dt) override { n.rec("NetworkManagerUpdate", dt); }
     void TerminateConnection() override { n.rec("TerminateConnection"); }
     bool GetTerminateFlag() override { return n.terminateFlag; }
     void SetTerminateFlag(bool on) override {

@@ -9,6 +9,7 @@
 #include "game/car/RaceWorld.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/NavLineManager.h"
+#include "net/core/COnline.h"
 #include "os/RandomSources.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -206,7 +207,7 @@ void AIBhvStateMachine::ApplyForcedOrStart(bool& done) {
     if (m_driver) m_driver->m_scriptedSpeed = m_car->GetCurrentSpeed(false);
     return;
   }
-  if (seam::Onlines().IsOnlineGame() && seam::Networks().MultiplayerAIMode()) {
+  if (GetOnline()->IsOnlineGame() && seam::Networks().MultiplayerAIMode()) {
     m_behaviour = AIBHV_MULTIPLAYER;
     return;
   }

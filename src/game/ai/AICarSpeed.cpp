@@ -6,6 +6,7 @@
 #include "game/car/RaceCar.h"
 #include "game/car/RaceWorld.h"
 #include "game/world/NavLineManager.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -50,7 +51,7 @@ float AICar::RankSpeedRatio(float d) const {
 
 float AICar::MultiplayerTargetSpeed() const {
   // Outside a networked game there are no racers to follow: the player's rule holds.
-  if (!seam::Onlines().IsOnlineGame()) return PlayerSpeedRule();
+  if (!GetOnline()->IsOnlineGame()) return PlayerSpeedRule();
   const int count = std::min(CurrentRaceWorld().PlayerCount(), seam::Networks().GetPlayerCount());
   float sum = 0, highest = 0;
   int n = 0;
@@ -81,7 +82,7 @@ float AICar::CarStartTargetSpeed() const {
 }
 
 float AICar::AIComputeTargetSpeed(float maxSpeed) {
-  if (seam::Onlines().IsOnlineGame() && m_car->m_currentLap > Game::s_pInstance->m_laps) return 0;
+  if (GetOnline()->IsOnlineGame() && m_car->m_currentLap > Game::s_pInstance->m_laps) return 0;
   RaceCar* player = CurrentRaceWorld().Player(0);
   const float p = PlayerSpeedRule();
   const float d = player ? m_car->GetDistanceWithCar(player, true) : 0.0f;

@@ -12,6 +12,7 @@
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "menu/FlashDataBase.h"
+#include "net/core/COnline.h"
 #include "os/RandomSources.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -47,7 +48,7 @@ bool GamePaused() {
   BaseState* state = Game::GetCurrentState();
   return state && std::strcmp(state->GetName(), "GS_Race") == 0 && state->m_igmMode != 0;
 }
-bool OnlineGame() { return seam::Onlines().IsOnlineGame(); }
+bool OnlineGame() { return GetOnline()->IsOnlineGame(); }
 
 int ProfileControlType() {
   PlayerProfile* profile = Game::GetProfileManager()->GetCurrentProfile();

@@ -5,6 +5,7 @@
 
 #include "game/car/CarControl.h"
 #include "game/car/LogicCar.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/input/Gyroscope.h"
@@ -67,7 +68,7 @@ float CarControl::ScaledWheelAngle() {
 float CarControl::UpdateSteeringOnscreenWheel() {
   LogicCar& car = *m_car;
   float s = car.m_steeringWheelInput * car.GetMaxSteeringAngle();
-  if (seam::Onlines().IsOnlineGame()) {
+  if (GetOnline()->IsOnlineGame()) {
     if (IsLocalPlayer())
       m_netInput.m_steering = s;
     else
@@ -92,7 +93,7 @@ float CarControl::UpdateSteeringAccelerometer() {
   if (Game::s_pInstance && Game::s_pInstance->m_useGyroscope) {
     const Gyroscope* g = Game::GetGyroscope();
     t = g->m_cur3;
-    if (seam::Onlines().IsOnlineGame()) {
+    if (GetOnline()->IsOnlineGame()) {
       if (IsLocalPlayer()) {
         m_netInput.m_gyro4 = g->m_cur1;
         m_netInput.m_gyro5 = g->m_cur3;

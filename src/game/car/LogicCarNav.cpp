@@ -10,6 +10,7 @@
 #include "game/scene/TrackScene.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/NavLineManager.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -65,7 +66,7 @@ void LogicCar::SetTargetNavPointIndex(int point, bool checkLap) {
       SetCurrentLap(0);
       break;
     case NAVLINE_CENTER_ROUTE:
-      if (seam::Onlines().IsOnlineGame()) {
+      if (GetOnline()->IsOnlineGame()) {
         if (m_controlType == CONTROL_PLAYER || RoomAICar(m_controlType, m_raceIndex))
           seam::Networks().SendCarMessage("MsgSetLap", m_controlType == CONTROL_PLAYER ? 0 : m_raceIndex, m_currentLap + delta);
         if (m_controlType == CONTROL_PLAYER || m_controlType == CONTROL_AI) SetCurrentLap(m_currentLap + delta);
@@ -91,7 +92,7 @@ void LogicCar::SetCurrentLap(int lap) {
     }
     m_displayLap = std::min(std::max(std::max(lap, 1), m_highestLap + 1), RaceLapCount());
   }
-  if (seam::Onlines().IsOnlineGame() && seam::Networks().HostsAICars() && RoomAICar(m_controlType, m_raceIndex) &&
+  if (GetOnline()->IsOnlineGame() && seam::Networks().HostsAICars() && RoomAICar(m_controlType, m_raceIndex) &&
       m_currentLap > RaceLapCount()) {
     const int time = PlayerRaceTime();
     seam::Networks().SendCarMessage("MsgTotalTime", -m_raceIndex, time);

@@ -6,6 +6,7 @@
 
 #include "game/car/RaceCar.h"
 #include "game/car/RaceWorld.h"
+#include "net/core/COnline.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -111,7 +112,7 @@ bool RaceCar::IsNitroBoosting(bool visual) const {
 }
 
 void RaceCar::SetNitroLevel(eNitroLevel level) {
-  if (IsPlayerCar() && seam::Onlines().IsOnlineGame() && level != GetNitroLevel(false))
+  if (IsPlayerCar() && GetOnline()->IsOnlineGame() && level != GetNitroLevel(false))
     seam::Networks().SendCarMessage("MsgSetNitroLevel", 0, level);
   if (level < 0) {
     m_nitroTakedownTimer = 0;

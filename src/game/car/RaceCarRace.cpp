@@ -9,6 +9,7 @@
 #include "game/career/TrophyManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -208,7 +209,7 @@ void RaceCar::RestoreRespawnPoint() {
   SetPhysicPosition(m_respawnPosition);
   SetNavLineIndex(m_respawnLine, false);
   SetTargetNavPointIndex(m_respawnPoint, true);
-  if (!seam::Onlines().IsOnlineGame()) SetCurrentLap(m_respawnLap);
+  if (!GetOnline()->IsOnlineGame()) SetCurrentLap(m_respawnLap);
   m_respawnLine = -1;
 }
 

@@ -3,6 +3,7 @@
 #include "game/scene/SceneHelper.h"
 #include "game/world/NavLine.h"
 #include "game/world/NavLineManager.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "scene/ISceneNode.h"
@@ -16,7 +17,7 @@ const int START_LINE_OFFSET = 3;
 // drives the AI cars at or above the player count and the joined devices the remote AI.
 eControlType ResetControlType(bool player, int raceIndex) {
   if (player) return CONTROL_PLAYER;
-  if (!seam::Onlines().IsOnlineGame()) return CONTROL_AI;
+  if (!GetOnline()->IsOnlineGame()) return CONTROL_AI;
   const bool human = raceIndex < LogicCar::HumanPlayerCount();
   if (seam::Networks().HostsAICars()) return human ? CONTROL_REMOTE_HUMAN : CONTROL_AI;
   return human ? CONTROL_REMOTE_HUMAN : CONTROL_REMOTE_AI;
@@ -51,7 +52,7 @@ int RaceCar::SetToStartingPosition(int slot, bool flag, bool reverse) {
   ResetPhysicValues();
   strova::core::vector3df angles(0, -yaw, 0);
   PhysicSetup(position, angles, false, false);
-  if (seam::Onlines().IsOnlineGame()) ClearNetCorrection();
+  if (GetOnline()->IsOnlineGame()) ClearNetCorrection();
   if (flag) SetNavLineIndex(0, true);
   SetCurrentLap(0);
   return 1;

@@ -1,6 +1,6 @@
 #include "game/career/SponsorMng.h"
 
-#include "platform/hub/HubSeams.h"
+#include "net/core/COnline.h"
 
 const float aSponsors[SPONSOR_COUNT][sSponsors::BONUS_COUNT] = {
     {0.03f, 0.02f, 0, 0, 0, 0, 0, 0, 1000, 500, 0},
@@ -37,7 +37,7 @@ int SponsorMng::GetSponsor() {
 }
 
 float SponsorMng::GetBonus(int kind) {
-  if (kind < 0 || kind >= sSponsors::BONUS_COUNT || seam::Onlines().IsOnlineGame()) return 0.0f;
+  if (kind < 0 || kind >= sSponsors::BONUS_COUNT || GetOnline()->IsOnlineGame()) return 0.0f;
   const int sponsor = GetSponsor();
   if (sponsor < 0 || sponsor >= SPONSOR_COUNT) return 0.0f;
   return aSponsors[sponsor][kind];

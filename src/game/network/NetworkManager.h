@@ -80,6 +80,9 @@ class NetworkManager {
   void CreateRoom(int trackIndex, bool isPrivate, bool aiFill);
   bool JoinRoom(int roomIndex);
   void LeaveRoom();
+  // The host's start on the online lobby: ready and starting, its parameters published,
+  // the lobby's game started and the start asked of the room.
+  void StartLobbyGame();
 
   // Players, parameters and slots (NetworkPlayers.cpp, NetworkSlots.cpp).
   bool AddPlayer(int memberId, bool force);

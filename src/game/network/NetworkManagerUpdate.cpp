@@ -240,20 +240,18 @@ void NetworkManager::ProcessOnlineEvents(bool& stop) {
   if (!lobby.LoginConfigLoaded() && matching) matching->Update();
   CSignIn* signIn = CSignIn::Get();
   auto signInEvent = [signIn](int id) { return signIn && signIn->m_eventQueue.HasEventOccured(id, true); };
+  // Every sign-in outcome below leaves the remember-me choice as it is: the front end keeps
+  // none apart from the login profile's, which only a successful sign-in saves.
   if (signInEvent(5)) {
-    lobby.ClearRememberLogin();
     ShowErrorMessage(0x600fc, "menu_10");
   } else if (signInEvent(6)) {
-    lobby.ClearRememberLogin();
     ShowErrorMessage(0x600ff, "menu_10");
   } else if (signInEvent(7)) {
-    lobby.ClearRememberLogin();
     ShowErrorMessage(0x60107, "menu_3");
     TerminateConnection();
     stop = true;
     return;
   } else if (signInEvent(8)) {
-    lobby.ClearRememberLogin();
     ShowErrorMessage(0x60100, "menu_3");
     TerminateConnection();
     stop = true;
@@ -295,7 +293,6 @@ void NetworkManager::ProcessOnlineEvents(bool& stop) {
 
 void NetworkManager::ProcessSignedIn() {
   seam::OnlineLobby& lobby = seam::Lobby();
-  lobby.ClearRememberLogin();
   if (AppStatics::m_autoStartGame) {
     char name[17] = {};
     std::snprintf(name, sizeof name, "%.16s", AppStatics::m_autoStartRoomName);

@@ -181,3 +181,11 @@ void NetworkManager::LeaveRoom() {
   Invoke("multi_initRoomSelection", &notOnline, 1);
   SearchRooms();
 }
+
+void NetworkManager::StartLobbyGame() {
+  m_ready = true;
+  m_gameStarting = true;
+  UpdatePlayerParam();
+  seam::Lobby().StartGame();
+  AskStartGame(true);
+}

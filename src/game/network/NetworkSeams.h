@@ -10,13 +10,10 @@
 //   NetworkManager::GetInstance()->Update(16);
 //   seam::SetNetGame(nullptr);               // back to the hub
 //
-// The online lobby's sign-in and login profile are built (NetworkLobbySignIn.cpp); the
-// lobby provider itself is not part of the library yet: its other calls answer "not
-// online" (false, empty, nothing done) and the first one is logged by name. Render thread
-// only.
+// The online lobby answers from the online provider (NetworkLobbyProvider.cpp) and its
+// sign-in and login profile (NetworkLobbySignIn.cpp); off the online provider it has no
+// members, no friends and sends nothing. Render thread only.
 #pragma once
-
-#include "kestrbase/seam/WaitingNeighbour.h"
 
 #include <string>
 #include <vector>
@@ -145,8 +142,6 @@ class OnlineLobby {
   // provider or when the component was not made.
   virtual net::AcademyClient* Academy();
   virtual net::LeaderboardClient* Leaderboard();
-  // The hub's remember-login choice is cleared.
-  virtual void ClearRememberLogin() { KESTR_SEAM_WAITING(); }
 };
 
 NetGame& NetGameSide();

@@ -6,8 +6,8 @@
 #include "game/career/SponsorMng.h"
 #include "game/career/TuningManager.h"
 #include "game/physics/PhysicCar.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 using namespace CarAttributes;
 
@@ -56,7 +56,7 @@ void PhysicCar::ApplyUpgrades(int* tuningLevels, int) {
     if (t[5] != 0) m_attributes[WALL_CRASH_SCALE] *= 1.0f + t[5];
   }
   SponsorMng* sponsors = Game::GetSponsorMng();
-  if (seam::Onlines().IsOnlineGame() || sponsors->GetSponsor() == -1) return;
+  if (GetOnline()->IsOnlineGame() || sponsors->GetSponsor() == -1) return;
   float b[5];
   for (int i = 0; i < 5; ++i) b[i] = sponsors->GetBonus(sSponsors::BONUS_PERF_0 + i);
   if (b[0] > 0) {

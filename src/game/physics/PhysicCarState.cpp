@@ -1,7 +1,7 @@
 // The car body's running state: start values, reset, the step length, speeds, nitro,
 // crash type and damage weights.
 #include "game/physics/PhysicCar.h"
-#include "platform/hub/HubSeams.h"
+#include "net/core/COnline.h"
 
 using strova::core::vector3df;
 
@@ -117,7 +117,7 @@ float PhysicCar::GetCurrentSpeed(bool raw) const {
 }
 
 void PhysicCar::SetCrashType(eCrashType type, bool needSpeed) {
-  if (seam::Onlines().IsOnlineGame()) type = CRASH_NONE;
+  if (GetOnline()->IsOnlineGame()) type = CRASH_NONE;
   if (type == m_crashType) return;
   if (needSpeed && GetCurrentSpeed(false) < 80.0f) return;
   m_crashType = type;

@@ -17,6 +17,7 @@
 #include "game/race/RaceStateAccess.h"
 #include "game/world/TrafficManager.h"
 #include "menu/flash/T_SWFManager.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/GameHeaderCamera.h"
 #include "platform/hub/HubSeams.h"
@@ -32,7 +33,7 @@ const int CAR_INFO_ENGINE_KIND = 8;
 const int CAR_INFO_COUNTDOWN_CAMERA_COLUMN = 13;
 const int RACE_TYPE_ELIMINATION = 1;
 
-bool NetworkGame() { return seam::Onlines().IsOnlineGame(); }
+bool NetworkGame() { return GetOnline()->IsOnlineGame(); }
 
 int PlayerCarInfo(RaceCar* player, int field) {
   CarManager* cars = Game::GetCarMgr();

@@ -16,6 +16,7 @@
 #include "game/render/PostEffects.h"
 #include "game/world/CMinimapManager.h"
 #include "game/world/TrafficManager.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
@@ -124,7 +125,7 @@ void GP_RaceNormal::ExecuteGPInit() {
   RaceWorld& world = CurrentRaceWorld();
   for (int i = 0; i < world.PlayerCount(); ++i)
     if (RaceCar* car = world.Player(i)) car->InputAllow();
-  const bool network = seam::Onlines().IsOnlineGame();
+  const bool network = GetOnline()->IsOnlineGame();
   if (TrafficManager* traffic = Game::GetTrafficMgr()) {
     traffic->m_isEnabled = !network;
     if (network) traffic->ResetTraffic();

@@ -13,6 +13,7 @@
 #include "game/race/RacePageWorld.h"
 #include "game/race/RaceStateAccess.h"
 #include "menu/flash/T_SWFManager.h"
+#include "net/core/COnline.h"
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -31,7 +32,7 @@ const char* const PANEL_TITLE = "menu_Tutorial.mc_title.mc_title_text.tf";
 const char* const PANEL_BODY = "menu_Tutorial.txt_tutorial_Info.txt_label";
 const char* const PANEL_PAD = "menu_Tutorial.pad";
 
-bool NetworkGame() { return seam::Onlines().IsOnlineGame(); }
+bool NetworkGame() { return GetOnline()->IsOnlineGame(); }
 
 void ForEachCar(void (*step)(RaceCar*, GP_RaceStart*), GP_RaceStart* page) {
   RaceWorld& world = CurrentRaceWorld();
@@ -65,7 +66,7 @@ void GP_RaceStart::ExecuteGPInit() {
     animated->SceneObjSetAnimBhv(0, eAnimatedObjectBHV(1));
   m_tutorialActive = m_camAnimDone = m_tutorialShown = false;
   if (NetworkGame())
-    seam::Onlines().SyncTime();
+    GetOnline()->SyncTime();
   else
     SetRaceSkipActive(true);
   m_tutorialMovie = nullptr;

@@ -22,6 +22,7 @@
 #include "game/scene/BaseScene.h"
 #include "game/world/TrafficManager.h"
 #include "menu/FlashDataBase.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "scene/ISceneNode.h"
@@ -36,7 +37,7 @@ const int SKIP_CLICK = 2;
 const int NETWORK_WAIT_MS = 60000;
 const int CAR_INFO_FIRST_TUNING = 47;
 
-bool NetworkGame() { return seam::Onlines().IsOnlineGame(); }
+bool NetworkGame() { return GetOnline()->IsOnlineGame(); }
 
 void ResetWorld() {
   if (TrafficManager* traffic = Game::GetTrafficMgr()) {

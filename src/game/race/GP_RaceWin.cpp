@@ -21,6 +21,7 @@
 #include "menu/StringManager.h"
 #include "menu/TextFormat.h"
 #include "menu/flash/Loading.h"
+#include "net/core/COnline.h"
 #include "os/RandomSources.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -54,7 +55,7 @@ void Write(const char* name, const char* value) { Game::GetFlashDB()->WriteToDB<
 
 GS_Race* Race() { return GS_Race::FromState(Game::GetCurrentState()); }
 
-bool Network() { return seam::Onlines().IsOnlineGame(); }
+bool Network() { return GetOnline()->IsOnlineGame(); }
 
 int RaceType() { return Game::s_pInstance ? static_cast<int>(Game::s_pInstance->m_raceType) : 0; }
 

@@ -8,6 +8,7 @@
 #include "menu/FlashDataBase.h"
 #include "menu/MenuData.h"
 #include "menu/StringManager.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/GP_Base.h"
@@ -49,7 +50,7 @@ void GS_Race::SetGamePause(bool pause, bool withSound) {
   if (pause == m_isPaused) return;
   m_isPaused = pause;
   // A networked race against other players is never frozen locally.
-  if (seam::Onlines().IsOnlineGame() && !seam::Networks().IsAcademyRace()) return;
+  if (GetOnline()->IsOnlineGame() && !seam::Networks().IsAcademyRace()) return;
   world.SetScenePaused(m_trackScene, pause);
   int count = world.PlayerCount();
   if (pause) {
@@ -119,10 +120,10 @@ void GS_Race::QuitRace(bool online) {
   Game::SetCurrentMenu(eMenus(MENU_FRONT_END), false);
   seam::Profiles().SaveCurrentProfile();
   seam::Network& net = seam::Networks();
-  if (online && seam::Onlines().IsOnlineGame() && net.MatchingProviderActive()) {
+  if (online && GetOnline()->IsOnlineGame() && net.MatchingProviderActive()) {
     net.SetMatchingProvider(0);
     net.TerminateMatching();
-    seam::Onlines().SetIsOnlineGame(false);
+    GetOnline()->SetIsOnlineGame(false);
   }
 }
 

@@ -7,11 +7,13 @@
 #include "IDevice.h"
 #include "base/bx_file.h"
 #include "game/career/TrackManager.h"
+#include "game/network/NetworkManager.h"
 #include "menu/FlashDataBase.h"
 #include "menu/FlashTables.h"
 #include "menu/StringManager.h"
 #include "menu/flash/FlashHookSeams.h"
 #include "menu/flash/FlashPlayerHooks.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "video/ITexture.h"
@@ -57,7 +59,7 @@ bool InsertBeforeExtension(const char* name, const char* insert, char (&out)[kNa
 }
 
 int RaceTrackId() {
-  if (seam::Online().IsOnlineGame()) return seam::NetworkRaceOfFlash().TrackId();
+  if (GetOnline()->IsOnlineGame()) return NetworkManager::GetInstance()->m_trackId;
   FlashDataBase* db = Game::GetFlashDB();
   // The label "trackID", which movies write: a value outside the int range is no track.
   const double id = db ? db->ReadFromDBDouble(DB_TRACK_ID) : 0.0;

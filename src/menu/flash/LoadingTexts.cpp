@@ -5,12 +5,14 @@
 
 #include "game/career/EventManager.h"
 #include "game/career/TrackManager.h"
+#include "game/network/NetworkManager.h"
 #include "menu/FlashDataBase.h"
 #include "menu/StringManager.h"
 #include "menu/TextFormat.h"
 #include "menu/flash/FlashFX.h"
 #include "menu/flash/FlashHookSeams.h"
 #include "menu/flash/Loading.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -75,8 +77,8 @@ RaceTexts RaceLoadTexts() {
       out.bonus[0] = BonusOf(*events, event, first);
       out.bonus[1] = BonusOf(*events, event, events->GetNextBonusType(event, first));
     }
-  } else if (seam::Onlines().IsOnlineGame()) {
-    trackId = seam::NetworkRaceOfFlash().TrackId();
+  } else if (GetOnline()->IsOnlineGame()) {
+    trackId = NetworkManager::GetInstance()->m_trackId;
   } else {
     trackId = static_cast<int>(Game::GetFlashDB()->ReadFromDBDouble(DB_TRACK_ID));
   }

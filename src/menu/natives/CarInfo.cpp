@@ -5,13 +5,13 @@
 #include "game/career/CarManager.h"
 #include "game/career/CareerManager.h"
 #include "game/career/DecalsManager.h"
+#include "game/network/NetworkManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "menu/TextFormat.h"
 #include "menu/flash/FlashFXHandler.h"
 #include "menu/flash/T_SWFManager.h"
 #include "menu/natives/CarNatives.h"
-#include "menu/natives/FrontEndSeams.h"
 #include "platform/hub/Game.h"
 #include "swfcore/as/as_array.h"
 #include "swfcore/as/as_value.h"
@@ -117,7 +117,7 @@ void SendCarInfo(int car) {
   ComputeCarStats(car, 0, 0, true, t);
   char name[160];
   std::snprintf(name, sizeof name, "%s %s", cars->GetCarString(car, 1, 0), cars->GetCarString(car, 1, 1));
-  const bool network = seam::FrontEndNetworkPlay().IsMultiplayer();
+  const bool network = NetworkManager::IsMultiplayer();
   if (swf && swf->GetFxByByFlashFile(FILE_HUD_2D)) {
     swfcore::as_value args[23];
     args[0] = swfcore::as_value(name);

@@ -7,6 +7,7 @@
 #include "game/career/CareerManager.h"
 #include "game/career/EventManager.h"
 #include "game/career/TrackManager.h"
+#include "game/network/NetworkManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "menu/FlashDataBase.h"
@@ -14,7 +15,6 @@
 #include "menu/TextFormat.h"
 #include "menu/flash/T_SWFManager.h"
 #include "menu/natives/FrontEndNatives.h"
-#include "menu/natives/FrontEndSeams.h"
 #include "menu/state/GS_MenuMain.h"
 #include "platform/hub/Game.h"
 #include "swfcore/as/as_array.h"
@@ -151,7 +151,7 @@ void NativeCareerSelectCar(const swfcore::fn_call&) {
 
 void NativeCareerStartRace(const swfcore::fn_call&) {
   GS_MenuMain* menu = CurrentMenuMain();
-  if (!menu || seam::FrontEndNetworkPlay().IsMultiplayer()) return;
+  if (!menu || NetworkManager::IsMultiplayer()) return;
   SetEventInfo(true);
   if (ProfileManager* profiles = Game::GetProfileManager()) profiles->SaveCurrentProfile();
   menu->SetSelectedCar();

@@ -2,13 +2,14 @@
 #include <string>
 
 #include "JavaCallbacks.h"
+#include "game/network/NetworkManager.h"
 #include "game/profile/ProfileManager.h"
 #include "menu/StringManager.h"
 #include "menu/natives/CarNatives.h"
 #include "menu/natives/FrontEndNatives.h"
-#include "menu/natives/FrontEndSeams.h"
+#include "menu/natives/FrontEndNetwork.h"
+#include "menu/natives/FrontEndOnline.h"
 #include "menu/natives/LoginNatives.h"
-#include "menu/natives/LoginSeams.h"
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
 #include "swfcore/as/as_array.h"
@@ -33,19 +34,19 @@ void Answer(const swfcore::fn_call& fn, bool value) {
 }  // namespace
 
 void NativeIsMultiConnectionOnline(const swfcore::fn_call& fn) {
-  if (CurrentMenuMain()) Answer(fn, seam::FrontEndOnlineServices().IsSignedIn());
+  if (CurrentMenuMain()) Answer(fn, FrontEndOnlineServices().IsSignedIn());
 }
 
 void NativeIsBluetooth(const swfcore::fn_call& fn) {
-  if (CurrentMenuMain()) Answer(fn, seam::FrontEndNetworkPlay().Provider() == 2);
+  if (CurrentMenuMain()) Answer(fn, FrontEndNetworkPlay().Provider() == 2);
 }
 
 void NativeIsHost(const swfcore::fn_call& fn) {
-  if (CurrentMenuMain()) Answer(fn, seam::FrontEndNetworkPlay().IsHost());
+  if (CurrentMenuMain()) Answer(fn, NetworkManager::GetInstance()->m_isHost);
 }
 
 void NativeIsAcademy(const swfcore::fn_call& fn) {
-  if (CurrentMenuMain()) Answer(fn, seam::FrontEndOnlineServices().IsAcademy());
+  if (CurrentMenuMain()) Answer(fn, NetworkManager::GetInstance()->m_academyRace || NetworkManager::GetInstance()->m_academyRaceDone);
 }
 
 void NativeDoesDeviceSupportsBluetooth(const swfcore::fn_call& fn) {

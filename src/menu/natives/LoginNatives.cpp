@@ -13,9 +13,9 @@
 #include "menu/flash/T_SWFManager.h"
 #include "menu/natives/CarNatives.h"
 #include "menu/natives/FrontEndNatives.h"
-#include "menu/natives/FrontEndSeams.h"
+#include "menu/natives/FrontEndNetwork.h"
+#include "menu/natives/FrontEndOnline.h"
 #include "menu/natives/LoginNatives.h"
-#include "menu/natives/LoginSeams.h"
 #include "menu/state/GS_MenuMain.h"
 #include "platform/hub/Game.h"
 #include "swfcore/as/as_environment.h"
@@ -32,7 +32,7 @@ void Invoke(const char* function, swfcore::as_value* args, int count) {
   if (swf && swf->GetFxByByFlashFile(FILE_MULTIPLAYER)) swf->SWFInvokeASCallback(FILE_MULTIPLAYER, "_root", function, args, count);
 }
 
-seam::FrontEndOnline& Online() { return seam::FrontEndOnlineServices(); }
+FrontEndOnline& Online() { return FrontEndOnlineServices(); }
 
 // Test account n (1 to 4) of the data folder's configuration; false when not configured.
 // Credentials stay in memory: nothing of them is logged.
@@ -112,8 +112,8 @@ void GS_MenuMain::Login() {
     CopyLoginText(s_username, s_lastusername);
     CopyLoginText(s_password, s_lastpassword);
   }
-  seam::FrontEndNetworkPlay().TerminateConnection();
-  seam::FrontEndNetworkPlay().InitConnection(3);
+  FrontEndNetworkPlay().TerminateConnection();
+  FrontEndNetworkPlay().InitConnection(3);
   Online().SetRememberMe(remember);
   Online().SignIn(s_username, s_password, "Android");
   CopyLoginText(s_lastusername, s_username);
@@ -125,7 +125,7 @@ void GS_MenuMain::FillLeaderboard() {
   if (kind < 1 || kind > 3) return;
   const int count = Online().LeaderboardEntryCount();
   for (int i = 0; i < count; ++i) {
-    const seam::OrbixLeaderboardEntry e = Online().LeaderboardEntry(i);
+    const OrbixLeaderboardEntry e = Online().LeaderboardEntry(i);
     swfcore::as_value args[7];
     args[0] = swfcore::as_value(static_cast<double>(i));
     args[1] = swfcore::as_value(static_cast<double>(e.position));
@@ -143,7 +143,7 @@ void GS_MenuMain::FillLeaderboard() {
       argc = 6;
       if (e.name == s_lastusername) {
         Online().SetMainCharacterXP(e.score);
-        seam::FrontEndNetworkPlay().UpdatePlayerParam();
+        FrontEndNetworkPlay().UpdatePlayerParam();
       }
     } else {
       const int first = e.hasData ? e.data[0] : 0, secondValue = e.hasData ? e.data[1] : 0;

@@ -14,8 +14,8 @@
 #include "menu/flash/T_SWFManager.h"
 #include "menu/natives/FrontEndNatives.h"
 #include "menu/pages/GP_Multiplayer.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
 #include "swfcore/as/as_value.h"
 
@@ -144,7 +144,7 @@ void GP_Result::ExecuteSetGameData(const char* title, swfcore::FlashFXData&) {
 }
 
 bool SetNextEvent() {
-  if (seam::Onlines().IsOnlineGame()) {
+  if (GetOnline()->IsOnlineGame()) {
     Go(8);
     MultiplayerFlags::nextRace = true;
     return false;

@@ -17,10 +17,11 @@
 #include "menu/garage/GarageManager.h"
 #include "menu/natives/CarNatives.h"
 #include "menu/natives/FrontEndNatives.h"
-#include "menu/natives/FrontEndSeams.h"
+#include "menu/natives/FrontEndNetwork.h"
 #include "menu/state/GS_MenuMain.h"
 #include "menu/state/MenuMainAccess.h"
 #include "menu/state/RaceCarLoadingThread.h"
+#include "net/core/COnline.h"
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
 #include "platform/state/StateStack.h"
@@ -32,7 +33,7 @@ const char kTwitterAddress[] = "https://twitter.com/";
 
 using menumain::CurrentMenu;
 void Go(int menu) { Game::SetCurrentMenu(eMenus(menu), false); }
-seam::FrontEndNetwork& Net() { return seam::FrontEndNetworkPlay(); }
+FrontEndNetwork& Net() { return FrontEndNetworkPlay(); }
 
 void Invoke(int file, const char* path, const char* function, swfcore::as_value* args = nullptr, int count = 0) {
   if (T_SWFManager* swf = Game::GetSWFMgr()) swf->SWFInvokeASCallback(file, path, function, args, count);
@@ -152,7 +153,7 @@ void GS_MenuMain::OnButton(const char* button, int id) {
     if (is("btn_play_now")) Net().SetPlayNow(true);
     Net().SearchRooms();
   } else if (is("btn_option_online")) {
-    if (WifiOn() && Net().IsInternetAvailable())
+    if (WifiOn() && AndroidOS_IsInternetAvaliable() != 0)
       Connect(3, "menu_10");
     else
       ShowNetworkError();
@@ -181,7 +182,7 @@ void GS_MenuMain::OnButton(const char* button, int id) {
     if (!Net().IsHost()) {
       Net().ToggleReady();
       Net().UpdatePlayerParam();
-    } else if (Net().IsServer()) {
+    } else if (GetOnline()->IsServer()) {
       if (Net().Provider() == 3) {
         Net().StartLobbyGame();
         Invoke(4, "_root", "hide_start_Btn");
@@ -192,7 +193,8 @@ void GS_MenuMain::OnButton(const char* button, int id) {
   } else if (is("btn_back_lobby")) {
     Net().LeaveRoom();
   } else if (is("btn_back_loggin")) {
-    Net().SignOut();
+    // The signed-in flag is the sign-in object's own: it clears it when a sign-in fails or
+    // the connection ends, so going back from the login page only stops a pending login.
     m_loginPending = false;
   } else if (is("btn_back_search")) {
     Reconnect();
@@ -313,7 +315,7 @@ void GS_MenuMain::BackButton() {
     case 8:
       ClearAutoStart();
       Net().TerminateConnection();
-      Net().SetOnlineGame(false);
+      GetOnline()->SetIsOnlineGame(false);
       ReturnCar();
       Go(5);
       break;

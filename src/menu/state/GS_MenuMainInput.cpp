@@ -11,13 +11,13 @@
 #include "game/career/SponsorMng.h"
 #include "game/career/TrackManager.h"
 #include "game/career/TuningManager.h"
+#include "game/network/NetworkManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "game/sound/SoundManager.h"
 #include "menu/FlashDataBase.h"
 #include "menu/flash/FlashFXHandler.h"
 #include "menu/flash/T_SWFManager.h"
-#include "menu/natives/FrontEndSeams.h"
 #include "menu/state/GS_MenuMain.h"
 #include "menu/state/MenuMainAccess.h"
 #include "platform/hub/Game.h"
@@ -215,7 +215,7 @@ void GS_MenuMain::PadCarousel(unsigned released) {
     } else if (color12) {
       OnButton("btn_color", 58);
     } else if (tuning12) {
-      if (seam::FrontEndNetworkPlay().IsMultiplayer())
+      if (NetworkManager::IsMultiplayer())
         Game::SetCurrentMenu(eMenus(17), false);
       else if (SelectedCarOwned())
         Game::SetCurrentMenu(eMenus(14), false);
@@ -269,11 +269,11 @@ void GS_MenuMain::StateOnTouch(eTouchEvents event, int x, int y, int id) {
   }
 
   if (menu == 8 && m_hiddenTapStarted && Inside(kAcademyTap, x, y, w, h)) {
-    seam::FrontEndNetwork& net = seam::FrontEndNetworkPlay();
+    NetworkManager& net = *NetworkManager::GetInstance();
     net.IncAcademyTrack();
     swfcore::as_value args[5] = {swfcore::as_value(""), swfcore::as_value(""), swfcore::as_value(""),
-                                 swfcore::as_value(static_cast<double>(net.AcademyTrack())),
-                                 swfcore::as_value(static_cast<double>(net.AcademyCar()))};
+                                 swfcore::as_value(static_cast<double>(net.GetAcademyTrack())),
+                                 swfcore::as_value(static_cast<double>(net.GetAcademyCar()))};
     if (T_SWFManager* swf = Swf()) swf->SWFInvokeASCallback(4, "_root", "updateAcademyChallenge", args, 5);
   }
 }

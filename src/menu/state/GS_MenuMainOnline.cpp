@@ -2,7 +2,8 @@
 // automatic start of a network race and the online leaderboard.
 #include "menu/StringManager.h"
 #include "menu/flash/T_SWFManager.h"
-#include "menu/natives/FrontEndSeams.h"
+#include "menu/natives/FrontEndNetwork.h"
+#include "menu/natives/FrontEndOnline.h"
 #include "menu/state/GS_MenuMain.h"
 #include "menu/state/MenuMainAccess.h"
 #include "platform/Application.h"
@@ -23,7 +24,7 @@ const char* Text(int id) {
 }  // namespace
 
 void GS_MenuMain::RetryLogin() {
-  if (!m_loginPending || !seam::FrontEndNetworkPlay().LoginReady()) return;
+  if (!m_loginPending || !FrontEndOnlineServices().IsLoginReady()) return;
   m_loginPending = false;
   Login();
 }
@@ -32,7 +33,7 @@ void GS_MenuMain::AutoStartGame() {
   if (!Application::m_autoStartGame || Application::m_autoStartGameStarted) return;
   Application* app = Application::GetInstance();
   if (app && app->IsWifiEnabled()) {
-    seam::FrontEndNetwork& net = seam::FrontEndNetworkPlay();
+    FrontEndNetwork& net = FrontEndNetworkPlay();
     net.SetLobbyReturn(false);
     net.SetHost(Application::m_autoStartGameIsHost);
     net.InitConnection(kOnlineLobby);
@@ -50,7 +51,7 @@ void GS_MenuMain::AutoStartGame() {
 }
 
 void GS_MenuMain::UpdateLeaderboard() {
-  seam::FrontEndNetwork& net = seam::FrontEndNetworkPlay();
-  if (net.MatchingActive() && net.Provider() == kOnlineLobby && net.NewLeaderboardData())
+  FrontEndNetwork& net = FrontEndNetworkPlay();
+  if (net.MatchingActive() && net.Provider() == kOnlineLobby && FrontEndOnlineServices().HasNewLeaderboardData())
     FillLeaderboard();
 }

@@ -137,6 +137,11 @@ class OrbixLeaderboardClient : public LeaderboardClient {
   int SendRankGet(int board, int firstRow, int rowCount, int type, bool withCountries) override {
     return m_board.sendRankGet(board, firstRow, rowCount, type, withCountries);
   }
+  int RankingSize() const override { return m_board.getLeaderboardSize(); }
+  int EntryPosition(int index) const override { return m_board.getLeaderboardEntryPlayerPosition(index); }
+  const char* EntryName(int index) const override { return m_board.getLeaderboardEntryPlayerName(index); }
+  int EntryScore(int index) const override { return m_board.getLeaderboardEntryPlayerScore(index); }
+  const int* EntryScoreData(int index) const override { return m_board.getLeaderboardEntryPlayerScoreData(index); }
 
  private:
   OrbixLeaderboard m_board;

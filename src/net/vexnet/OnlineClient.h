@@ -120,6 +120,13 @@ class LeaderboardClient : public RankingClient {
   virtual void SetKind(int kind) = 0;
   virtual int SendRankGetAroundPlayer(int board, int rowCount, int type) = 0;
   virtual int SendRankGet(int board, int firstRow, int rowCount, int type, bool withCountries) = 0;
+  // The last ranking received: its row count (-1 before any), and each row's position,
+  // name, score and extra values (null when the row carries none).
+  virtual int RankingSize() const = 0;
+  virtual int EntryPosition(int index) const = 0;
+  virtual const char* EntryName(int index) const = 0;
+  virtual int EntryScore(int index) const = 0;
+  virtual const int* EntryScoreData(int index) const = 0;
 };
 
 // The weekly challenge: the week's car and track, the weeks, the shown ranking and the

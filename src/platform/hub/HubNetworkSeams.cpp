@@ -1,16 +1,11 @@
-// Network play as the hub and the front end reach it: the game's NetworkManager. The
-// front end's network seam and the Flash texture hook's track id are installed here, at
-// load time, so the menus talk to the real manager.
+// Network play as the hub reaches it: the game's NetworkManager.
 #include "game/network/NetworkManager.h"
 #include "game/network/NetworkMessages.h"
 #include "game/network/NetworkSeams.h"
 #include "game/objects/ObjectSeams.h"
 #include "game/race/GS_Race.h"
-#include "menu/flash/FlashHookSeams.h"
 #include "game/scene/TrackRace.h"
 #include "game/scene/TrackScene.h"
-#include "menu/natives/FrontEndSeams.h"
-#include "menu/natives/LoginSeams.h"
 #include "menu/TextFormat.h"
 #include "net/core/COnline.h"
 #include "net/game/CSyncPointManager.h"
@@ -202,46 +197,6 @@ namespace {
 
 NetworkManager& Net() { return *NetworkManager::GetInstance(); }
 
-class FrontEndNetworkPlayOfGame : public FrontEndNetwork {
- public:
-  bool IsMultiplayer() override { return NetworkManager::IsMultiplayer(); }
-  void JoinRoom(int room) override { Net().JoinRoom(room); }
-  void CreateRoom(int track, bool isPrivate, bool addAI) override { Net().CreateRoom(track, isPrivate, addAI); }
-  void SetPlayNow(bool playNow) override { Net().m_playNow = playNow; }
-  void ClearSearchFlags() override {
-    Net().m_playNow = false;
-    Net().m_searchByName = false;
-  }
-  void SearchRooms() override { Net().SearchRooms(); }
-  void InitConnection(int provider) override {
-    const int chosen = provider < 0 ? static_cast<int>(CMatching::GetMatchingProvider()) : provider;
-    Net().InitConnection(static_cast<CMatching::MATCHING_PROVIDERS>(chosen));
-  }
-  void TerminateConnection() override { Net().TerminateConnection(); }
-  int Provider() override { return static_cast<int>(CMatching::GetMatchingProvider()); }
-  bool IsHost() override { return Net().m_isHost; }
-  bool IsServer() override { return GetOnline()->IsServer(); }
-  void StartLobbyGame() override {
-    NetworkManager& net = Net();
-    net.m_ready = true;
-    net.m_gameStarting = true;
-    net.UpdatePlayerParam();
-    Lobby().StartGame();
-    net.AskStartGame(true);
-  }
-  void LoadRace() override { Net().LoadRace(); }
-  void ToggleReady() override { Net().ToggleReady(); }
-  void UpdatePlayerParam() override { Net().UpdatePlayerParam(); }
-  void LeaveRoom() override { Net().LeaveRoom(); }
-  void SetOnlineGame(bool online) override { GetOnline()->SetIsOnlineGame(online); }
-  void SetLobbyReturn(bool back) override { Net().m_lobbyReturn = back; }
-  void SetHost(bool host) override { Net().m_isHost = host; }
-  bool MatchingActive() override {
-    CMatching* matching = CMatching::Get();
-    return matching != nullptr && matching->IsActive();
-  }
-};
-
 // The track scene's network half (the room's player records and the car stream) and its
 // race half: the current race state's race-ended flag and its ResetRace.
 class TrackRaceOfGame : public ::TrackRace {
@@ -275,18 +230,6 @@ class TrackRaceOfGame : public ::TrackRace {
   }
 };
 
-// The login page's network-play half; the online services keep their own answers.
-class FrontEndOnlineOfGame : public FrontEndOnline {
- public:
-  bool IsAcademy() override { return Net().m_academyRace || Net().m_academyRaceDone; }
-  void SetMainCharacterXP(int points) override { Net().SetMainCharacterXP(points); }
-};
-
-class FlashNetworkRaceOfGame : public FlashNetworkRace {
- public:
-  int TrackId() override { return Net().m_trackId; }
-};
-
 // The level objects' network questions, the race state's count of broken objects and the
 // script manager's texts of money (with a sign) and distances (without a unit) in the
 // current language; the rest of the objects' world keeps its answers.
@@ -309,11 +252,8 @@ class ObjectWorldOfGame : public ObjectWorld {
   }
 };
 
-FrontEndNetworkPlayOfGame s_frontEndNetwork;
 ObjectWorldOfGame s_objectWorld;
-FlashNetworkRaceOfGame s_flashNetworkRace;
 TrackRaceOfGame s_trackRace;
-FrontEndOnlineOfGame s_frontEndOnline;
 
 struct Installation {
   Installation() { InstallNetworkPlay(); }
@@ -323,10 +263,7 @@ Installation s_installation;
 }  // namespace
 
 void InstallNetworkPlay() {
-  SetFrontEndNetwork(&s_frontEndNetwork);
-  SetFlashNetworkRace(&s_flashNetworkRace);
   TrackScene::SetRace(&s_trackRace);
-  SetFrontEndOnline(&s_frontEndOnline);
   SetObjectWorld(&s_objectWorld);
 }
 

@@ -3,20 +3,8 @@
 #include "platform/hub/EngineGuiFont.h"
 
 #include "menu/MenuData.h"
-#include "net/core/COnline.h"
-#include "net/root/COnlineImpl.h"
 
 namespace seam {
-
-// The network root; Destroy leaves no instance behind, so the next use creates a new one.
-bool Online::IsOnlineGame() { return GetOnline()->IsOnlineGame(); }
-void Online::Initialize() { static_cast<COnlineImpl*>(GetOnline())->Initialize(); }
-void Online::Destroy() { COnline::Destroy(); }
-void Online::ReceivePackets() { GetOnline()->ReceivePackets(); }
-void Online::SendPackets() { GetOnline()->SendPackets(); }
-void Online::Update(float dtMs) { GetOnline()->Update(dtMs); }
-void Online::SyncTime() { GetOnline()->SyncTime(); }
-void Online::SetIsOnlineGame(bool online) { GetOnline()->SetIsOnlineGame(online); }
 
 // The menu table and the registry are the game's own; tests may install other rows.
 int MenuData::aMenuData(int menu, int column) {
@@ -91,7 +79,6 @@ KESTR_SEAM(MenuMain, MainMenu, SetMainMenu)
 KESTR_SEAM(CarManager, Cars, SetCars)
 KESTR_SEAM(RaceCarCounters, Counters, SetCounters)
 KESTR_SEAM(Managers, HubManagers, SetManagers)
-KESTR_SEAM(Online, Onlines, SetOnline)
 KESTR_SEAM(Network, Networks, SetNetwork)
 KESTR_SEAM(Promotion, Promotions, SetPromotion)
 KESTR_SEAM(App, Application, SetApplication)
@@ -117,7 +104,6 @@ void ResetAll() {
   SetCars(nullptr);
   SetCounters(nullptr);
   SetManagers(nullptr);
-  SetOnline(nullptr);
   SetNetwork(nullptr);
   SetPromotion(nullptr);
   SetApplication(nullptr);

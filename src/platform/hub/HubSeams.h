@@ -351,23 +351,6 @@ class Managers {
   virtual void Init(eHubManager manager);
 };
 
-// The multiplayer core: the network root (GetOnline) of the multiplayer library.
-class Online {
- public:
-  virtual ~Online() {}
-  // The online-game flag: the current game is networked.
-  virtual bool IsOnlineGame();
-  virtual void Initialize();
-  virtual void Destroy();
-  virtual void ReceivePackets();
-  virtual void SendPackets();
-  virtual void Update(float dtMs);
-  // COnline::SyncTime: the network clock synchronisation restarts.
-  virtual void SyncTime();
-  // COnline::SetIsOnlineGame.
-  virtual void SetIsOnlineGame(bool);
-};
-
 // Network play (NetworkManager) and the matching provider (CMatching).
 class Network {
  public:
@@ -514,7 +497,6 @@ MenuMain& MainMenu();
 CarManager& Cars();
 RaceCarCounters& Counters();
 Managers& HubManagers();
-Online& Onlines();
 Network& Networks();
 Promotion& Promotions();
 App& Application();
@@ -536,10 +518,9 @@ void SetMainMenu(MenuMain*);
 void SetCars(CarManager*);
 void SetCounters(RaceCarCounters*);
 void SetManagers(Managers*);
-void SetOnline(Online*);
 void SetNetwork(Network*);
-// Puts network play's halves of the track scene's and the login page's seams in place, with
-// the front end's network seam (done at load; tests that reset those seams call it again).
+// Puts network play's halves of the track scene's and the level objects' seams in place
+// (done at load; tests that reset those seams call it again).
 void InstallNetworkPlay();
 void SetPromotion(Promotion*);
 void SetApplication(App*);

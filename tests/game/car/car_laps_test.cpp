@@ -16,6 +16,7 @@
 #include "game/scene/SceneHelper.h"
 #include "platform/hub/HubSeams.h"
 #include "support/TempDataFolder.h"
+#include "support/net/OnlineGameScope.h"
 
 namespace {
 
@@ -36,10 +37,6 @@ struct Messages : seam::Network {
   void SendCarMessage(const char* name, int a, int b) override {
     sent.push_back(std::string(name) + " " + std::to_string(a) + " " + std::to_string(b));
   }
-};
-
-struct Online : seam::Online {
-  bool IsOnlineGame() override { return true; }
 };
 
 struct CarLapsTest : CarTest {
@@ -129,9 +126,8 @@ TEST_F(CarLapsTest, CrossingPointZeroToOneByLineKind) {
 TEST_F(CarLapsTest, OnlineOnlyThePlayerAndAICarsCountAndSendTheirLaps) {
   completeLines();
   Messages messages;
-  Online online;
+  kestrtest::OnlineGameScope online;
   seam::SetNetwork(&messages);
-  seam::SetOnline(&online);
   const eControlType types[] = {CONTROL_PLAYER, CONTROL_AI, CONTROL_REMOTE_HUMAN, CONTROL_REMOTE_AI};
   const int laps[] = {1, 1, 0, 0};
   for (int i = 0; i < 4; ++i) {
@@ -311,9 +307,8 @@ struct Host : Messages {
 TEST_F(CarLapsTest, TheHostSendsTheTotalTimeOfAnAICarThatFinished) {
   completeLines();
   Host host;
-  Online online;
+  kestrtest::OnlineGameScope online;
   seam::SetNetwork(&host);
-  seam::SetOnline(&online);
   PlayerScene scene(race(0, CONTROL_PLAYER), 95000);
   LapCar car(0, nullptr, 3, CONTROL_AI, nullptr, -1);
   car.SetCurrentLap(3);
@@ -334,9 +329,8 @@ struct TwoHumans : Host {
 TEST_F(CarLapsTest, AFinishedPlayersCarDrivenOnByTheAIIsNoAICarFinishing) {
   completeLines();
   TwoHumans host;
-  Online online;
+  kestrtest::OnlineGameScope online;
   seam::SetNetwork(&host);
-  seam::SetOnline(&online);
   PlayerScene scene(race(0, CONTROL_PLAYER), 95000);
   // The two humans' cars (race indexes 0 and 1) once under the AI, then the room's AI car,
   // each crossing the line into the lap past the last: each counts it, only the AI car tells.

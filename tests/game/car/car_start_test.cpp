@@ -7,6 +7,7 @@
 #include "CarTestFixture.h"
 #include "game/scene/SceneHelper.h"
 #include "platform/hub/HubSeams.h"
+#include "support/net/OnlineGameScope.h"
 
 using strova::core::vector3df;
 
@@ -40,11 +41,7 @@ TEST_F(CarStartTest, StartingPositionFollowsTheSlotsLine) {
 // On the grid of an online race the body's pending network correction is cleared; a local
 // race leaves it as it was.
 TEST_F(CarStartTest, AnOnlineGridClearsTheNetworkCorrection) {
-  struct Online : seam::Online {
-    bool online = false;
-    bool IsOnlineGame() override { return online; }
-  } net;
-  seam::SetOnline(&net);
+  kestrtest::OnlineGameScope net(false);
   NavLineManager& lines = *Game::GetNavLineMgr();
   navtest::addLine(lines, 3, NAVLINE_CENTER_ROUTE, {vector3df(0, 0, 0), vector3df(0, 0, 100)});
   RaceCar* car = race(1, CONTROL_AI);
@@ -56,7 +53,7 @@ TEST_F(CarStartTest, AnOnlineGridClearsTheNetworkCorrection) {
     car->m_netYawDelta = 0.01f;
   };
   for (bool online : {false, true}) {
-    net.online = online;
+    net.Set(online);
     pend();
     ASSERT_EQ(1, car->SetToStartingPosition(0, false, false));
     EXPECT_EQ(car->m_netCorrectionMs, online ? 0 : 500) << online;
@@ -65,5 +62,4 @@ TEST_F(CarStartTest, AnOnlineGridClearsTheNetworkCorrection) {
     EXPECT_EQ(car->m_netPositionDelta, online ? vector3df() : vector3df(0.1f, 0, 0.2f));
     EXPECT_FLOAT_EQ(car->m_netYawDelta, online ? 0.0f : 0.01f);
   }
-  seam::SetOnline(nullptr);
 }

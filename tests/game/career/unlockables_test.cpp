@@ -14,6 +14,7 @@
 #include "menu/memory_packs.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
+#include "support/net/OnlineGameScope.h"
 
 namespace {
 
@@ -26,11 +27,6 @@ class UnlockablesTest : public ::testing::Test {
     ProfileManager::ManageInstance(true);
     seam::ResetAll();
   }
-};
-
-struct Online : seam::Online {
-  bool online = false;
-  bool IsOnlineGame() override { return online; }
 };
 
 }  // namespace
@@ -149,8 +145,7 @@ TEST_F(UnlockablesTest, StatisticsGoToTheFormattersWithTheirUnits) {
 }
 
 TEST_F(UnlockablesTest, TheChosenSponsorAndItsBonuses) {
-  Online online;
-  seam::SetOnline(&online);
+  kestrtest::OnlineGameScope online(false);
   SponsorMng* s = Game::GetSponsorMng();
   s->IUL_Init();
   EXPECT_EQ(s->GetSponsor(), -1);
@@ -167,9 +162,9 @@ TEST_F(UnlockablesTest, TheChosenSponsorAndItsBonuses) {
   EXPECT_FLOAT_EQ(s->GetBonus(0), 0.03f);
   EXPECT_FLOAT_EQ(s->GetBonus(9), 500.0f);
   for (int kind : {-1, 11, 1000}) EXPECT_EQ(s->GetBonus(kind), 0.0f) << kind;
-  online.online = true;
+  online.Set(true);
   EXPECT_EQ(s->GetBonus(8), 0.0f) << "a network game";
-  online.online = false;
+  online.Set(false);
   s->SetSponsor(5);
   EXPECT_FLOAT_EQ(s->GetBonus(5), 10.0f);
   EXPECT_FLOAT_EQ(aSponsors[6][3], 0.05f);

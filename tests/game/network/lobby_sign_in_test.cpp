@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/network/NetworkSeams.h"
-#include "menu/natives/LoginSeams.h"
+#include "menu/natives/FrontEndOnline.h"
 #include "net/matching/CSignIn.h"
 #include "net/root/ResetForTests.h"
 #include "net/vexnet/CSignInVexnetObserver.h"
@@ -34,7 +34,7 @@ class LobbySignInTest : public ::testing::Test {
 };
 
 TEST_F(LobbySignInTest, TheMenuSignsInAndTheManagerSavesTheRememberedProfile) {
-  seam::FrontEndOnline& menu = seam::FrontEndOnlineServices();
+  FrontEndOnline& menu = FrontEndOnlineServices();
   seam::OnlineLobby& lobby = seam::Lobby();
   service.immediate = true;
   CSignIn::Get()->Initialize();

@@ -22,14 +22,12 @@
 #include "support/CareerSample.h"
 #include "support/TempDataFolder.h"
 #include "support/game/CarPhysicsWriter.h"
+#include "support/game/TrafficPackLayout.h"
+#include "support/net/OnlineGameScope.h"
 
 using kestrtest::SCarPhysics;
 
 namespace {
-
-struct NetworkRace : seam::Online {
-  bool IsOnlineGame() override { return true; }
-};
 
 struct CarSetupTest : kestrtest::CareerHubTest {
   // Kinds 1 to 4 at level 2 (the others off): T0 = 0.03 + 0.04 + 0.03 = 0.1,
@@ -233,14 +231,12 @@ TEST_F(CarSetupTest, UpgradesInTheirOrder) {
     EXPECT_EQ(c->m_rawAttributes[104], row.gearChange) << row.sponsor;
     delete c;
   }
-  NetworkRace network;
-  seam::SetOnline(&network);
+  kestrtest::OnlineGameScope network;
   Game::GetSponsorMng()->SetSponsor(3);
   PhysicCar* online = make(CARTYPE_RACE, levels);
   EXPECT_FLOAT_EQ(online->m_speedFactor, 1.04f);
   EXPECT_EQ(online->m_torqueCurve[0], 390);
   delete online;
-  seam::SetOnline(nullptr);
 }
 
 TEST_F(CarSetupTest, TopSpeedEstimateEdgeCases) {
@@ -366,8 +362,7 @@ TEST_F(CarSetupTest, CrashTypeNeedsSpeedAndIsOffInNetworkRaces) {
   c->m_speed = 85;
   c->SetCrashType(CRASH_WALL_HIT, true);
   EXPECT_EQ(c->m_crashType, 1);
-  NetworkRace network;
-  seam::SetOnline(&network);
+  kestrtest::OnlineGameScope network;
   c->SetCrashType(CRASH_WALL_SCRAPE, false);
   EXPECT_EQ(c->m_crashType, 0);
   delete c;

@@ -15,6 +15,7 @@
 #include "game/scene/TrackRace.h"
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackSceneSeams.h"
+#include "support/net/OnlineGameScope.h"
 
 namespace {
 
@@ -79,12 +80,6 @@ class EndWorld : public RaceEndWorld {
   }
 };
 
-class Online : public seam::Online {
- public:
-  bool online = false;
-  bool IsOnlineGame() override { return online; }
-};
-
 class AcademyNetwork : public racetest::Network {
  public:
   using racetest::Network::Network;
@@ -103,7 +98,6 @@ class RaceEndPagesTest : public racetest::RaceFixture {
     racetest::RaceFixture::SetUp();
     RaceEndWorld::Install(&end);
     seam::SetNetwork(&net);
-    seam::SetOnline(&online);
     stack()->PushState(&race);
     race.m_isLoading = false;
     game->m_raceType = eRaceType(0);
@@ -136,7 +130,7 @@ class RaceEndPagesTest : public racetest::RaceFixture {
   }
   EndWorld end;
   AcademyNetwork net;
-  Online online;
+  kestrtest::OnlineGameScope online{false};
   GP_RaceWin win;
   GP_RaceLose lose;
 };
@@ -199,7 +193,7 @@ TEST_F(RaceEndPagesTest, TheEndScreenCarriesTheResultAndNetworkMembers) {
   EXPECT_EQ(end.Member("totalStars"), "0");
   EXPECT_EQ(end.Member("obj1Text"), "false");
   EXPECT_EQ(end.Member("mc_name"), "<none>");
-  online.online = true;
+  online.Set(true);
   win.ExecuteGPInit();
   EXPECT_EQ(end.Member("isMulti"), "true");
   EXPECT_EQ(end.Member("mc_name"), "me");
@@ -211,7 +205,7 @@ TEST_F(RaceEndPagesTest, TheEndScreenCarriesTheResultAndNetworkMembers) {
 }
 
 TEST_F(RaceEndPagesTest, AnAcademyRaceGoesToMenu36WithoutTheEndScreen) {
-  online.online = true;
+  online.Set(true);
   net.academy = true;
   world.cars[0].raceTime = 61000;
   win.ExecuteGPInit();

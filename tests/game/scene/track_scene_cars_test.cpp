@@ -20,6 +20,7 @@
 #include "game/world/TrafficManager.h"
 #include "platform/hub/DeviceConfig.h"
 #include "support/CareerTablesWriter.h"
+#include "support/net/OnlineGameScope.h"
 
 namespace {
 
@@ -274,9 +275,6 @@ TEST_F(TrackSceneCarsTest, APlayerWhoLeavesTakesItsCarOutOfTheRaceWhileOthersMay
 }
 
 // The network game as the cars' own reset reads it: online, three humans, not the host.
-struct OnlineGame : seam::Online {
-  bool IsOnlineGame() override { return true; }
-};
 // A networked race of three human players joined on another peer's host.
 struct Joined : seam::Network {
   bool HostsAICars() override { return false; }
@@ -285,9 +283,8 @@ struct Joined : seam::Network {
 };
 
 TEST_F(TrackSceneCarsTest, OnlineSlotsTakeTheirRecordsAndAnUnknownCarIdThePlayersModel) {
-  OnlineGame onlineGame;
+  kestrtest::OnlineGameScope onlineGame;
   Joined joined;
-  seam::SetOnline(&onlineGame);
   seam::SetNetwork(&joined);
   race.online = true;
   race.humans = 3;

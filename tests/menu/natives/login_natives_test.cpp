@@ -9,9 +9,9 @@
 #include "FrontEndNativesFixture.h"
 #include "game/career/XPManager.h"
 #include "menu/TextFormat.h"
-#include "menu/natives/FrontEndSeams.h"
+#include "menu/natives/FrontEndNetwork.h"
+#include "menu/natives/FrontEndOnline.h"
 #include "menu/natives/LoginNatives.h"
-#include "menu/natives/LoginSeams.h"
 #include "platform/Application.h"
 #include "platform/input/Keyboard.h"
 
@@ -23,12 +23,12 @@ uint64_t s_micros = 0;
 uint64_t TestClock() { return s_micros; }
 
 // The online client and network play as recorders.
-struct RecordingOnline : seam::FrontEndOnline, seam::FrontEndNetwork {
+struct RecordingOnline : FrontEndOnline, FrontEndNetwork {
   std::vector<std::string> log;
   bool ready = true, signedIn = false, remember = false;
   int kind = 1;
   bool newData = true;
-  std::vector<seam::OrbixLeaderboardEntry> rows;
+  std::vector<OrbixLeaderboardEntry> rows;
   bool IsLoginReady() override { return ready; }
   bool IsSignedIn() override { return signedIn; }
   bool GetRememberMe() override { return remember; }
@@ -45,7 +45,7 @@ struct RecordingOnline : seam::FrontEndOnline, seam::FrontEndNetwork {
   bool HasNewLeaderboardData() override { return newData; }
   void ClearNewLeaderboardData() override { newData = false; }
   int LeaderboardEntryCount() override { return static_cast<int>(rows.size()); }
-  seam::OrbixLeaderboardEntry LeaderboardEntry(int i) override { return rows[static_cast<size_t>(i)]; }
+  OrbixLeaderboardEntry LeaderboardEntry(int i) override { return rows[static_cast<size_t>(i)]; }
   void SetMainCharacterXP(int xp) override { log.push_back("xp " + std::to_string(xp)); }
   void UpdatePlayerParam() override { log.push_back("updatePlayerParam"); }
   void TerminateConnection() override { log.push_back("terminate"); }
@@ -67,16 +67,16 @@ class LoginNativesTest : public FrontEndNativesTest {
     s_micros = 1000000;
     SetFrontEndWallClock(TestClock);
     GetCurrentTimeMiliseconds();
-    seam::SetFrontEndOnline(&online);
-    seam::SetFrontEndNetwork(&online);
+    SetFrontEndOnline(&online);
+    SetFrontEndNetwork(&online);
     for (int m = 0; m < 42 && !movieOf(4); ++m) enter(m);
     ASSERT_NE(movieOf(4), nullptr);
     s_username[0] = s_password[0] = s_lastusername[0] = s_lastpassword[0] = '\0';
     blink = false;
   }
   void TearDown() override {
-    seam::SetFrontEndOnline(nullptr);
-    seam::SetFrontEndNetwork(nullptr);
+    SetFrontEndOnline(nullptr);
+    SetFrontEndNetwork(nullptr);
     SetFrontEndWallClock(nullptr);
     FrontEndNativesTest::TearDown();
   }
@@ -203,7 +203,7 @@ TEST_F(LoginNativesTest, CredentialsLoginAndTheTestAccounts) {
 
 TEST_F(LoginNativesTest, LeaderboardKindsMarkThePlayerWithoutRegardToCase) {
   std::strcpy(s_lastusername, "Kes");
-  seam::OrbixLeaderboardEntry a, b;
+  OrbixLeaderboardEntry a, b;
   a.position = 1;
   a.name = "KES";
   a.score = 83456;

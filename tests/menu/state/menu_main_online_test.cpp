@@ -7,21 +7,19 @@
 #include <vector>
 
 #include "../../platform/state/HubDoubles.h"
-#include "menu/natives/FrontEndSeams.h"
+#include "menu/natives/FrontEndNetwork.h"
+#include "menu/natives/FrontEndOnline.h"
 #include "menu/state/GS_MenuMain.h"
-#include "menu/natives/LoginSeams.h"
 
 using namespace kestrtest;
 
 namespace {
 
-struct RecordingNetwork : seam::FrontEndNetwork {
+struct RecordingNetwork : FrontEndNetwork {
   std::vector<std::string> calls;
-  bool loginReady = false, matching = false, newBoard = false;
+  bool matching = false;
   int provider = 0;
-  bool LoginReady() override { return loginReady; }
   bool MatchingActive() override { return matching; }
-  bool NewLeaderboardData() override { return newBoard; }
   int Provider() override { return provider; }
   void InitConnection(int p) override { calls.push_back("InitConnection " + std::to_string(p)); }
   void SetHost(bool host) override { calls.push_back(std::string("SetHost ") + (host ? "1" : "0")); }
@@ -30,9 +28,11 @@ struct RecordingNetwork : seam::FrontEndNetwork {
 
 // The sign-in and the received leaderboard: a sign-in is a login sent, a kind asked is a
 // leaderboard filled (an empty board of kind 0 writes no row).
-struct RecordingOnline : seam::FrontEndOnline {
+struct RecordingOnline : FrontEndOnline {
   std::vector<std::string> calls;
-  bool IsLoginReady() override { return true; }
+  bool loginReady = false, newBoard = false;
+  bool IsLoginReady() override { return loginReady; }
+  bool HasNewLeaderboardData() override { return newBoard; }
   bool IsSignedIn() override { return false; }
   bool GetRememberMe() override { return false; }
   void SetRememberMe(bool) override {}
@@ -49,14 +49,14 @@ class MenuMainOnlineTest : public HubFixture {
     HubFixture::SetUp();
     menus.states[3] = {&menu, false};
     for (int m = 3; m <= 41; ++m) menus.menus[m].stateRow = 3;
-    seam::SetFrontEndNetwork(&net);
-    seam::SetFrontEndOnline(&login);
+    SetFrontEndNetwork(&net);
+    SetFrontEndOnline(&login);
     Game::SetCurrentMenu(eMenus(8), true);
     stack()->DoStateChange();
   }
   void TearDown() override {
-    seam::SetFrontEndNetwork(nullptr);
-    seam::SetFrontEndOnline(nullptr);
+    SetFrontEndNetwork(nullptr);
+    SetFrontEndOnline(nullptr);
     HubFixture::TearDown();
   }
   int Count(const std::vector<std::string>& calls, const std::string& call) {
@@ -74,7 +74,7 @@ TEST_F(MenuMainOnlineTest, APendingLoginIsSentOnceWhenTheLoginComponentBecomesRe
   Frame(16);
   EXPECT_EQ(Count(login.calls, "Login"), 0);
   EXPECT_TRUE(menu.m_loginPending);
-  net.loginReady = true;
+  login.loginReady = true;
   Frame(16);
   Frame(16);
   EXPECT_EQ(Count(login.calls, "Login"), 1);
@@ -92,7 +92,7 @@ TEST_F(MenuMainOnlineTest, TheLeaderboardIsFilledOnlyUnderAllThreeConditions) {
     login.calls.clear();
     net.matching = c.matching;
     net.provider = c.provider;
-    net.newBoard = c.newBoard;
+    login.newBoard = c.newBoard;
     Frame(16);
     EXPECT_EQ(Count(login.calls, "FillLeaderboard"), c.fills) << c.matching << " " << c.provider << " " << c.newBoard;
   }

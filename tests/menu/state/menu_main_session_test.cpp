@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../flash/flash_manager_fixture.h"
-#include "menu/natives/FrontEndSeams.h"
+#include "menu/natives/FrontEndNetwork.h"
 #include "menu/state/GS_MenuMain.h"
 #include "platform/AppCallbacks.h"
 #include "platform/state/StateStack.h"
@@ -24,7 +24,7 @@ uint64_t s_micros = 0;
 uint64_t TestClock() { return s_micros; }
 
 // The network calls of the back key, in order.
-struct RecordingNetwork : seam::FrontEndNetwork {
+struct RecordingNetwork : FrontEndNetwork {
   std::vector<std::string> calls;
   void TerminateConnection() override { calls.push_back("TerminateConnection"); }
   void ClearSearchFlags() override { calls.push_back("ClearSearchFlags"); }
@@ -86,7 +86,7 @@ TEST_F(MenuMainSessionTest, TheStatesCallsReachTheMenuMovies) {
 
 TEST_F(MenuMainSessionTest, BackInTheMultiplayerMenusLeavesThemWhileTheirRoomPageIsVisibleOrEnabled) {
   RecordingNetwork net;
-  seam::SetFrontEndNetwork(&net);
+  SetFrontEndNetwork(&net);
   s_micros = 5000000;
   SetFrontEndWallClock(TestClock);
   GetCurrentTimeMiliseconds();  // the count starts here
@@ -135,6 +135,7 @@ TEST_F(MenuMainSessionTest, BackInTheMultiplayerMenusLeavesThemWhileTheirRoomPag
   }
   clearKeys();
   SetFrontEndWallClock(nullptr);
+  SetFrontEndNetwork(nullptr);
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 #include "game/race/GS_Race.h"
 #include "game/scene/TrackRace.h"
 #include "game/scene/TrackScene.h"
-#include "menu/natives/FrontEndSeams.h"
-#include "menu/natives/LoginSeams.h"
 #include "menu/TextFormat.h"
 #include "net/core/COnline.h"
 #include "net/core/NetBitStream.h"
@@ -69,7 +67,6 @@ TEST_F(HubNetworkSeamsTest, TheRaceSeesTheRoomOfTheManager) {
   EXPECT_TRUE(Hub().PendingConnectionLost());
   Hub().SetAcademyRace(true);
   EXPECT_TRUE(Hub().IsAcademyRace() && Hub().AcademyFlag());
-  EXPECT_TRUE(seam::FrontEndOnlineServices().IsAcademy());
   EXPECT_TRUE(seam::ObjWorld().IsMultiplayer() && seam::ObjWorld().IsAcademy());
   // Offline: the local player alone drives a human car.
   GetOnline()->SetIsOnlineGame(false);
@@ -166,8 +163,8 @@ TEST_F(HubNetworkSeamsTest, TheMultiplayerPagesSetTheLobbyFlags) {
   EXPECT_EQ(Hub().MatchingProvider(), 1);
   Hub().SetMatchingProvider(0);
   EXPECT_EQ(Hub().MatchingProvider(), 0);
-  seam::FrontEndNetworkPlay().SetLobbyReturn(true);
-  seam::FrontEndNetworkPlay().SetHost(true);
+  FrontEndNetworkPlay().SetLobbyReturn(true);
+  FrontEndNetworkPlay().SetHost(true);
   EXPECT_TRUE(Net().m_lobbyReturn && Net().m_isHost);
   Hub().SetIsOnlineGame(false);
   EXPECT_FALSE(GetOnline()->IsOnlineGame());

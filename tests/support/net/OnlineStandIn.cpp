@@ -483,6 +483,12 @@ class StandInLeaderboard : public net::LeaderboardClient {
     s->Answer(s->socialAnswers, [o] { o->OnRequestSuccess(111, "", 0); });
     return 1;
   }
+  // The stand-in's replies carry no rows.
+  int RankingSize() const override { return -1; }
+  int EntryPosition(int) const override { return 0; }
+  const char* EntryName(int) const override { return nullptr; }
+  int EntryScore(int) const override { return 0; }
+  const int* EntryScoreData(int) const override { return nullptr; }
 
  private:
   OrbixObserver* m_observer;
