@@ -10,7 +10,7 @@
 //   RaceStateWorld::Current().PlaySound("SFX_MENU_PAUSE");
 //   RaceStateWorld::Install(nullptr);      // back to the game's own objects
 //
-// Network play goes through seam::Network and seam::Online (platform/hub/HubSeams.h).
+// Network play goes through the hub's network interface and the network root (GetOnline).
 // Render thread only.
 #pragma once
 
