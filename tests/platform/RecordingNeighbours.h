@@ -20,11 +20,9 @@ class RecordingNeighbours {
   std::string stateName = "GS_MenuMain";
   int raceKind = 0;
   int inGameMenuWord = 0;
-  bool showsCar = false;
   bool raceNetworkFlag = false;
   bool tutorialActive = false;
   int profileLanguage = -1;
-  bool qpxActive = false;
   bool online = false;
   bool terminateFlag = false;
   int matchingProvider = 0;
@@ -69,11 +67,9 @@ class RecordingNeighbours {
     seam::SetStrings(&strings);
     seam::SetProfiles(&profiles);
     seam::SetRaces(&races);
-    seam::SetMainMenu(&mainMenu);
     seam::SetManagers(&managers);
     seam::SetOnline(&onlineCore);
     seam::SetNetwork(&network);
-    seam::SetPromotion(&promotion);
     installEngineSceneManager();
   }
   ~RecordingNeighbours() {
@@ -226,14 +222,6 @@ class RecordingNeighbours {
     bool isTutorialActive(GP_Base*) override { return n.tutorialActive; }
   } races{*this};
 
-  int carToken = 0;
-  struct MainMenu : seam::MenuMain {
-    explicit MainMenu(RecordingNeighbours& n) : n(n) {}
-    RecordingNeighbours& n;
-    RaceCar* SelectedCar(BaseState*) override { return n.showsCar ? reinterpret_cast<RaceCar*>(&n.carToken) : nullptr; }
-    void RegenerateTexture(RaceCar*) override { n.rec("RegenerateCarTexture"); }
-  } mainMenu{*this};
-
   struct Managers : seam::Managers {
     explicit Managers(RecordingNeighbours& n) : n(n) {}
     RecordingNeighbours& n;
@@ -265,13 +253,6 @@ class RecordingNeighbours {
     }
     int MatchingProvider() override { return n.matchingProvider; }
   } network{*this};
-
-  struct QPX : seam::Promotion {
-    explicit QPX(RecordingNeighbours& n) : n(n) {}
-    RecordingNeighbours& n;
-    void QPXSendGameInfo(int l) override { n.rec("QPXSendGameInfo", l); }
-    bool isQPXActive() override { return n.qpxActive; }
-  } promotion{*this};
 
   State state;
 

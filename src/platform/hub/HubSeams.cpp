@@ -85,21 +85,15 @@ GuiFont* s_installedGuiFont = nullptr;
 GuiFont& Font() { return s_installedGuiFont ? *s_installedGuiFont : engineGuiFont(); }
 void SetFont(GuiFont* seam) { s_installedGuiFont = seam; }
 KESTR_SEAM(PostEffectChain, PostFX, SetPostEffects)
-KESTR_SEAM(Fade, Fades, SetFades)
 KESTR_SEAM(FlashDataBase, FlashDB, SetFlashDB)
-KESTR_SEAM(EventManager, Events, SetEvents)
 KESTR_SEAM(StringManager, Strings, SetStrings)
 KESTR_SEAM(Profile, Profiles, SetProfiles)
 KESTR_SEAM(Race, Races, SetRaces)
-KESTR_SEAM(MenuMain, MainMenu, SetMainMenu)
-KESTR_SEAM(CarManager, Cars, SetCars)
 KESTR_SEAM(Formatting, Formatters, SetFormatting)
 KESTR_SEAM(RaceCarCounters, Counters, SetCounters)
 KESTR_SEAM(Managers, HubManagers, SetManagers)
 KESTR_SEAM(Online, Onlines, SetOnline)
 KESTR_SEAM(Network, Networks, SetNetwork)
-KESTR_SEAM(Promotion, Promotions, SetPromotion)
-KESTR_SEAM(App, Application, SetApplication)
 
 #undef KESTR_SEAM
 
@@ -116,21 +110,15 @@ void ResetAll() {
   SetResFactory(nullptr);
   SetFont(nullptr);
   SetPostEffects(nullptr);
-  SetFades(nullptr);
   SetFlashDB(nullptr);
-  SetEvents(nullptr);
   SetStrings(nullptr);
   SetProfiles(nullptr);
   SetRaces(nullptr);
-  SetMainMenu(nullptr);
-  SetCars(nullptr);
   SetFormatting(nullptr);
   SetCounters(nullptr);
   SetManagers(nullptr);
   SetOnline(nullptr);
   SetNetwork(nullptr);
-  SetPromotion(nullptr);
-  SetApplication(nullptr);
 }
 
 }  // namespace seam

@@ -15,6 +15,7 @@
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "io/SObfuscationScheme.h"
+#include "game/car/RaceCar.h"
 #include "game/sound/SoundManager.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/CustomStrovaFactory.h"
@@ -133,8 +134,8 @@ struct SWF : kestrtest::SWF {
   void SWFUninit() override { j.add("SWFUninit"); }
 };
 
-// The game's scene manager, the scene nodes under it and the main menu's selected car.
-int g_rootToken = 0, g_carNodeToken = 0, g_carToken = 0;
+// The game's scene manager, the scene nodes under it and the main menu's selected car's node.
+int g_rootToken = 0, g_carNodeToken = 0;
 int g_meshTokens[2] = {0, 0};
 int g_lightTokens[2] = {0, 0};
 std::string NodeName(void* node) {
@@ -179,12 +180,6 @@ struct Nodes : seam::SceneNodes {
   void InvertPositionY(void* node) override { j.add("invertY(" + NodeName(node) + ")"); }
 };
 
-struct MainMenu : seam::MenuMain {
-  bool hasCar = false;
-  RaceCar* SelectedCar(BaseState*) override { return hasCar ? reinterpret_cast<RaceCar*>(&g_carToken) : nullptr; }
-  void* SceneNode(RaceCar* car) override { return car ? &g_carNodeToken : nullptr; }
-};
-
 struct Races : seam::Race {
   bool loading = false;
   bool IsLoading(BaseState*) override { return loading; }
@@ -225,7 +220,6 @@ class GameHubTest : public ::testing::Test {
     seam::SetScenes(&scenes);
     seam::SetSceneManager(&sceneManager);
     seam::SetNodes(&nodes);
-    seam::SetMainMenu(&mainMenu);
     seam::SetRaces(&races);
     Application::m_DriverType = 1;
   }
@@ -275,7 +269,6 @@ class GameHubTest : public ::testing::Test {
   kestrtest::Scenes scenes;
   SceneManager sceneManager;
   Nodes nodes;
-  MainMenu mainMenu;
   Races races;
   RecordingDriverInstall driverInstall;
   strova::detail::SDeviceServiceHooks savedHooks;
@@ -573,7 +566,11 @@ TEST_F(GameHubTest, TheGarageDrawsTheSelectedCarMirroredBelowTheFloor) {
   hub()->GameRender();
   EXPECT_EQ((Lines{"drawAll(null,0,0)"}), Between(journal.take(), "drawAll(null,0,0)", "drawAll(null,0,0)"));
 
-  mainMenu.hasCar = true;
+  // The shown car: a display car whose build stopped at once, on the car node's token.
+  bool abort = true;
+  RaceCar car(0, nullptr, 0, true, CONTROL_DISPLAY, false, false, nullptr, -1, nullptr, &abort);
+  car.m_node = reinterpret_cast<strova::scene::ISceneNode*>(&g_carNodeToken);
+  state.m_pCurrentCar = &car;
   hub()->GameRender();
   EXPECT_EQ((Lines{"find(daem,car)", "frontFace(mesh0,1)", "frontFace(mesh1,1)", "scale(car,1,-1,1)", "abs(car)",
                    "find(lght,root)", "invertY(light0)", "abs(light0)", "invertY(light1)", "abs(light1)",
@@ -591,6 +588,8 @@ TEST_F(GameHubTest, TheGarageDrawsTheSelectedCarMirroredBelowTheFloor) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "drawAll(car,0,1)"), 0) << off;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "drawAll(null,1,0)"), 1) << off;
   }
+  state.m_pCurrentCar = nullptr;
+  car.m_node = nullptr;  // a token, not a node the car holds
 }
 
 }  // namespace

@@ -27,12 +27,10 @@ class HubSeamsTest : public ::testing::Test {
 TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
   kestrhost::LogCapture capture;
   for (int frame = 0; frame < 3; ++frame) {
-    seam::Application().RestartProfilingClock();
     seam::ResFactories().Destroy();
     EXPECT_STREQ(seam::Scenes().CurrentSceneName(), "NO_LOADED_SCENE");
   }
-  EXPECT_EQ(seamLines(capture, ""), 3) << "three neighbours, one line each";
-  EXPECT_EQ(seamLines(capture, "App is not built yet: App::RestartProfilingClock went nowhere"), 1);
+  EXPECT_EQ(seamLines(capture, ""), 2) << "two neighbours, one line each";
   EXPECT_EQ(seamLines(capture, "Scene is not built yet: Scene::CurrentSceneName went nowhere"), 1);
   EXPECT_EQ(seamLines(capture, "ResFactory is not built yet: ResFactory::Destroy went nowhere"), 1);
   for (const kestrhost::LogLine& line : capture.lines()) {
@@ -78,21 +76,19 @@ TEST_F(HubSeamsTest, TheFlashSideIsBuiltAndNeverReported) {
   seam::HubManagers().ManageInstance(seam::HM_SWF, true);
 }
 
-TEST_F(HubSeamsTest, TheFadeAndThePostEffectChainAreBuiltAndNeverReported) {
+TEST_F(HubSeamsTest, ThePostEffectChainIsBuiltAndNeverReported) {
   kestrhost::LogCapture capture;
-  seam::Fades().update(nullptr, 16);
-  seam::Fades().render(nullptr);
   EXPECT_FALSE(seam::PostFX().IsEffectActive(nullptr));
   EXPECT_EQ(seamLines(capture, ""), 0);
 }
 
 TEST_F(HubSeamsTest, ResetLetsEachNeighbourBeHeardAgain) {
   kestrhost::LogCapture capture;
-  seam::Application().SetAutoStartFlag();
-  seam::Application().SetAutoStartFlag();
+  seam::ResFactories().Destroy();
+  seam::ResFactories().Destroy();
   seam::ResetAll();
-  seam::Application().SetAutoStartFlag();
-  EXPECT_EQ(seamLines(capture, "App::SetAutoStartFlag went nowhere"), 2);
+  seam::ResFactories().Destroy();
+  EXPECT_EQ(seamLines(capture, "ResFactory::Destroy went nowhere"), 2);
 }
 
 }  // namespace

@@ -163,14 +163,6 @@ class SceneManager : public seam::SceneManager {
 };
 
 
-class Fades : public seam::Fade {
- public:
-  explicit Fades(Journal& j) : j(j) {}
-  Journal& j;
-  void update(BaseState*, unsigned int dt) override { j.add("Fade.update(" + std::to_string(dt) + ")"); }
-  void render(BaseState*) override { j.add("Fade.render"); }
-};
-
 class FlashDB : public seam::FlashDataBase {
  public:
   std::string label0;
@@ -243,7 +235,7 @@ class RecordingPage : public GP_Base {
 class HubFixture : public ::testing::Test {
  protected:
   HubFixture()
-      : swf(journal), loading(journal), scenes(journal), sceneManager(journal), fades(journal),
+      : swf(journal), loading(journal), scenes(journal), sceneManager(journal),
         driverInstall(&journal.lines) {}
   void SetUp() override {
     Application::m_DriverType = 1;
@@ -252,7 +244,6 @@ class HubFixture : public ::testing::Test {
     seam::SetLoading(&loading);
     seam::SetScenes(&scenes);
     seam::SetSceneManager(&sceneManager);
-    seam::SetFades(&fades);
     seam::SetFlashDB(&flashDB);
     game = new Game();
     Game::s_nTrueDT = 0;
@@ -281,7 +272,6 @@ class HubFixture : public ::testing::Test {
   LoadingScreen loading;
   Scenes scenes;
   SceneManager sceneManager;
-  Fades fades;
   FlashDB flashDB;
   RecordingDriverInstall driverInstall;
   Game* game = nullptr;
