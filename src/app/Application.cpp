@@ -7,6 +7,7 @@
 #include "core/ProcessBuffer.h"
 #include "game/race/GP_RaceStart.h"
 #include "game/race/GS_Race.h"
+#include "game/car/RaceCar.h"
 #include "game/sound/SoundManager.h"
 #include "menu/FlashTables.h"
 #include "net/core/COnline.h"
@@ -197,10 +198,8 @@ void Application::Init(const char* dataPath, DRIVER_TYPE driver, int /*option*/,
     profiles.SetCurrentLanguage(language);
     profiles.SaveCurrentProfile();
   }
-  if (language >= 0) {
-    seam::Strings().SetCurrentLanguage(language);
-    seam::Promotions().QPXSendGameInfo(language);
-  }
+  // The promotion overlay takes no game information: the library draws no promotion screen.
+  if (language >= 0) seam::Strings().SetCurrentLanguage(language);
   seam::Strings().RefreshPacks(1);
   m_hideStatusBar = true;
 
@@ -243,10 +242,8 @@ void Application::Update() {
   }
 
   if (!stateChanged) {
-    seam::Promotion& promotion = seam::Promotions();
-    if (promotion.isQPXActive()) {
-      if (promotion.paintQPX()) promotion.releaseQPX();
-    } else if (m_resumeScreenActive) {
+    // No promotion overlay ever takes the frame: the library draws no promotion screen.
+    if (m_resumeScreenActive) {
       UpdateResumeManager();
     } else if (hub) {
       hub->GameUpdate(m_isPaused ? 0 : std::min(dt, kMaxGameStepMs));
@@ -347,7 +344,7 @@ void Application::ResumeGame() {
   m_resumeScreenInitialised = false;
   m_resumeScreenActive = true;
   if (CurrentStateIs("GS_MenuMain")) {
-    if (RaceCar* car = seam::MainMenu().SelectedCar(CurrentState())) seam::MainMenu().RegenerateTexture(car);
+    if (RaceCar* car = CurrentState()->m_pCurrentCar) car->RegenerateTexture();
   }
   const int raceKind = CurrentRaceKind();
   if (raceKind != 0 && raceKind != 3) m_pendingRacePauseMenu = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/race/GS_Race.h"
+#include "game/car/RaceCar.h"
 #include "game/sound/SoundManager.h"
 #include "platform/Application.h"
 #include "platform/hub/DebugText.h"
@@ -68,7 +69,7 @@ void invertLightsPos() {
 
 // The garage reflection: the car's subtree drawn once more upside down below the floor.
 void DrawMirroredCar(RaceCar* car) {
-  void* node = seam::MainMenu().SceneNode(car);
+  void* node = car->m_node;
   seam::SceneNodes& nodes = seam::Nodes();
   seam::SceneManager& scene = seam::SceneMgr();
   setFrontFace(node, 1);
@@ -91,7 +92,7 @@ void Draw3DScene() {
   const char* name = state ? state->GetName() : nullptr;
   seam::SceneManager& scene = seam::SceneMgr();
   if (IsNamed(name, "GS_MenuMain")) {
-    RaceCar* car = seam::MainMenu().SelectedCar(state);
+    RaceCar* car = state->m_pCurrentCar;
     if (!car) {
       scene.drawAll(nullptr, false, false);
       return;

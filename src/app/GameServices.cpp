@@ -5,6 +5,7 @@
 
 #include "game/race/GP_RaceTrackPreview.h"
 #include "game/race/GS_Race.h"
+#include "game/career/EventManager.h"
 #include "game/sound/SoundManager.h"
 #include "kestrbase/file/AFile.h"
 #include "platform/Application.h"
@@ -140,7 +141,7 @@ void autoStartGame(int host, const char* roomName) {
   if (state && state->IsStateOfKind("GS_Race") && !(race && race->m_isLoading)) {
     if (SoundManager* sound = SoundManager::PeekInstance()) sound->UnloadAllSounds();
     Game::SetCurrentMenu(eMenus(3), false);
-    seam::Application().SetAutoStartFlag();
+    Application::m_autoStartLeftRace = true;
     seam::Profiles().SaveCurrentProfile();
   }
   Application::m_autoStartGameIsHost = host == 1;
@@ -156,7 +157,7 @@ void autoStartGame(int host, const char* roomName) {
 
 void Game::SetRaceType(eRaceType type, int row) {
   const bool fromRow = row != -1;
-  auto param = [row](int n) { return seam::Events().GetEventParam(row, n); };
+  auto param = [row](int n) { return Game::GetEventMgr()->GetEventParam(row, n); };
   m_raceType = type;
   m_raceFromEvent = fromRow;
   m_laps = 3;
@@ -245,7 +246,9 @@ const char* Game::GetRaceTypeString(int type) {
   return text ? text : "";
 }
 
-void Game::GetTimeResetClockForProfiling() { seam::Application().RestartProfilingClock(); }
+// The application has no profiling switch: its profiling clock runs from Init and is never
+// restarted.
+void Game::GetTimeResetClockForProfiling() {}
 
 bool Game::UseHiResCarMeshType(bool hiRes) {
   if (IsCurrentState("GS_Race")) return hiRes && DeviceConfig::s_GameplayCarLOD == 3;

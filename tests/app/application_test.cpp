@@ -127,7 +127,6 @@ TEST_F(ApplicationTest, WithoutAProfileLanguageTheDeviceLanguageIsStoredAndSaved
   EXPECT_TRUE(nb.has("SetProfileLanguage(3)"));
   EXPECT_GT(nb.indexOf("SaveCurrentProfile()"), nb.indexOf("SetProfileLanguage(3)"));
   EXPECT_TRUE(nb.has("SetCurrentLanguage(3)"));
-  EXPECT_TRUE(nb.has("QPXSendGameInfo(3)"));
 }
 
 TEST_F(ApplicationTest, AProfileLanguageWins) {
@@ -278,14 +277,6 @@ TEST_F(ApplicationTest, ResumeWithoutPauseDoesNothing) {
   startApp();
   app()->ResumeGame();
   EXPECT_FALSE(app()->m_resumeScreenActive);
-}
-
-TEST_F(ApplicationTest, AResumeInTheMainMenuRebuildsTheShownCar) {
-  startAndEnterFirstState();
-  nb.showsCar = true;
-  app()->PauseGame();
-  app()->ResumeGame();
-  EXPECT_TRUE(nb.has("RegenerateCarTexture()"));
 }
 
 TEST_F(ApplicationTest, TheResumeScreenReloadsTexturesBeforeTheGameRunsAgain) {

@@ -18,6 +18,7 @@
 #include "collada/file/CResFactory.h"
 #include "collada/file/CResFileManager.h"
 #include "game/render/CustomResFactory.h"
+#include "game/car/RaceCar.h"
 #include "game/sound/SoundManager.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/CustomStrovaFactory.h"
@@ -129,8 +130,8 @@ struct SWF : kestrtest::SWF {
   void SWFUninit() override { j.add("SWFUninit"); }
 };
 
-// The game's scene manager, the scene nodes under it and the main menu's selected car.
-int g_rootToken = 0, g_carNodeToken = 0, g_carToken = 0;
+// The game's scene manager, the scene nodes under it and the main menu's selected car's node.
+int g_rootToken = 0, g_carNodeToken = 0;
 int g_meshTokens[2] = {0, 0};
 int g_lightTokens[2] = {0, 0};
 std::string NodeName(void* node) {
@@ -173,12 +174,6 @@ struct Nodes : seam::SceneNodes {
   }
   void updateAbsolutePosition(void* node) override { j.add("abs(" + NodeName(node) + ")"); }
   void InvertPositionY(void* node) override { j.add("invertY(" + NodeName(node) + ")"); }
-};
-
-struct MainMenu : seam::MenuMain {
-  bool hasCar = false;
-  RaceCar* SelectedCar(BaseState*) override { return hasCar ? reinterpret_cast<RaceCar*>(&g_carToken) : nullptr; }
-  void* SceneNode(RaceCar* car) override { return car ? &g_carNodeToken : nullptr; }
 };
 
 // The race state with its own life switched off: only its loading flag matters here.
@@ -224,7 +219,6 @@ class GameHubTest : public ::testing::Test {
     seam::SetScenes(&scenes);
     seam::SetSceneManager(&sceneManager);
     seam::SetNodes(&nodes);
-    seam::SetMainMenu(&mainMenu);
     Application::m_DriverType = 1;
   }
   void TearDown() override {
@@ -272,7 +266,6 @@ class GameHubTest : public ::testing::Test {
   kestrtest::Scenes scenes;
   SceneManager sceneManager;
   Nodes nodes;
-  MainMenu mainMenu;
   QuietRace race;
   RecordingDriverInstall driverInstall;
   strova::detail::SDeviceServiceHooks savedHooks;
@@ -579,7 +572,11 @@ TEST_F(GameHubTest, TheGarageDrawsTheSelectedCarMirroredBelowTheFloor) {
   hub()->GameRender();
   EXPECT_EQ((Lines{"drawAll(null,0,0)"}), Between(journal.take(), "drawAll(null,0,0)", "drawAll(null,0,0)"));
 
-  mainMenu.hasCar = true;
+  // The shown car: a display car whose build stopped at once, on the car node's token.
+  bool abort = true;
+  RaceCar car(0, nullptr, 0, true, CONTROL_DISPLAY, false, false, nullptr, -1, nullptr, &abort);
+  car.m_node = reinterpret_cast<strova::scene::ISceneNode*>(&g_carNodeToken);
+  state.m_pCurrentCar = &car;
   hub()->GameRender();
   EXPECT_EQ((Lines{"find(daem,car)", "frontFace(mesh0,1)", "frontFace(mesh1,1)", "scale(car,1,-1,1)", "abs(car)",
                    "find(lght,root)", "invertY(light0)", "abs(light0)", "invertY(light1)", "abs(light1)",
@@ -597,6 +594,8 @@ TEST_F(GameHubTest, TheGarageDrawsTheSelectedCarMirroredBelowTheFloor) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "drawAll(car,0,1)"), 0) << off;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "drawAll(null,1,0)"), 1) << off;
   }
+  state.m_pCurrentCar = nullptr;
+  car.m_node = nullptr;  // a token, not a node the car holds
 }
 
 }  // namespace

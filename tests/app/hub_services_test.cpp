@@ -8,18 +8,15 @@
 #include <kestrhost/log_capture.h>
 
 #include "platform/state/HubDoubles.h"
+#include "game/career/EventManager.h"
 #include "platform/hub/AppStatics.h"
 #include "platform/input/Accelerometer.h"
+#include "support/CareerTablesWriter.h"
 #include "support/TempDataFolder.h"
 
 using namespace kestrtest;
 
 namespace {
-
-class Events : public seam::EventManager {
- public:
-  int GetEventParam(int row, int n) override { return row * 10 + n; }  // row 7: 71, 72, 73, 74
-};
 
 class Profile : public seam::Profile {
  public:
@@ -45,8 +42,14 @@ class HubServices : public HubFixture {
 }  // namespace
 
 TEST_F(HubServices, RaceTypesWithDefaultsAndFromEventRows) {
-  Events events;
-  seam::SetEvents(&events);
+  // Event row 7 of the table holds the parameters 71 to 74.
+  kestrtest::TempDataFolder folder;
+  std::vector<SampleEvent> table(8);
+  for (int i = 0; i < 8; ++i) table[i].id = i;
+  table[7].params = {71, 72, 73, 74};
+  folder.write("file01e.bin", writeEventTable(table));
+  // Each hub reads the table into the event manager it makes.
+  auto readEvents = [] { Game::GetEventMgr()->Init(); };
   struct Case {
     int type, row;
     int lives0, lives1, opponents, laps, second0, second1, timeLimit, takedown, drift, collector;
@@ -62,6 +65,7 @@ TEST_F(HubServices, RaceTypesWithDefaultsAndFromEventRows) {
   };
   for (const Case& c : cases) {
     Game fresh;
+    readEvents();
     Game::m_numberOfOpponents = 5;
     fresh.SetRaceType(eRaceType(c.type), c.row);
     SCOPED_TRACE("type " + std::to_string(c.type) + " row " + std::to_string(c.row));
@@ -80,6 +84,7 @@ TEST_F(HubServices, RaceTypesWithDefaultsAndFromEventRows) {
     EXPECT_EQ(c.collector, fresh.m_raceInfo.collectorObjective);
   }
   // Types 6 and 7 (and unknown ones) keep lives and opponents but reset the rest.
+  readEvents();
   for (int type : {6, 7, 12}) {
     game->SetRaceType(eRaceType(5), -1);
     game->m_lives[0] = 4;
@@ -94,6 +99,7 @@ TEST_F(HubServices, RaceTypesWithDefaultsAndFromEventRows) {
     EXPECT_EQ(0, game->m_raceInfo.takedownObjective);
   }
   Game::m_numberOfOpponents = 5;
+  EventManager::ManageInstance(true);
 }
 
 TEST_F(HubServices, DateAndTimeFormats) {
@@ -227,6 +233,7 @@ TEST_F(HubServices, AutoStartKeepsAtMost15CharactersOfTheRoomName) {
   EXPECT_TRUE(AppStatics::m_autoStartGame);
   EXPECT_TRUE(AppStatics::m_autoStartGameIsHost);
   EXPECT_FALSE(AppStatics::m_autoStartGameStarted);
+  EXPECT_FALSE(AppStatics::m_autoStartLeftRace) << "no race to leave";
   EXPECT_EQ(StateStack::BHV_CLOSE_TO, stack()->m_nextBehaviour);
   EXPECT_EQ(8, stack()->m_targetMenu);
   autoStartGame(0, "room");

@@ -22,9 +22,7 @@ class RecordingNeighbours {
   // Answers.
   std::string stateName = "GS_MenuMain";
   int raceKind = 0;
-  bool showsCar = false;
   int profileLanguage = -1;
-  bool qpxActive = false;
   bool online = false;
   bool terminateFlag = false;
   int matchingProvider = 0;
@@ -85,10 +83,8 @@ class RecordingNeighbours {
     seam::SetPostEffects(&postEffects);
     seam::SetStrings(&strings);
     seam::SetProfiles(&profiles);
-    seam::SetMainMenu(&mainMenu);
     seam::SetManagers(&managers);
     SetAppNetwork(&network);
-    seam::SetPromotion(&promotion);
     installEngineSceneManager();
   }
   ~RecordingNeighbours() {
@@ -227,14 +223,6 @@ class RecordingNeighbours {
   } profiles{*this};
 
 
-  int carToken = 0;
-  struct MainMenu : seam::MenuMain {
-    explicit MainMenu(RecordingNeighbours& n) : n(n) {}
-    RecordingNeighbours& n;
-    RaceCar* SelectedCar(BaseState*) override { return n.showsCar ? reinterpret_cast<RaceCar*>(&n.carToken) : nullptr; }
-    void RegenerateTexture(RaceCar*) override { n.rec("RegenerateCarTexture"); }
-  } mainMenu{*this};
-
   struct Managers : seam::Managers {
     explicit Managers(RecordingNeighbours& n) : n(n) {}
     RecordingNeighbours& n;
@@ -261,13 +249,6 @@ class RecordingNeighbours {
     }
     int MatchingProvider() override { return n.matchingProvider; }
   } network{*this};
-
-  struct QPX : seam::Promotion {
-    explicit QPX(RecordingNeighbours& n) : n(n) {}
-    RecordingNeighbours& n;
-    void QPXSendGameInfo(int l) override { n.rec("QPXSendGameInfo", l); }
-    bool isQPXActive() override { return n.qpxActive; }
-  } promotion{*this};
 
   State state;
   Race race;

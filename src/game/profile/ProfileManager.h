@@ -20,6 +20,21 @@
 #include "game/profile/PlayerProfile.h"
 #include "platform/hub/Singleton.h"
 
+// The front end's garage as a profile reset sees it. The front end registers its own
+// (ProfileManager::SetResetFrontEnd) when its main-menu state is built; without one the
+// reset touches no shown car.
+class ProfileResetFrontEnd {
+ public:
+  virtual ~ProfileResetFrontEnd() {}
+  // The catalogue index of the car the current menu state shows in the garage, -1 when
+  // none is shown.
+  virtual int ShownCarIndex() = 0;
+  // The shown car is painted again from the catalogue: its colour 0 and no decal.
+  virtual void RepaintShownCar() = 0;
+  // The front end selects and shows the car at that carousel position.
+  virtual void SetLastValidCar(int position) = 0;
+};
+
 class ProfileManager : public Singleton<ProfileManager> {
  public:
   enum Profile { PROFILE_INIT, PROFILE_MAIN, PROFILE_BACKUP, PROFILE_COUNT };
@@ -49,8 +64,11 @@ class ProfileManager : public Singleton<ProfileManager> {
   // backup's.
   void SaveCurrentProfile();
   // Back to the initial profile's catalogue states and a cleared main profile that keeps
-  // its options; both main files are rewritten.
+  // its options; both main files are rewritten. The garage car the front end shows gets
+  // colour 0 and no decal, and the front end goes back to the first carousel car.
   void ResetProfile();
+  // The front end the reset repaints; null: none (process-wide, not owned).
+  static void SetResetFrontEnd(ProfileResetFrontEnd* frontEnd);
 
   void UpdateProfileForSave(PlayerProfile* profile);
   void UpdateProfileFromLoad(PlayerProfile* profile);

@@ -174,6 +174,14 @@ void ProfileManager::UpdateProfileFromLoad(PlayerProfile* profile) {
   ApplyOptions(p);
 }
 
+namespace {
+
+ProfileResetFrontEnd* s_resetFrontEnd = nullptr;
+
+}  // namespace
+
+void ProfileManager::SetResetFrontEnd(ProfileResetFrontEnd* frontEnd) { s_resetFrontEnd = frontEnd; }
+
 void ProfileManager::ResetProfile() {
   m_loadAttempted[PROFILE_INIT] = false;
   SetCurrentProfile(PROFILE_INIT);
@@ -182,14 +190,14 @@ void ProfileManager::ResetProfile() {
   m_profiles[PROFILE_MAIN].Init(true);
   CarManager* cars = Game::GetCarMgr();
   cars->ResetAllCarsToDefaultState();
-  BaseState* menu = Game::GetCurrentState();
-  const int garageCar = seam::MainMenu().GarageCarIndex(menu);
+  const int garageCar = s_resetFrontEnd ? s_resetFrontEnd->ShownCarIndex() : -1;
   if (garageCar >= 0) {
     cars->SetCarInfo(garageCar, CAR_COLOUR, 0);
     cars->SetCarDecal(garageCar, -1);
+    s_resetFrontEnd->RepaintShownCar();
   }
   SaveCurrentProfile();
   m_loadAttempted[PROFILE_MAIN] = false;
   SetCurrentProfile(PROFILE_MAIN);
-  seam::MainMenu().SetLastValidCar(Game::GetCurrentState(), 0);
+  if (s_resetFrontEnd) s_resetFrontEnd->SetLastValidCar(0);
 }

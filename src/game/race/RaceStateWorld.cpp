@@ -186,7 +186,9 @@ int RaceStateWorld::ActivePlayersCount() {
   }
   return count;
 }
-void RaceStateWorld::RegenerateTexture(RaceCar* car) { seam::MainMenu().RegenerateTexture(car); }
+void RaceStateWorld::RegenerateTexture(RaceCar* car) {
+  if (car) car->RegenerateTexture();
+}
 int RaceStateWorld::Rank(RaceCar* car) { return car ? car->m_rank : 0; }
 void RaceStateWorld::SetRank(RaceCar* car, int rank) {
   if (car) car->SetRank(rank);

@@ -8,6 +8,7 @@
 #include "game/car/RaceCar.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
+#include "game/objects/SceneObjectManager.h"
 #include "game/world/NavLineManager.h"
 #include "game/world/TrafficManager.h"
 #include "game/scene/TrackEffects.h"
@@ -15,7 +16,6 @@
 #include "io/IReadFile.h"
 #include "platform/Application.h"
 #include "platform/hub/DeviceConfig.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/CSceneManager.h"
 #include "scene/ISceneNode.h"
 #include "video/driver/IVideoDriver.h"
@@ -174,7 +174,7 @@ void TrackScene::ActivateNitroLine(bool show) {
 TrackScene::~TrackScene() {
   m_carSounds.clear();
   ClearMaterialTable();
-  seam::Managers().ManageInstance(seam::HM_SCENE_OBJECTS, true);
+  SceneObjectManager::ManageInstance(true);
   DeviceConfig::s_GameplayFactorLOD = 0.6f;
   delete CCollisionManager::s_pInstance;
   CCollisionManager::s_pInstance = nullptr;

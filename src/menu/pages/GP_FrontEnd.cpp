@@ -11,6 +11,7 @@
 #include "menu/natives/FrontEndNatives.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
+#include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
 #include "swfcore/as/builtin_methods.h"
 #include "swfcore/display/character.h"
@@ -40,7 +41,8 @@ void GP_Main::ExecuteGPInit() {
 
 void GP_Main::ExecuteFlashEvent(VivozuVEEvent& event) {
   if (std::strcmp(EventName(event), "btn_to_buy") != 0) return;
-  if (!seam::MainMenu().SelectedCar(Game::GetCurrentState())) event.handled = true;
+  BaseState* state = Game::GetCurrentState();
+  if (!state || !state->m_pCurrentCar) event.handled = true;
 }
 
 void GP_Main::ExecuteGamePad(eGamePadActions kind, int) {
@@ -61,10 +63,8 @@ void GP_CareerTrans::ExecuteOnCamAnimEnd() { Game::SetCurrentMenu(eMenus(m_toMai
 
 void GP_InitLanguage::ExecuteSetGameData(const char* title, swfcore::FlashFXData&) {
   if (!title || std::strcmp(title, "buttonClick") != 0) return;
+  // The chosen language goes to no promotion overlay: the library draws no promotion screen.
   Game::SetCurrentMenu(eMenus(4), false);
-  ProfileManager* profiles = Game::GetProfileManager();
-  PlayerProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-  seam::Promotions().QPXSendGameInfo(profile ? profile->GetCurrentLanguage() : 0);
 }
 
 void NativeCloseInfoMenu(const swfcore::fn_call&) { Game::SetCurrentMenu(eMenus(5), false); }

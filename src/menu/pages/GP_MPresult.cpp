@@ -53,7 +53,7 @@ void GP_MPresult::ExecuteGPUpdate(int dt) {
   if (AppStatics::m_autoStartGame) {
     Game::GetSoundManager()->UnloadAllSounds();
     Game::SetCurrentMenu(eMenus(3), false);
-    seam::Application().SetAutoStartFlag();
+    AppStatics::m_autoStartLeftRace = true;
     if (ProfileManager* profiles = Game::GetProfileManager()) profiles->SaveCurrentProfile();
   }
   m_refreshTimer -= dt;

@@ -103,6 +103,7 @@ GS_MenuMain::GS_MenuMain()
   m_spinner.m_held = false;
   m_spinner.m_dragged = false;
   RegisterFrontEndNatives();
+  RegisterProfileResetGarage();
   m_pCurrentCar = nullptr;
   m_pAcademyCar = nullptr;
 }

@@ -93,6 +93,9 @@ class GS_MenuMain : public BaseState {
   void SetSelectedCar();
   int GetSortedCarIndexWithOffset(int offset) const;
   void SetLastValidCar(int position);
+  // The profile reset repaints the car the main menu shows and selects the first carousel
+  // car again (done when the state is built).
+  static void RegisterProfileResetGarage();
   void ReturnCar();
   // The academy preview car: replaced by the car of a catalogue index (-1: none).
   void SetAcademyCar(int index);

@@ -172,6 +172,40 @@ void GS_MenuMain::SetLastValidCar(int position) {
   m_placeCarPending = true;
 }
 
+namespace {
+
+// The garage as a profile reset sees it: the car the main menu shows, while the main menu
+// is the current state.
+class ResetGarage : public ProfileResetFrontEnd {
+ public:
+  int ShownCarIndex() override {
+    RaceCar* car = ShownCar();
+    return car ? car->BaseCar::m_carIndex : -1;
+  }
+  void RepaintShownCar() override {
+    if (RaceCar* car = ShownCar()) {
+      car->SetCarColor(0, true);
+      car->SetCarDecal(-1, 0, true);
+    }
+  }
+  void SetLastValidCar(int position) override {
+    if (GS_MenuMain* menu = GS_MenuMain::FromState(Game::GetCurrentState())) menu->SetLastValidCar(position);
+  }
+
+ private:
+  static RaceCar* ShownCar() {
+    GS_MenuMain* menu = GS_MenuMain::FromState(Game::GetCurrentState());
+    return menu ? menu->m_pCurrentCar : nullptr;
+  }
+};
+
+}  // namespace
+
+void GS_MenuMain::RegisterProfileResetGarage() {
+  static ResetGarage garage;
+  ProfileManager::SetResetFrontEnd(&garage);
+}
+
 void GS_MenuMain::ReturnCar() {
   if (!m_pCurrentCar) return;
   if (m_pCurrentCar->m_node) m_pCurrentCar->m_node->setVisible(true);

@@ -9,6 +9,7 @@ bool AppStatics::m_autoStartGameIsHost = false;
 bool AppStatics::m_autoStartGameStarted = false;
 bool AppStatics::m_autoStartDontShowWIFIWarningMessage = false;
 char AppStatics::m_autoStartRoomName[16] = {0};
+bool AppStatics::m_autoStartLeftRace = false;
 
 void AppStatics::ResetForTests() {
   m_CheckForMipmap = false;
@@ -18,4 +19,5 @@ void AppStatics::ResetForTests() {
   m_autoStartGameStarted = false;
   m_autoStartDontShowWIFIWarningMessage = false;
   std::memset(m_autoStartRoomName, 0, sizeof(m_autoStartRoomName));
+  m_autoStartLeftRace = false;
 }

@@ -16,6 +16,8 @@ struct AppStatics {
   static bool m_autoStartGameStarted;
   static bool m_autoStartDontShowWIFIWarningMessage;
   static char m_autoStartRoomName[16];
+  // An automatic start took the player out of a race back to the front end (menu 3).
+  static bool m_autoStartLeftRace;
 
   // Tests: back to the load-time values.
   static void ResetForTests();

@@ -5,6 +5,7 @@
 
 #include "IDevice.h"
 #include "io/IFileSystem.h"
+#include "game/career/BaseCarManager.h"
 #include "kestrbase/file/DataFolder.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -135,8 +136,11 @@ strova::core::vector<strova::core::stringc> Game::GetResourceFileList(const char
   if (!ChangeWorkingDirectory(path.c_str())) return list;
   const char* kind = extension ? extension : "";
   if (std::strcmp(kind, ".car") == 0) {
-    for (int i = 0; i < seam::Cars().GetCarPackCount(); ++i) {
-      if (const char* pack = seam::Cars().GetCarPackPath(i)) list.push_back(pack);
+    // The catalogue's packs in catalogue order: "Car/<the file name without its
+    // extension>/<the file name>".
+    for (const char* name : CarFileNames) {
+      const strova::core::stringc file = name;
+      list.push_back("Car/" + file.substr(0, file.rfind('.')) + "/" + file);
     }
   } else if (std::strcmp(kind, ".traffic") == 0) {
     for (const char* pack : kTrafficPacks) list.push_back(pack);

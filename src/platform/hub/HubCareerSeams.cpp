@@ -1,6 +1,5 @@
 // The hub's seams that the career and the profile answer: the managers the hub makes,
-// reads into and deletes, the event parameters of the race set-up, the profile's
-// language and control positions, and the car catalogue's pack list.
+// reads into and deletes, and the profile's language and control positions.
 #include "core/SAllocator.h"
 
 #include "game/career/CarManager.h"
@@ -26,8 +25,8 @@
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
-// Inside namespace seam the seams' own class names (CarManager, EventManager) hide the
-// managers': the managers are named from the global namespace.
+// Inside namespace seam the managers are named from the global namespace, as the seams'
+// own class names may hide theirs.
 namespace seam {
 
 namespace {
@@ -133,8 +132,6 @@ void Managers::Init(eHubManager manager) {
   }
 }
 
-int EventManager::GetEventParam(int row, int n) { return Game::GetEventMgr()->GetEventParam(row, n); }
-
 namespace {
 
 PlayerProfile* CurrentProfile() { return Game::GetProfileManager()->GetCurrentProfile(); }
@@ -169,20 +166,6 @@ void Profile::SetHudControl(int control, float x, float y) {
   if (!profile || !ValidControl(control)) return;
   profile->m_controlPositions[control][0] = x;
   profile->m_controlPositions[control][1] = y;
-}
-
-int CarManager::GetCarPackCount() { return BaseCarManager::CAR_COUNT; }
-
-const char* CarManager::GetCarPackPath(int index) {
-  static strova::core::stringc paths[BaseCarManager::CAR_COUNT];
-  if (index < 0 || index >= BaseCarManager::CAR_COUNT) return nullptr;
-  strova::core::stringc& path = paths[index];
-  if (path.empty()) {
-    // "Car/<the file name without its extension>/<the file name>".
-    const strova::core::stringc file = CarFileNames[index];
-    path = "Car/" + file.substr(0, file.rfind('.')) + "/" + file;
-  }
-  return path.c_str();
 }
 
 }  // namespace seam

@@ -1,20 +1,6 @@
-// The hub's seams that the game's effects answer: the fade of each state and the
-// post-effect chain.
+// The hub's seam that the game's post-effect chain answers.
 #include "game/render/PostEffects.h"
 #include "platform/hub/HubSeams.h"
-#include "platform/state/BaseState.h"
-
-namespace seam {
-
-void Fade::update(BaseState* state, unsigned int dtMs) {
-  if (state) state->m_fade.update(dtMs);
-}
-
-void Fade::render(BaseState* state) {
-  if (state) state->m_fade.render();
-}
-
-}  // namespace seam
 
 namespace seam {
 

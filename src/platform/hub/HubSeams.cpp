@@ -71,17 +71,11 @@ GuiFont* s_installedGuiFont = nullptr;
 GuiFont& Font() { return s_installedGuiFont ? *s_installedGuiFont : engineGuiFont(); }
 void SetFont(GuiFont* seam) { s_installedGuiFont = seam; }
 KESTR_SEAM(PostEffectChain, PostFX, SetPostEffects)
-KESTR_SEAM(Fade, Fades, SetFades)
-KESTR_SEAM(EventManager, Events, SetEvents)
 KESTR_SEAM(StringManager, Strings, SetStrings)
 KESTR_SEAM(Profile, Profiles, SetProfiles)
-KESTR_SEAM(MenuMain, MainMenu, SetMainMenu)
-KESTR_SEAM(CarManager, Cars, SetCars)
 KESTR_SEAM(RaceCarCounters, Counters, SetCounters)
 KESTR_SEAM(Managers, HubManagers, SetManagers)
 KESTR_SEAM(Network, Networks, SetNetwork)
-KESTR_SEAM(Promotion, Promotions, SetPromotion)
-KESTR_SEAM(App, Application, SetApplication)
 
 #undef KESTR_SEAM
 
@@ -96,17 +90,11 @@ void ResetAll() {
   SetNodes(nullptr);
   SetFont(nullptr);
   SetPostEffects(nullptr);
-  SetFades(nullptr);
-  SetEvents(nullptr);
   SetStrings(nullptr);
   SetProfiles(nullptr);
-  SetMainMenu(nullptr);
-  SetCars(nullptr);
   SetCounters(nullptr);
   SetManagers(nullptr);
   SetNetwork(nullptr);
-  SetPromotion(nullptr);
-  SetApplication(nullptr);
 }
 
 }  // namespace seam

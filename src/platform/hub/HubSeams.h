@@ -1,8 +1,8 @@
 // The calls that the shell (the application object, the hub, the states) makes into
 // neighbours that are built elsewhere: the managers of the career, the scenes, the menu
-// table and registry, the Flash manager and its movies, the loading screen, the screen
-// fade, the game's scene manager, the engine's scene nodes and GUI,
-// the post-effect chain, the multiplayer core and network play, and the promotion overlay. Each neighbour is one small interface named
+// table and registry, the Flash manager and its movies, the loading screen, the game's
+// scene manager, the engine's scene nodes and GUI, the post-effect chain and network play.
+// Each neighbour is one small interface named
 // after the calls made to it; whoever builds the neighbour installs an implementation:
 //
 //   seam::SetSWFManager(&theFlashManager);   // ...
@@ -13,7 +13,7 @@
 // null, an empty text, "NO_LOADED_SCENE"); the first such call to each neighbour is logged
 // by name ("SWFManager is not built yet: SWFManager::SWFLoad went nowhere"), later ones
 // are not. The menu table, the strings, the Flash manager, its movies and the loading
-// screen answer from the front end's own objects, the screen fade and the post-effect chain from the game's own, and the
+// screen answer from the front end's own objects, the post-effect chain from the game's own, and the
 // scene manager's
 // update and root and the node calls reach the engine device's own scene manager and its
 // nodes. What the engine device, the video driver, the file system, the state stack, the
@@ -242,23 +242,9 @@ class PostEffectChain {
   virtual void Reload(PostEffects*);
 };
 
-// The screen fade that every state owns (built: the state's FadeEffect).
-class Fade {
- public:
-  virtual ~Fade() {}
-  virtual void update(BaseState*, unsigned int);
-  virtual void render(BaseState*);
-};
-
-// The event table, the strings and the player profile. The event table and the
-// profile's fields below are built: they answer from EventManager and from the current
-// profile of ProfileManager (the neutral value while no profile is current).
-class EventManager {
- public:
-  virtual ~EventManager() {}
-  // Race parameter n (from 1) of the event in that row; 0 outside the table.
-  virtual int GetEventParam(int row, int n);
-};
+// The strings and the player profile. The profile's fields below are built: they answer
+// from the current profile of ProfileManager (the neutral value while no profile is
+// current).
 // The strings are built: they answer from the game's StringManager (null and nothing
 // done while it does not exist).
 class StringManager {
@@ -283,33 +269,6 @@ class Profile {
   virtual bool GetHudControl(int control, float* x, float* y);
   virtual void SetHudControl(int control, float x, float y);
   virtual void SaveCurrentProfile();
-};
-
-// The main-menu state GS_MenuMain and its cars (RaceCar).
-class MenuMain {
- public:
-  virtual ~MenuMain() {}
-  // Built by the main-menu state (src/menu/state): the car on its turntable, null when
-  // none or when the state is another.
-  virtual RaceCar* SelectedCar(BaseState*);
-  // (built: the car's own rebuild of its paint, rims and decal when one was requested)
-  virtual void RegenerateTexture(RaceCar* car);
-  // The car's scene node (built: the car's scene root, null for no car).
-  virtual void* SceneNode(RaceCar* car);
-  // The catalogue index of the garage car the menu state shows, -1 when none.
-  virtual int GarageCarIndex(BaseState*) { KESTR_SEAM_WAITING(); return -1; }
-  // The front end's last valid car (a carousel position, -1 the last owned one).
-  virtual void SetLastValidCar(BaseState*, int index);
-};
-
-// The car catalogue's pack list (built: the catalogue's own file names).
-class CarManager {
- public:
-  virtual ~CarManager() {}
-  // The catalogue's pack paths ("Car/<folder>/<file>.car"), in catalogue order; null
-  // outside the catalogue.
-  virtual int GetCarPackCount();
-  virtual const char* GetCarPackPath(int index);
 };
 
 // The managers of other subsystems, by the singleton that the hub makes, reads into
@@ -458,28 +417,6 @@ class Network {
   virtual int LocalFinishPosition();
 };
 
-// The in-game promotion overlay (QPX).
-class Promotion {
- public:
-  // Built by the main-menu state: the library draws no promotion screen.
-  virtual ~Promotion() {}
-  virtual void QPXSendGameInfo(int language);
-  virtual bool isQPXActive();
-  // True when the overlay has ended.
-  virtual bool paintQPX();
-  virtual void releaseQPX();
-};
-
-// The application object's parts that belong to other subsystems.
-class App {
- public:
-  virtual ~App() {}
-  // The application flag that an automatic start sets when it leaves a race.
-  virtual void SetAutoStartFlag() { KESTR_SEAM_WAITING(); }
-  // Restarts the profiling clock when the profiling switch is on.
-  virtual void RestartProfilingClock() { KESTR_SEAM_WAITING(); }
-};
-
 MenuData& Menus();
 SWFManager& SWF();
 VivozuVE& Movie();
@@ -489,17 +426,11 @@ SceneManager& SceneMgr();
 SceneNodes& Nodes();
 GuiFont& Font();
 PostEffectChain& PostFX();
-Fade& Fades();
-EventManager& Events();
 StringManager& Strings();
 Profile& Profiles();
-MenuMain& MainMenu();
-CarManager& Cars();
 RaceCarCounters& Counters();
 Managers& HubManagers();
 Network& Networks();
-Promotion& Promotions();
-App& Application();
 
 void SetMenus(MenuData*);
 void SetSWFManager(SWFManager*);
@@ -510,20 +441,14 @@ void SetSceneManager(SceneManager*);
 void SetNodes(SceneNodes*);
 void SetFont(GuiFont*);
 void SetPostEffects(PostEffectChain*);
-void SetFades(Fade*);
-void SetEvents(EventManager*);
 void SetStrings(StringManager*);
 void SetProfiles(Profile*);
-void SetMainMenu(MenuMain*);
-void SetCars(CarManager*);
 void SetCounters(RaceCarCounters*);
 void SetManagers(Managers*);
 void SetNetwork(Network*);
 // Puts network play's halves of the track scene's and the level objects' seams in place
 // (done at load; tests that reset those seams call it again).
 void InstallNetworkPlay();
-void SetPromotion(Promotion*);
-void SetApplication(App*);
 void ResetAll();
 
 }  // namespace seam

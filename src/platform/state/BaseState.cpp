@@ -55,7 +55,7 @@ bool BaseState::StateUpdate(int dt) {
   BaseScene* scene = Game::GetScene();
   bool available = Is3DAvailable();
   bool live = available && scene && !seam::Scenes().IsHeld(scene);
-  if (GetUpdateFade()) seam::Fades().update(this, static_cast<unsigned int>(Game::GetTrueDT()));
+  if (GetUpdateFade()) m_fade.update(static_cast<unsigned int>(Game::GetTrueDT()));
   if (live) seam::Scenes().ScenePreUpdate(scene, dt);
   // A menu whose scene is not live yet does not update its page.
   if (m_pCurrentPage && (!available || live)) m_pCurrentPage->ExecuteGPUpdate(dt);
@@ -70,7 +70,7 @@ bool BaseState::StateUpdate(int dt) {
 }
 
 void BaseState::StateRender() {
-  seam::Fades().render(this);
+  m_fade.render();
   seam::SWF().SWFRender(false);
   if (m_pCurrentPage) m_pCurrentPage->ExecuteGPPostRender();
 }

@@ -214,14 +214,13 @@ TEST_F(CarBuildTest, ShadowBoxIsTheLargestVertexTimesOnePointTwo) {
   EXPECT_EQ(0.0f, x);
 }
 
-TEST_F(CarBuildTest, MainMenuSeamReachesTheCar) {
+TEST_F(CarBuildTest, ATextureRebuildRepaintsFromTheCatalogueOnlyWhenAskedFor) {
   RaceCar* car = garage();
-  EXPECT_EQ(car->m_node, seam::MainMenu().SceneNode(car));
   car->m_colorScheme = 1;
-  seam::MainMenu().RegenerateTexture(car);
+  car->RegenerateTexture();
   EXPECT_EQ(1, car->m_colorScheme);  // no rebuild was asked for
   car->m_regenerateTexture = true;
-  seam::MainMenu().RegenerateTexture(car);
+  car->RegenerateTexture();
   EXPECT_FALSE(car->m_regenerateTexture);
   EXPECT_EQ(0, car->m_colorScheme);  // the catalogue's default scheme
   EXPECT_EQ(0, car->GetCurrentDecalFrame());

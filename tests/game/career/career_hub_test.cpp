@@ -136,5 +136,4 @@ TEST_F(CareerHub, TheCarResourceListNamesEveryCataloguePack) {
   ASSERT_EQ(list.size(), 42u);
   EXPECT_STREQ(list[0].c_str(), "Car/AstonMartin_DBSVolante_2010/AstonMartin_DBSVolante_2010.car");
   EXPECT_STREQ(list[41].c_str(), "Car/Tesla_Roadster_2010/Tesla_Roadster_2010.car");
-  EXPECT_EQ(seam::Cars().GetCarPackPath(42), nullptr);
 }

@@ -67,8 +67,6 @@ TEST_F(EventsCupsTest, ParametersAndIndexesOutsideTheTableAnswerZero) {
     int index, j;
   } outside[] = {{0, 0}, {0, 3}, {0, -1}, {1, 5}, {-1, 1}, {6, 1}, {1 << 20, 1}};
   for (const auto& o : outside) EXPECT_EQ(events()->GetEventParam(o.index, o.j), 0) << o.index << " " << o.j;
-  EXPECT_EQ(seam::Events().GetEventParam(1, 4), 20) << "the hub's seam reads the table";
-  EXPECT_EQ(seam::Events().GetEventParam(9, 1), 0);
   events()->SetEventState(-1, 4);
   events()->SetEventStar(6, 3);
   EXPECT_EQ(events()->GetEventState(-1), 0);

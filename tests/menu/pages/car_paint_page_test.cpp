@@ -1,5 +1,6 @@
 // The paint page on the main-menu state with a shown display car: the channel buttons,
-// the preset copied into the custom colour, the sliders' custom colour, decal numbers.
+// the preset copied into the custom colour, the sliders' custom colour, decal numbers;
+// and what the profile reset and a resume of the application do to that car.
 #include <gtest/gtest.h>
 
 #include "../natives/FrontEndNativesFixture.h"
@@ -85,4 +86,25 @@ TEST_F(CarPaintPageTest, WithoutAShownCarNothingChanges) {
   EXPECT_EQ(cars()->GetCarInfo(0, 42), 3);
   EXPECT_EQ(cars()->GetCarInfo(0, 43), 0);
   menu->m_pCurrentCar = car;
+}
+
+TEST_F(CarPaintPageTest, AProfileResetRepaintsTheShownCarInColourZeroWithoutDecalAndSelectsTheFirstCar) {
+  cars()->SetCarInfo(0, 42, 2);
+  car->SetCarColor(2, true);
+  menu->m_lastValidPos = 5;
+  Game::GetProfileManager()->ResetProfile();
+  EXPECT_EQ(menu->m_pCurrentCar, car) << "the same car, repainted";
+  EXPECT_EQ(car->m_colorScheme, 0);
+  EXPECT_EQ(car->GetCurrentDecalFrame(), -1);
+  EXPECT_EQ(cars()->GetCarInfo(0, 42), 0) << "the catalogue's colour too";
+  EXPECT_EQ(menu->m_lastValidPos, 0);
+  EXPECT_EQ(menu->m_selectedPos, 0);
+}
+
+TEST_F(CarPaintPageTest, AResumeInTheMainMenuRebuildsTheShownCarsTexture) {
+  car->m_regenerateTexture = true;
+  app->m_isPaused = true;
+  app->ResumeGame();
+  EXPECT_FALSE(car->m_regenerateTexture) << "rebuilt";
+  EXPECT_FALSE(app->m_isPaused);
 }

@@ -10,6 +10,7 @@
 #include "support/PackFileWriter.h"
 #include "menu/pages/GP_FrontEnd.h"
 #include "swfcore/display/character.h"
+#include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
 
 using namespace pagestest;
@@ -50,11 +51,6 @@ TEST_F(PagesTest, TheKoreanClipsShowOnlyInKorean) {
   }
 }
 
-struct CarMenu : seam::MenuMain {
-  RaceCar* car = nullptr;
-  RaceCar* SelectedCar(BaseState*) override { return car; }
-};
-
 TEST_F(PagesTest, BuyIsConsumedOnlyWithoutACarAndOtherEventsAreLeftAlone) {
   enter(5);
   FlashFXHandler* hud = movieOf(6);
@@ -63,21 +59,23 @@ TEST_F(PagesTest, BuyIsConsumedOnlyWithoutACarAndOtherEventsAreLeftAlone) {
   swfcore::character* other = hud->Find("btn_buy");
   ASSERT_NE(buy, nullptr);
   ASSERT_NE(other, nullptr);
-  CarMenu menu;
-  seam::SetMainMenu(&menu);
+  BaseState menu;  // the current state, whose shown car the page asks about
+  Game::GetStateStack()->PushState(&menu);
   GP_Main page;
+  RaceCar* token = reinterpret_cast<RaceCar*>(&page);  // never dereferenced
   struct Case {
     swfcore::character* ch;
     int type;
     bool withCar, consumed;
   } cases[] = {{buy, 2, false, true}, {buy, 0, false, true}, {buy, 2, true, false}, {other, 2, false, false}};
   for (const Case& c : cases) {
-    menu.car = c.withCar ? reinterpret_cast<RaceCar*>(&menu) : nullptr;
+    menu.m_pCurrentCar = c.withCar ? token : nullptr;
     VivozuVEEvent event = {c.ch, c.type, 0, false};
     page.ExecuteFlashEvent(event);
     EXPECT_EQ(event.handled, c.consumed) << c.ch->get_name().c_str() << " " << c.type << " " << c.withCar;
   }
-  seam::SetMainMenu(nullptr);
+  menu.m_pCurrentCar = nullptr;
+  Game::GetStateStack()->PopAllStates();
 }
 
 TEST_F(PagesTest, MainPagePadWordsChooseTheRaceOrTheBareMenuUnlessCurrent) {

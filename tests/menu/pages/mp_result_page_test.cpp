@@ -7,6 +7,7 @@
 #include "menu/flash/FlashFXData.h"
 #include "menu/pages/GP_MPresult.h"
 #include "menu/state/GS_MenuMain.h"
+#include "platform/hub/AppStatics.h"
 #include "swfcore/as/as_value.h"
 
 using namespace pagestest;
@@ -61,6 +62,18 @@ TEST_F(PagesTest, TheListRefreshesEverySecondAndAtMostOnceAFrame) {
   PadWords(0, 32768 | 4);
   page.ExecuteGamePad(GAMEPAD_ACTION_RELEASED, 0);
   EXPECT_EQ(calls(movie), std::vector<std::string>{"onEnter()"});
+}
+
+TEST_F(PagesTest, AnAutomaticStartTakesThePlayerBackToTheFrontEndAndRecordsIt) {
+  enter(36);
+  GP_MPresult page;
+  page.ExecuteGPInit();
+  page.ExecuteGPUpdate(16);
+  EXPECT_FALSE(AppStatics::m_autoStartLeftRace);
+  AppStatics::m_autoStartGame = true;
+  page.ExecuteGPUpdate(16);
+  EXPECT_TRUE(AppStatics::m_autoStartLeftRace);
+  AppStatics::ResetForTests();
 }
 
 TEST_F(PagesTest, BothButtonsByProviderSetTheFlagsTheMultiplayerPageReads) {

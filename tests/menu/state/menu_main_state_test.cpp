@@ -40,21 +40,15 @@ TEST(MenuMainState, ConstructionSetsTheTurntableAndCarouselValues) {
 }
 
 TEST(MenuMainState, TheShownCarIsTheBaseStatesWhicheverStateShowsIt) {
-  seam::ResetAll();
   BaseState plain;
   EXPECT_EQ(plain.m_pCurrentCar, nullptr);
   EXPECT_EQ(plain.m_pAcademyCar, nullptr);
-  EXPECT_EQ(seam::MainMenu().SelectedCar(&plain), nullptr);
   RaceCar* token = reinterpret_cast<RaceCar*>(&plain);  // never dereferenced
-  plain.m_pCurrentCar = token;
-  EXPECT_EQ(seam::MainMenu().SelectedCar(&plain), token) << "any state's car, not only the main menu's";
   GS_MenuMain menu;
   BaseState* asBase = &menu;
   asBase->m_pCurrentCar = token;
   EXPECT_EQ(menu.m_pCurrentCar, token) << "the main menu's turntable car is the base state's";
-  EXPECT_EQ(seam::MainMenu().SelectedCar(&menu), token);
   menu.m_pCurrentCar = nullptr;
-  EXPECT_EQ(seam::MainMenu().SelectedCar(nullptr), nullptr);
 }
 
 TEST(MenuMainState, RaceTypeButtonsMapToTheirRaceTypes) {

@@ -27,11 +27,11 @@ class HubSeamsTest : public ::testing::Test {
 TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
   kestrhost::LogCapture capture;
   for (int frame = 0; frame < 3; ++frame) {
-    seam::Application().RestartProfilingClock();
+    seam::SceneMgr().ClearRenderList();
     EXPECT_STREQ(seam::Scenes().CurrentSceneName(), "NO_LOADED_SCENE");
   }
   EXPECT_EQ(seamLines(capture, ""), 2) << "two neighbours, one line each";
-  EXPECT_EQ(seamLines(capture, "App is not built yet: App::RestartProfilingClock went nowhere"), 1);
+  EXPECT_EQ(seamLines(capture, "SceneManager is not built yet: SceneManager::ClearRenderList went nowhere"), 1);
   EXPECT_EQ(seamLines(capture, "Scene is not built yet: Scene::CurrentSceneName went nowhere"), 1);
   for (const kestrhost::LogLine& line : capture.lines()) {
     if (line.tag == "Seam") {
@@ -41,19 +41,22 @@ TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
 }
 
 TEST_F(HubSeamsTest, AnInstalledNeighbourIsCalledAndNotReported) {
-  struct Flags : seam::App {
-    int autoStarts = 0;
-    void SetAutoStartFlag() override { ++autoStarts; }
-  } app;
-  seam::SetApplication(&app);
+  struct Named : seam::Scene {
+    int asked = 0;
+    const char* CurrentSceneName() override {
+      ++asked;
+      return "garage";
+    }
+  } scenes;
+  seam::SetScenes(&scenes);
   kestrhost::LogCapture capture;
-  seam::Application().SetAutoStartFlag();
-  EXPECT_EQ(app.autoStarts, 1);
+  EXPECT_STREQ(seam::Scenes().CurrentSceneName(), "garage");
+  EXPECT_EQ(scenes.asked, 1);
   EXPECT_EQ(seamLines(capture, ""), 0);
   // A call the installed neighbour does not answer itself still went nowhere.
-  seam::Application().RestartProfilingClock();
-  EXPECT_EQ(seamLines(capture, "App::RestartProfilingClock went nowhere"), 1);
-  seam::SetApplication(nullptr);
+  EXPECT_EQ(seam::Scenes().CurrentTrack(), -1);
+  EXPECT_EQ(seamLines(capture, "Scene::CurrentTrack went nowhere"), 1);
+  seam::SetScenes(nullptr);
 }
 
 TEST_F(HubSeamsTest, TheMenuTableIsBuiltAndNeverReported) {
@@ -76,21 +79,19 @@ TEST_F(HubSeamsTest, TheFlashSideIsBuiltAndNeverReported) {
   seam::HubManagers().ManageInstance(seam::HM_SWF, true);
 }
 
-TEST_F(HubSeamsTest, TheFadeAndThePostEffectChainAreBuiltAndNeverReported) {
+TEST_F(HubSeamsTest, ThePostEffectChainIsBuiltAndNeverReported) {
   kestrhost::LogCapture capture;
-  seam::Fades().update(nullptr, 16);
-  seam::Fades().render(nullptr);
   EXPECT_FALSE(seam::PostFX().IsEffectActive(nullptr));
   EXPECT_EQ(seamLines(capture, ""), 0);
 }
 
 TEST_F(HubSeamsTest, ResetLetsEachNeighbourBeHeardAgain) {
   kestrhost::LogCapture capture;
-  seam::Application().SetAutoStartFlag();
-  seam::Application().SetAutoStartFlag();
+  seam::SceneMgr().ClearRenderList();
+  seam::SceneMgr().ClearRenderList();
   seam::ResetAll();
-  seam::Application().SetAutoStartFlag();
-  EXPECT_EQ(seamLines(capture, "App::SetAutoStartFlag went nowhere"), 2);
+  seam::SceneMgr().ClearRenderList();
+  EXPECT_EQ(seamLines(capture, "SceneManager::ClearRenderList went nowhere"), 2);
 }
 
 }  // namespace

@@ -164,12 +164,6 @@ class SceneManager : public seam::SceneManager {
 };
 
 
-class Fades : public seam::Fade {
- public:
-  explicit Fades(Journal& j) : j(j) {}
-  Journal& j;
-  void update(BaseState*, unsigned int dt) override { j.add("Fade.update(" + std::to_string(dt) + ")"); }
-  void render(BaseState*) override { j.add("Fade.render"); }
 };
 
 // A state that records its life and then behaves as the plain state.
@@ -238,7 +232,7 @@ class RecordingPage : public GP_Base {
 class HubFixture : public ::testing::Test {
  protected:
   HubFixture()
-      : swf(journal), loading(journal), scenes(journal), sceneManager(journal), fades(journal),
+      : swf(journal), loading(journal), scenes(journal), sceneManager(journal),
         driverInstall(&journal.lines) {}
   void SetUp() override {
     Application::m_DriverType = 1;
@@ -247,7 +241,6 @@ class HubFixture : public ::testing::Test {
     seam::SetLoading(&loading);
     seam::SetScenes(&scenes);
     seam::SetSceneManager(&sceneManager);
-    seam::SetFades(&fades);
     game = new Game();
     Game::s_nTrueDT = 0;
     video = kestrtest::CRecordingVideoDriver::Last();
@@ -276,7 +269,6 @@ class HubFixture : public ::testing::Test {
   LoadingScreen loading;
   Scenes scenes;
   SceneManager sceneManager;
-  Fades fades;
   RecordingDriverInstall driverInstall;
   Game* game = nullptr;
   kestrtest::CRecordingVideoDriver* video = nullptr;  // the hub's driver

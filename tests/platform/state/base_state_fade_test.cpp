@@ -29,7 +29,6 @@ class BaseStateFadeTest : public HubFixture {
   void SetUp() override {
     CustomStrovaFactory::InstallSceneManagerHook();  // as at library load; other tests reset the hooks
     HubFixture::SetUp();
-    seam::SetFades(nullptr);  // the state's own fade
     seam::SetSWFManager(&countingSwf);
     video->setRecordingFlags(CRecordingVideoDriver::ERF_SHELL | CRecordingVideoDriver::ERF_DRAWS_SUCCEED);
     menus.states[1] = {&state, false};

@@ -52,14 +52,14 @@ TEST_F(BaseStateTest, CreateLoadsPageFlashAndSceneThenFirstUpdateUsesOneMillisec
             created);
   Game::s_nTrueDT = 500;
   stack()->UpdateStateStack(500);
-  EXPECT_EQ((Lines{"S.Update(500)", "Fade.update(500)", "ScenePreUpdate(1)", "A.Update(1)", "SceneUpdate(1)",
+  EXPECT_EQ((Lines{"S.Update(500)", "ScenePreUpdate(1)", "A.Update(1)", "SceneUpdate(1)",
                    "A.PostUpdateScene(1)", "SceneManager.update(1,0)", "Camera_Update(1)", "SceneUpdateAudio(1)",
                    "SWFUpdate(500)"}),
             journal.take());
   stack()->UpdateStateStack(500);
   EXPECT_TRUE(Has(journal.take(), "A.Update(500)"));
   stack()->RenderStateStack();
-  EXPECT_EQ((Lines{"Fade.render", "SWFRender(0)", "A.PostRender"}), journal.take());
+  EXPECT_EQ((Lines{"SWFRender(0)", "A.PostRender"}), journal.take());
 }
 
 TEST_F(BaseStateTest, MenuChangeKeepingStateAndPageReloadsOnlyTheFlash) {
