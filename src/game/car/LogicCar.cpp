@@ -8,6 +8,7 @@
 #include "menu/MenuData.h"
 #include "os/RandomSources.h"
 #include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
 #include "scene/ISceneNode.h"
 

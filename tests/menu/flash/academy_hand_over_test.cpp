@@ -2,7 +2,7 @@
 // game's academy host.
 #include "flash_manager_fixture.h"
 #include "online/web/OrbixAcademyHost.h"
-#include "platform/OnlineAcademyHost.h"
+#include "app/OnlineAcademyHost.h"
 
 using flashtest::FlashManagerTest;
 

@@ -9,6 +9,7 @@
 #include "game/race/GS_Race.h"
 #include "game/scene/TrackRace.h"
 #include "game/scene/TrackScene.h"
+#include "menu/natives/FrontEndNetwork.h"
 #include "menu/TextFormat.h"
 #include "net/core/COnline.h"
 #include "net/core/NetBitStream.h"

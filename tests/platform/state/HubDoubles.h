@@ -163,9 +163,6 @@ class SceneManager : public seam::SceneManager {
   void ClearRenderList() override { j.add("ClearRenderList"); }
 };
 
-
-};
-
 // A state that records its life and then behaves as the plain state.
 class RecordingState : public BaseState {
  public:
