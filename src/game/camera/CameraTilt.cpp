@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/camera/Camera.h"
-#include "game/camera/CameraSeams.h"
+#include "game/camera/CameraWorld.h"
 #include "platform/hub/HubSeams.h"
 
 namespace {
@@ -19,7 +19,7 @@ float Sign(float value) { return value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f; }
 }  // namespace
 
 void Camera::UpdateTilt(int dt) {
-  seam::CameraWorld& world = seam::CamWorld();
+  CameraWorld& world = CameraWorld::Current();
   if (seam::Menus().aMenuData(world.CurrentMenu(), 0) != 2) {
     m_tilt = 0;
     return;

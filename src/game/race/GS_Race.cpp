@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "game/objects/ObjectWorld.h"
 #include "game/race/RaceSeams.h"
 #include "menu/FlashDataBase.h"
 #include "os/RandomSources.h"
@@ -29,6 +30,14 @@ seam::RaceStateWorld& World() { return seam::RaceWorlds(); }
 bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
 
 [[maybe_unused]] const bool s_randomListed = strova::os::listRandomSource(&GS_Race::SetRandomSeed);
+
+// A level object the player's car breaks counts on the race state, while it is the current
+// state.
+void CountBrokenObject() {
+  if (GS_Race* race = GS_Race::FromState(Game::GetCurrentState())) ++race->m_brokenObjects;
+}
+
+[[maybe_unused]] const bool s_brokenObjectsCounted = (ObjectWorld::SetBrokenObjectCounter(&CountBrokenObject), true);
 
 }  // namespace
 

@@ -4,13 +4,11 @@
 #include "game/network/NetworkManager.h"
 #include "game/network/NetworkMessages.h"
 #include "game/network/NetworkSeams.h"
-#include "game/objects/ObjectSeams.h"
 #include "game/race/GS_Race.h"
 #include "menu/flash/FlashHookSeams.h"
 #include "game/scene/TrackSceneSeams.h"
 #include "menu/natives/FrontEndSeams.h"
 #include "menu/natives/LoginSeams.h"
-#include "menu/TextFormat.h"
 #include "net/core/COnline.h"
 #include "net/game/CSyncPointManager.h"
 #include "net/players/CNetPlayerManager.h"
@@ -286,30 +284,7 @@ class FlashNetworkRaceOfGame : public FlashNetworkRace {
   int TrackId() override { return Net().m_trackId; }
 };
 
-// The level objects' network questions, the race state's count of broken objects and the
-// script manager's texts of money (with a sign) and distances (without a unit) in the
-// current language; the rest of the objects' world keeps its answers.
-class ObjectWorldOfGame : public ObjectWorld {
- public:
-  bool IsMultiplayer() override { return NetworkManager::IsMultiplayer(); }
-  bool IsAcademy() override { return Networks().AcademyFlag(); }
-  void CountBrokenObject() override {
-    if (GS_Race* race = GS_Race::FromState(Game::GetCurrentState())) ++race->m_brokenObjects;
-  }
-  strova::core::stringc FormatMoney(int value) override {
-    char text[64];
-    ::FormatMoney(value, text, sizeof text, 1);
-    return text;
-  }
-  strova::core::stringc FormatLength(int value) override {
-    char text[64];
-    ::FormatLength(value, text, sizeof text, -1);
-    return text;
-  }
-};
-
 FrontEndNetworkPlayOfGame s_frontEndNetwork;
-ObjectWorldOfGame s_objectWorld;
 FlashNetworkRaceOfGame s_flashNetworkRace;
 TrackRaceOfGame s_trackRace;
 FrontEndOnlineOfGame s_frontEndOnline;
@@ -326,7 +301,6 @@ void InstallNetworkPlay() {
   SetFlashNetworkRace(&s_flashNetworkRace);
   SetTrackRace(&s_trackRace);
   SetFrontEndOnline(&s_frontEndOnline);
-  SetObjectWorld(&s_objectWorld);
 }
 
 }  // namespace seam

@@ -51,7 +51,8 @@ class ChaseGLTest : public AssetGLFixture {
     if (IsSkipped() || HasFatalFailure()) return;
     seam::ResetAll();
     seam::ResetRenderSeams();
-    seam::ResetCameraSeams();
+    CameraWorld::Install(nullptr);
+    CameraCars::Install(nullptr);
     DeviceConfig::ResetForTests();
     Camera::s_pLastCamInfo = 0;
     CustomSceneManager::RegisterFrame = 0;
@@ -61,8 +62,8 @@ class ChaseGLTest : public AssetGLFixture {
     game = new CustomSceneManager(driver(), nullptr, nullptr, nullptr, nullptr);
     smgr = game;
     world.smgr = game;
-    seam::SetCameraCars(&cars);
-    seam::SetCameraWorld(&world);
+    CameraCars::Install(&cars);
+    CameraWorld::Install(&world);
     seam::SetMenus(&menus);
     collada::CColladaDatabase db("scene.bdae");
     ASSERT_TRUE(db.getResFile());
@@ -84,7 +85,8 @@ class ChaseGLTest : public AssetGLFixture {
     camera.reset();
     if (m_device) m_device->set2DDriver(nullptr);
     if (m_drawer) m_drawer->drop();
-    seam::ResetCameraSeams();
+    CameraWorld::Install(nullptr);
+    CameraCars::Install(nullptr);
     seam::ResetRenderSeams();
     seam::ResetAll();
     DeviceConfig::ResetForTests();

@@ -13,7 +13,8 @@ class TransitionSoundTest : public kestrtest::SoundTest {
  protected:
   void SetUp() override {
     SoundTest::SetUp();
-    seam::ResetCameraSeams();
+    CameraWorld::Install(nullptr);
+    CameraCars::Install(nullptr);
     seam::SetMenus(&menus);
     Camera::s_pLastCamInfo = 0;
     writeSound(626, 22050);
@@ -21,7 +22,8 @@ class TransitionSoundTest : public kestrtest::SoundTest {
     sound = makeManager();
   }
   void TearDown() override {
-    seam::ResetCameraSeams();
+    CameraWorld::Install(nullptr);
+    CameraCars::Install(nullptr);
     Camera::s_pLastCamInfo = 0;
     SoundTest::TearDown();
   }

@@ -59,8 +59,8 @@ struct NitroCars : objtest::CarsDouble {
 class BonusTest : public ObjectsTest {
  protected:
   void SetUp() override {
-    seam::SetObjectWorld(&effects);
-    seam::SetObjectCars(&nitro);
+    ObjectWorld::Install(&effects);
+    ObjectCars::Install(&nitro);
   }
   EffectWorld effects;
   NitroCars nitro;

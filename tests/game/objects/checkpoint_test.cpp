@@ -57,8 +57,8 @@ const float kApart = 10000;
 class CheckpointTest : public objtest::ObjectsTest {
  protected:
   void SetUp() override {
-    seam::SetObjectWorld(&race);
-    seam::SetObjectCars(&cars);
+    ObjectWorld::Install(&race);
+    ObjectCars::Install(&cars);
     seam::SetRaceCarValues(&names);
     race.cars = 3;
   }

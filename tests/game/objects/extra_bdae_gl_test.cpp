@@ -73,13 +73,14 @@ class ExtraBdaeGLTest : public AssetGLFixture {
     carNode = new scene::CEmptySceneNode(-1);
     game->getRootSceneNode()->addChild(carNode);
     cars.node = carNode;
-    seam::SetObjectWorld(&world);
-    seam::SetObjectCars(&cars);
+    ObjectWorld::Install(&world);
+    ObjectCars::Install(&cars);
   }
   void TearDown() override {
     objects.reset();
     if (carNode) carNode->drop();
-    seam::ResetObjectSeams();
+    ObjectWorld::Install(nullptr);
+    ObjectCars::Install(nullptr);
     seam::ResetRenderSeams();
     seam::ResetAll();
     CustomSceneManager::RegisterFrame = 0;
@@ -151,7 +152,7 @@ TEST_F(ExtraBdaeGLTest, TheGameCameraFollowsAModelsCameraNodeOnItsClip) {
   load(0);
   cameratest::RecordingWorld cameraWorld;
   cameraWorld.smgr = game;
-  seam::SetCameraWorld(&cameraWorld);
+  CameraWorld::Install(&cameraWorld);
   std::unique_ptr<Camera> camera(new Camera(nullptr));
   world.camera = camera.get();
   objects->ExtraBDAEActivate(EXTRA_BDAE_OUTRO, vector3df(0, 0, 0), quaternion());
@@ -168,7 +169,8 @@ TEST_F(ExtraBdaeGLTest, TheGameCameraFollowsAModelsCameraNodeOnItsClip) {
   EXPECT_EQ(t, 1000);
   EXPECT_LT(node->getAbsolutePosition().getDistanceFrom(vector3df(0, 250, -700)), 0.05f);
   camera.reset();
-  seam::ResetCameraSeams();
+  CameraWorld::Install(nullptr);
+  CameraCars::Install(nullptr);
 }
 
 TEST_F(ExtraBdaeGLTest, TheOutroCarFollowsTheAnimatedCarNodeTurnedUpItsUpNode) {

@@ -52,18 +52,19 @@ class SampleBonusGLTest : public AssetGLFixture {
     if (IsSkipped() || HasFatalFailure()) return;
     seam::ResetAll();
     seam::ResetRenderSeams();
-    seam::ResetCameraSeams();
+    CameraWorld::Install(nullptr);
+    CameraCars::Install(nullptr);
     CustomSceneManager::RegisterFrame = 0;
     smgr->drop();  // the fixture's engine manager gives way to the game's
     game = new CustomSceneManager(driver(), nullptr, nullptr, nullptr, nullptr);
     smgr = game;
     cameraWorld.smgr = game;
-    seam::SetCameraWorld(&cameraWorld);
+    CameraWorld::Install(&cameraWorld);
     camera.reset(new Camera(nullptr));
     world.smgr = game;
     world.camera = camera.get();
-    seam::SetObjectWorld(&world);
-    seam::SetObjectCars(&cars);
+    ObjectWorld::Install(&world);
+    ObjectCars::Install(&cars);
     // The player's car waits far from every object.
     cars.positions[objtest::car(0)] = vector3df(0, -5000, 0);
     strova::io::IReadFile* file = objtest::memoryFile(level);
@@ -85,8 +86,10 @@ class SampleBonusGLTest : public AssetGLFixture {
   void TearDown() override {
     objects.reset();
     camera.reset();
-    seam::ResetObjectSeams();
-    seam::ResetCameraSeams();
+    ObjectWorld::Install(nullptr);
+    ObjectCars::Install(nullptr);
+    CameraWorld::Install(nullptr);
+    CameraCars::Install(nullptr);
     seam::ResetRenderSeams();
     seam::ResetAll();
     CustomSceneManager::RegisterFrame = 0;

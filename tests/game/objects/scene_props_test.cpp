@@ -58,8 +58,8 @@ struct BoostCars : objtest::CarsDouble {
 class PropsTest : public ObjectsTest {
  protected:
   void SetUp() override {
-    seam::SetObjectWorld(&scripts);
-    seam::SetObjectCars(&boost);
+    ObjectWorld::Install(&scripts);
+    ObjectCars::Install(&boost);
   }
   // A prop of link id 7 with a cut-scene and one sphere trigger of radius 50 at (100, 0, 0).
   void loadProp(int chance, int increase, int lap, const std::string& camera2 = "cam_b", int radius = 50) {

@@ -49,10 +49,13 @@ struct NitroCars : objtest::CarsDouble {
 class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    seam::SetObjectWorld(&world);
-    seam::SetObjectCars(&cars);
+    ObjectWorld::Install(&world);
+    ObjectCars::Install(&cars);
   }
-  void TearDown() override { seam::ResetObjectSeams(); }
+  void TearDown() override {
+    ObjectWorld::Install(nullptr);
+    ObjectCars::Install(nullptr);
+  }
   // Frames of 16 ms (the last one shorter) over ms of the test clock.
   void run(int ms) {
     for (; ms > 16; ms -= 16) scripts.ScriptUpdate(16);
@@ -204,13 +207,13 @@ TEST_F(ScriptTest, CutsceneSwitchesItsWallsAndFloorsAndIsRecorded) {
 
 // The props and breakables reach the manager through the default world.
 TEST_F(ScriptTest, DefaultWorldRoutesToTheHubsScriptManager) {
-  struct MenuOnly : seam::ObjectWorld {
+  struct MenuOnly : ObjectWorld {
     void SetCurrentMenu(int) override {}
   } menuOnly;
-  seam::SetObjectWorld(&menuOnly);
+  ObjectWorld::Install(&menuOnly);
   ScriptManager* hub = ScriptManager::ManageInstance(false);
   const strova::core::vector3df at(4, 5, 6);
-  seam::ObjWorld().LaunchScriptedCutscene("CollisionWall_a", at, "c1", "c2");
+  ObjectWorld::Current().LaunchScriptedCutscene("CollisionWall_a", at, "c1", "c2");
   ASSERT_EQ(hub->m_launchedCutscenes.size(), 1u);
   EXPECT_STREQ(hub->m_cutsceneCamNames[1].c_str(), "c2");
   EXPECT_EQ(hub->m_cutscenePosition, at);
@@ -225,7 +228,7 @@ TEST(ScriptProfileCash, FineLargerThanThePurseEmptiesIt) {
   PlayerProfile* profile = profiles->GetCurrentProfile();
   ASSERT_NE(profile, nullptr);
   profile->m_cash = 300;
-  seam::ObjectWorld world;
+  ObjectWorld world;
   world.AddProfileCash(-100);
   EXPECT_EQ(profile->m_cash, 200u);
   world.AddProfileCash(-500);

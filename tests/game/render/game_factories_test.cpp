@@ -11,7 +11,7 @@
 #include "collada/nodes/CRootSceneNode.h"
 #include "createDevice.h"
 #include "game/car/RaceCarSeams.h"
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/render/CustomColladaFactory.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/CustomStrovaFactory.h"
@@ -92,15 +92,16 @@ TEST_F(GameFactoriesTest, ALoadedSceneHasItsOwnTechniqueFirstThenTheGamesAndNoLi
 // the scenes are built with: the application's, or the process-wide one without it.
 TEST(GameColladaFactoryTest, TheCarsModeAndTheObjectsFlagLandOnTheFactoryTheScenesUse) {
   ASSERT_EQ(Application::s_pInstance, nullptr);
-  seam::ResetObjectSeams();
+  ObjectWorld::Install(nullptr);
+  ObjectCars::Install(nullptr);
   seam::SetRaceCarBuilding(nullptr);
   CustomColladaFactory& standalone = GameColladaFactory();
   EXPECT_EQ(&GameColladaFactory(), &standalone);
-  seam::ObjWorld().SetAnimatedUV(true);
+  ObjectWorld::Current().SetAnimatedUV(true);
   seam::CarBuilding().SetColladaFactoryMode(1);
   EXPECT_TRUE(standalone.m_animatedUV);
   EXPECT_EQ(standalone.m_mode, 1);
-  seam::ObjWorld().SetAnimatedUV(false);
+  ObjectWorld::Current().SetAnimatedUV(false);
   seam::CarBuilding().SetColladaFactoryMode(0);
   EXPECT_FALSE(standalone.m_animatedUV);
   EXPECT_EQ(standalone.m_mode, 0);
@@ -108,7 +109,7 @@ TEST(GameColladaFactoryTest, TheCarsModeAndTheObjectsFlagLandOnTheFactoryTheScen
     Application app;
     Application::s_pInstance = &app;
     EXPECT_EQ(&GameColladaFactory(), &app.m_colladaFactory);
-    seam::ObjWorld().SetAnimatedUV(true);
+    ObjectWorld::Current().SetAnimatedUV(true);
     seam::CarBuilding().SetColladaFactoryMode(1);
     EXPECT_TRUE(app.m_colladaFactory.m_animatedUV);
     EXPECT_EQ(app.m_colladaFactory.m_mode, 1);

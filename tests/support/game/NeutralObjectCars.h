@@ -3,11 +3,11 @@
 // objects' own rules run without a race. Derive to give chosen cars positions.
 #pragma once
 
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 
 namespace kestrtest {
 
-struct NeutralObjectCars : seam::ObjectCars {
+struct NeutralObjectCars : ObjectCars {
   bool IsPlayerCar(RaceCar*) override { return false; }
   vec Position(RaceCar*) override { return vec(); }
   float Heading(RaceCar*) override { return 0; }

@@ -1,4 +1,4 @@
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 
 #include "game/career/EventManager.h"
 #include "game/career/SponsorMng.h"
@@ -18,12 +18,11 @@
 #include "game/sound/SoundManager.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/NavLineManager.h"
-#include "menu/RaceTypeInfo.h"
+#include "menu/TextFormat.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
-
-namespace seam {
 
 int ObjectWorld::PlayerCount() {
   BaseScene* scene = Game::GetScene();
@@ -228,11 +227,6 @@ Game::RaceInfo* ObjectWorld::RaceInfo() { return Game::s_pInstance ? &Game::s_pI
 
 bool ObjectWorld::IsCareerEvent() { return Game::s_pInstance && Game::s_pInstance->m_raceFromEvent; }
 
-bool ObjectWorld::RaceTypeHasOutro() {
-  const int type = RaceType();
-  return type >= 0 && type < RACE_TYPE_COUNT && aRaceTypeInfoData[type].winOutro;
-}
-
 std::vector<RaceCar*> ObjectWorld::SortCarsByCollectedItems(int& place) {
   place = -1;
   TrackScene* scene = dynamic_cast<TrackScene*>(Game::GetScene());
@@ -260,24 +254,44 @@ void ObjectWorld::SetCutSceneCamera(const char* node, const char* clip, const ch
   scripts->m_cutsceneAnimator = animator;
 }
 
+// The multiplayer flag is the network root's online-game flag.
+bool ObjectWorld::IsMultiplayer() { return GetOnline()->IsOnlineGame(); }
+
+bool ObjectWorld::IsAcademy() { return seam::Networks().AcademyFlag(); }
+
 namespace {
+void (*s_brokenObjectCounter)() = nullptr;
 ObjectCars* s_cars = nullptr;
 ObjectWorld* s_world = nullptr;
 }  // namespace
 
-ObjectCars& ObjCars() {
-  static ObjectCars waiting;
-  return s_cars ? *s_cars : waiting;
+void ObjectWorld::CountBrokenObject() {
+  if (s_brokenObjectCounter) s_brokenObjectCounter();
 }
-ObjectWorld& ObjWorld() {
+
+void ObjectWorld::SetBrokenObjectCounter(void (*count)()) { s_brokenObjectCounter = count; }
+
+strova::core::stringc ObjectWorld::FormatMoney(int value) {
+  char text[64];
+  ::FormatMoney(value, text, sizeof text, 1);
+  return text;
+}
+
+strova::core::stringc ObjectWorld::FormatLength(int value) {
+  char text[64];
+  ::FormatLength(value, text, sizeof text, -1);
+  return text;
+}
+
+ObjectCars& ObjectCars::Current() {
+  static ObjectCars race;
+  return s_cars ? *s_cars : race;
+}
+
+ObjectWorld& ObjectWorld::Current() {
   static ObjectWorld game;
   return s_world ? *s_world : game;
 }
-void SetObjectCars(ObjectCars* seam) { s_cars = seam; }
-void SetObjectWorld(ObjectWorld* seam) { s_world = seam; }
-void ResetObjectSeams() {
-  s_cars = nullptr;
-  s_world = nullptr;
-}
 
-}  // namespace seam
+void ObjectCars::Install(ObjectCars* cars) { s_cars = cars; }
+void ObjectWorld::Install(ObjectWorld* world) { s_world = world; }
