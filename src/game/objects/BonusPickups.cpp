@@ -1,5 +1,6 @@
 #include "game/objects/BonusPickups.h"
 
+#include "game/career/TrophyManager.h"
 #include "game/objects/ObjectWorld.h"
 
 namespace {
@@ -26,7 +27,8 @@ void BonusNitro::SceneObjDoResult(int record, RaceCar* car) {
   ObjectCars::Current().SetNitro(car, ClampedNitro(ObjectCars::Current().Nitro(car), static_cast<float>(value)));
   const float bonus = ObjectWorld::Current().SponsorBonus(SPONSOR_NITRO_PICKUP_BONUS);
   if (bonus != 0.0f) ObjectWorld::Current().FireScriptedEvent(ObjectWorld::Current().Player(0), 27, 0.0f, bonus);
-  ObjectWorld::Current().CountNitroPickup();
+  // The trophies count the race's nitro pickups.
+  if (TrophyManager* trophies = TrophyManager::PeekInstance()) trophies->m_nitroPickups++;
 }
 
 void BonusCash::SceneObjDoResult(int record, RaceCar* car) {

@@ -2,7 +2,6 @@
 
 #include "game/career/EventManager.h"
 #include "game/career/SponsorMng.h"
-#include "game/career/TrophyManager.h"
 #include "game/camera/Camera.h"
 #include "game/car/RaceCar.h"
 #include "game/car/RaceCarSeams.h"
@@ -142,10 +141,6 @@ float ObjectWorld::SponsorBonus(int kind) {
   return sponsors ? sponsors->GetBonus(kind) : 0.0f;
 }
 
-void ObjectWorld::CountNitroPickup() {
-  if (TrophyManager* trophies = TrophyManager::PeekInstance()) trophies->m_nitroPickups++;
-}
-
 bool ObjectCars::IsPlayerCar(RaceCar* car) { return car && car->IsPlayerCar(); }
 
 strova::core::vector3df ObjectCars::Position(RaceCar* car) { return car ? car->m_position : vec(); }
@@ -245,14 +240,6 @@ int ObjectWorld::RacePhase() {
 }
 
 NavLineManager* ObjectWorld::NavLines() { return Game::GetNavLineMgr(); }
-
-void ObjectWorld::SetCutSceneCamera(const char* node, const char* clip, const char* upNode, CustomAnimator* animator) {
-  ScriptManager* scripts = Game::GetScriptMgr();
-  scripts->m_cutsceneCamNames[0] = node ? node : "";
-  scripts->m_cutsceneCamNames[1] = clip ? clip : "";
-  scripts->m_cutsceneCamNames[2] = upNode ? upNode : "";
-  scripts->m_cutsceneAnimator = animator;
-}
 
 // The multiplayer flag is the network root's online-game flag.
 bool ObjectWorld::IsMultiplayer() { return GetOnline()->IsOnlineGame(); }

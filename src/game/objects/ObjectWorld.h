@@ -114,9 +114,8 @@ class ObjectWorld {
                                       const char* camera2);
   virtual void FireScriptedEvent(RaceCar* car, int event, float distance);
   virtual void FireScriptedEvent(RaceCar* car, int event, float distance, float cash);
-  // SponsorMng::GetBonus (0 without the sponsors) and the trophy manager's nitro pickups.
+  // SponsorMng::GetBonus (0 without the sponsors).
   virtual float SponsorBonus(int kind);
-  virtual void CountNitroPickup();
   // The hub's game scene manager and camera (null without them).
   virtual CustomSceneManager* SceneManager();
   virtual Camera* GetCamera();
@@ -168,8 +167,6 @@ class ObjectWorld {
   virtual std::vector<RaceCar*> SortCarsByCollectedItems(int& place);
   // The hub's navigation lines (made on first use).
   virtual NavLineManager* NavLines();
-  // The script manager's cut-scene camera: node, clip and up-node names, and animator.
-  virtual void SetCutSceneCamera(const char* node, const char* clip, const char* upNode, CustomAnimator* animator);
 
   // The world the level objects ask: the installed one, else the game's.
   static ObjectWorld& Current();

@@ -5,9 +5,11 @@
 #include "game/camera/Camera.h"
 #include "game/objects/ObjectWorld.h"
 #include "game/objects/SceneObjectManager.h"
+#include "game/objects/ScriptManager.h"
 #include "game/render/CustomAnimator.h"
 #include "game/render/CustomSceneManager.h"
 #include "menu/RaceTypeInfo.h"
+#include "platform/hub/Game.h"
 #include "scene/ISceneNode.h"
 
 const sExtraBdaeInfo aEXTRA_BDAE[SCENE_OBJECT_EXTRA_COUNT] = {
@@ -119,8 +121,12 @@ void SceneObjectManager::ExtraBDAEChangeCam(int e, const char* clip, bool loop, 
 void SceneObjectManager::ExtraBDAELaunchCutSceneCam(int e) {
   if (!validExtra(e)) return;
   const sExtraBdaeInfo& info = aEXTRA_BDAE[e];
-  auto text = [](const char* name) { return name ? name : ""; };
-  ObjectWorld::Current().SetCutSceneCamera(text(info.m_camNode), text(info.m_camAnim), text(info.m_camUpNode), m_extraAnimators[e]);
+  // The script manager's cut-scene camera: its node, clip and up-node names and animator.
+  ScriptManager* scripts = Game::GetScriptMgr();
+  scripts->m_cutsceneCamNames[0] = info.m_camNode ? info.m_camNode : "";
+  scripts->m_cutsceneCamNames[1] = info.m_camAnim ? info.m_camAnim : "";
+  scripts->m_cutsceneCamNames[2] = info.m_camUpNode ? info.m_camUpNode : "";
+  scripts->m_cutsceneAnimator = m_extraAnimators[e];
 }
 
 void SceneObjectManager::ExtraBDAEUpdateCar(int e, LogicCar* car, const quat& r) {

@@ -14,6 +14,7 @@
 #include "game/camera/Camera.h"
 #include "game/camera/CameraFixture.h"
 #include "game/objects/ObjectsFixture.h"
+#include "game/objects/ScriptManager.h"
 #include "game/render/CustomAnimator.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/RenderSeams.h"
@@ -34,15 +35,7 @@ struct ExtraWorld : objtest::WorldDouble {
   CustomSceneManager* smgr = nullptr;
   Camera* camera = nullptr;
   Camera* GetCamera() override { return camera; }
-  std::string cutScene[3];
-  CustomAnimator* cutSceneAnimator = nullptr;
   CustomSceneManager* SceneManager() override { return smgr; }
-  void SetCutSceneCamera(const char* node, const char* clip, const char* up, CustomAnimator* animator) override {
-    cutScene[0] = node;
-    cutScene[1] = clip;
-    cutScene[2] = up;
-    cutSceneAnimator = animator;
-  }
 };
 
 struct NodeCars : objtest::CarsDouble {
@@ -140,11 +133,15 @@ TEST_F(ExtraBdaeGLTest, ActivationPlacesTheModelAndTheStartModelHandsItsCameraTo
   EXPECT_EQ(node->getRotation().Y, 0.6f);
   objects->ExtraBDAEDeactivate(EXTRA_BDAE_CAR_START);
   EXPECT_FALSE(node->isVisible());
+  // The hub's script manager takes the start model's camera for its cut-scene.
+  ScriptManager* scripts = ScriptManager::ManageInstance(false);
+  scripts->m_cutsceneCamNames[2] = "stale";
   objects->ExtraBDAELaunchCutSceneCam(EXTRA_BDAE_CAR_START);
-  EXPECT_EQ(world.cutScene[0], "racestart_cam");
-  EXPECT_EQ(world.cutScene[1], "racestart_anim");
-  EXPECT_EQ(world.cutScene[2], "");
-  EXPECT_EQ(world.cutSceneAnimator, objects->ExtraBDAEGetAnimator(EXTRA_BDAE_CAR_START));
+  EXPECT_STREQ(scripts->m_cutsceneCamNames[0].c_str(), "racestart_cam");
+  EXPECT_STREQ(scripts->m_cutsceneCamNames[1].c_str(), "racestart_anim");
+  EXPECT_STREQ(scripts->m_cutsceneCamNames[2].c_str(), "");
+  EXPECT_EQ(scripts->m_cutsceneAnimator, objects->ExtraBDAEGetAnimator(EXTRA_BDAE_CAR_START));
+  ScriptManager::ManageInstance(true);
   EXPECT_TRUE(objects->ExtraBDAEGetAnimator(EXTRA_BDAE_OUTRO)->hasAnimation("outrocar_anim"));
 }
 
