@@ -12,8 +12,6 @@
 #include "game/scene/SceneHelper.h"
 #include "game/scene/TrackScene.h"
 #include "game/objects/ScriptManager.h"
-#include "game/profile/PlayerProfile.h"
-#include "game/profile/ProfileManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/NavLineManager.h"
@@ -101,19 +99,6 @@ bool ObjectWorld::CareerMoneyMultiplier(float& multiplier) {
 }
 
 const char* ObjectWorld::GetString(int id) { return seam::Strings().GetString(id); }
-
-void ObjectWorld::AddProfileCash(int cash) {
-  ProfileManager* profiles = ProfileManager::PeekInstance();
-  PlayerProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-  if (!profile) return;
-  // A fine larger than the purse empties it rather than wrapping the unsigned sum.
-  const uint32_t loss = cash < 0 ? static_cast<uint32_t>(-static_cast<int64_t>(cash)) : 0;
-  if (loss) {
-    profile->m_cash = loss > profile->m_cash ? 0 : profile->m_cash - loss;
-  } else {
-    profile->m_cash += static_cast<uint32_t>(cash);
-  }
-}
 
 void ObjectWorld::SwitchWallOn(const char* name) {
   if (CCollisionManager* collision = CCollisionManager::s_pInstance) collision->SetDynamicWallCollisionState(name, true);

@@ -140,10 +140,9 @@ class ObjectWorld {
   virtual void SetCurrentMenu(int menu);
 
   // The script manager's neighbours. The career event's money multiplier (false outside
-  // a career event), the localised string of an id, the current profile's cash.
+  // a career event) and the localised string of an id.
   virtual bool CareerMoneyMultiplier(float& multiplier);
   virtual const char* GetString(int id);
-  virtual void AddProfileCash(int cash);
   // FormatMoney with a sign (kind 1) and FormatLength without a unit, in the current
   // language.
   virtual strova::core::stringc FormatMoney(int value);

@@ -5,6 +5,8 @@
 
 #include "game/objects/BonusPickups.h"
 #include "game/objects/ObjectWorld.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileManager.h"
 
 namespace {
 
@@ -25,13 +27,26 @@ float ScriptManager::scaledCash(float cash) {
   return cash;
 }
 
+void ScriptManager::AddProfileCash(int cash) {
+  ProfileManager* profiles = ProfileManager::PeekInstance();
+  PlayerProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  if (!profile) return;
+  // A fine larger than the purse empties it rather than wrapping the unsigned sum.
+  const uint32_t loss = cash < 0 ? static_cast<uint32_t>(-static_cast<int64_t>(cash)) : 0;
+  if (loss) {
+    profile->m_cash = loss > profile->m_cash ? 0 : profile->m_cash - loss;
+  } else {
+    profile->m_cash += static_cast<uint32_t>(cash);
+  }
+}
+
 void ScriptManager::showCash(float cash, bool quiet, bool multiplayer) {
   if (cash != 0.0f) {
     if (multiplayer) return;
     m_cashShown += cash;
     m_raceCash += cash;
     if (!quiet) m_messages[2] = ObjectWorld::Current().FormatMoney(static_cast<int>(m_cashShown));
-    ObjectWorld::Current().AddProfileCash(static_cast<int>(cash));
+    AddProfileCash(static_cast<int>(cash));
     return;
   }
   m_cashShown = 0;
