@@ -54,7 +54,7 @@ BaseSceneObject* SceneObjectManager::MakeHandler(int type) {
     case 21: return new SoundTrigger();
     case 22: return new SoundSwitch();
     case 23: return new WeatherTrigger();
-    // The types whose own behaviour is not built yet keep the base answers.
+    // Every type of the table has its own handler above; any other number gets the base one.
     default: return new BaseSceneObject();
   }
 }
