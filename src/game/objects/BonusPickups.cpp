@@ -40,6 +40,7 @@ void BonusCash::SceneObjDoResult(int record, RaceCar* car) {
 }
 
 void BonusRage::SceneObjDoResult(int, RaceCar* car) {
-  ObjectCars::Current().SetPowerUp(car, 1);
+  // The race car's power-up hook does nothing in this game: the rage pickup tops up the
+  // nitro and nothing else.
   ObjectCars::Current().SetNitro(car, ClampedNitro(ObjectCars::Current().Nitro(car), 30.0f));
 }

@@ -16,4 +16,6 @@ void BonusPower::SceneObjDoResult(int record, RaceCar* car) {
   ObjectCars::Current().AddAlongVelocity(car, static_cast<float>(value) * 0.2777778f);
 }
 
-void BonusEMP::SceneObjDoResult(int, RaceCar* car) { ObjectCars::Current().SetPowerUp(car, 2); }
+// The race car's power-up hook does nothing in this game: the pickup itself (its
+// animation, sound and respawn) is the whole effect.
+void BonusEMP::SceneObjDoResult(int, RaceCar*) {}

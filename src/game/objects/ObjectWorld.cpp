@@ -156,9 +156,6 @@ void ObjectCars::AddAlongVelocity(RaceCar* car, float gain) {
   if (car) car->m_localVelocity.Z += gain;
 }
 
-// The race car's power-up hook has no effect in this game.
-void ObjectCars::SetPowerUp(RaceCar*, int) {}
-
 float ObjectCars::Nitro(RaceCar* car) { return car ? car->m_nitroTank : 0.0f; }
 
 void ObjectCars::SetNitro(RaceCar* car, float amount) {

@@ -55,8 +55,6 @@ class ObjectCars {
   // component of the car's own-frame velocity grown by gain.
   virtual void StartPowerBoost(RaceCar*, int /*countdownMs*/);
   virtual void AddAlongVelocity(RaceCar*, float /*gain*/);
-  // RaceCar::SetPowerUp.
-  virtual void SetPowerUp(RaceCar*, int /*flag*/);
   // The car's nitro amount and its collected cash (the event's cash objective).
   virtual float Nitro(RaceCar*);
   virtual void SetNitro(RaceCar*, float);

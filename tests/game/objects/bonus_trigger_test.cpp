@@ -47,11 +47,9 @@ struct NitroCars : objtest::CarsDouble {
   float nitro = 0;
   float collected = 0;
   float speed = 0;
-  int powerUp = 0;
   float Nitro(RaceCar*) override { return nitro; }
   void SetNitro(RaceCar*, float n) override { nitro = n; }
   void AddCollectedCash(RaceCar*, float c) override { collected += c; }
-  void SetPowerUp(RaceCar*, int flag) override { powerUp = flag; }
   float Speed(RaceCar*) override { return speed; }
 };
 
@@ -121,7 +119,6 @@ TEST_F(BonusTest, RageAddsThirtyNitroClamped) {
   nitro.nitro = 80;
   manager->GetObj(7)->SceneObjDoResult(0, car(0));
   EXPECT_FLOAT_EQ(nitro.nitro, 96);
-  EXPECT_EQ(nitro.powerUp, 1);
   EXPECT_TRUE(effects.log.empty());
 }
 

@@ -16,7 +16,6 @@ struct NeutralObjectCars : ObjectCars {
   bool CollidesWithBox(RaceCar*, const CCollisionBody&) override { return false; }
   void StartPowerBoost(RaceCar*, int) override {}
   void AddAlongVelocity(RaceCar*, float) override {}
-  void SetPowerUp(RaceCar*, int) override {}
   float Nitro(RaceCar*) override { return 0; }
   void SetNitro(RaceCar*, float) override {}
   void AddCollectedCash(RaceCar*, float) override {}
