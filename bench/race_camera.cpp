@@ -8,7 +8,7 @@
 
 #include "BenchRatio.h"
 #include "game/camera/Camera.h"
-#include "game/camera/CameraSeams.h"
+#include "game/camera/CameraWorld.h"
 #include "game/render/CustomSceneManager.h"
 #include "platform/hub/GameHeaderCamera.h"
 #include "platform/hub/HubSeams.h"
@@ -27,7 +27,7 @@ struct Car {
 };
 Car g_car;
 
-class Cars : public seam::CameraCars {
+class Cars : public CameraCars {
  public:
   LogicCar* Player(int) override { return reinterpret_cast<LogicCar*>(&g_car); }
   vec Position(LogicCar*) override { return g_car.position; }
@@ -45,7 +45,7 @@ class Cars : public seam::CameraCars {
 };
 
 // The two ray doubles: a wall that is never hit and a floor 20 below.
-class World : public seam::CameraWorld {
+class World : public CameraWorld {
  public:
   strova::scene::CSceneManager* smgr = nullptr;
   strova::scene::CSceneManager* SceneManager() override { return smgr; }
@@ -72,8 +72,8 @@ struct Fixture {
     driver = new kestrtest::CRecordingVideoDriver(0u, nullptr, 0, 1);
     smgr = new CustomSceneManager(driver, nullptr, nullptr, nullptr, nullptr);
     world.smgr = smgr;
-    seam::SetCameraCars(&cars);
-    seam::SetCameraWorld(&world);
+    CameraCars::Install(&cars);
+    CameraWorld::Install(&world);
     camera = new Camera(nullptr);
     camera->Camera_Create();
   }
@@ -81,7 +81,8 @@ struct Fixture {
     delete camera;
     smgr->drop();
     driver->drop();
-    seam::ResetCameraSeams();
+    CameraWorld::Install(nullptr);
+    CameraCars::Install(nullptr);
     seam::ResetAll();
   }
 };

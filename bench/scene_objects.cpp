@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/objects/SceneObjectManager.h"
 #include "io/CMemoryReadFile.h"
 #include "support/LevelObjectWriter.h"
@@ -22,7 +22,7 @@ const int ITEMS = 500;
 
 RaceCar* const PLAYER = reinterpret_cast<RaceCar*>(0x100);
 
-struct SWorld : seam::ObjectWorld {
+struct SWorld : ObjectWorld {
   int PlayerCount() override { return 1; }
   RaceCar* Player(int) override { return PLAYER; }
   int RacePhase() override { return 2; }
@@ -45,8 +45,8 @@ struct SScene {
   std::vector<float> Radii2;
 
   SScene() {
-    seam::SetObjectWorld(&World);
-    seam::SetObjectCars(&Cars);
+    ObjectWorld::Install(&World);
+    ObjectCars::Install(&Cars);
     std::mt19937 rng(500);
     std::uniform_real_distribution<float> at(100, 20000);
     kestrtest::LevelObjectWriter level;

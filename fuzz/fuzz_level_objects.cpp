@@ -3,14 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/objects/SceneObjectManager.h"
 #include "io/CMemoryReadFile.h"
 #include "support/game/NeutralObjectCars.h"
 
 namespace {
 
-struct OneCarWorld : seam::ObjectWorld {
+struct OneCarWorld : ObjectWorld {
   int PlayerCount() override { return 2; }
   RaceCar* Player(int index) override { return reinterpret_cast<RaceCar*>(static_cast<intptr_t>(0x100 + index)); }
   int RacePhase() override { return 2; }
@@ -29,8 +29,8 @@ struct StillCars : kestrtest::NeutralObjectCars {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static OneCarWorld world;
   static StillCars cars;
-  seam::SetObjectWorld(&world);
-  seam::SetObjectCars(&cars);
+  ObjectWorld::Install(&world);
+  ObjectCars::Install(&cars);
   strova::io::IReadFile* file = strova::io::createMemoryReadFile(data, static_cast<long>(size), "level.bin", false);
   SceneObjectManager* manager = new SceneObjectManager();
   manager->LoadLevel(file);

@@ -4,7 +4,7 @@
 
 #include "game/camera/CameraCarShakes.h"
 #include "game/camera/CameraMenus.h"
-#include "game/camera/CameraSeams.h"
+#include "game/camera/CameraWorld.h"
 #include "menu/CameraInfo.h"
 #include "platform/hub/GameHeaderCamera.h"
 #include "scene/CSceneManager.h"
@@ -14,7 +14,7 @@ int Camera::s_pLastCamInfo = 0;
 
 namespace {
 
-int CurrentCameraRow() { return CameraMenus().CameraRow(seam::CamWorld().CurrentMenu()); }
+int CurrentCameraRow() { return CameraMenus().CameraRow(CameraWorld::Current().CurrentMenu()); }
 
 }  // namespace
 
@@ -22,7 +22,7 @@ Camera::Camera(CustomAnimator* animator) : m_animator(animator) { InstallCameraC
 
 Camera::~Camera() {
   Camera_Clean();
-  if (strova::scene::CSceneManager* smgr = seam::CamWorld().SceneManager()) smgr->setActiveCamera(nullptr);
+  if (strova::scene::CSceneManager* smgr = CameraWorld::Current().SceneManager()) smgr->setActiveCamera(nullptr);
 }
 
 void Camera::ClearChaseState() {
@@ -100,7 +100,7 @@ void Camera::Camera_Update(int dt) {
     case 8:
       if (m_node) {
         m_node->setFOV(50 * cameramath::kDegToRad);
-        if (LogicCar* car = seam::CamCars().Player(0)) m_node->setTarget(seam::CamCars().Position(car));
+        if (LogicCar* car = CameraCars::Current().Player(0)) m_node->setTarget(CameraCars::Current().Position(car));
       }
       break;
     case 9: Camera_UpdateScript(dt); break;
@@ -110,7 +110,7 @@ void Camera::Camera_Update(int dt) {
 
 void Camera::Camera_Clean() {
   if (m_ownsNode && m_node) {
-    if (strova::scene::CSceneManager* smgr = seam::CamWorld().SceneManager())
+    if (strova::scene::CSceneManager* smgr = CameraWorld::Current().SceneManager())
       if (smgr->getActiveCamera() == m_node) smgr->setActiveCamera(nullptr);
     m_node->remove();
   }
@@ -119,7 +119,7 @@ void Camera::Camera_Clean() {
 }
 
 void Camera::ShowPlayerCar(bool visible) {
-  if (LogicCar* player = seam::CamCars().Player(0)) seam::CamCars().SetVisible(player, visible);
+  if (LogicCar* player = CameraCars::Current().Player(0)) CameraCars::Current().SetVisible(player, visible);
 }
 
 void Camera::ResetCam() {
@@ -140,7 +140,7 @@ void Camera::SetRaceCamState(eRaceCamState state) {
 void Camera::SetCamPosConfigIndex(int preset) {
   m_presetIndex = preset;
   if (preset < 0 || preset >= CAM_POSITION_COUNT) return;
-  if (std::string(seam::CamWorld().CurrentStateName()) != "GS_Race") return;
+  if (std::string(CameraWorld::Current().CurrentStateName()) != "GS_Race") return;
   const bool show = aCamPosData[preset].showCar != 0;
   m_hideCarPending = !show;
   if (show) ShowPlayerCar(true);
@@ -165,6 +165,6 @@ void Camera::StartBlend(int preset, int durationMs) {
 
 void Camera::AdvanceBlendClock(bool wasActive) {
   if (!wasActive || !m_blendRunning) return;
-  m_blendTime += seam::CamWorld().TrueDT();
+  m_blendTime += CameraWorld::Current().TrueDT();
   if (m_blendDuration <= m_blendTime) m_blendDuration = m_blendTime = -1;
 }

@@ -6,7 +6,7 @@
 
 #include "game/camera/Camera.h"
 #include "game/camera/CameraMenus.h"
-#include "game/camera/CameraSeams.h"
+#include "game/camera/CameraWorld.h"
 #include "game/scene/SceneHelper.h"
 #include "platform/hub/GameHeaderCamera.h"
 #include "scene/ICameraSceneNode.h"
@@ -18,7 +18,7 @@ using cameramath::Turn;
 
 namespace {
 
-int RaceKind() { return CameraMenus().RaceKind(seam::CamWorld().CurrentMenu()); }
+int RaceKind() { return CameraMenus().RaceKind(CameraWorld::Current().CurrentMenu()); }
 
 const SCamPosData& Preset(int index) { return aCamPosData[index >= 0 && index < CAM_POSITION_COUNT ? index : 0]; }
 
@@ -46,7 +46,7 @@ void Camera::ResetCamSpring() {
 Camera::vec Camera::ComputeCameraShake(int) { return ShakeAmplitude(RaceKind()); }
 
 Camera::vec Camera::ShakeAmplitude(int raceKind) {
-  seam::CameraCars& cars = seam::CamCars();
+  CameraCars& cars = CameraCars::Current();
   if (raceKind == 1) return vec();
   LogicCar* player = cars.Player(0);
   if (!player || !cars.IsNitroBoosting(player)) return vec();
@@ -62,7 +62,7 @@ Camera::vec Camera::ShakeAmplitude(int raceKind) {
 }
 
 void Camera::ChaseHeading(LogicCar* car, const vec& position, float speed, float drift) {
-  seam::CameraCars& cars = seam::CamCars();
+  CameraCars& cars = CameraCars::Current();
   const vec forward = cars.LocalToWorldVec(car, vec(0, 0, -1));
   strova::core::quaternion q = cars.RotationReal(car);
   if (m_lookAtPoint != vec()) {
@@ -88,7 +88,7 @@ void Camera::ChaseHeading(LogicCar* car, const vec& position, float speed, float
 }
 
 Camera::vec Camera::ChaseOffset(LogicCar* car, float speed, float drift, int dt) {
-  seam::CameraCars& cars = seam::CamCars();
+  CameraCars& cars = CameraCars::Current();
   const SCamPosData& preset = Preset(m_presetIndex);
   const bool blending = IsBlendActive();
   auto blend = [&](float from, float to) {
@@ -161,7 +161,7 @@ void Camera::ChaseShake(LogicCar* car, int raceKind) {
   const vec position = m_node->getPosition();
   if (amplitude.X != 0) {
     const float a = RandomPlusMinus(amplitude.X) * kDegToRad;
-    const float psi = seam::CamCars().YawAngle(car);
+    const float psi = CameraCars::Current().YawAngle(car);
     const float c = std::cos(psi), s = std::sin(psi);
     vec d = Swing(m_node->getTarget() - position, c, s);
     d = vec(d.X, std::cos(a) * d.Y - std::sin(a) * d.Z, std::cos(a) * d.Z + std::sin(a) * d.Y);
@@ -179,8 +179,8 @@ void Camera::ChaseShake(LogicCar* car, int raceKind) {
 }
 
 void Camera::Camera_UpdateRaceCam(int dt) {
-  seam::CameraCars& cars = seam::CamCars();
-  seam::CameraWorld& world = seam::CamWorld();
+  CameraCars& cars = CameraCars::Current();
+  CameraWorld& world = CameraWorld::Current();
   LogicCar* car = m_followTraffic ? cars.Traffic(m_carIndex) : cars.Player(m_carIndex);
   if (!car || !m_node) return;
   const bool blending = IsBlendActive();

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/camera/Camera.h"
-#include "game/camera/CameraSeams.h"
+#include "game/camera/CameraWorld.h"
 #include "game/world/NavLineManager.h"
 #include "platform/hub/Game.h"
 #include "scene/ICameraSceneNode.h"
@@ -34,8 +34,8 @@ void Camera::Camera_InitCrashCamHQ(int carIndex, int durationMs, bool alternativ
 }
 
 void Camera::Camera_UpdateCrashCamHQ(int) {
-  seam::CameraCars& cars = seam::CamCars();
-  const int trueDt = seam::CamWorld().TrueDT();
+  CameraCars& cars = CameraCars::Current();
+  const int trueDt = CameraWorld::Current().TrueDT();
   m_crashTime += trueDt;
   LogicCar* car = cars.Player(m_crashCarIndex);
   if (!car || !m_node) return;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "game/camera/Camera.h"
-#include "game/camera/CameraSeams.h"
+#include "game/camera/CameraWorld.h"
 #include "game/objects/CameraScript.h"
 #include "game/objects/SceneObjectManager.h"
 #include "game/render/CustomAnimator.h"
@@ -40,7 +40,7 @@ void yawPitch(const vec& d, float& yaw, float& pitch) {
 
 // One motion from a key pair: + when the first is held, else - when the second is.
 float motion(int plus, int minus, float amount) {
-  seam::CameraWorld& world = seam::CamWorld();
+  CameraWorld& world = CameraWorld::Current();
   if (world.PadHeld(plus)) return amount;
   return world.PadHeld(minus) ? -amount : 0.0f;
 }
@@ -48,7 +48,7 @@ float motion(int plus, int minus, float amount) {
 vec normalised(vec v) { return v.getLength() != 0.0f ? v.normalize() : v; }
 
 const CameraScript* cameraScripts() {
-  SceneObjectManager* objects = seam::CamWorld().SceneObjects();
+  SceneObjectManager* objects = CameraWorld::Current().SceneObjects();
   return objects ? dynamic_cast<const CameraScript*>(objects->GetObj(CAMERA_SCRIPT_TYPE)) : nullptr;
 }
 
@@ -108,9 +108,9 @@ void Camera::Camera_UpdateFPSCam(int dt) {
     m_cursorMove[0] = m_cursorMove[1] = 0;
   }
   float pitchChange = 0, yawChange = 0;
-  if (seam::CamWorld().GyroscopeLook(pitchChange, yawChange)) {
+  if (CameraWorld::Current().GyroscopeLook(pitchChange, yawChange)) {
     const float turn = kRadToDeg * pitchChange;
-    pitch += seam::CamWorld().ScreenOrientation() == 4 ? -turn : turn;
+    pitch += CameraWorld::Current().ScreenOrientation() == 4 ? -turn : turn;
     yaw += 2.0f * kRadToDeg * yawChange;
   }
   // Looking nearly straight up or down is held at 88 degrees either way.
@@ -202,7 +202,7 @@ void Camera::SetUpShot(int startPreset) {
       break;
     case 2: Camera_SetUp(1, false, "PreviewCam_node", m_script.name.c_str(), nullptr, nullptr, nullptr, false); break;
     case 3:
-      if (SceneObjectManager* objects = seam::CamWorld().SceneObjects())
+      if (SceneObjectManager* objects = CameraWorld::Current().SceneObjects())
         objects->ExtraBDAEChangeCam(EXTRA_BDAE_RELATIVE_CAM, m_script.name.c_str(), false, true);
       break;
     default: break;
@@ -214,8 +214,8 @@ void Camera::Camera_UpdateScript(int dt) {
   int left = 0;
   switch (m_script.kind) {
     case 0:
-      if (LogicCar* player = seam::CamCars().Player(0))
-        if (m_node) m_node->setTarget(seam::CamCars().Position(player));
+      if (LogicCar* player = CameraCars::Current().Player(0))
+        if (m_node) m_node->setTarget(CameraCars::Current().Position(player));
       left = m_script.time;
       m_script.time -= dt;
       break;
@@ -232,7 +232,7 @@ void Camera::Camera_UpdateScript(int dt) {
     default: return;
   }
   if (left > FADE_WINDOW_MS) return;
-  seam::CameraWorld& world = seam::CamWorld();
+  CameraWorld& world = CameraWorld::Current();
   const int fade = world.FadeState();
   if (fade == 0 || fade == 1) world.Fade(0, left, true, false);
   if (left <= 0) Camera_ChangeScript(m_scriptIndex + 1);

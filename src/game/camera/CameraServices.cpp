@@ -7,7 +7,7 @@
 
 #include "collada/database/ColladaNodeTypes.h"
 #include "game/camera/Camera.h"
-#include "game/camera/CameraSeams.h"
+#include "game/camera/CameraWorld.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/scene/SceneHelper.h"
 #include "scene/ICameraSceneNode.h"
@@ -28,7 +28,7 @@ struct AnimatorFactoryAccess : strova::scene::CSceneManager {
 }  // namespace
 
 bool Camera::IsInViewFrustrum(const strova::core::aabbox3df& box) const {
-  const CustomSceneManager* smgr = dynamic_cast<CustomSceneManager*>(seam::CamWorld().SceneManager());
+  const CustomSceneManager* smgr = dynamic_cast<CustomSceneManager*>(CameraWorld::Current().SceneManager());
   const strova::scene::SViewFrustum* frustum = smgr ? smgr->getViewFrustum(CULL_NEAR) : nullptr;
   if (!frustum || !frustum->boxOverlaps(box)) return false;
   for (int plane = 0; plane < strova::scene::SViewFrustum::VF_PLANE_COUNT; ++plane)
@@ -45,7 +45,7 @@ bool Camera::AddCollisionAnimator(strova::scene::ISceneNode* root, const char* n
   if (!meshNode) meshNode = SceneHelper::GetMeshFromNode(root);
   const boost::intrusive_ptr<strova::scene::IMesh> mesh = SceneHelper::MeshOf(meshNode);
   if (!mesh) return false;
-  strova::scene::CSceneManager* smgr = seam::CamWorld().SceneManager();
+  strova::scene::CSceneManager* smgr = CameraWorld::Current().SceneManager();
   strova::scene::ISceneNodeAnimatorFactory* factory = smgr ? AnimatorFactoryAccess::first(smgr) : nullptr;
   if (!factory || !m_node) return false;
   strova::scene::ISceneNodeAnimator* created =

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/camera/Camera.h"
-#include "game/camera/CameraSeams.h"
+#include "game/camera/CameraWorld.h"
 #include "game/render/CustomAnimator.h"
 #include "game/scene/BaseScene.h"
 #include "game/world/NavLineManager.h"
@@ -39,7 +39,7 @@ strova::scene::ICameraSceneNode* AsCamera(strova::scene::ISceneNode* node) {
 }  // namespace
 
 strova::scene::ICameraSceneNode* Camera::Camera_CreateCam() {
-  strova::scene::CSceneManager* smgr = seam::CamWorld().SceneManager();
+  strova::scene::CSceneManager* smgr = CameraWorld::Current().SceneManager();
   strova::scene::ISceneNodeFactory* factory = smgr ? FactoryAccess::firstNodeFactory(smgr) : nullptr;
   strova::scene::ICameraSceneNode* camera =
       factory ? AsCamera(factory->addSceneNode(strova::scene::ESNT_CAMERA, smgr->getRootSceneNode())) : nullptr;
@@ -52,7 +52,7 @@ strova::scene::ICameraSceneNode* Camera::Camera_CreateCam() {
 void Camera::Camera_FixFov() {
   if (!m_node) return;
   m_node->setFarValue(DEFAULT_FAR_CLIP_FIXED);
-  strova::scene::CSceneManager* smgr = seam::CamWorld().SceneManager();
+  strova::scene::CSceneManager* smgr = CameraWorld::Current().SceneManager();
   strova::video::IVideoDriver* driver = smgr ? smgr->getVideoDriver() : nullptr;
   strova::video::IRenderTarget* target = driver ? driver->getCurrentRenderTarget() : nullptr;
   if (target && target->getSize().Height > 0)
@@ -65,7 +65,7 @@ void Camera::Camera_SetUp(eCameraType type, bool storeType, const char* nodeName
   float farValue = DEFAULT_FAR_CLIP_FIXED;
   const float nearValue = DeviceConfig::s_nearClipDistance;
   if (storeType) m_type = type;
-  seam::CameraWorld& world = seam::CamWorld();
+  CameraWorld& world = CameraWorld::Current();
   switch (type) {
     case 0:
       m_node = Camera_CreateCam();
@@ -139,7 +139,7 @@ void Camera::Camera_SetUp(eCameraType type, bool storeType, const char* nodeName
 
 void Camera::SetUpSceneFileCamera(const char* nodeName, const char* animName, const char* upNodeName,
                                   CustomAnimator* animator, bool loop, float& farValue) {
-  seam::CameraWorld& world = seam::CamWorld();
+  CameraWorld& world = CameraWorld::Current();
   CustomAnimator* anim = animator ? animator : m_animator;
   if (IsScriptCamera(nodeName)) {
     if (const char* node = NoneIfEmpty(world.CutSceneCameraNode())) {
@@ -167,7 +167,7 @@ void Camera::SetUpSceneFileCamera(const char* nodeName, const char* animName, co
 }
 
 void Camera::UpdateSceneFileCamera(bool transition) {
-  seam::CameraWorld& world = seam::CamWorld();
+  CameraWorld& world = CameraWorld::Current();
   CustomAnimator* anim = m_animator;
   if (m_camInfo && IsScriptCamera(m_camInfo->nodeName))
     if (CustomAnimator* scripted = world.CutSceneAnimator()) anim = scripted;
@@ -176,7 +176,7 @@ void Camera::UpdateSceneFileCamera(bool transition) {
 }
 
 Camera::vec Camera::ChooseLookAtPoint() {
-  seam::CameraCars& cars = seam::CamCars();
+  CameraCars& cars = CameraCars::Current();
   LogicCar* player = cars.Player(0);
   const vec car = player ? cars.Position(player) : vec();
   const vec fallback = car + vec(0, 200, 0);

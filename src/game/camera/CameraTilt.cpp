@@ -4,7 +4,7 @@
 
 #include "game/camera/Camera.h"
 #include "game/camera/CameraMenus.h"
-#include "game/camera/CameraSeams.h"
+#include "game/camera/CameraWorld.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ float Sign(float value) { return value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f; }
 }  // namespace
 
 void Camera::UpdateTilt(int dt) {
-  seam::CameraWorld& world = seam::CamWorld();
+  CameraWorld& world = CameraWorld::Current();
   if (CameraMenus().RaceKind(world.CurrentMenu()) != 2) {
     m_tilt = 0;
     return;

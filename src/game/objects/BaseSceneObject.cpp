@@ -3,7 +3,7 @@
 #include <cctype>
 #include <new>
 
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/render/CustomAnimator.h"
 #include "game/render/CustomSceneManager.h"
 #include "scene/ISceneNode.h"
@@ -131,19 +131,19 @@ void BaseSceneObject::createItem(unsigned record, bool created) {
   const TrackObject* object = m_objects[record];
   const strova::core::stringc name = modelFileName(mesh);
   vec position = object->m_position;
-  if (SceneObjGetAttributeBool(record, SceneObjGetAttributePinnedOnGround())) seam::ObjWorld().TestFloorRay(position);
-  CustomSceneManager* smgr = seam::ObjWorld().SceneManager();
-  seam::ObjWorld().SetAnimatedUV(usesAnimatedUV(name));
+  if (SceneObjGetAttributeBool(record, SceneObjGetAttributePinnedOnGround())) ObjectWorld::Current().TestFloorRay(position);
+  CustomSceneManager* smgr = ObjectWorld::Current().SceneManager();
+  ObjectWorld::Current().SetAnimatedUV(usesAnimatedUV(name));
   strova::scene::ISceneNode* node =
       smgr ? smgr->SceneMng_Construct(nullptr, name.c_str(), false, &position, &object->m_orientation, &object->m_scale,
                                       true)
            : nullptr;
-  seam::ObjWorld().SetAnimatedUV(false);
+  ObjectWorld::Current().SetAnimatedUV(false);
   int sound = -1;
   const int soundAttribute = SceneObjGetAttributeSoundPickup();
   if (soundAttribute != -1) {
     const char* soundName = SceneObjGetAttributeString(record, soundAttribute);
-    if (soundName && soundName[0]) sound = seam::ObjWorld().SoundId(soundName);
+    if (soundName && soundName[0]) sound = ObjectWorld::Current().SoundId(soundName);
   }
   CustomAnimator* animator = nullptr;
   if (node) {

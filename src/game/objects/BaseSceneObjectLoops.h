@@ -18,7 +18,7 @@
 
 #include "core/aabbox3d.h"
 #include "game/objects/BaseSceneObject.h"
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "scene/ISceneNode.h"
 
 namespace objectloops {
@@ -142,11 +142,11 @@ void BaseSceneObject::updateItemsAs(int type, int dt, RaceCar* car) {
   // Without items the pass has nothing to test or move.
   if (m_items.empty()) return;
   Self& self = static_cast<Self&>(*this);
-  const bool player = seam::ObjCars().IsPlayerCar(car);
+  const bool player = ObjectCars::Current().IsPlayerCar(car);
   m_frameCar = nullptr;
-  m_frameCarPosition = seam::ObjCars().Position(car);
+  m_frameCarPosition = ObjectCars::Current().Position(car);
   m_frameCar = car;
-  m_framePhase = seam::ObjWorld().RacePhase();
+  m_framePhase = ObjectWorld::Current().RacePhase();
   const bool alwaysTest = self.SceneObjAlwaysTestPickup(static_cast<unsigned>(type));
   for (unsigned i = 0; i < m_items.size(); ++i) {
     if constexpr (objectloops::keepsBaseItemUpdate<Self>()) {
@@ -175,9 +175,9 @@ void BaseSceneObject::updateItemsAs(int type, int dt, RaceCar* car) {
     if (!happened) continue;
     if (item->m_soundId != -1 && player) {
       if (self.SceneObjUse2DSound(static_cast<int>(i)))
-        seam::ObjWorld().Play2D(item->m_soundId);
+        ObjectWorld::Current().Play2D(item->m_soundId);
       else
-        seam::ObjWorld().Play3D(item->m_soundId, SceneObjGetPosition(i));
+        ObjectWorld::Current().Play3D(item->m_soundId, SceneObjGetPosition(i));
     }
     self.SceneObjDoResult(static_cast<int>(i), car);
   }
@@ -225,9 +225,9 @@ template <class Self>
 void BaseSceneObject::updateCullAs() {
   if (m_items.empty()) return;
   Self& self = static_cast<Self&>(*this);
-  Camera* camera = seam::ObjWorld().GetCamera();
+  Camera* camera = ObjectWorld::Current().GetCamera();
   const vec eye = objectloops::cameraEye(camera);
-  const int phase = seam::ObjWorld().RacePhase();
+  const int phase = ObjectWorld::Current().RacePhase();
   std::vector<int> groups;
   // Nothing in the pass adds or drops items.
   sAnimatedObjectItem* const* items = m_items.data();

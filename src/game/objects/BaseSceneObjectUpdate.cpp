@@ -4,7 +4,7 @@
 
 #include "game/camera/Camera.h"
 #include "game/objects/BaseSceneObjectLoops.h"
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/render/CustomAnimator.h"
 #include "scene/ICameraSceneNode.h"
 #include "scene/ISceneNode.h"
@@ -22,9 +22,9 @@ bool objectloops::inView(Camera* camera, const strova::core::aabbox3df& box) {
   return camera && camera->IsInViewFrustrum(box);
 }
 
-strova::core::vector3df BaseSceneObject::askedCarPosition(RaceCar* car) const { return seam::ObjCars().Position(car); }
+strova::core::vector3df BaseSceneObject::askedCarPosition(RaceCar* car) const { return ObjectCars::Current().Position(car); }
 
-int BaseSceneObject::askedRacePhase() const { return seam::ObjWorld().RacePhase(); }
+int BaseSceneObject::askedRacePhase() const { return ObjectWorld::Current().RacePhase(); }
 
 void BaseSceneObject::SceneObjUpdate(int type, int dt, RaceCar* car) {
   // Most types of a level have no items: they return before the pass is set up.
@@ -46,8 +46,8 @@ bool BaseSceneObject::SceneObjTestPickup(int, int record, sAnimatedObjectItem* i
 void BaseSceneObject::SceneObjRotateToPlayer(int record, RaceCar* car) {
   sAnimatedObjectItem* item = SceneObjGetItem(static_cast<unsigned>(record));
   if (!item || !item->m_node) return;
-  float theta = -seam::ObjCars().Heading(car);
-  if (seam::ObjCars().Gear(car) == 0) theta += 3.1415927f;
+  float theta = -ObjectCars::Current().Heading(car);
+  if (ObjectCars::Current().Gear(car) == 0) theta += 3.1415927f;
   item->m_node->setRotation(strova::core::quaternion(0, std::sin(theta / 2), 0, std::cos(theta / 2)));
 }
 

@@ -1,6 +1,6 @@
 #include "game/objects/BasicTriggerBox.h"
 
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/physics/PhysicObject.h"
 
 CCollisionBody MakeTriggerBox(int width, int length, const strova::core::vector3df& position,
@@ -24,5 +24,5 @@ void BasicTriggerBox::BaseTriggerBox_Init(int width, int length, const strova::c
 }
 
 bool BasicTriggerBox::BaseTriggerBox_TestBody(unsigned box, RaceCar* car) const {
-  return box < m_boxes.size() && seam::ObjCars().CollidesWithBox(car, m_boxes[box]);
+  return box < m_boxes.size() && ObjectCars::Current().CollidesWithBox(car, m_boxes[box]);
 }

@@ -1,6 +1,6 @@
 #include "game/objects/BonusPower.h"
 
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 
 int BonusPower::SceneObjGetAnimIndex(eAnimatedObjectBHV behaviour) {
   return behaviour >= AOB_APPEARING && behaviour <= AOB_TAKEN ? 4 + behaviour : 4;
@@ -12,8 +12,10 @@ int BonusPower::SceneObjGetRadius(int record) {
 
 void BonusPower::SceneObjDoResult(int record, RaceCar* car) {
   const int value = SceneObjGetAttributeInt(static_cast<unsigned>(record), SceneObjGetAttributeValue());
-  seam::ObjCars().StartPowerBoost(car, 2500);
-  seam::ObjCars().AddAlongVelocity(car, static_cast<float>(value) * 0.2777778f);
+  ObjectCars::Current().StartPowerBoost(car, 2500);
+  ObjectCars::Current().AddAlongVelocity(car, static_cast<float>(value) * 0.2777778f);
 }
 
-void BonusEMP::SceneObjDoResult(int, RaceCar* car) { seam::ObjCars().SetPowerUp(car, 2); }
+// The race car's power-up hook does nothing in this game: the pickup itself (its
+// animation, sound and respawn) is the whole effect.
+void BonusEMP::SceneObjDoResult(int, RaceCar*) {}

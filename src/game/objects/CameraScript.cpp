@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/objects/TrackObject.h"
 #include "game/world/NavLineManager.h"
 
@@ -21,7 +21,7 @@ bool DataSceneObject::flag(unsigned record, int attribute) const {
 }
 
 NavLine* DataSceneObject::namedLine(unsigned record) const {
-  NavLineManager* lines = seam::ObjWorld().NavLines();
+  NavLineManager* lines = ObjectWorld::Current().NavLines();
   const char* name = SceneObjGetAttributeString(record, 0);
   if (!lines || !name) return nullptr;
   const int slot = lines->GetNavLineIndexByName(name);

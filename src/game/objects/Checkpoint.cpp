@@ -1,6 +1,6 @@
 #include "game/objects/Checkpoint.h"
 
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/scene/SceneHelper.h"
 #include "scene/ISceneNode.h"
 
@@ -46,7 +46,7 @@ void Checkpoint::SceneObjReset() {
   freeLaps();
   m_lastOrder = 0;
   m_expectedOrder.clear();
-  seam::ObjectWorld& world = seam::ObjWorld();
+  ObjectWorld& world = ObjectWorld::Current();
   if (world.HasScene()) {
     const int laps = world.LapCount();
     if (laps > 0) {
@@ -64,7 +64,7 @@ void Checkpoint::SceneObjReset() {
     HideAll();
 }
 
-bool Checkpoint::SceneObjAlwaysTestPickup(unsigned) const { return seam::ObjWorld().RaceType() != RACE_TIME_ATTACK; }
+bool Checkpoint::SceneObjAlwaysTestPickup(unsigned) const { return ObjectWorld::Current().RaceType() != RACE_TIME_ATTACK; }
 
 bool Checkpoint::SceneObjTestPickup(int, int record, sAnimatedObjectItem* item, RaceCar* car) {
   const unsigned r = static_cast<unsigned>(record);
@@ -75,14 +75,14 @@ bool Checkpoint::SceneObjTestPickup(int, int record, sAnimatedObjectItem* item, 
 
 void Checkpoint::SceneObjDidCollide(int record, const RaceCar* car) {
   RaceCar* passing = const_cast<RaceCar*>(car);
-  if (seam::ObjWorld().RaceType() == RACE_DUEL)
+  if (ObjectWorld::Current().RaceType() == RACE_DUEL)
     DidCollideDuel(record, passing);
   else
     DidCollideGeneric(record, passing);
 }
 
 void Checkpoint::SceneObjDoResult(int record, RaceCar* car) {
-  const int race = seam::ObjWorld().RaceType();
+  const int race = ObjectWorld::Current().RaceType();
   if (race == RACE_TIME_ATTACK)
     DoResultTimeAttack(record, car);
   else if (race == RACE_DUEL)
@@ -92,7 +92,7 @@ void Checkpoint::SceneObjDoResult(int record, RaceCar* car) {
 void Checkpoint::DidCollideGeneric(int record, RaceCar* car) {
   if (racePhase() != PHASE_RACING) return;
   const int order = Order(static_cast<unsigned>(record));
-  seam::ObjectCars& cars = seam::ObjCars();
+  ObjectCars& cars = ObjectCars::Current();
   sCheckpointLapInfo* lap = LapInfo(cars.CurrentLap(car));
   if (!lap || !validOrder(order)) return;
   // A pass of the last checkpoint counts only once someone has passed the first of the
@@ -103,9 +103,9 @@ void Checkpoint::DidCollideGeneric(int record, RaceCar* car) {
   for (int i = 0; i < split.m_count; ++i)
     if (split.m_cars[i] == car) return;
   split.m_cars[split.m_count] = car;
-  Game::RaceInfo* info = seam::ObjWorld().RaceInfo();
+  Game::RaceInfo* info = ObjectWorld::Current().RaceInfo();
   if (!cars.IsPlayerCar(car)) {
-    split.m_lastOtherTime = cars.RaceTime(seam::ObjWorld().Player(0));
+    split.m_lastOtherTime = cars.RaceTime(ObjectWorld::Current().Player(0));
     split.m_lastOtherRank = cars.Rank(car);
     if (split.m_playerPassed && !split.m_behindShown) {
       split.m_behindShown = true;
@@ -133,7 +133,7 @@ void Checkpoint::DidCollideGeneric(int record, RaceCar* car) {
 
 void Checkpoint::DidCollideDuel(int record, RaceCar* car) {
   const int order = Order(static_cast<unsigned>(record));
-  const int lapNumber = seam::ObjCars().CurrentLap(car);
+  const int lapNumber = ObjectCars::Current().CurrentLap(car);
   if (m_expectedOrder.empty() || lapNumber > m_lapCount || lapNumber < 1) return;
   auto expected = m_expectedOrder.find(car);
   if (expected == m_expectedOrder.end()) return;
@@ -143,7 +143,7 @@ void Checkpoint::DidCollideDuel(int record, RaceCar* car) {
     sCheckpointDuelInfo& duel = lap->m_duel[order - 1];
     if (!duel.m_firstCar) {
       duel.m_firstCar = car;
-      duel.m_firstClock = seam::ObjWorld().GameTime();
+      duel.m_firstClock = ObjectWorld::Current().GameTime();
     } else if (car != duel.m_firstCar && !duel.m_secondCar) {
       publishDuelGap(duel, car);
     }
@@ -153,11 +153,11 @@ void Checkpoint::DidCollideDuel(int record, RaceCar* car) {
 
 void Checkpoint::publishDuelGap(sCheckpointDuelInfo& duel, RaceCar* car) {
   duel.m_secondCar = car;
-  Game::RaceInfo* info = seam::ObjWorld().RaceInfo();
+  Game::RaceInfo* info = ObjectWorld::Current().RaceInfo();
   if (!info) return;
-  seam::ObjectCars& cars = seam::ObjCars();
+  ObjectCars& cars = ObjectCars::Current();
   info->m_duelGapChanged = true;
-  info->m_duelGap = seam::ObjWorld().GameTime() - duel.m_firstClock;
+  info->m_duelGap = ObjectWorld::Current().GameTime() - duel.m_firstClock;
   if (cars.IsPlayerCar(car)) {
     info->m_gapAheadText = cars.RankText(duel.m_firstCar) + " " + SceneHelper::FormatTimeString(info->m_duelGap).c_str();
     info->m_gapAheadName = SceneHelper::GetPlayerNameByCar(duel.m_firstCar, DUEL_NAME_LIMIT).c_str();
@@ -176,8 +176,8 @@ void Checkpoint::DoResultTimeAttack(int record, RaceCar* car) {
   const unsigned r = static_cast<unsigned>(record);
   const int order = Order(r);
   if (!validOrder(order)) return;
-  seam::ObjectCars& cars = seam::ObjCars();
-  seam::ObjectWorld& world = seam::ObjWorld();
+  ObjectCars& cars = ObjectCars::Current();
+  ObjectWorld& world = ObjectWorld::Current();
   const int lap = cars.CurrentLap(car);
   if (lap == 1 && order == 1) UnhideByOrder(3);
   if (!cars.IsPlayerCar(car) || lap <= 0 || order != m_lastOrder + 1) {

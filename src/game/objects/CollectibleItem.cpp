@@ -3,14 +3,14 @@
 #include <cmath>
 #include <limits>
 
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/world/NavLineManager.h"
 
 namespace {
 
 const int RACE_COLLECTOR = 8;
 
-bool collectorRace() { return seam::ObjWorld().RaceType() == RACE_COLLECTOR; }
+bool collectorRace() { return ObjectWorld::Current().RaceType() == RACE_COLLECTOR; }
 
 }  // namespace
 
@@ -27,7 +27,7 @@ void CollectibleItem::SceneObjReset() {
 }
 
 void CollectibleItem::SceneObjItemInit(unsigned record) {
-  NavLineManager* lines = seam::ObjWorld().NavLines();
+  NavLineManager* lines = ObjectWorld::Current().NavLines();
   const char* name = SceneObjGetAttributeString(record, 10);
   int line = 0;
   if (name && name[0]) line = lines ? lines->GetNavLineIndexByName(name) : -1;
@@ -46,7 +46,7 @@ void CollectibleItem::SceneObjItemInit(unsigned record) {
 }
 
 bool CollectibleItem::SceneObjItemUpdate(unsigned record, int dt, sAnimatedObjectItem* item, RaceCar* car) {
-  if (!collectorRace() || GetItemLap(static_cast<int>(record)) != seam::ObjCars().CurrentLap(car)) return false;
+  if (!collectorRace() || GetItemLap(static_cast<int>(record)) != ObjectCars::Current().CurrentLap(car)) return false;
   return BaseSceneObject::SceneObjItemUpdate(record, dt, item, car);
 }
 
@@ -54,24 +54,24 @@ void CollectibleItem::SceneObjDoResult(int record, RaceCar* car) {
   if (!collectorRace() || record < 0 || static_cast<size_t>(record) >= m_objects.size()) return;
   SceneObjRotateToPlayer(record, car);
   m_owners[record] = car;
-  seam::ObjectCars& cars = seam::ObjCars();
+  ObjectCars& cars = ObjectCars::Current();
   cars.SetCollectedItems(car, cars.CollectedItems(car) + 1);
   publishStandings();
   if (cars.IsPlayerCar(car)) return;
   const sAnimatedObjectItem* item = SceneObjGetItem(static_cast<unsigned>(record));
   if (!item || item->m_soundId == -1) return;
   if (SceneObjUse2DSound(record))
-    seam::ObjWorld().Play2D(item->m_soundId);
+    ObjectWorld::Current().Play2D(item->m_soundId);
   else
-    seam::ObjWorld().Play3D(item->m_soundId, SceneObjGetPosition(static_cast<unsigned>(record)));
+    ObjectWorld::Current().Play3D(item->m_soundId, SceneObjGetPosition(static_cast<unsigned>(record)));
 }
 
 void CollectibleItem::publishStandings() {
   int place = -1;
-  const std::vector<RaceCar*> standings = seam::ObjWorld().SortCarsByCollectedItems(place);
-  Game::RaceInfo* info = seam::ObjWorld().RaceInfo();
+  const std::vector<RaceCar*> standings = ObjectWorld::Current().SortCarsByCollectedItems(place);
+  Game::RaceInfo* info = ObjectWorld::Current().RaceInfo();
   if (!info || standings.empty()) return;
-  seam::ObjectCars& cars = seam::ObjCars();
+  ObjectCars& cars = ObjectCars::Current();
   if (standings.size() < 2) {
     info->m_collectorGap = cars.CollectedItems(standings[0]);
   } else if (place == 1) {
@@ -109,7 +109,7 @@ void CollectibleItem::OnAllCarsCompletedLap(int lap) {
 }
 
 void CollectibleItem::ReleaseCollectedItems(RaceCar* car) {
-  if (!collectorRace() || seam::ObjCars().CurrentLap(car) > seam::ObjWorld().LapCount()) return;
+  if (!collectorRace() || ObjectCars::Current().CurrentLap(car) > ObjectWorld::Current().LapCount()) return;
   for (auto& owner : m_owners) {
     if (owner.second != car) continue;
     if (sAnimatedObjectItem* item = SceneObjGetItem(static_cast<unsigned>(owner.first))) {
@@ -124,7 +124,7 @@ void CollectibleItem::ReleaseCollectedItems(RaceCar* car) {
 int CollectibleItem::GetClosestItemToPlayer(LogicCar* car, float& distance, bool aheadOnly) {
   distance = std::numeric_limits<float>::max();
   if (!car || m_itemNavLines.empty()) return -1;
-  seam::ObjectCars& cars = seam::ObjCars();
+  ObjectCars& cars = ObjectCars::Current();
   const int carLine = cars.NavLine(car);
   int closest = -1;
   for (size_t i = 0; i < m_itemNavLines.size(); ++i) {

@@ -1,7 +1,7 @@
 #include "game/objects/SceneObject.h"
 
 #include "game/objects/ObjectRandom.h"
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/objects/SceneObjectManager.h"
 #include "game/objects/SceneProps.h"
 
@@ -48,7 +48,7 @@ int SceneObject::hitTrigger(unsigned record, RaceCar* car) const {
   for (size_t k = 0; k < indices.size(); ++k) {
     const unsigned j = static_cast<unsigned>(indices[k]);
     const int r = m_triggers->SceneObjGetAttributeInt(j, 1);
-    const bool hit = r == -1 ? seam::ObjCars().CollidesWithBox(car, m_triggerBoxes[record][k])
+    const bool hit = r == -1 ? ObjectCars::Current().CollidesWithBox(car, m_triggerBoxes[record][k])
                              : insideRadius(r, carPosition(car), m_triggers->SceneObjGetPosition(j));
     if (hit) return static_cast<int>(k);
   }
@@ -66,11 +66,11 @@ bool SceneObject::SceneObjTestPickup(int dt, int record, sAnimatedObjectItem*, R
   if (k == -1) return false;
   const unsigned j = static_cast<unsigned>(m_triggerIndices[i][k]);
   int& accumulated = m_triggerChances[i][k];
-  const bool player = seam::ObjCars().IsPlayerCar(car);
+  const bool player = ObjectCars::Current().IsPlayerCar(car);
   bool ok = true;
   const int lap = m_triggers->SceneObjGetAttributeInt(j, 7);
   // The lap rule counts from 4, whatever the race's lap count.
-  if (player && lap != -1) ok = lap == 4 - seam::ObjCars().CurrentLap(car);
+  if (player && lap != -1) ok = lap == 4 - ObjectCars::Current().CurrentLap(car);
   const int chance = m_triggers->SceneObjGetAttributeInt(j, 5);
   if (chance > 99) {
     accumulated = 0;
@@ -94,7 +94,7 @@ void SceneObject::SceneObjDoResult(int record, RaceCar*) {
   const char* camera2 = SceneObjGetAttributeString(i, 10);
   if (!present(camera1) || !present(camera2)) return;
   const char* collisions = SceneObjGetAttributeString(i, 11);
-  seam::ObjWorld().LaunchScriptedCutscene(collisions ? collisions : "", SceneObjGetPosition(i), camera1, camera2);
+  ObjectWorld::Current().LaunchScriptedCutscene(collisions ? collisions : "", SceneObjGetPosition(i), camera1, camera2);
 }
 
 void SceneObject::SceneObjRelease() {
@@ -128,7 +128,7 @@ bool BreakableObject::SceneObjTestPickup(int, int record, sAnimatedObjectItem* i
   const bool hit = r == -1 ? m_triggerBox.BaseTriggerBox_TestBody(i, car) : insideRadius(r, carPosition(car), SceneObjGetPosition(i));
   if (!hit) return false;
   const char* sound = SceneObjGetAttributeString(i, 5);
-  int id = seam::ObjWorld().SoundId(sound ? sound : "");
+  int id = ObjectWorld::Current().SoundId(sound ? sound : "");
   const int variants = SceneObjGetAttributeInt(i, 6);
   if (variants > 0) id += ObjectRandom::Draw(variants);
   item->m_soundId = id;
@@ -137,9 +137,9 @@ bool BreakableObject::SceneObjTestPickup(int, int record, sAnimatedObjectItem* i
 
 void BreakableObject::SceneObjDoResult(int record, RaceCar* car) {
   if (racePhase() == 1) return;
-  if (car == seam::ObjWorld().Player(0)) seam::ObjWorld().CountBrokenObject();
+  if (car == ObjectWorld::Current().Player(0)) ObjectWorld::Current().CountBrokenObject();
   SceneObjRotateToPlayer(record, car);
-  seam::ObjWorld().FireScriptedEvent(car, 18, 0.0f);
+  ObjectWorld::Current().FireScriptedEvent(car, 18, 0.0f);
 }
 
 void BreakableObject::SceneObjRelease() {

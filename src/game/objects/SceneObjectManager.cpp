@@ -5,7 +5,7 @@
 #include "game/objects/CameraScript.h"
 #include "game/objects/Checkpoint.h"
 #include "game/objects/CollectibleItem.h"
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/objects/SceneObject.h"
 #include "game/objects/SceneProps.h"
 #include "game/objects/TriggerObjects.h"
@@ -54,7 +54,7 @@ BaseSceneObject* SceneObjectManager::MakeHandler(int type) {
     case 21: return new SoundTrigger();
     case 22: return new SoundSwitch();
     case 23: return new WeatherTrigger();
-    // A type outside the table keeps the base answers.
+    // Every type of the table has its own handler above; any other number gets the base one.
     default: return new BaseSceneObject();
   }
 }
@@ -80,13 +80,13 @@ BaseSceneObject* SceneObjectManager::GetObj(int type) const {
 bool SceneObjectManager::CreatedFlag(int type) {
   switch (type) {
     case 0: case 14: case 15: case 16: case 19: case 20: return false;
-    case 2: case 3: return seam::ObjWorld().IsAcademy();
-    case 5: return !seam::ObjWorld().IsAcademy();
+    case 2: case 3: return ObjectWorld::Current().IsAcademy();
+    case 5: return !ObjectWorld::Current().IsAcademy();
     case 8: {
-      const int race = seam::ObjWorld().RaceType();
+      const int race = ObjectWorld::Current().RaceType();
       return race == 2 || race == 3;
     }
-    case 10: return seam::ObjWorld().RaceType() == 8;
+    case 10: return ObjectWorld::Current().RaceType() == 8;
     default: return true;
   }
 }
@@ -94,9 +94,9 @@ bool SceneObjectManager::CreatedFlag(int type) {
 bool SceneObjectManager::IsCulled(int type) {
   switch (type) {
     case 1: case 4: case 6: case 7: case 8: case 9: case 11: case 12: case 13: case 17: case 21: case 22: return true;
-    case 2: case 3: return seam::ObjWorld().IsAcademy();
-    case 5: return !seam::ObjWorld().IsAcademy();
-    case 10: return seam::ObjWorld().RaceType() == 8;
+    case 2: case 3: return ObjectWorld::Current().IsAcademy();
+    case 5: return !ObjectWorld::Current().IsAcademy();
+    case 10: return ObjectWorld::Current().RaceType() == 8;
     default: return false;
   }
 }
@@ -104,7 +104,7 @@ bool SceneObjectManager::IsCulled(int type) {
 void SceneObjectManager::placeRecord(TrackObject* object) {
   const bool secondLevel = object->m_type == 0 && m_handlers[0]->SceneObjGetCount() > 0;
   const bool unknown = object->m_type >= SCENE_OBJECT_TYPE_COUNT;
-  const bool networkCash = object->m_type == 5 && seam::ObjWorld().IsMultiplayer();
+  const bool networkCash = object->m_type == 5 && ObjectWorld::Current().IsMultiplayer();
   if (secondLevel || unknown || networkCash) {
     delete object;
     return;
@@ -136,9 +136,9 @@ void SceneObjectManager::LoadLevel(strova::io::IReadFile* file) {
 }
 
 void SceneObjectManager::SceneObjects_Update(int dt) {
-  const int cars = seam::ObjWorld().PlayerCount();
+  const int cars = ObjectWorld::Current().PlayerCount();
   for (int i = 0; i < cars; ++i) {
-    RaceCar* car = seam::ObjWorld().Player(i);
+    RaceCar* car = ObjectWorld::Current().Player(i);
     if (i == 0) {
       for (int t = 1; t < SCENE_OBJECT_TYPE_COUNT; ++t)
         if (PLAYER_UPDATE_MASK & (1u << t)) m_handlers[t]->SceneObjUpdate(t, dt, car);

@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include "game/camera/Camera.h"
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/objects/SceneObjectManager.h"
+#include "game/objects/ScriptManager.h"
 #include "game/render/CustomAnimator.h"
 #include "game/render/CustomSceneManager.h"
+#include "menu/RaceTypeInfo.h"
+#include "platform/hub/Game.h"
 #include "scene/ISceneNode.h"
 
 const sExtraBdaeInfo aEXTRA_BDAE[SCENE_OBJECT_EXTRA_COUNT] = {
@@ -41,8 +44,10 @@ quat upRotation(const strova::core::vector3df& d) {
 }  // namespace
 
 void SceneObjectManager::ExtraBDAELoad() {
-  seam::ObjectWorld& world = seam::ObjWorld();
-  const bool outro = world.RaceTypeHasOutro();
+  ObjectWorld& world = ObjectWorld::Current();
+  // The race type's row says whether its win outro plays (byte 1 of the row).
+  const int type = world.RaceType();
+  const bool outro = type >= 0 && type < RACE_TYPE_COUNT && aRaceTypeInfoData[type].winOutro;
   CustomSceneManager* smgr = world.SceneManager();
   for (int e = 0; e < SCENE_OBJECT_EXTRA_COUNT; ++e) {
     m_extraNodes[e] = nullptr;
@@ -62,7 +67,7 @@ void SceneObjectManager::ExtraBDAELoad() {
 }
 
 void SceneObjectManager::ExtraBDAEUnLoad() {
-  CustomSceneManager* smgr = seam::ObjWorld().SceneManager();
+  CustomSceneManager* smgr = ObjectWorld::Current().SceneManager();
   for (int e = 0; e < SCENE_OBJECT_EXTRA_COUNT; ++e) {
     strova::scene::ISceneNode* node = m_extraNodes[e];
     if (node) {
@@ -107,7 +112,7 @@ void SceneObjectManager::ExtraBDAELaunchCarAnim(int e) {
 }
 
 void SceneObjectManager::ExtraBDAEChangeCam(int e, const char* clip, bool loop, bool keepType) {
-  Camera* camera = seam::ObjWorld().GetCamera();
+  Camera* camera = ObjectWorld::Current().GetCamera();
   if (!camera || !validExtra(e)) return;
   const sExtraBdaeInfo& info = aEXTRA_BDAE[e];
   camera->Camera_SetUp(1, !keepType, info.m_camNode, clip, info.m_camUpNode, m_extraAnimators[e], nullptr, loop);
@@ -116,13 +121,17 @@ void SceneObjectManager::ExtraBDAEChangeCam(int e, const char* clip, bool loop, 
 void SceneObjectManager::ExtraBDAELaunchCutSceneCam(int e) {
   if (!validExtra(e)) return;
   const sExtraBdaeInfo& info = aEXTRA_BDAE[e];
-  auto text = [](const char* name) { return name ? name : ""; };
-  seam::ObjWorld().SetCutSceneCamera(text(info.m_camNode), text(info.m_camAnim), text(info.m_camUpNode), m_extraAnimators[e]);
+  // The script manager's cut-scene camera: its node, clip and up-node names and animator.
+  ScriptManager* scripts = Game::GetScriptMgr();
+  scripts->m_cutsceneCamNames[0] = info.m_camNode ? info.m_camNode : "";
+  scripts->m_cutsceneCamNames[1] = info.m_camAnim ? info.m_camAnim : "";
+  scripts->m_cutsceneCamNames[2] = info.m_camUpNode ? info.m_camUpNode : "";
+  scripts->m_cutsceneAnimator = m_extraAnimators[e];
 }
 
 void SceneObjectManager::ExtraBDAEUpdateCar(int e, LogicCar* car, const quat& r) {
   strova::scene::ISceneNode* model = ExtraBDAEGetNode(e);
-  strova::scene::ISceneNode* carNode = seam::ObjCars().SceneNode(car);
+  strova::scene::ISceneNode* carNode = ObjectCars::Current().SceneNode(car);
   if (!model || !carNode) return;
   const sExtraBdaeInfo& info = aEXTRA_BDAE[e];
   strova::scene::ISceneNode* k = info.m_carNode ? model->getSceneNodeFromName(info.m_carNode) : nullptr;

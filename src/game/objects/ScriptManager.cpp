@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "game/objects/BonusPickups.h"
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/ProfileManager.h"
 
 namespace {
 
@@ -19,10 +21,23 @@ bool startsWith(const strova::core::stringc& text, const char* prefix) {
 
 float ScriptManager::scaledCash(float cash) {
   float multiplier = 1.0f;
-  if (seam::ObjWorld().CareerMoneyMultiplier(multiplier)) cash *= multiplier;
-  const float bonus = seam::ObjWorld().SponsorBonus(SPONSOR_CASH_PERCENT);
+  if (ObjectWorld::Current().CareerMoneyMultiplier(multiplier)) cash *= multiplier;
+  const float bonus = ObjectWorld::Current().SponsorBonus(SPONSOR_CASH_PERCENT);
   if (bonus != 0.0f) cash *= (bonus + 100.0f) / 100.0f;
   return cash;
+}
+
+void ScriptManager::AddProfileCash(int cash) {
+  ProfileManager* profiles = ProfileManager::PeekInstance();
+  PlayerProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+  if (!profile) return;
+  // A fine larger than the purse empties it rather than wrapping the unsigned sum.
+  const uint32_t loss = cash < 0 ? static_cast<uint32_t>(-static_cast<int64_t>(cash)) : 0;
+  if (loss) {
+    profile->m_cash = loss > profile->m_cash ? 0 : profile->m_cash - loss;
+  } else {
+    profile->m_cash += static_cast<uint32_t>(cash);
+  }
 }
 
 void ScriptManager::showCash(float cash, bool quiet, bool multiplayer) {
@@ -30,8 +45,8 @@ void ScriptManager::showCash(float cash, bool quiet, bool multiplayer) {
     if (multiplayer) return;
     m_cashShown += cash;
     m_raceCash += cash;
-    if (!quiet) m_messages[2] = seam::ObjWorld().FormatMoney(static_cast<int>(m_cashShown));
-    seam::ObjWorld().AddProfileCash(static_cast<int>(cash));
+    if (!quiet) m_messages[2] = ObjectWorld::Current().FormatMoney(static_cast<int>(m_cashShown));
+    AddProfileCash(static_cast<int>(cash));
     return;
   }
   m_cashShown = 0;
@@ -40,7 +55,7 @@ void ScriptManager::showCash(float cash, bool quiet, bool multiplayer) {
 
 void ScriptManager::FireScriptedEvent(RaceCar* car, int event, float distance, float cash, float nitro) {
   if (event < 0 || event >= SCRIPT_EVENT_COUNT) return;
-  if (!seam::ObjCars().IsPlayerCar(car) || seam::ObjWorld().RacePhase() == 1) return;
+  if (!ObjectCars::Current().IsPlayerCar(car) || ObjectWorld::Current().RacePhase() == 1) return;
   const sScriptEventData& row = aScriptEventData[event];
   if (!row.m_repeatable) {
     const uint32_t bit = 1u << event;
@@ -48,10 +63,10 @@ void ScriptManager::FireScriptedEvent(RaceCar* car, int event, float distance, f
     m_firedOnce |= bit;
   }
   cash = scaledCash(cash);
-  const char* found = row.m_messageId == -1 ? " " : seam::ObjWorld().GetString(row.m_messageId);
+  const char* found = row.m_messageId == -1 ? " " : ObjectWorld::Current().GetString(row.m_messageId);
   const stringc text = found ? found : "";
   m_messageTimer = 0;
-  const bool multiplayer = seam::ObjWorld().IsMultiplayer();
+  const bool multiplayer = ObjectWorld::Current().IsMultiplayer();
   const bool quiet = text.empty() || multiplayer;
   if (!text.empty()) m_messages[0] = text;
   showCash(cash, quiet, multiplayer);
@@ -59,13 +74,13 @@ void ScriptManager::FireScriptedEvent(RaceCar* car, int event, float distance, f
   if (cash != 0.0f && !multiplayer) m_eventCash[event] += static_cast<int32_t>(cash);
   if (!quiet) {
     if (distance > 0)
-      m_messages[1] = seam::ObjWorld().FormatLength(static_cast<int>(distance + 1));
+      m_messages[1] = ObjectWorld::Current().FormatLength(static_cast<int>(distance + 1));
     else
       m_messages[1].clear();
   }
-  if (nitro != 0.0f && !seam::ObjWorld().AdrenalineActive()) {
+  if (nitro != 0.0f && !ObjectWorld::Current().AdrenalineActive()) {
     const float whole = static_cast<float>(static_cast<int>(nitro));
-    seam::ObjCars().SetNitro(car, ClampedNitro(seam::ObjCars().Nitro(car), whole));
+    ObjectCars::Current().SetNitro(car, ClampedNitro(ObjectCars::Current().Nitro(car), whole));
   }
 }
 
@@ -118,9 +133,9 @@ void ScriptManager::switchCollisions(const char* list) {
     stringc token = all.substr(start, end - start);
     for (char& c : token) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (startsWith(token, "collisionwall"))
-      seam::ObjWorld().SwitchWallOn(token.c_str());
+      ObjectWorld::Current().SwitchWallOn(token.c_str());
     else if (startsWith(token, "collisionfloor"))
-      seam::ObjWorld().SwitchFloorOn(token.c_str());
+      ObjectWorld::Current().SwitchFloorOn(token.c_str());
     start = end + 1;
   }
 }
@@ -133,7 +148,7 @@ void ScriptManager::LaunchScriptedCutscene(const char* collisions, const strova:
     m_cutsceneCamNames[1] = name2;
   }
   m_cutsceneCamNames[2] = name3 ? name3 : "";
-  seam::ObjWorld().SetCurrentMenu(MENU_SCRIPTED_EVENT);
+  ObjectWorld::Current().SetCurrentMenu(MENU_SCRIPTED_EVENT);
   if (!collisions) return;
   const stringc list(collisions);
   const size_t underscore = list.rfind('_');

@@ -48,6 +48,8 @@ class ScriptManager : public Singleton<ScriptManager> {
   void ScriptUpdate(int dt);
   void ClearInGameMessages();
   void ScriptReset();
+  // The current profile's cash grows by the cash; a fine empties it at most.
+  static void AddProfileCash(int cash);
 
   stringc m_messages[3];  // event text, distance, cash
   uint32_t m_firedOnce = 0;

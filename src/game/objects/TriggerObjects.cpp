@@ -2,7 +2,7 @@
 
 #include "game/objects/BaseSceneObjectLoops.h"
 #include "game/objects/ObjectRandom.h"
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/objects/SceneObjectManager.h"
 
 namespace {
@@ -23,7 +23,7 @@ bool insideSoundSphere(const BaseSceneObject& handler, unsigned record, RaceCar*
 }
 
 bool fastEnough(RaceCar* car, int minimum) {
-  return minimum < 0 || seam::ObjCars().Speed(car) > static_cast<float>(minimum);
+  return minimum < 0 || ObjectCars::Current().Speed(car) > static_cast<float>(minimum);
 }
 
 }  // namespace
@@ -50,11 +50,11 @@ void SoundSwitch::SceneObjItemInit(unsigned record) { setPickupGate(record, soun
 bool SoundSwitch::SceneObjTestPickup(int, int record, sAnimatedObjectItem*, RaceCar* car) {
   const unsigned i = static_cast<unsigned>(record);
   if (!insideSoundSphere(*this, i, car)) return false;
-  const int id = seam::ObjWorld().SoundId(textOr(SceneObjGetAttributeString(i, 1)));
+  const int id = ObjectWorld::Current().SoundId(textOr(SceneObjGetAttributeString(i, 1)));
   if (SceneObjGetAttributeBool(i, 5)) {
-    if (!seam::ObjWorld().IsSoundPlaying(id)) seam::ObjWorld().Play2DLooped(id);
+    if (!ObjectWorld::Current().IsSoundPlaying(id)) ObjectWorld::Current().Play2DLooped(id);
   } else {
-    seam::ObjWorld().Stop(id, 100);
+    ObjectWorld::Current().Stop(id, 100);
   }
   return false;
 }
@@ -68,7 +68,7 @@ bool SoundTrigger::SceneObjTestPickup(int, int record, sAnimatedObjectItem* item
   }
   if (!inside) return false;
   if (fastEnough(car, SceneObjGetAttributeInt(i, 3))) {
-    int id = seam::ObjWorld().SoundId(textOr(SceneObjGetAttributeString(i, 1)));
+    int id = ObjectWorld::Current().SoundId(textOr(SceneObjGetAttributeString(i, 1)));
     const int variants = SceneObjGetAttributeInt(i, 2);
     if (variants > 0) id += ObjectRandom::Draw(variants);
     item->m_soundId = id;
@@ -85,18 +85,18 @@ void SoundTrigger::SceneObjItemInit(unsigned record) {
 
 void SoundTrigger::UpdateLoopingSound(unsigned record, bool inside) {
   if (record >= m_looping.size()) return;
-  const int id = seam::ObjWorld().SoundId(textOr(SceneObjGetAttributeString(record, 1)));
+  const int id = ObjectWorld::Current().SoundId(textOr(SceneObjGetAttributeString(record, 1)));
   const vec position = SceneObjGetPosition(record);
   if (inside) {
     if (m_looping[record]) {
-      seam::ObjWorld().Update3DPos(id, position);
+      ObjectWorld::Current().Update3DPos(id, position);
     } else {
       m_looping[record] = true;
-      seam::ObjWorld().Play3DLooped(id, position);
+      ObjectWorld::Current().Play3DLooped(id, position);
     }
   } else if (m_looping[record]) {
     m_looping[record] = false;
-    seam::ObjWorld().Stop(id, 500);
+    ObjectWorld::Current().Stop(id, 500);
   }
 }
 
@@ -109,7 +109,7 @@ bool WeatherTrigger::SceneObjTestPickup(int dt, int record, sAnimatedObjectItem*
   if (!BaseSceneObject::SceneObjTestPickup(dt, record, item, car)) return false;
   const unsigned i = static_cast<unsigned>(record);
   if (fastEnough(car, SceneObjGetAttributeInt(i, SceneObjGetAttributeMinSpeed()))) {
-    seam::ObjWorld().SetWeather(SceneObjGetAttributeInt(i, SceneObjGetAttributeWeatherType()), SceneObjGetAttributeInt(i, 2),
+    ObjectWorld::Current().SetWeather(SceneObjGetAttributeInt(i, SceneObjGetAttributeWeatherType()), SceneObjGetAttributeInt(i, 2),
                                 SceneObjGetAttributeInt(i, 3),
                                 static_cast<float>(SceneObjGetAttributeInt(i, SceneObjGetAttributeWindRot())),
                                 SceneObjGetAttributeInt(i, SceneObjGetAttributeWindSpeed()));
@@ -118,18 +118,18 @@ bool WeatherTrigger::SceneObjTestPickup(int dt, int record, sAnimatedObjectItem*
 }
 
 void JumpCamTrigger::SceneObjDoResult(int record, RaceCar* car) {
-  if (seam::ObjWorld().IsMultiplayer() || seam::ObjWorld().IsAcademy()) return;
+  if (ObjectWorld::Current().IsMultiplayer() || ObjectWorld::Current().IsAcademy()) return;
   if (ObjectRandom::Draw(100) > 14) return;
   const unsigned i = static_cast<unsigned>(record);
-  if (seam::ObjCars().Speed(car) < static_cast<float>(SceneObjGetAttributeInt(i, 3))) return;
+  if (ObjectCars::Current().Speed(car) < static_cast<float>(SceneObjGetAttributeInt(i, 3))) return;
   const int camera = SceneObjGetAttributeInt(i, 6);
   const BaseSceneObject* positions = m_manager ? m_manager->GetObj(19) : nullptr;
   if (camera != -1 && positions) {
     for (int p = 0; p < positions->SceneObjGetCount(); ++p) {
       const unsigned j = static_cast<unsigned>(p);
       if (positions->SceneObjGetAttributeInt(j, 1) == camera)
-        seam::ObjWorld().SetLookAtPosition(positions->SceneObjGetPosition(j));
+        ObjectWorld::Current().SetLookAtPosition(positions->SceneObjGetPosition(j));
     }
   }
-  seam::ObjWorld().SetCurrentMenu(MENU_JUMP);
+  ObjectWorld::Current().SetCurrentMenu(MENU_JUMP);
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "game/race/RaceStateWorld.h"
+#include "game/objects/ObjectWorld.h"
 #include "menu/FlashDataBase.h"
 #include "menu/MenuData.h"
 #include "os/RandomSources.h"
@@ -30,6 +31,14 @@ RaceStateWorld& World() { return RaceStateWorld::Current(); }
 bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
 
 [[maybe_unused]] const bool s_randomListed = strova::os::listRandomSource(&GS_Race::SetRandomSeed);
+
+// A level object the player's car breaks counts on the race state, while it is the current
+// state.
+void CountBrokenObject() {
+  if (GS_Race* race = GS_Race::FromState(Game::GetCurrentState())) ++race->m_brokenObjects;
+}
+
+[[maybe_unused]] const bool s_brokenObjectsCounted = (ObjectWorld::SetBrokenObjectCounter(&CountBrokenObject), true);
 
 }  // namespace
 

@@ -27,7 +27,7 @@
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/hub/HudControls.h"
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/render/PostEffects.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
@@ -213,7 +213,7 @@ float RaceStateWorld::NitroValue(RaceCar* car) { return car ? static_cast<float>
 float RaceStateWorld::DistanceToCar(RaceCar* from, RaceCar* to) { return from && to ? from->GetDistanceWithCar(to, true) : 0.0f; }
 const char* RaceStateWorld::RankText(RaceCar* car) {
   static strova::core::stringc text;
-  text = seam::ObjCars().RankText(car);
+  text = ObjectCars::Current().RankText(car);
   return text.c_str();
 }
 const char* RaceStateWorld::PlayerName(RaceCar* car, int maxLength) {

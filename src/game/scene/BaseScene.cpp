@@ -4,9 +4,12 @@
 
 #include "game/camera/Camera.h"
 #include "game/camera/CameraMenus.h"
-#include "game/camera/CameraSeams.h"
+#include "game/camera/CameraWorld.h"
 #include "game/render/CustomAnimator.h"
 #include "menu/CameraInfo.h"
+#include "platform/hub/Game.h"
+#include "platform/hub/HubSeams.h"
+#include "platform/state/StateStack.h"
 #include "scene/CSceneManager.h"
 #include "scene/ISceneNode.h"
 #include "video/driver/IVideoDriver.h"
@@ -60,8 +63,12 @@ BaseScene::~BaseScene() {
   RemoveNode(m_batchGridNode, false);
   RemoveNode(m_extraNode, true);
   RemoveNode(m_nitroLineNode, true);
-  strova::scene::CSceneManager* smgr = seam::CamWorld().SceneManager();
+  strova::scene::CSceneManager* smgr = SceneManager();
   if (strova::video::IVideoDriver* driver = smgr ? smgr->getVideoDriver() : nullptr) driver->removeUnused();
+}
+
+strova::scene::CSceneManager* BaseScene::SceneManager() {
+  return Game::s_pInstance ? Game::s_pInstance->m_pSceneManager : nullptr;
 }
 
 void BaseScene::Update(int) {}
@@ -78,7 +85,7 @@ void BaseScene::SceneCreateCamera() {
 }
 
 void BaseScene::SceneResetCamera(bool force) {
-  const int row = CameraMenus().CameraRow(seam::CamWorld().CurrentMenu());
+  const int row = CameraMenus().CameraRow(Game::GetStateStack()->m_currentMenu);
   // A row outside the table counts as none, like row 0.
   if (row <= 0 || row >= CAMERA_INFO_COUNT || !m_camera) return;
   const sCameraInfo& info = aCamInfoData[row];

@@ -20,6 +20,7 @@ class RaceCar;
 class TrafficCar;
 namespace strova {
 namespace scene {
+class CSceneManager;
 class ISceneNode;
 }
 }  // namespace strova
@@ -56,6 +57,10 @@ class BaseScene {
   virtual void OnTransitionCamAnimEnd();
 
   Camera* GetCamera() const { return m_camera; }
+
+  // The hub's engine scene manager (the game's CustomSceneManager), null without one: the
+  // scenes build their nodes in it.
+  static strova::scene::CSceneManager* SceneManager();
 
   static char m_currentScene[SCENE_NAME_SIZE];
   static int m_currentTrack;

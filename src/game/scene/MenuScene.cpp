@@ -5,7 +5,6 @@
 
 #include "collada/database/CColladaDatabase.h"
 #include "game/camera/Camera.h"
-#include "game/camera/CameraSeams.h"
 #include "game/render/CustomAnimator.h"
 #include "game/render/CustomBatchGridSceneNode.h"
 #include "game/scene/SceneHelper.h"
@@ -16,6 +15,7 @@
 #include "os/Printer.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
+#include "platform/state/StateStack.h"
 #include "scene/CSceneManager.h"
 #include "scene/ESceneNodeTypes.h"
 #include "scene/ICameraSceneNode.h"
@@ -57,7 +57,7 @@ core::CMatrix4<float> rotationOntoZ(const vector3df& from) {
 MenuScene::MenuScene(const char* fileName)
     : BaseScene(fileName), m_selectableObjects{nullptr, nullptr, nullptr, nullptr}, m_isTouchEnabled(true),
       m_lightSideOffset(0.0f), m_lightHeight(5000.0f), m_lightBackOffset(0.0f) {
-  scene::CSceneManager* smgr = seam::CamWorld().SceneManager();
+  scene::CSceneManager* smgr = BaseScene::SceneManager();
   if (!smgr) return;
   m_sceneNode = collada::CColladaDatabase::constructScene(smgr->getVideoDriver(), fileName, false, nullptr);
   os::Printer::logf(ELOG_INFORMATION, "Loading Scene , filename = %s", fileName ? fileName : "");
@@ -82,7 +82,7 @@ MenuScene::MenuScene(const char* fileName)
 MenuScene::~MenuScene() {}
 
 void MenuScene::BakeStaticChildren() {
-  scene::CSceneManager* smgr = seam::CamWorld().SceneManager();
+  scene::CSceneManager* smgr = BaseScene::SceneManager();
   scene::ISceneNode* holder = new scene::CEmptySceneNode(-1);
   std::vector<scene::ISceneNode*> children;
   for (scene::ISceneNode* child : m_sceneNode->getChildren()) children.push_back(child);
@@ -109,7 +109,7 @@ void MenuScene::BakeStaticChildren() {
 }
 
 void MenuScene::CreateLight() {
-  scene::CSceneManager* smgr = seam::CamWorld().SceneManager();
+  scene::CSceneManager* smgr = BaseScene::SceneManager();
   scene::CLightSceneNode* light =
       new scene::CLightSceneNode(0, vector3df(0, 0, 0), video::SColorf(1, 1, 1, 1), 100000.0f);
   video::CLight& data = *light->getLight();
@@ -153,8 +153,8 @@ void MenuScene::SceneOnMenuReset(bool force) {
 }
 
 void MenuScene::SetUpSelectableObjects() {
-  scene::CSceneManager* smgr = seam::CamWorld().SceneManager();
-  const int config = GetMenuData(seam::CamWorld().CurrentMenu()).selectableConfigRow;
+  scene::CSceneManager* smgr = BaseScene::SceneManager();
+  const int config = GetMenuData(Game::GetStateStack()->m_currentMenu).selectableConfigRow;
   for (int slot = 0; slot < SLOT_COUNT; ++slot) {
     sSelectableObject*& row = m_selectableObjects[slot];
     if (row && row->nodeName && smgr)
@@ -171,7 +171,7 @@ void MenuScene::SetUpSelectableObjects() {
 
 void MenuScene::SceneOnTouch(eTouchEvents event, int x, int y, int id) {
   if (event != TOUCH_EVENT_RELEASE || !m_isTouchEnabled) return;
-  scene::CSceneManager* smgr = seam::CamWorld().SceneManager();
+  scene::CSceneManager* smgr = BaseScene::SceneManager();
   if (!smgr) return;
   bool testChildren = false;
   for (sSelectableObject* row : m_selectableObjects) {

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "game/camera/CameraSeams.h"
 #include "game/car/RaceCar.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
@@ -28,7 +27,7 @@ namespace {
 const int kLineBuffer = 512;
 
 video::CTextureManager* textureManager() {
-  scene::CSceneManager* smgr = seam::CamWorld().SceneManager();
+  scene::CSceneManager* smgr = BaseScene::SceneManager();
   video::IVideoDriver* driver = smgr ? smgr->getVideoDriver() : nullptr;
   return driver ? driver->getTextureManager() : nullptr;
 }
@@ -76,7 +75,7 @@ TrackScene::TrackScene(int track)
       m_isAdrenalineActive(false), m_adrenalineCount(0), m_levelBuilt(false) {
   BaseScene::m_currentTrack = track;
   ReadTextureList();
-  scene::CSceneManager* smgr = seam::CamWorld().SceneManager();
+  scene::CSceneManager* smgr = BaseScene::SceneManager();
   if (video::IVideoDriver* driver = smgr ? smgr->getVideoDriver() : nullptr) driver->removeUnused();
 }
 

@@ -9,7 +9,6 @@
 #include "collada/database/ColladaNodeTypes.h"
 #include "collada/file/CResFileManager.h"
 #include "collada/nodes/CRootSceneNode.h"
-#include "game/camera/CameraSeams.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/render/CustomAnimator.h"
@@ -112,7 +111,7 @@ void setGlobal(video::CGlobalMaterialParameterManager* globals, const char* name
 }  // namespace
 
 void TrackScene::CreateLevelGeometry() {
-  scene::CSceneManager* smgr = seam::CamWorld().SceneManager();
+  scene::CSceneManager* smgr = BaseScene::SceneManager();
   if (!m_levelBuilt || !m_sceneNode || !smgr) return;
   scene::ISceneNode* root = smgr->getRootSceneNode();
   video::IVideoDriver* driver = smgr->getVideoDriver();
@@ -183,7 +182,7 @@ void TrackScene::CreateLevelGeometry() {
 }
 
 void TrackScene::BakeHolders(scene::ISceneNode* holders[3]) {
-  scene::CSceneManager* smgr = seam::CamWorld().SceneManager();
+  scene::CSceneManager* smgr = BaseScene::SceneManager();
   scene::ISceneNode* root = smgr->getRootSceneNode();
   scene::ISceneNode** members[3] = {&m_roadBatchNode, &m_batchGridNode, &m_lowResBatchNode};
   const int order[3] = {H_ROAD, H_GENERAL, H_LOW};
@@ -223,12 +222,12 @@ void TrackScene::MakeSky(scene::ISceneNode* sky, video::IVideoDriver* driver) {
   }
   if (!node) return;
   m_skyBoxNode = node;
-  seam::CamWorld().SceneManager()->getRootSceneNode()->addChild(node);
+  BaseScene::SceneManager()->getRootSceneNode()->addChild(node);
   node->drop();
 }
 
 void TrackScene::MakeLensFlare(video::IVideoDriver* driver) {
-  scene::CSceneManager* smgr = seam::CamWorld().SceneManager();
+  scene::CSceneManager* smgr = BaseScene::SceneManager();
   video::CTextureManager* textures = driver->getTextureManager();
   if (io::IReadFile* file = smgr->getFileSystem()->createAndOpenFile("lens_flare.tga")) {
     boost::intrusive_ptr<video::CImage> image = textures->createImageFromFile(file);
@@ -267,7 +266,7 @@ void TrackScene::MakeSunLight(scene::ISceneNode* root) {
 }
 
 void TrackScene::LoadRoadEffects() {
-  scene::CSceneManager* smgr = seam::CamWorld().SceneManager();
+  scene::CSceneManager* smgr = BaseScene::SceneManager();
   if (!m_levelBuilt || !smgr) return;
   m_carsNode = new CarsSceneNode();
   video::CTextureManager* textures = smgr->getVideoDriver()->getTextureManager();

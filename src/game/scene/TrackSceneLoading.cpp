@@ -5,7 +5,6 @@
 
 #include "collada/database/CColladaDatabase.h"
 #include "collada/file/CResFileManager.h"
-#include "game/camera/CameraSeams.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/render/CustomColladaFactory.h"
@@ -29,7 +28,7 @@ using namespace strova;
 
 namespace {
 
-scene::CSceneManager* sceneManager() { return seam::CamWorld().SceneManager(); }
+scene::CSceneManager* sceneManager() { return BaseScene::SceneManager(); }
 video::IVideoDriver* driver() {
   scene::CSceneManager* smgr = sceneManager();
   return smgr ? smgr->getVideoDriver() : nullptr;

@@ -1,9 +1,8 @@
-// The shell's, the camera's and the renderer's calls into the Flash manager, the resume
+// The shell's and the renderer's calls into the Flash manager, the resume
 // screen's movie object and the loading screen (the calls on movies themselves are the
 // wrapper's, VivozuVESeams.cpp).
 #include <vector>
 
-#include "game/camera/CameraSeams.h"
 #include "menu/flash/FlashFXHandler.h"
 #include "menu/flash/Loading.h"
 #include "menu/flash/T_SWFManager.h"
@@ -63,5 +62,4 @@ void Loading::Stop() { ::Loading::Stop(); }
 void Loading::DisplayFrame() { ::Loading::DisplayFrame(); }
 void Loading::DisplayLoadingFrame() { ::Loading::DisplayLoadingFrame(); }
 
-void CameraWorld::SWFOnTransitionCamAnimBegin() { Manager()->OnTransitionCamAnimBegin(); }
 }  // namespace seam

@@ -2,11 +2,9 @@
 #include "game/network/NetworkManager.h"
 #include "game/network/NetworkMessages.h"
 #include "game/network/NetworkSeams.h"
-#include "game/objects/ObjectSeams.h"
 #include "game/race/GS_Race.h"
 #include "game/scene/TrackRace.h"
 #include "game/scene/TrackScene.h"
-#include "menu/TextFormat.h"
 #include "net/core/COnline.h"
 #include "net/game/CSyncPointManager.h"
 #include "net/players/CNetPlayerManager.h"
@@ -230,29 +228,6 @@ class TrackRaceOfGame : public ::TrackRace {
   }
 };
 
-// The level objects' network questions, the race state's count of broken objects and the
-// script manager's texts of money (with a sign) and distances (without a unit) in the
-// current language; the rest of the objects' world keeps its answers.
-class ObjectWorldOfGame : public ObjectWorld {
- public:
-  bool IsMultiplayer() override { return NetworkManager::IsMultiplayer(); }
-  bool IsAcademy() override { return Networks().AcademyFlag(); }
-  void CountBrokenObject() override {
-    if (GS_Race* race = GS_Race::FromState(Game::GetCurrentState())) ++race->m_brokenObjects;
-  }
-  strova::core::stringc FormatMoney(int value) override {
-    char text[64];
-    ::FormatMoney(value, text, sizeof text, 1);
-    return text;
-  }
-  strova::core::stringc FormatLength(int value) override {
-    char text[64];
-    ::FormatLength(value, text, sizeof text, -1);
-    return text;
-  }
-};
-
-ObjectWorldOfGame s_objectWorld;
 TrackRaceOfGame s_trackRace;
 
 struct Installation {
@@ -264,7 +239,6 @@ Installation s_installation;
 
 void InstallNetworkPlay() {
   TrackScene::SetRace(&s_trackRace);
-  SetObjectWorld(&s_objectWorld);
 }
 
 }  // namespace seam

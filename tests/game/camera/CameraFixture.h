@@ -14,7 +14,7 @@
 
 #include "game/camera/Camera.h"
 #include "game/camera/CameraMenus.h"
-#include "game/camera/CameraSeams.h"
+#include "game/camera/CameraWorld.h"
 #include "game/render/CustomSceneManager.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/HubSeams.h"
@@ -42,7 +42,7 @@ struct CarState {
   int visibilityCalls = 0;
 };
 
-class RecordingCars : public seam::CameraCars {
+class RecordingCars : public CameraCars {
  public:
   std::map<int, CarState> players, traffic;
   LogicCar* Player(int i) override { return players.count(i) ? key(&players[i]) : nullptr; }
@@ -79,7 +79,7 @@ class RecordingCars : public seam::CameraCars {
   static CarState& s(LogicCar* c) { return *reinterpret_cast<CarState*>(c); }
 };
 
-class RecordingWorld : public seam::CameraWorld {
+class RecordingWorld : public CameraWorld {
  public:
   strova::scene::CSceneManager* smgr = nullptr;
   std::string stateName = "GS_Race";
@@ -168,7 +168,8 @@ class CameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
     seam::ResetAll();
-    seam::ResetCameraSeams();
+    CameraWorld::Install(nullptr);
+    CameraCars::Install(nullptr);
     strova::scene::detail::resetSceneServiceHooks();
     DeviceConfig::ResetForTests();
     Camera::s_pLastCamInfo = 0;
@@ -177,8 +178,8 @@ class CameraTest : public ::testing::Test {
     driver->onResize(strova::core::dimension2d<int>(800, 400));
     smgr = new CustomSceneManager(driver, nullptr, nullptr, nullptr, nullptr);
     world.smgr = smgr;
-    seam::SetCameraCars(&cars);
-    seam::SetCameraWorld(&world);
+    CameraCars::Install(&cars);
+    CameraWorld::Install(&world);
     SetCameraMenus(&menus);
     Camera::SetRandomSeed(1);
   }
@@ -187,7 +188,8 @@ class CameraTest : public ::testing::Test {
     SetCameraMenus(nullptr);
     smgr->drop();
     driver->drop();
-    seam::ResetCameraSeams();
+    CameraWorld::Install(nullptr);
+    CameraCars::Install(nullptr);
     seam::ResetAll();
     strova::scene::detail::resetSceneServiceHooks();
     DeviceConfig::ResetForTests();

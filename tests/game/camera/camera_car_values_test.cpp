@@ -4,11 +4,11 @@
 
 #include "../car/CarTestFixture.h"
 #include "game/camera/Camera.h"
-#include "game/camera/CameraSeams.h"
+#include "game/camera/CameraWorld.h"
 #include "game/physics/CarBodyNeighbours.h"
 #include "game/collision/CCollisionRecords.h"
 #include "game/profile/ProfileManager.h"
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/scene/SceneHelper.h"
 #include "platform/input/Gyroscope.h"
 
@@ -19,12 +19,16 @@ using strova::core::vector3df;
 struct CarValuesTest : cartest::CarTest {
   void SetUp() override {
     CarTest::SetUp();
-    seam::ResetCameraSeams();
-    seam::ResetObjectSeams();
+    CameraWorld::Install(nullptr);
+    CameraCars::Install(nullptr);
+    ObjectWorld::Install(nullptr);
+    ObjectCars::Install(nullptr);
   }
   void TearDown() override {
-    seam::ResetCameraSeams();
-    seam::ResetObjectSeams();
+    CameraWorld::Install(nullptr);
+    CameraCars::Install(nullptr);
+    ObjectWorld::Install(nullptr);
+    ObjectCars::Install(nullptr);
     CarTest::TearDown();
   }
 };
@@ -38,8 +42,8 @@ TEST_F(CarValuesTest, TheObjectsAndTheCameraReadTheSameBody) {
   ai->m_gear = 3;
   ai->m_currentLap = 2;
   ai->m_targetNavPoint = 7;
-  seam::ObjectCars& objects = seam::ObjCars();
-  seam::CameraCars& camera = seam::CamCars();
+  ObjectCars& objects = ObjectCars::Current();
+  CameraCars& camera = CameraCars::Current();
   EXPECT_TRUE(objects.IsPlayerCar(player));
   EXPECT_FALSE(objects.IsPlayerCar(ai));
   EXPECT_EQ(objects.Position(ai), vector3df(300, 20, -700));
@@ -62,10 +66,10 @@ TEST_F(CarValuesTest, TheObjectsAndTheCameraReadTheSameBody) {
 TEST_F(CarValuesTest, APowerPadRaisesTheBoostTheChaseCameraRunsDown) {
   RaceCar* car = race(0, CONTROL_PLAYER);
   car->m_localVelocity = vector3df(0, 0, 20);
-  seam::ObjCars().StartPowerBoost(car, 2500);
-  seam::ObjCars().AddAlongVelocity(car, 36 * 0.2777778f);
+  ObjectCars::Current().StartPowerBoost(car, 2500);
+  ObjectCars::Current().AddAlongVelocity(car, 36 * 0.2777778f);
   EXPECT_NEAR(car->m_localVelocity.Z, 30.0f, 1e-4f);
-  seam::CameraCars& camera = seam::CamCars();
+  CameraCars& camera = CameraCars::Current();
   EXPECT_TRUE(camera.PowerBoost(car));
   EXPECT_EQ(camera.PowerBoostCountdown(car), 2500);
   camera.SetPowerBoostCountdown(car, -16);
@@ -76,15 +80,15 @@ TEST_F(CarValuesTest, APowerPadRaisesTheBoostTheChaseCameraRunsDown) {
 
 TEST_F(CarValuesTest, NitroRankAndClockAreTheCarsOwn) {
   RaceCar* car = race(1, CONTROL_AI);
-  seam::ObjCars().SetNitro(car, 48.5f);
+  ObjectCars::Current().SetNitro(car, 48.5f);
   EXPECT_FLOAT_EQ(car->m_nitroTank, 48.5f);
-  EXPECT_FLOAT_EQ(seam::ObjCars().Nitro(car), 48.5f);
+  EXPECT_FLOAT_EQ(ObjectCars::Current().Nitro(car), 48.5f);
   car->SetRank(3);
-  EXPECT_STREQ(seam::ObjCars().RankText(car).c_str(), SceneHelper::RankToString(3).c_str());
-  EXPECT_EQ(seam::ObjCars().RaceTime(car), car->m_chrono.GetElapsedRaceTime());
-  EXPECT_EQ(seam::CamCars().IsNitroBoosting(car), car->IsNitroBoosting(false));
-  EXPECT_EQ(seam::CamCars().NitroLevel(car), car->GetNitroLevel(false));
-  EXPECT_EQ(seam::CamCars().NitroTime(car), static_cast<unsigned>(car->GetNitroTime()));
+  EXPECT_STREQ(ObjectCars::Current().RankText(car).c_str(), SceneHelper::RankToString(3).c_str());
+  EXPECT_EQ(ObjectCars::Current().RaceTime(car), car->m_chrono.GetElapsedRaceTime());
+  EXPECT_EQ(CameraCars::Current().IsNitroBoosting(car), car->IsNitroBoosting(false));
+  EXPECT_EQ(CameraCars::Current().NitroLevel(car), car->GetNitroLevel(false));
+  EXPECT_EQ(CameraCars::Current().NitroTime(car), static_cast<unsigned>(car->GetNitroTime()));
 }
 
 TEST_F(CarValuesTest, ATriggerBoxHitsTheCarOnlyWhereItsBodyIs) {
@@ -93,9 +97,9 @@ TEST_F(CarValuesTest, ATriggerBoxHitsTheCarOnlyWhereItsBodyIs) {
   car->PhysicSetup(vector3df(100, 0, 100), angles, false, true);
   car->ComputeCollisionBody();
   CCollisionBody box = car->m_collisionBody;
-  EXPECT_TRUE(seam::ObjCars().CollidesWithBox(car, box));
+  EXPECT_TRUE(ObjectCars::Current().CollidesWithBox(car, box));
   box.m_center += vector3df(5000, 0, 5000);
-  EXPECT_FALSE(seam::ObjCars().CollidesWithBox(car, box));
+  EXPECT_FALSE(ObjectCars::Current().CollidesWithBox(car, box));
 }
 
 TEST_F(CarValuesTest, TheCarPhysicsShakesTheCamerasSpringsByItsGains) {
@@ -121,19 +125,19 @@ TEST_F(CarValuesTest, TheCarPhysicsShakesTheCamerasSpringsByItsGains) {
 
 TEST_F(CarValuesTest, TheCrashSideIsTheBodysSideOfItsLine) {
   RaceCar* car = race(0, CONTROL_PLAYER);
-  EXPECT_EQ(seam::CamCars().CrashSide(car), 0) << "before the first frame";
+  EXPECT_EQ(CameraCars::Current().CrashSide(car), 0) << "before the first frame";
   for (int side : {1, -1}) {
     car->m_lineSide = side;
-    EXPECT_EQ(seam::CamCars().CrashSide(car), side);
+    EXPECT_EQ(CameraCars::Current().CrashSide(car), side);
   }
   TrafficCar* traffic = trafficCar(0);
   traffic->m_lineSide = -1;
-  EXPECT_EQ(seam::CamCars().CrashSide(traffic), -1);
-  EXPECT_EQ(seam::CamCars().CrashSide(nullptr), 0);
+  EXPECT_EQ(CameraCars::Current().CrashSide(traffic), -1);
+  EXPECT_EQ(CameraCars::Current().CrashSide(nullptr), 0);
 }
 
 TEST_F(CarValuesTest, TiltSteeringIsTheCurrentProfilesControlTypeAndTheGyroscopeTheHubsSwitch) {
-  seam::CameraWorld& world = seam::CamWorld();
+  CameraWorld& world = CameraWorld::Current();
   ProfileManager* profiles = Game::GetProfileManager();
   ASSERT_EQ(profiles->GetCurrentProfile(), nullptr);
   EXPECT_FALSE(world.TiltSteering()) << "no current profile";
@@ -158,7 +162,7 @@ TEST_F(CarValuesTest, TiltSteeringIsTheCurrentProfilesControlTypeAndTheGyroscope
 // The roll is the gyroscope's third pair; the look turns by the first two pairs' changes,
 // and only when the hub's look switch is on.
 TEST_F(CarValuesTest, TheCameraReadsTheHubsGyroscope) {
-  seam::CameraWorld& world = seam::CamWorld();
+  CameraWorld& world = CameraWorld::Current();
   Gyroscope* gyroscope = Game::GetGyroscope();
   gyroscope->moved(0, 0, 0, 0.1f, 0.2f, 0.3f);
   gyroscope->moved(0, 0, 0, 0.5f, -0.4f, 0.9f);

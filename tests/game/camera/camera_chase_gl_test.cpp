@@ -50,7 +50,8 @@ class ChaseGLTest : public AssetGLFixture {
     AssetGLFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     seam::ResetAll();
-    seam::ResetCameraSeams();
+    CameraWorld::Install(nullptr);
+    CameraCars::Install(nullptr);
     DeviceConfig::ResetForTests();
     Camera::s_pLastCamInfo = 0;
     CustomSceneManager::RegisterFrame = 0;
@@ -60,8 +61,8 @@ class ChaseGLTest : public AssetGLFixture {
     game = new CustomSceneManager(driver(), nullptr, nullptr, nullptr, nullptr);
     smgr = game;
     world.smgr = game;
-    seam::SetCameraCars(&cars);
-    seam::SetCameraWorld(&world);
+    CameraCars::Install(&cars);
+    CameraWorld::Install(&world);
     SetCameraMenus(&menus);
     collada::CColladaDatabase db("scene.bdae");
     ASSERT_TRUE(db.getResFile());
@@ -84,7 +85,8 @@ class ChaseGLTest : public AssetGLFixture {
     if (m_device) m_device->set2DDriver(nullptr);
     if (m_drawer) m_drawer->drop();
     SetCameraMenus(nullptr);
-    seam::ResetCameraSeams();
+    CameraWorld::Install(nullptr);
+    CameraCars::Install(nullptr);
     seam::ResetAll();
     DeviceConfig::ResetForTests();
     CustomSceneManager::RegisterFrame = 0;

@@ -57,14 +57,15 @@ class ScriptedCameraTest : public CameraTest {
  protected:
   void SetUp() override {
     CameraTest::SetUp();
-    seam::SetObjectWorld(&objectWorld);
-    seam::SetObjectCars(&objectCars);
+    ObjectWorld::Install(&objectWorld);
+    ObjectCars::Install(&objectCars);
     cars.players[0].position = vector3df(100, 0, 400);
   }
   void TearDown() override {
     camera.reset();
     objects.reset();
-    seam::ResetObjectSeams();
+    ObjectWorld::Install(nullptr);
+    ObjectCars::Install(nullptr);
     CameraTest::TearDown();
   }
   void script(const std::vector<Record>& records) {

@@ -8,7 +8,6 @@
 #include "CameraFixture.h"
 #include "menu/CameraInfo.h"
 #include "platform/hub/GameHeaderCamera.h"
-#include "support/EngineLogCapture.h"
 
 using namespace cameratest;
 
@@ -233,18 +232,17 @@ TEST_F(CameraSetUpTest, PresetSixHidesThePlayersCarOnlyOnceNoBlendRuns) {
   EXPECT_FALSE(race->m_hideCarPending);
 }
 
-TEST_F(CameraSetUpTest, WithoutASceneTheCarsAnswerNoCarAndNothingWaits) {
-  seam::SetCameraCars(nullptr);
-  kestrtest::EngineLogCapture log;
+TEST_F(CameraSetUpTest, WithoutASceneTheCarsAnswerNoCar) {
+  CameraCars::Install(nullptr);
   menus.cameraRow = 11;
   makeCamera()->Camera_Create();
   camera->Camera_Update(16);
   camera->Camera_Update(16);
   EXPECT_NE(camera->GetCameraNode(), nullptr);
-  // Without a scene the cars answer no car, no car has a crash side, and nothing waits.
-  EXPECT_EQ(seam::CamCars().Player(0), nullptr);
-  EXPECT_EQ(seam::CamCars().CrashSide(nullptr), 0);
-  EXPECT_EQ(log.count("CameraCars is not built yet", "Seam"), 0);
+  // Without a scene the game's cars answer no car and no car has a crash side.
+  EXPECT_EQ(CameraCars::Current().Player(0), nullptr);
+  EXPECT_EQ(CameraCars::Current().Traffic(0), nullptr);
+  EXPECT_EQ(CameraCars::Current().CrashSide(nullptr), 0);
 }
 
 }  // namespace

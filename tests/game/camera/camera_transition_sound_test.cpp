@@ -13,7 +13,8 @@ class TransitionSoundTest : public kestrtest::SoundTest {
  protected:
   void SetUp() override {
     SoundTest::SetUp();
-    seam::ResetCameraSeams();
+    CameraWorld::Install(nullptr);
+    CameraCars::Install(nullptr);
     SetCameraMenus(&menus);
     Camera::s_pLastCamInfo = 0;
     writeSound(626, 22050);
@@ -22,7 +23,8 @@ class TransitionSoundTest : public kestrtest::SoundTest {
   }
   void TearDown() override {
     SetCameraMenus(nullptr);
-    seam::ResetCameraSeams();
+    CameraWorld::Install(nullptr);
+    CameraCars::Install(nullptr);
     Camera::s_pLastCamInfo = 0;
     SoundTest::TearDown();
   }

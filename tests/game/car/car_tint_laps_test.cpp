@@ -10,7 +10,7 @@
 #include "game/physics/CarBodyNeighbours.h"
 #include "support/game/CarEffectScenes.h"
 #include "game/career/TrophyManager.h"
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/car/CarMaterials.h"
 #include "game/render/CustomAnimator.h"
 #include "game/render/CustomSceneManager.h"
@@ -135,7 +135,7 @@ TEST_F(CarTintLapsTest, TheStandingsAndTextsReadTheCarsOwnRankNameAndItems) {
   car->SetRank(4);
   EXPECT_EQ(car->m_rank, 4);
   EXPECT_EQ(SceneHelper::GetPlayerNameByCar(car, 8), "Rally...");
-  seam::ObjectCars items;
+  ObjectCars items;
   items.SetCollectedItems(car, 3);
   EXPECT_EQ(items.CollectedItems(car), 3);
   items.SetCheckpointCounter(car, 2);

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/objects/SceneObjectManager.h"
 #include "io/CMemoryReadFile.h"
 #include "support/game/NeutralObjectCars.h"
@@ -25,7 +25,7 @@ inline strova::io::IReadFile* memoryFile(const std::vector<uint8_t>& bytes) {
 // Race cars are numbered pointers; car 0 is the player's.
 inline RaceCar* car(int index) { return reinterpret_cast<RaceCar*>(static_cast<intptr_t>(0x1000 + index * 16)); }
 
-struct WorldDouble : seam::ObjectWorld {
+struct WorldDouble : ObjectWorld {
   int cars = 1;
   int phase = 2;
   int raceType = 0;
@@ -52,12 +52,13 @@ struct CarsDouble : kestrtest::NeutralObjectCars {
 class ObjectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    seam::SetObjectWorld(&world);
-    seam::SetObjectCars(&cars);
+    ObjectWorld::Install(&world);
+    ObjectCars::Install(&cars);
   }
   void TearDown() override {
     delete manager;
-    seam::ResetObjectSeams();
+    ObjectWorld::Install(nullptr);
+    ObjectCars::Install(nullptr);
   }
   void load(const std::vector<uint8_t>& bytes) {
     strova::io::IReadFile* file = memoryFile(bytes);

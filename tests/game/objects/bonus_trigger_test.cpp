@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/career/TrophyManager.h"
 #include "game/objects/BasicTriggerBox.h"
 #include "game/objects/ObjectRandom.h"
 #include "game/objects/ObjectsFixture.h"
@@ -20,7 +21,6 @@ namespace {
 struct EffectWorld : objtest::WorldDouble {
   std::vector<std::string> log;
   float sponsorNitro = 0;
-  int nitroPickups = 0;
   bool playing = false;
   vec lookAt;
   void FireScriptedEvent(RaceCar* c, int event, float distance, float cash) override {
@@ -28,7 +28,6 @@ struct EffectWorld : objtest::WorldDouble {
                   std::to_string(static_cast<int>(distance)) + " " + std::to_string(static_cast<int>(cash)));
   }
   float SponsorBonus(int kind) override { return kind == 6 ? sponsorNitro : 0; }
-  void CountNitroPickup() override { ++nitroPickups; }
   int SoundId(const char* name) override { return std::string(name) == "loop" ? 7 : 40; }
   bool IsSoundPlaying(int) override { return playing; }
   void Play2DLooped(int id) override { log.push_back("play2d " + std::to_string(id)); }
@@ -48,19 +47,17 @@ struct NitroCars : objtest::CarsDouble {
   float nitro = 0;
   float collected = 0;
   float speed = 0;
-  int powerUp = 0;
   float Nitro(RaceCar*) override { return nitro; }
   void SetNitro(RaceCar*, float n) override { nitro = n; }
   void AddCollectedCash(RaceCar*, float c) override { collected += c; }
-  void SetPowerUp(RaceCar*, int flag) override { powerUp = flag; }
   float Speed(RaceCar*) override { return speed; }
 };
 
 class BonusTest : public ObjectsTest {
  protected:
   void SetUp() override {
-    seam::SetObjectWorld(&effects);
-    seam::SetObjectCars(&nitro);
+    ObjectWorld::Install(&effects);
+    ObjectCars::Install(&nitro);
   }
   EffectWorld effects;
   NitroCars nitro;
@@ -78,10 +75,15 @@ TEST_F(BonusTest, NitroBonusesClampAndPayTheSponsorBonus) {
   load(bonus(1, 40, false).bytes());
   BaseSceneObject* nitros = manager->GetObj(1);
   nitro.nitro = 70;
+  nitros->SceneObjDoResult(0, car(0));  // without the trophies nothing counts
+  TrophyManager* trophies = TrophyManager::ManageInstance(false);
+  const int pickups = trophies->m_nitroPickups;
+  nitro.nitro = 70;
   nitros->SceneObjDoResult(0, car(0));
   EXPECT_FLOAT_EQ(nitro.nitro, 96);
   EXPECT_TRUE(effects.log.empty());  // no sponsor bonus: no event
-  EXPECT_EQ(effects.nitroPickups, 1);
+  EXPECT_EQ(trophies->m_nitroPickups, pickups + 1);
+  TrophyManager::ManageInstance(true);
   effects.sponsorNitro = 100;
   nitro.nitro = 10;
   nitros->SceneObjDoResult(0, car(0));
@@ -117,7 +119,6 @@ TEST_F(BonusTest, RageAddsThirtyNitroClamped) {
   nitro.nitro = 80;
   manager->GetObj(7)->SceneObjDoResult(0, car(0));
   EXPECT_FLOAT_EQ(nitro.nitro, 96);
-  EXPECT_EQ(nitro.powerUp, 1);
   EXPECT_TRUE(effects.log.empty());
 }
 

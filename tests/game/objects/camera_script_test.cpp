@@ -33,8 +33,8 @@ void shot(LevelObjectWriter& level, const Shot& s) {
 class CameraScriptTest : public objtest::ObjectsTest {
  protected:
   void SetUp() override {
-    seam::SetObjectWorld(&lineWorld);
-    seam::SetObjectCars(&cars);
+    ObjectWorld::Install(&lineWorld);
+    ObjectCars::Install(&cars);
     lineWorld.lines = &lines;
     navtest::addLine(lines, 8, NAVLINE_TRAFFIC, {{0, 0, 0}, {1000, 0, 0}})->m_name = "traffic_a";
     navtest::addLine(lines, 9, NAVLINE_CUSTOM_SPLINE, {{0, 0, 0}, {0, 0, 1000}})->m_name = "short_customspline";

@@ -64,8 +64,8 @@ class CheckpointTest : public cartest::CarTest {
       s_cars[i] = CarTest::race(i, i == 0 ? CONTROL_PLAYER : CONTROL_AI);
       std::snprintf(s_cars[i]->m_playerName, sizeof(s_cars[i]->m_playerName), "%.15s", names[i < 2 ? i : 2]);
     }
-    seam::SetObjectWorld(&race);
-    seam::SetObjectCars(&cars);
+    ObjectWorld::Install(&race);
+    ObjectCars::Install(&cars);
     race.cars = 3;
   }
   void TearDown() override {

@@ -51,8 +51,8 @@ LogicCar* logic(int index) { return reinterpret_cast<LogicCar*>(car(index)); }
 class CollectibleTest : public objtest::ObjectsTest {
  protected:
   void SetUp() override {
-    seam::SetObjectWorld(&race);
-    seam::SetObjectCars(&cars);
+    ObjectWorld::Install(&race);
+    ObjectCars::Install(&cars);
     race.raceType = 8;
     race.cars = 3;
     race.lines = &lines;

@@ -14,6 +14,7 @@
 #include "game/camera/Camera.h"
 #include "game/camera/CameraFixture.h"
 #include "game/objects/ObjectsFixture.h"
+#include "game/objects/ScriptManager.h"
 #include "game/render/CustomAnimator.h"
 #include "game/render/CustomSceneManager.h"
 #include "platform/hub/HubSeams.h"
@@ -33,15 +34,7 @@ struct ExtraWorld : objtest::WorldDouble {
   CustomSceneManager* smgr = nullptr;
   Camera* camera = nullptr;
   Camera* GetCamera() override { return camera; }
-  std::string cutScene[3];
-  CustomAnimator* cutSceneAnimator = nullptr;
   CustomSceneManager* SceneManager() override { return smgr; }
-  void SetCutSceneCamera(const char* node, const char* clip, const char* up, CustomAnimator* animator) override {
-    cutScene[0] = node;
-    cutScene[1] = clip;
-    cutScene[2] = up;
-    cutSceneAnimator = animator;
-  }
 };
 
 struct NodeCars : objtest::CarsDouble {
@@ -71,13 +64,14 @@ class ExtraBdaeGLTest : public AssetGLFixture {
     carNode = new scene::CEmptySceneNode(-1);
     game->getRootSceneNode()->addChild(carNode);
     cars.node = carNode;
-    seam::SetObjectWorld(&world);
-    seam::SetObjectCars(&cars);
+    ObjectWorld::Install(&world);
+    ObjectCars::Install(&cars);
   }
   void TearDown() override {
     objects.reset();
     if (carNode) carNode->drop();
-    seam::ResetObjectSeams();
+    ObjectWorld::Install(nullptr);
+    ObjectCars::Install(nullptr);
     seam::ResetAll();
     CustomSceneManager::RegisterFrame = 0;
     AssetGLFixture::TearDown();
@@ -136,11 +130,15 @@ TEST_F(ExtraBdaeGLTest, ActivationPlacesTheModelAndTheStartModelHandsItsCameraTo
   EXPECT_EQ(node->getRotation().Y, 0.6f);
   objects->ExtraBDAEDeactivate(EXTRA_BDAE_CAR_START);
   EXPECT_FALSE(node->isVisible());
+  // The hub's script manager takes the start model's camera for its cut-scene.
+  ScriptManager* scripts = ScriptManager::ManageInstance(false);
+  scripts->m_cutsceneCamNames[2] = "stale";
   objects->ExtraBDAELaunchCutSceneCam(EXTRA_BDAE_CAR_START);
-  EXPECT_EQ(world.cutScene[0], "racestart_cam");
-  EXPECT_EQ(world.cutScene[1], "racestart_anim");
-  EXPECT_EQ(world.cutScene[2], "");
-  EXPECT_EQ(world.cutSceneAnimator, objects->ExtraBDAEGetAnimator(EXTRA_BDAE_CAR_START));
+  EXPECT_STREQ(scripts->m_cutsceneCamNames[0].c_str(), "racestart_cam");
+  EXPECT_STREQ(scripts->m_cutsceneCamNames[1].c_str(), "racestart_anim");
+  EXPECT_STREQ(scripts->m_cutsceneCamNames[2].c_str(), "");
+  EXPECT_EQ(scripts->m_cutsceneAnimator, objects->ExtraBDAEGetAnimator(EXTRA_BDAE_CAR_START));
+  ScriptManager::ManageInstance(true);
   EXPECT_TRUE(objects->ExtraBDAEGetAnimator(EXTRA_BDAE_OUTRO)->hasAnimation("outrocar_anim"));
 }
 
@@ -148,7 +146,7 @@ TEST_F(ExtraBdaeGLTest, TheGameCameraFollowsAModelsCameraNodeOnItsClip) {
   load(0);
   cameratest::RecordingWorld cameraWorld;
   cameraWorld.smgr = game;
-  seam::SetCameraWorld(&cameraWorld);
+  CameraWorld::Install(&cameraWorld);
   std::unique_ptr<Camera> camera(new Camera(nullptr));
   world.camera = camera.get();
   objects->ExtraBDAEActivate(EXTRA_BDAE_OUTRO, vector3df(0, 0, 0), quaternion());
@@ -165,7 +163,8 @@ TEST_F(ExtraBdaeGLTest, TheGameCameraFollowsAModelsCameraNodeOnItsClip) {
   EXPECT_EQ(t, 1000);
   EXPECT_LT(node->getAbsolutePosition().getDistanceFrom(vector3df(0, 250, -700)), 0.05f);
   camera.reset();
-  seam::ResetCameraSeams();
+  CameraWorld::Install(nullptr);
+  CameraCars::Install(nullptr);
 }
 
 TEST_F(ExtraBdaeGLTest, TheOutroCarFollowsTheAnimatedCarNodeTurnedUpItsUpNode) {

@@ -51,18 +51,19 @@ class SampleBonusGLTest : public AssetGLFixture {
     AssetGLFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     seam::ResetAll();
-    seam::ResetCameraSeams();
+    CameraWorld::Install(nullptr);
+    CameraCars::Install(nullptr);
     CustomSceneManager::RegisterFrame = 0;
     smgr->drop();  // the fixture's engine manager gives way to the game's
     game = new CustomSceneManager(driver(), nullptr, nullptr, nullptr, nullptr);
     smgr = game;
     cameraWorld.smgr = game;
-    seam::SetCameraWorld(&cameraWorld);
+    CameraWorld::Install(&cameraWorld);
     camera.reset(new Camera(nullptr));
     world.smgr = game;
     world.camera = camera.get();
-    seam::SetObjectWorld(&world);
-    seam::SetObjectCars(&cars);
+    ObjectWorld::Install(&world);
+    ObjectCars::Install(&cars);
     // The player's car waits far from every object.
     cars.positions[objtest::car(0)] = vector3df(0, -5000, 0);
     strova::io::IReadFile* file = objtest::memoryFile(level);
@@ -84,8 +85,10 @@ class SampleBonusGLTest : public AssetGLFixture {
   void TearDown() override {
     objects.reset();
     camera.reset();
-    seam::ResetObjectSeams();
-    seam::ResetCameraSeams();
+    ObjectWorld::Install(nullptr);
+    ObjectCars::Install(nullptr);
+    CameraWorld::Install(nullptr);
+    CameraCars::Install(nullptr);
     seam::ResetAll();
     CustomSceneManager::RegisterFrame = 0;
     AssetGLFixture::TearDown();

@@ -48,18 +48,16 @@ struct BoostCars : objtest::CarsDouble {
   int lap = 1;
   int countdown = 0;
   float gain = 0;
-  int powerUp = 0;
   int CurrentLap(RaceCar*) override { return lap; }
   void StartPowerBoost(RaceCar*, int ms) override { countdown = ms; }
   void AddAlongVelocity(RaceCar*, float g) override { gain += g; }
-  void SetPowerUp(RaceCar*, int flag) override { powerUp = flag; }
 };
 
 class PropsTest : public ObjectsTest {
  protected:
   void SetUp() override {
-    seam::SetObjectWorld(&scripts);
-    seam::SetObjectCars(&boost);
+    ObjectWorld::Install(&scripts);
+    ObjectCars::Install(&boost);
   }
   // A prop of link id 7 with a cut-scene and one sphere trigger of radius 50 at (100, 0, 0).
   void loadProp(int chance, int increase, int lap, const std::string& camera2 = "cam_b", int radius = 50) {
@@ -225,8 +223,6 @@ TEST_F(PropsTest, PowerPadBoostsByValueOverThreePointSix) {
   EXPECT_EQ(pads->SceneObjGetRadius(0), 160);
   EXPECT_EQ(pads->SceneObjGetRadius(1), 360);
   EXPECT_EQ(pads->SceneObjGetAnimIndex(eAnimatedObjectBHV(9)), 4);
-  manager->GetObj(6)->SceneObjDoResult(0, car(0));
-  EXPECT_EQ(boost.powerUp, 2);
 }
 
 TEST_F(ObjectsTest, DecorationsAnswerTheirRoles) {

@@ -5,6 +5,7 @@
 
 #include "game/objects/ObjectsFixture.h"
 #include "game/objects/ScriptManager.h"
+#include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 
 using objtest::car;
@@ -16,7 +17,6 @@ struct ScriptWorld : objtest::WorldDouble {
   bool career = false;
   float multiplier = 1;
   bool adrenaline = false;
-  int profileCash = 0;
   std::vector<std::string> switched;
   std::vector<int> menus;
   float SponsorBonus(int kind) override { return kind == 5 ? sponsorCash : 0; }
@@ -29,7 +29,6 @@ struct ScriptWorld : objtest::WorldDouble {
     text = "text " + std::to_string(id >> 16) + ":" + std::to_string(id & 0xFFFF);
     return text.c_str();
   }
-  void AddProfileCash(int cash) override { profileCash += cash; }
   strova::core::stringc FormatMoney(int v) override {
     return strova::core::stringc(v >= 0 ? "+" : "") + std::to_string(v).c_str();
   }
@@ -49,10 +48,21 @@ struct NitroCars : objtest::CarsDouble {
 class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    seam::SetObjectWorld(&world);
-    seam::SetObjectCars(&cars);
+    ObjectWorld::Install(&world);
+    ObjectCars::Install(&cars);
+    // The cash goes to the current profile's purse, empty at the start.
+    ProfileManager* profiles = ProfileManager::ManageInstance(false);
+    profiles->m_currentSlot = ProfileManager::PROFILE_MAIN;
+    profile = profiles->GetCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    profile->m_cash = 0;
   }
-  void TearDown() override { seam::ResetObjectSeams(); }
+  void TearDown() override {
+    ProfileManager::ManageInstance(true);
+    ObjectWorld::Install(nullptr);
+    ObjectCars::Install(nullptr);
+  }
+  int profileCash() const { return static_cast<int>(profile->m_cash); }
   // Frames of 16 ms (the last one shorter) over ms of the test clock.
   void run(int ms) {
     for (; ms > 16; ms -= 16) scripts.ScriptUpdate(16);
@@ -63,6 +73,7 @@ class ScriptTest : public ::testing::Test {
   ScriptWorld world;
   NitroCars cars;
   ScriptManager scripts;
+  PlayerProfile* profile = nullptr;
 };
 
 }  // namespace
@@ -80,7 +91,7 @@ TEST_F(ScriptTest, CashOfEventsASecondApartAddsUpAndRestartsAfterClearing) {
   EXPECT_EQ(line(2), "");
   scripts.FireScriptedEvent(car(0), 2, 0);  // 500 cash
   EXPECT_EQ(line(2), "+500");
-  EXPECT_EQ(world.profileCash, 900);
+  EXPECT_EQ(profileCash(), 900);
   EXPECT_FLOAT_EQ(scripts.m_raceCash, 900);
   // Each event keeps its own total for the win page; a reset clears them with the race's.
   scripts.FireScriptedEvent(car(0), 18, 0);
@@ -113,25 +124,25 @@ TEST_F(ScriptTest, TimerKeepsClearingEveryTwoSecondsAfterAClearing) {
 TEST_F(ScriptTest, SponsorPercentAndCareerMultiplierScaleTheCash) {
   world.sponsorCash = 10;
   scripts.FireScriptedEvent(car(0), 0, 0);  // 1500
-  EXPECT_EQ(world.profileCash, 1650);
+  EXPECT_EQ(profileCash(), 1650);
   EXPECT_EQ(line(2), "+1650");
   world.career = true;
   world.multiplier = 2;
   scripts.ClearInGameMessages();
   scripts.m_cashShown = 0;
   scripts.FireScriptedEvent(car(0), 26, 0, 250);
-  EXPECT_EQ(world.profileCash, 1650 + 550);
+  EXPECT_EQ(profileCash(), 1650 + 550);
   EXPECT_EQ(line(2), "+550");
 }
 
 TEST_F(ScriptTest, OncePerRaceEventsFireAgainAfterAReset) {
   scripts.FireScriptedEvent(car(0), 8, 0);
   scripts.FireScriptedEvent(car(0), 8, 0);
-  EXPECT_EQ(world.profileCash, 500);
+  EXPECT_EQ(profileCash(), 500);
   scripts.ScriptReset();
   EXPECT_FLOAT_EQ(scripts.m_raceCash, 0);
   scripts.FireScriptedEvent(car(0), 8, 0);
-  EXPECT_EQ(world.profileCash, 1000);
+  EXPECT_EQ(profileCash(), 1000);
 }
 
 TEST_F(ScriptTest, OtherCarsTheIntroAndUnknownEventsChangeNothing) {
@@ -141,11 +152,11 @@ TEST_F(ScriptTest, OtherCarsTheIntroAndUnknownEventsChangeNothing) {
   world.phase = 2;
   scripts.FireScriptedEvent(car(0), 28, 0);
   scripts.FireScriptedEvent(car(0), -1, 0, 100, 5);
-  EXPECT_EQ(world.profileCash, 0);
+  EXPECT_EQ(profileCash(), 0);
   EXPECT_EQ(scripts.m_firedOnce, 0u);
   EXPECT_EQ(line(0), "");
   scripts.FireScriptedEvent(car(0), 8, 0);
-  EXPECT_EQ(world.profileCash, 500);
+  EXPECT_EQ(profileCash(), 500);
 }
 
 TEST_F(ScriptTest, MultiplayerShowsTheTextOnlyAndStillGivesNitro) {
@@ -157,7 +168,7 @@ TEST_F(ScriptTest, MultiplayerShowsTheTextOnlyAndStillGivesNitro) {
   EXPECT_EQ(line(0), "text 13:3");
   EXPECT_EQ(line(1), "kept");
   EXPECT_EQ(line(2), "kept");
-  EXPECT_EQ(world.profileCash, 0);
+  EXPECT_EQ(profileCash(), 0);
   EXPECT_EQ(scripts.m_eventCash[3], 0);  // a network race pays nothing, so counts nothing
   EXPECT_FLOAT_EQ(cars.nitro, 43);
 }
@@ -204,13 +215,13 @@ TEST_F(ScriptTest, CutsceneSwitchesItsWallsAndFloorsAndIsRecorded) {
 
 // The props and breakables reach the manager through the default world.
 TEST_F(ScriptTest, DefaultWorldRoutesToTheHubsScriptManager) {
-  struct MenuOnly : seam::ObjectWorld {
+  struct MenuOnly : ObjectWorld {
     void SetCurrentMenu(int) override {}
   } menuOnly;
-  seam::SetObjectWorld(&menuOnly);
+  ObjectWorld::Install(&menuOnly);
   ScriptManager* hub = ScriptManager::ManageInstance(false);
   const strova::core::vector3df at(4, 5, 6);
-  seam::ObjWorld().LaunchScriptedCutscene("CollisionWall_a", at, "c1", "c2");
+  ObjectWorld::Current().LaunchScriptedCutscene("CollisionWall_a", at, "c1", "c2");
   ASSERT_EQ(hub->m_launchedCutscenes.size(), 1u);
   EXPECT_STREQ(hub->m_cutsceneCamNames[1].c_str(), "c2");
   EXPECT_EQ(hub->m_cutscenePosition, at);
@@ -225,12 +236,11 @@ TEST(ScriptProfileCash, FineLargerThanThePurseEmptiesIt) {
   PlayerProfile* profile = profiles->GetCurrentProfile();
   ASSERT_NE(profile, nullptr);
   profile->m_cash = 300;
-  seam::ObjectWorld world;
-  world.AddProfileCash(-100);
+  ScriptManager::AddProfileCash(-100);
   EXPECT_EQ(profile->m_cash, 200u);
-  world.AddProfileCash(-500);
+  ScriptManager::AddProfileCash(-500);
   EXPECT_EQ(profile->m_cash, 0u);
-  world.AddProfileCash(1650);
+  ScriptManager::AddProfileCash(1650);
   EXPECT_EQ(profile->m_cash, 1650u);
   ProfileManager::ManageInstance(true);
 }

@@ -6,7 +6,7 @@
 
 #include "../car/CarTestFixture.h"
 #include "game/race/RaceEndWorld.h"
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/world/TrafficManager.h"
 #include "platform/hub/HubSeams.h"
 
@@ -41,8 +41,8 @@ TEST_F(RaceCarFieldsTest, TheRaceCountersAreTheCarsOwnAndCashBonusesAddUp) {
   car->m_takedowns = 4;
   car->m_crashCount = 2;
   car->m_totalDrift = 123.5f;
-  seam::ObjCars().AddCollectedCash(car, 250.0f);
-  seam::ObjCars().AddCollectedCash(car, 50.0f);
+  ObjectCars::Current().AddCollectedCash(car, 250.0f);
+  ObjectCars::Current().AddCollectedCash(car, 50.0f);
   seam::RaceCarCounters& counters = seam::Counters();
   EXPECT_EQ(counters.Takedowns(car), 4);
   EXPECT_EQ(counters.Wrecks(car), 2);

@@ -10,7 +10,7 @@
 #include "collada/file/ResFile.h"
 #include "collada/nodes/CRootSceneNode.h"
 #include "createDevice.h"
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/render/CustomColladaFactory.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/CustomStrovaFactory.h"
@@ -91,18 +91,19 @@ TEST_F(GameFactoriesTest, ALoadedSceneHasItsOwnTechniqueFirstThenTheGamesAndNoLi
 // the application's, or the process-wide one without it.
 TEST(GameColladaFactoryTest, TheObjectsFlagLandsOnTheFactoryTheScenesUse) {
   ASSERT_EQ(Application::s_pInstance, nullptr);
-  seam::ResetObjectSeams();
+  ObjectWorld::Install(nullptr);
+    ObjectCars::Install(nullptr);
   CustomColladaFactory& standalone = GameColladaFactory();
   EXPECT_EQ(&GameColladaFactory(), &standalone);
-  seam::ObjWorld().SetAnimatedUV(true);
+  ObjectWorld::Current().SetAnimatedUV(true);
   EXPECT_TRUE(standalone.m_animatedUV);
-  seam::ObjWorld().SetAnimatedUV(false);
+  ObjectWorld::Current().SetAnimatedUV(false);
   EXPECT_FALSE(standalone.m_animatedUV);
   {
     Application app;
     Application::s_pInstance = &app;
     EXPECT_EQ(&GameColladaFactory(), &app.m_colladaFactory);
-    seam::ObjWorld().SetAnimatedUV(true);
+    ObjectWorld::Current().SetAnimatedUV(true);
     EXPECT_TRUE(app.m_colladaFactory.m_animatedUV);
     EXPECT_FALSE(standalone.m_animatedUV);
     Application::s_pInstance = nullptr;

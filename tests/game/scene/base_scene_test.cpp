@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "../../platform/RecordingDriverInstall.h"
 #include "game/camera/CameraFixture.h"
 #include "game/render/CustomAnimator.h"
 #include "game/scene/BaseScene.h"
 #include "menu/CameraInfo.h"
+#include "platform/Application.h"
+#include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
 using namespace cameratest;
@@ -36,6 +40,19 @@ class BaseSceneTest : public CameraTest {
     return count;
   }
   strova::scene::ISceneNode* addNode() { return smgr->addSceneNode("empty", smgr->getRootSceneNode()); }
+};
+
+// A hub whose device draws with the recording driver, its calls written into the list.
+struct RecordingHub {
+  explicit RecordingHub(std::vector<std::string>* lines) : install(lines) {
+    Application::m_DriverType = 1;
+    Game::CreateGame();
+  }
+  ~RecordingHub() {
+    GameResetForTests();
+    Application::m_DriverType = 0;
+  }
+  RecordingDriverInstall install;
 };
 
 TEST_F(BaseSceneTest, TheNameSaysWhetherItIsTheTrackScene) {
@@ -144,8 +161,10 @@ TEST_F(BaseSceneTest, DestructionTakesTheSceneApartInOrder) {
   scene->m_extraNode = extra;
   scene->m_nitroLineNode = nitro;
   scene->m_animator = new CustomAnimator();
+  // The scene frees the unused textures of the hub's driver.
   std::vector<std::string> lines;
-  kestrtest::CRecordingVideoDriver::setLineSink(&lines);
+  RecordingHub hub(&lines);
+  lines.clear();
   seam::Scenes().DeleteScene(scene);
   EXPECT_STREQ(BaseScene::m_currentScene, "NO_LOADED_SCENE");
   EXPECT_EQ(createdCameras(), 0);

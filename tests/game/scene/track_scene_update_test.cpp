@@ -11,7 +11,7 @@
 #include "game/camera/Camera.h"
 #include "game/car/CarPairs.h"
 #include "game/collision/CCollisionManager.h"
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackRace.h"
 #include "game/scene/TrackSceneSeams.h"
@@ -356,7 +356,7 @@ TEST_F(TrackSceneUpdateTest, TheCollectedItemsStandingsGiveThePlayersPlaceAlsoTo
   EXPECT_EQ(standing, (std::vector<RaceCar*>{car(1), car(2), car(0)}));
   EXPECT_EQ(place, 3);
   int objectsPlace = 0;
-  EXPECT_EQ(seam::ObjWorld().SortCarsByCollectedItems(objectsPlace), standing);
+  EXPECT_EQ(ObjectWorld::Current().SortCarsByCollectedItems(objectsPlace), standing);
   EXPECT_EQ(objectsPlace, 3);
   // Without the player's car among them the place is -1.
   car(0)->m_active = 0;
@@ -420,9 +420,9 @@ TEST_F(TrackSceneUpdateTest, TheHubAndTheLevelObjectsReadTheScenesCarsAndModes) 
   scene->m_adrenalineCount = 4;
   EXPECT_TRUE(seam::Scenes().AdrenalineActive(scene));
   EXPECT_EQ(seam::Scenes().AdrenalineActivation(scene), 4);
-  EXPECT_TRUE(seam::ObjWorld().AdrenalineActive());
+  EXPECT_TRUE(ObjectWorld::Current().AdrenalineActive());
   setMenu(24);
-  EXPECT_EQ(seam::ObjWorld().RacePhase(), 1);
+  EXPECT_EQ(ObjectWorld::Current().RacePhase(), 1);
   // A car's new lap reaches its scene in the race proper (the preview counts no lap): the
   // collector counts lap 2's start.
   setMenu(28);

@@ -7,7 +7,7 @@
 #include "../../platform/state/HubDoubles.h"
 #include "SCreationParameters.h"
 #include "game/camera/Camera.h"
-#include "game/camera/CameraSeams.h"
+#include "game/camera/CameraWorld.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "game/race/GS_Race.h"
@@ -153,10 +153,10 @@ TEST_F(OptionsPageTest, TheRaceMovesTheCameraPresetAndTheMenusLeaveItAlone) {
   std::string token = "track";
   Game::SetScene(reinterpret_cast<BaseScene*>(&token));
   // The token is no scene: the camera finds no cars in it.
-  struct NoCars : seam::CameraCars {
+  struct NoCars : CameraCars {
     LogicCar* Player(int) override { return nullptr; }
   } noCars;
-  seam::SetCameraCars(&noCars);
+  CameraCars::Install(&noCars);
   movie(100, 50, 50, 50, 50, 0, 1);
   GP_Option::SetOptionsFromFlash();
   EXPECT_EQ(camera.m_presetIndex, 3) << "in the front end the camera is untouched";
@@ -170,7 +170,7 @@ TEST_F(OptionsPageTest, TheRaceMovesTheCameraPresetAndTheMenusLeaveItAlone) {
   EXPECT_EQ(camera.m_blendDuration, 1000);
   EXPECT_TRUE(camera.m_blendRunning);
   Game::GetStateStack()->PopAllStates();
-  seam::SetCameraCars(nullptr);
+  CameraCars::Install(nullptr);
   Game::SetScene(nullptr);
 }
 

@@ -5,7 +5,7 @@
 
 #include "game/car/LogicCar.h"
 #include "game/network/NetworkMessages.h"
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 #include "game/race/GS_Race.h"
 #include "game/scene/TrackRace.h"
 #include "game/scene/TrackScene.h"
@@ -68,11 +68,11 @@ TEST_F(HubNetworkSeamsTest, TheRaceSeesTheRoomOfTheManager) {
   EXPECT_TRUE(Hub().PendingConnectionLost());
   Hub().SetAcademyRace(true);
   EXPECT_TRUE(Hub().IsAcademyRace() && Hub().AcademyFlag());
-  EXPECT_TRUE(seam::ObjWorld().IsMultiplayer() && seam::ObjWorld().IsAcademy());
+  EXPECT_TRUE(ObjectWorld::Current().IsMultiplayer() && ObjectWorld::Current().IsAcademy());
   // Offline: the local player alone drives a human car.
   GetOnline()->SetIsOnlineGame(false);
   EXPECT_FALSE(Hub().IsMultiplayer());
-  EXPECT_FALSE(seam::ObjWorld().IsMultiplayer());
+  EXPECT_FALSE(ObjectWorld::Current().IsMultiplayer());
   EXPECT_EQ(LogicCar::HumanPlayerCount(), 1);
   EXPECT_TRUE(Hub().TestSyncPoint(1, -1));
 }
@@ -84,8 +84,8 @@ TEST_F(HubNetworkSeamsTest, TheLevelObjectsFormatMoneyAndLengthsInTheLanguage) {
   char money[64], length[64];
   FormatMoney(1500, money, sizeof money, 1);
   FormatLength(12345, length, sizeof length, -1);
-  EXPECT_STREQ(seam::ObjWorld().FormatMoney(1500).c_str(), money);
-  EXPECT_STREQ(seam::ObjWorld().FormatLength(12345).c_str(), length);
+  EXPECT_STREQ(ObjectWorld::Current().FormatMoney(1500).c_str(), money);
+  EXPECT_STREQ(ObjectWorld::Current().FormatLength(12345).c_str(), length);
   EXPECT_NE(std::string(money).find('+'), std::string::npos) << money;
 }
 
@@ -93,12 +93,12 @@ TEST_F(HubNetworkSeamsTest, TheLevelObjectsFormatMoneyAndLengthsInTheLanguage) {
 // the count goes nowhere.
 TEST_F(HubNetworkSeamsTest, TheBrokenObjectsCountOnTheRaceState) {
   GS_Race race;
-  seam::ObjWorld().CountBrokenObject();
+  ObjectWorld::Current().CountBrokenObject();
   Game::GetStateStack()->PushState(&race);
-  seam::ObjWorld().CountBrokenObject();
-  seam::ObjWorld().CountBrokenObject();
+  ObjectWorld::Current().CountBrokenObject();
+  ObjectWorld::Current().CountBrokenObject();
   Game::GetStateStack()->PopState(false);
-  seam::ObjWorld().CountBrokenObject();
+  ObjectWorld::Current().CountBrokenObject();
   EXPECT_EQ(race.m_brokenObjects, 2);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "HubDoubles.h"
-#include "game/camera/CameraSeams.h"
+#include "game/camera/CameraWorld.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/CustomStrovaFactory.h"
 
@@ -99,7 +99,7 @@ TEST_F(BaseStateFadeTest, TheHubsFadeRequestStartsAtOnceUnlessAFadeShows) {
 
 // The scripted camera's fade request reaches the current state's own fade.
 TEST_F(BaseStateFadeTest, TheCamerasFadeRequestStartsTheStatesFade) {
-  seam::CameraWorld& world = seam::CamWorld();
+  CameraWorld& world = CameraWorld::Current();
   EXPECT_EQ(FadeEffect::PHASE_IDLE, world.FadeState());
   world.Fade(0, 150, 1, false);
   EXPECT_EQ(FadeEffect::PHASE_IN, world.FadeState());

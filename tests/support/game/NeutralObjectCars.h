@@ -3,11 +3,11 @@
 // objects' own rules run without a race. Derive to give chosen cars positions.
 #pragma once
 
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 
 namespace kestrtest {
 
-struct NeutralObjectCars : seam::ObjectCars {
+struct NeutralObjectCars : ObjectCars {
   bool IsPlayerCar(RaceCar*) override { return false; }
   vec Position(RaceCar*) override { return vec(); }
   float Heading(RaceCar*) override { return 0; }
@@ -16,7 +16,6 @@ struct NeutralObjectCars : seam::ObjectCars {
   bool CollidesWithBox(RaceCar*, const CCollisionBody&) override { return false; }
   void StartPowerBoost(RaceCar*, int) override {}
   void AddAlongVelocity(RaceCar*, float) override {}
-  void SetPowerUp(RaceCar*, int) override {}
   float Nitro(RaceCar*) override { return 0; }
   void SetNitro(RaceCar*, float) override {}
   void AddCollectedCash(RaceCar*, float) override {}

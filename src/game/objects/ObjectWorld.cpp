@@ -1,8 +1,7 @@
-#include "game/objects/ObjectSeams.h"
+#include "game/objects/ObjectWorld.h"
 
 #include "game/career/EventManager.h"
 #include "game/career/SponsorMng.h"
-#include "game/career/TrophyManager.h"
 #include "game/camera/Camera.h"
 #include "game/car/RaceCar.h"
 #include "game/collision/CCollisionManager.h"
@@ -12,19 +11,17 @@
 #include "game/scene/SceneHelper.h"
 #include "game/scene/TrackScene.h"
 #include "game/objects/ScriptManager.h"
-#include "game/profile/PlayerProfile.h"
-#include "game/profile/ProfileManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/NavLineManager.h"
 #include "menu/MenuData.h"
 #include "menu/RaceTypeInfo.h"
 #include "menu/StringManager.h"
+#include "menu/TextFormat.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
-
-namespace seam {
 
 int ObjectWorld::PlayerCount() {
   BaseScene* scene = Game::GetScene();
@@ -108,19 +105,6 @@ const char* ObjectWorld::GetString(int id) {
   return strings ? strings->GetString(id) : nullptr;
 }
 
-void ObjectWorld::AddProfileCash(int cash) {
-  ProfileManager* profiles = ProfileManager::PeekInstance();
-  PlayerProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
-  if (!profile) return;
-  // A fine larger than the purse empties it rather than wrapping the unsigned sum.
-  const uint32_t loss = cash < 0 ? static_cast<uint32_t>(-static_cast<int64_t>(cash)) : 0;
-  if (loss) {
-    profile->m_cash = loss > profile->m_cash ? 0 : profile->m_cash - loss;
-  } else {
-    profile->m_cash += static_cast<uint32_t>(cash);
-  }
-}
-
 void ObjectWorld::SwitchWallOn(const char* name) {
   if (CCollisionManager* collision = CCollisionManager::s_pInstance) collision->SetDynamicWallCollisionState(name, true);
 }
@@ -145,10 +129,6 @@ void ObjectWorld::FireScriptedEvent(RaceCar* car, int event, float distance, flo
 float ObjectWorld::SponsorBonus(int kind) {
   SponsorMng* sponsors = SponsorMng::PeekInstance();
   return sponsors ? sponsors->GetBonus(kind) : 0.0f;
-}
-
-void ObjectWorld::CountNitroPickup() {
-  if (TrophyManager* trophies = TrophyManager::PeekInstance()) trophies->m_nitroPickups++;
 }
 
 bool ObjectCars::IsPlayerCar(RaceCar* car) { return car && car->IsPlayerCar(); }
@@ -180,9 +160,6 @@ void ObjectCars::AddCollectedCash(RaceCar* car, float cash) {
 void ObjectCars::AddAlongVelocity(RaceCar* car, float gain) {
   if (car) car->m_localVelocity.Z += gain;
 }
-
-// The race car's power-up hook has no effect in this game.
-void ObjectCars::SetPowerUp(RaceCar*, int) {}
 
 float ObjectCars::Nitro(RaceCar* car) { return car ? car->m_nitroTank : 0.0f; }
 
@@ -232,11 +209,6 @@ Game::RaceInfo* ObjectWorld::RaceInfo() { return Game::s_pInstance ? &Game::s_pI
 
 bool ObjectWorld::IsCareerEvent() { return Game::s_pInstance && Game::s_pInstance->m_raceFromEvent; }
 
-bool ObjectWorld::RaceTypeHasOutro() {
-  const int type = RaceType();
-  return type >= 0 && type < RACE_TYPE_COUNT && aRaceTypeInfoData[type].winOutro;
-}
-
 std::vector<RaceCar*> ObjectWorld::SortCarsByCollectedItems(int& place) {
   place = -1;
   TrackScene* scene = dynamic_cast<TrackScene*>(Game::GetScene());
@@ -256,32 +228,44 @@ int ObjectWorld::RacePhase() {
 
 NavLineManager* ObjectWorld::NavLines() { return Game::GetNavLineMgr(); }
 
-void ObjectWorld::SetCutSceneCamera(const char* node, const char* clip, const char* upNode, CustomAnimator* animator) {
-  ScriptManager* scripts = Game::GetScriptMgr();
-  scripts->m_cutsceneCamNames[0] = node ? node : "";
-  scripts->m_cutsceneCamNames[1] = clip ? clip : "";
-  scripts->m_cutsceneCamNames[2] = upNode ? upNode : "";
-  scripts->m_cutsceneAnimator = animator;
-}
+// The multiplayer flag is the network root's online-game flag.
+bool ObjectWorld::IsMultiplayer() { return GetOnline()->IsOnlineGame(); }
+
+bool ObjectWorld::IsAcademy() { return seam::Networks().AcademyFlag(); }
 
 namespace {
+void (*s_brokenObjectCounter)() = nullptr;
 ObjectCars* s_cars = nullptr;
 ObjectWorld* s_world = nullptr;
 }  // namespace
 
-ObjectCars& ObjCars() {
-  static ObjectCars waiting;
-  return s_cars ? *s_cars : waiting;
+void ObjectWorld::CountBrokenObject() {
+  if (s_brokenObjectCounter) s_brokenObjectCounter();
 }
-ObjectWorld& ObjWorld() {
+
+void ObjectWorld::SetBrokenObjectCounter(void (*count)()) { s_brokenObjectCounter = count; }
+
+strova::core::stringc ObjectWorld::FormatMoney(int value) {
+  char text[64];
+  ::FormatMoney(value, text, sizeof text, 1);
+  return text;
+}
+
+strova::core::stringc ObjectWorld::FormatLength(int value) {
+  char text[64];
+  ::FormatLength(value, text, sizeof text, -1);
+  return text;
+}
+
+ObjectCars& ObjectCars::Current() {
+  static ObjectCars race;
+  return s_cars ? *s_cars : race;
+}
+
+ObjectWorld& ObjectWorld::Current() {
   static ObjectWorld game;
   return s_world ? *s_world : game;
 }
-void SetObjectCars(ObjectCars* seam) { s_cars = seam; }
-void SetObjectWorld(ObjectWorld* seam) { s_world = seam; }
-void ResetObjectSeams() {
-  s_cars = nullptr;
-  s_world = nullptr;
-}
 
-}  // namespace seam
+void ObjectCars::Install(ObjectCars* cars) { s_cars = cars; }
+void ObjectWorld::Install(ObjectWorld* world) { s_world = world; }

@@ -1,4 +1,4 @@
-#include "game/camera/CameraSeams.h"
+#include "game/camera/CameraWorld.h"
 
 #include "game/car/CarControl.h"
 #include "game/car/RaceCar.h"
@@ -13,13 +13,12 @@
 #include "menu/FlashDataBase.h"
 #include "scene/ISceneNode.h"
 #include "game/sound/SoundManager.h"
+#include "menu/flash/T_SWFManager.h"
 #include "platform/hub/Game.h"
 #include "platform/input/Accelerometer.h"
 #include "platform/input/Gyroscope.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
-
-namespace seam {
 
 LogicCar* CameraCars::Player(int index) {
   BaseScene* scene = Game::GetScene();
@@ -176,6 +175,8 @@ bool CameraWorld::PadHeld(int mask) {
   return Game::s_pInstance && Game::s_pInstance->IsGamePadButtonActive(GAMEPAD_ACTION_HELD, mask, 0);
 }
 
+void CameraWorld::SWFOnTransitionCamAnimBegin() { Game::GetSWFMgr()->OnTransitionCamAnimBegin(); }
+
 SceneObjectManager* CameraWorld::SceneObjects() { return Game::GetSceneObjMgr(); }
 
 int CameraWorld::FadeState() {
@@ -192,19 +193,15 @@ CameraCars* s_cars = nullptr;
 CameraWorld* s_world = nullptr;
 }  // namespace
 
-CameraCars& CamCars() {
-  static CameraCars waiting;
-  return s_cars ? *s_cars : waiting;
+CameraCars& CameraCars::Current() {
+  static CameraCars scene;
+  return s_cars ? *s_cars : scene;
 }
-CameraWorld& CamWorld() {
+
+CameraWorld& CameraWorld::Current() {
   static CameraWorld game;
   return s_world ? *s_world : game;
 }
-void SetCameraCars(CameraCars* seam) { s_cars = seam; }
-void SetCameraWorld(CameraWorld* seam) { s_world = seam; }
-void ResetCameraSeams() {
-  s_cars = nullptr;
-  s_world = nullptr;
-}
 
-}  // namespace seam
+void CameraCars::Install(CameraCars* cars) { s_cars = cars; }
+void CameraWorld::Install(CameraWorld* world) { s_world = world; }

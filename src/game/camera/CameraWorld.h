@@ -1,22 +1,17 @@
-// What the game camera reads and moves of its neighbours: the followed car (LogicCar,
-// RaceCar and their PhysicCar, built by the cars and physics), the race world around it
-// (the scene manager, the track's collision, the state, the sound, the script manager's
-// cut-scene, the device and control flags, the game pad, the gyroscope look, the level's
-// scene objects and the current state's screen fade).
+// What the game camera reads and moves of the race around it: the followed car (a race or
+// traffic car, LogicCar) and the world (the scene manager, the track's collision, the
+// current state and its fade, the sound, the track catalogue, the script manager's
+// cut-scene, the device's tilt, gyroscope and pad, the Flash manager and the level's scene
+// objects). Both are interfaces so the camera tests can drive recorded cars and watch the
+// calls; the real answers are the defaults:
 //
-//   seam::SetCameraCars(&theCars);                 // whoever builds the cars
-//   LogicCar* car = seam::CamCars().Player(0);     // the camera's call site
-//   seam::ResetCameraSeams();                      // tests: back to the defaults
+//   LogicCar* car = CameraCars::Current().Player(0);  // the camera's call
+//   CameraWorld::Install(&double);                      // a test steers the world...
+//   CameraWorld::Install(nullptr);                      // ...and hands it back to the game
 //
 // The car calls answer from the current scene's cars (race cars by index, the traffic
-// pool) and the logic car itself. The world calls that reach something built answer from
-// it: the hub's scene manager, the track's collision manager, the current state, the hub's
-// sound manager, the track catalogue, the hub's track row and the script manager's
-// cut-scene, the hub's game pad and gyroscope switch, the current profile's control type
-// and the scene object manager. The gyroscope's roll and look readings are waiting: they
-// answer a neutral value (0, false) and the first call is logged by name; they are asked
-// only while the gyroscope switch is on, which nothing on this platform turns on.
-// Render thread only.
+// pool) and the logic car itself; the world calls from the hub's managers, the current
+// state and the current profile. Render thread only.
 #pragma once
 
 #include "core/line3d.h"
@@ -33,8 +28,6 @@ namespace scene {
 class CSceneManager;
 }
 }  // namespace strova
-
-namespace seam {
 
 // The cars the camera follows and shows. A car is a race car (Game::GetPlayer) or a
 // traffic car (Game::GetTrafficCar), both LogicCar.
@@ -80,6 +73,10 @@ class CameraCars {
   virtual int NavPoint(LogicCar*);
   // The absolute position of the car's main scene node, or of its alternative one.
   virtual vec NodePosition(LogicCar*, bool alternative);
+
+  // The cars the camera asks: the installed ones, else the scene's own.
+  static CameraCars& Current();
+  static void Install(CameraCars* cars);
 };
 
 // The race world around the camera.
@@ -119,7 +116,8 @@ class CameraWorld {
   virtual bool TiltSteering();
   // The tilt calibration in degrees (Flash data base label 54).
   virtual float TiltCalibration();
-  // T_SWFManager::OnTransitionCamAnimBegin (the front end's manager answers).
+  // T_SWFManager::OnTransitionCamAnimBegin: the front end's movies learn that a transition
+  // move begins.
   virtual void SWFOnTransitionCamAnimBegin();
   // The script manager's current cut-scene: its camera node, animation and up-node names
   // (empty for none) and its animator (null for none).
@@ -138,12 +136,9 @@ class CameraWorld {
   // The current state's FadeEffect: its phase (-1 without a state) and FadeEffect::fade.
   virtual int FadeState();
   virtual void Fade(int delay, int fadeTime, int holdTime, bool keepGoing);
+
+  // The world the camera asks: the installed one, else the game's.
+  static CameraWorld& Current();
+  static void Install(CameraWorld* world);
 };
 
-CameraCars& CamCars();
-CameraWorld& CamWorld();
-void SetCameraCars(CameraCars*);
-void SetCameraWorld(CameraWorld*);
-void ResetCameraSeams();
-
-}  // namespace seam

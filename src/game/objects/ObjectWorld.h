@@ -1,29 +1,24 @@
-// What the level objects read and move of their neighbours: the race cars (built by the
-// cars and physics), the race's phase, the network flags, and the game collada factory's
-// animated-texture flag. Whoever builds the neighbour installs an implementation:
+// What the level objects read and move of the race around them: the race cars, and the
+// world (the scene's cars, the race's phase and type, the network flags, the hub's clock,
+// sound, collision, weather, script, sponsor, trophy and profile managers). Both are
+// interfaces so the object tests can drive numbered cars and watch the calls; the real
+// answers are the defaults:
 //
-//   seam::SetObjectCars(&theCars);                // whoever builds the cars
-//   seam::ObjCars().Position(car);                // the objects' call site
-//   seam::ResetObjectSeams();                     // tests: back to the defaults
+//   ObjectCars::Current().Position(car);          // a level object's call
+//   ObjectWorld::Install(&double);                 // a test steers the world...
+//   ObjectWorld::Install(nullptr);                 // ...and hands it back to the game
 //
-// With nothing installed the network, broken-object and formatting calls are waiting:
-// they answer a neutral value (false, empty texts) and the first call to each neighbour is
-// logged by name; the animated-texture flag lands on the game collada factory. The car calls answer from the race car itself: its body's
-// position, heading, gear, speed and collision body, its lap, nitro tank, chronometer,
-// power-boost fields and rank; the navigation line, line distance and scene node of a car
-// are the logic car's own. The world calls that reach something built answer from it: the
-// track scene's standings and adrenaline mode, the current menu's race phase, the
-// current scene's race cars, the hub's race type, menu, scene manager and camera, the
-// track's collision, the sound, weather, sponsor, trophy, event and profile managers, the
-// string seam, the script manager, the hub's clock, laps, race information, career flag
-// and navigation lines, and the race type table. Render thread only.
+// The car calls answer from the race car itself: its body's position, heading, gear,
+// speed and collision body, its lap, nitro tank, chronometer, power-boost fields and rank;
+// the navigation line, line distance and scene node of a car are the logic car's own.
+// The world calls answer from the current scene, the state stack and the hub's managers;
+// without one, a neutral value (no car, false, -1, empty texts). Render thread only.
 #pragma once
 
 #include <vector>
 
 #include "core/SAllocator.h"
 #include "core/vector3d.h"
-#include "kestrbase/seam/WaitingNeighbour.h"
 #include "platform/hub/Game.h"
 
 class Camera;
@@ -38,8 +33,6 @@ namespace scene {
 class ISceneNode;
 }
 }  // namespace strova
-
-namespace seam {
 
 // The race cars as the level objects see them.
 class ObjectCars {
@@ -62,8 +55,6 @@ class ObjectCars {
   // component of the car's own-frame velocity grown by gain.
   virtual void StartPowerBoost(RaceCar*, int /*countdownMs*/);
   virtual void AddAlongVelocity(RaceCar*, float /*gain*/);
-  // RaceCar::SetPowerUp.
-  virtual void SetPowerUp(RaceCar*, int /*flag*/);
   // The car's nitro amount and its collected cash (the event's cash objective).
   virtual float Nitro(RaceCar*);
   virtual void SetNitro(RaceCar*, float);
@@ -88,6 +79,10 @@ class ObjectCars {
   virtual int NavLine(LogicCar* car);
   virtual float DistanceWithPos(LogicCar* car, int line, int point, const vec& position);
   virtual strova::scene::ISceneNode* SceneNode(LogicCar* car);
+
+  // The cars the level objects ask: the installed ones, else the race cars themselves.
+  static ObjectCars& Current();
+  static void Install(ObjectCars* cars);
 };
 
 // The race world around the level objects.
@@ -102,22 +97,23 @@ class ObjectWorld {
   virtual int RaceType();
   // The race phase of the current menu: 1 preview, hints, start and countdown; 3 the end.
   virtual int RacePhase();
-  // NetworkManager::IsMultiplayer and the academy flag.
-  virtual bool IsMultiplayer() { KESTR_SEAM_WAITING(); return false; }
-  virtual bool IsAcademy() { KESTR_SEAM_WAITING(); return false; }
+  // The network play flags: an online game (the network root's flag) and an academy race.
+  virtual bool IsMultiplayer();
+  virtual bool IsAcademy();
   // The game collada factory's animated-texture-coordinates flag for the next model.
   virtual void SetAnimatedUV(bool on);
-  // The race state's count of the objects the player broke grows by one.
-  virtual void CountBrokenObject() { KESTR_SEAM_WAITING(); }
+  // The race state's count of the objects the player broke grows by one. The race state
+  // sits above the objects: it registers the count (nothing counts without a race).
+  virtual void CountBrokenObject();
+  static void SetBrokenObjectCounter(void (*count)());
   // ScriptManager::LaunchScriptedCutscene (collision list, position, first and second
   // camera name, no third) and FireScriptedEvent (car, event, distance[, cash]).
   virtual void LaunchScriptedCutscene(const char* collisions, const vec& position, const char* camera1,
                                       const char* camera2);
   virtual void FireScriptedEvent(RaceCar* car, int event, float distance);
   virtual void FireScriptedEvent(RaceCar* car, int event, float distance, float cash);
-  // SponsorMng::GetBonus (0 without the sponsors) and the trophy manager's nitro pickups.
+  // SponsorMng::GetBonus (0 without the sponsors).
   virtual float SponsorBonus(int kind);
-  virtual void CountNitroPickup();
   // The hub's game scene manager and camera (null without them).
   virtual CustomSceneManager* SceneManager();
   virtual Camera* GetCamera();
@@ -142,14 +138,13 @@ class ObjectWorld {
   virtual void SetCurrentMenu(int menu);
 
   // The script manager's neighbours. The career event's money multiplier (false outside
-  // a career event), the localised string of an id, the current profile's cash.
+  // a career event) and the localised string of an id.
   virtual bool CareerMoneyMultiplier(float& multiplier);
   virtual const char* GetString(int id);
-  virtual void AddProfileCash(int cash);
-  // FormatMoney with a sign (kind 1) and FormatLength without a unit; the waiting answer
-  // is an empty text.
-  virtual strova::core::stringc FormatMoney(int) { KESTR_SEAM_WAITING(); return {}; }
-  virtual strova::core::stringc FormatLength(int) { KESTR_SEAM_WAITING(); return {}; }
+  // FormatMoney with a sign (kind 1) and FormatLength without a unit, in the current
+  // language.
+  virtual strova::core::stringc FormatMoney(int value);
+  virtual strova::core::stringc FormatLength(int value);
   // The track scene's adrenaline mode.
   virtual bool AdrenalineActive();
   // CCollisionManager::SetDynamicWallCollisionState and SetDynamicFloorCollisionState.
@@ -158,27 +153,20 @@ class ObjectWorld {
 
   // What the checkpoints, collectibles and extra models read of the hub: the game clock
   // (Game::GetTime, ms), whether a scene is current, the race's lap count, the race information block (null without a
-  // hub), the career-event flag, and the current race type's outro flag (byte 1 of its
-  // aRaceTypeInfoData row).
+  // hub) and the career-event flag.
   virtual bool HasScene();
   virtual int GameTime();
   virtual int LapCount();
   virtual Game::RaceInfo* RaceInfo();
   virtual bool IsCareerEvent();
-  virtual bool RaceTypeHasOutro();
   // TrackScene::SortCarsByCollectedItems: the standings, and the player's 1-based place
   // in them (-1 absent).
   virtual std::vector<RaceCar*> SortCarsByCollectedItems(int& place);
   // The hub's navigation lines (made on first use).
   virtual NavLineManager* NavLines();
-  // The script manager's cut-scene camera: node, clip and up-node names, and animator.
-  virtual void SetCutSceneCamera(const char* node, const char* clip, const char* upNode, CustomAnimator* animator);
+
+  // The world the level objects ask: the installed one, else the game's.
+  static ObjectWorld& Current();
+  static void Install(ObjectWorld* world);
 };
 
-ObjectCars& ObjCars();
-ObjectWorld& ObjWorld();
-void SetObjectCars(ObjectCars*);
-void SetObjectWorld(ObjectWorld*);
-void ResetObjectSeams();
-
-}  // namespace seam
