@@ -17,7 +17,6 @@
 #include "game/career/BaseCarManager.h"
 #include "game/career/CarManager.h"
 #include "game/collision/CCollisionManager.h"
-#include "game/collision/NavLineLookup.h"
 #include "game/collision/NavLineTrackCollision.h"
 #include "game/physics/CarBodyNeighbours.h"
 #include "game/world/NavLineManager.h"
@@ -48,7 +47,6 @@ struct Fixture {
     folder.write(TrafficCarFileNames[0], kestrtest::trafficPackBytes(kestrtest::sampleTrafficCar(), 3));
     Game::GetCarMgr()->InitCarMng(nullptr, ".car");
     Game::GetTrafficMgr()->InitCarMng();
-    SetNavLineIndexLookup([](const char*) { return 0; });
     level = track.buildLevelScene(materials);
     CCollisionManager::s_pInstance = new CCollisionManager(track.buildCollisionScene(materials), level);
     NavLineManager& lines = *Game::GetNavLineMgr();

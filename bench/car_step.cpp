@@ -12,7 +12,6 @@
 #include "SCreationParameters.h"
 #include "game/career/CarManager.h"
 #include "game/collision/CCollisionManager.h"
-#include "game/collision/NavLineLookup.h"
 #include "game/physics/PhysicCar.h"
 #include "kestrbase/file/DataFolder.h"
 #include "platform/hub/DeviceConfig.h"
@@ -37,7 +36,6 @@ struct Fixture {
     folder.write(CarFileNames[0], kestrtest::carPackBytes(kestrtest::carInfo(1, 0, 1, 3, 0), kestrtest::sampleRaceCar(),
                                                           {}, 5));
     Game::GetCarMgr()->InitCarMng(nullptr, ".car");
-    SetNavLineIndexLookup([](const char*) { return 0; });
     level = track.buildLevelScene(materials);
     CCollisionManager::s_pInstance = new CCollisionManager(track.buildCollisionScene(materials), level);
   }

@@ -70,7 +70,8 @@ class CheckpointTest : public cartest::CarTest {
   }
   void TearDown() override {
     delete manager;
-    seam::ResetObjectSeams();
+    ObjectWorld::Install(nullptr);
+    ObjectCars::Install(nullptr);
     for (RaceCar*& c : s_cars) c = nullptr;
     CarTest::TearDown();
   }
