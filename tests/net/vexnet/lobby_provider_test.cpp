@@ -428,9 +428,10 @@ TEST(LobbyProviderChoice, TheOnlineProviderIsMadeForProvidersThreeAndFour) {
 TEST(LobbyProviderChoice, AnUnknownProviderGivesNoMatchingAndSaysSo) {
   net::ResetAllForTests();
   kestrhost::LogCapture log;
-  CMatching::SetMatchingProvider(static_cast<CMatching::MATCHING_PROVIDERS>(9));
+  // 7: inside the range the enumeration's values span, named by none of them.
+  CMatching::SetMatchingProvider(static_cast<CMatching::MATCHING_PROVIDERS>(7));
   EXPECT_EQ(nullptr, CMatching::Get());
-  EXPECT_TRUE(log.contains("Net", "matching provider 9 is not one of the providers"));
+  EXPECT_TRUE(log.contains("Net", "matching provider 7 is not one of the providers"));
   net::ResetAllForTests();
 }
 
