@@ -16,7 +16,7 @@
 #include "task/CTaskManager.h"
 #include "os/Timer.h"
 #include "platform/AppCallbacks.h"
-#include "platform/AppNetwork.h"
+#include "app/AppNetwork.h"
 #include "IDevice.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"

@@ -13,7 +13,7 @@
 #include "RecordingDriverInstall.h"
 #include "SEvent.h"
 #include "game/race/GS_Race.h"
-#include "platform/AppNetwork.h"
+#include "app/AppNetwork.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
 

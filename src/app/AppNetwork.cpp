@@ -1,4 +1,4 @@
-#include "platform/AppNetwork.h"
+#include "app/AppNetwork.h"
 
 #include "game/network/NetworkManager.h"
 #include "net/core/CMatching.h"
