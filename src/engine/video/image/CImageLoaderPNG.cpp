@@ -103,10 +103,11 @@ boost::intrusive_ptr<CImage> CImageLoaderPng::loadImage(io::IReadFile* file) con
   png_read_update_info(png, info);
   png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
   const E_PIXEL_FORMAT format = colourType == PNG_COLOR_TYPE_RGB_ALPHA ? EPF_R8G8B8A8 : EPF_R8G8B8;
-  // Deflate gives at most 1032 bytes for one, and a 1-bit pixel widens to 32 bits: pixels
-  // far beyond what the rest of the file can give are refused before they are allocated.
+  // Deflate gives at most 1032 bytes for one, and a 1-bit pixel widens to 32 bits; a file cut
+  // short fails its read, so pixels beyond what the rest of the file can give are refused
+  // before they are allocated.
   if (!detail::checkImageSize(format, width, height, 1, name) ||
-      !detail::checkDataFits(uint64_t(width) * height * pixel_format::getBitsPerPixel(format) / 8,
+      !detail::checkWholeDataFits(uint64_t(width) * height * pixel_format::getBitsPerPixel(format) / 8,
                              detail::bytesLeft(file), 1032u * 32u, name)) {
     png_destroy_read_struct(&png, &info, nullptr);
     return nullptr;

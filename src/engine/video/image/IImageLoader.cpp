@@ -56,11 +56,24 @@ bool checkImageSize(E_PIXEL_FORMAT format, uint64_t width, uint64_t height, uint
   return false;
 }
 
-bool checkDataFits(uint64_t pixelBytes, uint64_t bytesLeft, uint64_t expansion, const char* fileName) {
+namespace {
+
+bool dataFits(uint64_t pixelBytes, uint64_t bytesLeft, uint64_t expansion, uint64_t missingFactor,
+              const char* fileName) {
   const uint64_t reach = bytesLeft * (expansion ? expansion : 1);
-  if (pixelBytes <= SmallImageBytes || pixelBytes / MaxMissingFactor <= reach) return true;
+  if (pixelBytes <= SmallImageBytes || pixelBytes / missingFactor <= reach) return true;
   os::Printer::logf(ELOG_ERROR, "loading %s: image data larger than the file can hold", fileName ? fileName : "");
   return false;
+}
+
+}  // namespace
+
+bool checkDataFits(uint64_t pixelBytes, uint64_t bytesLeft, uint64_t expansion, const char* fileName) {
+  return dataFits(pixelBytes, bytesLeft, expansion, MaxMissingFactor, fileName);
+}
+
+bool checkWholeDataFits(uint64_t pixelBytes, uint64_t bytesLeft, uint64_t expansion, const char* fileName) {
+  return dataFits(pixelBytes, bytesLeft, expansion, 1, fileName);
 }
 
 uint64_t bytesLeft(const io::IReadFile* file) {

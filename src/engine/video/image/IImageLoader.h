@@ -119,6 +119,10 @@ bool checkImageSize(E_PIXEL_FORMAT format, uint64_t width, uint64_t height, uint
 const uint64_t MaxMissingFactor = 16;
 const uint64_t SmallImageBytes = 65536;
 bool checkDataFits(uint64_t pixelBytes, uint64_t bytesLeft, uint64_t expansion, const char* fileName);
+// The same check for a loader that refuses a file ending early (its decoder reads every
+// byte): no pixels can be missing, so the bytes left at their greatest expansion must give
+// all of them.
+bool checkWholeDataFits(uint64_t pixelBytes, uint64_t bytesLeft, uint64_t expansion, const char* fileName);
 // The bytes from the file's position to its end (0 when the position is past it).
 uint64_t bytesLeft(const io::IReadFile* file);
 // One warning that the file ended before its pixel data did: "loading %s: file ends early,

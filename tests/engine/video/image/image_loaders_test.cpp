@@ -641,22 +641,30 @@ TEST(ImageLoaderTest, AHeaderTheFileCannotHoldIsRefusedBeforeAllocating) {
   put32(22, 30000);
   bmpHeader[26] = 1;
   bmpHeader[28] = 32;
-  // A PNG of a 16384 x 16384 RGBA header and an empty image data chunk.
-  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  const auto chunk = [&](const char* type, const Bytes& body) {
-    Bytes c = {uint8_t(body.size() >> 24), uint8_t(body.size() >> 16), uint8_t(body.size() >> 8), uint8_t(body.size())};
-    c.insert(c.end(), type, type + 4);
-    c.insert(c.end(), body.begin(), body.end());
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), c.data() + 4, uInt(body.size() + 4));
-    for (int i = 0; i < 4; ++i) c.push_back(uint8_t(crc >> (24 - 8 * i)));
-    png.insert(png.end(), c.begin(), c.end());
+  // A PNG of the RGBA size whose image data chunk holds dataBytes bytes.
+  const auto pngOf = [](uint8_t sizeHigh, size_t dataBytes) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto chunk = [&](const char* type, const Bytes& body) {
+      Bytes c = {uint8_t(body.size() >> 24), uint8_t(body.size() >> 16), uint8_t(body.size() >> 8),
+                 uint8_t(body.size())};
+      c.insert(c.end(), type, type + 4);
+      c.insert(c.end(), body.begin(), body.end());
+      const uLong crc = crc32(crc32(0L, Z_NULL, 0), c.data() + 4, uInt(body.size() + 4));
+      for (int i = 0; i < 4; ++i) c.push_back(uint8_t(crc >> (24 - 8 * i)));
+      png.insert(png.end(), c.begin(), c.end());
+    };
+    chunk("IHDR", Bytes{0, 0, sizeHigh, 0, 0, 0, sizeHigh, 0, 8, 6, 0, 0, 0});
+    chunk("IDAT", Bytes(dataBytes, 0x55));
+    chunk("IEND", Bytes{});
+    return png;
   };
-  chunk("IHDR", Bytes{0, 0, 0x40, 0, 0, 0, 0x40, 0, 8, 6, 0, 0, 0});
-  chunk("IDAT", Bytes{});
-  chunk("IEND", Bytes{});
+  // 16384 x 16384 with no image data; 4096 x 4096 (64 MiB) with 300 bytes, which give at
+  // most 300 x 1032 x 32 bytes of pixels, and a PNG that ends early does not load at all.
+  const Bytes png = pngOf(0x40, 0), shortPng = pngOf(0x10, 300);
   CImageLoaderPng pngLoader;
   const SCase cases[] = {
       {&pngLoader, "huge.png", png},
+      {&pngLoader, "short.png", shortPng},
       {&tga, "plain.tga", tgaHeader(4096, 4096, 2)},
       {&tga, "rle.tga", tgaHeader(4096, 4096, 10)},
       {&tga, "huge.tga", tgaHeader(32767, 32767, 2)},
