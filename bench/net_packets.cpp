@@ -13,7 +13,7 @@
 
 #include "BenchRatio.h"
 #include "game/network/NetworkManager.h"
-#include "game/network/NetworkSeams.h"
+#include "game/network/NetGameWorld.h"
 #include "net/connection/CConnection.h"
 #include "net/connection/CConnectionManager.h"
 #include "net/connection/ConnectionPackets.h"
@@ -189,7 +189,7 @@ void BM_MemcpyRoundBytes(benchmark::State& state) {
 }
 
 // The racing menu is shown; nothing else of the game is asked.
-class RacingMenu : public seam::NetGame {
+class RacingMenu : public NetGameWorld {
  public:
   int CurrentMenu() override { return NetworkManager::MENU_RACING; }
 };
@@ -204,7 +204,7 @@ NetworkManager& RaceOfSixAndFour() {
   if (!made) {
     made = true;
     TheRoom();  // its matching names this peer the server
-    seam::SetNetGame(&menu);
+    NetGameWorld::Install(&menu);
     net.m_isHost = true;
     for (int id : kRacePlayers) net.AddPlayer(id, true);
     for (int i = 0; i < 4; ++i) net.AddAIPlayer(i + 1);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/network/NetworkManager.h"
-#include "game/network/NetworkSeams.h"
+#include "game/network/NetGameWorld.h"
 #include "net/core/COnline.h"
 #include "net/message/CMessaging.h"
 #include "net/root/ResetForTests.h"
@@ -14,7 +14,7 @@
 
 namespace netgamefuzz {
 
-class QuietGame : public seam::NetGame {
+class QuietGame : public NetGameWorld {
  public:
   const char* CurrentStateName() override { return inRace ? "GS_Race" : "GS_MenuMain"; }
   bool RaceLoaded() override { return true; }
@@ -62,7 +62,7 @@ struct World {
     matching.reset();
     NetworkManager::ResetForTests();
     net::ResetAllForTests();
-    seam::SetNetGame(&game);
+    NetGameWorld::Install(&game);
     matching.reset(new FakeMatching());
     matching->SetRoom(local, server, {1, 17, 33});
     CMatching::SetMatchingProvider(CMatching::MATCHING_PROVIDER_LOCAL);

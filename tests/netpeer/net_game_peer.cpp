@@ -32,7 +32,7 @@
 //   kick <member id>         the provider's KickMember: "kick <result>"
 //   start                    the host's start button
 #include "game/network/NetworkManager.h"
-#include "game/network/NetworkSeams.h"
+#include "game/network/NetGameWorld.h"
 #include "net/connection/CConnectionManager.h"
 #include "net/core/COnline.h"
 #include "net/core/PlatformHooks.h"
@@ -94,7 +94,7 @@ std::string Text(const swfcore::as_value& value) {
   return std::string("'") + value.to_string() + "'";
 }
 
-class PeerGame : public seam::NetGame {
+class PeerGame : public NetGameWorld {
  public:
   const char* CurrentStateName() override { return racing ? "GS_Race" : "GS_MenuMain"; }
   bool RaceLoaded() override { return true; }
@@ -367,11 +367,7 @@ bool Run(const std::string& line) {
     std::printf("kick %d\n", matching != nullptr ? matching->KickMember(member) : -1);
   } else if (command == "start") {
     // As the lobby's start button does it for the online lobby's host.
-    net.m_ready = true;
-    net.m_gameStarting = true;
-    net.UpdatePlayerParam();
-    seam::Lobby().StartGame();
-    net.AskStartGame(true);
+    net.StartLobbyGame();
   } else if (command == "kill") {
     std::fflush(stdout);
     _exit(0);
@@ -391,7 +387,7 @@ int main() {
   hooks.wifiAddress = &Wifi;
   net::SetPlatformHooks(hooks);
   SetGameHeaderWallClock(&ScriptedWallClock);
-  seam::SetNetGame(&s_game);
+  NetGameWorld::Install(&s_game);
   std::string line;
   while (std::getline(std::cin, line)) {
     const bool more = Run(line);
@@ -402,7 +398,7 @@ int main() {
   Net().TerminateConnection();
   CMatching::Destroy();
   COnline::ResetForTests();
-  seam::SetNetGame(nullptr);
+  NetGameWorld::Install(nullptr);
   if (s_online) net::SetCredentialStore(nullptr);
   s_online.reset();
   return 0;

@@ -4,8 +4,10 @@
 // or that component every call here does nothing (the car and track answer -1).
 #include "game/network/NetworkManager.h"
 #include "game/network/NetworkRoomNames.h"
-#include "game/network/NetworkSeams.h"
+#include "game/network/NetGameWorld.h"
+#include "net/vexnet/CMatchingVexnet.h"
 #include "net/vexnet/OnlineClient.h"
+#include "net/vexnet/VexnetSocial.h"
 #include "platform/hub/Game.h"
 #include "swfcore/as/as_value.h"
 
@@ -15,9 +17,27 @@
 
 namespace {
 
-net::AcademyClient* Academy() { return seam::Lobby().Academy(); }
+net::AcademyClient* Academy() { return NetworkManager::OnlineAcademy(); }
+
+// The social components of the online provider, while it is the matching provider chosen.
+net::VexnetSocial* OnlineSocial() {
+  const CMatching::MATCHING_PROVIDERS chosen = CMatching::GetMatchingProvider();
+  if (chosen != CMatching::MATCHING_PROVIDER_VEXNET && chosen != CMatching::MATCHING_PROVIDER_VEXNET_FLAGGED) return nullptr;
+  CMatchingVexnet* online = CMatchingVexnet::Instance();
+  return online != nullptr ? online->Social() : nullptr;
+}
 
 }  // namespace
+
+net::AcademyClient* NetworkManager::OnlineAcademy() {
+  net::VexnetSocial* social = OnlineSocial();
+  return social != nullptr ? social->Academy() : nullptr;
+}
+
+net::LeaderboardClient* NetworkManager::OnlineLeaderboard() {
+  net::VexnetSocial* social = OnlineSocial();
+  return social != nullptr ? social->Leaderboard() : nullptr;
+}
 
 int NetworkManager::GetAcademyCar() {
   net::AcademyClient* academy = Academy();
@@ -84,7 +104,7 @@ void NetworkManager::RefreshAcademyLeaderboard() {
                                  swfcore::as_value(week < academy->CurrentWeek())};
   Invoke("setAcademyWeek", header, 3);
 
-  const std::string user = seam::Lobby().LoginUserName();
+  const std::string user = SignedInName();
   const int size = academy->RankingSize();
   for (int i = 0; i < 10; ++i) {
     swfcore::as_value row[5];
@@ -121,11 +141,11 @@ void NetworkManager::InitAcademyRace(int trackId, int carIndex) {
   }
   m_trackId = trackId;
   m_academyRace = true;
-  seam::NetGameSide().SetRaceCarIndex(carIndex);
+  NetGameWorld::Current().SetRaceCarIndex(carIndex);
 }
 
 void NetworkManager::StartAcademyRace() {
-  seam::NetGame& game = seam::NetGameSide();
+  NetGameWorld& game = NetGameWorld::Current();
   const int track = GetAcademyTrack();
   const int carIndex = game.CarIndexOf(GetAcademyCar());
   const int local = LocalMemberId();
@@ -141,7 +161,7 @@ void NetworkManager::StartAcademyRace() {
 
 void NetworkManager::QueryLeaderboard(int kind, bool aroundPlayer, int trackIndex) {
   m_leaderboardKind = kind;
-  net::LeaderboardClient* board = seam::Lobby().Leaderboard();
+  net::LeaderboardClient* board = OnlineLeaderboard();
   if (board == nullptr) return;
   int number = 0;
   int type = 1;

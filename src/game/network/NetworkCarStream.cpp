@@ -3,7 +3,7 @@
 // timers that decide when the cars refill them.
 #include "game/network/NetworkManager.h"
 
-#include "game/network/NetworkSeams.h"
+#include "game/network/NetGameWorld.h"
 #include "net/core/COnline.h"
 #include "net/game/CSyncPointManager.h"
 #include "net/packet/CPacketManager.h"
@@ -17,7 +17,7 @@
 namespace {
 
 bool InRacingMenus() {
-  const int menu = seam::NetGameSide().CurrentMenu();
+  const int menu = NetGameWorld::Current().CurrentMenu();
   return menu >= NetworkManager::MENU_RACING && menu <= NetworkManager::MENU_RACING_LAST;
 }
 
@@ -90,7 +90,7 @@ bool NetworkManager::WritePacketData(int member, int packetId, NetBitStream& str
 }
 
 void NetworkManager::ApplyCarState(PlayerInfo& player) {
-  seam::NetGame& game = seam::NetGameSide();
+  NetGameWorld& game = NetGameWorld::Current();
   if (!game.CarExists(player.m_carIndex)) return;
   game.HandleCarState(player.m_carIndex, player.m_car);
   if (game.CarHasControl(player.m_carIndex)) game.HandleCarInput(player.m_carIndex, player.m_car);
@@ -154,7 +154,7 @@ void NetworkManager::ReadPacketData(int member, int, NetBitStream& stream) {
 }
 
 void NetworkManager::UpdateNetworkPlayerCar(int frameMs, RaceCar* playerCar) {
-  seam::NetGame& game = seam::NetGameSide();
+  NetGameWorld& game = NetGameWorld::Current();
   if (!IsMultiplayer() || game.CurrentMenu() != MENU_RACING) return;
   PlayerInfo* local = FindPlayer(LocalMemberId());
   m_carStateTimer -= frameMs;

@@ -1,11 +1,12 @@
 // The network manager's construction, the connection and the movie calls.
 #include "game/network/NetworkManager.h"
 
-#include "game/network/NetworkSeams.h"
+#include "game/network/NetGameWorld.h"
 #include "net/core/COnline.h"
 #include "net/matching/CSignIn.h"
 #include "net/matching/tRoomInfo.h"
 #include "net/root/COnlineImpl.h"
+#include "net/vexnet/CMatchingVexnet.h"
 #include "platform/Application.h"
 #include "swfcore/as/as_value.h"
 
@@ -113,7 +114,7 @@ int NetworkManager::RoomSize() { return Provider() == CMatching::MATCHING_PROVID
 
 int NetworkManager::LocalMemberId() const { return GetOnline()->GetLocalMemberId(); }
 
-bool NetworkManager::InRaceState() const { return std::strcmp(seam::NetGameSide().CurrentStateName(), "GS_Race") == 0; }
+bool NetworkManager::InRaceState() const { return std::strcmp(NetGameWorld::Current().CurrentStateName(), "GS_Race") == 0; }
 
 void NetworkManager::InitConnection(CMatching::MATCHING_PROVIDERS provider) {
   const bool known = provider == CMatching::MATCHING_PROVIDER_LOCAL || provider == CMatching::MATCHING_PROVIDER_BLUETOOTH ||
@@ -148,10 +149,11 @@ void NetworkManager::InitConnection(CMatching::MATCHING_PROVIDERS provider) {
     } else {
       if (matching) matching->Terminate();
       Application* app = Application::GetInstance();
-      seam::Lobby().SetGameVersion(app ? app->GetVersion() : "");
+      const char* version = app ? app->GetVersion() : "";
+      CMatchingVexnet::m_GameVersion = version != nullptr ? version : "";
       char text[96];
       GetPlayerParam(text, sizeof text);
-      seam::Lobby().SetPlayerParam(text, false);
+      if (CMatchingVexnet* lobby = CMatchingVexnet::Instance()) lobby->SetPlayerParam(text, false);
       if (matching) matching->Initialize(6);
     }
     online->SetIsOnlineGame(true);
@@ -172,7 +174,7 @@ void NetworkManager::TerminateConnection() {
       GetOnline()->SetIsOnlineGame(false);
       matching->Terminate();
       if (CSignIn* signIn = CSignIn::Get()) signIn->Terminate();
-      if (IsOnline(provider)) seam::Lobby().ClearInternalEvents();
+      if (IsOnline(provider)) CMatchingVexnet::s_eventQueueVexnetInternal.Clear();
       CMatching::SetMatchingProvider(CMatching::MATCHING_PROVIDER_NONE);
     }
   }
@@ -195,7 +197,7 @@ void NetworkManager::Invoke(const char* function, swfcore::as_value* args, int c
     }
     __android_log_print(ANDROID_LOG_INFO, "NetTrace", "movie %d calls %s(%s)", flashFile, function, text.c_str());
   }
-  seam::NetGameSide().Invoke(flashFile, function, args, count);
+  NetGameWorld::Current().Invoke(flashFile, function, args, count);
 }
 
 void NetworkManager::ShowErrorText(const char* text, const char* menu) {
@@ -204,7 +206,7 @@ void NetworkManager::ShowErrorText(const char* text, const char* menu) {
 }
 
 void NetworkManager::ShowErrorMessage(int stringId, const char* menu) {
-  ShowErrorText(seam::NetGameSide().LocalisedString(stringId), menu);
+  ShowErrorText(NetGameWorld::Current().LocalisedString(stringId), menu);
 }
 
 void NetworkManager::EnterLobby() {
@@ -214,7 +216,7 @@ void NetworkManager::EnterLobby() {
 }
 
 std::string NetworkManager::AIName(int number) const {
-  const char* pattern = seam::NetGameSide().LocalisedString(0x4004e);
+  const char* pattern = NetGameWorld::Current().LocalisedString(0x4004e);
   char text[64];
   // The pattern holds one %d for the car's number; one without it is shown as it is.
   if (pattern && std::strstr(pattern, "%d") && !std::strchr(std::strstr(pattern, "%d") + 2, '%') &&

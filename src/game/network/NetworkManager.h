@@ -11,7 +11,9 @@
 //   net->Update(frameMs);               // every frame, from the application
 //
 // The game side it drives (race state, movies, cars, catalogue) is reached through
-// seam::NetGame (NetworkSeams.h). Render thread only.
+// NetGameWorld (NetGameWorld.h); the online lobby is the online provider itself
+// (CMatchingVexnet), which is there only while it is the matching provider. Render thread
+// only.
 #pragma once
 
 #include "game/network/PlayerInfo.h"
@@ -24,6 +26,10 @@
 
 class NetBitStream;
 class RaceCar;
+namespace net {
+class AcademyClient;
+class LeaderboardClient;
+}  // namespace net
 namespace swfcore {
 class as_value;
 }
@@ -147,6 +153,15 @@ class NetworkManager {
   void InitAcademyRace(int trackId, int carIndex);
   void StartAcademyRace();
   void QueryLeaderboard(int kind, bool aroundPlayer, int trackIndex);
+  // The online provider's weekly-challenge and leaderboard components; null off the online
+  // provider or when the component was not made.
+  static net::AcademyClient* OnlineAcademy();
+  static net::LeaderboardClient* OnlineLeaderboard();
+  // The user name the sign-in signed in with, "" without a sign-in.
+  static std::string SignedInName();
+  // The name is on the matching provider's friend list (online friends only, when asked);
+  // only the online provider keeps one.
+  static bool IsFriend(const char* name, bool onlineOnly);
   // The room's size: 6 places, 2 with Bluetooth.
   static int RoomSize();
   // The network play clock (S_GetTime, one time base for every file of network play).

@@ -2,12 +2,16 @@
 // events and messages of the network layers, the state step and the car-state watchdog.
 #include "game/network/NetworkManager.h"
 
-#include "game/network/NetworkSeams.h"
+#include "game/network/NetGameWorld.h"
 #include "net/vexnet/OnlineClient.h"
 #include "net/core/COnline.h"
 #include "net/matching/CSignIn.h"
 #include "net/players/CNetPlayerManager.h"
 #include "net/root/COnlineImpl.h"
+#include "net/vexnet/CMatchingVexnet.h"
+#include "net/vexnet/CMatchingVexnetLobbyObserver.h"
+#include "net/vexnet/CSignInVexnetObserver.h"
+#include "net/vexnet/VexnetProfile.h"
 #include "platform/hub/AppStatics.h"
 #include "platform/hub/GameHeader.h"
 #include "swfcore/as/as_value.h"
@@ -37,7 +41,7 @@ int MatchingData(int id) {
 int NetworkManager::ClockMs() { return S_GetTime(); }
 
 void NetworkManager::Update(int frameMs) {
-  seam::NetGame& game = seam::NetGameSide();
+  NetGameWorld& game = NetGameWorld::Current();
   const bool raceLoaded = InRaceState() && game.RaceLoaded();
   if (m_pauseWhenLoaded && raceLoaded) {
     m_pauseWhenLoaded = false;
@@ -49,7 +53,7 @@ void NetworkManager::Update(int frameMs) {
     for (int32_t id : pending) RemovePlayer(id);
   }
   if (m_academyRefreshPending) {
-    net::AcademyClient* academy = seam::Lobby().Academy();
+    net::AcademyClient* academy = OnlineAcademy();
     if (academy != nullptr && academy->RankingReceived()) {
       RefreshAcademyLeaderboard();
       m_academyRefreshPending = false;
@@ -105,9 +109,11 @@ void NetworkManager::Update(int frameMs) {
 void NetworkManager::UpdateStartWatch(int frameMs) {
   if (!((m_startWaitTimeout > 0 && !m_waitForStartSignal) || m_waitForStartSignal)) return;
   if (m_waitForStartSignal) {
-    const std::vector<seam::LobbyMember> members = Online() ? seam::Lobby().Members() : std::vector<seam::LobbyMember>();
+    const std::vector<tMemberInfo> members = Online() && CMatchingVexnet::Instance()
+                                                 ? CMatchingVexnet::GetOrbixMPLobbyObserver()->m_members
+                                                 : std::vector<tMemberInfo>();
     int v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    if (!members.empty() && std::sscanf(members[0].params.c_str(), "%d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2],
+    if (!members.empty() && std::sscanf(members[0].m_params.c_str(), "%d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2],
                                         &v[3], &v[4], &v[5], &v[6], &v[7]) == 8 && v[7] != 0) {
       m_startWaitTimeout = 30000;
       m_waitForStartSignal = false;
@@ -118,7 +124,7 @@ void NetworkManager::UpdateStartWatch(int frameMs) {
     if (m_startWaitTimeout < 0) {
       CMatching* matching = CMatching::Get();
       if (matching && matching->IsInRoom()) matching->LeaveRoom();
-      if (Online()) seam::Lobby().SetGameStarting(false);
+      if (Online()) CMatchingVexnet::s_IsGameStarting = false;
       ShowErrorMessage(0x40072, "Multi_menu");
       m_startWaitTimeout = 0;
     }
@@ -134,8 +140,8 @@ void NetworkManager::RestartBluetooth() {
 }
 
 void NetworkManager::DisconnectPause() {
-  if (seam::NetGameSide().RaceLoaded()) {
-    seam::NetGameSide().PauseRace(12);
+  if (NetGameWorld::Current().RaceLoaded()) {
+    NetGameWorld::Current().PauseRace(12);
   } else {
     m_pauseWhenLoaded = true;
   }
@@ -232,12 +238,11 @@ void NetworkManager::ProcessMatchingEvents() {
   }
 }
 
-// The online provider's sign-in and lobby events. The provider itself is not part of the
-// library: the lobby's calls go through seam::Lobby, which answers "not online".
+// The online provider's sign-in and lobby events: the sign-in's queue, the matching
+// queue's online events and the provider's own (12 lobby connection lost, 11 game start).
 void NetworkManager::ProcessOnlineEvents(bool& stop) {
-  seam::OnlineLobby& lobby = seam::Lobby();
   CMatching* matching = CMatching::Get();
-  if (!lobby.LoginConfigLoaded() && matching) matching->Update();
+  if (CSignInVexnetObserver::Get()->m_configLoaded == 0 && matching) matching->Update();
   CSignIn* signIn = CSignIn::Get();
   auto signInEvent = [signIn](int id) { return signIn && signIn->m_eventQueue.HasEventOccured(id, true); };
   // Every sign-in outcome below leaves the remember-me choice as it is: the front end keeps
@@ -263,20 +268,20 @@ void NetworkManager::ProcessOnlineEvents(bool& stop) {
       stop = true;
       return;
     }
-    seam::NetGameSide().PauseRace(9);
+    NetGameWorld::Current().PauseRace(9);
   } else if (TakeMatching(CMatching::EVENT_ROOM_LOST)) {
     ShowErrorMessage(0x40043, "menu_10");
     if (matching) matching->LeaveRoom();
   } else if (TakeMatching(CMatching::EVENT_PASSWORD_SENT)) {
-    ShowErrorText(seam::NetGameSide().LocalisedString(0x40070), seam::NetGameSide().LocalisedString(0x40029));
+    ShowErrorText(NetGameWorld::Current().LocalisedString(0x40070), NetGameWorld::Current().LocalisedString(0x40029));
   } else if (TakeMatching(CMatching::EVENT_PASSWORD_SEND_FAILED)) {
-    ShowErrorText(seam::NetGameSide().LocalisedString(0x40071), seam::NetGameSide().LocalisedString(0x40029));
+    ShowErrorText(NetGameWorld::Current().LocalisedString(0x40071), NetGameWorld::Current().LocalisedString(0x40029));
   } else if (TakeMatching(CMatching::EVENT_MAIL_SENT)) {
-    ShowErrorText(seam::NetGameSide().LocalisedString(0x6010c), nullptr);
+    ShowErrorText(NetGameWorld::Current().LocalisedString(0x6010c), nullptr);
   } else {
     TakeMatching(CMatching::EVENT_MAIL_SEND_FAILED);
   }
-  if (lobby.TakeInternalEvent(12)) {
+  if (CMatchingVexnet::s_eventQueueVexnetInternal.HasEventOccured(12, true)) {
     if (InRaceState()) {
       DisconnectPause();
     } else {
@@ -288,17 +293,16 @@ void NetworkManager::ProcessOnlineEvents(bool& stop) {
   } else if (matching) {
     matching->Update();
   }
-  lobby.TakeInternalEvent(11);
+  CMatchingVexnet::s_eventQueueVexnetInternal.HasEventOccured(11, true);
 }
 
 void NetworkManager::ProcessSignedIn() {
-  seam::OnlineLobby& lobby = seam::Lobby();
   if (AppStatics::m_autoStartGame) {
     char name[17] = {};
     std::snprintf(name, sizeof name, "%.16s", AppStatics::m_autoStartRoomName);
     if (AppStatics::m_autoStartGameIsHost) {
       CreateRoom(1, false, false);
-      lobby.SendFriendsGameInvite(name);
+      if (CMatchingVexnet* online = CMatchingVexnet::Instance()) online->SendQZFriendsGameInvite(name);
       Invoke("nextRaceLobby", nullptr, 0);
     } else {
       Invoke("nextRaceNotFound", nullptr, 0);
@@ -311,11 +315,21 @@ void NetworkManager::ProcessSignedIn() {
     AppStatics::m_autoStartGame = false;
     AppStatics::m_autoStartGameStarted = false;
   } else {
-    const std::string user = lobby.LoginUserName();
+    const std::string user = SignedInName();
     swfcore::as_value args[2] = {swfcore::as_value(user.c_str()), swfcore::as_value("")};
     Invoke("loggin_success", args, 2);
   }
   m_leaderboardKind = 2;
-  lobby.RequestRanking(2);
-  lobby.SaveLoginProfile(lobby.RememberLogin());
+  // The ranking around the player on board 0 (count 0, type 1).
+  if (net::LeaderboardClient* board = OnlineLeaderboard()) {
+    board->SetKind(2);
+    board->SendRankGetAroundPlayer(0, 0, 1);
+  }
+  // The login profile keeps the user name and password only when the player asked for it.
+  net::VexnetProfile& profile = net::LoginProfile();
+  const bool remember = profile.Remember();
+  CSignIn* signIn = CSignIn::Get();
+  profile.SetUserName(remember && signIn != nullptr ? signIn->UserName() : "");
+  profile.SetPassword(remember && signIn != nullptr ? signIn->Password() : "");
+  profile.Save();
 }

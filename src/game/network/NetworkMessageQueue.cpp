@@ -2,7 +2,7 @@
 #include "game/network/NetworkManager.h"
 
 #include "game/network/NetworkMessages.h"
-#include "game/network/NetworkSeams.h"
+#include "game/network/NetGameWorld.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void NetworkManager::ProcessMessages() {
 
 bool NetworkManager::ProcessRaceMessages(bool& stop) {
   int sender = 0;
-  const bool racing = seam::NetGameSide().CurrentMenu() == MENU_RACING;
+  const bool racing = NetGameWorld::Current().CurrentMenu() == MENU_RACING;
   tMsgCarControlData control;
   while (Take<MsgCarControl>(control, sender)) OnCarControl(control);
   tMsgCarInputData input;
@@ -58,7 +58,7 @@ bool NetworkManager::ProcessRaceMessages(bool& stop) {
   while (Take<MsgResumeGame>(word, sender)) {
   }
   tMsgByteData byte;
-  while (Take<MsgSkipTrackPreview>(byte, sender)) seam::NetGameSide().EndTrackPreview();
+  while (Take<MsgSkipTrackPreview>(byte, sender)) NetGameWorld::Current().EndTrackPreview();
   while (Take<MsgStartRace>(word, sender)) m_startDelay = word.value;
   while (Take<MsgSyncPing>(member, sender)) OnSyncPing(sender);
   tMsgTotalTimeData total;
@@ -72,15 +72,15 @@ bool NetworkManager::ProcessRaceMessages(bool& stop) {
 
 void NetworkManager::OnCarInput(int sender, const int (&input)[7]) {
   PlayerInfo* player = FindPlayer(sender);
-  if (player && seam::NetGameSide().CarExists(player->m_carIndex))
-    seam::NetGameSide().HandleCarInputValues(player->m_carIndex, input);
+  if (player && NetGameWorld::Current().CarExists(player->m_carIndex))
+    NetGameWorld::Current().HandleCarInputValues(player->m_carIndex, input);
 }
 
 void NetworkManager::OnCarState(int sender, const tMsgCarStateData& data) {
   m_lastCarStateTime = NetworkManager::ClockMs();
   PlayerInfo* player = FindPlayer(sender);
-  if (player && seam::NetGameSide().CarExists(player->m_carIndex))
-    seam::NetGameSide().ApplyCarStateMessage(player->m_carIndex, data);
+  if (player && NetGameWorld::Current().CarExists(player->m_carIndex))
+    NetGameWorld::Current().ApplyCarStateMessage(player->m_carIndex, data);
 }
 
 void NetworkManager::OnTotalTime(int sender, int finisher, int timeMs) {
@@ -97,11 +97,11 @@ void NetworkManager::OnSetNitroLevel(int sender, int level, int carIndex) {
     if (!player) return;
     car = player->m_carIndex;
   }
-  if (seam::NetGameSide().CarExists(car)) seam::NetGameSide().SetNitroLevel(car, level);
+  if (NetGameWorld::Current().CarExists(car)) NetGameWorld::Current().SetNitroLevel(car, level);
 }
 
 void NetworkManager::OnSetLap(int sender, int carIndex, int lap) {
-  seam::NetGame& game = seam::NetGameSide();
+  NetGameWorld& game = NetGameWorld::Current();
   if (carIndex != 0) {
     // An AI car sends its race index, which stays when a player's car leaves the list.
     const int car = game.CarOfRaceIndex(carIndex);

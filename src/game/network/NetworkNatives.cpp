@@ -3,11 +3,14 @@
 
 #include "game/network/NetworkManager.h"
 #include "game/network/NetworkRoomNames.h"
-#include "game/network/NetworkSeams.h"
+#include "game/network/NetGameWorld.h"
 #include "net/core/COnline.h"
 #include "net/matching/CRoomAttributes.h"
 #include "net/matching/tRoomInfo.h"
+#include "net/matching/tFriendInfo.h"
 #include "net/players/CNetPlayerManager.h"
+#include "net/vexnet/CMatchingVexnet.h"
+#include "net/vexnet/CMatchingVexnetLobbyObserver.h"
 #include "net/vexnet/OnlineClient.h"
 #include "platform/hub/Game.h"
 #include "swfcore/as/as_array.h"
@@ -42,7 +45,7 @@ void SetArray(const swfcore::fn_call& fn, swfcore::as_array* array) {
 
 // The time text of a result row.
 std::string TimeText(int timeMs) {
-  seam::NetGame& game = seam::NetGameSide();
+  NetGameWorld& game = NetGameWorld::Current();
   if (timeMs == 0) return game.LocalisedString(0x40050);
   if (timeMs < 0) return game.LocalisedString(0x4004f);
   char text[32] = {};
@@ -50,7 +53,7 @@ std::string TimeText(int timeMs) {
   return text;
 }
 
-int Rank(int points) { return seam::NetGameSide().RankForXP(points); }
+int Rank(int points) { return NetGameWorld::Current().RankForXP(points); }
 
 }  // namespace
 
@@ -107,7 +110,9 @@ void NativeKickPlayer(const swfcore::fn_call& fn) {
   const int member = swfcore::to_int32(fn.arg(0).to_number());
   CMatching* matching = CMatching::Get();
   if (Online()) {
-    if (seam::Lobby().HasMember(member)) seam::Lobby().KickMember(member);
+    CMatchingVexnet* online = CMatchingVexnet::Instance();
+    if (online && CMatchingVexnet::GetOrbixMPLobbyObserver()->GetMemberByMemberId(member).m_memberId != -1)
+      online->KickMember(member);
     return;
   }
   CNetPlayerManager* players = CNetPlayerManager::GetInstance();
@@ -123,15 +128,16 @@ void NativeAddFriend(const swfcore::fn_call& fn) {
   const int index = swfcore::to_int32(fn.arg(0).to_number());
   NetworkManager& net = Net();
   std::string name;
-  if (std::strcmp(seam::NetGameSide().CurrentStateName(), "GS_MenuMain") == 0) {
-    const std::vector<seam::LobbyMember> members = seam::Lobby().Members();
+  if (std::strcmp(NetGameWorld::Current().CurrentStateName(), "GS_MenuMain") == 0) {
+    const std::vector<tMemberInfo> members =
+        CMatchingVexnet::Instance() ? CMatchingVexnet::GetOrbixMPLobbyObserver()->m_members : std::vector<tMemberInfo>();
     if (index < 0 || index >= static_cast<int>(members.size())) return;
-    name = members[index].name;
+    name = members[index].m_name;
   } else {
     if (index < 0 || index >= 6) return;
     name.assign(net.m_raceResult->names[index], strnlen(net.m_raceResult->names[index], 16));
   }
-  seam::Lobby().SendFriendInvite(name.c_str());
+  if (CMatchingVexnet* online = CMatchingVexnet::Instance()) online->SendQZFriendInvite(name.c_str());
   net.AddedFriend(name.c_str());
 }
 
@@ -144,7 +150,7 @@ void NativeToggleReady(const swfcore::fn_call&) {
 void NativeInviteFriend(const swfcore::fn_call& fn) {
   if (!OnlineGame()) return;
   const std::string name = fn.arg(0).to_string();
-  seam::Lobby().SendFriendsGameInvite(name.c_str());
+  if (CMatchingVexnet* online = CMatchingVexnet::Instance()) online->SendQZFriendsGameInvite(name.c_str());
 }
 
 void NativeJoinFriendRoom(const swfcore::fn_call& fn) {
@@ -157,10 +163,12 @@ void NativeJoinFriendRoom(const swfcore::fn_call& fn) {
 void NativeQueryFriendsList(const swfcore::fn_call& fn) {
   swfcore::as_array* rows = NewArray(fn);
   if (!rows) return;
-  for (const std::string& name : seam::Lobby().FriendsList()) {
+  CMatchingVexnet* online = CMatchingVexnet::Instance();
+  const std::vector<tFriendInfo> friends = online ? online->GetFriendsList(true) : std::vector<tFriendInfo>();
+  for (const tFriendInfo& entry : friends) {
     swfcore::as_array* row = NewArray(fn);
     if (!row) break;
-    row->push(name.c_str());
+    row->push(entry.name);
     rows->push(swfcore::as_value(row));
   }
   SetArray(fn, rows);
@@ -183,7 +191,7 @@ void NativeEndRaceMultiInfos(const swfcore::fn_call& fn) {
   swfcore::as_array* rows = NewArray(fn);
   if (!rows) return;
   const bool online = Online();
-  const std::string user = online ? seam::Lobby().LoginUserName() : "";
+  const std::string user = online ? NetworkManager::SignedInName() : "";
   if (net.m_academyRaceDone) {
     swfcore::as_array* row = NewArray(fn);
     if (row) {
@@ -205,7 +213,7 @@ void NativeEndRaceMultiInfos(const swfcore::fn_call& fn) {
     bool isLocal = table.ids[j] == local;
     if (online) {
       mayBefriend = table.ids[j] >= 0 && strcasecmp(name.c_str(), user.c_str()) != 0 &&
-                    !seam::Lobby().IsFriendWith(name.c_str(), false) && !net.InAddedFriends(name.c_str());
+                    !NetworkManager::IsFriend(name.c_str(), false) && !net.InAddedFriends(name.c_str());
       isLocal = strcasecmp(name.c_str(), user.c_str()) == 0;
     }
     swfcore::as_array* row = NewArray(fn);
@@ -230,14 +238,14 @@ void NativeQueryLeaderboard(const swfcore::fn_call& fn) {
 }
 
 void NativeQueryAcademyChallenge(const swfcore::fn_call&) {
-  if (net::AcademyClient* academy = seam::Lobby().Academy()) academy->InitAcademy();
+  if (net::AcademyClient* academy = NetworkManager::OnlineAcademy()) academy->InitAcademy();
   if (CNetPlayerManager* players = CNetPlayerManager::GetInstance()) players->ResetPlayers();
 }
 
 void NativeStartRaceAcademy(const swfcore::fn_call&) { Net().StartAcademyRace(); }
 
 void NativeQueryAcademyLeaderboard(const swfcore::fn_call& fn) {
-  net::AcademyClient* academy = seam::Lobby().Academy();
+  net::AcademyClient* academy = NetworkManager::OnlineAcademy();
   if (academy != nullptr) Net().AcademyLeaderboardRefresh(academy->SelectedWeek(), fn.arg(0).to_bool());
 }
 

@@ -3,8 +3,12 @@
 #include "game/network/NetworkManager.h"
 
 #include "game/network/NetworkMessages.h"
-#include "game/network/NetworkSeams.h"
+#include "game/network/NetGameWorld.h"
 #include "net/core/COnline.h"
+#include "net/matching/CSignIn.h"
+#include "net/matching/tFriendInfo.h"
+#include "net/vexnet/CMatchingVexnet.h"
+#include "net/vexnet/CMatchingVexnetLobbyObserver.h"
 #include "swfcore/as/as_value.h"
 
 #include <algorithm>
@@ -30,7 +34,7 @@ void StoreName(char (&out)[16], const std::string& name) {
   }
 }
 
-std::string LocalName() { return Online() ? seam::Lobby().LoginUserName() : seam::NetGameSide().ProfilePlayerName(); }
+std::string LocalName() { return Online() ? NetworkManager::SignedInName() : NetGameWorld::Current().ProfilePlayerName(); }
 
 }  // namespace
 
@@ -66,7 +70,7 @@ bool NetworkManager::AddPlayer(int memberId, bool force) {
 }
 
 bool NetworkManager::RemovePlayer(int memberId) {
-  seam::NetGame& game = seam::NetGameSide();
+  NetGameWorld& game = NetGameWorld::Current();
   const bool inRace = InRaceState();
   if (inRace && !game.RaceLoaded()) {
     m_pendingRemovals.push_back(memberId);
@@ -135,7 +139,7 @@ void NetworkManager::ClearPlayerInfo() {
 }
 
 void NetworkManager::GetParams(int& carId, unsigned& colour1, unsigned& colour2, unsigned& colour3, int& decal) {
-  seam::NetGame& game = seam::NetGameSide();
+  NetGameWorld& game = NetGameWorld::Current();
   carId = game.SelectedCarId();
   const int k = game.CarInfo(carId, 42);
   colour1 = static_cast<unsigned>(game.CarInfo(carId, 59 + 3 * k));
@@ -188,7 +192,7 @@ void NetworkManager::UpdatePlayerParam() {
   char text[96];
   GetPlayerParam(text, sizeof text);
   CMatching* matching = CMatching::Get();
-  seam::Lobby().SetPlayerParam(text, matching && matching->IsInRoom());
+  if (CMatchingVexnet* online = CMatchingVexnet::Instance()) online->SetPlayerParam(text, matching && matching->IsInRoom());
 }
 
 void NetworkManager::OnGetLobbyUserInfo(int memberId) {
@@ -216,15 +220,28 @@ void NetworkManager::OnLobbyUserInfo(int sender, const tMsgLobbyUserInfoData& d)
 void NetworkManager::ToggleReady() {
   if (!Online() || !IsMultiplayer()) return;
   m_ready = !m_ready;
-  seam::Lobby().SendSetPlayerStatus(m_ready ? 3 : 2);
+  if (CMatchingVexnet* online = CMatchingVexnet::Instance()) online->SendSetPlayerStatus(m_ready ? 3 : 2);
 }
 
 void NetworkManager::SetMainCharacterXP(int points) {
   m_experiencePoints = points;
-  const int rank = points >= 1 ? seam::NetGameSide().RankForXP(points) : 0;
-  const std::string user = Online() ? seam::Lobby().LoginUserName() : "";
+  const int rank = points >= 1 ? NetGameWorld::Current().RankForXP(points) : 0;
+  const std::string user = Online() ? SignedInName() : "";
   swfcore::as_value args[2] = {swfcore::as_value(rank), swfcore::as_value(user.c_str())};
   Invoke("set_lvl_after_login", args, 2);
+}
+
+std::string NetworkManager::SignedInName() {
+  CSignIn* signIn = CSignIn::Get();
+  return signIn != nullptr ? signIn->UserName() : "";
+}
+
+bool NetworkManager::IsFriend(const char* name, bool onlineOnly) {
+  CMatching* matching = CMatching::Get();
+  if (matching == nullptr || name == nullptr) return false;
+  for (const tFriendInfo& entry : matching->GetFriendsList(onlineOnly))
+    if (std::strcmp(entry.name, name) == 0) return true;
+  return false;
 }
 
 void NetworkManager::AddedFriend(const char* name) {
@@ -246,7 +263,8 @@ void NetworkManager::CheckVexnetReadyToLoad() {
   PlayerInfo* local = FindPlayer(LocalMemberId());
   if (!local || local->m_lobbyReadySent) return;
   m_state = NS_WAIT_LOBBY_READY;
-  if (seam::Lobby().Members().size() != m_players.size()) return;
+  const size_t members = CMatchingVexnet::Instance() ? CMatchingVexnet::GetOrbixMPLobbyObserver()->m_members.size() : 0;
+  if (members != m_players.size()) return;
   local->m_lobbyReadySent = true;
   for (const PlayerInfo* player : m_players) {
     if (player->m_carId == -1) {

@@ -3,9 +3,10 @@
 #include "game/network/NetworkManager.h"
 
 #include "game/network/NetworkMessages.h"
-#include "game/network/NetworkSeams.h"
+#include "game/network/NetGameWorld.h"
 #include "net/core/COnline.h"
 #include "net/matching/CRoomAttributes.h"
+#include "net/vexnet/CMatchingVexnet.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -49,7 +50,7 @@ void NetworkManager::AskStartGame(bool start) {
 int NetworkManager::GetStartDelay() { return GetOnline()->IsServer() ? -1 : m_startDelay; }
 
 void NetworkManager::InitAICars(NetAIPlayers& cars) {
-  seam::NetGame& game = seam::NetGameSide();
+  NetGameWorld& game = NetGameWorld::Current();
   int lowest = 100, highest = 0;
   for (const PlayerInfo* player : m_players) {
     // A player whose car is not known yet gives no class.
@@ -87,7 +88,7 @@ void NetworkManager::OnLoadRace(const tMsgLoadRaceData& d) {
   m_startWaitTimeout = 0;
   CMatching* matching = CMatching::Get();
   if (Online()) {
-    m_wasHost = seam::Lobby().IsHost();
+    m_wasHost = CMatchingVexnet::Instance() != nullptr && CMatchingVexnet::Instance()->IsHost();
     if (!m_wasHost && matching) {
       std::memset(m_lastHostName, 0, sizeof m_lastHostName);
       matching->GetRoomAttributes().GetAttributeBin(ROOM_ATTRIBUTES_BIN_3, m_lastHostName, 16);
@@ -105,7 +106,7 @@ void NetworkManager::OnLoadRace(const tMsgLoadRaceData& d) {
     player->m_gridSlot = d.grid[i];
     if (lan) player->m_simulatesAI = player->m_id == server;
   }
-  seam::NetGameSide().SetCurrentMenu(MENU_RACE_FIRST);
+  NetGameWorld::Current().SetCurrentMenu(MENU_RACE_FIRST);
   m_startDelay = -1;
   m_carStateTimer = m_carInputTimer = 0;
   for (int i = 0; i < 6; ++i) m_aiStateTimers[i] = m_aiInputTimers[i] = 0;
@@ -128,7 +129,7 @@ void NetworkManager::OnCarControl(const tMsgCarControlData& d) {
 }
 
 void NetworkManager::SetCarsControls() {
-  seam::NetGame& game = seam::NetGameSide();
+  NetGameWorld& game = NetGameWorld::Current();
   const int local = LocalMemberId();
   for (PlayerInfo* player : m_players) {
     if (player->m_id == local || !game.CarExists(player->m_carIndex)) continue;
@@ -148,13 +149,13 @@ void NetworkManager::CheckHostForAI() {
   smallest->m_simulatesAI = true;
   if (smallest->m_id != LocalMemberId()) return;
   m_isHost = true;
-  seam::NetGame& game = seam::NetGameSide();
+  NetGameWorld& game = NetGameWorld::Current();
   for (PlayerInfo* ai : m_aiPlayers)
     if (game.CarExists(ai->m_carIndex)) game.SetAIControl(ai->m_carIndex);
 }
 
 void NetworkManager::RemoveCompletedCars() {
-  seam::NetGame& game = seam::NetGameSide();
+  NetGameWorld& game = NetGameWorld::Current();
   for (PlayerInfo* player : m_players)
     if (player->m_finished && game.CarExists(player->m_carIndex)) game.SetAIControl(player->m_carIndex);
 }

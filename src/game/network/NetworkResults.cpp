@@ -1,8 +1,9 @@
 // The race result table: the rows of a new race and the finishers entered into it.
 #include "game/network/NetworkManager.h"
 
-#include "game/network/NetworkSeams.h"
+#include "game/network/NetGameWorld.h"
 #include "net/players/CNetPlayerManager.h"
+#include "net/vexnet/CMatchingVexnet.h"
 #include "swfcore/as/as_value.h"
 
 #include <cstring>
@@ -47,7 +48,7 @@ void NetworkManager::InitRaceResult() {
   const int local = LocalMemberId();
   if (m_academyRace) {
     const PlayerInfo* me = FindPlayer(local);
-    SetName(table, 0, me ? me->m_name : seam::NetGameSide().ProfilePlayerName().c_str());
+    SetName(table, 0, me ? me->m_name : NetGameWorld::Current().ProfilePlayerName().c_str());
     table.ids[0] = local;
     table.experience[0] = m_experiencePoints;
     return;
@@ -107,7 +108,7 @@ bool NetworkManager::ReceiveCompleteRace(int timeMs, int id, bool notify) {
     table.ids[j] = id;
     table.experience[j] = ownExperience;
   }
-  seam::NetGame& game = seam::NetGameSide();
+  NetGameWorld& game = NetGameWorld::Current();
   if (timeMs > 0) {
     ++table.finishedCount;
     if (id >= 0) ++table.humanFinishedCount;
@@ -115,7 +116,7 @@ bool NetworkManager::ReceiveCompleteRace(int timeMs, int id, bool notify) {
     if (provider != CMatching::MATCHING_PROVIDER_BLUETOOTH && table.humanFinishedCount == GetPlayerCount() &&
         !m_academyRaceDone && game.MovieLoaded(FLASH_END_RACE_MULTI)) {
       const bool online = provider == CMatching::MATCHING_PROVIDER_VEXNET || provider == CMatching::MATCHING_PROVIDER_VEXNET_FLAGGED;
-      if (online) m_wasHost = seam::Lobby().IsHost();
+      if (online) m_wasHost = CMatchingVexnet::Instance() != nullptr && CMatchingVexnet::Instance()->IsHost();
       swfcore::as_value lan(!online);
       if (online || provider == CMatching::MATCHING_PROVIDER_LOCAL) Invoke("ShowLobbyButton", &lan, 1, FLASH_END_RACE_MULTI);
     }

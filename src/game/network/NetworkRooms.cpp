@@ -2,11 +2,12 @@
 #include "game/network/NetworkManager.h"
 
 #include "game/network/NetworkRoomNames.h"
-#include "game/network/NetworkSeams.h"
+#include "game/network/NetGameWorld.h"
 #include "net/core/COnline.h"
 #include "net/matching/CRoomAttributes.h"
 #include "net/matching/CRoomSearchFilter.h"
 #include "net/matching/tRoomInfo.h"
+#include "net/vexnet/CMatchingVexnet.h"
 #include "swfcore/as/as_value.h"
 
 #include <cstring>
@@ -44,7 +45,7 @@ void NetworkManager::SearchRooms() {
 
 void NetworkManager::SearchRoom(const char* hostName) {
   if (!Online()) return;
-  seam::Lobby().SearchRoomsOf(hostName ? hostName : "");
+  if (CMatchingVexnet* online = CMatchingVexnet::Instance()) online->SearchRoomInternal(hostName ? hostName : "");
   m_state = NS_SEARCHING;
   if (m_searchByName) {
     std::memset(m_searchedName, 0, sizeof m_searchedName);
@@ -68,7 +69,7 @@ void NetworkManager::RemovePrivateAndFullRooms() {
     bool remove = room.memberCount > 5;
     if (!remove && room.attributes.GetAttributeInt(ROOM_ATTRIBUTES_INT_2) != 0) {
       const bool searched = m_searchByName && strncasecmp(host.c_str(), m_searchedName, sizeof m_searchedName) == 0;
-      remove = !seam::Lobby().IsFriendWith(host.c_str(), true) && !searched;
+      remove = !IsFriend(host.c_str(), true) && !searched;
     }
     if (!remove) kept.push_back(room);
   }
@@ -125,7 +126,7 @@ void NetworkManager::CreateRoom(int trackIndex, bool isPrivate, bool aiFill) {
   attributes.SetAttributeInt(ROOM_ATTRIBUTES_INT_2, isPrivate ? 1 : 0);
   attributes.SetAttributeInt(ROOM_ATTRIBUTES_INT_3, aiFill ? 1 : 0);
   char host[16] = {};
-  const std::string name = Online() ? seam::Lobby().LoginUserName() : seam::NetGameSide().ProfilePlayerName();
+  const std::string name = Online() ? SignedInName() : NetGameWorld::Current().ProfilePlayerName();
   const size_t size = CMatching::GetMatchingProvider() == CMatching::MATCHING_PROVIDER_BLUETOOTH ? 10 : 16;
   std::memcpy(host, name.c_str(), name.size() < size ? name.size() : size);
   attributes.SetAttributeBin(ROOM_ATTRIBUTES_BIN_3, host, static_cast<unsigned>(size));
@@ -176,7 +177,7 @@ void NetworkManager::LeaveRoom() {
   if (matching) matching->LeaveRoom();
   ClearPlayerInfo();
   UpdateAllSlots();
-  if (Online()) seam::Lobby().SetGameStarting(false);
+  if (Online()) CMatchingVexnet::s_IsGameStarting = false;
   swfcore::as_value notOnline(!Online());
   Invoke("multi_initRoomSelection", &notOnline, 1);
   SearchRooms();
@@ -186,6 +187,6 @@ void NetworkManager::StartLobbyGame() {
   m_ready = true;
   m_gameStarting = true;
   UpdatePlayerParam();
-  seam::Lobby().StartGame();
+  if (CMatchingVexnet* online = CMatchingVexnet::Instance()) online->StartGame();
   AskStartGame(true);
 }

@@ -2,8 +2,10 @@
 #include "game/network/NetworkManager.h"
 
 #include "game/network/NetworkRoomNames.h"
-#include "game/network/NetworkSeams.h"
+#include "game/network/NetGameWorld.h"
 #include "net/matching/CRoomAttributes.h"
+#include "net/vexnet/CMatchingVexnet.h"
+#include "net/vexnet/CMatchingVexnetLobbyObserver.h"
 #include "swfcore/as/as_value.h"
 
 #include <cstdio>
@@ -17,7 +19,7 @@ bool Online() {
   return provider == CMatching::MATCHING_PROVIDER_VEXNET || provider == CMatching::MATCHING_PROVIDER_VEXNET_FLAGGED;
 }
 
-int Rank(int points) { return points >= 1 ? seam::NetGameSide().RankForXP(points) : 0; }
+int Rank(int points) { return points >= 1 ? NetGameWorld::Current().RankForXP(points) : 0; }
 
 }  // namespace
 
@@ -39,7 +41,7 @@ void NetworkManager::UpdateSlot(int slot) {
   if (slot >= 0 && slot < static_cast<int>(m_players.size()) && m_players[slot]->m_carId >= 0) {
     const PlayerInfo& player = *m_players[slot];
     const std::string name = ShortName(player.m_name, 7, 6);
-    const std::string car = seam::NetGameSide().CarDisplayName(player.m_carId);
+    const std::string car = NetGameWorld::Current().CarDisplayName(player.m_carId);
     swfcore::as_value args[11] = {slot, false, name.c_str(), car.c_str(), true, m_trackIndex, "", false, 0,
                                   static_cast<int>(m_players.size()), true};
     Invoke("Multiplayer_changeSlot", args, 11);
@@ -50,29 +52,34 @@ void NetworkManager::UpdateSlot(int slot) {
 }
 
 void NetworkManager::UpdateSlotOnline(int slot) {
-  seam::OnlineLobby& lobby = seam::Lobby();
-  const std::string user = lobby.LoginUserName();
-  if (!m_isHost && lobby.IsHost()) {
+  CMatchingVexnet* online = CMatchingVexnet::Instance();
+  const std::string user = SignedInName();
+  if (!m_isHost && online && online->IsHost()) {
     m_isHost = true;
-    lobby.SendGameParameters(user.c_str());
+    // The room's attributes go out again with the new host's name in binary attribute 3.
+    CRoomAttributes attributes = online->GetRoomAttributes();
+    char host[16] = {};
+    std::strncpy(host, user.c_str(), sizeof host - 1);
+    attributes.SetAttributeBin(ROOM_ATTRIBUTES_BIN_3, host, sizeof host);
+    online->SendGameParameters(attributes);
   }
-  const std::vector<seam::LobbyMember> members = lobby.Members();
+  const std::vector<tMemberInfo> members = online ? CMatchingVexnet::GetOrbixMPLobbyObserver()->m_members : std::vector<tMemberInfo>();
   if (slot < 0 || slot >= static_cast<int>(members.size())) {
     swfcore::as_value args[8] = {slot, true, "", "", false, m_trackIndex, "", false};
     Invoke("Multiplayer_changeSlot", args, 8);
     return;
   }
-  const seam::LobbyMember& member = members[slot];
+  const tMemberInfo& member = members[slot];
+  const std::string memberName = member.m_name;
   int v[8] = {-1, 0, 0, 0, 0, 0, 0, 0};
-  std::sscanf(member.params.c_str(), "%d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
+  std::sscanf(member.m_params.c_str(), "%d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
   if (v[0] < 0) return;
-  const bool local = member.memberId == LocalMemberId();
-  const bool ready = slot == 0 || lobby.IsGameStarting() || (local && (m_ready || m_isHost)) || v[6] != 0;
-  const bool mayBefriend = !local && !lobby.IsFriendWith(member.name.c_str(), false) &&
-                           !InAddedFriends(member.name.c_str()) && !member.name.empty() &&
-                           member.name != user;
-  const std::string name = ShortName(member.name.c_str(), 7, 6);
-  const std::string car = seam::NetGameSide().CarDisplayName(v[0]);
+  const bool local = member.m_memberId == LocalMemberId();
+  const bool ready = slot == 0 || CMatchingVexnet::s_IsGameStarting || (local && (m_ready || m_isHost)) || v[6] != 0;
+  const bool mayBefriend = !local && !IsFriend(memberName.c_str(), false) && !InAddedFriends(memberName.c_str()) &&
+                           !memberName.empty() && memberName != user;
+  const std::string name = ShortName(memberName.c_str(), 7, 6);
+  const std::string car = NetGameWorld::Current().CarDisplayName(v[0]);
   swfcore::as_value args[11] = {slot,        false,      name.c_str(), car.c_str(),
                                 ready,       m_trackIndex, Rank(v[5]),   mayBefriend,
                                 Rank(m_experiencePoints), static_cast<int>(members.size()), m_ready};

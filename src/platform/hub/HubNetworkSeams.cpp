@@ -1,13 +1,13 @@
 // Network play as the hub reaches it: the game's NetworkManager.
 #include "game/network/NetworkManager.h"
 #include "game/network/NetworkMessages.h"
-#include "game/network/NetworkSeams.h"
 #include "game/race/GS_Race.h"
 #include "game/scene/TrackRace.h"
 #include "game/scene/TrackScene.h"
 #include "net/core/COnline.h"
 #include "net/game/CSyncPointManager.h"
 #include "net/players/CNetPlayerManager.h"
+#include "net/vexnet/CMatchingVexnet.h"
 #include "net/vexnet/OnlineClient.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -53,7 +53,7 @@ void Network::InitConnection(int provider, const char* callback) {
   }
 }
 void Network::SetMainCharacterXP(int xp) { Manager().SetMainCharacterXP(xp); }
-void Network::ClearGameStarting() { Lobby().SetGameStarting(false); }
+void Network::ClearGameStarting() { CMatchingVexnet::s_IsGameStarting = false; }
 bool Network::HostedLastRace() { return Manager().m_wasHost; }
 void Network::CopyHostedLastRace() { Manager().m_lobbyReturnKept = Manager().m_wasHost; }
 void Network::SetSearchingLastHost(bool searching) { Manager().m_searchByName = searching; }
@@ -62,7 +62,7 @@ void Network::UpdatePlayerParam() { Manager().UpdatePlayerParam(); }
 void Network::SearchRoomLastHost() { Manager().SearchRoomLastHost(); }
 void Network::ClearAcademyState() { Manager().m_academyState = 0; }
 void Network::InitAcademy() {
-  if (net::AcademyClient* academy = Lobby().Academy()) academy->InitAcademy();
+  if (net::AcademyClient* academy = NetworkManager::OnlineAcademy()) academy->InitAcademy();
 }
 int Network::GetAcademyTrack() { return Manager().GetAcademyTrack(); }
 void Network::SetAcademyTrack(int track) { Manager().SetAcademyTrack(track); }

@@ -105,6 +105,16 @@ std::vector<int> RecordingNetGame::CarList(int lowest, int highest) {
   return list;
 }
 
+std::vector<tFriendInfo> RoomMatching::GetFriendsList(bool) {
+  std::vector<tFriendInfo> list;
+  for (const std::string& name : friends) {
+    tFriendInfo entry;
+    std::snprintf(entry.name, sizeof entry.name, "%.15s", name.c_str());
+    list.push_back(entry);
+  }
+  return list;
+}
+
 std::vector<std::string> RecordingNetGame::Calls(const std::string& prefix) const {
   std::vector<std::string> out;
   for (const std::string& call : calls)
@@ -117,8 +127,7 @@ void NetworkManagerTest::SetUp() {
   SetGameHeaderWallClock(&TestClock);
   SetTestClockMs(0);
   NetworkManager::ClockMs();  // the first reading fixes the time base at 0
-  seam::SetNetGame(&game);
-  seam::SetOnlineLobby(&lobby);
+  NetGameWorld::Install(&game);
   NetworkManager::ResetForTests();
   matching.reset(new RoomMatching());
   matching->SetRoom(1, 1, {1});
@@ -132,8 +141,7 @@ void NetworkManagerTest::TearDown() {
   NetworkManager::ResetForTests();
   matching.reset();
   net::ResetAllForTests();
-  seam::SetNetGame(nullptr);
-  seam::SetOnlineLobby(nullptr);
+  NetGameWorld::Install(nullptr);
   SetGameHeaderWallClock(nullptr);
 }
 

@@ -1,11 +1,11 @@
-// The network manager over recording doubles of the game side (movies, race state, cars,
-// catalogue, profile) and of the online lobby, with a scripted matching provider that
-// lists the rooms a test gives it and records the rooms joined and created. The network
+// The network manager over a recording double of the game side (movies, race state, cars,
+// catalogue, profile), with a scripted matching provider that lists the rooms and friends
+// a test gives it and records the rooms joined and created. The network
 // core itself is the library's: its event queues, messaging and packet slots.
 #pragma once
 
 #include "game/network/NetworkManager.h"
-#include "game/network/NetworkSeams.h"
+#include "game/network/NetGameWorld.h"
 #include "net/game/GameMessages.h"
 #include "support/net/FakeMatching.h"
 
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class RecordingNetGame : public seam::NetGame {
+class RecordingNetGame : public NetGameWorld {
  public:
   const char* CurrentStateName() override { return stateName.c_str(); }
   bool RaceLoaded() override { return loaded; }
@@ -86,16 +86,11 @@ class RecordingNetGame : public seam::NetGame {
   int handledStates = 0;
 };
 
-class RecordingLobby : public seam::OnlineLobby {
- public:
-  bool IsFriendWith(const char* name, bool) override { return friends.count(name) != 0; }
-  std::set<std::string> friends;
-};
-
-// A matching provider whose room list the test writes.
+// A matching provider whose room list and friend list the test writes.
 class RoomMatching : public FakeMatching {
  public:
   std::vector<tRoomInfo> GetRoomList() override { return rooms; }
+  std::vector<tFriendInfo> GetFriendsList(bool) override;
   int JoinRoomInternal(unsigned long long room) override {
     joined.push_back(room);
     return 0;
@@ -105,6 +100,7 @@ class RoomMatching : public FakeMatching {
     return 0;
   }
   std::vector<tRoomInfo> rooms;
+  std::set<std::string> friends;
   std::vector<unsigned long long> joined;
   std::vector<CRoomAttributes> created;
 };
@@ -126,7 +122,6 @@ class NetworkManagerTest : public ::testing::Test {
   void Queue(CMessage* message);
 
   RecordingNetGame game;
-  RecordingLobby lobby;
   std::unique_ptr<RoomMatching> matching;
 };
 

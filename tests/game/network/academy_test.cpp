@@ -30,7 +30,7 @@ class AcademyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     nettest::ResetNetworkOnLoopback();
-    seam::SetNetGame(&game);
+    NetGameWorld::Install(&game);
     service.immediate = true;
     service.academy.carId = 43;
     service.academy.track = 3;
@@ -46,7 +46,7 @@ class AcademyTest : public ::testing::Test {
     p = nullptr;
     NetworkManager::ResetForTests();
     net::ResetAllForTests();
-    seam::SetNetGame(nullptr);
+    NetGameWorld::Install(nullptr);
   }
   void SignIn() {
     ASSERT_NO_FATAL_FAILURE(nettest::SignInThroughVexnet(nullptr));
@@ -216,10 +216,11 @@ TEST_F(AcademyTest, LeaderboardQueriesPickTheBoardTheKindAndTheRequest) {
     EXPECT_EQ(c.calls, service.calls) << "kind " << c.kind << " track " << c.trackIndex;
     EXPECT_EQ(c.kind, Net().m_leaderboardKind);
   }
-  // After the sign-in the manager asks for the player's place on board 0.
+  // The sign-in's event in the manager's frame asks for the player's place on board 0.
   service.calls.clear();
-  seam::Lobby().RequestRanking(2);
+  Net().Update(16);
   EXPECT_EQ((std::vector<std::string>{"board-kind 2", "board-around 0 0 1"}), service.calls);
+  EXPECT_EQ(2, Net().m_leaderboardKind);
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 // The network manager's online connection makes the online provider the matching
-// provider, and the lobby calls of the manager (seam::Lobby) reach it: a room created over
-// the stand-in lobby shows its member, takes the player parameters and starts the game.
+// provider, and the manager's lobby calls reach it: in a room created over the stand-in
+// lobby the player's parameters fill the member's record, the first slot drawn makes this
+// device the host and sends the room's parameters, the lobby's start launches the game
+// and the manager's frame takes the provider's game-start event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "NetworkFixture.h"
 #include "game/network/NetworkManager.h"
-#include "game/network/NetworkSeams.h"
 #include "net/matching/CSignIn.h"
 #include "net/root/ResetForTests.h"
 #include "net/vexnet/CMatchingVexnet.h"
+#include "net/vexnet/CMatchingVexnetLobbyObserver.h"
 #include "support/net/NetLoopback.h"
 #include "support/net/OnlineStandIn.h"
 #include "VexnetSignIn.h"
@@ -20,17 +25,24 @@ class LobbyProviderWiringTest : public ::testing::Test {
  protected:
   void SetUp() override {
     nettest::ResetNetworkOnLoopback();
+    NetGameWorld::Install(&game);
     service.immediate = true;
   }
   void TearDown() override {
     NetworkManager::ResetForTests();
     net::ResetAllForTests();
+    NetGameWorld::Install(nullptr);
+  }
+  bool Called(const std::string& call) const {
+    return std::find(service.calls.begin(), service.calls.end(), call) != service.calls.end();
   }
   kestrtest::OnlineStandIn service;
+  RecordingNetGame game;
 };
 
 TEST_F(LobbyProviderWiringTest, ProviderThreeIsTheOnlineLobby) {
-  NetworkManager::GetInstance()->InitConnection(CMatching::MATCHING_PROVIDER_VEXNET);
+  NetworkManager& net = *NetworkManager::GetInstance();
+  net.InitConnection(CMatching::MATCHING_PROVIDER_VEXNET);
   CMatchingVexnet* provider = CMatchingVexnet::Instance();
   ASSERT_NE(nullptr, provider);
   EXPECT_EQ(CMatching::Get(), provider);
@@ -42,28 +54,37 @@ TEST_F(LobbyProviderWiringTest, ProviderThreeIsTheOnlineLobby) {
   provider->Update();
   ASSERT_TRUE(provider->IsLoggedIn());
 
-  seam::OnlineLobby& lobby = seam::Lobby();
-  EXPECT_FALSE(lobby.IsHost());
   CRoomAttributes attributes;
   provider->CreateJoinRoom(true, attributes);
   provider->Update();
-  EXPECT_TRUE(lobby.IsHost());
-  ASSERT_EQ(1u, lobby.Members().size());
-  EXPECT_EQ("Ann", lobby.Members()[0].name);
-  EXPECT_EQ(0, lobby.Members()[0].memberId);
-  EXPECT_TRUE(lobby.HasMember(0));
-  EXPECT_FALSE(lobby.HasMember(1));
-  lobby.SetPlayerParam("1|2|3", true);
-  EXPECT_EQ("1|2|3", lobby.Members()[0].params);
-  lobby.SendGameParameters("Ann");
+  ASSERT_TRUE(provider->IsHost());
+
+  net.UpdatePlayerParam();
+  char params[96];
+  net.GetPlayerParam(params, sizeof params);
+  const std::vector<tMemberInfo>& members = CMatchingVexnet::GetOrbixMPLobbyObserver()->m_members;
+  ASSERT_EQ(1u, members.size());
+  EXPECT_STREQ("Ann", members[0].m_name);
+  EXPECT_EQ(params, members[0].m_params);
+
+  EXPECT_FALSE(net.m_isHost);
+  net.UpdateSlot(0);
+  EXPECT_TRUE(net.m_isHost);
   EXPECT_EQ("game-param 128", service.calls.back());
-  lobby.StartGame();
-  EXPECT_EQ("launch", service.calls.back());
-  EXPECT_TRUE(lobby.TakeInternalEvent(11));
-  EXPECT_FALSE(lobby.TakeInternalEvent(11));
-  lobby.SetGameStarting(true);
-  EXPECT_TRUE(CMatchingVexnet::s_IsGameStarting);
-  EXPECT_TRUE(lobby.IsGameStarting());
+  const std::vector<std::string> slots = game.Calls("Multiplayer_changeSlot");
+  ASSERT_EQ(1u, slots.size());
+  EXPECT_EQ(0u, slots[0].find("Multiplayer_changeSlot(0,false,'Ann',")) << slots[0];
+
+  net.StartLobbyGame();
+  EXPECT_TRUE(Called("launch"));
+  EXPECT_TRUE(CMatchingVexnet::s_eventQueueVexnetInternal.HasEventOccured(11, false));
+  net.Update(16);
+  EXPECT_FALSE(CMatchingVexnet::s_eventQueueVexnetInternal.HasEventOccured(11, false));
+
+  // Leaving the room drops the game-starting flag of the online lobby.
+  CMatchingVexnet::s_IsGameStarting = true;
+  net.LeaveRoom();
+  EXPECT_FALSE(CMatchingVexnet::s_IsGameStarting);
 }
 
 }  // namespace

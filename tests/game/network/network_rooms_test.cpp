@@ -33,7 +33,7 @@ TEST_F(NetworkManagerTest, JoiningTakesTheRoomsTrackAndAIFill) {
 }
 
 TEST_F(NetworkManagerTest, PrivateAndFullRoomsAreFiltered) {
-  lobby.friends = {"Pal"};
+  matching->friends = {"Pal"};
   struct Case {
     tRoomInfo room;
     bool searchingForHost;

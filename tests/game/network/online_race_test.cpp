@@ -31,13 +31,13 @@ class OnlineRaceTest : public ::testing::Test {
     InstallTestClock(true);
     SetTestClockMs(0);
     NetworkManager::ClockMs();  // the first reading fixes the time base at 0
-    seam::SetNetGame(&game);
+    NetGameWorld::Install(&game);
     service.immediate = true;
   }
   void TearDown() override {
     NetworkManager::ResetForTests();
     net::ResetAllForTests();
-    seam::SetNetGame(nullptr);
+    NetGameWorld::Install(nullptr);
     InstallTestClock(false);
   }
   NetworkManager& Net() { return *NetworkManager::GetInstance(); }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "../car/CarTestFixture.h"
-#include "game/network/NetworkSeams.h"
+#include "game/network/NetGameWorld.h"
 #include "net/game/GameMessages.h"
 #include "game/career/CareerManager.h"
 #include "game/career/EventManager.h"
@@ -244,11 +244,11 @@ TEST_F(TrackSceneCarsTest, TheOnlineServersCarStateReachesTheSendersCar) {
   state.position[2] = car->m_position.Z;
   state.heading = car->m_rotation.Y;
   state.value = 3;
-  seam::NetGameSide().ApplyCarStateMessage(2, state);
+  NetGameWorld::Current().ApplyCarStateMessage(2, state);
   EXPECT_EQ(car->m_netCorrectionMs, 500);
   EXPECT_NEAR(car->m_netPositionDelta.X, 0.1f, 1e-5f);
   EXPECT_EQ(car->m_netStateWord, 3);
-  seam::NetGameSide().ApplyCarStateMessage(5, state);  // no such car: nothing
+  NetGameWorld::Current().ApplyCarStateMessage(5, state);  // no such car: nothing
 }
 
 TEST_F(TrackSceneCarsTest, APlayerWhoLeavesTakesItsCarOutOfTheRaceWhileOthersMayStillHoldIt) {
@@ -258,7 +258,7 @@ TEST_F(TrackSceneCarsTest, APlayerWhoLeavesTakesItsCarOutOfTheRaceWhileOthersMay
   // The player's car met the leaving one in this frame and its crash camera is on it.
   RaceCar* player = scene->GetCar(0);
   player->m_crashFocusCar = leaving;
-  seam::NetGameSide().RemoveCar(1);
+  NetGameWorld::Current().RemoveCar(1);
   EXPECT_EQ(scene->GetCarCount(), 3);
   EXPECT_EQ(scene->GetCar(1), next);
   for (LogicCar* car : scene->m_allCars) EXPECT_NE(car, static_cast<LogicCar*>(leaving));
@@ -266,12 +266,12 @@ TEST_F(TrackSceneCarsTest, APlayerWhoLeavesTakesItsCarOutOfTheRaceWhileOthersMay
   EXPECT_EQ(leaving->m_shown, 0);
   EXPECT_EQ(player->m_crashFocusCar->m_raceIndex, 1);
   // An index with no car does nothing.
-  seam::NetGameSide().RemoveCar(7);
+  NetGameWorld::Current().RemoveCar(7);
   EXPECT_EQ(scene->GetCarCount(), 3);
   // What the cars send of themselves, their race index, still finds them.
-  EXPECT_EQ(seam::NetGameSide().CarOfRaceIndex(2), 1);
-  EXPECT_EQ(seam::NetGameSide().CarOfRaceIndex(3), 2);
-  EXPECT_EQ(seam::NetGameSide().CarOfRaceIndex(1), -1);
+  EXPECT_EQ(NetGameWorld::Current().CarOfRaceIndex(2), 1);
+  EXPECT_EQ(NetGameWorld::Current().CarOfRaceIndex(3), 2);
+  EXPECT_EQ(NetGameWorld::Current().CarOfRaceIndex(1), -1);
 }
 
 // The network game as the cars' own reset reads it: online, three humans, not the host.

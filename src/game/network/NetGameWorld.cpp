@@ -1,5 +1,5 @@
-// The game side of network play as the hub holds it, and the seams' installation.
-#include "game/network/NetworkSeams.h"
+// What network play asks of the game, answered from the game's own objects.
+#include "game/network/NetGameWorld.h"
 
 #include "game/car/CarControl.h"
 #include "game/car/RaceCar.h"
@@ -21,14 +21,10 @@
 
 #include <cstring>
 
-namespace seam {
-
 namespace {
 
-NetGame s_defaultGame;
-OnlineLobby s_defaultLobby;
-NetGame* s_game = &s_defaultGame;
-OnlineLobby* s_lobby = &s_defaultLobby;
+NetGameWorld s_ownWorld;
+NetGameWorld* s_world = &s_ownWorld;
 
 RaceCar* Car(int index) {
   BaseScene* scene = Game::GetScene();
@@ -50,62 +46,60 @@ float AsFloat(int32_t bits) {
 
 }  // namespace
 
-NetGame& NetGameSide() { return *s_game; }
-OnlineLobby& Lobby() { return *s_lobby; }
-void SetNetGame(NetGame* game) { s_game = game ? game : &s_defaultGame; }
-void SetOnlineLobby(OnlineLobby* lobby) { s_lobby = lobby ? lobby : &s_defaultLobby; }
+NetGameWorld& NetGameWorld::Current() { return *s_world; }
+void NetGameWorld::Install(NetGameWorld* world) { s_world = world ? world : &s_ownWorld; }
 
-const char* NetGame::CurrentStateName() {
+const char* NetGameWorld::CurrentStateName() {
   BaseState* state = Game::GetCurrentState();
   const char* name = state ? state->GetName() : nullptr;
   return name ? name : "";
 }
 
-bool NetGame::RaceLoaded() {
+bool NetGameWorld::RaceLoaded() {
   GS_Race* race = GS_Race::FromState(Game::GetCurrentState());
   return !race || !race->m_isLoading;
 }
-void NetGame::PauseRace(int reason) {
+void NetGameWorld::PauseRace(int reason) {
   if (GS_Race* race = GS_Race::FromState(Game::GetCurrentState())) race->PauseToIGM(reason);
 }
-void NetGame::PlayerDisconnected(const char* name) {
+void NetGameWorld::PlayerDisconnected(const char* name) {
   if (GS_Race* race = GS_Race::FromState(Game::GetCurrentState())) race->MultiMsgPlayerDisconnected(name);
 }
 
-int NetGame::CurrentMenu() {
+int NetGameWorld::CurrentMenu() {
   StateStack* stack = Game::GetStateStack();
   return stack ? static_cast<int>(stack->m_currentMenu) : -1;
 }
 
-void NetGame::SetCurrentMenu(int menu) { Game::SetCurrentMenu(static_cast<eMenus>(menu), false); }
+void NetGameWorld::SetCurrentMenu(int menu) { Game::SetCurrentMenu(static_cast<eMenus>(menu), false); }
 
-void NetGame::EndTrackPreview() {
+void NetGameWorld::EndTrackPreview() {
   if (Game::s_pInstance) Game::s_pInstance->EndTrackPreview(false);
 }
 
-bool NetGame::MovieLoaded(int flashFile) {
+bool NetGameWorld::MovieLoaded(int flashFile) {
   T_SWFManager* swf = Game::GetSWFMgr();
   return swf && swf->GetFxByByFlashFile(flashFile) != nullptr;
 }
 
-void NetGame::Invoke(int flashFile, const char* function, swfcore::as_value* args, int count) {
+void NetGameWorld::Invoke(int flashFile, const char* function, swfcore::as_value* args, int count) {
   if (T_SWFManager* swf = Game::GetSWFMgr()) swf->SWFInvokeASCallback(flashFile, "_root", function, args, count);
 }
 
-const char* NetGame::LocalisedString(int id) {
-  const char* text = Strings().GetString(id);
+const char* NetGameWorld::LocalisedString(int id) {
+  const char* text = seam::Strings().GetString(id);
   return text ? text : "";
 }
 
-int NetGame::LapCount() { return Game::s_pInstance ? Game::s_pInstance->m_raceInfo.laps : 0; }
+int NetGameWorld::LapCount() { return Game::s_pInstance ? Game::s_pInstance->m_raceInfo.laps : 0; }
 
-int NetGame::PadActionWord() {
+int NetGameWorld::PadActionWord() {
   return Game::s_pInstance ? Game::s_pInstance->GetGamePadAction(static_cast<eGamePadActions>(1), 0) : 0;
 }
 
-bool NetGame::CarExists(int carIndex) { return Car(carIndex) != nullptr; }
+bool NetGameWorld::CarExists(int carIndex) { return Car(carIndex) != nullptr; }
 
-int NetGame::CarOfRaceIndex(int raceIndex) {
+int NetGameWorld::CarOfRaceIndex(int raceIndex) {
   BaseScene* scene = Game::GetScene();
   const int count = scene ? scene->GetCarCount() : 0;
   for (int i = 0; i < count; ++i)
@@ -113,38 +107,38 @@ int NetGame::CarOfRaceIndex(int raceIndex) {
   return -1;
 }
 
-bool NetGame::CarHasControl(int carIndex) {
+bool NetGameWorld::CarHasControl(int carIndex) {
   RaceCar* car = Car(carIndex);
   return car && car->GetCarControl();
 }
 
-void NetGame::BuildCarState(int carIndex, NetCarStruct& state) {
+void NetGameWorld::BuildCarState(int carIndex, NetCarStruct& state) {
   if (RaceCar* car = Car(carIndex)) car->BuildCarState(state);
 }
 
-void NetGame::BuildPlayerCarState(RaceCar* car, NetCarStruct& state) {
+void NetGameWorld::BuildPlayerCarState(RaceCar* car, NetCarStruct& state) {
   if (car) car->BuildCarState(state);
 }
 
-void NetGame::BuildCarInput(int carIndex, NetCarStruct& state) {
+void NetGameWorld::BuildCarInput(int carIndex, NetCarStruct& state) {
   RaceCar* car = Car(carIndex);
   if (car && car->GetCarControl()) car->GetCarControl()->BuildCarInput(state);
 }
 
-void NetGame::BuildPlayerCarInput(RaceCar* car, NetCarStruct& state) {
+void NetGameWorld::BuildPlayerCarInput(RaceCar* car, NetCarStruct& state) {
   if (car && car->GetCarControl()) car->GetCarControl()->BuildCarInput(state);
 }
 
-void NetGame::HandleCarState(int carIndex, NetCarStruct& state) {
+void NetGameWorld::HandleCarState(int carIndex, NetCarStruct& state) {
   if (RaceCar* car = Car(carIndex)) car->HandleCarState(state);
 }
 
-void NetGame::HandleCarInput(int carIndex, NetCarStruct& state) {
+void NetGameWorld::HandleCarInput(int carIndex, NetCarStruct& state) {
   RaceCar* car = Car(carIndex);
   if (car && car->GetCarControl()) car->GetCarControl()->HandleCarInput(state);
 }
 
-void NetGame::HandleCarInputValues(int carIndex, const int (&input)[7]) {
+void NetGameWorld::HandleCarInputValues(int carIndex, const int (&input)[7]) {
   RaceCar* car = Car(carIndex);
   if (!car || !car->GetCarControl()) return;
   NetCarInput values;
@@ -159,15 +153,15 @@ void NetGame::HandleCarInputValues(int carIndex, const int (&input)[7]) {
 }
 
 // The message form of a car state comes only from the online game server.
-void NetGame::ApplyCarStateMessage(int carIndex, const tMsgCarStateData& state) {
+void NetGameWorld::ApplyCarStateMessage(int carIndex, const tMsgCarStateData& state) {
   if (RaceCar* car = Car(carIndex)) car->HandleCarStateMessage(state.position, state.values, state.heading, state.value);
 }
 
-void NetGame::SetAIControl(int carIndex) {
+void NetGameWorld::SetAIControl(int carIndex) {
   if (RaceCar* car = Car(carIndex)) car->SetCarControlType(CONTROL_AI);
 }
 
-void NetGame::SetCarControls(int carIndex, const int (&settings)[9], const int (&upgrades)[10]) {
+void NetGameWorld::SetCarControls(int carIndex, const int (&settings)[9], const int (&upgrades)[10]) {
   RaceCar* car = Car(carIndex);
   if (!car) return;
   if (CarControl* control = car->GetCarControl()) {
@@ -189,57 +183,55 @@ void NetGame::SetCarControls(int carIndex, const int (&settings)[9], const int (
   car->ApplyUpgrades(levels, -1);
 }
 
-void NetGame::SetNitroLevel(int carIndex, int level) {
+void NetGameWorld::SetNitroLevel(int carIndex, int level) {
   if (RaceCar* car = Car(carIndex)) car->SetNitroLevel(static_cast<eNitroLevel>(level));
 }
 
-void NetGame::SetCurrentLap(int carIndex, int lap) {
+void NetGameWorld::SetCurrentLap(int carIndex, int lap) {
   if (RaceCar* car = Car(carIndex)) car->SetCurrentLap(lap);
 }
 
-void NetGame::RemoveCar(int carIndex) {
+void NetGameWorld::RemoveCar(int carIndex) {
   TrackScene* scene = dynamic_cast<TrackScene*>(Game::GetScene());
   if (RaceCar* car = scene ? Car(carIndex) : nullptr) scene->RemoveCar(car, true);
 }
 
-std::string NetGame::ProfilePlayerName() {
+std::string NetGameWorld::ProfilePlayerName() {
   ProfileManager* profiles = Game::GetProfileManager();
   PlayerProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
   const char* name = profile ? profile->GetPlayerName() : nullptr;
   return name ? name : "";
 }
 
-int NetGame::SelectedCarId() {
+int NetGameWorld::SelectedCarId() {
   ProfileManager* profiles = Game::GetProfileManager();
   PlayerProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
   return profile ? profile->m_selectedCar : -1;
 }
 
-int NetGame::CarInfo(int carId, int field) {
+int NetGameWorld::CarInfo(int carId, int field) {
   ::CarManager* cars = Catalogue();
   const int index = CatalogueIndex(carId);
   return cars && index >= 0 ? cars->GetCarInfo(index, field) : 0;
 }
 
-std::vector<int> NetGame::CarList(int lowestClass, int highestClass) {
+std::vector<int> NetGameWorld::CarList(int lowestClass, int highestClass) {
   std::vector<int> list;
   if (::CarManager* cars = Catalogue()) cars->GetCarList(lowestClass, highestClass, list);
   return list;
 }
 
-std::string NetGame::CarDisplayName(int carId) {
+std::string NetGameWorld::CarDisplayName(int carId) {
   ::CarManager* cars = Catalogue();
   const int index = CatalogueIndex(carId);
   const char* text = cars && index >= 0 ? cars->GetCarString(index, 1, 0) : nullptr;
   return text ? text : "";
 }
 
-int NetGame::RankForXP(int points) { return XPManager::GetRankForXP(points); }
+int NetGameWorld::RankForXP(int points) { return XPManager::GetRankForXP(points); }
 
-int NetGame::CarIndexOf(int carId) { return CatalogueIndex(carId); }
+int NetGameWorld::CarIndexOf(int carId) { return CatalogueIndex(carId); }
 
-void NetGame::SetRaceCarIndex(int carIndex) {
+void NetGameWorld::SetRaceCarIndex(int carIndex) {
   if (Game::s_pInstance) Game::s_pInstance->m_selectedCarIndex = carIndex;
 }
-
-}  // namespace seam
