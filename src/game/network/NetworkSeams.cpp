@@ -10,6 +10,7 @@
 #include "game/race/GS_Race.h"
 #include "game/scene/BaseScene.h"
 #include "game/scene/TrackScene.h"
+#include "menu/StringManager.h"
 #include "menu/flash/T_SWFManager.h"
 #include "net/game/GameMessages.h"
 #include "net/game/NetCarStruct.h"
@@ -93,7 +94,8 @@ void NetGame::Invoke(int flashFile, const char* function, swfcore::as_value* arg
 }
 
 const char* NetGame::LocalisedString(int id) {
-  const char* text = Strings().GetString(id);
+  const ::StringManager* strings = ::StringManager::s_pStringManagerInstance;
+  const char* text = strings ? strings->GetString(id) : nullptr;
   return text ? text : "";
 }
 
