@@ -302,7 +302,7 @@ class GameHubTest : public ::testing::Test {
   kestrtest::RecordingState state{journal, "S"};
 };
 
-TEST_F(GameHubTest, ConstructionCreatesTheDeviceThenTheManagersInOrder) {
+TEST_F(GameHubTest, ConstructionCreatesTheDeviceThenTheManagersTheMenusNeed) {
   Game::NATIVE_SCREEN_WIDTH = 800;
   Game::NATIVE_SCREEN_HEIGHT = 480;
   Game::CreateGame();
