@@ -8,8 +8,10 @@
 #include "game/race/GP_RaceStart.h"
 #include "game/race/GS_Race.h"
 #include "game/car/RaceCar.h"
+#include "game/profile/ProfileManager.h"
 #include "game/sound/SoundManager.h"
 #include "menu/FlashTables.h"
+#include "menu/StringManager.h"
 #include "net/core/COnline.h"
 #include "platform/hub/GameHeaderFull.h"
 #include "task/CCpuTaskHandler.h"
@@ -189,18 +191,22 @@ void Application::Init(const char* dataPath, DRIVER_TYPE driver, int /*option*/,
   m_profilingClockStart = static_cast<int>(strova::os::Timer::getRealTime());
   m_lastFrameTime = m_profilingClockStart;
 
-  seam::Profile& profiles = seam::Profiles();
-  profiles.SetCurrentProfile(0);
-  profiles.SetCurrentProfile(1);
-  int language = profiles.GetCurrentLanguage();
+  ProfileManager* profiles = Game::GetProfileManager();
+  profiles->SetCurrentProfile(ProfileManager::PROFILE_INIT);
+  profiles->SetCurrentProfile(ProfileManager::PROFILE_MAIN);
+  PlayerProfile* profile = profiles->GetCurrentProfile();
+  int language = profile ? profile->GetCurrentLanguage() : -1;
   if (language < 0) {
     language = GetDeviceLanguage();
-    profiles.SetCurrentLanguage(language);
-    profiles.SaveCurrentProfile();
+    if (profile) profile->SetCurrentLanguage(language);
+    profiles->SaveCurrentProfile();
   }
   // The promotion overlay takes no game information: the library draws no promotion screen.
-  if (language >= 0) seam::Strings().SetCurrentLanguage(language);
-  seam::Strings().RefreshPacks(1);
+  // The string manager is the hub's: none without a hub.
+  if (StringManager* strings = StringManager::s_pStringManagerInstance) {
+    if (language >= 0) strings->m_language = language;
+    strings->RefreshPacks(1);
+  }
   m_hideStatusBar = true;
 
   if (strova::video::IVideoDriver* video = GetGameDriver()) {
@@ -282,7 +288,8 @@ void Application::UpdatePausedInRaceMenu(int dt) {
 
 void Application::UpdateNetworkTermination() {
   if (CurrentStateIs("GS_MenuMain") && CurrentMenu() == kMenuMainFront) {
-    const char* message = seam::Strings().GetString(0x60107);
+    const StringManager* strings = StringManager::s_pStringManagerInstance;
+    const char* message = strings ? strings->GetString(0x60107) : nullptr;
     const char* args[2] = {message ? message : "", "menu_3"};
     seam::SWF().SWFInvokeASCallback(kFlashFileMenu, "_root", "showErrorMessage", args, 2);
     AppNetworkOf().SetTerminateFlag(false);
@@ -467,7 +474,8 @@ void Application::CloseNetworkConnection() {
 
 void Application::DidBecomeActive() {
   if (!AppNetworkOf().IsOnlineGame() || AppNetworkOf().MatchingProvider() == 2 || IsWifiEnabled()) return;
-  ShowAlert(seam::Strings().GetString(0x40052), seam::Strings().GetString(0x40029), nullptr);
+  const StringManager* strings = StringManager::s_pStringManagerInstance;
+  ShowAlert(strings ? strings->GetString(0x40052) : nullptr, strings ? strings->GetString(0x40029) : nullptr, nullptr);
   AppNetworkOf().TerminateConnection();
   seam::SWF().SWFInvokeASCallback(kFlashFileMenu, "_root", "goto_Multi_Root", nullptr, 0);
 }

@@ -10,6 +10,27 @@
 #include "collada/file/CResFileManager.h"
 #include "createDevice.h"
 #include "game/render/CustomResFactory.h"
+#include "game/career/CarManager.h"
+#include "game/career/CareerManager.h"
+#include "game/career/DecalsManager.h"
+#include "game/career/EventManager.h"
+#include "game/career/SponsorMng.h"
+#include "game/career/TrackManager.h"
+#include "game/career/TrophyManager.h"
+#include "game/career/TuningManager.h"
+#include "game/objects/SceneObjectManager.h"
+#include "game/objects/ScriptManager.h"
+#include "game/profile/IOManager.h"
+#include "game/profile/ProfileManager.h"
+#include "game/race/RaceManager.h"
+#include "game/world/CMinimapManager.h"
+#include "game/world/CWeatherManager.h"
+#include "game/world/NavLineManager.h"
+#include "game/world/TrafficManager.h"
+#include "menu/FlashDataBase.h"
+#include "menu/StringManager.h"
+#include "menu/flash/RayCastManager.h"
+#include "menu/flash/T_SWFManager.h"
 #include "game/career/ResultManager.h"
 #include "game/career/UnlockManager.h"
 #include "game/sound/SoundManager.h"
@@ -47,8 +68,6 @@ bool FpsLineOnAtStart() {
   return value && std::strcmp(value, "1") == 0;
 }
 
-void Make(seam::eHubManager manager) { seam::HubManagers().ManageInstance(manager, false); }
-void Delete(seam::eHubManager manager) { seam::HubManagers().ManageInstance(manager, true); }
 
 }  // namespace
 
@@ -105,27 +124,27 @@ Game::Game() {
   }
   if (m_pDevice) m_pSceneManager = m_pDevice->getSceneManager();
 
-  seam::Strings().CreateStringManager();
+  StringManager::CreateStringManager();
   m_pScene = nullptr;
   if (strova::collada::CResFileManager* files = strova::collada::CResFileManager::Inst)
     files->setResFactory(m_pResFactory);
 
   s_pInstance = this;  // from here on the getters work
 
-  Make(seam::HM_SWF);
-  Make(seam::HM_FLASH_DB);
-  Make(seam::HM_RAYCAST);
+  Singleton<T_SWFManager>::ManageInstance(false);
+  Singleton<FlashDataBase>::ManageInstance(false);
+  Singleton<RayCastManager>::ManageInstance(false);
   GetStateStack();
   GetAccelerometer();
   GetGyroscope();
-  Make(seam::HM_SCRIPT);
-  Make(seam::HM_TROPHY);
-  Make(seam::HM_NAVLINE);
-  Make(seam::HM_TRAFFIC);
+  Singleton<ScriptManager>::ManageInstance(false);
+  Singleton<TrophyManager>::ManageInstance(false);
+  GetNavLineMgr();
+  Singleton<TrafficManager>::ManageInstance(false);
   GetSoundManager();
-  Make(seam::HM_WEATHER);
-  Make(seam::HM_IO);
-  Make(seam::HM_PROFILE);
+  Singleton<CWeatherManager>::ManageInstance(false);
+  Singleton<IOManager>::ManageInstance(false);
+  Singleton<ProfileManager>::ManageInstance(false);
 
   SetRaceType(eRaceType(0), -1);
 }
@@ -150,22 +169,22 @@ bool Game::Init() {
   }
 
   seam::SWF().SWFInit();
-  seam::Strings().InitStrings(1);
+  if (StringManager* strings = StringManager::s_pStringManagerInstance) strings->InitStrings(1);
 
   if (files) {
     for (const char* archive : TextureZipFileNames) files->addZipFileArchive(archive, true, true, 1);
   }
 
-  seam::Managers& managers = seam::HubManagers();
-  managers.Init(seam::HM_CAR);
-  managers.Init(seam::HM_TRAFFIC);
-  managers.Init(seam::HM_EVENT);
-  managers.Init(seam::HM_CAREER);
-  managers.Init(seam::HM_TRACK);
-  managers.Init(seam::HM_SPONSOR);
-  managers.Init(seam::HM_TUNING);
-  managers.Init(seam::HM_DECALS);
-  managers.Init(seam::HM_WEATHER);
+  // The catalogues and the race world's managers read their packs.
+  GetCarMgr()->InitCarMng(nullptr, ".car");
+  GetTrafficMgr()->InitCarMng();
+  GetEventMgr()->Init();
+  GetCareerMgr()->Init();
+  GetTrackMgr()->Init();
+  GetSponsorMng()->IUL_Init();
+  GetTuningManager()->IUL_Init();
+  GetDecalsManager()->IUL_Init();
+  GetWeatherManager()->InitWeather();
 
   if (void* font = seam::Font().getFont(kDefaultGuiFont)) {
     seam::Font().SetSpriteBankFiltersLinear(font);
@@ -187,39 +206,39 @@ bool Game::CleanUp() {
 
 Game::~Game() {
   CleanUp();
-  Delete(seam::HM_IO);
+  Singleton<IOManager>::ManageInstance(true);
   seam::SWF().SWFUninit();
-  Delete(seam::HM_SWF);
+  Singleton<T_SWFManager>::ManageInstance(true);
   if (SoundManager* sound = SoundManager::PeekInstance()) {
     sound->StopAllSounds();
     sound->Shutdown();
   }
   SoundManager::ManageInstance(true);
-  Delete(seam::HM_FLASH_DB);
-  Delete(seam::HM_RAYCAST);
+  Singleton<FlashDataBase>::ManageInstance(true);
+  Singleton<RayCastManager>::ManageInstance(true);
   Singleton<StateStack>::ManageInstance(true);
   Singleton<Accelerometer>::ManageInstance(true);
   Singleton<Gyroscope>::ManageInstance(true);
-  Delete(seam::HM_SCRIPT);
-  Delete(seam::HM_TROPHY);
-  Delete(seam::HM_SCENE_OBJECTS);
-  Delete(seam::HM_NAVLINE);
-  Delete(seam::HM_TRAFFIC);
-  Delete(seam::HM_PROFILE);
-  Delete(seam::HM_CAR);
-  Delete(seam::HM_WEATHER);
-  Delete(seam::HM_MINIMAP);
-  Delete(seam::HM_RACE);
-  Delete(seam::HM_SPONSOR);
-  Delete(seam::HM_TUNING);
-  Delete(seam::HM_DECALS);
-  Delete(seam::HM_TRACK);
+  Singleton<ScriptManager>::ManageInstance(true);
+  Singleton<TrophyManager>::ManageInstance(true);
+  Singleton<SceneObjectManager>::ManageInstance(true);
+  Singleton<NavLineManager>::ManageInstance(true);
+  Singleton<TrafficManager>::ManageInstance(true);
+  Singleton<ProfileManager>::ManageInstance(true);
+  Singleton<CarManager>::ManageInstance(true);
+  Singleton<CWeatherManager>::ManageInstance(true);
+  Singleton<CMinimapManager>::ManageInstance(true);
+  Singleton<RaceManager>::ManageInstance(true);
+  Singleton<SponsorMng>::ManageInstance(true);
+  Singleton<TuningManager>::ManageInstance(true);
+  Singleton<DecalsManager>::ManageInstance(true);
+  TrackManager::DestroyInstance();
   if (m_pPostEffects) seam::PostFX().Delete(m_pPostEffects);
   m_pPostEffects = nullptr;
   FreeScene();
-  seam::Strings().DestroyStringManager();
-  Delete(seam::HM_EVENT);
-  Delete(seam::HM_CAREER);
+  StringManager::DestroyStringManager();
+  Singleton<EventManager>::ManageInstance(true);
+  Singleton<CareerManager>::ManageInstance(true);
   // The race's result and unlock stores live as long as the hub.
   Singleton<ResultManager>::ManageInstance(true);
   Singleton<UnlockManager>::ManageInstance(true);

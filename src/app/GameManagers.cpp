@@ -1,5 +1,5 @@
 // The hub's getters of the career's managers and the race flow's: each makes its manager on first use with
-// its constructor only; Game::Init reads their packs and tables through the hub seams.
+// its constructor only; Game::Init reads their packs and tables.
 #include "game/career/CarManager.h"
 #include "game/career/CareerManager.h"
 #include "game/career/DecalsManager.h"

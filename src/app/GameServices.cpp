@@ -6,8 +6,10 @@
 #include "game/race/GP_RaceTrackPreview.h"
 #include "game/race/GS_Race.h"
 #include "game/career/EventManager.h"
+#include "game/profile/ProfileManager.h"
 #include "game/sound/SoundManager.h"
 #include "kestrbase/file/AFile.h"
+#include "menu/StringManager.h"
 #include "platform/Application.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
@@ -142,7 +144,7 @@ void autoStartGame(int host, const char* roomName) {
     if (SoundManager* sound = SoundManager::PeekInstance()) sound->UnloadAllSounds();
     Game::SetCurrentMenu(eMenus(3), false);
     Application::m_autoStartLeftRace = true;
-    seam::Profiles().SaveCurrentProfile();
+    Game::GetProfileManager()->SaveCurrentProfile();
   }
   Application::m_autoStartGameIsHost = host == 1;
   Application::m_autoStartDontShowWIFIWarningMessage = false;
@@ -242,7 +244,8 @@ void Game::ClearRaceInfo() {}
 
 const char* Game::GetRaceTypeString(int type) {
   if (type < 0 || type > 9) return "";
-  const char* text = seam::Strings().GetString(0x60004 + type);
+  const StringManager* strings = StringManager::s_pStringManagerInstance;
+  const char* text = strings ? strings->GetString(0x60004 + type) : nullptr;
   return text ? text : "";
 }
 
@@ -294,7 +297,9 @@ char* Game::FormatPrecisionTimeNotFake(unsigned int ms, char* out) {
 }
 
 char* Game::FormatDate(int day, int month, int year, char* out) {
-  int language = seam::Profiles().GetCurrentLanguage();
+  // Without a current profile the dates take the order of language -1 (month first).
+  const PlayerProfile* profile = Game::GetProfileManager()->GetCurrentProfile();
+  const int language = profile ? profile->GetCurrentLanguage() : -1;
   const char* separator = (language == 3 || language == 6) ? "." : "/";
   if (language >= 2 && language <= 5) {
     std::sprintf(out, "%02d%s%02d%s%04d", day, separator, month, separator, year);

@@ -1,6 +1,7 @@
 // The application callbacks: frame counting, pause and resume, key latches, touch
 // forwarding, paths and the wall clock.
 #include "platform/ShellFixture.h"
+#include "game/profile/IOManager.h"
 
 #include "JniNames.h"
 #include "kestrbase/file/DataFolder.h"
@@ -237,7 +238,7 @@ TEST_F(AppCallbacksTest, DeinitDeletesTheApplicationButStaysRunning) {
   appDeinit();
   EXPECT_EQ(Application::GetInstance(), nullptr);
   EXPECT_EQ(Game::s_pInstance, nullptr);
-  EXPECT_TRUE(nb.has("ManageInstance(IOManager, 1)"));
+  EXPECT_EQ(IOManager::PeekInstance(), nullptr) << "the hub's managers went with it";
   EXPECT_EQ(mbAppRunning.load(), 1);
   appRender();  // no application: nothing happens
   appPause(1);

@@ -6,12 +6,17 @@
 #include "IDevice.h"
 #include "core/ProcessBuffer.h"
 #include "kestrbase/file/DataFolder.h"
+#include "game/profile/IOManager.h"
+#include "game/profile/ProfileManager.h"
 #include "menu/FlashTables.h"
+#include "menu/StringManager.h"
 #include "net/core/PlatformHooks.h"
 #include "game/race/GP_RaceStart.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/input/GamePadManager.h"
 #include "support/Eventually.h"
+#include "support/ProfileFileWriter.h"
+#include "support/StringPackWriter.h"
 #include "support/TempDataFolder.h"
 #include "support/WavWriter.h"
 #include "task/CCpuTaskHandler.h"
@@ -68,15 +73,17 @@ class ApplicationTest : public ShellFixture {
 TEST_F(ApplicationTest, InitRunsItsStepsInOrder) {
   startApp(1024, 600, 2);
   // CreateGame, then Game::Init, then the profiles, the driver, the network and the sound.
-  const char* order[] = {"CreateStringManager()", "MenuDataInit()", "SetCurrentProfile(0)", "SetCurrentProfile(1)",
-                         "RefreshPacks(1)", "setOption(256,1)", "setClearColor(0)",
-                         "clearBuffers(1)", "OnlineInitialize()"};
+  const char* order[] = {"MenuDataInit()", "setOption(256,1)", "setClearColor(0)", "clearBuffers(1)",
+                         "OnlineInitialize()"};
   int last = -1;
   for (const char* call : order) {
     const int at = nb.indexOf(call);
     EXPECT_GT(at, last) << call;
     last = at;
   }
+  // The hub made the string manager; the main profile is the current one.
+  EXPECT_NE(StringManager::s_pStringManagerInstance, nullptr);
+  EXPECT_EQ(Game::GetProfileManager()->GetCurrentSlot(), ProfileManager::PROFILE_MAIN);
   // The hub made the sound manager, and the start-up initialised its table.
   ASSERT_NE(sound(), nullptr);
   EXPECT_EQ(sound()->GetEntry(602).flags, 0x1021u);
@@ -121,19 +128,34 @@ TEST_F(ApplicationTest, InitRegistersTheWifiAddressWithTheNetworkLibrary) {
   net::ResetPlatformHooks();
 }
 
-TEST_F(ApplicationTest, WithoutAProfileLanguageTheDeviceLanguageIsStoredAndSaved) {
-  nb.profileLanguage = -1;
-  startApp(800, 480, 3);
-  EXPECT_TRUE(nb.has("SetProfileLanguage(3)"));
-  EXPECT_GT(nb.indexOf("SaveCurrentProfile()"), nb.indexOf("SetProfileLanguage(3)"));
-  EXPECT_TRUE(nb.has("SetCurrentLanguage(3)"));
+// The language the main profile's file holds, read by a profile manager of its own.
+int SavedLanguage() {
+  ProfileManager::ManageInstance(true);
+  Game::GetProfileManager()->SetCurrentProfile(ProfileManager::PROFILE_MAIN);
+  const int language = Game::GetProfileManager()->GetCurrentProfile()->GetCurrentLanguage();
+  ProfileManager::ManageInstance(true);
+  return language;
 }
 
-TEST_F(ApplicationTest, AProfileLanguageWins) {
-  nb.profileLanguage = 1;
-  startApp(800, 480, 3);
-  EXPECT_FALSE(nb.has("SaveCurrentProfile()"));
-  EXPECT_TRUE(nb.has("SetCurrentLanguage(1)"));
+TEST_F(ApplicationTest, ProfileLanguageOrTheDeviceLanguageChoosesTheStrings) {
+  struct Case {
+    int saved;  // -1: the main profile file holds no language
+    int device;
+    int language;  // the strings' and the saved one
+  } cases[] = {{-1, 3, 3}, {1, 3, 1}, {4, 0, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    kestrtest::TempDataFolder folder;
+    kestrtest::SampleProfile saved;
+    saved.language = c.saved;
+    folder.write("profile1.sav", kestrtest::writeProfileFile(saved));
+    startApp(800, 480, c.device);
+    ASSERT_NE(StringManager::s_pStringManagerInstance, nullptr);
+    EXPECT_EQ(StringManager::s_pStringManagerInstance->m_language, c.language);
+    EXPECT_EQ(Game::GetProfileManager()->GetCurrentProfile()->GetCurrentLanguage(), c.language);
+    Application::DestroyInstance();
+    EXPECT_EQ(SavedLanguage(), c.language) << "a language taken from the device is saved";
+  }
 }
 
 TEST_F(ApplicationTest, NarrowSurfacesHalveTheWideFlashRenderTargets) {
@@ -481,13 +503,17 @@ TEST_F(ApplicationTest, PausedOutsideARaceMenuNoTimeIsCounted) {
 }
 
 TEST_F(ApplicationTest, ATerminatedNetworkGameShowsTheErrorInTheFrontEnd) {
-  startAndEnterFirstState();
+  kestrtest::TempDataFolder folder;
+  kestrtest::writeStringPackSamples(folder.path());
+  startAndEnterFirstState(800, 480, 2);
   nb.online = true;
   nb.terminateFlag = true;
   nb.stateName = "GS_MenuMain";
   Game::GetStateStack()->m_currentMenu = eMenus(8);
   app()->Update();
-  EXPECT_TRUE(nb.has("InvokeASFunction(4, _root, showErrorMessage, string393479, menu_3)"));
+  // The message in the device's language.
+  EXPECT_TRUE(nb.has("InvokeASFunction(4, _root, showErrorMessage, " + kestrtest::sampleString(2, 6, 0x107) +
+                     ", menu_3)"));
   EXPECT_TRUE(nb.has("SetTerminateFlag(0)"));
   EXPECT_EQ(nb.count("TerminateConnection"), 1);
   EXPECT_GT(nb.indexOf("SendPackets()"), nb.indexOf("endScene"));
@@ -507,8 +533,8 @@ TEST_F(ApplicationTest, DestructionShutsTheNetworkThenTheGame) {
   Application::DestroyInstance();
   EXPECT_EQ(Application::GetInstance(), nullptr);
   EXPECT_EQ(Game::s_pInstance, nullptr);
-  ASSERT_GE(nb.indexOf("OnlineDestroy()"), 0);
-  EXPECT_LT(nb.indexOf("OnlineDestroy()"), nb.indexOf("ManageInstance(IOManager, 1)"));
+  EXPECT_TRUE(nb.has("OnlineDestroy(1)")) << "network play is shut while the hub's managers still exist";
+  EXPECT_EQ(IOManager::PeekInstance(), nullptr);
 }
 
 TEST_F(ApplicationTest, NetworkHelpers) {

@@ -1,5 +1,5 @@
-// The hub's life and frame with recording doubles of the managers and neighbours that
-// live elsewhere: construction and teardown in their order, Init, the update with its FPS
+// The hub's life and frame with the game's own managers and recording doubles of the
+// neighbours that live elsewhere: construction and teardown, Init, the update with its FPS
 // overlay, the render with the garage reflection.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,28 @@
 #include "io/SObfuscationScheme.h"
 #include "collada/file/CResFactory.h"
 #include "collada/file/CResFileManager.h"
+#include "game/career/CarManager.h"
+#include "game/career/CareerManager.h"
+#include "game/career/DecalsManager.h"
+#include "game/career/EventManager.h"
+#include "game/career/SponsorMng.h"
+#include "game/career/TrackManager.h"
+#include "game/career/TrophyManager.h"
+#include "game/career/TuningManager.h"
+#include "game/objects/SceneObjectManager.h"
+#include "game/objects/ScriptManager.h"
+#include "game/profile/IOManager.h"
+#include "game/profile/ProfileManager.h"
+#include "game/race/RaceManager.h"
 #include "game/render/CustomResFactory.h"
+#include "game/world/CMinimapManager.h"
+#include "game/world/CWeatherManager.h"
+#include "game/world/NavLineManager.h"
+#include "game/world/TrafficManager.h"
+#include "menu/FlashDataBase.h"
+#include "menu/StringManager.h"
+#include "menu/flash/RayCastManager.h"
+#include "menu/flash/T_SWFManager.h"
 #include "game/car/RaceCar.h"
 #include "game/sound/SoundManager.h"
 #include "game/render/CustomSceneManager.h"
@@ -36,7 +57,9 @@
 #include "scene/ISceneNode.h"
 #include "scene/ISceneNodeAnimator.h"
 #include "support/AssetMapWriter.h"
+#include "support/CareerTablesWriter.h"
 #include "support/EngineLogCapture.h"
+#include "support/StringPackWriter.h"
 #include "support/TempDataFolder.h"
 #include "support/ZipFixtures.h"
 #include "video/texture/CTextureManager.h"
@@ -62,29 +85,40 @@ void NoteShellManagers() {
   }
 }
 
-struct Managers : seam::Managers {
-  explicit Managers(Journal& j) : j(j) {}
-  Journal& j;
-  void ManageInstance(seam::eHubManager m, bool destroy) override {
-    NoteShellManagers();
-    j.add(std::string(destroy ? "delete " : "make ") + seam::HubManagerName(m));
-    // The getters work while the managers are made and deleted.
-    EXPECT_NE(Game::s_pInstance, nullptr) << seam::HubManagerName(m);
-  }
-  bool Exists(seam::eHubManager) override { return true; }
-  void Init(seam::eHubManager m) override { j.add(std::string("init ") + seam::HubManagerName(m)); }
+// Which of the game's managers exist, by name.
+struct ManagerPresence {
+  const char* name;
+  bool exists;
 };
-
-struct Strings : seam::StringManager {
-  explicit Strings(Journal& j) : j(j) {}
-  Journal& j;
-  void CreateStringManager() override {
-    j.add("CreateStringManager");
-    EXPECT_EQ(Game::s_pInstance, nullptr) << "the hub is not reachable yet";
-  }
-  void DestroyStringManager() override { j.add("DestroyStringManager"); }
-  void InitStrings(int n) override { j.add("InitStrings(" + std::to_string(n) + ")"); }
-};
+std::vector<ManagerPresence> GameManagers() {
+  return {{"StringManager", StringManager::s_pStringManagerInstance != nullptr},
+          {"T_SWFManager", Singleton<T_SWFManager>::PeekInstance() != nullptr},
+          {"FlashDataBase", Singleton<FlashDataBase>::PeekInstance() != nullptr},
+          {"RayCastManager", Singleton<RayCastManager>::PeekInstance() != nullptr},
+          {"ScriptManager", Singleton<ScriptManager>::PeekInstance() != nullptr},
+          {"TrophyManager", Singleton<TrophyManager>::PeekInstance() != nullptr},
+          {"NavLineManager", Singleton<NavLineManager>::PeekInstance() != nullptr},
+          {"TrafficManager", Singleton<TrafficManager>::PeekInstance() != nullptr},
+          {"CWeatherManager", Singleton<CWeatherManager>::PeekInstance() != nullptr},
+          {"IOManager", Singleton<IOManager>::PeekInstance() != nullptr},
+          {"ProfileManager", Singleton<ProfileManager>::PeekInstance() != nullptr},
+          {"SceneObjectManager", Singleton<SceneObjectManager>::PeekInstance() != nullptr},
+          {"CarManager", Singleton<CarManager>::PeekInstance() != nullptr},
+          {"CMinimapManager", Singleton<CMinimapManager>::PeekInstance() != nullptr},
+          {"RaceManager", Singleton<RaceManager>::PeekInstance() != nullptr},
+          {"SponsorMng", Singleton<SponsorMng>::PeekInstance() != nullptr},
+          {"TuningManager", Singleton<TuningManager>::PeekInstance() != nullptr},
+          {"DecalsManager", Singleton<DecalsManager>::PeekInstance() != nullptr},
+          {"TrackManager", TrackManager::PeekInstance() != nullptr},
+          {"EventManager", Singleton<EventManager>::PeekInstance() != nullptr},
+          {"CareerManager", Singleton<CareerManager>::PeekInstance() != nullptr}};
+}
+Lines ExistingManagers() {
+  Lines names;
+  for (const ManagerPresence& m : GameManagers())
+    if (m.exists) names.push_back(m.name);
+  return names;
+}
 
 int g_fontToken = 0;
 struct Font : seam::GuiFont {
@@ -198,7 +232,7 @@ void DeleteStreaming(strova::collada::CAnimationStreamingManager*) {
 class GameHubTest : public ::testing::Test {
  protected:
   GameHubTest()
-      : managers(journal), strings(journal), font(journal), postFX(journal),
+      : font(journal), postFX(journal),
         menus(journal), swf(journal), loading(journal), scenes(journal), sceneManager(journal),
         nodes(journal), driverInstall(&journal.lines) {}
   void SetUp() override {
@@ -209,8 +243,6 @@ class GameHubTest : public ::testing::Test {
     savedHooks = hooks;
     hooks.createAnimationStreamingManager = &MakeStreaming;
     hooks.deleteAnimationStreamingManager = &DeleteStreaming;
-    seam::SetManagers(&managers);
-    seam::SetStrings(&strings);
     seam::SetFont(&font);
     seam::SetPostEffects(&postFX);
     seam::SetMenus(&menus);
@@ -256,8 +288,6 @@ class GameHubTest : public ::testing::Test {
   }
 
   Journal journal;
-  Managers managers;
-  Strings strings;
   Font font;
   PostFX postFX;
   Menus menus;
@@ -272,16 +302,20 @@ class GameHubTest : public ::testing::Test {
   kestrtest::RecordingState state{journal, "S"};
 };
 
-TEST_F(GameHubTest, ConstructionCreatesTheDeviceThenTheManagersInOrder) {
+TEST_F(GameHubTest, ConstructionCreatesTheDeviceThenTheManagersTheMenusNeed) {
   Game::NATIVE_SCREEN_WIDTH = 800;
   Game::NATIVE_SCREEN_HEIGHT = 480;
   Game::CreateGame();
   ASSERT_NE(hub(), nullptr);
   // The device's GUI environment loads its built-in font with mip-maps switched off.
-  EXPECT_EQ((Lines{"device created", "setOption(16,0)", "CreateStringManager", "make T_SWFManager", "make FlashDataBase", "make RayCastManager", "+StateStack",
-                   "+Accelerometer", "+Gyroscope", "make ScriptManager", "make TrophyManager", "make NavLineManager",
-                   "make TrafficManager", "make CWeatherManager", "make IOManager", "make ProfileManager"}),
-            journal.take());
+  EXPECT_EQ((Lines{"device created", "setOption(16,0)"}), journal.take());
+  // The shell's managers and the ones every menu needs; the catalogues and the race's
+  // managers wait for their getters.
+  NoteShellManagers();
+  EXPECT_EQ((Lines{"+StateStack", "+Accelerometer", "+Gyroscope"}), journal.take());
+  EXPECT_EQ((Lines{"StringManager", "T_SWFManager", "FlashDataBase", "RayCastManager", "ScriptManager", "TrophyManager",
+                   "NavLineManager", "TrafficManager", "CWeatherManager", "IOManager", "ProfileManager"}),
+            ExistingManagers());
   EXPECT_NE(SoundManager::PeekInstance(), nullptr) << "the hub makes the sound manager itself";
   // The scene files' textures come through the game's factory.
   ASSERT_NE(strova::collada::CResFileManager::Inst, nullptr);
@@ -318,10 +352,22 @@ TEST_F(GameHubTest, ConstructionCreatesTheDeviceThenTheManagersInOrder) {
   EXPECT_EQ(Game::GetStateStack()->m_targetMenu, MENU_NONE) << "no menu before Init";
 }
 
-TEST_F(GameHubTest, TeardownEmptiesTheStackThenDeletesInOrderAndDropsTheDeviceLast) {
+TEST_F(GameHubTest, TeardownEmptiesTheStackAndDeletesEveryManagerWithTheDevice) {
   enterState("S");
   hub()->SetScene(scenes.CreateMenuScene("garage.bdae"));
   scenes.current = "NO_LOADED_SCENE";  // the state leaves it to the hub
+  // The managers made on first use (the level objects' one only comes with a track).
+  Game::GetCarMgr();
+  Game::GetRaceManager();
+  Game::GetEventMgr();
+  Game::GetCareerMgr();
+  Game::GetSponsorMng();
+  Game::GetTuningManager();
+  Game::GetDecalsManager();
+  Game::GetTrackMgr();
+  Singleton<CMinimapManager>::ManageInstance(false);
+  ASSERT_EQ(ExistingManagers().size(), GameManagers().size() - 1);
+  NoteShellManagers();
   journal.take();
   const strova::collada::CResFactory* factory = hub()->m_pResFactory;
 
@@ -330,16 +376,12 @@ TEST_F(GameHubTest, TeardownEmptiesTheStackThenDeletesInOrderAndDropsTheDeviceLa
   const strova::collada::CResFileManager* files = strova::collada::CResFileManager::Inst;
   EXPECT_TRUE(files == nullptr || files->getResFactory() != factory) << "the factory goes with the hub";
   EXPECT_EQ(SoundManager::PeekInstance(), nullptr);
-  const Lines expected = {"S.Destroy(1)", "MenuDataRelease", "DesactivateEffect", "delete IOManager", "SWFUninit",
-                          "delete T_SWFManager",
-                          "delete FlashDataBase", "delete RayCastManager", "-StateStack", "-Accelerometer",
-                          "-Gyroscope", "delete ScriptManager", "delete TrophyManager", "delete SceneObjectManager",
-                          "delete NavLineManager", "delete TrafficManager", "delete ProfileManager", "delete CarManager",
-                          "delete CWeatherManager", "delete CMinimapManager", "delete RaceManager", "delete SponsorMng",
-                          "delete TuningManager", "delete DecalsManager", "delete TrackManager", "PostEffects.Delete",
-                          "DeleteScene(garage.bdae)", "DestroyStringManager", "delete EventManager",
-                          "delete CareerManager", "device dropped"};
+  NoteShellManagers();
+  const Lines expected = {"S.Destroy(1)",       "MenuDataRelease",          "DesactivateEffect", "SWFUninit",
+                          "PostEffects.Delete", "DeleteScene(garage.bdae)", "device dropped",    "-StateStack",
+                          "-Accelerometer",     "-Gyroscope"};
   EXPECT_EQ(expected, Without(journal.take(), "Loading."));
+  EXPECT_TRUE(ExistingManagers().empty()) << "every manager goes with the hub, those made on first use too";
 }
 
 TEST_F(GameHubTest, CreatingAgainReplacesTheHubAndItsDeviceAndDestroyingNothingIsHarmless) {
@@ -363,6 +405,10 @@ TEST_F(GameHubTest, CreatingAgainReplacesTheHubAndItsDeviceAndDestroyingNothingI
 
 TEST_F(GameHubTest, InitReadsTheDataFolderArchivesAndPacksThenSelectsTheFirstMenu) {
   kestrtest::TempDataFolder folder;
+  kestrtest::writeStringPackSamples(folder.path());
+  std::vector<kestrtest::SampleEvent> events(3);
+  for (int i = 0; i < 3; ++i) events[i].id = i;
+  folder.write("file01e.bin", kestrtest::writeEventTable(events));
   // A texture archive and the asset-name map of the data folder.
   ASSERT_EQ(0, kestrtest::runCommand("mkdir -p '" + folder.path() + "zipsrc' && printf car > '" + folder.path() +
                                      "zipsrc/car.tga'"));
@@ -382,11 +428,15 @@ TEST_F(GameHubTest, InitReadsTheDataFolderArchivesAndPacksThenSelectsTheFirstMen
   EXPECT_TRUE(hub()->Init());
   // The real texture manager loses the lowest creation flag: no client copies kept.
   EXPECT_EQ(textures->getCreationFlags(), 0x42u);
-  EXPECT_EQ((Lines{"MenuDataInit", "SWFInit", "InitStrings(1)", "init CarManager",
-                   "init TrafficManager", "init EventManager", "init CareerManager", "init TrackManager",
-                   "init SponsorMng", "init TuningManager", "init DecalsManager", "init CWeatherManager",
-                   "getFont(font_simple1.bmp)", "SpriteBankLinear", "setSkinFont", "PostEffects.Create"}),
+  // The weather loads its three textures with the driver's mip-maps off (and back).
+  EXPECT_EQ((Lines{"MenuDataInit", "SWFInit", "setOption(16,0)", "setOption(16,0)", "setOption(16,0)",
+                   "setOption(16,0)", "setOption(16,0)", "setOption(16,0)", "getFont(font_simple1.bmp)",
+                   "SpriteBankLinear", "setSkinFont", "PostEffects.Create"}),
             journal.take());
+  // The English strings and the event table of the folder are read.
+  ASSERT_NE(StringManager::s_pStringManagerInstance, nullptr);
+  EXPECT_STREQ(StringManager::s_pStringManagerInstance->GetString(0x600D6), "$");
+  EXPECT_EQ(Game::GetEventMgr()->GetEventCount(), 3);
   EXPECT_EQ(1, log.count(("------ PATH = " + folder.path()).c_str())) << log.all();
 
   strova::io::IFileSystem* files = GetGameDevice()->getFileSystem();

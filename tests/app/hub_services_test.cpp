@@ -9,29 +9,17 @@
 
 #include "platform/state/HubDoubles.h"
 #include "game/career/EventManager.h"
+#include "game/profile/ProfileManager.h"
+#include "menu/StringManager.h"
 #include "platform/hub/AppStatics.h"
 #include "platform/input/Accelerometer.h"
 #include "support/CareerTablesWriter.h"
+#include "support/StringPackWriter.h"
 #include "support/TempDataFolder.h"
 
 using namespace kestrtest;
 
 namespace {
-
-class Profile : public seam::Profile {
- public:
-  int language = 0;
-  int GetCurrentLanguage() override { return language; }
-};
-
-class Strings : public seam::StringManager {
- public:
-  std::string last;
-  const char* GetString(int id) override {
-    last = "string " + std::to_string(id);
-    return last.c_str();
-  }
-};
 
 class HubServices : public HubFixture {
  protected:
@@ -103,9 +91,12 @@ TEST_F(HubServices, RaceTypesWithDefaultsAndFromEventRows) {
 }
 
 TEST_F(HubServices, DateAndTimeFormats) {
-  Profile profile;
-  seam::SetProfiles(&profile);
   char out[64];
+  // No current profile: the month comes first.
+  ASSERT_EQ(Game::GetProfileManager()->GetCurrentProfile(), nullptr);
+  EXPECT_STREQ("12/31/2011", Game::FormatDate(31, 12, 2011, out));
+  Game::GetProfileManager()->m_currentSlot = ProfileManager::PROFILE_MAIN;
+  PlayerProfile& profile = *Game::GetProfileManager()->GetCurrentProfile();
   EXPECT_STREQ("01:01.001", Game::FormatPrecisionTimeNotFake(61001, out));
   EXPECT_STREQ("00:00.000", Game::FormatPrecisionTimeNotFake(0, out));
   EXPECT_STREQ("100:00.000", Game::FormatPrecisionTimeNotFake(6000000, out));
@@ -115,11 +106,11 @@ TEST_F(HubServices, DateAndTimeFormats) {
   } cases[] = {{0, "12/31/2011"}, {1, "12/31/2011"}, {2, "31/12/2011"}, {3, "31.12.2011"}, {4, "31/12/2011"},
                {5, "31/12/2011"}, {6, "2011.12.31"}, {7, "12/31/2011"}, {-1, "12/31/2011"}};
   for (const Case& c : cases) {
-    profile.language = c.language;
+    profile.SetCurrentLanguage(c.language);
     EXPECT_STREQ(c.text, Game::FormatDate(31, 12, 2011, out)) << c.language;
     EXPECT_STREQ(c.text, Game::FormatDate(20111231, out)) << c.language;
   }
-  profile.language = 3;
+  profile.SetCurrentLanguage(3);
   EXPECT_STREQ("05.03.0999", Game::FormatDate(9990305, out));
 }
 
@@ -199,14 +190,26 @@ TEST_F(HubServices, MenuKindsOrientationAndInput) {
 }
 
 TEST_F(HubServices, RaceTypeStringsAndCarDetail) {
-  Strings strings;
-  seam::SetStrings(&strings);
-  EXPECT_STREQ("", Game::GetRaceTypeString(10));
-  EXPECT_STREQ("", Game::GetRaceTypeString(-1));
-  EXPECT_EQ("string " + std::to_string(0x60004 + 9), Game::GetRaceTypeString(9));
-  seam::SetStrings(nullptr);
   // The hub's own string manager, no pack loaded yet.
   EXPECT_STREQ("!!NOT LOADED!!", Game::GetRaceTypeString(0));
+  {
+    kestrtest::TempDataFolder folder;
+    kestrtest::writeStringPackSamples(folder.path());
+    // The packs open through the hub's file system, in its working directory.
+    strova::io::IFileSystem* files = GetGameDevice()->getFileSystem();
+    const std::string before = files->getWorkingDirectory();
+    ASSERT_TRUE(files->changeWorkingDirectoryTo(folder.path().c_str()));
+    const int loaded = StringManager::s_pStringManagerInstance->InitStrings(1);
+    files->changeWorkingDirectoryTo(before.c_str());
+    ASSERT_EQ(loaded, 0);
+    EXPECT_STREQ("", Game::GetRaceTypeString(10));
+    EXPECT_STREQ("", Game::GetRaceTypeString(-1));
+    EXPECT_EQ(kestrtest::sampleString(1, 6, 4 + 9), Game::GetRaceTypeString(9));
+    EXPECT_EQ(kestrtest::sampleString(1, 6, 4), Game::GetRaceTypeString(0));
+  }
+  StringManager::DestroyStringManager();
+  EXPECT_STREQ("", Game::GetRaceTypeString(9)) << "no string manager";
+  StringManager::CreateStringManager();
 
   DeviceConfig::s_MenuCarLOD = 3;
   DeviceConfig::s_GameplayCarLOD = 2;

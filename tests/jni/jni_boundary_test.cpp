@@ -10,6 +10,7 @@
 #include "OldSoundInterface.h"
 #include "QZGameNatives.h"
 #include "driver/DriverAndroid.h"
+#include "menu/StringManager.h"
 #include "nv_thread.h"
 #include "kestrbase/file/PackageResources.h"
 
@@ -83,10 +84,14 @@ TEST_F(JniBoundaryTest, TheRendererStartsTheApplicationOnlyOnce) {
   ASSERT_NE(Application::GetInstance(), nullptr);
   EXPECT_EQ(mbAppRunning.load(), 1);
   Application* first = Application::GetInstance();
+  const Game* hub = Game::s_pInstance;
+  const StringManager* strings = StringManager::s_pStringManagerInstance;
+  ASSERT_NE(strings, nullptr);
   // The surface is created again after a context loss: nothing new is created.
   KESTR_JNI(GameRenderer, nativeInit)(nullptr, nullptr, 320, 200, 3);
   EXPECT_EQ(Application::GetInstance(), first);
-  EXPECT_EQ(nb.count("CreateStringManager"), 1) << "one game hub";
+  EXPECT_EQ(Game::s_pInstance, hub) << "one game hub";
+  EXPECT_EQ(StringManager::s_pStringManagerInstance, strings);
   EXPECT_EQ(DEVICE_SCREEN_WIDTH, 640);
   KESTR_JNI(GameRenderer, nativeDestroy)(nullptr, nullptr);
   EXPECT_EQ(Application::GetInstance(), nullptr);

@@ -117,9 +117,9 @@ TEST_F(FlashDB, TheHudResetClearsItsLabels) {
   EXPECT_TRUE(db->Value(26).is_string());
   EXPECT_STREQ(db->ReadFromDBString(26), "");
   EXPECT_TRUE(db->Value(11).is_string());
-  EXPECT_TRUE(seam::HubManagers().Exists(seam::HM_FLASH_DB));
-  seam::HubManagers().ManageInstance(seam::HM_FLASH_DB, true);
-  EXPECT_FALSE(seam::HubManagers().Exists(seam::HM_FLASH_DB));
+  EXPECT_EQ(Singleton<FlashDataBase>::PeekInstance(), db);
+  Singleton<FlashDataBase>::ManageInstance(true);
+  EXPECT_EQ(Singleton<FlashDataBase>::PeekInstance(), nullptr);
   db = nullptr;
 }
 

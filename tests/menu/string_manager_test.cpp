@@ -225,11 +225,6 @@ TEST_F(SamplePacks, EveryLanguageAnswersItsOwnTexts) {
                   kestrtest::sampleString(language, table, LocTableStrCount[table] - 1));
       }
   }
-  // The seam reaches the same manager.
-  EXPECT_STREQ(seam::Strings().GetString(0x600D6), "₩");
-  seam::Strings().SetCurrentLanguage(2);
-  seam::Strings().RefreshPacks(1);
-  EXPECT_STREQ(seam::Strings().GetString(0x600D6), "€");
 }
 
 TEST(SamplePackFiles, PythonReadsEveryTableOfEveryPack) {

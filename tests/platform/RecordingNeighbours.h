@@ -2,7 +2,7 @@
 // writing into one list of calls "Name(arg, ...)" together with the hub's recording video
 // driver; queries answer what the test set in the public fields. The current state is a
 // recording state that the menu table double gives for every menu; a test may push the race
-// state over it.
+// state over it. The strings, the profiles and the managers are the hub's own.
 #pragma once
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "SEvent.h"
 #include "game/race/GS_Race.h"
 #include "app/AppNetwork.h"
+#include "game/profile/IOManager.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
 
@@ -22,7 +23,6 @@ class RecordingNeighbours {
   // Answers.
   std::string stateName = "GS_MenuMain";
   int raceKind = 0;
-  int profileLanguage = -1;
   bool online = false;
   bool terminateFlag = false;
   int matchingProvider = 0;
@@ -81,9 +81,6 @@ class RecordingNeighbours {
     seam::SetMovie(&movie);
     seam::SetSceneManager(&sceneManager);
     seam::SetPostEffects(&postEffects);
-    seam::SetStrings(&strings);
-    seam::SetProfiles(&profiles);
-    seam::SetManagers(&managers);
     SetAppNetwork(&network);
     installEngineSceneManager();
   }
@@ -197,47 +194,13 @@ class RecordingNeighbours {
     void DesactivateEffect(PostEffects*) override {}
   } postEffects{*this};
 
-  struct Strings : seam::StringManager {
-    explicit Strings(RecordingNeighbours& n) : n(n) {}
-    RecordingNeighbours& n;
-    std::string text;
-    void CreateStringManager() override { n.rec("CreateStringManager"); }
-    void RefreshPacks(int r) override { n.rec("RefreshPacks", r); }
-    void SetCurrentLanguage(int l) override { n.rec("SetCurrentLanguage", l); }
-    const char* GetString(int id) override {
-      text = "string" + std::to_string(id);
-      return text.c_str();
-    }
-  } strings{*this};
-
-  struct Profiles : seam::Profile {
-    explicit Profiles(RecordingNeighbours& n) : n(n) {}
-    RecordingNeighbours& n;
-    void SetCurrentProfile(int i) override { n.rec("SetCurrentProfile", i); }
-    int GetCurrentLanguage() override { return n.profileLanguage; }
-    void SetCurrentLanguage(int l) override {
-      n.rec("SetProfileLanguage", l);
-      n.profileLanguage = l;
-    }
-    void SaveCurrentProfile() override { n.rec("SaveCurrentProfile"); }
-  } profiles{*this};
-
-
-  struct Managers : seam::Managers {
-    explicit Managers(RecordingNeighbours& n) : n(n) {}
-    RecordingNeighbours& n;
-    void ManageInstance(seam::eHubManager m, bool destroy) override {
-      n.recText(std::string("ManageInstance(") + seam::HubManagerName(m) + ", " + (destroy ? "1" : "0") + ")");
-    }
-    bool Exists(seam::eHubManager) override { return false; }
-  } managers{*this};
-
   struct NetworkStack : AppNetwork {
     explicit NetworkStack(RecordingNeighbours& n) : n(n) {}
     RecordingNeighbours& n;
     bool IsOnlineGame() override { return n.online; }
     void Initialize() override { n.rec("OnlineInitialize"); }
-    void Destroy() override { n.rec("OnlineDestroy"); }
+    // Whether the hub's I/O manager still exists when network play is shut.
+    void Destroy() override { n.rec("OnlineDestroy", IOManager::PeekInstance() != nullptr ? 1 : 0); }
     void ReceivePackets() override { n.rec("ReceivePackets"); }
     void SendPackets() override { n.rec("SendPackets"); }
     void UpdateNetworkPlay(int dt) override { n.rec("NetworkManagerUpdate", dt); }

@@ -10,6 +10,7 @@
 #include "game/race/GS_Race.h"
 #include "game/scene/BaseScene.h"
 #include "game/scene/TrackScene.h"
+#include "menu/StringManager.h"
 #include "menu/flash/T_SWFManager.h"
 #include "net/game/GameMessages.h"
 #include "net/game/NetCarStruct.h"
@@ -87,7 +88,8 @@ void NetGameWorld::Invoke(int flashFile, const char* function, swfcore::as_value
 }
 
 const char* NetGameWorld::LocalisedString(int id) {
-  const char* text = seam::Strings().GetString(id);
+  const ::StringManager* strings = ::StringManager::s_pStringManagerInstance;
+  const char* text = strings ? strings->GetString(id) : nullptr;
   return text ? text : "";
 }
 

@@ -6,6 +6,7 @@
 
 #include "game/race/RaceStateWorld.h"
 #include "game/objects/ObjectWorld.h"
+#include "game/profile/ProfileManager.h"
 #include "menu/FlashDataBase.h"
 #include "menu/MenuData.h"
 #include "os/RandomSources.h"
@@ -217,7 +218,7 @@ void GS_Race::PauseMenuBack(bool markBack) {
 void GS_Race::LeaveForFrontEnd() {
   World().UnloadAllSounds();
   Game::SetCurrentMenu(eMenus(MENU_FRONT_END), false);
-  seam::Profiles().SaveCurrentProfile();
+  Game::GetProfileManager()->SaveCurrentProfile();
 }
 
 void GS_Race::UpdateHavoc(int dt) {

@@ -167,7 +167,7 @@ bool GS_Race::CheckRaceEnd(bool forceEnd, bool forceWin) {
   trophies->m_winStreak = profile ? profile->m_winStreak : 0;
   trophies->m_raceEnded = true;
   trophies->GenerateTrophies();
-  seam::Profiles().SaveCurrentProfile();
+  Game::GetProfileManager()->SaveCurrentProfile();
 
   seam::Network& net = seam::Networks();
   if (net.IsMultiplayer()) {

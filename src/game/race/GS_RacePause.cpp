@@ -2,6 +2,7 @@
 // editor, and the pauses and notices that network play forces.
 #include <cstring>
 
+#include "game/profile/ProfileManager.h"
 #include "game/race/GS_Race.h"
 #include "game/race/RaceStateWorld.h"
 #include "game/render/FadeEffect.h"
@@ -118,7 +119,7 @@ void GS_Race::IGMUpdate() {
 void GS_Race::QuitRace(bool online) {
   World().UnloadAllSounds();
   Game::SetCurrentMenu(eMenus(MENU_FRONT_END), false);
-  seam::Profiles().SaveCurrentProfile();
+  Game::GetProfileManager()->SaveCurrentProfile();
   seam::Network& net = seam::Networks();
   if (online && GetOnline()->IsOnlineGame() && net.MatchingProviderActive()) {
     net.SetMatchingProvider(0);

@@ -36,16 +36,6 @@ void MenuData::MenuDataInit() { sMenuData::MenuDataInit(); }
 
 void MenuData::MenuDataRelease() { sMenuData::MenuDataRelease(); }
 
-const char* HubManagerName(eHubManager manager) {
-  static const char* const names[HM_COUNT] = {
-      "T_SWFManager",   "FlashDataBase",      "RayCastManager", "ScriptManager",   "TrophyManager",
-      "NavLineManager", "TrafficManager",     "CWeatherManager", "IOManager",      "ProfileManager",
-      "SceneObjectManager", "CarManager",   "CMinimapManager", "RaceManager",    "SponsorMng",
-      "TuningManager",  "DecalsManager",      "TrackManager",   "EventManager",    "CareerManager",
-  };
-  return manager >= 0 && manager < HM_COUNT ? names[manager] : "";
-}
-
 // Each neighbour: the installed implementation, else a neutral one.
 #define KESTR_SEAM(Type, getter, setter)                     \
   namespace {                                                \
@@ -71,10 +61,7 @@ GuiFont* s_installedGuiFont = nullptr;
 GuiFont& Font() { return s_installedGuiFont ? *s_installedGuiFont : engineGuiFont(); }
 void SetFont(GuiFont* seam) { s_installedGuiFont = seam; }
 KESTR_SEAM(PostEffectChain, PostFX, SetPostEffects)
-KESTR_SEAM(StringManager, Strings, SetStrings)
-KESTR_SEAM(Profile, Profiles, SetProfiles)
 KESTR_SEAM(RaceCarCounters, Counters, SetCounters)
-KESTR_SEAM(Managers, HubManagers, SetManagers)
 KESTR_SEAM(Network, Networks, SetNetwork)
 
 #undef KESTR_SEAM
@@ -90,10 +77,7 @@ void ResetAll() {
   SetNodes(nullptr);
   SetFont(nullptr);
   SetPostEffects(nullptr);
-  SetStrings(nullptr);
-  SetProfiles(nullptr);
   SetCounters(nullptr);
-  SetManagers(nullptr);
   SetNetwork(nullptr);
 }
 

@@ -1,5 +1,5 @@
 // The calls that the shell (the application object, the hub, the states) makes into
-// neighbours that are built elsewhere: the managers of the career, the scenes, the menu
+// neighbours that are built elsewhere: the scenes, the menu
 // table and registry, the Flash manager and its movies, the loading screen, the game's
 // scene manager, the engine's scene nodes and GUI, the post-effect chain and network play.
 // Each neighbour is one small interface named
@@ -12,7 +12,7 @@
 // With nothing installed every call is skipped and answers a neutral value (0, false,
 // null, an empty text, "NO_LOADED_SCENE"); the first such call to each neighbour is logged
 // by name ("SWFManager is not built yet: SWFManager::SWFLoad went nowhere"), later ones
-// are not. The menu table, the strings, the Flash manager, its movies and the loading
+// are not. The menu table, the Flash manager, its movies and the loading
 // screen answer from the front end's own objects, the post-effect chain from the game's own, and the
 // scene manager's
 // update and root and the node calls reach the engine device's own scene manager and its
@@ -242,74 +242,6 @@ class PostEffectChain {
   virtual void Reload(PostEffects*);
 };
 
-// The strings and the player profile. The profile's fields below are built: they answer
-// from the current profile of ProfileManager (the neutral value while no profile is
-// current).
-// The strings are built: they answer from the game's StringManager (null and nothing
-// done while it does not exist).
-class StringManager {
- public:
-  virtual ~StringManager() {}
-  virtual void CreateStringManager();
-  virtual void DestroyStringManager();
-  virtual void InitStrings(int language);
-  virtual const char* GetString(int id);
-  virtual void RefreshPacks(int flags);
-  // The string manager's current-language field.
-  virtual void SetCurrentLanguage(int language);
-};
-class Profile {
- public:
-  virtual ~Profile() {}
-  // ProfileManager::SetCurrentProfile: 0 the initial profile, 1 the main one.
-  virtual void SetCurrentProfile(int slot);
-  virtual int GetCurrentLanguage();
-  virtual void SetCurrentLanguage(int language);
-  // The stored position of HUD control i (0 to 9); false without a profile.
-  virtual bool GetHudControl(int control, float* x, float* y);
-  virtual void SetHudControl(int control, float x, float y);
-  virtual void SaveCurrentProfile();
-};
-
-// The managers of other subsystems, by the singleton that the hub makes, reads into
-// and deletes. ManageInstance stands for Singleton<T>::ManageInstance (or for
-// TrackManager::GetInstance and its deletion); Init for the manager's reading of its
-// packs at Game::Init (InitCarMng, Init, IUL_Init or InitWeather). Every manager is
-// built and answers here; Init of a manager that reads nothing at Game::Init is logged
-// as waiting.
-enum eHubManager : int {
-  HM_SWF,            // T_SWFManager
-  HM_FLASH_DB,       // FlashDataBase
-  HM_RAYCAST,        // RayCastManager
-  HM_SCRIPT,         // ScriptManager
-  HM_TROPHY,         // TrophyManager
-  HM_NAVLINE,        // NavLineManager
-  HM_TRAFFIC,        // TrafficManager
-  HM_WEATHER,        // CWeatherManager
-  HM_IO,             // IOManager
-  HM_PROFILE,        // ProfileManager
-  HM_SCENE_OBJECTS,  // SceneObjectManager
-  HM_CAR,            // CarManager
-  HM_MINIMAP,        // CMinimapManager
-  HM_RACE,           // RaceManager
-  HM_SPONSOR,        // SponsorMng
-  HM_TUNING,         // TuningManager
-  HM_DECALS,         // DecalsManager
-  HM_TRACK,          // TrackManager
-  HM_EVENT,          // EventManager
-  HM_CAREER,         // CareerManager
-  HM_COUNT
-};
-const char* HubManagerName(eHubManager manager);
-
-class Managers {
- public:
-  virtual ~Managers() {}
-  virtual void ManageInstance(eHubManager manager, bool destroy);
-  virtual bool Exists(eHubManager manager);
-  virtual void Init(eHubManager manager);
-};
-
 // Network play (NetworkManager) and the matching provider (CMatching).
 class Network {
  public:
@@ -426,10 +358,7 @@ SceneManager& SceneMgr();
 SceneNodes& Nodes();
 GuiFont& Font();
 PostEffectChain& PostFX();
-StringManager& Strings();
-Profile& Profiles();
 RaceCarCounters& Counters();
-Managers& HubManagers();
 Network& Networks();
 
 void SetMenus(MenuData*);
@@ -441,10 +370,7 @@ void SetSceneManager(SceneManager*);
 void SetNodes(SceneNodes*);
 void SetFont(GuiFont*);
 void SetPostEffects(PostEffectChain*);
-void SetStrings(StringManager*);
-void SetProfiles(Profile*);
 void SetCounters(RaceCarCounters*);
-void SetManagers(Managers*);
 void SetNetwork(Network*);
 // Puts network play's halves of the track scene's and the level objects' seams in place
 // (done at load; tests that reset those seams call it again).

@@ -1,5 +1,6 @@
 #include "platform/hub/HudControls.h"
 
+#include "game/profile/ProfileManager.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -35,6 +36,9 @@ sHudCustom aHUD_CUSTOM[HUD_CUSTOM_COUNT] = {
 
 namespace {
 
+// The profile the positions are stored in; none before the profiles are loaded.
+PlayerProfile* CurrentProfile() { return Game::GetProfileManager()->GetCurrentProfile(); }
+
 void* HudMovie() { return seam::SWF().GetFxByByFlashFile(HUD_FLASH_FILE); }
 
 void* FindControl(void* movie, const sHudCustom& control) {
@@ -64,10 +68,12 @@ void CustomizeControlsInitBaseValues() {
 
 void CustomizeControlsUpdateValuesFromProfile() {
   void* movie = HudMovie();
+  const PlayerProfile* profile = CurrentProfile();
+  if (!profile) return;
   for (int i = 0; i < HUD_CUSTOM_COUNT; ++i) {
-    float x = -1;
-    float y = -1;
-    if (!seam::Profiles().GetHudControl(i, &x, &y) || x < 0) continue;
+    const float x = profile->m_controlPositions[i][0];
+    const float y = profile->m_controlPositions[i][1];
+    if (x < 0) continue;  // never moved: the movie's position stays
     sHudCustom& control = aHUD_CUSTOM[i];
     control.currentX = x;
     control.currentY = y;
@@ -76,10 +82,13 @@ void CustomizeControlsUpdateValuesFromProfile() {
 }
 
 void CustomizeControlsSaveValuesToProfile() {
-  for (int i = 0; i < HUD_CUSTOM_COUNT; ++i) {
-    seam::Profiles().SetHudControl(i, aHUD_CUSTOM[i].currentX, aHUD_CUSTOM[i].currentY);
+  if (PlayerProfile* profile = CurrentProfile()) {
+    for (int i = 0; i < HUD_CUSTOM_COUNT; ++i) {
+      profile->m_controlPositions[i][0] = aHUD_CUSTOM[i].currentX;
+      profile->m_controlPositions[i][1] = aHUD_CUSTOM[i].currentY;
+    }
   }
-  seam::Profiles().SaveCurrentProfile();
+  Game::GetProfileManager()->SaveCurrentProfile();
 }
 
 void CustomizeControlsReset() {

@@ -1,5 +1,5 @@
 // The hub with the career's managers: made on first use by their getters, built by
-// Game::Init on the sample data in their fixed order, read by the race set-up and freed
+// Game::Init on the sample data, read by the race set-up and freed
 // by the teardown; the car catalogue's pack paths for the resource lists.
 #include <gtest/gtest.h>
 
@@ -20,40 +20,12 @@
 #include "game/profile/ProfileManager.h"
 #include "game/race/RaceManager.h"
 #include "support/CareerSample.h"
-#include "support/EngineLogCapture.h"
 
 using namespace kestrtest;
 
 namespace {
 
-// Records each manager call and lets the hub's own answer run.
-struct RecordingManagers : seam::Managers {
-  std::vector<std::string> calls;
-  void ManageInstance(seam::eHubManager m, bool destroy) override {
-    calls.push_back(std::string(destroy ? "delete " : "make ") + seam::HubManagerName(m));
-    seam::Managers::ManageInstance(m, destroy);
-  }
-  void Init(seam::eHubManager m) override {
-    calls.push_back(std::string("init ") + seam::HubManagerName(m));
-    seam::Managers::Init(m);
-  }
-};
-
-class CareerHub : public CareerHubTest {
- protected:
-  void SetUp() override {
-    seam::SetManagers(&managers);
-    CareerHubTest::SetUp();
-  }
-  std::vector<std::string> callsOf(const char* kind) const {
-    std::vector<std::string> out;
-    const std::string prefix = kind;
-    for (const std::string& c : managers.calls)
-      if (c.compare(0, prefix.size(), prefix) == 0) out.push_back(c.substr(prefix.size()));
-    return out;
-  }
-  RecordingManagers managers;
-};
+using CareerHub = CareerHubTest;
 
 }  // namespace
 
@@ -62,11 +34,7 @@ TEST_F(CareerHub, GameInitBuildsTheCataloguesInOrderOnTheSampleData) {
   EXPECT_NE(IOManager::PeekInstance(), nullptr) << "the hub makes the I/O and profile managers";
   EXPECT_NE(ProfileManager::PeekInstance(), nullptr);
   EXPECT_EQ(CarManager::PeekInstance(), nullptr) << "the catalogues wait for their getters or Init";
-  managers.calls.clear();
   ASSERT_TRUE(Game::s_pInstance->Init());
-  EXPECT_EQ(callsOf("init "), (std::vector<std::string>{"CarManager", "TrafficManager", "EventManager",
-                                                         "CareerManager", "TrackManager", "SponsorMng",
-                                                         "TuningManager", "DecalsManager", "CWeatherManager"}));
   CarManager* cars = Game::GetCarMgr();
   ASSERT_EQ(cars->GetCarCount(), 42);
   const int tesla = cars->GetCarIdxFromId(42);
@@ -91,14 +59,7 @@ TEST_F(CareerHub, GameInitBuildsTheCataloguesInOrderOnTheSampleData) {
   EXPECT_EQ(Game::s_pInstance->m_raceInfo.driftObjective, 1000000);
   EXPECT_EQ(Game::s_pInstance->m_laps, 1);
 
-  managers.calls.clear();
   Game::DestroyGame();
-  EXPECT_EQ(callsOf("delete "),
-            (std::vector<std::string>{"IOManager", "T_SWFManager", "FlashDataBase", "RayCastManager", "ScriptManager",
-                                      "TrophyManager", "SceneObjectManager", "NavLineManager", "TrafficManager",
-                                      "ProfileManager", "CarManager", "CWeatherManager", "CMinimapManager",
-                                      "RaceManager", "SponsorMng", "TuningManager", "DecalsManager", "TrackManager",
-                                      "EventManager", "CareerManager"}));
   for (bool alive : {IOManager::PeekInstance() != nullptr, ProfileManager::PeekInstance() != nullptr,
                      CarManager::PeekInstance() != nullptr, EventManager::PeekInstance() != nullptr,
                      CareerManager::PeekInstance() != nullptr, SponsorMng::PeekInstance() != nullptr,
@@ -114,20 +75,18 @@ TEST_F(CareerHub, GettersMakeTheManagersOnceWithTheirConstructorOnly) {
   EXPECT_EQ(events->GetEventCount(), 0) << "no table read";
   EXPECT_EQ(Game::GetSponsorMng()->IUL_GetCount(), 0) << "no IUL_Init";
   EXPECT_EQ(Game::GetCarMgr()->GetCarCount(), 0);
-  EXPECT_TRUE(seam::HubManagers().Exists(seam::HM_EVENT));
-  EXPECT_FALSE(seam::HubManagers().Exists(seam::HM_CAREER));
+  EXPECT_EQ(EventManager::PeekInstance(), events);
+  EXPECT_EQ(CareerManager::PeekInstance(), nullptr);
 }
 
 TEST_F(CareerHub, TheRaceManagerIsMadeOnFirstUseAndDeletedWithTheHub) {
-  kestrtest::EngineLogCapture log;
-  EXPECT_FALSE(seam::HubManagers().Exists(seam::HM_RACE)) << "not made by the constructor";
+  EXPECT_EQ(RaceManager::PeekInstance(), nullptr) << "not made by the constructor";
   RaceManager* races = Game::GetRaceManager();
   ASSERT_NE(races, nullptr);
   EXPECT_EQ(Game::GetRaceManager(), races);
-  EXPECT_TRUE(seam::HubManagers().Exists(seam::HM_RACE));
+  EXPECT_EQ(RaceManager::PeekInstance(), races);
   Game::DestroyGame();
   EXPECT_EQ(RaceManager::PeekInstance(), nullptr);
-  EXPECT_EQ(log.count("RaceManager is not built yet", "Seam"), 0);
 }
 
 TEST_F(CareerHub, TheCarResourceListNamesEveryCataloguePack) {

@@ -255,7 +255,7 @@ TEST_F(PlayerProfileTest, StateArraysAreSizedByTheCatalogues) {
   EXPECT_EQ(PlayerProfile::InitEventState(false, 3), nullptr);
 }
 
-TEST_F(PlayerProfileTest, TheProfileManagersSlotsAndTheSeamsThatReadTheCurrentOne) {
+TEST_F(PlayerProfileTest, TheProfileManagersSlots) {
   ProfileManager* profiles = Game::GetProfileManager();
   EXPECT_EQ(profiles->GetCurrentSlot(), -1);
   EXPECT_EQ(profiles->GetCurrentProfile(), nullptr);
@@ -263,25 +263,6 @@ TEST_F(PlayerProfileTest, TheProfileManagersSlotsAndTheSeamsThatReadTheCurrentOn
   EXPECT_NE(profiles->GetPlayerProfile(0), profiles->GetPlayerProfile(2));
   EXPECT_EQ(profiles->GetPlayerProfile(3), nullptr);
   EXPECT_EQ(profiles->GetPlayerProfile(-1), nullptr);
-  float x = 5, y = 5;
-  EXPECT_EQ(seam::Profiles().GetCurrentLanguage(), -1);
-  EXPECT_FALSE(seam::Profiles().GetHudControl(0, &x, &y));
-  seam::Profiles().SetCurrentLanguage(4);  // no current profile: nowhere to store
-
   profiles->m_currentSlot = ProfileManager::PROFILE_MAIN;
-  PlayerProfile& p = profile();
-  p.Init(false);
-  seam::Profiles().SetCurrentLanguage(4);
-  EXPECT_EQ(p.GetCurrentLanguage(), 4);
-  EXPECT_EQ(seam::Profiles().GetCurrentLanguage(), 4);
-  seam::Profiles().SetHudControl(1, 120.0f, 80.0f);
-  EXPECT_EQ(p.m_controlPositions[1][0], 120.0f);
-  ASSERT_TRUE(seam::Profiles().GetHudControl(1, &x, &y));
-  EXPECT_EQ(x, 120.0f);
-  EXPECT_EQ(y, 80.0f);
-  EXPECT_TRUE(seam::Profiles().GetHudControl(0, &x, &y));
-  EXPECT_EQ(x, -1.0f) << "never moved";
-  EXPECT_FALSE(seam::Profiles().GetHudControl(10, &x, &y));
-  seam::Profiles().SetHudControl(-1, 1, 1);
-  EXPECT_EQ(p.m_controlSensitivity, 50.0f);
+  EXPECT_EQ(profiles->GetCurrentProfile(), profiles->GetPlayerProfile(1));
 }

@@ -6,14 +6,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../../platform/state/HubDoubles.h"
+#include "game/profile/ProfileFile.h"
+#include "game/profile/ProfileManager.h"
 #include "game/race/GS_Race.h"
 #include "game/race/RaceStateWorld.h"
 #include "menu/FlashDataBase.h"
 #include "menu/flash/FlashFXData.h"
+#include "support/TempDataFolder.h"
 #include "swfcore/as/as_value.h"
 
 namespace racetest {
@@ -247,13 +251,6 @@ class Counters : public seam::RaceCarCounters {
   float BonusCash(RaceCar* c) override { return c ? V(c).cash : 0; }
 };
 
-class Profiles : public seam::Profile {
- public:
-  explicit Profiles(Journal& j) : j(j) {}
-  Journal& j;
-  void SaveCurrentProfile() override { j.add("SaveProfile"); }
-};
-
 class Network : public seam::Network {
  public:
   explicit Network(Journal& j) : j(j) {}
@@ -280,13 +277,12 @@ class Network : public seam::Network {
 // the real menu table (24 to 34).
 class RaceFixture : public kestrtest::HubFixture {
  protected:
-  RaceFixture() : world(journal), profiles(journal), network(journal) {}
+  RaceFixture() : world(journal), network(journal) {}
   void SetUp() override {
     kestrtest::HubFixture::SetUp();
     seam::SetMenus(nullptr);  // the game's own menu table
     RaceStateWorld::Install(&world);
     seam::SetCounters(&counters);
-    seam::SetProfiles(&profiles);
     seam::SetNetwork(&network);
     Game::SetSlowMotion(1);
     GS_Race::SetRandomSeed(1);
@@ -296,6 +292,22 @@ class RaceFixture : public kestrtest::HubFixture {
     kestrtest::HubFixture::TearDown();
   }
   void Menu(int menu) { stack()->m_currentMenu = eMenus(menu); }
+  // The main profile becomes current on a fresh data folder, with a mark that only a
+  // save puts into its file.
+  void WatchProfileSaves() {
+    profileFolder.reset(new kestrtest::TempDataFolder());
+    Game::GetProfileManager()->SetCurrentProfile(ProfileManager::PROFILE_MAIN);
+    Game::GetProfileManager()->GetCurrentProfile()->m_controlSensitivity = kSaveMark;
+  }
+  bool ProfileSaved() const {
+    PlayerProfile saved;
+    saved.Init(false);
+    const std::vector<unsigned char> bytes = profileFolder->read("profile1.sav");
+    return ReadProfileFile(bytes.data(), bytes.size(), saved) == PROFILE_READ_OK &&
+           saved.m_controlSensitivity == kSaveMark;
+  }
+  static constexpr float kSaveMark = 77.0f;
+  std::unique_ptr<kestrtest::TempDataFolder> profileFolder;
   // A race past its loading on a menu, with the HUD handles found.
   void Racing(int menu) {
     Menu(menu);
@@ -313,7 +325,6 @@ class RaceFixture : public kestrtest::HubFixture {
 
   World world;
   Counters counters;
-  Profiles profiles;
   Network network;
   GS_Race race;
 };

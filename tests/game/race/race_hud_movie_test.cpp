@@ -6,6 +6,16 @@
 #include <string>
 
 #include "../../menu/flash/vivozu_fixture.h"
+#include "game/career/CarManager.h"
+#include "game/career/CareerManager.h"
+#include "game/career/DecalsManager.h"
+#include "game/career/EventManager.h"
+#include "game/career/SponsorMng.h"
+#include "game/career/TrackManager.h"
+#include "game/career/TuningManager.h"
+#include "game/profile/IOManager.h"
+#include "game/profile/ProfileFile.h"
+#include "game/profile/ProfileManager.h"
 #include "game/race/GP_RaceWin.h"
 #include "game/race/GS_Race.h"
 #include "game/race/RaceEndWorld.h"
@@ -94,11 +104,6 @@ TEST_F(RaceHudMovie, TheEndScreenMembersReachTheMoviesTextFields) {
 
 // The pause menu on the sample "igMenu.swf": its functions are reached, restart fades
 // out and re-enters menu 24 with nothing reloaded, return saves and selects menu 3.
-class Saves : public seam::Profile {
- public:
-  int saves = 0;
-  void SaveCurrentProfile() override { ++saves; }
-};
 
 class RacePauseMovie : public vivozutest::VivozuFixture {
  protected:
@@ -109,7 +114,6 @@ class RacePauseMovie : public vivozutest::VivozuFixture {
     frames(1);
     world.pause = m_movie.get();
     RaceStateWorld::Install(&world);
-    seam::SetProfiles(&saves);
     Game::GetStateStack()->m_currentMenu = eMenus(28);
     Game::GetStateStack()->m_targetMenu = MENU_NONE;
     race.m_loadingStep = GS_Race::STEP_CLOSED;
@@ -118,6 +122,16 @@ class RacePauseMovie : public vivozutest::VivozuFixture {
     RaceStateWorld::Install(nullptr);
     seam::ResetAll();
     Singleton<StateStack>::ManageInstance(true);
+    // The profile's managers and the catalogues a save reads.
+    Singleton<ProfileManager>::ManageInstance(true);
+    Singleton<IOManager>::ManageInstance(true);
+    Singleton<CarManager>::ManageInstance(true);
+    Singleton<EventManager>::ManageInstance(true);
+    Singleton<CareerManager>::ManageInstance(true);
+    Singleton<SponsorMng>::ManageInstance(true);
+    Singleton<TuningManager>::ManageInstance(true);
+    Singleton<DecalsManager>::ManageInstance(true);
+    TrackManager::DestroyInstance();
     vivozutest::VivozuFixture::TearDown();
   }
   void Click(const char* element) {
@@ -126,7 +140,6 @@ class RacePauseMovie : public vivozutest::VivozuFixture {
     race.StateOnSetGameData("buttonClick", data);
   }
   MovieWorld world;
-  Saves saves;
   GS_Race race;
 };
 
@@ -147,9 +160,16 @@ TEST_F(RacePauseMovie, ThePauseMenusFunctionsAreReachedAndRestartReentersMenu24W
 }
 
 TEST_F(RacePauseMovie, ReturnSavesTheProfileAndSelectsMenu3) {
+  ProfileManager* profiles = Game::GetProfileManager();
+  profiles->SetCurrentProfile(ProfileManager::PROFILE_MAIN);
+  profiles->GetCurrentProfile()->m_cash = 4321;
   race.PauseToIGM(0);
   Click("return_btn");
-  EXPECT_EQ(saves.saves, 1);
+  PlayerProfile saved;
+  saved.Init(false);
+  const std::vector<unsigned char> bytes = m_data.read("profile1.sav");
+  ASSERT_EQ(ReadProfileFile(bytes.data(), bytes.size(), saved), PROFILE_READ_OK);
+  EXPECT_EQ(saved.m_cash, 4321u);
   EXPECT_EQ(Game::GetStateStack()->m_targetMenu, eMenus(3));
 }
 

@@ -230,6 +230,7 @@ namespace {
 // Mend: a career race whose event the table lacks stores no stars and runs no cascade,
 // and is still saved.
 TEST_F(RaceRulesTest, ACareerRaceOfAnUnknownEventEndsAndSavesWithoutStars) {
+  WatchProfileSaves();
   Type(0);
   game->m_raceFromEvent = true;
   game->m_currentEventID = 987654;
@@ -238,7 +239,7 @@ TEST_F(RaceRulesTest, ACareerRaceOfAnUnknownEventEndsAndSavesWithoutStars) {
   P().rank = 1;
   Game::GetFlashDB()->WriteToDB<double>(DB_UNLOCK_REQUIRED, 7);
   EXPECT_TRUE(race.CheckRaceEnd(false, false));
-  EXPECT_TRUE(journal.has("SaveProfile"));
+  EXPECT_TRUE(ProfileSaved());
   EXPECT_EQ(Game::GetFlashDB()->ReadFromDBDouble(DB_UNLOCK_REQUIRED), 7) << "no cascade ran";
   EXPECT_EQ(Game::GetTrophyMgr()->m_stars, 0);
 }

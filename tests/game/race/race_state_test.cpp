@@ -157,12 +157,12 @@ TEST_F(RaceStateTest, RestartFadesOutStaysPausedAndReentersMenu24) {
 }
 
 TEST_F(RaceStateTest, ReturnSavesTheProfileAndSelectsTheFrontEnd) {
+  WatchProfileSaves();
   Racing(28);
   race.PauseToIGM(0);
-  journal.take();
+  EXPECT_FALSE(ProfileSaved());
   Click("return_btn");
-  Lines lines = journal.take();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "SaveProfile"), lines.end());
+  EXPECT_TRUE(ProfileSaved());
   EXPECT_EQ(stack()->m_targetMenu, eMenus(3));
 }
 
@@ -194,11 +194,11 @@ TEST_F(RaceStateTest, PauseKeysByPage) {
 }
 
 TEST_F(RaceStateTest, AutoStartLeavesTheRaceForTheFrontEndAfterSaving) {
+  WatchProfileSaves();
   Racing(28);
   world.autoStart = true;
   race.StateUpdate(16);
-  Lines lines = journal.take();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "SaveProfile"), lines.end());
+  EXPECT_TRUE(ProfileSaved());
   EXPECT_EQ(stack()->m_targetMenu, eMenus(3));
 }
 

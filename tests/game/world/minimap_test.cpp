@@ -118,5 +118,5 @@ TEST_F(MinimapTest, ATrackWithoutARowHasNoMinimap) {
   minimap->m_isVisible = true;
   minimap->RenderMinimap();  // nothing drawn, nothing read past the table
   EXPECT_EQ(minimap->MapPosition(vector3df(5, 5, 5)), vector3df(0, 0, 0));
-  EXPECT_TRUE(seam::Managers().Exists(seam::HM_MINIMAP));
+  EXPECT_EQ(Singleton<CMinimapManager>::PeekInstance(), minimap);
 }

@@ -274,7 +274,7 @@ TEST_F(RayCastTest, FlagsSwapFirstThenMirror) {
 TEST_F(RayCastTest, UnregisteringANullNodeChangesNothing) {
   rays()->UnregisterNodeForRaycasting(nullptr);
   rays()->RegisterNodeForRaycasting(nullptr);
-  EXPECT_NE(seam::HubManagers().Exists(seam::HM_RAYCAST), false);
+  EXPECT_NE(Singleton<RayCastManager>::PeekInstance(), nullptr);
 }
 
 // A screen whose query by segment or box meets one real triangle while its whole list

@@ -3,6 +3,9 @@
 // race branch's camera preset move over a camera double of the scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "../../game/sound/SoundTestSupport.h"
 #include "../../platform/state/HubDoubles.h"
 #include "SCreationParameters.h"
@@ -174,24 +177,28 @@ TEST_F(OptionsPageTest, TheRaceMovesTheCameraPresetAndTheMenusLeaveItAlone) {
   Game::SetScene(nullptr);
 }
 
-namespace {
-// Counts the HUD control positions the control layout's reset stores.
-struct HudProfile : seam::Profile {
-  int stored = 0;
-  void SetHudControl(int, float, float) override { ++stored; }
-  void SaveCurrentProfile() override {}
-};
-}  // namespace
-
 TEST_F(OptionsPageTest, ANewControlTypeResetsTheControlLayoutOnce) {
-  HudProfile hud;
-  seam::SetProfiles(&hud);
+  // The reset stores the controls' current positions (no HUD movie: nothing moves).
+  const std::vector<sHudCustom> kept(aHUD_CUSTOM, aHUD_CUSTOM + HUD_CUSTOM_COUNT);
+  auto forget = [this] {
+    for (auto& position : profile->m_controlPositions) position[0] = position[1] = -5;
+  };
+  for (int i = 0; i < HUD_CUSTOM_COUNT; ++i) {
+    aHUD_CUSTOM[i].currentX = 10.0f + i;
+    aHUD_CUSTOM[i].currentY = 20.0f + i;
+  }
+  forget();
   profile->SetControlTypeUsed(0);
   movie(100, 50, 50, 50, 50, 2);
   GP_Option::SetOptionsFromFlash();
-  EXPECT_EQ(hud.stored, HUD_CUSTOM_COUNT);
+  for (int i = 0; i < HUD_CUSTOM_COUNT; ++i) {
+    EXPECT_EQ(profile->m_controlPositions[i][0], 10.0f + i) << i;
+    EXPECT_EQ(profile->m_controlPositions[i][1], 20.0f + i) << i;
+  }
+  EXPECT_EQ(profile->m_controlPositions[HUD_CUSTOM_COUNT][0], -5.0f) << "only the movable controls";
   EXPECT_EQ(profile->GetControlTypeUsed(), 2);
+  forget();
   GP_Option::SetOptionsFromFlash();
-  EXPECT_EQ(hud.stored, HUD_CUSTOM_COUNT) << "the same type again resets nothing";
-  seam::SetProfiles(nullptr);
+  EXPECT_EQ(profile->m_controlPositions[0][0], -5.0f) << "the same type again resets nothing";
+  std::copy(kept.begin(), kept.end(), aHUD_CUSTOM);
 }

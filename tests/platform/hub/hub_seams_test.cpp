@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kestrbase/seam/WaitingNeighbour.h"
+#include "menu/flash/T_SWFManager.h"
 #include "platform/hub/HubSeams.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST_F(HubSeamsTest, TheFlashSideIsBuiltAndNeverReported) {
   seam::LoadingScreen().Stop();
   seam::LoadingScreen().DisplayFrame();
   EXPECT_EQ(seamLines(capture, ""), 0);
-  seam::HubManagers().ManageInstance(seam::HM_SWF, true);
+  Singleton<T_SWFManager>::ManageInstance(true);
 }
 
 TEST_F(HubSeamsTest, ThePostEffectChainIsBuiltAndNeverReported) {

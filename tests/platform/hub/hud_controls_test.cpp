@@ -3,7 +3,10 @@
 #include <map>
 
 #include "../state/HubDoubles.h"
+#include "game/profile/ProfileFile.h"
+#include "game/profile/ProfileManager.h"
 #include "platform/hub/HudControls.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -43,39 +46,30 @@ class Movie : public seam::VivozuVE {
   }
 };
 
-class Profile : public seam::Profile {
- public:
-  float stored[5][2] = {{-1, 0}, {5, 6}, {-1, 0}, {-1, 0}, {-1, 0}};
-  int saves = 0;
-  bool GetHudControl(int i, float* x, float* y) override {
-    *x = stored[i][0];
-    *y = stored[i][1];
-    return true;
-  }
-  void SetHudControl(int i, float x, float y) override {
-    stored[i][0] = x;
-    stored[i][1] = y;
-  }
-  void SaveCurrentProfile() override { ++saves; }
-};
-
-class HudControls : public ::testing::Test {
+// The HUD over a hub whose main profile (on a fresh data folder) holds a moved brake
+// pedal; every other control was never moved.
+class HudControls : public kestrtest::HubFixture {
  protected:
-  HudControls() : swf(journal) {}
   void SetUp() override {
+    kestrtest::HubFixture::SetUp();
     swf.hudMovie = &g_movie;
-    seam::SetSWFManager(&swf);
     seam::SetMovie(&movie);
-    seam::SetProfiles(&profile);
     movie.translation["hud.btn_joystick_steering_wheel"] = {2000, 4000};
     movie.translation["hud.btn_pedal_brake"] = {200, 400};
     movie.translation["hud.btn_pedal"] = {20, 40};
+    profiles()->SetCurrentProfile(ProfileManager::PROFILE_MAIN);
+    profiles()->GetCurrentProfile()->m_controlPositions[1][0] = 5;
+    profiles()->GetCurrentProfile()->m_controlPositions[1][1] = 6;
   }
-  void TearDown() override { seam::ResetAll(); }
-  kestrtest::Journal journal;
-  kestrtest::SWF swf;
+  static ProfileManager* profiles() { return Game::GetProfileManager(); }
+  // The main profile as its file holds it.
+  void readSaved(PlayerProfile& profile) const {
+    profile.Init(false);
+    const std::vector<unsigned char> bytes = folder.read("profile1.sav");
+    EXPECT_EQ(ReadProfileFile(bytes.data(), bytes.size(), profile), PROFILE_READ_OK);
+  }
+  kestrtest::TempDataFolder folder;
   Movie movie;
-  Profile profile;
 };
 
 }  // namespace
@@ -103,9 +97,26 @@ TEST_F(HudControls, DefaultsFromTheMovieThenTheProfile) {
   CustomizeControlsReset();
   EXPECT_EQ(10.0f, aHUD_CUSTOM[1].currentX);
   EXPECT_EQ((std::pair<int, int>{10, 20}), movie.moved["hud.btn_pedal_brake"]);
-  EXPECT_EQ(10.0f, profile.stored[1][0]);
-  EXPECT_EQ(100.0f, profile.stored[0][0]);
-  EXPECT_EQ(1, profile.saves);
+  // The reset positions are saved.
+  PlayerProfile file;
+  readSaved(file);
+  EXPECT_EQ(10.0f, file.m_controlPositions[1][0]);
+  EXPECT_EQ(20.0f, file.m_controlPositions[1][1]);
+  EXPECT_EQ(100.0f, file.m_controlPositions[0][0]);
+  EXPECT_EQ(1.0f, file.m_controlPositions[4][0]);
+}
+
+TEST_F(HudControls, WithoutACurrentProfileTheMoviesPositionsStayAndNothingIsStored) {
+  profiles()->m_currentSlot = -1;
+  CustomizeControlsInitBaseValues();
+  CustomizeControlsUpdateValuesFromProfile();
+  EXPECT_EQ(10.0f, aHUD_CUSTOM[1].currentX);
+  EXPECT_TRUE(movie.moved.empty());
+  aHUD_CUSTOM[1].currentX = 33;
+  CustomizeControlsSaveValuesToProfile();
+  PlayerProfile file;
+  readSaved(file);
+  EXPECT_EQ(-1.0f, file.m_controlPositions[1][0]) << "the file keeps what the profile load wrote";
 }
 
 TEST_F(HudControls, DragMovesAControlInMoviePixels) {
