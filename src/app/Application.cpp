@@ -8,6 +8,7 @@
 #include "game/race/GP_RaceStart.h"
 #include "game/race/GS_Race.h"
 #include "game/car/RaceCar.h"
+#include "game/render/PostEffects.h"
 #include "game/sound/SoundManager.h"
 #include "menu/FlashTables.h"
 #include "net/core/COnline.h"
@@ -362,7 +363,7 @@ void Application::UpdateResumeManager() {
       video->ReinitDriver();
     }
     m_resumeScreenInitialised = true;
-    if (Game::s_pInstance && Game::s_pInstance->m_pPostEffects) seam::PostFX().Reload(Game::s_pInstance->m_pPostEffects);
+    if (Game::s_pInstance && Game::s_pInstance->m_pPostEffects) Game::s_pInstance->m_pPostEffects->Reload();
   }
   DrawResumeScreenManager();
   if (video && video->reloadTexturesData()) return;  // more textures next frame

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../../platform/state/HubDoubles.h"
+#include "game/car/RaceCar.h"
 #include "game/race/GS_Race.h"
 #include "game/race/RaceStateWorld.h"
 #include "menu/FlashDataBase.h"
@@ -20,21 +22,39 @@ namespace racetest {
 
 using kestrtest::Journal;
 
+// What the world answers for a car; the race counters are the car's own fields.
 struct CarValues {
-  int rank = 1, lap = 0, raceTime = 0, items = 0, lives = 1, takedowns = 0, wrecks = 0;
+  int rank = 1, lap = 0, raceTime = 0, items = 0, lives = 1;
   bool outOfLives = false, chronoRunning = true, disqualified = false;
-  float drift = 0, speed = 0, cash = 0;
+  float speed = 0;
 };
 
 class World : public RaceStateWorld {
  public:
   explicit World(Journal& j) : j(j) {}
   Journal& j;
-  // Race cars: tokens into this array.
+  // Race cars: display cars whose build stopped at once, made over the hub by MakeCars,
+  // with the values the world answers for each in this array.
   CarValues cars[6];
   int carCount = 6;
-  RaceCar* Car(int i) { return reinterpret_cast<RaceCar*>(&cars[i]); }
-  CarValues& V(RaceCar* car) { return *reinterpret_cast<CarValues*>(car); }
+  std::unique_ptr<RaceCar> real[6];
+  void MakeCars() {
+    for (std::unique_ptr<RaceCar>& car : real) {
+      bool abort = true;
+      car.reset(new RaceCar(0, nullptr, 0, true, CONTROL_DISPLAY, false, false, nullptr, -1, nullptr, &abort));
+    }
+  }
+  void FreeCars() {
+    for (std::unique_ptr<RaceCar>& car : real) car.reset();
+  }
+  RaceCar* Car(int i) { return real[i].get(); }
+  CarValues& V(RaceCar* car) {
+    for (int i = 0; i < 6; ++i)
+      if (car && real[i].get() == car) return cars[i];
+    static CarValues none;
+    none = CarValues();
+    return none;
+  }
   // Characters: one token per path of the HUD and pause-menu movies.
   std::map<std::string, int> ids;
   std::vector<std::string> paths;
@@ -238,15 +258,6 @@ class World : public RaceStateWorld {
   void CustomizeFlashEvent(VivozuVEEvent&) override { j.add("CustomizeFlashEvent"); }
 };
 
-class Counters : public seam::RaceCarCounters {
- public:
-  CarValues& V(RaceCar* car) { return *reinterpret_cast<CarValues*>(car); }
-  float DriftDistance(RaceCar* c) override { return c ? V(c).drift : 0; }
-  int Takedowns(RaceCar* c) override { return c ? V(c).takedowns : 0; }
-  int Wrecks(RaceCar* c) override { return c ? V(c).wrecks : 0; }
-  float BonusCash(RaceCar* c) override { return c ? V(c).cash : 0; }
-};
-
 class Profiles : public seam::Profile {
  public:
   explicit Profiles(Journal& j) : j(j) {}
@@ -285,7 +296,7 @@ class RaceFixture : public kestrtest::HubFixture {
     kestrtest::HubFixture::SetUp();
     seam::SetMenus(nullptr);  // the game's own menu table
     RaceStateWorld::Install(&world);
-    seam::SetCounters(&counters);
+    world.MakeCars();
     seam::SetProfiles(&profiles);
     seam::SetNetwork(&network);
     Game::SetSlowMotion(1);
@@ -293,6 +304,7 @@ class RaceFixture : public kestrtest::HubFixture {
   }
   void TearDown() override {
     RaceStateWorld::Install(nullptr);
+    world.FreeCars();
     kestrtest::HubFixture::TearDown();
   }
   void Menu(int menu) { stack()->m_currentMenu = eMenus(menu); }
@@ -312,7 +324,6 @@ class RaceFixture : public kestrtest::HubFixture {
   }
 
   World world;
-  Counters counters;
   Profiles profiles;
   Network network;
   GS_Race race;
