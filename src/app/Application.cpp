@@ -9,6 +9,7 @@
 #include "game/race/GS_Race.h"
 #include "game/car/RaceCar.h"
 #include "game/profile/ProfileManager.h"
+#include "game/render/PostEffects.h"
 #include "game/sound/SoundManager.h"
 #include "menu/FlashTables.h"
 #include "menu/StringManager.h"
@@ -369,7 +370,7 @@ void Application::UpdateResumeManager() {
       video->ReinitDriver();
     }
     m_resumeScreenInitialised = true;
-    if (Game::s_pInstance && Game::s_pInstance->m_pPostEffects) seam::PostFX().Reload(Game::s_pInstance->m_pPostEffects);
+    if (Game::s_pInstance && Game::s_pInstance->m_pPostEffects) Game::s_pInstance->m_pPostEffects->Reload();
   }
   DrawResumeScreenManager();
   if (video && video->reloadTexturesData()) return;  // more textures next frame

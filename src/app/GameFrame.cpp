@@ -3,10 +3,12 @@
 // state, the debug text).
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
+#include "collada/database/ColladaNodeTypes.h"
 #include "game/race/GS_Race.h"
 #include "game/car/RaceCar.h"
+#include "game/render/CustomSceneManager.h"
+#include "game/render/PostEffects.h"
 #include "game/sound/SoundManager.h"
 #include "platform/Application.h"
 #include "platform/hub/DebugText.h"
@@ -15,18 +17,13 @@
 #include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
+#include "scene/CSceneManager.h"
+#include "scene/ISceneNode.h"
 #include "video/driver/IVideoDriver.h"
+#include "video/material/CMaterial.h"
+#include "video/material/CMaterialRenderer.h"
 
 namespace {
-
-// A scene node's four-character type code, first character in the low byte.
-constexpr uint32_t NodeType(char a, char b, char c, char d) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(a)) | static_cast<uint32_t>(static_cast<unsigned char>(b)) << 8 |
-         static_cast<uint32_t>(static_cast<unsigned char>(c)) << 16 |
-         static_cast<uint32_t>(static_cast<unsigned char>(d)) << 24;
-}
-const uint32_t kColladaMeshNode = NodeType('d', 'a', 'e', 'm');
-const uint32_t kLightNode = NodeType('l', 'g', 'h', 't');
 
 const unsigned int kDriverOptionBatching = 256;
 
@@ -48,41 +45,79 @@ void PrintFrameStatistics() {
   PrintScreen(line, 10, 10, LoadColour(primitives + 200 * drawCalls));
 }
 
-// Every material pass of every collada mesh under the car gets this winding.
-void setFrontFace(void* carNode, int winding) {
-  static std::vector<void*> meshes;
+// The device's scene manager, null before the hub has a device.
+strova::scene::CSceneManager* SceneManager() {
+  return Game::s_pInstance ? Game::s_pInstance->m_pSceneManager : nullptr;
+}
+
+// The frame from start (the whole scene when null). The game's manager also takes the
+// depth and light flags; a plain engine manager draws without them.
+void DrawScene(strova::scene::ISceneNode* start, bool keepDepth, bool registerAllLights) {
+  if (CustomSceneManager* game = GetCustomSceneManager())
+    game->drawAll(start, keepDepth, registerAllLights);
+  else if (strova::scene::CSceneManager* manager = SceneManager())
+    manager->drawAll(start);
+}
+
+// Every material pass of every collada mesh under the car gets this winding; a pass whose
+// winding changes is marked dirty by its renderer.
+void setFrontFace(strova::scene::ISceneNode* carNode, int winding) {
+  static strova::core::vector<strova::scene::ISceneNode*> meshes;
   meshes.clear();
-  seam::Nodes().getSceneNodesFromType(kColladaMeshNode, meshes, carNode);
-  for (void* mesh : meshes) seam::Nodes().SetPassesFrontFace(mesh, winding);
+  if (carNode) carNode->getSceneNodesFromType(strova::collada::ESNT_COLLADA_MESH, meshes);
+  for (strova::scene::ISceneNode* mesh : meshes) {
+    for (unsigned int m = 0; m < mesh->getMaterialCount(); ++m) {
+      const boost::intrusive_ptr<strova::video::CMaterial> material = mesh->getMaterial(m);
+      strova::video::CMaterialRenderer* renderer = material ? material->Renderer.get() : nullptr;
+      if (!renderer) continue;
+      for (uint8_t t = 0; t < renderer->TechniqueCount; ++t) {
+        for (uint8_t p = 0; p < renderer->getTechnique(t).PassCount; ++p) {
+          strova::video::detail::renderpass::SRenderState state = renderer->getTechnique(t).Passes[p].RenderState;
+          state.FrontFace = static_cast<uint32_t>(winding) & 1u;
+          renderer->setRenderState(t, p, state);
+        }
+      }
+    }
+  }
 }
 
 // Mirrors every light of the scene in the floor plane (and back, when called again).
 void invertLightsPos() {
-  static std::vector<void*> lights;
+  static strova::core::vector<strova::scene::ISceneNode*> lights;
   lights.clear();
-  seam::Nodes().getSceneNodesFromType(kLightNode, lights, seam::SceneMgr().getRootSceneNode());
-  for (void* light : lights) {
-    seam::Nodes().InvertPositionY(light);
-    seam::Nodes().updateAbsolutePosition(light);
+  strova::scene::CSceneManager* manager = SceneManager();
+  strova::scene::ISceneNode* root = manager ? manager->getRootSceneNode() : nullptr;
+  if (root) root->getSceneNodesFromType(strova::scene::ESNT_LIGHT, lights);
+  for (strova::scene::ISceneNode* light : lights) {
+    strova::core::vector3df position = light->getPosition();
+    position.Y = -position.Y;
+    light->setPosition(position);
+    light->updateAbsolutePosition(true);
   }
+}
+
+void notifyVisibilityChanged() {
+  if (strova::scene::CSceneManager* manager = SceneManager()) manager->notifyVisibilityChanged();
 }
 
 // The garage reflection: the car's subtree drawn once more upside down below the floor.
 void DrawMirroredCar(RaceCar* car) {
-  void* node = car->m_node;
-  seam::SceneNodes& nodes = seam::Nodes();
-  seam::SceneManager& scene = seam::SceneMgr();
+  strova::scene::ISceneNode* node = car->m_node;
   setFrontFace(node, 1);
-  nodes.setScale(node, 1.0f, -1.0f, 1.0f);
-  nodes.updateAbsolutePosition(node);
+  if (node) {
+    node->setScale(strova::core::vector3df(1.0f, -1.0f, 1.0f));
+    node->updateAbsolutePosition(true);
+  }
   invertLightsPos();
-  scene.setVisibilityChanged();
-  scene.drawAll(node, false, true);
+  notifyVisibilityChanged();
+  DrawScene(node, false, true);
   invertLightsPos();
   setFrontFace(node, 0);
-  nodes.setScale(node, 1.0f, 1.0f, 1.0f);
-  nodes.updateAbsolutePosition(node);
-  scene.setVisibilityChanged();
+  if (node) {
+    node->setScale(strova::core::vector3df(1.0f, 1.0f, 1.0f));
+    node->updateAbsolutePosition(true);
+  }
+  notifyVisibilityChanged();
 }
 
 bool IsNamed(const char* name, const char* wanted) { return name && std::strcmp(name, wanted) == 0; }
@@ -90,20 +125,19 @@ bool IsNamed(const char* name, const char* wanted) { return name && std::strcmp(
 void Draw3DScene() {
   BaseState* state = Game::GetCurrentState();
   const char* name = state ? state->GetName() : nullptr;
-  seam::SceneManager& scene = seam::SceneMgr();
   if (IsNamed(name, "GS_MenuMain")) {
     RaceCar* car = state->m_pCurrentCar;
     if (!car) {
-      scene.drawAll(nullptr, false, false);
+      DrawScene(nullptr, false, false);
       return;
     }
     if (Game::EnableMirroredCar && DeviceConfig::s_useGarageReflection) DrawMirroredCar(car);
-    scene.drawAll(nullptr, true, false);
+    DrawScene(nullptr, true, false);
   } else if (IsNamed(name, "GS_Race")) {
     GS_Race* race = GS_Race::FromState(state);
-    if (!race || !race->m_isLoading) scene.drawAll(nullptr, false, false);
+    if (!race || !race->m_isLoading) DrawScene(nullptr, false, false);
   } else {
-    scene.drawAll(nullptr, false, false);
+    DrawScene(nullptr, false, false);
   }
 }
 
@@ -128,9 +162,10 @@ void Game::GameRender() {
     driver->setOption(kDriverOptionBatching, true);
   }
   seam::SWF().SWFRender(true);
-  if (m_pPostEffects) seam::PostFX().PreDraw(m_pPostEffects);
+  if (m_pPostEffects) m_pPostEffects->PreDraw();
   Draw3DScene();
-  if (m_pPostEffects && !seam::SceneMgr().PostEffectPassDone()) seam::PostFX().PostDraw(m_pPostEffects);
+  // The scene manager runs no post-effect pass of its own: the chain closes every frame.
+  if (m_pPostEffects) m_pPostEffects->PostDraw();
   GetStateStack()->RenderStateStack();
   PrintScreenDraw();
   if (driver) driver->endScene();

@@ -31,9 +31,14 @@
 #include "menu/StringManager.h"
 #include "menu/flash/RayCastManager.h"
 #include "menu/flash/T_SWFManager.h"
+#include "game/render/PostEffects.h"
 #include "game/career/ResultManager.h"
 #include "game/career/UnlockManager.h"
 #include "game/sound/SoundManager.h"
+#include "gui/IGUIEnvironment.h"
+#include "gui/IGUIFont.h"
+#include "gui/IGUISkin.h"
+#include "gui/IGUISpriteBank.h"
 #include "io/IFileSystem.h"
 #include "io/SObfuscationScheme.h"
 #include "os/Printer.h"
@@ -45,6 +50,7 @@
 #include "platform/input/Gyroscope.h"
 #include "kestrbase/memory/CustomAlloc.h"
 #include "platform/state/StateStack.h"
+#include "video/ITexture.h"
 #include "video/texture/CTextureManager.h"
 #include "video/driver/IVideoDriver.h"
 
@@ -66,6 +72,26 @@ const char kDefaultGuiFont[] = "font_simple1.bmp";
 bool FpsLineOnAtStart() {
   const char* value = std::getenv("KESTRV9Q_SHOW_FPS");
   return value && std::strcmp(value, "1") == 0;
+}
+
+// The GUI font of the start-up becomes the skin's default font, every texture of its
+// sprite bank filtered linearly; without the font the skin keeps its own.
+void UseDefaultGuiFont() {
+  strova::IDevice* device = GetGameDevice();
+  strova::gui::IGUIEnvironment* gui = device ? device->getGUIEnvironment() : nullptr;
+  strova::gui::IGUIFont* font = gui ? gui->getFont(kDefaultGuiFont) : nullptr;
+  if (!font) return;
+  if (font->getType() == strova::gui::EGFT_BITMAP) {
+    if (strova::gui::IGUISpriteBank* bank = static_cast<strova::gui::IGUIFontBitmap*>(font)->getSpriteBank()) {
+      for (uint32_t i = 0; i < bank->getTextureCount(); ++i) {
+        boost::intrusive_ptr<strova::video::ITexture> texture = bank->getTexture(i);
+        if (!texture) continue;
+        if (texture->getMinFilter() != strova::video::ETFT_LINEAR) texture->setMinFilter(strova::video::ETFT_LINEAR);
+        if (texture->getMagFilter() != strova::video::ETFT_LINEAR) texture->setMagFilter(strova::video::ETFT_LINEAR);
+      }
+    }
+  }
+  if (strova::gui::IGUISkin* skin = gui->getSkin()) skin->setFont(font, strova::gui::EGDF_DEFAULT);
 }
 
 
@@ -186,12 +212,9 @@ bool Game::Init() {
   GetDecalsManager()->IUL_Init();
   GetWeatherManager()->InitWeather();
 
-  if (void* font = seam::Font().getFont(kDefaultGuiFont)) {
-    seam::Font().SetSpriteBankFiltersLinear(font);
-    seam::Font().setSkinFont(font);
-  }
+  UseDefaultGuiFont();
 
-  if (Application::m_DriverType == 1) m_pPostEffects = seam::PostFX().Create(m_pSceneManager);
+  if (Application::m_DriverType == 1 && m_pSceneManager) m_pPostEffects = new PostEffects(m_pSceneManager);
 
   SetCurrentMenu(MENU_INIT, false);
   return true;
@@ -200,7 +223,7 @@ bool Game::Init() {
 bool Game::CleanUp() {
   GetStateStack()->CleanUp();
   seam::Menus().MenuDataRelease();
-  if (m_pPostEffects && seam::PostFX().IsEffectActive(m_pPostEffects)) seam::PostFX().DesactivateEffect(m_pPostEffects);
+  if (m_pPostEffects && m_pPostEffects->GetCurrentEffect() != PostEffects::EPE_NONE) m_pPostEffects->DesactivateEffect();
   return true;
 }
 
@@ -233,7 +256,7 @@ Game::~Game() {
   Singleton<TuningManager>::ManageInstance(true);
   Singleton<DecalsManager>::ManageInstance(true);
   TrackManager::DestroyInstance();
-  if (m_pPostEffects) seam::PostFX().Delete(m_pPostEffects);
+  delete m_pPostEffects;
   m_pPostEffects = nullptr;
   FreeScene();
   StringManager::DestroyStringManager();

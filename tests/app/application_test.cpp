@@ -17,6 +17,7 @@
 #include "support/Eventually.h"
 #include "support/ProfileFileWriter.h"
 #include "support/StringPackWriter.h"
+#include <kestrhost/log_capture.h>
 #include "support/TempDataFolder.h"
 #include "support/WavWriter.h"
 #include "task/CCpuTaskHandler.h"
@@ -308,11 +309,14 @@ TEST_F(ApplicationTest, TheResumeScreenReloadsTexturesBeforeTheGameRunsAgain) {
   app()->PauseGame();
   app()->ResumeGame();
   nb.calls.clear();
+  ASSERT_NE(hub()->m_pPostEffects, nullptr);
+  kestrhost::LogCapture log;
 
   app()->Update();  // first frame: set-up, draw, one texture
   EXPECT_EQ(nb.count("resetTexturesLoader"), 1);
   EXPECT_GT(nb.indexOf("ReinitDriver"), nb.indexOf("resetTexturesLoader"));
-  EXPECT_TRUE(nb.has("PostEffectsReload()"));
+  EXPECT_TRUE(log.contains("PostEffects", "render target made again after the context loss"))
+      << "the post-effect chain makes its target again";
   EXPECT_TRUE(nb.has("ResumeMovieLoad(loading.swf)"));
   EXPECT_TRUE(nb.has("ResumeMovieSetViewport(0, 0, 800, 480)"));
   EXPECT_TRUE(nb.has("ResumeMovieAdvance(1)"));

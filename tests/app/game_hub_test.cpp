@@ -1,9 +1,11 @@
-// The hub's life and frame with the game's own managers and recording doubles of the
-// neighbours that live elsewhere: construction and teardown, Init, the update with its FPS
-// overlay, the render with the garage reflection.
+// The hub's life and frame with the game's own managers, over the device's own scene
+// manager, GUI and the game's post-effect chain, and recording doubles of the neighbours
+// that live elsewhere: construction and teardown, Init, the update with its FPS overlay,
+// the render with the garage reflection.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,15 @@
 #include "DeviceServiceHooks.h"
 #include "IDevice.h"
 #include "SEvent.h"
+#include "collada/database/CColladaDatabase.h"
+#include "collada/database/ColladaNodeTypes.h"
+#include "collada/nodes/CRootSceneNode.h"
+#include "game/render/PostEffects.h"
+#include "gui/BuiltInFont.h"
+#include "gui/IGUIEnvironment.h"
+#include "gui/IGUIFont.h"
+#include "gui/IGUISkin.h"
+#include "gui/IGUISpriteBank.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "io/SObfuscationScheme.h"
@@ -55,13 +66,19 @@
 #include "scene/CCameraSceneNode.h"
 #include "scene/CSceneManager.h"
 #include "scene/ISceneNode.h"
-#include "scene/ISceneNodeAnimator.h"
+#include "scene/createSceneManager.h"
+#include "scene/ESceneNodeTypes.h"
 #include "support/AssetMapWriter.h"
 #include "support/CareerTablesWriter.h"
 #include "support/EngineLogCapture.h"
 #include "support/StringPackWriter.h"
+#include "support/AssetSceneWriter.h"
+#include "support/RecordingFont.h"
 #include "support/TempDataFolder.h"
 #include "support/ZipFixtures.h"
+#include "video/ITexture.h"
+#include "video/material/CMaterial.h"
+#include "video/material/CMaterialRenderer.h"
 #include "video/texture/CTextureManager.h"
 
 using kestrtest::B;
@@ -120,37 +137,6 @@ Lines ExistingManagers() {
   return names;
 }
 
-int g_fontToken = 0;
-struct Font : seam::GuiFont {
-  explicit Font(Journal& j) : j(j) {}
-  Journal& j;
-  bool exists = true;
-  void* getFont(const char* name) override {
-    j.add(std::string("getFont(") + name + ")");
-    return exists ? &g_fontToken : nullptr;
-  }
-  void SetSpriteBankFiltersLinear(void*) override { j.add("SpriteBankLinear"); }
-  void setSkinFont(void*) override { j.add("setSkinFont"); }
-};
-
-int g_chainToken = 0;
-struct PostFX : seam::PostEffectChain {
-  explicit PostFX(Journal& j) : j(j) {}
-  Journal& j;
-  bool active = true;
-  bool passDone = false;
-  PostEffects* Create(strova::scene::CSceneManager*) override {
-    j.add("PostEffects.Create");
-    return reinterpret_cast<PostEffects*>(&g_chainToken);
-  }
-  void Delete(PostEffects*) override { j.add("PostEffects.Delete"); }
-  void PreDraw(PostEffects*) override { j.add("PreDraw"); }
-  void PostDraw(PostEffects*) override { j.add("PostDraw"); }
-  bool IsEffectActive(PostEffects*) override { return active; }
-  void DesactivateEffect(PostEffects*) override { j.add("DesactivateEffect"); }
-  void Reload(PostEffects*) override { j.add("PostEffects.Reload"); }
-};
-
 struct Menus : kestrtest::MenuTable {
   explicit Menus(Journal& j) : j(j) {}
   Journal& j;
@@ -164,50 +150,35 @@ struct SWF : kestrtest::SWF {
   void SWFUninit() override { j.add("SWFUninit"); }
 };
 
-// The game's scene manager, the scene nodes under it and the main menu's selected car's node.
-int g_rootToken = 0, g_carNodeToken = 0;
-int g_meshTokens[2] = {0, 0};
-int g_lightTokens[2] = {0, 0};
-std::string NodeName(void* node) {
-  if (node == nullptr) return "null";
-  if (node == &g_rootToken) return "root";
-  if (node == &g_carNodeToken) return "car";
-  if (node == &g_meshTokens[0]) return "mesh0";
-  if (node == &g_meshTokens[1]) return "mesh1";
-  if (node == &g_lightTokens[0]) return "light0";
-  if (node == &g_lightTokens[1]) return "light1";
-  return "?";
-}
-
-struct SceneManager : seam::SceneManager {
-  explicit SceneManager(Journal& j) : j(j) {}
-  Journal& j;
-  bool passDone = false;
-  void drawAll(void* root, bool a, bool b) override { j.add("drawAll(" + NodeName(root) + "," + B(a) + "," + B(b) + ")"); }
-  bool PostEffectPassDone() override { return passDone; }
-  void setVisibilityChanged() override { j.add("VisibilityChanged"); }
-  void* getRootSceneNode() override { return &g_rootToken; }
+// Files itself in the solid pass and notes each draw in the journal: "drawn <name>", with
+// what the note function adds.
+class DrawnNode : public strova::scene::ISceneNode {
+ public:
+  explicit DrawnNode(std::string name) : ISceneNode(-1), Name(std::move(name)) {}
+  bool onRegisterSceneNode() override {
+    getSceneManager()->registerNodeForRendering(this, nullptr, nullptr, strova::scene::ERP_SOLID);
+    return true;
+  }
+  void render(void*) override {
+    ++Draws;
+    if (g_journal) g_journal->add("drawn " + Name + (Note ? Note() : std::string()));
+  }
+  const strova::core::aabbox3df& getBoundingBox() const override { return Box; }
+  strova::core::aabbox3df Box;
+  std::string Name;
+  std::function<std::string()> Note;
+  int Draws = 0;
 };
 
-struct Nodes : seam::SceneNodes {
-  explicit Nodes(Journal& j) : j(j) {}
-  Journal& j;
-  void getSceneNodesFromType(uint32_t type, std::vector<void*>& out, void* start) override {
-    const char code[5] = {static_cast<char>(type), static_cast<char>(type >> 8), static_cast<char>(type >> 16),
-                          static_cast<char>(type >> 24), 0};
-    j.add(std::string("find(") + code + "," + NodeName(start) + ")");
-    if (std::string(code) == "daem") out = {&g_meshTokens[0], &g_meshTokens[1]};
-    if (std::string(code) == "lght") out.assign({&g_lightTokens[0], &g_lightTokens[1]});
-  }
-  void SetPassesFrontFace(void* node, int winding) override {
-    j.add("frontFace(" + NodeName(node) + "," + std::to_string(winding) + ")");
-  }
-  void setScale(void* node, float x, float y, float z) override {
-    j.add("scale(" + NodeName(node) + "," + std::to_string(static_cast<int>(x)) + "," +
-          std::to_string(static_cast<int>(y)) + "," + std::to_string(static_cast<int>(z)) + ")");
-  }
-  void updateAbsolutePosition(void* node) override { j.add("abs(" + NodeName(node) + ")"); }
-  void InvertPositionY(void* node) override { j.add("invertY(" + NodeName(node) + ")"); }
+// A node of the given type code that draws nothing.
+class TypedNode : public strova::scene::ISceneNode {
+ public:
+  explicit TypedNode(uint32_t type) : ISceneNode(-1), Type(type) {}
+  void render(void*) override {}
+  const strova::core::aabbox3df& getBoundingBox() const override { return Box; }
+  uint32_t getType() const override { return Type; }
+  strova::core::aabbox3df Box;
+  uint32_t Type;
 };
 
 // The race state with its own life switched off: only its loading flag matters here.
@@ -232,9 +203,7 @@ void DeleteStreaming(strova::collada::CAnimationStreamingManager*) {
 class GameHubTest : public ::testing::Test {
  protected:
   GameHubTest()
-      : font(journal), postFX(journal),
-        menus(journal), swf(journal), loading(journal), scenes(journal), sceneManager(journal),
-        nodes(journal), driverInstall(&journal.lines) {}
+      : menus(journal), swf(journal), loading(journal), scenes(journal), driverInstall(&journal.lines) {}
   void SetUp() override {
     g_journal = &journal;
     NoteShellManagers();
@@ -243,14 +212,11 @@ class GameHubTest : public ::testing::Test {
     savedHooks = hooks;
     hooks.createAnimationStreamingManager = &MakeStreaming;
     hooks.deleteAnimationStreamingManager = &DeleteStreaming;
-    seam::SetFont(&font);
-    seam::SetPostEffects(&postFX);
+    CustomStrovaFactory::InstallSceneManagerHook();  // as at library load; other tests reset the hooks
     seam::SetMenus(&menus);
     seam::SetSWFManager(&swf);
     seam::SetLoading(&loading);
     seam::SetScenes(&scenes);
-    seam::SetSceneManager(&sceneManager);
-    seam::SetNodes(&nodes);
     Application::m_DriverType = 1;
   }
   void TearDown() override {
@@ -276,6 +242,30 @@ class GameHubTest : public ::testing::Test {
     return lines;
   }
   Game* hub() { return Game::s_pInstance; }
+  static strova::gui::IGUIEnvironment* gui() { return GetGameDevice()->getGUIEnvironment(); }
+  // The device's scene manager with an active camera looking at the origin from z = -10.
+  strova::scene::CSceneManager* sceneWithCamera() {
+    strova::scene::CSceneManager* smgr = hub()->m_pSceneManager;
+    strova::scene::CCameraSceneNode* camera = new strova::scene::CCameraSceneNode(
+        -1, strova::core::vector3df(0, 0, -10), strova::core::vector3df(0, 0, 0), false);
+    smgr->getRootSceneNode()->addChild(camera);
+    camera->drop();
+    smgr->setActiveCamera(camera);
+    return smgr;
+  }
+  // A drawn node under parent (the scene's root when null), held by its parent.
+  DrawnNode* addDrawn(const std::string& name, strova::scene::ISceneNode* parent = nullptr) {
+    DrawnNode* node = new DrawnNode(name);
+    (parent ? parent : hub()->m_pSceneManager->getRootSceneNode())->addChild(node);
+    node->drop();
+    return node;
+  }
+  static Lines Drawn(const Lines& lines) {
+    Lines out;
+    for (const std::string& l : lines)
+      if (l.compare(0, 6, "drawn ") == 0) out.push_back(l);
+    return out;
+  }
   // A hub after Init whose first menu runs the recording state of that name.
   void enterState(const std::string& name) {
     state.name = name;
@@ -288,14 +278,10 @@ class GameHubTest : public ::testing::Test {
   }
 
   Journal journal;
-  Font font;
-  PostFX postFX;
   Menus menus;
   SWF swf;
   kestrtest::LoadingScreen loading;
   kestrtest::Scenes scenes;
-  SceneManager sceneManager;
-  Nodes nodes;
   QuietRace race;
   RecordingDriverInstall driverInstall;
   strova::detail::SDeviceServiceHooks savedHooks;
@@ -377,9 +363,8 @@ TEST_F(GameHubTest, TeardownEmptiesTheStackAndDeletesEveryManagerWithTheDevice) 
   EXPECT_TRUE(files == nullptr || files->getResFactory() != factory) << "the factory goes with the hub";
   EXPECT_EQ(SoundManager::PeekInstance(), nullptr);
   NoteShellManagers();
-  const Lines expected = {"S.Destroy(1)",       "MenuDataRelease",          "DesactivateEffect", "SWFUninit",
-                          "PostEffects.Delete", "DeleteScene(garage.bdae)", "device dropped",    "-StateStack",
-                          "-Accelerometer",     "-Gyroscope"};
+  const Lines expected = {"S.Destroy(1)",   "MenuDataRelease", "SWFUninit",      "DeleteScene(garage.bdae)",
+                          "device dropped", "-StateStack",     "-Accelerometer", "-Gyroscope"};
   EXPECT_EQ(expected, Without(journal.take(), "Loading."));
   EXPECT_TRUE(ExistingManagers().empty()) << "every manager goes with the hub, those made on first use too";
 }
@@ -418,6 +403,8 @@ TEST_F(GameHubTest, InitReadsTheDataFolderArchivesAndPacksThenSelectsTheFirstMen
   folder.write("file000000.dat",
                kestrtest::writeAssetMap({{"stored.bin", "wanted.bin"}}, strova::io::SObfuscationScheme::Key));
   folder.write("stored.bin", kestrtest::scrambleFirstBytes({'d', 'a', 't', 'a', '!'}));
+  // The GUI font of the start-up: a bitmap font (the engine's own image under that name).
+  folder.write("font_simple1.bmp", std::vector<unsigned char>(strova::gui::BuiltInFontData, strova::gui::BuiltInFontData + strova::gui::BuiltInFontDataSize));
   kestrtest::EngineLogCapture log;
 
   Game::CreateGame();
@@ -428,15 +415,32 @@ TEST_F(GameHubTest, InitReadsTheDataFolderArchivesAndPacksThenSelectsTheFirstMen
   EXPECT_TRUE(hub()->Init());
   // The real texture manager loses the lowest creation flag: no client copies kept.
   EXPECT_EQ(textures->getCreationFlags(), 0x42u);
-  // The weather loads its three textures with the driver's mip-maps off (and back).
+  // The weather loads its three textures with the driver's mip-maps off (and back); the
+  // font's texture is made with them off; the post-effect chain makes its targets with them
+  // off and puts the option back as it was.
   EXPECT_EQ((Lines{"MenuDataInit", "SWFInit", "setOption(16,0)", "setOption(16,0)", "setOption(16,0)",
-                   "setOption(16,0)", "setOption(16,0)", "setOption(16,0)", "getFont(font_simple1.bmp)",
-                   "SpriteBankLinear", "setSkinFont", "PostEffects.Create"}),
+                   "setOption(16,0)", "setOption(16,0)", "setOption(16,0)", "setOption(16,0)",
+                   "setOption(16,0)", "setOption(16,0)"}),
             journal.take());
   // The English strings and the event table of the folder are read.
   ASSERT_NE(StringManager::s_pStringManagerInstance, nullptr);
   EXPECT_STREQ(StringManager::s_pStringManagerInstance->GetString(0x600D6), "$");
   EXPECT_EQ(Game::GetEventMgr()->GetEventCount(), 3);
+  // The font is the skin's default font now, every texture of its sprite bank filtered linearly.
+  strova::gui::IGUIFont* font = gui()->getFont("font_simple1.bmp");
+  ASSERT_NE(font, nullptr);
+  EXPECT_NE(font, gui()->getBuiltInFont());
+  EXPECT_EQ(gui()->getSkin()->getFont(strova::gui::EGDF_DEFAULT), font);
+  ASSERT_EQ(font->getType(), strova::gui::EGFT_BITMAP);
+  strova::gui::IGUISpriteBank* bank = static_cast<strova::gui::IGUIFontBitmap*>(font)->getSpriteBank();
+  ASSERT_GT(bank->getTextureCount(), 0u);
+  for (uint32_t i = 0; i < bank->getTextureCount(); ++i) {
+    EXPECT_EQ(bank->getTexture(i)->getMinFilter(), strova::video::ETFT_LINEAR) << i;
+    EXPECT_EQ(bank->getTexture(i)->getMagFilter(), strova::video::ETFT_LINEAR) << i;
+  }
+  // Driver type 1: the game's post-effect chain over the device's scene manager.
+  ASSERT_NE(hub()->m_pPostEffects, nullptr);
+  EXPECT_EQ(hub()->m_pPostEffects->m_sceneManager, hub()->m_pSceneManager);
   EXPECT_EQ(1, log.count(("------ PATH = " + folder.path()).c_str())) << log.all();
 
   strova::io::IFileSystem* files = GetGameDevice()->getFileSystem();
@@ -477,7 +481,6 @@ TEST_F(GameHubTest, TheCameraIsTheCurrentScenesAndNoneWithoutAScene) {
 
 TEST_F(GameHubTest, DriverTypeZeroHasNoStencilOrPostEffects) {
   Application::m_DriverType = 0;
-  font.exists = false;
   Game::CreateGame();
   const strova::SCreationParameters& params = hub()->m_pDevice->getCreationParameters();
   EXPECT_EQ(params.driverType, strova::video::EDT_OGLES2);
@@ -485,15 +488,30 @@ TEST_F(GameHubTest, DriverTypeZeroHasNoStencilOrPostEffects) {
   ASSERT_NE(GetGameDriver(), nullptr);
   EXPECT_EQ(GetGameDriver(), kestrtest::CRecordingVideoDriver::Last());
   hub()->Init();
-  const Lines lines = journal.take();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "PostEffects.Create"), 0);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "setSkinFont"), 0) << "no font: nothing to set";
+  EXPECT_EQ(gui()->getSkin()->getFont(strova::gui::EGDF_DEFAULT), gui()->getBuiltInFont())
+      << "no font file: the skin keeps its own";
   EXPECT_EQ(hub()->m_pPostEffects, nullptr);
   journal.take();
   hub()->GameRender();
-  const Lines frame = journal.take();
-  EXPECT_EQ(std::count(frame.begin(), frame.end(), "PreDraw"), 0);
-  EXPECT_EQ(std::count(frame.begin(), frame.end(), "PostDraw"), 0);
+  EXPECT_EQ(journal.take().back(), "endScene") << "a frame without the chain";
+}
+
+TEST_F(GameHubTest, CleanUpEndsTheSelectedPostEffect) {
+  enterState("S");
+  PostEffects* chain = hub()->m_pPostEffects;
+  ASSERT_NE(chain, nullptr);
+  const struct {
+    int effect, after;
+  } cases[] = {{PostEffects::EPE_RADIAL_BLUR, PostEffects::EPE_NULL},
+               {PostEffects::EPE_NULL, PostEffects::EPE_NULL},
+               {PostEffects::EPE_NONE, PostEffects::EPE_NONE}};  // nothing selected: left alone
+  for (const auto& c : cases) {
+    chain->SetEffect(c.effect);
+    ASSERT_EQ(chain->GetCurrentEffect(), c.effect);
+    hub()->CleanUp();
+    EXPECT_EQ(chain->GetCurrentEffect(), c.after) << c.effect;
+    EXPECT_EQ(hub()->m_pPostEffects, chain) << "the chain lives until the hub goes";
+  }
 }
 
 // A test that wants the null driver says so in the device's creation record.
@@ -541,16 +559,9 @@ TEST_F(GameHubTest, AnUpdateAddsTheFrameTimeDrainsInputAndRunsTheStateAndTheMusi
 }
 
 TEST_F(GameHubTest, TheFpsOverlayColoursTheFrameLoad) {
-  struct Drawn : seam::GuiFont {
-    std::vector<std::wstring> texts;
-    std::vector<uint32_t> colours;
-    void draw(const wchar_t* t, int, int, int, int, uint32_t c, bool, bool) override {
-      texts.push_back(t);
-      colours.push_back(c);
-    }
-  } drawn;
   Game::CreateGame();
-  seam::SetFont(&drawn);
+  kestrtest::RecordingFont* font = new kestrtest::RecordingFont();
+  gui()->getSkin()->setFont(font, strova::gui::EGDF_DEFAULT);
   hub()->m_showFPS = true;
   strova::video::IVideoDriver* driver = GetGameDriver();
   // Load = primitives + 200 per draw call.
@@ -565,34 +576,33 @@ TEST_F(GameHubTest, TheFpsOverlayColoursTheFrameLoad) {
     driver->endScene();  // the counters of the last frame
     hub()->GameUpdate(16);
     PrintScreen("reference", 0, 0, c.colour);
-    drawn.texts.clear();
-    drawn.colours.clear();
+    font->drawn.clear();
     PrintScreenDraw();
-    ASSERT_EQ(drawn.texts.size(), 2u);
+    ASSERT_EQ(font->drawn.size(), 2u);
     const std::wstring expected = L"FPS: " + std::to_wstring(driver->getFPS()) + L" | DrawCalls3D: " +
                                   std::to_wstring(c.drawCalls) + L" | Tris: " + std::to_wstring(c.primitives);
-    EXPECT_EQ(drawn.texts[0], expected);
-    EXPECT_EQ(drawn.colours[0], drawn.colours[1]) << c.primitives << " + 200 x " << c.drawCalls;
+    EXPECT_EQ(font->drawn[0].text, expected);
+    EXPECT_EQ(font->drawn[0].colour, font->drawn[1].colour) << c.primitives << " + 200 x " << c.drawCalls;
   }
   hub()->m_showFPS = false;
   hub()->GameUpdate(16);
   EXPECT_EQ(PrintScreenPending(), 0);
+  gui()->getSkin()->setFont(nullptr, strova::gui::EGDF_DEFAULT);
+  font->drop();
 }
 
 TEST_F(GameHubTest, ARenderDrawsBetweenBeginAndEndSceneInItsOrder) {
   enterState("GS_Other");
+  sceneWithCamera();
+  addDrawn("scene");
   journal.take();
   PrintScreen("debug", 1, 1, PRINT_COLOR_WHITE);
   hub()->GameRender();
-  EXPECT_EQ((Lines{"beginScene", "setOption(256,1)", "SWFRender(1)", "PreDraw", "drawAll(null,0,0)", "PostDraw",
-                   "SWFRender(0)", "beginScene2D", "endScene2D", "endScene"}),
+  // The game's scene manager draws the 3D scene (its own depth clear and batching switch
+  // included) between the Flash render targets and the state's own drawing.
+  EXPECT_EQ((Lines{"beginScene", "setOption(256,1)", "SWFRender(1)", "clearBuffers(2)", "setOption(256,0)",
+                   "drawn scene", "SWFRender(0)", "beginScene2D", "endScene2D", "endScene"}),
             journal.take());
-  // The scene manager already ran the post pass: no second one.
-  sceneManager.passDone = true;
-  hub()->GameRender();
-  const Lines lines = journal.take();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "PostDraw"), 0);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "PreDraw"), 1);
 }
 
 TEST_F(GameHubTest, TheSceneIsDrawnByTheCurrentStateAndTheRaceWaitsForItsLoading) {
@@ -602,162 +612,140 @@ TEST_F(GameHubTest, TheSceneIsDrawnByTheCurrentStateAndTheRaceWaitsForItsLoading
   hub()->Init();
   Game::GetStateStack()->DoStateChange();
   journal.take();
+  sceneWithCamera();
+  addDrawn("scene");
+  journal.take();
   race.m_isLoading = true;
   hub()->GameRender();
-  Lines lines = journal.take();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("drawAll", 0) == 0; }),
-            0);
+  EXPECT_TRUE(Drawn(journal.take()).empty());
   race.m_isLoading = false;
   hub()->GameRender();
-  lines = journal.take();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "drawAll(null,0,0)"), 1);
+  EXPECT_EQ((Lines{"drawn scene"}), Drawn(journal.take()));
 }
 
 TEST_F(GameHubTest, TheGarageDrawsTheSelectedCarMirroredBelowTheFloor) {
+  kestrtest::TempDataFolder data;
+  data.write("car.bdae", kestrtest::assetSceneBytes());
   enterState("GS_MenuMain");
   DeviceConfig::s_useGarageReflection = true;
+  strova::scene::CSceneManager* smgr = sceneWithCamera();
+  ASSERT_TRUE(GetGameDevice()->getFileSystem()->changeWorkingDirectoryTo(data.path().c_str()));
+  // The scene's two lights, and the shown car: a writer-made asset (its mesh nodes' material
+  // passes take the winding) with a drawn node in it, under the scene's root.
+  strova::scene::ISceneNode* lights[2];
+  for (int i = 0; i < 2; ++i) {
+    lights[i] = new TypedNode(strova::scene::ESNT_LIGHT);
+    smgr->getRootSceneNode()->addChild(lights[i]);
+    lights[i]->drop();
+    lights[i]->setPosition(strova::core::vector3df(1, 2.0f + i, 3));
+    lights[i]->updateAbsolutePosition(false);
+  }
+  strova::collada::CColladaDatabase db("car.bdae");
+  strova::collada::CRootSceneNode* carRoot = db.constructScene(GetGameDriver());
+  ASSERT_NE(carRoot, nullptr);
+  smgr->getRootSceneNode()->addChild(carRoot);
+  strova::core::vector<strova::scene::ISceneNode*> meshes;
+  carRoot->getSceneNodesFromType(strova::collada::ESNT_COLLADA_MESH, meshes);
+  ASSERT_FALSE(meshes.empty());
+  // The winding of every pass of every mesh material: "0", "1" or "mixed".
+  auto winding = [&meshes]() {
+    std::string seen;
+    for (strova::scene::ISceneNode* mesh : meshes) {
+      for (unsigned m = 0; m < mesh->getMaterialCount(); ++m) {
+        const strova::video::CMaterialRenderer& r = *mesh->getMaterial(m)->Renderer;
+        for (uint8_t t = 0; t < r.TechniqueCount; ++t)
+          for (uint8_t p = 0; p < r.getTechnique(t).PassCount; ++p) {
+            const std::string w = std::to_string(r.getTechnique(t).Passes[p].RenderState.FrontFace);
+            seen = seen.empty() || seen == w ? w : "mixed";
+          }
+      }
+    }
+    return seen;
+  };
+  DrawnNode* body = addDrawn("car", carRoot);
+  body->Note = [carRoot, &lights, &winding]() {
+    return " scaleY " + std::to_string(static_cast<int>(carRoot->getScale().Y)) + " lights " +
+           std::to_string(static_cast<int>(lights[0]->getAbsolutePosition().Y)) + "," +
+           std::to_string(static_cast<int>(lights[1]->getAbsolutePosition().Y)) + " winding " + winding();
+  };
+  addDrawn("floor");
   journal.take();
 
-  // No car: the scene once, without the light flag.
+  // No car selected: the scene once.
   hub()->GameRender();
-  EXPECT_EQ((Lines{"drawAll(null,0,0)"}), Between(journal.take(), "drawAll(null,0,0)", "drawAll(null,0,0)"));
+  EXPECT_EQ((Lines{"drawn car scaleY 1 lights 2,3 winding 0", "drawn floor"}), Drawn(journal.take()));
 
-  // The shown car: a display car whose build stopped at once, on the car node's token.
+  // The shown car: a display car whose build stopped at once, on the asset's root.
   bool abort = true;
   RaceCar car(0, nullptr, 0, true, CONTROL_DISPLAY, false, false, nullptr, -1, nullptr, &abort);
-  car.m_node = reinterpret_cast<strova::scene::ISceneNode*>(&g_carNodeToken);
+  car.m_node = carRoot;
   state.m_pCurrentCar = &car;
+  for (strova::scene::ISceneNode* mesh : meshes) {
+    for (unsigned m = 0; m < mesh->getMaterialCount(); ++m) {
+      strova::video::CMaterialRenderer& r = *mesh->getMaterial(m)->Renderer;
+      for (uint8_t p = 0; p < r.getTechnique(0).PassCount; ++p) r.getTechnique(0).Passes[p].RenderStateDirty = 0;
+    }
+  }
   hub()->GameRender();
-  EXPECT_EQ((Lines{"find(daem,car)", "frontFace(mesh0,1)", "frontFace(mesh1,1)", "scale(car,1,-1,1)", "abs(car)",
-                   "find(lght,root)", "invertY(light0)", "abs(light0)", "invertY(light1)", "abs(light1)",
-                   "VisibilityChanged", "drawAll(car,0,1)", "find(lght,root)", "invertY(light0)", "abs(light0)",
-                   "invertY(light1)", "abs(light1)", "find(daem,car)", "frontFace(mesh0,0)", "frontFace(mesh1,0)",
-                   "scale(car,1,1,1)", "abs(car)", "VisibilityChanged", "drawAll(null,1,0)"}),
-            Between(journal.take(), "find(daem,car)", "drawAll(null,1,0)"));
+  // First its subtree upside down, the lights mirrored and the winding turned; then the
+  // whole scene as it was.
+  EXPECT_EQ((Lines{"drawn car scaleY -1 lights -2,-3 winding 1", "drawn car scaleY 1 lights 2,3 winding 0",
+                   "drawn floor"}),
+            Drawn(journal.take()));
+  EXPECT_EQ(carRoot->getScale(), strova::core::vector3df(1, 1, 1));
+  EXPECT_EQ(lights[1]->getPosition(), strova::core::vector3df(1, 3, 3));
+  const strova::video::CMaterialRenderer& first = *meshes[0]->getMaterial(0)->Renderer;
+  EXPECT_TRUE(first.getTechnique(0).Passes[0].RenderStateDirty) << "a changed winding marks its pass";
 
   // Without the device's garage reflection, or with the switch off, the car is drawn once.
   for (int off = 0; off < 2; ++off) {
     DeviceConfig::s_useGarageReflection = off == 1;
     Game::EnableMirroredCar = off == 0;
     hub()->GameRender();
-    const Lines lines = journal.take();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "drawAll(car,0,1)"), 0) << off;
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "drawAll(null,1,0)"), 1) << off;
+    EXPECT_EQ((Lines{"drawn car scaleY 1 lights 2,3 winding 0", "drawn floor"}), Drawn(journal.take())) << off;
   }
+  Game::EnableMirroredCar = true;
   state.m_pCurrentCar = nullptr;
-  car.m_node = nullptr;  // a token, not a node the car holds
+  car.m_node = nullptr;  // the scene holds the asset
+  carRoot->remove();
+  carRoot->drop();
 }
 
 }  // namespace
 
-namespace {
-
-// A node of the engine's tree for the seam tests.
-class SeamTestNode : public strova::scene::ISceneNode {
- public:
-  explicit SeamTestNode(int id) : ISceneNode(id) {}
-  void render(void*) override {}
-  const strova::core::aabbox3df& getBoundingBox() const override { return Box; }
-  uint32_t getType() const override { return strova::scene::makeSceneNodeType('l', 'g', 'h', 't'); }
-  strova::core::aabbox3df Box;
-};
-
-class TimeRecorder : public strova::scene::ISceneNodeAnimator {
- public:
-  void animateNode(strova::scene::ISceneNode*, unsigned int timeMs) override { last = static_cast<int>(timeMs); }
-  ISceneNodeAnimator* createClone() override { return nullptr; }
-  int last = -1;
-};
-
-}  // namespace
-
-TEST_F(GameHubTest, WithoutTheGamesSceneManagerTheShellReachesTheDevicesOwn) {
-  seam::SetSceneManager(nullptr);
-  seam::SetNodes(nullptr);
-  EXPECT_EQ(seam::SceneMgr().getRootSceneNode(), nullptr);  // no hub yet: skipped
-  seam::SceneMgr().update(16.0f, false);
-
-  Application::m_DriverType = 0;
-  Game::CreateGame();
-  strova::scene::CSceneManager* smgr = hub()->m_pSceneManager;
-  ASSERT_NE(smgr, nullptr);
-  EXPECT_EQ(seam::SceneMgr().getRootSceneNode(), smgr->getRootSceneNode());
-
-  SeamTestNode* light = new SeamTestNode(1);
-  smgr->getRootSceneNode()->addChild(light);
-  light->drop();
-  light->setPosition(strova::core::vector3df(1, 2, 3));
-  TimeRecorder* recorder = new TimeRecorder();
-  light->addAnimator(recorder);
-  recorder->drop();
-  seam::SceneMgr().update(16.0f, false);
-  seam::SceneMgr().update(16.0f, false);
-  EXPECT_EQ(recorder->last, 32);
-
-  std::vector<void*> found;
-  seam::Nodes().getSceneNodesFromType(light->getType(), found, seam::SceneMgr().getRootSceneNode());
-  ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0], light);
-  seam::Nodes().InvertPositionY(found[0]);
-  seam::Nodes().setScale(found[0], 1.0f, -1.0f, 1.0f);
-  seam::Nodes().updateAbsolutePosition(found[0]);
-  EXPECT_EQ(light->getAbsolutePosition(), strova::core::vector3df(1, -2, 3));
-  EXPECT_EQ(light->getScale(), strova::core::vector3df(1, -1, 1));
-  seam::Nodes().InvertPositionY(nullptr);  // null nodes are skipped
-}
-
-namespace {
-
-// Files itself in the solid pass and counts its draws.
-class DrawnNode : public strova::scene::ISceneNode {
- public:
-  DrawnNode() : ISceneNode(-1) {}
-  bool onRegisterSceneNode() override {
-    getSceneManager()->registerNodeForRendering(this, nullptr, nullptr, strova::scene::ERP_SOLID);
-    return true;
-  }
-  void render(void*) override { ++Draws; }
-  const strova::core::aabbox3df& getBoundingBox() const override { return Box; }
-  strova::core::aabbox3df Box;
-  int Draws = 0;
-};
-
-}  // namespace
-
-TEST_F(GameHubTest, TheFramesSceneDrawReachesTheDevicesSceneManager) {
-  CustomStrovaFactory::InstallSceneManagerHook();  // as at library load; other tests reset the hooks
-  seam::SetSceneManager(nullptr);
-  seam::SceneMgr().drawAll(nullptr, false, false);  // no hub yet: skipped
+TEST_F(GameHubTest, OnTheEnginesOwnSceneManagerTheFrameDrawsThroughIt) {
+  strova::detail::deviceServiceHooks().createSceneManager = &strova::scene::createSceneManager;
   Application::m_DriverType = 0;
   enterState("GS_Other");
-  // The device's manager is the game's, whichever seam forwards the frame to it.
+  ASSERT_NE(hub()->m_pSceneManager, nullptr);
+  ASSERT_EQ(GetCustomSceneManager(), nullptr) << "the engine's manager, not the game's";
+  sceneWithCamera();
+  addDrawn("scene");
+  hub()->GameRender();
+  EXPECT_EQ((Lines{"drawn scene"}), Drawn(journal.take()));
+}
+
+TEST_F(GameHubTest, TheFramesSceneDrawReachesTheDevicesSceneManager) {
+  Application::m_DriverType = 0;
+  enterState("GS_Other");
+  // The device's manager is the game's.
   CustomSceneManager* smgr = dynamic_cast<CustomSceneManager*>(hub()->m_pSceneManager);
   ASSERT_NE(smgr, nullptr);
-  DrawnNode* whole = new DrawnNode();
-  smgr->getRootSceneNode()->addChild(whole);
-  whole->drop();
-  DrawnNode* part = new DrawnNode();
-  whole->addChild(part);
-  part->drop();
-  DrawnNode* other = new DrawnNode();
-  smgr->getRootSceneNode()->addChild(other);
-  other->drop();
+  DrawnNode* whole = addDrawn("whole");
+  DrawnNode* part = addDrawn("part", whole);
+  DrawnNode* other = addDrawn("other");
 
   // Without an active camera the game's manager draws nothing.
   hub()->GameRender();
   EXPECT_EQ(whole->Draws, 0);
-  strova::scene::CCameraSceneNode* camera = new strova::scene::CCameraSceneNode(
-      -1, strova::core::vector3df(0, 0, -10), strova::core::vector3df(0, 0, 0), false);
-  smgr->getRootSceneNode()->addChild(camera);
-  camera->drop();
-  smgr->setActiveCamera(camera);
+  sceneWithCamera();
   hub()->GameRender();
   EXPECT_EQ(whole->Draws, 1);
   EXPECT_EQ(part->Draws, 1);
   EXPECT_EQ(other->Draws, 1);
   // A start node draws its subtree alone (registered again after a visibility notice).
   smgr->notifyVisibilityChanged();
-  seam::SceneMgr().drawAll(whole, false, true);
+  smgr->drawAll(whole, false, true);
   EXPECT_EQ(whole->Draws, 2);
   EXPECT_EQ(part->Draws, 2);
   EXPECT_EQ(other->Draws, 1);

@@ -273,9 +273,12 @@ TEST_F(HubServices, LoadSceneMakesMenuScenesButNotTrackScenes) {
   EXPECT_NE(nullptr, Game::GetScene());
   journal.take();
   stack()->m_currentMenu = MENU_FIRST_RACE;
+  ASSERT_NE(sceneManager(), nullptr);
+  sceneManager()->CameraList.push_back(strova::scene::SUnsortedNodeEntry());
   EXPECT_FALSE(game->LoadScene());
   EXPECT_EQ(nullptr, Game::GetScene());
-  EXPECT_EQ((std::vector<std::string>{"DeleteScene(garage.bdae)", "ClearRenderList"}), journal.take());
+  EXPECT_EQ((std::vector<std::string>{"DeleteScene(garage.bdae)"}), journal.take());
+  EXPECT_TRUE(sceneManager()->CameraList.empty()) << "the render lists are emptied for the next scene";
   game->FreeScene();
   EXPECT_TRUE(journal.take().empty());
 }

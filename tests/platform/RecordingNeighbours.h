@@ -1,8 +1,9 @@
 // Recording doubles of every neighbour the application reaches through the hub's seams,
 // writing into one list of calls "Name(arg, ...)" together with the hub's recording video
-// driver; queries answer what the test set in the public fields. The current state is a
-// recording state that the menu table double gives for every menu; a test may push the race
-// state over it. The strings, the profiles and the managers are the hub's own.
+// driver; the device's scene manager, the post-effect chain, the strings, the profiles and
+// the managers are the game's own. Queries answer what the test set in the public fields.
+// The current state is a recording state that the menu table double gives for every menu;
+// a test may push the race state over it.
 #pragma once
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "RecordingDriverInstall.h"
 #include "SEvent.h"
 #include "game/race/GS_Race.h"
+#include "game/render/CustomStrovaFactory.h"
 #include "app/AppNetwork.h"
 #include "game/profile/IOManager.h"
 #include "platform/hub/HubSeams.h"
@@ -79,8 +81,6 @@ class RecordingNeighbours {
     seam::SetMenus(&menus);
     seam::SetSWFManager(&swf);
     seam::SetMovie(&movie);
-    seam::SetSceneManager(&sceneManager);
-    seam::SetPostEffects(&postEffects);
     SetAppNetwork(&network);
     installEngineSceneManager();
   }
@@ -147,52 +147,23 @@ class RecordingNeighbours {
     }
   } movie{*this};
 
-  // The device's scene manager here is a token, not a manager: the frame's scene draw
-  // stops at the seam.
-  struct SceneMgr : seam::SceneManager {
-    void drawAll(void*, bool, bool) override {}
-  } sceneManager;
-
-  // The engine scene manager that the device makes through its hooks and delivers events
-  // to, after the application and the GUI environment left them: "PostEventFromUser(kind)".
+  // The device makes the game's own scene manager, as at library load; the events it
+  // would deliver to it, after the application and the GUI environment left them, are
+  // recorded instead: "PostEventFromUser(kind)".
   static RecordingNeighbours*& current() {
     static RecordingNeighbours* installed = nullptr;
     return installed;
   }
-  static strova::scene::CSceneManager* engineSceneManager() {
-    static char token;
-    return reinterpret_cast<strova::scene::CSceneManager*>(&token);
-  }
   void installEngineSceneManager() {
     current() = this;
-    strova::detail::SDeviceServiceHooks& hooks = strova::detail::deviceServiceHooks();
-    hooks.createSceneManager = [](strova::video::IVideoDriver*, const boost::intrusive_ptr<strova::io::IFileSystem>&,
-                                  strova::gui::ICursorControl*, strova::gui::IGUIEnvironment*) {
-      return engineSceneManager();
-    };
-    hooks.postEventToSceneManager = [](strova::scene::CSceneManager*, const strova::SEvent& e) {
+    CustomStrovaFactory::InstallSceneManagerHook();
+    strova::detail::deviceServiceHooks().postEventToSceneManager = [](strova::scene::CSceneManager*,
+                                                                      const strova::SEvent& e) {
       if (current()) current()->rec("PostEventFromUser", static_cast<int>(e.Kind));
       return false;
     };
-    hooks.grabSceneManager = [](strova::scene::CSceneManager*) {};
-    hooks.dropSceneManager = [](strova::scene::CSceneManager*) {};
   }
 
-  int postEffectsToken = 0;
-  struct PostFX : seam::PostEffectChain {
-    explicit PostFX(RecordingNeighbours& n) : n(n) {}
-    RecordingNeighbours& n;
-    PostEffects* Create(strova::scene::CSceneManager*) override {
-      return reinterpret_cast<PostEffects*>(&n.postEffectsToken);
-    }
-    void Reload(PostEffects*) override { n.rec("PostEffectsReload"); }
-    // The token is no chain: nothing else may reach the game's own.
-    void Delete(PostEffects*) override {}
-    void PreDraw(PostEffects*) override {}
-    void PostDraw(PostEffects*) override {}
-    bool IsEffectActive(PostEffects*) override { return false; }
-    void DesactivateEffect(PostEffects*) override {}
-  } postEffects{*this};
 
   struct NetworkStack : AppNetwork {
     explicit NetworkStack(RecordingNeighbours& n) : n(n) {}

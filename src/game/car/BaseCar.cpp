@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include "game/car/LogicCarLayer.h"
-#include "platform/hub/HubSeams.h"
+#include "platform/hub/Game.h"
+#include "scene/CSceneManager.h"
 #include "scene/ESceneNodeTypes.h"
 #include "scene/ISceneNode.h"
 
@@ -68,16 +68,18 @@ void BaseCar::UpdateCarAmbientColor(float value) {
 }
 
 void BaseCar::Render() {
-  if (!m_node) return;
-  std::vector<void*> lights;
-  seam::Nodes().getSceneNodesFromType(strova::scene::ESNT_LIGHT, lights, seam::SceneMgr().getRootSceneNode());
-  strova::scene::ISceneNode* light = lights.empty() ? nullptr : static_cast<strova::scene::ISceneNode*>(lights[0]);
+  strova::scene::CSceneManager* manager = Game::s_pInstance ? Game::s_pInstance->m_pSceneManager : nullptr;
+  if (!m_node || !manager) return;
+  strova::core::vector<strova::scene::ISceneNode*> lights;
+  if (strova::scene::ISceneNode* root = manager->getRootSceneNode())
+    root->getSceneNodesFromType(strova::scene::ESNT_LIGHT, lights);
+  strova::scene::ISceneNode* light = lights.empty() ? nullptr : lights[0];
   strova::scene::ISceneNode* parent = light ? light->getParent() : nullptr;
   if (light) {
     light->grab();
     m_node->addChild(light);
   }
-  seam::SceneMgr().drawAll(m_node, false, false);
+  manager->drawAll(m_node);  // the game's manager draws it without its depth and light flags
   if (light) {
     if (parent)
       parent->addChild(light);

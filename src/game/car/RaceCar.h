@@ -25,6 +25,7 @@
 #include "game/car/decals/DecalFile.h"
 #include "game/car/decals/DecalFrameModule.h"
 #include "game/car/decals/DecalImageManager.h"
+#include "game/career/BonusCounters.h"
 #include "game/world/NavLineManager.h"
 #include "video/image/CImageLoaderTGA.h"
 
@@ -476,3 +477,6 @@ class RaceCar : public LogicCar {
   void UpdateReflection(int raceKind, bool adrenaline);
   void OnCrashStart();
 };
+
+// The bonus-objective counters of a car's race; all 0 without a car.
+BonusCounters CountersOf(const RaceCar* car);

@@ -251,3 +251,13 @@ void RaceCar::ManageCollisions(int ms) {
   if (m_crashType != 0 && !(m_collisionFlags & COLLISION_CRASH_MODE)) OnCrashStart();
   PhysicCar::ManageCollisions(ms);
 }
+
+BonusCounters CountersOf(const RaceCar* car) {
+  BonusCounters counters;
+  if (!car) return counters;
+  counters.driftDistance = car->m_totalDrift;
+  counters.takedowns = car->m_takedowns;
+  counters.wrecks = car->m_crashCount;
+  counters.bonusCash = car->m_bonusCash;
+  return counters;
+}

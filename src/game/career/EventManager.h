@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/career/BonusCounters.h"
 #include "game/data/EventTable.h"
 #include "platform/hub/Singleton.h"
 
@@ -52,13 +53,13 @@ class EventManager : public Singleton<EventManager> {
   int GetNextBonusType(int index, int kind) const;
   // The player's race counter of a bonus kind (0 drift metres, 1 takedowns, 2 wrecks, 3
   // cash picked up; the floats truncated); 0 for another kind.
-  int GetPlayerBonus(int kind) const;
-  // Whether the counter meets the event's target (wrecks: at most the target, the rest
-  // at least); false for another kind or an event the table lacks.
-  bool TestBonus(int index, int kind) const;
+  static int GetPlayerBonus(const BonusCounters& player, int kind);
+  // Whether the player's counter meets the event's target (wrecks: at most the target,
+  // the rest at least); false for another kind or an event the table lacks.
+  bool TestBonus(int index, int kind, const BonusCounters& player) const;
   // "<progress>/<target> <label>", the numbers through the localised formatter; the
   // progress stops at the target except for wrecks. Another kind writes nothing.
-  void GetBonusString(int index, int kind, char* out, size_t size) const;
+  void GetBonusString(int index, int kind, const BonusCounters& player, char* out, size_t size) const;
   // Every event in state 0 or 3 becomes state 1.
   void UnlockAllEvents();
   // The unlock cascade after a career race whose stars are stored: completes the event,

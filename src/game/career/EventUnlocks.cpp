@@ -15,7 +15,6 @@
 #include "menu/StringManager.h"
 #include "menu/TextFormat.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 
@@ -150,30 +149,27 @@ int EventManager::GetUnlockList(std::vector<int>& out) const {
   return static_cast<int>(out.size());
 }
 
-int EventManager::GetPlayerBonus(int kind) const {
-  BaseScene* scene = Game::GetScene();
-  RaceCar* car = scene ? seam::Scenes().GetPlayerCar(scene) : nullptr;
-  seam::RaceCarCounters& counters = seam::Counters();
+int EventManager::GetPlayerBonus(const BonusCounters& player, int kind) {
   switch (kind) {
-    case 0: return static_cast<int>(counters.DriftDistance(car));
-    case 1: return counters.Takedowns(car);
-    case 2: return counters.Wrecks(car);
-    case 3: return static_cast<int>(counters.BonusCash(car));
+    case 0: return static_cast<int>(player.driftDistance);
+    case 1: return player.takedowns;
+    case 2: return player.wrecks;
+    case 3: return static_cast<int>(player.bonusCash);
     default: return 0;
   }
 }
 
-bool EventManager::TestBonus(int index, int kind) const {
+bool EventManager::TestBonus(int index, int kind, const BonusCounters& player) const {
   if (!GetEvent(index) || kind < 0 || kind > 3) return false;
-  const int counter = GetPlayerBonus(kind);
+  const int counter = GetPlayerBonus(player, kind);
   const int target = GetBonusParam(index, kind);
   return kind == 2 ? counter <= target : counter >= target;
 }
 
-void EventManager::GetBonusString(int index, int kind, char* out, size_t size) const {
+void EventManager::GetBonusString(int index, int kind, const BonusCounters& player, char* out, size_t size) const {
   if (!out || size == 0 || !GetEvent(index) || kind < 0 || kind > 3) return;
   const int target = GetBonusParam(index, kind);
-  int progress = GetPlayerBonus(kind);
+  int progress = GetPlayerBonus(player, kind);
   if (kind != 2 && progress > target) progress = target;
   char done[NUMBER_SIZE] = {};
   char goal[NUMBER_SIZE] = {};

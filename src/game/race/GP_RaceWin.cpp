@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/car/RaceCar.h"
 #include "game/career/EventManager.h"
 #include "game/career/ResultManager.h"
 #include "game/career/TrackManager.h"
@@ -154,13 +155,14 @@ void GP_RaceWin::ExecuteGPInit() {
   Write("my_race_type", type);
   Write("my_race_type_string", Text(0x60004 + type));
   Write("my_eventType", 0.0);
-  Write("takedown_total", seam::Counters().Takedowns(player));
+  const BonusCounters counters = CountersOf(player);
+  Write("takedown_total", counters.takedowns);
   char length[64];
-  FormatLength(static_cast<int>(seam::Counters().DriftDistance(player)), length, sizeof(length), 0);
+  FormatLength(static_cast<int>(counters.driftDistance), length, sizeof(length), 0);
   Write("drift_total", length);
   FormatLength(static_cast<int>(world.JumpDistance(player)), length, sizeof(length), 0);
   Write("jump_total", length);
-  Write("wrecked_total", seam::Counters().Wrecks(player));
+  Write("wrecked_total", counters.wrecks);
   FillResults();
 
   int raceTime = world.RaceTime(player);
@@ -247,14 +249,17 @@ void GP_RaceWin::BuildEndScreen(GS_Race* race, bool network, bool lobby, int xpN
   if (won && career && event >= 0) {
     int first = events->GetNextBonusType(event, -1);
     int second = first >= 0 ? events->GetNextBonusType(event, first) : -1;
+    // The objectives are set against the current scene's player car.
+    BaseScene* scene = Game::GetScene();
+    const BonusCounters player = CountersOf(scene ? seam::Scenes().GetPlayerCar(scene) : nullptr);
     char text[256] = "";
-    if (first >= 0) events->GetBonusString(event, first, text, sizeof(text));
+    if (first >= 0) events->GetBonusString(event, first, player, text, sizeof(text));
     m.push_back({"obj1Text", swfcore::as_value(text)});
     text[0] = '\0';
-    if (second >= 0) events->GetBonusString(event, second, text, sizeof(text));
+    if (second >= 0) events->GetBonusString(event, second, player, text, sizeof(text));
     m.push_back({"obj2Text", swfcore::as_value(text)});
-    m.push_back({"obj1", swfcore::as_value(first >= 0 && events->TestBonus(event, first))});
-    m.push_back({"obj2", swfcore::as_value(second >= 0 && events->TestBonus(event, second))});
+    m.push_back({"obj1", swfcore::as_value(first >= 0 && events->TestBonus(event, first, player))});
+    m.push_back({"obj2", swfcore::as_value(second >= 0 && events->TestBonus(event, second, player))});
     m.push_back({"totalStars", swfcore::as_value(static_cast<double>(race ? race->ProcessEventStarCount(event) : 0))});
   } else {
     m.push_back({"totalStars", swfcore::as_value(0.0)});

@@ -1,6 +1,7 @@
 // The race-end check: whether the race is over and won by the rules of its type, and
 // what the end writes: the event's stars and unlock cascade, the profile statistics, the
 // trophies, the save, the network result and the win or lose page.
+#include "game/car/RaceCar.h"
 #include "game/career/EventManager.h"
 #include "game/career/SponsorMng.h"
 #include "game/career/TrophyManager.h"
@@ -56,7 +57,7 @@ bool GS_Race::CheckRaceEnd(bool forceEnd, bool forceWin) {
   int raceTime = world.RaceTime(player);
   bool timeUp = raceTime > info.timeLimit * 1000;
   int rank = world.Rank(player);
-  seam::RaceCarCounters& counters = seam::Counters();
+  const BonusCounters counters = CountersOf(player);
   switch (type) {
     case 0:
       out.ended = lapsDone;
@@ -95,7 +96,7 @@ bool GS_Race::CheckRaceEnd(bool forceEnd, bool forceWin) {
       break;
     case 5:
       out.ended = timeUp;
-      out.won = timeUp && counters.Takedowns(player) >= info.takedownObjective;
+      out.won = timeUp && counters.takedowns >= info.takedownObjective;
       break;
     case 8: {
       int items = world.ItemsCollected(player);
@@ -106,7 +107,7 @@ bool GS_Race::CheckRaceEnd(bool forceEnd, bool forceWin) {
     }
     case 9:
       out.ended = timeUp;
-      out.won = timeUp && counters.DriftDistance(player) >= static_cast<float>(info.driftObjective);
+      out.won = timeUp && counters.driftDistance >= static_cast<float>(info.driftObjective);
       break;
     default:
       break;
@@ -143,8 +144,8 @@ bool GS_Race::CheckRaceEnd(bool forceEnd, bool forceWin) {
 
   ProfileManager* profiles = Game::GetProfileManager();
   PlayerProfile* profile = profiles->GetCurrentProfile();
-  unsigned takedowns = static_cast<unsigned>(counters.Takedowns(player));
-  unsigned wrecks = static_cast<unsigned>(counters.Wrecks(player));
+  unsigned takedowns = static_cast<unsigned>(counters.takedowns);
+  unsigned wrecks = static_cast<unsigned>(counters.wrecks);
   unsigned earnings = static_cast<unsigned>(world.RaceCash());
   if (profile) {
     profile->m_racesFinished += 1;
@@ -162,7 +163,7 @@ bool GS_Race::CheckRaceEnd(bool forceEnd, bool forceWin) {
   trophies->m_takedowns = static_cast<int>(takedowns);
   trophies->m_wrecks = static_cast<int>(wrecks);
   trophies->m_jumpDistance = world.JumpDistance(player);
-  trophies->m_driftDistance = counters.DriftDistance(player);
+  trophies->m_driftDistance = counters.driftDistance;
   trophies->m_collectedItems = world.ItemsCollected(player);
   trophies->m_winStreak = profile ? profile->m_winStreak : 0;
   trophies->m_raceEnded = true;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/car/RaceCar.h"
 #include "game/career/TrophyManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
@@ -535,7 +536,7 @@ void GS_Race::UpdateHudCounter(bool left, int kind) {
         totalLabel = DB_OBJECTIVE;
         labelId = 0x60167;
       } else {
-        now = seam::Counters().Takedowns(player);
+        now = CountersOf(player).takedowns;
         all = GetCurrentTakedownObjective();
         currentLabel = DB_CURRENT;
         totalLabel = DB_OBJECTIVE;
@@ -584,7 +585,7 @@ void GS_Race::UpdateHudCounter(bool left, int kind) {
       break;
     case 8:
       if (Racing()) {
-        float drift = seam::Counters().DriftDistance(player);
+        float drift = CountersOf(player).driftDistance;
         char distance[TEXT_BYTES], target[TEXT_BYTES], line[2 * TEXT_BYTES + 2];
         FormatLength(static_cast<int>(drift), distance, sizeof(distance), 0);
         FormatLength(GetCurrentDriftObjective(), target, sizeof(target), 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/car/RaceCar.h"
 #include "game/career/EventManager.h"
 #include "game/race/GS_Race.h"
 #include "game/race/RaceStateWorld.h"
@@ -30,12 +31,12 @@ const char* Text(int id) {
 // The bonus objective of a kind (0 drift, 1 takedowns, 2 wrecks, 3 cash) reached by the
 // player's car.
 bool BonusReached(int kind, int target, RaceCar* player) {
-  seam::RaceCarCounters& counters = seam::Counters();
+  const BonusCounters counters = CountersOf(player);
   switch (kind) {
-    case 0: return counters.DriftDistance(player) >= static_cast<float>(target);
-    case 1: return counters.Takedowns(player) >= target;
-    case 2: return counters.Wrecks(player) <= target;
-    default: return counters.BonusCash(player) >= static_cast<float>(target);
+    case 0: return counters.driftDistance >= static_cast<float>(target);
+    case 1: return counters.takedowns >= target;
+    case 2: return counters.wrecks <= target;
+    default: return counters.bonusCash >= static_cast<float>(target);
   }
 }
 
@@ -139,15 +140,15 @@ int GS_Race::GetBaseStarCount(int eventIndex) {
   int two = events->GetLevelParameter(eventIndex, 2);
   int three = events->GetLevelParameter(eventIndex, 3);
   RaceCar* player = World().Player(0);
-  seam::RaceCarCounters& counters = seam::Counters();
+  const BonusCounters counters = CountersOf(player);
   const Game::RaceInfo& info = hub->m_raceInfo;
   switch (RaceType()) {
     case 0:
     case 1: return StarNumberByRank(World().Rank(player));
     case 2: return StarNumberByTimeDiff(std::abs(info.m_checkpointDelta), one, two, three);
     case 3: return StarNumberByTimeDiff(std::abs(info.m_duelGap), one, two, three);
-    case 4: return StarNumberByWreck(counters.Wrecks(player), one, two, three);
-    case 5: return StarNumberByTakeDownDiff(counters.Takedowns(player) - info.takedownObjective, one, two, three);
+    case 4: return StarNumberByWreck(counters.wrecks, one, two, three);
+    case 5: return StarNumberByTakeDownDiff(counters.takedowns - info.takedownObjective, one, two, three);
     case 8: {
       int items = World().ItemsCollected(player);
       int stars = events->GetEventStarLevel(eventIndex, items - info.collectorObjective);
@@ -155,7 +156,7 @@ int GS_Race::GetBaseStarCount(int eventIndex) {
       return stars;
     }
     case 9:
-      return StarNumberByDriftDiff(counters.DriftDistance(player) - static_cast<float>(info.driftObjective), one, two,
+      return StarNumberByDriftDiff(counters.driftDistance - static_cast<float>(info.driftObjective), one, two,
                                    three);
     default: return 0;
   }

@@ -167,7 +167,7 @@ int RaceStateWorld::SortCarsByCollectedItems(TrackScene* scene, RaceCar** out, i
   return count;
 }
 void RaceStateWorld::DeactivatePostEffects() {
-  if (Game::s_pInstance && Game::s_pInstance->m_pPostEffects) seam::PostFX().DesactivateEffect(Game::s_pInstance->m_pPostEffects);
+  if (Game::s_pInstance && Game::s_pInstance->m_pPostEffects) Game::s_pInstance->m_pPostEffects->DesactivateEffect();
 }
 
 RaceCar* RaceStateWorld::Player(int index) {

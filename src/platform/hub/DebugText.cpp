@@ -4,8 +4,11 @@
 
 #include "core/SAllocator.h"
 
+#include "IDevice.h"
+#include "gui/IGUIEnvironment.h"
+#include "gui/IGUIFont.h"
+#include "gui/IGUISkin.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "video/driver/IVideoDriver.h"
 
 namespace {
@@ -54,13 +57,20 @@ void PrintScreenDraw() {
   if (queue.empty()) return;
   strova::video::IVideoDriver* driver = GetGameDriver();
   if (driver) driver->beginScene2D();
+  // The lines are drawn with the GUI skin's default font; without one they are dropped.
+  strova::IDevice* device = GetGameDevice();
+  strova::gui::IGUIEnvironment* gui = device ? device->getGUIEnvironment() : nullptr;
+  strova::gui::IGUISkin* skin = gui ? gui->getSkin() : nullptr;
+  strova::gui::IGUIFont* font = skin ? skin->getFont(strova::gui::EGDF_DEFAULT) : nullptr;
   uint32_t colour = kPrintColours[PRINT_COLOR_BLACK];
   while (!queue.empty()) {
     sPrintScreenDebug line = queue.front();
     queue.pop_front();
     // An unknown colour keeps the colour of the line before.
     if (line.colour >= PRINT_COLOR_BLACK && line.colour <= PRINT_COLOR_CYAN) colour = kPrintColours[line.colour];
-    seam::Font().draw(line.text.c_str(), line.x, line.y, 0, 0, colour, false, false);
+    if (font)
+      font->draw(line.text.c_str(), strova::core::rect<int>(line.x, line.y, 0, 0), strova::video::SColor(colour), false,
+                 false, nullptr);
   }
   if (driver) driver->endScene2D();
 }

@@ -6,6 +6,7 @@
 #include "IDevice.h"
 #include "io/IFileSystem.h"
 #include "game/career/BaseCarManager.h"
+#include "game/render/CustomSceneManager.h"
 #include "kestrbase/file/DataFolder.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -66,7 +67,7 @@ void Game::HandleMemoryWarning() {
       strova::video::SColor(0, 130, 200, 255),
       strova::video::SColor(0, 0, 255, 255),
   };
-  seam::SceneMgr().draw2DTriangle(kColours[m_warningCode % 3].color);
+  if (CustomSceneManager* manager = GetCustomSceneManager()) manager->draw2DTriangle(kColours[m_warningCode % 3]);
 }
 
 void Game::FreeScene() {
@@ -78,7 +79,7 @@ void Game::FreeScene() {
 
 bool Game::LoadScene() {
   FreeScene();
-  seam::SceneMgr().ClearRenderList();
+  if (CustomSceneManager* manager = GetCustomSceneManager()) manager->ClearRenderList();
   const char* file = seam::Menus().aMenuDataText(GetStateStack()->m_currentMenu, 3);
   // The race state builds its track scene itself.
   if (!file || std::strcmp(file, "TRACK_SCENE") == 0) return false;

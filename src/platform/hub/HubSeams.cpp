@@ -1,7 +1,5 @@
 #include "platform/hub/HubSeams.h"
 
-#include "platform/hub/EngineGuiFont.h"
-
 #include "menu/MenuData.h"
 
 namespace seam {
@@ -52,16 +50,6 @@ KESTR_SEAM(SWFManager, SWF, SetSWFManager)
 KESTR_SEAM(VivozuVE, Movie, SetMovie)
 KESTR_SEAM(Loading, LoadingScreen, SetLoading)
 KESTR_SEAM(Scene, Scenes, SetScenes)
-KESTR_SEAM(SceneManager, SceneMgr, SetSceneManager)
-KESTR_SEAM(SceneNodes, Nodes, SetNodes)
-// The GUI font is the engine's own unless a test installs another.
-namespace {
-GuiFont* s_installedGuiFont = nullptr;
-}
-GuiFont& Font() { return s_installedGuiFont ? *s_installedGuiFont : engineGuiFont(); }
-void SetFont(GuiFont* seam) { s_installedGuiFont = seam; }
-KESTR_SEAM(PostEffectChain, PostFX, SetPostEffects)
-KESTR_SEAM(RaceCarCounters, Counters, SetCounters)
 KESTR_SEAM(Network, Networks, SetNetwork)
 
 #undef KESTR_SEAM
@@ -73,11 +61,6 @@ void ResetAll() {
   SetMovie(nullptr);
   SetLoading(nullptr);
   SetScenes(nullptr);
-  SetSceneManager(nullptr);
-  SetNodes(nullptr);
-  SetFont(nullptr);
-  SetPostEffects(nullptr);
-  SetCounters(nullptr);
   SetNetwork(nullptr);
 }
 

@@ -1,8 +1,6 @@
 // The calls that the shell (the application object, the hub, the states) makes into
-// neighbours that are built elsewhere: the scenes, the menu
-// table and registry, the Flash manager and its movies, the loading screen, the game's
-// scene manager, the engine's scene nodes and GUI, the post-effect chain and network play.
-// Each neighbour is one small interface named
+// neighbours that are built elsewhere: the scenes, the menu table and registry, the Flash
+// manager and its movies, the loading screen and network play. Each neighbour is one small interface named
 // after the calls made to it; whoever builds the neighbour installs an implementation:
 //
 //   seam::SetSWFManager(&theFlashManager);   // ...
@@ -12,12 +10,7 @@
 // With nothing installed every call is skipped and answers a neutral value (0, false,
 // null, an empty text, "NO_LOADED_SCENE"); the first such call to each neighbour is logged
 // by name ("SWFManager is not built yet: SWFManager::SWFLoad went nowhere"), later ones
-// are not. The menu table, the Flash manager, its movies and the loading
-// screen answer from the front end's own objects, the post-effect chain from the game's own, and the
-// scene manager's
-// update and root and the node calls reach the engine device's own scene manager and its
-// nodes. What the engine device, the video driver, the file system, the state stack, the
-// input objects and the device settings offer is called directly, never through here.
+// are not.
 // Render thread only.
 #pragma once
 
@@ -30,12 +23,6 @@
 #include "platform/hub/GameTypes.h"
 #include "platform/input/GamePadManager.h"
 #include "platform/input/TouchScreen.h"
-
-namespace strova {
-namespace scene {
-class CSceneManager;
-}
-}  // namespace strova
 
 namespace seam {
 
@@ -161,85 +148,6 @@ class Scene {
   virtual int TotalCollectedItems(BaseScene*) { KESTR_SEAM_WAITING(); return 0; }
 };
 
-// The race counters a race car (RaceCar) keeps for its player, read from the car's own
-// fields (0 without a car).
-class RaceCarCounters {
- public:
-  virtual ~RaceCarCounters() {}
-  // Metres drifted in the race.
-  virtual float DriftDistance(RaceCar* car);
-  virtual int Takedowns(RaceCar* car);
-  virtual int Wrecks(RaceCar* car);
-  // Cash picked up from the track's cash bonuses.
-  virtual float BonusCash(RaceCar* car);
-};
-
-// The game's scene manager CustomSceneManager (the engine device's scene manager). Until
-// the game's own takes its place, update, drawAll and getRootSceneNode go to the device's
-// manager when there is one (the hub's m_pSceneManager); the device delivers events to it
-// itself.
-class SceneManager {
- public:
-  virtual ~SceneManager() {}
-  virtual void update(float timeMs, bool timeOnly);
-  virtual void ClearRenderList() { KESTR_SEAM_WAITING(); }
-  // drawAll (root, keep depth, register all lights): null root draws the whole scene. The
-  // device's manager draws the frame from root; the two flags belong to the game's
-  // manager and change nothing there.
-  virtual void drawAll(void* root, bool keepDepth, bool registerAllLights);
-  // The scene manager already ran the post-effect pass itself this frame.
-  virtual bool PostEffectPassDone() { KESTR_SEAM_WAITING(); return false; }
-  virtual void setVisibilityChanged() { KESTR_SEAM_WAITING(); }
-  virtual void* getRootSceneNode();
-  // The corner triangle of the developer overlay in a colour (red in bits 0-7, green
-  // 8-15, blue 16-23, alpha 24-31).
-  virtual void draw2DTriangle(uint32_t /*colour*/) { KESTR_SEAM_WAITING(); }
-};
-
-// The engine's scene nodes (strova::scene::ISceneNode), as the garage reflection handles
-// them; all but SetPassesFrontFace act on the engine's nodes, skipping null ones.
-class SceneNodes {
- public:
-  virtual ~SceneNodes() {}
-  // Appends every node of the four-character type code under start (start included).
-  virtual void getSceneNodesFromType(uint32_t type, std::vector<void*>& out, void* start);
-  // Every material pass of a collada mesh node gets this front-face winding; a pass
-  // whose winding changes is marked dirty.
-  virtual void SetPassesFrontFace(void* meshNode, int winding);
-  virtual void setScale(void* node, float x, float y, float z);
-  // The node's absolute transformation and its subtree's follow its relative one.
-  virtual void updateAbsolutePosition(void* node);
-  // The sign of the node's position's Y coordinate flips.
-  virtual void InvertPositionY(void* node);
-};
-
-// The engine GUI: the skin's default font, and the font the debug text draws with.
-class GuiFont {
- public:
-  virtual ~GuiFont() {}
-  // Colour: red in bits 0-7, green 8-15, blue 16-23, alpha 24-31.
-  virtual void draw(const wchar_t*, int, int, int, int, uint32_t, bool /*hcenter*/, bool /*vcenter*/) { KESTR_SEAM_WAITING(); }
-  // The GUI environment's font of that file, null when none.
-  virtual void* getFont(const char*) { KESTR_SEAM_WAITING(); return nullptr; }
-  // Each texture of the font's sprite bank gets minification and magnification filter 1
-  // (linear) where it has another value.
-  virtual void SetSpriteBankFiltersLinear(void*) { KESTR_SEAM_WAITING(); }
-  virtual void setSkinFont(void*) { KESTR_SEAM_WAITING(); }
-};
-
-// The post-effect chain PostEffects (built: the game's chain, game/render/PostEffects.h).
-class PostEffectChain {
- public:
-  virtual ~PostEffectChain() {}
-  // A chain over the device's scene manager, null when none.
-  virtual PostEffects* Create(strova::scene::CSceneManager*);
-  virtual void Delete(PostEffects*);
-  virtual void PreDraw(PostEffects*);
-  virtual void PostDraw(PostEffects*);
-  // An effect is selected (the current effect is not -1).
-  virtual bool IsEffectActive(PostEffects*);
-  virtual void DesactivateEffect(PostEffects*);
-  virtual void Reload(PostEffects*);
 };
 
 // Network play (NetworkManager) and the matching provider (CMatching).
@@ -354,11 +262,6 @@ SWFManager& SWF();
 VivozuVE& Movie();
 Loading& LoadingScreen();
 Scene& Scenes();
-SceneManager& SceneMgr();
-SceneNodes& Nodes();
-GuiFont& Font();
-PostEffectChain& PostFX();
-RaceCarCounters& Counters();
 Network& Networks();
 
 void SetMenus(MenuData*);
@@ -366,11 +269,6 @@ void SetSWFManager(SWFManager*);
 void SetMovie(VivozuVE*);
 void SetLoading(Loading*);
 void SetScenes(Scene*);
-void SetSceneManager(SceneManager*);
-void SetNodes(SceneNodes*);
-void SetFont(GuiFont*);
-void SetPostEffects(PostEffectChain*);
-void SetCounters(RaceCarCounters*);
 void SetNetwork(Network*);
 // Puts network play's halves of the track scene's and the level objects' seams in place
 // (done at load; tests that reset those seams call it again).

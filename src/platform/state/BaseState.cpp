@@ -6,6 +6,7 @@
 #include "menu/FlashDataBase.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
+#include "scene/CSceneManager.h"
 #include "video/driver/IVideoDriver.h"
 #include "kestrbase/memory/CustomAlloc.h"
 #include "platform/state/GP_Base.h"
@@ -62,7 +63,8 @@ bool BaseState::StateUpdate(int dt) {
   if (live) {
     seam::Scenes().SceneUpdate(scene, dt);
     if (m_pCurrentPage) m_pCurrentPage->ExecuteGPPostUpdateScene(dt);
-    seam::SceneMgr().update(static_cast<float>(dt), false);
+    if (strova::scene::CSceneManager* manager = Game::s_pInstance ? Game::s_pInstance->m_pSceneManager : nullptr)
+      manager->update(static_cast<float>(dt), false);
     seam::Scenes().Camera_Update(scene, dt);
     seam::Scenes().SceneUpdateAudio(scene, dt);
   }

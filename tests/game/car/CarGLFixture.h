@@ -19,7 +19,7 @@
 #include "game/car/RaceCar.h"
 #include "game/career/BaseCarManager.h"
 #include "game/career/CarManager.h"
-#include "game/render/SceneManagerSeams.h"
+#include "game/render/CustomStrovaFactory.h"
 #include "game/scene/SceneHelper.h"
 #include "kestrbase/file/DataFolder.h"
 #include "platform/Application.h"
@@ -65,9 +65,9 @@ class CarGLTest : public ::testing::Test {
     DeviceConfig::ResetForTests();
     AppStatics::ResetForTests();
     Application::m_DriverType = 0;
-    // The game's scene manager and texture factory, as the library has them from its load
-    // on (a test before this one in the program may have reset them).
-    InstallSceneManagerSeams();
+    // The game's scene manager, as the library has it from its load on (a test before this
+    // one in the program may have reset the device's hooks).
+    CustomStrovaFactory::InstallSceneManagerHook();
     Game::SetDeviceParametersHook([](strova::SCreationParameters& p) {
       p.driverType = strova::video::EDT_OGLES2;
       p.windowSize = strova::core::dimension2d<int>(W, H);

@@ -10,6 +10,9 @@
 #include "CarTestFixture.h"
 #include "game/car/CarControl.h"
 #include "platform/state/StateStack.h"
+#include "platform/hub/Game.h"
+#include "scene/CCameraSceneNode.h"
+#include "scene/CSceneManager.h"
 #include "scene/ESceneNodeTypes.h"
 #include "scene/nodes/CEmptySceneNode.h"
 #include "support/game/RaceFrameDriver.h"
@@ -194,37 +197,57 @@ TEST_F(CarTreeTest, AFrozenCarIsUntouchedAndADisplayCarOnlySpins) {
   EXPECT_EQ(shown->m_saveIndex, 0);  // no physics, no saved states
 }
 
-struct LightScene : seam::SceneNodes, seam::SceneManager {
-  strova::scene::ISceneNode* light = nullptr;
-  strova::scene::ISceneNode* drawnRoot = nullptr;
-  strova::scene::ISceneNode* lightParentWhileDrawn = nullptr;
-  void getSceneNodesFromType(uint32_t type, std::vector<void*>& out, void*) override {
-    if (type == strova::scene::ESNT_LIGHT && light) out.push_back(light);
+// A node that notes its parent whenever a frame registers it.
+class RegisteredNode : public strova::scene::ISceneNode {
+ public:
+  RegisteredNode(int id, uint32_t type) : ISceneNode(id), m_type(type) {}
+  bool onRegisterSceneNode() override {
+    parents.push_back(getParent());
+    return true;
   }
-  void drawAll(void* root, bool, bool) override {
-    drawnRoot = static_cast<strova::scene::ISceneNode*>(root);
-    lightParentWhileDrawn = light ? light->getParent() : nullptr;
-  }
+  void render(void*) override {}
+  const strova::core::aabbox3df& getBoundingBox() const override { return m_box; }
+  uint32_t getType() const override { return m_type; }
+  std::vector<strova::scene::ISceneNode*> parents;
+
+ private:
+  uint32_t m_type;
+  strova::core::aabbox3df m_box;
 };
 
 TEST_F(CarTreeTest, RenderBorrowsTheScenesLightAndGivesItBack) {
-  RaceCar* car = race(1, CONTROL_DISPLAY);
-  car->m_node = new strova::scene::CEmptySceneNode(1);
+  strova::scene::CSceneManager* smgr = Game::s_pInstance->m_pSceneManager;
+  ASSERT_NE(smgr, nullptr);
+  strova::scene::CCameraSceneNode* camera = new strova::scene::CCameraSceneNode(
+      -1, strova::core::vector3df(0, 0, -10), strova::core::vector3df(0, 0, 0), false);
+  smgr->getRootSceneNode()->addChild(camera);
+  camera->drop();
+  smgr->setActiveCamera(camera);
+  // The scene's light sits below another node of the scene; the car is not in the scene.
   strova::scene::ISceneNode* world = new strova::scene::CEmptySceneNode(2);
-  strova::scene::ISceneNode* light = new strova::scene::CEmptySceneNode(3);
+  smgr->getRootSceneNode()->addChild(world);
+  world->drop();
+  RegisteredNode* light = new RegisteredNode(3, strova::scene::ESNT_LIGHT);
   world->addChild(light);
   light->drop();
-  LightScene scene;
-  scene.light = light;
-  seam::SetNodes(&scene);
-  seam::SetSceneManager(&scene);
+  RaceCar* car = race(1, CONTROL_DISPLAY);
+  RegisteredNode* carNode = new RegisteredNode(1, strova::scene::ESNT_EMPTY);
+  car->m_node = carNode;
+
   car->Render();
-  EXPECT_EQ(scene.drawnRoot, car->m_node);
-  EXPECT_EQ(scene.lightParentWhileDrawn, car->m_node);
+  // The frame drew the car's subtree alone, the light under the car while it was drawn.
+  EXPECT_EQ(carNode->parents.size(), 1u);
+  EXPECT_EQ(light->parents, std::vector<strova::scene::ISceneNode*>{carNode});
   EXPECT_EQ(light->getParent(), world);
-  seam::SetNodes(nullptr);
-  seam::SetSceneManager(nullptr);
-  world->drop();
+  EXPECT_TRUE(carNode->getChildren().empty());
+
+  // Without a light in the scene the car is drawn alone.
+  light->remove();
+  car->Render();
+  EXPECT_EQ(carNode->parents.size(), 2u);
+  EXPECT_TRUE(carNode->getChildren().empty());
+  smgr->setActiveCamera(nullptr);
+  world->remove();
 }
 
 TEST_F(CarTreeTest, TheLogicFrameCountsItsTimersAndTheLineSide) {

@@ -22,19 +22,10 @@ using namespace kestrtest;
 
 namespace {
 
-struct Counters : seam::RaceCarCounters {
-  float drift = 0, cash = 0;
-  int takedowns = 0, wrecks = 0;
-  float DriftDistance(RaceCar*) override { return drift; }
-  int Takedowns(RaceCar*) override { return takedowns; }
-  int Wrecks(RaceCar*) override { return wrecks; }
-  float BonusCash(RaceCar*) override { return cash; }
-};
 class Cascade : public ProfileTest {
  protected:
   void SetUp() override {
     ProfileTest::SetUp();
-    seam::SetCounters(&counters);
     // Cup 0 (ids 0-2) open; cup id 7 (ids 3-7) waits for 4 stars.
     std::vector<SampleEvent> events(8);
     for (int i = 0; i < 8; ++i) {
@@ -92,7 +83,6 @@ class Cascade : public ProfileTest {
   }
   EventManager* events() { return Game::GetEventMgr(); }
   CareerManager* career() { return Game::GetCareerMgr(); }
-  Counters counters;
   menutest::SampleStrings strings;  // English numbers and the bonus labels
 };
 
@@ -120,16 +110,17 @@ TEST_F(Cascade, StarLevelsAndBonusObjectives) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.counts);
-    counters.drift = c.drift, counters.wrecks = c.wrecks;
-    EXPECT_EQ(events()->TestBonus(1, c.kind), c.met);
+    BonusCounters player;
+    player.driftDistance = c.drift, player.wrecks = c.wrecks;
+    EXPECT_EQ(events()->TestBonus(1, c.kind, player), c.met);
     text[0] = 0;
-    events()->GetBonusString(1, c.kind, text, sizeof(text));
+    events()->GetBonusString(1, c.kind, player, text, sizeof(text));
     EXPECT_EQ(text, std::string(c.counts) + " " + kestrtest::sampleString(1, 6, 0x15C + c.kind));
   }
   text[0] = 0;
-  events()->GetBonusString(1, 4, text, sizeof(text));
+  events()->GetBonusString(1, 4, BonusCounters(), text, sizeof(text));
   EXPECT_STREQ(text, "") << "another kind writes nothing";
-  EXPECT_FALSE(events()->TestBonus(-1, 2)) << "an event the table lacks meets nothing";
+  EXPECT_FALSE(events()->TestBonus(-1, 2, BonusCounters())) << "an event the table lacks meets nothing";
 }
 
 TEST_F(Cascade, TheCascadeAsATable) {

@@ -13,6 +13,7 @@
 #include "../../platform/state/HubDoubles.h"
 #include "game/profile/ProfileFile.h"
 #include "game/profile/ProfileManager.h"
+#include "game/car/RaceCar.h"
 #include "game/race/GS_Race.h"
 #include "game/race/RaceStateWorld.h"
 #include "menu/FlashDataBase.h"
@@ -24,21 +25,39 @@ namespace racetest {
 
 using kestrtest::Journal;
 
+// What the world answers for a car; the race counters are the car's own fields.
 struct CarValues {
-  int rank = 1, lap = 0, raceTime = 0, items = 0, lives = 1, takedowns = 0, wrecks = 0;
+  int rank = 1, lap = 0, raceTime = 0, items = 0, lives = 1;
   bool outOfLives = false, chronoRunning = true, disqualified = false;
-  float drift = 0, speed = 0, cash = 0;
+  float speed = 0;
 };
 
 class World : public RaceStateWorld {
  public:
   explicit World(Journal& j) : j(j) {}
   Journal& j;
-  // Race cars: tokens into this array.
+  // Race cars: display cars whose build stopped at once, made over the hub by MakeCars,
+  // with the values the world answers for each in this array.
   CarValues cars[6];
   int carCount = 6;
-  RaceCar* Car(int i) { return reinterpret_cast<RaceCar*>(&cars[i]); }
-  CarValues& V(RaceCar* car) { return *reinterpret_cast<CarValues*>(car); }
+  std::unique_ptr<RaceCar> real[6];
+  void MakeCars() {
+    for (std::unique_ptr<RaceCar>& car : real) {
+      bool abort = true;
+      car.reset(new RaceCar(0, nullptr, 0, true, CONTROL_DISPLAY, false, false, nullptr, -1, nullptr, &abort));
+    }
+  }
+  void FreeCars() {
+    for (std::unique_ptr<RaceCar>& car : real) car.reset();
+  }
+  RaceCar* Car(int i) { return real[i].get(); }
+  CarValues& V(RaceCar* car) {
+    for (int i = 0; i < 6; ++i)
+      if (car && real[i].get() == car) return cars[i];
+    static CarValues none;
+    none = CarValues();
+    return none;
+  }
   // Characters: one token per path of the HUD and pause-menu movies.
   std::map<std::string, int> ids;
   std::vector<std::string> paths;
@@ -242,13 +261,6 @@ class World : public RaceStateWorld {
   void CustomizeFlashEvent(VivozuVEEvent&) override { j.add("CustomizeFlashEvent"); }
 };
 
-class Counters : public seam::RaceCarCounters {
- public:
-  CarValues& V(RaceCar* car) { return *reinterpret_cast<CarValues*>(car); }
-  float DriftDistance(RaceCar* c) override { return c ? V(c).drift : 0; }
-  int Takedowns(RaceCar* c) override { return c ? V(c).takedowns : 0; }
-  int Wrecks(RaceCar* c) override { return c ? V(c).wrecks : 0; }
-  float BonusCash(RaceCar* c) override { return c ? V(c).cash : 0; }
 };
 
 class Network : public seam::Network {
@@ -282,13 +294,14 @@ class RaceFixture : public kestrtest::HubFixture {
     kestrtest::HubFixture::SetUp();
     seam::SetMenus(nullptr);  // the game's own menu table
     RaceStateWorld::Install(&world);
-    seam::SetCounters(&counters);
+    world.MakeCars();
     seam::SetNetwork(&network);
     Game::SetSlowMotion(1);
     GS_Race::SetRandomSeed(1);
   }
   void TearDown() override {
     RaceStateWorld::Install(nullptr);
+    world.FreeCars();
     kestrtest::HubFixture::TearDown();
   }
   void Menu(int menu) { stack()->m_currentMenu = eMenus(menu); }
@@ -324,7 +337,6 @@ class RaceFixture : public kestrtest::HubFixture {
   }
 
   World world;
-  Counters counters;
   Network network;
   GS_Race race;
 };

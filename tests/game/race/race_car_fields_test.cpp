@@ -43,12 +43,14 @@ TEST_F(RaceCarFieldsTest, TheRaceCountersAreTheCarsOwnAndCashBonusesAddUp) {
   car->m_totalDrift = 123.5f;
   ObjectCars::Current().AddCollectedCash(car, 250.0f);
   ObjectCars::Current().AddCollectedCash(car, 50.0f);
-  seam::RaceCarCounters& counters = seam::Counters();
-  EXPECT_EQ(counters.Takedowns(car), 4);
-  EXPECT_EQ(counters.Wrecks(car), 2);
-  EXPECT_FLOAT_EQ(counters.DriftDistance(car), 123.5f);
-  EXPECT_FLOAT_EQ(counters.BonusCash(car), 300.0f);
-  EXPECT_EQ(counters.Takedowns(nullptr), 0);
+  const BonusCounters counters = CountersOf(car);
+  EXPECT_EQ(counters.takedowns, 4);
+  EXPECT_EQ(counters.wrecks, 2);
+  EXPECT_FLOAT_EQ(counters.driftDistance, 123.5f);
+  EXPECT_FLOAT_EQ(counters.bonusCash, 300.0f);
+  const BonusCounters none = CountersOf(nullptr);
+  EXPECT_EQ(none.takedowns + none.wrecks, 0);
+  EXPECT_EQ(none.driftDistance + none.bonusCash, 0.0f);
 }
 
 }  // namespace

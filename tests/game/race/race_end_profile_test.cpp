@@ -19,7 +19,7 @@ class RaceEndProfileTest : public kestrtest::ProfileTest {
     manager()->m_currentSlot = ProfileManager::PROFILE_MAIN;
     manager()->GetCurrentProfile()->Init(false);
     RaceStateWorld::Install(&world);
-    seam::SetCounters(&counters);
+    world.MakeCars();
     Game::GetStateStack()->m_currentMenu = eMenus(28);
     Game::s_pInstance->m_raceType = eRaceType(0);
     Game::s_pInstance->m_raceFromEvent = false;
@@ -28,11 +28,11 @@ class RaceEndProfileTest : public kestrtest::ProfileTest {
   }
   void TearDown() override {
     RaceStateWorld::Install(nullptr);
+    world.FreeCars();
     kestrtest::ProfileTest::TearDown();
   }
   kestrtest::Journal journal;
   racetest::World world;
-  racetest::Counters counters;
   GS_Race race;
 };
 
@@ -42,8 +42,8 @@ TEST_F(RaceEndProfileTest, AWonRaceIsSavedWithItsStatisticsAndQueuesItsTrophies)
   profile->m_mostTakedowns = 1;
   world.cars[0].lap = 4;
   world.cars[0].rank = 1;
-  world.cars[0].wrecks = 3;
-  world.cars[0].takedowns = 2;
+  world.Car(0)->m_crashCount = 3;
+  world.Car(0)->m_takedowns = 2;
   world.cars[1].rank = 2;
   ASSERT_TRUE(race.CheckRaceEnd(false, false));
   PlayerProfile saved;

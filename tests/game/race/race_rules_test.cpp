@@ -64,7 +64,8 @@ TEST_F(RaceRulesTest, EndAndWinByRaceType) {
     for (auto& car : world.cars) car = fresh;
     for (int i = 0; i < 6; ++i) world.cars[i].rank = i + 1;
     P().lap = c.lap, P().rank = c.rank, P().raceTime = c.raceTime, P().items = c.items;
-    P().takedowns = c.takedowns, P().drift = c.drift, P().outOfLives = c.outOfLives;
+    P().outOfLives = c.outOfLives;
+    world.Car(0)->m_takedowns = c.takedowns, world.Car(0)->m_totalDrift = c.drift;
     if (c.rank != 1) world.cars[c.rank - 1].rank = 1;
     network.multiplayer = c.multiplayer;
     EXPECT_EQ(race.CheckRaceEnd(false, false), c.ended) << c.what;

@@ -28,11 +28,11 @@ class HubSeamsTest : public ::testing::Test {
 TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
   kestrhost::LogCapture capture;
   for (int frame = 0; frame < 3; ++frame) {
-    seam::SceneMgr().ClearRenderList();
+    seam::Networks().SendHighScore();
     EXPECT_STREQ(seam::Scenes().CurrentSceneName(), "NO_LOADED_SCENE");
   }
   EXPECT_EQ(seamLines(capture, ""), 2) << "two neighbours, one line each";
-  EXPECT_EQ(seamLines(capture, "SceneManager is not built yet: SceneManager::ClearRenderList went nowhere"), 1);
+  EXPECT_EQ(seamLines(capture, "Network is not built yet: Network::SendHighScore went nowhere"), 1);
   EXPECT_EQ(seamLines(capture, "Scene is not built yet: Scene::CurrentSceneName went nowhere"), 1);
   for (const kestrhost::LogLine& line : capture.lines()) {
     if (line.tag == "Seam") {
@@ -80,19 +80,13 @@ TEST_F(HubSeamsTest, TheFlashSideIsBuiltAndNeverReported) {
   Singleton<T_SWFManager>::ManageInstance(true);
 }
 
-TEST_F(HubSeamsTest, ThePostEffectChainIsBuiltAndNeverReported) {
-  kestrhost::LogCapture capture;
-  EXPECT_FALSE(seam::PostFX().IsEffectActive(nullptr));
-  EXPECT_EQ(seamLines(capture, ""), 0);
-}
-
 TEST_F(HubSeamsTest, ResetLetsEachNeighbourBeHeardAgain) {
   kestrhost::LogCapture capture;
-  seam::SceneMgr().ClearRenderList();
-  seam::SceneMgr().ClearRenderList();
+  seam::Scenes().CurrentTrack();
+  seam::Scenes().CurrentTrack();
   seam::ResetAll();
-  seam::SceneMgr().ClearRenderList();
-  EXPECT_EQ(seamLines(capture, "SceneManager::ClearRenderList went nowhere"), 2);
+  seam::Scenes().CurrentTrack();
+  EXPECT_EQ(seamLines(capture, "Scene::CurrentTrack went nowhere"), 2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The developer overlay's memory warning over the real material renderer manager of the
 // hub's driver: the debug material (built-in type 3, its colour set by the parameter's
-// value type) and the corner triangle in the colour of the warning code.
+// value type) and the corner triangle the game's scene manager draws in the colour of the
+// warning code.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,8 @@
 #include "engine/video/material/ColladaDatabaseDouble.h"
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
+#include "game/render/CustomSceneManager.h"
+#include "game/render/CustomStrovaFactory.h"
 #include "platform/hub/HubSeams.h"
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialRendererManager.h"
@@ -40,25 +43,36 @@ struct Scenes : seam::Scene {
   RaceCar* GetPlayerCar(BaseScene*) override { return withCar ? reinterpret_cast<RaceCar*>(&g_playerCar) : nullptr; }
 };
 
-// What the driver holds when the triangle is drawn.
-struct SceneManager : seam::SceneManager {
-  struct SDraw {
-    uint32_t colour;
-    std::string renderer;
-    strova::core::vector4d<float> float4;
-    SColor color;
-  };
-  std::vector<SDraw> draws;
-  void draw2DTriangle(uint32_t colour) override {
-    SDraw draw = {colour, "", {}, SColor()};
-    if (CMaterial* material = GetGameDriver()->getCurrentMaterial()) {
-      draw.renderer = material->Renderer->Name;
+// What the driver drew: the triangle's vertex colour and the material it was drawn with.
+struct STriangle {
+  uint32_t colour;
+  std::string renderer;
+  strova::core::vector4d<float> float4;
+  SColor color;
+};
+
+// The hub's recording driver, which also notes every draw with the colour parameter of
+// the material current at that moment.
+class TriangleDriver : public kestrtest::CRecordingVideoDriver {
+ public:
+  explicit TriangleDriver(strova::IDevice* device) : CRecordingVideoDriver(ERF_SHELL | ERF_DRAWS_SUCCEED, device) {}
+  bool drawImpl(const boost::intrusive_ptr<const CVertexStreams>& streams, const CPrimitiveStream& primitives,
+                CDriverBinding** binding) override {
+    const bool drawn = CRecordingVideoDriver::drawImpl(streams, primitives, binding);
+    const CRecordingVideoDriver::SDraw& d = draws.back();
+    STriangle draw = {0, d.renderer, {}, SColor()};
+    if (d.vertexBytes.size() >= sizeof(CustomSceneManager::SFadeVertex) * 3)
+      draw.colour = reinterpret_cast<const CustomSceneManager::SFadeVertex*>(d.vertexBytes.data())[2].Color.color;
+    if (CMaterial* material = getCurrentMaterial()) {
       const uint16_t id = material->Renderer->getParameterID(EPST_DIFFUSE_COLOR, 0);
       material->getParameterCvt(id, 0, draw.float4);
       material->getParameterCvt(id, 0, draw.color);
     }
-    draws.push_back(draw);
+    triangles.push_back(draw);
+    return drawn;
   }
+  std::vector<STriangle> triangles;
+  static IVideoDriver* Create(strova::IDevice* device) { return new TriangleDriver(device); }
 };
 
 class MemoryWarningTest : public ::testing::Test {
@@ -67,7 +81,8 @@ class MemoryWarningTest : public ::testing::Test {
   void SetUp() override {
     Application::m_DriverType = 1;
     seam::SetScenes(&scenes);
-    seam::SetSceneManager(&sceneManager);
+    CustomStrovaFactory::InstallSceneManagerHook();  // as at library load; other tests reset the hooks
+    strova::CAndroidOSDevice::setOpenGLES2DriverFactoryForTests(&TriangleDriver::Create);
     Game::CreateGame();
     hub()->SetScene(reinterpret_cast<BaseScene*>(&g_sceneToken));
   }
@@ -79,18 +94,24 @@ class MemoryWarningTest : public ::testing::Test {
     Application::m_DriverType = 0;
   }
   Game* hub() { return Game::s_pInstance; }
+  // The hub's memory warning, and every triangle it drew.
+  void warn() {
+    hub()->HandleMemoryWarning();
+    TriangleDriver* driver = static_cast<TriangleDriver*>(kestrtest::CRecordingVideoDriver::Last());
+    draws.insert(draws.end(), driver->triangles.begin(), driver->triangles.end());
+    driver->triangles.clear();
+  }
   // The built-in renderers, of which type 3 binds a colour of this value type.
   void provideEffects(unsigned char valueType) {
     CMaterialRendererManager& manager = *GetGameDriver()->getMaterialRendererManager();
     effects.reset(new test::ColladaDatabaseDouble(manager, new ColourShader(GetGameDriver(), valueType)));
     effects->addEffect("./DefaultEffects.bdae", "Unlit Non Textured No Depth");
   }
-
   static int g_sceneToken;
   std::vector<std::string> lines;
   RecordingDriverInstall driverInstall;
   Scenes scenes;
-  SceneManager sceneManager;
+  std::vector<STriangle> draws;
   std::unique_ptr<test::ColladaDatabaseDouble> effects;
 };
 int MemoryWarningTest::g_sceneToken = 0;
@@ -103,11 +124,11 @@ TEST_F(MemoryWarningTest, TheWarningCodeChoosesTheTriangleColour) {
                                SColor(0, 0, 255, 255).color, SColor(0, 255, 0, 255).color};
   for (int code = 0; code < 4; ++code) {
     hub()->m_warningCode = code;
-    hub()->HandleMemoryWarning();
+    warn();
   }
-  ASSERT_EQ(sceneManager.draws.size(), 4u);
+  ASSERT_EQ(draws.size(), 4u);
   for (int code = 0; code < 4; ++code) {
-    const SceneManager::SDraw& draw = sceneManager.draws[static_cast<size_t>(code)];
+    const STriangle& draw = draws[static_cast<size_t>(code)];
     EXPECT_EQ(draw.colour, expected[code]) << code;
     EXPECT_EQ(draw.renderer, "Unlit Non Textured No Depth");
     // A four-float colour parameter is set to (1, 0, 0, 0.8).
@@ -118,20 +139,20 @@ TEST_F(MemoryWarningTest, TheWarningCodeChoosesTheTriangleColour) {
 TEST_F(MemoryWarningTest, AColourParameterOfAnotherTypeIsWhite) {
   provideEffects(ESPVT_COLOR);
   hub()->m_warningCode = 2;
-  hub()->HandleMemoryWarning();
-  ASSERT_EQ(sceneManager.draws.size(), 1u);
-  EXPECT_EQ(sceneManager.draws[0].color.color, SColor(255, 255, 255, 255).color);
+  warn();
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].color.color, SColor(255, 255, 255, 255).color);
 }
 
 TEST_F(MemoryWarningTest, NothingIsDrawnAtTheStartCodeOrWithoutASceneOrPlayerCar) {
   provideEffects(ESPVT_FLOAT4);
   EXPECT_EQ(hub()->m_warningCode, -1);
-  hub()->HandleMemoryWarning();  // nothing raises the code
+  warn();  // nothing raises the code
   hub()->m_warningCode = 0;
   scenes.withCar = false;
-  hub()->HandleMemoryWarning();
+  warn();
   scenes.withCar = true;
   hub()->SetScene(nullptr);
-  hub()->HandleMemoryWarning();
-  EXPECT_TRUE(sceneManager.draws.empty());
+  warn();
+  EXPECT_TRUE(draws.empty());
 }

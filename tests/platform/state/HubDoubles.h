@@ -1,5 +1,6 @@
 // Recording doubles of the neighbours the shell calls through its seams, and a fixture
-// that installs them around a hub without an engine device.
+// that installs them around a hub whose engine device has the recording video driver and
+// the game's scene manager.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "../RecordingDriverInstall.h"
+#include "DeviceServiceHooks.h"
+#include "game/render/CustomSceneManager.h"
+#include "game/render/CustomStrovaFactory.h"
 #include "menu/FlashDataBase.h"
 #include "platform/Application.h"
 #include "platform/hub/AppStatics.h"
@@ -155,12 +159,36 @@ class Scenes : public seam::Scene {
   }
 };
 
-class SceneManager : public seam::SceneManager {
+// The game's scene manager, as the hub's device makes it, with its updates recorded:
+// "SceneManager.update(ms,timeOnly)" before the manager's own update runs.
+class RecordingSceneManager : public CustomSceneManager {
  public:
-  explicit SceneManager(Journal& j) : j(j) {}
-  Journal& j;
-  void update(float dt, bool b) override { j.add("SceneManager.update(" + std::to_string(static_cast<int>(dt)) + "," + B(b) + ")"); }
-  void ClearRenderList() override { j.add("ClearRenderList"); }
+  RecordingSceneManager(strova::video::IVideoDriver* driver, const boost::intrusive_ptr<strova::io::IFileSystem>& files,
+                        strova::gui::ICursorControl* cursor, strova::gui::IGUIEnvironment* gui)
+      : CustomSceneManager(driver, files, cursor, nullptr, gui) {}
+  void update(float dt, bool b) override {
+    if (journal()) journal()->add("SceneManager.update(" + std::to_string(static_cast<int>(dt)) + "," + B(b) + ")");
+    CustomSceneManager::update(dt, b);
+  }
+  // The journal of the fixture whose device makes the manager.
+  static Journal*& journal() {
+    static Journal* installed = nullptr;
+    return installed;
+  }
+  // The device's scene manager is made as this one, for the given journal.
+  static void Install(Journal* j) {
+    journal() = j;
+    strova::detail::deviceServiceHooks().createSceneManager =
+        [](strova::video::IVideoDriver* driver, const boost::intrusive_ptr<strova::io::IFileSystem>& files,
+           strova::gui::ICursorControl* cursor, strova::gui::IGUIEnvironment* gui) -> strova::scene::CSceneManager* {
+      return new RecordingSceneManager(driver, files, cursor, gui);
+    };
+  }
+  // Back to the game's own, as at library load.
+  static void Uninstall() {
+    journal() = nullptr;
+    CustomStrovaFactory::InstallSceneManagerHook();
+  }
 };
 
 // A state that records its life and then behaves as the plain state.
@@ -229,15 +257,14 @@ class RecordingPage : public GP_Base {
 class HubFixture : public ::testing::Test {
  protected:
   HubFixture()
-      : swf(journal), loading(journal), scenes(journal), sceneManager(journal),
-        driverInstall(&journal.lines) {}
+      : swf(journal), loading(journal), scenes(journal), driverInstall(&journal.lines) {}
   void SetUp() override {
     Application::m_DriverType = 1;
     seam::SetMenus(&menus);
     seam::SetSWFManager(&swf);
     seam::SetLoading(&loading);
     seam::SetScenes(&scenes);
-    seam::SetSceneManager(&sceneManager);
+    RecordingSceneManager::Install(&journal);
     game = new Game();
     Game::s_nTrueDT = 0;
     video = kestrtest::CRecordingVideoDriver::Last();
@@ -246,6 +273,7 @@ class HubFixture : public ::testing::Test {
   void TearDown() override {
     Singleton<StateStack>::ManageInstance(true);  // before the states it may still hold
     delete game;
+    RecordingSceneManager::Uninstall();
     seam::ResetAll();
     FlashDataBase::ManageInstance(true);
     DeviceConfig::ResetForTests();
@@ -253,6 +281,8 @@ class HubFixture : public ::testing::Test {
     Application::m_DriverType = 0;
   }
   StateStack* stack() { return Game::GetStateStack(); }
+  // The game's scene manager of the hub's device.
+  CustomSceneManager* sceneManager() { return GetCustomSceneManager(); }
   // One frame of the application: the pending change, then the update.
   void Frame(int dt) {
     stack()->DoStateChange();
@@ -265,7 +295,6 @@ class HubFixture : public ::testing::Test {
   SWF swf;
   LoadingScreen loading;
   Scenes scenes;
-  SceneManager sceneManager;
   RecordingDriverInstall driverInstall;
   Game* game = nullptr;
   kestrtest::CRecordingVideoDriver* video = nullptr;  // the hub's driver

@@ -44,9 +44,12 @@ class BaseStateTest : public HubFixture {
 }  // namespace
 
 TEST_F(BaseStateTest, CreateLoadsPageFlashAndSceneThenFirstUpdateUsesOneMillisecond) {
+  ASSERT_NE(sceneManager(), nullptr);
+  sceneManager()->CameraList.push_back(strova::scene::SUnsortedNodeEntry());  // left from the scene before
   Enter(4);
   Lines created = journal.take();
-  EXPECT_EQ((Lines{"Loading.Start(0)", "S.Create", "S.OnMenuReset(0)", "SWFUnLoad(0)", "SWFLoad", "ClearRenderList",
+  EXPECT_TRUE(sceneManager()->CameraList.empty()) << "the new scene starts from empty render lists";
+  EXPECT_EQ((Lines{"Loading.Start(0)", "S.Create", "S.OnMenuReset(0)", "SWFUnLoad(0)", "SWFLoad",
                    "MenuScene(garage.bdae)", "SceneCreateCamera(garage.bdae)", "On3DLoad", "A.On3DLoad",
                    "SceneOnMenuReset(0)", "SWFManageFlashState(0,0)", "A.Init", "Loading.Stop"}),
             created);
