@@ -148,8 +148,6 @@ class Scene {
   virtual int TotalCollectedItems(BaseScene*) { KESTR_SEAM_WAITING(); return 0; }
 };
 
-};
-
 // Network play (NetworkManager) and the matching provider (CMatching).
 class Network {
  public:

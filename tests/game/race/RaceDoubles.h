@@ -261,8 +261,6 @@ class World : public RaceStateWorld {
   void CustomizeFlashEvent(VivozuVEEvent&) override { j.add("CustomizeFlashEvent"); }
 };
 
-};
-
 class Network : public seam::Network {
  public:
   explicit Network(Journal& j) : j(j) {}
