@@ -6,6 +6,7 @@
 
 #include "game/camera/Camera.h"
 #include "game/car/RaceCar.h"
+#include "game/car/RaceNetwork.h"
 #include "game/car/RaceWorld.h"
 #include "game/objects/BaseSceneObject.h"
 #include "game/objects/SceneObjectManager.h"
@@ -14,13 +15,21 @@
 #include "game/race/RaceStateAccess.h"
 #include "menu/flash/T_SWFManager.h"
 #include "net/core/COnline.h"
+#include "net/game/CSyncPointManager.h"
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 
 const int CUTSCENE_RACE_START = 1;
+
+// Every member of the network game has reached the race start's sync point; outside a
+// network game, or without the sync points, there is nothing to wait for.
+bool RaceStartReached() {
+  if (!GetOnline()->IsOnlineGame()) return true;
+  CSyncPointManager* sync = GetSyncPointMgr();
+  return sync == nullptr || sync->TestSyncPoint(CSyncPointManager::SYNC_POINT_RACE_START, 0xFFFFFFFFu);
+}
 const int SCENE_OBJ_ANIMATED = 17;
 const int SFX_MENU_CONFIRM_2 = 616;
 const int MENU_COUNTDOWN = 27;
@@ -166,7 +175,7 @@ void GP_RaceStart::ExecuteGamePad(eGamePadActions kind, int) {
 
 void GP_RaceStart::ExecuteGPUpdate(int) {
   if (!NetworkGame()) return;
-  if (seam::Networks().IsAcademyRace() || (m_camAnimDone && seam::Networks().TestSyncPoint(1, -1)))
+  if (RaceNetwork::Current().AcademyRace() || (m_camAnimDone && RaceStartReached()))
     Game::SetCurrentMenu(eMenus(MENU_COUNTDOWN), false);
 }
 

@@ -2,6 +2,7 @@
 // what the end writes: the event's stars and unlock cascade, the profile statistics, the
 // trophies, the save, the network result and the win or lose page.
 #include "game/career/EventManager.h"
+#include "game/car/RaceNetwork.h"
 #include "game/career/SponsorMng.h"
 #include "game/career/TrophyManager.h"
 #include "game/profile/PlayerProfile.h"
@@ -9,6 +10,8 @@
 #include "game/race/GS_Race.h"
 #include "game/race/RaceStateWorld.h"
 #include "menu/FlashDataBase.h"
+#include "net/core/CMatching.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -62,7 +65,7 @@ bool GS_Race::CheckRaceEnd(bool forceEnd, bool forceWin) {
       out.ended = lapsDone;
       if (lapsDone) {
         SetPlaces(out.places[0], out.places[1], out.places[2]);
-        out.won = seam::Networks().IsMultiplayer() || (rank >= 1 && rank <= 3);
+        out.won = GetOnline()->IsOnlineGame() || (rank >= 1 && rank <= 3);
       }
       break;
     case 1:
@@ -169,10 +172,11 @@ bool GS_Race::CheckRaceEnd(bool forceEnd, bool forceWin) {
   trophies->GenerateTrophies();
   seam::Profiles().SaveCurrentProfile();
 
-  seam::Network& net = seam::Networks();
-  if (net.IsMultiplayer()) {
+  RaceNetwork& net = RaceNetwork::Current();
+  if (GetOnline()->IsOnlineGame()) {
     net.ClearSyncWatchdog();
-    int member = net.GetMemberId();
+    CMatching* matching = CMatching::Get();
+    int member = matching != nullptr ? matching->GetMemberId() : GetOnline()->GetLocalMemberId();
     net.SendTotalTime(member, raceTime);
     net.ReceiveCompleteRace(raceTime, member, false);
     Game::SetCurrentMenu(eMenus(MENU_WIN), false);

@@ -75,7 +75,6 @@ KESTR_SEAM(StringManager, Strings, SetStrings)
 KESTR_SEAM(Profile, Profiles, SetProfiles)
 KESTR_SEAM(RaceCarCounters, Counters, SetCounters)
 KESTR_SEAM(Managers, HubManagers, SetManagers)
-KESTR_SEAM(Network, Networks, SetNetwork)
 
 #undef KESTR_SEAM
 
@@ -94,7 +93,6 @@ void ResetAll() {
   SetProfiles(nullptr);
   SetCounters(nullptr);
   SetManagers(nullptr);
-  SetNetwork(nullptr);
 }
 
 }  // namespace seam

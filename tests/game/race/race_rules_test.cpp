@@ -8,6 +8,7 @@
 #include "game/career/TrophyManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
+#include "support/net/FakeMatching.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(RaceRulesTest, EndAndWinByRaceType) {
     P().lap = c.lap, P().rank = c.rank, P().raceTime = c.raceTime, P().items = c.items;
     P().takedowns = c.takedowns, P().drift = c.drift, P().outOfLives = c.outOfLives;
     if (c.rank != 1) world.cars[c.rank - 1].rank = 1;
-    network.multiplayer = c.multiplayer;
+    online.Set(c.multiplayer);
     EXPECT_EQ(race.CheckRaceEnd(false, false), c.ended) << c.what;
     EXPECT_EQ(game->m_raceWon, c.won) << c.what;
     EXPECT_EQ(stack()->m_targetMenu, eMenus(c.page)) << c.what;
@@ -84,7 +85,9 @@ TEST_F(RaceRulesTest, BeforeTheRaceTheEndCheckOnlyAsksForTheControlRecalculation
 TEST_F(RaceRulesTest, ANetworkRaceSendsItsTotalTimeAndGoesToTheWinPage) {
   Type(0);
   Racing(28);
-  network.multiplayer = true;
+  online.Set(true);
+  FakeMatching matching;  // the race's member id is the matching provider's
+  matching.SetRoom(4, 4, {4});
   P().lap = 4, P().rank = 5, P().raceTime = 81234;
   EXPECT_TRUE(race.CheckRaceEnd(false, false));
   EXPECT_TRUE(journal.has("Net.MsgTotalTime(4,81234)"));
