@@ -22,14 +22,6 @@
 namespace {
 
 const int CUTSCENE_RACE_START = 1;
-
-// Every member of the network game has reached the race start's sync point; outside a
-// network game, or without the sync points, there is nothing to wait for.
-bool RaceStartReached() {
-  if (!GetOnline()->IsOnlineGame()) return true;
-  CSyncPointManager* sync = GetSyncPointMgr();
-  return sync == nullptr || sync->TestSyncPoint(CSyncPointManager::SYNC_POINT_RACE_START, 0xFFFFFFFFu);
-}
 const int SCENE_OBJ_ANIMATED = 17;
 const int SFX_MENU_CONFIRM_2 = 616;
 const int MENU_COUNTDOWN = 27;
@@ -175,7 +167,9 @@ void GP_RaceStart::ExecuteGamePad(eGamePadActions kind, int) {
 
 void GP_RaceStart::ExecuteGPUpdate(int) {
   if (!NetworkGame()) return;
-  if (RaceNetwork::Current().AcademyRace() || (m_camAnimDone && RaceStartReached()))
+  // The countdown waits for every member at the race start's sync point.
+  if (RaceNetwork::Current().AcademyRace() ||
+      (m_camAnimDone && GetSyncPointMgr()->TestSyncPoint(CSyncPointManager::SYNC_POINT_RACE_START, 0xFFFFFFFFu)))
     Game::SetCurrentMenu(eMenus(MENU_COUNTDOWN), false);
 }
 
