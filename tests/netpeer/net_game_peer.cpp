@@ -31,6 +31,7 @@
 //                            the game server, "serverid <kind flags> <udp port> <tcp port>"
 //   kick <member id>         the provider's KickMember: "kick <result>"
 //   start                    the host's start button
+#include "game/car/RaceNetwork.h"
 #include "game/network/NetworkManager.h"
 #include "game/network/NetGameWorld.h"
 #include "net/connection/CConnectionManager.h"
@@ -44,8 +45,8 @@
 #include "net/vexnet/CMatchingVexnet.h"
 #include "net/vexnet/CMatchingVexnetLobbyObserver.h"
 #include "net/vexnet/CredentialStore.h"
+#include "menu/pages/MultiplayerNetwork.h"
 #include "platform/hub/GameHeader.h"
-#include "platform/hub/HubSeams.h"
 #include "support/TempDataFolder.h"
 #include "support/net/OnlineStandIn.h"
 #include "net/transport/CTransportManager.h"
@@ -72,6 +73,13 @@ std::atomic<int64_t> s_clock{100000};
 std::atomic<uint32_t> s_wifi{0};
 int64_t ScriptedClock() { return s_clock.load(); }
 uint32_t Wifi() { return s_wifi.load(); }
+
+// The local member id as the race's end reads it: the matching provider's, else the
+// network root's.
+int MemberId() {
+  CMatching* matching = CMatching::Get();
+  return matching != nullptr ? matching->GetMemberId() : GetOnline()->GetLocalMemberId();
+}
 
 // The game's own clock (the car-state watch, the start time-outs) follows the scripted
 // clock too, from the whole second after the real clock's first reading: the game files
@@ -326,20 +334,20 @@ bool Run(const std::string& line) {
   } else if (command == "finish") {
     int ms = 0;
     in >> ms;
-    // As the race's end does it, through the hub's network seam.
-    seam::Network& hub = seam::Networks();
-    const int local = hub.GetMemberId();
-    hub.SendTotalTime(local, ms);
-    hub.ReceiveCompleteRace(ms, local, false);
+    // As the race's end does it, through the race's network game.
+    RaceNetwork& race = RaceNetwork::Current();
+    const int local = MemberId();
+    race.SendTotalTime(local, ms);
+    race.ReceiveCompleteRace(ms, local, false);
   } else if (command == "result") {
     const NetRaceResult& t = *net.m_raceResult;
     for (int row = 0; row < 6; ++row)
       if (t.names[row][0]) std::printf("row %.16s %d %d\n", t.names[row], t.times[row], t.ids[row]);
   } else if (command == "view") {
-    // The room as the race and the cars see it through the hub's network seam.
-    seam::Network& hub = seam::Networks();
-    std::printf("view multi %d players %d member %d finishers %d position %d\n", hub.IsMultiplayer() ? 1 : 0,
-                hub.GetPlayerCount(), hub.GetMemberId(), hub.FinisherCount(), hub.LocalFinishPosition());
+    // The room as the race, the cars and the result page see it.
+    RaceNetwork& race = RaceNetwork::Current();
+    std::printf("view multi %d players %d member %d finishers %d position %d\n", GetOnline()->IsOnlineGame() ? 1 : 0,
+                race.PlayerCount(), MemberId(), MultiplayerNetworkPlay().FinisherCount(), race.LocalFinishPosition());
   } else if (command == "host") {
     std::printf("host %d\n", net.m_isHost ? 1 : 0);
   } else if (command == "sync") {

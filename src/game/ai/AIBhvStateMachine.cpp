@@ -6,13 +6,13 @@
 #include "game/ai/AICar.h"
 #include "game/car/CarRandom.h"
 #include "game/car/RaceCar.h"
+#include "game/car/RaceNetwork.h"
 #include "game/car/RaceWorld.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/NavLineManager.h"
 #include "net/core/COnline.h"
 #include "os/RandomSources.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 CarRandom s_random(CarClockSeed());
@@ -207,7 +207,7 @@ void AIBhvStateMachine::ApplyForcedOrStart(bool& done) {
     if (m_driver) m_driver->m_scriptedSpeed = m_car->GetCurrentSpeed(false);
     return;
   }
-  if (GetOnline()->IsOnlineGame() && seam::Networks().MultiplayerAIMode()) {
+  if (GetOnline()->IsOnlineGame() && RaceNetwork::Current().MultiplayerAIMode()) {
     m_behaviour = AIBHV_MULTIPLAYER;
     return;
   }

@@ -4,11 +4,11 @@
 #include "game/ai/AICar.h"
 #include "game/ai/AIRankTables.h"
 #include "game/car/RaceCar.h"
+#include "game/car/RaceNetwork.h"
 #include "game/car/RaceWorld.h"
 #include "game/world/NavLineManager.h"
 #include "net/core/COnline.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ float AICar::RankSpeedRatio(float d) const {
 float AICar::MultiplayerTargetSpeed() const {
   // Outside a networked game there are no racers to follow: the player's rule holds.
   if (!GetOnline()->IsOnlineGame()) return PlayerSpeedRule();
-  const int count = std::min(CurrentRaceWorld().PlayerCount(), seam::Networks().GetPlayerCount());
+  const int count = std::min(CurrentRaceWorld().PlayerCount(), RaceNetwork::Current().PlayerCount());
   float sum = 0, highest = 0;
   int n = 0;
   for (int i = 0; i < count; ++i) {

@@ -4,11 +4,12 @@
 #include "game/car/CarControl.h"
 #include "game/car/LogicCarLayer.h"
 #include "game/car/CarRandom.h"
+#include "game/car/RaceNetwork.h"
 #include "game/world/NavLineManager.h"
 #include "menu/MenuData.h"
+#include "net/core/COnline.h"
 #include "os/RandomSources.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
 #include "scene/ISceneNode.h"
 
@@ -165,7 +166,7 @@ int LogicCar::MenuRaceKind() {
 }
 
 int LogicCar::HumanPlayerCount() {
-  return seam::Networks().IsMultiplayer() ? seam::Networks().GetPlayerCount() : 1;
+  return GetOnline()->IsOnlineGame() ? RaceNetwork::Current().PlayerCount() : 1;
 }
 
 int LogicCar::RaceLapCount() {

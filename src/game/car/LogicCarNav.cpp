@@ -7,6 +7,7 @@
 #include "game/car/CarAngles.h"
 #include "game/car/CarRandom.h"
 #include "game/car/RaceCar.h"
+#include "game/car/RaceNetwork.h"
 #include "game/scene/TrackScene.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/NavLineManager.h"
@@ -68,7 +69,7 @@ void LogicCar::SetTargetNavPointIndex(int point, bool checkLap) {
     case NAVLINE_CENTER_ROUTE:
       if (GetOnline()->IsOnlineGame()) {
         if (m_controlType == CONTROL_PLAYER || RoomAICar(m_controlType, m_raceIndex))
-          seam::Networks().SendCarMessage("MsgSetLap", m_controlType == CONTROL_PLAYER ? 0 : m_raceIndex, m_currentLap + delta);
+          RaceNetwork::Current().SendLap(m_controlType == CONTROL_PLAYER ? 0 : m_raceIndex, m_currentLap + delta);
         if (m_controlType == CONTROL_PLAYER || m_controlType == CONTROL_AI) SetCurrentLap(m_currentLap + delta);
       } else {
         SetCurrentLap(m_currentLap + delta);
@@ -92,11 +93,11 @@ void LogicCar::SetCurrentLap(int lap) {
     }
     m_displayLap = std::min(std::max(std::max(lap, 1), m_highestLap + 1), RaceLapCount());
   }
-  if (GetOnline()->IsOnlineGame() && seam::Networks().HostsAICars() && RoomAICar(m_controlType, m_raceIndex) &&
+  if (GetOnline()->IsOnlineGame() && RaceNetwork::Current().HostsAICars() && RoomAICar(m_controlType, m_raceIndex) &&
       m_currentLap > RaceLapCount()) {
     const int time = PlayerRaceTime();
-    seam::Networks().SendCarMessage("MsgTotalTime", -m_raceIndex, time);
-    seam::Networks().ReceiveCompleteRace(time, -m_raceIndex, false);
+    RaceNetwork::Current().SendTotalTime(-m_raceIndex, time);
+    RaceNetwork::Current().ReceiveCompleteRace(time, -m_raceIndex, false);
   }
 }
 

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "game/car/RaceCar.h"
+#include "game/car/RaceNetwork.h"
 #include "game/car/RaceWorld.h"
 #include "net/core/COnline.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
 
 namespace {
@@ -113,7 +113,7 @@ bool RaceCar::IsNitroBoosting(bool visual) const {
 
 void RaceCar::SetNitroLevel(eNitroLevel level) {
   if (IsPlayerCar() && GetOnline()->IsOnlineGame() && level != GetNitroLevel(false))
-    seam::Networks().SendCarMessage("MsgSetNitroLevel", 0, level);
+    RaceNetwork::Current().SendNitroLevel(0, level);
   if (level < 0) {
     m_nitroTakedownTimer = 0;
     m_nitroTakedownSpeed = 0;

@@ -1,11 +1,11 @@
 // The race car back to its start state and onto its start slot.
 #include "game/car/RaceCar.h"
+#include "game/car/RaceNetwork.h"
 #include "game/scene/SceneHelper.h"
 #include "game/world/NavLine.h"
 #include "game/world/NavLineManager.h"
 #include "net/core/COnline.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/ISceneNode.h"
 
 namespace {
@@ -19,7 +19,7 @@ eControlType ResetControlType(bool player, int raceIndex) {
   if (player) return CONTROL_PLAYER;
   if (!GetOnline()->IsOnlineGame()) return CONTROL_AI;
   const bool human = raceIndex < LogicCar::HumanPlayerCount();
-  if (seam::Networks().HostsAICars()) return human ? CONTROL_REMOTE_HUMAN : CONTROL_AI;
+  if (RaceNetwork::Current().HostsAICars()) return human ? CONTROL_REMOTE_HUMAN : CONTROL_AI;
   return human ? CONTROL_REMOTE_HUMAN : CONTROL_REMOTE_AI;
 }
 

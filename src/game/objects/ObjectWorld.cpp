@@ -1,5 +1,6 @@
 #include "game/objects/ObjectWorld.h"
 
+#include "game/car/RaceNetwork.h"
 #include "game/career/EventManager.h"
 #include "game/career/SponsorMng.h"
 #include "game/camera/Camera.h"
@@ -231,7 +232,7 @@ NavLineManager* ObjectWorld::NavLines() { return Game::GetNavLineMgr(); }
 // The multiplayer flag is the network root's online-game flag.
 bool ObjectWorld::IsMultiplayer() { return GetOnline()->IsOnlineGame(); }
 
-bool ObjectWorld::IsAcademy() { return seam::Networks().AcademyFlag(); }
+bool ObjectWorld::IsAcademy() { return RaceNetwork::Current().AcademyRace(); }
 
 namespace {
 void (*s_brokenObjectCounter)() = nullptr;

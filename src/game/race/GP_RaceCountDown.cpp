@@ -3,6 +3,7 @@
 
 #include "game/camera/Camera.h"
 #include "game/car/RaceCar.h"
+#include "game/car/RaceNetwork.h"
 #include "game/car/RaceWorld.h"
 #include "game/career/CarManager.h"
 #include "game/career/TrophyManager.h"
@@ -20,7 +21,6 @@
 #include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/GameHeaderCamera.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/ICameraSceneNode.h"
 
 namespace {
@@ -102,7 +102,7 @@ void GP_RaceCountDown::ExecuteGPUpdate(int dt) {
     m_networkWait += dt;
     if (m_networkWait > NETWORK_WAIT_MS) {
       m_networkWait = 0;
-      seam::Networks().SetPendingConnectionLost(true);
+      RaceNetwork::Current().SetPendingConnectionLost(true);
     }
   }
   RaceCar* player = CurrentRaceWorld().Player(0);
@@ -113,7 +113,7 @@ void GP_RaceCountDown::ExecuteGPUpdate(int dt) {
   StartCarClocks();
   if (Game::s_pInstance && static_cast<int>(Game::s_pInstance->m_raceType) == RACE_TYPE_ELIMINATION)
     RacePageWorld::Current().StartSceneChronometer();
-  if (NetworkGame()) seam::Networks().InitRaceResult();
+  if (NetworkGame()) RaceNetwork::Current().InitRaceResult();
   Game::SetCurrentMenu(eMenus(MENU_RACING), false);
   if (BaseSceneObject* animated = Game::GetSceneObjMgr()->GetObj(SCENE_OBJ_ANIMATED))
     animated->SceneObjSetAnimBhv(0, eAnimatedObjectBHV(2));

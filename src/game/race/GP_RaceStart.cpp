@@ -6,6 +6,7 @@
 
 #include "game/camera/Camera.h"
 #include "game/car/RaceCar.h"
+#include "game/car/RaceNetwork.h"
 #include "game/car/RaceWorld.h"
 #include "game/objects/BaseSceneObject.h"
 #include "game/objects/SceneObjectManager.h"
@@ -14,9 +15,9 @@
 #include "game/race/RaceStateAccess.h"
 #include "menu/flash/T_SWFManager.h"
 #include "net/core/COnline.h"
+#include "net/game/CSyncPointManager.h"
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 
@@ -166,7 +167,9 @@ void GP_RaceStart::ExecuteGamePad(eGamePadActions kind, int) {
 
 void GP_RaceStart::ExecuteGPUpdate(int) {
   if (!NetworkGame()) return;
-  if (seam::Networks().IsAcademyRace() || (m_camAnimDone && seam::Networks().TestSyncPoint(1, -1)))
+  // The countdown waits for every member at the race start's sync point.
+  if (RaceNetwork::Current().AcademyRace() ||
+      (m_camAnimDone && GetSyncPointMgr()->TestSyncPoint(CSyncPointManager::SYNC_POINT_RACE_START, 0xFFFFFFFFu)))
     Game::SetCurrentMenu(eMenus(MENU_COUNTDOWN), false);
 }
 

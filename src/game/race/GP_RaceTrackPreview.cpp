@@ -8,6 +8,7 @@
 #include "game/camera/Camera.h"
 #include "game/car/CarControl.h"
 #include "game/car/RaceCar.h"
+#include "game/car/RaceNetwork.h"
 #include "game/car/RaceWorld.h"
 #include "game/career/CarManager.h"
 #include "game/career/TrackManager.h"
@@ -24,7 +25,6 @@
 #include "menu/FlashDataBase.h"
 #include "net/core/COnline.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/ISceneNode.h"
 
 namespace {
@@ -107,7 +107,7 @@ void GP_RaceTrackPreview::SendCarControl() {
   CarManager* cars = Game::GetCarMgr();
   for (int i = 0; i < 10 && player && cars; ++i)
     tuning[i] = cars->GetCarInfo(player->BaseCar::m_carIndex, CAR_INFO_FIRST_TUNING + i);
-  seam::Networks().SendCarControl(words, tuning);
+  RaceNetwork::Current().SendCarControl(words, tuning);
 }
 
 void GP_RaceTrackPreview::ExecuteGPPostUpdateScene(int dt) {
@@ -123,9 +123,9 @@ void GP_RaceTrackPreview::ExecuteGPPostUpdateScene(int dt) {
     m_networkWait += dt;
     if (m_networkWait > NETWORK_WAIT_MS) {
       m_networkWait = 0;
-      seam::Networks().SetPendingConnectionLost(true);
+      RaceNetwork::Current().SetPendingConnectionLost(true);
     }
-    if (!m_previewEnded && seam::Networks().AllPlayersLoaded()) EndTrackPreview(true);
+    if (!m_previewEnded && RaceNetwork::Current().AllPlayersLoaded()) EndTrackPreview(true);
   } else {
     Camera* camera = Game::GetCamera();
     const bool flownOver = !camera || camera->m_scriptRepeat;
@@ -141,8 +141,8 @@ void GP_RaceTrackPreview::EndTrackPreview(bool send) {
   GS_Race* race = CurrentRace();
   RaceWaitForClients(false);
   if (NetworkGame() && send) {
-    if (!seam::Networks().AllPlayersLoaded()) return;
-    seam::Networks().SendSkipTrackPreview();
+    if (!RaceNetwork::Current().AllPlayersLoaded()) return;
+    RaceNetwork::Current().SendSkipTrackPreview();
   }
   m_previewEnded = true;
   if (race) race->m_fade.fade(0, 1000, 250, true);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/car/RaceCar.h"
+#include "game/car/RaceNetwork.h"
 #include "game/career/EventManager.h"
 #include "game/career/ResultManager.h"
 #include "game/career/TrackManager.h"
@@ -22,6 +23,7 @@
 #include "menu/StringManager.h"
 #include "menu/TextFormat.h"
 #include "menu/flash/Loading.h"
+#include "net/core/CMatching.h"
 #include "net/core/COnline.h"
 #include "os/RandomSources.h"
 #include "platform/hub/Game.h"
@@ -138,7 +140,7 @@ void GP_RaceWin::FillResults() {
 
 void GP_RaceWin::ExecuteGPInit() {
   RaceStateWorld& world = World();
-  seam::Network& net = seam::Networks();
+  RaceNetwork& net = RaceNetwork::Current();
   RaceCar* player = world.Player(0);
   GS_Race* race = Race();
   End().ResetPhysicValues(player);
@@ -167,13 +169,13 @@ void GP_RaceWin::ExecuteGPInit() {
 
   int raceTime = world.RaceTime(player);
   bool network = Network();
-  if (network && net.IsAcademyRace()) {
+  if (network && net.AcademyRace()) {
     net.UploadAcademyScore(raceTime);
     net.SetAcademyResult(true);
     Game::SetCurrentMenu(eMenus(MENU_NETWORK_WIN), false);
     return;
   }
-  bool lobby = network && net.MatchingProvider() == ONLINE_LOBBY;
+  bool lobby = network && static_cast<int>(CMatching::GetMatchingProvider()) == ONLINE_LOBBY;
   int xpEarned = 0, xpNew = 0, rankBefore = -1, rankNew = -1;
   net.SetAcademyResult(false);
   if (lobby) {
@@ -279,7 +281,7 @@ void GP_RaceWin::BuildEndScreen(GS_Race* race, bool network, bool lobby, int xpN
   } else if (won && network) {
     for (const char* name : {"xp_earned", "xp_total", "mc_level", "levelUp"}) m.push_back({name, swfcore::as_value("")});
   }
-  if (won && network) m.push_back({"mc_name", swfcore::as_value(seam::Networks().LocalPlayerName())});
+  if (won && network) m.push_back({"mc_name", swfcore::as_value(RaceNetwork::Current().LocalPlayerName())});
   m.push_back({"isMulti", swfcore::as_value(network)});
   End().ShowEndScreen(m);
 }
@@ -318,8 +320,8 @@ void GP_RaceWin::ExecuteOnCamAnimEnd() {
   m_changingCam = false;
   if (m_camEndSeen) return;
   m_camEndSeen = true;
-  if (Network() && !seam::Networks().IsAcademyRace() && m_podium) {
-    int position = seam::Networks().LocalFinishPosition();
+  if (Network() && !RaceNetwork::Current().AcademyRace() && m_podium) {
+    int position = RaceNetwork::Current().LocalFinishPosition();
     if (position < 1) position = World().Rank(World().Player(0));
     End().ExtraLaunchAnim(SLOT_FIGURES, kRankClips[position >= 1 && position <= 6 ? position - 1 : 5]);
   }

@@ -4,11 +4,13 @@
 
 #include <chrono>
 
+#include "game/car/RaceNetwork.h"
 #include "game/race/RaceStateWorld.h"
 #include "game/objects/ObjectWorld.h"
 #include "game/profile/ProfileManager.h"
 #include "menu/FlashDataBase.h"
 #include "menu/MenuData.h"
+#include "net/core/COnline.h"
 #include "os/RandomSources.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -111,7 +113,7 @@ void GS_Race::StateCreate() {
   m_timeDiffShown = false;
   m_timeDiffNextTime = 10000;
   int trackId = static_cast<int>(Game::GetFlashDB()->ReadFromDBDouble(DB_TRACK_ID));
-  if (seam::Networks().IsMultiplayer()) trackId = seam::Networks().RoomTrackId();
+  if (GetOnline()->IsOnlineGame()) trackId = RaceNetwork::Current().RoomTrackId();
   int trackIndex = World().GetTrackIdxFromId(trackId);
   if (trackIndex < 0) trackIndex = 0;
   if (Game::s_pInstance) Game::s_pInstance->m_currentTrackIndex = trackIndex;
@@ -120,8 +122,8 @@ void GS_Race::StateCreate() {
 
 void GS_Race::StateDestroy(bool unload3D) {
   World().ReleaseMinimap();
-  if (seam::Networks().IsMultiplayer()) seam::Networks().UnregisterCarStream();
-  seam::Networks().SetAcademyRace(false);
+  if (GetOnline()->IsOnlineGame()) RaceNetwork::Current().UnregisterCarStream();
+  RaceNetwork::Current().SetAcademyRace(false);
   BaseState::StateDestroy(unload3D);
   World().SetWeatherType(0, 15, 500, 90.0f, 3);
 }
@@ -171,8 +173,8 @@ void GS_Race::UpdatePauseRequests() {
     world.SetPendingGamePause(false);
     return;
   }
-  if (seam::Networks().PendingConnectionLost()) {
-    seam::Networks().SetPendingConnectionLost(false);
+  if (RaceNetwork::Current().PendingConnectionLost()) {
+    RaceNetwork::Current().SetPendingConnectionLost(false);
     PauseToIGM(12);
     return;
   }
@@ -183,7 +185,7 @@ void GS_Race::UpdatePauseRequests() {
       if (Game::isGameplay()) world.SetPendingPause(true);
     } else if (world.IsVisible(world.Find(world.Movie(FLASH_IGM), "menu_main"))) {
       ResumeFromIGM(true);
-      seam::Networks().ResumeGame();
+      RaceNetwork::Current().ResumeGame();
       world.SetVisible(m_hudHandles[HUD_BTN_INFO], true);
     }
     return;
@@ -311,12 +313,12 @@ void GS_Race::OnLoad3DScene() {
   if (hub && (hub->m_selectedCarIndex < 0 || hub->m_selectedCarIndex >= world.CarCount())) {
     hub->m_selectedCarIndex = world.CarIdxFromId(Game::m_defaultCarID);
   }
-  seam::Network& net = seam::Networks();
+  RaceNetwork& net = RaceNetwork::Current();
   int cars;
-  if (net.IsAcademyRace()) {
+  if (net.AcademyRace()) {
     cars = 1;
-  } else if (net.IsMultiplayer()) {
-    cars = net.GetPlayerCount() + (net.RoomAddsAI() ? net.AICount() : 0);
+  } else if (GetOnline()->IsOnlineGame()) {
+    cars = net.PlayerCount() + (net.RoomAddsAI() ? net.AICount() : 0);
   } else {
     cars = Game::m_numberOfOpponents + 1;
   }

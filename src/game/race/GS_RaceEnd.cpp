@@ -3,6 +3,7 @@
 // trophies, the save, the network result and the win or lose page.
 #include "game/car/RaceCar.h"
 #include "game/career/EventManager.h"
+#include "game/car/RaceNetwork.h"
 #include "game/career/SponsorMng.h"
 #include "game/career/TrophyManager.h"
 #include "game/profile/PlayerProfile.h"
@@ -10,6 +11,8 @@
 #include "game/race/GS_Race.h"
 #include "game/race/RaceStateWorld.h"
 #include "menu/FlashDataBase.h"
+#include "net/core/CMatching.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -63,7 +66,7 @@ bool GS_Race::CheckRaceEnd(bool forceEnd, bool forceWin) {
       out.ended = lapsDone;
       if (lapsDone) {
         SetPlaces(out.places[0], out.places[1], out.places[2]);
-        out.won = seam::Networks().IsMultiplayer() || (rank >= 1 && rank <= 3);
+        out.won = GetOnline()->IsOnlineGame() || (rank >= 1 && rank <= 3);
       }
       break;
     case 1:
@@ -170,10 +173,11 @@ bool GS_Race::CheckRaceEnd(bool forceEnd, bool forceWin) {
   trophies->GenerateTrophies();
   Game::GetProfileManager()->SaveCurrentProfile();
 
-  seam::Network& net = seam::Networks();
-  if (net.IsMultiplayer()) {
+  RaceNetwork& net = RaceNetwork::Current();
+  if (GetOnline()->IsOnlineGame()) {
     net.ClearSyncWatchdog();
-    int member = net.GetMemberId();
+    CMatching* matching = CMatching::Get();
+    int member = matching != nullptr ? matching->GetMemberId() : GetOnline()->GetLocalMemberId();
     net.SendTotalTime(member, raceTime);
     net.ReceiveCompleteRace(raceTime, member, false);
     Game::SetCurrentMenu(eMenus(MENU_WIN), false);

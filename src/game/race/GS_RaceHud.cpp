@@ -8,6 +8,7 @@
 
 #include "game/car/RaceCar.h"
 #include "game/career/TrophyManager.h"
+#include "game/car/RaceNetwork.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "game/race/GS_Race.h"
@@ -17,6 +18,7 @@
 #include "menu/RaceTypeInfo.h"
 #include "menu/StringManager.h"
 #include "menu/TextFormat.h"
+#include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "swfcore/as/as_value.h"
@@ -82,8 +84,8 @@ bool Racing() {
 }
 
 bool Multiplayer() {
-  if (!s_frame) return seam::Networks().IsMultiplayer();
-  if (s_frame->multiplayer < 0) s_frame->multiplayer = seam::Networks().IsMultiplayer();
+  if (!s_frame) return GetOnline()->IsOnlineGame();
+  if (s_frame->multiplayer < 0) s_frame->multiplayer = GetOnline()->IsOnlineGame();
   return s_frame->multiplayer != 0;
 }
 
@@ -377,7 +379,7 @@ void GS_Race::UpdateHudNotice(int dt) {
       m_disconnectNoticeTime -= dt;
       FormatOne(Text(0x6010a), m_disconnectedName, text, sizeof(text));
       shown = true;
-    } else if (m_waitForClients && !seam::Networks().AllPlayersLoaded()) {
+    } else if (m_waitForClients && !RaceNetwork::Current().AllPlayersLoaded()) {
       m_disconnectNotice = 2;
       std::snprintf(text, sizeof(text), "%s", Text(0x60110));
       shown = true;

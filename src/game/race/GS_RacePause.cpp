@@ -4,11 +4,13 @@
 
 #include "game/profile/ProfileManager.h"
 #include "game/race/GS_Race.h"
+#include "game/car/RaceNetwork.h"
 #include "game/race/RaceStateWorld.h"
 #include "game/render/FadeEffect.h"
 #include "menu/FlashDataBase.h"
 #include "menu/MenuData.h"
 #include "menu/StringManager.h"
+#include "net/core/CMatching.h"
 #include "net/core/COnline.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -51,7 +53,7 @@ void GS_Race::SetGamePause(bool pause, bool withSound) {
   if (pause == m_isPaused) return;
   m_isPaused = pause;
   // A networked race against other players is never frozen locally.
-  if (GetOnline()->IsOnlineGame() && !seam::Networks().IsAcademyRace()) return;
+  if (GetOnline()->IsOnlineGame() && !RaceNetwork::Current().AcademyRace()) return;
   world.SetScenePaused(m_trackScene, pause);
   int count = world.PlayerCount();
   if (pause) {
@@ -83,7 +85,7 @@ void GS_Race::PauseToIGM(int reason) {
   if (m_igmMode == IGM_MENU) {
     if (reason != 0) {
       ShowNetworkMessage(reason);
-      seam::Networks().ClearSyncWatchdog();
+      RaceNetwork::Current().ClearSyncWatchdog();
     }
     return;
   }
@@ -120,10 +122,10 @@ void GS_Race::QuitRace(bool online) {
   World().UnloadAllSounds();
   Game::SetCurrentMenu(eMenus(MENU_FRONT_END), false);
   Game::GetProfileManager()->SaveCurrentProfile();
-  seam::Network& net = seam::Networks();
-  if (online && GetOnline()->IsOnlineGame() && net.MatchingProviderActive()) {
-    net.SetMatchingProvider(0);
-    net.TerminateMatching();
+  CMatching* matching = CMatching::Get();
+  if (online && GetOnline()->IsOnlineGame() && matching != nullptr && matching->IsActive()) {
+    CMatching::SetMatchingProvider(CMatching::MATCHING_PROVIDER_NONE);
+    if (CMatching* current = CMatching::Get()) current->Terminate();
     GetOnline()->SetIsOnlineGame(false);
   }
 }
@@ -141,7 +143,7 @@ void GS_Race::IGMExecuteSetGameData(const char* name, swfcore::FlashFXData&) {
       QuitRace(true);
     } else if (Is(element, "resume_btn")) {
       ResumeFromIGM(!m_restartPending);
-      seam::Networks().ResumeGame();
+      RaceNetwork::Current().ResumeGame();
       if (CurrentRaceKind() != 1) world.SetVisible(m_hudHandles[HUD_BTN_INFO], true);
     } else if (Is(element, "back_btn")) {
       if (m_backFromPauseMenu) {

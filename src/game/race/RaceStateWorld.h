@@ -10,7 +10,8 @@
 //   RaceStateWorld::Current().PlaySound("SFX_MENU_PAUSE");
 //   RaceStateWorld::Install(nullptr);      // back to the game's own objects
 //
-// Network play goes through the hub's network interface and the network root (GetOnline).
+// Network play goes through the race's network game (car/RaceNetwork.h), the matching
+// provider and the network root (GetOnline).
 // Render thread only.
 #pragma once
 

@@ -7,10 +7,10 @@
 #include "menu/FlashDataBase.h"
 #include "menu/flash/T_SWFManager.h"
 #include "menu/pages/GP_Multiplayer.h"
+#include "menu/pages/MultiplayerNetwork.h"
 #include "menu/state/GS_MenuMain.h"
 #include "platform/hub/AppStatics.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "swfcore/as/as_value.h"
 
 namespace {
@@ -25,10 +25,10 @@ void Call(const char* function, swfcore::as_value* args, int count) {
 void CloseToMultiplayer() { Game::CloseMenu(eMenus(GP_MPresult::MENU_MULTIPLAYER)); }
 
 // The online lobby: a new connection that leads to the login screen.
-void Reconnect(seam::Network& net) {
+void Reconnect(MultiplayerNetwork& net) {
   net.TerminateConnection();
   net.ClearRoomSearchFlags();
-  net.InitConnection(PROVIDER_ONLINE, nullptr);
+  net.InitConnection(PROVIDER_ONLINE);
   CloseToMultiplayer();
   MultiplayerFlags::backToMultiplayerMenu = false;
   MultiplayerFlags::nextRace = false;
@@ -38,11 +38,11 @@ void Reconnect(seam::Network& net) {
 }  // namespace
 
 void GP_MPresult::ExecuteGPInit() {
-  seam::Network& net = seam::Networks();
+  MultiplayerNetwork& net = MultiplayerNetworkPlay();
   swfcore::as_value shown(true);
   Call("SetPlayersInfos", &shown, 1);
   const int provider = net.MatchingProvider();
-  const bool lobby = net.PlayerCount() <= net.FinisherCount() && !net.AcademyFlag() && provider != PROVIDER_ONLINE &&
+  const bool lobby = net.PlayerCount() <= net.FinisherCount() && !net.AcademyRace() && provider != PROVIDER_ONLINE &&
                      provider != PROVIDER_BLUETOOTH;
   swfcore::as_value offered(lobby);
   Call("ShowLobbyButton", &offered, 1);
@@ -71,7 +71,7 @@ void GP_MPresult::ExecuteGamePad(eGamePadActions, int) {
 }
 
 void GP_MPresult::Lobby(int provider) {
-  seam::Network& net = seam::Networks();
+  MultiplayerNetwork& net = MultiplayerNetworkPlay();
   if (provider == PROVIDER_ONLINE) {
     Reconnect(net);
     return;
@@ -88,7 +88,7 @@ void GP_MPresult::Lobby(int provider) {
 }
 
 void GP_MPresult::MainMenu(int provider) {
-  seam::Network& net = seam::Networks();
+  MultiplayerNetwork& net = MultiplayerNetworkPlay();
   if (provider == PROVIDER_ONLINE) {
     Reconnect(net);
     isFromShouldGoMultiMenu = true;
@@ -98,7 +98,7 @@ void GP_MPresult::MainMenu(int provider) {
     net.SetMatchingProvider(PROVIDER_NONE);
     net.TerminateMatching();
     net.SetIsOnlineGame(false);
-    net.InitConnection(PROVIDER_BLUETOOTH, nullptr);
+    net.InitConnection(PROVIDER_BLUETOOTH);
     MultiplayerFlags::backToMultiplayerMenu = true;
     MultiplayerFlags::nextRace = false;
     CloseToMultiplayer();
@@ -106,7 +106,7 @@ void GP_MPresult::MainMenu(int provider) {
   }
   if (provider == PROVIDER_LOCAL) net.LeaveRoom();
   net.CopyHostedLastRace();
-  if (net.AcademyFlag()) {
+  if (net.AcademyRace()) {
     MultiplayerFlags::goToAcademy = true;
     MultiplayerFlags::backToMultiplayerMenu = false;
   } else {
@@ -122,7 +122,7 @@ void GP_MPresult::ExecuteSetGameData(const char* title, swfcore::FlashFXData&) {
   const int id = Game::GetFlashDB()->GetDataID(DB_BUTTON_CLICK);
   if (id < 0 || id >= DB_STRINGDATA_COUNT) return;
   const char* button = BaseFlashDataBase::STRINGDATA[id];
-  const int provider = seam::Networks().MatchingProvider();
+  const int provider = MultiplayerNetworkPlay().MatchingProvider();
   if (std::strcmp(button, "btnLobby") == 0)
     Lobby(provider);
   else if (std::strcmp(button, "btnMainMenu") == 0)

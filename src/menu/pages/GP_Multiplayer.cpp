@@ -5,9 +5,9 @@
 #include "menu/StringManager.h"
 #include "menu/flash/FlashFXHandler.h"
 #include "menu/flash/T_SWFManager.h"
+#include "menu/pages/MultiplayerNetwork.h"
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 bool MultiplayerFlags::nextRace = false;
 bool MultiplayerFlags::goToLogin = false;
@@ -29,18 +29,20 @@ const char* Text(int id) {
   return text ? text : "";
 }
 
-void AutoStart(seam::Network& net) {
+void AutoStart(MultiplayerNetwork& net) {
   if (!AppStatics::m_autoStartGame) return;
   Application* app = Application::GetInstance();
   if (app && app->IsWifiEnabled()) {
-    net.InitConnection(GP_Multiplayer::PROVIDER_ONLINE, "gotoLoggin");
+    // The login screen follows the connection, as the main menu's automatic start does.
+    net.InitConnection(GP_Multiplayer::PROVIDER_ONLINE);
+    Callback("gotoLoggin");
   } else if (!AppStatics::m_autoStartDontShowWIFIWarningMessage) {
     AppStatics::m_autoStartDontShowWIFIWarningMessage = true;
     if (app) app->ShowAlert("", Text(0x40052), Text(0x40029));
   }
 }
 
-void NextRace(seam::Network& net) {
+void NextRace(MultiplayerNetwork& net) {
   net.SetMainCharacterXP(XPManager::GetBaseXP());
   MultiplayerFlags::nextRace = false;
   if (net.MatchingProvider() != GP_Multiplayer::PROVIDER_ONLINE) {
@@ -62,7 +64,7 @@ void NextRace(seam::Network& net) {
 }  // namespace
 
 void GP_Multiplayer::ExecuteGPInit() {
-  seam::Network& net = seam::Networks();
+  MultiplayerNetwork& net = MultiplayerNetworkPlay();
   for (int slot = 0; slot < LOBBY_SLOTS; ++slot) net.UpdateSlot(slot);
   AutoStart(net);
   if (MultiplayerFlags::goToLogin)
@@ -112,6 +114,6 @@ void GP_Multiplayer::ExecuteGamePad(eGamePadActions kind, int) {
   if (kind != GAMEPAD_ACTION_PRESSED || !Game::s_pInstance) return;
   const unsigned w = static_cast<unsigned>(Game::s_pInstance->GetGamePadAction(GAMEPAD_ACTION_PRESSED, 0));
   if (w != 134217728u && w != 268435456u) return;
-  seam::Network& net = seam::Networks();
+  MultiplayerNetwork& net = MultiplayerNetworkPlay();
   net.SetAcademyTrack(NextAcademyTrack(net.GetAcademyTrack(), w == 268435456u));
 }

@@ -142,9 +142,19 @@ class OrbixLeaderboardClient : public LeaderboardClient {
   const char* EntryName(int index) const override { return m_board.getLeaderboardEntryPlayerName(index); }
   int EntryScore(int index) const override { return m_board.getLeaderboardEntryPlayerScore(index); }
   const int* EntryScoreData(int index) const override { return m_board.getLeaderboardEntryPlayerScoreData(index); }
+  // An entry that would not fit in the waiting text is dropped; the others still go up.
+  void AddScoreEntry(int board, int type, int score, const int* extras, int count) override {
+    OrbixLeaderboard::addScoreEntry(m_entries, sizeof m_entries, score, board, type, extras, count);
+  }
+  int SendHighScore() override {
+    const int sent = m_board.sendHighScore(m_entries);
+    m_entries[0] = '\0';
+    return sent;
+  }
 
  private:
   OrbixLeaderboard m_board;
+  char m_entries[1024] = "";
 };
 
 class OrbixAcademyClient : public AcademyClient {

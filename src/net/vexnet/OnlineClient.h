@@ -113,7 +113,7 @@ class RankingClient {
   virtual void Update() = 0;
 };
 
-// The leaderboard (requests 111 and 112). The kind is the number of extra values each row
+// The leaderboard (requests 110, 111 and 112). The kind is the number of extra values each row
 // carries (0 track times, 2 the experience board), written before a request.
 class LeaderboardClient : public RankingClient {
  public:
@@ -127,6 +127,11 @@ class LeaderboardClient : public RankingClient {
   virtual const char* EntryName(int index) const = 0;
   virtual int EntryScore(int index) const = 0;
   virtual const int* EntryScoreData(int index) const = 0;
+  // A race result for the next upload (request 110): the score on a board of a type with
+  // its extra values, kept with the others added since the last upload. SendHighScore
+  // uploads them all in one request and starts a new list.
+  virtual void AddScoreEntry(int board, int type, int score, const int* extras, int count) = 0;
+  virtual int SendHighScore() = 0;
 };
 
 // The weekly challenge: the week's car and track, the weeks, the shown ranking and the

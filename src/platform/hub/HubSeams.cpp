@@ -50,7 +50,6 @@ KESTR_SEAM(SWFManager, SWF, SetSWFManager)
 KESTR_SEAM(VivozuVE, Movie, SetMovie)
 KESTR_SEAM(Loading, LoadingScreen, SetLoading)
 KESTR_SEAM(Scene, Scenes, SetScenes)
-KESTR_SEAM(Network, Networks, SetNetwork)
 
 #undef KESTR_SEAM
 
@@ -61,7 +60,6 @@ void ResetAll() {
   SetMovie(nullptr);
   SetLoading(nullptr);
   SetScenes(nullptr);
-  SetNetwork(nullptr);
 }
 
 }  // namespace seam

@@ -1,6 +1,6 @@
 // The calls that the shell (the application object, the hub, the states) makes into
 // neighbours that are built elsewhere: the scenes, the menu table and registry, the Flash
-// manager and its movies, the loading screen and network play. Each neighbour is one small interface named
+// manager and its movies and the loading screen. Each neighbour is one small interface named
 // after the calls made to it; whoever builds the neighbour installs an implementation:
 //
 //   seam::SetSWFManager(&theFlashManager);   // ...
@@ -148,129 +148,17 @@ class Scene {
   virtual int TotalCollectedItems(BaseScene*) { KESTR_SEAM_WAITING(); return 0; }
 };
 
-// Network play (NetworkManager) and the matching provider (CMatching).
-class Network {
- public:
-  virtual ~Network() {}
-  // Built: the game's NetworkManager and the matching provider's choice.
-  virtual void Update(int dtMs);
-  virtual void TerminateConnection();
-  virtual bool GetTerminateFlag();
-  virtual void SetTerminateFlag(bool flag);
-  // CMatching::s_matchingProvider (2 = Bluetooth).
-  virtual int MatchingProvider();
-
-  // What the multiplayer menu and result pages ask of network play (NetworkManager,
-  // CMatching, CMatchingVexnet, OrbixAcademy, CNetPlayerManager). Providers: 0 none,
-  // 1 local network, 2 Bluetooth, 3 online lobby.
-  virtual void UpdateSlot(int /*slot*/);
-  // InitConnection with a provider and the lobby callback to call once connected (may be null).
-  virtual void InitConnection(int /*provider*/, const char* /*callback*/);
-  virtual void SetMainCharacterXP(int /*xp*/);
-  virtual void ClearGameStarting();  // CMatchingVexnet::s_IsGameStarting
-  virtual bool HostedLastRace();
-  // Keeps the hosted-the-last-race flag for the next lobby.
-  virtual void CopyHostedLastRace();
-  virtual void SetSearchingLastHost(bool);
-  virtual void ClearReady();
-  virtual void UpdatePlayerParam();
-  virtual void SearchRoomLastHost();
-  virtual void ClearAcademyState();
-  virtual void InitAcademy();   // OrbixAcademy::initAcademy of the provider
-  virtual void ResetPlayers();  // CNetPlayerManager::ResetPlayers
-  virtual int GetAcademyTrack();
-  virtual void SetAcademyTrack(int);
-  virtual int PlayerCount();
-  virtual int FinisherCount();  // of the race result table
-  virtual bool AcademyFlag();
-  virtual void ClearRoomSearchFlags();
-  virtual void ClearRoomLocked();
-  virtual void OpenRoom(bool);
-  virtual void ClearAIInfo();
-  virtual void LeaveRoom();
-  virtual void SetMatchingProvider(int);
-  virtual void TerminateMatching();
-  virtual void SetIsOnlineGame(bool);  // COnline::SetIsOnlineGame
-
-  // The race's network play (NetworkManager).
-  virtual bool IsMultiplayer();
-  // The pending connection-lost flag, turned into a pause by the first update after loading.
-  virtual bool PendingConnectionLost();
-  virtual void SetPendingConnectionLost(bool);
-  virtual void ResumeGame();
-  virtual bool IsAcademyRace();
-  virtual void SetAcademyRace(bool);
-  virtual void ClearSyncWatchdog();
-  virtual int GetPlayerCount();
-  // The room adds AI cars, and the number of AI entries the manager holds.
-  virtual bool RoomAddsAI();
-  virtual int AICount();
-  // Every AI car of the networked race drives in the multiplayer mode.
-  virtual bool MultiplayerAIMode();
-  virtual bool AllPlayersLoaded();
-  // The room's track id; the manager registers its car-state data stream with it.
-  virtual int RoomTrackId();
-  virtual void UnregisterCarStream();
-  virtual void ReceiveCompleteRace(int /*raceTime*/, int /*memberId*/, bool);
-  // CMessage::CreateMessage of "MsgTotalTime" (member id, race time), sent with
-  // CMessaging::SendMsg.
-  virtual void SendTotalTime(int /*memberId*/, int /*raceTime*/);
-  // CMessage::CreateMessage of a game message the cars send, with its two values as the
-  // cars give them: "MsgSetLap" (car id, lap), "MsgTotalTime" (finisher, race time) and
-  // "MsgSetNitroLevel" (race index, level), sent with CMessaging::SendMsg; another name
-  // sends nothing.
-  virtual void SendCarMessage(const char* name, int first, int second);
-  // This peer hosts the race's AI cars (the manager's host flag).
-  virtual bool HostsAICars();
-  // CMatching::GetMemberId of the local player.
-  virtual int GetMemberId();
-  // The current matching provider is active.
-  virtual bool MatchingProviderActive();
-  // What the race pages ask besides: CSyncPointManager::TestSyncPoint (id, member mask),
-  // always true outside network games; sending "MsgSkipTrackPreview"; giving the local
-  // player's lobby record its ten tuning levels and sending "MsgCarControl" with the local
-  // member id, the nine words of the control settings and those levels;
-  // NetworkManager::InitRaceResult.
-  virtual bool TestSyncPoint(int, int);
-  virtual void SendSkipTrackPreview();
-  virtual void SendCarControl(const uint32_t* /*words9*/, const int* /*tuning10*/);
-  virtual void InitRaceResult();
-  // The win page's results: the academy score upload and the academy-result flag; the
-  // online lobby's leaderboard entry (board, kind, score, flags) and its sending; the
-  // stored experience (negative: none), the main character's new experience, the
-  // player's published parameters, the lobby's local ready flag and the local player's
-  // entry in the player list (its name, "" when not listed, and its experience).
-  virtual void UploadAcademyScore(int /*raceTime*/);
-  virtual void SetAcademyResult(bool);
-  virtual void AddScoreEntry(int /*board*/, int /*kind*/, int /*score*/, const std::vector<int>& /*flags*/) {
-    KESTR_SEAM_WAITING();
-  }
-  virtual void SendHighScore() { KESTR_SEAM_WAITING(); }
-  virtual int StoredXP();
-  virtual void SetLocalReady(bool);
-  virtual const char* LocalPlayerName();
-  virtual void SetLocalPlayerXP(int);
-  // The finishing table's local player's 1-based position by race time (entries with
-  // a time of 0 or less keep their places), 0 when not listed.
-  virtual int LocalFinishPosition();
-};
-
 MenuData& Menus();
 SWFManager& SWF();
 VivozuVE& Movie();
 Loading& LoadingScreen();
 Scene& Scenes();
-Network& Networks();
 
 void SetMenus(MenuData*);
 void SetSWFManager(SWFManager*);
 void SetMovie(VivozuVE*);
 void SetLoading(Loading*);
 void SetScenes(Scene*);
-void SetNetwork(Network*);
-// Puts network play's halves of the track scene's and the level objects' seams in place
-// (done at load; tests that reset those seams call it again).
-void InstallNetworkPlay();
 void ResetAll();
 
 }  // namespace seam

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "CarTestFixture.h"
+#include "game/car/RaceNetwork.h"
 #include "game/scene/BaseScene.h"
 #include "game/scene/SceneHelper.h"
-#include "platform/hub/HubSeams.h"
 #include "support/TempDataFolder.h"
 #include "support/net/OnlineGameScope.h"
 
@@ -32,10 +32,12 @@ struct LapCar : RaceCar {
   int lapChanges = 0;
 };
 
-struct Messages : seam::Network {
+// The race's network game as the cars see it: the laps and total times they send.
+struct Messages : RaceNetwork {
   std::vector<std::string> sent;
-  void SendCarMessage(const char* name, int a, int b) override {
-    sent.push_back(std::string(name) + " " + std::to_string(a) + " " + std::to_string(b));
+  void SendLap(int car, int lap) override { sent.push_back("MsgSetLap " + std::to_string(car) + " " + std::to_string(lap)); }
+  void SendTotalTime(int finisher, int timeMs) override {
+    sent.push_back("MsgTotalTime " + std::to_string(finisher) + " " + std::to_string(timeMs));
   }
 };
 
@@ -44,6 +46,10 @@ struct CarLapsTest : CarTest {
     CarTest::SetUp();
     loadCentreRoute();
     Game::s_pInstance->m_laps = 3;
+  }
+  void TearDown() override {
+    RaceNetwork::Install(nullptr);
+    CarTest::TearDown();
   }
   vector3df along(int segment, float ratio) const {
     const auto& c = track.centre();
@@ -127,7 +133,7 @@ TEST_F(CarLapsTest, OnlineOnlyThePlayerAndAICarsCountAndSendTheirLaps) {
   completeLines();
   Messages messages;
   kestrtest::OnlineGameScope online;
-  seam::SetNetwork(&messages);
+  RaceNetwork::Install(&messages);
   const eControlType types[] = {CONTROL_PLAYER, CONTROL_AI, CONTROL_REMOTE_HUMAN, CONTROL_REMOTE_AI};
   const int laps[] = {1, 1, 0, 0};
   for (int i = 0; i < 4; ++i) {
@@ -308,7 +314,7 @@ TEST_F(CarLapsTest, TheHostSendsTheTotalTimeOfAnAICarThatFinished) {
   completeLines();
   Host host;
   kestrtest::OnlineGameScope online;
-  seam::SetNetwork(&host);
+  RaceNetwork::Install(&host);
   PlayerScene scene(race(0, CONTROL_PLAYER), 95000);
   LapCar car(0, nullptr, 3, CONTROL_AI, nullptr, -1);
   car.SetCurrentLap(3);
@@ -322,15 +328,14 @@ TEST_F(CarLapsTest, TheHostSendsTheTotalTimeOfAnAICarThatFinished) {
 
 // A networked race of two human players hosted here.
 struct TwoHumans : Host {
-  bool IsMultiplayer() override { return true; }
-  int GetPlayerCount() override { return 2; }
+  int PlayerCount() override { return 2; }
 };
 
 TEST_F(CarLapsTest, AFinishedPlayersCarDrivenOnByTheAIIsNoAICarFinishing) {
   completeLines();
   TwoHumans host;
   kestrtest::OnlineGameScope online;
-  seam::SetNetwork(&host);
+  RaceNetwork::Install(&host);
   PlayerScene scene(race(0, CONTROL_PLAYER), 95000);
   // The two humans' cars (race indexes 0 and 1) once under the AI, then the room's AI car,
   // each crossing the line into the lap past the last: each counts it, only the AI car tells.

@@ -1,13 +1,14 @@
 // The weekly challenge and the online leaderboard query through the network manager and
 // the multiplayer natives, over the online provider signed in to the stand-in service: the
 // week's car and track, week browsing, the ranking rows in the movie, the score upload,
-// the challenge race's start and the leaderboard boards.
+// the challenge race's start, the leaderboard boards and the race results' upload.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "NetworkFixture.h"
+#include "game/car/RaceNetwork.h"
 #include "game/network/NetworkNatives.h"
 #include "net/matching/CSignIn.h"
 #include "net/root/ResetForTests.h"
@@ -221,6 +222,20 @@ TEST_F(AcademyTest, LeaderboardQueriesPickTheBoardTheKindAndTheRequest) {
   Net().Update(16);
   EXPECT_EQ((std::vector<std::string>{"board-kind 2", "board-around 0 0 1"}), service.calls);
   EXPECT_EQ(2, Net().m_leaderboardKind);
+}
+
+// The win page's results of an online race: the track time and the experience entries go
+// up together in one upload; off the online provider there is no leaderboard to take them.
+TEST_F(AcademyTest, TheRaceResultsGoToTheLeaderboardInOneUpload) {
+  RaceNetwork& race = RaceNetwork::Current();
+  race.AddScoreEntry(3, 2, 61000, {});
+  race.SendHighScore();
+  EXPECT_TRUE(service.calls.empty());
+  SignIn();
+  race.AddScoreEntry(3, 2, 61000, {});
+  race.AddScoreEntry(0, 1, 24, {1, 1});
+  race.SendHighScore();
+  EXPECT_EQ((std::vector<std::string>{"board-entry 3 2 61000", "board-entry 0 1 24 1 1", "board-send"}), service.calls);
 }
 
 }  // namespace

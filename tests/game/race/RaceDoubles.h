@@ -14,11 +14,13 @@
 #include "game/profile/ProfileFile.h"
 #include "game/profile/ProfileManager.h"
 #include "game/car/RaceCar.h"
+#include "game/car/RaceNetwork.h"
 #include "game/race/GS_Race.h"
 #include "game/race/RaceStateWorld.h"
 #include "menu/FlashDataBase.h"
 #include "menu/flash/FlashFXData.h"
 #include "support/TempDataFolder.h"
+#include "support/net/OnlineGameScope.h"
 #include "swfcore/as/as_value.h"
 
 namespace racetest {
@@ -261,26 +263,23 @@ class World : public RaceStateWorld {
   void CustomizeFlashEvent(VivozuVEEvent&) override { j.add("CustomizeFlashEvent"); }
 };
 
-class Network : public seam::Network {
+// The race's network game: the connection-lost flag it steers and the calls it records. A
+// network game is the network root's online-game flag (the fixture's online).
+class Network : public RaceNetwork {
  public:
   explicit Network(Journal& j) : j(j) {}
   Journal& j;
-  bool multiplayer = false, connectionLost = false;
-  bool IsMultiplayer() override { return multiplayer; }
+  bool connectionLost = false;
   bool PendingConnectionLost() override { return connectionLost; }
   void SetPendingConnectionLost(bool on) override { connectionLost = on; }
   void ResumeGame() override { j.add("Net.ResumeGame"); }
-  bool IsAcademyRace() override { return false; }
-  void SetAcademyRace(bool) override {}
   void ClearSyncWatchdog() override { j.add("Net.ClearSyncWatchdog"); }
-  int GetMemberId() override { return 4; }
   void SendTotalTime(int member, int time) override {
     j.add("Net.MsgTotalTime(" + std::to_string(member) + "," + std::to_string(time) + ")");
   }
   void ReceiveCompleteRace(int time, int member, bool) override {
     j.add("Net.ReceiveCompleteRace(" + std::to_string(time) + "," + std::to_string(member) + ")");
   }
-  void UnregisterCarStream() override {}
 };
 
 // The race state over the hub fixture with the doubles installed and the race menus of
@@ -293,11 +292,12 @@ class RaceFixture : public kestrtest::HubFixture {
     seam::SetMenus(nullptr);  // the game's own menu table
     RaceStateWorld::Install(&world);
     world.MakeCars();
-    seam::SetNetwork(&network);
+    RaceNetwork::Install(&network);
     Game::SetSlowMotion(1);
     GS_Race::SetRandomSeed(1);
   }
   void TearDown() override {
+    RaceNetwork::Install(nullptr);
     RaceStateWorld::Install(nullptr);
     world.FreeCars();
     kestrtest::HubFixture::TearDown();
@@ -336,6 +336,7 @@ class RaceFixture : public kestrtest::HubFixture {
 
   World world;
   Network network;
+  kestrtest::OnlineGameScope online{false};
   GS_Race race;
 };
 

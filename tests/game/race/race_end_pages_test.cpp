@@ -10,6 +10,7 @@
 
 #include "RaceDoubles.h"
 #include "game/career/ResultManager.h"
+#include "game/network/NetworkPlay.h"
 #include "game/race/GP_RaceWin.h"
 #include "game/race/RaceEndWorld.h"
 #include "game/scene/TrackRace.h"
@@ -84,10 +85,9 @@ class AcademyNetwork : public racetest::Network {
  public:
   using racetest::Network::Network;
   bool academy = false;
-  bool IsAcademyRace() override { return academy; }
+  bool AcademyRace() override { return academy; }
   void UploadAcademyScore(int t) override { j.add("UploadAcademyScore(" + std::to_string(t) + ")"); }
   void SetAcademyResult(bool on) override { j.add("AcademyResult(" + kestrtest::B(on) + ")"); }
-  int MatchingProvider() override { return 2; }
   const char* LocalPlayerName() override { return "me"; }
 };
 
@@ -97,7 +97,7 @@ class RaceEndPagesTest : public racetest::RaceFixture {
   void SetUp() override {
     racetest::RaceFixture::SetUp();
     RaceEndWorld::Install(&end);
-    seam::SetNetwork(&net);
+    RaceNetwork::Install(&net);
     stack()->PushState(&race);
     race.m_isLoading = false;
     game->m_raceType = eRaceType(0);
@@ -130,7 +130,6 @@ class RaceEndPagesTest : public racetest::RaceFixture {
   }
   EndWorld end;
   AcademyNetwork net;
-  kestrtest::OnlineGameScope online{false};
   GP_RaceWin win;
   GP_RaceLose lose;
 };
@@ -249,9 +248,9 @@ TEST_F(RaceEndPagesTest, TheLosePageCanBeLeftByGamePadBeforeTheSkipIsShown) {
 }  // namespace
 
 TEST_F(RaceEndPagesTest, TheTrackSceneReadsTheRaceStatesEndFlagAndResetsTheRace) {
-  // The hub's halves of the track scene's neighbours, as the game installs them at start: a
-  // fixture run before this one may have put the track scene's neutral ones back.
-  seam::InstallNetworkPlay();
+  // The network game's answers to the track scene, as the game puts them in place at start:
+  // a fixture run before this one may have put the track scene's neutral ones back.
+  InstallNetworkPlay();
   race.m_raceEnded = true;
   EXPECT_TRUE(TrackScene::Race().RaceEnded());
   TrackScene::Race().ResetRace();

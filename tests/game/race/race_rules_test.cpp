@@ -8,6 +8,7 @@
 #include "game/career/TrophyManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
+#include "support/net/FakeMatching.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(RaceRulesTest, EndAndWinByRaceType) {
     P().outOfLives = c.outOfLives;
     world.Car(0)->m_takedowns = c.takedowns, world.Car(0)->m_totalDrift = c.drift;
     if (c.rank != 1) world.cars[c.rank - 1].rank = 1;
-    network.multiplayer = c.multiplayer;
+    online.Set(c.multiplayer);
     EXPECT_EQ(race.CheckRaceEnd(false, false), c.ended) << c.what;
     EXPECT_EQ(game->m_raceWon, c.won) << c.what;
     EXPECT_EQ(stack()->m_targetMenu, eMenus(c.page)) << c.what;
@@ -85,7 +86,9 @@ TEST_F(RaceRulesTest, BeforeTheRaceTheEndCheckOnlyAsksForTheControlRecalculation
 TEST_F(RaceRulesTest, ANetworkRaceSendsItsTotalTimeAndGoesToTheWinPage) {
   Type(0);
   Racing(28);
-  network.multiplayer = true;
+  online.Set(true);
+  FakeMatching matching;  // the race's member id is the matching provider's
+  matching.SetRoom(4, 4, {4});
   P().lap = 4, P().rank = 5, P().raceTime = 81234;
   EXPECT_TRUE(race.CheckRaceEnd(false, false));
   EXPECT_TRUE(journal.has("Net.MsgTotalTime(4,81234)"));

@@ -227,7 +227,7 @@ TEST_F(RaceStateTest, UnpausingAnUnpausedRaceOnlyRecentresTheWheel) {
 
 TEST_F(RaceStateTest, APlayerLeftNoticeCutsTheNameAndShowsForTwoSeconds) {
   Racing(28);
-  network.multiplayer = true;
+  online.Set(true);
   race.MultiMsgPlayerDisconnected("a-very-long-player-name");
   EXPECT_STREQ(race.m_disconnectedName, "a-very-long-pla");
   race.RaceUpdateHud(1500);

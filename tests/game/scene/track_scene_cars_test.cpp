@@ -10,6 +10,7 @@
 
 #include "../car/CarTestFixture.h"
 #include "game/network/NetGameWorld.h"
+#include "game/car/RaceNetwork.h"
 #include "net/game/GameMessages.h"
 #include "game/career/CareerManager.h"
 #include "game/career/EventManager.h"
@@ -95,6 +96,7 @@ class TrackSceneCarsTest : public cartest::CarTest {
     seam::ResetTrackSceneSeams();
     TrackScene::SetEffects(nullptr);
     TrackScene::SetRace(nullptr);
+    RaceNetwork::Install(nullptr);
     CarTest::TearDown();
   }
   // Every car loaded; the models of the race cars in slot order.
@@ -276,16 +278,15 @@ TEST_F(TrackSceneCarsTest, APlayerWhoLeavesTakesItsCarOutOfTheRaceWhileOthersMay
 
 // The network game as the cars' own reset reads it: online, three humans, not the host.
 // A networked race of three human players joined on another peer's host.
-struct Joined : seam::Network {
+struct Joined : RaceNetwork {
   bool HostsAICars() override { return false; }
-  bool IsMultiplayer() override { return true; }
-  int GetPlayerCount() override { return 3; }
+  int PlayerCount() override { return 3; }
 };
 
 TEST_F(TrackSceneCarsTest, OnlineSlotsTakeTheirRecordsAndAnUnknownCarIdThePlayersModel) {
   kestrtest::OnlineGameScope onlineGame;
   Joined joined;
-  seam::SetNetwork(&joined);
+  RaceNetwork::Install(&joined);
   race.online = true;
   race.humans = 3;
   race.local = 1;                        // the local member is record 1

@@ -84,15 +84,15 @@ TEST_F(PagesTest, BothButtonsByProviderSetTheFlagsTheMultiplayerPageReads) {
     std::vector<std::string> network;
     bool nextRace, login, back, toAcademy, fromMulti;
   } cases[] = {
-      {"btnLobby", 3, false, false, {"TerminateConnection", "ClearRoomSearchFlags", "InitConnection(3,)"},
+      {"btnLobby", 3, false, false, {"TerminateConnection", "ClearRoomSearchFlags", "InitConnection(3)"},
        false, true, false, false, false},
       {"btnLobby", 1, true, false, {"CopyHostedLastRace", "ClearRoomLocked", "OpenRoom", "ClearAIInfo"},
        true, false, false, false, false},
       {"btnLobby", 2, false, false, {"CopyHostedLastRace", "ClearAIInfo"}, true, false, false, false, false},
-      {"btnMainMenu", 3, false, false, {"TerminateConnection", "ClearRoomSearchFlags", "InitConnection(3,)"},
+      {"btnMainMenu", 3, false, false, {"TerminateConnection", "ClearRoomSearchFlags", "InitConnection(3)"},
        false, true, false, false, true},
       {"btnMainMenu", 2, false, false,
-       {"SetMatchingProvider(0)", "TerminateMatching", "SetIsOnlineGame(false)", "InitConnection(2,)"},
+       {"SetMatchingProvider(0)", "TerminateMatching", "SetIsOnlineGame(false)", "InitConnection(2)"},
        false, false, true, false, false},
       {"btnMainMenu", 1, false, false, {"LeaveRoom", "CopyHostedLastRace"}, false, false, true, false, true},
       {"btnMainMenu", 0, false, true, {"CopyHostedLastRace"}, false, false, false, true, false},

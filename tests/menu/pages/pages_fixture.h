@@ -9,21 +9,19 @@
 #include "../flash/flash_manager_fixture.h"
 #include "menu/pages/GP_Multiplayer.h"
 #include "menu/pages/GP_Result.h"
-#include "platform/hub/HubSeams.h"
+#include "menu/pages/MultiplayerNetwork.h"
 
 namespace pagestest {
 
 // Records the network calls in order, by name; answers what the test sets.
-struct RecordingNetwork : seam::Network {
+struct RecordingNetwork : MultiplayerNetwork {
   std::vector<std::string> calls;
   int provider = 0, players = 2, finishers = 2, academyTrack = 1;
   bool hosted = false, academy = false;
   void add(const std::string& call) { calls.push_back(call); }
   int MatchingProvider() override { return provider; }
   void UpdateSlot(int slot) override { add("UpdateSlot(" + std::to_string(slot) + ")"); }
-  void InitConnection(int p, const char* callback) override {
-    add("InitConnection(" + std::to_string(p) + "," + (callback ? callback : "") + ")");
-  }
+  void InitConnection(int p) override { add("InitConnection(" + std::to_string(p) + ")"); }
   void TerminateConnection() override { add("TerminateConnection"); }
   void SetMainCharacterXP(int) override { add("SetMainCharacterXP"); }
   void ClearGameStarting() override { add("ClearGameStarting"); }
@@ -40,7 +38,7 @@ struct RecordingNetwork : seam::Network {
   void SetAcademyTrack(int t) override { academyTrack = t; }
   int PlayerCount() override { return players; }
   int FinisherCount() override { return finishers; }
-  bool AcademyFlag() override { return academy; }
+  bool AcademyRace() override { return academy; }
   void ClearRoomSearchFlags() override { add("ClearRoomSearchFlags"); }
   void ClearRoomLocked() override { add("ClearRoomLocked"); }
   void OpenRoom(bool) override { add("OpenRoom"); }
@@ -59,9 +57,10 @@ class PagesTest : public flashtest::FlashManagerTest {
       multi->function(name, {});
     data.write(kestrtest::menuSampleFileName(4), multi->write(true));
     MultiplayerFlags::Reset();
-    seam::SetNetwork(&net);
+    SetMultiplayerNetwork(&net);
   }
   void afterUninit() override {
+    SetMultiplayerNetwork(nullptr);
     MultiplayerFlags::Reset();
   }
   // Pad 0's pressed (or released) word of this frame becomes exactly the word.

@@ -28,11 +28,9 @@ class HubSeamsTest : public ::testing::Test {
 TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
   kestrhost::LogCapture capture;
   for (int frame = 0; frame < 3; ++frame) {
-    seam::Networks().SendHighScore();
     EXPECT_STREQ(seam::Scenes().CurrentSceneName(), "NO_LOADED_SCENE");
   }
-  EXPECT_EQ(seamLines(capture, ""), 2) << "two neighbours, one line each";
-  EXPECT_EQ(seamLines(capture, "Network is not built yet: Network::SendHighScore went nowhere"), 1);
+  EXPECT_EQ(seamLines(capture, ""), 1) << "one line";
   EXPECT_EQ(seamLines(capture, "Scene is not built yet: Scene::CurrentSceneName went nowhere"), 1);
   for (const kestrhost::LogLine& line : capture.lines()) {
     if (line.tag == "Seam") {

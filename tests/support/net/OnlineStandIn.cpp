@@ -489,6 +489,15 @@ class StandInLeaderboard : public net::LeaderboardClient {
   const char* EntryName(int) const override { return nullptr; }
   int EntryScore(int) const override { return 0; }
   const int* EntryScoreData(int) const override { return nullptr; }
+  void AddScoreEntry(int board, int type, int score, const int* extras, int count) override {
+    std::string call = "board-entry " + std::to_string(board) + " " + std::to_string(type) + " " + std::to_string(score);
+    for (int i = 0; i < count; ++i) call += " " + std::to_string(extras[i]);
+    OnlineStandIn::Current()->calls.push_back(call);
+  }
+  int SendHighScore() override {
+    OnlineStandIn::Current()->calls.push_back("board-send");
+    return 1;
+  }
 
  private:
   OrbixObserver* m_observer;

@@ -1,20 +1,22 @@
-// The hub's network seams answered by the real network manager, matching provider and
-// network root: what the multiplayer pages, the race, the track scene, the cars and the
-// login page ask of network play.
-#include "../../game/network/NetworkFixture.h"
+// Network play as the race, the track scene, the cars, the level objects and the
+// multiplayer pages ask it, answered by the real network manager, matching provider and
+// network root.
+#include "NetworkFixture.h"
 
 #include "game/car/LogicCar.h"
+#include "game/car/RaceNetwork.h"
 #include "game/network/NetworkMessages.h"
+#include "game/network/NetworkPlay.h"
 #include "game/objects/ObjectWorld.h"
 #include "game/race/GS_Race.h"
 #include "game/scene/TrackRace.h"
 #include "game/scene/TrackScene.h"
 #include "menu/natives/FrontEndNetwork.h"
 #include "menu/TextFormat.h"
+#include "menu/pages/MultiplayerNetwork.h"
 #include "net/core/COnline.h"
 #include "net/core/NetBitStream.h"
 #include "net/packet/CPacketManager.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
 
 #include <memory>
@@ -23,11 +25,11 @@
 
 namespace {
 
-class HubNetworkSeamsTest : public NetworkManagerTest {
+class RaceNetworkTest : public NetworkManagerTest {
  protected:
   void SetUp() override {
     NetworkManagerTest::SetUp();
-    seam::InstallNetworkPlay();
+    InstallNetworkPlay();
   }
   // A LAN room of two: the local member 1 and a guest.
   void RoomOfTwo() {
@@ -35,51 +37,49 @@ class HubNetworkSeamsTest : public NetworkManagerTest {
     AddRemote(1, "Anna", 4);
     AddRemote(2, "Ben", 5);
   }
-  seam::Network& Hub() { return seam::Networks(); }
+  RaceNetwork& Race() { return RaceNetwork::Current(); }
+  MultiplayerNetwork& Pages() { return MultiplayerNetworkPlay(); }
 };
 
-TEST_F(HubNetworkSeamsTest, TheRaceSeesTheRoomOfTheManager) {
+TEST_F(RaceNetworkTest, TheRaceSeesTheRoomOfTheManager) {
   RoomOfTwo();
   Net().m_trackId = 9;
   Net().m_aiFill = true;
   Net().AddAIPlayer(11);
   Net().m_multiplayerAI = true;
-  EXPECT_TRUE(Hub().IsMultiplayer());
-  EXPECT_EQ(Hub().GetPlayerCount(), 2);
-  EXPECT_EQ(Hub().GetMemberId(), 1);
+  EXPECT_EQ(Race().PlayerCount(), 2);
+  EXPECT_EQ(Pages().PlayerCount(), 2);
   // The race state's read of the room's track registers the car-state stream and the
   // sync points; the race state's end frees both.
   ASSERT_FALSE(CPacketManager::IsPacketSlotUsed(CPacketManager::PACKET_SLOT_CAR_STATES));
-  EXPECT_EQ(Hub().RoomTrackId(), 9);
+  EXPECT_EQ(Race().RoomTrackId(), 9);
   EXPECT_TRUE(CPacketManager::IsPacketSlotUsed(CPacketManager::PACKET_SLOT_CAR_STATES));
   EXPECT_TRUE(CPacketManager::IsPacketSlotUsed(CPacketManager::PACKET_SLOT_SYNC_POINTS));
-  Hub().UnregisterCarStream();
+  Race().UnregisterCarStream();
   EXPECT_FALSE(CPacketManager::IsPacketSlotUsed(CPacketManager::PACKET_SLOT_CAR_STATES));
   EXPECT_FALSE(CPacketManager::IsPacketSlotUsed(CPacketManager::PACKET_SLOT_SYNC_POINTS));
-  EXPECT_TRUE(Hub().RoomAddsAI());
-  EXPECT_EQ(Hub().AICount(), 1);
-  EXPECT_TRUE(Hub().MultiplayerAIMode());
+  EXPECT_TRUE(Race().RoomAddsAI());
+  EXPECT_EQ(Race().AICount(), 1);
+  EXPECT_TRUE(Race().MultiplayerAIMode());
   EXPECT_EQ(LogicCar::HumanPlayerCount(), 2);
-  EXPECT_FALSE(Hub().AllPlayersLoaded());
+  EXPECT_FALSE(Race().AllPlayersLoaded());
   Net().FindPlayer(1)->m_loaded = Net().FindPlayer(2)->m_loaded = true;
-  EXPECT_TRUE(Hub().AllPlayersLoaded());
-  Hub().SetPendingConnectionLost(true);
+  EXPECT_TRUE(Race().AllPlayersLoaded());
+  Race().SetPendingConnectionLost(true);
   EXPECT_TRUE(Net().m_pauseWhenLoaded);
-  EXPECT_TRUE(Hub().PendingConnectionLost());
-  Hub().SetAcademyRace(true);
-  EXPECT_TRUE(Hub().IsAcademyRace() && Hub().AcademyFlag());
+  EXPECT_TRUE(Race().PendingConnectionLost());
+  Race().SetAcademyRace(true);
+  EXPECT_TRUE(Race().AcademyRace() && Pages().AcademyRace());
   EXPECT_TRUE(ObjectWorld::Current().IsMultiplayer() && ObjectWorld::Current().IsAcademy());
   // Offline: the local player alone drives a human car.
   GetOnline()->SetIsOnlineGame(false);
-  EXPECT_FALSE(Hub().IsMultiplayer());
   EXPECT_FALSE(ObjectWorld::Current().IsMultiplayer());
   EXPECT_EQ(LogicCar::HumanPlayerCount(), 1);
-  EXPECT_TRUE(Hub().TestSyncPoint(1, -1));
 }
 
 // The script manager's cash and distance messages (a collected cash bonus, a jump) in the
 // current language's form: money with its sign, a length without a unit.
-TEST_F(HubNetworkSeamsTest, TheLevelObjectsFormatMoneyAndLengthsInTheLanguage) {
+TEST_F(RaceNetworkTest, TheLevelObjectsFormatMoneyAndLengthsInTheLanguage) {
   // The script manager's cash and distance messages in the current language's form.
   char money[64], length[64];
   FormatMoney(1500, money, sizeof money, 1);
@@ -91,7 +91,7 @@ TEST_F(HubNetworkSeamsTest, TheLevelObjectsFormatMoneyAndLengthsInTheLanguage) {
 
 // A level object the player's car breaks counts on the race state; outside a race state
 // the count goes nowhere.
-TEST_F(HubNetworkSeamsTest, TheBrokenObjectsCountOnTheRaceState) {
+TEST_F(RaceNetworkTest, TheBrokenObjectsCountOnTheRaceState) {
   GS_Race race;
   ObjectWorld::Current().CountBrokenObject();
   Game::GetStateStack()->PushState(&race);
@@ -102,7 +102,7 @@ TEST_F(HubNetworkSeamsTest, TheBrokenObjectsCountOnTheRaceState) {
   EXPECT_EQ(race.m_brokenObjects, 2);
 }
 
-TEST_F(HubNetworkSeamsTest, TheTrackSceneReadsAndNumbersThePlayerRecords) {
+TEST_F(RaceNetworkTest, TheTrackSceneReadsAndNumbersThePlayerRecords) {
   RoomOfTwo();
   Net().FindPlayer(2)->m_gridSlot = 3;
   Net().m_isHost = true;
@@ -123,72 +123,70 @@ TEST_F(HubNetworkSeamsTest, TheTrackSceneReadsAndNumbersThePlayerRecords) {
   EXPECT_FALSE(race.PlayerRecord(-1, carId, grid, info));
 }
 
-TEST_F(HubNetworkSeamsTest, TheResultPagesReadTheFinishingTable) {
+TEST_F(RaceNetworkTest, TheResultPagesReadTheFinishingTable) {
   RoomOfTwo();
-  Hub().InitRaceResult();
-  EXPECT_EQ(Hub().FinisherCount(), 0);
-  EXPECT_EQ(std::string(Hub().LocalPlayerName()), "Anna");
-  Hub().ReceiveCompleteRace(61000, 2, false);
-  Hub().ReceiveCompleteRace(65000, 1, false);
-  EXPECT_EQ(Hub().FinisherCount(), 2);
-  EXPECT_EQ(Hub().LocalFinishPosition(), 2);
-  Hub().SetLocalPlayerXP(700);
+  Race().InitRaceResult();
+  EXPECT_EQ(Pages().FinisherCount(), 0);
+  EXPECT_EQ(std::string(Race().LocalPlayerName()), "Anna");
+  Race().ReceiveCompleteRace(61000, 2, false);
+  Race().ReceiveCompleteRace(65000, 1, false);
+  EXPECT_EQ(Pages().FinisherCount(), 2);
+  EXPECT_EQ(Race().LocalFinishPosition(), 2);
+  Race().SetLocalPlayerXP(700);
   EXPECT_EQ(Net().FindPlayer(1)->m_experiencePoints, 700);
-  EXPECT_EQ(Hub().StoredXP(), -1);
-  Hub().SetMainCharacterXP(450);
-  EXPECT_EQ(Hub().StoredXP(), 450);
+  EXPECT_EQ(Race().StoredXP(), -1);
+  Race().SetMainCharacterXP(450);
+  EXPECT_EQ(Race().StoredXP(), 450);
   EXPECT_EQ(game.Calls("set_lvl_after_login").back(), "set_lvl_after_login(5,'')");
 }
 
-TEST_F(HubNetworkSeamsTest, TheMultiplayerPagesSetTheLobbyFlags) {
+TEST_F(RaceNetworkTest, TheMultiplayerPagesSetTheLobbyFlags) {
   RoomOfTwo();
   Net().m_playNow = Net().m_ready = true;
-  Hub().SetSearchingLastHost(true);
+  Pages().SetSearchingLastHost(true);
   EXPECT_TRUE(Net().m_searchByName);
-  Hub().ClearRoomSearchFlags();
+  Pages().ClearRoomSearchFlags();
   EXPECT_FALSE(Net().m_playNow || Net().m_searchByName);
-  Hub().ClearReady();
+  Pages().ClearReady();
   EXPECT_FALSE(Net().m_ready);
-  Hub().SetLocalReady(true);
+  Race().SetLocalReady(true);
   EXPECT_TRUE(Net().m_ready);
   Net().m_wasHost = true;
-  Hub().CopyHostedLastRace();
-  EXPECT_TRUE(Hub().HostedLastRace() && Net().m_lobbyReturnKept);
+  Pages().CopyHostedLastRace();
+  EXPECT_TRUE(Pages().HostedLastRace() && Net().m_lobbyReturnKept);
   Net().m_academyState = 5;
-  Hub().ClearAcademyState();
+  Pages().ClearAcademyState();
   EXPECT_EQ(Net().m_academyState, 0);
   game.calls.clear();
-  Hub().UpdateSlot(1);
+  Pages().UpdateSlot(1);
   EXPECT_EQ(game.Calls("Multiplayer_changeSlot(1,false,'Ben'").size(), 1u);
-  EXPECT_EQ(Hub().PlayerCount(), 2);
-  EXPECT_EQ(Hub().MatchingProvider(), 1);
-  Hub().SetMatchingProvider(0);
-  EXPECT_EQ(Hub().MatchingProvider(), 0);
+  EXPECT_EQ(Pages().PlayerCount(), 2);
+  EXPECT_EQ(Pages().MatchingProvider(), 1);
+  Pages().SetMatchingProvider(0);
+  EXPECT_EQ(Pages().MatchingProvider(), 0);
   FrontEndNetworkPlay().SetLobbyReturn(true);
   FrontEndNetworkPlay().SetHost(true);
   EXPECT_TRUE(Net().m_lobbyReturn && Net().m_isHost);
-  Hub().SetIsOnlineGame(false);
+  Pages().SetIsOnlineGame(false);
   EXPECT_FALSE(GetOnline()->IsOnlineGame());
 }
 
-TEST_F(HubNetworkSeamsTest, TheCarsMessagesHostFlagAndFinishesGoToNetworkPlay) {
+TEST_F(RaceNetworkTest, TheCarsMessagesHostFlagAndFinishesGoToNetworkPlay) {
   // The local member 1 hosts a guest 17 (ids as the local network gives them: a member's
   // mask bit is its id's sixteenth).
   matching->SetRoom(1, 1, {1, 17});
   AddRemote(1, "Anna", 4);
   AddRemote(17, "Ben", 5);
-  Hub().InitRaceResult();
+  Race().InitRaceResult();
   Net().m_isHost = false;
-  EXPECT_FALSE(Hub().HostsAICars());
+  EXPECT_FALSE(Race().HostsAICars());
   Net().m_isHost = true;
-  EXPECT_TRUE(Hub().HostsAICars());
-  // The cars' three messages with their values as the cars give them; another name is
-  // sent nowhere.
+  EXPECT_TRUE(Race().HostsAICars());
+  // The cars' three messages with their values as the cars give them.
   const size_t before = CMessaging::Get()->GetSendQueueSize();
-  Hub().SendCarMessage("MsgSetLap", 0, 2);
-  Hub().SendCarMessage("MsgSetNitroLevel", 3, 1);
-  Hub().SendCarMessage("MsgTotalTime", -2, 61000);
-  Hub().SendCarMessage("MsgSetLaps", 1, 1);
+  Race().SendLap(0, 2);
+  Race().SendNitroLevel(3, 1);
+  Race().SendTotalTime(-2, 61000);
   ASSERT_EQ(CMessaging::Get()->GetSendQueueSize(), before + 3);
   // The guest's packet of the message slot holds them, read back as it reads them.
   NetBitStream stream(CPacketManager::STREAM_CAPACITY);
@@ -209,8 +207,8 @@ TEST_F(HubNetworkSeamsTest, TheCarsMessagesHostFlagAndFinishesGoToNetworkPlay) {
   }
   EXPECT_EQ(sent, (std::vector<std::string>{"lap car 0 lap 2", "nitro car 3 level 1", "total -2 61000"}));
   // A car's finish goes into the finishing table.
-  Hub().ReceiveCompleteRace(64000, 17, false);
-  EXPECT_EQ(Hub().FinisherCount(), 1);
+  Race().ReceiveCompleteRace(64000, 17, false);
+  EXPECT_EQ(Pages().FinisherCount(), 1);
 }
 
 }  // namespace
