@@ -10,6 +10,8 @@
 #include "game/car/RaceCar.h"
 #include "game/sound/SoundManager.h"
 #include "menu/FlashTables.h"
+#include "menu/flash/FlashFX.h"
+#include "menu/flash/Loading.h"
 #include "net/core/COnline.h"
 #include "platform/hub/GameHeaderFull.h"
 #include "task/CCpuTaskHandler.h"
@@ -23,6 +25,8 @@
 #include "platform/hub/HubSeams.h"
 #include "platform/input/Keyboard.h"
 #include "platform/state/BaseState.h"
+#include "platform/state/FlashMovies.h"
+#include "platform/state/MenuTable.h"
 #include "platform/state/StateStack.h"
 #include "video/driver/IVideoDriver.h"
 #include "kestrbase/memory/CustomAlloc.h"
@@ -35,6 +39,7 @@
 #include <cstring>
 #include <cwchar>
 #include <new>
+#include <vector>
 
 #include <android/log.h>
 
@@ -88,7 +93,7 @@ bool CurrentStateIs(const char* name) {
 
 int CurrentMenu() { return Game::s_pInstance ? Game::GetStateStack()->m_currentMenu : MENU_NONE; }
 
-int CurrentRaceKind() { return seam::Menus().aMenuData(CurrentMenu(), 0); }
+int CurrentRaceKind() { return MenuTable::Current().aMenuData(CurrentMenu(), 0); }
 
 SoundManager* Sound() { return SoundManager::PeekInstance(); }
 
@@ -284,7 +289,7 @@ void Application::UpdateNetworkTermination() {
   if (CurrentStateIs("GS_MenuMain") && CurrentMenu() == kMenuMainFront) {
     const char* message = seam::Strings().GetString(0x60107);
     const char* args[2] = {message ? message : "", "menu_3"};
-    seam::SWF().SWFInvokeASCallback(kFlashFileMenu, "_root", "showErrorMessage", args, 2);
+    FlashMovies::Current().SWFInvokeASCallback(kFlashFileMenu, "_root", "showErrorMessage", args, 2);
     AppNetworkOf().SetTerminateFlag(false);
   }
   AppNetworkOf().TerminateConnection();
@@ -339,7 +344,7 @@ void Application::PauseGame() {
 void Application::ResumeGame() {
   if (!m_isPaused) return;
   m_isPaused = false;
-  if (m_resumeScreenActive) seam::Movie().Unload(seam::Movie().ResumeMovie());
+  if (m_resumeScreenActive) Loading::ResumeMovie().Unload();
   // Every resume treats the OpenGL context as lost.
   m_resumeScreenInitialised = false;
   m_resumeScreenActive = true;
@@ -369,12 +374,12 @@ void Application::UpdateResumeManager() {
 
   clearKeys();
   m_resumeScreenActive = false;
-  seam::Movie().Unload(seam::Movie().ResumeMovie());
+  Loading::ResumeMovie().Unload();
   mbIsEnableSwapBuffer.store(mBackupSwap);
   if (video) video->removeUnused();
   if (CurrentStateIs("GS_MenuMain")) {
-    seam::SWF().SWFRelease3DRenderTargets(true);
-    seam::SWF().On3DLoad();
+    FlashMovies::Current().SWFRelease3DRenderTargets(true);
+    FlashMovies::Current().On3DLoad();
   }
 }
 
@@ -391,22 +396,21 @@ void Application::InitResumeManager() {
     }
     resumeManager = 1;
   }
-  seam::VivozuVE& movies = seam::Movie();
-  void* movie = movies.ResumeMovie();
+  swfcore::FlashFX& movie = Loading::ResumeMovie();
   const int row = DeviceConfig::s_DeviceType == kDeviceTypeIPad ? kFlashRowLoadingIPad : kFlashRowLoading;
-  if (const char* file = aFlashFileData[row].fileName) movies.Load(movie, file);
+  if (const char* file = aFlashFileData[row].fileName) movie.Load(file, nullptr);
   int width = 0, height = 0;
   strova::video::IVideoDriver* video = GetGameDriver();
   if (const strova::video::IRenderTarget* target = video ? video->getCurrentRenderTarget() : nullptr) {
     width = target->getSize().Width;
     height = target->getSize().Height;
   }
-  movies.SetViewport(movie, 0, 0, width, height);
-  movies.Update(movie, 1, false);
-  const char* empty[13] = {"", "", "", "", "", "", "", "", "", "", "", "", ""};
-  movies.InvokeASCallback(movie, "_root", "initLoadingScreen", empty, 13);
-  movies.SetText(movie, "extra_bonus.txt_bonus_title1", "", false);
-  movies.SetText(movie, "extra_bonus.txt_bonus_title2", "", false);
+  movie.SetViewport(0, 0, width, height);
+  movie.Update(1, false);
+  std::vector<swfcore::as_value> empty(13, swfcore::as_value(""));
+  movie.InvokeASCallback("_root", "initLoadingScreen", empty.data(), static_cast<int>(empty.size()));
+  movie.SetText("extra_bonus.txt_bonus_title1", "", false);
+  movie.SetText("extra_bonus.txt_bonus_title2", "", false);
 }
 
 void Application::DrawResumeScreenManager() {
@@ -414,10 +418,9 @@ void Application::DrawResumeScreenManager() {
   RunDevice();
   strova::video::IVideoDriver* video = GetGameDriver();
   if (video) video->beginScene();
-  seam::VivozuVE& movies = seam::Movie();
-  void* movie = movies.ResumeMovie();
-  movies.Update(movie, 20, false);
-  movies.Render(movie);
+  swfcore::FlashFX& movie = Loading::ResumeMovie();
+  movie.Update(20, false);
+  movie.Render();
   if (video) {
     video->endScene();
     video->swapBuffers(2);
@@ -469,7 +472,7 @@ void Application::DidBecomeActive() {
   if (!AppNetworkOf().IsOnlineGame() || AppNetworkOf().MatchingProvider() == 2 || IsWifiEnabled()) return;
   ShowAlert(seam::Strings().GetString(0x40052), seam::Strings().GetString(0x40029), nullptr);
   AppNetworkOf().TerminateConnection();
-  seam::SWF().SWFInvokeASCallback(kFlashFileMenu, "_root", "goto_Multi_Root", nullptr, 0);
+  FlashMovies::Current().SWFInvokeASCallback(kFlashFileMenu, "_root", "goto_Multi_Root", nullptr, 0);
 }
 
 void ApplicationResetForTests() {

@@ -14,6 +14,7 @@
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
+#include "platform/state/FlashMovies.h"
 #include "platform/state/StateStack.h"
 #include "video/driver/IVideoDriver.h"
 
@@ -127,7 +128,7 @@ void Game::GameRender() {
     driver->beginScene();
     driver->setOption(kDriverOptionBatching, true);
   }
-  seam::SWF().SWFRender(true);
+  FlashMovies::Current().SWFRender(true);
   if (m_pPostEffects) seam::PostFX().PreDraw(m_pPostEffects);
   Draw3DScene();
   if (m_pPostEffects && !seam::SceneMgr().PostEffectPassDone()) seam::PostFX().PostDraw(m_pPostEffects);

@@ -23,6 +23,8 @@
 #include "platform/input/Accelerometer.h"
 #include "platform/input/Gyroscope.h"
 #include "kestrbase/memory/CustomAlloc.h"
+#include "platform/state/FlashMovies.h"
+#include "platform/state/MenuTable.h"
 #include "platform/state/StateStack.h"
 #include "video/texture/CTextureManager.h"
 #include "video/driver/IVideoDriver.h"
@@ -131,7 +133,7 @@ Game::Game() {
 }
 
 bool Game::Init() {
-  seam::Menus().MenuDataInit();
+  MenuTable::Current().MenuDataInit();
 
   Application* app = Application::s_pInstance;
   strova::core::stringc path(app ? app->m_dataPath.c_str() : GetDataFolder());
@@ -149,7 +151,7 @@ bool Game::Init() {
       textures->setCreationFlags(textures->getCreationFlags() & ~strova::video::CTextureManager::ETCF_KEEP_CLIENT_DATA);
   }
 
-  seam::SWF().SWFInit();
+  FlashMovies::Current().SWFInit();
   seam::Strings().InitStrings(1);
 
   if (files) {
@@ -180,7 +182,7 @@ bool Game::Init() {
 
 bool Game::CleanUp() {
   GetStateStack()->CleanUp();
-  seam::Menus().MenuDataRelease();
+  MenuTable::Current().MenuDataRelease();
   if (m_pPostEffects && seam::PostFX().IsEffectActive(m_pPostEffects)) seam::PostFX().DesactivateEffect(m_pPostEffects);
   return true;
 }
@@ -188,7 +190,7 @@ bool Game::CleanUp() {
 Game::~Game() {
   CleanUp();
   Delete(seam::HM_IO);
-  seam::SWF().SWFUninit();
+  FlashMovies::Current().SWFUninit();
   Delete(seam::HM_SWF);
   if (SoundManager* sound = SoundManager::PeekInstance()) {
     sound->StopAllSounds();

@@ -213,9 +213,9 @@ class GameHubTest : public ::testing::Test {
     seam::SetStrings(&strings);
     seam::SetFont(&font);
     seam::SetPostEffects(&postFX);
-    seam::SetMenus(&menus);
-    seam::SetSWFManager(&swf);
-    seam::SetLoading(&loading);
+    ::MenuTable::Install(&menus);
+    FlashMovies::Install(&swf);
+    ::LoadingScreen::Install(&loading);
     seam::SetScenes(&scenes);
     seam::SetSceneManager(&sceneManager);
     seam::SetNodes(&nodes);
@@ -224,6 +224,9 @@ class GameHubTest : public ::testing::Test {
   void TearDown() override {
     GameResetForTests();
     seam::ResetAll();
+    ::MenuTable::Install(nullptr);
+    FlashMovies::Install(nullptr);
+    ::LoadingScreen::Install(nullptr);
     strova::detail::deviceServiceHooks() = savedHooks;
     Application::m_DriverType = 0;
     DeviceConfig::ResetForTests();

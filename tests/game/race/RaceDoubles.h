@@ -283,7 +283,7 @@ class RaceFixture : public kestrtest::HubFixture {
   RaceFixture() : world(journal), profiles(journal), network(journal) {}
   void SetUp() override {
     kestrtest::HubFixture::SetUp();
-    seam::SetMenus(nullptr);  // the game's own menu table
+    ::MenuTable::Install(nullptr);  // the game's own menu table
     RaceStateWorld::Install(&world);
     seam::SetCounters(&counters);
     seam::SetProfiles(&profiles);

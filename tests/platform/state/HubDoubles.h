@@ -1,5 +1,6 @@
-// Recording doubles of the neighbours the shell calls through its seams, and a fixture
-// that installs them around a hub without an engine device.
+// Recording doubles of the neighbours the shell calls: the menu table, the Flash manager,
+// the loading screen and the scenes, and a fixture that installs them around a hub whose
+// device has the recording video driver.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +17,10 @@
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
+#include "platform/state/FlashMovies.h"
 #include "platform/state/GP_Base.h"
+#include "platform/state/LoadingScreen.h"
+#include "platform/state/MenuTable.h"
 #include "platform/state/StateStack.h"
 
 namespace kestrtest {
@@ -49,7 +53,7 @@ struct MenuRow {
   int lock = 0;
 };
 
-class MenuTable : public seam::MenuData {
+class MenuTable : public ::MenuTable {
  public:
   std::map<int, MenuRow> menus;
   std::map<int, std::pair<BaseState*, bool>> states;
@@ -75,11 +79,10 @@ class MenuTable : public seam::MenuData {
   GP_Base* aGameplayInfoData(int row) override { return pages.count(row) ? pages[row] : nullptr; }
 };
 
-class SWF : public seam::SWFManager {
+class SWF : public FlashMovies {
  public:
   explicit SWF(Journal& j) : j(j) {}
   Journal& j;
-  void* hudMovie = nullptr;
   void SWFLoad() override { j.add("SWFLoad"); }
   void SWFUnLoad(bool all) override { j.add("SWFUnLoad(" + B(all) + ")"); }
   bool SWFUpdate(int dt) override {
@@ -96,10 +99,9 @@ class SWF : public seam::SWFManager {
   void SWFRelease3DRenderTargets(bool a) override { j.add("SWFRelease3DRenderTargets(" + B(a) + ")"); }
   void On3DLoad() override { j.add("On3DLoad"); }
   void OnTransitionCamAnimEnd() override { j.add("SWFTransitionEnd"); }
-  void* GetFxByByFlashFile(int file) override { return file == 8 ? hudMovie : nullptr; }
 };
 
-class LoadingScreen : public seam::Loading {
+class LoadingScreen : public ::LoadingScreen {
  public:
   explicit LoadingScreen(Journal& j) : j(j) {}
   Journal& j;
@@ -233,9 +235,9 @@ class HubFixture : public ::testing::Test {
         driverInstall(&journal.lines) {}
   void SetUp() override {
     Application::m_DriverType = 1;
-    seam::SetMenus(&menus);
-    seam::SetSWFManager(&swf);
-    seam::SetLoading(&loading);
+    ::MenuTable::Install(&menus);
+    FlashMovies::Install(&swf);
+    ::LoadingScreen::Install(&loading);
     seam::SetScenes(&scenes);
     seam::SetSceneManager(&sceneManager);
     game = new Game();
@@ -247,6 +249,9 @@ class HubFixture : public ::testing::Test {
     Singleton<StateStack>::ManageInstance(true);  // before the states it may still hold
     delete game;
     seam::ResetAll();
+    ::MenuTable::Install(nullptr);
+    FlashMovies::Install(nullptr);
+    ::LoadingScreen::Install(nullptr);
     FlashDataBase::ManageInstance(true);
     DeviceConfig::ResetForTests();
     AppStatics::ResetForTests();
