@@ -13,6 +13,8 @@
 #include "game/sound/SoundManager.h"
 #include "menu/FlashTables.h"
 #include "menu/StringManager.h"
+#include "menu/flash/FlashFX.h"
+#include "menu/flash/Loading.h"
 #include "net/core/COnline.h"
 #include "platform/hub/GameHeaderFull.h"
 #include "task/CCpuTaskHandler.h"
@@ -26,6 +28,8 @@
 #include "platform/hub/HubSeams.h"
 #include "platform/input/Keyboard.h"
 #include "platform/state/BaseState.h"
+#include "platform/state/FlashMovies.h"
+#include "platform/state/MenuTable.h"
 #include "platform/state/StateStack.h"
 #include "video/driver/IVideoDriver.h"
 #include "kestrbase/memory/CustomAlloc.h"
@@ -38,6 +42,7 @@
 #include <cstring>
 #include <cwchar>
 #include <new>
+#include <vector>
 
 #include <android/log.h>
 
@@ -91,7 +96,7 @@ bool CurrentStateIs(const char* name) {
 
 int CurrentMenu() { return Game::s_pInstance ? Game::GetStateStack()->m_currentMenu : MENU_NONE; }
 
-int CurrentRaceKind() { return seam::Menus().aMenuData(CurrentMenu(), 0); }
+int CurrentRaceKind() { return MenuTable::Current().aMenuData(CurrentMenu(), 0); }
 
 SoundManager* Sound() { return SoundManager::PeekInstance(); }
 
@@ -292,7 +297,7 @@ void Application::UpdateNetworkTermination() {
     const StringManager* strings = StringManager::s_pStringManagerInstance;
     const char* message = strings ? strings->GetString(0x60107) : nullptr;
     const char* args[2] = {message ? message : "", "menu_3"};
-    seam::SWF().SWFInvokeASCallback(kFlashFileMenu, "_root", "showErrorMessage", args, 2);
+    FlashMovies::Current().SWFInvokeASCallback(kFlashFileMenu, "_root", "showErrorMessage", args, 2);
     AppNetworkOf().SetTerminateFlag(false);
   }
   AppNetworkOf().TerminateConnection();
@@ -347,7 +352,7 @@ void Application::PauseGame() {
 void Application::ResumeGame() {
   if (!m_isPaused) return;
   m_isPaused = false;
-  if (m_resumeScreenActive) seam::Movie().Unload(seam::Movie().ResumeMovie());
+  if (m_resumeScreenActive) Loading::ResumeMovie().Unload();
   // Every resume treats the OpenGL context as lost.
   m_resumeScreenInitialised = false;
   m_resumeScreenActive = true;
@@ -377,12 +382,12 @@ void Application::UpdateResumeManager() {
 
   clearKeys();
   m_resumeScreenActive = false;
-  seam::Movie().Unload(seam::Movie().ResumeMovie());
+  Loading::ResumeMovie().Unload();
   mbIsEnableSwapBuffer.store(mBackupSwap);
   if (video) video->removeUnused();
   if (CurrentStateIs("GS_MenuMain")) {
-    seam::SWF().SWFRelease3DRenderTargets(true);
-    seam::SWF().On3DLoad();
+    FlashMovies::Current().SWFRelease3DRenderTargets(true);
+    FlashMovies::Current().On3DLoad();
   }
 }
 
@@ -399,22 +404,21 @@ void Application::InitResumeManager() {
     }
     resumeManager = 1;
   }
-  seam::VivozuVE& movies = seam::Movie();
-  void* movie = movies.ResumeMovie();
+  swfcore::FlashFX& movie = Loading::ResumeMovie();
   const int row = DeviceConfig::s_DeviceType == kDeviceTypeIPad ? kFlashRowLoadingIPad : kFlashRowLoading;
-  if (const char* file = aFlashFileData[row].fileName) movies.Load(movie, file);
+  if (const char* file = aFlashFileData[row].fileName) movie.Load(file, nullptr);
   int width = 0, height = 0;
   strova::video::IVideoDriver* video = GetGameDriver();
   if (const strova::video::IRenderTarget* target = video ? video->getCurrentRenderTarget() : nullptr) {
     width = target->getSize().Width;
     height = target->getSize().Height;
   }
-  movies.SetViewport(movie, 0, 0, width, height);
-  movies.Update(movie, 1, false);
-  const char* empty[13] = {"", "", "", "", "", "", "", "", "", "", "", "", ""};
-  movies.InvokeASCallback(movie, "_root", "initLoadingScreen", empty, 13);
-  movies.SetText(movie, "extra_bonus.txt_bonus_title1", "", false);
-  movies.SetText(movie, "extra_bonus.txt_bonus_title2", "", false);
+  movie.SetViewport(0, 0, width, height);
+  movie.Update(1, false);
+  std::vector<swfcore::as_value> empty(13, swfcore::as_value(""));
+  movie.InvokeASCallback("_root", "initLoadingScreen", empty.data(), static_cast<int>(empty.size()));
+  movie.SetText("extra_bonus.txt_bonus_title1", "", false);
+  movie.SetText("extra_bonus.txt_bonus_title2", "", false);
 }
 
 void Application::DrawResumeScreenManager() {
@@ -422,10 +426,9 @@ void Application::DrawResumeScreenManager() {
   RunDevice();
   strova::video::IVideoDriver* video = GetGameDriver();
   if (video) video->beginScene();
-  seam::VivozuVE& movies = seam::Movie();
-  void* movie = movies.ResumeMovie();
-  movies.Update(movie, 20, false);
-  movies.Render(movie);
+  swfcore::FlashFX& movie = Loading::ResumeMovie();
+  movie.Update(20, false);
+  movie.Render();
   if (video) {
     video->endScene();
     video->swapBuffers(2);
@@ -478,7 +481,7 @@ void Application::DidBecomeActive() {
   const StringManager* strings = StringManager::s_pStringManagerInstance;
   ShowAlert(strings ? strings->GetString(0x40052) : nullptr, strings ? strings->GetString(0x40029) : nullptr, nullptr);
   AppNetworkOf().TerminateConnection();
-  seam::SWF().SWFInvokeASCallback(kFlashFileMenu, "_root", "goto_Multi_Root", nullptr, 0);
+  FlashMovies::Current().SWFInvokeASCallback(kFlashFileMenu, "_root", "goto_Multi_Root", nullptr, 0);
 }
 
 void ApplicationResetForTests() {

@@ -16,6 +16,7 @@
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
+#include "platform/state/FlashMovies.h"
 #include "platform/state/StateStack.h"
 #include "scene/CSceneManager.h"
 #include "scene/ISceneNode.h"
@@ -161,7 +162,7 @@ void Game::GameRender() {
     driver->beginScene();
     driver->setOption(kDriverOptionBatching, true);
   }
-  seam::SWF().SWFRender(true);
+  FlashMovies::Current().SWFRender(true);
   if (m_pPostEffects) m_pPostEffects->PreDraw();
   Draw3DScene();
   // The scene manager runs no post-effect pass of its own: the chain closes every frame.

@@ -49,6 +49,8 @@
 #include "platform/input/Accelerometer.h"
 #include "platform/input/Gyroscope.h"
 #include "kestrbase/memory/CustomAlloc.h"
+#include "platform/state/FlashMovies.h"
+#include "platform/state/MenuTable.h"
 #include "platform/state/StateStack.h"
 #include "video/ITexture.h"
 #include "video/texture/CTextureManager.h"
@@ -176,7 +178,7 @@ Game::Game() {
 }
 
 bool Game::Init() {
-  seam::Menus().MenuDataInit();
+  MenuTable::Current().MenuDataInit();
 
   Application* app = Application::s_pInstance;
   strova::core::stringc path(app ? app->m_dataPath.c_str() : GetDataFolder());
@@ -194,7 +196,7 @@ bool Game::Init() {
       textures->setCreationFlags(textures->getCreationFlags() & ~strova::video::CTextureManager::ETCF_KEEP_CLIENT_DATA);
   }
 
-  seam::SWF().SWFInit();
+  FlashMovies::Current().SWFInit();
   if (StringManager* strings = StringManager::s_pStringManagerInstance) strings->InitStrings(1);
 
   if (files) {
@@ -222,7 +224,7 @@ bool Game::Init() {
 
 bool Game::CleanUp() {
   GetStateStack()->CleanUp();
-  seam::Menus().MenuDataRelease();
+  MenuTable::Current().MenuDataRelease();
   if (m_pPostEffects && m_pPostEffects->GetCurrentEffect() != PostEffects::EPE_NONE) m_pPostEffects->DesactivateEffect();
   return true;
 }
@@ -230,7 +232,7 @@ bool Game::CleanUp() {
 Game::~Game() {
   CleanUp();
   Singleton<IOManager>::ManageInstance(true);
-  seam::SWF().SWFUninit();
+  FlashMovies::Current().SWFUninit();
   Singleton<T_SWFManager>::ManageInstance(true);
   if (SoundManager* sound = SoundManager::PeekInstance()) {
     sound->StopAllSounds();

@@ -18,6 +18,7 @@
 #include "platform/input/Accelerometer.h"
 #include "platform/input/Gyroscope.h"
 #include "platform/state/BaseState.h"
+#include "platform/state/MenuTable.h"
 #include "platform/state/StateStack.h"
 #include "video/driver/IVideoDriver.h"
 
@@ -100,7 +101,7 @@ void Game::SetCurrentMenu(eMenus menu, bool force) {
   if (menu == MENU_MAIN_FRONT_END) WriteFrontEndMarker();
   StateStack* stack = GetStateStack();
   if (menu == stack->m_currentMenu) return;
-  if (!force && (seam::Menus().aMenuData(stack->m_currentMenu, 8) & 0xff) != 0) return;
+  if (!force && (MenuTable::Current().aMenuData(stack->m_currentMenu, 8) & 0xff) != 0) return;
   stack->SetMenu(menu);
 }
 
@@ -134,7 +135,7 @@ void Game::Fade(int fadeTime, int holdTime, bool keepGoing) {
 
 // The track preview is the page of row 6.
 void Game::EndTrackPreview(bool skipped) {
-  if (auto* preview = dynamic_cast<GP_RaceTrackPreview*>(seam::Menus().aGameplayInfoData(6))) preview->EndTrackPreview(skipped);
+  if (auto* preview = dynamic_cast<GP_RaceTrackPreview*>(MenuTable::Current().aGameplayInfoData(6))) preview->EndTrackPreview(skipped);
 }
 
 void autoStartGame(int host, const char* roomName) {

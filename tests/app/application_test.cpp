@@ -4,12 +4,15 @@
 #include "platform/ShellFixture.h"
 
 #include "IDevice.h"
+#include "io/IFileSystem.h"
 #include "core/ProcessBuffer.h"
 #include "kestrbase/file/DataFolder.h"
 #include "game/profile/IOManager.h"
 #include "game/profile/ProfileManager.h"
 #include "menu/FlashTables.h"
 #include "menu/StringManager.h"
+#include "menu/flash/FlashFX.h"
+#include "menu/flash/Loading.h"
 #include "net/core/PlatformHooks.h"
 #include "game/race/GP_RaceStart.h"
 #include "platform/hub/DeviceConfig.h"
@@ -18,9 +21,12 @@
 #include "support/ProfileFileWriter.h"
 #include "support/StringPackWriter.h"
 #include <kestrhost/log_capture.h>
+#include "support/MenuSamples.h"
 #include "support/TempDataFolder.h"
 #include "support/WavWriter.h"
 #include "task/CCpuTaskHandler.h"
+#include "swfcore/as/as_environment.h"
+#include "swfcore/display/sprite_instance.h"
 #include "task/CTaskManager.h"
 #include "video/driver/IVideoDriver.h"
 
@@ -64,6 +70,15 @@ class ApplicationTest : public ShellFixture {
   // Delivered by the device at once, as its run delivers queued events: the application
   // first, then the GUI environment and the scene manager. True when one consumed it.
   bool deliver(const strova::SEvent& e) { return app()->GetDevice()->postEventFromUser(e, false); }
+  // A root variable of a movie, quoted, or "undefined" when unset.
+  static std::string rootVariable(swfcore::FlashFX& movie, const char* name) {
+    swfcore::sprite_instance* root = swfcore::cast_to<swfcore::sprite_instance>(movie.GetFlashRoot());
+    if (!root) return "<no root>";
+    swfcore::as_value value = root->get_environment()->get_variable(swfcore::bx_string(name), swfcore::with_stack());
+    if (value.is_undefined()) return "undefined";
+    swfcore::bx_string buffer;
+    return std::string("\"") + value.to_string(&buffer).c_str() + "\"";
+  }
   // Runs frames until the resume screen has ended.
   void finishResumeScreen() {
     for (int i = 0; i < 10 && app()->m_resumeScreenActive; ++i) app()->Update();
@@ -304,6 +319,10 @@ TEST_F(ApplicationTest, ResumeWithoutPauseDoesNothing) {
 
 TEST_F(ApplicationTest, TheResumeScreenReloadsTexturesBeforeTheGameRunsAgain) {
   startAndEnterFirstState();
+  // The sample loading movie where the engine's file system finds the game's files.
+  kestrtest::TempDataFolder folder;
+  folder.write(kestrtest::menuSampleFileName(9), kestrtest::menuSample(9)->write(true));  // loading.swf
+  ASSERT_TRUE(app()->GetDevice()->getFileSystem()->changeWorkingDirectoryTo(folder.path().c_str()));
   mbIsEnableSwapBuffer.store(1);
   kestrtest::CRecordingVideoDriver::Last()->texturesLeft = 2;
   app()->PauseGame();
@@ -317,12 +336,19 @@ TEST_F(ApplicationTest, TheResumeScreenReloadsTexturesBeforeTheGameRunsAgain) {
   EXPECT_GT(nb.indexOf("ReinitDriver"), nb.indexOf("resetTexturesLoader"));
   EXPECT_TRUE(log.contains("PostEffects", "render target made again after the context loss"))
       << "the post-effect chain makes its target again";
-  EXPECT_TRUE(nb.has("ResumeMovieLoad(loading.swf)"));
-  EXPECT_TRUE(nb.has("ResumeMovieSetViewport(0, 0, 800, 480)"));
-  EXPECT_TRUE(nb.has("ResumeMovieAdvance(1)"));
-  EXPECT_TRUE(nb.has("ResumeMovieInvoke(_root, initLoadingScreen, 13)"));
-  EXPECT_TRUE(nb.has("ResumeMovieSetText(extra_bonus.txt_bonus_title1, )"));
-  EXPECT_TRUE(nb.has("ResumeMovieSetText(extra_bonus.txt_bonus_title2, )"));
+  // The loading movie is up over the whole surface, its first frame run and its texts
+  // emptied.
+  swfcore::FlashFX& resume = Loading::ResumeMovie();
+  EXPECT_STREQ(resume.GetPath(), "loading.swf");
+  swfcore::root* stage = resume.GetRoot();
+  ASSERT_NE(stage, nullptr);
+  EXPECT_EQ((std::vector<int>{stage->get_viewport_x0(), stage->get_viewport_y0(), stage->get_viewport_width(),
+                              stage->get_viewport_height()}),
+            (std::vector<int>{0, 0, 800, 480}));
+  EXPECT_TRUE(stage->is_first_frame_done());
+  EXPECT_EQ(rootVariable(resume, "tip_text"), "\"\"") << "initLoadingScreen gave the tip an empty text";
+  EXPECT_STREQ(resume.GetText("extra_bonus.txt_bonus_title1"), "");
+  EXPECT_STREQ(resume.GetText("extra_bonus.txt_bonus_title2"), "");
   EXPECT_TRUE(nb.has("swapBuffers(2)"));
   EXPECT_EQ(mbIsEnableSwapBuffer.load(), 0) << "the Java renderer swaps after the frame";
   EXPECT_EQ(resumeManager, 0) << "sounds resumed at the end of the frame";
@@ -335,6 +361,7 @@ TEST_F(ApplicationTest, TheResumeScreenReloadsTexturesBeforeTheGameRunsAgain) {
   EXPECT_EQ(nb.count("resetTexturesLoader"), 1) << "set up once";
   app()->Update();      // nothing left: the screen ends
   EXPECT_FALSE(app()->m_resumeScreenActive);
+  EXPECT_EQ(Loading::ResumeMovie().GetRoot(), nullptr) << "the loading movie goes with the screen";
   EXPECT_FALSE(isBackKeyPressed()) << "keys pressed during the resume screen are dropped";
   EXPECT_EQ(mbIsEnableSwapBuffer.load(), 1) << "the explicit swap switch is restored";
   EXPECT_TRUE(nb.has("removeUnused"));
@@ -359,9 +386,10 @@ TEST_F(ApplicationTest, TheResumeScreenUsesTheTabletMovieAndReplaysTheLoadingMus
   DeviceConfig::s_DeviceType = 7;
   app()->PauseGame();
   app()->ResumeGame();
+  kestrtest::CRecordingVideoDriver::Last()->texturesLeft = 1;  // the screen stays up after this frame
   app()->Update();
   SetDataFolderOverride(nullptr);
-  EXPECT_TRUE(nb.has("ResumeMovieLoad(loading2_IPAD.swf)"));
+  EXPECT_STREQ(Loading::ResumeMovie().GetPath(), "loading2_IPAD.swf");
   // Played again: a new kept emitter.
   EXPECT_NE(sound()->GetEntry(606).kept.GetId(), before);
   EXPECT_EQ(sound()->GetMusicTrack(), 606);

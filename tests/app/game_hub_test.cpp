@@ -213,15 +213,18 @@ class GameHubTest : public ::testing::Test {
     hooks.createAnimationStreamingManager = &MakeStreaming;
     hooks.deleteAnimationStreamingManager = &DeleteStreaming;
     CustomStrovaFactory::InstallSceneManagerHook();  // as at library load; other tests reset the hooks
-    seam::SetMenus(&menus);
-    seam::SetSWFManager(&swf);
-    seam::SetLoading(&loading);
+    ::MenuTable::Install(&menus);
+    FlashMovies::Install(&swf);
+    ::LoadingScreen::Install(&loading);
     seam::SetScenes(&scenes);
     Application::m_DriverType = 1;
   }
   void TearDown() override {
     GameResetForTests();
     seam::ResetAll();
+    ::MenuTable::Install(nullptr);
+    FlashMovies::Install(nullptr);
+    ::LoadingScreen::Install(nullptr);
     strova::detail::deviceServiceHooks() = savedHooks;
     Application::m_DriverType = 0;
     DeviceConfig::ResetForTests();

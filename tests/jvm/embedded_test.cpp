@@ -18,6 +18,7 @@
 #include "kestrbase/memory/CustomAlloc.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/GS_Init.h"
+#include "platform/state/MenuTable.h"
 #include "platform/state/StateStack.h"
 
 #include <gtest/gtest.h>
@@ -447,7 +448,7 @@ class ProbeState : public BaseState {
 
 // The menu table and registry of the game, as far as these runs need it: menu 1 runs the
 // initialisation state (row 2), menu 4 the front end (row 3).
-class BootMenus : public seam::MenuData {
+class BootMenus : public MenuTable {
  public:
   BaseState* first = nullptr;
   BaseState* frontEnd = nullptr;
@@ -465,12 +466,12 @@ class EmbeddedGameTest : public EmbeddedTest {
     SetDataFolderOverride((data.path + "/").c_str());
     g_engineNowMs = 5000000;
     strova::os::Timer::setWallClock(engineClock);
-    seam::SetMenus(&menus);
+    MenuTable::Install(&menus);
   }
   void TearDown() override {
     callStatic("joinTouchThread", "()V");
     if (Application::GetInstance() != nullptr) callStatic("destroyRenderer", "()V");
-    seam::SetMenus(nullptr);
+    MenuTable::Install(nullptr);
     strova::os::Timer::setWallClock(nullptr);
     SetDataFolderOverride(nullptr);
     EmbeddedTest::TearDown();

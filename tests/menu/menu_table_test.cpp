@@ -8,8 +8,8 @@
 #include "menu/MenuData.h"
 #include "menu/SelectableObjects.h"
 #include "platform/hub/Game.h"
+#include "platform/state/MenuTable.h"
 #include "platform/state/StateStack.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 
@@ -67,11 +67,10 @@ TEST(MenuTable, NumbersOutsideTheTableReadTheEmptyRow) {
   EXPECT_EQ(&GetMenuData(MENU_COUNT - 1), &aMenuData[MENU_COUNT - 1]);
 }
 
-// The shell reads the table through its column numbers; with no test table installed it
-// reads the game's own.
+// The shell reads the table through its column numbers; its own table answers from the
+// game's rows.
 TEST(MenuTable, TheShellsColumnsReadTheGamesRows) {
-  seam::ResetAll();
-  seam::MenuData& menus = seam::Menus();
+  MenuTable menus;
   struct Case {
     int menu, column, value;
   } cases[] = {

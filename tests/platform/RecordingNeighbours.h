@@ -1,9 +1,9 @@
-// Recording doubles of every neighbour the application reaches through the hub's seams,
-// writing into one list of calls "Name(arg, ...)" together with the hub's recording video
-// driver; the device's scene manager, the post-effect chain, the strings, the profiles and
-// the managers are the game's own. Queries answer what the test set in the public fields.
-// The current state is a recording state that the menu table double gives for every menu;
-// a test may push the race state over it.
+// Recording doubles of the menu table, the Flash manager and the neighbours the application
+// reaches through the hub, writing into one list of calls "Name(arg, ...)" together with
+// the hub's recording video driver; the device's scene manager, the post-effect chain, the
+// strings, the profiles, the managers and the movies are the game's own. Queries answer
+// what the test set in the public fields. The current state is a recording state that the
+// menu table double gives for every menu; a test may push the race state over it.
 #pragma once
 
 #include <cstdio>
@@ -19,6 +19,8 @@
 #include "game/profile/IOManager.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
+#include "platform/state/FlashMovies.h"
+#include "platform/state/MenuTable.h"
 
 class RecordingNeighbours {
  public:
@@ -78,14 +80,15 @@ class RecordingNeighbours {
   };
 
   RecordingNeighbours() : state(*this), race(*this), driverInstall(&calls) {
-    seam::SetMenus(&menus);
-    seam::SetSWFManager(&swf);
-    seam::SetMovie(&movie);
+    MenuTable::Install(&menus);
+    FlashMovies::Install(&swf);
     SetAppNetwork(&network);
     installEngineSceneManager();
   }
   ~RecordingNeighbours() {
     seam::ResetAll();
+    MenuTable::Install(nullptr);
+    FlashMovies::Install(nullptr);
     SetAppNetwork(nullptr);
     strova::detail::resetDeviceServiceHooks();
     current() = nullptr;
@@ -99,7 +102,7 @@ class RecordingNeighbours {
   }
   void recText(const std::string& line) { calls.push_back(line); }
 
-  struct Menus : seam::MenuData {
+  struct Menus : MenuTable {
     explicit Menus(RecordingNeighbours& n) : n(n) {}
     RecordingNeighbours& n;
     int aMenuData(int, int column) override { return column == 0 ? n.raceKind : column == 1 ? 1 : 0; }
@@ -108,7 +111,7 @@ class RecordingNeighbours {
     void MenuDataRelease() override { n.rec("MenuDataRelease"); }
   } menus{*this};
 
-  struct SWF : seam::SWFManager {
+  struct SWF : FlashMovies {
     explicit SWF(RecordingNeighbours& n) : n(n) {}
     RecordingNeighbours& n;
     void SWFRelease3DRenderTargets(bool all) override { n.rec("SWFRelease3DRenderTargets", all ? 1 : 0); }
@@ -119,33 +122,6 @@ class RecordingNeighbours {
       n.recText(c + ")");
     }
   } swf{*this};
-
-  int resumeMovieToken = 0;
-  struct Movie : seam::VivozuVE {
-    explicit Movie(RecordingNeighbours& n) : n(n) {}
-    RecordingNeighbours& n;
-    void* ResumeMovie() override { return &n.resumeMovieToken; }
-    bool mine(void* movie) const { return movie == &n.resumeMovieToken; }
-    void Load(void* m, const char* file) override { n.recText(std::string(mine(m) ? "ResumeMovieLoad(" : "Load(") + file + ")"); }
-    void SetViewport(void* m, int x, int y, int w, int h) override {
-      if (mine(m)) n.rec("ResumeMovieSetViewport", x, y, w, h);
-    }
-    void Update(void* m, int ms, bool) override {
-      if (mine(m)) n.rec("ResumeMovieAdvance", ms);
-    }
-    void Render(void* m) override {
-      if (mine(m)) n.rec("ResumeMovieRender");
-    }
-    void InvokeASCallback(void* m, const char* path, const char* name, const char* const*, int argc) override {
-      if (mine(m)) n.recText(std::string("ResumeMovieInvoke(") + path + ", " + name + ", " + std::to_string(argc) + ")");
-    }
-    void SetText(void* m, const char* path, const char* text, bool) override {
-      if (mine(m)) n.recText(std::string("ResumeMovieSetText(") + path + ", " + text + ")");
-    }
-    void Unload(void* m) override {
-      if (mine(m)) n.rec("ResumeMovieUnload");
-    }
-  } movie{*this};
 
   // The device makes the game's own scene manager, as at library load; the events it
   // would deliver to it, after the application and the GUI environment left them, are

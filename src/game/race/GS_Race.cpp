@@ -14,7 +14,9 @@
 #include "os/RandomSources.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
+#include "platform/state/FlashMovies.h"
 #include "platform/state/GP_Base.h"
+#include "platform/state/LoadingScreen.h"
 #include "platform/state/StateStack.h"
 
 namespace {
@@ -250,12 +252,12 @@ void GS_Race::StateRender() {
   if (m_isLoading) {
     if (m_loadingStep == STEP_DONE) {
       m_loadingStep = STEP_CLOSED;
-      seam::LoadingScreen().Stop();
+      LoadingScreen::Current().Stop();
       m_isLoading = false;
       if (World().AutoStartRequested()) LeaveForFrontEnd();
     } else {
       // The race's loading screen is drawn here only: DisplayFrame leaves race loads alone.
-      seam::LoadingScreen().DisplayLoadingFrame();
+      LoadingScreen::Current().DisplayLoadingFrame();
     }
     if (m_pCurrentPage) m_pCurrentPage->ExecuteGPPostRender();
     return;
@@ -280,10 +282,10 @@ void GS_Race::OnMenuReset(bool) {
   // A change to no page has nothing to start.
   bool start = changed && m_pCurrentPage;
 
-  seam::SWF().SWFUnLoad(false);
-  seam::SWF().SWFLoad();
+  FlashMovies::Current().SWFUnLoad(false);
+  FlashMovies::Current().SWFLoad();
   if (Is3DAvailable()) {
-    seam::SWF().On3DLoad();
+    FlashMovies::Current().On3DLoad();
     if (start) m_pCurrentPage->ExecuteGPOn3DLoad();
     if (BaseScene* scene = Game::GetScene()) seam::Scenes().SceneOnMenuReset(scene, sceneReset);
   }
@@ -297,7 +299,7 @@ void GS_Race::OnMenuReset(bool) {
   for (int i = 0; i < HUD_COUNT; ++i) m_hudHandles[i] = world.Find(m_hudMovie, aHUD_HANDLES[i]);
 
   ApplyPauseMenuActivity();
-  seam::SWF().SWFManageFlashState(false, false);
+  FlashMovies::Current().SWFManageFlashState(false, false);
   world.CustomizeUpdateFromProfile();
   if (start) m_pCurrentPage->ExecuteGPInit();
 }

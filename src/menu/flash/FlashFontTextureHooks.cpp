@@ -11,11 +11,10 @@
 #include "menu/FlashDataBase.h"
 #include "menu/FlashTables.h"
 #include "menu/StringManager.h"
-#include "menu/flash/FlashHookSeams.h"
+#include "menu/flash/Loading.h"
 #include "menu/flash/FlashPlayerHooks.h"
 #include "net/core/COnline.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "video/ITexture.h"
 #include "video/driver/IVideoDriver.h"
 #include "video/texture/CTextureManager.h"
@@ -68,7 +67,7 @@ int RaceTrackId() {
 
 // Step 2: the name before the high-resolution rule; false when it cannot be built.
 bool ChooseName(const char* requested, char (&chosen)[kNameBytes]) {
-  if (seam::LoadingScreenOfFlash().IsOverWriteTexture()) {
+  if (Loading::IsOverWriteTexture()) {
     TrackManager* tracks = TrackManager::GetInstance();
     const strova::core::stringc path = tracks->GetTrackPathname(tracks->GetTrackIdxFromId(RaceTrackId()));
     const int written = std::snprintf(chosen, sizeof(chosen), "%s_loading.tga", path.c_str());

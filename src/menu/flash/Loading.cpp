@@ -6,7 +6,6 @@
 #include "game/sound/SoundManager.h"
 #include "menu/FlashTables.h"
 #include "menu/flash/FlashFX.h"
-#include "menu/flash/FlashHookSeams.h"
 #include "os/Timer.h"
 #include "platform/hub/Game.h"
 #include "video/IRenderTarget.h"
@@ -26,6 +25,11 @@ unsigned lastTime = 0;
 swfcore::FlashFX& Movie() {
   static swfcore::FlashFX flashfx;
   return flashfx;
+}
+
+swfcore::FlashFX& ResumeMovie() {
+  static swfcore::FlashFX resume;
+  return resume;
 }
 
 bool IsLoading() { return isLoading; }
@@ -97,9 +101,3 @@ void ResetForTests() {
 }
 
 }  // namespace Loading
-
-namespace seam {
-
-bool FlashLoadingScreen::IsOverWriteTexture() { return Loading::IsOverWriteTexture(); }
-
-}  // namespace seam

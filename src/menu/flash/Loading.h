@@ -34,6 +34,10 @@ void SetLoadingString(bool race);
 
 // The loading movie (made on first use, lives for the whole program) and the state.
 swfcore::FlashFX& Movie();
+// The resume screen's movie: the loading movie of the device's size, shown by the
+// application while textures reload after the game comes back (made on first use, lives
+// for the whole program).
+swfcore::FlashFX& ResumeMovie();
 bool IsLoading();
 bool IsRaceLoading();
 unsigned LastTime();

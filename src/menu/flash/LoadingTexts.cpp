@@ -10,7 +10,6 @@
 #include "menu/StringManager.h"
 #include "menu/TextFormat.h"
 #include "menu/flash/FlashFX.h"
-#include "menu/flash/FlashHookSeams.h"
 #include "menu/flash/Loading.h"
 #include "net/core/COnline.h"
 #include "platform/hub/Game.h"

@@ -15,7 +15,6 @@
 #include "menu/flash/FlashPlayerHooks.h"
 #include "menu/flash/Loading.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/hub/HudControls.h"
 #include "platform/state/StateStack.h"
 #include "swfcore/text/font_file.h"
@@ -83,7 +82,7 @@ void T_SWFManager::SWFUninit() {
   // Every movie goes before the player's context: the loading screen's, the resume
   // screen's (still shown when the game ends during a resume) and the slots'.
   Loading::Uninit();
-  seam::Movie().Unload(seam::Movie().ResumeMovie());
+  Loading::ResumeMovie().Unload();
   for (FlashFXHandler* movie : m_fx) {
     movie->m_fileName[0] = '\0';
     movie->Unload();

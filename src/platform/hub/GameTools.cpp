@@ -10,6 +10,7 @@
 #include "kestrbase/file/DataFolder.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
+#include "platform/state/MenuTable.h"
 #include "platform/state/StateStack.h"
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialRendererManager.h"
@@ -80,7 +81,7 @@ void Game::FreeScene() {
 bool Game::LoadScene() {
   FreeScene();
   if (CustomSceneManager* manager = GetCustomSceneManager()) manager->ClearRenderList();
-  const char* file = seam::Menus().aMenuDataText(GetStateStack()->m_currentMenu, 3);
+  const char* file = MenuTable::Current().aMenuDataText(GetStateStack()->m_currentMenu, 3);
   // The race state builds its track scene itself.
   if (!file || std::strcmp(file, "TRACK_SCENE") == 0) return false;
   m_pScene = seam::Scenes().CreateMenuScene(file);

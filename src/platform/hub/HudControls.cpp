@@ -1,6 +1,9 @@
 #include "platform/hub/HudControls.h"
 
 #include "game/profile/ProfileManager.h"
+#include "menu/flash/FlashFXHandler.h"
+#include "menu/flash/T_SWFManager.h"
+#include "menu/flash/VivozuVE.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 
@@ -39,35 +42,33 @@ namespace {
 // The profile the positions are stored in; none before the profiles are loaded.
 PlayerProfile* CurrentProfile() { return Game::GetProfileManager()->GetCurrentProfile(); }
 
-void* HudMovie() { return seam::SWF().GetFxByByFlashFile(HUD_FLASH_FILE); }
+VivozuVE* HudMovie() { return Game::GetSWFMgr()->GetFxByByFlashFile(HUD_FLASH_FILE); }
 
-void* FindControl(void* movie, const sHudCustom& control) {
+swfcore::character* FindControl(VivozuVE* movie, const sHudCustom& control) {
   if (!movie || control.handle < 0 || control.handle >= HUD_HANDLE_COUNT) return nullptr;
-  return seam::Movie().Find(movie, aHUD_HANDLES[control.handle]);
+  return movie->Find(aHUD_HANDLES[control.handle]);
 }
 
-void MoveTo(void* movie, void* character, const sHudCustom& control) {
-  seam::Movie().SetPosition(movie, character, static_cast<int>(control.currentX), static_cast<int>(control.currentY));
+void MoveTo(VivozuVE* movie, swfcore::character* character, const sHudCustom& control) {
+  movie->SetPosition(character, static_cast<float>(static_cast<int>(control.currentX)),
+                     static_cast<float>(static_cast<int>(control.currentY)));
 }
 
 }  // namespace
 
 void CustomizeControlsInitBaseValues() {
-  void* movie = HudMovie();
+  VivozuVE* movie = HudMovie();
   for (sHudCustom& control : aHUD_CUSTOM) {
-    void* character = FindControl(movie, control);
+    swfcore::character* character = FindControl(movie, control);
     if (!character) continue;
-    float x = 0;
-    float y = 0;
-    seam::Movie().GetTranslation(movie, character, &x, &y);
-    // Twips to pixels.
-    control.defaultX = control.currentX = x / 20.0f;
-    control.defaultY = control.currentY = y / 20.0f;
+    // The matrix translation, twips to pixels.
+    control.defaultX = control.currentX = character->get_matrix().m_[0][2] / 20.0f;
+    control.defaultY = control.currentY = character->get_matrix().m_[1][2] / 20.0f;
   }
 }
 
 void CustomizeControlsUpdateValuesFromProfile() {
-  void* movie = HudMovie();
+  VivozuVE* movie = HudMovie();
   const PlayerProfile* profile = CurrentProfile();
   if (!profile) return;
   for (int i = 0; i < HUD_CUSTOM_COUNT; ++i) {
@@ -77,7 +78,7 @@ void CustomizeControlsUpdateValuesFromProfile() {
     sHudCustom& control = aHUD_CUSTOM[i];
     control.currentX = x;
     control.currentY = y;
-    if (void* character = FindControl(movie, control)) MoveTo(movie, character, control);
+    if (swfcore::character* character = FindControl(movie, control)) MoveTo(movie, character, control);
   }
 }
 
@@ -92,9 +93,9 @@ void CustomizeControlsSaveValuesToProfile() {
 }
 
 void CustomizeControlsReset() {
-  void* movie = HudMovie();
+  VivozuVE* movie = HudMovie();
   for (sHudCustom& control : aHUD_CUSTOM) {
-    void* character = FindControl(movie, control);
+    swfcore::character* character = FindControl(movie, control);
     if (!character) continue;
     control.currentX = control.defaultX;
     control.currentY = control.defaultY;
@@ -104,19 +105,23 @@ void CustomizeControlsReset() {
 }
 
 void CustomizeControlsFlashEvent(VivozuVEEvent& event) {
-  void* movie = HudMovie();
+  VivozuVE* movie = HudMovie();
   if (!movie || !event.character) return;
   for (sHudCustom& control : aHUD_CUSTOM) {
-    void* character = FindControl(movie, control);
+    swfcore::character* character = FindControl(movie, control);
     if (character != event.character) continue;
     int x = 0;
     int y = 0;
-    seam::Movie().GetController(movie, event.controller, &x, &y);
-    seam::Movie().GotoFrame(movie, character, "init", false);
+    if (event.controller >= 0 && event.controller < VivozuVE::kControllerCount) {
+      const VivozuVE::Cursor& cursor = movie->GetController(event.controller).cursor;
+      x = static_cast<int>(cursor.x);
+      y = static_cast<int>(cursor.y);
+    }
+    movie->GotoFrame(character, "init", false);
     if (event.type == 5) {  // drag: screen pixels to movie pixels
-      float width = 0;
-      float height = 0;
-      seam::Movie().GetRootSize(movie, &width, &height);
+      swfcore::root* stage = movie->GetRoot();
+      const float width = stage ? static_cast<float>(stage->get_movie_width()) : 0.0f;
+      const float height = stage ? static_cast<float>(stage->get_movie_height()) : 0.0f;
       control.currentX = static_cast<float>(x) / static_cast<float>(Game::NATIVE_SCREEN_WIDTH) * width;
       control.currentY = static_cast<float>(y) / static_cast<float>(Game::NATIVE_SCREEN_HEIGHT) * height;
       MoveTo(movie, character, control);

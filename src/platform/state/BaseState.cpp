@@ -7,6 +7,8 @@
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "scene/CSceneManager.h"
+#include "platform/state/FlashMovies.h"
+#include "platform/state/MenuTable.h"
 #include "video/driver/IVideoDriver.h"
 #include "kestrbase/memory/CustomAlloc.h"
 #include "platform/state/GP_Base.h"
@@ -68,12 +70,12 @@ bool BaseState::StateUpdate(int dt) {
     seam::Scenes().Camera_Update(scene, dt);
     seam::Scenes().SceneUpdateAudio(scene, dt);
   }
-  return seam::SWF().SWFUpdate(Game::GetTrueDT());
+  return FlashMovies::Current().SWFUpdate(Game::GetTrueDT());
 }
 
 void BaseState::StateRender() {
   m_fade.render();
-  seam::SWF().SWFRender(false);
+  FlashMovies::Current().SWFRender(false);
   if (m_pCurrentPage) m_pCurrentPage->ExecuteGPPostRender();
 }
 
@@ -84,7 +86,7 @@ void BaseState::OnLoad3DScene() {}
 void BaseState::OnUnLoad3DScene() {}
 
 void BaseState::OnMenuReset(bool resumed) {
-  seam::MenuData& menus = seam::Menus();
+  MenuTable& menus = MenuTable::Current();
   GP_Base* oldPage = m_pCurrentPage;
   GP_Base* newPage = menus.aGameplayInfoData(menus.aMenuData(CurrentMenu(), 2));
   bool start = false;
@@ -101,37 +103,37 @@ void BaseState::OnMenuReset(bool resumed) {
     start = newPage != nullptr;
   }
 
-  seam::SWF().SWFUnLoad(false);
-  seam::SWF().SWFLoad();
+  FlashMovies::Current().SWFUnLoad(false);
+  FlashMovies::Current().SWFLoad();
 
   if (Is3DAvailable()) {
     Load3D();
-    seam::SWF().On3DLoad();
+    FlashMovies::Current().On3DLoad();
     if (start) m_pCurrentPage->ExecuteGPOn3DLoad();
     if (BaseScene* scene = Game::GetScene()) seam::Scenes().SceneOnMenuReset(scene, restarted);
   } else {
     Unload3D();
   }
 
-  if (!resumed) seam::SWF().SWFManageFlashState(false, false);
+  if (!resumed) FlashMovies::Current().SWFManageFlashState(false, false);
   if (start) m_pCurrentPage->ExecuteGPInit();
 }
 
 void BaseState::OnCamAnimEnd(bool transition) {
   if (transition) {
-    seam::SWF().OnTransitionCamAnimEnd();
+    FlashMovies::Current().OnTransitionCamAnimEnd();
     if (BaseScene* scene = Game::GetScene()) seam::Scenes().OnTransitionCamAnimEnd(scene);
   }
   if (m_pCurrentPage) m_pCurrentPage->ExecuteOnCamAnimEnd();
 }
 
 const char* BaseState::Get3DSceneFileName() {
-  const char* name = seam::Menus().aMenuDataText(CurrentMenu(), 3);
+  const char* name = MenuTable::Current().aMenuDataText(CurrentMenu(), 3);
   return name ? name : kNoScene;
 }
 
 const char* BaseState::GetParam() {
-  const char* param = seam::Menus().aMenuDataText(CurrentMenu(), 7);
+  const char* param = MenuTable::Current().aMenuDataText(CurrentMenu(), 7);
   return param ? param : "";
 }
 
@@ -149,17 +151,17 @@ void BaseState::StateOnTouch(eTouchEvents event, int x, int y, int id) {
   if (scene && !SameText(seam::Scenes().CurrentSceneName(), kNoScene)) {
     seam::Scenes().SceneOnTouch(scene, event, x, y, id);
   }
-  seam::SWF().SWFDispatchTouchEvent(event, x, y, id);
+  FlashMovies::Current().SWFDispatchTouchEvent(event, x, y, id);
   if (m_pCurrentPage) m_pCurrentPage->ExecuteTouch(event, x, y, id);
 }
 
 void BaseState::StateOnGamePadAction(eGamePadActions action, int param) {
   if (action == GAMEPAD_ACTION_PRESSED) {
-    seam::SWF().SWFDispatchKeyEvent(true, param);
+    FlashMovies::Current().SWFDispatchKeyEvent(true, param);
     Game* hub = Game::s_pInstance;
     if (hub && hub->GetGamePadAction(GAMEPAD_ACTION_PRESSED, 0) == 0x800000) ShowMemoryStats("Memory Stats");
   } else if (action == GAMEPAD_ACTION_RELEASED) {
-    seam::SWF().SWFDispatchKeyEvent(false, param);
+    FlashMovies::Current().SWFDispatchKeyEvent(false, param);
   }
   if (m_pCurrentPage) m_pCurrentPage->ExecuteGamePad(action, param);
 }
@@ -191,7 +193,7 @@ bool BaseState::Load3D() {
 bool BaseState::Unload3D() {
   if (SameText(seam::Scenes().CurrentSceneName(), kNoScene)) return false;
   OnUnLoad3DScene();
-  seam::SWF().SWFRelease3DRenderTargets(true);
+  FlashMovies::Current().SWFRelease3DRenderTargets(true);
   if (Game* hub = Game::s_pInstance) hub->FreeScene();
   if (strova::video::IVideoDriver* driver = GetGameDriver()) driver->removeUnused();
   return true;

@@ -1,8 +1,10 @@
 #include "platform/state/StateStack.h"
 
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
+#include "platform/state/FlashMovies.h"
+#include "platform/state/LoadingScreen.h"
+#include "platform/state/MenuTable.h"
 
 StateStack::StateStack()
     : m_nextBehaviour(BHV_NONE), m_nextState(nullptr), m_nextReturnMenu(MENU_NONE), m_targetMenu(MENU_NONE),
@@ -38,14 +40,14 @@ void StateStack::HandleSetGameData(const char* name, swfcore::FlashFXData& data)
 }
 
 BaseState* StateStack::GetStatePtr(eMenus menu) {
-  seam::MenuData& menus = seam::Menus();
+  MenuTable& menus = MenuTable::Current();
   return menus.aStateInfoData(menus.aMenuData(menu, 1));
 }
 
 BaseState* StateStack::GetStatePtr() { return GetStatePtr(m_currentMenu); }
 
 bool StateStack::GetIsPushState(eMenus menu) {
-  seam::MenuData& menus = seam::Menus();
+  MenuTable& menus = MenuTable::Current();
   return menus.aStateInfoPush(menus.aMenuData(menu, 1));
 }
 
@@ -85,11 +87,11 @@ bool StateStack::DoStateChange() {
     if (menu == MENU_FIRST_RACE) {
       Game* hub = Game::s_pInstance;
       if (!(hub && hub->m_trackPreviewShown)) {
-        seam::SWF().SWFUnLoad(true);
-        seam::LoadingScreen().Start(true);
+        FlashMovies::Current().SWFUnLoad(true);
+        LoadingScreen::Current().Start(true);
       }
     } else {
-      seam::LoadingScreen().Start(false);
+      LoadingScreen::Current().Start(false);
     }
   }
 
@@ -102,7 +104,7 @@ bool StateStack::DoStateChange() {
       resumed = PopState(true);
       break;
     case BHV_REPLACE:
-      seam::LoadingScreen().DisplayFrame();
+      LoadingScreen::Current().DisplayFrame();
       PopState(false);
       break;
     default:
@@ -121,7 +123,7 @@ bool StateStack::DoStateChange() {
   }
   m_nextBehaviour = BHV_NONE;
   // A race removes its loading screen itself.
-  if (menu != MENU_FIRST_RACE) seam::LoadingScreen().Stop();
+  if (menu != MENU_FIRST_RACE) LoadingScreen::Current().Stop();
   return result;
 }
 
@@ -143,7 +145,7 @@ bool StateStack::PopState(bool toNext) {
       m_nextState->StateResume();
       return true;
     }
-    seam::LoadingScreen().DisplayFrame();
+    LoadingScreen::Current().DisplayFrame();
   }
   return false;
 }

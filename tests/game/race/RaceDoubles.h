@@ -289,7 +289,7 @@ class RaceFixture : public kestrtest::HubFixture {
   RaceFixture() : world(journal), network(journal) {}
   void SetUp() override {
     kestrtest::HubFixture::SetUp();
-    seam::SetMenus(nullptr);  // the game's own menu table
+    ::MenuTable::Install(nullptr);  // the game's own menu table
     RaceStateWorld::Install(&world);
     world.MakeCars();
     RaceNetwork::Install(&network);

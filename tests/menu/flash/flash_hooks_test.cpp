@@ -9,11 +9,14 @@
 #include "game/career/TrackManager.h"
 #include "menu/FlashDataBase.h"
 #include "menu/StringManager.h"
-#include "menu/flash/FlashHookSeams.h"
+#include "menu/flash/FlashPlayerHooks.h"
+#include "menu/flash/Loading.h"
 #include "platform/hub/Game.h"
 #include "support/AssetSceneWriter.h"
 #include "support/EngineLogCapture.h"
 #include "support/FontFileSamples.h"
+#include "support/MenuSamples.h"
+#include "swfcore/movie/texture_substitution.h"
 #include "video/ITexture.h"
 #include "video/texture/CTextureManager.h"
 #include "vivozu_fixture.h"
@@ -165,7 +168,6 @@ class FlashTextureNames : public VivozuFixture {
   void TearDown() override {
     if (!m_savedDirectory.empty() && chdir(m_savedDirectory.c_str()) != 0) ADD_FAILURE() << m_savedDirectory;
     StringManager::DestroyStringManager();
-    seam::SetFlashLoadingScreen(nullptr);
     SetFlashTextureDriver(nullptr);
     VivozuFixture::TearDown();
   }
@@ -174,23 +176,24 @@ class FlashTextureNames : public VivozuFixture {
   std::string lookups(const char* name) {
     kestrtest::EngineLogCapture logs;
     strova::video::ITexture* texture = SwfTextureLoader(name, 0, 0);
+    return misses(logs.all()) + "=> " + (texture ? texture->getName().c_str() : "null");
+  }
+  // The texture files the engine's log says it could not find, in order.
+  static std::string misses(const std::string& log) {
     std::string out;
-    std::istringstream lines(logs.all());
+    std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);) {
       const std::string miss = "Could not find texture file: ";
       const size_t at = line.find(miss);
       if (at != std::string::npos) out += line.substr(at + miss.size()) + " ";
     }
-    return out + "=> " + (texture ? texture->getName().c_str() : "null");
+    return out;
   }
   void image(const char* name) {
     const uint8_t grey[3] = {128, 128, 128};
     m_data.write(name, kestrtest::solidTga(grey));
   }
   std::string m_savedDirectory;
-  struct SeamLoading : seam::FlashLoadingScreen {
-    bool IsOverWriteTexture() override { return true; }
-  };
 };
 
 TEST_F(FlashTextureNames, HighResolutionVariantsAndTheirFallbacks) {
@@ -224,13 +227,33 @@ TEST_F(FlashTextureNames, HighResolutionVariantsAndTheirFallbacks) {
   }
 }
 
+// While a race's loading screen loads its movie, every named bitmap of the movie asks for
+// the track's loading picture instead; a menu's loading screen and later lookups ask for
+// the names themselves.
 TEST_F(FlashTextureNames, RaceLoadsShowTheTracksLoadingPicture) {
-  SeamLoading loading;
-  seam::SetFlashLoadingScreen(&loading);
+  // The sample loading movie, whose one named bitmap is "Loading02".
+  m_data.write(kestrtest::menuSampleFileName(9), kestrtest::menuSample(9)->write(true));
   FlashDataBase* db = Game::GetFlashDB();
   db->WriteToDB<double>(DB_TRACK_ID, 999);  // no track has it
-  EXPECT_EQ(lookups("tip.tga"), "_loading_hires.tga tip.tga => null");
-  EXPECT_EQ(lookups("Hud.tga"), "_loading_hires.tga Hud.tga => null");
+  const swfcore::texture_loader_callback saved = swfcore::get_texture_loader_callback();
+  swfcore::register_texture_loader_callback(&SwfTextureLoader);
+  std::string race, menu;
+  {
+    kestrtest::EngineLogCapture logs;
+    Loading::Start(true);
+    race = misses(logs.all());
+  }
+  Loading::ResetForTests();
+  {
+    kestrtest::EngineLogCapture logs;
+    Loading::Start(false);
+    menu = misses(logs.all());
+  }
+  Loading::ResetForTests();
+  swfcore::register_texture_loader_callback(saved);
+  EXPECT_EQ(race, "_loading_hires.tga Loading02 ");
+  EXPECT_EQ(menu, "Loading02 ");  // no extension: the requested name only
+  EXPECT_EQ(lookups("Hud.tga"), "Hud.tga Hud.tga => null");
   FlashDataBase::ManageInstance(true);  // the next user gets a fresh data base
 }
 

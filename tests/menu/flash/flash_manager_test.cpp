@@ -234,8 +234,6 @@ TEST_F(FlashManagerTest, CallsReachOnlyShownFilesAndNamedPaths) {
   EXPECT_FALSE(swf()->SWFInvokeASCallback(FLASH_MAIN_MENU_2D_HUD, "no_such_clip", "onBack", nullptr, 0));
   EXPECT_TRUE(swf()->SWFSetFlashState(FLASH_MAIN_MENU_2D_HUD, FLASH_CONTROLLER_MAIN_MENU_2D, 8));
   EXPECT_EQ(calls(movieOf(FLASH_MAIN_MENU_2D_HUD)), std::vector<std::string>{"main_menu_2d_movie_controller.useState(8)"});
-  // The shell's seam reaches the same movie.
-  EXPECT_EQ(seam::SWF().GetFxByByFlashFile(FLASH_MAIN_MENU_2D_HUD), static_cast<VivozuVE*>(movieOf(FLASH_MAIN_MENU_2D_HUD)));
 }
 
 TEST_F(FlashManagerTest, UnloadingAllFreesEverySlot) {

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "game/render/CustomSceneManager.h"
-#include "platform/hub/HubSeams.h"
 #include "swfcore/as/player.h"
 #include "swfcore/player_context.h"
 #include "swfcore/text/glyph_provider.h"
@@ -376,36 +375,20 @@ TEST_F(VivozuMovie, FsCommandsReachTheListener) {
 namespace vivozutest {
 namespace {
 
-// The shell's and the renderer's calls on movies reach the wrapper.
-TEST_F(VivozuMovie, TheSeamsCallTheWrapper) {
+// The showcase car reads a movie's characters through the wrapper: their alpha, their
+// visibility and the characters under them.
+TEST_F(VivozuMovie, TheShowcaseCarReadsTheWrappersCharacters) {
   kestrtest::MenuMovieWriter w = PanelMovie();
   ASSERT_TRUE(load(w));
-  seam::VivozuVE& movies = seam::Movie();
   void* movie = m_movie.get();
-  movies.Update(movie, 34, false);
-  void* panel = movies.Find(movie, "panel");
-  EXPECT_EQ(panel, find("panel"));
-  movies.SetPosition(movie, panel, 7, 9);
-  float x = 0, y = 0;
-  movies.GetTranslation(movie, panel, &x, &y);
-  EXPECT_FLOAT_EQ(x, 140.0f);
-  EXPECT_FLOAT_EQ(y, 180.0f);
-  float width = 0, height = 0;
-  movies.GetRootSize(movie, &width, &height);
-  EXPECT_FLOAT_EQ(width, 256.0f);
-  const char* args[2] = {"x", "y"};
-  movies.InvokeASCallback(movie, "_root", "onShow", args, 2);
-  EXPECT_EQ(variable("calls"), "onShow(x,y)");
-  movies.SetText(movie, "panel.txtTitle", "seam", false);
-  EXPECT_STREQ(m_movie->GetText("panel.txtTitle"), "seam");
+  m_movie->Update(34, false);
+  swfcore::character* panel = m_movie->Find("panel");
+  ASSERT_NE(panel, nullptr);
   m_movie->SetAlpha("panel", 0.25f);
-  Showcase showcase;  // the showcase car's own view of the movie
+  Showcase showcase;
   EXPECT_FLOAT_EQ(showcase.GetAlpha(movie, panel), 0.25f);
   EXPECT_TRUE(showcase.IsVisible(movie, panel));
   EXPECT_EQ(showcase.Find(movie, find("panel"), "txtTitle"), find("panel.txtTitle"));
-  EXPECT_EQ(movies.Find(nullptr, "panel"), nullptr);
-  movies.Unload(movie);
-  EXPECT_EQ(m_movie->GetRoot(), nullptr);
 }
 
 }  // namespace

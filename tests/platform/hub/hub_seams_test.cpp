@@ -58,26 +58,6 @@ TEST_F(HubSeamsTest, AnInstalledNeighbourIsCalledAndNotReported) {
   seam::SetScenes(nullptr);
 }
 
-TEST_F(HubSeamsTest, TheMenuTableIsBuiltAndNeverReported) {
-  kestrhost::LogCapture capture;
-  seam::Menus().aMenuData(0, 0);
-  seam::Menus().aMenuDataText(0, 3);
-  EXPECT_EQ(seamLines(capture, ""), 0);
-}
-
-TEST_F(HubSeamsTest, TheFlashSideIsBuiltAndNeverReported) {
-  kestrhost::LogCapture capture;
-  EXPECT_EQ(seam::SWF().GetFxByByFlashFile(8), nullptr);
-  float x = 1, y = 1;
-  seam::Movie().GetTranslation(nullptr, nullptr, &x, &y);
-  EXPECT_EQ(x, 0.0f);
-  EXPECT_EQ(y, 0.0f);
-  seam::LoadingScreen().Stop();
-  seam::LoadingScreen().DisplayFrame();
-  EXPECT_EQ(seamLines(capture, ""), 0);
-  Singleton<T_SWFManager>::ManageInstance(true);
-}
-
 TEST_F(HubSeamsTest, ResetLetsEachNeighbourBeHeardAgain) {
   kestrhost::LogCapture capture;
   seam::Scenes().CurrentTrack();

@@ -1,75 +1,71 @@
+// The five movable race controls on a HUD movie of the test's own (960 x 640, twice the
+// screen) played by the Flash manager: their defaults come from the movie, the profile's
+// positions move them, and a drag moves one in movie pixels.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <utility>
 
-#include "../state/HubDoubles.h"
+#include "../../menu/flash/flash_manager_fixture.h"
 #include "game/profile/ProfileFile.h"
 #include "game/profile/ProfileManager.h"
 #include "platform/hub/HudControls.h"
-#include "support/TempDataFolder.h"
+#include "support/MenuMovieWriter.h"
+#include "swfcore/display/character.h"
+#include "swfcore/display/sprite_instance.h"
 
 namespace {
 
-char g_movie;
-
-// A HUD movie whose characters are the addresses of their paths' entries here.
-class Movie : public seam::VivozuVE {
- public:
-  std::map<std::string, std::pair<float, float>> translation;  // twips
-  std::map<std::string, std::pair<int, int>> moved;
-  std::vector<std::string> frames;
-  int controllerX = 0, controllerY = 0;
-  std::map<std::string, int> tokens;
-  std::string Name(void* c) {
-    for (auto& t : tokens)
-      if (&t.second == c) return t.first;
-    return "?";
-  }
-  void* Find(void* movie, const char* path) override {
-    EXPECT_EQ(&g_movie, movie);
-    if (!translation.count(path)) return nullptr;
-    return &tokens[path];
-  }
-  void GetTranslation(void*, void* c, float* x, float* y) override {
-    *x = translation[Name(c)].first;
-    *y = translation[Name(c)].second;
-  }
-  void SetPosition(void*, void* c, int x, int y) override { moved[Name(c)] = {x, y}; }
-  void GotoFrame(void*, void* c, const char* frame, bool) override { frames.push_back(Name(c) + ":" + frame); }
-  void GetController(void*, int, int* x, int* y) override {
-    *x = controllerX;
-    *y = controllerY;
-  }
-  void GetRootSize(void*, float* w, float* h) override {
-    *w = 960;
-    *h = 640;
-  }
-};
-
-// The HUD over a hub whose main profile (on a fresh data folder) holds a moved brake
-// pedal; every other control was never moved.
-class HudControls : public kestrtest::HubFixture {
+class HudControls : public flashtest::FlashManagerTest {
  protected:
+  void beforeInit() override {
+    kestrtest::MenuMovieWriter hud(960, 640, 30);
+    hud.clip("hud", 0, 0);
+    hud.clip("hud.btn_joystick_steering_wheel", 100, 200, 40, 40);
+    hud.clip("hud.btn_pedal_brake", 10, 20, 40, 40);
+    // The pedal rests on its first frame; "init" is its second.
+    hud.clip("hud.btn_pedal", 1, 2, 40, 40);
+    hud.frameScript("hud.btn_pedal", 1, "stop();");
+    hud.frameLabel("hud.btn_pedal", 2, "init");
+    std::vector<unsigned char> bytes = hud.write(true);
+    ASSERT_FALSE(bytes.empty()) << hud.error();
+    data.write(kestrtest::menuSampleFileName(HUD_FLASH_FILE), bytes);
+  }
   void SetUp() override {
-    kestrtest::HubFixture::SetUp();
-    swf.hudMovie = &g_movie;
-    seam::SetMovie(&movie);
-    movie.translation["hud.btn_joystick_steering_wheel"] = {2000, 4000};
-    movie.translation["hud.btn_pedal_brake"] = {200, 400};
-    movie.translation["hud.btn_pedal"] = {20, 40};
+    FlashManagerTest::SetUp();
+    // The main profile holds a moved brake pedal; every other control was never moved.
     profiles()->SetCurrentProfile(ProfileManager::PROFILE_MAIN);
     profiles()->GetCurrentProfile()->m_controlPositions[1][0] = 5;
     profiles()->GetCurrentProfile()->m_controlPositions[1][1] = 6;
+    enter(28);  // a race menu: the HUD is shown
+    movie = movieOf(HUD_FLASH_FILE);
+    ASSERT_NE(movie, nullptr);
+    swf()->SWFUpdate(16);
+    ASSERT_NE(movie->Find("hud.btn_pedal"), nullptr);
   }
   static ProfileManager* profiles() { return Game::GetProfileManager(); }
   // The main profile as its file holds it.
   void readSaved(PlayerProfile& profile) const {
     profile.Init(false);
-    const std::vector<unsigned char> bytes = folder.read("profile1.sav");
+    const std::vector<unsigned char> bytes = data.read("profile1.sav");
     EXPECT_EQ(ReadProfileFile(bytes.data(), bytes.size(), profile), PROFILE_READ_OK);
   }
-  kestrtest::TempDataFolder folder;
-  Movie movie;
+  // A character's position in movie pixels, and a clip's frame (0 the first).
+  std::pair<float, float> at(const char* path) {
+    swfcore::character* ch = movie->Find(path);
+    if (!ch) return {-1, -1};
+    return {ch->get_matrix().m_[0][2] / 20.0f, ch->get_matrix().m_[1][2] / 20.0f};
+  }
+  int frame(const char* path) {
+    swfcore::sprite_instance* clip = swfcore::cast_to<swfcore::sprite_instance>(movie->Find(path));
+    return clip ? clip->get_current_frame() : -1;
+  }
+  void cursor(float x, float y) {
+    VivozuVE::Cursor c;
+    c.x = x;
+    c.y = y;
+    movie->UpdateCursor(c, 0);
+  }
+  VivozuVE* movie = nullptr;
 };
 
 }  // namespace
@@ -84,19 +80,20 @@ TEST_F(HudControls, TableRowsNameTheFiveMovableControls) {
 
 TEST_F(HudControls, DefaultsFromTheMovieThenTheProfile) {
   CustomizeControlsInitBaseValues();
-  EXPECT_EQ(100.0f, aHUD_CUSTOM[0].defaultX);  // twips to pixels
+  EXPECT_EQ(100.0f, aHUD_CUSTOM[0].defaultX);
   EXPECT_EQ(200.0f, aHUD_CUSTOM[0].currentY);
   EXPECT_EQ(10.0f, aHUD_CUSTOM[1].currentX);
   CustomizeControlsUpdateValuesFromProfile();
   EXPECT_EQ(100.0f, aHUD_CUSTOM[0].currentX);  // stored x -1: the movie's position stays
   EXPECT_EQ(5.0f, aHUD_CUSTOM[1].currentX);
   EXPECT_EQ(6.0f, aHUD_CUSTOM[1].currentY);
-  EXPECT_EQ((std::pair<int, int>{5, 6}), movie.moved["hud.btn_pedal_brake"]);
-  EXPECT_EQ(1u, movie.moved.size());
+  EXPECT_EQ((std::pair<float, float>{5, 6}), at("hud.btn_pedal_brake"));
+  EXPECT_EQ((std::pair<float, float>{100, 200}), at("hud.btn_joystick_steering_wheel"));
+  EXPECT_EQ((std::pair<float, float>{1, 2}), at("hud.btn_pedal"));
 
   CustomizeControlsReset();
   EXPECT_EQ(10.0f, aHUD_CUSTOM[1].currentX);
-  EXPECT_EQ((std::pair<int, int>{10, 20}), movie.moved["hud.btn_pedal_brake"]);
+  EXPECT_EQ((std::pair<float, float>{10, 20}), at("hud.btn_pedal_brake"));
   // The reset positions are saved.
   PlayerProfile file;
   readSaved(file);
@@ -111,36 +108,46 @@ TEST_F(HudControls, WithoutACurrentProfileTheMoviesPositionsStayAndNothingIsStor
   CustomizeControlsInitBaseValues();
   CustomizeControlsUpdateValuesFromProfile();
   EXPECT_EQ(10.0f, aHUD_CUSTOM[1].currentX);
-  EXPECT_TRUE(movie.moved.empty());
+  EXPECT_EQ((std::pair<float, float>{10, 20}), at("hud.btn_pedal_brake"));
   aHUD_CUSTOM[1].currentX = 33;
   CustomizeControlsSaveValuesToProfile();
+  const std::vector<unsigned char> bytes = data.read("profile1.sav");
   PlayerProfile file;
-  readSaved(file);
-  EXPECT_EQ(-1.0f, file.m_controlPositions[1][0]) << "the file keeps what the profile load wrote";
+  file.Init(false);
+  if (!bytes.empty()) ASSERT_EQ(ReadProfileFile(bytes.data(), bytes.size(), file), PROFILE_READ_OK);
+  EXPECT_NE(33.0f, file.m_controlPositions[1][0]) << "nothing is stored without a current profile";
 }
 
 TEST_F(HudControls, DragMovesAControlInMoviePixels) {
   CustomizeControlsInitBaseValues();
-  VivozuVEEvent drag = {movie.Find(&g_movie, "hud.btn_pedal"), 5, 0, false};
-  movie.controllerX = 240;
-  movie.controllerY = 80;
+  ASSERT_EQ(0, frame("hud.btn_pedal"));
+  VivozuVEEvent drag = {movie->Find("hud.btn_pedal"), 5, 0, false};
+  cursor(240, 80);
   CustomizeControlsFlashEvent(drag);
   EXPECT_TRUE(drag.handled);
-  EXPECT_EQ(240.0f / Game::NATIVE_SCREEN_WIDTH * 960, aHUD_CUSTOM[4].currentX);
-  EXPECT_EQ(80.0f / Game::NATIVE_SCREEN_HEIGHT * 640, aHUD_CUSTOM[4].currentY);
-  EXPECT_EQ((std::vector<std::string>{"hud.btn_pedal:init"}), movie.frames);
+  const float x = 240.0f / Game::NATIVE_SCREEN_WIDTH * 960, y = 80.0f / Game::NATIVE_SCREEN_HEIGHT * 640;
+  EXPECT_EQ(x, aHUD_CUSTOM[4].currentX);
+  EXPECT_EQ(y, aHUD_CUSTOM[4].currentY);
+  EXPECT_EQ((std::pair<float, float>{static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y))}),
+            at("hud.btn_pedal"));
+  EXPECT_EQ(1, frame("hud.btn_pedal")) << "the dragged control shows its \"init\" frame";
 
+  // A press elsewhere shows the frame again and moves nothing.
+  movie->GotoFrame("hud.btn_pedal", 0, false);
+  ASSERT_EQ(0, frame("hud.btn_pedal"));
+  cursor(10, 10);
   VivozuVEEvent press = {drag.character, 2, 0, false};
   CustomizeControlsFlashEvent(press);
   EXPECT_TRUE(press.handled);
-  EXPECT_EQ(2u, movie.frames.size());
-  EXPECT_EQ(1u, movie.moved.size());
+  EXPECT_EQ(1, frame("hud.btn_pedal"));
+  EXPECT_EQ(x, aHUD_CUSTOM[4].currentX);
 
-  int other = 0;
-  VivozuVEEvent elsewhere = {&other, 5, 0, false};
+  VivozuVEEvent elsewhere = {movie->Find("hud"), 5, 0, false};
   CustomizeControlsFlashEvent(elsewhere);
   EXPECT_FALSE(elsewhere.handled);
-  swf.hudMovie = nullptr;
-  CustomizeControlsFlashEvent(drag);  // HUD not loaded
-  EXPECT_EQ(2u, movie.frames.size());
+  enter(4);  // a menu without the HUD
+  ASSERT_EQ(movieOf(HUD_FLASH_FILE), nullptr);
+  drag.handled = false;
+  CustomizeControlsFlashEvent(drag);
+  EXPECT_FALSE(drag.handled);
 }

@@ -1,6 +1,6 @@
-// Recording doubles of the neighbours the shell calls through its seams, and a fixture
-// that installs them around a hub whose engine device has the recording video driver and
-// the game's scene manager.
+// Recording doubles of the neighbours the shell calls: the menu table, the Flash manager,
+// the loading screen and the scenes, and a fixture that installs them around a hub whose
+// engine device has the recording video driver and the game's scene manager.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,7 +20,10 @@
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
+#include "platform/state/FlashMovies.h"
 #include "platform/state/GP_Base.h"
+#include "platform/state/LoadingScreen.h"
+#include "platform/state/MenuTable.h"
 #include "platform/state/StateStack.h"
 
 namespace kestrtest {
@@ -53,7 +56,7 @@ struct MenuRow {
   int lock = 0;
 };
 
-class MenuTable : public seam::MenuData {
+class MenuTable : public ::MenuTable {
  public:
   std::map<int, MenuRow> menus;
   std::map<int, std::pair<BaseState*, bool>> states;
@@ -79,11 +82,10 @@ class MenuTable : public seam::MenuData {
   GP_Base* aGameplayInfoData(int row) override { return pages.count(row) ? pages[row] : nullptr; }
 };
 
-class SWF : public seam::SWFManager {
+class SWF : public FlashMovies {
  public:
   explicit SWF(Journal& j) : j(j) {}
   Journal& j;
-  void* hudMovie = nullptr;
   void SWFLoad() override { j.add("SWFLoad"); }
   void SWFUnLoad(bool all) override { j.add("SWFUnLoad(" + B(all) + ")"); }
   bool SWFUpdate(int dt) override {
@@ -100,10 +102,9 @@ class SWF : public seam::SWFManager {
   void SWFRelease3DRenderTargets(bool a) override { j.add("SWFRelease3DRenderTargets(" + B(a) + ")"); }
   void On3DLoad() override { j.add("On3DLoad"); }
   void OnTransitionCamAnimEnd() override { j.add("SWFTransitionEnd"); }
-  void* GetFxByByFlashFile(int file) override { return file == 8 ? hudMovie : nullptr; }
 };
 
-class LoadingScreen : public seam::Loading {
+class LoadingScreen : public ::LoadingScreen {
  public:
   explicit LoadingScreen(Journal& j) : j(j) {}
   Journal& j;
@@ -260,9 +261,9 @@ class HubFixture : public ::testing::Test {
       : swf(journal), loading(journal), scenes(journal), driverInstall(&journal.lines) {}
   void SetUp() override {
     Application::m_DriverType = 1;
-    seam::SetMenus(&menus);
-    seam::SetSWFManager(&swf);
-    seam::SetLoading(&loading);
+    ::MenuTable::Install(&menus);
+    FlashMovies::Install(&swf);
+    ::LoadingScreen::Install(&loading);
     seam::SetScenes(&scenes);
     RecordingSceneManager::Install(&journal);
     game = new Game();
@@ -275,6 +276,9 @@ class HubFixture : public ::testing::Test {
     delete game;
     RecordingSceneManager::Uninstall();
     seam::ResetAll();
+    ::MenuTable::Install(nullptr);
+    FlashMovies::Install(nullptr);
+    ::LoadingScreen::Install(nullptr);
     FlashDataBase::ManageInstance(true);
     DeviceConfig::ResetForTests();
     AppStatics::ResetForTests();

@@ -29,7 +29,7 @@ class BaseStateFadeTest : public HubFixture {
   void SetUp() override {
     CustomStrovaFactory::InstallSceneManagerHook();  // as at library load; other tests reset the hooks
     HubFixture::SetUp();
-    seam::SetSWFManager(&countingSwf);
+    FlashMovies::Install(&countingSwf);
     video->setRecordingFlags(CRecordingVideoDriver::ERF_SHELL | CRecordingVideoDriver::ERF_DRAWS_SUCCEED);
     menus.states[1] = {&state, false};
     menus.pages[11] = &page;
