@@ -6,6 +6,7 @@
 #include "game/race/GP_RaceTrackPreview.h"
 #include "game/race/GS_Race.h"
 #include "game/career/EventManager.h"
+#include "game/scene/BaseScene.h"
 #include "game/sound/SoundManager.h"
 #include "kestrbase/file/AFile.h"
 #include "platform/Application.h"
@@ -86,7 +87,7 @@ SoundManager* Game::GetSoundManager() { return SoundManager::ManageInstance(fals
 
 Camera* Game::GetCamera() {
   BaseScene* scene = GetScene();
-  return scene ? seam::Scenes().GetCamera(scene) : nullptr;
+  return scene ? scene->GetCamera() : nullptr;
 }
 
 void Game::SetScene(BaseScene* scene) {

@@ -216,7 +216,6 @@ class GameHubTest : public ::testing::Test {
     seam::SetMenus(&menus);
     seam::SetSWFManager(&swf);
     seam::SetLoading(&loading);
-    seam::SetScenes(&scenes);
     seam::SetSceneManager(&sceneManager);
     seam::SetNodes(&nodes);
     Application::m_DriverType = 1;
@@ -320,8 +319,8 @@ TEST_F(GameHubTest, ConstructionCreatesTheDeviceThenTheManagersInOrder) {
 
 TEST_F(GameHubTest, TeardownEmptiesTheStackThenDeletesInOrderAndDropsTheDeviceLast) {
   enterState("S");
-  hub()->SetScene(scenes.CreateMenuScene("garage.bdae"));
-  scenes.current = "NO_LOADED_SCENE";  // the state leaves it to the hub
+  hub()->SetScene(kestrtest::Scenes::Make("garage.bdae"));
+  ResetBaseSceneStatics();  // the state leaves it to the hub
   journal.take();
   const strova::collada::CResFactory* factory = hub()->m_pResFactory;
 
@@ -337,7 +336,7 @@ TEST_F(GameHubTest, TeardownEmptiesTheStackThenDeletesInOrderAndDropsTheDeviceLa
                           "delete NavLineManager", "delete TrafficManager", "delete ProfileManager", "delete CarManager",
                           "delete CWeatherManager", "delete CMinimapManager", "delete RaceManager", "delete SponsorMng",
                           "delete TuningManager", "delete DecalsManager", "delete TrackManager", "PostEffects.Delete",
-                          "DeleteScene(garage.bdae)", "DestroyStringManager", "delete EventManager",
+                          "DeleteScene(garage.bdae)", "removeUnused", "DestroyStringManager", "delete EventManager",
                           "delete CareerManager", "device dropped"};
   EXPECT_EQ(expected, Without(journal.take(), "Loading."));
 }
@@ -415,14 +414,13 @@ TEST_F(GameHubTest, InitReadsTheDataFolderArchivesAndPacksThenSelectsTheFirstMen
 TEST_F(GameHubTest, TheCameraIsTheCurrentScenesAndNoneWithoutAScene) {
   EXPECT_EQ(Game::GetCamera(), nullptr) << "no hub";
   Game::CreateGame();
-  int token = 0;
-  scenes.camera = reinterpret_cast<Camera*>(&token);
-  EXPECT_EQ(Game::GetCamera(), nullptr);
-  EXPECT_EQ(scenes.cameraAskedOf, nullptr) << "no scene to ask";
-  BaseScene* garage = scenes.CreateMenuScene("garage.bdae");
+  EXPECT_EQ(Game::GetCamera(), nullptr) << "no scene to ask";
+  BaseScene* garage = kestrtest::Scenes::Make("garage.bdae");
   hub()->SetScene(garage);
-  EXPECT_EQ(Game::GetCamera(), scenes.camera);
-  EXPECT_EQ(scenes.cameraAskedOf, garage);
+  EXPECT_EQ(Game::GetCamera(), nullptr) << "the scene has no camera yet";
+  garage->SceneCreateCamera();
+  ASSERT_NE(garage->GetCamera(), nullptr);
+  EXPECT_EQ(Game::GetCamera(), garage->GetCamera());
 }
 
 TEST_F(GameHubTest, DriverTypeZeroHasNoStencilOrPostEffects) {

@@ -272,7 +272,7 @@ TEST_F(HubServices, LoadSceneMakesMenuScenesButNotTrackScenes) {
   stack()->m_currentMenu = MENU_FIRST_RACE;
   EXPECT_FALSE(game->LoadScene());
   EXPECT_EQ(nullptr, Game::GetScene());
-  EXPECT_EQ((std::vector<std::string>{"DeleteScene(garage.bdae)", "ClearRenderList"}), journal.take());
+  EXPECT_EQ((std::vector<std::string>{"DeleteScene(garage.bdae)", "removeUnused", "ClearRenderList"}), journal.take());
   game->FreeScene();
   EXPECT_TRUE(journal.take().empty());
 }

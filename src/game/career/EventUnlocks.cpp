@@ -5,6 +5,7 @@
 
 #include "game/career/CarManager.h"
 #include "game/career/CareerManager.h"
+#include "game/career/CurrentRaceView.h"
 #include "game/career/DecalsManager.h"
 #include "game/career/EventManager.h"
 #include "game/career/SponsorMng.h"
@@ -151,8 +152,7 @@ int EventManager::GetUnlockList(std::vector<int>& out) const {
 }
 
 int EventManager::GetPlayerBonus(int kind) const {
-  BaseScene* scene = Game::GetScene();
-  RaceCar* car = scene ? seam::Scenes().GetPlayerCar(scene) : nullptr;
+  RaceCar* car = RaceOnScreen().PlayerCar();
   seam::RaceCarCounters& counters = seam::Counters();
   switch (kind) {
     case 0: return static_cast<int>(counters.DriftDistance(car));

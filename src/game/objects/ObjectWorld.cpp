@@ -216,8 +216,8 @@ std::vector<RaceCar*> ObjectWorld::SortCarsByCollectedItems(int& place) {
 }
 
 bool ObjectWorld::AdrenalineActive() {
-  BaseScene* scene = Game::GetScene();
-  return scene && seam::Scenes().AdrenalineActive(scene);
+  TrackScene* track = dynamic_cast<TrackScene*>(Game::GetScene());
+  return track && track->m_isAdrenalineActive;
 }
 
 int ObjectWorld::RacePhase() {

@@ -6,6 +6,7 @@
 
 #include "game/race/RaceStateWorld.h"
 #include "game/objects/ObjectWorld.h"
+#include "game/scene/BaseScene.h"
 #include "menu/FlashDataBase.h"
 #include "menu/MenuData.h"
 #include "os/RandomSources.h"
@@ -282,7 +283,7 @@ void GS_Race::OnMenuReset(bool) {
   if (Is3DAvailable()) {
     seam::SWF().On3DLoad();
     if (start) m_pCurrentPage->ExecuteGPOn3DLoad();
-    if (BaseScene* scene = Game::GetScene()) seam::Scenes().SceneOnMenuReset(scene, sceneReset);
+    if (BaseScene* scene = Game::GetScene()) scene->SceneOnMenuReset(sceneReset);
   }
 
   for (swfcore::character*& handle : m_hudHandles) handle = nullptr;

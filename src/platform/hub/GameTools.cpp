@@ -6,6 +6,8 @@
 #include "IDevice.h"
 #include "io/IFileSystem.h"
 #include "game/career/BaseCarManager.h"
+#include "game/scene/MenuScene.h"
+#include "game/scene/TrackScene.h"
 #include "kestrbase/file/DataFolder.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
@@ -55,7 +57,8 @@ boost::intrusive_ptr<strova::video::CMaterial> SetDebugMaterial(strova::video::I
 }  // namespace
 
 void Game::HandleMemoryWarning() {
-  if (!m_pScene || !seam::Scenes().GetPlayerCar(m_pScene)) return;
+  TrackScene* track = dynamic_cast<TrackScene*>(m_pScene);
+  if (!track || !track->GetPlayerCar()) return;
   if (m_warningCode < 0) return;  // nothing raises it: the triangle is never drawn
   strova::video::IVideoDriver* driver = GetGameDriver();
   if (!driver) return;
@@ -69,11 +72,17 @@ void Game::HandleMemoryWarning() {
   seam::SceneMgr().draw2DTriangle(kColours[m_warningCode % 3].color);
 }
 
+namespace {
+Game::MenuSceneMaker s_menuSceneMaker = nullptr;
+}  // namespace
+
+void Game::SetMenuSceneMaker(MenuSceneMaker maker) { s_menuSceneMaker = maker; }
+
 void Game::FreeScene() {
   if (!m_pScene) return;
   BaseScene* scene = m_pScene;
   m_pScene = nullptr;
-  seam::Scenes().DeleteScene(scene);
+  delete scene;
 }
 
 bool Game::LoadScene() {
@@ -82,8 +91,10 @@ bool Game::LoadScene() {
   const char* file = seam::Menus().aMenuDataText(GetStateStack()->m_currentMenu, 3);
   // The race state builds its track scene itself.
   if (!file || std::strcmp(file, "TRACK_SCENE") == 0) return false;
-  m_pScene = seam::Scenes().CreateMenuScene(file);
-  return m_pScene ? seam::Scenes().SceneCreateCamera(m_pScene) : false;
+  m_pScene = s_menuSceneMaker ? s_menuSceneMaker(file) : new MenuScene(file);
+  if (!m_pScene) return false;
+  m_pScene->SceneCreateCamera();
+  return m_pScene->GetCamera() != nullptr;
 }
 
 namespace {

@@ -61,7 +61,6 @@ KESTR_SEAM(MenuData, Menus, SetMenus)
 KESTR_SEAM(SWFManager, SWF, SetSWFManager)
 KESTR_SEAM(VivozuVE, Movie, SetMovie)
 KESTR_SEAM(Loading, LoadingScreen, SetLoading)
-KESTR_SEAM(Scene, Scenes, SetScenes)
 KESTR_SEAM(SceneManager, SceneMgr, SetSceneManager)
 KESTR_SEAM(SceneNodes, Nodes, SetNodes)
 // The GUI font is the engine's own unless a test installs another.
@@ -85,7 +84,6 @@ void ResetAll() {
   SetSWFManager(nullptr);
   SetMovie(nullptr);
   SetLoading(nullptr);
-  SetScenes(nullptr);
   SetSceneManager(nullptr);
   SetNodes(nullptr);
   SetFont(nullptr);

@@ -1,5 +1,5 @@
 // The calls that the shell (the application object, the hub, the states) makes into
-// neighbours that are built elsewhere: the managers of the career, the scenes, the menu
+// neighbours that are built elsewhere: the managers of the career, the menu
 // table and registry, the Flash manager and its movies, the loading screen, the game's
 // scene manager, the engine's scene nodes and GUI, the post-effect chain and network play.
 // Each neighbour is one small interface named
@@ -10,7 +10,7 @@
 //   seam::ResetAll();                        // tests: back to the neutral defaults
 //
 // With nothing installed every call is skipped and answers a neutral value (0, false,
-// null, an empty text, "NO_LOADED_SCENE"); the first such call to each neighbour is logged
+// null, an empty text); the first such call to each neighbour is logged
 // by name ("SWFManager is not built yet: SWFManager::SWFLoad went nowhere"), later ones
 // are not. The menu table, the strings, the Flash manager, its movies and the loading
 // screen answer from the front end's own objects, the post-effect chain from the game's own, and the
@@ -122,43 +122,6 @@ class Loading {
   virtual void DisplayFrame();
   // One frame of a race's loading screen, drawn inside the race state's own frame.
   virtual void DisplayLoadingFrame();
-};
-
-// The current scene (BaseScene and MenuScene) and its camera.
-class Scene {
- public:
-  virtual ~Scene() {}
-  // BaseScene::m_currentScene and BaseScene::m_currentTrack.
-  virtual const char* CurrentSceneName() { KESTR_SEAM_WAITING(); return "NO_LOADED_SCENE"; }
-  virtual int CurrentTrack() { KESTR_SEAM_WAITING(); return -1; }
-  virtual BaseScene* CreateMenuScene(const char*) { KESTR_SEAM_WAITING(); return nullptr; }
-  virtual bool SceneCreateCamera(BaseScene*) { KESTR_SEAM_WAITING(); return false; }
-  virtual void DeleteScene(BaseScene*) { KESTR_SEAM_WAITING(); }
-  virtual bool IsHeld(BaseScene*) { KESTR_SEAM_WAITING(); return false; }
-  virtual void ScenePreUpdate(BaseScene*, int) { KESTR_SEAM_WAITING(); }
-  virtual void SceneUpdate(BaseScene*, int) { KESTR_SEAM_WAITING(); }
-  virtual void SceneUpdateAudio(BaseScene*, int) { KESTR_SEAM_WAITING(); }
-  virtual void SceneOnMenuReset(BaseScene*, bool) { KESTR_SEAM_WAITING(); }
-  virtual void SceneOnTouch(BaseScene*, eTouchEvents, int, int, int) { KESTR_SEAM_WAITING(); }
-  virtual void OnTransitionCamAnimEnd(BaseScene*) { KESTR_SEAM_WAITING(); }
-  // Camera::Camera_Update of the scene's camera.
-  virtual void Camera_Update(BaseScene*, int) { KESTR_SEAM_WAITING(); }
-  // The scene's camera, null when it has none.
-  virtual Camera* GetCamera(BaseScene*) { KESTR_SEAM_WAITING(); return nullptr; }
-  // TrackScene::GetPlayerCar: the player's car, null when the scene has none.
-  virtual RaceCar* GetPlayerCar(BaseScene*) { KESTR_SEAM_WAITING(); return nullptr; }
-  // Camera::GetCameraNode of a camera: its engine node's absolute position, target and up
-  // vector, in world coordinates.
-  virtual strova::core::vector3d<float> CameraNodePosition(Camera*) { KESTR_SEAM_WAITING(); return {}; }
-  virtual strova::core::vector3d<float> CameraNodeTarget(Camera*) { KESTR_SEAM_WAITING(); return {}; }
-  virtual strova::core::vector3d<float> CameraNodeUpVector(Camera*) { KESTR_SEAM_WAITING(); return {}; }
-  // The race scene's adrenaline mode: whether it is on, and the number of the current
-  // activation.
-  virtual bool AdrenalineActive(BaseScene*) { KESTR_SEAM_WAITING(); return false; }
-  virtual int AdrenalineActivation(BaseScene*) { KESTR_SEAM_WAITING(); return 0; }
-  // The race's opponents (ids 0 to count - 1) and the items all its players collected.
-  virtual int OpponentCount(BaseScene*) { KESTR_SEAM_WAITING(); return 0; }
-  virtual int TotalCollectedItems(BaseScene*) { KESTR_SEAM_WAITING(); return 0; }
 };
 
 // The race counters a race car (RaceCar) keeps for its player, read from the car's own
@@ -421,7 +384,6 @@ MenuData& Menus();
 SWFManager& SWF();
 VivozuVE& Movie();
 Loading& LoadingScreen();
-Scene& Scenes();
 SceneManager& SceneMgr();
 SceneNodes& Nodes();
 GuiFont& Font();
@@ -436,7 +398,6 @@ void SetMenus(MenuData*);
 void SetSWFManager(SWFManager*);
 void SetMovie(VivozuVE*);
 void SetLoading(Loading*);
-void SetScenes(Scene*);
 void SetSceneManager(SceneManager*);
 void SetNodes(SceneNodes*);
 void SetFont(GuiFont*);

@@ -18,7 +18,6 @@ void TrackSceneTest::SetUp() {
   CareerHubTest::SetUp();
   AppStatics::ResetForTests();
   ResetBaseSceneStatics();
-  InstallBaseSceneSeams();
   seam::SetTrackWorld(&world);
 }
 

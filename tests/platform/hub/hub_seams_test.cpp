@@ -28,11 +28,11 @@ TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
   kestrhost::LogCapture capture;
   for (int frame = 0; frame < 3; ++frame) {
     seam::SceneMgr().ClearRenderList();
-    EXPECT_STREQ(seam::Scenes().CurrentSceneName(), "NO_LOADED_SCENE");
+    seam::Networks().SendHighScore();
   }
   EXPECT_EQ(seamLines(capture, ""), 2) << "two neighbours, one line each";
   EXPECT_EQ(seamLines(capture, "SceneManager is not built yet: SceneManager::ClearRenderList went nowhere"), 1);
-  EXPECT_EQ(seamLines(capture, "Scene is not built yet: Scene::CurrentSceneName went nowhere"), 1);
+  EXPECT_EQ(seamLines(capture, "Network is not built yet: Network::SendHighScore went nowhere"), 1);
   for (const kestrhost::LogLine& line : capture.lines()) {
     if (line.tag == "Seam") {
       EXPECT_EQ(line.prio, 5) << "a warning";  // ANDROID_LOG_WARN
@@ -41,22 +41,22 @@ TEST_F(HubSeamsTest, EachWaitingNeighbourIsLoggedOnceByNameWithTheFirstCall) {
 }
 
 TEST_F(HubSeamsTest, AnInstalledNeighbourIsCalledAndNotReported) {
-  struct Named : seam::Scene {
+  struct Passes : seam::SceneManager {
     int asked = 0;
-    const char* CurrentSceneName() override {
+    bool PostEffectPassDone() override {
       ++asked;
-      return "garage";
+      return true;
     }
-  } scenes;
-  seam::SetScenes(&scenes);
+  } manager;
+  seam::SetSceneManager(&manager);
   kestrhost::LogCapture capture;
-  EXPECT_STREQ(seam::Scenes().CurrentSceneName(), "garage");
-  EXPECT_EQ(scenes.asked, 1);
+  EXPECT_TRUE(seam::SceneMgr().PostEffectPassDone());
+  EXPECT_EQ(manager.asked, 1);
   EXPECT_EQ(seamLines(capture, ""), 0);
   // A call the installed neighbour does not answer itself still went nowhere.
-  EXPECT_EQ(seam::Scenes().CurrentTrack(), -1);
-  EXPECT_EQ(seamLines(capture, "Scene::CurrentTrack went nowhere"), 1);
-  seam::SetScenes(nullptr);
+  seam::SceneMgr().ClearRenderList();
+  EXPECT_EQ(seamLines(capture, "SceneManager::ClearRenderList went nowhere"), 1);
+  seam::SetSceneManager(nullptr);
 }
 
 TEST_F(HubSeamsTest, TheMenuTableIsBuiltAndNeverReported) {

@@ -11,6 +11,8 @@
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/HubSeams.h"
+#include "support/game/CameraScene.h"
+#include "support/game/TrackSceneOfCars.h"
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialRendererManager.h"
 #include "video/shader/IShader.h"
@@ -35,10 +37,8 @@ class ColourShader : public IShader {
 
 int g_playerCar = 0;
 
-struct Scenes : seam::Scene {
-  bool withCar = true;
-  RaceCar* GetPlayerCar(BaseScene*) override { return withCar ? reinterpret_cast<RaceCar*>(&g_playerCar) : nullptr; }
-};
+// The hub's scene: a track scene whose player car (its car 0) is a token.
+RaceCar* PlayerCarToken() { return reinterpret_cast<RaceCar*>(&g_playerCar); }
 
 // What the driver holds when the triangle is drawn.
 struct SceneManager : seam::SceneManager {
@@ -66,14 +66,16 @@ class MemoryWarningTest : public ::testing::Test {
   MemoryWarningTest() : driverInstall(&lines) {}
   void SetUp() override {
     Application::m_DriverType = 1;
-    seam::SetScenes(&scenes);
     seam::SetSceneManager(&sceneManager);
     Game::CreateGame();
-    hub()->SetScene(reinterpret_cast<BaseScene*>(&g_sceneToken));
+    track.reset(new kestrtest::TrackSceneOfCars({PlayerCarToken()}));
+    hub()->SetScene(track.get());
   }
   void TearDown() override {
     effects.reset();
     hub()->SetScene(nullptr);
+    track.reset();
+    ResetBaseSceneStatics();
     GameResetForTests();
     seam::ResetAll();
     Application::m_DriverType = 0;
@@ -86,14 +88,12 @@ class MemoryWarningTest : public ::testing::Test {
     effects->addEffect("./DefaultEffects.bdae", "Unlit Non Textured No Depth");
   }
 
-  static int g_sceneToken;
   std::vector<std::string> lines;
   RecordingDriverInstall driverInstall;
-  Scenes scenes;
+  std::unique_ptr<kestrtest::TrackSceneOfCars> track;
   SceneManager sceneManager;
   std::unique_ptr<test::ColladaDatabaseDouble> effects;
 };
-int MemoryWarningTest::g_sceneToken = 0;
 
 }  // namespace
 
@@ -128,9 +128,11 @@ TEST_F(MemoryWarningTest, NothingIsDrawnAtTheStartCodeOrWithoutASceneOrPlayerCar
   EXPECT_EQ(hub()->m_warningCode, -1);
   hub()->HandleMemoryWarning();  // nothing raises the code
   hub()->m_warningCode = 0;
-  scenes.withCar = false;
+  track->m_raceCars.clear();
   hub()->HandleMemoryWarning();
-  scenes.withCar = true;
+  kestrtest::CameraScene menuScene;  // a scene that is no track scene has no player car
+  hub()->SetScene(&menuScene);
+  hub()->HandleMemoryWarning();
   hub()->SetScene(nullptr);
   hub()->HandleMemoryWarning();
   EXPECT_TRUE(sceneManager.draws.empty());
