@@ -19,7 +19,7 @@
 #include "menu/garage/GP_Garage.h"
 #include "menu/garage/GarageManager.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
+#include "support/game/CameraScene.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CSceneManager.h"
 #include "scene/nodes/CEmptySceneNode.h"
@@ -33,11 +33,6 @@ using strova::core::vector3df;
 
 namespace {
 
-struct CameraScenes : seam::Scene {
-  Camera* camera = nullptr;
-  Camera* GetCamera(BaseScene*) override { return camera; }
-};
-
 RaceCar* CarWithoutModel(int carIndex) {
   RaceCar* car = new RaceCar(carIndex, nullptr, 0, true, CONTROL_DISPLAY, false, false, nullptr, -1, nullptr, nullptr);
   if (!car->m_node) car->m_node = new strova::scene::CEmptySceneNode(-1);
@@ -47,11 +42,10 @@ RaceCar* CarWithoutModel(int carIndex) {
 struct SGarage {
   kestrtest::TempDataFolder Folder;
   kestrtest::CCollisionMaterials Materials;
-  CameraScenes Scenes;
+  kestrtest::CameraScene Scene;
   Camera* Eye = nullptr;
   std::vector<float> Walls;
   std::vector<line3df> Rays;
-  int SceneToken = 0;
 
   SGarage() {
     for (int car = 0; car < BaseCarManager::CAR_COUNT; ++car) {
@@ -71,8 +65,7 @@ struct SGarage {
     Game::CreateGame();
     Game::GetCarMgr()->InitCarMng(nullptr, ".car");
     Game::GetProfileManager()->m_currentSlot = ProfileManager::PROFILE_MAIN;
-    seam::SetScenes(&Scenes);
-    Game::SetScene(reinterpret_cast<BaseScene*>(&SceneToken));
+    Game::SetScene(&Scene);
     strova::scene::CSceneManager* smgr = Game::s_pInstance->m_pSceneManager;
     strova::scene::ISceneNode* root = smgr->getRootSceneNode();
     for (int slot = 1; slot <= 9; ++slot) {
@@ -99,7 +92,7 @@ struct SGarage {
     node->drop();
     Eye = new Camera(nullptr);
     Eye->m_node = node;
-    Scenes.camera = Eye;
+    Scene.m_camera = Eye;
     GarageManager::SetCarBuilder(CarWithoutModel);
     GarageManager* garage = GarageManager::ManageInstance(false);
     for (int i = 0; i < 9; ++i) garage->m_ownedCars.push_back(i);

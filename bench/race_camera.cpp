@@ -11,7 +11,6 @@
 #include "game/camera/CameraWorld.h"
 #include "game/render/CustomSceneManager.h"
 #include "platform/hub/GameHeaderCamera.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/ICameraSceneNode.h"
 #include "support/video/CRecordingVideoDriver.h"
 
@@ -83,7 +82,6 @@ struct Fixture {
     driver->drop();
     CameraWorld::Install(nullptr);
     CameraCars::Install(nullptr);
-    seam::ResetAll();
   }
 };
 

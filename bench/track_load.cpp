@@ -34,7 +34,6 @@ struct Fixture {
     Game::CreateGame();
     AppStatics::ResetForTests();
     ResetBaseSceneStatics();
-    InstallBaseSceneSeams();
     TrackManager::GetInstance()->Init();
     ready = ready && Game::s_pInstance && Game::s_pInstance->m_pSceneManager;
   }

@@ -46,7 +46,6 @@ struct STrackFolder {
     ready = GetGameDevice() != nullptr;
     AppStatics::ResetForTests();
     ResetBaseSceneStatics();
-    InstallBaseSceneSeams();
     TrackManager::GetInstance()->Init();
   }
   kestrtest::TempDataFolder made;  // removed at the process's end

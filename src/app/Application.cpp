@@ -25,7 +25,6 @@
 #include "IDevice.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/input/Keyboard.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/FlashMovies.h"

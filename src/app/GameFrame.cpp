@@ -14,7 +14,6 @@
 #include "platform/hub/DebugText.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/FlashMovies.h"
 #include "platform/state/StateStack.h"

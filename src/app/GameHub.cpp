@@ -45,7 +45,6 @@
 #include "platform/Application.h"
 #include "kestrbase/file/DataFolder.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/input/Accelerometer.h"
 #include "platform/input/Gyroscope.h"
 #include "kestrbase/memory/CustomAlloc.h"

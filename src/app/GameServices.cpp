@@ -7,6 +7,7 @@
 #include "game/race/GS_Race.h"
 #include "game/career/EventManager.h"
 #include "game/profile/ProfileManager.h"
+#include "game/scene/BaseScene.h"
 #include "game/sound/SoundManager.h"
 #include "kestrbase/file/AFile.h"
 #include "menu/StringManager.h"
@@ -14,7 +15,6 @@
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
 #include "platform/hub/GameAssert.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/input/Accelerometer.h"
 #include "platform/input/Gyroscope.h"
 #include "platform/state/BaseState.h"
@@ -89,7 +89,7 @@ SoundManager* Game::GetSoundManager() { return SoundManager::ManageInstance(fals
 
 Camera* Game::GetCamera() {
   BaseScene* scene = GetScene();
-  return scene ? seam::Scenes().GetCamera(scene) : nullptr;
+  return scene ? scene->GetCamera() : nullptr;
 }
 
 void Game::SetScene(BaseScene* scene) {

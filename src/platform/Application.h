@@ -10,8 +10,8 @@
 // It is the engine device's event receiver: engine mouse events become touches, key
 // events game-pad actions (GAMEPAD_LAYOUT), a GUI close event stops the frames.
 //
-// It drives the game hub (Game) directly; the subsystems built elsewhere (multiplayer,
-// Flash, sound, profiles, strings) it reaches through the hub's seams (HubSeams.h).
+// It drives the game hub (Game) and calls the subsystems it steers (multiplayer, Flash,
+// sound, profiles, strings) directly.
 // The process-wide switches that other parts read (texture naming, automatic start)
 // come from AppStatics and read as Application::m_CheckForMipmap and so on.
 #pragma once

@@ -59,7 +59,6 @@
 #include "platform/hub/DebugText.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/input/Accelerometer.h"
 #include "platform/input/Gyroscope.h"
 #include "platform/state/StateStack.h"
@@ -216,12 +215,10 @@ class GameHubTest : public ::testing::Test {
     ::MenuTable::Install(&menus);
     FlashMovies::Install(&swf);
     ::LoadingScreen::Install(&loading);
-    seam::SetScenes(&scenes);
     Application::m_DriverType = 1;
   }
   void TearDown() override {
     GameResetForTests();
-    seam::ResetAll();
     ::MenuTable::Install(nullptr);
     FlashMovies::Install(nullptr);
     ::LoadingScreen::Install(nullptr);
@@ -343,8 +340,8 @@ TEST_F(GameHubTest, ConstructionCreatesTheDeviceThenTheManagersTheMenusNeed) {
 
 TEST_F(GameHubTest, TeardownEmptiesTheStackAndDeletesEveryManagerWithTheDevice) {
   enterState("S");
-  hub()->SetScene(scenes.CreateMenuScene("garage.bdae"));
-  scenes.current = "NO_LOADED_SCENE";  // the state leaves it to the hub
+  hub()->SetScene(kestrtest::Scenes::Make("garage.bdae"));
+  ResetBaseSceneStatics();  // the state leaves it to the hub
   // The managers made on first use (the level objects' one only comes with a track).
   Game::GetCarMgr();
   Game::GetRaceManager();
@@ -367,7 +364,7 @@ TEST_F(GameHubTest, TeardownEmptiesTheStackAndDeletesEveryManagerWithTheDevice) 
   EXPECT_EQ(SoundManager::PeekInstance(), nullptr);
   NoteShellManagers();
   const Lines expected = {"S.Destroy(1)",   "MenuDataRelease", "SWFUninit",      "DeleteScene(garage.bdae)",
-                          "device dropped", "-StateStack",     "-Accelerometer", "-Gyroscope"};
+                          "removeUnused",   "device dropped", "-StateStack",     "-Accelerometer", "-Gyroscope"};
   EXPECT_EQ(expected, Without(journal.take(), "Loading."));
   EXPECT_TRUE(ExistingManagers().empty()) << "every manager goes with the hub, those made on first use too";
 }
@@ -472,14 +469,13 @@ TEST_F(GameHubTest, InitReadsTheDataFolderArchivesAndPacksThenSelectsTheFirstMen
 TEST_F(GameHubTest, TheCameraIsTheCurrentScenesAndNoneWithoutAScene) {
   EXPECT_EQ(Game::GetCamera(), nullptr) << "no hub";
   Game::CreateGame();
-  int token = 0;
-  scenes.camera = reinterpret_cast<Camera*>(&token);
-  EXPECT_EQ(Game::GetCamera(), nullptr);
-  EXPECT_EQ(scenes.cameraAskedOf, nullptr) << "no scene to ask";
-  BaseScene* garage = scenes.CreateMenuScene("garage.bdae");
+  EXPECT_EQ(Game::GetCamera(), nullptr) << "no scene to ask";
+  BaseScene* garage = kestrtest::Scenes::Make("garage.bdae");
   hub()->SetScene(garage);
-  EXPECT_EQ(Game::GetCamera(), scenes.camera);
-  EXPECT_EQ(scenes.cameraAskedOf, garage);
+  EXPECT_EQ(Game::GetCamera(), nullptr) << "the scene has no camera yet";
+  garage->SceneCreateCamera();
+  ASSERT_NE(garage->GetCamera(), nullptr);
+  EXPECT_EQ(Game::GetCamera(), garage->GetCamera());
 }
 
 TEST_F(GameHubTest, DriverTypeZeroHasNoStencilOrPostEffects) {

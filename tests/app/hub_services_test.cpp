@@ -277,7 +277,7 @@ TEST_F(HubServices, LoadSceneMakesMenuScenesButNotTrackScenes) {
   sceneManager()->CameraList.push_back(strova::scene::SUnsortedNodeEntry());
   EXPECT_FALSE(game->LoadScene());
   EXPECT_EQ(nullptr, Game::GetScene());
-  EXPECT_EQ((std::vector<std::string>{"DeleteScene(garage.bdae)"}), journal.take());
+  EXPECT_EQ((std::vector<std::string>{"DeleteScene(garage.bdae)", "removeUnused"}), journal.take());
   EXPECT_TRUE(sceneManager()->CameraList.empty()) << "the render lists are emptied for the next scene";
   game->FreeScene();
   EXPECT_TRUE(journal.take().empty());

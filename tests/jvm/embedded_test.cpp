@@ -14,7 +14,6 @@
 #include "menu/FlashDataBase.h"
 #include "menu/flash/Loading.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "kestrbase/memory/CustomAlloc.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/GS_Init.h"
@@ -26,6 +25,7 @@
 #include <kestrhost/log_capture.h>
 
 #include "support/Eventually.h"
+#include "support/game/CameraScene.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -558,15 +558,6 @@ TEST_F(EmbeddedGameTest, TouchesFromASecondJavaThreadAllReachTheTouchScreenInOrd
 
 namespace {
 
-// A camera looking along +Z from the origin.
-int g_soundScene = 0, g_soundCamera = 0;
-struct SoundCamera : seam::Scene {
-  Camera* GetCamera(BaseScene*) override { return reinterpret_cast<Camera*>(&g_soundCamera); }
-  strova::core::vector3d<float> CameraNodePosition(Camera*) override { return {0, 0, 0}; }
-  strova::core::vector3d<float> CameraNodeTarget(Camera*) override { return {0, 0, 100}; }
-  strova::core::vector3d<float> CameraNodeUpVector(Camera*) override { return {0, 1, 0}; }
-};
-
 std::string runOutput(const std::string& command) {
   std::string out;
   FILE* pipe = popen((command + " 2>&1").c_str(), "r");
@@ -602,13 +593,14 @@ TEST_F(EmbeddedGameTest, MusicAndASoundToOneSideReachTheAudioTrackFile) {
     jni->DeleteLocalRef(v);
     jni->DeleteLocalRef(system);
   }
-  SoundCamera camera;
-  seam::SetScenes(&camera);
+  // A camera looking along +Z from the origin.
+  kestrtest::CameraView camera;
+  camera.Look({0, 0, 0}, {0, 0, 100}, {0, 1, 0});
   menus.first = &probe;
   callStatic("startRenderer", "(III)V", 480, 320, 0);
   SoundManager* sound = SoundManager::PeekInstance();
   ASSERT_NE(sound, nullptr) << "the hub made the sound manager";
-  Game::s_pInstance->SetScene(reinterpret_cast<BaseScene*>(&g_soundScene));
+  Game::s_pInstance->SetScene(&camera.scene);
 
   Game::GetFlashDB()->WriteToDB<double>(DB_SOUND_MUSIC, 50.0);  // the music at half its level
   sound->SetMusicTrack(602);
@@ -628,7 +620,6 @@ TEST_F(EmbeddedGameTest, MusicAndASoundToOneSideReachTheAudioTrackFile) {
   Game::s_pInstance->SetScene(nullptr);
   callStatic("destroyRenderer", "()V");  // the engine goes with the hub and releases the track
   FlashDataBase::ManageInstance(true);
-  seam::SetScenes(nullptr);
   EXPECT_EQ(SoundManager::PeekInstance(), nullptr);
 
   const std::string info = runOutput("sox --i '" + out + "'");

@@ -14,7 +14,6 @@
 #include "menu/flash/FlashFXData.h"
 #include "menu_movie_fixture.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "support/MenuSamples.h"
 #include "swfcore/as/as_array.h"
 

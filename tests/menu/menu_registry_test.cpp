@@ -23,7 +23,6 @@
 #include "menu/pages/GP_Result.h"
 #include "menu/pages/GP_Unlock.h"
 #include "menu/pages/GP_Vehicle.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
 
@@ -32,7 +31,6 @@ namespace {
 class MenuRegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    seam::ResetAll();
     sMenuData::MenuDataInit();
   }
   void TearDown() override { sMenuData::MenuDataRelease(); }

@@ -17,7 +17,6 @@
 #include "game/render/CustomStrovaFactory.h"
 #include "app/AppNetwork.h"
 #include "game/profile/IOManager.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/FlashMovies.h"
 #include "platform/state/MenuTable.h"
@@ -86,7 +85,6 @@ class RecordingNeighbours {
     installEngineSceneManager();
   }
   ~RecordingNeighbours() {
-    seam::ResetAll();
     MenuTable::Install(nullptr);
     FlashMovies::Install(nullptr);
     SetAppNetwork(nullptr);

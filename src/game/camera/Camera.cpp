@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/camera/CameraCarShakes.h"
+#include "game/camera/CameraListener.h"
 #include "game/camera/CameraMenus.h"
 #include "game/camera/CameraWorld.h"
 #include "menu/CameraInfo.h"
@@ -18,7 +19,10 @@ int CurrentCameraRow() { return CameraMenus().CameraRow(CameraWorld::Current().C
 
 }  // namespace
 
-Camera::Camera(CustomAnimator* animator) : m_animator(animator) { InstallCameraCarShakes(); }
+Camera::Camera(CustomAnimator* animator) : m_animator(animator) {
+  InstallCameraCarShakes();
+  InstallCameraListener();
+}
 
 Camera::~Camera() {
   Camera_Clean();

@@ -15,7 +15,6 @@
 #include "net/core/COnline.h"
 #include "os/RandomSources.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/input/Accelerometer.h"
 #include "platform/input/Gyroscope.h"
 #include "platform/state/BaseState.h"

@@ -7,7 +7,6 @@
 #include "game/car/LogicCar.h"
 #include "net/core/COnline.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/input/Gyroscope.h"
 
 namespace {

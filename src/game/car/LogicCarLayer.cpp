@@ -5,7 +5,6 @@
 #include "game/physics/CarBodyNeighbours.h"
 #include "game/scene/TrackScene.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 
@@ -19,7 +18,10 @@ class LogicCarLayer : public CarLayer {
   bool AutomaticReverse(CarControl* control) override { return control && control->m_settings.m_throttleType == 2; }
   PhysicCar* BodyOf(LogicCar* car) override { return car; }
   LogicCar* LogicOf(PhysicCar* body) override { return dynamic_cast<LogicCar*>(body); }
-  PhysicCar* PlayerCar() override { return seam::Scenes().GetPlayerCar(Game::GetScene()); }
+  PhysicCar* PlayerCar() override {
+    TrackScene* track = dynamic_cast<TrackScene*>(Game::GetScene());
+    return track ? track->GetPlayerCar() : nullptr;
+  }
   bool IsInvincibleVSOtherCar(PhysicCar* body, PhysicCar* other) override {
     RaceCar* car = dynamic_cast<RaceCar*>(body);
     return car && car->IsInvincibleVSOtherCar(other);

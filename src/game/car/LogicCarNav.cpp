@@ -13,7 +13,6 @@
 #include "game/world/NavLineManager.h"
 #include "net/core/COnline.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 using strova::core::vector3df;
 
@@ -186,7 +185,8 @@ void LogicCar::DecideIfTakeShortcut() {
   if (MenuRaceKind() == 1 || LineType(m_navLineIndex) != NAVLINE_CENTER_ROUTE) return;
   std::vector<NavLine*>* shortcuts = Lines()->GetFilteredLanes(NAVLINE_CUSTOM_SPLINE);
   if (!shortcuts) return;
-  const LogicCar* player = seam::Scenes().GetPlayerCar(Game::GetScene());
+  TrackScene* track = dynamic_cast<TrackScene*>(Game::GetScene());
+  const LogicCar* player = track ? track->GetPlayerCar() : nullptr;
   for (NavLine* s : *shortcuts) {
     if (Lines()->GetNextPointIndex(m_navLineIndex, s->m_entryPoint) != m_targetNavPoint) continue;
     if (s->m_pointCount < 3) continue;

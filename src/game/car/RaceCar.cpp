@@ -11,13 +11,13 @@
 #include "game/car/RaceWorld.h"
 #include "game/career/CarManager.h"
 #include "game/render/CustomColladaFactory.h"
+#include "game/scene/BaseScene.h"
 #include "game/scene/SceneHelper.h"
 #include "platform/Application.h"
 #include "platform/hub/DeviceConfig.h"
 #include "scene/ISceneNode.h"
 #include "game/profile/ProfileManager.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 const int SCRIPTED_EVENT_SHORTCUT = 24;
@@ -158,7 +158,7 @@ void RaceCar::UpdateCar(int dt) {
   const NavLine* line = lines->GetNavLine(m_navLineIndex);
   if (IsPlayerCar() && line && line->m_type == NAVLINE_CUSTOM_SPLINE && !line->m_notAShortcut) {
     PlayerProfile* profile = Game::GetProfileManager()->GetCurrentProfile();
-    const int track = seam::Scenes().CurrentTrack();
+    const int track = BaseScene::m_currentTrack;
     if (profile && !profile->IsShortcutTaken(track, line->m_typeIndex)) {
       profile->SetShortcutTaken(track, line->m_typeIndex);
       CurrentRaceWorld().FireScriptedEvent(this, SCRIPTED_EVENT_SHORTCUT, 0.0f, CurrentRaceWorld().EventCash(SCRIPTED_EVENT_SHORTCUT),

@@ -6,9 +6,9 @@
 #include "game/career/TrophyManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
+#include "game/scene/BaseScene.h"
 #include "game/scene/SceneHelper.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 const int RACE_KIND_PREVIEW = 1;
@@ -28,7 +28,7 @@ void RaceCar::OnNewLap() {
   if (IsPlayerCar()) {
     PlayerProfile* profile = Game::GetProfileManager()->GetCurrentProfile();
     const unsigned lap = static_cast<unsigned>(m_chrono.m_lapTimes[LAP_LAST]);
-    if (profile) profile->DoBestLapTime(seam::Scenes().CurrentTrack(), lap);
+    if (profile) profile->DoBestLapTime(BaseScene::m_currentTrack, lap);
     // The trophies keep the position at the end of each lap: the lap just ended.
     Game::GetTrophyMgr()->SetLapPosition(m_currentLap - 1, m_rank);
   }

@@ -11,7 +11,6 @@
 #include "game/profile/ProfileManager.h"
 #include "net/core/COnline.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 const int RANK_CHANGE_MS = 3000;

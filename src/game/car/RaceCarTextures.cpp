@@ -7,7 +7,6 @@
 #include "game/car/RaceCar.h"
 #include "game/career/TrackManager.h"
 #include "game/scene/TrackScene.h"
-#include "platform/hub/HubSeams.h"
 #include "game/scene/SceneHelper.h"
 #include "kestrbase/memory/CustomAlloc.h"
 #include "platform/Application.h"
@@ -179,7 +178,7 @@ void RaceCar::InitReflectionTextures() {
   video::CTextureManager* textures = Textures();
   if (!textures) return;
   if (InRaceState()) {
-    const std::string track = Game::GetTrackMgr()->GetTrackPathname(seam::Scenes().CurrentTrack()).c_str();
+    const std::string track = Game::GetTrackMgr()->GetTrackPathname(BaseScene::m_currentTrack).c_str();
     RaceCar* player = m_scene ? m_scene->GetCar(0) : this;
     const std::string car = player ? player->m_carName : m_carName;
     for (int i = 0; i < CAR_REFLECTION_COUNT; ++i) {

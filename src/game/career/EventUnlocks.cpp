@@ -5,6 +5,7 @@
 
 #include "game/career/CarManager.h"
 #include "game/career/CareerManager.h"
+#include "game/career/CurrentRaceView.h"
 #include "game/career/DecalsManager.h"
 #include "game/career/EventManager.h"
 #include "game/career/SponsorMng.h"

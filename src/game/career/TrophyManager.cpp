@@ -1,10 +1,10 @@
 #include "game/career/TrophyManager.h"
 
 #include "JavaCallbacks.h"
+#include "game/career/CurrentRaceView.h"
 #include "game/career/EventManager.h"
 #include "game/profile/ProfileManager.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 
@@ -83,9 +83,9 @@ void TrophyManager::TakedownOpponent(int raceTimeMs, int opponent) {
 }
 
 void TrophyManager::TakedownOpponentHyperSpeed() {
-  BaseScene* scene = Game::GetScene();
-  if (!scene || !seam::Scenes().AdrenalineActive(scene)) return;
-  ++m_takedownsPerActivation[seam::Scenes().AdrenalineActivation(scene)];
+  CurrentRaceView& race = RaceOnScreen();
+  if (!race.AdrenalineActive()) return;
+  ++m_takedownsPerActivation[race.AdrenalineActivation()];
 }
 
 void TrophyManager::SetLapJump(int lap, float height) {
@@ -173,8 +173,7 @@ void TrophyManager::GenerateEndTrophies() {
   const bool trophy18 = m_wrecks == 0 && m_position == 1 && rt == 4;
   if (trophy18) UnlockTrophy(18);
   if (!trophy18 && rt == 8 && m_stars > 0) {
-    BaseScene* scene = Game::GetScene();
-    const int all = scene ? seam::Scenes().TotalCollectedItems(scene) : 0;
+    const int all = RaceOnScreen().TotalCollectedItems();
     if (2 * m_collectedItems >= all) UnlockTrophy(20);
   }
   if (m_position <= 3 && LapsJudged([](const TrophyManager& t, int lap) { return t.m_lapJump[lap] > 7.0f; }))
@@ -183,8 +182,7 @@ void TrophyManager::GenerateEndTrophies() {
     UnlockTrophy(24);
   if (AllEventsCompleted()) UnlockTrophy(26);
   if (rt != 2 && rt != 3 && rt != 9) {
-    BaseScene* scene = Game::GetScene();
-    const int opponents = scene ? seam::Scenes().OpponentCount(scene) : 0;
+    const int opponents = RaceOnScreen().OpponentCount();
     bool everyone = true;
     for (int opponent = 0; opponent < opponents; ++opponent) {
       auto found = m_takedownsPerOpponent.find(opponent);

@@ -15,7 +15,6 @@
 #include "net/game/GameMessages.h"
 #include "net/game/NetCarStruct.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
 #include "swfcore/as/as_value.h"

@@ -21,7 +21,6 @@
 #include "menu/TextFormat.h"
 #include "net/core/COnline.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
 
 int ObjectWorld::PlayerCount() {
@@ -217,8 +216,8 @@ std::vector<RaceCar*> ObjectWorld::SortCarsByCollectedItems(int& place) {
 }
 
 bool ObjectWorld::AdrenalineActive() {
-  BaseScene* scene = Game::GetScene();
-  return scene && seam::Scenes().AdrenalineActive(scene);
+  TrackScene* track = dynamic_cast<TrackScene*>(Game::GetScene());
+  return track && track->m_isAdrenalineActive;
 }
 
 int ObjectWorld::RacePhase() {

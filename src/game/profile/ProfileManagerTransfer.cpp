@@ -11,7 +11,6 @@
 #include "game/sound/SoundManager.h"
 #include "menu/FlashDataBase.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/hub/HudControls.h"
 
 namespace {

@@ -18,7 +18,6 @@
 #include "game/world/TrafficManager.h"
 #include "net/core/COnline.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
 #include "swfcore/display/character.h"
 #include "video/driver/IVideoDriver.h"

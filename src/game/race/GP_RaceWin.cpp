@@ -18,6 +18,7 @@
 #include "game/race/RaceEndWorld.h"
 #include "game/race/RaceStateWorld.h"
 #include "game/scene/BaseScene.h"
+#include "game/scene/TrackScene.h"
 #include "menu/FlashDataBase.h"
 #include "menu/RaceTypeInfo.h"
 #include "menu/StringManager.h"
@@ -27,7 +28,6 @@
 #include "net/core/COnline.h"
 #include "os/RandomSources.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 
@@ -252,8 +252,8 @@ void GP_RaceWin::BuildEndScreen(GS_Race* race, bool network, bool lobby, int xpN
     int first = events->GetNextBonusType(event, -1);
     int second = first >= 0 ? events->GetNextBonusType(event, first) : -1;
     // The objectives are set against the current scene's player car.
-    BaseScene* scene = Game::GetScene();
-    const BonusCounters player = CountersOf(scene ? seam::Scenes().GetPlayerCar(scene) : nullptr);
+    TrackScene* track = dynamic_cast<TrackScene*>(Game::GetScene());
+    const BonusCounters player = CountersOf(track ? track->GetPlayerCar() : nullptr);
     char text[256] = "";
     if (first >= 0) events->GetBonusString(event, first, player, text, sizeof(text));
     m.push_back({"obj1Text", swfcore::as_value(text)});

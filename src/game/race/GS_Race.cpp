@@ -8,12 +8,12 @@
 #include "game/race/RaceStateWorld.h"
 #include "game/objects/ObjectWorld.h"
 #include "game/profile/ProfileManager.h"
+#include "game/scene/BaseScene.h"
 #include "menu/FlashDataBase.h"
 #include "menu/MenuData.h"
 #include "net/core/COnline.h"
 #include "os/RandomSources.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/FlashMovies.h"
 #include "platform/state/GP_Base.h"
 #include "platform/state/LoadingScreen.h"
@@ -287,7 +287,7 @@ void GS_Race::OnMenuReset(bool) {
   if (Is3DAvailable()) {
     FlashMovies::Current().On3DLoad();
     if (start) m_pCurrentPage->ExecuteGPOn3DLoad();
-    if (BaseScene* scene = Game::GetScene()) seam::Scenes().SceneOnMenuReset(scene, sceneReset);
+    if (BaseScene* scene = Game::GetScene()) scene->SceneOnMenuReset(sceneReset);
   }
 
   for (swfcore::character*& handle : m_hudHandles) handle = nullptr;

@@ -14,7 +14,6 @@
 #include "net/core/CMatching.h"
 #include "net/core/COnline.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 

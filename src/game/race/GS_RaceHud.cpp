@@ -20,7 +20,6 @@
 #include "menu/TextFormat.h"
 #include "net/core/COnline.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "swfcore/as/as_value.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "game/race/RaceStateWorld.h"
 #include "game/scene/TrackScene.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 

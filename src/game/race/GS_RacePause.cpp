@@ -13,7 +13,6 @@
 #include "net/core/CMatching.h"
 #include "net/core/COnline.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/GP_Base.h"
 #include "swfcore/as/as_value.h"
 

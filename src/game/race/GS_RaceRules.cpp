@@ -10,7 +10,6 @@
 #include "game/race/RaceStateWorld.h"
 #include "menu/StringManager.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include "game/race/GS_Race.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 GS_Race* CurrentRace() { return GS_Race::FromState(Game::GetCurrentState()); }
 

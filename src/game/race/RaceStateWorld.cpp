@@ -25,7 +25,6 @@
 #include "platform/Application.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/hub/HudControls.h"
 #include "game/objects/ObjectWorld.h"
 #include "game/render/PostEffects.h"

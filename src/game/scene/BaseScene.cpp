@@ -8,7 +8,6 @@
 #include "game/render/CustomAnimator.h"
 #include "menu/CameraInfo.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
 #include "scene/CSceneManager.h"
 #include "scene/ISceneNode.h"

@@ -7,8 +7,7 @@
 //   scene->ScenePreUpdate(dt); ... scene->SceneUpdate(dt); ... scene->SceneUpdateAudio(dt);
 //   delete scene;                                 // "NO_LOADED_SCENE" again
 //
-// The hub reaches the current scene through platform/hub/HubSeams.h (seam::Scenes()),
-// which this folder fills. Render thread only.
+// The hub holds the current scene (Game::GetScene) and calls it directly. Render thread only.
 #pragma once
 
 #include "platform/input/TouchScreen.h"
@@ -79,6 +78,3 @@ class BaseScene {
 
 // Tests: the name of the current scene back to "NO_LOADED_SCENE" and the track to -1.
 void ResetBaseSceneStatics();
-// The hub's scene calls (seam::Scenes()) answered by the current BaseScene; done at
-// library load, and again by tests after seam::ResetAll.
-void InstallBaseSceneSeams();

@@ -14,7 +14,6 @@
 #include "menu/flash/RayCastManager.h"
 #include "os/Printer.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
 #include "scene/CSceneManager.h"
 #include "scene/ESceneNodeTypes.h"

@@ -9,8 +9,8 @@
 #include "game/objects/SceneObjectManager.h"
 #include "game/objects/ScriptManager.h"
 #include "game/scene/BaseScene.h"
+#include "game/scene/TrackScene.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/ICameraSceneNode.h"
 
 namespace {
@@ -43,8 +43,8 @@ class SceneRaceWorld : public RaceWorld {
     return scene ? scene->GetTrafficCount() : 0;
   }
   bool AdrenalineActive() override {
-    BaseScene* scene = Game::GetScene();
-    return scene && seam::Scenes().AdrenalineActive(scene);
+    TrackScene* track = dynamic_cast<TrackScene*>(Game::GetScene());
+    return track && track->m_isAdrenalineActive;
   }
   bool OppositeSideDriving() override { return Game::GetSceneObjMgr()->IsOppositeSideDriving(); }
   void FireScriptedEvent(RaceCar* car, int event, float distance, float cash, float nitro) override {

@@ -74,6 +74,7 @@ TrackScene::TrackScene(int track)
       m_grindTimer(-1), m_voiceRank(0), m_rankGainTimer(0), m_nitroSoundLevel(-1), m_impactSoundId(-1),
       m_isAdrenalineActive(false), m_adrenalineCount(0), m_levelBuilt(false) {
   BaseScene::m_currentTrack = track;
+  InstallTrackSceneRaceView();
   ReadTextureList();
   scene::CSceneManager* smgr = BaseScene::SceneManager();
   if (video::IVideoDriver* driver = smgr ? smgr->getVideoDriver() : nullptr) driver->removeUnused();

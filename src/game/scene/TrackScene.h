@@ -271,3 +271,7 @@ class TrackScene : public BaseScene {
   // The frame's car views, kept between frames so that their storage is made once.
   std::vector<CarSoundView> m_carSoundViews;
 };
+
+// Installs the career's view of the race on screen (career/CurrentRaceView.h) over the
+// hub's current track scene; every track scene does so when it is made.
+void InstallTrackSceneRaceView();

@@ -11,6 +11,7 @@
 #include "collada/nodes/CRootSceneNode.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
+#include "game/objects/SceneObjectManager.h"
 #include "game/render/CustomAnimator.h"
 #include "game/render/CarsSceneNode.h"
 #include "game/render/CustomBatchGridSceneNode.h"
@@ -18,7 +19,6 @@
 #include "game/scene/TrackInfoFields.h"
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackEffects.h"
-#include "game/scene/TrackSceneSeams.h"
 #include "game/scene/TrackSunLight.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
@@ -211,7 +211,7 @@ void TrackScene::BakeHolders(scene::ISceneNode* holders[3]) {
 
 void TrackScene::MakeSky(scene::ISceneNode* sky, video::IVideoDriver* driver) {
   scene::ISceneNode* node = nullptr;
-  const char* skyTexture = sky ? nullptr : seam::TrackWorld().SkyTexture();
+  const char* skyTexture = sky ? nullptr : SceneObjectManager::ManageInstance(false)->GetSkyTexture();
   if (sky) {
     scene::ISceneNode* meshNode = FirstColladaMesh(sky);
     scene::IMeshSceneNode* mesh = static_cast<scene::IMeshSceneNode*>(meshNode);

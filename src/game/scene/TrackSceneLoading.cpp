@@ -7,11 +7,11 @@
 #include "collada/file/CResFileManager.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
+#include "game/objects/SceneObjectManager.h"
 #include "game/render/CustomColladaFactory.h"
 #include "game/scene/SceneHelper.h"
 #include "game/scene/TrackInfoFields.h"
 #include "game/scene/TrackScene.h"
-#include "game/scene/TrackSceneSeams.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/NavLineManager.h"
 #include "collada/nodes/CRootSceneNode.h"
@@ -112,7 +112,7 @@ void TrackScene::LoadLevelObjects() {
   if (!m_levelBuilt) return;
   io::IReadFile* pack = TrackManager::GetInstance()->GetPackFile(m_currentTrack, 1);
   if (!pack) return;
-  seam::TrackWorld().LoadLevel(pack);
+  SceneObjectManager::ManageInstance(false)->LoadLevel(pack);
   pack->drop();
 }
 

@@ -16,7 +16,6 @@
 #include "io/IReadFile.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
 
 using strova::core::vector3df;

@@ -2,13 +2,14 @@
 // player's simulated gear changes in top gear, the clutch, overtaking voices and nitro.
 #include <cstdint>
 
+#include "game/camera/Camera.h"
 #include "game/scene/TrackScene.h"
 #include "game/sound/SoundManager.h"
 #include "menu/MenuData.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
+#include "scene/ICameraSceneNode.h"
 
 using strova::core::vector3df;
 
@@ -28,7 +29,8 @@ int racePhase(int menu) { return menu < 0 ? 0 : GetMenuData(menu).racePhase; }
 
 vector3df cameraPosition() {
   Camera* camera = Game::GetCamera();
-  return camera ? seam::Scenes().CameraNodePosition(camera) : vector3df(0, 0, 0);
+  strova::scene::ICameraSceneNode* node = camera ? camera->GetCameraNode() : nullptr;
+  return node ? node->getAbsolutePosition() : vector3df(0, 0, 0);
 }
 
 // The two opponents nearest to the camera, the nearer first (-1 where there is none).

@@ -166,6 +166,13 @@ class SoundManager : public Singleton<SoundManager> {
   typedef void (*StartListener)(int id);
   static void SetStartListener(StartListener listener);
 
+  // The listener of the 3D sounds: the game camera's eye, the point it looks at and its up
+  // vector, in world coordinates; false while there is no camera. The camera sits above
+  // the sound and installs its own when one is made; null for none.
+  typedef bool (*ListenerFrame)(strova::core::vector3d<float>& eye, strova::core::vector3d<float>& target,
+                                strova::core::vector3d<float>& up);
+  static void SetListenerFrame(ListenerFrame frame);
+
  private:
   static bool ValidId(int id) { return id >= 0 && id < Audio::AUDIO_COUNT; }
   void RefreshMusicGroup();

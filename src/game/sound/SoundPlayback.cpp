@@ -6,12 +6,12 @@
 #include "menu/FlashDataBase.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 
 SoundManager::ExternalMusicQuery s_externalMusicQuery = &nativeIsExternalMusicActive;
 SoundManager::StartListener s_startListener = nullptr;
+SoundManager::ListenerFrame s_listenerFrame = nullptr;
 
 bool IsRestricted3D(int id) { return (id >= 31 && id <= 48) || (id >= 60 && id <= 71); }
 
@@ -24,6 +24,8 @@ void SoundManager::SetExternalMusicQuery(ExternalMusicQuery query) {
 }
 
 void SoundManager::SetStartListener(StartListener listener) { s_startListener = listener; }
+
+void SoundManager::SetListenerFrame(ListenerFrame frame) { s_listenerFrame = frame; }
 
 void SoundManager::RefreshMusicGroup() {
   if (s_externalMusicQuery() == 1)
@@ -96,12 +98,8 @@ int SoundManager::StartSound(int id, bool loop, float gain, float pitch, bool) {
 
 strova::core::vector3d<float> SoundManager::GetRelativeToListener(const strova::core::vector3d<float>& position) {
   typedef strova::core::vector3d<float> V;
-  Camera* camera = Game::GetCamera();
-  if (!camera) return V(0, 0, 0);
-  seam::Scene& scenes = seam::Scenes();
-  const V eye = scenes.CameraNodePosition(camera);
-  const V target = scenes.CameraNodeTarget(camera);
-  const V up = scenes.CameraNodeUpVector(camera);
+  V eye, target, up;
+  if (!s_listenerFrame || !s_listenerFrame(eye, target, up)) return V(0, 0, 0);
   V forward = target - eye;
   if (forward.X == 0 && forward.Y == 0 && forward.Z == 0) return V(0, 0, 0);
   forward.normalize();

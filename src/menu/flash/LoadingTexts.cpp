@@ -13,7 +13,6 @@
 #include "menu/flash/Loading.h"
 #include "net/core/COnline.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 const sLoadingString aLoadingTips[9] = {{6, 70}, {6, 71}, {6, 74}, {6, 70}, {6, 76},
                                         {6, 75}, {6, 70}, {6, 70}, {6, 77}};

@@ -10,7 +10,6 @@
 #include "menu/flash/T_SWFManager.h"
 #include "menu/natives/FrontEndNatives.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
 #include "swfcore/as/builtin_methods.h"

@@ -12,7 +12,7 @@
 //   Game::SetCurrentMenu(MENU_MAIN_FRONT_END, false);  // deferred to the next frame
 //   Game::DestroyGame();                // managers, scene, device, in a fixed order
 //
-// The managers of subsystems that live elsewhere are reached through HubSeams.h.
+// The hub makes the managers of the other subsystems and hands them out (GetCarMgr() ...).
 // Render thread only, except the touch queue of the TouchScreen base.
 #pragma once
 
@@ -108,6 +108,10 @@ class Game : public TouchScreen, public GamePadManager {
   // the record as the hub fills it.
   typedef void (*DeviceParametersHook)(strova::SCreationParameters& params);
   static void SetDeviceParametersHook(DeviceParametersHook hook);
+  // Tests: makes the scene of a menu's scene file in place of a MenuScene (LoadScene still
+  // makes its camera); null makes a MenuScene.
+  typedef BaseScene* (*MenuSceneMaker)(const char* file);
+  static void SetMenuSceneMaker(MenuSceneMaker maker);
 
   // Both forward to the state stack.
   void OnTouch(eTouchEvents event, int x, int y, int controllerId) override;

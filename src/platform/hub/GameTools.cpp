@@ -7,9 +7,10 @@
 #include "io/IFileSystem.h"
 #include "game/career/BaseCarManager.h"
 #include "game/render/CustomSceneManager.h"
+#include "game/scene/MenuScene.h"
+#include "game/scene/TrackScene.h"
 #include "kestrbase/file/DataFolder.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/MenuTable.h"
 #include "platform/state/StateStack.h"
 #include "video/material/CMaterial.h"
@@ -57,7 +58,8 @@ boost::intrusive_ptr<strova::video::CMaterial> SetDebugMaterial(strova::video::I
 }  // namespace
 
 void Game::HandleMemoryWarning() {
-  if (!m_pScene || !seam::Scenes().GetPlayerCar(m_pScene)) return;
+  TrackScene* track = dynamic_cast<TrackScene*>(m_pScene);
+  if (!track || !track->GetPlayerCar()) return;
   if (m_warningCode < 0) return;  // nothing raises it: the triangle is never drawn
   strova::video::IVideoDriver* driver = GetGameDriver();
   if (!driver) return;
@@ -71,11 +73,17 @@ void Game::HandleMemoryWarning() {
   if (CustomSceneManager* manager = GetCustomSceneManager()) manager->draw2DTriangle(kColours[m_warningCode % 3]);
 }
 
+namespace {
+Game::MenuSceneMaker s_menuSceneMaker = nullptr;
+}  // namespace
+
+void Game::SetMenuSceneMaker(MenuSceneMaker maker) { s_menuSceneMaker = maker; }
+
 void Game::FreeScene() {
   if (!m_pScene) return;
   BaseScene* scene = m_pScene;
   m_pScene = nullptr;
-  seam::Scenes().DeleteScene(scene);
+  delete scene;
 }
 
 bool Game::LoadScene() {
@@ -84,8 +92,10 @@ bool Game::LoadScene() {
   const char* file = MenuTable::Current().aMenuDataText(GetStateStack()->m_currentMenu, 3);
   // The race state builds its track scene itself.
   if (!file || std::strcmp(file, "TRACK_SCENE") == 0) return false;
-  m_pScene = seam::Scenes().CreateMenuScene(file);
-  return m_pScene ? seam::Scenes().SceneCreateCamera(m_pScene) : false;
+  m_pScene = s_menuSceneMaker ? s_menuSceneMaker(file) : new MenuScene(file);
+  if (!m_pScene) return false;
+  m_pScene->SceneCreateCamera();
+  return m_pScene->GetCamera() != nullptr;
 }
 
 namespace {

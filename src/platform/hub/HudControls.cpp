@@ -5,7 +5,6 @@
 #include "menu/flash/T_SWFManager.h"
 #include "menu/flash/VivozuVE.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 const char* const aHUD_HANDLES[HUD_HANDLE_COUNT] = {
     "hud.container", "hud.sides", "hud.hud_center", "hud.container.speed_value.txt", "hud.Stars_mc",

@@ -2,10 +2,11 @@
 
 #include <cstring>
 
+#include "game/camera/Camera.h"
+#include "game/scene/BaseScene.h"
 #include "game/sound/SoundManager.h"
 #include "menu/FlashDataBase.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/CSceneManager.h"
 #include "platform/state/FlashMovies.h"
 #include "platform/state/MenuTable.h"
@@ -57,18 +58,18 @@ bool BaseState::StateUpdate(int dt) {
   }
   BaseScene* scene = Game::GetScene();
   bool available = Is3DAvailable();
-  bool live = available && scene && !seam::Scenes().IsHeld(scene);
+  bool live = available && scene && !scene->m_paused;
   if (GetUpdateFade()) m_fade.update(static_cast<unsigned int>(Game::GetTrueDT()));
-  if (live) seam::Scenes().ScenePreUpdate(scene, dt);
+  if (live) scene->ScenePreUpdate(dt);
   // A menu whose scene is not live yet does not update its page.
   if (m_pCurrentPage && (!available || live)) m_pCurrentPage->ExecuteGPUpdate(dt);
   if (live) {
-    seam::Scenes().SceneUpdate(scene, dt);
+    scene->SceneUpdate(dt);
     if (m_pCurrentPage) m_pCurrentPage->ExecuteGPPostUpdateScene(dt);
     if (strova::scene::CSceneManager* manager = Game::s_pInstance ? Game::s_pInstance->m_pSceneManager : nullptr)
       manager->update(static_cast<float>(dt), false);
-    seam::Scenes().Camera_Update(scene, dt);
-    seam::Scenes().SceneUpdateAudio(scene, dt);
+    if (Camera* camera = scene->GetCamera()) camera->Camera_Update(dt);
+    scene->SceneUpdateAudio(dt);
   }
   return FlashMovies::Current().SWFUpdate(Game::GetTrueDT());
 }
@@ -110,7 +111,7 @@ void BaseState::OnMenuReset(bool resumed) {
     Load3D();
     FlashMovies::Current().On3DLoad();
     if (start) m_pCurrentPage->ExecuteGPOn3DLoad();
-    if (BaseScene* scene = Game::GetScene()) seam::Scenes().SceneOnMenuReset(scene, restarted);
+    if (BaseScene* scene = Game::GetScene()) scene->SceneOnMenuReset(restarted);
   } else {
     Unload3D();
   }
@@ -122,7 +123,7 @@ void BaseState::OnMenuReset(bool resumed) {
 void BaseState::OnCamAnimEnd(bool transition) {
   if (transition) {
     FlashMovies::Current().OnTransitionCamAnimEnd();
-    if (BaseScene* scene = Game::GetScene()) seam::Scenes().OnTransitionCamAnimEnd(scene);
+    if (BaseScene* scene = Game::GetScene()) scene->OnTransitionCamAnimEnd();
   }
   if (m_pCurrentPage) m_pCurrentPage->ExecuteOnCamAnimEnd();
 }
@@ -140,17 +141,15 @@ const char* BaseState::GetParam() {
 bool BaseState::Is3DAvailable() { return !SameText(Get3DSceneFileName(), kNoScene); }
 
 bool BaseState::Is3DNewScene() {
-  if (!SameText(Get3DSceneFileName(), seam::Scenes().CurrentSceneName())) return true;
+  if (!SameText(Get3DSceneFileName(), BaseScene::m_currentScene)) return true;
   Game* hub = Game::s_pInstance;
   int selected = hub ? hub->m_selectedTrack : -1;
-  return selected != -1 && selected != seam::Scenes().CurrentTrack();
+  return selected != -1 && selected != BaseScene::m_currentTrack;
 }
 
 void BaseState::StateOnTouch(eTouchEvents event, int x, int y, int id) {
   BaseScene* scene = Game::GetScene();
-  if (scene && !SameText(seam::Scenes().CurrentSceneName(), kNoScene)) {
-    seam::Scenes().SceneOnTouch(scene, event, x, y, id);
-  }
+  if (scene && !SameText(BaseScene::m_currentScene, kNoScene)) scene->SceneOnTouch(event, x, y, id);
   FlashMovies::Current().SWFDispatchTouchEvent(event, x, y, id);
   if (m_pCurrentPage) m_pCurrentPage->ExecuteTouch(event, x, y, id);
 }
@@ -191,7 +190,7 @@ bool BaseState::Load3D() {
 }
 
 bool BaseState::Unload3D() {
-  if (SameText(seam::Scenes().CurrentSceneName(), kNoScene)) return false;
+  if (SameText(BaseScene::m_currentScene, kNoScene)) return false;
   OnUnLoad3DScene();
   FlashMovies::Current().SWFRelease3DRenderTargets(true);
   if (Game* hub = Game::s_pInstance) hub->FreeScene();

@@ -17,7 +17,6 @@
 #include "game/camera/CameraWorld.h"
 #include "game/render/CustomSceneManager.h"
 #include "platform/hub/DeviceConfig.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/SceneServiceHooks.h"
 #include "support/video/CRecordingVideoDriver.h"
@@ -167,7 +166,6 @@ class SceneFileCamera : public strova::scene::CCameraSceneNode {
 class CameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    seam::ResetAll();
     CameraWorld::Install(nullptr);
     CameraCars::Install(nullptr);
     strova::scene::detail::resetSceneServiceHooks();
@@ -190,7 +188,6 @@ class CameraTest : public ::testing::Test {
     driver->drop();
     CameraWorld::Install(nullptr);
     CameraCars::Install(nullptr);
-    seam::ResetAll();
     strova::scene::detail::resetSceneServiceHooks();
     DeviceConfig::ResetForTests();
     CustomSceneManager::RegisterFrame = 0;

@@ -49,7 +49,6 @@ class ChaseGLTest : public AssetGLFixture {
   void SetUp() override {
     AssetGLFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    seam::ResetAll();
     CameraWorld::Install(nullptr);
     CameraCars::Install(nullptr);
     DeviceConfig::ResetForTests();
@@ -87,7 +86,6 @@ class ChaseGLTest : public AssetGLFixture {
     SetCameraMenus(nullptr);
     CameraWorld::Install(nullptr);
     CameraCars::Install(nullptr);
-    seam::ResetAll();
     DeviceConfig::ResetForTests();
     CustomSceneManager::RegisterFrame = 0;
     AssetGLFixture::TearDown();

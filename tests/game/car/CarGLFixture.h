@@ -26,7 +26,6 @@
 #include "platform/hub/AppStatics.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
 #include "support/CarSceneWriter.h"
 #include "support/DecalFileWriter.h"
@@ -97,7 +96,6 @@ class CarGLTest : public ::testing::Test {
     Application::m_DriverType = 0;
     AppStatics::ResetForTests();
     GameResetForTests();
-    seam::ResetAll();
     DeviceConfig::ResetForTests();
     SetDataFolderOverride(nullptr);
     if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) ADD_FAILURE() << "chdir back";

@@ -6,17 +6,12 @@
 #include <vector>
 
 #include "CarTestFixture.h"
-#include "platform/hub/HubSeams.h"
+#include "support/game/TrackSceneOfCars.h"
 
 namespace {
 
 using cartest::CarTest;
 using strova::core::vector3df;
-
-struct PlayerScene : seam::Scene {
-  RaceCar* player = nullptr;
-  RaceCar* GetPlayerCar(BaseScene*) override { return player; }
-};
 
 constexpr int SHORTCUT_SLOT = 9;
 
@@ -66,13 +61,13 @@ TEST_F(CarLinesTest, TheAIPassesEveryShortcutWhileItsEventsStayClosed) {
   EXPECT_EQ(takes(*car, 100, 200), 0);
   // Discovered by the player and sure to be chosen, on the car's side and next ahead: still
   // closed.
-  PlayerScene scene;
-  scene.player = race(0, CONTROL_PLAYER);
-  scene.player->m_visitedLines[SHORTCUT] = 1;
-  seam::SetScenes(&scene);
+  RaceCar* player = race(0, CONTROL_PLAYER);
+  player->m_visitedLines[SHORTCUT] = 1;
+  kestrtest::TrackSceneOfCars scene({player, car});
+  Game::SetScene(&scene);
   EXPECT_EQ(takes(*car, 100, 200), 0);
   EXPECT_EQ(car->m_navLineIndex, 0);
-  seam::SetScenes(nullptr);
+  Game::SetScene(nullptr);
 }
 
 TEST_F(CarLinesTest, ThreeWheelsOnAnotherLineChangeItTwoDoNot) {

@@ -6,7 +6,6 @@
 
 #include "CarTestFixture.h"
 #include "game/scene/SceneHelper.h"
-#include "platform/hub/HubSeams.h"
 #include "support/net/OnlineGameScope.h"
 
 using strova::core::vector3df;

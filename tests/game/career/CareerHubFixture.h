@@ -15,7 +15,6 @@
 #include "kestrbase/file/DataFolder.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "support/PackFileWriter.h"
 #include "support/TempDataFolder.h"
 
@@ -37,7 +36,6 @@ class CareerHubTest : public ::testing::Test {
   }
   void TearDown() override {
     GameResetForTests();
-    seam::ResetAll();
     DeviceConfig::ResetForTests();
     SetDataFolderOverride(nullptr);
     if (!m_workingDirectory.empty() && ::chdir(m_workingDirectory.c_str()) != 0) ADD_FAILURE() << "chdir back";

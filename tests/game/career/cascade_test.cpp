@@ -68,7 +68,6 @@ class Cascade : public ProfileTest {
     Game::s_pInstance->m_currentCupID = 0;
   }
   void TearDown() override {
-    seam::ResetAll();
     ProfileTest::TearDown();
   }
   std::vector<std::string> queue() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../profile/ProfileFixture.h"
+#include "game/career/CurrentRaceView.h"
 #include "game/career/EventManager.h"
 #include "game/career/TrophyManager.h"
 
@@ -13,29 +14,28 @@ using namespace kestrtest;
 
 namespace {
 
-struct Scene : seam::Scene {
+// The race on screen, as the trophies read it.
+struct Scene : CurrentRaceView {
   bool adrenaline = false;
   int activation = 0, opponents = 0, collected = 0;
-  bool AdrenalineActive(BaseScene*) override { return adrenaline; }
-  int AdrenalineActivation(BaseScene*) override { return activation; }
-  int OpponentCount(BaseScene*) override { return opponents; }
-  int TotalCollectedItems(BaseScene*) override { return collected; }
+  bool AdrenalineActive() override { return adrenaline; }
+  int AdrenalineActivation() override { return activation; }
+  int OpponentCount() override { return opponents; }
+  int TotalCollectedItems() override { return collected; }
 };
 
 class Trophies : public ProfileTest {
  protected:
   void SetUp() override {
     ProfileTest::SetUp();
-    seam::SetScenes(&scene);
+    SetRaceOnScreen(&scene);
     manager()->m_currentSlot = ProfileManager::PROFILE_MAIN;
     manager()->GetCurrentProfile()->Init(false);
-    Game::SetScene(reinterpret_cast<BaseScene*>(&sceneToken));
     t = Game::GetTrophyMgr();
     t->Clear();
   }
   void TearDown() override {
-    Game::SetScene(nullptr);
-    seam::ResetAll();
+    SetRaceOnScreen(nullptr);
     ProfileTest::TearDown();
   }
   // A race of this type and lap count, with no trophy earned yet; the end statistics of
@@ -61,7 +61,6 @@ class Trophies : public ProfileTest {
   }
   TrophyManager* t = nullptr;
   Scene scene;
-  int sceneToken = 0;
 };
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "game/profile/ProfileManager.h"
 #include "menu/memory_packs.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "support/net/OnlineGameScope.h"
 
 namespace {
@@ -25,7 +24,6 @@ class UnlockablesTest : public ::testing::Test {
     DecalsManager::ManageInstance(true);
     SponsorMng::ManageInstance(true);
     ProfileManager::ManageInstance(true);
-    seam::ResetAll();
   }
 };
 

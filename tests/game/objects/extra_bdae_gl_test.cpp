@@ -17,7 +17,6 @@
 #include "game/objects/ScriptManager.h"
 #include "game/render/CustomAnimator.h"
 #include "game/render/CustomSceneManager.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/nodes/CEmptySceneNode.h"
 #include "support/AnimatedAssetWriter.h"
 #include "support/GameEffectsWriter.h"
@@ -55,7 +54,6 @@ class ExtraBdaeGLTest : public AssetGLFixture {
   void SetUp() override {
     AssetGLFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    seam::ResetAll();
     CustomSceneManager::RegisterFrame = 0;
     smgr->drop();
     game = new CustomSceneManager(driver(), nullptr, nullptr, nullptr, nullptr);
@@ -72,7 +70,6 @@ class ExtraBdaeGLTest : public AssetGLFixture {
     if (carNode) carNode->drop();
     ObjectWorld::Install(nullptr);
     ObjectCars::Install(nullptr);
-    seam::ResetAll();
     CustomSceneManager::RegisterFrame = 0;
     AssetGLFixture::TearDown();
   }

@@ -50,7 +50,6 @@ class SampleBonusGLTest : public AssetGLFixture {
   void setUpWith(const std::vector<uint8_t>& level) {
     AssetGLFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    seam::ResetAll();
     CameraWorld::Install(nullptr);
     CameraCars::Install(nullptr);
     CustomSceneManager::RegisterFrame = 0;
@@ -89,7 +88,6 @@ class SampleBonusGLTest : public AssetGLFixture {
     ObjectCars::Install(nullptr);
     CameraWorld::Install(nullptr);
     CameraCars::Install(nullptr);
-    seam::ResetAll();
     CustomSceneManager::RegisterFrame = 0;
     AssetGLFixture::TearDown();
   }

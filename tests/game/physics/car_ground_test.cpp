@@ -7,6 +7,7 @@
 
 #include "CarPhysicsFixture.h"
 #include "platform/hub/Game.h"
+#include "support/game/CameraScene.h"
 
 using strova::core::vector3df;
 
@@ -83,14 +84,10 @@ TEST_F(CarGroundTest, OnlyLongFlightsEndWithTheLandingKick) {
 }
 
 TEST_F(CarGroundTest, ThePlayersLandingShakesTheCameraOnceAfter800ms) {
-  Camera* const fake = reinterpret_cast<Camera*>(&camera);
-  struct SceneCamera : seam::Scene {
-    Camera* camera = nullptr;
-    Camera* GetCamera(BaseScene*) override { return camera; }
-  } scene;
-  scene.camera = fake;
-  seam::SetScenes(&scene);
-  Game::SetScene(reinterpret_cast<BaseScene*>(&scene));
+  Camera gameCamera(nullptr);
+  SetCarCameraShakes(&camera);  // the game camera installs its own shakes when made
+  kestrtest::CameraScene scene(&gameCamera);
+  Game::SetScene(&scene);
   const struct {
     int flightMs;
     int shakes;
@@ -110,7 +107,6 @@ TEST_F(CarGroundTest, ThePlayersLandingShakesTheCameraOnceAfter800ms) {
     }
   }
   Game::SetScene(nullptr);
-  seam::SetScenes(nullptr);
 }
 
 TEST_F(CarGroundTest, TheRingSmoothsWithWeightsOldestFirst) {

@@ -18,7 +18,6 @@
 #include "game/physics/CarBodyNeighbours.h"
 #include "game/physics/PhysicCar.h"
 #include "game/world/TrafficManager.h"
-#include "platform/hub/HubSeams.h"
 #include "support/CareerSample.h"
 #include "support/TempDataFolder.h"
 #include "support/game/CarPhysicsWriter.h"

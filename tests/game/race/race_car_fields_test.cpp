@@ -8,7 +8,6 @@
 #include "game/race/RaceEndWorld.h"
 #include "game/objects/ObjectWorld.h"
 #include "game/world/TrafficManager.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "game/race/RaceEndWorld.h"
 #include "game/scene/TrackRace.h"
 #include "game/scene/TrackScene.h"
-#include "game/scene/TrackSceneSeams.h"
 #include "support/net/OnlineGameScope.h"
 
 namespace {

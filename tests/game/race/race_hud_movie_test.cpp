@@ -23,7 +23,6 @@
 #include "menu/FlashDataBase.h"
 #include "menu/flash/FlashFXData.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
 #include "support/MenuSamples.h"
 
@@ -120,7 +119,6 @@ class RacePauseMovie : public vivozutest::VivozuFixture {
   }
   void TearDown() override {
     RaceStateWorld::Install(nullptr);
-    seam::ResetAll();
     Singleton<StateStack>::ManageInstance(true);
     // The profile's managers and the catalogues a save reads.
     Singleton<ProfileManager>::ManageInstance(true);

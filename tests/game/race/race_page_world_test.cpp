@@ -10,7 +10,6 @@
 #include "game/race/RaceStateWorld.h"
 #include "game/race/RacePageWorld.h"
 #include "game/scene/TrackScene.h"
-#include "game/scene/TrackSceneSeams.h"
 
 namespace {
 
@@ -19,7 +18,6 @@ class RacePageWorldTest : public cartest::CarTest {
   void TearDown() override {
     Game::SetScene(nullptr);
     delete scene;
-    seam::ResetTrackSceneSeams();
     TrackScene::SetEffects(nullptr);
     TrackScene::SetRace(nullptr);
     CarTest::TearDown();
@@ -59,7 +57,6 @@ TEST_F(RacePageWorldTest, TheHudSizeReadsTheChaseCamerasDistanceSpring) {
   EXPECT_EQ(lo, 0.0f);
   EXPECT_EQ(hi, 0.0f);
 
-  InstallBaseSceneSeams();  // the hub's camera is the current scene's
   scene = new TrackScene(0);
   Game::SetScene(scene);
   scene->SceneCreateCamera();

@@ -193,7 +193,6 @@ class RaceCameraPagesTest : public RacePagesTest {
  public:
   void SetUp() override {
     RacePagesTest::SetUp();
-    InstallBaseSceneSeams();
     scene->SceneCreateCamera();
     camera = Game::GetCamera();
     ASSERT_NE(camera, nullptr);

@@ -31,7 +31,6 @@
 #include "os/Timer.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "support/DefaultEffectsWriter.h"
 #include "support/GameEffectsWriter.h"
 #include "support/TempDataFolder.h"
@@ -70,7 +69,6 @@ class GameHubGLFixture : public ::testing::Test {
   void TearDown() override {
     if (!context || !context->ok()) return;
     GameResetForTests();
-    seam::ResetAll();
     DeviceConfig::ResetForTests();
     SetDataFolderOverride(nullptr);
     if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) ADD_FAILURE() << "chdir back";

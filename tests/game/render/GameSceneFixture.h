@@ -11,7 +11,6 @@
 #include "engine/scene/SceneTestNodes.h"
 #include "game/render/CustomSceneManager.h"
 #include "platform/hub/DeviceConfig.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/SceneServiceHooks.h"
 #include "support/video/CRecordingVideoDriver.h"
@@ -34,7 +33,6 @@ class GameSceneDriver : public kestrtest::CRecordingVideoDriver {
 class GameSceneFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    seam::ResetAll();
     strova::scene::detail::resetSceneServiceHooks();
     savedLod = DeviceConfig::s_GameplayFactorLOD;
     CustomSceneManager::RegisterFrame = 0;
@@ -48,7 +46,6 @@ class GameSceneFixture : public ::testing::Test {
     driver->drop();
     DeviceConfig::s_GameplayFactorLOD = savedLod;
     CustomSceneManager::RegisterFrame = 0;
-    seam::ResetAll();
     strova::scene::detail::resetSceneServiceHooks();
   }
   virtual unsigned short lightSlots() const { return 1; }

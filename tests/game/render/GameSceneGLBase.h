@@ -13,7 +13,6 @@
 #include "io/IFileSystem.h"
 #include "platform/Application.h"
 #include "platform/hub/DeviceConfig.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/SceneServiceHooks.h"
 #include "support/DefaultEffectsWriter.h"
 #include "support/TempDataFolder.h"
@@ -66,7 +65,6 @@ class GameSceneGLBase : public GLDriverFixture {
 
  private:
   static void resetShared() {
-    seam::ResetAll();
     scene::detail::resetSceneServiceHooks();
     CustomSceneManager::RegisterFrame = 0;
   }

@@ -12,7 +12,6 @@
 #include "game/render/CustomSceneManager.h"
 #include "os/Timer.h"
 #include "platform/hub/DeviceConfig.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/batch/CBatchMesh.h"
 #include "scene/nodes/CDummyTransformationSceneNode.h"
@@ -61,7 +60,6 @@ class CustomBatchGridGLTest : public GLDriverFixture {
   void SetUp() override {
     GLDriverFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    seam::ResetAll();
     os::Timer::reset();
     m_savedLod = DeviceConfig::s_GameplayFactorLOD;
     DeviceConfig::s_GameplayFactorLOD = 0.5f;
@@ -84,7 +82,6 @@ class CustomBatchGridGLTest : public GLDriverFixture {
     tileMaterial.reset();
     DeviceConfig::s_GameplayFactorLOD = m_savedLod;
     CustomSceneManager::RegisterFrame = 0;
-    seam::ResetAll();
     GLDriverFixture::TearDown();
   }
 

@@ -11,7 +11,6 @@
 #include "game/render/CustomSceneManager.h"
 #include "io/IFileSystem.h"
 #include "platform/hub/DeviceConfig.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/SceneServiceHooks.h"
 #include "collada/database/ColladaNodeTypes.h"

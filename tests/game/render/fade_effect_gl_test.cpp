@@ -9,7 +9,6 @@
 #include "game/render/CustomSceneManager.h"
 #include "game/render/FadeEffect.h"
 #include "io/IFileSystem.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/SceneServiceHooks.h"
 #include "support/DefaultEffectsWriter.h"
 #include "support/TempDataFolder.h"

@@ -16,7 +16,6 @@
 #include "game/render/CustomSceneManager.h"
 #include "game/render/LensFlareSceneNode.h"
 #include "io/IFileSystem.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/SceneServiceHooks.h"
 #include "support/DefaultEffectsWriter.h"
@@ -48,7 +47,6 @@ class LensFlareGLTest : public GLDriverFixture {
   void SetUp() override {
     GLDriverFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    seam::ResetAll();
     scene::detail::resetSceneServiceHooks();
     CustomSceneManager::RegisterFrame = 0;
     ASSERT_TRUE(kestrtest::writeDefaultEffects(m_data.path()));
@@ -77,7 +75,6 @@ class LensFlareGLTest : public GLDriverFixture {
     if (m_device && !m_savedDirectory.empty())
       m_device->getFileSystem()->changeWorkingDirectoryTo(m_savedDirectory.c_str());
     CustomSceneManager::RegisterFrame = 0;
-    seam::ResetAll();
     scene::detail::resetSceneServiceHooks();
     GLDriverFixture::TearDown();
   }

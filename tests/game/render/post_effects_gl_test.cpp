@@ -20,7 +20,6 @@
 #include "game/render/PostEffects.h"
 #include "io/IFileSystem.h"
 #include "platform/hub/DeviceConfig.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/ISceneNode.h"
 #include "scene/ISceneNodeAnimator.h"
 #include "scene/ITimelineController.h"
@@ -46,7 +45,6 @@ class PostEffectsGLTest : public GLDriverFixture {
   void SetUp() override {
     GLDriverFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    seam::ResetAll();
     scene::detail::resetSceneServiceHooks();
     m_savedRatio = DeviceConfig::s_renderTargetScreenRatio;
     m_savedLowRes = DeviceConfig::s_isLowResPlatform;
@@ -70,7 +68,6 @@ class PostEffectsGLTest : public GLDriverFixture {
       m_device->getFileSystem()->changeWorkingDirectoryTo(m_savedDirectory.c_str());
     DeviceConfig::s_renderTargetScreenRatio = m_savedRatio;
     DeviceConfig::s_isLowResPlatform = m_savedLowRes;
-    seam::ResetAll();
     scene::detail::resetSceneServiceHooks();
     GLDriverFixture::TearDown();
   }

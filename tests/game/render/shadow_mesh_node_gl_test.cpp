@@ -18,7 +18,6 @@
 #include "game/render/ShadowMorphingMeshSceneNode.h"
 #include "io/IFileSystem.h"
 #include "platform/Application.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/SceneServiceHooks.h"
 #include "scene/mesh/CMesh.h"

@@ -2,28 +2,20 @@
 
 #include "game/collision/CCollisionManager.h"
 #include "game/world/NavLineManager.h"
-#include "io/IReadFile.h"
 #include "platform/hub/AppStatics.h"
+#include "support/LevelObjectWriter.h"
 #include "support/ZipFixtures.h"
 #include "support/game/SampleTrackScene.h"
 
 namespace tracktest {
 
-void RecordingTrackWorld::LoadLevel(strova::io::IReadFile* file) {
-  levelFilePos = file ? file->getPos() : -1;
-  calls.push_back("loadLevel");
-}
-
 void TrackSceneTest::SetUp() {
   CareerHubTest::SetUp();
   AppStatics::ResetForTests();
   ResetBaseSceneStatics();
-  InstallBaseSceneSeams();
-  seam::SetTrackWorld(&world);
 }
 
 void TrackSceneTest::TearDown() {
-  seam::ResetTrackSceneSeams();
   TrackScene::SetEffects(nullptr);
   TrackScene::SetRace(nullptr);
   delete CCollisionManager::s_pInstance;
@@ -33,13 +25,20 @@ void TrackSceneTest::TearDown() {
   CareerHubTest::TearDown();
 }
 
-void TrackSceneTest::writePack(const std::vector<std::pair<int, int>>& fields) {
+std::vector<unsigned char> TrackSceneTest::skyLevelObjects() {
+  kestrtest::LevelObjectWriter level;
+  level.record(0, "level", {0, 0, 0}).integer(0, 0).text(1, "sky_pack.tga").text(2, "").integer(3, 0).boolean(4, false);
+  return level.bytes();
+}
+
+void TrackSceneTest::writePack(const std::vector<std::pair<int, int>>& fields,
+                               const std::vector<unsigned char>& levelObjects) {
   std::vector<int32_t> info(37, 0);
   info[0] = 1;
   for (const auto& f : fields) info[static_cast<size_t>(f.first)] = f.second;
   kestrtest::PackFileWriter pack;
   pack.add(kestrtest::packInfo(info));
-  pack.add({0});
+  pack.add(levelObjects);
   folder.write(stem + ".track", pack.bytes());
   TrackManager::GetInstance()->Init();
 }

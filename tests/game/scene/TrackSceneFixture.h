@@ -1,6 +1,6 @@
 // A hub on the null driver over a data folder holding a small track under the first
-// catalogue name ("Alps"): the pack, the level zip with its texture list, the collision
-// scene, and a recording stand-in for the level objects, traffic and cars.
+// catalogue name ("Alps"): the pack, the level zip with its texture list and the collision
+// scene.
 #pragma once
 
 #include <string>
@@ -9,24 +9,21 @@
 #include "game/career/CareerHubFixture.h"
 #include "game/career/TrackManager.h"
 #include "game/scene/TrackScene.h"
-#include "game/scene/TrackSceneSeams.h"
 #include "scene/CSceneManager.h"
 #include "scene/ISceneNode.h"
 
 namespace tracktest {
 
-struct RecordingTrackWorld : seam::TrackNeighbours {
-  std::vector<std::string> calls;
-  long levelFilePos = -1;
-  void LoadLevel(strova::io::IReadFile* file) override;
-};
-
 class TrackSceneTest : public kestrtest::CareerHubTest {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // The pack with these info fields set (others 0), sub-file 1 one byte.
-  void writePack(const std::vector<std::pair<int, int>>& fields);
+  // The pack with these info fields set (others 0); sub-file 1, the level objects, is one
+  // byte unless given.
+  void writePack(const std::vector<std::pair<int, int>>& fields,
+                 const std::vector<unsigned char>& levelObjects = {0});
+  // Level objects of a level record alone, naming the sky texture "sky_pack.tga".
+  static std::vector<unsigned char> skyLevelObjects();
   // "Alps.bdae": the sample level scene and a texture list in a zip.
   void writeLevelZip(const std::string& textureList, bool withScene = true);
   void writeCollision();
@@ -37,7 +34,6 @@ class TrackSceneTest : public kestrtest::CareerHubTest {
   strova::scene::ISceneNode* root();
   std::vector<std::string> rootChildren();
 
-  RecordingTrackWorld world;
   int index = 0;             // the catalogue index written and loaded
   std::string stem = "Alps"; // its pack's stem
 };

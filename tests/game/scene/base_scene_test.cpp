@@ -1,6 +1,5 @@
 // The base scene: its name and kind, its one camera and when the camera is set up again,
-// the deferred set-up after a transition, its destruction in order, and the hub's scene
-// calls that reach it.
+// the deferred set-up after a transition and its destruction in order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +13,6 @@
 #include "menu/CameraInfo.h"
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 
 using namespace cameratest;
 
@@ -25,7 +23,6 @@ class BaseSceneTest : public CameraTest {
   void SetUp() override {
     CameraTest::SetUp();
     ResetBaseSceneStatics();
-    InstallBaseSceneSeams();
   }
   void TearDown() override {
     kestrtest::CRecordingVideoDriver::setLineSink(nullptr);
@@ -60,7 +57,6 @@ TEST_F(BaseSceneTest, TheNameSaysWhetherItIsTheTrackScene) {
     BaseScene track("TRACK_SCENE");
     EXPECT_TRUE(track.m_isTrackScene);
     EXPECT_STREQ(BaseScene::m_currentScene, "TRACK_SCENE");
-    EXPECT_STREQ(seam::Scenes().CurrentSceneName(), "TRACK_SCENE");
     EXPECT_EQ(track.m_subStepDivisor, 1);
     EXPECT_EQ(track.GetCarCount(), -1);
     EXPECT_EQ(track.GetTrafficCount(), -1);
@@ -79,13 +75,13 @@ TEST_F(BaseSceneTest, CreatingTheCameraTwiceLeavesOne) {
   BaseScene scene("menu.bdae");
   menus.cameraRow = 11;
   cars.players[0];
-  EXPECT_TRUE(seam::Scenes().SceneCreateCamera(&scene));
+  scene.SceneCreateCamera();
+  ASSERT_NE(scene.GetCamera(), nullptr);
   scene.GetCamera()->Camera_Create();
   EXPECT_EQ(createdCameras(), 1);
   scene.SceneCreateCamera();
   EXPECT_EQ(createdCameras(), 0);  // the old camera went with its node
   EXPECT_NE(scene.GetCamera(), nullptr);
-  EXPECT_EQ(seam::Scenes().GetCamera(&scene), scene.GetCamera());
 }
 
 TEST_F(BaseSceneTest, TheCameraIsSetUpAgainOnlyForANewRowAScriptRowOrByForce) {
@@ -122,22 +118,12 @@ TEST_F(BaseSceneTest, AnEndedTransitionSetsTheCameraUpAtTheNextPreUpdate) {
   scene.SceneCreateCamera();
   menus.cameraRow = 11;
   cars.players[0];
-  seam::Scenes().OnTransitionCamAnimEnd(&scene);
+  scene.OnTransitionCamAnimEnd();
   EXPECT_TRUE(scene.GetCamera()->m_initPending);
   EXPECT_EQ(scene.GetCamera()->GetCameraNode(), nullptr);
-  seam::Scenes().ScenePreUpdate(&scene, 16);
+  scene.ScenePreUpdate(16);
   EXPECT_FALSE(scene.GetCamera()->m_initPending);
-  ASSERT_NE(scene.GetCamera()->GetCameraNode(), nullptr);
-  // The hub's camera calls reach the camera and its node.
-  seam::Scenes().Camera_Update(&scene, 16);
-  EXPECT_EQ(seam::Scenes().CameraNodePosition(scene.GetCamera()),
-            scene.GetCamera()->GetCameraNode()->getAbsolutePosition());
-  EXPECT_EQ(seam::Scenes().CameraNodeTarget(scene.GetCamera()), scene.GetCamera()->GetCameraNode()->getTarget());
-  EXPECT_EQ(seam::Scenes().CameraNodeUpVector(scene.GetCamera()),
-            scene.GetCamera()->GetCameraNode()->getUpVector());
-  EXPECT_EQ(seam::Scenes().CameraNodePosition(nullptr), vector3df());
-  scene.m_paused = true;
-  EXPECT_TRUE(seam::Scenes().IsHeld(&scene));
+  EXPECT_NE(scene.GetCamera()->GetCameraNode(), nullptr);
 }
 
 TEST_F(BaseSceneTest, DestructionTakesTheSceneApartInOrder) {
@@ -165,7 +151,7 @@ TEST_F(BaseSceneTest, DestructionTakesTheSceneApartInOrder) {
   std::vector<std::string> lines;
   RecordingHub hub(&lines);
   lines.clear();
-  seam::Scenes().DeleteScene(scene);
+  delete scene;
   EXPECT_STREQ(BaseScene::m_currentScene, "NO_LOADED_SCENE");
   EXPECT_EQ(createdCameras(), 0);
   EXPECT_EQ(smgr->getActiveCamera(), nullptr);

@@ -6,7 +6,6 @@
 #include "game/scene/MaterialEffectManager.h"
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackEffects.h"
-#include "game/scene/TrackSceneSeams.h"
 #include "platform/hub/DeviceConfig.h"
 #include "scene/nodes/CLightSceneNode.h"
 #include "support/WmnWriter.h"
@@ -99,7 +98,6 @@ class TrackSceneEffectsTest : public kestrtest::SoundTest {
     scene->m_sunLight = nullptr;
     light->drop();
     delete scene;
-    seam::ResetTrackSceneSeams();
     TrackScene::SetEffects(nullptr);
     TrackScene::SetRace(nullptr);
     SoundTest::TearDown();

@@ -66,7 +66,7 @@ class MenuSceneTest : public TrackSceneTest {
 
 TEST_F(MenuSceneTest, StaticChildrenAreBakedAndNodeChildrenKept) {
   writeBackdrop({"room", "floor", "Console_node"});
-  BaseScene* scene = seam::Scenes().CreateMenuScene("Garage.bdae");
+  BaseScene* scene = new MenuScene("Garage.bdae");
   ASSERT_NE(scene, nullptr);
   EXPECT_STREQ(BaseScene::m_currentScene, "Garage.bdae");
   ASSERT_NE(scene->m_sceneNode, nullptr);

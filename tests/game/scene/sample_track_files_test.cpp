@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game/collision/CCollisionManager.h"
+#include "game/objects/SceneObjectManager.h"
 #include "game/scene/TrackSceneFixture.h"
 #include "game/world/NavLineManager.h"
 #include "platform/hub/DeviceConfig.h"
@@ -106,7 +107,7 @@ TEST_F(SampleTrackFilesTest, EveryLoadingStepDoesItsWork) {
     scene.LoadRoadEffects();
     EXPECT_NE(scene.m_carsNode, nullptr);
     scene.LoadLevelObjects();
-    EXPECT_EQ(world.calls.front(), "loadLevel");
+    EXPECT_STREQ(Game::GetSceneObjMgr()->GetSkyTexture(), "sky.tga") << "the sample's level objects";
     scene.LoadFinalize();
     EXPECT_FLOAT_EQ(DeviceConfig::s_GameplayFactorLOD, 0.75f);
     scene.LoadRankTextures();

@@ -41,7 +41,6 @@
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackSceneFixture.h"
 #include "game/scene/TrackEffects.h"
-#include "game/scene/TrackSceneSeams.h"
 #include "game/world/CMinimapManager.h"
 #include "game/camera/Camera.h"
 #include "menu/flash/FlashFXHandler.h"
@@ -53,7 +52,6 @@
 #include "platform/hub/AppStatics.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "os/Timer.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CSceneManager.h"
@@ -86,21 +84,15 @@ namespace {
 const int W = 240, H = 160;
 const float kFov = 1.2f, kNear = 10.0f, kFar = 100000.0f;
 
-// The game camera of a scene that is not the hub's own.
-struct GarageCamera : seam::Scene {
-  Camera* camera = nullptr;
-  Camera* GetCamera(BaseScene*) override { return camera; }
-};
-
-// The sample garage as the game's scene, seen through its camera: the menu's touches are
-// cast from it. The scene goes again with the view.
+// The sample garage as the game's scene, seen through a camera the view owns: the menu's
+// touches are cast from it. The scene goes again with the view.
 struct GarageView {
   MenuScene garage{"Garage.bdae"};
   Camera camera{nullptr};
-  GarageCamera scenes;
   strova::scene::ICameraSceneNode* node = nullptr;
   ~GarageView() {
     Game::SetScene(nullptr);
+    garage.m_camera = nullptr;
     camera.m_node = nullptr;
   }
 };
@@ -129,13 +121,10 @@ class SampleTrackGLTest : public ::testing::Test {
     ASSERT_EQ(GetGameDevice()->getCreationParameters().driverType, strova::video::EDT_OGLES2) << "no OpenGL ES 2 driver";
     AppStatics::ResetForTests();
     ResetBaseSceneStatics();
-    InstallBaseSceneSeams();
-    seam::SetTrackWorld(&world);
     TrackManager::GetInstance()->Init();
   }
   void TearDown() override {
     if (!context || !context->ok()) return;
-    seam::ResetTrackSceneSeams();
     TrackScene::SetEffects(nullptr);
     TrackScene::SetRace(nullptr);
     delete CCollisionManager::s_pInstance;
@@ -143,7 +132,6 @@ class SampleTrackGLTest : public ::testing::Test {
     AppStatics::ResetForTests();
     ResetBaseSceneStatics();
     GameResetForTests();
-    seam::ResetAll();
     DeviceConfig::ResetForTests();
     SetDataFolderOverride(nullptr);
     calls.reset();
@@ -160,8 +148,7 @@ class SampleTrackGLTest : public ::testing::Test {
     if (!view.node) return;
     drawFrame();
     view.camera.m_node = view.node;
-    view.scenes.camera = &view.camera;
-    seam::SetScenes(&view.scenes);
+    view.garage.m_camera = &view.camera;
     Game::SetScene(&view.garage);
   }
 
@@ -223,7 +210,6 @@ class SampleTrackGLTest : public ::testing::Test {
   std::unique_ptr<kestrtest::CHeadlessGLContext> context;
   std::unique_ptr<kestrtest::CGLCallRecorder> calls;
   kestrtest::TempDataFolder folder;
-  tracktest::RecordingTrackWorld world;
   std::string workingDirectory;
   strova::scene::CCameraSceneNode* camera = nullptr;
   vector3df eye, target;

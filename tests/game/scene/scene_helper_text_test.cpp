@@ -16,7 +16,6 @@
 #include "createDevice.h"
 #include "game/scene/SceneHelper.h"
 #include "menu/memory_packs.h"
-#include "platform/hub/HubSeams.h"
 #include "scene/ITriangleSelector.h"
 #include "scene/nodes/CEmptySceneNode.h"
 #include "support/TempDataFolder.h"
@@ -75,7 +74,6 @@ TEST(SceneHelperText, FormattedTimesAndRanks) {
   for (int rank = 1; rank <= 6; ++rank) EXPECT_EQ(SceneHelper::RankToString(rank), kestrtest::sampleString(1, 6, 34 + rank));
   EXPECT_EQ(SceneHelper::RankToString(0), "");
   EXPECT_EQ(SceneHelper::RankToString(7), "");
-  seam::ResetAll();
   // The front end's own formatter.
   EXPECT_EQ(SceneHelper::FormatTimeString(-1), "-0:00.00");
   EXPECT_EQ(SceneHelper::FormatTimeString(83456), "1:23.45");

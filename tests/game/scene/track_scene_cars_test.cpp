@@ -16,7 +16,6 @@
 #include "game/career/EventManager.h"
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackRace.h"
-#include "game/scene/TrackSceneSeams.h"
 #include "game/world/CMinimapManager.h"
 #include "game/world/TrafficManager.h"
 #include "platform/hub/DeviceConfig.h"
@@ -93,7 +92,6 @@ class TrackSceneCarsTest : public cartest::CarTest {
     Game::SetScene(nullptr);
     delete scene;
     TrackScene::m_ForceOneCarModel = false;
-    seam::ResetTrackSceneSeams();
     TrackScene::SetEffects(nullptr);
     TrackScene::SetRace(nullptr);
     RaceNetwork::Install(nullptr);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "game/collision/CCollisionManager.h"
+#include "game/objects/SceneObjectManager.h"
 #include "game/scene/TrackEffects.h"
 #include "game/scene/TrackInfoFields.h"
 #include "game/scene/TrackSceneFixture.h"
@@ -139,7 +140,7 @@ TEST_F(TrackSceneTest, TheHashSuffixGoesOnNamesWithThePattern) {
 }
 
 TEST_F(TrackSceneTest, TheLoadingStepsBuildLevelCollisionAndLines) {
-  writePack({{TIF_LOD_PERCENT, 75}, {TIF_WEATHER, 2}});
+  writePack({{TIF_LOD_PERCENT, 75}, {TIF_WEATHER, 2}}, skyLevelObjects());
   writeLevelZip("road.tga");
   writeCollision();
   {
@@ -158,22 +159,22 @@ TEST_F(TrackSceneTest, TheLoadingStepsBuildLevelCollisionAndLines) {
     scene.LoadNitroLine();
     EXPECT_EQ(scene.m_nitroLineNode, nullptr) << "no nitro line file";
     scene.ActivateNitroLine(true);
+    EXPECT_EQ(Game::GetSceneObjMgr()->GetSkyTexture(), nullptr);
     scene.LoadLevelObjects();
-    EXPECT_EQ(world.levelFilePos, 2 + 6 * 2 + 149) << "the pack positioned at sub-file 1";
+    EXPECT_STREQ(Game::GetSceneObjMgr()->GetSkyTexture(), "sky_pack.tga") << "the level objects of sub-file 1";
     DeviceConfig::ResetForTests();
     scene.LoadFinalize();
     EXPECT_FLOAT_EQ(DeviceConfig::s_GameplayFactorLOD, 0.75f) << "no device factor: the track's percentage";
     EXPECT_FALSE(scene.m_lensFlareHidden);
-    world.calls.clear();
   }
-  EXPECT_TRUE(world.calls.empty());
+  EXPECT_EQ(SceneObjectManager::PeekInstance(), nullptr) << "the level objects go with the scene";
   EXPECT_FLOAT_EQ(DeviceConfig::s_GameplayFactorLOD, 0.6f);
   EXPECT_EQ(CCollisionManager::s_pInstance, nullptr);
   EXPECT_STREQ(BaseScene::m_currentScene, "NO_LOADED_SCENE");
 }
 
 TEST_F(TrackSceneTest, AMissingLevelOrCollisionFileLeavesTheSceneEmpty) {
-  writePack({{TIF_LOD_PERCENT, 75}});
+  writePack({{TIF_LOD_PERCENT, 75}}, skyLevelObjects());
   writeLevelZip("road.tga", false);  // the zip has no level scene
   writeCollision();
   {
@@ -185,10 +186,9 @@ TEST_F(TrackSceneTest, AMissingLevelOrCollisionFileLeavesTheSceneEmpty) {
     scene.LoadLevelObjects();
     scene.LoadFinalize();
     EXPECT_EQ(CCollisionManager::s_pInstance, nullptr);
-    EXPECT_TRUE(world.calls.empty());
+    EXPECT_EQ(Game::GetSceneObjMgr()->GetSkyTexture(), nullptr) << "no level objects read";
     EXPECT_FALSE(scene.HasLevel());
   }
-  world.calls.clear();
   writeLevelZip("road.tga");
   std::remove((folder.path() + "/AlpsCol.bdae").c_str());
   TrackScene scene(0);
@@ -197,7 +197,7 @@ TEST_F(TrackSceneTest, AMissingLevelOrCollisionFileLeavesTheSceneEmpty) {
   scene.LoadLevelCollision();
   EXPECT_EQ(CCollisionManager::s_pInstance, nullptr);
   scene.LoadLevelObjects();
-  EXPECT_TRUE(world.calls.empty());
+  EXPECT_EQ(Game::GetSceneObjMgr()->GetSkyTexture(), nullptr);
 }
 
 TEST_F(TrackSceneTest, FinalizeTakesFlareAndDetailFromTheRecord) {

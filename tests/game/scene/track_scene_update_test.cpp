@@ -10,11 +10,11 @@
 #include "../car/CarTestFixture.h"
 #include "game/camera/Camera.h"
 #include "game/car/CarPairs.h"
+#include "game/career/CurrentRaceView.h"
 #include "game/collision/CCollisionManager.h"
 #include "game/objects/ObjectWorld.h"
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackRace.h"
-#include "game/scene/TrackSceneSeams.h"
 #include "game/world/CWeatherManager.h"
 #include "game/world/TrafficManager.h"
 #include "platform/state/StateStack.h"
@@ -84,7 +84,6 @@ class TrackSceneUpdateTest : public cartest::CarTest {
  protected:
   void SetUp() override {
     CarTest::SetUp();
-    InstallBaseSceneSeams();
     TrackScene::SetRace(&race);
     scene = new TrackScene(0);
     Game::SetScene(scene);
@@ -105,7 +104,6 @@ class TrackSceneUpdateTest : public cartest::CarTest {
     delete scene;
     delete CCollisionManager::s_pInstance;
     CCollisionManager::s_pInstance = nullptr;
-    seam::ResetTrackSceneSeams();
     TrackScene::SetEffects(nullptr);
     TrackScene::SetRace(nullptr);
     CarTest::TearDown();
@@ -409,17 +407,19 @@ TEST_F(TrackSceneUpdateTest, TheLensFlareHidesBehindTheLevelAndShowsUnlessTheTra
   level->drop();
 }
 
-TEST_F(TrackSceneUpdateTest, TheHubAndTheLevelObjectsReadTheScenesCarsAndModes) {
+TEST_F(TrackSceneUpdateTest, TheCareerAndTheLevelObjectsReadTheScenesCarsAndModes) {
   addCars(3);
   car(0)->m_collectedItems = 2;
   car(2)->m_collectedItems = 5;
-  EXPECT_EQ(seam::Scenes().GetPlayerCar(scene), car(0));
-  EXPECT_EQ(seam::Scenes().OpponentCount(scene), 2);
-  EXPECT_EQ(seam::Scenes().TotalCollectedItems(scene), 7);
+  CurrentRaceView& race = RaceOnScreen();
+  EXPECT_EQ(race.PlayerCar(), car(0));
+  EXPECT_EQ(race.OpponentCount(), 2);
+  EXPECT_EQ(race.TotalCollectedItems(), 7);
+  EXPECT_FALSE(race.AdrenalineActive());
   scene->m_isAdrenalineActive = true;
   scene->m_adrenalineCount = 4;
-  EXPECT_TRUE(seam::Scenes().AdrenalineActive(scene));
-  EXPECT_EQ(seam::Scenes().AdrenalineActivation(scene), 4);
+  EXPECT_TRUE(race.AdrenalineActive());
+  EXPECT_EQ(race.AdrenalineActivation(), 4);
   EXPECT_TRUE(ObjectWorld::Current().AdrenalineActive());
   setMenu(24);
   EXPECT_EQ(ObjectWorld::Current().RacePhase(), 1);

@@ -20,7 +20,6 @@
 #include "kestrbase/file/DataFolder.h"
 #include "menu/FlashDataBase.h"
 #include "platform/hub/DeviceConfig.h"
-#include "platform/hub/HubSeams.h"
 #include "support/TempDataFolder.h"
 #include "support/WavWriter.h"
 #include "support/CapturedSoundOutput.h"
@@ -41,7 +40,6 @@ class SoundTest : public ::testing::Test {
     wum::DriverAndroid::ResetProcessState();
     kestrhost::ResetSL();
     SoundManager::SetExternalMusicQuery(nullptr);
-    seam::ResetAll();
     FlashDataBase::ManageInstance(true);
     DeviceConfig::ResetForTests();
     SetDataFolderOverride(nullptr);

@@ -1,32 +1,21 @@
 // The sound manager inside the hub: the hub makes and deletes it, 3D sounds are placed in
-// the game camera's frame (here a camera through the scene seam) and the frame loop starts
+// the game camera's frame (a camera over an engine node placed by the test) and the frame loop starts
 // the next race track when one ends.
 #include <gtest/gtest.h>
 
 #include "SCreationParameters.h"
 #include "SoundTestSupport.h"
 #include "platform/hub/Game.h"
+#include "support/game/CameraScene.h"
 
 namespace {
 
 using V = strova::core::vector3d<float>;
 
-int g_sceneToken = 0, g_cameraToken = 0;
-
-struct CameraScenes : seam::Scene {
-  V position{0, 0, 0}, target{0, 0, 1}, up{0, 1, 0};
-  bool withCamera = true;
-  Camera* GetCamera(BaseScene*) override { return withCamera ? reinterpret_cast<Camera*>(&g_cameraToken) : nullptr; }
-  V CameraNodePosition(Camera*) override { return position; }
-  V CameraNodeTarget(Camera*) override { return target; }
-  V CameraNodeUpVector(Camera*) override { return up; }
-};
-
 class SoundHubTest : public kestrtest::SoundTest {
  protected:
   void SetUp() override {
     SoundTest::SetUp();
-    seam::SetScenes(&scenes);
     Game::SetDeviceParametersHook([](strova::SCreationParameters& p) { p.driverType = strova::video::EDT_NULL; });
   }
   void TearDown() override {
@@ -44,24 +33,23 @@ class SoundHubTest : public kestrtest::SoundTest {
     internal = wum::WumEngineInternal::Get();
     driver = static_cast<wum::DriverAndroid*>(internal->GetDriver());
     sound->Init();
-    Game::s_pInstance->SetScene(reinterpret_cast<BaseScene*>(&g_sceneToken));
+    Game::s_pInstance->SetScene(&view.scene);
     return sound;
   }
-  CameraScenes scenes;
+  kestrtest::CameraView view;
 };
 
 TEST_F(SoundHubTest, TheHubMakesAndDeletesTheSoundManager) {
   startHub();
   ASSERT_NE(SoundManager::PeekInstance(), nullptr);
+  Game::s_pInstance->SetScene(nullptr);  // the view's scene is the test's own
   Game::DestroyGame();
   EXPECT_EQ(SoundManager::PeekInstance(), nullptr);
 }
 
 TEST_F(SoundHubTest, PositionsAreSideUpAndForwardDistancesFromTheCamera) {
   SoundManager* sound = startHub();
-  scenes.position = V(10, 5, 0);
-  scenes.target = V(10, 5, 20);  // looking along +Z
-  scenes.up = V(0, 2, 0);
+  view.Look(V(10, 5, 0), V(10, 5, 20), V(0, 2, 0));  // looking along +Z
   const struct {
     V world;
     V relative;
@@ -78,11 +66,12 @@ TEST_F(SoundHubTest, PositionsAreSideUpAndForwardDistancesFromTheCamera) {
     EXPECT_NEAR(r.Z, c.relative.Z, 1e-5);
   }
   // A camera looking at its own position, or none at all, gives the listener's place.
-  scenes.target = scenes.position;
+  view.Look(V(10, 5, 0), V(10, 5, 0), V(0, 2, 0));
   V r = sound->GetRelativeToListener(V(1, 2, 3));
   EXPECT_EQ(r.X + r.Y + r.Z, 0.0f);
-  scenes.target = V(10, 5, 20);
-  scenes.withCamera = false;
+  view.Look(V(10, 5, 0), V(10, 5, 20), V(0, 2, 0));
+  kestrtest::CameraScene noCamera;
+  Game::s_pInstance->SetScene(&noCamera);
   r = sound->GetRelativeToListener(V(6, 5, 0));
   EXPECT_EQ(r.X + r.Y + r.Z, 0.0f);
 }
@@ -90,7 +79,7 @@ TEST_F(SoundHubTest, PositionsAreSideUpAndForwardDistancesFromTheCamera) {
 TEST_F(SoundHubTest, AMonoSoundToTheCamerasSideIsLouderOnThatSide) {
   writeSound(26, 22050);
   SoundManager* sound = startHub();
-  scenes.target = V(0, 0, 100);
+  view.Look(V(0, 0, 0), V(0, 0, 100), V(0, 1, 0));
   const V side = V(0, 0, 1).crossProduct(V(0, 1, 0));  // forward x up
   ASSERT_EQ(sound->Play3D(26, side * 50.0f + V(0, 0, 30), true, 1.0f), 0);
   frame();

@@ -21,7 +21,6 @@
 #include "menu/flash/Loading.h"
 #include "menu/flash/T_SWFManager.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/StateStack.h"
 #include "support/MenuSamples.h"
 #include "support/TempDataFolder.h"
@@ -82,7 +81,6 @@ class FlashManagerTest : public ::testing::Test {
     afterUninit();
     GameResetForTests();
     Game::SetDeviceParametersHook(nullptr);
-    seam::ResetAll();
     if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) ADD_FAILURE() << "cwd";
   }
 

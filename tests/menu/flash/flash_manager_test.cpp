@@ -9,6 +9,7 @@
 
 #include "flash_manager_fixture.h"
 #include "game/camera/Camera.h"
+#include "support/game/CameraScene.h"
 #include "menu/CameraInfo.h"
 #include "menu/MenuData.h"
 
@@ -20,11 +21,6 @@ bool has(const std::vector<std::string>& calls, const std::string& call) {
   return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
-struct TransitionScenes : seam::Scene {
-  Camera* camera = nullptr;
-  Camera* GetCamera(BaseScene*) override { return camera; }
-};
-int s_sceneToken;
 
 TEST_F(FlashManagerTest, TheMenusOfTheTestsNameTheirConfigurations) {
   const int menus[][2] = {{3, 2}, {4, 1}, {6, 3}, {19, 15}, {23, 32}, {38, 29}, {39, 30}};
@@ -144,12 +140,10 @@ TEST_F(FlashManagerTest, PointerFourChangesNothingAndClearTouchReleasesEveryPoin
 }
 
 TEST_F(FlashManagerTest, ACameraTransitionHoldsState99UntilItEnds) {
-  TransitionScenes scenes;
   Camera camera(nullptr);
   camera.m_transitionInfo = &aCamInfoData[1];
-  scenes.camera = &camera;
-  seam::SetScenes(&scenes);
-  Game::SetScene(reinterpret_cast<BaseScene*>(&s_sceneToken));
+  kestrtest::CameraScene scene(&camera);
+  Game::SetScene(&scene);
   enter(6);
   FlashFXHandler* hud = movieOf(FLASH_MAIN_MENU_2D_HUD);
   FlashFXHandler* main = movieOf(FLASH_MAIN_MENU);

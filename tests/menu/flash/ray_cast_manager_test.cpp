@@ -11,7 +11,7 @@
 #include "game/camera/Camera.h"
 #include "menu/flash/RayCastManager.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
+#include "support/game/CameraScene.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CSceneManager.h"
 #include "scene/ESceneNodeTypes.h"
@@ -39,13 +39,6 @@ class BoxNode : public strova::scene::ISceneNode {
   strova::core::aabbox3df m_box;
 };
 
-struct CameraScenes : seam::Scene {
-  Camera* camera = nullptr;
-  Camera* GetCamera(BaseScene*) override { return camera; }
-};
-
-int s_sceneToken;
-
 class RayCastTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,8 +48,7 @@ class RayCastTest : public ::testing::Test {
     });
     Game::CreateGame();
     ASSERT_NE(GetGameDevice(), nullptr);
-    seam::SetScenes(&scenes);
-    Game::SetScene(reinterpret_cast<BaseScene*>(&s_sceneToken));
+    Game::SetScene(&scene);
   }
   void TearDown() override {
     Game::SetScene(nullptr);
@@ -66,7 +58,6 @@ class RayCastTest : public ::testing::Test {
     }
     GameResetForTests();
     Game::SetDeviceParametersHook(nullptr);
-    seam::ResetAll();
   }
   strova::scene::CSceneManager* smgr() { return Game::s_pInstance->m_pSceneManager; }
   RayCastManager* rays() { return Game::GetRayCastMgr(); }
@@ -90,7 +81,7 @@ class RayCastTest : public ::testing::Test {
     node->recalculateMatrices();
     camera = new Camera(nullptr);
     camera->m_node = node;
-    scenes.camera = camera;
+    scene.m_camera = camera;
   }
   BoxNode* addBox(const strova::core::aabbox3df& box, const vector3df& position, const vector3df& rotationDeg = {},
                   const vector3df& scale = {1, 1, 1}) {
@@ -109,7 +100,7 @@ class RayCastTest : public ::testing::Test {
            glm::lookAtLH(glm::vec3(eye.X, eye.Y, eye.Z), glm::vec3(target.X, target.Y, target.Z), glm::vec3(0, 1, 0));
   }
 
-  CameraScenes scenes;
+  kestrtest::CameraScene scene;
   Camera* camera = nullptr;
   strova::scene::CCameraSceneNode* node = nullptr;
   vector3df eye{10, 20, -60}, target{0, 5, 40};

@@ -19,7 +19,7 @@
 #include "game/profile/ProfileManager.h"
 #include "menu/garage/GP_Garage.h"
 #include "menu/garage/GarageManager.h"
-#include "platform/hub/HubSeams.h"
+#include "support/game/CameraScene.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/CSceneManager.h"
 #include "scene/nodes/CEmptySceneNode.h"
@@ -29,11 +29,6 @@
 namespace garagetest {
 
 using strova::core::vector3df;
-
-struct CameraScenes : seam::Scene {
-  Camera* camera = nullptr;
-  Camera* GetCamera(BaseScene*) override { return camera; }
-};
 
 // The places: a 3 x 3 grid, 800 apart, row z = 0 nearest the eye.
 inline vector3df PlacePosition(int slot) {
@@ -55,8 +50,7 @@ class GarageTest : public kestrtest::CareerHubTest {
     CareerHubTest::SetUp();
     GarageManager::ManageInstance(true);
     GarageManager::SetCarBuilder(CarWithoutModel);
-    seam::SetScenes(&scenes);
-    Game::SetScene(reinterpret_cast<BaseScene*>(&sceneToken));
+    Game::SetScene(&scene);
   }
   void TearDown() override {
     GarageManager::ManageInstance(true);
@@ -138,7 +132,7 @@ class GarageTest : public kestrtest::CareerHubTest {
     node->setAspectRatio(1.5f);
     camera = new Camera(nullptr);
     camera->m_node = node;
-    scenes.camera = camera;
+    scene.m_camera = camera;
   }
   void MoveEye(const vector3df& at) {
     camera->m_node->setPosition(at);
@@ -150,13 +144,12 @@ class GarageTest : public kestrtest::CareerHubTest {
   }
   GarageManager* garage() { return GarageManager::ManageInstance(false); }
 
-  CameraScenes scenes;
+  kestrtest::CameraScene scene;
   Camera* camera = nullptr;
   kestrtest::CCollisionMaterials materials;
   PlayerProfile* profile = nullptr;
   GP_Garage page;
   GP_GarageCarView view;
-  int sceneToken = 0;
 };
 
 }  // namespace garagetest

@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "../../game/sound/SoundTestSupport.h"
-#include "../../platform/state/HubDoubles.h"
 #include "SCreationParameters.h"
 #include "game/camera/Camera.h"
-#include "game/camera/CameraWorld.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "game/race/GS_Race.h"
@@ -19,6 +17,7 @@
 #include "platform/hub/Game.h"
 #include "platform/hub/HudControls.h"
 #include "platform/state/StateStack.h"
+#include "support/game/CameraScene.h"
 
 using namespace kestrtest;
 
@@ -148,18 +147,10 @@ TEST_F(OptionsPageTest, TheOptionsMusicGivesNoExtraFeedbackAndStaysLoadedOnLeavi
 }
 
 TEST_F(OptionsPageTest, TheRaceMovesTheCameraPresetAndTheMenusLeaveItAlone) {
-  Journal journal;
-  Scenes scenes(journal);
   Camera camera(nullptr);
-  scenes.camera = &camera;
-  seam::SetScenes(&scenes);
-  std::string token = "track";
-  Game::SetScene(reinterpret_cast<BaseScene*>(&token));
-  // The token is no scene: the camera finds no cars in it.
-  struct NoCars : CameraCars {
-    LogicCar* Player(int) override { return nullptr; }
-  } noCars;
-  CameraCars::Install(&noCars);
+  // A scene without cars: the camera finds none in it.
+  kestrtest::CameraScene scene(&camera);
+  Game::SetScene(&scene);
   movie(100, 50, 50, 50, 50, 0, 1);
   GP_Option::SetOptionsFromFlash();
   EXPECT_EQ(camera.m_presetIndex, 3) << "in the front end the camera is untouched";
@@ -173,7 +164,6 @@ TEST_F(OptionsPageTest, TheRaceMovesTheCameraPresetAndTheMenusLeaveItAlone) {
   EXPECT_EQ(camera.m_blendDuration, 1000);
   EXPECT_TRUE(camera.m_blendRunning);
   Game::GetStateStack()->PopAllStates();
-  CameraCars::Install(nullptr);
   Game::SetScene(nullptr);
 }
 

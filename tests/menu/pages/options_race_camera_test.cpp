@@ -35,7 +35,6 @@ class OptionsRaceCameraTest : public cartest::SampleTrackRaceTest {
   void SetUp() override {
     SampleTrackRaceTest::SetUp();
     if (HasFatalFailure()) return;
-    InstallBaseSceneSeams();
     // The car's own scene: its node carries the rotation the chase camera follows.
     kestrtest::writeSampleCarFiles(folder.path(), "AstonMartin_DBSVolante_2010");
     ProfileManager* profiles = Game::GetProfileManager();

@@ -7,7 +7,6 @@
 
 #include "menu/state/GS_MenuMain.h"
 #include "menu/state/Pincher.h"
-#include "platform/hub/HubSeams.h"
 
 namespace {
 
@@ -21,7 +20,6 @@ uint64_t s_now = 0;
 uint64_t TestClock() { return s_now; }
 
 TEST(MenuMainState, ConstructionSetsTheTurntableAndCarouselValues) {
-  seam::ResetAll();
   GS_MenuMain state;
   EXPECT_STREQ(state.GetName(), "GS_MenuMain");
   EXPECT_EQ(state.m_selectedPos, -1);
@@ -57,7 +55,6 @@ TEST(MenuMainState, RaceTypeButtonsMapToTheirRaceTypes) {
 }
 
 TEST(MenuMainState, AnEditedFieldNameLongerThanTheBufferIsCutAt254Bytes) {
-  seam::ResetAll();
   GS_MenuMain state;
   const std::string name(400, 'n');
   state.SetTextFieldInEditMode(name.c_str());

@@ -13,7 +13,8 @@
 #include "platform/hub/Game.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/CustomStrovaFactory.h"
-#include "platform/hub/HubSeams.h"
+#include "support/game/CameraScene.h"
+#include "support/game/TrackSceneOfCars.h"
 #include "video/material/CMaterial.h"
 #include "video/material/CMaterialRendererManager.h"
 #include "video/shader/IShader.h"
@@ -38,10 +39,8 @@ class ColourShader : public IShader {
 
 int g_playerCar = 0;
 
-struct Scenes : seam::Scene {
-  bool withCar = true;
-  RaceCar* GetPlayerCar(BaseScene*) override { return withCar ? reinterpret_cast<RaceCar*>(&g_playerCar) : nullptr; }
-};
+// The hub's scene: a track scene whose player car (its car 0) is a token.
+RaceCar* PlayerCarToken() { return reinterpret_cast<RaceCar*>(&g_playerCar); }
 
 // What the driver drew: the triangle's vertex colour and the material it was drawn with.
 struct STriangle {
@@ -80,17 +79,18 @@ class MemoryWarningTest : public ::testing::Test {
   MemoryWarningTest() : driverInstall(&lines) {}
   void SetUp() override {
     Application::m_DriverType = 1;
-    seam::SetScenes(&scenes);
     CustomStrovaFactory::InstallSceneManagerHook();  // as at library load; other tests reset the hooks
     strova::CAndroidOSDevice::setOpenGLES2DriverFactoryForTests(&TriangleDriver::Create);
     Game::CreateGame();
-    hub()->SetScene(reinterpret_cast<BaseScene*>(&g_sceneToken));
+    track.reset(new kestrtest::TrackSceneOfCars({PlayerCarToken()}));
+    hub()->SetScene(track.get());
   }
   void TearDown() override {
     effects.reset();
     hub()->SetScene(nullptr);
+    track.reset();
+    ResetBaseSceneStatics();
     GameResetForTests();
-    seam::ResetAll();
     Application::m_DriverType = 0;
   }
   Game* hub() { return Game::s_pInstance; }
@@ -107,14 +107,12 @@ class MemoryWarningTest : public ::testing::Test {
     effects.reset(new test::ColladaDatabaseDouble(manager, new ColourShader(GetGameDriver(), valueType)));
     effects->addEffect("./DefaultEffects.bdae", "Unlit Non Textured No Depth");
   }
-  static int g_sceneToken;
   std::vector<std::string> lines;
   RecordingDriverInstall driverInstall;
-  Scenes scenes;
+  std::unique_ptr<kestrtest::TrackSceneOfCars> track;
   std::vector<STriangle> draws;
   std::unique_ptr<test::ColladaDatabaseDouble> effects;
 };
-int MemoryWarningTest::g_sceneToken = 0;
 
 }  // namespace
 
@@ -149,9 +147,11 @@ TEST_F(MemoryWarningTest, NothingIsDrawnAtTheStartCodeOrWithoutASceneOrPlayerCar
   EXPECT_EQ(hub()->m_warningCode, -1);
   warn();  // nothing raises the code
   hub()->m_warningCode = 0;
-  scenes.withCar = false;
+  track->m_raceCars.clear();
   warn();
-  scenes.withCar = true;
+  kestrtest::CameraScene menuScene;  // a scene that is no track scene has no player car
+  hub()->SetScene(&menuScene);
+  warn();
   hub()->SetScene(nullptr);
   warn();
   EXPECT_TRUE(draws.empty());

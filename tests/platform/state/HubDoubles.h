@@ -15,16 +15,18 @@
 #include "game/render/CustomStrovaFactory.h"
 #include "menu/FlashDataBase.h"
 #include "platform/Application.h"
+#include "game/camera/Camera.h"
+#include "game/scene/BaseScene.h"
 #include "platform/hub/AppStatics.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/FlashMovies.h"
 #include "platform/state/GP_Base.h"
 #include "platform/state/LoadingScreen.h"
 #include "platform/state/MenuTable.h"
 #include "platform/state/StateStack.h"
+#include "scene/CCameraSceneNode.h"
 
 namespace kestrtest {
 
@@ -114,50 +116,63 @@ class LoadingScreen : public ::LoadingScreen {
   void DisplayLoadingFrame() override { j.add("Loading.DisplayLoadingFrame"); }
 };
 
-// Scenes are tokens: a file name's scene is the address of a string this double keeps.
-class Scenes : public seam::Scene {
+// The menu scenes the hub makes: BaseScenes that journal the hub's and the states' calls
+// under their file's name. Their camera is the game's own, a free camera (type 6) over a
+// node that journals the view angle each camera update sets.
+class RecordingCameraNode : public strova::scene::CCameraSceneNode {
  public:
-  explicit Scenes(Journal& j) : j(j) {}
+  explicit RecordingCameraNode(Journal& j) : CCameraSceneNode(-1, {0, 0, 0}, {0, 0, 1}, false), j(j) {}
+  void setFOV(float fovy) override {
+    j.add("Camera_Update");
+    CCameraSceneNode::setFOV(fovy);
+  }
   Journal& j;
-  std::string current = "NO_LOADED_SCENE";
-  int track = -1;
-  bool held = false;
-  std::vector<std::string*> made;
-  ~Scenes() override {
-    for (std::string* s : made) delete s;
+};
+
+class RecordingScene : public BaseScene {
+ public:
+  RecordingScene(Journal& j, const std::string& file) : BaseScene(file.c_str()), j(j), file(file) {
+    j.add("MenuScene(" + file + ")");
   }
-  static std::string Name(BaseScene* scene) { return *reinterpret_cast<std::string*>(scene); }
-  const char* CurrentSceneName() override { return current.c_str(); }
-  int CurrentTrack() override { return track; }
-  BaseScene* CreateMenuScene(const char* file) override {
-    j.add(std::string("MenuScene(") + file + ")");
-    made.push_back(new std::string(file));
-    current = file;
-    return reinterpret_cast<BaseScene*>(made.back());
+  ~RecordingScene() override {
+    j.add("DeleteScene(" + file + ")");
+    delete m_camera;
+    m_camera = nullptr;
+    if (node) node->drop();
   }
-  bool SceneCreateCamera(BaseScene* s) override {
-    j.add("SceneCreateCamera(" + Name(s) + ")");
-    return true;
+  void SceneCreateCamera() override {
+    j.add("SceneCreateCamera(" + file + ")");
+    BaseScene::SceneCreateCamera();
+    if (!node) node = new RecordingCameraNode(j);
+    m_camera->m_type = 6;
+    m_camera->m_node = node;
   }
-  void DeleteScene(BaseScene* s) override {
-    j.add("DeleteScene(" + Name(s) + ")");
-    current = "NO_LOADED_SCENE";
+  void ScenePreUpdate(int dt) override { j.add("ScenePreUpdate(" + std::to_string(dt) + ")"); }
+  void SceneUpdate(int dt) override { j.add("SceneUpdate(" + std::to_string(dt) + ")"); }
+  void SceneUpdateAudio(int dt) override { j.add("SceneUpdateAudio(" + std::to_string(dt) + ")"); }
+  void SceneOnMenuReset(bool r) override { j.add("SceneOnMenuReset(" + B(r) + ")"); }
+  void SceneOnTouch(eTouchEvents e, int, int, int) override { j.add("SceneOnTouch(" + std::to_string(e) + ")"); }
+  void OnTransitionCamAnimEnd() override { j.add("SceneTransitionEnd"); }
+  Journal& j;
+  std::string file;
+  RecordingCameraNode* node = nullptr;
+};
+
+// While it lives, the hub makes its menu scenes as recording scenes journalled into j.
+class Scenes {
+ public:
+  explicit Scenes(Journal& j) {
+    s_journal = &j;
+    Game::SetMenuSceneMaker(&Make);
   }
-  bool IsHeld(BaseScene*) override { return held; }
-  void ScenePreUpdate(BaseScene*, int dt) override { j.add("ScenePreUpdate(" + std::to_string(dt) + ")"); }
-  void SceneUpdate(BaseScene*, int dt) override { j.add("SceneUpdate(" + std::to_string(dt) + ")"); }
-  void SceneUpdateAudio(BaseScene*, int dt) override { j.add("SceneUpdateAudio(" + std::to_string(dt) + ")"); }
-  void SceneOnMenuReset(BaseScene*, bool r) override { j.add("SceneOnMenuReset(" + B(r) + ")"); }
-  void SceneOnTouch(BaseScene*, eTouchEvents e, int, int, int) override { j.add("SceneOnTouch(" + std::to_string(e) + ")"); }
-  void OnTransitionCamAnimEnd(BaseScene*) override { j.add("SceneTransitionEnd"); }
-  void Camera_Update(BaseScene*, int dt) override { j.add("Camera_Update(" + std::to_string(dt) + ")"); }
-  // The camera every scene answers with, and the scene last asked for it.
-  Camera* camera = nullptr;
-  BaseScene* cameraAskedOf = nullptr;
-  Camera* GetCamera(BaseScene* s) override {
-    cameraAskedOf = s;
-    return camera;
+  ~Scenes() {
+    Game::SetMenuSceneMaker(nullptr);
+    s_journal = nullptr;
   }
+  Scenes(const Scenes&) = delete;
+  Scenes& operator=(const Scenes&) = delete;
+  static BaseScene* Make(const char* file) { return new RecordingScene(*s_journal, file ? file : ""); }
+  static inline Journal* s_journal = nullptr;
 };
 
 // The game's scene manager, as the hub's device makes it, with its updates recorded:
@@ -264,7 +279,6 @@ class HubFixture : public ::testing::Test {
     ::MenuTable::Install(&menus);
     FlashMovies::Install(&swf);
     ::LoadingScreen::Install(&loading);
-    seam::SetScenes(&scenes);
     RecordingSceneManager::Install(&journal);
     game = new Game();
     Game::s_nTrueDT = 0;
@@ -275,7 +289,7 @@ class HubFixture : public ::testing::Test {
     Singleton<StateStack>::ManageInstance(true);  // before the states it may still hold
     delete game;
     RecordingSceneManager::Uninstall();
-    seam::ResetAll();
+    ResetBaseSceneStatics();
     ::MenuTable::Install(nullptr);
     FlashMovies::Install(nullptr);
     ::LoadingScreen::Install(nullptr);

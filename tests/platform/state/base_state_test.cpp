@@ -56,7 +56,7 @@ TEST_F(BaseStateTest, CreateLoadsPageFlashAndSceneThenFirstUpdateUsesOneMillisec
   Game::s_nTrueDT = 500;
   stack()->UpdateStateStack(500);
   EXPECT_EQ((Lines{"S.Update(500)", "ScenePreUpdate(1)", "A.Update(1)", "SceneUpdate(1)",
-                   "A.PostUpdateScene(1)", "SceneManager.update(1,0)", "Camera_Update(1)", "SceneUpdateAudio(1)",
+                   "A.PostUpdateScene(1)", "SceneManager.update(1,0)", "Camera_Update", "SceneUpdateAudio(1)",
                    "SWFUpdate(500)"}),
             journal.take());
   stack()->UpdateStateStack(500);
@@ -115,7 +115,7 @@ TEST_F(BaseStateTest, MenuWithoutSceneUnloadsItAndUpdatesItsPageEveryFrame) {
 TEST_F(BaseStateTest, HeldSceneStopsThePageOfA3DMenu) {
   Enter(4);
   stack()->UpdateStateStack(16);
-  scenes.held = true;
+  Game::GetScene()->m_paused = true;
   journal.take();
   stack()->UpdateStateStack(16);
   Lines lines = journal.take();
@@ -128,9 +128,9 @@ TEST_F(BaseStateTest, NewSceneWhenTheSelectedTrackDiffers) {
   Enter(4);
   EXPECT_FALSE(state.Is3DNewScene());
   game->m_selectedTrack = 3;
-  scenes.track = 2;
+  BaseScene::m_currentTrack = 2;
   EXPECT_TRUE(state.Is3DNewScene());
-  scenes.track = 3;
+  BaseScene::m_currentTrack = 3;
   EXPECT_FALSE(state.Is3DNewScene());
   EXPECT_TRUE(state.IsStateOfKind(const_cast<char*>("S")));
   EXPECT_STREQ("", state.GetParam());

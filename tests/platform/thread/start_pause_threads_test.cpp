@@ -12,7 +12,6 @@
 #include "platform/AppCallbacks.h"
 #include "platform/Application.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "support/TempDataFolder.h"
 
 namespace {
@@ -52,6 +51,5 @@ TEST(StartAndPause, APauseDuringStartWaitsForTheWholeApplication) {
     pausedSounds += sound->AllSoundsPaused();
     ResetShell();
   }
-  seam::ResetAll();
   EXPECT_GT(pausedSounds, 0);
 }

@@ -10,7 +10,6 @@
 #include "platform/hub/AppStatics.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
-#include "platform/hub/HubSeams.h"
 #include "SCreationParameters.h"
 
 TEST(GameWiringTest, AHubTakesTheTexturesOfItsSceneFilesThroughTheGamesFactory) {
@@ -25,7 +24,6 @@ TEST(GameWiringTest, AHubTakesTheTexturesOfItsSceneFilesThroughTheGamesFactory) 
   EXPECT_NE(factory, nullptr);
   EXPECT_NE(factory, &strova::collada::DefaultResFactory) << "the engine's factory names textures by their paths";
   GameResetForTests();
-  seam::ResetAll();
   Game::SetDeviceParametersHook(nullptr);
   DeviceConfig::ResetForTests();
 }
