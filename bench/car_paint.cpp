@@ -14,7 +14,7 @@
 #include "game/car/RaceCar.h"
 #include "game/car/decals/RO_Texture.h"
 #include "game/career/CarManager.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "kestrbase/file/DataFolder.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"

@@ -13,7 +13,7 @@
 #include "game/car/RaceCar.h"
 #include "game/career/BaseCarManager.h"
 #include "game/career/CarManager.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "kestrbase/file/DataFolder.h"
 #include "platform/hub/Game.h"
 #include "support/DecalFileWriter.h"

@@ -11,7 +11,7 @@
 #include "menu/CameraInfo.h"
 #include "platform/state/StateStack.h"
 #include "game/scene/MenuScene.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "game/scene/TrackSceneFixture.h"
 #include "scene/ICameraSceneNode.h"
 #include "scene/ISceneNode.h"

@@ -7,7 +7,7 @@
 #include "game/camera/Camera.h"
 #include "game/camera/CameraMenus.h"
 #include "game/camera/CameraWorld.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "platform/hub/GameHeaderCamera.h"
 #include "scene/ICameraSceneNode.h"
 

@@ -9,7 +9,7 @@
 #include "game/camera/Camera.h"
 #include "game/camera/CameraWorld.h"
 #include "game/render/CustomSceneManager.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "scene/ICameraSceneNode.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
 #include "scene/SViewFrustum.h"

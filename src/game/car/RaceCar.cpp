@@ -12,7 +12,7 @@
 #include "game/career/CarManager.h"
 #include "game/render/CustomColladaFactory.h"
 #include "game/scene/BaseScene.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "platform/Application.h"
 #include "platform/hub/DeviceConfig.h"
 #include "scene/ISceneNode.h"

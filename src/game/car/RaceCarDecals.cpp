@@ -6,7 +6,7 @@
 
 #include "game/car/RaceCar.h"
 #include "game/career/CarManager.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "io/IReadFile.h"
 #include "platform/hub/Game.h"
 #include "video/ITexture.h"

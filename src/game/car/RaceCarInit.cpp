@@ -16,7 +16,7 @@
 #include "game/career/CarManager.h"
 #include "game/render/ColoredSceneNode.h"
 #include "game/render/CustomColladaFactory.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "game/scene/TrackScene.h"
 #include "io/CLimitReadFile.h"
 #include "io/IFileSystem.h"

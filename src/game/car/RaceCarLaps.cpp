@@ -7,7 +7,7 @@
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "game/scene/BaseScene.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "platform/hub/Game.h"
 
 namespace {

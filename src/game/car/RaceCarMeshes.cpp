@@ -9,7 +9,7 @@
 #include "game/car/CarQuaternion.h"
 #include "game/car/RaceCar.h"
 #include "game/career/TrackManager.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "game/scene/TrackScene.h"
 #include "platform/Application.h"
 #include "platform/hub/Game.h"

@@ -1,7 +1,7 @@
 // The race car back to its start state and onto its start slot.
 #include "game/car/RaceCar.h"
 #include "game/car/RaceNetwork.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "game/world/NavLine.h"
 #include "game/world/NavLineManager.h"
 #include "net/core/COnline.h"

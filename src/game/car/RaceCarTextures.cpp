@@ -7,7 +7,7 @@
 #include "game/car/RaceCar.h"
 #include "game/career/TrackManager.h"
 #include "game/scene/TrackScene.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "kestrbase/memory/CustomAlloc.h"
 #include "platform/Application.h"
 #include "platform/hub/DeviceConfig.h"

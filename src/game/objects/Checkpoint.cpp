@@ -1,7 +1,7 @@
 #include "game/objects/Checkpoint.h"
 
 #include "game/objects/ObjectWorld.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "scene/ISceneNode.h"
 
 namespace {

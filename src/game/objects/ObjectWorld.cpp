@@ -9,7 +9,7 @@
 #include "game/render/CustomColladaFactory.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/scene/BaseScene.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "game/scene/TrackScene.h"
 #include "game/objects/ScriptManager.h"
 #include "game/sound/SoundManager.h"

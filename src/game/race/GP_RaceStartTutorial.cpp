@@ -7,7 +7,7 @@
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "game/race/GP_RaceStart.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "game/world/NavLine.h"
 #include "game/world/NavLineManager.h"
 #include "menu/StringManager.h"

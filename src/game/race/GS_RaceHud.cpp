@@ -13,7 +13,7 @@
 #include "game/profile/ProfileManager.h"
 #include "game/race/GS_Race.h"
 #include "game/race/RaceStateWorld.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "menu/FlashDataBase.h"
 #include "menu/RaceTypeInfo.h"
 #include "menu/StringManager.h"

@@ -8,7 +8,7 @@
 #include "game/objects/ScriptManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "game/scene/TrackScene.h"
 #include "game/world/TrafficManager.h"
 #include "menu/flash/VivozuVE.h"

@@ -13,7 +13,7 @@
 #include "game/objects/CollectibleItem.h"
 #include "game/objects/SceneObjectManager.h"
 #include "game/objects/ScriptManager.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "game/scene/TrackScene.h"
 #include "game/sound/Audio.h"
 #include "game/sound/SoundManager.h"

@@ -2,7 +2,7 @@
 #include "collada/database/CColladaDatabase.h"
 #include "game/render/CustomColladaFactory.h"
 #include "game/render/CustomSceneManager.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "platform/hub/Game.h"
 #include "scene/ESceneNodeTypes.h"
 #include "scene/ISceneNode.h"

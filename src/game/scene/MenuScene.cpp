@@ -7,7 +7,7 @@
 #include "game/camera/Camera.h"
 #include "game/render/CustomAnimator.h"
 #include "game/render/CustomBatchGridSceneNode.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "menu/MenuData.h"
 #include "menu/SelectableObjects.h"
 #include "menu/flash/Loading.h"

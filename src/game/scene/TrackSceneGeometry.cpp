@@ -15,7 +15,7 @@
 #include "game/render/CustomAnimator.h"
 #include "game/render/CarsSceneNode.h"
 #include "game/render/CustomBatchGridSceneNode.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "game/scene/TrackInfoFields.h"
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackEffects.h"

@@ -9,7 +9,7 @@
 #include "game/collision/CCollisionManager.h"
 #include "game/objects/SceneObjectManager.h"
 #include "game/render/CustomColladaFactory.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "game/scene/TrackInfoFields.h"
 #include "game/scene/TrackScene.h"
 #include "game/world/CWeatherManager.h"

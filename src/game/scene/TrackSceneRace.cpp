@@ -10,7 +10,7 @@
 #include "game/objects/SceneObjectManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "game/scene/TrackInfoFields.h"
 #include "game/scene/TrackScene.h"
 #include "game/sound/SoundManager.h"

@@ -9,7 +9,7 @@
 #include "game/car/RaceCar.h"
 #include "game/career/TrophyManager.h"
 #include "game/collision/CCollisionManager.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackRace.h"
 #include "game/world/CWeatherManager.h"

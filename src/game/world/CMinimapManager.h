@@ -40,7 +40,7 @@ enum { MINIMAP_TRACK_ROWS = 12, MINIMAP_MAX_CARS = 6 };
 extern const sMinimapData A_MINIMAP_DATA[MINIMAP_TRACK_ROWS];
 
 // The race's players as the minimap sees them: by default the current scene's race cars
-// (world/MinimapCars.cpp); tests install cars of their own with SetMinimapPlayers.
+// (scene/MinimapCars.cpp); tests install cars of their own with SetMinimapPlayers.
 class MinimapCars {
  public:
   virtual ~MinimapCars() {}

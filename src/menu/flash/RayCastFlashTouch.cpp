@@ -1,7 +1,7 @@
 // The movie pixel under a finger on a mesh that shows a Flash plane: the exact hit on the
 // node's triangles, measured across the screen's three corners.
 #include "core/triangle3d.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "menu/flash/FlashFXHandler.h"
 #include "menu/flash/RayCastManager.h"
 #include "menu/flash/T_SWFManager.h"

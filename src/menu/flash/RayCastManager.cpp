@@ -5,7 +5,7 @@
 
 #include "core/CMatrix4.h"
 #include "game/camera/Camera.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "platform/hub/Game.h"
 #include "scene/CSceneManager.h"
 #include "scene/ICameraSceneNode.h"

@@ -2,7 +2,7 @@
 // menu changes while a node stays in use and rebuilt after a context loss.
 #include <cstring>
 
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "menu/flash/FlashFXHandler.h"
 #include "menu/flash/RayCastManager.h"
 #include "menu/flash/T_SWFManager.h"

@@ -8,7 +8,7 @@
 #include "game/career/CarManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "game/sound/SoundManager.h"
 #include "menu/FlashDataBase.h"
 #include "menu/flash/RayCastManager.h"

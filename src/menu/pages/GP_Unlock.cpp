@@ -15,7 +15,7 @@
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileManager.h"
 #include "game/render/CustomSceneManager.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "game/sound/SoundManager.h"
 #include "menu/FlashDataBase.h"
 #include "menu/StringManager.h"

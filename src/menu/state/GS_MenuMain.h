@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "core/vector3d.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "menu/state/Pincher.h"
 #include "platform/state/BaseState.h"
 

@@ -9,7 +9,7 @@
 #include "game/collision/CCollisionRecords.h"
 #include "game/profile/ProfileManager.h"
 #include "game/objects/ObjectWorld.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "platform/input/Gyroscope.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "game/career/BaseCarManager.h"
 #include "game/career/CarManager.h"
 #include "game/render/CustomStrovaFactory.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "kestrbase/file/DataFolder.h"
 #include "platform/Application.h"
 #include "platform/hub/AppStatics.h"

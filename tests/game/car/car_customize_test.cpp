@@ -12,7 +12,7 @@
 #include "CarTestFixture.h"
 #include "game/car/RaceCar.h"
 #include "game/car/decals/RO_Texture.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "platform/Application.h"
 #include "support/CarSceneWriter.h"
 #include "support/DecalFileWriter.h"

@@ -13,7 +13,7 @@
 #include "game/car/decals/DecalFrameModule.h"
 #include "game/car/decals/DecalImageManager.h"
 #include "game/car/decals/RawImageData.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "support/DecalFileWriter.h"
 #include "support/PackFileWriter.h"
 #include "support/TempDataFolder.h"

@@ -14,7 +14,7 @@
 #include "CarTestFixture.h"
 #include "game/car/RaceNetwork.h"
 #include "game/scene/BaseScene.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "support/TempDataFolder.h"
 #include "support/net/OnlineGameScope.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "CarTestFixture.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "support/net/OnlineGameScope.h"
 
 using strova::core::vector3df;

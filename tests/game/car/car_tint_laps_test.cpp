@@ -16,7 +16,7 @@
 #include "game/render/CustomSceneManager.h"
 #include "game/render/CustomStrovaFactory.h"
 #include "game/render/RoadEffectSceneNode.h"
-#include "game/render/ShadowMeshSceneNode.h"
+#include "game/scene/ShadowMeshSceneNode.h"
 #include "game/scene/TrackScene.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"

@@ -14,7 +14,7 @@
 #include "game/render/CustomColladaFactory.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/CustomStrovaFactory.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "io/IFileSystem.h"
 #include "platform/Application.h"
 #include "scene/ISceneNode.h"

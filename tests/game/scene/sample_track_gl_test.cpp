@@ -37,7 +37,7 @@
 #include "game/render/Trail.h"
 #include "game/render/TrailSceneNode.h"
 #include "game/scene/MenuScene.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackSceneFixture.h"
 #include "game/scene/TrackEffects.h"

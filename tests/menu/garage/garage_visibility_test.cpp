@@ -13,7 +13,7 @@
 
 #include "IDevice.h"
 #include "game/render/CustomSceneManager.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "support/game/MenuRoomSamples.h"
 #include "platform/hub/Game.h"
 #include "platform/state/StateStack.h"

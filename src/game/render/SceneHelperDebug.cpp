@@ -8,7 +8,7 @@
 
 #include "IDevice.h"
 #include "core/triangle3d.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "io/IFileSystem.h"
 #include "io/IWriteFile.h"
 #include "platform/hub/Game.h"

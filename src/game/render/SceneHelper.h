@@ -194,10 +194,11 @@ class SceneHelper {
   static std::string FormatTimeString(int ms);
   // The localised text of ranks 1 to 6; "" for any other.
   static std::string RankToString(int rank);
-  // The car's player name, shortened to maxLength with "..." (0: never shortened).
+  // The car's player name, shortened to maxLength with "..." (0: never shortened); with the
+  // two race-car orderings below it is the race car's (car/RaceCarOrder.cpp).
   static std::string GetPlayerNameByCar(RaceCar* car, unsigned maxLength);
 
-  // ---- Orderings (SceneHelperText.cpp) ----
+  // ---- Orderings (car/RaceCarOrder.cpp, SceneHelperText.cpp) ----
 
   // More laps first; with equal laps, less distance left first.
   static bool CompareRank(RaceCar* a, RaceCar* b);

@@ -12,7 +12,7 @@
 
 #include "../career/CareerHubFixture.h"
 #include "game/career/CarManager.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "platform/hub/Game.h"
 #include "scene/CSceneManager.h"
 #include "scene/ISceneNode.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "game/render/CarShadowSceneNode.h"
+#include "game/scene/CarShadowSceneNode.h"
 #include "game/render/CarsSceneNode.h"
 #include "game/scene/TrackSceneFixture.h"
 #include "scene/ESceneNodeTypes.h"

@@ -1,4 +1,4 @@
-#include "game/render/CarShadowSceneNode.h"
+#include "game/scene/CarShadowSceneNode.h"
 
 #include <cmath>
 #include <cstring>

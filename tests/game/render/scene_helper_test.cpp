@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/scene/SceneTestNodes.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "scene/ESceneNodeTypes.h"
 #include "scene/nodes/CMeshSceneNode.h"
 #include "support/scene/CTestMesh.h"

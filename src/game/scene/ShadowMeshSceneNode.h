@@ -9,7 +9,7 @@
 // afterwards. The node's boxes are the car's; it is never culled. Render thread only.
 #pragma once
 
-#include "game/render/ProjectedShadow.h"
+#include "game/scene/ProjectedShadow.h"
 #include "scene/nodes/CMeshSceneNode.h"
 
 class ShadowMeshSceneNode : public strova::scene::CMeshSceneNode, public ProjectedShadow {

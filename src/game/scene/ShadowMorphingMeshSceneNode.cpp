@@ -1,4 +1,4 @@
-#include "game/render/ShadowMorphingMeshSceneNode.h"
+#include "game/scene/ShadowMorphingMeshSceneNode.h"
 
 #include <cstdint>
 

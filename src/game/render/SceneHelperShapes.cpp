@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/quaternion.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "platform/hub/Game.h"
 #include "scene/CSceneManager.h"
 #include "scene/ISceneNode.h"

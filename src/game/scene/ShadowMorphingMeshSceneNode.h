@@ -5,7 +5,7 @@
 #pragma once
 
 #include "collada/nodes/CMeshSceneNode.h"
-#include "game/render/ProjectedShadow.h"
+#include "game/scene/ProjectedShadow.h"
 
 class ShadowMorphingMeshSceneNode : public strova::collada::CMeshSceneNode, public ProjectedShadow {
  public:

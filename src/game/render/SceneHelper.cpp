@@ -1,6 +1,6 @@
 // The scene helper's node functions: searches, visibility, type names, cameras, removal by
 // type, the mesh node of a subtree, and lights and meshes added under the root.
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 
 #include <cstring>
 

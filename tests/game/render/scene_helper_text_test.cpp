@@ -14,7 +14,7 @@
 #include "DeviceServiceHooks.h"
 #include "IDevice.h"
 #include "createDevice.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "menu/memory_packs.h"
 #include "scene/ITriangleSelector.h"
 #include "scene/nodes/CEmptySceneNode.h"

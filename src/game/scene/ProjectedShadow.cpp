@@ -1,4 +1,4 @@
-#include "game/render/ProjectedShadow.h"
+#include "game/scene/ProjectedShadow.h"
 
 #include <android/log.h>
 

@@ -1,4 +1,4 @@
-#include "game/render/ShadowMeshSceneNode.h"
+#include "game/scene/ShadowMeshSceneNode.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "collada/database/ColladaNodeTypes.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "platform/hub/Game.h"
 #include "scene/ISceneNode.h"
 #include "scene/mesh/IMesh.h"

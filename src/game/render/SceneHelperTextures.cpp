@@ -2,7 +2,7 @@
 // blank textures, pixel sizes and offsets, textures of a subtree's materials, removal.
 #include <cstring>
 
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "platform/hub/Game.h"
 #include "scene/ISceneNode.h"
 #include "scene/mesh/IMesh.h"

@@ -1,10 +1,10 @@
-// The race screens' texts (times, ranks, player names) and the orderings of cars.
+// The race screens' texts (times and ranks) and the ordering of cars by their stars; the
+// texts and orderings that read race cars are the race car's (car/RaceCarOrder.cpp).
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/car/RaceCar.h"
 #include "game/career/CarManager.h"
-#include "game/scene/SceneHelper.h"
+#include "game/render/SceneHelper.h"
 #include "menu/StringManager.h"
 #include "menu/TextFormat.h"
 #include "platform/hub/Game.h"
@@ -65,27 +65,6 @@ std::string SceneHelper::RankToString(int rank) {
   const StringManager* strings = StringManager::s_pStringManagerInstance;
   const char* text = strings ? strings->GetString(RANK_TEXT_FIRST_ID + rank - 1) : nullptr;
   return text ? text : "";
-}
-
-std::string SceneHelper::GetPlayerNameByCar(RaceCar* car, unsigned maxLength) {
-  if (!car) return "";
-  std::string text = car->m_playerName;
-  if (maxLength == 0) return text;
-  const size_t limit = maxLength < 4 ? 4 : maxLength;
-  if (text.size() <= limit) return text;
-  return text.substr(0, limit - 3) + "...";
-}
-
-bool SceneHelper::CompareRank(RaceCar* a, RaceCar* b) {
-  const int lapA = a ? a->m_currentLap : 0, lapB = b ? b->m_currentLap : 0;
-  if (lapA != lapB) return lapA > lapB;
-  return (a ? a->m_distanceLeft : 0.0f) < (b ? b->m_distanceLeft : 0.0f);
-}
-
-bool SceneHelper::CompareByCollectedItems(RaceCar* a, RaceCar* b) {
-  const int itemsA = a ? a->m_collectedItems : 0, itemsB = b ? b->m_collectedItems : 0;
-  if (itemsA != itemsB) return itemsA > itemsB;
-  return (a ? a->m_rank : 0) < (b ? b->m_rank : 0);
 }
 
 bool SceneHelper::CompareStars(int carIdA, int carIdB) {
