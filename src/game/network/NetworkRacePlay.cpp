@@ -24,14 +24,7 @@ PlayerInfo* LocalPlayer() {
   return net.FindPlayer(net.LocalMemberId());
 }
 
-// The online provider's leaderboard; null off the online provider or without the component.
-net::LeaderboardClient* Leaderboard() {
-  const CMatching::MATCHING_PROVIDERS chosen = CMatching::GetMatchingProvider();
-  if (chosen != CMatching::MATCHING_PROVIDER_VEXNET && chosen != CMatching::MATCHING_PROVIDER_VEXNET_FLAGGED) return nullptr;
-  CMatchingVexnet* provider = CMatchingVexnet::Instance();
-  net::VexnetSocial* social = provider != nullptr ? provider->Social() : nullptr;
-  return social != nullptr ? social->Leaderboard() : nullptr;
-}
+net::LeaderboardClient* Leaderboard() { return NetworkManager::OnlineLeaderboard(); }
 
 // A game message of two values, made and sent; nothing when none can be made.
 template <class Message>

@@ -15,15 +15,7 @@ MultiplayerNetwork* s_network = &s_real;
 
 NetworkManager& Net() { return *NetworkManager::GetInstance(); }
 
-// The online provider's weekly challenge; null off the online provider or without the
-// component.
-net::AcademyClient* Academy() {
-  const CMatching::MATCHING_PROVIDERS chosen = CMatching::GetMatchingProvider();
-  if (chosen != CMatching::MATCHING_PROVIDER_VEXNET && chosen != CMatching::MATCHING_PROVIDER_VEXNET_FLAGGED) return nullptr;
-  CMatchingVexnet* provider = CMatchingVexnet::Instance();
-  net::VexnetSocial* social = provider != nullptr ? provider->Social() : nullptr;
-  return social != nullptr ? social->Academy() : nullptr;
-}
+net::AcademyClient* Academy() { return NetworkManager::OnlineAcademy(); }
 
 }  // namespace
 
