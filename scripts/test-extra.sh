@@ -23,32 +23,44 @@ fi
 
 # libFuzzer: fuzz/fuzz_<name>.cpp, seeds written by fuzz/seeds_<name>.cpp when present.
 # The run is a smoke test with a fixed seed, so a result can be had again; FUZZ_SEED=0
-# lets libFuzzer pick one, FUZZ_SECONDS sets the time per target. A single allocation above
-# 512 MB fails a target: no input of these sizes may make the code claim that much. The
-# targets that read whole movies and run scripts hold each input to a tighter bound: no
-# single block above 64 MB, and their own count of the bytes an input holds at its peak
+# lets libFuzzer pick one. The targets run side by side, one for every two cores, and
+# share a budget of FUZZ_BUDGET seconds of wall time (540, about 10 minutes with the
+# starts): each gets its share of it, at least 5 s; FUZZ_SECONDS sets the time per target
+# instead. A single allocation above 512 MB fails a target: no input of these sizes may
+# make the code claim that much. The targets that read whole movies and run scripts hold
+# each input to a tighter bound: no single block above 64 MB, and their own count of the
+# bytes an input holds at its peak
 # (fuzz/FuzzMemoryBound.h).
+fuzz_one() {
+  local short=$1 seconds=$2
+  local corpus=$PWD/build/fuzz/corpus/$short log=build/fuzz/fuzz_$short.log
+  local memory=(-malloc_limit_mb=512)
+  case $short in swf_movie|as2_actions) memory=(-malloc_limit_mb=64) ;; esac
+  # Absolute: a target whose code changes the working folder still finds its corpus.
+  mkdir -p "$corpus"
+  if [ -x build/fuzz/fuzz/seeds_$short ]; then build/fuzz/fuzz/seeds_$short "$corpus" >/dev/null; fi
+  if ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/fuzz_$short -max_total_time="$seconds" -seed="${FUZZ_SEED:-1}" \
+    -timeout=10 -rss_limit_mb=2048 "${memory[@]}" -artifact_prefix="$PWD/build/fuzz/$short-" "$corpus" >"$log" 2>&1; then
+    echo "fuzzed $short: $(grep -E '^Done' "$log" || true)"
+  else
+    grep -v '^#' "$log" | tail -n 60
+    echo "fuzz target $short failed; the input is in build/fuzz/ (named $short-*)"
+    return 1
+  fi
+}
 if has_files fuzz/fuzz_*.cpp; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKESTR_FUZZ=ON -DKESTR_BENCH=OFF >/dev/null
   cmake --build build/fuzz -j "$JOBS" --target fuzz_all
+  names=()
   for src in fuzz/fuzz_*.cpp; do
     name=$(basename "$src" .cpp)
-    short=${name#fuzz_}
-    # Absolute: a target whose code changes the working folder still finds its corpus.
-    corpus=$PWD/build/fuzz/corpus/$short
-    mkdir -p "$corpus"
-    if [ -x build/fuzz/fuzz/seeds_$short ]; then build/fuzz/fuzz/seeds_$short "$corpus"; fi
-    echo "fuzzing $short"
-    log=build/fuzz/$name.log
-    memory=(-malloc_limit_mb=512)
-    case $short in swf_movie|as2_actions) memory=(-malloc_limit_mb=64) ;; esac
-    if ! ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/$name -max_total_time="${FUZZ_SECONDS:-20}" -seed="${FUZZ_SEED:-1}" \
-      -timeout=10 -rss_limit_mb=2048 "${memory[@]}" -artifact_prefix="$PWD/build/fuzz/" "$corpus" >"$log" 2>&1; then
-      grep -v '^#' "$log" | tail -n 60
-      echo "fuzz target $short failed; the input is in build/fuzz/"
-      exit 1
-    fi
-    grep -E '^Done' "$log" || true
+    names+=("${name#fuzz_}")
   done
+  side=$(((JOBS + 1) / 2))
+  seconds=${FUZZ_SECONDS:-$(((${FUZZ_BUDGET:-540} * side) / ${#names[@]} - 1))}
+  if [ "$seconds" -lt 5 ]; then seconds=5; fi
+  echo "fuzzing ${#names[@]} targets, $side at a time, $seconds s each"
+  export -f fuzz_one
+  printf '%s\n' "${names[@]}" | xargs -P "$side" -I{} bash -c 'fuzz_one "$1" "$2"' _ {} "$seconds"
 fi
