@@ -24,7 +24,8 @@ std::atomic<wall_clock> s_wall{system_wall_clock};
 std::atomic<second_clock> s_seconds{system_second_clock};
 
 std::tm local_fields(uint64_t t) {
-  time_t seconds = static_cast<int32_t>(static_cast<uint32_t>(t));
+  // The count is signed: times before 1970 arrive as their two's-complement 64-bit value.
+  time_t seconds = static_cast<time_t>(static_cast<int64_t>(t));
   std::tm fields{};
   // The zone is read again at each call (localtime_r alone may keep the first one), and
   // the fields land in this call's own buffer, never the library's shared one.

@@ -14,7 +14,7 @@ uint64_t get_systime();
 uint64_t get_time(uint64_t t);   // t × 1000
 uint64_t get_milli(uint64_t t);  // always 0: dates carry no milliseconds
 
-// Local-time fields of t seconds (only its low 32 bits, as a signed count).
+// Local-time fields of t seconds, read as a signed 64-bit count (before 1970 when negative).
 int get_year(uint64_t t);      // years since 1900
 int get_fullyear(uint64_t t);
 int get_month(uint64_t t);     // 0 to 11

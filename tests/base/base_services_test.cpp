@@ -115,30 +115,70 @@ TEST(BxTimer, TicksComeFromTheReplaceableClockAndPassThe32BitMarks) {
   EXPECT_NEAR(static_cast<double>(now), static_cast<double>(std::time(nullptr)), 5.0);
 }
 
-TEST(BxTimer, DateFieldsAreLocalTimeOfTheLow32Bits) {
+namespace {
+
+// Sets TZ for one scope and puts the old value back after it.
+class ScopedZone {
+ public:
+  explicit ScopedZone(const char* zone) {
+    const char* old = std::getenv("TZ");
+    had_ = old != nullptr;
+    if (old) saved_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ScopedZone() {
+    if (had_)
+      setenv("TZ", saved_.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool had_ = false;
+  std::string saved_;
+};
+
+struct DateFieldsCase {
+  int64_t seconds;
+  const char* zone;
+  int fullyear, month, date, day, hours, minutes, seconds_field;
+};
+
+}  // namespace
+
+TEST(BxTimer, DateFieldsAreLocalTimeOfTheWholeSignedCount) {
   EXPECT_EQ(bx_timer::get_time(1), 1000u);
   EXPECT_EQ(bx_timer::get_milli(123456), 0u);
   EXPECT_EQ(bx_timer::get_profile_ticks(), 0u);
-  const char* old = std::getenv("TZ");
-  std::string saved = old ? old : "";
-  setenv("TZ", "UTC", 1);
-  tzset();
-  const uint64_t t = 1234567890;  // 2009-02-13 23:31:30 UTC, a Friday
-  EXPECT_EQ(bx_timer::get_year(t), 109);
-  EXPECT_EQ(bx_timer::get_fullyear(t), bx_timer::get_year(t) + 1900);
-  EXPECT_EQ(bx_timer::get_month(t), 1);
-  EXPECT_EQ(bx_timer::get_date(t), 13);
-  EXPECT_EQ(bx_timer::get_day(t), 5);
-  EXPECT_EQ(bx_timer::get_hours(t), 23);
-  EXPECT_EQ(bx_timer::get_minutes(t), 31);
-  EXPECT_EQ(bx_timer::get_seconds(t), 30);
-  // Only the low 32 bits count.
-  EXPECT_EQ(bx_timer::get_seconds(t + (uint64_t{1} << 32)), 30);
-  if (old)
-    setenv("TZ", saved.c_str(), 1);
-  else
-    unsetenv("TZ");
-  tzset();
+  // Expected fields from Python's datetime (UTC) and zoneinfo America/New_York.
+  const DateFieldsCase cases[] = {
+      {1234567890, "UTC", 2009, 1, 13, 5, 23, 31, 30},
+      {2147483647, "UTC", 2038, 0, 19, 2, 3, 14, 7},  // the last second a signed 32-bit count holds
+      {2147483648, "UTC", 2038, 0, 19, 2, 3, 14, 8},
+      {4107542400, "UTC", 2100, 2, 1, 1, 0, 0, 0},  // 2100 is no leap year
+      {32503679999, "UTC", 2999, 11, 31, 2, 23, 59, 59},
+      {-1, "UTC", 1969, 11, 31, 3, 23, 59, 59},
+      {-2147483648, "UTC", 1901, 11, 13, 5, 20, 45, 52},
+      {-2147483649, "UTC", 1901, 11, 13, 5, 20, 45, 51},
+      {-3153600000, "UTC", 1870, 0, 25, 2, 0, 0, 0},
+      {2147483648, "EST5EDT,M3.2.0,M11.1.0", 2038, 0, 18, 1, 22, 14, 8},
+      {2224288800, "EST5EDT,M3.2.0,M11.1.0", 2040, 5, 25, 1, 22, 0, 0},  // summer time
+  };
+  for (const DateFieldsCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.seconds << " in " << c.zone);
+    ScopedZone zone(c.zone);
+    const uint64_t t = static_cast<uint64_t>(c.seconds);
+    EXPECT_EQ(bx_timer::get_fullyear(t), c.fullyear);
+    EXPECT_EQ(bx_timer::get_year(t), c.fullyear - 1900);
+    EXPECT_EQ(bx_timer::get_month(t), c.month);
+    EXPECT_EQ(bx_timer::get_date(t), c.date);
+    EXPECT_EQ(bx_timer::get_day(t), c.day);
+    EXPECT_EQ(bx_timer::get_hours(t), c.hours);
+    EXPECT_EQ(bx_timer::get_minutes(t), c.minutes);
+    EXPECT_EQ(bx_timer::get_seconds(t), c.seconds_field);
+  }
 }
 
 TEST(BxLoadlib, PrintsItsLineAndLoadsNothing) {
