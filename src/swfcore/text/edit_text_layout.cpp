@@ -21,6 +21,9 @@ namespace swfcore {
 
 namespace {
 
+// The glyph code of a character no font can hold (a noncharacter, never decoded from text).
+const uint16_t kNoCharacterCode = 0xFFFF;
+
 // Twips to a signed 32-bit run size, saturated.
 int run_size(float twips) {
   if (!(twips == twips)) return 0;
@@ -137,7 +140,10 @@ void edit_text_character::append_text(const bx_string& run, const text_attribute
   for (;;) {
     uint32_t c = decode_next_unicode_character(&cursor);
     if (c == 0) break;
-    x += f->get_kerning_adjustment(previous, static_cast<int>(c)) * s;
+    // Fonts hold glyphs and kerning pairs for 16-bit codes only: a code beyond them has
+    // neither, and must not stand for the character of its low 16 bits.
+    const bool beyond_fonts = c > 0xFFFF;
+    if (!beyond_fonts && previous <= 0xFFFF) x += f->get_kerning_adjustment(previous, static_cast<int>(c)) * s;
     int next_previous = static_cast<int>(c);
     if (c == 10 || c == 13) {
       if (c == 10 && previous == 13) {
@@ -157,7 +163,7 @@ void edit_text_character::append_text(const bx_string& run, const text_attribute
         r.m_glyphs.back().m_advance = 0;
       }
     } else {
-      uint16_t g = static_cast<uint16_t>(c);
+      uint16_t g = beyond_fonts ? kNoCharacterCode : static_cast<uint16_t>(c);
       float factor = 1.0f;
       if (c == 32 || c == 17) {
         m_wrap_record = m_glyph_records.size();
@@ -174,7 +180,7 @@ void edit_text_character::append_text(const bx_string& run, const text_attribute
         next_previous = 32;
       }
       glyph gl;
-      const bool found = pixel_size >= 1 && f->get_glyph(&gl, g, pixel_size);
+      const bool found = !beyond_fonts && pixel_size >= 1 && f->get_glyph(&gl, g, pixel_size);
       if (!found && s_log_count < kMaxMissingGlyphLogs) {
         ++s_log_count;
         log_error(

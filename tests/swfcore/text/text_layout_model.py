@@ -76,7 +76,9 @@ def layout(case, advances):
         while i < len(codes):
             c = codes[i]
             i += 1
-            x = f32(x + f32(f32(KERNING.get((prev & 0xFFFF, c & 0xFFFF), 0.0)) * s))
+            # Codes above U+FFFF have no kerning pairs; the start marker -1 reads as 0xFFFF.
+            if c <= 0xFFFF and prev <= 0xFFFF:
+                x = f32(x + f32(f32(KERNING.get((prev & 0xFFFF, c), 0.0)) * s))
             nprev = c
             if c in (10, 13):
                 if c == 10 and prev == 13:
@@ -94,7 +96,8 @@ def layout(case, advances):
                     x = f32(x - r[2][-1][1])
                     r[2][-1][1] = f32(0)
             else:
-                g, factor = c & 0xFFFF, 1.0
+                # A code above U+FFFF has no glyph: it takes the code 0xFFFF, which no font holds.
+                g, factor = (c if c <= 0xFFFF else 0xFFFF), 1.0
                 if c in (32, 17):
                     state['wrap_record'], state['wrap_glyph'] = len(records), len(r[2])
                     g, factor, nprev = 32, (1.0 if c == 32 else 0.0), 32
@@ -160,7 +163,7 @@ def layout(case, advances):
 
 def make_case(rng):
     alphabet = ['a', 'b', 'e', 'o', 'T', 'A', 'V', 'W', 'm', 'i', '.', ' ', ' ', ' ', '\x11', '\u00a0', '\r', '\n',
-                '\r\n', '\x08', '~', '\u00e9', 'x']
+                '\r\n', '\x08', '~', '\u00e9', 'x', '\U00010041', '\U00010056']
     text = ''.join(rng.choice(alphabet) for _ in range(rng.randint(0, 60)))
     width = rng.choice([0, 100, 600, 1500, 2000, 4000, 9000])
     return (width, rng.choice([0, 0, 40, 200]), rng.choice([0, 0, 60, 300]), rng.choice([0, 0, 100, -200]),

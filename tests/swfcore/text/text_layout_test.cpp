@@ -1,8 +1,9 @@
 // The layout of text fields against a python3 model written from the layout's description:
 // 2,000 generated plain texts and 2,000 HTML texts of runs in several sizes (breaks, wraps,
-// no-break spaces, invisible break points, overprints, a missing glyph, UTF-8, baselines
-// lowered by bigger runs), box widths, margins, indents, leading, letter spacing,
-// alignments, cursors and single-line centring, over DejaVuSans advances read with FreeType.
+// no-break spaces, invisible break points, overprints, a missing glyph, UTF-8 with codes
+// above U+FFFF, baselines lowered by bigger runs), box widths, margins, indents, leading,
+// letter spacing, alignments, cursors and single-line centring, over DejaVuSans advances
+// read with FreeType.
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
@@ -94,6 +95,51 @@ TEST_F(TextLayout, GlyphRecordsAsThePythonModelPlacesThem) {
 // carrying over, a bigger run lowering the baseline of its whole line.
 TEST_F(TextLayout, HtmlRunsAsThePythonModelPlacesThem) {
   compare_with_model("11 2000 html");
+}
+
+// Codes above U+FFFF have no glyph in any font: such a character is laid out as a missing
+// glyph (the default advance, no kerning), never as the character of its low 16 bits.
+TEST_F(TextLayout, CodesAbove16BitsAreMissingGlyphsNotTheirLow16Bits) {
+  font_ = new (swf::MEMHINT_DEFAULT) font(p.get_ptr());
+  font_->m_code_table.add(static_cast<uint16_t>('A'), 0);
+  font_->m_advance_table.push_back(1400.0f);
+  font_->m_code_table.add(static_cast<uint16_t>('V'), 1);
+  font_->m_advance_table.push_back(1300.0f);
+  font::kerning_pair pair;
+  pair.char0 = static_cast<uint16_t>('A');
+  pair.char1 = static_cast<uint16_t>('V');
+  font_->m_kerning_pairs.add(pair, -100.0f);
+  struct Case {
+    const char* text;
+    std::vector<std::pair<int, float>> glyphs;  // code, advance
+    float x_max;                                // how far the pen went, kerning included
+  };
+  const Case cases[] = {
+      {"AV", {{'A', 1400}, {'V', 1300}}, 2600},
+      {"A\U00010056", {{'A', 1400}, {0xFFFF, 512}}, 1912},    // U+10056: no "V", no A-V kerning
+      {"\U00010041A", {{0xFFFF, 512}, {'A', 1400}}, 1912},    // U+10041: no "A"
+      {"\U00010041V", {{0xFFFF, 512}, {'V', 1300}}, 1812},    // nor A-V kerning after it
+      {"A\u4E00", {{'A', 1400}, {0x4E00, 512}}, 1912},        // a 16-bit code the font lacks
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    smart_ptr<edit_text_character_def> def(new (swf::MEMHINT_DEFAULT) edit_text_character_def(p.get_ptr(), 0, 0));
+    def->m_rect = rect(0, 100000, 0, 2000);
+    def->m_text_height = 1024;  // one font unit to a twip
+    def->m_font = font_.get_ptr();
+    smart_ptr<edit_text_character> field(
+        new (swf::MEMHINT_DEFAULT) edit_text_character(p.get_ptr(), parent.get_ptr(), def.get_ptr(), 0));
+    field->set_text(c.text, false);
+    field->format_text(false);
+    ASSERT_EQ(1, field->m_glyph_records.size());
+    const text_glyph_record& r = field->m_glyph_records[0];
+    ASSERT_EQ(static_cast<int>(c.glyphs.size()), r.m_glyphs.size());
+    for (int k = 0; k < r.m_glyphs.size(); ++k) {
+      EXPECT_EQ(c.glyphs[k].first, r.m_glyphs[k].m_code) << k;
+      EXPECT_FLOAT_EQ(c.glyphs[k].second, r.m_glyphs[k].m_advance) << k;
+    }
+    EXPECT_FLOAT_EQ(c.x_max, field->m_text_bounds.m_x_max);
+  }
 }
 
 void TextLayout::compare_with_model(const std::string& arguments) {
