@@ -112,10 +112,18 @@ int ProfileManager::LoadProfile(int slot) {
 }
 
 void ProfileManager::RestoreFromBackup(int slot, int backup) {
-  SaveProfile(&m_profiles[backup], slot);
+  const bool rewritten = SaveProfile(&m_profiles[backup], slot);
   m_currentSlot = slot;
-  m_loadAttempted[slot] = false;
-  LoadProfile(slot);
+  if (rewritten) {
+    m_loadAttempted[slot] = false;
+    if (LoadProfile(slot)) return;
+  }
+  // The slot's file does not hold the backup: the slot plays on with the backup's data
+  // (the catalogues already hold its states), so that the next save writes that to both
+  // files and never the defaults over the backup.
+  ProfileBytesSink copy;
+  WriteProfileFile(m_profiles[backup], copy);
+  ReadProfileFile(copy.m_bytes.data(), copy.m_bytes.size(), m_profiles[slot]);
 }
 
 int ProfileManager::SetCurrentProfile(int slot) {

@@ -50,8 +50,9 @@ class ProfileManager : public Singleton<ProfileManager> {
   static int GetBackupSlot(int slot) { return slot == PROFILE_MAIN ? PROFILE_BACKUP : PROFILE_INIT; }
 
   // Makes the slot current and loads it; a damaged file (wrong version, counts or size)
-  // or a missing one whose backup exists is rewritten from the backup, and when the
-  // backup fails too both files get the slot's defaults. Returns 1.
+  // or a missing one whose backup exists is rewritten from the backup (should that write
+  // fail, the slot still holds the backup's data), and when the backup fails too both
+  // files get the slot's defaults. Returns 1.
   int SetCurrentProfile(int slot);
   // 1 when the slot loaded, was attempted before, could not be opened or was missing
   // and has been written; 0 when its file is damaged or is missing beside a backup that
