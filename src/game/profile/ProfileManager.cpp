@@ -80,6 +80,10 @@ ProfileManager::LoadResult ProfileManager::ReadSlot(int slot) {
   if (!GetRealSaveFilePath(slot, path, sizeof(path))) return LOAD_DONE;
   IOManager* io = Game::GetIOManager();
   io->removeStaleReplacement(path);
+  // The backup's replacement too: a kill inside the backup's save leaves it, and a slot
+  // whose load succeeds never reads its backup.
+  char backupPath[PATH_SIZE];
+  if (GetRealSaveFilePath(GetBackupSlot(slot), backupPath, sizeof(backupPath))) io->removeStaleReplacement(backupPath);
   if (!io->fileExists(path)) return LOAD_MISSING;
   AFILE* file = io->open(path, "rb");
   if (!file) return LOAD_DONE;  // the defaults stand

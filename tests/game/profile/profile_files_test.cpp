@@ -327,14 +327,16 @@ TEST_F(ProfileFiles, StartUpCasesAndTransfers) {
          EXPECT_STREQ(manager()->GetCurrentProfile()->m_name, "backup");
          EXPECT_EQ(bytes("profile1.sav"), bytes("profile1.bak"));
        }},
-      {"a stale replacement beside the file is removed",
+      {"stale replacements beside the files are removed, and only those",
        [&] {
          writeSaved(5, "main", "profile1.sav");
          writeSaved(5, "main", "profile1.bak");
-         folder.write("profile1.sav.tmp", std::string("half a save"));
+         for (const char* f : {"profileInit.sav.tmp", "profile1.sav.tmp", "profile1.bak.tmp", "other.tmp"})
+           folder.write(f, std::string("half a save"));
        },
        [&] {
-         EXPECT_FALSE(exists("profile1.sav.tmp"));
+         for (const char* f : {"profileInit.sav.tmp", "profile1.sav.tmp", "profile1.bak.tmp"}) EXPECT_FALSE(exists(f)) << f;
+         EXPECT_TRUE(exists("other.tmp"));
          EXPECT_EQ(manager()->GetCurrentProfile()->m_cash, 5u);
        }},
       {"a car whose stored state is below its default keeps the default",
