@@ -56,8 +56,9 @@ class ProfileManager : public Singleton<ProfileManager> {
   int SetCurrentProfile(int slot);
   // 1 when the slot loaded, was attempted before, could not be opened or was missing
   // and has been written; 0 when its file is damaged or is missing beside a backup that
-  // exists. Replacements that a kill left beside the slot's file and its backup's are
-  // removed.
+  // exists. A file of another version is first renamed "<file>.v<version>" (as
+  // "profile1.sav.v29"), out of the way of the saves. Replacements that a kill left
+  // beside the slot's file and its backup's are removed.
   int LoadProfile(int slot);
   // Refreshes the profile's state arrays from the catalogues, then replaces the slot's
   // file; false when the file could not be written whole (the old file stands).
