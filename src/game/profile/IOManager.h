@@ -29,4 +29,6 @@ class IOManager : public Singleton<IOManager> {
   bool syncFolder(const char* path) { return FsyncFolderOf(path); }
   // Removes what a replacement interrupted by a kill left beside the file.
   void removeStaleReplacement(const char* path) { FremoveStaleReplace(path); }
+  // Gives a data-folder file another name there; false when it keeps its own.
+  bool rename(const char* from, const char* to) { return Frename(from, to); }
 };

@@ -1,5 +1,6 @@
 #include "game/profile/ProfileManager.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -29,8 +30,9 @@ class ReplacementSink : public ProfileFileSink {
 };
 
 // The whole file, once its size fits the counts of its header; an empty vector and
-// false for a file too short or too long for them.
-ProfileReadResult ReadWholeFile(AFILE* file, std::vector<uint8_t>& bytes) {
+// false for a file too short or too long for them. The version is set for a file of
+// another version.
+ProfileReadResult ReadWholeFile(AFILE* file, std::vector<uint8_t>& bytes, int32_t& version) {
   if (Fseek(file, 0, SEEK_END) != 0) return PROFILE_READ_DAMAGED;
   const long size = Ftell(file);
   if (size < 0 || Fseek(file, 0, SEEK_SET) != 0) return PROFILE_READ_DAMAGED;
@@ -38,7 +40,6 @@ ProfileReadResult ReadWholeFile(AFILE* file, std::vector<uint8_t>& bytes) {
   const int headerSize = size < PROFILE_HEADER_SIZE ? static_cast<int>(size) : PROFILE_HEADER_SIZE;
   if (Fread(header, 1, headerSize, file) != headerSize) return PROFILE_READ_DAMAGED;
   if (headerSize >= 4) {
-    int32_t version;
     std::memcpy(&version, header, 4);
     if (version != PlayerProfile::VERSION) return PROFILE_READ_WRONG_VERSION;
   }
@@ -55,6 +56,15 @@ ProfileReadResult ReadWholeFile(AFILE* file, std::vector<uint8_t>& bytes) {
   const int rest = static_cast<int>(size) - PROFILE_HEADER_SIZE;
   if (rest > 0 && Fread(bytes.data() + PROFILE_HEADER_SIZE, 1, rest, file) != rest) return PROFILE_READ_DAMAGED;
   return PROFILE_READ_OK;
+}
+
+// A file of another version is renamed "<file>.v<version>" (replacing an older one of
+// that name) before any save can write over it, so that a game of that version still
+// finds the player's progress.
+void KeepOtherVersionAside(IOManager* io, const char* path, int32_t version) {
+  char aside[ProfileManager::PATH_SIZE + 16];
+  std::snprintf(aside, sizeof(aside), "%s.v%d", path, static_cast<int>(version));
+  if (io->rename(path, aside)) io->syncFolder(path);
 }
 
 }  // namespace
@@ -80,14 +90,20 @@ ProfileManager::LoadResult ProfileManager::ReadSlot(int slot) {
   if (!GetRealSaveFilePath(slot, path, sizeof(path))) return LOAD_DONE;
   IOManager* io = Game::GetIOManager();
   io->removeStaleReplacement(path);
+  // The backup's replacement too: a kill inside the backup's save leaves it, and a slot
+  // whose load succeeds never reads its backup.
+  char backupPath[PATH_SIZE];
+  if (GetRealSaveFilePath(GetBackupSlot(slot), backupPath, sizeof(backupPath))) io->removeStaleReplacement(backupPath);
   if (!io->fileExists(path)) return LOAD_MISSING;
   AFILE* file = io->open(path, "rb");
   if (!file) return LOAD_DONE;  // the defaults stand
   std::vector<uint8_t> bytes;
-  ProfileReadResult result = ReadWholeFile(file, bytes);
+  int32_t version = 0;
+  ProfileReadResult result = ReadWholeFile(file, bytes, version);
   io->close(file);
   PlayerProfile& profile = m_profiles[slot];
   if (result == PROFILE_READ_OK) result = ReadProfileFile(bytes.data(), bytes.size(), profile);
+  if (result == PROFILE_READ_WRONG_VERSION) KeepOtherVersionAside(io, path, version);
   if (result != PROFILE_READ_OK) return LOAD_DAMAGED;
   UpdateProfileFromLoad(&profile);
   return LOAD_DONE;
@@ -112,10 +128,18 @@ int ProfileManager::LoadProfile(int slot) {
 }
 
 void ProfileManager::RestoreFromBackup(int slot, int backup) {
-  SaveProfile(&m_profiles[backup], slot);
+  const bool rewritten = SaveProfile(&m_profiles[backup], slot);
   m_currentSlot = slot;
-  m_loadAttempted[slot] = false;
-  LoadProfile(slot);
+  if (rewritten) {
+    m_loadAttempted[slot] = false;
+    if (LoadProfile(slot)) return;
+  }
+  // The slot's file does not hold the backup: the slot plays on with the backup's data
+  // (the catalogues already hold its states), so that the next save writes that to both
+  // files and never the defaults over the backup.
+  ProfileBytesSink copy;
+  WriteProfileFile(m_profiles[backup], copy);
+  ReadProfileFile(copy.m_bytes.data(), copy.m_bytes.size(), m_profiles[slot]);
 }
 
 int ProfileManager::SetCurrentProfile(int slot) {

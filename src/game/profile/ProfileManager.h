@@ -50,12 +50,15 @@ class ProfileManager : public Singleton<ProfileManager> {
   static int GetBackupSlot(int slot) { return slot == PROFILE_MAIN ? PROFILE_BACKUP : PROFILE_INIT; }
 
   // Makes the slot current and loads it; a damaged file (wrong version, counts or size)
-  // or a missing one whose backup exists is rewritten from the backup, and when the
-  // backup fails too both files get the slot's defaults. Returns 1.
+  // or a missing one whose backup exists is rewritten from the backup (should that write
+  // fail, the slot still holds the backup's data), and when the backup fails too both
+  // files get the slot's defaults. Returns 1.
   int SetCurrentProfile(int slot);
   // 1 when the slot loaded, was attempted before, could not be opened or was missing
   // and has been written; 0 when its file is damaged or is missing beside a backup that
-  // exists.
+  // exists. A file of another version is first renamed "<file>.v<version>" (as
+  // "profile1.sav.v29"), out of the way of the saves. Replacements that a kill left
+  // beside the slot's file and its backup's are removed.
   int LoadProfile(int slot);
   // Refreshes the profile's state arrays from the catalogues, then replaces the slot's
   // file; false when the file could not be written whole (the old file stands).

@@ -215,6 +215,13 @@ void FremoveStaleReplace(const char* path) {
   std::remove(full);
 }
 
+bool Frename(const char* from, const char* to) {
+  char fullFrom[AFILE_PATH_SIZE];
+  char fullTo[AFILE_PATH_SIZE];
+  if (!from || !to || !dataFolderPath(fullFrom, from) || !dataFolderPath(fullTo, to)) return false;
+  return systemRename(fullFrom, fullTo) == 0;
+}
+
 bool FsyncFolderOf(const char* path) {
   char full[AFILE_PATH_SIZE];
   return path && dataFolderPath(full, path) && syncFolderOf(full);

@@ -61,6 +61,9 @@ bool FreplaceCommit(AFILE* file, long expectedSize, bool syncFolder = true);
 bool FsyncFolderOf(const char* path);
 void FreplaceAbandon(AFILE* file);
 void FremoveStaleReplace(const char* path);
+// Renames a data-folder file to another name there, replacing a file of that name; false
+// when the rename fails (the file keeps its name). The folder is not synced.
+bool Frename(const char* from, const char* to);
 
 // The system calls under writes and replacements, for tests that inject faults (a short
 // write, a full disk, a failed sync or rename). Null entries, or a null table, use the

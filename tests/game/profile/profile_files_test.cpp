@@ -264,6 +264,9 @@ TEST_F(ProfileFiles, StartUpCasesAndTransfers) {
     std::memcpy(b.data(), &version, 4);
     folder.write(file, b);
   };
+  // A file as it was written, to compare with what a start keeps of it.
+  std::map<std::string, std::vector<unsigned char>> written;
+  const auto keep = [&](const std::string& file) { written[file] = folder.read(file); };
   struct Case {
     const char* name;
     std::function<void()> files;
@@ -285,11 +288,31 @@ TEST_F(ProfileFiles, StartUpCasesAndTransfers) {
          writeSaved(777, "backup", "profile1.bak");
          writeSaved(5, "main", "profile1.sav");
          withVersion("profile1.sav", 27);
+         keep("profile1.sav");
        },
        [&] {
          EXPECT_EQ(manager()->GetCurrentProfile()->m_cash, 777u);
          EXPECT_STREQ(manager()->GetCurrentProfile()->m_name, "backup");
          EXPECT_EQ(bytes("profile1.sav"), bytes("profile1.bak"));
+         EXPECT_EQ(folder.read("profile1.sav.v27"), written["profile1.sav"]) << "the old version is kept aside";
+       }},
+      {"a main file and backup of a newer version are kept aside before the defaults replace them",
+       [&] {
+         writeSaved(777, "newer", "profile1.bak");
+         writeSaved(777, "newer", "profile1.sav");
+         withVersion("profile1.sav", 29);
+         withVersion("profile1.bak", 29);
+         keep("profile1.sav");
+         keep("profile1.bak");
+       },
+       [&] {
+         EXPECT_EQ(manager()->GetCurrentProfile()->m_cash, 0u);
+         EXPECT_EQ(bytes("profile1.sav")[0], 28);
+         EXPECT_EQ(folder.read("profile1.sav.v29"), written["profile1.sav"]);
+         EXPECT_EQ(folder.read("profile1.bak.v29"), written["profile1.bak"]);
+         ProfileManager::ManageInstance(true);
+         start();
+         EXPECT_EQ(folder.read("profile1.sav.v29"), written["profile1.sav"]) << "a later start keeps them";
        }},
       {"both with a wrong version are rewritten with defaults",
        [&] {
@@ -327,14 +350,16 @@ TEST_F(ProfileFiles, StartUpCasesAndTransfers) {
          EXPECT_STREQ(manager()->GetCurrentProfile()->m_name, "backup");
          EXPECT_EQ(bytes("profile1.sav"), bytes("profile1.bak"));
        }},
-      {"a stale replacement beside the file is removed",
+      {"stale replacements beside the files are removed, and only those",
        [&] {
          writeSaved(5, "main", "profile1.sav");
          writeSaved(5, "main", "profile1.bak");
-         folder.write("profile1.sav.tmp", std::string("half a save"));
+         for (const char* f : {"profileInit.sav.tmp", "profile1.sav.tmp", "profile1.bak.tmp", "other.tmp"})
+           folder.write(f, std::string("half a save"));
        },
        [&] {
-         EXPECT_FALSE(exists("profile1.sav.tmp"));
+         for (const char* f : {"profileInit.sav.tmp", "profile1.sav.tmp", "profile1.bak.tmp"}) EXPECT_FALSE(exists(f)) << f;
+         EXPECT_TRUE(exists("other.tmp"));
          EXPECT_EQ(manager()->GetCurrentProfile()->m_cash, 5u);
        }},
       {"a car whose stored state is below its default keeps the default",
@@ -384,7 +409,9 @@ TEST_F(ProfileFiles, StartUpCasesAndTransfers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const char* f : {"profileInit.sav", "profile1.sav", "profile1.bak"}) std::remove(folder.file(f).c_str());
+    for (const char* f : {"profileInit.sav", "profile1.sav", "profile1.bak", "profile1.sav.v27", "profile1.sav.v29",
+                          "profile1.bak.v29"})
+      std::remove(folder.file(f).c_str());
     c.files();
     Game::GetCarMgr()->ResetAllCarsToDefaultState();
     ProfileManager::ManageInstance(true);

@@ -174,3 +174,41 @@ TEST_F(ProfileKill, FaultsOfTheFileLayerKeepThePreviousSaveLoadable) {
     }
   }
 }
+
+TEST_F(ProfileKill, ARepairFromTheBackupThatCannotBeWrittenPlaysOnWithTheBackup) {
+  // The main file damaged (cut short), the backup holding save 7.
+  P& p = current();
+  makeSave(p, 7);
+  manager()->SaveCurrentProfile();
+  std::vector<unsigned char> main = folder.read("profile1.sav");
+  main.resize(1000);
+  const struct {
+    const char* name;
+    SAFileSystemCalls calls;
+    int firstFailingCall;
+  } faults[] = {
+      {"a full disk", {fullDisk, nullptr, nullptr, nullptr}, 0},
+      {"a short write", {shortWrite, nullptr, nullptr, nullptr}, 40},
+      {"a failed fsync", {nullptr, nullptr, failedFsync, nullptr}, 0},
+      {"a failed rename", {nullptr, nullptr, nullptr, failedRename}, 0},
+  };
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    folder.write("profile1.sav", main);
+    ProfileManager::ManageInstance(true);
+    manager()->SetCurrentProfile(ProfileManager::PROFILE_INIT);
+    // Only the rewrite of the main file from the backup meets the fault.
+    g_calls = 0;
+    g_failAt = fault.firstFailingCall;
+    SetAFileSystemCalls(&fault.calls);
+    manager()->SetCurrentProfile(ProfileManager::PROFILE_MAIN);
+    SetAFileSystemCalls(nullptr);
+    g_failAt = -1;
+    ASSERT_EQ(saveIn("profile1.sav"), 0u) << "the rewrite failed";
+    EXPECT_EQ(manager()->GetCurrentSlot(), ProfileManager::PROFILE_MAIN);
+    EXPECT_TRUE(isSave(*manager()->GetCurrentProfile(), 7)) << "the current profile is the backup's";
+    manager()->SaveCurrentProfile();
+    EXPECT_EQ(saveIn("profile1.sav"), 7u);
+    EXPECT_EQ(saveIn("profile1.bak"), 7u) << "the next save keeps the backup's data";
+  }
+}
