@@ -139,7 +139,7 @@ OrbixWebComponent::TransportStep OrbixWebComponent::stepTransport(int* requestFu
   m_http->UpdateRequest();
   *requestFunction = m_functionNumber;
   if (m_http->IsInProgress()) {
-    if (m_post || ZQ_API_GET_TIME() - m_sendTime <= kGetTimeoutMs) return STEP_WAITING;
+    if (m_post || ZQ_API_TIME_DIFF(ZQ_API_GET_TIME(), m_sendTime) <= kGetTimeoutMs) return STEP_WAITING;
     Cancel();
     return STEP_TIMED_OUT;
   }

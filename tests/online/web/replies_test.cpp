@@ -2,6 +2,7 @@
 // the rest behind "s" (no network here), with the readers' out-of-range answers.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -272,6 +273,17 @@ TEST_F(RepliesTest, LoginReplies) {
   feed(login, 17, "");
   EXPECT_FALSE(login.IsLoggedIn());
   EXPECT_FALSE(login.ShouldSendKeepAlive());
+}
+
+TEST_F(RepliesTest, LoginKeepAliveIsDueAcrossTheClockWrap) {
+  OrbixLogin login;
+  feed(login, 15, "u|U77|t|7|");
+  clock.set(INT_MAX - 30000);
+  login.SendKeepAlive();
+  clock.advance(OrbixLogin::kKeepAliveMs);
+  EXPECT_FALSE(login.ShouldSendKeepAlive());
+  clock.advance(1);
+  EXPECT_TRUE(login.ShouldSendKeepAlive());
 }
 
 TEST_F(RepliesTest, UserData) {

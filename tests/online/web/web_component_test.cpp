@@ -4,6 +4,7 @@
 
 #include <kestrhost/log_capture.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -93,6 +94,22 @@ TEST_F(WebComponentTest, GetTimesOutAfterMoreThan18000ms) {
   component.Update();
   component.Cancel();
   EXPECT_EQ(observer.calls.size(), 1u) << "idle: no further calls";
+}
+
+TEST_F(WebComponentTest, GetTimeOutRunsAcrossTheClockWrap) {
+  ASSERT_TRUE(startService(R"([{"hold": true}])"));
+  OrbixWebComponent component;
+  RecordingObserver observer;
+  component.RegisterObserver(&observer);
+  clock.set(INT_MAX - 9000);
+  ASSERT_EQ(component.SendByGet("f|15|i|7|u|me|"), 1);
+  ASSERT_TRUE(runComponent(&component, [&] { return component.GetHttp()->GetSocket()->GetState() == 4; }));
+  clock.advance(18000);
+  component.Update();
+  EXPECT_TRUE(observer.calls.empty());
+  clock.advance(1);
+  component.Update();
+  EXPECT_EQ(observer.calls, Calls{"timeout 15"});
 }
 
 // A reply that stops in the middle of its header and keeps the connection ends in the
