@@ -1,5 +1,5 @@
-// The web component frame against the stand-in: reply dispatch, the GET time-out on the
-// test clock, refused requests, one request at a time, and request texts kept out of logs.
+// The web component frame against the stand-in: reply dispatch, the GET and POST time-out
+// on the test clock, refused requests, one request at a time, and request texts kept out of logs.
 #include <gtest/gtest.h>
 
 #include <kestrhost/log_capture.h>
@@ -128,19 +128,23 @@ TEST_F(WebComponentTest, ReplyStoppingMidHeaderTimesOut) {
   EXPECT_EQ(observer.calls, Calls{"timeout 15"});
 }
 
-TEST_F(WebComponentTest, PostNeverTimesOut) {
+// A POST to a peer that takes it and never answers ends in the same time-out as a GET.
+TEST_F(WebComponentTest, PostTimesOutAfterMoreThan18000ms) {
   ASSERT_TRUE(startService(R"([{"hold": true}])"));
   OrbixWebComponent component;
   RecordingObserver observer;
   component.RegisterObserver(&observer);
   ASSERT_EQ(component.SendByPost("f|15|i|7|u|me|"), 1);
   ASSERT_TRUE(runComponent(&component, [&] { return component.GetHttp()->GetSocket()->GetState() == 4; }));
-  for (int i = 0; i < 10; ++i) {
-    clock.advance(100000);
-    component.Update();
-  }
+  ASSERT_TRUE(onlinetest::waitForRequests(service, 1));
+  clock.advance(18000);
+  component.Update();
   EXPECT_TRUE(component.IsRequestActive());
   EXPECT_TRUE(observer.calls.empty());
+  clock.advance(1);
+  component.Update();
+  EXPECT_FALSE(component.IsRequestActive());
+  EXPECT_EQ(observer.calls, Calls{"timeout 15"});
 }
 
 TEST_F(WebComponentTest, ANewRequestAbandonsTheOld) {
