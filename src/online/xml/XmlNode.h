@@ -11,7 +11,9 @@
 // white space stays. At most XmlDocument::kMaxDepth elements are open at once: a deeper
 // text is refused (false) with the tree kept as far as the bound, so a hostile reply
 // cannot build a tree that the recursive writer would run off the stack with. Freeing a
-// tree does not recurse, whatever its depth. Not here: DTDs, namespaces, CDATA, escaping on writing, files.
+// tree does not recurse, whatever its depth.
+//
+// Not here: DTDs, namespaces, CDATA, escaping on writing, files.
 #pragma once
 
 #include <cstddef>
@@ -75,9 +77,9 @@ class XmlNode {
 
 class XmlDocument : public XmlNode {
  public:
-  // The service's feeds nest four deep (rss, channel, item, field); 256 leaves room for
-  // any feed while the writer's recursion over that many levels takes a few tens of KB,
-  // well inside a 1 MB thread stack, where a 64 KiB reply of bare "<a>" would nest 21845 deep.
+  // The service's feeds nest four deep (rss, channel, item, field): 256 leaves room for
+  // any feed, and the writer's recursion over that many levels stays far inside a 1 MB
+  // thread stack, where a 64 KiB reply of bare "<a>" would otherwise nest 21845 deep.
   enum { kMaxDepth = 256 };
 
   XmlDocument();
