@@ -1,6 +1,8 @@
 // The web components' reply parsers on outside bytes: the first byte picks a component and
 // one of its functions (and success or failure), the second the leaderboard's extra values
-// and country flag; the rest is the reply's remainder behind "s" or "e".
+// and country flag; the rest is the reply's remainder behind "s" or "e". Each input is
+// handled on a thread with a 1 MB stack, the render thread's: the feed replies go through
+// the XML reader, whose depth must not outgrow it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +13,7 @@
 #include "online/web/OrbixMessage.h"
 #include "online/web/OrbixUser.h"
 #include "online/web/OrbixUserFriend.h"
+#include "support/StackThread.h"
 
 namespace {
 
@@ -41,10 +44,8 @@ void deliver(OrbixWebComponent& component, int function, bool success, const std
   if (success) component.OnUpdateSuccess(function);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
+// One input of at least 2 bytes.
+void handle(const uint8_t* data, size_t size) {
   const Target target = kTargets[data[0] % kTargetCount];
   const bool success = (data[0] / kTargetCount) % 4 != 3;
   const std::string rest(reinterpret_cast<const char*>(data + 2), size - 2);
@@ -91,5 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     default:
       break;
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  if (!kestrtest::runWithStack(1 << 20, [&] { handle(data, size); })) __builtin_trap();
   return 0;
 }

@@ -30,17 +30,20 @@ fi
 # make the code claim that much. The targets that read whole movies and run scripts hold
 # each input to a tighter bound: no single block above 64 MB, and their own count of the
 # bytes an input holds at its peak
-# (fuzz/FuzzMemoryBound.h).
+# (fuzz/FuzzMemoryBound.h). The targets that read service replies take inputs up to the
+# online client's reply cap (64 KiB), where nesting and lengths get their worst.
 fuzz_one() {
   local short=$1 seconds=$2
   local corpus=$PWD/build/fuzz/corpus/$short log=build/fuzz/fuzz_$short.log
   local memory=(-malloc_limit_mb=512)
   case $short in swf_movie|as2_actions) memory=(-malloc_limit_mb=64) ;; esac
+  local length=()
+  case $short in slim_xml|online_replies|online_http_reply) length=(-max_len=65536) ;; esac
   # Absolute: a target whose code changes the working folder still finds its corpus.
   mkdir -p "$corpus"
   if [ -x build/fuzz/fuzz/seeds_$short ]; then build/fuzz/fuzz/seeds_$short "$corpus" >/dev/null; fi
   if ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/fuzz_$short -max_total_time="$seconds" -seed="${FUZZ_SEED:-1}" \
-    -timeout=10 -rss_limit_mb=2048 "${memory[@]}" -artifact_prefix="$PWD/build/fuzz/$short-" "$corpus" >"$log" 2>&1; then
+    -timeout=10 -rss_limit_mb=2048 "${memory[@]}" ${length[@]+"${length[@]}"} -artifact_prefix="$PWD/build/fuzz/$short-" "$corpus" >"$log" 2>&1; then
     echo "fuzzed $short: $(grep -E '^Done' "$log" || true)"
   else
     grep -v '^#' "$log" | tail -n 60

@@ -120,7 +120,7 @@ void Connection::sendFinishConnectionPackage() {
 }
 
 bool Connection::keepConnectionAlive() {
-  if (ZQ_API_GET_TIME() - m_lastSendTime <= kKeepAliveMs) return false;
+  if (ZQ_API_TIME_DIFF(ZQ_API_GET_TIME(), m_lastSendTime) <= kKeepAliveMs) return false;
   if (m_lengthBytes == 2) {
     DataPacket* packet = newPacket();
     packet->InitMessage(9);

@@ -122,7 +122,7 @@ void OrbixMPLobby::Update() {
     m_lobbyConnection->sendData();
     if (m_lobbyConnection->isConnected()) m_lobbyConnection->receiveDataLen();
     m_pingTime = m_ping != nullptr ? m_ping->GetResult() : -1;
-    if (m_awaitingReply && ZQ_API_GET_TIME() - m_lobbyConnection->getRequestTime() > kReplyTimeoutMs) {
+    if (m_awaitingReply && ZQ_API_TIME_DIFF(ZQ_API_GET_TIME(), m_lobbyConnection->getRequestTime()) > kReplyTimeoutMs) {
       m_awaitingReply = false;
       m_errorCode = m_state <= 1 ? 41 : 16434;
       mpDisconnect();

@@ -110,7 +110,7 @@ void OrbixPing::Step() {
       m_result.store(-1);
       startPause(now);
     } else if (ready == 0) {
-      if (now - m_replyStart >= kReplyTimeoutMs) {
+      if (ZQ_API_TIME_DIFF(now, m_replyStart) >= kReplyTimeoutMs) {
         ZQ_DEBUG_OUT("TimeOut\n");
         m_pauseStart = now;
         m_result.store(-2);
@@ -121,7 +121,7 @@ void OrbixPing::Step() {
     }
     return;
   }
-  if (step == STEP_PAUSE && ZQ_API_GET_TIME() - m_pauseStart >= kPauseMs) m_step.store(STEP_SEND);
+  if (step == STEP_PAUSE && ZQ_API_TIME_DIFF(ZQ_API_GET_TIME(), m_pauseStart) >= kPauseMs) m_step.store(STEP_SEND);
 }
 
 unsigned short OrbixPing::in_cksum(const void* words, int count) {
@@ -203,7 +203,7 @@ int OrbixPing::RecvEchoReply() {
   // Tick counts subtract modulo 2^32: the clock may wrap between request and reply, and a
   // reply's stamp is whatever the peer sent back.
   const uint32_t sendTime = online::getLittleEndian32(icmp + 12);
-  const int roundTrip = static_cast<int>(static_cast<uint32_t>(ZQ_API_GET_TIME()) - sendTime);
+  const int roundTrip = ZQ_API_TIME_DIFF(ZQ_API_GET_TIME(), static_cast<int>(sendTime));
   m_result.store(roundTrip);
   const int sequence = getLittleEndian16(icmp + 6);
   if (roundTrip < 1) {

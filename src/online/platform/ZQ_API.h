@@ -90,6 +90,10 @@ bool ZQ_API_GetConfigFilePath(char* out, size_t outSize, const char* name);
 // Time: milliseconds of the installed clock (the shell's OS_GetTime once the application
 // has registered it), wrapping in 32 bits.
 int ZQ_API_GET_TIME();
+// Milliseconds from the reading earlier to the reading later, subtracted modulo 2^32 so
+// that a wrap of the clock between them does not matter (a later reading may be the
+// smaller number). Every time-out measures through this.
+int ZQ_API_TIME_DIFF(int later, int earlier);
 // The next draw of the client's 48-bit generator after reseeding it with the clock's
 // whole seconds, plus the signed byte sum of text.
 int ZQ_API_GET_RANDOM(const char* text);

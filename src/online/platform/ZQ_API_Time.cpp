@@ -87,6 +87,10 @@ int ZQ_API_GET_TIME() {
   return clock != nullptr ? clock() : wallClock();
 }
 
+int ZQ_API_TIME_DIFF(int later, int earlier) {
+  return static_cast<int>(static_cast<unsigned>(later) - static_cast<unsigned>(earlier));
+}
+
 int ZQ_API_GET_RANDOM(const char* text) {
   const unsigned seconds = static_cast<unsigned>(ZQ_API_GET_TIME()) / 1000u;
   g_random[0] = 0x330E;

@@ -116,7 +116,7 @@ int CAndroidSocket::connectStep(unsigned int address, bool timeLimit) {
     return 0;
   }
   if (ready == 0) {
-    if (timeLimit && ZQ_API_GET_TIME() - m_connectStart > kConnectLimitMs) failConnect();
+    if (timeLimit && ZQ_API_TIME_DIFF(ZQ_API_GET_TIME(), m_connectStart) > kConnectLimitMs) failConnect();
     return 0;
   }
   int error = 0;
@@ -154,7 +154,7 @@ int CAndroidSocket::ConnectByName(const char* name, unsigned short /*port: the s
       if (!m_lookupFailing) {
         m_lookupFailing = true;
         m_lookupStart = now;
-      } else if (now - m_lookupStart >= kLookupLimitMs) {
+      } else if (ZQ_API_TIME_DIFF(now, m_lookupStart) >= kLookupLimitMs) {
         failConnect();
       }
       return 0;

@@ -79,7 +79,7 @@ void OrbixSocket::stepResolve() {
       if (!m_lookupFailing) {
         m_lookupFailing = true;
         m_lookupStart = now;
-      } else if (now - m_lookupStart >= kLookupLimitMs) {
+      } else if (ZQ_API_TIME_DIFF(now, m_lookupStart) >= kLookupLimitMs) {
         m_state = 7;
       }
       return;

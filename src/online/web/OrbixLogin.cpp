@@ -138,7 +138,7 @@ int OrbixLogin::SendGetAPNSInfo(int type) {
 }
 
 bool OrbixLogin::ShouldSendKeepAlive() const {
-  return m_loggedIn && ZQ_API_GET_TIME() - m_lastKeepAlive > kKeepAliveMs;
+  return m_loggedIn && ZQ_API_TIME_DIFF(ZQ_API_GET_TIME(), m_lastKeepAlive) > kKeepAliveMs;
 }
 
 void OrbixLogin::KeepAlive() {

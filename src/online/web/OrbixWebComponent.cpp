@@ -14,7 +14,7 @@
 
 OrbixWebComponent::OrbixWebComponent(NoConfig)
     : m_url(nullptr), m_host(nullptr), m_path(nullptr), m_version(nullptr), m_http(nullptr), m_cursor(nullptr),
-      m_remaining(0), m_active(false), m_post(false), m_sendTime(0), m_functionNumber(-1) {}
+      m_remaining(0), m_active(false), m_sendTime(0), m_functionNumber(-1) {}
 
 OrbixWebComponent::OrbixWebComponent() : OrbixWebComponent(NoConfig()) {
   LoadConfig();
@@ -106,9 +106,8 @@ int OrbixWebComponent::sendRequest(const char* text, bool post, bool withVersion
     return 0;
   }
   m_active = true;
-  m_post = post;
   m_functionNumber = function;
-  m_sendTime = post ? 0 : ZQ_API_GET_TIME();
+  m_sendTime = ZQ_API_GET_TIME();
   return 1;
 }
 
@@ -139,7 +138,7 @@ OrbixWebComponent::TransportStep OrbixWebComponent::stepTransport(int* requestFu
   m_http->UpdateRequest();
   *requestFunction = m_functionNumber;
   if (m_http->IsInProgress()) {
-    if (m_post || ZQ_API_GET_TIME() - m_sendTime <= kGetTimeoutMs) return STEP_WAITING;
+    if (ZQ_API_TIME_DIFF(ZQ_API_GET_TIME(), m_sendTime) <= kRequestTimeoutMs) return STEP_WAITING;
     Cancel();
     return STEP_TIMED_OUT;
   }

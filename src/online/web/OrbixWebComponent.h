@@ -1,8 +1,9 @@
 // The frame every web service component shares: a request text ("f|%d|i|%d|u|%s|" and
 // key|value| fields) is encoded as "b=<blob>" and sent by GET or POST to the service URL;
-// Update() advances the transport one step per frame, applies the GET time-out and
-// dispatches the reply ("f" or "g", the function number, "r", then "s" and results or "e"
-// and a code) to the observer. One request at a time: a new one abandons the old.
+// Update() advances the transport one step per frame, applies the request time-out (GET
+// and POST alike: a stalled POST must end and report too) and dispatches the reply ("f"
+// or "g", the function number, "r", then "s" and results or "e" and a code) to the
+// observer. One request at a time: a new one abandons the old.
 //
 //   char text[kRequestSize];
 //   int n = WriteRequestPrefix(text, sizeof(text), 15);     // "f|15|i|<TQI>|u|<UID>|"
@@ -23,7 +24,7 @@ class OrbixRequestText;
 
 class OrbixWebComponent : public OrbixComponent {
  public:
-  enum { kRequestSize = 4096, kQuerySize = 4096, kTokenSize = 256, kGetTimeoutMs = 18000, kNotSent = -100 };
+  enum { kRequestSize = 4096, kQuerySize = 4096, kTokenSize = 256, kRequestTimeoutMs = 18000, kNotSent = -100 };
 
   OrbixWebComponent();
   ~OrbixWebComponent() override;
@@ -95,7 +96,6 @@ class OrbixWebComponent : public OrbixComponent {
   const char* m_cursor;
   int m_remaining;
   bool m_active;
-  bool m_post;
   int m_sendTime;
   int m_functionNumber;
 };

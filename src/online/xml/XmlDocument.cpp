@@ -104,9 +104,11 @@ bool XmlDocument::parse(const char* text, size_t length) {
         current->addChild(std::string(label + 3, labelLength - 5).c_str(), COMMENT);
         break;
       default: {
+        const bool opens = label[labelLength - 1] != '/';
+        if (opens && depth >= kMaxDepth) return false;
         XmlNode* element = current->addChild(nullptr, ELEMENT);
         parseLabel(element, label, labelLength);
-        if (label[labelLength - 1] != '/') {
+        if (opens) {
           current = element;
           ++depth;
         }

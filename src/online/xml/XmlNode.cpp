@@ -56,8 +56,17 @@ XmlNode* XmlNode::findNextChild(const char* name, NodeIterator& position) const 
 }
 
 void XmlNode::clearChild() {
-  for (XmlNode* child : m_children) delete child;
-  m_children.clear();
+  // Without recursion, so that no depth of tree can exhaust the stack: each node's children
+  // move to the end of the work list before the node is deleted, which leaves its own
+  // destructor nothing to free but its attributes.
+  std::list<XmlNode*> pending;
+  pending.swap(m_children);
+  while (!pending.empty()) {
+    XmlNode* node = pending.front();
+    pending.pop_front();
+    pending.splice(pending.end(), node->m_children);
+    delete node;
+  }
 }
 
 void XmlNode::clearAttribute() {

@@ -8,7 +8,12 @@
 //   std::string out; doc.writeNode(out, -1);            // tabs and CRLF, nothing escaped
 //
 // Names, values and character data are kept as they stand: entities are not decoded and
-// white space stays. Not here: DTDs, namespaces, CDATA, escaping on writing, files.
+// white space stays. At most XmlDocument::kMaxDepth elements are open at once: a deeper
+// text is refused (false) with the tree kept as far as the bound, so a hostile reply
+// cannot build a tree that the recursive writer would run off the stack with. Freeing a
+// tree does not recurse, whatever its depth.
+//
+// Not here: DTDs, namespaces, CDATA, escaping on writing, files.
 #pragma once
 
 #include <cstddef>
@@ -72,10 +77,16 @@ class XmlNode {
 
 class XmlDocument : public XmlNode {
  public:
+  // The service's feeds nest four deep (rss, channel, item, field): 256 leaves room for
+  // any feed, and the writer's recursion over that many levels stays far inside a 1 MB
+  // thread stack, where a 64 KiB reply of bare "<a>" would otherwise nest 21845 deep.
+  enum { kMaxDepth = 256 };
+
   XmlDocument();
 
   // Clears the children and parses text; true when every opened element was closed.
-  // Texts of 2 bytes or less and texts that start with a byte-order mark are refused.
+  // Texts of 2 bytes or less, texts that start with a byte-order mark and texts that open
+  // more than kMaxDepth elements at once are refused.
   bool loadFromMemory(const char* text, size_t length);
   // File and stream input are not offered: false without reading.
   bool loadFromFile(const char* fileName);

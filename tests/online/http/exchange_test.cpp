@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -195,6 +196,21 @@ TEST_F(ExchangeTest, UnknownHostFailsAfter10000ms) {
   OrbixHttp http("nowhere.invalid", "3", "/p");
   ASSERT_EQ(http.sendByGet("http://nowhere.invalid/p", "b=0"), 1);
   OrbixSocket* socket = http.GetSocket();
+  socket->Run();
+  clock.advance(9999);
+  socket->Run();
+  EXPECT_EQ(socket->GetState(), 1);
+  clock.advance(1);
+  socket->Run();
+  EXPECT_EQ(socket->GetState(), 7);
+}
+
+TEST_F(ExchangeTest, UnknownHostLimitRunsAcrossTheClockWrap) {
+  online::setHostResolver(&failingResolver);
+  OrbixHttp http("nowhere.invalid", "3", "/p");
+  ASSERT_EQ(http.sendByGet("http://nowhere.invalid/p", "b=0"), 1);
+  OrbixSocket* socket = http.GetSocket();
+  clock.set(INT_MAX - 5000);
   socket->Run();
   clock.advance(9999);
   socket->Run();

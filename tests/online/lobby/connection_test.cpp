@@ -2,6 +2,7 @@
 // keep-alive, retry copies and the base connection's one-byte frames and text letters.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "online/lobby/ConnectionLobby.h"
@@ -175,6 +176,18 @@ TEST_F(LobbyConnection, KeepAliveLeavesAfterMoreThan10000ms) {
   EXPECT_EQ(socket->sent, frameOf(9));
   EXPECT_EQ(connection.getLastSendTime(), clock.now());
   EXPECT_FALSE(connection.keepConnectionAlive());
+}
+
+TEST_F(LobbyConnection, KeepAliveCountsAcrossTheClockWrap) {
+  ConnectionLobby connection("lobby", 1);
+  clock.set(INT_MAX - 4000);
+  ScriptedSocket* socket = open(connection);
+  socket->sent.clear();
+  clock.advance(10000);
+  EXPECT_FALSE(connection.keepConnectionAlive());
+  clock.advance(1);
+  EXPECT_TRUE(connection.keepConnectionAlive());
+  EXPECT_EQ(socket->sent, frameOf(9));
 }
 
 TEST_F(LobbyConnection, RetryCopiesHoldTheWholeRequest) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <string>
 #include <thread>
 
@@ -161,6 +162,35 @@ TEST_F(LobbyPing, TheRoundTripSurvivesTheClockWrapping) {
   socket->datagrams.push_back(replyTo(ping.GetLastRequest(), 0, 0x7b, 0, true));
   ping.Step();
   EXPECT_EQ(ping.GetResult(), 35);
+}
+
+// The reply time-out and the pause both end on time when the clock wraps while they run.
+TEST_F(LobbyPing, TimeOutAndPauseRunAcrossTheClockWrap) {
+  ScriptedSocket* socket = new ScriptedSocket();
+  socket->icmpType = 3;
+  OrbixPing ping("lobby", 0, socket);
+  ASSERT_EQ(ping.Prepare(), 0);
+  clock.set(INT_MAX - 2000);
+  ping.Step();
+  ASSERT_EQ(ping.GetStep(), OrbixPing::STEP_WAIT);
+  clock.advance(4999);
+  ping.Step();
+  EXPECT_EQ(ping.GetStep(), OrbixPing::STEP_WAIT);
+  clock.advance(1);
+  ping.Step();
+  EXPECT_EQ(ping.GetResult(), -2);
+  EXPECT_EQ(ping.GetStep(), OrbixPing::STEP_SEND);
+  clock.set(INT_MAX - 2000);
+  ping.Step();
+  socket->datagrams.push_back(replyTo(ping.GetLastRequest(), 0, 0x7b, 0, true));
+  ping.Step();
+  ASSERT_EQ(ping.GetStep(), OrbixPing::STEP_PAUSE);
+  clock.advance(4999);
+  ping.Step();
+  EXPECT_EQ(ping.GetStep(), OrbixPing::STEP_PAUSE);
+  clock.advance(1);
+  ping.Step();
+  EXPECT_EQ(ping.GetStep(), OrbixPing::STEP_SEND);
 }
 
 TEST_F(LobbyPing, FailuresGiveMinusOne) {

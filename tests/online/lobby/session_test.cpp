@@ -3,6 +3,7 @@
 // in the middle of a frame or flood the client.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,23 @@ TEST_F(LobbySession, SilenceAfterLoginTimesOutAfter18000ms) {
   EXPECT_EQ(client.GetErrorCode(), 16434);
   client.Update();
   EXPECT_EQ(observer.calls.back(), "network -2 s=0 m=0");
+  observer.client = nullptr;
+}
+
+TEST_F(LobbySession, ReplyTimeOutRunsAcrossTheClockWrap) {
+  start(R"([[{"recv": 1}, {"send": 2}, {"recv": 5}, {"send": 6, "fields": [["int", 0]]}, {"recv": 22},
+             {"hold": true}]])");
+  OrbixMPLobby client(&observer, url.c_str());
+  ASSERT_TRUE(openAndLogIn(client));
+  clock.set(INT_MAX - 9000);
+  client.mpSendGetLobbyInfo(3);
+  ASSERT_TRUE(onlinetest::waitForLogLines(service, "recv 22", 1));
+  clock.advance(18000);
+  client.Update();
+  EXPECT_FALSE(heard("network 16434"));
+  clock.advance(1);
+  client.Update();
+  EXPECT_EQ(observer.calls.back(), "network 16434 s=0 m=0");
   observer.client = nullptr;
 }
 

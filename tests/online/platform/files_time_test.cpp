@@ -2,6 +2,7 @@
 // 48-bit generator.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -56,6 +57,23 @@ TEST_F(OnlineTest, ClockIsTheInstalledOne) {
   EXPECT_EQ(ZQ_API_GET_TIME(), 1000000);
   clock.advance(18001);
   EXPECT_EQ(ZQ_API_GET_TIME(), 1018001);
+}
+
+// Differences of two readings are taken modulo 2^32: across the wrap from INT_MAX to
+// INT_MIN they are the milliseconds that passed, and an earlier-than-start reading stays
+// negative.
+TEST(OnlineClock, DifferencesSurviveTheWrap) {
+  const struct {
+    int later, earlier, diff;
+  } cases[] = {
+      {1018001, 1000000, 18001},
+      {INT_MIN, INT_MAX, 1},
+      {INT_MIN + 17, INT_MAX - 17, 35},
+      {INT_MAX, INT_MIN, -1},
+      {-5, 5, -10},
+      {0, -1, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ZQ_API_TIME_DIFF(c.later, c.earlier), c.diff) << c.later << " " << c.earlier;
 }
 
 // The draw is the standard generator's after srand48(seconds), plus the signed byte sum,

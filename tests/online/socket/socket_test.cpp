@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -102,6 +103,37 @@ TEST_F(OnlineTest, ConnectByNameGivesUpAfter10000msOfFailedLookups) {
   EXPECT_EQ(socket.ConnectByName("nowhere.invalid", 80), 0);
   EXPECT_EQ(socket.GetConnectState(), OrbixSocket::CONNECT_FAILED);
   EXPECT_EQ(socket.GetState(), 7);
+}
+
+// The connect limit and the lookup limit both count across the wrap of the clock.
+TEST_F(OnlineTest, ConnectLimitsRunAcrossTheClockWrap) {
+  online::setHostResolver(&loopbackResolver);
+  Listener listener(0);
+  const std::vector<int> queued = fillBacklog(listener);
+  CAndroidSocket socket("peer", listener.port, nullptr);
+  ASSERT_EQ(socket.CreateSocket(), 1);
+  clock.set(INT_MAX - 15000);
+  EXPECT_EQ(socket.ConnectByName("peer", 1), 0);
+  ASSERT_EQ(socket.GetConnectState(), OrbixSocket::CONNECT_PENDING);
+  clock.advance(30000);
+  socket.Connect();
+  EXPECT_EQ(socket.GetConnectState(), OrbixSocket::CONNECT_PENDING);
+  clock.advance(1);
+  socket.Connect();
+  EXPECT_EQ(socket.GetConnectState(), OrbixSocket::CONNECT_FAILED);
+  for (int fd : queued) close(fd);
+
+  online::setHostResolver(&failingResolver);
+  CAndroidSocket lookup("nowhere.invalid", 80, nullptr);
+  ASSERT_EQ(lookup.CreateSocket(), 1);
+  clock.set(INT_MAX - 5000);
+  lookup.ConnectByName("nowhere.invalid", 80);
+  clock.advance(9999);
+  lookup.ConnectByName("nowhere.invalid", 80);
+  EXPECT_EQ(lookup.GetConnectState(), OrbixSocket::CONNECT_NONE);
+  clock.advance(1);
+  lookup.ConnectByName("nowhere.invalid", 80);
+  EXPECT_EQ(lookup.GetConnectState(), OrbixSocket::CONNECT_FAILED);
 }
 
 TEST_F(OnlineTest, ConnectAcceptAndExchangeBytes) {

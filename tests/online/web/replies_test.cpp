@@ -2,6 +2,7 @@
 // the rest behind "s" (no network here), with the readers' out-of-range answers.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "online/web/OrbixUser.h"
 #include "online/web/OrbixUserFriend.h"
 #include "support/RssWriter.h"
+#include "support/StackThread.h"
 
 namespace {
 
@@ -274,6 +276,17 @@ TEST_F(RepliesTest, LoginReplies) {
   EXPECT_FALSE(login.ShouldSendKeepAlive());
 }
 
+TEST_F(RepliesTest, LoginKeepAliveIsDueAcrossTheClockWrap) {
+  OrbixLogin login;
+  feed(login, 15, "u|U77|t|7|");
+  clock.set(INT_MAX - 30000);
+  login.SendKeepAlive();
+  clock.advance(OrbixLogin::kKeepAliveMs);
+  EXPECT_FALSE(login.ShouldSendKeepAlive());
+  clock.advance(1);
+  EXPECT_TRUE(login.ShouldSendKeepAlive());
+}
+
 TEST_F(RepliesTest, UserData) {
   OrbixUser user;
   feed(user, 69, "n|bob|1200|");
@@ -390,6 +403,25 @@ TEST_F(RepliesTest, UserData) {
   EXPECT_EQ(user.getAdvFeed().attachment, "ATT");
   feed(user, 205, "");
   EXPECT_EQ(user.getPromoFeed().attachment, "");
+}
+
+// A feed reply just inside the 64 KiB reply cap whose item goes on opening elements, one
+// inside the other (about 21000 deep), handled on a thread with the render thread's 1 MB
+// stack: the feed is read as far as the nesting bound lets it, and the tree is freed.
+TEST_F(RepliesTest, DeeplyNestedFeedIsReadOnASmallStack) {
+  std::string xml = "<rss version=\"2.0\"><channel><item><title>Deep</title>";
+  while (xml.size() + 3 < 63 * 1024) xml += "<a>";
+  size_t channels = 0;
+  std::string title;
+  ASSERT_TRUE(kestrtest::runWithStack(1 << 20, [&] {
+    OrbixUser user;
+    feed(user, 88, xml);
+    const rss& read = user.getAdvFeed();
+    channels = read.channels.size();
+    if (channels == 1 && read.channels[0].items.size() == 1) title = read.channels[0].items[0].title;
+  }));
+  EXPECT_EQ(channels, 1u);
+  EXPECT_EQ(title, "Deep");
 }
 
 TEST_F(RepliesTest, AcademyReplies) {

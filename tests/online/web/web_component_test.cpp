@@ -1,9 +1,10 @@
-// The web component frame against the stand-in: reply dispatch, the GET time-out on the
-// test clock, refused requests, one request at a time, and request texts kept out of logs.
+// The web component frame against the stand-in: reply dispatch, the GET and POST time-out
+// on the test clock, refused requests, one request at a time, and request texts kept out of logs.
 #include <gtest/gtest.h>
 
 #include <kestrhost/log_capture.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -95,6 +96,22 @@ TEST_F(WebComponentTest, GetTimesOutAfterMoreThan18000ms) {
   EXPECT_EQ(observer.calls.size(), 1u) << "idle: no further calls";
 }
 
+TEST_F(WebComponentTest, GetTimeOutRunsAcrossTheClockWrap) {
+  ASSERT_TRUE(startService(R"([{"hold": true}])"));
+  OrbixWebComponent component;
+  RecordingObserver observer;
+  component.RegisterObserver(&observer);
+  clock.set(INT_MAX - 9000);
+  ASSERT_EQ(component.SendByGet("f|15|i|7|u|me|"), 1);
+  ASSERT_TRUE(runComponent(&component, [&] { return component.GetHttp()->GetSocket()->GetState() == 4; }));
+  clock.advance(18000);
+  component.Update();
+  EXPECT_TRUE(observer.calls.empty());
+  clock.advance(1);
+  component.Update();
+  EXPECT_EQ(observer.calls, Calls{"timeout 15"});
+}
+
 // A reply that stops in the middle of its header and keeps the connection ends in the
 // time-out, not in a hang.
 TEST_F(WebComponentTest, ReplyStoppingMidHeaderTimesOut) {
@@ -111,19 +128,23 @@ TEST_F(WebComponentTest, ReplyStoppingMidHeaderTimesOut) {
   EXPECT_EQ(observer.calls, Calls{"timeout 15"});
 }
 
-TEST_F(WebComponentTest, PostNeverTimesOut) {
+// A POST to a peer that takes it and never answers ends in the same time-out as a GET.
+TEST_F(WebComponentTest, PostTimesOutAfterMoreThan18000ms) {
   ASSERT_TRUE(startService(R"([{"hold": true}])"));
   OrbixWebComponent component;
   RecordingObserver observer;
   component.RegisterObserver(&observer);
   ASSERT_EQ(component.SendByPost("f|15|i|7|u|me|"), 1);
   ASSERT_TRUE(runComponent(&component, [&] { return component.GetHttp()->GetSocket()->GetState() == 4; }));
-  for (int i = 0; i < 10; ++i) {
-    clock.advance(100000);
-    component.Update();
-  }
+  ASSERT_TRUE(onlinetest::waitForRequests(service, 1));
+  clock.advance(18000);
+  component.Update();
   EXPECT_TRUE(component.IsRequestActive());
   EXPECT_TRUE(observer.calls.empty());
+  clock.advance(1);
+  component.Update();
+  EXPECT_FALSE(component.IsRequestActive());
+  EXPECT_EQ(observer.calls, Calls{"timeout 15"});
 }
 
 TEST_F(WebComponentTest, ANewRequestAbandonsTheOld) {

@@ -7,6 +7,7 @@
 #include "online/xml/RssFeed.h"
 #include "online/xml/XmlNode.h"
 #include "support/RssWriter.h"
+#include "support/StackThread.h"
 #include "support/TempDataFolder.h"
 
 namespace {
@@ -75,6 +76,77 @@ TEST(SlimXml, ShortTextsAndByteOrderMarksAreRefused) {
   EXPECT_FALSE(doc.loadFromFile("feed.xml"));
   EXPECT_FALSE(doc.loadFromStream(nullptr));
   EXPECT_TRUE(doc.save("feed.xml", 0));
+}
+
+// How many elements deep the tree goes, counted without recursion along the first children.
+size_t elementDepth(const slim::XmlNode* node) {
+  size_t depth = 0;
+  while (node->hasChild()) {
+    node = node->children().front();
+    if (node->getType() == slim::ELEMENT) ++depth;
+  }
+  return depth;
+}
+
+std::string repeated(const std::string& part, size_t times) {
+  std::string out;
+  for (size_t i = 0; i < times; ++i) out += part;
+  return out;
+}
+
+// Deep texts read, written and freed on a thread with the render thread's 1 MB stack: up to
+// the bound they are read whole, one open element more is refused with the tree cut at the
+// bound, and a reply-sized text of nothing but opening tags (63 KB, 21504 levels) is
+// refused the same way instead of running off the stack.
+TEST(SlimXml, NestingIsBoundedOnASmallStack) {
+  const size_t bound = slim::XmlDocument::kMaxDepth;
+  const struct {
+    std::string text;
+    bool complete;
+    size_t depth;
+  } cases[] = {
+      {repeated("<a>", bound) + repeated("</a>", bound), true, bound},
+      {repeated("<a>", bound) + "<leaf/>" + repeated("</a>", bound), true, bound + 1},
+      {repeated("<a>", bound + 1) + repeated("</a>", bound + 1), false, bound},
+      {"<rss><channel>" + repeated("<a>", (63 * 1024 - 14) / 3), false, bound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    bool complete = !c.complete;
+    size_t depth = 0;
+    size_t written = 0;
+    ASSERT_TRUE(kestrtest::runWithStack(1 << 20, [&] {
+      slim::XmlDocument doc;
+      complete = load(doc, c.text);
+      depth = elementDepth(&doc);
+      std::string out;
+      doc.writeNode(out, -1);
+      written = out.size();
+    }));
+    EXPECT_EQ(complete, c.complete);
+    EXPECT_EQ(depth, c.depth);
+    EXPECT_GT(written, 0u);
+  }
+}
+
+// Trees built by hand far deeper than a text may make are freed without recursion too:
+// by clearChild, and by the document's destructor.
+TEST(SlimXml, DeepTreesAreFreedOnASmallStack) {
+  ASSERT_TRUE(kestrtest::runWithStack(1 << 20, [] {
+    slim::XmlDocument doc;
+    for (const char* name : {"a", "b"}) {
+      slim::XmlNode* node = &doc;
+      for (int i = 0; i < 200000; ++i) {
+        node->addAttribute("k", "v");
+        node = node->addChild(name, slim::ELEMENT);
+      }
+    }
+    slim::XmlNode* a = doc.findChild("a");
+    ASSERT_NE(a, nullptr);
+    a->clearChild();
+    EXPECT_FALSE(a->hasChild());
+    EXPECT_EQ(elementDepth(&doc), 1u);
+  }));
 }
 
 TEST(SlimXml, WriterUsesTabsAndCrLf) {
