@@ -24,7 +24,7 @@ if [ "$status" -ne 0 ]; then
   exit "$status"
 fi
 tail -1 "$work/out.txt"
-# "host: step menu_back_1: resident 280396 kB"
+# "host: step menu_back_1: resident 280396 kB, render thread allocated 91234567 bytes"
 grep -E '^host: step menu_back_[0-9]+: resident' "$work/err.txt" |
   awk '{ n = $5; name = $3; sub(":", "", name); if (first == "") first = n; last = n; print name, n " kB" }
        END { if (first == "" || first <= 0) { print "no resident figures"; exit 1 }

@@ -121,37 +121,61 @@ TEST_F(LauncherTest, RunsThreeHundredHeadlessFramesWithAScript) {
   }
 }
 
-// The resident size a step line reports ("host: step <name>: resident <n> kB"), -1 if none.
-long residentAtStep(const std::string& err, const std::string& name) {
-  const std::string key = "host: step " + name + ": resident ";
+// A figure of a step's log line ("host: step <name>: resident <n> kB, render thread
+// allocated <m> bytes"): the number after the field's name, -1 if the line or field is missing.
+long long stepFigure(const std::string& err, const std::string& name, const std::string& field) {
+  const std::string key = "host: step " + name + ": ";
   const size_t at = err.find(key);
-  return at == std::string::npos ? -1 : std::atol(err.c_str() + at + key.size());
+  if (at == std::string::npos) return -1;
+  const std::string line = err.substr(at, err.find('\n', at) - at);
+  const size_t f = line.find(" " + field + " ");
+  return f == std::string::npos ? -1 : std::atoll(line.c_str() + f + field.size() + 2);
 }
 
-// Frames written as PNG files on the title screen: what the launcher's Java side makes for
-// each saved frame is not kept, nor left for the collector in heap it has to grow, so the
-// process grows no more than the same run saving no frames does (the game's own growth, and
-// a sanitizer's quarantine, are the same in both).
-TEST_F(LauncherTest, SavingFramesKeepsTheProcessSize) {
+// The frame a step came at, from its standard output line ("step <name> state=... frame=<n>").
+int stepFrame(const std::string& out, const std::string& name) {
+  const size_t at = out.find("step " + name + " ");
+  if (at == std::string::npos) return -1;
+  const size_t f = out.find(" frame=", at);
+  return f == std::string::npos ? -1 : std::atoi(out.c_str() + f + 7);
+}
+
+// Frames written as PNG files in the main menu: what the launcher's Java side makes for
+// each saved frame is neither kept nor a fresh frame-sized image left for the collector,
+// which would grow the heap's young generation (and the process) by megabytes a frame until
+// the collector came round. So a run saving every fifth frame allocates on the render thread
+// hardly more than the same run saving every tenth: the extra saved frames cost next to
+// nothing each. The thread's allocation count is what the run does, not when the collector
+// runs or how far it lets the heap grow: the machine's load moves neither. Both runs have
+// saved a frame (and so made the encoder's buffers) before the first step.
+TEST_F(LauncherTest, SavingFramesMakesNoFrameSizedGarbage) {
   write("script.txt",
         "20 step first GS_MenuMain 4 300\n"
         "450 step last GS_MenuMain 4 300\n");
-  long growth[2] = {0, 0};
-  for (int saving = 0; saving < 2; ++saving) {
-    const std::string frames = dir + (saving ? "/frames" : "/none");
+  const int every[2] = {10, 5};
+  long long allocated[2] = {0, 0};
+  int saved[2] = {0, 0};
+  for (int run = 0; run < 2; ++run) {
     const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --data '" + dir + "/data' --out '" +
-                                     frames + "' --script '" + dir + "/script.txt' --frames 460 --save-every " +
-                                     (saving ? "5" : "0") + " --frame-ms 16",
+                                     dir + "/frames' --script '" + dir + "/script.txt' --frames 460 --save-every " +
+                                     std::to_string(every[run]) + " --frame-ms 16",
                                  dir + "/stderr.txt");
     ASSERT_EQ(r.status, 0) << r.err;
-    const long first = residentAtStep(r.err, "first"), last = residentAtStep(r.err, "last");
-    ASSERT_GT(first, 0) << r.err;
-    ASSERT_GT(last, 0) << r.err;
-    growth[saving] = last - first;
+    const int first = stepFrame(r.out, "first"), last = stepFrame(r.out, "last");
+    ASSERT_GE(first, every[0]) << r.out;
+    ASSERT_GT(last, first) << r.out;
+    const long long before = stepFigure(r.err, "first", "allocated"), after = stepFigure(r.err, "last", "allocated");
+    ASSERT_GT(before, 0) << r.err;
+    ASSERT_GE(after, before) << r.err;
+    allocated[run] = after - before;
+    // Each step's figure is taken after its frame was saved.
+    saved[run] = last / every[run] - first / every[run];
   }
-  // 86 frames of 800 x 480 in between, some 1.5 MB of pixels each.
-  EXPECT_LT(growth[1] - growth[0], 16 * 1024) << "grew " << growth[1] << " kB saving frames, " << growth[0]
-                                              << " kB without";
+  const int extra = saved[1] - saved[0];
+  ASSERT_GT(extra, 30);
+  // Under a hundredth of an 800 x 480 frame's RGBA pixels for each saved frame.
+  EXPECT_LT(static_cast<double>(allocated[1] - allocated[0]) / extra, 800 * 480 * 4 / 100.0)
+      << allocated[1] << " bytes saving " << saved[1] << " frames, " << allocated[0] << " saving " << saved[0];
   unsigned width = 0, height = 0;
   EXPECT_TRUE(pngSize(dir + "/frames/frame_00450.png", &width, &height));
   EXPECT_EQ(width, 800u);

@@ -6,6 +6,7 @@ import com.kestrune.android.Vantel.KestrV9QPGame.QZGame;
 
 import java.io.BufferedWriter;
 import java.io.IOException;
+import java.lang.management.ManagementFactory;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Paths;
@@ -26,7 +27,8 @@ import java.util.Random;
  * period as each frame begins (HostRun); without one frames run back to back.
  * After each frame the render thread reads which game state the library is in: the states
  * entered go into the summary, and the script's steps are checked against them; each step
- * reached is logged with the process's resident size.
+ * reached is logged with the process's resident size and what the render thread has
+ * allocated on the Java heap.
  */
 final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostServices.Surface {
     private final HostMain.Options options;
@@ -260,7 +262,8 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
             System.out.println(String.format(Locale.ROOT, "step %s state=%s page=%d frame=%d", st.name, state, page,
                     rendered));
             System.out.flush();
-            HostServices.log(String.format(Locale.ROOT, "step %s: resident %d kB", st.name, residentKb()));
+            HostServices.log(String.format(Locale.ROOT, "step %s: resident %d kB, render thread allocated %d bytes",
+                    st.name, residentKb(), allocatedBytes()));
             if (state.equals("GS_Race"))
                 HostServices.log(String.format(Locale.ROOT, "step %s: speed text \"%s\"", st.name,
                         HostProbe.nativeHudSpeedText()));
@@ -293,6 +296,20 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
             return -1;
         }
         return -1;
+    }
+
+    /**
+     * What the calling thread has allocated on the Java heap since it started, in bytes, -1
+     * where the JVM does not count it. Unlike the resident size it does not move with when
+     * the collector runs or how far it lets the heap grow, so two runs of the same frames
+     * give the same figure however busy the machine is.
+     */
+    static long allocatedBytes() {
+        java.lang.management.ThreadMXBean threads = ManagementFactory.getThreadMXBean();
+        if (!(threads instanceof com.sun.management.ThreadMXBean)) return -1;
+        com.sun.management.ThreadMXBean counted = (com.sun.management.ThreadMXBean) threads;
+        if (!counted.isThreadAllocatedMemorySupported() || !counted.isThreadAllocatedMemoryEnabled()) return -1;
+        return counted.getCurrentThreadAllocatedBytes();
     }
 
     /** False, with the failure noted, when the step waited for is past its budget. */
