@@ -88,7 +88,9 @@ TEST_F(OptionsMusicTest, TheMusicLevelButtonLowersTheMenuMusicInTheSoundFileByIt
   while (lowStart > 0 && within(smooth[lowStart - 1], last)) --lowStart;
   int highEnd = lowStart - 1;
   while (highEnd > 0 && !within(smooth[highEnd], smooth[highEnd - 1])) --highEnd;  // the step
-  const double before = highEnd >= 0 ? smooth[highEnd] : 0;
+  // The level before is read one quarter inside: the edge quarter may still hold part of
+  // the step and yet lie within a tenth of the plateau.
+  const double before = highEnd >= 1 ? smooth[highEnd - 1] : 0;
   int highStart = highEnd;
   while (highStart > 0 && within(smooth[highStart - 1], before)) --highStart;
   // Each span without a quarter at either edge, and at least two seconds long.
