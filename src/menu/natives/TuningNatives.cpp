@@ -43,6 +43,15 @@ int Arg(const swfcore::fn_call& fn, int n) {
   return static_cast<int>(v);
 }
 
+// The kit at a place of a page of kits, bounded as the arguments are: a page or place the
+// movie gives far outside the table gives a kit no table holds, never an overflow.
+int KitAt(int page, int place) {
+  const long long kit = static_cast<long long>(page) * KITS_PER_PAGE + place;
+  if (kit > 1000000000LL) return 1000000000;
+  if (kit < -1000000000LL) return -1000000000;
+  return static_cast<int>(kit);
+}
+
 bool IsNull(const swfcore::as_value& v) { return v.is_undefined() || (v.is_object() && !v.to_object()); }
 
 swfcore::as_array* ArrayArg(const swfcore::fn_call& fn, int n) {
@@ -89,7 +98,7 @@ void NativeInitTuning(const swfcore::fn_call& fn) {
   swfcore::player* owner = fn.get_player();
   const int car = SelectedCar();
   if (!CurrentMenuMain() || !list || !owner) return;
-  const int first = Arg(fn, 0) * KITS_PER_PAGE;
+  const int first = KitAt(Arg(fn, 0), 0);
   int count = TUNING_KINDS - first;
   if (count < 0) count = 0;
   if (count > KITS_PER_PAGE) count = KITS_PER_PAGE;
@@ -109,7 +118,7 @@ void NativeBuyTuningKit(const swfcore::fn_call& fn) {
   PlayerProfile* profile = Profile();
   CarManager* cars = Game::GetCarMgr();
   const int car = SelectedCar();
-  const int kit = Arg(fn, 1) + Arg(fn, 0) * KITS_PER_PAGE;
+  const int kit = KitAt(Arg(fn, 0), Arg(fn, 1));
   const int level = Arg(fn, 2);
   // A kit or level from the movie outside the table buys nothing.
   if (!CurrentMenuMain() || !profile || !cars || !ValidKit(kit, level)) return;
@@ -124,7 +133,7 @@ void NativeSelectTuningKit(const swfcore::fn_call& fn) {
   swfcore::as_array* list = ArrayArg(fn, 3);
   if (!CurrentMenuMain()) return;
   const int car = SelectedCar();
-  const int kit = Arg(fn, 1) + Arg(fn, 0) * KITS_PER_PAGE;
+  const int kit = KitAt(Arg(fn, 0), Arg(fn, 1));
   const int level = Arg(fn, 2);
   // A kit or level from the movie outside the table is not previewed and costs nothing.
   const bool valid = ValidKit(kit, level);

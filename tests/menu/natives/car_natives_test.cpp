@@ -183,6 +183,11 @@ TEST_F(CarNativesTest, KitPagesListFourKitsWithTheirStates) {
     call(18, "kitPage", {swfcore::as_value(page)});
     EXPECT_EQ(last(18, "kits"), expected[page]) << "page " << page;
   }
+  // A page far outside the table lists nothing (and its first kit is no overflow).
+  for (double page : {1e12, 4e8}) {
+    call(18, "kitPage", {swfcore::as_value(page)});
+    EXPECT_EQ(last(18, "kits"), "kits") << "page " << page;
+  }
 }
 
 TEST_F(CarNativesTest, BuyKitNeedsMoreCashThanThePriceAndCountsOnlyMissingLevels) {
@@ -203,7 +208,8 @@ TEST_F(CarNativesTest, BuyKitNeedsMoreCashThanThePriceAndCountsOnlyMissingLevels
   // Outside the ten kits and three levels nothing is bought (the tuning states would be
   // read out of range).
   profile()->m_cash = 100000;
-  for (auto bad : {std::vector<int>{2, 2, 0}, std::vector<int>{0, 1, 3}, std::vector<int>{0, -1, 0}}) {
+  for (auto bad : {std::vector<double>{2, 2, 0}, std::vector<double>{0, 1, 3}, std::vector<double>{0, -1, 0},
+                   std::vector<double>{-1e12, 5, 0}, std::vector<double>{1e12, 1e12, 0}}) {
     call(18, "buy", {swfcore::as_value(bad[0]), swfcore::as_value(bad[1]), swfcore::as_value(bad[2])});
     EXPECT_EQ(profile()->m_cash, 100000u) << bad[0] << "," << bad[1] << "," << bad[2];
   }
@@ -228,6 +234,9 @@ TEST_F(CarNativesTest, SelectKitPreviewsTheKitAndAnswersItsPrice) {
   const std::string outside = last(18, "sel ");
   EXPECT_EQ(outside.substr(0, outside.find('|')), std::string("sel ") + price) << "kit 11 costs nothing";
   EXPECT_EQ(outside.substr(outside.find('|') + 1, 11), "100/100/100");
+  call(18, "preview", {swfcore::as_value(-1e12), swfcore::as_value(-1e12), swfcore::as_value(0)});
+  const std::string far = last(18, "sel ");
+  EXPECT_EQ(far.substr(0, far.find('|')), std::string("sel ") + price) << "a page far outside costs nothing";
 }
 
 TEST_F(CarNativesTest, TheSponsorWalkWrapsBothWays) {
