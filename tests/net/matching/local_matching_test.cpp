@@ -136,6 +136,40 @@ TEST_F(LocalMatchingTest, OnlyTheRoomsOwnSocketWithdrawsIt) {
   EXPECT_TRUE(m_local->GetRoomList().empty());
 }
 
+TEST_F(LocalMatchingTest, OnlyTheJoinedServersOwnSocketSaysItsRoomIsFull) {
+  Start();
+  Search();
+  nettest::TestPeer server, stranger;
+  Deliver(server, Announcement(UdpId(server.Port()), 1, 1, false, GameAttributes(1)));
+  ASSERT_EQ(1u, m_local->GetRoomList().size());
+  ASSERT_EQ(0, m_local->JoinRoom(m_local->GetRoomList()[0].roomId));
+  // The request leaves on the connection's resend tick.
+  nettest::AdvanceClock(100);
+  GetConnectionMgr()->Update();
+  nettest::Frame request;
+  ASSERT_TRUE(server.ReceiveType(PACKET_TYPE_CONNECTION_CONTROL, &request));
+  ASSERT_EQ(0, request.payload[0]);
+  const uint16_t port = GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_UDP).m_udpPort;
+  server.SendFrame(port, PACKET_TYPE_CONNECTION_CONTROL, nettest::Handshake(1, 1, 17, nettest::Le64(request.payload, 9)));
+  ASSERT_TRUE(nettest::WaitUntil([&] {
+    Frame();
+    return GetConnectionMgr()->IsConnected(1);
+  }));
+  TakeEvent(CMatching::EVENT_ROOM_FULL);
+
+  // A stranger naming member 1 with seven members, under the server's address or its own.
+  Deliver(stranger, Announcement(UdpId(server.Port()), 1, 7, false, GameAttributes(1)));
+  Deliver(stranger, Announcement(UdpId(stranger.Port()), 1, 7, false, GameAttributes(1)));
+  Frame();
+  EXPECT_TRUE(GetConnectionMgr()->IsConnected(1));
+  EXPECT_FALSE(TakeEvent(CMatching::EVENT_ROOM_FULL));
+
+  Deliver(server, Announcement(UdpId(server.Port()), 1, 7, false, GameAttributes(1)));
+  Frame();
+  EXPECT_FALSE(GetConnectionMgr()->IsConnected(1));
+  EXPECT_TRUE(TakeEvent(CMatching::EVENT_ROOM_FULL));
+}
+
 TEST_F(LocalMatchingTest, CutAnnouncementsAndEmptyNetworkIdsAreIgnored) {
   Start();
   Search();
