@@ -170,6 +170,30 @@ TEST_F(LocalMatchingTest, OnlyTheJoinedServersOwnSocketSaysItsRoomIsFull) {
   EXPECT_TRUE(TakeEvent(CMatching::EVENT_ROOM_FULL));
 }
 
+TEST_F(LocalMatchingTest, TheServerRefusesJoinersPastItsMaximum) {
+  Start(6);
+  ASSERT_EQ(0, m_local->CreateJoinRoom(true, GameAttributes(1)));
+  const uint16_t port = GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_UDP).m_udpPort;
+  // Seven devices ask without a member id; a keep-alive after each request proves the
+  // receiver has handled the request before the next one.
+  nettest::TestPeer joiners[7];
+  auto ask = [&](nettest::TestPeer& joiner, uint64_t key) {
+    joiner.SendFrame(port, PACKET_TYPE_CONNECTION_CONTROL, nettest::Handshake(0, -1, 0, key));
+    joiner.SendFrame(port, PACKET_TYPE_KEEP_ALIVE, {});
+    nettest::Frame answer;
+    ASSERT_TRUE(joiner.ReceiveType(PACKET_TYPE_KEEP_ALIVE_ANSWER, &answer));
+  };
+  for (int i = 0; i < 7; ++i) ask(joiners[i], 1000 + i);
+  EXPECT_EQ(6, m_local->GetMemberCount());
+  for (int member : {17, 33, 49, 65, 81}) EXPECT_NE(nullptr, GetConnectionMgr()->GetConnectionByMemberId(member)) << member;
+  EXPECT_EQ(-1, GetConnectionMgr()->GetMemberId(UdpId(joiners[5].Port())));
+  EXPECT_EQ(-1, GetConnectionMgr()->GetMemberId(UdpId(joiners[6].Port())));
+  // A member already let in that asks again keeps its place in the full room.
+  ask(joiners[0], 1000);
+  EXPECT_EQ(6, m_local->GetMemberCount());
+  EXPECT_EQ(17, GetConnectionMgr()->GetMemberId(UdpId(joiners[0].Port())));
+}
+
 TEST_F(LocalMatchingTest, CutAnnouncementsAndEmptyNetworkIdsAreIgnored) {
   Start();
   Search();
