@@ -89,6 +89,9 @@ int CMatchingLocal::GenerateNewMemberId() {
   // Ids above 255 are never handed out: the race start and car states carry one byte per
   // member id, so 257 would be read as 1. The counter still moves past them. When every
   // candidate's bit is taken the request is refused (-1) rather than searched for ever.
+  // The server hands an id to each device that asks to join: once the room holds its
+  // maximum members, further joiners are refused here, whatever they counted themselves.
+  if (IsServer() && GetMemberCount() >= m_maxMembers) return -1;
   const uint32_t room = GetRoomMask();
   for (int attempt = 0; attempt < 17 * 16; ++attempt) {
     const int n = m_roomState.m_memberIdCounter.GetValue();

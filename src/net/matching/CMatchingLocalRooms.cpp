@@ -106,18 +106,21 @@ void CMatchingLocal::ProcessServerMessage(const CNetworkId& sender, NetBitStream
   if (!stream.ReadByteArray(block, sizeof block) || stream.HasReadError() || !attributes.Unserialize(stream)) return;
   net::tLanAnnouncement announcement = net::ReadLanBlock(block);
   if (announcement.networkId.IsEmpty()) return;
+  // Only the room's own server speaks for it: it sends from the UDP socket it announces.
+  const bool own = (sender.m_flags & CNetworkId::FLAG_UDP) != 0 &&
+                   (announcement.networkId.m_flags & CNetworkId::FLAG_UDP) != 0 &&
+                   sender.m_udpAddress == announcement.networkId.m_udpAddress &&
+                   sender.m_udpPort == announcement.networkId.m_udpPort;
   CConnectionManager* connections = GetConnectionMgr();
-  if (connections != nullptr && connections->IsConnected(announcement.memberId) &&
-      announcement.memberCount > m_maxMembers) {
+  // A full room is left only when the announcement comes from the member this device is
+  // connected to, at the address that connection was made to.
+  if (own && connections != nullptr && connections->IsConnected(announcement.memberId) &&
+      announcement.memberCount > m_maxMembers &&
+      connections->GetMemberNetworkId(announcement.memberId).Matches(announcement.networkId)) {
     connections->Disconnect(announcement.memberId, false);
     m_eventQueueInternal.AddEvent(INTERNAL_ROOM_FULL, nullptr, 0);
   }
   if (announcement.removed) {
-    // Only the room's own server withdraws it: it sends from the UDP socket it announces.
-    const bool own = (sender.m_flags & CNetworkId::FLAG_UDP) != 0 &&
-                     (announcement.networkId.m_flags & CNetworkId::FLAG_UDP) != 0 &&
-                     sender.m_udpAddress == announcement.networkId.m_udpAddress &&
-                     sender.m_udpPort == announcement.networkId.m_udpPort;
     if (own) RemoveServer(announcement.networkId);
   } else {
     AddServer(announcement.memberId, announcement.networkId, announcement.memberCount, attributes);

@@ -136,6 +136,64 @@ TEST_F(LocalMatchingTest, OnlyTheRoomsOwnSocketWithdrawsIt) {
   EXPECT_TRUE(m_local->GetRoomList().empty());
 }
 
+TEST_F(LocalMatchingTest, OnlyTheJoinedServersOwnSocketSaysItsRoomIsFull) {
+  Start();
+  Search();
+  nettest::TestPeer server, stranger;
+  Deliver(server, Announcement(UdpId(server.Port()), 1, 1, false, GameAttributes(1)));
+  ASSERT_EQ(1u, m_local->GetRoomList().size());
+  ASSERT_EQ(0, m_local->JoinRoom(m_local->GetRoomList()[0].roomId));
+  // The request leaves on the connection's resend tick.
+  nettest::AdvanceClock(100);
+  GetConnectionMgr()->Update();
+  nettest::Frame request;
+  ASSERT_TRUE(server.ReceiveType(PACKET_TYPE_CONNECTION_CONTROL, &request));
+  ASSERT_EQ(0, request.payload[0]);
+  const uint16_t port = GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_UDP).m_udpPort;
+  server.SendFrame(port, PACKET_TYPE_CONNECTION_CONTROL, nettest::Handshake(1, 1, 17, nettest::Le64(request.payload, 9)));
+  ASSERT_TRUE(nettest::WaitUntil([&] {
+    Frame();
+    return GetConnectionMgr()->IsConnected(1);
+  }));
+  TakeEvent(CMatching::EVENT_ROOM_FULL);
+
+  // A stranger naming member 1 with seven members, under the server's address or its own.
+  Deliver(stranger, Announcement(UdpId(server.Port()), 1, 7, false, GameAttributes(1)));
+  Deliver(stranger, Announcement(UdpId(stranger.Port()), 1, 7, false, GameAttributes(1)));
+  Frame();
+  EXPECT_TRUE(GetConnectionMgr()->IsConnected(1));
+  EXPECT_FALSE(TakeEvent(CMatching::EVENT_ROOM_FULL));
+
+  Deliver(server, Announcement(UdpId(server.Port()), 1, 7, false, GameAttributes(1)));
+  Frame();
+  EXPECT_FALSE(GetConnectionMgr()->IsConnected(1));
+  EXPECT_TRUE(TakeEvent(CMatching::EVENT_ROOM_FULL));
+}
+
+TEST_F(LocalMatchingTest, TheServerRefusesJoinersPastItsMaximum) {
+  Start(6);
+  ASSERT_EQ(0, m_local->CreateJoinRoom(true, GameAttributes(1)));
+  const uint16_t port = GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_UDP).m_udpPort;
+  // Seven devices ask without a member id; a keep-alive after each request proves the
+  // receiver has handled the request before the next one.
+  nettest::TestPeer joiners[7];
+  auto ask = [&](nettest::TestPeer& joiner, uint64_t key) {
+    joiner.SendFrame(port, PACKET_TYPE_CONNECTION_CONTROL, nettest::Handshake(0, -1, 0, key));
+    joiner.SendFrame(port, PACKET_TYPE_KEEP_ALIVE, {});
+    nettest::Frame answer;
+    ASSERT_TRUE(joiner.ReceiveType(PACKET_TYPE_KEEP_ALIVE_ANSWER, &answer));
+  };
+  for (int i = 0; i < 7; ++i) ask(joiners[i], 1000 + i);
+  EXPECT_EQ(6, m_local->GetMemberCount());
+  for (int member : {17, 33, 49, 65, 81}) EXPECT_NE(nullptr, GetConnectionMgr()->GetConnectionByMemberId(member)) << member;
+  EXPECT_EQ(-1, GetConnectionMgr()->GetMemberId(UdpId(joiners[5].Port())));
+  EXPECT_EQ(-1, GetConnectionMgr()->GetMemberId(UdpId(joiners[6].Port())));
+  // A member already let in that asks again keeps its place in the full room.
+  ask(joiners[0], 1000);
+  EXPECT_EQ(6, m_local->GetMemberCount());
+  EXPECT_EQ(17, GetConnectionMgr()->GetMemberId(UdpId(joiners[0].Port())));
+}
+
 TEST_F(LocalMatchingTest, CutAnnouncementsAndEmptyNetworkIdsAreIgnored) {
   Start();
   Search();
