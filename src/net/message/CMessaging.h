@@ -30,8 +30,11 @@ class CMessaging {
  public:
   // A message's identity: its sender's member id (high word) and its serial (low word).
   typedef uint64_t tMessageKey;
-  // The most serials one new message may add to the missing set.
-  enum { MAX_MISSING_PER_MESSAGE = 65536 };
+  // How many serials per sender are tracked, ending at the newest one seen. A serial older
+  // than the window is taken as already received and dropped, so no sender can hold more
+  // than SERIAL_WINDOW - 1 missing serials whatever serials it sends. 4096 is the span of a
+  // message hash's 12 serial bits: a sender never has more messages outstanding than that.
+  enum { SERIAL_WINDOW = 4096 };
 
   CMessaging();
   virtual ~CMessaging();
@@ -73,7 +76,7 @@ class CMessaging {
 
   size_t GetSendQueueSize() const { return m_sendQueue.size(); }
   size_t GetRecvQueueSize() const { return m_recvQueue.size(); }
-  size_t GetMissingCount() const { return m_missing.size(); }
+  size_t GetMissingCount() const;
   bool IsMissing(int sender, int32_t serial) const;
 
   static CMessaging* s_messaging;
@@ -81,7 +84,8 @@ class CMessaging {
  private:
   void PackMessages(int member, NetBitStream& stream, std::vector<tMessageKey>& packed);
   void UpdateSerials(CMessage& message);
-  void AddMissing(int sender, int64_t from, int64_t to);
+  void AddMissing(int sender, int64_t from, int64_t to, int64_t floor);
+  static int64_t WindowStart(int32_t highest) { return static_cast<int64_t>(highest) - (SERIAL_WINDOW - 1); }
   void PrintQueue(FILE* out, const char* prefix, const std::list<CMessage*>& queue);
   std::vector<tMessageKey> TakeHistory(int member, int sequence, bool* found);
 
@@ -93,7 +97,7 @@ class CMessaging {
   CNetMutex m_historyLock;
   std::list<CMessage*> m_recvQueue;
   std::list<CMessage*> m_sendQueue;
-  std::set<tMessageKey> m_missing;
+  std::map<int, std::set<int32_t>> m_missing;  // per sender, serials inside its window only
   std::map<int, int32_t> m_highestSerial;
   std::map<int, int32_t> m_lowestSerial;
   std::map<int, std::map<int, std::vector<tMessageKey>>> m_packetHistory;

@@ -125,13 +125,13 @@ void CMessaging::ProcessLostPacket(int member, int sequence) {
   }
 }
 
-void CMessaging::AddMissing(int sender, int64_t from, int64_t to) {
-  // Serials strictly between from and to; a gap wider than the bound keeps its nearest
-  // serials, so a peer's serial cannot make this loop run for billions of steps.
-  if (to - from - 1 > MAX_MISSING_PER_MESSAGE) from = to - 1 - MAX_MISSING_PER_MESSAGE;
-  for (int64_t serial = from + 1; serial < to; ++serial) {
-    m_missing.insert((static_cast<uint64_t>(static_cast<uint32_t>(sender)) << 32) | static_cast<uint32_t>(serial));
-  }
+void CMessaging::AddMissing(int sender, int64_t from, int64_t to, int64_t floor) {
+  // Serials strictly between from and to, only those at or above the window's floor: the
+  // window, not the gap a peer chose, bounds this loop and the set.
+  if (from < floor - 1) from = floor - 1;
+  if (from + 1 >= to) return;
+  std::set<int32_t>& missing = m_missing[sender];
+  for (int64_t serial = from + 1; serial < to; ++serial) missing.insert(static_cast<int32_t>(serial));
 }
 
 void CMessaging::UpdateSerials(CMessage& message) {
@@ -143,17 +143,26 @@ void CMessaging::UpdateSerials(CMessage& message) {
     m_highestSerial[sender] = serial;
     m_lowestSerial[sender] = serial;
   } else {
+    if (serial > highest->second) {
+      AddMissing(sender, highest->second, serial, WindowStart(serial));
+      highest->second = serial;
+      // The window moved up: what fell below it is no longer waited for.
+      auto missing = m_missing.find(sender);
+      if (missing != m_missing.end() && WindowStart(serial) > INT32_MIN) {
+        missing->second.erase(missing->second.begin(), missing->second.lower_bound(static_cast<int32_t>(WindowStart(serial))));
+      }
+    }
     int32_t& lowest = m_lowestSerial[sender];
     if (serial < lowest) {
-      AddMissing(sender, serial, lowest);
+      AddMissing(sender, serial, lowest, WindowStart(highest->second));
       lowest = serial;
     }
-    if (serial > highest->second) {
-      AddMissing(sender, highest->second, serial);
-      highest->second = serial;
-    }
   }
-  m_missing.erase(KeyOf(message));
+  auto missing = m_missing.find(sender);
+  if (missing != m_missing.end()) {
+    missing->second.erase(serial);
+    if (missing->second.empty()) m_missing.erase(missing);
+  }
 }
 
 bool CMessaging::HasMessageBeenQueued(CMessage* message) {
@@ -161,11 +170,21 @@ bool CMessaging::HasMessageBeenQueued(CMessage* message) {
   CNetMutexLock hold(m_serialLock);
   auto highest = m_highestSerial.find(message->GetSender());
   if (highest == m_highestSerial.end()) return false;
-  if (m_missing.count(KeyOf(*message)) != 0) return false;
   const int32_t serial = message->GetSerial();
-  return m_lowestSerial[message->GetSender()] <= serial && serial <= highest->second;
+  if (serial > highest->second) return false;
+  // Older than the window: taken as received, so it is dropped.
+  if (serial < WindowStart(highest->second)) return true;
+  if (IsMissing(message->GetSender(), serial)) return false;
+  return m_lowestSerial[message->GetSender()] <= serial;
 }
 
 bool CMessaging::IsMissing(int sender, int32_t serial) const {
-  return m_missing.count((static_cast<uint64_t>(static_cast<uint32_t>(sender)) << 32) | static_cast<uint32_t>(serial)) != 0;
+  auto missing = m_missing.find(sender);
+  return missing != m_missing.end() && missing->second.count(serial) != 0;
+}
+
+size_t CMessaging::GetMissingCount() const {
+  size_t count = 0;
+  for (const auto& sender : m_missing) count += sender.second.size();
+  return count;
 }

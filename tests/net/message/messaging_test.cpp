@@ -166,7 +166,50 @@ TEST_F(MessagingTest, HostileSerialGapsAreBounded) {
   CMessaging* messaging = CMessaging::Get();
   messaging->ReceiveMessage(Arriving(17, 0, 0x1));
   messaging->ReceiveMessage(Arriving(17, 0x7FFFFFFF, 0x1));
-  EXPECT_EQ(static_cast<size_t>(CMessaging::MAX_MISSING_PER_MESSAGE), messaging->GetMissingCount());
+  EXPECT_EQ(static_cast<size_t>(CMessaging::SERIAL_WINDOW - 1), messaging->GetMissingCount());
+}
+
+TEST_F(MessagingTest, FarApartSerialsFromOneSenderStayInsideItsWindow) {
+  const size_t window = CMessaging::SERIAL_WINDOW;
+  CMessaging* messaging = CMessaging::Get();
+  // Upward jumps, downward jumps below the first serial, and both ends of the serial range.
+  const int32_t serials[] = {0,      100000,  200000,    -100000,  300000, -5000000, 400000,
+                             INT32_MIN, 500000, INT32_MAX, 1000000, 2000000, -300000};
+  for (int32_t serial : serials) {
+    messaging->ReceiveMessage(Arriving(17, serial, 0x1));
+    EXPECT_LE(messaging->GetMissingCount(), window - 1) << "after serial " << serial;
+  }
+  EXPECT_EQ(window - 1, messaging->GetMissingCount());
+  // Each sender has a window of its own.
+  messaging->ReceiveMessage(Arriving(33, 0, 0x1));
+  messaging->ReceiveMessage(Arriving(33, 1 << 30, 0x1));
+  EXPECT_EQ(2 * (window - 1), messaging->GetMissingCount());
+
+  // Inside the newest window a gap is still awaited and taken once; below it a serial is
+  // taken as received and dropped.
+  const size_t queued = messaging->GetRecvQueueSize();
+  const int32_t top = INT32_MAX;
+  const int32_t floor = top - static_cast<int32_t>(window - 1);
+  EXPECT_TRUE(messaging->IsMissing(17, top - 1));
+  EXPECT_TRUE(messaging->IsMissing(17, floor));
+  EXPECT_FALSE(messaging->IsMissing(17, floor - 1));
+  messaging->ReceiveMessage(Arriving(17, floor, 0x1));
+  messaging->ReceiveMessage(Arriving(17, floor, 0x1));
+  messaging->ReceiveMessage(Arriving(17, floor - 1, 0x1));
+  messaging->ReceiveMessage(Arriving(17, 7, 0x1));
+  EXPECT_EQ(queued + 1, messaging->GetRecvQueueSize());
+}
+
+TEST_F(MessagingTest, ReorderedAndRepeatedHonestSerialsAreEachTakenOnce) {
+  CMessaging* messaging = CMessaging::Get();
+  // Swapped neighbours, a late one, repeats, and a gap that just fits the window.
+  const int32_t window = CMessaging::SERIAL_WINDOW;
+  const int32_t arrivals[] = {3, 2, 5, 4, 4, 8, 6, 7, 3, 1, 0, 9, 9 + window - 1, 10, 9 + window - 2, 11};
+  for (int32_t serial : arrivals) messaging->ReceiveMessage(Arriving(17, serial, 0x1));
+  EXPECT_EQ(14u, messaging->GetRecvQueueSize());
+  EXPECT_EQ(static_cast<size_t>(window - 2 - 3), messaging->GetMissingCount());  // 12 .. 9 + window - 3
+  EXPECT_TRUE(messaging->IsMissing(17, 12));
+  EXPECT_TRUE(messaging->IsMissing(17, 6 + window));
 }
 
 // On the wire: the library hosts, member 17 is a crafted peer.
