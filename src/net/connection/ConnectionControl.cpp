@@ -83,6 +83,13 @@ void CConnectionManager::ProcessConnectionRequest(const CNetworkId& sender, cons
       if (member < 0) return;
     }
   }
+  // No peer may take this device's own slot: an id sharing the local member's index would
+  // make a connection stand for this device.
+  CMatching* matching = CMatching::Get();
+  if (matching != nullptr && matching->GetMemberIndex(member) == matching->GetMemberIndex(matching->GetMemberId())) {
+    __android_log_print(ANDROID_LOG_WARN, "Net", "connection request naming the local member %d ignored", member);
+    return;
+  }
   CConnection* existing = GetConnectionByMemberId(member);
   if (existing != nullptr && !existing->GetPeerNetworkId().Matches(sender) && existing->GetKey() != fields.key) {
     __android_log_print(ANDROID_LOG_WARN, "Net", "connection request for member %d from another address ignored", member);

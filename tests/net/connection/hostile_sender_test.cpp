@@ -64,6 +64,39 @@ TEST_F(HostileSenderTest, StrangersCannotTakeOverOrDropMembersOfAServer) {
   EXPECT_EQ(CConnection::STATE_DISCONNECTED, State(17));
 }
 
+// Ids 1 to 16 share the server's own slot; 17 is the connected member.
+TEST_F(HostileSenderTest, StrangersCannotJoinUnderTheServersSlotOrAConnectedMembersId) {
+  TestPeer client;
+  AcceptAsServer(client);
+  TestPeer stranger;
+  for (int member : {1, 5, 17}) {
+    Send(stranger, nettest::Handshake(CONTROL_CONNECT_REQUEST, member, 0, 0x5555));
+    Send(stranger, nettest::Handshake(CONTROL_CONNECT_FINALIZE, member, 1, 0x5555));
+  }
+  Flush(stranger);
+  Update();
+  for (const nettest::Frame& frame : stranger.Skipped()) EXPECT_NE(PACKET_TYPE_CONNECTION_CONTROL, frame.type);
+  EXPECT_EQ(-1, State(1));
+  EXPECT_EQ(1, GetConnectionMgr()->GetConnectionCount(false));
+  EXPECT_EQ(CConnection::STATE_CONNECTED, State(17));
+  EXPECT_EQ(client.Port(), GetConnectionMgr()->GetMemberNetworkId(17).m_udpPort);
+  EXPECT_FALSE(HasEvent(CConnectionManager::EVENT_CONNECTED, 1));
+
+  // A device asking without an id still joins under the next free one.
+  m_matching->SetRoom(1, 1, {1, 17});
+  TestPeer honest;
+  Send(honest, nettest::Handshake(CONTROL_CONNECT_REQUEST, -1, 0, 99));
+  std::vector<uint8_t> response;
+  ASSERT_TRUE(ReceiveControl(honest, CONTROL_CONNECT_RESPONSE, &response));
+  EXPECT_EQ(33, nettest::Le32(response, 5));
+  Send(honest, nettest::Handshake(CONTROL_CONNECT_FINALIZE, 33, 1, 99));
+  EXPECT_TRUE(nettest::WaitUntil([&] {
+    Update();
+    return State(33) == CConnection::STATE_CONNECTED;
+  }));
+  EXPECT_EQ(CConnection::STATE_CONNECTED, State(17));
+}
+
 TEST_F(HostileSenderTest, OnlyTheServerMayDropMembersOfAClient) {
   TestPeer server;
   ConnectAsClient(server);
