@@ -136,7 +136,6 @@ int CSocket::Close() {
   m_open = false;
   m_listening = false;
   m_connected = false;
-  m_peerGone = false;
   int result = 0;
   if (m_descriptor >= 0) result = close(m_descriptor);
   m_descriptor = -1;
@@ -161,22 +160,13 @@ int CSocket::SendTo(const in_addr& address, unsigned short port, const void* dat
 }
 
 int CSocket::Receive(char* buffer, int size) {
-  if (!m_open) return -1;
-  if (!IsConnected()) {
-    // A stream that was up and is no longer connected was reset by its peer.
-    if (m_connected) m_peerGone = true;
-    return -1;
-  }
+  if (!m_open || !IsConnected()) return -1;
   m_connected = true;
   const long got = recv(m_descriptor, buffer, static_cast<size_t>(size), 0);
   if (got < 0) {
     m_lastError = errno;
-    if (WouldBlock()) return 0;
-    if (m_lastError != EINTR) m_peerGone = true;
-    return -1;
+    return WouldBlock() ? 0 : -1;
   }
-  // An empty read into room for bytes is the peer's end of stream.
-  if (got == 0 && size > 0) m_peerGone = true;
   return static_cast<int>(got);
 }
 

@@ -80,14 +80,10 @@ class CSocket : public CSocketAbstract {
   uint32_t GetPeerAddress() override;
   // True when the socket becomes readable within the time.
   bool DataAvailable(int microseconds);
-  // True once Receive found the stream over: the peer hung up (an empty read) or reset
-  // it. Cleared by Close.
-  bool IsPeerGone() const { return m_peerGone; }
 
  private:
   int m_receiveWait;
   int m_lastError = 0;
-  bool m_peerGone = false;
 };
 
 namespace net {

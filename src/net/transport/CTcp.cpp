@@ -70,10 +70,7 @@ void CTcp::AcceptConnections() {
 void CTcp::ReceivePackets() {
   for (int read = 0; read < kReadsPerPoll && m_socket.IsOpen(); ++read) {
     const int got = m_socket.Receive(reinterpret_cast<char*>(m_stream.WritePointer()), m_stream.FreeSpace());
-    if (got < 1) {
-      if (m_socket.IsPeerGone()) CloseEndedStream();
-      return;
-    }
+    if (got < 1) return;
     m_stream.Commit(got);
     if (!m_stream.Deliver(&CTcp::DeliverFrame, this)) {
       CloseBrokenStream();
@@ -94,12 +91,6 @@ void CTcp::CloseBrokenStream() {
   m_socket.Close();
   m_broken = true;
   CTransportManager::ReportPeerLost(peer);
-}
-
-void CTcp::CloseEndedStream() {
-  __android_log_print(ANDROID_LOG_INFO, "Net", "TCP stream ended by its peer (port %u): transport closed", m_socket.GetPeerPort());
-  m_socket.Close();
-  m_broken = true;
 }
 
 CNetworkId CTcp::GetLocalNetworkId() {

@@ -3,8 +3,6 @@
 // 4096-byte carry buffer: a frame cut across reads waits for its remaining bytes, so every
 // frame arrives once and whole. A stream that stops making sense (bad magic, a length
 // outside 8 to 4096, type bit 7) is closed rather than parsed from the middle of a frame.
-// A stream its peer hung up or reset is closed too, so the manager frees its slot: peers
-// that come and go never fill the table.
 #pragma once
 
 #include "net/transport/CSocket.h"
@@ -43,7 +41,6 @@ class CTcp : public CTransport {
   explicit CTcp(uint32_t flags) : CTransport(flags) {}
   static void DeliverFrame(void* self, const uint8_t* frame, int length);
   void CloseBrokenStream();
-  void CloseEndedStream();
 
   CSocket m_socket;
   net::FrameStream m_stream;

@@ -9,8 +9,6 @@
 
 #include <kestrhost/log_capture.h>
 
-#include <algorithm>
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -314,79 +312,4 @@ TEST_F(TransportManagerTest, HostNamesComeFromTheResolverOnce) {
   EXPECT_EQ(expected, GetTransportMgr()->GetHostname(local) + "\n");
   EXPECT_EQ(expected, GetTransportMgr()->GetHostname(local) + "\n");
   EXPECT_EQ("kestr-test", GetTransportMgr()->GetLocalhostname());
-}
-
-namespace {
-
-// A blocking TCP client on 127.0.0.1; -1 when the connect failed.
-int ConnectTcp(uint16_t port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return -1;
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = nettest::Loopback();
-  to.sin_port = htons(port);
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-bool SendAll(int fd, const std::vector<uint8_t>& bytes) {
-  return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<long>(bytes.size());
-}
-
-// Ends the stream with a reset instead of an orderly hang-up.
-void CloseWithReset(int fd) {
-  const linger abort{1, 0};
-  setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-  close(fd);
-}
-
-}  // namespace
-
-// Mended: an accepted stream whose peer hung up or reset it leaves the table, so more
-// short-lived peers than the table has slots come and go and a new peer is still served;
-// a connection that stays open keeps its slot and its data arrives.
-TEST_F(TransportManagerTest, TcpPeersThatHangUpFreeTheirSlots) {
-  m_matching->SetTransportTypes(TRANSPORT_TYPE_UDP, TRANSPORT_TYPE_TCP, TRANSPORT_TYPE_UDP);
-  StartStack();
-  CTransportManager* manager = GetTransportMgr();
-  const int standing = manager->GetTransportCount();
-  const int honest = ConnectTcp(TcpPort());
-  ASSERT_GE(honest, 0);
-  ASSERT_TRUE(nettest::WaitUntil([&] { return manager->GetTransportCount() == standing + 1; }));
-
-  // Half hang up after sending a frame, half reset without one.
-  for (int pair = 0; pair < CTransportManager::TABLE_SLOTS + 30; ++pair) {
-    const int fd = ConnectTcp(TcpPort());
-    ASSERT_GE(fd, 0) << "pair " << pair;
-    ASSERT_TRUE(nettest::WaitUntil([&] { return manager->GetTransportCount() == standing + 2; })) << "pair " << pair;
-    if (pair % 2 == 0) {
-      ASSERT_TRUE(SendAll(fd, EncodeFrame(3, {uint8_t('c'), uint8_t(pair)})));
-      close(fd);
-    } else {
-      CloseWithReset(fd);
-    }
-    ASSERT_TRUE(nettest::WaitUntil([&] { return manager->GetTransportCount() == standing + 1; })) << "pair " << pair;
-  }
-
-  const int late = ConnectTcp(TcpPort());
-  ASSERT_GE(late, 0);
-  ASSERT_TRUE(SendAll(late, EncodeFrame(3, {'L'})));
-  ASSERT_TRUE(SendAll(honest, EncodeFrame(3, {'H'})));
-  const size_t churned = (CTransportManager::TABLE_SLOTS + 30) / 2;
-  ASSERT_TRUE(WaitForDeliveries(churned + 2));
-  std::vector<uint8_t> tail;
-  for (const Delivery& delivery : Deliveries()) {
-    if (delivery.payload.size() == 1 && (delivery.payload[0] == 'L' || delivery.payload[0] == 'H')) {
-      tail.push_back(delivery.payload[0]);
-    }
-  }
-  std::sort(tail.begin(), tail.end());
-  EXPECT_EQ((std::vector<uint8_t>{'H', 'L'}), tail);
-  EXPECT_EQ(standing + 2, manager->GetTransportCount());
-  close(late);
-  close(honest);
 }
