@@ -1,0 +1,28 @@
+// The pieces every sample menu or HUD movie is built from: button columns, the pad's
+// functions, numbered parameters and functions that trace their calls.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MenuMovieWriter.h"
+
+namespace kestrtest {
+namespace menusample {
+
+typedef std::unique_ptr<MenuMovieWriter> Movie;
+
+// Buttons in a column from (x, y), each w x h, 4 pixels apart.
+void buttonColumn(MenuMovieWriter& m, const std::vector<std::string>& paths, int x, int y, int w = 120, int h = 24);
+// The pad's five functions, empty.
+void padFunctions(MenuMovieWriter& m);
+// prefix0, prefix1, ... prefix<count-1>.
+std::vector<std::string> params(const char* prefix, int count);
+// A function that also traces its call, so a launcher's log shows what the game told the
+// movie ("Multiplayer_changeSlot(0,false,Anna,...)").
+void traced(MenuMovieWriter& m, const std::string& name, const std::vector<std::string>& args,
+            const std::string& body = "");
+
+}  // namespace menusample
+}  // namespace kestrtest
