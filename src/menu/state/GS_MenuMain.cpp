@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "game/career/CareerManager.h"
@@ -57,6 +58,8 @@ uint64_t SystemMicros() {
 
 WallClockMicros s_clock = SystemMicros;
 bool s_clockStarted = false;
+// The guards (their `last` times) that have taken a press since the clock started.
+std::set<const unsigned*> s_pressesTaken;
 uint64_t s_firstSecond = 0;
 
 using menumain::CurrentMenu;
@@ -75,6 +78,14 @@ void Invoke(int file, const char* function, swfcore::as_value* args, int count) 
 void SetFrontEndWallClock(WallClockMicros clock) {
   s_clock = clock ? clock : SystemMicros;
   s_clockStarted = false;
+  s_pressesTaken.clear();
+}
+
+bool TakeRepeatedPress(unsigned& last, unsigned now) {
+  const bool first = s_pressesTaken.insert(&last).second;
+  if (!first && now - last <= 500) return false;
+  last = now;
+  return true;
 }
 
 unsigned GetCurrentTimeMiliseconds() {

@@ -34,6 +34,10 @@ class ISceneNode;
 typedef uint64_t (*WallClockMicros)();
 unsigned GetCurrentTimeMiliseconds();
 void SetFrontEndWallClock(WallClockMicros clock);  // null: the system's; restarts the count
+// A repeated press is taken 500 ms after the last one taken (`last`); the first press since
+// the front-end clock started is taken wherever the clock stands, as that clock counts from
+// its first read, which is often that very press.
+bool TakeRepeatedPress(unsigned& last, unsigned now);
 
 extern char s_username[14], s_password[14], s_lastusername[14], s_lastpassword[14];
 extern char loginString[20], passwordString[20], tmpPassword[26];

@@ -125,11 +125,7 @@ void GS_MenuMain::StateOnGamePadAction(eGamePadActions action, int param) {
     case 5: case 6: PadMainMenu(released); break;
     case 8:
       if (released == PAD_CONFIRM) {
-        const unsigned now = GetCurrentTimeMiliseconds();
-        if (now - WaitTimeForPad > 500) {
-          WaitTimeForPad = now;
-          Invoke(4, "onEnter");
-        }
+        if (TakeRepeatedPress(WaitTimeForPad, GetCurrentTimeMiliseconds())) Invoke(4, "onEnter");
       } else if (released != PAD_CONFIRM) {
         ForwardToMovie(4, released);
       }

@@ -48,11 +48,8 @@ bool GS_MenuMain::StateUpdate(int dt) {
   if (SoundManager* sound = Game::GetSoundManager())
     if (!sound->IsSoundPlaying(602, -1)) sound->Play2D(602, false, 0, false);
   if (isBackKeyPressed()) {
-    const unsigned now = GetCurrentTimeMiliseconds();
-    if (now - WaitTimeForBack > 500) {
-      WaitTimeForBack = now;
+    if (TakeRepeatedPress(WaitTimeForBack, GetCurrentTimeMiliseconds()))
       if (!BackAction()) return false;
-    }
   }
   RetryLogin();
   AutoStartGame();

@@ -80,6 +80,27 @@ TEST_F(MenuMainCommandsTest, BackPressedTwiceWithin500MsRunsTheBackActionOnce) {
   EXPECT_EQ(Current(), 11);
 }
 
+TEST_F(MenuMainCommandsTest, TheFirstBackOfARunIsTakenAtTheClocksFirstMillisecond) {
+  SetFrontEndWallClock(TestClock);  // a run's clock starts at its first read: this press
+  Enter(12);
+  notifyKeyPressed(4);
+  Frame(16);
+  EXPECT_EQ(Current(), 11);
+}
+
+TEST(RepeatedPressTest, EachGuardTakesItsFirstPressThenOneEvery500Ms) {
+  SetFrontEndWallClock(TestClock);
+  unsigned back = 0, pad = 0;
+  EXPECT_TRUE(TakeRepeatedPress(back, 0)) << "the first press, at the clock's start";
+  EXPECT_FALSE(TakeRepeatedPress(back, 500));
+  EXPECT_TRUE(TakeRepeatedPress(pad, 200)) << "another guard's first press";
+  EXPECT_TRUE(TakeRepeatedPress(back, 501));
+  EXPECT_FALSE(TakeRepeatedPress(pad, 700));
+  SetFrontEndWallClock(TestClock);
+  EXPECT_TRUE(TakeRepeatedPress(back, 0)) << "a restarted clock starts a new run";
+  SetFrontEndWallClock(nullptr);
+}
+
 TEST_F(MenuMainCommandsTest, ButtonsSelectTheirMenus) {
   struct Case {
     const char* button;
