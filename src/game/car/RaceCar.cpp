@@ -9,6 +9,7 @@
 #include "game/career/TrophyManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/car/RaceWorld.h"
+#include "game/network/PlayerInfo.h"
 #include "game/career/CarManager.h"
 #include "game/render/CustomColladaFactory.h"
 #include "game/scene/BaseScene.h"
@@ -78,7 +79,7 @@ void RaceCar::ConstructSteps(int carIndex, int raceIndex, bool fullTextures, boo
   if (Aborted(abort)) return;
   if (withDecal) {
     BeginCarDecalCustomize();
-    SetCurrentDecalFrame(info ? info->m_decalFrame : Game::GetCarMgr()->GetCarInfo(carIndex, 43));
+    SetCurrentDecalFrame(info ? info->m_decal : Game::GetCarMgr()->GetCarInfo(carIndex, 43));
     CarCustomizeDecalLayer(0, 0, 0, 128, 128, 128, 0, 0, -1);
     EndCarDecalCustomize();
   }

@@ -39,13 +39,9 @@ class CMaterial;
 }  // namespace video
 }  // namespace strova
 
-// The network player record a car is built for: name, three paint colours (0xRRGGBB)
-// and the decal frame.
-struct PlayerInfo {
-  char m_name[16];
-  int m_colors[3];
-  int m_decalFrame;
-};
+// The network player record a car is built for (game/network/PlayerInfo.h): the car takes
+// its name, three paint colours (0xRRGGBB) and decal frame.
+struct PlayerInfo;
 
 // Four paint colours of three bytes (red, green, blue): first, second and third paint
 // colour and a fourth colour (0, 0, 0 from every caller).

@@ -14,6 +14,7 @@
 #include "game/car/CarRandom.h"
 #include "game/car/RaceCar.h"
 #include "game/career/CarManager.h"
+#include "game/network/PlayerInfo.h"
 #include "game/render/ColoredSceneNode.h"
 #include "game/render/CustomColladaFactory.h"
 #include "game/render/SceneHelper.h"
@@ -269,7 +270,7 @@ void RaceCar::ChoosePaint(int raceIndex, const PlayerInfo* info, CarCustomizeCol
     if (raceIndex == 0) s = cars->GetCarInfo(BaseCar::m_carIndex, 42);
     m_colorScheme = s;
     for (int c = 0; c < 3; ++c)
-      SplitColour(info ? info->m_colors[c] : cars->GetCarInfo(BaseCar::m_carIndex, 59 + c + 3 * s), colour.rgb[c]);
+      SplitColour(info ? static_cast<int>(info->m_colours[c]) : cars->GetCarInfo(BaseCar::m_carIndex, 59 + c + 3 * s), colour.rgb[c]);
   }
   if (BaseCar::m_carIndex != CAR_INDEX_UNADJUSTED)
     for (int c = 0; c < 3; ++c) AdjustSchemeColor(colour.rgb[c]);

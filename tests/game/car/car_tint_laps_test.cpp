@@ -2,6 +2,7 @@
 // it gives the race's texts and standings, and its shadows in a track scene.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "game/career/TrophyManager.h"
 #include "game/objects/ObjectWorld.h"
 #include "game/car/CarMaterials.h"
+#include "game/network/PlayerInfo.h"
 #include "game/render/CustomAnimator.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/CustomStrovaFactory.h"
@@ -128,7 +130,9 @@ TEST_F(CarTintLapsTest, ANewLapKeepsTheLapTimesAndServesTheRaceType) {
 }
 
 TEST_F(CarTintLapsTest, TheStandingsAndTextsReadTheCarsOwnRankNameAndItems) {
-  PlayerInfo info{"Rally Driver 12", {0xC81E1E, 0x3C3C3C, 0x808080}, 0};
+  PlayerInfo info;
+  info.m_id = 7;
+  std::snprintf(info.m_name, sizeof(info.m_name), "%s", "Rally Driver 12");
   built.emplace_back(new RaceCar(0, nullptr, 2, false, CONTROL_AI, true, false, nullptr, -1, &info, nullptr));
   RaceCar* car = built.back().get();
   EXPECT_STREQ(car->m_playerName, "Rally Driver 12");  // at most 15 letters

@@ -10,6 +10,7 @@
 
 #include "../car/CarTestFixture.h"
 #include "game/network/NetGameWorld.h"
+#include "game/network/PlayerInfo.h"
 #include "game/car/RaceNetwork.h"
 #include "net/game/GameMessages.h"
 #include "game/career/CareerManager.h"
@@ -57,6 +58,8 @@ struct RecordingRace : TrackRace {
   bool online = false, host = false;
   int humans = 0, local = 0;
   std::vector<int> carIds, places;
+  PlayerInfo records[4];  // the players' records, given when withRecords
+  bool withRecords = false;
   std::vector<int> slots = std::vector<int>(8, -1);
   int resets = 0;
   bool IsMultiplayer() override { return online; }
@@ -68,7 +71,7 @@ struct RecordingRace : TrackRace {
     if (index < 0 || index >= static_cast<int>(carIds.size())) return false;
     carId = carIds[static_cast<size_t>(index)];
     gridPlace = places[static_cast<size_t>(index)];
-    info = nullptr;
+    info = withRecords && index < 4 ? &records[index] : nullptr;
     return true;
   }
   void SetPlayerSlot(int index, int slot) override { slots[static_cast<size_t>(index)] = slot; }
@@ -290,6 +293,12 @@ TEST_F(TrackSceneCarsTest, OnlineSlotsTakeTheirRecordsAndAnUnknownCarIdThePlayer
   race.local = 1;                        // the local member is record 1
   race.carIds = {11, 12, 99, 13};        // 99 is not in the catalogue
   race.places = {3, 2, 1, 0};
+  race.withRecords = true;
+  const char* const names[4] = {"Anna", "Bruno", "Carla", "Dario"};
+  for (int r = 0; r < 4; ++r) {
+    race.records[r].m_id = 20 + r;
+    std::snprintf(race.records[r].m_name, 16, "%s", names[r]);
+  }
   loadAll(4, 0);
   // Slot 0 is record 1, slot 1 record 0, slots 2 and 3 records 2 and 3.
   const int models[4] = {2, 1, 2, 3};
@@ -301,6 +310,9 @@ TEST_F(TrackSceneCarsTest, OnlineSlotsTakeTheirRecordsAndAnUnknownCarIdThePlayer
     EXPECT_EQ(car->m_startSlot, places[slot]) << slot;
     EXPECT_EQ(car->m_controlType, controls[slot]) << slot;
   }
+  // Each car carries its player's name from the network record.
+  const char* const carNames[4] = {"Bruno", "Anna", "Carla", "Dario"};
+  for (int slot = 0; slot < 4; ++slot) EXPECT_STREQ(scene->GetCar(slot)->m_playerName, carNames[slot]) << slot;
   EXPECT_EQ(race.slots[1], 0);
   EXPECT_EQ(race.slots[0], 1);
   EXPECT_EQ(race.slots[3], 3);
