@@ -303,7 +303,10 @@ TEST_F(TransportManagerTest, ConnectOpensOneTcpTransportPerPeer) {
   const uint8_t byte = 0;
   EXPECT_EQ(-1, GetConnectionMgr()->SendBroadcast(PACKET_TYPE_ROOM_MESSAGE, const_cast<uint8_t*>(&byte), 1));
   EXPECT_EQ(0, manager->Disconnect(peer));
-  EXPECT_EQ(4, manager->GetTransportCount());
+  EXPECT_EQ(nullptr, manager->GetTransportByPeer(TRANSPORT_TYPE_TCP, peer));
+  EXPECT_LE(manager->GetTransportCount(), 4);
+  // The stream the listener accepted then reads the hang-up and is closed as well.
+  EXPECT_TRUE(nettest::WaitUntil([&] { return manager->GetTransportCount() == 3; }));
 }
 
 TEST_F(TransportManagerTest, HostNamesComeFromTheResolverOnce) {
