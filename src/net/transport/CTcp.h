@@ -21,7 +21,7 @@ class CTcp : public CTransport {
   static int InitializeTransport();
   static int TerminateTransport();
   static bool s_initialized;
-  enum { CLAIM_TIMEOUT_MS = 10000 };
+  enum { CLAIM_TIMEOUT_MS = 30000 };
 
   ~CTcp() override = default;
   // 0 connected or would block, 1 in progress, -1 failed or not a TCP id.

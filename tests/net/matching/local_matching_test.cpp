@@ -379,9 +379,17 @@ TEST_F(LocalMatchingTest, OneSocketHoldsOnePendingJoinAndUnfinishedJoinsTimeOut)
     return GetConnectionMgr()->IsConnected(member);
   }));
 
-  // The hostile join never finished: it ends after the handshake time; the guest stays.
-  nettest::AdvanceClock(CConnection::HANDSHAKE_TIMEOUT_MS + 1);
-  Frame();
+  // The hostile join never finished: it ends after the handshake time; the guest, which
+  // keeps talking, stays.
+  for (int waited = 0; waited <= CConnection::HANDSHAKE_TIMEOUT_MS; waited += 5000) {
+    nettest::AdvanceClock(5000);
+    ask(guest, member, 99);
+    guest.SendFrame(port, PACKET_TYPE_CONNECTION_CONTROL, nettest::Handshake(2, member, 1, 99));
+    ASSERT_TRUE(nettest::WaitUntil([&] {
+      Frame();
+      return GetConnectionMgr()->IsConnected(member);
+    }));
+  }
   Frame();
   EXPECT_EQ(1, GetConnectionMgr()->GetConnectionCount(false));
   EXPECT_TRUE(GetConnectionMgr()->IsConnected(member));

@@ -1,7 +1,9 @@
 // The transport manager over real loopback sockets: frames in and out, the receiver
 // thread's parsing of outside datagrams, broadcasts, the listen id and the table.
 #include "net/NetStack.h"
+#include "net/connection/CConnection.h"
 #include "net/connection/ConnectionPackets.h"
+#include "net/connection/ConnectionsLock.h"
 #include "net/transport/CBluetoothTransport.h"
 #include "net/transport/CSocket.h"
 #include "net/transport/CTcp.h"
@@ -418,9 +420,21 @@ TEST_F(TransportManagerTest, UnclaimedTcpStreamsCloseAfterTheClaimTime) {
     GetConnectionMgr()->Update();
     return GetConnectionMgr()->IsConnected(33);
   }));
-  nettest::AdvanceClock(CTcp::CLAIM_TIMEOUT_MS - 1);
+  // The member keeps talking over its stream (a keep-alive every 5 s, heard before the
+  // connection's update).
+  auto talk = [&](int64_t milliseconds) {
+    nettest::AdvanceClock(milliseconds);
+    ASSERT_TRUE(SendAll(member, EncodeFrame(PACKET_TYPE_KEEP_ALIVE, {})));
+    ASSERT_TRUE(nettest::WaitUntil([&] {
+      ConnectionsLock hold;
+      return GetConnectionMgr()->GetConnectionByMemberId(33)->GetLastRecvTime() == CConnection::Now();
+    }));
+    GetConnectionMgr()->Update();
+  };
+  for (int waited = 5000; waited < CTcp::CLAIM_TIMEOUT_MS; waited += 5000) talk(5000);
+  talk(4999);
   EXPECT_FALSE(nettest::WaitUntil([&] { return manager->GetTransportCount() < standing + 2; }, 0.3));
-  nettest::AdvanceClock(2);
+  talk(2);
   ASSERT_TRUE(nettest::WaitUntil([&] { return manager->GetTransportCount() == standing + 1; }));
   GetConnectionMgr()->Update();
   EXPECT_TRUE(GetConnectionMgr()->IsConnected(33));
