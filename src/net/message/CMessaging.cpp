@@ -166,9 +166,9 @@ void CMessaging::ReceiveMessage(CMessage* message) {
   if (net::IsRoomServer() && message->MustForward()) {
     if (CountQueuedFrom(message->GetSender()) < RELAY_LIMIT) {
       AddToSendQueue(message->Duplicate());
-    } else {
-      __android_log_print(ANDROID_LOG_WARN, "Net", "member %d has %d messages waiting for relay: one more not relayed",
-                          message->GetSender(), static_cast<int>(RELAY_LIMIT));
+    } else if (m_relaysRefused++ % RELAY_LIMIT == 0) {
+      __android_log_print(ANDROID_LOG_WARN, "Net", "member %d has %d messages waiting for relay: more not relayed (%u so far)",
+                          message->GetSender(), static_cast<int>(RELAY_LIMIT), m_relaysRefused);
     }
   }
   delete message;

@@ -99,6 +99,8 @@ class CMessaging {
   CNetMutex m_historyLock;
   std::list<CMessage*> m_recvQueue;
   std::list<CMessage*> m_sendQueue;
+  // Relays refused for RELAY_LIMIT, counted for the log.
+  uint32_t m_relaysRefused = 0;
   std::map<int, std::set<int32_t>> m_missing;  // per sender, serials inside its window only
   std::map<int, int32_t> m_highestSerial;
   std::map<int, int32_t> m_lowestSerial;
