@@ -331,7 +331,7 @@ def local_room(program, logs):
         item = message(ID_SET_LAP, serial, 0xFFFFFFFF, assigned, b"\x00" * 8)
         attacker.send(server_udp, SEQUENCED, sequenced(sequence, assigned, 1, [item]))
         sequence += 1
-    for burst in range(40):
+    for burst in range(60):
         items = [message(ID_SET_LAP, 100 + burst * 40 + k, 0xFFFFFFFF, assigned, b"\x00" * 8) for k in range(40)]
         attacker.send(server_udp, SEQUENCED, sequenced(sequence, assigned, 1, items))
         sequence += 1

@@ -34,7 +34,7 @@ class CMessaging {
   // than the window is taken as already received and dropped, so no sender can hold more
   // than SERIAL_WINDOW - 1 missing serials whatever serials it sends. 4096 is the span of a
   // message hash's 12 serial bits: a sender never has more messages outstanding than that.
-  enum { SERIAL_WINDOW = 4096, RELAY_LIMIT = 256 };
+  enum { SERIAL_WINDOW = 4096, RELAY_LIMIT = 2048 };
 
   CMessaging();
   virtual ~CMessaging();
