@@ -124,6 +124,7 @@ CConnection* CConnectionManager::GetConnectionByNetworkId(const CNetworkId& id) 
 }
 
 int CConnectionManager::GetMemberId(const CNetworkId& id) {
+  ConnectionsLock hold;
   CConnection* connection = GetConnectionByNetworkId(id);
   return connection != nullptr ? connection->GetMemberId() : -1;
 }
