@@ -7,6 +7,14 @@ JOBS=$(nproc)
 shopt -s nullglob
 has_files() { [ $# -gt 0 ]; }
 
+# A hostile peer against the multiplayer library: a room of two net_peer processes of the
+# sanitizer build ./test.sh made, attacked over loopback (tests/netpeer/hostile_room.py).
+if [ -d build/asan ] && [ -f tests/netpeer/hostile_room.py ]; then
+  cmake --build build/asan -j "$JOBS" --target net_peer
+  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}:quarantine_size_mb=16" \
+    python3 tests/netpeer/hostile_room.py build/asan/tests/netpeer/net_peer
+fi
+
 # ThreadSanitizer: the threading tests (their own GoogleTest programs: the engine's, the
 # application shell's and the multiplayer library's) and the audio engine's, whose engine runs on a thread of its own.
 if has_files tests/engine/thread/*.cpp tests/engine/task/*.cpp; then

@@ -7,13 +7,30 @@
 #include "net/core/NetFrame.h"
 #include "net/transport/CTransportManager.h"
 
+#include <sys/random.h>
+
 #include <algorithm>
+#include <chrono>
+#include <random>
 
 int32_t CConnection::s_lastSeq = 0;
 
 namespace {
 
 bool Elapsed(uint32_t now, uint32_t since, int32_t milliseconds) { return static_cast<int32_t>(now - since) > milliseconds; }
+
+// The connection key is a secret of this handshake: only the accepting side learns it, so
+// no other member (which is told every member's address) can present it. Drawn from the
+// kernel's generator; zero is never used.
+uint64_t NewConnectionKey() {
+  uint64_t key = 0;
+  if (getrandom(&key, sizeof key, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof key)) {
+    std::random_device device;
+    key = uint64_t(device()) << 32 ^ device() ^
+          static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  }
+  return key != 0 ? key : 1;
+}
 
 int OwnMemberId() {
   CMatching* matching = CMatching::Get();
@@ -46,18 +63,20 @@ CConnection::CConnection() = default;
 CConnection::~CConnection() { Disconnect(); }
 
 int CConnection::Connect(int member, const CNetworkId& peer) {
+  if (!IsHandshaking()) m_handshakeStart = Now();
   m_memberId = member;
   m_peerId = peer;
   m_state = STATE_CONNECTING;
   CTransportManager* transports = GetTransportMgr();
   const int result = transports != nullptr ? transports->Connect(peer) : -1;
-  m_key = transports != nullptr ? transports->GetListenNetworkId(TRANSPORT_TYPE_NONE).GetPackedKey() : 0;
+  m_key = NewConnectionKey();
   const uint32_t now = Now();
   m_lastRecv = m_lastSend = m_lastUpdate = now;
   return result;
 }
 
 int CConnection::Accept(int member, const CNetworkId& peer, uint64_t key) {
+  if (!IsHandshaking()) m_handshakeStart = Now();
   m_memberId = member;
   MergeNetworkIdKinds(m_peerId, peer);
   m_state = STATE_ACCEPTING;
@@ -121,6 +140,7 @@ int CConnection::Update() {
     m_state = STATE_CONNECTED;
   }
   if (m_timeout > 0 && m_state == STATE_CONNECTED && Elapsed(previous, m_lastRecv, m_timeout)) Timeout();
+  if (IsHandshaking() && Elapsed(now, m_handshakeStart, HANDSHAKE_TIMEOUT_MS)) Timeout();
   m_lastUpdate = now;
   return 0;
 }

@@ -5,6 +5,8 @@
 //
 //   idle -> connecting (Connect) -> connected (response heard on every kind) -> disconnected
 //   idle -> accepting (Accept, on a request) -> connected (finalise heard) -> disconnected
+// Connecting and accepting last at most HANDSHAKE_TIMEOUT_MS, the time-out setting aside:
+// a peer that never completes its handshake holds neither a member id nor a slot.
 #pragma once
 
 #include "net/connection/CDataStats.h"
@@ -22,7 +24,8 @@ class CConnection {
   enum STATE { STATE_IDLE = 0, STATE_DISCONNECTED = 1, STATE_CONNECTING = 2, STATE_ACCEPTING = 3, STATE_CONNECTED = 4 };
   enum EVENTS { EVENT_NONE = 0x600000 };
   enum { NO_MEMBER = static_cast<int>(0xFF2245EF), RESEND_MS = 62, KEEP_ALIVE_MS = 2000, LAG_MS = 2000,
-         LAG_CLEAR_MS = 1000, DEFAULT_TIMEOUT_MS = 15000, PING_MAX_ROUND_TRIP_MS = 3000 };
+         LAG_CLEAR_MS = 1000, DEFAULT_TIMEOUT_MS = 15000, PING_MAX_ROUND_TRIP_MS = 3000,
+         HANDSHAKE_TIMEOUT_MS = 30000 };
 
   CConnection();
   virtual ~CConnection();
@@ -48,6 +51,7 @@ class CConnection {
   void SetTimeout(int milliseconds) { m_timeout = milliseconds; }
   int GetTimeout() const { return m_timeout; }
   bool IsLagging() const { return m_lagging; }
+  bool IsHandshaking() const { return m_state == STATE_CONNECTING || m_state == STATE_ACCEPTING; }
   uint32_t GetLastRecvTime() const { return m_lastRecv; }
   CDataStats<int>& GetRoundTrips() { return m_stats[CONNECTION_STATISTIC_ROUND_TRIP]; }
 
@@ -76,6 +80,9 @@ class CConnection {
   CDataStats<int> m_stats[CONNECTION_STATISTIC_COUNT];
   CNetworkId m_confirmedId;
   uint64_t m_key = 0;
+  // When the handshake under way began; a handshake that has not completed within
+  // HANDSHAKE_TIMEOUT_MS is dropped, whatever the peer keeps sending meanwhile.
+  uint32_t m_handshakeStart = 0;
 };
 
 // Copies each kind the source carries into the target (part and flag); others stay.

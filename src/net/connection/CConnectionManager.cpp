@@ -48,6 +48,7 @@ int CConnectionManager::InitializeInternal() {
   CTransportManager::SetFrameSink(&CConnectionManager::sReceiverCallback);
   CTransportManager::SetPassHook(&CConnectionManager::sKeepAlivePass);
   CTransportManager::SetPeerLostSink(&CConnectionManager::sPeerLost);
+  CTransportManager::SetClaimQuery(&CConnectionManager::sIsClaimed);
   if (CTransportManager::Initialize() != 0) return -1;
   for (tTRANSPORT_TYPE kind : m_protocolTransports) CTransportManager::InitializeTransport(kind);
   m_initialized = true;
@@ -62,6 +63,7 @@ int CConnectionManager::TerminateInternal() {
   CTransportManager::SetFrameSink(nullptr);
   CTransportManager::SetPassHook(nullptr);
   CTransportManager::SetPeerLostSink(nullptr);
+  CTransportManager::SetClaimQuery(nullptr);
   UnregisterPacketType(PACKET_TYPE_CONNECTION_CONTROL);
   UnregisterPacketType(PACKET_TYPE_PING);
   m_eventQueue.Clear();
@@ -122,6 +124,7 @@ CConnection* CConnectionManager::GetConnectionByNetworkId(const CNetworkId& id) 
 }
 
 int CConnectionManager::GetMemberId(const CNetworkId& id) {
+  ConnectionsLock hold;
   CConnection* connection = GetConnectionByNetworkId(id);
   return connection != nullptr ? connection->GetMemberId() : -1;
 }
@@ -298,6 +301,13 @@ void CConnectionManager::sPeerLost(const CNetworkId& peer) {
   if (manager == nullptr) return;
   ConnectionsLock hold;
   if (CConnection* connection = manager->GetConnectionByNetworkId(peer)) connection->Disconnect();
+}
+
+bool CConnectionManager::sIsClaimed(const CNetworkId& peer) {
+  CConnectionManager* manager = s_connectionManager;
+  if (manager == nullptr) return true;
+  ConnectionsLock hold;
+  return manager->GetConnectionByNetworkId(peer) != nullptr;
 }
 
 void CConnectionManager::sReceiverCallback(int type, CNetworkId& sender, void* payload, int length) {

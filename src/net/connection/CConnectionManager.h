@@ -94,6 +94,8 @@ class CConnectionManager {
   void ProcessDisconnect(const CNetworkId& sender, const uint8_t* packet, int length);
   void ProcessDisconnectPeer(const CNetworkId& sender, const uint8_t* packet, int length);
   void ProcessPingAnswer(const CNetworkId& sender, const tMsgPing& ping);
+  // The connection in the accepting state whose peer is the sender, or null.
+  CConnection* PendingJoinFrom(const CNetworkId& sender);
 
   // The statistics this platform does not keep.
   void PingConnections() {}
@@ -113,6 +115,8 @@ class CConnectionManager {
 
   // A transport lost its peer for good: the connection to it drops.
   static void sPeerLost(const CNetworkId& peer);
+  // A connection stands for the peer: its TCP streams are in use.
+  static bool sIsClaimed(const CNetworkId& peer);
   static void sKeepAlivePass();
   void DestroySlot(int index);
 

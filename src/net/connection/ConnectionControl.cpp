@@ -68,6 +68,10 @@ void CConnectionManager::PacketReceiverCallback(CNetworkId& sender, void* payloa
 void CConnectionManager::ProcessConnectionRequest(const CNetworkId& sender, const uint8_t* packet, int) {
   const HandshakeFields fields = ReadHandshake(packet);
   int member = fields.sender;
+  // A device joins once at a time: a request from an address that holds an unfinished
+  // join of another member replaces that join instead of adding one, so one socket can
+  // neither use up the member ids nor fill the room with joins it never finishes.
+  CConnection* pending = PendingJoinFrom(sender);
   if (member < 0) {
     // A requester without a member id: a retransmission keeps the id given the first time.
     member = -1;
@@ -77,6 +81,7 @@ void CConnectionManager::ProcessConnectionRequest(const CNetworkId& sender, cons
         break;
       }
     }
+    if (member < 0 && pending != nullptr) member = pending->GetMemberId();
     if (member < 0) {
       CMatching* matching = CMatching::Get();
       member = matching != nullptr ? matching->GenerateNewMemberId() : -1;
@@ -90,12 +95,31 @@ void CConnectionManager::ProcessConnectionRequest(const CNetworkId& sender, cons
     __android_log_print(ANDROID_LOG_WARN, "Net", "connection request naming the local member %d ignored", member);
     return;
   }
+  // A member's connection answers only to the member's own address. A kind it has not
+  // been heard on yet (the same handshake arriving over TCP after UDP) joins it only with
+  // the handshake's secret key; no one, key or not, moves a member to another address.
   CConnection* existing = GetConnectionByMemberId(member);
-  if (existing != nullptr && !existing->GetPeerNetworkId().Matches(sender) && existing->GetKey() != fields.key) {
-    __android_log_print(ANDROID_LOG_WARN, "Net", "connection request for member %d from another address ignored", member);
-    return;
+  if (existing != nullptr) {
+    const CNetworkId& peer = existing->GetPeerNetworkId();
+    const bool sameAddress = peer.Matches(sender);
+    const bool newKind = (peer.m_flags & sender.m_flags) == 0;
+    if (!sameAddress && !(newKind && existing->GetKey() == fields.key)) {
+      __android_log_print(ANDROID_LOG_WARN, "Net", "connection request for member %d from another address ignored", member);
+      return;
+    }
   }
+  if (pending != nullptr && pending != existing) pending->Disconnect();
   Accept(member, sender, fields.key);
+}
+
+CConnection* CConnectionManager::PendingJoinFrom(const CNetworkId& sender) {
+  for (CConnection* connection : m_connections) {
+    if (connection != nullptr && connection->GetState() == CConnection::STATE_ACCEPTING &&
+        connection->GetPeerNetworkId().Matches(sender)) {
+      return connection;
+    }
+  }
+  return nullptr;
 }
 
 void CConnectionManager::ProcessConnectionResponse(const CNetworkId& sender, const uint8_t* packet, int) {

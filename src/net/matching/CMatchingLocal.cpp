@@ -4,6 +4,7 @@
 #include "net/matching/CMatchingLocal.h"
 
 #include "net/connection/CConnectionManager.h"
+#include "net/connection/ConnectionsLock.h"
 #include "net/core/COnline.h"
 #include "net/transport/CTransportManager.h"
 
@@ -92,13 +93,21 @@ int CMatchingLocal::GenerateNewMemberId() {
   // The server hands an id to each device that asks to join: once the room holds its
   // maximum members, further joiners are refused here, whatever they counted themselves.
   if (IsServer() && GetMemberCount() >= m_maxMembers) return -1;
+  // A slot held by a connection still in its handshake is taken too: handing its index
+  // out again would give the new device the other one's connection.
   const uint32_t room = GetRoomMask();
+  CConnectionManager* connections = GetConnectionMgr();
   for (int attempt = 0; attempt < 17 * 16; ++attempt) {
     const int n = m_roomState.m_memberIdCounter.GetValue();
     m_roomState.m_memberIdCounter.SetValue(n + 1);
     const int candidate = 16 * (n % 17) + n / 17 + 1;
     if (candidate > 255) continue;
-    if ((GetMemberMask(candidate) & room) == 0) return candidate;
+    if ((GetMemberMask(candidate) & room) != 0) continue;
+    if (connections != nullptr) {
+      ConnectionsLock hold;
+      if (connections->GetConnectionByMemberId(candidate) != nullptr) continue;
+    }
+    return candidate;
   }
   return -1;
 }

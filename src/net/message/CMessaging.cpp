@@ -4,6 +4,8 @@
 #include "net/message/CMessage.h"
 #include "net/packet/CPacketManager.h"
 
+#include <android/log.h>
+
 #include <algorithm>
 #include <new>
 
@@ -159,8 +161,24 @@ void CMessaging::ReceiveMessage(CMessage* message) {
   if (message == nullptr) return;
   if (message->IsForMe() && !HasMessageBeenQueued(message)) AddToRecvQueue(message->Duplicate());
   // The host relays to the other destinations (and back to a creator that kept its bit).
-  if (net::IsRoomServer() && message->MustForward()) AddToSendQueue(message->Duplicate());
+  // A member has at most RELAY_LIMIT messages waiting in the host's queue: what it sends
+  // beyond them is not relayed, so no member can grow the host's memory without bound.
+  if (net::IsRoomServer() && message->MustForward()) {
+    if (CountQueuedFrom(message->GetSender()) < RELAY_LIMIT) {
+      AddToSendQueue(message->Duplicate());
+    } else if (m_relaysRefused++ % RELAY_LIMIT == 0) {
+      __android_log_print(ANDROID_LOG_WARN, "Net", "member %d has %d messages waiting for relay: more not relayed (%u so far)",
+                          message->GetSender(), static_cast<int>(RELAY_LIMIT), m_relaysRefused);
+    }
+  }
   delete message;
+}
+
+int CMessaging::CountQueuedFrom(int sender) {
+  CNetMutexLock hold(m_sendLock);
+  int count = 0;
+  for (const CMessage* message : m_sendQueue) count += !message->IsHandled() && message->GetSender() == sender;
+  return count;
 }
 
 CMessage* CMessaging::GetMessageFromQueue(const char* typeName) {

@@ -34,7 +34,7 @@ class CMessaging {
   // than the window is taken as already received and dropped, so no sender can hold more
   // than SERIAL_WINDOW - 1 missing serials whatever serials it sends. 4096 is the span of a
   // message hash's 12 serial bits: a sender never has more messages outstanding than that.
-  enum { SERIAL_WINDOW = 4096 };
+  enum { SERIAL_WINDOW = 4096, RELAY_LIMIT = 2048 };
 
   CMessaging();
   virtual ~CMessaging();
@@ -75,6 +75,8 @@ class CMessaging {
   static void sProcessLostPacket(int member, int sequence);
 
   size_t GetSendQueueSize() const { return m_sendQueue.size(); }
+  // Messages from the sender still waiting in the send queue.
+  int CountQueuedFrom(int sender);
   size_t GetRecvQueueSize() const { return m_recvQueue.size(); }
   size_t GetMissingCount() const;
   bool IsMissing(int sender, int32_t serial) const;
@@ -97,6 +99,8 @@ class CMessaging {
   CNetMutex m_historyLock;
   std::list<CMessage*> m_recvQueue;
   std::list<CMessage*> m_sendQueue;
+  // Relays refused for RELAY_LIMIT, counted for the log.
+  uint32_t m_relaysRefused = 0;
   std::map<int, std::set<int32_t>> m_missing;  // per sender, serials inside its window only
   std::map<int, int32_t> m_highestSerial;
   std::map<int, int32_t> m_lowestSerial;

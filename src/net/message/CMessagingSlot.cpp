@@ -56,17 +56,24 @@ void CMessaging::PackMessages(int member, NetBitStream& stream, std::vector<tMes
   const bool host = net::IsRoomServer();
   const int capacity = static_cast<int>(stream.GetCapacity()) < kPacketBudgetBytes ? static_cast<int>(stream.GetCapacity())
                                                                                     : kPacketBudgetBytes;
-  for (CMessage* message : m_sendQueue) {
-    if (message->IsHandled() || message->IsAcknowledgedBy(member) || message->HasBeenSentTo(member)) continue;
-    if (host && !message->IsFor(member)) continue;
-    const int freeBytes = capacity - static_cast<int>(stream.GetSizeBytes());
-    if (freeBytes - 1 < static_cast<int>(message->GetDataSize()) + CMessage::HEADER_SIZE) continue;
-    // The fit test leaves room, so a failed write only happens on a broken stream; the
-    // packet manager then rolls the whole slot back.
-    stream.WriteBit(1);
-    if (!message->Serialize(stream)) return;
-    packed.push_back(KeyOf(*message));
-    message->SetSentFlag(member, true);
+  // This device's own messages are packed before the ones it relays: however much another
+  // member sends through the host, it cannot take the room of the host's own (the race's
+  // load and start among them). Each group keeps the queue's order.
+  const int self = net::LocalMemberId();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (CMessage* message : m_sendQueue) {
+      if ((message->GetSender() == self) != (pass == 0)) continue;
+      if (message->IsHandled() || message->IsAcknowledgedBy(member) || message->HasBeenSentTo(member)) continue;
+      if (host && !message->IsFor(member)) continue;
+      const int freeBytes = capacity - static_cast<int>(stream.GetSizeBytes());
+      if (freeBytes - 1 < static_cast<int>(message->GetDataSize()) + CMessage::HEADER_SIZE) continue;
+      // The fit test leaves room, so a failed write only happens on a broken stream; the
+      // packet manager then rolls the whole slot back.
+      stream.WriteBit(1);
+      if (!message->Serialize(stream)) return;
+      packed.push_back(KeyOf(*message));
+      message->SetSentFlag(member, true);
+    }
   }
   stream.WriteBit(0);
 }

@@ -36,6 +36,12 @@ bool CPacketManager::ProcessPacket(int connectionMember, NetBitStream& stream) {
     __android_log_print(ANDROID_LOG_WARN, "Net", "packet from member %d claims sender %d: dropped", connectionMember, sender);
     return true;
   }
+  // A client sends packets to the server alone, so the only packets a client takes are the
+  // server's: another member's would speak for the room (car states, players, messages).
+  if (!net::IsRoomServer() && connectionMember != net::ServerMemberId()) {
+    __android_log_print(ANDROID_LOG_WARN, "Net", "packet from member %d, not the server: dropped", connectionMember);
+    return true;
+  }
   tPacketMemberInfo& info = m_memberInfo[connectionMember];
   info.remoteSlotBitMap = slots;
   if (destination != (net::LocalMemberId() & 0xFFFF)) return true;

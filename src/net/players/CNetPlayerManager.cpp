@@ -6,6 +6,7 @@
 #include "net/core/MemberIdentity.h"
 #include "net/packet/CPacketManager.h"
 
+#include <algorithm>
 #include <new>
 
 CNetPlayerManager* CNetPlayerManager::s_playerManager = nullptr;
@@ -204,10 +205,26 @@ int CNetPlayerManager::AddPlayer(int member, int localIndex) {
   return 0;
 }
 
+int CNetPlayerManager::PlayersPerMember() {
+  CMatching* matching = CMatching::Get();
+  const int members = matching != nullptr && matching->GetMaxMembers() > 0 ? matching->GetMaxMembers() : m_maxPlayers;
+  return std::max(1, members > 0 ? m_maxPlayers / members : 1);
+}
+
+int CNetPlayerManager::CountPlayersOf(int member) {
+  int count = 0;
+  for (CNetPlayerInfo* player : m_players) {
+    if (player->GetState() != CNetPlayerInfo::STATE_FREE && player->GetMemberId() == member) ++count;
+  }
+  return count;
+}
+
 void CNetPlayerManager::AddPlayer(NetBitStream& stream, int sender, int localIndex) {
   const int slot = GetFreePlayerId();
+  // Each member holds at most its share of the slots, so one member's requests (a local
+  // index each) cannot fill the table against the others.
   if (!net::IsRoomServer() || GetPlayerInternal(sender, localIndex) != nullptr || slot < 0 || sender < 0 ||
-      localIndex < 0) {
+      localIndex < 0 || CountPlayersOf(sender) >= PlayersPerMember()) {
     m_nullPlayer->Erase(stream);
     return;
   }

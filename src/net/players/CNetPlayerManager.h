@@ -111,6 +111,10 @@ class CNetPlayerManager {
   void RemoveDepartedAndChooseHost();
   void CompleteJoin();
   bool WriterCondition(CNetPlayerInfo& player, int destination, bool server);
+  // The slots one member may hold: the table's size over the room's maximum members, at
+  // least one.
+  int PlayersPerMember();
+  int CountPlayersOf(int member);
   static bool ReaderCondition(int state, bool server);
 
   int m_maxPlayers;

@@ -163,7 +163,8 @@ void COnline::ProcessTimeSync(int member, uint8_t* packet) {
     GetConnectionMgr()->SendTo(PACKET_TYPE_CLOCK_SYNC, member, packet, TIME_SYNC_SIZE);
     return;
   }
-  if (m_timeSynced) return;
+  // A client's clock follows the server's: an answer from any other member is not one.
+  if (m_timeSynced || matching == nullptr || member != matching->GetServerMemberId()) return;
   AddTimeSyncSample(packet);
 }
 

@@ -136,6 +136,7 @@ int CSocket::Close() {
   m_open = false;
   m_listening = false;
   m_connected = false;
+  m_peerGone = false;
   int result = 0;
   if (m_descriptor >= 0) result = close(m_descriptor);
   m_descriptor = -1;
@@ -160,14 +161,31 @@ int CSocket::SendTo(const in_addr& address, unsigned short port, const void* dat
 }
 
 int CSocket::Receive(char* buffer, int size) {
-  if (!m_open || !IsConnected()) return -1;
+  if (!m_open) return -1;
+  if (!IsConnected()) {
+    // Not connected: still connecting carries no error; refused or reset does.
+    if (PendingError() != 0) m_peerGone = true;
+    return -1;
+  }
   m_connected = true;
   const long got = recv(m_descriptor, buffer, static_cast<size_t>(size), 0);
   if (got < 0) {
     m_lastError = errno;
-    return WouldBlock() ? 0 : -1;
+    if (WouldBlock()) return 0;
+    if (m_lastError != EINTR) m_peerGone = true;
+    return -1;
   }
+  // An empty read into room for bytes is the peer's end of stream.
+  if (got == 0 && size > 0) m_peerGone = true;
   return static_cast<int>(got);
+}
+
+int CSocket::PendingError() {
+  if (m_descriptor < 0) return 0;
+  int error = 0;
+  socklen_t size = sizeof error;
+  if (getsockopt(m_descriptor, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return 0;
+  return error;
 }
 
 int CSocket::ReceiveFrom(in_addr& address, unsigned short& port, char* buffer, int size) {

@@ -80,10 +80,18 @@ class CSocket : public CSocketAbstract {
   uint32_t GetPeerAddress() override;
   // True when the socket becomes readable within the time.
   bool DataAvailable(int microseconds);
+  // True once Receive found the stream over: a read of zero bytes (the peer hung up) or a
+  // hard error (reset, refused). A stream whose connect is still in progress is not over.
+  // Cleared by Close.
+  bool IsPeerGone() const { return m_peerGone; }
 
  private:
+  // The socket's pending error (SO_ERROR), 0 when none.
+  int PendingError();
+
   int m_receiveWait;
   int m_lastError = 0;
+  bool m_peerGone = false;
 };
 
 namespace net {

@@ -1,5 +1,6 @@
 #include "net/transport/CTcp.h"
 
+#include "net/core/COnline.h"
 #include "net/transport/CTransportManager.h"
 
 #include <android/log.h>
@@ -22,6 +23,9 @@ CTcp* CTcp::CreateByPort(unsigned short port, uint32_t flags) {
 CTcp* CTcp::CreateBySocketId(int descriptor, uint32_t flags) {
   CTcp* tcp = new CTcp(flags);
   tcp->m_socket.Assign(descriptor, kAcceptedOptions);
+  tcp->m_accepted = true;
+  COnline* online = GetOnline();
+  tcp->m_acceptedAt = online != nullptr ? static_cast<uint32_t>(online->GetAbsoluteTime()) : 0;
   return tcp;
 }
 
@@ -70,7 +74,10 @@ void CTcp::AcceptConnections() {
 void CTcp::ReceivePackets() {
   for (int read = 0; read < kReadsPerPoll && m_socket.IsOpen(); ++read) {
     const int got = m_socket.Receive(reinterpret_cast<char*>(m_stream.WritePointer()), m_stream.FreeSpace());
-    if (got < 1) return;
+    if (got < 1) {
+      if (m_socket.IsPeerGone()) CloseEndedStream();
+      return;
+    }
     m_stream.Commit(got);
     if (!m_stream.Deliver(&CTcp::DeliverFrame, this)) {
       CloseBrokenStream();
@@ -91,6 +98,27 @@ void CTcp::CloseBrokenStream() {
   m_socket.Close();
   m_broken = true;
   CTransportManager::ReportPeerLost(peer);
+}
+
+void CTcp::CloseEndedStream() {
+  __android_log_print(ANDROID_LOG_INFO, "Net", "TCP stream ended by its peer (port %u): transport closed", m_socket.GetPeerPort());
+  m_socket.Close();
+  m_broken = true;
+}
+
+bool CTcp::ExpireUnclaimed(uint32_t now) {
+  if (!m_accepted || m_claimed || m_broken) return false;
+  const CNetworkId peer = GetPeerNetworkId();
+  if (CTransportManager::IsPeerClaimed(peer)) {
+    m_claimed = true;
+    return false;
+  }
+  if (static_cast<int32_t>(now - m_acceptedAt) <= CLAIM_TIMEOUT_MS) return false;
+  __android_log_print(ANDROID_LOG_WARN, "Net", "TCP stream from port %u claimed by no connection: transport closed",
+                      peer.m_tcpPort);
+  m_socket.Close();
+  m_broken = true;
+  return true;
 }
 
 CNetworkId CTcp::GetLocalNetworkId() {

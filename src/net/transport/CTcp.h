@@ -3,6 +3,9 @@
 // 4096-byte carry buffer: a frame cut across reads waits for its remaining bytes, so every
 // frame arrives once and whole. A stream that stops making sense (bad magic, a length
 // outside 8 to 4096, type bit 7) is closed rather than parsed from the middle of a frame.
+// A stream its peer hung up or reset is closed too, and so is an accepted stream that no
+// connection claims within CLAIM_TIMEOUT_MS: peers that come and go, or connect and stay
+// silent, never fill the transport table.
 #pragma once
 
 #include "net/transport/CSocket.h"
@@ -18,6 +21,7 @@ class CTcp : public CTransport {
   static int InitializeTransport();
   static int TerminateTransport();
   static bool s_initialized;
+  enum { CLAIM_TIMEOUT_MS = 30000 };
 
   ~CTcp() override = default;
   // 0 connected or would block, 1 in progress, -1 failed or not a TCP id.
@@ -32,6 +36,7 @@ class CTcp : public CTransport {
   bool CanDisconnectFrom(const CNetworkId& id) override { return IsConnectedTo(id); }
   int GetWaitDescriptor() override { return m_socket.GetDescriptor(); }
   bool IsBroken() override { return m_broken; }
+  bool ExpireUnclaimed(uint32_t now) override;
 
   void AcceptConnections();
   void ReceivePackets();
@@ -41,8 +46,13 @@ class CTcp : public CTransport {
   explicit CTcp(uint32_t flags) : CTransport(flags) {}
   static void DeliverFrame(void* self, const uint8_t* frame, int length);
   void CloseBrokenStream();
+  void CloseEndedStream();
 
   CSocket m_socket;
   net::FrameStream m_stream;
   bool m_broken = false;
+  // An accepted stream waits for a connection to claim its peer from this time on.
+  bool m_accepted = false;
+  bool m_claimed = false;
+  uint32_t m_acceptedAt = 0;
 };

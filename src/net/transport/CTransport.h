@@ -35,6 +35,9 @@ class CTransport {
   virtual int GetWaitDescriptor() { return -1; }
   // True once the transport closed itself for good; the manager then destroys it.
   virtual bool IsBroken() { return false; }
+  // Closes a transport that waited for a connection to claim it past its time (now in
+  // milliseconds of the network root's clock); true when it did.
+  virtual bool ExpireUnclaimed(uint32_t) { return false; }
 
   bool IsListening() const { return (m_flags & FLAG_LISTENING) != 0; }
   uint32_t GetFlags() const { return m_flags; }

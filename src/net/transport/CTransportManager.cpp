@@ -16,6 +16,7 @@ CNetMutex CTransportManager::s_mutex;
 std::atomic<CTransportManager::tFrameSink> CTransportManager::s_frameSink{nullptr};
 std::atomic<CTransportManager::tPassHook> CTransportManager::s_passHook{nullptr};
 std::atomic<CTransportManager::tPeerLostSink> CTransportManager::s_peerLostSink{nullptr};
+std::atomic<CTransportManager::tClaimQuery> CTransportManager::s_claimQuery{nullptr};
 
 CTransportManager* GetTransportMgr() { return CTransportManager::GetInstance(); }
 
@@ -174,10 +175,13 @@ void CTransportManager::KeepAlive(const CNetworkId& id) { SendToAllTransport(PAC
 void CTransportManager::Receive() {
   if (!m_initialized || m_stop) return;
   CNetMutexLock hold(s_mutex);
+  COnline* online = GetOnline();
+  const uint32_t now = online != nullptr ? static_cast<uint32_t>(online->GetAbsoluteTime()) : 0;
   for (CTransport*& slot : m_transports) {
     if (m_stop) break;
     if (slot == nullptr) continue;
     slot->Receive();
+    slot->ExpireUnclaimed(now);
     if (slot->IsBroken()) {
       delete slot;
       slot = nullptr;
@@ -201,6 +205,11 @@ void CTransportManager::ReceiverCallback(CTransport* transport, CNetworkId& send
     }
     offset += frameLength;
   }
+}
+
+bool CTransportManager::IsPeerClaimed(const CNetworkId& peer) {
+  tClaimQuery query = s_claimQuery.load();
+  return query == nullptr || query(peer);
 }
 
 void CTransportManager::ReportPeerLost(const CNetworkId& peer) {

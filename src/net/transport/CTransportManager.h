@@ -28,6 +28,7 @@ class CTransportManager {
   typedef void (*tFrameSink)(int type, CNetworkId& sender, void* payload, int length);
   typedef void (*tPassHook)();
   typedef void (*tPeerLostSink)(const CNetworkId& peer);
+  typedef bool (*tClaimQuery)(const CNetworkId& peer);
 
   virtual int InitializeInternal();
   virtual int TerminateInternal();
@@ -79,6 +80,10 @@ class CTransportManager {
   static void SetFrameSink(tFrameSink sink) { s_frameSink.store(sink); }
   static void SetPassHook(tPassHook hook) { s_passHook.store(hook); }
   static void SetPeerLostSink(tPeerLostSink sink) { s_peerLostSink.store(sink); }
+  // Answers whether a connection stands for a peer; without one no transport expires.
+  static void SetClaimQuery(tClaimQuery query) { s_claimQuery.store(query); }
+  // True when a connection claims the peer, or when nothing is there to ask.
+  static bool IsPeerClaimed(const CNetworkId& peer);
   // True once Terminate asked the receiver thread to stop: a transport reading a flood of
   // datagrams ends its loop instead of holding Terminate up.
   static bool IsStopRequested() { return s_transportManager != nullptr && s_transportManager->m_stop; }
@@ -107,6 +112,7 @@ class CTransportManager {
   static std::atomic<tFrameSink> s_frameSink;
   static std::atomic<tPassHook> s_passHook;
   static std::atomic<tPeerLostSink> s_peerLostSink;
+  static std::atomic<tClaimQuery> s_claimQuery;
 };
 
 CTransportManager* GetTransportMgr();

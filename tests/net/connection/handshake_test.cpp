@@ -32,7 +32,9 @@ TEST_F(HandshakeTest, ClientRequestsEvery63MsAndAdoptsTheAssignedId) {
   ASSERT_EQ(17u, request.size());
   EXPECT_EQ(-1, nettest::Le32(request, 1));
   EXPECT_EQ(1, nettest::Le32(request, 5));
-  EXPECT_EQ(GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_NONE).GetPackedKey(), nettest::Le64(request, 9));
+  // The key is the handshake's secret, not anything derived from this device's address.
+  EXPECT_NE(0u, nettest::Le64(request, 9));
+  EXPECT_NE(GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_NONE).GetPackedKey(), nettest::Le64(request, 9));
   // Only one request went out in those two updates.
   Flush(server);
   for (const Frame& frame : server.Skipped()) EXPECT_NE(PACKET_TYPE_CONNECTION_CONTROL, frame.type);
@@ -164,7 +166,6 @@ TEST_F(HandshakeTest, UdpAndTcpPeerConnectsOnlyAfterHearingBothKinds) {
   std::vector<uint8_t> request;
   ASSERT_TRUE(ReceiveControl(server, CONTROL_CONNECT_REQUEST, &request));
   const uint64_t key = nettest::Le64(request, 9);
-  EXPECT_EQ(uint32_t(CNetworkId::FLAG_UDP | CNetworkId::FLAG_TCP), uint32_t(key >> 55));
 
   server.SendFrame(UdpPort(), PACKET_TYPE_CONNECTION_CONTROL, nettest::Handshake(CONTROL_CONNECT_RESPONSE, 1, 17, key));
   std::vector<uint8_t> finalise;

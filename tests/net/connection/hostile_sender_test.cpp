@@ -165,3 +165,57 @@ TEST_F(HostileSenderTest, APythonStrangerChangesNothingOnAClient) {
   EXPECT_FALSE(GetConnectionMgr()->m_eventQueue.HasEventOccured(CConnectionManager::EVENT_MEMBER_DISCONNECTED, false));
   EXPECT_FALSE(GetConnectionMgr()->m_eventQueue.HasEventOccured(CConnectionManager::EVENT_CONNECTION_CLOSED, false));
 }
+
+// Mended: every member is told every other member's address, so a key built from it was
+// no secret; and a connected member is never accepted again from another address, key or
+// not. The member's own socket still may ask again.
+TEST_F(HostileSenderTest, AMemberCannotTakeOverAnotherMembersConnection) {
+  TestPeer client;
+  CNetworkId clientId = PeerId(client);
+  const uint64_t addressKey = clientId.GetPackedKey();
+  AcceptAsServer(client, addressKey);
+  TestPeer member;
+  for (int32_t claimed : {-1, 17}) {
+    for (uint64_t key : {addressKey, uint64_t(0x5555)}) Send(member, nettest::Handshake(CONTROL_CONNECT_REQUEST, claimed, 0, key));
+  }
+  Flush(member);
+  Update();
+  for (const nettest::Frame& frame : member.Skipped()) EXPECT_NE(PACKET_TYPE_CONNECTION_CONTROL, frame.type);
+  EXPECT_EQ(CConnection::STATE_CONNECTED, State(17));
+  EXPECT_EQ(client.Port(), GetConnectionMgr()->GetMemberNetworkId(17).m_udpPort);
+  EXPECT_EQ(uint32_t(CNetworkId::FLAG_UDP), GetConnectionMgr()->GetMemberNetworkId(17).m_flags);
+
+  Send(client, nettest::Handshake(CONTROL_CONNECT_REQUEST, 17, 0, addressKey));
+  std::vector<uint8_t> response;
+  ASSERT_TRUE(ReceiveControl(client, CONTROL_CONNECT_RESPONSE, &response));
+  EXPECT_EQ(17, nettest::Le32(response, 5));
+}
+
+// Mended: a handshake that does not complete ends after the handshake time on either
+// side, so neither a silent server nor a joiner that never finalises holds a slot.
+TEST_F(HostileSenderTest, HandshakesThatNeverCompleteTimeOut) {
+  m_matching->SetRoom(-1, 1, {});
+  StartStack();
+  TestPeer silent;
+  CNetworkId id = PeerId(silent);
+  ASSERT_EQ(0, GetConnectionMgr()->Connect(1, id));
+  TestPeer joiner;
+  Send(joiner, nettest::Handshake(CONTROL_CONNECT_REQUEST, 33, 0, 0x77));
+  Flush(joiner);
+  EXPECT_EQ(CConnection::STATE_CONNECTING, State(1));
+  EXPECT_EQ(CConnection::STATE_ACCEPTING, State(33));
+  // Retransmissions do not extend it.
+  for (int step = 0; step < 10; ++step) {
+    nettest::AdvanceClock(CConnection::HANDSHAKE_TIMEOUT_MS / 10);
+    Send(joiner, nettest::Handshake(CONTROL_CONNECT_REQUEST, 33, 0, 0x77));
+    Flush(joiner);
+    Update();
+  }
+  EXPECT_EQ(CConnection::STATE_CONNECTING, State(1));
+  nettest::AdvanceClock(1);
+  Update();
+  EXPECT_TRUE(HasEvent(CConnectionManager::EVENT_CONNECTION_CLOSED, 1));
+  EXPECT_TRUE(HasEvent(CConnectionManager::EVENT_CONNECTION_CLOSED, 33));
+  Update();
+  EXPECT_EQ(0, GetConnectionMgr()->GetConnectionCount(false));
+}

@@ -311,3 +311,21 @@ TEST_F(MessagingWireTest, HostTakesFromAMemberOnlyItsOwnMessages) {
   taken->SetHandled(true);
   EXPECT_EQ(nullptr, CMessaging::Get()->GetMessageFromQueue("MsgTotalTime"));
 }
+
+// Mended: a member flooding the host with messages to relay has at most RELAY_LIMIT of
+// them waiting in the host's queue, and the host's own messages are packed first, so the
+// flood neither grows the host's memory nor keeps the host's message out of the packet.
+TEST_F(MessagingTest, AFloodToRelayIsBoundedAndLeavesTheHostsOwnMessageItsRoom) {
+  for (int32_t serial = 1; serial <= 2 * CMessaging::RELAY_LIMIT; ++serial) {
+    CMessaging::Get()->ReceiveMessage(Arriving(17, serial, 0xFFFFFFFFu));
+  }
+  EXPECT_EQ(static_cast<int>(CMessaging::RELAY_LIMIT), CMessaging::Get()->CountQueuedFrom(17));
+  SendLap();
+  EXPECT_GT(PackedFor(33, 1), 1);
+  CMessaging::Get()->ProcessAcknowledgedPacket(33, 1);
+  // The host's own message (sender 1) is acknowledged by 33 (bit 2) with the first packet.
+  const std::string dump = SendQueueDump();
+  const size_t own = dump.find("[1:");
+  ASSERT_NE(std::string::npos, own) << dump;
+  EXPECT_NE(std::string::npos, dump.substr(own, dump.find(']', own) - own).find("|A:0x5|")) << dump.substr(own, 40);
+}

@@ -231,3 +231,23 @@ TEST_F(PacketTest, EmulationStaysOffUnlessAskedFor) {
   unsetenv("KESTRV9Q_NET_EMULATION");
   CNetworkEmulation::SetApplied(false);
 }
+
+// Mended: a client sends packets to the server alone, so it takes packets from the server
+// alone; another member's would speak for the room (car states, players, messages).
+TEST_F(PacketTest, AClientTakesPacketsOnlyFromTheServer) {
+  StartRoom();
+  m_matching->SetRoom(17, 1, {1, 17, 33});
+  CPacketManager* packets = GetPacketManager();
+  for (uint32_t sender : {33u, 1u}) {
+    NetWire wire = Header(1, 0, 0, sender, 17);
+    for (int slot = 0; slot < 8; ++slot) {
+      wire.Bit(slot == TEST_SLOT);
+      if (slot == TEST_SLOT) wire.Bits(sender, 8);
+    }
+    const std::vector<uint8_t> bytes = wire.Packed();
+    packets->QueuePacket(static_cast<int>(sender), bytes.data(), static_cast<int>(bytes.size()));
+  }
+  packets->ReceivePackets();
+  EXPECT_EQ((std::vector<SlotCall>{{1, 1, 1}}), s_read);
+  EXPECT_EQ(nullptr, packets->GetMemberInfo(33));
+}

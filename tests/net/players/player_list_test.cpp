@@ -202,3 +202,22 @@ TEST_F(PlayerListTest, HostMovesToAnActivePlayerWhenItsMemberLeaves) {
   const std::vector<std::string> events = Events();
   EXPECT_NE(events.end(), std::find(events.begin(), events.end(), "0x300004:1"));
 }
+
+// Mended: one member's join requests (a local index each) take at most its share of the
+// table, here one slot of four for a room of four, and a later member still gets one.
+TEST_F(PlayerListTest, OneMemberCannotFillThePlayerTable) {
+  CNetPlayerManager& players = Start(4, 1, 1, {1, 17, 33});
+  ASSERT_EQ(0, players.AddPlayer(1, 0));
+  Update();
+  NetBitStream flood = Slot2(4, {}, {{0, 17}, {1, 17}, {2, 17}, {3, 17}});
+  players.ReadPacketData(17, 0, flood);
+  NetBitStream again = Slot2(4, {}, {{4, 17}});
+  players.ReadPacketData(17, 1, again);
+  NetBitStream late = Slot2(4, {}, {{0, 33}});
+  players.ReadPacketData(33, 0, late);
+  std::vector<int> members;
+  for (int id = 0; id < 4; ++id) {
+    if (players.GetPlayerInternal(id)->GetState() != CNetPlayerInfo::STATE_FREE) members.push_back(players.GetPlayerInternal(id)->GetMemberId());
+  }
+  EXPECT_EQ((std::vector<int>{1, 17, 33}), members);
+}

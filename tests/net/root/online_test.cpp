@@ -119,6 +119,37 @@ TEST_F(OnlineTest, ClientSyncsToTheHostAfterTwentySamples) {
   EXPECT_EQ(hostNow, GetOnline()->ComputeNetworkTime());
 }
 
+// Mended: in a room every member is connected to every other, and only the server's
+// answers set a client's clock; twenty answers from another member change nothing.
+TEST_F(OnlineTest, ClockAnswersFromAMemberOtherThanTheServerAreIgnored) {
+  TestPeer host;
+  ConnectAsClient(host);
+  TestPeer member;
+  ASSERT_EQ(0, GetConnectionMgr()->Connect(33, PeerId(member)));
+  nettest::AdvanceClock(63);
+  Update();
+  std::vector<uint8_t> request;
+  ASSERT_TRUE(ReceiveControl(member, CONTROL_CONNECT_REQUEST, &request));
+  member.SendFrame(UdpPort(), PACKET_TYPE_CONNECTION_CONTROL,
+                   nettest::Handshake(CONTROL_CONNECT_RESPONSE, 33, 17, nettest::Le64(request, 9)));
+  ASSERT_TRUE(ReceiveControl(member, CONTROL_CONNECT_FINALIZE, &request));
+  Update();
+  ASSERT_TRUE(GetConnectionMgr()->IsConnected(33));
+  Online()->Initialize();
+  GetOnline()->SetIsOnlineGame(true);
+  GetOnline()->SyncTime();
+  const int32_t before = GetOnline()->ComputeNetworkTime();
+  std::vector<uint8_t> answer(12, 0);
+  for (int b = 0; b < 4; ++b) answer[4 + b] = static_cast<uint8_t>(uint32_t(before + 50000) >> (8 * b));
+  for (int i = 0; i < 20; ++i) member.SendFrame(UdpPort(), PACKET_TYPE_CLOCK_SYNC, answer);
+  Flush(member);
+  EXPECT_FALSE(GetOnline()->IsTimeSynced());
+  EXPECT_EQ(before, GetOnline()->ComputeNetworkTime());
+  // The server's answers still do.
+  AnswerRequests(host, 20);
+  EXPECT_TRUE(nettest::WaitUntil([&] { return GetOnline()->IsTimeSynced(); }));
+}
+
 TEST_F(OnlineTest, UnansweredClientAsksOncePerSecondOfNetworkTime) {
   TestPeer host;
   ConnectAsClient(host);

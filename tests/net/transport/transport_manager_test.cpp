@@ -1,13 +1,19 @@
 // The transport manager over real loopback sockets: frames in and out, the receiver
 // thread's parsing of outside datagrams, broadcasts, the listen id and the table.
 #include "net/NetStack.h"
+#include "net/connection/CConnection.h"
+#include "net/connection/ConnectionPackets.h"
+#include "net/connection/ConnectionsLock.h"
 #include "net/transport/CBluetoothTransport.h"
 #include "net/transport/CSocket.h"
+#include "net/transport/CTcp.h"
 #include "net/transport/CUdp.h"
 #include "net/transport/Frame.h"
 #include "net/transport/NetSettings.h"
 
 #include <kestrhost/log_capture.h>
+
+#include <algorithm>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -299,7 +305,10 @@ TEST_F(TransportManagerTest, ConnectOpensOneTcpTransportPerPeer) {
   const uint8_t byte = 0;
   EXPECT_EQ(-1, GetConnectionMgr()->SendBroadcast(PACKET_TYPE_ROOM_MESSAGE, const_cast<uint8_t*>(&byte), 1));
   EXPECT_EQ(0, manager->Disconnect(peer));
-  EXPECT_EQ(4, manager->GetTransportCount());
+  EXPECT_EQ(nullptr, manager->GetTransportByPeer(TRANSPORT_TYPE_TCP, peer));
+  EXPECT_LE(manager->GetTransportCount(), 4);
+  // The stream the listener accepted then reads the hang-up and is closed as well.
+  EXPECT_TRUE(nettest::WaitUntil([&] { return manager->GetTransportCount() == 3; }));
 }
 
 TEST_F(TransportManagerTest, HostNamesComeFromTheResolverOnce) {
@@ -312,4 +321,123 @@ TEST_F(TransportManagerTest, HostNamesComeFromTheResolverOnce) {
   EXPECT_EQ(expected, GetTransportMgr()->GetHostname(local) + "\n");
   EXPECT_EQ(expected, GetTransportMgr()->GetHostname(local) + "\n");
   EXPECT_EQ("kestr-test", GetTransportMgr()->GetLocalhostname());
+}
+
+namespace {
+
+// A blocking TCP client on 127.0.0.1; -1 when the connect failed.
+int ConnectTcp(uint16_t port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = nettest::Loopback();
+  to.sin_port = htons(port);
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool SendAll(int fd, const std::vector<uint8_t>& bytes) {
+  return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<long>(bytes.size());
+}
+
+// Ends the stream with a reset instead of an orderly hang-up.
+void CloseWithReset(int fd) {
+  const linger abort{1, 0};
+  setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  close(fd);
+}
+
+}  // namespace
+
+// Mended: an accepted stream whose peer hung up or reset it leaves the table, so more
+// short-lived peers than the table has slots come and go and a new peer is still served;
+// a connection that stays open keeps its slot and its data arrives (the clock stands, so
+// no stream outlives its claim time here).
+TEST_F(TransportManagerTest, TcpPeersThatHangUpFreeTheirSlots) {
+  m_matching->SetTransportTypes(TRANSPORT_TYPE_UDP, TRANSPORT_TYPE_TCP, TRANSPORT_TYPE_UDP);
+  StartStack();
+  CTransportManager* manager = GetTransportMgr();
+  const int standing = manager->GetTransportCount();
+  const int honest = ConnectTcp(TcpPort());
+  ASSERT_GE(honest, 0);
+  ASSERT_TRUE(nettest::WaitUntil([&] { return manager->GetTransportCount() == standing + 1; }));
+
+  // Half hang up after sending a frame, half reset without one.
+  for (int pair = 0; pair < CTransportManager::TABLE_SLOTS + 30; ++pair) {
+    const int fd = ConnectTcp(TcpPort());
+    ASSERT_GE(fd, 0) << "pair " << pair;
+    ASSERT_TRUE(nettest::WaitUntil([&] { return manager->GetTransportCount() == standing + 2; })) << "pair " << pair;
+    if (pair % 2 == 0) {
+      ASSERT_TRUE(SendAll(fd, EncodeFrame(3, {uint8_t('c'), uint8_t(pair)})));
+      close(fd);
+    } else {
+      CloseWithReset(fd);
+    }
+    ASSERT_TRUE(nettest::WaitUntil([&] { return manager->GetTransportCount() == standing + 1; })) << "pair " << pair;
+  }
+
+  const int late = ConnectTcp(TcpPort());
+  ASSERT_GE(late, 0);
+  ASSERT_TRUE(SendAll(late, EncodeFrame(3, {'L'})));
+  ASSERT_TRUE(SendAll(honest, EncodeFrame(3, {'H'})));
+  const size_t churned = (CTransportManager::TABLE_SLOTS + 30) / 2;
+  ASSERT_TRUE(WaitForDeliveries(churned + 2));
+  std::vector<uint8_t> tail;
+  for (const Delivery& delivery : Deliveries()) {
+    if (delivery.payload.size() == 1 && (delivery.payload[0] == 'L' || delivery.payload[0] == 'H')) {
+      tail.push_back(delivery.payload[0]);
+    }
+  }
+  std::sort(tail.begin(), tail.end());
+  EXPECT_EQ((std::vector<uint8_t>{'H', 'L'}), tail);
+  EXPECT_EQ(standing + 2, manager->GetTransportCount());
+  close(late);
+  close(honest);
+}
+
+// Mended: an accepted stream that no connection claims is closed after the claim time; one
+// a member's handshake came over stays.
+TEST_F(TransportManagerTest, UnclaimedTcpStreamsCloseAfterTheClaimTime) {
+  m_matching->SetTransportTypes(TRANSPORT_TYPE_UDP, TRANSPORT_TYPE_TCP, TRANSPORT_TYPE_UDP);
+  StartStack();
+  CTransportManager* manager = GetTransportMgr();
+  const int standing = manager->GetTransportCount();
+  const int silent = ConnectTcp(TcpPort());
+  const int member = ConnectTcp(TcpPort());
+  ASSERT_GE(silent, 0);
+  ASSERT_GE(member, 0);
+  ASSERT_TRUE(nettest::WaitUntil([&] { return manager->GetTransportCount() == standing + 2; }));
+  ASSERT_TRUE(SendAll(member, EncodeFrame(PACKET_TYPE_CONNECTION_CONTROL,
+                                          nettest::Handshake(CONTROL_CONNECT_REQUEST, 33, 0, 0x77))));
+  ASSERT_TRUE(nettest::WaitUntil([&] { return GetConnectionMgr()->GetConnectionCount(false) == 1; }));
+  ASSERT_TRUE(SendAll(member, EncodeFrame(PACKET_TYPE_CONNECTION_CONTROL,
+                                          nettest::Handshake(CONTROL_CONNECT_FINALIZE, 33, 1, 0x77))));
+  ASSERT_TRUE(nettest::WaitUntil([&] {
+    GetConnectionMgr()->Update();
+    return GetConnectionMgr()->IsConnected(33);
+  }));
+  // The member keeps talking over its stream (a keep-alive every 5 s, heard before the
+  // connection's update).
+  auto talk = [&](int64_t milliseconds) {
+    nettest::AdvanceClock(milliseconds);
+    ASSERT_TRUE(SendAll(member, EncodeFrame(PACKET_TYPE_KEEP_ALIVE, {})));
+    ASSERT_TRUE(nettest::WaitUntil([&] {
+      ConnectionsLock hold;
+      return GetConnectionMgr()->GetConnectionByMemberId(33)->GetLastRecvTime() == CConnection::Now();
+    }));
+    GetConnectionMgr()->Update();
+  };
+  for (int waited = 5000; waited < CTcp::CLAIM_TIMEOUT_MS; waited += 5000) talk(5000);
+  talk(4999);
+  EXPECT_FALSE(nettest::WaitUntil([&] { return manager->GetTransportCount() < standing + 2; }, 0.3));
+  talk(2);
+  ASSERT_TRUE(nettest::WaitUntil([&] { return manager->GetTransportCount() == standing + 1; }));
+  GetConnectionMgr()->Update();
+  EXPECT_TRUE(GetConnectionMgr()->IsConnected(33));
+  close(silent);
+  close(member);
 }
