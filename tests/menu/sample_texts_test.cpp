@@ -13,6 +13,7 @@
 #include "game/data/CupTable.h"
 #include "game/data/EventTable.h"
 #include "memory_packs.h"
+#include "menu/flash/Loading.h"
 #include "support/StringPackWriter.h"
 #include "support/TempDataFolder.h"
 
@@ -128,9 +129,16 @@ TEST_F(DataFolderStrings, EveryStringIdOfTheCareerTablesHasAnEnglishText) {
     const std::string asker = "event " + std::to_string(event.id);
     ASSERT_LE(event.firstTip, event.lastTip) << asker;
     for (int tip = event.firstTip; tip <= event.lastTip; ++tip) expectHeld(tip, asker + "'s loading tips");
-    // Its race type's name, on the loading screen and the result pages, and the page the
-    // start tutorial shows for it (title, text).
+    // Its race type's name, on the loading screen and the result pages, and the names of
+    // its track and of the tracks it unlocks, as the loading screen and the menus show them.
     expectHeld(0x60004 + event.raceType, asker + "'s race type");
+    std::vector<int> tracks = event.tracks;
+    tracks.push_back(event.trackId);
+    for (int track : tracks) {
+      ASSERT_TRUE(track >= 1 && track <= 12) << asker << "'s track " << track;
+      for (const sLoadingString& text : aTrackStrings[track - 1])
+        expectHeld(text.table << 16 | text.index, asker + "'s track " + std::to_string(track));
+    }
   }
 }
 
@@ -141,7 +149,6 @@ TEST_F(DataFolderStrings, EveryStringIdTheShippedRunsPagesLookUpHasAnEnglishText
   } asked[] = {
       {"the start tutorial's control pages", 0xB0022, 0xB0031},
       {"the start tutorial's race type pages", 0xB0034, 0xB0043},
-      {"the race types' loading tips", 0x60046, 0x6004D},
       {"the race types", 0x60004, 0x60009},
       {"the race types", 0x6000C, 0x6000D},
       {"the ranks", 0x60023, 0x60028},
@@ -159,6 +166,8 @@ TEST_F(DataFolderStrings, EveryStringIdTheShippedRunsPagesLookUpHasAnEnglishText
   };
   for (const auto& range : asked)
     for (int id = range.first; id <= range.last; ++id) expectHeld(id, range.asker);
+  // The loading screen's tip of each race type, from the game's own table.
+  for (const sLoadingString& tip : aLoadingTips) expectHeld(tip.table << 16 | tip.index, "a race type's loading tip");
 }
 
 }  // namespace
