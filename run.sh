@@ -11,7 +11,8 @@ cd "$(dirname "$0")"
 ./scripts/setup.sh
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release -j "$(nproc)"
+# Only what the run needs: the library, the launcher's EGL library and jar, the sample data.
+cmake --build build/release -j "$(nproc)" --target kestrv9q kestrhost_egl kestrv9q_host_jar sample_data
 # Frames are paced like a 60 Hz display, so the game clock advances as on a device.
 mkdir -p out
 script=(--script host/scripts/shipped_run.txt)

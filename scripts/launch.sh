@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the game in the JVM launcher from a build folder:
 #   scripts/launch.sh <build-dir> [launcher options]
-# Launcher options: --width N --height N --frames N --language N --data DIR --out DIR --audio FILE
+# Launcher options: --width N --height N --frames N --language N (the device language the game is handed, 1 English by default) --data DIR --out DIR --audio FILE
 #   --sound-log FILE (a line for each sound the game starts, with its frame) --res DIR --script FILE --save-every N --frame-ms N (frames start N ms apart, as a
 #   display's refresh paces them, and the game's clocks move by N ms a frame, so that runs
 #   repeat themselves; 0, the default, runs them back to back on the wall clock), --seed N
@@ -12,6 +12,8 @@
 #   (the room broadcast port), exported as KESTRV9Q_NET_HOST_NAME and KESTRV9Q_NET_PORT;
 #   --net-trace (KESTRV9Q_NET_TRACE=1: the log shows the network manager's movie calls,
 #   the car states arriving from the peers and the end-of-race rows, tagged "NetTrace").
+#   --verbose (KESTRV9Q_VERBOSE=1: the game's verbose lines, one for each touch, "V Touch: ...",
+#   reach the log; without it they are left out).
 #   Sanitized builds get the sanitizer runtime preloaded.
 set -euo pipefail
 if [ $# -lt 1 ]; then
@@ -39,6 +41,8 @@ for ((i = 0; i < ${#given[@]}; ++i)); do
     export KESTRV9Q_SHOW_FPS=1
   elif [ "$a" = "--net-trace" ]; then
     export KESTRV9Q_NET_TRACE=1
+  elif [ "$a" = "--verbose" ]; then
+    export KESTRV9Q_VERBOSE=1
   elif [ "$a" = "--host-name" ] && [ $((i + 1)) -lt ${#given[@]} ]; then
     export KESTRV9Q_NET_HOST_NAME="${given[i + 1]}"
     i=$((i + 1))

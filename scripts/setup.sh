@@ -31,6 +31,8 @@ PACKAGES=(
   libxml2-dev
   # the two-peer multiplayer test under strace: every destination stays on the loopback
   strace
+  # the OCR that reads the shipped run's frames as a player reads them
+  tesseract-ocr tesseract-ocr-eng
 )
 
 missing=()

@@ -85,8 +85,7 @@ TEST_F(FrontEndWalkTest, TheWalkTapsThroughTheGarageScreensToTheRacesTrackPrevie
 
   // The race's loading screen, read through the player while it is up: its texts name the
   // sample track (track id 1, whose name is string (5, 12)), the quick race's type (0,
-  // string (6, 4)) and that type's tip (6, 70), in the launcher's language 0, whose string
-  // pack holds the labels the sample's string writer gave it.
+  // string (6, 4)) and that type's tip (6, 70), in English, the launcher's language.
   const struct {
     const char* field;
     int table, index;
@@ -95,7 +94,7 @@ TEST_F(FrontEndWalkTest, TheWalkTapsThroughTheGarageScreensToTheRacesTrackPrevie
     const size_t at = r.err.find(std::string("host: loading text ") + t.field + " at frame ");
     ASSERT_NE(at, std::string::npos) << t.field << r.err;
     const std::string line = r.err.substr(at, r.err.find('\n', at) - at);
-    EXPECT_NE(line.find(": \"" + kestrtest::sampleString(0, t.table, t.index) + "\""), std::string::npos) << line;
+    EXPECT_NE(line.find(": \"" + kestrtest::sampleString(1, t.table, t.index) + "\""), std::string::npos) << line;
   }
 }
 

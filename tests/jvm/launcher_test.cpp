@@ -182,7 +182,7 @@ TEST_F(LauncherTest, SavingFramesMakesNoFrameSizedGarbage) {
   EXPECT_EQ(height, 480u);
 }
 
-TEST_F(LauncherTest, ScriptedTouchesFromTheInputThreadAllReachTheTouchScreenInOrder) {
+TEST_F(LauncherTest, ScriptedTouchesFromTheInputThreadAllReachTheTouchScreenInOrderAndAreLoggedOnlyWhenVerbose) {
   // Slots 0 to 2 are the frames whose input the library drops; then one touch of pointer 5
   // moves in bursts of several events per slot, interleaved with the frames.
   std::string script = "10 touch down 100 100 5\n";
@@ -200,16 +200,20 @@ TEST_F(LauncherTest, ScriptedTouchesFromTheInputThreadAllReachTheTouchScreenInOr
   const std::string release = "V Touch: 2 (" + std::to_string(x) + ", 0) controller 0\n";
   expected += release + release;
   write("script.txt", script);
-  const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --frames 60 --save-every 0 --script '" +
-                               dir + "/script.txt' --data '" + dir + "/data'",
-                           dir + "/stderr.txt");
-  ASSERT_EQ(r.status, 0) << r.err;
-  std::string touches;
-  std::istringstream lines(r.err);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("V Touch: ", 0) == 0) touches += line + "\n";
+  // The touch lines are verbose logging: a plain run leaves them out, --verbose writes them.
+  for (const bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "plain run");
+    const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --frames 60 --save-every 0 --script '" +
+                                     dir + "/script.txt' --data '" + dir + "/data'" + (verbose ? " --verbose" : ""),
+                                 dir + "/stderr.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string touches;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("V Touch: ", 0) == 0) touches += line + "\n";
+    }
+    EXPECT_EQ(touches, verbose ? expected : "");
   }
-  EXPECT_EQ(touches, expected);
 }
 
 TEST_F(LauncherTest, ARelativeFrameFolderIsTheLaunchFoldersThoughTheLibraryMovesTheWorkingDirectory) {

@@ -1,5 +1,7 @@
 #include "AbcWriter.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace kestrtest {
@@ -278,12 +280,12 @@ std::vector<unsigned char> AbcWriter::write() const {
 }
 
 std::vector<unsigned char> AbcWriter::doAbcBody(const std::string& name, uint32_t flags) const {
-  bytes out;
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(flags >> (8 * i)));
-  out.insert(out.end(), name.begin(), name.end());
-  out.push_back(0);
+  // The flags, the zero-ended name and the block, laid into a buffer of their whole size.
   const bytes block = write();
-  out.insert(out.end(), block.begin(), block.end());
+  bytes out(4 + name.size() + 1 + block.size(), 0);
+  for (size_t i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(flags >> (8 * i));
+  std::copy(name.begin(), name.end(), out.begin() + 4);
+  std::copy(block.begin(), block.end(), out.begin() + 4 + static_cast<std::ptrdiff_t>(name.size()) + 1);
   return out;
 }
 

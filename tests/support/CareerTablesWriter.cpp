@@ -62,8 +62,8 @@ std::vector<SampleEvent> sampleEvents() {
     SampleEvent& e = events[static_cast<size_t>(i)];
     e.id = i;
     e.state = i == 0 ? 2 : 3;  // the first playable, the others wait for their cup
-    e.firstTip = 0x60200;
-    e.lastTip = 0x60204;
+    e.firstTip = 0x60046;  // the loading tips of the sample's string packs
+    e.lastTip = 0x6004D;
     e.trackId = 1;
     e.raceType = 0;
     e.params = {3};  // lap races of 3 laps: their stars come from the rank

@@ -27,6 +27,10 @@ void u32(std::vector<unsigned char>& out, uint32_t v) {
 }
 
 // A string of the sample with its texts in languages 1 to 9 (null: the English text).
+// The table below is the sample's whole vocabulary: a movie that asks getString for a
+// new "TABLE:LABEL", or game code that asks a new string id, gets its row here, at the
+// table and index it asks, with at least its English text ({"Lap"}); the other
+// languages then show the English until they are given their own.
 struct Named {
   int table, index;
   const char* label;
@@ -155,7 +159,132 @@ const Named kNamed[] = {
     {10, 0, "PAINT", {"Paint", "Peinture", "Lackierung", "Pintura", "Vernice", "塗装", "Pintura", "喷漆", "도색"}},
     {10, 1, "TUNING", {"Tuning", "Préparation", "Tuning", "Tuning", "Elaborazione", "チューニング", "Tuning", "改装",
                        "튜닝"}},
+    // The front end's own strings.
+    {2, 47, "BUY_CAR", {"Buy car"}},
+    {6, 288, "CUP_NAME_ROOKIE", {"Rookie Cup"}},
+    {6, 289, "CUP_NAME_PRO", {"Pro Cup"}},
+    {6, 298, "NEXT_EVENT", {"Next event"}},
+    {6, 367, "CAREER_COMPLETION", {"Career completed: %s"}},
+    // The tuning shop's upgrades (0xA0026 + kit).
+    {10, 38, "UPGRADE_ENGINE", {"Engine"}},
+    {10, 39, "UPGRADE_GEARBOX", {"Gearbox"}},
+    {10, 40, "UPGRADE_NITRO", {"Nitro"}},
+    {10, 41, "UPGRADE_TYRES", {"Tyres"}},
+    // The race: camera names, the HUD's counters and messages, the start tutorial.
+    {6, 18, "CAMERA_FAR", {"Far camera"}},
+    {6, 20, "CAMERA_NEAR", {"Near camera"}},
+    {6, 22, "CAMERA_BUMPER", {"Bumper camera"}},
+    {6, 339, "ELIMINATED", {"is eliminated!"}},
+    {6, 357, "HUD_POSITION", {"Position"}},
+    {6, 358, "HUD_LAP", {"Lap"}},
+    {6, 359, "HUD_TAKEDOWNS", {"Takedowns"}},
+    {6, 360, "HUD_TIME_LEFT", {"Time left"}},
+    {6, 361, "HUD_DRIFT", {"Drift"}},
+    {6, 362, "HUD_LIFE", {"Life"}},
+    {6, 363, "HUD_CHECKPOINT", {"Checkpoint"}},
+    {6, 364, "HUD_DRIFT_SCORE", {"Drift score"}},
+    {6, 369, "RANK_STARS_1", {"Bronze"}},
+    {6, 370, "RANK_STARS_2", {"Silver"}},
+    {6, 371, "RANK_STARS_3", {"Gold"}},
+    {6, 266, "PLAYER_LEFT", {"%s has left the race"}},
+    {6, 272, "WAITING_PLAYERS", {"Waiting for the other players..."}},
+    {6, 252, "SIGN_IN_FAILED", {"Sign-in failed"}},
+    {6, 255, "ACCOUNT_UNKNOWN", {"Unknown user name or password"}},
+    {6, 256, "SERVER_BUSY", {"The server is busy, try again later"}},
+    {6, 268, "MAIL_SENT", {"Message sent"}},
+    {6, 277, "UNLOCK_TOP_SPEED", {"Top speed"}},
+    {6, 278, "UNLOCK_HANDLING", {"Handling"}},
+    {6, 279, "UNLOCK_ACCELERATION", {"Acceleration"}},
+    {11, 34, "TUTO_TILT_TITLE", {"Tilt to steer"}},
+    {11, 35, "TUTO_TILT_TEXT", {"Lean the device left or right to steer; the car accelerates by itself."}},
+    {11, 36, "TUTO_TILT_BRAKE_TITLE", {"Brake and drift"}},
+    {11, 37, "TUTO_TILT_BRAKE_TEXT", {"Touch the left of the screen to brake, the right to fire nitro."}},
+    {11, 38, "TUTO_WHEEL_TITLE", {"Steering wheel"}},
+    {11, 39, "TUTO_WHEEL_TEXT", {"Turn the wheel on the left of the screen to steer."}},
+    {11, 40, "TUTO_WHEEL_PEDAL_TITLE", {"Pedals"}},
+    {11, 41, "TUTO_WHEEL_PEDAL_TEXT", {"Hold the pedal on the right to accelerate."}},
+    {11, 42, "TUTO_BUTTONS_TITLE", {"Arrow buttons"}},
+    {11, 43, "TUTO_BUTTONS_TEXT", {"Touch the arrows at the bottom of the screen to steer."}},
+    {11, 44, "TUTO_BUTTONS_GAS_TITLE", {"Gas and brake"}},
+    {11, 45, "TUTO_BUTTONS_GAS_TEXT", {"Hold gas on the right, brake on the left."}},
+    {11, 46, "TUTO_TOUCH_TITLE", {"Touch to steer"}},
+    {11, 47, "TUTO_TOUCH_TEXT", {"Touch the left or right half of the screen to steer."}},
+    {11, 48, "TUTO_TOUCH_GAS_TITLE", {"Automatic gas"}},
+    {11, 49, "TUTO_TOUCH_GAS_TEXT", {"The car accelerates by itself; touch both sides to brake."}},
+    {11, 52, "TUTO_RACE_TITLE", {"Race"}},
+    {11, 53, "TUTO_RACE_TEXT", {"Finish in the top three to win the event."}},
+    {11, 54, "TUTO_ELIMINATION_TITLE", {"Last man standing"}},
+    {11, 55, "TUTO_ELIMINATION_TEXT", {"The last car of each lap is eliminated. Stay out of last place!"}},
+    {11, 56, "TUTO_PRESSURE_TITLE", {"Under pressure"}},
+    {11, 57, "TUTO_PRESSURE_TEXT", {"Keep your speed up: below the limit your life runs out."}},
+    {11, 58, "TUTO_TAKEDOWN_TITLE", {"Beat 'em all"}},
+    {11, 59, "TUTO_TAKEDOWN_TEXT", {"Ram your rivals into walls and traffic to take them down."}},
+    {11, 60, "TUTO_DUEL_TITLE", {"Duel"}},
+    {11, 61, "TUTO_DUEL_TEXT", {"Beat your rival to the line."}},
+    {11, 62, "TUTO_DRIFT_TITLE", {"Drift challenge"}},
+    {11, 63, "TUTO_DRIFT_TEXT", {"Slide through the corners to score drift points."}},
+    {11, 64, "TUTO_COLLECT_TITLE", {"Collector"}},
+    {11, 65, "TUTO_COLLECT_TEXT", {"Pick up the tokens on the road before time runs out."}},
+    {11, 66, "TUTO_TIME_TITLE", {"Time attack"}},
+    {11, 67, "TUTO_TIME_TEXT", {"Reach each checkpoint before the clock runs out."}},
+    // What the player wins: unlockables, results.
+    {9, 1, "EVENT_UNLOCKED", {"Event unlocked"}},
+    {9, 2, "RESULT_WON", {"You win!"}},
+    {9, 3, "RESULT_LOST", {"You lose"}},
+    {9, 4, "NEW_DECAL", {"New decal"}},
+    {9, 5, "NEW_TUNING_KIT", {"New tuning kit"}},
+    {9, 10, "UNLOCKED_TITLE", {"New item unlocked"}},
+    // Network play.
+    {4, 65, "ROOM_FULL", {"The room is full"}},
+    {4, 67, "ROOM_LOST", {"The room is gone"}},
+    {4, 75, "CONNECTION_LOST", {"Connection lost"}},
+    {4, 78, "AI_NAME", {"Driver %d"}},
+    {4, 79, "NOT_FINISHED", {"Not finished"}},
+    {4, 80, "NO_TIME", {"--:--.---"}},
+    {4, 108, "HOST_LEFT", {"The host has left the room"}},
+    {4, 112, "PASSWORD_SENT", {"Your password has been sent"}},
+    {4, 113, "PASSWORD_NOT_SENT", {"The password could not be sent"}},
+    {4, 114, "NO_ROOM", {"No room found"}},
+    // The scripted race events' messages, by event (table 13).
+    {13, 0, "EVENT_TAKEDOWN", {"Takedown!"}},
+    {13, 1, "EVENT_DOUBLE_TAKEDOWN", {"Double takedown!"}},
+    {13, 2, "EVENT_RAM", {"Rammed!"}},
+    {13, 3, "EVENT_WALL_TAKEDOWN", {"Wall takedown!"}},
+    {13, 4, "EVENT_TRAFFIC_HIT", {"Traffic hit"}},
+    {13, 5, "EVENT_FIRST", {"1st place"}},
+    {13, 6, "EVENT_SECOND", {"2nd place"}},
+    {13, 7, "EVENT_THIRD", {"3rd place"}},
+    {13, 8, "EVENT_CLEAN_RACE", {"Clean race"}},
+    {13, 9, "EVENT_FIRST_DRIFT", {"First drift!"}},
+    {13, 10, "EVENT_DRIFT", {"Drift!"}},
+    {13, 11, "EVENT_LONG_DRIFT", {"Long drift!"}},
+    {13, 12, "EVENT_JUMP", {"Jump!"}},
+    {13, 13, "EVENT_BIG_JUMP", {"What a jump!"}},
+    {13, 14, "EVENT_CLOSE_CALL", {"Close call!"}},
+    {13, 15, "EVENT_NEAR_MISS", {"Near miss!"}},
+    {13, 16, "EVENT_BONUS", {"Bonus"}},
+    {13, 17, "EVENT_DISTANCE", {"Distance bonus"}},
+    {13, 18, "EVENT_SMASH", {"Smashed!"}},
+    {13, 19, "EVENT_STYLE", {"Style bonus"}},
+    {13, 20, "EVENT_SCRATCH", {"Scratch"}},
+    {13, 21, "EVENT_WRECKED", {"Wrecked!"}},
+    {13, 22, "EVENT_PERFECT_LAP", {"Perfect lap!"}},
+    {13, 23, "EVENT_FASTEST_LAP", {"Fastest lap!"}},
+    {13, 24, "EVENT_SHORTCUT", {"Shortcut!"}},
+    {13, 25, "EVENT_TIME_BONUS", {"Time bonus"}},
+    {13, 26, "EVENT_CASH", {"Cash!"}},
+    // The HUD's skip hint.
+    {6, 280, "TOUCH_TO_SKIP", {"Touch to skip"}},
 };
+
+// The trophies: their names (table 0, 0 to 29) and, 30 further on, the line the HUD puts
+// before a name when the trophy is won.
+const char* const kTrophies[30] = {
+    "First takedown", "Road rage",     "Wrecking crew",  "First win",      "Champion",      "Drift king",
+    "Sky high",       "Flying",        "Close shave",    "Daredevil",      "Speed demon",   "Nitro junkie",
+    "Clean sweep",    "Survivor",      "Untouchable",    "Collector",      "Hoarder",       "Shortcut finder",
+    "Explorer",       "Big spender",   "Rich",           "Millionaire",    "Car lover",     "Full garage",
+    "Tuner",          "Painter",       "Rookie",         "Professional",   "Legend",        "Completionist"};
 
 // The sample's tracks: city (5, 12 + k), country (5, 24 + k), scenery (5, 36 + k).
 const char* const kCities[12] = {"Riverside", "Harbour Bay", "Red Canyon", "Old Town",   "Sunset Strip", "Iron Docks",
@@ -206,6 +335,10 @@ std::string sampleString(int language, int table, int index) {
     if (language == 0) return named->label;
     const char* text = named->text[language - 1];
     return text ? text : named->text[0];
+  }
+  if (table == 0 && index < 60) {
+    if (language == 0) return "TROPHY_" + std::to_string(index);
+    return index < 30 ? kTrophies[index] : "Trophy won";
   }
   if (table == 5 && index >= 12) {
     const int k = (index - 12) % 12;

@@ -341,7 +341,8 @@ int CAndroidSocket::GetLocalIP(char* buffer) {
     inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&entry->ifr_addr)->sin_addr, text, sizeof(text));
     ifreq flags;
     std::memset(&flags, 0, sizeof(flags));
-    std::strncpy(flags.ifr_name, entry->ifr_name, IFNAMSIZ - 1);
+    // The name as the list holds it, at most IFNAMSIZ - 1 bytes; flags is zeroed, so it ends.
+    std::memcpy(flags.ifr_name, entry->ifr_name, strnlen(entry->ifr_name, IFNAMSIZ - 1));
     char* colon = std::strchr(flags.ifr_name, ':');  // an alias "eth0:1" reads the flags of "eth0"
     if (colon != nullptr) *colon = '\0';
     if (ioctl(probe, SIOCGIFFLAGS, &flags) != 0) continue;

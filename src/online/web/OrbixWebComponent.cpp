@@ -50,8 +50,9 @@ void OrbixWebComponent::SetServiceURL(const char* url) {
   if (slashes == nullptr) return;
   const char* host = slashes + 2;
   if (std::strlen(host) > 255) return;
-  const char* path = std::strchr(host, '/');
-  const size_t hostLength = path != nullptr ? static_cast<size_t>(path - host) : std::strlen(host);
+  // The host runs up to the first '/', which starts the path (none: an empty path).
+  const size_t hostLength = std::strcspn(host, "/");
+  const char* path = host[hostLength] == '/' ? host + hostLength : nullptr;
   if (hostLength == 0) return;
   m_url = ZQ_API_STRNEW(url);
   m_host = new char[hostLength + 1]();

@@ -1,4 +1,5 @@
 // The hub's input forwarding to the state stack and the current menu scene.
+#include <cstdlib>
 #include <cstring>
 
 #include <android/log.h>
@@ -17,9 +18,21 @@
 #include "video/material/CMaterialRendererManager.h"
 #include "video/driver/IVideoDriver.h"
 
+namespace {
+
+// A line for every touch floods the user's log: it is written only when the launcher asks
+// for verbose logging (--verbose, KESTRV9Q_VERBOSE=1).
+bool VerboseLog() {
+  const char* flag = std::getenv("KESTRV9Q_VERBOSE");
+  return flag && std::strcmp(flag, "1") == 0;
+}
+
+}  // namespace
+
 void Game::OnTouch(eTouchEvents event, int x, int y, int controllerId) {
-  __android_log_print(ANDROID_LOG_VERBOSE, "Touch", "%d (%d, %d) controller %d", static_cast<int>(event), x, y,
-                      controllerId);
+  if (VerboseLog())
+    __android_log_print(ANDROID_LOG_VERBOSE, "Touch", "%d (%d, %d) controller %d", static_cast<int>(event), x, y,
+                        controllerId);
   GetStateStack()->HandleTouch(event, x, y, controllerId);
 }
 

@@ -114,7 +114,9 @@ TEST_F(HudControls, WithoutACurrentProfileTheMoviesPositionsStayAndNothingIsStor
   const std::vector<unsigned char> bytes = data.read("profile1.sav");
   PlayerProfile file;
   file.Init(false);
-  if (!bytes.empty()) ASSERT_EQ(ReadProfileFile(bytes.data(), bytes.size(), file), PROFILE_READ_OK);
+  if (!bytes.empty()) {
+    ASSERT_EQ(ReadProfileFile(bytes.data(), bytes.size(), file), PROFILE_READ_OK);
+  }
   EXPECT_NE(33.0f, file.m_controlPositions[1][0]) << "nothing is stored without a current profile";
 }
 

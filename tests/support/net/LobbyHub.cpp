@@ -16,9 +16,10 @@ namespace kestrtest {
 
 std::vector<uint8_t> LobbyFrame(const std::vector<uint8_t>& payload) {
   const uint32_t length = static_cast<uint32_t>(payload.size());
-  std::vector<uint8_t> frame = {static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
-                                static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)};
-  frame.insert(frame.end(), payload.begin(), payload.end());
+  // The big-endian length, then the payload, in a buffer of their whole size.
+  std::vector<uint8_t> frame(4 + payload.size());
+  for (int i = 0; i < 4; ++i) frame[static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (24 - 8 * i));
+  std::copy(payload.begin(), payload.end(), frame.begin() + 4);
   return frame;
 }
 

@@ -29,7 +29,9 @@ public final class HostMain {
         int width = 800;
         int height = 480;
         int frames = 300;
-        int language = 0;
+        // The device language handed to the game: English (1), as a phone set to English
+        // reports it; the game stores it in a profile that has none yet.
+        int language = 1;
         int saveEvery = 30;
         int frameMs = 0;
         int seed = 1;
