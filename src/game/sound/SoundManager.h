@@ -165,6 +165,9 @@ class SoundManager : public Singleton<SoundManager> {
   // tells nothing. The desktop launcher's sound log listens; null for none.
   typedef void (*StartListener)(int id);
   static void SetStartListener(StartListener listener);
+  // A sound started on one of the table's data sources by another player of it (the car
+  // engine-sound models): the start listener is told the row that holds the source.
+  static void NoteStarted(const wum::DataHandle& data);
 
   // The listener of the 3D sounds: the game camera's eye, the point it looks at and its up
   // vector, in world coordinates; false while there is no camera. The camera sits above

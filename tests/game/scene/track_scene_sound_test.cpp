@@ -108,10 +108,16 @@ TEST_F(TrackSceneSoundTest, ThePlayersEngineIsHeardOnTheLoopOfItsRevs) {
   car.nitroLevel = -1;
   car.rpm = 2800;  // 1500 + 5500 * 800 / 4000 = 2600 once the filter has settled
   std::vector<int16_t> pcm;
+  static std::vector<int> started;
+  started.clear();
+  SoundManager::SetStartListener([](int id) { started.push_back(id); });
   for (int i = 0; i < 60; ++i) {
     scene->UpdateCarSounds(16, {car});
     pcm = frame();
   }
+  SoundManager::SetStartListener(nullptr);
+  // The start listener hears the loop as the row it was loaded from, once.
+  EXPECT_EQ(started, std::vector<int>{256});
   CarSounds& model = *scene->m_carSounds[0];
   EXPECT_NEAR(model.GetRPM(), 2600, 2);
   wum::WumEngine* engine = wum::WumEngine::GetWumEngine();
