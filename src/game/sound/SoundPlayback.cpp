@@ -31,7 +31,7 @@ void SoundManager::NoteStarted(const wum::DataHandle& data) {
   SoundManager* sound = s_startListener ? PeekInstance() : nullptr;
   if (!sound || !sound->m_entries || data.IsInvalid()) return;
   for (int id = 0; id < sound->m_entryCount; ++id) {
-    if (sound->m_entries[id].data != data) continue;
+    if (sound->m_entries[id].loadedSource != data.GetId()) continue;
     s_startListener(id);
     return;
   }

@@ -108,6 +108,8 @@ TEST_F(TrackSceneSoundTest, ThePlayersEngineIsHeardOnTheLoopOfItsRevs) {
   car.nitroLevel = -1;
   car.rpm = 2800;  // 1500 + 5500 * 800 / 4000 = 2600 once the filter has settled
   std::vector<int16_t> pcm;
+  // The race's transitions unload every sound the table holds: the models keep theirs.
+  sound->UnloadAllSounds();
   static std::vector<int> started;
   started.clear();
   SoundManager::SetStartListener([](int id) { started.push_back(id); });
@@ -116,7 +118,8 @@ TEST_F(TrackSceneSoundTest, ThePlayersEngineIsHeardOnTheLoopOfItsRevs) {
     pcm = frame();
   }
   SoundManager::SetStartListener(nullptr);
-  // The start listener hears the loop as the row it was loaded from, once.
+  // The start listener hears the loop as the row it was loaded from, once, though the row
+  // no longer holds it.
   EXPECT_EQ(started, std::vector<int>{256});
   CarSounds& model = *scene->m_carSounds[0];
   EXPECT_NEAR(model.GetRPM(), 2600, 2);

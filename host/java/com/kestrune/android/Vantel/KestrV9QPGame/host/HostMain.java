@@ -22,7 +22,9 @@ import java.util.Locale;
  * random sources start from the seed (--seed, 1 by default), so the same seed, period and
  * script give the same frames and saves; without one the library runs on the wall clock.
  * With --sound-log the file gets a line for each sound the game starts, after the frame
- * that started it: "frame <n> state <state> page <page> sound <id> <id name> <file name>".
+ * that started it: "frame <n> state <state> page <page> sound <id> <id name> <file name>",
+ * and during a race every 15th frame a line of where the --audio file stands and the HUD's
+ * speed: "frame <n> state <state> page <page> audio <frames in the file> speed <text>".
  */
 public final class HostMain {
     static final class Options {
