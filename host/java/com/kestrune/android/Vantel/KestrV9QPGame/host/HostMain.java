@@ -23,8 +23,8 @@ import java.util.Locale;
  * script give the same frames and saves; without one the library runs on the wall clock.
  * With --sound-log the file gets a line for each sound the game starts, after the frame
  * that started it: "frame <n> state <state> page <page> sound <id> <id name> <file name>",
- * and during a race every 15th frame a line of where the --audio file stands and the HUD's
- * speed: "frame <n> state <state> page <page> audio <frames in the file> speed <text>".
+ * and every 15th frame a line of where the --audio file stands and the HUD's speed (empty
+ * outside a race): "frame <n> state <state> page <page> audio <frames in the file> speed <text>".
  */
 public final class HostMain {
     static final class Options {

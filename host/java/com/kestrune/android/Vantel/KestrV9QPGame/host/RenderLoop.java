@@ -191,13 +191,14 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
 
     /**
      * The sounds the last frame started, each after the frame, state and page it came in;
-     * during a race every 15th frame also where the sound file stands and the HUD's speed
-     * ("frame <n> state <state> page <page> audio <frames in the file> speed <text>"), so
-     * that what the file holds can be matched to the race whatever the machine's pace.
+     * every 15th frame also where the sound file stands and the HUD's speed ("frame <n>
+     * state <state> page <page> audio <frames in the file> speed <text>", the text empty
+     * outside a race), so that what the file holds can be matched to the game whatever the
+     * machine's pace.
      */
     private void writeStartedSounds(String state, int page) throws IOException {
         if (soundLog == null) return;
-        if (state.equals("GS_Race") && rendered % 15 == 0) {
+        if (rendered % 15 == 0) {
             soundLog.write(String.format(Locale.ROOT, "frame %d state %s page %d audio %d speed %s\n", rendered, state,
                     page, android.media.AudioTrack.framesInFile(), HostProbe.nativeHudSpeedText()));
         }
