@@ -1,8 +1,8 @@
 // What the shipped run sounds like, measured as a player would hear it: the launcher plays
 // host/scripts/shipped_run.txt twice on one data folder (a first launch, then a second one
-// from its saves) with its --audio file and --sound-log. The sound log places the file's
-// frames against the game's frames, so each second of the file is matched to the race's
-// speed whatever the machine's pace; sox measures each second's level and spectrum.
+// from its saves) with its --audio file, --sound-log and --audio-marks. The marks place the
+// file's frames against the game's frames, so each second of the file is matched to the
+// race's speed whatever the machine's pace; sox measures each second's level and spectrum.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,9 +46,9 @@ struct SoundLog {
   }
 };
 
-SoundLog readSoundLog(const std::string& path) {
+SoundLog readSoundLog(const std::string& sounds, const std::string& marks) {
   SoundLog log;
-  for (const std::string& line : lines(readFile(path))) {
+  for (const std::string& line : lines(readFile(sounds) + readFile(marks))) {
     std::istringstream in(line);
     std::string frameWord, stateWord, pageWord, kind;
     int frame = 0, page = 0;
@@ -138,7 +138,7 @@ class DriveSoundTest : public RunFolderTest {
   Outcome launch(const std::string& tag) {
     return runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
                           "' --data data --out " + tag + "_frames --frame-ms 16 --frames 5000 --save-every 0 --audio " +
-                          tag + ".wav --sound-log " + tag + ".log --script '" + source + "/host/scripts/shipped_run.txt'",
+                          tag + ".wav --sound-log " + tag + ".log --audio-marks " + tag + ".marks --script '" + source + "/host/scripts/shipped_run.txt'",
                       dir + "/" + tag + "_err.txt");
   }
 };
@@ -152,7 +152,7 @@ TEST_F(DriveSoundTest, TheRaceIsHeardFromGoToTheFinishFollowingThePlayersSpeedAt
     const Outcome r = launch(tag);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string wav = dir + "/" + tag + ".wav";
-    const SoundLog log = readSoundLog(dir + "/" + tag + ".log");
+    const SoundLog log = readSoundLog(dir + "/" + tag + ".log", dir + "/" + tag + ".marks");
     const std::vector<int16_t> samples = readSamples(wav);
     // GO is the racing page, the finish the won page.
     const long countdown = log.audioAtPage(27), go = log.audioAtPage(28), finish = log.audioAtPage(33);

@@ -85,10 +85,10 @@ std::vector<int16_t> engineLoop(int rpm, int cylinders, bool on, int rate, uint3
   for (int i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / rate;
     double v = 0.0;
-    for (int h = 1; h <= harmonics; ++h) v += std::sin(kTwoPi * exact * h * t) / (h * h * 0.6 + 0.4);
     if (electric) {
       v = std::sin(kTwoPi * exact * t) + 0.3 * std::sin(kTwoPi * exact * 2 * t) + 0.15 * std::sin(kTwoPi * exact * 3 * t);
     } else {
+      for (int h = 1; h <= harmonics; ++h) v += std::sin(kTwoPi * exact * h * t) / (h * h * 0.6 + 0.4);
       v += 0.35 * std::sin(kTwoPi * halfOrder * t);
       const double phase = exact * t - std::floor(exact * t);
       low += 0.3 * (noise.next() - low);

@@ -11,8 +11,8 @@
 //   a prop ("sign01", link 7, "Objects\Sign.bdae", "SFX_HIT_SHORT_METAL_POLE_1") with
 //   its trigger area ("sign01_trigger", link 7, box 200 x 120, chance 100 %);
 //   a sound trigger ("passby01", sound "SFX_PASSBY_RIGHTLANE_CAR_01", any speed), a
-//   weather trigger ("rain01", rain, radius 300) and a jump trigger ("jump01", radius 250, jump camera 1) with its camera
-//   position ("jumpcam01", id 1);
+//   weather trigger ("rain01", rain, radius 300) and a jump trigger ("jump01", radius 250,
+//   jump camera 1) with its camera position ("jumpcam01", id 1);
 //   three checkpoints ("checkpoint01" to "checkpoint03", orders 1 to 3, the third wide,
 //   "Objects\Checkpoint.bdae", sound "SFX_SCORE_STAR");
 //   four collectible items ("collect01" to "collect04") on "CENTER_ROUTE",

@@ -22,7 +22,7 @@ public class AudioTrack {
     private long pausedNanos;
     private long pauseStart = -1;
     private boolean playing;
-    // Frames the latest track with a file has written into it, for the launcher's sound log.
+    // Frames the latest track with a file has written into it, for the launcher's audio marks.
     private static volatile long fileFrames;
 
     public AudioTrack(int streamType, int sampleRateInHz, int channelConfig, int audioFormat,

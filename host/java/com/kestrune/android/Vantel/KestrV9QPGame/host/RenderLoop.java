@@ -50,6 +50,8 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
     private HostEGL egl;
     // The --sound-log file, null without one (render thread).
     private BufferedWriter soundLog;
+    // The --audio-marks file, null without one (render thread).
+    private BufferedWriter audioMarks;
     private int rendered;
     private double totalMs;
     private double worstMs;
@@ -184,24 +186,15 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
     }
 
     private void openSoundLog() throws IOException {
+        if (options.audioMarks != null) audioMarks = Files.newBufferedWriter(options.audioMarks, StandardCharsets.UTF_8);
         if (options.soundLog == null) return;
         soundLog = Files.newBufferedWriter(options.soundLog, StandardCharsets.UTF_8);
         HostProbe.nativeNoteStartedSounds(true);
     }
 
-    /**
-     * The sounds the last frame started, each after the frame, state and page it came in;
-     * every 15th frame also where the sound file stands and the HUD's speed ("frame <n>
-     * state <state> page <page> audio <frames in the file> speed <text>", the text empty
-     * outside a race), so that what the file holds can be matched to the game whatever the
-     * machine's pace.
-     */
+    /** The sounds the last frame started, each after the frame, state and page it came in. */
     private void writeStartedSounds(String state, int page) throws IOException {
         if (soundLog == null) return;
-        if (rendered % 15 == 0) {
-            soundLog.write(String.format(Locale.ROOT, "frame %d state %s page %d audio %d speed %s\n", rendered, state,
-                    page, android.media.AudioTrack.framesInFile(), HostProbe.nativeHudSpeedText()));
-        }
         String started = HostProbe.nativeTakeStartedSounds();
         if (started == null || started.isEmpty()) return;
         String head = String.format(Locale.ROOT, "frame %d state %s page %d sound ", rendered, state, page);
@@ -210,7 +203,22 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         soundLog.flush();
     }
 
+    /** Every 15th frame: where the sound file stands and the HUD's speed text. */
+    private void writeAudioMark(String state, int page) throws IOException {
+        if (audioMarks == null || rendered % 15 != 0) return;
+        audioMarks.write(String.format(Locale.ROOT, "frame %d state %s page %d audio %d speed %s\n", rendered, state, page,
+                android.media.AudioTrack.framesInFile(), HostProbe.nativeHudSpeedText()));
+    }
+
     private void closeSoundLog() {
+        if (audioMarks != null) {
+            try {
+                audioMarks.close();
+            } catch (IOException e) {
+                if (failure == null) failure = e;
+            }
+            audioMarks = null;
+        }
         if (soundLog == null) return;
         HostProbe.nativeNoteStartedSounds(false);
         try {
@@ -251,6 +259,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         String state = HostProbe.nativeStateName();
         int page = HostProbe.nativeMenuPage();
         writeStartedSounds(state, page);
+        writeAudioMark(state, page);
         if (!state.equals(lastState()) || page != lastPage) {
             HostServices.log(String.format(Locale.ROOT, "frame %d: state %s page %d", rendered, state, page));
             lastPage = page;
