@@ -32,6 +32,7 @@
 #include "support/SwfcoreEffectsWriter.h"
 #include "support/AbcSample.h"
 #include "support/AnimatedAssetWriter.h"
+#include "support/SampleSounds.h"
 #include "support/ScriptSample.h"
 #include "support/ShadowVolumeEffectWriter.h"
 #include "support/StringPackWriter.h"
@@ -72,20 +73,6 @@ std::vector<int16_t> note(int frames, int channels, double frequency, double amp
   return samples;
 }
 
-// A loop of whole periods (no click where it wraps), without attack or release.
-std::vector<int16_t> loop(int periods, double frequency, double amplitude, int harmonics) {
-  const int frames = static_cast<int>(std::lround(periods * kRate / frequency));
-  const double exact = periods * static_cast<double>(kRate) / frames;
-  std::vector<int16_t> samples(static_cast<size_t>(frames));
-  const double kTwoPi = 6.283185307179586;
-  for (int i = 0; i < frames; ++i) {
-    double value = 0.0;
-    for (int h = 1; h <= harmonics; ++h) value += std::sin(kTwoPi * exact * h * i / kRate) / h;
-    samples[static_cast<size_t>(i)] = static_cast<int16_t>(amplitude * value / harmonics);
-  }
-  return samples;
-}
-
 bool writeWavSound(const std::string& audio, int id, const std::vector<int16_t>& samples, int channels) {
   kestrtest::WavLayout layout;
   layout.channels = static_cast<uint16_t>(channels);
@@ -97,7 +84,7 @@ bool writeWavSound(const std::string& audio, int id, const std::vector<int16_t>&
 }
 
 // The "Audio" folder: the title and loading music, the menu and interface sounds, the
-// countdown voices, one car's engine loops and the six music containers; every other row
+// countdown voices, the sample game sounds and the six music containers; every other row
 // stays absent, so its handle stays empty.
 bool writeAudio(const std::string& folder) {
   const std::string audio = folder + "Audio/";
@@ -121,9 +108,10 @@ bool writeAudio(const std::string& folder) {
   // Countdown voices: three low beeps and a high one.
   for (int id = 631; id <= 634; ++id)
     writeWavSound(audio, id, note(kRate / 4, 1, id == 634 ? 880.0 : 440.0, 10000.0, 4), 1);
-  // One car's engine loops (the four-cylinder set, 256-266): harmonic-rich loops, each
-  // recorded at its own speed.
-  for (int id = 256; id <= 266; ++id) writeWavSound(audio, id, loop(40, 60.0 + 12.0 * (id - 256), 8000.0, 6), 1);
+  // The engine loops of the sample engine-sound sets, each recorded at its reference RPM,
+  // the gear-change and turbo sounds, the effects and ambiences and the crash cameras.
+  for (const kestrtest::SampleSound& s : kestrtest::sampleGameSounds())
+    kestrtest::writeWholeFile(audio + Audio::AUDIO_FILENAME[s.id], kestrtest::sampleSoundWav(s));
   // The containers: sequences of short segments.
   const struct {
     int id;
@@ -265,8 +253,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!writeAudio(folder)) return 1;
-  // The engine-sound sets: the sample car's (set 8) and its opponents' (set 9) over the
-  // engine loops 256-266.
+  // The engine-sound sets 0 to 10 over the sample engine loops.
   kestrtest::writeWholeFile(folder + "EngineSoundSets.bin", kestrtest::sampleEngineSoundSets());
   if (!writeSampleTrackFiles(folder)) return 1;
   // The garage walk's room and the unlock screen's scene.

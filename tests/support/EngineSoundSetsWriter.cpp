@@ -1,5 +1,7 @@
 #include "EngineSoundSetsWriter.h"
 
+#include "SampleSounds.h"
+
 namespace kestrtest {
 
 namespace {
@@ -38,15 +40,8 @@ std::vector<uint8_t> writeEngineSoundSets(const std::vector<EngineSoundSetRecord
 }
 
 std::vector<uint8_t> sampleEngineSoundSets() {
-  std::vector<EngineSoundSetRecord> sets(10);
-  // On loops from idle to the top, each overlapping the next; the off loops below.
-  const EngineSoundSetRecord car = {
-      {{256, 1000, 1500, 2600}, {257, 2200, 3000, 3800}, {258, 3400, 4200, 5000}, {259, 4600, 5400, 6200},
-       {260, 5800, 6500, 7200}, {261, 6800, 7200, 7600}},
-      {{262, 800, 1500, 3000}, {263, 2600, 3600, 4800}, {264, 4400, 5400, 6400}, {265, 6000, 6800, 7600},
-       {266, 7200, 7600, 8000}}};
-  sets[8] = car;
-  sets[9] = car;
+  std::vector<EngineSoundSetRecord> sets;
+  for (const SampleEngine& engine : sampleEngines()) sets.push_back(engine.loops);
   return writeEngineSoundSets(sets);
 }
 

@@ -18,8 +18,8 @@ struct EngineSoundSetRecord {
 
 std::vector<uint8_t> writeEngineSoundSets(const std::vector<EngineSoundSetRecord>& sets);
 
-// The sample car's sets: set 8 (the player's) and 9 (opponents) over the engine loops
-// 256 to 266, sets 0 to 7 empty records.
+// The sample sets 0 to 10, one per engine-sound type (SampleSounds.h): every set a car's
+// catalogue record can name, and the set after it that its opponents use.
 std::vector<uint8_t> sampleEngineSoundSets();
 
 }  // namespace kestrtest

@@ -123,6 +123,7 @@ int ProfileManager::LoadProfile(int slot) {
   // backup overwritten with defaults.
   const int backup = GetBackupSlot(slot);
   if (backup != slot && SlotFileExists(backup)) return 0;
+  ApplyProfileOptions(&m_profiles[slot]);
   SaveCurrentProfile();
   return 1;
 }
@@ -154,6 +155,7 @@ int ProfileManager::SetCurrentProfile(int slot) {
     RestoreFromBackup(slot, backup);
   } else {
     m_currentSlot = slot;
+    ApplyProfileOptions(&m_profiles[slot]);
     SaveCurrentProfile();
   }
   return 1;

@@ -75,6 +75,9 @@ class ProfileManager : public Singleton<ProfileManager> {
 
   void UpdateProfileForSave(PlayerProfile* profile);
   void UpdateProfileFromLoad(PlayerProfile* profile);
+  // The profile's options to the menus' data base and its volumes to the sound manager, as
+  // a load gives them: a slot that starts from its defaults is heard and shown with them.
+  void ApplyProfileOptions(PlayerProfile* profile);
 
   // The data folder followed by the slot's file name; false (and an empty text) for a
   // slot outside 0 to 2 or a path longer than the buffer.

@@ -162,6 +162,10 @@ void ProfileManager::UpdateProfileForSave(PlayerProfile* profile) {
   FillIndexed(p.m_decalStates, n[P::STATES_DECALS], decals);
 }
 
+void ProfileManager::ApplyProfileOptions(PlayerProfile* profile) {
+  if (profile) ApplyOptions(*profile);
+}
+
 void ProfileManager::UpdateProfileFromLoad(PlayerProfile* profile) {
   if (!profile) return;
   const P& p = *profile;

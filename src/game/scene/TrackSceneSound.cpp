@@ -148,6 +148,9 @@ void TrackScene::InitCarSounds(int set, int onCount, const EngineSoundEntry* on,
   }
   const int lowest = off[0].pitchRpm;
   const int highest = on[onCount - 1].endRpm;
+  // The model plays its loops inside this range: RPM below or above it is heard at its ends.
+  init.minRPM = lowest;
+  init.maxRPM = highest;
   m_soundRpmLow[d] = lowest;
   m_soundRpmTop[d] = highest;
   m_soundRpmHigh[d] = cars && cars->HasLimiterSFX(set) ? on[onCount - 1].startRpm : highest;

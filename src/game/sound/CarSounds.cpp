@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "game/sound/SoundManager.h"
 #include "kestrbase/memory/CustomAlloc.h"
 
 wum::WumEngine* CarSounds::s_rDiz = nullptr;
@@ -316,8 +317,13 @@ void CarSounds::UpdateLoopSet(LoopSet& set, bool onSet) {
     const float pitch = R > 0 ? static_cast<float>(m_RPM) / static_cast<float>(R) : 1.0f;
     Place(emitter, gain);
     s_rDiz->SetPitch(emitter, pitch, 0.0f);
-    if (!playing) s_rDiz->Play(emitter, true, m_loopFadeIn);
+    if (!playing) Started(emitter, set.data[i], true, m_loopFadeIn);
   }
+}
+
+void CarSounds::Started(wum::EmitterHandle& emitter, const wum::DataHandle& data, bool loop, float fadeIn) {
+  s_rDiz->Play(emitter, loop, fadeIn);
+  SoundManager::NoteStarted(data);
 }
 
 void CarSounds::UpdateRumbleSound() {
@@ -341,7 +347,7 @@ void CarSounds::UpdateRumbleSound() {
                           : 1.0f;
   Place(m_rumbleEmitter, gain);
   s_rDiz->SetPitch(m_rumbleEmitter, pitch, 0.0f);
-  if (!playing) s_rDiz->Play(m_rumbleEmitter, true, 0.0f);
+  if (!playing) Started(m_rumbleEmitter, m_rumbleData, true, 0.0f);
 }
 
 void CarSounds::UpdateOneShot(bool trigger, wum::DataHandle& data, wum::EmitterHandle& emitter, int& inProgress,
@@ -352,7 +358,7 @@ void CarSounds::UpdateOneShot(bool trigger, wum::DataHandle& data, wum::EmitterH
     inProgress = 1;
     s_rDiz->Set3DEmitterParameters(emitter, m_emitterParameters);
     Place(emitter, m_volume * gain);
-    s_rDiz->Play(emitter, false, 0.0f);
+    Started(emitter, data, false, 0.0f);
   } else if (inProgress) {
     if (s_rDiz->IsDone(emitter)) {
       emitter = wum::EmitterHandle();
@@ -384,7 +390,7 @@ void CarSounds::UpdateTurboSounds() {
     const bool playing = s_rDiz->IsPlaying(m_spoolEmitter);
     Place(m_spoolEmitter, gain);
     s_rDiz->SetPitch(m_spoolEmitter, r + (1.0f - r) * m_pitchBlend, 0.0f);
-    if (!playing) s_rDiz->Play(m_spoolEmitter, true, 0.0f);
+    if (!playing) Started(m_spoolEmitter, m_spoolData, true, 0.0f);
   }
   if (m_whistleEnabled && MakeEmitter(m_whistleEmitter, m_whistleData, m_priority)) {
     float gain = m_volume * m_whistleGain;
@@ -394,7 +400,7 @@ void CarSounds::UpdateTurboSounds() {
       gain = InterpolateFlatEnded(m_whistleStartRPM, m_whistleFullGainRPM, rpm, 0.0f, gain);
     const bool playing = s_rDiz->IsPlaying(m_whistleEmitter);
     Place(m_whistleEmitter, gain);
-    if (!playing) s_rDiz->Play(m_whistleEmitter, true, 0.0f);
+    if (!playing) Started(m_whistleEmitter, m_whistleData, true, 0.0f);
   }
   if (m_blowOffCount <= 0 || !m_blowOffTable) return;
 
@@ -417,7 +423,7 @@ void CarSounds::UpdateTurboSounds() {
     if (!s_rDiz->IsValid(m_blowOffEmitter)) return;
     s_rDiz->Set3DEmitterParameters(m_blowOffEmitter, m_emitterParameters);
     Place(m_blowOffEmitter, m_volume * m_blowOffGain);
-    s_rDiz->Play(m_blowOffEmitter, false, 0.0f);
+    Started(m_blowOffEmitter, m_blowOffData[k], false, 0.0f);
     m_blowOffIndex = k;
   } else if (s_rDiz->IsDone(m_blowOffEmitter)) {
     m_blowOffEmitter = wum::EmitterHandle();

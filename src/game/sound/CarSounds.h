@@ -182,6 +182,8 @@ class CarSounds {
   void FreeLoops(LoopSet& set);
   void UpdateLoopSet(LoopSet& set, bool playWhenPressed);
   void Place(wum::EmitterHandle& emitter, float gain);
+  // Plays the emitter and tells the sound manager's start listener which sound it plays.
+  void Started(wum::EmitterHandle& emitter, const wum::DataHandle& data, bool loop, float fadeIn);
   bool MakeEmitter(wum::EmitterHandle& emitter, wum::DataHandle& data, int priority);
   void StopEmitter(wum::EmitterHandle& emitter);
   void PauseEmitter(wum::EmitterHandle& emitter);

@@ -110,6 +110,7 @@ void SoundManager::LoadSound(int id) {
       (entry.flags & FLAG_IN_MEMORY) ? wum::WUM_SOURCE_LOADING_TO_RAM : wum::WUM_SOURCE_LOADING_STREAMED;
   entry.data = wum::WumUtils::LoadDataSourceFromFileEx(path, decoder, loading, group);
   entry.missing = !m_engine->IsValid(entry.data);
+  if (!entry.missing) entry.loadedSource = entry.data.GetId();
 }
 
 void SoundManager::UnloadSound(int id) {

@@ -44,6 +44,9 @@ class SoundManager : public Singleton<SoundManager> {
     // The file could not be opened: not tried again until the sound is unloaded, so that
     // a sound played every frame does not look for its missing file every frame.
     bool missing = false;
+    // The engine's id of the data source last loaded for the row (-1 none): players that
+    // keep their own copy of the source are still told apart after an unload.
+    long long loadedSource = -1;
   };
 
   SoundManager();
@@ -165,6 +168,10 @@ class SoundManager : public Singleton<SoundManager> {
   // tells nothing. The desktop launcher's sound log listens; null for none.
   typedef void (*StartListener)(int id);
   static void SetStartListener(StartListener listener);
+  // A sound started on one of the table's data sources by another player of it (the car
+  // engine-sound models): the start listener is told the row that loaded the source, also
+  // after the row has let go of it (an unload).
+  static void NoteStarted(const wum::DataHandle& data);
 
   // The listener of the 3D sounds: the game camera's eye, the point it looks at and its up
   // vector, in world coordinates; false while there is no camera. The camera sits above

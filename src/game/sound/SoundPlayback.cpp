@@ -27,6 +27,16 @@ void SoundManager::SetStartListener(StartListener listener) { s_startListener = 
 
 void SoundManager::SetListenerFrame(ListenerFrame frame) { s_listenerFrame = frame; }
 
+void SoundManager::NoteStarted(const wum::DataHandle& data) {
+  SoundManager* sound = s_startListener ? PeekInstance() : nullptr;
+  if (!sound || !sound->m_entries || data.IsInvalid()) return;
+  for (int id = 0; id < sound->m_entryCount; ++id) {
+    if (sound->m_entries[id].loadedSource != data.GetId()) continue;
+    s_startListener(id);
+    return;
+  }
+}
+
 void SoundManager::RefreshMusicGroup() {
   if (s_externalMusicQuery() == 1)
     SetVolume(GROUP_MUSIC, 0.0f);

@@ -2,6 +2,7 @@
 // by python3's struct and by the test writer.
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "game/objects/CameraScript.h"
 #include "game/objects/Checkpoint.h"
 #include "game/objects/ObjectsFixture.h"
+#include "game/sound/Audio.h"
 #include "io/CMemoryWriteFile.h"
 
 using kestrtest::LevelObjectWriter;
@@ -251,7 +253,34 @@ TEST_F(ObjectsTest, TheShippedSampleLevelObjectsReadInPython3AndInTheManager) {
   EXPECT_EQ(std::vector<uint8_t>(pack.begin() + from, pack.begin() + to), objects) << "the track pack's level objects";
   load(objects);
   EXPECT_STREQ(manager->GetSkyTexture(), "sky.tga");
-  EXPECT_STREQ(manager->GetAmbiantSound(), "amb_wind");
+  EXPECT_STREQ(manager->GetAmbiantSound(), "AMB_COUNTRYSIDE");
+  // Every sound the records name is a row of the sound table (by its id name, as the sound
+  // manager looks it up) whose file the data folder holds, the crate's variants too.
+  const struct {
+    int type, record, attribute, variants;
+  } sounds[] = {{1, 0, 8, 0}, {1, 1, 8, 0}, {4, 0, 8, 0},  {5, 0, 8, 0},  {8, 0, 8, 0}, {8, 2, 8, 0},
+                {10, 0, 9, 0}, {10, 3, 9, 0}, {11, 0, 7, 0}, {12, 0, 5, 2}, {21, 0, 1, 0}};
+  std::vector<const char*> names = {manager->GetAmbiantSound()};
+  std::vector<int> variants = {0};
+  for (const auto& s : sounds) {
+    names.push_back(manager->GetObj(s.type)->SceneObjGetAttributeString(static_cast<unsigned>(s.record), s.attribute));
+    variants.push_back(s.variants);
+  }
+  EXPECT_EQ(manager->GetObj(12)->SceneObjGetAttributeInt(0, 6), 2);
+  for (size_t n = 0; n < names.size(); ++n) {
+    ASSERT_NE(names[n], nullptr);
+    int id = -1;
+    for (int row = 0; row < Audio::AUDIO_COUNT && id < 0; ++row)
+      if (std::string(Audio::AUDIO_ID_NAME[row]) == names[n]) id = row;
+    ASSERT_GE(id, 0) << names[n];
+    for (int v = 0; v <= std::max(0, variants[n] - 1); ++v) {
+      const std::string audio = std::string(KESTR_BINARY_DIR "/data/Audio/") + Audio::AUDIO_FILENAME[id + v];
+      EXPECT_TRUE(std::ifstream(audio).good()) << names[n] << ": " << audio;
+      const std::string name = names[n];
+      EXPECT_EQ(std::string(Audio::AUDIO_ID_NAME[id + v]).compare(0, name.size() - 1, name, 0, name.size() - 1), 0)
+          << "a variant of " << name;
+    }
+  }
   EXPECT_FALSE(manager->IsOppositeSideDriving());
   const int counts[][2] = {{1, 2}, {4, 1},  {5, 1},  {8, 3},  {10, 4}, {11, 1}, {12, 1},
                            {14, 1}, {16, 1}, {18, 1}, {19, 1}, {20, 3}, {21, 1}, {23, 1}};

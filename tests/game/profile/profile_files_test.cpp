@@ -18,6 +18,7 @@
 #include "game/career/SponsorMng.h"
 #include "game/career/TrackManager.h"
 #include "game/career/TuningManager.h"
+#include "game/sound/SoundManager.h"
 #include "menu/FlashDataBase.h"
 #include "menu/ProfileNatives.h"
 #include "support/ProfileFileWriter.h"
@@ -499,5 +500,32 @@ TEST_F(ProfileFiles, ALoadAppliesTheControlTypeAndTheVolumesToTheDataBase) {
     EXPECT_EQ(numbers, (std::map<int, double>{{1, 10}, {2, 20}, {3, 40}, {4, 50}, {5, 30}, {45, row.steering},
                                                  {48, row.throttle}}));
   }
+  FlashDataBase::ManageInstance(true);
+}
+
+// The first launch, with no save files, is heard and shown with the default options, as
+// every later launch that loads them from the file it saved: master volume 70 (the
+// mixer's master gain half of 0.7), the four other volumes 100.
+TEST_F(ProfileFiles, TheFirstLaunchAppliesTheDefaultOptionsAsTheSecondLoadsThem) {
+  FlashDataBase* db = FlashDataBase::ManageInstance(false);
+  SoundManager* sound = Game::GetSoundManager();
+  ASSERT_NE(sound, nullptr);
+  const int labels[] = {1, 2, 3, 4, 5};  // master, music, effects, engine, co-driver
+  for (int launch = 1; launch <= 2; ++launch) {
+    SCOPED_TRACE(launch);
+    EXPECT_EQ(exists("profile1.sav"), launch == 2);
+    for (int label : labels) db->WriteToDB<double>(label, -7);  // no value a launch writes
+    sound->SetMasterVolume(2.0f);
+    for (int group = 1; group <= 4; ++group) sound->SetVolume(group, 0.25f);
+    ProfileManager launched;
+    launched.SetCurrentProfile(ProfileManager::PROFILE_INIT);
+    launched.SetCurrentProfile(ProfileManager::PROFILE_MAIN);
+    std::map<int, double> numbers;
+    for (int label : labels) numbers[label] = db->ReadFromDBDouble(label);
+    EXPECT_EQ(numbers, (std::map<int, double>{{1, 70}, {2, 100}, {3, 100}, {4, 100}, {5, 100}}));
+    EXPECT_FLOAT_EQ(sound->GetMasterVolume(), 0.35f);
+    for (int group = 1; group <= 4; ++group) EXPECT_FLOAT_EQ(sound->GetVolume(group), 1.0f) << group;
+  }
+  SoundManager::ManageInstance(true);
   FlashDataBase::ManageInstance(true);
 }

@@ -4,13 +4,17 @@
 #include <kestrhost/log_capture.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "game/scene/EngineSoundSets.h"
 #include "io/CMemoryReadFile.h"
 #include "io/IReadFile.h"
+#include "game/sound/Audio.h"
 #include "support/EngineSoundSetsWriter.h"
+#include "support/SampleSounds.h"
 
 namespace {
 
@@ -36,6 +40,23 @@ bool readSet(const std::vector<unsigned char>& bytes, int index, EngineSoundSet*
   const bool ok = ReadEngineSoundSet(file, index, set);
   file->drop();
   return ok;
+}
+
+// The frequency of the strongest bin of sox's spectrum of the file.
+double strongestFrequency(const std::string& wav) {
+  double best = -1.0, at = -1.0;
+  if (FILE* pipe = popen(("sox '" + wav + "' -n stat -freq 2>&1").c_str(), "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe)) {
+      double f = 0.0, power = 0.0;
+      if (std::sscanf(line, "%lf %lf", &f, &power) == 2 && f > 20.0 && power > best) {
+        best = power;
+        at = f;
+      }
+    }
+    pclose(pipe);
+  }
+  return at;
 }
 
 void put32(std::vector<unsigned char>& bytes, size_t at, uint32_t v) {
@@ -110,20 +131,46 @@ TEST(EngineSoundSets, SetsOutsideTheFileGiveNoEngineSound) {
 }
 
 // The sample's sets: the test writer's bytes are python's for the same sets (unused
-// directory bytes aside), and sets 8 and 9 name the engine loops 256 to 266.
-TEST(EngineSoundSets, TheSampleSetsReadBackOverTheEngineLoops) {
-  const std::vector<unsigned char> sample = kestrtest::sampleEngineSoundSets();
+// directory bytes aside). The shipped file holds them: every set a car can name (0 to 9)
+// and the one after it that its opponents use has on and off loops in overlapping bands,
+// each loop a file of the data folder whose strongest frequency (sox's spectrum) is the
+// firing frequency of its reference RPM, so that a loop pitched by RPM / reference plays
+// the firing frequency of RPM.
+TEST(EngineSoundSets, TheShippedSetsHoldLoopsRecordedAtTheirReferenceRpm) {
   const std::vector<unsigned char> small = kestrtest::writeEngineSoundSets({{{{256, 1, 2, 3}}, {{257, 4, 5, 6}}}});
   std::vector<unsigned char> python = pythonSets("[[[[256,1,2,3]],[[257,4,5,6]]]]");
   ASSERT_EQ(python.size(), small.size());
   python[6] = python[7] = 0;  // the two bytes not read
   EXPECT_EQ(python, small);
-  for (int index : {8, 9}) {
+  std::ifstream in(KESTR_BINARY_DIR "/data/EngineSoundSets.bin", std::ios::binary);
+  const std::vector<unsigned char> shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(shipped, kestrtest::sampleEngineSoundSets());
+  const std::vector<kestrtest::SampleEngine> engines = kestrtest::sampleEngines();
+  ASSERT_EQ(engines.size(), 11u);
+  for (int index = 0; index <= 10; ++index) {
     EngineSoundSet set;
-    ASSERT_TRUE(readSet(sample, index, &set)) << index;
-    ASSERT_EQ(set.on.size(), 6u);
-    ASSERT_EQ(set.off.size(), 5u);
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(set.on[i].id, 256 + static_cast<int>(i));
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(set.off[i].id, 262 + static_cast<int>(i));
+    ASSERT_TRUE(readSet(shipped, index, &set)) << index;
+    ASSERT_GE(set.on.size(), 2u) << index;
+    ASSERT_GE(set.off.size(), 2u) << index;
+    for (const std::vector<EngineSoundEntry>* loops : {&set.on, &set.off}) {
+      for (size_t i = 0; i < loops->size(); ++i) {
+        const EngineSoundEntry& e = (*loops)[i];
+        EXPECT_TRUE(e.startRpm < e.pitchRpm && e.pitchRpm < e.endRpm) << index << " " << e.id;
+        if (i > 0) {
+          EXPECT_LT(e.startRpm, (*loops)[i - 1].endRpm) << "bands overlap: " << index << " " << e.id;
+        }
+        const std::string file = std::string(KESTR_BINARY_DIR "/data/Audio/") + Audio::AUDIO_FILENAME[e.id];
+        const int cylinders = engines[static_cast<size_t>(index)].cylinders;
+        const double firing = cylinders ? e.pitchRpm * cylinders / 120.0 : e.pitchRpm * 8.0 / 60.0;
+        // The spectrum's bins are 22050 / 4096 Hz apart.
+        EXPECT_NEAR(strongestFrequency(file), firing, 6.0) << file;
+      }
+    }
+    // The player's reduced rows are the same loops at 16 kHz.
+    if (index % 2 == 0 && index != 4) {
+      EXPECT_NEAR(strongestFrequency(std::string(KESTR_BINARY_DIR "/data/Audio/") + Audio::AUDIO_FILENAME[set.on[0].id + 120]),
+                  strongestFrequency(std::string(KESTR_BINARY_DIR "/data/Audio/") + Audio::AUDIO_FILENAME[set.on[0].id]), 6.0)
+          << index;
+    }
   }
 }

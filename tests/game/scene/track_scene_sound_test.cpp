@@ -92,6 +92,44 @@ TEST_F(TrackSceneSoundTest, TheSetGivesEachCarItsRangeAndThePlayerTheReducedLoop
   EXPECT_EQ(scene->m_floorSoundSlot, -1);
 }
 
+// The model's range is the set's: a car revving inside it is heard on the loop whose band
+// holds the mapped RPM, pitched by RPM over the loop's own; a model left without a range
+// holds every RPM at 0 and plays nothing.
+TEST_F(TrackSceneSoundTest, ThePlayersEngineIsHeardOnTheLoopOfItsRevs) {
+  DeviceConfig::s_useFullSounds = true;
+  initCars(1);
+  scene->m_soundRpmHigh[0] = 7000;  // no limiter band: the map reaches the top
+  CarSoundView car;
+  car.gear = 2;
+  car.topGear = 5;
+  car.shiftRpm = 6000;
+  car.maxRpm = 7000;
+  car.throttle = 100;
+  car.nitroLevel = -1;
+  car.rpm = 2800;  // 1500 + 5500 * 800 / 4000 = 2600 once the filter has settled
+  std::vector<int16_t> pcm;
+  // The race's transitions unload every sound the table holds: the models keep theirs.
+  sound->UnloadAllSounds();
+  static std::vector<int> started;
+  started.clear();
+  SoundManager::SetStartListener([](int id) { started.push_back(id); });
+  for (int i = 0; i < 60; ++i) {
+    scene->UpdateCarSounds(16, {car});
+    pcm = frame();
+  }
+  SoundManager::SetStartListener(nullptr);
+  // The start listener hears the loop as the row it was loaded from, once, though the row
+  // no longer holds it.
+  EXPECT_EQ(started, std::vector<int>{256});
+  CarSounds& model = *scene->m_carSounds[0];
+  EXPECT_NEAR(model.GetRPM(), 2600, 2);
+  wum::WumEngine* engine = wum::WumEngine::GetWumEngine();
+  ASSERT_TRUE(engine->IsPlaying(model.OnLoopEmitter(0)));
+  EXPECT_NEAR(engine->GetPitch(model.OnLoopEmitter(0)), model.GetRPM() / 2000.0f, 1e-3f);
+  EXPECT_FALSE(engine->IsValid(model.OnLoopEmitter(1)));  // 2600 lies below its band
+  EXPECT_GT(energy(pcm), 0.0);
+}
+
 TEST_F(TrackSceneSoundTest, OnlyTheNearestOpponentsRunFromTheCountdownOn) {
   struct Case {
     int limit, menu;

@@ -34,25 +34,26 @@ std::vector<uint8_t> sampleLevelObjectBytes(const SampleTrackGeometry& track) {
   typedef SSampleObjectPlaces P;
   LevelObjectWriter level;
   // Positions 0 and 3 of the settings record are not read by the game.
-  level.record(0, "level", {0, 0, 0}).integer(0, 0).text(1, "sky.tga").text(2, "amb_wind").integer(3, 0)
+  level.record(0, "level", {0, 0, 0}).integer(0, 0).text(1, "sky.tga").text(2, "AMB_COUNTRYSIDE").integer(3, 0)
       .boolean(4, false);
-  bonus(level, 1, "nitro01", above(track, P::Nitro1), 20, 3000, "Objects\\Nitro.bdae", "nitro_pick");
-  bonus(level, 1, "nitro02", above(track, P::Nitro2), 20, 3000, "Objects\\Nitro.bdae", "nitro_pick");
-  bonus(level, 5, "cash01", above(track, P::Cash), 500, -1, "Objects\\Cash.bdae", "cash_pick");
-  bonus(level, 4, "pad01", above(track, P::Pad, 5.0f), 40, 1000, "Objects\\PowerPad.bdae", "pad_boost");
+  bonus(level, 1, "nitro01", above(track, P::Nitro1), 20, 3000, "Objects\\Nitro.bdae", "SFX_PICKUP_NITRO_BLUE");
+  bonus(level, 1, "nitro02", above(track, P::Nitro2), 20, 3000, "Objects\\Nitro.bdae", "SFX_PICKUP_NITRO_BLUE");
+  bonus(level, 5, "cash01", above(track, P::Cash), 500, -1, "Objects\\Cash.bdae", "SFX_PICKUP_DOLLAR_YELLOW");
+  bonus(level, 4, "pad01", above(track, P::Pad, 5.0f), 40, 1000, "Objects\\PowerPad.bdae", "SFX_INSTANT_BOOST");
   // The crate: pinned, model, three animations, first sound and variants, radius -1 (its
   // box), box width, unused, box length, culling distance (default).
   level.record(12, "crate01", above(track, P::Crate), {0, 45, 0}, MODEL_SCALE).boolean(0, false).text(1, "Objects\\Crate.bdae")
-      .text(2, "").text(3, "").text(4, "").text(5, "crate_hit").integer(6, 2).integer(7, -1).integer(8, 60)
+      .text(2, "").text(3, "").text(4, "").text(5, "SFX_IMPACT_SMALL_1").integer(6, 2).integer(7, -1).integer(8, 60)
       .integer(9, 0).integer(10, 60).integer(11, -1);
   // The sign and the area that takes it: link 7, every lap, always.
   level.record(11, "sign01", above(track, P::Sign), {0, 0, 0}, MODEL_SCALE).integer(0, 7).boolean(1, false).text(2, "Objects\\Sign.bdae")
-      .text(3, "").text(4, "").text(5, "").text(6, "").text(7, "sign_hit").boolean(8, false).text(9, "").text(10, "")
+      .text(3, "").text(4, "").text(5, "").text(6, "").text(7, "SFX_HIT_SHORT_METAL_POLE_1").boolean(8, false).text(9, "").text(10, "")
       .text(11, "").boolean(12, false).boolean(13, false);
   level.record(14, "sign01_trigger", above(track, P::Sign - 1, 0.0f)).integer(0, 7).integer(1, -1).integer(2, 200)
       .integer(3, 0).integer(4, 120).integer(5, 100).integer(6, 0).integer(7, -1).text(8, "");
-  // The invisible triggers: model none, then their own settings.
-  level.record(21, "horn01", above(track, 26, 0.0f), {0, 0, 0}, {15, 15, 15}).text(0, "").text(1, "horn")
+  // The invisible triggers: model none, then their own settings. Every sound is named by
+  // its row's id name in the game's sound table.
+  level.record(21, "passby01", above(track, 26, 0.0f), {0, 0, 0}, {15, 15, 15}).text(0, "").text(1, "SFX_PASSBY_RIGHTLANE_CAR_01")
       .integer(2, 0).integer(3, -1).integer(4, 2000).boolean(5, false);
   level.record(23, "rain01", above(track, 28, 0.0f)).text(0, "").integer(1, 1).integer(2, 40).integer(3, 200)
       .integer(4, 30).integer(5, 5).integer(6, -1).integer(7, 300).integer(8, 5000);
@@ -65,14 +66,14 @@ std::vector<uint8_t> sampleLevelObjectBytes(const SampleTrackGeometry& track) {
   for (int order = 1; order <= 3; ++order)
     level.record(8, "checkpoint0" + std::to_string(order), above(track, checkpoints[order - 1], 0.0f), {0, 0, 0}, MODEL_SCALE)
         .integer(0, 0).boolean(1, order == 3).integer(2, -1).text(3, "Objects\\Checkpoint.bdae").text(4, "").text(5, "")
-        .integer(6, 0).integer(7, 0).text(8, "checkpoint").integer(9, order);
+        .integer(6, 0).integer(7, 0).text(8, "SFX_SCORE_STAR").integer(9, order);
   // The collector's items on the centre route: unused, pinned, respawn none, model, four
   // animations, unused, pick-up sound, line.
   for (unsigned k = 0; k < 4; ++k) {
     level.record(10, "collect0" + std::to_string(k + 1), above(track, P::Collectible1 + 4 * k), {0, 0, 0}, MODEL_SCALE)
         .integer(0, 0).boolean(1, false).integer(2, -1).text(3, "Objects\\Collectible.bdae");
     for (uint8_t a = 4; a <= 8; ++a) level.text(a, "");
-    level.text(9, "collect_pick").text(10, "CENTER_ROUTE");
+    level.text(9, "SFX_PICKUP_DOLLAR_BLUE").text(10, "CENTER_ROUTE");
   }
   // The track preview's shots: a look-at shot, a blend to chase preset 4 (from preset 1,
   // which the first shot names), and the scene file's "PreviewCam_node" on its

@@ -22,6 +22,8 @@ public class AudioTrack {
     private long pausedNanos;
     private long pauseStart = -1;
     private boolean playing;
+    // Frames the latest track with a file has written into it, for the launcher's audio marks.
+    private static volatile long fileFrames;
 
     public AudioTrack(int streamType, int sampleRateInHz, int channelConfig, int audioFormat,
                       int bufferSizeInBytes, int mode) {
@@ -37,11 +39,17 @@ public class AudioTrack {
                 file = new RandomAccessFile(path, "rw");
                 file.setLength(0);
                 writeHeader();
+                fileFrames = 0;
             } catch (IOException e) {
                 file = null;
                 System.err.println("AudioTrack: cannot write " + path + ": " + e.getMessage());
             }
         }
+    }
+
+    /** The frames written so far into the WAV file of the latest track that has one. */
+    public static long framesInFile() {
+        return fileFrames;
     }
 
     public static int getMinBufferSize(int sampleRateInHz, int channelConfig, int audioFormat) {
@@ -101,6 +109,7 @@ public class AudioTrack {
                     file.write(audioData, offsetInBytes, sizeInBytes);
                     dataBytes += sizeInBytes;
                     writeHeader();
+                    fileFrames = dataBytes / (2 * channels);
                 } catch (IOException e) {
                     System.err.println("AudioTrack: " + e.getMessage());
                 }

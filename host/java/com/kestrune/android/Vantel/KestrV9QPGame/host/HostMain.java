@@ -23,6 +23,10 @@ import java.util.Locale;
  * script give the same frames and saves; without one the library runs on the wall clock.
  * With --sound-log the file gets a line for each sound the game starts, after the frame
  * that started it: "frame <n> state <state> page <page> sound <id> <id name> <file name>".
+ * With --audio-marks the file gets, every 15th frame, where the --audio file stands and the
+ * HUD's speed text (empty outside a race): "frame <n> state <state> page <page> audio
+ * <frames in the file> speed <text>", so that the file can be matched to the game's frames
+ * whatever the machine's pace.
  */
 public final class HostMain {
     static final class Options {
@@ -40,11 +44,12 @@ public final class HostMain {
         Path resources;
         Path script;
         Path soundLog;
+        Path audioMarks;
     }
 
     static final String USAGE = "usage: HostMain [--width N] [--height N] [--frames N] [--language N]"
             + " [--data DIR] [--out DIR] [--res DIR] [--script FILE] [--save-every N] [--frame-ms N]"
-            + " [--seed N] [--audio FILE] [--sound-log FILE] [--wifi-ip A.B.C.D]";
+            + " [--seed N] [--audio FILE] [--sound-log FILE] [--audio-marks FILE] [--wifi-ip A.B.C.D]";
 
     public static void main(String[] args) {
         Options o;
@@ -97,6 +102,7 @@ public final class HostMain {
                 case "--audio": System.setProperty("kestrv9q.audio.file", fromStart(v).toString()); break;
                 // Each sound the game's sound manager starts, a line each with its frame.
                 case "--sound-log": o.soundLog = fromStart(v); break;
+                case "--audio-marks": o.audioMarks = fromStart(v); break;
                 // The Wi-Fi address the game sees (network play on one machine uses 127.0.0.1).
                 case "--wifi-ip": {
                     final int packed = packedAddress(v);

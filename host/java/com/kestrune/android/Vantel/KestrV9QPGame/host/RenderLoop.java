@@ -50,6 +50,8 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
     private HostEGL egl;
     // The --sound-log file, null without one (render thread).
     private BufferedWriter soundLog;
+    // The --audio-marks file, null without one (render thread).
+    private BufferedWriter audioMarks;
     private int rendered;
     private double totalMs;
     private double worstMs;
@@ -184,6 +186,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
     }
 
     private void openSoundLog() throws IOException {
+        if (options.audioMarks != null) audioMarks = Files.newBufferedWriter(options.audioMarks, StandardCharsets.UTF_8);
         if (options.soundLog == null) return;
         soundLog = Files.newBufferedWriter(options.soundLog, StandardCharsets.UTF_8);
         HostProbe.nativeNoteStartedSounds(true);
@@ -200,7 +203,22 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         soundLog.flush();
     }
 
+    /** Every 15th frame: where the sound file stands and the HUD's speed text. */
+    private void writeAudioMark(String state, int page) throws IOException {
+        if (audioMarks == null || rendered % 15 != 0) return;
+        audioMarks.write(String.format(Locale.ROOT, "frame %d state %s page %d audio %d speed %s\n", rendered, state, page,
+                android.media.AudioTrack.framesInFile(), HostProbe.nativeHudSpeedText()));
+    }
+
     private void closeSoundLog() {
+        if (audioMarks != null) {
+            try {
+                audioMarks.close();
+            } catch (IOException e) {
+                if (failure == null) failure = e;
+            }
+            audioMarks = null;
+        }
         if (soundLog == null) return;
         HostProbe.nativeNoteStartedSounds(false);
         try {
@@ -241,6 +259,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         String state = HostProbe.nativeStateName();
         int page = HostProbe.nativeMenuPage();
         writeStartedSounds(state, page);
+        writeAudioMark(state, page);
         if (!state.equals(lastState()) || page != lastPage) {
             HostServices.log(String.format(Locale.ROOT, "frame %d: state %s page %d", rendered, state, page));
             lastPage = page;
