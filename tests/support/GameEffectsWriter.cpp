@@ -5,7 +5,9 @@
 #include <deque>
 
 #include "BdaeWriter.h"
+#include "DefaultEffectsWriter.h"
 #include "EffectWriterParts.h"
+#include "TempDataFolder.h"
 
 namespace kestrtest {
 
@@ -193,6 +195,12 @@ CustomEffectsWriter sphereMapEffects(const char* name) {
 }
 
 bool writeGameEffects(const std::string& folder) {
+  // The shaders of the car effect scenes' particles.
+  for (const char* f : {"GameParticleSmoke.fsh", "GameParticleGlow.fsh"}) {
+    const std::vector<unsigned char> text = readWholeFile(defaultEffectShaderSourceFolder() + f);
+    if (text.empty()) return false;
+    writeWholeFile(folder + f, text);
+  }
   CustomEffectsWriter custom;
   addRoadSpecularEffects(custom);
   addCarShadowEffect(custom);

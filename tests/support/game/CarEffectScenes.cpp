@@ -21,7 +21,9 @@ struct EffectSpec {
 };
 
 // The particles' vertex colours times the material's "Diffuse Color" (white until the car
-// tints it), added to the frame or blended over it; both faces, depth tested, not written.
+// tints it) as round soft spots: glowing ones added to the frame, puffs of smoke or dust
+// blended over it, thin enough for the road to show through; both faces, depth tested, not
+// written.
 const SGameEffect& ParticleEffect(bool additive) {
   static const SGameStates glow = {effects::SrcAlpha, effects::One,
                                    effects::LessOrEqual << 12 | effects::BlendBit | effects::DepthTestBit};
@@ -29,10 +31,10 @@ const SGameEffect& ParticleEffect(bool additive) {
                                     effects::LessOrEqual << 12 | effects::BlendBit | effects::DepthTestBit};
   static const SGameEffect effects[2] = {
       {"fx_particles_blend",
-       {{"Default", "DefaultColor.vsh", "DefaultColorMaterial.fsh", true, &cover}},
+       {{"Default", "DefaultTextured.vsh", "GameParticleSmoke.fsh", true, &cover}},
        {{"Diffuse Color", 7, 6, "diffusecolor"}}},
       {"fx_particles_additive",
-       {{"Default", "DefaultColor.vsh", "DefaultColorMaterial.fsh", true, &glow}},
+       {{"Default", "DefaultTextured.vsh", "GameParticleGlow.fsh", true, &glow}},
        {{"Diffuse Color", 7, 6, "diffusecolor"}}}};
   return effects[additive ? 1 : 0];
 }
