@@ -195,8 +195,8 @@ CustomEffectsWriter sphereMapEffects(const char* name) {
 }
 
 bool writeGameEffects(const std::string& folder) {
-  // The shaders of the car effect scenes' particles.
-  for (const char* f : {"GameParticleSmoke.fsh", "GameParticleGlow.fsh"}) {
+  // The shaders of the car effect scenes' particles and of the car's shadow plane.
+  for (const char* f : {"GameParticleSmoke.fsh", "GameParticleGlow.fsh", "GameShadowPlane.fsh"}) {
     const std::vector<unsigned char> text = readWholeFile(defaultEffectShaderSourceFolder() + f);
     if (text.empty()) return false;
     writeWholeFile(folder + f, text);

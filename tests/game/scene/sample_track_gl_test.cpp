@@ -984,7 +984,7 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
     for (int i = 2; i < RaceCar::NITRO_NODES; ++i) shown += car->m_nitroEffectNodes[i]->isVisible() ? 1 << i : 0;
     return shown == (first < 0 ? 0 : 3 << first);
   };
-  // A frame with the car's body and some of its nitro effects held hidden, their
+  // A frame with the car's body, its shadow and some of its nitro effects held hidden, their
   // visibility kept: the effects lie over the clear colour.
   auto shootWithout = [&](bool stages, bool trails) {
     std::vector<std::pair<strova::scene::ISceneNode*, bool>> held;
@@ -993,7 +993,8 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
       held.emplace_back(node, node->isVisible());
       node->setVisible(false);
     };
-    for (const char* body : {"BoxRes", "LowRes", "FullRes", "HiRes"}) hide(SceneHelper::FindNodeByName(car->m_node, body));
+    for (const char* body : {"BoxRes", "LowRes", "FullRes", "HiRes", "ShadowPlane"})
+      hide(SceneHelper::FindNodeByName(car->m_node, body));
     if (stages)
       for (strova::scene::ISceneNode* node : car->m_nitroEffectNodes) hide(node);
     if (trails)
