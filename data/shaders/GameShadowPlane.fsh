@@ -9,5 +9,5 @@ void main(void)
     vec2 d = abs(vUV * 2.0 - 1.0);
     float soft = (1.0 - smoothstep(0.55, 1.0, d.x)) * (1.0 - smoothstep(0.7, 1.0, d.y));
     vec4 c = vColor * diffusecolor;
-    gl_FragColor = vec4(c.rgb, c.a * soft * 0.6);
+    gl_FragColor = vec4(c.rgb, c.a * soft * 0.5);
 }

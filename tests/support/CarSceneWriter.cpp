@@ -281,10 +281,10 @@ std::vector<uint8_t> carSceneBytes(const SCarScene& s) {
   }
   writeQuads(w, geometries.at(4 * bdae::GeometrySize), "wheel-mesh", {{-0.1f, 0.1f, -0.1f, 0.1f}}, s.Scale);
   writeQuads(w, geometries.at(5 * bdae::GeometrySize), "small-mesh", {{-0.05f, 0.05f, -0.05f, 0.05f}}, s.Scale);
-  // The shadow on the road: a flat quad about as wide as the full body, from beyond the
-  // front wheels to beyond the back ones, level with the body's lower edge.
+  // The shadow on the road: a flat quad about as wide as the full body, from the front
+  // wheels to the back ones, level with the body's lower edge.
   const float shadowHalf = s.BodyWidths[2] / 2;
-  writeQuads(w, geometries.at(6 * bdae::GeometrySize), "shadow-mesh", {{-shadowHalf, shadowHalf, -1.7f, 1.7f}},
+  writeQuads(w, geometries.at(6 * bdae::GeometrySize), "shadow-mesh", {{-shadowHalf, shadowHalf, -1.5f, 1.5f}},
              s.Scale, true, -0.5f);
   if (s.Morph) {
     const float half = s.BodyWidths[2] / 2;
