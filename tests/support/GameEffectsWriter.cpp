@@ -149,8 +149,11 @@ void addCarShadowEffect(CustomEffectsWriter& writer) {
 }
 
 void addLensFlareEffect(CustomEffectsWriter& writer) {
+  // Light added over whatever the frame holds, the far sky included: the track hides the
+  // flare itself when scenery stands between the camera and the sun.
+  static const SGameStates over = {effects::SrcAlpha, effects::One, effects::LessOrEqual << 12 | effects::BlendBit};
   writer.add(SGameEffect{"Lens Flare Effect",
-                         {{"lensflare", "GameLensFlare.vsh", "GameLensFlare.fsh", true}},
+                         {{"lensflare", "GameLensFlare.vsh", "GameLensFlare.fsh", true, &over}},
                          {{"Texture", AssetSampler2D, TextureType, "texture"}}});
 }
 
