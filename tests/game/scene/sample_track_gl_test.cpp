@@ -25,6 +25,7 @@
 #include "SCreationParameters.h"
 #include "collada/database/CColladaDatabase.h"
 #include "collada/database/ColladaNodeTypes.h"
+#include "collada/nodes/CParticleSystemSceneNode.h"
 #include "collada/nodes/IParticleSystemSceneNode.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
@@ -946,8 +947,10 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
   dir.normalize();
   const int frames = 20;
   const vector3df end = start + dir * (40.0f * frames);
+  eye = end - dir * 270 + vector3df(0, 250, 0);
+  target = end - dir * 120;
   auto shoot = [&]() {
-    LookFrom(manager, end - dir * 270 + vector3df(0, 250, 0), end - dir * 120);
+    LookFrom(manager, eye, target);
     strova::video::IVideoDriver* driver = manager->getVideoDriver();
     for (int pass = 0; pass < 2; ++pass) {
       driver->beginScene();
@@ -1100,6 +1103,26 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
   EXPECT_GT(flamePixels, 10) << "flame pixels compared";
   EXPECT_LE(flameWorst, 4.0f) << "the level 0 flame colour";
   EXPECT_LT(flameOther, 0.2f) << "level 1's flame colour would not fit";
+  // Each stage node keeps a dozen flames alive (60 a second, a fifth of a second each),
+  // streaming out behind the car: most of them in the frame (the newest pass below its
+  // bottom edge), and the flame frame differs from the idle one at the pixel glm puts
+  // each of those flames' centre.
+  int flameCount = 0, inFrame = 0, flamesSeen = 0;
+  for (int i : {2, 3}) {
+    auto* node = dynamic_cast<strova::collada::CParticleSystemSceneNode*>(FirstParticleSystem(car->m_nitroEffectNodes[i]));
+    ASSERT_NE(node, nullptr) << i;
+    for (const strova::ps::SParticle& p : node->getParticleSystem()->getParticles()) {
+      ++flameCount;
+      const glm::ivec2 at = project(p.Position);
+      if (at.x < 0 || at.y < 0 || at.x >= W || at.y >= H) continue;
+      ++inFrame;
+      const size_t k = 4 * (static_cast<size_t>(H - 1 - at.y) * W + static_cast<size_t>(at.x));
+      if (std::abs(int(flames[k]) - int(idle[k])) + std::abs(int(flames[k + 2]) - int(idle[k + 2])) > 6) ++flamesSeen;
+    }
+  }
+  EXPECT_EQ(flameCount, 24) << "twelve flames a stage node";
+  EXPECT_GE(inFrame, 16) << "the flames stream behind the car";
+  EXPECT_EQ(flamesSeen, inFrame) << "every flame in the frame shows";
   // Ended: the stage nodes go back to idle (hidden by the clip) and the trail fades out.
   drive(false);
   EXPECT_LT(car->m_trailIntensity[4], 1.0f);

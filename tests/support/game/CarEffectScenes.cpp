@@ -57,7 +57,7 @@ SParticleAssetRecords EffectRecords(const EffectSpec& e, float scale) {
   emitter.Floats[classic_emitter::Life] = e.life;
   emitter.Floats[classic_emitter::TargetSize] = e.size * scale;
   emitter.Floats[classic_emitter::Speed] = e.speed * scale;
-  emitter.Floats[classic_emitter::SpeedVariation] = e.speed * scale * 0.3f;
+  emitter.Floats[classic_emitter::SpeedVariation] = 0.3f;  // a share of the speed
   emitter.Ints[classic_emitter::DirectionType] = 1;
   emitter.Direction = {e.direction[0], e.direction[1], e.direction[2], e.direction[3]};
   emitter.Sizes = {0.2f * scale, 0.1f * scale, 0.2f * scale};
