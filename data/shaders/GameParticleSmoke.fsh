@@ -9,5 +9,5 @@ void main(void)
     float r = length(vUV * 2.0 - 1.0);
     float puff = 1.0 - smoothstep(0.15, 1.0, r);
     vec4 c = vColor * diffusecolor;
-    gl_FragColor = vec4(c.rgb, c.a * puff * 0.45);
+    gl_FragColor = vec4(c.rgb, c.a * puff * 0.22);
 }

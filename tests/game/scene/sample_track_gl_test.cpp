@@ -1130,3 +1130,91 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
   Game::s_pInstance->m_pScene = nullptr;
   TrackScene::SetEffects(nullptr);
 }
+
+// The sample race car sliding along the road (its rear wheels at full slide), seen from
+// behind and above with the level drawn, once with its particles off and once on: with
+// them on, its tyre smoke changes the frame behind the car, and it is thin smoke, not a
+// cover: the road's grey still shows through almost every smoke pixel (each smoke pixel
+// lies between the road and the smoke's white, well short of the white).
+TEST_F(SampleTrackGLTest, ASlidingCarSmokesBehindItAndTheRoadShowsThrough) {
+  std::vector<int32_t> info = kestrtest::carInfo(1, 0, 1, 3, 0);
+  kestrtest::PackFileWriter pack;
+  pack.add(kestrtest::packInfo(info));
+  pack.add(kestrtest::attributeBlockBytes(kestrtest::sampleRaceCar()));
+  pack.add(kestrtest::torqueCurveBytes(kestrtest::sampleRaceCar()));
+  pack.add(kestrtest::decalFileBytes(kestrtest::sampleDecalFile()));
+  pack.add(kestrtest::packTexts({"Sample", "Car", "Sample", "Roadster"}));
+  folder.write(CarFileNames[0], pack.bytes());
+  const std::string stem = CarFileNames[0];
+  kestrtest::writeSampleCarFiles(folder.path(), stem.substr(0, stem.size() - 4));
+  for (const auto& scene : kestrtest::carEffectScenes()) folder.write(scene.first, scene.second);
+  for (const kestrtest::STrailTexture& t : kestrtest::trailTextures()) folder.write(t.Name, t.Bytes);
+  Game::GetCarMgr()->InitCarMng(nullptr, ".car");
+  DomeSkyNoFlare plain;
+  TrackScene::SetEffects(&plain);
+  strova::scene::CSceneManager* manager = smgr();
+  TrackScene scene(0);
+  loadAll(scene);
+  ASSERT_NE(scene.m_carsNode, nullptr);
+  manager->getRootSceneNode()->addChild(scene.m_carsNode);
+  scene.m_carsNode->drop();
+  Game::s_pInstance->m_pScene = &scene;
+  Game::GetStateStack()->m_currentMenu = eMenus(28);  // racing
+  const kestrtest::SampleTrackGeometry track;
+  const vector3df start = track.centre()[3];
+  vector3df dir = track.centre()[4] - start;
+  dir.Y = 0;
+  dir.normalize();
+  const int frames = 20;
+  const vector3df end = start + dir * (30.0f * frames);
+  eye = end - dir * 500 + vector3df(0, 300, 0);
+  target = end - dir * 150;
+  std::unique_ptr<RaceCar> car(
+      new RaceCar(0, &scene, 0, true, CONTROL_PLAYER, false, false, nullptr, -1, nullptr, nullptr));
+  ASSERT_NE(car->m_particleSystems[2], nullptr);
+  auto slide = [&](bool particles) {
+    car->m_particlesEnabled = particles;
+    car->ClearParticles();
+    car->PhysicSetup(start, vector3df(0, std::atan2(dir.X, dir.Z), 0), false, true);
+    for (int f = 1; f <= frames; ++f) {
+      car->SetPhysicPosition(start + dir * (30.0f * f));
+      car->m_speed = 100;
+      car->m_lod = 2;
+      car->m_slideValues[0] = 0;
+      car->m_slideValues[1] = 1;
+      car->GraphicUpdate(33);
+      manager->update(33, false);
+    }
+    LookFrom(manager, eye, target);
+    return drawFrame();
+  };
+  const std::vector<uint8_t> off = slide(false);
+  EXPECT_EQ(car->m_particleVolumes[2], 0.0f);
+  const std::vector<uint8_t> on = slide(true);
+  EXPECT_FLOAT_EQ(car->m_particleVolumes[2], 75.0f * 3.0f) << "full rear slide";
+  const glm::ivec2 carAt = project(end);
+  int changed = 0, behind = 0, covered = 0;
+  double opacity = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const uint8_t* a = pixel(off, glm::ivec2(x, y));
+      const uint8_t* b = pixel(on, glm::ivec2(x, y));
+      const int d = std::abs(b[0] - a[0]) + std::abs(b[1] - a[1]) + std::abs(b[2] - a[2]);
+      if (d <= 6) continue;
+      ++changed;
+      if (y >= carAt.y - 8) ++behind;
+      // How far each channel went from the road towards white: 1 would hide the road.
+      const double k = (double(b[0] - a[0]) + (b[1] - a[1]) + (b[2] - a[2])) / (3.0 * 255 - a[0] - a[1] - a[2] + 1e-9);
+      opacity += k;
+      if (k > 0.9) ++covered;
+    }
+  std::printf("smoke pixels %d, behind the car %d, covering %d, mean opacity %.2f\n", changed, behind, covered,
+              changed ? opacity / changed : 0.0);
+  EXPECT_GT(changed, 150) << "smoke in the frame";
+  EXPECT_GT(behind, changed * 9 / 10) << "the smoke trails behind the car, towards the camera";
+  EXPECT_LT(covered, changed / 10) << "the road shows through the smoke";
+  EXPECT_LT(opacity / std::max(changed, 1), 0.6) << "thin smoke";
+  car.reset();
+  Game::s_pInstance->m_pScene = nullptr;
+  TrackScene::SetEffects(nullptr);
+}

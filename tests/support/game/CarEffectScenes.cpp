@@ -77,7 +77,7 @@ const uint32_t MS_KEYS = 4;
 
 std::vector<std::pair<std::string, std::vector<unsigned char>>> carEffectScenes(float scale) {
   const EffectSpec specs[] = {
-      {"TireSmoke.bdae", "tire_smoke", 80, 40, 1.5f, 0.9f, 0.8f, {0.6f, 0.8f, -0.2f, 0.4f}, false},
+      {"TireSmoke.bdae", "tire_smoke", 80, 25, 1.5f, 0.9f, 0.8f, {0.6f, 0.8f, -0.2f, 0.4f}, false},
       {"TireDebris.bdae", "tire_debris", 60, 30, 0.7f, 0.15f, 2.5f, {0.5f, 0.6f, -0.6f, 0.5f}, false},
       {"Spark.bdae", "spark", 40, 50, 0.4f, 0.08f, 4.0f, {0.7f, 0.5f, -0.5f, 0.7f}, true},
       {"Fire.bdae", "fire", 40, 60, 0.25f, 0.3f, 3.0f, {0, 0, -1, 0.2f}, true},
