@@ -38,6 +38,7 @@
 #include "game/render/Trail.h"
 #include "game/render/TrailSceneNode.h"
 #include "game/scene/MenuScene.h"
+#include "game/render/LensFlareSceneNode.h"
 #include "game/render/SceneHelper.h"
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackSceneFixture.h"
@@ -1216,5 +1217,39 @@ TEST_F(SampleTrackGLTest, ASlidingCarSmokesBehindItAndTheRoadShowsThrough) {
   EXPECT_LT(opacity / std::max(changed, 1), 0.6) << "thin smoke";
   car.reset();
   Game::s_pInstance->m_pScene = nullptr;
+  TrackScene::SetEffects(nullptr);
+}
+
+// On the loop's south side, driving east, the race camera looks into the sample track's
+// low sun: its flare (all seven elements) lights the frame where glm projects the sun,
+// and the frame without it is the plain sky there.
+TEST_F(SampleTrackGLTest, TheSunsFlareShowsOnTheStretchThatDrivesIntoIt) {
+  DomeSky sky;
+  TrackScene::SetEffects(&sky);
+  TrackScene scene(0);
+  loadAll(scene);
+  EXPECT_EQ(scene.GetSunPosition(), kestrtest::SampleSunPosition);
+  LensFlareSceneNode* flare = dynamic_cast<LensFlareSceneNode*>(scene.m_lensFlareNode);
+  ASSERT_NE(flare, nullptr);
+  const kestrtest::SampleTrackGeometry track;
+  const std::vector<vector3df>& c = track.centre();
+  // The centre point furthest south, where the loop heads east, and the camera behind it.
+  size_t south = 0;
+  for (size_t i = 0; i < c.size(); ++i)
+    if (c[i].Z < c[south].Z) south = i;
+  eye = c[south] + vector3df(-300, 250, 0);
+  target = c[south] + vector3df(500, 150, 0);
+  LookFrom(smgr(), eye, target);
+  const std::vector<uint8_t> shown = drawFrame();
+  EXPECT_EQ(flare->lastIndexCount(), 42u) << "the sun and its six flare elements";
+  flare->setVisible(false);
+  const std::vector<uint8_t> hidden = drawFrame();
+  const glm::ivec2 sun = project(kestrtest::SampleSunPosition);
+  ASSERT_TRUE(sun.x >= 0 && sun.x < W && sun.y >= 0 && sun.y < H) << sun.x << "," << sun.y;
+  const uint8_t* a = pixel(shown, sun);
+  const uint8_t* b = pixel(hidden, sun);
+  EXPECT_GT(b[2], b[0] + 20) << "blue sky behind the sun";
+  EXPECT_GT(a[0] + a[1] + a[2], b[0] + b[1] + b[2] + 90) << "the sun at " << sun.x << "," << sun.y;
+  EXPECT_GT(std::min({a[0], a[1], a[2]}), 180) << "a bright, nearly white sun";
   TrackScene::SetEffects(nullptr);
 }
