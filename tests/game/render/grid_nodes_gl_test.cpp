@@ -2,7 +2,8 @@
 // Mesa: the grids' registration cases (outside the slice, culling switched off, each
 // segment culling mode, solid batches once or one by one), the road grid in passes 9 and
 // 10 drawing the same pixels as the engine's grid in its own passes, far scenery behind
-// the level however near it is, and the road effect's passes and depth test.
+// the level however near it is, the road effect's passes and depth test, and the coloured
+// node's tint.
 #include <functional>
 
 #include "SceneGLFixture.h"
