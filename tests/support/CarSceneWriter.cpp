@@ -5,6 +5,8 @@
 
 #include "BdaeWriter.h"
 #include "DecalFileWriter.h"
+#include "EffectWriterParts.h"
+#include "GameEffectsWriter.h"
 #include "PackFileWriter.h"
 #include "TempDataFolder.h"
 
@@ -28,7 +30,7 @@ const char* const kSlotNames[43] = {
     "Rank",            "GlassLights",     "Damage_Effect",
 };
 
-enum EMaterial { MAT_BODY = 0, MAT_WINDOW = 1, MAT_WHEEL = 2, MAT_COL = 3 };
+enum EMaterial { MAT_BODY = 0, MAT_WINDOW = 1, MAT_WHEEL = 2, MAT_COL = 3, MAT_SHADOW = 4 };
 
 struct SQuad {
   float X0, X1, Y0, Y1;
@@ -107,9 +109,12 @@ void writeMaterial(BdaeWriter& w, Ref material, const char* id, const char* effe
 }
 
 // Interleaved vertices (position float3, texcoord float2, colour ubyte4; stride 24), one
-// group of two triangles per quad in the z = 0 plane.
-void writeQuads(BdaeWriter& w, Ref geometry, const std::string& id, std::vector<SQuad> quads, float scale) {
+// group of two triangles per quad in the z = 0 plane, or, when flat, in the plane
+// y = groundY with the quads' second range along z.
+void writeQuads(BdaeWriter& w, Ref geometry, const std::string& id, std::vector<SQuad> quads, float scale,
+                bool flat = false, float groundY = 0) {
   for (SQuad& q : quads) q = {q.X0 * scale, q.X1 * scale, q.Y0 * scale, q.Y1 * scale};
+  groundY *= scale;
   w.string(geometry, 0x00, id.c_str());
   const uint32_t count = static_cast<uint32_t>(quads.size());
   Ref mesh = w.addRecord(0x2c);
@@ -121,6 +126,7 @@ void writeQuads(BdaeWriter& w, Ref geometry, const std::string& id, std::vector<
     box[0] = std::min(box[0], q.X0), box[1] = std::min(box[1], q.Y0);
     box[3] = std::max(box[3], q.X1), box[4] = std::max(box[4], q.Y1);
   }
+  if (flat) box[2] = box[1], box[5] = box[4], box[1] = box[4] = groundY;
   for (int i = 0; i < 6; ++i) w.f32(mesh, 0x14 + 4 * i, box[i]);
   Ref shared = w.addRecord(0x2c);
   w.pointer(mesh, 0x08, shared);
@@ -136,7 +142,8 @@ void writeQuads(BdaeWriter& w, Ref geometry, const std::string& id, std::vector<
     for (uint32_t v = 0; v < 4; ++v) {
       const Ref at = vertices.at(24 * (4 * g + v));
       w.f32(at, 0, (v & 1) ? quads[g].X1 : quads[g].X0);
-      w.f32(at, 4, v < 2 ? quads[g].Y0 : quads[g].Y1);
+      w.f32(at, flat ? 8 : 4, v < 2 ? quads[g].Y0 : quads[g].Y1);
+      if (flat) w.f32(at, 4, groundY);
       w.f32(at, 12, static_cast<float>(v & 1));
       w.f32(at, 16, v < 2 ? 1.0f : 0.0f);
       for (int k = 0; k < 4; ++k) w.u8(at, 20 + k, 255);
@@ -189,6 +196,17 @@ void writeNode(BdaeWriter& w, Ref n, const std::string& id, float x, float y, fl
 
 bool isWheel(int slot) { return slot >= 9 && slot <= 24; }
 
+// The shadow plane's look: the material's colour (the race car tints it black) over a
+// soft-edged rectangle, blended over the road.
+const SGameEffect& ShadowPlaneEffect() {
+  static const SGameStates blend = {effects::SrcAlpha, effects::OneMinusSrcAlpha,
+                                    effects::LessOrEqual << 12 | effects::BlendBit | effects::DepthTestBit};
+  static const SGameEffect effect = {"fx_shadow",
+                                     {{"Default", "DefaultTextured.vsh", "GameShadowPlane.fsh", true, &blend}},
+                                     {{"Diffuse Color", 7, 6, "diffusecolor"}}};
+  return effect;
+}
+
 }  // namespace
 
 std::vector<uint8_t> carSceneBytes(const SCarScene& s) {
@@ -224,7 +242,9 @@ std::vector<uint8_t> carSceneBytes(const SCarScene& s) {
       z = name[name.size() - 2] == 'F' ? 1.5f : -1.5f;
     }
     writeNode(w, node, name, x * s.Scale, y * s.Scale, z * s.Scale);
-    if (slot <= 3) {
+    if (name == "ShadowPlane") {
+      writeInstance(w, node, 3, "#shadow-mesh", {MAT_SHADOW});
+    } else if (slot <= 3) {
       const bool morphed = s.Morph && slot == 2;
       writeInstance(w, node, morphed ? 2 : 3, morphed ? "#FullRes-mesh-morpher" : "#" + name + "-mesh",
                     {MAT_BODY, MAT_WINDOW});
@@ -238,19 +258,21 @@ std::vector<uint8_t> carSceneBytes(const SCarScene& s) {
   w.string(images, 0x08, (s.Base + "_Body.tga").c_str());
   w.string(images.at(bdae::ImageSize), 0x00, "img_wheel");
   w.string(images.at(bdae::ImageSize), 0x08, (s.Base + "_wheel.tga").c_str());
-  Ref effects = w.addList(root, 0x54, 4, bdae::EffectSize);
+  Ref effects = w.addList(root, 0x54, 5, bdae::EffectSize);
   writeEffect(w, effects, "fx_Body_Refl", true, 2, "customspheremap_opaque");
   writeEffect(w, effects.at(bdae::EffectSize), "fx_Window_Refl", false, 0, "customspheremap_trans");
   writeEffect(w, effects.at(2 * bdae::EffectSize), "fx_wheel", true, 1, nullptr);
   writeEffect(w, effects.at(3 * bdae::EffectSize), "fx_col", false, 0, nullptr);
-  Ref materials = w.addList(root, 0x5c, 4, bdae::MaterialSize);
+  writeGameEffect(w, effects.at(4 * bdae::EffectSize), ShadowPlaneEffect());
+  Ref materials = w.addList(root, 0x5c, 5, bdae::MaterialSize);
   writeMaterial(w, materials, "mat_body", "#fx_Body_Refl", 0, 0);
   writeMaterial(w, materials.at(bdae::MaterialSize), "mat_window", "#fx_Window_Refl", 1, -1);
   writeMaterial(w, materials.at(2 * bdae::MaterialSize), "mat_wheel", "#fx_wheel", 2, 1);
   writeMaterial(w, materials.at(3 * bdae::MaterialSize), "mat_col", "#fx_col", 3, -1);
+  writeMaterial(w, materials.at(4 * bdae::MaterialSize), "mat_shadow", "#fx_shadow", 4, -1);
 
   const char* bodies[4] = {"BoxRes-mesh", "LowRes-mesh", "FullRes-mesh", "HiRes-mesh"};
-  const uint32_t geometryCount = 6 + (s.Morph ? 2 : 0);
+  const uint32_t geometryCount = 7 + (s.Morph ? 2 : 0);
   Ref geometries = w.addList(root, 0x64, geometryCount, bdae::GeometrySize);
   for (uint32_t b = 0; b < 4; ++b) {
     const float half = s.BodyWidths[b] / 2;
@@ -259,11 +281,16 @@ std::vector<uint8_t> carSceneBytes(const SCarScene& s) {
   }
   writeQuads(w, geometries.at(4 * bdae::GeometrySize), "wheel-mesh", {{-0.1f, 0.1f, -0.1f, 0.1f}}, s.Scale);
   writeQuads(w, geometries.at(5 * bdae::GeometrySize), "small-mesh", {{-0.05f, 0.05f, -0.05f, 0.05f}}, s.Scale);
+  // The shadow on the road: a flat quad about as wide as the full body, from the front
+  // wheels to the back ones, level with the body's lower edge.
+  const float shadowHalf = s.BodyWidths[2] / 2;
+  writeQuads(w, geometries.at(6 * bdae::GeometrySize), "shadow-mesh", {{-shadowHalf, shadowHalf, -1.5f, 1.5f}},
+             s.Scale, true, -0.5f);
   if (s.Morph) {
     const float half = s.BodyWidths[2] / 2;
-    writeQuads(w, geometries.at(6 * bdae::GeometrySize), "FullRes_F-mesh",
+    writeQuads(w, geometries.at(7 * bdae::GeometrySize), "FullRes_F-mesh",
                {{-half, half, 0.0f, 1.0f}, {-0.2f, 0.2f, 1.1f, 1.3f}}, s.Scale);
-    writeQuads(w, geometries.at(7 * bdae::GeometrySize), "FullRes_B-mesh",
+    writeQuads(w, geometries.at(8 * bdae::GeometrySize), "FullRes_B-mesh",
                {{-half, half, 0.5f, 1.5f}, {-0.2f, 0.2f, 1.6f, 1.8f}}, s.Scale);
     Ref controllers = w.addList(root, 0x6c, 1, bdae::ControllerSize);
     w.u32(controllers, 0x00, 1);
@@ -273,8 +300,8 @@ std::vector<uint8_t> carSceneBytes(const SCarScene& s) {
     w.string(record, 0x00, "#FullRes-mesh");
     w.u32(record, 0x04, 1);
     Ref targets = w.addList(record, 0x10, 2, 4);
-    w.u32(targets, 0, 6);
-    w.u32(targets, 4, 7);
+    w.u32(targets, 0, 7);
+    w.u32(targets, 4, 8);
     Ref weights = w.addRecord(8);
     w.pointer(record, 0x1c, weights);
   }

@@ -5,7 +5,9 @@
 #include <deque>
 
 #include "BdaeWriter.h"
+#include "DefaultEffectsWriter.h"
 #include "EffectWriterParts.h"
+#include "TempDataFolder.h"
 
 namespace kestrtest {
 
@@ -147,8 +149,11 @@ void addCarShadowEffect(CustomEffectsWriter& writer) {
 }
 
 void addLensFlareEffect(CustomEffectsWriter& writer) {
+  // Light added over whatever the frame holds, the far sky included: the track hides the
+  // flare itself when scenery stands between the camera and the sun.
+  static const SGameStates over = {effects::SrcAlpha, effects::One, effects::LessOrEqual << 12 | effects::BlendBit};
   writer.add(SGameEffect{"Lens Flare Effect",
-                         {{"lensflare", "GameLensFlare.vsh", "GameLensFlare.fsh", true}},
+                         {{"lensflare", "GameLensFlare.vsh", "GameLensFlare.fsh", true, &over}},
                          {{"Texture", AssetSampler2D, TextureType, "texture"}}});
 }
 
@@ -193,6 +198,12 @@ CustomEffectsWriter sphereMapEffects(const char* name) {
 }
 
 bool writeGameEffects(const std::string& folder) {
+  // The shaders of the car effect scenes' particles and of the car's shadow plane.
+  for (const char* f : {"GameParticleSmoke.fsh", "GameParticleGlow.fsh", "GameShadowPlane.fsh"}) {
+    const std::vector<unsigned char> text = readWholeFile(defaultEffectShaderSourceFolder() + f);
+    if (text.empty()) return false;
+    writeWholeFile(folder + f, text);
+  }
   CustomEffectsWriter custom;
   addRoadSpecularEffects(custom);
   addCarShadowEffect(custom);

@@ -107,13 +107,60 @@ std::vector<unsigned char> sphereNormalTga() {
   return bytes;
 }
 
-std::vector<unsigned char> lensFlareTga() {
+std::vector<unsigned char> lensFlareQuartersTga() {
   const int n = LensFlareSize;
   std::vector<unsigned char> bytes = tgaHeader(n, n);
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
       const uint8_t* c = LensFlareQuarters[(y < n / 2 ? 0 : 2) + (x < n / 2 ? 0 : 1)];
       pixel(bytes, c[0], c[1], c[2], 255);
+    }
+  }
+  return bytes;
+}
+
+namespace {
+
+float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+
+// The strength (0 to 1) of quarter q's picture at (dx, dy), in half-quarters from the
+// quarter's middle: the sun (a bright core in a glow), its halo (a faint ring and rays),
+// a soft disc and a ring, the lens's ghosts. Each keeps a small full core, so that a
+// ghost shows its colour even at its smallest.
+float flareShape(int q, float dx, float dy) {
+  const float r = std::sqrt(dx * dx + dy * dy);
+  const float core = r < 0.16f ? 1.0f : 0.0f;
+  const float fade = clamp01(1.0f - r);
+  switch (q) {
+    case 0:
+      return std::fmax(core, fade * fade * fade);
+    case 1: {
+      const float rays = std::pow(std::fabs(std::cos(3.0f * std::atan2(dy, dx))), 16.0f) * fade;
+      const float ring = std::exp(-std::pow((r - 0.7f) / 0.06f, 2.0f)) * 0.6f;
+      return std::fmax(core, std::fmax(0.5f * rays, ring));
+    }
+    case 2:
+      return std::fmax(core, 0.5f * (1.0f - clamp01((r - 0.55f) / 0.25f)));
+    default:
+      return std::fmax(core, 0.8f * std::exp(-std::pow((r - 0.6f) / 0.1f, 2.0f)));
+  }
+}
+
+// The sample flare's tints, warm for the sun and its halo, cool and warm for the ghosts.
+const uint8_t FlareTints[4][3] = {{255, 248, 230}, {255, 236, 190}, {190, 215, 255}, {255, 220, 170}};
+
+}  // namespace
+
+std::vector<unsigned char> lensFlareTga() {
+  const int n = LensFlareSize, half = n / 2;
+  std::vector<unsigned char> bytes = tgaHeader(n, n);
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      const int q = (y < half ? 0 : 2) + (x < half ? 0 : 1);
+      const float dx = (static_cast<float>(x % half) + 0.5f - half / 2.0f) / (half / 2.0f);
+      const float dy = (static_cast<float>(y % half) + 0.5f - half / 2.0f) / (half / 2.0f);
+      const uint8_t* c = FlareTints[q];
+      pixel(bytes, c[0], c[1], c[2], static_cast<int>(std::lround(255.0f * flareShape(q, dx, dy))));
     }
   }
   return bytes;

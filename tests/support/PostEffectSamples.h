@@ -35,11 +35,15 @@ std::vector<unsigned char> lensAnimationBytes();
 std::vector<unsigned char> sphereNormalTga();
 const int SphereNormalSize = 64;
 
-// The flare atlas: a 64 x 64 TGA of four quarters of one colour each (red, green and blue
-// bytes; alpha 255), in the order top-left, top-right, bottom-left, bottom-right of the
-// picture as stored top row first.
-extern const uint8_t LensFlareQuarters[4][3];
+// The flare atlas "lens_flare.tga": a 64 x 64 TGA of four pictures, in the order top-left,
+// top-right, bottom-left, bottom-right as stored top row first: the sun (a bright core in a
+// glow), its halo (a faint ring and rays), a soft disc and a ring, their shapes in the
+// alpha over warm and cool tints.
 std::vector<unsigned char> lensFlareTga();
+// A test atlas of the same size whose four quarters are one colour each (red, green and
+// blue bytes of LensFlareQuarters; alpha 255), in the same order.
+extern const uint8_t LensFlareQuarters[4][3];
+std::vector<unsigned char> lensFlareQuartersTga();
 const int LensFlareSize = 64;
 
 // "PostEffect.bdae", "LensAnimation.bdae" with the shaders they name, and both TGAs into

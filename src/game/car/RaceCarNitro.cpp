@@ -40,6 +40,9 @@ int RaceCar::InitNitroEffects() {
     m_fireVolumes[i] = 0;
     if (!m_fireSystems[i] || m_fireSystems[i]->getParticleSystemParameterWidth("BirthRate") != sizeof(float)) continue;
     m_fireBaseRates[i] = *static_cast<float*>(m_fireSystems[i]->getParticleSystemParameter("BirthRate"));
+    // From here the rate is the game's, out of the stored volume (none yet): the scene's
+    // own rate is only the base it scales.
+    SetNitroParticleVolume(i, m_fireVolumes[i]);
   }
   return 1;
 }

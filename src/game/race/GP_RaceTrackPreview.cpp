@@ -84,6 +84,8 @@ void GP_RaceTrackPreview::ExecuteGPInit() {
     car->SetCarControlType(CONTROL_AI);
     if (i != 0) car->SetActive(false);
     car->m_racingFlag = true;
+    // The race is on show from here: the wheels' smoke, debris and sparks are emitted.
+    car->m_particlesEnabled = true;
   }
   if (NetworkGame()) SendCarControl();
   m_introSound = IntroSound();

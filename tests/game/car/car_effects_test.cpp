@@ -11,6 +11,7 @@
 #include "game/car/CarEffectColors.h"
 #include "game/car/RaceCarEffectNodes.h"
 #include "game/render/TrailSceneNode.h"
+#include "game/scene/TrackScene.h"
 #include "IDevice.h"
 #include "collada/animation/CColladaTimelineController.h"
 #include "collada/database/CColladaDatabase.h"
@@ -216,6 +217,45 @@ TEST_F(CarEffectsTest, SampleWheelScenesLoadUnderTheWheels) {
   car->SetParticleVolume(0, 70);
   car->m_particleSystems[0] = kept;
   EXPECT_FLOAT_EQ(rateOf(0), rate) << "a slot without a system writes nothing";
+}
+
+// The two fire scenes under the right fire node: each keeps its scene's birth rate as its
+// base and, from its set-up on, burns at the rate the game gives it, none until a volume
+// is set.
+TEST_F(CarEffectsTest, TheFireScenesBurnOnlyAtTheGamesRate) {
+  for (const auto& scene : kestrtest::carEffectScenes()) folder.write(scene.first.c_str(), scene.second);
+  strova::scene::ISceneNode* root = node();
+  for (const char* name : {"ParticleFireL", "ParticleFireR", "BrakeL", "BrakeR"}) {
+    strova::scene::ISceneNode* holder = new strova::scene::CEmptySceneNode(-1);
+    holder->setName(name);
+    root->addChild(holder);
+    holder->drop();
+  }
+  struct NodeSwap {
+    RaceCar* car;
+    strova::scene::ISceneNode* saved;
+    TrackScene* scene;
+    ~NodeSwap() {
+      car->ReleaseEffects();
+      car->m_node = saved;
+      car->m_scene = scene;
+    }
+  } swap{car, car->m_node, car->m_scene};
+  TrackScene track(0);
+  car->m_node = root;
+  car->m_scene = &track;
+  EXPECT_EQ(car->InitNitroEffects(), 1);
+  auto rateOf = [&](int i) {
+    return *static_cast<float*>(car->m_fireSystems[i]->getParticleSystemParameter("BirthRate"));
+  };
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(car->m_fireSystems[i], nullptr) << i;
+    EXPECT_FLOAT_EQ(car->m_fireBaseRates[i], 60) << "the scene's rate as the base";
+    EXPECT_FLOAT_EQ(rateOf(i), 0) << "no flames before the game asks for them";
+  }
+  car->SetNitroParticleVolume(1, 50);
+  EXPECT_FLOAT_EQ(rateOf(1), 60 * 50 * DeviceConfig::s_carParticleMultiplier * 0.01f);
+  EXPECT_FLOAT_EQ(rateOf(0), 0);
 }
 
 // Off nitro the stage animators play "end" and then "idle" each frame, or "end" alone

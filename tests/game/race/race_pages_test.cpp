@@ -344,9 +344,11 @@ TEST_F(RacePagesTest, CutSceneOnAShortLineStandsAtTheCar) {
 TEST_F(RacePagesTest, FirstRaceOfATypePlaysItsIntroVoiceAndRecordsIt) {
   Game::s_pInstance->m_raceType = static_cast<eRaceType>(2);
   player->m_racingFlag = false;
+  player->m_particlesEnabled = false;
   GP_RaceTrackPreview preview;
   preview.ExecuteGPInit();
   EXPECT_TRUE(player->m_racingFlag) << "the preview's cars race under the AI";
+  EXPECT_TRUE(player->m_particlesEnabled) << "the race on show emits its wheels' smoke";
   EXPECT_EQ(preview.m_introSound, 92);
   EXPECT_TRUE(profile().PlayedVFX(92));
   EXPECT_EQ(world.sounds, (std::vector<std::string>{"2d 92"}));

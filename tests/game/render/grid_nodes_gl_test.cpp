@@ -2,13 +2,15 @@
 // Mesa: the grids' registration cases (outside the slice, culling switched off, each
 // segment culling mode, solid batches once or one by one), the road grid in passes 9 and
 // 10 drawing the same pixels as the engine's grid in its own passes, far scenery behind
-// the level however near it is, and the road effect's passes and depth test.
+// the level however near it is, the road effect's passes and depth test, and the coloured
+// node's tint.
 #include <functional>
 
 #include "SceneGLFixture.h"
 #include "game/render/FirstPassStates.h"
 #include "game/render/LowResBatchGridSceneNode.h"
 #include "game/render/RoadBatchGridSceneNode.h"
+#include "game/render/ColoredSceneNode.h"
 #include "game/render/RoadEffectSceneNode.h"
 #include "scene/batch/CBatchGridSceneNode.h"
 #include "scene/nodes/CEmptySceneNode.h"
@@ -232,6 +234,47 @@ TEST_F(GridNodesGLTest, TheRoadEffectRegistersByBlendKindAndGivesDepthTestBack) 
   EXPECT_TRUE(GetFirstPassState(shared.get(), EFPS_DEPTH_TEST));
   second->drop();
   EXPECT_TRUE(GetFirstPassState(grey.get(), EFPS_DEPTH_TEST));
+}
+
+// A coloured node draws its mesh in its own colour through material 0's "Diffuse Color",
+// and gives the material back white: a plain node over the same mesh, drawn after it,
+// shows the mesh's own white, and so does the coloured node once given white again.
+TEST_F(GridNodesGLTest, AColouredNodeTintsItsMeshOnlyWhileItDraws) {
+  camera(V(0, 0, 0), V(0, 0, 100));
+  static const char* const TintFragment =
+      "precision mediump float;\n"
+      "uniform vec4 diffusecolor;\n"
+      "varying vec4 vColor;\n"
+      "void main() { gl_FragColor = vColor * diffusecolor; }\n";
+  const boost::intrusive_ptr<CMaterial> tint =
+      material(program("tint", ColourVertex, TintFragment), detail::renderpass::SRenderState(),
+               [](SShaderParameterDef& p) {
+                 if (p.Name.get() && std::string(p.Name.get()) == "diffusecolor") p.Type = EPST_DIFFUSE_COLOR;
+               });
+  ASSERT_NE(tint->Renderer->getParameterID(EPST_DIFFUSE_COLOR, 0), 0xffff);
+  const boost::intrusive_ptr<scene::CMesh> mesh = square(5, 50, rgba(255, 255, 255, 255), tint);
+  ColoredSceneNode* coloured = add(new ColoredSceneNode(mesh, -1, V(0, 0, 0), core::quaternion(), V(1, 1, 1)));
+  scene::CMeshSceneNode* plain = add(new scene::CMeshSceneNode(mesh, -1, V(0, 0, 0), core::quaternion(), V(1, 1, 1)));
+  EXPECT_EQ(coloured->m_red + coloured->m_green + coloured->m_blue + coloured->m_alpha, 4 * 255) << "white at first";
+  const struct {
+    const char* name;
+    bool colouredShown, plainShown;
+    int r, g, b;
+    uint32_t expected;
+  } cases[] = {
+      {"tinted", true, false, 255, 64, 0, rgba(255, 64, 0, 255)},
+      {"the shared material back to white", false, true, 255, 64, 0, rgba(255, 255, 255, 255)},
+      {"tinted again", true, false, 0, 128, 255, rgba(0, 128, 255, 255)},
+      {"given white", true, false, 255, 255, 255, rgba(255, 255, 255, 255)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    coloured->setVisible(c.colouredShown);
+    plain->setVisible(c.plainShown);
+    coloured->setDiffuseColor(c.r, c.g, c.b, 255);
+    const std::vector<uint8_t> screen = frame();
+    EXPECT_TRUE(near(pixel(screen, W, W / 2, H / 2), c.expected, 2)) << std::hex << pixel(screen, W, W / 2, H / 2);
+  }
 }
 
 }  // namespace

@@ -51,7 +51,10 @@ class LensFlareGLTest : public GLDriverFixture {
     CustomSceneManager::RegisterFrame = 0;
     ASSERT_TRUE(kestrtest::writeDefaultEffects(m_data.path()));
     ASSERT_TRUE(kestrtest::writeGameEffects(m_data.path()));
-    ASSERT_TRUE(kestrtest::writePostEffectFiles(m_data.path()));  // the flare atlas
+    ASSERT_TRUE(kestrtest::writePostEffectFiles(m_data.path()));
+    // An atlas of four flat quarters in place of the sample's pictures: each element's
+    // colour then tells which quarter its coordinates pick.
+    m_data.write("lens_flare.tga", kestrtest::lensFlareQuartersTga());
     io::IFileSystem* fs = m_device->getFileSystem();
     if (const char* directory = fs->getWorkingDirectory()) m_savedDirectory = directory;
     ASSERT_TRUE(fs->changeWorkingDirectoryTo(m_data.path().c_str()));
@@ -259,12 +262,12 @@ TEST_F(LensFlareGLTest, TheAtlasColoursShowWhereGlmPutsEachElement) {
   for (int e = 0; e < 7; ++e) {
     const glm::vec2 p = centres[e];
     if (p.x < 2 || p.y < 2 || p.x > W - 3 || p.y > H - 3) continue;
-    // Blended in index order over the black screen.
+    // Added in index order over the black screen, each element weighted by its alpha.
     glm::vec3 expected(0);
     for (int k = 0; k < 7; ++k) {
       if (!covers(quads[k], p)) continue;
       const glm::vec4 c = elementColour(*node, k);
-      expected = glm::vec3(c) * c.a + expected * (1.0f - c.a);
+      expected = glm::min(glm::vec3(255), expected + glm::vec3(c) * c.a);
     }
     // glm's window y grows upward; the read-back's first row is the top.
     const int x = static_cast<int>(p.x), y = H - 1 - static_cast<int>(p.y);

@@ -25,6 +25,7 @@
 #include "SCreationParameters.h"
 #include "collada/database/CColladaDatabase.h"
 #include "collada/database/ColladaNodeTypes.h"
+#include "collada/nodes/CParticleSystemSceneNode.h"
 #include "collada/nodes/IParticleSystemSceneNode.h"
 #include "game/career/TrackManager.h"
 #include "game/collision/CCollisionManager.h"
@@ -37,6 +38,7 @@
 #include "game/render/Trail.h"
 #include "game/render/TrailSceneNode.h"
 #include "game/scene/MenuScene.h"
+#include "game/render/LensFlareSceneNode.h"
 #include "game/render/SceneHelper.h"
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackSceneFixture.h"
@@ -946,8 +948,10 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
   dir.normalize();
   const int frames = 20;
   const vector3df end = start + dir * (40.0f * frames);
+  eye = end - dir * 270 + vector3df(0, 250, 0);
+  target = end - dir * 120;
   auto shoot = [&]() {
-    LookFrom(manager, end - dir * 270 + vector3df(0, 250, 0), end - dir * 120);
+    LookFrom(manager, eye, target);
     strova::video::IVideoDriver* driver = manager->getVideoDriver();
     for (int pass = 0; pass < 2; ++pass) {
       driver->beginScene();
@@ -984,7 +988,7 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
     for (int i = 2; i < RaceCar::NITRO_NODES; ++i) shown += car->m_nitroEffectNodes[i]->isVisible() ? 1 << i : 0;
     return shown == (first < 0 ? 0 : 3 << first);
   };
-  // A frame with the car's body and some of its nitro effects held hidden, their
+  // A frame with the car's body, its shadow and some of its nitro effects held hidden, their
   // visibility kept: the effects lie over the clear colour.
   auto shootWithout = [&](bool stages, bool trails) {
     std::vector<std::pair<strova::scene::ISceneNode*, bool>> held;
@@ -993,7 +997,8 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
       held.emplace_back(node, node->isVisible());
       node->setVisible(false);
     };
-    for (const char* body : {"BoxRes", "LowRes", "FullRes", "HiRes"}) hide(SceneHelper::FindNodeByName(car->m_node, body));
+    for (const char* body : {"BoxRes", "LowRes", "FullRes", "HiRes", "ShadowPlane"})
+      hide(SceneHelper::FindNodeByName(car->m_node, body));
     if (stages)
       for (strova::scene::ISceneNode* node : car->m_nitroEffectNodes) hide(node);
     if (trails)
@@ -1099,10 +1104,152 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
   EXPECT_GT(flamePixels, 10) << "flame pixels compared";
   EXPECT_LE(flameWorst, 4.0f) << "the level 0 flame colour";
   EXPECT_LT(flameOther, 0.2f) << "level 1's flame colour would not fit";
+  // Each stage node keeps a dozen flames alive (60 a second, a fifth of a second each),
+  // streaming out behind the car: most of them in the frame (the newest pass below its
+  // bottom edge), and the flame frame differs from the idle one at the pixel glm puts
+  // each of those flames' centre.
+  int flameCount = 0, inFrame = 0, flamesSeen = 0;
+  for (int i : {2, 3}) {
+    auto* node = dynamic_cast<strova::collada::CParticleSystemSceneNode*>(FirstParticleSystem(car->m_nitroEffectNodes[i]));
+    ASSERT_NE(node, nullptr) << i;
+    for (const strova::ps::SParticle& p : node->getParticleSystem()->getParticles()) {
+      ++flameCount;
+      const glm::ivec2 at = project(p.Position);
+      if (at.x < 0 || at.y < 0 || at.x >= W || at.y >= H) continue;
+      ++inFrame;
+      const size_t k = 4 * (static_cast<size_t>(H - 1 - at.y) * W + static_cast<size_t>(at.x));
+      if (std::abs(int(flames[k]) - int(idle[k])) + std::abs(int(flames[k + 2]) - int(idle[k + 2])) > 6) ++flamesSeen;
+    }
+  }
+  EXPECT_EQ(flameCount, 24) << "twelve flames a stage node";
+  EXPECT_GE(inFrame, 16) << "the flames stream behind the car";
+  EXPECT_EQ(flamesSeen, inFrame) << "every flame in the frame shows";
   // Ended: the stage nodes go back to idle (hidden by the clip) and the trail fades out.
   drive(false);
   EXPECT_LT(car->m_trailIntensity[4], 1.0f);
   car.reset();
   Game::s_pInstance->m_pScene = nullptr;
+  TrackScene::SetEffects(nullptr);
+}
+
+// The sample race car sliding along the road (its rear wheels at full slide), seen from
+// behind and above with the level drawn, once with its particles off and once on: with
+// them on, its tyre smoke changes the frame behind the car, and it is thin smoke, not a
+// cover: the road's grey still shows through almost every smoke pixel (each smoke pixel
+// lies between the road and the smoke's white, well short of the white).
+TEST_F(SampleTrackGLTest, ASlidingCarSmokesBehindItAndTheRoadShowsThrough) {
+  std::vector<int32_t> info = kestrtest::carInfo(1, 0, 1, 3, 0);
+  kestrtest::PackFileWriter pack;
+  pack.add(kestrtest::packInfo(info));
+  pack.add(kestrtest::attributeBlockBytes(kestrtest::sampleRaceCar()));
+  pack.add(kestrtest::torqueCurveBytes(kestrtest::sampleRaceCar()));
+  pack.add(kestrtest::decalFileBytes(kestrtest::sampleDecalFile()));
+  pack.add(kestrtest::packTexts({"Sample", "Car", "Sample", "Roadster"}));
+  folder.write(CarFileNames[0], pack.bytes());
+  const std::string stem = CarFileNames[0];
+  kestrtest::writeSampleCarFiles(folder.path(), stem.substr(0, stem.size() - 4));
+  for (const auto& scene : kestrtest::carEffectScenes()) folder.write(scene.first, scene.second);
+  for (const kestrtest::STrailTexture& t : kestrtest::trailTextures()) folder.write(t.Name, t.Bytes);
+  Game::GetCarMgr()->InitCarMng(nullptr, ".car");
+  DomeSkyNoFlare plain;
+  TrackScene::SetEffects(&plain);
+  strova::scene::CSceneManager* manager = smgr();
+  TrackScene scene(0);
+  loadAll(scene);
+  ASSERT_NE(scene.m_carsNode, nullptr);
+  manager->getRootSceneNode()->addChild(scene.m_carsNode);
+  scene.m_carsNode->drop();
+  Game::s_pInstance->m_pScene = &scene;
+  Game::GetStateStack()->m_currentMenu = eMenus(28);  // racing
+  const kestrtest::SampleTrackGeometry track;
+  const vector3df start = track.centre()[3];
+  vector3df dir = track.centre()[4] - start;
+  dir.Y = 0;
+  dir.normalize();
+  const int frames = 20;
+  const vector3df end = start + dir * (30.0f * frames);
+  eye = end - dir * 500 + vector3df(0, 300, 0);
+  target = end - dir * 150;
+  std::unique_ptr<RaceCar> car(
+      new RaceCar(0, &scene, 0, true, CONTROL_PLAYER, false, false, nullptr, -1, nullptr, nullptr));
+  ASSERT_NE(car->m_particleSystems[2], nullptr);
+  auto slide = [&](bool particles) {
+    car->m_particlesEnabled = particles;
+    car->ClearParticles();
+    car->PhysicSetup(start, vector3df(0, std::atan2(dir.X, dir.Z), 0), false, true);
+    for (int f = 1; f <= frames; ++f) {
+      car->SetPhysicPosition(start + dir * (30.0f * f));
+      car->m_speed = 100;
+      car->m_lod = 2;
+      car->m_slideValues[0] = 0;
+      car->m_slideValues[1] = 1;
+      car->GraphicUpdate(33);
+      manager->update(33, false);
+    }
+    LookFrom(manager, eye, target);
+    return drawFrame();
+  };
+  const std::vector<uint8_t> off = slide(false);
+  EXPECT_EQ(car->m_particleVolumes[2], 0.0f);
+  const std::vector<uint8_t> on = slide(true);
+  EXPECT_FLOAT_EQ(car->m_particleVolumes[2], 75.0f * 3.0f) << "full rear slide";
+  const glm::ivec2 carAt = project(end);
+  int changed = 0, behind = 0, covered = 0;
+  double opacity = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const uint8_t* a = pixel(off, glm::ivec2(x, y));
+      const uint8_t* b = pixel(on, glm::ivec2(x, y));
+      const int d = std::abs(b[0] - a[0]) + std::abs(b[1] - a[1]) + std::abs(b[2] - a[2]);
+      if (d <= 6) continue;
+      ++changed;
+      if (y >= carAt.y - 8) ++behind;
+      // How far each channel went from the road towards white: 1 would hide the road.
+      const double k = (double(b[0] - a[0]) + (b[1] - a[1]) + (b[2] - a[2])) / (3.0 * 255 - a[0] - a[1] - a[2] + 1e-9);
+      opacity += k;
+      if (k > 0.9) ++covered;
+    }
+  std::printf("smoke pixels %d, behind the car %d, covering %d, mean opacity %.2f\n", changed, behind, covered,
+              changed ? opacity / changed : 0.0);
+  EXPECT_GT(changed, 150) << "smoke in the frame";
+  EXPECT_GT(behind, changed * 9 / 10) << "the smoke trails behind the car, towards the camera";
+  EXPECT_LT(covered, changed / 10) << "the road shows through the smoke";
+  EXPECT_LT(opacity / std::max(changed, 1), 0.6) << "thin smoke";
+  car.reset();
+  Game::s_pInstance->m_pScene = nullptr;
+  TrackScene::SetEffects(nullptr);
+}
+
+// On the loop's south side, driving east, the race camera looks into the sample track's
+// low sun: its flare (all seven elements) lights the frame where glm projects the sun,
+// and the frame without it is the plain sky there.
+TEST_F(SampleTrackGLTest, TheSunsFlareShowsOnTheStretchThatDrivesIntoIt) {
+  DomeSky sky;
+  TrackScene::SetEffects(&sky);
+  TrackScene scene(0);
+  loadAll(scene);
+  EXPECT_EQ(scene.GetSunPosition(), kestrtest::SampleSunPosition);
+  LensFlareSceneNode* flare = dynamic_cast<LensFlareSceneNode*>(scene.m_lensFlareNode);
+  ASSERT_NE(flare, nullptr);
+  const kestrtest::SampleTrackGeometry track;
+  const std::vector<vector3df>& c = track.centre();
+  // The centre point furthest south, where the loop heads east, and the camera behind it.
+  size_t south = 0;
+  for (size_t i = 0; i < c.size(); ++i)
+    if (c[i].Z < c[south].Z) south = i;
+  eye = c[south] + vector3df(-300, 250, 0);
+  target = c[south] + vector3df(500, 150, 0);
+  LookFrom(smgr(), eye, target);
+  const std::vector<uint8_t> shown = drawFrame();
+  EXPECT_EQ(flare->lastIndexCount(), 42u) << "the sun and its six flare elements";
+  flare->setVisible(false);
+  const std::vector<uint8_t> hidden = drawFrame();
+  const glm::ivec2 sun = project(kestrtest::SampleSunPosition);
+  ASSERT_TRUE(sun.x >= 0 && sun.x < W && sun.y >= 0 && sun.y < H) << sun.x << "," << sun.y;
+  const uint8_t* a = pixel(shown, sun);
+  const uint8_t* b = pixel(hidden, sun);
+  EXPECT_GT(b[2], b[0] + 20) << "blue sky behind the sun";
+  EXPECT_GT(a[0] + a[1] + a[2], b[0] + b[1] + b[2] + 90) << "the sun at " << sun.x << "," << sun.y;
+  EXPECT_GT(std::min({a[0], a[1], a[2]}), 180) << "a bright, nearly white sun";
   TrackScene::SetEffects(nullptr);
 }

@@ -143,6 +143,31 @@ TEST_F(WeatherGLTest, SplashesShowWithTheAlphaOfTheirLife) {
   EXPECT_NEAR(double(faded) / full, 64.0 / 255.0, 0.03);
 }
 
+// The splash is drawn without its texture's alpha, so the ring must be in the picture's
+// colours: at full life picture 2 shows a bright ring of radius 11 around a dimmer middle
+// and dimmer corners, read back through the 2D drawer.
+TEST_F(WeatherGLTest, ASplashShowsItsRing) {
+  ASSERT_TRUE(m_weather->m_rainDecalTexture);
+  rain();
+  m_weather->m_decalCount = 1;
+  m_weather->m_decals[0] = {0, 0, 255, 2};
+  driver()->beginScene();
+  driver()->clearBuffers(3);
+  m_weather->Render2DDecals();
+  driver()->endScene();
+  const std::vector<uint8_t> screen = readScreen();
+  auto at = [&](int x, int y) {
+    int sum = 0;
+    lit(screen, x, y, x + 1, y + 1, &sum);
+    return sum;
+  };
+  // The screen's rows are read bottom up; the picture is symmetric about its middle.
+  const int ring = at(15 + 11, 15), middle = at(15, 15), corner = at(1, 1);
+  EXPECT_GT(ring, middle + 150) << "ring " << ring << ", middle " << middle;
+  EXPECT_GT(ring, corner + 150) << "ring " << ring << ", corner " << corner;
+  EXPECT_GT(corner, 0) << "the splash's ground covers its square";
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace video

@@ -21,7 +21,9 @@ struct EffectSpec {
 };
 
 // The particles' vertex colours times the material's "Diffuse Color" (white until the car
-// tints it), added to the frame or blended over it; both faces, depth tested, not written.
+// tints it) as round soft spots: glowing ones added to the frame, puffs of smoke or dust
+// blended over it, thin enough for the road to show through; both faces, depth tested, not
+// written.
 const SGameEffect& ParticleEffect(bool additive) {
   static const SGameStates glow = {effects::SrcAlpha, effects::One,
                                    effects::LessOrEqual << 12 | effects::BlendBit | effects::DepthTestBit};
@@ -29,10 +31,10 @@ const SGameEffect& ParticleEffect(bool additive) {
                                     effects::LessOrEqual << 12 | effects::BlendBit | effects::DepthTestBit};
   static const SGameEffect effects[2] = {
       {"fx_particles_blend",
-       {{"Default", "DefaultColor.vsh", "DefaultColorMaterial.fsh", true, &cover}},
+       {{"Default", "DefaultTextured.vsh", "GameParticleSmoke.fsh", true, &cover}},
        {{"Diffuse Color", 7, 6, "diffusecolor"}}},
       {"fx_particles_additive",
-       {{"Default", "DefaultColor.vsh", "DefaultColorMaterial.fsh", true, &glow}},
+       {{"Default", "DefaultTextured.vsh", "GameParticleGlow.fsh", true, &glow}},
        {{"Diffuse Color", 7, 6, "diffusecolor"}}}};
   return effects[additive ? 1 : 0];
 }
@@ -55,7 +57,7 @@ SParticleAssetRecords EffectRecords(const EffectSpec& e, float scale) {
   emitter.Floats[classic_emitter::Life] = e.life;
   emitter.Floats[classic_emitter::TargetSize] = e.size * scale;
   emitter.Floats[classic_emitter::Speed] = e.speed * scale;
-  emitter.Floats[classic_emitter::SpeedVariation] = e.speed * scale * 0.3f;
+  emitter.Floats[classic_emitter::SpeedVariation] = 0.3f;  // a share of the speed
   emitter.Ints[classic_emitter::DirectionType] = 1;
   emitter.Direction = {e.direction[0], e.direction[1], e.direction[2], e.direction[3]};
   emitter.Sizes = {0.2f * scale, 0.1f * scale, 0.2f * scale};
@@ -75,7 +77,7 @@ const uint32_t MS_KEYS = 4;
 
 std::vector<std::pair<std::string, std::vector<unsigned char>>> carEffectScenes(float scale) {
   const EffectSpec specs[] = {
-      {"TireSmoke.bdae", "tire_smoke", 80, 40, 1.5f, 0.9f, 0.8f, {0.6f, 0.8f, -0.2f, 0.4f}, false},
+      {"TireSmoke.bdae", "tire_smoke", 80, 25, 1.5f, 0.9f, 0.8f, {0.6f, 0.8f, -0.2f, 0.4f}, false},
       {"TireDebris.bdae", "tire_debris", 60, 30, 0.7f, 0.15f, 2.5f, {0.5f, 0.6f, -0.6f, 0.5f}, false},
       {"Spark.bdae", "spark", 40, 50, 0.4f, 0.08f, 4.0f, {0.7f, 0.5f, -0.5f, 0.7f}, true},
       {"Fire.bdae", "fire", 40, 60, 0.25f, 0.3f, 3.0f, {0, 0, -1, 0.2f}, true},

@@ -173,6 +173,10 @@ std::vector<unsigned char> sampleTrackLevelBytes(const SampleTrackGeometry& trac
   SSceneStaging staging;
   staging.Effect = &sampleSceneEffect();
   staging.Light = "sun_light";
+  // The sun, after the sun card so that its place is the one the track takes: far beyond
+  // the loop's east end and low, so that the race camera looks into it (and its flare) on
+  // the long sides of the loop while it drives east.
+  staging.Places.push_back({"east_sun", {SampleSunPosition.X, SampleSunPosition.Y, SampleSunPosition.Z}});
   return pieceSceneBytes("sample", sampleTrackLevelPieces(track), staging);
 }
 

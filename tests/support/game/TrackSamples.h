@@ -57,7 +57,9 @@ const SGameEffect& sampleScreenEffect();
 // "road"), "field" (the verges and a field of 12000 × 8000 under the loop, "grass"),
 // "hills_low" (two hills beyond the loop), "sun_sun" (a small card far toward the sun),
 // "marker_node", the navigation splines and "LOD_low" of SampleTrackGeometry, then a light
-// node "sun_light".
+// node "sun_light" and the empty node "east_sun" at SampleSunPosition (the track's sun).
+// Where the sample track's sun stands: low over the horizon beyond the loop's east end.
+const strova::core::vector3df SampleSunPosition(60000.0f, 6000.0f, 0.0f);
 std::vector<SampleTrackGeometry::SPiece> sampleTrackLevelPieces(const SampleTrackGeometry& track);
 std::vector<unsigned char> sampleTrackLevelBytes(const SampleTrackGeometry& track);
 // "dome_skybox": a dome of radius 15000 over the loop, sky blue at the top to pale at the

@@ -12,15 +12,18 @@ namespace {
 
 const int kSize = 32;
 
-// B, G, R, A pixels, top row first.
-std::vector<unsigned char> picture(int width, int height, uint8_t (*alpha)(int x, int y, int frame),
-                                   const uint8_t bgr[3]) {
+// B, G, R, A pixels, top row first: the shape's strength s (0 to 255) in the alpha and,
+// for a picture drawn without its alpha, in the colour too, from `ground` where s is 0 to
+// `tint` where it is 255.
+std::vector<unsigned char> picture(int width, int height, uint8_t (*shape)(int x, int y, int frame),
+                                   const uint8_t tint[3], const uint8_t ground[3]) {
   std::vector<unsigned char> pixels;
   pixels.reserve(static_cast<size_t>(width) * height * 4);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      pixels.insert(pixels.end(), {bgr[0], bgr[1], bgr[2]});
-      pixels.push_back(alpha(x % kSize, y, x / kSize));
+      const uint8_t s = shape(x % kSize, y, x / kSize);
+      for (int c = 0; c < 3; ++c) pixels.push_back(static_cast<uint8_t>(ground[c] + (tint[c] - ground[c]) * s / 255));
+      pixels.push_back(s);
     }
   return pixels;
 }
@@ -48,23 +51,27 @@ uint8_t flake(int x, int y, int frame) {
   return clampByte(255.0f * std::pow(std::fabs(std::cos(a)), 8.0f) * (1.0f - r / 15.0f) + (r < 2.5f ? 200 : 0));
 }
 
-std::vector<unsigned char> tga(int width, uint8_t (*alpha)(int, int, int), const uint8_t bgr[3]) {
+std::vector<unsigned char> tga(int width, uint8_t (*shape)(int, int, int), const uint8_t tint[3],
+                               const uint8_t ground[3]) {
   STgaSpec spec;
   spec.Width = static_cast<uint16_t>(width);
   spec.Height = kSize;
   spec.Depth = 32;
-  spec.Pixels = picture(width, kSize, alpha, bgr);
+  spec.Pixels = picture(width, kSize, shape, tint, ground);
   return writeTga(spec);
 }
 
 }  // namespace
 
 std::vector<SWeatherTexture> weatherTextures() {
+  // The drop keeps its colour throughout (its material blends by the alpha); a splash is
+  // drawn in its colours alone, a pale ring or flake over a dim watery grey-blue.
   const uint8_t rain[3] = {255, 235, 210}, snow[3] = {255, 255, 255};
+  const uint8_t splashGround[3] = {96, 80, 72}, flakeGround[3] = {110, 104, 100};
   return {
-      {"RainDropEffect.tga", tga(kSize, streak, rain)},
-      {"RainEffect.tga", tga(4 * kSize, ring, rain)},
-      {"SnowEffect.tga", tga(4 * kSize, flake, snow)},
+      {"RainDropEffect.tga", tga(kSize, streak, rain, rain)},
+      {"RainEffect.tga", tga(4 * kSize, ring, rain, splashGround)},
+      {"SnowEffect.tga", tga(4 * kSize, flake, snow, flakeGround)},
   };
 }
 

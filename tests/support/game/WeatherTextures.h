@@ -1,7 +1,8 @@
 // The weather's textures as TGA files: "RainDropEffect.tga", a 32 x 32 streak whose alpha
 // fades towards its edges, and the splash strips "RainEffect.tga" and "SnowEffect.tga",
 // four 32 x 32 pictures side by side (rings for rain, flakes for snow), each picture
-// distinct so a read-back tells them apart.
+// distinct so a read-back tells them apart. A splash is drawn without its alpha, so its
+// picture is in the colours as well: pale on a dim ground.
 //
 //   for (const SWeatherTexture& t : weatherTextures()) writeWholeFile(folder + t.Name, t.Bytes);
 #pragma once
