@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include <utime.h>
+
 #include "../AnimationWriter.h"
 #include "../LevelObjectWriter.h"
 #include "../PackFileWriter.h"
@@ -427,6 +429,11 @@ bool writeSampleTrack(const std::string& folder, const std::string& stem, int tr
   writeWholeFile(folder + "little_endian_not_quantized.bdae", sampleTrackLevelBytes(track));
   const std::string list = sampleTextureList();
   writeWholeFile(folder + "dependancies.txt", std::vector<unsigned char>(list.begin(), list.end()));
+  // The zip stores each entry's modification time: a fixed one keeps the archive the same
+  // bytes from one writing to the next.
+  const utimbuf fixed = {946728000, 946728000};  // 2000-01-01 12:00 UTC
+  for (const char* entry : {"little_endian_not_quantized.bdae", "dependancies.txt"})
+    if (utime((folder + entry).c_str(), &fixed) != 0) return false;
   const bool zipped =
       !runZipTool(folder, stem + ".bdae", "", {"little_endian_not_quantized.bdae", "dependancies.txt"}).empty();
   std::remove((folder + "little_endian_not_quantized.bdae").c_str());
