@@ -105,8 +105,8 @@ TEST_F(CarTrackTest, AMinuteOnTheLoopStaysOnTheFloorAndInsideTheOuterWall) {
     t += ms;
     const size_t i = nearest(car->m_position);
     visited[i] = true;
-    // Aim two points ahead, beyond the outer wall: the car rides along it.
-    steerTowards(car, c[(i + 2) % c.size()] + side((i + 2) % c.size()) * (sign * (outer + 300)));
+    // Aim at the next point, beyond the outer wall: the car rides along it.
+    steerTowards(car, c[(i + 1) % c.size()] + side((i + 1) % c.size()) * (sign * (outer + 1000)));
     pedals(car, car->GetCurrentSpeed(false) > 90 ? 20 : 100, 0);
     if (car->m_rpm > 6400 && gear < 4 && car->m_shiftTimer == 0) {
       car->m_shiftTimer = 280;
