@@ -8,6 +8,7 @@
 #include "game/car/CarRandom.h"
 #include "game/car/RaceCar.h"
 #include "game/car/RaceNetwork.h"
+#include "game/objects/ScriptManager.h"
 #include "game/scene/TrackScene.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/NavLineManager.h"
@@ -192,10 +193,9 @@ void LogicCar::DecideIfTakeShortcut() {
     if (s->m_pointCount < 3) continue;
     const float side = Lines()->GetDistanceToNavLine(m_navLineIndex, m_targetNavPoint, s->m_points[2]);
     if ((side >= 0 ? 1 : -1) != m_lineSide) continue;
-    // Every shortcut stays closed to the AI: opening one on the script manager's launched
-    // events would change the AI's laps.
-    const bool eventLaunched = false;
-    if (!eventLaunched) continue;
+    // A shortcut opens with the scripted event it names (one naming none is open).
+    ScriptManager* scripts = Game::GetScriptMgr();
+    if (!scripts || !scripts->HasScriptedEventLaunched(ScriptManager::stringc(s->m_requiredEvent.c_str()))) continue;
     int chance = s->m_shortcutChance;
     const bool discovered = player && player->HasVisitedNavLine(s->m_index);
     if (!discovered && chance < 100) chance = static_cast<int>(chance * 0.33f);

@@ -455,6 +455,7 @@ class PhysicCar : public PhysicObject {
   void ClampFriction();
   void UpdateYawRate();
   void ApplyVelocityChanges();
+  void HoldOnFloor();
   void TestDriftEntry(bool isPlayer);
   bool ApplyNetworkPlacement(int ms);
   void UpdateReverseHold(int ms);

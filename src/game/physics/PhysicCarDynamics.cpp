@@ -180,19 +180,29 @@ void PhysicCar::ApplyVelocityChanges() {
     v.X += side;
     v.Y += vertical;
     v.Z += forward;
+    HoldOnFloor();
     return;
   }
   const bool movingWithGear = forwardGear ? v.Z >= 0 : v.Z < 0;
-  if (!movingWithGear) return;
-  if (std::fabs(forward) <= std::fabs(v.Z)) {
-    v.X += side;
-    v.Y += vertical;
-    v.Z += forward;
-  } else {
-    v.Z = 0;
-    v.X = 0;
-    v.Y += vertical;
+  if (movingWithGear) {
+    if (std::fabs(forward) <= std::fabs(v.Z)) {
+      v.X += side;
+      v.Y += vertical;
+      v.Z += forward;
+    } else {
+      v.Z = 0;
+      v.X = 0;
+      v.Y += vertical;
+    }
   }
+  HoldOnFloor();
+}
+
+// A car held by the floor moves with it: the floor carries the weight, so the car frame's
+// vertical speed is the floor's (0 on a floor that stands still, as every floor does) and
+// gravity builds a fall speed only once both axles are in the air.
+void PhysicCar::HoldOnFloor() {
+  if (!IsAirborne()) m_localVelocity.Y = 0;
 }
 
 void PhysicCar::PostUpdatePhysics(int ms) {

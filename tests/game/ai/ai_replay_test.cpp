@@ -1,6 +1,7 @@
-// Five AI cars and seven traffic cars on the sample track for five simulated minutes
+// Five AI cars and seven traffic cars on the sample track for three simulated minutes
 // through the race-frame driver, with a fixed seed: two runs give identical traces, the
-// cars stay on the floor and complete their laps, the behaviour caps hold across the five
+// cars stay on the floor and complete their laps cleanly, some take the shortcut, the
+// behaviour caps hold across the five
 // machines, and the traffic keeps its 8-m gaps while a small stand-in for the traffic
 // manager respawns it ahead of the player. The player's car is handed to the AI as the
 // race flow does.
@@ -18,6 +19,7 @@
 #include "game/ai/AICar.h"
 #include "game/car/CarControl.h"
 #include "game/car/TrafficCar.h"
+#include "game/objects/ScriptManager.h"
 #include "game/world/NavLineManager.h"
 #include "os/Randomizer.h"
 #include "support/game/RaceFrameDriver.h"
@@ -31,6 +33,14 @@ struct ReplayResult {
   int worstCaps = 0;       // frames where a cap was broken
   float lowest = 1e9f, highest = -1e9f;  // the race cars' heights while not crashed
   int laps[6] = {};
+  // Per race car: the horizontal distance it drove, its crashes by the walls or the floor
+  // and by other cars, the frames it touched a wall, its nearest approach to a wall (body centre to the wall's foot), and whether it
+  // drove through the shortcut.
+  float driven[6] = {};
+  int wallCrashes[6] = {}, carCrashes[6] = {}, wallFrames[6] = {};
+  float nearestWall[6] = {1e9f, 1e9f, 1e9f, 1e9f, 1e9f, 1e9f, };
+  bool tookShortcut[6] = {};
+  float halfWidth[6] = {};
   int respawns = 0;
   // The smallest distance along the line from a gap-keeping traffic car to a car ahead.
   float closestTraffic = 1e9f;
@@ -39,6 +49,30 @@ struct ReplayResult {
 const int SETTLE_MS = 3000;
 
 struct AIReplayTest : aitest::AIRaceTest {
+  // The foot of every wall quad of the track's walls, as a horizontal segment.
+  std::vector<std::pair<vector3df, vector3df>> wallFeet() const {
+    std::vector<std::pair<vector3df, vector3df>> feet;
+    for (const auto& piece : track.pieces()) {
+      if (piece.Name != "Collision_Wall") continue;
+      for (const kestrtest::SCollisionBuffer& b : piece.Buffers)
+        for (size_t q = 0; q + 11 < b.Positions.size(); q += 12)
+          feet.push_back({vector3df(b.Positions[q], 0, b.Positions[q + 2]), vector3df(b.Positions[q + 3], 0, b.Positions[q + 5])});
+    }
+    return feet;
+  }
+  static float flatDistance(vector3df p, const std::pair<vector3df, vector3df>& w) {
+    p.Y = 0;
+    const vector3df ab = w.second - w.first;
+    float t = (p - w.first).dotProduct(ab) / ab.dotProduct(ab);
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    return (w.first + ab * t - p).getLength();
+  }
+  // The length of a closed or open polyline.
+  static float length(const std::vector<vector3df>& points, bool closed) {
+    float sum = 0;
+    for (size_t i = 0; i + (closed ? 0 : 1) < points.size(); ++i) sum += (points[(i + 1) % points.size()] - points[i]).getLength();
+    return sum;
+  }
   // Driving on its own: active, not crashing, not taken down, not pushed by a collision
   // in the last few seconds.
   static bool running(TrafficCar* t) {
@@ -47,6 +81,7 @@ struct AIReplayTest : aitest::AIRaceTest {
   }
   // With a script, the player's car is the player's and is not driven by the frame: the
   // script places it after each frame (time in ms) and runs its race logic.
+  bool sureShortcut = false;
   ReplayResult run(int ms, const std::function<void(RaceCar*, int)>& script = nullptr) {
     AIBhvStateMachine::SetRandomSeed(1);
     LogicCar::SetRandomSeed(2);
@@ -59,6 +94,12 @@ struct AIReplayTest : aitest::AIRaceTest {
     Game::s_pInstance->m_raceType = eRaceType(0);
     Game::s_pInstance->m_laps = 3;
     folder.write(TrafficCarFileNames[1], kestrtest::trafficPackBytes(kestrtest::sampleTrafficCar(), 3));
+    // The shortcut is a sure one (a take-chance of 100, as a level's custom-spline record can
+    // mark it): whether a car takes it rests on the side it drives and the opening event.
+    if (sureShortcut)
+      for (int i = 0; i < Game::GetNavLineMgr()->m_navLineCount; ++i)
+        if (NavLine* line = Game::GetNavLineMgr()->GetNavLine(i))
+          if (line->m_type == NAVLINE_CUSTOM_SPLINE) line->m_shortcutChance = 100;
     traffic->InitCarMng();
     std::vector<LogicCar*> all;
     // The race flow hands the player's car to the AI, unless the test scripts it.
@@ -87,6 +128,10 @@ struct AIReplayTest : aitest::AIRaceTest {
     for (TrafficCar* t : scene->traffic) respawnAhead(t);
     kestrtest::RaceFrameDriver frame(all);
     ReplayResult r;
+    const std::vector<std::pair<vector3df, vector3df>> walls = wallFeet();
+    std::vector<vector3df> last;
+    bool wasCrashing[6] = {};
+    for (RaceCar* car : scene->cars) last.push_back(car->m_position);
     int ranks = 0;
     frame.m_ranks = [&]() {
       // Rank by laps and distance left, as the track scene does.
@@ -131,6 +176,34 @@ struct AIReplayTest : aitest::AIRaceTest {
                             lines->GetDistanceLeft(line, b->m_targetNavPoint, b->m_position, true);
           if (gap > 0) r.closestTraffic = std::min(r.closestTraffic, gap);
         }
+      for (size_t i = 0; i < scene->cars.size() && i < 6; ++i) {
+        RaceCar* car = scene->cars[i];
+        vector3df step = car->m_position - last[i];
+        step.Y = 0;
+        r.driven[i] += step.getLength();
+        last[i] = car->m_position;
+        r.halfWidth[i] = car->m_halfWidth;
+        // Each crash once, on its first frame: by the walls or the floor, or by another car.
+        const bool crashing = (car->m_collisionFlags & PhysicCar::COLLISION_CRASH_MODE) != 0;
+        if (crashing && !wasCrashing[i]) {
+          const int type = car->m_crashType;
+          if (type == CRASH_WALL_HIT || type == CRASH_WALL_SCRAPE || type == CRASH_SURFACE)
+            ++r.wallCrashes[i];
+          else
+            ++r.carCrashes[i];
+        }
+        wasCrashing[i] = crashing;
+        // The walls while the car drives on its own: not crashed, and no car has pushed it
+        // in the last few seconds.
+        if (!crashing && car->m_msSinceCollision > SETTLE_MS) {
+          if (car->m_collisionFlags & PhysicCar::COLLISION_WALL) ++r.wallFrames[i];
+          for (const auto& w : walls) r.nearestWall[i] = std::min(r.nearestWall[i], flatDistance(car->m_position, w));
+        }
+        // Through the middle of the infield, where only the shortcut leads.
+        vector3df fromMiddle = car->m_position - track.shortcut()[8];
+        fromMiddle.Y = 0;
+        if (fromMiddle.getLength() < 2000) r.tookShortcut[i] = true;
+      }
       for (RaceCar* car : scene->cars) {
         // A crash may fall until the car is put back on the track.
         if (car->m_collisionFlags & (PhysicCar::COLLISION_CRASH_MODE | PhysicCar::COLLISION_CRASH_ENDED)) continue;
@@ -151,26 +224,53 @@ struct AIReplayTest : aitest::AIRaceTest {
   }
 };
 
-TEST_F(AIReplayTest, FiveMinutesTwiceGiveTheSameTraceAndKeepTheCaps) {
-  const ReplayResult first = run(300000);
+// Three simulated minutes of a three-lap race: every AI car, the player's as the race flow
+// hands it over among them, drives its laps without a crash by a wall or the floor and,
+// driving on its own, without touching a wall; the laps it counts agree with the distance
+// it drove. (Cars that bunch up may still touch: the AI keeps its lane behind a slower car,
+// and a car on nitro level 2 takes the one it touches down.)
+TEST_F(AIReplayTest, ThreeMinutesTwiceGiveTheSameTraceAndEveryCarLapsCleanly) {
+  sureShortcut = true;
+  const ReplayResult first = run(180000);
   // A second race on a fresh set of cars.
   scene->cars.clear();
   scene->traffic.clear();
   cars.clear();
-  const ReplayResult second = run(300000);
+  const ReplayResult second = run(180000);
   EXPECT_EQ(first.trace, second.trace);
   EXPECT_EQ(first.worstCaps, 0);
-  // The race cars stay on the sample track's floor (its heights lie within about 0 to 100).
+  // The race cars stay on the sample track's floor (its heights lie within about 0 to 150).
   EXPECT_GT(first.lowest, -50.0f);
   EXPECT_LT(first.highest, 400.0f);
-  // Every AI car, the player's as the race flow hands it over among them, completes the
-  // race's three laps (the laps of each are printed).
-  for (int i = 0; i < 6; ++i) EXPECT_GE(first.laps[i], 3) << "car " << i;
+  // A lap is at least the loop with the shortcut in place of its half, and at most the loop.
+  const auto& c = track.centre();
+  const std::vector<vector3df> half(c.begin() + 8, c.begin() + 25);
+  const float loop = length(c, true), shortest = loop - length(half, false) + length(track.shortcut(), false);
+  bool anyShortcut = false;
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_GE(first.laps[i], 3) << "car " << i << " finishes the race";
+    EXPECT_LE(first.laps[i], static_cast<int>(first.driven[i] / shortest) + 1) << "car " << i;
+    EXPECT_GE(first.laps[i], static_cast<int>(first.driven[i] / loop) - 1) << "car " << i;
+    EXPECT_EQ(first.wallCrashes[i], 0) << "car " << i;
+    EXPECT_EQ(first.wallFrames[i], 0) << "car " << i;
+    // The body's centre keeps more than a car's width from every wall.
+    EXPECT_GT(first.nearestWall[i], 2 * first.halfWidth[i]) << "car " << i;
+    EXPECT_GT(first.halfWidth[i], 50.0f);
+    anyShortcut = anyShortcut || first.tookShortcut[i];
+  }
+  EXPECT_TRUE(anyShortcut) << "the shortcut is open and some AI car takes it";
   // Traffic driving on its own never closes within 8 m of the car ahead on its line.
   EXPECT_GE(first.closestTraffic, 800.0f);
-  std::printf("laps %d %d %d %d %d %d, respawns %d, y %.0f..%.0f, closest traffic %.0f\n", first.laps[0], first.laps[1],
-              first.laps[2], first.laps[3], first.laps[4], first.laps[5], first.respawns, first.lowest, first.highest,
-              first.closestTraffic);
+  int contacts = 0;
+  for (int i = 0; i < 6; ++i) contacts += first.carCrashes[i];
+  std::printf("car contacts %d\n", contacts);
+  std::printf("laps %d %d %d %d %d %d, shortcut %d%d%d%d%d%d, nearest wall %.0f %.0f %.0f %.0f %.0f %.0f, respawns %d, "
+              "y %.0f..%.0f, closest traffic %.0f, half width %.0f\n",
+              first.laps[0], first.laps[1], first.laps[2], first.laps[3], first.laps[4], first.laps[5],
+              first.tookShortcut[0], first.tookShortcut[1], first.tookShortcut[2], first.tookShortcut[3],
+              first.tookShortcut[4], first.tookShortcut[5], first.nearestWall[0], first.nearestWall[1],
+              first.nearestWall[2], first.nearestWall[3], first.nearestWall[4], first.nearestWall[5], first.respawns,
+              first.lowest, first.highest, first.closestTraffic, first.halfWidth[0]);
 }
 
 }  // namespace
@@ -372,4 +472,68 @@ TEST_F(AIReplayTest, AScriptedPlayersRewardsInTheReplayedRace) {
   ASSERT_NE(rammed, nullptr);
   EXPECT_EQ(rammedType, 7);
   EXPECT_EQ(takedownEvents, 1);
+}
+
+// A sure shortcut that names an opening event: an AI car on the shortcut's side of the road
+// passes its branch while the event has not run and keeps to the loop; once the script
+// manager has launched it, the car turns off, drives the half circle through the infield
+// (the inner wall open where it leaves and rejoins) and is back on the loop after it,
+// without a crash.
+TEST_F(AIReplayTest, AClosedShortcutIsPassedByAndTakenOnceItsEventHasRun) {
+  AIBhvStateMachine::SetRandomSeed(1);
+  LogicCar::SetRandomSeed(2);
+  racingMenu();
+  Game::s_pInstance->m_raceType = eRaceType(0);
+  Game::s_pInstance->m_laps = 3;
+  NavLineManager* lines = Game::GetNavLineMgr();
+  NavLine* shortcut = nullptr;
+  for (int i = 0; i < lines->GetNavLineCount(); ++i)
+    if (NavLine* line = lines->GetNavLine(i))
+      if (line->m_type == NAVLINE_CUSTOM_SPLINE) shortcut = line;
+  ASSERT_NE(shortcut, nullptr);
+  shortcut->m_shortcutChance = 100;
+  shortcut->m_requiredEvent = "shortcut";
+  ScriptManager* scripts = Game::GetScriptMgr();
+  scripts->m_launchedCutscenes.clear();
+  RaceCar* car = place(0, CONTROL_AI, 4);
+  car->InputAllow();
+  kestrtest::RaceFrameDriver frame({car});
+  const auto& c = track.centre();
+  const vector3df middle = track.shortcut()[track.shortcut().size() / 2];
+  struct Pass {
+    bool onShortcut = false, throughInfield = false, crashed = false;
+  };
+  // From point 4, on the infield side of the centre line a lane's width in, for 20 s: past
+  // the branch at point 8 and, on the shortcut, beyond its far end at point 24.
+  auto pass = [&]() {
+    vector3df dir = c[5] - c[4];
+    dir.Y = 0;
+    dir.normalize();
+    setOnFloor(car, c[4] - vector3df(dir.Z, 0, -dir.X) * 750.0f, std::atan2(dir.X, dir.Z));
+    Pass p;
+    for (int t = 0; t < 20000; t += 33) {
+      frame.run(33);
+      const NavLine* line = lines->GetNavLine(car->m_navLineIndex);
+      if (line && line->m_type == NAVLINE_CUSTOM_SPLINE) p.onShortcut = true;
+      vector3df d = car->m_position - middle;
+      d.Y = 0;
+      if (d.getLength() < 2000) p.throughInfield = true;
+      if (car->m_collisionFlags & PhysicCar::COLLISION_CRASH_MODE) p.crashed = true;
+    }
+    return p;
+  };
+  const Pass closed = pass();
+  EXPECT_FALSE(closed.onShortcut);
+  EXPECT_FALSE(closed.throughInfield);
+  EXPECT_FALSE(closed.crashed);
+  scripts->m_launchedCutscenes.push_back("shortcut");
+  const Pass open = pass();
+  EXPECT_TRUE(open.onShortcut);
+  EXPECT_TRUE(open.throughInfield);
+  EXPECT_FALSE(open.crashed);
+  const NavLine* now = lines->GetNavLine(car->m_navLineIndex);
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->m_type, NAVLINE_CENTER_ROUTE) << "back on the loop after the shortcut";
+  EXPECT_GT(car->m_targetNavPoint, 24);
+  scripts->m_launchedCutscenes.clear();
 }

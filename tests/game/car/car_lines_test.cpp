@@ -1,11 +1,12 @@
-// Line changes: the wheel vote, the spline change's ratio rule, and the AI passing the
-// shortcuts whose events stay closed.
+// Line changes: the wheel vote, the spline change's ratio rule, and the AI taking the
+// shortcuts the script manager has opened.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "CarTestFixture.h"
+#include "game/objects/ScriptManager.h"
 #include "support/game/TrackSceneOfCars.h"
 
 namespace {
@@ -55,9 +56,15 @@ struct CarLinesTest : CarTest {
   }
 };
 
-TEST_F(CarLinesTest, TheAIPassesEveryShortcutWhileItsEventsStayClosed) {
+// The script manager opens a shortcut: one naming an event is passed until that event has
+// run, then taken; one naming none is open. A take-chance below 100 is cut to a third
+// until the player has driven the shortcut (a draw of 0 to 99 at most the chance).
+TEST_F(CarLinesTest, TheAITakesAShortcutOnlyOnceItsEventHasRun) {
   RaceCar* car = race(1, CONTROL_AI);
   LogicCar::SetRandomSeed(12345);
+  ScriptManager* scripts = Game::GetScriptMgr();
+  scripts->m_launchedCutscenes.clear();
+  shortcut->m_requiredEvent = "shortcut";
   EXPECT_EQ(takes(*car, 100, 200), 0);
   // Discovered by the player and sure to be chosen, on the car's side and next ahead: still
   // closed.
@@ -67,7 +74,20 @@ TEST_F(CarLinesTest, TheAIPassesEveryShortcutWhileItsEventsStayClosed) {
   Game::SetScene(&scene);
   EXPECT_EQ(takes(*car, 100, 200), 0);
   EXPECT_EQ(car->m_navLineIndex, 0);
+  scripts->m_launchedCutscenes.push_back("shortcut");
+  EXPECT_EQ(takes(*car, 100, 200), 200);
+  // Chance 50, discovered: about half the passes.
+  const int discovered = takes(*car, 50, 400);
+  EXPECT_GT(discovered, 160);
+  EXPECT_LT(discovered, 240);
   Game::SetScene(nullptr);
+  // Undiscovered: 16, so about one pass in six.
+  const int undiscovered = takes(*car, 50, 400);
+  EXPECT_GT(undiscovered, 40);
+  EXPECT_LT(undiscovered, 110);
+  scripts->m_launchedCutscenes.clear();
+  shortcut->m_requiredEvent.clear();
+  EXPECT_EQ(takes(*car, 100, 50), 50) << "no event to wait for";
 }
 
 TEST_F(CarLinesTest, ThreeWheelsOnAnotherLineChangeItTwoDoNot) {

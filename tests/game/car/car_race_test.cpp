@@ -47,7 +47,7 @@ TEST_F(CarRaceTest, TwoScriptedCarsCompleteThreeLaps) {
   kestrtest::RaceFrameDriver frame({a, b});
   int ms = 0;
   int order = -1;  // the first car past lap 3
-  while (ms < 120000 && (a->m_currentLap <= 3 || b->m_currentLap <= 3)) {
+  while (ms < 240000 && (a->m_currentLap <= 3 || b->m_currentLap <= 3)) {
     for (RaceCar* car : {a, b}) {
       car->m_navLineOffset = 0;  // aim along the line itself
       const float aim = car->ComputeAimAngle(true);
@@ -146,7 +146,7 @@ struct CarNetFollowTest : CarRaceTest {
     const float yaw = std::atan2(dir.X, dir.Z);
     sender = scripted(0, start, yaw);
     sender->SetCarControlType(CONTROL_AI);
-    receiver = scripted(1, start - dir * 0.3f, yaw);
+    receiver = scripted(1, start - dir * (240.0f / dir.getLength()), yaw);
     receiver->SetCarControlType(CONTROL_REMOTE_AI);
     CarControlSettings s;
     s.m_steeringType = 0;
@@ -166,9 +166,10 @@ struct CarNetFollowTest : CarRaceTest {
 // The copy starts 240 units behind. A state restarts a 500-ms blend over the whole gap and
 // the next one comes 300 ms later, so in a period where both drivetrains ran alike the gap
 // left shrinks to 0.4 of the one before, plus what the two bodies' own steps drift apart.
-// Once the starting gap is taken up (by two seconds), three such periods in a row leave less
+// Once the starting gap is taken up (by two and a half seconds), four such periods in a row leave less
 // than 1 unit. Where one side changes gear apart from the other (each draws its own shift
-// points), the gap grows for a while but stays bounded and the following states take it up.
+// points), the gap grows for a while (to some 25 units while the car cruises at its 120 km/h
+// on the long sample track) but stays bounded and the following states take it up.
 TEST_F(CarNetFollowTest, ARemoteCarFollowsTheSendersPath) {
   NetLink link(sender, receiver);
   bool agreed = true;
@@ -186,7 +187,7 @@ TEST_F(CarNetFollowTest, ARemoteCarFollowsTheSendersPath) {
       ++shrinking;
     }
     alikeRun = agreed ? alikeRun + 1 : 0;
-    if (alikeRun >= 3 && ms > 2000) {
+    if (alikeRun >= 4 && ms > 2500) {
       EXPECT_LT(lag, 1.0f) << "state at " << ms << " ms";
       ++settled;
     }

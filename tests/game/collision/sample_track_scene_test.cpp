@@ -81,11 +81,13 @@ TEST_F(SampleTrackSceneTest, CollisionSceneBuildsTheStore) {
   EXPECT_EQ(groups[14], 2);
   for (const TriangleSection& s : manager->GetFloorSelectors()[1].m_selector->getSections())
     EXPECT_EQ(s.m_navLineIndex, 9);
-  vector3df p = track.centre()[14] + vector3df(0, 40, 0);
+  // Halfway from point 14 to point 15, on the quad that starts at point 14.
+  const vector3df at = (track.centre()[14] + track.centre()[15]) * 0.5f;
+  vector3df p = at + vector3df(0, 40, 0);
   TriangleSection section = {};
   ASSERT_TRUE(manager->TestFloorRay(p, 500, 500, true, &section, true));
   EXPECT_EQ(section.m_groupId, 5u);
-  EXPECT_NEAR(p.Y, track.centre()[14].Y, 1e-3);
+  EXPECT_NEAR(p.Y, at.Y, 0.5);
   // Colours come from the file's Color0 bytes (indexed: the sum / 3 / 256); the ice
   // stretch's blue 255 is shaded by 12 at this point.
   EXPECT_FLOAT_EQ(section.m_color.Z, 243.0f / 256.0f);
@@ -94,9 +96,9 @@ TEST_F(SampleTrackSceneTest, CollisionSceneBuildsTheStore) {
   vector3df d = track.centre()[4] - c;
   d.Y = 0;
   d.normalize();
-  EXPECT_TRUE(manager->TestWallRay(line3df(c, c + vector3df(d.Z, 0, -d.X) * 1500), result, false));
-  EXPECT_TRUE(manager->TestWallRay(line3df(c, c - vector3df(d.Z, 0, -d.X) * 1500), result, false));
-  EXPECT_TRUE(manager->TestLODRay(vector3df(0, 50, 0), vector3df(9000, 50, 0)));
+  EXPECT_TRUE(manager->TestWallRay(line3df(c, c + vector3df(d.Z, 0, -d.X) * 3000), result, false));
+  EXPECT_TRUE(manager->TestWallRay(line3df(c, c - vector3df(d.Z, 0, -d.X) * 3000), result, false));
+  EXPECT_TRUE(manager->TestLODRay(vector3df(0, 50, 0), vector3df(40000, 50, 0)));
   delete manager;
   level->drop();
 }

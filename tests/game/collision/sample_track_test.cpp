@@ -78,7 +78,7 @@ TEST_F(SampleTrackTest, DynamicFloorsNameTheirNavigationLine) {
     ASSERT_EQ(s.m_navLineIndex, 0);
   for (const TriangleSection& s : manager->GetFloorSelectors()[1].m_selector->getSections())
     ASSERT_EQ(s.m_navLineIndex, 7);
-  vector3df onShortcut = track.centre()[8] * 0.5f + track.centre()[24] * 0.5f + vector3df(0, 50, 0);
+  vector3df onShortcut = track.shortcut()[track.shortcut().size() / 2] + vector3df(0, 50, 0);
   CCollidable body;
   body.m_center = onShortcut;
   ASSERT_TRUE(manager->TestFloorWithContactPoints(body, true, false, false));
@@ -87,7 +87,7 @@ TEST_F(SampleTrackTest, DynamicFloorsNameTheirNavigationLine) {
 }
 
 TEST_F(SampleTrackTest, WallsFaceTheRoadAndTheGateCloses) {
-  for (size_t i : {3u, 11u, 27u}) {
+  for (size_t i : {3u, 16u, 27u}) {
     const vector3df c = track.centre()[i] + vector3df(0, 50, 0);
     for (float sign : {-1.0f, 1.0f}) {
       const vector3df& next = track.centre()[(i + 1) % track.centre().size()];
@@ -95,7 +95,7 @@ TEST_F(SampleTrackTest, WallsFaceTheRoadAndTheGateCloses) {
       d.normalize();
       const vector3df side(d.Z * sign, 0, -d.X * sign);
       CCollisionResult result;
-      ASSERT_TRUE(manager->TestWallRay(line3df(c, c + side * 1500), result, false)) << i << " " << sign;
+      ASSERT_TRUE(manager->TestWallRay(line3df(c, c + side * 3000), result, false)) << i << " " << sign;
       EXPECT_LT(result.m_normal.dotProduct(side), 0);
     }
   }
@@ -104,7 +104,7 @@ TEST_F(SampleTrackTest, WallsFaceTheRoadAndTheGateCloses) {
   EXPECT_FALSE(manager->TestWallRay(line3df(before, after), result, true));
   manager->SetDynamicWallCollisionState("collisionwall_gate", true);
   EXPECT_TRUE(manager->TestWallRay(line3df(before, after), result, true));
-  EXPECT_TRUE(manager->TestLODRay(vector3df(0, 50, 0), vector3df(9000, 50, 0)));
+  EXPECT_TRUE(manager->TestLODRay(vector3df(0, 50, 0), vector3df(40000, 50, 0)));
 }
 
 TEST_F(SampleTrackTest, FloorHeightsMatchNumpy) {
@@ -123,7 +123,7 @@ TEST_F(SampleTrackTest, FloorHeightsMatchNumpy) {
   }
   out << "],\"rays\":[";
   std::mt19937 rng(2000);
-  std::uniform_real_distribution<float> x(-3800, 3800), z(-2800, 2800), y(-100, 300);
+  std::uniform_real_distribution<float> x(-38000, 38000), z(-28000, 28000), y(-100, 300);
   for (int i = 0; i < 2000; ++i) {
     vector3df p(x(rng), y(rng), z(rng));
     const float top = std::min(p.Y + 5000, manager->GetFloorRangeMax());
@@ -153,7 +153,7 @@ TEST_F(SampleTrackTest, SelectorsMatchFlatLoopsOnTheSampleTrack) {
   std::vector<TriangleSection> out(sections.size());
   std::vector<strova::core::triangle3df> wallOut(triangles.size() * 8);
   std::mt19937 rng(1000);
-  std::uniform_real_distribution<float> x(-4000, 4000), y(-350, 400), z(-3000, 3000), extent(0, 600);
+  std::uniform_real_distribution<float> x(-40000, 40000), y(-350, 400), z(-30000, 30000), extent(0, 6000);
   auto sortedKeys = [](std::vector<std::tuple<float, float, float, float>> v) {
     std::sort(v.begin(), v.end());
     return v;

@@ -117,7 +117,7 @@ struct WallBruteForceTest : ::testing::Test {
   // A car-sized shape at a random place across the road and verges, near the walls.
   CCollidable pose(std::mt19937& rng, bool tilted) {
     std::uniform_int_distribution<size_t> point(0, track.centre().size() - 1);
-    std::uniform_real_distribution<float> across(-900, 900), yaw(0, 6.2831855f), tilt(-0.3f, 0.3f), up(-20, 60);
+    std::uniform_real_distribution<float> across(-2400, 2400), yaw(0, 6.2831855f), tilt(-0.3f, 0.3f), up(-20, 60);
     const size_t i = point(rng);
     const vector3df a = track.centre()[i], b = track.centre()[(i + 1) % track.centre().size()];
     vector3df side(b.Z - a.Z, 0, a.X - b.X);

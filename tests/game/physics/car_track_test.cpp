@@ -98,15 +98,15 @@ TEST_F(CarTrackTest, AMinuteOnTheLoopStaysOnTheFloorAndInsideTheOuterWall) {
   const float outer = track.width() / 2 + 400;  // the outer wall's offset
   const float sign = 1;
   int scrapes = 0, gear = 1;
-  float worst = 0, widest = 0;
+  float worst = 0, widest = 0, vertical = 0;
   std::vector<bool> visited(c.size(), false);
   for (int t = 0, n = 0; t < 60000; ++n) {
     const int ms = n % 3 == 0 ? 16 : n % 3 == 1 ? 33 : 40;
     t += ms;
     const size_t i = nearest(car->m_position);
     visited[i] = true;
-    // Aim two points ahead, beyond the outer wall: the car rides along it.
-    steerTowards(car, c[(i + 2) % c.size()] + side((i + 2) % c.size()) * (sign * (outer + 300)));
+    // Aim at the next point, beyond the outer wall: the car rides along it.
+    steerTowards(car, c[(i + 1) % c.size()] + side((i + 1) % c.size()) * (sign * (outer + 1000)));
     pedals(car, car->GetCurrentSpeed(false) > 90 ? 20 : 100, 0);
     if (car->m_rpm > 6400 && gear < 4 && car->m_shiftTimer == 0) {
       car->m_shiftTimer = 280;
@@ -116,6 +116,8 @@ TEST_F(CarTrackTest, AMinuteOnTheLoopStaysOnTheFloorAndInsideTheOuterWall) {
     // The body's height against the floor found under its four wheels.
     worst = std::fmin(worst, car->m_position.Y - car->m_floorHeight);
     widest = std::fmax(widest, sign * lateral(car->m_position));
+    // Held by the floor, the car frame's vertical speed is the floor's (it stands still).
+    if (!car->IsAirborne()) vertical = std::fmax(vertical, std::fabs(car->m_localVelocity.Y));
     if (car->m_collisionFlags & PhysicCar::COLLISION_WALL) ++scrapes;
     ASSERT_FALSE(car->m_collisionFlags & PhysicCar::COLLISION_CRASH_MODE) << "t " << t;
   }
@@ -124,6 +126,7 @@ TEST_F(CarTrackTest, AMinuteOnTheLoopStaysOnTheFloorAndInsideTheOuterWall) {
   EXPECT_GT(scrapes, 100);
   EXPECT_LT(widest, outer);  // the centre never beyond the wall
   EXPECT_GT(widest, outer - 200);
+  EXPECT_LT(vertical, 0.01f);
 }
 
 TEST_F(CarTrackTest, AHeadOnHitOnTheGateAt200CrashesTheCar) {
@@ -173,13 +176,14 @@ TEST_F(CarTrackTest, AFlightOffTheRampEndsInALanding) {
   car->m_speed = 150;
   car->m_gear = 5;
   pedals(car, 100, 0);
-  float highest = 0;
+  float highest = 0, fall = 0;
   int airborneFrames = 0, landedAt = -1;
   for (int n = 0; n < 200 && landedAt < 0; ++n) {
     car->SetSteeringAngle(0);
     frame(car, 16);
     highest = std::fmax(highest, car->m_position.Y);
     if (car->IsAirborne()) ++airborneFrames;
+    fall = std::fmin(fall, car->m_localVelocity.Y);
     if (airborneFrames && (car->m_flags & PhysicCar::FLAG_LANDED)) landedAt = n;
     ASSERT_GE(car->m_position.Y - car->m_floorHeight, -1.0f) << n;
   }
@@ -188,4 +192,9 @@ TEST_F(CarTrackTest, AFlightOffTheRampEndsInALanding) {
   ASSERT_GE(landedAt, 0);
   EXPECT_EQ(car->m_lastAirTimeMs, 16 * airborneFrames);
   EXPECT_FALSE(car->IsAirborne());
+  // Gravity builds a fall speed in the air only (at least a g for the flight's first
+  // frames), and the floor takes it away again on landing.
+  EXPECT_LT(fall, -9.8f * 0.016f * 5);
+  frame(car, 16);
+  EXPECT_EQ(car->m_localVelocity.Y, 0.0f);
 }

@@ -3,8 +3,10 @@
 // over it on the null driver.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 
 #include "game/collision/CCollisionManager.h"
 #include "game/objects/SceneObjectManager.h"
@@ -47,6 +49,15 @@ TEST_F(SampleTrackFilesTest, UnzipListsTheLevelAndItsTextureList) {
   const std::string list = commandOutput("unzip -p '" + folder.file(stem + ".bdae") + "' dependancies.txt");
   EXPECT_EQ(list, kestrtest::sampleTextureList());
   EXPECT_NE(list.find(".anim\r\n"), std::string::npos) << "one line that is no texture";
+}
+
+// The zip keeps its entries' times to two seconds: written again more than two seconds
+// later, the level archive is the same bytes.
+TEST_F(SampleTrackFilesTest, TheLevelArchiveIsTheSameBytesWhenWrittenAgain) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  kestrtest::TempDataFolder again;
+  ASSERT_TRUE(kestrtest::writeSampleTrack(again.path(), stem, 1));
+  EXPECT_EQ(folder.read(stem + ".bdae"), again.read(stem + ".bdae"));
 }
 
 TEST_F(SampleTrackFilesTest, PythonReadsThePackDirectoryAndTheRecord) {

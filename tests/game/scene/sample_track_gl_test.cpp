@@ -155,11 +155,13 @@ class SampleTrackGLTest : public ::testing::Test {
   }
 
   // The camera over grid slot 0, 150 units up, looking at the road five points ahead.
-  void placeCamera() {
+  // Over grid slot 0 towards point 5; high and looking down steeply, the view reaches no
+  // further than the game's near slice, in which it draws batched scenery.
+  void placeCamera(bool steep = false) {
     const kestrtest::SampleTrackGeometry track;
     const std::vector<kestrtest::SSplineLine> lines = kestrtest::sampleNavigationLines(track);
-    eye = lines[2].Points[0] + vector3df(0, 150, 0);
-    target = track.centre()[5];
+    eye = lines[2].Points[0] + vector3df(0, steep ? 3000 : 150, 0);
+    target = steep ? (lines[2].Points[0] * 0.5f + track.centre()[1] * 0.5f) : track.centre()[5];
     camera = new strova::scene::CCameraSceneNode(-1, eye, target, false);
     smgr()->getRootSceneNode()->addChild(camera);
     camera->drop();
@@ -276,7 +278,7 @@ TEST_F(SampleTrackGLTest, RoadFieldAndSkyWhereGlmProjectsThem) {
   EXPECT_GT(f[1], f[0] + 60) << "green field at " << field.x << "," << field.y;
   EXPECT_GT(f[1], f[2] + 60);
   // High ahead: the dome.
-  const glm::ivec2 up = project(eye + (target - eye) * 4 + vector3df(0, 3000, 0));
+  const glm::ivec2 up = project(target + vector3df(0, 5000, 0));
   ASSERT_GE(up.y, 0);
   const uint8_t* s = pixel(screen, up);
   EXPECT_GT(s[2], s[0] + 40) << "blue sky at " << up.x << "," << up.y;
@@ -314,7 +316,7 @@ TEST_F(SampleTrackGLTest, TheRaceCameraSeesTheTrackToItsFarClip) {
   EXPECT_NEAR(r[0], 118, 20) << "grey road";
   const uint8_t* f = pixel(screen, project(track.centre()[3] * 0.6f + vector3df(0, -20, 0)));
   EXPECT_GT(f[1], f[0] + 60) << "green field";
-  const glm::ivec2 up = project(eye + (target - eye) * 4 + vector3df(0, 3000, 0));
+  const glm::ivec2 up = project(target + vector3df(0, 5000, 0));
   ASSERT_GE(up.y, 0);
   const uint8_t* top = pixel(screen, up);
   EXPECT_GT(top[2], top[0] + 40) << "blue sky";
@@ -344,7 +346,7 @@ TEST_F(SampleTrackGLTest, TheBatchedLevelLooksAsTheUnbatchedOneInFewerDraws) {
     TrackScene scene(0);
     loadAll(scene);
     ASSERT_TRUE(scene.HasLevel());
-    placeCamera();
+    placeCamera(true);
     batched = drawFrame();
     batchedDraws = calls->count("glDrawElements");
       camera->remove();
@@ -356,7 +358,7 @@ TEST_F(SampleTrackGLTest, TheBatchedLevelLooksAsTheUnbatchedOneInFewerDraws) {
     without.push_back(line.Name);
   addUnbatched(smgr(), "Alps.bdae", without);
   addUnbatched(smgr(), "AlpsExtra.bdae", {"dome_skybox"});
-  placeCamera();
+  placeCamera(true);
   unbatched = drawFrame();
   const unsigned unbatchedDraws = calls->count("glDrawElements");
   ASSERT_EQ(batched.size(), unbatched.size());

@@ -388,10 +388,10 @@ TEST_F(TrackSceneUpdateTest, TheLensFlareHidesBehindTheLevelAndShowsUnlessTheTra
     strova::core::vector3df sun;
     bool hidden, shownBefore, shownAfter;
   } cases[] = {
-      {{9000, 50, 0}, false, true, false},    // behind the level's scenery
+      {{40000, 50, 0}, false, true, false},   // behind the level's scenery
       {{0, 90000, 0}, false, false, true},    // clear
       {{0, 90000, 0}, true, false, false},    // clear, but the track has no flare
-      {{9000, 50, 0}, true, true, false},     // blocked hides it all the same
+      {{40000, 50, 0}, true, true, false},    // blocked hides it all the same
   };
   for (const Case& c : cases) {
     scene->m_sunPosition = c.sun;

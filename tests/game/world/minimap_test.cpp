@@ -9,6 +9,7 @@
 
 #include "game/scene/TrackSceneFixture.h"
 #include "game/world/CMinimapManager.h"
+#include "support/game/TrackSamples.h"
 
 using strova::core::vector3df;
 
@@ -119,4 +120,78 @@ TEST_F(MinimapTest, ATrackWithoutARowHasNoMinimap) {
   minimap->RenderMinimap();  // nothing drawn, nothing read past the table
   EXPECT_EQ(minimap->MapPosition(vector3df(5, 5, 5)), vector3df(0, 0, 0));
   EXPECT_EQ(Singleton<CMinimapManager>::PeekInstance(), minimap);
+}
+
+// The sample track's map picture against the minimap's own transform: python3 reads the
+// picture file (its header, its row order flag and its pixels) and answers the colour at the
+// texture point of each map position, texture row 0 being the picture's top row as the
+// texture holds it. Every point of the loop, on its centre line and out on both edge lanes,
+// lies on the drawn road; the shortcut's middle on the drawn shortcut; the infield and the
+// ground beyond the loop on neither.
+TEST_F(MinimapTest, TheSampleTracksIconsLieOnItsDrawnRoad) {
+  writePack({{0, 1}});
+  CMinimapManager* minimap = CMinimapManager::ManageInstance(false);
+  minimap->InitMinimap(0);
+  ASSERT_EQ(minimap->m_trackRow, 0);
+  const kestrtest::SampleTrackGeometry track;
+  std::string picture;
+  for (const kestrtest::SSampleTrackFile& file : kestrtest::sampleTrackSideFiles(1))
+    if (file.Name == "minimap01_bahamas.tga") {
+      folder.write(file.Name, file.Bytes);
+      picture = folder.file(file.Name);
+    }
+  ASSERT_FALSE(picture.empty());
+  std::vector<vector3df> road, off;
+  const auto& c = track.centre();
+  for (size_t i = 0; i < c.size(); ++i) {
+    const vector3df next = c[(i + 1) % c.size()];
+    vector3df d = next - c[i];
+    d.Y = 0;
+    d.normalize();
+    const vector3df side(d.Z, 0, -d.X);
+    for (float lateral : {-1500.0f, 0.0f, 1500.0f}) {
+      road.push_back(c[i] + side * lateral);
+      road.push_back((c[i] + next) * 0.5f + side * lateral);
+    }
+  }
+  off = {vector3df(0, 0, 0), vector3df(10000, 0, 0), vector3df(0, 0, 30000), vector3df(-45000, 0, 0)};
+  const vector3df shortcutMiddle = track.shortcut()[track.shortcut().size() / 2];
+  std::ostringstream points;
+  std::vector<vector3df> all = road;
+  all.insert(all.end(), off.begin(), off.end());
+  all.push_back(shortcutMiddle);
+  for (const vector3df& p : all) {
+    const vector3df m = minimap->MapPosition(p);
+    points << 0.5f + m.X << "," << 0.5f + m.Z << ";";
+  }
+  const std::string script =
+      "import struct,sys\n"
+      "d=open(sys.argv[1],'rb').read()\n"
+      "w,h=struct.unpack_from('<HH',d,12)\n"
+      "bpp=d[16]//8\n"
+      "top=d[17]&0x20\n"
+      "base=18+d[0]\n"
+      "for uv in sys.argv[2].split(';')[:-1]:\n"
+      " u,v=map(float,uv.split(','))\n"
+      " x=int(u*w);y=int(v*h)\n"
+      " r=y if top else h-1-y\n"
+      " o=base+(r*w+x)*bpp\n"
+      " print(d[o+2],d[o+1],d[o])\n";
+  folder.write("read_map.py", script);
+  std::vector<int> colours;
+  if (FILE* pipe = popen(("python3 '" + folder.file("read_map.py") + "' '" + picture + "' '" + points.str() + "'").c_str(), "r")) {
+    int v;
+    while (std::fscanf(pipe, "%d", &v) == 1) colours.push_back(v);
+    pclose(pipe);
+  }
+  ASSERT_EQ(colours.size(), 3 * all.size());
+  auto colourAt = [&](size_t k) { return std::vector<int>{colours[3 * k], colours[3 * k + 1], colours[3 * k + 2]}; };
+  const std::vector<int> roadColour = {60, 60, 60}, shortcutColour = {150, 130, 100};
+  for (size_t k = 0; k < road.size(); ++k)
+    EXPECT_EQ(colourAt(k), roadColour) << road[k].X << ", " << road[k].Z;
+  for (size_t k = 0; k < off.size(); ++k) {
+    EXPECT_NE(colourAt(road.size() + k), roadColour) << off[k].X << ", " << off[k].Z;
+    EXPECT_NE(colourAt(road.size() + k), shortcutColour) << off[k].X << ", " << off[k].Z;
+  }
+  EXPECT_EQ(colourAt(all.size() - 1), shortcutColour);
 }

@@ -1,5 +1,6 @@
 #include "SampleTrackGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 using strova::core::vector3df;
@@ -14,7 +15,29 @@ const uint8_t ROAD[4] = {118, 118, 124, 255};
 const uint8_t ICE[4] = {200, 230, 255, 255};
 const uint8_t GRASS[4] = {60, 150, 40, 255};
 const uint8_t DARK[4] = {10, 10, 10, 255};
+const uint8_t GRAVEL[4] = {150, 130, 100, 255};
+const float RADIUS_X = 30000, RADIUS_Z = 20000;
+const size_t SHORTCUT_STEPS = 16;
+const float SHORTCUT_HALF_WIDTH = 2100;  // as wide as the road and its verges
 
+// The road's height at angle a around the loop: the hill on the far side.
+float height(float a) { return 75 - 75 * std::cos(a); }
+
+
+// The horizontal distance from p to the polyline through points (closed: back to the first).
+float horizontalDistance(const std::vector<vector3df>& points, bool closed, const vector3df& p) {
+  float best = 1e30f;
+  const vector3df q(p.X, 0, p.Z);
+  for (size_t i = 0; i + (closed ? 0 : 1) < points.size(); ++i) {
+    const vector3df a(points[i].X, 0, points[i].Z);
+    const vector3df b(points[(i + 1) % points.size()].X, 0, points[(i + 1) % points.size()].Z);
+    const vector3df ab = b - a;
+    float t = (q - a).dotProduct(ab) / ab.dotProduct(ab);
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    best = std::min(best, (a + ab * t - q).getLength());
+  }
+  return best;
+}
 
 SCollisionBuffer named(const char* material) {
   SCollisionBuffer b;
@@ -37,11 +60,19 @@ void addQuad(SCollisionBuffer& b, const strova::core::vector3df& a, const strova
                                      static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
 }
 
-SampleTrackGeometry::SampleTrackGeometry() : m_width(800), m_verge(400) {
-  // An oval of 6000 by 4000 units with one hill of 150 units on its far side.
+SampleTrackGeometry::SampleTrackGeometry() : m_width(3400), m_verge(400) {
+  // An oval of 60000 by 40000 units with one hill of 150 units on its far side. The road
+  // holds all thirteen lanes of the AI (1500 units either side of the centre), its bends
+  // are at least 13000 units in radius and the walls stand a verge beyond it.
   for (size_t i = 0; i < POINTS; ++i) {
     const float a = 6.2831855f * static_cast<float>(i) / POINTS;
-    m_centre.push_back(vector3df(3000 * std::cos(a), 75 - 75 * std::cos(a), 2000 * std::sin(a)));
+    m_centre.push_back(vector3df(RADIUS_X * std::cos(a), height(a), RADIUS_Z * std::sin(a)));
+  }
+  // The shortcut: a half circle through the infield that leaves the loop at point 8 and
+  // joins it again at point 24, along the road at both ends.
+  for (size_t k = 0; k <= SHORTCUT_STEPS; ++k) {
+    const float a = 1.5707964f + 3.1415927f * static_cast<float>(k) / SHORTCUT_STEPS;
+    m_shortcut.push_back(vector3df(RADIUS_Z * std::cos(a), height(a), RADIUS_Z * std::sin(a)));
   }
   SPiece floor{"Collision_Floor", "CENTER_ROUTE", {}};
   SCollisionBuffer road = named("velmora"), ice = named("ice"), grass = named("grass"), kill = named("killzone");
@@ -50,8 +81,8 @@ SampleTrackGeometry::SampleTrackGeometry() : m_width(800), m_verge(400) {
   addStrip(road, 16, POINTS, -m_width / 2, m_width / 2, 0, ROAD);
   addStrip(grass, 0, POINTS, -m_width / 2 - m_verge, -m_width / 2, -5, GRASS);
   addStrip(grass, 0, POINTS, m_width / 2, m_width / 2 + m_verge, -5, GRASS);
-  addQuad(kill, vector3df(-5000, -300, -4000), vector3df(5000, -300, -4000), vector3df(5000, -300, 4000),
-          vector3df(-5000, -300, 4000), DARK, 0);
+  addQuad(kill, vector3df(-40000, -300, -30000), vector3df(40000, -300, -30000), vector3df(40000, -300, 30000),
+          vector3df(-40000, -300, 30000), DARK, 0);
   floor.Buffers = {road, ice, grass, kill};
   m_pieces.push_back(floor);
 
@@ -73,12 +104,38 @@ SampleTrackGeometry::SampleTrackGeometry() : m_width(800), m_verge(400) {
   gate.Buffers = {g};
   m_pieces.push_back(gate);
 
-  // The shortcut crosses the infield from point 8 to point 24 at ground height.
+  // The shortcut's floor begins where the loop's floor ends: where they would overlap its
+  // side toward the loop is cut back to the loop's inner verge, so a car is on the shortcut
+  // (and its floor names the shortcut's line) only once it has left the loop's floor.
   SPiece shortcut{"CollisionFloor_shortcut_a", "short_customspline", {}};
   SCollisionBuffer sc = named("gravel");
-  const vector3df p = m_centre[8], q = m_centre[24];
-  addQuad(sc, vector3df(p.X - 300, p.Y, p.Z - 450), vector3df(p.X + 300, p.Y, p.Z - 450),
-          vector3df(q.X + 300, q.Y, q.Z + 450), vector3df(q.X - 300, q.Y, q.Z + 450), GRASS, 20);
+  std::vector<vector3df> nearSide, loopSide;
+  const float loopEdge = m_width / 2 + m_verge - 20;
+  for (size_t k = 0; k < m_shortcut.size(); ++k) {
+    const vector3df p = m_shortcut[k], s = shortcutSide(k);
+    const vector3df in = p - s * SHORTCUT_HALF_WIDTH;
+    if (distanceToLoop(in) < loopEdge) {
+      nearSide.push_back(in);
+      loopSide.push_back(in);
+      continue;
+    }
+    // The widest cross-section whose loop-side end is still off the loop's floor.
+    float lo = -SHORTCUT_HALF_WIDTH, hi = SHORTCUT_HALF_WIDTH;
+    if (distanceToLoop(p + s * hi) < loopEdge) {
+      for (int step = 0; step < 20; ++step) {
+        const float mid = (lo + hi) / 2;
+        (distanceToLoop(p + s * mid) < loopEdge ? hi : lo) = mid;
+      }
+      hi = lo;
+    }
+    nearSide.push_back(in);
+    loopSide.push_back(p + s * hi);
+  }
+  for (size_t k = 0; k + 1 < m_shortcut.size(); ++k) {
+    const vector3df down(0, -8, 0);
+    addQuad(sc, nearSide[k] + down, loopSide[k] + down, loopSide[k + 1] + down, nearSide[k + 1] + down, GRAVEL,
+            static_cast<int>(k % 2) * 10);
+  }
   shortcut.Buffers = {sc};
   m_pieces.push_back(shortcut);
 
@@ -121,10 +178,37 @@ void SampleTrackGeometry::addStrip(SCollisionBuffer& b, size_t from, size_t to, 
   }
 }
 
+vector3df SampleTrackGeometry::shortcutSide(size_t k) const {
+  const vector3df& next = m_shortcut[k + 1 < m_shortcut.size() ? k + 1 : k];
+  const vector3df& prev = m_shortcut[k > 0 ? k - 1 : k];
+  vector3df d(next.X - prev.X, 0, next.Z - prev.Z);
+  d.normalize();
+  return vector3df(d.Z, 0, -d.X);
+}
+
+float SampleTrackGeometry::distanceToShortcut(const vector3df& p) const {
+  return horizontalDistance(m_shortcut, false, p);
+}
+
+float SampleTrackGeometry::distanceToLoop(const vector3df& p) const { return horizontalDistance(m_centre, true, p); }
+
+bool SampleTrackGeometry::shortcutGap(size_t i) const {
+  // The inner wall opens where it would stand across the shortcut's floor, with room for a
+  // car beside it.
+  const float offset = -m_width / 2 - m_verge;
+  const size_t j = (i + 1) % POINTS;
+  for (float t : {0.0f, 0.5f, 1.0f}) {
+    const vector3df p = (m_centre[i] + side(i) * offset) * (1 - t) + (m_centre[j] + side(j) * offset) * t;
+    if (distanceToShortcut(p) < SHORTCUT_HALF_WIDTH + 1000) return true;
+  }
+  return false;
+}
+
 SCollisionBuffer SampleTrackGeometry::wall(float offset, float height) const {
   SCollisionBuffer b = named("velmora");
   for (size_t i = 0; i < POINTS; ++i) {
     const size_t j = (i + 1) % POINTS;
+    if (offset < 0 && shortcutGap(i)) continue;
     const vector3df a = m_centre[i] + side(i) * offset, e = m_centre[j] + side(j) * offset;
     const vector3df up(0, height, 0);
     // Both walls face the road: the inner one outward, the outer one inward.

@@ -6,8 +6,8 @@
 //     property "CENTER_ROUTE";
 //   walls "Collision_Wall": the inner and the outer wall along the verges;
 //   "CollisionWall_gate": a wall across the road at the start;
-//   "CollisionFloor_shortcut_a": a floor across the infield; "CollisionFloor_ramp": a
-//     ramp raised over the road.
+//   "CollisionFloor_shortcut_a": a half circle of floor through the infield, met by two
+//     openings of the inner wall; "CollisionFloor_ramp": a ramp raised over the road.
 //
 //   kestrtest::SampleTrackGeometry track;
 //   ISceneNode* root = track.buildCollisionScene(materials);   // in memory, one reference
@@ -40,6 +40,11 @@ class SampleTrackGeometry {
   };
 
   const std::vector<strova::core::vector3df>& centre() const { return m_centre; }
+  // The shortcut's centre line, from the loop's point 8 to its point 24.
+  const std::vector<strova::core::vector3df>& shortcut() const { return m_shortcut; }
+  // Whether the inner wall has no segment from centre point i to the next (the shortcut's
+  // openings).
+  bool shortcutGap(size_t i) const;
   float width() const { return m_width; }
   // "Collision_Floor", "Collision_Wall", "CollisionWall_gate", "CollisionFloor_shortcut_a",
   // "CollisionFloor_ramp", in that order.
@@ -58,8 +63,12 @@ class SampleTrackGeometry {
   void addStrip(SCollisionBuffer& b, size_t from, size_t to, float inner, float outer, float lift,
                 const uint8_t colour[4]) const;
   SCollisionBuffer wall(float offset, float height) const;
+  strova::core::vector3df shortcutSide(size_t k) const;
+  float distanceToShortcut(const strova::core::vector3df& p) const;
+  float distanceToLoop(const strova::core::vector3df& p) const;
 
   std::vector<strova::core::vector3df> m_centre;
+  std::vector<strova::core::vector3df> m_shortcut;
   float m_width;
   float m_verge;
   std::vector<SPiece> m_pieces;

@@ -256,10 +256,11 @@ std::vector<SSplineLine> sampleNavigationLines(const SampleTrackGeometry& track)
   }
   SSplineLine traffic{"traffic_a", {}};
   for (size_t i = 0; i < n; ++i) traffic.Points.push_back(c[i] + right(i) * 200);
+  // One more point close before the first, so that the line reads as a loop (its ends
+  // within 10 m) and its cars drive round without despawning.
+  traffic.Points.push_back(traffic.Points.back() + (traffic.Points.front() - traffic.Points.back()) * 0.9f);
   lines.push_back(traffic);
-  SSplineLine shortcut{"short_customspline", {}};
-  for (int k = 0; k <= 4; ++k) shortcut.Points.push_back(c[8] + (c[24] - c[8]) * (static_cast<float>(k) / 4));
-  lines.push_back(shortcut);
+  lines.push_back({"short_customspline", track.shortcut()});
   return lines;
 }
 

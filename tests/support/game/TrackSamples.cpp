@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include <utime.h>
+
 #include "../AnimationWriter.h"
 #include "../LevelObjectWriter.h"
 #include "../PackFileWriter.h"
@@ -23,6 +25,8 @@ typedef SampleTrackGeometry::SPiece SPiece;
 
 const uint8_t kSkyTop[4] = {70, 130, 230, 255};
 const uint8_t kSkyLow[4] = {170, 200, 235, 255};
+// The minimap picture's colours (RGB).
+const uint8_t kMapGround[3] = {120, 200, 120}, kMapRoad[3] = {60, 60, 60}, kMapShortcut[3] = {150, 130, 100};
 const uint8_t kHill[4] = {40, 110, 40, 255};
 const uint8_t kField[4] = {70, 160, 50, 255};
 const uint8_t kSun[4] = {255, 240, 180, 255};
@@ -130,17 +134,18 @@ const SGameEffect& sampleScreenEffect() {
 
 std::vector<SPiece> sampleTrackLevelPieces(const SampleTrackGeometry& track) {
   const std::vector<SCollisionBuffer>& floor = track.pieces()[0].Buffers;
-  SPiece road{"loop_road", "", {turnedOver(floor[0]), turnedOver(floor[1])}};
+  // The road, its ice stretch and the shortcut's gravel.
+  SPiece road{"loop_road", "", {turnedOver(floor[0]), turnedOver(floor[1]), turnedOver(track.pieces()[3].Buffers[0])}};
   for (SCollisionBuffer& b : road.Buffers) b.Material = "road";
   SCollisionBuffer field = turnedOver(floor[2]);
   field.Material = "grass";
   // The field lies under the loop and its verges, a little below them.
-  addQuad(field, vector3df(-6000, -20, -4000), vector3df(-6000, -20, 4000), vector3df(6000, -20, 4000),
-       vector3df(6000, -20, -4000), kField);
+  addQuad(field, vector3df(-45000, -20, -32000), vector3df(-45000, -20, 32000), vector3df(45000, -20, 32000),
+       vector3df(45000, -20, -32000), kField);
   SPiece ground{"field", "", {field}};
   SCollisionBuffer hills = buffer("grass");
-  hill(hills, vector3df(0, -20, 7000), 2500, 1800);
-  hill(hills, vector3df(-8000, -20, 1000), 2000, 1200);
+  hill(hills, vector3df(0, -20, 36000), 9000, 5000);
+  hill(hills, vector3df(-46000, -20, 5000), 7000, 3500);
   SPiece hillsLow{"hills_low", "", {hills}};
   SCollisionBuffer sun = buffer("sun");
   const vector3df s(20000, 40000, 20000);
@@ -182,12 +187,12 @@ std::vector<unsigned char> sampleTrackLevelBytes(const SampleTrackGeometry& trac
 
 std::vector<unsigned char> sampleTrackExtraBytes(const SampleTrackGeometry& track) {
   SCollisionBuffer vane = buffer("marker");
-  const vector3df at = track.centre()[0] + vector3df(900, 0, 0);
+  const vector3df at = track.centre()[0] + vector3df(2800, 0, 0);  // beyond the outer wall
   addQuad(vane, at + vector3df(0, 0, -200), at + vector3df(0, 0, 200), at + vector3df(0, 600, 200),
        at + vector3df(0, 600, -200), kMarker);
   SSceneStaging staging;
   staging.Effect = &sampleSceneEffect();
-  return pieceSceneBytes("sampleExtra", {{"dome_skybox", "", {dome(15000)}}, {"windmill", "", {vane}}}, staging);
+  return pieceSceneBytes("sampleExtra", {{"dome_skybox", "", {dome(60000)}}, {"windmill", "", {vane}}}, staging);
 }
 
 std::vector<unsigned char> sampleNitroLineBytes(const SampleTrackGeometry& track) {
@@ -366,25 +371,48 @@ ByteVector icon(uint8_t r, uint8_t g, uint8_t b) {
   return writeTga(spec);
 }
 
-// The map: the loop drawn dark on a light ground, seen from above.
+// The horizontal distance from (x, z) to the polyline through points (closed: back to the
+// first).
+float distanceToPolyline(const std::vector<vector3df>& points, bool closed, float x, float z) {
+  float best = 1e30f;
+  for (size_t i = 0; i + (closed ? 0 : 1) < points.size(); ++i) {
+    const vector3df& a = points[i];
+    const vector3df& b = points[(i + 1) % points.size()];
+    const float abx = b.X - a.X, abz = b.Z - a.Z, apx = x - a.X, apz = z - a.Z;
+    float t = (apx * abx + apz * abz) / (abx * abx + abz * abz);
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    best = std::fmin(best, std::hypot(apx - t * abx, apz - t * abz));
+  }
+  return best;
+}
+
+// The map: the loop and its verges drawn dark and the shortcut lighter on a green ground,
+// seen from above, at the scale and centre of the minimap table's row for track 1: the
+// picture spans 310000 world units and its centre is the world's origin, texel column
+// growing with x and row (top row first) with z, as the map position's texture point runs.
 ByteVector minimapImage(const SampleTrackGeometry& track) {
+  const int size = 256;
+  const float across = 310000;
+  // A texel is drawn as road when any of it may lie on the road or its verges: its centre
+  // within their half width plus half the texel's diagonal.
+  const float road = track.width() / 2 + 400 + 0.7072f * across / size;
   STgaSpec spec;
-  spec.Width = spec.Height = 64;
-  spec.Pixels.assign(64 * 64 * 4, 0);
-  for (size_t i = 0; i < spec.Pixels.size(); i += 4) {
-    spec.Pixels[i] = 120;
-    spec.Pixels[i + 1] = 200;
-    spec.Pixels[i + 2] = 120;
-    spec.Pixels[i + 3] = 255;
-  }
-  for (const vector3df& p : track.centre()) {
-    const int x = 32 + static_cast<int>(p.X / 200), y = 32 - static_cast<int>(p.Z / 200);
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) {
-        const size_t at = 4 * static_cast<size_t>((y + dy) * 64 + x + dx);
-        spec.Pixels[at] = spec.Pixels[at + 1] = spec.Pixels[at + 2] = 60;
-      }
-  }
+  spec.Width = spec.Height = size;
+  spec.Pixels.assign(static_cast<size_t>(size) * size * 4, 0);
+  for (int row = 0; row < size; ++row)
+    for (int column = 0; column < size; ++column) {
+      const float x = (column + 0.5f) / size * across - across / 2, z = (row + 0.5f) / size * across - across / 2;
+      uint8_t* p = &spec.Pixels[4 * (static_cast<size_t>(row) * size + column)];
+      const uint8_t* colour = kMapGround;
+      if (distanceToPolyline(track.centre(), true, x, z) <= road)
+        colour = kMapRoad;
+      else if (distanceToPolyline(track.shortcut(), false, x, z) <= road)
+        colour = kMapShortcut;
+      p[0] = colour[2];
+      p[1] = colour[1];
+      p[2] = colour[0];
+      p[3] = 255;
+    }
   return writeTga(spec);
 }
 
@@ -431,6 +459,11 @@ bool writeSampleTrack(const std::string& folder, const std::string& stem, int tr
   writeWholeFile(folder + "little_endian_not_quantized.bdae", sampleTrackLevelBytes(track));
   const std::string list = sampleTextureList();
   writeWholeFile(folder + "dependancies.txt", std::vector<unsigned char>(list.begin(), list.end()));
+  // The zip stores each entry's modification time: a fixed one keeps the archive the same
+  // bytes from one writing to the next.
+  const utimbuf fixed = {946728000, 946728000};  // 2000-01-01 12:00 UTC
+  for (const char* entry : {"little_endian_not_quantized.bdae", "dependancies.txt"})
+    if (utime((folder + entry).c_str(), &fixed) != 0) return false;
   const bool zipped =
       !runZipTool(folder, stem + ".bdae", "", {"little_endian_not_quantized.bdae", "dependancies.txt"}).empty();
   std::remove((folder + "little_endian_not_quantized.bdae").c_str());

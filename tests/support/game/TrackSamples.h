@@ -53,8 +53,8 @@ const SGameEffect& sampleSceneEffect();
 // its "Texture" sampler times the vertex colour.
 const SGameEffect& sampleScreenEffect();
 
-// The level scene's top-level nodes in order: "loop_road" (road and ice quads, material
-// "road"), "field" (the verges and a field of 12000 × 8000 under the loop, "grass"),
+// The level scene's top-level nodes in order: "loop_road" (road, ice and shortcut quads, material
+// "road"), "field" (the verges and a field of 90000 × 64000 under the loop, "grass"),
 // "hills_low" (two hills beyond the loop), "sun_sun" (a small card far toward the sun),
 // "marker_node", the navigation splines and "LOD_low" of SampleTrackGeometry, then a light
 // node "sun_light" and the empty node "east_sun" at SampleSunPosition (the track's sun).
@@ -62,7 +62,7 @@ const SGameEffect& sampleScreenEffect();
 const strova::core::vector3df SampleSunPosition(60000.0f, 6000.0f, 0.0f);
 std::vector<SampleTrackGeometry::SPiece> sampleTrackLevelPieces(const SampleTrackGeometry& track);
 std::vector<unsigned char> sampleTrackLevelBytes(const SampleTrackGeometry& track);
-// "dome_skybox": a dome of radius 15000 over the loop, sky blue at the top to pale at the
+// "dome_skybox": a dome of radius 60000 over the loop, sky blue at the top to pale at the
 // horizon; "windmill": a vane by the start line.
 std::vector<unsigned char> sampleTrackExtraBytes(const SampleTrackGeometry& track);
 std::vector<unsigned char> sampleNitroLineBytes(const SampleTrackGeometry& track);
@@ -113,7 +113,10 @@ struct SGarageCameraClip {
 };
 const std::vector<SGarageCameraClip>& GarageCameraClips();
 
-// The minimap icons and maps, shadow files and ground textures: name and bytes.
+// The minimap icons and maps, shadow files and ground textures: name and bytes. The map
+// of track 1 is 256 texels square over 310000 world units centred on the origin (the
+// minimap table's row for it): the loop with its verges in (60, 60, 60), the shortcut in
+// (150, 130, 100), the ground in (120, 200, 120).
 struct SSampleTrackFile {
   std::string Name;
   std::vector<unsigned char> Bytes;
