@@ -290,6 +290,10 @@ int main(int argc, char** argv) {
   // (the garage shows the first owned car, the Tesla).
   kestrtest::writeSampleCarFiles(folder, "AstonMartin_DBSVolante_2010");
   kestrtest::writeSampleCarFiles(folder, "Tesla_Roadster_2010");
+  // The opponents' other cars.
+  for (const kestrtest::SampleCar& car : kestrtest::sampleCars())
+    if (std::string(car.stem) != "Tesla_Roadster_2010" && std::string(car.stem) != "AstonMartin_DBSVolante_2010")
+      kestrtest::writeSampleCarFiles(folder, car.stem);
   // A bitmap font file for the Flash player's bitmap glyph provider.
   if (!writeSampleBitmapFont(folder)) return 1;
   // A movie whose frame script calls every built-in global and class member and traces
