@@ -278,7 +278,7 @@ int main(int argc, char** argv) {
     const std::string text = kestrtest::onlineConfigText(1, "127.0.0.1");
     return std::vector<unsigned char>(text.begin(), text.end());
   }());
-  // The career: two car packs (info and texts) and the cup and event tables.
+  // The career: the car packs (info and texts), the traffic packs and the cup and event tables.
   if (!kestrtest::writeCareerSample(folder)) {
     std::fprintf(stderr, "mkdata: cannot write the career sample into %s\n", folder.c_str());
     return 1;
