@@ -237,12 +237,16 @@ TEST_F(TrafficManagerTest, TheSampleTrafficPackBuildsItsBody) {
   line->m_trafficCarModel = 1;
   line->m_maxTrafficCars = 3;
   manager->InitTraffic(nullptr);
-  // The line's three hatches; the drawn models have no pack here and stay out of the pool.
-  ASSERT_EQ(manager->GetTrafficCount(), 3);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(manager->GetTrafficCar(i)->m_trafficModel, 1) << i;
-    EXPECT_TRUE(manager->GetTrafficCar(i)->IsConstructed()) << i;
+  // The line's three hatches, and of the drawn models only those with a pack here (model
+  // 0): the others stay out of the pool.
+  int hatches = 0;
+  for (int i = 0; i < manager->GetTrafficCount(); ++i) {
+    TrafficCar* car = manager->GetTrafficCar(i);
+    hatches += car->m_trafficModel == 1;
+    EXPECT_TRUE(car->m_trafficModel == 0 || car->m_trafficModel == 1) << i;
+    EXPECT_TRUE(car->IsConstructed()) << i;
   }
+  EXPECT_EQ(hatches, 3);
   strova::io::IReadFile* object = manager->GetPackFile(1, manager->GetObjectId());
   ASSERT_NE(object, nullptr);
   const std::vector<unsigned char> scene = kestrtest::sampleTrafficBodyScene();
@@ -250,7 +254,7 @@ TEST_F(TrafficManagerTest, TheSampleTrafficPackBuildsItsBody) {
   EXPECT_EQ(object->read(read.data(), static_cast<unsigned>(read.size())), static_cast<int>(scene.size()));
   object->drop();
   EXPECT_EQ(read, scene);
-  EXPECT_EQ(manager->m_soundVoices, std::vector<int>(3, -1));
+  EXPECT_EQ(manager->m_soundVoices, std::vector<int>(static_cast<size_t>(manager->GetTrafficCount()), -1));
 }
 
 // The line reserves model 2 (no pack) for three cars and model 0 (built) for the rest:
