@@ -1,9 +1,11 @@
 // What the desktop launcher reads back after each frame to follow the game: the current
 // game state's name, the menu page the state stack shows, for its scripted drives the way
 // the player's car should turn to follow its navigation line, for its sound log the
-// sounds the sound manager started, and the texts the loading screen's movie shows.
+// sounds the sound manager started, the texts the loading screen's movie shows, and each
+// race car's state.
 // All are read on the render thread, between frames, and change nothing.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -87,6 +89,31 @@ JNIEXPORT jstring JNICALL KESTR_JNI(host_HostProbe, nativeHudSpeedText)(JNIEnv* 
   }
   bool ok = true;
   jstring s = jnisupport::NewString(env, text ? text : "", &ok);
+  return ok ? s : nullptr;
+}
+
+// One line per race car of the race being driven, in race order: "car <race index> model
+// <catalogue index> pos <x> <y> <z> speed <km/h> lap <lap> of <laps> rank <rank> takedowns
+// <n> <active|disabled>"; "" outside a race.
+JNIEXPORT jstring JNICALL KESTR_JNI(host_HostProbe, nativeRaceCars)(JNIEnv* env, jclass) {
+  std::string lines;
+  if (GS_Race::FromState(Game::s_pInstance ? Game::GetCurrentState() : nullptr)) {
+    RaceWorld& world = CurrentRaceWorld();
+    const int laps = Game::s_pInstance->m_laps < 1 ? 1 : Game::s_pInstance->m_laps;  // as the cars count them
+    for (int i = 0; i < world.PlayerCount(); ++i) {
+      RaceCar* car = world.Player(i);
+      if (!car) continue;
+      char line[256];
+      const strova::core::vector3df& p = car->PhysicObject::m_position;
+      std::snprintf(line, sizeof line, "car %d model %d pos %.1f %.1f %.1f speed %.1f lap %d of %d rank %d takedowns %d %s\n",
+                    car->m_raceIndex, car->BaseCar::m_carIndex, p.X, p.Y, p.Z, car->GetCurrentSpeed(false),
+                    car->m_currentLap, laps, car->m_rank, car->m_takedowns,
+                    car->IsDisabled() ? "disabled" : "active");
+      lines += line;
+    }
+  }
+  bool ok = true;
+  jstring s = jnisupport::NewString(env, lines.c_str(), &ok);
   return ok ? s : nullptr;
 }
 

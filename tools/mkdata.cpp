@@ -265,7 +265,7 @@ int main(int argc, char** argv) {
     const std::string text = kestrtest::onlineConfigText(1, "127.0.0.1");
     return std::vector<unsigned char>(text.begin(), text.end());
   }());
-  // The career: two car packs (info and texts) and the cup and event tables.
+  // The career: the car packs (info and texts), the traffic packs and the cup and event tables.
   if (!kestrtest::writeCareerSample(folder)) {
     std::fprintf(stderr, "mkdata: cannot write the career sample into %s\n", folder.c_str());
     return 1;
@@ -277,6 +277,10 @@ int main(int argc, char** argv) {
   // (the garage shows the first owned car, the Tesla).
   kestrtest::writeSampleCarFiles(folder, "AstonMartin_DBSVolante_2010");
   kestrtest::writeSampleCarFiles(folder, "Tesla_Roadster_2010");
+  // The opponents' other cars.
+  for (const kestrtest::SampleCar& car : kestrtest::sampleCars())
+    if (std::string(car.stem) != "Tesla_Roadster_2010" && std::string(car.stem) != "AstonMartin_DBSVolante_2010")
+      kestrtest::writeSampleCarFiles(folder, car.stem);
   // A bitmap font file for the Flash player's bitmap glyph provider.
   if (!writeSampleBitmapFont(folder)) return 1;
   // A movie whose frame script calls every built-in global and class member and traces

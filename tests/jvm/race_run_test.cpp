@@ -188,7 +188,12 @@ TEST_F(RaceRunTest, TheTakedownEventRunsFromThePreviewsSkipThroughTheCountdownVo
       for (unsigned x = 0; x < image.width; x += 4, ++all) hits += kind(image.at(x, y)) ? 1 : 0;
     return all ? static_cast<double>(hits) / all : 0.0;
   };
-  for (const Rgb* frame : {&tutorial, &racing})
+  // The first racing step comes as the chase camera swings back from the takedown views of
+  // the start, where the player's car runs into the opponents ahead on the grid: the sky is
+  // looked for over the later racing step.
+  Rgb racingLater;
+  ASSERT_TRUE(readRgb(dir + "/frames/racing_later.png", &racingLater));
+  for (const Rgb* frame : {&tutorial, &racingLater})
     EXPECT_GT(share(*frame, 0, frame->height / 3, sky), 0.1) << "sky in the top third";
   for (const Rgb* frame : {&flyover, &racing})
     EXPECT_GT(share(*frame, frame->height * 2 / 3, frame->height, ground), 0.1) << "ground in the bottom third";

@@ -68,10 +68,13 @@ std::vector<SampleEvent> sampleEvents() {
     e.raceType = 0;
     e.params = {3};  // lap races of 3 laps: their stars come from the rank
     e.nextEvent = i + 1 < 6 ? i + 1 : -1;
+    // The opponents come from the sample's cars (classes 1 and 2) only.
+    e.classLow = 1;
+    e.classHigh = 2;
   }
-  // The takedown race on the sample track: no takedown needed, 20 seconds.
+  // The takedown race on the sample track: one takedown needed, 20 seconds.
   events[0].raceType = 5;
-  events[0].params = {0, 20};
+  events[0].params = {1, 20};
   events[0].starValues[0] = 2;  // takedowns beyond the target for 3, 2 and 1 stars
   events[0].starValues[1] = 1;
   events[0].starValues[2] = 0;

@@ -1,6 +1,8 @@
 // The race cars of the scene: the opponents' candidate models, one car built per loading
 // frame with its control type, model, tuning and grid place, a car leaving the race, and
 // the track's reset for a restart.
+#include <android/log.h>
+
 #include <algorithm>
 
 #include "game/car/RaceCar.h"
@@ -29,6 +31,7 @@ const int PREDEFINED_AI_CARS_IDS_RANGE[10][2] = {{1, 2}, {1, 3}, {2, 4}, {3, 4},
 const int CAR_INFO_CLASS = 11;
 const int CAR_INFO_TUNING = 47;  // 47 to 56
 const int TUNING_COUNT = 10;
+const char* const kTag = "TrackScene";
 
 int slotCarIndex(int slot) {
   Game* game = Game::s_pInstance;
@@ -138,6 +141,18 @@ void TrackScene::LoadCar(int slot) {
   const int sponsor = slot == 0 && !online ? Game::GetSponsorMng()->GetSponsor() : -1;
   RaceCar* car = new RaceCar(model, this, slot, slot == 0, control, slot != 0, control != CONTROL_AI, tuning, sponsor,
                              info, nullptr);
+  // A car without its physics entries or its scene would race with positions that are not
+  // numbers, or unseen: an opponent is left out of the race and its ranking. The player's
+  // car stays, since the race is the player's.
+  if (!car->IsConstructed() || !car->m_node) {
+    if (slot != 0) {
+      __android_log_print(ANDROID_LOG_ERROR, kTag, "car %d (model %d) cannot be built: left out of the race", slot,
+                          model);
+      delete car;
+      return;
+    }
+    __android_log_print(ANDROID_LOG_ERROR, kTag, "the player's car (model %d) cannot be built", model);
+  }
   car->SetToStartingPosition(gridPlace, true, false);
   m_raceCars.push_back(car);
   m_allCars.push_back(car);

@@ -2,6 +2,8 @@
 // on the traffic lines near the centre route, and the slow-car sound.
 #include "game/world/TrafficManager.h"
 
+#include <android/log.h>
+
 #include "game/car/RaceCar.h"
 #include "game/car/TrafficCar.h"
 #include "game/career/TrackManager.h"
@@ -96,8 +98,18 @@ void TrafficManager::InitTraffic(TrackScene* scene) {
   Uninit();
   m_scene = scene;
   const std::vector<int> models = DrawPoolModels();
-  for (size_t i = 0; i < models.size(); ++i)
-    m_trafficCars.push_back(new TrafficCar(models[i], scene, static_cast<int>(i), CONTROL_AI));
+  for (int model : models) {
+    TrafficCar* car = new TrafficCar(model, scene, static_cast<int>(m_trafficCars.size()), CONTROL_AI);
+    // A model without its physics entries has no body: it would sit at the origin with
+    // positions that are not numbers, so the pool goes on without it.
+    if (!car->IsConstructed()) {
+      __android_log_print(ANDROID_LOG_ERROR, "TrafficManager", "traffic model %d cannot be built: left out of the pool",
+                          model);
+      delete car;
+      continue;
+    }
+    m_trafficCars.push_back(car);
+  }
   if (SoundManager* sound = Game::GetSoundManager()) sound->LoadSound(SFX_SLOW_CAR);
   m_soundVoices.assign(m_trafficCars.size(), -1);
 }

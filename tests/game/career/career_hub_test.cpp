@@ -50,10 +50,10 @@ TEST_F(CareerHub, GameInitBuildsTheCataloguesInOrderOnTheSampleData) {
   EXPECT_EQ(Game::GetDecalsManager()->IUL_GetCount(), 24);
   EXPECT_EQ(Game::GetTrackMgr(), TrackManager::PeekInstance());
 
-  // The race set-up takes the first event's parameters: a takedown race, no takedown
+  // The race set-up takes the first event's parameters: a takedown race, one takedown
   // needed, 20 seconds.
   Game::s_pInstance->SetRaceType(eRaceType(5), 0);
-  EXPECT_EQ(Game::s_pInstance->m_raceInfo.takedownObjective, 0);
+  EXPECT_EQ(Game::s_pInstance->m_raceInfo.takedownObjective, 1);
   EXPECT_EQ(Game::s_pInstance->m_raceInfo.timeLimit, 20);
   Game::s_pInstance->SetRaceType(eRaceType(9), 1);
   EXPECT_EQ(Game::s_pInstance->m_raceInfo.driftObjective, 1000000);

@@ -140,9 +140,10 @@ TEST_F(Cascade, TheCascadeAsATable) {
        {"6:3", "1:7", "2:5", "5:4"}, 2, 1, true},
       {"a following event already open still moves the next career event", 0, true, 2, {0, 0}, true,
        {"6:3", "1:7", "2:5", "5:4"}, 2, 1, false},
-      {"a lost race unlocks the cup and the cars its stars reach", 0, false, 0, {3, 1}, true, {"4:7", "0:1"}, 0, 0, true},
+      {"a lost race unlocks the cup and the cars its stars reach", 0, false, 0, {3, 1}, true,
+       {"4:7", "0:1", "0:4", "0:11", "0:37"}, 0, 0, true},
       {"a win with the stars: the queue in display order", 0, true, 0, {3, 1}, true,
-       {"4:7", "6:3", "0:1", "1:7", "2:5", "5:4"}, 2, 1, true},
+       {"4:7", "6:3", "0:1", "0:4", "0:11", "0:37", "1:7", "2:5", "5:4"}, 2, 1, true},
       {"an event the table lacks only saves", -1, true, 0, {0, 0}, false, {}, 0, 0, false},
   };
   for (const Case& c : cases) {

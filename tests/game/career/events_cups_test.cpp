@@ -55,7 +55,7 @@ TEST_F(EventsCupsTest, TheSampleTablesWithTheFirstCupPlayable) {
   // The takedown race on the sample track that the race set-up reads.
   EXPECT_EQ(events()->GetEventTrackID(0), 1);
   EXPECT_EQ(events()->GetEventGameType(0), 5);
-  EXPECT_EQ(events()->GetEventParam(0, 1), 0);
+  EXPECT_EQ(events()->GetEventParam(0, 1), 1);
   EXPECT_EQ(events()->GetEventParam(0, 2), 20);
   EXPECT_EQ(events()->GetEventGameType(1), 9);
   EXPECT_EQ(events()->GetEventParam(1, 3), 1000000);

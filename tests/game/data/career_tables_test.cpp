@@ -52,7 +52,8 @@ TEST(CareerTables, TheSampleTablesMatchAPython3LayoutAndReadBack) {
                "n = struct.unpack_from('<i', data, 0)[0]\n"
                "head = struct.unpack_from('<9i', data, 4)\n"
                "p = struct.unpack_from('<3i', data, 40)\n"
-               "ok = n == 6 and head == (0, 2, -1, -1, 0x60046, 0x6004D, 100, 1, 5) and p == (2, 0, 20)\n"
+                "ok = n == 6 and head == (0, 2, 1, 2, 0x60046, 0x6004D, 100, 1, 5) and p == (2, 1, 20)
+"
                "sys.exit(0 if ok else 1)\n");
   EXPECT_EQ(runCommand("cd " + folder.path() + " && python3 " + folder.file("events.py") + " " + folder.file("file01e.bin")), 0);
 

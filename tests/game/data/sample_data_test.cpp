@@ -45,7 +45,7 @@ TEST(SampleData, Python3ReadsTheCarPackAndTheCareerTables) {
                "e = struct.unpack_from('<13i', events, 0)\n"
                "ok = (cars and n == 5 and info[0] == 42 and info[14] == 3 and texts[2:4] == ['Tesla', 'Roadster']\n"
                "      and m == 2 and first == (0, 2, 0x60120, 0, 3, 0)\n"
-               "      and e[0] == 6 and e[8] == 1 and e[9] == 5 and e[10:13] == (2, 0, 20))\n"
+               "      and e[0] == 6 and e[8] == 1 and e[9] == 5 and e[10:13] == (2, 1, 20))\n"
                "print(n, info[0], info[14], texts[2:4], m, first, e)\n"
                "sys.exit(0 if ok else 1)\n");
   EXPECT_EQ(runCommand("cd " + folder.path() + " && python3 " + folder.file("check.py") + " " + data), 0);

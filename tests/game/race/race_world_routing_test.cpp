@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../car/CarTestFixture.h"
+#include "support/CarSceneWriter.h"
 #include "game/car/CarChronometer.h"
 #include "game/objects/ScriptManager.h"
 #include "game/race/GS_Race.h"
@@ -30,6 +32,9 @@ class RaceWorldRoutingTest : public cartest::CarTest {
  protected:
   void SetUp() override {
     CarTest::SetUp();
+    // Car 0's scene, so that its opponents are built too.
+    const std::string stem = CarFileNames[0];
+    kestrtest::writeSampleCarFiles(folder.path(), stem.substr(0, stem.rfind('.')));
     Chronometer::SetClock(Clock);
     s_now = 0;
     scene = new TrackScene(0);

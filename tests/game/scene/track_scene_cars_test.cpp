@@ -4,7 +4,9 @@
 // the traffic joining after the last car, a car leaving the race, the track reset and the
 // minimap's view of the cars.
 #include <gtest/gtest.h>
+#include <kestrhost/log_capture.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "game/world/CMinimapManager.h"
 #include "game/world/TrafficManager.h"
 #include "platform/hub/DeviceConfig.h"
+#include "support/CarSceneWriter.h"
 #include "support/CareerTablesWriter.h"
 #include "support/net/OnlineGameScope.h"
 
@@ -82,9 +85,13 @@ class TrackSceneCarsTest : public cartest::CarTest {
  protected:
   void SetUp() override {
     CarTest::SetUp();
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
       folder.write(CarFileNames[i], kestrtest::carPackBytes(kestrtest::carInfo(10 + i, 0, kClasses[i], 3, 0),
                                                             kestrtest::sampleRaceCar(), {}, 5));
+      // Each car's scene, so that every car of the catalogue can be built.
+      const std::string stem = CarFileNames[i];
+      kestrtest::writeSampleCarFiles(folder.path(), stem.substr(0, stem.rfind('.')));
+    }
     Game::GetCarMgr()->InitCarMng(nullptr, ".car");
     Game::GetTrafficMgr()->InitCarMng();
     TrackScene::SetRace(&race);
@@ -135,6 +142,47 @@ TEST_F(TrackSceneCarsTest, SeededDrawsMatchThePythonModelAndRepeatOnlyPastTheLis
     while (!scene->m_raceCars.empty()) scene->RemoveCar(scene->m_raceCars.back(), true);
     scene->m_allCars.clear();
   }
+}
+
+// A candidate without its scene (catalogue index 1) and one without its physics entries
+// (index 3, a pack cut after its information): each opponent drawn on them is left out
+// with one line, the race holds only built cars, and the ranking ranks only those.
+TEST_F(TrackSceneCarsTest, ACarThatCannotBeBuiltIsLeftOutOfTheRaceAndItsRanking) {
+  const std::string sceneless = CarFileNames[1];
+  for (const char* suffix : {".bdae", "_NoMorph.bdae", "_HiRes.bdae", "_HiResNoMorph.bdae"})
+    std::remove(folder.file(sceneless.substr(0, sceneless.rfind('.')) + suffix).c_str());
+  folder.write(CarFileNames[3], kestrtest::carPackBytes(kestrtest::carInfo(13, 0, kClasses[3], 3, 0),
+                                                        kestrtest::sampleRaceCar(), {}, 1));
+  Game::GetCarMgr()->InitCarMng(nullptr, ".car");
+  TrackScene::SetRandomSeed(77);
+  kestrhost::LogCapture log;
+  loadAll(6, 2);
+  // Five candidates for five opponents: some draws fall on the two unbuildable models.
+  const int built = scene->GetCarCount();
+  const int leftOut = 6 - built;
+  ASSERT_GT(leftOut, 0);
+  int lines = 0;
+  for (const kestrhost::LogLine& line : log.lines())
+    lines += line.tag == "TrackScene" && line.text.find("left out of the race") != std::string::npos;
+  EXPECT_EQ(lines, leftOut);
+  EXPECT_EQ(scene->GetCar(0)->m_raceIndex, 0);
+  for (int i = 0; i < built; ++i) {
+    RaceCar* car = scene->GetCar(i);
+    const int model = car->BaseCar::m_carIndex;
+    EXPECT_TRUE(model != 1 && model != 3) << i;
+    EXPECT_TRUE(car->IsConstructed() && car->m_node) << i;
+    EXPECT_TRUE(std::isfinite(car->m_position.X) && std::isfinite(car->m_position.Z)) << i;
+    if (i > 0) EXPECT_GT(car->m_raceIndex, scene->GetCar(i - 1)->m_raceIndex);
+  }
+  // Only the built race cars and the traffic are updated.
+  EXPECT_EQ(scene->m_allCars.size(),
+            static_cast<size_t>(built) + static_cast<size_t>(Game::GetTrafficMgr()->GetTrafficCount()));
+  scene->UpdateRanks();
+  std::vector<int> ranks;
+  for (RaceCar* car : scene->m_carsByRank) ranks.push_back(car->m_rank);
+  std::vector<int> expected;
+  for (int i = 0; i < built; ++i) expected.push_back(i + 1);
+  EXPECT_EQ(ranks, expected);
 }
 
 TEST_F(TrackSceneCarsTest, OfflineControlTypesGridPlacesAndDetail) {

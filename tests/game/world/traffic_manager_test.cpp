@@ -2,6 +2,7 @@
 // module's generator, the reserved models, removal distances, spawning 32000 ahead with the
 // per-line limits, the free-car search, the spawn period and the slow-car sound's voices.
 #include <gtest/gtest.h>
+#include <kestrhost/log_capture.h>
 
 #include <cstdio>
 #include <string>
@@ -236,11 +237,16 @@ TEST_F(TrafficManagerTest, TheSampleTrafficPackBuildsItsBody) {
   line->m_trafficCarModel = 1;
   line->m_maxTrafficCars = 3;
   manager->InitTraffic(nullptr);
-  ASSERT_EQ(manager->GetTrafficCount(), 7);
-  for (int i = 4; i < 7; ++i) {
-    EXPECT_EQ(manager->GetTrafficCar(i)->m_trafficModel, 1) << i;
-    EXPECT_TRUE(manager->GetTrafficCar(i)->IsConstructed()) << i;
+  // The line's three hatches, and of the drawn models only those with a pack here (model
+  // 0): the others stay out of the pool.
+  int hatches = 0;
+  for (int i = 0; i < manager->GetTrafficCount(); ++i) {
+    TrafficCar* car = manager->GetTrafficCar(i);
+    hatches += car->m_trafficModel == 1;
+    EXPECT_TRUE(car->m_trafficModel == 0 || car->m_trafficModel == 1) << i;
+    EXPECT_TRUE(car->IsConstructed()) << i;
   }
+  EXPECT_EQ(hatches, 3);
   strova::io::IReadFile* object = manager->GetPackFile(1, manager->GetObjectId());
   ASSERT_NE(object, nullptr);
   const std::vector<unsigned char> scene = kestrtest::sampleTrafficBodyScene();
@@ -248,7 +254,33 @@ TEST_F(TrafficManagerTest, TheSampleTrafficPackBuildsItsBody) {
   EXPECT_EQ(object->read(read.data(), static_cast<unsigned>(read.size())), static_cast<int>(scene.size()));
   object->drop();
   EXPECT_EQ(read, scene);
-  EXPECT_EQ(manager->m_soundVoices, std::vector<int>(7, -1));
+  EXPECT_EQ(manager->m_soundVoices, std::vector<int>(static_cast<size_t>(manager->GetTrafficCount()), -1));
+}
+
+// The line reserves model 2 (no pack) for three cars and model 0 (built) for the rest:
+// the pool holds the four built cars at pool indexes 0 to 3, one line for each car left
+// out, and every slot's voice.
+TEST_F(TrafficManagerTest, APoolModelThatCannotBeBuiltIsLeftOut) {
+  line->m_trafficCarModel = 0;
+  line->m_maxTrafficCars = 4;
+  NavLineManager* lines = Game::GetNavLineMgr();
+  NavLine* unbuilt = navtest::addLine(*lines, lines->GetNavLineCount(), NAVLINE_TRAFFIC, {});
+  ASSERT_NE(unbuilt, nullptr);
+  unbuilt->m_trafficCarModel = 2;
+  unbuilt->m_maxTrafficCars = 3;
+  kestrhost::LogCapture log;
+  manager->InitTraffic(nullptr);
+  int leftOut = 0;
+  for (const kestrhost::LogLine& l : log.lines()) leftOut += l.tag == "TrafficManager";
+  EXPECT_EQ(leftOut, 3);
+  ASSERT_EQ(manager->GetTrafficCount(), 4);
+  for (int i = 0; i < manager->GetTrafficCount(); ++i) {
+    TrafficCar* car = manager->GetTrafficCar(i);
+    EXPECT_NE(car->m_trafficModel, 2) << i;
+    EXPECT_TRUE(car->IsConstructed()) << i;
+    EXPECT_EQ(car->m_raceIndex, i);
+  }
+  EXPECT_EQ(manager->m_soundVoices.size(), static_cast<size_t>(manager->GetTrafficCount()));
 }
 
 }  // namespace

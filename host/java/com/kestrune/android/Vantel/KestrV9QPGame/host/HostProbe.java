@@ -3,8 +3,8 @@ package com.kestrune.android.Vantel.KestrV9QPGame.host;
 /**
  * The launcher's read-back of where the game is: the current game state's name, the
  * state stack's menu page, the steering angle a scripted drive follows, the race HUD's
- * speed text, the sounds the game started and the texts of the loading screen. Called on
- * the render thread between frames; no call changes the game.
+ * speed text, the sounds the game started, the texts of the loading screen and the race
+ * cars' states. Called on the render thread between frames; no call changes the game.
  */
 final class HostProbe {
     private HostProbe() {}
@@ -24,6 +24,13 @@ final class HostProbe {
 
     /** The text the race HUD's speed field shows ("87 km/h"), "" outside a race. */
     static native String nativeHudSpeedText();
+
+    /**
+     * One line per race car of the race being driven ("car <race index> model <model> pos
+     * <x> <y> <z> speed <km/h> lap <lap> of <laps> rank <rank> takedowns <n>
+     * <active|disabled>"), "" outside a race.
+     */
+    static native String nativeRaceCars();
 
     /** From now on (true) the sound manager's starts are noted; false forgets them. */
     static native void nativeNoteStartedSounds(boolean on);

@@ -28,7 +28,8 @@ import java.util.Random;
  * After each frame the render thread reads which game state the library is in: the states
  * entered go into the summary, and the script's steps are checked against them; each step
  * reached is logged with the process's resident size and what the render thread has
- * allocated on the Java heap.
+ * allocated on the Java heap. During a race every race car's state is logged once a second
+ * of the frame clock (each 1000 / --frame-ms frames; each 60 frames without a period).
  */
 final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostServices.Surface {
     private final HostMain.Options options;
@@ -273,6 +274,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
             stateFrames.set(last, stateFrames.get(last) + 1);
         }
         readLoadingTexts(slot);
+        logRaceCars();
         while (nextStep < script.steps.size()) {
             InputScript.Step st = script.steps.get(nextStep);
             if (slot < st.slot) return;
@@ -290,6 +292,15 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
             ++nextStep;
         }
         stepInTime(slot);
+    }
+
+    /** Once a second of the frame clock during a race, a "frame N: car ..." line per race car. */
+    private void logRaceCars() {
+        int every = options.frameMs > 0 ? Math.max(1, 1000 / options.frameMs) : 60;
+        if (rendered % every != 0) return;
+        String cars = HostProbe.nativeRaceCars();
+        if (cars == null || cars.isEmpty()) return;
+        for (String line : cars.split("\n")) HostServices.log(String.format(Locale.ROOT, "frame %d: %s", rendered, line));
     }
 
     /** Logs the loading screen's texts that the script asks for up to this slot. */

@@ -1,0 +1,84 @@
+// A quick race of each race type without a career event of its own in the sample (time
+// attack, duel, the crash race under pressure, collector) from the front end to the page
+// after its end, in the launcher (a real JVM, the shipped sample data folder, the script
+// host/scripts/race_<type>.txt): the loading screen names the race type chosen on the
+// desk, the race is driven, ends on its win or lose page and goes on to the result page
+// (after a win) or the next-event page of a loss; every race car stays finite throughout.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "LauncherRun.h"
+
+namespace {
+
+using namespace launcherrun;
+
+struct RaceTypeRun {
+  const char* script;
+  const char* typeText;  // the loading screen's race-type text, "RACE_TYPE_<type>"
+  int frames;            // the run's frame limit
+};
+
+std::string stepPage(const std::vector<std::string>& out, const std::string& name) {
+  for (const std::string& line : out) {
+    if (line.rfind("step " + name + " ", 0) != 0) continue;
+    const size_t at = line.find(" page=");
+    return at == std::string::npos ? "" : line.substr(at + 6, line.find(' ', at + 1) - at - 6);
+  }
+  return "";
+}
+
+class RaceTypesTest : public RunFolderTest, public ::testing::WithParamInterface<RaceTypeRun> {};
+
+}  // namespace
+
+TEST_P(RaceTypesTest, TheQuickRaceRunsFromTheDeskToThePageAfterItsEnd) {
+  const RaceTypeRun& run = GetParam();
+  ASSERT_NO_FATAL_FAILURE(copyData());
+  const Outcome r = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
+                                   "' --data data --out frames --frame-ms 16 --save-every 0 --frames " +
+                                   std::to_string(run.frames) + " --script '" + source + "/host/scripts/" +
+                                   run.script + "'",
+                               dir + "/stderr.txt");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.err.find("every step of the script was reached"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(std::string("loading text txt_race_type at frame ")), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(std::string(": \"") + run.typeText + "\""), std::string::npos) << r.err;
+  const std::vector<std::string> out = lines(r.out);
+  EXPECT_EQ(stepPage(out, "race_drive"), "28");
+  const std::string end = stepPage(out, "race_end"), after = stepPage(out, "race_result");
+  ASSERT_TRUE(end == "33" || end == "34") << r.out;
+  // A win goes on to the result page, a loss to the next-event page of a loss.
+  EXPECT_EQ(after, end == "33" ? "35" : "39") << r.out;
+  // Every race car's once-a-second line holds finite numbers.
+  int cars = 0;
+  for (const std::string& line : lines(r.err)) {
+    double x = 0, y = 0, z = 0;
+    int frame = 0, car = 0, model = 0;
+    char sx[32] = {}, sy[32] = {}, sz[32] = {};
+    if (std::sscanf(line.c_str(), "host: frame %d: car %d model %d pos %31s %31s %31s", &frame, &car, &model, sx, sy,
+                    sz) != 6)
+      continue;
+    x = std::strtod(sx, nullptr);
+    y = std::strtod(sy, nullptr);
+    z = std::strtod(sz, nullptr);
+    EXPECT_TRUE(std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) << line;
+    ++cars;
+  }
+  EXPECT_GT(cars, 0) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleTrack, RaceTypesTest,
+                         ::testing::Values(RaceTypeRun{"race_time_attack.txt", "RACE_TYPE_2", 5000},
+                                           RaceTypeRun{"race_duel.txt", "RACE_TYPE_3", 5000},
+                                           RaceTypeRun{"race_crash.txt", "RACE_TYPE_4", 5000},
+                                           // The collector race ends on its 210 s clock.
+                                           RaceTypeRun{"race_collector.txt", "RACE_TYPE_8", 16000}),
+                         [](const ::testing::TestParamInfo<RaceTypeRun>& info) {
+                           std::string name = info.param.script;
+                           return name.substr(5, name.find('.') - 5);
+                         });
