@@ -52,8 +52,7 @@ TEST(CareerTables, TheSampleTablesMatchAPython3LayoutAndReadBack) {
                "n = struct.unpack_from('<i', data, 0)[0]\n"
                "head = struct.unpack_from('<9i', data, 4)\n"
                "p = struct.unpack_from('<3i', data, 40)\n"
-                "ok = n == 6 and head == (0, 2, 1, 2, 0x60046, 0x6004D, 100, 1, 5) and p == (2, 1, 20)
-"
+               "ok = n == 6 and head == (0, 2, 1, 2, 0x60046, 0x6004D, 100, 1, 5) and p == (2, 1, 20)\n"
                "sys.exit(0 if ok else 1)\n");
   EXPECT_EQ(runCommand("cd " + folder.path() + " && python3 " + folder.file("events.py") + " " + folder.file("file01e.bin")), 0);
 
