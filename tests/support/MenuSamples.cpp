@@ -170,16 +170,18 @@ Movie quickRace() {
 Movie mainMenu2dHud() {
   Movie m(new MenuMovieWriter(480, 320, 30));
   // The pages' button groups, by the state each page gives the movie: the main menu's corner
-  // buttons (3); the car's buttons on the turntable pages (2), its arrows also in the garage's
-  // close-up (8); the walk's joystick (1); back wherever a page goes back through this movie
-  // (0, 1, 2, 8). The camera's moves (99) show none of them.
+  // buttons (3); RACE with the car shown (2, 3); the car's other buttons on the turntable
+  // pages (2), its arrows also in the garage's close-up (8); the walk's joystick (1); back
+  // wherever a page goes back through this movie (0, 1, 2, 8). The camera's moves (99) show
+  // none of them.
   struct Group {
     std::vector<std::string> paths;
     std::vector<int> states;
   };
   const Group groups[] = {
       {{"btn_exit", "btn_i", "btn_VEXNA"}, {3}},
-      {{"btn_race", "btn_color", "btn_tunning", "btn_free_view", "btn_to_buy", "btn_buy", "car_info"}, {2}},
+      {{"btn_race"}, {2, 3}},
+      {{"btn_color", "btn_tunning", "btn_free_view", "btn_to_buy", "btn_buy", "car_info"}, {2}},
       {{"btn_previous_vehicle", "btn_next_vehicle"}, {2, 8}},
       {{"btn_joystick_ahead", "btn_joystick_stand"}, {1}},
       {{"btn_back"}, {0, 1, 2, 8}},
