@@ -215,9 +215,9 @@ Movie mainMenu2dHud() {
   m->button("btn_joystick_stand", 428, 220, 44, 40, "setGameData('joystic', {joysticX: 0, joysticY: 0});");
   label(*m, "btn_joystick_stand", "MENU_TEXTS:STOP");
   m->spinner("loading_sym", 240, 160, 40, 12);
-  // The car's name along the top, between the corner buttons' places; the cash at the
+  // The car's name under the corner buttons' row, right of the column; the cash at the
   // bottom right.
-  m->clip("car_info", 100, 6);
+  m->clip("car_info", 100, 36);
   m->text("car_info", "txt_car_name", "car_name_text", "", 0, 0, 280, 30);
   m->clip("cash_info", 300, 290);
   m->text("cash_info", "txt_cash", "cash_text", "", 0, 0, 176, 26);
