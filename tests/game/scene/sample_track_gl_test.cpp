@@ -631,7 +631,8 @@ TEST_F(SampleTrackGLTest, ATouchOnAGarageScreenReachesTheMoviePixelThatAPickingR
     }
     EXPECT_GT(reached[std::string(pose) == "camera02_idle01" ? 1 : 0], 200);
     for (size_t k = 0; k < screens.size(); ++k) {
-      if (screens[k].FacesPlusZ == fromPlusZ) EXPECT_GT(missed[k], 1000) << screens[k].Name;
+      if (screens[k].FacesPlusZ != fromPlusZ) continue;
+      EXPECT_GT(missed[k], 1000) << screens[k].Name;
     }
   }
   for (size_t k = 0; k < screens.size(); ++k) SceneHelper::AssignTextureToNodeMesh(nodes[k], nullptr);
