@@ -7,6 +7,7 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -104,6 +105,15 @@ inline double soxStat(const std::string& wav, const std::string& effects, const 
   pclose(p);
   const size_t at = out.find(field);
   return at == std::string::npos ? -1 : std::atof(out.c_str() + out.find(':', at) + 1);
+}
+
+// The text tesseract reads off a PNG (the whole page, scaled up three times by ImageMagick
+// for the screens' small labels), lower-cased; empty when it reads nothing or cannot run.
+inline std::string ocrText(const std::string& png, const std::string& errFile) {
+  const Outcome r = runCommand("convert '" + png + "' -resize 300% png:- | tesseract - - 2>/dev/null", errFile);
+  std::string text = r.status == 0 ? r.out : std::string();
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
 struct Rgb {

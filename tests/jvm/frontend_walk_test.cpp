@@ -71,11 +71,19 @@ TEST_F(FrontEndWalkTest, TheWalkTapsThroughTheGarageScreensToTheRacesTrackPrevie
   EXPECT_TRUE(near(menu.at(5, 5), 192, 192, 48));
   EXPECT_TRUE(near(desk.at(5, 5), 192, 48, 48));
   EXPECT_TRUE(near(cars.at(5, 5), 48, 48, 192));
-  // Each tap lands on its button as the screens show it: "btnQuickRace" in the main menu's
-  // movie on the monitor, "btn_normal_race" in the quick-race movie on the desk, whose
-  // screen fills the middle of the frame in the desk's pose, the garage floor below it.
-  EXPECT_TRUE(near(menu.at(492, 58), 32, 96, 192));
-  EXPECT_TRUE(near(desk.at(473, 136), 32, 96, 192));
+  // Each tap lands on its button as the screens show it (right of the tap, past the label):
+  // "btnQuickRace" in the main menu's movie on the monitor, "btn_normal_race" in the
+  // quick-race movie on the desk, whose screen fills the middle of the frame in the desk's
+  // pose, the garage floor below it.
+  EXPECT_TRUE(near(menu.at(455, 176), 32, 96, 192));
+  EXPECT_TRUE(near(desk.at(505, 136), 32, 96, 192));
+  // The screens read left to right from their poses: tesseract reads the monitor's labels
+  // in the main menu and the desk's in the quick-race menu.
+  const std::string monitorText = ocrText(dir + "/frames/menu_main.png", dir + "/ocr.err");
+  for (const char* word : {"career", "garage", "options"})
+    EXPECT_NE(monitorText.find(word), std::string::npos) << word << " in: " << monitorText;
+  const std::string deskText = ocrText(dir + "/frames/quick_race_desk.png", dir + "/ocr.err");
+  EXPECT_NE(deskText.find("normal"), std::string::npos) << deskText;
   EXPECT_TRUE(near(desk.at(473, 440), 90, 90, 100));
   // The car selection: the heads-up movie's "btn_race" where the script taps it, the
   // sample car (red) before the camera.

@@ -56,10 +56,15 @@ TEST_F(OptionsMusicTest, TheMusicLevelButtonLowersTheMenuMusicInTheSoundFileByIt
   ASSERT_EQ(options.height, 480u);
   EXPECT_TRUE(near(menu.at(5, 5), 192, 192, 48));
   EXPECT_TRUE(near(options.at(5, 5), 192, 48, 48));
-  EXPECT_FALSE(near(menu.at(279, 189), 0, 0, 0)) << "the car, before the camera turns";
-  // Both taps land on their buttons in the options movie that the table screen shows.
-  EXPECT_TRUE(near(options.at(257, 135), 32, 96, 192));
+  EXPECT_FALSE(near(menu.at(600, 240), 0, 0, 0)) << "the car, before the camera turns";
+  // Both taps land on their buttons in the options movie that the table screen shows (the
+  // first checked right of its label).
+  EXPECT_TRUE(near(options.at(290, 135), 32, 96, 192));
   EXPECT_TRUE(near(options.at(279, 189), 32, 96, 192));
+  // The table screen reads left to right from the options' pose: tesseract reads its labels.
+  const std::string tableText = ocrText(dir + "/frames/options_after.png", dir + "/ocr.err");
+  for (const char* word : {"master", "options"})
+    EXPECT_NE(tableText.find(word), std::string::npos) << word << " in: " << tableText;
 
   // The sound file in quarter seconds. It runs on the real-time clock, so where the taps
   // fall in it depends on the machine: the spans are found from the levels. From the end

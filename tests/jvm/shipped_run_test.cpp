@@ -117,7 +117,9 @@ TEST_F(ShippedRunTest, TheShippedScriptRacesTheFirstCareerEventToTheEndAndBack) 
   ASSERT_TRUE(readRgb(dir + "/frames/title.png", &title));
   ASSERT_TRUE(readRgb(dir + "/frames/menu_main.png", &menu));
   ASSERT_TRUE(readRgb(dir + "/frames/menu_back.png", &back));
-  EXPECT_TRUE(near(back.at(120, 110), 32, 96, 192));   // RACE again, over the career menu
+  // Back on the career menu the heads-up movie shows its BACK, not the car's column.
+  EXPECT_FALSE(near(back.at(120, 110), 32, 96, 192));
+  EXPECT_TRUE(near(back.at(145, 420), 32, 96, 192));
   // The race's HUD over its start page: the pause button at the top right and the touch to
   // skip button in the middle.
   Rgb race;

@@ -4,6 +4,7 @@
 // recording function, and the game natives the scripts call are recorded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "menu_movie_fixture.h"
 #include "support/MenuSamples.h"
+#include "support/StringPackWriter.h"
 #include "support/TempDataFolder.h"
 #include "swfcore/as/as_environment.h"
 #include "swfcore/as/call_method.h"
@@ -117,6 +119,83 @@ TEST_F(MenuSampleMovies, TextsComeFromGetStringAndTheSplashReleasesOnceAfterItsI
   swfcore::call_method(start->get_environment(), start, "onRelease", nullptr, 0);
   EXPECT_EQ(natives(), (std::vector<std::string>{"setGameData(buttonClick,{buttonClick=btn_start})",
                                                  "Splash_Sreen_Release()"}));
+}
+
+// The front end's own movies (the race's are another builder's): every button holds its
+// label's text field within its rectangle (the title's full-screen start button holds the
+// press-start text), no two text fields of a movie overlap, and every key a text asks for
+// is a label of the sample string packs, so none shows its key's fallback.
+TEST(MenuSamples, EveryFrontEndButtonHoldsItsLabelAndNoTextsOverlap) {
+  const std::vector<std::vector<std::string>> labels = kestrtest::sampleStringTables(0);
+  for (int row : {1, 2, 3, 4, 5, 6, 7, 17, 18, 19, 20, 21}) {
+    SCOPED_TRACE(kestrtest::menuSampleFileName(row));
+    std::unique_ptr<MenuMovieWriter> movie = kestrtest::menuSample(row);
+    std::vector<std::string> texts;
+    for (const std::string& field : movie->textFields()) texts.push_back(field.substr(0, field.find('=')));
+    auto inside = [&](const std::string& text, const int b[4]) {
+      int t[4] = {};
+      return movie->clipRect(text, t) && t[0] >= b[0] && t[1] >= b[1] && t[0] + t[2] <= b[0] + b[2] &&
+             t[1] + t[3] <= b[1] + b[3];
+    };
+    for (const std::string& button : movie->buttons()) {
+      int b[4] = {};
+      ASSERT_TRUE(movie->clipRect(button, b)) << button;
+      const bool labelled = std::find(texts.begin(), texts.end(), button + ".txt_label") != texts.end();
+      EXPECT_TRUE(labelled ? inside(button + ".txt_label", b) : row == 1 && inside("txt_press", b)) << button;
+    }
+    for (size_t i = 0; i < texts.size(); ++i)
+      for (size_t j = i + 1; j < texts.size(); ++j) {
+        int a[4] = {}, b[4] = {};
+        ASSERT_TRUE(movie->clipRect(texts[i], a) && movie->clipRect(texts[j], b));
+        const bool apart = a[0] + a[2] <= b[0] || b[0] + b[2] <= a[0] || a[1] + a[3] <= b[1] || b[1] + b[3] <= a[1];
+        EXPECT_TRUE(apart) << texts[i] << " over " << texts[j];
+      }
+    for (const std::string& key : movie->stringKeys()) {
+      const size_t colon = key.find(':');
+      int table = -1;
+      for (int t = 0; t < 15; ++t)
+        if (key.compare(0, colon, kestrtest::kSampleStringTables[t]) == 0) table = t;
+      ASSERT_GE(table, 0) << key;
+      const std::vector<std::string>& names = labels[static_cast<size_t>(table)];
+      EXPECT_NE(std::find(names.begin(), names.end(), key.substr(colon + 1)), names.end()) << key;
+    }
+  }
+}
+
+// The heads-up movie shows the button groups of the page whose state it is given, and
+// none while the camera moves (99).
+TEST_F(MenuSampleMovies, TheHeadsUpMovieShowsEachPagesButtonGroupsOnly) {
+  std::unique_ptr<MenuMovieWriter> hud = kestrtest::menuSample(6);
+  load(hud->write(true));
+  frames(2);
+  const std::vector<std::string> all = {"btn_exit", "btn_i", "btn_VEXNA", "btn_race", "btn_color", "btn_tunning",
+                                        "btn_free_view", "btn_to_buy", "btn_buy", "btn_back", "btn_previous_vehicle",
+                                        "btn_next_vehicle", "btn_joystick_ahead", "btn_joystick_stand", "car_info",
+                                        "cash_info"};
+  const struct {
+    int state;
+    std::vector<std::string> shown;
+  } pages[] = {
+      {3, {"btn_exit", "btn_i", "btn_VEXNA", "btn_race", "cash_info"}},  // the main menu
+      {0, {"btn_back"}},                                                 // career, quick race, tuning, paint
+      {2, {"btn_race", "btn_color", "btn_tunning", "btn_free_view", "btn_to_buy", "btn_buy", "btn_back",
+           "btn_previous_vehicle", "btn_next_vehicle", "car_info", "cash_info"}},  // the car selection
+      {1, {"btn_joystick_ahead", "btn_joystick_stand", "btn_back"}},              // the garage walk
+      {8, {"btn_previous_vehicle", "btn_next_vehicle", "btn_back"}},              // the garage's close-up
+      {99, {}},
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.state);
+    swfcore::as_value arg(page.state);
+    swfcore::call_method(env(), rootClip(), "main_menu_2d_movie_controller.useState", &arg, 1);
+    frames(1);
+    for (const std::string& path : all) {
+      swfcore::character* clip = swfcore::cast_to<swfcore::character>(env()->find_target(path.c_str()));
+      ASSERT_NE(clip, nullptr) << path;
+      const bool shown = std::find(page.shown.begin(), page.shown.end(), path) != page.shown.end();
+      EXPECT_EQ(clip->get_visible(), shown) << path;
+    }
+  }
 }
 
 TEST_F(MenuSampleMovies, ControllersShowTheirStatesPageTag) {

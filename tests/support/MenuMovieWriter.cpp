@@ -230,6 +230,10 @@ void MenuMovieWriter::function(const std::string& qualifiedName, const std::vect
 }
 
 void MenuMovieWriter::controller(const std::string& path, const std::vector<int>& states) {
+  controller(path, states, "");
+}
+
+void MenuMovieWriter::controller(const std::string& path, const std::vector<int>& states, const std::string& extra) {
   static const uint32_t kColors[] = {0xC03030, 0x30C030, 0x3030C0, 0xC0C030, 0xC030C0, 0x30C0C0, 0x808080, 0xF08000};
   Node& tag = node("page_tag");
   tag.x = 0;
@@ -242,7 +246,7 @@ void MenuMovieWriter::controller(const std::string& path, const std::vector<int>
   frameScript("page_tag", 1, "stop();");
   if (path != "_root" && !path.empty()) clip(path, 0, 0);
   const std::string owner = path == "_root" ? "" : path + ".";
-  function(owner + "useState", {"s"}, "_root.page_tag.gotoAndStop('state_' + s);");
+  function(owner + "useState", {"s"}, "_root.page_tag.gotoAndStop('state_' + s);" + (extra.empty() ? "" : " " + extra));
 }
 
 void MenuMovieWriter::text(const std::string& parentPath, const std::string& name, const std::string& variable,
@@ -256,6 +260,16 @@ void MenuMovieWriter::text(const std::string& parentPath, const std::string& nam
   m_usesFont = true;
   if (!key.empty()) m_keys.push_back(key);
   if (!key.empty()) frameScript(parentPath, 1, variable + " = getString('" + key + "');");
+}
+
+void MenuMovieWriter::text(const std::string& parentPath, const std::string& name, const std::string& variable,
+                           const std::string& key, int x, int y, int w, int h) {
+  text(parentPath, name, variable, key);
+  Node& n = node(parentPath.empty() ? name : parentPath + "." + name);
+  n.x = x;
+  n.y = y;
+  n.w = w;
+  n.h = h;
 }
 
 void MenuMovieWriter::frameLabel(const std::string& path, int frame, const std::string& label) {

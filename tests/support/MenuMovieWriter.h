@@ -48,11 +48,17 @@ class MenuMovieWriter {
   // The controller clip at that path: its useState(state) records the call and shows the
   // page_tag frame of that state; each state gets its own tag colour.
   void controller(const std::string& path, const std::vector<int>& states);
+  // The same, its useState also running extra (the state in s) after the tag is shown.
+  void controller(const std::string& path, const std::vector<int>& states, const std::string& extra);
   // A text field named name inside the clip at parentPath ("" the root), bound to the
   // variable of that name, the parent's variable set from getString(key) on the first
   // frame (no key: left empty).
   void text(const std::string& parentPath, const std::string& name, const std::string& variable,
             const std::string& key = "", bool html = false);
+  // The same text field placed at (x, y) in its parent and w x h pixels; its font is 3/4 of
+  // h high.
+  void text(const std::string& parentPath, const std::string& name, const std::string& variable,
+            const std::string& key, int x, int y, int w, int h);
   // Labels and scripts of the clip's own timeline (path "" the root); frames count from 1
   // and the timeline grows to hold them.
   void frameLabel(const std::string& path, int frame, const std::string& label);

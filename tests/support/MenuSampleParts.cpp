@@ -1,5 +1,7 @@
 #include "MenuSampleParts.h"
 
+#include <algorithm>
+
 namespace kestrtest {
 namespace menusample {
 
@@ -8,6 +10,26 @@ void buttonColumn(MenuMovieWriter& m, const std::vector<std::string>& paths, int
     m.button(path, x, y, w, h);
     y += h + 4;
   }
+}
+
+void label(MenuMovieWriter& m, const std::string& button, const std::string& key) {
+  int rect[4] = {};
+  if (!m.clipRect(button, rect)) return;
+  const int w = rect[2], h = rect[3];
+  const size_t colon = key.find(':');
+  const int chars = static_cast<int>(colon == std::string::npos ? key.size() : key.size() - colon - 1);
+  // Capitals of the device font run up to about 0.9 of the font's height wide; the font is
+  // 3/4 of the field's height.
+  const double byWidth = (w - 8) / (0.9 * (chars > 0 ? chars : 1));
+  const double font = std::min(0.75 * (h - 4), std::min(byWidth, 0.75 * 48));
+  const int fieldH = std::max(8, static_cast<int>(font * 4 / 3));
+  m.text(button, "txt_label", "label_text", key, 4, (h - fieldH) / 2, w - 8, fieldH);
+}
+
+void labelledColumn(MenuMovieWriter& m, const std::vector<std::string>& paths, const std::vector<std::string>& keys,
+                    int x, int y, int w, int h) {
+  buttonColumn(m, paths, x, y, w, h);
+  for (size_t i = 0; i < paths.size() && i < keys.size(); ++i) label(m, paths[i], keys[i]);
 }
 
 void padFunctions(MenuMovieWriter& m) {

@@ -15,7 +15,7 @@ Movie splashScreen() {
   m->controller("_root", {0});
   m->button("btn_start", 0, 0, 480, 320, "Splash_Sreen_Release();");
   m->clip("mc_coreen_stuff", 20, 280, 60, 20, 0xC0C0C0);
-  m->text("", "txt_press", "press_start_text", "MENU_TEXTS:PRESS_START");
+  m->text("", "txt_press", "press_start_text", "MENU_TEXTS:PRESS_START", 140, 240, 260, 32);
   // A 1.5 s intro; its last frame lets the game go on once, without input.
   m->frameScript("", 45, "Splash_Sreen_Release(); stop();");
   return m;
@@ -24,14 +24,12 @@ Movie splashScreen() {
 Movie mainMenu() {
   Movie m(new MenuMovieWriter(256, 256, 30));
   m->controller("main_menu_movie_controller", {0, 1, 2, 3});
-  buttonColumn(*m, {"btnCareer", "btnQuickRace", "btnGarage", "btnMultiplayer", "btnOptions", "btnMoreGames"}, 68, 20);
-  m->text("btnCareer", "txt_label", "label_text", "MENU_TEXTS:CAREER");
-  m->text("btnQuickRace", "txt_label", "label_text", "MENU_TEXTS:QUICK_RACE");
-  m->text("btnGarage", "txt_label", "label_text", "MENU_TEXTS:GARAGE");
-  m->text("btnMultiplayer", "txt_label", "label_text", "MENU_TEXTS:MULTIPLAYER");
-  m->text("btnOptions", "txt_label", "label_text", "MENU_TEXTS:OPTIONS");
-  m->text("btnMoreGames", "txt_label", "label_text", "MENU_TEXTS:MORE_GAMES");
-  m->text("", "txt_completion", "career_completion");
+  labelledColumn(*m, {"btnCareer", "btnQuickRace", "btnGarage", "btnMultiplayer", "btnOptions", "btnMoreGames"},
+                 {"MENU_TEXTS:CAREER", "MENU_TEXTS:QUICK_RACE", "MENU_TEXTS:GARAGE", "MENU_TEXTS:MULTIPLAYER",
+                  "MENU_TEXTS:OPTIONS", "MENU_TEXTS:MORE_GAMES"},
+                 68, 20);
+  // The completion under the column.
+  m->text("", "txt_completion", "career_completion", "", 68, 196, 120, 24);
   m->function("apply_CarrerBtn_String", {"t"}, "_root.career_completion = t;");
   m->function("onResetFocus", {});
   return m;
@@ -40,18 +38,55 @@ Movie mainMenu() {
 Movie careerMenu() {
   Movie m(new MenuMovieWriter(1024, 512, 30));
   m->controller("table_stack_movieClipController", {0});
-  m->function("initFlippers", {}, "_root.cup_names = getArrCupName(); _root.cup_locked = getArrLockedCup();");
-  m->function("set_cup_list_page", {"p"}, "_root.cup_page = p;");
-  for (int cup = 0; cup < 3; ++cup)
-    m->button("cup_list.btn_cup_" + std::to_string(cup), 40 + 160 * cup, 60, 140, 80,
+  // The cups' tiles carry the game's cup names; the page shown selects its cup and shows its
+  // events.
+  std::string cupNames = "_root.cup_names = getArrCupName(); _root.cup_locked = getArrLockedCup();";
+  for (int cup = 0; cup < 3; ++cup) {
+    const std::string at = "_root.cup_list.btn_cup_" + std::to_string(cup) + ".";
+    const std::string name = "_root.cup_names[" + std::to_string(cup) + "]";
+    cupNames += " " + at + "label_text = " + name + "; " + at + "_visible = !(undefined == " + name + ");";
+  }
+  m->function("initFlippers", {}, cupNames);
+  m->function("set_cup_list_page", {"p"},
+              "_root.cup_page = p; setGameData('career_menu', {selectedCup: p}); "
+              "_root.cup_events = getArrSelectedCupEvents(); _root.show_events();");
+  for (int cup = 0; cup < 3; ++cup) {
+    const std::string path = "cup_list.btn_cup_" + std::to_string(cup);
+    m->button(path, 40 + 160 * cup, 60, 140, 80,
               "setGameData('career_menu', {selectedCup: " + std::to_string(cup) +
-                  "}); _root.cup_events = getArrSelectedCupEvents();");
-  for (int event = 0; event < 4; ++event)
-    m->button("event_list.btn_event_" + std::to_string(event), 40 + 160 * event, 200, 140, 60,
+                  "}); _root.cup_events = getArrSelectedCupEvents(); _root.show_events();");
+    m->text(path, "txt_label", "label_text", "", 6, 30, 128, 20);
+  }
+  // Each event's tile: its race type from the game, then a star for each star earned and a
+  // green mark once the event is won (a race lost or not yet run earns no star).
+  std::string showEvents = "var e = _root.cup_events;";
+  for (int event = 0; event < 4; ++event) {
+    const std::string path = "event_list.btn_event_" + std::to_string(event);
+    const std::string at = "_root." + path + ".";
+    const std::string stars = "e[" + std::to_string(7 * event + 5) + "]";
+    m->button(path, 40 + 160 * event, 200, 140, 60,
               "setGameData('career_menu', {selectedEvent: " + std::to_string(event) + "}); career_SelectCar();");
+    m->text(path, "txt_label", "label_text", "", 4, 6, 132, 20);
+    const std::string type = "e[" + std::to_string(7 * event + 2) + "]";
+    // A cup of fewer events leaves the tiles after its last one out.
+    showEvents += " " + at + "label_text = " + type + "; " + at + "_visible = !(undefined == " + type + ");";
+    for (int star = 0; star < 5; ++star) {
+      const std::string name = path + ".star_" + std::to_string(star);
+      m->clip(name, 6 + 20 * star, 38, 16, 16, 0xF0C020);
+      m->frameScript(name, 1, "this._visible = false;");
+      showEvents += " " + at + "star_" + std::to_string(star) + "._visible = " + stars + " > " + std::to_string(star) + ";";
+    }
+    m->clip(path + ".mark_done", 112, 34, 22, 22, 0x20C040);
+    m->frameScript(path + ".mark_done", 1, "this._visible = false;");
+    showEvents += " " + at + "mark_done._visible = " + stars + " > 0;";
+  }
+  // The movie's own helper, not one the game calls.
+  m->frameScript("", 1, "function show_events() { " + showEvents + " }");
   m->button("btn_start_race", 800, 420, 180, 50, "career_StartRace();");
+  label(*m, "btn_start_race", "MENU_TEXTS:START_RACE");
   m->button("btn_back", 40, 420, 120, 50);
-  m->text("", "txt_title", "title_text", "CUP_NAME:CUP_TITLE");
+  label(*m, "btn_back", "MENU_TEXTS:BACK");
+  m->text("", "txt_title", "title_text", "CUP_NAME:CUP_TITLE", 40, 4, 600, 48);
   return m;
 }
 
@@ -62,20 +97,27 @@ Movie multiplayerMenu() {
   m->clip("menu_3.mc_label", 20, 20, 200, 20, 0x808080);
   m->clip("menu_17", 0, 0);  // the lobby's page; back from it signs in again
   m->clip("error_screen", 300, 150, 400, 200, 0x801010);
-  buttonColumn(*m, {"menu_2.btn_option_online", "menu_2.btn_option_local", "menu_2.btn_wifi", "menu_2.btn_bluetooth",
-                    "menu_2.btn_host_game", "menu_2.btn_join_game", "menu_2.btn_play_now", "menu_2.btn_find_friend",
-                    "menu_2.btn_leaderboard", "menu_2.btn_Academy_Ranking"},
-               20, 20);
-  buttonColumn(*m, {"menu_3.btn_next_host", "menu_3.btn_next_join", "menu_3.btn_CarSelect", "menu_3.btn_readyStart",
-                    "menu_3.btn_back_host", "menu_3.btn_back_join", "menu_3.btn_back_lobby", "menu_3.btn_kick",
-                    "menu_3.btn_back_search"},
-               300, 60);
-  buttonColumn(*m, {"login.btn_comfirm_loggin", "login.btn_back_loggin", "login.btn_createAccount",
-                    "login.btn_retreivePassword"},
-               600, 60);
-  m->text("login", "UserName_txt", "username_text");
-  m->text("login", "Password_txt", "password_text");
-  m->text("", "txt_title", "title_text", "Multiplayer:TITLE");
+  labelledColumn(*m, {"menu_2.btn_option_online", "menu_2.btn_option_local", "menu_2.btn_wifi", "menu_2.btn_bluetooth",
+                      "menu_2.btn_host_game", "menu_2.btn_join_game", "menu_2.btn_play_now", "menu_2.btn_find_friend",
+                      "menu_2.btn_leaderboard", "menu_2.btn_Academy_Ranking"},
+                 {"Multiplayer:ONLINE", "Multiplayer:LOCAL", "Multiplayer:WIFI", "Multiplayer:BLUETOOTH",
+                  "Multiplayer:HOST_GAME", "Multiplayer:JOIN_GAME", "Multiplayer:PLAY_NOW", "Multiplayer:FIND_FRIEND",
+                  "Multiplayer:LEADERBOARD", "Multiplayer:ACADEMY_RANKING"},
+                 20, 20);
+  labelledColumn(*m, {"menu_3.btn_next_host", "menu_3.btn_next_join", "menu_3.btn_CarSelect", "menu_3.btn_readyStart",
+                      "menu_3.btn_back_host", "menu_3.btn_back_join", "menu_3.btn_back_lobby", "menu_3.btn_kick",
+                      "menu_3.btn_back_search"},
+                 {"Multiplayer:NEXT", "Multiplayer:NEXT", "Multiplayer:SELECT_CAR", "Multiplayer:READY",
+                  "MENU_TEXTS:BACK", "MENU_TEXTS:BACK", "MENU_TEXTS:BACK", "Multiplayer:KICK", "MENU_TEXTS:BACK"},
+                 300, 60);
+  labelledColumn(*m, {"login.btn_comfirm_loggin", "login.btn_back_loggin", "login.btn_createAccount",
+                      "login.btn_retreivePassword"},
+                 {"Multiplayer:LOG_IN", "MENU_TEXTS:BACK", "Multiplayer:CREATE_ACCOUNT", "Multiplayer:FORGOT_PASSWORD"},
+                 600, 60);
+  // The sign-in texts under the sign-in buttons, the title above the room's column.
+  m->text("login", "UserName_txt", "username_text", "", 600, 180, 200, 24);
+  m->text("login", "Password_txt", "password_text", "", 600, 208, 200, 24);
+  m->text("", "txt_title", "title_text", "Multiplayer:TITLE", 300, 8, 400, 40);
   m->function("pushMenu", {"menu"});
   m->function("popMenu", {});
   traced(*m, "showErrorMessage", {"t", "back"}, "_root.error_text = t;");
@@ -101,50 +143,90 @@ Movie multiplayerMenu() {
   m->clip("menu_3.room_list", 820, 40);
   m->button("menu_3.room_list.btn_room_0", 0, 20, 120, 24,
             "setGameData('buttonClick', {buttonClick: 'btn_next_join'}); setGameData('Multiplayer', {multi_roomID: 0});");
+  label(*m, "menu_3.room_list.btn_room_0", "Multiplayer:JOIN_ROOM");
   m->button("menu_3.btn_create_sample_track", 820, 88, 120, 24,
             "setGameData('Multiplayer', {multi_trackID: 0, multi_private: false, multi_addAI: false});");
+  label(*m, "menu_3.btn_create_sample_track", "Multiplayer:CREATE_ROOM");
   const std::string readyStart = "setGameData('buttonClick', {buttonClick: 'btn_readyStart'});";
   m->button("menu_3.btn_ready", 820, 116, 120, 24, readyStart);
+  label(*m, "menu_3.btn_ready", "Multiplayer:READY");
   m->button("menu_3.btn_start", 820, 144, 120, 24, readyStart);
+  label(*m, "menu_3.btn_start", "Multiplayer:START");
   return m;
 }
 
 Movie quickRace() {
   Movie m(new MenuMovieWriter(1024, 512, 30));
   m->controller("table_stack_movieClipController", {0});
-  buttonColumn(*m, {"btn_normal_race", "btn_last_man_standing", "btn_time_attack", "btn_duel", "btn_under_pressure",
-                    "btn_beat_them_all", "btn_collector", "btn_drift_challenge"},
-               400, 40, 220, 48);
-  m->text("btn_normal_race", "txt_label", "label_text", "MENU_TEXTS:NORMAL_RACE");
-  m->text("btn_time_attack", "txt_label", "label_text", "MENU_TEXTS:TIME_ATTACK");
+  labelledColumn(*m, {"btn_normal_race", "btn_last_man_standing", "btn_time_attack", "btn_duel", "btn_under_pressure",
+                      "btn_beat_them_all", "btn_collector", "btn_drift_challenge"},
+                 {"MENU_TEXTS:NORMAL_RACE", "General:RACE_TYPE_1", "MENU_TEXTS:TIME_ATTACK", "General:RACE_TYPE_3",
+                  "General:RACE_TYPE_4", "General:RACE_TYPE_5", "General:RACE_TYPE_8", "General:RACE_TYPE_9"},
+                 400, 40, 220, 48);
   m->function("quickrace_menu_back", {}, "back_from_quickrace_menu();");
   return m;
 }
 
 Movie mainMenu2dHud() {
   Movie m(new MenuMovieWriter(480, 320, 30));
-  m->controller("main_menu_2d_movie_controller", {0, 1, 2, 3, 8});
+  // The pages' button groups, by the state each page gives the movie: the main menu's corner
+  // buttons (3); RACE with the car shown (2, 3); the car's other buttons on the turntable
+  // pages (2), its arrows also in the garage's close-up (8); the walk's joystick (1); back
+  // wherever a page goes back through this movie (0, 1, 2, 8). The camera's moves (99) show
+  // none of them.
+  struct Group {
+    std::vector<std::string> paths;
+    std::vector<int> states;
+  };
+  const Group groups[] = {
+      {{"btn_exit", "btn_i", "btn_VEXNA"}, {3}},
+      {{"btn_race"}, {2, 3}},
+      {{"btn_color", "btn_tunning", "btn_free_view", "btn_to_buy", "btn_buy", "car_info"}, {2}},
+      {{"btn_previous_vehicle", "btn_next_vehicle"}, {2, 8}},
+      {{"btn_joystick_ahead", "btn_joystick_stand"}, {1}},
+      {{"btn_back"}, {0, 1, 2, 8}},
+      {{"cash_info"}, {2, 3}},
+  };
+  std::string show;
+  for (const Group& group : groups) {
+    std::string when;
+    for (int state : group.states) when += (when.empty() ? "(s == " : " | (s == ") + std::to_string(state) + ")";
+    for (const std::string& path : group.paths) show += "_root." + path + "._visible = " + when + "; ";
+  }
+  m->controller("main_menu_2d_movie_controller", {0, 1, 2, 3, 8}, show);
   m->function("main_menu_2d_movie_controller.refresh_flash_data", {});
   m->button("btn_exit", 4, 4, 40, 30);
+  label(*m, "btn_exit", "MENU_TEXTS:EXIT");
   m->button("btn_i", 436, 4, 40, 30);
-  m->button("btn_VEXNA", 220, 4, 40, 30);
-  buttonColumn(*m, {"btn_race", "btn_color", "btn_tunning", "btn_free_view", "btn_to_buy", "btn_buy", "btn_back"}, 4, 60,
-               90, 30);
+  label(*m, "btn_i", "MENU_TEXTS:INFO");
+  m->button("btn_VEXNA", 200, 4, 80, 30);
+  label(*m, "btn_VEXNA", "MENU_TEXTS:ONLINE");
+  labelledColumn(*m, {"btn_race", "btn_color", "btn_tunning", "btn_free_view", "btn_to_buy", "btn_buy", "btn_back"},
+                 {"MENU_TEXTS:RACE", "UPGRADES:PAINT", "UPGRADES:TUNING", "MENU_TEXTS:FREE_VIEW", "MENU_TEXTS:BUY_CAR",
+                  "MENU_TEXTS:BUY", "MENU_TEXTS:BACK"},
+                 4, 60, 90, 30);
   m->button("btn_previous_vehicle", 120, 140, 40, 40);
+  label(*m, "btn_previous_vehicle", "MENU_TEXTS:PREV");
   m->button("btn_next_vehicle", 320, 140, 40, 40);
+  label(*m, "btn_next_vehicle", "MENU_TEXTS:NEXT");
   // The garage walk's joystick, in two buttons: walk ahead, and stand.
   m->button("btn_joystick_ahead", 380, 220, 44, 40, "setGameData('joystic', {joysticX: 0, joysticY: -1});");
+  label(*m, "btn_joystick_ahead", "MENU_TEXTS:WALK");
   m->button("btn_joystick_stand", 428, 220, 44, 40, "setGameData('joystic', {joysticX: 0, joysticY: 0});");
+  label(*m, "btn_joystick_stand", "MENU_TEXTS:STOP");
   m->spinner("loading_sym", 240, 160, 40, 12);
-  m->text("", "txt_car_name", "car_name_text");
-  m->text("", "txt_cash", "cash_text");
-  m->text("btn_race", "txt_label", "label_text", "MENU_TEXTS:RACE");
-  m->function("set_car_stats", params("v", 23), "_root.car_name_text = v0; _root.car_stats = [" + [] {
+  // The car's name under the corner buttons' row, right of the column; the cash at the
+  // bottom right.
+  m->clip("car_info", 100, 36);
+  m->text("car_info", "txt_car_name", "car_name_text", "", 0, 0, 280, 30);
+  m->clip("cash_info", 300, 290);
+  m->text("cash_info", "txt_cash", "cash_text", "", 0, 0, 176, 26);
+  m->function("set_car_stats", params("v", 23), "_root.car_info.car_name_text = v0; _root.car_stats = [" + [] {
     std::string list;
     for (int i = 0; i < 23; ++i) list += (i ? ", v" : "v") + std::to_string(i);
     return list;
   }() + "];");
-  m->function("setCareerStuff", {"cash", "stars", "completion"}, "_root.cash_text = cash;");
+  m->function("setCareerStuff", {"cash", "stars", "completion"}, "_root.cash_info.cash_text = cash;");
   m->function("show_loading_sym", {"b"}, "_root.loading_sym._visible = b;");
   m->function("onBack", {});
   padFunctions(*m);
@@ -164,16 +246,18 @@ Movie allTuningMenu() {
   Movie m(new MenuMovieWriter(480, 320, 30));
   m->controller("_root", {0});
   m->clip("color_menu", 0, 0);
-  buttonColumn(*m, {"color_menu.btn_custom_color", "color_menu.btn_custom_color_prim",
-                    "color_menu.btn_custom_color_sec", "color_menu.btn_color_window", "btn_back"},
-               10, 40);
+  labelledColumn(*m, {"color_menu.btn_custom_color", "color_menu.btn_custom_color_prim",
+                      "color_menu.btn_custom_color_sec", "color_menu.btn_color_window", "btn_back"},
+                 {"UPGRADES:CUSTOM_COLOR", "UPGRADES:PRIMARY", "UPGRADES:SECONDARY", "UPGRADES:WINDOWS",
+                  "MENU_TEXTS:BACK"},
+                 10, 40);
   m->function("pushMenu", {"menu"});
   m->function("popMenu", {});
   m->function("customBTNs_setHighlight", {"n"});
   m->function("setSliders_customColor", {"h", "s", "v"});
   m->function("initPresetColors", {"colors", "custom"}, "_root.preset_colors = colors;");
   m->function("initDecal", {"selected", "decals"}, "_root.decal_list = decals;");
-  m->text("color_menu", "txt_title", "title_text", "UPGRADES:PAINT");
+  m->text("color_menu", "txt_title", "title_text", "UPGRADES:PAINT", 10, 6, 200, 28);
   return m;
 }
 
@@ -181,9 +265,10 @@ Movie tuningShop() {
   Movie m(new MenuMovieWriter(480, 320, 30));
   m->controller("_root", {0});
   m->clip("sponsor_page", 240, 40, 200, 200, 0x303030);
-  buttonColumn(*m, {"btn_buy", "btn_next", "btn_back"}, 10, 40);
+  labelledColumn(*m, {"btn_buy", "btn_next", "btn_back"}, {"MENU_TEXTS:BUY", "MENU_TEXTS:NEXT", "MENU_TEXTS:BACK"}, 10,
+                 40);
   m->function("init_tunning_shop", {}, "_root.kit_names = [GetTuningKitPrice(0)];");
-  m->text("", "txt_title", "title_text", "UPGRADES:TUNING");
+  m->text("", "txt_title", "title_text", "UPGRADES:TUNING", 10, 6, 200, 28);
   return m;
 }
 
@@ -193,12 +278,16 @@ Movie optionsMenu() {
   m->function("init_options", {}, "var o = {}; getGameData('Option Menu', o); _root.options = o;");
   m->function("option_menu_back", {}, "back_from_option_menu();");
   m->button("btn_back", 20, 440, 140, 50);
+  label(*m, "btn_back", "MENU_TEXTS:BACK");
   m->button("custom_controls_btn", 200, 440, 200, 50);
+  label(*m, "custom_controls_btn", "MENU_TEXTS:CONTROLS");
   m->button("btn_sound_master", 40, 40, 300, 40,
             "setGameData('Option Menu', {sound_master_lvl: 40, units_kmh: true});");
+  label(*m, "btn_sound_master", "MENU_TEXTS:MASTER_VOLUME");
   // The music level down to a quarter of full.
   m->button("btn_sound_music", 40, 120, 400, 80, "setGameData('Option Menu', {sound_music_lvl: 25});");
-  m->text("", "txt_title", "title_text", "MENU_TEXTS:OPTIONS");
+  label(*m, "btn_sound_music", "MENU_TEXTS:MUSIC_VOLUME");
+  m->text("", "txt_title", "title_text", "MENU_TEXTS:OPTIONS", 500, 40, 400, 48);
   return m;
 }
 
@@ -210,6 +299,9 @@ Movie firstLanguage() {
   int y = 10;
   for (const char* language : kLanguages) {
     m->button(std::string("btn_") + language, 180, y, 120, 28, std::string("setLanguage('") + language + "');");
+    std::string key = "MENU_TEXTS:";
+    for (const char* c = language; *c; ++c) key += static_cast<char>(*c - 'a' + 'A');
+    label(*m, std::string("btn_") + language, key);
     y += 32;
   }
   return m;
@@ -218,10 +310,12 @@ Movie firstLanguage() {
 Movie infoMenu() {
   Movie m(new MenuMovieWriter(480, 320, 30));
   m->controller("_root", {0});
-  buttonColumn(*m, {"menu_Info.btn_Help", "menu_Info.btn_Controls", "menu_Info.btn_About", "menu_Info.btn_Reset",
-                    "menu_Info.btn_Twitter"},
-               20, 20);
+  labelledColumn(*m, {"menu_Info.btn_Help", "menu_Info.btn_Controls", "menu_Info.btn_About", "menu_Info.btn_Reset",
+                      "menu_Info.btn_Twitter"},
+                 {"MENU_TEXTS:HELP", "MENU_TEXTS:CONTROLS", "MENU_TEXTS:ABOUT", "MENU_TEXTS:RESET", "MENU_TEXTS:FOLLOW"},
+                 20, 20);
   m->button("menu_Info.btn_info_back", 20, 270, 100, 36, "closeInfoMenu();");
+  label(*m, "menu_Info.btn_info_back", "MENU_TEXTS:BACK");
   m->clip("menu_About", 200, 20, 260, 200, 0x202040);
   m->clip("menu_About.mc_coreen_stuff", 10, 170, 60, 20, 0xC0C0C0);
   m->clip("menu_Reset", 200, 20, 260, 200, 0x402020);
@@ -230,7 +324,8 @@ Movie infoMenu() {
   m->frameScript("menu_Reset", 21, "stop();");
   m->clip("menu_Confirm", 200, 20, 260, 200, 0x204020);
   m->button("menu_Confirm.btn_yes", 20, 150, 100, 36, "resetProfile();");
-  m->text("menu_About", "txt_credits", "credits_text", "Credits:TITLE");
+  label(*m, "menu_Confirm.btn_yes", "MENU_TEXTS:YES");
+  m->text("menu_About", "txt_credits", "credits_text", "Credits:TITLE", 10, 10, 240, 28);
   return m;
 }
 

@@ -154,6 +154,27 @@ class SampleTrackGLTest : public ::testing::Test {
     Game::SetScene(&view.garage);
   }
 
+  // The garage camera at the end pose of one of its clips (the main menu's "camera02_idle02").
+  void poseAt(GarageView& view, const char* clipName) {
+    for (const kestrtest::SGarageCameraClip& c : kestrtest::GarageCameraClips()) {
+      if (std::string(c.Name) != clipName || !view.node) continue;
+      // The camera aims at its target node; the file's clip animates both, so they stand still
+      // at the pose without it. The camera's place is kept relative to its parent.
+      view.node->removeAnimators();
+      const vector3df parent = view.node->getParent() ? view.node->getParent()->getAbsolutePosition() : vector3df();
+      view.node->setPosition(vector3df(c.To[0], c.To[1], c.To[2]) - parent);
+      view.node->updateAbsolutePosition(true);
+      strova::scene::ISceneNode* aim = SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), "camera02_node_target");
+      if (aim) {
+        aim->removeAnimators();
+        const vector3df aimParent = aim->getParent() ? aim->getParent()->getAbsolutePosition() : vector3df();
+        aim->setPosition(vector3df(c.AimTo[0], c.AimTo[1], c.AimTo[2]) - aimParent);
+        aim->updateAbsolutePosition(true);
+      }
+      view.node->setTarget(vector3df(c.AimTo[0], c.AimTo[1], c.AimTo[2]));
+    }
+  }
+
   // The camera over grid slot 0, 150 units up, looking at the road five points ahead.
   // Over grid slot 0 towards point 5; high and looking down steeply, the view reaches no
   // further than the game's near slice, in which it draws batched scenery.
@@ -535,79 +556,89 @@ TEST_F(SampleTrackGLTest, ATouchOnAGarageScreenReachesTheMoviePixelThatAPickingR
     SceneHelper::AssignTextureToNodeMesh(nodes[k], codes.back());
   }
   driver->setOption(strova::video::IVideoDriver::EVDO_MIPMAPS, mipmaps);
-  const std::vector<uint8_t> frame = drawFrame();
+  // The title's pose sees the desk from its front, the main menu's the monitor from its
+  // front; each screen's back is culled.
+  for (const char* pose : {"camera02_idle01", "camera02_idle02"}) {
+    SCOPED_TRACE(pose);
+    poseAt(garage, pose);
+    const std::vector<uint8_t> frame = drawFrame();
 
-  // The screen a pixel shows (-1 none) and, on one, the texture coordinates of its centre.
-  struct Pick {
-    int screen = -1;
-    float s = 0, t = 0;
-  };
-  std::vector<Pick> picks(static_cast<size_t>(W) * H);
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) {
-      const uint8_t* p = pixel(frame, glm::ivec2(x, y));
-      Pick& pick = picks[static_cast<size_t>(y) * W + x];
-      const int number = p[2] >> 4;
-      if (number < 1 || number > static_cast<int>(screens.size())) {
-        EXPECT_EQ(p[0] + p[1] + p[2], 0) << "a pixel neither black nor a screen's at " << x << "," << y;
-        continue;
-      }
-      pick.screen = number - 1;
-      pick.s = ((p[0] << 2 | ((p[2] >> 2) & 3)) + 0.5f) / kSide;
-      pick.t = ((p[1] << 2 | (p[2] & 3)) + 0.5f) / kSide;
-    }
-
-  // The texture holds the movie as a touch measures it with the screen's own flags: undo
-  // them (mirrors, then the swap) and apply the flags under test.
-  auto expected = [&](const kestrtest::SGarageScreen& screen, int flags, float s, float t) {
-    float u = s, v = t;
-    if (screen.Flags & 4) v = 1 - v;
-    if (screen.Flags & 2) u = 1 - u;
-    if (screen.Flags & 1) std::swap(u, v);
-    if (flags & 1) std::swap(u, v);
-    if (flags & 2) u = 1 - u;
-    if (flags & 4) v = 1 - v;
-    return glm::vec2(u * (movieW - 1), v * (movieH - 1));
-  };
-  std::vector<int> reached(screens.size(), 0), missed(screens.size(), 0);
-  for (size_t k = 0; k < screens.size(); ++k) {
-    for (int y = 1; y < H; ++y)
-      for (int x = 1; x < W; ++x) {
-        const Pick* around[4] = {&picks[static_cast<size_t>(y - 1) * W + x - 1], &picks[static_cast<size_t>(y - 1) * W + x],
-                                 &picks[static_cast<size_t>(y) * W + x - 1], &picks[static_cast<size_t>(y) * W + x]};
-        int on = 0;
-        float s = 0, t = 0;
-        for (const Pick* a : around) {
-          if (a->screen != static_cast<int>(k)) continue;
-          ++on;
-          s += a->s / 4;
-          t += a->t / 4;
-        }
-        if (on == 0) {
-          // Off the screen: a quarter of the corners is enough to show the miss.
-          if ((x + y) % 4) continue;
-          strova::core::position2d<int> touch(x, y);
-          Game::GetRayCastMgr()->GetCurrentFlashTouchPosition(1, 0, touch, nodes[k], nullptr);
-          EXPECT_EQ(touch, strova::core::position2d<int>(-1, -1)) << screens[k].Name << " at " << x << "," << y;
-          ++missed[k];
+    // The screen a pixel shows (-1 none) and, on one, the texture coordinates of its centre.
+    struct Pick {
+      int screen = -1;
+      float s = 0, t = 0;
+    };
+    std::vector<Pick> picks(static_cast<size_t>(W) * H);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const uint8_t* p = pixel(frame, glm::ivec2(x, y));
+        Pick& pick = picks[static_cast<size_t>(y) * W + x];
+        const int number = p[2] >> 4;
+        if (number < 1 || number > static_cast<int>(screens.size())) {
+          EXPECT_EQ(p[0] + p[1] + p[2], 0) << "a pixel neither black nor a screen's at " << x << "," << y;
           continue;
         }
-        if (on < 4) continue;  // the screen's edge
-        for (int flags : {0, 1, 3}) {
-          strova::core::position2d<int> touch(x, y);
-          Game::GetRayCastMgr()->GetCurrentFlashTouchPosition(1, flags, touch, nodes[k], nullptr);
-          // The touch truncates the movie position to its pixel, as the picking's is here.
-          const glm::ivec2 want(expected(screens[k], flags, s, t));
-          EXPECT_NEAR(touch.X, want.x, 1) << screens[k].Name << " flags " << flags << " at " << x << "," << y;
-          EXPECT_NEAR(touch.Y, want.y, 1) << screens[k].Name << " flags " << flags << " at " << x << "," << y;
-        }
-        ++reached[k];
+        pick.screen = number - 1;
+        pick.s = ((p[0] << 2 | ((p[2] >> 2) & 3)) + 0.5f) / kSide;
+        pick.t = ((p[1] << 2 | (p[2] & 3)) + 0.5f) / kSide;
       }
+
+    // The texture holds the movie as a touch measures it with the screen's own flags: undo
+    // them (mirrors, then the swap) and apply the flags under test.
+    auto expected = [&](const kestrtest::SGarageScreen& screen, int flags, float s, float t) {
+      float u = s, v = t;
+      if (screen.Flags & 4) v = 1 - v;
+      if (screen.Flags & 2) u = 1 - u;
+      if (screen.Flags & 1) std::swap(u, v);
+      if (flags & 1) std::swap(u, v);
+      if (flags & 2) u = 1 - u;
+      if (flags & 4) v = 1 - v;
+      return glm::vec2(u * (movieW - 1), v * (movieH - 1));
+    };
+    std::vector<int> reached(screens.size(), 0), missed(screens.size(), 0);
+    const bool fromPlusZ = std::string(pose) == "camera02_idle02";
+    for (size_t k = 0; k < screens.size(); ++k) {
+      // A screen's back is not drawn, while a touch still meets its triangles.
+      if (screens[k].FacesPlusZ != fromPlusZ) continue;
+      for (int y = 1; y < H; ++y)
+        for (int x = 1; x < W; ++x) {
+          const Pick* around[4] = {&picks[static_cast<size_t>(y - 1) * W + x - 1], &picks[static_cast<size_t>(y - 1) * W + x],
+                                   &picks[static_cast<size_t>(y) * W + x - 1], &picks[static_cast<size_t>(y) * W + x]};
+          int on = 0;
+          float s = 0, t = 0;
+          for (const Pick* a : around) {
+            if (a->screen != static_cast<int>(k)) continue;
+            ++on;
+            s += a->s / 4;
+            t += a->t / 4;
+          }
+          if (on == 0) {
+            // Off the screen: a quarter of the corners is enough to show the miss.
+            if ((x + y) % 4) continue;
+            strova::core::position2d<int> touch(x, y);
+            Game::GetRayCastMgr()->GetCurrentFlashTouchPosition(1, 0, touch, nodes[k], nullptr);
+            EXPECT_EQ(touch, strova::core::position2d<int>(-1, -1)) << screens[k].Name << " at " << x << "," << y;
+            ++missed[k];
+            continue;
+          }
+          if (on < 4) continue;  // the screen's edge
+          for (int flags : {0, 1, 3}) {
+            strova::core::position2d<int> touch(x, y);
+            Game::GetRayCastMgr()->GetCurrentFlashTouchPosition(1, flags, touch, nodes[k], nullptr);
+            // The touch truncates the movie position to its pixel, as the picking's is here.
+            const glm::ivec2 want(expected(screens[k], flags, s, t));
+            EXPECT_NEAR(touch.X, want.x, 1) << screens[k].Name << " flags " << flags << " at " << x << "," << y;
+            EXPECT_NEAR(touch.Y, want.y, 1) << screens[k].Name << " flags " << flags << " at " << x << "," << y;
+          }
+          ++reached[k];
+        }
+    }
+    EXPECT_GT(reached[std::string(pose) == "camera02_idle01" ? 1 : 0], 200);
+    for (size_t k = 0; k < screens.size(); ++k) {
+      if (screens[k].FacesPlusZ != fromPlusZ) continue;
+      EXPECT_GT(missed[k], 1000) << screens[k].Name;
+    }
   }
-  // The main menu's pose sees the monitor and the desk.
-  EXPECT_GT(reached[0], 200);
-  EXPECT_GT(reached[1], 200);
-  for (size_t k = 0; k < screens.size(); ++k) EXPECT_GT(missed[k], 1000) << screens[k].Name;
   for (size_t k = 0; k < screens.size(); ++k) SceneHelper::AssignTextureToNodeMesh(nodes[k], nullptr);
   swf->SWFUninit();
 }
@@ -618,6 +649,7 @@ TEST_F(SampleTrackGLTest, ATouchOnAGarageScreenReachesTheMoviePixelThatAPickingR
 TEST_F(SampleTrackGLTest, TheGarageMonitorShowsTheMainMenuWhereTouchesReachIt) {
   GarageView garage;
   lookThrough(garage);
+  poseAt(garage, "camera02_idle02");
   strova::scene::ICameraSceneNode* node = garage.node;
   ASSERT_NE(node, nullptr);
   std::unique_ptr<kestrtest::MenuMovieWriter> movie = kestrtest::menuSample(2);
@@ -655,12 +687,13 @@ TEST_F(SampleTrackGLTest, TheGarageMonitorShowsTheMainMenuWhereTouchesReachIt) {
     ASSERT_TRUE(movie->clipRect(path, r.data())) << path;
     buttons.push_back(r);
   }
-  // 0 on the stage, 1 on a button, -1 within 2 pixels of a button's edge.
+  // 0 on the stage, 1 on a button, -1 within 4 pixels of a button's edge (the main menu's
+  // pose shows the monitor's 256 movie pixels across about 90 of the frame's).
   auto kind = [&](int x, int y) {
     int found = 0;
     for (const std::array<int, 4>& r : buttons) {
-      const bool inner = x > r[0] + 2 && x < r[0] + r[2] - 2 && y > r[1] + 2 && y < r[1] + r[3] - 2;
-      const bool outer = x >= r[0] - 2 && x <= r[0] + r[2] + 2 && y >= r[1] - 2 && y <= r[1] + r[3] + 2;
+      const bool inner = x > r[0] + 4 && x < r[0] + r[2] - 4 && y > r[1] + 4 && y < r[1] + r[3] - 4;
+      const bool outer = x >= r[0] - 4 && x <= r[0] + r[2] + 4 && y >= r[1] - 4 && y <= r[1] + r[3] + 4;
       if (inner) return 1;
       if (outer) found = -1;
     }
@@ -671,7 +704,7 @@ TEST_F(SampleTrackGLTest, TheGarageMonitorShowsTheMainMenuWhereTouchesReachIt) {
     for (int x = 0; x < W; x += 2) {
       strova::core::position2d<int> touch(x, y);
       Game::GetRayCastMgr()->GetCurrentFlashTouchPosition(1, 1, touch, monitor, nullptr);
-      if (touch.X < 1 || touch.Y < 1 || touch.X > 254 || touch.Y > 254) continue;  // off or at the edge
+      if (touch.X < 4 || touch.Y < 4 || touch.X > 251 || touch.Y > 251) continue;  // off or at the edge
       if (touch.X < 24 && touch.Y < 24) continue;  // the controller's page tag in the corner
       const int k = kind(touch.X, touch.Y);
       if (k < 0) continue;

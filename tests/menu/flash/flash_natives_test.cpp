@@ -186,11 +186,12 @@ class TapTest : public FlashManagerTest {
     Game::GetStateStack()->PopAllStates();
     FlashManagerTest::TearDown();
   }
-  // A tap on "btn_exit" (4, 4, 40 x 30) of the 2D HUD, one frame down and one up.
+  // A tap on "btn_joystick_stand" (428, 220, 44 x 40) of the 2D HUD, which the garage walk
+  // shows, one frame down and one up.
   void tap() {
-    swf()->SWFDispatchTouchEvent(TOUCH_EVENT_PRESS, 20, 15, 0);
+    swf()->SWFDispatchTouchEvent(TOUCH_EVENT_PRESS, 450, 240, 0);
     swf()->SWFUpdate(34);
-    swf()->SWFDispatchTouchEvent(TOUCH_EVENT_RELEASE, 20, 15, 0);
+    swf()->SWFDispatchTouchEvent(TOUCH_EVENT_RELEASE, 450, 240, 0);
     for (int i = 0; i < 10; ++i) swf()->SWFUpdate(34);
   }
   TapState state;
@@ -202,7 +203,7 @@ TEST_F(TapTest, TheGameStateSeesATapBeforeTheMoviesHandler) {
   ASSERT_NE(data, state.seen.end());
   EXPECT_NE(std::find(state.seen.begin(), data, "event " + std::to_string(VivozuVE::EVENT_RELEASE)), data)
       << "the release reached the state first";
-  EXPECT_STREQ(Game::GetFlashDB()->ReadFromDBString(DB_BUTTON_CLICK), "btn_exit");
+  EXPECT_STREQ(Game::GetFlashDB()->ReadFromDBString(DB_BUTTON_CLICK), "btn_joystick_stand");
 }
 
 TEST_F(TapTest, AnEventTheStateConsumesNeverReachesTheMovie) {

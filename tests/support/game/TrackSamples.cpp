@@ -248,7 +248,9 @@ std::vector<unsigned char> garageSceneBytes() {
   for (const SGarageScreen& s : GarageScreens()) {
     SCollisionBuffer quadBuffer = buffer(s.Material);
     staging.TexturedMaterials.push_back(s.Material);
-    const float corners[4][2] = {{s.X0, s.Y0}, {s.X0, s.Y1}, {s.X1, s.Y1}, {s.X1, s.Y0}};
+    const float front[4][2] = {{s.X0, s.Y0}, {s.X0, s.Y1}, {s.X1, s.Y1}, {s.X1, s.Y0}};
+    const float back[4][2] = {{s.X0, s.Y0}, {s.X1, s.Y0}, {s.X1, s.Y1}, {s.X0, s.Y1}};
+    const float (&corners)[4][2] = s.FacesPlusZ ? back : front;
     addQuad(quadBuffer, vector3df(corners[0][0], corners[0][1], s.Z), vector3df(corners[1][0], corners[1][1], s.Z),
          vector3df(corners[2][0], corners[2][1], s.Z), vector3df(corners[3][0], corners[3][1], s.Z), white);
     for (const float* corner : corners) {
@@ -298,9 +300,9 @@ std::vector<unsigned char> garageSceneBytes() {
 
 const std::vector<SGarageScreen>& GarageScreens() {
   static const std::vector<SGarageScreen> screens = {
-      {"MenuFlash_Screen_node03", "screen_monitor", -300, -60, 200, 440, 300, 1},
-      {"MenuOfficeDesk_Screen_node", "screen_desk", 80, 380, 220, 370, 300, 3},
-      {"MenuFlashScreenTable_node", "screen_table", 450, 650, 20, 140, -300, 3}};
+      {"MenuFlash_Screen_node03", "screen_monitor", -300, -60, 200, 440, 300, 1, true},
+      {"MenuOfficeDesk_Screen_node", "screen_desk", 80, 380, 220, 370, 300, 3, false},
+      {"MenuFlashScreenTable_node", "screen_table", 450, 650, 20, 140, -300, 3, false}};
   return screens;
 }
 
@@ -320,11 +322,14 @@ const std::vector<SGarageCameraClip>& GarageCameraClips() {
     // The desk's pose looks square on at the desk screen from 320 in front of it, a little
     // to the screen's left of its middle (world +x is the screen's left); the options' pose
     // looks square on at the middle of the table screen from 260 in front of it.
-    const float p1[3] = {0, 300, -900}, p3[3] = {270, 295, -20}, p4[3] = {500, 260, -600};
+    // The main menu's pose looks down at the middle of the monitor's front from 500 before it
+    // and 240 above.
+    const float p1[3] = {0, 300, -900}, p2[3] = {-180, 560, 800}, p3[3] = {270, 295, -20}, p4[3] = {500, 260, -600};
     const float p6[3] = {550, 80, -560};
-    const float car[3] = {0, 90, 0}, desk[3] = {270, 295, 300}, table[3] = {550, 80, -300};
-    const float* poses[7] = {nullptr, p1, p1, p3, p4, nullptr, p6};
-    const float* aims[7] = {nullptr, car, car, desk, car, nullptr, table};
+    const float car[3] = {0, 90, 0}, monitor[3] = {-180, 320, 300}, desk[3] = {270, 295, 300},
+                table[3] = {550, 80, -300};
+    const float* poses[7] = {nullptr, p1, p2, p3, p4, nullptr, p6};
+    const float* aims[7] = {nullptr, car, monitor, desk, car, nullptr, table};
     struct Row {
       const char* name;
       int from, to;

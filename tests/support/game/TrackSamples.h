@@ -86,22 +86,28 @@ std::vector<unsigned char> garageSceneBytes();
 // the line through them; then the ray-cast flags of its row of the Flash object table: 1
 // swaps, 2 mirrors x, 4 mirrors y): (s, t) is the movie's (x, y) over its size, as the
 // game's render targets hold a movie (its top row at t = 0).
+// A screen faces -z (its front seen from smaller z) or, with FacesPlusZ, +z: with the view's
+// x axis forward × up, flags 1 read left to right only from the +z side and flags 3 only
+// from the -z side.
 struct SGarageScreen {
   const char* Name;
   const char* Material;
   float X0, X1, Y0, Y1, Z;
   int Flags;
+  bool FacesPlusZ;
 };
-// "MenuFlash_Screen_node03" (the monitor, 240 square, flags 1), "MenuOfficeDesk_Screen_node"
-// (the desk, 300 × 150, flags 3) and "MenuFlashScreenTable_node" (the table, flags 3).
+// "MenuFlash_Screen_node03" (the monitor, 240 square, flags 1, facing +z), and facing -z
+// "MenuOfficeDesk_Screen_node" (the desk, 300 × 150, flags 3) and "MenuFlashScreenTable_node"
+// (the table, flags 3).
 const std::vector<SGarageScreen>& GarageScreens();
 // The movie fraction (u, v) that a touch at the screen's point (x, y) measures, flags
 // applied.
 void garageScreenFraction(const SGarageScreen& screen, float x, float y, float& u, float& v);
 
 // One clip of the garage camera: its range (ms), the camera node's position and its
-// target's at its start and end (linear in between). Idle poses: 1 title screen and 2 main
-// menu at the file's own pose (the monitor and the desk in view, aimed at the car), 3 the
+// target's at its start and end (linear in between). Idle poses: 1 the title screen at the
+// file's own pose (aimed at the car), 2 the main menu (square on to the monitor's front from
+// above and behind it, high enough that the moves to and from it pass over the screens), 3 the
 // career and quick-race desk (square on to the desk screen), 4 the car selection, 6 the
 // options (square on to the table screen); the transitions join them as the menus' camera
 // table does.
