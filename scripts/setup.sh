@@ -16,6 +16,8 @@ PACKAGES=(
   # outside tools used as oracles by the tests
   zip unzip imagemagick python3 python3-pil libxml2-utils libjpeg-turbo-progs libglm-dev
   sox ffmpeg libpng-tools vorbis-tools musepack-tools python3-numpy
+  # the OCR reader of the launcher's step frames
+  tesseract-ocr tesseract-ocr-eng
   # an outside ActionScript 3 compiler (haxe -swf) for the ABC reader tests
   haxe
   # an HTTP client that reads the online stand-in service's answers
