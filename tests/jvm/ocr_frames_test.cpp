@@ -89,13 +89,13 @@ class OcrFramesTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(s_launched) << s_launchError; }
 
   // What tesseract reads on the frame, in two readings whose words are both kept: the
-  // frame grown three times in grey with its light text turned dark, and only its
-  // near-white pixels (the text) as black on white. crop ("WxH+X+Y") takes a part first;
-  // psm is tesseract's page layout mode.
+  // frame grown three times in grey with its light text turned dark, and the same with
+  // only its light pixels (the text) as black on white. crop ("WxH+X+Y") takes a part
+  // first (and then only the first reading); psm is tesseract's page layout mode.
   static std::string ocr(const std::string& frame, const std::string& crop = "", int psm = 11) {
     const std::string png = s_dir + "/frames/" + frame + ".png", cut = crop.empty() ? "" : " -crop " + crop + " +repage";
     const char* const kReadings[] = {" -resize 300% -colorspace Gray -negate",
-                                     " -fuzz 12% -fill black -opaque white -fill white +opaque black -resize 200%"};
+                                     " -resize 300% -colorspace Gray -threshold 75% -negate"};
     std::string text;
     int n = 0;
     for (const char* reading : kReadings) {
@@ -174,6 +174,14 @@ TEST_F(OcrFramesTest, TheResultPageShowsThePlayersRow) {
   EXPECT_TRUE(std::regex_search(text, std::regex("(^|\\s)([1l]st|2nd|3rd|[4-6]th)(\\s|$)"))) << "a position: " << text;
   EXPECT_TRUE(std::regex_search(text, std::regex("[A-Z][a-z]{3,}"))) << "a name: " << text;
   EXPECT_TRUE(std::regex_search(text, std::regex("[$S][0-9]"))) << "a prize: " << text;
+}
+
+// A step's frame shows its own page, not the one before: the next-event page's button
+// column, which the result page before it does not have.
+TEST_F(OcrFramesTest, TheNextEventFrameShowsTheNextEventPage) {
+  const std::string text = lower(ocr("race_next"));
+  EXPECT_NE(text.find("career"), std::string::npos) << text;
+  EXPECT_EQ(text.find("$"), std::string::npos) << "the result page's cash: " << text;
 }
 
 }  // namespace
