@@ -16,8 +16,8 @@ PACKAGES=(
   # outside tools used as oracles by the tests
   zip unzip imagemagick python3 python3-pil libxml2-utils libjpeg-turbo-progs libglm-dev
   sox ffmpeg libpng-tools vorbis-tools musepack-tools python3-numpy
-  # optical character recognition: the front end's screens read the right way round
-  tesseract-ocr
+  # optical character recognition: the step frames and the front end's screens read as a player reads them
+  tesseract-ocr tesseract-ocr-eng
   # an outside ActionScript 3 compiler (haxe -swf) for the ABC reader tests
   haxe
   # an HTTP client that reads the online stand-in service's answers

@@ -19,6 +19,7 @@ struct MenuMovieWriter::Node {
   std::map<int, std::string> labels, scripts;
   std::string init;
   int spinSteps = 0;
+  int onlyFrame = 0;  // 0: placed on the first frame and kept
   std::vector<std::pair<int, uint32_t>> tagStates;  // page tag: state, colour per frame
   std::vector<std::unique_ptr<Node>> children;
   int id = 0;
@@ -229,11 +230,8 @@ void MenuMovieWriter::function(const std::string& qualifiedName, const std::vect
                   " }");
 }
 
-void MenuMovieWriter::controller(const std::string& path, const std::vector<int>& states) {
-  controller(path, states, "");
-}
-
-void MenuMovieWriter::controller(const std::string& path, const std::vector<int>& states, const std::string& extra) {
+void MenuMovieWriter::controller(const std::string& path, const std::vector<int>& states,
+                                 const std::string& onState) {
   static const uint32_t kColors[] = {0xC03030, 0x30C030, 0x3030C0, 0xC0C030, 0xC030C0, 0x30C0C0, 0x808080, 0xF08000};
   Node& tag = node("page_tag");
   tag.x = 0;
@@ -246,7 +244,7 @@ void MenuMovieWriter::controller(const std::string& path, const std::vector<int>
   frameScript("page_tag", 1, "stop();");
   if (path != "_root" && !path.empty()) clip(path, 0, 0);
   const std::string owner = path == "_root" ? "" : path + ".";
-  function(owner + "useState", {"s"}, "_root.page_tag.gotoAndStop('state_' + s);" + (extra.empty() ? "" : " " + extra));
+  function(owner + "useState", {"s"}, "_root.page_tag.gotoAndStop('state_' + s);" + (onState.empty() ? "" : " " + onState));
 }
 
 void MenuMovieWriter::text(const std::string& parentPath, const std::string& name, const std::string& variable,
@@ -265,11 +263,21 @@ void MenuMovieWriter::text(const std::string& parentPath, const std::string& nam
 void MenuMovieWriter::text(const std::string& parentPath, const std::string& name, const std::string& variable,
                            const std::string& key, int x, int y, int w, int h) {
   text(parentPath, name, variable, key);
-  Node& n = node(parentPath.empty() ? name : parentPath + "." + name);
+  textBox(parentPath.empty() ? name : parentPath + "." + name, x, y, w, h);
+}
+
+void MenuMovieWriter::textBox(const std::string& path, int x, int y, int w, int h) {
+  Node& n = node(path);
   n.x = x;
   n.y = y;
   n.w = w;
   n.h = h;
+}
+
+void MenuMovieWriter::onlyOnFrame(const std::string& path, int frame) {
+  node(path).onlyFrame = frame;
+  Node& parent = node(parentOf(path));
+  if (frame > parent.frames) parent.frames = frame;
 }
 
 void MenuMovieWriter::frameLabel(const std::string& path, int frame, const std::string& label) {
@@ -333,13 +341,23 @@ bool MenuMovieWriter::emit(Node& n, std::vector<SwfTag>& out, int& nextId) {
     if (frame == 1) {
       if (!shapes.empty()) timeline.push_back(placeTag(shapes[0], 1, nullptr, 0, 0));
       int depth = 2;
-      for (auto& child : n.children)
-        timeline.push_back(placeTag(child->id, depth++, child->name.c_str(), child->x, child->y));
+      for (auto& child : n.children) {
+        if (child->onlyFrame <= 1)
+          timeline.push_back(placeTag(child->id, depth, child->name.c_str(), child->x, child->y));
+        ++depth;
+      }
     } else if (!n.tagStates.empty() && frame <= static_cast<int>(shapes.size())) {
       timeline.push_back(removeTag(1));
       timeline.push_back(placeTag(shapes[frame - 1], 1, nullptr, 0, 0));
     } else if (n.spinSteps > 0 && frame <= n.spinSteps) {
       timeline.push_back(turnTag(6.283185307179586 * (frame - 1) / n.spinSteps));
+    }
+    int depth = 2;
+    for (auto& child : n.children) {
+      if (frame > 1 && child->onlyFrame == frame - 1) timeline.push_back(removeTag(depth));
+      if (frame > 1 && child->onlyFrame == frame)
+        timeline.push_back(placeTag(child->id, depth, child->name.c_str(), child->x, child->y));
+      ++depth;
     }
     auto label = n.labels.find(frame);
     if (label != n.labels.end()) timeline.push_back(frameLabelTag(label->second));

@@ -46,10 +46,9 @@ class MenuMovieWriter {
   void function(const std::string& qualifiedName, const std::vector<std::string>& params,
                 const std::string& body = "");
   // The controller clip at that path: its useState(state) records the call and shows the
-  // page_tag frame of that state; each state gets its own tag colour.
-  void controller(const std::string& path, const std::vector<int>& states);
-  // The same, its useState also running extra (the state in s) after the tag is shown.
-  void controller(const std::string& path, const std::vector<int>& states, const std::string& extra);
+  // page_tag frame of that state; each state gets its own tag colour. onState runs after,
+  // with the state in s.
+  void controller(const std::string& path, const std::vector<int>& states, const std::string& onState = "");
   // A text field named name inside the clip at parentPath ("" the root), bound to the
   // variable of that name, the parent's variable set from getString(key) on the first
   // frame (no key: left empty).
@@ -59,6 +58,12 @@ class MenuMovieWriter {
   // h high.
   void text(const std::string& parentPath, const std::string& name, const std::string& variable,
             const std::string& key, int x, int y, int w, int h);
+  // Places the text field at path ("parent.name" as text() made it) at (x, y) in its
+  // parent, w x h pixels; its font is three quarters of h high.
+  void textBox(const std::string& path, int x, int y, int w, int h);
+  // The sprite or text field at path is on its parent's timeline only on that frame (from
+  // 1): placed there and removed on the next, so that a parent's frames can differ.
+  void onlyOnFrame(const std::string& path, int frame);
   // Labels and scripts of the clip's own timeline (path "" the root); frames count from 1
   // and the timeline grows to hold them.
   void frameLabel(const std::string& path, int frame, const std::string& label);

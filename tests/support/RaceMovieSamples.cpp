@@ -34,72 +34,9 @@ void raceTouchControls(MenuMovieWriter& m) {
   m.frameScript("menu_Tutorial", 1, "_visible = false;");
 }
 
-// The race HUD's characters, in the order the race state looks them up.
-const char* const kHudPaths[] = {
-    "hud.container",
-    "hud.sides",
-    "hud.hud_center",
-    "hud.container.speed_value.txt",
-    "hud.Stars_mc",
-    "hud.multiplayer_stats",
-    "hud.btn_igm",
-    "hud.btn_info",
-    "hud.mc_touchToSkip",
-    "hud.mc_touchToSkip.txt_touchToSkip.tf",
-    "hud.mc_touchToSkip.btn_skip",
-    "countdown_mc",
-    "error_bg_mc",
-    "error_screen1",
-    "error_screen2",
-    "CountDown_msg",
-    "hud.container.counter_left",
-    "hud.container.counter_left.current_value",
-    "hud.container.counter_left.total_value",
-    "hud.container.left_txt",
-    "hud.container.left_txt.t",
-    "hud.container.drift_meter",
-    "hud.container.drift_meter.txt_drift",
-    "hud.container.timer_3",
-    "hud.container.timer_3.txt_mili_sec",
-    "hud.container.timer_3.txt_sec",
-    "hud.container.timer_3.txt_min",
-    "hud.container.timer_3.txt_separation_2",
-    "hud.container.timer_3.txt_separation_1",
-    "hud.container.life_meter",
-    "hud.RaceType_TimeAttack.Static_Text.ThirdIGM_txt._txt",
-    "hud.container.counter_right",
-    "hud.container.counter_right.current_value",
-    "hud.container.counter_right.total_value",
-    "hud.container.right_txt",
-    "hud.container.right_txt.t",
-    "hud.container.timer_1",
-    "hud.container.timer_1.txt_mili_sec",
-    "hud.container.timer_1.txt_sec",
-    "hud.container.timer_1.txt_min",
-    "hud.container.timer_1.txt_separation_2",
-    "hud.container.timer_1.txt_separation_1",
-    "hud.container.timer_2",
-    "hud.container.timer_2.txt_mili_sec",
-    "hud.container.timer_2.txt_sec",
-    "hud.container.timer_2.txt_separation_1",
-    "hud.mc_car_ahead.tf",
-    "hud.mc_car_behind.tf",
-    "hud.mc_car_ahead.name_tf",
-    "hud.mc_car_behind.name_tf",
-    "hud.btn_joystick_steering_wheel",
-    "hud.stick",
-    "hud.btn_brake",
-    "hud.btn_nitro",
-    "hud.btn_brake.mc_icon",
-    "hud.btn_nitro.mc_icon",
-    "hud.btn_pedal_brake",
-    "hud.btn_pedal_brake_right",
-    "hud.btn_nitro2",
-    "hud.btn_pedal",
-};
-
-// The HUD controller's functions the race feed calls, each writing its first argument
-// into a visible text field of the root bound to the variable named after it.
+// The HUD controller's functions the race feed calls, each keeping its first argument in
+// the root's variable named after it. The in-game messages and the trophy pop-up are also
+// shown, in text fields across the middle of the screen.
 const char* const kHudFeed[][2] = {
     {"applyNITRO", "hud_nitro"},
     {"GoingWrongWay", "hud_wrongway"},
@@ -111,52 +48,144 @@ const char* const kHudFeed[][2] = {
     {"set_achievementState2", "hud_trophy_state2"},
     {"show_achievement", "hud_trophy"},
 };
+const char* const kHudShownFeed[] = {"hud_message1", "hud_message2", "hud_message3", "hud_trophy"};
+
+// The panel colour under the HUD's texts, dark so that white text reads over any sky.
+const uint32_t kPanel = 0x182030;
 
 std::string lastName(const std::string& path) {
   size_t dot = path.rfind('.');
   return dot == std::string::npos ? path : path.substr(dot + 1);
 }
 
+// A text field at path ("parent.name") inside its parent at (x, y), w x h pixels, bound to
+// the parent's variable of the field's own name.
+void placedText(MenuMovieWriter& m, const std::string& path, int x, int y, int w, int h) {
+  const size_t dot = path.rfind('.');
+  m.text(dot == std::string::npos ? "" : path.substr(0, dot), lastName(path), lastName(path) + "_text");
+  m.textBox(path, x, y, w, h);
+}
+
+// A counter box of the HUD at (x, y): "current/total" in its two value fields.
+void counterBox(MenuMovieWriter& m, const std::string& path, int x, int y) {
+  m.clip(path, x, y, 110, 34, kPanel);
+  placedText(m, path + ".current_value", 4, 2, 44, 30);
+  placedText(m, path + ".txt_slash", 36, 2, 20, 30);
+  m.frameScript(path, 1, "txt_slash_text = '/';");
+  placedText(m, path + ".total_value", 48, 2, 60, 30);
+}
+
+// A timer box: minutes, ':', seconds, '.', hundredths in the fields the race fills, or
+// with only seconds (no minutes) for the race time of "timer_2". The fields are wider
+// than their texts (a text wider than its field would wrap) and overlap.
+void timerBox(MenuMovieWriter& m, const std::string& path, int x, int y, bool minutes) {
+  m.clip(path, x, y, 110, 34, kPanel);
+  int at = 4;
+  if (minutes) {
+    placedText(m, path + ".txt_min", at, 2, 40, 30);
+    placedText(m, path + ".txt_separation_1", at + 15, 2, 20, 30);
+    at += 22;
+  }
+  placedText(m, path + ".txt_sec", at, 2, 44, 30);
+  placedText(m, path + (minutes ? ".txt_separation_2" : ".txt_separation_1"), at + 29, 2, 20, 30);
+  placedText(m, path + ".txt_mili_sec", at + 36, 2, 44, 30);
+}
+
+// One side of the HUD's race counters at (x, y): the label above, and below it in the
+// same place the counter, the timers and the meters of the kinds the race type shows.
+void counterSide(MenuMovieWriter& m, bool left, int x, int y) {
+  const std::string side = left ? "left" : "right";
+  m.clip("hud.container." + side + "_txt", x, y, 110, 20, kPanel);
+  placedText(m, "hud.container." + side + "_txt.t", 4, 1, 104, 18);
+  counterBox(m, "hud.container.counter_" + side, x, y + 22);
+  if (left) {
+    timerBox(m, "hud.container.timer_3", x, y + 22, true);
+    m.clip("hud.container.drift_meter", x, y + 22, 110, 34, kPanel);
+    placedText(m, "hud.container.drift_meter.txt_drift", 4, 2, 104, 30);
+    m.clip("hud.container.life_meter", x, y + 22, 110, 34, 0x206030);
+  } else {
+    timerBox(m, "hud.container.timer_1", x, y + 22, true);
+    timerBox(m, "hud.container.timer_2", x, y + 22, false);
+  }
+}
+
+// The gap to the car ahead or behind: the gap with the car's rank, and its name (the
+// race shows and hides the two texts).
+void gapBox(MenuMovieWriter& m, const std::string& path, int x, int y) {
+  m.clip(path, x, y);
+  placedText(m, path + ".tf", 4, 2, 122, 20);
+  placedText(m, path + ".name_tf", 4, 22, 122, 20);
+}
+
 }  // namespace
 
 Movie hud() {
   Movie m(new MenuMovieWriter(480, 320, 30));
-  m->controller("hud_movie_clip_controller", {0, 1, 80, 81, 82, 83});
+  // The HUD's states: driving (0) and the countdown (1) show the three containers, the
+  // crash views (80, 81), the start and win pages (82) and the lose page (83) hide them.
+  m->controller("hud_movie_clip_controller", {0, 1, 80, 81, 82, 83},
+                "var shown = s < 2; _root.hud.container._visible = shown; _root.hud.sides._visible = shown; "
+                "_root.hud.hud_center._visible = shown;");
   m->button("btn_igm", 436, 4, 40, 30);
-  int i = 0;
-  for (const char* path : kHudPaths) {
-    int x = 4 + (i % 12) * 38, y = 40 + (i / 12) * 34;
-    // The skip button and prompt and the touch controls have places of their own.
-    if ((i >= 8 && i <= 10) || i >= 50) {
-      ++i;
-      continue;
-    }
-    if (std::string(path) == "hud.container.speed_value.txt") {
-      // The speed readout: a text field, which the race writes the player's speed into.
-      m->clip("hud.container.speed_value", x, y, 30, 12, 0x304050 + 0x10 * static_cast<uint32_t>(i));
-      m->text("hud.container.speed_value", "txt", "speed_text");
-    } else if (lastName(path).find("btn") != std::string::npos) {
-      m->button(path, x, y, 34, 30);
-    } else {
-      m->clip(path, x, y, 30, 12, 0x304050 + 0x10 * static_cast<uint32_t>(i));
-    }
-    ++i;
+  // The three containers the race scales, at the stage's corner so that they grow from it.
+  m->clip("hud.container", 0, 0);
+  m->clip("hud.sides", 0, 0);
+  m->clip("hud.hud_center", 0, 0);
+  // The speed at the top in the middle, the race counters in the top corners.
+  m->clip("hud.container.speed_value", 180, 4, 120, 34, kPanel);
+  m->text("hud.container.speed_value", "txt", "speed_text");
+  m->textBox("hud.container.speed_value.txt", 6, 2, 112, 30);
+  counterSide(*m, true, 6, 4);
+  counterSide(*m, false, 320, 4);
+  m->text("hud.RaceType_TimeAttack.Static_Text.ThirdIGM_txt", "_txt", "third_text");
+  m->textBox("hud.RaceType_TimeAttack.Static_Text.ThirdIGM_txt._txt", 6, 64, 200, 20);
+  m->clip("hud.Stars_mc", 6, 64);
+  m->clip("hud.multiplayer_stats", 6, 64);
+  m->button("hud.btn_igm", 440, 4, 34, 30);
+  m->button("hud.btn_info", 440, 70, 34, 26);
+  gapBox(*m, "hud.mc_car_ahead", 6, 96);
+  gapBox(*m, "hud.mc_car_behind", 6, 144);
+  // The network notices, in the middle over everything else.
+  m->clip("error_bg_mc", 90, 90, 300, 120, 0x401010);
+  m->clip("error_screen1", 100, 100, 280, 40, 0x802020);
+  m->clip("error_screen2", 100, 150, 280, 40, 0x802020);
+  m->clip("CountDown_msg", 190, 200, 100, 30, 0x802020);
+  // The start countdown in the middle: a frame a step, "3", "2", "1" and "GO", each frame
+  // with a text field of its own.
+  m->clip("countdown_mc", 170, 90, 140, 90, kPanel);
+  const char* const kCount[] = {"three", "two", "one", "go"};
+  for (int step = 1; step <= 4; ++step) {
+    m->frameLabel("countdown_mc", step, "step_" + std::to_string(step));
+    const std::string field = std::string("txt_") + kCount[step - 1];
+    m->text("countdown_mc", field, std::string(kCount[step - 1]) + "_text",
+            step == 4 ? "General:COUNTDOWN_GO" : "");
+    if (step == 4)
+      m->textBox("countdown_mc." + field, 20, 6, 120, 80);
+    else
+      m->textBox("countdown_mc." + field, 52, 6, 80, 80);
+    m->onlyOnFrame("countdown_mc." + field, step);
   }
-  for (int step = 1; step <= 4; ++step) m->frameLabel("countdown_mc", step, "step_" + std::to_string(step));
-  m->frameScript("countdown_mc", 1, "stop();");
+  m->frameScript("countdown_mc", 1, "stop(); three_text = '3'; two_text = '2'; one_text = '1';");
   // A frame per race type.
   for (int type = 0; type < 10; ++type) m->frameLabel("hud.container", type + 1, "race_type_" + std::to_string(type));
   m->frameScript("hud.container", 1, "stop();");
-  for (const auto& feed : kHudFeed) {
+  for (const auto& feed : kHudFeed)
     m->function(std::string("hud_movie_clip_controller.") + feed[0], {"a0", "a1"},
                 std::string("_root.") + feed[1] + " = a0;");
-    m->text("", std::string("txt_") + feed[1], feed[1]);
+  int line = 0;
+  for (const char* shown : kHudShownFeed) {
+    m->text("", std::string("txt_") + shown, shown);
+    m->textBox(std::string("txt_") + shown, 120, 190 + 22 * line++, 240, 20);
   }
-  // The end screen: its object's members into text fields.
+  // The end screen: its object's members into text fields in the middle of the screen.
   m->function("hud.hud_movie_clip_controller.showEndScreen", {"o"},
               "_root.end_result = o.result; _root.end_rank = o.rankNum; _root.end_stars = o.totalStars; "
               "_root.end_multi = o.isMulti;");
-  for (const char* field : {"end_result", "end_rank", "end_stars", "end_multi"}) m->text("", std::string("txt_") + field, field);
+  line = 0;
+  for (const char* field : {"end_result", "end_rank", "end_stars", "end_multi"}) {
+    m->text("", std::string("txt_") + field, field);
+    m->textBox(std::string("txt_") + field, 150, 50 + 30 * line++, 180, 28);
+  }
   raceTouchControls(*m);
   return m;
 }
@@ -210,12 +239,44 @@ Movie resultScreen() {
   m->controller("_root", {0});
   // A backdrop under the page, as the result screens fill the screen.
   m->clip("backdrop", 0, 0, 480, 320, 0x283850);
+  m->text("", "txt_title", "title_text", "General:RACE_RESULTS");
+  m->textBox("txt_title", 20, 10, 300, 32);
+  // The table: a heading row, the player's row (position, track, race, prize) and the
+  // race's cash below it, from the end-race data each call of startCounters reads.
+  m->clip("table", 20, 56, 440, 200, 0x1c2840);
+  const char* const kColumns[][2] = {{"position", "General:RESULT_POSITION"},
+                                     {"track", "General:RESULT_TRACK"},
+                                     {"race", "General:RESULT_RACE"},
+                                     {"prize", "General:RESULT_PRIZE"}};
+  const int kColumnX[] = {8, 90, 200, 350};
+  for (int c = 0; c < 4; ++c) {
+    const std::string heading = std::string("txt_head_") + kColumns[c][0];
+    m->text("table", heading, std::string("head_") + kColumns[c][0] + "_text", kColumns[c][1]);
+    m->textBox("table." + heading, kColumnX[c], 6, c == 2 ? 148 : c == 3 ? 86 : 108, 22);
+    const std::string cell = std::string("txt_") + kColumns[c][0];
+    m->text("table", cell, std::string(kColumns[c][0]) + "_text");
+    m->textBox("table." + cell, kColumnX[c], 36, c == 2 ? 148 : c == 3 ? 86 : 108, 28);
+  }
+  m->text("table", "txt_total_label", "total_label_text", "General:RESULT_TOTAL");
+  m->textBox("table.txt_total_label", 8, 100, 200, 24);
+  m->text("table", "txt_career_label", "career_label_text", "General:RESULT_CAREER_CASH");
+  m->textBox("table.txt_career_label", 8, 140, 200, 24);
+  m->text("table", "txt_total", "total_text");
+  m->textBox("table.txt_total", 350, 100, 86, 24);
+  m->text("table", "txt_career", "career_text");
+  m->textBox("table.txt_career", 350, 140, 86, 24);
   m->button("result_next_btn", 360, 270, 100, 36);
-  m->text("", "txt_prize", "prize_text");
-  m->text("", "txt_total", "total_text");
+  m->text("result_next_btn", "txt_label", "label_text", "General:RESULT_NEXT");
+  m->textBox("result_next_btn.txt_label", 8, 8, 90, 22);
+  m->button("btn_back_to_main", 20, 270, 140, 36);
+  m->text("btn_back_to_main", "txt_label", "label_text", "General:MAIN_MENU");
+  m->textBox("btn_back_to_main.txt_label", 8, 8, 130, 22);
   m->function("startCounters", {"a", "b"},
               "var r = {}; getGameData('end_race', r); _root.result = r; _root.prize_text = r.prize_cash; "
-              "_root.total_text = r.totalRace_cash;");
+              "_root.total_text = r.totalRace_cash; var t = _root.table; "
+              "t.position_text = getString('General:RANK_' + r.player_position); t.track_text = r.my_track_name; "
+              "t.race_text = r.my_race_type_string; t.prize_text = r.prize_cash; t.total_text = r.totalRace_cash; "
+              "t.career_text = r.totalCareer_cash;");
   padFunctions(*m);
   return m;
 }
@@ -252,11 +313,19 @@ Movie endRaceSingle() {
   Movie m(new MenuMovieWriter(480, 320, 30));
   m->controller("_root", {0});
   m->clip("backdrop", 0, 0, 480, 320, 0x283850);
-  buttonColumn(*m, {"btn_next_event", "btn_retry", "btn_lost_retry", "btn_to_career_menu", "btn_to_main_menu",
-                    "btn_back_to_main"},
-               340, 60);
+  const char* const kButtons[][2] = {{"btn_next_event", "General:NEXT_EVENT"}, {"btn_retry", "General:RETRY"},
+                                     {"btn_lost_retry", "General:RETRY"},      {"btn_to_career_menu", "MENU_TEXTS:CAREER"},
+                                     {"btn_to_main_menu", "General:MAIN_MENU"}, {"btn_back_to_main", "General:MAIN_MENU"}};
+  std::vector<std::string> paths;
+  for (const auto& button : kButtons) paths.push_back(button[0]);
+  buttonColumn(*m, paths, 340, 60);
+  for (const auto& button : kButtons) {
+    m->text(button[0], "txt_label", "label_text", button[1]);
+    m->textBox(std::string(button[0]) + ".txt_label", 6, 2, 110, 20);
+  }
   m->function("set_next_event_grp", params("g", 7), "_root.next_track_text = g2;");
   m->text("", "txt_next_track", "next_track_text");
+  m->textBox("txt_next_track", 20, 60, 300, 28);
   padFunctions(*m);
   return m;
 }

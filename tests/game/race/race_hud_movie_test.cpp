@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../../menu/flash/vivozu_fixture.h"
 #include "game/career/CarManager.h"
@@ -85,6 +86,41 @@ TEST_F(RaceHudMovie, TheCountdownMovesThroughItsFourStepFrames) {
   EXPECT_EQ(countdown->get_current_frame(), 3);
   race.RaceUpdateHud(16);
   EXPECT_FALSE(countdown->get_visible()) << "hidden once the countdown is over";
+}
+
+// Each step frame holds its own text field: what the frame shows is the texts of the
+// fields on it.
+TEST_F(RaceHudMovie, TheCountdownShowsThreeTwoOneAndThenGo) {
+  race.m_countdownStep = 5;
+  std::vector<std::string> shown;
+  for (int step = 0; step < 4; ++step) {
+    race.m_countdownTimer = -1;
+    race.RaceUpdateHud(16);
+    m_movie->Update(16, false);
+    std::string texts;
+    for (const char* field : {"countdown_mc.txt_three", "countdown_mc.txt_two", "countdown_mc.txt_one",
+                              "countdown_mc.txt_go"})
+      if (const char* text = m_movie->GetText(field)) texts += std::string(texts.empty() ? "" : "+") + field + "=" + text;
+    shown.push_back(texts);
+  }
+  EXPECT_EQ(shown[0], "countdown_mc.txt_three=3");
+  EXPECT_EQ(shown[1], "countdown_mc.txt_two=2");
+  EXPECT_EQ(shown[2], "countdown_mc.txt_one=1");
+  EXPECT_EQ(shown[3].rfind("countdown_mc.txt_go=", 0), 0u) << shown[3];
+}
+
+// The race hides every handle when it resets; the HUD's states bring the containers back
+// for the countdown and the drive, and take them away for the other race pages.
+TEST_F(RaceHudMovie, TheHudStatesShowTheContainersOnlyForTheCountdownAndTheDrive) {
+  const int kStates[][2] = {{82, 0}, {1, 1}, {0, 1}, {80, 0}, {81, 0}, {83, 0}};
+  for (const auto& row : kStates) {
+    for (int i = 0; i < HUD_COUNT; ++i) world.SetVisible(race.m_hudHandles[i], false);
+    swfcore::as_value state(static_cast<double>(row[0]));
+    ASSERT_TRUE(m_movie->InvokeASCallback("hud_movie_clip_controller", "useState", &state, 1));
+    m_movie->Update(16, false);
+    for (int h : {HUD_CONTAINER, HUD_SIDES, HUD_CENTER})
+      EXPECT_EQ(race.m_hudHandles[h]->get_visible(), row[1] != 0) << "state " << row[0] << " " << aHUD_HANDLES[h];
+  }
 }
 
 TEST_F(RaceHudMovie, TheEndScreenMembersReachTheMoviesTextFields) {

@@ -30,9 +30,11 @@ import java.util.List;
  *
  * A step is a point the run must reach: from its slot on, within budget frame slots, the
  * game's current state must be the one named (and its menu page the number given, or one
- * of the numbers of "33|34", '-' for any). Steps are met in the order of the script; a step
- * that does not come in time ends the run. A step's name is also the name of the frame saved
- * when it is met. A run with steps ends once every step is met and every loading text read.
+ * of the numbers of "33|34", '-' for any), on a frame that began with the game already
+ * there: the frame on which a page is set still draws the page before it, so a step is met
+ * on the next frame, the first that draws the page. Steps are met in the order of the
+ * script; a step that does not come in time ends the run. A step's name is also the name of
+ * the frame saved when it is met, which thus shows the step's page. A run with steps ends once every step is met and every loading text read.
  *
  * A loading text is read after the frame of its slot (or the first frame drawn after it):
  * the text that the loading screen's movie shows in its text field at that dotted path,

@@ -261,6 +261,9 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         int page = HostProbe.nativeMenuPage();
         writeStartedSounds(state, page);
         writeAudioMark(state, page);
+        // The frame just drawn shows the page only when the game was on it before the frame:
+        // the frame on which the page is set still draws the movie of the page before.
+        boolean pageDrawn = state.equals(lastState()) && page == lastPage;
         if (!state.equals(lastState()) || page != lastPage) {
             HostServices.log(String.format(Locale.ROOT, "frame %d: state %s page %d", rendered, state, page));
             lastPage = page;
@@ -278,7 +281,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         while (nextStep < script.steps.size()) {
             InputScript.Step st = script.steps.get(nextStep);
             if (slot < st.slot) return;
-            if (!st.matches(state, page)) break;
+            if (!st.matches(state, page) || !pageDrawn) break;
             // Standard output: one line a step, before the summary.
             System.out.println(String.format(Locale.ROOT, "step %s state=%s page=%d frame=%d", st.name, state, page,
                     rendered));

@@ -1,0 +1,187 @@
+// What a player reads on the shipped run's step frames, read back by an outside OCR
+// reader (tesseract): the title's prompt, the monitor's labels, the countdown's numeral,
+// the HUD's speed, counters and GO, the result page's first row. No frame may show a
+// string key of the labels file (a text the packs do not give), an "ERR:" text, or nothing
+// readable at all.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "LauncherRun.h"
+
+namespace {
+
+using namespace launcherrun;
+
+// The strings of a string-pack file: a 16-bit table count, fifteen 32-bit text sizes, then
+// per table with text its 16-bit string count, 16-bit offsets and the zero-ended strings.
+std::vector<std::vector<std::string>> readStringPack(const std::string& path) {
+  const std::string bytes = readFile(path);
+  std::vector<std::vector<std::string>> tables(15);
+  auto u16 = [&](size_t at) { return at + 2 <= bytes.size() ? unsigned(uint8_t(bytes[at])) | unsigned(uint8_t(bytes[at + 1])) << 8 : 0u; };
+  auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+  size_t at = 2 + 15 * 4;
+  for (int t = 0; t < 15; ++t) {
+    const unsigned size = u32(2 + size_t(t) * 4);
+    if (size == 0) continue;
+    const unsigned count = u16(at);
+    const size_t text = at + 2 + count * 2;
+    for (unsigned i = 0; i < count; ++i) {
+      const size_t from = text + u16(at + 2 + i * 2);
+      const size_t end = bytes.find('\0', from);
+      if (from >= bytes.size() || end == std::string::npos) break;
+      tables[t].push_back(bytes.substr(from, end - from));
+    }
+    at = text + size;
+  }
+  return tables;
+}
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::vector<std::string> tokens(const std::string& text) {
+  std::vector<std::string> out;
+  std::string word;
+  for (char c : text + " ") {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      if (!word.empty()) out.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return out;
+}
+
+class OcrFramesTest : public ::testing::Test {
+ protected:
+  // One shipped run, as ./run.sh plays it, for all the frames' checks.
+  static void SetUpTestSuite() {
+    char pattern[] = "/tmp/kestr-ocr-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    s_dir = pattern;
+    prepareJavaEnvironment();
+    const std::string build = KESTR_BINARY_DIR, source = KESTR_SOURCE_DIR;
+    ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + s_dir + "/data'").c_str()), 0);
+    const Outcome r = runCommand("cd '" + s_dir + "' && '" + source + "/scripts/launch.sh' '" + build +
+                                     "' --data data --out frames --frame-ms 16 --frames 5000 --save-every 0 --script '" +
+                                     source + "/host/scripts/shipped_run.txt'",
+                                 s_dir + "/stderr.txt");
+    s_launched = r.status == 0;
+    s_launchError = r.err;
+    for (const auto& table : readStringPack(s_dir + "/data/ID.bar"))
+      for (const std::string& label : table) s_labels.insert(label);
+    const auto english = readStringPack(s_dir + "/data/UK.bar");
+    if (english.size() > 2 && !english[2].empty()) s_pressStart = english[2][0];
+  }
+  static void TearDownTestSuite() { std::system(("rm -rf '" + s_dir + "'").c_str()); }
+
+  void SetUp() override { ASSERT_TRUE(s_launched) << s_launchError; }
+
+  // What tesseract reads on the frame, in two readings whose words are both kept: the
+  // frame grown three times in grey with its light text turned dark, and the same with
+  // only its light pixels (the text) as black on white. crop ("WxH+X+Y") takes a part
+  // first (and then only the first reading); psm is tesseract's page layout mode.
+  static std::string ocr(const std::string& frame, const std::string& crop = "", int psm = 11) {
+    const std::string png = s_dir + "/frames/" + frame + ".png", cut = crop.empty() ? "" : " -crop " + crop + " +repage";
+    const char* const kReadings[] = {" -resize 300% -colorspace Gray -negate",
+                                     " -resize 300% -colorspace Gray -threshold 75% -negate"};
+    std::string text;
+    int n = 0;
+    for (const char* reading : kReadings) {
+      const std::string image = s_dir + "/ocr_" + frame + std::to_string(n++) + ".png";
+      if (std::system(("convert '" + png + "'" + cut + reading + " '" + image + "'").c_str()) != 0) return "";
+      text += runCommand("tesseract '" + image + "' - --psm " + std::to_string(psm), s_dir + "/ocr_err.txt").out + "\n";
+      if (!crop.empty()) break;
+    }
+    return text;
+  }
+
+  // The checks every frame shares: something read, no string key, no error text.
+  static void expectReadable(const std::string& frame, const std::string& text) {
+    std::vector<std::string> keys;
+    bool anything = false;
+    for (const std::string& token : tokens(text)) {
+      if (s_labels.count(token)) keys.push_back(token);
+      anything |= std::any_of(token.begin(), token.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    }
+    EXPECT_TRUE(anything) << frame << ": nothing read";
+    EXPECT_EQ(keys, std::vector<std::string>()) << frame << " shows string keys: " << text;
+    EXPECT_EQ(text.find("ERR:"), std::string::npos) << frame << ": " << text;
+  }
+
+  static std::string s_dir, s_launchError, s_pressStart;
+  static bool s_launched;
+  static std::set<std::string> s_labels;
+};
+
+std::string OcrFramesTest::s_dir, OcrFramesTest::s_launchError, OcrFramesTest::s_pressStart = "Touch to start";
+bool OcrFramesTest::s_launched = false;
+std::set<std::string> OcrFramesTest::s_labels;
+
+TEST_F(OcrFramesTest, TheTitleShowsItsPrompt) {
+  const std::string text = ocr("title");
+  expectReadable("title", text);
+  EXPECT_NE(lower(text).find(lower(s_pressStart)), std::string::npos) << text;
+}
+
+TEST_F(OcrFramesTest, TheMonitorShowsAtLeastFourOfTheMainMenusLabels) {
+  const std::string text = ocr("menu_main");
+  expectReadable("menu_main", text);
+  int found = 0;
+  for (const char* label : {"career", "quick race", "garage", "multiplayer", "options"})
+    found += lower(text).find(label) != std::string::npos;
+  EXPECT_GE(found, 4) << text;
+}
+
+// The numeral is read in the countdown's panel, the middle of the HUD: 140 x 90 from
+// (170, 90) of the 480 x 320 movie, stretched over the 800 x 480 frame.
+TEST_F(OcrFramesTest, TheCountdownShowsANumeralAndTheDriveGo) {
+  Rgb frame;
+  ASSERT_TRUE(readRgb(s_dir + "/frames/race_countdown.png", &frame));
+  const int x = 175 * frame.width / 480, y = 95 * frame.height / 320;
+  const int w = 130 * frame.width / 480, h = 80 * frame.height / 320;
+  const std::string crop = std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y);
+  const std::string numeral = ocr("race_countdown", crop, 7);
+  const std::vector<std::string> read = tokens(numeral);
+  EXPECT_TRUE(read.size() == 1 && (read[0] == "3" || read[0] == "2" || read[0] == "1")) << numeral;
+  expectReadable("race_countdown", ocr("race_countdown"));
+  EXPECT_NE(ocr("race_drive", crop, 7).find("GO"), std::string::npos) << "the frame after the countdown";
+}
+
+TEST_F(OcrFramesTest, TheDriveShowsTheSpeedWithItsUnitAndTheRaceCounters) {
+  const std::string text = ocr("race_drive");
+  expectReadable("race_drive", text);
+  EXPECT_TRUE(std::regex_search(text, std::regex("[0-9]+ ?km/h"))) << text;
+  // The takedown race's counters: takedowns of the target ("0/1") and the time left.
+  EXPECT_TRUE(std::regex_search(text, std::regex("[0-9OQ] ?/ ?[0-9]+"))) << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex("[0-9]:[0-9]{2}\\.[0-9]{2}"))) << text;
+}
+
+TEST_F(OcrFramesTest, TheResultPageShowsThePlayersRow) {
+  const std::string text = ocr("race_result");
+  expectReadable("race_result", text);
+  EXPECT_TRUE(std::regex_search(text, std::regex("(^|\\s)([1l]st|2nd|3rd|[4-6]th)(\\s|$)"))) << "a position: " << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex("[A-Z][a-z]{3,}"))) << "a name: " << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex("[$S][0-9]"))) << "a prize: " << text;
+}
+
+// A step's frame shows its own page, not the one before: the next-event page's button
+// column, which the result page before it does not have.
+TEST_F(OcrFramesTest, TheNextEventFrameShowsTheNextEventPage) {
+  const std::string text = lower(ocr("race_next"));
+  EXPECT_NE(text.find("career"), std::string::npos) << text;
+  EXPECT_EQ(text.find("$"), std::string::npos) << "the result page's cash: " << text;
+}
+
+}  // namespace
