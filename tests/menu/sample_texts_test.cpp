@@ -98,7 +98,11 @@ TEST_F(DataFolderStrings, EveryKeyTheDataFoldersMoviesAskHasAnEnglishText) {
     }
     const size_t a = line.find(' '), b = line.rfind(' ');
     ASSERT_TRUE(a != std::string::npos && b > a) << line;
-    const std::string movie = line.substr(0, a), table = line.substr(a + 1, b - a - 1), label = line.substr(b + 1);
+    const std::string movie = line.substr(0, a), table = line.substr(a + 1, b - a - 1);
+    // A key the movie completes at run time ("General:RANK_" + the position) is checked
+    // for its first value.
+    std::string label = line.substr(b + 1);
+    if (!label.empty() && label.back() == '_') label += "1";
     movies.insert(movie);
     ++keys;
     const char* text = strings->GetString(table.c_str(), label.c_str());
