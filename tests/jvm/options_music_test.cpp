@@ -58,9 +58,9 @@ TEST_F(OptionsMusicTest, TheMusicLevelButtonLowersTheMenuMusicInTheSoundFileByIt
   EXPECT_TRUE(near(options.at(5, 5), 192, 48, 48));
   EXPECT_FALSE(near(menu.at(600, 240), 0, 0, 0)) << "the car, before the camera turns";
   // Both taps land on their buttons in the options movie that the table screen shows (the
-  // first checked right of its label).
+  // both checked right of their labels).
   EXPECT_TRUE(near(options.at(290, 135), 32, 96, 192));
-  EXPECT_TRUE(near(options.at(279, 189), 32, 96, 192));
+  EXPECT_TRUE(near(options.at(340, 189), 32, 96, 192));
   // The table screen reads left to right from the options' pose: tesseract reads its labels.
   const std::string tableText = ocrText(dir + "/frames/options_after.png", dir + "/ocr.err");
   for (const char* word : {"master", "options"})

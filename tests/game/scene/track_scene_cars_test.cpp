@@ -172,7 +172,9 @@ TEST_F(TrackSceneCarsTest, ACarThatCannotBeBuiltIsLeftOutOfTheRaceAndItsRanking)
     EXPECT_TRUE(model != 1 && model != 3) << i;
     EXPECT_TRUE(car->IsConstructed() && car->m_node) << i;
     EXPECT_TRUE(std::isfinite(car->m_position.X) && std::isfinite(car->m_position.Z)) << i;
-    if (i > 0) EXPECT_GT(car->m_raceIndex, scene->GetCar(i - 1)->m_raceIndex);
+    if (i > 0) {
+      EXPECT_GT(car->m_raceIndex, scene->GetCar(i - 1)->m_raceIndex);
+    }
   }
   // Only the built race cars and the traffic are updated.
   EXPECT_EQ(scene->m_allCars.size(),
