@@ -32,27 +32,27 @@ std::string englishText(const std::string& key) {
 
 }  // namespace
 
-void label(MenuMovieWriter& m, const std::string& button, const std::string& key) {
+void label(MenuMovieWriter& m, const std::string& button, const std::string& key, bool byText) {
   int rect[4] = {};
   if (!m.clipRect(button, rect)) return;
   const int w = rect[2], h = rect[3];
-  // The font fits the English text the player sees: its letters of mixed case run about
-  // 0.7 of the font's height wide at most on average (a key's capitals about 0.9); the font is
-  // 3/4 of the field's height, and the field as high as the button.
-  const std::string text = englishText(key);
   const size_t colon = key.find(':');
+  // Capitals of the device font run up to about 0.9 of the font's height wide; the font is
+  // 3/4 of the field's height. Sized by its English text, the label's letters of mixed case
+  // run at most about 0.7 of the font's height wide on average, and the field is as high as
+  // the button.
+  const std::string text = byText ? englishText(key) : "";
   const int chars = static_cast<int>(!text.empty() ? text.size() : colon == std::string::npos ? key.size() : key.size() - colon - 1);
-  const double perChar = text.empty() ? 0.9 : 0.7;
-  const double byWidth = (w - 8) / (perChar * (chars > 0 ? chars : 1));
-  const double font = std::min(0.75 * h, std::min(byWidth, 0.75 * 48));
+  const double byWidth = (w - 8) / ((text.empty() ? 0.9 : 0.7) * (chars > 0 ? chars : 1));
+  const double font = std::min(0.75 * (text.empty() ? h - 4 : h), std::min(byWidth, 0.75 * 48));
   const int fieldH = std::max(8, static_cast<int>(font * 4 / 3));
   m.text(button, "txt_label", "label_text", key, 4, (h - fieldH) / 2, w - 8, fieldH);
 }
 
 void labelledColumn(MenuMovieWriter& m, const std::vector<std::string>& paths, const std::vector<std::string>& keys,
-                    int x, int y, int w, int h) {
+                    int x, int y, int w, int h, bool byText) {
   buttonColumn(m, paths, x, y, w, h);
-  for (size_t i = 0; i < paths.size() && i < keys.size(); ++i) label(m, paths[i], keys[i]);
+  for (size_t i = 0; i < paths.size() && i < keys.size(); ++i) label(m, paths[i], keys[i], byText);
 }
 
 void padFunctions(MenuMovieWriter& m) {

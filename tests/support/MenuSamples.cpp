@@ -29,7 +29,7 @@ Movie mainMenu() {
   labelledColumn(*m, {"btnCareer", "btnQuickRace", "btnGarage", "btnMultiplayer", "btnOptions", "btnMoreGames"},
                  {"MENU_TEXTS:CAREER", "MENU_TEXTS:QUICK_RACE", "MENU_TEXTS:GARAGE", "MENU_TEXTS:MULTIPLAYER",
                   "MENU_TEXTS:OPTIONS", "MENU_TEXTS:MORE_GAMES"},
-                 48, 20, 160, 24);
+                 48, 20, 160, 24, true);
   // The completion under the column.
   m->text("", "txt_completion", "career_completion", "", 68, 196, 120, 24);
   m->function("apply_CarrerBtn_String", {"t"}, "_root.career_completion = t;");
