@@ -1,8 +1,9 @@
 // What a player reads on the shipped run's step frames, read back by an outside OCR
-// reader (tesseract): the title's prompt, the monitor's labels, the countdown's numeral,
-// the HUD's speed, counters and GO, the result page's first row. No frame may show a
-// string key of the labels file (a text the packs do not give), an "ERR:" text, or nothing
-// readable at all.
+// reader (tesseract): the title's prompt, the monitor's labels, the loading screen's bonus
+// objectives, the countdown's numeral, the HUD's speed, counters and GO, the result page's
+// first row. No step frame may show a string key (a label of the labels file, or an
+// upper-case word joined by '_' as "PRESS_START") or a failed lookup ("ERR"), and the
+// frames read here show something readable.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,6 +108,15 @@ class OcrFramesTest : public ::testing::Test {
     return text;
   }
 
+  // tesseract's plain reading of the whole frame as it is, its lines joined by spaces.
+  static std::string plainOcr(const std::string& frame) {
+    const Outcome r = runCommand("tesseract '" + s_dir + "/frames/" + frame + ".png' -", s_dir + "/ocr_err.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string text;
+    for (char c : r.out) text += c == '\n' ? ' ' : c;
+    return text;
+  }
+
   // The checks every frame shares: something read, no string key, no error text.
   static void expectReadable(const std::string& frame, const std::string& text) {
     std::vector<std::string> keys;
@@ -133,6 +143,36 @@ TEST_F(OcrFramesTest, TheTitleShowsItsPrompt) {
   const std::string text = ocr("title");
   expectReadable("title", text);
   EXPECT_NE(lower(text).find(lower(s_pressStart)), std::string::npos) << text;
+  EXPECT_NE(plainOcr("title").find("Touch to start"), std::string::npos) << plainOcr("title");
+}
+
+// The race's loading screen names the bonus objectives over its race type, track and tip.
+TEST_F(OcrFramesTest, TheLoadingScreenNamesTheBonusObjectives) {
+  const std::string text = ocr("race_start");
+  expectReadable("race_start", text);
+  EXPECT_NE(plainOcr("race_start").find("Bonus objectives"), std::string::npos) << plainOcr("race_start");
+  EXPECT_NE(text.find("Beat 'em all"), std::string::npos) << "the race type: " << text;
+  EXPECT_NE(text.find("Riverside"), std::string::npos) << "the track: " << text;
+  EXPECT_NE(text.find("Tip: boost out of corners"), std::string::npos) << "the tip: " << text;
+}
+
+// No step frame of the run shows a string key or a failed lookup, in either reading.
+TEST_F(OcrFramesTest, NoStepFrameShowsAStringKeyOrAnErrorText) {
+  for (const char* step : {"boot", "title", "menu_main", "career", "car_select", "race_start", "race_flyover",
+                           "race_intro", "race_countdown", "race_drive", "race_end", "race_result", "race_next",
+                           "menu_back"}) {
+    const std::string text = plainOcr(step) + " " + ocr(step);
+    EXPECT_EQ(text.find("ERR"), std::string::npos) << step << ": " << text;
+    std::vector<std::string> keys;
+    for (const std::string& token : tokens(text))
+      if (s_labels.count(token)) keys.push_back(token);
+    EXPECT_EQ(keys, std::vector<std::string>()) << step << " shows string keys: " << text;
+    for (size_t at = text.find('_'); at != std::string::npos; at = text.find('_', at + 1)) {
+      const bool keyBefore = at > 0 && std::isupper(static_cast<unsigned char>(text[at - 1]));
+      const bool keyAfter = at + 1 < text.size() && std::isalnum(static_cast<unsigned char>(text[at + 1]));
+      EXPECT_FALSE(keyBefore && keyAfter) << step << " shows a string key: " << text;
+    }
+  }
 }
 
 TEST_F(OcrFramesTest, TheMonitorShowsAtLeastFourOfTheMainMenusLabels) {

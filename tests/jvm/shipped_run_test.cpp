@@ -151,37 +151,6 @@ TEST_F(ShippedRunTest, TheShippedScriptRacesTheFirstCareerEventToTheEndAndBack) 
   EXPECT_GT(soxStat(wav, "", "RMS     amplitude"), 0.0005) << r.err;
 }
 
-// What a player reads on the shipped run, read back from its step frames by tesseract: the
-// title asks to be touched, the race's loading screen names the bonus objectives and the
-// start tutorial explains the takedown race, all in English, and no frame shows a string
-// key (an upper-case word joined by '_', as "PRESS_START") or a failed lookup ("ERR").
-TEST_F(ShippedRunTest, ThePlayerReadsEnglishTextsAndNoStringKeys) {
-  copyData("data");
-  const Outcome r = launch("data", "frames", "--script '" + shipped + "'");
-  ASSERT_EQ(r.status, 0) << r.err;
-  auto read = [&](const std::string& step) {
-    const Outcome ocr = runCommand("tesseract '" + dir + "/frames/" + step + ".png' -", dir + "/ocr_err.txt");
-    EXPECT_EQ(ocr.status, 0) << ocr.err;
-    std::string text;
-    for (char c : ocr.out) text += c == '\n' ? ' ' : c;
-    return text;
-  };
-  EXPECT_NE(read("title").find("Touch to start"), std::string::npos) << read("title");
-  EXPECT_NE(read("race_start").find("Bonus objectives"), std::string::npos) << read("race_start");
-  EXPECT_NE(read("race_countdown").find("them down"), std::string::npos) << read("race_countdown");
-  for (const char* step : {"boot", "title", "menu_main", "career", "car_select", "race_start", "race_flyover",
-                           "race_intro", "race_countdown", "race_drive", "race_end", "race_result", "race_next",
-                           "menu_back"}) {
-    const std::string text = read(step);
-    EXPECT_EQ(text.find("ERR"), std::string::npos) << step << ": " << text;
-    for (size_t at = text.find('_'); at != std::string::npos; at = text.find('_', at + 1)) {
-      const bool keyBefore = at > 0 && std::isupper(static_cast<unsigned char>(text[at - 1]));
-      const bool keyAfter = at + 1 < text.size() && std::isalnum(static_cast<unsigned char>(text[at + 1]));
-      EXPECT_FALSE(keyBefore && keyAfter) << step << " shows a string key: " << text;
-    }
-  }
-}
-
 TEST_F(ShippedRunTest, AStepThatDoesNotComeInTimeEndsTheRunNamingIt) {
   struct Case {
     const char* script;

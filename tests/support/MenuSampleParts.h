@@ -17,11 +17,12 @@ typedef std::unique_ptr<MenuMovieWriter> Movie;
 void buttonColumn(MenuMovieWriter& m, const std::vector<std::string>& paths, int x, int y, int w = 120, int h = 24);
 // The button's label: a text field "txt_label" inside it, bound to "label_text" and set
 // from getString(key), as large as the button's height allows and small enough that a text
-// as long as the key's label ("QUICK_RACE") fits its width.
-void label(MenuMovieWriter& m, const std::string& button, const std::string& key);
+// as long as the key's label ("QUICK_RACE") fits its width; byText sizes it instead to the
+// key's English text, filling the button's height (a label seen small, as on the monitor).
+void label(MenuMovieWriter& m, const std::string& button, const std::string& key, bool byText = false);
 // A column as buttonColumn makes, each button labelled by its key (in the same order).
 void labelledColumn(MenuMovieWriter& m, const std::vector<std::string>& paths, const std::vector<std::string>& keys,
-                    int x, int y, int w = 120, int h = 24);
+                    int x, int y, int w = 120, int h = 24, bool byText = false);
 // The pad's five functions, empty.
 void padFunctions(MenuMovieWriter& m);
 // prefix0, prefix1, ... prefix<count-1>.

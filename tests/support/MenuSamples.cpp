@@ -24,10 +24,12 @@ Movie splashScreen() {
 Movie mainMenu() {
   Movie m(new MenuMovieWriter(256, 256, 30));
   m->controller("main_menu_movie_controller", {0, 1, 2, 3});
+  // The column wide across the monitor, its labels large enough to read there; the buttons'
+  // middles stay where the scripts' taps land.
   labelledColumn(*m, {"btnCareer", "btnQuickRace", "btnGarage", "btnMultiplayer", "btnOptions", "btnMoreGames"},
                  {"MENU_TEXTS:CAREER", "MENU_TEXTS:QUICK_RACE", "MENU_TEXTS:GARAGE", "MENU_TEXTS:MULTIPLAYER",
                   "MENU_TEXTS:OPTIONS", "MENU_TEXTS:MORE_GAMES"},
-                 68, 20);
+                 48, 20, 160, 24, true);
   // The completion under the column.
   m->text("", "txt_completion", "career_completion", "", 68, 196, 120, 24);
   m->function("apply_CarrerBtn_String", {"t"}, "_root.career_completion = t;");
@@ -214,7 +216,9 @@ Movie mainMenu2dHud() {
   label(*m, "btn_joystick_ahead", "MENU_TEXTS:WALK");
   m->button("btn_joystick_stand", 428, 220, 44, 40, "setGameData('joystic', {joysticX: 0, joysticY: 0});");
   label(*m, "btn_joystick_stand", "MENU_TEXTS:STOP");
+  // The car's loading spinner, hidden until the game shows it while it loads a car.
   m->spinner("loading_sym", 240, 160, 40, 12);
+  m->frameScript("", 1, "loading_sym._visible = false;");
   // The car's name under the corner buttons' row, right of the column; the cash at the
   // bottom right.
   m->clip("car_info", 100, 36);

@@ -196,9 +196,10 @@ Movie loading(int width, int height) {
   m->clip("backdrop", 0, 0, width, height, 0x203048);
   m->function("initLoadingScreen", params("a", 13),
               "_root.tip_text = a2; _root.track_text = a3; _root.track_id = a4; _root.race_type_text = a6;");
-  m->text("", "txt_tip", "tip_text");
-  m->text("", "txt_track", "track_text");
-  m->text("", "txt_race_type", "race_type_text");
+  // The race type and the track as headings, the tip under them, each on a line of its own.
+  m->text("", "txt_race_type", "race_type_text", "", 20, 40, width - 40, 28);
+  m->text("", "txt_track", "track_text", "", 20, 76, width - 40, 28);
+  m->text("", "txt_tip", "tip_text", "", 20, 124, width - 40, 24);
   m->clip("extra_bonus", 20, 200);
   m->text("extra_bonus", "txt_bonus_title1", "bonus_title1", "General:BONUS_TITLE_1");
   m->text("extra_bonus", "txt_bonus_title2", "bonus_title2", "General:BONUS_TITLE_2");
