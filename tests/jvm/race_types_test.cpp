@@ -19,7 +19,7 @@ using namespace launcherrun;
 
 struct RaceTypeRun {
   const char* script;
-  const char* typeText;  // the loading screen's race-type text, "RACE_TYPE_<type>"
+  const char* typeText;  // the loading screen's race-type text (RACE_TYPE_<type> of the English pack)
   int frames;            // the run's frame limit
 };
 
@@ -73,11 +73,12 @@ TEST_P(RaceTypesTest, TheQuickRaceRunsFromTheDeskToThePageAfterItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleTrack, RaceTypesTest,
-                         ::testing::Values(RaceTypeRun{"race_time_attack.txt", "RACE_TYPE_2", 5000},
-                                           RaceTypeRun{"race_duel.txt", "RACE_TYPE_3", 5000},
-                                           RaceTypeRun{"race_crash.txt", "RACE_TYPE_4", 5000},
-                                           // The collector race ends on its 210 s clock.
-                                           RaceTypeRun{"race_collector.txt", "RACE_TYPE_8", 16000}),
+                         ::testing::Values(RaceTypeRun{"race_time_attack.txt", "Time attack", 9000},
+                                           RaceTypeRun{"race_duel.txt", "Duel", 9000},
+                                           RaceTypeRun{"race_crash.txt", "Under pressure", 9000},
+                                           // The three-lap races end some 5900 to 6200 frames in on the
+                                           // sample track; the collector race ends on its 210 s clock.
+                                           RaceTypeRun{"race_collector.txt", "Collector", 16000}),
                          [](const ::testing::TestParamInfo<RaceTypeRun>& info) {
                            std::string name = info.param.script;
                            return name.substr(5, name.find('.') - 5);

@@ -150,6 +150,25 @@ void GP_RaceCrash::ExecuteGPClose() {
   if (Game::s_pInstance) Game::s_pInstance->ResetGamePad();
 }
 
+// The opponents still wrecked as the takedown page ends that it did not watch (a second
+// takedown in the same moment replaced the first as the page's car, and no crash time
+// runs for a taken-down car): each one is put back on its way as the watched one is, so
+// that no taken-down car stays down for the rest of the race.
+static void ReleaseUnwatchedWrecks(const RaceCar* watched) {
+  BaseScene* scene = Game::GetScene();
+  if (!scene) return;
+  for (int i = 0; i < scene->GetCarCount(); ++i) {
+    RaceCar* car = scene->GetCar(i);
+    if (!car || car == watched || car->IsPlayerCar()) continue;
+    if (!(car->m_collisionFlags & PhysicCar::COLLISION_CRASH_MODE) || car->m_crashTimer > 0) continue;
+    Repair(car);
+    car->InputAllow();
+    car->m_localVelocity = strova::core::vector3df();
+    car->m_afterCrash = true;
+    car->SetCrashMode(false);
+  }
+}
+
 void GP_RaceCrashAI::ExecuteGPInit() {
   m_timeLeft = TAKEDOWNCAM_TOTAL_TIME;
   RaceCar* player = CurrentRaceWorld().Player(0);
@@ -185,6 +204,7 @@ void GP_RaceCrashAI::ExecuteGPClose() {
   RaceCar* player = CurrentRaceWorld().Player(0);
   if (!player || !m_victim) {
     Game::SetSlowMotion(1);
+    ReleaseUnwatchedWrecks(nullptr);
     m_victim = nullptr;
     return;
   }
@@ -205,6 +225,7 @@ void GP_RaceCrashAI::ExecuteGPClose() {
   m_victim->m_afterCrash = true;
   m_victim->SetCrashMode(false);
   ShowDriver(m_victim, g_driverHidden[1]);
+  ReleaseUnwatchedWrecks(m_victim);
   if (TrafficManager* traffic = Game::GetTrafficMgr()) traffic->ResetTraffic();
   player->m_nitroTank = m_savedGauge < 0 ? 0 : (m_savedGauge > 96 ? 96 : m_savedGauge);
   player->SetNitroLevel(static_cast<eNitroLevel>(m_savedNitroLevel));

@@ -236,17 +236,28 @@ TEST_F(TrafficManagerTest, TheSampleTrafficPackBuildsItsBody) {
   manager->InitCarMng();
   line->m_trafficCarModel = 1;
   line->m_maxTrafficCars = 3;
+  // The sample track's id has no row of its own: the four free cars are drawn from every
+  // catalogue model but 0, and only those with a pack here (model 0 and this hatch) are
+  // built; the others stay out of the pool. The python model gives the draw.
+  const uint32_t seed = TrafficManager::GetRandomSeed();
+  const std::vector<int> choices = manager->Choices(0);
   manager->InitTraffic(nullptr);
-  // The line's three hatches, and of the drawn models only those with a pack here (model
-  // 0): the others stay out of the pool.
+  std::vector<int> expected;
+  for (int m : pythonDraw(seed, {1, 1, 1}, choices))
+    if (m == 0 || m == 1) expected.push_back(m);
+  ASSERT_EQ(manager->GetTrafficCount(), static_cast<int>(expected.size()));
   int hatches = 0;
   for (int i = 0; i < manager->GetTrafficCount(); ++i) {
     TrafficCar* car = manager->GetTrafficCar(i);
+    EXPECT_EQ(car->m_trafficModel, expected[static_cast<size_t>(i)]) << i;
     hatches += car->m_trafficModel == 1;
-    EXPECT_TRUE(car->m_trafficModel == 0 || car->m_trafficModel == 1) << i;
     EXPECT_TRUE(car->IsConstructed()) << i;
   }
-  EXPECT_EQ(hatches, 3);
+  // The line's three hatches sit at the high end of the pool.
+  ASSERT_GE(manager->GetTrafficCount(), 3);
+  for (int i = manager->GetTrafficCount() - 3; i < manager->GetTrafficCount(); ++i)
+    EXPECT_EQ(manager->GetTrafficCar(i)->m_trafficModel, 1) << i;
+  EXPECT_GE(hatches, 3);
   strova::io::IReadFile* object = manager->GetPackFile(1, manager->GetObjectId());
   ASSERT_NE(object, nullptr);
   const std::vector<unsigned char> scene = kestrtest::sampleTrafficBodyScene();
