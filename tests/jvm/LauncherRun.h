@@ -110,8 +110,15 @@ inline double soxStat(const std::string& wav, const std::string& effects, const 
 // The text tesseract reads off a PNG (the whole page, scaled up three times by ImageMagick
 // for the screens' small labels), lower-cased; empty when it reads nothing or cannot run.
 inline std::string ocrText(const std::string& png, const std::string& errFile) {
-  const Outcome r = runCommand("convert '" + png + "' -resize 300% png:- | tesseract - - 2>/dev/null", errFile);
-  std::string text = r.status == 0 ? r.out : std::string();
+  // Two readings of the enlarged frame: tesseract's page layout, and its sparse-text mode,
+  // which finds the small labels scattered over a 3D screen that the layout pass skips.
+  std::string text;
+  for (const char* mode : {"", " --psm 11"}) {
+    const Outcome r = runCommand("convert '" + png + "' -resize 300% png:- | tesseract - -" + std::string(mode) +
+                                     " 2>/dev/null",
+                                 errFile);
+    if (r.status == 0) text += r.out + "\n";
+  }
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
