@@ -171,4 +171,14 @@ class RunFolderTest : public ::testing::Test {
   const std::string build = KESTR_BINARY_DIR;
 };
 
+// The frame of the named step's line among a run's lines, -1 when the run has none.
+inline int stepFrame(const std::vector<std::string>& out, const std::string& name) {
+  for (const std::string& line : out) {
+    if (line.rfind("step " + name + " ", 0) != 0) continue;
+    const size_t at = line.find(" frame=");
+    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 7);
+  }
+  return -1;
+}
+
 }  // namespace launcherrun

@@ -45,15 +45,6 @@ std::vector<CarState> carStates(const std::string& err) {
   return out;
 }
 
-int stepFrame(const std::vector<std::string>& out, const std::string& name) {
-  for (const std::string& line : out) {
-    if (line.rfind("step " + name + " ", 0) != 0) continue;
-    const size_t at = line.find(" frame=");
-    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 7);
-  }
-  return -1;
-}
-
 class RaceCarsTest : public RunFolderTest {};
 
 }  // namespace

@@ -45,16 +45,6 @@ std::vector<Started> soundLog(const std::string& text) {
   return out;
 }
 
-// The frame of the named step's line.
-int stepFrame(const std::vector<std::string>& out, const std::string& name) {
-  for (const std::string& line : out) {
-    if (line.rfind("step " + name + " ", 0) != 0) continue;
-    const size_t at = line.find(" frame=");
-    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 7);
-  }
-  return -1;
-}
-
 // The number the log line "host: step <name>: speed text "<n> <unit>"" starts with, -1
 // without the line.
 int speedText(const std::string& err, const std::string& step) {
