@@ -140,6 +140,25 @@ class SampleTrackGLTest : public ::testing::Test {
     if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) ADD_FAILURE() << "chdir back";
   }
 
+  // The sample race car as catalogue car 0 with its scene, effect scenes and trail
+  // textures, the catalogue read again; nitroClips: its nitro stages played by their clips.
+  void writeSampleCar(bool nitroClips) {
+    std::vector<int32_t> info = kestrtest::carInfo(1, 0, 1, 3, 0);
+    if (nitroClips) info[15] = 1;
+    kestrtest::PackFileWriter pack;
+    pack.add(kestrtest::packInfo(info));
+    pack.add(kestrtest::attributeBlockBytes(kestrtest::sampleRaceCar()));
+    pack.add(kestrtest::torqueCurveBytes(kestrtest::sampleRaceCar()));
+    pack.add(kestrtest::decalFileBytes(kestrtest::sampleDecalFile()));
+    pack.add(kestrtest::packTexts({"Sample", "Car", "Sample", "Roadster"}));
+    folder.write(CarFileNames[0], pack.bytes());
+    const std::string stem = CarFileNames[0];
+    kestrtest::writeSampleCarFiles(folder.path(), stem.substr(0, stem.size() - 4));
+    for (const auto& scene : kestrtest::carEffectScenes()) folder.write(scene.first, scene.second);
+    for (const kestrtest::STrailTexture& t : kestrtest::trailTextures()) folder.write(t.Name, t.Bytes);
+    Game::GetCarMgr()->InitCarMng(nullptr, ".car");
+  }
+
   strova::scene::CSceneManager* smgr() { return Game::s_pInstance->m_pSceneManager; }
 
   // Makes the garage's camera the active one, draws once so that its matrices and frustum
@@ -938,20 +957,7 @@ void LookFrom(strova::scene::CSceneManager* smgr, const vector3df& eye, const ve
 // against the flame colour (and that level 1's colours and band would not fit).
 TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) {
   // The sample car as car 0, its nitro stages played by their clips.
-  std::vector<int32_t> info = kestrtest::carInfo(1, 0, 1, 3, 0);
-  info[15] = 1;
-  kestrtest::PackFileWriter pack;
-  pack.add(kestrtest::packInfo(info));
-  pack.add(kestrtest::attributeBlockBytes(kestrtest::sampleRaceCar()));
-  pack.add(kestrtest::torqueCurveBytes(kestrtest::sampleRaceCar()));
-  pack.add(kestrtest::decalFileBytes(kestrtest::sampleDecalFile()));
-  pack.add(kestrtest::packTexts({"Sample", "Car", "Sample", "Roadster"}));
-  folder.write(CarFileNames[0], pack.bytes());
-  const std::string stem = CarFileNames[0];
-  kestrtest::writeSampleCarFiles(folder.path(), stem.substr(0, stem.size() - 4));
-  for (const auto& scene : kestrtest::carEffectScenes()) folder.write(scene.first, scene.second);
-  for (const kestrtest::STrailTexture& t : kestrtest::trailTextures()) folder.write(t.Name, t.Bytes);
-  Game::GetCarMgr()->InitCarMng(nullptr, ".car");
+  writeSampleCar(true);
 
   // The track's own trails, without the post effect and the sun's flare.
   struct Plain : TrackEffects {
@@ -1173,19 +1179,7 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
 // cover: the road's grey still shows through almost every smoke pixel (each smoke pixel
 // lies between the road and the smoke's white, well short of the white).
 TEST_F(SampleTrackGLTest, ASlidingCarSmokesBehindItAndTheRoadShowsThrough) {
-  std::vector<int32_t> info = kestrtest::carInfo(1, 0, 1, 3, 0);
-  kestrtest::PackFileWriter pack;
-  pack.add(kestrtest::packInfo(info));
-  pack.add(kestrtest::attributeBlockBytes(kestrtest::sampleRaceCar()));
-  pack.add(kestrtest::torqueCurveBytes(kestrtest::sampleRaceCar()));
-  pack.add(kestrtest::decalFileBytes(kestrtest::sampleDecalFile()));
-  pack.add(kestrtest::packTexts({"Sample", "Car", "Sample", "Roadster"}));
-  folder.write(CarFileNames[0], pack.bytes());
-  const std::string stem = CarFileNames[0];
-  kestrtest::writeSampleCarFiles(folder.path(), stem.substr(0, stem.size() - 4));
-  for (const auto& scene : kestrtest::carEffectScenes()) folder.write(scene.first, scene.second);
-  for (const kestrtest::STrailTexture& t : kestrtest::trailTextures()) folder.write(t.Name, t.Bytes);
-  Game::GetCarMgr()->InitCarMng(nullptr, ".car");
+  writeSampleCar(false);
   DomeSkyNoFlare plain;
   TrackScene::SetEffects(&plain);
   strova::scene::CSceneManager* manager = smgr();
