@@ -150,10 +150,20 @@ void GP_RaceCrash::ExecuteGPClose() {
   if (Game::s_pInstance) Game::s_pInstance->ResetGamePad();
 }
 
+// A taken-down opponent put back on its way as the takedown page ends: repaired, its
+// input allowed, standing, spared big hits for a while, out of crash mode.
+static void ReleaseWreck(RaceCar* car) {
+  Repair(car);
+  car->InputAllow();
+  car->m_localVelocity = strova::core::vector3df();
+  car->m_afterCrash = true;
+  car->SetCrashMode(false);
+}
+
 // The opponents still wrecked as the takedown page ends that it did not watch (a second
 // takedown in the same moment replaced the first as the page's car, and no crash time
-// runs for a taken-down car): each one is put back on its way as the watched one is, so
-// that no taken-down car stays down for the rest of the race.
+// runs for a taken-down car): each one is released as the watched one is, so that no
+// taken-down car stays down for the rest of the race.
 static void ReleaseUnwatchedWrecks(const RaceCar* watched) {
   BaseScene* scene = Game::GetScene();
   if (!scene) return;
@@ -161,11 +171,7 @@ static void ReleaseUnwatchedWrecks(const RaceCar* watched) {
     RaceCar* car = scene->GetCar(i);
     if (!car || car == watched || car->IsPlayerCar()) continue;
     if (!(car->m_collisionFlags & PhysicCar::COLLISION_CRASH_MODE) || car->m_crashTimer > 0) continue;
-    Repair(car);
-    car->InputAllow();
-    car->m_localVelocity = strova::core::vector3df();
-    car->m_afterCrash = true;
-    car->SetCrashMode(false);
+    ReleaseWreck(car);
   }
 }
 
@@ -219,11 +225,7 @@ void GP_RaceCrashAI::ExecuteGPClose() {
   player->m_crashFocusCar = nullptr;
   player->SetCarControlType(static_cast<eControlType>(m_savedControlType));
   Repair(player);
-  Repair(m_victim);
-  m_victim->InputAllow();
-  m_victim->m_localVelocity = strova::core::vector3df();
-  m_victim->m_afterCrash = true;
-  m_victim->SetCrashMode(false);
+  ReleaseWreck(m_victim);
   ShowDriver(m_victim, g_driverHidden[1]);
   ReleaseUnwatchedWrecks(m_victim);
   if (TrafficManager* traffic = Game::GetTrafficMgr()) traffic->ResetTraffic();
