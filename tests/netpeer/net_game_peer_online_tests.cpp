@@ -160,6 +160,9 @@ TEST_F(OnlinePeers, TheLaunchConnectsBothToTheGameServerWhichLoadsTheRaceAndRela
   ASSERT_TRUE(StepUntil([&] { return Members(A()) == std::vector<std::string>{"member 0 Ann"}; }));
   ASSERT_NO_FATAL_FAILURE(BJoinsAnnsRoom({"member 0 Ann", "member 1 Bob"}));
 
+  // From here on the server's TCP frames (its handshake answers and member lists) go out
+  // in pieces of five bytes; they arrive whole.
+  m_server->Run("splitwrites");
   // The host starts: the lobby names the game server, both connect to it as member 1 and
   // it gives them 17 and 33 in the order it hears them.
   A().Run("start");
@@ -181,8 +184,6 @@ TEST_F(OnlinePeers, TheLaunchConnectsBothToTheGameServerWhichLoadsTheRaceAndRela
   const std::string serverId = "serverid 3 " + std::to_string(m_udp) + " " + std::to_string(m_tcp);
   EXPECT_TRUE(StepUntil([&] { return Has(A().Run("lobby"), serverId) && Has(B().Run("lobby"), serverId); }))
       << Joined(A().Run("lobby")) << " / " << Joined(B().Run("lobby"));
-  // From here on the server's TCP frames go out in pieces of five bytes; they arrive whole.
-  m_server->Run("splitwrites");
 
   // The names each device publishes ("ann", "bob") reach the other through the server and
   // map the lobby records ("Ann", "Bob") to the network ids.

@@ -109,10 +109,15 @@ class PeerRoom : public ::testing::Test {
     for (auto& peer : m_peers) peer->Run("packets");
   }
 
+  // Every peer takes the frame, then reads what the frame sent it before the next one, so
+  // a busy machine delays no datagram by frames.
   void Step() {
     m_clock += 63;
     for (auto& peer : m_peers) {
       if (peer) peer->Run("step " + std::to_string(m_clock));
+    }
+    for (auto& peer : m_peers) {
+      if (peer) peer->Run("drain");
     }
   }
 

@@ -42,9 +42,12 @@ class GameServerPeer : public ::testing::Test {
 
   PeerProcess& Server() { return *m_peers[0]; }
 
+  // Every peer takes the frame, then reads what the frame sent it before the next one, so
+  // a busy machine delays no datagram by frames.
   void Step() {
     m_clock += 63;
     for (auto& peer : m_peers) peer->Run("step " + std::to_string(m_clock));
+    for (auto& peer : m_peers) peer->Run("drain");
   }
 
   // Device i (1 or 2) connects over UDP and TCP; answers once both sides see it connected.

@@ -64,8 +64,8 @@ class TwoPeers : public ::testing::Test {
     ASSERT_TRUE(client);
     ASSERT_TRUE(server);
     // A request the client retransmitted before the response reached it may still be on its
-    // way: it takes the server's connection back to accepting until its next frame. Let
-    // every such packet land, then run one more frame on each side.
+    // way (it is answered again). Let every such packet land, then run one more frame on
+    // each side.
     for (PeerProcess* peer : {m_server.get(), m_client.get()}) {
       peer->Run("drain");
       peer->Run("frame");
@@ -126,6 +126,9 @@ TEST_F(TwoPeers, SilenceBringsKeepAlivesThenLagThenTheTimeOut) {
   // from the last step that heard the server.
   m_server->Pause();
   m_client->Run("drain");
+  // A busy machine can stretch the handshake past the lag time: the lag event that posted
+  // is not this silence's (the lag clears in the first frames, which heard the server).
+  m_client->Run("events");
   long now = m_clock + 2001;
   std::vector<std::string> events;
   int lagsSinceHeard = 0;

@@ -89,6 +89,16 @@ int CConnection::Accept(int member, const CNetworkId& peer, uint64_t key) {
   return result;
 }
 
+void CConnection::AnswerRepeatedRequest(const CNetworkId& peer) {
+  const bool newKind = (m_peerId.m_flags & peer.m_flags) != peer.m_flags;
+  MergeNetworkIdKinds(m_peerId, peer);
+  if (newKind) {
+    if (CTransportManager* transports = GetTransportMgr()) transports->Connect(peer);
+  }
+  m_lastRecv = Now();
+  SendHandshake(CONTROL_CONNECT_RESPONSE);
+}
+
 void CConnection::SendHandshake(int subtype) {
   if (subtype != CONTROL_CONNECT_FINALIZE) m_lastSend = Now();
   uint8_t bytes[CONTROL_HANDSHAKE_SIZE];

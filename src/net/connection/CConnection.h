@@ -5,6 +5,7 @@
 //
 //   idle -> connecting (Connect) -> connected (response heard on every kind) -> disconnected
 //   idle -> accepting (Accept, on a request) -> connected (finalise heard) -> disconnected
+//   connected -> connected (AnswerRepeatedRequest, on a request repeated with its key)
 // Connecting and accepting last at most HANDSHAKE_TIMEOUT_MS, the time-out setting aside:
 // a peer that never completes its handshake holds neither a member id nor a slot.
 #pragma once
@@ -31,6 +32,10 @@ class CConnection {
   virtual ~CConnection();
   virtual int Connect(int member, const CNetworkId& peer);
   virtual int Accept(int member, const CNetworkId& peer, uint64_t key);
+  // A connected member's request repeated with its key (a retransmission that crossed the
+  // response, or the same handshake arriving late on its other kind): answered again while
+  // the connection stays connected, so the member is never seen leaving and rejoining.
+  void AnswerRepeatedRequest(const CNetworkId& peer);
   virtual int Disconnect();
   virtual int Update();
   virtual int Send(int type, const void* data, int length);

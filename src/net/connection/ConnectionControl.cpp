@@ -108,6 +108,10 @@ void CConnectionManager::ProcessConnectionRequest(const CNetworkId& sender, cons
       return;
     }
   }
+  if (existing != nullptr && existing->GetState() == CConnection::STATE_CONNECTED && existing->GetKey() == fields.key) {
+    existing->AnswerRepeatedRequest(sender);
+    return;
+  }
   if (pending != nullptr && pending != existing) pending->Disconnect();
   Accept(member, sender, fields.key);
 }

@@ -96,12 +96,17 @@ int CSocket::OpenUDP(unsigned short port, unsigned int options) {
   if (m_open) return 0;
   m_descriptor = socket(AF_INET, SOCK_DGRAM, 0);
   if (m_descriptor < 0) return -1;
-  // The options go on before the bind: sockets of several instances on one machine share
-  // the discovery port only when each asked for reuse before binding.
-  const int optionResult = SetSocketOptions(options);
+  // A fixed port takes its options before the bind: sockets of several instances on one
+  // machine share the discovery port only when each asked for reuse before binding. A
+  // port the system chooses takes them after: asked for reuse first, the system may hand
+  // out a port another reusing socket already holds, which would then receive that
+  // socket's unicast datagrams.
+  const bool shared = port != 0;
+  int optionResult = shared ? SetSocketOptions(options) : 0;
   sockaddr_in local = MakeAddress(htonl(INADDR_ANY), port);
-  if (optionResult != 0 || bind(m_descriptor, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-      !SetNonBlocking(m_descriptor)) {
+  const bool bound = optionResult == 0 && bind(m_descriptor, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
+  if (bound && !shared) optionResult = SetSocketOptions(options);
+  if (!bound || optionResult != 0 || !SetNonBlocking(m_descriptor)) {
     Close();
     return optionResult != 0 ? optionResult : -1;
   }

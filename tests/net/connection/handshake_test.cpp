@@ -72,11 +72,18 @@ TEST_F(HandshakeTest, ServerResendsResponsesAndKeepsTheFirstIdForARetransmittedR
   EXPECT_EQ(1, nettest::Le32(again, 1));
   EXPECT_EQ(17, nettest::Le32(again, 5));
   EXPECT_EQ(kPeerKey, nettest::Le64(again, 9));
-  EXPECT_EQ(CConnection::STATE_ACCEPTING, State(17));
-
-  // Its ids are confirmed already, so the next update connects it again.
+  // A retransmission that crossed the response, with or without the id it was given,
+  // leaves the member connected: the room never sees it leave (and no second connected
+  // event is posted).
+  EXPECT_EQ(CConnection::STATE_CONNECTED, State(17));
+  client.SendFrame(UdpPort(), PACKET_TYPE_CONNECTION_CONTROL, nettest::Handshake(CONTROL_CONNECT_REQUEST, 17, 1, kPeerKey));
+  ASSERT_TRUE(ReceiveControl(client, CONTROL_CONNECT_RESPONSE, &again));
+  EXPECT_EQ(17, nettest::Le32(again, 5));
+  EXPECT_EQ(CConnection::STATE_CONNECTED, State(17));
   Update();
   EXPECT_EQ(CConnection::STATE_CONNECTED, State(17));
+  EXPECT_FALSE(HasEvent(CConnectionManager::EVENT_CONNECTED, 17));
+  EXPECT_FALSE(HasEvent(CConnectionManager::EVENT_CONNECTION_CLOSED, 17));
 
   // Another device gets the next free id; without its finalise the response repeats every
   // 63 ms, not on every update.

@@ -14,6 +14,7 @@
 #include <kestrhost/log_capture.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -139,6 +140,29 @@ TEST_F(TransportManagerTest, ListenIdIsTheSendingSocketAndUdpOpensTwoSocketsOnce
   EXPECT_TRUE(manager->IsTransportAvailable(TRANSPORT_TYPE_TCP));
   EXPECT_FALSE(manager->IsTransportAvailable(TRANSPORT_TYPE_BT_RELIABLE));
   EXPECT_TRUE(manager->IsTransportAvailable(static_cast<tTRANSPORT_TYPE>(5)));
+}
+
+// Mended: the listening socket asks for address reuse only once the system has chosen its
+// port. Asked before, the system hands a reusing socket ports other reusing sockets hold
+// (about one in twenty of 1500 here), and the last one bound takes the other's datagrams:
+// on one machine a device would receive the requests meant for its room's server.
+TEST(UdpSocket, EveryPortTheSystemChoosesIsHeldByOneSocketOnly) {
+  std::vector<std::unique_ptr<CSocket>> sockets;
+  std::vector<unsigned short> ports;
+  for (int i = 0; i < 1500; ++i) {
+    sockets.emplace_back(new CSocket());
+    ASSERT_EQ(0, sockets.back()->OpenUDP(0, 3));
+    ports.push_back(sockets.back()->GetLocalPort());
+  }
+  std::sort(ports.begin(), ports.end());
+  EXPECT_EQ(ports.end(), std::adjacent_find(ports.begin(), ports.end()));
+  // A fixed port is still shared by every instance that asks for reuse.
+  CSocket first, second;
+  ASSERT_EQ(0, first.OpenUDP(0, 0));
+  const unsigned short taken = first.GetLocalPort();
+  first.Close();
+  ASSERT_EQ(0, first.OpenUDP(taken, 2));
+  EXPECT_EQ(0, second.OpenUDP(taken, 2));
 }
 
 TEST_F(TransportManagerTest, RoomBroadcastReachesEverySocketOnTheDiscoveryPortOfThisMachine) {
