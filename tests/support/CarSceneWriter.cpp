@@ -196,6 +196,19 @@ void writeNode(BdaeWriter& w, Ref n, const std::string& id, float x, float y, fl
 
 bool isWheel(int slot) { return slot >= 9 && slot <= 24; }
 
+bool isWheelEffect(int slot) { return slot >= 32 && slot <= 35; }
+
+// The wheels in the car's frame, before the scene's scale: the left ones at +x, the front
+// ones at +z, the hubs kWheelHub up; each wheel's quad reaches kWheelRadius around its hub.
+const float kWheelSide = 1.0f, kWheelAxle = 1.5f, kWheelHub = 0.3f, kWheelRadius = 0.1f;
+
+// The hub of the wheel a node's name ends in ("..FL", "..FR", "..BL", "..BR").
+void wheelHub(const std::string& name, float& x, float& y, float& z) {
+  x = name[name.size() - 1] == 'L' ? kWheelSide : -kWheelSide;
+  y = kWheelHub;
+  z = name[name.size() - 2] == 'F' ? kWheelAxle : -kWheelAxle;
+}
+
 // The shadow plane's look: the material's colour (the race car tints it black) over a
 // soft-edged rectangle, blended over the road.
 const SGameEffect& ShadowPlaneEffect() {
@@ -236,10 +249,12 @@ std::vector<uint8_t> carSceneBytes(const SCarScene& s) {
     const std::string name = kSlotNames[slot];
     const Ref node = nodes.at(static_cast<uint32_t>(n) * bdae::NodeSize);
     float x = 0, y = 0, z = 0;
-    if (isWheel(slot)) {
-      x = name.find("L") == name.size() - 1 ? 1.0f : -1.0f;
-      y = 0.3f;
-      z = name[name.size() - 2] == 'F' ? 1.5f : -1.5f;
+    if (isWheel(slot)) wheelHub(name, x, y, z);
+    // A wheel's smoke, splashes and skid mark start where its tyre meets the road: under
+    // its hub, at the foot of its quad.
+    if (isWheelEffect(slot)) {
+      wheelHub(name, x, y, z);
+      y -= kWheelRadius;
     }
     writeNode(w, node, name, x * s.Scale, y * s.Scale, z * s.Scale);
     if (name == "ShadowPlane") {
@@ -279,7 +294,8 @@ std::vector<uint8_t> carSceneBytes(const SCarScene& s) {
     writeQuads(w, geometries.at(b * bdae::GeometrySize), bodies[b], {{-half, half, -0.5f, 0.5f}, {-0.2f, 0.2f, 0.6f, 0.8f}},
                s.Scale);
   }
-  writeQuads(w, geometries.at(4 * bdae::GeometrySize), "wheel-mesh", {{-0.1f, 0.1f, -0.1f, 0.1f}}, s.Scale);
+  writeQuads(w, geometries.at(4 * bdae::GeometrySize), "wheel-mesh",
+             {{-kWheelRadius, kWheelRadius, -kWheelRadius, kWheelRadius}}, s.Scale);
   writeQuads(w, geometries.at(5 * bdae::GeometrySize), "small-mesh", {{-0.05f, 0.05f, -0.05f, 0.05f}}, s.Scale);
   // The shadow on the road: a flat quad about as wide as the full body, from the front
   // wheels to the back ones, level with the body's lower edge.

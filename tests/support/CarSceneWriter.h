@@ -9,8 +9,9 @@
 //     narrow quad above it with "mat_window" (effect "fx_Window_Refl");
 //   rims and wheels: a small quad with "mat_wheel" (effect "fx_wheel", image
 //     "<Base>_wheel.tga"); every other node a small quad with "mat_col" (a colour effect).
-// Wheel nodes sit at (+-1, 0.3, +-1.5) ("_FL" at (1, 0.3, 1.5)); every other node at the
-// origin. The Body_Refl effect also has technique "customspheremap_opaque" and the
+// Wheel nodes sit at (+-1, 0.3, +-1.5) ("_FL" at (1, 0.3, 1.5)), the wheel quads 0.1 around
+// them; "ParticleWheelFL" to "ParticleWheelBR" under their wheels at the quads' foot
+// (y 0.2); every other node at the origin. The Body_Refl effect also has technique "customspheremap_opaque" and the
 // Window_Refl effect "customspheremap_trans" after their "Default" technique. With Morph,
 // "FullRes" instances controller "FullRes-mesh-morpher" (kind 1) over "#FullRes-mesh" with
 // targets "FullRes_F-mesh" and "FullRes_B-mesh" (the body quad raised by 0.5 and 1).

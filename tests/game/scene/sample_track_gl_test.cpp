@@ -1249,6 +1249,177 @@ TEST_F(SampleTrackGLTest, ASlidingCarSmokesBehindItAndTheRoadShowsThrough) {
   TrackScene::SetEffects(nullptr);
 }
 
+// The sample race car sliding along the road with its rear wheels over their grip, seen
+// from high above with only its skid marks drawn over the clear colour. The emitters sit
+// where glm puts the car's four tyres (its yaw turning the wheels' feet in the car's
+// frame), and each rear wheel's mark lies where glm projects that wheel in the frames the
+// mark was laid, in the skid texture's grey (150 to 210) at the slide's alpha; the front
+// wheels keep their grip and leave none, and nothing lies on the car's centre line. Seen
+// close, the mark fades in at its old end over one segment (the oldest segment and all
+// before it gone) instead of ending sharply. A table of rear slides: a full slide draws
+// at alpha 220, a fifth of one at 132, and one under a tenth draws nothing.
+TEST_F(SampleTrackGLTest, ASlidingCarsRearWheelsLeaveSkidMarksWhereTheyWereThatFadeAtTheirOldEnd) {
+  writeSampleCar(false);
+  // The track's own trails, without the post effect and the sun's flare.
+  struct Plain : TrackEffects {
+    void ActivatePostEffect(int) override {}
+    strova::scene::ISceneNode* MakeLensFlare(strova::video::IVideoDriver*, const TrackScene::TexturePtr&,
+                                             const vector3df&) override {
+      return nullptr;
+    }
+  } plain;
+  TrackScene::SetEffects(&plain);
+  strova::scene::CSceneManager* manager = smgr();
+  TrackScene scene(0);
+  loadAll(scene);
+  ASSERT_NE(scene.m_trails[0], nullptr);
+  ASSERT_NE(scene.m_carsNode, nullptr);
+  manager->getRootSceneNode()->addChild(scene.m_carsNode);
+  scene.m_carsNode->drop();
+  for (strova::scene::ISceneNode* node : manager->getRootSceneNode()->getChildren())
+    if (node->getType() != strova::scene::ESNT_CAMERA && node != scene.m_carsNode) node->setVisible(false);
+  Game::s_pInstance->m_pScene = &scene;
+  Game::GetStateStack()->m_currentMenu = eMenus(28);  // racing
+  const kestrtest::SampleTrackGeometry track;
+  const vector3df start = track.centre()[3];
+  vector3df dir = track.centre()[4] - start;
+  dir.Y = 0;
+  dir.normalize();
+  const float yaw = std::atan2(dir.X, dir.Z);
+  const int frames = 40;
+  const float step = 30.0f;  // past the trail's minimum step of 24: a segment each frame
+  std::unique_ptr<RaceCar> car(
+      new RaceCar(0, &scene, 0, true, CONTROL_PLAYER, false, false, nullptr, -1, nullptr, nullptr));
+  for (int w = 0; w < 4; ++w) ASSERT_NE(car->m_trailNodes[w], nullptr) << w;
+  car->m_particlesEnabled = false;
+  // The emitters' places after each frame, per wheel.
+  std::vector<vector3df> laid[4];
+  auto slide = [&](float rear) {
+    // Off the racing page the trails restart empty.
+    Game::GetStateStack()->m_currentMenu = eMenus(27);
+    car->GraphicUpdate(33);
+    Game::GetStateStack()->m_currentMenu = eMenus(28);
+    car->PhysicSetup(start, vector3df(0, yaw, 0), false, true);
+    for (auto& l : laid) l.clear();
+    for (int f = 1; f <= frames; ++f) {
+      car->SetPhysicPosition(start + dir * (step * f));
+      car->m_speed = 100;
+      car->m_lod = 2;
+      car->m_flags |= PhysicCar::FLAG_SLIDING;
+      car->m_slideValues[0] = 0;
+      car->m_slideValues[1] = rear;
+      car->GraphicUpdate(33);
+      manager->update(33, false);
+      for (int w = 0; w < 4; ++w)
+        laid[w].push_back(static_cast<TrailSceneNode*>(car->m_trailNodes[w])->getAbsolutePosition());
+    }
+  };
+  // A frame of the marks alone: the car (body, wheels, shadow, smoke) held hidden.
+  auto shoot = [&](const vector3df& from, const vector3df& at) {
+    eye = from;
+    target = at;
+    LookFrom(manager, eye, target);
+    car->m_node->setVisible(false);
+    if (car->m_shadowNode) car->m_shadowNode->setVisible(false);
+    const std::vector<uint8_t> frame = drawFrame();
+    car->m_node->setVisible(true);
+    if (car->m_shadowNode) car->m_shadowNode->setVisible(true);
+    return frame;
+  };
+  auto grey = [](const uint8_t* p) {
+    return std::abs(p[0] - p[1]) <= 3 && std::abs(p[1] - p[2]) <= 3 ? static_cast<int>(p[1]) : -1;
+  };
+  const vector3df overview = start + dir * (step * (frames - 12));
+  const vector3df high = overview - dir * 300 + vector3df(0, 900, 0);
+
+  slide(1.0f);
+  // Each emitter at its tyre's foot: (+-1, 0.2, +-1.5) of the car's frame at the sample
+  // car's scale, the left wheels at +x and the front ones at +z, turned by the car's yaw.
+  const vector3df origin = car->m_node->getAbsolutePosition();
+  const glm::mat4 model = glm::rotate(glm::mat4(1), yaw, glm::vec3(0, 1, 0));
+  for (int w = 0; w < 4; ++w) {
+    const glm::vec4 foot =
+        model * glm::vec4(w % 2 == 0 ? 1.0f : -1.0f, 0.2f, w < 2 ? 1.5f : -1.5f, 0.0f) * kestrtest::kSampleCarScale;
+    const vector3df expected = origin + vector3df(foot.x, foot.y, foot.z);
+    EXPECT_LT(laid[w].back().getDistanceFrom(expected), 2.0f)
+        << "wheel " << w << " at " << laid[w].back().X << " " << laid[w].back().Y << " " << laid[w].back().Z;
+  }
+  const std::vector<uint8_t> full = shoot(high, overview);
+  // The ring keeps the newest 25 cross-sections (24 segments): the segments that join the
+  // newest 23 of them are drawn whole.
+  int marked = 0, markPixels = 0, clearFronts = 0, clearCentre = 0, samples = 0;
+  for (int f = frames - 22; f < frames; ++f) {
+    ++samples;
+    for (int w = 2; w < 4; ++w) {
+      const glm::ivec2 at = project((laid[w][f - 1] + laid[w][f]) * 0.5f);
+      const int g = grey(pixel(full, at));
+      if (g >= 150 * 220 / 255 - 4 && g <= 210 * 220 / 255 + 4) ++marked;
+    }
+    const uint8_t* c = pixel(full, project((laid[2][f] + laid[3][f]) * 0.5f));
+    if (c[0] + c[1] + c[2] == 0) ++clearCentre;
+  }
+  // The front wheels run in the rear ones' tracks, a wheelbase (360) ahead: where they
+  // were in the last ten frames no rear wheel has been yet.
+  for (int f = frames - 10; f < frames; ++f)
+    for (int w = 0; w < 2; ++w) {
+      const uint8_t* p = pixel(full, project((laid[w][f - 1] + laid[w][f]) * 0.5f));
+      if (p[0] + p[1] + p[2] == 0) ++clearFronts;
+    }
+  for (size_t i = 0; i < full.size(); i += 4)
+    if (full[i] + full[i + 1] + full[i + 2] > 0) ++markPixels;
+  std::printf("rear marks %d of %d, clear fronts %d, clear centre %d, pixels %d\n", marked, 2 * samples, clearFronts,
+              clearCentre, markPixels);
+  EXPECT_EQ(marked, 2 * samples) << "the rear wheels' marks at full slide";
+  EXPECT_EQ(clearFronts, 20) << "no mark from the gripping front wheels";
+  EXPECT_EQ(clearCentre, samples) << "no mark on the car's centre line";
+  EXPECT_GT(markPixels, 300);
+
+  // The old end seen close: the segment from the 24th newest cross-section to the 23rd
+  // fades in from clear to the mark's alpha; the one before it and the road before that
+  // are clear.
+  const int oldest = frames - 25;  // index of the oldest cross-section kept
+  const vector3df fadeFrom = laid[2][oldest + 1], fadeTo = laid[2][oldest + 2];
+  const std::vector<uint8_t> close = shoot(fadeFrom - dir * 60 + vector3df(0, 300, 0), (fadeFrom + fadeTo) * 0.5f);
+  const float alpha = 220.0f / 255.0f;
+  for (float t : {0.25f, 0.5f, 0.75f}) {
+    const int g = grey(pixel(close, project(fadeFrom + (fadeTo - fadeFrom) * t)));
+    std::printf("fade at %.2f: %d\n", t, g);
+    EXPECT_GE(g, static_cast<int>(150 * (t - 0.1f) * alpha) - 4) << t;
+    EXPECT_LE(g, static_cast<int>(210 * (t + 0.1f) * alpha) + 4) << t;
+  }
+  for (const vector3df& gone : {(laid[2][oldest] + laid[2][oldest + 1]) * 0.5f, laid[2][oldest - 2]}) {
+    const uint8_t* p = pixel(close, project(gone));
+    EXPECT_EQ(p[0] + p[1] + p[2], 0) << "past the mark's old end";
+  }
+
+  // The slide sets the alpha: a fifth of a full slide three times over is 0.6 of 220.
+  struct Case {
+    float Slide;
+    int Alpha;
+  } const cases[] = {{0.2f, 132}, {0.05f, 0}};
+  for (const Case& c : cases) {
+    slide(c.Slide);
+    const std::vector<uint8_t> frame = shoot(high, overview);
+    int inRange = 0, lit = 0;
+    for (int f = frames - 22; f < frames; ++f)
+      for (int w = 2; w < 4; ++w) {
+        const int g = grey(pixel(frame, project((laid[w][f - 1] + laid[w][f]) * 0.5f)));
+        if (g >= 150 * c.Alpha / 255 - 4 && g <= 210 * c.Alpha / 255 + 4) ++inRange;
+      }
+    for (size_t i = 0; i < frame.size(); i += 4)
+      if (frame[i] + frame[i + 1] + frame[i + 2] > 0) ++lit;
+    std::printf("slide %.2f: %d in range, %d lit\n", c.Slide, inRange, lit);
+    if (c.Alpha == 0) {
+      EXPECT_EQ(lit, 0) << "no mark under a tenth of a slide";
+    } else {
+      EXPECT_EQ(inRange, 2 * samples) << c.Slide;
+    }
+  }
+  car.reset();
+  Game::s_pInstance->m_pScene = nullptr;
+  TrackScene::SetEffects(nullptr);
+}
+
 // On the loop's south side, driving east, the race camera looks into the sample track's
 // low sun: its flare (all seven elements) lights the frame where glm projects the sun,
 // and the frame without it is the plain sky there.
