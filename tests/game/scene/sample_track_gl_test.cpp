@@ -1254,10 +1254,11 @@ TEST_F(SampleTrackGLTest, ASlidingCarSmokesBehindItAndTheRoadShowsThrough) {
 // where glm puts the car's four tyres (its yaw turning the wheels' feet in the car's
 // frame), and each rear wheel's mark lies where glm projects that wheel in the frames the
 // mark was laid, in the skid texture's grey (150 to 210) at the slide's alpha; the front
-// wheels keep their grip and leave none, and nothing lies on the car's centre line. Seen
-// close, the mark fades in at its old end over one segment (the oldest segment and all
-// before it gone) instead of ending sharply. A table of rear slides: a full slide draws
-// at alpha 220, a fifth of one at 132, and one under a tenth draws nothing.
+// wheels leave none (a four-wheeled car marks by its rear slide), and nothing lies on the
+// car's centre line. Seen close, the mark fades in at its old end over one segment (the
+// oldest segment and all before it gone) instead of ending sharply. A table of rear
+// slides: a full slide draws at alpha 220, a fifth of one at 132, and one under a tenth
+// draws nothing.
 TEST_F(SampleTrackGLTest, ASlidingCarsRearWheelsLeaveSkidMarksWhereTheyWereThatFadeAtTheirOldEnd) {
   writeSampleCar(false);
   // The track's own trails, without the post effect and the sun's flare.
@@ -1370,7 +1371,7 @@ TEST_F(SampleTrackGLTest, ASlidingCarsRearWheelsLeaveSkidMarksWhereTheyWereThatF
   std::printf("rear marks %d of %d, clear fronts %d, clear centre %d, pixels %d\n", marked, 2 * samples, clearFronts,
               clearCentre, markPixels);
   EXPECT_EQ(marked, 2 * samples) << "the rear wheels' marks at full slide";
-  EXPECT_EQ(clearFronts, 20) << "no mark from the gripping front wheels";
+  EXPECT_EQ(clearFronts, 20) << "no mark from the front wheels";
   EXPECT_EQ(clearCentre, samples) << "no mark on the car's centre line";
   EXPECT_GT(markPixels, 300);
 
