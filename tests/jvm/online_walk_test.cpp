@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,27 @@ class OnlineWalkTest : public RunFolderTest {
   void SetUp() override {
     RunFolderTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(copyData());
+    // tesseract reads on one thread: its thread pool spins for CPUs that a busy machine
+    // doesn't give it, and a reading then takes minutes instead of a second.
+    setenv("OMP_THREAD_LIMIT", "1", 1);
   }
+
+  // The walk with the test account's line, the service started first; its log read after.
+  Outcome walk(const std::string& account) {
+    OnlineService service(source + "/tests/support/online_service.py", dir + "/service.log");
+    EXPECT_GT(service.webPort(), 0);
+    write("data/oconf.bar", "TQI: 7\r\nConfigHost: 127.0.0.1\r\nWebPort: " + std::to_string(service.webPort()) + "\r\n");
+    write("data/test_accounts.txt", account + "\n");
+    const Outcome r = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
+                                     "' --data data --out frames --frame-ms 16 --frames 1200 --save-every 0 "
+                                     "--wifi-ip 127.0.0.1 --net-trace --script '" +
+                                     source + "/host/scripts/online_walk.txt'",
+                                 dir + "/stderr.txt");
+    serviceLog = readFile(dir + "/service.log");
+    return r;
+  }
+
+  std::string serviceLog;
 };
 
 // The index of the first line at or after from that starts with prefix, or lines.size().
@@ -77,16 +98,7 @@ size_t findFrom(const std::vector<std::string>& lines, size_t from, const std::s
 }
 
 TEST_F(OnlineWalkTest, TheFrontEndSignsInAndShowsFriendsMailLeaderboardAndAcademyFromTheService) {
-  OnlineService service(source + "/tests/support/online_service.py", dir + "/service.log");
-  ASSERT_GT(service.webPort(), 0);
-  write("data/oconf.bar", "TQI: 7\r\nConfigHost: 127.0.0.1\r\nWebPort: " + std::to_string(service.webPort()) + "\r\n");
-  write("data/test_accounts.txt", "ann secret\n");
-
-  const Outcome r = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
-                                   "' --data data --out frames --frame-ms 16 --frames 1200 --save-every 0 "
-                                   "--wifi-ip 127.0.0.1 --net-trace --script '" +
-                                   source + "/host/scripts/online_walk.txt'",
-                               dir + "/stderr.txt");
+  const Outcome r = walk("ann secret");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
@@ -106,7 +118,7 @@ TEST_F(OnlineWalkTest, TheFrontEndSignsInAndShowsFriendsMailLeaderboardAndAcadem
   // then the friends list, the invitation to its first friend (type 8, by name), the
   // experience board's first ten rows with countries and the academy chain: the week (2),
   // the previous week's rank (week 1), the track, the car, the week's top five.
-  const std::vector<std::string> log = lines(readFile(dir + "/service.log"));
+  const std::vector<std::string> log = lines(serviceLog);
   const char* const requests[] = {
       "web f 1 i=7 v=1.0.2",
       "web f 15 i=7 u=ann p=*",
@@ -125,10 +137,10 @@ TEST_F(OnlineWalkTest, TheFrontEndSignsInAndShowsFriendsMailLeaderboardAndAcadem
   size_t at = 0;
   for (const char* request : requests) {
     at = findFrom(log, at, request);
-    ASSERT_LT(at, log.size()) << request << " in order in:\n" << readFile(dir + "/service.log");
+    ASSERT_LT(at, log.size()) << request << " in order in:\n" << serviceLog;
     ++at;
   }
-  EXPECT_EQ(readFile(dir + "/service.log").find("secret"), std::string::npos);
+  EXPECT_EQ(serviceLog.find("secret"), std::string::npos);
 
   // What the game told the multiplayer movie: the sign-in's success with the player's
   // name, then the invitation's "Message sent".
@@ -141,16 +153,42 @@ TEST_F(OnlineWalkTest, TheFrontEndSignsInAndShowsFriendsMailLeaderboardAndAcadem
   // The pages as the player sees them on the desk: the friends list's first name beside
   // its button, the board's first row beside the board's, and the challenge's best time
   // (59000 ms) and the player's (61000 ms) under the column.
-  const std::string friends = ocrText(dir + "/frames/friends.png", dir + "/ocr.err");
+  // Read off the desk screen's part left of the middle, where the column and its texts
+  // are (ImageMagick's crop), so that the reading sees those lines alone.
+  const auto columnText = [this](const std::string& step) {
+    const std::string part = dir + "/" + step + "-column.png";
+    if (runCommand("convert '" + dir + "/frames/" + step + ".png' -crop 200x100+200+195 +repage '" + part + "'",
+                   dir + "/ocr.err")
+            .status != 0)
+      return std::string();
+    return ocrText(part, dir + "/ocr.err");
+  };
+  const std::string friends = columnText("friends");
   EXPECT_NE(friends.find("boris"), std::string::npos) << friends;
-  const std::string invited = ocrText(dir + "/frames/invited.png", dir + "/ocr.err");
+  const std::string invited = columnText("invited");
   EXPECT_EQ(invited.find("martin"), std::string::npos) << invited;
-  const std::string board = ocrText(dir + "/frames/leaderboard.png", dir + "/ocr.err");
+  const std::string board = columnText("leaderboard");
   EXPECT_NE(board.find("martin"), std::string::npos) << board;
   EXPECT_EQ(board.find("00:59"), std::string::npos) << board;
-  const std::string academy = ocrText(dir + "/frames/academy.png", dir + "/ocr.err");
+  const std::string academy = columnText("academy");
   EXPECT_NE(academy.find("00:59.000"), std::string::npos) << academy;
   EXPECT_NE(academy.find("01:01.000"), std::string::npos) << academy;
+}
+
+// A refused password: the service answers the login with error 49, the login page says so
+// and the game asks for nothing further (no lobby, no friends); the rest of the walk's taps
+// fall on a menu that is not signed in.
+TEST_F(OnlineWalkTest, ARefusedPasswordIsShownOnTheLoginPageAndNothingElseIsAsked) {
+  const Outcome r = walk("ann wrong");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::vector<std::string> log = lines(serviceLog);
+  ASSERT_EQ(log.size(), 2u) << serviceLog;
+  EXPECT_EQ(log[0].rfind("web f 1 ", 0), 0u) << serviceLog;
+  EXPECT_EQ(log[1].rfind("web f 15 i=7 u=ann p=*", 0), 0u) << serviceLog;
+  EXPECT_NE(r.err.find("I NetTrace: movie 4 calls showErrorMessage(Unknown user name or password,menu_10)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("loggin_success"), std::string::npos) << r.err;
 }
 
 }  // namespace

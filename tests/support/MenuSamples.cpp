@@ -103,7 +103,7 @@ Movie multiplayerMenu() {
   // name shown, the invite button sends that friend a game invitation), the experience
   // board's first page with countries, the week's academy challenge.
   const std::pair<const char*, const char*> onlineActions[] = {
-      {"menu_2.btn_find_friend", "var f = queryFriendsList(); _root.friend_first = f[0][0];"},
+      {"menu_2.btn_find_friend", "var f = queryFriendsList(); if (f.length > 0) _root.friend_first = f[0][0];"},
       {"menu_2.btn_leaderboard", "queryLeaderboardData(2, false, 0);"},
       {"menu_2.btn_Academy_Ranking", "queryAcademyChallenge();"}};
   const std::vector<std::string> menu2 = {"menu_2.btn_option_online", "menu_2.btn_option_local", "menu_2.btn_wifi",

@@ -50,7 +50,7 @@ ACADEMY_WEEK = 2
 ACADEMY_PERIOD = ("20261228", "20270103")
 ACADEMY_LAST_PERIOD = ("20261221", "20261227")
 ACADEMY_TRACK = 1
-ACADEMY_CAR = 0
+ACADEMY_CAR = 1
 ACADEMY_ROWS = [("1", "MARTIN", "59000", "5"), ("2", "ann", "61000", "5")]
 
 log_lock = threading.Lock()
@@ -133,7 +133,10 @@ class Service:
                 return reply("f", 15, [], error=49)
             self.users[account[1]] = keys["u"]
             return reply("f", 15, ["u", account[1], "t", "7", "un", account[2], "n", keys["u"]])
-        if keys.get("u") not in self.users and number not in (11, 52):
+        if number == 52:
+            # A lost password: known names get the retrieval started.
+            return reply("f", 52, []) if keys.get("u") in ACCOUNTS else reply("f", 52, [], error=67)
+        if keys.get("u") not in self.users and number != 11:
             return reply(kind, number, [], error=97)
         if number == 16:
             return reply("f", 16, ["ok", "9"])
