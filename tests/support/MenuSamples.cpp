@@ -99,23 +99,44 @@ Movie multiplayerMenu() {
   m->clip("menu_3.mc_label", 20, 20, 200, 20, 0x808080);
   m->clip("menu_17", 0, 0);  // the lobby's page; back from it signs in again
   m->clip("error_screen", 300, 150, 400, 200, 0x801010);
-  labelledColumn(*m, {"menu_2.btn_option_online", "menu_2.btn_option_local", "menu_2.btn_wifi", "menu_2.btn_bluetooth",
-                      "menu_2.btn_host_game", "menu_2.btn_join_game", "menu_2.btn_play_now", "menu_2.btn_find_friend",
-                      "menu_2.btn_leaderboard", "menu_2.btn_Academy_Ranking"},
-                 {"Multiplayer:ONLINE", "Multiplayer:LOCAL", "Multiplayer:WIFI", "Multiplayer:BLUETOOTH",
-                  "Multiplayer:HOST_GAME", "Multiplayer:JOIN_GAME", "Multiplayer:PLAY_NOW", "Multiplayer:FIND_FRIEND",
-                  "Multiplayer:LEADERBOARD", "Multiplayer:ACADEMY_RANKING"},
-                 20, 20);
+  // The online buttons ask the game for their page's data: the friends list (its first
+  // name shown, the invite button sends that friend a game invitation), the experience
+  // board's first page with countries, the week's academy challenge.
+  const std::pair<const char*, const char*> onlineActions[] = {
+      {"menu_2.btn_find_friend", "var f = queryFriendsList(); if (f.length > 0) _root.friend_first = f[0][0];"},
+      {"menu_2.btn_leaderboard", "queryLeaderboardData(2, false, 0);"},
+      {"menu_2.btn_Academy_Ranking", "queryAcademyChallenge();"}};
+  const std::vector<std::string> menu2 = {"menu_2.btn_option_online", "menu_2.btn_option_local", "menu_2.btn_wifi",
+                                          "menu_2.btn_bluetooth", "menu_2.btn_host_game", "menu_2.btn_join_game",
+                                          "menu_2.btn_play_now", "menu_2.btn_find_friend", "menu_2.btn_leaderboard",
+                                          "menu_2.btn_Academy_Ranking"};
+  const std::vector<std::string> menu2Keys = {
+      "Multiplayer:ONLINE",    "Multiplayer:LOCAL",       "Multiplayer:WIFI",        "Multiplayer:BLUETOOTH",
+      "Multiplayer:HOST_GAME", "Multiplayer:JOIN_GAME",   "Multiplayer:PLAY_NOW",    "Multiplayer:FIND_FRIEND",
+      "Multiplayer:LEADERBOARD", "Multiplayer:ACADEMY_RANKING"};
+  for (size_t i = 0; i < menu2.size(); ++i) {
+    std::string extra;
+    for (const auto& action : onlineActions)
+      if (menu2[i] == action.first) extra = action.second;
+    m->button(menu2[i], 20, 20 + 28 * static_cast<int>(i), 120, 24, extra);
+    label(*m, menu2[i], menu2Keys[i]);
+  }
+  m->button("menu_2.btn_invite_friend", 150, 216, 120, 24, "Multi_Invite_Friend(_root.friend_first);");
+  label(*m, "menu_2.btn_invite_friend", "Multiplayer:INVITE");
   labelledColumn(*m, {"menu_3.btn_next_host", "menu_3.btn_next_join", "menu_3.btn_CarSelect", "menu_3.btn_readyStart",
                       "menu_3.btn_back_host", "menu_3.btn_back_join", "menu_3.btn_back_lobby", "menu_3.btn_kick",
                       "menu_3.btn_back_search"},
                  {"Multiplayer:NEXT", "Multiplayer:NEXT", "Multiplayer:SELECT_CAR", "Multiplayer:READY",
                   "MENU_TEXTS:BACK", "MENU_TEXTS:BACK", "MENU_TEXTS:BACK", "Multiplayer:KICK", "MENU_TEXTS:BACK"},
                  300, 60);
-  labelledColumn(*m, {"login.btn_comfirm_loggin", "login.btn_back_loggin", "login.btn_createAccount",
-                      "login.btn_retreivePassword"},
-                 {"Multiplayer:LOG_IN", "MENU_TEXTS:BACK", "Multiplayer:CREATE_ACCOUNT", "Multiplayer:FORGOT_PASSWORD"},
-                 600, 60);
+  labelledColumn(*m, {"login.btn_back_loggin", "login.btn_createAccount", "login.btn_retreivePassword"},
+                 {"MENU_TEXTS:BACK", "Multiplayer:CREATE_ACCOUNT", "Multiplayer:FORGOT_PASSWORD"}, 600, 88);
+  // Log in signs in with the page's texts; the test player's button fills them with the
+  // data folder's first test account.
+  m->button("login.btn_comfirm_loggin", 600, 60, 120, 24, "Multi_Comfirm_Name_Pass();");
+  label(*m, "login.btn_comfirm_loggin", "Multiplayer:LOG_IN");
+  m->button("login.btn_test_player", 730, 60, 80, 24, "SetPlayer1();");
+  label(*m, "login.btn_test_player", "Multiplayer:TEST_PLAYER");
   // The sign-in texts under the sign-in buttons, the title above the room's column.
   m->text("login", "UserName_txt", "username_text", "", 600, 180, 200, 24);
   m->text("login", "Password_txt", "password_text", "", 600, 208, 200, 24);
@@ -127,7 +148,15 @@ Movie multiplayerMenu() {
   m->function("update_Password_txt", {"t"}, "_root.login.password_text = t;");
   m->function("update_KeyboardUserName_txt", {"t"});
   m->function("select_KeyboardStyle", {"s"});
-  m->function("addLeaderboardEntry", params("e", 7));
+  // A board row: index, position, name, the player's own row, then the row's values; the
+  // name of position 1 is shown under the board's button.
+  m->function("addLeaderboardEntry", params("e", 7), "if (e1 == 1) _root.board_first = e2;");
+  // The week's challenge: best time, the player's time and position, track, car; the two
+  // times are shown under the column.
+  traced(*m, "updateAcademyChallenge", params("a", 5), "_root.academy_times = a0 + ' / ' + a1;");
+  m->text("", "txt_friend_first", "friend_first", "", 150, 188, 240, 28);
+  m->text("", "txt_board_first", "board_first", "", 150, 244, 240, 28);
+  m->text("", "txt_academy_times", "academy_times", "", 20, 304, 270, 28);
   m->function("login_set_remember_me", {"b"});
   m->function("hide_start_Btn", {"b"});
   // "refreshOnlineRooms" is the game's native: the movie's rooms come in with the room

@@ -114,6 +114,8 @@ const Named kNamed[] = {
     {4, 18, "JOIN_ROOM", {"Join room"}},
     {4, 19, "CREATE_ROOM", {"Create room"}},
     {4, 20, "START", {"Start"}},
+    {4, 21, "INVITE", {"Invite"}},
+    {4, 22, "TEST_PLAYER", {"Test player"}},
     {4, 41, "ALERT_TITLE", {"Connection", "Connexion", "Verbindung", "Conexión", "Connessione", "接続", "Conexão",
                             "连接", "연결"}},
     {4, 82, "ALERT_NO_NETWORK", {"No network available", "Aucun réseau disponible", "Kein Netzwerk verfügbar",

@@ -1,0 +1,194 @@
+// The front end online (a real JVM under -Xcheck:jni, a copy of the shipped sample data
+// folder, host/scripts/online_walk.txt) against the stand-in service on loopback
+// (tests/support/online_service.py, its own process): the data folder's "oconf.bar" names
+// the service's host and port and its "test_accounts.txt" the player's account, so the
+// game's own online client (the server configuration, the web login, the lobby's opening
+// and login, friends, mail, the leaderboard and the academy challenge) runs for real. The
+// service's log shows each request as it came, the step frames the page after each tap.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "LauncherRun.h"
+
+namespace {
+
+using namespace launcherrun;
+
+// The stand-in service: started with a pipe on its standard input (it ends when that
+// closes) and its first output line read, which names its ports.
+class OnlineService {
+ public:
+  OnlineService(const std::string& script, const std::string& log) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    m_pid = fork();
+    if (m_pid == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      execlp("python3", "python3", script.c_str(), log.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    m_input = in[1];
+    FILE* first = fdopen(out[0], "r");
+    if (first == nullptr) return;
+    if (std::fscanf(first, "web %d lobby %d", &m_webPort, &m_lobbyPort) != 2) m_webPort = m_lobbyPort = 0;
+    std::fclose(first);
+  }
+  ~OnlineService() {
+    if (m_input >= 0) close(m_input);
+    if (m_pid > 0) {
+      kill(m_pid, SIGTERM);
+      waitpid(m_pid, nullptr, 0);
+    }
+  }
+  int webPort() const { return m_webPort; }
+  int lobbyPort() const { return m_lobbyPort; }
+
+ private:
+  pid_t m_pid = -1;
+  int m_input = -1;
+  int m_webPort = 0, m_lobbyPort = 0;
+};
+
+class OnlineWalkTest : public RunFolderTest {
+ protected:
+  void SetUp() override {
+    RunFolderTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(copyData());
+    // tesseract reads on one thread: its thread pool spins for CPUs that a busy machine
+    // doesn't give it, and a reading then takes minutes instead of a second.
+    setenv("OMP_THREAD_LIMIT", "1", 1);
+  }
+
+  // The walk with the test account's line, the service started first; its log read after.
+  Outcome walk(const std::string& account) {
+    OnlineService service(source + "/tests/support/online_service.py", dir + "/service.log");
+    EXPECT_GT(service.webPort(), 0);
+    write("data/oconf.bar", "TQI: 7\r\nConfigHost: 127.0.0.1\r\nWebPort: " + std::to_string(service.webPort()) + "\r\n");
+    write("data/test_accounts.txt", account + "\n");
+    const Outcome r = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
+                                     "' --data data --out frames --frame-ms 16 --frames 1200 --save-every 0 "
+                                     "--wifi-ip 127.0.0.1 --net-trace --script '" +
+                                     source + "/host/scripts/online_walk.txt'",
+                                 dir + "/stderr.txt");
+    serviceLog = readFile(dir + "/service.log");
+    return r;
+  }
+
+  std::string serviceLog;
+};
+
+// The index of the first line at or after from that starts with prefix, or lines.size().
+size_t findFrom(const std::vector<std::string>& lines, size_t from, const std::string& prefix) {
+  for (size_t i = from; i < lines.size(); ++i)
+    if (lines[i].rfind(prefix, 0) == 0) return i;
+  return lines.size();
+}
+
+TEST_F(OnlineWalkTest, TheFrontEndSignsInAndShowsFriendsMailLeaderboardAndAcademyFromTheService) {
+  const Outcome r = walk("ann secret");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
+
+  const std::vector<std::string> out = lines(r.out);
+  const char* const expected[][2] = {{"boot", "GS_Init page=1"},           {"title", "GS_MenuMain page=4"},
+                                     {"menu_main", "GS_MenuMain page=5"},   {"multiplayer", "GS_MenuMain page=8"},
+                                     {"multiplayer_desk", "GS_MenuMain page=8"}, {"online", "GS_MenuMain page=8"},
+                                     {"signed_in", "GS_MenuMain page=8"},   {"friends", "GS_MenuMain page=8"},
+                                     {"invited", "GS_MenuMain page=8"},     {"leaderboard", "GS_MenuMain page=8"},
+                                     {"academy", "GS_MenuMain page=8"}};
+  ASSERT_NO_FATAL_FAILURE(expectStepLines(out, expected, sizeof expected / sizeof expected[0])) << r.out << r.err;
+
+  // The service saw the sign-in's requests in order: the configuration (game 7, the
+  // client's version), the web login with the test account (its password never logged),
+  // the lobby server's address, the lobby's opening and login with the login's user id;
+  // then the friends list, the invitation to its first friend (type 8, by name), the
+  // experience board's first ten rows with countries and the academy chain: the week (2),
+  // the previous week's rank (week 1), the track, the car, the week's top five.
+  const std::vector<std::string> log = lines(serviceLog);
+  const char* const requests[] = {
+      "web f 1 i=7 v=1.0.2",
+      "web f 15 i=7 u=ann p=*",
+      "web f 107 i=7 u=70011",
+      "lobby 1 establish",
+      "lobby 5 login game=7 user=70011",
+      "web f 61 i=7 u=70011 a=0 c=0",
+      "web f 77 i=7 u=70011 t=8 l= o= un=BORIS",
+      "web f 111 i=7 u=70011 p=10 t=1 x=0 c=1 l=0",
+      "web g 32 i=7 u=70011 l=30",
+      "web g 114 i=7 u=70011 t=2 l=30 w=1",
+      "web g 30 i=7 u=70011 l=30",
+      "web g 31 i=7 u=70011 l=30",
+      "web g 112 i=7 u=70011 p=5 t=2 l=30 x=0",
+  };
+  size_t at = 0;
+  for (const char* request : requests) {
+    at = findFrom(log, at, request);
+    ASSERT_LT(at, log.size()) << request << " in order in:\n" << serviceLog;
+    ++at;
+  }
+  EXPECT_EQ(serviceLog.find("secret"), std::string::npos);
+
+  // What the game told the multiplayer movie: the sign-in's success with the player's
+  // name, then the invitation's "Message sent".
+  const size_t loggedIn = r.err.find("I NetTrace: movie 4 calls loggin_success(ann,");
+  const size_t sent = r.err.find("I NetTrace: movie 4 calls showErrorMessage(Message sent)");
+  ASSERT_NE(loggedIn, std::string::npos) << r.err;
+  ASSERT_NE(sent, std::string::npos) << r.err;
+  EXPECT_LT(loggedIn, sent);
+
+  // The pages as the player sees them on the desk: the friends list's first name beside
+  // its button, the board's first row beside the board's, and the challenge's best time
+  // (59000 ms) and the player's (61000 ms) under the column.
+  // Read off the desk screen's part left of the middle, where the column and its texts
+  // are (ImageMagick's crop), so that the reading sees those lines alone.
+  const auto columnText = [this](const std::string& step) {
+    const std::string part = dir + "/" + step + "-column.png";
+    if (runCommand("convert '" + dir + "/frames/" + step + ".png' -crop 200x100+200+195 +repage '" + part + "'",
+                   dir + "/ocr.err")
+            .status != 0)
+      return std::string();
+    return ocrText(part, dir + "/ocr.err");
+  };
+  const std::string friends = columnText("friends");
+  EXPECT_NE(friends.find("boris"), std::string::npos) << friends;
+  const std::string invited = columnText("invited");
+  EXPECT_EQ(invited.find("martin"), std::string::npos) << invited;
+  const std::string board = columnText("leaderboard");
+  EXPECT_NE(board.find("martin"), std::string::npos) << board;
+  EXPECT_EQ(board.find("00:59"), std::string::npos) << board;
+  const std::string academy = columnText("academy");
+  EXPECT_NE(academy.find("00:59.000"), std::string::npos) << academy;
+  EXPECT_NE(academy.find("01:01.000"), std::string::npos) << academy;
+}
+
+// A refused password: the service answers the login with error 49, the login page says so
+// and the game asks for nothing further (no lobby, no friends); the rest of the walk's taps
+// fall on a menu that is not signed in.
+TEST_F(OnlineWalkTest, ARefusedPasswordIsShownOnTheLoginPageAndNothingElseIsAsked) {
+  const Outcome r = walk("ann wrong");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::vector<std::string> log = lines(serviceLog);
+  ASSERT_EQ(log.size(), 2u) << serviceLog;
+  EXPECT_EQ(log[0].rfind("web f 1 ", 0), 0u) << serviceLog;
+  EXPECT_EQ(log[1].rfind("web f 15 i=7 u=ann p=*", 0), 0u) << serviceLog;
+  EXPECT_NE(r.err.find("I NetTrace: movie 4 calls showErrorMessage(Unknown user name or password,menu_10)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("loggin_success"), std::string::npos) << r.err;
+}
+
+}  // namespace
