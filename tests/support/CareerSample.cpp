@@ -24,6 +24,7 @@ std::vector<int32_t> withColours(std::vector<int32_t> info, int32_t base) {
   for (int c = 0; c < 11; ++c) {
     for (int k = 0; k < 3; ++k) info[static_cast<size_t>(59 + 3 * c + k)] = (base + c * 0x101010 + k * 0x202020) & 0xFFFFFF;
   }
+  info[58] = 11;  // the preset colours above, each offered on the paint page
   info[8] = 4;  // engine-sound set (the opponents' the next one)
   info[26] = 60;
   info[27] = 70;

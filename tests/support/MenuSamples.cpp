@@ -288,7 +288,17 @@ Movie allTuningMenu() {
   m->function("popMenu", {});
   m->function("customBTNs_setHighlight", {"n"});
   m->function("setSliders_customColor", {"h", "s", "v"});
-  m->function("initPresetColors", {"colors", "custom"}, "_root.preset_colors = colors;");
+  // The car's preset colours, two columns right of the channels' column: a tap paints the
+  // car in that preset; a car with fewer presets hides the buttons past its last one.
+  std::string shown = "_root.preset_colors = colors;";
+  for (int preset = 0; preset < 6; ++preset) {
+    const std::string n = std::to_string(preset), path = "color_menu.btn_paint_" + n;
+    m->button(path, 160 + 110 * (preset % 2), 40 + 32 * (preset / 2), 100, 28,
+              "setGameData('select_paint', {color_index: " + n + "});");
+    label(*m, path, "UPGRADES:PRESET_" + std::to_string(preset + 1));
+    shown += " _root." + path + "._visible = " + n + " < colors.length;";
+  }
+  m->function("initPresetColors", {"colors", "custom"}, shown);
   m->function("initDecal", {"selected", "decals"}, "_root.decal_list = decals;");
   m->text("color_menu", "txt_title", "title_text", "UPGRADES:PAINT", 10, 6, 200, 28);
   return m;
@@ -297,11 +307,53 @@ Movie allTuningMenu() {
 Movie tuningShop() {
   Movie m(new MenuMovieWriter(480, 320, 30));
   m->controller("_root", {0});
-  m->clip("sponsor_page", 240, 40, 200, 200, 0x303030);
-  labelledColumn(*m, {"btn_buy", "btn_next", "btn_back"}, {"MENU_TEXTS:BUY", "MENU_TEXTS:NEXT", "MENU_TEXTS:BACK"}, 10,
-                 40);
-  m->function("init_tunning_shop", {}, "_root.kit_names = [GetTuningKitPrice(0)];");
+  // A page of four kits, one row each: the kit's name on its button (a tap selects it), the
+  // price of its next level and the levels fitted; a marker left of the selected row. The
+  // buttons keep clear of the heads-up movie's back button at the bottom left.
+  m->clip("kit_list", 0, 0);
+  m->clip("kit_list.mark_selected", 102, 40, 6, 32, 0xF0C020);
+  std::string show =
+      "var l = []; InitTuning(_root.kit_page, l); _root.kits = l; _root.kit_levels = [];"
+      " var o = {}; GetCareerInfos(o); _root.cash_text = o.CareerCash;"
+      " _root.kit_list.mark_selected._y = 40 + 36 * _root.kit_slot;";
+  for (int slot = 0; slot < 4; ++slot) {
+    const std::string n = std::to_string(slot), path = "kit_list.btn_kit_" + n;
+    m->button(path, 110, 40 + 36 * slot, 150, 32, "_root.kit_slot = " + n + "; _root.show_kits();");
+    m->text(path, "txt_label", "label_text", "", 4, 4, 142, 24);
+    m->text("kit_list", "txt_price_" + n, "price_" + n, "", 270, 44 + 36 * slot, 110, 24);
+    m->text("kit_list", "txt_level_" + n, "level_" + n, "", 384, 44 + 36 * slot, 40, 24);
+    // The next level is the first one not fitted (state 5); a kit with all three fitted
+    // shows the top level's price, which is then nothing.
+    show += " var k = l[" + n + "]; _root." + path + "._visible = !(undefined == k);"
+            " _root.kit_list.price_" + n + " = ''; _root.kit_list.level_" + n + " = '';"
+            " if (!(undefined == k)) { var f = 0;"
+            " if (k.state[0] == 5) { f = 1; } if (k.state[1] == 5) { f = 2; } if (k.state[2] == 5) { f = 3; }"
+            " var next = f; if (2 < next) { next = 2; } _root.kit_levels[" + n + "] = next;"
+            " _root." + path + ".label_text = k.label;"
+            " _root.kit_list.price_" + n + " = SelectKit(_root.kit_page, " + n + ", next, []);"
+            " _root.kit_list.level_" + n + " = f + '/3'; }";
+  }
+  // The movie's own helpers, not ones the game calls.
+  m->frameScript("", 1,
+                 "_root.kit_page = 0; _root.kit_slot = 0; function show_kits() { " + show +
+                     " } function buy_kit() { _root.show_kits(); var k = _root.kits[_root.kit_slot]; if (!(undefined == k)) {"
+                     " var next = _root.kit_levels[_root.kit_slot];"
+                     " if (!(k.state[next] == 0)) { if (!(k.state[next] == 5)) { BuyKit(_root.kit_page, _root.kit_slot, next); } } }"
+                     " _root.show_kits(); }");
+  // Buying fits the selected kit's next level when it is unlocked; the pages run 0, 1, 2
+  // and round again. A tap reports both its release and its click: these two act on the
+  // click alone, so that one tap buys once and turns one page.
+  m->button("btn_buy_kit", 384, 200, 90, 32, "_root.buy_kit();");
+  label(*m, "btn_buy_kit", "MENU_TEXTS:BUY");
+  m->button("btn_next_kits", 384, 236, 90, 32,
+            "_root.kit_page = _root.kit_page + 1; if (2 < _root.kit_page) { _root.kit_page = 0; }"
+            " _root.kit_slot = 0; _root.show_kits();");
+  label(*m, "btn_next_kits", "MENU_TEXTS:NEXT");
+  for (const char* path : {"btn_buy_kit", "btn_next_kits"})
+    m->frameScript(path, 1, "this.onRelease = function () { setGameData('buttonClick', {buttonClick: this._name}); };");
+  m->function("init_tunning_shop", {}, "_root.kit_page = 0; _root.kit_slot = 0; _root.show_kits();");
   m->text("", "txt_title", "title_text", "UPGRADES:TUNING", 10, 6, 200, 28);
+  m->text("", "txt_cash", "cash_text", "", 250, 6, 220, 28);
   return m;
 }
 

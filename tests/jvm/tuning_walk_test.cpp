@@ -1,0 +1,105 @@
+// The tuning shop and the paint page in the launcher (a real JVM under -Xcheck:jni, the
+// shipped sample data folder): host/scripts/tuning_walk.txt unlocks every kit and sets the
+// cash by the options' hidden corner taps, buys the shop's first kit on the career car,
+// picks a preset on the paint page and starts the race; host/scripts/tuning_again.txt,
+// after a restart on the same data folder, opens the shop again. Tesseract reads the cash
+// and the fitted levels off the shop's frames.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LauncherRun.h"
+
+namespace {
+
+using namespace launcherrun;
+
+class TuningWalkTest : public RunFolderTest {
+ protected:
+  void SetUp() override {
+    RunFolderTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(copyData());
+  }
+
+  Outcome run(const char* script, const char* frames, int count) {
+    return runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build + "' --data data --out " +
+                          frames + " --frame-ms 16 --frames " + std::to_string(count) + " --save-every 0 --script '" +
+                          source + "/host/scripts/" + script + "'",
+                      dir + "/stderr.txt");
+  }
+};
+
+TEST_F(TuningWalkTest, AKitBoughtTakesItsPriceFromTheCashIsFittedAndStaysFittedAfterARestart) {
+  const Outcome r = run("tuning_walk.txt", "frames", 3000);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
+  const char* const expected[][2] = {{"boot", "GS_Init page=1"},
+                                     {"title", "GS_MenuMain page=4"},
+                                     {"menu_main", "GS_MenuMain page=5"},
+                                     {"options", "GS_MenuMain page=18"},
+                                     {"options_back", "GS_MenuMain page=6"},
+                                     {"career", "GS_MenuMain page=7"},
+                                     {"car_select", "GS_MenuMain page=11"},
+                                     {"car_select_shown", "GS_MenuMain page=11"},
+                                     {"tuning", "GS_MenuMain page=14"},
+                                     {"tuning_shown", "GS_MenuMain page=14"},
+                                     {"tuning_bought", "GS_MenuMain page=14"},
+                                     {"tuning_back", "GS_MenuMain page=7"},
+                                     {"car_select_again", "GS_MenuMain page=11"},
+                                     {"car_select_fitted", "GS_MenuMain page=11"},
+                                     {"paint", "GS_MenuMain page=13"},
+                                     {"paint_chosen", "GS_MenuMain page=13"},
+                                     {"paint_back", "GS_MenuMain page=7"},
+                                     {"car_select_painted", "GS_MenuMain page=11"},
+                                     {"car_select_painted_shown", "GS_MenuMain page=11"},
+                                     {"race_start", "GS_Race page=24"},
+                                     {"race_flyover", "GS_Race page=24"},
+                                     {"race_intro", "GS_Race page=26"},
+                                     {"race_countdown", "GS_Race page=27"}};
+  const size_t steps = sizeof expected / sizeof expected[0];
+  // The back steps take the car selection's back action as well (the heads-up movie's back
+  // button reports its release and its click) and so end on the career menu, or on the car
+  // selection when the button reports once: both lead on to the event's car selection.
+  std::vector<std::string> out = lines(r.out);
+  for (std::string& line : out) {
+    for (const char* name : {"step tuning_back ", "step paint_back "}) {
+      const std::string selection = std::string(name) + "state=GS_MenuMain page=11 ";
+      if (line.rfind(selection, 0) == 0) line = std::string(name) + "state=GS_MenuMain page=7 " + line.substr(selection.size());
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(expectStepLines(out, expected, steps)) << r.out << r.err;
+
+  // Before the purchase: the hidden taps' cash, the first kit at level 0's price with no
+  // level fitted; after it: that price gone from the cash, one level of three fitted and
+  // the next level's price in its row. The heads-up movie shows the cash left on the car
+  // selection too.
+  const std::string before = ocrText(dir + "/frames/tuning_shown.png", dir + "/ocr.txt");
+  EXPECT_NE(before.find("$10,000,000"), std::string::npos) << before;
+  EXPECT_NE(before.find("$500"), std::string::npos) << before;
+  EXPECT_EQ(before.find("1/3"), std::string::npos) << before;
+  const std::string after = ocrText(dir + "/frames/tuning_bought.png", dir + "/ocr.txt");
+  EXPECT_NE(after.find("$9,999,500"), std::string::npos) << after;
+  EXPECT_NE(after.find("1/3"), std::string::npos) << after;
+  EXPECT_EQ(after.find("$10,000,000"), std::string::npos) << after;
+  const std::string car = ocrText(dir + "/frames/car_select_fitted.png", dir + "/ocr.txt");
+  EXPECT_NE(car.find("$9,999,500"), std::string::npos) << car;
+
+  // A restart on the same data folder: the profile's save holds the cash and the fitted kit.
+  const Outcome again = run("tuning_again.txt", "frames_again", 1000);
+  ASSERT_EQ(again.status, 0) << again.out << again.err;
+  const char* const expectedAgain[][2] = {{"boot", "GS_Init page=1"},          {"title", "GS_MenuMain page=4"},
+                                          {"menu_main", "GS_MenuMain page=5"}, {"career", "GS_MenuMain page=7"},
+                                          {"car_select", "GS_MenuMain page=11"},
+                                          {"car_select_shown", "GS_MenuMain page=11"},
+                                          {"tuning", "GS_MenuMain page=14"},  {"tuning_kept", "GS_MenuMain page=14"}};
+  ASSERT_NO_FATAL_FAILURE(
+      expectStepLines(lines(again.out), expectedAgain, sizeof expectedAgain / sizeof expectedAgain[0]))
+      << again.out << again.err;
+  const std::string kept = ocrText(dir + "/frames_again/tuning_kept.png", dir + "/ocr.txt");
+  EXPECT_NE(kept.find("$9,999,500"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("1/3"), std::string::npos) << kept;
+}
+
+}  // namespace
