@@ -84,10 +84,9 @@ Movie careerMenu() {
   }
   // The movie's own helper, not one the game calls.
   m->frameScript("", 1, "function show_events() { " + showEvents + " }");
+  // Back is the heads-up movie's, drawn over the garage beside this screen.
   m->button("btn_start_race", 800, 420, 180, 50, "career_StartRace();");
   label(*m, "btn_start_race", "MENU_TEXTS:START_RACE");
-  m->button("btn_back", 40, 420, 120, 50);
-  label(*m, "btn_back", "MENU_TEXTS:BACK");
   m->text("", "txt_title", "title_text", "CUP_NAME:CUP_TITLE", 40, 4, 600, 48);
   return m;
 }
@@ -98,7 +97,17 @@ Movie multiplayerMenu() {
   m->clip("menu_3", 0, 0);
   m->clip("menu_3.mc_label", 20, 20, 200, 20, 0x808080);
   m->clip("menu_17", 0, 0);  // the lobby's page; back from it signs in again
-  m->clip("error_screen", 300, 150, 400, 200, 0x801010);
+  // The error notice, over the band below the pages' columns: hidden until the game shows
+  // an error, when it plays in with the error's text and stops on its frame 10 counted from
+  // 0 (the eleventh); a tap, or the back key, which invokes its onRelease on that frame,
+  // closes it and opens the page the error named.
+  m->clip("error_screen", 100, 330, 824, 160, 0x801010);
+  m->text("error_screen", "txt_error", "error_text", "", 16, 16, 792, 56);
+  m->frameScript("error_screen", 1,
+                 "stop(); this.onRelease = function () { this._visible = false; this.gotoAndStop(1); "
+                 "_root.pushMenu(_root.error_back); };");
+  m->frameScript("error_screen", 11, "stop();");
+  m->frameScript("", 1, "error_screen._visible = false;");
   // The online buttons ask the game for their page's data: the friends list (its first
   // name shown, the invite button sends that friend a game invitation), the experience
   // board's first page with countries, the week's academy challenge.
@@ -143,7 +152,9 @@ Movie multiplayerMenu() {
   m->text("", "txt_title", "title_text", "Multiplayer:TITLE", 300, 8, 400, 40);
   m->function("pushMenu", {"menu"});
   m->function("popMenu", {});
-  traced(*m, "showErrorMessage", {"t", "back"}, "_root.error_text = t;");
+  traced(*m, "showErrorMessage", {"t", "back"},
+         "_root.error_screen.error_text = t; _root.error_back = back; _root.error_screen._visible = true; "
+         "_root.error_screen.gotoAndPlay(2);");
   m->function("update_Username_txt", {"t"}, "_root.login.username_text = t;");
   m->function("update_Password_txt", {"t"}, "_root.login.password_text = t;");
   m->function("update_KeyboardUserName_txt", {"t"});
@@ -203,8 +214,9 @@ Movie mainMenu2dHud() {
   // The pages' button groups, by the state each page gives the movie: the main menu's corner
   // buttons (3); RACE with the car shown (2, 3); the car's other buttons on the turntable
   // pages (2), its arrows also in the garage's close-up (8); the walk's joystick (1); back
-  // wherever a page goes back through this movie (0, 1, 2, 8). The camera's moves (99) show
-  // none of them.
+  // wherever a page goes back through this movie (0, 1, 2, 8): the pages of those states
+  // carry no back of their own, so each shows one. The camera's moves (99) show none of
+  // them.
   struct Group {
     std::vector<std::string> paths;
     std::vector<int> states;
@@ -279,11 +291,10 @@ Movie allTuningMenu() {
   Movie m(new MenuMovieWriter(480, 320, 30));
   m->controller("_root", {0});
   m->clip("color_menu", 0, 0);
+  // Back is the heads-up movie's, under this column.
   labelledColumn(*m, {"color_menu.btn_custom_color", "color_menu.btn_custom_color_prim",
-                      "color_menu.btn_custom_color_sec", "color_menu.btn_color_window", "btn_back"},
-                 {"UPGRADES:CUSTOM_COLOR", "UPGRADES:PRIMARY", "UPGRADES:SECONDARY", "UPGRADES:WINDOWS",
-                  "MENU_TEXTS:BACK"},
-                 10, 40);
+                      "color_menu.btn_custom_color_sec", "color_menu.btn_color_window"},
+                 {"UPGRADES:CUSTOM_COLOR", "UPGRADES:PRIMARY", "UPGRADES:SECONDARY", "UPGRADES:WINDOWS"}, 10, 40);
   m->function("pushMenu", {"menu"});
   m->function("popMenu", {});
   m->function("customBTNs_setHighlight", {"n"});
@@ -362,8 +373,7 @@ Movie optionsMenu() {
   m->controller("_root", {0});
   m->function("init_options", {}, "var o = {}; getGameData('Option Menu', o); _root.options = o;");
   m->function("option_menu_back", {}, "back_from_option_menu();");
-  m->button("btn_back", 20, 440, 140, 50);
-  label(*m, "btn_back", "MENU_TEXTS:BACK");
+  // Back is the heads-up movie's.
   m->button("custom_controls_btn", 200, 440, 200, 50);
   label(*m, "custom_controls_btn", "MENU_TEXTS:CONTROLS");
   m->button("btn_sound_master", 40, 40, 300, 40,
@@ -395,10 +405,19 @@ Movie firstLanguage() {
 Movie infoMenu() {
   Movie m(new MenuMovieWriter(480, 320, 30));
   m->controller("_root", {0});
-  labelledColumn(*m, {"menu_Info.btn_Help", "menu_Info.btn_Controls", "menu_Info.btn_About", "menu_Info.btn_Reset",
-                      "menu_Info.btn_Twitter"},
-                 {"MENU_TEXTS:HELP", "MENU_TEXTS:CONTROLS", "MENU_TEXTS:ABOUT", "MENU_TEXTS:RESET", "MENU_TEXTS:FOLLOW"},
-                 20, 20);
+  // The pages: the menu, and the credits, the profile reset and the exit question, which
+  // share the place right of the menu and are opened from it. One page shows at a time:
+  // pushMenu shows the page named in place of the one shown, popMenu goes back to the menu;
+  // the movie opens on the menu.
+  const std::vector<std::string> buttons = {"btn_Help", "btn_Controls", "btn_About", "btn_Reset", "btn_Twitter"};
+  const std::vector<std::string> keys = {"MENU_TEXTS:HELP", "MENU_TEXTS:CONTROLS", "MENU_TEXTS:ABOUT",
+                                         "MENU_TEXTS:RESET", "MENU_TEXTS:FOLLOW"};
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const std::string path = "menu_Info." + buttons[i];
+    const std::string page = buttons[i] == "btn_About" ? "menu_About" : buttons[i] == "btn_Reset" ? "menu_Reset" : "";
+    m->button(path, 20, 20 + 28 * static_cast<int>(i), 120, 24, page.empty() ? "" : "_root.pushMenu('" + page + "');");
+    label(*m, path, keys[i]);
+  }
   m->button("menu_Info.btn_info_back", 20, 270, 100, 36, "closeInfoMenu();");
   label(*m, "menu_Info.btn_info_back", "MENU_TEXTS:BACK");
   m->clip("menu_About", 200, 20, 260, 200, 0x202040);
@@ -411,6 +430,26 @@ Movie infoMenu() {
   m->button("menu_Confirm.btn_yes", 20, 150, 100, 36, "resetProfile();");
   label(*m, "menu_Confirm.btn_yes", "MENU_TEXTS:YES");
   m->text("menu_About", "txt_credits", "credits_text", "Credits:TITLE", 10, 10, 240, 28);
+  // The credits' and the reset's own back, back to the menu: apart from each other's label
+  // and from the exit question's button, as the pages share their place.
+  const struct {
+    const char* page;
+    int y;
+  } backs[] = {{"menu_About", 150}, {"menu_Reset", 100}};
+  for (const auto& back : backs) {
+    const std::string path = std::string(back.page) + ".btn_page_back";
+    m->button(path, 150, back.y, 100, 36, "_root.popMenu();");
+    label(*m, path, "MENU_TEXTS:BACK");
+  }
+  m->function("pushMenu", {"menu"}, "_root.show_page(menu);");
+  m->function("popMenu", {}, "_root.show_page('menu_Info');");
+  // The movie's own helper, not one the game calls. A page is opened and closed by showing
+  // the one page alone, so a click, which reaches a button through both its handlers,
+  // opens or closes it once.
+  m->frameScript("", 1,
+                 "function show_page(n) { menu_Info._visible = n == 'menu_Info'; "
+                 "menu_About._visible = n == 'menu_About'; menu_Reset._visible = n == 'menu_Reset'; "
+                 "menu_Confirm._visible = n == 'menu_Confirm'; } show_page('menu_Info');");
   return m;
 }
 
