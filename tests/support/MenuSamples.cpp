@@ -165,8 +165,8 @@ Movie multiplayerMenu() {
   // The week's challenge: best time, the player's time and position, track, car; the two
   // times are shown under the column.
   traced(*m, "updateAcademyChallenge", params("a", 5), "_root.academy_times = a0 + ' / ' + a1;");
-  m->text("", "txt_friend_first", "friend_first", "", 150, 188, 240, 28);
-  m->text("", "txt_board_first", "board_first", "", 150, 244, 240, 28);
+  m->text("", "txt_friend_first", "friend_first", "", 150, 188, 140, 28);
+  m->text("", "txt_board_first", "board_first", "", 150, 244, 140, 28);
   m->text("", "txt_academy_times", "academy_times", "", 20, 304, 270, 28);
   m->function("login_set_remember_me", {"b"});
   m->function("hide_start_Btn", {"b"});
