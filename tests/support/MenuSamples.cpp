@@ -317,18 +317,34 @@ Movie infoMenu() {
   labelledColumn(*m, {"menu_Info.btn_Help", "menu_Info.btn_Controls", "menu_Info.btn_About", "menu_Info.btn_Reset",
                       "menu_Info.btn_Twitter"},
                  {"MENU_TEXTS:HELP", "MENU_TEXTS:CONTROLS", "MENU_TEXTS:ABOUT", "MENU_TEXTS:RESET", "MENU_TEXTS:FOLLOW"},
-                 20, 20);
+                 20, 20, 120, 24, false, {"", "", "_root.pushMenu('menu_About');", "_root.pushMenu('menu_Reset');"});
   m->button("menu_Info.btn_info_back", 20, 270, 100, 36, "closeInfoMenu();");
   label(*m, "menu_Info.btn_info_back", "MENU_TEXTS:BACK");
+  // The pages beside the list, one shown at a time: pushMenu shows a page over the one
+  // before, popMenu goes back to it.
+  m->function("pushMenu", {"p"},
+              "var s = _root.menu_stack; if (!s) { s = []; _root.menu_stack = s; } "
+              "if (s.length > 0) _root[s[s.length - 1]]._visible = false; s.push(p); _root[p]._visible = true;");
+  m->function("popMenu", {},
+              "var s = _root.menu_stack; if (!s) return; if (s.length > 0) _root[s.pop()]._visible = false; "
+              "if (s.length > 0) _root[s[s.length - 1]]._visible = true;");
   m->clip("menu_About", 200, 20, 260, 200, 0x202040);
   m->clip("menu_About.mc_coreen_stuff", 10, 170, 60, 20, 0xC0C0C0);
   m->clip("menu_Reset", 200, 20, 260, 200, 0x402020);
   m->frameLabel("menu_Reset", 21, "done");
   m->frameScript("menu_Reset", 1, "stop();");
   m->frameScript("menu_Reset", 21, "stop();");
+  // The reset page's yes resets the profile and plays the page to "done".
+  m->button("menu_Reset.btn_yes", 20, 150, 100, 36, "resetProfile(); _root.menu_Reset.play();");
+  label(*m, "menu_Reset.btn_yes", "MENU_TEXTS:YES");
+  // The exit question: yes leaves the game, back returns to the main menu.
   m->clip("menu_Confirm", 200, 20, 260, 200, 0x204020);
-  m->button("menu_Confirm.btn_yes", 20, 150, 100, 36, "resetProfile();");
+  m->button("menu_Confirm.btn_yes", 20, 150, 100, 36, "ExitApplication();");
   label(*m, "menu_Confirm.btn_yes", "MENU_TEXTS:YES");
+  m->button("menu_Confirm.btn_no", 140, 150, 100, 36, "closeInfoMenu();");
+  label(*m, "menu_Confirm.btn_no", "MENU_TEXTS:BACK");
+  m->text("menu_Confirm", "txt_question", "question_text", "MENU_TEXTS:EXIT", 10, 10, 240, 28);
+  for (const char* page : {"menu_About", "menu_Reset", "menu_Confirm"}) m->frameScript(page, 1, "this._visible = false;");
   m->text("menu_About", "txt_credits", "credits_text", "Credits:TITLE", 10, 10, 240, 28);
   return m;
 }
