@@ -335,7 +335,7 @@ Movie infoMenu() {
   m->frameScript("menu_Reset", 1, "stop();");
   m->frameScript("menu_Reset", 21, "stop();");
   // The reset page's yes resets the profile and plays the page to "done".
-  m->button("menu_Reset.btn_yes", 20, 150, 100, 36, "resetProfile(); _root.menu_Reset.play();");
+  m->button("menu_Reset.btn_yes", 20, 100, 100, 36, "resetProfile(); _root.menu_Reset.play();");
   label(*m, "menu_Reset.btn_yes", "MENU_TEXTS:YES");
   // The exit question: yes leaves the game, back returns to the main menu.
   m->clip("menu_Confirm", 200, 20, 260, 200, 0x204020);
@@ -343,7 +343,7 @@ Movie infoMenu() {
   label(*m, "menu_Confirm.btn_yes", "MENU_TEXTS:YES");
   m->button("menu_Confirm.btn_no", 140, 150, 100, 36, "closeInfoMenu();");
   label(*m, "menu_Confirm.btn_no", "MENU_TEXTS:BACK");
-  m->text("menu_Confirm", "txt_question", "question_text", "MENU_TEXTS:EXIT", 10, 10, 240, 28);
+  m->text("menu_Confirm", "txt_question", "question_text", "MENU_TEXTS:EXIT", 10, 40, 240, 28);
   for (const char* page : {"menu_About", "menu_Reset", "menu_Confirm"}) m->frameScript(page, 1, "this._visible = false;");
   m->text("menu_About", "txt_credits", "credits_text", "Credits:TITLE", 10, 10, 240, 28);
   return m;
