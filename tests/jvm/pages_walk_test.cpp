@@ -2,8 +2,8 @@
 // sample data folder, host/scripts/pages_walk.txt), read off the step frames by OCR as a
 // player reads them: one BACK on the career menu and on the options, the heads-up movie's;
 // the multiplayer menu without an error notice until its ONLINE finds no network, and
-// without it again once the back key closed it; the information menu's pages one at a
-// time, each with one BACK, and its exit question alone.
+// without it again once the back key closed it; the information menu with one BACK and
+// its pages one at a time beside it, and its exit question alone.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -23,10 +23,9 @@ struct Area {
 };
 
 // The BACK buttons as the frames show them: the heads-up movie's (480 x 320, stretched by
-// 5/3 across and 3/2 down), the information menu's and its credits page's.
+// 5/3 across and 3/2 down) and the information menu's.
 const Area kHudBack = {0, 390, 170, 60};
 const Area kInfoBack = {25, 398, 185, 68};
-const Area kCreditsBack = {575, 248, 185, 68};
 
 class PagesWalkTest : public RunFolderTest {
  protected:
@@ -91,7 +90,6 @@ TEST_F(PagesWalkTest, EachPageShowsOneBackTheErrorNoticeOnlyAfterAnErrorAndOneIn
                                      {"info", "GS_MenuMain page=23"},
                                      {"info_shown", "GS_MenuMain page=23"},
                                      {"info_about", "GS_MenuMain page=23"},
-                                     {"info_about_back", "GS_MenuMain page=23"},
                                      {"info_back", "GS_MenuMain page=5"},
                                      {"info_back_shown", "GS_MenuMain page=5"},
                                      {"exit", "GS_MenuMain page=23"},
@@ -126,8 +124,8 @@ TEST_F(PagesWalkTest, EachPageShowsOneBackTheErrorNoticeOnlyAfterAnErrorAndOneIn
     EXPECT_EQ(has(text, "network"), m.shown) << text;
   }
 
-  // The information menu: its menu with its BACK, the credits alone with theirs, the menu
-  // again, and the exit question alone, without a BACK.
+  // The information menu: its menu with its BACK, the credits beside it with no BACK of
+  // their own, and the exit question alone, without a BACK.
   const std::string credits = [] {
     std::string t = kestrtest::sampleString(1, 7, 0);
     for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -138,8 +136,7 @@ TEST_F(PagesWalkTest, EachPageShowsOneBackTheErrorNoticeOnlyAfterAnErrorAndOneIn
     const Area* back;
     bool menu, credits, question;
   } info[] = {{"info_shown", &kInfoBack, true, false, false},
-              {"info_about", &kCreditsBack, false, true, false},
-              {"info_about_back", &kInfoBack, true, false, false},
+              {"info_about", &kInfoBack, true, true, false},
               {"exit_shown", nullptr, false, false, true}};
   for (const auto& page : info) {
     SCOPED_TRACE(page.step);

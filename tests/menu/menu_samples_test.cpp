@@ -81,12 +81,14 @@ TEST_F(MenuSampleMovies, EveryPathResolvesEveryButtonReportsItsClickEveryFunctio
       swfcore::as_object* button = env()->find_target(path.c_str());
       ASSERT_NE(button, nullptr) << path;
       const std::string name = path.substr(path.rfind('.') == std::string::npos ? 0 : path.rfind('.') + 1);
-      for (const char* handler : {"onRelease", "on_clicked"}) {
-        natives().clear();
-        swfcore::call_method(button->get_environment(), button, handler, nullptr, 0);
-        ASSERT_FALSE(natives().empty()) << path << " " << handler;
-        EXPECT_EQ(natives()[0], "setGameData(buttonClick,{buttonClick=" + name + "})") << path;
-      }
+      natives().clear();
+      swfcore::call_method(button->get_environment(), button, "onRelease", nullptr, 0);
+      ASSERT_FALSE(natives().empty()) << path;
+      EXPECT_EQ(natives()[0], "setGameData(buttonClick,{buttonClick=" + name + "})") << path;
+      // A tap raises the clicked event after the release: the button must not report twice.
+      natives().clear();
+      swfcore::call_method(button->get_environment(), button, "on_clicked", nullptr, 0);
+      EXPECT_TRUE(natives().empty()) << path;
     }
     for (const auto& function : writer->functions()) {
       std::vector<swfcore::as_value> args(function.second, swfcore::as_value("x"));

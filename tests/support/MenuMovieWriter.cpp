@@ -213,7 +213,10 @@ void MenuMovieWriter::button(const std::string& path, int x, int y, int w, int h
   frameScript(path, frame, "stop();");
   const std::string handler =
       "function () { setGameData('buttonClick', {buttonClick: this._name}); " + extra + " }";
-  frameScript(path, 1, "stop(); this.onRelease = " + handler + "; this.on_clicked = " + handler + ";");
+  // One handler only: a release raises both the release and the clicked event, and a
+  // button that answered both would report one tap twice. The game itself presses a
+  // button by calling its onRelease.
+  frameScript(path, 1, "stop(); this.onRelease = " + handler + ";");
 }
 
 void MenuMovieWriter::function(const std::string& qualifiedName, const std::vector<std::string>& params,

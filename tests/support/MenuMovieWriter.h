@@ -8,7 +8,7 @@
 // ("path.name(a,b)" below the root) to the array _root.calls before its own body runs.
 // A button is a sprite whose name holds "btn": a hit rectangle, the frames "focus_in",
 // "focus_out", "pressed", "released", "clicked" (three frames, then stop), "activated" and
-// "disabled", and the handlers onRelease and on_clicked, which report the click with
+// "disabled", and the handler onRelease, which reports the click once with
 // setGameData("buttonClick", {buttonClick: this._name}).
 //
 //   MenuMovieWriter movie(256, 256, 30);
@@ -38,7 +38,7 @@ class MenuMovieWriter {
   // root when the path has no dot). With w and h above 0 it shows a filled rectangle of
   // that colour (0xRRGGBB), which is also its hit area. Parents are made on the way.
   void clip(const std::string& path, int x, int y, int w = 0, int h = 0, uint32_t rgb = 0x404040);
-  // A button at that path (the last name must hold "btn"); extra runs in both handlers
+  // A button at that path (the last name must hold "btn"); extra runs in its handler
   // after the click is reported.
   void button(const std::string& path, int x, int y, int w, int h, const std::string& extra = "");
   // A function of the root ("name") or of a clip ("path.name") that records its call and

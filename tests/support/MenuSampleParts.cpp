@@ -7,9 +7,10 @@
 namespace kestrtest {
 namespace menusample {
 
-void buttonColumn(MenuMovieWriter& m, const std::vector<std::string>& paths, int x, int y, int w, int h) {
-  for (const std::string& path : paths) {
-    m.button(path, x, y, w, h);
+void buttonColumn(MenuMovieWriter& m, const std::vector<std::string>& paths, int x, int y, int w, int h,
+                  const std::vector<std::string>& extras) {
+  for (size_t i = 0; i < paths.size(); ++i) {
+    m.button(paths[i], x, y, w, h, i < extras.size() ? extras[i] : "");
     y += h + 4;
   }
 }
@@ -50,8 +51,8 @@ void label(MenuMovieWriter& m, const std::string& button, const std::string& key
 }
 
 void labelledColumn(MenuMovieWriter& m, const std::vector<std::string>& paths, const std::vector<std::string>& keys,
-                    int x, int y, int w, int h, bool byText) {
-  buttonColumn(m, paths, x, y, w, h);
+                    int x, int y, int w, int h, bool byText, const std::vector<std::string>& extras) {
+  buttonColumn(m, paths, x, y, w, h, extras);
   for (size_t i = 0; i < paths.size() && i < keys.size(); ++i) label(m, paths[i], keys[i], byText);
 }
 

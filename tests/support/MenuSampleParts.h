@@ -13,8 +13,10 @@ namespace menusample {
 
 typedef std::unique_ptr<MenuMovieWriter> Movie;
 
-// Buttons in a column from (x, y), each w x h, 4 pixels apart.
-void buttonColumn(MenuMovieWriter& m, const std::vector<std::string>& paths, int x, int y, int w = 120, int h = 24);
+// Buttons in a column from (x, y), each w x h, 4 pixels apart; extras[i] runs in button i's
+// handler after its click is reported.
+void buttonColumn(MenuMovieWriter& m, const std::vector<std::string>& paths, int x, int y, int w = 120, int h = 24,
+                  const std::vector<std::string>& extras = {});
 // The button's label: a text field "txt_label" inside it, bound to "label_text" and set
 // from getString(key), as large as the button's height allows and small enough that a text
 // as long as the key's label ("QUICK_RACE") fits its width; byText sizes it instead to the
@@ -22,7 +24,8 @@ void buttonColumn(MenuMovieWriter& m, const std::vector<std::string>& paths, int
 void label(MenuMovieWriter& m, const std::string& button, const std::string& key, bool byText = false);
 // A column as buttonColumn makes, each button labelled by its key (in the same order).
 void labelledColumn(MenuMovieWriter& m, const std::vector<std::string>& paths, const std::vector<std::string>& keys,
-                    int x, int y, int w = 120, int h = 24, bool byText = false);
+                    int x, int y, int w = 120, int h = 24, bool byText = false,
+                    const std::vector<std::string>& extras = {});
 // The pad's five functions, empty.
 void padFunctions(MenuMovieWriter& m);
 // prefix0, prefix1, ... prefix<count-1>.

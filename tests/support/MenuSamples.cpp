@@ -405,51 +405,39 @@ Movie firstLanguage() {
 Movie infoMenu() {
   Movie m(new MenuMovieWriter(480, 320, 30));
   m->controller("_root", {0});
-  // The pages: the menu, and the credits, the profile reset and the exit question, which
-  // share the place right of the menu and are opened from it. One page shows at a time:
-  // pushMenu shows the page named in place of the one shown, popMenu goes back to the menu;
-  // the movie opens on the menu.
-  const std::vector<std::string> buttons = {"btn_Help", "btn_Controls", "btn_About", "btn_Reset", "btn_Twitter"};
-  const std::vector<std::string> keys = {"MENU_TEXTS:HELP", "MENU_TEXTS:CONTROLS", "MENU_TEXTS:ABOUT",
-                                         "MENU_TEXTS:RESET", "MENU_TEXTS:FOLLOW"};
-  for (size_t i = 0; i < buttons.size(); ++i) {
-    const std::string path = "menu_Info." + buttons[i];
-    const std::string page = buttons[i] == "btn_About" ? "menu_About" : buttons[i] == "btn_Reset" ? "menu_Reset" : "";
-    m->button(path, 20, 20 + 28 * static_cast<int>(i), 120, 24, page.empty() ? "" : "_root.pushMenu('" + page + "');");
-    label(*m, path, keys[i]);
-  }
+  // The list, and beside it the credits, the profile reset and the exit question, which
+  // share one place: pushMenu shows a page in place of the one shown before, popMenu goes
+  // back to it; the list stays, and its BACK leaves for the main menu.
+  labelledColumn(*m, {"menu_Info.btn_Help", "menu_Info.btn_Controls", "menu_Info.btn_About", "menu_Info.btn_Reset",
+                      "menu_Info.btn_Twitter"},
+                 {"MENU_TEXTS:HELP", "MENU_TEXTS:CONTROLS", "MENU_TEXTS:ABOUT", "MENU_TEXTS:RESET", "MENU_TEXTS:FOLLOW"},
+                 20, 20, 120, 24, false, {"", "", "_root.pushMenu('menu_About');", "_root.pushMenu('menu_Reset');"});
   m->button("menu_Info.btn_info_back", 20, 270, 100, 36, "closeInfoMenu();");
   label(*m, "menu_Info.btn_info_back", "MENU_TEXTS:BACK");
+  m->function("pushMenu", {"p"},
+              "var s = _root.menu_stack; if (!s) { s = []; _root.menu_stack = s; } "
+              "if (s.length > 0) _root[s[s.length - 1]]._visible = false; s.push(p); _root[p]._visible = true;");
+  m->function("popMenu", {},
+              "var s = _root.menu_stack; if (!s) return; if (s.length > 0) _root[s.pop()]._visible = false; "
+              "if (s.length > 0) _root[s[s.length - 1]]._visible = true;");
   m->clip("menu_About", 200, 20, 260, 200, 0x202040);
   m->clip("menu_About.mc_coreen_stuff", 10, 170, 60, 20, 0xC0C0C0);
   m->clip("menu_Reset", 200, 20, 260, 200, 0x402020);
   m->frameLabel("menu_Reset", 21, "done");
   m->frameScript("menu_Reset", 1, "stop();");
   m->frameScript("menu_Reset", 21, "stop();");
+  // The reset page's yes resets the profile and plays the page to "done".
+  m->button("menu_Reset.btn_yes", 20, 100, 100, 36, "resetProfile(); _root.menu_Reset.play();");
+  label(*m, "menu_Reset.btn_yes", "MENU_TEXTS:YES");
+  // The exit question: yes leaves the game, no returns to the main menu.
   m->clip("menu_Confirm", 200, 20, 260, 200, 0x204020);
-  m->button("menu_Confirm.btn_yes", 20, 150, 100, 36, "resetProfile();");
+  m->button("menu_Confirm.btn_yes", 20, 150, 100, 36, "ExitApplication();");
   label(*m, "menu_Confirm.btn_yes", "MENU_TEXTS:YES");
+  m->button("menu_Confirm.btn_no", 140, 150, 100, 36, "closeInfoMenu();");
+  label(*m, "menu_Confirm.btn_no", "MENU_TEXTS:NO");
+  m->text("menu_Confirm", "txt_question", "question_text", "MENU_TEXTS:EXIT", 10, 40, 240, 28);
+  for (const char* page : {"menu_About", "menu_Reset", "menu_Confirm"}) m->frameScript(page, 1, "this._visible = false;");
   m->text("menu_About", "txt_credits", "credits_text", "Credits:TITLE", 10, 10, 240, 28);
-  // The credits' and the reset's own back, back to the menu: apart from each other's label
-  // and from the exit question's button, as the pages share their place.
-  const struct {
-    const char* page;
-    int y;
-  } backs[] = {{"menu_About", 150}, {"menu_Reset", 100}};
-  for (const auto& back : backs) {
-    const std::string path = std::string(back.page) + ".btn_page_back";
-    m->button(path, 150, back.y, 100, 36, "_root.popMenu();");
-    label(*m, path, "MENU_TEXTS:BACK");
-  }
-  m->function("pushMenu", {"menu"}, "_root.show_page(menu);");
-  m->function("popMenu", {}, "_root.show_page('menu_Info');");
-  // The movie's own helper, not one the game calls. A page is opened and closed by showing
-  // the one page alone, so a click, which reaches a button through both its handlers,
-  // opens or closes it once.
-  m->frameScript("", 1,
-                 "function show_page(n) { menu_Info._visible = n == 'menu_Info'; "
-                 "menu_About._visible = n == 'menu_About'; menu_Reset._visible = n == 'menu_Reset'; "
-                 "menu_Confirm._visible = n == 'menu_Confirm'; } show_page('menu_Info');");
   return m;
 }
 

@@ -87,6 +87,7 @@ const Named kNamed[] = {
     {2, 37, "BRAZILIAN", {"Português"}},
     {2, 38, "CHINESE", {"中文"}},
     {2, 39, "KOREAN", {"한국어"}},
+    {2, 40, "NO", {"No"}},
     {3, 0, "CUP_TITLE", {"Cups", "Coupes", "Pokale", "Copas", "Coppe", "カップ", "Copas", "杯赛", "컵"}},
     {3, 1, "CUP_ROOKIE", {"Rookie Cup", "Coupe des débutants", "Anfängerpokal", "Copa novato", "Coppa esordienti",
                           "ルーキーカップ", "Copa novato", "新手杯", "루키 컵"}},

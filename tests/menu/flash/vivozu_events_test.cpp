@@ -7,13 +7,20 @@ namespace {
 
 using Seq = std::vector<std::string>;
 
+// The author's buttons report their click from onRelease alone; a clicked handler of its
+// own shows the clicked event reaching the movie as well.
+void AnswerClicked(kestrtest::MenuMovieWriter& w, const std::string& path) {
+  w.frameScript(path, 1, "this.on_clicked = function () { setGameData('clicked', {buttonClick: this._name}); };");
+}
+
 // Buttons of the menu movie author in a column (btnA at y 10, btnB 60, btnC 110), each
-// 100 x 40 pixels; extra buttons come from the caller.
+// 100 x 40 pixels, each answering the clicked event too; extra buttons come from the caller.
 kestrtest::MenuMovieWriter ColumnMovie() {
   kestrtest::MenuMovieWriter w(480, 320, 30);
   w.button("menu.btnA", 10, 10, 100, 40);
   w.button("menu.btnB", 10, 60, 100, 40);
   w.button("menu.btnC", 10, 110, 100, 40);
+  for (const char* path : {"menu.btnA", "menu.btnB", "menu.btnC"}) AnswerClicked(w, path);
   w.frameScript("menu.btnB", 1, "this.on_focus_in = function () { setGameData('focusIn', {buttonClick: this._name}); };");
   return w;
 }
@@ -65,7 +72,7 @@ TEST_F(VivozuEvents, AFirstTapWithoutAnimations) {
   EXPECT_EQ(pressed.state, 1);
   EXPECT_EQ(m_listener.events.front().x, 0.0f);  // focus events carry no position
   release(60, 80);
-  EXPECT_EQ(take(), (Seq{"release:btnB", "movie:buttonClick:btnB", "clicked:btnB", "movie:buttonClick:btnB"}));
+  EXPECT_EQ(take(), (Seq{"release:btnB", "movie:buttonClick:btnB", "clicked:btnB", "movie:clicked:btnB"}));
   frames(5);  // bit 64: no pending click
   EXPECT_EQ(take(), Seq{});
 }
@@ -82,7 +89,7 @@ TEST_F(VivozuEvents, ATapThatPlaysReleasedClicksOnceTheAnimationStops) {
   EXPECT_EQ(take(), (Seq{"release:btnB", "movie:buttonClick:btnB"}));
   EXPECT_EQ(frameOf("menu.btnB"), b->get_frameid_from_label(swfcore::bx_stringi("released")));
   frames(1);  // the "released" frame's stop runs, then the click goes out
-  EXPECT_EQ(take(), (Seq{"clicked:btnB", "movie:buttonClick:btnB"}));
+  EXPECT_EQ(take(), (Seq{"clicked:btnB", "movie:clicked:btnB"}));
   frames(3);
   EXPECT_EQ(take(), Seq{});
   // Update(0) advances by nothing, and still checks a pending click.
@@ -91,7 +98,7 @@ TEST_F(VivozuEvents, ATapThatPlaysReleasedClicksOnceTheAnimationStops) {
   take();
   m_movie->GotoFrame(b, "released", false);
   m_movie->Update(0, false);
-  EXPECT_EQ(take(), (Seq{"clicked:btnB", "movie:buttonClick:btnB"}));
+  EXPECT_EQ(take(), (Seq{"clicked:btnB", "movie:clicked:btnB"}));
 }
 
 TEST_F(VivozuEvents, WithoutReleasedTheClickedAnimationDefersTheClick) {
@@ -128,7 +135,7 @@ TEST_F(VivozuEvents, TheMenusBehaviourFocusesOnPressOnly) {
   EXPECT_EQ(take(), (Seq{"roll_out:btnB", "focus_out:btnA", "focus_out:btnB", "focus_out:btnC", "roll_over:btnB",
                          "press:btnB"}));
   release(60, 80);
-  EXPECT_EQ(take(), (Seq{"release:btnB", "movie:buttonClick:btnB", "clicked:btnB", "movie:buttonClick:btnB"}));
+  EXPECT_EQ(take(), (Seq{"release:btnB", "movie:buttonClick:btnB", "clicked:btnB", "movie:clicked:btnB"}));
 }
 
 TEST_F(VivozuEvents, DraggingOffAndReleasingOutsideResetsTheFocus) {
@@ -155,7 +162,7 @@ TEST_F(VivozuEvents, TheFocusFollowsADragOntoAnotherButton) {
                          "focus_out:btnC", "roll_over:btnC", "drag_over:btnC", "move:btnC"}));
   release(60, 130);
   frames(1);
-  EXPECT_EQ(take(), (Seq{"release:btnC", "movie:buttonClick:btnC", "clicked:btnC", "movie:buttonClick:btnC"}));
+  EXPECT_EQ(take(), (Seq{"release:btnC", "movie:buttonClick:btnC", "clicked:btnC", "movie:clicked:btnC"}));
 }
 
 TEST_F(VivozuEvents, WithBitOneAReleaseAnywhereIsARelease) {
@@ -166,7 +173,7 @@ TEST_F(VivozuEvents, WithBitOneAReleaseAnywhereIsARelease) {
   touch(400, 300, 1);
   EXPECT_EQ(take(), (Seq{"drag_out:btnB"}));
   release(400, 300);
-  EXPECT_EQ(take(), (Seq{"release:btnB", "movie:buttonClick:btnB", "clicked:btnB", "movie:buttonClick:btnB"}));
+  EXPECT_EQ(take(), (Seq{"release:btnB", "movie:buttonClick:btnB", "clicked:btnB", "movie:clicked:btnB"}));
   EXPECT_EQ(focusName(), "btnB");  // kept while the cursor rests over nothing
 }
 
@@ -179,7 +186,7 @@ TEST_F(VivozuEvents, ControllersKeepTheirOwnFocus) {
   EXPECT_EQ(focusName(1), "btnC");
   take();
   release(60, 130, 1);
-  EXPECT_EQ(take(), (Seq{"release:btnC", "movie:buttonClick:btnC", "clicked:btnC", "movie:buttonClick:btnC"}));
+  EXPECT_EQ(take(), (Seq{"release:btnC", "movie:buttonClick:btnC", "clicked:btnC", "movie:clicked:btnC"}));
   EXPECT_EQ(m_listener.events.back().controller, 1);
   EXPECT_EQ(focusName(0), "btnB");
   touch(1, 1, 1, 4);  // no such controller
@@ -189,6 +196,7 @@ TEST_F(VivozuEvents, ControllersKeepTheirOwnFocus) {
 TEST_F(VivozuEvents, PadDownPicksTheNearestButtonInTheColumn) {
   kestrtest::MenuMovieWriter w = ColumnMovie();
   w.button("menu.btnSide", 130, 30, 40, 20);  // nearer to btnA than btnB is, but to the side
+  AnswerClicked(w, "menu.btnSide");
   start(w, 0);
   m_movie->SetFocus("menu.btnA", 0);
   take();
@@ -212,7 +220,7 @@ TEST_F(VivozuEvents, PadDownPicksTheNearestButtonInTheColumn) {
   take();
   m_movie->UpdateInput(VivozuVE::KEY_SELECT, 0);
   frames(4);
-  EXPECT_EQ(take(), (Seq{"key:btnSide", "clicked:btnSide", "movie:buttonClick:btnSide"}));
+  EXPECT_EQ(take(), (Seq{"key:btnSide", "clicked:btnSide", "movie:clicked:btnSide"}));
 }
 
 // Twips squared pass 2^31 for buttons more than about 2317 pixels apart: the distances are
@@ -259,7 +267,7 @@ TEST_F(VivozuEvents, ConsumedEventsDoNotReachTheMovie) {
   press(60, 80);
   take();
   release(60, 80);
-  EXPECT_EQ(take(), (Seq{"release:btnB", "clicked:btnB", "movie:buttonClick:btnB"}));
+  EXPECT_EQ(take(), (Seq{"release:btnB", "clicked:btnB", "movie:clicked:btnB"}));
 }
 
 TEST_F(VivozuEvents, FocusCallsAndTheCursorSprite) {
