@@ -137,9 +137,9 @@ SExtraModel outroModel(const std::string& file) {
   SExtraModel m{file, {}, {"outro_anim", "outrocar_anim"}};
   const float cam[9] = {-600, 300, -600, 0, 250, -700, 600, 300, -600};
   m.Nodes.push_back(moving("outro_cam", cam, true));
-  // The camera keeps the car in the middle of the picture, a little above its roof line, so
-  // that the road and the verges fill the lower half and the sky the upper.
-  const float aim[9] = {0, 60, 0, 500, 60, 100, 1000, 60, 0};
+  // The camera looks over the car, which stands in the lower half of the picture on the
+  // road, with the horizon a third of the way down and the sky above it.
+  const float aim[9] = {0, 170, 0, 500, 170, 100, 1000, 170, 0};
   for (int i = 0; i < 9; ++i) m.Aim[i] = aim[i];
   m.Scenery = outroScenery();
   // The car drives 1000 units along x, a quarter turn about y over the clip.
