@@ -1,7 +1,7 @@
 // What a player reads on the shipped run's step frames, read back by an outside OCR
 // reader (tesseract): the title's prompt, the monitor's labels, the loading screen's bonus
-// objectives, the countdown's numeral, the HUD's speed, counters and GO, the result page's
-// first row. No step frame may show a string key (a label of the labels file, or an
+// objectives, the countdown's numeral, the HUD's speed, counters and GO, the win page's
+// end screen, the result page's first row. No step frame may show a string key (a label of the labels file, or an
 // upper-case word joined by '_' as "PRESS_START") or a failed lookup ("ERR"), and the
 // frames read here show something readable.
 #include <gtest/gtest.h>
@@ -214,6 +214,29 @@ TEST_F(OcrFramesTest, TheResultPageShowsThePlayersRow) {
   EXPECT_TRUE(std::regex_search(text, std::regex("(^|\\s)([1l]st|2nd|3rd|[4-6]th)(\\s|$)"))) << "a position: " << text;
   EXPECT_TRUE(std::regex_search(text, std::regex("[A-Z][a-z]{3,}"))) << "a name: " << text;
   EXPECT_TRUE(std::regex_search(text, std::regex("[$S][0-9]"))) << "a prize: " << text;
+}
+
+// The win page's end screen, read in its panel in the middle of the HUD (280 x 124 from
+// (120, 46) of the 480 x 320 movie): the result, the race's stars with their medal, the
+// event's stars and the kind of game, each figure with its words of the English pack.
+TEST_F(OcrFramesTest, TheWinPageShowsItsFiguresWithTheirWords) {
+  Rgb frame;
+  ASSERT_TRUE(readRgb(s_dir + "/frames/race_end.png", &frame));
+  const int x = 120 * frame.width / 480, y = 46 * frame.height / 320;
+  const int w = 280 * frame.width / 480, h = 124 * frame.height / 320;
+  const std::string crop = std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y);
+  const std::string text = ocr("race_end", crop, 6);
+  expectReadable("race_end", text);
+  const auto english = readStringPack(s_dir + "/data/UK.bar");
+  ASSERT_GT(english.size(), 9u);
+  ASSERT_GT(english[6].size(), 371u);
+  const std::string won = english[9][2], stars = english[6][330], total = english[6][332], single = english[6][333];
+  EXPECT_NE(text.find(won), std::string::npos) << text;
+  const std::string medal = "(" + english[6][369] + "|" + english[6][370] + "|" + english[6][371] + ")";
+  EXPECT_TRUE(std::regex_search(text, std::regex(medal + ": [1-3] " + english[6][331] + "s?"))) << text;
+  EXPECT_NE(text.find(stars), std::string::npos) << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex(total + " [0-9]+"))) << text;
+  EXPECT_NE(text.find(single), std::string::npos) << text;
 }
 
 // A step's frame shows its own page, not the one before: the next-event page's button

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "AssetSceneWriter.h"
+#include "game/SampleTrackGeometry.h"
 
 namespace kestrtest {
 
@@ -81,6 +82,10 @@ struct SExtraModel {
   std::string File;
   std::vector<SExtraNode> Nodes;
   std::vector<std::string> Clips;  // each over 0 .. ClipEnd
+  // A set of its own drawn around the nodes (vertex-coloured meshes); with one, the camera
+  // node's camera aims at a node of the camera's name + "_target" keyed at Aim.
+  std::vector<SampleTrackGeometry::SPiece> Scenery = {};
+  float Aim[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
 };
 
 // The six models the race loads: "relative_cam.bdae" (camera "relative_cam", up node
@@ -88,8 +93,14 @@ struct SExtraModel {
 // "countdownintro.bdae" ("countdown_cam", "UpVector", "countdown_anim"), "outro.bdae" and
 // "outronowin.bdae" (camera "outro_cam", car node "outro_car" with its up node "UpNode",
 // clips "outro_anim" and "outrocar_anim"; the car drives along x while turning about y,
-// its up node leaning over it) and "anim_1to6.bdae" (one node "rank", clip "rank_anim").
+// its up node straight above it; the page that plays them hides the level, so both carry
+// their own stretch of road with its verges, walls, field, hills and sky, OutroScenery)
+// and "anim_1to6.bdae" (one node "rank", clip "rank_anim").
 std::vector<SExtraModel> extraModels();
+// The outros' set, in the model's own axes (the car's path runs along +x at y 0): a road
+// of the sample track's width along x with white edge lines and a dashed centre line,
+// red and white kerbs, grass verges, grey walls, a field, hills and a sky dome.
+std::vector<SampleTrackGeometry::SPiece> outroScenery();
 std::vector<unsigned char> extraModelBytes(const SExtraModel& model);
 
 }  // namespace kestrtest

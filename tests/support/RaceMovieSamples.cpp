@@ -177,14 +177,25 @@ Movie hud() {
     m->text("", std::string("txt_") + shown, shown);
     m->textBox(std::string("txt_") + shown, 120, 190 + 22 * line++, 240, 20);
   }
-  // The end screen: its object's members into text fields in the middle of the screen.
+  // The end screen: its object's members as a player reads them, in text fields in the
+  // middle of the screen: the result, the race's stars with the medal they earn ("Gold: 3
+  // stars"), the event's stars with its bonus objectives and the kind of game, over a
+  // panel of their own.
   m->function("hud.hud_movie_clip_controller.showEndScreen", {"o"},
-              "_root.end_result = o.result; _root.end_rank = o.rankNum; _root.end_stars = o.totalStars; "
-              "_root.end_multi = o.isMulti;");
+              "_root.end_panel._visible = true; _root.end_result = o.result; var word = getString('General:END_STARS'); "
+              "if (o.rankNum == 1) { word = getString('General:END_STAR'); } "
+              "var stars = o.rankNum + ' ' + word; "
+              "if (o.rank == undefined) { } else { if (o.rank == '') { } else { stars = o.rank + ': ' + stars; } } "
+              "_root.end_rank = stars; _root.end_stars = getString('General:END_TOTAL_STARS') + ' ' + o.totalStars; "
+              "if (o.isMulti) { _root.end_multi = getString('General:END_NETWORK_RACE'); } "
+              "else { _root.end_multi = getString('General:END_SINGLE_RACE'); }");
+  // A dark panel under the four fields, hidden until the end screen is shown.
+  m->clip("end_panel", 120, 46, 280, 124, kPanel);
+  m->frameScript("end_panel", 1, "_visible = false;");
   line = 0;
   for (const char* field : {"end_result", "end_rank", "end_stars", "end_multi"}) {
     m->text("", std::string("txt_") + field, field);
-    m->textBox(std::string("txt_") + field, 150, 50 + 30 * line++, 180, 28);
+    m->textBox(std::string("txt_") + field, 130, 50 + 30 * line++, 260, 28);
   }
   raceTouchControls(*m);
   return m;

@@ -251,6 +251,15 @@ const Named kNamed[] = {
     {6, 369, "RANK_STARS_1", {"Bronze"}},
     {6, 370, "RANK_STARS_2", {"Silver"}},
     {6, 371, "RANK_STARS_3", {"Gold"}},
+    // The win page's end screen: the stars earned and the kind of game.
+    {6, 330, "END_STARS", {"stars", "étoiles", "Sterne", "estrellas", "stelle", "スター", "estrelas", "星", "별"}},
+    {6, 331, "END_STAR", {"star", "étoile", "Stern", "estrella", "stella", "スター", "estrela", "星", "별"}},
+    {6, 332, "END_TOTAL_STARS", {"Total stars:", "Total des étoiles :", "Sterne gesamt:", "Estrellas totales:",
+                                  "Stelle totali:", "スター合計:", "Total de estrelas:", "星星总数:", "별 합계:"}},
+    {6, 333, "END_SINGLE_RACE", {"Single player race", "Course en solo", "Einzelspieler-Rennen", "Carrera individual",
+                                  "Gara in singolo", "シングルプレイ", "Corrida individual", "单人比赛", "싱글 레이스"}},
+    {6, 334, "END_NETWORK_RACE", {"Network race", "Course en réseau", "Netzwerkrennen", "Carrera en red",
+                                   "Gara in rete", "ネットワークレース", "Corrida em rede", "网络比赛", "네트워크 레이스"}},
     // The race's own pages: the countdown's last step, the result table and its buttons.
     {6, 300, "COUNTDOWN_GO", {"GO"}},
     {6, 301, "RACE_RESULTS", {"Race results"}},

@@ -97,6 +97,10 @@ void SceneObjectManager::ExtraBDAEActivate(int e, const strova::core::vector3df&
   node->setVisible(true);
   node->setPosition(position);
   node->setRotation(rotation);
+  // The model's nodes take their new places at once: the win page puts the car on the car
+  // node before the scene's next update, which would otherwise leave it where the model
+  // stood before.
+  node->updateAbsolutePosition(true);
 }
 
 void SceneObjectManager::ExtraBDAEDeactivate(int e) {

@@ -73,6 +73,13 @@ bool ConfirmReleased() {
   return Game::s_pInstance && Game::s_pInstance->GetCurrentSingleUserAction(GAMEPAD_ACTION_RELEASED) == CONFIRM_BIT;
 }
 
+// The race is over: no car's wheels emit smoke, debris or sparks on the end pages.
+void StopCarParticles() {
+  RaceStateWorld& world = World();
+  for (int i = 0; i < world.PlayerCount(); ++i)
+    if (RaceCar* car = world.Player(i)) car->m_particlesEnabled = false;
+}
+
 bool IsSkipRelease(VivozuVEEvent& event, GS_Race* race) {
   return race && event.type == 2 && race->m_igmMode == 0 && race->m_skipActive && event.character &&
          event.character == race->m_hudHandles[HUD_BTN_SKIP];
@@ -144,6 +151,7 @@ void GP_RaceWin::ExecuteGPInit() {
   RaceCar* player = world.Player(0);
   GS_Race* race = Race();
   End().ResetPhysicValues(player);
+  StopCarParticles();
   int rank = world.Rank(player);
   int type = RaceType();
   Write("player_position", rank);
@@ -350,6 +358,7 @@ void GP_RaceLose::ExecuteGPInit() {
   End().SetControlType(player, 1);
   for (int i = 0; i < world.PlayerCount(); ++i)
     if (RaceCar* car = world.Player(i)) End().ClearPreview(car);
+  StopCarParticles();
   End().ResetTraffic(true);
   End().ResetTraffic(false);
   m_continueTimer = 0;

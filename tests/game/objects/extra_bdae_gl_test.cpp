@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -47,8 +48,16 @@ glm::quat g(const quaternion& q) { return glm::quat(q.W, q.X, q.Y, q.Z); }
 class ExtraBdaeGLTest : public AssetGLFixture {
  protected:
   void writeData() override {
-    for (const kestrtest::SExtraModel& model : kestrtest::extraModels())
+    for (kestrtest::SExtraModel model : kestrtest::extraModels()) {
+      // The outros' up node leans over the car, toward z at the middle key and toward -x at
+      // the end, so that the car's placement turns it up that node.
+      for (kestrtest::SExtraNode& n : model.Nodes)
+        if (n.Name == "UpNode") {
+          const float lean[9] = {0, 100, 0, 500, 100, 180, 900, 100, 0};
+          std::copy(lean, lean + 9, n.Positions);
+        }
       m_data.write(model.File, kestrtest::extraModelBytes(model));
+    }
     ASSERT_TRUE(kestrtest::writeGameEffects(m_data.path()));
   }
   void SetUp() override {
@@ -208,6 +217,20 @@ TEST_F(ExtraBdaeGLTest, TheOutroCarFollowsTheAnimatedCarNodeTurnedUpItsUpNode) {
     }
   }
   EXPECT_EQ(keysSeen, (std::set<int>{1000, 2000})) << "the clip reaches both keys and stops at its end";
+}
+
+// The win page activates the outro where the race ended and puts the car on its car node
+// in the same frame, before the scene's next update: the car stands at the model's new
+// place at once, not where the model stood before.
+TEST_F(ExtraBdaeGLTest, ACarPlacedRightAfterActivationStandsOnTheModelsNewPlace) {
+  load(0);
+  scene::ISceneNode* model = objects->ExtraBDAEGetNode(EXTRA_BDAE_OUTRO);
+  ASSERT_NE(model, nullptr);
+  animate(0);
+  const vector3df at(30000, 20, -400);
+  objects->ExtraBDAEActivate(EXTRA_BDAE_OUTRO, at, quaternion(0, 0.70710678f, 0, 0.70710678f));
+  objects->ExtraBDAEUpdateCar(EXTRA_BDAE_OUTRO, nullptr, quaternion());
+  EXPECT_LT(carNode->getPosition().getDistanceFrom(at), 0.05f) << "the first key of the car node is the model's origin";
 }
 
 TEST_F(ExtraBdaeGLTest, ACarNodeRightBelowItsUpNodeKeepsItsOwnTurnComposedWithTheExtraTurn) {

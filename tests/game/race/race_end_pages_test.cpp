@@ -244,6 +244,26 @@ TEST_F(RaceEndPagesTest, TheLosePageCanBeLeftByGamePadBeforeTheSkipIsShown) {
   EXPECT_EQ(stack()->m_targetMenu, eMenus(39));
 }
 
+// The track preview switched every car's wheel particles on; both end pages switch them
+// off again, the win page also for an academy race that leaves at once.
+TEST_F(RaceEndPagesTest, TheEndPagesSwitchEveryCarsParticlesOff) {
+  struct Case {
+    const char* page;
+    bool academy;
+  } cases[] = {{"win", false}, {"win academy", true}, {"lose", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    online.Set(c.academy);
+    net.academy = c.academy;
+    for (int i = 0; i < world.carCount; ++i) world.Car(i)->m_particlesEnabled = true;
+    if (std::string(c.page) == "lose")
+      lose.ExecuteGPInit();
+    else
+      win.ExecuteGPInit();
+    for (int i = 0; i < world.carCount; ++i) EXPECT_FALSE(world.Car(i)->m_particlesEnabled) << "car " << i;
+  }
+}
+
 }  // namespace
 
 TEST_F(RaceEndPagesTest, TheTrackSceneReadsTheRaceStatesEndFlagAndResetsTheRace) {

@@ -1,12 +1,13 @@
 // The race state on the sample "hud.swf" through the Flash wrapper: every HUD handle is
 // found, the start countdown moves "countdown_mc" through its frames, and the win page's
-// end screen reaches the movie's text fields.
+// end screen reaches the movie's text fields in words.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "../../menu/flash/vivozu_fixture.h"
+#include "../../menu/memory_packs.h"
 #include "game/career/CarManager.h"
 #include "game/career/CareerManager.h"
 #include "game/career/DecalsManager.h"
@@ -23,6 +24,7 @@
 #include "game/race/RaceStateWorld.h"
 #include "menu/FlashDataBase.h"
 #include "menu/flash/FlashFXData.h"
+#include "menu/flash/FlashFXHandler.h"
 #include "platform/hub/Game.h"
 #include "platform/state/StateStack.h"
 #include "support/MenuSamples.h"
@@ -123,18 +125,48 @@ TEST_F(RaceHudMovie, TheHudStatesShowTheContainersOnlyForTheCountdownAndTheDrive
   }
 }
 
-TEST_F(RaceHudMovie, TheEndScreenMembersReachTheMoviesTextFields) {
-  RaceEndWorld end;
-  RaceEndWorld::Members members = {{"result", swfcore::as_value("WON")},
-                                         {"rankNum", swfcore::as_value(2.0)},
-                                         {"totalStars", swfcore::as_value(3.0)},
-                                         {"isMulti", swfcore::as_value(false)}};
-  ASSERT_TRUE(end.ShowEndScreen(members));
-  m_movie->Update(33, false);
-  EXPECT_STREQ(m_movie->GetText("txt_end_result"), "WON");
-  EXPECT_STREQ(m_movie->GetText("txt_end_rank"), "2");
-  EXPECT_STREQ(m_movie->GetText("txt_end_stars"), "3");
-  EXPECT_STREQ(m_movie->GetText("txt_end_multi"), "false");
+// The end screen's members reach the movie's text fields as a player reads them: the
+// result, the race's stars with their medal and a star's word, the event's stars and the
+// kind of game, in the sample packs' English.
+TEST_F(RaceHudMovie, TheEndScreenShowsItsFiguresWithTheirWords) {
+  menutest::SampleStrings strings;
+  // The game's own movie object, whose getString answers from the string manager.
+  swfcore::FlashFX::RegisterNatives();
+  FlashFXHandler hud;
+  hud.Load(m_data.file("hud.swf").c_str(), nullptr);
+  ASSERT_NE(hud.GetRoot(), nullptr);
+  hud.Update(33, false);
+  world.hud = &hud;
+  struct Case {
+    double stars;
+    const char* rank;  // null: no "rank" member (a race lost on the win page)
+    double total;
+    bool multi;
+    const char* rankText;
+    const char* totalText;
+    const char* multiText;
+  } cases[] = {
+      {3, "Gold", 5, false, "Gold: 3 stars", "Total stars: 5", "Single player race"},
+      {1, "Bronze", 0, true, "Bronze: 1 star", "Total stars: 0", "Network race"},
+      {0, "", 0, false, "0 stars", "Total stars: 0", "Single player race"},
+      {2, nullptr, 0, true, "2 stars", "Total stars: 0", "Network race"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rankText);
+    RaceEndWorld end;
+    RaceEndWorld::Members members = {{"result", swfcore::as_value("You win!")},
+                                     {"rankNum", swfcore::as_value(c.stars)},
+                                     {"totalStars", swfcore::as_value(c.total)},
+                                     {"isMulti", swfcore::as_value(c.multi)}};
+    if (c.rank) members.push_back({"rank", swfcore::as_value(c.rank)});
+    ASSERT_TRUE(end.ShowEndScreen(members));
+    hud.Update(33, false);
+    EXPECT_STREQ(hud.GetText("txt_end_result"), "You win!");
+    EXPECT_STREQ(hud.GetText("txt_end_rank"), c.rankText);
+    EXPECT_STREQ(hud.GetText("txt_end_stars"), c.totalText);
+    EXPECT_STREQ(hud.GetText("txt_end_multi"), c.multiText);
+  }
+  world.hud = m_movie.get();
 }
 
 // The pause menu on the sample "igMenu.swf": its functions are reached, restart fades
