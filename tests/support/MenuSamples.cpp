@@ -352,16 +352,13 @@ Movie tuningShop() {
                      " if (!(k.state[next] == 0)) { if (!(k.state[next] == 5)) { BuyKit(_root.kit_page, _root.kit_slot, next); } } }"
                      " _root.show_kits(); }");
   // Buying fits the selected kit's next level when it is unlocked; the pages run 0, 1, 2
-  // and round again. A tap reports both its release and its click: these two act on the
-  // click alone, so that one tap buys once and turns one page.
+  // and round again.
   m->button("btn_buy_kit", 384, 200, 90, 32, "_root.buy_kit();");
   label(*m, "btn_buy_kit", "MENU_TEXTS:BUY");
   m->button("btn_next_kits", 384, 236, 90, 32,
             "_root.kit_page = _root.kit_page + 1; if (2 < _root.kit_page) { _root.kit_page = 0; }"
             " _root.kit_slot = 0; _root.show_kits();");
   label(*m, "btn_next_kits", "MENU_TEXTS:NEXT");
-  for (const char* path : {"btn_buy_kit", "btn_next_kits"})
-    m->frameScript(path, 1, "this.onRelease = function () { setGameData('buttonClick', {buttonClick: this._name}); };");
   m->function("init_tunning_shop", {}, "_root.kit_page = 0; _root.kit_slot = 0; _root.show_kits();");
   m->text("", "txt_title", "title_text", "UPGRADES:TUNING", 10, 6, 200, 28);
   m->text("", "txt_cash", "cash_text", "", 250, 6, 220, 28);
