@@ -4,7 +4,8 @@
 // without the sound tap is the default to compare with; sox measures the race's level in
 // each sound file from GO on, placed by the launcher's audio marks. A second launch on the
 // lowered run's data folder, leaving the sound as it finds it, races as quietly: the
-// profile kept the level.
+// profile kept the level. host/scripts/options_settings.txt sets the language and the
+// control type there, and a restart shows both as they were set.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -102,6 +103,51 @@ TEST_F(OptionsWalkTest, ALoweredSoundVolumeQuietensTheRaceAndStaysSoAfterARestar
   // default, and the restarted game plays it at the lowered level, within 1 dB.
   EXPECT_NEAR(level[1] / level[0], 0.25, 0.05) << level[0] << " " << level[1];
   EXPECT_LT(std::fabs(20.0 * std::log10(level[2] / level[1])), 1.0) << level[1] << " " << level[2];
+}
+
+// The bright pixels (text) of the frame's rectangle.
+int brightPixels(const Rgb& image, unsigned x0, unsigned y0, unsigned x1, unsigned y1) {
+  int count = 0;
+  for (unsigned y = y0; y < y1; ++y)
+    for (unsigned x = x0; x < x1; ++x) count += image.at(x, y)[0] > 200 && image.at(x, y)[1] > 200;
+  return count;
+}
+
+TEST_F(OptionsWalkTest, TheLanguageAndTheControlTypeSetOnTheOptionsPageAreThereAfterARestart) {
+  copyData("data");
+  std::string kept;
+  for (const std::string& line : lines(readFile(source + "/host/scripts/options_settings.txt"))) {
+    const int slot = std::atoi(line.c_str());
+    if (line.empty() || line[0] == '#' || slot < 300 || slot > 362) kept += line + "\n";
+  }
+  write("shown.txt", kept);
+  const std::string scripts[] = {source + "/host/scripts/options_settings.txt", dir + "/shown.txt"};
+  for (int n = 0; n < 2; ++n) {
+    const std::string tag = n == 0 ? "set" : "restart";
+    SCOPED_TRACE(tag);
+    const Outcome r = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
+                                     "' --data data --out " + tag + "_frames --frame-ms 16 --frames 600 --save-every 0 "
+                                     "--script '" + scripts[n] + "'",
+                                 dir + "/" + tag + "_err.txt");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::vector<std::string> out = lines(r.out);
+    const char* const expected[][2] = {{"boot", "GS_Init page=1"},
+                                       {"title", "GS_MenuMain page=4"},
+                                       {"menu_main", "GS_MenuMain page=5"},
+                                       {"options_table", "GS_MenuMain page=18"},
+                                       {"options_shown", "GS_MenuMain page=18"}};
+    ASSERT_NO_FATAL_FAILURE(expectStepLines(out, expected, sizeof expected / sizeof expected[0])) << r.out << r.err;
+    // The table in French, the control type tilt with a pedal.
+    const std::string png = dir + "/" + tag + "_frames/options_shown.png";
+    const std::string table = ocrText(png, dir + "/ocr.err");
+    for (const char* word : {"langue", "inclinaison", "volume des sons"})
+      EXPECT_NE(table.find(word), std::string::npos) << word << " in: " << table;
+    // The heads-up movie's back button at the bottom left keeps its label through the
+    // change of language.
+    Rgb frame;
+    ASSERT_TRUE(readRgb(png, &frame));
+    EXPECT_GT(brightPixels(frame, 12, 400, 152, 436), 40);
+  }
 }
 
 }  // namespace

@@ -183,3 +183,23 @@ TEST(FrontEndWalkScriptTest, TheOptionsWalksTapsAreWhereTheSampleGarageShowsTheB
     EXPECT_LT(expected[i].at.y, kH);
   }
 }
+
+// host/scripts/options_settings.txt: "btnOptions" on the monitor, then "btn_language" and
+// "btn_control_type" on the table screen from the options' pose.
+TEST(FrontEndWalkScriptTest, TheOptionsSettingsTapsAreWhereTheSampleGarageShowsTheButtons) {
+  const std::vector<Tap> taps = scriptTaps("options_settings.txt");
+  ASSERT_EQ(taps.size(), 4u) << "the title, the monitor and the table twice";
+  const glm::vec2 expected[] = {
+      project(clip("camera02_idle02"),
+              onScreen(screen("MenuFlash_Screen_node03"), buttonMiddle(2, "btnOptions"), 256, 256)),
+      project(clip("camera02_idle08"),
+              onScreen(screen("MenuFlashScreenTable_node"), buttonMiddle(19, "btn_language"), 1024, 512)),
+      project(clip("camera02_idle08"),
+              onScreen(screen("MenuFlashScreenTable_node"), buttonMiddle(19, "btn_control_type"), 1024, 512)),
+  };
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(taps[i + 1].x, expected[i].x, 1.0f);
+    EXPECT_NEAR(taps[i + 1].y, expected[i].y, 1.0f);
+  }
+}
