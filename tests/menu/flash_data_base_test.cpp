@@ -173,8 +173,9 @@ TEST_F(FlashDBMovies, TheOptionsMovieWritesAndReadsItsLabels) {
   swfcore::as_object* slider = env()->find_target("btn_sound_master");
   ASSERT_NE(slider, nullptr);
   swfcore::call_method(slider->get_environment(), slider, "onRelease", nullptr, 0);
-  // The click and the option each arrive; only labels the object holds are copied.
-  EXPECT_EQ(titles(), (std::vector<std::string>{"set buttonClick", "set Option Menu"}));
+  // The click and the option each arrive, and the page reads the options back; only labels
+  // the object holds are copied.
+  EXPECT_EQ(titles(), (std::vector<std::string>{"set buttonClick", "set Option Menu", "get Option Menu"}));
   EXPECT_EQ(db->GetDataID(0), -1);
   EXPECT_STREQ(db->ReadFromDBString(0), "btn_sound_master");
   EXPECT_EQ(db->ReadFromDBDouble(1), 40);

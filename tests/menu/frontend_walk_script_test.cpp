@@ -144,3 +144,61 @@ TEST(FrontEndWalkScriptTest, TheOptionsScriptsTapsAreWhereTheSampleGarageShowsTh
 }
 
 }  // namespace
+
+// host/scripts/options_walk.txt: "btnOptions" on the monitor, then "btn_sound_sfx" on the
+// table screen from the options' pose and BACK in the heads-up movie; on the main menu,
+// "btnQuickRace" on the monitor from the main menu's pose, "btn_normal_race" on the desk
+// and RACE in the heads-up movie.
+TEST(FrontEndWalkScriptTest, TheOptionsWalksTapsAreWhereTheSampleGarageShowsTheButtons) {
+  const std::vector<Tap> taps = scriptTaps("options_walk.txt");
+  ASSERT_GE(taps.size(), 7u);
+  struct Expected {
+    const char* what;
+    glm::vec2 at;
+  } expected[] = {
+      {"btnOptions on the monitor, main menu pose",
+       project(clip("camera02_idle02"),
+               onScreen(screen("MenuFlash_Screen_node03"), buttonMiddle(2, "btnOptions"), 256, 256))},
+      {"btn_sound_sfx on the table, options pose",
+       project(clip("camera02_idle08"),
+               onScreen(screen("MenuFlashScreenTable_node"), buttonMiddle(19, "btn_sound_sfx"), 1024, 512))},
+      {"btn_back in the heads-up movie (480 x 320 on 800 x 480)",
+       buttonMiddle(6, "btn_back") * glm::vec2(5.0f / 3.0f, 3.0f / 2.0f)},
+      {"btnQuickRace on the monitor, main menu pose",
+       project(clip("camera02_idle02"),
+               onScreen(screen("MenuFlash_Screen_node03"), buttonMiddle(2, "btnQuickRace"), 256, 256))},
+      {"btn_normal_race on the desk, desk pose",
+       project(clip("camera02_idle03"),
+               onScreen(screen("MenuOfficeDesk_Screen_node"), buttonMiddle(5, "btn_normal_race"), 1024, 512))},
+      {"btn_race in the heads-up movie", buttonMiddle(6, "btn_race") * (5.0f / 3.0f)},
+  };
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(expected[i].what);
+    EXPECT_NEAR(taps[i + 1].x, expected[i].at.x, 1.0f);
+    EXPECT_NEAR(taps[i + 1].y, expected[i].at.y, 1.0f);
+    EXPECT_GT(expected[i].at.x, 0);
+    EXPECT_LT(expected[i].at.x, kW);
+    EXPECT_GT(expected[i].at.y, 0);
+    EXPECT_LT(expected[i].at.y, kH);
+  }
+}
+
+// host/scripts/options_settings.txt: "btnOptions" on the monitor, then "btn_language" and
+// "btn_control_type" on the table screen from the options' pose.
+TEST(FrontEndWalkScriptTest, TheOptionsSettingsTapsAreWhereTheSampleGarageShowsTheButtons) {
+  const std::vector<Tap> taps = scriptTaps("options_settings.txt");
+  ASSERT_EQ(taps.size(), 4u) << "the title, the monitor and the table twice";
+  const glm::vec2 expected[] = {
+      project(clip("camera02_idle02"),
+              onScreen(screen("MenuFlash_Screen_node03"), buttonMiddle(2, "btnOptions"), 256, 256)),
+      project(clip("camera02_idle08"),
+              onScreen(screen("MenuFlashScreenTable_node"), buttonMiddle(19, "btn_language"), 1024, 512)),
+      project(clip("camera02_idle08"),
+              onScreen(screen("MenuFlashScreenTable_node"), buttonMiddle(19, "btn_control_type"), 1024, 512)),
+  };
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(taps[i + 1].x, expected[i].x, 1.0f);
+    EXPECT_NEAR(taps[i + 1].y, expected[i].y, 1.0f);
+  }
+}

@@ -48,6 +48,8 @@ void label(MenuMovieWriter& m, const std::string& button, const std::string& key
   const double font = std::min(0.75 * (text.empty() ? h - 4 : h), std::min(byWidth, 0.75 * 48));
   const int fieldH = std::max(8, static_cast<int>(font * 4 / 3));
   m.text(button, "txt_label", "label_text", key, 4, (h - fieldH) / 2, w - 8, fieldH);
+  // A new language empties every text field: the label is written again in it.
+  m.frameScript(button, 1, "this.onChangeLanguage = function (code) { this.label_text = getString('" + key + "'); };");
 }
 
 void labelledColumn(MenuMovieWriter& m, const std::vector<std::string>& paths, const std::vector<std::string>& keys,

@@ -21,6 +21,7 @@ void buttonColumn(MenuMovieWriter& m, const std::vector<std::string>& paths, int
 // from getString(key), as large as the button's height allows and small enough that a text
 // as long as the key's label ("QUICK_RACE") fits its width; byText sizes it instead to the
 // key's English text, filling the button's height (a label seen small, as on the monitor).
+// The label is written again when the game changes the language ("onChangeLanguage").
 void label(MenuMovieWriter& m, const std::string& button, const std::string& key, bool byText = false);
 // A column as buttonColumn makes, each button labelled by its key (in the same order).
 void labelledColumn(MenuMovieWriter& m, const std::vector<std::string>& paths, const std::vector<std::string>& keys,

@@ -368,18 +368,71 @@ Movie tuningShop() {
 Movie optionsMenu() {
   Movie m(new MenuMovieWriter(1024, 512, 30));
   m->controller("_root", {0});
-  m->function("init_options", {}, "var o = {}; getGameData('Option Menu', o); _root.options = o;");
+  // Each row is a button that steps its setting, its label on it and the setting's value
+  // right of it. The values are read back from the game after every change, so the page
+  // shows what the game took.
+  m->function("init_options", {}, "_root.show_options();");
   m->function("option_menu_back", {}, "back_from_option_menu();");
   // Back is the heads-up movie's.
-  m->button("custom_controls_btn", 200, 440, 200, 50);
-  label(*m, "custom_controls_btn", "MENU_TEXTS:CONTROLS");
   m->button("btn_sound_master", 40, 40, 300, 40,
-            "setGameData('Option Menu', {sound_master_lvl: 40, units_kmh: true});");
+            "setGameData('Option Menu', {sound_master_lvl: 40, units_kmh: true}); _root.show_options();");
   label(*m, "btn_sound_master", "MENU_TEXTS:MASTER_VOLUME");
-  // The music level down to a quarter of full.
-  m->button("btn_sound_music", 40, 120, 400, 80, "setGameData('Option Menu', {sound_music_lvl: 25});");
+  // A volume button steps full, a quarter, off and full again.
+  const std::string nextLevel = "var n = 100; if (v > 50) { n = 25; } else { if (v > 0) { n = 0; } }";
+  m->button("btn_sound_music", 40, 120, 400, 80,
+            "var o = {}; getGameData('Option Menu', o); var v = o.sound_music_lvl; " + nextLevel +
+                " setGameData('Option Menu', {sound_music_lvl: n}); _root.show_options();");
   label(*m, "btn_sound_music", "MENU_TEXTS:MUSIC_VOLUME");
+  // The sound volume is every sound but the music: effects, engines and the co-driver.
+  m->button("btn_sound_sfx", 40, 220, 300, 50,
+            "var o = {}; getGameData('Option Menu', o); var v = o.sound_sfx_lvl; " + nextLevel +
+                " setGameData('Option Menu', {sound_sfx_lvl: n, sound_engine_lvl: n, sound_co_driver_lvl: n}); "
+                "_root.show_options();");
+  label(*m, "btn_sound_sfx", "MENU_TEXTS:SOUND_VOLUME");
+  // The language steps through the game's nine; the game empties every text field when it
+  // changes, so the page writes its texts again.
+  m->button("btn_language", 40, 295, 300, 50,
+            "var l = _root.languages; var i = 0; var now = getLanguage(); "
+            "while (i < 9 & !(l[i] == now)) { i = i + 1; } "
+            "setLanguage(l[(i + 1) % 9]); _root.show_options();");
+  label(*m, "btn_language", "MENU_TEXTS:LANGUAGE");
+  // The control type steps through the four: tilt, tilt with a pedal, wheel, buttons.
+  m->button("btn_control_type", 40, 370, 300, 50,
+            "var o = {}; getGameData('Option Menu', o); "
+            "setGameData('Option Menu', {control_type: (o.control_type + 1) % 4}); _root.show_options();");
+  label(*m, "btn_control_type", "MENU_TEXTS:CONTROLS");
+  m->text("", "txt_master_value", "master_value", "", 360, 44, 140, 32);
+  m->text("", "txt_music_value", "music_value", "", 460, 140, 140, 40);
+  m->text("", "txt_sfx_value", "sfx_value", "", 360, 229, 140, 32);
+  m->text("", "txt_language_value", "language_value", "", 360, 304, 300, 32);
+  m->text("", "txt_control_value", "control_value", "", 360, 379, 400, 32);
   m->text("", "txt_title", "title_text", "MENU_TEXTS:OPTIONS", 500, 40, 400, 48);
+  // The labels again, in the language now set.
+  std::string labels;
+  for (const char* row : {"btn_sound_master", "btn_sound_music", "btn_sound_sfx", "btn_language",
+                          "btn_control_type"}) {
+    labels += std::string(" _root.") + row + ".label_text = getString(_root.label_keys." + row + ");";
+  }
+  m->frameScript("", 1,
+                 "_root.languages = ['english', 'french', 'german', 'spanish', 'italian', 'japanese', 'brazilian', "
+                 "'chinese', 'korean']; "
+                 "_root.language_keys = ['MENU_TEXTS:ENGLISH', 'MENU_TEXTS:FRENCH', 'MENU_TEXTS:GERMAN', "
+                 "'MENU_TEXTS:SPANISH', 'MENU_TEXTS:ITALIAN', 'MENU_TEXTS:JAPANESE', 'MENU_TEXTS:BRAZILIAN', "
+                 "'MENU_TEXTS:CHINESE', 'MENU_TEXTS:KOREAN']; "
+                 "_root.control_keys = ['MENU_TEXTS:CONTROL_TILT', 'MENU_TEXTS:CONTROL_TILT_PEDAL', "
+                 "'MENU_TEXTS:CONTROL_WHEEL', 'MENU_TEXTS:CONTROL_BUTTONS']; "
+                 "_root.label_keys = {btn_sound_master: 'MENU_TEXTS:MASTER_VOLUME', "
+                 "btn_sound_music: 'MENU_TEXTS:MUSIC_VOLUME', btn_sound_sfx: 'MENU_TEXTS:SOUND_VOLUME', "
+                 "btn_language: 'MENU_TEXTS:LANGUAGE', btn_control_type: 'MENU_TEXTS:CONTROLS'}; "
+                 "function show_options() { var o = {}; getGameData('Option Menu', o); _root.options = o; "
+                 "_root.master_value = o.sound_master_lvl; _root.music_value = o.sound_music_lvl; "
+                 "_root.sfx_value = o.sound_sfx_lvl; "
+                 "var l = _root.languages; var i = 0; var now = getLanguage(); "
+                 "while (i < 9 & !(l[i] == now)) { i = i + 1; } "
+                 "_root.language_value = now; if (i < 9) { _root.language_value = getString(_root.language_keys[i]); } "
+                 "_root.control_value = getString(_root.control_keys[o.control_type]); "
+                 "_root.title_text = getString('MENU_TEXTS:OPTIONS');" +
+                     labels + " }");
   return m;
 }
 

@@ -365,6 +365,19 @@ const Named kNamed[] = {
     {10, 3, "PRIMARY", {"Primary"}},
     {10, 4, "SECONDARY", {"Secondary"}},
     {10, 5, "WINDOWS", {"Windows"}},
+    // The options page's rows and the control types' names (0 to 3).
+    {2, 80, "SOUND_VOLUME", {"Sound volume", "Volume des sons", "Soundlautstärke", "Volumen de sonido",
+                             "Volume effetti", "効果音の音量", "Volume do som", "音效音量", "효과음 볼륨"}},
+    {2, 81, "LANGUAGE", {"Language", "Langue", "Sprache", "Idioma", "Lingua", "言語", "Idioma", "语言", "언어"}},
+    {2, 82, "CONTROL_TILT", {"Tilt", "Inclinaison", "Neigen", "Inclinación", "Inclinazione", "傾き", "Inclinação",
+                             "倾斜", "기울기"}},
+    {2, 83, "CONTROL_TILT_PEDAL", {"Tilt and pedal", "Inclinaison et pédale", "Neigen und Pedal",
+                                   "Inclinación y pedal", "Inclinazione e pedale", "傾きとペダル",
+                                   "Inclinação e pedal", "倾斜和踏板", "기울기와 페달"}},
+    {2, 84, "CONTROL_WHEEL", {"Wheel", "Volant", "Lenkrad", "Volante", "Volante", "ハンドル", "Volante", "方向盘",
+                              "핸들"}},
+    {2, 85, "CONTROL_BUTTONS", {"Buttons", "Boutons", "Tasten", "Botones", "Pulsanti", "ボタン", "Botões", "按钮",
+                                "버튼"}},
 };
 
 // The trophies: their names (table 0, 0 to 29) and, 30 further on, the line the HUD puts
