@@ -5,7 +5,8 @@
 #   --sound-log FILE (a line for each sound the game starts, with its frame) --res DIR --script FILE --save-every N --frame-ms N (frames start N ms apart, as a
 #   display's refresh paces them, and the game's clocks move by N ms a frame, so that runs
 #   repeat themselves; 0, the default, runs them back to back on the wall clock), --seed N
-#   (with --frame-ms, the seed of the game's random sources; 1 by default), --show-fps (the
+#   (with --frame-ms, the seed of the game's random sources; 1 by default), --kill-seed N (the
+#   seed a script's kill frame is drawn from; the --seed by default), --show-fps (the
 #   frame-statistics line is on from the start). The data folder given with --data reaches
 #   the library as KESTRV9Q_DATA_DIR, --show-fps as KESTRV9Q_SHOW_FPS=1. Network play:
 #   --wifi-ip A.B.C.D (the Wi-Fi address the game sees), --host-name NAME and --net-port N

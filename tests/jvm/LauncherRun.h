@@ -107,6 +107,10 @@ inline double soxStat(const std::string& wav, const std::string& effects, const 
   return at == std::string::npos ? -1 : std::atof(out.c_str() + out.find(':', at) + 1);
 }
 
+// Tesseract reads on one thread: several launcher tests read frames side by side, and a
+// reader spreading over every core each makes a loaded machine crawl.
+inline const bool kOneReaderThread = setenv("OMP_THREAD_LIMIT", "1", 0) == 0;
+
 // The text tesseract reads off a PNG (the whole page, scaled up three times by ImageMagick
 // for the screens' small labels), lower-cased; empty when it reads nothing or cannot run.
 inline std::string ocrText(const std::string& png, const std::string& errFile) {

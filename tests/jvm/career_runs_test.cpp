@@ -5,7 +5,7 @@
 //   second event, the drift race, to the lose page and the next-event page of a loss;
 // - host/scripts/race_kill.txt races the first event again on twenty copies of that folder
 //   and is killed (SIGKILL) at a frame between the race end and the result page drawn from
-//   each run's seed; host/scripts/next_start.txt then starts on each killed folder and saves,
+//   each run's kill seed (the race's seed is the same for all); host/scripts/next_start.txt then starts on each killed folder and saves,
 //   as its race begins, the profile it read back: the one from before the race or after it,
 //   never the defaults.
 // The saves are read by a python3 reader of the file's layout. The runs are fixed-step and
@@ -64,10 +64,11 @@ class CareerRunsTest : public RunFolderTest {
   // One launcher run: "(cd <dir> && launch.sh ... > <name>.out 2> <name>.err; echo $? >
   // <name>.rc)". The renderer draws on one thread (the runs go side by side) and the
   // sanitizer's quarantine is small: neither changes what a fixed-step run plays.
-  std::string command(const std::string& name, const std::string& data, const std::string& script, int seed) {
+  std::string command(const std::string& name, const std::string& data, const std::string& script, int seed,
+                      const std::string& more = "") {
     return "(cd '" + dir + "' && LP_NUM_THREADS=1 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16\" '" +
            source + "/scripts/launch.sh' '" + build + "' --data " + data +
-           " --frame-ms 16 --frames 5000 --save-every 0 --seed " + std::to_string(seed) + " --script '" + source +
+           " --frame-ms 16 --frames 5000 --save-every 0 --seed " + std::to_string(seed) + more + " --script '" + source +
            "/host/scripts/" + script + "' > " + name + ".out 2> " + name + ".err; echo $? > " + name + ".rc)";
   }
   // The commands side by side, at most `width` at a time.
@@ -169,8 +170,8 @@ TEST_F(CareerRunsTest, ASecondRunReadsTheProfileBackAndLosesTheDriftEvent) {
   }
 }
 
-// Twenty runs race the first event again from the first run's saves, each killed at the
-// frame its seed draws between the race end (the win page, whose frame saved the profile)
+// Twenty runs race the first event again from the first run's saves, all with one seed,
+// each killed at the frame its own kill seed draws between the race end (the win page, whose frame saved the profile)
 // and the result page. Each killed folder's next start reads a profile back: its race count
 // is the first run's or one more, its first event completed, and the start writes it anew
 // as its race begins (the killed file's stamped time is gone), so what it saves is what it
@@ -191,7 +192,8 @@ TEST_F(CareerRunsTest, AKillBetweenTheRaceEndAndTheResultPageLeavesASaveTheNextS
                            "profileInit.sav filev9_int; do cp --remove-destination base/$f " + k + "/$f; done")
                               .c_str()),
               0);
-    kills.push_back(command(k + "_kill", k, "race_kill.txt", seed));
+    // Every run races as the first did (its seed); the kill's frame comes from its own.
+    kills.push_back(command(k + "_kill", k, "race_kill.txt", 1, " --kill-seed " + std::to_string(seed)));
     starts.push_back(command(k + "_next", k, "next_start.txt", seed));
   }
   ASSERT_NO_FATAL_FAILURE(runAll(kills, 10));

@@ -39,6 +39,8 @@ public final class HostMain {
         int saveEvery = 30;
         int frameMs = 0;
         int seed = 1;
+        // The seed a kill's frame is drawn from (--kill-seed); the run's seed when not given.
+        Integer killSeed;
         Path data;
         Path out;
         Path resources;
@@ -49,7 +51,7 @@ public final class HostMain {
 
     static final String USAGE = "usage: HostMain [--width N] [--height N] [--frames N] [--language N]"
             + " [--data DIR] [--out DIR] [--res DIR] [--script FILE] [--save-every N] [--frame-ms N]"
-            + " [--seed N] [--audio FILE] [--sound-log FILE] [--audio-marks FILE] [--wifi-ip A.B.C.D]";
+            + " [--seed N] [--kill-seed N] [--audio FILE] [--sound-log FILE] [--audio-marks FILE] [--wifi-ip A.B.C.D]";
 
     public static void main(String[] args) {
         Options o;
@@ -92,6 +94,9 @@ public final class HostMain {
                 case "--frame-ms": o.frameMs = Math.max(0, Integer.parseInt(v)); break;
                 // With a frame period: the seed every random source of the library starts from.
                 case "--seed": o.seed = (int) Long.parseLong(v); break;
+                // Runs that play the same way and are killed at different frames share a seed
+                // and differ in this one.
+                case "--kill-seed": o.killSeed = (int) Long.parseLong(v); break;
                 // Paths are taken from the folder the launcher starts in: the game moves the
                 // process into its data folder while it initialises, before files are opened.
                 case "--data": o.data = fromStart(v); break;

@@ -55,8 +55,8 @@ import java.util.List;
  *
  * A kill ends the launcher with SIGKILL, as the system kills an application, before one
  * frame slot from its slot up to (not including) its until slot: the slot is drawn from
- * the run's seed (--seed), so that a run with the same seed is killed at the same frame and
- * runs with other seeds at other frames of the span. Nothing of the run is closed or
+ * the run's kill seed (--kill-seed, else --seed), so that a run with the same seed is killed
+ * at the same frame and runs with other seeds at other frames of the span. Nothing of the run is closed or
  * flushed by the library; standard output gets "kill slot=&lt;slot&gt; frame=&lt;frames drawn&gt;" first.
  */
 final class InputScript {

@@ -500,8 +500,10 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
                 driving = true;
                 break;
             case KILL:
-                // The slot is drawn from the seed alone: the same seed kills at the same frame.
-                killSlot = e.slot + new Random(options.seed).nextInt(e.ints[0] - e.slot);
+                // The slot is drawn from the kill seed alone (the run's seed unless one is
+                // given): the same seed kills at the same frame.
+                killSlot = e.slot + new Random(options.killSeed != null ? options.killSeed : options.seed)
+                                        .nextInt(e.ints[0] - e.slot);
                 break;
             case PAUSE: view.onPause(); break;
             case RESUME: view.onResume(); break;
