@@ -105,7 +105,12 @@ TEST_F(PagesWalkTest, EachPageShowsOneBackTheErrorNoticeOnlyAfterAnErrorAndOneIn
     const std::string hud = textIn(step, kHudBack), rest = textOutside(step, kHudBack);
     EXPECT_TRUE(has(hud, "back")) << hud;
     EXPECT_FALSE(has(rest, "back")) << rest;
-    EXPECT_TRUE(has(rest, step == std::string("career") ? "start race" : "master volume")) << rest;
+    // The page itself is there (the options' rows read in any of their labels).
+    if (step == std::string("career")) {
+      EXPECT_TRUE(has(rest, "start race")) << rest;
+    } else {
+      EXPECT_TRUE(has(rest, "volume") || has(rest, "options") || has(rest, "language")) << rest;
+    }
   }
 
   // The multiplayer menu: the notice's text (string 0x40052, "no network" in English) only

@@ -283,6 +283,28 @@ void loadAll(TrackScene& scene) {
   scene.LoadFinalize();
 }
 
+// The track's own trails, without the post effect and the sun's flare: for frames of a
+// car's effects alone.
+struct TrailsOnly : TrackEffects {
+  void ActivatePostEffect(int) override {}
+  strova::scene::ISceneNode* MakeLensFlare(strova::video::IVideoDriver*, const TrackScene::TexturePtr&,
+                                           const vector3df&) override {
+    return nullptr;
+  }
+};
+
+// The loaded scene's cars under the manager's tree, over the clear colour: the level's own
+// nodes are hidden, the race is the game's, on its racing page.
+void showCarsAlone(strova::scene::CSceneManager* manager, TrackScene& scene) {
+  ASSERT_NE(scene.m_carsNode, nullptr);
+  manager->getRootSceneNode()->addChild(scene.m_carsNode);
+  scene.m_carsNode->drop();
+  for (strova::scene::ISceneNode* node : manager->getRootSceneNode()->getChildren())
+    if (node->getType() != strova::scene::ESNT_CAMERA && node != scene.m_carsNode) node->setVisible(false);
+  Game::s_pInstance->m_pScene = &scene;
+  Game::GetStateStack()->m_currentMenu = eMenus(28);  // racing
+}
+
 // A scene file built without batching, its lights gone and the named top-level nodes
 // taken out, under the root.
 void addUnbatched(strova::scene::CSceneManager* smgr, const char* file, const std::vector<std::string>& without) {
@@ -959,28 +981,13 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
   // The sample car as car 0, its nitro stages played by their clips.
   writeSampleCar(true);
 
-  // The track's own trails, without the post effect and the sun's flare.
-  struct Plain : TrackEffects {
-    void ActivatePostEffect(int) override {}
-    strova::scene::ISceneNode* MakeLensFlare(strova::video::IVideoDriver*, const TrackScene::TexturePtr&,
-                                             const vector3df&) override {
-      return nullptr;
-    }
-  } plain;
-  TrackScene::SetEffects(&plain);
+  TrailsOnly trails;
+  TrackScene::SetEffects(&trails);
   strova::scene::CSceneManager* manager = smgr();
   TrackScene scene(0);
   loadAll(scene);
   ASSERT_NE(scene.m_trails[1], nullptr);
-  ASSERT_NE(scene.m_carsNode, nullptr);
-  // The race's cars hang under the scene's cars node, put into the manager's tree here.
-  manager->getRootSceneNode()->addChild(scene.m_carsNode);
-  scene.m_carsNode->drop();
-  // The car's effects alone over the clear colour: the level's own nodes are hidden.
-  for (strova::scene::ISceneNode* node : manager->getRootSceneNode()->getChildren())
-    if (node->getType() != strova::scene::ESNT_CAMERA && node != scene.m_carsNode) node->setVisible(false);
-  Game::s_pInstance->m_pScene = &scene;
-  Game::GetStateStack()->m_currentMenu = eMenus(28);  // racing
+  ASSERT_NO_FATAL_FAILURE(showCarsAlone(manager, scene));
   // Along the road from centre point 3, 40 units a frame (a trail segment each frame).
   const kestrtest::SampleTrackGeometry track;
   const vector3df start = track.centre()[3];
@@ -1261,26 +1268,13 @@ TEST_F(SampleTrackGLTest, ASlidingCarSmokesBehindItAndTheRoadShowsThrough) {
 // draws nothing.
 TEST_F(SampleTrackGLTest, ASlidingCarsRearWheelsLeaveSkidMarksWhereTheyWereThatFadeAtTheirOldEnd) {
   writeSampleCar(false);
-  // The track's own trails, without the post effect and the sun's flare.
-  struct Plain : TrackEffects {
-    void ActivatePostEffect(int) override {}
-    strova::scene::ISceneNode* MakeLensFlare(strova::video::IVideoDriver*, const TrackScene::TexturePtr&,
-                                             const vector3df&) override {
-      return nullptr;
-    }
-  } plain;
-  TrackScene::SetEffects(&plain);
+  TrailsOnly trails;
+  TrackScene::SetEffects(&trails);
   strova::scene::CSceneManager* manager = smgr();
   TrackScene scene(0);
   loadAll(scene);
   ASSERT_NE(scene.m_trails[0], nullptr);
-  ASSERT_NE(scene.m_carsNode, nullptr);
-  manager->getRootSceneNode()->addChild(scene.m_carsNode);
-  scene.m_carsNode->drop();
-  for (strova::scene::ISceneNode* node : manager->getRootSceneNode()->getChildren())
-    if (node->getType() != strova::scene::ESNT_CAMERA && node != scene.m_carsNode) node->setVisible(false);
-  Game::s_pInstance->m_pScene = &scene;
-  Game::GetStateStack()->m_currentMenu = eMenus(28);  // racing
+  ASSERT_NO_FATAL_FAILURE(showCarsAlone(manager, scene));
   const kestrtest::SampleTrackGeometry track;
   const vector3df start = track.centre()[3];
   vector3df dir = track.centre()[4] - start;
