@@ -67,9 +67,6 @@ class OnlineWalkTest : public RunFolderTest {
   void SetUp() override {
     RunFolderTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(copyData());
-    // tesseract reads on one thread: its thread pool spins for CPUs that a busy machine
-    // doesn't give it, and a reading then takes minutes instead of a second.
-    setenv("OMP_THREAD_LIMIT", "1", 1);
   }
 
   // The walk with the test account's line, the service started first; its log read after.

@@ -84,6 +84,37 @@ glm::vec2 project(const kestrtest::SGarageCameraClip& c, glm::vec3 p) {
   return glm::vec2(s.x, kH - s.y);
 }
 
+// Where a tap on the button shows: on the monitor from the main menu's pose, on the table
+// screen from the options' pose.
+glm::vec2 onMonitor(const char* button) {
+  return project(clip("camera02_idle02"),
+                 onScreen(screen("MenuFlash_Screen_node03"), buttonMiddle(2, button), 256, 256));
+}
+glm::vec2 onOptionsTable(const char* button) {
+  return project(clip("camera02_idle08"),
+                 onScreen(screen("MenuFlashScreenTable_node"), buttonMiddle(19, button), 1024, 512));
+}
+
+struct ExpectedTap {
+  const char* what;
+  glm::vec2 at;
+};
+
+// The script's taps after the title's, each within a pixel of where its button shows, and
+// each of those points inside the frame.
+void expectTaps(const std::vector<Tap>& taps, const std::vector<ExpectedTap>& expected) {
+  ASSERT_GE(taps.size(), expected.size() + 1);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].what);
+    EXPECT_NEAR(taps[i + 1].x, expected[i].at.x, 1.0f);
+    EXPECT_NEAR(taps[i + 1].y, expected[i].at.y, 1.0f);
+    EXPECT_GT(expected[i].at.x, 0);
+    EXPECT_LT(expected[i].at.x, kW);
+    EXPECT_GT(expected[i].at.y, 0);
+    EXPECT_LT(expected[i].at.y, kH);
+  }
+}
+
 TEST(FrontEndWalkScriptTest, ItsTapsAreWhereTheSampleGarageShowsTheButtons) {
   const std::vector<Tap> taps = scriptTaps();
   ASSERT_EQ(taps.size(), 4u) << "the title, the monitor, the desk and the heads-up movie";
@@ -118,29 +149,9 @@ TEST(FrontEndWalkScriptTest, ItsTapsAreWhereTheSampleGarageShowsTheButtons) {
 TEST(FrontEndWalkScriptTest, TheOptionsScriptsTapsAreWhereTheSampleGarageShowsTheButtons) {
   const std::vector<Tap> taps = scriptTaps("options_music.txt");
   ASSERT_EQ(taps.size(), 4u) << "the title, the monitor and the table twice";
-  struct Expected {
-    const char* what;
-    glm::vec2 at;
-  } expected[] = {
-      {"btnOptions on the monitor, main menu pose",
-       project(clip("camera02_idle02"),
-               onScreen(screen("MenuFlash_Screen_node03"), buttonMiddle(2, "btnOptions"), 256, 256))},
-      {"btn_sound_master on the table, options pose",
-       project(clip("camera02_idle08"),
-               onScreen(screen("MenuFlashScreenTable_node"), buttonMiddle(19, "btn_sound_master"), 1024, 512))},
-      {"btn_sound_music on the table, options pose",
-       project(clip("camera02_idle08"),
-               onScreen(screen("MenuFlashScreenTable_node"), buttonMiddle(19, "btn_sound_music"), 1024, 512))},
-  };
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(expected[i].what);
-    EXPECT_NEAR(taps[i + 1].x, expected[i].at.x, 1.0f);
-    EXPECT_NEAR(taps[i + 1].y, expected[i].at.y, 1.0f);
-    EXPECT_GT(expected[i].at.x, 0);
-    EXPECT_LT(expected[i].at.x, kW);
-    EXPECT_GT(expected[i].at.y, 0);
-    EXPECT_LT(expected[i].at.y, kH);
-  }
+  expectTaps(taps, {{"btnOptions on the monitor, main menu pose", onMonitor("btnOptions")},
+                    {"btn_sound_master on the table, options pose", onOptionsTable("btn_sound_master")},
+                    {"btn_sound_music on the table, options pose", onOptionsTable("btn_sound_music")}});
 }
 
 }  // namespace
@@ -152,35 +163,16 @@ TEST(FrontEndWalkScriptTest, TheOptionsScriptsTapsAreWhereTheSampleGarageShowsTh
 TEST(FrontEndWalkScriptTest, TheOptionsWalksTapsAreWhereTheSampleGarageShowsTheButtons) {
   const std::vector<Tap> taps = scriptTaps("options_walk.txt");
   ASSERT_GE(taps.size(), 7u);
-  struct Expected {
-    const char* what;
-    glm::vec2 at;
-  } expected[] = {
-      {"btnOptions on the monitor, main menu pose",
-       project(clip("camera02_idle02"),
-               onScreen(screen("MenuFlash_Screen_node03"), buttonMiddle(2, "btnOptions"), 256, 256))},
-      {"btn_sound_sfx on the table, options pose",
-       project(clip("camera02_idle08"),
-               onScreen(screen("MenuFlashScreenTable_node"), buttonMiddle(19, "btn_sound_sfx"), 1024, 512))},
-      {"btn_back in the heads-up movie (480 x 320 on 800 x 480)",
-       buttonMiddle(6, "btn_back") * glm::vec2(5.0f / 3.0f, 3.0f / 2.0f)},
-      {"btnQuickRace on the monitor, main menu pose",
-       project(clip("camera02_idle02"),
-               onScreen(screen("MenuFlash_Screen_node03"), buttonMiddle(2, "btnQuickRace"), 256, 256))},
-      {"btn_normal_race on the desk, desk pose",
-       project(clip("camera02_idle03"),
-               onScreen(screen("MenuOfficeDesk_Screen_node"), buttonMiddle(5, "btn_normal_race"), 1024, 512))},
-      {"btn_race in the heads-up movie", buttonMiddle(6, "btn_race") * (5.0f / 3.0f)},
-  };
-  for (int i = 0; i < 6; ++i) {
-    SCOPED_TRACE(expected[i].what);
-    EXPECT_NEAR(taps[i + 1].x, expected[i].at.x, 1.0f);
-    EXPECT_NEAR(taps[i + 1].y, expected[i].at.y, 1.0f);
-    EXPECT_GT(expected[i].at.x, 0);
-    EXPECT_LT(expected[i].at.x, kW);
-    EXPECT_GT(expected[i].at.y, 0);
-    EXPECT_LT(expected[i].at.y, kH);
-  }
+  expectTaps(taps,
+             {{"btnOptions on the monitor, main menu pose", onMonitor("btnOptions")},
+              {"btn_sound_sfx on the table, options pose", onOptionsTable("btn_sound_sfx")},
+              {"btn_back in the heads-up movie (480 x 320 on 800 x 480)",
+               buttonMiddle(6, "btn_back") * glm::vec2(5.0f / 3.0f, 3.0f / 2.0f)},
+              {"btnQuickRace on the monitor, main menu pose", onMonitor("btnQuickRace")},
+              {"btn_normal_race on the desk, desk pose",
+               project(clip("camera02_idle03"),
+                       onScreen(screen("MenuOfficeDesk_Screen_node"), buttonMiddle(5, "btn_normal_race"), 1024, 512))},
+              {"btn_race in the heads-up movie", buttonMiddle(6, "btn_race") * (5.0f / 3.0f)}});
 }
 
 // host/scripts/options_settings.txt: "btnOptions" on the monitor, then "btn_language" and
@@ -188,17 +180,7 @@ TEST(FrontEndWalkScriptTest, TheOptionsWalksTapsAreWhereTheSampleGarageShowsTheB
 TEST(FrontEndWalkScriptTest, TheOptionsSettingsTapsAreWhereTheSampleGarageShowsTheButtons) {
   const std::vector<Tap> taps = scriptTaps("options_settings.txt");
   ASSERT_EQ(taps.size(), 4u) << "the title, the monitor and the table twice";
-  const glm::vec2 expected[] = {
-      project(clip("camera02_idle02"),
-              onScreen(screen("MenuFlash_Screen_node03"), buttonMiddle(2, "btnOptions"), 256, 256)),
-      project(clip("camera02_idle08"),
-              onScreen(screen("MenuFlashScreenTable_node"), buttonMiddle(19, "btn_language"), 1024, 512)),
-      project(clip("camera02_idle08"),
-              onScreen(screen("MenuFlashScreenTable_node"), buttonMiddle(19, "btn_control_type"), 1024, 512)),
-  };
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_NEAR(taps[i + 1].x, expected[i].x, 1.0f);
-    EXPECT_NEAR(taps[i + 1].y, expected[i].y, 1.0f);
-  }
+  expectTaps(taps, {{"btnOptions on the monitor, main menu pose", onMonitor("btnOptions")},
+                    {"btn_language on the table, options pose", onOptionsTable("btn_language")},
+                    {"btn_control_type on the table, options pose", onOptionsTable("btn_control_type")}});
 }

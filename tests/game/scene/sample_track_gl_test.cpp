@@ -293,6 +293,14 @@ struct TrailsOnly : TrackEffects {
   }
 };
 
+// The level direction of the sample road from its centre point i to the next.
+vector3df roadDirection(const kestrtest::SampleTrackGeometry& track, int i) {
+  vector3df dir = track.centre()[i + 1] - track.centre()[i];
+  dir.Y = 0;
+  dir.normalize();
+  return dir;
+}
+
 // The loaded scene's cars under the manager's tree, over the clear colour: the level's own
 // nodes are hidden, the race is the game's, on its racing page.
 void showCarsAlone(strova::scene::CSceneManager* manager, TrackScene& scene) {
@@ -991,9 +999,7 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
   // Along the road from centre point 3, 40 units a frame (a trail segment each frame).
   const kestrtest::SampleTrackGeometry track;
   const vector3df start = track.centre()[3];
-  vector3df dir = track.centre()[4] - start;
-  dir.Y = 0;
-  dir.normalize();
+  const vector3df dir = roadDirection(track, 3);
   const int frames = 20;
   const vector3df end = start + dir * (40.0f * frames);
   eye = end - dir * 270 + vector3df(0, 250, 0);
@@ -1199,9 +1205,7 @@ TEST_F(SampleTrackGLTest, ASlidingCarSmokesBehindItAndTheRoadShowsThrough) {
   Game::GetStateStack()->m_currentMenu = eMenus(28);  // racing
   const kestrtest::SampleTrackGeometry track;
   const vector3df start = track.centre()[3];
-  vector3df dir = track.centre()[4] - start;
-  dir.Y = 0;
-  dir.normalize();
+  const vector3df dir = roadDirection(track, 3);
   const int frames = 20;
   const vector3df end = start + dir * (30.0f * frames);
   eye = end - dir * 500 + vector3df(0, 300, 0);
@@ -1277,9 +1281,7 @@ TEST_F(SampleTrackGLTest, ASlidingCarsRearWheelsLeaveSkidMarksWhereTheyWereThatF
   ASSERT_NO_FATAL_FAILURE(showCarsAlone(manager, scene));
   const kestrtest::SampleTrackGeometry track;
   const vector3df start = track.centre()[3];
-  vector3df dir = track.centre()[4] - start;
-  dir.Y = 0;
-  dir.normalize();
+  const vector3df dir = roadDirection(track, 3);
   const float yaw = std::atan2(dir.X, dir.Z);
   const int frames = 40;
   const float step = 30.0f;  // past the trail's minimum step of 24: a segment each frame
