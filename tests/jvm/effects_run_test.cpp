@@ -50,8 +50,8 @@ int median(std::vector<int> v) {
 
 TEST_F(EffectsRunTest, TheCarsShadowLiesOnTheRoadBehindIt) {
   ASSERT_NO_FATAL_FAILURE(copyData());
-  // The drive begins after the takedown view that GO brings; its step comes a second into
-  // it, once the car has pulled clear of its neighbours on the grid.
+  // The step comes a few seconds into the drive, once the car has pulled clear of its
+  // neighbours on the grid.
   write("script.txt", script("1400 step fx_shadow GS_Race 28 200\n"));
   const Outcome r = launch(1620);
   ASSERT_EQ(r.status, 0) << r.out << r.err;

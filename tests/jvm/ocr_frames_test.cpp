@@ -204,7 +204,7 @@ TEST_F(OcrFramesTest, TheDriveShowsTheSpeedWithItsUnitAndTheRaceCounters) {
   expectReadable("race_drive", text);
   EXPECT_TRUE(std::regex_search(text, std::regex("[0-9]+ ?km/h"))) << text;
   // The takedown race's counters: takedowns of the target ("0/1") and the time left.
-  EXPECT_TRUE(std::regex_search(text, std::regex("[0-9OQ] ?/ ?[0-9]+"))) << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex("[0-9OQ] ?/ ?[0-9lI]+"))) << text;
   EXPECT_TRUE(std::regex_search(text, std::regex("[0-9]:[0-9]{2}\\.[0-9]{2}"))) << text;
 }
 

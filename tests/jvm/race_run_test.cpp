@@ -178,9 +178,8 @@ TEST_F(RaceRunTest, TheTakedownEventRunsFromThePreviewsSkipThroughTheCountdownVo
       for (unsigned x = 0; x < image.width; x += 4, ++all) hits += kind(image.at(x, y)) ? 1 : 0;
     return all ? static_cast<double>(hits) / all : 0.0;
   };
-  // The first racing step comes as the chase camera swings back from the takedown views of
-  // the start, where the player's car runs into the opponents ahead on the grid: the sky is
-  // looked for over the later racing step.
+  // The sky is looked for over the later racing step, once the chase camera has settled
+  // behind the car.
   Rgb racingLater;
   ASSERT_TRUE(readRgb(dir + "/frames/racing_later.png", &racingLater));
   for (const Rgb* frame : {&tutorial, &racingLater})

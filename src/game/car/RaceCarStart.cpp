@@ -10,8 +10,11 @@
 
 namespace {
 
-// Navigation lines of the start slots follow the three lines before them.
-const int START_LINE_OFFSET = 3;
+// The start lines "start0_customspline" to "start5_customspline" take the navigation
+// slots after the centre route and the camera line: start slot s drives line s + 2. One
+// more would put the last slot on the first traffic line or custom spline, which is no
+// start line, and leave start line 0 unused.
+const int START_LINE_OFFSET = 2;
 
 // The control type a reset gives: the player's own, the AI offline; online the host
 // drives the AI cars at or above the player count and the joined devices the remote AI.

@@ -247,12 +247,15 @@ std::vector<SSplineLine> sampleNavigationLines(const SampleTrackGeometry& track)
   SSplineLine camera{"camera_customspline", {}};
   for (const vector3df& p : c) camera.Points.push_back(p + vector3df(0, 300, 0));
   lines.push_back(camera);
-  // Six grid slots behind the start line, two abreast, 300 units apart.
+  // Six grid places behind the start line, two abreast 360 units apart and the rows 600
+  // apart, so that no two cars (none is 500 units long) touch; the front row stands 300
+  // behind the line, its noses clear of the gate. A start line runs 200 units up to its
+  // place: the start scene drives the cars along it, and the race starts from its end.
   for (int slot = 0; slot < 6; ++slot) {
-    const float back = 300.0f * static_cast<float>(slot / 2 + 1);
+    const float back = 300.0f + 600.0f * static_cast<float>(slot / 2);
     const float side = slot % 2 ? 180.0f : -180.0f;
-    const vector3df start = c[0] - along(0) * back + right(0) * side;
-    lines.push_back({"start" + std::to_string(slot) + "_customspline", {start, start + along(0) * 200}});
+    const vector3df place = c[0] - along(0) * back + right(0) * side;
+    lines.push_back({"start" + std::to_string(slot) + "_customspline", {place - along(0) * 200, place}});
   }
   SSplineLine traffic{"traffic_a", {}};
   for (size_t i = 0; i < n; ++i) traffic.Points.push_back(c[i] + right(i) * 200);
