@@ -10,6 +10,7 @@
 #include "os/Timer.h"
 #include "platform/AppCallbacks.h"
 #include "platform/hub/GameHeader.h"
+#include "system/WumStep.h"
 
 namespace {
 
@@ -55,11 +56,15 @@ void StartFixedStepRun(uint32_t seed, int frameMs) {
   // is the run's only input besides the script.
   srand48(static_cast<long>(seed));
   swfcore::bx_random::seed_random(seed);
+  // The audio engine's threads step with the frames, so that a sound ends on the same frame
+  // in every run (the game decides things from whether a sound still plays).
+  wum::SetSteppedAudio(true);
 }
 
 void FixedStepFrameBegins() {
   if (!s_on.load()) return;
   s_elapsedMs.fetch_add(s_stepMs.load());
+  wum::StepAudio(s_stepMs.load() / 1000.0);
 }
 
 bool IsFixedStepRun() { return s_on.load(); }
@@ -69,6 +74,7 @@ int64_t FixedStepElapsedMs() { return s_on.load() ? s_elapsedMs.load() : 0; }
 void StopFixedStepRun() {
   s_on.store(false);
   s_elapsedMs.store(0);
+  wum::SetSteppedAudio(false);
   strova::os::Timer::setWallClock(nullptr);
   SetGameHeaderWallClock(nullptr);
   SetOSWallClock(nullptr);

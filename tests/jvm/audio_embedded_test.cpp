@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
+
 #include <thread>
 
 #include "driver/DriverAndroid.h"
@@ -16,6 +18,7 @@
 #include "support/Eventually.h"
 #include "support/TempDataFolder.h"
 #include "system/Console.h"
+#include "system/WumStep.h"
 
 // The JVM handles SIGSEGV itself (its null checks and safepoints use it).
 extern "C" const char* __asan_default_options() { return "handle_segv=0"; }
@@ -99,9 +102,11 @@ class AudioTrackTest : public ::testing::Test {
     WumSetAndroidAPILevel(8);
     setProperty("kestrv9q.audio.minBuffer", "16384");
     setProperty("kestrv9q.audio.file", "");
+    setProperty("kestrv9q.audio.clock", "");
   }
   void TearDown() override {
     wum::WumEngine::DestroyWumEngine();
+    wum::SetSteppedAudio(false);
     wum::Console::SetSink(nullptr, nullptr);
     wum::DriverAndroid::ResetProcessState();
     std::lock_guard<std::mutex> lock(g_vmOutputLock);
@@ -167,6 +172,66 @@ TEST_F(AudioTrackTest, ATonePlayedAtPitchOneAndAHalfReachesTheTrackFile) {
   double late = numberAfter(run("sox '" + out + "' -n remix 1 silence 1 0.001 0.05% trim 0.55 0.05 stat"), "RMS     amplitude");
   EXPECT_GT(early, 0.0);
   EXPECT_LT(early * 3.0, late) << early << " vs " << late;
+}
+
+long long framesInFile(const std::string& wav) {
+  struct stat st;
+  return stat(wav.c_str(), &st) == 0 && st.st_size >= 44 ? (st.st_size - 44) / 4 : -1;
+}
+
+// The writer mixes 1024-frame blocks while what it wrote is within the frames played by the
+// stepped time plus the device buffer (4096).
+long long steppedFrames(int steps) {
+  const long long allowed = static_cast<long long>(steps * 0.016 * 44100) + 4096;
+  return 1024 * (allowed / 1024 + 1);
+}
+
+// A frame-stepped run: the engine's passes and the writer move only with the steps, so the
+// track holds what the step count says and a sound lasts as many steps as its length,
+// however much wall time passes between them.
+TEST_F(AudioTrackTest, SteppedOutputKeepsToTheStepsWhateverTheWallClockDoes) {
+  kestrtest::TempDataFolder folder;
+  std::string tone = folder.file("tone.wav"), out = folder.file("out.wav");
+  ASSERT_EQ(kestrtest::runCommand("sox -n -r 44100 -c 1 -b 16 '" + tone + "' synth 0.5 sine 440 vol 0.5"), 0);
+  setProperty("kestrv9q.audio.file", out.c_str());
+  setProperty("kestrv9q.audio.clock", "frames");
+  wum::SetSteppedAudio(true);
+  wum::WumEngine* engine = wum::WumEngine::GetWumEngine();
+  engine->Initialize();
+  auto* driver = static_cast<wum::DriverAndroid*>(wum::WumEngineInternal::Get()->GetDriver());
+  ASSERT_EQ(driver->GetBackEnd(), 1);
+  wum::StepAudio(0.016);
+  ASSERT_TRUE(driver->IsActive());
+  EXPECT_EQ(framesInFile(out), steppedFrames(1));
+  // Wall time alone moves nothing.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(framesInFile(out), steppedFrames(1));
+  for (int i = 0; i < 2; ++i) wum::StepAudio(0.016);
+  EXPECT_EQ(framesInFile(out), steppedFrames(3));
+
+  wum::DataHandle data = wum::WumUtils::LoadDataSourceFromFile(tone.c_str(), 1, 0);
+  ASSERT_TRUE(engine->IsReady(data));
+  wum::EmitterHandle e = engine->CreateEmitter(data, 0, nullptr);
+  engine->Play(e, false, 0.0f);
+  int steps = 3;
+  for (; steps < 23; ++steps) wum::StepAudio(0.016);
+  EXPECT_TRUE(engine->IsPlaying(e));
+  // Longer than the tone in wall time: it still plays, 20 steps into its half second.
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  wum::StepAudio(0.016);
+  ++steps;
+  EXPECT_TRUE(engine->IsPlaying(e));
+  EXPECT_EQ(framesInFile(out), steppedFrames(steps));
+  for (; steps < 60; ++steps) wum::StepAudio(0.016);
+  EXPECT_TRUE(engine->IsDone(e));
+  EXPECT_EQ(framesInFile(out), steppedFrames(steps));
+  engine->Shutdown();
+  wum::WumEngine::DestroyWumEngine();
+  wum::SetSteppedAudio(false);
+
+  // The tone is in the track, at its pitch.
+  std::string stat = run("sox '" + out + "' -n remix 1 silence 1 0.005 0.5% reverse silence 1 0.005 0.5% reverse stat");
+  EXPECT_NEAR(numberAfter(stat, "Rough   frequency"), 440.0, 25.0) << stat;
 }
 
 TEST_F(AudioTrackTest, MinimumBufferGivesTheWriteSize) {

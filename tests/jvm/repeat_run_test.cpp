@@ -2,8 +2,8 @@
 // clock that moves only by the period at each frame and starts its random sources from
 // the seed. Two runs of host/scripts/race_repeat.txt (boot, main menu, RACE, the start page
 // and tutorial skipped, the countdown, racing) with the same seed, each in its own folder
-// with its own copy of the shipped sample data, leave the same frames byte for byte and
-// the same save files; a run with another seed races differently.
+// with its own copy of the shipped sample data, leave the same frames and sound byte for
+// byte and the same save files; a run with another seed races differently.
 #include <dirent.h>
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ class RepeatRunTest : public RunFolderTest {
       const std::string folder = dir + "/" + run.first;
       ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
       command += "(cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build + "' --data " + run.first +
-                 "_data --out " + run.first + "/frames --frame-ms 16 --frames 1500 --save-every 50 --seed " +
+                 "_data --out " + run.first + "/frames --audio " + run.first + "/audio.wav --frame-ms 16 --frames 1500 --save-every 50 --seed " +
                  std::to_string(run.second) + " --script '" + source + "/host/scripts/race_repeat.txt' > " +
                  run.first + "/out.txt 2> " + run.first + "/err.txt; echo $? > " + run.first + "/rc.txt) & ";
     }
@@ -90,6 +90,11 @@ TEST_F(RepeatRunTest, TwoRunsWithTheSameSeedDrawTheSameFramesAndWriteTheSameSave
     EXPECT_FALSE(a.empty()) << save;
     EXPECT_TRUE(a == readFile(dir + "/second_data/" + save)) << save << " differs";
   }
+
+  // The sound, sample for sample: the mixer keeps to the frame clock, not the machine's.
+  const std::string sound = readFile(dir + "/first/audio.wav");
+  EXPECT_GT(sound.size(), 44u + 4u * 44100u * 10u);
+  EXPECT_TRUE(sound == readFile(dir + "/second/audio.wav")) << "the sound differs";
 
   // The seed reaches the race: the same script with another one races differently.
   int differing = 0;

@@ -335,8 +335,19 @@ void DriverAndroid::_InitAT() {
   m_backEnd = 1;
   m_running.store(true);
   m_paused.store(false);
+  m_stepped = IsSteppedAudio();
+  m_stepWritten = 0;
+  if (m_stepped) {
+    m_stepWriter = SteppedWriter();
+    m_stepWriter.bufferFrames = m_minBuffer;
+    m_stepWriter.running = &m_running;
+    m_stepWriter.paused = &m_paused;
+    // Before the thread starts, so that the first step already waits for its first mix.
+    AddSteppedWriter(&m_stepWriter);
+  }
   m_hasWriter = pthread_create(&m_writer, nullptr, &DriverAndroid::UpdateThreadedAT, this) == 0;
   if (!m_hasWriter) {
+    if (m_stepped) RemoveSteppedWriter(&m_stepWriter);
     m_running.store(false);
     m_backEnd = 0;
     console->Print(1, "Error in Creating thread\n\n");
@@ -360,6 +371,7 @@ void DriverAndroid::RunWriter() {
   JNIEnv* env = nullptr;
   if (!vm || vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK || !env) {
     console->Print(1, "%s\n", "AudioTrack driver could not initialize : Could not attach thread to VM");
+    if (m_stepped) RemoveSteppedWriter(&m_stepWriter);
     m_mutex.Unlock();
     return;
   }
@@ -381,6 +393,7 @@ void DriverAndroid::RunWriter() {
   }
   if (!track || !array) {
     console->Print(1, "%s\n", "AudioTrack driver could not initialize");
+    if (m_stepped) RemoveSteppedWriter(&m_stepWriter);
     env->PopLocalFrame(nullptr);
     vm->DetachCurrentThread();
     m_mutex.Unlock();
@@ -398,10 +411,16 @@ void DriverAndroid::RunWriter() {
       usleep(static_cast<useconds_t>(period * 1000000.0));
       continue;
     }
+    if (m_stepped) {
+      AwaitWriteTurn(&m_stepWriter, m_stepWritten);
+      if (!m_running.load() || m_paused.load()) continue;
+    }
     // DoCallbackAT writes through the array kept in this frame.
     m_arrayForWrites = static_cast<jbyteArray>(arrayRef);
     DoCallbackAT(env);
+    m_stepWritten += m_updateSize;
   }
+  if (m_stepped) RemoveSteppedWriter(&m_stepWriter);
   console->Print(5, "%s : Shutdown\n", "UpdateThreadedAT");
   m_active.store(false);
   MutexLock lock(m_mutex);
@@ -439,6 +458,7 @@ void DriverAndroid::DoCallbackAT(JNIEnv* env) {
 void DriverAndroid::_ShutdownAT() {
   Console::GetInstance()->Print(5, "%s\n", "_ShutdownAT");
   m_running.store(false);
+  if (m_stepped) WakeSteppedWriters();
   if (m_hasWriter) {
     pthread_join(m_writer, nullptr);
     m_hasWriter = false;

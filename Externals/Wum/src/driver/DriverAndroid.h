@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "driver/DriverCallback.h"
+#include "system/WumStep.h"
 
 extern "C" {
 void WumSetJavaVM(JavaVM* vm);
@@ -81,6 +82,10 @@ class DriverAndroid : public DriverCallbackInterface {
   int m_nextBlock = 0;
   unsigned char* m_writeBlock = nullptr;  // the AudioTrack block, mixed here then copied to Java
   jbyteArray m_arrayForWrites = nullptr;
+  // Stepped audio: the writer mixes by the stepped time, not by the track's blocking write.
+  SteppedWriter m_stepWriter;
+  bool m_stepped = false;
+  long long m_stepWritten = 0;
 };
 
 }  // namespace wum

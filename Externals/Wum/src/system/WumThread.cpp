@@ -4,6 +4,7 @@
 
 #include "system/Console.h"
 #include "system/WumClock.h"
+#include "system/WumStep.h"
 
 namespace wum {
 
@@ -17,12 +18,31 @@ WumThread::WumThread(Callback callback, void* caller, void* param, const char* n
     m_running = false;
     return;
   }
+  if (IsSteppedAudio()) {
+    m_stepped = true;
+    AddSteppedThread(this);
+    return;
+  }
+  StartOwnThread();
+}
+
+void WumThread::StartOwnThread() {
+  m_stepped = false;
   if (pthread_create(&m_thread, nullptr, funcUpdate, this) != 0) {
     Console* console = Console::GetInstance();
     if (console) console->Print(1, "Error in Creating thread\n\n");
     return;
   }
   m_hasThread = true;
+}
+
+void WumThread::RunPass() {
+  bool active;
+  {
+    MutexLock lock(m_mutex);
+    active = m_running && m_active;
+  }
+  if (active) m_callback(m_caller, m_param);
 }
 
 WumThread::~WumThread() { Stop(); }
@@ -32,6 +52,10 @@ void WumThread::Stop() {
     MutexLock lock(m_mutex);
     m_active = false;
     m_running = false;
+  }
+  if (m_stepped) {
+    RemoveSteppedThread(this);
+    m_stepped = false;
   }
   if (m_hasThread) {
     pthread_join(m_thread, nullptr);

@@ -21,6 +21,11 @@ class WumThread : public WumObject {
   // Clears both flags and joins the thread: returns after the running pass and its sleep.
   void Stop();
 
+  // Stepped audio (system/WumStep.h): a thread made while stepping is on has no thread of
+  // its own; StepAudio runs its passes. StartOwnThread gives it one when stepping ends.
+  void RunPass();
+  void StartOwnThread();
+
   static void Sleep(unsigned ms);
   static pthread_t GetCurThreadId();
 
@@ -46,6 +51,7 @@ class WumThread : public WumObject {
   char m_name[64];
   pthread_t m_thread;
   bool m_hasThread = false;
+  bool m_stepped = false;
 };
 
 }  // namespace wum

@@ -10,6 +10,10 @@ import java.io.RandomAccessFile;
  * at most one track buffer ahead of real time since play, as a device's blocking write does.
  * The minimum buffer size is the system property "kestrv9q.audio.minBuffer" (default 16384;
  * a value that is not a number makes the query throw, as a failing device would).
+ * With the system property "kestrv9q.audio.clock" set to "frames" (the launcher's runs with a
+ * frame period) a write never waits: the library's writer keeps to the frame clock itself,
+ * so the track holds what a device would have played by each frame however fast the
+ * machine is.
  */
 public class AudioTrack {
     private final int sampleRate;
@@ -22,6 +26,7 @@ public class AudioTrack {
     private long pausedNanos;
     private long pauseStart = -1;
     private boolean playing;
+    private final boolean frameClock = "frames".equals(System.getProperty("kestrv9q.audio.clock"));
     // Frames the latest track with a file has written into it, for the launcher's audio marks.
     private static volatile long fileFrames;
 
@@ -115,7 +120,7 @@ public class AudioTrack {
                 }
             }
             writtenFrames += sizeInBytes / (2 * channels);
-            waitNanos = playing ? aheadNanos() : 0;
+            waitNanos = playing && !frameClock ? aheadNanos() : 0;
         }
         while (waitNanos > 0) {
             try {
@@ -125,7 +130,7 @@ public class AudioTrack {
                 return sizeInBytes;
             }
             synchronized (this) {
-                waitNanos = playing ? aheadNanos() : 0;
+                waitNanos = playing && !frameClock ? aheadNanos() : 0;
             }
         }
         return sizeInBytes;

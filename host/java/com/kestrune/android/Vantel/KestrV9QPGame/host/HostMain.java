@@ -163,7 +163,11 @@ public final class HostMain {
 
         System.loadLibrary("kestrhost_egl");
         System.loadLibrary("kestrv9q");
-        if (o.frameMs > 0) HostRun.nativeStartFixedStep(o.seed, o.frameMs);
+        if (o.frameMs > 0) {
+            // The sound output keeps to the frame clock too (the library steps its mixer).
+            System.setProperty("kestrv9q.audio.clock", "frames");
+            HostRun.nativeStartFixedStep(o.seed, o.frameMs);
+        }
         // The activity's start: each class initialises its native side.
         QZGame.nativeInit();
         QZMediaPlayer.nativeInit();
