@@ -42,6 +42,14 @@ struct SampleSound {
 
 std::vector<SampleSound> sampleGameSounds();
 
+// The twelve race music tracks (rows 590 to 601): loops of a few seconds, each a tune of
+// its own in its own key and tempo.
+std::vector<SampleSound> sampleRaceMusic();
+
+// The voice-overs (rows 90 to 255): short calls of formant-shaped syllables at 16000 Hz,
+// each row its own pitch, length and vowels.
+std::vector<SampleSound> sampleVoices();
+
 // A mono 16-bit WAV of the sound.
 std::vector<uint8_t> sampleSoundWav(const SampleSound& sound);
 
