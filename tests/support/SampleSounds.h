@@ -1,7 +1,8 @@
 // The sample game sounds that the shipped data folder's "Audio" folder holds beside its
-// music and menu sounds: the engine loops of the sample engine-sound sets (at 22050 Hz,
+// title, loading and menu sounds: the engine loops of the sample engine-sound sets (at 22050 Hz,
 // the player's low-fidelity rows at 16000 Hz), the rumble, gear-change and turbo sounds,
-// and the effects and ambiences of rows 0 to 89 and the crash-camera rows 557 to 589.
+// and the effects and ambiences of rows 0 to 89 and the crash-camera rows 557 to 589; the
+// race music and the voice-overs.
 //
 // An engine loop is recorded at its reference RPM: its firing frequency is
 // RPM x cylinders / 120 (a four-stroke engine fires every other turn), a whole number of
