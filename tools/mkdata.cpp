@@ -84,7 +84,8 @@ bool writeWavSound(const std::string& audio, int id, const std::vector<int16_t>&
 }
 
 // The "Audio" folder: the title and loading music, the menu and interface sounds, the
-// countdown voices, the sample game sounds and the six music containers; every other row
+// countdown voices, the sample game sounds, the race music and voice-overs and the six
+// music containers; every other row
 // stays absent, so its handle stays empty.
 bool writeAudio(const std::string& folder) {
   const std::string audio = folder + "Audio/";
@@ -112,6 +113,10 @@ bool writeAudio(const std::string& folder) {
   // the gear-change and turbo sounds, the effects and ambiences and the crash cameras.
   for (const kestrtest::SampleSound& s : kestrtest::sampleGameSounds())
     kestrtest::writeWholeFile(audio + Audio::AUDIO_FILENAME[s.id], kestrtest::sampleSoundWav(s));
+  // The race music tracks and the voice-overs.
+  for (const std::vector<kestrtest::SampleSound>& set : {kestrtest::sampleRaceMusic(), kestrtest::sampleVoices()})
+    for (const kestrtest::SampleSound& s : set)
+      kestrtest::writeWholeFile(audio + Audio::AUDIO_FILENAME[s.id], kestrtest::sampleSoundWav(s));
   // The containers: sequences of short segments.
   const struct {
     int id;

@@ -178,6 +178,19 @@ TEST_F(DriveSoundTest, TheRaceIsHeardFromGoToTheFinishFollowingThePlayersSpeedAt
     EXPECT_GT(crash, 0) << started;
     EXPECT_GT(nitro, 0) << started;
 
+    // The race's own music, one of the twelve race tracks, and its voice-overs (calls on
+    // the road, the result; the intro on the first launch only) on the race's pages.
+    int music = 0, voices = 0;
+    std::string raceStarts;
+    for (const Start& s : log.starts) {
+      if (s.page < 24 || s.page > 33) continue;
+      raceStarts += s.name + " ";
+      music += s.id >= 590 && s.id <= 601;
+      voices += s.id >= 90 && s.id <= 255;
+    }
+    EXPECT_EQ(music, 1) << raceStarts;
+    EXPECT_GT(voices, 0) << raceStarts;
+
     // The title music, the same notes on both launches: its level.
     long titleFrom = -1, titleTo = -1;
     for (const Mark& m : log.marks) {

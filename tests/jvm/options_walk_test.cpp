@@ -66,6 +66,11 @@ class OptionsWalkTest : public RunFolderTest {
 TEST_F(OptionsWalkTest, ALoweredSoundVolumeQuietensTheRaceAndStaysSoAfterARestart) {
   copyData("default_data");
   copyData("data");
+  // The race tracks' music plays at its own level, which the sound button leaves alone:
+  // the races here run without it, so that their level is the sounds' the button lowers.
+  for (const char* data : {"default_data", "data"})
+    for (int track = 1; track <= 12; ++track)
+      std::remove((dir + "/" + data + "/Audio/m_electro_" + std::to_string(track) + ".wav").c_str());
   const std::string walk = source + "/host/scripts/options_walk.txt", untouched = untouchedWalk();
   struct Launch {
     const char* tag;
@@ -99,7 +104,7 @@ TEST_F(OptionsWalkTest, ALoweredSoundVolumeQuietensTheRaceAndStaysSoAfterARestar
     EXPECT_NE(table.find("sound volume"), std::string::npos) << table;
     EXPECT_NE(table.find(n == 0 ? "100" : "25"), std::string::npos) << table;
   }
-  // The race plays no music: its sounds at a quarter make it a quarter as loud as by
+  // Without its music the race's sounds at a quarter make it a quarter as loud as by
   // default, and the restarted game plays it at the lowered level, within 1 dB.
   EXPECT_NEAR(level[1] / level[0], 0.25, 0.05) << level[0] << " " << level[1];
   EXPECT_LT(std::fabs(20.0 * std::log10(level[2] / level[1])), 1.0) << level[1] << " " << level[2];

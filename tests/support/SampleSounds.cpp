@@ -157,6 +157,109 @@ void add(std::vector<SampleSound>& out, int id, std::vector<int16_t> samples, in
   out.push_back({id, rate, std::move(samples)});
 }
 
+// Race music: a two-bar loop of eighth-note melody over a bass on every beat and a kick on
+// the first and third beats, in a key and at a tempo of its own per track. Each note
+// decays before the next begins and the loop is a whole number of beats long, so it
+// wraps without a click.
+const int kMusicBeats = 8;
+
+// The frequency of a note counted in semitones from A 440.
+double noteFrequency(int semitones) { return 440.0 * std::pow(2.0, semitones / 12.0); }
+
+// A plucked note added into out from frame start: harmonics of the frequency under a 5 ms
+// attack and an exponential decay, cut with a short release at its length.
+void addNote(std::vector<double>& out, size_t start, size_t frames, double frequency, int harmonics,
+             double amplitude, double decay) {
+  const size_t release = static_cast<size_t>(0.005 * kRate);
+  for (size_t i = 0; i < frames && start + i < out.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    double v = 0.0;
+    for (int h = 1; h <= harmonics; ++h) v += std::sin(kTwoPi * frequency * h * t) / h;
+    double env = std::fmin(1.0, t / 0.005) * std::exp(-t / decay);
+    if (frames - i < release) env *= static_cast<double>(frames - i) / release;
+    out[start + i] += amplitude * env * v;
+  }
+}
+
+std::vector<int16_t> musicLoop(int track) {
+  const double bpm = 112.0 + 4.0 * track;
+  const int root = -24 + (track * 5) % 12;  // A2 upwards by fourths
+  const bool minor = track % 2 == 0;
+  const int major[] = {0, 2, 4, 5, 7, 9, 11};
+  const int natural[] = {0, 2, 3, 5, 7, 8, 10};
+  const int* scale = minor ? natural : major;
+  // Scale degrees of the sixteen eighth notes (a second bar on the fourth degree), and the
+  // bass's degrees per beat; rotated per track so that no two tracks share a tune.
+  const int melody[16] = {0, 2, 4, 2, 7, 4, 2, 4, 3, 5, 7, 5, 8, 7, 5, 4};
+  const int bass[kMusicBeats] = {0, 0, 4, 0, 3, 3, 4, 4};
+  const size_t beat = static_cast<size_t>(std::lround(60.0 / bpm * kRate));
+  const size_t eighth = beat / 2;
+  std::vector<double> mixed(beat * kMusicBeats, 0.0);
+  auto pitch = [&](int degree, int octave) {
+    return noteFrequency(root + scale[degree % 7] + 12 * (octave + degree / 7));
+  };
+  for (int i = 0; i < 16; ++i) {
+    const int degree = melody[(i + 3 * track) % 16];
+    addNote(mixed, eighth * i, eighth, pitch(degree, 2), 4, 2600.0, 0.18);
+  }
+  for (int b = 0; b < kMusicBeats; ++b) {
+    addNote(mixed, beat * b, beat, pitch(bass[b], 0), 3, 3200.0, 0.3);
+    if (b % 2 == 0) {
+      // The kick: a sine falling from 120 to 50 Hz over 80 ms.
+      double phase = 0.0;
+      const size_t frames = static_cast<size_t>(0.12 * kRate);
+      for (size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        phase += kTwoPi * (50.0 + 70.0 * std::exp(-t / 0.03)) / kRate;
+        mixed[beat * b + i] += 3500.0 * std::fmin(1.0, t / 0.002) * std::exp(-t / 0.05) * std::sin(phase);
+      }
+    }
+  }
+  std::vector<int16_t> out(mixed.size());
+  for (size_t i = 0; i < mixed.size(); ++i) out[i] = clip(mixed[i]);
+  return out;
+}
+
+// A voice-over without speech: syllables of a voice (a pitch falling through each
+// syllable, its harmonics weighted by the three formants of a vowel), each voice its own
+// pitch, syllable count and vowels, so that each row sounds like a short call of its own.
+std::vector<int16_t> voiceCall(int id) {
+  const double vowels[5][3] = {{730, 1090, 2440}, {530, 1840, 2480}, {270, 2290, 3010}, {570, 840, 2410}, {300, 870, 2240}};
+  const double widths[3] = {90.0, 110.0, 170.0};
+  const double gains[3] = {1.0, 0.5, 0.2};
+  const int rate = kLowFiRate;
+  const double f0 = 105.0 + (id * 37) % 70;
+  const int syllables = 2 + id % 3;
+  const size_t length = static_cast<size_t>(0.15 * rate), gap = static_cast<size_t>(0.04 * rate);
+  std::vector<int16_t> out;
+  Noise noise{static_cast<uint32_t>(id)};
+  for (int s = 0; s < syllables; ++s) {
+    const double* formant = vowels[(id * 7 + s * 3 + id / 5) % 5];
+    // A consonant: a short burst of bright noise before every other syllable.
+    if ((id + s) % 2 == 0)
+      for (size_t i = 0; i < gap; ++i) out.push_back(clip(4000.0 * noise.next() * (1.0 - static_cast<double>(i) / gap)));
+    double phase = 0.0;
+    for (size_t i = 0; i < length; ++i) {
+      const double x = static_cast<double>(i) / length;
+      const double f = f0 * (1.15 - 0.3 * x) * (s == syllables - 1 ? 0.9 : 1.0);
+      phase += kTwoPi * f / rate;
+      double v = 0.0;
+      for (int h = 1; h * f < 3800.0; ++h) {
+        double weight = 0.0;
+        for (int k = 0; k < 3; ++k) {
+          const double d = (h * f - formant[k]) / widths[k];
+          weight += gains[k] / (1.0 + d * d);
+        }
+        v += weight * std::sin(phase * h);
+      }
+      const double env = std::fmin(1.0, std::fmin(x / 0.1, (1.0 - x) / 0.15));
+      out.push_back(clip(9000.0 * env * v));
+    }
+    if ((id + s + 1) % 2 != 0 || s == syllables - 1) out.insert(out.end(), gap, 0);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<SampleEngine> sampleEngines() {
@@ -256,6 +359,18 @@ std::vector<SampleSound> sampleGameSounds() {
     add(out, id, noiseSound(2.0, id == 84 ? 0.9 : 0.04 + 0.03 * (id - 77), id == 84 ? 2500.0 : 2000.0, 0.0, 0.0, id));
   // Crash-camera engines: a revving engine cut off.
   for (int id = 557; id <= 589; ++id) add(out, id, toneSound(1.0, 150.0 + 5 * (id - 557), 420.0, 6, 9000.0, 0.6));
+  return out;
+}
+
+std::vector<SampleSound> sampleRaceMusic() {
+  std::vector<SampleSound> out;
+  for (int track = 0; track < 12; ++track) add(out, 590 + track, musicLoop(track));
+  return out;
+}
+
+std::vector<SampleSound> sampleVoices() {
+  std::vector<SampleSound> out;
+  for (int id = 90; id <= 255; ++id) add(out, id, voiceCall(id), kLowFiRate);
   return out;
 }
 

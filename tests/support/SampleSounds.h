@@ -1,7 +1,8 @@
 // The sample game sounds that the shipped data folder's "Audio" folder holds beside its
-// music and menu sounds: the engine loops of the sample engine-sound sets (at 22050 Hz,
+// title, loading and menu sounds: the engine loops of the sample engine-sound sets (at 22050 Hz,
 // the player's low-fidelity rows at 16000 Hz), the rumble, gear-change and turbo sounds,
-// and the effects and ambiences of rows 0 to 89 and the crash-camera rows 557 to 589.
+// and the effects and ambiences of rows 0 to 89 and the crash-camera rows 557 to 589; the
+// race music and the voice-overs.
 //
 // An engine loop is recorded at its reference RPM: its firing frequency is
 // RPM x cylinders / 120 (a four-stroke engine fires every other turn), a whole number of
@@ -41,6 +42,14 @@ struct SampleSound {
 };
 
 std::vector<SampleSound> sampleGameSounds();
+
+// The twelve race music tracks (rows 590 to 601): loops of a few seconds, each a tune of
+// its own in its own key and tempo.
+std::vector<SampleSound> sampleRaceMusic();
+
+// The voice-overs (rows 90 to 255): short calls of formant-shaped syllables at 16000 Hz,
+// each row its own pitch, length and vowels.
+std::vector<SampleSound> sampleVoices();
 
 // A mono 16-bit WAV of the sound.
 std::vector<uint8_t> sampleSoundWav(const SampleSound& sound);

@@ -39,6 +39,7 @@
 #include "game/render/TrailSceneNode.h"
 #include "game/scene/MenuScene.h"
 #include "game/render/LensFlareSceneNode.h"
+#include "game/render/RoadEffectSceneNode.h"
 #include "game/render/SceneHelper.h"
 #include "game/scene/TrackScene.h"
 #include "game/scene/TrackSceneFixture.h"
@@ -48,6 +49,7 @@
 #include "menu/flash/FlashFXHandler.h"
 #include "menu/flash/RayCastManager.h"
 #include "menu/flash/T_SWFManager.h"
+#include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
 #include "support/MenuSamples.h"
 #include "kestrbase/file/DataFolder.h"
@@ -1448,5 +1450,85 @@ TEST_F(SampleTrackGLTest, TheSunsFlareShowsOnTheStretchThatDrivesIntoIt) {
   EXPECT_GT(b[2], b[0] + 20) << "blue sky behind the sun";
   EXPECT_GT(a[0] + a[1] + a[2], b[0] + b[1] + b[2] + 90) << "the sun at " << sun.x << "," << sun.y;
   EXPECT_GT(std::min({a[0], a[1], a[2]}), 180) << "a bright, nearly white sun";
+  TrackScene::SetEffects(nullptr);
+}
+
+namespace {
+
+// The race on top of the state stack, with nothing to load: the car builds its race parts.
+class ShadowRaceState : public BaseState {
+ public:
+  const char* GetName() override { return "GS_Race"; }
+  void StateCreate() override {}
+  void StateDestroy(bool) override {}
+  void StatePause() override {}
+};
+
+}  // namespace
+
+// The player's car on the sample road, seen from behind and above with its body held
+// hidden, on the device set up as the launcher's (every device row turns the mesh shadow
+// off): its "ShadowPlane", laid on the road as a black road effect, darkens the road where
+// glm projects the car's centre and leaves the road beside the car as it was.
+TEST_F(SampleTrackGLTest, TheCarsShadowPlaneDarkensTheRoadUnderIt) {
+  writeSampleCar(false);
+  DomeSkyNoFlare sky;
+  TrackScene::SetEffects(&sky);
+  TrackScene scene(0);
+  loadAll(scene);
+  ASSERT_NE(scene.m_carsNode, nullptr);
+  smgr()->getRootSceneNode()->addChild(scene.m_carsNode);
+  scene.m_carsNode->drop();
+  Game::s_pInstance->m_pScene = &scene;
+  ShadowRaceState race;
+  Game::GetStateStack()->PushState(&race);
+  Game::GetStateStack()->m_currentMenu = eMenus(28);  // racing
+  DeviceConfig::SetupGameForDevice();
+  EXPECT_FALSE(DeviceConfig::s_useMeshShadow);
+
+  const kestrtest::SampleTrackGeometry track;
+  const vector3df start = track.centre()[3];
+  const vector3df dir = roadDirection(track, 3);
+  std::unique_ptr<RaceCar> car(
+      new RaceCar(0, &scene, 0, true, CONTROL_PLAYER, false, false, nullptr, -1, nullptr, nullptr));
+  EXPECT_EQ(car->m_shadowNode, nullptr);
+  car->m_particlesEnabled = false;
+  car->PhysicSetup(start, vector3df(0, std::atan2(dir.X, dir.Z), 0), false, true);
+  car->m_lod = 2;
+  car->GraphicUpdate(33);
+  smgr()->update(33, false);
+  strova::scene::ISceneNode* plane = car->GetMeshNode(RaceCar::MESH_SHADOW_PLANE);
+  ASSERT_NE(plane, nullptr);
+  EXPECT_NE(dynamic_cast<RoadEffectSceneNode*>(plane), nullptr) << "the race's plane";
+  EXPECT_TRUE(plane->isVisible()) << "a car on the ground";
+
+  const vector3df centre = car->m_node->getAbsolutePosition();
+  eye = centre - dir * 500 + vector3df(0, 450, 0);
+  target = centre;
+  LookFrom(smgr(), eye, target);
+  // The body and wheels hidden, then the plane too.
+  for (strova::scene::ISceneNode* node : car->m_node->getChildren())
+    if (node != plane) node->setVisible(false);
+  const std::vector<uint8_t> shaded = drawFrame();
+  plane->setVisible(false);
+  const std::vector<uint8_t> bare = drawFrame();
+
+  const vector3df side = dir.crossProduct(vector3df(0, 1, 0));
+  const glm::ivec2 under = project(centre);
+  const glm::ivec2 beside = project(centre + side * (3.0f * kestrtest::kSampleCarScale));
+  ASSERT_TRUE(under.x >= 0 && under.x < W && under.y >= 0 && under.y < H) << under.x << "," << under.y;
+  ASSERT_TRUE(beside.x >= 0 && beside.x < W && beside.y >= 0 && beside.y < H) << beside.x << "," << beside.y;
+  const uint8_t* a = pixel(shaded, under);
+  const uint8_t* b = pixel(bare, under);
+  EXPECT_GT(b[2], b[0]) << "the grey-blue road under the car";
+  EXPECT_LT(a[0] + a[1] + a[2] + 30, b[0] + b[1] + b[2])
+      << "under the car: " << int(a[0]) << " " << int(a[1]) << " " << int(a[2]) << " against " << int(b[0]) << " "
+      << int(b[1]) << " " << int(b[2]);
+  const uint8_t* c = pixel(shaded, beside);
+  const uint8_t* d = pixel(bare, beside);
+  EXPECT_LE(std::abs(c[0] + c[1] + c[2] - d[0] - d[1] - d[2]), 3) << "beside the car";
+  car.reset();
+  Game::GetStateStack()->PopState(false);
+  Game::s_pInstance->m_pScene = nullptr;
   TrackScene::SetEffects(nullptr);
 }
