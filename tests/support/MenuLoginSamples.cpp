@@ -1,0 +1,71 @@
+#include "MenuLoginSamples.h"
+
+namespace kestrtest {
+namespace menusample {
+
+namespace {
+
+// The keyboard's pages as the game numbers them: 0 upper case, 1 lower case, 2 digits and
+// signs; key n (1 .. 26) types character n - 1 of the page.
+const char* const kPages[3] = {"QWERTYUIOPASDFGHJKLZXCVBNM", "qwertyuiopasdfghjklzxcvbnm",
+                               "1234567890-/:;()#*@_.,?!.$"};
+// The keyboard's place on the movie (left edge, top), its key size and pitch.
+const int kLeft = 300, kTop = 352, kKey = 30, kPitch = 34;
+
+std::string keyLetters(int page) {
+  std::string script;
+  for (int i = 0; i < 26; ++i) {
+    const char c = kPages[page][i];
+    script += "_root.key_" + std::to_string(i + 1) + " = '" + (c == '\'' || c == '\\' ? "\\" : "") + c + "'; ";
+  }
+  return script;
+}
+
+}  // namespace
+
+void loginKeyboard(MenuMovieWriter& m) {
+  // The fields open the keyboard on their text, beside the page's user name and password.
+  m.button("login.btn_edit_username", 820, 172, 120, 24, "pressTextField('UserName_txt');");
+  m.button("login.btn_edit_password", 820, 200, 120, 24, "pressTextField('Password_txt');");
+  // Ten keys a row, the letters' 26 then the page keys: shift (27), erase (28), the digit
+  // page (29) and close (31).
+  const int keys[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                      17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31};
+  const char* const pageKeys[] = {"^", "<", "#", "OK"};
+  m.clip("keyboard", 0, 0);
+  int at = 0;
+  for (int key : keys) {
+    const int x = kLeft + kPitch * (at % 10), y = kTop + kPitch * (at / 10);
+    // Close, the row's last key, is twice as wide for its two letters.
+    const int w = key == 31 ? kKey + kPitch : kKey;
+    const std::string name = "keyboard.btn_key_" + std::to_string(key);
+    m.button(name, x, y, w, kKey, "pressKeyboardKey(" + std::to_string(key) + ");");
+    const std::string variable = key <= 26 ? "key_" + std::to_string(key) : "page_key_" + std::to_string(key);
+    m.text("", "txt_key_" + std::to_string(key), variable, "", x + 4, y + 2, w - 4, kKey - 4);
+    if (key > 26) m.frameScript("", 1, variable + " = '" + pageKeys[at - 26] + "';");
+    ++at;
+  }
+  // The typed text with its cursor, above the keys.
+  m.text("", "txt_keyboard", "keyboard_text", "", kLeft, kTop - 34, 340, 30);
+  m.function("update_KeyboardUserName_txt", {"t"}, "_root.keyboard_text = t;");
+  m.function("select_KeyboardStyle", {"s"},
+             "if (s == 0) { " + keyLetters(0) + "} else if (s == 2) { " + keyLetters(2) + "} else { " + keyLetters(1) +
+                 "}");
+  m.frameScript("", 1, keyLetters(1));
+}
+
+void lobbySlots(MenuMovieWriter& m) {
+  for (int i = 0; i < 6; ++i)
+    m.text("", "txt_slot_" + std::to_string(i), "slot_name_" + std::to_string(i), "", 440, 40 + 30 * i, 150, 28);
+}
+
+std::string lobbySlotBody() {
+  std::string body;
+  for (int i = 0; i < 6; ++i)
+    body += "if (a0 == " + std::to_string(i) + ") { if (a1) _root.slot_name_" + std::to_string(i) +
+            " = ''; else _root.slot_name_" + std::to_string(i) + " = a2; } ";
+  return body;
+}
+
+}  // namespace menusample
+}  // namespace kestrtest
