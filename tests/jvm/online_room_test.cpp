@@ -1,7 +1,8 @@
 // The online lobby's rooms and the keyboard's sign-in against the stand-in service on
 // loopback (tests/support/online_service.py): a real JVM under -Xcheck:jni on a copy of
 // the shipped sample data folder walks host/scripts/online_room.txt (the room list, quick
-// play into the service's sample room, ready, back, a room of the player's own) and
+// play into the service's sample room, ready, back, the friend's room found by name and
+// joined, a room of the player's own) and
 // host/scripts/online_keyboard.txt (a user name and password typed on the login page's
 // keyboard). The service's log shows each request as it came, the game's net trace what
 // it told the movie, the step frames the pages.
@@ -22,8 +23,8 @@ void expectInOrder(const std::vector<std::string>& log, const std::vector<std::s
   }
 }
 
-TEST_F(OnlineWalkTest, QuickPlayJoinsTheServiceRoomShowsItsMembersAndTheLobbyHearsReadyLeaveAndCreate) {
-  const Outcome r = walk("ann secret", "online_room.txt", 1000);
+TEST_F(OnlineWalkTest, QuickPlayAndTheFriendsRoomJoinTheServiceRoomShowItsMembersAndTheLobbyHearsReadyLeaveCreate) {
+  const Outcome r = walk("ann secret", "online_room.txt", 1270);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
@@ -32,22 +33,26 @@ TEST_F(OnlineWalkTest, QuickPlayJoinsTheServiceRoomShowsItsMembersAndTheLobbyHea
                                      {"multiplayer_desk", "GS_MenuMain page=8"}, {"online", "GS_MenuMain page=8"},
                                      {"signed_in", "GS_MenuMain page=8"}, {"room", "GS_MenuMain page=8"},
                                      {"ready", "GS_MenuMain page=8"},     {"left", "GS_MenuMain page=8"},
-                                     {"created", "GS_MenuMain page=8"}};
+                                     {"friend_room", "GS_MenuMain page=8"}, {"created", "GS_MenuMain page=8"}};
   ASSERT_NO_FATAL_FAILURE(expectStepLines(lines(r.out), expected, sizeof expected / sizeof expected[0]))
       << r.out << r.err;
 
   // The lobby's requests in order: the login with the web login's user id, the room list
   // (the player's user number, from entry 0, 15 rooms), the join of the listed room (lobby
   // 501, join option 3) with the player's parameter text, ready (status 3) and the
-  // parameters again (ready now 1), the room left and the list asked for again, then the
-  // player's own room: named after the player, visible, open, six places, its parameters.
+  // parameters again (ready now 1), the room left and the list asked for again; the
+  // friend's rooms by the host's name and the one found joined; left again, then the
+  // player's own room: named after the player, visible, six places, its parameters (the
+  // game sends its room-locked flag, which unlocking the room sets), the creator's status.
   const std::vector<std::string> log = lines(serviceLog);
   ASSERT_NO_FATAL_FAILURE(expectInOrder(log,
                                         {"lobby 5 login game=7 user=70011", "lobby 96 list user=1001 start=0 count=15",
                                          "lobby 15 join lobby=501 flag=3 parameters=", "lobby 39 status=3",
                                          "lobby 36 parameters=", "lobby 19 leave lobby=501",
-                                         "lobby 96 list user=1001 start=0 count=15",
-                                         "lobby 11 create name=ann visible=1 locked=1 capacity=6 parameters="},
+                                         "lobby 96 list user=1001 start=0 count=15", "lobby 97 name=BORIS",
+                                         "lobby 15 join lobby=501 flag=3 parameters=", "lobby 19 leave lobby=501",
+                                         "lobby 11 create name=ann visible=1 locked=1 capacity=6 parameters=",
+                                         "lobby 39 status=3"},
                                         serviceLog));
   // The parameter texts: eight numbers, the sixth the experience, the seventh ready.
   const size_t ready = serviceLog.find("lobby 36 parameters=");
@@ -74,6 +79,12 @@ TEST_F(OnlineWalkTest, QuickPlayJoinsTheServiceRoomShowsItsMembersAndTheLobbyHea
   EXPECT_NE(room.find("clara"), std::string::npos) << room;
   const std::string before = frameText(dir, "signed_in", "80x50+430+120");
   EXPECT_EQ(before.find("boris"), std::string::npos) << before;
+  const std::string friendRoom = frameText(dir, "friend_room", "80x50+430+120");
+  EXPECT_NE(friendRoom.find("boris"), std::string::npos) << friendRoom;
+  // The player's own room: the player alone in the first slot.
+  const std::string created = frameText(dir, "created", "80x50+430+120");
+  EXPECT_NE(created.find("ann"), std::string::npos) << created;
+  EXPECT_EQ(created.find("boris"), std::string::npos) << created;
 }
 
 // The sign-in typed on the keyboard: the login the service saw carries the typed name, and

@@ -55,6 +55,10 @@ void loginKeyboard(MenuMovieWriter& m) {
 }
 
 void lobbySlots(MenuMovieWriter& m) {
+  // The friends list's first name (shown by FIND FRIEND): that friend's room searched and
+  // joined.
+  m.button("menu_2.btn_join_friend", 150, 132, 120, 24, "Join_Friend_Room(_root.friend_first);");
+  label(m, "menu_2.btn_join_friend", "Multiplayer:JOIN_ROOM");
   for (int i = 0; i < 6; ++i)
     m.text("", "txt_slot_" + std::to_string(i), "slot_name_" + std::to_string(i), "", 440, 40 + 30 * i, 150, 28);
 }

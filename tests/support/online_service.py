@@ -13,10 +13,11 @@ member kicked, the game launched). Written from the wire formats alone:
   lobby frame: 2 bytes big-endian body length, body 01 02, 4-byte big-endian type, fields
                (big-endian integers, strings as a 16-bit length and the bytes); a reply
                to a request starts its fields with the 32-bit result (0 for success)
-  lobby rooms: request 13 or 96 (the list) is answered by 14 or 97, 11 (create) by 12, 15
-               (join) by 16, 19 (leave) by 20, 39 (status) by 40, 36 (player parameters)
-               by 37, 33 (game parameters) by 34, 24 (kick) by 25 and a push 32, 42
-               (launch) by 43
+  lobby rooms: request 13 or 96 (the list) is answered by 14 or 97, 52 or 97 (a host's
+               rooms) by 53 or 98, 54 or 99 (the friends' rooms) by 55 or 100, 11
+               (create) by 12, 15 (join) by 16, 19 (leave) by 20, 39 (status) by 40, 36
+               (player parameters) by 37, 33 (game parameters) by 34, 24 (kick) by 25
+               and a push 32, 42 (launch) by 43
 
   online_service.py LOG_FILE
 
@@ -493,6 +494,25 @@ def reply_room(conn, lobby, user, room, message_type, fields):
             ids = sorted(lobby.rooms)[start or 0:(start or 0) + (count or 0)]
             entries = b"".join(room_entry(i, lobby.rooms[i]) for i in ids)
             conn.sendall(result(14 if message_type == 13 else 97, 0, struct.pack(">i", len(ids)) + entries))
+        elif message_type in (52, 97):
+            fields.int(), fields.byte(), fields.int()
+            name = printable(fields.blob())
+            log("lobby %d name=%s" % (message_type, name))
+            ids = [i for i in sorted(lobby.rooms) if lobby.rooms[i]["name"] == name]
+            entries = b"".join(room_entry(i, lobby.rooms[i]) for i in ids)
+            conn.sendall(result(53 if message_type == 52 else 98, 0, struct.pack(">i", len(ids)) + entries))
+        elif message_type in (54, 99):
+            fields.int(), fields.byte(), fields.int(), fields.byte()
+            names = []
+            for _ in range(fields.byte() or 0):
+                name = fields.text()
+                if name is None:
+                    break
+                names.append(name)
+            log("lobby %d friends=%s" % (message_type, ",".join(names)))
+            ids = [i for i in sorted(lobby.rooms) if lobby.rooms[i]["name"] in names]
+            entries = b"".join(room_entry(i, lobby.rooms[i]) for i in ids)
+            conn.sendall(result(55 if message_type == 54 else 100, 0, struct.pack(">i", len(ids)) + entries))
         elif message_type == 11:
             name, visible, locked, capacity = fields.text(), fields.byte(), fields.byte(), fields.short()
             attributes, parameters = fields.blob() or b"", printable(fields.blob())
