@@ -2,7 +2,7 @@
 // loopback (tests/support/online_service.py): a real JVM under -Xcheck:jni on a copy of
 // the shipped sample data folder walks host/scripts/online_room.txt (the room list, quick
 // play into the service's sample room, ready, back, the friend's room found by name and
-// joined, a room of the player's own) and
+// joined, a room of the player's own, the visitor who comes into it kicked out) and
 // host/scripts/online_keyboard.txt (a user name and password typed on the login page's
 // keyboard). The service's log shows each request as it came, the game's net trace what
 // it told the movie, the step frames the pages.
@@ -23,8 +23,8 @@ void expectInOrder(const std::vector<std::string>& log, const std::vector<std::s
   }
 }
 
-TEST_F(OnlineWalkTest, QuickPlayAndTheFriendsRoomJoinTheServiceRoomShowItsMembersAndTheLobbyHearsReadyLeaveCreate) {
-  const Outcome r = walk("ann secret", "online_room.txt", 1270);
+TEST_F(OnlineWalkTest, TheServiceRoomIsJoinedByQuickPlayAndByTheFriendsNameAndTheOwnRoomKicksItsVisitor) {
+  const Outcome r = walk("ann secret", "online_room.txt", 1400);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
@@ -33,7 +33,8 @@ TEST_F(OnlineWalkTest, QuickPlayAndTheFriendsRoomJoinTheServiceRoomShowItsMember
                                      {"multiplayer_desk", "GS_MenuMain page=8"}, {"online", "GS_MenuMain page=8"},
                                      {"signed_in", "GS_MenuMain page=8"}, {"room", "GS_MenuMain page=8"},
                                      {"ready", "GS_MenuMain page=8"},     {"left", "GS_MenuMain page=8"},
-                                     {"friend_room", "GS_MenuMain page=8"}, {"created", "GS_MenuMain page=8"}};
+                                     {"friend_room", "GS_MenuMain page=8"}, {"created", "GS_MenuMain page=8"},
+                                     {"visited", "GS_MenuMain page=8"},   {"kicked", "GS_MenuMain page=8"}};
   ASSERT_NO_FATAL_FAILURE(expectStepLines(lines(r.out), expected, sizeof expected / sizeof expected[0]))
       << r.out << r.err;
 
@@ -43,7 +44,8 @@ TEST_F(OnlineWalkTest, QuickPlayAndTheFriendsRoomJoinTheServiceRoomShowItsMember
   // parameters again (ready now 1), the room left and the list asked for again; the
   // friend's rooms by the host's name and the one found joined; left again, then the
   // player's own room: named after the player, visible, six places, its parameters (the
-  // game sends its room-locked flag, which unlocking the room sets), the creator's status.
+  // game sends its room-locked flag, which unlocking the room sets), the creator's status;
+  // the visitor kicked out by name.
   const std::vector<std::string> log = lines(serviceLog);
   ASSERT_NO_FATAL_FAILURE(expectInOrder(log,
                                         {"lobby 5 login game=7 user=70011", "lobby 96 list user=1001 start=0 count=15",
@@ -52,7 +54,7 @@ TEST_F(OnlineWalkTest, QuickPlayAndTheFriendsRoomJoinTheServiceRoomShowItsMember
                                          "lobby 96 list user=1001 start=0 count=15", "lobby 97 name=BORIS",
                                          "lobby 15 join lobby=501 flag=3 parameters=", "lobby 19 leave lobby=501",
                                          "lobby 11 create name=ann visible=1 locked=1 capacity=6 parameters=",
-                                         "lobby 39 status=3"},
+                                         "lobby 39 status=3", "lobby 24 kick name=BORIS"},
                                         serviceLog));
   // The parameter texts: eight numbers, the sixth the experience, the seventh ready.
   const size_t ready = serviceLog.find("lobby 36 parameters=");
@@ -74,17 +76,23 @@ TEST_F(OnlineWalkTest, QuickPlayAndTheFriendsRoomJoinTheServiceRoomShowItsMember
       << r.err;
 
   // The room's members as the player sees them in the slots' column on the desk.
-  const std::string room = frameText(dir, "room", "80x50+430+120");
+  const std::string room = frameText(dir, "room", "80x60+430+124");
   EXPECT_NE(room.find("boris"), std::string::npos) << room;
   EXPECT_NE(room.find("clara"), std::string::npos) << room;
-  const std::string before = frameText(dir, "signed_in", "80x50+430+120");
+  const std::string before = frameText(dir, "signed_in", "80x60+430+124");
   EXPECT_EQ(before.find("boris"), std::string::npos) << before;
-  const std::string friendRoom = frameText(dir, "friend_room", "80x50+430+120");
+  const std::string friendRoom = frameText(dir, "friend_room", "80x60+430+124");
   EXPECT_NE(friendRoom.find("boris"), std::string::npos) << friendRoom;
-  // The player's own room: the player alone in the first slot.
-  const std::string created = frameText(dir, "created", "80x50+430+120");
+  // The player's own room: the player in the first slot, the visitor beside once the slots
+  // are drawn again, and gone from them after the kick.
+  const std::string created = frameText(dir, "created", "80x60+430+124");
   EXPECT_NE(created.find("ann"), std::string::npos) << created;
-  EXPECT_EQ(created.find("boris"), std::string::npos) << created;
+  const std::string visited = frameText(dir, "visited", "80x60+430+124");
+  EXPECT_NE(visited.find("ann"), std::string::npos) << visited;
+  EXPECT_NE(visited.find("boris"), std::string::npos) << visited;
+  const std::string kicked = frameText(dir, "kicked", "80x60+430+124");
+  EXPECT_NE(kicked.find("ann"), std::string::npos) << kicked;
+  EXPECT_EQ(kicked.find("boris"), std::string::npos) << kicked;
 }
 
 // The sign-in typed on the keyboard: the login the service saw carries the typed name, and

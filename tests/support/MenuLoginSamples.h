@@ -13,8 +13,9 @@ namespace menusample {
 // keys ("pressKeyboardKey"), its text box ("update_KeyboardUserName_txt") and its pages'
 // letters ("select_KeyboardStyle").
 void loginKeyboard(MenuMovieWriter& m);
-// The six lobby slots' names, one text per slot, and the button that joins the room of
-// the friends list's first name.
+// The six lobby slots' names, one text per slot, the buttons that draw them again and kick
+// the second slot's member, and the button that joins the room of the friends list's first
+// name.
 void lobbySlots(MenuMovieWriter& m);
 // The body of "Multiplayer_changeSlot"(slot, empty, name, ...): the slot's name shown, or
 // cleared for an empty slot.

@@ -26,8 +26,9 @@ line. Each request it takes is appended to LOG_FILE as one line, as it comes:
   web <kind> <number> key=value ...       (a password is written as "*")
   lobby <type> ...                        (the fields it read)
 The accounts, friends, ranking rows, academy week and the lobby's first room are the fixed
-sample below; the rooms the players make join them while the service runs. Runs until
-killed or until its standard input ends.
+sample below; the rooms the players make join them while the service runs, and the
+sample's visitor comes into each at once (a push 17). Runs until killed or until its
+standard input ends.
 """
 import os
 import socket
@@ -361,6 +362,8 @@ SAMPLE_ROOMS = [
     (501, "BORIS", 0, [("BORIS", 3, player_parameters(1, 4200, True)),
                        ("CLARA", 2, player_parameters(1, 900, False))]),
 ]
+# Who comes into a room a player makes, as soon as it is made.
+VISITOR = ("BORIS", 2, player_parameters(1, 4200, False))
 ROOM_CAPACITY = 6
 # The lobby server's result codes: the room is full, the room is gone.
 ROOM_FULL, ROOM_GONE = 16398, 16399
@@ -521,8 +524,8 @@ def reply_room(conn, lobby, user, room, message_type, fields):
             lobby.next_id += 1
             room[0] = lobby.next_id
             lobby.rooms[room[0]] = {"name": name or user[0], "attributes": attributes[:128],
-                                    "members": [[user[0], 0, parameters]]}
-            conn.sendall(result(12, 0, struct.pack(">i", room[0])))
+                                    "members": [[user[0], 0, parameters], list(VISITOR)]}
+            conn.sendall(result(12, 0, struct.pack(">i", room[0])) + lobby_frame(17, member_entry(VISITOR)))
         elif message_type == 15:
             lobby_id, flag, parameters = fields.int(), fields.byte(), printable(fields.blob())
             log("lobby 15 join lobby=%s flag=%s parameters=%s" % (lobby_id, flag, parameters))
