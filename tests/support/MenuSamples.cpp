@@ -1,5 +1,6 @@
 #include "MenuSamples.h"
 
+#include "MenuLoginSamples.h"
 #include "RaceMovieSamples.h"
 #include "ReadFileBytes.h"
 #include "TempDataFolder.h"
@@ -157,8 +158,7 @@ Movie multiplayerMenu() {
          "_root.error_screen.gotoAndPlay(2);");
   m->function("update_Username_txt", {"t"}, "_root.login.username_text = t;");
   m->function("update_Password_txt", {"t"}, "_root.login.password_text = t;");
-  m->function("update_KeyboardUserName_txt", {"t"});
-  m->function("select_KeyboardStyle", {"s"});
+  loginKeyboard(*m);
   // A board row: index, position, name, the player's own row, then the row's values; the
   // name of position 1 is shown under the board's button.
   m->function("addLeaderboardEntry", params("e", 7), "if (e1 == 1) _root.board_first = e2;");
@@ -175,7 +175,8 @@ Movie multiplayerMenu() {
   // Network play: the lobby's slots, entering the lobby, the room list shown again (it
   // asks for the rows), quick play's answer; the first room row's button, the sample
   // track's create button, ready and start.
-  traced(*m, "Multiplayer_changeSlot", params("a", 11));
+  traced(*m, "Multiplayer_changeSlot", params("a", 11), lobbySlotBody());
+  lobbySlots(*m);
   traced(*m, "gotoLobby", {});
   traced(*m, "multi_initRoomSelection", {"b"}, "_root.rooms = Multi_getArrRoomList();");
   traced(*m, "play_now_success", {"b"});

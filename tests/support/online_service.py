@@ -1,15 +1,23 @@
 #!/usr/bin/env python3
 """A stand-in for the game's online service on loopback: the web services (server
 configuration, login, keep-alive, the lobby server's address, friends, leaderboards, mail
-and the weekly academy challenge) over HTTP, and the lobby server's opening, login,
-keep-alive and closing over its framed TCP protocol. Written from the wire formats alone:
+and the weekly academy challenge) over HTTP, and the lobby server over its framed TCP
+protocol: the opening, login, keep-alive and closing, and the rooms (the room list, a room
+made, joined or left, a member's status and parameters, the room's game parameters, a
+member kicked, the game launched). Written from the wire formats alone:
 
   web request: GET <url>?b=<blob>[&v=<version>] or a form POST with the same parameters;
                the blob is the request text in 6-bit symbols (alphabet below, bit stream
                least significant bit first), the text "kind|number|key|value|...|"
   web reply:   "kind|number|r|s|<result fields>" or "kind|number|r|e|<code>|"
   lobby frame: 2 bytes big-endian body length, body 01 02, 4-byte big-endian type, fields
-               (big-endian integers, strings as a 16-bit length and the bytes)
+               (big-endian integers, strings as a 16-bit length and the bytes); a reply
+               to a request starts its fields with the 32-bit result (0 for success)
+  lobby rooms: request 13 or 96 (the list) is answered by 14 or 97, 52 or 97 (a host's
+               rooms) by 53 or 98, 54 or 99 (the friends' rooms) by 55 or 100, 11
+               (create) by 12, 15 (join) by 16, 19 (leave) by 20, 39 (status) by 40, 36
+               (player parameters) by 37, 33 (game parameters) by 34, 24 (kick) by 25
+               and a push 32, 42 (launch) by 43
 
   online_service.py LOG_FILE
 
@@ -17,8 +25,10 @@ Listens on two ephemeral loopback ports and prints "web <port> lobby <port>" on 
 line. Each request it takes is appended to LOG_FILE as one line, as it comes:
   web <kind> <number> key=value ...       (a password is written as "*")
   lobby <type> ...                        (the fields it read)
-The accounts, friends, ranking rows and academy week are the fixed sample below. Runs
-until killed or until its standard input ends.
+The accounts, friends, ranking rows, academy week and the lobby's first room are the fixed
+sample below; the rooms the players make join them while the service runs, and the
+sample's visitor comes into each at once (a push 17). Runs until killed or until its
+standard input ends.
 """
 import os
 import socket
@@ -276,14 +286,171 @@ def lobby_frame(message_type, payload=b""):
 def read_exact(conn, count):
     data = b""
     while len(data) < count:
-        chunk = conn.recv(count - len(data))
+        try:
+            chunk = conn.recv(count - len(data))
+        except OSError:
+            chunk = b""  # the game reset the connection as it ended
         if not chunk:
             return None
         data += chunk
     return data
 
 
-def serve_lobby(conn):
+class Bits:
+    """A bit stream as the game's room attributes travel in it: bits from each byte's most
+    significant one down; a value of n bits goes in bytes, least significant byte first,
+    each byte's bits from the most significant down (the last piece holding what is left)."""
+
+    def __init__(self):
+        self.bits = []
+
+    def value(self, number, count):
+        done = 0
+        while done < count:
+            piece = min(8, count - done)
+            part = (number >> done) & ((1 << piece) - 1)
+            self.bits += [(part >> (piece - 1 - i)) & 1 for i in range(piece)]
+            done += piece
+
+    def bytes(self, size):
+        out = bytearray(size)
+        for i, bit in enumerate(self.bits):
+            out[i // 8] |= bit << (7 - i % 8)
+        return bytes(out)
+
+
+GAME_TAG = 0xB000BEE5
+
+
+def room_attributes(track, private, ai_fill, host):
+    """A room's attributes as the game writes them whole into a lobby's 128-byte block: a
+    leading 1, the eight integers (each after a 1: 31 bits of magnitude, then the sign), the
+    five byte strings (each after a 1: a 16-bit length, the bytes), the 8-bit mask of the
+    integers set and the 5-bit mask of the byte strings set (each after a 1). Set here: the
+    game's tag, the track index, the private and AI-fill flags and, as byte string 3, the
+    host's name in 16 bytes."""
+    ints = [GAME_TAG - (1 << 32), track, 1 if private else 0, 1 if ai_fill else 0, 0, 0, 0, 0]
+    name = host.encode("latin-1")[:16]
+    bins = [b"", b"", b"", name + b"\0" * (16 - len(name)), b""]
+    out = Bits()
+    out.value(1, 1)
+    for number in ints:
+        out.value(1, 1)
+        out.value(abs(number), 31)
+        out.value(1 if number < 0 else 0, 1)
+    for data in bins:
+        out.value(1, 1)
+        out.value(len(data), 16)
+        for byte in data:
+            out.value(byte, 8)
+    out.value(1, 1)
+    out.value(0x0F, 8)
+    out.value(1, 1)
+    out.value(0x08, 5)
+    return out.bytes(128)
+
+
+# A player's parameter text in a lobby: car id, its three colours, decal, experience points,
+# ready, game starting.
+def player_parameters(car, experience, ready):
+    return "%d 0 0 0 0 %d %d 0" % (car, experience, 1 if ready else 0)
+
+
+# The rooms on the lobby server when the service starts: lobby id, host (the room's name),
+# the room's track index, its members (name, status, parameter text); the host first.
+SAMPLE_ROOMS = [
+    (501, "BORIS", 0, [("BORIS", 3, player_parameters(1, 4200, True)),
+                       ("CLARA", 2, player_parameters(1, 900, False))]),
+]
+# Who comes into a room a player makes, as soon as it is made.
+VISITOR = ("BORIS", 2, player_parameters(1, 4200, False))
+ROOM_CAPACITY = 6
+# The lobby server's result codes: the room is full, the room is gone.
+ROOM_FULL, ROOM_GONE = 16398, 16399
+
+
+class Lobby:
+    """The lobby server's rooms, shared by every connection: the sample rooms, and those
+    the players make."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.next_id = 900
+        self.rooms = {}  # lobby id: {"name", "attributes", "members": [[name, status, parameters]]}
+        for lobby_id, host, track, members in SAMPLE_ROOMS:
+            self.rooms[lobby_id] = {"name": host, "attributes": room_attributes(track, False, False, host),
+                                    "members": [list(m) for m in members]}
+
+
+def short_text(text):
+    data = text.encode("latin-1")
+    return struct.pack(">h", len(data)) + data
+
+
+def blob(data):
+    return struct.pack(">h", len(data)) + data
+
+
+class Reader:
+    """The fields of a received lobby message, in order; a missing field reads as None."""
+
+    def __init__(self, data):
+        self.data, self.at = data, 0
+
+    def take(self, count):
+        if self.at + count > len(self.data):
+            return None
+        part = self.data[self.at:self.at + count]
+        self.at += count
+        return part
+
+    def int(self):
+        part = self.take(4)
+        return None if part is None else struct.unpack(">i", part)[0]
+
+    def short(self):
+        part = self.take(2)
+        return None if part is None else struct.unpack(">h", part)[0]
+
+    def byte(self):
+        part = self.take(1)
+        return None if part is None else part[0]
+
+    def blob(self):
+        size = self.short()
+        if size is None or size < 0:
+            return None
+        return self.take(size)
+
+    def text(self):
+        data = self.blob()
+        return None if data is None else data.decode("latin-1")
+
+
+def printable(data):
+    return (data or b"").split(b"\0")[0].decode("latin-1")
+
+
+def member_entry(member):
+    # A member in a reply or a push: name, a second text, status, parameter text.
+    name, status, parameters = member
+    return short_text(name) + short_text("KestrV9Q") + bytes([status & 0xFF]) + short_text(parameters)
+
+
+def room_entry(lobby_id, room):
+    # A room of a list: lobby id, name, a second text, four bytes, players, one more value,
+    # the attribute block.
+    return (struct.pack(">i", lobby_id) + short_text(room["name"]) + short_text("KestrV9Q") + bytes(4) +
+            struct.pack(">ii", len(room["members"]), 0) + blob(room["attributes"]))
+
+
+def result(message_type, code=0, payload=b""):
+    return lobby_frame(message_type, struct.pack(">i", code) + payload)
+
+
+def serve_lobby(conn, service, lobby):
+    user = [None]  # the name of the player logged in on this connection
+    room = [None]  # the lobby id of the room that player is in
     with conn:
         while True:
             head = read_exact(conn, 2)
@@ -302,8 +469,9 @@ def serve_lobby(conn):
             elif message_type == 5 and len(rest) >= 6:
                 game = struct.unpack(">i", rest[0:4])[0]
                 size = struct.unpack(">h", rest[4:6])[0]
-                user = rest[6:6 + size].decode("latin-1")
-                log("lobby 5 login game=%d user=%s" % (game, user))
+                login = rest[6:6 + size].decode("latin-1")
+                log("lobby 5 login game=%d user=%s" % (game, login))
+                user[0] = service.users.get(login, login)
                 conn.sendall(lobby_frame(6, struct.pack(">i", 0)))
             elif message_type == 9:
                 log("lobby 9 keep-alive")
@@ -311,8 +479,107 @@ def serve_lobby(conn):
             elif message_type == 3:
                 log("lobby 3 finish")
                 conn.sendall(lobby_frame(4))
+            elif user[0] is None:
+                log("lobby %d before login" % message_type)
             else:
-                log("lobby %d" % message_type)
+                reply_room(conn, lobby, user, room, message_type, Reader(rest))
+
+
+def reply_room(conn, lobby, user, room, message_type, fields):
+    """A room request of the player on this connection: the rooms listed, a room made,
+    joined or left, the player's status and parameters, a member kicked, the game launched."""
+    with lobby.lock:
+        current = lobby.rooms.get(room[0])
+        me = [m for m in current["members"] if m[0] == user[0]] if current else []
+        if message_type in (13, 96):
+            number, count, start = fields.int(), fields.byte(), fields.int()
+            log("lobby %d list user=%s start=%s count=%s" % (message_type, number, start, count))
+            ids = sorted(lobby.rooms)[start or 0:(start or 0) + (count or 0)]
+            entries = b"".join(room_entry(i, lobby.rooms[i]) for i in ids)
+            conn.sendall(result(14 if message_type == 13 else 97, 0, struct.pack(">i", len(ids)) + entries))
+        elif message_type in (52, 97):
+            fields.int(), fields.byte(), fields.int()
+            name = printable(fields.blob())
+            log("lobby %d name=%s" % (message_type, name))
+            ids = [i for i in sorted(lobby.rooms) if lobby.rooms[i]["name"] == name]
+            entries = b"".join(room_entry(i, lobby.rooms[i]) for i in ids)
+            conn.sendall(result(53 if message_type == 52 else 98, 0, struct.pack(">i", len(ids)) + entries))
+        elif message_type in (54, 99):
+            fields.int(), fields.byte(), fields.int(), fields.byte()
+            names = []
+            for _ in range(fields.byte() or 0):
+                name = fields.text()
+                if name is None:
+                    break
+                names.append(name)
+            log("lobby %d friends=%s" % (message_type, ",".join(names)))
+            ids = [i for i in sorted(lobby.rooms) if lobby.rooms[i]["name"] in names]
+            entries = b"".join(room_entry(i, lobby.rooms[i]) for i in ids)
+            conn.sendall(result(55 if message_type == 54 else 100, 0, struct.pack(">i", len(ids)) + entries))
+        elif message_type == 11:
+            name, visible, locked, capacity = fields.text(), fields.byte(), fields.byte(), fields.short()
+            attributes, parameters = fields.blob() or b"", printable(fields.blob())
+            log("lobby 11 create name=%s visible=%s locked=%s capacity=%s parameters=%s" %
+                (name, visible, locked, capacity, parameters))
+            lobby.next_id += 1
+            room[0] = lobby.next_id
+            lobby.rooms[room[0]] = {"name": name or user[0], "attributes": attributes[:128],
+                                    "members": [[user[0], 0, parameters], list(VISITOR)]}
+            conn.sendall(result(12, 0, struct.pack(">i", room[0])) + lobby_frame(17, member_entry(VISITOR)))
+        elif message_type == 15:
+            lobby_id, flag, parameters = fields.int(), fields.byte(), printable(fields.blob())
+            log("lobby 15 join lobby=%s flag=%s parameters=%s" % (lobby_id, flag, parameters))
+            target = lobby.rooms.get(lobby_id)
+            if target is None:
+                conn.sendall(result(16, ROOM_GONE))
+            elif len(target["members"]) >= ROOM_CAPACITY:
+                conn.sendall(result(16, ROOM_FULL))
+            else:
+                target["members"] = [m for m in target["members"] if m[0] != user[0]]
+                target["members"].append([user[0], 0, parameters])
+                room[0] = lobby_id
+                members = target["members"]
+                conn.sendall(result(16, 0, struct.pack(">i", len(members)) +
+                                    b"".join(member_entry(m) for m in members)))
+        elif message_type == 19:
+            log("lobby 19 leave lobby=%s" % room[0])
+            if current:
+                current["members"] = [m for m in current["members"] if m[0] != user[0]]
+                if not current["members"]:
+                    del lobby.rooms[room[0]]
+            room[0] = None
+            conn.sendall(result(20))
+        elif message_type == 39:
+            status = fields.byte()
+            log("lobby 39 status=%s" % status)
+            for m in me:
+                m[1] = status or 0
+            conn.sendall(result(40))
+        elif message_type == 36:
+            parameters = printable(fields.blob())
+            log("lobby 36 parameters=%s" % parameters)
+            for m in me:
+                m[2] = parameters
+            conn.sendall(result(37))
+        elif message_type == 33:
+            attributes = fields.blob() or b""
+            log("lobby 33 game parameters bytes=%d" % len(attributes))
+            if current:
+                current["attributes"] = attributes[:128]
+            conn.sendall(result(34))
+        elif message_type == 24:
+            name = fields.text()
+            log("lobby 24 kick name=%s" % name)
+            if not current or current["members"][0][0] != user[0] or name not in [m[0] for m in current["members"]]:
+                conn.sendall(result(25, ROOM_GONE))
+            else:
+                current["members"] = [m for m in current["members"] if m[0] != name]
+                conn.sendall(result(25) + lobby_frame(32, short_text(user[0]) + short_text(name)))
+        elif message_type == 42:
+            log("lobby 42 launch lobby=%s" % room[0])
+            conn.sendall(result(43, 0 if current and current["members"][0][0] == user[0] else ROOM_GONE))
+        else:
+            log("lobby %d" % message_type)
 
 
 def listener():
@@ -337,8 +604,9 @@ def main():
     log_file = open(sys.argv[1], "a")
     web, lobby = listener(), listener()
     service = Service(lobby.getsockname()[1])
+    rooms = Lobby()
     threading.Thread(target=accept_loop, args=(web, lambda c: serve_web(c, service)), daemon=True).start()
-    threading.Thread(target=accept_loop, args=(lobby, serve_lobby), daemon=True).start()
+    threading.Thread(target=accept_loop, args=(lobby, lambda c: serve_lobby(c, service, rooms)), daemon=True).start()
     sys.stdout.write("web %d lobby %d\n" % (web.getsockname()[1], lobby.getsockname()[1]))
     sys.stdout.flush()
     # Lives as long as whoever started it keeps its standard input open.

@@ -1,0 +1,131 @@
+// The online lobby's rooms and the keyboard's sign-in against the stand-in service on
+// loopback (tests/support/online_service.py): a real JVM under -Xcheck:jni on a copy of
+// the shipped sample data folder walks host/scripts/online_room.txt (the room list, quick
+// play into the service's sample room, ready, back, the friend's room found by name and
+// joined, a room of the player's own, the visitor who comes into it kicked out) and
+// host/scripts/online_keyboard.txt (a user name and password typed on the login page's
+// keyboard). The service's log shows each request as it came, the game's net trace what
+// it told the movie, the step frames the pages.
+#include "OnlineWalk.h"
+
+namespace {
+
+using namespace onlinewalk;
+
+// Each request prefix found in the log in order, one line after another.
+void expectInOrder(const std::vector<std::string>& log, const std::vector<std::string>& requests,
+                   const std::string& whole) {
+  size_t at = 0;
+  for (const std::string& request : requests) {
+    at = findFrom(log, at, request);
+    ASSERT_LT(at, log.size()) << request << " in order in:\n" << whole;
+    ++at;
+  }
+}
+
+TEST_F(OnlineWalkTest, TheServiceRoomIsJoinedByQuickPlayAndByTheFriendsNameAndTheOwnRoomKicksItsVisitor) {
+  const Outcome r = walk("ann secret", "online_room.txt", 1400);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
+  const char* const expected[][2] = {{"boot", "GS_Init page=1"},         {"title", "GS_MenuMain page=4"},
+                                     {"menu_main", "GS_MenuMain page=5"}, {"multiplayer", "GS_MenuMain page=8"},
+                                     {"multiplayer_desk", "GS_MenuMain page=8"}, {"online", "GS_MenuMain page=8"},
+                                     {"signed_in", "GS_MenuMain page=8"}, {"room", "GS_MenuMain page=8"},
+                                     {"ready", "GS_MenuMain page=8"},     {"left", "GS_MenuMain page=8"},
+                                     {"friend_room", "GS_MenuMain page=8"}, {"created", "GS_MenuMain page=8"},
+                                     {"visited", "GS_MenuMain page=8"},   {"kicked", "GS_MenuMain page=8"}};
+  ASSERT_NO_FATAL_FAILURE(expectStepLines(lines(r.out), expected, sizeof expected / sizeof expected[0]))
+      << r.out << r.err;
+
+  // The lobby's requests in order: the login with the web login's user id, the room list
+  // (the player's user number, from entry 0, 15 rooms), the join of the listed room (lobby
+  // 501, join option 3) with the player's parameter text, ready (status 3) and the
+  // parameters again (ready now 1), the room left and the list asked for again; the
+  // friend's rooms by the host's name and the one found joined; left again, then the
+  // player's own room: named after the player, visible, six places, its parameters (the
+  // game sends its room-locked flag, which unlocking the room sets), the creator's status;
+  // the visitor kicked out by name.
+  const std::vector<std::string> log = lines(serviceLog);
+  ASSERT_NO_FATAL_FAILURE(expectInOrder(log,
+                                        {"lobby 5 login game=7 user=70011", "lobby 96 list user=1001 start=0 count=15",
+                                         "lobby 15 join lobby=501 flag=3 parameters=", "lobby 39 status=3",
+                                         "lobby 36 parameters=", "lobby 19 leave lobby=501",
+                                         "lobby 96 list user=1001 start=0 count=15", "lobby 97 name=BORIS",
+                                         "lobby 15 join lobby=501 flag=3 parameters=", "lobby 19 leave lobby=501",
+                                         "lobby 11 create name=ann visible=1 locked=1 capacity=6 parameters=",
+                                         "lobby 39 status=3", "lobby 24 kick name=BORIS"},
+                                        serviceLog));
+  // The parameter texts: eight numbers, the sixth the experience, the seventh ready.
+  const size_t ready = serviceLog.find("lobby 36 parameters=");
+  ASSERT_NE(ready, std::string::npos);
+  int values[8] = {};
+  ASSERT_EQ(std::sscanf(serviceLog.c_str() + ready, "lobby 36 parameters=%d %d %d %d %d %d %d %d", &values[0],
+                        &values[1], &values[2], &values[3], &values[4], &values[5], &values[6], &values[7]),
+            8)
+      << serviceLog;
+  EXPECT_GE(values[0], 0) << serviceLog;
+  EXPECT_EQ(values[6], 1) << serviceLog;
+
+  // The slots the game filled from the join's member list: the host first, the player last.
+  EXPECT_NE(r.err.find("I NetTrace: movie 4 calls Multiplayer_changeSlot(0,false,BORIS,"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("I NetTrace: movie 4 calls Multiplayer_changeSlot(1,false,CLARA,"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("I NetTrace: movie 4 calls Multiplayer_changeSlot(2,false,ann,"), std::string::npos)
+      << r.err;
+
+  // The room's members as the player sees them in the slots' column on the desk.
+  const std::string room = frameText(dir, "room", "80x60+430+124");
+  EXPECT_NE(room.find("boris"), std::string::npos) << room;
+  EXPECT_NE(room.find("clara"), std::string::npos) << room;
+  const std::string before = frameText(dir, "signed_in", "80x60+430+124");
+  EXPECT_EQ(before.find("boris"), std::string::npos) << before;
+  const std::string friendRoom = frameText(dir, "friend_room", "80x60+430+124");
+  EXPECT_NE(friendRoom.find("boris"), std::string::npos) << friendRoom;
+  // The player's own room: the player in the first slot, the visitor beside once the slots
+  // are drawn again, and gone from them after the kick.
+  const std::string created = frameText(dir, "created", "80x60+430+124");
+  EXPECT_NE(created.find("ann"), std::string::npos) << created;
+  const std::string visited = frameText(dir, "visited", "80x60+430+124");
+  EXPECT_NE(visited.find("ann"), std::string::npos) << visited;
+  EXPECT_NE(visited.find("boris"), std::string::npos) << visited;
+  const std::string kicked = frameText(dir, "kicked", "80x60+430+124");
+  EXPECT_NE(kicked.find("ann"), std::string::npos) << kicked;
+  EXPECT_EQ(kicked.find("boris"), std::string::npos) << kicked;
+}
+
+// The sign-in typed on the keyboard: the login the service saw carries the typed name, and
+// neither the service's log nor the game's shows the typed password.
+TEST_F(OnlineWalkTest, TheKeyboardTypesTheNameAndPasswordTheSignInSends) {
+  const Outcome r = walk("nobody nothing", "online_keyboard.txt", 720);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
+  const char* const expected[][2] = {{"boot", "GS_Init page=1"},
+                                     {"title", "GS_MenuMain page=4"},
+                                     {"menu_main", "GS_MenuMain page=5"},
+                                     {"multiplayer", "GS_MenuMain page=8"},
+                                     {"multiplayer_desk", "GS_MenuMain page=8"},
+                                     {"online", "GS_MenuMain page=8"},
+                                     {"user_typed", "GS_MenuMain page=8"},
+                                     {"password_typed", "GS_MenuMain page=8"},
+                                     {"signed_in", "GS_MenuMain page=8"}};
+  ASSERT_NO_FATAL_FAILURE(expectStepLines(lines(r.out), expected, sizeof expected / sizeof expected[0]))
+      << r.out << r.err;
+  const std::vector<std::string> log = lines(serviceLog);
+  ASSERT_NO_FATAL_FAILURE(expectInOrder(
+      log, {"web f 1 i=7", "web f 15 i=7 u=ann p=*", "web f 107 i=7 u=70011", "lobby 5 login game=7 user=70011"},
+      serviceLog));
+  EXPECT_EQ(serviceLog.find("secret"), std::string::npos) << serviceLog;
+  EXPECT_EQ(r.err.find("secret"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("secret"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("I NetTrace: movie 4 calls loggin_success(ann,"), std::string::npos) << r.err;
+
+  // The login page's user name as the keyboard left it, where it was blank before.
+  const std::string typed = frameText(dir, "user_typed", "80x30+515+192");
+  EXPECT_NE(typed.find("ann"), std::string::npos) << typed;
+  const std::string blank = frameText(dir, "online", "80x30+515+192");
+  EXPECT_EQ(blank.find("ann"), std::string::npos) << blank;
+}
+
+}  // namespace
