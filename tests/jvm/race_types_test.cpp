@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(SampleTrack, RaceTypesTest,
                          ::testing::Values(RaceTypeRun{"race_time_attack.txt", "Time attack", 9000},
                                            RaceTypeRun{"race_duel.txt", "Duel", 9000},
                                            RaceTypeRun{"race_crash.txt", "Under pressure", 9000},
-                                           // The three-lap races end some 5900 to 6200 frames in on the
+                                           // The three-lap races end some 5700 to 5900 frames in on the
                                            // sample track; the collector race ends on its 210 s clock.
                                            RaceTypeRun{"race_collector.txt", "Collector", 16000}),
                          [](const ::testing::TestParamInfo<RaceTypeRun>& info) {
