@@ -2,12 +2,15 @@
 // attack, duel, the crash race under pressure, collector) from the front end to the page
 // after its end, in the launcher (a real JVM, the shipped sample data folder, the script
 // host/scripts/race_<type>.txt): the loading screen names the race type chosen on the
-// desk, the race is driven, ends on its win or lose page and goes on to the result page
-// (after a win) or the next-event page of a loss; every race car stays finite throughout.
+// desk, the race is driven to a win, its win page follows and then the result page, whose
+// row names the race type; every race car stays finite throughout.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,7 +39,7 @@ class RaceTypesTest : public RunFolderTest, public ::testing::WithParamInterface
 
 }  // namespace
 
-TEST_P(RaceTypesTest, TheQuickRaceRunsFromTheDeskToThePageAfterItsEnd) {
+TEST_P(RaceTypesTest, TheQuickRaceIsWonFromTheDeskAndGoesOnToItsResultPage) {
   const RaceTypeRun& run = GetParam();
   ASSERT_NO_FATAL_FAILURE(copyData());
   const Outcome r = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
@@ -50,10 +53,20 @@ TEST_P(RaceTypesTest, TheQuickRaceRunsFromTheDeskToThePageAfterItsEnd) {
   EXPECT_NE(r.err.find(std::string(": \"") + run.typeText + "\""), std::string::npos) << r.err;
   const std::vector<std::string> out = lines(r.out);
   EXPECT_EQ(stepPage(out, "race_drive"), "28");
-  const std::string end = stepPage(out, "race_end"), after = stepPage(out, "race_result");
-  ASSERT_TRUE(end == "33" || end == "34") << r.out;
-  // A win goes on to the result page, a loss to the next-event page of a loss.
-  EXPECT_EQ(after, end == "33" ? "35" : "39") << r.out;
+  // The win page, then the result page (a loss would show page 34, then the next-event
+  // page of a loss, 39).
+  EXPECT_EQ(stepPage(out, "race_end"), "33") << r.out;
+  EXPECT_EQ(stepPage(out, "race_result"), "35") << r.out;
+  // The result page as a player reads it: its heading, the player's position and the race
+  // type of the race just won in its row.
+  const std::string text = ocrText(dir + "/frames/race_result.png", dir + "/ocr.err");
+  EXPECT_NE(text.find("race results"), std::string::npos) << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex("(^|\\s)([1l]st|2nd|3rd|[4-6]th)(\\s|$)"))) << text;
+  std::istringstream words(run.typeText);
+  for (std::string word; words >> word;) {
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+  }
   // Every race car's once-a-second line holds finite numbers.
   int cars = 0;
   for (const std::string& line : lines(r.err)) {
@@ -76,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(SampleTrack, RaceTypesTest,
                          ::testing::Values(RaceTypeRun{"race_time_attack.txt", "Time attack", 9000},
                                            RaceTypeRun{"race_duel.txt", "Duel", 9000},
                                            RaceTypeRun{"race_crash.txt", "Under pressure", 9000},
-                                           // The three-lap races end some 5900 to 6200 frames in on the
+                                           // The three-lap races end some 5700 to 5900 frames in on the
                                            // sample track; the collector race ends on its 210 s clock.
                                            RaceTypeRun{"race_collector.txt", "Collector", 16000}),
                          [](const ::testing::TestParamInfo<RaceTypeRun>& info) {

@@ -58,7 +58,7 @@ class ShippedRunTest : public RunFolderTest {
 
 TEST_F(ShippedRunTest, TheShippedScriptRacesTheFirstCareerEventToTheEndAndBack) {
   copyData("data");
-  const Outcome r = launch("data", "frames", "--audio audio.wav --script '" + shipped + "'");
+  const Outcome r = launch("data", "frames", "--audio audio.wav --sound-log sounds.txt --script '" + shipped + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
@@ -142,6 +142,31 @@ TEST_F(ShippedRunTest, TheShippedScriptRacesTheFirstCareerEventToTheEndAndBack) 
   Rgb loading;
   ASSERT_TRUE(readRgb(dir + "/frames/race_start.png", &loading));
   EXPECT_TRUE(near(loading.at(5, 5), 160, 96, 240));
+
+  // The takedown event is won by its takedown: the player car's once-a-second line last
+  // logged before the win page counts at least one.
+  const int endFrame = stepFrame(out, "race_end");
+  int takedowns = -1;
+  for (const std::string& line : lines(r.err)) {
+    int frame = 0, car = -1, n = 0;
+    const size_t at = line.find(" takedowns ");
+    if (std::sscanf(line.c_str(), "host: frame %d: car %d ", &frame, &car) != 2 || car != 0 || at == std::string::npos)
+      continue;
+    if (frame > endFrame || std::sscanf(line.c_str() + at, " takedowns %d", &n) != 1) continue;
+    takedowns = n;
+  }
+  EXPECT_GE(takedowns, 1) << r.err;
+  // The drive meets the wall of the far bend: the wall impact (sound 29, SFX_IMPACT_WALL)
+  // starts while racing.
+  bool wall = false;
+  for (const std::string& line : lines(readFile(dir + "/sounds.txt"))) {
+    int frame = 0, page = 0, id = -1;
+    char state[64] = {}, name[64] = {};
+    if (std::sscanf(line.c_str(), "frame %d state %63s page %d sound %d %63s", &frame, state, &page, &id, name) != 5)
+      continue;
+    wall = wall || (id == 29 && std::string(name) == "SFX_IMPACT_WALL" && page == 28 && frame < endFrame);
+  }
+  EXPECT_TRUE(wall) << readFile(dir + "/sounds.txt");
 
   // The menu music plays into the WAV file given relative to the start folder. The whole
   // file is measured: the output runs on the real-time clock, so on a busy machine the

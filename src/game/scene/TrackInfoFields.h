@@ -10,7 +10,7 @@ enum eTrackInfoField {
   TIF_FOG_COLOR = 9,       // 0xRRGGBB
   TIF_SUN_DIRECTION = 11,  // 11, 12, 13: x, y, z; all zero for none
   TIF_LOD_PERCENT = 14,    // level-of-detail factor in percent
-  TIF_CHECKPOINT_TIME = 15,  // 15, 16, 17: a free checkpoint race's three times, seconds
+  TIF_CHECKPOINT_TIME = 31,  // 31, 32, 33: a free checkpoint race's three times, seconds
   // The tints of the material effects, 0xRRGGBB: the record holds one colour per effect,
   // which is each of its three colours (the scene node with the low-detail and general
   // grids and the placed objects; the road; the extra models).

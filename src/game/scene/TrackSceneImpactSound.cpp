@@ -55,6 +55,9 @@ void TrackScene::PlayImpactSound(int id, const vector3df& position, float gain) 
   engine->SetGroup(m_impactEmitter, static_cast<int>(sound->GetEntry(id).flags & SoundManager::FLAG_GROUP_MASK));
   engine->Play(m_impactEmitter, false, 0.0f);
   engine->SetGain(m_impactEmitter, gain, 0.0f);
+  // Started on the engine itself, not through Play3D: the sound manager's start listener
+  // hears of it here.
+  SoundManager::NoteStarted(data);
 }
 
 bool TrackScene::IsImpactSoundPlaying() {

@@ -90,6 +90,23 @@ TEST_F(SampleTrackFilesTest, PythonReadsThePackDirectoryAndTheRecord) {
   for (int field = 0; field < 37; ++field) EXPECT_EQ(TrackManager::GetInstance()->GetTrackInfo(0, field), info[field]) << field;
 }
 
+// A time attack outside a career event races against the three checkpoint times of the
+// track's record: the last is the finish's target, the first the first checkpoint's.
+TEST_F(SampleTrackFilesTest, AFreeTimeAttackStartsWithTheTracksCheckpointTimes) {
+  Game* game = Game::s_pInstance;
+  game->m_raceType = static_cast<eRaceType>(2);
+  game->m_raceFromEvent = false;
+  TrackScene scene(0);
+  scene.OnRaceStart();
+  const std::vector<int32_t> info = kestrtest::sampleTrackInfo(1);
+  const std::vector<int> expected(info.begin() + kestrtest::STF_CHECKPOINT_FIRST,
+                                  info.begin() + kestrtest::STF_CHECKPOINT_FIRST + 3);
+  const Game::RaceInfo& race = game->m_raceInfo;
+  EXPECT_EQ(std::vector<int>(race.m_checkpointTimes.begin(), race.m_checkpointTimes.end()), expected);
+  EXPECT_GT(expected.back(), 0);
+  EXPECT_EQ(race.m_nextCheckpointTime, expected.front() * 1000);
+}
+
 TEST_F(SampleTrackFilesTest, EveryLoadingStepDoesItsWork) {
   {
     TrackScene scene(0);
