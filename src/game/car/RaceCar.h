@@ -275,6 +275,8 @@ class RaceCar : public LogicCar {
   bool IsInvincibleVSOtherCar(PhysicCar* other) const;
   bool TestNitroTakedown(LogicCar* other) const;
   bool IsAlignedWithCar(RaceCar* other) const;
+  // Fires a reward event for `car` with the cash and nitro of the event's table row.
+  static void FireReward(RaceCar* car, int event, float value);
   void ManageTriggeredReward(int event, bool trigger, float unused);
   bool ManageTimedReward(int& timer, int period, int dt, int event, bool active, float value, bool fire);
   bool ManageDistanceReward(int event, bool active, float distance, float& last);

@@ -138,7 +138,7 @@ void RaceCar::CollidedWithRaceCar(LogicCar* other) {
   if (type != CRASH_NONE) {
     car->SetCrashType(type, false);
     car->SetCarDamage();
-    if (player) CurrentRaceWorld().FireScriptedEvent(this, EVENT_TAKEDOWN, 0, 0, 0);
+    if (player) FireReward(this, EVENT_TAKEDOWN, 0);
   }
   if (!player) return;
   Game::GetTrophyMgr()->m_touchedCar = true;
@@ -184,8 +184,8 @@ void RaceCar::CollidedWithTrafficCar(LogicCar* other) {
     r4 = true;
   }
   if (!player) return;
-  if (r2) CurrentRaceWorld().FireScriptedEvent(this, EVENT_TAKEDOWN, 0, 0, 0);
-  if (r4) CurrentRaceWorld().FireScriptedEvent(this, EVENT_TRAFFIC_CRASH, 0, 0, 0);
+  if (r2) FireReward(this, EVENT_TAKEDOWN, 0);
+  if (r4) FireReward(this, EVENT_TRAFFIC_CRASH, 0);
 }
 
 void RaceCar::OnCrash() {
@@ -226,7 +226,7 @@ void RaceCar::OnCrashStart() {
     if (PlayerProfile* profile = Profile()) ++profile->m_totalTakedowns;
     CurrentRaceWorld().SetCurrentMenu(MENU_TAKEDOWN);
     if (m_crashType == 1 || m_crashType == 2 || m_crashType == 3 || m_crashType == 6)
-      CurrentRaceWorld().FireScriptedEvent(player, EVENT_TAKEDOWN_OPPONENT, 0, 0, 0);
+      FireReward(player, EVENT_TAKEDOWN_OPPONENT, 0);
   } else {
     m_respawnPosition = m_position;
     m_respawnLine = m_navLineIndex;

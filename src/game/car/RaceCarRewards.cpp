@@ -47,8 +47,13 @@ namespace {
 [[maybe_unused]] const bool s_randomListed = strova::os::listRandomSource(&RaceCar::SetRaceLogicRandomSeed);
 }  // namespace
 
+void RaceCar::FireReward(RaceCar* car, int event, float value) {
+  RaceWorld& world = CurrentRaceWorld();
+  world.FireScriptedEvent(car, event, value, world.EventCash(event), world.EventNitro(event));
+}
+
 void RaceCar::ManageTriggeredReward(int event, bool trigger, float) {
-  if (trigger) CurrentRaceWorld().FireScriptedEvent(this, event, 0, 0, 0);
+  if (trigger) FireReward(this, event, 0);
 }
 
 bool RaceCar::ManageTimedReward(int& timer, int period, int dt, int event, bool active, float value, bool fire) {
@@ -59,7 +64,7 @@ bool RaceCar::ManageTimedReward(int& timer, int period, int dt, int event, bool 
   bool fired = false;
   if (timer > period) {
     timer -= period;
-    if (fire) CurrentRaceWorld().FireScriptedEvent(this, event, value, 0, 0);
+    if (fire) FireReward(this, event, value);
     fired = true;
   }
   timer += dt;
@@ -133,8 +138,8 @@ void RaceCar::ManageCloseRewards() {
         m_nearFaster[i] = 1;
       m_nearMiss[i] = 1;
     } else if (m_nearMiss[i] && s > FAR_SQUARED) {
-      if (m_nearOncoming[i]) CurrentRaceWorld().FireScriptedEvent(this, EVENT_ONCOMING_MISS, 0, 0, 0);
-      if (m_nearFaster[i]) CurrentRaceWorld().FireScriptedEvent(this, EVENT_FAST_MISS, 0, 0, 0);
+      if (m_nearOncoming[i]) FireReward(this, EVENT_ONCOMING_MISS, 0);
+      if (m_nearFaster[i]) FireReward(this, EVENT_FAST_MISS, 0);
       if (Chance(0.5f)) PlaySound2D(193, 196);
       traffic->m_nearMissDone = 1;
       m_nearOncoming[i] = m_nearFaster[i] = m_nearMiss[i] = 0;
@@ -145,7 +150,7 @@ void RaceCar::ManageCloseRewards() {
 void RaceCar::ManageWhatAJumpReward(int) {
   const bool boosting = IsNitroBoosting(false);
   if (!(m_flags & FLAG_AIRBORNE)) {
-    if (m_inAir && m_bigJump) CurrentRaceWorld().FireScriptedEvent(this, EVENT_BIG_JUMP, m_lastJumpDistance, 0, 0);
+    if (m_inAir && m_bigJump) FireReward(this, EVENT_BIG_JUMP, m_lastJumpDistance);
     m_jumpNitro = boosting ? 1 : 0;
     m_jumpStart = m_position;
     m_inAir = 0;

@@ -180,7 +180,7 @@ void TrafficCar::ManageCollisions(int ms) {
     RaceCar* player = CurrentRaceWorld().Player(0);
     if (player && IsPlayerInMostRecentCollision() && RaceCar::RaceKind() != 1 &&
         (m_crashType == 1 || m_crashType == 2 || m_crashType == 3))
-      CurrentRaceWorld().FireScriptedEvent(player, EVENT_TRAFFIC_CRASH, 0, 0, 0);
+      RaceCar::FireReward(player, EVENT_TRAFFIC_CRASH, 0);
   }
   if (m_collisionFlags & COLLISION_CRASH_ENDED) {
     m_recentCars.clear();

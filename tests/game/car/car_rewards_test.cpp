@@ -158,6 +158,29 @@ TEST_F(CarRewardsTest, TimedRewardFiresOnThe17thFrame) {
   EXPECT_EQ(timer, 0);
 }
 
+// A place prize, a timed reward and a near miss name only a value: they pay the cash and
+// nitro of their rows in the event table.
+TEST_F(CarRewardsTest, EventsFiredWithAValueOnlyPayTheirRowsCashAndNitro) {
+  world.cashOf[6] = 15000;
+  world.cashOf[25] = 250;
+  world.nitroOf[25] = 6;
+  player->ManageTriggeredReward(6, true, 0);
+  player->ManageTriggeredReward(5, false, 0);
+  int timer = 2000;
+  ASSERT_TRUE(player->ManageTimedReward(timer, 1550, 100, 25, true, 3.0f, true));
+  ASSERT_EQ(world.fired.size(), 2u);
+  const struct {
+    int event;
+    float distance, cash, nitro;
+  } expected[] = {{6, 0, 15000, 0}, {25, 3, 250, 6}};
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(world.fired[i].event, expected[i].event);
+    EXPECT_FLOAT_EQ(world.fired[i].distance, expected[i].distance);
+    EXPECT_FLOAT_EQ(world.fired[i].cash, expected[i].cash) << expected[i].event;
+    EXPECT_FLOAT_EQ(world.fired[i].nitro, expected[i].nitro) << expected[i].event;
+  }
+}
+
 TEST_F(CarRewardsTest, DistanceRewardSplitsCashAndKeepsTheFraction) {
   world.cashOf[17] = 5;
   world.nitroOf[17] = 10;
