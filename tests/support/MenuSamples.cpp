@@ -252,8 +252,8 @@ Movie mainMenu2dHud() {
                  4, 60, 90, 30, false, {"", "", "", "", "_root.open_buy();", "_root.close_buy();"});
   // The purchase question beside BUY: the game's text with the car's price. Opening and
   // closing it both tell the game (GetBuyConfirmation), which then lets the back key close it.
-  m->clip("buy_popup", 100, 226, 300, 38, 0x203050);
-  m->text("buy_popup", "txt_question", "question_text", "", 6, 6, 288, 26);
+  m->clip("buy_popup", 100, 226, 276, 38, 0x203050);
+  m->text("buy_popup", "txt_question", "question_text", "", 6, 6, 264, 26);
   // The movie's own helpers, not ones the game calls.
   m->frameScript("", 1,
                  "_root.buy_open = false; _root.car_for_sale = false; buy_popup._visible = false; "
@@ -509,17 +509,16 @@ Movie infoMenu() {
   label(*m, "menu_Confirm.btn_no", "MENU_TEXTS:NO");
   m->text("menu_Confirm", "txt_question", "question_text", "MENU_TEXTS:EXIT", 10, 40, 240, 28);
   // The help page: how an event is won; the controls page: the control schemes by their
-  // tutorials' names.
+  // tutorials' names. Their lines keep clear of the other pages' texts in the same place.
   m->clip("menu_Help", 200, 20, 260, 200, 0x203040);
-  m->text("menu_Help", "txt_title", "title_text", "MENU_TEXTS:HELP", 10, 10, 240, 28);
-  m->text("menu_Help", "txt_help", "help_text", "Tutorials:TUTO_RACE_TEXT", 6, 50, 250, 14);
+  m->text("menu_Help", "txt_help", "help_text", "Tutorials:TUTO_RACE_TEXT", 10, 70, 240, 14);
   m->clip("menu_Controls", 200, 20, 260, 200, 0x302040);
-  m->text("menu_Controls", "txt_title", "title_text", "MENU_TEXTS:CONTROLS", 10, 10, 240, 28);
   const char* const kSchemes[] = {"Tutorials:TUTO_TILT_TITLE", "Tutorials:TUTO_WHEEL_TITLE",
                                   "Tutorials:TUTO_BUTTONS_TITLE"};
+  const int kSchemeRows[] = {84, 136, 186};
   for (int i = 0; i < 3; ++i)
     m->text("menu_Controls", "txt_scheme_" + std::to_string(i), "scheme_" + std::to_string(i), kSchemes[i], 10,
-            50 + 30 * i, 240, 24);
+            kSchemeRows[i], 240, 14);
   for (const char* page : {"menu_Help", "menu_Controls", "menu_About", "menu_Reset", "menu_Confirm"})
     m->frameScript(page, 1, "this._visible = false;");
   m->text("menu_About", "txt_credits", "credits_text", "Credits:TITLE", 10, 10, 240, 28);
