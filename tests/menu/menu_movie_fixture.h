@@ -49,7 +49,7 @@ constexpr const char* kNatives[] = {"setGameData",        "getGameData",        
                                 "getArrSelectedCupEvents", "career_SelectCar", "career_StartRace",
                                 "back_from_quickrace_menu", "back_from_option_menu", "Multi_getArrRoomList",
                                 "GetTuningKitPrice",  "setLanguage",          "closeInfoMenu",
-                                "resetProfile"};
+                                "resetProfile",       "GetBuyConfirmation"};
 
 class MenuSampleMovies : public scripttest::ScriptMovie {
  protected:

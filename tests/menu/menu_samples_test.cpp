@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -180,8 +181,8 @@ TEST_F(MenuSampleMovies, TheHeadsUpMovieShowsEachPagesButtonGroupsOnly) {
   } pages[] = {
       {3, {"btn_exit", "btn_i", "btn_VEXNA", "btn_race", "cash_info"}},  // the main menu
       {0, {"btn_back"}},                                                 // career, quick race, tuning, paint
-      {2, {"btn_race", "btn_color", "btn_tunning", "btn_free_view", "btn_to_buy", "btn_buy", "btn_back",
-           "btn_previous_vehicle", "btn_next_vehicle", "car_info", "cash_info"}},  // the car selection
+      {2, {"btn_race", "btn_color", "btn_tunning", "btn_free_view", "btn_back", "btn_previous_vehicle",
+           "btn_next_vehicle", "car_info", "cash_info"}},  // the car selection, no car for sale yet
       {1, {"btn_joystick_ahead", "btn_joystick_stand", "btn_back"}},              // the garage walk
       {8, {"btn_previous_vehicle", "btn_next_vehicle", "btn_back"}},              // the garage's close-up
       {99, {}},
@@ -197,6 +198,62 @@ TEST_F(MenuSampleMovies, TheHeadsUpMovieShowsEachPagesButtonGroupsOnly) {
       const bool shown = std::find(page.shown.begin(), page.shown.end(), path) != page.shown.end();
       EXPECT_EQ(clip->get_visible(), shown) << path;
     }
+  }
+}
+
+// On the car selection BUY CAR shows only while the car described is for sale (not owned,
+// state 3, and no network game); it opens the purchase question with BUY, which the back
+// key's onBack, BUY itself and the next car's description close; opening and closing each
+// ask the game's GetBuyConfirmation, which keeps the question's state.
+TEST_F(MenuSampleMovies, TheHeadsUpMovieOffersOnlyACarForSaleAndClosesItsPurchaseQuestion) {
+  std::unique_ptr<MenuMovieWriter> hud = kestrtest::menuSample(6);
+  load(hud->write(true));
+  frames(2);
+  swfcore::as_value page(2);
+  swfcore::call_method(env(), rootClip(), "main_menu_2d_movie_controller.useState", &page, 1);
+  frames(1);
+  auto describe = [&](int carState, bool network) {
+    std::vector<swfcore::as_value> args(23, swfcore::as_value(0));
+    args[0] = swfcore::as_value("Car");
+    args[19] = swfcore::as_value(carState);
+    args[22] = swfcore::as_value(network);
+    swfcore::call_method(env(), rootClip(), "set_car_stats", args.data(), 23);
+  };
+  auto call = [&](const char* function) { swfcore::call_method(env(), rootClip(), function, nullptr, 0); };
+  auto asked = [&] {
+    const long n = std::count_if(natives().begin(), natives().end(),
+                                 [](const std::string& c) { return c.rfind("GetBuyConfirmation(", 0) == 0; });
+    natives().clear();
+    return n;
+  };
+  auto shown = [&](const char* path) {
+    swfcore::character* clip = swfcore::cast_to<swfcore::character>(env()->find_target(path));
+    return clip != nullptr && clip->get_visible();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    bool toBuy, buy;
+    long asks;
+  } steps[] = {
+      {"an owned car", [&] { describe(3, false); }, false, false, 0},
+      {"a car in a network game", [&] { describe(0, true); }, false, false, 0},
+      {"a car for sale", [&] { describe(0, false); }, true, false, 0},
+      {"BUY CAR", [&] { call("open_buy"); }, false, true, 1},
+      {"the back key", [&] { call("onBack"); }, true, false, 1},
+      {"the back key again", [&] { call("onBack"); }, true, false, 0},
+      {"BUY CAR again", [&] { call("open_buy"); }, false, true, 1},
+      {"the car bought", [&] { describe(3, false); }, false, false, 1},
+  };
+  natives().clear();
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    frames(1);
+    EXPECT_EQ(shown("btn_to_buy"), step.toBuy);
+    EXPECT_EQ(shown("btn_buy"), step.buy);
+    EXPECT_EQ(shown("buy_popup"), step.buy);
+    EXPECT_EQ(asked(), step.asks);
   }
 }
 

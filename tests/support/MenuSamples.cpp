@@ -225,7 +225,7 @@ Movie mainMenu2dHud() {
   const Group groups[] = {
       {{"btn_exit", "btn_i", "btn_VEXNA"}, {3}},
       {{"btn_race"}, {2, 3}},
-      {{"btn_color", "btn_tunning", "btn_free_view", "btn_to_buy", "btn_buy", "car_info"}, {2}},
+      {{"btn_color", "btn_tunning", "btn_free_view", "car_info"}, {2}},
       {{"btn_previous_vehicle", "btn_next_vehicle"}, {2, 8}},
       {{"btn_joystick_ahead", "btn_joystick_stand"}, {1}},
       {{"btn_back"}, {0, 1, 2, 8}},
@@ -237,6 +237,8 @@ Movie mainMenu2dHud() {
     for (int state : group.states) when += (when.empty() ? "(s == " : " | (s == ") + std::to_string(state) + ")";
     for (const std::string& path : group.paths) show += "_root." + path + "._visible = " + when + "; ";
   }
+  // BUY CAR only with a car for sale on the car selection, BUY only in its purchase question.
+  show += "_root.page_state = s; _root.show_buy();";
   m->controller("main_menu_2d_movie_controller", {0, 1, 2, 3, 8}, show);
   m->function("main_menu_2d_movie_controller.refresh_flash_data", {});
   m->button("btn_exit", 4, 4, 40, 30);
@@ -248,7 +250,21 @@ Movie mainMenu2dHud() {
   labelledColumn(*m, {"btn_race", "btn_color", "btn_tunning", "btn_free_view", "btn_to_buy", "btn_buy", "btn_back"},
                  {"MENU_TEXTS:RACE", "UPGRADES:PAINT", "UPGRADES:TUNING", "MENU_TEXTS:FREE_VIEW", "MENU_TEXTS:BUY_CAR",
                   "MENU_TEXTS:BUY", "MENU_TEXTS:BACK"},
-                 4, 60, 90, 30);
+                 4, 60, 90, 30, false, {"", "", "", "", "_root.open_buy();", "_root.close_buy();"});
+  // The purchase question beside BUY: the game's text with the car's price. Opening and
+  // closing it both tell the game (GetBuyConfirmation), which then lets the back key close it.
+  m->clip("buy_popup", 100, 226, 276, 38, 0x203050);
+  m->text("buy_popup", "txt_question", "question_text", "", 6, 6, 264, 26);
+  // The movie's own helpers, not ones the game calls.
+  m->frameScript("", 1,
+                 "_root.buy_open = false; _root.car_for_sale = false; buy_popup._visible = false; "
+                 "function show_buy() { var car = _root.page_state == 2; "
+                 "_root.btn_to_buy._visible = car & _root.car_for_sale & !_root.buy_open; "
+                 "_root.btn_buy._visible = car & _root.buy_open; _root.buy_popup._visible = car & _root.buy_open; } "
+                 "function open_buy() { if (!_root.buy_open) { "
+                 "_root.buy_popup.question_text = GetBuyConfirmation(); _root.buy_open = true; } _root.show_buy(); } "
+                 "function close_buy() { if (_root.buy_open) { GetBuyConfirmation(); _root.buy_open = false; } "
+                 "_root.show_buy(); }");
   m->button("btn_previous_vehicle", 120, 140, 40, 40);
   label(*m, "btn_previous_vehicle", "MENU_TEXTS:PREV");
   m->button("btn_next_vehicle", 320, 140, 40, 40);
@@ -267,14 +283,18 @@ Movie mainMenu2dHud() {
   m->text("car_info", "txt_car_name", "car_name_text", "", 0, 0, 280, 30);
   m->clip("cash_info", 300, 290);
   m->text("cash_info", "txt_cash", "cash_text", "", 0, 0, 176, 26);
-  m->function("set_car_stats", params("v", 23), "_root.car_info.car_name_text = v0; _root.car_stats = [" + [] {
+  // A car's description: its name, and whether it is for sale (not owned, state 3, and no
+  // network game); a new description closes the purchase question.
+  m->function("set_car_stats", params("v", 23),
+              "_root.car_info.car_name_text = v0; _root.car_for_sale = !(v19 == 3) & !v22; _root.close_buy(); "
+              "_root.car_stats = [" + [] {
     std::string list;
     for (int i = 0; i < 23; ++i) list += (i ? ", v" : "v") + std::to_string(i);
     return list;
   }() + "];");
   m->function("setCareerStuff", {"cash", "stars", "completion"}, "_root.cash_info.cash_text = cash;");
   m->function("show_loading_sym", {"b"}, "_root.loading_sym._visible = b;");
-  m->function("onBack", {});
+  m->function("onBack", {}, "_root.close_buy();");
   padFunctions(*m);
   return m;
 }
@@ -462,7 +482,9 @@ Movie infoMenu() {
   labelledColumn(*m, {"menu_Info.btn_Help", "menu_Info.btn_Controls", "menu_Info.btn_About", "menu_Info.btn_Reset",
                       "menu_Info.btn_Twitter"},
                  {"MENU_TEXTS:HELP", "MENU_TEXTS:CONTROLS", "MENU_TEXTS:ABOUT", "MENU_TEXTS:RESET", "MENU_TEXTS:FOLLOW"},
-                 20, 20, 120, 24, false, {"", "", "_root.pushMenu('menu_About');", "_root.pushMenu('menu_Reset');"});
+                 20, 20, 120, 24, false,
+                 {"_root.pushMenu('menu_Help');", "_root.pushMenu('menu_Controls');", "_root.pushMenu('menu_About');",
+                  "_root.pushMenu('menu_Reset');"});
   m->button("menu_Info.btn_info_back", 20, 270, 100, 36, "closeInfoMenu();");
   label(*m, "menu_Info.btn_info_back", "MENU_TEXTS:BACK");
   m->function("pushMenu", {"p"},
@@ -487,7 +509,19 @@ Movie infoMenu() {
   m->button("menu_Confirm.btn_no", 140, 150, 100, 36, "closeInfoMenu();");
   label(*m, "menu_Confirm.btn_no", "MENU_TEXTS:NO");
   m->text("menu_Confirm", "txt_question", "question_text", "MENU_TEXTS:EXIT", 10, 40, 240, 28);
-  for (const char* page : {"menu_About", "menu_Reset", "menu_Confirm"}) m->frameScript(page, 1, "this._visible = false;");
+  // The help page: how an event is won; the controls page: the control schemes by their
+  // tutorials' names. Their lines keep clear of the other pages' texts in the same place.
+  m->clip("menu_Help", 200, 20, 260, 200, 0x203040);
+  m->text("menu_Help", "txt_help", "help_text", "Tutorials:TUTO_RACE_TEXT", 10, 70, 240, 14);
+  m->clip("menu_Controls", 200, 20, 260, 200, 0x302040);
+  const char* const kSchemes[] = {"Tutorials:TUTO_TILT_TITLE", "Tutorials:TUTO_WHEEL_TITLE",
+                                  "Tutorials:TUTO_BUTTONS_TITLE"};
+  const int kSchemeRows[] = {84, 136, 186};
+  for (int i = 0; i < 3; ++i)
+    m->text("menu_Controls", "txt_scheme_" + std::to_string(i), "scheme_" + std::to_string(i), kSchemes[i], 10,
+            kSchemeRows[i], 240, 14);
+  for (const char* page : {"menu_Help", "menu_Controls", "menu_About", "menu_Reset", "menu_Confirm"})
+    m->frameScript(page, 1, "this._visible = false;");
   m->text("menu_About", "txt_credits", "credits_text", "Credits:TITLE", 10, 10, 240, 28);
   return m;
 }
