@@ -62,5 +62,27 @@ std::string careerTrackPanelScript() {
          " p.mark_new._visible = state == 2; }";
 }
 
+void unlockItemPanel(MenuMovieWriter& m) {
+  m.text("screen", "txt_item", "item_text", "", 20, 40, 440, 40);
+  // The item's icon: a tile with its number (a tuning kit's, a cup's, a sponsor's or a
+  // track's), hidden for a car and a decal, which have none.
+  m.clip("screen.mc_icon", 20, 240, 40, 24, 0x20A0A0);
+  m.text("screen.mc_icon", "txt_icon", "icon_text", "", 4, 0, 36, 24);
+  m.frameScript("screen.mc_icon", 1, "this._visible = false;");
+  m.text("screen", "txt_cash", "cash_text", "", 240, 236, 220, 30);
+  label(m, "btn_next", "MENU_TEXTS:NEXT");
+  label(m, "btn_buy", "MENU_TEXTS:BUY");
+  label(m, "btn_back_to_main", "General:MAIN_MENU");
+}
+
+std::string unlockItemScript() {
+  // The name's label by the item's kind: car, tuning kit, decal, event, cup, sponsor, track.
+  return "var u = _root.unlock; var t = u.unlock_type; var s = _root.screen; var names = ['car_name', "
+         "'tuning_kit_name', 'decal_name', 'event_name', 'cup_name', 'sponsor_name', 'map_name'];"
+         " s.item_text = ''; if ((t > -1) & (t < 7)) s.item_text = u[names[t]];"
+         " s.mc_icon._visible = (t > 0) & !(t == 2) & (t < 7); s.mc_icon.icon_text = u.unlock_icon;"
+         " s.cash_text = u.career_cash;";
+}
+
 }  // namespace menusample
 }  // namespace kestrtest

@@ -23,5 +23,11 @@ void careerTrackPanel(MenuMovieWriter& m);
 std::string careerCupMarksScript(int cups);
 std::string careerTrackPanelScript();
 
+// The unlock page's item: the name the game gives the item of its kind, its icon number and
+// the player's cash; the page's buttons labelled. unlockItemScript shows the item the
+// game's data base holds in _root.unlock (the page's "unlockables" read).
+void unlockItemPanel(MenuMovieWriter& m);
+std::string unlockItemScript();
+
 }  // namespace menusample
 }  // namespace kestrtest
