@@ -63,7 +63,7 @@ std::string careerTrackPanelScript() {
 }
 
 void unlockItemPanel(MenuMovieWriter& m) {
-  m.text("screen", "txt_item", "item_text", "", 20, 40, 440, 40);
+  m.text("screen", "txt_item", "item_text", "", 20, 44, 440, 30);
   // The item's icon: a tile with its number (a tuning kit's, a cup's, a sponsor's or a
   // track's), hidden for a car and a decal, which have none.
   m.clip("screen.mc_icon", 20, 240, 40, 24, 0x20A0A0);
