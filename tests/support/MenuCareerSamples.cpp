@@ -42,12 +42,13 @@ std::string careerCupMarksScript(int cups) {
 }
 
 void careerTrackPanel(MenuMovieWriter& m) {
-  m.clip("track_panel", 400, 290);
-  m.text("track_panel", "txt_track_name", "track_name_text", "", 10, 6, 400, 48);
-  m.text("track_panel", "txt_track_country", "track_country_text", "", 10, 58, 300, 44);
+  // One line between the car strip and the start button: name, country, state.
+  m.clip("track_panel", 380, 420);
+  m.text("track_panel", "txt_track_name", "track_name_text", "", 0, 4, 200, 48);
+  m.text("track_panel", "txt_track_country", "track_country_text", "", 210, 4, 120, 48);
   // The track's state: a red mark while it is locked, a blue one while it is new.
-  m.clip("track_panel.mark_locked", 380, 66, 30, 30, 0xE02020);
-  m.clip("track_panel.mark_new", 340, 66, 30, 30, 0x2080F0);
+  m.clip("track_panel.mark_locked", 340, 14, 30, 30, 0xE02020);
+  m.clip("track_panel.mark_new", 376, 14, 30, 30, 0x2080F0);
   m.frameScript("track_panel", 1, "this._visible = false; this.mark_locked._visible = false; this.mark_new._visible = false;");
 }
 

@@ -272,8 +272,9 @@ Movie mainMenu2dHud() {
   m->text("car_info", "txt_car_name", "car_name_text", "", 0, 0, 280, 30);
   m->clip("cash_info", 300, 290);
   m->text("cash_info", "txt_cash", "cash_text", "", 0, 0, 176, 26);
-  m->function("set_car_stats", params("v", 23), "_root.car_info.car_name_text = v0; if (_root.hud_state == 0) _root.car_info._visible = true; "
-                                           "_root.car_stats = [" + [] {
+  m->function("set_car_stats", params("v", 23),
+              "_root.car_info.car_name_text = v0; if (_root.hud_state == 0) _root.car_info._visible = true; "
+              "_root.car_stats = [" + [] {
     std::string list;
     for (int i = 0; i < 23; ++i) list += (i ? ", v" : "v") + std::to_string(i);
     return list;
