@@ -1,8 +1,9 @@
 // The career screen marks an event won on a later run: the launcher in a real JVM plays
 // host/scripts/career_marks.txt (the career menu's first cup on the desk) on a fresh copy of
 // the sample data folder, and on a second copy after host/scripts/shipped_run.txt has won
-// the cup's first event there. Only the first event's tile differs between the two frames:
-// it shows the star earned and the green mark.
+// the cup's first event there. Of the event tiles only the first event's differs between
+// the two frames: it shows the star earned and the green mark. Above them the second cup,
+// opened by the stars won, loses the star of the stars it needed and shows its new mark.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,7 +44,8 @@ TEST_F(CareerMarksTest, ASecondRunsCareerScreenMarksTheWonEventOnItsTileOnly) {
   ASSERT_EQ(before.width, after.width);
   ASSERT_EQ(before.height, after.height);
   int x0 = before.width, y0 = before.height, x1 = -1, y1 = -1, gold = 0, green = 0, marksBefore = 0;
-  for (unsigned y = 0; y < before.height; ++y)
+  // The event tiles' row, below the cup tiles.
+  for (unsigned y = 190; y < before.height; ++y)
     for (unsigned x = 0; x < before.width; ++x) {
       const unsigned char *a = before.at(x, y), *b = after.at(x, y);
       marksBefore += is(a, 0xF0, 0xC0, 0x20) || is(a, 0x20, 0xC0, 0x40);
@@ -61,6 +63,19 @@ TEST_F(CareerMarksTest, ASecondRunsCareerScreenMarksTheWonEventOnItsTileOnly) {
   EXPECT_LE(x1, 300);
   EXPECT_GE(y0, 205);
   EXPECT_LE(y1, 250);
+
+  // The second cup's tile: a gold star by the stars it needs while locked, a blue corner
+  // once open and new.
+  int starBefore = 0, starAfter = 0, newBefore = 0, newAfter = 0;
+  for (unsigned y = 134; y < 177; ++y)
+    for (unsigned x = 305; x < 381; ++x) {
+      starBefore += is(before.at(x, y), 0xF0, 0xC0, 0x20), starAfter += is(after.at(x, y), 0xF0, 0xC0, 0x20);
+      newBefore += is(before.at(x, y), 0x20, 0x80, 0xF0), newAfter += is(after.at(x, y), 0x20, 0x80, 0xF0);
+    }
+  EXPECT_GT(starBefore, 40);
+  EXPECT_EQ(starAfter, 0);
+  EXPECT_EQ(newBefore, 0);
+  EXPECT_GT(newAfter, 40);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "CareerTablesWriter.h"
@@ -35,6 +36,29 @@ std::vector<int32_t> withColours(std::vector<int32_t> info, int32_t base) {
   return info;
 }
 
+// The catalogue's other packs, by name: the sample gives each its make and model and keeps it
+// locked beyond the stars the sample career holds, so that the car carousel names it and
+// no star total unlocks a car the sample cannot build.
+const char* const kCatalogueOnlyCars[] = {
+    "AstonMartin_One77_2010", "AstonMartin_V12_Vantage_2010", "Audi_RS5_2010", "Audi_S5_2010",
+    "Audi_TT_RS_2010", "Beantley_GTSuperSport_2010", "Bentley_Continental_2010", "Bentley_Speed8_2010",
+    "BMW_M6_2007", "BMW_Z4M_2010", "Bugatti_Veyron_GS_2010", "Canam_Spyder_2010", "Citroen_Survolt_2010",
+    "Ducati_1198_2010", "Ducati_Hypermotard_2010", "Ferrari_california_2010", "Ferrari_430Scuderia_2010",
+    "Ferrari_458Italia_2010", "Ferrari_599GTO_2010", "Fiat_500Abarth_2010", "Ford_MustangGT500_2010",
+    "KTM_RC8_2010", "KTM_X-BOW_2010", "Lamborghini_Estoque_2010", "Lamborghini_LP570_2011",
+    "Lamborghini_LP670_2010", "Maserati_GranTurismoS_2010", "Mclaren_mp4_12c_2010", "Mercedes_C63Amg_2010",
+    "mercedes_DTM_2010", "Mercedes_SLRMoss_2010", "BMW_Mini_2010", "Nissan_370Znismo_2010",
+    "Pagani_Zonda_Cinque_2010", "RUF_3400K_2010", "RUF_911RT12_2010", "RUF_CTR3_2010",
+};
+
+// "Pagani_Zonda_Cinque_2010": make "Pagani", model "Zonda Cinque".
+void makeAndModel(const std::string& stem, std::string* make, std::string* model) {
+  const size_t first = stem.find('_'), last = stem.rfind('_');
+  *make = stem.substr(0, first);
+  *model = first == last ? "" : stem.substr(first + 1, last - first - 1);
+  for (char& c : *model) c = c == '_' ? ' ' : c;
+}
+
 }  // namespace
 
 std::vector<SampleCar> sampleCars() {
@@ -51,6 +75,13 @@ bool writeCareerSample(const std::string& folder) {
     std::vector<int32_t> info = withColours(carInfo(car.id, car.price, car.carClass, car.state, car.starsNeeded), car.paint);
     info[8] = car.engineSounds;
     if (!writeFile(folder + car.stem + ".car", carPackBytes(info, raceCar, {"", "", car.make, car.model}))) return false;
+  }
+  int id = 100;
+  for (const char* stem : kCatalogueOnlyCars) {
+    std::string make, model;
+    makeAndModel(stem, &make, &model);
+    const std::vector<int32_t> info = withColours(carInfo(id++, 50000, 0, 0, 100), 0x808080);
+    if (!writeFile(folder + stem + ".car", carPackBytes(info, raceCar, {"", "", make, model}))) return false;
   }
   for (const SampleTrafficModel& model : sampleTrafficModels())
     if (!writeFile(folder + model.file, sampleTrafficPack(model))) return false;

@@ -79,6 +79,11 @@ std::vector<SampleEvent> sampleEvents() {
   events[0].starValues[1] = 1;
   events[0].starValues[2] = 0;
   events[0].tracks = {1};
+  // The sample's other cars: the car carousel shows them after the default car, in this
+  // order (they need the same stars).
+  events[0].cars = {1, 4, 11, 37};
+  // Winning it unlocks the first decal, which the unlock page then shows.
+  events[0].decals = {0};
   // A drift race whose target is out of reach: the lose run.
   events[1].raceType = 9;
   events[1].params = {1, 0, 1000000, 20};

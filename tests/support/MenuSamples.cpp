@@ -1,5 +1,6 @@
 #include "MenuSamples.h"
 
+#include "MenuCareerSamples.h"
 #include "MenuLoginSamples.h"
 #include "RaceMovieSamples.h"
 #include "ReadFileBytes.h"
@@ -49,7 +50,7 @@ Movie careerMenu() {
     const std::string name = "_root.cup_names[" + std::to_string(cup) + "]";
     cupNames += " " + at + "label_text = " + name + "; " + at + "_visible = !(undefined == " + name + ");";
   }
-  m->function("initFlippers", {}, cupNames);
+  m->function("initFlippers", {}, cupNames + " " + careerCupMarksScript(3));
   m->function("set_cup_list_page", {"p"},
               "_root.cup_page = p; setGameData('career_menu', {selectedCup: p}); "
               "_root.cup_events = getArrSelectedCupEvents(); _root.show_events();");
@@ -84,11 +85,14 @@ Movie careerMenu() {
     showEvents += " " + at + "mark_done._visible = " + stars + " > 0;";
   }
   // The movie's own helper, not one the game calls.
-  m->frameScript("", 1, "function show_events() { " + showEvents + " }");
+  m->frameScript("", 1, "function show_events() { " + showEvents + " " + careerTrackPanelScript() + " }");
   // Back is the heads-up movie's, drawn over the garage beside this screen.
   m->button("btn_start_race", 800, 420, 180, 50, "career_StartRace();");
   label(*m, "btn_start_race", "MENU_TEXTS:START_RACE");
   m->text("", "txt_title", "title_text", "CUP_NAME:CUP_TITLE", 40, 4, 600, 48);
+  careerCupMarks(*m, 3);
+  careerTrackPanel(*m);
+  careerCarStrip(*m);
   return m;
 }
 
@@ -239,7 +243,9 @@ Movie mainMenu2dHud() {
   }
   // BUY CAR only with a car for sale on the car selection, BUY only in its purchase question.
   show += "_root.page_state = s; _root.show_buy();";
-  m->controller("main_menu_2d_movie_controller", {0, 1, 2, 3, 8}, show);
+  // A car the game names on a page of state 0 (the career page's car strip) shows its name
+  // there too, until the next page.
+  m->controller("main_menu_2d_movie_controller", {0, 1, 2, 3, 8}, "_root.hud_state = s; " + show);
   m->function("main_menu_2d_movie_controller.refresh_flash_data", {});
   m->button("btn_exit", 4, 4, 40, 30);
   label(*m, "btn_exit", "MENU_TEXTS:EXIT");
@@ -283,10 +289,12 @@ Movie mainMenu2dHud() {
   m->text("car_info", "txt_car_name", "car_name_text", "", 0, 0, 280, 30);
   m->clip("cash_info", 300, 290);
   m->text("cash_info", "txt_cash", "cash_text", "", 0, 0, 176, 26);
-  // A car's description: its name, and whether it is for sale (not owned, state 3, and no
-  // network game); a new description closes the purchase question.
+  // A car's description: its name (shown on a page of state 0 too), and whether it is for
+  // sale (not owned, state 3, and no network game); a new description closes the purchase
+  // question.
   m->function("set_car_stats", params("v", 23),
-              "_root.car_info.car_name_text = v0; _root.car_for_sale = !(v19 == 3) & !v22; _root.close_buy(); "
+              "_root.car_info.car_name_text = v0; if (_root.hud_state == 0) _root.car_info._visible = true; "
+              "_root.car_for_sale = !(v19 == 3) & !v22; _root.close_buy(); "
               "_root.car_stats = [" + [] {
     std::string list;
     for (int i = 0; i < 23; ++i) list += (i ? ", v" : "v") + std::to_string(i);

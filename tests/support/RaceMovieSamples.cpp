@@ -1,5 +1,7 @@
 #include "RaceMovieSamples.h"
 
+#include "MenuCareerSamples.h"
+
 namespace kestrtest {
 namespace menusample {
 
@@ -313,11 +315,13 @@ Movie unlocksScreen() {
   m->clip("screen", 0, 0);
   m->clip("screen.RenderUnlockedCar", 140, 90, 200, 140, 0x202020);  // centred on the stage
   m->function("screen.init_unlockables_screen", {"o"},
-              "var u = {}; getGameData('unlockables', u); _root.unlock = u; _root.unlock_arg = o;");
+              "var u = {}; getGameData('unlockables', u); _root.unlock = u; _root.unlock_arg = o; " +
+                  unlockItemScript());
   m->button("btn_next", 360, 270, 100, 36);
   m->button("btn_buy", 240, 270, 100, 36);
   m->button("btn_back_to_main", 20, 270, 100, 36);
   m->text("screen", "txt_title", "title_text", "UNLOCKABLE:TITLE");
+  unlockItemPanel(*m);
   return m;
 }
 

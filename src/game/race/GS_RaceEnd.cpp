@@ -131,7 +131,7 @@ bool GS_Race::CheckRaceEnd(bool forceEnd, bool forceWin) {
     if (event >= 0) {
       if (static_cast<int16_t>(events->GetEventStar(event)) < stars) events->SetEventStar(event, stars);
       bool unlocked = events->ProcessEventUnlockable(event, out.won);
-      Game::GetFlashDB()->WriteToDB<double>(DB_UNLOCK_REQUIRED, unlocked ? 1.0 : 0.0);
+      Game::GetFlashDB()->WriteToDB<bool>(DB_UNLOCK_REQUIRED, unlocked);
     }
     Game::GetTrophyMgr()->m_stars = stars;
   } else if (!out.ended) {

@@ -79,7 +79,9 @@ TEST(CareerTables, TheSampleTablesMatchAPython3LayoutAndReadBack) {
   EXPECT_EQ(drift.state, 3);
   EXPECT_EQ(drift.defaultState, 3);
   EXPECT_EQ(events[0].tracks, (std::vector<int>{1, 1}));
-  EXPECT_TRUE(events[0].cars.empty()) << "a count of 0 gives no array";
+  EXPECT_EQ(events[0].cars, (std::vector<int>{4, 1, 4, 11, 37}));
+  EXPECT_EQ(events[0].decals, (std::vector<int>{1, 0}));
+  EXPECT_TRUE(events[1].cars.empty()) << "a count of 0 gives no array";
   EXPECT_EQ(events[5].nextEvent, -1);
 }
 

@@ -4,10 +4,15 @@
 
 #include "../profile/ProfileFixture.h"
 #include "RaceDoubles.h"
+#include "game/career/CareerManager.h"
+#include "game/career/DecalsManager.h"
+#include "game/career/EventManager.h"
 #include "game/career/TrophyManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/ProfileFile.h"
 #include "game/profile/ProfileManager.h"
+#include "menu/FlashDataBase.h"
+#include "support/CareerTablesWriter.h"
 
 namespace {
 
@@ -72,6 +77,39 @@ TEST_F(RaceEndProfileTest, ALostRaceBreaksTheWinStreakAndGoesToTheLosePage) {
   EXPECT_EQ(saved.m_winStreak, 0);
   EXPECT_EQ(saved.m_firstPlaces, 0u);
   EXPECT_EQ(Game::GetStateStack()->m_targetMenu, eMenus(34));
+}
+
+// Mend: the race end tells the result page through the data base's boolean
+// "unlock_required" whether the cascade unlocked something, so that a won event that
+// awards a decal leads to the unlock page; a number there reads as false.
+TEST_F(RaceEndProfileTest, ACareerRaceTellsTheResultPageByABooleanWhetherItUnlockedSomething) {
+  std::vector<kestrtest::SampleEvent> events(1);
+  events[0].id = 0;
+  events[0].state = 2;
+  events[0].decals = {3};
+  folder.write("file01e.bin", kestrtest::writeEventTable(events));
+  folder.write("file01c.bin", kestrtest::writeCupTable({{0, 2, 0, 0, {0}}}));
+  struct Case {
+    const char* what;
+    int rank;
+    bool unlocked;
+  } cases[] = {{"won: the decal", 1, true}, {"lost: nothing", 5, false}};
+  for (const Case& c : cases) {
+    Game::GetEventMgr()->Init();
+    Game::GetCareerMgr()->Init();
+    Game::GetDecalsManager()->IUL_Init();
+    Game::s_pInstance->m_raceFromEvent = true;
+    Game::s_pInstance->m_currentEventID = 0;
+    Game::s_pInstance->m_currentCupID = 0;
+    for (int i = 0; i < 6; ++i) world.cars[i].rank = i + 1;
+    world.cars[0].lap = 4;
+    world.cars[0].rank = c.rank;
+    world.cars[c.rank - 1].rank = 1;
+    Game::GetFlashDB()->WriteToDB<bool>(DB_UNLOCK_REQUIRED, !c.unlocked);
+    ASSERT_TRUE(race.CheckRaceEnd(false, false)) << c.what;
+    EXPECT_EQ(Game::GetDecalsManager()->IUL_GetState(3) != 0, c.unlocked) << c.what;
+    EXPECT_EQ(Game::GetFlashDB()->ReadFromDBBool(DB_UNLOCK_REQUIRED), c.unlocked) << c.what;
+  }
 }
 
 }  // namespace

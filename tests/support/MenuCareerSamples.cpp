@@ -1,0 +1,89 @@
+#include "MenuCareerSamples.h"
+
+#include "MenuSampleParts.h"
+
+namespace kestrtest {
+namespace menusample {
+
+void careerCarStrip(MenuMovieWriter& m) {
+  m.clip("car_strip", 40, 420);
+  m.button("car_strip.btn_prev_car", 0, 0, 150, 56, "career_PrevCar();");
+  label(m, "car_strip.btn_prev_car", "MENU_TEXTS:PREV");
+  m.button("car_strip.btn_next_car", 170, 0, 150, 56, "career_NextCar();");
+  label(m, "car_strip.btn_next_car", "MENU_TEXTS:NEXT");
+}
+
+void careerCupMarks(MenuMovieWriter& m, int cups) {
+  for (int cup = 0; cup < cups; ++cup) {
+    const std::string path = "cup_list.btn_cup_" + std::to_string(cup);
+    // A blue corner on a cup the player has not opened yet.
+    m.clip(path + ".mark_new", 114, 4, 22, 22, 0x2080F0);
+    m.frameScript(path + ".mark_new", 1, "this._visible = false;");
+    // A locked cup: a gold star and the stars it needs.
+    m.clip(path + ".mark_star", 6, 54, 20, 20, 0xF0C020);
+    m.frameScript(path + ".mark_star", 1, "this._visible = false;");
+    m.text(path, "txt_stars", "stars_text", "", 30, 50, 60, 28);
+  }
+}
+
+std::string careerCupMarksScript(int cups) {
+  std::string script = "_root.cup_new = getArrCupIsNew();";
+  for (int cup = 0; cup < cups; ++cup) {
+    const std::string at = "_root.cup_list.btn_cup_" + std::to_string(cup) + ".";
+    const std::string c = std::to_string(cup);
+    script += " var need" + c + " = get_star_condition_cup(" + c + ");";
+    script += " " + at + "mark_new._visible = _root.cup_new[" + c + "] == true;";
+    // No stars to show on a tile without a cup, nor on an open cup.
+    script += " " + at + "mark_star._visible = (_root.cup_locked[" + c + "] == true) & (need" + c + " > 0);";
+    script += " if (" + at + "mark_star._visible) " + at + "stars_text = need" + c + "; else " + at +
+              "stars_text = '';";
+  }
+  return script;
+}
+
+void careerTrackPanel(MenuMovieWriter& m) {
+  // One line between the car strip and the start button: name, country, state.
+  m.clip("track_panel", 380, 420);
+  m.text("track_panel", "txt_track_name", "track_name_text", "", 0, 4, 200, 48);
+  m.text("track_panel", "txt_track_country", "track_country_text", "", 210, 4, 120, 48);
+  // The track's state: a red mark while it is locked, a blue one while it is new.
+  m.clip("track_panel.mark_locked", 340, 14, 30, 30, 0xE02020);
+  m.clip("track_panel.mark_new", 376, 14, 30, 30, 0x2080F0);
+  m.frameScript("track_panel", 1, "this._visible = false; this.mark_locked._visible = false; this.mark_new._visible = false;");
+}
+
+std::string careerTrackPanelScript() {
+  // The events give the track's name; its country and state are asked by its id, the
+  // track id whose name the game gives as the event's.
+  return "var p = _root.track_panel; var name = _root.cup_events[1]; var id = 0; var i = 1;"
+         " while (i < 13) { if ((id == 0) & (getTrackName(i) == name)) id = i; i = i + 1; }"
+         " p._visible = id > 0;"
+         " if (id > 0) { var state = GetTrackState(id); p.track_name_text = getTrackName(id);"
+         " p.track_country_text = getTrackCountry(id); p.mark_locked._visible = state == 0;"
+         " p.mark_new._visible = state == 2; }";
+}
+
+void unlockItemPanel(MenuMovieWriter& m) {
+  m.text("screen", "txt_item", "item_text", "", 20, 44, 440, 30);
+  // The item's icon: a tile with its number (a tuning kit's, a cup's, a sponsor's or a
+  // track's), hidden for a car and a decal, which have none.
+  m.clip("screen.mc_icon", 20, 240, 40, 24, 0x20A0A0);
+  m.text("screen.mc_icon", "txt_icon", "icon_text", "", 4, 0, 36, 24);
+  m.frameScript("screen.mc_icon", 1, "this._visible = false;");
+  m.text("screen", "txt_cash", "cash_text", "", 240, 236, 220, 30);
+  label(m, "btn_next", "MENU_TEXTS:NEXT");
+  label(m, "btn_buy", "MENU_TEXTS:BUY");
+  label(m, "btn_back_to_main", "General:MAIN_MENU");
+}
+
+std::string unlockItemScript() {
+  // The name's label by the item's kind: car, tuning kit, decal, event, cup, sponsor, track.
+  return "var u = _root.unlock; var t = u.unlock_type; var s = _root.screen; var names = ['car_name', "
+         "'tuning_kit_name', 'decal_name', 'event_name', 'cup_name', 'sponsor_name', 'map_name'];"
+         " s.item_text = ''; if ((t > -1) & (t < 7)) s.item_text = u[names[t]];"
+         " s.mc_icon._visible = (t > 0) & !(t == 2) & (t < 7); s.mc_icon.icon_text = u.unlock_icon;"
+         " s.cash_text = u.career_cash;";
+}
+
+}  // namespace menusample
+}  // namespace kestrtest
