@@ -61,12 +61,13 @@ void makeAndModel(const std::string& stem, std::string* make, std::string* model
 
 }  // namespace
 
+// The four cars the first event lists need its bronze star, as the second cup does.
 std::vector<SampleCar> sampleCars() {
   return {{"Tesla_Roadster_2010", 42, 0, 1, 3, 0, 0xC01010, 4, "Tesla", "Roadster"},
-          {"AstonMartin_DBSVolante_2010", 1, 20000, 2, 0, 3, 0x204080, 4, "Aston Martin", "DBS Volante"},
-          {"Audi_R8GT_2010", 4, 30000, 2, 0, 3, 0xE0E0D0, 8, "Audi", "R8 GT"},
-          {"BMW_M3GTS_2010", 11, 25000, 1, 0, 3, 0xE06010, 8, "BMW", "M3 GTS"},
-          {"Nissan_GT-R_2010", 37, 35000, 2, 0, 3, 0x10A040, 8, "Nissan", "GT-R"}};
+          {"AstonMartin_DBSVolante_2010", 1, 20000, 2, 0, 1, 0x204080, 4, "Aston Martin", "DBS Volante"},
+          {"Audi_R8GT_2010", 4, 30000, 2, 0, 1, 0xE0E0D0, 8, "Audi", "R8 GT"},
+          {"BMW_M3GTS_2010", 11, 25000, 1, 0, 1, 0xE06010, 8, "BMW", "M3 GTS"},
+          {"Nissan_GT-R_2010", 37, 35000, 2, 0, 1, 0x10A040, 8, "Nissan", "GT-R"}};
 }
 
 bool writeCareerSample(const std::string& folder) {

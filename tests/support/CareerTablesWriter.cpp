@@ -53,7 +53,8 @@ std::vector<uint8_t> writeEventTable(const std::vector<SampleEvent>& events) {
 }
 
 std::vector<SampleCup> sampleCups() {
-  return {{0, 2, 0x60120, 0, {0, 1, 2}}, {1, 0, 0x60121, 3, {3, 4, 5}}};
+  // The second cup opens with the first star (the first event's bronze).
+  return {{0, 2, 0x60120, 0, {0, 1, 2}}, {1, 0, 0x60121, 1, {3, 4, 5}}};
 }
 
 std::vector<SampleEvent> sampleEvents() {

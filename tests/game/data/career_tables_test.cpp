@@ -62,7 +62,7 @@ TEST(CareerTables, TheSampleTablesMatchAPython3LayoutAndReadBack) {
   ASSERT_EQ(cups.size(), 2u);
   EXPECT_EQ(cups[1].id, 1);
   EXPECT_EQ(cups[1].nameId, 0x60121);
-  EXPECT_EQ(cups[1].starsNeeded, 3);
+  EXPECT_EQ(cups[1].starsNeeded, 1);
   EXPECT_EQ(cups[1].events, (std::vector<int>{3, 3, 4, 5}));
 
   const std::vector<uint8_t> eventBytes = writeEventTable(sampleEvents());
