@@ -41,7 +41,7 @@ TEST_F(CareerHub, GameInitBuildsTheCataloguesInOrderOnTheSampleData) {
   EXPECT_EQ(tesla, 41);
   EXPECT_EQ(cars->GetCarState(tesla), 3);
   EXPECT_STREQ(cars->GetCarString(tesla, 1, 1), "Roadster");
-  EXPECT_EQ(cars->GetCarInfo(0, 57), 3) << "the car unlocked by stars";
+  EXPECT_EQ(cars->GetCarInfo(0, 57), 1) << "the car unlocked by stars";
   EXPECT_EQ(cars->GetCarState(0), 0);
   EXPECT_EQ(Game::GetEventMgr()->GetEventCount(), 6);
   EXPECT_EQ(Game::GetCareerMgr()->GetCupCount(), 2);

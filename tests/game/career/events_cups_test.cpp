@@ -47,7 +47,7 @@ TEST_F(EventsCupsTest, TheSampleTablesWithTheFirstCupPlayable) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list[0], 3);
   EXPECT_EQ(list[3], 2);
-  EXPECT_EQ(career()->GetCupStarUnlock(1), 3);
+  EXPECT_EQ(career()->GetCupStarUnlock(1), 1);
   EXPECT_EQ(career()->GetCupState(1), 0);
   EXPECT_EQ(career()->GetCupNameID(0), 0x60120);
   career()->SetCupState(1, 0x50002);

@@ -39,7 +39,7 @@ TEST(CareerTables, TheSampleTablesMatchAPython3LayoutAndReadBack) {
   // The cup table from its description: M, then id, state, name, stars, n, ids.
   folder.write("cups.py",
                "import struct, sys\n"
-               "cups = [(0, 2, 0x60120, 0, [0, 1, 2]), (1, 0, 0x60121, 3, [3, 4, 5])]\n"
+               "cups = [(0, 2, 0x60120, 0, [0, 1, 2]), (1, 0, 0x60121, 1, [3, 4, 5])]\n"
                "out = struct.pack('<i', len(cups))\n"
                "for c in cups:\n"
                "    out += struct.pack('<5i', c[0], c[1], c[2], c[3], len(c[4])) + struct.pack('<%di' % len(c[4]), *c[4])\n"
