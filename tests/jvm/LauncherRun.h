@@ -36,6 +36,30 @@ inline std::string readFile(const std::string& path) {
   return s.str();
 }
 
+// The strings of a string-pack file: a 16-bit table count, fifteen 32-bit text sizes, then
+// per table with text its 16-bit string count, 16-bit offsets and the zero-ended strings.
+inline std::vector<std::vector<std::string>> readStringPack(const std::string& path) {
+  const std::string bytes = readFile(path);
+  std::vector<std::vector<std::string>> tables(15);
+  auto u16 = [&](size_t at) { return at + 2 <= bytes.size() ? unsigned(uint8_t(bytes[at])) | unsigned(uint8_t(bytes[at + 1])) << 8 : 0u; };
+  auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+  size_t at = 2 + 15 * 4;
+  for (int t = 0; t < 15; ++t) {
+    const unsigned size = u32(2 + size_t(t) * 4);
+    if (size == 0) continue;
+    const unsigned count = u16(at);
+    const size_t text = at + 2 + count * 2;
+    for (unsigned i = 0; i < count; ++i) {
+      const size_t from = text + u16(at + 2 + i * 2);
+      const size_t end = bytes.find('\0', from);
+      if (from >= bytes.size() || end == std::string::npos) break;
+      tables[t].push_back(bytes.substr(from, end - from));
+    }
+    at = text + size;
+  }
+  return tables;
+}
+
 struct Outcome {
   int status = -1;
   std::string out;

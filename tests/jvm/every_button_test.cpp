@@ -41,30 +41,10 @@ std::vector<ScriptStep> scriptSteps(const std::string& path) {
   return out;
 }
 
-// The labels of a string-pack file (ID.bar): a 16-bit table count, fifteen 32-bit text
-// sizes, then per table with text its 16-bit string count, 16-bit offsets and the
-// zero-ended strings.
+// The labels of a string-pack file (ID.bar).
 std::set<std::string> packLabels(const std::string& path) {
-  const std::string bytes = readFile(path);
   std::set<std::string> labels;
-  auto u16 = [&](size_t at) {
-    return at + 2 <= bytes.size() ? unsigned(uint8_t(bytes[at])) | unsigned(uint8_t(bytes[at + 1])) << 8 : 0u;
-  };
-  auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-  size_t at = 2 + 15 * 4;
-  for (int t = 0; t < 15; ++t) {
-    const unsigned size = u32(2 + size_t(t) * 4);
-    if (size == 0) continue;
-    const unsigned count = u16(at);
-    const size_t text = at + 2 + count * 2;
-    for (unsigned i = 0; i < count; ++i) {
-      const size_t from = text + u16(at + 2 + i * 2);
-      const size_t end = bytes.find('\0', from);
-      if (from >= bytes.size() || end == std::string::npos) break;
-      labels.insert(bytes.substr(from, end - from));
-    }
-    at = text + size;
-  }
+  for (const std::vector<std::string>& table : readStringPack(path)) labels.insert(table.begin(), table.end());
   return labels;
 }
 
