@@ -99,7 +99,7 @@ void NativeInitTuning(const swfcore::fn_call& fn) {
   const int car = SelectedCar();
   if (!CurrentMenuMain() || !list || !owner) return;
   const int first = KitAt(Arg(fn, 0), 0);
-  int count = TUNING_KINDS - first;
+  int count = first < 0 ? 0 : TUNING_KINDS - first;
   if (count < 0) count = 0;
   if (count > KITS_PER_PAGE) count = KITS_PER_PAGE;
   for (int i = 0; i < count; ++i) {

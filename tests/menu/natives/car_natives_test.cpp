@@ -183,8 +183,8 @@ TEST_F(CarNativesTest, KitPagesListFourKitsWithTheirStates) {
     call(18, "kitPage", {swfcore::as_value(page)});
     EXPECT_EQ(last(18, "kits"), expected[page]) << "page " << page;
   }
-  // A page far outside the table lists nothing (and its first kit is no overflow).
-  for (double page : {1e12, 4e8}) {
+  // A page outside the table, on either side, lists nothing (and its kits are no overflow).
+  for (double page : {1e12, 4e8, -1.0, -4e8, -1e12}) {
     call(18, "kitPage", {swfcore::as_value(page)});
     EXPECT_EQ(last(18, "kits"), "kits") << "page " << page;
   }
