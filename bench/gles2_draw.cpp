@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BenchGLScene.h"
-#include "BenchRatio.h"
+#include "BenchAlternating.h"
 #include "core/SSharedString.h"
 #include "support/video/CHeadlessGLContext.h"
 #include "video/gles2/CGLSLShader.h"
@@ -168,8 +168,8 @@ void printCallCounts() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int result = kestrbench::runWithMedianRatios(
-      argc, argv, {{"BM_EngineDraws/0", "BM_RawGLDraws", 1.2}, {"BM_EngineDraws/1", "BM_RawGLDraws", 1.2}});
+  const int result = kestrbench::runAlternating(
+      argc, argv, {{"BM_EngineDraws/0", "BM_RawGLDraws", 1.05}, {"BM_EngineDraws/1", "BM_RawGLDraws", 1.08}});
   printCallCounts();
   return result;
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BenchGLScene.h"
-#include "BenchRatio.h"
+#include "BenchAlternating.h"
 #include "core/SSharedString.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/mesh/CMeshBuffer.h"
@@ -145,7 +145,7 @@ void printFrames() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int result = kestrbench::runWithMedianRatios(argc, argv, {{"BM_DrawAll", "BM_RawGLLoop", 1.2}});
+  const int result = kestrbench::runAlternating(argc, argv, {{"BM_DrawAll", "BM_RawGLLoop", 1.2}});
   printFrames();
   return result;
 }
