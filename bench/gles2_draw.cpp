@@ -7,6 +7,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -168,6 +169,10 @@ void printCallCounts() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Mesa's software rasteriser draws on this thread unless the environment says otherwise:
+  // with its worker threads each frame's end waits on their scheduling, which the machine's
+  // load moves by tens of percent from one repetition to the next; both sides draw alike.
+  setenv("LP_NUM_THREADS", "0", 0);
   const int result = kestrbench::runAlternating(
       argc, argv, {{"BM_EngineDraws/0", "BM_RawGLDraws", 1.05}, {"BM_EngineDraws/1", "BM_RawGLDraws", 1.08}});
   printCallCounts();

@@ -7,6 +7,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -145,6 +146,10 @@ void printFrames() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Mesa's software rasteriser draws on this thread unless the environment says otherwise:
+  // with its worker threads each frame's end waits on their scheduling, which the machine's
+  // load moves by tens of percent from one repetition to the next; both sides draw alike.
+  setenv("LP_NUM_THREADS", "0", 0);
   const int result = kestrbench::runAlternating(argc, argv, {{"BM_DrawAll", "BM_RawGLLoop", 1.2}});
   printFrames();
   return result;
