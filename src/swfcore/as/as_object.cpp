@@ -147,15 +147,19 @@ bool as_object::get_member(const bx_stringi& name, as_value* result) {
   const bool builtins_missed = asked_by_walk && t_walk_name == &name;
   if (!builtins_missed && get_builtin(BUILTIN_OBJECT_METHOD, name, result)) return true;
   // The value goes straight into the result slot: copying a bound property would read it.
-  as_value scratch;
-  as_value* out = result ? result : &scratch;
   int index = m_members.find_index(stringi_pointer(&name));
   if (index >= 0) {
-    *out = m_members.E(index).second;
-  } else if (asked_by_walk || !m_proto || !find_in_chain(this, name, out)) {
+    if (!result) return true;
+    *result = m_members.E(index).second;
+  } else if (asked_by_walk || !m_proto) {
     return false;
+  } else if (result) {
+    if (!find_in_chain(this, name, result)) return false;
+  } else {
+    as_value scratch;
+    return find_in_chain(this, name, &scratch);
   }
-  if (out->is_property()) out->set_property_target(this);
+  if (result->is_property()) result->set_property_target(this);
   return true;
 }
 
