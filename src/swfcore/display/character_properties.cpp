@@ -67,8 +67,9 @@ bool character::set_member(const bx_stringi& name, const as_value& value) {
 }
 
 bool character::get_member(as_standard_member code, as_value* result) {
+  if (result) return get_standard_property(code, result);
   as_value scratch;
-  return get_standard_property(code, result ? result : &scratch);
+  return get_standard_property(code, &scratch);
 }
 
 bool character::set_member(as_standard_member code, const as_value& value) {
