@@ -104,6 +104,6 @@ BENCHMARK(BM_DirectCall);
 
 int main(int argc, char** argv) {
   return kestrbench::runWithMedianRatios(argc, argv,
-                                   {{"BM_ObjectMemberReadWrite", "BM_UnorderedMapReadWrite", 1.5},
-                                    {"BM_NativeCallThroughCallMethod", "BM_DirectCall", 8}});
+                                   {{"BM_ObjectMemberReadWrite", "BM_UnorderedMapReadWrite", 1.15},
+                                    {"BM_NativeCallThroughCallMethod", "BM_DirectCall", 3}});
 }

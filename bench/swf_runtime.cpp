@@ -149,6 +149,6 @@ BENCHMARK(BM_ReleaseTenThousandDirectly);
 int main(int argc, char** argv) {
   return kestrbench::runWithMedianRatios(argc, argv,
                                    {{"BM_PropertyReadThroughGetMember", "BM_PropertyReadUnorderedMap", 1.5},
-                                    {"BM_CharacterPropertyReadThroughGetMember", "BM_CharacterPropertyReadUnorderedMap", 2},
-                                    {"BM_CollectTenThousand", "BM_ReleaseTenThousandDirectly", 3}});
+                                    {"BM_CharacterPropertyReadThroughGetMember", "BM_CharacterPropertyReadUnorderedMap", 1.25},
+                                    {"BM_CollectTenThousand", "BM_ReleaseTenThousandDirectly", 1.6}});
 }

@@ -204,6 +204,23 @@ TEST_F(AsEnvironment, BoundsStayInsideTheStorage) {
   env.set_local_frame_top(2);  // above the count: blank slots
   EXPECT_EQ(env.get_local_frame_top(), 2);
 
+  // Arguments are read in place on the stack; outside the call or below the stack they
+  // read undefined, and a write there reaches no stack slot.
+  env.push(as_value(2));
+  env.push(as_value(1));
+  as_value result;
+  fn_call call(&result, nullptr, nullptr, &env, 3, env.get_top_index(), "f");
+  EXPECT_EQ(call.arg(0).to_number(), 1);
+  EXPECT_EQ(call.arg(1).to_number(), 2);
+  call.arg(2) = as_value(9);
+  for (int n : {2, 3, -1}) EXPECT_TRUE(call.arg(n).is_undefined()) << n;
+  fn_call above(&result, nullptr, nullptr, &env, 1, 5, "f");
+  EXPECT_TRUE(above.arg(0).is_undefined());
+  fn_call no_env(&result, nullptr, nullptr, nullptr, 1, 0, "f");
+  EXPECT_TRUE(no_env.arg(0).is_undefined());
+  EXPECT_EQ(env.stack_size(), 2);
+  EXPECT_EQ(env.m_stack[0].to_number(), 2);
+
   // A dead player gives undefined.
   as_environment orphan(nullptr);
   with_stack none;

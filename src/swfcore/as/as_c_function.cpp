@@ -2,7 +2,8 @@
 
 namespace swfcore {
 
-as_c_function::as_c_function(player* owner, as_c_function_ptr callback) : as_function(owner), m_callback(callback) {
+as_c_function::as_c_function(player* owner, as_c_function_ptr callback) : as_function(owner) {
+  m_callback = callback;
   m_prototype = new (swf::MEMHINT_DEFAULT) as_object(owner);
 }
 

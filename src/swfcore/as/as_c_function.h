@@ -10,13 +10,12 @@ class as_c_function : public as_function {
  public:
   static constexpr int class_id = AS_C_FUNCTION;
 
-  // Gets a new plain object of the same player as its prototype.
+  // Gets a new plain object of the same player as its prototype. The callback is the
+  // base's m_callback, so every call through as_function::call reaches it directly.
   as_c_function(player* owner, as_c_function_ptr callback);
 
   bool is(int id) const override { return id == AS_C_FUNCTION || as_function::is(id); }
-  void operator()(const fn_call& fn) override;
-
-  as_c_function_ptr m_callback;
+  void operator()(const fn_call& fn) final;
 };
 
 }  // namespace swfcore

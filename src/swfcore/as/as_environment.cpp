@@ -25,7 +25,7 @@ as_value& nowhere() {
 
 // fn_call
 
-as_value& fn_call::arg(int n) const {
+as_value& fn_call::missing_arg(int n) const {
   BX_ASSERT(n >= 0 && n < nargs);
   BX_ASSERT(env);
   if (!env || n < 0 || n >= nargs) return nowhere();

@@ -60,6 +60,10 @@ struct fn_call {
   as_value& arg(int n) const;
   player* get_player() const;
   root* get_root() const;
+
+ private:
+  // The checked read for an argument outside the call or the stack.
+  as_value& missing_arg(int n) const;
 };
 
 class as_environment {
@@ -130,6 +134,15 @@ class as_environment {
   array<frame_slot> m_local_frames;
   weak_ptr<player> m_player;
 };
+
+// Every native reads its arguments here: a read inside the call and the stack costs no call.
+inline as_value& fn_call::arg(int n) const {
+  if (env && n >= 0 && n < nargs) {
+    const int index = first_arg_bottom_index - n;
+    if (index >= 0 && index < env->m_stack.size()) return env->m_stack.data()[index];
+  }
+  return missing_arg(n);
+}
 
 // The URL to load: an absolute one ("/..." or "x:...") as it is, else appended to workdir.
 bx_string get_full_url(const bx_string& workdir, const char* url);

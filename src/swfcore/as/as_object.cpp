@@ -147,15 +147,19 @@ bool as_object::get_member(const bx_stringi& name, as_value* result) {
   const bool builtins_missed = asked_by_walk && t_walk_name == &name;
   if (!builtins_missed && get_builtin(BUILTIN_OBJECT_METHOD, name, result)) return true;
   // The value goes straight into the result slot: copying a bound property would read it.
-  as_value scratch;
-  as_value* out = result ? result : &scratch;
   int index = m_members.find_index(stringi_pointer(&name));
   if (index >= 0) {
-    *out = m_members.E(index).second;
-  } else if (asked_by_walk || !m_proto || !find_in_chain(this, name, out)) {
+    if (!result) return true;
+    *result = m_members.E(index).second;
+  } else if (asked_by_walk || !m_proto) {
     return false;
+  } else if (result) {
+    if (!find_in_chain(this, name, result)) return false;
+  } else {
+    as_value scratch;
+    return find_in_chain(this, name, &scratch);
   }
-  if (out->is_property()) out->set_property_target(this);
+  if (result->is_property()) result->set_property_target(this);
   return true;
 }
 
@@ -177,15 +181,17 @@ void as_object::call_watch(const bx_string* name, const as_value& old_value, con
 }
 
 bool as_object::set_member(const bx_stringi& name, const as_value& value) {
-  const bx_string* key = intern(name);
   smart_ptr<as_object> hold(this);  // a callback or setter may drop the last reference
-  int index = m_members.find_index(stringi_pointer(key));
+  int index = m_members.find_index(stringi_pointer(&name));
   if (index >= 0 && m_members.E(index).second.is_property()) {
     as_value property;
     if (get_member(name, &property)) property.set_property(value);
     return true;
   }
   const bool existed = index >= 0;
+  // A member keeps the key of its first store, so a write to it interns nothing; a new
+  // member, and a watch that is told the name as written, take the interned name.
+  const bx_string* key = existed && !m_watches ? m_members.E(index).first.m_string : intern(name);
   if (m_watches) {
     as_value old_value;
     if (existed) old_value = m_members.E(index).second;

@@ -92,7 +92,7 @@ void as_value::drop_refs() {
 void as_value::set_as_object(as_object* object) {
   if (m_type == OBJECT && m_object == object) return;
   if (object) object->add_ref();
-  drop_refs();
+  if (holds_refs()) drop_refs();
   m_type = OBJECT;
   m_object = object;
 }
@@ -105,7 +105,7 @@ void as_value::set_string(as_string* shared) {
   BX_ASSERT(shared);
   if (!shared) return;
   shared->add_ref();
-  drop_refs();
+  if (holds_refs()) drop_refs();
   m_type = SHARED_STRING;
   m_shared.text = &shared->m_string;
   m_shared.owner = shared;
@@ -121,7 +121,7 @@ void as_value::set_string(const char* text) {
       return;
     }
   }
-  drop_refs();
+  if (holds_refs()) drop_refs();
   m_type = OWNED_STRING;
   m_owned = new (swf::MEMHINT_DEFAULT) bx_string(text);
 }
@@ -129,21 +129,29 @@ void as_value::set_string(const char* text) {
 void as_value::set_bx_string(const bx_string& text) {
   if (m_type == OWNED_STRING && m_owned == &text) return;
   if (text.is_permanent()) {
-    drop_refs();
+    if (holds_refs()) drop_refs();
     m_type = SHARED_STRING;
     m_shared.text = const_cast<bx_string*>(&text);
     m_shared.owner = nullptr;
     return;
   }
   bx_string* copy = new (swf::MEMHINT_DEFAULT) bx_string(text);  // text and cached hash
-  drop_refs();
+  if (holds_refs()) drop_refs();
   m_type = OWNED_STRING;
   m_owned = copy;
 }
 
+void as_value::set_owned_string(bx_string* text) {
+  BX_ASSERT(text);
+  if (!text || (m_type == OWNED_STRING && m_owned == text)) return;
+  if (holds_refs()) drop_refs();
+  m_type = OWNED_STRING;
+  m_owned = text;
+}
+
 void as_value::set_property(as_property* property) {
   if (property) property->add_ref();
-  drop_refs();
+  if (holds_refs()) drop_refs();
   m_type = PROPERTY;
   m_property.property = property;
   m_property.target = nullptr;

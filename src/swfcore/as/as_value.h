@@ -101,6 +101,9 @@ class as_value {
   void set_string(as_string* shared);
   void set_string(const char* text);
   void set_bx_string(const bx_string& text);
+  // Becomes an owned string holding text, a string allocated for this value alone: a text
+  // built in place is handed over without a copy.
+  void set_owned_string(bx_string* text);
   void set_property(as_property* property);  // an unbound property value
   as_value& operator+=(double x);
 

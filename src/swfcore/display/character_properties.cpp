@@ -67,8 +67,9 @@ bool character::set_member(const bx_stringi& name, const as_value& value) {
 }
 
 bool character::get_member(as_standard_member code, as_value* result) {
+  if (result) return get_standard_property(code, result);
   as_value scratch;
-  return get_standard_property(code, result ? result : &scratch);
+  return get_standard_property(code, &scratch);
 }
 
 bool character::set_member(as_standard_member code, const as_value& value) {
@@ -110,10 +111,10 @@ bool character::get_standard_property(as_standard_member code, as_value* result)
         result->set_bx_string(root_path_text());
         return true;
       }
-      bx_string path;
-      get_target_path(&path);
-      // Built in place: the value owns a copy of the path.
-      result->set_bx_string(path);
+      // Built in the string the value then owns: no copy.
+      bx_string* path = new (swf::MEMHINT_DEFAULT) bx_string;
+      get_target_path(path);
+      result->set_owned_string(path);
       return true;
     }
     case M_NAME:
