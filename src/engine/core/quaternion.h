@@ -129,10 +129,12 @@ class quaternion {
 
  private:
   // The correctly rounded square root of a sum of squares (never below zero, so there is
-  // no error to report and no need of the library's call).
+  // no error to report and no need of the library's call). The value is spread over the
+  // register rather than set alone: clearing the other lanes would take it through a
+  // general register and back on the slerp's dependency chain, and lane 0 is the same.
   __attribute__((always_inline)) static float squareRootOfSquares(float n) {
 #if defined(__SSE__)
-    return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(n)));
+    return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set1_ps(n)));
 #else
     return std::sqrt(n);
 #endif

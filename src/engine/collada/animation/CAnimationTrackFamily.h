@@ -82,9 +82,11 @@ template <int N>
 inline void loadFloats(const void* from, float* to) {
   std::memcpy(to, from, 4 * N);
 }
+// Component by component: a value held partly in vector lanes goes straight to its place
+// instead of through a copy on the stack.
 template <int N>
 inline void storeFloats(const float* from, void* to) {
-  std::memcpy(to, from, 4 * N);
+  for (int c = 0; c < N; ++c) std::memcpy(static_cast<uint8_t*>(to) + 4 * c, from + c, 4);
 }
 
 // p (x) q, the Hamilton product.
