@@ -6,6 +6,8 @@
 // host/scripts/online_keyboard.txt (a user name and password typed on the login page's
 // keyboard). The service's log shows each request as it came, the game's net trace what
 // it told the movie, the step frames the pages.
+#include <algorithm>
+
 #include "OnlineWalk.h"
 
 namespace {
@@ -56,6 +58,15 @@ TEST_F(OnlineWalkTest, TheServiceRoomIsJoinedByQuickPlayAndByTheFriendsNameAndTh
                                          "lobby 11 create name=ann visible=1 locked=1 capacity=6 parameters=",
                                          "lobby 39 status=3", "lobby 24 kick name=BORIS"},
                                         serviceLog));
+  // Each room left is left before the next request: the leave's reply reaches the game, so
+  // it sends no parameters to the room it left, and joins the next room from outside.
+  for (size_t leave = findFrom(log, 0, "lobby 19 leave"); leave < log.size();
+       leave = findFrom(log, leave + 1, "lobby 19 leave")) {
+    const size_t next = std::min(findFrom(log, leave, "lobby 15 join"), findFrom(log, leave, "lobby 11 create"));
+    EXPECT_GE(findFrom(log, leave, "lobby 36 parameters="), next)
+        << "parameters sent after leaving, line " << leave << " of:\n" << serviceLog;
+  }
+
   // The parameter texts: eight numbers, the sixth the experience, the seventh ready.
   const size_t ready = serviceLog.find("lobby 36 parameters=");
   ASSERT_NE(ready, std::string::npos);
