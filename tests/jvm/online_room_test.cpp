@@ -45,8 +45,8 @@ TEST_F(OnlineWalkTest, TheServiceRoomIsJoinedByQuickPlayAndByTheFriendsNameAndTh
   // 501, join option 3) with the player's parameter text, ready (status 3) and the
   // parameters again (ready now 1), the room left and the list asked for again; the
   // friend's rooms by the host's name and the one found joined; left again, then the
-  // player's own room: named after the player, visible, six places, its parameters (the
-  // game sends its room-locked flag, which unlocking the room sets), the creator's status;
+  // player's own room: named after the player, visible, not locked, six places, its
+  // parameters, the creator's status;
   // the visitor kicked out by name.
   const std::vector<std::string> log = lines(serviceLog);
   ASSERT_NO_FATAL_FAILURE(expectInOrder(log,
@@ -55,7 +55,7 @@ TEST_F(OnlineWalkTest, TheServiceRoomIsJoinedByQuickPlayAndByTheFriendsNameAndTh
                                          "lobby 36 parameters=", "lobby 19 leave lobby=501",
                                          "lobby 96 list user=1001 start=0 count=15", "lobby 97 name=BORIS",
                                          "lobby 15 join lobby=501 flag=3 parameters=", "lobby 19 leave lobby=501",
-                                         "lobby 11 create name=ann visible=1 locked=1 capacity=6 parameters=",
+                                         "lobby 11 create name=ann visible=1 locked=0 capacity=6 parameters=",
                                          "lobby 39 status=3", "lobby 24 kick name=BORIS"},
                                         serviceLog));
   // Each room left is left before the next request: the leave's reply reaches the game, so
