@@ -17,8 +17,11 @@ void loginKeyboard(MenuMovieWriter& m);
 // the second slot's member, and the button that joins the room of the friends list's first
 // name.
 void lobbySlots(MenuMovieWriter& m);
+// "Remember me" on the login page, the online room list asked for again and a friend
+// invitation to the second slot's member.
+void lobbyControls(MenuMovieWriter& m);
 // The body of "Multiplayer_changeSlot"(slot, empty, name, ...): the slot's name shown, or
-// cleared for an empty slot.
+// cleared for an empty slot; start and kick shown to the room's host only.
 std::string lobbySlotBody();
 
 }  // namespace menusample
