@@ -121,7 +121,7 @@ TEST_F(OnlineWalkTest, TheServiceRoomIsJoinedByQuickPlayAndByTheFriendsNameAndTh
 // The sign-in typed on the keyboard: the login the service saw carries the typed name, and
 // neither the service's log nor the game's shows the typed password.
 TEST_F(OnlineWalkTest, TheKeyboardTypesTheNameAndPasswordTheSignInSends) {
-  const Outcome r = walk("nobody nothing", "online_keyboard.txt", 800);
+  const Outcome r = walk("nobody nothing\nboris one\nclara two\ndora three", "online_keyboard.txt", 1040);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
   const char* const expected[][2] = {{"boot", "GS_Init page=1"},
@@ -133,7 +133,10 @@ TEST_F(OnlineWalkTest, TheKeyboardTypesTheNameAndPasswordTheSignInSends) {
                                      {"user_typed", "GS_MenuMain page=8"},
                                      {"password_typed", "GS_MenuMain page=8"},
                                      {"signed_in", "GS_MenuMain page=8"},
-                                     {"password_sent", "GS_MenuMain page=8"}};
+                                     {"password_sent", "GS_MenuMain page=8"},
+                                     {"player_2", "GS_MenuMain page=8"},
+                                     {"player_3", "GS_MenuMain page=8"},
+                                     {"player_4", "GS_MenuMain page=8"}};
   ASSERT_NO_FATAL_FAILURE(expectStepLines(lines(r.out), expected, sizeof expected / sizeof expected[0]))
       << r.out << r.err;
   // The sign-in, then the typed name's lost password asked for.
@@ -153,6 +156,12 @@ TEST_F(OnlineWalkTest, TheKeyboardTypesTheNameAndPasswordTheSignInSends) {
   // The service's answer to the lost password in the error notice.
   const std::string sent = frameText(dir, "password_sent", "440x40+255+285");
   EXPECT_NE(sent.find("password has been sent"), std::string::npos) << sent;
+  // P2 to P4 fill the user name with the second to fourth test accounts.
+  const char* const players[][2] = {{"player_2", "boris"}, {"player_3", "clara"}, {"player_4", "dora"}};
+  for (const auto& player : players) {
+    const std::string shown = frameText(dir, player[0], "80x30+515+192");
+    EXPECT_NE(shown.find(player[1]), std::string::npos) << player[0] << ": " << shown;
+  }
   const std::string blank = frameText(dir, "online", "80x30+515+192");
   EXPECT_EQ(blank.find("ann"), std::string::npos) << blank;
 }

@@ -88,6 +88,11 @@ TEST_F(OnlineWalkTest, TheFrontEndSignsInAndShowsFriendsMailLeaderboardAndAcadem
   EXPECT_NE(academy.find("00:59.000"), std::string::npos) << academy;
   EXPECT_NE(academy.find("01:01.000"), std::string::npos) << academy;
 
+  // The sign-in's state shown once it succeeded (isMultiConnectionOnline), not before.
+  const std::string state = frameText(dir, "signed_in", "90x22+275+185");
+  EXPECT_NE(state.find("signed in"), std::string::npos) << state;
+  EXPECT_EQ(frameText(dir, "online", "90x22+275+185").find("signed"), std::string::npos);
+
   // KEEP ME before the sign-in: the login profile keeps the signed-in name for the next
   // start (its remember byte set, the name behind it).
   const std::string profile = readFile(dir + "/data/profile.sav");

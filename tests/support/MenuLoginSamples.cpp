@@ -90,6 +90,16 @@ void lobbyControls(MenuMovieWriter& m) {
   plainLabel(m, "menu_3.btn_refresh_rooms", 80, 24, "Rooms");
   m.button("menu_3.btn_add_friend_slot_1", 730, 144, 80, 24, "Multi_Add_Friend(1);");
   plainLabel(m, "menu_3.btn_add_friend_slot_1", 80, 24, "Befriend");
+  // The data folder's second to fourth test accounts, right of the pages.
+  for (int n = 2; n <= 4; ++n) {
+    const std::string button = "login.btn_test_player_" + std::to_string(n);
+    m.button(button, 950, 4 + 28 * (n - 1), 64, 24, "SetPlayer" + std::to_string(n) + "();");
+    plainLabel(m, button, 64, 24, "P" + std::to_string(n));
+  }
+  // The sign-in's state under the join button, asked for when the sign-in succeeds.
+  m.text("", "txt_online_state", "online_state", "", 150, 160, 120, 24);
+  m.function("loggin_success", {"name", "extra"},
+             "if (isMultiConnectionOnline()) _root.online_state = 'Signed in'; else _root.online_state = '';");
 }
 
 std::string lobbySlotBody() {

@@ -17,8 +17,9 @@ void loginKeyboard(MenuMovieWriter& m);
 // the second slot's member, and the button that joins the room of the friends list's first
 // name.
 void lobbySlots(MenuMovieWriter& m);
-// "Remember me" on the login page, the online room list asked for again and a friend
-// invitation to the second slot's member.
+// "Remember me" on the login page, the online room list asked for again, a friend
+// invitation to the second slot's member, the test accounts 2 to 4 and the sign-in's state
+// shown once it succeeds.
 void lobbyControls(MenuMovieWriter& m);
 // The body of "Multiplayer_changeSlot"(slot, empty, name, ...): the slot's name shown, or
 // cleared for an empty slot; start and kick shown to the room's host only.
