@@ -106,6 +106,9 @@ TEST_F(OnlineWalkTest, TheServiceRoomIsJoinedByQuickPlayAndByTheFriendsNameAndTh
   const std::string visited = frameText(dir, "visited", "80x60+430+124");
   EXPECT_NE(visited.find("ann"), std::string::npos) << visited;
   EXPECT_NE(visited.find("boris"), std::string::npos) << visited;
+  // The room list shown is the online lobby's.
+  const std::string kind = frameText(dir, "rooms", "90x22+275+155");
+  EXPECT_NE(kind.find("online"), std::string::npos) << kind;
   // START and KICK, the host's controls, show in the player's own room only.
   for (const char* step : {"room", "friend_room"}) {
     EXPECT_EQ(frameText(dir, step, "70x20+637+177").find("start"), std::string::npos) << step;

@@ -96,10 +96,17 @@ void lobbyControls(MenuMovieWriter& m) {
     m.button(button, 950, 4 + 28 * (n - 1), 64, 24, "SetPlayer" + std::to_string(n) + "();");
     plainLabel(m, button, 64, 24, "P" + std::to_string(n));
   }
+  // The rooms' kind above the join button, written when the room list is shown.
+  m.text("", "txt_room_kind", "room_kind", "", 150, 104, 120, 24);
   // The sign-in's state under the join button, asked for when the sign-in succeeds.
   m.text("", "txt_online_state", "online_state", "", 150, 160, 120, 24);
   m.function("loggin_success", {"name", "extra"},
              "if (isMultiConnectionOnline()) _root.online_state = 'Signed in'; else _root.online_state = '';");
+}
+
+std::string roomKindBody() {
+  return "if (!b) _root.room_kind = 'Online'; else if (isMultiBluetooth()) _root.room_kind = 'Bluetooth'; "
+         "else _root.room_kind = 'Wi-Fi';";
 }
 
 std::string lobbySlotBody() {

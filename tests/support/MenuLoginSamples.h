@@ -21,6 +21,9 @@ void lobbySlots(MenuMovieWriter& m);
 // invitation to the second slot's member, the test accounts 2 to 4 and the sign-in's state
 // shown once it succeeds.
 void lobbyControls(MenuMovieWriter& m);
+// Part of the body of "multi_initRoomSelection"(b): the rooms' kind shown, the online lobby's
+// (b false), Bluetooth's or Wi-Fi's.
+std::string roomKindBody();
 // The body of "Multiplayer_changeSlot"(slot, empty, name, ...): the slot's name shown, or
 // cleared for an empty slot; start and kick shown to the room's host only.
 std::string lobbySlotBody();

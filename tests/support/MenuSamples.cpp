@@ -184,7 +184,7 @@ Movie multiplayerMenu() {
   lobbySlots(*m);
   lobbyControls(*m);
   traced(*m, "gotoLobby", {});
-  traced(*m, "multi_initRoomSelection", {"b"}, "_root.rooms = Multi_getArrRoomList();");
+  traced(*m, "multi_initRoomSelection", {"b"}, "_root.rooms = Multi_getArrRoomList(); " + roomKindBody());
   traced(*m, "play_now_success", {"b"});
   // The first room row joins its room as the join page's next button does; create opens a
   // public room without AI cars on the sample track (track index 0). Ready and start are
