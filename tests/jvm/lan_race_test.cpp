@@ -308,6 +308,14 @@ TEST_F(LanRaceTest, AHostedRoomIsJoinedBothRaceAndTheHostLeavesForTheFrontEndWhe
   hostSteps.push_back("front_end state=GS_MenuMain page=5");
   EXPECT_EQ(steps(host.lines()), hostSteps) << host.output();
   EXPECT_EQ(steps(guest.lines()), guestSteps) << guest.output();
+  // The guest's room list named its rooms' kind: Wi-Fi, not Bluetooth (isMultiBluetooth).
+  const std::string part = dir + "/joined-kind.png";
+  ASSERT_EQ(runCommand("convert '" + dir + "/guest-frames/joined.png' -crop 90x22+275+155 +repage '" + part + "'",
+                       dir + "/ocr.err")
+                .status,
+            0);
+  const std::string kind = ocrText(part, dir + "/ocr.err");
+  EXPECT_NE(kind.find("wi-fi"), std::string::npos) << kind;
 
   // Each log has the race state's pages in turn; the start page left for the countdown only
   // once both peers had reached its sync point.

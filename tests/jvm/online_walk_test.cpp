@@ -87,6 +87,18 @@ TEST_F(OnlineWalkTest, TheFrontEndSignsInAndShowsFriendsMailLeaderboardAndAcadem
   const std::string academy = columnText("academy");
   EXPECT_NE(academy.find("00:59.000"), std::string::npos) << academy;
   EXPECT_NE(academy.find("01:01.000"), std::string::npos) << academy;
+
+  // The sign-in's state shown once it succeeded (isMultiConnectionOnline), not before.
+  const std::string state = frameText(dir, "signed_in", "90x22+275+185");
+  EXPECT_NE(state.find("signed in"), std::string::npos) << state;
+  EXPECT_EQ(frameText(dir, "online", "90x22+275+185").find("signed"), std::string::npos);
+
+  // KEEP ME before the sign-in: the login profile keeps the signed-in name for the next
+  // start (its remember byte set, the name behind it).
+  const std::string profile = readFile(dir + "/data/profile.sav");
+  ASSERT_GE(profile.size(), 35u);
+  EXPECT_EQ(profile[31], 1);
+  EXPECT_EQ(std::string(profile.begin() + 32, profile.begin() + 35), "ann");
 }
 
 // A refused password: the service answers the login with error 49, the login page says so

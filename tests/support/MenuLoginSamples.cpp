@@ -81,8 +81,38 @@ void lobbySlots(MenuMovieWriter& m) {
     m.text("", "txt_slot_" + std::to_string(i), "slot_name_" + std::to_string(i), "", 440, 50 + 30 * i, 150, 28);
 }
 
+void lobbyControls(MenuMovieWriter& m) {
+  // Beside the test player: "remember me" for the sign-in that follows, the online room list
+  // asked for again, and a friend invitation to the second slot's member.
+  m.button("login.btn_remember_me", 730, 88, 80, 24, "Multi_login_remember_isCheck(true);");
+  plainLabel(m, "login.btn_remember_me", 80, 24, "Keep me");
+  m.button("menu_3.btn_refresh_rooms", 730, 116, 80, 24, "refreshOnlineRooms();");
+  plainLabel(m, "menu_3.btn_refresh_rooms", 80, 24, "Rooms");
+  m.button("menu_3.btn_add_friend_slot_1", 730, 144, 80, 24, "Multi_Add_Friend(1);");
+  plainLabel(m, "menu_3.btn_add_friend_slot_1", 80, 24, "Befriend");
+  // The data folder's second to fourth test accounts, right of the pages.
+  for (int n = 2; n <= 4; ++n) {
+    const std::string button = "login.btn_test_player_" + std::to_string(n);
+    m.button(button, 950, 4 + 28 * (n - 1), 64, 24, "SetPlayer" + std::to_string(n) + "();");
+    plainLabel(m, button, 64, 24, "P" + std::to_string(n));
+  }
+  // The rooms' kind above the join button, written when the room list is shown.
+  m.text("", "txt_room_kind", "room_kind", "", 150, 104, 120, 24);
+  // The sign-in's state under the join button, asked for when the sign-in succeeds.
+  m.text("", "txt_online_state", "online_state", "", 150, 160, 120, 24);
+  m.function("loggin_success", {"name", "extra"},
+             "if (isMultiConnectionOnline()) _root.online_state = 'Signed in'; else _root.online_state = '';");
+}
+
+std::string roomKindBody() {
+  return "if (!b) _root.room_kind = 'Online'; else if (isMultiBluetooth()) _root.room_kind = 'Bluetooth'; "
+         "else _root.room_kind = 'Wi-Fi';";
+}
+
 std::string lobbySlotBody() {
-  std::string body;
+  // The host's own controls, start and kick, show only while this player hosts the room.
+  std::string body =
+      "var h = isHost(); _root.menu_3.btn_start._visible = h; _root.menu_3.btn_kick_slot_1._visible = h; ";
   for (int i = 0; i < 6; ++i)
     body += "if (a0 == " + std::to_string(i) + ") { if (a1) _root.slot_name_" + std::to_string(i) +
             " = ''; else _root.slot_name_" + std::to_string(i) + " = a2; } ";

@@ -144,7 +144,8 @@ Movie multiplayerMenu() {
                   "MENU_TEXTS:BACK", "MENU_TEXTS:BACK", "MENU_TEXTS:BACK", "Multiplayer:KICK", "MENU_TEXTS:BACK"},
                  300, 60);
   labelledColumn(*m, {"login.btn_back_loggin", "login.btn_createAccount", "login.btn_retreivePassword"},
-                 {"MENU_TEXTS:BACK", "Multiplayer:CREATE_ACCOUNT", "Multiplayer:FORGOT_PASSWORD"}, 600, 88);
+                 {"MENU_TEXTS:BACK", "Multiplayer:CREATE_ACCOUNT", "Multiplayer:FORGOT_PASSWORD"}, 600, 88, 120, 24,
+                 false, {"", "", "Multi_SendVexnet_Password();"});
   // Log in signs in with the page's texts; the test player's button fills them with the
   // data folder's first test account.
   m->button("login.btn_comfirm_loggin", 600, 60, 120, 24, "Multi_Comfirm_Name_Pass();");
@@ -181,12 +182,13 @@ Movie multiplayerMenu() {
   // track's create button, ready and start.
   traced(*m, "Multiplayer_changeSlot", params("a", 11), lobbySlotBody());
   lobbySlots(*m);
+  lobbyControls(*m);
   traced(*m, "gotoLobby", {});
-  traced(*m, "multi_initRoomSelection", {"b"}, "_root.rooms = Multi_getArrRoomList();");
+  traced(*m, "multi_initRoomSelection", {"b"}, "_root.rooms = Multi_getArrRoomList(); " + roomKindBody());
   traced(*m, "play_now_success", {"b"});
   // The first room row joins its room as the join page's next button does; create opens a
   // public room without AI cars on the sample track (track index 0). Ready and start are
-  // the lobby's one button, which readies a guest and starts the host's race.
+  // the native that toggles the player's readiness, and the lobby's start button.
   m->clip("menu_3.room_list", 820, 40);
   m->button("menu_3.room_list.btn_room_0", 0, 20, 120, 24,
             "setGameData('buttonClick', {buttonClick: 'btn_next_join'}); setGameData('Multiplayer', {multi_roomID: 0});");
@@ -195,7 +197,7 @@ Movie multiplayerMenu() {
             "setGameData('Multiplayer', {multi_trackID: 0, multi_private: false, multi_addAI: false});");
   label(*m, "menu_3.btn_create_sample_track", "Multiplayer:CREATE_ROOM");
   const std::string readyStart = "setGameData('buttonClick', {buttonClick: 'btn_readyStart'});";
-  m->button("menu_3.btn_ready", 820, 116, 120, 24, readyStart);
+  m->button("menu_3.btn_ready", 820, 116, 120, 24, "Multi_Toggle_Ready_Status();");
   label(*m, "menu_3.btn_ready", "Multiplayer:READY");
   m->button("menu_3.btn_start", 820, 144, 120, 24, readyStart);
   label(*m, "menu_3.btn_start", "Multiplayer:START");

@@ -131,7 +131,10 @@ void NetworkManager::CreateRoom(int trackIndex, bool isPrivate, bool aiFill) {
   std::memcpy(host, name.c_str(), name.size() < size ? name.size() : size);
   attributes.SetAttributeBin(ROOM_ATTRIBUTES_BIN_3, host, static_cast<unsigned>(size));
   CMatching* matching = CMatching::Get();
-  if (Online() && matching) matching->LockRoom(false);
+  // An online room is made open to joiners: the lobby is told the room-locked flag, which
+  // LockRoom would set whatever its argument, and the provider reports that flag as its
+  // room being closed.
+  if (Online() && matching) matching->ClearRoomLock();
   if (matching) matching->CreateJoinRoom(true, attributes);
   m_pauseWhenLoaded = false;
   m_aiCars.count = 0;

@@ -1,6 +1,14 @@
 // The default factory table: adapters over the online services client's own components.
 #include "net/vexnet/OnlineClient.h"
 
+#include <android/log.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "online/lobby/ConnectionLobby.h"
 #include "online/lobby/OrbixMPLobby.h"
 #include "online/web/OrbixAcademy.h"
 #include "online/web/OrbixLeaderboard.h"
@@ -44,14 +52,28 @@ class OrbixConfigClient : public ServerConfigClient {
   OrbixSereverConfig m_config;
 };
 
+// The lobby client tracks one request at a time and drops a reply that no longer matches
+// the request it waits for. A request made while another still waits for its reply
+// therefore waits here, in the order made, and goes out on the update that brings that
+// reply (or its failure): the leave request's reply arrives before the room list is asked
+// for, and the ready status's before the parameters. Texts and blocks are copied when the
+// request is made; the parameter set is the caller's and is packed when the request goes.
+// When the connection is gone the waiting requests are dropped (and a line says so).
 class OrbixLobbyClient : public LobbyClient {
  public:
   OrbixLobbyClient(OrbixMPBaseObserver* observer, const char* url) : m_lobby(observer, url) {}
-  void EstablishConnection() override { m_lobby.mpSendEstablishConnection(); }
-  void LobbyLogin(int gameId, const char* userId, int length, unsigned char flag) override {
-    m_lobby.mpSendLobbyLogin(gameId, userId, length, flag);
+  void EstablishConnection() override {
+    DropWaiting("a new connection is opened");
+    m_lobby.mpSendEstablishConnection();
   }
-  void Update() override { m_lobby.Update(); }
+  void LobbyLogin(int gameId, const char* userId, int length, unsigned char flag) override {
+    const std::string user(userId != nullptr ? userId : "", userId != nullptr && length > 0 ? length : 0);
+    Send([=] { m_lobby.mpSendLobbyLogin(gameId, user.c_str(), static_cast<int>(user.size()), flag); });
+  }
+  void Update() override {
+    m_lobby.Update();
+    SendWaiting();
+  }
   int State() const override { return m_lobby.GetState(); }
   bool IsInRoom() const override { return m_lobby.mpIsInRoom(); }
   bool IsMaster() const override { return m_lobby.mpIsMaster(); }
@@ -59,29 +81,94 @@ class OrbixLobbyClient : public LobbyClient {
   void CreateLobby(const char* name, unsigned char visible, unsigned char closed, int capacity, const char* attributes,
                    int attributesLength, const char* userParameter, int userParameterLength,
                    CLobbyParameterAndQuery* parameters) override {
-    m_lobby.mpSendCreateLobby(name, visible, closed, static_cast<short>(capacity), attributes, attributesLength,
-                              userParameter, userParameterLength, parameters);
+    const std::string room = Text(name);
+    const std::string block = Bytes(attributes, attributesLength);
+    const std::string player = Bytes(userParameter, userParameterLength);
+    const bool hasBlock = attributes != nullptr, hasPlayer = userParameter != nullptr;
+    Send([=] {
+      m_lobby.mpSendCreateLobby(room.c_str(), visible, closed, static_cast<short>(capacity),
+                                hasBlock ? block.data() : nullptr, static_cast<int>(block.size()),
+                                hasPlayer ? player.data() : nullptr, static_cast<int>(player.size()), parameters);
+    });
   }
   void JoinLobby(int lobbyId, unsigned char option, const char* userParameter, int length) override {
-    m_lobby.mpSendJoinLobby(lobbyId, option, userParameter, length);
+    const std::string player = Bytes(userParameter, length);
+    const bool hasPlayer = userParameter != nullptr;
+    Send([=] {
+      m_lobby.mpSendJoinLobby(lobbyId, option, hasPlayer ? player.data() : nullptr, static_cast<int>(player.size()));
+    });
   }
   void GetLobbyListWithGameParam(int userNumber, int first, unsigned char count, CLobbyParameterAndQuery* query,
                                  unsigned char option) override {
-    m_lobby.mpSendGetLobbyListWithGameParam(userNumber, first, count, query, option);
+    Send([=] { m_lobby.mpSendGetLobbyListWithGameParam(userNumber, first, count, query, option); });
   }
-  void GetLobbyForNameWithGameParam(const char* name) override { m_lobby.mpSendGetLobbyForNameWithGameParam(name); }
-  void LeaveLobby() override { m_lobby.mpSendLeaveLobby(); }
-  void KickOut(const char* name) override { m_lobby.mpSendKickOut(name); }
-  void SetUserParameter(const char* text, int length) override { m_lobby.mpSendSetUserParameter(text, length); }
+  void GetLobbyForNameWithGameParam(const char* name) override {
+    const std::string host = Text(name);
+    Send([=] { m_lobby.mpSendGetLobbyForNameWithGameParam(host.c_str()); });
+  }
+  void LeaveLobby() override {
+    Send([=] { m_lobby.mpSendLeaveLobby(); });
+  }
+  void KickOut(const char* name) override {
+    const std::string member = Text(name);
+    Send([=] { m_lobby.mpSendKickOut(member.c_str()); });
+  }
+  void SetUserParameter(const char* text, int length) override {
+    const std::string player = Bytes(text, length);
+    const bool hasText = text != nullptr;
+    Send([=] { m_lobby.mpSendSetUserParameter(hasText ? player.data() : nullptr, static_cast<int>(player.size())); });
+  }
   void SetGameParameter(const char* data, int length, CLobbyParameterAndQuery* parameters) override {
-    m_lobby.mpSendSetGameParameter(data, length, parameters);
+    const std::string block = Bytes(data, length);
+    const bool hasBlock = data != nullptr;
+    Send([=] {
+      m_lobby.mpSendSetGameParameter(hasBlock ? block.data() : nullptr, static_cast<int>(block.size()), parameters);
+    });
   }
-  void SetPlayerStatus(unsigned char status) override { m_lobby.mpSendSetPlayerStatus(status); }
-  void LaunchLobbyGame() override { m_lobby.mpSendLaunchLobbyGame(); }
-  void Disconnect() override { m_lobby.mpDisconnect(); }
+  void SetPlayerStatus(unsigned char status) override {
+    Send([=] { m_lobby.mpSendSetPlayerStatus(status); });
+  }
+  void LaunchLobbyGame() override {
+    Send([=] { m_lobby.mpSendLaunchLobbyGame(); });
+  }
+  void Disconnect() override {
+    DropWaiting("the connection is closed");
+    m_lobby.mpDisconnect();
+  }
 
  private:
+  static std::string Text(const char* text) { return text != nullptr ? text : ""; }
+  static std::string Bytes(const char* data, int length) {
+    return data != nullptr && length > 0 ? std::string(data, static_cast<size_t>(length)) : std::string();
+  }
+  void Send(std::function<void()> request) {
+    if (m_lobby.IsAwaitingReply() || !m_waiting.empty()) {
+      m_waiting.push_back(std::move(request));
+      return;
+    }
+    request();
+  }
+  void SendWaiting() {
+    while (!m_waiting.empty() && !m_lobby.IsAwaitingReply()) {
+      const ConnectionLobby* connection = m_lobby.GetConnection();
+      if (connection == nullptr || !connection->isConnected()) {
+        DropWaiting("the lobby connection is gone");
+        return;
+      }
+      std::function<void()> request = std::move(m_waiting.front());
+      m_waiting.pop_front();
+      request();
+    }
+  }
+  void DropWaiting(const char* why) {
+    if (m_waiting.empty()) return;
+    __android_log_print(ANDROID_LOG_WARN, "Net", "%u lobby requests not sent: %s",
+                        static_cast<unsigned>(m_waiting.size()), why);
+    m_waiting.clear();
+  }
+
   mutable OrbixMPLobby m_lobby;  // its flag readers are not const
+  std::deque<std::function<void()>> m_waiting;
 };
 
 class OrbixFriendsClient : public FriendsClient {

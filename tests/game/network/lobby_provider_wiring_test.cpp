@@ -87,4 +87,30 @@ TEST_F(LobbyProviderWiringTest, ProviderThreeIsTheOnlineLobby) {
   EXPECT_FALSE(CMatchingVexnet::s_IsGameStarting);
 }
 
+// The manager's room is made open to joiners: the lobby is told it is not locked and the
+// provider does not call it closed, also after the room of an earlier session was locked.
+TEST_F(LobbyProviderWiringTest, ARoomTheManagerCreatesOnlineIsOpen) {
+  NetworkManager& net = *NetworkManager::GetInstance();
+  net.InitConnection(CMatching::MATCHING_PROVIDER_VEXNET);
+  CMatchingVexnet* provider = CMatchingVexnet::Instance();
+  ASSERT_NE(nullptr, provider);
+  provider->Update();
+  static CSignInCredentials credentials("Ann", "pw", "Android");
+  CSignIn::Get()->SignIn(credentials);
+  provider->Update();
+  ASSERT_TRUE(provider->IsLoggedIn());
+  provider->LockRoom(false);
+  ASSERT_TRUE(provider->IsRoomClosed());
+
+  net.CreateRoom(0, false, false);
+  provider->Update();
+  EXPECT_FALSE(provider->IsRoomClosed());
+  const auto create = std::find_if(service.calls.begin(), service.calls.end(),
+                                   [](const std::string& call) { return call.rfind("create-lobby ", 0) == 0; });
+  ASSERT_NE(service.calls.end(), create);
+  // name, visible, locked, capacity, attribute bytes
+  EXPECT_NE(std::string::npos, create->find(" 1 0 6 128 ")) << *create;
+  EXPECT_TRUE(provider->IsHost());
+}
+
 }  // namespace
