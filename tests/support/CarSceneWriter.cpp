@@ -44,7 +44,10 @@ void writeStates(BdaeWriter& w, Ref block) {
 
 void samplerParams(BdaeWriter& w, Ref effect, uint32_t listOffset, uint32_t count) {
   Ref params = w.addList(effect, listOffset, count, bdae::ParamSize);
-  const char* names[2] = {"Tex", "Refl"};
+  // The names of the game's own sphere-map effects, which the game adds to every effect: a
+  // technique they share binds its "texture" to their first parameter, which must then be
+  // the one the material fills with the body's image.
+  const char* names[2] = {"Texture", "Reflection"};
   for (uint32_t i = 0; i < count; ++i) {
     const Ref param = params.at(i * bdae::ParamSize);
     w.string(param, 0x00, names[i]);
@@ -92,7 +95,7 @@ void writeEffect(BdaeWriter& w, Ref effect, const char* name, bool textured, uin
 }
 
 void samplerValue(BdaeWriter& w, Ref param, int32_t image) {
-  w.string(param, 0x00, "Tex");
+  w.string(param, 0x00, "Texture");
   w.u32(param, 0x08, kSampler2D);
   Ref values = w.addRecord(4), word = w.addRecord(4);
   w.s32(word, 0, image);

@@ -4,8 +4,8 @@
 // Records: visual scene "vs" with one top-level node per distinct name of the car's 43
 // mesh slots ("GlassLights" once), each holding a geometry instance:
 //   "BoxRes", "LowRes", "FullRes", "HiRes": quads of growing width (BodyWidths) centred at
-//     the origin, group 0 with material "mat_body" (effect "fx_Body_Refl", sampler "Tex" =
-//     image "img_body", file "<Base>_Body.tga", and a second sampler "Refl"), group 1 a
+//     the origin, group 0 with material "mat_body" (effect "fx_Body_Refl", sampler "Texture" =
+//     image "img_body", file "<Base>_Body.tga", and a second sampler "Reflection"), group 1 a
 //     narrow quad above it with "mat_window" (effect "fx_Window_Refl");
 //   rims and wheels: a small quad with "mat_wheel" (effect "fx_wheel", image
 //     "<Base>_wheel.tga"); every other node a small quad with "mat_col" (a colour effect).
