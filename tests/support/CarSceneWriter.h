@@ -54,7 +54,10 @@ std::vector<uint8_t> tgaBytes(int width, int height, const std::vector<uint32_t>
 // pack's decal sub-file (3) becomes sampleDecalFile, and the four scene variants of stem
 // (at scale, car-sized for the sample track by default), the body (512 x 512) and rim
 // (64 x 64) textures with their masks, the low-detail body and mask, the two decal sheets and
-// the garage reflection texture.
-void writeSampleCarFiles(const std::string& folder, const std::string& stem, float scale = kSampleCarScale);
+// the garage reflection texture. The scene names its textures after base, the body and
+// mask bodySize pixels square: cars that stand side by side at full detail (the garage's
+// places) need textures of their own, as each car's paint is painted into its body texture.
+void writeSampleCarFiles(const std::string& folder, const std::string& stem, float scale = kSampleCarScale,
+                         const std::string& base = "sample", int bodySize = 512);
 
 }  // namespace kestrtest
