@@ -278,14 +278,14 @@ int main(int argc, char** argv) {
   // The sample traffic car (model 1, which the sample track's traffic line asks for) with
   // its body scene as the object sub-file.
   kestrtest::writeWholeFile(folder + "hatch.traffic", kestrtest::sampleTrafficPack());
-  // The sample race car's scene files, textures and decal sheets, for both car packs
-  // (the garage shows the first owned car, the Tesla).
-  kestrtest::writeSampleCarFiles(folder, "AstonMartin_DBSVolante_2010");
+  // The sample race car's scene files, textures and decal sheets for the Tesla, the first
+  // owned car.
   kestrtest::writeSampleCarFiles(folder, "Tesla_Roadster_2010");
-  // The opponents' other cars.
+  // The other cars, the opponents' and the ones a player buys for the garage, each with
+  // body textures of its own (smaller ones) so that parked beside the Tesla it keeps its paint.
   for (const kestrtest::SampleCar& car : kestrtest::sampleCars())
-    if (std::string(car.stem) != "Tesla_Roadster_2010" && std::string(car.stem) != "AstonMartin_DBSVolante_2010")
-      kestrtest::writeSampleCarFiles(folder, car.stem);
+    if (std::string(car.stem) != "Tesla_Roadster_2010")
+      kestrtest::writeSampleCarFiles(folder, car.stem, kestrtest::kSampleCarScale, car.stem, 128);
   // A bitmap font file for the Flash player's bitmap glyph provider.
   if (!writeSampleBitmapFont(folder)) return 1;
   // A movie whose frame script calls every built-in global and class member and traces

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -37,7 +38,12 @@ class EffectsRunTest : public RunFolderTest {
   }
 };
 
-bool bodyPink(const unsigned char* p) { return p[0] > 200 && p[1] < 90 && p[2] > 60 && p[2] < 200; }
+// The sample car's body in the chase view: the upper half of its paint texture, whose right
+// half the paint mask gives to the third paint channel (the Tesla's dark teal) and whose
+// left half keeps the texture's greys.
+bool bodyTeal(const unsigned char* p) {
+  return p[1] > 70 && p[1] - p[0] >= 35 && p[1] - p[0] <= 65 && std::abs(p[1] - p[2]) <= 3;
+}
 int luminance(const unsigned char* p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
 
 int median(std::vector<int> v) {
@@ -59,15 +65,16 @@ TEST_F(EffectsRunTest, TheCarsShadowLiesOnTheRoadBehindIt) {
   Rgb frame;
   ASSERT_TRUE(readRgb(dir + "/frames/fx_shadow.png", &frame));
   ASSERT_EQ(frame.width, 800u);
-  // The chase camera holds the car's body (the sample car's pink quad) in the frame's
-  // lower middle.
+  // The chase camera holds the car's body in the frame's lower middle: its teal half, and
+  // the grey half of the same width left of it.
   unsigned left = frame.width, right = 0, bottom = 0;
   for (unsigned y = frame.height / 3; y < frame.height; ++y)
     for (unsigned x = 0; x < frame.width; ++x)
-      if (bodyPink(frame.at(x, y))) {
+      if (bodyTeal(frame.at(x, y))) {
         left = std::min(left, x), right = std::max(right, x), bottom = std::max(bottom, y);
       }
   ASSERT_LT(left, right) << "the car's body";
+  left -= std::min(left, right - left);
   ASSERT_GT(left, 130u);
   ASSERT_LT(bottom + 60, frame.height);
   // Below the body, across its middle third: the shadow; to the left of the body, the

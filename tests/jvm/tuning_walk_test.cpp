@@ -1,11 +1,13 @@
 // The tuning shop and the paint page in the launcher (a real JVM under -Xcheck:jni, the
 // shipped sample data folder): host/scripts/tuning_walk.txt unlocks every kit and sets the
 // cash by the options' hidden corner taps, buys the shop's first kit on the career car,
-// picks a preset on the paint page and starts the race; host/scripts/tuning_again.txt,
+// picks a preset on the paint page and drives off in the race; host/scripts/tuning_again.txt,
 // after a restart on the same data folder, opens the shop again. Tesseract reads the cash
 // and the fitted levels off the shop's frames.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -57,7 +59,8 @@ TEST_F(TuningWalkTest, AKitBoughtTakesItsPriceFromTheCashIsFittedAndStaysFittedA
                                      {"race_start", "GS_Race page=24"},
                                      {"race_flyover", "GS_Race page=24"},
                                      {"race_intro", "GS_Race page=26"},
-                                     {"race_countdown", "GS_Race page=27"}};
+                                     {"race_countdown", "GS_Race page=27"},
+                                     {"race_drive", "GS_Race page=28"}};
   const size_t steps = sizeof expected / sizeof expected[0];
   // The back steps take the car selection's back action as well (the heads-up movie's back
   // button reports its release and its click) and so end on the career menu, or on the car
@@ -85,6 +88,45 @@ TEST_F(TuningWalkTest, AKitBoughtTakesItsPriceFromTheCashIsFittedAndStaysFittedA
   EXPECT_EQ(after.find("$10,000,000"), std::string::npos) << after;
   const std::string car = ocrText(dir + "/frames/car_select_fitted.png", dir + "/ocr.txt");
   EXPECT_NE(car.find("$9,999,500"), std::string::npos) << car;
+
+  // The race behind the painted car, against the shipped run's drive on an untouched copy
+  // of the data, whose step comes as long after the countdown: the car stands at the same
+  // place of both frames. The window channel's half of the body (a teal in every preset of
+  // the sample's Tesla) keeps its hue and takes the fifth preset's lighter shade; the
+  // untouched car shows the first preset's.
+  ASSERT_NO_FATAL_FAILURE(copyData("plain"));
+  {
+    std::ifstream in(source + "/host/scripts/shipped_run.txt");
+    std::ofstream out(dir + "/plain.txt");
+    for (std::string line; std::getline(in, line);) {
+      out << line << "\n";
+      if (line.find(" step race_drive ") != std::string::npos) break;
+    }
+  }
+  const Outcome plain = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
+                                       "' --data plain --out frames_plain --frame-ms 16 --frames 1230 --save-every 0 "
+                                       "--script plain.txt",
+                                   dir + "/stderr_plain.txt");
+  ASSERT_EQ(plain.status, 0) << plain.out << plain.err;
+  ASSERT_NE(plain.out.find("step race_drive state=GS_Race page=28 "), std::string::npos) << plain.out;
+  Rgb painted, unpainted;
+  ASSERT_TRUE(readRgb(dir + "/frames/race_drive.png", &painted));
+  ASSERT_TRUE(readRgb(dir + "/frames_plain/race_drive.png", &unpainted));
+  ASSERT_EQ(painted.width, unpainted.width);
+  ASSERT_EQ(painted.height, unpainted.height);
+  auto teal = [](const unsigned char* p) {
+    return p[1] > 70 && p[1] - p[0] >= 35 && p[1] - p[0] <= 65 && std::abs(p[1] - p[2]) <= 3;
+  };
+  unsigned body = 0, lighter = 0;
+  for (unsigned y = painted.height / 3; y < painted.height; ++y)
+    for (unsigned x = 0; x < painted.width; ++x) {
+      const unsigned char *was = unpainted.at(x, y), *now = painted.at(x, y);
+      if (!teal(was)) continue;
+      ++body;
+      if (teal(now) && now[0] >= was[0] + 40 && now[1] >= was[1] + 40 && now[2] >= was[2] + 40) ++lighter;
+    }
+  EXPECT_GT(body, 1500u) << "the untouched car's body in its first preset";
+  EXPECT_GT(lighter, body * 9 / 10) << lighter << " of " << body;
 
   // A restart on the same data folder: the profile's save holds the cash and the fitted kit.
   const Outcome again = run("tuning_again.txt", "frames_again", 1000);

@@ -184,7 +184,7 @@ TEST_F(MenuSampleMovies, TheHeadsUpMovieShowsEachPagesButtonGroupsOnly) {
       {2, {"btn_race", "btn_color", "btn_tunning", "btn_free_view", "btn_back", "btn_previous_vehicle",
            "btn_next_vehicle", "car_info", "cash_info"}},  // the car selection, no car for sale yet
       {1, {"btn_joystick_ahead", "btn_joystick_stand", "btn_back"}},              // the garage walk
-      {8, {"btn_previous_vehicle", "btn_next_vehicle", "btn_back"}},              // the garage's close-up
+      {8, {"btn_previous_vehicle", "btn_next_vehicle", "btn_back", "car_info"}},  // the garage's close-up
       {99, {}},
   };
   for (const auto& page : pages) {

@@ -44,7 +44,10 @@ void writeStates(BdaeWriter& w, Ref block) {
 
 void samplerParams(BdaeWriter& w, Ref effect, uint32_t listOffset, uint32_t count) {
   Ref params = w.addList(effect, listOffset, count, bdae::ParamSize);
-  const char* names[2] = {"Tex", "Refl"};
+  // The names of the game's own sphere-map effects, which the game adds to every effect: a
+  // technique they share binds its "texture" to their first parameter, which must then be
+  // the one the material fills with the body's image.
+  const char* names[2] = {"Texture", "Reflection"};
   for (uint32_t i = 0; i < count; ++i) {
     const Ref param = params.at(i * bdae::ParamSize);
     w.string(param, 0x00, names[i]);
@@ -92,7 +95,7 @@ void writeEffect(BdaeWriter& w, Ref effect, const char* name, bool textured, uin
 }
 
 void samplerValue(BdaeWriter& w, Ref param, int32_t image) {
-  w.string(param, 0x00, "Tex");
+  w.string(param, 0x00, "Texture");
   w.u32(param, 0x08, kSampler2D);
   Ref values = w.addRecord(4), word = w.addRecord(4);
   w.s32(word, 0, image);
@@ -381,7 +384,8 @@ std::vector<std::vector<uint8_t>> packSubFiles(const std::vector<uint8_t>& pack)
 
 }  // namespace
 
-void writeSampleCarFiles(const std::string& folder, const std::string& stem, float scale) {
+void writeSampleCarFiles(const std::string& folder, const std::string& stem, float scale, const std::string& base,
+                         int bodySize) {
   // The pack's decal sub-file (3) becomes the sample decals.
   std::vector<std::vector<uint8_t>> subFiles = packSubFiles(readWholeFile(folder + stem + ".car"));
   if (subFiles.size() > 3) {
@@ -394,16 +398,20 @@ void writeSampleCarFiles(const std::string& folder, const std::string& stem, flo
   // the race's chase camera, some 500 units behind, sees the car.
   SCarScene carSized;
   carSized.Scale = scale;
+  carSized.Base = base;
   const std::vector<uint8_t> scene = carSceneBytes(carSized);
   for (const char* suffix : {".bdae", "_NoMorph.bdae", "_HiRes.bdae", "_HiResNoMorph.bdae"})
     writeWholeFile(folder + stem + suffix, scene);
   struct Texture {
-    const char* name;
+    std::string name;
     int w, h;
     bool mask;
-  } textures[] = {{"sample_Body.tga", 512, 512, false},  {"sample_mask.tga", 512, 512, true},
-                  {"sample_Body_low.tga", 512, 256, false}, {"sample_mask_low.tga", 256, 128, true},
-                  {"sample_wheel.tga", 64, 64, false},    {"sample_wheelMask.tga", 64, 64, true},
+  } textures[] = {{base + "_Body.tga", bodySize, bodySize, false},
+                  {base + "_mask.tga", bodySize, bodySize, true},
+                  {base + "_Body_low.tga", bodySize, bodySize / 2, false},
+                  {base + "_mask_low.tga", bodySize / 2, bodySize / 4, true},
+                  {base + "_wheel.tga", 64, 64, false},
+                  {base + "_wheelMask.tga", 64, 64, true},
                   {"Garage_Car_Body_Reflection.PVRTC4.tga", 4, 4, false}};
   for (const Texture& t : textures)
     writeWholeFile(folder + t.name, tgaBytes(t.w, t.h, t.mask ? sampleMaskPixels(t.w, t.h) : sampleBodyPixels(t.w, t.h)));

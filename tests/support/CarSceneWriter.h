@@ -4,8 +4,8 @@
 // Records: visual scene "vs" with one top-level node per distinct name of the car's 43
 // mesh slots ("GlassLights" once), each holding a geometry instance:
 //   "BoxRes", "LowRes", "FullRes", "HiRes": quads of growing width (BodyWidths) centred at
-//     the origin, group 0 with material "mat_body" (effect "fx_Body_Refl", sampler "Tex" =
-//     image "img_body", file "<Base>_Body.tga", and a second sampler "Refl"), group 1 a
+//     the origin, group 0 with material "mat_body" (effect "fx_Body_Refl", sampler "Texture" =
+//     image "img_body", file "<Base>_Body.tga", and a second sampler "Reflection"), group 1 a
 //     narrow quad above it with "mat_window" (effect "fx_Window_Refl");
 //   rims and wheels: a small quad with "mat_wheel" (effect "fx_wheel", image
 //     "<Base>_wheel.tga"); every other node a small quad with "mat_col" (a colour effect).
@@ -54,7 +54,10 @@ std::vector<uint8_t> tgaBytes(int width, int height, const std::vector<uint32_t>
 // pack's decal sub-file (3) becomes sampleDecalFile, and the four scene variants of stem
 // (at scale, car-sized for the sample track by default), the body (512 x 512) and rim
 // (64 x 64) textures with their masks, the low-detail body and mask, the two decal sheets and
-// the garage reflection texture.
-void writeSampleCarFiles(const std::string& folder, const std::string& stem, float scale = kSampleCarScale);
+// the garage reflection texture. The scene names its textures after base, the body and
+// mask bodySize pixels square: cars that stand side by side at full detail (the garage's
+// places) need textures of their own, as each car's paint is painted into its body texture.
+void writeSampleCarFiles(const std::string& folder, const std::string& stem, float scale = kSampleCarScale,
+                         const std::string& base = "sample", int bodySize = 512);
 
 }  // namespace kestrtest

@@ -220,10 +220,10 @@ Movie mainMenu2dHud() {
   Movie m(new MenuMovieWriter(480, 320, 30));
   // The pages' button groups, by the state each page gives the movie: the main menu's corner
   // buttons (3); RACE with the car shown (2, 3); the car's other buttons on the turntable
-  // pages (2), its arrows also in the garage's close-up (8); the walk's joystick (1); back
-  // wherever a page goes back through this movie (0, 1, 2, 8): the pages of those states
-  // carry no back of their own, so each shows one. The camera's moves (99) show none of
-  // them.
+  // pages (2), its arrows, name and price also in the garage's close-up (8); the walk's
+  // joystick (1); back wherever a page goes back through this movie (0, 1, 2, 8): the pages
+  // of those states carry no back of their own, so each shows one. The camera's moves (99)
+  // show none of them.
   struct Group {
     std::vector<std::string> paths;
     std::vector<int> states;
@@ -231,7 +231,8 @@ Movie mainMenu2dHud() {
   const Group groups[] = {
       {{"btn_exit", "btn_i", "btn_VEXNA"}, {3}},
       {{"btn_race"}, {2, 3}},
-      {{"btn_color", "btn_tunning", "btn_free_view", "car_info"}, {2}},
+      {{"btn_color", "btn_tunning", "btn_free_view"}, {2}},
+      {{"car_info"}, {2, 8}},
       {{"btn_previous_vehicle", "btn_next_vehicle"}, {2, 8}},
       {{"btn_joystick_ahead", "btn_joystick_stand"}, {1}},
       {{"btn_back"}, {0, 1, 2, 8}},
@@ -285,17 +286,19 @@ Movie mainMenu2dHud() {
   // The car's loading spinner, hidden until the game shows it while it loads a car.
   m->spinner("loading_sym", 240, 160, 40, 12);
   m->frameScript("", 1, "loading_sym._visible = false;");
-  // The car's name under the corner buttons' row, right of the column; the cash at the
-  // bottom right.
+  // The car's name under the corner buttons' row, right of the column, and its price below
+  // it; the cash at the bottom right.
   m->clip("car_info", 100, 36);
   m->text("car_info", "txt_car_name", "car_name_text", "", 0, 0, 280, 30);
+  m->text("car_info", "txt_car_price", "car_price_text", "", 60, 60, 180, 24);
   m->clip("cash_info", 300, 290);
   m->text("cash_info", "txt_cash", "cash_text", "", 0, 0, 176, 26);
   // A car's description: its name (shown on a page of state 0 too), and whether it is for
   // sale (not owned, state 3, and no network game); a new description closes the purchase
   // question.
   m->function("set_car_stats", params("v", 23),
-              "_root.car_info.car_name_text = v0; if (_root.hud_state == 0) _root.car_info._visible = true; "
+              "_root.car_info.car_name_text = v0; _root.car_info.car_price_text = v17; "
+              "if (_root.hud_state == 0) _root.car_info._visible = true; "
               "_root.car_for_sale = !(v19 == 3) & !v22; _root.close_buy(); "
               "_root.car_stats = [" + [] {
     std::string list;
