@@ -111,7 +111,10 @@ void PhysicCar::DropWheels() {
     const bool sameSign = (d >= 0) == (f >= 0);
     wheel.m_contactPoint.X = -p.X;
     wheel.m_contactPoint.Z = -p.Z;
-    if (d < f || (sameSign && std::fabs(d - f) < LANDING_TOLERANCE * m_stepSeconds)) {
+    // A wheel whose ray met no floor has nothing to land on: the point's own height is no
+    // floor, and taking it as one would hold the car up in the air where it is.
+    const bool floorBelow = body.m_floorFound[i];
+    if (floorBelow && (d < f || (sameSign && std::fabs(d - f) < LANDING_TOLERANCE * m_stepSeconds))) {
       wheel.m_onGround = true;
       wheel.m_contactPoint.Y = p.Y;
       wheel.m_surfaceKind = body.m_floorGroups[i];

@@ -97,6 +97,27 @@ TEST_F(CarGroundTest, AWheelBackOverALedgeIsLiftedOntoItWithoutAThrowUpwards) {
   }
 }
 
+// A car far above the track, beyond the reach of its wheels' floor rays (10000 units down),
+// finds no floor under any wheel: it falls until the rays reach the floor and lands on it,
+// rather than taking its wheels' own heights for a floor and staying up there.
+TEST_F(CarGroundTest, ACarAboveTheReachOfItsFloorRaysFallsBackOntoTheFloor) {
+  PhysicCar* car = grounded(16);
+  car->SetPhysicPosition(vector3df(0, 12000, 0));
+  for (PhysicWheel& w : car->m_wheels) w.m_contactPoint.Y = 12000;
+  pedals(car, 0, 0);
+  int landedAt = -1;
+  for (int n = 0; n < 1500 && landedAt < 0; ++n) {
+    car->UpdatePhysics(16, false);
+    if (n == 60) {
+      EXPECT_LT(car->m_position.Y, 11900.0f) << "the car falls from the start";
+    }
+    if (!car->IsAirborne() && car->m_position.Y < 10) landedAt = n;
+  }
+  ASSERT_GE(landedAt, 0) << car->m_position.Y;
+  EXPECT_NEAR(car->m_position.Y, 0.0f, 1.0f);
+  for (const PhysicWheel& w : car->m_wheels) EXPECT_TRUE(w.m_onGround);
+}
+
 TEST_F(CarGroundTest, OnlyLongFlightsEndWithTheLandingKick) {
   const struct {
     int flightMs;
