@@ -102,12 +102,12 @@ void PhysicCar::DropWheels() {
     const float f = fall[i / 2];
     const float d = wheel.m_contactPoint.Y - p.Y;
     // A floor that rises under a wheel by more than the wheel moved across it (steeper
-    // than 45 degrees) is no slope the wheel rolled up but a ledge it came from under: a
-    // wheel that hung below the floor's edge and is back over it. It is lifted onto the
-    // floor without that rise becoming a vertical speed, which would throw the car into
-    // the sky.
+    // than 45 degrees), beyond the landing tolerance, is no slope the wheel rolled up but
+    // a ledge it came from under: a wheel that hung below the floor's edge and is back over
+    // it. It is lifted onto the floor without that rise becoming a vertical speed, which
+    // would throw the car into the sky.
     const float moved = std::hypot(p.X + wheel.m_contactPoint.X, p.Z + wheel.m_contactPoint.Z);
-    gaps[i] = d < 0 && -d > moved ? 0.0f : d;
+    gaps[i] = -d > moved + LANDING_TOLERANCE * m_stepSeconds ? 0.0f : d;
     const bool sameSign = (d >= 0) == (f >= 0);
     wheel.m_contactPoint.X = -p.X;
     wheel.m_contactPoint.Z = -p.Z;
