@@ -3,7 +3,9 @@
 // after its end, in the launcher (a real JVM, the shipped sample data folder, the script
 // host/scripts/race_<type>.txt): the loading screen names the race type chosen on the
 // desk, the race is driven to a win, its win page follows and then the result page, whose
-// row names the race type; every race car stays finite throughout.
+// row names the race type; every race car stays finite throughout. The crash race leaning
+// harder (host/scripts/race_crash_offroad.txt) leaves the road, is wrecked on the kill floor
+// below the track and is put back on the road, and still reaches its end.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -96,3 +98,77 @@ INSTANTIATE_TEST_SUITE_P(SampleTrack, RaceTypesTest,
                            std::string name = info.param.script;
                            return name.substr(5, name.find('.') - 5);
                          });
+
+namespace {
+
+struct CarLine {
+  int frame = 0, car = 0;
+  double y = 0;
+};
+
+std::vector<CarLine> carLines(const std::string& err) {
+  std::vector<CarLine> out;
+  for (const std::string& line : lines(err)) {
+    CarLine c;
+    int model = 0;
+    double x = 0, z = 0;
+    if (std::sscanf(line.c_str(), "host: frame %d: car %d model %d pos %lf %lf %lf", &c.frame, &c.car, &model, &x,
+                    &c.y, &z) == 6)
+      out.push_back(c);
+  }
+  return out;
+}
+
+// The frames at which the game entered GS_Race page 29, the player's crash view.
+std::vector<int> crashViews(const std::string& err) {
+  std::vector<int> out;
+  for (const std::string& line : lines(err)) {
+    int frame = 0, end = 0;
+    if (std::sscanf(line.c_str(), "host: frame %d: state GS_Race page 29%n", &frame, &end) == 1 &&
+        end == static_cast<int>(line.size()))
+      out.push_back(frame);
+  }
+  return out;
+}
+
+}  // namespace
+
+// The sample track's floor lies between its kill floor, 300 units below the road, and the
+// hill's top (150) with the ramp (120 over the road); a car above 400 has been thrown off
+// the track, one below the kill floor has fallen through it.
+TEST_F(RunFolderTest, TheCrashRaceWreckedOffTheRoadGoesBackOnTheRoadAndReachesItsEnd) {
+  ASSERT_NO_FATAL_FAILURE(copyData());
+  const Outcome r = runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
+                                   "' --data data --out frames --frame-ms 16 --save-every 0 --frames 8400 --script '" +
+                                   source + "/host/scripts/race_crash_offroad.txt'",
+                               dir + "/stderr.txt");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.err.find("every step of the script was reached"), std::string::npos) << r.err;
+  const std::vector<std::string> out = lines(r.out);
+  EXPECT_EQ(stepPage(out, "race_end"), "33") << r.out;
+  EXPECT_EQ(stepPage(out, "race_result"), "35") << r.out;
+  const std::vector<CarLine> cars = carLines(r.err);
+  ASSERT_FALSE(cars.empty()) << r.err;
+  for (const CarLine& c : cars) {
+    EXPECT_GE(c.y, -300.0) << "frame " << c.frame << " car " << c.car;
+    EXPECT_LE(c.y, 400.0) << "frame " << c.frame << " car " << c.car;
+  }
+  // The wreck: a crash view while the player's car is below the road, on its way to the
+  // kill floor; the first line of that car after the view ends finds it on the road again.
+  const std::vector<int> views = crashViews(r.err);
+  ASSERT_FALSE(views.empty()) << "the player's car was never wrecked: " << r.err;
+  bool belowTheRoad = false, backOnTheRoad = false;
+  for (size_t i = 0; i < cars.size(); ++i) {
+    if (cars[i].car != 0 || cars[i].frame < views.front()) continue;
+    if (cars[i].y < -20) {
+      belowTheRoad = true;
+    } else if (belowTheRoad) {
+      backOnTheRoad = true;
+      break;
+    }
+  }
+  EXPECT_TRUE(belowTheRoad) << r.err;
+  EXPECT_TRUE(backOnTheRoad) << r.err;
+  // One wreck, not one for each life: the car back on the road is not wrecked again there.
+  EXPECT_EQ(views.size(), 1u) << r.err;
+}

@@ -166,6 +166,8 @@ void RaceCar::UpdateCar(int dt) {
                                            CurrentRaceWorld().EventNitro(SCRIPTED_EVENT_SHORTCUT));
     }
   }
+  // A crash view has just let the car go: it is put back before it drives on.
+  if (m_respawnTimer == -1 && !(m_collisionFlags & COLLISION_CRASH_MODE)) PutWreckBackOnRoad();
   if (m_collisionFlags & COLLISION_CRASH_MODE) {
     UpdateCrashPhysics(dt, IsPlayerCar());
   } else {

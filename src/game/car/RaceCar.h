@@ -353,6 +353,9 @@ class RaceCar : public LogicCar {
   int m_respawnLine = -1;
   int m_respawnPoint = -1;
   int m_respawnLap = 0;
+  // The last crash was on the crash surface (a kill floor off the road): the wreck lies
+  // where no car can drive on, so it goes back onto the road when its crash view ends.
+  bool m_wreckedOffRoad = false;
   // The nitro tank's content, 0 to 96 (the AI refills it).
   float m_nitroTank = 0;
   // What the race pages keep on the car: the racing flag (the track preview sets it, the
@@ -470,6 +473,7 @@ class RaceCar : public LogicCar {
   void UpdateRankMarker(int dt, bool race, bool wasVisible);
   strova::scene::ISceneNode* BodyMeshNode() const;
   void RestoreRespawnPoint();
+  void PutWreckBackOnRoad();
   // The two-wheeled model's spark nodes follow its bank and tremble.
   void RotateSparkNodes(int dt);
   void UpdateReflection(int raceKind, bool adrenaline);

@@ -103,6 +103,7 @@ void RaceCar::ResetRaceLogic() {
   m_totalDrift = m_totalJump = m_airDistance = m_bonusCash = 0;
   m_hasRecordPosition = false;
   m_respawnLine = -1;
+  m_wreckedOffRoad = false;
   m_rammedByAggressive = false;
   // The nitro reserve that nitro bonuses fill.
   m_nitroTank = 32.1f;
@@ -212,8 +213,29 @@ void RaceCar::RestoreRespawnPoint() {
   m_respawnLine = -1;
 }
 
+// The crash view that let the car go (respawn timer -1) left a wreck of the crash surface
+// where it fell: on the kill floor below the track, off the road. It is put back on the
+// road as a crash's end puts every car back, on the main line behind where it fell, and
+// keeps the start the view gave it (speed and gear). A wreck on the road starts again
+// where it is.
+void RaceCar::PutWreckBackOnRoad() {
+  m_respawnTimer = 0;
+  if (!m_wreckedOffRoad) return;
+  m_wreckedOffRoad = false;
+  const strova::core::vector3df velocity = m_localVelocity;
+  const int gear = m_gear;
+  m_recentCars.clear();
+  RestoreRespawnPoint();
+  RepositionCarOnTrack(-3000.0f, true);
+  m_localVelocity = velocity;
+  m_gear = gear;
+  ResetAIDriver(true);
+  if (IsPlayerCar()) ClearParticles();
+}
+
 void RaceCar::OnCrashStart() {
   if (m_crashType == CRASH_SURFACE) SetNavLineIndex(0, true);
+  m_wreckedOffRoad = m_crashType == CRASH_SURFACE;
   OnCrash();
   RaceCar* player = CurrentRaceWorld().Player(0);
   if (IsPlayerCar()) {
@@ -243,6 +265,7 @@ void RaceCar::ManageCollisions(int ms) {
     const float d = m_controlType == CONTROL_AI && RaceType() == 5 ? 50000.0f : -3000.0f;
     RestoreRespawnPoint();
     RepositionCarOnTrack(d, true);
+    m_wreckedOffRoad = false;
     ResetAIDriver(true);
     if (IsPlayerCar()) ClearParticles();
     m_collisionFlags &= ~COLLISION_CRASH_ENDED;

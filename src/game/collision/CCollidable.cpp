@@ -46,6 +46,7 @@ CCollidable::CCollidable()
     m_floorGroups[i] = 0;
     m_floorColors[i].set(1, 1, 1);
     m_floorNavLines[i] = 0;
+    m_floorFound[i] = true;
   }
 }
 

@@ -46,6 +46,8 @@ class CCollidable {
   int32_t m_floorGroups[4];
   strova::core::vector3df m_floorColors[4];
   int8_t m_floorNavLines[4];
+  // Whether the wheel point's ray met any floor in the last floor test.
+  bool m_floorFound[4];
   CCollisionResult m_wallPrediction;
   strova::core::vector3df m_axisForward;
   strova::core::vector3df m_axisSide;

@@ -110,7 +110,8 @@ bool CCollisionManager::TestFloorWithContactPoints(CCollidable& body, bool snap,
   vector3df points[4];
   for (int i = 0; i < 4; ++i) {
     points[i] = body.m_wheelPoints[i];
-    any = TestFloorRay(points[i], above, below, computeHeight, &record, !lowest) || any;
+    body.m_floorFound[i] = TestFloorRay(points[i], above, below, computeHeight, &record, !lowest);
+    any = body.m_floorFound[i] || any;
     // The record keeps the last values found from wheel to wheel.
     body.m_floorGroups[i] = static_cast<int32_t>(record.m_groupId);
     body.m_floorColors[i] = record.m_color;

@@ -101,11 +101,20 @@ void PhysicCar::DropWheels() {
     const vector3df& p = body.m_wheelPoints[i];
     const float f = fall[i / 2];
     const float d = wheel.m_contactPoint.Y - p.Y;
-    gaps[i] = d;
+    // A floor that rises under a wheel by more than the wheel moved across it (steeper
+    // than 45 degrees), beyond the landing tolerance, is no slope the wheel rolled up but
+    // a ledge it came from under: a wheel that hung below the floor's edge and is back over
+    // it. It is lifted onto the floor without that rise becoming a vertical speed, which
+    // would throw the car into the sky.
+    const float moved = std::hypot(p.X + wheel.m_contactPoint.X, p.Z + wheel.m_contactPoint.Z);
+    gaps[i] = -d > moved + LANDING_TOLERANCE * m_stepSeconds ? 0.0f : d;
     const bool sameSign = (d >= 0) == (f >= 0);
     wheel.m_contactPoint.X = -p.X;
     wheel.m_contactPoint.Z = -p.Z;
-    if (d < f || (sameSign && std::fabs(d - f) < LANDING_TOLERANCE * m_stepSeconds)) {
+    // A wheel whose ray met no floor has nothing to land on: the point's own height is no
+    // floor, and taking it as one would hold the car up in the air where it is.
+    const bool floorBelow = body.m_floorFound[i];
+    if (floorBelow && (d < f || (sameSign && std::fabs(d - f) < LANDING_TOLERANCE * m_stepSeconds))) {
       wheel.m_onGround = true;
       wheel.m_contactPoint.Y = p.Y;
       wheel.m_surfaceKind = body.m_floorGroups[i];

@@ -62,6 +62,62 @@ TEST_F(CarGroundTest, AnAirborneCarClearsItsSurfaceFlags) {
   EXPECT_FLOAT_EQ(car->m_groundHeight, 49.9f);
 }
 
+// Two wheels that hung off the floor's edge on a floor 400 units below come back over the
+// edge: they are lifted onto the floor, and the car stays on it. A floor that rose under a
+// moving wheel by less than the wheel moved across it is a slope, whose rise the axle keeps
+// as its vertical speed (it is what carries a car off the top of a ramp).
+TEST_F(CarGroundTest, AWheelBackOverALedgeIsLiftedOntoItWithoutAThrowUpwards) {
+  const struct {
+    float below;  // how far under the floor the hanging wheels were
+    float moved;  // how far each wheel moved across the floor in the step
+    bool keepsRise;
+  } cases[] = {{400, 0, false}, {400, 20, false}, {10, 20, true}};
+  for (const auto& c : cases) {
+    PhysicCar* car = grounded(16);
+    car->UpdateGravity(false);
+    for (int i : {1, 3}) {
+      car->m_wheels[i].m_contactPoint.Y = -c.below;
+      car->m_wheels[i].m_contactPoint.Z += c.moved;  // the contact holds the point negated
+    }
+    car->UpdateGroundPosition(false, false);
+    for (const PhysicWheel& w : car->m_wheels) EXPECT_FLOAT_EQ(w.m_contactPoint.Y, 0.0f) << c.below;
+    const float rise = car->m_axleFallSpeed[0].m_values[car->m_axleFallSpeed[0].m_index];
+    if (c.keepsRise) {
+      EXPECT_LT(rise, 0.0f) << "the slope's rise is an upward speed";
+      continue;
+    }
+    float highest = 0;
+    for (int n = 0; n < 60; ++n) {
+      car->UpdateGravity(false);
+      car->UpdateGroundPosition(false, false);
+      highest = std::fmax(highest, car->m_groundHeight);
+      EXPECT_FALSE(car->IsAirborne()) << c.below << " step " << n;
+    }
+    EXPECT_LT(highest, 1.0f) << c.below << " " << c.moved;
+  }
+}
+
+// A car far above the track, beyond the reach of its wheels' floor rays (10000 units down),
+// finds no floor under any wheel: it falls until the rays reach the floor and lands on it,
+// rather than taking its wheels' own heights for a floor and staying up there.
+TEST_F(CarGroundTest, ACarAboveTheReachOfItsFloorRaysFallsBackOntoTheFloor) {
+  PhysicCar* car = grounded(16);
+  car->SetPhysicPosition(vector3df(0, 12000, 0));
+  for (PhysicWheel& w : car->m_wheels) w.m_contactPoint.Y = 12000;
+  pedals(car, 0, 0);
+  int landedAt = -1;
+  for (int n = 0; n < 1500 && landedAt < 0; ++n) {
+    car->UpdatePhysics(16, false);
+    if (n == 60) {
+      EXPECT_LT(car->m_position.Y, 11900.0f) << "the car falls from the start";
+    }
+    if (!car->IsAirborne() && car->m_position.Y < 10) landedAt = n;
+  }
+  ASSERT_GE(landedAt, 0) << car->m_position.Y;
+  EXPECT_NEAR(car->m_position.Y, 0.0f, 1.0f);
+  for (const PhysicWheel& w : car->m_wheels) EXPECT_TRUE(w.m_onGround);
+}
+
 TEST_F(CarGroundTest, OnlyLongFlightsEndWithTheLandingKick) {
   const struct {
     int flightMs;
