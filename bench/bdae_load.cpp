@@ -73,7 +73,8 @@ void freadOnce(Fixture& f, std::vector<unsigned char>& block) {
 // The two sides take turns in batches within every iteration of every case, and each case
 // times only its own side: a case and its reference share the machine's load from one
 // moment to the next instead of from one repetition to the next. A batch starts with one
-// untimed run, so that each side is timed as it runs on its own, after itself.
+// untimed run, so that each side is timed as it runs on its own, after itself. A tenth of
+// a second of one side's own time is some fifty turns of each.
 const int Batch = 8;
 
 template <typename Own, typename Other>
@@ -97,14 +98,14 @@ void BM_BdaeLoad(benchmark::State& state) {
   std::vector<unsigned char> block(f.bytes.size());
   takeTurns(state, [&] { return loadOnce(f); }, [&] { freadOnce(f, block); });
 }
-BENCHMARK(BM_BdaeLoad)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BdaeLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.1);
 
 void BM_FreadWhole(benchmark::State& state) {
   Fixture& f = fixture();
   std::vector<unsigned char> block(f.bytes.size());
   takeTurns(state, [&] { freadOnce(f, block); return true; }, [&] { loadOnce(f); });
 }
-BENCHMARK(BM_FreadWhole)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FreadWhole)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.1);
 
 // The same read into a block allocated for each load, as the loader's image is: most of
 // a load's time is the kernel handing out fresh pages.
@@ -118,7 +119,7 @@ void BM_FreadFreshBlock(benchmark::State& state) {
             },
             [&] { loadOnce(f); });
 }
-BENCHMARK(BM_FreadFreshBlock)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FreadFreshBlock)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.1);
 
 }  // namespace
 
