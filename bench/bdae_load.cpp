@@ -125,6 +125,6 @@ BENCHMARK(BM_FreadFreshBlock)->Unit(benchmark::kMillisecond)->UseManualTime()->M
 
 int main(int argc, char** argv) {
   return kestrbench::runWithMedianRatios(argc, argv,
-                                   {{"BM_BdaeLoad/manual_time", "BM_FreadWhole/manual_time", 1.15},
-                                          {"BM_BdaeLoad/manual_time", "BM_FreadFreshBlock/manual_time"}});
+                                   {{"BM_BdaeLoad/min_time:0.100/manual_time", "BM_FreadWhole/min_time:0.100/manual_time", 1.15},
+                                          {"BM_BdaeLoad/min_time:0.100/manual_time", "BM_FreadFreshBlock/min_time:0.100/manual_time"}});
 }
