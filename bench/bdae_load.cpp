@@ -3,6 +3,7 @@
 // (engine / fread).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -50,52 +51,80 @@ Fixture& fixture() {
   return s_fixture;
 }
 
+// One load of the file; false when it did not load.
+bool loadOnce(Fixture& f) {
+  io::IReadFile* file = io::createReadFile(f.folder.file("large.bdae").c_str());
+  collada::CResFileReader reader(file);
+  res::File loaded;
+  const int result = loaded.Init(&reader);
+  benchmark::DoNotOptimize(result);
+  file->drop();
+  return result == 0;
+}
+
+// fread of the file into block.
+void freadOnce(Fixture& f, std::vector<unsigned char>& block) {
+  std::FILE* in = std::fopen(f.folder.file("large.bdae").c_str(), "rb");
+  const size_t n = in ? std::fread(block.data(), 1, block.size(), in) : 0;
+  if (in) std::fclose(in);
+  benchmark::DoNotOptimize(n);
+}
+
+// The two sides take turns in batches within every iteration of every case, and each case
+// times only its own side: a case and its reference share the machine's load from one
+// moment to the next instead of from one repetition to the next. A batch starts with one
+// untimed run, so that each side is timed as it runs on its own, after itself. A tenth of
+// a second of one side's own time is some fifty turns of each.
+const int Batch = 8;
+
+template <typename Own, typename Other>
+void takeTurns(benchmark::State& state, Own own, Other other) {
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    if (!own()) {
+      state.SkipWithError("did not load");
+      break;
+    }
+    const Clock::time_point begin = Clock::now();
+    for (int i = 0; i < Batch; ++i) own();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count() / Batch);
+    for (int i = 0; i < Batch; ++i) other();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture().bytes.size()));
+}
+
 void BM_BdaeLoad(benchmark::State& state) {
   Fixture& f = fixture();
-  for (auto _ : state) {
-    io::IReadFile* file = io::createReadFile(f.folder.file("large.bdae").c_str());
-    collada::CResFileReader reader(file);
-    res::File loaded;
-    const int result = loaded.Init(&reader);
-    benchmark::DoNotOptimize(result);
-    file->drop();
-    if (result != 0) state.SkipWithError("did not load");
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
+  std::vector<unsigned char> block(f.bytes.size());
+  takeTurns(state, [&] { return loadOnce(f); }, [&] { freadOnce(f, block); });
 }
-BENCHMARK(BM_BdaeLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BdaeLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.1);
 
 void BM_FreadWhole(benchmark::State& state) {
   Fixture& f = fixture();
   std::vector<unsigned char> block(f.bytes.size());
-  for (auto _ : state) {
-    std::FILE* in = std::fopen(f.folder.file("large.bdae").c_str(), "rb");
-    const size_t n = in ? std::fread(block.data(), 1, block.size(), in) : 0;
-    if (in) std::fclose(in);
-    benchmark::DoNotOptimize(n);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
+  takeTurns(state, [&] { freadOnce(f, block); return true; }, [&] { loadOnce(f); });
 }
-BENCHMARK(BM_FreadWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreadWhole)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.1);
 
 // The same read into a block allocated for each load, as the loader's image is: most of
 // a load's time is the kernel handing out fresh pages.
 void BM_FreadFreshBlock(benchmark::State& state) {
   Fixture& f = fixture();
-  for (auto _ : state) {
-    std::vector<unsigned char> block(f.bytes.size());
-    std::FILE* in = std::fopen(f.folder.file("large.bdae").c_str(), "rb");
-    const size_t n = in ? std::fread(block.data(), 1, block.size(), in) : 0;
-    if (in) std::fclose(in);
-    benchmark::DoNotOptimize(n);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes.size()));
+  takeTurns(state,
+            [&] {
+              std::vector<unsigned char> block(f.bytes.size());
+              freadOnce(f, block);
+              return true;
+            },
+            [&] { loadOnce(f); });
 }
-BENCHMARK(BM_FreadFreshBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreadFreshBlock)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return kestrbench::runWithMedianRatios(argc, argv,
-                                   {{"BM_BdaeLoad", "BM_FreadWhole", 1.3}, {"BM_BdaeLoad", "BM_FreadFreshBlock"}});
+                                   {{"BM_BdaeLoad/min_time:0.100/manual_time", "BM_FreadWhole/min_time:0.100/manual_time", 1.15},
+                                          {"BM_BdaeLoad/min_time:0.100/manual_time", "BM_FreadFreshBlock/min_time:0.100/manual_time"}});
 }

@@ -10,6 +10,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -114,6 +116,7 @@ BENCHMARK(BM_FreeTypeAdvances)->Unit(benchmark::kMicrosecond);
 
 void BM_FreshDisplay(benchmark::State& state) {
   field_scene& s = scene();
+  kestrtest::InstalledRenderHandler drawing(&s.handler);
   s.owner->m_render_caching = false;
   for (auto _ : state) {
     s.handler.calls.clear();
@@ -125,6 +128,7 @@ BENCHMARK(BM_FreshDisplay)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordedReplay(benchmark::State& state) {
   field_scene& s = scene();
+  kestrtest::InstalledRenderHandler drawing(&s.handler);
   s.owner->m_render_caching = true;
   s.field->display();  // records
   for (auto _ : state) {
@@ -148,6 +152,8 @@ struct mesa_scene : kestrbench::SwfStage {
   mesa_scene() : SwfStage(kSurface) {
     if (!open()) return;
     field_scene& plain = scene();  // the file and font callbacks
+    // The glyph cache's bitmaps are made by the handler installed when they are made.
+    kestrtest::InstalledRenderHandler making(handler.get());
     players = new (swf::MEMHINT_DEFAULT) player_context(new (swf::MEMHINT_DEFAULT) glyph_provider(1024, 1024, true, 1.0f),
                                                          nullptr);
     owner = new (swf::MEMHINT_DEFAULT) player(players.get_ptr());
@@ -162,6 +168,9 @@ struct mesa_scene : kestrbench::SwfStage {
   }
   bool ready() const { return field && handler; }
   void frame() {
+    // The plain scene installs its recording handler too: whichever scene is made last
+    // would otherwise draw both scenes' frames.
+    kestrtest::InstalledRenderHandler drawing(handler.get());
     handler->set_context(players.get_ptr());
     driver->beginScene();
     driver->clearBuffers(3);
@@ -179,16 +188,34 @@ mesa_scene* mesa() {
   return s->ready() ? s : nullptr;
 }
 
+// The two Mesa cases take turns in batches within every iteration, and each times only its
+// own batch (after one untimed frame, so that a side is timed after itself): replay and
+// fresh display share the machine's load from one moment to the next.
+const int Batch = 8;
+
+void takeTurns(benchmark::State& state, mesa_scene& s, bool replay) {
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    s.owner->m_render_caching = replay;
+    s.frame();  // with caching on, records when the recording is not valid
+    const Clock::time_point begin = Clock::now();
+    for (int i = 0; i < Batch; ++i) s.frame();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count() / Batch);
+    s.owner->m_render_caching = !replay;
+    for (int i = 0; i < Batch; ++i) s.frame();
+  }
+  s.owner->m_render_caching = false;
+}
+
 void BM_MesaFreshDisplay(benchmark::State& state) {
   mesa_scene* s = mesa();
   if (!s) {
     state.SkipWithError("no headless GL context");
     return;
   }
-  s->owner->m_render_caching = false;
-  for (auto _ : state) s->frame();
+  takeTurns(state, *s, false);
 }
-BENCHMARK(BM_MesaFreshDisplay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MesaFreshDisplay)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void BM_MesaRecordedReplay(benchmark::State& state) {
   mesa_scene* s = mesa();
@@ -196,17 +223,19 @@ void BM_MesaRecordedReplay(benchmark::State& state) {
     state.SkipWithError("no headless GL context");
     return;
   }
-  s->owner->m_render_caching = true;
-  s->frame();  // records
-  for (auto _ : state) s->frame();
-  s->owner->m_render_caching = false;
+  takeTurns(state, *s, true);
 }
-BENCHMARK(BM_MesaRecordedReplay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MesaRecordedReplay)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace
 
+// Mesa rasterises on the drawing thread unless the caller says otherwise
+// (LP_NUM_THREADS=N): with its worker threads a frame's wall time is mostly the wait for
+// them to be scheduled, which moves with the machine's load (one frame's replay took from a
+// quarter to one and a half of a fresh display's), not the player's work.
 int main(int argc, char** argv) {
+  setenv("LP_NUM_THREADS", "0", 0);
   return kestrbench::runWithMedianRatios(
       argc, argv, {{"BM_FormatText", "BM_FreeTypeAdvances", 0.5}, {"BM_RecordedReplay", "BM_FreshDisplay", 0.5},
-                   {"BM_MesaRecordedReplay", "BM_MesaFreshDisplay", 0.5}});
+                   {"BM_MesaRecordedReplay/manual_time", "BM_MesaFreshDisplay/manual_time", 0.5}});
 }

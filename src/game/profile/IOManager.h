@@ -24,6 +24,10 @@ class IOManager : public Singleton<IOManager> {
   // them the file only when exactly size bytes reached storage. The handle is gone after
   // the commit either way.
   AFILE* openReplacement(const char* path) { return path ? FreplaceOpen(path) : nullptr; }
+  // Starts the replacement's bytes towards storage (see FreplaceStart).
+  void startReplacement(AFILE* file) { FreplaceStart(file); }
+  // Drops a replacement's new bytes; the file keeps its old ones. Null is ignored.
+  void abandonReplacement(AFILE* file) { FreplaceAbandon(file); }
   // syncFolder false: the caller syncs the folder itself once its files are replaced.
   bool commitReplacement(AFILE* file, long size, bool syncFolder = true) { return FreplaceCommit(file, size, syncFolder); }
   bool syncFolder(const char* path) { return FsyncFolderOf(path); }

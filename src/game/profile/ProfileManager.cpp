@@ -164,26 +164,44 @@ int ProfileManager::SetCurrentProfile(int slot) {
 bool ProfileManager::SaveProfile(PlayerProfile* profile, int slot) { return WriteSlot(profile, slot, true); }
 
 bool ProfileManager::WriteSlot(PlayerProfile* profile, int slot, bool syncFolder) {
-  if (!profile) return false;
+  long size = 0;
+  AFILE* file = WriteReplacement(profile, slot, size);
+  return file && Game::GetIOManager()->commitReplacement(file, size, syncFolder);
+}
+
+AFILE* ProfileManager::WriteReplacement(PlayerProfile* profile, int slot, long& size) {
+  if (!profile) return nullptr;
   UpdateProfileForSave(profile);
   char path[PATH_SIZE];
-  if (!GetRealSaveFilePath(slot, path, sizeof(path))) return false;
-  IOManager* io = Game::GetIOManager();
-  AFILE* file = io->openReplacement(path);
-  if (!file) return false;
+  if (!GetRealSaveFilePath(slot, path, sizeof(path))) return nullptr;
+  AFILE* file = Game::GetIOManager()->openReplacement(path);
+  if (!file) return nullptr;
   ReplacementSink sink(file);
   WriteProfileFile(*profile, sink);
-  return io->commitReplacement(file, sink.Offered(), syncFolder);
+  size = sink.Offered();
+  return file;
 }
 
 void ProfileManager::SaveCurrentProfile() {
   PlayerProfile* profile = GetCurrentProfile();
   if (!profile) return;
+  IOManager* io = Game::GetIOManager();
+  long mainSize = 0, backupSize = 0;
+  AFILE* main = WriteReplacement(profile, m_currentSlot, mainSize);
+  if (!main) return;
+  AFILE* backup = WriteReplacement(profile, GetBackupSlot(m_currentSlot), backupSize);
+  // Both files start towards storage before the main file's sync waits for its own: the
+  // backup's bytes travel with them, and its own sync finds little left to do.
+  io->startReplacement(main);
+  if (backup) io->startReplacement(backup);
   // The backup keeps the previous save until the main file holds the new one whole. Both
   // renames reach storage with one sync of the folder: should only the later one last,
   // each file is still a whole save.
-  if (!WriteSlot(profile, m_currentSlot, false)) return;
-  WriteSlot(profile, GetBackupSlot(m_currentSlot), false);
+  if (!io->commitReplacement(main, mainSize, false)) {
+    io->abandonReplacement(backup);
+    return;
+  }
+  if (backup) io->commitReplacement(backup, backupSize, false);
   char path[PATH_SIZE];
-  if (GetRealSaveFilePath(m_currentSlot, path, sizeof(path))) Game::GetIOManager()->syncFolder(path);
+  if (GetRealSaveFilePath(m_currentSlot, path, sizeof(path))) io->syncFolder(path);
 }

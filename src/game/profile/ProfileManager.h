@@ -20,6 +20,8 @@
 #include "game/profile/PlayerProfile.h"
 #include "platform/hub/Singleton.h"
 
+struct AFILE;
+
 // The front end's garage as a profile reset sees it. The front end registers its own
 // (ProfileManager::SetResetFrontEnd) when its main-menu state is built; without one the
 // reset touches no shown car.
@@ -93,6 +95,9 @@ class ProfileManager : public Singleton<ProfileManager> {
   LoadResult ReadSlot(int slot);
   // The save of a slot's file; the data folder is synced only when syncFolder is set.
   bool WriteSlot(PlayerProfile* profile, int slot, bool syncFolder);
+  // The profile written to a replacement of the slot's file, not yet committed: the open
+  // replacement and the bytes offered, or null when the file does not open.
+  AFILE* WriteReplacement(PlayerProfile* profile, int slot, long& size);
   bool SlotFileExists(int slot);
   void RestoreFromBackup(int slot, int backup);
 };

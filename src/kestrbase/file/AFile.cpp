@@ -166,6 +166,18 @@ AFILE* FreplaceOpen(const char* path) {
   return file;
 }
 
+void FreplaceStart(AFILE* file) {
+  if (!file || !file->replacing || !file->stream) return;
+  if (systemFlush(file->stream) != 0) {
+    file->writeFailed = 1;
+    return;
+  }
+#ifdef __linux__
+  // Writeback begins now; the commit's sync still waits for it and reports its failure.
+  ::sync_file_range(fileno(file->stream), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 bool FreplaceCommit(AFILE* file, long expectedSize, bool syncFolder) {
   if (!file) return false;
   if (!file->replacing || !file->stream) {

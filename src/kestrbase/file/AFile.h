@@ -56,6 +56,10 @@ int Fflush(AFILE* file);
 // FreplaceAbandon drops the new bytes; FremoveStaleReplace removes a ".tmp" that a
 // killed replacement left behind.
 AFILE* FreplaceOpen(const char* path);
+// Hands the new bytes to the system and starts writing them to storage without waiting
+// for them: several replacements started before the first commit reach storage together,
+// and each commit then finds its file's bytes there or on their way. Optional.
+void FreplaceStart(AFILE* file);
 bool FreplaceCommit(AFILE* file, long expectedSize, bool syncFolder = true);
 // The data-folder file's folder to storage (its renames become lasting); false on failure.
 bool FsyncFolderOf(const char* path);

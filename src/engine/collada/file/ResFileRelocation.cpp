@@ -191,24 +191,32 @@ void File::relocateAhead(uint32_t readEnd) {
     if (!aheadEntry(f, readEnd, 0)) return;
     j = 1;
   }
-  // Most entries name a slot in the image body that holds a value in the image body: one
-  // range check for each and the shift between the file's offsets and the image's.
-  const bool plain = f.Boundary >= f.BodyStart && f.BodyStart >= f.HeaderSize && readEnd >= 4;
+  // Most entries name a slot in the image body that holds a value in the image body. Both
+  // are counted from the body's start in the file (base included), so each takes one
+  // unsigned range check: a slot must lie in what has been read, a value in the body.
+  const bool plain = f.Boundary >= f.BodyStart && f.BodyStart >= f.HeaderSize && readEnd >= f.HeaderSize + 4;
+  const uint32_t from = f.Base + f.BodyStart;
   const uint32_t span = f.Boundary - f.BodyStart;
-  const uint32_t shift = f.BodyStart - f.HeaderSize;
-  const uint32_t lastSlot = readEnd - 4;
-  const uint32_t base = f.Base, bodyStart = f.BodyStart;
-  for (; j < count; ++j) {
-    const uint32_t location = table[j] - base;
-    if (plain && location - bodyStart <= span && location - shift <= lastSlot) {
-      uint8_t* slot = image + (location - shift);
-      const uint32_t v = readU32(slot) - base;
-      if (v - bodyStart <= span) {
-        writeU32(slot, v - shift);
-        continue;
+  const uint32_t readSlots = readEnd - 4 - f.HeaderSize;
+  const uint32_t slotLimit = span < readSlots ? span : readSlots;
+  uint8_t* body = image + f.HeaderSize;
+  const uint32_t headerSize = f.HeaderSize;
+  if (plain) {
+    for (; j < count; ++j) {
+      const uint32_t at = table[j] - from;
+      if (at <= slotLimit) {
+        uint8_t* slot = body + at;
+        const uint32_t v = readU32(slot) - from;
+        if (v <= span) {
+          writeU32(slot, v + headerSize);
+          continue;
+        }
       }
+      if (!aheadEntry(f, readEnd, j)) break;
     }
-    if (!aheadEntry(f, readEnd, j)) break;
+  } else {
+    for (; j < count; ++j)
+      if (!aheadEntry(f, readEnd, j)) break;
   }
   AheadNext = j;
 }
