@@ -1,7 +1,9 @@
 #include "MenuSamples.h"
 
 #include "MenuCareerSamples.h"
+#include "MenuInfoSamples.h"
 #include "MenuLoginSamples.h"
+#include "MenuQuickRaceSamples.h"
 #include "RaceMovieSamples.h"
 #include "ReadFileBytes.h"
 #include "TempDataFolder.h"
@@ -204,7 +206,8 @@ Movie multiplayerMenu() {
 
 Movie quickRace() {
   Movie m(new MenuMovieWriter(1024, 512, 30));
-  m->controller("table_stack_movieClipController", {0});
+  m->controller("table_stack_movieClipController", {0}, "_root.show_desk();");
+  quickRaceDesk(*m);
   labelledColumn(*m, {"btn_normal_race", "btn_last_man_standing", "btn_time_attack", "btn_duel", "btn_under_pressure",
                       "btn_beat_them_all", "btn_collector", "btn_drift_challenge"},
                  {"MENU_TEXTS:NORMAL_RACE", "General:RACE_TYPE_1", "MENU_TEXTS:TIME_ATTACK", "General:RACE_TYPE_3",
@@ -491,7 +494,7 @@ Movie infoMenu() {
                       "menu_Info.btn_Twitter"},
                  {"MENU_TEXTS:HELP", "MENU_TEXTS:CONTROLS", "MENU_TEXTS:ABOUT", "MENU_TEXTS:RESET", "MENU_TEXTS:FOLLOW"},
                  20, 20, 120, 24, false,
-                 {"_root.pushMenu('menu_Help');", "_root.pushMenu('menu_Controls');", "_root.pushMenu('menu_About');",
+                 {"_root.pushMenu('menu_Help');", "_root.pushMenu('menu_Controls');", "_root.pushMenu('menu_About'); _root.show_credits();",
                   "_root.pushMenu('menu_Reset');"});
   m->button("menu_Info.btn_info_back", 20, 270, 100, 36, "closeInfoMenu();");
   label(*m, "menu_Info.btn_info_back", "MENU_TEXTS:BACK");
@@ -504,9 +507,11 @@ Movie infoMenu() {
   m->clip("menu_About", 200, 20, 260, 200, 0x202040);
   m->clip("menu_About.mc_coreen_stuff", 10, 170, 60, 20, 0xC0C0C0);
   m->clip("menu_Reset", 200, 20, 260, 200, 0x402020);
-  m->frameLabel("menu_Reset", 21, "done");
+  // The game takes the back key on this page only once it stands on "done", its frame 21
+  // counted from 0.
+  m->frameLabel("menu_Reset", 22, "done");
   m->frameScript("menu_Reset", 1, "stop();");
-  m->frameScript("menu_Reset", 21, "stop();");
+  m->frameScript("menu_Reset", 22, "stop();");
   // The reset page's yes resets the profile and plays the page to "done".
   m->button("menu_Reset.btn_yes", 20, 100, 100, 36, "resetProfile(); _root.menu_Reset.play();");
   label(*m, "menu_Reset.btn_yes", "MENU_TEXTS:YES");
@@ -531,6 +536,9 @@ Movie infoMenu() {
   for (const char* page : {"menu_Help", "menu_Controls", "menu_About", "menu_Reset", "menu_Confirm"})
     m->frameScript(page, 1, "this._visible = false;");
   m->text("menu_About", "txt_credits", "credits_text", "Credits:TITLE", 10, 10, 240, 28);
+  infoResetQuestion(*m);
+  infoCredits(*m);
+  infoMusicPlayer(*m);
   return m;
 }
 
