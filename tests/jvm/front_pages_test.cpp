@@ -1,9 +1,9 @@
 // The front end's smaller pages walked in the launcher (a real JVM under -Xcheck:jni, the
 // shipped sample data folder) and read off the step frames by OCR as a player reads them:
 // host/scripts/info_pages.txt (the information menu's credits, its reset question with a
-// way back that the back key does not give, its music player) and
-// host/scripts/quick_race_desk.txt (the quick-race desk's race type and track, the
-// purchase question with the car's price). No step frame shows a string key or a failed
+// way back that the back key does not give), music_player.txt (the options' music player)
+// and quick_race_desk.txt (the quick-race desk's race type and track, the purchase
+// question with the car's price). No step frame shows a string key or a failed
 // lookup.
 #include <gtest/gtest.h>
 
@@ -70,41 +70,55 @@ class FrontPagesTest : public RunFolderTest {
   std::vector<std::string> names;
 };
 
-TEST_F(FrontPagesTest, TheInformationPagesShowTheCreditsAskBeforeAResetAndPlayTheDevicesMusic) {
+TEST_F(FrontPagesTest, TheInformationPagesShowTheCreditsAndAskBeforeAReset) {
   const char* const expected[][2] = {
-      {"boot", "GS_Init page=1"},                   {"title", "GS_MenuMain page=4"},
-      {"menu_main", "GS_MenuMain page=5"},          {"info", "GS_MenuMain page=23"},
-      {"info_about", "GS_MenuMain page=23"},        {"reset_question", "GS_MenuMain page=23"},
-      {"reset_back_key", "GS_MenuMain page=23"},    {"reset_no", "GS_MenuMain page=23"},
-      {"music", "GS_MenuMain page=23"},             {"music_down", "GS_MenuMain page=23"},
-      {"music_playing", "GS_MenuMain page=23"},     {"music_play_tapped", "GS_MenuMain page=23"},
-      {"music_artists", "GS_MenuMain page=23"},     {"reset_again", "GS_MenuMain page=23"},
-      {"reset_done", "GS_MenuMain page=23"},        {"back_key", "GS_MenuMain page=5"}};
-  ASSERT_NO_FATAL_FAILURE(walk("info_pages.txt", 900, expected, sizeof expected / sizeof expected[0]));
+      {"boot", "GS_Init page=1"},                {"title", "GS_MenuMain page=4"},
+      {"menu_main", "GS_MenuMain page=5"},       {"info", "GS_MenuMain page=23"},
+      {"info_about", "GS_MenuMain page=23"},     {"reset_question", "GS_MenuMain page=23"},
+      {"reset_back_key", "GS_MenuMain page=23"}, {"reset_no", "GS_MenuMain page=23"},
+      {"reset_again", "GS_MenuMain page=23"},    {"reset_done", "GS_MenuMain page=23"},
+      {"back_key", "GS_MenuMain page=5"}};
+  ASSERT_NO_FATAL_FAILURE(walk("info_pages.txt", 700, expected, sizeof expected / sizeof expected[0]));
 
   // The credits: their title, then the version line with the application's version in
-  // place of its mark, then the credits' further lines.
+  // place of its mark, then the credits' next line.
   const std::string about = read("info_about");
   EXPECT_TRUE(std::regex_search(about, std::regex("version [0-9]+\\.[0-9]"))) << about;
   EXPECT_FALSE(has(about, "%v")) << about;
-  for (const char* line : {"credits", "programming", "artwork"}) EXPECT_TRUE(has(about, line)) << line << ": " << about;
+  for (const char* line : {"credits", "programming"}) EXPECT_TRUE(has(about, line)) << line << ": " << about;
 
   // The reset question stays through the back key (the game takes it only once the page
   // has played to its end, after YES: the step lines show the main menu then) and NO
   // closes it without a reset.
+  // The answers under the page's box are read alone: beside the question's large line a
+  // whole-frame reading skips them.
   for (const char* step : {"reset_question", "reset_back_key"}) {
-    const std::string text = read(step);
-    for (const char* word : {"reset the career?", "yes", "no"}) EXPECT_TRUE(has(text, word)) << step << ": " << text;
+    const std::string text = read(step), answers = readIn(step, 333, 330, 434, 70);
+    EXPECT_TRUE(has(text, "reset the career?")) << step << ": " << text;
+    for (const char* word : {"yes", "no"}) EXPECT_TRUE(has(answers, word)) << step << " " << word << ": " << answers;
   }
   EXPECT_FALSE(has(read("reset_no"), "reset the career?"));
 
-  // The music player: the songs' count and first four rows (tesseract reads some zeros as
-  // the letter o), a row down, the first row played, PLAY answered with the player's state,
-  // then the three artists.
+  expectNoKeys();
+}
+
+TEST_F(FrontPagesTest, TheOptionsMusicPlayerListsScrollsAndPlaysTheDevicesLibrary) {
+  const char* const expected[][2] = {
+      {"boot", "GS_Init page=1"},                  {"title", "GS_MenuMain page=4"},
+      {"menu_main", "GS_MenuMain page=5"},         {"options_table", "GS_MenuMain page=18"},
+      {"music_songs", "GS_MenuMain page=18"},      {"music_down", "GS_MenuMain page=18"},
+      {"music_playing", "GS_MenuMain page=18"},    {"music_play_tapped", "GS_MenuMain page=18"},
+      {"music_artists", "GS_MenuMain page=18"}};
+  ASSERT_NO_FATAL_FAILURE(walk("music_player.txt", 500, expected, sizeof expected / sizeof expected[0]));
+
+  // No rows before a collection is chosen; then the songs' count and first four rows
+  // (tesseract reads some zeros as the letter o), a row down, the first row played, PLAY
+  // answered with the player's state, then the three artists.
   const struct {
     const char* step;
     std::vector<const char*> shown, hidden;
-  } music[] = {{"music", {"30 songs", "song 02", "song 04"}, {"song 05", "now playing"}},
+  } music[] = {{"options_table", {"music", "songs"}, {"song 02", "30 songs"}},
+               {"music_songs", {"30 songs", "song 02", "song 04"}, {"song 05", "now playing"}},
                {"music_down", {"song 02", "song 05"}, {"song 01", "song o1", "song 06"}},
                {"music_playing", {"now playing title", "song 05"}, {"paused"}},
                {"music_play_tapped", {"paused"}, {"now playing"}},

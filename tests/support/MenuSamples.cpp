@@ -3,6 +3,7 @@
 #include "MenuCareerSamples.h"
 #include "MenuInfoSamples.h"
 #include "MenuLoginSamples.h"
+#include "MenuMusicSamples.h"
 #include "MenuQuickRaceSamples.h"
 #include "RaceMovieSamples.h"
 #include "ReadFileBytes.h"
@@ -439,6 +440,7 @@ Movie optionsMenu() {
   m->text("", "txt_language_value", "language_value", "", 360, 304, 300, 32);
   m->text("", "txt_control_value", "control_value", "", 360, 379, 400, 32);
   m->text("", "txt_title", "title_text", "MENU_TEXTS:OPTIONS", 500, 40, 400, 48);
+  optionsMusicPlayer(*m);
   // The labels again, in the language now set.
   std::string labels;
   for (const char* row : {"btn_sound_master", "btn_sound_music", "btn_sound_sfx", "btn_language",
@@ -507,13 +509,14 @@ Movie infoMenu() {
   m->clip("menu_About", 200, 20, 260, 200, 0x202040);
   m->clip("menu_About.mc_coreen_stuff", 10, 170, 60, 20, 0xC0C0C0);
   m->clip("menu_Reset", 200, 20, 260, 200, 0x402020);
+  infoResetQuestion(*m);
   // The game takes the back key on this page only once it stands on "done", its frame 21
   // counted from 0.
   m->frameLabel("menu_Reset", 22, "done");
   m->frameScript("menu_Reset", 1, "stop();");
   m->frameScript("menu_Reset", 22, "stop();");
   // The reset page's yes resets the profile and plays the page to "done".
-  m->button("menu_Reset.btn_yes", 20, 100, 100, 36, "resetProfile(); _root.menu_Reset.play();");
+  m->button("menu_Reset.btn_yes", 20, 204, 100, 36, "resetProfile(); _root.menu_Reset.play();");
   label(*m, "menu_Reset.btn_yes", "MENU_TEXTS:YES");
   // The exit question: yes leaves the game, no returns to the main menu.
   m->clip("menu_Confirm", 200, 20, 260, 200, 0x204020);
@@ -536,9 +539,7 @@ Movie infoMenu() {
   for (const char* page : {"menu_Help", "menu_Controls", "menu_About", "menu_Reset", "menu_Confirm"})
     m->frameScript(page, 1, "this._visible = false;");
   m->text("menu_About", "txt_credits", "credits_text", "Credits:TITLE", 10, 10, 240, 28);
-  infoResetQuestion(*m);
   infoCredits(*m);
-  infoMusicPlayer(*m);
   return m;
 }
 
