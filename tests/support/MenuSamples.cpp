@@ -1,5 +1,6 @@
 #include "MenuSamples.h"
 
+#include "MenuAcademySamples.h"
 #include "MenuCareerSamples.h"
 #include "MenuInfoSamples.h"
 #include "MenuLoginSamples.h"
@@ -175,6 +176,7 @@ Movie multiplayerMenu() {
   m->text("", "txt_friend_first", "friend_first", "", 150, 188, 140, 28);
   m->text("", "txt_board_first", "board_first", "", 150, 244, 140, 28);
   m->text("", "txt_academy_times", "academy_times", "", 20, 304, 270, 28);
+  academyPage(*m);
   m->function("login_set_remember_me", {"b"});
   m->function("hide_start_Btn", {"b"});
   // "refreshOnlineRooms" is the game's native: the movie's rooms come in with the room

@@ -229,6 +229,11 @@ const Named kNamed[] = {
     {2, 46, "PLAY_PAUSE", {"Play"}},
     {2, 49, "PLAYING", {"Playing"}},
     {2, 50, "PAUSED", {"Paused"}},
+    // The academy page's buttons.
+    {2, 51, "ACADEMY_RANKING", {"Ranking"}},
+    {2, 52, "PREVIOUS_WEEK", {"Previous week"}},
+    {2, 53, "NEXT_WEEK", {"Next week"}},
+    {2, 54, "ACADEMY_RACE", {"Race the week"}},
     {6, 288, "CUP_NAME_ROOKIE", {"Rookie Cup"}},
     {6, 289, "CUP_NAME_PRO", {"Pro Cup"}},
     {6, 298, "NEXT_EVENT", {"Next event"}},
