@@ -1,7 +1,11 @@
 #include "MenuSamples.h"
 
+#include "MenuAcademySamples.h"
 #include "MenuCareerSamples.h"
+#include "MenuInfoSamples.h"
 #include "MenuLoginSamples.h"
+#include "MenuMusicSamples.h"
+#include "MenuQuickRaceSamples.h"
 #include "RaceMovieSamples.h"
 #include "ReadFileBytes.h"
 #include "TempDataFolder.h"
@@ -173,6 +177,7 @@ Movie multiplayerMenu() {
   m->text("", "txt_friend_first", "friend_first", "", 150, 188, 140, 28);
   m->text("", "txt_board_first", "board_first", "", 150, 244, 140, 28);
   m->text("", "txt_academy_times", "academy_times", "", 20, 304, 270, 28);
+  academyPage(*m);
   m->function("login_set_remember_me", {"b"});
   m->function("hide_start_Btn", {"b"});
   // "refreshOnlineRooms" is the game's native: the movie's rooms come in with the room
@@ -206,7 +211,8 @@ Movie multiplayerMenu() {
 
 Movie quickRace() {
   Movie m(new MenuMovieWriter(1024, 512, 30));
-  m->controller("table_stack_movieClipController", {0});
+  m->controller("table_stack_movieClipController", {0}, "_root.show_desk();");
+  quickRaceDesk(*m);
   labelledColumn(*m, {"btn_normal_race", "btn_last_man_standing", "btn_time_attack", "btn_duel", "btn_under_pressure",
                       "btn_beat_them_all", "btn_collector", "btn_drift_challenge"},
                  {"MENU_TEXTS:NORMAL_RACE", "General:RACE_TYPE_1", "MENU_TEXTS:TIME_ATTACK", "General:RACE_TYPE_3",
@@ -441,6 +447,7 @@ Movie optionsMenu() {
   m->text("", "txt_language_value", "language_value", "", 360, 304, 300, 32);
   m->text("", "txt_control_value", "control_value", "", 360, 379, 400, 32);
   m->text("", "txt_title", "title_text", "MENU_TEXTS:OPTIONS", 500, 40, 400, 48);
+  optionsMusicPlayer(*m);
   // The labels again, in the language now set.
   std::string labels;
   for (const char* row : {"btn_sound_master", "btn_sound_music", "btn_sound_sfx", "btn_language",
@@ -496,7 +503,7 @@ Movie infoMenu() {
                       "menu_Info.btn_Twitter"},
                  {"MENU_TEXTS:HELP", "MENU_TEXTS:CONTROLS", "MENU_TEXTS:ABOUT", "MENU_TEXTS:RESET", "MENU_TEXTS:FOLLOW"},
                  20, 20, 120, 24, false,
-                 {"_root.pushMenu('menu_Help');", "_root.pushMenu('menu_Controls');", "_root.pushMenu('menu_About');",
+                 {"_root.pushMenu('menu_Help');", "_root.pushMenu('menu_Controls');", "_root.pushMenu('menu_About'); _root.show_credits();",
                   "_root.pushMenu('menu_Reset');"});
   m->button("menu_Info.btn_info_back", 20, 270, 100, 36, "closeInfoMenu();");
   label(*m, "menu_Info.btn_info_back", "MENU_TEXTS:BACK");
@@ -509,11 +516,14 @@ Movie infoMenu() {
   m->clip("menu_About", 200, 20, 260, 200, 0x202040);
   m->clip("menu_About.mc_coreen_stuff", 10, 170, 60, 20, 0xC0C0C0);
   m->clip("menu_Reset", 200, 20, 260, 200, 0x402020);
-  m->frameLabel("menu_Reset", 21, "done");
+  infoResetQuestion(*m);
+  // The game takes the back key on this page only once it stands on "done", its frame 21
+  // counted from 0.
+  m->frameLabel("menu_Reset", 22, "done");
   m->frameScript("menu_Reset", 1, "stop();");
-  m->frameScript("menu_Reset", 21, "stop();");
+  m->frameScript("menu_Reset", 22, "stop();");
   // The reset page's yes resets the profile and plays the page to "done".
-  m->button("menu_Reset.btn_yes", 20, 100, 100, 36, "resetProfile(); _root.menu_Reset.play();");
+  m->button("menu_Reset.btn_yes", 20, 204, 100, 36, "resetProfile(); _root.menu_Reset.play();");
   label(*m, "menu_Reset.btn_yes", "MENU_TEXTS:YES");
   // The exit question: yes leaves the game, no returns to the main menu.
   m->clip("menu_Confirm", 200, 20, 260, 200, 0x204020);
@@ -536,6 +546,7 @@ Movie infoMenu() {
   for (const char* page : {"menu_Help", "menu_Controls", "menu_About", "menu_Reset", "menu_Confirm"})
     m->frameScript(page, 1, "this._visible = false;");
   m->text("menu_About", "txt_credits", "credits_text", "Credits:TITLE", 10, 10, 240, 28);
+  infoCredits(*m);
   return m;
 }
 

@@ -212,7 +212,28 @@ const Named kNamed[] = {
     {10, 1, "TUNING", {"Tuning", "Préparation", "Tuning", "Tuning", "Elaborazione", "チューニング", "Tuning", "改装",
                        "튜닝"}},
     // The front end's own strings.
-    {2, 47, "BUY_CAR", {"Buy car"}},
+    // The purchase question with the car's price, and the button that opens it.
+    {2, 47, "BUY_QUESTION", {"Buy this car for %s?"}},
+    {2, 48, "BUY_CAR", {"Buy car"}},
+    // The information pages: the profile reset's question, the credits' lines after their
+    // title (the first names the version), the music player's page.
+    {2, 41, "RESET_QUESTION", {"Reset the career?"}},
+    {7, 1, "VERSION", {"Version %v"}},
+    {7, 2, "PROGRAMMING", {"Programming"}},
+    {7, 3, "ARTWORK", {"Artwork"}},
+    {7, 4, "SOUND", {"Sound and music"}},
+    {2, 42, "MUSIC", {"Music"}},
+    {2, 43, "SONGS", {"Songs"}},
+    {2, 44, "ARTISTS", {"Artists"}},
+    {2, 45, "PLAYLISTS", {"Playlists"}},
+    {2, 46, "PLAY_PAUSE", {"Play"}},
+    {2, 49, "PLAYING", {"Playing"}},
+    {2, 50, "PAUSED", {"Paused"}},
+    // The academy page's buttons.
+    {2, 51, "ACADEMY_RANKING", {"Ranking"}},
+    {2, 52, "PREVIOUS_WEEK", {"Previous week"}},
+    {2, 53, "NEXT_WEEK", {"Next week"}},
+    {2, 54, "ACADEMY_RACE", {"Race the week"}},
     {6, 288, "CUP_NAME_ROOKIE", {"Rookie Cup"}},
     {6, 289, "CUP_NAME_PRO", {"Pro Cup"}},
     {6, 298, "NEXT_EVENT", {"Next event"}},

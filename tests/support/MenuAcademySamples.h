@@ -1,0 +1,17 @@
+// The multiplayer movie's academy page (menu_multiplayer.swf), added by its writer in
+// MenuSamples under the online page's column.
+#pragma once
+
+#include "MenuMovieWriter.h"
+
+namespace kestrtest {
+namespace menusample {
+
+// The weekly challenge's ranking: RANKING asks for the selected week's top ten, PREVIOUS
+// WEEK and NEXT WEEK for the weeks beside it (each shown only while there is one); the
+// week's dates and its first two rows as the game sends them ("setAcademyWeek",
+// "addAcademyEntry"). RACE starts the week's challenge race.
+void academyPage(MenuMovieWriter& m);
+
+}  // namespace menusample
+}  // namespace kestrtest

@@ -1,0 +1,34 @@
+#include "MenuInfoSamples.h"
+
+#include <string>
+
+#include "MenuSampleParts.h"
+
+namespace kestrtest {
+namespace menusample {
+
+void infoResetQuestion(MenuMovieWriter& m) {
+  // The pages beside the list share one place, and no text of one lies over another's:
+  // the question takes the band of the answers, which move under the page's box, on a
+  // strip of its colour.
+  m.clip("menu_Reset.strip", 0, 200, 260, 44, 0x402020);
+  m.text("menu_Reset", "txt_question", "question_text", "MENU_TEXTS:RESET_QUESTION", 10, 102, 240, 32);
+  m.button("menu_Reset.btn_no", 140, 204, 100, 36, "_root.popMenu();");
+  label(m, "menu_Reset.btn_no", "MENU_TEXTS:NO");
+}
+
+void infoCredits(MenuMovieWriter& m) {
+  // The lines after the title go under the page's box, on a strip of its colour, clear of
+  // the other pages' texts.
+  m.clip("menu_About.strip", 0, 200, 260, 100, 0x202040);
+  std::string show = "var c = GetCreditsString().split('\\n\\n\\n'); _root.menu_About.credits_text = c[0];";
+  for (int line = 1; line < 3; ++line) {
+    const std::string n = std::to_string(line);
+    m.text("menu_About", "txt_credits_" + n, "credits_" + n, "", 10, 218 + 26 * line, 240, 24);
+    show += " _root.menu_About.credits_" + n + " = c[" + n + "];";
+  }
+  m.frameScript("", 1, "function show_credits() { " + show + " }");
+}
+
+}  // namespace menusample
+}  // namespace kestrtest
