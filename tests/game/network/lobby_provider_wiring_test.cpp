@@ -91,14 +91,8 @@ TEST_F(LobbyProviderWiringTest, ProviderThreeIsTheOnlineLobby) {
 // provider does not call it closed, also after the room of an earlier session was locked.
 TEST_F(LobbyProviderWiringTest, ARoomTheManagerCreatesOnlineIsOpen) {
   NetworkManager& net = *NetworkManager::GetInstance();
-  net.InitConnection(CMatching::MATCHING_PROVIDER_VEXNET);
-  CMatchingVexnet* provider = CMatchingVexnet::Instance();
-  ASSERT_NE(nullptr, provider);
-  provider->Update();
-  static CSignInCredentials credentials("Ann", "pw", "Android");
-  CSignIn::Get()->SignIn(credentials);
-  provider->Update();
-  ASSERT_TRUE(provider->IsLoggedIn());
+  CMatchingVexnet* provider = nullptr;
+  ASSERT_NO_FATAL_FAILURE(nettest::SignInThroughVexnet(&provider));
   provider->LockRoom(false);
   ASSERT_TRUE(provider->IsRoomClosed());
 
