@@ -80,7 +80,14 @@ TEST_F(TuningWalkTest, AKitBoughtTakesItsPriceFromTheCashIsFittedAndStaysFittedA
   // selection too.
   const std::string before = ocrText(dir + "/frames/tuning_shown.png", dir + "/ocr.txt");
   EXPECT_NE(before.find("$10,000,000"), std::string::npos) << before;
-  EXPECT_NE(before.find("$500"), std::string::npos) << before;
+  // The first kit's row read on its own, away from the car behind the rows below it.
+  ASSERT_EQ(runCommand("convert '" + dir + "/frames/tuning_shown.png' -crop 800x110+0+0 +repage '" + dir +
+                           "/first_row.png'",
+                       dir + "/ocr.txt")
+                .status,
+            0);
+  const std::string firstRow = ocrText(dir + "/first_row.png", dir + "/ocr.txt");
+  EXPECT_NE(firstRow.find("$500"), std::string::npos) << firstRow;
   EXPECT_EQ(before.find("1/3"), std::string::npos) << before;
   const std::string after = ocrText(dir + "/frames/tuning_bought.png", dir + "/ocr.txt");
   EXPECT_NE(after.find("$9,999,500"), std::string::npos) << after;
