@@ -86,10 +86,18 @@ TEST_F(FrontEndWalkTest, TheWalkTapsThroughTheGarageScreensToTheRacesTrackPrevie
   EXPECT_NE(deskText.find("normal"), std::string::npos) << deskText;
   EXPECT_TRUE(near(desk.at(473, 440), 90, 90, 100));
   // The car selection: the heads-up movie's "btn_race" where the script taps it, the
-  // sample car (red) before the camera.
+  // sample car before the camera: its body's teal window channel in the first preset, and
+  // no red stand-in box over it.
   EXPECT_TRUE(near(cars.at(82, 125), 32, 96, 192));
-  const unsigned char* car = cars.at(430, 250);
-  EXPECT_TRUE(car[0] > 150 && car[1] < 80 && car[2] < 80);
+  unsigned teal = 0, red = 0;
+  for (unsigned y = 0; y < cars.height; ++y)
+    for (unsigned x = 0; x < cars.width; ++x) {
+      const unsigned char* p = cars.at(x, y);
+      if (p[1] > 70 && p[1] - p[0] >= 35 && p[1] - p[0] <= 65 && std::abs(p[1] - p[2]) <= 3) ++teal;
+      if (p[0] > 150 && p[1] < 70 && p[2] < 70) ++red;
+    }
+  EXPECT_GT(teal, 50u) << teal;  // the turntable shows the flat body card nearly edge-on here
+  EXPECT_LT(red, 1000u) << red;
 
   // The race's loading screen, read through the player while it is up: its texts name the
   // sample track (track id 1, whose name is string (5, 12)), the quick race's type (0,

@@ -110,11 +110,20 @@ TEST_F(GarageTwoCarsTest, ABoughtCarParksBesideTheFirstSwapsIntoItsPlaceAndThePl
   ASSERT_GT(aston.count, 30u) << "the Aston Martin";
   EXPECT_GT(tesla.column, aston.column + 100) << tesla.column << " " << aston.column;
 
-  // The close-up names the tapped car and its price, then the car swapped in.
-  const std::string closeUp = ocrText(dir + "/frames/close_up_shown.png", dir + "/ocr.txt");
+  // The close-up names the tapped car and its price, then the car swapped in: the movie's
+  // name and price read from the frame's top, above the car that fills the close-up.
+  auto topOf = [&](const std::string& frame) {
+    const std::string crop = dir + "/top_" + frame;
+    EXPECT_EQ(runCommand("convert '" + dir + "/frames/" + frame + "' -crop 800x200+0+0 +repage '" + crop + "'",
+                         dir + "/ocr.txt")
+                  .status,
+              0);
+    return crop;
+  };
+  const std::string closeUp = ocrText(topOf("close_up_shown.png"), dir + "/ocr.txt");
   EXPECT_NE(closeUp.find("tesla roadster"), std::string::npos) << closeUp;
   EXPECT_EQ(closeUp.find("aston martin"), std::string::npos) << closeUp;
-  const std::string swapped = ocrText(dir + "/frames/swapped.png", dir + "/ocr.txt");
+  const std::string swapped = ocrText(topOf("swapped.png"), dir + "/ocr.txt");
   EXPECT_NE(swapped.find("aston martin"), std::string::npos) << swapped;
   EXPECT_NE(swapped.find("$20,000"), std::string::npos) << swapped;
   EXPECT_EQ(swapped.find("tesla"), std::string::npos) << swapped;

@@ -80,7 +80,14 @@ TEST_F(TuningWalkTest, AKitBoughtTakesItsPriceFromTheCashIsFittedAndStaysFittedA
   // selection too.
   const std::string before = ocrText(dir + "/frames/tuning_shown.png", dir + "/ocr.txt");
   EXPECT_NE(before.find("$10,000,000"), std::string::npos) << before;
-  EXPECT_NE(before.find("$500"), std::string::npos) << before;
+  // The first kit's row read on its own, away from the car behind the rows below it.
+  ASSERT_EQ(runCommand("convert '" + dir + "/frames/tuning_shown.png' -crop 800x110+0+0 +repage '" + dir +
+                           "/first_row.png'",
+                       dir + "/ocr.txt")
+                .status,
+            0);
+  const std::string firstRow = ocrText(dir + "/first_row.png", dir + "/ocr.txt");
+  EXPECT_NE(firstRow.find("$500"), std::string::npos) << firstRow;
   EXPECT_EQ(before.find("1/3"), std::string::npos) << before;
   const std::string after = ocrText(dir + "/frames/tuning_bought.png", dir + "/ocr.txt");
   EXPECT_NE(after.find("$9,999,500"), std::string::npos) << after;
@@ -88,6 +95,31 @@ TEST_F(TuningWalkTest, AKitBoughtTakesItsPriceFromTheCashIsFittedAndStaysFittedA
   EXPECT_EQ(after.find("$10,000,000"), std::string::npos) << after;
   const std::string car = ocrText(dir + "/frames/car_select_fitted.png", dir + "/ocr.txt");
   EXPECT_NE(car.find("$9,999,500"), std::string::npos) << car;
+
+  // The car selection shows the sample car itself on the stand, not a red box over it, and the
+  // car wears the preset picked on the paint page: its window channel's teal, seen before the
+  // paint page in the first preset's shade, comes back in the fifth preset's lighter one.
+  auto teal = [](const unsigned char* p) {
+    return p[1] > 70 && p[1] - p[0] >= 35 && p[1] - p[0] <= 65 && std::abs(p[1] - p[2]) <= 3;
+  };
+  double shade[2] = {0, 0};
+  const char* const shown[2] = {"car_select_shown", "car_select_painted_shown"};
+  for (int i = 0; i < 2; ++i) {
+    Rgb frame;
+    ASSERT_TRUE(readRgb(dir + "/frames/" + shown[i] + ".png", &frame));
+    unsigned red = 0, body = 0;
+    double green = 0;
+    for (unsigned y = 0; y < frame.height; ++y)
+      for (unsigned x = 0; x < frame.width; ++x) {
+        const unsigned char* p = frame.at(x, y);
+        if (p[0] > 150 && p[1] < 70 && p[2] < 70) ++red;
+        if (teal(p)) ++body, green += p[1];
+      }
+    EXPECT_LT(red, 1000u) << shown[i];
+    ASSERT_GT(body, 1000u) << shown[i];
+    shade[i] = green / body;
+  }
+  EXPECT_GE(shade[1], shade[0] + 40) << shade[0] << " then " << shade[1];
 
   // The race behind the painted car, against the shipped run's drive on an untouched copy
   // of the data, whose step comes as long after the countdown: the car stands at the same
@@ -114,9 +146,6 @@ TEST_F(TuningWalkTest, AKitBoughtTakesItsPriceFromTheCashIsFittedAndStaysFittedA
   ASSERT_TRUE(readRgb(dir + "/frames_plain/race_drive.png", &unpainted));
   ASSERT_EQ(painted.width, unpainted.width);
   ASSERT_EQ(painted.height, unpainted.height);
-  auto teal = [](const unsigned char* p) {
-    return p[1] > 70 && p[1] - p[0] >= 35 && p[1] - p[0] <= 65 && std::abs(p[1] - p[2]) <= 3;
-  };
   unsigned body = 0, lighter = 0;
   for (unsigned y = painted.height / 3; y < painted.height; ++y)
     for (unsigned x = 0; x < painted.width; ++x) {

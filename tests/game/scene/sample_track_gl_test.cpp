@@ -451,10 +451,12 @@ TEST_F(SampleTrackGLTest, TheGarageThroughItsSceneFileCamera) {
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(smgr()->getActiveCamera(), camera);
   const std::vector<uint8_t> screen = drawFrame();
-  // The camera aims at the car's middle: its red front fills the centre.
+  // The camera aims at the car's place: with no car loaded, the dark stand fills the centre
+  // (the scene holds no stand-in of its own over it).
   const uint8_t* centre = pixel(screen, glm::ivec2(W / 2, H / 2));
-  EXPECT_GT(centre[0], 150);
-  EXPECT_LT(centre[1], 80);
+  EXPECT_NEAR(centre[0], 40, 4);
+  EXPECT_NEAR(centre[1], 40, 4);
+  EXPECT_NEAR(centre[2], 45, 4);
   // Below it the dark stand, beside the stand the grey floor; above, nothing (the garage
   // has no walls).
   const uint8_t* stand = pixel(screen, glm::ivec2(W / 2, H - 2));
@@ -607,9 +609,9 @@ TEST_F(SampleTrackGLTest, ATouchOnAGarageScreenReachesTheMoviePixelThatAPickingR
     SceneHelper::AssignTextureToNodeMesh(nodes[k], codes.back());
   }
   driver->setOption(strova::video::IVideoDriver::EVDO_MIPMAPS, mipmaps);
-  // The title's pose sees the desk from its front, the main menu's the monitor from its
+  // The desk's pose sees the desk from its front, the main menu's the monitor from its
   // front; each screen's back is culled.
-  for (const char* pose : {"camera02_idle01", "camera02_idle02"}) {
+  for (const char* pose : {"camera02_idle03", "camera02_idle02"}) {
     SCOPED_TRACE(pose);
     poseAt(garage, pose);
     const std::vector<uint8_t> frame = drawFrame();
@@ -684,7 +686,7 @@ TEST_F(SampleTrackGLTest, ATouchOnAGarageScreenReachesTheMoviePixelThatAPickingR
           ++reached[k];
         }
     }
-    EXPECT_GT(reached[std::string(pose) == "camera02_idle01" ? 1 : 0], 200);
+    EXPECT_GT(reached[std::string(pose) == "camera02_idle03" ? 1 : 0], 200);
     for (size_t k = 0; k < screens.size(); ++k) {
       if (screens[k].FacesPlusZ != fromPlusZ) continue;
       EXPECT_GT(missed[k], 1000) << screens[k].Name;

@@ -14,6 +14,7 @@
 #include "IDevice.h"
 #include "game/render/CustomSceneManager.h"
 #include "game/render/SceneHelper.h"
+#include "scene/ESceneNodeTypes.h"
 #include "support/game/MenuRoomSamples.h"
 #include "platform/hub/Game.h"
 #include "platform/state/StateStack.h"
@@ -232,9 +233,16 @@ TEST_F(GarageTest, TheSampleGarageRoomHidesWhatABruteForceTestOfItsWallsHides) {
     ASSERT_NE(place, nullptr) << name;
     ASSERT_NE(close, nullptr) << name;
     const vector3df at = place->getAbsolutePosition(), up = close->getAbsolutePosition();
-    const vector3df want = PlacePosition(slot), wantUp = want + vector3df(0, 150, -400);
+    const vector3df want = PlacePosition(slot), wantUp = want + vector3df(0, 300, -330);
     EXPECT_EQ(std::vector<float>({at.X, at.Y, at.Z}), std::vector<float>({want.X, want.Y, want.Z})) << name;
     EXPECT_EQ(std::vector<float>({up.X, up.Y, up.Z}), std::vector<float>({wantUp.X, wantUp.Y, wantUp.Z})) << name;
+    // The close-up holds a camera of the file's own, as the game looks for one under the
+    // node, and no wall stands between it and the car.
+    EXPECT_NE(smgr()->getSceneNodeFromType(strova::scene::makeSceneNodeType('d', 'a', 'e', 'c'), close), nullptr)
+        << name;
+    EXPECT_FALSE(SegmentHits(glm::vec3(up.X, up.Y, up.Z), glm::vec3(at.X, at.Y + 20, at.Z),
+                             kestrtest::newGarageWallTriangles()))
+        << name;
   }
   for (const char* name : {"eyelevel_node", "collisionfloor_node", "collisionwalls_node"})
     EXPECT_NE(SceneHelper::FindNodeByName(root, name), nullptr) << name;

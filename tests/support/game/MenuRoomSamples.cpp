@@ -50,10 +50,13 @@ std::vector<unsigned char> newGarageSceneBytes() {
   staging.Light = "garage_light";
   for (int slot = 1; slot <= 9; ++slot) {
     const vector3df at = newGaragePlace(slot);
-    const vector3df cam = at + vector3df(0, 150, -400);
+    // The close-up looks down at the car from above its front, near enough that the car
+    // fills the view and on this side of the walls between the rows, aimed above the car so
+    // that it stands in the lower part of the view, under the movie's name and price.
+    const vector3df cam = at + vector3df(0, 300, -330), aim = at + vector3df(0, 150, 0);
     const std::string name = "car" + std::to_string(slot) + "_node";
     staging.Places.push_back({name, {at.X, at.Y, at.Z}});
-    staging.Places.push_back({name + "_cam", {cam.X, cam.Y, cam.Z}});
+    staging.Cameras.push_back({name + "_cam", {cam.X, cam.Y, cam.Z}, {aim.X, aim.Y, aim.Z}});
   }
   staging.Places.push_back({"eyelevel_node", {0, 170, -1500}});
   return pieceSceneBytes("NewGarage", {{"collisionfloor_node", "", {floor}}, {"collisionwalls_node", "", {walls}}},

@@ -1,8 +1,9 @@
 // The front end's 3D rooms for the sample data folder:
 //
 //   NewGarage.bdae   the garage walk: place markers "car1_node" … "car9_node" on a 3 x 3 grid
-//                    800 apart (row z = 0 nearest the eye), each with its close-up node
-//                    "carN_node_cam" 150 above and 400 before it, "eyelevel_node" at
+//                    800 apart (row z = 0 nearest the eye), each with its close-up camera
+//                    node "carN_node_cam" 300 above and 330 before it, aimed at the car
+//                    (its target node "carN_node_cam_target" 150 above the place), "eyelevel_node" at
 //                    (0, 170, -1500), "collisionfloor_node" (a floor 6000 across) and
 //                    "collisionwalls_node" (a wall between places 1 and 4 and one between
 //                    places 6 and 9), a light "garage_light";

@@ -135,8 +135,9 @@ void placedNode(BdaeWriter& w, Ref n, const std::string& id, const float at[3], 
   w.pointer(entry, 4, target);
 }
 
-// The light and camera nodes after the pieces' nodes, from the first free top-level slot.
-void writeStaging(BdaeWriter& w, Ref root, Ref top, uint32_t slot, const SSceneStaging& s) {
+// The light and camera nodes after the pieces' nodes, from the first free top-level slot;
+// returns the camera list (Camera's record first, room for the further cameras after it).
+Ref writeStaging(BdaeWriter& w, Ref root, Ref top, uint32_t slot, const SSceneStaging& s) {
   if (!s.Light.empty()) {
     Ref light = w.addList(root, 0x44, 1, bdae::LightSize);
     w.string(light, 0x00, "sun");
@@ -145,9 +146,11 @@ void writeStaging(BdaeWriter& w, Ref root, Ref top, uint32_t slot, const SSceneS
     w.f32(light, 0x10, 1.0f);
     placedNode(w, top.at(bdae::NodeSize * slot++), s.Light, s.LightPosition, 4, "#sun");
   }
+  const uint32_t cameraCount = (s.Camera.empty() ? 0 : 1) + static_cast<uint32_t>(s.Cameras.size());
+  const Ref cameras = cameraCount ? w.addList(root, 0x3c, cameraCount, bdae::CameraSize) : BdaeWriter::null();
   if (!s.Camera.empty()) {
     const std::string target = s.Camera + "_target";
-    Ref camera = w.addList(root, 0x3c, 1, bdae::CameraSize);
+    Ref camera = cameras;
     w.string(camera, 0x00, "cam");
     w.f32(camera, 0x08, s.CameraFov);
     w.f32(camera, 0x0c, s.CameraAspect);
@@ -158,6 +161,25 @@ void writeStaging(BdaeWriter& w, Ref root, Ref top, uint32_t slot, const SSceneS
     placedNode(w, cameraNode, s.Camera, s.CameraPosition, 1, "#cam");
     placedNode(w, top.at(bdae::NodeSize * slot), target, s.CameraTarget, 0, nullptr);
     if (!s.UpNode.empty()) placedNode(w, w.addList(cameraNode, 0x38, 1, bdae::NodeSize), s.UpNode, s.UpPosition, 0, nullptr);
+  }
+  return cameras;
+}
+
+// The further cameras, from the top-level slot after the places.
+void writeCameras(BdaeWriter& w, Ref cameras, Ref top, uint32_t slot, const SSceneStaging& s) {
+  const uint32_t first = s.Camera.empty() ? 0 : 1;
+  for (size_t i = 0; i < s.Cameras.size(); ++i) {
+    const SSceneStaging::SCameraPlace& c = s.Cameras[i];
+    const std::string id = "cam_" + c.Name, target = c.Name + "_target";
+    Ref camera = cameras.at(bdae::CameraSize * (first + static_cast<uint32_t>(i)));
+    w.string(camera, 0x00, id.c_str());
+    w.f32(camera, 0x08, s.CameraFov);
+    w.f32(camera, 0x0c, s.CameraAspect);
+    w.f32(camera, 0x10, s.CameraNear);
+    w.f32(camera, 0x14, s.CameraFar);
+    w.string(camera, 0x18, ("#" + target).c_str());
+    placedNode(w, top.at(bdae::NodeSize * slot++), c.Name, c.Position, 1, ("#" + id).c_str());
+    placedNode(w, top.at(bdae::NodeSize * slot++), target, c.Target, 0, nullptr);
   }
 }
 
@@ -202,7 +224,9 @@ void writeSceneInto(BdaeWriter& w, const std::string& sceneName, const std::vect
 
   const uint32_t extra = (staging.Light.empty() ? 0 : 1) + (staging.Camera.empty() ? 0 : 2);
   const uint32_t places = static_cast<uint32_t>(staging.Places.size());
-  Ref top = w.addList(scene, 0x08, static_cast<uint32_t>(pieces.size()) + extra + places, bdae::NodeSize);
+  const uint32_t cameraNodes = 2 * static_cast<uint32_t>(staging.Cameras.size());
+  Ref top =
+      w.addList(scene, 0x08, static_cast<uint32_t>(pieces.size()) + extra + places + cameraNodes, bdae::NodeSize);
   Ref geometries = w.addList(root, 0x64, static_cast<uint32_t>(pieces.size()), bdae::GeometrySize);
   for (size_t i = 0; i < pieces.size(); ++i) {
     const SampleTrackGeometry::SPiece& piece = pieces[i];
@@ -214,10 +238,11 @@ void writeSceneInto(BdaeWriter& w, const std::string& sceneName, const std::vect
     node(w, meshNode, piece.Name + "_mesh", "");
     writeInstance(w, meshNode, plan, materials);
   }
-  writeStaging(w, root, top, static_cast<uint32_t>(pieces.size()), staging);
+  const Ref cameras = writeStaging(w, root, top, static_cast<uint32_t>(pieces.size()), staging);
   for (uint32_t i = 0; i < places; ++i)
     placedNode(w, top.at(bdae::NodeSize * (static_cast<uint32_t>(pieces.size()) + extra + i)), staging.Places[i].Name,
                staging.Places[i].Position, 0, nullptr);
+  writeCameras(w, cameras, top, static_cast<uint32_t>(pieces.size()) + extra + places, staging);
 }
 
 std::vector<unsigned char> writeScene(const std::string& sceneName, const std::vector<SampleTrackGeometry::SPiece>& pieces,

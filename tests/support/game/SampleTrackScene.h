@@ -62,6 +62,14 @@ struct SSceneStaging {
     float Position[3];
   };
   std::vector<SPlace> Places;
+  // Further top-level camera nodes, after the places: camera node Name (camera "cam_" + Name,
+  // as Camera's) at Position, aimed at its own node Name + "_target" at Target.
+  struct SCameraPlace {
+    std::string Name;
+    float Position[3];
+    float Target[3];
+  };
+  std::vector<SCameraPlace> Cameras;
   // A second effect (its own name, which the materials named here name in place of
   // "fx_col"), for materials whose buffers carry texture coordinates.
   const SGameEffect* TexturedEffect = nullptr;

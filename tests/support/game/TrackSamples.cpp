@@ -215,18 +215,12 @@ std::string sampleTextureList() {
 
 std::vector<unsigned char> garageSceneBytes() {
   SCollisionBuffer floor = buffer("garage");
-  const uint8_t grey[4] = {90, 90, 100, 255}, car[4] = {200, 30, 30, 255}, stand[4] = {40, 40, 45, 255};
+  const uint8_t grey[4] = {90, 90, 100, 255}, stand[4] = {40, 40, 45, 255};
   addQuad(floor, vector3df(-2000, 0, -2000), vector3df(-2000, 0, 2000), vector3df(2000, 0, 2000),
        vector3df(2000, 0, -2000), grey);
   SCollisionBuffer plinth = buffer("garage");
   addQuad(plinth, vector3df(-500, 10, -500), vector3df(-500, 10, 500), vector3df(500, 10, 500), vector3df(500, 10, -500),
        stand);
-  SCollisionBuffer body = buffer("car");
-  // A box of 400 × 150 × 200 on the stand, its faces toward the camera and above.
-  addQuad(body, vector3df(-200, 20, -100), vector3df(-200, 170, -100), vector3df(200, 170, -100),
-       vector3df(200, 20, -100), car);
-  addQuad(body, vector3df(-200, 170, -100), vector3df(-200, 170, 100), vector3df(200, 170, 100),
-       vector3df(200, 170, -100), car);
   SCollisionBuffer lamp = buffer("garage");
   addQuad(lamp, vector3df(-50, 900, -50), vector3df(50, 900, -50), vector3df(50, 900, 50), vector3df(-50, 900, 50), kSun);
   SSceneStaging staging;
@@ -240,7 +234,6 @@ std::vector<unsigned char> garageSceneBytes() {
   }
   std::vector<SampleTrackGeometry::SPiece> pieces = {{"garage_floor", "", {floor}},
                                                      {"stand_node", "", {plinth}},
-                                                     {"SelectableMenuCar", "", {body}},
                                                      {"lamp_node", "", {lamp}}};
   // The Flash screens, upright in planes of constant z that face the camera, each textured
   // by a material of its own: the game gives each screen's node its movie's texture.
@@ -301,8 +294,8 @@ std::vector<unsigned char> garageSceneBytes() {
 const std::vector<SGarageScreen>& GarageScreens() {
   static const std::vector<SGarageScreen> screens = {
       {"MenuFlash_Screen_node03", "screen_monitor", -300, -60, 200, 440, 300, 1, true},
-      {"MenuOfficeDesk_Screen_node", "screen_desk", 80, 380, 220, 370, 300, 3, false},
-      {"MenuFlashScreenTable_node", "screen_table", 450, 650, 20, 140, -300, 3, false}};
+      {"MenuOfficeDesk_Screen_node", "screen_desk", 650, 950, 220, 370, 300, 3, false},
+      {"MenuFlashScreenTable_node", "screen_table", 750, 950, 20, 140, -300, 3, false}};
   return screens;
 }
 
@@ -324,10 +317,10 @@ const std::vector<SGarageCameraClip>& GarageCameraClips() {
     // looks square on at the middle of the table screen from 260 in front of it.
     // The main menu's pose looks down at the middle of the monitor's front from 500 before it
     // and 240 above.
-    const float p1[3] = {0, 300, -900}, p2[3] = {-180, 560, 800}, p3[3] = {270, 295, -20}, p4[3] = {500, 260, -600};
-    const float p6[3] = {550, 80, -560};
-    const float car[3] = {0, 90, 0}, monitor[3] = {-180, 320, 300}, desk[3] = {270, 295, 300},
-                table[3] = {550, 80, -300};
+    const float p1[3] = {0, 300, -900}, p2[3] = {-180, 560, 800}, p3[3] = {840, 295, -20}, p4[3] = {500, 260, -600};
+    const float p6[3] = {850, 80, -560};
+    const float car[3] = {0, 90, 0}, monitor[3] = {-180, 320, 300}, desk[3] = {840, 295, 300},
+                table[3] = {850, 80, -300};
     const float* poses[7] = {nullptr, p1, p2, p3, p4, nullptr, p6};
     const float* aims[7] = {nullptr, car, monitor, desk, car, nullptr, table};
     struct Row {

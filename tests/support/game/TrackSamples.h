@@ -69,9 +69,9 @@ std::vector<unsigned char> sampleNitroLineBytes(const SampleTrackGeometry& track
 // CRLF lines: the two ground textures, the rank textures, and one line that is no ".tga".
 std::string sampleTextureList();
 
-// The garage backdrop: "garage_floor" (grey, 4000 across), "stand_node", "SelectableMenuCar"
-// (a red box 400 × 150 × 200 on the stand), "lamp_node", the Flash screen quads of
-// GarageScreens facing the camera, the car marks "Car_PositionGarage01_node",
+// The garage backdrop: "garage_floor" (grey, 4000 across), "stand_node" (the stand the
+// game puts the current car on), "lamp_node", the Flash screen quads of GarageScreens facing
+// the camera, the car marks "Car_PositionGarage01_node",
 // "Car_PositionOptions_node" and "CarGrid_node", a light, and the menus' camera node
 // "camera02_node" at (0, 300, -900) aimed at "camera02_node_target" (0, 90, 0), with its
 // up node "Camera02_UpNode" a child 1000 above it. The camera's clips (GarageCameraClips)
@@ -98,7 +98,9 @@ struct SGarageScreen {
 };
 // "MenuFlash_Screen_node03" (the monitor, 240 square, flags 1, facing +z), and facing -z
 // "MenuOfficeDesk_Screen_node" (the desk, 300 × 150, flags 3) and "MenuFlashScreenTable_node"
-// (the table, flags 3).
+// (the table, flags 3). The desk and the table stand to the +x side, outside the car
+// selection's view of the car: a screen whose movie is not drawing keeps the last frame it
+// was given, or none at all.
 const std::vector<SGarageScreen>& GarageScreens();
 // The movie fraction (u, v) that a touch at the screen's point (x, y) measures, flags
 // applied.
