@@ -474,6 +474,7 @@ class RaceCar : public LogicCar {
   strova::scene::ISceneNode* BodyMeshNode() const;
   void RestoreRespawnPoint();
   void PutWreckBackOnRoad();
+  void PutBackOnRoad(float distance, bool keepStart);
   // The two-wheeled model's spark nodes follow its bank and tremble.
   void RotateSparkNodes(int dt);
   void UpdateReflection(int raceKind, bool adrenaline);

@@ -220,15 +220,23 @@ void RaceCar::RestoreRespawnPoint() {
 // where it is.
 void RaceCar::PutWreckBackOnRoad() {
   m_respawnTimer = 0;
-  if (!m_wreckedOffRoad) return;
-  m_wreckedOffRoad = false;
+  if (m_wreckedOffRoad) PutBackOnRoad(-3000.0f, true);
+}
+
+// A crash's end: the car stands again on its line, `distance` along it from the point
+// it was on when the crash began (negative: behind). With `keepStart` the car keeps its
+// speed and gear, which the AI reset then starts from.
+void RaceCar::PutBackOnRoad(float distance, bool keepStart) {
   const strova::core::vector3df velocity = m_localVelocity;
   const int gear = m_gear;
   m_recentCars.clear();
   RestoreRespawnPoint();
-  RepositionCarOnTrack(-3000.0f, true);
-  m_localVelocity = velocity;
-  m_gear = gear;
+  RepositionCarOnTrack(distance, true);
+  m_wreckedOffRoad = false;
+  if (keepStart) {
+    m_localVelocity = velocity;
+    m_gear = gear;
+  }
   ResetAIDriver(true);
   if (IsPlayerCar()) ClearParticles();
 }
@@ -261,13 +269,7 @@ void RaceCar::OnCrashStart() {
 void RaceCar::ManageCollisions(int ms) {
   if ((m_powerUpFlags & 1) || (m_collisionFlags & 0x8000)) SetCrashMode(false);
   if (m_collisionFlags & COLLISION_CRASH_ENDED) {
-    m_recentCars.clear();
-    const float d = m_controlType == CONTROL_AI && RaceType() == 5 ? 50000.0f : -3000.0f;
-    RestoreRespawnPoint();
-    RepositionCarOnTrack(d, true);
-    m_wreckedOffRoad = false;
-    ResetAIDriver(true);
-    if (IsPlayerCar()) ClearParticles();
+    PutBackOnRoad(m_controlType == CONTROL_AI && RaceType() == 5 ? 50000.0f : -3000.0f, false);
     m_collisionFlags &= ~COLLISION_CRASH_ENDED;
   }
   if (m_crashType != 0 && !(m_collisionFlags & COLLISION_CRASH_MODE)) OnCrashStart();

@@ -194,7 +194,7 @@ int GetTuningKitState(int car, int kit, int level) {
   TuningManager* tuning = Game::GetTuningManager();
   CarManager* cars = Game::GetCarMgr();
   // A kit or level outside the table is locked (and its unlock slot is no overflow).
-  if (kit < 0 || kit >= TUNING_KINDS || level < 0 || level >= TUNING_LEVELS) return 0;
+  if (!ValidKit(kit, level)) return 0;
   if (!tuning || !cars || tuning->IUL_GetState(3 * kit + level) == 0) return 0;
   return level <= cars->GetCarInfo(car, INFO_KIT_LEVEL + kit) ? KIT_INSTALLED : 1;
 }

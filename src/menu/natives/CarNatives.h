@@ -20,6 +20,11 @@ inline swfcore::as_value NativeArg(const swfcore::fn_call& fn, int n) {
 
 enum { CAR_STAT_COUNT = 6, CAR_STAT_TEXT = 64 };
 
+// Whether a tuning kit (kind) and level lie inside the kit table.
+inline bool ValidKit(int kit, int level) {
+  return kit >= 0 && kit < TUNING_KINDS && level >= 0 && level < TUNING_LEVELS;
+}
+
 // Per statistic: base, current (installed kits), preview (with the previewed kit) and the
 // display value with its text; the boosts per statistic and kit.
 struct CarStatTable {

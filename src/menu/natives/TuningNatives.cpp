@@ -58,8 +58,6 @@ swfcore::as_array* ArrayArg(const swfcore::fn_call& fn, int n) {
   return swfcore::cast_to<swfcore::as_array>(NativeArg(fn, n).to_object());
 }
 
-bool ValidKit(int kit, int level) { return kit >= 0 && kit < TUNING_KINDS && level >= 0 && level < TUNING_LEVELS; }
-
 // The selected car of the main-menu state, -1 outside it or without a car.
 int SelectedCar() {
   GS_MenuMain* menu = CurrentMenuMain();

@@ -82,21 +82,15 @@ class OrbixLobbyClient : public LobbyClient {
                    int attributesLength, const char* userParameter, int userParameterLength,
                    CLobbyParameterAndQuery* parameters) override {
     const std::string room = Text(name);
-    const std::string block = Bytes(attributes, attributesLength);
-    const std::string player = Bytes(userParameter, userParameterLength);
-    const bool hasBlock = attributes != nullptr, hasPlayer = userParameter != nullptr;
+    const OptionalBlock block(attributes, attributesLength), player(userParameter, userParameterLength);
     Send([=] {
-      m_lobby.mpSendCreateLobby(room.c_str(), visible, closed, static_cast<short>(capacity),
-                                hasBlock ? block.data() : nullptr, static_cast<int>(block.size()),
-                                hasPlayer ? player.data() : nullptr, static_cast<int>(player.size()), parameters);
+      m_lobby.mpSendCreateLobby(room.c_str(), visible, closed, static_cast<short>(capacity), block.Data(), block.Size(),
+                                player.Data(), player.Size(), parameters);
     });
   }
   void JoinLobby(int lobbyId, unsigned char option, const char* userParameter, int length) override {
-    const std::string player = Bytes(userParameter, length);
-    const bool hasPlayer = userParameter != nullptr;
-    Send([=] {
-      m_lobby.mpSendJoinLobby(lobbyId, option, hasPlayer ? player.data() : nullptr, static_cast<int>(player.size()));
-    });
+    const OptionalBlock player(userParameter, length);
+    Send([=] { m_lobby.mpSendJoinLobby(lobbyId, option, player.Data(), player.Size()); });
   }
   void GetLobbyListWithGameParam(int userNumber, int first, unsigned char count, CLobbyParameterAndQuery* query,
                                  unsigned char option) override {
@@ -114,16 +108,12 @@ class OrbixLobbyClient : public LobbyClient {
     Send([=] { m_lobby.mpSendKickOut(member.c_str()); });
   }
   void SetUserParameter(const char* text, int length) override {
-    const std::string player = Bytes(text, length);
-    const bool hasText = text != nullptr;
-    Send([=] { m_lobby.mpSendSetUserParameter(hasText ? player.data() : nullptr, static_cast<int>(player.size())); });
+    const OptionalBlock player(text, length);
+    Send([=] { m_lobby.mpSendSetUserParameter(player.Data(), player.Size()); });
   }
   void SetGameParameter(const char* data, int length, CLobbyParameterAndQuery* parameters) override {
-    const std::string block = Bytes(data, length);
-    const bool hasBlock = data != nullptr;
-    Send([=] {
-      m_lobby.mpSendSetGameParameter(hasBlock ? block.data() : nullptr, static_cast<int>(block.size()), parameters);
-    });
+    const OptionalBlock block(data, length);
+    Send([=] { m_lobby.mpSendSetGameParameter(block.Data(), block.Size(), parameters); });
   }
   void SetPlayerStatus(unsigned char status) override {
     Send([=] { m_lobby.mpSendSetPlayerStatus(status); });
@@ -138,9 +128,20 @@ class OrbixLobbyClient : public LobbyClient {
 
  private:
   static std::string Text(const char* text) { return text != nullptr ? text : ""; }
-  static std::string Bytes(const char* data, int length) {
-    return data != nullptr && length > 0 ? std::string(data, static_cast<size_t>(length)) : std::string();
-  }
+  // A caller's optional block of bytes, copied so that a waiting request still has it:
+  // no block stays no block (a null pointer), an empty one stays empty.
+  class OptionalBlock {
+   public:
+    OptionalBlock(const char* data, int length)
+        : m_present(data != nullptr),
+          m_bytes(m_present && length > 0 ? std::string(data, static_cast<size_t>(length)) : std::string()) {}
+    const char* Data() const { return m_present ? m_bytes.data() : nullptr; }
+    int Size() const { return static_cast<int>(m_bytes.size()); }
+
+   private:
+    bool m_present;
+    std::string m_bytes;
+  };
   void Send(std::function<void()> request) {
     if (m_lobby.IsAwaitingReply() || !m_waiting.empty()) {
       m_waiting.push_back(std::move(request));
