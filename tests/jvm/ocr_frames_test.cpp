@@ -216,11 +216,20 @@ TEST_F(OcrFramesTest, TheWinPageShowsItsFiguresWithTheirWords) {
 }
 
 // A step's frame shows its own page, not the one before: the next-event page's button
-// column, which the result page before it does not have.
+// column, which the result page before it does not have. It offers what the page takes,
+// each once: the next event, a retry and the career menu.
 TEST_F(OcrFramesTest, TheNextEventFrameShowsTheNextEventPage) {
   const std::string text = lower(ocr("race_next"));
-  EXPECT_NE(text.find("career"), std::string::npos) << text;
   EXPECT_EQ(text.find("$"), std::string::npos) << "the result page's cash: " << text;
+  const auto count = [&](const std::string& word) {
+    size_t n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("next event"), 1u) << text;
+  EXPECT_EQ(count("retry"), 1u) << text;
+  EXPECT_EQ(count("career"), 1u) << text;
+  EXPECT_EQ(count("main menu"), 0u) << text;
 }
 
 }  // namespace

@@ -329,8 +329,13 @@ Movie endRaceSingle() {
   Movie m(new MenuMovieWriter(480, 320, 30));
   m->controller("_root", {0});
   m->clip("backdrop", 0, 0, 480, 320, 0x283850);
-  const char* const kButtons[][2] = {{"btn_next_event", "General:NEXT_EVENT"}, {"btn_retry", "General:RETRY"},
-                                     {"btn_lost_retry", "General:RETRY"},      {"btn_to_career_menu", "MENU_TEXTS:CAREER"},
+  // One column for both pages: the next-event page (group 1) offers the next event, a retry
+  // and the career menu; the retry page a retry and the career menu (groups 2 and 3) or,
+  // after a quick race (group 0), the main menu in the career button's place. The lost
+  // retry and the back button are in the column for the names the game knows, but neither
+  // page takes them, so they stay hidden.
+  const char* const kButtons[][2] = {{"btn_lost_retry", "General:RETRY"},      {"btn_next_event", "General:NEXT_EVENT"},
+                                     {"btn_retry", "General:RETRY"},           {"btn_to_career_menu", "MENU_TEXTS:CAREER"},
                                      {"btn_to_main_menu", "General:MAIN_MENU"}, {"btn_back_to_main", "General:MAIN_MENU"}};
   std::vector<std::string> paths;
   for (const auto& button : kButtons) paths.push_back(button[0]);
@@ -339,7 +344,10 @@ Movie endRaceSingle() {
     m->text(button[0], "txt_label", "label_text", button[1]);
     m->textBox(std::string(button[0]) + ".txt_label", 6, 2, 110, 20);
   }
-  m->function("set_next_event_grp", params("g", 7), "_root.next_track_text = g2;");
+  m->function("set_next_event_grp", params("g", 7),
+              "_root.next_track_text = g2; btn_lost_retry._visible = false; btn_back_to_main._visible = false;"
+              " btn_next_event._visible = g0 == 1; btn_to_career_menu._visible = g0 > 0;"
+              " btn_to_main_menu._visible = g0 == 0; btn_to_main_menu._y = btn_to_career_menu._y;");
   m->text("", "txt_next_track", "next_track_text");
   m->textBox("txt_next_track", 20, 60, 300, 28);
   padFunctions(*m);
