@@ -116,7 +116,11 @@ Movie multiplayerMenu() {
                  "stop(); this.onRelease = function () { this._visible = false; this.gotoAndStop(1); "
                  "_root.pushMenu(_root.error_back); };");
   m->frameScript("error_screen", 11, "stop();");
-  m->frameScript("", 1, "error_screen._visible = false;");
+  // A device without Bluetooth is not offered it (an undefined answer, before the game's
+  // natives are there, keeps the button).
+  m->frameScript("", 1,
+                 "error_screen._visible = false; "
+                 "if (doesDeviceSupportsBluetooth() == false) menu_2.btn_bluetooth._visible = false;");
   // The online buttons ask the game for their page's data: the friends list (its first
   // name shown, the invite button sends that friend a game invitation), the experience
   // board's first page with countries, the week's academy challenge.

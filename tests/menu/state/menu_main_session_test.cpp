@@ -1,7 +1,8 @@
 // The main-menu state's calls into the sample menu movies, as the movies record them in
 // _root.calls: the career text of menus 5 and 6, the focus reset, the custom menu of the
 // tuning movie, the carousel's loading symbol while no car is shown, and the back key in
-// the multiplayer menus by which of their pages is visible or enabled.
+// the multiplayer menus by which of their pages is visible or enabled, and the multiplayer
+// page without the Bluetooth it cannot use.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -139,3 +140,16 @@ TEST_F(MenuMainSessionTest, BackInTheMultiplayerMenusLeavesThemWhileTheirRoomPag
 }
 
 }  // namespace
+
+// The multiplayer page offers only the ways the device has: Wi-Fi, and Bluetooth only
+// where the device supports it (this one does not).
+TEST_F(MenuMainSessionTest, TheMultiplayerPageLeavesOutBluetoothOnADeviceWithoutIt) {
+  enter(8);
+  FlashFXHandler* multi = movieOf(4);
+  ASSERT_NE(multi, nullptr);
+  swfcore::character* wifi = multi->Find("menu_2.btn_wifi");
+  swfcore::character* bluetooth = multi->Find("menu_2.btn_bluetooth");
+  ASSERT_TRUE(wifi && bluetooth);
+  EXPECT_TRUE(wifi->get_visible());
+  EXPECT_FALSE(bluetooth->get_visible());
+}
