@@ -174,7 +174,7 @@ TEST_F(MenuSampleMovies, TheHeadsUpMovieShowsEachPagesButtonGroupsOnly) {
   const std::vector<std::string> all = {"btn_exit", "btn_i", "btn_VEXNA", "btn_race", "btn_color", "btn_tunning",
                                         "btn_free_view", "btn_to_buy", "btn_buy", "btn_back", "btn_previous_vehicle",
                                         "btn_next_vehicle", "btn_joystick_ahead", "btn_joystick_stand", "car_info",
-                                        "cash_info"};
+                                        "cash_info", "stats_panel"};
   const struct {
     int state;
     std::vector<std::string> shown;
@@ -182,7 +182,7 @@ TEST_F(MenuSampleMovies, TheHeadsUpMovieShowsEachPagesButtonGroupsOnly) {
       {3, {"btn_exit", "btn_i", "btn_VEXNA", "btn_race", "cash_info"}},  // the main menu
       {0, {"btn_back"}},                                                 // career, quick race, tuning, paint
       {2, {"btn_race", "btn_color", "btn_tunning", "btn_free_view", "btn_back", "btn_previous_vehicle",
-           "btn_next_vehicle", "car_info", "cash_info"}},  // the car selection, no car for sale yet
+           "btn_next_vehicle", "car_info", "cash_info", "stats_panel"}},  // the car selection, no car for sale yet
       {1, {"btn_joystick_ahead", "btn_joystick_stand", "btn_back"}},              // the garage walk
       {8, {"btn_previous_vehicle", "btn_next_vehicle", "btn_back", "car_info"}},  // the garage's close-up
       {99, {}},
