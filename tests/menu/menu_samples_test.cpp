@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -15,6 +16,7 @@
 #include "support/MenuSamples.h"
 #include "support/StringPackWriter.h"
 #include "support/TempDataFolder.h"
+#include "swfcore/as/as_array.h"
 #include "swfcore/as/as_environment.h"
 #include "swfcore/as/call_method.h"
 #include "swfcore/as/event_id.h"
@@ -174,7 +176,7 @@ TEST_F(MenuSampleMovies, TheHeadsUpMovieShowsEachPagesButtonGroupsOnly) {
   const std::vector<std::string> all = {"btn_exit", "btn_i", "btn_VEXNA", "btn_race", "btn_color", "btn_tunning",
                                         "btn_free_view", "btn_to_buy", "btn_buy", "btn_back", "btn_previous_vehicle",
                                         "btn_next_vehicle", "btn_joystick_ahead", "btn_joystick_stand", "car_info",
-                                        "cash_info"};
+                                        "cash_info", "stats_panel"};
   const struct {
     int state;
     std::vector<std::string> shown;
@@ -182,7 +184,7 @@ TEST_F(MenuSampleMovies, TheHeadsUpMovieShowsEachPagesButtonGroupsOnly) {
       {3, {"btn_exit", "btn_i", "btn_VEXNA", "btn_race", "cash_info"}},  // the main menu
       {0, {"btn_back"}},                                                 // career, quick race, tuning, paint
       {2, {"btn_race", "btn_color", "btn_tunning", "btn_free_view", "btn_back", "btn_previous_vehicle",
-           "btn_next_vehicle", "car_info", "cash_info"}},  // the car selection, no car for sale yet
+           "btn_next_vehicle", "car_info", "cash_info", "stats_panel"}},  // the car selection, no car for sale yet
       {1, {"btn_joystick_ahead", "btn_joystick_stand", "btn_back"}},              // the garage walk
       {8, {"btn_previous_vehicle", "btn_next_vehicle", "btn_back", "car_info"}},  // the garage's close-up
       {99, {}},
@@ -255,6 +257,75 @@ TEST_F(MenuSampleMovies, TheHeadsUpMovieOffersOnlyACarForSaleAndClosesItsPurchas
     EXPECT_EQ(shown("buy_popup"), step.buy);
     EXPECT_EQ(asked(), step.asks);
   }
+}
+
+// The statistics panel fills its four rows from what the game sends, in the order of the
+// game's statistics 0, 1, 4 and 3: on the car selection from "set_car_stats" (base,
+// current, preview and text per row, after the name), in the tuning shop from "SelectKit"'s
+// list of all six statistics. Each segment is its value's share of the full bar of 20
+// points, held inside it; the acceleration's title is the game's.
+class StatsPanelMovies : public MenuSampleMovies {
+ protected:
+  static void title(const swfcore::fn_call& fn) { *fn.result = swfcore::as_value("0 - 60 mph"); }
+  // Statistic s: base 2 s, current 2 s + 1, preview 2 s + 3, text "s<s>".
+  static void selectKit(const swfcore::fn_call& fn) {
+    swfcore::as_array* list = swfcore::cast_to<swfcore::as_array>(fn.arg(3).to_object());
+    for (int s = 0; list && s < 6; ++s) {
+      for (int v : {2 * s, 2 * s + 1, 2 * s + 3}) list->push(swfcore::as_value(v));
+      list->push(swfcore::as_value(("s" + std::to_string(s)).c_str()));
+    }
+  }
+  void registerNatives() override {
+    swfcore::register_as_native_function("GetAccelerationTitle", &title);
+    swfcore::register_as_native_function("SelectKit", &selectKit);
+  }
+  double share(int row, const char* segment) {
+    return std::atof(variable("stats_panel.bar_" + std::to_string(row) + "." + segment + "._xscale").c_str());
+  }
+};
+
+TEST_F(StatsPanelMovies, RowsTakeTheirStatisticsSharesOfTheFullBarAndTheGamesTitle) {
+  std::unique_ptr<MenuMovieWriter> hud = kestrtest::menuSample(6);
+  load(hud->write(true));
+  frames(2);
+  std::vector<swfcore::as_value> args(23, swfcore::as_value(0));
+  args[0] = swfcore::as_value("Car");
+  // (base, current, preview) per row: plain, above the full bar, below nothing.
+  const double values[4][3] = {{10, 12, 15}, {25, 30, 40}, {-3, 0, 4}, {6, 6, 6}};
+  const double shares[4][3] = {{50, 60, 75}, {100, 100, 100}, {0, 0, 20}, {30, 30, 30}};
+  for (int r = 0; r < 4; ++r) {
+    for (int k = 0; k < 3; ++k) args[static_cast<size_t>(1 + 4 * r + k)] = swfcore::as_value(values[r][k]);
+    args[static_cast<size_t>(4 + 4 * r)] = swfcore::as_value(("text " + std::to_string(r)).c_str());
+  }
+  swfcore::call_method(env(), rootClip(), "set_car_stats", args.data(), 23);
+  frames(1);
+  for (int r = 0; r < 4; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_NEAR(share(r, "base"), shares[r][0], 1e-3);
+    EXPECT_NEAR(share(r, "current"), shares[r][1], 1e-3);
+    EXPECT_NEAR(share(r, "preview"), shares[r][2], 1e-3);
+    EXPECT_EQ(variable("stats_panel.stat_value_" + std::to_string(r)), "text " + std::to_string(r));
+  }
+  EXPECT_EQ(variable("stats_panel.stat_title_0"), "0 - 60 mph");
+  EXPECT_EQ(variable("stats_panel.stat_title_1"), "General:UNLOCK_TOP_SPEED");
+  EXPECT_EQ(variable("stats_panel.stat_title_2"), "General:UNLOCK_HANDLING");
+  EXPECT_EQ(variable("stats_panel.stat_title_3"), "UPGRADES:UPGRADE_NITRO");
+
+  std::unique_ptr<MenuMovieWriter> shop = kestrtest::menuSample(18);
+  load(shop->write(true));
+  frames(2);
+  swfcore::call_method(env(), rootClip(), "init_tunning_shop", nullptr, 0);
+  frames(1);
+  const int statistics[4] = {0, 1, 4, 3};
+  for (int r = 0; r < 4; ++r) {
+    SCOPED_TRACE(r);
+    const int s = statistics[r];
+    EXPECT_NEAR(share(r, "base"), 2 * s * 5, 1e-3);
+    EXPECT_NEAR(share(r, "current"), (2 * s + 1) * 5, 1e-3);
+    EXPECT_NEAR(share(r, "preview"), (2 * s + 3) * 5, 1e-3);
+    EXPECT_EQ(variable("stats_panel.stat_value_" + std::to_string(r)), "s" + std::to_string(s));
+  }
+  EXPECT_EQ(variable("stats_panel.stat_title_0"), "0 - 60 mph");
 }
 
 TEST_F(MenuSampleMovies, ControllersShowTheirStatesPageTag) {

@@ -27,11 +27,18 @@ std::vector<int32_t> withColours(std::vector<int32_t> info, int32_t base) {
   }
   info[58] = 11;  // the preset colours above, each offered on the paint page
   info[8] = 4;  // engine-sound set (the opponents' the next one)
-  info[26] = 60;
-  info[27] = 70;
-  info[29] = 50;
-  info[30] = 40;
+  // The statistics the car screens show: points out of 20 for the bars (each fitted kit
+  // level adds a point or more), and the values read under them: an acceleration of 4.10
+  // and a handling of 0.95 (both fields in hundredths), a top speed of 210 km/h and 240
+  // km/h with nitro.
+  info[26] = 11;
+  info[27] = 13;
+  info[29] = 9;
+  info[30] = 8;
+  info[32] = 410;
   info[33] = 210;
+  info[35] = 240;
+  info[36] = 95;
   info[38] = 1;  // decal group 0 offered
   return info;
 }

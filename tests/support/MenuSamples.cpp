@@ -6,6 +6,7 @@
 #include "MenuLoginSamples.h"
 #include "MenuMusicSamples.h"
 #include "MenuQuickRaceSamples.h"
+#include "MenuStatsSamples.h"
 #include "RaceMovieSamples.h"
 #include "ReadFileBytes.h"
 #include "TempDataFolder.h"
@@ -15,6 +16,12 @@ namespace kestrtest {
 namespace {
 
 using namespace menusample;
+
+// Where each row of the statistics panel starts in what the game sends: "set_car_stats"
+// (after the name) and "SelectKit"'s list of six statistics.
+const int kCarStatsRows[4] = {1, 5, 9, 13};
+const int kKitStatsRows[4] = {4 * kStatsPanelRows[0], 4 * kStatsPanelRows[1], 4 * kStatsPanelRows[2],
+                              4 * kStatsPanelRows[3]};
 
 Movie splashScreen() {
   Movie m(new MenuMovieWriter(480, 320, 30));
@@ -243,6 +250,7 @@ Movie mainMenu2dHud() {
       {{"btn_race"}, {2, 3}},
       {{"btn_color", "btn_tunning", "btn_free_view"}, {2}},
       {{"car_info"}, {2, 8}},
+      {{"stats_panel"}, {2}},
       {{"btn_previous_vehicle", "btn_next_vehicle"}, {2, 8}},
       {{"btn_joystick_ahead", "btn_joystick_stand"}, {1}},
       {{"btn_back"}, {0, 1, 2, 8}},
@@ -314,7 +322,9 @@ Movie mainMenu2dHud() {
     std::string list;
     for (int i = 0; i < 23; ++i) list += (i ? ", v" : "v") + std::to_string(i);
     return list;
-  }() + "];");
+  }() + "]; " + statsPanelScript("stats_panel", "_root.car_stats", kCarStatsRows));
+  // The car's statistics at the right, beside its name, right of the next car's button.
+  statsPanel(*m, "stats_panel", 382, 36, 96, 182, 88, false);
   m->function("setCareerStuff", {"cash", "stars", "completion"}, "_root.cash_info.cash_text = cash;");
   m->function("show_loading_sym", {"b"}, "_root.loading_sym._visible = b;");
   m->function("onBack", {}, "_root.close_buy();");
@@ -388,6 +398,10 @@ Movie tuningShop() {
             " _root.kit_list.price_" + n + " = SelectKit(_root.kit_page, " + n + ", next, []);"
             " _root.kit_list.level_" + n + " = f + '/3'; }";
   }
+  // The car's statistics with the selected kit's next level previewed.
+  show += " var sl = []; SelectKit(_root.kit_page, _root.kit_slot, _root.kit_levels[_root.kit_slot], sl);"
+          " _root.kit_stats = sl; " + statsPanelScript("stats_panel", "_root.kit_stats", kKitStatsRows);
+  statsPanel(*m, "stats_panel", 106, 186, 270, 126, 160, true);
   // The movie's own helpers, not ones the game calls.
   m->frameScript("", 1,
                  "_root.kit_page = 0; _root.kit_slot = 0; function show_kits() { " + show +
