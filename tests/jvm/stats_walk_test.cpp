@@ -136,8 +136,8 @@ TEST_F(StatsWalkTest, TheBarsShowTheCarsPointsTheKitLookedAtAndTheKitFitted) {
   EXPECT_NE(squeezed(panel).find("0-100km/h"), std::string::npos) << panel;
   for (const char* text : {"top speed", "handling", "nitro", "210 km/h", "240 km/h"})
     EXPECT_NE(panel.find(text), std::string::npos) << text << " in " << panel;
-  // The acceleration's 4.10, whose small point tesseract may miss.
-  EXPECT_TRUE(squeezed(panel).find("4.10") != std::string::npos || squeezed(panel).find("410m") != std::string::npos)
+  // The acceleration's time in seconds, 4.10 s, whose small point tesseract may miss.
+  EXPECT_TRUE(squeezed(panel).find("4.10s") != std::string::npos || squeezed(panel).find("410s") != std::string::npos)
       << panel;
 
   // The shop, its first kit (Engine, acceleration and top speed) looked at: an orange

@@ -157,7 +157,7 @@ TEST_F(TextFormat, UnitsFollowWithASpaceExceptInJapaneseChineseAndKorean) {
   char text[128];
   for (int l = 1; l <= 9; ++l) {
     language(l);
-    FormatLength(1500, text, sizeof text, 0x600D7);  // metres
+    FormatLength(1500, text, sizeof text, 0x600D7);  // a unit string (seconds)
     const std::string unit = kestrtest::sampleString(l, 6, 215);
     const std::string number = FormatNumber(1500, false);
     EXPECT_EQ(text, number + (l == 6 || l == 8 || l == 9 ? "" : " ") + unit) << l;

@@ -184,8 +184,8 @@ const Named kNamed[] = {
     {6, 203, "UNIT_MPH", {"mph", "mph", "mph", "mph", "mph", "mph", "mph", "英里/小时", "mph"}},
     {6, 205, "UNIT_HP", {"hp", "ch", "PS", "CV", "CV", "馬力", "cv", "马力", "마력"}},
     {6, 214, "CURRENCY", {"$", "€", "€", "€", "€", "¥", "R$", "元", "₩"}},
-    {6, 215, "UNIT_M", {"m", "m", "m", "m", "m", "m", "m", "米", "m"}},
-    {6, 216, "UNIT_FT", {"ft", "pi", "ft", "pies", "piedi", "フィート", "pés", "英尺", "피트"}},
+    {6, 215, "UNIT_SECONDS", {"s", "s", "s", "s", "s", "秒", "s", "秒", "초"}},
+    {6, 216, "UNIT_G", {"g", "g", "g", "g", "g", "G", "g", "G", "G"}},
     {6, 263, "PAUSED_MESSAGE", {"Game paused", "Jeu en pause", "Spiel pausiert", "Juego en pausa", "Gioco in pausa",
                                 "一時停止中", "Jogo pausado", "游戏暂停", "일시 정지"}},
     // Bonus titles: the heading, kinds 0 to 3, the event bonus labels.
