@@ -271,18 +271,25 @@ TEST_F(AudioTrackTest, AStepTheWriterMissesGoesOnAndSaysSoAtOnce) {
   const long long behind = framesInFile(out);
   EXPECT_LT(behind, static_cast<long long>(8.0 * 44100));
 
-  // The frames go on while the writer mixes its way to the stepped time.
-  std::vector<wum::EmitterHandle> sounds;
-  for (int i = 0; i < 6; ++i) {
-    sounds.push_back(engine->CreateEmitter(data, 0, nullptr));
-    engine->Play(sounds.back(), false, 0.0f);
-    engine->SetGain(sounds.back(), 0.3f, 0.0f);
-    if (i % 2 == 1) engine->KillEmitter(sounds[static_cast<size_t>(i - 1)]);
+  // A long frame while the writer mixes its way to the stepped time (a block every 23 ms,
+  // for about three seconds more): sounds started, turned and stopped over half a second.
+  std::vector<wum::EmitterHandle> kept;
+  for (int i = 0; i < 100; ++i) {
+    wum::EmitterHandle e = engine->CreateEmitter(data, 0, nullptr);
+    ASSERT_TRUE(engine->IsValid(e)) << i;
+    engine->Play(e, false, 0.0f);
+    engine->SetGain(e, 0.3f, 0.0f);
+    if (i % 25 == 0)
+      kept.push_back(e);
+    else
+      engine->KillEmitter(e);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // The next steps run the passes while the writer still mixes, then wait for it.
   int steps = 0;
-  for (; steps < 40 && !engine->IsDone(sounds.back()); ++steps) wum::StepAudio(0.016);
+  for (; steps < 40 && !engine->IsDone(kept.back()); ++steps) wum::StepAudio(0.016);
   // Started while the writer was behind, the tone is mixed as it catches up.
-  EXPECT_TRUE(engine->IsDone(sounds.back())) << steps << " steps";
+  EXPECT_TRUE(engine->IsDone(kept.back())) << steps << " steps";
   EXPECT_EQ(said(), 1);
   engine->Shutdown();
   wum::WumEngine::DestroyWumEngine();
