@@ -79,6 +79,12 @@ if ldd "$lib" | grep libasan >/dev/null; then
   export LD_PRELOAD="$(gcc -print-file-name=libasan.so)${LD_PRELOAD:+:$LD_PRELOAD}"
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:detect_leaks=0:alloc_dealloc_mismatch=0"
 fi
+# A ThreadSanitizer build (-DKESTR_TSAN=ON): the runtime is preloaded into the JVM alone, and
+# races inside the uninstrumented JVM and Mesa are left out (tests/jvm/tsan_launcher.supp).
+if ldd "$lib" | grep libtsan >/dev/null; then
+  export LD_PRELOAD="$(gcc -print-file-name=libtsan.so)${LD_PRELOAD:+:$LD_PRELOAD}"
+  export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}handle_segv=0:ignore_noninstrumented_modules=1:suppressions=$(cd "$(dirname "$0")/.." && pwd)/tests/jvm/tsan_launcher.supp"
+fi
 
 export EGL_PLATFORM=surfaceless
 exec "$java" -Xcheck:jni -Djava.awt.headless=true \

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <thread>
+#include <vector>
 
 #include "driver/DriverAndroid.h"
 #include "engine/WumUtils.h"
@@ -231,6 +233,73 @@ TEST_F(AudioTrackTest, SteppedOutputKeepsToTheStepsWhateverTheWallClockDoes) {
 
   // The tone is in the track, at its pitch.
   std::string stat = run("sox '" + out + "' -n remix 1 silence 1 0.005 0.5% reverse silence 1 0.005 0.5% reverse stat");
+  EXPECT_NEAR(numberAfter(stat, "Rough   frequency"), 440.0, 25.0) << stat;
+}
+
+// A step the writer cannot catch up with in time: the track keeps to the wall clock (no
+// "frames" clock), so eight seconds of sound take it about eight seconds, and the step goes
+// on after its five seconds of patience. The step says so at once, in the log, and the
+// frames that follow start and stop sounds and run the engine's passes while the writer is
+// still mixing, as an unstepped writer always does (a ThreadSanitizer build of this test
+// watches that overlap).
+TEST_F(AudioTrackTest, AStepTheWriterMissesGoesOnAndSaysSoAtOnce) {
+  kestrtest::TempDataFolder folder;
+  std::string tone = folder.file("tone.wav"), out = folder.file("out.wav");
+  ASSERT_EQ(kestrtest::runCommand("sox -n -r 44100 -c 1 -b 16 '" + tone + "' synth 0.3 sine 440 vol 0.5"), 0);
+  setProperty("kestrv9q.audio.file", out.c_str());
+  wum::SetSteppedAudio(true);
+  wum::WumEngine* engine = wum::WumEngine::GetWumEngine();
+  engine->Initialize();
+  auto* driver = static_cast<wum::DriverAndroid*>(wum::WumEngineInternal::Get()->GetDriver());
+  ASSERT_EQ(driver->GetBackEnd(), 1);
+  wum::StepAudio(0.016);
+  ASSERT_TRUE(driver->IsActive());
+  wum::DataHandle data = wum::WumUtils::LoadDataSourceFromFile(tone.c_str(), 1, 0);
+  ASSERT_TRUE(engine->IsReady(data));
+
+  const std::string late = "[WUM W2] Stepped audio: the output writer did not catch up with the step";
+  auto said = [&] {
+    int n = 0;
+    for (const std::string& l : log.lines) n += l.rfind(late, 0) == 0 ? 1 : 0;
+    return n;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  wum::StepAudio(8.0);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // Written without waiting for an assertion report's flush.
+  EXPECT_EQ(said(), 1);
+  const long long behind = framesInFile(out);
+  EXPECT_LT(behind, static_cast<long long>(8.0 * 44100));
+
+  // A long frame while the writer mixes its way to the stepped time (a block every 23 ms,
+  // for about three seconds more): sounds started, turned and stopped over half a second.
+  std::vector<wum::EmitterHandle> kept;
+  for (int i = 0; i < 100; ++i) {
+    wum::EmitterHandle e = engine->CreateEmitter(data, 0, nullptr);
+    ASSERT_TRUE(engine->IsValid(e)) << i;
+    engine->Play(e, false, 0.0f);
+    engine->SetGain(e, 0.3f, 0.0f);
+    if (i % 25 == 0)
+      kept.push_back(e);
+    else
+      engine->KillEmitter(e);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  // The next steps run the passes while the writer still mixes, then wait for it.
+  int steps = 0;
+  for (; steps < 40 && !engine->IsDone(kept.back()); ++steps) wum::StepAudio(0.016);
+  // Started while the writer was behind, the tone is mixed as it catches up.
+  EXPECT_TRUE(engine->IsDone(kept.back())) << steps << " steps";
+  EXPECT_EQ(said(), 1);
+  engine->Shutdown();
+  wum::WumEngine::DestroyWumEngine();
+  wum::SetSteppedAudio(false);
+
+  // The writer did catch up, and the tone is in the track after what it had written when
+  // the late step gave up on it.
+  EXPECT_GE(framesInFile(out), static_cast<long long>(8.0 * 44100));
+  std::string stat = run("sox '" + out + "' -n remix 1 trim " + std::to_string(behind) +
+                         "s silence 1 0.005 0.5% reverse silence 1 0.005 0.5% reverse stat");
   EXPECT_NEAR(numberAfter(stat, "Rough   frequency"), 440.0, 25.0) << stat;
 }
 

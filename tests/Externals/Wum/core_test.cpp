@@ -1,6 +1,8 @@
 // The engine's platform layer: console queue and format, thread pacing on a test clock,
 // the polling access controller, the allocation entry points.
+#include <android/log.h>
 #include <gtest/gtest.h>
+#include <kestrhost/log_capture.h>
 
 #include <atomic>
 #include <cstring>
@@ -52,6 +54,37 @@ TEST(WumConsole, PrintStaticWritesAtOnce) {
   Console::PrintStatic(4, "now %s\n", "here");
   ASSERT_FALSE(capture.lines().empty());
   EXPECT_EQ(capture.lines().back(), "[WUM W4] now here\n");
+}
+
+// Without a sink the lines reach the game's log: tag "WUM", the level as the priority, one
+// log line each.
+TEST(WumConsole, WrittenLinesGoToTheGameLog) {
+  Console::GetInstance()->Flush();
+  kestrhost::LogCapture log;
+  Console* console = Console::GetInstance();
+  console->Print(2, "queued error %d\n", 2);
+  console->Print(3, "queued warning\n");
+  EXPECT_TRUE(log.lines().empty());
+  Console::PrintStatic(2, "at once\n");
+  Console::PrintStatic(5, "trace\n");
+  WUM_ASSERT_REPORT("broken\n");
+  struct Expected {
+    int prio;
+    const char* text;
+  };
+  const Expected expected[] = {{ANDROID_LOG_ERROR, "[WUM W2] at once"},
+                               {ANDROID_LOG_DEBUG, "[WUM W5] trace"},
+                               {ANDROID_LOG_ERROR, "[WUM W2] queued error 2"},
+                               {ANDROID_LOG_WARN, "[WUM W3] queued warning"},
+                               {ANDROID_LOG_ERROR, "[WUM W1] Assertion failed ("}};
+  const std::vector<kestrhost::LogLine> lines = log.lines();
+  ASSERT_EQ(lines.size(), sizeof expected / sizeof expected[0]);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].tag, "WUM") << i;
+    EXPECT_EQ(lines[i].prio, expected[i].prio) << i;
+    EXPECT_EQ(lines[i].text.rfind(expected[i].text, 0), 0u) << lines[i].text;
+    EXPECT_EQ(lines[i].text.find('\n'), std::string::npos) << lines[i].text;
+  }
 }
 
 TEST(WumThread, SleepAfterAPassTable) {

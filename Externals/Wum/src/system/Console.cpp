@@ -1,7 +1,10 @@
 #include "system/Console.h"
 
+#include <android/log.h>
+
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace wum {
@@ -13,6 +16,15 @@ char Console::strBuf[2048];
 namespace {
 Console::Sink s_sink = nullptr;
 void* s_sinkUser = nullptr;
+
+// The platform's log priority of an engine level: assertion reports and errors are errors,
+// warnings warnings, argument notices information, traces debug lines.
+int LogPriority(int level) {
+  if (level <= 2) return ANDROID_LOG_ERROR;
+  if (level == 3) return ANDROID_LOG_WARN;
+  if (level == 4) return ANDROID_LOG_INFO;
+  return ANDROID_LOG_DEBUG;
+}
 }  // namespace
 
 Console* Console::GetInstance() {
@@ -71,8 +83,11 @@ void Console::writeLine(int level, const char* text, int limit) {
     s_sink(level, line, s_sinkUser);
     return;
   }
-  fputs(line, stdout);
-  fflush(stdout);
+  // The engine's output on this platform is the game's log, under the engine's own tag;
+  // the log ends each line itself.
+  size_t length = std::strlen(line);
+  while (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
+  __android_log_write(LogPriority(level), "WUM", line);
 }
 
 void Console::SetColor(int) {}

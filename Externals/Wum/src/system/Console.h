@@ -1,8 +1,9 @@
 // The audio engine's log. Levels: 1 assertion reports and fatal conditions, 2 errors and
 // engine-wide events, 3 warnings, 4 notices about wrong arguments, 5 traces. Only levels
 // 1 to 3 are queued (at most 1024 lines); the queue is written as "[WUM W<level>] <text>"
-// by Flush, which only an assertion report calls. Lines go to standard output unless a
-// sink is installed (tests capture them that way).
+// by Flush, which only an assertion report calls; PrintStatic writes its line at once.
+// Written lines go to the game's log (tag "WUM", errors for levels 1 and 2, warnings for 3)
+// unless a sink is installed (tests capture them that way).
 #pragma once
 
 #include "system/Mutex.h"

@@ -27,7 +27,7 @@ std::mutex s_gateLock;
 std::condition_variable s_gate;
 double s_time = 0.0;  // guarded by s_gateLock
 std::vector<SteppedWriter*> s_writers;
-bool s_reportedLate = false;
+bool s_reportedLate = false;  // guarded by s_gateLock
 
 double SteppedClock() {
   std::lock_guard<std::mutex> hold(s_gateLock);
@@ -57,6 +57,11 @@ bool AllCaughtUp() {
 
 void SetSteppedAudio(bool on) {
   if (on) {
+    {
+      // Each stepped run says once that its writer fell behind.
+      std::lock_guard<std::mutex> hold(s_gateLock);
+      s_reportedLate = false;
+    }
     s_on.store(true);
     SetEngineClock(&SteppedClock);
     return;
@@ -91,8 +96,8 @@ void StepAudio(double seconds) {
   s_gate.notify_all();
   if (!s_gate.wait_for(hold, kWriterPatience, AllCaughtUp) && !s_reportedLate) {
     s_reportedLate = true;
-    Console* console = Console::GetInstance();
-    if (console) console->Print(2, "%s\n", "Stepped audio: the output writer did not catch up with the step");
+    // Written at once: a queued line would wait for the next assertion report.
+    Console::PrintStatic(2, "%s\n", "Stepped audio: the output writer did not catch up with the step");
   }
 }
 

@@ -4,7 +4,10 @@
 // the wall clock: each StepAudio runs their passes once on the caller's thread, then lets the
 // output's writer mix up to the stepped time plus its device buffer and waits until it has.
 // So no audio work overlaps the caller's frame, and each frame finds the mix where the
-// frame clock puts it.
+// frame clock puts it. A writer that has not caught up after five seconds (a machine far
+// behind) is left mixing into the frame, as an unstepped writer always runs: the mix meets
+// the frame's sound starts and passes only under the driver's and the voices' mutexes. The
+// step then says so once per stepped run, in the log at once (level 2).
 #pragma once
 
 #include <atomic>
