@@ -141,9 +141,11 @@ TEST_F(SponsorWalkTest, ThePageGoesRoundTheSponsorsChooseSelectsAndTheChoiceOutl
   expectSponsor("frames", "sponsor_chosen", 5, true);
   expectSponsor("frames", "sponsor_seventh", 6, false);
   expectSponsor("frames", "sponsor_round", 0, false);
-  // BACK shows the kit rows again, without the page.
+  // BACK shows the shop's title and kit rows again (the first kit's price at level 0),
+  // without the page.
   const std::string closed = read("frames", "sponsor_closed");
-  EXPECT_NE(closed.find(english[10][38]), std::string::npos) << "the first kit's row: " << closed;
+  EXPECT_NE(closed.find(english[10][54]), std::string::npos) << "the shop's title: " << closed;
+  EXPECT_NE(closed.find("$500"), std::string::npos) << "the first kit's row: " << closed;
   EXPECT_EQ(packed(closed).find(packed(english[10][1])), std::string::npos) << closed;
   expectNoKeys("sponsor_closed", closed);
 
