@@ -1,5 +1,5 @@
 // The tuning shop's sponsor page, added to the shop's movie (tuning_shop.swf) by its writer
-// in MenuSamples: a SPONSORS button beside the shop's own, and the page it opens over the
+// in MenuSamples: a SPONSORS button under the shop's own, and the page it opens over the
 // kit rows, drawn by the game's sponsor natives.
 #pragma once
 

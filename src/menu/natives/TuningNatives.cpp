@@ -192,9 +192,7 @@ void NativeGetCurrentSponsor(const swfcore::fn_call& fn) {
   int n = sponsors->GetSponsor();
   if (n == -1) n = sponsors->m_sponsorList[0];
   if (n < 0 || n >= SPONSOR_COUNT) {
-    SetMember(o, "sponsor_page", swfcore::as_value(1.0));
-    SetMember(o, "sponsor_id", swfcore::as_value(-1.0));
-    sponsors->SetSponsor(-1);
+    FillSponsor(fn, o, -1, 1);
     return;
   }
   int page = 1;

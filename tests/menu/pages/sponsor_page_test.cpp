@@ -1,7 +1,9 @@
 // The tuning shop's sponsor page of the sample movie over the game's sponsor natives and
-// the sample string packs: the sponsor texts the page shows, its way round the list, the
-// choice made by CHOOSE alone, the choice saved at once and read back after a restart, the
-// chosen sponsor's bonus in the car built afterwards, and an empty list naming no sponsor.
+// the sample string packs: the page shown in place of the kit rows and the shop's buttons
+// (all hidden while it shows, all back after), the sponsor texts it shows, its way round
+// the list, the choice made by CHOOSE alone, the choice saved at once and read back after a
+// restart, the chosen sponsor's bonus in the car built afterwards, and an empty list
+// naming no sponsor.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,7 +26,10 @@ class SponsorPageTest : public FrontEndNativesTest {
         {18, "press", {"name"},
          "if (name == 'btn_sponsors') { _root.btn_sponsors.onRelease(); } else { _root.sponsor_menu[name].onRelease(); }"},
         {18, "panel", {},
-         "var p = _root.sponsor_menu; _root.calls.push('panel ' + p._visible + '|' + _root.kit_list._visible + '|' +"
+         "var p = _root.sponsor_menu; var shop = _root.kit_list._visible;"
+         " if (!(_root.btn_buy_kit._visible == shop) | !(_root.btn_next_kits._visible == shop) |"
+         " !(_root.btn_sponsors._visible == shop)) { shop = 'mixed'; }"
+         " _root.calls.push('panel ' + p._visible + '|' + shop + '|' +"
          " p.cie_text + '|' + p.brand_text + '|' + p.slogan_text + '|' + p.desc_a_text + '|' + p.desc_b_text + '|' +"
          " p.page_text + '|' + p.chosen_text);"},
         {18, "emptyWalk", {},
