@@ -1,8 +1,8 @@
 // The unlock page after a career win in the launcher (a real JVM, the shipped sample data
 // folder, host/scripts/shipped_run.txt): the first event won on fresh data opens the second
-// cup, unlocks the track, the four cars its stars reach and the decal it awards, and the
-// result page goes on to the unlock page, which shows each item in turn (read by OCR off the
-// frames between the pages) before the next-event page; a second run on the same folder,
+// cup, unlocks the track, the four cars its stars reach, the decal and the sponsor it awards,
+// and the result page goes on to the unlock page, which shows each item in turn (read by OCR
+// off the frames between the pages) before the next-event page; a second run on the same folder,
 // winning again with nothing new, goes from the result page straight to the next-event page.
 #include <gtest/gtest.h>
 
@@ -45,19 +45,19 @@ TEST_F(CareerUnlockTest, AFirstWinShowsEachUnlockedItemInTurnAndASecondWinGoesSt
   ASSERT_GT(next, unlock) << first.err;
 
   // The items in the order the page shows them: the cup, the track, the cars in the
-  // catalogue's order, the decal.
+  // catalogue's order, the decal, the sponsor (by its company's name).
   const char* const items[] = {"pro cup", "riverside", "aston martin dbs", "audi r8", "bmw m3 gts", "nissan gt-r",
-                               "new decal"};
+                               "new decal", "goldline bank"};
   std::vector<int> seen;
   for (int frame = (unlock / 30 + 1) * 30; frame < next; frame += 30) {
     char name[32];
     std::snprintf(name, sizeof name, "/first/frame_%05d.png", frame);
     const std::string text = ocrText(dir + name, dir + "/ocr.txt");
     EXPECT_NE(text.find("unlocked"), std::string::npos) << name << ":\n" << text;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 8; ++i)
       if (text.find(items[i]) != std::string::npos && (seen.empty() || seen.back() != i)) seen.push_back(i);
   }
-  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
 
   const Outcome second = run("second", 0);
   ASSERT_EQ(second.status, 0) << second.out << second.err;

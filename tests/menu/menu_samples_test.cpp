@@ -129,9 +129,19 @@ TEST_F(MenuSampleMovies, TextsComeFromGetStringAndTheSplashReleasesOnceAfterItsI
 // The front end's own movies (the race's are another builder's): every button holds its
 // label's text field within its rectangle (the title's full-screen start button holds the
 // press-start text), no two text fields of a movie overlap, and every key a text asks for
-// is a label of the sample string packs, so none shows its key's fallback.
+// is a label of the sample string packs, so none shows its key's fallback. The one page
+// drawn over others in their place is the tuning shop's sponsor page, which hides the kit
+// rows and the shop's buttons while it shows (the sponsor page's test watches it do so):
+// its texts may lie over theirs, and over nothing else.
 TEST(MenuSamples, EveryFrontEndButtonHoldsItsLabelAndNoTextsOverlap) {
   const std::vector<std::vector<std::string>> labels = kestrtest::sampleStringTables(0);
+  auto under = [](const std::string& text, const std::string& clip) { return text.compare(0, clip.size() + 1, clip + ".") == 0; };
+  auto takeTurns = [&](int row, const std::string& a, const std::string& b) {
+    if (row != 18) return false;
+    for (const char* hidden : {"kit_list", "btn_buy_kit", "btn_next_kits", "btn_sponsors"})
+      if ((under(a, "sponsor_menu") && under(b, hidden)) || (under(b, "sponsor_menu") && under(a, hidden))) return true;
+    return false;
+  };
   for (int row : {1, 2, 3, 4, 5, 6, 7, 17, 18, 19, 20, 21}) {
     SCOPED_TRACE(kestrtest::menuSampleFileName(row));
     std::unique_ptr<MenuMovieWriter> movie = kestrtest::menuSample(row);
@@ -153,7 +163,7 @@ TEST(MenuSamples, EveryFrontEndButtonHoldsItsLabelAndNoTextsOverlap) {
         int a[4] = {}, b[4] = {};
         ASSERT_TRUE(movie->clipRect(texts[i], a) && movie->clipRect(texts[j], b));
         const bool apart = a[0] + a[2] <= b[0] || b[0] + b[2] <= a[0] || a[1] + a[3] <= b[1] || b[1] + b[3] <= a[1];
-        EXPECT_TRUE(apart) << texts[i] << " over " << texts[j];
+        EXPECT_TRUE(apart || takeTurns(row, texts[i], texts[j])) << texts[i] << " over " << texts[j];
       }
     for (const std::string& key : movie->stringKeys()) {
       const size_t colon = key.find(':');

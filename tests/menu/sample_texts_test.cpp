@@ -167,6 +167,9 @@ TEST_F(DataFolderStrings, EveryStringIdTheShippedRunsPagesLookUpHasAnEnglishText
       {"the next-event page", 0x6012A, 0x6012A},
       {"the scripted race events", 0xD0000, 0xD001A},
       {"the trophies", 0x00000, 0x0003B},
+      {"the sponsors' companies, slogans and brands", 0xA0001, 0xA0015},
+      {"the sponsors' description lines", 0xA0017, 0xA0024},
+      {"the tuning shop's upgrades", 0xA0026, 0xA002F},
   };
   for (const auto& range : asked)
     for (int id = range.first; id <= range.last; ++id) expectHeld(id, range.asker);

@@ -83,8 +83,10 @@ std::vector<SampleEvent> sampleEvents() {
   // The sample's other cars: the car carousel shows them after the default car, in this
   // order (they need the same stars).
   events[0].cars = {1, 4, 11, 37};
-  // Winning it unlocks the first decal, which the unlock page then shows.
+  // Winning it unlocks the first decal and sponsor 5 (10 % more of every reward), which the
+  // unlock page then shows; the sponsor is then offered on the tuning shop's sponsor page.
   events[0].decals = {0};
+  events[0].sponsor = 5;
   // A drift race whose target is out of reach: the lose run.
   events[1].raceType = 9;
   events[1].params = {1, 0, 1000000, 20};

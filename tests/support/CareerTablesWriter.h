@@ -44,7 +44,7 @@ std::vector<uint8_t> writeEventTable(const std::vector<SampleEvent>& events);
 // The shipped sample: two cups of three events (ids 0-2 and 3-5); event 0 a takedown race
 // on track 1 (target 1, 20 s), event 1 a drift race whose target cannot be reached, both
 // with star thresholds; the others lap races; the second cup needs 3 stars. Every event
-// draws its opponents from classes 1 and 2.
+// draws its opponents from classes 1 and 2. Winning event 0 unlocks sponsor 5.
 std::vector<SampleCup> sampleCups();
 std::vector<SampleEvent> sampleEvents();
 

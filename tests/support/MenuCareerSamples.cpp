@@ -81,6 +81,9 @@ std::string unlockItemScript() {
   return "var u = _root.unlock; var t = u.unlock_type; var s = _root.screen; var names = ['car_name', "
          "'tuning_kit_name', 'decal_name', 'event_name', 'cup_name', 'sponsor_name', 'map_name'];"
          " s.item_text = ''; if ((t > -1) & (t < 7)) s.item_text = u[names[t]];"
+         // The game names no sponsor here: the sponsor's company, string 0xA0001 + its
+         // number, whose label carries the icon's number (the sponsor's number + 1).
+         " if (t == 5) s.item_text = getString('UPGRADES:SPONSOR_' + u.unlock_icon);"
          " s.mc_icon._visible = (t > 0) & !(t == 2) & (t < 7); s.mc_icon.icon_text = u.unlock_icon;"
          " s.cash_text = u.career_cash;";
 }

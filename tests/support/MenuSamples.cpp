@@ -6,6 +6,7 @@
 #include "MenuLoginSamples.h"
 #include "MenuMusicSamples.h"
 #include "MenuQuickRaceSamples.h"
+#include "MenuSponsorSamples.h"
 #include "MenuStatsSamples.h"
 #include "RaceMovieSamples.h"
 #include "ReadFileBytes.h"
@@ -417,9 +418,11 @@ Movie tuningShop() {
             "_root.kit_page = _root.kit_page + 1; if (2 < _root.kit_page) { _root.kit_page = 0; }"
             " _root.kit_slot = 0; _root.show_kits();");
   label(*m, "btn_next_kits", "MENU_TEXTS:NEXT");
-  m->function("init_tunning_shop", {}, "_root.kit_page = 0; _root.kit_slot = 0; _root.show_kits();");
+  m->function("init_tunning_shop", {},
+              sponsorPageCloseScript() + " _root.kit_page = 0; _root.kit_slot = 0; _root.show_kits();");
   m->text("", "txt_title", "title_text", "UPGRADES:TUNING", 10, 6, 200, 28);
   m->text("", "txt_cash", "cash_text", "", 250, 6, 220, 28);
+  sponsorPage(*m);
   return m;
 }
 

@@ -69,8 +69,16 @@ void SetMember(swfcore::as_object* o, const char* name, const swfcore::as_value&
 SponsorMng* Sponsors() { return CurrentMenuMain() ? Game::GetSponsorMng() : nullptr; }
 
 // Fills the object with sponsor n shown on the page; answers n's state, then selects n.
+// An empty entry (-1: no sponsor unlocked) names no sponsor: its ids would read the
+// neighbouring texts of the table. It gives only the page and id -1, and selects none.
 void FillSponsor(const swfcore::fn_call& fn, swfcore::as_object* o, int n, int page) {
   SponsorMng* sponsors = Game::GetSponsorMng();
+  if (n < 0 || n >= SPONSOR_COUNT) {
+    SetMember(o, "sponsor_page", swfcore::as_value(static_cast<double>(page)));
+    SetMember(o, "sponsor_id", swfcore::as_value(-1.0));
+    sponsors->SetSponsor(-1);
+    return;
+  }
   SetMember(o, "sponsor_cie", Text(0x000A0001 + n));
   SetMember(o, "sponsor_brand", Text(0x000A000F + n));
   SetMember(o, "sponsor_slogan", Text(0x000A0008 + n));
@@ -168,7 +176,11 @@ void NativeSetCurrentSponsor(const swfcore::fn_call& fn) {
   const int page = Arg(fn, 0);
   if (!sponsors || page < 1 || page > SPONSOR_COUNT) return;
   const int sponsor = sponsors->m_sponsorList[page - 1];
-  if (sponsor >= -1 && sponsor < SPONSOR_COUNT) sponsors->SetSponsor(sponsor);
+  if (!(sponsor >= -1 && sponsor < SPONSOR_COUNT)) return;
+  sponsors->SetSponsor(sponsor);
+  // The choice is the player's profile: saved at once, as a purchase is, so that it outlives
+  // the session whatever the player does next.
+  if (ProfileManager* profiles = Game::GetProfileManager()) profiles->SaveCurrentProfile();
 }
 
 void NativeGetCurrentSponsor(const swfcore::fn_call& fn) {
@@ -178,9 +190,7 @@ void NativeGetCurrentSponsor(const swfcore::fn_call& fn) {
   int n = sponsors->GetSponsor();
   if (n == -1) n = sponsors->m_sponsorList[0];
   if (n < 0 || n >= SPONSOR_COUNT) {
-    SetMember(o, "sponsor_page", swfcore::as_value(1.0));
-    SetMember(o, "sponsor_id", swfcore::as_value(-1.0));
-    sponsors->SetSponsor(-1);
+    FillSponsor(fn, o, -1, 1);
     return;
   }
   int page = 1;
