@@ -138,7 +138,7 @@ TEST(MenuSamples, EveryFrontEndButtonHoldsItsLabelAndNoTextsOverlap) {
   auto under = [](const std::string& text, const std::string& clip) { return text.compare(0, clip.size() + 1, clip + ".") == 0; };
   auto takeTurns = [&](int row, const std::string& a, const std::string& b) {
     if (row != 18) return false;
-    for (const char* hidden : {"kit_list", "btn_buy_kit", "btn_next_kits", "btn_sponsors"})
+    for (const char* hidden : {"kit_list", "btn_buy_kit", "btn_next_kits", "btn_sponsors", "stats_panel"})
       if ((under(a, "sponsor_menu") && under(b, hidden)) || (under(b, "sponsor_menu") && under(a, hidden))) return true;
     return false;
   };

@@ -15,6 +15,7 @@ std::string showShop(bool shop) {
   const std::string on = shop ? "true" : "false", off = shop ? "false" : "true";
   return "_root.kit_list._visible = " + on + "; _root.btn_buy_kit._visible = " + on +
          "; _root.btn_next_kits._visible = " + on + "; _root.btn_sponsors._visible = " + on +
+         "; _root.stats_panel._visible = " + on +
          "; _root.sponsor_menu._visible = " + off + "; _root.title_text = getString('" +
          (shop ? "UPGRADES:TUNING" : "UPGRADES:SPONSORS") + "');";
 }
@@ -22,7 +23,7 @@ std::string showShop(bool shop) {
 }  // namespace
 
 void sponsorPage(MenuMovieWriter& m) {
-  m.button("btn_sponsors", 280, 272, 194, 32, "_root.sponsor_open();");
+  m.button("btn_sponsors", 384, 272, 90, 32, "_root.sponsor_open();");
   label(m, "btn_sponsors", "UPGRADES:SPONSORS", true);
   m.clip("sponsor_menu", 100, 36, 376, 250, 0x203040);
   m.frameScript("sponsor_menu", 1, "this._visible = false;");

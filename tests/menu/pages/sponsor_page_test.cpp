@@ -28,7 +28,7 @@ class SponsorPageTest : public FrontEndNativesTest {
         {18, "panel", {},
          "var p = _root.sponsor_menu; var shop = _root.kit_list._visible;"
          " if (!(_root.btn_buy_kit._visible == shop) | !(_root.btn_next_kits._visible == shop) |"
-         " !(_root.btn_sponsors._visible == shop)) { shop = 'mixed'; }"
+         " !(_root.btn_sponsors._visible == shop) | !(_root.stats_panel._visible == shop)) { shop = 'mixed'; }"
          " _root.calls.push('panel ' + p._visible + '|' + shop + '|' +"
          " p.cie_text + '|' + p.brand_text + '|' + p.slogan_text + '|' + p.desc_a_text + '|' + p.desc_b_text + '|' +"
          " p.page_text + '|' + p.chosen_text);"},
