@@ -214,6 +214,50 @@ TEST(AnimationAccessor, ReadsTheRecordsAndForwardsToTheTrack) {
   EXPECT_EQ(hint, 0);
 }
 
+// What the check found stays with the block: the keys of the first sampler, wherever its
+// sources lie in the block, until the block's sources are checked anew.
+TEST(AnimationAccessor, TheCheckKeepsTheFirstSamplersKeysUntilTheBlockIsCheckedAgain) {
+  MemoryAnimation m(1);
+  AnimationDataBlock block;
+  block.addS32({0, 1000});
+  block.addFloats({9, 9, 9, 9, 9, 9});
+  block.addS32({0, 100, 200});
+  block.addFloats({0, 0, 0, 2, 4, 6, 4, 8, 12});
+  m.Samplers[0].TimeSource = 2;
+  m.Samplers[0].ValueSource = 3;
+  ASSERT_TRUE(m.finish(block));
+  const SAnimationCheckedKeys* keys = m.accessor().getCheckedKeys();
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->Times, m.Data->getElements(2));
+  EXPECT_EQ(keys->Values, m.Data->getElements(3));
+  EXPECT_EQ(keys->Count, 3);
+  EXPECT_EQ(keys->TimeType, 4);
+  EXPECT_TRUE(keys->Interpolates);
+
+  SAnimationKeySearchCache cache;
+  cache.Enabled = true;
+  for (SAnimationKeySearchCache* c : {static_cast<SAnimationKeySearchCache*>(nullptr), &cache}) {
+    float v[3] = {};
+    int hint = 0;
+    m.track()->getValue(m.accessor(c), 150, v, hint, true);
+    EXPECT_FLOAT_EQ(v[0], 3);
+    EXPECT_FLOAT_EQ(v[2], 9);
+    EXPECT_EQ(hint, 1);
+    m.track()->getValue(m.accessor(c), 50, v, true);
+    EXPECT_FLOAT_EQ(v[1], 2);
+  }
+
+  ASSERT_TRUE(m.Data->checkSources());
+  EXPECT_EQ(m.accessor().getCheckedKeys(), nullptr);
+  float v[3] = {7, 7, 7};
+  int hint = 0;
+  m.track()->getValue(m.accessor(), 150, v, hint, true);
+  EXPECT_EQ(v[0], 7);
+  ASSERT_TRUE(m.Data->checkAnimation(m.Anim));
+  m.track()->getValue(m.accessor(), 150, v, hint, true);
+  EXPECT_FLOAT_EQ(v[0], 3);
+}
+
 // Keys that the data block does not hold: the animation is not evaluated at all.
 TEST(AnimationAccessor, AnimationsWhoseKeysDoNotFitAreNotEvaluated) {
   struct SCase {

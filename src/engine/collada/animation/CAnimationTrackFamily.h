@@ -43,7 +43,7 @@ template <typename S>
 class CInputReader<S, float, 1> {
  public:
   explicit CInputReader(const SAnimationAccessor& accessor)
-      : Keys(static_cast<const uint8_t*>(accessor.getOutput(0).Elements)),
+      : Keys(static_cast<const uint8_t*>(accessor.getKeyValues())),
         Scales(accessor.getScales()),
         Offsets(accessor.getOffsets()) {}
   float get(int index, int c) const {
@@ -65,7 +65,7 @@ template <>
 class CInputReader<float, float, 1> {
  public:
   explicit CInputReader(const SAnimationAccessor& accessor)
-      : Keys(static_cast<const uint8_t*>(accessor.getOutput(0).Elements)) {}
+      : Keys(static_cast<const uint8_t*>(accessor.getKeyValues())) {}
   float get(int index, int) const {
     float v;
     std::memcpy(&v, Keys + static_cast<size_t>(index) * 4, 4);
@@ -372,7 +372,7 @@ struct SByteKeys {
 
  private:
   static const uint8_t* bytes(const SAnimationAccessor& acc) {
-    return static_cast<const uint8_t*>(acc.getOutput(0).Elements);
+    return static_cast<const uint8_t*>(acc.getKeyValues());
   }
 };
 
@@ -679,46 +679,57 @@ class CVirtualEx : public CAnimationTrackEx {
     Base::write(v, target, info);
   }
   // The time-based evaluations of every frame, as the common base gives them, with this
-  // track's key reads called directly.
+  // track's key reads called directly. The search and the interpolation go through an
+  // accessor that carries the check's findings (the first sampler's keys are then read
+  // without being looked up again); a single key is read through the caller's, so that
+  // the copy stays in registers.
   void getValue(const SAnimationAccessor& acc, int time, void* out, bool interpolate) const override {
-    if (!acc.isEvaluable()) return;
+    const SAnimationCheckedKeys* keys = acc.getCheckedKeys();
+    if (!keys) return;
+    const SAnimationAccessor checked(acc, *keys);
     int key = 0;
     float f = 0.0f;
-    if (acc.findKeyFrameNo(0, time, key, f) && interpolate)
-      Base::interp(acc, key, key + 1, f, out);
+    if (checked.findKeyFrameNo(0, time, key, f) && interpolate)
+      Base::interp(checked, key, key + 1, f, out);
     else
       Base::key(acc, key, out);
   }
   void getValue(const SAnimationAccessor& acc, int time, void* out, int& keyHint, bool interpolate) const override {
-    if (!acc.isEvaluable()) return;
+    const SAnimationCheckedKeys* keys = acc.getCheckedKeys();
+    if (!keys) return;
+    const SAnimationAccessor checked(acc, *keys);
     int key = 0;
     float f = 0.0f;
-    if (acc.findKeyFrameNo(0, time, key, f, keyHint) && interpolate)
-      Base::interp(acc, key, key + 1, f, out);
+    if (checked.findKeyFrameNo(0, time, key, f, keyHint) && interpolate)
+      Base::interp(checked, key, key + 1, f, out);
     else
       Base::key(acc, key, out);
     keyHint = key;
   }
   void applyValue(const SAnimationAccessor& acc, int time, void* target, CApplicatorInfo* info,
                   bool interpolate) const override {
-    if (!acc.isEvaluable()) return;
+    const SAnimationCheckedKeys* keys = acc.getCheckedKeys();
+    if (!keys) return;
+    const SAnimationAccessor checked(acc, *keys);
     int key = 0;
     float f = 0.0f;
     uint8_t v[Base::Size];
-    if (acc.findKeyFrameNo(0, time, key, f) && interpolate)
-      Base::interp(acc, key, key + 1, f, v);
+    if (checked.findKeyFrameNo(0, time, key, f) && interpolate)
+      Base::interp(checked, key, key + 1, f, v);
     else
       Base::key(acc, key, v);
     Base::write(v, target, info);
   }
   void applyValue(const SAnimationAccessor& acc, int time, void* target, CApplicatorInfo* info, int& keyHint,
                   bool interpolate) const override {
-    if (!acc.isEvaluable()) return;
+    const SAnimationCheckedKeys* keys = acc.getCheckedKeys();
+    if (!keys) return;
+    const SAnimationAccessor checked(acc, *keys);
     int key = 0;
     float f = 0.0f;
     uint8_t v[Base::Size];
-    if (acc.findKeyFrameNo(0, time, key, f, keyHint) && interpolate)
-      Base::interp(acc, key, key + 1, f, v);
+    if (checked.findKeyFrameNo(0, time, key, f, keyHint) && interpolate)
+      Base::interp(checked, key, key + 1, f, v);
     else
       Base::key(acc, key, v);
     Base::write(v, target, info);

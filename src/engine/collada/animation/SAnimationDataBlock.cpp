@@ -9,7 +9,7 @@ namespace collada {
 SAnimationDataBlock::~SAnimationDataBlock() { StrovaFree(Owned); }
 
 bool SAnimationDataBlock::checkSources() {
-  Usable.clear();
+  Checked.clear();
   SourceCount = 0;
   if (Size < 4) return false;
   int32_t count;
@@ -36,7 +36,7 @@ bool SAnimationDataBlock::sourceHolds(int32_t source, uint64_t elements, uint32_
 
 bool SAnimationDataBlock::checkAnimation(const SAnimation& a) {
   if (a.Index < 0) return false;
-  if (Usable.size() <= static_cast<size_t>(a.Index)) Usable.resize(static_cast<size_t>(a.Index) + 1, 0);
+  if (Checked.size() <= static_cast<size_t>(a.Index)) Checked.resize(static_cast<size_t>(a.Index) + 1);
   bool ok = a.Track && a.ChannelCount > 0;
   const SAnimationKeyLayout& l = a.Layout;
   if (ok && l.DefaultBytes) ok = a.DefaultValue && a.DefaultValue->Value && a.DefaultValue->ValueBytes >= l.DefaultBytes;
@@ -59,7 +59,17 @@ bool SAnimationDataBlock::checkAnimation(const SAnimation& a) {
     ok = keys >= 1 && sourceHolds(s.TimeSource, static_cast<uint64_t>(keys), timeSize) &&
          sourceHolds(s.ValueSource, static_cast<uint64_t>(keys) * l.ElementsPerKey, l.ElementSize);
   }
-  Usable[static_cast<size_t>(a.Index)] = ok ? 1 : 0;
+  SAnimationCheckedKeys& keys = Checked[static_cast<size_t>(a.Index)];
+  keys = SAnimationCheckedKeys();
+  if (ok) {
+    const SAnimationSampler& first = a.Samplers[0];
+    keys.Times = getElements(first.TimeSource);
+    keys.Values = getElements(first.ValueSource);
+    keys.Count = getCount(first.TimeSource);
+    keys.TimeType = static_cast<uint8_t>(first.TimeType);
+    keys.Interpolates = first.Interpolation != 0;
+    keys.Usable = true;
+  }
   return ok;
 }
 

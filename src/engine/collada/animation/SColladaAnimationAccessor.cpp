@@ -49,27 +49,29 @@ int32_t SAnimationAccessor::getKeyTime(int i, int k) const {
   }
 }
 
-bool SAnimationAccessor::searchCached(const SAnimationSource& times, int i, int t, int& key, float* fraction,
-                                      const int* hint) const {
-  const uint32_t kind = getTimeInternalType(i);
+bool SAnimationAccessor::searchCached(const SAnimation* animation, SAnimationKeySearchCache* cache,
+                                      const SAnimationSource& times, int i, int t, int& key, float* fraction,
+                                      const int* hint) {
+  const uint32_t kind = animation->Samplers[i].TimeType;
   // The cache is keyed by time alone and searches with sampler 0's storage kind; keys of
   // another kind, or a cached key that these times do not hold (animations that do not
   // share their key times after all), are searched here instead.
-  if (kind != getTimeInternalType(0)) return searchUncached(times, kind, i, t, key, fraction, hint);
-  if (!Cache->HasTime || Cache->Time != t) {
-    Cache->HasTime = true;
-    Cache->Time = t;
-    int k = Cache->Key;
-    float f = Cache->Fraction;
-    Cache->Interpolate = searchUncached(times, kind, i, t, k, fraction ? &f : nullptr, hint);
-    Cache->Key = k;
-    if (fraction) Cache->Fraction = f;
+  const bool interpolates = animation->Samplers[i].Interpolation != 0;
+  if (kind != animation->Samplers[0].TimeType) return searchUncached(times, kind, interpolates, t, key, fraction, hint);
+  if (!cache->HasTime || cache->Time != t) {
+    cache->HasTime = true;
+    cache->Time = t;
+    int k = cache->Key;
+    float f = cache->Fraction;
+    cache->Interpolate = searchUncached(times, kind, interpolates, t, k, fraction ? &f : nullptr, hint);
+    cache->Key = k;
+    if (fraction) cache->Fraction = f;
   }
-  if (Cache->Key < 0 || Cache->Key + (Cache->Interpolate ? 1 : 0) >= times.Count)
-    return searchUncached(times, kind, i, t, key, fraction, hint);
-  key = Cache->Key;
-  if (fraction) *fraction = Cache->Fraction;
-  return Cache->Interpolate;
+  if (cache->Key < 0 || cache->Key + (cache->Interpolate ? 1 : 0) >= times.Count)
+    return searchUncached(times, kind, interpolates, t, key, fraction, hint);
+  key = cache->Key;
+  if (fraction) *fraction = cache->Fraction;
+  return cache->Interpolate;
 }
 
 void SAnimationAccessor::getValue(int t, void* out, int& hint, bool interpolate) const {

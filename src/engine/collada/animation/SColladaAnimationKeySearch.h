@@ -32,9 +32,11 @@ inline float at(const E* keys, int i) {
   return static_cast<float>(load(keys, i));
 }
 
-// The last key at or before t, never comparing key 0 (a time before it gives key 0).
+// The last key at or before t, never comparing key 0 (a time before it gives key 0). Out
+// of line: a hinted search needs it only when the hint's windows miss, and inlined its
+// registers would be saved and restored on every evaluation.
 template <typename E>
-int binarySearch(const E* keys, int count, float tu) {
+__attribute__((noinline)) int binarySearch(const E* keys, int count, float tu) {
   int lo = 1, hi = count - 1;
   while (lo <= hi) {
     const int mid = lo + (hi - lo) / 2;

@@ -110,10 +110,23 @@ struct SLibraryAnimationClips {
   const SAnimationClip* Clips = nullptr;
 };
 
+// What the check of an animation against a data block found, kept with the block so that
+// an evaluation reads its first sampler's keys without looking them up again: the key
+// times (count, storage kind, elements), whether the sampler interpolates, and the key
+// values. Usable is false for an animation that did not pass (nothing else is set then).
+struct SAnimationCheckedKeys {
+  const void* Times = nullptr;
+  const void* Values = nullptr;
+  int32_t Count = 0;
+  uint8_t TimeType = 0;
+  bool Interpolates = false;
+  bool Usable = false;
+};
+
 // One loaded animation data block: a source count N, then N sources of (element count,
 // offset of the elements from the offset field itself). check() validates the table once;
-// afterwards every source lies inside the bytes, and Usable says which animations of the
-// file have all that their tracks read.
+// afterwards every source lies inside the bytes, and Checked says which animations of the
+// file have all that their tracks read, and where their first sampler's keys are.
 class SAnimationDataBlock {
  public:
   SAnimationDataBlock(const uint8_t* bytes, uint32_t size, uint8_t* owned)
@@ -138,8 +151,11 @@ class SAnimationDataBlock {
     std::memcpy(&offset, Bytes + 8 + 8 * source, 4);
     return Bytes + 8 + 8 * source + offset;
   }
-  bool isUsable(int32_t animation) const {
-    return animation >= 0 && static_cast<size_t>(animation) < Usable.size() && Usable[animation] != 0;
+  bool isUsable(int32_t animation) const { return getCheckedKeys(animation) != nullptr; }
+  // The keys of an animation that passed its check against this block; null for any other.
+  const SAnimationCheckedKeys* getCheckedKeys(int32_t animation) const {
+    const uint32_t i = static_cast<uint32_t>(animation);  // a negative index is out of range
+    return i < Checked.size() && Checked[i].Usable ? &Checked[i] : nullptr;
   }
   const uint8_t* getBytes() const { return Bytes; }
   uint32_t getSize() const { return Size; }
@@ -151,7 +167,7 @@ class SAnimationDataBlock {
   uint32_t Size;
   uint8_t* Owned;
   int32_t SourceCount;
-  std::vector<uint8_t, core::SAllocator<uint8_t>> Usable;
+  std::vector<SAnimationCheckedKeys, core::SAllocator<SAnimationCheckedKeys>> Checked;
 };
 
 // A segment's data holder: how many blocks and cache entries use the data, where its

@@ -170,6 +170,25 @@ inline bool imageValue(uint32_t base, uint32_t headerSize, uint32_t boundary, ui
   return true;
 }
 
+// The run of entries from first on (up to end) that name a slot in the image body at most
+// slotLimit bytes in, holding a value at most span bytes into the body, both counted from
+// the body's start in the file (from, base included): each value becomes its address
+// (headerSize on). Answers the first entry that is not of the run. Out of line, so that
+// its few values stay in registers over the whole run.
+__attribute__((noinline)) const uint32_t* relocateBodyRun(const uint32_t* first, const uint32_t* end, uint8_t* body,
+                                                          uint32_t from, uint32_t slotLimit, uint32_t span,
+                                                          uint32_t headerSize) {
+  for (const uint32_t* entry = first; entry != end; ++entry) {
+    const uint32_t at = *entry - from;
+    if (at > slotLimit) return entry;
+    uint8_t* slot = body + at;
+    const uint32_t v = readU32(slot) - from;
+    if (v > span) return entry;
+    writeU32(slot, v + headerSize);
+  }
+  return end;
+}
+
 }  // namespace
 
 // Relocates, while the image body is still being read (its first readEnd bytes are in),
@@ -203,16 +222,9 @@ void File::relocateAhead(uint32_t readEnd) {
   const uint32_t headerSize = f.HeaderSize;
   if (plain) {
     for (; j < count; ++j) {
-      const uint32_t at = table[j] - from;
-      if (at <= slotLimit) {
-        uint8_t* slot = body + at;
-        const uint32_t v = readU32(slot) - from;
-        if (v <= span) {
-          writeU32(slot, v + headerSize);
-          continue;
-        }
-      }
-      if (!aheadEntry(f, readEnd, j)) break;
+      j = static_cast<uint32_t>(relocateBodyRun(table + j, table + count, body, from, slotLimit, span, headerSize) -
+                                table);
+      if (j == count || !aheadEntry(f, readEnd, j)) break;
     }
   } else {
     for (; j < count; ++j)
