@@ -53,18 +53,16 @@ class array {
   T& back() { return operator[](m_size - 1); }
   const T& back() const { return operator[](m_size - 1); }
 
+  // Room left: the value is copied in place here; growing is out of line.
   void push_back(const T& value) {
     if (m_size < m_capacity && m_buffer) {
-      // Room left: the buffer stays where it is, so the value can be copied in place.
       new (&m_buffer[m_size]) T(value);
       ++m_size;
       return;
     }
-    // The value may live in this array: copy it before the buffer moves.
-    T copy(value);
-    int old = m_size;
-    resize(m_size + 1);
-    if (m_size == old + 1) m_buffer[old] = copy;
+    // A copy, made here: the value may live in this array, and the caller's own value
+    // then never has its address taken by the out-of-line step.
+    push_back_grown(T(value));
   }
   void pop_back() {
     BX_ASSERT(m_size > 0);
@@ -72,21 +70,14 @@ class array {
   }
   void clear() { resize(0); }
 
+  // A cut destroys the elements past n here, first to last; growing is out of line.
   void resize(int n) {
-    BX_ASSERT(n >= 0 && n <= kMaxSize);
-    if (n < 0 || n > kMaxSize) return;
-    for (int i = n; i < m_size; ++i) m_buffer[i].~T();
-    if (n < m_size) m_size = n;
-    if (n != 0) {
-      if (m_capacity < n) {
-        reserve(n + n / 2);
-      } else {
-        BX_ASSERT(m_buffer);
-      }
-      if (m_capacity < n || !m_buffer) return;  // no memory: the array keeps its size
+    if (n >= 0 && n <= m_size) {
+      for (int i = n; i < m_size; ++i) m_buffer[i].~T();
+      m_size = n;
+      return;
     }
-    for (int i = m_size; i < n; ++i) new (&m_buffer[i]) T();
-    m_size = n;
+    grow(n);
   }
 
   // Never below the size: the elements keep their storage (reserve(0) frees an empty array).
@@ -140,6 +131,25 @@ class array {
  private:
   // n + n / 2 must stay an int.
   static const int kMaxSize = 0x55555554;
+
+  __attribute__((noinline)) void push_back_grown(const T& copy) {
+    int old = m_size;
+    resize(m_size + 1);
+    if (m_size == old + 1) m_buffer[old] = copy;
+  }
+
+  __attribute__((noinline)) void grow(int n) {
+    BX_ASSERT(n >= 0 && n <= kMaxSize);
+    if (n < 0 || n > kMaxSize) return;
+    if (m_capacity < n) {
+      reserve(n + n / 2);
+    } else {
+      BX_ASSERT(m_buffer);
+    }
+    if (m_capacity < n || !m_buffer) return;  // no memory: the array keeps its size
+    for (int i = m_size; i < n; ++i) new (&m_buffer[i]) T();
+    m_size = n;
+  }
 
   static T& nowhere() {
     static thread_local T s_nowhere;

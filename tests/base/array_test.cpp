@@ -64,6 +64,24 @@ TEST(Array, InsertRemoveAndStringElementsMoveByBytes) {
   EXPECT_EQ(copy[2], a[2]);
 }
 
+TEST(Array, PushingItsOwnElementWhenFullCopiesItBeforeTheBufferMoves) {
+  array<bx_string> a;
+  a.push_back(bx_string("a string longer than fourteen bytes"));
+  for (int round = 0; round < 4; ++round) {
+    while (a.size() < a.capacity()) a.push_back(a[0]);
+    const bx_string* before = a.data();
+    a.push_back(a[a.size() - 1]);  // full: the buffer moves under the element pushed
+    EXPECT_NE(a.data(), before);
+  }
+  for (int i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], "a string longer than fourteen bytes") << i;
+  // A cut destroys the elements past the new size and keeps the buffer for the next push.
+  const bx_string* buffer = a.data();
+  a.resize(1);
+  a.push_back(bx_string("two"));
+  EXPECT_EQ(a.data(), buffer);
+  EXPECT_EQ(a[1], "two");
+}
+
 TEST(Array, OutOfRangeAndFixedBuffersStayInsideTheStorage) {
   kestrhost::LogCapture capture;
   array<int> a;

@@ -72,6 +72,59 @@ TEST_F(AsValue, ConstructionAndStrings) {
   EXPECT_STREQ(as_value(wide).to_string(), "H\xC3\xA9\xE2\x82\xAC");
 }
 
+// Copies made by construction (as the stack's pushes make them) of every kind that holds
+// a reference take their own and give it back when they die; the other kinds copy their
+// payload and flags, and an undefined copy carries no flags.
+TEST_F(AsValue, ConstructedCopiesHoldTheirReferencesUntilTheyDie) {
+  smart_ptr<as_object> o(object());
+  smart_ptr<as_string> text(new (swf::MEMHINT_DEFAULT) as_string("shared"));
+  as_value getter;
+  getter.set_as_c_function(&count_getter);
+  smart_ptr<as_property> prop(new (swf::MEMHINT_DEFAULT) as_property(getter, as_value()));
+  as_value object_value(o.get_ptr()), string_value, property_value, owned("owned text");
+  string_value.set_string(text.get_ptr());
+  property_value.set_property(prop.get_ptr());
+  object_value.set_flags(as_value::DONT_ENUM);
+  const int object_refs = o->get_ref_count(), text_refs = text->get_ref_count(), prop_refs = prop->get_ref_count();
+  {
+    as_value object_copy(object_value), string_copy(string_value), property_copy(property_value), owned_copy(owned);
+    EXPECT_EQ(o->get_ref_count(), object_refs + 1);
+    EXPECT_EQ(object_copy.to_object(), o.get_ptr());
+    EXPECT_EQ(object_copy.get_flags(), as_value::DONT_ENUM);
+    EXPECT_EQ(text->get_ref_count(), text_refs + 1);
+    EXPECT_EQ(&string_copy.to_bx_string(), &text->m_string);
+    EXPECT_EQ(prop->get_ref_count(), prop_refs + 1);
+    EXPECT_EQ(property_copy.to_property(), prop.get_ptr());
+    EXPECT_NE(&owned_copy.to_bx_string(), &owned.to_bx_string());  // an owned string is copied
+    EXPECT_STREQ(owned_copy.to_string(), "owned text");
+  }
+  EXPECT_EQ(o->get_ref_count(), object_refs);
+  EXPECT_EQ(text->get_ref_count(), text_refs);
+  EXPECT_EQ(prop->get_ref_count(), prop_refs);
+
+  // A bound property copied by construction is read, and lets go of the property and its target.
+  property_value.set_property_target(o.get_ptr());
+  g_getter_calls = 0;
+  {
+    as_value read(property_value);
+    EXPECT_EQ(read.get_type(), as_value::NUMBER);
+    EXPECT_EQ(read.to_number(), 1);
+  }
+  property_value.set_undefined();
+  EXPECT_EQ(o->get_ref_count(), object_refs);
+  EXPECT_EQ(prop->get_ref_count(), prop_refs - 1);
+
+  as_value number(2.5), truth(true), undefined;
+  number.set_flags(as_value::READ_ONLY);
+  undefined.set_flags(as_value::READ_ONLY);
+  const as_value number_copy(number), truth_copy(truth), undefined_copy(undefined);
+  EXPECT_EQ(number_copy.to_number(), 2.5);
+  EXPECT_EQ(number_copy.get_flags(), as_value::READ_ONLY);
+  EXPECT_TRUE(truth_copy.is_bool() && truth_copy.to_bool());
+  EXPECT_TRUE(undefined_copy.is_undefined());
+  EXPECT_EQ(undefined_copy.get_flags(), 0);
+}
+
 TEST_F(AsValue, FlagsRideOnCopiesAndUndefinedResetsThem) {
   as_value flagged(5);
   flagged.set_flags(as_value::READ_ONLY | as_value::DONT_ENUM);

@@ -139,7 +139,8 @@ class as_environment {
 inline as_value& fn_call::arg(int n) const {
   if (env && n >= 0 && n < nargs) {
     const int index = first_arg_bottom_index - n;
-    if (index >= 0 && index < env->m_stack.size()) return env->m_stack.data()[index];
+    // One test for both ends: a negative index is a large unsigned one.
+    if (static_cast<unsigned>(index) < static_cast<unsigned>(env->m_stack.size())) return env->m_stack.data()[index];
   }
   return missing_arg(n);
 }

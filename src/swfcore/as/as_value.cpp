@@ -89,6 +89,41 @@ void as_value::drop_refs() {
   }
 }
 
+void as_value::release_parts(int8_t kind, uint64_t first, uint64_t second) {
+  union {
+    uint64_t words[2];
+    struct {
+      bx_string* text;
+      as_string* owner;
+    } shared;
+    bx_string* owned;
+    as_object* object;
+    struct {
+      as_object* target;
+      as_property* property;
+    } bound;
+  } held;
+  held.words[0] = first;
+  held.words[1] = second;
+  switch (kind) {
+    case SHARED_STRING:
+      if (held.shared.owner) held.shared.owner->drop_ref();
+      break;
+    case OWNED_STRING:
+      delete held.owned;
+      break;
+    case OBJECT:
+      if (held.object) held.object->drop_ref();
+      break;
+    case PROPERTY:
+      if (held.bound.property) held.bound.property->drop_ref();
+      if (held.bound.target) held.bound.target->drop_ref();
+      break;
+    default:
+      break;
+  }
+}
+
 void as_value::set_as_object(as_object* object) {
   if (m_type == OBJECT && m_object == object) return;
   if (object) object->add_ref();
@@ -163,43 +198,65 @@ as_value& as_value::operator+=(double x) {
 }
 
 as_value& as_value::assign(const as_value& other) {
-  m_flags = other.m_flags;
-  switch (other.m_type) {
+  if (this == &other && other.m_type == PROPERTY) return *this;
+  copy_parts(other.m_flags, other.m_type, other.m_words[0], other.m_words[1]);
+  return *this;
+}
+
+void as_value::copy_parts(uint8_t flags, int8_t kind, uint64_t first, uint64_t second) {
+  union {
+    uint64_t words[2];
+    bool boolean;
+    double number;
+    struct {
+      bx_string* text;
+      as_string* owner;
+    } shared;
+    bx_string* owned;
+    as_object* object;
+    struct {
+      as_object* target;
+      as_property* property;
+    } bound;
+  } source;
+  source.words[0] = first;
+  source.words[1] = second;
+  m_flags = flags;
+  switch (kind) {
     case UNDEFINED:
       m_flags = 0;
       set_undefined();
       break;
     case BOOLEAN:
-      set_bool(other.m_bool);
+      set_bool(source.boolean);
       break;
     case NUMBER:
-      set_double(other.m_number);
+      set_double(source.number);
       break;
     case SHARED_STRING:
-      if (other.m_shared.owner)
-        set_string(other.m_shared.owner);
-      else if (other.m_shared.text)
-        set_bx_string(*other.m_shared.text);
+      if (source.shared.owner)
+        set_string(source.shared.owner);
+      else if (source.shared.text)
+        set_bx_string(*source.shared.text);
       break;
     case OWNED_STRING:
-      BX_ASSERT(other.m_owned);
-      if (other.m_owned) set_bx_string(*other.m_owned);
+      BX_ASSERT(source.owned);
+      if (source.owned) set_bx_string(*source.owned);
       break;
     case OBJECT:
-      set_as_object(other.m_object);
+      set_as_object(source.object);
       break;
     case PROPERTY: {
-      if (this == &other) break;
-      if (other.m_property.target) {
+      if (source.bound.target) {
         // Hold the source's parts: the getter may overwrite whatever holds the source.
-        smart_ptr<as_property> property(other.m_property.property);
-        smart_ptr<as_object> target(other.m_property.target);
+        smart_ptr<as_property> property(source.bound.property);
+        smart_ptr<as_object> target(source.bound.target);
         set_undefined();
         if (property) property->get(target.get_ptr(), this);
       } else {
-        uint8_t flags = m_flags;
-        set_property(other.m_property.property);
-        m_flags = flags;
+        uint8_t kept = m_flags;
+        set_property(source.bound.property);
+        m_flags = kept;
       }
       break;
     }
@@ -207,7 +264,6 @@ as_value& as_value::assign(const as_value& other) {
       BX_ASSERT(false);
       break;
   }
-  return *this;
 }
 
 bool as_value::is_function() const { return to_function() != nullptr; }

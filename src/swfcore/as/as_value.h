@@ -50,9 +50,38 @@ class as_value {
   // Shares a permanent string; any other string is reported and copied.
   as_value(const bx_string* permanent);  // NOLINT
   as_value(as_object* object);   // NOLINT
-  as_value(const as_value& other) : as_value() { operator=(other); }
+  // Undefined, booleans and numbers are copied whole, everything read before anything is
+  // written: a copy of a temporary then goes straight from registers. The rest by copy_parts().
+  as_value(const as_value& other) {
+    const int8_t kind = other.m_type;
+    if (kind > NUMBER) {
+      m_flags = 0;
+      m_type = UNDEFINED;
+      m_words[0] = 0;
+      m_words[1] = 0;
+      copy_parts(other.m_flags, kind, other.m_words[0], other.m_words[1]);
+      return;
+    }
+    const uint8_t flags = kind == UNDEFINED ? 0 : other.m_flags;
+    const uint64_t first = other.m_words[0];
+    const uint64_t second = other.m_words[1];
+    m_flags = flags;
+    m_type = kind;
+    m_words[0] = first;
+    m_words[1] = second;
+  }
+  // What the value holds goes by its parts, as in drop_refs(): the value's own address is
+  // handed to nothing, so a temporary can live in registers.
   ~as_value() {
-    if (holds_refs()) drop_refs();
+    if (!holds_refs()) return;
+    const int8_t kind = m_type;
+    const uint64_t first = m_words[0];
+    const uint64_t second = m_words[1];
+    if (kind == PROPERTY) {
+      m_words[0] = 0;
+      m_words[1] = 0;
+    }
+    release_parts(kind, first, second);
   }
 
   // Undefined, booleans and numbers are copied here; the rest by assign().
@@ -140,6 +169,10 @@ class as_value {
   // Strings, objects and properties hold references; the other kinds hold none.
   bool holds_refs() const { return m_type >= SHARED_STRING; }
   as_value& assign(const as_value& other);
+  // The copy from the source's parts, read out by the caller: a copy constructor hands on
+  // no address of its source, so a temporary source can stay in registers.
+  void copy_parts(uint8_t flags, int8_t kind, uint64_t first, uint64_t second);
+  static void release_parts(int8_t kind, uint64_t first, uint64_t second);
   double convert_to_number() const;
   void set_owned_copy(const char* text, int length, const bx_string* hash_source);
 
@@ -158,6 +191,7 @@ class as_value {
       as_object* target;
       as_property* property;
     } m_property;
+    uint64_t m_words[2];  // the payload's bytes, for copies that need no kind
   };
 };
 

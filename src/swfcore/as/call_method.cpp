@@ -11,17 +11,6 @@
 
 namespace swfcore {
 
-as_value call_method(const as_value& method, as_environment* env, const as_value& this_value, int nargs,
-                     int first_arg_index, const char* method_name) {
-  as_value result;
-  as_function* f = cast_to<as_function>(method.to_object());
-  if (!f) return result;
-  smart_ptr<as_function> hold(f);
-  fn_call call(&result, this_value.to_object(), &this_value, env, nargs, first_arg_index, method_name);
-  f->call(call);
-  return result;
-}
-
 namespace {
 
 bx_string text_of(const as_value& result) {

@@ -11,6 +11,7 @@
 
 #include "base/bx_string.h"
 #include "base/hash.h"
+#include "swfcore/as/as_function.h"
 #include "swfcore/as/as_value.h"
 
 namespace swfcore {
@@ -19,9 +20,23 @@ class as_environment;
 class as_object;
 class bx_loadlib;
 
-// Undefined when the value holds no function; the stack is left as it is.
-as_value call_method(const as_value& method, as_environment* env, const as_value& this_value, int nargs,
-                     int first_arg_index, const char* method_name);
+// Undefined when the value holds no function; the stack is left as it is. Inline: every
+// call from native code or the interpreter goes through here, and the result is built
+// in the caller's own place.
+inline as_value call_method(const as_value& method, as_environment* env, const as_value& this_value, int nargs,
+                            int first_arg_index, const char* method_name) {
+  as_value result;
+  as_object* object = method.to_object();
+  if (!object) return result;
+  // The record is filled before the kind is asked: across that call only the function
+  // and the record's place stay live.
+  fn_call call(&result, this_value.to_object(), &this_value, env, nargs, first_arg_index, method_name);
+  as_function* f = cast_to<as_function>(object);
+  if (!f) return result;
+  smart_ptr<as_function> hold(f);
+  f->call(call);
+  return result;
+}
 // Resolves the name with get_variable; returns the result's text for a string result, else "".
 bx_string call_method(as_environment* env, as_object* this_object, const char* method_name, const as_value* args,
                       int nargs);
