@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <png.h>
 #include <sys/wait.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -171,6 +173,38 @@ inline bool readRgb(const std::string& path, Rgb* image) {
 // Within 8 of (r, g, b) in each channel.
 inline bool near(const unsigned char* p, int r, int g, int b) {
   return std::abs(p[0] - r) <= 8 && std::abs(p[1] - g) <= 8 && std::abs(p[2] - b) <= 8;
+}
+
+// The step frames of a run's frame folder (name to pixel count) that show the engine's
+// missing-texture colour (255, 0, 128) exactly: what a material draws in place of a texture
+// it lacks, never a colour of the sample content. A frame that cannot be read counts -1.
+inline std::map<std::string, long> missingTextureFrames(const std::string& folder) {
+  std::map<std::string, long> out;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return out;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) continue;
+    Rgb frame;
+    if (!readRgb(folder + "/" + name, &frame)) {
+      out[name] = -1;
+      continue;
+    }
+    long count = 0;
+    for (size_t i = 0; i + 2 < frame.pixels.size(); i += 3)
+      count += frame.pixels[i] == 255 && frame.pixels[i + 1] == 0 && frame.pixels[i + 2] == 128;
+    if (count != 0) out[name] = count;
+  }
+  closedir(dir);
+  return out;
+}
+
+// Every step frame of the folder free of that colour; the failure lists the frames.
+inline void expectNoMissingTexture(const std::string& folder) {
+  std::string shown;
+  for (const auto& frame : missingTextureFrames(folder))
+    shown += " " + frame.first + " (" + std::to_string(frame.second) + ")";
+  EXPECT_TRUE(shown.empty()) << "frames of " << folder << " showing the missing-texture colour:" << shown;
 }
 
 // A launcher test's own folder under /tmp, removed after the test, and the source and

@@ -36,6 +36,7 @@ TEST_F(CareerCarouselTest, TheStripStepsThroughTheCarsByNameAndThePanelShowsTheC
                                    source + "/host/scripts/career_carousel.txt'",
                                dir + "/stderr.txt");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
+  expectNoMissingTexture(dir + "/frames");
   const std::vector<std::string> out = lines(r.out);
   const char* const expected[][2] = {
       {"boot", "GS_Init page=1"},          {"title", "GS_MenuMain page=4"},     {"menu_main", "GS_MenuMain page=5"},

@@ -4,7 +4,8 @@
 // say where each tap leads: a page, left again with the back key to the page it came from,
 // or the same page, which must then look different after the tap than just before it (or,
 // for a button that hands over to the platform, leave the platform's line in the log). No
-// step frame shows a string key or a failed lookup, as tesseract reads it.
+// step frame shows a string key or a failed lookup, as tesseract reads it, nor a pixel of
+// the engine's missing-texture colour.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,6 +96,7 @@ class EveryButtonTest : public RunFolderTest {
         EXPECT_EQ(out[i].rfind(head + steps[i].page + " ", 0), 0u) << out[i];
       }
     }
+    expectNoMissingTexture(dir + "/frames");
   }
 
   std::string frame(const std::string& step) const { return dir + "/frames/" + step + ".png"; }

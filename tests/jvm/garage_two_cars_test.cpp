@@ -62,6 +62,7 @@ class GarageTwoCarsTest : public RunFolderTest {
 TEST_F(GarageTwoCarsTest, ABoughtCarParksBesideTheFirstSwapsIntoItsPlaceAndThePlacesOutlastARestart) {
   const Outcome r = run("garage_two_cars.txt", "frames", 2160);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
+  expectNoMissingTexture(dir + "/frames");
   EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
   const char* const expected[][2] = {{"boot", "GS_Init page=1"},
@@ -139,6 +140,7 @@ TEST_F(GarageTwoCarsTest, ABoughtCarParksBesideTheFirstSwapsIntoItsPlaceAndThePl
   // on no place, is parked on the first free one, the left.
   const Outcome again = run("garage_two_cars_again.txt", "frames_again", 310);
   ASSERT_EQ(again.status, 0) << again.out << again.err;
+  expectNoMissingTexture(dir + "/frames_again");
   const char* const expectedAgain[][2] = {{"boot", "GS_Init page=1"},
                                           {"title", "GS_MenuMain page=4"},
                                           {"menu_main", "GS_MenuMain page=5"},

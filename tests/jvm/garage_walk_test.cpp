@@ -29,6 +29,7 @@ TEST_F(GarageWalkTest, TheGarageItsCloseUpAndTheMainMenuComeInTurnAndEachFrameSh
                                    source + "/host/scripts/garage_walk.txt'",
                                dir + "/stderr.txt");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
+  expectNoMissingTexture(dir + "/frames");
   EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
 

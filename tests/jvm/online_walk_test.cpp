@@ -14,6 +14,7 @@ using namespace onlinewalk;
 TEST_F(OnlineWalkTest, TheFrontEndSignsInAndShowsFriendsMailLeaderboardAndAcademyFromTheService) {
   const Outcome r = walk("ann secret");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
+  expectNoMissingTexture(dir + "/frames");
   EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
 
@@ -22,7 +23,8 @@ TEST_F(OnlineWalkTest, TheFrontEndSignsInAndShowsFriendsMailLeaderboardAndAcadem
                                      {"menu_main", "GS_MenuMain page=5"},   {"multiplayer", "GS_MenuMain page=8"},
                                      {"multiplayer_desk", "GS_MenuMain page=8"}, {"online", "GS_MenuMain page=8"},
                                      {"signed_in", "GS_MenuMain page=8"},   {"friends", "GS_MenuMain page=8"},
-                                     {"invited", "GS_MenuMain page=8"},     {"leaderboard", "GS_MenuMain page=8"},
+                                     {"invited", "GS_MenuMain page=8"},     {"notice_closed", "GS_MenuMain page=8"},
+                                     {"leaderboard", "GS_MenuMain page=8"},
                                      {"academy", "GS_MenuMain page=8"}};
   ASSERT_NO_FATAL_FAILURE(expectStepLines(out, expected, sizeof expected / sizeof expected[0])) << r.out << r.err;
 
@@ -63,6 +65,19 @@ TEST_F(OnlineWalkTest, TheFrontEndSignsInAndShowsFriendsMailLeaderboardAndAcadem
   ASSERT_NE(loggedIn, std::string::npos) << r.err;
   ASSERT_NE(sent, std::string::npos) << r.err;
   EXPECT_LT(loggedIn, sent);
+
+  // The notice's red band over the bottom of the desk screen while "Message sent" is up;
+  // the player's tap on it closes it, and it stays closed on the pages after.
+  const auto noticePixels = [this](const std::string& step) {
+    Rgb frame;
+    if (!readRgb(dir + "/frames/" + step + ".png", &frame)) return -1L;
+    long count = 0;
+    for (unsigned y = 290; y < 360; ++y)
+      for (unsigned x = 260; x < 690; ++x) count += near(frame.at(x, y), 128, 16, 16);
+    return count;
+  };
+  EXPECT_GT(noticePixels("invited"), 20000);
+  for (const char* step : {"notice_closed", "leaderboard", "academy"}) EXPECT_EQ(noticePixels(step), 0) << step;
 
   // The pages as the player sees them on the desk: the friends list's first name beside
   // its button, the board's first row beside the board's, and the challenge's best time

@@ -38,6 +38,7 @@ TEST_F(OptionsMusicTest, TheMusicLevelButtonLowersTheMenuMusicInTheSoundFileByIt
                                    source + "/host/scripts/options_music.txt'",
                                dir + "/stderr.txt");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
+  expectNoMissingTexture(dir + "/frames");
   EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
 

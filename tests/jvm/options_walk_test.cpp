@@ -82,6 +82,7 @@ TEST_F(OptionsWalkTest, ALoweredSoundVolumeQuietensTheRaceAndStaysSoAfterARestar
     SCOPED_TRACE(launches[n].tag);
     const Outcome r = launch(launches[n].data, launches[n].tag, launches[n].script);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
+    expectNoMissingTexture(dir + "/" + launches[n].tag + "_frames");
     EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
     const std::vector<std::string> out = lines(r.out);
     const char* const expected[][2] = {{"boot", "GS_Init page=1"},
@@ -135,6 +136,7 @@ TEST_F(OptionsWalkTest, TheLanguageAndTheControlTypeSetOnTheOptionsPageAreThereA
                                      "--script '" + scripts[n] + "'",
                                  dir + "/" + tag + "_err.txt");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
+    expectNoMissingTexture(dir + "/" + tag + "_frames");
     const std::vector<std::string> out = lines(r.out);
     const char* const expected[][2] = {{"boot", "GS_Init page=1"},
                                        {"title", "GS_MenuMain page=4"},

@@ -35,6 +35,7 @@ class TuningWalkTest : public RunFolderTest {
 TEST_F(TuningWalkTest, AKitBoughtTakesItsPriceFromTheCashIsFittedAndStaysFittedAfterARestart) {
   const Outcome r = run("tuning_walk.txt", "frames", 3000);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
+  expectNoMissingTexture(dir + "/frames");
   EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
   const char* const expected[][2] = {{"boot", "GS_Init page=1"},
@@ -160,6 +161,7 @@ TEST_F(TuningWalkTest, AKitBoughtTakesItsPriceFromTheCashIsFittedAndStaysFittedA
   // A restart on the same data folder: the profile's save holds the cash and the fitted kit.
   const Outcome again = run("tuning_again.txt", "frames_again", 1000);
   ASSERT_EQ(again.status, 0) << again.out << again.err;
+  expectNoMissingTexture(dir + "/frames_again");
   const char* const expectedAgain[][2] = {{"boot", "GS_Init page=1"},          {"title", "GS_MenuMain page=4"},
                                           {"menu_main", "GS_MenuMain page=5"}, {"career", "GS_MenuMain page=7"},
                                           {"car_select", "GS_MenuMain page=11"},

@@ -43,11 +43,15 @@ class T_SWFManager : public Singleton<T_SWFManager> {
   enum { KEY_UP = 64, KEY_DOWN = 65, KEY_LEFT = 66, KEY_RIGHT = 67 };
 
   // A render target of a 3D screen node. The slot holds a reference on its node, so a
-  // scene freed under it never leaves the slot pointing at a dead node.
+  // scene freed under it never leaves the slot pointing at a dead node. It also keeps the
+  // texture the scene gave the node's mesh, which goes back on the mesh when the slot is
+  // released: a mesh left without any texture would show the engine's missing-texture
+  // colour on a screen that is merely switched off.
   struct RenderTargetSlot {
     strova::scene::ISceneNode* node = nullptr;
     boost::intrusive_ptr<strova::video::IRenderTarget> target;
     boost::intrusive_ptr<strova::video::ITexture> texture;
+    boost::intrusive_ptr<strova::video::ITexture> sceneTexture;
   };
 
   T_SWFManager();

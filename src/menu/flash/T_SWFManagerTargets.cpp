@@ -1,5 +1,6 @@
 // The 3D planes: render-target slots of the screen nodes of the menu's scene, kept across
-// menu changes while a node stays in use and rebuilt after a context loss.
+// menu changes while a node stays in use and rebuilt after a context loss. A released node
+// gets back the texture its scene gave it, so a screen no movie draws on looks switched off.
 #include <cstring>
 
 #include "game/render/SceneHelper.h"
@@ -26,7 +27,7 @@ void T_SWFManager::On3DLoad() { SWFSet3DRenderTargets(); }
 
 void T_SWFManager::ReleaseTarget(RenderTargetSlot& slot) {
   if (slot.node) {
-    SceneHelper::AssignTextureToNodeMesh(slot.node, nullptr);
+    SceneHelper::AssignTextureToNodeMesh(slot.node, slot.sceneTexture);
     if (RayCastManager* rays = RayCastManager::PeekInstance()) {
       rays->UnregisterNodeForRaycasting(slot.node);
     } else {
@@ -37,6 +38,7 @@ void T_SWFManager::ReleaseTarget(RenderTargetSlot& slot) {
   }
   slot.target = nullptr;
   slot.texture = nullptr;
+  slot.sceneTexture = nullptr;
 }
 
 void T_SWFManager::SWFRelease3DRenderTargets(bool all) {
@@ -61,6 +63,7 @@ int T_SWFManager::BindTarget(strova::scene::ISceneNode* node, FlashFXHandler* mo
   RenderTargetSlot& target = m_targets[slot];
   node->grab();
   target.node = node;
+  target.sceneTexture = SceneHelper::GetNodeTexture(SceneHelper::GetMeshFromNode(node));
   const char* name = std::strcmp(node->getName(), kNamedScreen) == 0 ? node->getName() : kSharedTextureName;
   target.texture = SceneHelper::GetGenericTexture(movie->GetW(), movie->GetH(), name);
   // Masks draw into depth and stencil: the target has both beside its colour texture.

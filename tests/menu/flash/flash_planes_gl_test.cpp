@@ -1,15 +1,20 @@
 // The Flash planes drawn on Mesa: screen planes in order with plane 0 on top, the main
 // menu drawn into the render target of "MenuFlash_Screen_node03" and read back against the
-// same movie drawn alone, targets kept across menus that show the node again, and every
-// target rebuilt after a lost context.
+// same movie drawn alone, targets kept across menus that show the node again, every
+// target rebuilt after a lost context, and a released screen of the sample garage given
+// back the texture its scene file names.
 #include <algorithm>
 #include <memory>
 
 #include "flash_manager_fixture.h"
+#include "collada/database/CColladaDatabase.h"
 #include "collada/file/CResFileManager.h"
+#include "game/render/SceneHelper.h"
 #include "scene/CSceneManager.h"
+#include "support/DefaultEffectsWriter.h"
 #include "support/SwfcoreEffectsWriter.h"
 #include "scene/ISceneNode.h"
+#include "support/game/TrackSamples.h"
 #include "support/video/CHeadlessGLContext.h"
 #include "swfcore/render/bitmap_info_ogl.h"
 #include "video/driver/IVideoDriver.h"
@@ -181,6 +186,61 @@ TEST_F(FlashPlanesGLTest, ASlotHoldsItsNodeSoAFreedSceneLeavesNothingDangling) {
   Game::s_pInstance->m_pSceneManager->getRootSceneNode()->removeAll();
   swf()->SWFRelease3DRenderTargets(true);
   EXPECT_EQ(swf()->TargetSlot(0).node, nullptr);
+}
+
+// The sample garage's monitor carries its scene's own dark texture until the main menu
+// draws on it, and gets that texture back when a menu without 3D screens releases its
+// target (a mesh left with no texture at all shows the engine's missing-texture colour);
+// a lost context's release and rebuild leave it the same way, and a menu that names the
+// monitor without a movie keeps its last frame.
+TEST_F(FlashPlanesGLTest, AReleasedScreenShowsItsScenesOwnTextureAgain) {
+  // The scene's screen effect draws through the engine's default textured shaders.
+  ASSERT_TRUE(kestrtest::writeDefaultEffects(data.path()));
+  data.write("Garage.bdae", kestrtest::garageSceneBytes());
+  data.write(kestrtest::GarageScreenOff().File, kestrtest::garageScreenOffImage());
+  strova::scene::ISceneNode* scene =
+      strova::collada::CColladaDatabase::constructScene(driver(), "Garage.bdae", false, nullptr);
+  ASSERT_NE(scene, nullptr);
+  Game::s_pInstance->m_pSceneManager->getRootSceneNode()->addChild(scene);
+  scene->drop();
+  strova::scene::ISceneNode* monitor = SceneHelper::FindNodeByName(scene, "MenuFlash_Screen_node03");
+  ASSERT_NE(monitor, nullptr);
+  const auto shown = [&] { return SceneHelper::GetNodeTexture(SceneHelper::GetMeshFromNode(monitor)); };
+  const SceneHelper::TexturePtr own = shown();
+  ASSERT_TRUE(own);
+  // Loaded from the image file the scene names (the texture takes its path as name).
+  const std::string name = own->getName().c_str(), file = std::string("/") + kestrtest::GarageScreenOff().File;
+  EXPECT_EQ(name.rfind(file), name.size() - file.size()) << name;
+  EXPECT_EQ(own->getWidth(), 8u);
+
+  struct Step {
+    const char* what;
+    int menu;          // entered before On3DLoad; -1 for a lost context's release of all
+    bool movieShown;   // the monitor shows the main menu's target, else its own texture
+  } steps[] = {{"main menu", 3, true}, {"information menu", 23, false}, {"main menu again", 3, true},
+               {"lost context", -1, false}, {"rebuilt", 3, true}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.menu >= 0) {
+      enter(step.menu);
+      swf()->On3DLoad();
+    } else {
+      swf()->SWFRelease3DRenderTargets(true);
+    }
+    const int slot = swf()->PlaneTarget(1);
+    if (step.movieShown) {
+      ASSERT_GE(slot, 0);
+      EXPECT_EQ(shown(), swf()->TargetSlot(slot).texture);
+    } else {
+      EXPECT_EQ(shown(), own);
+    }
+  }
+  // The options name the monitor without a movie: its target, and its last frame, stay.
+  const SceneHelper::TexturePtr last = shown();
+  enter(18);
+  swf()->On3DLoad();
+  EXPECT_EQ(swf()->PlaneTarget(1), -1);
+  EXPECT_EQ(shown(), last);
 }
 
 }  // namespace

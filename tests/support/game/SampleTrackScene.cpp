@@ -15,7 +15,7 @@ namespace {
 
 typedef BdaeWriter::Ref Ref;
 
-const uint32_t kAssetFloat = 6, kAssetUByte = 1, kGeometryInstance = 3, kStride = 24;
+const uint32_t kAssetFloat = 6, kAssetUByte = 1, kAssetSampler2D = 11, kGeometryInstance = 3, kStride = 24;
 
 // One mesh of the scene: its buffers (a group each) and the materials they name.
 struct SMeshPlan {
@@ -211,6 +211,12 @@ void writeSceneInto(BdaeWriter& w, const std::string& sceneName, const std::vect
   else
     writeColourEffect(w, effects, "fx_col");
   if (staging.TexturedEffect) writeGameEffect(w, effects.at(bdae::EffectSize), *staging.TexturedEffect);
+  const bool imaged = staging.TexturedEffect && !staging.TexturedImage.empty();
+  if (imaged) {
+    Ref images = w.addList(root, 0x4c, 1, bdae::ImageSize);
+    w.string(images, 0x00, "img_textured");
+    w.string(images, 0x08, staging.TexturedImage.c_str());
+  }
   Ref materialList = w.addList(root, 0x5c, static_cast<uint32_t>(std::max<size_t>(order.size(), 1)), bdae::MaterialSize);
   for (size_t i = 0; i < order.size(); ++i) {
     const Ref m = materialList.at(bdae::MaterialSize * static_cast<uint32_t>(i));
@@ -220,6 +226,16 @@ void writeSceneInto(BdaeWriter& w, const std::string& sceneName, const std::vect
     w.string(m, 0x00, order[i].c_str());
     w.string(m, 0x0c, textured ? ("#" + staging.TexturedEffect->Name).c_str() : "#fx_col");
     w.s32(m, 0x18, textured ? 1 : 0);  // the effect's index in the file
+    if (textured && imaged) {
+      // The material's "Texture" names image 0 of the file.
+      Ref param = w.addList(m, 0x10, 1, bdae::ParamSize);
+      w.string(param, 0x00, "Texture");
+      w.u32(param, 0x08, kAssetSampler2D);
+      Ref values = w.addRecord(4), image = w.addRecord(4);
+      w.s32(image, 0, 0);
+      w.pointer(values, 0, image);
+      w.pointer(param, 0x14, values);
+    }
   }
 
   const uint32_t extra = (staging.Light.empty() ? 0 : 1) + (staging.Camera.empty() ? 0 : 2);

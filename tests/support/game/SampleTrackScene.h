@@ -74,6 +74,9 @@ struct SSceneStaging {
   // "fx_col"), for materials whose buffers carry texture coordinates.
   const SGameEffect* TexturedEffect = nullptr;
   std::vector<std::string> TexturedMaterials;
+  // When set, the image file (beside the scene) that those materials' "Texture" samples
+  // until the game gives them a texture of its own; without one they sample nothing.
+  std::string TexturedImage;
 };
 std::vector<unsigned char> pieceSceneBytes(const std::string& sceneName,
                                            const std::vector<SampleTrackGeometry::SPiece>& pieces,

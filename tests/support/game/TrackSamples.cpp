@@ -254,6 +254,7 @@ std::vector<unsigned char> garageSceneBytes() {
     pieces.push_back({s.Name, "", {quadBuffer}});
   }
   staging.TexturedEffect = &sampleScreenEffect();
+  staging.TexturedImage = GarageScreenOff().File;
   // Where the menus place cars: small floor marks.
   struct Mark {
     const char* name;
@@ -297,6 +298,11 @@ const std::vector<SGarageScreen>& GarageScreens() {
       {"MenuOfficeDesk_Screen_node", "screen_desk", 650, 950, 220, 370, 300, 3, false},
       {"MenuFlashScreenTable_node", "screen_table", 750, 950, 20, 140, -300, 3, false}};
   return screens;
+}
+
+const SGarageScreenOff& GarageScreenOff() {
+  static const SGarageScreenOff off = {"garage_screen_off.tga", 20, 22, 30};
+  return off;
 }
 
 void garageScreenFraction(const SGarageScreen& s, float x, float y, float& u, float& v) {
@@ -451,6 +457,11 @@ std::vector<SSampleTrackFile> sampleTrackSideFiles(int trackId) {
   return files;
 }
 
+std::vector<unsigned char> garageScreenOffImage() {
+  const SGarageScreenOff& off = GarageScreenOff();
+  return solidImage(8, 8, off.R, off.G, off.B, 255);
+}
+
 bool writeSampleTrack(const std::string& folder, const std::string& stem, int trackId) {
   const SampleTrackGeometry track;
   writeWholeFile(folder + stem + ".track", sampleTrackPack(trackId));
@@ -471,6 +482,7 @@ bool writeSampleTrack(const std::string& folder, const std::string& stem, int tr
   writeWholeFile(folder + stem + "NitroLine.bdae", sampleNitroLineBytes(track));
   writeWholeFile(folder + stem + "Extra.bdae", sampleTrackExtraBytes(track));
   writeWholeFile(folder + "Garage.bdae", garageSceneBytes());
+  writeWholeFile(folder + GarageScreenOff().File, garageScreenOffImage());
   for (const SSampleTrackFile& file : sampleTrackSideFiles(trackId)) writeWholeFile(folder + file.Name, file.Bytes);
   CustomEffectsWriter shadow;
   shadow.add(SGameEffect{"ShadowNeon-fx",

@@ -100,8 +100,18 @@ struct SGarageScreen {
 // "MenuOfficeDesk_Screen_node" (the desk, 300 × 150, flags 3) and "MenuFlashScreenTable_node"
 // (the table, flags 3). The desk and the table stand to the +x side, outside the car
 // selection's view of the car: a screen whose movie is not drawing keeps the last frame it
-// was given, or none at all.
+// was given, or its own dark glass (GarageScreenOff).
 const std::vector<SGarageScreen>& GarageScreens();
+// The screens' own texture, which their materials name and a screen shows while no movie
+// draws on it: a dark, switched-off screen of this colour, the image file beside
+// "Garage.bdae".
+struct SGarageScreenOff {
+  const char* File;
+  uint8_t R, G, B;
+};
+const SGarageScreenOff& GarageScreenOff();
+// That image file's bytes (a small TGA of the colour).
+std::vector<unsigned char> garageScreenOffImage();
 // The movie fraction (u, v) that a touch at the screen's point (x, y) measures, flags
 // applied.
 void garageScreenFraction(const SGarageScreen& screen, float x, float y, float& u, float& v);
