@@ -10,8 +10,9 @@ bool CDrawOrderMemo::reorder(core::vector<SDefaultNodeEntry>& list) {
   if (n < 2 || n != Filed.size()) return false;
   for (size_t i = 0; i < n; ++i)
     if (list[i].Node != Filed[i].Node || list[i].Key != Filed[i].Key) return false;
-  Scratch.resize(n);
-  for (size_t i = 0; i < n; ++i) Scratch[i] = std::move(list[Drawn[i]]);
+  // Moved into place, not moved over default entries made first.
+  Scratch.reserve(n);
+  for (size_t i = 0; i < n; ++i) Scratch.push_back(std::move(list[Drawn[i]]));
   list.swap(Scratch);
   Scratch.clear();
   return true;

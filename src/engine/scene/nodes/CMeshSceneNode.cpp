@@ -76,7 +76,7 @@ void CMeshSceneNode::render(void*) {
   const bool transparentPass = manager->getSceneNodeRenderPass() == ERP_TRANSPARENT;
   const bool everything = manager->isCompileRegistration();
   driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
-  for (unsigned i = 0; i < Mesh->getMeshBufferCount(); ++i) {
+  for (unsigned i = 0, count = Mesh->getMeshBufferCount(); i < count; ++i) {
     boost::intrusive_ptr<CMeshBuffer> buffer = Mesh->getMeshBuffer(i);
     if (!buffer) continue;
     boost::intrusive_ptr<video::CMaterial> material = Mesh->getMaterial(i);

@@ -252,11 +252,13 @@ class CCommonGLDriverBase : public IVideoDriver {
       return false;
     held = SAttributePointer{pointer, buffer, type, size, stride, normalised, true};
     ++Statistics.StateChanges;
+    ++AttributeCacheStamp;
     return true;
   }
   void forgetAttributePointers() {
     for (SAttributePointer& held : AttributePointers) held.Known = false;
     for (SAttributeConstant& held : AttributeConstants) held.Known = false;
+    ++AttributeCacheStamp;
   }
   // The attribute constant cache: true when glVertexAttrib4f must be called for the value,
   // which is then kept as what the attribute holds; false when it holds it already. A draw
@@ -269,6 +271,7 @@ class CCommonGLDriverBase : public IVideoDriver {
     std::memcpy(held.Value, value, sizeof(held.Value));
     held.Known = true;
     ++Statistics.StateChanges;
+    ++AttributeCacheStamp;
     return true;
   }
   void forgetAttributeConstant(unsigned int location) {
@@ -278,7 +281,12 @@ class CCommonGLDriverBase : public IVideoDriver {
   void forgetAttributePointersTo(uint32_t buffer) {
     for (SAttributePointer& held : AttributePointers)
       if (held.Buffer == buffer) held.Known = false;
+    ++AttributeCacheStamp;
   }
+  // A number that changes whenever the attribute pointer or constant cache takes a value
+  // or forgets one (forgetting one attribute's constant aside): while it stays, the caches
+  // answer as they did. Never 0.
+  uint64_t getAttributeCacheStamp() const { return AttributeCacheStamp; }
   // An automatic uniform upload that the program did not hold yet.
   void countUniformUpload() { ++Statistics.StateChanges; }
   static uint32_t floatBits(float value);
@@ -365,6 +373,7 @@ class CCommonGLDriverBase : public IVideoDriver {
     bool Known;
   };
   SAttributeConstant AttributeConstants[MaxCachedAttributes] = {};
+  uint64_t AttributeCacheStamp = 1;
   // The calls made every draw (the states without a target and the two buffer bindings)
   // are held in a flat table; the other targets (capabilities, texture units) in the map.
   struct SIssuedSlot {

@@ -87,7 +87,11 @@ class CProgrammableGLDriver
   void commitLightParameter(IShader* shader, const CLight* light, const SShaderParameterDef& parameter);
   // Attribute pointers of the shader's attributes; map: stream index per engine attribute.
   void setupArrays(IShader* shader, const CVertexStreams& streams, const unsigned char* map);
+  // The draw calls of the primitives in the polygon mode: filled ones of a type OpenGL
+  // draws as given in one call here, every other mode and type (points and outlines of any
+  // type, quads as triangles) in drawPrimitivesInParts.
   void drawPrimitives(const CPrimitiveStream& primitives, E_POLYGON_MODE mode, const unsigned char* indexBase);
+  void drawPrimitivesInParts(const CPrimitiveStream& primitives, E_POLYGON_MODE mode, const unsigned char* indexBase);
   // Derived matrix `bit` (model-view, inverses, transposes), computed when dirty.
   const core::CMatrix4<float>& getDerivedMatrix(unsigned int bit) {
     return ShaderMatrices.getDerived(static_cast<CShaderMatrices::E_DERIVED_MATRIX>(bit));
@@ -118,7 +122,8 @@ class CProgrammableGLDriver
   // row: the attributes with their streams and pointer arguments, the streams' attributes
   // (or the given map's entries) and the program's world-dependent matrix uniforms. Every
   // cached OpenGL state (binding, pointers, enabled arrays, uniform values) is still asked
-  // each draw; only what follows from the program and the layout is kept. Laid out for
+  // each draw, the pointers only when the attribute cache changed since they were set;
+  // only what follows from the program and the layout is kept. Laid out for
   // the draw's reads: the header, the streams' attributes and the world uniforms on the
   // first cache line, the first attributes on the second.
   struct alignas(64) SRepeatDraw {
@@ -151,6 +156,11 @@ class CProgrammableGLDriver
     SWorldUniform WorldUniforms[MaxWorldUniforms];
     alignas(64) SAttribute Attributes[MaxAttributes];
     unsigned char MapEntries[EVA_COUNT];
+    // The driver's attribute cache stamp after the last repeat set the attribute pointers
+    // over PointerBuffer (0: none kept): while both stay, the cache holds those pointers
+    // and no constant at their attributes.
+    uint64_t PointerStamp = 0;
+    uint32_t PointerBuffer = 0;
   };
   // The stream index per engine attribute of pass p: the given map's or the streams' own.
   void buildAttributeMap(const CVertexStreams& streams, uint8_t p, unsigned char map[EVA_COUNT]) const;

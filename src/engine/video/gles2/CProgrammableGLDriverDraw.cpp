@@ -319,6 +319,29 @@ void CProgrammableGLDriver<THandler>::setupArrays(IShader* shader, const CVertex
 template <class THandler>
 void CProgrammableGLDriver<THandler>::drawPrimitives(const CPrimitiveStream& primitives, E_POLYGON_MODE mode,
                                                      const unsigned char* indexBase) {
+  // Filled primitives of a type OpenGL draws as given (all but quads), as nearly every
+  // draw is: one call, without the setup of the forms drawn in parts.
+  const unsigned int type = primitives.PrimitiveType;
+  if (mode != EPM_FILL || type >= EPT_COUNT || type == EPT_QUADS || type == EPT_QUAD_STRIP || !PrimitiveTypeMap[type]) {
+    drawPrimitivesInParts(primitives, mode, indexBase);
+    return;
+  }
+  const TFunctionSet& gl = this->GL;
+  if (!primitives.IndexBuffer) {
+    gl.glDrawArrays(PrimitiveTypeMap[type], static_cast<GLint>(primitives.VertexStart),
+                    static_cast<GLsizei>(primitives.IndexCount));
+  } else {
+    const GLenum indexType = primitives.IndexType < EIT_COUNT ? IndexTypeMap[primitives.IndexType] : 0;
+    if (!indexType) return;
+    gl.glDrawElements(PrimitiveTypeMap[type], static_cast<GLsizei>(primitives.IndexCount), indexType,
+                      indexBase + primitives.Offset);
+  }
+  this->countDrawCall();
+}
+
+template <class THandler>
+void CProgrammableGLDriver<THandler>::drawPrimitivesInParts(const CPrimitiveStream& primitives, E_POLYGON_MODE mode,
+                                                            const unsigned char* indexBase) {
   const TFunctionSet& gl = this->GL;
   const unsigned int type = primitives.PrimitiveType;
   const bool indexed = primitives.IndexBuffer != nullptr;

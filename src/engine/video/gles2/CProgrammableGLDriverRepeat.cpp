@@ -5,7 +5,9 @@
 // here those answers are kept from the draw before. What OpenGL holds is still asked of the
 // driver's caches each draw, in the general path's order: indirect and global uniforms,
 // the automatic uniforms through the program's generations and value cache, the vertex
-// buffer binding, the attribute pointers, the enabled arrays, then the draw.
+// buffer binding, the attribute pointers, the enabled arrays, then the draw. The pointers
+// alone are not asked again while the attribute cache has not changed since the last
+// repeat set them over the same buffer: its answers could not have changed.
 #include <cstddef>
 #include <cstring>
 
@@ -96,13 +98,22 @@ bool CProgrammableGLDriver<THandler>::drawRepeat(const SRenderPass& pass, const 
 
   const TFunctionSet& gl = this->GL;
   if (this->ShadowState.BufferBinding[EBT_VERTEX] != name) this->bindBuffer(EBT_VERTEX, name);
-  for (unsigned int i = 0; i < r.AttributeCount; ++i) {
-    const typename SRepeatDraw::SAttribute& a = r.Attributes[i];
-    this->forgetAttributeConstant(a.Location);
-    const GLenum type = detail::glmap::VertexValueTypeMap[a.ValueType];
-    const void* pointer = reinterpret_cast<const void*>(static_cast<uintptr_t>(a.Offset));
-    if (this->needAttributePointer(a.Location, a.ComponentCount, type, a.Normalised != 0, a.Stride, pointer))
-      gl.glVertexAttribPointer(a.Location, a.ComponentCount, type, a.Normalised != 0, a.Stride, pointer);
+  // Asked again, a cache that took and forgot nothing since the last repeat over this
+  // buffer would answer "held" for every pointer.
+  if (r.PointerStamp != this->getAttributeCacheStamp() || r.PointerBuffer != name) {
+    bool cached = true;
+    for (unsigned int i = 0; i < r.AttributeCount; ++i) {
+      const typename SRepeatDraw::SAttribute& a = r.Attributes[i];
+      this->forgetAttributeConstant(a.Location);
+      const GLenum type = detail::glmap::VertexValueTypeMap[a.ValueType];
+      const void* pointer = reinterpret_cast<const void*>(static_cast<uintptr_t>(a.Offset));
+      if (this->needAttributePointer(a.Location, a.ComponentCount, type, a.Normalised != 0, a.Stride, pointer))
+        gl.glVertexAttribPointer(a.Location, a.ComponentCount, type, a.Normalised != 0, a.Stride, pointer);
+      cached = cached && a.Location < Base::MaxCachedAttributes;
+    }
+    // An attribute past the cache is set every draw.
+    Repeat.PointerStamp = cached ? this->getAttributeCacheStamp() : 0;
+    Repeat.PointerBuffer = name;
   }
   for (uint32_t changed = r.Enabled ^ this->ShadowState.EnabledAttributeMask; changed; changed &= changed - 1) {
     const unsigned int location = static_cast<unsigned int>(__builtin_ctz(changed));
@@ -133,6 +144,7 @@ template <class THandler>
 bool CProgrammableGLDriver<THandler>::planRepeatLayout(IShader* shader, const CVertexStreams& streams,
                                                        const unsigned char* map) {
   SRepeatDraw& r = Repeat;
+  r.PointerStamp = 0;
   const unsigned int streamCount = streams.getStreamCount();
   if (streamCount > SRepeatDraw::MaxStreams || (streams.getFlags() & CVertexStreams::ESF_QUANTIZED_POSITION))
     return false;

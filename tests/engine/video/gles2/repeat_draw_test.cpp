@@ -122,11 +122,14 @@ class RepeatDrawTest : public GLDriverFixture {
     GLDriverFixture::TearDown();
   }
 
-  // A material over the fog program: tint a parameter of its own, fog the global.
-  boost::intrusive_ptr<CMaterial> fogMaterial(const boost::intrusive_ptr<IShader>& shader, uint16_t fog) {
-    SRenderPass pass;
-    pass.Shader = shader;
-    STechnique technique{core::SSharedString("BaseTechnique", true), 1, &pass};
+  // A material over the fog program: tint a parameter of its own, fog the global; its
+  // technique draws passes times.
+  boost::intrusive_ptr<CMaterial> fogMaterial(const boost::intrusive_ptr<IShader>& shader, uint16_t fog,
+                                              uint8_t passes = 1) {
+    SRenderPass pass[2];
+    pass[0].Shader = shader;
+    pass[1].Shader = shader;
+    STechnique technique{core::SSharedString("BaseTechnique", true), passes, pass};
     detail::material_renderer_manager::STechniqueList techniques;
     techniques.push_back(technique);
     std::vector<SShaderParameterDef> defs;
@@ -142,6 +145,9 @@ class RepeatDrawTest : public GLDriverFixture {
       bindings.push_back(static_cast<uint16_t>(defs.size() - 1));
       offset += defs.back().ArraySize * detail::SShaderParameterTypeInspection::ValueTypeSize[defs.back().ValueType];
     }
+    // Each pass takes its bindings in turn.
+    const std::vector<uint16_t> onePass = bindings;
+    for (uint8_t p = 1; p < passes; ++p) bindings.insert(bindings.end(), onePass.begin(), onePass.end());
     std::vector<const SShaderParameterDef*> pointers;
     for (const SShaderParameterDef& d : defs) pointers.push_back(&d);
     boost::intrusive_ptr<CMaterialRenderer> renderer = CMaterialRenderer::allocate(
@@ -280,6 +286,87 @@ TEST_F(RepeatDrawTest, TheRepeatPathMakesTheCallsOfTheGeneralPath) {
     for (size_t i = 0; i < general.Calls.size(); ++i) ASSERT_EQ(general.Calls[i], other->Calls[i]) << "call " << i;
   }
   EXPECT_EQ(general.Statistics.DrawCalls, 33u);
+}
+
+// The calls and statistics of a frame with the repeat path on are those of the general path.
+void expectSameFrame(const SFrame& general, const SFrame& repeated) {
+  EXPECT_EQ(general.Statistics.DrawCalls, repeated.Statistics.DrawCalls);
+  EXPECT_EQ(general.Statistics.StateChanges, repeated.Statistics.StateChanges);
+  EXPECT_EQ(general.Statistics.RedundantStateCalls, repeated.Statistics.RedundantStateCalls);
+  ASSERT_EQ(general.Calls.size(), repeated.Calls.size());
+  for (size_t i = 0; i < general.Calls.size(); ++i) ASSERT_EQ(general.Calls[i], repeated.Calls[i]) << "call " << i;
+}
+
+// One buffer drawn again and again, the attribute cache changed between its draws by what
+// leaves the kept layout alone: draws of two passes over the same program (pointers over
+// another buffer; a constant colour beside a pointer the cache holds), a reset and a
+// forgotten state. The repeats set the pointers and forget the constant as the general path does.
+TEST_F(RepeatDrawTest, RepeatsOfOneBufferFollowTheAttributeCache) {
+  ASSERT_TRUE(Installed);
+  boost::intrusive_ptr<IShader> shader = program("fog", FogVertex, ColourFragment);
+  ASSERT_TRUE(shader);
+  CGlobalMaterialParameterManager& globals = *driver()->getGlobalMaterialParameterManager();
+  const uint16_t fog = globals.getId("FogDensity0");
+  ASSERT_NE(0xffff, fog);
+  boost::intrusive_ptr<CMaterial> one = fogMaterial(shader, fog), two = fogMaterial(shader, fog, 2);
+  ASSERT_TRUE(one && two);
+  const uint16_t tint = one->Renderer->getParameterID("tint");
+  ASSERT_TRUE(one->setParameter(tint, 0, core::vector4d<float>(1, 1, 1, 1)));
+  ASSERT_TRUE(two->setParameter(tint, 0, core::vector4d<float>(1, 1, 1, 1)));
+  const uint32_t colours[4] = {rgba(255, 0, 0, 255), rgba(0, 255, 0, 255), rgba(0, 0, 255, 255),
+                               rgba(255, 255, 255, 255)};
+  boost::intrusive_ptr<CVertexStreams> kept = streams(quad(-1, 1, -0.5f, 0.5f, colours));
+  boost::intrusive_ptr<CVertexStreams> elsewhere = streams(quad(-0.5f, 1, 0, 0.5f, colours));
+  // The kept buffer's positions alone: the colour comes from a constant.
+  const SVertexStream position = *kept->getStream(EVA_POSITION);
+  boost::intrusive_ptr<CVertexStreams> positions =
+      CVertexStreams::allocate(kept->getVertexCount(), 1u << EVA_POSITION, 0, 1, &position, nullptr);
+  ASSERT_TRUE(elsewhere && positions);
+
+  const auto frame = [&](bool repeat) {
+    driver()->setRepeatDrawsEnabled(repeat);
+    driver()->resetStateCache();
+    EXPECT_TRUE(globals.setParameter(fog, 0u, 1.0f));
+    const unsigned int before = driver()->getRepeatDrawCount();
+    Log.clear();
+    driver()->beginScene();
+    driver()->setTransform(ETS_VIEW, core::CMatrix4<float>());
+    int step = 0;
+    const auto draw = [&](const boost::intrusive_ptr<CMaterial>& m, const boost::intrusive_ptr<CVertexStreams>& s) {
+      driver()->setTransform(ETS_WORLD, at(0.1f * static_cast<float>(step % 8), 0));
+      ++step;
+      driver()->setMaterial(m, 0, nullptr);
+      driver()->draw(s, strip(4), nullptr, nullptr);
+    };
+    const auto keptTwice = [&] {
+      draw(one, kept);
+      draw(one, kept);
+    };
+    keptTwice();
+    draw(two, elsewhere);
+    keptTwice();
+    draw(two, positions);
+    keptTwice();
+    draw(two, positions);
+    keptTwice();
+    driver()->resetStateCache();
+    keptTwice();
+    driver()->forgetIssuedState();
+    keptTwice();
+    driver()->endScene();
+    SFrame result;
+    result.Calls = Log;
+    result.Statistics = driver()->getFrameStatistics();
+    result.Repeats = driver()->getRepeatDrawCount() - before;
+    return result;
+  };
+
+  frame(false);
+  const SFrame general = frame(false);
+  const SFrame repeated = frame(true);
+  EXPECT_EQ(0u, general.Repeats);
+  EXPECT_GE(repeated.Repeats, 6u);
+  expectSameFrame(general, repeated);
 }
 
 }  // namespace
