@@ -308,11 +308,12 @@ std::vector<uint8_t> carSceneBytes(const SCarScene& s) {
   writeQuads(w, geometries.at(4 * bdae::GeometrySize), "wheel-mesh",
              {{-kWheelRadius, kWheelRadius, -kWheelRadius, kWheelRadius}}, s.Scale);
   writeQuads(w, geometries.at(5 * bdae::GeometrySize), "small-mesh", {{-0.05f, 0.05f, -0.05f, 0.05f}}, s.Scale);
-  // The shadow on the road: a flat quad about as wide as the full body, from the front
-  // wheels to the back ones, where the tyres meet the road.
+  // The shadow on the ground: a flat quad about as wide as the full body, from the front
+  // wheels to the back ones, a hair above where the tyres meet the ground so that the
+  // ground it lies on does not cover it.
   const float shadowHalf = s.BodyWidths[2] / 2;
   writeQuads(w, geometries.at(6 * bdae::GeometrySize), "shadow-mesh", {{-shadowHalf, shadowHalf, -1.5f, 1.5f}},
-             s.Scale, true, 0);
+             s.Scale, true, 0.01f);
   if (s.Morph) {
     const float half = s.BodyWidths[2] / 2;
     writeQuads(w, geometries.at(7 * bdae::GeometrySize), "FullRes_F-mesh",

@@ -13,8 +13,8 @@
 // (+-1, 0.1, +-1.5) ("_FL" at (1, 0.1, 1.5)), the wheel quads 0.1 around them, so that the
 // tyres meet the road; "ParticleWheelFL" to "ParticleWheelBR" under their wheels at the
 // quads' foot (y 0). The body quads stand on the axles, from y 0.1 to 1.1, the window quad
-// from 1.2 to 1.4; the body's nodes and "ShadowPlane" (a flat quad on the road, y 0) at the
-// origin; every other node at the body's middle (0, 0.6, 0). The Body_Refl effect also has
+// from 1.2 to 1.4; the body's nodes and "ShadowPlane" (a flat quad just over the road, y
+// 0.01) at the origin; every other node at the body's middle (0, 0.6, 0). The Body_Refl effect also has
 // technique "customspheremap_opaque" and the Window_Refl effect "customspheremap_trans" after
 // their "Default" technique. With Morph, "FullRes" instances controller
 // "FullRes-mesh-morpher" (kind 1) over "#FullRes-mesh" with targets "FullRes_F-mesh" and

@@ -471,6 +471,15 @@ TEST_F(SampleTrackGLTest, TheGarageThroughItsSceneFileCamera) {
   for (const char* name : {"MenuFlash_Screen_node03", "MenuOfficeDesk_Screen_node", "MenuFlashScreenTable_node",
                            "Car_PositionGarage01_node", "Car_PositionOptions_node", "CarGrid_node"})
     EXPECT_NE(SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), name), nullptr) << name;
+  // The menus set a car's origin, where its tyres meet the ground, on a mark's node: the
+  // stand's top is level with every mark, so the car stands on it.
+  strova::scene::ISceneNode* standNode = SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), "stand_node");
+  ASSERT_NE(standNode, nullptr);
+  ASSERT_NE(SceneHelper::GetMeshFromNode(standNode), nullptr);
+  const float standTop = SceneHelper::GetMeshFromNode(standNode)->getTransformedBoundingBox().MaxEdge.Y;
+  for (const char* name : {"Car_PositionGarage01_node", "Car_PositionOptions_node", "CarGrid_node"})
+    if (strova::scene::ISceneNode* mark = SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), name))
+      EXPECT_FLOAT_EQ(mark->getAbsolutePosition().Y, standTop) << name;
   strova::scene::ISceneNode* monitor = SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), "MenuFlash_Screen_node03");
   ASSERT_NE(monitor, nullptr);
   Game::GetRayCastMgr()->RegisterNodeForRaycasting(monitor);
