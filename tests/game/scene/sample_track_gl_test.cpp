@@ -477,9 +477,11 @@ TEST_F(SampleTrackGLTest, TheGarageThroughItsSceneFileCamera) {
   ASSERT_NE(standNode, nullptr);
   ASSERT_NE(SceneHelper::GetMeshFromNode(standNode), nullptr);
   const float standTop = SceneHelper::GetMeshFromNode(standNode)->getTransformedBoundingBox().MaxEdge.Y;
-  for (const char* name : {"Car_PositionGarage01_node", "Car_PositionOptions_node", "CarGrid_node"})
-    if (strova::scene::ISceneNode* mark = SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), name))
+  for (const char* name : {"Car_PositionGarage01_node", "Car_PositionOptions_node", "CarGrid_node"}) {
+    if (strova::scene::ISceneNode* mark = SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), name)) {
       EXPECT_FLOAT_EQ(mark->getAbsolutePosition().Y, standTop) << name;
+    }
+  }
   strova::scene::ISceneNode* monitor = SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), "MenuFlash_Screen_node03");
   ASSERT_NE(monitor, nullptr);
   Game::GetRayCastMgr()->RegisterNodeForRaycasting(monitor);
