@@ -66,16 +66,19 @@ TEST_F(EffectsRunTest, TheCarsShadowLiesOnTheRoadBehindIt) {
   ASSERT_TRUE(readRgb(dir + "/frames/fx_shadow.png", &frame));
   ASSERT_EQ(frame.width, 800u);
   // The chase camera holds the car's body in the frame's lower middle: its teal half, and
-  // the grey half of the same width left of it.
-  unsigned left = frame.width, right = 0, bottom = 0;
+  // the grey half of the same width left of it. The teal is the texture's upper half: the
+  // body's lower half, as tall, stands below it on the road.
+  unsigned left = frame.width, right = 0, top = frame.height, bottom = 0;
   for (unsigned y = frame.height / 3; y < frame.height; ++y)
     for (unsigned x = 0; x < frame.width; ++x)
       if (bodyTeal(frame.at(x, y))) {
-        left = std::min(left, x), right = std::max(right, x), bottom = std::max(bottom, y);
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
       }
   ASSERT_LT(left, right) << "the car's body";
   left -= std::min(left, right - left);
   ASSERT_GT(left, 130u);
+  bottom += bottom - top;
   ASSERT_LT(bottom + 60, frame.height);
   // Below the body, across its middle third: the shadow; to the left of the body, the
   // same rows of bare road. Medians, so that a passing drop or a HUD icon does not count.

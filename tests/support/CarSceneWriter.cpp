@@ -112,11 +112,11 @@ void writeMaterial(BdaeWriter& w, Ref material, const char* id, const char* effe
 }
 
 // Interleaved vertices (position float3, texcoord float2, colour ubyte4; stride 24), one
-// group of two triangles per quad in the z = 0 plane, or, when flat, in the plane
-// y = groundY with the quads' second range along z.
+// group of two triangles per quad in the z = 0 plane, raised by lift, or, when flat, in
+// the plane y = groundY with the quads' second range along z.
 void writeQuads(BdaeWriter& w, Ref geometry, const std::string& id, std::vector<SQuad> quads, float scale,
-                bool flat = false, float groundY = 0) {
-  for (SQuad& q : quads) q = {q.X0 * scale, q.X1 * scale, q.Y0 * scale, q.Y1 * scale};
+                bool flat = false, float groundY = 0, float lift = 0) {
+  for (SQuad& q : quads) q = {q.X0 * scale, q.X1 * scale, (q.Y0 + lift) * scale, (q.Y1 + lift) * scale};
   groundY *= scale;
   w.string(geometry, 0x00, id.c_str());
   const uint32_t count = static_cast<uint32_t>(quads.size());
@@ -201,9 +201,16 @@ bool isWheel(int slot) { return slot >= 9 && slot <= 24; }
 
 bool isWheelEffect(int slot) { return slot >= 32 && slot <= 35; }
 
-// The wheels in the car's frame, before the scene's scale: the left ones at +x, the front
-// ones at +z, the hubs kWheelHub up; each wheel's quad reaches kWheelRadius around its hub.
-const float kWheelSide = 1.0f, kWheelAxle = 1.5f, kWheelHub = 0.3f, kWheelRadius = 0.1f;
+// The car's frame, before the scene's scale, has its origin on the road: the physics sets
+// the car down at the mean height of its wheels' contact points. The wheels: the left ones
+// at +x, the front ones at +z, each wheel's quad kWheelRadius around its hub, which stands
+// that high so that the tyre meets the road.
+const float kWheelSide = kSampleWheelSide, kWheelAxle = kSampleWheelAxle, kWheelRadius = kSampleWheelRadius,
+            kWheelHub = kSampleWheelRadius;
+// The body rests on the axles: its quads, centred on the origin in the writer's tables below,
+// are lifted so that their lower edge is level with the hubs, and the parts fixed to the
+// body (cabin, lights, exhaust, brakes, marker, damage effect) sit at its middle with them.
+const float kBodyLift = kSampleBodyBottom + kSampleBodyHeight / 2;
 
 // The hub of the wheel a node's name ends in ("..FL", "..FR", "..BL", "..BR").
 void wheelHub(const std::string& name, float& x, float& y, float& z) {
@@ -259,6 +266,7 @@ std::vector<uint8_t> carSceneBytes(const SCarScene& s) {
       wheelHub(name, x, y, z);
       y -= kWheelRadius;
     }
+    if (!isWheel(slot) && !isWheelEffect(slot) && slot > 3 && name != "ShadowPlane") y = kBodyLift;
     writeNode(w, node, name, x * s.Scale, y * s.Scale, z * s.Scale);
     if (name == "ShadowPlane") {
       writeInstance(w, node, 3, "#shadow-mesh", {MAT_SHADOW});
@@ -295,22 +303,23 @@ std::vector<uint8_t> carSceneBytes(const SCarScene& s) {
   for (uint32_t b = 0; b < 4; ++b) {
     const float half = s.BodyWidths[b] / 2;
     writeQuads(w, geometries.at(b * bdae::GeometrySize), bodies[b], {{-half, half, -0.5f, 0.5f}, {-0.2f, 0.2f, 0.6f, 0.8f}},
-               s.Scale);
+               s.Scale, false, 0, kBodyLift);
   }
   writeQuads(w, geometries.at(4 * bdae::GeometrySize), "wheel-mesh",
              {{-kWheelRadius, kWheelRadius, -kWheelRadius, kWheelRadius}}, s.Scale);
   writeQuads(w, geometries.at(5 * bdae::GeometrySize), "small-mesh", {{-0.05f, 0.05f, -0.05f, 0.05f}}, s.Scale);
-  // The shadow on the road: a flat quad about as wide as the full body, from the front
-  // wheels to the back ones, level with the body's lower edge.
+  // The shadow on the ground: a flat quad about as wide as the full body, from the front
+  // wheels to the back ones, a hair above where the tyres meet the ground so that the
+  // ground it lies on does not cover it.
   const float shadowHalf = s.BodyWidths[2] / 2;
   writeQuads(w, geometries.at(6 * bdae::GeometrySize), "shadow-mesh", {{-shadowHalf, shadowHalf, -1.5f, 1.5f}},
-             s.Scale, true, -0.5f);
+             s.Scale, true, 0.01f);
   if (s.Morph) {
     const float half = s.BodyWidths[2] / 2;
     writeQuads(w, geometries.at(7 * bdae::GeometrySize), "FullRes_F-mesh",
-               {{-half, half, 0.0f, 1.0f}, {-0.2f, 0.2f, 1.1f, 1.3f}}, s.Scale);
+               {{-half, half, 0.0f, 1.0f}, {-0.2f, 0.2f, 1.1f, 1.3f}}, s.Scale, false, 0, kBodyLift);
     writeQuads(w, geometries.at(8 * bdae::GeometrySize), "FullRes_B-mesh",
-               {{-half, half, 0.5f, 1.5f}, {-0.2f, 0.2f, 1.6f, 1.8f}}, s.Scale);
+               {{-half, half, 0.5f, 1.5f}, {-0.2f, 0.2f, 1.6f, 1.8f}}, s.Scale, false, 0, kBodyLift);
     Ref controllers = w.addList(root, 0x6c, 1, bdae::ControllerSize);
     w.u32(controllers, 0x00, 1);
     w.string(controllers, 0x04, "FullRes-mesh-morpher");

@@ -9,13 +9,17 @@
 //     narrow quad above it with "mat_window" (effect "fx_Window_Refl");
 //   rims and wheels: a small quad with "mat_wheel" (effect "fx_wheel", image
 //     "<Base>_wheel.tga"); every other node a small quad with "mat_col" (a colour effect).
-// Wheel nodes sit at (+-1, 0.3, +-1.5) ("_FL" at (1, 0.3, 1.5)), the wheel quads 0.1 around
-// them; "ParticleWheelFL" to "ParticleWheelBR" under their wheels at the quads' foot
-// (y 0.2); every other node at the origin. The Body_Refl effect also has technique "customspheremap_opaque" and the
-// Window_Refl effect "customspheremap_trans" after their "Default" technique. With Morph,
-// "FullRes" instances controller "FullRes-mesh-morpher" (kind 1) over "#FullRes-mesh" with
-// targets "FullRes_F-mesh" and "FullRes_B-mesh" (the body quad raised by 0.5 and 1).
-// Without ShadowPlane or GlowHead those nodes are left out.
+// The car's origin is on the road (where the physics sets it down), y up. Wheel nodes sit at
+// (+-1, 0.1, +-1.5) ("_FL" at (1, 0.1, 1.5)), the wheel quads 0.1 around them, so that the
+// tyres meet the road; "ParticleWheelFL" to "ParticleWheelBR" under their wheels at the
+// quads' foot (y 0). The body quads stand on the axles, from y 0.1 to 1.1, the window quad
+// from 1.2 to 1.4; the body's nodes and "ShadowPlane" (a flat quad just over the road, y
+// 0.01) at the origin; every other node at the body's middle (0, 0.6, 0). The Body_Refl effect also has
+// technique "customspheremap_opaque" and the Window_Refl effect "customspheremap_trans" after
+// their "Default" technique. With Morph, "FullRes" instances controller
+// "FullRes-mesh-morpher" (kind 1) over "#FullRes-mesh" with targets "FullRes_F-mesh" and
+// "FullRes_B-mesh" (the body quad raised by 0.5 and 1). Without ShadowPlane or GlowHead
+// those nodes are left out.
 //
 //   std::vector<uint8_t> scene = kestrtest::carSceneBytes(kestrtest::SCarScene());
 #pragma once
@@ -37,6 +41,12 @@ struct SCarScene {
 
 // The scale of the car scenes writeSampleCarFiles writes.
 constexpr float kSampleCarScale = 120.0f;
+
+// The car's shape before the scale: the wheels' hubs at (+-side, radius, +-axle), the
+// left ones at +x and the front ones at +z; the body's quads from bottom to bottom +
+// height (the window quad 0.1 over them).
+constexpr float kSampleWheelSide = 1.0f, kSampleWheelAxle = 1.5f, kSampleWheelRadius = 0.1f;
+constexpr float kSampleBodyBottom = kSampleWheelRadius, kSampleBodyHeight = 1.0f;
 
 std::vector<uint8_t> carSceneBytes(const SCarScene& scene = SCarScene());
 

@@ -64,14 +64,14 @@ TEST_F(CarBuildTest, GarageCarFindsItsNodesTexturesAndReflections) {
   ASSERT_NE(nullptr, car->m_headNode);
   const strova::core::vector3df head = car->m_headNode->getPosition();
   EXPECT_FLOAT_EQ(0.0f, head.X);
-  EXPECT_FLOAT_EQ(100.3f, head.Y);
+  EXPECT_FLOAT_EQ(100 + kestrtest::kSampleWheelRadius, head.Y);
   EXPECT_FLOAT_EQ(51.5f, head.Z);
   // Wheel records: the high-resolution set at level 3 outside the race menus, rest heights
   // from the nodes.
   EXPECT_EQ(LOD_HIGH, car->m_lod);
   EXPECT_EQ(car->m_meshNodes[21], car->m_wheels[0].m_wheelNode);
   EXPECT_EQ(car->m_meshNodes[20], car->m_wheels[3].m_rimNode);
-  EXPECT_FLOAT_EQ(0.3f, car->m_wheels[2].m_restHeight);
+  EXPECT_FLOAT_EQ(kestrtest::kSampleWheelRadius, car->m_wheels[2].m_restHeight);
   // Rendering layers of the mesh nodes.
   auto layer = [car](int slot) { return SceneHelper::GetMeshFromNode(car->m_meshNodes[slot])->getRenderingLayer(); };
   EXPECT_EQ(1, layer(4));

@@ -121,7 +121,7 @@ TEST_F(CarMeshesTest, OneBodyLevelAndTheShadowPlaneByHeight) {
   // Front wheels take the steering, every wheel its height.
   car->m_wheels[0].m_offset = 0.2f;
   car->UpdateMeshes(16);
-  EXPECT_FLOAT_EQ(0.5f, car->m_meshNodes[RaceCar::MESH_WHEEL_FL]->getPosition().Y);
+  EXPECT_FLOAT_EQ(kestrtest::kSampleWheelRadius + 0.2f, car->m_meshNodes[RaceCar::MESH_WHEEL_FL]->getPosition().Y);
   EXPECT_FLOAT_EQ(1.0f, car->m_meshNodes[RaceCar::MESH_WHEEL_FL]->getPosition().X);
 }
 
@@ -140,8 +140,10 @@ TEST_F(CarMeshesTest, RankMarkerScaleAndDriverPoses) {
 TEST_F(CarMeshesTest, EachLevelOfDetailDrawsItsOwnBody) {
   RaceCar* car = garage();
   smgr()->getRootSceneNode()->addChild(car->m_node);
+  // Level with the middle of the body, which stands on the car's axles.
+  const float middle = kestrtest::kSampleBodyBottom + kestrtest::kSampleBodyHeight / 2;
   strova::scene::CCameraSceneNode* camera = new strova::scene::CCameraSceneNode(
-      -1, strova::core::vector3df(0, 0, -4), strova::core::vector3df(0, 0, 0), false);
+      -1, strova::core::vector3df(0, middle, -4), strova::core::vector3df(0, middle, 0), false);
   smgr()->getRootSceneNode()->addChild(camera);
   camera->drop();
   smgr()->setActiveCamera(camera);
@@ -167,8 +169,10 @@ TEST_F(CarMeshesTest, PaintedBodyReadsBackAsItsPaint) {
   Application::m_DriverType = 1;
   RaceCar* car = garage();
   smgr()->getRootSceneNode()->addChild(car->m_node);
+  // Level with the middle of the body, which stands on the car's axles.
+  const float middle = kestrtest::kSampleBodyBottom + kestrtest::kSampleBodyHeight / 2;
   strova::scene::CCameraSceneNode* camera = new strova::scene::CCameraSceneNode(
-      -1, strova::core::vector3df(0, 0, -1.2f), strova::core::vector3df(0, 0, 0), false);
+      -1, strova::core::vector3df(0, middle, -1.2f), strova::core::vector3df(0, middle, 0), false);
   smgr()->getRootSceneNode()->addChild(camera);
   camera->drop();
   smgr()->setActiveCamera(camera);

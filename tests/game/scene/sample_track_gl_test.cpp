@@ -471,6 +471,17 @@ TEST_F(SampleTrackGLTest, TheGarageThroughItsSceneFileCamera) {
   for (const char* name : {"MenuFlash_Screen_node03", "MenuOfficeDesk_Screen_node", "MenuFlashScreenTable_node",
                            "Car_PositionGarage01_node", "Car_PositionOptions_node", "CarGrid_node"})
     EXPECT_NE(SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), name), nullptr) << name;
+  // The menus set a car's origin, where its tyres meet the ground, on a mark's node: the
+  // stand's top is level with every mark, so the car stands on it.
+  strova::scene::ISceneNode* standNode = SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), "stand_node");
+  ASSERT_NE(standNode, nullptr);
+  ASSERT_NE(SceneHelper::GetMeshFromNode(standNode), nullptr);
+  const float standTop = SceneHelper::GetMeshFromNode(standNode)->getTransformedBoundingBox().MaxEdge.Y;
+  for (const char* name : {"Car_PositionGarage01_node", "Car_PositionOptions_node", "CarGrid_node"}) {
+    if (strova::scene::ISceneNode* mark = SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), name)) {
+      EXPECT_FLOAT_EQ(mark->getAbsolutePosition().Y, standTop) << name;
+    }
+  }
   strova::scene::ISceneNode* monitor = SceneHelper::FindNodeByName(smgr()->getRootSceneNode(), "MenuFlash_Screen_node03");
   ASSERT_NE(monitor, nullptr);
   Game::GetRayCastMgr()->RegisterNodeForRaycasting(monitor);
@@ -1334,13 +1345,15 @@ TEST_F(SampleTrackGLTest, ASlidingCarsRearWheelsLeaveSkidMarksWhereTheyWereThatF
   const vector3df high = overview - dir * 300 + vector3df(0, 900, 0);
 
   slide(1.0f);
-  // Each emitter at its tyre's foot: (+-1, 0.2, +-1.5) of the car's frame at the sample
-  // car's scale, the left wheels at +x and the front ones at +z, turned by the car's yaw.
+  // Each emitter at its tyre's foot on the road: (+-side, 0, +-axle) of the car's frame at
+  // the sample car's scale, the left wheels at +x and the front ones at +z, turned by the
+  // car's yaw.
   const vector3df origin = car->m_node->getAbsolutePosition();
   const glm::mat4 model = glm::rotate(glm::mat4(1), yaw, glm::vec3(0, 1, 0));
   for (int w = 0; w < 4; ++w) {
+    const float side = kestrtest::kSampleWheelSide, axle = kestrtest::kSampleWheelAxle;
     const glm::vec4 foot =
-        model * glm::vec4(w % 2 == 0 ? 1.0f : -1.0f, 0.2f, w < 2 ? 1.5f : -1.5f, 0.0f) * kestrtest::kSampleCarScale;
+        model * glm::vec4(w % 2 == 0 ? side : -side, 0.0f, w < 2 ? axle : -axle, 0.0f) * kestrtest::kSampleCarScale;
     const vector3df expected = origin + vector3df(foot.x, foot.y, foot.z);
     EXPECT_LT(laid[w].back().getDistanceFrom(expected), 2.0f)
         << "wheel " << w << " at " << laid[w].back().X << " " << laid[w].back().Y << " " << laid[w].back().Z;
@@ -1529,6 +1542,120 @@ TEST_F(SampleTrackGLTest, TheCarsShadowPlaneDarkensTheRoadUnderIt) {
   const uint8_t* c = pixel(shaded, beside);
   const uint8_t* d = pixel(bare, beside);
   EXPECT_LE(std::abs(c[0] + c[1] + c[2] - d[0] - d[1] - d[2]), 3) << "beside the car";
+  car.reset();
+  Game::GetStateStack()->PopState(false);
+  Game::s_pInstance->m_pScene = nullptr;
+  TrackScene::SetEffects(nullptr);
+}
+
+namespace {
+
+// The box of a car part's mesh in the car's own frame: the mesh's box moved by the places
+// of the nodes between it and the car's root (none of which turns at rest).
+strova::core::aabbox3df CarFrameBox(RaceCar* car, strova::scene::ISceneNode* part) {
+  strova::scene::ISceneNode* mesh = SceneHelper::GetMeshFromNode(part);
+  if (!mesh) return strova::core::aabbox3df();
+  strova::core::aabbox3df box = mesh->getBoundingBox();
+  for (strova::scene::ISceneNode* n = mesh; n && n != car->m_node; n = n->getParent()) {
+    box.MinEdge += n->getPosition();
+    box.MaxEdge += n->getPosition();
+  }
+  return box;
+}
+
+}  // namespace
+
+// The player's car set down on the sample road by its physics and seen from behind, low,
+// as the chase camera sees it: the car's origin is on the road, the body stands on its
+// axles (its lower edge at or above the road and no higher than the hubs) and each tyre
+// reaches down to the road. Read back where glm projects them: the body's lower corners
+// and each rear tyre's lower part are drawn over the road (they differ from the frame
+// without the car's body and wheels), and the road under the middle of the body's lower
+// edge still shows there.
+TEST_F(SampleTrackGLTest, TheSampleCarStandsOnItsWheelsOnTheRoad) {
+  writeSampleCar(false);
+  DomeSkyNoFlare sky;
+  TrackScene::SetEffects(&sky);
+  TrackScene scene(0);
+  loadAll(scene);
+  ASSERT_NE(scene.m_carsNode, nullptr);
+  smgr()->getRootSceneNode()->addChild(scene.m_carsNode);
+  scene.m_carsNode->drop();
+  Game::s_pInstance->m_pScene = &scene;
+  ShadowRaceState race;
+  Game::GetStateStack()->PushState(&race);
+  Game::GetStateStack()->m_currentMenu = eMenus(28);  // racing
+  DeviceConfig::SetupGameForDevice();
+
+  const kestrtest::SampleTrackGeometry track;
+  const vector3df start = track.centre()[3];
+  const vector3df dir = roadDirection(track, 3);
+  const float yaw = std::atan2(dir.X, dir.Z);
+  std::unique_ptr<RaceCar> car(
+      new RaceCar(0, &scene, 0, true, CONTROL_PLAYER, false, false, nullptr, -1, nullptr, nullptr));
+  car->m_particlesEnabled = false;
+  car->PhysicSetup(start, vector3df(0, yaw, 0), false, true);
+  car->m_lod = 2;
+  car->GraphicUpdate(33);
+  smgr()->update(33, false);
+  const vector3df origin = car->m_node->getAbsolutePosition();
+  EXPECT_NEAR(origin.Y, car->m_floorHeight, 1.0f) << "the car's frame stands on the road";
+
+  // In the car's frame: the full-detail body (shown at this level) and the four tyres.
+  strova::scene::ISceneNode* body = car->GetMeshNode(RaceCar::MESH_FULLRES);
+  ASSERT_NE(body, nullptr);
+  ASSERT_TRUE(body->isVisible());
+  const strova::core::aabbox3df bodyBox = CarFrameBox(car.get(), body);
+  float hub = 0;
+  for (int w = 0; w < 4; ++w) {
+    strova::scene::ISceneNode* tyre = car->GetMeshNode(RaceCar::MESH_WHEEL_FL + w);
+    ASSERT_NE(tyre, nullptr);
+    EXPECT_NEAR(CarFrameBox(car.get(), tyre).MinEdge.Y, 0.0f, 0.5f) << "tyre " << w << " meets the road";
+    hub = std::max(hub, tyre->getPosition().Y);
+  }
+  std::printf("body %.1f to %.1f, hubs %.1f\n", bodyBox.MinEdge.Y, bodyBox.MaxEdge.Y, hub);
+  EXPECT_GE(bodyBox.MinEdge.Y, 0.0f) << "the body above the road";
+  EXPECT_LE(bodyBox.MinEdge.Y, hub + 0.5f) << "the body on its axles";
+
+  eye = origin - dir * 380 + vector3df(0, 110, 0);
+  target = origin + vector3df(0, 40, 0);
+  LookFrom(smgr(), eye, target);
+  const std::vector<uint8_t> shown = drawFrame();
+  strova::scene::ISceneNode* plane = car->GetMeshNode(RaceCar::MESH_SHADOW_PLANE);
+  for (strova::scene::ISceneNode* node : car->m_node->getChildren())
+    if (node != plane) node->setVisible(false);
+  const std::vector<uint8_t> bare = drawFrame();
+
+  const glm::mat4 model = glm::translate(glm::mat4(1), glm::vec3(origin.X, origin.Y, origin.Z)) *
+                          glm::rotate(glm::mat4(1), yaw, glm::vec3(0, 1, 0));
+  auto at = [&](float x, float y, float z) {
+    const glm::vec4 p = model * glm::vec4(x, y, z, 1);
+    return project(vector3df(p.x, p.y, p.z));
+  };
+  auto difference = [&](glm::ivec2 p) {
+    EXPECT_TRUE(p.x >= 0 && p.x < W && p.y >= 0 && p.y < H) << p.x << "," << p.y;
+    if (p.x < 0 || p.x >= W || p.y < 0 || p.y >= H) return -1;
+    const uint8_t *a = pixel(shown, p), *b = pixel(bare, p);
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+  };
+  // A tenth of the body's height inside its lower corners.
+  const float inset = 0.1f * (bodyBox.MaxEdge.Y - bodyBox.MinEdge.Y);
+  for (float side : {-1.0f, 1.0f}) {
+    const int d = difference(at(side * (bodyBox.MaxEdge.X - inset), bodyBox.MinEdge.Y + inset, 0));
+    EXPECT_GT(d, 30) << "the body's lower corner at side " << side;
+  }
+  // The rear tyres, on the camera's side of the body, across a row a third of their height
+  // over the road: their texture's flat regions, some as grey as the road, show there.
+  for (int w = 2; w < 4; ++w) {
+    strova::scene::ISceneNode* tyre = car->GetMeshNode(RaceCar::MESH_WHEEL_FL + w);
+    const strova::core::aabbox3df box = CarFrameBox(car.get(), tyre);
+    const float y = (box.MaxEdge.Y - box.MinEdge.Y) / 3;
+    int most = 0;
+    for (float k : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f})
+      most = std::max(most, difference(at(box.MinEdge.X + k * (box.MaxEdge.X - box.MinEdge.X), y, box.MinEdge.Z)));
+    EXPECT_GT(most, 30) << "tyre " << w << " low on the road";
+  }
+  EXPECT_LE(difference(at(0, 0, 0)), 6) << "the road under the body's lower edge";
   car.reset();
   Game::GetStateStack()->PopState(false);
   Game::s_pInstance->m_pScene = nullptr;

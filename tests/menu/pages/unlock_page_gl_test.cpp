@@ -122,6 +122,12 @@ TEST_F(UnlockPageGLTest, TheUnlockedCarIsDrawnInsideTheRenderUnlockedCarPlacehol
   EXPECT_EQ(page.m_car->m_node->getParent(), page.m_sceneNode) << "the car stands in the unlock room";
   frame();  // the car's node, left visible by the build, is hidden by its first draw
   EXPECT_FALSE(page.m_car->m_node->isVisible());
+  // The car's origin, where its tyres meet the ground, is on the stand's top.
+  strova::scene::ISceneNode* stand = SceneHelper::FindNodeByName(page.m_sceneNode, "unlock_stand");
+  ASSERT_NE(stand, nullptr);
+  ASSERT_NE(SceneHelper::GetMeshFromNode(stand), nullptr);
+  EXPECT_FLOAT_EQ(page.m_car->m_node->getAbsolutePosition().Y,
+                  SceneHelper::GetMeshFromNode(stand)->getTransformedBoundingBox().MaxEdge.Y);
 
   // Without a car the placeholder's callback draws nothing: the movie's own grey clip
   // (0x202020) shows, and gives the placeholder's bound.

@@ -64,10 +64,13 @@ std::vector<unsigned char> newGarageSceneBytes() {
 }
 
 std::vector<unsigned char> unlockSceneBytes() {
-  // A grey stand under the place where the page shows the unlocked car, (146, 41, 340).
+  // A grey stand under the place where the page shows the unlocked car, (146, 41, 340): its
+  // top at the place's height, where the car's tyres meet it.
   SCollisionBuffer stand;
   stand.Material = "unlock";
-  addQuad(stand, vector3df(-154, 0, 40), vector3df(-154, 0, 640), vector3df(446, 0, 640), vector3df(446, 0, 40), kFloor);
+  const float top = 41;
+  addQuad(stand, vector3df(-154, top, 40), vector3df(-154, top, 640), vector3df(446, top, 640), vector3df(446, top, 40),
+          kFloor);
   SSceneStaging staging;
   staging.Effect = &sampleSceneEffect();
   staging.Light = "unlock_light";

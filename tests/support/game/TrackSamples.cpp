@@ -216,11 +216,14 @@ std::string sampleTextureList() {
 std::vector<unsigned char> garageSceneBytes() {
   SCollisionBuffer floor = buffer("garage");
   const uint8_t grey[4] = {90, 90, 100, 255}, stand[4] = {40, 40, 45, 255};
-  addQuad(floor, vector3df(-2000, 0, -2000), vector3df(-2000, 0, 2000), vector3df(2000, 0, 2000),
-       vector3df(2000, 0, -2000), grey);
+  // The stand's top is level with the car marks' nodes (the scene's origin), where the menus
+  // set a car down on its wheels; the floor lies a step below it.
+  const float kStandTop = 0, kFloor = kStandTop - 10;
+  addQuad(floor, vector3df(-2000, kFloor, -2000), vector3df(-2000, kFloor, 2000), vector3df(2000, kFloor, 2000),
+       vector3df(2000, kFloor, -2000), grey);
   SCollisionBuffer plinth = buffer("garage");
-  addQuad(plinth, vector3df(-500, 10, -500), vector3df(-500, 10, 500), vector3df(500, 10, 500), vector3df(500, 10, -500),
-       stand);
+  addQuad(plinth, vector3df(-500, kStandTop, -500), vector3df(-500, kStandTop, 500), vector3df(500, kStandTop, 500),
+       vector3df(500, kStandTop, -500), stand);
   SCollisionBuffer lamp = buffer("garage");
   addQuad(lamp, vector3df(-50, 900, -50), vector3df(50, 900, -50), vector3df(50, 900, 50), vector3df(-50, 900, 50), kSun);
   SSceneStaging staging;
@@ -262,8 +265,9 @@ std::vector<unsigned char> garageSceneBytes() {
   } marks[] = {{"Car_PositionGarage01_node", 0, 0}, {"Car_PositionOptions_node", 700, 400}, {"CarGrid_node", -700, 400}};
   for (const Mark& m : marks) {
     SCollisionBuffer mark = buffer("garage");
-    addQuad(mark, vector3df(m.x - 5, 1, m.z - 5), vector3df(m.x - 5, 1, m.z + 5), vector3df(m.x + 5, 1, m.z + 5),
-         vector3df(m.x + 5, 1, m.z - 5), grey);
+    const float y = kFloor + 1;
+    addQuad(mark, vector3df(m.x - 5, y, m.z - 5), vector3df(m.x - 5, y, m.z + 5), vector3df(m.x + 5, y, m.z + 5),
+         vector3df(m.x + 5, y, m.z - 5), grey);
     pieces.push_back({m.name, "", {mark}});
   }
   staging.UpNode = "Camera02_UpNode";

@@ -69,8 +69,8 @@ std::vector<unsigned char> sampleNitroLineBytes(const SampleTrackGeometry& track
 // CRLF lines: the two ground textures, the rank textures, and one line that is no ".tga".
 std::string sampleTextureList();
 
-// The garage backdrop: "garage_floor" (grey, 4000 across), "stand_node" (the stand the
-// game puts the current car on), "lamp_node", the Flash screen quads of GarageScreens facing
+// The garage backdrop: "garage_floor" (grey, 4000 across, y -10), "stand_node" (the stand the
+// game puts the current car on, its top at y 0, the car marks' height), "lamp_node", the Flash screen quads of GarageScreens facing
 // the camera, the car marks "Car_PositionGarage01_node",
 // "Car_PositionOptions_node" and "CarGrid_node", a light, and the menus' camera node
 // "camera02_node" at (0, 300, -900) aimed at "camera02_node_target" (0, 90, 0), with its
