@@ -145,7 +145,9 @@ TEST_F(SponsorWalkTest, ThePageGoesRoundTheSponsorsChooseSelectsAndTheChoiceOutl
   // without the page.
   const std::string closed = read("frames", "sponsor_closed");
   EXPECT_NE(closed.find(english[10][54]), std::string::npos) << "the shop's title: " << closed;
-  EXPECT_NE(closed.find("$500"), std::string::npos) << "the first kit's row: " << closed;
+  // Over the marker of the selected row tesseract may read the dollar sign as a plus.
+  EXPECT_TRUE(closed.find("$500") != std::string::npos || closed.find("+500") != std::string::npos)
+      << "the first kit's row: " << closed;
   EXPECT_EQ(packed(closed).find(packed(english[10][1])), std::string::npos) << closed;
   expectNoKeys("sponsor_closed", closed);
 
