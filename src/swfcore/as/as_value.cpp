@@ -89,22 +89,36 @@ void as_value::drop_refs() {
   }
 }
 
+namespace {
+
+// A value's two payload words, read as what its kind holds.
+union ValueParts {
+  uint64_t words[2];
+  bool boolean;
+  double number;
+  struct {
+    bx_string* text;
+    as_string* owner;
+  } shared;
+  bx_string* owned;
+  as_object* object;
+  struct {
+    as_object* target;
+    as_property* property;
+  } bound;
+};
+
+ValueParts PartsOf(uint64_t first, uint64_t second) {
+  ValueParts parts;
+  parts.words[0] = first;
+  parts.words[1] = second;
+  return parts;
+}
+
+}  // namespace
+
 void as_value::release_parts(int8_t kind, uint64_t first, uint64_t second) {
-  union {
-    uint64_t words[2];
-    struct {
-      bx_string* text;
-      as_string* owner;
-    } shared;
-    bx_string* owned;
-    as_object* object;
-    struct {
-      as_object* target;
-      as_property* property;
-    } bound;
-  } held;
-  held.words[0] = first;
-  held.words[1] = second;
+  const ValueParts held = PartsOf(first, second);
   switch (kind) {
     case SHARED_STRING:
       if (held.shared.owner) held.shared.owner->drop_ref();
@@ -204,23 +218,7 @@ as_value& as_value::assign(const as_value& other) {
 }
 
 void as_value::copy_parts(uint8_t flags, int8_t kind, uint64_t first, uint64_t second) {
-  union {
-    uint64_t words[2];
-    bool boolean;
-    double number;
-    struct {
-      bx_string* text;
-      as_string* owner;
-    } shared;
-    bx_string* owned;
-    as_object* object;
-    struct {
-      as_object* target;
-      as_property* property;
-    } bound;
-  } source;
-  source.words[0] = first;
-  source.words[1] = second;
+  const ValueParts source = PartsOf(first, second);
   m_flags = flags;
   switch (kind) {
     case UNDEFINED:
