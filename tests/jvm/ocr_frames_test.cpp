@@ -122,6 +122,16 @@ TEST_F(OcrFramesTest, TheTitleShowsItsPrompt) {
   EXPECT_NE(plainOcr("title").find("Touch to start"), std::string::npos) << plainOcr("title");
 }
 
+// The skip button of the track preview and of the start cut scene says what it does, on
+// both pages: the race hides the prompt with every HUD handle at its reset.
+TEST_F(OcrFramesTest, TheSkipButtonSaysTouchToSkipOnThePreviewAndTheStart) {
+  for (const char* step : {"race_flyover", "race_intro"}) {
+    const std::string text = ocr(step);
+    expectReadable(step, text);
+    EXPECT_NE(lower(text).find("touch to skip"), std::string::npos) << step << ": " << text;
+  }
+}
+
 // The race's loading screen names the bonus objectives over its race type, track and tip.
 TEST_F(OcrFramesTest, TheLoadingScreenNamesTheBonusObjectives) {
   const std::string text = ocr("race_start");

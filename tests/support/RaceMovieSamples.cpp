@@ -26,6 +26,13 @@ void raceTouchControls(MenuMovieWriter& m) {
   m.clip("hud.mc_touchToSkip", 160, 120, 0, 0);
   m.button("hud.mc_touchToSkip.btn_skip", 0, 0, 160, 60);
   m.text("hud.mc_touchToSkip.txt_touchToSkip", "tf", "skip_text", "General:TOUCH_TO_SKIP");
+  m.textBox("hud.mc_touchToSkip.txt_touchToSkip.tf", 8, 18, 144, 24);
+  // The race hides every HUD handle at its reset, the prompt among them; the "show"
+  // animation that the race plays each time the skip button comes up brings it back.
+  m.frameScript("hud.mc_touchToSkip", 1, "stop();");
+  m.frameLabel("hud.mc_touchToSkip", 2, "show");
+  m.frameScript("hud.mc_touchToSkip", 2, "txt_touchToSkip.tf._visible = true;");
+  m.frameScript("hud.mc_touchToSkip", 3, "stop();");
   m.clip("menu_Tutorial", 60, 40, 360, 220, 0x202040);
   m.text("menu_Tutorial.mc_title.mc_title_text", "tf", "tutorial_title");
   m.text("menu_Tutorial.txt_tutorial_Info", "txt_label", "tutorial_body");
