@@ -184,3 +184,22 @@ TEST(FrontEndWalkScriptTest, TheOptionsSettingsTapsAreWhereTheSampleGarageShowsT
                     {"btn_language on the table, options pose", onOptionsTable("btn_language")},
                     {"btn_control_type on the table, options pose", onOptionsTable("btn_control_type")}});
 }
+
+// host/scripts/camera_walk.txt: "btnOptions" on the monitor, then the camera row's NEXT on
+// the table screen from the options' pose and BACK in the heads-up movie; on the main menu,
+// "btnQuickRace" on the monitor, "btn_normal_race" on the desk and RACE in the heads-up
+// movie.
+TEST(FrontEndWalkScriptTest, TheCameraWalksTapsAreWhereTheSampleGarageShowsTheButtons) {
+  const std::vector<Tap> taps = scriptTaps("camera_walk.txt");
+  ASSERT_GE(taps.size(), 7u);
+  expectTaps(taps,
+             {{"btnOptions on the monitor, main menu pose", onMonitor("btnOptions")},
+              {"btn_camera_next on the table, options pose", onOptionsTable("btn_camera_next")},
+              {"btn_back in the heads-up movie (480 x 320 on 800 x 480)",
+               buttonMiddle(6, "btn_back") * glm::vec2(5.0f / 3.0f, 3.0f / 2.0f)},
+              {"btnQuickRace on the monitor, main menu pose", onMonitor("btnQuickRace")},
+              {"btn_normal_race on the desk, desk pose",
+               project(clip("camera02_idle03"),
+                       onScreen(screen("MenuOfficeDesk_Screen_node"), buttonMiddle(5, "btn_normal_race"), 1024, 512))},
+              {"btn_race in the heads-up movie", buttonMiddle(6, "btn_race") * (5.0f / 3.0f)}});
+}

@@ -1,6 +1,7 @@
 #include "MenuSamples.h"
 
 #include "MenuAcademySamples.h"
+#include "MenuCameraSamples.h"
 #include "MenuCareerSamples.h"
 #include "MenuInfoSamples.h"
 #include "MenuLoginSamples.h"
@@ -469,6 +470,7 @@ Movie optionsMenu() {
   m->text("", "txt_control_value", "control_value", "", 360, 379, 400, 32);
   m->text("", "txt_title", "title_text", "MENU_TEXTS:OPTIONS", 500, 40, 400, 48);
   optionsMusicPlayer(*m);
+  optionsCameraRow(*m);
   // The labels again, in the language now set.
   std::string labels;
   for (const char* row : {"btn_sound_master", "btn_sound_music", "btn_sound_sfx", "btn_language",
@@ -492,7 +494,7 @@ Movie optionsMenu() {
                  "var l = _root.languages; var i = 0; var now = getLanguage(); "
                  "while (i < 9 & !(l[i] == now)) { i = i + 1; } "
                  "_root.language_value = now; if (i < 9) { _root.language_value = getString(_root.language_keys[i]); } "
-                 "_root.control_value = getString(_root.control_keys[o.control_type]); "
+                 "_root.control_value = getString(_root.control_keys[o.control_type]); _root.camera_show(o); "
                  "_root.title_text = getString('MENU_TEXTS:OPTIONS');" +
                      labels + " }");
   return m;

@@ -300,9 +300,14 @@ const Named kNamed[] = {
     {10, 61, "CHOSEN", {"Your sponsor"}},
     {10, 62, "NO_SPONSOR", {"No sponsor yet"}},
     // The race: camera names, the HUD's counters and messages, the start tutorial.
-    {6, 18, "CAMERA_FAR", {"Far camera"}},
-    {6, 20, "CAMERA_NEAR", {"Near camera"}},
-    {6, 22, "CAMERA_BUMPER", {"Bumper camera"}},
+    // The race cameras by type: 0 on the bumper (the car unseen), 1 close behind, 2 further back.
+    {6, 18, "CAMERA_BUMPER", {"Bumper camera", "Caméra pare-chocs", "Stoßstangenkamera", "Cámara de parachoques",
+                              "Telecamera paraurti", "バンパーカメラ", "Câmera do para-choque", "保险杠视角",
+                              "범퍼 카메라"}},
+    {6, 20, "CAMERA_NEAR", {"Near camera", "Caméra proche", "Nahe Kamera", "Cámara cercana", "Telecamera vicina",
+                            "近距離カメラ", "Câmera próxima", "近景视角", "근접 카메라"}},
+    {6, 22, "CAMERA_FAR", {"Far camera", "Caméra éloignée", "Ferne Kamera", "Cámara lejana", "Telecamera lontana",
+                           "遠距離カメラ", "Câmera distante", "远景视角", "원거리 카메라"}},
     {6, 339, "ELIMINATED", {"is eliminated!"}},
     {6, 357, "HUD_POSITION", {"Position"}},
     {6, 358, "HUD_LAP", {"Lap"}},
