@@ -1,6 +1,7 @@
 // The sample multiplayer movie on the landed player: it shows one sub-page at a time, the
 // one the player's taps and the game's calls (pushMenu, popMenu, loggin_success, gotoLobby,
-// multi_initRoomSelection, an error notice's return) lead to; the pages left are hidden and
+// multi_initRoomSelection, an error notice's return, the returns from a networked race)
+// lead to; the pages left are hidden and
 // disabled, every back goes to the page before, and on the page shown nothing lies over a
 // button.
 #include <gtest/gtest.h>
@@ -151,6 +152,13 @@ TEST_F(MultiplayerPages, OnePageShowsAtATimeAndEachBackGoesToThePageBefore) {
        "menu_3"},
       {"the game's back past the choice page keeps it", [&] { call("popMenu"); }, "menu_3"},
       {"a page the movie lacks keeps the page", [&] { call("pushMenu", {swfcore::as_value("menu_5")}); }, "menu_3"},
+      // Back from a networked race, the page the game names.
+      {"the next race's lobby", [&] { call("nextRaceLobby"); }, "menu_9"},
+      {"the last host's room searched", [&] { call("nextRaceNotFound"); }, "menu_17"},
+      {"the login", [&] { call("gotoLoggin"); }, "menu_10"},
+      {"the weekly challenge", [&] { call("go_to_academyMenu"); }, "menu_15"},
+      {"its back", [&] { tap("menu_15.btn_back_academy"); }, "Multi_menu"},
+      {"the choice of network", [&] { call("gotoMultiMenu"); }, "menu_3"},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);

@@ -66,6 +66,15 @@ void pageStack(MenuMovieWriter& m) {
                 "show_page();");
   m.function("pushMenu", {"menu"}, "_root.open_page(menu);");
   m.function("popMenu", {}, "_root.close_page();");
+  // Back from a networked race the game names the page to resume: the login, the lobby for
+  // the next race (online, when the player did not host it, the room list while the last
+  // host's room is searched), the choice of network, or the weekly challenge from the
+  // online page.
+  m.function("gotoLoggin", {}, "_root.backTo('menu_3'); _root.open_page('menu_10');");
+  m.function("nextRaceLobby", {}, "_root.open_page('menu_9');");
+  m.function("nextRaceNotFound", {}, "_root.showRooms(false);");
+  m.function("gotoMultiMenu", {}, "_root.backTo('menu_3');");
+  m.function("go_to_academyMenu", {}, "_root.backTo('menu_3'); _root.open_page('Multi_menu'); _root.open_page('menu_15');");
 }
 
 void loginKeyboard(MenuMovieWriter& m) {
