@@ -302,6 +302,7 @@ TEST_F(LanRaceTest, AHostedRoomIsJoinedBothRaceAndTheHostLeavesForTheFrontEndWhe
                                          "countdown state=GS_Race page=27", "racing state=GS_Race page=28"};
   std::vector<std::string> hostSteps = menus, guestSteps = menus;
   hostSteps.push_back("hosting state=GS_MenuMain page=8");
+  guestSteps.push_back("rooms state=GS_MenuMain page=8");
   guestSteps.push_back("joined state=GS_MenuMain page=8");
   hostSteps.insert(hostSteps.end(), race.begin(), race.end());
   guestSteps.insert(guestSteps.end(), race.begin(), race.end());
@@ -309,8 +310,8 @@ TEST_F(LanRaceTest, AHostedRoomIsJoinedBothRaceAndTheHostLeavesForTheFrontEndWhe
   EXPECT_EQ(steps(host.lines()), hostSteps) << host.output();
   EXPECT_EQ(steps(guest.lines()), guestSteps) << guest.output();
   // The guest's room list named its rooms' kind: Wi-Fi, not Bluetooth (isMultiBluetooth).
-  const std::string part = dir + "/joined-kind.png";
-  ASSERT_EQ(runCommand("convert '" + dir + "/guest-frames/joined.png' -crop 90x22+275+155 +repage '" + part + "'",
+  const std::string part = dir + "/rooms-kind.png";
+  ASSERT_EQ(runCommand("convert '" + dir + "/guest-frames/rooms.png' -crop 90x22+275+155 +repage '" + part + "'",
                        dir + "/ocr.err")
                 .status,
             0);

@@ -28,6 +28,7 @@ void expectInOrder(const std::vector<std::string>& log, const std::vector<std::s
 TEST_F(OnlineWalkTest, TheServiceRoomIsJoinedByQuickPlayAndByTheFriendsNameAndTheOwnRoomKicksItsVisitor) {
   const Outcome r = walk("ann secret", "online_room.txt", 1600);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
+  expectNoMissingTexture(dir + "/frames");
   EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("WARNING"), std::string::npos) << r.err;
   const char* const expected[][2] = {{"boot", "GS_Init page=1"},         {"title", "GS_MenuMain page=4"},
@@ -106,6 +107,18 @@ TEST_F(OnlineWalkTest, TheServiceRoomIsJoinedByQuickPlayAndByTheFriendsNameAndTh
   const std::string visited = frameText(dir, "visited", "80x60+430+124");
   EXPECT_NE(visited.find("ann"), std::string::npos) << visited;
   EXPECT_NE(visited.find("boris"), std::string::npos) << visited;
+  // The room list and the lobby each on their own (tesseract's two readings of the whole
+  // frame): the list's quick play without the lobby's controls, the lobby's members and
+  // controls without the list's or the online page's.
+  const std::string list = ocrText(dir + "/frames/rooms.png", dir + "/ocr.err");
+  EXPECT_NE(list.find("play now"), std::string::npos) << list;
+  for (const char* label : {"ready", "befriend", "select", "invite", "join game", "log in"})
+    EXPECT_EQ(list.find(label), std::string::npos) << label << "\n" << list;
+  const std::string lobby = ocrText(dir + "/frames/room.png", dir + "/ocr.err");
+  EXPECT_NE(lobby.find("befriend"), std::string::npos) << lobby;
+  for (const char* label : {"play now", "invite", "join game", "log in", "online"})
+    EXPECT_EQ(lobby.find(label), std::string::npos) << label << "\n" << lobby;
+
   // The room list shown is the online lobby's.
   const std::string kind = frameText(dir, "rooms", "90x22+275+155");
   EXPECT_NE(kind.find("online"), std::string::npos) << kind;

@@ -103,6 +103,30 @@ TEST_F(OnlineWalkTest, TheFrontEndSignsInAndShowsFriendsMailLeaderboardAndAcadem
   EXPECT_NE(academy.find("00:59.000"), std::string::npos) << academy;
   EXPECT_NE(academy.find("01:01.000"), std::string::npos) << academy;
 
+  // One sub-page at a time, as the player sees the desk (tesseract's two readings of the
+  // whole frame): the choice of network, the login page ONLINE opened, the online page the
+  // sign-in opened and the challenge's page each show their own labels and none of the
+  // other pages'.
+  const struct {
+    const char* step;
+    std::vector<const char*> shown, hidden;
+  } pages[] = {
+      {"multiplayer_desk", {"online", "wi-fi"}, {"log in", "user name", "join game", "invite", "signed in", "ready"}},
+      {"online", {"log in", "user name", "password"}, {"wi-fi", "join game", "invite", "signed in", "ready"}},
+      {"signed_in", {"join game", "signed in", "invite"}, {"log in", "user name", "password", "wi-fi", "ready"}},
+      {"academy", {"ranking", "race the week"}, {"join game", "invite", "log in", "wi-fi", "ready"}},
+  };
+  for (const auto& page : pages) {
+    const std::string text = ocrText(dir + "/frames/" + page.step + ".png", dir + "/ocr.err");
+    for (const char* label : page.shown)
+      EXPECT_NE(text.find(label), std::string::npos) << page.step << ": " << label << "\n" << text;
+    for (const char* label : page.hidden)
+      EXPECT_EQ(text.find(label), std::string::npos) << page.step << ": " << label << "\n" << text;
+    // No label shows its string key or an error text in its place.
+    for (const char* wrong : {"multiplayer:", "menu_texts:", "err:"})
+      EXPECT_EQ(text.find(wrong), std::string::npos) << page.step << ": " << wrong << "\n" << text;
+  }
+
   // The sign-in's state shown once it succeeded (isMultiConnectionOnline), not before.
   const std::string state = frameText(dir, "signed_in", "90x22+275+185");
   EXPECT_NE(state.find("signed in"), std::string::npos) << state;

@@ -203,3 +203,61 @@ TEST(FrontEndWalkScriptTest, TheCameraWalksTapsAreWhereTheSampleGarageShowsTheBu
                        onScreen(screen("MenuOfficeDesk_Screen_node"), buttonMiddle(5, "btn_normal_race"), 1024, 512))},
               {"btn_race in the heads-up movie", buttonMiddle(6, "btn_race") * (5.0f / 3.0f)}});
 }
+
+namespace {
+
+// Where a tap on the multiplayer movie's button shows: on the desk screen from the desk's
+// pose.
+glm::vec2 onDesk(const char* button) {
+  return project(clip("camera02_idle03"),
+                 onScreen(screen("MenuOfficeDesk_Screen_node"), buttonMiddle(4, button), 1024, 512));
+}
+
+}  // namespace
+
+// The walks that cross the multiplayer menu tap each button on the page the walk shows by
+// then: "btnMultiplayer" on the monitor, then the multiplayer movie's buttons on the desk.
+TEST(FrontEndWalkScriptTest, TheMultiplayerWalksTapTheButtonsOfThePageShown) {
+  const struct {
+    const char* script;
+    std::vector<const char*> buttons;
+  } walks[] = {
+      {"online_walk.txt",
+       {"menu_3.btn_option_online", "menu_10.btn_test_accounts", "menu_accounts.btn_test_player",
+        "menu_10.btn_remember_me", "menu_10.btn_comfirm_loggin", "Multi_menu.btn_find_friend",
+        "Multi_menu.btn_invite_friend"}},
+      {"academy_walk.txt",
+       {"menu_3.btn_option_online", "menu_10.btn_test_accounts", "menu_accounts.btn_test_player",
+        "menu_10.btn_comfirm_loggin", "Multi_menu.btn_find_friend", "Multi_menu.btn_invite_friend",
+        "Multi_menu.btn_leaderboard", "Multi_menu.btn_Academy_Ranking"}},
+      {"online_room.txt",
+       {"menu_3.btn_option_online", "menu_10.btn_test_accounts", "menu_accounts.btn_test_player",
+        "menu_10.btn_comfirm_loggin", "Multi_menu.btn_join_game", "menu_17.btn_refresh_rooms",
+        "menu_17.btn_play_now", "menu_9.btn_ready", "menu_9.btn_add_friend_slot_1", "menu_9.btn_back_lobby",
+        "menu_17.btn_back_join", "Multi_menu.btn_find_friend", "Multi_menu.btn_join_friend", "menu_9.btn_back_lobby",
+        "menu_17.btn_back_join", "Multi_menu.btn_create_sample_track", "menu_9.btn_refresh_slots",
+        "menu_9.btn_kick_slot_1", "menu_9.btn_refresh_slots"}},
+      {"online_keyboard.txt",
+       {"menu_3.btn_option_online", "menu_10.btn_edit_username", "keyboard.btn_key_11", "keyboard.btn_key_25",
+        "keyboard.btn_key_25", "keyboard.btn_key_31", "menu_10.btn_edit_password", "keyboard.btn_key_12",
+        "keyboard.btn_key_3", "keyboard.btn_key_22", "keyboard.btn_key_4", "keyboard.btn_key_3", "keyboard.btn_key_5",
+        "keyboard.btn_key_31", "menu_10.btn_comfirm_loggin", "Multi_menu.btn_back_online",
+        "menu_10.btn_retreivePassword", "menu_10.btn_test_accounts", "menu_accounts.btn_test_player_2",
+        "menu_10.btn_test_accounts", "menu_accounts.btn_test_player_3", "menu_10.btn_test_accounts",
+        "menu_accounts.btn_test_player_4"}},
+      {"lan-host.txt",
+       {"menu_3.btn_option_local", "menu_2.btn_host_game", "menu_host.btn_create_sample_track",
+        "menu_9.btn_readyStart"}},
+      {"lan-host-finish.txt",
+       {"menu_3.btn_option_local", "menu_2.btn_host_game", "menu_host.btn_create_sample_track",
+        "menu_9.btn_readyStart"}},
+      {"lan-join.txt", {"menu_3.btn_option_local", "menu_2.btn_join_game", "menu_17.room_list.btn_room_0"}},
+      {"lan-join-finish.txt", {"menu_3.btn_option_local", "menu_2.btn_join_game", "menu_17.room_list.btn_room_0"}},
+  };
+  for (const auto& walk : walks) {
+    SCOPED_TRACE(walk.script);
+    std::vector<ExpectedTap> expected = {{"btnMultiplayer on the monitor, main menu pose", onMonitor("btnMultiplayer")}};
+    for (const char* button : walk.buttons) expected.push_back({button, onDesk(button)});
+    expectTaps(scriptTaps(walk.script), expected);
+  }
+}

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "menu_movie_fixture.h"
+#include "support/MenuLoginSamples.h"
 #include "support/MenuSamples.h"
 #include "support/StringPackWriter.h"
 #include "support/TempDataFolder.h"
@@ -132,11 +133,21 @@ TEST_F(MenuSampleMovies, TextsComeFromGetStringAndTheSplashReleasesOnceAfterItsI
 // is a label of the sample string packs, so none shows its key's fallback. The one page
 // drawn over others in their place is the tuning shop's sponsor page, which hides the kit
 // rows and the shop's buttons while it shows (the sponsor page's test watches it do so):
-// its texts may lie over theirs, and over nothing else.
+// its texts may lie over theirs, and over nothing else. The multiplayer movie's sub-pages
+// show one at a time (its pages' test watches them do so): texts of two pages may lie in
+// one place.
 TEST(MenuSamples, EveryFrontEndButtonHoldsItsLabelAndNoTextsOverlap) {
   const std::vector<std::vector<std::string>> labels = kestrtest::sampleStringTables(0);
   auto under = [](const std::string& text, const std::string& clip) { return text.compare(0, clip.size() + 1, clip + ".") == 0; };
   auto takeTurns = [&](int row, const std::string& a, const std::string& b) {
+    if (row == 4) {
+      auto pageOf = [&](const std::string& text) {
+        for (const std::string& page : kestrtest::menusample::multiplayerPages())
+          if (under(text, page)) return page;
+        return std::string();
+      };
+      return !pageOf(a).empty() && !pageOf(b).empty() && pageOf(a) != pageOf(b);
+    }
     if (row != 18) return false;
     for (const char* hidden : {"kit_list", "btn_buy_kit", "btn_next_kits", "btn_sponsors", "stats_panel"})
       if ((under(a, "sponsor_menu") && under(b, hidden)) || (under(b, "sponsor_menu") && under(a, hidden))) return true;

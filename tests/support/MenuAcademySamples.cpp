@@ -8,26 +8,26 @@ namespace kestrtest {
 namespace menusample {
 
 void academyPage(MenuMovieWriter& m) {
-  // Under the error notice's band, clear of the column and its texts: the buttons right,
-  // the week's dates and rows left.
-  labelledColumn(m, {"menu_2.btn_academy_board", "menu_2.btn_academy_prev", "menu_2.btn_academy_next"},
+  // On the challenge's own page (menu_15), under the error notice's band: the buttons
+  // right, the week's dates and rows left.
+  labelledColumn(m, {"menu_15.btn_academy_board", "menu_15.btn_academy_prev", "menu_15.btn_academy_next"},
                  {"MENU_TEXTS:ACADEMY_RANKING", "MENU_TEXTS:PREVIOUS_WEEK", "MENU_TEXTS:NEXT_WEEK"}, 340, 414, 140, 26,
                  true,
                  {"queryAcademyLeaderboard(false);", "AcademyGoPreviousWeek();", "AcademyGoNextWeek();"});
-  m.button("menu_2.btn_academy_race", 490, 414, 140, 26, "StartRaceAcademy();");
-  label(m, "menu_2.btn_academy_race", "MENU_TEXTS:ACADEMY_RACE", true);
-  m.text("", "txt_academy_week", "academy_week", "", 20, 414, 300, 26);
-  m.text("", "txt_academy_row_0", "academy_row_0", "", 20, 444, 300, 26);
-  m.text("", "txt_academy_row_1", "academy_row_1", "", 20, 474, 300, 26);
+  m.button("menu_15.btn_academy_race", 490, 414, 140, 26, "StartRaceAcademy();");
+  label(m, "menu_15.btn_academy_race", "MENU_TEXTS:ACADEMY_RACE", true);
+  m.text("menu_15", "txt_academy_week", "academy_week", "", 20, 414, 300, 26);
+  m.text("menu_15", "txt_academy_row_0", "academy_row_0", "", 20, 444, 300, 26);
+  m.text("menu_15", "txt_academy_row_1", "academy_row_1", "", 20, 474, 300, 26);
   // The week buttons wait for the game's word on the weeks beside the one shown.
-  m.frameScript("", 1, "menu_2.btn_academy_prev._visible = false; menu_2.btn_academy_next._visible = false;");
+  m.frameScript("", 1, "menu_15.btn_academy_prev._visible = false; menu_15.btn_academy_next._visible = false;");
   traced(m, "setAcademyWeek", {"period", "earlier", "later"},
-         "_root.academy_week = period; _root.menu_2.btn_academy_prev._visible = earlier; "
-         "_root.menu_2.btn_academy_next._visible = later;");
+         "_root.menu_15.academy_week = period; _root.menu_15.btn_academy_prev._visible = earlier; "
+         "_root.menu_15.btn_academy_next._visible = later;");
   // A row: its index, position, name, time and whether it is the player's.
   traced(m, "addAcademyEntry", params("a", 5),
-         "if (a0 == 0) _root.academy_row_0 = a1 + '  ' + a2 + '  ' + a3; "
-         "if (a0 == 1) _root.academy_row_1 = a1 + '  ' + a2 + '  ' + a3;");
+         "if (a0 == 0) _root.menu_15.academy_row_0 = a1 + '  ' + a2 + '  ' + a3; "
+         "if (a0 == 1) _root.menu_15.academy_row_1 = a1 + '  ' + a2 + '  ' + a3;");
 }
 
 }  // namespace menusample

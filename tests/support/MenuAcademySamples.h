@@ -1,5 +1,5 @@
 // The multiplayer movie's academy page (menu_multiplayer.swf), added by its writer in
-// MenuSamples under the online page's column.
+// MenuSamples on its own page (menu_15), opened from the online page.
 #pragma once
 
 #include "MenuMovieWriter.h"

@@ -32,18 +32,65 @@ void plainLabel(MenuMovieWriter& m, const std::string& button, int w, int h, con
 
 }  // namespace
 
+const std::vector<std::string>& multiplayerPages() {
+  static const std::vector<std::string> pages = {"menu_3",   "menu_2",     "menu_host", "menu_17", "menu_10",
+                                                 "menu_accounts", "keyboard", "Multi_menu", "menu_9", "menu_15"};
+  return pages;
+}
+
+void pageStack(MenuMovieWriter& m) {
+  std::string names;
+  for (const std::string& page : multiplayerPages()) {
+    m.clip(page, 0, 0);
+    names += (names.empty() ? "'" : ", '") + page + "'";
+  }
+  // A page left is hidden and disabled as well, so that the game's back key, which asks
+  // whether the choice page is visible or enabled, leaves the multiplayer menus from that
+  // page only.
+  m.frameScript("", 1,
+                "_root.page_names = [" + names + "]; _root.page_stack = ['menu_3']; "
+                "function show_page() { var top = _root.page_stack[_root.page_stack.length - 1]; "
+                "for (k in _root.page_names) { var c = _root[_root.page_names[k]]; "
+                "c._visible = _root.page_names[k] == top; c.enabled = _root.page_names[k] == top; } } "
+                "function stack_index(page) { var at = -1; "
+                "for (k in _root.page_stack) { if (_root.page_stack[k] == page) at = k - 0; } return at; } "
+                "function is_page(page) { var known = false; "
+                "for (k in _root.page_names) { if (_root.page_names[k] == page) known = true; } return known; } "
+                "function backTo(page) { var at = _root.stack_index(page); "
+                "if (at > -1) _root.page_stack = _root.page_stack.slice(0, at + 1); _root.show_page(); } "
+                "function open_page(menu) { if (_root.is_page(menu)) { if (_root.stack_index(menu) > -1) "
+                "_root.backTo(menu); else { _root.page_stack.push(menu); _root.show_page(); } } } "
+                "function close_page() { if (_root.page_stack.length > 1) _root.page_stack.pop(); _root.show_page(); } "
+                "function showRooms(lan) { _root.menu_17.btn_back_search._visible = lan; "
+                "_root.menu_17.btn_back_join._visible = !lan; _root.open_page('menu_17'); } "
+                "show_page();");
+  m.function("pushMenu", {"menu"}, "_root.open_page(menu);");
+  m.function("popMenu", {}, "_root.close_page();");
+  // Back from a networked race the game names the page to resume: the login, the lobby for
+  // the next race (online, when the player did not host it, the room list while the last
+  // host's room is searched), the choice of network, or the weekly challenge from the
+  // online page.
+  m.function("gotoLoggin", {}, "_root.backTo('menu_3'); _root.open_page('menu_10');");
+  m.function("nextRaceLobby", {}, "_root.open_page('menu_9');");
+  m.function("nextRaceNotFound", {}, "_root.showRooms(false);");
+  m.function("gotoMultiMenu", {}, "_root.backTo('menu_3');");
+  m.function("go_to_academyMenu", {}, "_root.backTo('menu_3'); _root.open_page('Multi_menu'); _root.open_page('menu_15');");
+}
+
 void loginKeyboard(MenuMovieWriter& m) {
-  // The fields open the keyboard on their text, beside the page's user name and password.
-  m.button("login.btn_edit_username", 820, 172, 120, 24, "pressTextField('UserName_txt');");
-  plainLabel(m, "login.btn_edit_username", 120, 24, "User name");
-  m.button("login.btn_edit_password", 820, 200, 120, 24, "pressTextField('Password_txt');");
-  plainLabel(m, "login.btn_edit_password", 120, 24, "Password");
+  // The fields open the keyboard's page on their text, beside the page's user name and
+  // password; the game goes back to the login page once the keyboard is closed.
+  m.button("menu_10.btn_edit_username", 820, 172, 120, 24,
+           "pressTextField('UserName_txt'); _root.open_page('keyboard');");
+  plainLabel(m, "menu_10.btn_edit_username", 120, 24, "User name");
+  m.button("menu_10.btn_edit_password", 820, 200, 120, 24,
+           "pressTextField('Password_txt'); _root.open_page('keyboard');");
+  plainLabel(m, "menu_10.btn_edit_password", 120, 24, "Password");
   // Ten keys a row, the letters' 26 then the page keys: shift (27), erase (28), the digit
   // page (29) and close (31).
   const int keys[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                       17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31};
   const char* const pageKeys[] = {"^", "<", "#", "OK"};
-  m.clip("keyboard", 0, 0);
   int at = 0;
   for (int key : keys) {
     const int x = kLeft + kPitch * (at % 10), y = kTop + kPitch * (at / 10);
@@ -58,8 +105,8 @@ void loginKeyboard(MenuMovieWriter& m) {
     ++at;
   }
   // The typed text with its cursor, left of the keys.
-  m.text("", "txt_keyboard", "keyboard_text", "", kBoxLeft, kBoxTop, 150, 28);
-  m.function("update_KeyboardUserName_txt", {"t"}, "_root.keyboard_text = t;");
+  m.text("keyboard", "txt_keyboard", "keyboard_text", "", kBoxLeft, kBoxTop, 150, 28);
+  m.function("update_KeyboardUserName_txt", {"t"}, "_root.keyboard.keyboard_text = t;");
   m.function("select_KeyboardStyle", {"s"},
              "if (s == 0) { " + keyLetters(0) + "} else if (s == 2) { " + keyLetters(2) + "} else { " + keyLetters(1) +
                  "}");
@@ -69,53 +116,63 @@ void loginKeyboard(MenuMovieWriter& m) {
 void lobbySlots(MenuMovieWriter& m) {
   // Under the slots: the slots drawn again from the lobby's member list, and the second
   // slot's member kicked out (the room's host only).
-  m.button("menu_3.btn_refresh_slots", 440, 232, 120, 24, "Multi_Refresh_Room();");
-  plainLabel(m, "menu_3.btn_refresh_slots", 120, 24, "Refresh");
-  m.button("menu_3.btn_kick_slot_1", 440, 260, 120, 24, "Multi_Kick_Player(1);");
-  label(m, "menu_3.btn_kick_slot_1", "Multiplayer:KICK");
+  m.button("menu_9.btn_refresh_slots", 440, 232, 120, 24, "Multi_Refresh_Room();");
+  plainLabel(m, "menu_9.btn_refresh_slots", 120, 24, "Refresh");
+  m.button("menu_9.btn_kick_slot_1", 440, 260, 120, 24, "Multi_Kick_Player(1);");
+  label(m, "menu_9.btn_kick_slot_1", "Multiplayer:KICK");
   // The friends list's first name (shown by FIND FRIEND): that friend's room searched and
   // joined.
-  m.button("menu_2.btn_join_friend", 150, 132, 120, 24, "Join_Friend_Room(_root.friend_first);");
-  label(m, "menu_2.btn_join_friend", "Multiplayer:JOIN_ROOM");
+  m.button("Multi_menu.btn_join_friend", 150, 132, 120, 24, "Join_Friend_Room(_root.Multi_menu.friend_first);");
+  label(m, "Multi_menu.btn_join_friend", "Multiplayer:JOIN_ROOM");
   for (int i = 0; i < 6; ++i)
-    m.text("", "txt_slot_" + std::to_string(i), "slot_name_" + std::to_string(i), "", 440, 50 + 30 * i, 150, 28);
+    m.text("menu_9", "txt_slot_" + std::to_string(i), "slot_name_" + std::to_string(i), "", 440, 50 + 30 * i, 150, 28);
 }
 
 void lobbyControls(MenuMovieWriter& m) {
-  // Beside the test player: "remember me" for the sign-in that follows, the online room list
-  // asked for again, and a friend invitation to the second slot's member.
-  m.button("login.btn_remember_me", 730, 88, 80, 24, "Multi_login_remember_isCheck(true);");
-  plainLabel(m, "login.btn_remember_me", 80, 24, "Keep me");
-  m.button("menu_3.btn_refresh_rooms", 730, 116, 80, 24, "refreshOnlineRooms();");
-  plainLabel(m, "menu_3.btn_refresh_rooms", 80, 24, "Rooms");
-  m.button("menu_3.btn_add_friend_slot_1", 730, 144, 80, 24, "Multi_Add_Friend(1);");
-  plainLabel(m, "menu_3.btn_add_friend_slot_1", 80, 24, "Befriend");
-  // The data folder's second to fourth test accounts, right of the pages.
-  for (int n = 2; n <= 4; ++n) {
-    const std::string button = "login.btn_test_player_" + std::to_string(n);
+  // Beside the test accounts' button: "remember me" for the sign-in that follows; on the
+  // room list the online rooms asked for again; in the lobby a friend invitation to the
+  // second slot's member.
+  m.button("menu_10.btn_remember_me", 730, 88, 80, 24, "Multi_login_remember_isCheck(true);");
+  plainLabel(m, "menu_10.btn_remember_me", 80, 24, "Keep me");
+  m.button("menu_17.btn_refresh_rooms", 730, 116, 80, 24, "refreshOnlineRooms();");
+  plainLabel(m, "menu_17.btn_refresh_rooms", 80, 24, "Rooms");
+  m.button("menu_9.btn_add_friend_slot_1", 730, 144, 80, 24, "Multi_Add_Friend(1);");
+  plainLabel(m, "menu_9.btn_add_friend_slot_1", 80, 24, "Befriend");
+  // The test accounts' page, opened from the login page: the data folder's four test
+  // accounts (the game fills the login with the one chosen and goes back to the login
+  // page), and back.
+  m.button("menu_10.btn_test_accounts", 730, 60, 80, 24, "_root.open_page('menu_accounts');");
+  label(m, "menu_10.btn_test_accounts", "Multiplayer:TEST_PLAYER");
+  for (int n = 1; n <= 4; ++n) {
+    const std::string button =
+        n == 1 ? std::string("menu_accounts.btn_test_player") : "menu_accounts.btn_test_player_" + std::to_string(n);
     m.button(button, 950, 4 + 28 * (n - 1), 64, 24, "SetPlayer" + std::to_string(n) + "();");
     plainLabel(m, button, 64, 24, "P" + std::to_string(n));
   }
-  // The rooms' kind above the join button, written when the room list is shown.
-  m.text("", "txt_room_kind", "room_kind", "", 150, 104, 120, 24);
-  // The sign-in's state under the join button, asked for when the sign-in succeeds.
-  m.text("", "txt_online_state", "online_state", "", 150, 160, 120, 24);
+  m.button("menu_accounts.btn_back_accounts", 950, 116, 64, 24, "_root.close_page();");
+  label(m, "menu_accounts.btn_back_accounts", "MENU_TEXTS:BACK");
+  // The rooms' kind on the room list, written when the list is shown.
+  m.text("menu_17", "txt_room_kind", "room_kind", "", 150, 104, 120, 24);
+  // The sign-in's state on the online page, asked for when the sign-in succeeds, which
+  // opens that page.
+  m.text("Multi_menu", "txt_online_state", "online_state", "", 150, 160, 120, 24);
   m.function("loggin_success", {"name", "extra"},
-             "if (isMultiConnectionOnline()) _root.online_state = 'Signed in'; else _root.online_state = '';");
+             "if (isMultiConnectionOnline()) _root.Multi_menu.online_state = 'Signed in'; "
+             "else _root.Multi_menu.online_state = ''; _root.open_page('Multi_menu');");
 }
 
 std::string roomKindBody() {
-  return "if (!b) _root.room_kind = 'Online'; else if (isMultiBluetooth()) _root.room_kind = 'Bluetooth'; "
-         "else _root.room_kind = 'Wi-Fi';";
+  return "if (!b) _root.menu_17.room_kind = 'Online'; else if (isMultiBluetooth()) _root.menu_17.room_kind = "
+         "'Bluetooth'; else _root.menu_17.room_kind = 'Wi-Fi';";
 }
 
 std::string lobbySlotBody() {
   // The host's own controls, start and kick, show only while this player hosts the room.
   std::string body =
-      "var h = isHost(); _root.menu_3.btn_start._visible = h; _root.menu_3.btn_kick_slot_1._visible = h; ";
+      "var h = isHost(); _root.menu_9.btn_start._visible = h; _root.menu_9.btn_kick_slot_1._visible = h; ";
   for (int i = 0; i < 6; ++i)
-    body += "if (a0 == " + std::to_string(i) + ") { if (a1) _root.slot_name_" + std::to_string(i) +
-            " = ''; else _root.slot_name_" + std::to_string(i) + " = a2; } ";
+    body += "if (a0 == " + std::to_string(i) + ") { if (a1) _root.menu_9.slot_name_" + std::to_string(i) +
+            " = ''; else _root.menu_9.slot_name_" + std::to_string(i) + " = a2; } ";
   return body;
 }
 

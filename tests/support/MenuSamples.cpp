@@ -111,114 +111,130 @@ Movie careerMenu() {
 
 Movie multiplayerMenu() {
   Movie m(new MenuMovieWriter(1024, 512, 30));
-  m->clip("menu_2", 0, 0);
-  m->clip("menu_3", 0, 0);
-  m->clip("menu_3.mc_label", 20, 20, 200, 20, 0x808080);
-  m->clip("menu_17", 0, 0);  // the lobby's page; back from it signs in again
+  // One sub-page at a time (pageStack): the game opens the login page and the local
+  // network's, the sign-in the online page, the room list and the lobby come with the
+  // rooms found and a room entered; each page's back goes to the page before it.
+  pageStack(*m);
+  // The choice page's label bar, above its column.
+  m->clip("menu_3.mc_label", 20, 4, 120, 12, 0x808080);
   // The error notice, over the band below the pages' columns: hidden until the game shows
   // an error, when it plays in with the error's text and stops on its frame 10 counted from
   // 0 (the eleventh); a tap, or the back key, which invokes its onRelease on that frame,
-  // closes it and opens the page the error named.
+  // closes it and goes back to the page the error named.
   m->clip("error_screen", 100, 330, 824, 160, 0x801010);
   m->text("error_screen", "txt_error", "error_text", "", 16, 16, 792, 56);
   m->frameScript("error_screen", 1,
                  "stop(); this.onRelease = function () { this._visible = false; this.gotoAndStop(1); "
-                 "_root.pushMenu(_root.error_back); };");
+                 "_root.backTo(_root.error_back); };");
   m->frameScript("error_screen", 11, "stop();");
   // A device without Bluetooth is not offered it (an undefined answer, before the game's
   // natives are there, keeps the button).
   m->frameScript("", 1,
                  "error_screen._visible = false; "
-                 "if (doesDeviceSupportsBluetooth() == false) menu_2.btn_bluetooth._visible = false;");
-  // The online buttons ask the game for their page's data: the friends list (its first
-  // name shown, the invite button sends that friend a game invitation), the experience
-  // board's first page with countries, the week's academy challenge.
-  const std::pair<const char*, const char*> onlineActions[] = {
-      {"menu_2.btn_find_friend", "var f = queryFriendsList(); if (f.length > 0) _root.friend_first = f[0][0];"},
-      {"menu_2.btn_leaderboard", "queryLeaderboardData(2, false, 0);"},
-      {"menu_2.btn_Academy_Ranking", "queryAcademyChallenge();"}};
-  const std::vector<std::string> menu2 = {"menu_2.btn_option_online", "menu_2.btn_option_local", "menu_2.btn_wifi",
-                                          "menu_2.btn_bluetooth", "menu_2.btn_host_game", "menu_2.btn_join_game",
-                                          "menu_2.btn_play_now", "menu_2.btn_find_friend", "menu_2.btn_leaderboard",
-                                          "menu_2.btn_Academy_Ranking"};
-  const std::vector<std::string> menu2Keys = {
-      "Multiplayer:ONLINE",    "Multiplayer:LOCAL",       "Multiplayer:WIFI",        "Multiplayer:BLUETOOTH",
-      "Multiplayer:HOST_GAME", "Multiplayer:JOIN_GAME",   "Multiplayer:PLAY_NOW",    "Multiplayer:FIND_FRIEND",
-      "Multiplayer:LEADERBOARD", "Multiplayer:ACADEMY_RANKING"};
-  for (size_t i = 0; i < menu2.size(); ++i) {
-    std::string extra;
-    for (const auto& action : onlineActions)
-      if (menu2[i] == action.first) extra = action.second;
-    m->button(menu2[i], 20, 20 + 28 * static_cast<int>(i), 120, 24, extra);
-    label(*m, menu2[i], menu2Keys[i]);
+                 "if (doesDeviceSupportsBluetooth() == false) menu_3.btn_bluetooth._visible = false;");
+  // The choice page: online play, the local network (by Wi-Fi, or Bluetooth), and back to
+  // the main menu.
+  labelledColumn(*m, {"menu_3.btn_option_online", "menu_3.btn_option_local", "menu_3.btn_wifi", "menu_3.btn_bluetooth",
+                      "menu_3.btn_back"},
+                 {"Multiplayer:ONLINE", "Multiplayer:LOCAL", "Multiplayer:WIFI", "Multiplayer:BLUETOOTH",
+                  "MENU_TEXTS:BACK"},
+                 20, 20);
+  // The local network's page: hosting a room, the room search, and back to the choice
+  // (the game starts the connection over).
+  labelledColumn(*m, {"menu_2.btn_host_game", "menu_2.btn_join_game", "menu_2.btn_back_main"},
+                 {"Multiplayer:HOST_GAME", "Multiplayer:JOIN_GAME", "MENU_TEXTS:BACK"}, 20, 132, 120, 24, false,
+                 {"_root.open_page('menu_host');", "_root.showRooms(true);", "_root.close_page();"});
+  // Hosting: create opens a public room without AI cars on the sample track (track index
+  // 0), from the local network's page or the online one.
+  const std::string createRoom = "setGameData('Multiplayer', {multi_trackID: 0, multi_private: false, multi_addAI: false});";
+  for (const char* page : {"menu_host", "Multi_menu"}) {
+    const std::string button = std::string(page) + ".btn_create_sample_track";
+    m->button(button, 820, 88, 120, 24, createRoom);
+    label(*m, button, "Multiplayer:CREATE_ROOM");
   }
-  m->button("menu_2.btn_invite_friend", 150, 216, 120, 24, "Multi_Invite_Friend(_root.friend_first);");
-  label(*m, "menu_2.btn_invite_friend", "Multiplayer:INVITE");
-  labelledColumn(*m, {"menu_3.btn_next_host", "menu_3.btn_next_join", "menu_3.btn_CarSelect", "menu_3.btn_readyStart",
-                      "menu_3.btn_back_host", "menu_3.btn_back_join", "menu_3.btn_back_lobby", "menu_3.btn_kick",
-                      "menu_3.btn_back_search"},
-                 {"Multiplayer:NEXT", "Multiplayer:NEXT", "Multiplayer:SELECT_CAR", "Multiplayer:READY",
-                  "MENU_TEXTS:BACK", "MENU_TEXTS:BACK", "MENU_TEXTS:BACK", "Multiplayer:KICK", "MENU_TEXTS:BACK"},
-                 300, 60);
-  labelledColumn(*m, {"login.btn_back_loggin", "login.btn_createAccount", "login.btn_retreivePassword"},
+  labelledColumn(*m, {"menu_host.btn_next_host", "menu_host.btn_back_host"}, {"Multiplayer:NEXT", "MENU_TEXTS:BACK"},
+                 300, 60, 120, 24, false, {"", "_root.close_page();"});
+  // The online page, once signed in: the room search, the friends list (its first name
+  // shown; the invite button sends that friend a game invitation), the experience board's
+  // first page with countries, the week's academy challenge on its own page, and back to
+  // the login page.
+  labelledColumn(*m, {"Multi_menu.btn_join_game"}, {"Multiplayer:JOIN_GAME"}, 20, 160, 120, 24, false,
+                 {"_root.showRooms(false);"});
+  labelledColumn(*m, {"Multi_menu.btn_find_friend", "Multi_menu.btn_leaderboard", "Multi_menu.btn_Academy_Ranking",
+                      "Multi_menu.btn_back_online"},
+                 {"Multiplayer:FIND_FRIEND", "Multiplayer:LEADERBOARD", "Multiplayer:ACADEMY_RANKING",
+                  "MENU_TEXTS:BACK"},
+                 20, 216, 120, 24, false,
+                 {"var f = queryFriendsList(); if (f.length > 0) _root.Multi_menu.friend_first = f[0][0];",
+                  "queryLeaderboardData(2, false, 0);", "queryAcademyChallenge(); _root.open_page('menu_15');",
+                  "_root.close_page();"});
+  m->button("Multi_menu.btn_invite_friend", 150, 216, 120, 24, "Multi_Invite_Friend(_root.Multi_menu.friend_first);");
+  label(*m, "Multi_menu.btn_invite_friend", "Multiplayer:INVITE");
+  m->text("Multi_menu", "txt_friend_first", "friend_first", "", 150, 188, 140, 28);
+  m->text("Multi_menu", "txt_board_first", "board_first", "", 150, 244, 140, 28);
+  // The room list: the first room row joins its room as the join page's next button does;
+  // quick play joins the fullest room. Back goes to the page the list was opened from: on
+  // the local network the game starts its search over, online the sign-in is kept.
+  m->clip("menu_17.room_list", 820, 40);
+  m->button("menu_17.room_list.btn_room_0", 0, 20, 120, 24,
+            "setGameData('buttonClick', {buttonClick: 'btn_next_join'}); setGameData('Multiplayer', {multi_roomID: 0});");
+  label(*m, "menu_17.room_list.btn_room_0", "Multiplayer:JOIN_ROOM");
+  labelledColumn(*m, {"menu_17.btn_play_now"}, {"Multiplayer:PLAY_NOW"}, 20, 188);
+  labelledColumn(*m, {"menu_17.btn_next_join", "menu_17.btn_back_join", "menu_17.btn_back_search"},
+                 {"Multiplayer:NEXT", "MENU_TEXTS:BACK", "MENU_TEXTS:BACK"}, 300, 88, 120, 24, false,
+                 {"", "_root.close_page();", "_root.close_page();"});
+  // The login page: log in signs in with the page's texts; the test accounts' page fills
+  // them with one of the data folder's test accounts.
+  labelledColumn(*m, {"menu_10.btn_back_loggin", "menu_10.btn_createAccount", "menu_10.btn_retreivePassword"},
                  {"MENU_TEXTS:BACK", "Multiplayer:CREATE_ACCOUNT", "Multiplayer:FORGOT_PASSWORD"}, 600, 88, 120, 24,
-                 false, {"", "", "Multi_SendVexnet_Password();"});
-  // Log in signs in with the page's texts; the test player's button fills them with the
-  // data folder's first test account.
-  m->button("login.btn_comfirm_loggin", 600, 60, 120, 24, "Multi_Comfirm_Name_Pass();");
-  label(*m, "login.btn_comfirm_loggin", "Multiplayer:LOG_IN");
-  m->button("login.btn_test_player", 730, 60, 80, 24, "SetPlayer1();");
-  label(*m, "login.btn_test_player", "Multiplayer:TEST_PLAYER");
-  // The sign-in texts under the sign-in buttons, the title above the room's column.
-  m->text("login", "UserName_txt", "username_text", "", 600, 180, 200, 24);
-  m->text("login", "Password_txt", "password_text", "", 600, 208, 200, 24);
+                 false, {"_root.close_page();", "", "Multi_SendVexnet_Password();"});
+  m->button("menu_10.btn_comfirm_loggin", 600, 60, 120, 24, "Multi_Comfirm_Name_Pass();");
+  label(*m, "menu_10.btn_comfirm_loggin", "Multiplayer:LOG_IN");
+  // The sign-in texts under the sign-in buttons, the title above the pages.
+  m->text("menu_10", "UserName_txt", "username_text", "", 600, 180, 200, 24);
+  m->text("menu_10", "Password_txt", "password_text", "", 600, 208, 200, 24);
   m->text("", "txt_title", "title_text", "Multiplayer:TITLE", 300, 8, 400, 40);
-  m->function("pushMenu", {"menu"});
-  m->function("popMenu", {});
   traced(*m, "showErrorMessage", {"t", "back"},
          "_root.error_screen.error_text = t; _root.error_back = back; _root.error_screen._visible = true; "
          "_root.error_screen.gotoAndPlay(2);");
-  m->function("update_Username_txt", {"t"}, "_root.login.username_text = t;");
-  m->function("update_Password_txt", {"t"}, "_root.login.password_text = t;");
+  m->function("update_Username_txt", {"t"}, "_root.menu_10.username_text = t;");
+  m->function("update_Password_txt", {"t"}, "_root.menu_10.password_text = t;");
   loginKeyboard(*m);
   // A board row: index, position, name, the player's own row, then the row's values; the
-  // name of position 1 is shown under the board's button.
-  m->function("addLeaderboardEntry", params("e", 7), "if (e1 == 1) _root.board_first = e2;");
+  // name of position 1 is shown beside the board's button.
+  m->function("addLeaderboardEntry", params("e", 7), "if (e1 == 1) _root.Multi_menu.board_first = e2;");
   // The week's challenge: best time, the player's time and position, track, car; the two
-  // times are shown under the column.
-  traced(*m, "updateAcademyChallenge", params("a", 5), "_root.academy_times = a0 + ' / ' + a1;");
-  m->text("", "txt_friend_first", "friend_first", "", 150, 188, 140, 28);
-  m->text("", "txt_board_first", "board_first", "", 150, 244, 140, 28);
-  m->text("", "txt_academy_times", "academy_times", "", 20, 304, 270, 28);
+  // times are shown on the challenge's page, whose back goes to the online page.
+  traced(*m, "updateAcademyChallenge", params("a", 5), "_root.menu_15.academy_times = a0 + ' / ' + a1;");
+  m->text("menu_15", "txt_academy_times", "academy_times", "", 20, 304, 270, 28);
   academyPage(*m);
+  m->button("menu_15.btn_back_academy", 650, 414, 120, 26, "_root.close_page();");
+  label(*m, "menu_15.btn_back_academy", "MENU_TEXTS:BACK");
   m->function("login_set_remember_me", {"b"});
   m->function("hide_start_Btn", {"b"});
   // "refreshOnlineRooms" is the game's native: the movie's rooms come in with the room
   // selection below.
   // Network play: the lobby's slots, entering the lobby, the room list shown again (it
-  // asks for the rows), quick play's answer; the first room row's button, the sample
-  // track's create button, ready and start.
+  // asks for the rows; leaving a room goes from the lobby to the list), quick play's
+  // answer; the lobby's car selection, ready and start, its back (the game leaves the room
+  // and shows the room list) and kick.
   traced(*m, "Multiplayer_changeSlot", params("a", 11), lobbySlotBody());
   lobbySlots(*m);
   lobbyControls(*m);
-  traced(*m, "gotoLobby", {});
-  traced(*m, "multi_initRoomSelection", {"b"}, "_root.rooms = Multi_getArrRoomList(); " + roomKindBody());
+  traced(*m, "gotoLobby", {}, "_root.open_page('menu_9');");
+  traced(*m, "multi_initRoomSelection", {"b"},
+         "_root.rooms = Multi_getArrRoomList(); " + roomKindBody() +
+             " if (_root.page_stack[_root.page_stack.length - 1] == 'menu_9') _root.page_stack.pop(); "
+             "_root.showRooms(b);");
   traced(*m, "play_now_success", {"b"});
-  // The first room row joins its room as the join page's next button does; create opens a
-  // public room without AI cars on the sample track (track index 0). Ready and start are
-  // the native that toggles the player's readiness, and the lobby's start button.
-  m->clip("menu_3.room_list", 820, 40);
-  m->button("menu_3.room_list.btn_room_0", 0, 20, 120, 24,
-            "setGameData('buttonClick', {buttonClick: 'btn_next_join'}); setGameData('Multiplayer', {multi_roomID: 0});");
-  label(*m, "menu_3.room_list.btn_room_0", "Multiplayer:JOIN_ROOM");
-  m->button("menu_3.btn_create_sample_track", 820, 88, 120, 24,
-            "setGameData('Multiplayer', {multi_trackID: 0, multi_private: false, multi_addAI: false});");
-  label(*m, "menu_3.btn_create_sample_track", "Multiplayer:CREATE_ROOM");
+  labelledColumn(*m, {"menu_9.btn_CarSelect", "menu_9.btn_readyStart"}, {"Multiplayer:SELECT_CAR", "Multiplayer:READY"},
+                 300, 116);
+  labelledColumn(*m, {"menu_9.btn_back_lobby", "menu_9.btn_kick"}, {"MENU_TEXTS:BACK", "Multiplayer:KICK"}, 300, 228);
   const std::string readyStart = "setGameData('buttonClick', {buttonClick: 'btn_readyStart'});";
-  m->button("menu_3.btn_ready", 820, 116, 120, 24, "Multi_Toggle_Ready_Status();");
-  label(*m, "menu_3.btn_ready", "Multiplayer:READY");
-  m->button("menu_3.btn_start", 820, 144, 120, 24, readyStart);
-  label(*m, "menu_3.btn_start", "Multiplayer:START");
+  m->button("menu_9.btn_ready", 820, 116, 120, 24, "Multi_Toggle_Ready_Status();");
+  label(*m, "menu_9.btn_ready", "Multiplayer:READY");
+  m->button("menu_9.btn_start", 820, 144, 120, 24, readyStart);
+  label(*m, "menu_9.btn_start", "Multiplayer:START");
   return m;
 }
 

@@ -53,8 +53,6 @@ class PagesTest : public flashtest::FlashManagerTest {
  protected:
   void beforeInit() override {
     std::unique_ptr<kestrtest::MenuMovieWriter> multi = kestrtest::menuSample(4);
-    for (const char* name : {"gotoLoggin", "nextRaceLobby", "nextRaceNotFound", "gotoMultiMenu", "go_to_academyMenu"})
-      multi->function(name, {});
     data.write(kestrtest::menuSampleFileName(4), multi->write(true));
     MultiplayerFlags::Reset();
     SetMultiplayerNetwork(&net);

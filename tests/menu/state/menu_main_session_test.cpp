@@ -141,14 +141,14 @@ TEST_F(MenuMainSessionTest, BackInTheMultiplayerMenusLeavesThemWhileTheirRoomPag
 
 }  // namespace
 
-// The multiplayer page offers only the ways the device has: Wi-Fi, and Bluetooth only
-// where the device supports it (this one does not).
+// The multiplayer page's choice of network offers only the ways the device has: Wi-Fi,
+// and Bluetooth only where the device supports it (this one does not).
 TEST_F(MenuMainSessionTest, TheMultiplayerPageLeavesOutBluetoothOnADeviceWithoutIt) {
   enter(8);
   FlashFXHandler* multi = movieOf(4);
   ASSERT_NE(multi, nullptr);
-  swfcore::character* wifi = multi->Find("menu_2.btn_wifi");
-  swfcore::character* bluetooth = multi->Find("menu_2.btn_bluetooth");
+  swfcore::character* wifi = multi->Find("menu_3.btn_wifi");
+  swfcore::character* bluetooth = multi->Find("menu_3.btn_bluetooth");
   ASSERT_TRUE(wifi && bluetooth);
   EXPECT_TRUE(wifi->get_visible());
   EXPECT_FALSE(bluetooth->get_visible());
