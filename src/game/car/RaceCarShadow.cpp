@@ -1,8 +1,10 @@
-// The player car's shadows in a race: the projected mesh shadow (over the damage morphing
+// The car's shadows: in a race the player's projected mesh shadow (over the damage morphing
 // mesh when the car uses it, else over its low-resolution body) lit from the track's sun,
-// and the "ShadowPlane" part drawn over the road as a black road effect.
+// and its "ShadowPlane" part drawn over the road as a black road effect; every other car's
+// "ShadowPlane" drawn black where it lies.
 #include "collada/skin/CMorphingMesh.h"
 #include "game/car/RaceCar.h"
+#include "game/render/ColoredSceneNode.h"
 #include "game/render/RoadEffectSceneNode.h"
 #include "game/scene/ShadowMeshSceneNode.h"
 #include "game/scene/ShadowMorphingMeshSceneNode.h"
@@ -47,19 +49,34 @@ void RaceCar::BuildMeshShadow() {
 
 void RaceCar::ReplaceShadowPlane() {
   scene::ISceneNode* plane = m_meshNodes[MESH_SHADOW_PLANE];
-  const int menu = CurrentMenu();
-  if (!plane || !m_node || !IsPlayerCar() || !IsInRaceState() || menu == MENU_NO_SHADOW ||
-      menu == MENU_NO_SHADOW_PLANE)
-    return;
+  if (!plane || !m_node) return;
   const boost::intrusive_ptr<scene::IMesh> mesh = SceneHelper::MeshOf(SceneHelper::GetMeshFromNode(plane));
   if (!mesh) return;
-  RoadEffectSceneNode* road =
-      new RoadEffectSceneNode(mesh, -1, core::vector3df(0, 0, 0), core::quaternion(), core::vector3df(1, 1, 1));
-  road->setName(plane->getName());
-  road->setDiffuseColor(0, 0, 0, 255);
-  road->setScale(core::vector3df(SHADOW_PLANE_SCALE, SHADOW_PLANE_SCALE, SHADOW_PLANE_SCALE));
-  m_node->addChild(road);
-  road->drop();
+  const int menu = CurrentMenu();
+  if (IsPlayerCar() && IsInRaceState() && menu != MENU_NO_SHADOW && menu != MENU_NO_SHADOW_PLANE) {
+    RoadEffectSceneNode* road =
+        new RoadEffectSceneNode(mesh, -1, core::vector3df(0, 0, 0), core::quaternion(), core::vector3df(1, 1, 1));
+    road->setName(plane->getName());
+    road->setDiffuseColor(0, 0, 0, 255);
+    road->setScale(core::vector3df(SHADOW_PLANE_SCALE, SHADOW_PLANE_SCALE, SHADOW_PLANE_SCALE));
+    m_node->addChild(road);
+    road->drop();
+    plane->remove();
+    m_meshNodes[MESH_SHADOW_PLANE] = road;
+    return;
+  }
+  // Every other car's plane (the opponents' in a race, any car shown in the front end) is
+  // tinted black in the same way, so that it darkens the ground under its car rather than
+  // showing the material's own pale colour. It stays ordinary depth-tested geometry, drawn
+  // with the cars after the road and the garage floors: it lies on what is under the car
+  // and is hidden behind the bodies in front of it.
+  scene::ISceneNode* parent = plane->getParent();
+  if (!parent) return;
+  ColoredSceneNode* shade = new ColoredSceneNode(mesh, -1, plane->getPosition(), plane->getRotation(), plane->getScale());
+  shade->setName(plane->getName());
+  shade->setDiffuseColor(0, 0, 0, 255);
+  parent->addChild(shade);
+  shade->drop();
   plane->remove();
-  m_meshNodes[MESH_SHADOW_PLANE] = road;
+  m_meshNodes[MESH_SHADOW_PLANE] = shade;
 }

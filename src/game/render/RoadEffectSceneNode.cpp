@@ -1,5 +1,7 @@
 #include "game/render/RoadEffectSceneNode.h"
 
+#include <vector>
+
 #include "game/render/CustomSceneManager.h"
 #include "game/render/FirstPassStates.h"
 #include "scene/mesh/IMesh.h"
@@ -10,16 +12,23 @@ using namespace strova;
 RoadEffectSceneNode::RoadEffectSceneNode(const boost::intrusive_ptr<scene::IMesh>& mesh, int id,
                                          const core::vector3df& position, const core::quaternion& rotation,
                                          const core::vector3df& scale)
-    : ColoredSceneNode(mesh, id, position, rotation, scale) {
-  setDepthTest(false);
-}
+    : ColoredSceneNode(mesh, id, position, rotation, scale) {}
 
-RoadEffectSceneNode::~RoadEffectSceneNode() { setDepthTest(true); }
+RoadEffectSceneNode::~RoadEffectSceneNode() {}
 
-void RoadEffectSceneNode::setDepthTest(bool on) {
+void RoadEffectSceneNode::render(void* renderData) {
   if (!Mesh) return;
-  for (unsigned int i = 0, n = Mesh->getMeshBufferCount(); i < n; ++i)
-    SetFirstPassState(Mesh->getMaterial(i).get(), EFPS_DEPTH_TEST, on);
+  // The materials whose renderer tested depth before this draw; buffers sharing a renderer
+  // find it already off and are not listed twice.
+  std::vector<video::CMaterial*> switched;
+  for (unsigned int i = 0, n = Mesh->getMeshBufferCount(); i < n; ++i) {
+    video::CMaterial* material = Mesh->getMaterial(i).get();
+    if (!GetFirstPassState(material, EFPS_DEPTH_TEST)) continue;
+    SetFirstPassState(material, EFPS_DEPTH_TEST, false);
+    switched.push_back(material);
+  }
+  ColoredSceneNode::render(renderData);
+  for (video::CMaterial* material : switched) SetFirstPassState(material, EFPS_DEPTH_TEST, true);
 }
 
 bool RoadEffectSceneNode::onRegisterSceneNode() {

@@ -5,8 +5,9 @@
 //   RoadEffectSceneNode* plane = new RoadEffectSceneNode(mesh, -1, position, rotation, scale);
 //   plane->setDiffuseColor(0, 0, 0, 255);
 //
-// Depth testing is switched off in the materials' renderers at construction and on again
-// at destruction, for every material of those renderers.
+// Depth testing is switched off in the materials' renderers only while this node draws and
+// put back right after: the renderers are shared (every car's "ShadowPlane" uses the same
+// one), and the other users draw later in the frame over the bodies they must not cover.
 #pragma once
 
 #include "game/render/ColoredSceneNode.h"
@@ -19,7 +20,5 @@ class RoadEffectSceneNode : public ColoredSceneNode {
   ~RoadEffectSceneNode() override;
 
   bool onRegisterSceneNode() override;
-
- private:
-  void setDepthTest(bool on);
+  void render(void* renderData) override;
 };

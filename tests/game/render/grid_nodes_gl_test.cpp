@@ -2,7 +2,7 @@
 // Mesa: the grids' registration cases (outside the slice, culling switched off, each
 // segment culling mode, solid batches once or one by one), the road grid in passes 9 and
 // 10 drawing the same pixels as the engine's grid in its own passes, far scenery behind
-// the level however near it is, the road effect's passes and depth test, and the coloured
+// the level however near it is, the road effect's passes and its depth test skipped only while it draws, and the coloured
 // node's tint.
 #include <functional>
 
@@ -203,7 +203,7 @@ TEST_F(GridNodesGLTest, FarSceneryLiesBehindTheLevelEvenWhereItIsNearer) {
   EXPECT_EQ(pixel(kept, W, W / 2, H / 2), rgba(255, 0, 0, 255));
 }
 
-TEST_F(GridNodesGLTest, TheRoadEffectRegistersByBlendKindAndGivesDepthTestBack) {
+TEST_F(GridNodesGLTest, TheRoadEffectRegistersByBlendKind) {
   camera(V(0, 0, 0), V(0, 0, 100));
   boost::intrusive_ptr<scene::CMesh> both = square(5, 50, rgba(255, 255, 255, 255), grey);
   both->addMeshBuffer(square(5, 50, rgba(255, 255, 255, 255), glass)->getMeshBuffer(0), glass, nullptr);
@@ -224,16 +224,42 @@ TEST_F(GridNodesGLTest, TheRoadEffectRegistersByBlendKindAndGivesDepthTestBack) 
     EXPECT_EQ(m_smgr->m_blendedOverlayList.size(), c.blended);
     node->remove();
   }
-  // Two nodes over one renderer: the first one gone, its renderer tests depth again.
+}
+
+// Behind a level wall that is drawn first: the road effect shows through it, as it skips
+// the depth test while it draws; a plain node drawn later in a material of the same
+// renderer is still hidden by the wall, as the renderer tests depth again for everyone
+// else (every car's shadow plane shares one renderer, and the cars draw after the road).
+TEST_F(GridNodesGLTest, TheRoadEffectSkipsTheDepthTestOnlyWhileItDraws) {
+  camera(V(0, 0, 0), V(0, 0, 100));
+  scene::ISceneNode* level = add(new scene::CEmptySceneNode(-1));
+  mesh(level, square(200, 30, rgba(255, 0, 0, 255), white));
+  level->updateAbsolutePosition(true);
+  compileInto(level, new RoadBatchGridSceneNode(core::dimension2d<unsigned>(16, 16), 1, -1, new scene::CBatchMesh()));
   const boost::intrusive_ptr<CMaterial> shared = CMaterial::allocate(grey->Renderer, "shared", 0);
-  RoadEffectSceneNode* first = new RoadEffectSceneNode(square(5, 50, 0, grey), -1, V(), core::quaternion(), V(1, 1, 1));
-  RoadEffectSceneNode* second =
-      new RoadEffectSceneNode(square(5, 50, 0, shared), -1, V(), core::quaternion(), V(1, 1, 1));
-  EXPECT_FALSE(GetFirstPassState(grey.get(), EFPS_DEPTH_TEST));
-  first->drop();
-  EXPECT_TRUE(GetFirstPassState(shared.get(), EFPS_DEPTH_TEST));
-  second->drop();
-  EXPECT_TRUE(GetFirstPassState(grey.get(), EFPS_DEPTH_TEST));
+  RoadEffectSceneNode* effect =
+      add(new RoadEffectSceneNode(square(8, 50, rgba(0, 255, 0, 255), grey), -1, V(-15, 0, 0), core::quaternion(),
+                                  V(1, 1, 1)));
+  scene::CMeshSceneNode* plain = add(new scene::CMeshSceneNode(square(8, 50, rgba(0, 0, 255, 255), shared), -1,
+                                                               V(15, 0, 0), core::quaternion(), V(1, 1, 1)));
+  plain->setAutomaticCulling(scene::ECT_OFF);
+  EXPECT_TRUE(GetFirstPassState(shared.get(), EFPS_DEPTH_TEST)) << "built, the road effect leaves the renderer as it was";
+  const std::vector<uint8_t> screen = frame();
+  EXPECT_EQ(m_smgr->m_roadOverlayList.size(), 1u);
+  int green = 0, blue = 0, red = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const uint32_t p = pixel(screen, W, x, y);
+      green += near(p, rgba(0, 255, 0, 255), 2);
+      blue += near(p, rgba(0, 0, 255, 255), 2);
+      red += near(p, rgba(255, 0, 0, 255), 2);
+    }
+  EXPECT_GT(green, 100) << "the road effect over the nearer wall";
+  EXPECT_EQ(blue, 0) << "the plain node of the same renderer behind the wall";
+  EXPECT_GT(red, W * H / 2) << "the wall";
+  EXPECT_TRUE(GetFirstPassState(grey.get(), EFPS_DEPTH_TEST)) << "after the draw";
+  effect->remove();
+  EXPECT_TRUE(GetFirstPassState(grey.get(), EFPS_DEPTH_TEST)) << "after the road effect is gone";
 }
 
 // A coloured node draws its mesh in its own colour through material 0's "Diffuse Color",
