@@ -26,7 +26,9 @@ class CPrimitiveStream {
   unsigned short IndexType = EIT_16BIT;       // E_INDEX_TYPE
   unsigned short PrimitiveType = EPT_TRIANGLES;  // E_PRIMITIVE_TYPE
 
+  // Triangle lists, nearly every draw, are counted here without the call.
   unsigned int getPrimitiveCount() const {
+    if (PrimitiveType == EPT_TRIANGLES) return IndexCount / 3;
     return video::getPrimitiveCount(static_cast<E_PRIMITIVE_TYPE>(PrimitiveType), IndexCount);
   }
   static unsigned int getIndexTypeSize(E_INDEX_TYPE type) { return video::getIndexTypeSize(type); }

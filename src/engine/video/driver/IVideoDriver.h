@@ -581,6 +581,9 @@ class IVideoDriver : public IReferenceCounted {
                       const boost::intrusive_ptr<CVertexAttributeMap>* map);
   void releaseKeptMaterialCopy();
   void reconfigureAppendBufferIfLayoutChanged();
+  // Draws the pending batch unless option EVDO_BATCH_KEEP_PENDING keeps it, then gives the
+  // baker a changed append layout.
+  void drawPendingUnlessKept();
   // Gives back the driver's uses of its own light, ambient and fog parameters.
   void releaseOwnGlobalParameters();
   void drawLineList(unsigned int vertexCount, unsigned int indexCount);

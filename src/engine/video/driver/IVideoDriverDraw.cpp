@@ -160,11 +160,24 @@ void IVideoDriver::resetBatchMaterial(const boost::intrusive_ptr<CMaterial>& mat
 void IVideoDriver::draw(const boost::intrusive_ptr<const CVertexStreams>& streams, const CPrimitiveStream& primitives,
                         CDriverBinding** binding, const scene::CMeshBuffer*) {
   if (primitives.IndexCount == 0) return;
-  if (Options & EVDO_BATCHING) {
+  if (!(Options & EVDO_BATCHING)) {
+    drawImpl(streams, primitives, binding);
+  } else if (BatchBaker) {
     appendBatch(streams, primitives, binding);
   } else {
+    // Nothing to batch with (the shader has no baker), as appendBatch would find.
+    drawPendingUnlessKept();
     drawImpl(streams, primitives, binding);
   }
+}
+
+void IVideoDriver::drawPendingUnlessKept() {
+  if (Options & EVDO_BATCH_KEEP_PENDING) return;
+  // An append buffer neither mapped nor holding vertices and indices has nothing to draw:
+  // drawPendingBatch would return at once.
+  const scene::CAppendMeshBuffer* b = CurrentAppendBuffer;
+  if (b && (b->isMapped() || (b->VertexBytesUsed != 0 && b->IndexBytesUsed != 0))) drawPendingBatch();
+  if (InternalFlags & EVDIF_APPEND_LAYOUT_CHANGED) reconfigureAppendBufferIfLayoutChanged();
 }
 
 void IVideoDriver::reconfigureAppendBufferIfLayoutChanged() {
@@ -175,11 +188,18 @@ void IVideoDriver::reconfigureAppendBufferIfLayoutChanged() {
 
 bool IVideoDriver::appendBatch(const boost::intrusive_ptr<const CVertexStreams>& streams,
                                const CPrimitiveStream& primitives, CDriverBinding** binding) {
+  if (!BatchBaker) {
+    // Nothing to batch with (the shader has no baker): what is pending goes first unless
+    // it is kept, then the material set is current and the draw goes out as it is.
+    drawPendingUnlessKept();
+    drawImpl(streams, primitives, binding);
+    return true;
+  }
   scene::CAppendMeshBuffer* b = CurrentAppendBuffer;
   // Signed: a vertex range whose end lies before its start is never batched.
   const int n = static_cast<int>(primitives.VertexEnd) - static_cast<int>(primitives.VertexStart);
   const unsigned int p = primitives.getPrimitiveCount();
-  const bool batchable = b && BatchBaker && b->VertexStride != 0 && b->IndexSize != 0 && n >= 0 &&
+  const bool batchable = b && b->VertexStride != 0 && b->IndexSize != 0 && n >= 0 &&
                          static_cast<unsigned int>(n) <= b->VertexCapacity / b->VertexStride &&
                          3ull * p <= b->IndexCapacity / b->IndexSize && n <= BatchVertexLimit &&
                          primitives.PrimitiveType > EPT_LINES &&
@@ -190,11 +210,6 @@ bool IVideoDriver::appendBatch(const boost::intrusive_ptr<const CVertexStreams>&
     if (!(Options & EVDO_BATCH_KEEP_PENDING)) {
       drawPendingBatch();
       reconfigureAppendBufferIfLayoutChanged();
-    }
-    if (!BatchBaker) {
-      // Nothing to batch with: the material set is current, the draw goes out as it is.
-      drawImpl(streams, primitives, binding);
-      return true;
     }
     commitMaterial(KeptMaterialCopy, KeptMaterialTechnique, CurrentVertexAttributeMap);
     drawImpl(streams, primitives, binding);
@@ -247,6 +262,8 @@ bool IVideoDriver::drawPendingBatch() {
   scene::CAppendMeshBuffer* b = CurrentAppendBuffer;
   if (!b) return true;
   b->unmap();
+  // An empty buffer (every draw of a shader without a baker finds one) has nothing to draw.
+  if (b->VertexBytesUsed == 0 || b->IndexBytesUsed == 0) return true;
   const unsigned int v = b->VertexStride ? b->VertexBytesUsed / b->VertexStride : 0;
   const unsigned int i = b->IndexSize ? b->IndexBytesUsed / b->IndexSize : 0;
   if (v == 0 || i == 0) return true;

@@ -23,6 +23,7 @@ class CUniformUploader;
 
 class CGlobalMaterialParameterManager;
 class CLight;
+struct STechnique;
 
 template <class THandler>
 class CProgrammableGLDriver
@@ -164,6 +165,11 @@ class CProgrammableGLDriver
   };
   // The stream index per engine attribute of pass p: the given map's or the streams' own.
   void buildAttributeMap(const CVertexStreams& streams, uint8_t p, unsigned char map[EVA_COUNT]) const;
+  // The general path: each pass of the technique with its states, uniforms and arrays, out
+  // of line so that a repeat draw goes through drawImpl's small frame.
+  __attribute__((noinline)) void drawPasses(const CMaterial& material, const STechnique& technique,
+                                            const CVertexStreams& streams, const CPrimitiveStream& primitives,
+                                            const unsigned char* indexBase);
   // The repeat-draw path for a single-pass technique; false (nothing done) when the draw
   // is not a repeat of the layout kept.
   bool drawRepeat(const SRenderPass& pass, const CVertexStreams& streams, const CPrimitiveStream& primitives,

@@ -440,33 +440,36 @@ bool CProgrammableGLDriver<THandler>::drawImpl(const boost::intrusive_ptr<const 
     }
   }
 
-  bool result = true;
-  CMaterial* material = this->CurrentMaterial;
+  const CMaterial* material = this->CurrentMaterial;
   if (material && material->Renderer && this->CurrentTechnique < material->Renderer->TechniqueCount) {
     const STechnique& technique = material->Renderer->Techniques[this->CurrentTechnique];
-    const bool single = technique.PassCount == 1;
-    if (single && drawRepeat(technique.Passes[0], *streams, primitives, indexBase)) {
-      this->InternalFlags &= ~IVideoDriver::EVDIF_DRAWING;
-      return result;
-    }
-    for (uint8_t p = 0; p < technique.PassCount; ++p) {
-      const SRenderPass& pass = technique.Passes[p];
-      unsigned char map[EVA_COUNT];
-      buildAttributeMap(*streams, p, map);
-      if (p > 0) {
-        detail::applyRenderStates(material, this->CurrentTechnique, p, this);
-        commitShader(pass.Shader.get());
-        commitCurrentMaterialDirectParameters(pass);
-      }
-      commitCurrentMaterialIndirectParameters(pass);
-      commitCurrentMaterialAutomaticParameters(pass.Shader.get(), streams.get(), map);
-      SDrawSetup setup(this, *streams, map);
-      drawPrimitives(primitives, this->PolygonModeFront, indexBase);
-      if (single) keepRepeatLayout(*streams, map);
-    }
+    if (technique.PassCount != 1 || !drawRepeat(technique.Passes[0], *streams, primitives, indexBase))
+      drawPasses(*material, technique, *streams, primitives, indexBase);
   }
   this->InternalFlags &= ~IVideoDriver::EVDIF_DRAWING;
-  return result;
+  return true;
+}
+
+template <class THandler>
+void CProgrammableGLDriver<THandler>::drawPasses(const CMaterial& material, const STechnique& technique,
+                                                 const CVertexStreams& streams, const CPrimitiveStream& primitives,
+                                                 const unsigned char* indexBase) {
+  const bool single = technique.PassCount == 1;
+  for (uint8_t p = 0; p < technique.PassCount; ++p) {
+    const SRenderPass& pass = technique.Passes[p];
+    unsigned char map[EVA_COUNT];
+    buildAttributeMap(streams, p, map);
+    if (p > 0) {
+      detail::applyRenderStates(&material, this->CurrentTechnique, p, this);
+      commitShader(pass.Shader.get());
+      commitCurrentMaterialDirectParameters(pass);
+    }
+    commitCurrentMaterialIndirectParameters(pass);
+    commitCurrentMaterialAutomaticParameters(pass.Shader.get(), &streams, map);
+    SDrawSetup setup(this, streams, map);
+    drawPrimitives(primitives, this->PolygonModeFront, indexBase);
+    if (single) keepRepeatLayout(streams, map);
+  }
 }
 
 template class CProgrammableGLDriver<CGLSLShaderHandler>;

@@ -554,6 +554,54 @@ TEST_F(DrawTest, BatchedQuadsWaitForTheSceneEndAndDrawAsOne) {
   driver()->getShaderManager()->getShaderCollection().getProperties(shader->getID()).BatchBaker.reset();
 }
 
+// With batching on, a material whose program has no baker draws at its draw call: the
+// batch pending before it goes first, the batch after it waits for the scene's end.
+TEST_F(DrawTest, ABakerlessDrawBetweenBatchesGoesOutAtOnceInOrder) {
+  boost::intrusive_ptr<IShader> shader = program("batched", ColourVertex, ColourFragment);
+  boost::intrusive_ptr<CMaterial> batched = material(shader);
+  // A program outside the driver's shader manager has no baker.
+  const char* vertexTexts[] = {ColourVertex, nullptr};
+  const char* fragmentTexts[] = {ColourFragment, nullptr};
+  boost::intrusive_ptr<CGLSLShaderCode> vertex(new CGLSLShaderCode("plain", vertexTexts, 4, driver(), true));
+  boost::intrusive_ptr<CGLSLShaderCode> fragment(new CGLSLShaderCode("plain", fragmentTexts, 14, driver(), true));
+  boost::intrusive_ptr<IShader> plainShader(new CGLSLShader(0, "plain", vertex, fragment, driver(), true));
+  boost::intrusive_ptr<CMaterial> plain = material(plainShader);
+  ASSERT_TRUE(batched && plain);
+  ASSERT_FALSE(plainShader->getBatchBaker());
+  boost::intrusive_ptr<QuadBaker> baker(new QuadBaker(batched));
+  const uint32_t red[4] = {Red, Red, Red, Red}, green[4] = {Green, Green, Green, Green};
+  const uint32_t blue[4] = {Blue, Blue, Blue, Blue};
+  const float third = 1.0f / 3.0f;
+  baker->Quads = {quad(-1, 1, -third, -1, red), quad(third, 1, 1, -1, green)};
+  driver()->getShaderManager()->getShaderCollection().getProperties(shader->getID()).BatchBaker = baker;
+
+  driver()->setOption(IVideoDriver::EVDO_BATCHING, true);
+  driver()->beginScene();
+  driver()->clearBuffers(3);
+  calls().clear();
+  driver()->setMaterial(batched, 0, nullptr);
+  driver()->draw(streams(baker->Quads[0]), strip(4), nullptr, nullptr);
+  EXPECT_EQ(0u, calls().count("glDrawElements") + calls().count("glDrawArrays"));
+  driver()->setMaterial(plain, 0, nullptr);
+  driver()->draw(streams(quad(-third, 1, third, -1, blue)), strip(4), nullptr, nullptr);
+  driver()->draw(streams(quad(-third, 1, third, -1, blue)), strip(4), nullptr, nullptr);
+  EXPECT_EQ(1u, calls().count("glDrawElements"));
+  EXPECT_EQ(2u, calls().count("glDrawArrays"));
+  driver()->setMaterial(batched, 0, nullptr);
+  driver()->draw(streams(baker->Quads[1]), strip(4), nullptr, nullptr);
+  EXPECT_EQ(1u, calls().count("glDrawElements"));
+  driver()->endScene();
+  EXPECT_EQ(2u, calls().count("glDrawElements"));
+  EXPECT_EQ(2u, calls().count("glDrawArrays"));
+  driver()->setOption(IVideoDriver::EVDO_BATCHING, false);
+
+  const std::vector<uint8_t> screen = readScreen();
+  EXPECT_EQ(Red, pixel(screen, Width, Width / 6, Height / 2));
+  EXPECT_EQ(Blue, pixel(screen, Width, Width / 2, Height / 2));
+  EXPECT_EQ(Green, pixel(screen, Width, 5 * Width / 6, Height / 2));
+  driver()->getShaderManager()->getShaderCollection().getProperties(shader->getID()).BatchBaker.reset();
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace video
