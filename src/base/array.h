@@ -14,6 +14,15 @@
 
 namespace swfcore {
 
+// Element types whose destructor mostly has nothing to do say, by specialising this,
+// which elements those are: a cut then passes over them with no call and destroys the
+// rest out of line, so its loop keeps nothing alive across a call.
+template <class T>
+struct array_element_traits {
+  static constexpr bool knows_plain = false;
+  static bool is_plain(const T&) { return false; }
+};
+
 template <class T>
 class array {
  public:
@@ -70,11 +79,10 @@ class array {
   }
   void clear() { resize(0); }
 
-  // A cut destroys the elements past n here, first to last; growing is out of line.
+  // A cut destroys the elements past n, first to last; growing is out of line.
   void resize(int n) {
     if (n >= 0 && n <= m_size) {
-      for (int i = n; i < m_size; ++i) m_buffer[i].~T();
-      m_size = n;
+      cut(n);
       return;
     }
     grow(n);
@@ -131,6 +139,29 @@ class array {
  private:
   // n + n / 2 must stay an int.
   static const int kMaxSize = 0x55555554;
+
+  // Here for the elements' own types; for types that name their plain elements, up to
+  // the first element with something to destroy, the rest out of line.
+  void cut(int n) {
+    T* element = m_buffer + n;
+    T* const end = m_buffer + m_size;
+    if constexpr (array_element_traits<T>::knows_plain) {
+      while (element != end && array_element_traits<T>::is_plain(*element)) ++element;
+      if (element != end) {
+        cut_destroying(n, static_cast<int>(element - m_buffer));
+        return;
+      }
+    } else {
+      for (; element != end; ++element) element->~T();
+    }
+    m_size = n;
+  }
+
+  // Destroys the elements from first on, first to last, and leaves n of them.
+  __attribute__((noinline)) void cut_destroying(int n, int first) {
+    for (int i = first; i < m_size; ++i) m_buffer[i].~T();
+    m_size = n;
+  }
 
   __attribute__((noinline)) void push_back_grown(const T& copy) {
     int old = m_size;

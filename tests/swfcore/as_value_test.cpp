@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -332,4 +333,47 @@ TEST_F(AsValue, PrimitiveMembersComeFromTheirKindsTables) {
   EXPECT_TRUE(as_value("s").get_member("charAt", &found));
   EXPECT_FALSE(as_value(3).get_member("charAt", &found));
   EXPECT_FALSE(as_value().get_member("toString", &found));
+}
+
+TEST_F(AsValue, AStackCutReleasesEveryValuePastItAndNothingBelow) {
+  // Where the first value that holds references lies past the cut: nowhere, first, after
+  // plain values, last. Each layout is cut once at every size, from all of it to nothing.
+  const std::string layouts[] = {"nbu", "onbs", "nbnos", "unbbo", "osos"};
+  smart_ptr<as_object> o(object());
+  smart_ptr<as_string> text(new (swf::MEMHINT_DEFAULT) as_string("shared"));
+  const int object_refs = o->get_ref_count(), text_refs = text->get_ref_count();
+  for (const std::string& layout : layouts) {
+    const int length = static_cast<int>(layout.size());
+    for (int n = length; n >= 0; --n) {
+      {
+        array<as_value> stack;
+        for (char c : layout) {
+          as_value v;
+          if (c == 'n') v = as_value(2.5);
+          if (c == 'b') v = as_value(true);
+          if (c == 'o') v = as_value(o.get_ptr());
+          if (c == 's') v.set_string(text.get_ptr());
+          stack.push_back(v);
+        }
+        stack.resize(n);
+        const std::string kept = layout.substr(0, static_cast<size_t>(n));
+        const int objects = static_cast<int>(std::count(kept.begin(), kept.end(), 'o'));
+        const int strings = static_cast<int>(std::count(kept.begin(), kept.end(), 's'));
+        EXPECT_EQ(stack.size(), n) << layout;
+        EXPECT_EQ(o->get_ref_count(), object_refs + objects) << layout << " cut to " << n;
+        EXPECT_EQ(text->get_ref_count(), text_refs + strings) << layout << " cut to " << n;
+        for (int i = 0; i < n; ++i) {
+          const char c = layout[static_cast<size_t>(i)];
+          EXPECT_EQ(stack[i].get_type(), c == 'n'   ? as_value::NUMBER
+                                         : c == 'b' ? as_value::BOOLEAN
+                                         : c == 'o' ? as_value::OBJECT
+                                         : c == 's' ? as_value::SHARED_STRING
+                                                    : as_value::UNDEFINED)
+              << layout << " cut to " << n << " at " << i;
+        }
+      }
+      EXPECT_EQ(o->get_ref_count(), object_refs) << layout;
+      EXPECT_EQ(text->get_ref_count(), text_refs) << layout;
+    }
+  }
 }

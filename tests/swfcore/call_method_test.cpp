@@ -113,6 +113,37 @@ TEST_F(CallMethod, BasicFormNeedsAFunction) {
   EXPECT_TRUE(call_method(not_a_function, &env, as_value(), 0, -1, "x").is_undefined());
 }
 
+namespace {
+
+as_value* g_only_holder = nullptr;
+weak_ptr<as_object> g_called;
+bool g_alive_after_release = true;
+
+// Lets go of the only value that holds the function being called, then answers its argument.
+void release_self(const fn_call& fn) {
+  g_only_holder->set_undefined();
+  g_alive_after_release = g_called.get_ptr() != nullptr;
+  fn.result->set_double(fn.arg(0).to_number());
+}
+
+}  // namespace
+
+TEST_F(CallMethod, ANativeMayLetGoOfItsOwnFunctionDuringTheCall) {
+  as_environment env(p.get_ptr());
+  as_value* method = new as_value;
+  method->set_as_c_function(&release_self);
+  g_only_holder = method;
+  g_called = method->to_object();
+  env.push(as_value(7));
+  // The callback is read before the call, so nothing of the function is used after it.
+  const as_value result = call_method(*method, &env, as_value(), 1, env.get_top_index(), "release");
+  EXPECT_FALSE(g_alive_after_release);
+  EXPECT_EQ(result.to_number(), 7);
+  EXPECT_EQ(env.stack_size(), 1);
+  delete method;
+  g_only_holder = nullptr;
+}
+
 TEST_F(CallMethod, EventHandlerNames) {
   struct Case {
     int code;

@@ -11,7 +11,7 @@ class as_c_function : public as_function {
   static constexpr int class_id = AS_C_FUNCTION;
 
   // Gets a new plain object of the same player as its prototype. The callback is the
-  // base's m_callback, so every call through as_function::call reaches it directly.
+  // base's m_callback, so every call through call_method reaches it directly.
   as_c_function(player* owner, as_c_function_ptr callback);
 
   bool is(int id) const override { return id == AS_C_FUNCTION || as_function::is(id); }

@@ -27,15 +27,11 @@ class as_function : public as_object {
   void clear_refs_step(gc_clear_list* list) override;
 
   virtual void operator()(const fn_call& fn) = 0;
-  // The same call; a native callback is called straight, without the virtual step.
-  void call(const fn_call& fn) {
-    if (m_callback) m_callback(fn);
-    else (*this)(fn);
-  }
 
   smart_ptr<as_object> m_prototype;
-  // A native function's callback; null for script and ActionScript 3 functions (and for a
-  // native made without one, which does nothing when called).
+  // A native function's callback, which call_method calls straight, without the virtual
+  // step; null for script and ActionScript 3 functions (and for a native made without one,
+  // which does nothing when called).
   as_c_function_ptr m_callback = nullptr;
 };
 

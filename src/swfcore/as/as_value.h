@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "base/array.h"
 #include "base/bx_string.h"
 #include "base/ref_counted.h"
 #include "swfcore/as/as_object_interface.h"
@@ -193,6 +194,14 @@ class as_value {
     } m_property;
     uint64_t m_words[2];  // the payload's bytes, for copies that need no kind
   };
+};
+
+// Undefined, boolean and number values hold nothing to release: a cut of the script
+// stack passes over them without a call.
+template <>
+struct array_element_traits<as_value> {
+  static constexpr bool knows_plain = true;
+  static bool is_plain(const as_value& value) { return value.get_type() <= as_value::NUMBER; }
 };
 
 // A getter and setter pair stored as a member value.

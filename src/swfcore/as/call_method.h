@@ -33,8 +33,14 @@ inline as_value call_method(const as_value& method, as_environment* env, const a
   fn_call call(&result, this_value.to_object(), &this_value, env, nargs, first_arg_index, method_name);
   as_function* f = cast_to<as_function>(object);
   if (!f) return result;
+  // A native callback is a plain function of the program: once it is read, the function
+  // object may go during the call. Script functions run on their object, which is held.
+  if (as_c_function_ptr callback = f->m_callback) {
+    callback(call);
+    return result;
+  }
   smart_ptr<as_function> hold(f);
-  f->call(call);
+  (*f)(call);
   return result;
 }
 // Resolves the name with get_variable; returns the result's text for a string result, else "".
