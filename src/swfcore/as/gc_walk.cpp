@@ -90,23 +90,15 @@ class cycle_finder {
 
   // The object reports its references straight onto the edge list, all but those that
   // stay out of the graph (objects the mark reached: their cycles are alive).
-  int visit(as_object* object) {
+  int visit(as_object* object, int parent) {
     const int id = m_lists.nodes.size();
-    gc_node n;
-    n.object = object;
-    n.lowlink = id;
-    n.component = -1;
-    n.next_edge = m_edges.pending.size();
+    const int first_edge = m_edges.pending.size();
     object->alive_refs(&m_edges);
-    n.edge_end = m_edges.pending.size();
-    n.stack_place = m_lists.stack.size();
-    n.self_edge = false;
-    n.held = false;
-    m_lists.nodes.push_back(n);
+    m_lists.nodes.push_back(gc_node{object, id, -1, first_edge, m_edges.pending.size(), m_lists.stack.size(),
+                                    parent, false, false});
     if (m_nested) m_lists.saved_slots.push_back(object->m_gc_node);
     object->m_gc_node = id;
     m_lists.stack.push_back(id);
-    m_lists.calls.push_back(id);
     return id;
   }
 
@@ -142,36 +134,35 @@ class cycle_finder {
     m_lists.stack.resize(first);
   }
 
-  // Depth first from the object; returns its node.
+  // Depth first from the object; returns its node. The walk goes back up through each
+  // node's parent, so it needs no list of its own.
   int walk(as_object* start) {
-    array<int>& calls = m_lists.calls;
-    calls.resize(0);
-    const int root = visit(start);
+    const int root = visit(start, -1);
     as_object* const* edges = m_edges.pending.data();
-    while (calls.size() > 0) {
-      const int id = calls.data()[calls.size() - 1];
+    int id = root;
+    while (id >= 0) {
       gc_node* nodes = m_lists.nodes.data();  // visit may move the lists
       gc_node& n = nodes[id];
-      bool descended = false;
+      int fresh = -1;
       while (n.next_edge < n.edge_end) {
         as_object* next = edges[n.next_edge++];
         const int next_id = node_of(next);
         if (next_id < 0) {
-          visit(next);
+          fresh = visit(next, id);
           edges = m_edges.pending.data();
-          descended = true;
           break;
         }
         if (next_id == id) n.self_edge = true;
         if (nodes[next_id].component < 0 && next_id < n.lowlink) n.lowlink = next_id;
       }
-      if (descended) continue;
-      calls.resize(calls.size() - 1);
-      if (calls.size() > 0) {
-        gc_node& parent = nodes[calls.data()[calls.size() - 1]];
-        if (n.lowlink < parent.lowlink) parent.lowlink = n.lowlink;
+      if (fresh >= 0) {
+        id = fresh;
+        continue;
       }
+      const int parent = n.parent;
+      if (parent >= 0 && n.lowlink < nodes[parent].lowlink) nodes[parent].lowlink = n.lowlink;
       if (n.lowlink == id) close(n);
+      id = parent;
     }
     return root;
   }
@@ -310,7 +301,6 @@ void gc_search_lists::empty() {
   nodes.resize(0);
   saved_slots.resize(0);
   stack.resize(0);
-  calls.resize(0);
   hold.resize(0);
   garbage.resize(0);
   held_count = 0;

@@ -42,6 +42,7 @@ struct gc_node {
   int next_edge;  // its run of the search's edge list still to follow, up to edge_end
   int edge_end;
   int stack_place;  // where it sits on the walk's stack while it is there
+  int parent;       // the node the walk came from, -1 for the walk's first
   bool self_edge;   // it holds a reference to itself
   bool held;        // its cycle was cut and the search still holds a reference to it
 };
@@ -80,7 +81,6 @@ struct gc_search_lists {
   array<gc_node> nodes;
   array<int> saved_slots;  // by node, when the search runs inside another one
   array<int> stack;
-  array<int> calls;    // the depth-first walk's nodes, the one being walked last
   array<int> hold;     // the nodes of each cut cycle, in the order they were held
   array<int> garbage;  // the heap sweep's garbage entries, by heap index, last first
   int held_count = 0;  // the nodes of hold that the search still holds
