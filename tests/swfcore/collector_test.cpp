@@ -297,3 +297,60 @@ TEST_F(Collector, ClearRefsCutsEveryReferenceToTheObjectReachableFromIt) {
   EXPECT_EQ(a->get_ref_count(), before - 4);
   EXPECT_TRUE(a->get_member("b", nullptr));  // references to others stay
 }
+
+// The cycle search cuts a reference exactly when both its ends lie on one cycle: random
+// graphs (self references, tails into cycles and references between cycles among them),
+// walked from their objects in a shuffled order, against a reachability closure.
+TEST_F(Collector, TheSearchCutsExactlyTheReferencesOnCycles) {
+  const int kObjects = 24;
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    std::vector<smart_ptr<as_object> > objects;
+    for (int i = 0; i < kObjects; ++i) objects.push_back(object());
+    unsigned state = seed;
+    auto next = [&state](int below) {
+      state = state * 1103515245u + 12345u;
+      return static_cast<int>((state >> 16) % below);
+    };
+    struct edge {
+      int from, to;
+    };
+    std::vector<edge> edges;
+    std::vector<std::vector<bool> > reach(kObjects, std::vector<bool>(kObjects, false));
+    for (int k = 0; k < kObjects * 3 / 2; ++k) {
+      const edge e{next(kObjects), next(kObjects)};
+      char name[16];
+      snprintf(name, sizeof name, "e%d", k);
+      objects[e.from]->set_member(name, as_value(objects[e.to].get_ptr()));
+      edges.push_back(e);
+      reach[e.from][e.to] = true;
+    }
+    for (int m = 0; m < kObjects; ++m)
+      for (int i = 0; i < kObjects; ++i)
+        for (int j = 0; j < kObjects; ++j)
+          if (reach[i][m] && reach[m][j]) reach[i][j] = true;
+
+    array<as_object*> roots;
+    for (int i = 0; i < kObjects; ++i) roots.push_back(objects[i].get_ptr());
+    for (int i = kObjects - 1; i > 0; --i) {
+      const int j = next(i + 1);
+      as_object* t = roots[i];
+      roots[i] = roots[j];
+      roots[j] = t;
+    }
+    gc_break_cycles(roots, nullptr);
+
+    for (size_t k = 0; k < edges.size(); ++k) {
+      char name[16];
+      snprintf(name, sizeof name, "e%d", static_cast<int>(k));
+      as_value v;
+      ASSERT_TRUE(objects[edges[k].from]->get_member(name, &v));
+      const bool on_cycle = reach[edges[k].to][edges[k].from];
+      EXPECT_EQ(v.is_undefined(), on_cycle) << "seed " << seed << " " << edges[k].from << "->" << edges[k].to;
+    }
+    // The search let go of every hold: the heap, this list and the references kept.
+    std::vector<int> kept(kObjects, 2);
+    for (const edge& e : edges)
+      if (!reach[e.to][e.from]) ++kept[e.to];
+    for (int i = 0; i < kObjects; ++i) EXPECT_EQ(objects[i]->get_ref_count(), kept[i]) << "seed " << seed;
+  }
+}

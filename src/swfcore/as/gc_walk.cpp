@@ -66,47 +66,40 @@ class cycle_finder {
   void add_root(as_object* root) {
     if (root && node_of(root) < 0) walk(root);
   }
-  // Lets go of the reference the search holds on the object, if it holds one. Only for
-  // an object that something else keeps until the search has finished: the heap.
-  void let_go(as_object* object) {
-    const int id = node_of(object);
-    if (id < 0) return;
+  // The same for an object of the heap, which the heap holds until the search has
+  // finished: the search lets go of its own hold on the object as soon as it has one, while
+  // the object is in the cache, since it cannot die of it.
+  void add_heap_root(as_object* root) {
+    int id = node_of(root);
+    if (id < 0) id = walk(root);
     gc_node& n = m_lists.nodes.data()[id];
     if (!n.held) return;
     n.held = false;
-    object->drop_ref();
+    --m_lists.held_count;
+    root->drop_ref();
   }
 
  private:
   int node_of(as_object* object) const {
     const int id = object->m_gc_node;
-    return id >= 0 && id < m_lists.nodes.size() && m_lists.nodes.data()[id].object == object ? id : -1;
+    return static_cast<unsigned>(id) < static_cast<unsigned>(m_lists.nodes.size()) &&
+                   m_lists.nodes.data()[id].object == object
+               ? id
+               : -1;
   }
 
   // The object reports its references straight onto the edge list, all but those that
   // stay out of the graph (objects the mark reached: their cycles are alive).
-  int visit(as_object* object) {
+  int visit(as_object* object, int parent) {
     const int id = m_lists.nodes.size();
-    gc_node n;
-    n.object = object;
-    n.lowlink = id;
-    n.component = -1;
-    n.edge_begin = m_edges.pending.size();
-    n.held = false;
+    const int first_edge = m_edges.pending.size();
     object->alive_refs(&m_edges);
-    n.edge_end = m_edges.pending.size();
-    m_lists.nodes.push_back(n);
+    m_lists.nodes.push_back(gc_node{object, id, -1, first_edge, m_edges.pending.size(), m_lists.stack.size(),
+                                    parent, false, false});
     if (m_nested) m_lists.saved_slots.push_back(object->m_gc_node);
     object->m_gc_node = id;
     m_lists.stack.push_back(id);
     return id;
-  }
-
-  bool has_self_edge(const gc_node& n) const {
-    as_object* const* edges = m_edges.pending.data();
-    for (int i = n.edge_begin; i < n.edge_end; ++i)
-      if (edges[i] == n.object) return true;
-    return false;
   }
 
   // The nodes [first, end) of the stack form component number `component`, a cycle: its
@@ -115,59 +108,63 @@ class cycle_finder {
   void cut_cycle(int first, int component) {
     const int* stack = m_lists.stack.data();
     gc_node* nodes = m_lists.nodes.data();
-    for (int i = m_lists.stack.size() - 1; i >= first; --i) {
+    const int end = m_lists.stack.size();
+    for (int i = end - 1; i >= first; --i) {
       gc_node& n = nodes[stack[i]];
       n.object->add_ref();
       n.held = true;
       m_lists.hold.push_back(stack[i]);
     }
+    m_lists.held_count += end - first;
     gc_clear_list list(nullptr, nullptr);
     list.nodes = &m_lists.nodes;
     list.component_id = component;
-    for (int i = m_lists.stack.size() - 1; i >= first; --i) nodes[stack[i]].object->clear_refs_step(&list);
+    for (int i = end - 1; i >= first; --i) nodes[stack[i]].object->clear_refs_step(&list);
   }
 
   // The node closes its component: the nodes on the stack from it up.
-  void close(int id) {
-    const int* stack = m_lists.stack.data();
+  void close(gc_node& n) {
+    const int first = n.stack_place;
     const int end = m_lists.stack.size();
-    int first = end - 1;
-    while (stack[first] != id) --first;
+    const int* stack = m_lists.stack.data();
     const int component = m_components++;
     gc_node* nodes = m_lists.nodes.data();
     for (int i = first; i < end; ++i) nodes[stack[i]].component = component;
-    if (end - first > 1 || has_self_edge(nodes[id])) cut_cycle(first, component);
+    if (end - first > 1 || n.self_edge) cut_cycle(first, component);
     m_lists.stack.resize(first);
   }
 
-  void walk(as_object* start) {
-    array<gc_search_lists::call>& calls = m_lists.calls;
-    calls.resize(0);
-    const int root = visit(start);
-    calls.push_back({root, m_lists.nodes.data()[root].edge_begin});
-    while (calls.size() > 0) {
-      gc_search_lists::call& top = calls.data()[calls.size() - 1];
-      const int id = top.node;
-      gc_node* nodes = m_lists.nodes.data();  // visit may move the list
-      if (top.next_edge < nodes[id].edge_end) {
-        as_object* next = m_edges.pending.data()[top.next_edge++];
+  // Depth first from the object; returns its node. The walk goes back up through each
+  // node's parent, so it needs no list of its own.
+  int walk(as_object* start) {
+    const int root = visit(start, -1);
+    as_object* const* edges = m_edges.pending.data();
+    int id = root;
+    while (id >= 0) {
+      gc_node* nodes = m_lists.nodes.data();  // visit may move the lists
+      gc_node& n = nodes[id];
+      int fresh = -1;
+      while (n.next_edge < n.edge_end) {
+        as_object* next = edges[n.next_edge++];
         const int next_id = node_of(next);
         if (next_id < 0) {
-          const int fresh = visit(next);
-          calls.push_back({fresh, m_lists.nodes.data()[fresh].edge_begin});
-        } else if (nodes[next_id].component < 0 && next_id < nodes[id].lowlink) {
-          nodes[id].lowlink = next_id;
+          fresh = visit(next, id);
+          edges = m_edges.pending.data();
+          break;
         }
+        if (next_id == id) n.self_edge = true;
+        if (nodes[next_id].component < 0 && next_id < n.lowlink) n.lowlink = next_id;
+      }
+      if (fresh >= 0) {
+        id = fresh;
         continue;
       }
-      calls.pop_back();
-      const int lowlink = nodes[id].lowlink;
-      if (calls.size() > 0) {
-        gc_node& parent = nodes[calls.data()[calls.size() - 1].node];
-        if (lowlink < parent.lowlink) parent.lowlink = lowlink;
-      }
-      if (lowlink == id) close(id);
+      const int parent = n.parent;
+      if (parent >= 0 && n.lowlink < nodes[parent].lowlink) nodes[parent].lowlink = n.lowlink;
+      if (n.lowlink == id) close(n);
+      id = parent;
     }
+    return root;
   }
 
   gc_search_lists& m_lists;
@@ -180,6 +177,8 @@ class cycle_finder {
 // it has finished. True when one of them died with it.
 bool release_held(gc_search_lists* lists) {
   bool died = false;
+  if (lists->held_count == 0) return false;
+  lists->held_count = 0;
   for (int i = 0; i < lists->hold.size(); ++i) {
     gc_node& n = lists->nodes.data()[lists->hold.data()[i]];
     if (!n.held) continue;
@@ -280,10 +279,7 @@ void gc_sweep_heap(array<smart_ptr<as_object> >* heap, const int* alive_stamp, g
       if (object && object->get_alive_stamp() == *alive_stamp) continue;
       lists.garbage.push_back(i);
       if (!object || object->get_ref_count() <= 1) continue;
-      finder.add_root(object);
-      // The heap holds the object until the sweep's release, so the search's own hold on
-      // it can go while the object is in the cache: it cannot die of it.
-      finder.let_go(object);
+      finder.add_heap_root(object);
     }
   }
   // The objects outside the heap that a cut cycle holds go only now, in the order held.
@@ -305,9 +301,9 @@ void gc_search_lists::empty() {
   nodes.resize(0);
   saved_slots.resize(0);
   stack.resize(0);
-  calls.resize(0);
   hold.resize(0);
   garbage.resize(0);
+  held_count = 0;
 }
 
 }  // namespace swfcore

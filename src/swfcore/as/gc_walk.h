@@ -38,10 +38,13 @@ struct gc_mark_list {
 struct gc_node {
   as_object* object;
   int lowlink;
-  int component;   // -1 while on the walk's stack, then the number of the one it closed in
-  int edge_begin;  // its run of the search's edge list
+  int component;  // -1 while on the walk's stack, then the number of the one it closed in
+  int next_edge;  // its run of the search's edge list still to follow, up to edge_end
   int edge_end;
-  bool held;       // its cycle was cut and the search still holds a reference to it
+  int stack_place;  // where it sits on the walk's stack while it is there
+  int parent;       // the node the walk came from, -1 for the walk's first
+  bool self_edge;   // it holds a reference to itself
+  bool held;        // its cycle was cut and the search still holds a reference to it
 };
 
 // Clearing: references to `x` are cut; every other object reached is pushed once.
@@ -74,17 +77,13 @@ struct gc_clear_list {
 // that each search reuses the memory of the last instead of asking for (and touching)
 // fresh blocks of the heap's size.
 struct gc_search_lists {
-  struct call {
-    int node;
-    int next_edge;  // the depth-first walk's place in the node's edges
-  };
   gc_mark_list marks{0};  // its list: the edges of every node, node after node
   array<gc_node> nodes;
   array<int> saved_slots;  // by node, when the search runs inside another one
   array<int> stack;
-  array<call> calls;
   array<int> hold;     // the nodes of each cut cycle, in the order they were held
   array<int> garbage;  // the heap sweep's garbage entries, by heap index, last first
+  int held_count = 0;  // the nodes of hold that the search still holds
   bool taken = false;  // a search is using them: one started inside it makes its own
 
   void empty();

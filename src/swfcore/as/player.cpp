@@ -276,8 +276,12 @@ void player::clear_heap() {
   release_in_reverse(&dropped);
 }
 
+// The list keeps its length until every entry has let go, so that a collection that a
+// destructor starts takes a list of its own, as it does while any entry is left.
 void player::release_in_reverse(array<smart_ptr<as_object> >* dropped) {
-  for (int i = dropped->size() - 1; i >= 0; --i) dropped->pop_back();
+  smart_ptr<as_object>* entries = dropped->data();
+  for (int i = dropped->size() - 1; i >= 0; --i) entries[i] = nullptr;
+  dropped->resize(0);
 }
 
 }  // namespace swfcore
