@@ -41,11 +41,13 @@ SPoint operator+(SPoint a, SPoint b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z};
 SPoint operator*(SPoint a, float k) { return {a.X * k, a.Y * k, a.Z * k}; }
 
 // A quad: its corners o, o + u, o + v and o + u + v (drawn as two triangles turning from u
-// to v), the texture coordinates of each corner and its normal, along u x v.
+// to v), the texture coordinates of each corner, its normal, along u x v, and its vertex
+// colour (white: the material's own colours).
 struct SFace {
   SPoint At[4];
   float U[4], V[4];
   SPoint Normal;
+  uint8_t Colour[4] = {255, 255, 255, 255};
 };
 
 SFace face(SPoint o, SPoint u, SPoint v) {
@@ -174,7 +176,7 @@ void writeFaces(BdaeWriter& w, Ref geometry, const std::string& id, const std::v
       const SPoint p = faces[q].At[v] * scale;
       w.f32(at, 0, p.X), w.f32(at, 4, p.Y), w.f32(at, 8, p.Z);
       w.f32(at, 12, faces[q].U[v]), w.f32(at, 16, faces[q].V[v]);
-      for (int k = 0; k < 4; ++k) w.u8(at, 20 + k, 255);
+      for (int k = 0; k < 4; ++k) w.u8(at, 20 + k, faces[q].Colour[k]);
       w.f32(at, 24, faces[q].Normal.X), w.f32(at, 28, faces[q].Normal.Y), w.f32(at, 32, faces[q].Normal.Z);
     }
   w.pointer(shared, 0x24, vertices);
@@ -310,6 +312,8 @@ std::vector<std::vector<SFace>> bodyFaces(float width, float crushFront = 0, flo
       face({cabin + kProud, low, cabinFront - frame}, {0, 0, cabinRear - cabinFront + 2 * frame}, {0, high - low, 0}));
   windows.push_back(
       face({-cabin - kProud, low, cabinRear + frame}, {0, 0, cabinFront - cabinRear - 2 * frame}, {0, high - low, 0}));
+  // Tinted glass: a dark blue grey.
+  for (SFace& f : windows) f.Colour[0] = 48, f.Colour[1] = 60, f.Colour[2] = 76;
   return {body, windows};
 }
 

@@ -8,7 +8,7 @@
 //     (the shape constants below), group 0 with material "mat_body" (effect "fx_Body_Refl",
 //     sampler "Texture" = image "img_body", file "<Base>_Body.tga", and a second sampler
 //     "Reflection"), group 1 the windows on the cabin's four sides with "mat_window" (effect
-//     "fx_Window_Refl"). Every face has its outward normal; the body texture is laid over
+//     "fx_Window_Refl", their vertices a glass tint). Every face has its outward normal; the body texture is laid over
 //     the body as seen from behind, from the sides and from above (its upper half on the
 //     cabin and the hull's front half, its lower half below);
 //   rims and wheels: a small quad with "mat_wheel" (effect "fx_wheel", image
