@@ -186,8 +186,8 @@ void writeFaces(BdaeWriter& w, Ref geometry, const std::string& id, const std::v
     const Ref group = records.at(56 * g);
     const uint32_t quads = static_cast<uint32_t>(groups[g].size());
     // Sources: position 0, normal 3, colour 2, texture coordinates 1.
-    const uint8_t sources[18] = {0, 3, 2, 0xff, 1, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
-                                 0xff, 0xff};
+    const uint8_t sources[18] = {0,    3,    2,    0xff, 1,    0xff, 0xff, 0xff, 0xff,
+                                 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
     for (int i = 0; i < 18; ++i) w.u8(group, 0x0c + i, sources[i]);
     w.u32(group, 0x20, 4 * start);
     w.u32(group, 0x24, 4 * (start + quads) - 1);
@@ -195,13 +195,15 @@ void writeFaces(BdaeWriter& w, Ref geometry, const std::string& id, const std::v
     Ref indices = w.addRecord(12 * quads);
     const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
     for (uint32_t q = 0; q < quads; ++q)
-      for (uint32_t i = 0; i < 6; ++i) w.u16(indices, 12 * q + 2 * i, static_cast<uint16_t>(4 * (start + q) + order[i]));
+      for (uint32_t i = 0; i < 6; ++i)
+        w.u16(indices, 12 * q + 2 * i, static_cast<uint16_t>(4 * (start + q) + order[i]));
     w.pointer(group, 0x2c, indices);
     start += quads;
   }
 }
 
-void writeInstance(BdaeWriter& w, Ref node, uint32_t kind, const std::string& url, const std::vector<int32_t>& materials) {
+void writeInstance(BdaeWriter& w, Ref node, uint32_t kind, const std::string& url,
+                   const std::vector<int32_t>& materials) {
   Ref entry = w.addList(node, 0x40, 1, 8);
   w.u32(entry, 0, kind);
   Ref target = w.addRecord(0x1c);
@@ -428,7 +430,8 @@ std::vector<uint8_t> carSceneBytes(const SCarScene& s) {
     Ref record = w.addRecord(0x20);
     w.pointer(controllers, 0x08, record);
     w.string(record, 0x00, "#FullRes-mesh");
-    w.u32(record, 0x04, 1);
+    // Normalised: the targets are whole bodies, blended with the base by their weights.
+    w.u32(record, 0x04, 0);
     Ref targets = w.addList(record, 0x10, 2, 4);
     w.u32(targets, 0, 7);
     w.u32(targets, 4, 8);

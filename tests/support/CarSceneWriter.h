@@ -8,26 +8,27 @@
 //     (the shape constants below), group 0 with material "mat_body" (effect "fx_Body_Refl",
 //     sampler "Texture" = image "img_body", file "<Base>_Body.tga", and a second sampler
 //     "Reflection"), group 1 the windows on the cabin's four sides with "mat_window" (effect
-//     "fx_Window_Refl", their vertices a glass tint). Every face has its outward normal; the body texture is laid over
-//     the body as seen from behind, from the sides and from above (its upper half on the
-//     cabin and the hull's front half, its lower half below);
+//     "fx_Window_Refl", their vertices a glass tint). Every face has its outward normal; the
+//     body texture is laid over the body as seen from behind, from the sides and from above
+//     (its upper half on the cabin and the hull's front half, its lower half below);
 //   rims and wheels: a small quad with "mat_wheel" (effect "fx_wheel", image
 //     "<Base>_wheel.tga"); every other node a small quad with "mat_col" (a colour effect).
 // The car's origin is on the road (where the physics sets it down), y up. Wheel nodes sit at
 // the hubs (+-side, radius, +-axle) of the shape below ("_FL" at +x, +z), the wheel quads a
 // radius around them, so that the tyres meet the road at the hull's sides;
-// "ParticleWheelFL" to "ParticleWheelBR" under their wheels at the quads' foot (y 0). The body stands on the axles, from y 0.1 to 1.1; the
-// body's nodes and "ShadowPlane" (a flat quad under the hull, just over the road, y 0.01)
-// at the origin. The parts fixed to the body stand on its faces: the head lights on the
-// hull's front, the stop and reverse lights, both brakes and the exhaust fires on its rear
-// (the left fire at +x), the interior, seats and driver inside the cabin, the rank marker over
-// the roof and the damage effect on the bonnet. The Body_Refl effect also has
+// "ParticleWheelFL" to "ParticleWheelBR" under their wheels at the quads' foot (y 0). The
+// body stands on the axles, from y 0.1 to 1.1; the body's nodes and "ShadowPlane" (a flat
+// quad under the hull and a little beyond it, just over the road, y 0.01) at the origin.
+// The parts fixed to the body stand on its faces: the head lights on the hull's front, the
+// stop and reverse lights, both brakes and the exhaust fires on its rear (the left fire at
+// +x), the interior, seats and driver inside the cabin, the rank marker over the roof and
+// the damage effect on the bonnet. The Body_Refl effect also has
 // technique "customspheremap_opaque" and the Window_Refl effect "customspheremap_trans" after
 // their "Default" technique. With Morph, "FullRes" instances controller
-// "FullRes-mesh-morpher" (kind 1) over "#FullRes-mesh" with targets "FullRes_F-mesh" and
-// "FullRes_B-mesh" (the body with its front, then its rear, pushed in by
-// kSampleCrushDepth: the same vertices in the same order). Without ShadowPlane or GlowHead
-// those nodes are left out.
+// "FullRes-mesh-morpher" (kind 1, normalised) over "#FullRes-mesh" with targets
+// "FullRes_F-mesh" and "FullRes_B-mesh" (the body with its front, then its rear, pushed in
+// by kSampleCrushDepth: the same vertices in the same order). Without ShadowPlane or
+// GlowHead those nodes are left out.
 //
 //   std::vector<uint8_t> scene = kestrtest::carSceneBytes(kestrtest::SCarScene());
 #pragma once

@@ -3,9 +3,8 @@
 // behind the car) and from its side, glm projects points a little inside the body's
 // corners (the hull's rear and ends, the roof, the hull's sides over the wheels), where the
 // body's paint shows, and points a little outside them, where the clear colour still shows.
-#include <gtest/gtest.h>
-
 #include <GLES2/gl2.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "CarGLFixture.h"
+#include "collada/skin/CMorphingMesh.h"
 #include "os/Timer.h"
 #include "platform/hub/GameHeaderCamera.h"
 #include "scene/CCameraSceneNode.h"
@@ -23,8 +23,8 @@
 
 namespace {
 
-using strova::core::vector3df;
 using kestrtest::kSampleCarScale;
+using strova::core::vector3df;
 
 const float kNear = 10.0f, kFar = 100000.0f;
 const int kChasePreset = 3;  // the race camera's first chase preset (aGameplayCamPosData)
@@ -70,11 +70,12 @@ class CarBodyGLTest : public cartest::CarGLTest {
   // the screen, top row 0: the engine's view x axis is forward x up and its depth runs 0
   // to 1.
   glm::ivec2 project(float x, float y, float z) const {
-    const glm::mat4 view = glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1)) *
-                           glm::lookAtLH(glm::vec3(eye.X, eye.Y, eye.Z), glm::vec3(target.X, target.Y, target.Z),
-                                         glm::vec3(0, 1, 0));
+    const glm::mat4 view =
+        glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1)) *
+        glm::lookAtLH(glm::vec3(eye.X, eye.Y, eye.Z), glm::vec3(target.X, target.Y, target.Z), glm::vec3(0, 1, 0));
     const glm::mat4 projection = glm::perspectiveLH_ZO(fieldOfView, float(W) / H, kNear, kFar);
-    const glm::vec4 clip = projection * view * glm::vec4(x * kSampleCarScale, y * kSampleCarScale, z * kSampleCarScale, 1);
+    const glm::vec4 clip =
+        projection * view * glm::vec4(x * kSampleCarScale, y * kSampleCarScale, z * kSampleCarScale, 1);
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
     return glm::ivec2(static_cast<int>((ndc.x + 1) * 0.5f * W), static_cast<int>((1 - ndc.y) * 0.5f * H));
   }
@@ -93,8 +94,22 @@ std::vector<uint32_t> BodyPaints() {
   std::vector<uint32_t> paints;
   for (uint32_t body : kestrtest::sampleBodyPixels(8, 2))
     for (uint32_t mask : {0xFF00FF00u, 0xFFFF0000u, 0xFF0000FFu, 0xFF000000u})
-      paints.push_back(static_cast<uint32_t>(CalculateOverlayColor(static_cast<int>(body), static_cast<int>(mask), &colour)));
+      paints.push_back(
+          static_cast<uint32_t>(CalculateOverlayColor(static_cast<int>(body), static_cast<int>(mask), &colour)));
   return paints;
+}
+
+// Whether the frame (bottom row first) shows one of the paints at p (top row 0), within 2.
+bool Painted(const std::vector<uint8_t>& frame, glm::ivec2 p, const std::vector<uint32_t>& paints, int w, int h) {
+  if (p.x < 0 || p.x >= w || p.y < 0 || p.y >= h) return false;
+  const uint8_t* c = &frame[4 * (static_cast<size_t>(h - 1 - p.y) * static_cast<size_t>(w) + static_cast<size_t>(p.x))];
+  for (uint32_t paint : paints) {
+    bool near = true;
+    for (int k = 0; k < 3; ++k)
+      near = near && std::abs(static_cast<int>(c[k]) - static_cast<int>((paint >> (8 * (2 - k))) & 0xFF)) <= 2;
+    if (near) return true;
+  }
+  return false;
 }
 
 // A point of the car's frame and whether the body's paint (else the clear colour) shows there.
@@ -135,7 +150,8 @@ TEST_F(CarBodyGLTest, TheBodyFillsItsBoxFromTheChaseCameraAndTheSide) {
          chase.fov * 3.1415927f / 180,
          {{"the hull's rear at its left top corner", half * (1 - in), hullTop - hullIn, kSampleBodyRear, true},
           {"the hull's rear at its right top corner", -half * (1 - in), hullTop - hullIn, kSampleBodyRear, true},
-          {"the hull's rear at its left bottom corner", half * (1 - in), kSampleBodyBottom + hullIn, kSampleBodyRear, true},
+          {"the hull's rear at its left bottom corner", half * (1 - in), kSampleBodyBottom + hullIn, kSampleBodyRear,
+           true},
           {"the hull's rear at its right bottom corner", -half * (1 - in), kSampleBodyBottom + hullIn, kSampleBodyRear,
            true},
           {"the roof behind its middle", 0, top, (kSampleCabinRear + cabinMiddle) / 2, true},
@@ -177,11 +193,55 @@ TEST_F(CarBodyGLTest, TheBodyFillsItsBoxFromTheChaseCameraAndTheSide) {
           EXPECT_TRUE(painted) << "level " << lod << ", " << v.name << ": paint at " << p.what << " (" << at.x << ","
                                << at.y << ") " << int(c[0]) << " " << int(c[1]) << " " << int(c[2]);
         else
-          EXPECT_TRUE(cleared) << "level " << lod << ", " << v.name << ": clear colour " << p.what << " (" << at.x << ","
-                               << at.y << ") " << int(c[0]) << " " << int(c[1]) << " " << int(c[2]);
+          EXPECT_TRUE(cleared) << "level " << lod << ", " << v.name << ": clear colour " << p.what << " (" << at.x
+                               << "," << at.y << ") " << int(c[0]) << " " << int(c[1]) << " " << int(c[2]);
       }
     }
     car->m_node->remove();
     built.clear();
   }
+}
+
+// The race level's damage targets, each at full weight through the body's morph mesh: the
+// hull's side seen from the left ends the crush depth short of that end (paint just inside
+// the pushed-in end, none between it and where the end was) and keeps its other end.
+TEST_F(CarBodyGLTest, EachDamageTargetPushesInItsEndOfTheHull) {
+  using namespace kestrtest;
+  std::vector<int32_t> info = carInfo(1, 0, 1, 3, 0);
+  info[16] = 1;  // the morph damage feature
+  SCarScene scene;
+  scene.Scale = kSampleCarScale;
+  writeSampleCar(info, scene);
+  DeviceConfig::s_useCarMorphMesh = true;
+  RaceCar* car = garage();
+  ASSERT_NE(car->m_morphMeshes[1], nullptr);
+  smgr()->getRootSceneNode()->addChild(car->m_node);
+  car->m_lod = 2;
+  car->UpdateMeshes(16);
+  const std::vector<uint32_t> paints = BodyPaints();
+  const float hullTop = kSampleBodyBottom + kSampleHullHeight, y = (kSampleBodyBottom + hullTop) / 2;
+  const float half = SCarScene().BodyWidths[2] / 2, length = kSampleBodyFront - kSampleBodyRear;
+  lookFrom(vector3df(length * kSampleCarScale, hullTop * kSampleCarScale, 0),
+           vector3df(0, hullTop * kSampleCarScale, 0), aCamPosData[kChasePreset].fov * 3.1415927f / 180);
+  const float d = kSampleCrushDepth / 4;
+  // Front (+z) then rear: the end's place, the sign towards it.
+  const float ends[2][2] = {{kSampleBodyFront, 1}, {kSampleBodyRear, -1}};
+  for (int zone = 0; zone < 2; ++zone) {
+    auto& targets = car->m_morphMeshes[1]->getTargets();
+    for (int z = 0; z < 2; ++z) {
+      ASSERT_GT(car->m_morphTargets[1][z], 0) << z;
+      targets[static_cast<size_t>(car->m_morphTargets[1][z] - 1)].Weight = z == zone ? 1.0f : 0.0f;
+    }
+    car->m_morphMeshes[1]->setRemorphMask(~0u);
+    const std::vector<uint8_t> frame = draw();
+    const float end = ends[zone][0], towards = ends[zone][1], other = ends[1 - zone][0], back = ends[1 - zone][1];
+    const float pushed = end - towards * kSampleCrushDepth;
+    EXPECT_TRUE(Painted(frame, project(half, y, pushed - towards * d), paints, W, H))
+        << zone << ": inside the pushed end";
+    for (float k : {0.25f, 0.75f})
+      EXPECT_FALSE(Painted(frame, project(half, y, pushed + towards * k * kSampleCrushDepth), paints, W, H))
+          << zone << ": where the end was, " << k;
+    EXPECT_TRUE(Painted(frame, project(half, y, other - back * d), paints, W, H)) << zone << ": the other end";
+  }
+  car->m_node->remove();
 }
