@@ -306,10 +306,12 @@ std::vector<std::vector<SFace>> bodyFaces(float width, float crushFront = 0, flo
   addBox(body, -half, half, kBottom, kHullTop, kRear + crushRear, kFront - crushFront, true);
   addBox(body, -cabin, cabin, kHullTop, kTop, cabinRear, cabinFront, false);
   for (SFace& f : body) projectTexture(f, half);
-  // The windows: the cabin's sides less a frame, kProud out of them.
+  // The windows: the cabin's sides less a frame, kProud out of them; the rear one over a
+  // painted panel, as a boot lid's.
   const float frame = 0.06f, low = kHullTop + frame, high = kTop - frame, side = cabin - frame;
+  const float rearLow = kHullTop + 0.4f * (kTop - kHullTop), rearSide = cabin - 2 * frame;
   windows.push_back(face({-side, low, cabinFront + kProud}, {2 * side, 0, 0}, {0, high - low, 0}));
-  windows.push_back(face({side, low, cabinRear - kProud}, {-2 * side, 0, 0}, {0, high - low, 0}));
+  windows.push_back(face({rearSide, rearLow, cabinRear - kProud}, {-2 * rearSide, 0, 0}, {0, high - rearLow, 0}));
   windows.push_back(
       face({cabin + kProud, low, cabinFront - frame}, {0, 0, cabinRear - cabinFront + 2 * frame}, {0, high - low, 0}));
   windows.push_back(
