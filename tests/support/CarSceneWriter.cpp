@@ -63,7 +63,6 @@ SFace face(SPoint o, SPoint u, SPoint v) {
 // A card in the plane z = 0 facing +z, from (x0, y0) to (x1, y1), the texture upright on it.
 SFace card(float x0, float x1, float y0, float y1) { return face({x0, y0, 0}, {x1 - x0, 0, 0}, {0, y1 - y0, 0}); }
 
-
 void writeStates(BdaeWriter& w, Ref block) {
   w.u8(block, 0x00, static_cast<uint8_t>(kOne | (kZero << 4)));
   w.u32(block, 0x0c, (kLessOrEqual << 12) | (1u << 22) | (1u << 23));
