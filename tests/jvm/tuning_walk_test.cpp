@@ -103,7 +103,11 @@ TEST_F(TuningWalkTest, AKitBoughtTakesItsPriceFromTheCashIsFittedAndStaysFittedA
   auto teal = [](const unsigned char* p) {
     return p[1] > 70 && p[1] - p[0] >= 35 && p[1] - p[0] <= 65 && std::abs(p[1] - p[2]) <= 3;
   };
-  double shade[2] = {0, 0};
+  // The fifth preset paints another channel a dark teal too, over as much of the body as
+  // the turning stand shows: its window channel's shade is the lighter teal, over the same
+  // two grey regions.
+  double shade = 0;
+  unsigned lighterTeal = 0;
   const char* const shown[2] = {"car_select_shown", "car_select_painted_shown"};
   for (int i = 0; i < 2; ++i) {
     Rgb frame;
@@ -115,14 +119,13 @@ TEST_F(TuningWalkTest, AKitBoughtTakesItsPriceFromTheCashIsFittedAndStaysFittedA
         const unsigned char* p = frame.at(x, y);
         if (p[0] > 150 && p[1] < 70 && p[2] < 70) ++red;
         if (teal(p)) ++body, green += p[1];
+        if (i == 1 && teal(p) && p[1] >= shade + 40) ++lighterTeal;
       }
     EXPECT_LT(red, 1000u) << shown[i];
     ASSERT_GT(body, 1000u) << shown[i];
-    shade[i] = green / body;
+    if (i == 0) shade = green / body;
   }
-  // Over the two grey regions of the body's teal half, as the car standing on the stand
-  // shows them, the fifth preset reads some 38 lighter.
-  EXPECT_GE(shade[1], shade[0] + 30) << shade[0] << " then " << shade[1];
+  EXPECT_GT(lighterTeal, 1000u) << "the fifth preset's teal at least 40 lighter than " << shade;
 
   // The race behind the painted car, against the shipped run's drive on an untouched copy
   // of the data, whose step comes as long after the countdown: the car stands at the same

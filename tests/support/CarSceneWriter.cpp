@@ -1,6 +1,7 @@
 #include "CarSceneWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "BdaeWriter.h"
@@ -32,9 +33,35 @@ const char* const kSlotNames[43] = {
 
 enum EMaterial { MAT_BODY = 0, MAT_WINDOW = 1, MAT_WHEEL = 2, MAT_COL = 3, MAT_SHADOW = 4 };
 
-struct SQuad {
-  float X0, X1, Y0, Y1;
+struct SPoint {
+  float X, Y, Z;
 };
+
+SPoint operator+(SPoint a, SPoint b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z}; }
+SPoint operator*(SPoint a, float k) { return {a.X * k, a.Y * k, a.Z * k}; }
+
+// A quad: its corners o, o + u, o + v and o + u + v (drawn as two triangles turning from u
+// to v), the texture coordinates of each corner, its normal, along u x v, and its vertex
+// colour (white: the material's own colours).
+struct SFace {
+  SPoint At[4];
+  float U[4], V[4];
+  SPoint Normal;
+  uint8_t Colour[4] = {255, 255, 255, 255};
+};
+
+SFace face(SPoint o, SPoint u, SPoint v) {
+  SFace f;
+  f.At[0] = o, f.At[1] = o + u, f.At[2] = o + v, f.At[3] = o + u + v;
+  for (int k = 0; k < 4; ++k) f.U[k] = static_cast<float>(k & 1), f.V[k] = k < 2 ? 1.0f : 0.0f;
+  const SPoint n = {u.Y * v.Z - u.Z * v.Y, u.Z * v.X - u.X * v.Z, u.X * v.Y - u.Y * v.X};
+  const float length = std::sqrt(n.X * n.X + n.Y * n.Y + n.Z * n.Z);
+  f.Normal = length > 0 ? n * (1 / length) : SPoint{0, 0, 1};
+  return f;
+}
+
+// A card in the plane z = 0 facing +z, from (x0, y0) to (x1, y1), the texture upright on it.
+SFace card(float x0, float x1, float y0, float y1) { return face({x0, y0, 0}, {x1 - x0, 0, 0}, {0, y1 - y0, 0}); }
 
 void writeStates(BdaeWriter& w, Ref block) {
   w.u8(block, 0x00, static_cast<uint8_t>(kOne | (kZero << 4)));
@@ -111,64 +138,71 @@ void writeMaterial(BdaeWriter& w, Ref material, const char* id, const char* effe
   if (image >= 0) samplerValue(w, w.addList(material, 0x10, 1, bdae::ParamSize), image);
 }
 
-// Interleaved vertices (position float3, texcoord float2, colour ubyte4; stride 24), one
-// group of two triangles per quad in the z = 0 plane, raised by lift, or, when flat, in
-// the plane y = groundY with the quads' second range along z.
-void writeQuads(BdaeWriter& w, Ref geometry, const std::string& id, std::vector<SQuad> quads, float scale,
-                bool flat = false, float groundY = 0, float lift = 0) {
-  for (SQuad& q : quads) q = {q.X0 * scale, q.X1 * scale, (q.Y0 + lift) * scale, (q.Y1 + lift) * scale};
-  groundY *= scale;
+// Interleaved vertices (position float3, texcoord float2, colour ubyte4, normal float3;
+// stride 36), four a face, scaled; one primitive group a list of faces, two triangles a face.
+void writeFaces(BdaeWriter& w, Ref geometry, const std::string& id, const std::vector<std::vector<SFace>>& groups,
+                float scale) {
+  std::vector<SFace> faces;
+  for (const std::vector<SFace>& group : groups) faces.insert(faces.end(), group.begin(), group.end());
   w.string(geometry, 0x00, id.c_str());
-  const uint32_t count = static_cast<uint32_t>(quads.size());
+  const uint32_t count = static_cast<uint32_t>(faces.size()), stride = 36;
   Ref mesh = w.addRecord(0x2c);
   w.pointer(geometry, 0x0c, mesh);
   w.u32(mesh, 0x00, 1);
   w.u32(mesh, 0x04, 4 * count);
-  float box[6] = {quads[0].X0, quads[0].Y0, 0, quads[0].X1, quads[0].Y1, 0};
-  for (const SQuad& q : quads) {
-    box[0] = std::min(box[0], q.X0), box[1] = std::min(box[1], q.Y0);
-    box[3] = std::max(box[3], q.X1), box[4] = std::max(box[4], q.Y1);
-  }
-  if (flat) box[2] = box[1], box[5] = box[4], box[1] = box[4] = groundY;
+  const SPoint first = faces[0].At[0] * scale;
+  float box[6] = {first.X, first.Y, first.Z, first.X, first.Y, first.Z};
+  for (const SFace& f : faces)
+    for (const SPoint& corner : f.At) {
+      const SPoint p = corner * scale;
+      box[0] = std::min(box[0], p.X), box[1] = std::min(box[1], p.Y), box[2] = std::min(box[2], p.Z);
+      box[3] = std::max(box[3], p.X), box[4] = std::max(box[4], p.Y), box[5] = std::max(box[5], p.Z);
+    }
   for (int i = 0; i < 6; ++i) w.f32(mesh, 0x14 + 4 * i, box[i]);
   Ref shared = w.addRecord(0x2c);
   w.pointer(mesh, 0x08, shared);
-  w.u32(shared, 0x00, 24);
-  Ref offsets = w.addRecord(12), types = w.addRecord(12), counts = w.addRecord(12);
-  const uint32_t o[3] = {0, 12, 20}, t[3] = {kFloat, kFloat, kUByte}, c[3] = {3, 2, 4};
-  for (uint32_t i = 0; i < 3; ++i) w.u32(offsets, 4 * i, o[i]), w.u32(types, 4 * i, t[i]), w.u32(counts, 4 * i, c[i]);
+  w.u32(shared, 0x00, stride);
+  Ref offsets = w.addRecord(16), types = w.addRecord(16), counts = w.addRecord(16);
+  const uint32_t o[4] = {0, 12, 20, 24}, t[4] = {kFloat, kFloat, kUByte, kFloat}, c[4] = {3, 2, 4, 3};
+  for (uint32_t i = 0; i < 4; ++i) w.u32(offsets, 4 * i, o[i]), w.u32(types, 4 * i, t[i]), w.u32(counts, 4 * i, c[i]);
   w.pointer(shared, 0x08, offsets);
   w.pointer(shared, 0x10, types);
   w.pointer(shared, 0x18, counts);
-  Ref vertices = w.addRecord(4 * count * 24);
-  for (uint32_t g = 0; g < count; ++g)
+  Ref vertices = w.addRecord(4 * count * stride);
+  for (uint32_t q = 0; q < count; ++q)
     for (uint32_t v = 0; v < 4; ++v) {
-      const Ref at = vertices.at(24 * (4 * g + v));
-      w.f32(at, 0, (v & 1) ? quads[g].X1 : quads[g].X0);
-      w.f32(at, flat ? 8 : 4, v < 2 ? quads[g].Y0 : quads[g].Y1);
-      if (flat) w.f32(at, 4, groundY);
-      w.f32(at, 12, static_cast<float>(v & 1));
-      w.f32(at, 16, v < 2 ? 1.0f : 0.0f);
-      for (int k = 0; k < 4; ++k) w.u8(at, 20 + k, 255);
+      const Ref at = vertices.at(stride * (4 * q + v));
+      const SPoint p = faces[q].At[v] * scale;
+      w.f32(at, 0, p.X), w.f32(at, 4, p.Y), w.f32(at, 8, p.Z);
+      w.f32(at, 12, faces[q].U[v]), w.f32(at, 16, faces[q].V[v]);
+      for (int k = 0; k < 4; ++k) w.u8(at, 20 + k, faces[q].Colour[k]);
+      w.f32(at, 24, faces[q].Normal.X), w.f32(at, 28, faces[q].Normal.Y), w.f32(at, 32, faces[q].Normal.Z);
     }
   w.pointer(shared, 0x24, vertices);
-  Ref groups = w.addList(mesh, 0x0c, count, 56);
-  for (uint32_t g = 0; g < count; ++g) {
-    const Ref group = groups.at(56 * g);
-    const uint8_t sources[18] = {0, 0xff, 2, 0xff, 1, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
-                                 0xff, 0xff};
+  Ref records = w.addList(mesh, 0x0c, static_cast<uint32_t>(groups.size()), 56);
+  uint32_t start = 0;
+  for (uint32_t g = 0; g < groups.size(); ++g) {
+    const Ref group = records.at(56 * g);
+    const uint32_t quads = static_cast<uint32_t>(groups[g].size());
+    // Sources: position 0, normal 3, colour 2, texture coordinates 1.
+    const uint8_t sources[18] = {0,    3,    2,    0xff, 1,    0xff, 0xff, 0xff, 0xff,
+                                 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
     for (int i = 0; i < 18; ++i) w.u8(group, 0x0c + i, sources[i]);
-    w.u32(group, 0x20, 4 * g);
-    w.u32(group, 0x24, 4 * g + 3);
-    w.u32(group, 0x28, 6);
-    Ref indices = w.addRecord(12);
+    w.u32(group, 0x20, 4 * start);
+    w.u32(group, 0x24, 4 * (start + quads) - 1);
+    w.u32(group, 0x28, 6 * quads);
+    Ref indices = w.addRecord(12 * quads);
     const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
-    for (int i = 0; i < 6; ++i) w.u16(indices, 2 * i, static_cast<uint16_t>(4 * g + order[i]));
+    for (uint32_t q = 0; q < quads; ++q)
+      for (uint32_t i = 0; i < 6; ++i)
+        w.u16(indices, 12 * q + 2 * i, static_cast<uint16_t>(4 * (start + q) + order[i]));
     w.pointer(group, 0x2c, indices);
+    start += quads;
   }
 }
 
-void writeInstance(BdaeWriter& w, Ref node, uint32_t kind, const std::string& url, const std::vector<int32_t>& materials) {
+void writeInstance(BdaeWriter& w, Ref node, uint32_t kind, const std::string& url,
+                   const std::vector<int32_t>& materials) {
   Ref entry = w.addList(node, 0x40, 1, 8);
   w.u32(entry, 0, kind);
   Ref target = w.addRecord(0x1c);
@@ -207,10 +241,84 @@ bool isWheelEffect(int slot) { return slot >= 32 && slot <= 35; }
 // that high so that the tyre meets the road.
 const float kWheelSide = kSampleWheelSide, kWheelAxle = kSampleWheelAxle, kWheelRadius = kSampleWheelRadius,
             kWheelHub = kSampleWheelRadius;
-// The body rests on the axles: its quads, centred on the origin in the writer's tables below,
-// are lifted so that their lower edge is level with the hubs, and the parts fixed to the
-// body (cabin, lights, exhaust, brakes, marker, damage effect) sit at its middle with them.
-const float kBodyLift = kSampleBodyBottom + kSampleBodyHeight / 2;
+// The body rests on the axles: the hull from the hubs' height up, the cabin on the hull.
+const float kBottom = kSampleBodyBottom, kHullTop = kSampleBodyBottom + kSampleHullHeight,
+            kTop = kSampleBodyBottom + kSampleBodyHeight;
+const float kFront = kSampleBodyFront, kRear = kSampleBodyRear;
+// What stands on a face stands this far out of it, so that the face does not hide it.
+const float kProud = 0.02f;
+
+// Where a part fixed to the body stands (slots 4 to 8 and 25 to 42 but the wheels' effects
+// and the shadow plane): the cabin's parts inside it, the head lights on the hull's front,
+// the rear lights and both brakes (whose light trails run together) in the middle of its
+// rear, the exhaust fires low on it (the left one at +x), the rank marker over the roof,
+// the damage effect on the bonnet.
+void bodyPart(int slot, float& x, float& y, float& z) {
+  const float hullMiddle = (kBottom + kHullTop) / 2;
+  x = 0, y = hullMiddle, z = kRear - kProud;
+  if (slot <= 8) {
+    y = (kHullTop + kTop) / 2, z = (kSampleCabinFront + kSampleCabinRear) / 2;
+  } else if (slot == 25 || slot == 28 || slot == 29 || slot == 41) {
+    z = kFront + kProud;
+  } else if (slot == 36 || slot == 37) {
+    x = slot == 36 ? 0.35f : -0.35f, y = kBottom + 0.1f;
+  } else if (slot == 40) {
+    y = kTop + 0.4f, z = (kSampleCabinFront + kSampleCabinRear) / 2;
+  } else if (slot == 42) {
+    y = kHullTop + kProud, z = (kFront + kSampleCabinFront) / 2;
+  }
+}
+
+// The texture laid over a face by its normal's axis: across x and up y as seen from behind
+// or ahead, along z and up y from the sides, across x and along z from above, over the
+// hull's whole width, the body's length and its height (its top edge at the roof).
+void projectTexture(SFace& f, float half) {
+  for (int k = 0; k < 4; ++k) {
+    const SPoint p = f.At[k];
+    const float across = (p.X + half) / (2 * half), along = (p.Z - kRear) / (kFront - kRear);
+    const float up = 1 - (p.Y - kBottom) / (kTop - kBottom);
+    if (std::fabs(f.Normal.Z) > 0.5f) f.U[k] = across, f.V[k] = up;
+    if (std::fabs(f.Normal.X) > 0.5f) f.U[k] = along, f.V[k] = up;
+    if (std::fabs(f.Normal.Y) > 0.5f) f.U[k] = across, f.V[k] = 1 - along;
+  }
+}
+
+// The faces of the box [x0, x1] x [y0, y1] x [z0, z1], each turned outward: front (+z),
+// rear, left (+x), right, top and, when closed below, bottom.
+void addBox(std::vector<SFace>& out, float x0, float x1, float y0, float y1, float z0, float z1, bool bottom) {
+  const float dx = x1 - x0, dy = y1 - y0, dz = z1 - z0;
+  out.push_back(face({x0, y0, z1}, {dx, 0, 0}, {0, dy, 0}));
+  out.push_back(face({x1, y0, z0}, {-dx, 0, 0}, {0, dy, 0}));
+  out.push_back(face({x1, y0, z1}, {0, 0, -dz}, {0, dy, 0}));
+  out.push_back(face({x0, y0, z0}, {0, 0, dz}, {0, dy, 0}));
+  out.push_back(face({x0, y1, z1}, {dx, 0, 0}, {0, 0, -dz}));
+  if (bottom) out.push_back(face({x0, y0, z0}, {dx, 0, 0}, {0, 0, dz}));
+}
+
+// A level's body, width wide: group 0 the hull (its front pushed in by crushFront, its rear
+// by crushRear) and the cabin on it, group 1 the windows on the cabin's four sides. Every
+// target of the body comes from here, so that all have the same vertices in the same order.
+std::vector<std::vector<SFace>> bodyFaces(float width, float crushFront = 0, float crushRear = 0) {
+  const float half = width / 2, cabin = half - kSampleCabinInset;
+  const float cabinFront = kSampleCabinFront, cabinRear = kSampleCabinRear;
+  std::vector<SFace> body, windows;
+  addBox(body, -half, half, kBottom, kHullTop, kRear + crushRear, kFront - crushFront, true);
+  addBox(body, -cabin, cabin, kHullTop, kTop, cabinRear, cabinFront, false);
+  for (SFace& f : body) projectTexture(f, half);
+  // The windows: the cabin's sides less a frame, kProud out of them; the rear one over a
+  // painted panel, as a boot lid's.
+  const float frame = 0.06f, low = kHullTop + frame, high = kTop - frame, side = cabin - frame;
+  const float rearLow = kHullTop + 0.4f * (kTop - kHullTop), rearSide = cabin - 2 * frame;
+  windows.push_back(face({-side, low, cabinFront + kProud}, {2 * side, 0, 0}, {0, high - low, 0}));
+  windows.push_back(face({rearSide, rearLow, cabinRear - kProud}, {-2 * rearSide, 0, 0}, {0, high - rearLow, 0}));
+  windows.push_back(
+      face({cabin + kProud, low, cabinFront - frame}, {0, 0, cabinRear - cabinFront + 2 * frame}, {0, high - low, 0}));
+  windows.push_back(
+      face({-cabin - kProud, low, cabinRear + frame}, {0, 0, cabinFront - cabinRear - 2 * frame}, {0, high - low, 0}));
+  // Tinted glass: a dark blue grey.
+  for (SFace& f : windows) f.Colour[0] = 48, f.Colour[1] = 60, f.Colour[2] = 76;
+  return {body, windows};
+}
 
 // The hub of the wheel a node's name ends in ("..FL", "..FR", "..BL", "..BR").
 void wheelHub(const std::string& name, float& x, float& y, float& z) {
@@ -266,7 +374,7 @@ std::vector<uint8_t> carSceneBytes(const SCarScene& s) {
       wheelHub(name, x, y, z);
       y -= kWheelRadius;
     }
-    if (!isWheel(slot) && !isWheelEffect(slot) && slot > 3 && name != "ShadowPlane") y = kBodyLift;
+    if (!isWheel(slot) && !isWheelEffect(slot) && slot > 3 && name != "ShadowPlane") bodyPart(slot, x, y, z);
     writeNode(w, node, name, x * s.Scale, y * s.Scale, z * s.Scale);
     if (name == "ShadowPlane") {
       writeInstance(w, node, 3, "#shadow-mesh", {MAT_SHADOW});
@@ -300,33 +408,31 @@ std::vector<uint8_t> carSceneBytes(const SCarScene& s) {
   const char* bodies[4] = {"BoxRes-mesh", "LowRes-mesh", "FullRes-mesh", "HiRes-mesh"};
   const uint32_t geometryCount = 7 + (s.Morph ? 2 : 0);
   Ref geometries = w.addList(root, 0x64, geometryCount, bdae::GeometrySize);
-  for (uint32_t b = 0; b < 4; ++b) {
-    const float half = s.BodyWidths[b] / 2;
-    writeQuads(w, geometries.at(b * bdae::GeometrySize), bodies[b], {{-half, half, -0.5f, 0.5f}, {-0.2f, 0.2f, 0.6f, 0.8f}},
-               s.Scale, false, 0, kBodyLift);
-  }
-  writeQuads(w, geometries.at(4 * bdae::GeometrySize), "wheel-mesh",
-             {{-kWheelRadius, kWheelRadius, -kWheelRadius, kWheelRadius}}, s.Scale);
-  writeQuads(w, geometries.at(5 * bdae::GeometrySize), "small-mesh", {{-0.05f, 0.05f, -0.05f, 0.05f}}, s.Scale);
-  // The shadow on the ground: a flat quad about as wide as the full body, from the front
-  // wheels to the back ones, a hair above where the tyres meet the ground so that the
-  // ground it lies on does not cover it.
-  const float shadowHalf = s.BodyWidths[2] / 2;
-  writeQuads(w, geometries.at(6 * bdae::GeometrySize), "shadow-mesh", {{-shadowHalf, shadowHalf, -1.5f, 1.5f}},
-             s.Scale, true, 0.01f);
+  for (uint32_t b = 0; b < 4; ++b)
+    writeFaces(w, geometries.at(b * bdae::GeometrySize), bodies[b], bodyFaces(s.BodyWidths[b]), s.Scale);
+  writeFaces(w, geometries.at(4 * bdae::GeometrySize), "wheel-mesh",
+             {{card(-kWheelRadius, kWheelRadius, -kWheelRadius, kWheelRadius)}}, s.Scale);
+  writeFaces(w, geometries.at(5 * bdae::GeometrySize), "small-mesh", {{card(-0.05f, 0.05f, -0.05f, 0.05f)}}, s.Scale);
+  // The shadow on the ground: a flat quad under the full-detail hull and a little beyond it,
+  // a hair above where the tyres meet the ground so that the ground it lies on does not
+  // cover it.
+  const float shadowHalf = s.BodyWidths[2] / 2 + 0.15f, shadowFront = kFront + 0.15f, shadowRear = kRear - 0.3f;
+  writeFaces(w, geometries.at(6 * bdae::GeometrySize), "shadow-mesh",
+             {{face({-shadowHalf, 0.01f, shadowFront}, {2 * shadowHalf, 0, 0}, {0, 0, shadowRear - shadowFront})}},
+             s.Scale);
   if (s.Morph) {
-    const float half = s.BodyWidths[2] / 2;
-    writeQuads(w, geometries.at(7 * bdae::GeometrySize), "FullRes_F-mesh",
-               {{-half, half, 0.0f, 1.0f}, {-0.2f, 0.2f, 1.1f, 1.3f}}, s.Scale, false, 0, kBodyLift);
-    writeQuads(w, geometries.at(8 * bdae::GeometrySize), "FullRes_B-mesh",
-               {{-half, half, 0.5f, 1.5f}, {-0.2f, 0.2f, 1.6f, 1.8f}}, s.Scale, false, 0, kBodyLift);
+    writeFaces(w, geometries.at(7 * bdae::GeometrySize), "FullRes_F-mesh",
+               bodyFaces(s.BodyWidths[2], kSampleCrushDepth, 0), s.Scale);
+    writeFaces(w, geometries.at(8 * bdae::GeometrySize), "FullRes_B-mesh",
+               bodyFaces(s.BodyWidths[2], 0, kSampleCrushDepth), s.Scale);
     Ref controllers = w.addList(root, 0x6c, 1, bdae::ControllerSize);
     w.u32(controllers, 0x00, 1);
     w.string(controllers, 0x04, "FullRes-mesh-morpher");
     Ref record = w.addRecord(0x20);
     w.pointer(controllers, 0x08, record);
     w.string(record, 0x00, "#FullRes-mesh");
-    w.u32(record, 0x04, 1);
+    // Normalised: the targets are whole bodies, blended with the base by their weights.
+    w.u32(record, 0x04, 0);
     Ref targets = w.addList(record, 0x10, 2, 4);
     w.u32(targets, 0, 7);
     w.u32(targets, 4, 8);

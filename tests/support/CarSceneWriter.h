@@ -3,23 +3,32 @@
 //
 // Records: visual scene "vs" with one top-level node per distinct name of the car's 43
 // mesh slots ("GlassLights" once), each holding a geometry instance:
-//   "BoxRes", "LowRes", "FullRes", "HiRes": quads of growing width (BodyWidths) centred at
-//     the origin, group 0 with material "mat_body" (effect "fx_Body_Refl", sampler "Texture" =
-//     image "img_body", file "<Base>_Body.tga", and a second sampler "Reflection"), group 1 a
-//     narrow quad above it with "mat_window" (effect "fx_Window_Refl");
+//   "BoxRes", "LowRes", "FullRes", "HiRes": the body of each level of detail, a closed hull
+//     as wide as the level's BodyWidths over the whole wheelbase with a narrower cabin on it
+//     (the shape constants below), group 0 with material "mat_body" (effect "fx_Body_Refl",
+//     sampler "Texture" = image "img_body", file "<Base>_Body.tga", and a second sampler
+//     "Reflection"), group 1 the windows on the cabin's four sides with "mat_window" (effect
+//     "fx_Window_Refl", their vertices a glass tint). Every face has its outward normal; the
+//     body texture is laid over the body as seen from behind, from the sides and from above
+//     (its upper half on the cabin and the hull's front half, its lower half below);
 //   rims and wheels: a small quad with "mat_wheel" (effect "fx_wheel", image
 //     "<Base>_wheel.tga"); every other node a small quad with "mat_col" (a colour effect).
 // The car's origin is on the road (where the physics sets it down), y up. Wheel nodes sit at
-// (+-1, 0.1, +-1.5) ("_FL" at (1, 0.1, 1.5)), the wheel quads 0.1 around them, so that the
-// tyres meet the road; "ParticleWheelFL" to "ParticleWheelBR" under their wheels at the
-// quads' foot (y 0). The body quads stand on the axles, from y 0.1 to 1.1, the window quad
-// from 1.2 to 1.4; the body's nodes and "ShadowPlane" (a flat quad just over the road, y
-// 0.01) at the origin; every other node at the body's middle (0, 0.6, 0). The Body_Refl effect also has
+// the hubs (+-side, radius, +-axle) of the shape below ("_FL" at +x, +z), the wheel quads a
+// radius around them, so that the tyres meet the road at the hull's sides;
+// "ParticleWheelFL" to "ParticleWheelBR" under their wheels at the quads' foot (y 0). The
+// body stands on the axles, from y 0.1 to 1.1; the body's nodes and "ShadowPlane" (a flat
+// quad under the hull and a little beyond it, just over the road, y 0.01) at the origin.
+// The parts fixed to the body stand on its faces: the head lights on the hull's front, the
+// stop and reverse lights, both brakes and the exhaust fires on its rear (the left fire at
+// +x), the interior, seats and driver inside the cabin, the rank marker over the roof and
+// the damage effect on the bonnet. The Body_Refl effect also has
 // technique "customspheremap_opaque" and the Window_Refl effect "customspheremap_trans" after
 // their "Default" technique. With Morph, "FullRes" instances controller
-// "FullRes-mesh-morpher" (kind 1) over "#FullRes-mesh" with targets "FullRes_F-mesh" and
-// "FullRes_B-mesh" (the body quad raised by 0.5 and 1). Without ShadowPlane or GlowHead
-// those nodes are left out.
+// "FullRes-mesh-morpher" (kind 1, normalised) over "#FullRes-mesh" with targets
+// "FullRes_F-mesh" and "FullRes_B-mesh" (the body with its front, then its rear, pushed in
+// by kSampleCrushDepth: the same vertices in the same order). Without ShadowPlane or
+// GlowHead those nodes are left out.
 //
 //   std::vector<uint8_t> scene = kestrtest::carSceneBytes(kestrtest::SCarScene());
 #pragma once
@@ -30,23 +39,34 @@
 
 namespace kestrtest {
 
+// The scale of the car scenes writeSampleCarFiles writes.
+constexpr float kSampleCarScale = 120.0f;
+
+// The car's shape before the scale: the wheels' hubs at (+-side, radius, +-axle), the
+// left ones at +x and the front ones at +z. The body rests on the axles: the hull from
+// bottom to bottom + hull height and from rear to front, over both axles; the cabin on it
+// up to bottom + height, from cabin rear to cabin front and cabin inset inside the hull's
+// sides. A damage target pushes the hull's front or rear in by the crush depth. At the
+// sample scale the car is the sample physics' one (sampleRaceCar): the wheels where the
+// physics puts them (half its 176-unit collision width to each side, half its 2.6 m
+// wheelbase at 92 units a metre ahead and behind), the hull over its collision box (215
+// units ahead, 205 behind, the full-detail hull as wide).
+constexpr float kSampleWheelSide = 88.0f / kSampleCarScale, kSampleWheelAxle = 2.6f * 92.0f / 2 / kSampleCarScale,
+                kSampleWheelRadius = 0.1f;
+constexpr float kSampleBodyBottom = kSampleWheelRadius, kSampleBodyHeight = 1.0f, kSampleHullHeight = 0.5f;
+constexpr float kSampleBodyFront = 215.0f / kSampleCarScale, kSampleBodyRear = -205.0f / kSampleCarScale;
+constexpr float kSampleCabinFront = 0.4f, kSampleCabinRear = -1.0f, kSampleCabinInset = 0.15f;
+constexpr float kSampleCrushDepth = 0.4f;
+
 struct SCarScene {
   std::string Base = "sample";
   bool Morph = true;
   bool ShadowPlane = true;
   bool GlowHead = true;
-  float BodyWidths[4] = {0.5f, 1.0f, 1.5f, 2.0f};
+  // The hull's width at each level of detail, about the track width (the wheels' half in it).
+  float BodyWidths[4] = {1.36f, 1.41f, 2 * kSampleWheelSide, 1.5f};
   float Scale = 1.0f;  // every vertex and node position is multiplied by it
 };
-
-// The scale of the car scenes writeSampleCarFiles writes.
-constexpr float kSampleCarScale = 120.0f;
-
-// The car's shape before the scale: the wheels' hubs at (+-side, radius, +-axle), the
-// left ones at +x and the front ones at +z; the body's quads from bottom to bottom +
-// height (the window quad 0.1 over them).
-constexpr float kSampleWheelSide = 1.0f, kSampleWheelAxle = 1.5f, kSampleWheelRadius = 0.1f;
-constexpr float kSampleBodyBottom = kSampleWheelRadius, kSampleBodyHeight = 1.0f;
 
 std::vector<uint8_t> carSceneBytes(const SCarScene& scene = SCarScene());
 

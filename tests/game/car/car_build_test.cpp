@@ -3,6 +3,7 @@
 // construction stopped between its steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -65,7 +66,7 @@ TEST_F(CarBuildTest, GarageCarFindsItsNodesTexturesAndReflections) {
   const strova::core::vector3df head = car->m_headNode->getPosition();
   EXPECT_FLOAT_EQ(0.0f, head.X);
   EXPECT_FLOAT_EQ(100 + kestrtest::kSampleWheelRadius, head.Y);
-  EXPECT_FLOAT_EQ(51.5f, head.Z);
+  EXPECT_FLOAT_EQ(50 + kestrtest::kSampleWheelAxle, head.Z);
   // Wheel records: the high-resolution set at level 3 outside the race menus, rest heights
   // from the nodes.
   EXPECT_EQ(LOD_HIGH, car->m_lod);
@@ -208,8 +209,9 @@ TEST_F(CarBuildTest, ShadowBoxIsTheLargestVertexTimesOnePointTwo) {
   RaceCar* car = garage();
   float x = -1, z = -1;
   getCarShadowBox(SceneHelper::GetMeshFromNode(car->m_meshNodes[RaceCar::MESH_HIRES]), x, z);
-  EXPECT_FLOAT_EQ(1.2f, x);  // the HiRes body quad reaches x = 1, z = 0
-  EXPECT_FLOAT_EQ(0.0f, z);
+  // The HiRes hull reaches half its width to each side and its front end ahead.
+  EXPECT_FLOAT_EQ(1.2f * kestrtest::SCarScene().BodyWidths[3] / 2, x);
+  EXPECT_FLOAT_EQ(1.2f * std::max(kestrtest::kSampleBodyFront, -kestrtest::kSampleBodyRear), z);
   getCarShadowBox(nullptr, x, z);
   EXPECT_EQ(0.0f, x);
 }

@@ -122,7 +122,7 @@ TEST_F(CarMeshesTest, OneBodyLevelAndTheShadowPlaneByHeight) {
   car->m_wheels[0].m_offset = 0.2f;
   car->UpdateMeshes(16);
   EXPECT_FLOAT_EQ(kestrtest::kSampleWheelRadius + 0.2f, car->m_meshNodes[RaceCar::MESH_WHEEL_FL]->getPosition().Y);
-  EXPECT_FLOAT_EQ(1.0f, car->m_meshNodes[RaceCar::MESH_WHEEL_FL]->getPosition().X);
+  EXPECT_FLOAT_EQ(kestrtest::kSampleWheelSide, car->m_meshNodes[RaceCar::MESH_WHEEL_FL]->getPosition().X);
 }
 
 TEST_F(CarMeshesTest, RankMarkerScaleAndDriverPoses) {
@@ -135,15 +135,16 @@ TEST_F(CarMeshesTest, RankMarkerScaleAndDriverPoses) {
   EXPECT_EQ(0.0f, car->GetDriverWeight(3));
 }
 
-// Drawn headless, each level of detail shows only its own body quad: the covered width of
-// the middle row grows with the level.
+// Drawn headless, each level of detail shows only its own body: the covered width of the
+// middle row, across the hull's rear, grows with the level.
 TEST_F(CarMeshesTest, EachLevelOfDetailDrawsItsOwnBody) {
   RaceCar* car = garage();
   smgr()->getRootSceneNode()->addChild(car->m_node);
-  // Level with the middle of the body, which stands on the car's axles.
-  const float middle = kestrtest::kSampleBodyBottom + kestrtest::kSampleBodyHeight / 2;
+  // Level with the middle of the hull, which stands on the car's axles, behind its rear.
+  const float middle = kestrtest::kSampleBodyBottom + kestrtest::kSampleHullHeight / 2;
+  const float behind = kestrtest::kSampleBodyRear - 1.2f;
   strova::scene::CCameraSceneNode* camera = new strova::scene::CCameraSceneNode(
-      -1, strova::core::vector3df(0, middle, -4), strova::core::vector3df(0, middle, 0), false);
+      -1, strova::core::vector3df(0, middle, behind), strova::core::vector3df(0, middle, 0), false);
   smgr()->getRootSceneNode()->addChild(camera);
   camera->drop();
   smgr()->setActiveCamera(camera);
@@ -169,10 +170,14 @@ TEST_F(CarMeshesTest, PaintedBodyReadsBackAsItsPaint) {
   Application::m_DriverType = 1;
   RaceCar* car = garage();
   smgr()->getRootSceneNode()->addChild(car->m_node);
-  // Level with the middle of the body, which stands on the car's axles.
-  const float middle = kestrtest::kSampleBodyBottom + kestrtest::kSampleBodyHeight / 2;
+  // Level with the middle of the hull, which stands on the car's axles, so close behind its
+  // rear that the middle of the screen shows only the rear's paint, over most of its half
+  // at -x: the texture's first two quarters across.
+  const float middle = kestrtest::kSampleBodyBottom + kestrtest::kSampleHullHeight / 2;
+  const float behind = kestrtest::kSampleBodyRear - 0.6f, across = -kestrtest::SCarScene().BodyWidths[3] / 4;
   strova::scene::CCameraSceneNode* camera = new strova::scene::CCameraSceneNode(
-      -1, strova::core::vector3df(0, middle, -1.2f), strova::core::vector3df(0, middle, 0), false);
+      -1, strova::core::vector3df(across, middle, behind), strova::core::vector3df(across, middle, 0), false);
+  camera->setNearValue(0.1f);
   smgr()->getRootSceneNode()->addChild(camera);
   camera->drop();
   smgr()->setActiveCamera(camera);

@@ -1017,8 +1017,11 @@ TEST_F(SampleTrackGLTest, ABoostingCarShowsItsStageNodesAndItsTintedNitroTrail) 
   const vector3df dir = roadDirection(track, 3);
   const int frames = 20;
   const vector3df end = start + dir * (40.0f * frames);
-  eye = end - dir * 270 + vector3df(0, 250, 0);
-  target = end - dir * 120;
+  // Behind and above the car's rear, where its brakes and exhausts start the trails and the
+  // flames.
+  const vector3df rear = end + dir * (kestrtest::kSampleBodyRear * kestrtest::kSampleCarScale);
+  eye = rear - dir * 270 + vector3df(0, 250, 0);
+  target = rear - dir * 120;
   auto shoot = [&]() {
     LookFrom(manager, eye, target);
     strova::video::IVideoDriver* driver = manager->getVideoDriver();
@@ -1372,9 +1375,11 @@ TEST_F(SampleTrackGLTest, ASlidingCarsRearWheelsLeaveSkidMarksWhereTheyWereThatF
     const uint8_t* c = pixel(full, project((laid[2][f] + laid[3][f]) * 0.5f));
     if (c[0] + c[1] + c[2] == 0) ++clearCentre;
   }
-  // The front wheels run in the rear ones' tracks, a wheelbase (360) ahead: where they
-  // were in the last ten frames no rear wheel has been yet.
-  for (int f = frames - 10; f < frames; ++f)
+  // The front wheels run in the rear ones' tracks, a wheelbase ahead: where they were in
+  // the last frames, all but the last of those that a wheelbase spans, no rear wheel has
+  // been yet.
+  const int ahead = static_cast<int>(2 * kestrtest::kSampleWheelAxle * kestrtest::kSampleCarScale / step) - 1;
+  for (int f = frames - ahead; f < frames; ++f)
     for (int w = 0; w < 2; ++w) {
       const uint8_t* p = pixel(full, project((laid[w][f - 1] + laid[w][f]) * 0.5f));
       if (p[0] + p[1] + p[2] == 0) ++clearFronts;
@@ -1384,7 +1389,7 @@ TEST_F(SampleTrackGLTest, ASlidingCarsRearWheelsLeaveSkidMarksWhereTheyWereThatF
   std::printf("rear marks %d of %d, clear fronts %d, clear centre %d, pixels %d\n", marked, 2 * samples, clearFronts,
               clearCentre, markPixels);
   EXPECT_EQ(marked, 2 * samples) << "the rear wheels' marks at full slide";
-  EXPECT_EQ(clearFronts, 20) << "no mark from the front wheels";
+  EXPECT_EQ(clearFronts, 2 * ahead) << "no mark from the front wheels";
   EXPECT_EQ(clearCentre, samples) << "no mark on the car's centre line";
   EXPECT_GT(markPixels, 300);
 
@@ -1568,10 +1573,10 @@ strova::core::aabbox3df CarFrameBox(RaceCar* car, strova::scene::ISceneNode* par
 // The player's car set down on the sample road by its physics and seen from behind, low,
 // as the chase camera sees it: the car's origin is on the road, the body stands on its
 // axles (its lower edge at or above the road and no higher than the hubs) and each tyre
-// reaches down to the road. Read back where glm projects them: the body's lower corners
-// and each rear tyre's lower part are drawn over the road (they differ from the frame
-// without the car's body and wheels), and the road under the middle of the body's lower
-// edge still shows there.
+// reaches down to the road. Read back where glm projects them: the lower corners of the
+// body's rear and, seen from under the body, each rear tyre's lower part are drawn over
+// the road (they differ from the frame without the car's body and wheels), and the road
+// under the middle of the rear's lower edge still shows there.
 TEST_F(SampleTrackGLTest, TheSampleCarStandsOnItsWheelsOnTheRoad) {
   writeSampleCar(false);
   DomeSkyNoFlare sky;
@@ -1617,15 +1622,21 @@ TEST_F(SampleTrackGLTest, TheSampleCarStandsOnItsWheelsOnTheRoad) {
   EXPECT_GE(bodyBox.MinEdge.Y, 0.0f) << "the body above the road";
   EXPECT_LE(bodyBox.MinEdge.Y, hub + 0.5f) << "the body on its axles";
 
-  eye = origin - dir * 380 + vector3df(0, 110, 0);
-  target = origin + vector3df(0, 40, 0);
-  LookFrom(smgr(), eye, target);
-  const std::vector<uint8_t> shown = drawFrame();
-  strova::scene::ISceneNode* plane = car->GetMeshNode(RaceCar::MESH_SHADOW_PLANE);
-  for (strova::scene::ISceneNode* node : car->m_node->getChildren())
-    if (node != plane) node->setVisible(false);
-  const std::vector<uint8_t> bare = drawFrame();
-
+  // The frame as shown and without the car's body and wheels (its shadow plane kept), from
+  // behind at a height.
+  std::vector<uint8_t> shown, bare;
+  auto shoot = [&](float height, float aim) {
+    eye = origin - dir * 380 + vector3df(0, height, 0);
+    target = origin + vector3df(0, aim, 0);
+    LookFrom(smgr(), eye, target);
+    shown = drawFrame();
+    strova::scene::ISceneNode* plane = car->GetMeshNode(RaceCar::MESH_SHADOW_PLANE);
+    std::vector<strova::scene::ISceneNode*> hidden;
+    for (strova::scene::ISceneNode* node : car->m_node->getChildren())
+      if (node != plane && node->isVisible()) node->setVisible(false), hidden.push_back(node);
+    bare = drawFrame();
+    for (strova::scene::ISceneNode* node : hidden) node->setVisible(true);
+  };
   const glm::mat4 model = glm::translate(glm::mat4(1), glm::vec3(origin.X, origin.Y, origin.Z)) *
                           glm::rotate(glm::mat4(1), yaw, glm::vec3(0, 1, 0));
   auto at = [&](float x, float y, float z) {
@@ -1638,14 +1649,19 @@ TEST_F(SampleTrackGLTest, TheSampleCarStandsOnItsWheelsOnTheRoad) {
     const uint8_t *a = pixel(shown, p), *b = pixel(bare, p);
     return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
   };
-  // A tenth of the body's height inside its lower corners.
+  // As the chase camera sees it: a tenth of the body's height inside the lower corners of
+  // its rear, and the road just under the middle of that lower edge.
+  shoot(110, 40);
   const float inset = 0.1f * (bodyBox.MaxEdge.Y - bodyBox.MinEdge.Y);
   for (float side : {-1.0f, 1.0f}) {
-    const int d = difference(at(side * (bodyBox.MaxEdge.X - inset), bodyBox.MinEdge.Y + inset, 0));
+    const int d = difference(at(side * (bodyBox.MaxEdge.X - inset), bodyBox.MinEdge.Y + inset, bodyBox.MinEdge.Z));
     EXPECT_GT(d, 30) << "the body's lower corner at side " << side;
   }
-  // The rear tyres, on the camera's side of the body, across a row a third of their height
-  // over the road: their texture's flat regions, some as grey as the road, show there.
+  EXPECT_LE(difference(at(0, 0, bodyBox.MinEdge.Z)), 6) << "the road under the body's lower edge";
+  // From under the body's lower edge, whose rear hides the tyres from above: the rear tyres
+  // across a row a third of their height over the road, where their texture's flat
+  // regions, some as grey as the road, show.
+  shoot(bodyBox.MinEdge.Y / 2, bodyBox.MinEdge.Y / 2);
   for (int w = 2; w < 4; ++w) {
     strova::scene::ISceneNode* tyre = car->GetMeshNode(RaceCar::MESH_WHEEL_FL + w);
     const strova::core::aabbox3df box = CarFrameBox(car.get(), tyre);
@@ -1655,7 +1671,6 @@ TEST_F(SampleTrackGLTest, TheSampleCarStandsOnItsWheelsOnTheRoad) {
       most = std::max(most, difference(at(box.MinEdge.X + k * (box.MaxEdge.X - box.MinEdge.X), y, box.MinEdge.Z)));
     EXPECT_GT(most, 30) << "tyre " << w << " low on the road";
   }
-  EXPECT_LE(difference(at(0, 0, 0)), 6) << "the road under the body's lower edge";
   car.reset();
   Game::GetStateStack()->PopState(false);
   Game::s_pInstance->m_pScene = nullptr;
