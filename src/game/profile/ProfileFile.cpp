@@ -287,6 +287,16 @@ bool WriteEventState(ProfileFileSink& sink, const P::EventState* states, unsigne
   return WriteRecords<P::EventState, PutEventState>(sink, states, count);
 }
 
+bool ProfileRecordsSink::Replay(ProfileFileSink& sink) const {
+  bool stored = true;
+  size_t start = 0;
+  for (size_t end : m_ends) {
+    stored = sink.Put(m_bytes.data() + start, end - start) && stored;
+    start = end;
+  }
+  return stored;
+}
+
 bool WriteProfileFile(const P& p, ProfileFileSink& sink) {
   // A count never claims more records than its array holds.
   uint32_t counts[P::STATE_ARRAY_COUNT];
