@@ -51,6 +51,8 @@ class ProfileBytesSink : public ProfileFileSink {
 // file it goes to gets the same bytes in the same calls as from the writer itself.
 class ProfileRecordsSink : public ProfileFileSink {
  public:
+  // Room for the profile's whole file, so that laying it out allocates once.
+  void Reserve(const PlayerProfile& profile);
   bool Put(const uint8_t* bytes, size_t size) override {
     m_bytes.insert(m_bytes.end(), bytes, bytes + size);
     m_ends.push_back(m_bytes.size());

@@ -174,6 +174,7 @@ bool ProfileManager::WriteSlot(PlayerProfile* profile, int slot, bool syncFolder
 bool ProfileManager::RecordSave(PlayerProfile* profile, ProfileRecordsSink& records) {
   if (!profile) return false;
   UpdateProfileForSave(profile);
+  records.Reserve(*profile);
   WriteProfileFile(*profile, records);
   return true;
 }
