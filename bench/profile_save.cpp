@@ -1,6 +1,10 @@
 // SaveCurrentProfile (the main file and its backup, each written aside, synced and
 // renamed over the old one) against writing the same bytes to the same two files with
-// fwrite, fsync and fclose; saves run in the frame of every change.
+// fwrite, fsync and fclose; saves run in the frame of every change. The syncs wait on a
+// disk that other programs write to as well, so the two sides take turns repetition by
+// repetition: a pair of repetitions meets the same traffic. A repetition lasts its time on
+// the wall clock, not in the processor (the syncs' waits are not processor time), so that
+// the turns stay short.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatio.h"
+#include "BenchAlternating.h"
 #include "SCreationParameters.h"
 #include "game/profile/ProfileManager.h"
 #include "kestrbase/file/DataFolder.h"
@@ -69,9 +73,9 @@ void BM_FwriteFsyncTwice(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SaveCurrentProfile)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FwriteFsyncTwice)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveCurrentProfile)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FwriteFsyncTwice)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-  return kestrbench::runWithMedianRatios(argc, argv, {{"BM_SaveCurrentProfile", "BM_FwriteFsyncTwice", 1.5}});
+  return kestrbench::runAlternating(argc, argv, {{"BM_SaveCurrentProfile/real_time", "BM_FwriteFsyncTwice/real_time", 1.5}});
 }

@@ -240,6 +240,14 @@ void GetGarage(In& in, P& p) {
   }
 }
 
+// The counts the file stores: never more records than an array holds.
+void StoredCounts(const P& p, uint32_t counts[P::STATE_ARRAY_COUNT]) {
+  for (int i = 0; i < P::STATE_ARRAY_COUNT; ++i) {
+    const unsigned length = p.GetStateArrayLength(static_cast<P::eStateArray>(i));
+    counts[i] = p.m_stateCounts[i] < length ? p.m_stateCounts[i] : length;
+  }
+}
+
 template <class Record, void (*Put)(Out&, const Record&)>
 bool WriteRecords(ProfileFileSink& sink, const Record* records, unsigned count) {
   bool stored = true;
@@ -287,13 +295,31 @@ bool WriteEventState(ProfileFileSink& sink, const P::EventState* states, unsigne
   return WriteRecords<P::EventState, PutEventState>(sink, states, count);
 }
 
-bool WriteProfileFile(const P& p, ProfileFileSink& sink) {
-  // A count never claims more records than its array holds.
+void ProfileRecordsSink::Reserve(const P& profile) {
   uint32_t counts[P::STATE_ARRAY_COUNT];
-  for (int i = 0; i < P::STATE_ARRAY_COUNT; ++i) {
-    const unsigned length = p.GetStateArrayLength(static_cast<P::eStateArray>(i));
-    counts[i] = p.m_stateCounts[i] < length ? p.m_stateCounts[i] : length;
+  StoredCounts(profile, counts);
+  const long long size = ProfileFileSize(counts);
+  if (size < 0) return;
+  // The version, the options, each state record and the three closing blocks.
+  size_t records = 5;
+  for (uint32_t count : counts) records += count;
+  m_bytes.reserve(static_cast<size_t>(size));
+  m_ends.reserve(records);
+}
+
+bool ProfileRecordsSink::Replay(ProfileFileSink& sink) const {
+  bool stored = true;
+  size_t start = 0;
+  for (size_t end : m_ends) {
+    stored = sink.Put(m_bytes.data() + start, end - start) && stored;
+    start = end;
   }
+  return stored;
+}
+
+bool WriteProfileFile(const P& p, ProfileFileSink& sink) {
+  uint32_t counts[P::STATE_ARRAY_COUNT];
+  StoredCounts(p, counts);
   Out out;
   out.I32(p.m_version);
   bool stored = out.Flush(sink);

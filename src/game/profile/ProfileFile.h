@@ -47,6 +47,26 @@ class ProfileBytesSink : public ProfileFileSink {
   std::vector<uint8_t> m_bytes;
 };
 
+// The file laid out once in memory with each record or block kept apart, so that every
+// file it goes to gets the same bytes in the same calls as from the writer itself.
+class ProfileRecordsSink : public ProfileFileSink {
+ public:
+  // Room for the profile's whole file, so that laying it out allocates once.
+  void Reserve(const PlayerProfile& profile);
+  bool Put(const uint8_t* bytes, size_t size) override {
+    m_bytes.insert(m_bytes.end(), bytes, bytes + size);
+    m_ends.push_back(m_bytes.size());
+    return true;
+  }
+  // One call of the sink per record, all of them even after one fails; true when every
+  // byte was stored.
+  bool Replay(ProfileFileSink& sink) const;
+
+ private:
+  std::vector<uint8_t> m_bytes;
+  std::vector<size_t> m_ends;  // where each record ends in m_bytes
+};
+
 // The record size of each state array, in file order.
 size_t ProfileStateRecordSize(int array);
 // The file size for seven state counts; -1 when a count is above PROFILE_MAX_STATE_COUNT.

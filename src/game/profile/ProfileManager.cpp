@@ -164,32 +164,41 @@ int ProfileManager::SetCurrentProfile(int slot) {
 bool ProfileManager::SaveProfile(PlayerProfile* profile, int slot) { return WriteSlot(profile, slot, true); }
 
 bool ProfileManager::WriteSlot(PlayerProfile* profile, int slot, bool syncFolder) {
+  ProfileRecordsSink records;
+  if (!RecordSave(profile, records)) return false;
   long size = 0;
-  AFILE* file = WriteReplacement(profile, slot, size);
+  AFILE* file = WriteReplacement(records, slot, size);
   return file && Game::GetIOManager()->commitReplacement(file, size, syncFolder);
 }
 
-AFILE* ProfileManager::WriteReplacement(PlayerProfile* profile, int slot, long& size) {
-  if (!profile) return nullptr;
+bool ProfileManager::RecordSave(PlayerProfile* profile, ProfileRecordsSink& records) {
+  if (!profile) return false;
   UpdateProfileForSave(profile);
+  records.Reserve(*profile);
+  WriteProfileFile(*profile, records);
+  return true;
+}
+
+AFILE* ProfileManager::WriteReplacement(const ProfileRecordsSink& records, int slot, long& size) {
   char path[PATH_SIZE];
   if (!GetRealSaveFilePath(slot, path, sizeof(path))) return nullptr;
   AFILE* file = Game::GetIOManager()->openReplacement(path);
   if (!file) return nullptr;
   ReplacementSink sink(file);
-  WriteProfileFile(*profile, sink);
+  records.Replay(sink);
   size = sink.Offered();
   return file;
 }
 
 void ProfileManager::SaveCurrentProfile() {
-  PlayerProfile* profile = GetCurrentProfile();
-  if (!profile) return;
+  // The profile is refreshed and laid out once; both files get the same bytes.
+  ProfileRecordsSink records;
+  if (!RecordSave(GetCurrentProfile(), records)) return;
   IOManager* io = Game::GetIOManager();
   long mainSize = 0, backupSize = 0;
-  AFILE* main = WriteReplacement(profile, m_currentSlot, mainSize);
+  AFILE* main = WriteReplacement(records, m_currentSlot, mainSize);
   if (!main) return;
-  AFILE* backup = WriteReplacement(profile, GetBackupSlot(m_currentSlot), backupSize);
+  AFILE* backup = WriteReplacement(records, GetBackupSlot(m_currentSlot), backupSize);
   // Both files start towards storage before the main file's sync waits for its own: the
   // backup's bytes travel with them, and its own sync finds little left to do.
   io->startReplacement(main);

@@ -21,6 +21,7 @@
 #include "platform/hub/Singleton.h"
 
 struct AFILE;
+class ProfileRecordsSink;
 
 // The front end's garage as a profile reset sees it. The front end registers its own
 // (ProfileManager::SetResetFrontEnd) when its main-menu state is built; without one the
@@ -95,9 +96,12 @@ class ProfileManager : public Singleton<ProfileManager> {
   LoadResult ReadSlot(int slot);
   // The save of a slot's file; the data folder is synced only when syncFolder is set.
   bool WriteSlot(PlayerProfile* profile, int slot, bool syncFolder);
-  // The profile written to a replacement of the slot's file, not yet committed: the open
-  // replacement and the bytes offered, or null when the file does not open.
-  AFILE* WriteReplacement(PlayerProfile* profile, int slot, long& size);
+  // The profile refreshed from the catalogues and laid out as its file; false for a null
+  // profile.
+  bool RecordSave(PlayerProfile* profile, ProfileRecordsSink& records);
+  // The laid-out file written to a replacement of the slot's file, not yet committed: the
+  // open replacement and the bytes offered, or null when the file does not open.
+  AFILE* WriteReplacement(const ProfileRecordsSink& records, int slot, long& size);
   bool SlotFileExists(int slot);
   void RestoreFromBackup(int slot, int backup);
 };
