@@ -30,15 +30,26 @@ class EffectsRunTest : public RunFolderTest {
     out << extraSteps;
     return out.str();
   }
-  Outcome launch(int frames) {
+  // The camera walk up to its return from the options, where the far camera it picked is
+  // saved.
+  std::string farCamera() {
+    std::ifstream in(source + "/host/scripts/camera_walk.txt");
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+      out << line << "\n";
+      if (line.find(" step menu_back ") != std::string::npos) break;
+    }
+    return out.str();
+  }
+  Outcome launch(int frames, const std::string& script = "script.txt", const std::string& out = "frames") {
     return runCommand("cd '" + dir + "' && '" + source + "/scripts/launch.sh' '" + build +
-                          "' --data data --out frames --frame-ms 16 --frames " + std::to_string(frames) +
-                          " --save-every 0 --script script.txt",
+                          "' --data data --out " + out + " --frame-ms 16 --frames " + std::to_string(frames) +
+                          " --save-every 0 --script " + script,
                       dir + "/stderr.txt");
   }
 };
 
-// The sample car's body in the chase view: the upper half of its paint texture, whose right
+// The sample car's body in the far chase view: the upper half of its paint texture, whose right
 // half the paint mask gives to the third paint channel (the Tesla's dark teal) and whose
 // left half keeps the texture's greys.
 bool bodyTeal(const unsigned char* p) {
@@ -56,6 +67,11 @@ int median(std::vector<int> v) {
 
 TEST_F(EffectsRunTest, TheCarsShadowLiesOnTheRoadBehindIt) {
   ASSERT_NO_FATAL_FAILURE(copyData());
+  // From the near camera the body hides the road under and just behind it; the far camera,
+  // picked on the options page in a first launch, looks down past the car's rear.
+  write("camera.txt", farCamera());
+  const Outcome picked = launch(400, "camera.txt", "camera_frames");
+  ASSERT_EQ(picked.status, 0) << picked.out << picked.err;
   // The step comes a few seconds into the drive, once the car has pulled clear of its
   // neighbours on the grid.
   write("script.txt", script("1400 step fx_shadow GS_Race 28 200\n"));
