@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "LauncherRun.h"
+#include "support/CarSceneWriter.h"
 
 namespace {
 
@@ -168,15 +169,17 @@ TEST_F(CameraWalkTest, TheCameraPickedOnTheOptionsPageIsSavedAndStartsTheNextRac
     std::printf("%s: the car's red band rows %d to %d, %d wide\n", l.tag, band[n].top, band[n].bottom, band[n].width);
   }
   // From 600 behind the car rather than 480, the car shows smaller by the ratio the two
-  // presets' views give its point, and higher on the screen by the rows they put between
-  // its point's two places. The band is a part of the body a little off that point: the
-  // margins allow for it.
-  const glm::vec3 side(100, 0, 0), point(0, 0, 0);
-  const float scale = (shown(kFarPreset, side).x - shown(kFarPreset, -side).x) /
-                      (shown(kNearPreset, side).x - shown(kNearPreset, -side).x);
-  const float rise = shown(kNearPreset, point).y - shown(kFarPreset, point).y;
-  EXPECT_NEAR(static_cast<float>(band[1].width) / band[0].width, scale, 0.04f);
-  std::printf("expected: %.3f as wide, %.1f rows higher\n", scale, rise);
+  // presets' views give the hull's rear, where the band is widest, and its lower edge
+  // higher on the screen by the rows they put between its two places. The margins allow
+  // for the car's pitch and the band's bridged gaps.
+  const float scale = kestrtest::kSampleCarScale;
+  const glm::vec3 edge(0, kestrtest::kSampleBodyBottom * scale, kestrtest::kSampleBodyRear * scale);
+  const glm::vec3 side(kestrtest::kSampleWheelSide * scale, 0, 0);
+  const float narrower = (shown(kFarPreset, edge + side).x - shown(kFarPreset, edge - side).x) /
+                         (shown(kNearPreset, edge + side).x - shown(kNearPreset, edge - side).x);
+  const float rise = shown(kNearPreset, edge).y - shown(kFarPreset, edge).y;
+  EXPECT_NEAR(static_cast<float>(band[1].width) / band[0].width, narrower, 0.04f);
+  std::printf("expected: %.3f as wide, %.1f rows higher\n", narrower, rise);
   EXPECT_NEAR(static_cast<float>(band[0].bottom - band[1].bottom), rise, 6.0f);
 }
 

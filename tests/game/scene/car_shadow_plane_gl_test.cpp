@@ -173,14 +173,7 @@ class CarShadowPlaneGLTest : public ::testing::Test {
       smgr()->drawAll(nullptr);
       driver->endScene();
     }
-    std::vector<uint8_t> bottomUp(static_cast<size_t>(W) * H * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    std::vector<uint8_t> topDown(bottomUp.size());
-    for (int y = 0; y < H; ++y)
-      std::copy_n(&bottomUp[static_cast<size_t>(H - 1 - y) * W * 4], W * 4, &topDown[static_cast<size_t>(y) * W * 4]);
-    return topDown;
+    return kestrtest::readScreenTopDown(W, H);
   }
   static int sum(const std::vector<uint8_t>& screen, glm::ivec2 at) {
     const uint8_t* p = &screen[4 * (static_cast<size_t>(at.y) * W + static_cast<size_t>(at.x))];

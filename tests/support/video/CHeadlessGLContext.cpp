@@ -13,6 +13,22 @@
 
 namespace kestrtest {
 
+std::vector<uint8_t> readScreenTopDown(int width, int height) {
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
+  GLint framebuffer = 0, alignment = 4;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+  glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+  std::vector<uint8_t> topDown(bottomUp.size());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) std::memcpy(&topDown[y * row], &bottomUp[(height - 1 - y) * row], row);
+  return topDown;
+}
+
 namespace {
 
 bool hasExtension(const char* list, const char* name) {

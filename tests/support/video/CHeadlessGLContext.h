@@ -11,11 +11,16 @@
 // whether the call sets what OpenGL already holds, and counts those repeats.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace kestrtest {
+
+// The window's pixels (framebuffer 0) as width x height x 4 bytes, R, G, B, A, top row
+// first; the bound framebuffer and the pack alignment are put back.
+std::vector<uint8_t> readScreenTopDown(int width, int height);
 
 class CHeadlessGLContext {
  public:

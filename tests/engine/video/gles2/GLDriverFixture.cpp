@@ -197,20 +197,7 @@ CPrimitiveStream GLDriverFixture::strip(unsigned int vertices) {
 }
 
 std::vector<uint8_t> GLDriverFixture::readScreen() const {
-  const int Width = m_screenWidth, Height = m_screenHeight;
-  std::vector<uint8_t> bottomUp(static_cast<size_t>(Width) * Height * 4);
-  GLint framebuffer = 0, alignment = 4;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-  glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-  glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-  std::vector<uint8_t> topDown(bottomUp.size());
-  const size_t row = static_cast<size_t>(Width) * 4;
-  for (int y = 0; y < Height; ++y) std::memcpy(&topDown[y * row], &bottomUp[(Height - 1 - y) * row], row);
-  return topDown;
+  return kestrtest::readScreenTopDown(m_screenWidth, m_screenHeight);
 }
 
 uint32_t GLDriverFixture::pixel(const std::vector<uint8_t>& rgba, int width, int x, int y) {
