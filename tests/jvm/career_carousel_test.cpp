@@ -56,6 +56,8 @@ TEST_F(CareerCarouselTest, TheStripStepsThroughTheCarsByNameAndThePanelShowsTheC
   for (const auto& step : shown) {
     const std::string text = ocrText(dir + "/frames/" + step.first + ".png", dir + "/ocr.txt");
     EXPECT_NE(text.find(names[step.second]), std::string::npos) << step.first << ":\n" << text;
+    // The name only: a price there would lie over the career screen's cup tiles.
+    EXPECT_EQ(text.find('$'), std::string::npos) << step.first << ":\n" << text;
     for (int other = 0; other < 5; ++other) {
       if (other != step.second) {
         EXPECT_EQ(text.find(names[other]), std::string::npos) << step.first << ":\n" << text;

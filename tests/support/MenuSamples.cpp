@@ -281,9 +281,9 @@ Movie mainMenu2dHud() {
     for (const std::string& path : group.paths) show += "_root." + path + "._visible = " + when + "; ";
   }
   // BUY CAR only with a car for sale on the car selection, BUY only in its purchase question.
-  show += "_root.page_state = s; _root.show_buy();";
+  show += "_root.page_state = s; _root.show_buy(); _root.car_info.txt_car_price._visible = !(s == 0);";
   // A car the game names on a page of state 0 (the career page's car strip) shows its name
-  // there too, until the next page.
+  // there too, until the next page; not its price, where the career screen shows its cups.
   m->controller("main_menu_2d_movie_controller", {0, 1, 2, 3, 8}, "_root.hud_state = s; " + show);
   m->function("main_menu_2d_movie_controller.refresh_flash_data", {});
   m->button("btn_exit", 4, 4, 40, 30);
@@ -334,7 +334,7 @@ Movie mainMenu2dHud() {
   // question.
   m->function("set_car_stats", params("v", 23),
               "_root.car_info.car_name_text = v0; _root.car_info.car_price_text = v17; "
-              "if (_root.hud_state == 0) _root.car_info._visible = true; "
+              "if (_root.hud_state == 0) { _root.car_info._visible = true; _root.car_info.txt_car_price._visible = false; } "
               "_root.car_for_sale = !(v19 == 3) & !v22; _root.close_buy(); "
               "_root.car_stats = [" + [] {
     std::string list;
