@@ -1,7 +1,5 @@
 #include "game/render/RoadEffectSceneNode.h"
 
-#include <vector>
-
 #include "game/render/CustomSceneManager.h"
 #include "game/render/FirstPassStates.h"
 #include "scene/mesh/IMesh.h"
@@ -14,21 +12,19 @@ RoadEffectSceneNode::RoadEffectSceneNode(const boost::intrusive_ptr<scene::IMesh
                                          const core::vector3df& scale)
     : ColoredSceneNode(mesh, id, position, rotation, scale) {}
 
-RoadEffectSceneNode::~RoadEffectSceneNode() {}
-
 void RoadEffectSceneNode::render(void* renderData) {
   if (!Mesh) return;
   // The materials whose renderer tested depth before this draw; buffers sharing a renderer
   // find it already off and are not listed twice.
-  std::vector<video::CMaterial*> switched;
+  m_switched.clear();
   for (unsigned int i = 0, n = Mesh->getMeshBufferCount(); i < n; ++i) {
     video::CMaterial* material = Mesh->getMaterial(i).get();
     if (!GetFirstPassState(material, EFPS_DEPTH_TEST)) continue;
     SetFirstPassState(material, EFPS_DEPTH_TEST, false);
-    switched.push_back(material);
+    m_switched.push_back(material);
   }
   ColoredSceneNode::render(renderData);
-  for (video::CMaterial* material : switched) SetFirstPassState(material, EFPS_DEPTH_TEST, true);
+  for (video::CMaterial* material : m_switched) SetFirstPassState(material, EFPS_DEPTH_TEST, true);
 }
 
 bool RoadEffectSceneNode::onRegisterSceneNode() {

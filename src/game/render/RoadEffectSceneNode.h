@@ -10,6 +10,8 @@
 // one), and the other users draw later in the frame over the bodies they must not cover.
 #pragma once
 
+#include <vector>
+
 #include "game/render/ColoredSceneNode.h"
 
 class RoadEffectSceneNode : public ColoredSceneNode {
@@ -17,8 +19,9 @@ class RoadEffectSceneNode : public ColoredSceneNode {
   RoadEffectSceneNode(const boost::intrusive_ptr<strova::scene::IMesh>& mesh, int id,
                       const strova::core::vector3df& position, const strova::core::quaternion& rotation,
                       const strova::core::vector3df& scale);
-  ~RoadEffectSceneNode() override;
-
   bool onRegisterSceneNode() override;
   void render(void* renderData) override;
+
+ private:
+  std::vector<strova::video::CMaterial*> m_switched;  // kept between frames: no allocation a draw
 };
