@@ -1,7 +1,8 @@
 // Draw submission: 5,000 one-triangle draws per frame through the engine's OpenGL ES 2
 // driver (batching option on and off: setMaterial, then the draws) against a raw OpenGL ES 2
 // loop issuing the same draws through the same function table, on Mesa's headless context.
-// Each frame clears depth first. Prints the median ratios, then for one steady frame of each
+// Each frame clears depth first. Both paths are timed in turns inside every iteration (the
+// raw loop's time a frame as reference_ms). Prints the median ratios, then for one steady frame of each
 // path the OpenGL calls, the draws, the pixels drawn and the calls that set what OpenGL
 // already held, all recorded by one recorder, and the driver's own frame statistics.
 #include <GLES2/gl2.h>
@@ -9,10 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "BenchGLScene.h"
-#include "BenchAlternating.h"
+#include "BenchPairedTurns.h"
 #include "core/SSharedString.h"
 #include "support/video/CHeadlessGLContext.h"
 #include "video/gles2/CGLSLShader.h"
@@ -110,22 +112,29 @@ SScene& scene() {
   return s;
 }
 
+// Both paths take turns inside every iteration: the raw loop sets OpenGL behind the
+// driver's back, so the driver's state cache is reset before each turn of the engine.
 void BM_EngineDraws(benchmark::State& state) {
   SScene& s = scene();
   if (!kestrbench::haveGL(state, s.ok())) return;
+  const bool batching = state.range(0) != 0;
+  const std::string name = std::string("BM_EngineDraws/") + (batching ? "1" : "0");
+  kestrbench::pairedTurns(state, name,
+                          {[&s, batching] {
+                             s.Driver->resetStateCache();
+                             s.Driver->setOption(IVideoDriver::EVDO_BATCHING, batching);
+                           },
+                           [&s] { s.engineFrame(); }},
+                          {nullptr, [&s] { s.rawFrame(); }});
   s.Driver->resetStateCache();
-  s.Driver->setOption(IVideoDriver::EVDO_BATCHING, state.range(0) != 0);
-  for (auto _ : state) s.engineFrame();
   state.counters["draws/frame"] = Draws;
 }
-BENCHMARK(BM_EngineDraws)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-void BM_RawGLDraws(benchmark::State& state) {
-  SScene& s = scene();
-  if (!kestrbench::haveGL(state, s.ok())) return;
-  for (auto _ : state) s.rawFrame();
-}
-BENCHMARK(BM_RawGLDraws)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineDraws)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kestrbench::PairedIterations);
 
 void printFrame(const char* path, const kestrtest::CGLCallRecorder& recorder, unsigned int lit) {
   std::printf("%s: %u OpenGL calls per frame, %u draws, %u pixels drawn, %u redundant calls (set what OpenGL held)",
@@ -173,7 +182,7 @@ int main(int argc, char** argv) {
   // with its worker threads each frame's end waits on their scheduling, which the machine's
   // load moves by tens of percent from one repetition to the next; both sides draw alike.
   setenv("LP_NUM_THREADS", "0", 0);
-  const int result = kestrbench::runAlternating(
+  const int result = kestrbench::runPaired(
       argc, argv, {{"BM_EngineDraws/0", "BM_RawGLDraws", 1.05}, {"BM_EngineDraws/1", "BM_RawGLDraws", 1.08}});
   printCallCounts();
   return result;

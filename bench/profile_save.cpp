@@ -1,10 +1,10 @@
 // SaveCurrentProfile (the main file and its backup, each written aside, synced and
 // renamed over the old one) against writing the same bytes to the same two files with
 // fwrite, fsync and fclose; saves run in the frame of every change. The syncs wait on a
-// disk that other programs write to as well, so the two sides take turns repetition by
-// repetition: a pair of repetitions meets the same traffic. A repetition lasts its time on
-// the wall clock, not in the processor (the syncs' waits are not processor time), so that
-// the turns stay short.
+// disk that other programs write to as well, so the two sides take turns of a few saves
+// inside every iteration: a turn and the reference's turn beside it meet the same traffic.
+// Turns are timed on the wall clock, not in the processor (the syncs' waits are not
+// processor time); the reference's time a save is reference_ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchAlternating.h"
+#include "BenchPairedTurns.h"
 #include "SCreationParameters.h"
 #include "game/profile/ProfileManager.h"
 #include "kestrbase/file/DataFolder.h"
@@ -48,34 +48,35 @@ Fixture& fixture() {
   return *f;
 }
 
-void BM_SaveCurrentProfile(benchmark::State& state) {
-  Fixture& f = fixture();
-  uint32_t cash = 0;
-  for (auto _ : state) {
-    f.manager->GetCurrentProfile()->m_cash = ++cash;
-    f.manager->SaveCurrentProfile();
+void saveOnce(Fixture& f, uint32_t& cash) {
+  f.manager->GetCurrentProfile()->m_cash = ++cash;
+  f.manager->SaveCurrentProfile();
+}
+
+void writeBothOnce(Fixture& f) {
+  for (const std::string& name : {f.folder.file("raw1.sav"), f.folder.file("raw1.bak")}) {
+    std::FILE* file = std::fopen(name.c_str(), "wb");
+    std::fwrite(f.bytes.data(), 1, f.bytes.size(), file);
+    std::fflush(file);
+    ::fsync(fileno(file));
+    std::fclose(file);
   }
 }
 
-void BM_FwriteFsyncTwice(benchmark::State& state) {
+void BM_SaveCurrentProfile(benchmark::State& state) {
   Fixture& f = fixture();
-  const std::string names[] = {f.folder.file("raw1.sav"), f.folder.file("raw1.bak")};
-  for (auto _ : state) {
-    for (const std::string& name : names) {
-      std::FILE* file = std::fopen(name.c_str(), "wb");
-      std::fwrite(f.bytes.data(), 1, f.bytes.size(), file);
-      std::fflush(file);
-      ::fsync(fileno(file));
-      std::fclose(file);
-    }
-  }
+  uint32_t cash = 0;
+  kestrbench::pairedTurns(state, "BM_SaveCurrentProfile", {nullptr, [&f, &cash] { saveOnce(f, cash); }},
+                          {nullptr, [&f] { writeBothOnce(f); }});
 }
 
 }  // namespace
 
-BENCHMARK(BM_SaveCurrentProfile)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_FwriteFsyncTwice)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SaveCurrentProfile)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(kestrbench::PairedIterations);
 
 int main(int argc, char** argv) {
-  return kestrbench::runAlternating(argc, argv, {{"BM_SaveCurrentProfile/real_time", "BM_FwriteFsyncTwice/real_time", 1.5}});
+  return kestrbench::runPaired(argc, argv, {{"BM_SaveCurrentProfile", "BM_FwriteFsyncTwice", 1.5}});
 }

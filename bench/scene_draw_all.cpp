@@ -3,7 +3,8 @@
 // that draws the same triangles from buffers of the same data with the same program: a
 // world-view-projection upload, a buffer bind, an attribute pointer and a draw per node.
 // drawAll pays for registration, culling, sorting and the driver's material and transform
-// handling on top. Prints the median ratio, then the draws and pixels of one frame of each.
+// handling on top. Both are timed in turns inside every iteration (the raw loop's time a frame
+// as reference_ms). Prints the median ratio, then the draws and pixels of one frame of each.
 #include <GLES2/gl2.h>
 
 #include <cstdio>
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "BenchGLScene.h"
-#include "BenchAlternating.h"
+#include "BenchPairedTurns.h"
 #include "core/SSharedString.h"
 #include "scene/CCameraSceneNode.h"
 #include "scene/mesh/CMeshBuffer.h"
@@ -110,22 +111,17 @@ SScene& scene() {
   return s;
 }
 
+// Both paths take turns inside every iteration: the raw loop sets OpenGL behind the
+// driver's back, so the driver's state cache is reset before each turn of drawAll.
 void BM_DrawAll(benchmark::State& state) {
   SScene& s = scene();
   if (!kestrbench::haveGL(state, s.ok())) return;
+  kestrbench::pairedTurns(state, "BM_DrawAll", {[&s] { s.Driver->resetStateCache(); }, [&s] { s.engineFrame(); }},
+                          {nullptr, [&s] { s.rawFrame(); }});
   s.Driver->resetStateCache();
-  for (auto _ : state) s.engineFrame();
   state.counters["nodes"] = Nodes;
 }
-BENCHMARK(BM_DrawAll)->Unit(benchmark::kMillisecond);
-
-void BM_RawGLLoop(benchmark::State& state) {
-  SScene& s = scene();
-  if (!kestrbench::haveGL(state, s.ok())) return;
-  for (auto _ : state) s.rawFrame();
-  s.Driver->resetStateCache();
-}
-BENCHMARK(BM_RawGLLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawAll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kestrbench::PairedIterations);
 
 // One frame of each path: the draws the driver counted and the pixels both lit, which
 // must agree for the comparison to hold. The raw frame goes first, as it may in the runs.
@@ -150,7 +146,7 @@ int main(int argc, char** argv) {
   // with its worker threads each frame's end waits on their scheduling, which the machine's
   // load moves by tens of percent from one repetition to the next; both sides draw alike.
   setenv("LP_NUM_THREADS", "0", 0);
-  const int result = kestrbench::runAlternating(argc, argv, {{"BM_DrawAll", "BM_RawGLLoop", 1.2}});
+  const int result = kestrbench::runPaired(argc, argv, {{"BM_DrawAll", "BM_RawGLLoop", 1.2}});
   printFrames();
   return result;
 }
