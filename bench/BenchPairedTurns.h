@@ -20,14 +20,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "BenchAlternating.h"
+#include "BenchRatio.h"
 
 namespace kestrbench {
 
@@ -44,6 +46,14 @@ struct SPairedSide {
 inline std::map<std::string, std::vector<double>>& pairedRatios() {
   static std::map<std::string, std::vector<double>> ratios;
   return ratios;
+}
+
+inline void printRatio(const SRatioGoal& pair, const std::vector<double>& ratios) {
+  std::printf("%s / %s: median %.3f over %zu repetitions (best %.3f, worst %.3f)", pair.Measured.c_str(),
+              pair.Reference.c_str(), median(ratios), ratios.size(), *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()));
+  if (pair.Goal > 0) std::printf(", goal <= %.2f", pair.Goal);
+  std::printf("\n");
 }
 
 // Enters the side, then times it over one turn; seconds a frame.
