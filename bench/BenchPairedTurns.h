@@ -1,33 +1,30 @@
-// Benchmark harness for a case and its reference whose wall times the machine moves from
-// one second to the next (a virtual machine's neighbours, frequency, the host's caches):
-// both sides are timed inside every iteration of one case, in turns of a few frames, so
-// each turn of the case is set against a turn of its reference a few milliseconds apart.
-// A side is entered before its turn (its switch, then one untimed frame), so that it is
-// timed running after itself; the side that goes first changes every iteration. The
-// iteration time is the measured side's; a repetition's ratio is that of the two sums.
+// Benchmark cases for a measured side and its reference whose wall times the machine moves
+// from one second to the next (a virtual machine's neighbours, frequency, the host's
+// caches): both sides are timed inside every iteration of one case, in turns of a few
+// frames, so each turn of the case is set against a turn of its reference a few
+// milliseconds apart. A side is entered before its turn (its switch, then one untimed
+// frame), so that it is timed running after itself; the side that goes first changes every
+// iteration. A frame's preparation, if any, runs off the clock. The iteration time is the
+// measured side's; a repetition's ratio is that of the two sums, printed by
+// runWithMedianRatios (BenchRatio.h) under the pair's names:
 //
 //   void BM_Engine(benchmark::State& state) {
-//     kestrbench::pairedTurns(state, "BM_Engine", {enterEngine, engineFrame}, {enterRaw, rawFrame});
+//     kestrbench::pairedTurns(state, "BM_Engine", {enterEngine, nullptr, engineFrame},
+//                             {nullptr, nullptr, rawFrame});
 //   }
 //   BENCHMARK(BM_Engine)->UseManualTime()->Iterations(kestrbench::PairedIterations);
 //   ...
-//   return kestrbench::runPaired(argc, argv, {{"BM_Engine", "BM_Raw", 1.2}});
-//   -> "BM_Engine / BM_Raw: median 1.05 over 5 repetitions (best 1.01, worst 1.12), goal <= 1.20"
+//   return kestrbench::runWithMedianRatios(argc, argv, {{"BM_Engine", "BM_Raw", 1.2}});
 //
 // The iteration count is fixed: the library's own runs that guess a count would add
-// ratios of their own. Five repetitions unless the command line asks for another number.
+// ratios of their own.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <functional>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "BenchRatio.h"
 
@@ -38,32 +35,27 @@ const int PairedTurnFrames = 8;
 const int PairedIterations = 30;
 
 struct SPairedSide {
-  std::function<void()> Enter;  // sets the side up after the other side ran (may be empty)
-  std::function<void()> Frame;  // one timed unit of work
+  std::function<void()> Enter;    // sets the side up after the other side ran (may be empty)
+  std::function<void()> Prepare;  // makes what one frame uses up, off the clock (may be empty)
+  std::function<void()> Frame;    // one timed unit of work
 };
 
-// Each repetition's ratio of measured over reference, by the measured case's name.
-inline std::map<std::string, std::vector<double>>& pairedRatios() {
-  static std::map<std::string, std::vector<double>> ratios;
-  return ratios;
-}
-
-inline void printRatio(const SRatioGoal& pair, const std::vector<double>& ratios) {
-  std::printf("%s / %s: median %.3f over %zu repetitions (best %.3f, worst %.3f)", pair.Measured.c_str(),
-              pair.Reference.c_str(), median(ratios), ratios.size(), *std::min_element(ratios.begin(), ratios.end()),
-              *std::max_element(ratios.begin(), ratios.end()));
-  if (pair.Goal > 0) std::printf(", goal <= %.2f", pair.Goal);
-  std::printf("\n");
+// Seconds one frame of the side takes, its preparation left out.
+inline double timedFrame(const SPairedSide& side) {
+  using Clock = std::chrono::steady_clock;
+  if (side.Prepare) side.Prepare();
+  const Clock::time_point begin = Clock::now();
+  side.Frame();
+  return std::chrono::duration<double>(Clock::now() - begin).count();
 }
 
 // Enters the side, then times it over one turn; seconds a frame.
 inline double timedTurn(const SPairedSide& side) {
-  using Clock = std::chrono::steady_clock;
   if (side.Enter) side.Enter();
-  side.Frame();
-  const Clock::time_point begin = Clock::now();
-  for (int i = 0; i < PairedTurnFrames; ++i) side.Frame();
-  return std::chrono::duration<double>(Clock::now() - begin).count() / PairedTurnFrames;
+  timedFrame(side);
+  double sum = 0;
+  for (int i = 0; i < PairedTurnFrames; ++i) sum += timedFrame(side);
+  return sum / PairedTurnFrames;
 }
 
 inline void pairedTurns(benchmark::State& state, const std::string& name, const SPairedSide& measured,
@@ -87,28 +79,6 @@ inline void pairedTurns(benchmark::State& state, const std::string& name, const 
   state.counters["reference_ms"] = 1e3 * referenceSum / static_cast<double>(state.iterations());
   state.counters["ratio"] = measuredSum / referenceSum;
   pairedRatios()[name].push_back(measuredSum / referenceSum);
-}
-
-// Runs the cases (five repetitions unless the command line says otherwise) and prints each
-// pair's median ratio.
-inline int runPaired(int argc, char** argv, const std::vector<SRatioGoal>& pairs) {
-  std::vector<char*> args(argv, argv + argc);
-  bool repetitionsGiven = false;
-  for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
-  static char fiveRepetitions[] = "--benchmark_repetitions=5";
-  if (!repetitionsGiven) args.push_back(fiveRepetitions);
-  int count = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  for (const SRatioGoal& pair : pairs) {
-    auto found = pairedRatios().find(pair.Measured);
-    if (found != pairedRatios().end() && !found->second.empty()) printRatio(pair, found->second);
-  }
-  benchmark::Shutdown();
-  return 0;
 }
 
 }  // namespace kestrbench

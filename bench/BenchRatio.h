@@ -1,7 +1,8 @@
 // Benchmark main that prints how each measured case compares with its reference case
 // from the same run, as the median over the repetitions of the ratio of their wall times
 // per iteration (repetition i of the case against repetition i of the reference), with the
-// goal beside it:
+// goal beside it (a case that times its reference itself, in turns, gives its own ratios:
+// BenchPairedTurns.h):
 //
 //   return kestrbench::runWithMedianRatios(argc, argv, {{"BM_Engine", "BM_Raw", 1.2}});
 //   -> "BM_Engine / BM_Raw: median 1.05 over 5 repetitions (best 1.01, worst 1.12), goal <= 1.20"
@@ -59,6 +60,21 @@ inline std::vector<double> repetitionRatios(const std::vector<double>& measured,
   return ratios;
 }
 
+// Each repetition's ratio of a case over its reference, by the case's name, for cases that
+// time both sides themselves (BenchPairedTurns.h).
+inline std::map<std::string, std::vector<double>>& pairedRatios() {
+  static std::map<std::string, std::vector<double>> ratios;
+  return ratios;
+}
+
+inline void printRatio(const SRatioGoal& pair, const std::vector<double>& ratios) {
+  std::printf("%s / %s: median %.3f over %zu repetitions (best %.3f, worst %.3f)", pair.Measured.c_str(),
+              pair.Reference.c_str(), median(ratios), ratios.size(), *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()));
+  if (pair.Goal > 0) std::printf(", goal <= %.2f", pair.Goal);
+  std::printf("\n");
+}
+
 inline int runWithMedianRatios(int argc, char** argv, const std::vector<SRatioGoal>& pairs) {
   std::vector<char*> args(argv, argv + argc);
   bool repetitionsGiven = false, interleavingGiven = false;
@@ -78,16 +94,17 @@ inline int runWithMedianRatios(int argc, char** argv, const std::vector<SRatioGo
   CRepetitionReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const SRatioGoal& pair : pairs) {
+    // A case that timed its reference in turns beside it left its own ratios.
+    auto paired = pairedRatios().find(pair.Measured);
+    if (paired != pairedRatios().end()) {
+      if (!paired->second.empty()) printRatio(pair, paired->second);
+      continue;
+    }
     auto measured = reporter.Times.find(pair.Measured);
     auto reference = reporter.Times.find(pair.Reference);
     if (measured == reporter.Times.end() || reference == reporter.Times.end()) continue;
     const std::vector<double> ratios = repetitionRatios(measured->second, reference->second);
-    if (ratios.empty()) continue;
-    std::printf("%s / %s: median %.3f over %zu repetitions (best %.3f, worst %.3f)", pair.Measured.c_str(),
-                pair.Reference.c_str(), median(ratios), ratios.size(), *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()));
-    if (pair.Goal > 0) std::printf(", goal <= %.2f", pair.Goal);
-    std::printf("\n");
+    if (!ratios.empty()) printRatio(pair, ratios);
   }
   benchmark::Shutdown();
   return 0;

@@ -157,5 +157,5 @@ BENCHMARK(BM_PlainInterpolationLoop)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return kestrbench::runWithMedianRatios(argc, argv, {{"BM_HintedTrackEvaluations", "BM_PlainInterpolationLoop", 1.5}});
+  return kestrbench::runWithMedianRatios(argc, argv, {{"BM_HintedTrackEvaluations", "BM_PlainInterpolationLoop", 1.15}});
 }

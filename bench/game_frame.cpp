@@ -5,7 +5,7 @@
 // game (update and draw) against the OpenGL calls of its neighbouring frame recorded
 // through the driver's function table and replayed raw, in the same run. Prints the median ratio, the
 // calls per frame and the state calls that set what OpenGL already held (goal: ratio at
-// most 1.3, no such repeat).
+// most 1.15, no such repeat).
 //
 // The replay makes no objects and asks nothing: creations, deletions, shader building and
 // queries of the recorded frame are left out; data the calls read from client memory
@@ -481,7 +481,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   if (!g_ratios.empty())
     std::printf("game frame / its calls replayed raw: median %.3f over %zu repetitions (best %.3f, worst %.3f), "
-                "goal <= 1.30\n",
+                "goal <= 1.15\n",
                 kestrbench::median(g_ratios), g_ratios.size(), *std::min_element(g_ratios.begin(), g_ratios.end()),
                 *std::max_element(g_ratios.begin(), g_ratios.end()));
   printFrame();

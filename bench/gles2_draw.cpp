@@ -124,8 +124,8 @@ void BM_EngineDraws(benchmark::State& state) {
                              s.Driver->resetStateCache();
                              s.Driver->setOption(IVideoDriver::EVDO_BATCHING, batching);
                            },
-                           [&s] { s.engineFrame(); }},
-                          {nullptr, [&s] { s.rawFrame(); }});
+                           nullptr, [&s] { s.engineFrame(); }},
+                          {nullptr, nullptr, [&s] { s.rawFrame(); }});
   s.Driver->resetStateCache();
   state.counters["draws/frame"] = Draws;
 }
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
   // with its worker threads each frame's end waits on their scheduling, which the machine's
   // load moves by tens of percent from one repetition to the next; both sides draw alike.
   setenv("LP_NUM_THREADS", "0", 0);
-  const int result = kestrbench::runPaired(
+  const int result = kestrbench::runWithMedianRatios(
       argc, argv, {{"BM_EngineDraws/0", "BM_RawGLDraws", 1.05}, {"BM_EngineDraws/1", "BM_RawGLDraws", 1.08}});
   printCallCounts();
   return result;

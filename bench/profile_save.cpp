@@ -66,8 +66,8 @@ void writeBothOnce(Fixture& f) {
 void BM_SaveCurrentProfile(benchmark::State& state) {
   Fixture& f = fixture();
   uint32_t cash = 0;
-  kestrbench::pairedTurns(state, "BM_SaveCurrentProfile", {nullptr, [&f, &cash] { saveOnce(f, cash); }},
-                          {nullptr, [&f] { writeBothOnce(f); }});
+  kestrbench::pairedTurns(state, "BM_SaveCurrentProfile", {nullptr, nullptr, [&f, &cash] { saveOnce(f, cash); }},
+                          {nullptr, nullptr, [&f] { writeBothOnce(f); }});
 }
 
 }  // namespace
@@ -78,5 +78,5 @@ BENCHMARK(BM_SaveCurrentProfile)
     ->Iterations(kestrbench::PairedIterations);
 
 int main(int argc, char** argv) {
-  return kestrbench::runPaired(argc, argv, {{"BM_SaveCurrentProfile", "BM_FwriteFsyncTwice", 1.5}});
+  return kestrbench::runWithMedianRatios(argc, argv, {{"BM_SaveCurrentProfile", "BM_FwriteFsyncTwice", 1.5}});
 }

@@ -116,8 +116,8 @@ SScene& scene() {
 void BM_DrawAll(benchmark::State& state) {
   SScene& s = scene();
   if (!kestrbench::haveGL(state, s.ok())) return;
-  kestrbench::pairedTurns(state, "BM_DrawAll", {[&s] { s.Driver->resetStateCache(); }, [&s] { s.engineFrame(); }},
-                          {nullptr, [&s] { s.rawFrame(); }});
+  kestrbench::pairedTurns(state, "BM_DrawAll", {[&s] { s.Driver->resetStateCache(); }, nullptr, [&s] { s.engineFrame(); }},
+                          {nullptr, nullptr, [&s] { s.rawFrame(); }});
   s.Driver->resetStateCache();
   state.counters["nodes"] = Nodes;
 }
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   // with its worker threads each frame's end waits on their scheduling, which the machine's
   // load moves by tens of percent from one repetition to the next; both sides draw alike.
   setenv("LP_NUM_THREADS", "0", 0);
-  const int result = kestrbench::runPaired(argc, argv, {{"BM_DrawAll", "BM_RawGLLoop", 1.2}});
+  const int result = kestrbench::runWithMedianRatios(argc, argv, {{"BM_DrawAll", "BM_RawGLLoop", 1.2}});
   printFrames();
   return result;
 }

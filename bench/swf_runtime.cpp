@@ -2,7 +2,8 @@
 // names through an object's get_member (stored members, and a display instance's computed
 // standard properties) against a std::unordered_map lookup, and a
 // collection of 10,000 unreachable objects (cycles included) against releasing the same
-// objects directly. Prints each ratio (player / reference).
+// objects directly (the two timed in turns inside every iteration; the release's time as
+// reference_ms). Prints each ratio (player / reference).
 #include <benchmark/benchmark.h>
 #include <strings.h>
 
@@ -10,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "BenchRatio.h"
+#include "BenchPairedTurns.h"
 #include "swfcore/as/as_object.h"
 #include "swfcore/display/character.h"
 #include "swfcore/as/player.h"
@@ -118,31 +119,27 @@ void make_garbage(player* p, std::vector<smart_ptr<as_object> >* keep) {
   }
 }
 
+// The collection and the direct release take turns inside every iteration, each timed
+// from the moment its garbage is made, which is off the clock.
 void BM_CollectTenThousand(benchmark::State& state) {
-  smart_ptr<player> p(new (swf::MEMHINT_DEFAULT) player(nullptr));
-  for (auto _ : state) {
-    state.PauseTiming();
-    make_garbage(p.get_ptr(), nullptr);
-    state.ResumeTiming();
-    p->set_as_garbage();
-    p->clear_garbage();
-  }
+  smart_ptr<player> collecting(new (swf::MEMHINT_DEFAULT) player(nullptr));
+  smart_ptr<player> releasing(new (swf::MEMHINT_DEFAULT) player(nullptr));
+  std::vector<smart_ptr<as_object> > held;
+  kestrbench::pairedTurns(state, "BM_CollectTenThousand",
+                          {nullptr, [&] { make_garbage(collecting.get_ptr(), nullptr); },
+                           [&] {
+                             collecting->set_as_garbage();
+                             collecting->clear_garbage();
+                           }},
+                          {nullptr,
+                           [&] {
+                             make_garbage(releasing.get_ptr(), &held);
+                             // Only this vector holds them: the heap lets go before the clock runs.
+                             releasing->m_heap.resize(1);
+                           },
+                           [&] { held.clear(); }});
 }
-BENCHMARK(BM_CollectTenThousand);
-
-void BM_ReleaseTenThousandDirectly(benchmark::State& state) {
-  smart_ptr<player> p(new (swf::MEMHINT_DEFAULT) player(nullptr));
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<smart_ptr<as_object> > held;
-    make_garbage(p.get_ptr(), &held);
-    // Only this vector holds them: the heap lets go before the clock runs.
-    p->m_heap.resize(1);
-    state.ResumeTiming();
-    held.clear();
-  }
-}
-BENCHMARK(BM_ReleaseTenThousandDirectly);
+BENCHMARK(BM_CollectTenThousand)->UseManualTime()->Iterations(kestrbench::PairedIterations);
 
 }  // namespace
 
