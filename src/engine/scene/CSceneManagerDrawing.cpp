@@ -171,8 +171,10 @@ void CSceneManager::renderList(E_SCENE_NODE_RENDER_PASS pass, core::vector<T>& l
   list.emplace_back();
   // Indices, not iterators: a render may file further entries and move the storage.
   for (std::size_t i = 0; i < count; ++i) {
-    // Two entries ahead: their nodes' lines arrive while this one draws.
+    // Two entries ahead: their nodes' lines arrive while this one draws; those of the next
+    // entry have, and tell where the lines beyond them are that its render reads.
     if (i + 2 < count) ISceneNode::prefetchWalkedLines(list[i + 2].Node);
+    if (i + 1 < count) list[i + 1].Node->prefetchDrawnLines();
     publishEntries(list, i);
     ISceneNode* node = list[i].Node;
     if (cull && isCulled(node)) continue;

@@ -72,11 +72,16 @@ bool CSceneManager::registerNodeForRendering(ISceneNode* node, const boost::intr
 void CSceneManager::registerSceneNodes(ISceneNode* start) {
   if (!start) start = Root;
   // Pre-order through the sibling links, never leaving start's subtree.
-  // The walk is bound by cache misses on the nodes: the next sibling's lines that the
-  // walk, the culling test and a registration read are fetched while this node registers.
+  // The walk is bound by cache misses on the nodes: while this node registers, the lines
+  // that the walk, the culling test and a registration read are fetched for the sibling
+  // after the next one, and the next sibling (whose own lines were asked for a node ago)
+  // asks for the lines beyond it that its registration reads.
   ISceneNode* node = start;
   while (node) {
-    if (const ISceneNode* next = node->SiblingLink.Next) ISceneNode::prefetchWalkedLines(next);
+    if (const ISceneNode* next = node->SiblingLink.Next) {
+      if (const ISceneNode* after = next->SiblingLink.Next) ISceneNode::prefetchWalkedLines(after);
+      next->prefetchDrawnLines();
+    }
     ++TraversedNodeCount;
     const bool enter = node->isVisible() && !isCulled(node) && node->onRegisterSceneNode();
     if (enter && !node->getChildren().empty()) {

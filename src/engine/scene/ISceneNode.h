@@ -78,6 +78,11 @@ class ISceneNode : public io::IAttributeExchangingObject, public IObject {
   virtual void onAnimate(unsigned int timeMs);
   virtual void onUpdateTime(unsigned int timeMs);
   virtual void render(void* renderData) = 0;
+  // Asks for the lines beyond the node's own that its registration and render read (a
+  // mesh node's mesh and buffers), where its last render found them, so that they arrive
+  // while other nodes are busy. Asking costs nothing else: a line that has since been
+  // freed is only fetched, never read. Nothing for a kind without such lines.
+  virtual void prefetchDrawnLines() const {}
   virtual int getRenderVertexCount(void* renderData) const {
     (void)renderData;
     return -1;
@@ -210,14 +215,18 @@ class ISceneNode : public io::IAttributeExchangingObject, public IObject {
   SSceneNodeLink SiblingLink;
 
   // Asks for the lines of node that the walks over the tree read (the fields below, from
-  // the sibling link to the children, and the first line past them, where a kind of node
-  // keeps its own first members: a mesh node its mesh), so that they arrive while another
-  // node is busy.
+  // the sibling link to the parent link, and the first bytes past GameData, where a kind
+  // of node keeps its own first members: a mesh node its mesh), so that they arrive while
+  // another node is busy. A node starts anywhere in a line: the fields are asked for every
+  // 64 bytes and at their end, the kind's first 64 bytes at both ends.
   static void prefetchWalkedLines(const ISceneNode* node) {
-    __builtin_prefetch(node);
-    __builtin_prefetch(&node->Flags);
-    __builtin_prefetch(&node->Children);
-    __builtin_prefetch(reinterpret_cast<const char*>(node) + sizeof(ISceneNode));
+    const char* first = reinterpret_cast<const char*>(node);
+    const char* last = reinterpret_cast<const char*>(&node->Parent + 1) - 1;
+    for (const char* line = first; line < last; line += 64) __builtin_prefetch(line);
+    __builtin_prefetch(last);
+    const char* own = reinterpret_cast<const char*>(&node->GameData + 1);
+    __builtin_prefetch(own);
+    __builtin_prefetch(own + 63);
   }
 
  protected:

@@ -42,6 +42,7 @@ class CMesh : public IMesh {
                    const boost::intrusive_ptr<video::CMaterialVertexAttributeMap>& map) override;
   const core::aabbox3d<float>& getBoundingBox() const override { return BoundingBox; }
   void setBoundingBox(const core::aabbox3d<float>& box) override { BoundingBox = box; }
+  const void* getBufferTableAddress() const override { return Buffers.data(); }
 
   // A null buffer is ignored.
   void addMeshBuffer(const boost::intrusive_ptr<CMeshBuffer>& buffer,

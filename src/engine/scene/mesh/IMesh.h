@@ -37,6 +37,9 @@ class IMesh : public IReferenceCounted {
   virtual const core::aabbox3d<float>& getBoundingBox() const = 0;
   virtual void setBoundingBox(const core::aabbox3d<float>& box) = 0;
   virtual void* getUserProperty() const { return nullptr; }
+  // Where the mesh keeps what getMeshBuffer and getMaterial read, for a node to prefetch;
+  // null for a kind that keeps it in the mesh object itself.
+  virtual const void* getBufferTableAddress() const { return nullptr; }
 };
 
 }  // namespace scene

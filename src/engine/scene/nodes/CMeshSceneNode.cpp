@@ -40,7 +40,10 @@ CMeshSceneNode::CMeshSceneNode(const boost::intrusive_ptr<IMesh>& mesh, int id, 
   setAutomaticCulling(ECT_FRUSTUM_BOX);
 }
 
-void CMeshSceneNode::setMesh(const boost::intrusive_ptr<IMesh>& mesh) { Mesh = mesh; }
+void CMeshSceneNode::setMesh(const boost::intrusive_ptr<IMesh>& mesh) {
+  Mesh = mesh;
+  for (const void*& line : DrawnLines) line = nullptr;
+}
 
 bool CMeshSceneNode::onRegisterSceneNode() {
   if (!Mesh) return true;
@@ -68,6 +71,17 @@ bool CMeshSceneNode::onRegisterSceneNode() {
   return true;
 }
 
+void CMeshSceneNode::noteDrawnLines(const CMeshBuffer& buffer) {
+  const video::CVertexStreams* streams = buffer.VertexStreams.get();
+  DrawnLines[0] = Mesh.get();
+  DrawnLines[1] = Mesh->getBufferTableAddress();
+  DrawnLines[2] = &buffer;
+  DrawnLines[3] = reinterpret_cast<const char*>(&buffer + 1) - 1;
+  DrawnLines[4] = streams;
+  const bool anyStream = streams && streams->getStreams() != streams->getStreamsEnd();
+  DrawnLines[5] = anyStream ? streams->getStreams()[0].Buffer.get() : nullptr;
+}
+
 void CMeshSceneNode::render(void*) {
   CSceneManager* manager = getSceneManager();
   video::IVideoDriver* driver = manager ? manager->getVideoDriver() : nullptr;
@@ -79,6 +93,7 @@ void CMeshSceneNode::render(void*) {
   for (unsigned i = 0, count = Mesh->getMeshBufferCount(); i < count; ++i) {
     boost::intrusive_ptr<CMeshBuffer> buffer = Mesh->getMeshBuffer(i);
     if (!buffer) continue;
+    if (i == 0) noteDrawnLines(*buffer);
     boost::intrusive_ptr<video::CMaterial> material = Mesh->getMaterial(i);
     // The current technique goes through the driver's technique map: looked up once.
     const uint8_t technique = material && material->Renderer ? material->getTechnique() : 0;

@@ -20,6 +20,9 @@ class CMeshSceneNode : public IMeshSceneNode {
 
   bool onRegisterSceneNode() override;
   void render(void* renderData) override;
+  void prefetchDrawnLines() const override {
+    for (const void* line : DrawnLines) __builtin_prefetch(line);
+  }
   const core::aabbox3df& getBoundingBox() const override;
   boost::intrusive_ptr<video::CMaterial> getMaterial(unsigned int index) const override;
   unsigned int getMaterialCount() const override { return Mesh ? Mesh->getMeshBufferCount() : 0; }
@@ -36,7 +39,15 @@ class CMeshSceneNode : public IMeshSceneNode {
 
  protected:
   boost::intrusive_ptr<IMesh> Mesh;
+  // What the last render read beyond the node: the mesh, its buffer table, the first
+  // buffer (both ends), that buffer's vertex streams and their first hardware buffer.
+  // Addresses to prefetch, never followed; null until the first render.
+  const void* DrawnLines[6] = {};
   int RenderCount;
+
+ private:
+  // Keeps where this render's first buffer and what it reads lie (DrawnLines).
+  void noteDrawnLines(const CMeshBuffer& buffer);
 };
 
 }  // namespace scene

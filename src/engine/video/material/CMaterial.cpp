@@ -139,7 +139,11 @@ void CMaterial::reset(const detail::material::SRenderState*) {
 }
 
 uint8_t CMaterial::getTechnique() const {
-  return CMaterialRendererManager::remapTechnique(Renderer->Driver, Renderer->ID, Technique, TechniqueMapGroup);
+  // Without an active map row the remap gives the technique back: answered here, without
+  // the call and the manager's lookups (a mesh node asks twice a frame for every buffer).
+  const IVideoDriver* driver = Renderer->Driver;
+  if (!driver || !driver->getActiveTechniqueMap().Row) return Technique;
+  return CMaterialRendererManager::remapTechnique(driver, Renderer->ID, Technique, TechniqueMapGroup);
 }
 
 void CMaterial::updateParametersHashCode(uint8_t technique) const {
