@@ -26,6 +26,8 @@ class IOManager : public Singleton<IOManager> {
   AFILE* openReplacement(const char* path) { return path ? FreplaceOpen(path) : nullptr; }
   // Starts the replacement's bytes towards storage (see FreplaceStart).
   void startReplacement(AFILE* file) { FreplaceStart(file); }
+  // Puts a replacement's bytes on storage ahead of its commit (see FreplaceSync).
+  bool syncReplacement(AFILE* file, long size) { return FreplaceSync(file, size); }
   // Drops a replacement's new bytes; the file keeps its old ones. Null is ignored.
   void abandonReplacement(AFILE* file) { FreplaceAbandon(file); }
   // syncFolder false: the caller syncs the folder itself once its files are replaced.

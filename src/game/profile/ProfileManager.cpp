@@ -203,9 +203,13 @@ void ProfileManager::SaveCurrentProfile() {
   // backup's bytes travel with them, and its own sync finds little left to do.
   io->startReplacement(main);
   if (backup) io->startReplacement(backup);
-  // The backup keeps the previous save until the main file holds the new one whole. Both
+  // Both files are on storage before either takes its name, so that the backup's sync
+  // finds its bytes committed with the main file's instead of committing the main file's
+  // rename. The backup is synced only when the main file was, and renamed only after it:
+  // the backup keeps the previous save until the main file holds the new one whole. Both
   // renames reach storage with one sync of the folder: should only the later one last,
-  // each file is still a whole save.
+  // each file is still a whole save. A failed sync makes its file's commit fail.
+  if (io->syncReplacement(main, mainSize) && backup) io->syncReplacement(backup, backupSize);
   if (!io->commitReplacement(main, mainSize, false)) {
     io->abandonReplacement(backup);
     return;

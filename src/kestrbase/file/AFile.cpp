@@ -120,6 +120,19 @@ bool syncFolderOf(const char* path) {
   return systemFsync(openFd) == 0;
 }
 
+// Flushes, syncs and closes a replacement's stream; true when exactly expectedSize bytes
+// reached storage.
+bool storeReplacement(AFILE* file, long expectedSize) {
+  bool stored = !file->writeFailed && systemFlush(file->stream) == 0;
+  const int fd = fileno(file->stream);
+  stored = stored && systemFsync(fd) == 0;
+  struct stat status;
+  stored = stored && ::fstat(fd, &status) == 0 && status.st_size == static_cast<off_t>(expectedSize);
+  const bool closed = std::fclose(file->stream) == 0;
+  file->stream = nullptr;
+  return stored && closed;
+}
+
 void freeData(AFILE* file) {
   std::free(file->data);
   file->data = nullptr;
@@ -178,22 +191,21 @@ void FreplaceStart(AFILE* file) {
 #endif
 }
 
+bool FreplaceSync(AFILE* file, long expectedSize) {
+  if (!file || !file->replacing || !file->stream) return false;
+  file->stored = storeReplacement(file, expectedSize) ? 1 : 0;
+  return file->stored != 0;
+}
+
 bool FreplaceCommit(AFILE* file, long expectedSize, bool syncFolder) {
   if (!file) return false;
-  if (!file->replacing || !file->stream) {
+  if (!file->replacing || (!file->stream && !file->stored)) {
     Fclose(file);
     return false;
   }
   char temporary[AFILE_PATH_SIZE];
   replacementPath(temporary, file);
-  bool stored = !file->writeFailed && systemFlush(file->stream) == 0;
-  const int fd = fileno(file->stream);
-  stored = stored && systemFsync(fd) == 0;
-  struct stat status;
-  stored = stored && ::fstat(fd, &status) == 0 && status.st_size == static_cast<off_t>(expectedSize);
-  const bool closed = std::fclose(file->stream) == 0;
-  file->stream = nullptr;
-  stored = stored && closed && systemRename(temporary, file->path) == 0;
+  const bool stored = (file->stored || storeReplacement(file, expectedSize)) && systemRename(temporary, file->path) == 0;
   if (stored) {
     // The new name is on storage only once the folder is; a folder that cannot be synced
     // still holds the complete file under its name.

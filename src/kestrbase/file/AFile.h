@@ -28,6 +28,7 @@ struct AFILE {
   FILE* stream;         // file mode: the open stream; null in resource mode
   int writeFailed;      // a write of this handle stored fewer bytes than it was given
   int replacing;        // opened by FreplaceOpen: the stream writes "<path>.tmp"
+  int stored;           // FreplaceSync put the whole ".tmp" on storage and closed its stream
 };
 
 AFILE* Fopen(const char* path, const char* mode);
@@ -60,6 +61,12 @@ AFILE* FreplaceOpen(const char* path);
 // for them: several replacements started before the first commit reach storage together,
 // and each commit then finds its file's bytes there or on their way. Optional.
 void FreplaceStart(AFILE* file);
+// The commit's first half, for a caller that replaces several files: flushes, syncs,
+// checks that exactly expectedSize bytes were stored and closes the stream, leaving the
+// rename to FreplaceCommit (which then checks nothing more). Syncing every file before
+// the first rename keeps each sync from waiting on the journal entry of another file's
+// rename. False on any failure; the commit then fails and removes the ".tmp". Optional.
+bool FreplaceSync(AFILE* file, long expectedSize);
 bool FreplaceCommit(AFILE* file, long expectedSize, bool syncFolder = true);
 // The data-folder file's folder to storage (its renames become lasting); false on failure.
 bool FsyncFolderOf(const char* path);
