@@ -334,6 +334,53 @@ TEST_F(RenderHandlerStrovaTest, ARecordedBitmapReplaysTheSamePixels) {
   EXPECT_EQ(rgba(0, 200, 100, 255), pixel(replayed, Width, 10, 10));
 }
 
+// Hundreds of overlapping, half-transparent quads of two textures: the replay fills and
+// flushes its batches where the recorded frame did, so it makes as many draws and the same
+// pixels.
+TEST_F(RenderHandlerStrovaTest, AReplayOverManyBatchesAndTwoTexturesDrawsWhatWasRecorded) {
+  smart_ptr<bitmap_info> bitmaps[2];
+  for (int b = 0; b < 2; ++b) {
+    image_rgba* image = create_rgba(4, 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x)
+        image->set_pixel(x, y, 60 * x + 20 * b, 60 * y, 200 - 90 * b, 255 - 40 * ((x + y) % 2));
+    bitmaps[b] = m_handler->create_bitmap_info_rgba(image);
+    delete image;
+  }
+  const auto quads = [&] {
+    for (int i = 0; i < 450; ++i) {
+      matrix at;
+      at.m_[0][2] = static_cast<float>((i * 7) % 60) * 20;
+      at.m_[1][2] = static_cast<float>((i * 5) % 28) * 20;
+      rect coords, uv;
+      coords.m_x_min = coords.m_y_min = 0;
+      coords.m_x_max = coords.m_y_max = 80;
+      uv.m_x_min = uv.m_y_min = 0.125f;
+      uv.m_x_max = uv.m_y_max = 0.875f;
+      const int b = (i / 150 + (i % 37 == 0)) % 2;
+      const swfcore::rgba c = colour(static_cast<uint8_t>(i * 53), static_cast<uint8_t>(i * 29),
+                                     static_cast<uint8_t>(255 - i % 200), static_cast<uint8_t>(128 + i % 128));
+      m_handler->draw_bitmap(at, bitmaps[b].get_ptr(), coords, uv, c);
+    }
+  };
+  render_cache cache;
+  begin();
+  calls().clear();
+  m_handler->set_render_cache(&cache);
+  quads();
+  m_handler->set_render_cache(nullptr);
+  const std::vector<uint8_t> drawn = end();
+  const unsigned int drawnDraws = calls().count("glDrawElements");
+  ASSERT_EQ(450, cache.m_entries.size());
+  begin();
+  calls().clear();
+  m_handler->draw(&cache);
+  const std::vector<uint8_t> replayed = end();
+  EXPECT_LT(4u, drawnDraws);  // 170 quads fill a batch, and every change of texture flushes
+  EXPECT_EQ(drawnDraws, calls().count("glDrawElements"));
+  EXPECT_EQ(drawn, replayed);
+}
+
 TEST_F(RenderHandlerStrovaTest, MasksClipContentToTheirRegionAndNestedMasksToTheOverlap) {
   const swfcore::rgba red = colour(255, 0, 0, 255), white = colour(255, 255, 255, 255);
   // Closing or ending a mask that was never opened changes nothing.

@@ -163,11 +163,17 @@ void BufferedRenderer::queueBuffer(const intrusive_ptr<CVertexStreams>& source, 
 
 void BufferedRenderer::queueIndexedTriangles(const intrusive_ptr<CVertexStreams>& source, const uint16_t* indices,
                                              int count) {
-  if (!source || !m_streams || !m_vertex_store || count < 0 || (count > 0 && !indices)) return;
+  if (!source) return;
   const int vertices = static_cast<int>(source->getVertexCount());
+  Vertex* out = reserveIndexedTriangles(vertices, indices, count);
+  if (out && vertices > 0) copy_vertices(*source, vertices, static_cast<int>(out - m_vertex_store));
+}
+
+BufferedRenderer::Vertex* BufferedRenderer::reserveIndexedTriangles(int vertices, const uint16_t* indices, int count) {
+  if (!m_streams || !m_vertex_store || vertices < 0 || count < 0 || (count > 0 && !indices)) return nullptr;
   if (vertices > MaxBatchVertices) {
     log_msg("BufferedRenderer: a run of %d vertices cannot be indexed with 16 bits\n", vertices);
-    return;
+    return nullptr;
   }
   int written = static_cast<int>(m_streams->getVertexCount());
   int need_vertices = written + vertices;
@@ -182,11 +188,12 @@ void BufferedRenderer::queueIndexedTriangles(const intrusive_ptr<CVertexStreams>
   }
   const int n = need_vertices > need_indices ? need_vertices : need_indices;
   if (n > m_capacity) grow(n);
+  if (!m_vertex_store) return nullptr;
   uint16_t* out = m_index_store + m_primitives.IndexCount;
   for (int i = 0; i < count; ++i) out[i] = static_cast<uint16_t>(indices[i] + written - m_batch_start);
   m_primitives.IndexCount += static_cast<unsigned int>(count);
-  if (vertices > 0) copy_vertices(*source, vertices, written);
   finish_run(written + vertices);
+  return m_vertex_store + written;
 }
 
 void BufferedRenderer::apply_wire_frame_state() {

@@ -72,6 +72,10 @@ class BufferedRenderer {
   // Appends source's vertices with their own triangle indices (relative to the run).
   void queueIndexedTriangles(const boost::intrusive_ptr<strova::video::CVertexStreams>& source,
                              const uint16_t* indices, int count);
+  // The same run without a source: the batch takes the indices as queueIndexedTriangles
+  // does (flushing and growing alike) and returns where the caller writes the run's
+  // vertex_count vertices, or null when nothing could be queued.
+  Vertex* reserveIndexedTriangles(int vertex_count, const uint16_t* indices, int count);
   // Draws the batch, if it holds anything, with one driver call.
   void flush();
   // Empties the batch without drawing (the start of a frame).

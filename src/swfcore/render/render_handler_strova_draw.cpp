@@ -223,6 +223,27 @@ void render_handler_strova::draw_bitmap(const matrix& m, bitmap_info* bitmap, co
   m_render_cache->m_entries.push_back(e);
 }
 
+namespace {
+
+// The vertices of a recorded entry: its positions and texture coordinates, its colour.
+void fill_recorded(render_handler_strova::Vertex* out, const render_cache& cache, const render_cache::entry& e) {
+  const strova::core::vector3df* c = &cache.m_coords[e.m_first_vertex];
+  const strova::core::vector2df* uv = &cache.m_uvs[e.m_first_vertex];
+  for (int i = 0; i < e.m_vertex_count; ++i) {
+    render_handler_strova::Vertex& v = out[i];
+    v.m_x = c[i].X;
+    v.m_y = c[i].Y;
+    v.m_z = c[i].Z;
+    v.m_u = uv[i].X;
+    v.m_v = uv[i].Y;
+    set_colour(v, e.m_color);
+  }
+}
+
+}  // namespace
+
+// Without a mask nothing can consume a run, so an entry's vertices go straight into the
+// batch; the batch is the same as through the scratch array, and so is every draw.
 void render_handler_strova::draw(render_cache* cache) {
   if (!cache) return;
   for (int n = 0; n < cache->m_entries.size(); ++n) {
@@ -232,22 +253,17 @@ void render_handler_strova::draw(render_cache* cache) {
         e.m_first_vertex + e.m_vertex_count > cache->m_uvs.size() || e.m_first_index < 0 ||
         e.m_first_index + e.m_index_count > cache->m_indices.size())
       continue;
-    if (m_mask_level > 0)
-      for (int i = 0; i < e.m_vertex_count; ++i) cache->m_coords[e.m_first_vertex + i].Z = m_mask_depth;
+    const unsigned short* indices = &cache->m_indices[e.m_first_index];
+    if (m_mask_level <= 0) {
+      if (Vertex* out = m_batch.reserveIndexedTriangles(e.m_vertex_count, indices, e.m_index_count))
+        fill_recorded(out, *cache, e);
+      continue;
+    }
+    for (int i = 0; i < e.m_vertex_count; ++i) cache->m_coords[e.m_first_vertex + i].Z = m_mask_depth;
     if (e.m_vertex_count > m_scratch_capacity) grow_scratch(e.m_vertex_count);
     if (!m_scratch_vertices) return;
-    for (int i = 0; i < e.m_vertex_count; ++i) {
-      Vertex& v = m_scratch_vertices[i];
-      const strova::core::vector3df& c = cache->m_coords[e.m_first_vertex + i];
-      v.m_x = c.X;
-      v.m_y = c.Y;
-      v.m_z = c.Z;
-      v.m_u = cache->m_uvs[e.m_first_vertex + i].X;
-      v.m_v = cache->m_uvs[e.m_first_vertex + i].Y;
-      set_colour(v, e.m_color);
-    }
+    fill_recorded(m_scratch_vertices, *cache, e);
     m_scratch_streams->setVertexCount(static_cast<unsigned int>(e.m_vertex_count));
-    const unsigned short* indices = &cache->m_indices[e.m_first_index];
     if (!process_mask_intersection(m_scratch_vertices, e.m_vertex_count, indices, e.m_index_count, EPT_TRIANGLES))
       m_batch.queueIndexedTriangles(m_scratch_streams, indices, e.m_index_count);
   }
