@@ -125,7 +125,8 @@ class cycle_finder {
       m_lists.hold.push_back(stack[i]);
     }
     gc_clear_list list(nullptr, nullptr);
-    list.nodes = &m_lists.nodes;
+    list.nodes = nodes;
+    list.node_count = m_lists.nodes.size();
     list.component_id = component;
     for (int i = end - 1; i >= first; --i) nodes[stack[i]].object->clear_refs_step(&list);
   }
