@@ -516,6 +516,10 @@ void gc_clear_list::clear_property(as_value* value) {
     add(property->m_setter.get_ptr());
 }
 
+void gc_clear_list::add_unvisited(as_object* object) {
+  if (!visited->get(object, nullptr)) pending.push_back(object);
+}
+
 void gc_clear_list::run() {
   while (pending.size() > 0) {
     as_object* object = pending.back();

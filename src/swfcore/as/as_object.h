@@ -123,13 +123,13 @@ inline bool gc_clear_list::cut(as_object* object) const {
   if (!nodes) return object == x;
   // A slot that another search left, or one copied with the object, fails the check.
   const int place = object->m_gc_node;
-  if (place < 0 || place >= nodes->size()) return false;
-  const gc_node& n = nodes->data()[place];
+  if (static_cast<unsigned>(place) >= static_cast<unsigned>(node_count)) return false;
+  const gc_node& n = nodes[place];
   return n.object == object && n.component == component_id;
 }
 
 inline void gc_clear_list::add(as_object* object) {
-  if (object && visited && !visited->get(object, nullptr)) pending.push_back(object);
+  if (object && visited) add_unvisited(object);
 }
 
 inline void gc_clear_list::clear(as_value* value) {

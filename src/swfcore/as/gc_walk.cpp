@@ -67,11 +67,16 @@ class cycle_finder {
     if (root && node_of(root) < 0) walk(root);
   }
   // The same for an object of the heap, which the heap holds until the search has
-  // finished: the search lets go of its own hold on the object as soon as it has one, while
-  // the object is in the cache, since it cannot die of it.
+  // finished: a walk from it never holds it, and the search lets go of its own hold on it
+  // (taken when an earlier walk reached it) as soon as the scan comes to it, while the
+  // object is in the cache, since it cannot die of it.
   void add_heap_root(as_object* root) {
     int id = node_of(root);
-    if (id < 0) id = walk(root);
+    if (id < 0) {
+      m_unheld = root;
+      id = walk(root);
+      m_unheld = nullptr;
+    }
     gc_node& n = m_lists.nodes.data()[id];
     if (!n.held) return;
     n.held = false;
@@ -103,34 +108,38 @@ class cycle_finder {
   }
 
   // The nodes [first, end) of the stack form component number `component`, a cycle: its
-  // objects are held (objects outside the heap may lose their last reference here), then
-  // each cuts its references to the others, from the top of the stack down.
+  // objects take the component's number and are held (objects outside the heap may lose
+  // their last reference here), all but the heap object the walk started from, then each
+  // cuts its references to the others, from the top of the stack down.
   void cut_cycle(int first, int component) {
     const int* stack = m_lists.stack.data();
     gc_node* nodes = m_lists.nodes.data();
     const int end = m_lists.stack.size();
     for (int i = end - 1; i >= first; --i) {
       gc_node& n = nodes[stack[i]];
+      n.component = component;
+      if (n.object == m_unheld) continue;
       n.object->add_ref();
       n.held = true;
+      ++m_lists.held_count;
       m_lists.hold.push_back(stack[i]);
     }
-    m_lists.held_count += end - first;
     gc_clear_list list(nullptr, nullptr);
-    list.nodes = &m_lists.nodes;
+    list.nodes = nodes;
+    list.node_count = m_lists.nodes.size();
     list.component_id = component;
     for (int i = end - 1; i >= first; --i) nodes[stack[i]].object->clear_refs_step(&list);
   }
 
-  // The node closes its component: the nodes on the stack from it up.
+  // The node closes its component: the nodes on the stack from it up (the node alone
+  // sits at the top when it closes no cycle).
   void close(gc_node& n) {
     const int first = n.stack_place;
-    const int end = m_lists.stack.size();
-    const int* stack = m_lists.stack.data();
     const int component = m_components++;
-    gc_node* nodes = m_lists.nodes.data();
-    for (int i = first; i < end; ++i) nodes[stack[i]].component = component;
-    if (end - first > 1 || n.self_edge) cut_cycle(first, component);
+    if (m_lists.stack.size() - first > 1 || n.self_edge)
+      cut_cycle(first, component);
+    else
+      n.component = component;
     m_lists.stack.resize(first);
   }
 
@@ -169,6 +178,8 @@ class cycle_finder {
 
   gc_search_lists& m_lists;
   gc_mark_list& m_edges;
+  // The heap object the running walk started from: the heap holds it through the cuts.
+  as_object* m_unheld = nullptr;
   int m_components;
   bool m_nested;
 };

@@ -53,13 +53,14 @@ struct gc_clear_list {
   gc_visited_set* visited;
   // Set by the cycle search: references to every object of one component are cut at once.
   // The search's nodes (an object's collector slot holds its place there while the search
-  // runs) and the component.
-  const array<gc_node>* nodes;
+  // runs; none are added while a component is cut), their count and the component.
+  const gc_node* nodes;
+  int node_count;
   int component_id;
   array<as_object*> pending;
 
   gc_clear_list(gc_visited_set* v, as_object* cut_object)
-      : x(cut_object), visited(v), nodes(nullptr), component_id(-1) {}
+      : x(cut_object), visited(v), nodes(nullptr), node_count(0), component_id(-1) {}
   bool cut(as_object* object) const;
   void add(as_object* object);
   // Cuts the value's references to x (an object holding x becomes undefined with its
@@ -71,6 +72,9 @@ struct gc_clear_list {
 
  private:
   void clear_property(as_value* value);
+  // The visited set's test, out of line so that the per-class steps that the cycle search
+  // runs (it has no set) stay small.
+  void add_unvisited(as_object* object);
 };
 
 // A cycle search's work lists. A caller that searches again and again keeps one set, so
