@@ -7,7 +7,9 @@
 // the automatic uniforms through the program's generations and value cache, the vertex
 // buffer binding, the attribute pointers, the enabled arrays, then the draw. The pointers
 // alone are not asked again while the attribute cache has not changed since the last
-// repeat set them over the same buffer: its answers could not have changed.
+// repeat set them over the same buffer: its answers could not have changed. When every
+// cache already holds what the repeat needs (a run of draws of one buffer), the checks
+// are all that runs before the draw call, the only call made.
 #include <cstddef>
 #include <cstring>
 
