@@ -3,12 +3,12 @@
 // (engine / fread).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "BenchRatio.h"
+#include "BenchPairedTurns.h"
 #include "collada/file/CResFileReader.h"
 #include "collada/file/ResFile.h"
 #include "io/CReadFile.h"
@@ -62,69 +62,71 @@ bool loadOnce(Fixture& f) {
   return result == 0;
 }
 
+// A block for the whole file whose first byte starts a cache line. The kernel's copy from
+// the file cache runs a fifth to a third slower into bytes that lie a few bytes past their
+// place in the cache's page, and where the heap puts a 20 MB block (16 or 32 bytes past a
+// line, seen here) depends on what the run allocated before it: the loader places its
+// image as the file lies, and the reference is placed alike, the same in every run.
+class CLineBlock {
+ public:
+  explicit CLineBlock(size_t size) : m_bytes(size + Line - 1), m_size(size) {}
+  unsigned char* data() {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(m_bytes.data());
+    return m_bytes.data() + ((Line - at % Line) % Line);
+  }
+  size_t size() const { return m_size; }
+
+ private:
+  static const size_t Line = 64;
+  std::vector<unsigned char> m_bytes;
+  size_t m_size;
+};
+
 // fread of the file into block.
-void freadOnce(Fixture& f, std::vector<unsigned char>& block) {
+void freadOnce(Fixture& f, CLineBlock& block) {
   std::FILE* in = std::fopen(f.folder.file("large.bdae").c_str(), "rb");
   const size_t n = in ? std::fread(block.data(), 1, block.size(), in) : 0;
   if (in) std::fclose(in);
   benchmark::DoNotOptimize(n);
 }
 
-// The two sides take turns in batches within every iteration of every case, and each case
-// times only its own side: a case and its reference share the machine's load from one
-// moment to the next instead of from one repetition to the next. A batch starts with one
-// untimed run, so that each side is timed as it runs on its own, after itself. A tenth of
-// a second of one side's own time is some fifty turns of each.
-const int Batch = 8;
-
-template <typename Own, typename Other>
-void takeTurns(benchmark::State& state, Own own, Other other) {
-  using Clock = std::chrono::steady_clock;
-  for (auto _ : state) {
-    if (!own()) {
-      state.SkipWithError("did not load");
-      break;
-    }
-    const Clock::time_point begin = Clock::now();
-    for (int i = 0; i < Batch; ++i) own();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count() / Batch);
-    for (int i = 0; i < Batch; ++i) other();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture().bytes.size()));
-}
-
+// Each case times its side and its reference in turns inside every iteration
+// (BenchPairedTurns.h): a repetition's ratio is that of two sums taken milliseconds apart.
 void BM_BdaeLoad(benchmark::State& state) {
   Fixture& f = fixture();
-  std::vector<unsigned char> block(f.bytes.size());
-  takeTurns(state, [&] { return loadOnce(f); }, [&] { freadOnce(f, block); });
+  CLineBlock block(f.bytes.size());
+  if (!loadOnce(f)) {
+    state.SkipWithError("did not load");
+    return;
+  }
+  kestrbench::pairedTurns(state, "BM_BdaeLoad", {nullptr, nullptr, [&f] { loadOnce(f); }},
+                          {nullptr, nullptr, [&f, &block] { freadOnce(f, block); }});
 }
-BENCHMARK(BM_BdaeLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.1);
+BENCHMARK(BM_BdaeLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kestrbench::PairedIterations);
 
-void BM_FreadWhole(benchmark::State& state) {
+// The same read into a block allocated for each read, as the loader's image is when no
+// kept block serves it.
+void BM_BdaeLoadBesideFreshBlock(benchmark::State& state) {
   Fixture& f = fixture();
-  std::vector<unsigned char> block(f.bytes.size());
-  takeTurns(state, [&] { freadOnce(f, block); return true; }, [&] { loadOnce(f); });
+  if (!loadOnce(f)) {
+    state.SkipWithError("did not load");
+    return;
+  }
+  kestrbench::pairedTurns(state, "BM_BdaeLoadBesideFreshBlock", {nullptr, nullptr, [&f] { loadOnce(f); }},
+                          {nullptr, nullptr, [&f] {
+                             CLineBlock block(f.bytes.size());
+                             freadOnce(f, block);
+                           }});
 }
-BENCHMARK(BM_FreadWhole)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.1);
-
-// The same read into a block allocated for each load, as the loader's image is: most of
-// a load's time is the kernel handing out fresh pages.
-void BM_FreadFreshBlock(benchmark::State& state) {
-  Fixture& f = fixture();
-  takeTurns(state,
-            [&] {
-              std::vector<unsigned char> block(f.bytes.size());
-              freadOnce(f, block);
-              return true;
-            },
-            [&] { loadOnce(f); });
-}
-BENCHMARK(BM_FreadFreshBlock)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.1);
+BENCHMARK(BM_BdaeLoadBesideFreshBlock)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kestrbench::PairedIterations);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return kestrbench::runWithMedianRatios(argc, argv,
-                                   {{"BM_BdaeLoad/min_time:0.100/manual_time", "BM_FreadWhole/min_time:0.100/manual_time", 1.15},
-                                          {"BM_BdaeLoad/min_time:0.100/manual_time", "BM_FreadFreshBlock/min_time:0.100/manual_time"}});
+                                         {{"BM_BdaeLoad", "BM_FreadWhole", 1.15},
+                                          {"BM_BdaeLoadBesideFreshBlock", "BM_FreadFreshBlock"}});
 }

@@ -23,8 +23,9 @@ namespace {
 using kestrtest::BdaeWriter;
 
 const uint32_t BulkSlots = 3000;
-// The bytes of the body in the first piece of the image read at a time.
-const uint32_t PieceEnd = 512u << 10;
+// Where in the file the first piece of the image body read at a time ends: half a
+// megabyte on, back to the end of a 4 KB page of the file.
+uint32_t firstPieceEnd(uint32_t bodyStart) { return (bodyStart + (512u << 10)) / 4096 * 4096; }
 const uint32_t BulkStride = 400;
 
 // The sample's records behind a 1.2 MB record whose slots, spread over it, name texts,
@@ -277,6 +278,7 @@ TEST(ResFileAhead, RelocatingWhileReadingMatchesOnePassAfterReading) {
     ASSERT_NE(segmentSlotEntry, 0u);
     const uint32_t late = count - 40;
     const uint32_t bodyStart = 60 + 4 * count;
+    const uint32_t pieceEnd = firstPieceEnd(bodyStart);
 
     struct SCase {
       std::string What;
@@ -310,15 +312,15 @@ TEST(ResFileAhead, RelocatingWhileReadingMatchesOnePassAfterReading) {
         {"value at the body's first byte", slotOf(9), bodyStart},
         {"value at the segment boundary", slotOf(9), boundary},
         {"value just before the body", slotOf(9), bodyStart - 4},
-        {"slot ending at a piece's end", 60 + 4 * 30, bodyStart + PieceEnd - 4},
-        {"slot over a piece's end", 60 + 4 * 30, bodyStart + PieceEnd - 2},
+        {"slot ending at a piece's end", 60 + 4 * 30, pieceEnd - 4},
+        {"slot over a piece's end", 60 + 4 * 30, pieceEnd - 2},
         {"slot over the body's end", 60 + 4 * 30, boundary - 2},
     };
     // A slot over the first piece's end that holds a value of the body: it may only be
     // relocated once all of it is read.
     std::vector<unsigned char> straddling = good;
-    put(straddling, 60 + 4 * 30, bodyStart + PieceEnd - 2 + base);
-    put(straddling, bodyStart + PieceEnd - 2, 0x20010u + base);  // relocated, its upper half changes
+    put(straddling, 60 + 4 * 30, pieceEnd - 2 + base);
+    put(straddling, pieceEnd - 2, 0x20010u + base);  // relocated, its upper half changes
     cases.push_back({"body value in a slot over a piece's end", straddling});
     for (const SPatch& p : patches) {
       std::vector<unsigned char> bytes = good;

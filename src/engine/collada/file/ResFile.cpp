@@ -36,8 +36,12 @@ namespace {
 
 // The longest external-file name record the loader holds (terminator and padding included).
 const uint32_t MaxExternalName = 256;
-// The piece of the image body read at a time while entries are relocated ahead.
+// The piece of the image body read at a time while entries are relocated ahead. Pieces
+// end where a page of the file ends: the stream then reads each piece straight into the
+// image in one call, where a piece ending inside a page takes a second call for that page
+// through the stream's own buffer and a copy from there.
 const uint32_t ReadPiece = 512u << 10;
+const uint32_t FilePage = 4096;
 
 uint32_t roundUp4(uint32_t v) { return (v + 3u) & ~3u; }
 
@@ -257,8 +261,10 @@ bool File::readBody(FileReader* reader, const uint8_t* h) {
   const uint32_t body = ImageSize - header::Size;
   const bool ahead = OffsetCount && RelocateWhileReading;
   const uint32_t piece = ahead ? ReadPiece : body;
+  const uint32_t bodyStart = header::Size + PrefixSize;
   for (uint32_t done = 0; done < body;) {
-    const uint32_t n = body - done < piece ? body - done : piece;
+    const uint32_t toPageEnd = ahead ? piece - (bodyStart + done) % FilePage : piece;
+    const uint32_t n = body - done < toPageEnd ? body - done : toPageEnd;
     uint8_t* at = Image + header::Size + done;
     done += n;
     if (!readAll(reader, at, n)) {
