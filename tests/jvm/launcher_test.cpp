@@ -344,7 +344,9 @@ TEST_F(LauncherTest, TheFrameStatisticsLineShowsInTheDefaultFontWhenAskedFor) {
 TEST_F(LauncherTest, APauseAndResumeReloadsThePostEffectsAndTheScreenComesBack) {
   ASSERT_EQ(std::system(("cp -r '" + build + "/data' '" + dir + "/data'").c_str()), 0);
   write("script.txt", "20 pause\n30 resume\n");
-  const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --frames 40 --save-every 1" +
+  // Paced frames: the game clock, not the machine's speed, decides how far the start has
+  // gone by frame 20 (unpaced, a fast machine is still on its first page there).
+  const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --frames 40 --frame-ms 16 --save-every 1" +
                                    " --width 320 --height 200 --data '" + dir + "/data' --out '" + dir +
                                    "/frames' --script '" + dir + "/script.txt'",
                                dir + "/stderr.txt");
