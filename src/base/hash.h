@@ -203,15 +203,20 @@ class hash {
     --m_table->entry_count;
   }
 
+  // The live entries are destroyed in slot order and the block goes back whole: a table
+  // that keeps its live mask reads only the slots that mask names.
   void clear() {
     if (!m_table) return;
-    for (int i = 0; i <= m_table->size_mask; ++i) {
-      entry& e = m_table->slots()[i];
-      if (e.is_live()) destroy(e);
-      mark_empty(e);
+    entry* slots = m_table->slots();
+    if (m_table->size_mask < kMaskedSlots) {
+      for (uint64_t left = m_live; left != 0; left &= left - 1) destroy(slots[__builtin_ctzll(left)]);
+    } else {
+      for (int i = 0; i <= m_table->size_mask; ++i)
+        if (slots[i].is_live()) destroy(slots[i]);
     }
     free_internal(m_table, table_bytes(m_table->size_mask + 1));
     m_table = nullptr;
+    m_live = 0;
   }
 
   void set_raw_capacity(int n) {

@@ -116,7 +116,7 @@ as_object::~as_object() {
   release_link(&m_proto);
   m_this_ptr = nullptr;
   release_value(&m_ctor);
-  for (member_table::iterator it = m_members.begin(); !it.at_end(); ++it) release_value(&it->second);
+  m_members.for_each_live([](member_table::entry& e) { release_value(&e.second); });
   m_members.clear();
 }
 
