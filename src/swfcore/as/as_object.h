@@ -118,6 +118,13 @@ inline void gc_mark_list::add(const as_value& value) {
   else if (value.is_property()) add_property(value);
 }
 
+inline void as_value::cut_object() {
+  as_object* object = m_object;
+  m_type = UNDEFINED;
+  m_object = nullptr;
+  object->drop_ref();
+}
+
 inline bool gc_clear_list::cut(as_object* object) const {
   if (!object) return false;
   if (!nodes) return object == x;
@@ -137,9 +144,7 @@ inline void gc_clear_list::clear(as_value* value) {
     as_object* object = value->to_object();
     if (!object) return;
     if (cut(object)) {
-      const uint8_t flags = value->get_flags();
-      value->set_undefined();
-      value->set_flags(flags);
+      value->cut_object();
     } else {
       add(object);
     }

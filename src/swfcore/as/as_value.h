@@ -139,6 +139,9 @@ class as_value {
 
   // Releases what the payload holds; the type is left for the caller to overwrite.
   void drop_refs();
+  // An object value (its object not null) becomes undefined with its flags kept, then lets
+  // go of the object: the collector's cut of a reference (defined with as_object).
+  inline void cut_object();
 
   // Converted text: a string value's own text (buffer untouched) or the text written into buffer.
   const bx_string& to_string(bx_string* buffer) const;

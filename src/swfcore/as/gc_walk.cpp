@@ -124,11 +124,10 @@ class cycle_finder {
       ++m_lists.held_count;
       m_lists.hold.push_back(stack[i]);
     }
-    gc_clear_list list(nullptr, nullptr);
-    list.nodes = nodes;
-    list.node_count = m_lists.nodes.size();
-    list.component_id = component;
-    for (int i = end - 1; i >= first; --i) nodes[stack[i]].object->clear_refs_step(&list);
+    m_cuts.nodes = nodes;
+    m_cuts.node_count = m_lists.nodes.size();
+    m_cuts.component_id = component;
+    for (int i = end - 1; i >= first; --i) nodes[stack[i]].object->clear_refs_step(&m_cuts);
   }
 
   // The node closes its component: the nodes on the stack from it up (the node alone
@@ -178,6 +177,8 @@ class cycle_finder {
 
   gc_search_lists& m_lists;
   gc_mark_list& m_edges;
+  // The cuts of every cycle, one component at a time (it visits nothing: no set).
+  gc_clear_list m_cuts{nullptr, nullptr};
   // The heap object the running walk started from: the heap holds it through the cuts.
   as_object* m_unheld = nullptr;
   int m_components;
