@@ -23,9 +23,9 @@ namespace {
 using kestrtest::BdaeWriter;
 
 const uint32_t BulkSlots = 3000;
-// Where in the file the first piece of the image body read at a time ends: half a
+// Where in the file the first piece of the image body read at a time ends: a quarter of a
 // megabyte on, back to the end of a 4 KB page of the file.
-uint32_t firstPieceEnd(uint32_t bodyStart) { return (bodyStart + (512u << 10)) / 4096 * 4096; }
+uint32_t firstPieceEnd(uint32_t bodyStart) { return (bodyStart + (256u << 10)) / 4096 * 4096; }
 const uint32_t BulkStride = 400;
 
 // The sample's records behind a 1.2 MB record whose slots, spread over it, name texts,

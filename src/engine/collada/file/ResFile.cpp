@@ -36,11 +36,14 @@ namespace {
 
 // The longest external-file name record the loader holds (terminator and padding included).
 const uint32_t MaxExternalName = 256;
-// The piece of the image body read at a time while entries are relocated ahead. Pieces
-// end where a page of the file ends: the stream then reads each piece straight into the
-// image in one call, where a piece ending inside a page takes a second call for that page
-// through the stream's own buffer and a copy from there.
-const uint32_t ReadPiece = 512u << 10;
+// The piece of the image body read at a time while entries are relocated ahead: small
+// enough that the bytes the read just wrote are still in the core's own cache (a quarter
+// of its megabyte) when their slots are rewritten; with half a megabyte a piece's
+// relocation took a fifth longer and its read about as long. Pieces end where a page of
+// the file ends: the stream then reads each piece straight into the image in one call,
+// where a piece ending inside a page takes a second call for that page through the
+// stream's own buffer and a copy from there.
+const uint32_t ReadPiece = 256u << 10;
 const uint32_t FilePage = 4096;
 
 uint32_t roundUp4(uint32_t v) { return (v + 3u) & ~3u; }
