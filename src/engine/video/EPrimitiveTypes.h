@@ -53,7 +53,29 @@ inline unsigned int readIndex(const unsigned char* indices, unsigned int size, u
 }
 
 // Primitives formed by count indices (never below 0; 0 for an unknown primitive type).
-unsigned int getPrimitiveCount(E_PRIMITIVE_TYPE type, unsigned int count);
+// Inline: every draw counts its primitives.
+inline unsigned int getPrimitiveCount(E_PRIMITIVE_TYPE type, unsigned int count) {
+  switch (type) {
+    case EPT_POINTS:
+    case EPT_LINE_LOOP:
+      return count;
+    case EPT_LINE_STRIP:
+      return count < 1 ? 0u : count - 1;
+    case EPT_LINES:
+      return count / 2;
+    case EPT_TRIANGLE_STRIP:
+    case EPT_TRIANGLE_FAN:
+      return count < 2 ? 0u : count - 2;
+    case EPT_TRIANGLES:
+      return count / 3;
+    case EPT_QUAD_STRIP:
+      return count < 2 ? 0u : (count - 2) / 2;
+    case EPT_QUADS:
+      return count / 4;
+    default:
+      return 0;
+  }
+}
 
 }  // namespace video
 }  // namespace strova

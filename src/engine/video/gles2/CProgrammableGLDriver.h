@@ -139,6 +139,8 @@ class CProgrammableGLDriver
       uint8_t ValueType;
       uint8_t ComponentCount;
       uint8_t Normalised;
+      // The stream's Offset to Stride as they were (its attribute among them): compared at once.
+      unsigned char Layout[12];
     };
     struct SWorldUniform {
       int32_t Location;
@@ -165,15 +167,27 @@ class CProgrammableGLDriver
   };
   // The stream index per engine attribute of pass p: the given map's or the streams' own.
   void buildAttributeMap(const CVertexStreams& streams, uint8_t p, unsigned char map[EVA_COUNT]) const;
+  // An indexed draw: the index buffer bound (or its data in memory as indexBase), then drawTechnique.
+  __attribute__((noinline)) bool drawIndexed(const CVertexStreams& streams, const CPrimitiveStream& primitives);
+  // The current material's technique: the repeat path for a single pass, else drawPasses.
+  bool drawTechnique(const CVertexStreams& streams, const CPrimitiveStream& primitives,
+                     const unsigned char* indexBase);
   // The general path: each pass of the technique with its states, uniforms and arrays, out
-  // of line so that a repeat draw goes through drawImpl's small frame.
-  __attribute__((noinline)) void drawPasses(const CMaterial& material, const STechnique& technique,
+  // of line so that a repeat draw goes through drawImpl's small frame. True.
+  __attribute__((noinline)) bool drawPasses(const CMaterial& material, const STechnique& technique,
                                             const CVertexStreams& streams, const CPrimitiveStream& primitives,
                                             const unsigned char* indexBase);
-  // The repeat-draw path for a single-pass technique; false (nothing done) when the draw
-  // is not a repeat of the layout kept.
+  // The repeat-draw path for the pass of a single-pass technique; drawPasses when the draw
+  // is not a repeat of the layout kept. True.
   bool drawRepeat(const SRenderPass& pass, const CVertexStreams& streams, const CPrimitiveStream& primitives,
                   const unsigned char* indexBase);
+  // The vertex buffer object of a draw that repeats the layout kept for the pass; 0 when
+  // it is not a repeat.
+  uint32_t repeatBufferName(const SRenderPass& pass, const CVertexStreams& streams) const;
+  // A repeat whose uniforms, buffer binding, attribute pointers or enabled arrays the
+  // caches do not all hold yet: those calls in the general path's order, then the draw. True.
+  __attribute__((noinline)) bool drawRepeatChanged(const SRenderPass& pass, const CPrimitiveStream& primitives,
+                                                   const unsigned char* indexBase, uint32_t name);
   // After a general single-pass draw: keeps its layout when the program is the one of the
   // general draw before (a run of draws is likely), else notes the program.
   void keepRepeatLayout(const CVertexStreams& streams, const unsigned char* map);

@@ -326,17 +326,19 @@ void CProgrammableGLDriver<THandler>::drawPrimitives(const CPrimitiveStream& pri
     drawPrimitivesInParts(primitives, mode, indexBase);
     return;
   }
+  // Counted before the call, so that the call is the last thing done (made as a jump).
   const TFunctionSet& gl = this->GL;
   if (!primitives.IndexBuffer) {
+    this->countDrawCall();
     gl.glDrawArrays(PrimitiveTypeMap[type], static_cast<GLint>(primitives.VertexStart),
                     static_cast<GLsizei>(primitives.IndexCount));
-  } else {
-    const GLenum indexType = primitives.IndexType < EIT_COUNT ? IndexTypeMap[primitives.IndexType] : 0;
-    if (!indexType) return;
-    gl.glDrawElements(PrimitiveTypeMap[type], static_cast<GLsizei>(primitives.IndexCount), indexType,
-                      indexBase + primitives.Offset);
+    return;
   }
+  const GLenum indexType = primitives.IndexType < EIT_COUNT ? IndexTypeMap[primitives.IndexType] : 0;
+  if (!indexType) return;
   this->countDrawCall();
+  gl.glDrawElements(PrimitiveTypeMap[type], static_cast<GLsizei>(primitives.IndexCount), indexType,
+                    indexBase + primitives.Offset);
 }
 
 template <class THandler>
@@ -425,33 +427,42 @@ bool CProgrammableGLDriver<THandler>::drawImpl(const boost::intrusive_ptr<const 
   else
     ++this->DrawCalls;
   this->PrimitivesDrawn += primitives.getPrimitiveCount();
-
-  const unsigned char* indexBase = nullptr;
-  if (IBuffer* indices = primitives.IndexBuffer.get()) {
-    typename Base::CBuffer* glIndices = static_cast<typename Base::CBuffer*>(indices);
-    const bool memory = indices->getUsage() == EBU_PROCESS;
-    if (!memory && !glIndices->getBufferName()) glIndices->bind(false);
-    if (!memory && indices->isDirty()) glIndices->update();
-    if (memory || !glIndices->getBufferName()) {
-      indexBase = static_cast<const unsigned char*>(indices->getData());
-      this->bindBuffer(EBT_INDEX, 0);
-    } else {
-      this->bindBuffer(EBT_INDEX, glIndices->getBufferName());
-    }
-  }
-
-  const CMaterial* material = this->CurrentMaterial;
-  if (material && material->Renderer && this->CurrentTechnique < material->Renderer->TechniqueCount) {
-    const STechnique& technique = material->Renderer->Techniques[this->CurrentTechnique];
-    if (technique.PassCount != 1 || !drawRepeat(technique.Passes[0], *streams, primitives, indexBase))
-      drawPasses(*material, technique, *streams, primitives, indexBase);
-  }
-  this->InternalFlags &= ~IVideoDriver::EVDIF_DRAWING;
-  return true;
+  // Each path below ends in the call that finishes the draw, so that a draw keeps no
+  // frame of its own on the way (the calls are made as jumps).
+  if (primitives.IndexBuffer) return drawIndexed(*streams, primitives);
+  return drawTechnique(*streams, primitives, nullptr);
 }
 
 template <class THandler>
-void CProgrammableGLDriver<THandler>::drawPasses(const CMaterial& material, const STechnique& technique,
+bool CProgrammableGLDriver<THandler>::drawIndexed(const CVertexStreams& streams, const CPrimitiveStream& primitives) {
+  IBuffer* indices = primitives.IndexBuffer.get();
+  typename Base::CBuffer* glIndices = static_cast<typename Base::CBuffer*>(indices);
+  const bool memory = indices->getUsage() == EBU_PROCESS;
+  if (!memory && !glIndices->getBufferName()) glIndices->bind(false);
+  if (!memory && indices->isDirty()) glIndices->update();
+  if (memory || !glIndices->getBufferName()) {
+    this->bindBuffer(EBT_INDEX, 0);
+    return drawTechnique(streams, primitives, static_cast<const unsigned char*>(indices->getData()));
+  }
+  this->bindBuffer(EBT_INDEX, glIndices->getBufferName());
+  return drawTechnique(streams, primitives, nullptr);
+}
+
+template <class THandler>
+bool CProgrammableGLDriver<THandler>::drawTechnique(const CVertexStreams& streams, const CPrimitiveStream& primitives,
+                                                    const unsigned char* indexBase) {
+  const CMaterial* material = this->CurrentMaterial;
+  if (!material || !material->Renderer || this->CurrentTechnique >= material->Renderer->TechniqueCount) {
+    this->InternalFlags &= ~IVideoDriver::EVDIF_DRAWING;
+    return true;
+  }
+  const STechnique& technique = material->Renderer->Techniques[this->CurrentTechnique];
+  if (technique.PassCount == 1) return drawRepeat(technique.Passes[0], streams, primitives, indexBase);
+  return drawPasses(*material, technique, streams, primitives, indexBase);
+}
+
+template <class THandler>
+bool CProgrammableGLDriver<THandler>::drawPasses(const CMaterial& material, const STechnique& technique,
                                                  const CVertexStreams& streams, const CPrimitiveStream& primitives,
                                                  const unsigned char* indexBase) {
   const bool single = technique.PassCount == 1;
@@ -470,6 +481,8 @@ void CProgrammableGLDriver<THandler>::drawPasses(const CMaterial& material, cons
     drawPrimitives(primitives, this->PolygonModeFront, indexBase);
     if (single) keepRepeatLayout(streams, map);
   }
+  this->InternalFlags &= ~IVideoDriver::EVDIF_DRAWING;
+  return true;
 }
 
 template class CProgrammableGLDriver<CGLSLShaderHandler>;

@@ -7,12 +7,15 @@
 // the automatic uniforms through the program's generations and value cache, the vertex
 // buffer binding, the attribute pointers, the enabled arrays, then the draw. The pointers
 // alone are not asked again while the attribute cache has not changed since the last
-// repeat set them over the same buffer: its answers could not have changed.
+// repeat set them over the same buffer: its answers could not have changed. When every
+// cache already holds what the repeat needs (a run of draws of one buffer), the checks
+// are all that runs before the draw call, the only call made.
 #include <cstddef>
 #include <cstring>
 
 #include "video/gles2/CGLSLShader.h"
 #include "video/gles2/COpenGLES2Driver.h"
+#include "video/material/CMaterial.h"
 #include "video/CPrimitiveStream.h"
 #include "video/CVertexAttributeMap.h"
 #include "video/CVertexStreams.h"
@@ -41,50 +44,85 @@ bool followsTransformsOnly(unsigned int type) {
   }
 }
 
+// The bytes of a stream's Offset, Attribute, ValueType, ComponentCount and Stride.
+const unsigned char* streamLayout(const SVertexStream& stream) {
+  static_assert(offsetof(SVertexStream, Stride) + sizeof(SVertexStream::Stride) - offsetof(SVertexStream, Offset) ==
+                    12,
+                "the layout fields lie together");
+  return reinterpret_cast<const unsigned char*>(&stream) + offsetof(SVertexStream, Offset);
+}
+
 }  // namespace
+
+template <class THandler>
+uint32_t CProgrammableGLDriver<THandler>::repeatBufferName(const SRenderPass& pass, const CVertexStreams& streams) const {
+  IShader* shader = pass.Shader.get();
+  const SRepeatDraw& r = Repeat;
+  if (!shader || shader != r.Shader || shader != this->CurrentShader) return 0;
+  if (static_cast<CGLSLShader*>(shader)->getLinkStamp() != r.LinkStamp || streams.getStreamCount() != r.StreamCount ||
+      (streams.getFlags() & CVertexStreams::ESF_QUANTIZED_POSITION))
+    return 0;
+  const SVertexStream* s = streams.getStreams();
+  const boost::intrusive_ptr<CVertexAttributeMap>* given = this->CurrentVertexAttributeMap;
+  if (given && given[0]) {
+    if (!r.Given || std::memcmp(given[0]->getEntries(), r.MapEntries, EVA_COUNT) != 0) return 0;
+  } else {
+    if (r.Given) return 0;
+    for (unsigned int i = 0; i < r.StreamCount; ++i)
+      if (s[i].Attribute != r.StreamAttributes[i]) return 0;
+  }
+  IBuffer* buffer = s[r.Attributes[0].Stream].Buffer.get();
+  if (!buffer || buffer->getUsage() == EBU_PROCESS || buffer->isDirty()) return 0;
+  for (unsigned int i = 0; i < r.AttributeCount; ++i) {
+    const typename SRepeatDraw::SAttribute& a = r.Attributes[i];
+    const SVertexStream& stream = s[a.Stream];
+    if (stream.Buffer.get() != buffer || std::memcmp(streamLayout(stream), a.Layout, sizeof(a.Layout)) != 0) return 0;
+  }
+  return static_cast<typename Base::CBuffer*>(buffer)->getBufferName();
+}
 
 template <class THandler>
 bool CProgrammableGLDriver<THandler>::drawRepeat(const SRenderPass& pass, const CVertexStreams& streams,
                                                  const CPrimitiveStream& primitives, const unsigned char* indexBase) {
-  IShader* shader = pass.Shader.get();
-  const SRepeatDraw& r = Repeat;
-  if (!shader || shader != r.Shader || shader != this->CurrentShader) return false;
-  CGLSLShader* program = static_cast<CGLSLShader*>(shader);
-  if (program->getLinkStamp() != r.LinkStamp || streams.getStreamCount() != r.StreamCount ||
-      (streams.getFlags() & CVertexStreams::ESF_QUANTIZED_POSITION))
-    return false;
-  const SVertexStream* s = streams.getStreams();
-  const boost::intrusive_ptr<CVertexAttributeMap>* given = this->CurrentVertexAttributeMap;
-  if (given && given[0]) {
-    if (!r.Given || std::memcmp(given[0]->getEntries(), r.MapEntries, EVA_COUNT) != 0) return false;
-  } else {
-    if (r.Given) return false;
-    for (unsigned int i = 0; i < r.StreamCount; ++i)
-      if (s[i].Attribute != r.StreamAttributes[i]) return false;
-  }
-  IBuffer* buffer = s[r.Attributes[0].Stream].Buffer.get();
-  if (!buffer || buffer->getUsage() == EBU_PROCESS || buffer->isDirty()) return false;
-  const uint32_t name = static_cast<typename Base::CBuffer*>(buffer)->getBufferName();
-  if (!name) return false;
-  for (unsigned int i = 0; i < r.AttributeCount; ++i) {
-    const typename SRepeatDraw::SAttribute& a = r.Attributes[i];
-    const SVertexStream& stream = s[a.Stream];
-    if (stream.Buffer.get() != buffer || stream.ValueType != a.ValueType || stream.ComponentCount != a.ComponentCount ||
-        stream.Stride != a.Stride || stream.Offset != a.Offset)
-      return false;
+  const uint32_t name = repeatBufferName(pass, streams);
+  if (!name) {
+    const CMaterial& material = *this->CurrentMaterial;
+    return drawPasses(material, material.Renderer->Techniques[this->CurrentTechnique], streams, primitives, indexBase);
   }
 
   static_assert(offsetof(SRepeatDraw, WorldUniforms) + sizeof(SRepeatDraw::WorldUniforms) <= 64,
                 "what every repeat reads first fits one cache line");
   ++Repeat.DrawCount;
-  // A repeat: the same calls as the general path from here on. A pass has indirect or
-  // global bindings to commit when its binding counts leave uniforms past the direct ones.
+  // Most repeats find every cache holding what the draw needs: then the draw is the only call.
+  const SRepeatDraw& r = Repeat;
+  const uint64_t* held = static_cast<CGLSLShader*>(pass.Shader.get())->getUploadedGenerations();
+  if (pass.IndirectBindingCount != 0 || r.MaterialUniformCount > pass.DirectBindingCount ||
+      held[ETS_VIEW] != ShaderMatrices.getGeneration(ETS_VIEW) ||
+      held[ETS_PROJECTION] != ShaderMatrices.getGeneration(ETS_PROJECTION) ||
+      held[ETS_WORLD] != ShaderMatrices.getGeneration(ETS_WORLD) || this->ShadowState.BufferBinding[EBT_VERTEX] != name ||
+      r.PointerStamp != this->getAttributeCacheStamp() || r.PointerBuffer != name ||
+      r.Enabled != this->ShadowState.EnabledAttributeMask)
+    return drawRepeatChanged(pass, primitives, indexBase, name);
+  this->InternalFlags &= ~IVideoDriver::EVDIF_DRAWING;
+  drawPrimitives(primitives, this->PolygonModeFront, indexBase);
+  return true;
+}
+
+template <class THandler>
+bool CProgrammableGLDriver<THandler>::drawRepeatChanged(const SRenderPass& pass, const CPrimitiveStream& primitives,
+                                                        const unsigned char* indexBase, uint32_t name) {
+  const SRepeatDraw& r = Repeat;
+  IShader* shader = pass.Shader.get();
+  CGLSLShader* program = static_cast<CGLSLShader*>(shader);
+  // The same calls as the general path from here on. A pass has indirect or global
+  // bindings to commit when its binding counts leave uniforms past the direct ones.
   if (pass.IndirectBindingCount != 0 || r.MaterialUniformCount > pass.DirectBindingCount)
     commitCurrentMaterialIndirectParameters(pass);
   uint64_t* held = program->getUploadedGenerations();
   if (held[ETS_VIEW] != ShaderMatrices.getGeneration(ETS_VIEW) ||
       held[ETS_PROJECTION] != ShaderMatrices.getGeneration(ETS_PROJECTION)) {
-    commitCurrentMaterialAutomaticParameters(shader, &streams, nullptr);
+    // Without a map no position scale applies (a repeat has no quantized positions).
+    commitCurrentMaterialAutomaticParameters(shader, nullptr, nullptr);
   } else if (held[ETS_WORLD] != ShaderMatrices.getGeneration(ETS_WORLD)) {
     detail::CUniformUploader uniforms(this->GL, &program->getUniformCache());
     for (unsigned int i = 0; i < r.WorldUniformCount; ++i) {
@@ -123,6 +161,7 @@ bool CProgrammableGLDriver<THandler>::drawRepeat(const SRenderPass& pass, const 
       gl.glDisableVertexAttribArray(location);
   }
   this->ShadowState.EnabledAttributeMask = r.Enabled;
+  this->InternalFlags &= ~IVideoDriver::EVDIF_DRAWING;
   drawPrimitives(primitives, this->PolygonModeFront, indexBase);
   return true;
 }
@@ -181,7 +220,9 @@ bool CProgrammableGLDriver<THandler>::planRepeatLayout(IShader* shader, const CV
                                                              index,
                                                              static_cast<uint8_t>(stream.ValueType),
                                                              static_cast<uint8_t>(stream.ComponentCount),
-                                                             normalised};
+                                                             normalised,
+                                                             {}};
+    std::memcpy(r.Attributes[count - 1].Layout, streamLayout(stream), sizeof(r.Attributes[count - 1].Layout));
     if (a.Location < 32) enabled |= 1u << a.Location;
   }
   if (count == 0) return false;
