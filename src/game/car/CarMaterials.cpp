@@ -26,6 +26,22 @@ void SetMaterialColour6(strova::video::CMaterial& material, const float rgba[4])
   material.setParameterCvt(id, 0, strova::video::SColorf(rgba[0], rgba[1], rgba[2], rgba[3]));
 }
 
+void AddColour6Targets(strova::scene::ISceneNode* root, std::vector<SColour6Target>& targets) {
+  ForEachMaterial(root, [&targets](strova::video::CMaterial& m) {
+    if (!m.Renderer) return;
+    const uint16_t id = m.Renderer->getParameterID(strova::video::EPST_DIFFUSE_COLOR, 0);
+    if (id == 0xffff) return;
+    for (const SColour6Target& known : targets)
+      if (known.Material == &m) return;
+    targets.push_back(SColour6Target{&m, id});
+  });
+}
+
+void SetColour6Targets(const std::vector<SColour6Target>& targets, const float rgba[4]) {
+  const strova::video::SColorf colour(rgba[0], rgba[1], rgba[2], rgba[3]);
+  for (const SColour6Target& target : targets) target.Material->setParameterCvt(target.Id, 0, colour);
+}
+
 strova::video::CMaterial* FirstMaterial(strova::scene::ISceneNode* node) {
   if (!node || node->getMaterialCount() == 0) return nullptr;
   return node->getMaterial(0).get();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "game/car/CarChronometer.h"
+#include "game/car/CarMaterials.h"
 #include "game/car/LogicCar.h"
 #include "game/car/decals/DecalFile.h"
 #include "game/car/decals/DecalFrameModule.h"
@@ -438,6 +439,9 @@ class RaceCar : public LogicCar {
   };
   SNitroClips m_nitroClips[NITRO_NODES];
   const SNitroClips& NitroClips(int i);
+  // The flame colour's parameters in the nitro scenes' materials, found when the scenes are
+  // built (a built scene keeps its materials): a boosting car writes them every frame.
+  std::vector<SColour6Target> m_nitroColourTargets;
   strova::scene::ISceneNode* m_fireNodes[2] = {};
   strova::collada::IParticleSystemSceneNode* m_fireSystems[2] = {};
   float m_fireBaseRates[2] = {};

@@ -83,6 +83,7 @@ void RaceCar::ReleaseEffects() {
     m_nitroEffectNodes[i] = nullptr;
     m_nitroClips[i] = SNitroClips();
   }
+  m_nitroColourTargets.clear();
   if (m_damageEffectAnimator) RaceCarEffectNodes::DropAnimator(m_damageEffectAnimator, m_damageEffectNode);
   if (m_impactEffectAnimator) RaceCarEffectNodes::DropAnimator(m_impactEffectAnimator, m_impactEffectNode);
   m_damageEffectAnimator = m_impactEffectAnimator = nullptr;

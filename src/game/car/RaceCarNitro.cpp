@@ -31,6 +31,8 @@ int RaceCar::InitNitroEffects() {
     m_nitroEffectNodes[i] = RaceCarEffectNodes::BuildScene(FindNode(m_node, holder), file);
     if (m_nitroEffectNodes[i]) m_nitroAnimators[i] = RaceCarEffectNodes::CreateAnimator(m_nitroEffectNodes[i], file);
   }
+  m_nitroColourTargets.clear();
+  for (strova::scene::ISceneNode* node : m_nitroEffectNodes) AddColour6Targets(node, m_nitroColourTargets);
   SetNitroColor(GetNitroLevel(false));
   // Both fire scenes hang under the right fire node.
   strova::scene::ISceneNode* fire = FindNode(m_node, "ParticleFireR");
@@ -50,8 +52,7 @@ int RaceCar::InitNitroEffects() {
 void RaceCar::SetNitroColor(int level) {
   static const float none[4] = {0, 0, 0, 0};
   const float* colour = level >= 0 && level <= 2 ? aNitroBoostColors[level] : none;
-  for (strova::scene::ISceneNode* node : m_nitroEffectNodes)
-    ForEachMaterial(node, [colour](strova::video::CMaterial& m) { SetMaterialColour6(m, colour); });
+  SetColour6Targets(m_nitroColourTargets, colour);
 }
 
 const RaceCar::SNitroClips& RaceCar::NitroClips(int i) {
