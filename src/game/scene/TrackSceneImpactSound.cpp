@@ -47,7 +47,7 @@ void TrackScene::PlayImpactSound(int id, const vector3df& position, float gain) 
     sound->LoadSound(id);
     data = sound->GetWumDataHandle(id);
   }
-  if (!engine->IsValid(data) || !engine->IsReady(data)) return;
+  if (!engine->IsReady(data)) return;  // false for a dead handle too
   m_impactEmitter = engine->CreateEmitterAsync(data, 0, nullptr);
   const vector3df relative = sound->GetRelativeToListener(position);
   engine->Set3DEmitterPosition(m_impactEmitter, relative.X, relative.Y, relative.Z);

@@ -46,7 +46,7 @@ void SoundManager::RefreshMusicGroup() {
 
 int SoundManager::KeptSlot(Entry& entry) {
   entry.currentSlot = 0;
-  if (m_engine->IsValid(entry.kept)) m_engine->Stop(entry.kept, 0.0f);
+  m_engine->Stop(entry.kept, 0.0f);  // nothing for a dead or empty handle
   return 0;
 }
 
@@ -65,7 +65,7 @@ int SoundManager::Play2D(int id, bool loop, int fadeMs, bool keep) {
   Entry& entry = m_entries[id];
   if (!m_engine->IsValid(entry.data)) LoadSound(id);
   const int slot = (loop || keep) ? KeptSlot(entry) : -1;
-  if (!m_engine->IsValid(entry.data) || !m_engine->IsReady(entry.data)) return -1;
+  if (!m_engine->IsReady(entry.data)) return -1;  // false for a dead handle too
   wum::EmitterHandle emitter = m_engine->CreateEmitterAsync(entry.data, 0, nullptr);
   m_engine->Set3DEmitterParameterf(emitter, 2, FLT_MAX);
   m_engine->SetGroup(emitter, static_cast<int>(entry.flags & FLAG_GROUP_MASK));
@@ -86,7 +86,7 @@ int SoundManager::Play3D(int id, const strova::core::vector3d<float>& position, 
   Entry& entry = m_entries[id];
   if (!m_engine->IsValid(entry.data)) LoadSound(id);
   const int slot = loop ? KeptSlot(entry) : -1;
-  if (!m_engine->IsValid(entry.data) || !m_engine->IsReady(entry.data)) return -1;
+  if (!m_engine->IsReady(entry.data)) return -1;  // false for a dead handle too
   wum::EmitterHandle emitter = m_engine->CreateEmitterAsync(entry.data, 0, nullptr);
   const strova::core::vector3d<float> relative = GetRelativeToListener(position);
   m_engine->Set3DEmitterPosition(emitter, relative.X, relative.Y, relative.Z);
@@ -123,7 +123,7 @@ strova::core::vector3d<float> SoundManager::GetRelativeToListener(const strova::
 void SoundManager::Stop(int id, int fadeMs, int slot) {
   if (!ValidId(id) || !m_entries || !m_engine) return;
   Entry& entry = m_entries[id];
-  if (!m_engine->IsValid(entry.data) || !m_engine->IsReady(entry.data)) return;
+  if (!m_engine->IsReady(entry.data)) return;  // false for a dead handle too
   const float fade = static_cast<float>(fadeMs) / 1000.0f;
   if (slot == -1) {
     wum::EmitterHandle emitters[MAX_EMITTERS_PER_SOUND];
@@ -138,8 +138,7 @@ void SoundManager::Stop(int id, int fadeMs, int slot) {
 
 void SoundManager::StopSound(int id, int slot) {
   if (!ValidId(id) || slot != 0 || !m_entries || !m_engine) return;
-  Entry& entry = m_entries[id];
-  if (m_engine->IsValid(entry.kept)) m_engine->Stop(entry.kept, 0.0f);
+  m_engine->Stop(m_entries[id].kept, 0.0f);  // nothing for a dead or empty handle
 }
 
 void SoundManager::StopAllSounds() {
@@ -160,7 +159,7 @@ int SoundManager::IsSoundPlaying(int id, int slot) {
       if (m_engine->IsPlaying(emitters[i])) return 1;
     return 0;
   }
-  return m_engine->IsValid(entry.kept) && m_engine->IsPlaying(entry.kept) ? 1 : 0;
+  return m_engine->IsPlaying(entry.kept) ? 1 : 0;  // false for a dead or empty handle
 }
 
 void SoundManager::Pause(int id) {
@@ -214,12 +213,12 @@ void SoundManager::Update3DPos(int id, const strova::core::vector3d<float>& posi
 
 void SoundManager::SetSoundVolume(int id, int slot, float gain) {
   if (!ValidId(id) || slot != 0 || !m_entries || !m_engine) return;
-  if (m_engine->IsValid(m_entries[id].kept)) m_engine->SetGain(m_entries[id].kept, gain, 0.0f);
+  m_engine->SetGain(m_entries[id].kept, gain, 0.0f);  // nothing for a dead or empty handle
 }
 
 void SoundManager::SetSoundPitch(int id, int slot, float pitch) {
   if (!ValidId(id) || slot != 0 || !m_entries || !m_engine) return;
-  if (m_engine->IsValid(m_entries[id].kept)) m_engine->SetPitch(m_entries[id].kept, pitch, 0.0f);
+  m_engine->SetPitch(m_entries[id].kept, pitch, 0.0f);  // nothing for a dead or empty handle
 }
 
 void SoundManager::SetVolume(int group, float gain) {

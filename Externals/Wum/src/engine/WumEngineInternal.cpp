@@ -567,7 +567,9 @@ int WumEngineInternal::GetEmitterHandles(DataHandle& handle, EmitterHandle* out,
   int n = 0;
   m_liveDataAccess.GetReadAccess();
   DataObj* data = GetDataObject(handle);
-  if (data && out) {
+  // An emitter is registered with its source before it enters the registries and leaves
+  // them before it is unregistered: a source with none registered has none to find.
+  if (data && out && data->GetEmitterCount() > 0) {
     m_liveEmitterAccess.GetReadAccess();
     m_newEmitterAccess.GetReadAccess();
     for (const HandlableContainer* map : {&m_liveEmitters, &m_newEmitters}) {
