@@ -183,7 +183,15 @@ template <class TDerived, class TFunctions>
 void CCommonGLDriver<TDerived, TFunctions>::registerBufferMap(unsigned int name, unsigned int target,
                                                               unsigned int usage, unsigned int size,
                                                               const void* data) {
-  // A later upload of the same buffer replaces the copy: the map holds the latest data.
+  // A later upload of the same buffer replaces the copy: the map holds the latest data. A
+  // buffer uploaded every frame at one size (the weather's drops) keeps its block.
+  auto found = BufferMap.find(name);
+  if (found != BufferMap.end() && found->second.Size == size) {
+    found->second.Target = target;
+    found->second.Usage = usage;
+    if (found->second.Data && data) std::memcpy(found->second.Data, data, size);
+    return;
+  }
   unregisterBufferMap(name);
   SBufferCopy copy = {target, usage, size, size ? new unsigned char[size] : nullptr};
   if (copy.Data && data) std::memcpy(copy.Data, data, size);
