@@ -33,16 +33,18 @@ class CMesh : public IMesh {
   CMesh& operator=(const CMesh&) = delete;
 
   boost::intrusive_ptr<IMesh> clone() const override;
-  unsigned int getMeshBufferCount() const override { return static_cast<unsigned int>(Buffers.size()); }
-  boost::intrusive_ptr<CMeshBuffer> getMeshBuffer(unsigned int index) const override;
-  boost::intrusive_ptr<video::CMaterial> getMaterial(unsigned int index) const override;
-  boost::intrusive_ptr<video::CMaterialVertexAttributeMap> getMaterialVertexAttributeMap(
+  __attribute__((hot)) unsigned int getMeshBufferCount() const override {
+    return static_cast<unsigned int>(Buffers.size());
+  }
+  __attribute__((hot)) boost::intrusive_ptr<CMeshBuffer> getMeshBuffer(unsigned int index) const override;
+  __attribute__((hot)) boost::intrusive_ptr<video::CMaterial> getMaterial(unsigned int index) const override;
+  __attribute__((hot)) boost::intrusive_ptr<video::CMaterialVertexAttributeMap> getMaterialVertexAttributeMap(
       unsigned int index) const override;
   void setMaterial(unsigned int index, const boost::intrusive_ptr<video::CMaterial>& material,
                    const boost::intrusive_ptr<video::CMaterialVertexAttributeMap>& map) override;
   const core::aabbox3d<float>& getBoundingBox() const override { return BoundingBox; }
   void setBoundingBox(const core::aabbox3d<float>& box) override { BoundingBox = box; }
-  const void* getBufferTableAddress() const override { return Buffers.data(); }
+  __attribute__((hot)) const void* getBufferTableAddress() const override { return Buffers.data(); }
 
   // A null buffer is ignored.
   void addMeshBuffer(const boost::intrusive_ptr<CMeshBuffer>& buffer,

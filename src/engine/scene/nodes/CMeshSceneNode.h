@@ -19,8 +19,8 @@ class CMeshSceneNode : public IMeshSceneNode {
   boost::intrusive_ptr<IMesh> getMesh() const override { return Mesh; }
 
   bool onRegisterSceneNode() override;
-  void render(void* renderData) override;
-  void prefetchDrawnLines() const override {
+  __attribute__((hot)) void render(void* renderData) override;
+  __attribute__((hot)) void prefetchDrawnLines() const override {
     for (const void* line : DrawnLines) __builtin_prefetch(line);
   }
   const core::aabbox3df& getBoundingBox() const override;
@@ -47,7 +47,7 @@ class CMeshSceneNode : public IMeshSceneNode {
 
  private:
   // Keeps where this render's first buffer and what it reads lie (DrawnLines).
-  void noteDrawnLines(const CMeshBuffer& buffer);
+  __attribute__((hot)) void noteDrawnLines(const CMeshBuffer& buffer);
 };
 
 }  // namespace scene

@@ -230,11 +230,12 @@ class IVideoDriver : public IReferenceCounted {
   virtual void clearBufferMap() = 0;
 
   // Makes the material current for the next draws (map: the draw's attribute map, or null).
-  void setMaterial(const boost::intrusive_ptr<CMaterial>& material, unsigned char technique,
-                   const boost::intrusive_ptr<CVertexAttributeMap>* map);
+  __attribute__((hot)) void setMaterial(const boost::intrusive_ptr<CMaterial>& material, unsigned char technique,
+                                        const boost::intrusive_ptr<CVertexAttributeMap>* map);
   // Draws nothing for an empty primitive stream; batches with option 0x100.
-  virtual void draw(const boost::intrusive_ptr<const CVertexStreams>& streams, const CPrimitiveStream& primitives,
-                    CDriverBinding** binding, const scene::CMeshBuffer* meshBuffer);
+  __attribute__((hot)) virtual void draw(const boost::intrusive_ptr<const CVertexStreams>& streams,
+                                         const CPrimitiveStream& primitives, CDriverBinding** binding,
+                                         const scene::CMeshBuffer* meshBuffer);
 
   // 0 the null driver, 8 the OpenGL ES 2 driver.
   virtual uint32_t getDriverType() const = 0;
@@ -577,8 +578,8 @@ class IVideoDriver : public IReferenceCounted {
 
   void lookUpGlobalParameterIds();
   // The material commit shared by setMaterial, appendBatch and forceCommitTexture.
-  void commitMaterial(CMaterial* material, unsigned char technique,
-                      const boost::intrusive_ptr<CVertexAttributeMap>* map);
+  __attribute__((hot)) void commitMaterial(CMaterial* material, unsigned char technique,
+                                           const boost::intrusive_ptr<CVertexAttributeMap>* map);
   void releaseKeptMaterialCopy();
   void reconfigureAppendBufferIfLayoutChanged();
   // Draws the pending batch unless option EVDO_BATCH_KEEP_PENDING keeps it, then gives the

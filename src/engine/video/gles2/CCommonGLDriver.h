@@ -218,7 +218,7 @@ class CCommonGLDriver : public CCommonGLDriverBase {
   void resetStateCache() override;
 
   // Cache-checked bindings used by the resources.
-  void bindBuffer(E_BUFFER_TYPE type, uint32_t name);
+  __attribute__((hot)) void bindBuffer(E_BUFFER_TYPE type, uint32_t name);
   void setActiveTexture(unsigned int unit);
   void setUnpackAlignment(unsigned int alignment);
   // Forgets a texture on every unit of every type (no OpenGL call).

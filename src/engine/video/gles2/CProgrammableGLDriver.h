@@ -43,14 +43,18 @@ class CProgrammableGLDriver
   ~CProgrammableGLDriver() override;
 
   uint32_t getDriverType() const override { return 120; }
-  void setTransform(E_TRANSFORMATION_STATE state, const core::CMatrix4<float>& matrix) override;
+  // The functions marked hot run for every drawn node (here and in the driver, mesh,
+  // material and matrix code they call): the compiler puts them side by side, so a frame
+  // of thousands of draws keeps its own path in a few kilobytes of code that the OpenGL
+  // library's draw evicts line by line, rather than spread over the whole program.
+  __attribute__((hot)) void setTransform(E_TRANSFORMATION_STATE state, const core::CMatrix4<float>& matrix) override;
   void restoreShadowState() override;
   // The common reset, then no program and no attribute array enabled.
   void resetStateCache() override;
   unsigned int getMaxUserClipPlanes() const override { return 6; }
   void onShaderDestroyed(IShader* shader) override;
-  bool drawImpl(const boost::intrusive_ptr<const CVertexStreams>& streams, const CPrimitiveStream& primitives,
-                CDriverBinding** binding) override;
+  __attribute__((hot)) bool drawImpl(const boost::intrusive_ptr<const CVertexStreams>& streams,
+                                     const CPrimitiveStream& primitives, CDriverBinding** binding) override;
 
   // Shader handler, vertex attribute count, 3D mode.
   bool driverInit(const core::dimension2d<int>& screenSize);
@@ -91,7 +95,8 @@ class CProgrammableGLDriver
   // The draw calls of the primitives in the polygon mode: filled ones of a type OpenGL
   // draws as given in one call here, every other mode and type (points and outlines of any
   // type, quads as triangles) in drawPrimitivesInParts.
-  void drawPrimitives(const CPrimitiveStream& primitives, E_POLYGON_MODE mode, const unsigned char* indexBase);
+  __attribute__((hot)) void drawPrimitives(const CPrimitiveStream& primitives, E_POLYGON_MODE mode,
+                                           const unsigned char* indexBase);
   void drawPrimitivesInParts(const CPrimitiveStream& primitives, E_POLYGON_MODE mode, const unsigned char* indexBase);
   // Derived matrix `bit` (model-view, inverses, transposes), computed when dirty.
   const core::CMatrix4<float>& getDerivedMatrix(unsigned int bit) {
@@ -117,7 +122,8 @@ class CProgrammableGLDriver
   void uploadValue(IShader* shader, const SShaderParameterDef& uniform, const SShaderParameterDef& source,
                    const unsigned char* block, uint16_t& unit);
   // The matrix unless the program holds it already (counted as an upload when made).
-  void uploadMatrix(detail::CUniformUploader& uniforms, GLint location, core::CMatrix4<float>& matrix);
+  __attribute__((hot)) void uploadMatrix(detail::CUniformUploader& uniforms, GLint location,
+                                         core::CMatrix4<float>& matrix);
 
   // What the repeat-draw path needs of the last program and vertex layout drawn twice in a
   // row: the attributes with their streams and pointer arguments, the streams' attributes
@@ -170,8 +176,8 @@ class CProgrammableGLDriver
   // An indexed draw: the index buffer bound (or its data in memory as indexBase), then drawTechnique.
   __attribute__((noinline)) bool drawIndexed(const CVertexStreams& streams, const CPrimitiveStream& primitives);
   // The current material's technique: the repeat path for a single pass, else drawPasses.
-  bool drawTechnique(const CVertexStreams& streams, const CPrimitiveStream& primitives,
-                     const unsigned char* indexBase);
+  __attribute__((hot)) bool drawTechnique(const CVertexStreams& streams, const CPrimitiveStream& primitives,
+                                          const unsigned char* indexBase);
   // The general path: each pass of the technique with its states, uniforms and arrays, out
   // of line so that a repeat draw goes through drawImpl's small frame. True.
   __attribute__((noinline)) bool drawPasses(const CMaterial& material, const STechnique& technique,
@@ -179,15 +185,15 @@ class CProgrammableGLDriver
                                             const unsigned char* indexBase);
   // The repeat-draw path for the pass of a single-pass technique; drawPasses when the draw
   // is not a repeat of the layout kept. True.
-  bool drawRepeat(const SRenderPass& pass, const CVertexStreams& streams, const CPrimitiveStream& primitives,
-                  const unsigned char* indexBase);
+  __attribute__((hot)) bool drawRepeat(const SRenderPass& pass, const CVertexStreams& streams,
+                                       const CPrimitiveStream& primitives, const unsigned char* indexBase);
   // The vertex buffer object of a draw that repeats the layout kept for the pass; 0 when
   // it is not a repeat.
-  uint32_t repeatBufferName(const SRenderPass& pass, const CVertexStreams& streams) const;
+  __attribute__((hot)) uint32_t repeatBufferName(const SRenderPass& pass, const CVertexStreams& streams) const;
   // A repeat whose uniforms, buffer binding, attribute pointers or enabled arrays the
   // caches do not all hold yet: those calls in the general path's order, then the draw. True.
-  __attribute__((noinline)) bool drawRepeatChanged(const SRenderPass& pass, const CPrimitiveStream& primitives,
-                                                   const unsigned char* indexBase, uint32_t name);
+  __attribute__((hot, noinline)) bool drawRepeatChanged(const SRenderPass& pass, const CPrimitiveStream& primitives,
+                                                        const unsigned char* indexBase, uint32_t name);
   // After a general single-pass draw: keeps its layout when the program is the one of the
   // general draw before (a run of draws is likely), else notes the program.
   void keepRepeatLayout(const CVertexStreams& streams, const unsigned char* map);

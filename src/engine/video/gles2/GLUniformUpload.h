@@ -36,7 +36,7 @@ class CUniformUploader {
   bool uniform1f(int location, GLfloat value) { return uniformfv(1, location, 1, &value); }
   bool uniformiv(unsigned int components, int location, GLsizei count, const GLint* values);
   bool uniformfv(unsigned int components, int location, GLsizei count, const GLfloat* values);
-  bool uniformMatrix4fv(int location, GLsizei count, const GLfloat* values);
+  __attribute__((hot)) bool uniformMatrix4fv(int location, GLsizei count, const GLfloat* values);
 
  private:
   bool held(int location, GLsizei count, const void* values, unsigned int elementBytes) {

@@ -67,7 +67,7 @@ class CMaterial : public detail::IMaterialParameters<CMaterial, ISharedMemoryBlo
 
   // The technique drawn with: Technique, remapped through the driver's active technique map
   // for the material's TechniqueMapGroup.
-  uint8_t getTechnique() const;
+  __attribute__((hot)) uint8_t getTechnique() const;
   // Recomputes technique t's hash word from the values its first pass binds.
   void updateParametersHashCode(uint8_t technique) const;
   // Refreshes technique t's word and clears its HashCodesDirty bit.
@@ -117,7 +117,7 @@ class CMaterial : public detail::IMaterialParameters<CMaterial, ISharedMemoryBlo
   }
 
   void grab() const { ++const_cast<CMaterial*>(this)->referenceCount; }
-  bool drop() const;
+  __attribute__((hot)) bool drop() const;
   int getReferenceCount() const { return referenceCount; }
 
   boost::intrusive_ptr<CMaterialRenderer> Renderer;

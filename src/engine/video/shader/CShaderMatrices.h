@@ -60,12 +60,12 @@ class CShaderMatrices {
   CShaderMatrices();
 
   // Copies the matrix and marks the derived matrices that depend on it.
-  void set(E_TRANSFORMATION_STATE state, const Matrix& matrix);
+  __attribute__((hot)) void set(E_TRANSFORMATION_STATE state, const Matrix& matrix);
   const Matrix& get(E_TRANSFORMATION_STATE state) const { return Sources[state]; }
   Matrix& get(E_TRANSFORMATION_STATE state) { return Sources[state]; }
 
   // The derived matrix, computed first when its bit is set (the bit is then cleared).
-  Matrix& getDerived(E_DERIVED_MATRIX which);
+  __attribute__((hot)) Matrix& getDerived(E_DERIVED_MATRIX which);
 
   // The model matrix of one draw whose positions are stored as q and mean q × scale +
   // offset: model × (scale, then offset). Marks the model's dependents.
@@ -85,7 +85,7 @@ class CShaderMatrices {
   void renewGenerations();
 
  private:
-  void compute(E_DERIVED_MATRIX which, Matrix& out);
+  __attribute__((hot)) void compute(E_DERIVED_MATRIX which, Matrix& out);
   // Hands out generations no other source in the process had or will have: the next of a
   // block taken from the process-wide count, a new block when this one is used up (one
   // atomic step per block, not per change). A copy starts without a block, so that two
@@ -96,7 +96,7 @@ class CShaderMatrices {
     SGenerationSource() = default;
     SGenerationSource(const SGenerationSource&) {}
     SGenerationSource& operator=(const SGenerationSource&) { return *this; }
-    uint64_t take();
+    __attribute__((hot)) uint64_t take();
   };
   // The inverse into out; out keeps its value when there is none.
   static void invert(const Matrix& source, Matrix& out);
