@@ -164,11 +164,8 @@ class hash {
       --left;
     }
   }
-  // The block that holds the counts and the slots (null before the first
-  // insertion), for a caller that asks the cache for it ahead of a use.
-  const void* storage() const { return m_table; }
-  // The first live slot of a table that keeps its live mask, else null; for the same use
-  // (it reads only the mask and the block's address).
+  // The first live slot of a table that keeps its live mask, else null, for a caller that
+  // asks the cache for it ahead of a use (it reads only the mask and the block's address).
   const void* first_live_slot() const {
     if (m_live == 0) return nullptr;
     return m_table->slots() + __builtin_ctzll(m_live);
