@@ -146,14 +146,15 @@ class hash {
   iterator begin() const { return iterator(this, m_table ? next_live(0) : 0); }
   // Calls fn(entry&) for each live entry in slot order, as the iterators visit them. fn
   // may change the values but must not add or erase entries.
+  // A mask with a bit set names the slots without a read of the block's counts.
   template <class Fn>
   void for_each_live(Fn fn) {
-    if (!m_table) return;
-    if (m_table->size_mask < kMaskedSlots) {
+    if (m_live != 0) {
       entry* slots = m_table->slots();
       for (uint64_t left = m_live; left != 0; left &= left - 1) fn(slots[__builtin_ctzll(left)]);
       return;
     }
+    if (!m_table || m_table->size_mask < kMaskedSlots) return;
     entry* slot = m_table->slots();
     entry* const end = slot + m_table->size_mask + 1;
     // The count is of live entries: the scan ends at the last of them.
@@ -163,12 +164,10 @@ class hash {
       --left;
     }
   }
-  // The block that holds the counts and the slots (null before the first
-  // insertion), for a caller that asks the cache for it ahead of a use.
-  const void* storage() const { return m_table; }
-  // The first live slot of a table that keeps its live mask, else null; for the same use.
+  // The first live slot of a table that keeps its live mask, else null, for a caller that
+  // asks the cache for it ahead of a use (it reads only the mask and the block's address).
   const void* first_live_slot() const {
-    if (!m_table || m_table->size_mask >= kMaskedSlots || m_live == 0) return nullptr;
+    if (m_live == 0) return nullptr;
     return m_table->slots() + __builtin_ctzll(m_live);
   }
   iterator end() const { return iterator(this, m_table ? m_table->size_mask + 1 : 0); }
@@ -343,7 +342,8 @@ class hash {
   }
 
   table* m_table;
-  // Bit i set: slot i holds a live entry (tables of kMaskedSlots or fewer). Kept here, not
+  // Bit i set: slot i holds a live entry (tables of kMaskedSlots or fewer; a larger table
+  // keeps it 0, so a bit set also says the table keeps its mask). Kept here, not
   // in the table block, so that the block's slots start where they always did.
   uint64_t m_live;
 };

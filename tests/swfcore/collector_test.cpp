@@ -354,3 +354,32 @@ TEST_F(Collector, TheSearchCutsExactlyTheReferencesOnCycles) {
     for (int i = 0; i < kObjects; ++i) EXPECT_EQ(objects[i]->get_ref_count(), kept[i]) << "seed " << seed;
   }
 }
+
+// A prototype link and a constructor on a cycle are cut like members (the link becomes
+// null, the constructor undefined with its flags kept), ones off the cycle stay, and an
+// array on the same cycle cuts its own elements.
+TEST_F(Collector, TheSearchCutsPrototypesAndConstructorsOnCyclesOnly) {
+  smart_ptr<as_object> x(object()), y(object()), z(object());
+  smart_ptr<as_array> arr(new (swf::MEMHINT_DEFAULT) as_array(p.get_ptr()));
+  x->m_proto = y.get_ptr();
+  as_value ctor(x.get_ptr());
+  ctor.set_flags(as_value::DONT_ENUM);
+  y->set_ctor(ctor);
+  ctor.set_undefined();
+  y->m_proto = z.get_ptr();            // z leads nowhere: both are off the cycle
+  x->set_ctor(as_value(z.get_ptr()));
+  y->set_member("a", as_value(arr.get_ptr()));
+  arr->push(as_value(x.get_ptr()));
+  array<as_object*> roots;
+  roots.push_back(y.get_ptr());
+  gc_break_cycles(roots, nullptr);
+  EXPECT_EQ(x->m_proto.get_ptr(), nullptr);
+  EXPECT_TRUE(y->m_ctor.is_undefined());
+  EXPECT_EQ(y->m_ctor.get_flags(), as_value::DONT_ENUM);
+  EXPECT_EQ(y->m_proto.get_ptr(), z.get_ptr());
+  EXPECT_EQ(x->m_ctor.to_object(), z.get_ptr());
+  as_value v;
+  ASSERT_TRUE(y->get_member("a", &v));
+  EXPECT_TRUE(v.is_undefined());
+  EXPECT_TRUE(arr->m_values[0].is_undefined());
+}

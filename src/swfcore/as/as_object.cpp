@@ -451,16 +451,18 @@ void as_object::this_alive() {
   }
 }
 
+// Members, prototype and constructor are pushed with their places: clear_refs_step cuts
+// them as the cycle search does from those places.
 void as_object::alive_refs(gc_mark_list* list) {
-  m_members.for_each_live([list](member_table::entry& e) { list->add(e.second); });
+  m_members.for_each_live([list](member_table::entry& e) { list->add_held(&e.second); });
   if (m_watches) {
     for (watch_table::iterator it = m_watches->begin(); !it.at_end(); ++it) {
       list->add(it->second.func.get_ptr());
       list->add(it->second.user_data);
     }
   }
-  list->add(m_proto.get_ptr());
-  list->add(m_ctor);
+  list->add_held(&m_proto);
+  list->add_held(&m_ctor);
 }
 
 void as_object::clear_refs(gc_visited_set* visited, as_object* x) {

@@ -70,7 +70,9 @@ class as_object : public as_object_interface {
 
   // The collector's per-object steps, run from the work lists of gc_walk.h: push what
   // this object holds (mark), or cut its references to the list's object (clear). A
-  // derived class that holds objects of its own extends both.
+  // derived class that holds objects of its own extends both, pushing its own with add:
+  // an object that pushed anything so is cut by its clear_refs_step, one that pushed only
+  // the members, prototype and constructor is cut by the cycle search itself.
   virtual void alive_refs(gc_mark_list* list);
   virtual void clear_refs_step(gc_clear_list* list);
 
@@ -107,15 +109,35 @@ class as_object : public as_object_interface {
 
 // The collector's steps for one reference, run for every member of every object it walks.
 
+inline bool gc_mark_list::takes(as_object* object) const {
+  return object->get_alive_stamp() != stamp || pushes == EVERY || (pushes == NOT_ALIVE && !object->get_player());
+}
+
 inline void gc_mark_list::add(as_object* object) {
-  if (!object) return;
-  if (object->get_alive_stamp() != stamp || pushes == EVERY || (pushes == NOT_ALIVE && !object->get_player()))
-    pending.push_back(object);
+  if (object && takes(object)) pending.push_back(object);
 }
 
 inline void gc_mark_list::add(const as_value& value) {
   if (value.is_object()) add(value.to_object());
   else if (value.is_property()) add_property(value);
+}
+
+inline void gc_mark_list::add_held(as_value* value) {
+  if (!value->is_object()) {
+    if (value->is_property()) add_property(*value);
+    return;
+  }
+  as_object* object = value->to_object();
+  if (!object || !takes(object)) return;
+  pending.push_back(object);
+  if (records_places) places.push_back(reinterpret_cast<uintptr_t>(value));
+}
+
+inline void gc_mark_list::add_held(smart_ptr<as_object>* link) {
+  as_object* object = link->get_ptr();
+  if (!object || !takes(object)) return;
+  pending.push_back(object);
+  if (records_places) places.push_back(reinterpret_cast<uintptr_t>(link) | 1);
 }
 
 inline void as_value::cut_object() {

@@ -51,8 +51,10 @@ class cycle_finder {
       : m_lists(lists), m_edges(lists.marks), m_components(0) {
     m_edges.pushes = alive_stamp ? gc_mark_list::NOT_ALIVE : gc_mark_list::EVERY;
     m_edges.stamp = alive_stamp ? *alive_stamp : 0;
+    m_edges.records_places = true;
     reserve_at_least(&m_lists.nodes, expected);
     reserve_at_least(&m_edges.pending, expected);
+    reserve_at_least(&m_edges.places, expected);
     m_nested = t_running_searches++ > 0;
   }
   ~cycle_finder() {
@@ -94,13 +96,18 @@ class cycle_finder {
   }
 
   // The object reports its references straight onto the edge list, all but those that
-  // stay out of the graph (objects the mark reached: their cycles are alive).
+  // stay out of the graph (objects the mark reached: their cycles are alive). The list of
+  // places is brought back to the edges' length whether or not each edge came with one.
   int visit(as_object* object, int parent) {
     const int id = m_lists.nodes.size();
     const int first_edge = m_edges.pending.size();
+    const bool aligned = m_edges.places.size() == first_edge;
     object->alive_refs(&m_edges);
-    m_lists.nodes.push_back(gc_node{object, id, -1, first_edge, m_edges.pending.size(), m_lists.stack.size(),
-                                    parent, false, false});
+    const int edge_end = m_edges.pending.size();
+    const bool placed = aligned && m_edges.places.size() == edge_end;
+    if (!placed) m_edges.places.resize(edge_end);
+    m_lists.nodes.push_back(
+        gc_node{object, id, -1, first_edge, edge_end, m_lists.stack.size(), parent, first_edge, false, false, placed});
     if (m_nested) m_lists.saved_slots.push_back(object->m_gc_node);
     object->m_gc_node = id;
     m_lists.stack.push_back(id);
@@ -127,7 +134,28 @@ class cycle_finder {
     m_cuts.nodes = nodes;
     m_cuts.node_count = m_lists.nodes.size();
     m_cuts.component_id = component;
-    for (int i = end - 1; i >= first; --i) nodes[stack[i]].object->clear_refs_step(&m_cuts);
+    for (int i = end - 1; i >= first; --i) {
+      const gc_node& n = nodes[stack[i]];
+      if (n.placed)
+        cut_placed(n);
+      else
+        n.object->clear_refs_step(&m_cuts);
+    }
+  }
+
+  // The node's references into the component, cut at the places its listing recorded,
+  // as clear_refs_step would cut them: nothing has changed them since.
+  void cut_placed(const gc_node& n) {
+    as_object* const* edges = m_edges.pending.data();
+    const uintptr_t* places = m_edges.places.data();
+    for (int e = n.first_edge; e < n.edge_end; ++e) {
+      if (!m_cuts.cut(edges[e])) continue;
+      const uintptr_t place = places[e];
+      if (place & 1)
+        *reinterpret_cast<smart_ptr<as_object>*>(place - 1) = nullptr;
+      else
+        reinterpret_cast<as_value*>(place)->cut_object();
+    }
   }
 
   // The node closes its component: the nodes on the stack from it up (the node alone
@@ -202,12 +230,11 @@ bool release_held(gc_search_lists* lists) {
 }
 
 // The sweep's look-ahead over the heap, from its last entry down: the object some entries
-// below the scan, the member table of a nearer one and the first member of a nearer one
-// still (each read from what the stage before brought in) are asked for early, so that
-// their cache misses overlap with the walk instead of stalling it one after another.
+// below the scan, and the first member of a nearer one (its address read from what the
+// stage before brought in), are asked for early, so that their cache misses overlap with
+// the walk instead of stalling it one after another.
 const int kObjectsAhead = 8;
-const int kTablesAhead = 4;
-const int kMembersAhead = 2;
+const int kMembersAhead = 3;
 
 // Inlined by force: a compiler may take a call that only prefetches for one without
 // effect and drop it.
@@ -219,10 +246,6 @@ inline __attribute__((always_inline)) void look_ahead(const array<smart_ptr<as_o
       __builtin_prefetch(ahead + 64);
       __builtin_prefetch(ahead + sizeof(as_object) - 1);
     }
-  }
-  if (i >= kTablesAhead) {
-    const as_object* ahead = heap.data()[i - kTablesAhead].get_ptr();
-    if (ahead && ahead->m_members.storage()) __builtin_prefetch(ahead->m_members.storage());
   }
   if (i >= kMembersAhead) {
     const as_object* ahead = heap.data()[i - kMembersAhead].get_ptr();
@@ -310,6 +333,7 @@ void gc_sweep_heap(array<smart_ptr<as_object> >* heap, const int* alive_stamp, g
 
 void gc_search_lists::empty() {
   marks.pending.resize(0);
+  marks.places.resize(0);
   nodes.resize(0);
   saved_slots.resize(0);
   stack.resize(0);

@@ -3,6 +3,8 @@
 // functions, prototypes, properties, watches or arrays is handled in bounded stack.
 #pragma once
 
+#include <cstdint>
+
 #include "base/array.h"
 #include "base/hash.h"
 #include "base/ref_counted.h"
@@ -23,14 +25,25 @@ struct gc_mark_list {
   };
   int stamp;
   kind pushes;
+  // Set by the cycle search: where each pushed reference is held, by push, so that the
+  // search cuts an object's references itself when all of them were pushed from such
+  // places. A value's address, or a link's with its lowest bit set; a push that names no
+  // place (add) leaves the two lists apart, and the search then asks the object to cut.
+  bool records_places = false;
   array<as_object*> pending;
+  array<uintptr_t> places;
 
   explicit gc_mark_list(int current_stamp) : stamp(current_stamp), pushes(UNSTAMPED) {}
   void add(as_object* object);
   // The object, a property's getter and setter and its target.
   void add(const as_value& value);
+  // The same for a reference the object cuts as as_object does its members and
+  // constructor (undefined, flags kept) or its prototype (null).
+  void add_held(as_value* value);
+  void add_held(smart_ptr<as_object>* link);
 
  private:
+  bool takes(as_object* object) const;
   void add_property(const as_value& value);
 };
 
@@ -43,8 +56,10 @@ struct gc_node {
   int edge_end;
   int stack_place;  // where it sits on the walk's stack while it is there
   int parent;       // the node the walk came from, -1 for the walk's first
+  int first_edge;   // its run of the edge list starts here
   bool self_edge;   // it holds a reference to itself
   bool held;        // its cycle was cut and the search still holds a reference to it
+  bool placed;      // every edge of its run came with the place it is held in
 };
 
 // Clearing: references to `x` are cut; every other object reached is pushed once.
