@@ -44,6 +44,12 @@ bool followsTransformsOnly(unsigned int type) {
   }
 }
 
+// A pass has indirect or global bindings to commit when its binding counts leave uniforms
+// past the direct ones (materialUniforms: its program's non-automatic uniforms).
+inline bool commitsIndirectBindings(const SRenderPass& pass, uint16_t materialUniforms) {
+  return pass.IndirectBindingCount != 0 || materialUniforms > pass.DirectBindingCount;
+}
+
 // The bytes of a stream's Offset, Attribute, ValueType, ComponentCount and Stride.
 const unsigned char* streamLayout(const SVertexStream& stream) {
   static_assert(offsetof(SVertexStream, Stride) + sizeof(SVertexStream::Stride) - offsetof(SVertexStream, Offset) ==
@@ -96,7 +102,7 @@ bool CProgrammableGLDriver<THandler>::drawRepeat(const SRenderPass& pass, const 
   // Most repeats find every cache holding what the draw needs: then the draw is the only call.
   const SRepeatDraw& r = Repeat;
   const uint64_t* held = static_cast<CGLSLShader*>(pass.Shader.get())->getUploadedGenerations();
-  if (pass.IndirectBindingCount != 0 || r.MaterialUniformCount > pass.DirectBindingCount ||
+  if (commitsIndirectBindings(pass, r.MaterialUniformCount) ||
       held[ETS_VIEW] != ShaderMatrices.getGeneration(ETS_VIEW) ||
       held[ETS_PROJECTION] != ShaderMatrices.getGeneration(ETS_PROJECTION) ||
       held[ETS_WORLD] != ShaderMatrices.getGeneration(ETS_WORLD) || this->ShadowState.BufferBinding[EBT_VERTEX] != name ||
@@ -114,10 +120,8 @@ bool CProgrammableGLDriver<THandler>::drawRepeatChanged(const SRenderPass& pass,
   const SRepeatDraw& r = Repeat;
   IShader* shader = pass.Shader.get();
   CGLSLShader* program = static_cast<CGLSLShader*>(shader);
-  // The same calls as the general path from here on. A pass has indirect or global
-  // bindings to commit when its binding counts leave uniforms past the direct ones.
-  if (pass.IndirectBindingCount != 0 || r.MaterialUniformCount > pass.DirectBindingCount)
-    commitCurrentMaterialIndirectParameters(pass);
+  // The same calls as the general path from here on.
+  if (commitsIndirectBindings(pass, r.MaterialUniformCount)) commitCurrentMaterialIndirectParameters(pass);
   uint64_t* held = program->getUploadedGenerations();
   if (held[ETS_VIEW] != ShaderMatrices.getGeneration(ETS_VIEW) ||
       held[ETS_PROJECTION] != ShaderMatrices.getGeneration(ETS_PROJECTION)) {
