@@ -19,17 +19,24 @@ void SetMaterialFloat(strova::video::CMaterial& material, const char* name, floa
   if (id != 0xffff) material.setParameterCvt(id, 0, value);
 }
 
+namespace {
+// The first parameter of type 6, "Diffuse Color" (0xffff when there is none). Call with a
+// renderer.
+uint16_t Colour6Id(const strova::video::CMaterial& material) {
+  return material.Renderer->getParameterID(strova::video::EPST_DIFFUSE_COLOR, 0);
+}
+}  // namespace
+
 void SetMaterialColour6(strova::video::CMaterial& material, const float rgba[4]) {
   if (!material.Renderer) return;
-  // The first parameter of type 6, "Diffuse Color"; an unknown id writes nothing.
-  const uint16_t id = material.Renderer->getParameterID(strova::video::EPST_DIFFUSE_COLOR, 0);
-  material.setParameterCvt(id, 0, strova::video::SColorf(rgba[0], rgba[1], rgba[2], rgba[3]));
+  // An unknown id writes nothing.
+  material.setParameterCvt(Colour6Id(material), 0, strova::video::SColorf(rgba[0], rgba[1], rgba[2], rgba[3]));
 }
 
 void AddColour6Targets(strova::scene::ISceneNode* root, std::vector<SColour6Target>& targets) {
   ForEachMaterial(root, [&targets](strova::video::CMaterial& m) {
     if (!m.Renderer) return;
-    const uint16_t id = m.Renderer->getParameterID(strova::video::EPST_DIFFUSE_COLOR, 0);
+    const uint16_t id = Colour6Id(m);
     if (id == 0xffff) return;
     for (const SColour6Target& known : targets)
       if (known.Material == &m) return;
