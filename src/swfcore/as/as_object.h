@@ -107,6 +107,30 @@ class as_object : public as_object_interface {
   void call_watch(const bx_string* name, const as_value& old_value, const as_value& new_value);
 };
 
+// A walk over a list of objects from its last entry down: the object some entries below
+// the one at i, and the first member of a nearer one (its address read from what the
+// stage before brought in), are asked for early, so that their cache misses overlap with
+// the work on the entries above instead of stalling it one after another. Inlined by
+// force: a compiler may take a call that only prefetches for one without effect and drop it.
+const int kGcObjectsAhead = 8;
+const int kGcMembersAhead = 3;
+
+inline __attribute__((always_inline)) void gc_look_ahead(const smart_ptr<as_object>* entries, int i) {
+  if (i >= kGcObjectsAhead) {
+    const char* ahead = reinterpret_cast<const char*>(entries[i - kGcObjectsAhead].get_ptr());
+    if (ahead) {
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+      __builtin_prefetch(ahead + sizeof(as_object) - 1);
+    }
+  }
+  if (i >= kGcMembersAhead) {
+    const as_object* ahead = entries[i - kGcMembersAhead].get_ptr();
+    const void* member = ahead ? ahead->m_members.first_live_slot() : nullptr;
+    if (member) __builtin_prefetch(member);
+  }
+}
+
 // The collector's steps for one reference, run for every member of every object it walks.
 
 inline bool gc_mark_list::takes(as_object* object) const {

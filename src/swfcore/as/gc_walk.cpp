@@ -229,31 +229,6 @@ bool release_held(gc_search_lists* lists) {
   return died;
 }
 
-// The sweep's look-ahead over the heap, from its last entry down: the object some entries
-// below the scan, and the first member of a nearer one (its address read from what the
-// stage before brought in), are asked for early, so that their cache misses overlap with
-// the walk instead of stalling it one after another.
-const int kObjectsAhead = 8;
-const int kMembersAhead = 3;
-
-// Inlined by force: a compiler may take a call that only prefetches for one without
-// effect and drop it.
-inline __attribute__((always_inline)) void look_ahead(const array<smart_ptr<as_object> >& heap, int i) {
-  if (i >= kObjectsAhead) {
-    const char* ahead = reinterpret_cast<const char*>(heap.data()[i - kObjectsAhead].get_ptr());
-    if (ahead) {
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-      __builtin_prefetch(ahead + sizeof(as_object) - 1);
-    }
-  }
-  if (i >= kMembersAhead) {
-    const as_object* ahead = heap.data()[i - kMembersAhead].get_ptr();
-    const void* member = ahead ? ahead->m_members.first_live_slot() : nullptr;
-    if (member) __builtin_prefetch(member);
-  }
-}
-
 // The heap's entry i moves to the dropped list, and the last entry takes its slot.
 void drop_entry(array<smart_ptr<as_object> >* heap, int i, array<smart_ptr<as_object> >* dropped) {
   const int last = heap->size() - 1;
@@ -309,7 +284,7 @@ void gc_sweep_heap(array<smart_ptr<as_object> >* heap, const int* alive_stamp, g
     // object not reached yet, so each entry is tested when the scan comes to it; the sweep
     // below takes the same entries out.
     for (int i = heap->size() - 1; i >= 0; --i) {
-      look_ahead(*heap, i);
+      gc_look_ahead(heap->data(), i);
       as_object* object = heap->data()[i].get_ptr();
       if (object && object->get_alive_stamp() == *alive_stamp) continue;
       lists.garbage.push_back(i);

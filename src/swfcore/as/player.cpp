@@ -277,10 +277,14 @@ void player::clear_heap() {
 }
 
 // The list keeps its length until every entry has let go, so that a collection that a
-// destructor starts takes a list of its own, as it does while any entry is left.
+// destructor starts takes a list of its own, as it does while any entry is left. The
+// objects below are asked for ahead of their destructors, as the sweep does.
 void player::release_in_reverse(array<smart_ptr<as_object> >* dropped) {
   smart_ptr<as_object>* entries = dropped->data();
-  for (int i = dropped->size() - 1; i >= 0; --i) entries[i] = nullptr;
+  for (int i = dropped->size() - 1; i >= 0; --i) {
+    gc_look_ahead(entries, i);
+    entries[i] = nullptr;
+  }
   dropped->resize(0);
 }
 
