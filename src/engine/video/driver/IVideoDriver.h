@@ -580,6 +580,12 @@ class IVideoDriver : public IReferenceCounted {
   // The material commit shared by setMaterial, appendBatch and forceCommitTexture.
   __attribute__((hot)) void commitMaterial(CMaterial* material, unsigned char technique,
                                            const boost::intrusive_ptr<CVertexAttributeMap>* map);
+  // setMaterial with option 0x100, or with a baker left from it: the batch baker and
+  // material for the requested one, out of line so that a draw without batching keeps
+  // setMaterial to two checks and a jump.
+  __attribute__((noinline)) void setMaterialBatching(const boost::intrusive_ptr<CMaterial>& material,
+                                                     unsigned char technique,
+                                                     const boost::intrusive_ptr<CVertexAttributeMap>* map);
   void releaseKeptMaterialCopy();
   void reconfigureAppendBufferIfLayoutChanged();
   // Draws the pending batch unless option EVDO_BATCH_KEEP_PENDING keeps it, then gives the

@@ -93,12 +93,21 @@ void IVideoDriver::releaseKeptMaterialCopy() {
 
 void IVideoDriver::setMaterial(const boost::intrusive_ptr<CMaterial>& material, unsigned char technique,
                                const boost::intrusive_ptr<CVertexAttributeMap>* map) {
+  if (!(Options & EVDO_BATCHING) && !BatchBaker) {
+    commitMaterial(material.get(), material ? technique : 255, map);
+    return;
+  }
+  setMaterialBatching(material, technique, map);
+}
+
+void IVideoDriver::setMaterialBatching(const boost::intrusive_ptr<CMaterial>& material, unsigned char technique,
+                                       const boost::intrusive_ptr<CVertexAttributeMap>* map) {
   if (!(Options & EVDO_BATCHING)) {
+    // Batching was turned off: the baker it left goes.
     BatchBaker.reset();
     commitMaterial(material.get(), material ? technique : 255, map);
     return;
   }
-
   const bool kept = material && material.get() == KeptMaterialOrigin && !dirtyAtCurrent(*material) &&
                     technique == CurrentTechnique;
   if (BatchBaker) {
