@@ -3,6 +3,8 @@
 // and emptying the lists.
 #include "game/render/CustomSceneManager.h"
 
+#include <utility>
+
 #include "core/heapsort.h"
 #include "game/render/TrailManager.h"
 #include "platform/hub/Game.h"
@@ -50,6 +52,24 @@ void sortNodeEntries(core::vector<scene::SDefaultNodeEntry>& list) {
 void sortNodeEntries(core::vector<scene::STransparentNodeEntry>& list) {
   numberEntries(list);
   core::heapsort(list.data(), static_cast<int>(list.size()));
+}
+
+void CEntryOrderMemo::sort(core::vector<scene::SDefaultNodeEntry>& list) {
+  numberEntries(list);
+  const size_t n = list.size();
+  if (n < 2) return;
+  if (m_drawn.size() == n) {
+    m_scratch.reserve(n);
+    for (size_t i = 0; i < n; ++i) m_scratch.push_back(std::move(list[m_drawn[i]]));
+    list.swap(m_scratch);
+    m_scratch.clear();
+    bool inOrder = true;
+    for (size_t i = 1; i < n && inOrder; ++i) inOrder = list[i - 1] < list[i];
+    if (inOrder) return;
+  }
+  core::heapsort(list.data(), static_cast<int>(n));
+  m_drawn.resize(n);
+  for (size_t i = 0; i < n; ++i) m_drawn[i] = list[i].Order;
 }
 
 CustomSceneManager* GetCustomSceneManager() {
@@ -149,9 +169,16 @@ bool CustomSceneManager::isCulledCustom(const ISceneNode* node, int cullType) co
 
 void CustomSceneManager::registerSceneNodes(ISceneNode* start) {
   if (!start) start = Root;
-  // Pre-order through the sibling links, never leaving start's subtree.
+  // Pre-order through the sibling links, never leaving start's subtree. The walk waits on
+  // the nodes' lines: while a node registers, those of the sibling after the next are asked
+  // for, and the next sibling (asked for a node ago) asks for the lines its registration
+  // reads beyond its own.
   ISceneNode* node = start;
   while (node) {
+    if (const ISceneNode* next = node->SiblingLink.Next) {
+      if (const ISceneNode* after = next->SiblingLink.Next) ISceneNode::prefetchWalkedLines(after);
+      next->prefetchDrawnLines();
+    }
     const bool enter = node->isVisible() && !isCulledCustom(node, CULL_NEAR) && node->onRegisterSceneNode();
     if (enter && !node->getChildren().empty()) {
       node = node->getChildren().front();
@@ -213,13 +240,13 @@ void CustomSceneManager::ClearRenderList() {
 }
 
 void CustomSceneManager::sortLists() {
-  if (m_farList.size() >= 2) sortNodeEntries(m_farList);
+  m_farOrder.sort(m_farList);
   if (LightList.size() >= 2) core::heapsort(LightList.data(), static_cast<int>(LightList.size()));
-  if (m_levelBatchList.size() >= 2) sortNodeEntries(m_levelBatchList);
-  if (m_shadowList.size() >= 2) sortNodeEntries(m_shadowList);
-  if (m_roadOverlayList.size() >= 2) sortNodeEntries(m_roadOverlayList);
+  m_levelBatchOrder.sort(m_levelBatchList);
+  m_shadowOrder.sort(m_shadowList);
+  m_roadOverlayOrder.sort(m_roadOverlayList);
   if (m_blendedOverlayList.size() >= 2) sortNodeEntries(m_blendedOverlayList);
-  if (SolidList.size() >= 2) sortNodeEntries(SolidList);
+  m_solidOrder.sort(SolidList);
   if (TransparentList.size() >= 2) sortNodeEntries(TransparentList);
   if (m_flareList.size() >= 2) sortNodeEntries(m_flareList);
 }

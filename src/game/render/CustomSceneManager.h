@@ -30,6 +30,8 @@
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
+#include <cstdint>
+#include <vector>
 
 #include "core/CMatrix4.h"
 #include "core/quaternion.h"
@@ -82,6 +84,21 @@ enum E_GAME_RENDER_PASS {
   EGRP_ROAD_OVERLAY = 12,
   EGRP_BLENDED_OVERLAY = 13,
   EGRP_FLARES = 14
+};
+
+// The order the last sort of a list of default entries gave: the registration place of
+// each entry, first drawn to last. A registering frame mostly files what the one before
+// did, so the kept order is tried first and the list is sorted only when that arrangement
+// is not. Registration order breaks every tie of the entries' order, so a list in order is
+// the one list a sort gives: the check is the sort's result, in one comparison an entry.
+class CEntryOrderMemo {
+ public:
+  // Numbers the entries in registration order and sorts them as sortNodeEntries does.
+  void sort(strova::core::vector<strova::scene::SDefaultNodeEntry>& list);
+
+ private:
+  std::vector<uint32_t> m_drawn;
+  strova::core::vector<strova::scene::SDefaultNodeEntry> m_scratch;
 };
 
 class CustomSceneManager : public strova::scene::CSceneManager {
@@ -193,6 +210,8 @@ class CustomSceneManager : public strova::scene::CSceneManager {
   TrailManager* m_trailManager;
 
  private:
+  // The last orders of the lists of default entries that registration fills.
+  CEntryOrderMemo m_farOrder, m_levelBatchOrder, m_shadowOrder, m_roadOverlayOrder, m_solidOrder;
   FrameOverlays* m_overlays = nullptr;
   Showcase* m_showcase = nullptr;
 

@@ -278,6 +278,38 @@ TEST_F(CustomSceneManagerTest, ListsSortAsAStableSortOnTheirKeysAndClearingKeeps
   EXPECT_TRUE(smgr->m_levelBatchList.empty());
 }
 
+// Each registering frame keeps its sorted order for the next; a next frame that files the
+// same entries under other keys still draws them by the keys it files.
+TEST_F(CustomSceneManagerTest, AFrameFilingAsTheLastUnderOtherKeysSortsByItsOwnKeys) {
+  makeActiveCamera(vector3df(0, 0, -10), vector3df(0, 0, 0), 1.2f, 1.3f, 1.0f, 500.0f);
+  std::vector<int> keys(24);
+  for (size_t i = 0; i < keys.size(); ++i) keys[i] = static_cast<int>(i);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    TestNode* node = addNode(nullptr, aabbox3df(-1, -1, -1, 1, 1, 1));
+    node->OnRegister = [this, &keys, i](TestNode* self) {
+      smgr->registerNodeForRendering(self, nullptr, reinterpret_cast<void*>(intptr_t(i + 1)),
+                                     static_cast<strova::scene::E_SCENE_NODE_RENDER_PASS>(EGRP_LEVEL_BATCHES), nullptr,
+                                     keys[i]);
+      return true;
+    };
+  }
+  std::mt19937 rng(21);
+  // Shuffled, the same again, shuffled again, then reversed.
+  for (int round = 0; round < 4; ++round) {
+    if (round == 3)
+      std::reverse(keys.begin(), keys.end());
+    else if (round != 1)
+      std::shuffle(keys.begin(), keys.end(), rng);
+    CustomSceneManager::RegisterFrame = 1;  // this call registers
+    smgr->drawAll(nullptr, false, false);
+    std::vector<int> drawn, expected;
+    for (const auto& e : smgr->m_levelBatchList) drawn.push_back(keys[reinterpret_cast<intptr_t>(e.RenderData) - 1]);
+    expected = keys;
+    std::sort(expected.begin(), expected.end(), [](int a, int b) { return a > b; });
+    EXPECT_EQ(drawn, expected) << "round " << round;
+  }
+}
+
 TEST_F(CustomSceneManagerTest, ConstructionSetsTheStencilClearValueAndTheQuadCorners) {
   EXPECT_EQ(driver->getClearStencil(nullptr), 127);
   EXPECT_FLOAT_EQ(smgr->m_clipQuadVertices[1].Position[1], 1.0f);
