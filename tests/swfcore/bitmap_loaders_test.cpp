@@ -204,6 +204,72 @@ TEST_F(BitmapTags, BitmapsLargerThanAMovieBitmapCanBeAreRefusedWhateverTheTagDec
   }
 }
 
+namespace {
+
+Bytes repeated(const Bytes& block, int times) {
+  Bytes out;
+  for (int i = 0; i < times; ++i) out.insert(out.end(), block.begin(), block.end());
+  return out;
+}
+
+}  // namespace
+
+TEST_F(BitmapTags, LargeImagesDecodeAsSmallOnesDo) {
+  // Above 64 KiB the data is taken as it arrives before the image is allocated: the pixels
+  // are those the same blocks give in a small image.
+  const int rows = 8000;
+  const Bytes argb = {128, 64, 32, 0, 0, 10, 20, 30, 255, 1, 2, 3};
+  Bytes mapped = {10, 20, 30, 200, 100, 50};  // two entries, then rows of 15 indices padded to 16
+  Bytes row = repeated(Bytes{0, 1, 1}, 5);
+  row.push_back(9);
+  row = repeated(row, rows);
+  mapped.insert(mapped.end(), row.begin(), row.end());
+  for (bool compressed : {false, true}) {
+    smart_ptr<movie_def_impl> m = load({lossless(36, {1, 5, 3, rows, 0, repeated(argb, rows)}),
+                                        lossless(20, {2, 5, 3, rows, 0, repeated(argb, rows)}),
+                                        lossless(20, {3, 3, 15, rows, 2, mapped}),
+                                        {1, {}}},
+                                       0, compressed);
+    EXPECT_EQ(texture(m.get_ptr(), 1)->texels, repeated(Bytes{127, 63, 0, 128, 0, 0, 0, 0, 1, 2, 3, 255}, rows));
+    EXPECT_EQ(texture(m.get_ptr(), 2)->texels, repeated(Bytes{64, 32, 0, 10, 20, 30, 1, 2, 3}, rows));
+    EXPECT_EQ(texture(m.get_ptr(), 3)->texels, repeated(Bytes{10, 20, 30, 200, 100, 50, 200, 100, 50}, 5 * rows));
+  }
+  EXPECT_TRUE(lines().empty()) << lines().front();
+}
+
+TEST_F(BitmapTags, PixelsThatCannotArriveAreNeverAllocated) {
+  // Tags and a header that claim far more than the file holds: an unknown format reads no
+  // pixels, and a large image whose data falls short is empty, of the declared size.
+  struct Case {
+    int type, format, width, height;
+    std::string line;
+  } cases[] = {
+      {36, 7, 4000, 4000, "define_bits_lossless_2_loader: bitmap 3 (4000x4000) has format 7, which holds no pixels"},
+      {20, 0, 300, 200, "define_bits_lossless_2_loader: bitmap 3 (300x200) has format 0, which holds no pixels"},
+      {36, 5, 4000, 4000, "define_bits_lossless_2_loader: bitmap 3 holds 4 of its 64000000 bytes of pixel data"},
+      {20, 4, 300, 300, "define_bits_lossless_2_loader: bitmap 3 holds 4 of its 180000 bytes of pixel data"},
+  };
+  for (const Case& c : cases) {
+    lines().clear();
+    handler.calls.clear();
+    SwfTag tag = lossless(c.type, {3, c.format, c.width, c.height, 0, {1, 2, 3, 4}});
+    tag.forgedLength = true;
+    tag.length = 0x10000000;
+    bytes = writeSwfFile(SwfHeader{}, {tag}, false);
+    bytes[4] = bytes[5] = bytes[6] = 0xFF;
+    bytes[7] = 0x7F;
+    swfResetLargestAlloc();
+    smart_ptr<movie_def_impl> m(new (swf::MEMHINT_DEFAULT) movie_def_impl(p.get_ptr(), 0, 1));
+    m->read(new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(bytes.size()), bytes.data()));
+    ASSERT_NE(texture(m.get_ptr(), 3), nullptr) << c.line;
+    EXPECT_EQ(texture(m.get_ptr(), 3)->get_width(), c.width);
+    EXPECT_EQ(texture(m.get_ptr(), 3)->get_height(), c.height);
+    EXPECT_TRUE(any_line_starting(c.line)) << c.line;
+    EXPECT_EQ(handler.calls, std::vector<std::string>{"create_bitmap_info_alpha"}) << c.line;
+    EXPECT_LT(swfLargestAlloc(), 1u << 20) << c.line;
+  }
+}
+
 TEST_F(BitmapTags, ADamagedStreamStopsInflatingAndTheNextTagStillLoads) {
   Bytes body = writeLosslessBitmap({1, 5, 2, 1, 0, {0, 1, 2, 3, 0, 4, 5, 6}});
   body[7 + 1] ^= 0x01;  // the zlib head's check fails

@@ -35,12 +35,13 @@ const long long k_max_bitmap_pixels = 16777215;
 // pixels with every mipmap level takes about 85 MiB, so no real image file is larger.
 const long long k_max_native_bytes = 96LL << 20;
 
-// Bytes of a native image are taken as they arrive, in steps that double from this one, so a
-// tag that declares more than it carries never allocates the declared size.
-const int k_first_native_step = 64 << 10;
+// Bytes of a native image, and the pixel data of a large lossless one, are taken as they
+// arrive, in steps that double from this one, so a tag that declares more than it carries
+// never allocates the declared size.
+const int k_first_step = 64 << 10;
 
 int next_capacity(int have, int size) {
-  long long next = have < k_first_native_step ? k_first_native_step : 2LL * have;
+  long long next = have < k_first_step ? k_first_step : 2LL * have;
   return next > size ? size : static_cast<int>(next);
 }
 
@@ -138,6 +139,17 @@ void unpremultiply_argb(image_base* image) {
   }
 }
 
+// Inflated pixel data of the format into image.
+void decode_pixels(const uint8_t* data, int format, int entries, bool alpha, image_base* image) {
+  if (format == 3) decode_mapped(data, entries, alpha, image);
+  if (format == 4) decode_16(data, alpha, image);
+  if (format == 5 && !alpha) decode_32_rgb(data, image);
+  if (format == 5 && alpha) {
+    std::memcpy(image->m_data, data, static_cast<size_t>(image->m_width) * image->m_height * 4);
+    unpremultiply_argb(image);
+  }
+}
+
 // Decodes the zlib data at the stream's position into image (already cleared).
 void decode_lossless(stream* in, int format, int entries, bool alpha, int bytes, image_base* image) {
   bx_file* file = in->get_input();
@@ -154,9 +166,7 @@ void decode_lossless(stream* in, int format, int entries, bool alpha, int bytes,
   }
   std::memset(buffer, 0, static_cast<size_t>(bytes));
   inflate_wrapper(file, buffer, bytes);
-  if (format == 3) decode_mapped(buffer, entries, alpha, image);
-  if (format == 4) decode_16(buffer, alpha, image);
-  if (format == 5) decode_32_rgb(buffer, image);
+  decode_pixels(buffer, format, entries, alpha, image);
   free_internal(buffer, static_cast<size_t>(bytes));
 }
 
@@ -214,6 +224,35 @@ bool read_growing(bx_file* source, membuf* out, int count) {
   return true;
 }
 
+// The decoded image of a lossless tag, or null when its data falls short of a large image.
+// The tag's length is only a claim, so a large image is allocated once its data has arrived:
+// the data is taken as it comes, in steps that double (a small one inflates straight into the
+// image or its decode buffer).
+image_base* decode_image(stream* in, int id, int format, int entries, bool alpha, int width, int height, int bytes) {
+  membuf arrived;
+  if (bytes > k_first_step) {
+    z_stream z;
+    std::memset(&z, 0, sizeof(z));
+    run_inflate(in->get_input(), &z, &arrived, bytes);
+    if (arrived.size() != bytes) {
+      log_error("define_bits_lossless_2_loader: bitmap %d holds %d of its %d bytes of pixel data\n", id,
+                arrived.size(), bytes);
+      return nullptr;
+    }
+  }
+  image_base* image = alpha ? static_cast<image_base*>(create_rgba(width, height))
+                            : static_cast<image_base*>(create_rgb(width, height));
+  if (!image->m_data) return image;
+  // Pixels that a short or damaged stream leaves unwritten stay black.
+  std::memset(image->m_data, 0, static_cast<size_t>(image->m_pitch) * image->m_height);
+  if (arrived.size() > 0) {
+    decode_pixels(static_cast<const uint8_t*>(arrived.data()), format, entries, alpha, image);
+  } else if (bytes > 0) {
+    decode_lossless(in, format, entries, alpha, bytes, image);
+  }
+  return image;
+}
+
 }  // namespace
 
 bool inflate_wrapper(bx_file* source, void* destination, int size) {
@@ -265,20 +304,25 @@ void define_bits_lossless_2_loader(stream* in, int tag_type, movie_definition_su
   const bool alpha = tag_type == 36;
   const int entries = format == 3 ? in->read_u8() + 1 : 0;
   const long long bytes = lossless_bytes(format, alpha, entries, width, height);
+  if (bytes < 0) {
+    // No pixels can be read from an unknown format, so none are allocated for it.
+    log_error("define_bits_lossless_2_loader: bitmap %d (%dx%d) has format %d, which holds no pixels\n", id, width,
+              height, format);
+    add_bitmap(in, m, id, empty_of_size(width, height));
+    return;
+  }
   const long long left = static_cast<long long>(in->get_tag_end_position()) - in->get_position();
   // Data that the tag's bytes cannot inflate to is refused before anything is allocated.
-  if (bytes > 0 && bytes > (left > 0 ? left : 0) * k_max_inflate_ratio + k_inflate_slack) {
+  if (bytes > (left > 0 ? left : 0) * k_max_inflate_ratio + k_inflate_slack) {
     log_error("define_bits_lossless_2_loader: bitmap %d (%dx%d, format %d) does not fit its tag\n", id, width,
               height, format);
     add_bitmap(in, m, id, empty_of_size(width, height));
     return;
   }
-  image_base* image = alpha ? static_cast<image_base*>(create_rgba(width, height))
-                            : static_cast<image_base*>(create_rgb(width, height));
-  if (image->m_data) {
-    // Pixels that a short or damaged stream leaves unwritten stay black.
-    std::memset(image->m_data, 0, static_cast<size_t>(image->m_pitch) * image->m_height);
-    if (bytes > 0) decode_lossless(in, format, entries, alpha, static_cast<int>(bytes), image);
+  image_base* image = decode_image(in, id, format, entries, alpha, width, height, static_cast<int>(bytes));
+  if (!image) {
+    add_bitmap(in, m, id, empty_of_size(width, height));
+    return;
   }
   bitmap_info* bi = alpha ? render::create_bitmap_info_rgba(static_cast<image_rgba*>(image))
                           : render::create_bitmap_info_rgb(static_cast<image_rgb*>(image));
