@@ -118,23 +118,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     standard_method_map_init();
     return fuzz_player();
   }();
-  FuzzInputReader in(data, size);
-  as_environment env(s_player);
-  as_value unused;
-  const fn_call maker(&unused, nullptr, nullptr, &env, 0, -1, "Date");
-  const asfuzz::NativeName& name = asfuzz::kAsBuiltins[in.byte() % asfuzz::kAsBuiltinCount];
-  const as_value native = find_native(s_player, name, maker);
-  g_target = nullptr;
-  g_answer_at = 0;
-  const as_value this_value = read_value(&in, s_player, &maker, 0);
-  const int nargs = in.byte() % 13;
-  std::vector<as_value> args;
-  for (int i = 0; i < nargs; ++i) args.push_back(read_value(&in, s_player, &maker, 0));
-  for (int i = nargs - 1; i >= 0; --i) env.push(args[static_cast<size_t>(i)]);
-  as_value result = call_method(native, &env, this_value, nargs, env.get_top_index(), name.name);
-  bx_string text;
-  result.to_string(&text);
-  env.m_stack.resize(0);
-  g_target = nullptr;
+  {
+    FuzzInputReader in(data, size);
+    as_environment env(s_player);
+    as_value unused;
+    const fn_call maker(&unused, nullptr, nullptr, &env, 0, -1, "Date");
+    const asfuzz::NativeName& name = asfuzz::kAsBuiltins[in.byte() % asfuzz::kAsBuiltinCount];
+    const as_value native = find_native(s_player, name, maker);
+    g_target = nullptr;
+    g_answer_at = 0;
+    const as_value this_value = read_value(&in, s_player, &maker, 0);
+    const int nargs = in.byte() % 13;
+    std::vector<as_value> args;
+    for (int i = 0; i < nargs; ++i) args.push_back(read_value(&in, s_player, &maker, 0));
+    for (int i = nargs - 1; i >= 0; --i) env.push(args[static_cast<size_t>(i)]);
+    as_value result = call_method(native, &env, this_value, nargs, env.get_top_index(), name.name);
+    bx_string text;
+    result.to_string(&text);
+    env.m_stack.resize(0);
+    g_target = nullptr;
+  }
+  // The player's heap holds every object an input made until a collection.
+  s_player->clear_unused_instances();
+  s_player->set_as_garbage();
+  s_player->clear_garbage();
   return 0;
 }
