@@ -80,9 +80,11 @@ TEST_F(LauncherTest, RunsThreeHundredHeadlessFramesWithAScript) {
         "20 pause\n"
         "30 resume\n"
         "40 text player one\n");
+  // Paced frames: the loading screen paces itself on the real-time clock, so unpaced, a
+  // quiet machine runs all 300 frames before the start has swapped even once more.
   const Outcome r = runCommand("'" + source + "/scripts/launch.sh' '" + build + "' --data '" + dir + "/data' --out '" +
                                dir + "/frames' --script '" + dir + "/script.txt' --width 320 --height 200" +
-                               " --save-every 50",
+                               " --save-every 50 --frame-ms 16",
                            dir + "/stderr.txt");
   ASSERT_EQ(r.status, 0) << r.err;
 
