@@ -122,15 +122,7 @@ class cycle_finder {
     const int* stack = m_lists.stack.data();
     gc_node* nodes = m_lists.nodes.data();
     const int end = m_lists.stack.size();
-    for (int i = end - 1; i >= first; --i) {
-      gc_node& n = nodes[stack[i]];
-      n.component = component;
-      if (n.object == m_unheld) continue;
-      n.object->add_ref();
-      n.held = true;
-      ++m_lists.held_count;
-      m_lists.hold.push_back(stack[i]);
-    }
+    for (int i = end - 1; i >= first; --i) hold(stack[i], component);
     m_cuts.nodes = nodes;
     m_cuts.node_count = m_lists.nodes.size();
     m_cuts.component_id = component;
@@ -143,19 +135,62 @@ class cycle_finder {
     }
   }
 
+  // The node joins the closed component and, unless the heap holds it through the cuts,
+  // the search holds it.
+  void hold(int id, int component) {
+    gc_node& n = m_lists.nodes.data()[id];
+    n.component = component;
+    if (n.object == m_unheld) return;
+    n.object->add_ref();
+    n.held = true;
+    ++m_lists.held_count;
+    m_lists.hold.push_back(id);
+  }
+
   // The node's references into the component, cut at the places its listing recorded,
   // as clear_refs_step would cut them: nothing has changed them since.
   void cut_placed(const gc_node& n) {
     as_object* const* edges = m_edges.pending.data();
     const uintptr_t* places = m_edges.places.data();
     for (int e = n.first_edge; e < n.edge_end; ++e) {
-      if (!m_cuts.cut(edges[e])) continue;
-      const uintptr_t place = places[e];
-      if (place & 1)
-        *reinterpret_cast<smart_ptr<as_object>*>(place - 1) = nullptr;
-      else
-        reinterpret_cast<as_value*>(place)->cut_object();
+      if (m_cuts.cut(edges[e])) cut_at(places[e]);
     }
+  }
+
+  static void cut_at(uintptr_t place) {
+    if (place & 1)
+      *reinterpret_cast<smart_ptr<as_object>*>(place - 1) = nullptr;
+    else
+      reinterpret_cast<as_value*>(place)->cut_object();
+  }
+
+  // The node holds one reference, at a place its listing recorded.
+  bool single_placed(const gc_node& n) const { return n.placed && n.edge_end - n.first_edge == 1; }
+
+  // The commonest shape, taken without the walk's loop: the first object holds only a
+  // fresh one, which holds only the first, so the two are the walk's whole component,
+  // held and cut as the walk would close it (the second on top). Otherwise the walk goes
+  // on from the node this leaves it at, in the state the loop would have left.
+  int pair_step(int root) {
+    gc_node* nodes = m_lists.nodes.data();
+    if (!single_placed(nodes[root])) return root;
+    as_object* next = m_edges.pending.data()[nodes[root].first_edge];
+    if (node_of(next) >= 0) return root;
+    ++nodes[root].next_edge;
+    const int second = visit(next, root);
+    nodes = m_lists.nodes.data();
+    gc_node& n = nodes[second];
+    if (!single_placed(n) || m_edges.pending.data()[n.first_edge] != nodes[root].object) return second;
+    n.next_edge = n.edge_end;
+    n.lowlink = root;
+    const int component = m_components++;
+    hold(second, component);
+    hold(root, component);
+    const uintptr_t* places = m_edges.places.data();
+    cut_at(places[n.first_edge]);
+    cut_at(places[nodes[root].first_edge]);
+    m_lists.stack.resize(nodes[root].stack_place);
+    return -1;
   }
 
   // The node closes its component: the nodes on the stack from it up (the node alone
@@ -170,12 +205,17 @@ class cycle_finder {
     m_lists.stack.resize(first);
   }
 
-  // Depth first from the object; returns its node. The walk goes back up through each
-  // node's parent, so it needs no list of its own.
+  // Depth first from the object; returns its node.
   int walk(as_object* start) {
     const int root = visit(start, -1);
+    follow(pair_step(root));
+    return root;
+  }
+
+  // The walk from the node on, until it is back above its first node. It goes back up
+  // through each node's parent, so it needs no list of its own.
+  void follow(int id) {
     as_object* const* edges = m_edges.pending.data();
-    int id = root;
     while (id >= 0) {
       gc_node* nodes = m_lists.nodes.data();  // visit may move the lists
       gc_node& n = nodes[id];
@@ -200,7 +240,6 @@ class cycle_finder {
       if (n.lowlink == id) close(n);
       id = parent;
     }
-    return root;
   }
 
   gc_search_lists& m_lists;
