@@ -1,5 +1,7 @@
 #include "swfcore/as/gc_walk.h"
 
+#include <cstring>
+
 #include "swfcore/as/as_object.h"
 
 namespace swfcore {
@@ -279,13 +281,14 @@ void drop_entry(array<smart_ptr<as_object> >* heap, int i, array<smart_ptr<as_ob
 }
 
 // The same for the entries the scan found, by index from the last down, in one go: the
-// references only change places, and the heap's emptied tail is cut off at the end.
+// references only change places, by their bytes, so none is counted up or down, and the
+// heap's emptied tail is let go of at the end.
 void drop_entries(const array<int>& garbage, array<smart_ptr<as_object> >* heap,
                   array<smart_ptr<as_object> >* dropped) {
   const int count = garbage.size();
   const int first = dropped->size();
-  dropped->resize(first + count);
-  if (dropped->size() != first + count) {  // no memory: one at a time, as far as it goes
+  reserve_at_least(dropped, first + count);
+  if (dropped->capacity() < first + count) {  // no memory: one at a time, as far as it goes
     for (int k = 0; k < count; ++k) drop_entry(heap, garbage.data()[k], dropped);
     return;
   }
@@ -294,10 +297,11 @@ void drop_entries(const array<int>& garbage, array<smart_ptr<as_object> >* heap,
   int last = heap->size() - 1;
   for (int k = 0; k < count; ++k, --last) {
     const int i = garbage.data()[k];
-    out[k].swap(entries[i]);
-    if (i != last) entries[i].swap(entries[last]);
+    std::memcpy(static_cast<void*>(out + k), entries + i, sizeof(*entries));
+    if (i != last) std::memcpy(static_cast<void*>(entries + i), entries + last, sizeof(*entries));
   }
-  heap->resize(last + 1);
+  dropped->take_moved(first + count);
+  heap->leave_moved(last + 1);
 }
 
 }  // namespace
