@@ -139,7 +139,7 @@ class cycle_finder {
 
   // The node joins the closed component and, unless the heap holds it through the cuts,
   // the search holds it.
-  void hold(int id, int component) {
+  __attribute__((always_inline)) void hold(int id, int component) {
     gc_node& n = m_lists.nodes.data()[id];
     n.component = component;
     if (n.object == m_unheld) return;
@@ -159,7 +159,7 @@ class cycle_finder {
     }
   }
 
-  static void cut_at(uintptr_t place) {
+  __attribute__((always_inline)) static void cut_at(uintptr_t place) {
     if (place & 1)
       *reinterpret_cast<smart_ptr<as_object>*>(place - 1) = nullptr;
     else
