@@ -97,10 +97,18 @@ class cycle_finder {
                : -1;
   }
 
+  // The object's node, pushed onto the walk's stack.
+  int visit(as_object* object, int parent) {
+    const int id = list(object, parent, m_lists.stack.size());
+    m_lists.stack.push_back(id);
+    return id;
+  }
+
   // The object reports its references straight onto the edge list, all but those that
   // stay out of the graph (objects the mark reached: their cycles are alive). The list of
   // places is brought back to the edges' length whether or not each edge came with one.
-  int visit(as_object* object, int parent) {
+  // The node is made for the stack place given; the caller pushes it there.
+  int list(as_object* object, int parent, int stack_place) {
     const int id = m_lists.nodes.size();
     const int first_edge = m_edges.pending.size();
     const bool aligned = m_edges.places.size() == first_edge;
@@ -109,10 +117,9 @@ class cycle_finder {
     const bool placed = aligned && m_edges.places.size() == edge_end;
     if (!placed) m_edges.places.resize(edge_end);
     m_lists.nodes.push_back(
-        gc_node{object, id, -1, first_edge, edge_end, m_lists.stack.size(), parent, first_edge, false, false, placed});
+        gc_node{object, id, -1, first_edge, edge_end, stack_place, parent, first_edge, false, false, placed});
     if (m_nested) m_lists.saved_slots.push_back(object->m_gc_node);
     object->m_gc_node = id;
-    m_lists.stack.push_back(id);
     return id;
   }
 
@@ -169,20 +176,27 @@ class cycle_finder {
   // The node holds one reference, at a place its listing recorded.
   bool single_placed(const gc_node& n) const { return n.placed && n.edge_end - n.first_edge == 1; }
 
-  // The commonest shape, taken without the walk's loop: the first object holds only a
-  // fresh one, which holds only the first, so the two are the walk's whole component,
-  // held and cut as the walk would close it (the second on top). Otherwise the walk goes
-  // on from the node this leaves it at, in the state the loop would have left.
+  // The commonest shape, taken without the walk's loop or its stack: the first object
+  // holds only a fresh one, which holds only the first, so the two are the walk's whole
+  // component, held and cut as the walk would close it (the second on top). Otherwise the
+  // nodes listed go onto the stack and the walk goes on from the last, in the state the
+  // loop would have left.
   int pair_step(int root) {
     gc_node* nodes = m_lists.nodes.data();
-    if (!single_placed(nodes[root])) return root;
-    as_object* next = m_edges.pending.data()[nodes[root].first_edge];
-    if (node_of(next) >= 0) return root;
+    as_object* next = single_placed(nodes[root]) ? m_edges.pending.data()[nodes[root].first_edge] : nullptr;
+    if (!next || node_of(next) >= 0) {
+      m_lists.stack.push_back(root);
+      return root;
+    }
     ++nodes[root].next_edge;
-    const int second = visit(next, root);
+    const int second = list(next, root, nodes[root].stack_place + 1);
     nodes = m_lists.nodes.data();
     gc_node& n = nodes[second];
-    if (!single_placed(n) || m_edges.pending.data()[n.first_edge] != nodes[root].object) return second;
+    if (!single_placed(n) || m_edges.pending.data()[n.first_edge] != nodes[root].object) {
+      m_lists.stack.push_back(root);
+      m_lists.stack.push_back(second);
+      return second;
+    }
     n.next_edge = n.edge_end;
     n.lowlink = root;
     const int component = m_components++;
@@ -191,7 +205,6 @@ class cycle_finder {
     const uintptr_t* places = m_edges.places.data();
     cut_at(places[n.first_edge]);
     cut_at(places[nodes[root].first_edge]);
-    m_lists.stack.resize(nodes[root].stack_place);
     return -1;
   }
 
@@ -209,7 +222,7 @@ class cycle_finder {
 
   // Depth first from the object; returns its node.
   int walk(as_object* start) {
-    const int root = visit(start, -1);
+    const int root = list(start, -1, m_lists.stack.size());
     follow(pair_step(root));
     return root;
   }
