@@ -99,7 +99,7 @@ class cycle_finder {
 
   // The object's node, pushed onto the walk's stack.
   int visit(as_object* object, int parent) {
-    const int id = list(object, parent, m_lists.stack.size());
+    const int id = make_node(object, parent, m_lists.stack.size());
     m_lists.stack.push_back(id);
     return id;
   }
@@ -108,7 +108,7 @@ class cycle_finder {
   // stay out of the graph (objects the mark reached: their cycles are alive). The list of
   // places is brought back to the edges' length whether or not each edge came with one.
   // The node is made for the stack place given; the caller pushes it there.
-  int list(as_object* object, int parent, int stack_place) {
+  int make_node(as_object* object, int parent, int stack_place) {
     const int id = m_lists.nodes.size();
     const int first_edge = m_edges.pending.size();
     const bool aligned = m_edges.places.size() == first_edge;
@@ -189,7 +189,7 @@ class cycle_finder {
       return root;
     }
     ++nodes[root].next_edge;
-    const int second = list(next, root, nodes[root].stack_place + 1);
+    const int second = make_node(next, root, nodes[root].stack_place + 1);
     nodes = m_lists.nodes.data();
     gc_node& n = nodes[second];
     if (!single_placed(n) || m_edges.pending.data()[n.first_edge] != nodes[root].object) {
@@ -222,7 +222,7 @@ class cycle_finder {
 
   // Depth first from the object; returns its node.
   int walk(as_object* start) {
-    const int root = list(start, -1, m_lists.stack.size());
+    const int root = make_node(start, -1, m_lists.stack.size());
     follow(pair_step(root));
     return root;
   }
