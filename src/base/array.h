@@ -73,6 +73,18 @@ class array {
     // then never has its address taken by the out-of-line step.
     push_back_grown(T(value));
   }
+  // For a caller that moves elements by their bytes itself, as the array does: the
+  // elements written into the room past the size, up to n, join the array
+  // (take_moved), or those past n leave it without being destroyed, their bytes having
+  // moved elsewhere (leave_moved).
+  void take_moved(int n) {
+    BX_ASSERT(n >= m_size && n <= m_capacity);
+    if (n >= m_size && n <= m_capacity) m_size = n;
+  }
+  void leave_moved(int n) {
+    BX_ASSERT(n >= 0 && n <= m_size);
+    if (n >= 0 && n <= m_size) m_size = n;
+  }
   void pop_back() {
     BX_ASSERT(m_size > 0);
     if (m_size > 0) resize(m_size - 1);

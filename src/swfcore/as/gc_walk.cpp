@@ -1,5 +1,7 @@
 #include "swfcore/as/gc_walk.h"
 
+#include <cstring>
+
 #include "swfcore/as/as_object.h"
 
 namespace swfcore {
@@ -95,10 +97,18 @@ class cycle_finder {
                : -1;
   }
 
+  // The object's node, pushed onto the walk's stack.
+  int visit(as_object* object, int parent) {
+    const int id = make_node(object, parent, m_lists.stack.size());
+    m_lists.stack.push_back(id);
+    return id;
+  }
+
   // The object reports its references straight onto the edge list, all but those that
   // stay out of the graph (objects the mark reached: their cycles are alive). The list of
   // places is brought back to the edges' length whether or not each edge came with one.
-  int visit(as_object* object, int parent) {
+  // The node is made for the stack place given; the caller pushes it there.
+  int make_node(as_object* object, int parent, int stack_place) {
     const int id = m_lists.nodes.size();
     const int first_edge = m_edges.pending.size();
     const bool aligned = m_edges.places.size() == first_edge;
@@ -107,10 +117,9 @@ class cycle_finder {
     const bool placed = aligned && m_edges.places.size() == edge_end;
     if (!placed) m_edges.places.resize(edge_end);
     m_lists.nodes.push_back(
-        gc_node{object, id, -1, first_edge, edge_end, m_lists.stack.size(), parent, first_edge, false, false, placed});
+        gc_node{object, id, -1, first_edge, edge_end, stack_place, parent, first_edge, false, false, placed});
     if (m_nested) m_lists.saved_slots.push_back(object->m_gc_node);
     object->m_gc_node = id;
-    m_lists.stack.push_back(id);
     return id;
   }
 
@@ -122,15 +131,7 @@ class cycle_finder {
     const int* stack = m_lists.stack.data();
     gc_node* nodes = m_lists.nodes.data();
     const int end = m_lists.stack.size();
-    for (int i = end - 1; i >= first; --i) {
-      gc_node& n = nodes[stack[i]];
-      n.component = component;
-      if (n.object == m_unheld) continue;
-      n.object->add_ref();
-      n.held = true;
-      ++m_lists.held_count;
-      m_lists.hold.push_back(stack[i]);
-    }
+    for (int i = end - 1; i >= first; --i) hold(stack[i], component);
     m_cuts.nodes = nodes;
     m_cuts.node_count = m_lists.nodes.size();
     m_cuts.component_id = component;
@@ -143,19 +144,68 @@ class cycle_finder {
     }
   }
 
+  // The node joins the closed component and, unless the heap holds it through the cuts,
+  // the search holds it.
+  __attribute__((always_inline)) void hold(int id, int component) {
+    gc_node& n = m_lists.nodes.data()[id];
+    n.component = component;
+    if (n.object == m_unheld) return;
+    n.object->add_ref();
+    n.held = true;
+    ++m_lists.held_count;
+    m_lists.hold.push_back(id);
+  }
+
   // The node's references into the component, cut at the places its listing recorded,
   // as clear_refs_step would cut them: nothing has changed them since.
   void cut_placed(const gc_node& n) {
     as_object* const* edges = m_edges.pending.data();
     const uintptr_t* places = m_edges.places.data();
     for (int e = n.first_edge; e < n.edge_end; ++e) {
-      if (!m_cuts.cut(edges[e])) continue;
-      const uintptr_t place = places[e];
-      if (place & 1)
-        *reinterpret_cast<smart_ptr<as_object>*>(place - 1) = nullptr;
-      else
-        reinterpret_cast<as_value*>(place)->cut_object();
+      if (m_cuts.cut(edges[e])) cut_at(places[e]);
     }
+  }
+
+  __attribute__((always_inline)) static void cut_at(uintptr_t place) {
+    if (place & 1)
+      *reinterpret_cast<smart_ptr<as_object>*>(place - 1) = nullptr;
+    else
+      reinterpret_cast<as_value*>(place)->cut_object();
+  }
+
+  // The node holds one reference, at a place its listing recorded.
+  bool single_placed(const gc_node& n) const { return n.placed && n.edge_end - n.first_edge == 1; }
+
+  // The commonest shape, taken without the walk's loop or its stack: the first object
+  // holds only a fresh one, which holds only the first, so the two are the walk's whole
+  // component, held and cut as the walk would close it (the second on top). Otherwise the
+  // nodes listed go onto the stack and the walk goes on from the last, in the state the
+  // loop would have left.
+  int pair_step(int root) {
+    gc_node* nodes = m_lists.nodes.data();
+    as_object* next = single_placed(nodes[root]) ? m_edges.pending.data()[nodes[root].first_edge] : nullptr;
+    if (!next || node_of(next) >= 0) {
+      m_lists.stack.push_back(root);
+      return root;
+    }
+    ++nodes[root].next_edge;
+    const int second = make_node(next, root, nodes[root].stack_place + 1);
+    nodes = m_lists.nodes.data();
+    gc_node& n = nodes[second];
+    if (!single_placed(n) || m_edges.pending.data()[n.first_edge] != nodes[root].object) {
+      m_lists.stack.push_back(root);
+      m_lists.stack.push_back(second);
+      return second;
+    }
+    n.next_edge = n.edge_end;
+    n.lowlink = root;
+    const int component = m_components++;
+    hold(second, component);
+    hold(root, component);
+    const uintptr_t* places = m_edges.places.data();
+    cut_at(places[n.first_edge]);
+    cut_at(places[nodes[root].first_edge]);
+    return -1;
   }
 
   // The node closes its component: the nodes on the stack from it up (the node alone
@@ -170,12 +220,17 @@ class cycle_finder {
     m_lists.stack.resize(first);
   }
 
-  // Depth first from the object; returns its node. The walk goes back up through each
-  // node's parent, so it needs no list of its own.
+  // Depth first from the object; returns its node.
   int walk(as_object* start) {
-    const int root = visit(start, -1);
+    const int root = make_node(start, -1, m_lists.stack.size());
+    follow(pair_step(root));
+    return root;
+  }
+
+  // The walk from the node on, until it is back above its first node. It goes back up
+  // through each node's parent, so it needs no list of its own.
+  void follow(int id) {
     as_object* const* edges = m_edges.pending.data();
-    int id = root;
     while (id >= 0) {
       gc_node* nodes = m_lists.nodes.data();  // visit may move the lists
       gc_node& n = nodes[id];
@@ -200,7 +255,6 @@ class cycle_finder {
       if (n.lowlink == id) close(n);
       id = parent;
     }
-    return root;
   }
 
   gc_search_lists& m_lists;
@@ -240,13 +294,14 @@ void drop_entry(array<smart_ptr<as_object> >* heap, int i, array<smart_ptr<as_ob
 }
 
 // The same for the entries the scan found, by index from the last down, in one go: the
-// references only change places, and the heap's emptied tail is cut off at the end.
+// references only change places, by their bytes, so none is counted up or down, and the
+// heap's emptied tail is let go of at the end.
 void drop_entries(const array<int>& garbage, array<smart_ptr<as_object> >* heap,
                   array<smart_ptr<as_object> >* dropped) {
   const int count = garbage.size();
   const int first = dropped->size();
-  dropped->resize(first + count);
-  if (dropped->size() != first + count) {  // no memory: one at a time, as far as it goes
+  reserve_at_least(dropped, first + count);
+  if (dropped->capacity() < first + count) {  // no memory: one at a time, as far as it goes
     for (int k = 0; k < count; ++k) drop_entry(heap, garbage.data()[k], dropped);
     return;
   }
@@ -255,10 +310,11 @@ void drop_entries(const array<int>& garbage, array<smart_ptr<as_object> >* heap,
   int last = heap->size() - 1;
   for (int k = 0; k < count; ++k, --last) {
     const int i = garbage.data()[k];
-    out[k].swap(entries[i]);
-    if (i != last) entries[i].swap(entries[last]);
+    std::memcpy(static_cast<void*>(out + k), entries + i, sizeof(*entries));
+    if (i != last) std::memcpy(static_cast<void*>(entries + i), entries + last, sizeof(*entries));
   }
-  heap->resize(last + 1);
+  dropped->take_moved(first + count);
+  heap->leave_moved(last + 1);
 }
 
 }  // namespace
