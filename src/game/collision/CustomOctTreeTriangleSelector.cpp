@@ -110,6 +110,7 @@ CustomOctTreeTriangleSelector::CustomOctTreeTriangleSelector(const strova::scene
       m_line(0, 0, 0, 0, 0, 0),
       m_lineLengthSq(0),
       m_lineDirection(0, 0, 0),
+      m_lineUpright(true),
       m_queryBox(0, 0, 0, 0, 0, 0),
       m_toMeshKnown(false),
       m_outSections(nullptr),
@@ -302,6 +303,7 @@ void CustomOctTreeTriangleSelector::placeLine(const line3df& line) {
   }
   m_queryBox.reset(m_line.start);
   m_queryBox.addInternalPoint(m_line.end);
+  m_lineUpright = m_line.start.X == m_line.end.X && m_line.start.Z == m_line.end.Z;
 }
 
 void CustomOctTreeTriangleSelector::measureLine() {
@@ -335,7 +337,10 @@ int CustomOctTreeTriangleSelector::getTriangles(TriangleSection* sections, int a
 }
 
 bool CustomOctTreeTriangleSelector::lineMeetsNode(const CustomOctTreeNode* node) const {
-  return boxesOverlap(node->m_box, m_queryBox) && SegmentCrossesBox(m_line, node->m_box);
+  // An upright segment crosses every box its own box overlaps: its x and z lie in the
+  // box's, and its parameter interval clipped to the box's y range is never empty (the
+  // clipping rounds monotonically). The drops of the wheels are all upright.
+  return boxesOverlap(node->m_box, m_queryBox) && (m_lineUpright || SegmentCrossesBox(m_line, node->m_box));
 }
 
 void CustomOctTreeTriangleSelector::getTrianglesFromOctTreeLine(const CustomOctTreeNode* node) {

@@ -111,6 +111,7 @@ class CustomOctTreeTriangleSelector : public strova::IReferenceCounted {
   strova::core::line3df m_line;
   float m_lineLengthSq;
   strova::core::vector3df m_lineDirection;
+  bool m_lineUpright;  // the segment's x and z the same at both ends
   strova::core::aabbox3df m_queryBox;
   strova::core::CMatrix4<float> m_queryMatrix;
   // The node matrix getToMeshSpace last inverted, and its answer.
