@@ -110,6 +110,7 @@ CustomOctTreeTriangleSelector::CustomOctTreeTriangleSelector(const strova::scene
       m_line(0, 0, 0, 0, 0, 0),
       m_lineLengthSq(0),
       m_lineDirection(0, 0, 0),
+      m_lineUpright(true),
       m_queryBox(0, 0, 0, 0, 0, 0),
       m_toMeshKnown(false),
       m_outSections(nullptr),
@@ -194,10 +195,10 @@ void CustomOctTreeTriangleSelector::splitNode(CustomOctTreeNode* node, int depth
   }
 }
 
-bool CustomOctTreeTriangleSelector::getToMeshSpace(CMatrix4<float>& out) {
-  if (!m_sceneNode) return false;
+const CMatrix4<float>* CustomOctTreeTriangleSelector::getToMeshSpace() {
+  if (!m_sceneNode) return nullptr;
   const CMatrix4<float>& node = m_sceneNode->getAbsoluteTransformation();
-  if (node.getDefinitelyIdentityMatrix()) return false;
+  if (node.getDefinitelyIdentityMatrix()) return nullptr;
   // The same sixteen values, bit for bit, invert to the same matrix.
   if (!m_toMeshKnown || std::memcmp(m_toMeshOf.pointer(), node.pointer(), sizeof(float) * 16) != 0) {
     CMatrix4<float> inverse(CMatrix4<float>::EM4CONST_NOTHING);
@@ -205,8 +206,7 @@ bool CustomOctTreeTriangleSelector::getToMeshSpace(CMatrix4<float>& out) {
     m_toMeshOf = node;
     m_toMeshKnown = true;
   }
-  out = m_toMesh;
-  return true;
+  return &m_toMesh;
 }
 
 void CustomOctTreeTriangleSelector::prepareOutput(TriangleSection* sections, int arraySize,
@@ -242,10 +242,9 @@ int CustomOctTreeTriangleSelector::getTriangles(TriangleSection* sections, int a
                                                 const aabbox3df& box, const CMatrix4<float>* transform) {
   prepareOutput(sections, arraySize, transform);
   m_queryBox = box;
-  CMatrix4<float> toMesh(CMatrix4<float>::EM4CONST_NOTHING);
-  if (getToMeshSpace(toMesh)) {
-    toMesh.transformVect(m_queryBox.MinEdge);
-    toMesh.transformVect(m_queryBox.MaxEdge);
+  if (const CMatrix4<float>* toMesh = getToMeshSpace()) {
+    toMesh->transformVect(m_queryBox.MinEdge);
+    toMesh->transformVect(m_queryBox.MaxEdge);
     m_queryBox.repair();
   }
   if (m_root && m_outMax > 0) getTrianglesFromOctTreeBox(m_root);
@@ -296,32 +295,59 @@ void CustomOctTreeTriangleSelector::getTrianglesFromOctTreeBox(const CustomOctTr
   }
 }
 
-void CustomOctTreeTriangleSelector::Setup(TriangleSection* sections, int arraySize,
-                                          const CMatrix4<float>* transform, const line3df& line) {
-  prepareOutput(sections, arraySize, transform);
+void CustomOctTreeTriangleSelector::placeLine(const line3df& line) {
   m_line = line;
-  CMatrix4<float> toMesh(CMatrix4<float>::EM4CONST_NOTHING);
-  if (getToMeshSpace(toMesh)) {
-    toMesh.transformVect(m_line.start);
-    toMesh.transformVect(m_line.end);
+  if (const CMatrix4<float>* toMesh = getToMeshSpace()) {
+    toMesh->transformVect(m_line.start);
+    toMesh->transformVect(m_line.end);
   }
+  m_queryBox.reset(m_line.start);
+  m_queryBox.addInternalPoint(m_line.end);
+  m_lineUpright = m_line.start.X == m_line.end.X && m_line.start.Z == m_line.end.Z;
+}
+
+void CustomOctTreeTriangleSelector::measureLine() {
   m_lineLengthSq = m_line.start.getDistanceFromSQ(m_line.end);
   m_lineDirection = m_line.end - m_line.start;
   if (m_lineDirection.getLengthSQ() != 0) m_lineDirection.normalize();
-  m_queryBox.reset(m_line.start);
-  m_queryBox.addInternalPoint(m_line.end);
+}
+
+void CustomOctTreeTriangleSelector::Setup(TriangleSection* sections, int arraySize,
+                                          const CMatrix4<float>* transform, const line3df& line) {
+  prepareOutput(sections, arraySize, transform);
+  placeLine(line);
+  measureLine();
 }
 
 int CustomOctTreeTriangleSelector::getTriangles(TriangleSection* sections, int arraySize, int& outCount,
                                                 const line3df& line, const CMatrix4<float>* transform) {
-  Setup(sections, arraySize, transform, line);
-  if (m_root && m_outMax > 0) getTrianglesFromOctTreeLine(m_root);
+  // Most segments of a frame miss most floors: a segment that misses the root's box meets
+  // no node, so the output and the segment's length and direction are not worked out.
+  placeLine(line);
+  if (!m_root || arraySize <= 0 || !lineMeetsNode(m_root)) {
+    m_outCount = 0;
+    outCount = 0;
+    return 0;
+  }
+  prepareOutput(sections, arraySize, transform);
+  measureLine();
+  collectFromLineNode(m_root);
   outCount = m_outCount;
   return m_outCount;
 }
 
+bool CustomOctTreeTriangleSelector::lineMeetsNode(const CustomOctTreeNode* node) const {
+  // An upright segment crosses every box its own box overlaps: its x and z lie in the
+  // box's, and its parameter interval clipped to the box's y range is never empty (the
+  // clipping rounds monotonically). The drops of the wheels are all upright.
+  return boxesOverlap(node->m_box, m_queryBox) && (m_lineUpright || SegmentCrossesBox(m_line, node->m_box));
+}
+
 void CustomOctTreeTriangleSelector::getTrianglesFromOctTreeLine(const CustomOctTreeNode* node) {
-  if (!boxesOverlap(node->m_box, m_queryBox) || !SegmentCrossesBox(m_line, node->m_box)) return;
+  if (lineMeetsNode(node)) collectFromLineNode(node);
+}
+
+void CustomOctTreeTriangleSelector::collectFromLineNode(const CustomOctTreeNode* node) {
   const bool full = appendPassing(node, [this](const TriangleSection& s) {
     vector3df hit;
     return s.m_triangle.getIntersectionWithLineSegment(m_line, m_lineLengthSq, m_lineDirection, m_queryBox, hit);

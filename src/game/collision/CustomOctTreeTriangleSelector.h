@@ -82,6 +82,12 @@ class CustomOctTreeTriangleSelector : public strova::IReferenceCounted {
   void splitNode(CustomOctTreeNode* node, int depth);
   void getTrianglesFromOctTreeBox(const CustomOctTreeNode* node);
   void getTrianglesFromOctTreeLine(const CustomOctTreeNode* node);
+  // The node's sections the segment meets, then its children's; the node already met.
+  void collectFromLineNode(const CustomOctTreeNode* node);
+  bool lineMeetsNode(const CustomOctTreeNode* node) const;
+  // The segment in mesh space and its box; then its squared length and unit direction.
+  void placeLine(const strova::core::line3df& line);
+  void measureLine();
   // Writes one section through the query matrix; true once the array is full.
   bool appendSection(const TriangleSection& section);
   // Writes, in list order, the node's sections that pass; true once the array is full.
@@ -89,8 +95,8 @@ class CustomOctTreeTriangleSelector : public strova::IReferenceCounted {
   bool appendPassing(const CustomOctTreeNode* node, Test passes);
   void prepareOutput(TriangleSection* sections, int arraySize, const strova::core::CMatrix4<float>* transform);
   // The inverse of the scene node's absolute matrix (the matrix itself when it has none);
-  // false for an identity or no node. Worked out again only when the matrix changes.
-  bool getToMeshSpace(strova::core::CMatrix4<float>& out);
+  // null for an identity or no node. Worked out again only when the matrix changes.
+  const strova::core::CMatrix4<float>* getToMeshSpace();
 
   void createTriangles(const strova::scene::CMeshBuffer& buffer, const SSurface& surface);
   template <typename T>
@@ -105,6 +111,7 @@ class CustomOctTreeTriangleSelector : public strova::IReferenceCounted {
   strova::core::line3df m_line;
   float m_lineLengthSq;
   strova::core::vector3df m_lineDirection;
+  bool m_lineUpright;  // the segment's x and z the same at both ends
   strova::core::aabbox3df m_queryBox;
   strova::core::CMatrix4<float> m_queryMatrix;
   // The node matrix getToMeshSpace last inverted, and its answer.

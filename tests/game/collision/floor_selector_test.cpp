@@ -348,6 +348,47 @@ TEST_F(FloorSelectorTest, QueriesMatchAFlatLoop) {
 // The segment-against-box test the octree shares with the wall quadtree.
 bool SegmentCrossesBox(const line3df& line, const aabbox3df& box);
 
+// The octree takes an upright segment (x and z the same at both ends) to cross every node
+// box its own box overlaps, without clipping: over boxes and segments on shared bounds,
+// signed zeros, tiny and huge values and both directions, the clipping agrees.
+TEST(SegmentCrossesBoxTest, AnUprightSegmentCrossesEveryBoxItsBoxOverlaps) {
+  const float values[] = {-1e30f, -5, -1, -0.0f, 0, 1e-30f, 0.1f, 1, 2.5f, 5, 7, 1e30f};
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<size_t> pick(0, sizeof(values) / sizeof(values[0]));
+  std::uniform_real_distribution<float> any(-10, 10);
+  auto draw = [&] {
+    const size_t i = pick(rng);
+    return i < sizeof(values) / sizeof(values[0]) ? values[i] : any(rng);
+  };
+  int crossed = 0, missed = 0;
+  for (int q = 0; q < 200000; ++q) {
+    float lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+      const float u = draw(), v = draw();
+      lo[a] = std::min(u, v);
+      hi[a] = std::max(u, v);
+    }
+    const aabbox3df box(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+    const float x = draw(), z = draw();
+    // A zero at one end may be the other sign at the other: still upright.
+    const line3df segment(x, draw(), z, x == 0 && q % 2 ? -x : x, draw(), z == 0 && q % 3 ? -z : z);
+    aabbox3df own(segment.start);
+    own.addInternalPoint(segment.end);
+    const bool overlap = own.MinEdge.X <= box.MaxEdge.X && own.MinEdge.Y <= box.MaxEdge.Y &&
+                         own.MinEdge.Z <= box.MaxEdge.Z && own.MaxEdge.X >= box.MinEdge.X &&
+                         own.MaxEdge.Y >= box.MinEdge.Y && own.MaxEdge.Z >= box.MinEdge.Z;
+    ASSERT_EQ(SegmentCrossesBox(segment, box), overlap) << q;
+    (overlap ? crossed : missed)++;
+  }
+  EXPECT_GT(crossed, 10000);
+  EXPECT_GT(missed, 10000);
+  // A slanted segment whose box overlaps can pass the box by a corner: only upright ones
+  // may skip the clipping.
+  const aabbox3df unit(0, 0, 0, 1, 1, 1);
+  const line3df slanted(-1, 0.5f, 0.5f, 0.5f, 0.5f, -1);
+  EXPECT_FALSE(SegmentCrossesBox(slanted, unit));
+}
+
 namespace {
 
 // Bit for bit (a coordinate that is not a number equals itself).
