@@ -175,7 +175,13 @@ CMatrix4<float> foldDecoding(const CMatrix4<float>& world, const vector3d<float>
 void writeTexCoords(unsigned char* dst, unsigned int dstStride, const SVertexStream& s, const unsigned char* src,
                     unsigned int n, const vector3d<float>* record) {
   const unsigned int components = s.ComponentCount < 2 ? s.ComponentCount : 2;
-  for (unsigned int v = 0; v < n; ++v, dst += dstStride, src += s.Stride) {
+  const unsigned int srcStride = s.Stride;
+  if (s.ValueType == video::EVAVT_FLOAT && components == 2) {
+    // The common case: each pair copied as it is, in one move.
+    for (unsigned int v = 0; v < n; ++v, dst += dstStride, src += srcStride) std::memcpy(dst, src, 8);
+    return;
+  }
+  for (unsigned int v = 0; v < n; ++v, dst += dstStride, src += srcStride) {
     float out[2] = {0, 0};
     for (unsigned int c = 0; c < components; ++c) {
       if (s.ValueType == video::EVAVT_FLOAT) {

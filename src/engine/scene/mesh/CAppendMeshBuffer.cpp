@@ -36,18 +36,54 @@ void CAppendMeshBuffer::giveClientMemory(video::IBuffer& buffer, unsigned int si
   OwnsClientMemory = true;
 }
 
+void CAppendMeshBuffer::configure(const SLayoutEntry* layout, unsigned int count, unsigned short stride) {
+  unmap();
+  clear();
+  if (!holdsLayout(layout, count, stride)) {
+    dropLayout();
+    for (unsigned int i = 0; i < count; ++i)
+      pointStream(layout[i].Attribute, layout[i].Offset, layout[i].Type, layout[i].Components);
+    adjustStride(stride);
+  }
+  // The set's homogeneity follows from its streams' buffers alone: found once, for the
+  // buffers the layout leaves.
+  VertexStreams->updateHomogeneityInternal(false);
+}
+
+bool CAppendMeshBuffer::holdsLayout(const SLayoutEntry* layout, unsigned int count, unsigned short stride) const {
+  if (VertexStride != stride) return false;
+  // Attributes outside the set's mask are not configured: they have no stream.
+  size_t k = 0;
+  for (unsigned int i = 0; i < count; ++i) {
+    const video::SVertexStream* s =
+        VertexStreams->getStream(static_cast<video::E_VERTEX_ATTRIBUTE>(layout[i].Attribute));
+    if (s == VertexStreams->getStreamsEnd()) continue;
+    if (k == ConfiguredAttributes.size() || ConfiguredAttributes[k] != layout[i].Attribute) return false;
+    if (s->Buffer != VertexBuffer || s->Offset != layout[i].Offset || s->ValueType != layout[i].Type ||
+        s->ComponentCount != layout[i].Components || s->Stride != stride)
+      return false;
+    ++k;
+  }
+  return k == ConfiguredAttributes.size();
+}
+
 void CAppendMeshBuffer::configureStream(unsigned int attribute, unsigned int offset,
                                         video::E_VERTEX_ATTRIBUTE_VALUE_TYPE type, unsigned short components) {
+  if (pointStream(attribute, offset, type, components)) VertexStreams->updateHomogeneityInternal(false);
+}
+
+bool CAppendMeshBuffer::pointStream(unsigned int attribute, unsigned int offset,
+                                    video::E_VERTEX_ATTRIBUTE_VALUE_TYPE type, unsigned short components) {
   // An attribute outside the set's mask has no stream (the search ends at the end).
   video::SVertexStream* s = VertexStreams->getStream(static_cast<video::E_VERTEX_ATTRIBUTE>(attribute));
-  if (s == VertexStreams->getStreamsEnd()) return;
+  if (s == VertexStreams->getStreamsEnd()) return false;
   s->Buffer = VertexBuffer;
   s->Offset = offset;
   s->ValueType = static_cast<unsigned short>(type);
   s->ComponentCount = components;
   s->Stride = 0;
-  VertexStreams->updateHomogeneityInternal(false);
   ConfiguredAttributes.push_back(static_cast<uint8_t>(attribute));
+  return true;
 }
 
 void CAppendMeshBuffer::adjustStride(unsigned short stride) {
@@ -61,11 +97,15 @@ void CAppendMeshBuffer::adjustStride(unsigned short stride) {
 void CAppendMeshBuffer::reset() {
   unmap();
   clear();
+  dropLayout();
+  VertexStreams->updateHomogeneityInternal(false);
+}
+
+void CAppendMeshBuffer::dropLayout() {
   for (uint8_t attribute : ConfiguredAttributes) {
     video::SVertexStream* s = VertexStreams->getStream(static_cast<video::E_VERTEX_ATTRIBUTE>(attribute));
     if (s != VertexStreams->getStreamsEnd()) s->Buffer.reset();
   }
-  VertexStreams->updateHomogeneityInternal(false);
   ConfiguredAttributes.clear();
 }
 

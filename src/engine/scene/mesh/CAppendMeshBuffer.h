@@ -32,6 +32,18 @@ class CAppendMeshBuffer : public CMeshBuffer {
   CAppendMeshBuffer(const CAppendMeshBuffer&) = delete;
   CAppendMeshBuffer& operator=(const CAppendMeshBuffer&) = delete;
 
+  // One attribute of a vertex layout, as configureStream takes it.
+  struct SLayoutEntry {
+    uint8_t Attribute;
+    unsigned int Offset;
+    video::E_VERTEX_ATTRIBUTE_VALUE_TYPE Type;
+    unsigned short Components;
+  };
+  // reset, configureStream for each entry in order, then adjustStride: a baker sets its
+  // layout again at every batch material change, often the one the buffer already has,
+  // which then stays as it is (the buffer is still unmapped and cleared).
+  void configure(const SLayoutEntry* layout, unsigned int count, unsigned short stride);
+
   // Points the attribute's stream at the vertex buffer (stride 0 until adjustStride).
   void configureStream(unsigned int attribute, unsigned int offset, video::E_VERTEX_ATTRIBUTE_VALUE_TYPE type,
                        unsigned short components);
@@ -72,6 +84,13 @@ class CAppendMeshBuffer : public CMeshBuffer {
 
  private:
   void giveClientMemory(video::IBuffer& buffer, unsigned int size);
+  // The configured streams are those configure would leave for the layout.
+  bool holdsLayout(const SLayoutEntry* layout, unsigned int count, unsigned short stride) const;
+  // configureStream without the homogeneity update; false for an attribute without a stream.
+  bool pointStream(unsigned int attribute, unsigned int offset, video::E_VERTEX_ATTRIBUTE_VALUE_TYPE type,
+                   unsigned short components);
+  // The configured streams let go of the vertex buffer and the layout is empty.
+  void dropLayout();
 
   core::vector<uint8_t> ConfiguredAttributes;
 };

@@ -57,29 +57,31 @@ void CGenericBaker::bake(const boost::intrusive_ptr<const CVertexStreams>& sourc
 }
 
 void CGenericBaker::configureAppendBuffer(scene::CAppendMeshBuffer& buffer) const {
-  buffer.reset();
   unsigned char entries[EVA_COUNT];
   for (unsigned int i = 0; i < EVA_COUNT; ++i) entries[i] = 255;
+  scene::CAppendMeshBuffer::SLayoutEntry layout[256];  // a shader lists at most 255 attributes
+  unsigned int used = 0;
   unsigned int offset = 0;
   const unsigned int count = m_shader ? m_shader->getVertexAttributeCount() : 0;
   const SVertexAttributeDef* defs = m_shader ? m_shader->getVertexAttributeDefs() : nullptr;
   for (unsigned int i = 0; i < count; ++i) {
     const unsigned int a = defs[i].Attribute;
     if (a >= EVA_COUNT) continue;
+    const uint8_t attribute = static_cast<uint8_t>(a);
     if (a >= EVA_TEXCOORD0 && a <= EVA_TEXCOORD15) {
-      buffer.configureStream(a, offset, EVAVT_FLOAT, 2);
+      layout[used++] = {attribute, offset, EVAVT_FLOAT, 2};
       offset += 8;
     } else if (a == EVA_COLOR0 || a == EVA_COLOR1) {
-      buffer.configureStream(a, offset, EVAVT_UBYTE, 4);
+      layout[used++] = {attribute, offset, EVAVT_UBYTE, 4};
       offset += 4;
     } else if (a != EVA_SKIN_WEIGHTS && a != EVA_SKIN_INDICES) {
-      buffer.configureStream(a, offset, EVAVT_FLOAT, 3);
+      layout[used++] = {attribute, offset, EVAVT_FLOAT, 3};
       offset += 12;
     }
-    entries[a] = static_cast<unsigned char>(a);
+    entries[a] = attribute;
   }
+  buffer.configure(layout, used, static_cast<unsigned short>(offset));
   *m_map = CVertexAttributeMap(entries);
-  buffer.adjustStride(static_cast<unsigned short>(offset));
 }
 
 bool CGenericBaker::isCompatible(const boost::intrusive_ptr<CMaterial>& material, uint8_t technique) const {

@@ -263,4 +263,59 @@ TEST_F(GenericBakerTest, AnAttributeOutsideTheAppendBuffersMaskIsNotConfigured) 
   EXPECT_EQ(36u, s.getStream(EVA_POSITION)->Stride);
 }
 
+TEST_F(GenericBakerTest, ConfiguringTheLayoutAgainEmptiesTheBufferAndRestoresWhatDiffers) {
+  boost::intrusive_ptr<IShader> unlit = new kestrtest::CTableShader(
+      1, "unlit", driver, {attribute("position", EVA_POSITION), attribute("color", EVA_COLOR0)}, {}, {});
+  boost::intrusive_ptr<IBatchBaker> lit = shader->getBatchBaker();
+  boost::intrusive_ptr<IBatchBaker> plain = new CGenericBaker(unlit.get());
+  scene::CAppendMeshBuffer buffer(4096, 1024, driver, EBU_PROCESS, (1u << EVA_COUNT) - 1u);
+  CVertexStreams& s = *buffer.getVertexStreams();
+  const auto configured = [&buffer] {
+    return std::vector<uint8_t>(buffer.getConfiguredAttributes().begin(), buffer.getConfiguredAttributes().end());
+  };
+
+  // The same layout again: what was written goes, the layout stays.
+  lit->configureAppendBuffer(buffer);
+  ASSERT_TRUE(buffer.map());
+  buffer.VertexBytesUsed = 72;
+  buffer.IndexBytesUsed = 12;
+  lit->configureAppendBuffer(buffer);
+  EXPECT_FALSE(buffer.isMapped());
+  EXPECT_EQ(0u, buffer.VertexBytesUsed);
+  EXPECT_EQ(0u, buffer.IndexBytesUsed);
+  EXPECT_EQ((std::vector<uint8_t>{EVA_POSITION, EVA_NORMAL, EVA_TEXCOORD0, EVA_COLOR0}), configured());
+  EXPECT_EQ(24u, s.getStream(EVA_TEXCOORD0)->Offset);
+
+  // Another shader's layout drops the streams it does not configure.
+  plain->configureAppendBuffer(buffer);
+  EXPECT_EQ((std::vector<uint8_t>{EVA_POSITION, EVA_COLOR0}), configured());
+  EXPECT_FALSE(s.getStream(EVA_NORMAL)->Buffer);
+  EXPECT_FALSE(s.getStream(EVA_TEXCOORD0)->Buffer);
+  EXPECT_EQ(12u, s.getStream(EVA_COLOR0)->Offset);
+  EXPECT_EQ(16u, s.getStream(EVA_COLOR0)->Stride);
+  EXPECT_EQ(16u, buffer.VertexStride);
+  EXPECT_EQ(255, (*plain->getVertexAttributeMap())[EVA_NORMAL]);
+
+  // A stream changed since is set back, whichever of its fields differs.
+  lit->configureAppendBuffer(buffer);
+  struct SChange {
+    const char* field;
+    void (*change)(SVertexStream&);
+  } changes[] = {{"offset", [](SVertexStream& t) { t.Offset = 4; }},
+                 {"type", [](SVertexStream& t) { t.ValueType = EVAVT_SHORT; }},
+                 {"components", [](SVertexStream& t) { t.ComponentCount = 3; }},
+                 {"stride", [](SVertexStream& t) { t.Stride = 8; }},
+                 {"buffer", [](SVertexStream& t) { t.Buffer.reset(); }}};
+  for (const SChange& c : changes) {
+    c.change(*s.getStream(EVA_TEXCOORD0));
+    lit->configureAppendBuffer(buffer);
+    const SVertexStream& t = *s.getStream(EVA_TEXCOORD0);
+    EXPECT_EQ(buffer.VertexBuffer, t.Buffer) << c.field;
+    EXPECT_EQ(24u, t.Offset) << c.field;
+    EXPECT_EQ(unsigned(EVAVT_FLOAT), t.ValueType) << c.field;
+    EXPECT_EQ(2u, t.ComponentCount) << c.field;
+    EXPECT_EQ(36u, t.Stride) << c.field;
+  }
+}
+
 }  // namespace
