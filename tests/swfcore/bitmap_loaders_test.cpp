@@ -67,6 +67,19 @@ class BitmapTags : public scripttest::ScriptFixture {
     m->read(new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(bytes.size()), bytes.data()));
     return m;
   }
+  // The tag and the file's header claim far more than the file holds (the header 2 GB);
+  // the largest block asked for is counted from here.
+  smart_ptr<movie_def_impl> load_forged(SwfTag tag) {
+    tag.forgedLength = true;
+    tag.length = 0x10000000;
+    bytes = writeSwfFile(SwfHeader{}, {tag}, false);
+    bytes[4] = bytes[5] = bytes[6] = 0xFF;
+    bytes[7] = 0x7F;
+    swfResetLargestAlloc();
+    smart_ptr<movie_def_impl> m(new (swf::MEMHINT_DEFAULT) movie_def_impl(p.get_ptr(), 0, 1));
+    m->read(new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(bytes.size()), bytes.data()));
+    return m;
+  }
   // The recorded texture of the bitmap with the id; null when there is none.
   static RecordedBitmap* texture(movie_def_impl* m, int id) {
     bitmap_character_def* def = m->get_bitmap_character(id);
@@ -185,14 +198,7 @@ TEST_F(BitmapTags, BitmapsLargerThanAMovieBitmapCanBeAreRefusedWhateverTheTagDec
   for (const Case& c : cases) {
     lines().clear();
     handler.calls.clear();
-    SwfTag tag = lossless(36, {3, 5, c.width, c.height, 0, {1, 2, 3, 4}});
-    tag.forgedLength = true;
-    tag.length = 0x10000000;
-    bytes = writeSwfFile(SwfHeader{}, {tag}, false);
-    bytes[4] = bytes[5] = bytes[6] = 0xFF;
-    bytes[7] = 0x7F;  // the file claims 2 GB
-    smart_ptr<movie_def_impl> m(new (swf::MEMHINT_DEFAULT) movie_def_impl(p.get_ptr(), 0, 1));
-    m->read(new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(bytes.size()), bytes.data()));
+    smart_ptr<movie_def_impl> m = load_forged(lossless(36, {3, 5, c.width, c.height, 0, {1, 2, 3, 4}}));
     ASSERT_NE(texture(m.get_ptr(), 3), nullptr) << c.width << "x" << c.height;
     EXPECT_EQ(texture(m.get_ptr(), 3)->get_width(), c.width);
     EXPECT_EQ(any_line_starting("define_bits_lossless_2_loader: bitmap 3 (" + std::to_string(c.width) + "x" +
@@ -252,15 +258,7 @@ TEST_F(BitmapTags, PixelsThatCannotArriveAreNeverAllocated) {
   for (const Case& c : cases) {
     lines().clear();
     handler.calls.clear();
-    SwfTag tag = lossless(c.type, {3, c.format, c.width, c.height, 0, {1, 2, 3, 4}});
-    tag.forgedLength = true;
-    tag.length = 0x10000000;
-    bytes = writeSwfFile(SwfHeader{}, {tag}, false);
-    bytes[4] = bytes[5] = bytes[6] = 0xFF;
-    bytes[7] = 0x7F;
-    swfResetLargestAlloc();
-    smart_ptr<movie_def_impl> m(new (swf::MEMHINT_DEFAULT) movie_def_impl(p.get_ptr(), 0, 1));
-    m->read(new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(bytes.size()), bytes.data()));
+    smart_ptr<movie_def_impl> m = load_forged(lossless(c.type, {3, c.format, c.width, c.height, 0, {1, 2, 3, 4}}));
     ASSERT_NE(texture(m.get_ptr(), 3), nullptr) << c.line;
     EXPECT_EQ(texture(m.get_ptr(), 3)->get_width(), c.width);
     EXPECT_EQ(texture(m.get_ptr(), 3)->get_height(), c.height);
@@ -403,14 +401,7 @@ TEST_F(BitmapTags, ANativeImageDeclaringMoreThanTheFileHoldsNeverAllocatesIt) {
   SwfTag tag{200, kestrtest::writeNativeImage(2, 16, 16, false, Bytes(100, 3))};
   const uint32_t declared = 90u << 20;
   for (int i = 0; i < 4; ++i) tag.body[7 + i] = static_cast<unsigned char>(declared >> (8 * i));
-  tag.forgedLength = true;
-  tag.length = 0x10000000;
-  bytes = writeSwfFile(SwfHeader{}, {tag}, false);
-  bytes[4] = bytes[5] = bytes[6] = 0xFF;
-  bytes[7] = 0x7F;
-  swfResetLargestAlloc();
-  smart_ptr<movie_def_impl> m(new (swf::MEMHINT_DEFAULT) movie_def_impl(p.get_ptr(), 0, 1));
-  m->read(new (swf::MEMHINT_DEFAULT) bx_file(bx_file::memory_buffer, static_cast<int>(bytes.size()), bytes.data()));
+  smart_ptr<movie_def_impl> m = load_forged(tag);
   ASSERT_NE(texture(m.get_ptr(), 2), nullptr);
   EXPECT_TRUE(any_line_starting("define_native_image_loader: image 2 holds 100 of its 94371840 bytes"));
   EXPECT_LT(swfLargestAlloc(), 1u << 20);
