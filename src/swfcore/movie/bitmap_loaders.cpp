@@ -224,21 +224,25 @@ bool read_growing(bx_file* source, membuf* out, int count) {
   return true;
 }
 
+// Inflates the file's zlib data into out, which grows towards count bytes as they arrive;
+// false when fewer came.
+bool inflate_growing(bx_file* source, membuf* out, int count) {
+  z_stream z;
+  std::memset(&z, 0, sizeof(z));
+  run_inflate(source, &z, out, count);
+  return out->size() == count;
+}
+
 // The decoded image of a lossless tag, or null when its data falls short of a large image.
 // The tag's length is only a claim, so a large image is allocated once its data has arrived:
 // the data is taken as it comes, in steps that double (a small one inflates straight into the
 // image or its decode buffer).
 image_base* decode_image(stream* in, int id, int format, int entries, bool alpha, int width, int height, int bytes) {
   membuf arrived;
-  if (bytes > k_first_step) {
-    z_stream z;
-    std::memset(&z, 0, sizeof(z));
-    run_inflate(in->get_input(), &z, &arrived, bytes);
-    if (arrived.size() != bytes) {
-      log_error("define_bits_lossless_2_loader: bitmap %d holds %d of its %d bytes of pixel data\n", id,
-                arrived.size(), bytes);
-      return nullptr;
-    }
+  if (bytes > k_first_step && !inflate_growing(in->get_input(), &arrived, bytes)) {
+    log_error("define_bits_lossless_2_loader: bitmap %d holds %d of its %d bytes of pixel data\n", id, arrived.size(),
+              bytes);
+    return nullptr;
   }
   image_base* image = alpha ? static_cast<image_base*>(create_rgba(width, height))
                             : static_cast<image_base*>(create_rgb(width, height));
@@ -347,10 +351,7 @@ void define_native_image_loader(stream* in, int, movie_definition_sub* m) {
   const int bytes = static_cast<int>(size);
   bool whole = false;
   if (compressed) {
-    z_stream z;
-    std::memset(&z, 0, sizeof(z));
-    run_inflate(in->get_input(), &z, data, bytes);
-    whole = data->size() == bytes;
+    whole = inflate_growing(in->get_input(), data, bytes);
   } else {
     whole = read_growing(in->get_input(), data, bytes);
   }
