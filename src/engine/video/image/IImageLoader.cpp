@@ -385,17 +385,24 @@ bool IImageLoader::loadData(io::IReadFile* file, const IDataInfo& dataInfo, cons
     // Every level of every face that the file layout addresses must lie inside the data read.
     const uint32_t fileLevels = fileDesc.HasMipmaps ? fullChainLength(fileDesc.Width, fileDesc.Height, fileDepth) : 1;
     uint64_t perFace = 0;
+    // The furthest byte of a face that a conversion reads: a compressed level given by a pitch
+    // occupies pitch x rows bytes, but decoding it reads its blocks, at least the format's
+    // smallest size, which may lie past those rows.
+    uint64_t reach = 0;
     bool overlapping = false;
     for (uint32_t l = 0; l < fileLevels; ++l) {
       const uint32_t pitch = dataInfo.getFilePitch(static_cast<uint8_t>(l));
       // Rows closer together than a row's bytes would make the last row reach past its level.
       if (pitch && pitch < pixel_format::computePitch(fileFormat, shiftedSize(fileDesc.Width, l))) overlapping = true;
-      perFace += pitch ? uint64_t(pitch) * shiftedSize(fileDesc.Height, l) * shiftedSize(fileDepth, l)
-                       : pixel_format::computeMipmapSizeInBytes(fileFormat, fileDesc.Width, fileDesc.Height, fileDepth,
-                                                                static_cast<uint8_t>(l),
-                                                                fileDesc.Layout == ETL_LINEAR_UNIFORM_PITCH);
+      const uint64_t natural = pixel_format::computeMipmapSizeInBytes(fileFormat, fileDesc.Width, fileDesc.Height,
+                                                                      fileDepth, static_cast<uint8_t>(l),
+                                                                      fileDesc.Layout == ETL_LINEAR_UNIFORM_PITCH);
+      const uint64_t level = pitch ? uint64_t(pitch) * shiftedSize(fileDesc.Height, l) * shiftedSize(fileDepth, l) : natural;
+      const uint64_t read = pixel_format::isCompressed(fileFormat) && natural > level ? natural : level;
+      if (perFace + read > reach) reach = perFace + read;
+      perFace += level;
     }
-    if (overlapping || perFace * t.getFaceCount() > dataInfo.getFileDataSize()) {
+    if (overlapping || (t.getFaceCount() - 1u) * perFace + reach > dataInfo.getFileDataSize()) {
       os::Printer::logf(ELOG_ERROR, "loading %s: read error", nameOf(file));
       return false;
     }

@@ -868,3 +868,36 @@ TEST(ImageLoaderTest, ATextureFarLargerThanItsFileDataIsRefusedBeforeMapping) {
   EXPECT_EQ(t->getClientData(), nullptr);
   EXPECT_TRUE(logged(log, 3, "loading tall.dds: image data larger than the file can hold"));
 }
+
+// A compressed level given by a pitch occupies pitch x rows bytes of the file, but decoding
+// it reads whole blocks, at least 32 bytes for PVRTC: a one-row 2 bpp image whose file holds
+// only its 8-byte row is refused, and with its 32 bytes it decodes to R8G8B8A8.
+TEST(ImageLoaderTest, APitchedCompressedLevelMustHoldTheBlocksItsDecoderReads) {
+  CImageLoaderDDS dds;
+  kestrtest::SDdsSpec spec;
+  spec.Flags |= 0x8;
+  spec.Width = 8;
+  spec.Height = 1;
+  spec.PitchOrLinearSize = 8;
+  spec.PixelFormatFlags = 0x4;
+  spec.FourCC = "PTC2";
+  for (const size_t bytes : {size_t(8), size_t(24), size_t(32)}) {
+    SCOPED_TRACE(bytes);
+    spec.Data = Bytes(bytes, 0xFF);
+    const Bytes row = kestrtest::writeDds(spec);
+    ScopedRecordingLogger log;
+    io::IReadFile* file = memoryFile(row, "row.dds");
+    STextureDesc desc;
+    ASSERT_TRUE(dds.loadTextureHeader(file, desc));
+    ASSERT_EQ(desc.PixelFormat, EPF_COMPRESSED_RGBA_PVRTC_2BPP);
+    STextureDesc made = desc;
+    made.PixelFormat = EPF_R8G8B8A8;
+    kestrtest::CRecordingVideoDriver driver;
+    boost::intrusive_ptr<RecordingTexture> t(new RecordingTexture("row", &driver, made));
+    file->seek(0);
+    const bool loaded = dds.loadTextureData(file, t, desc, nullptr, 0xFFFFFFFFu);
+    file->drop();
+    EXPECT_EQ(loaded, bytes == 32);
+    if (bytes < 32) EXPECT_TRUE(logged(log, 3, "loading row.dds: read error"));
+  }
+}
