@@ -898,6 +898,6 @@ TEST(ImageLoaderTest, APitchedCompressedLevelMustHoldTheBlocksItsDecoderReads) {
     const bool loaded = dds.loadTextureData(file, t, desc, nullptr, 0xFFFFFFFFu);
     file->drop();
     EXPECT_EQ(loaded, bytes == 32);
-    if (bytes < 32) EXPECT_TRUE(logged(log, 3, "loading row.dds: read error"));
+    EXPECT_EQ(logged(log, 3, "loading row.dds: read error"), bytes < 32);
   }
 }
