@@ -106,11 +106,19 @@ class CMappings {
   unsigned int Count = 0;
 };
 
-// The stream's values of vertices [first, first + n) lie inside its buffer.
+// The stream's values of vertices [first, first + n) lie inside its buffer. The offset is
+// signed: a process buffer holding vertices from `first` on starts its streams that many
+// vertices before its data.
 bool holds(const SVertexStream& s, unsigned int first, unsigned int n, unsigned int bytes) {
   if (n == 0) return true;
-  const uint64_t end = uint64_t(s.Offset) + uint64_t(s.Stride) * (uint64_t(first) + n - 1) + bytes;
-  return end <= s.Buffer->getSize();
+  const int64_t start = s.byteOffset() + int64_t(s.Stride) * first;
+  return start >= 0 && uint64_t(start) + uint64_t(s.Stride) * (n - 1) + bytes <= s.Buffer->getSize();
+}
+
+// The address of vertex `first` of a stream whose buffer is mapped at `base`.
+template <class T>
+T* vertexAt(T* base, const SVertexStream& s, unsigned int first) {
+  return base + (s.byteOffset() + int64_t(s.Stride) * first);
 }
 
 void writeFloats(unsigned char* p, float a, float b, float c) {
@@ -369,8 +377,8 @@ void overrideVertexStreams(const unsigned char* sourceMap, const video::CVertexS
       const unsigned char* src = mappings.read(ss->Buffer.get());
       unsigned char* dst = mappings.write(ts.Buffer.get());
       if (!src || !dst) continue;
-      src += ss->Offset + size_t(ss->Stride) * firstVertex;
-      dst += ts.Offset + size_t(ts.Stride) * targetVertexOffset;
+      src = vertexAt(src, *ss, firstVertex);
+      dst = vertexAt(dst, ts, targetVertexOffset);
       const unsigned int components = ss->ComponentCount < 3 ? ss->ComponentCount : 3;
       if (a == video::EVA_POSITION) {
         if (ss->ValueType == video::EVAVT_FLOAT) {
@@ -403,7 +411,7 @@ void overrideVertexStreams(const unsigned char* sourceMap, const video::CVertexS
     // Missing in the source: the defaults.
     unsigned char* dst = mappings.write(ts.Buffer.get());
     if (!dst) continue;
-    dst += ts.Offset + size_t(ts.Stride) * targetVertexOffset;
+    dst = vertexAt(dst, ts, targetVertexOffset);
     if (isDirection) {
       for (unsigned int v = 0; v < n; ++v) writeFloats(dst + size_t(v) * ts.Stride, 0.0f, 1.0f, 0.0f);
     } else if (a == video::EVA_COLOR0) {

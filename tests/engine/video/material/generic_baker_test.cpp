@@ -207,6 +207,70 @@ TEST_F(GenericBakerTest, BakeTransformsPositionsAndFillsMissingAttributes) {
   buffer.unmap();
 }
 
+TEST_F(GenericBakerTest, ASourceInAProcessBufferFromItsFirstVertexOnIsBaked) {
+  // A morphed draw of vertices [3, 6): its positions and normals live in a process buffer
+  // that holds those three vertices only, its streams starting three vertices before it.
+  boost::intrusive_ptr<IBatchBaker> baker = shader->getBatchBaker();
+  boost::intrusive_ptr<CMaterial> m = material("P");
+  baker->getBatchMaterial(m, 0);
+  CVertexBytes v({{EVA_POSITION, EVAVT_FLOAT, 3}, {EVA_NORMAL, EVAVT_FLOAT, 3}});
+  for (int i = 0; i < 6; ++i) v.add({double(i), 0, 0, 0, 1, 0});
+  boost::intrusive_ptr<scene::CMeshBuffer> source = kestrtest::makeMeshBuffer(driver, v, {3, 4, 5}, EPT_TRIANGLES);
+  CPrimitiveStream primitives = source->getPrimitiveStream();
+  primitives.VertexStart = 3;
+  const boost::intrusive_ptr<CVertexStreams>& streams = source->VertexStreams;
+  const unsigned int mask = (1u << EVA_POSITION) | (1u << EVA_NORMAL);
+  ASSERT_EQ(EDAR_SUCCESS, driver->getProcessBuffer(EPBT_SCRATCH, 3, 6, mask, streams, nullptr, false));
+  ASSERT_EQ(3u * 24u, streams->getStream(EVA_POSITION)->Buffer->getSize());
+  const glm::vec3 morphed[3] = {{1, 2, 3}, {-1, 0.5f, 0}, {0, 0, -2}};
+  const glm::vec3 normals[3] = {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}};
+  {
+    SVertexStream::SMapBuffer<glm::vec3> p(*streams->getStream(EVA_POSITION), EBMA_WRITE);
+    SVertexStream::SMapBuffer<glm::vec3> n(*streams->getStream(EVA_NORMAL), EBMA_WRITE);
+    ASSERT_TRUE(p.isValid() && n.isValid());
+    for (unsigned int i = 0; i < 3; ++i) p[3 + i] = morphed[i], n[3 + i] = normals[i];
+  }
+
+  scene::CAppendMeshBuffer buffer(36 * 8, 6 * 2, driver, EBU_PROCESS, (1u << EVA_COUNT) - 1u);
+  baker->configureAppendBuffer(buffer);
+  ASSERT_TRUE(buffer.map());
+  const glm::mat4 world =
+      glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(4, -3, 2)), 0.7f, glm::vec3(0.3f, 1.0f, 0.2f));
+  core::CMatrix4<float> m4(core::CMatrix4<float>::EM4CONST_NOTHING);
+  for (int k = 0; k < 16; ++k) m4[k] = (&world[0][0])[k];
+  m4.setDefinitelyIdentityMatrix(false);
+  driver->setTransform(ETS_WORLD, m4);
+  const CVertexAttributeMap identity(streams);
+  const auto bake = [&](unsigned int first, unsigned int targetVertex, unsigned int targetTriangle) {
+    baker->bake(streams, primitives, m.get(), 0, identity.getEntries(), buffer.getVertexStreams(),
+                buffer.getPrimitiveStream(), nullptr, baker->getVertexAttributeMap(), driver, first, first + 3, 0, 1,
+                targetVertex, targetTriangle, 0xffffffffu);
+  };
+  bake(3, 0, 0);
+  const CVertexStreams& out = *buffer.getVertexStreams();
+  for (unsigned int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const glm::vec4 point = world * glm::vec4(morphed[i], 1.0f);
+    const glm::vec3 direction = glm::mat3(world) * normals[i];
+    const std::vector<float> p = kestrtest::readFloats(out, EVA_POSITION, i, 3);
+    const std::vector<float> n = kestrtest::readFloats(out, EVA_NORMAL, i, 3);
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(point[c], p[c], 1e-5f);
+      EXPECT_NEAR(direction[c], n[c], 1e-5f);
+    }
+  }
+  EXPECT_EQ((std::vector<uint16_t>{0, 1, 2}), kestrtest::readIndices(*buffer.IndexBuffer, 0, 0, 3));
+
+  // A range that starts before the buffer's first vertex is refused: the slots keep what
+  // they held.
+  std::vector<std::vector<float>> held;
+  for (unsigned int i = 4; i < 7; ++i) held.push_back(kestrtest::readFloats(out, EVA_POSITION, i, 3));
+  bake(2, 4, 1);
+  for (unsigned int i = 4; i < 7; ++i) EXPECT_EQ(held[i - 4], kestrtest::readFloats(out, EVA_POSITION, i, 3)) << i;
+  buffer.unmap();
+  driver->releaseProcessBuffer(EPBT_SCRATCH, streams, 3, mask, nullptr);
+}
+
 TEST_F(GenericBakerTest, AQuantizedBufferBakesBackWithinOneStep) {
   boost::intrusive_ptr<IBatchBaker> baker = shader->getBatchBaker();
   boost::intrusive_ptr<CMaterial> m = material("Q");
