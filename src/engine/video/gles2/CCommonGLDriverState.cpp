@@ -4,6 +4,7 @@
 #include "IDevice.h"
 #include "video/gles2/COpenGLES2Driver.h"
 #include "video/material/CMaterial.h"
+#include "video/gles2/GLHeldCalls.h"
 #include "video/gles2/GLMappingTables.h"
 
 namespace strova {
@@ -21,6 +22,8 @@ CCommonGLDriver<TDerived, TFunctions>::CCommonGLDriver(IDevice* device, IShaderM
 
 template <class TDerived, class TFunctions>
 CCommonGLDriver<TDerived, TFunctions>::~CCommonGLDriver() {
+  // Draws held back for a scene that never ended still reach OpenGL, before the names go.
+  detail::CHeldGLCalls::makeHeldCalls();
   clearBufferMap();
   // Render targets and textures that the driver's base releases after this point still
   // give their names back: they find nothing to release.

@@ -98,6 +98,8 @@ class CProgrammableGLDriver
   __attribute__((hot)) void drawPrimitives(const CPrimitiveStream& primitives, E_POLYGON_MODE mode,
                                            const unsigned char* indexBase);
   void drawPrimitivesInParts(const CPrimitiveStream& primitives, E_POLYGON_MODE mode, const unsigned char* indexBase);
+  // Whether drawPrimitives makes one call for these primitives in this mode.
+  static bool isSingleCallDraw(const CPrimitiveStream& primitives, E_POLYGON_MODE mode);
   // Derived matrix `bit` (model-view, inverses, transposes), computed when dirty.
   const core::CMatrix4<float>& getDerivedMatrix(unsigned int bit) {
     return ShaderMatrices.getDerived(static_cast<CShaderMatrices::E_DERIVED_MATRIX>(bit));

@@ -319,13 +319,11 @@ void CProgrammableGLDriver<THandler>::setupArrays(IShader* shader, const CVertex
 template <class THandler>
 void CProgrammableGLDriver<THandler>::drawPrimitives(const CPrimitiveStream& primitives, E_POLYGON_MODE mode,
                                                      const unsigned char* indexBase) {
-  // Filled primitives of a type OpenGL draws as given (all but quads), as nearly every
-  // draw is: one call, without the setup of the forms drawn in parts.
-  const unsigned int type = primitives.PrimitiveType;
-  if (mode != EPM_FILL || type >= EPT_COUNT || type == EPT_QUADS || type == EPT_QUAD_STRIP || !PrimitiveTypeMap[type]) {
+  if (!isSingleCallDraw(primitives, mode)) {
     drawPrimitivesInParts(primitives, mode, indexBase);
     return;
   }
+  const unsigned int type = primitives.PrimitiveType;
   // Counted before the call, so that the call is the last thing done (made as a jump).
   const TFunctionSet& gl = this->GL;
   if (!primitives.IndexBuffer) {
@@ -339,6 +337,14 @@ void CProgrammableGLDriver<THandler>::drawPrimitives(const CPrimitiveStream& pri
   this->countDrawCall();
   gl.glDrawElements(PrimitiveTypeMap[type], static_cast<GLsizei>(primitives.IndexCount), indexType,
                     indexBase + primitives.Offset);
+}
+
+// Filled primitives of a type OpenGL draws as given (all but quads), as nearly every draw
+// is: one call, without the setup of the forms drawn in parts.
+template <class THandler>
+bool CProgrammableGLDriver<THandler>::isSingleCallDraw(const CPrimitiveStream& primitives, E_POLYGON_MODE mode) {
+  const unsigned int type = primitives.PrimitiveType;
+  return mode == EPM_FILL && type < EPT_COUNT && type != EPT_QUADS && type != EPT_QUAD_STRIP && PrimitiveTypeMap[type];
 }
 
 template <class THandler>

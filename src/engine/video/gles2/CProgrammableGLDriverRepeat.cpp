@@ -19,6 +19,7 @@
 #include "video/CPrimitiveStream.h"
 #include "video/CVertexAttributeMap.h"
 #include "video/CVertexStreams.h"
+#include "video/gles2/GLHeldCalls.h"
 #include "video/gles2/GLMappingTables.h"
 #include "video/gles2/GLUniformUpload.h"
 
@@ -99,6 +100,9 @@ bool CProgrammableGLDriver<THandler>::drawRepeat(const SRenderPass& pass, const 
   static_assert(offsetof(SRepeatDraw, WorldUniforms) + sizeof(SRepeatDraw::WorldUniforms) <= 64,
                 "what every repeat reads first fits one cache line");
   ++Repeat.DrawCount;
+  // Its calls wait for the next call of another kind, when they read nothing from client
+  // memory: indices from a buffer object (or none) and a draw made in one call.
+  const detail::CHeldGLCalls::CHoldScope hold(!indexBase && isSingleCallDraw(primitives, this->PolygonModeFront));
   // Most repeats find every cache holding what the draw needs: then the draw is the only call.
   const SRepeatDraw& r = Repeat;
   const uint64_t* held = static_cast<CGLSLShader*>(pass.Shader.get())->getUploadedGenerations();
