@@ -21,7 +21,7 @@ enum E_HELD_OP : uint8_t {
   EHO_UNIFORM_INTS = EHO_UNIFORM_FLOATS + 4,
 };
 
-// One held call. Uniform values lie in the value pool from Word on.
+// One held call. A uniform call's values lie in the value pool from word C on.
 struct SHeldCall {
   uint8_t Op;
   GLboolean Flag;
