@@ -15,6 +15,15 @@ if [ -d build/asan ] && [ -f tests/netpeer/hostile_room.py ]; then
     python3 tests/netpeer/hostile_room.py build/asan/tests/netpeer/net_peer
 fi
 
+# A hostile member in a LAN room of two game peers (the game's network manager over the
+# library): forged race control, car messages for cars it does not drive, lobby input
+# floods (tests/netpeer/hostile_game_room.py).
+if [ -d build/asan ] && [ -f tests/netpeer/hostile_game_room.py ]; then
+  cmake --build build/asan -j "$JOBS" --target net_game_peer
+  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}:quarantine_size_mb=16" \
+    python3 tests/netpeer/hostile_game_room.py build/asan/tests/netpeer/net_game_peer
+fi
+
 # ThreadSanitizer: the threading tests (their own GoogleTest programs: the engine's, the
 # application shell's and the multiplayer library's) and the audio engine's, whose engine runs on a thread of its own.
 if has_files tests/engine/thread/*.cpp tests/engine/task/*.cpp; then

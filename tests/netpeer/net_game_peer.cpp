@@ -19,6 +19,10 @@
 //   synced                   "synced <0|1> watch <0|1>" (the silence watch armed)
 //   host                     "host <0|1>"; seed <n> (srand48); queues (the message
 //                            queues, printed); kill; quit
+//   qsize                    "qsize recv <n> send <n>", then "from <member> <n>" per member
+//                            with messages waiting to be read
+//   directory                "dir <index> <member> <udp port>" per LAN directory entry
+//   conns                    "conn <member> <state>" per connection
 // The online lobby (the online provider over the stand-in service, its lobby a LobbyHub of
 // the test on loopback; the game server a net_peer of its own):
 //   online <port> <user> <service name>   InitConnection with the online provider and
@@ -34,12 +38,15 @@
 #include "game/car/RaceNetwork.h"
 #include "game/network/NetworkManager.h"
 #include "game/network/NetGameWorld.h"
+#include "net/connection/CConnection.h"
 #include "net/connection/CConnectionManager.h"
+#include "net/connection/ConnectionsLock.h"
 #include "net/core/COnline.h"
 #include "net/core/PlatformHooks.h"
 #include "net/game/CSyncPointManager.h"
 #include "net/game/GameMessages.h"
 #include "net/game/NetCarStruct.h"
+#include "net/matching/CMatchingLocal.h"
 #include "net/matching/CSignIn.h"
 #include "net/message/CMessaging.h"
 #include "net/vexnet/CMatchingVexnet.h"
@@ -358,6 +365,29 @@ bool Run(const std::string& line) {
     if (CMessaging::IsInitialized()) {
       CMessaging::Get()->PrintRecvQueue(stdout);
       CMessaging::Get()->PrintSendQueue(stdout);
+    }
+  } else if (command == "qsize") {
+    if (CMessaging::IsInitialized()) {
+      CMessaging* messaging = CMessaging::Get();
+      std::printf("qsize recv %zu send %zu\n", messaging->GetRecvQueueSize(), messaging->GetSendQueueSize());
+      CMatching* matching = CMatching::Get();
+      for (int member : matching != nullptr ? matching->GetMemberIdList() : std::vector<int>())
+        if (const int waiting = messaging->CountReceivedFrom(member)) std::printf("from %d %d\n", member, waiting);
+    }
+  } else if (command == "conns") {
+    if (CConnectionManager* manager = GetConnectionMgr()) {
+      ConnectionsLock hold;
+      for (int member : manager->GetConnMemberIdList(true))
+        if (CConnection* connection = manager->GetConnectionByMemberId(member))
+          std::printf("conn %d %d\n", member, connection->GetState());
+    }
+  } else if (command == "directory") {
+    if (CMatchingLocal* local = dynamic_cast<CMatchingLocal*>(CMatching::Get())) {
+      for (unsigned i = 0; i < CMatching::MEMBER_SLOTS; ++i) {
+        const CMatchingLocal::MemberInfoNetStruct& entry = local->GetDirectoryEntry(i);
+        if (entry.m_memberId.GetValue() == -1) continue;
+        std::printf("dir %u %d %u\n", i, entry.m_memberId.GetValue(), entry.m_networkId.GetValue().m_udpPort);
+      }
     }
   } else if (command == "online") {
     GoOnline(in);

@@ -5,6 +5,7 @@
 #include "net/core/COnline.h"
 #include "net/matching/CSignIn.h"
 #include "net/matching/tRoomInfo.h"
+#include "net/message/CMessaging.h"
 #include "net/root/COnlineImpl.h"
 #include "net/vexnet/CMatchingVexnet.h"
 #include "platform/Application.h"
@@ -98,6 +99,8 @@ NetworkManager::NetworkManager()
       m_lobbyReturnKept(false),
       m_terminateFlag(false) {
   std::memset(m_raceResult, 0, sizeof *m_raceResult);
+  // The host relays a member's message only of a kind a member may send.
+  CMessaging::SetRelayFilter(&NetworkManager::MayRelay);
 }
 
 NetworkManager::~NetworkManager() {

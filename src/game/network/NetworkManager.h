@@ -172,6 +172,15 @@ class NetworkManager {
   static bool TraceOn();
   int LocalMemberId() const;
   bool InRaceState() const;
+  // The relay filter the manager installs in the messaging (NetworkSenders.cpp): the host
+  // relays a member's message only of a kind a member may send.
+  static bool MayRelay(const std::string& kind, int creator);
+  // What a received game message names in its payload: a member (its player and car), a
+  // car by its place in the race's car list or by its race index, or an AI car's finish.
+  struct Named {
+    enum Kind { NOTHING, MEMBER, CAR_PLACE, RACE_INDEX, AI_CAR } kind;
+    int value;
+  };
   // The name of an AI car's result row: the localised pattern with its number.
   std::string AIName(int number) const;
 
@@ -235,8 +244,15 @@ class NetworkManager {
   void DisconnectPause();
   void RestartBluetooth();
   void UpdateStartWatch(int frameMs);
-  bool ProcessRaceMessages(bool& stop);
-  void OnTotalTime(int sender, int finisher, int timeMs);
+  void ProcessRaceMessages();
+  // Who may send each kind (NetworkSenders.cpp): the message is obeyed only when its
+  // sender may send it, naming what it names.
+  bool MaySend(const std::string& kind, int sender, const Named& named);
+  bool DrivesCar(int member, int place);
+  bool DrivesAICars(int member);
+  template <class T, class Handle>
+  void Dispatch(Handle handle);
+  void OnTotalTime(int finisher, int timeMs);
   void OnSetNitroLevel(int sender, int level, int carIndex);
   void OnSetLap(int sender, int carIndex, int lap);
   void OnCarInput(int sender, const int (&input)[7]);

@@ -19,55 +19,63 @@ bool Take(decltype(T::m_data)& data, int& sender) {
   return true;
 }
 
-}  // namespace
+typedef NetworkManager::Named Named;
 
-void NetworkManager::ProcessMessages() {
-  bool stop = false;
-  ProcessRaceMessages(stop);
+// What each payload names, for the table of who may send it.
+Named NamedBy(const tMsgCarControlData& d) { return {Named::MEMBER, d.memberId}; }
+Named NamedBy(const tMsgTotalTimeData& d) {
+  return d.finisher >= 0 ? Named{Named::MEMBER, d.finisher} : Named{Named::AI_CAR, -d.finisher};
+}
+Named NamedBy(const tMsgSetNitroLevelData& d) {
+  return d.carIndex == 0 ? Named{Named::NOTHING, 0} : Named{Named::CAR_PLACE, d.carIndex};
+}
+Named NamedBy(const tMsgSetLapData& d) {
+  return d.carIndex == 0 ? Named{Named::NOTHING, 0} : Named{Named::RACE_INDEX, d.carIndex};
+}
+template <class Data>
+Named NamedBy(const Data&) {
+  return {Named::NOTHING, 0};
 }
 
-bool NetworkManager::ProcessRaceMessages(bool& stop) {
+}  // namespace
+
+// Every message of the type, in arrival order, handed on only when its sender may send it.
+template <class T, class Handle>
+void NetworkManager::Dispatch(Handle handle) {
+  decltype(T::m_data) data;
   int sender = 0;
+  while (Take<T>(data, sender))
+    if (MaySend(T::TypeName(), sender, NamedBy(data))) handle(sender, data);
+}
+
+void NetworkManager::ProcessMessages() { ProcessRaceMessages(); }
+
+void NetworkManager::ProcessRaceMessages() {
+  // Car inputs and states count only in the race: outside it they are read and dropped,
+  // every one of them, and the frame goes on to the other kinds.
   const bool racing = NetGameWorld::Current().CurrentMenu() == MENU_RACING;
-  tMsgCarControlData control;
-  while (Take<MsgCarControl>(control, sender)) OnCarControl(control);
-  tMsgCarInputData input;
-  while (Take<MsgCarInput>(input, sender)) {
-    if (!racing) return stop = true;
-    OnCarInput(sender, input.input);
-  }
-  tMsgCarStateData state;
-  while (Take<MsgCarState>(state, sender)) {
-    if (!racing) return stop = true;
-    OnCarState(sender, state);
-  }
-  tMsgLoadRaceData load;
-  while (Take<MsgLoadRace>(load, sender)) OnLoadRace(load);
-  tMsgLobbyReadyData ready;
-  while (Take<MsgLobbyReady>(ready, sender)) {
-  }
-  tMsgMemberData member;
-  while (Take<MsgGetLobbyUserInfo>(member, sender)) OnGetLobbyUserInfo(member.memberId);
-  tMsgLobbyUserInfoData info;
-  while (Take<MsgLobbyUserInfo>(info, sender)) OnLobbyUserInfo(sender, info);
-  tMsgWordData word;
-  while (Take<MsgPauseGame>(word, sender)) {
-  }
-  while (Take<MsgQuitToLobby>(word, sender)) {
-  }
-  while (Take<MsgResumeGame>(word, sender)) {
-  }
-  tMsgByteData byte;
-  while (Take<MsgSkipTrackPreview>(byte, sender)) NetGameWorld::Current().EndTrackPreview();
-  while (Take<MsgStartRace>(word, sender)) m_startDelay = word.value;
-  while (Take<MsgSyncPing>(member, sender)) OnSyncPing(sender);
-  tMsgTotalTimeData total;
-  while (Take<MsgTotalTime>(total, sender)) OnTotalTime(sender, total.finisher, total.totalTimeMs);
-  tMsgSetNitroLevelData nitro;
-  while (Take<MsgSetNitroLevel>(nitro, sender)) OnSetNitroLevel(sender, nitro.level, nitro.carIndex);
-  tMsgSetLapData lap;
-  while (Take<MsgSetLap>(lap, sender)) OnSetLap(sender, lap.carIndex, lap.lap);
-  return stop;
+  Dispatch<MsgCarControl>([this](int, const tMsgCarControlData& d) { OnCarControl(d); });
+  Dispatch<MsgCarInput>([this, racing](int sender, const tMsgCarInputData& d) {
+    if (racing) OnCarInput(sender, d.input);
+  });
+  Dispatch<MsgCarState>([this, racing](int sender, const tMsgCarStateData& d) {
+    if (racing) OnCarState(sender, d);
+  });
+  Dispatch<MsgLoadRace>([this](int, const tMsgLoadRaceData& d) { OnLoadRace(d); });
+  Dispatch<MsgLobbyReady>([](int, const tMsgLobbyReadyData&) {});
+  Dispatch<MsgGetLobbyUserInfo>([this](int, const tMsgMemberData& d) { OnGetLobbyUserInfo(d.memberId); });
+  Dispatch<MsgLobbyUserInfo>([this](int sender, const tMsgLobbyUserInfoData& d) { OnLobbyUserInfo(sender, d); });
+  Dispatch<MsgPauseGame>([](int, const tMsgWordData&) {});
+  Dispatch<MsgQuitToLobby>([](int, const tMsgWordData&) {});
+  Dispatch<MsgResumeGame>([](int, const tMsgWordData&) {});
+  Dispatch<MsgSkipTrackPreview>([](int, const tMsgByteData&) { NetGameWorld::Current().EndTrackPreview(); });
+  Dispatch<MsgStartRace>([this](int, const tMsgWordData& d) { m_startDelay = d.value; });
+  Dispatch<MsgSyncPing>([this](int sender, const tMsgMemberData&) { OnSyncPing(sender); });
+  Dispatch<MsgTotalTime>([this](int, const tMsgTotalTimeData& d) { OnTotalTime(d.finisher, d.totalTimeMs); });
+  Dispatch<MsgSetNitroLevel>([this](int sender, const tMsgSetNitroLevelData& d) {
+    OnSetNitroLevel(sender, d.level, d.carIndex);
+  });
+  Dispatch<MsgSetLap>([this](int sender, const tMsgSetLapData& d) { OnSetLap(sender, d.carIndex, d.lap); });
 }
 
 void NetworkManager::OnCarInput(int sender, const int (&input)[7]) {
@@ -83,9 +91,7 @@ void NetworkManager::OnCarState(int sender, const tMsgCarStateData& data) {
     NetGameWorld::Current().ApplyCarStateMessage(player->m_carIndex, data);
 }
 
-void NetworkManager::OnTotalTime(int sender, int finisher, int timeMs) {
-  // A player's finish counts only from that player: no peer ends another's race.
-  if (finisher >= 0 && finisher != sender) return;
+void NetworkManager::OnTotalTime(int finisher, int timeMs) {
   ReceiveCompleteRace(timeMs, finisher, true);
   CheckHostForAI();
 }

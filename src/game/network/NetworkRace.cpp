@@ -106,6 +106,14 @@ void NetworkManager::OnLoadRace(const tMsgLoadRaceData& d) {
     player->m_gridSlot = d.grid[i];
     if (lan) player->m_simulatesAI = player->m_id == server;
   }
+  // Online the lobby host drives the AI cars: the local player on the host, elsewhere the
+  // player the room names as its host.
+  if (Online()) {
+    const int local = LocalMemberId();
+    for (PlayerInfo* player : m_players)
+      player->m_simulatesAI = m_wasHost ? player->m_id == local
+                                        : m_lastHostName[0] != 0 && std::strncmp(player->m_name, m_lastHostName, sizeof player->m_name) == 0;
+  }
   NetGameWorld::Current().SetCurrentMenu(MENU_RACE_FIRST);
   m_startDelay = -1;
   m_carStateTimer = m_carInputTimer = 0;

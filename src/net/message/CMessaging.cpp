@@ -10,6 +10,7 @@
 #include <new>
 
 CMessaging* CMessaging::s_messaging = nullptr;
+CMessaging::tRelayFilter CMessaging::s_relayFilter = nullptr;
 
 CMessaging* GetMessaging() { return CMessaging::Get(); }
 
@@ -57,6 +58,7 @@ void CMessaging::ResetQueues(bool resetSerials) {
     CNetMutexLock hold(m_recvLock);
     for (CMessage* message : m_recvQueue) delete message;
     m_recvQueue.clear();
+    m_receivedFrom.clear();
   }
   {
     CNetMutexLock hold(m_sendLock);
@@ -83,6 +85,7 @@ void CMessaging::ProcessRecvQueue() {
       ++it;
       continue;
     }
+    ForgetReceived(**it);
     delete *it;
     it = m_recvQueue.erase(it);
   }
@@ -152,9 +155,30 @@ void CMessaging::AddToSendQueue(CMessage* message) {
 
 void CMessaging::AddToRecvQueue(CMessage* message) {
   if (message == nullptr) return;
-  UpdateSerials(*message);
   CNetMutexLock hold(m_recvLock);
+  int& queued = m_receivedFrom[message->GetSender()];
+  if (queued >= RECV_LIMIT) {
+    if (m_receivesRefused++ % RECV_LIMIT == 0) {
+      __android_log_print(ANDROID_LOG_WARN, "Net", "member %d has %d messages waiting to be read: more dropped (%u so far)",
+                          message->GetSender(), static_cast<int>(RECV_LIMIT), m_receivesRefused);
+    }
+    delete message;
+    return;
+  }
+  ++queued;
+  UpdateSerials(*message);
   m_recvQueue.push_back(message);
+}
+
+void CMessaging::ForgetReceived(const CMessage& message) {
+  auto entry = m_receivedFrom.find(message.GetSender());
+  if (entry == m_receivedFrom.end()) return;
+  if (--entry->second <= 0) m_receivedFrom.erase(entry);
+}
+
+int CMessaging::CountReceivedFrom(int sender) const {
+  auto entry = m_receivedFrom.find(sender);
+  return entry == m_receivedFrom.end() ? 0 : entry->second;
 }
 
 void CMessaging::ReceiveMessage(CMessage* message) {
@@ -163,7 +187,9 @@ void CMessaging::ReceiveMessage(CMessage* message) {
   // The host relays to the other destinations (and back to a creator that kept its bit).
   // A member has at most RELAY_LIMIT messages waiting in the host's queue: what it sends
   // beyond them is not relayed, so no member can grow the host's memory without bound.
-  if (net::IsRoomServer() && message->MustForward()) {
+  // The relay filter keeps from the others what the creator may not send them.
+  if (net::IsRoomServer() && message->MustForward() &&
+      (s_relayFilter == nullptr || s_relayFilter(message->GetTypeName(), message->GetSender()))) {
     if (CountQueuedFrom(message->GetSender()) < RELAY_LIMIT) {
       AddToSendQueue(message->Duplicate());
     } else if (m_relaysRefused++ % RELAY_LIMIT == 0) {

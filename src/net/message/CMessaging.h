@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <list>
+#include <string>
 #include <map>
 #include <set>
 #include <vector>
@@ -83,7 +84,27 @@ class CMessaging {
 
   static CMessaging* s_messaging;
 
+  // Relaying and the receive queue's bound.
+  // The relay filter: asked on the host before it relays a member's message, with the
+  // message's type name and its creator; false keeps the message from the other members.
+  // The game installs it (it knows which kinds a member may send); without one the host
+  // relays everything. It outlives the instance, which each room makes anew.
+  typedef bool (*tRelayFilter)(const std::string& typeName, int creator);
+  static void SetRelayFilter(tRelayFilter filter) { s_relayFilter = filter; }
+  static tRelayFilter GetRelayFilter() { return s_relayFilter; }
+  // At most RECV_LIMIT messages of one sender wait in the receive queue (received, not yet
+  // purged). A sender over it has its newest dropped, unrecorded, so what it sent before
+  // stays: the game reads every kind each frame, so honest traffic never comes near it.
+  enum { RECV_LIMIT = 256 };
+  int CountReceivedFrom(int sender) const;
+
  private:
+  static tRelayFilter s_relayFilter;
+  std::map<int, int> m_receivedFrom;  // per sender, its messages in the receive queue
+  uint32_t m_receivesRefused = 0;     // refused for RECV_LIMIT, counted for the log
+  void ForgetReceived(const CMessage& message);
+
+
   void PackMessages(int member, NetBitStream& stream, std::vector<tMessageKey>& packed);
   void UpdateSerials(CMessage& message);
   void AddMissing(int sender, int64_t from, int64_t to, int64_t floor);

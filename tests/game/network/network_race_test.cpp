@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,7 +195,14 @@ TEST_F(NetworkRaceTest, AnAICarFinishingAfterAPlayerLeftKeepsItsName) {
 TEST_F(NetworkRaceTest, APlayerLeavingMidRaceGetsTimeZeroAndItsCarGoes) {
   AddRemote(33, "Cid", 5);
   Net().FindPlayer(33)->m_carIndex = 2;
-  Load(2);
+  tMsgLoadRaceData load = {};
+  load.memberIds[0] = 1;
+  load.memberIds[1] = 17;
+  load.memberIds[2] = 33;
+  load.grid[1] = 1;
+  load.grid[2] = 2;
+  load.aiCount = 2;
+  Net().OnLoadRace(load);
   Net().m_aiPlayers[0]->m_carIndex = 3;
   Net().m_aiPlayers[1]->m_carIndex = 4;
   game.stateName = "GS_Race";
@@ -254,15 +262,143 @@ TEST_F(NetworkRaceTest, WhenTheAIHostLeavesTheSmallestUnfinishedMemberTakesTheAI
   EXPECT_EQ(game.Calls("SetAIControl"), (std::vector<std::string>{"SetAIControl(3)", "SetAIControl(4)"}));
 }
 
-TEST_F(NetworkRaceTest, CarInputsOutsideTheRacingMenuStopTheFramesMessages) {
+// Mended: outside the race every car input and state of the frame is read and dropped,
+// and the frame goes on to the later kinds (a first input used to end it, so four inputs
+// a frame from one member held every later message back for good).
+TEST_F(NetworkRaceTest, CarInputsOutsideTheRaceAreDroppedAndTheFrameGoesOn) {
   game.menu = 26;  // the track preview
-  Queue(Received<MsgCarInput>(17));
+  for (int i = 0; i < 4; ++i) Queue(Received<MsgCarInput>(17));
+  Queue(Received<MsgCarState>(17));
   Queue(Received<MsgSkipTrackPreview>(17));
   Net().ProcessMessages();
-  EXPECT_EQ(game.Count("EndTrackPreview"), 0);
-  EXPECT_EQ(game.Count("CarInput"), 0);
-  Net().ProcessMessages();
   EXPECT_EQ(game.Count("EndTrackPreview"), 1);
+  EXPECT_EQ(game.Count("CarInput"), 0);
+  EXPECT_EQ(game.Count("CarState"), 0);
+  CMessaging::Get()->ProcessRecvQueue();
+  EXPECT_EQ(CMessaging::Get()->GetRecvQueueSize(), 0u);
+  // In the race they reach the sender's car.
+  game.menu = 28;
+  game.cars = {0, 1};
+  Queue(Received<MsgCarInput>(17));
+  Net().ProcessMessages();
+  EXPECT_EQ(game.Calls("CarInput"), std::vector<std::string>{"CarInput(1)"});
+}
+
+// Mended: the race's load and start are obeyed only from the session's server, on the
+// server itself and on a guest; what a member sends of them changes nothing.
+TEST_F(NetworkRaceTest, RaceLoadAndStartAreObeyedOnlyFromTheServer) {
+  for (int local : {1, 17}) {
+    matching->SetLocalMember(local);
+    game.calls.clear();
+    Net().m_startDelay = -1;
+    Queue(Received<MsgLoadRace>(17));
+    Queue(Received<MsgStartRace>(17));
+    Net().ProcessMessages();
+    EXPECT_EQ(game.Count("SetCurrentMenu"), 0) << "local " << local;
+    EXPECT_EQ(Net().m_startDelay, -1) << "local " << local;
+    Queue(Received<MsgLoadRace>(1));
+    MsgStartRace* start = Received<MsgStartRace>(1);
+    start->m_data.value = 3000;
+    Queue(start);
+    Net().ProcessMessages();
+    EXPECT_EQ(game.Calls("SetCurrentMenu"), std::vector<std::string>{"SetCurrentMenu(24)"}) << "local " << local;
+    EXPECT_EQ(Net().m_startDelay, 3000) << "local " << local;
+  }
+}
+
+// Mended: the host relays a member's race load to no one (the relay filter the manager
+// installs), while a member's own lap still goes to the others.
+TEST_F(NetworkRaceTest, TheHostRelaysNoMembersRaceLoad) {
+  CMessaging* messaging = CMessaging::Get();
+  MsgLoadRace* load = Received<MsgLoadRace>(17);
+  load->AssignDestinationMask(0xFFFFFFFFu);
+  messaging->ReceiveMessage(load);
+  EXPECT_EQ(messaging->CountQueuedFrom(17), 0);
+  MsgSetLap* lap = Received<MsgSetLap>(17);
+  lap->AssignDestinationMask(0xFFFFFFFFu);
+  messaging->ReceiveMessage(lap);
+  EXPECT_EQ(messaging->CountQueuedFrom(17), 1);
+}
+
+// Mended: a message naming a car or a player is taken only from the member that drives
+// it: a player its own car, the AI host (the server at the load) the computer's cars.
+// Player 1 (the server) drives car 0, 17 car 1, 33 car 2; the AI cars are cars 3 and 4.
+TEST_F(NetworkRaceTest, CarMessagesAreTakenOnlyFromTheMemberThatDrivesTheCar) {
+  AddRemote(33, "Cid", 5);
+  Net().FindPlayer(33)->m_carIndex = 2;
+  tMsgLoadRaceData load = {};
+  load.memberIds[0] = 1;
+  load.memberIds[1] = 17;
+  load.memberIds[2] = 33;
+  load.grid[1] = 1;
+  load.grid[2] = 2;
+  load.aiCount = 2;
+  Net().OnLoadRace(load);
+  Net().m_aiPlayers[0]->m_carIndex = 3;
+  Net().m_aiPlayers[1]->m_carIndex = 4;
+  game.cars = {0, 1, 2, 3, 4};
+  matching->SetLocalMember(17);  // a guest's view: the server's messages arrive too
+  struct Case {
+    const char* what;
+    int sender;
+    std::function<CMessage*(int)> make;
+    const char* call;  // the recorded call that obeying gives
+    bool taken;
+  };
+  auto lap = [this](int car, int sender) {
+    MsgSetLap* m = Received<MsgSetLap>(sender);
+    m->Set(car, 2);
+    return m;
+  };
+  auto nitro = [this](int car, int sender) {
+    MsgSetNitroLevel* m = Received<MsgSetNitroLevel>(sender);
+    m->Set(5, car);
+    return m;
+  };
+  const std::vector<Case> cases = {
+      {"an AI car's lap from a player", 33, [&](int s) { return lap(3, s); }, "SetCurrentLap(3,2)", false},
+      {"an AI car's lap from the AI host", 1, [&](int s) { return lap(3, s); }, "SetCurrentLap(3,2)", true},
+      {"another player's lap", 33, [&](int s) { return lap(1, s); }, "SetCurrentLap(1,2)", false},
+      {"the sender's own lap", 33, [&](int s) { return lap(0, s); }, "SetCurrentLap(2,2)", true},
+      {"an AI car's nitro from a player", 33, [&](int s) { return nitro(4, s); }, "SetNitroLevel(4,5)", false},
+      {"an AI car's nitro from the AI host", 1, [&](int s) { return nitro(4, s); }, "SetNitroLevel(4,5)", true},
+      {"the sender's own nitro", 33, [&](int s) { return nitro(0, s); }, "SetNitroLevel(2,5)", true},
+      {"another player's nitro by its place", 33, [&](int s) { return nitro(1, s); }, "SetNitroLevel(1,5)", false},
+      {"a player's nitro by its own place", 33, [&](int s) { return nitro(2, s); }, "SetNitroLevel(2,5)", true},
+  };
+  for (const Case& c : cases) {
+    game.calls.clear();
+    Queue(c.make(c.sender));
+    Net().ProcessMessages();
+    EXPECT_EQ(game.Count(c.call), c.taken ? 1 : 0) << c.what;
+  }
+  // Finishes: an AI car's only from the AI host, a player's only from that player.
+  MsgTotalTime* forgedAI = Received<MsgTotalTime>(33);
+  forgedAI->Set(-3, 1000);
+  Queue(forgedAI);
+  Net().ProcessMessages();
+  EXPECT_EQ(Net().m_raceResult->finishedCount, 0);
+  MsgTotalTime* ai = Received<MsgTotalTime>(1);
+  ai->Set(-3, 50000);
+  Queue(ai);
+  Net().ProcessMessages();
+  EXPECT_EQ(Net().m_raceResult->finishedCount, 1);
+  EXPECT_EQ(Net().m_raceResult->ids[0], -3);
+  // Car controls and tuning: only a player's own.
+  Net().FindPlayer(1)->m_loaded = false;
+  const int tuning = Net().FindPlayer(1)->m_upgrades[0];
+  MsgCarControl* control = Received<MsgCarControl>(33);
+  control->m_data.memberId = 1;
+  control->m_data.tuning[0] = 9;
+  Queue(control);
+  Net().ProcessMessages();
+  EXPECT_FALSE(Net().FindPlayer(1)->m_loaded);
+  EXPECT_EQ(Net().FindPlayer(1)->m_upgrades[0], tuning);
+  MsgCarControl* own = Received<MsgCarControl>(33);
+  own->m_data.memberId = 33;
+  Queue(own);
+  Net().ProcessMessages();
+  EXPECT_TRUE(Net().FindPlayer(33)->m_loaded);
 }
 
 TEST_F(NetworkRaceTest, NitroAndLapMessagesFindTheirCars) {

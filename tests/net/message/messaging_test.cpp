@@ -69,6 +69,7 @@ class MessagingTest : public NetTest {
     ASSERT_EQ(0, CMessaging::Initialize());
   }
   void TearDown() override {
+    CMessaging::SetRelayFilter(nullptr);
     CMessaging::Terminate();
     m_matching.reset();
     RegisterTypes();
@@ -220,6 +221,7 @@ class MessagingWireTest : public PacketTest {
     RegisterTypes();
   }
   void TearDown() override {
+    CMessaging::SetRelayFilter(nullptr);
     CMessaging::Terminate();
     PacketTest::TearDown();
     RegisterTypes();
@@ -328,4 +330,38 @@ TEST_F(MessagingTest, AFloodToRelayIsBoundedAndLeavesTheHostsOwnMessageItsRoom) 
   const size_t own = dump.find("[1:");
   ASSERT_NE(std::string::npos, own) << dump;
   EXPECT_NE(std::string::npos, dump.substr(own, dump.find(']', own) - own).find("|A:0x5|")) << dump.substr(own, 40);
+}
+
+// Mended: the host asks the relay filter, with the kind and the creator, before it relays
+// a member's message; a refused one still reaches the host itself, whose game judges it.
+TEST_F(MessagingTest, TheHostRelaysOnlyWhatTheRelayFilterLets) {
+  CMessaging::SetRelayFilter([](const std::string& kind, int creator) { return !(kind == "MsgSetLap" && creator == 17); });
+  CMessaging* messaging = CMessaging::Get();
+  messaging->ReceiveMessage(Arriving(17, 1, 0xFFFFFFFFu));
+  messaging->ReceiveMessage(Arriving(33, 1, 0xFFFFFFFFu));
+  EXPECT_EQ(0, messaging->CountQueuedFrom(17));
+  EXPECT_EQ(1, messaging->CountQueuedFrom(33));
+  EXPECT_EQ(2u, messaging->GetRecvQueueSize());
+}
+
+// Mended: at most RECV_LIMIT messages of one sender wait to be read; its newest beyond
+// them are dropped, what it sent first stays, the other senders' messages still arrive,
+// and once the game has read them the sender has its room again.
+TEST_F(MessagingTest, EachSendersWaitingMessagesAreBounded) {
+  CMessaging* messaging = CMessaging::Get();
+  const int limit = CMessaging::RECV_LIMIT;
+  for (int32_t serial = 1; serial <= limit + 100; ++serial) messaging->ReceiveMessage(Arriving(17, serial, 0x1));
+  EXPECT_EQ(limit, messaging->CountReceivedFrom(17));
+  EXPECT_EQ(static_cast<size_t>(limit), messaging->GetRecvQueueSize());
+  messaging->ReceiveMessage(Arriving(33, 1, 0x1));
+  EXPECT_EQ(1, messaging->CountReceivedFrom(33));
+  CMessage* first = messaging->GetMessageFromQueue("MsgSetLap");
+  ASSERT_NE(nullptr, first);
+  EXPECT_EQ(1, first->GetSerial());
+  while (CMessage* message = messaging->GetMessageFromQueue("MsgSetLap")) message->SetHandled(true);
+  messaging->ProcessRecvQueue();
+  EXPECT_EQ(0, messaging->CountReceivedFrom(17));
+  EXPECT_EQ(0u, messaging->GetRecvQueueSize());
+  messaging->ReceiveMessage(Arriving(17, limit + 101, 0x1));
+  EXPECT_EQ(1, messaging->CountReceivedFrom(17));
 }
