@@ -5,6 +5,7 @@
 #include "NetworkFixture.h"
 
 #include "net/core/COnline.h"
+#include "net/matching/CRoomAttributes.h"
 #include "net/message/CMessaging.h"
 #include "net/packet/CPacketManager.h"
 
@@ -399,6 +400,31 @@ TEST_F(NetworkRaceTest, CarMessagesAreTakenOnlyFromTheMemberThatDrivesTheCar) {
   Queue(own);
   Net().ProcessMessages();
   EXPECT_TRUE(Net().FindPlayer(33)->m_loaded);
+}
+
+// Mended: in an online race the AI cars are the lobby host's, the player the room names as
+// its host: its AI finishes are taken, another player's are not (and no guest takes the
+// AI cars over while the host still races).
+TEST_F(NetworkRaceTest, OnlineTheAICarsAreTheLobbyHostsTheRoomNames) {
+  CMatching::SetMatchingProvider(CMatching::MATCHING_PROVIDER_VEXNET);
+  AddRemote(33, "Cid", 5);
+  char host[16] = "Bob";
+  matching->GetRoomAttributes().SetAttributeBin(ROOM_ATTRIBUTES_BIN_3, host, sizeof host);
+  Load(2);
+  EXPECT_TRUE(Net().FindPlayer(17)->m_simulatesAI);
+  EXPECT_FALSE(Net().FindPlayer(1)->m_simulatesAI);
+  EXPECT_FALSE(Net().FindPlayer(33)->m_simulatesAI);
+  MsgTotalTime* forged = Received<MsgTotalTime>(33);
+  forged->Set(-3, 1000);
+  Queue(forged);
+  Net().ProcessMessages();
+  EXPECT_EQ(Net().m_raceResult->finishedCount, 0);
+  EXPECT_EQ(game.Count("SetAIControl"), 0);
+  MsgTotalTime* ai = Received<MsgTotalTime>(17);
+  ai->Set(-3, 50000);
+  Queue(ai);
+  Net().ProcessMessages();
+  EXPECT_EQ(Net().m_raceResult->finishedCount, 1);
 }
 
 TEST_F(NetworkRaceTest, NitroAndLapMessagesFindTheirCars) {
