@@ -24,9 +24,9 @@ CMatchingLocal::CMatchingLocal() = default;
 
 CMatchingLocal::~CMatchingLocal() = default;
 
-int CMatchingLocal::Now() {
+uint32_t CMatchingLocal::Now() {
   COnline* online = GetOnline();
-  return online != nullptr ? static_cast<int>(online->GetAbsoluteTime()) : 0;
+  return online != nullptr ? static_cast<uint32_t>(online->GetAbsoluteTime()) : 0;
 }
 
 int CMatchingLocal::Initialize(int maxMembers) {

@@ -27,7 +27,7 @@ int CMatchingLocal::Update() {
 }
 
 void CMatchingLocal::SearchStep() {
-  const int now = Now();
+  const uint32_t now = Now();
   int rooms = 0;
   {
     CNetMutexLock hold(m_roomListMutex);
@@ -36,7 +36,7 @@ void CMatchingLocal::SearchStep() {
   const int limit = std::min(rooms + 4, 15);
   if (m_lastSearchTime == 0) {
     SendClientRequest();
-  } else if ((now - m_lastSearchTime) / 1000 > limit) {
+  } else if (Elapsed(now, m_lastSearchTime) / 1000 > limit) {
     if (rooms == 0) m_eventQueueInternal.AddEvent(INTERNAL_ROOM_SEARCH_EMPTY, nullptr, 0);
     SendClientRequest();
   }

@@ -230,7 +230,7 @@ TEST_F(LocalMatchingTest, SearchRequestsWaitForTheRoomCountPlusFourSeconds) {
   std::vector<uint8_t> payload;
   ASSERT_TRUE(listener.Next(PACKET_TYPE_ROOM_SEARCH, &payload));
   EXPECT_EQ(std::vector<uint8_t>{2}, payload);
-  const int first = m_local->GetLastSearchTime();
+  const uint32_t first = m_local->GetLastSearchTime();
   EXPECT_EQ(nettest::Clock(), first);
   nettest::AdvanceClock(4999);
   Frame();
@@ -246,7 +246,7 @@ TEST_F(LocalMatchingTest, SearchRequestsWaitForTheRoomCountPlusFourSeconds) {
   for (int i = 0; i < 11; ++i) {
     Deliver(server, Announcement(UdpId(static_cast<uint16_t>(21000 + i)), 1, 1, false, GameAttributes(1)));
   }
-  const int second = m_local->GetLastSearchTime();
+  const uint32_t second = m_local->GetLastSearchTime();
   nettest::AdvanceClock(15999);
   Frame();
   EXPECT_EQ(second, m_local->GetLastSearchTime());
