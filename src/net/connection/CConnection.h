@@ -57,6 +57,12 @@ class CConnection {
   int GetTimeout() const { return m_timeout; }
   bool IsLagging() const { return m_lagging; }
   bool IsHandshaking() const { return m_state == STATE_CONNECTING || m_state == STATE_ACCEPTING; }
+  // Connected, or heard on every kind it was made for and connected at its next update.
+  bool HasFinishedHandshake() const {
+    return m_state == STATE_CONNECTED || (IsHandshaking() && m_peerId.m_flags == m_confirmedId.m_flags &&
+                                          m_peerId.GetPackedKey() == m_confirmedId.GetPackedKey());
+  }
+  uint32_t GetHandshakeStart() const { return m_handshakeStart; }
   uint32_t GetLastRecvTime() const { return m_lastRecv; }
   CDataStats<int>& GetRoundTrips() { return m_stats[CONNECTION_STATISTIC_ROUND_TRIP]; }
 

@@ -172,8 +172,9 @@ std::string CMatchingLocal::GetMemberName(int member) {
 }
 
 int CMatchingLocal::GetMemberCount() const {
+  // Only members whose handshake finished hold a seat; joins under way are held apart.
   CConnectionManager* connections = GetConnectionMgr();
-  return (connections != nullptr ? connections->GetConnectionCount(false) : 0) + 1;
+  return (connections != nullptr ? connections->GetSeatedCount() : 0) + 1;
 }
 
 bool CMatchingLocal::IsInRoom() {

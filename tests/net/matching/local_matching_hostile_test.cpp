@@ -4,6 +4,7 @@
 
 #include "net/connection/CConnection.h"
 #include "net/connection/CConnectionManager.h"
+#include "net/connection/ConnectionsLock.h"
 #include "net/transport/CTransportManager.h"
 
 #include <gtest/gtest.h>
@@ -74,4 +75,66 @@ TEST_F(LocalMatchingTest, TheSearchAndTheRoomListKeepTheirTimesAcrossTheClocksWr
     EXPECT_TRUE(m_local->GetRoomList().empty());
     m_local->Terminate();
   }
+}
+
+namespace {
+
+int PendingJoins() {
+  ConnectionsLock hold;
+  int count = 0;
+  for (int index = 0; index < 32; ++index) {
+    CConnection* connection = GetConnectionMgr()->GetConnectionByMemberId(16 * index + 1);
+    count += connection != nullptr && connection->GetState() == CConnection::STATE_ACCEPTING;
+  }
+  return count;
+}
+
+}  // namespace
+
+// Mended: a join under way held a seat for the whole handshake time, so one request from
+// each of five ports, never finished, shut a room of six to every real guest. Now only a
+// finished handshake holds a seat, and unfinished joins are held apart, a bounded number
+// of them, the oldest dropped first.
+TEST_F(LocalMatchingTest, UnfinishedJoinsHoldNoSeatAndAreBoundedOldestFirst) {
+  Start(6);
+  ASSERT_EQ(0, m_local->CreateJoinRoom(true, GameAttributes(1)));
+  const uint16_t port = GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_UDP).m_udpPort;
+  auto ask = [&](nettest::TestPeer& joiner, int32_t member, uint64_t key) {
+    joiner.SendFrame(port, PACKET_TYPE_CONNECTION_CONTROL, nettest::Handshake(0, member, 0, key));
+    joiner.SendFrame(port, PACKET_TYPE_KEEP_ALIVE, {});
+    nettest::Frame answer;
+    ASSERT_TRUE(joiner.ReceiveType(PACKET_TYPE_KEEP_ALIVE_ANSWER, &answer));
+  };
+  nettest::TestPeer hostile[5];
+  for (int i = 0; i < 5; ++i) ask(hostile[i], -1, 500 + i);
+  Frame();
+  EXPECT_EQ(5, PendingJoins());
+  EXPECT_EQ(1, m_local->GetMemberCount());
+
+  // A real guest joins while the five are held.
+  nettest::TestPeer guest;
+  ask(guest, -1, 99);
+  const int member = GetConnectionMgr()->GetMemberId(UdpId(guest.Port()));
+  ASSERT_GT(member, 1);
+  guest.SendFrame(port, PACKET_TYPE_CONNECTION_CONTROL, nettest::Handshake(2, member, 1, 99));
+  ASSERT_TRUE(nettest::WaitUntil([&] {
+    Frame();
+    return GetConnectionMgr()->IsConnected(member);
+  }));
+  EXPECT_EQ(2, m_local->GetMemberCount());
+  EXPECT_EQ(5, PendingJoins());
+
+  // Many more ports: no more than the limit are held, and the first ones asked are the
+  // ones dropped.
+  nettest::TestPeer more[CConnectionManager::PENDING_JOIN_LIMIT];
+  for (int i = 0; i < CConnectionManager::PENDING_JOIN_LIMIT; ++i) {
+    nettest::AdvanceClock(10);
+    ask(more[i], -1, 700 + i);
+  }
+  Frame();
+  EXPECT_EQ(CConnectionManager::PENDING_JOIN_LIMIT, PendingJoins());
+  for (nettest::TestPeer& first : hostile) EXPECT_EQ(-1, GetConnectionMgr()->GetMemberId(UdpId(first.Port())));
+  for (nettest::TestPeer& last : more) EXPECT_GT(GetConnectionMgr()->GetMemberId(UdpId(last.Port())), 1);
+  EXPECT_TRUE(GetConnectionMgr()->IsConnected(member));
+  EXPECT_EQ(2, m_local->GetMemberCount());
 }
