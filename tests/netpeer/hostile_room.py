@@ -356,6 +356,8 @@ def silent_streams_held(room, tcp):
             answered = any(f[0] == KEEP_ALIVE_ANSWER for f in frames_of(late.recv(4096)))
         except socket.timeout:
             pass
+        except ConnectionResetError:
+            break  # closed by the server: not served
         if answered:
             break
     late.close()
