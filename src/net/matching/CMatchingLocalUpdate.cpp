@@ -59,9 +59,11 @@ void CMatchingLocal::TakeOverAsSuccessor() {
 void CMatchingLocal::ChooseSuccessor() {
   CConnectionManager* connections = GetConnectionMgr();
   if (connections == nullptr || connections->GetConnectionCount(false) == 0) return;
-  const std::vector<int> members = connections->GetConnMemberIdList(true);
-  if (!members.empty() && members.front() != m_roomState.m_successor.GetValue()) {
-    m_roomState.m_successor.SetValue(members.front());
+  // The first seated member: a join still under way is no member to hand the room to.
+  for (int member : connections->GetConnMemberIdList(true)) {
+    if (!connections->IsConnected(member)) continue;
+    if (member != m_roomState.m_successor.GetValue()) m_roomState.m_successor.SetValue(member);
+    return;
   }
 }
 

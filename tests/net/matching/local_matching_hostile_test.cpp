@@ -123,6 +123,7 @@ TEST_F(LocalMatchingTest, UnfinishedJoinsHoldNoSeatAndAreBoundedOldestFirst) {
   }));
   EXPECT_EQ(2, m_local->GetMemberCount());
   EXPECT_EQ(5, PendingJoins());
+  EXPECT_EQ(member, m_local->GetRoomState().m_successor.GetValue());  // the seated guest, no pending join
 
   // Many more ports: no more than the limit are held, and the first ones asked are the
   // ones dropped.
