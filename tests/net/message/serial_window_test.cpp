@@ -22,10 +22,10 @@ void RegisterTypes() {
   net::RegisterGameMessages(results);
 }
 
-// A MsgSetLap for the host as a peer would send it, read back through the library's reader.
-CMessage* Arriving(int32_t sender, int32_t serial) {
+// A MsgSetLap (for the host unless told) as a peer would send it, read back through the library's reader.
+CMessage* Arriving(int32_t sender, int32_t serial, uint32_t destination = 0x1) {
   NetWire wire;
-  wire.Message(ID_SET_LAP, serial, 0x1, sender, std::vector<uint8_t>(8, 0));
+  wire.Message(ID_SET_LAP, serial, destination, sender, std::vector<uint8_t>(8, 0));
   const std::vector<uint8_t> bytes = wire.Packed();
   NetBitStream stream(static_cast<uint32_t>(bytes.size()));
   stream.SetBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
@@ -133,4 +133,21 @@ TEST_F(SerialWindowConnectionTest, TheServerForgetsTheSerialsOfAMemberWhoseConne
   messaging->ReceiveMessage(Arriving(17, 0));
   messaging->ReceiveMessage(Arriving(17, 1));
   EXPECT_EQ(502u, messaging->GetRecvQueueSize());
+}
+
+// A client hears the other members through the server: it forgets one's serials when the
+// member leaves the room.
+TEST_F(SerialWindowConnectionTest, AClientForgetsTheSerialsOfAMemberWhoLeftTheRoom) {
+  nettest::TestPeer server;
+  ConnectAsClient(server);
+  ASSERT_EQ(0, CMessaging::Initialize());
+  CMessaging* messaging = CMessaging::Get();
+  for (int32_t serial = 0; serial < 500; ++serial) messaging->ReceiveMessage(Arriving(33, serial, 0x2));
+  messaging->ReceiveMessage(Arriving(33, 3, 0x2));
+  EXPECT_EQ(500u, messaging->GetRecvQueueSize());
+  const int member = 33;
+  CMatching::m_eventQueueInternal.AddEvent(CMatching::INTERNAL_MEMBER_LEFT, &member, sizeof member);
+  m_matching->Update();
+  messaging->ReceiveMessage(Arriving(33, 3, 0x2));
+  EXPECT_EQ(501u, messaging->GetRecvQueueSize());
 }
