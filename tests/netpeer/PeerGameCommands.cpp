@@ -114,6 +114,10 @@ void Receive(const std::string& type) {
 bool RunGameCommand(const std::string& command, std::istringstream& in) {
   if (command == "packets") {
     StartPackets();
+  } else if (command == "serials") {
+    CMessaging* messaging = CMessaging::Get();
+    std::printf("serials %llu %zu\n", static_cast<unsigned long long>(messaging->GetSerialWindowWork()),
+                messaging->GetMissingCount());
   } else if (command == "emul") {
     Emulate(in);
   } else if (command == "emulset") {

@@ -11,6 +11,7 @@
 //   syncpoint <id> <mask>   "pass <0|1>"
 //   sq                      the send queue's dump
 //   ids                     "ids" and the type ids this file's registration got
+//   serials                 "serials <window words touched so far> <serials missing>"
 #pragma once
 
 #include <sstream>

@@ -15,8 +15,14 @@ A third socket, which completes a join and so is a member the client connects to
   - sends the server messages with serials far apart, and floods it with messages to relay;
   - answers the client's clock requests with a time a day ahead, and sends the client a
     sequenced packet as if it were the server.
-Room 2 (the scripted provider over UDP and TCP): server member 1 and client 17, then 80
-TCP connect/close pairs on the server's listener and 70 streams that connect and stay
+Then, each while it is still held: joins from many ports that never finish (a real guest,
+a raw member of its own through the handshake, still takes a seat), datagrams whose
+message serials jump a whole window at each message (the server's work and frame time
+against an honest datagram of the same size), and a stranger announcing the server's room
+full (the client still lists the server's own count).
+Room 2 (the scripted provider over UDP and TCP): server member 1 and client 17, then 60
+streams that send one byte and stay (a new TCP peer is still served while they are held),
+80 TCP connect/close pairs on the server's listener and 70 streams that connect and stay
 silent past the handshake time.
 
 After each room's attacks the honest pair must still deliver a message each way, the
@@ -171,10 +177,14 @@ class Room:
             peer.run("clock %d" % self.clock)
 
     def step(self, count=1):
+        """Frames of 63 ms; each ends once both have dispatched what they received, so the
+        scripted clock moves no faster than the peers answer each other."""
         for _ in range(count):
             self.clock += 63
             for peer in (self.server, self.client):
                 peer.run("step %d" % self.clock)
+            for peer in (self.server, self.client):
+                peer.run("drain")
 
     def until(self, condition, steps=400):
         for _ in range(steps):
@@ -234,6 +244,135 @@ class Attacker:
             if any(f[0] == KEEP_ALIVE_ANSWER for f in self.frames(0.01)):
                 return True
         return False
+
+
+PENDING_JOIN_LIMIT = 8  # unfinished joins the server holds apart
+SERIAL_WINDOW = 4096
+
+
+def pending_joins(peer):
+    return [line for line in peer.run("state") if line.startswith("conn ") and line.split()[2] == "3"]
+
+
+def raw_join(room, server_udp, key):
+    """A raw member that joins through the real handshake: its socket and its member id."""
+    guest = Attacker()
+    guest.send(server_udp, CONTROL, handshake(0, -1, 0, key))
+    assigned = None
+    for _ in range(200):
+        room.step()
+        for ftype, payload, _ in guest.frames(0.01):
+            if ftype == CONTROL and payload[0] == 1:
+                assigned = struct.unpack_from("<i", payload, 5)[0]
+        if assigned is not None:
+            break
+    if assigned is None:
+        return guest, None
+    guest.send(server_udp, CONTROL, handshake(2, assigned, 1, key))
+    seated = room.until(lambda: any(line.startswith("conn %d 4 " % assigned) for line in room.server.run("state")))
+    return guest, assigned if seated else None
+
+
+def unfinished_joins_from_many_ports(room, server_udp):
+    """Joins from many ports, none finished, hold no seat: a real guest joins while they are
+    held, and no more than the bound are held. Answers the guest's socket and member id."""
+    joiners = [Attacker() for _ in range(2 * PENDING_JOIN_LIMIT)]
+    for k, joiner in enumerate(joiners):
+        joiner.send(server_udp, CONTROL, handshake(0, -1, 0, 0xD00D00 + k))
+    check(all([joiner.settle(server_udp, room) for joiner in joiners]), "the server handled every port's join request")
+    held = len(pending_joins(room.server))
+    check(0 < held <= PENDING_JOIN_LIMIT, "%d ports' unfinished joins are held apart, %d of them" % (len(joiners), held))
+    guest, member = raw_join(room, server_udp, 0x5EA7ED)
+    check(member is not None, "a real guest takes a seat while the unfinished joins are held")
+    check(len(pending_joins(room.server)) > 0, "the unfinished joins were still held when the guest was seated")
+    return guest, member
+
+
+def serial_work(peer):
+    return int(peer.run("serials")[0].split()[1])
+
+
+def serial_jumps(room, server_udp, guest, member):
+    """Datagrams whose serials jump a whole window at each message cost the server what an
+    honest datagram of the same size costs: the same window work, and a frame time within
+    a generous bound of the honest one's (the fastest of a few rounds of each)."""
+    count, rounds = 140, 4  # 140 MsgSetLap: a datagram of about 3.5 kB
+    sequence = [0]
+
+    def cost(first, gap):
+        items = [message(ID_SET_LAP, first + k * gap, 0x1, member, b"\x00" * 8) for k in range(count)]
+        sequence[0] += 1
+        before = serial_work(room.server)
+        guest.send(server_udp, SEQUENCED, sequenced(sequence[0], member, 1, items))
+        start = time.monotonic()
+        room.server.run("drain")
+        room.server.run("step %d" % room.clock)
+        elapsed = time.monotonic() - start
+        room.server.run("recv MsgSetLap")
+        return serial_work(room.server) - before, elapsed
+
+    honest = [cost(1 + r * count, 1) for r in range(rounds)]
+    base = 1 + rounds * count + SERIAL_WINDOW
+    hostile = [cost(base + r * count * SERIAL_WINDOW, SERIAL_WINDOW) for r in range(rounds)]
+    check(all(work == honest[0][0] and work > 0 for work, _ in honest + hostile),
+          "a datagram of window jumps costs the server's serial windows what an honest one does (%s against %s)" %
+          ([w for w, _ in hostile], [w for w, _ in honest]))
+    fast_honest, fast_hostile = min(t for _, t in honest), min(t for _, t in hostile)
+    check(fast_hostile <= 5 * fast_honest + 0.05,
+          "the server's frame with window jumps takes %.1f ms against %.1f ms for an honest datagram" %
+          (fast_hostile * 1000, fast_honest * 1000))
+
+
+def stranger_announcements(room, attacker, client_udp, announcement):
+    """A stranger's socket announces the server's room full: a searcher that lists the room
+    keeps the count the server's own socket announced."""
+    full = bytearray(announcement)
+    struct.pack_into("<i", full, 1 + 32, 6)
+    for _ in range(3):
+        attacker.send(client_udp, ROOM_SEARCH, bytes(full))
+    check(attacker.settle(client_udp, room), "the client handled the stranger's announcements")
+    room.step()
+    counts = [int(line.split()[-1]) for line in room.client.run("rooms") if line.startswith("room ")]
+    check(counts and all(c < 6 for c in counts),
+          "the client still lists the server's room with its own count (%s), not full" % counts)
+
+
+def silent_streams_held(room, tcp):
+    """Sixty streams that send one byte and stay: a new TCP peer is served while the newest
+    of them are still held."""
+    silent = []
+    for _ in range(60):
+        stream = socket.create_connection((LOOPBACK, tcp))
+        stream.sendall(frame(KEEP_ALIVE, b"")[:1])
+        silent.append(stream)
+    room.step(5)
+    late = socket.create_connection((LOOPBACK, tcp))
+    late.settimeout(0.05)
+    late.sendall(frame(KEEP_ALIVE, b""))
+    answered = False
+    for _ in range(100):
+        room.step()
+        try:
+            answered = any(f[0] == KEEP_ALIVE_ANSWER for f in frames_of(late.recv(4096)))
+        except socket.timeout:
+            pass
+        except ConnectionResetError:
+            break  # closed by the server: not served
+        if answered:
+            break
+    late.close()
+    check(answered, "a new TCP peer is served while 60 streams that sent one byte are open")
+    held = 0
+    for stream in silent:
+        stream.setblocking(False)
+        try:
+            held += stream.recv(64) != b""
+        except BlockingIOError:
+            held += 1
+        except ConnectionResetError:
+            pass
+        stream.close()
+    check(held > 0, "the newest of them were still held when it was served (%d of 60)" % held)
 
 
 def local_room(program, logs):
@@ -361,11 +500,14 @@ def local_room(program, logs):
     check(not forged_seen, "the client took no packet from a member other than the server")
 
     room.client_is_member("after the attacks")
+    guest, member = unfinished_joins_from_many_ports(room, server_udp)
+    serial_jumps(room, server_udp, guest, member)
+    stranger_announcements(room, attacker, client_udp, announcement)
     room.step(40)
     room.honest_exchange("after the attacks")
     growth = room.server.rss_kb() - rss_before
     check(growth < RSS_GROWTH_LIMIT_KB, "the server's memory grew by %d kB, under %d kB" % (growth, RSS_GROWTH_LIMIT_KB))
-    # The unfinished join ends after the handshake time (30 s); the honest pair stays.
+    # The unfinished join ends after the handshake time (10 s); the honest pair stays.
     room.step(500)
     pending = [line for line in room.server.run("state") if line.startswith("conn ") and line.split()[2] == "3"]
     check(not pending, "the unfinished join has timed out")
@@ -392,6 +534,7 @@ def tcp_room(program, logs):
     room.honest_exchange("before the attacks")
     rss_before = room.server.rss_kb()
 
+    silent_streams_held(room, tcp)
     for pair in range(80):
         stream = socket.create_connection((LOOPBACK, tcp))
         if pair % 2 == 0:
@@ -404,7 +547,8 @@ def tcp_room(program, logs):
     silent = [socket.create_connection((LOOPBACK, tcp)) for _ in range(70)]
     room.step(5)
     room.honest_exchange("with 70 silent streams open")
-    # Past the claim time (30 s) every silent stream is closed and a new peer is served.
+    # Past the claim time (the handshake's 10 s) every silent stream is closed and a new
+    # peer is served.
     room.step(520)
     closed = 0
     for stream in silent:

@@ -15,6 +15,7 @@
 #include "net/core/EventQueue.h"
 #include "net/core/NetTypes.h"
 #include "net/core/NetworkId.h"
+#include "net/transport/CTransport.h"
 
 #include <cstdint>
 
@@ -26,7 +27,7 @@ class CConnection {
   enum EVENTS { EVENT_NONE = 0x600000 };
   enum { NO_MEMBER = static_cast<int>(0xFF2245EF), RESEND_MS = 62, KEEP_ALIVE_MS = 2000, LAG_MS = 2000,
          LAG_CLEAR_MS = 1000, DEFAULT_TIMEOUT_MS = 15000, PING_MAX_ROUND_TRIP_MS = 3000,
-         HANDSHAKE_TIMEOUT_MS = 30000 };
+         HANDSHAKE_TIMEOUT_MS = CTransport::HANDSHAKE_TIME_MS };
 
   CConnection();
   virtual ~CConnection();
@@ -57,6 +58,12 @@ class CConnection {
   int GetTimeout() const { return m_timeout; }
   bool IsLagging() const { return m_lagging; }
   bool IsHandshaking() const { return m_state == STATE_CONNECTING || m_state == STATE_ACCEPTING; }
+  // Connected, or heard on every kind it was made for and connected at its next update.
+  bool HasFinishedHandshake() const {
+    return m_state == STATE_CONNECTED || (IsHandshaking() && m_peerId.m_flags == m_confirmedId.m_flags &&
+                                          m_peerId.GetPackedKey() == m_confirmedId.GetPackedKey());
+  }
+  uint32_t GetHandshakeStart() const { return m_handshakeStart; }
   uint32_t GetLastRecvTime() const { return m_lastRecv; }
   CDataStats<int>& GetRoundTrips() { return m_stats[CONNECTION_STATISTIC_ROUND_TRIP]; }
 

@@ -177,6 +177,13 @@ int CConnectionManager::GetConnectionCount(bool connectedOnly) {
   return count;
 }
 
+int CConnectionManager::GetSeatedCount() {
+  ConnectionsLock hold;
+  int count = 0;
+  for (CConnection* connection : m_connections) count += connection != nullptr && connection->HasFinishedHandshake();
+  return count;
+}
+
 std::vector<int> CConnectionManager::GetConnMemberIdList(bool all) {
   CMatching* matching = CMatching::Get();
   std::vector<int> members;

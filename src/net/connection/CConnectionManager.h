@@ -21,6 +21,9 @@ struct tMsgPing;
 class CConnectionManager {
  public:
   CConnectionManager() = default;
+  // Joins whose handshake has not finished are held apart, at most this many: a request
+  // past them drops the oldest, so unfinished joins neither take seats nor the table.
+  enum { PENDING_JOIN_LIMIT = 8 };
   enum EVENTS {
     EVENT_CONNECTED = 0x600001,
     EVENT_CONNECTION_CLOSED = 0x600002,
@@ -79,6 +82,8 @@ class CConnectionManager {
   int DisconnectAll();
   bool IsConnected(int member);
   int GetConnectionCount(bool connectedOnly);
+  // Connections whose handshake finished: the members seated in the room besides this device.
+  int GetSeatedCount();
   std::vector<int> GetConnMemberIdList(bool all);
   int GetServerPing();
   void KeepAliveConnections();
@@ -96,6 +101,8 @@ class CConnectionManager {
   void ProcessPingAnswer(const CNetworkId& sender, const tMsgPing& ping);
   // The connection in the accepting state whose peer is the sender, or null.
   CConnection* PendingJoinFrom(const CNetworkId& sender);
+  // Drops the oldest unfinished joins until one more fits under PENDING_JOIN_LIMIT.
+  void MakeRoomForJoin();
 
   // The statistics this platform does not keep.
   void PingConnections() {}

@@ -113,7 +113,28 @@ void CConnectionManager::ProcessConnectionRequest(const CNetworkId& sender, cons
     return;
   }
   if (pending != nullptr && pending != existing) pending->Disconnect();
+  if (existing == nullptr || existing->GetState() != CConnection::STATE_ACCEPTING) MakeRoomForJoin();
   Accept(member, sender, fields.key);
+}
+
+void CConnectionManager::MakeRoomForJoin() {
+  const uint32_t now = CConnection::Now();
+  for (;;) {
+    CConnection* oldest = nullptr;
+    int pending = 0;
+    for (CConnection* connection : m_connections) {
+      if (connection == nullptr || connection->GetState() != CConnection::STATE_ACCEPTING) continue;
+      ++pending;
+      if (oldest == nullptr || static_cast<int32_t>(now - connection->GetHandshakeStart()) >
+                                   static_cast<int32_t>(now - oldest->GetHandshakeStart())) {
+        oldest = connection;
+      }
+    }
+    if (pending < PENDING_JOIN_LIMIT || oldest == nullptr) return;
+    __android_log_print(ANDROID_LOG_WARN, "Net", "%d joins unfinished: the oldest, of member %d, dropped", pending,
+                        oldest->GetMemberId());
+    oldest->Disconnect();
+  }
 }
 
 CConnection* CConnectionManager::PendingJoinFrom(const CNetworkId& sender) {
@@ -138,7 +159,17 @@ void CConnectionManager::ProcessConnectionResponse(const CNetworkId& sender, con
 void CConnectionManager::ProcessConnectionFinalize(const CNetworkId& sender, const uint8_t* packet, int) {
   const HandshakeFields fields = ReadHandshake(packet);
   CConnection* connection = GetConnectionByNetworkId(sender);
-  if (connection != nullptr && connection->GetMemberId() == fields.sender) connection->ProcessConnectFinalize(sender);
+  if (connection == nullptr || connection->GetMemberId() != fields.sender) return;
+  // A join takes its seat when it finishes: the server refuses it once every seat is held.
+  CMatching* matching = CMatching::Get();
+  if (matching != nullptr && matching->IsServer() && connection->GetState() == CConnection::STATE_ACCEPTING &&
+      !connection->HasFinishedHandshake() && matching->GetMaxMembers() > 0 &&
+      GetSeatedCount() + 1 >= matching->GetMaxMembers()) {
+    __android_log_print(ANDROID_LOG_WARN, "Net", "join of member %d finished in a full room: refused", fields.sender);
+    connection->Disconnect();
+    return;
+  }
+  connection->ProcessConnectFinalize(sender);
 }
 
 void CConnectionManager::ProcessDisconnect(const CNetworkId& sender, const uint8_t* packet, int) {

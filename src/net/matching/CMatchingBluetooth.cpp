@@ -192,7 +192,7 @@ int CMatchingBluetooth::LeaveRoom() {
 
 void CMatchingBluetooth::AddBluetoothServer(int, int room, tMatchingPeer peer) {
   CNetMutexLock hold(m_roomListMutex);
-  const int now = Now();
+  const uint32_t now = Now();
   for (auto& entry : m_roomList) {
     if (entry.second.networkId.Matches(peer.networkId)) {
       entry.second.lastHeard = now;

@@ -80,11 +80,19 @@ void CMatching::ProcessMemberEvents() {
   }
   CConnectionManager* connections = GetConnectionMgr();
   if (connections == nullptr) return;
-  if (Take(connections->m_eventQueue, CConnectionManager::EVENT_CONNECTION_CLOSED) &&
-      connections->GetConnectionCount(true) == 0) {
+  // Every connection that ended this frame: the server forgets the serials its member sent,
+  // so a device given the id later starts afresh. A client hears other members through the
+  // server and forgets them when they leave the room.
+  bool closed = false;
+  while (Take(connections->m_eventQueue, CConnectionManager::EVENT_CONNECTION_CLOSED, &member)) {
+    closed = true;
+    if (IsServer() && CMessaging::IsInitialized()) CMessaging::GetInstance()->ForgetSender(member);
+  }
+  if (closed && connections->GetConnectionCount(true) == 0) {
     GetOnline()->m_eventQueue.AddEvent(COnline::EVENT_NO_CONNECTION_LEFT, nullptr, 0);
   }
   if (Take(m_eventQueueInternal, INTERNAL_MEMBER_LEFT, &member)) {
+    if (!IsServer() && CMessaging::IsInitialized()) CMessaging::GetInstance()->ForgetSender(member);
     if (connections->IsConnected(member)) {
       connections->Disconnect(member, false);
     } else {

@@ -24,9 +24,9 @@ CMatchingLocal::CMatchingLocal() = default;
 
 CMatchingLocal::~CMatchingLocal() = default;
 
-int CMatchingLocal::Now() {
+uint32_t CMatchingLocal::Now() {
   COnline* online = GetOnline();
-  return online != nullptr ? static_cast<int>(online->GetAbsoluteTime()) : 0;
+  return online != nullptr ? static_cast<uint32_t>(online->GetAbsoluteTime()) : 0;
 }
 
 int CMatchingLocal::Initialize(int maxMembers) {
@@ -172,8 +172,9 @@ std::string CMatchingLocal::GetMemberName(int member) {
 }
 
 int CMatchingLocal::GetMemberCount() const {
+  // Only members whose handshake finished hold a seat; joins under way are held apart.
   CConnectionManager* connections = GetConnectionMgr();
-  return (connections != nullptr ? connections->GetConnectionCount(false) : 0) + 1;
+  return (connections != nullptr ? connections->GetSeatedCount() : 0) + 1;
 }
 
 bool CMatchingLocal::IsInRoom() {

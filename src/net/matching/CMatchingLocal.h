@@ -94,7 +94,9 @@ class CMatchingLocal : public CMatching {
   void ProcessClientMessage(const CNetworkId& sender);
   void ProcessServerMessage(const CNetworkId& sender, NetBitStream& stream);
   void ProcessChangeServerMessage(int sender, int member);
-  void AddServer(int member, CNetworkId& networkId, int memberCount, CRoomAttributes& attributes);
+  // Lists the announced room, or refreshes its count and time when the announcement comes
+  // from the room's own socket (own): nobody else speaks for a listed room.
+  void AddServer(int member, CNetworkId& networkId, int memberCount, CRoomAttributes& attributes, bool own);
   void RemoveServer(CNetworkId& networkId);
   void PurgeServers();
   // One broadcast body (packet types 2 and 3) from the sender, handled on the frame's thread.
@@ -110,7 +112,7 @@ class CMatchingLocal : public CMatching {
   const RoomInfoNetStruct& GetRoomState() const { return m_roomState; }
   const MemberInfoNetStruct& GetDirectoryEntry(unsigned index) const { return m_directory[index]; }
   bool IsDiscoveryActive() const { return m_discoveryActive; }
-  int GetLastSearchTime() const { return m_lastSearchTime; }
+  uint32_t GetLastSearchTime() const { return m_lastSearchTime; }
 
  protected:
   void SetServerBroadcast(bool removed);
@@ -122,7 +124,9 @@ class CMatchingLocal : public CMatching {
   void ProcessRoomStateChanged();
   void FillOwnDirectoryEntry();
   bool SendBody(tPACKET_TYPE type, NetBitStream& body, bool toAll);
-  static int Now();
+  // The millisecond clock, read modulo 2^32: times are compared only by Elapsed.
+  static uint32_t Now();
+  static int32_t Elapsed(uint32_t now, uint32_t since) { return static_cast<int32_t>(now - since); }
 
   // Broadcast bodies are only copied here on the receiver thread: handling them reads and
   // changes the room state and sends answers, which belong to the frame's thread.
@@ -140,7 +144,7 @@ class CMatchingLocal : public CMatching {
   std::atomic<int> m_serverMemberId{SERVER_NONE};
   CNetMutex m_roomListMutex;
   std::map<unsigned long long, tMatchingPeer> m_roomList;
-  int m_lastSearchTime = 0;
+  uint32_t m_lastSearchTime = 0;
   CRoomAttributes m_roomAttributes;
   CRoomSearchFilter m_searchFilter;
   RoomInfoNetStruct m_roomState;

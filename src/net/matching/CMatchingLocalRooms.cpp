@@ -123,7 +123,7 @@ void CMatchingLocal::ProcessServerMessage(const CNetworkId& sender, NetBitStream
   if (announcement.removed) {
     if (own) RemoveServer(announcement.networkId);
   } else {
-    AddServer(announcement.memberId, announcement.networkId, announcement.memberCount, attributes);
+    AddServer(announcement.memberId, announcement.networkId, announcement.memberCount, attributes, own);
   }
 }
 
@@ -140,11 +140,12 @@ void CMatchingLocal::ProcessChangeServerMessage(int sender, int member) {
   m_eventQueueInternal.AddEvent(INTERNAL_SERVER_CHANGED, &member, sizeof member);
 }
 
-void CMatchingLocal::AddServer(int member, CNetworkId& networkId, int memberCount, CRoomAttributes& attributes) {
+void CMatchingLocal::AddServer(int member, CNetworkId& networkId, int memberCount, CRoomAttributes& attributes, bool own) {
   CNetMutexLock hold(m_roomListMutex);
-  const int now = Now();
+  const uint32_t now = Now();
   for (auto& entry : m_roomList) {
     if (entry.second.networkId.Matches(networkId)) {
+      if (!own) return;
       entry.second.lastHeard = now;
       entry.second.memberCount = memberCount;
       return;
@@ -159,7 +160,7 @@ void CMatchingLocal::AddServer(int member, CNetworkId& networkId, int memberCoun
   CTransportManager* transports = GetTransportMgr();
   peer.hostName = transports != nullptr ? transports->GetHostname(networkId) : std::string();
   peer.memberCount = memberCount;
-  peer.responseDelay = now - m_lastSearchTime;
+  peer.responseDelay = Elapsed(now, m_lastSearchTime);
   peer.attributes = attributes;
   m_roomList[static_cast<unsigned long long>(m_nextRoomId++)] = peer;
   if (m_discoveryActive) m_eventQueueInternal.AddEvent(INTERNAL_ROOM_LIST_CHANGED, nullptr, 0);
@@ -177,9 +178,9 @@ void CMatchingLocal::RemoveServer(CNetworkId& networkId) {
 
 void CMatchingLocal::PurgeServers() {
   CNetMutexLock hold(m_roomListMutex);
-  const int now = Now();
+  const uint32_t now = Now();
   for (auto entry = m_roomList.begin(); entry != m_roomList.end();) {
-    if (now - entry->second.lastHeard > PURGE_AFTER_MS) {
+    if (Elapsed(now, entry->second.lastHeard) > PURGE_AFTER_MS) {
       entry = m_roomList.erase(entry);
     } else {
       ++entry;

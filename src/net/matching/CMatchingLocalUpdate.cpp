@@ -27,7 +27,7 @@ int CMatchingLocal::Update() {
 }
 
 void CMatchingLocal::SearchStep() {
-  const int now = Now();
+  const uint32_t now = Now();
   int rooms = 0;
   {
     CNetMutexLock hold(m_roomListMutex);
@@ -36,7 +36,7 @@ void CMatchingLocal::SearchStep() {
   const int limit = std::min(rooms + 4, 15);
   if (m_lastSearchTime == 0) {
     SendClientRequest();
-  } else if ((now - m_lastSearchTime) / 1000 > limit) {
+  } else if (Elapsed(now, m_lastSearchTime) / 1000 > limit) {
     if (rooms == 0) m_eventQueueInternal.AddEvent(INTERNAL_ROOM_SEARCH_EMPTY, nullptr, 0);
     SendClientRequest();
   }
@@ -59,9 +59,11 @@ void CMatchingLocal::TakeOverAsSuccessor() {
 void CMatchingLocal::ChooseSuccessor() {
   CConnectionManager* connections = GetConnectionMgr();
   if (connections == nullptr || connections->GetConnectionCount(false) == 0) return;
-  const std::vector<int> members = connections->GetConnMemberIdList(true);
-  if (!members.empty() && members.front() != m_roomState.m_successor.GetValue()) {
-    m_roomState.m_successor.SetValue(members.front());
+  // The first seated member: a join still under way is no member to hand the room to.
+  for (int member : connections->GetConnMemberIdList(true)) {
+    if (!connections->IsConnected(member)) continue;
+    if (member != m_roomState.m_successor.GetValue()) m_roomState.m_successor.SetValue(member);
+    return;
   }
 }
 

@@ -4,12 +4,13 @@
 #include "net/core/NetworkId.h"
 #include "net/matching/CRoomAttributes.h"
 
+#include <cstdint>
 #include <string>
 
 struct tMatchingPeer {
   int memberId = -1;
   CNetworkId networkId;
-  int lastHeard = 0;
+  uint32_t lastHeard = 0;  // the millisecond clock, compared by unsigned difference
   std::string hostName;
   int memberCount = 0;
   int responseDelay = 0;

@@ -26,8 +26,6 @@ CMessaging::~CMessaging() {
   m_initialized = false;
   CPacketManager::UnregisterPacketSlot(CPacketManager::PACKET_SLOT_MESSAGES);
   ResetQueues(true);
-  m_highestSerial.clear();
-  m_lowestSerial.clear();
 }
 
 int CMessaging::Initialize() {
@@ -67,11 +65,13 @@ void CMessaging::ResetQueues(bool resetSerials) {
   }
   CNetMutexLock serials(m_serialLock);
   CNetMutexLock history(m_historyLock);
-  m_missing.clear();
   m_packetHistory.clear();
-  if (!resetSerials) return;
-  m_highestSerial.clear();
-  m_lowestSerial.clear();
+  if (!resetSerials) {
+    // Kept serials without the gaps: whatever a sender had outstanding is taken as received.
+    for (auto& window : m_serialWindows) window.second.MarkAllReceived();
+    return;
+  }
+  m_serialWindows.clear();
   CMessage::m_messageSerial = 0;
 }
 

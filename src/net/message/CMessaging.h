@@ -11,7 +11,8 @@
 //
 // Slot 1: 1, then per packed message 1 and the message (type id, header, payload), then 0.
 // A message is known by its sender's member id and its serial in the packet histories and
-// the missing set. Render thread only; the locks guard re-entry from the slot handlers.
+// its sender's serial window. Render thread only; the locks guard re-entry from the slot
+// handlers.
 #pragma once
 
 #include "net/core/NetBitStream.h"
@@ -81,6 +82,13 @@ class CMessaging {
   size_t GetRecvQueueSize() const { return m_recvQueue.size(); }
   size_t GetMissingCount() const;
   bool IsMissing(int sender, int32_t serial) const;
+  // The sender's serials are forgotten: its next message starts a window of its own. Called
+  // when the sender's connection ends or it leaves the room, so a member given its id later
+  // is not taken for it.
+  void ForgetSender(int sender);
+  // Window words read or written by the serial tracking so far: the work a message costs,
+  // the same whatever serial it carries.
+  uint64_t GetSerialWindowWork() const { return m_serialWork; }
 
   static CMessaging* s_messaging;
 
@@ -106,8 +114,28 @@ class CMessaging {
 
 
   void PackMessages(int member, NetBitStream& stream, std::vector<tMessageKey>& packed);
+  // One sender's serials: the newest and the oldest seen, and which serials of the window
+  // (the SERIAL_WINDOW ending at the newest) arrived, one bit each. The bits are kept in
+  // words of 64 serials, each word tagged with the serials it holds (serial / 64, counted
+  // from INT32_MIN): a word whose tag is not the serial's holds none of them. A window
+  // covers at most 65 words and two serials sharing a place are 8192 apart, so a word met
+  // with another tag holds serials below the window only and is taken over as it is: moving
+  // the window clears nothing, and each message reads or writes one word whatever its gap.
+  struct tSerialWindow {
+    enum { WORDS = 128, NO_TAG = 0xFFFFFFFFu };
+    int32_t highest = 0;
+    int32_t lowest = 0;
+    uint64_t bits[WORDS] = {};
+    uint32_t tags[WORDS];
+    tSerialWindow();
+    bool Holds(int32_t serial) const { return serial <= highest && serial >= WindowStart(highest); }
+    bool IsReceived(int32_t serial) const;
+    void MarkReceived(int32_t serial);
+    size_t CountReceived(int64_t from, int64_t to) const;
+    void MarkAllReceived();
+  };
   void UpdateSerials(CMessage& message);
-  void AddMissing(int sender, int64_t from, int64_t to, int64_t floor);
+  const tSerialWindow* FindWindow(int sender) const;
   static int64_t WindowStart(int32_t highest) { return static_cast<int64_t>(highest) - (SERIAL_WINDOW - 1); }
   void PrintQueue(FILE* out, const char* prefix, const std::list<CMessage*>& queue);
   std::vector<tMessageKey> TakeHistory(int member, int sequence, bool* found);
@@ -122,9 +150,8 @@ class CMessaging {
   std::list<CMessage*> m_sendQueue;
   // Relays refused for RELAY_LIMIT, counted for the log.
   uint32_t m_relaysRefused = 0;
-  std::map<int, std::set<int32_t>> m_missing;  // per sender, serials inside its window only
-  std::map<int, int32_t> m_highestSerial;
-  std::map<int, int32_t> m_lowestSerial;
+  std::map<int, tSerialWindow> m_serialWindows;
+  uint64_t m_serialWork = 0;
   std::map<int, std::map<int, std::vector<tMessageKey>>> m_packetHistory;
 };
 

@@ -1,5 +1,5 @@
-// Packet slot 1: packing the send queue per destination, reading messages from packets,
-// the per-packet histories and the serial tracking that drops duplicates.
+// Packet slot 1: packing the send queue per destination, reading messages from packets
+// and the per-packet histories.
 #include "net/message/CMessaging.h"
 
 #include "net/core/MemberIdentity.h"
@@ -130,68 +130,4 @@ void CMessaging::ProcessLostPacket(int member, int sequence) {
   for (CMessage* message : m_sendQueue) {
     if (carried.count(KeyOf(*message)) != 0) message->SetSentFlag(member, false);
   }
-}
-
-void CMessaging::AddMissing(int sender, int64_t from, int64_t to, int64_t floor) {
-  // Serials strictly between from and to, only those at or above the window's floor: the
-  // window, not the gap a peer chose, bounds this loop and the set.
-  if (from < floor - 1) from = floor - 1;
-  if (from + 1 >= to) return;
-  std::set<int32_t>& missing = m_missing[sender];
-  for (int64_t serial = from + 1; serial < to; ++serial) missing.insert(static_cast<int32_t>(serial));
-}
-
-void CMessaging::UpdateSerials(CMessage& message) {
-  CNetMutexLock hold(m_serialLock);
-  const int sender = message.GetSender();
-  const int32_t serial = message.GetSerial();
-  auto highest = m_highestSerial.find(sender);
-  if (highest == m_highestSerial.end()) {
-    m_highestSerial[sender] = serial;
-    m_lowestSerial[sender] = serial;
-  } else {
-    if (serial > highest->second) {
-      AddMissing(sender, highest->second, serial, WindowStart(serial));
-      highest->second = serial;
-      // The window moved up: what fell below it is no longer waited for.
-      auto missing = m_missing.find(sender);
-      if (missing != m_missing.end() && WindowStart(serial) > INT32_MIN) {
-        missing->second.erase(missing->second.begin(), missing->second.lower_bound(static_cast<int32_t>(WindowStart(serial))));
-      }
-    }
-    int32_t& lowest = m_lowestSerial[sender];
-    if (serial < lowest) {
-      AddMissing(sender, serial, lowest, WindowStart(highest->second));
-      lowest = serial;
-    }
-  }
-  auto missing = m_missing.find(sender);
-  if (missing != m_missing.end()) {
-    missing->second.erase(serial);
-    if (missing->second.empty()) m_missing.erase(missing);
-  }
-}
-
-bool CMessaging::HasMessageBeenQueued(CMessage* message) {
-  if (message == nullptr || message->IsLocal()) return false;
-  CNetMutexLock hold(m_serialLock);
-  auto highest = m_highestSerial.find(message->GetSender());
-  if (highest == m_highestSerial.end()) return false;
-  const int32_t serial = message->GetSerial();
-  if (serial > highest->second) return false;
-  // Older than the window: taken as received, so it is dropped.
-  if (serial < WindowStart(highest->second)) return true;
-  if (IsMissing(message->GetSender(), serial)) return false;
-  return m_lowestSerial[message->GetSender()] <= serial;
-}
-
-bool CMessaging::IsMissing(int sender, int32_t serial) const {
-  auto missing = m_missing.find(sender);
-  return missing != m_missing.end() && missing->second.count(serial) != 0;
-}
-
-size_t CMessaging::GetMissingCount() const {
-  size_t count = 0;
-  for (const auto& sender : m_missing) count += sender.second.size();
-  return count;
 }

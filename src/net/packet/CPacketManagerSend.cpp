@@ -5,6 +5,7 @@
 #include "net/connection/CConnectionManager.h"
 #include "net/core/COnline.h"
 #include "net/core/MemberIdentity.h"
+#include "net/core/NetFrame.h"
 #include "net/packet/CNetworkEmulation.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ int CPacketManager::SendPackets() {
   DetectLosses();
   ReleaseHeldPackets();
   const int32_t now = GetOnline()->GetNetworkTime();
-  if (!m_forceSend && now - m_lastSendTime <= SEND_INTERVAL_MS) return 0;
+  if (!m_forceSend && net::TimeDifference(now, m_lastSendTime) <= SEND_INTERVAL_MS) return 0;
   CConnectionManager* connections = GetConnectionMgr();
   bool sent = false;
   if (connections != nullptr) {

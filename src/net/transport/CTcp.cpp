@@ -13,6 +13,7 @@ const int kReadsPerPoll = 21;
 }  // namespace
 
 bool CTcp::s_initialized = false;
+std::atomic<uint64_t> CTcp::s_accepted{0};
 
 CTcp* CTcp::CreateByPort(unsigned short port, uint32_t flags) {
   CTcp* tcp = new CTcp(flags);
@@ -24,6 +25,7 @@ CTcp* CTcp::CreateBySocketId(int descriptor, uint32_t flags) {
   CTcp* tcp = new CTcp(flags);
   tcp->m_socket.Assign(descriptor, kAcceptedOptions);
   tcp->m_accepted = true;
+  tcp->m_acceptOrder = ++s_accepted;
   COnline* online = GetOnline();
   tcp->m_acceptedAt = online != nullptr ? static_cast<uint32_t>(online->GetAbsoluteTime()) : 0;
   return tcp;
@@ -118,6 +120,16 @@ bool CTcp::ExpireUnclaimed(uint32_t now) {
                       peer.m_tcpPort);
   m_socket.Close();
   m_broken = true;
+  return true;
+}
+
+bool CTcp::IsUnclaimed(uint64_t* order) {
+  if (!m_accepted || m_claimed || m_broken) return false;
+  if (CTransportManager::IsPeerClaimed(GetPeerNetworkId())) {
+    m_claimed = true;
+    return false;
+  }
+  *order = m_acceptOrder;
   return true;
 }
 

@@ -4,13 +4,16 @@
 // frame arrives once and whole. A stream that stops making sense (bad magic, a length
 // outside 8 to 4096, type bit 7) is closed rather than parsed from the middle of a frame.
 // A stream its peer hung up or reset is closed too, and so is an accepted stream that no
-// connection claims within CLAIM_TIMEOUT_MS: peers that come and go, or connect and stay
-// silent, never fill the transport table.
+// connection claims within CLAIM_TIMEOUT_MS (the handshake's time): peers that come and
+// go, or connect and stay silent, never fill the transport table, which bounds unclaimed
+// streams besides (CTransportManager::AddTransport).
 #pragma once
 
 #include "net/transport/CSocket.h"
 #include "net/transport/CTransport.h"
 #include "net/transport/FrameStream.h"
+
+#include <atomic>
 
 class CTcp : public CTransport {
  public:
@@ -21,7 +24,7 @@ class CTcp : public CTransport {
   static int InitializeTransport();
   static int TerminateTransport();
   static bool s_initialized;
-  enum { CLAIM_TIMEOUT_MS = 30000 };
+  enum { CLAIM_TIMEOUT_MS = HANDSHAKE_TIME_MS };
 
   ~CTcp() override = default;
   // 0 connected or would block, 1 in progress, -1 failed or not a TCP id.
@@ -37,6 +40,7 @@ class CTcp : public CTransport {
   int GetWaitDescriptor() override { return m_socket.GetDescriptor(); }
   bool IsBroken() override { return m_broken; }
   bool ExpireUnclaimed(uint32_t now) override;
+  bool IsUnclaimed(uint64_t* order) override;
 
   void AcceptConnections();
   void ReceivePackets();
@@ -55,4 +59,6 @@ class CTcp : public CTransport {
   bool m_accepted = false;
   bool m_claimed = false;
   uint32_t m_acceptedAt = 0;
+  uint64_t m_acceptOrder = 0;
+  static std::atomic<uint64_t> s_accepted;
 };

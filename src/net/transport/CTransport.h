@@ -11,6 +11,10 @@
 class CTransport {
  public:
   enum { FLAG_LISTENING = 1, FLAG_BROADCAST = 2, FLAG_RECEIVE_ONLY = 4 };
+  // How long a peer has to finish joining: an unfinished handshake ends after it, and so
+  // does an accepted stream no connection claimed. A join on a local network takes a few
+  // round trips, and a retransmission every 62 ms carries it over a lost datagram.
+  enum { HANDSHAKE_TIME_MS = 10000 };
 
   explicit CTransport(uint32_t flags) : m_flags(flags) {}
   CTransport(const CTransport&) = delete;
@@ -38,6 +42,9 @@ class CTransport {
   // Closes a transport that waited for a connection to claim it past its time (now in
   // milliseconds of the network root's clock); true when it did.
   virtual bool ExpireUnclaimed(uint32_t) { return false; }
+  // True for an accepted stream that no connection has claimed yet, with its place in the
+  // order of acceptance (lower is older); the manager evicts the oldest to bound them.
+  virtual bool IsUnclaimed(uint64_t*) { return false; }
 
   bool IsListening() const { return (m_flags & FLAG_LISTENING) != 0; }
   uint32_t GetFlags() const { return m_flags; }

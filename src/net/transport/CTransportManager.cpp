@@ -75,17 +75,54 @@ int CTransportManager::TerminateInternal() {
 int CTransportManager::AddTransport(CTransport* transport) {
   if (transport == nullptr) return -1;
   CNetMutexLock hold(s_mutex);
+  uint64_t order = 0;
+  if (transport->IsUnclaimed(&order)) {
+    EvictUnclaimed(true, transport->GetPeerNetworkId().m_tcpAddress, UNCLAIMED_PER_ADDRESS - 1);
+    EvictUnclaimed(false, 0, UNCLAIMED_LIMIT - 1);
+  }
   for (int slot = 0; slot < TABLE_SLOTS; ++slot) {
     if (m_transports[slot] == nullptr) {
       m_transports[slot] = transport;
       return slot;
     }
   }
+  // A full table gives the newcomer the slot of the oldest stream nobody claimed.
+  const int freed = EvictUnclaimed(false, 0, 0);
+  if (freed >= 0) {
+    m_transports[freed] = transport;
+    return freed;
+  }
   // Left outside the table it would never be polled nor closed: close it now.
   __android_log_print(ANDROID_LOG_WARN, "Net", "transport table full (%d slots): new transport of kind %d closed",
                       TABLE_SLOTS, static_cast<int>(transport->GetType()));
   delete transport;
   return -1;
+}
+
+int CTransportManager::EvictUnclaimed(bool sameAddress, uint32_t address, int keep) {
+  int freed = -1;
+  for (;;) {
+    int oldest = -1;
+    uint64_t oldestOrder = 0;
+    int count = 0;
+    for (int slot = 0; slot < TABLE_SLOTS; ++slot) {
+      CTransport* candidate = m_transports[slot];
+      uint64_t order = 0;
+      if (candidate == nullptr || !candidate->IsUnclaimed(&order)) continue;
+      if (sameAddress && candidate->GetPeerNetworkId().m_tcpAddress != address) continue;
+      ++count;
+      if (oldest < 0 || order < oldestOrder) {
+        oldest = slot;
+        oldestOrder = order;
+      }
+    }
+    if (count <= keep || oldest < 0) return freed;
+    __android_log_print(ANDROID_LOG_WARN, "Net", "%d TCP streams claimed by no connection: the oldest (port %u) closed", count,
+                        m_transports[oldest]->GetPeerNetworkId().m_tcpPort);
+    delete m_transports[oldest];
+    m_transports[oldest] = nullptr;
+    freed = oldest;
+  }
 }
 
 void CTransportManager::AcceptCallback(tTRANSPORT_TYPE, CTransport* transport) {

@@ -23,7 +23,10 @@
 
 class CTransportManager {
  public:
-  enum { TABLE_SLOTS = 60 };
+  // Accepted streams no connection claimed yet are at most UNCLAIMED_PER_ADDRESS from one
+  // address and UNCLAIMED_LIMIT in all: a newer one evicts the oldest. The table holds
+  // them apart from the streams connections use.
+  enum { TABLE_SLOTS = 60, UNCLAIMED_PER_ADDRESS = 4, UNCLAIMED_LIMIT = 16 };
 
   typedef void (*tFrameSink)(int type, CNetworkId& sender, void* payload, int length);
   typedef void (*tPassHook)();
@@ -46,8 +49,10 @@ class CTransportManager {
   static bool IsInitialized();
   static int InitializeTransport(tTRANSPORT_TYPE kind);
 
-  // The first empty slot's index; with every slot taken the transport is destroyed (its
-  // socket closed, one log line) and -1 returned. Null is ignored (-1).
+  // The first empty slot's index. A newcomer that is an unclaimed stream first evicts the
+  // oldest unclaimed ones past the bounds; with every slot taken the oldest unclaimed
+  // stream gives up its slot, and without one the newcomer is destroyed (its socket
+  // closed, one log line) and -1 returned. Null is ignored (-1).
   int AddTransport(CTransport* transport);
   static void AcceptCallback(tTRANSPORT_TYPE kind, CTransport* transport);
   CTransport* GetTransportByPeer(tTRANSPORT_TYPE kind, const CNetworkId& id);
@@ -102,6 +107,9 @@ class CTransportManager {
   // The receiver thread's pass: wait for readability outside the mutex, poll, keep alive.
   void ReceiverThreadExecute();
   void WaitForTraffic(int microseconds);
+  // Evicts the oldest unclaimed streams (from the address only, when sameAddress) until at
+  // most keep of them are left; the slot of the last one evicted, or -1.
+  int EvictUnclaimed(bool sameAddress, uint32_t address, int keep);
 
   std::atomic<bool> m_initialized{false};
   CTransport* m_transports[TABLE_SLOTS] = {};

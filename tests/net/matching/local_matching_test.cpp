@@ -175,18 +175,30 @@ TEST_F(LocalMatchingTest, TheServerRefusesJoinersPastItsMaximum) {
   Start(6);
   ASSERT_EQ(0, m_local->CreateJoinRoom(true, GameAttributes(1)));
   const uint16_t port = GetTransportMgr()->GetListenNetworkId(TRANSPORT_TYPE_UDP).m_udpPort;
-  // Seven devices ask without a member id; a keep-alive after each request proves the
-  // receiver has handled the request before the next one.
+  // Seven devices ask without a member id and finish their handshakes; a keep-alive after
+  // each packet proves the receiver has handled it before the next one.
   nettest::TestPeer joiners[7];
-  auto ask = [&](nettest::TestPeer& joiner, uint64_t key) {
-    joiner.SendFrame(port, PACKET_TYPE_CONNECTION_CONTROL, nettest::Handshake(0, -1, 0, key));
+  auto sync = [&](nettest::TestPeer& joiner) {
     joiner.SendFrame(port, PACKET_TYPE_KEEP_ALIVE, {});
     nettest::Frame answer;
     ASSERT_TRUE(joiner.ReceiveType(PACKET_TYPE_KEEP_ALIVE_ANSWER, &answer));
   };
+  auto ask = [&](nettest::TestPeer& joiner, uint64_t key) {
+    joiner.SendFrame(port, PACKET_TYPE_CONNECTION_CONTROL, nettest::Handshake(0, -1, 0, key));
+    sync(joiner);
+  };
   for (int i = 0; i < 7; ++i) ask(joiners[i], 1000 + i);
+  EXPECT_EQ(1, m_local->GetMemberCount());  // joins under way hold no seat
+  for (int i = 0; i < 7; ++i) {
+    const int member = GetConnectionMgr()->GetMemberId(UdpId(joiners[i].Port()));
+    ASSERT_GT(member, 1) << i;
+    joiners[i].SendFrame(port, PACKET_TYPE_CONNECTION_CONTROL, nettest::Handshake(2, member, 1, 1000 + i));
+    sync(joiners[i]);
+    Frame();
+  }
+  Frame();
   EXPECT_EQ(6, m_local->GetMemberCount());
-  for (int member : {17, 33, 49, 65, 81}) EXPECT_NE(nullptr, GetConnectionMgr()->GetConnectionByMemberId(member)) << member;
+  for (int member : {17, 33, 49, 65, 81}) EXPECT_TRUE(GetConnectionMgr()->IsConnected(member)) << member;
   EXPECT_EQ(-1, GetConnectionMgr()->GetMemberId(UdpId(joiners[5].Port())));
   EXPECT_EQ(-1, GetConnectionMgr()->GetMemberId(UdpId(joiners[6].Port())));
   // A member already let in that asks again keeps its place in the full room.
@@ -230,7 +242,7 @@ TEST_F(LocalMatchingTest, SearchRequestsWaitForTheRoomCountPlusFourSeconds) {
   std::vector<uint8_t> payload;
   ASSERT_TRUE(listener.Next(PACKET_TYPE_ROOM_SEARCH, &payload));
   EXPECT_EQ(std::vector<uint8_t>{2}, payload);
-  const int first = m_local->GetLastSearchTime();
+  const uint32_t first = m_local->GetLastSearchTime();
   EXPECT_EQ(nettest::Clock(), first);
   nettest::AdvanceClock(4999);
   Frame();
@@ -246,7 +258,7 @@ TEST_F(LocalMatchingTest, SearchRequestsWaitForTheRoomCountPlusFourSeconds) {
   for (int i = 0; i < 11; ++i) {
     Deliver(server, Announcement(UdpId(static_cast<uint16_t>(21000 + i)), 1, 1, false, GameAttributes(1)));
   }
-  const int second = m_local->GetLastSearchTime();
+  const uint32_t second = m_local->GetLastSearchTime();
   nettest::AdvanceClock(15999);
   Frame();
   EXPECT_EQ(second, m_local->GetLastSearchTime());
@@ -366,7 +378,7 @@ TEST_F(LocalMatchingTest, OneSocketHoldsOnePendingJoinAndUnfinishedJoinsTimeOut)
   // Ids it names itself replace its pending join as well.
   for (int32_t member : {49, 65, 81}) ask(hostile, member, 7000);
   Frame();
-  EXPECT_EQ(2, m_local->GetMemberCount());
+  EXPECT_EQ(1, m_local->GetMemberCount());
   EXPECT_EQ(1, GetConnectionMgr()->GetConnectionCount(false));
 
   nettest::TestPeer guest;
