@@ -27,6 +27,7 @@ struct AFILE {
   char mode[4];         // the open mode given to Fopen
   FILE* stream;         // file mode: the open stream; null in resource mode
   int writeFailed;      // a write of this handle stored fewer bytes than it was given
+  int readFailed;       // file mode: a read of this handle met an error of the system, not the file's end
   int replacing;        // opened by FreplaceOpen: the stream writes "<path>.tmp"
   int stored;           // FreplaceSync put the whole ".tmp" on storage and closed its stream
 };
@@ -76,14 +77,16 @@ void FremoveStaleReplace(const char* path);
 // when the rename fails (the file keeps its name). The folder is not synced.
 bool Frename(const char* from, const char* to);
 
-// The system calls under writes and replacements, for tests that inject faults (a short
-// write, a full disk, a failed sync or rename). Null entries, or a null table, use the
-// system's own.
+// The system calls under opens, reads, writes and replacements, for tests that inject
+// faults (a file that does not open, a failed read, a short write, a full disk, a failed
+// sync or rename). Null entries, or a null table, use the system's own.
 struct SAFileSystemCalls {
   size_t (*write)(const void* src, size_t size, size_t count, FILE* stream);
   int (*flush)(FILE* stream);
   int (*fsync)(int fd);
   int (*rename)(const char* from, const char* to);
+  FILE* (*open)(const char* path, const char* mode);
+  size_t (*read)(void* dst, size_t size, size_t count, FILE* stream);
 };
 void SetAFileSystemCalls(const SAFileSystemCalls* calls);
 
