@@ -1,5 +1,7 @@
 #include "game/profile/ProfileManager.h"
 
+#include <android/log.h>
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -13,6 +15,8 @@ const char* const ProfileManager::PROFILE_FILES[PROFILE_COUNT] = {"profileInit.s
                                                                   "profile1.bak"};
 
 namespace {
+
+const char kTag[] = "ProfileManager";
 
 // The profile's records go to a replacement file, one write call each.
 class ReplacementSink : public ProfileFileSink {
@@ -179,7 +183,13 @@ int ProfileManager::SetCurrentProfile(int slot) {
   // files stay as they are, and the next start reads them again. Only a reset writes
   // over them.
   m_filesKept[slot] = m_unreadable[slot] || backupUnreadable;
-  if (!m_filesKept[slot]) SaveCurrentProfile();
+  if (!m_filesKept[slot]) {
+    SaveCurrentProfile();
+  } else {
+    const char* unread = PROFILE_FILES[m_unreadable[slot] ? slot : backup];
+    __android_log_print(ANDROID_LOG_WARN, kTag,
+                        "%s cannot be read: the profile files are kept as they are and this run is not saved", unread);
+  }
   return 1;
 }
 

@@ -10,9 +10,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
+
+#include <kestrhost/log_capture.h>
 
 #include "ProfileFixture.h"
 #include "game/career/TrackManager.h"
@@ -294,6 +297,7 @@ TEST_F(ProfileKill, AFileTheStartCannotReadKeepsItsProgress) {
     folder.write("profile1.bak", c.backup);
     g_noOpen = c.noOpen;
     g_noRead = c.noRead;
+    std::unique_ptr<kestrhost::LogCapture> capture(new kestrhost::LogCapture);
     SetAFileSystemCalls(&kFailingReads);
     start();
     SetAFileSystemCalls(nullptr);
@@ -301,6 +305,8 @@ TEST_F(ProfileKill, AFileTheStartCannotReadKeepsItsProgress) {
     g_noRead.clear();
     g_failingStreams.clear();
     EXPECT_EQ(manager()->AreSlotFilesKept(ProfileManager::PROFILE_MAIN), c.kept);
+    EXPECT_EQ(capture->contains("ProfileManager", "cannot be read"), c.kept) << "a run that is not saved says so";
+    capture.reset();
     // A race's end, an option: the save after the start.
     manager()->SaveCurrentProfile();
     if (c.kept) {
