@@ -192,7 +192,7 @@ TEST_F(ApplicationTest, ASaveThatFailedIsMadeAgainWhenTheApplicationPausesOrEnds
     startApp();
     ProfileManager* profiles = Game::GetProfileManager();
     profiles->GetCurrentProfile()->m_cash = 15000;
-    const SAFileSystemCalls fullDisk = {FullDisk, nullptr, nullptr, nullptr, nullptr, nullptr};
+    const SAFileSystemCalls fullDisk = {FullDisk, nullptr, nullptr, nullptr};
     SetAFileSystemCalls(&fullDisk);
     profiles->SaveCurrentProfile();
     SetAFileSystemCalls(nullptr);

@@ -70,13 +70,15 @@ int systemRename(const char* from, const char* to) {
   return calls && calls->rename ? calls->rename(from, to) : std::rename(from, to);
 }
 
+std::atomic<const SAFileReadCalls*> g_readCalls{nullptr};
+
 FILE* systemOpen(const char* path, const char* mode) {
-  const SAFileSystemCalls* calls = g_systemCalls.load();
+  const SAFileReadCalls* calls = g_readCalls.load();
   return calls && calls->open ? calls->open(path, mode) : std::fopen(path, mode);
 }
 
 size_t systemRead(void* dst, size_t size, size_t count, FILE* stream) {
-  const SAFileSystemCalls* calls = g_systemCalls.load();
+  const SAFileReadCalls* calls = g_readCalls.load();
   return calls && calls->read ? calls->read(dst, size, count, stream) : std::fread(dst, size, count, stream);
 }
 
@@ -262,6 +264,8 @@ bool FsyncFolderOf(const char* path) {
 }
 
 void SetAFileSystemCalls(const SAFileSystemCalls* calls) { g_systemCalls.store(calls); }
+
+void SetAFileReadCalls(const SAFileReadCalls* calls) { g_readCalls.store(calls); }
 
 int Fclose(AFILE* file) {
   if (!file) return 0;

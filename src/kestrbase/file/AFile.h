@@ -77,18 +77,24 @@ void FremoveStaleReplace(const char* path);
 // when the rename fails (the file keeps its name). The folder is not synced.
 bool Frename(const char* from, const char* to);
 
-// The system calls under opens, reads, writes and replacements, for tests that inject
-// faults (a file that does not open, a failed read, a short write, a full disk, a failed
-// sync or rename). Null entries, or a null table, use the system's own.
+// The system calls under writes and replacements, for tests that inject faults (a short
+// write, a full disk, a failed sync or rename). Null entries, or a null table, use the
+// system's own.
 struct SAFileSystemCalls {
   size_t (*write)(const void* src, size_t size, size_t count, FILE* stream);
   int (*flush)(FILE* stream);
   int (*fsync)(int fd);
   int (*rename)(const char* from, const char* to);
+};
+void SetAFileSystemCalls(const SAFileSystemCalls* calls);
+// The system calls under opens and reads, for tests that inject the faults of a failing
+// card (a file that is there but does not open, a read that fails). Null entries, or a
+// null table, use the system's own.
+struct SAFileReadCalls {
   FILE* (*open)(const char* path, const char* mode);
   size_t (*read)(void* dst, size_t size, size_t count, FILE* stream);
 };
-void SetAFileSystemCalls(const SAFileSystemCalls* calls);
+void SetAFileReadCalls(const SAFileReadCalls* calls);
 
 // Writes the part of path after its last '/' or '\' into dst (which must hold it).
 void GetFileName(char* dst, const char* path);

@@ -150,12 +150,12 @@ TEST_F(ProfileKill, FaultsOfTheFileLayerKeepThePreviousSaveLoadable) {
     int firstFailingCall;
   };
   std::vector<Fault> faults = {
-      {"a short write", {shortWrite, nullptr, nullptr, nullptr, nullptr, nullptr}, 40},
-      {"a failed fsync", {nullptr, nullptr, failedFsync, nullptr, nullptr, nullptr}, 0},
-      {"a failed rename", {nullptr, nullptr, nullptr, failedRename, nullptr, nullptr}, 0},
-      {"a failed fsync of the backup", {nullptr, nullptr, failedFsync, nullptr, nullptr, nullptr}, 1},
+      {"a short write", {shortWrite, nullptr, nullptr, nullptr}, 40},
+      {"a failed fsync", {nullptr, nullptr, failedFsync, nullptr}, 0},
+      {"a failed rename", {nullptr, nullptr, nullptr, failedRename}, 0},
+      {"a failed fsync of the backup", {nullptr, nullptr, failedFsync, nullptr}, 1},
   };
-  for (int n = 0; n < 2 * writesPerFile; ++n) faults.push_back({"a full disk", {fullDisk, nullptr, nullptr, nullptr, nullptr, nullptr}, n});
+  for (int n = 0; n < 2 * writesPerFile; ++n) faults.push_back({"a full disk", {fullDisk, nullptr, nullptr, nullptr}, n});
   for (const Fault& fault : faults) {
     SCOPED_TRACE(std::string(fault.name) + " from call " + std::to_string(fault.firstFailingCall));
     SetAFileSystemCalls(nullptr);
@@ -193,10 +193,10 @@ TEST_F(ProfileKill, ARepairFromTheBackupThatCannotBeWrittenPlaysOnWithTheBackup)
     SAFileSystemCalls calls;
     int firstFailingCall;
   } faults[] = {
-      {"a full disk", {fullDisk, nullptr, nullptr, nullptr, nullptr, nullptr}, 0},
-      {"a short write", {shortWrite, nullptr, nullptr, nullptr, nullptr, nullptr}, 40},
-      {"a failed fsync", {nullptr, nullptr, failedFsync, nullptr, nullptr, nullptr}, 0},
-      {"a failed rename", {nullptr, nullptr, nullptr, failedRename, nullptr, nullptr}, 0},
+      {"a full disk", {fullDisk, nullptr, nullptr, nullptr}, 0},
+      {"a short write", {shortWrite, nullptr, nullptr, nullptr}, 40},
+      {"a failed fsync", {nullptr, nullptr, failedFsync, nullptr}, 0},
+      {"a failed rename", {nullptr, nullptr, nullptr, failedRename}, 0},
   };
   for (const auto& fault : faults) {
     SCOPED_TRACE(fault.name);
@@ -251,7 +251,7 @@ size_t failingRead(void* dst, size_t size, size_t count, FILE* stream) {
   }
   return std::fread(dst, size, count, stream);
 }
-const SAFileSystemCalls kFailingReads = {nullptr, nullptr, nullptr, nullptr, failingOpen, failingRead};
+const SAFileReadCalls kFailingReads = {failingOpen, failingRead};
 
 }  // namespace
 
@@ -298,9 +298,9 @@ TEST_F(ProfileKill, AFileTheStartCannotReadKeepsItsProgress) {
     g_noOpen = c.noOpen;
     g_noRead = c.noRead;
     std::unique_ptr<kestrhost::LogCapture> capture(new kestrhost::LogCapture);
-    SetAFileSystemCalls(&kFailingReads);
+    SetAFileReadCalls(&kFailingReads);
     start();
-    SetAFileSystemCalls(nullptr);
+    SetAFileReadCalls(nullptr);
     g_noOpen.clear();
     g_noRead.clear();
     g_failingStreams.clear();
@@ -329,9 +329,9 @@ TEST_F(ProfileKill, AFileTheStartCannotReadKeepsItsProgress) {
   folder.write("profile1.sav", eight);
   folder.write("profile1.bak", seven);
   g_noOpen = {"profile1.sav", "profile1.bak"};
-  SetAFileSystemCalls(&kFailingReads);
+  SetAFileReadCalls(&kFailingReads);
   start();
-  SetAFileSystemCalls(nullptr);
+  SetAFileReadCalls(nullptr);
   g_noOpen.clear();
   ASSERT_TRUE(manager()->AreSlotFilesKept(ProfileManager::PROFILE_MAIN));
   manager()->ResetProfile();
@@ -371,12 +371,12 @@ TEST_F(ProfileKill, ASaveThatFailsOnceLandsWhenItIsMadeAgain) {
     int firstFailingCall;
     uint32_t mainAfterFault, backupAfterFault;
   } faults[] = {
-      {"a full disk in the main file", {fullDiskOnce, nullptr, nullptr, nullptr, nullptr, nullptr}, 0, 1, 1},
-      {"a full disk in the backup", {fullDiskOnce, nullptr, nullptr, nullptr, nullptr, nullptr}, 130, 2, 1},
-      {"a failed sync of the main file", {nullptr, nullptr, failedFsyncOnce, nullptr, nullptr, nullptr}, 0, 1, 1},
-      {"a failed rename of the backup", {nullptr, nullptr, nullptr, failedRenameOnce, nullptr, nullptr}, 1, 2, 1},
+      {"a full disk in the main file", {fullDiskOnce, nullptr, nullptr, nullptr}, 0, 1, 1},
+      {"a full disk in the backup", {fullDiskOnce, nullptr, nullptr, nullptr}, 130, 2, 1},
+      {"a failed sync of the main file", {nullptr, nullptr, failedFsyncOnce, nullptr}, 0, 1, 1},
+      {"a failed rename of the backup", {nullptr, nullptr, nullptr, failedRenameOnce}, 1, 2, 1},
       // Both renamed, but not yet lasting.
-      {"a failed sync of the folder", {nullptr, nullptr, failedFsyncOnce, nullptr, nullptr, nullptr}, 2, 2, 2},
+      {"a failed sync of the folder", {nullptr, nullptr, failedFsyncOnce, nullptr}, 2, 2, 2},
   };
   for (const auto& fault : faults) {
     SCOPED_TRACE(fault.name);

@@ -192,7 +192,7 @@ TEST_F(RaceStateTest, APageChangeMakesAFailedSaveAgain) {
   PageInSlot placed(GetMenuData(28).page, &racing);
   WatchProfileSaves();
   Racing(26);
-  const SAFileSystemCalls fullDisk = {FullDisk, nullptr, nullptr, nullptr, nullptr, nullptr};
+  const SAFileSystemCalls fullDisk = {FullDisk, nullptr, nullptr, nullptr};
   SetAFileSystemCalls(&fullDisk);
   Game::GetProfileManager()->SaveCurrentProfile();
   SetAFileSystemCalls(nullptr);

@@ -116,7 +116,7 @@ TEST_F(BaseStateTest, APageChangeMakesAFailedSaveAgain) {
   profiles->m_currentSlot = ProfileManager::PROFILE_MAIN;
   profiles->GetCurrentProfile()->Init(false);
   profiles->GetCurrentProfile()->m_cash = 15000;
-  const SAFileSystemCalls fullDisk = {FullDisk, nullptr, nullptr, nullptr, nullptr, nullptr};
+  const SAFileSystemCalls fullDisk = {FullDisk, nullptr, nullptr, nullptr};
   SetAFileSystemCalls(&fullDisk);
   profiles->SaveCurrentProfile();
   SetAFileSystemCalls(nullptr);
