@@ -150,6 +150,8 @@ Application::Application()
 }
 
 Application::~Application() {
+  // A save that failed is made again before the game goes.
+  if (ProfileManager* profiles = ProfileManager::PeekInstance()) profiles->SaveUnsavedProfile();
   AppNetworkOf().Destroy();
   Game::DestroyGame();
   delete m_keyboard;
@@ -344,6 +346,9 @@ void Application::PauseGame() {
   if (m_isPaused) return;
   m_pausedTime = 0;
   m_isPaused = true;
+  // The system may end a paused application without a word: a save that failed is made
+  // again now.
+  if (ProfileManager* profiles = ProfileManager::PeekInstance()) profiles->SaveUnsavedProfile();
   SoundManager* sound = Sound();
   if (sound && !sound->AllSoundsPaused()) sound->PauseAllSounds();
 }

@@ -6,6 +6,7 @@
 #include "IDevice.h"
 #include "io/IFileSystem.h"
 #include "core/ProcessBuffer.h"
+#include "kestrbase/file/AFile.h"
 #include "kestrbase/file/DataFolder.h"
 #include "game/profile/IOManager.h"
 #include "game/profile/ProfileManager.h"
@@ -30,9 +31,12 @@
 #include "task/CTaskManager.h"
 #include "video/driver/IVideoDriver.h"
 
+#include <errno.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -171,6 +175,37 @@ TEST_F(ApplicationTest, ProfileLanguageOrTheDeviceLanguageChoosesTheStrings) {
     EXPECT_EQ(Game::GetProfileManager()->GetCurrentProfile()->GetCurrentLanguage(), c.language);
     Application::DestroyInstance();
     EXPECT_EQ(SavedLanguage(), c.language) << "a language taken from the device is saved";
+  }
+}
+
+size_t FullDisk(const void*, size_t, size_t, FILE*) {
+  errno = ENOSPC;
+  return 0;
+}
+
+// A save that met a full disk is made again when the application pauses (the system may
+// end it then without a word) and when it ends.
+TEST_F(ApplicationTest, ASaveThatFailedIsMadeAgainWhenTheApplicationPausesOrEnds) {
+  for (const bool pause : {true, false}) {
+    SCOPED_TRACE(pause ? "a pause" : "the end");
+    kestrtest::TempDataFolder folder;
+    startApp();
+    ProfileManager* profiles = Game::GetProfileManager();
+    profiles->GetCurrentProfile()->m_cash = 15000;
+    const SAFileSystemCalls fullDisk = {FullDisk, nullptr, nullptr, nullptr};
+    SetAFileSystemCalls(&fullDisk);
+    profiles->SaveCurrentProfile();
+    SetAFileSystemCalls(nullptr);
+    ASSERT_TRUE(profiles->IsCurrentProfileUnsaved());
+    ASSERT_EQ(kestrtest::profileFileCash(folder.read("profile1.sav")), 0);
+    if (pause) {
+      app()->PauseGame();
+    } else {
+      Application::DestroyInstance();
+    }
+    EXPECT_EQ(kestrtest::profileFileCash(folder.read("profile1.sav")), 15000);
+    EXPECT_EQ(kestrtest::profileFileCash(folder.read("profile1.bak")), 15000);
+    Application::DestroyInstance();
   }
 }
 

@@ -92,4 +92,16 @@ std::vector<uint8_t> writeProfileFile(const SampleProfile& p) {
   return out;
 }
 
+long long profileFileCash(const std::vector<unsigned char>& file) {
+  const auto word = [&file](size_t at) {
+    if (at + 4 > file.size()) return 0u;
+    return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | static_cast<uint32_t>(file[at + 3]) << 24;
+  };
+  // Track, car, event, cup, sponsor, kit and decal records.
+  const unsigned recordSizes[] = {8, 36, 12, 8, 8, 8, 8};
+  size_t statistics = 364;
+  for (int i = 0; i < 7; ++i) statistics += static_cast<size_t>(recordSizes[i]) * word(4 + 4 * i);
+  return statistics + 20 > file.size() ? -1 : static_cast<long long>(word(statistics + 16));
+}
+
 }  // namespace kestrtest

@@ -57,4 +57,8 @@ struct SampleProfile {
 
 std::vector<uint8_t> writeProfileFile(const SampleProfile& profile);
 
+// The cash a profile file holds, found by the same offset table (the seven counts give
+// where the statistics start); -1 for a file too short to hold it.
+long long profileFileCash(const std::vector<unsigned char>& file);
+
 }  // namespace kestrtest

@@ -1,5 +1,7 @@
 #include "game/profile/ProfileManager.h"
 
+#include <android/log.h>
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -13,6 +15,8 @@ const char* const ProfileManager::PROFILE_FILES[PROFILE_COUNT] = {"profileInit.s
                                                                   "profile1.bak"};
 
 namespace {
+
+const char kTag[] = "ProfileManager";
 
 // The profile's records go to a replacement file, one write call each.
 class ReplacementSink : public ProfileFileSink {
@@ -31,11 +35,14 @@ class ReplacementSink : public ProfileFileSink {
 
 // The whole file, once its size fits the counts of its header; an empty vector and
 // false for a file too short or too long for them. The version is set for a file of
-// another version.
-ProfileReadResult ReadWholeFile(AFILE* file, std::vector<uint8_t>& bytes, int32_t& version) {
+// another version. A seek that fails sets unreadable, as a failed read sets the handle's
+// readFailed: the file is not damaged then, only out of reach.
+ProfileReadResult ReadWholeFile(AFILE* file, std::vector<uint8_t>& bytes, int32_t& version, bool& unreadable) {
+  unreadable = true;
   if (Fseek(file, 0, SEEK_END) != 0) return PROFILE_READ_DAMAGED;
   const long size = Ftell(file);
   if (size < 0 || Fseek(file, 0, SEEK_SET) != 0) return PROFILE_READ_DAMAGED;
+  unreadable = false;
   uint8_t header[PROFILE_HEADER_SIZE];
   const int headerSize = size < PROFILE_HEADER_SIZE ? static_cast<int>(size) : PROFILE_HEADER_SIZE;
   if (Fread(header, 1, headerSize, file) != headerSize) return PROFILE_READ_DAMAGED;
@@ -95,12 +102,17 @@ ProfileManager::LoadResult ProfileManager::ReadSlot(int slot) {
   char backupPath[PATH_SIZE];
   if (GetRealSaveFilePath(GetBackupSlot(slot), backupPath, sizeof(backupPath))) io->removeStaleReplacement(backupPath);
   if (!io->fileExists(path)) return LOAD_MISSING;
+  // A file that is there but does not open or read (a failing card, a passing error of
+  // the system) may hold the player's progress: it is never taken for defaults.
   AFILE* file = io->open(path, "rb");
-  if (!file) return LOAD_DONE;  // the defaults stand
+  if (!file) return LOAD_UNREADABLE;
   std::vector<uint8_t> bytes;
   int32_t version = 0;
-  ProfileReadResult result = ReadWholeFile(file, bytes, version);
+  bool unreadable = false;
+  ProfileReadResult result = ReadWholeFile(file, bytes, version, unreadable);
+  unreadable = unreadable || file->readFailed;
   io->close(file);
+  if (unreadable) return LOAD_UNREADABLE;
   PlayerProfile& profile = m_profiles[slot];
   if (result == PROFILE_READ_OK) result = ReadProfileFile(bytes.data(), bytes.size(), profile);
   if (result == PROFILE_READ_WRONG_VERSION) KeepOtherVersionAside(io, path, version);
@@ -113,9 +125,11 @@ int ProfileManager::LoadProfile(int slot) {
   if (slot < 0 || slot >= PROFILE_COUNT) return 1;
   if (m_loadAttempted[slot]) return 1;
   m_loadAttempted[slot] = true;
+  m_unreadable[slot] = false;
   m_profiles[slot].Init(false);
   switch (ReadSlot(slot)) {
     case LOAD_DONE: return 1;
+    case LOAD_UNREADABLE: m_unreadable[slot] = true; return 0;
     case LOAD_DAMAGED: return 0;
     case LOAD_MISSING: break;
   }
@@ -137,26 +151,44 @@ void ProfileManager::RestoreFromBackup(int slot, int backup) {
   }
   // The slot's file does not hold the backup: the slot plays on with the backup's data
   // (the catalogues already hold its states), so that the next save writes that to both
-  // files and never the defaults over the backup.
+  // files and never the defaults over the backup. Until then the profile is unsaved.
   ProfileBytesSink copy;
   WriteProfileFile(m_profiles[backup], copy);
   ReadProfileFile(copy.m_bytes.data(), copy.m_bytes.size(), m_profiles[slot]);
+  m_unsaved[slot] = true;
 }
 
 int ProfileManager::SetCurrentProfile(int slot) {
+  // A slot loaded afresh is no longer kept from the saves by an earlier start.
+  if (InRange(slot) && !m_loadAttempted[slot]) m_filesKept[slot] = false;
   m_currentSlot = slot;
   const int loaded = LoadProfile(slot);
   if (loaded) return loaded;
   const int backup = GetBackupSlot(slot);
   m_currentSlot = backup;
   // A missing backup is not created here: the defaults below go to both files.
-  const bool backupLoaded = backup != slot && SlotFileExists(backup) && LoadProfile(backup) == 1;
+  bool backupLoaded = false;
+  bool backupUnreadable = false;
+  if (backup != slot && SlotFileExists(backup)) {
+    backupLoaded = LoadProfile(backup) == 1;
+    backupUnreadable = !backupLoaded && m_unreadable[backup];
+  }
   if (backupLoaded) {
     RestoreFromBackup(slot, backup);
-  } else {
-    m_currentSlot = slot;
-    ApplyProfileOptions(&m_profiles[slot]);
+    return 1;
+  }
+  m_currentSlot = slot;
+  ApplyProfileOptions(&m_profiles[slot]);
+  // A file that could not be read may hold the progress that no other file held: both
+  // files stay as they are, and the next start reads them again. Only a reset writes
+  // over them.
+  m_filesKept[slot] = m_unreadable[slot] || backupUnreadable;
+  if (!m_filesKept[slot]) {
     SaveCurrentProfile();
+  } else {
+    const char* unread = PROFILE_FILES[m_unreadable[slot] ? slot : backup];
+    __android_log_print(ANDROID_LOG_WARN, kTag,
+                        "%s cannot be read: the profile files are kept as they are and this run is not saved", unread);
   }
   return 1;
 }
@@ -194,10 +226,21 @@ void ProfileManager::SaveCurrentProfile() {
   // The profile is refreshed and laid out once; both files get the same bytes.
   ProfileRecordsSink records;
   if (!RecordSave(GetCurrentProfile(), records)) return;
+  if (m_filesKept[m_currentSlot]) return;
+  // A save that fails is made again, whole, at the next chance (SaveUnsavedProfile), so
+  // that a race finished while the storage failed once is not lost.
+  m_unsaved[m_currentSlot] = !WriteCurrentFiles(records);
+}
+
+void ProfileManager::SaveUnsavedProfile() {
+  if (IsCurrentProfileUnsaved()) SaveCurrentProfile();
+}
+
+bool ProfileManager::WriteCurrentFiles(const ProfileRecordsSink& records) {
   IOManager* io = Game::GetIOManager();
   long mainSize = 0, backupSize = 0;
   AFILE* main = WriteReplacement(records, m_currentSlot, mainSize);
-  if (!main) return;
+  if (!main) return false;
   AFILE* backup = WriteReplacement(records, GetBackupSlot(m_currentSlot), backupSize);
   // Both files start towards storage before the main file's sync waits for its own: the
   // backup's bytes travel with them, and its own sync finds little left to do.
@@ -212,9 +255,10 @@ void ProfileManager::SaveCurrentProfile() {
   if (io->syncReplacement(main, mainSize) && backup) io->syncReplacement(backup, backupSize);
   if (!io->commitReplacement(main, mainSize, false)) {
     io->abandonReplacement(backup);
-    return;
+    return false;
   }
-  if (backup) io->commitReplacement(backup, backupSize, false);
+  const bool backupStored = backup && io->commitReplacement(backup, backupSize, false);
   char path[PATH_SIZE];
-  if (GetRealSaveFilePath(m_currentSlot, path, sizeof(path))) io->syncFolder(path);
+  const bool synced = GetRealSaveFilePath(m_currentSlot, path, sizeof(path)) && io->syncFolder(path);
+  return backupStored && synced;
 }

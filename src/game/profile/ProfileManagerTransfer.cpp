@@ -199,6 +199,9 @@ void ProfileManager::ResetProfile() {
     cars->SetCarDecal(garageCar, -1);
     s_resetFrontEnd->RepaintShownCar();
   }
+  // The player asks for the main files to be written over, also those the start could
+  // not read.
+  m_filesKept[PROFILE_MAIN] = false;
   SaveCurrentProfile();
   m_loadAttempted[PROFILE_MAIN] = false;
   SetCurrentProfile(PROFILE_MAIN);

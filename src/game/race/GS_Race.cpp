@@ -281,6 +281,10 @@ void GS_Race::OnMenuReset(bool) {
   }
   // A change to no page has nothing to start.
   bool start = changed && m_pCurrentPage;
+  // A save that failed is made again at every page change.
+  if (changed) {
+    if (ProfileManager* profiles = ProfileManager::PeekInstance()) profiles->SaveUnsavedProfile();
+  }
 
   FlashMovies::Current().SWFUnLoad(false);
   FlashMovies::Current().SWFLoad();

@@ -70,6 +70,18 @@ int systemRename(const char* from, const char* to) {
   return calls && calls->rename ? calls->rename(from, to) : std::rename(from, to);
 }
 
+std::atomic<const SAFileReadCalls*> g_readCalls{nullptr};
+
+FILE* systemOpen(const char* path, const char* mode) {
+  const SAFileReadCalls* calls = g_readCalls.load();
+  return calls && calls->open ? calls->open(path, mode) : std::fopen(path, mode);
+}
+
+size_t systemRead(void* dst, size_t size, size_t count, FILE* stream) {
+  const SAFileReadCalls* calls = g_readCalls.load();
+  return calls && calls->read ? calls->read(dst, size, count, stream) : std::fread(dst, size, count, stream);
+}
+
 const char kReplaceSuffix[] = ".tmp";
 
 // The data folder's path of a file name into out (AFILE_PATH_SIZE bytes), leaving room
@@ -151,7 +163,7 @@ AFILE* Fopen(const char* path, const char* mode) {
   std::memset(file, 0, sizeof(AFILE));
   std::memcpy(file->path, full, std::strlen(full) + 1);
   std::strncpy(file->mode, mode, sizeof(file->mode) - 1);
-  file->stream = std::fopen(file->path, mode);
+  file->stream = systemOpen(file->path, mode);
   if (!file->stream) {
     CustomFree(file);
     return nullptr;
@@ -171,7 +183,7 @@ AFILE* FreplaceOpen(const char* path) {
   file->replacing = 1;
   char temporary[AFILE_PATH_SIZE];
   replacementPath(temporary, file);
-  file->stream = std::fopen(temporary, "wb");
+  file->stream = systemOpen(temporary, "wb");
   if (!file->stream) {
     CustomFree(file);
     return nullptr;
@@ -253,6 +265,8 @@ bool FsyncFolderOf(const char* path) {
 
 void SetAFileSystemCalls(const SAFileSystemCalls* calls) { g_systemCalls.store(calls); }
 
+void SetAFileReadCalls(const SAFileReadCalls* calls) { g_readCalls.store(calls); }
+
 int Fclose(AFILE* file) {
   if (!file) return 0;
   // A replacement closed without its commit leaves no partial file behind.
@@ -285,7 +299,10 @@ int Fread(void* dst, int size, int count, AFILE* file) {
   if (!file) return 0;
   if (file->stream) {
     if (size <= 0 || count <= 0) return 0;
-    return static_cast<int>(std::fread(dst, static_cast<size_t>(size), static_cast<size_t>(count), file->stream));
+    const size_t read = systemRead(dst, static_cast<size_t>(size), static_cast<size_t>(count), file->stream);
+    // Short of the end of the file: the system failed the read.
+    if (read < static_cast<size_t>(count) && !std::feof(file->stream)) file->readFailed = 1;
+    return static_cast<int>(read);
   }
   // All or nothing; the byte count is computed wide so that it cannot wrap.
   if (size < 0 || count < 0) return 0;

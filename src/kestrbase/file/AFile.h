@@ -27,6 +27,7 @@ struct AFILE {
   char mode[4];         // the open mode given to Fopen
   FILE* stream;         // file mode: the open stream; null in resource mode
   int writeFailed;      // a write of this handle stored fewer bytes than it was given
+  int readFailed;       // file mode: a read of this handle met an error of the system, not the file's end
   int replacing;        // opened by FreplaceOpen: the stream writes "<path>.tmp"
   int stored;           // FreplaceSync put the whole ".tmp" on storage and closed its stream
 };
@@ -86,6 +87,14 @@ struct SAFileSystemCalls {
   int (*rename)(const char* from, const char* to);
 };
 void SetAFileSystemCalls(const SAFileSystemCalls* calls);
+// The system calls under opens and reads, for tests that inject the faults of a failing
+// card (a file that is there but does not open, a read that fails). Null entries, or a
+// null table, use the system's own.
+struct SAFileReadCalls {
+  FILE* (*open)(const char* path, const char* mode);
+  size_t (*read)(void* dst, size_t size, size_t count, FILE* stream);
+};
+void SetAFileReadCalls(const SAFileReadCalls* calls);
 
 // Writes the part of path after its last '/' or '\' into dst (which must hold it).
 void GetFileName(char* dst, const char* path);

@@ -2,6 +2,8 @@
 // advance, drawing and unload.
 #include "menu/flash/VivozuVE.h"
 
+#include <android/log.h>
+
 #include <string>
 
 #include "base/bx_file.h"
@@ -10,6 +12,7 @@
 #include "swfcore/as/call_method.h"
 #include "swfcore/as/event_id.h"
 #include "swfcore/as/player.h"
+#include "swfcore/display/sprite_instance.h"
 #include "swfcore/avm2/swfcore_disasm.h"
 #include "swfcore/movie/texture_substitution.h"
 #include "swfcore/player_context.h"
@@ -24,6 +27,15 @@
 swfcore::player_context* VivozuVE::s_default_context = nullptr;
 
 namespace {
+
+const char kTag[] = "VivozuVE";
+
+// The movie was read to its end: a file that is missing, is no movie or stops short of
+// the length its header gives (damaged, cut off) was not.
+bool LoadedWhole(swfcore::root* stage) {
+  swfcore::sprite_instance* movie = stage ? swfcore::cast_to<swfcore::sprite_instance>(stage->get_root_movie()) : nullptr;
+  return movie && movie->get_loaded_bytes() > 0 && movie->get_loaded_bytes() == movie->get_file_bytes();
+}
 
 swfcore::bx_file* file_opener(const char* url) {
   return new (swf::MEMHINT_DEFAULT) swfcore::bx_file(url, "rb");
@@ -135,6 +147,9 @@ void VivozuVE::Load(const char* path, swfcore::player_context* context) {
   }
   m_root = m_player->load_file(text);
   m_context = m_root ? m_root->get_root_movie() : nullptr;
+  // The player's own lines are not kept (the game drops them): the game's log says which
+  // movie did not load, or a menu that waits on it stops with no word why.
+  if (!LoadedWhole(m_root.get_ptr())) __android_log_print(ANDROID_LOG_ERROR, kTag, "cannot load the movie %s", text);
 }
 
 void VivozuVE::Unload() { UnloadMovie(); }

@@ -134,7 +134,11 @@ int VivozuVE::PreloadGlyphs(const char* utf8, const char* fontName, int size, bo
                             const swfcore::filter* flt) {
   std::vector<uint16_t> codes;
   const char* cursor = utf8 ? utf8 : "";
-  while (uint32_t code = swfcore::decode_next_unicode_character(&cursor)) codes.push_back(static_cast<uint16_t>(code));
+  // A code above U+FFFF has no glyph: cut to 16 bits it would preload another character
+  // (U+10041 would be "A").
+  while (uint32_t code = swfcore::decode_next_unicode_character(&cursor)) {
+    if (code <= 0xFFFF) codes.push_back(static_cast<uint16_t>(code));
+  }
   if (codes.empty()) return 0;
   return PreloadGlyphs(codes.data(), static_cast<int>(codes.size()), fontName, size, bold, italic, flt);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/camera/Camera.h"
+#include "game/profile/ProfileManager.h"
 #include "game/scene/BaseScene.h"
 #include "game/sound/SoundManager.h"
 #include "menu/FlashDataBase.h"
@@ -102,6 +103,10 @@ void BaseState::OnMenuReset(bool resumed) {
     if (oldPage) oldPage->ExecuteGPClose();
     m_pCurrentPage = newPage;
     start = newPage != nullptr;
+  }
+  // A save that failed is made again at every page change.
+  if (oldPage != newPage || restarted) {
+    if (ProfileManager* profiles = ProfileManager::PeekInstance()) profiles->SaveUnsavedProfile();
   }
 
   FlashMovies::Current().SWFUnLoad(false);

@@ -2,11 +2,15 @@
 // motion, havoc voice), the pause menu and the network notices, over recording doubles.
 #include <gtest/gtest.h>
 
+#include <errno.h>
+
 #include <cstdio>
 #include <string>
 
 #include "RaceDoubles.h"
 #include "../../support/TempDataFolder.h"
+#include "kestrbase/file/AFile.h"
+#include "menu/MenuData.h"
 
 namespace {
 
@@ -164,6 +168,38 @@ TEST_F(RaceStateTest, ReturnSavesTheProfileAndSelectsTheFrontEnd) {
   Click("return_btn");
   EXPECT_TRUE(ProfileSaved());
   EXPECT_EQ(stack()->m_targetMenu, eMenus(3));
+}
+
+size_t FullDisk(const void*, size_t, size_t, FILE*) {
+  errno = ENOSPC;
+  return 0;
+}
+
+// A save that met a full disk is made again when the race goes on to another page (the
+// countdown to the racing page), not while its page stays.
+TEST_F(RaceStateTest, APageChangeMakesAFailedSaveAgain) {
+  // The racing page's slot holds a recording page while the test runs.
+  struct PageInSlot {
+    PageInSlot(int slot, GP_Base* page) : slot(slot), kept(sMenuData::aGameplayInfoData[slot]) {
+      sMenuData::aGameplayInfoData[slot] = page;
+    }
+    ~PageInSlot() { sMenuData::aGameplayInfoData[slot] = kept; }
+    int slot;
+    GP_Base* kept;
+  };
+  kestrtest::RecordingPage racing(journal, "R");
+  ASSERT_NE(GetMenuData(26).page, GetMenuData(28).page);
+  PageInSlot placed(GetMenuData(28).page, &racing);
+  WatchProfileSaves();
+  Racing(26);
+  const SAFileSystemCalls fullDisk = {FullDisk, nullptr, nullptr, nullptr};
+  SetAFileSystemCalls(&fullDisk);
+  Game::GetProfileManager()->SaveCurrentProfile();
+  SetAFileSystemCalls(nullptr);
+  race.OnMenuReset(false);  // the same page
+  EXPECT_FALSE(ProfileSaved());
+  Racing(28);
+  EXPECT_TRUE(ProfileSaved());
 }
 
 TEST_F(RaceStateTest, PauseKeysByPage) {

@@ -1,13 +1,19 @@
 // The wrapper's life cycle and its operations on characters, on menu movies loaded through
 // the game's file callbacks.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+
+#include <android/log.h>
+#include <kestrhost/log_capture.h>
 
 #include "game/render/CustomSceneManager.h"
 #include "swfcore/as/player.h"
 #include "swfcore/player_context.h"
 #include "swfcore/text/glyph_provider.h"
 #include "swfcore/text/bitmap_glyph_provider.h"
+#include "swfcore/text/font_file.h"
+#include "swfcore/text/glyph_texture_cache.h"
 #include "vivozu_fixture.h"
 
 namespace vivozutest {
@@ -66,6 +72,42 @@ TEST_F(VivozuMovie, AMissingMovieLeavesEverythingEmptyAndHarmless) {
   EXPECT_EQ(m_movie->Find("_root"), nullptr);
   EXPECT_FALSE(m_movie->ReplaceTexture("x", nullptr));
   touch(1, 1, 1);
+}
+
+// A movie that cannot load says so in one error line of the game's log, naming its file;
+// a whole movie says nothing.
+TEST_F(VivozuMovie, AMovieThatCannotLoadGivesOneErrorLineNamingIt) {
+  kestrtest::MenuMovieWriter w = PanelMovie();
+  const std::vector<unsigned char> compressed = w.write(true);
+  const std::vector<unsigned char> plain = w.write(false);
+  const struct {
+    const char* name;
+    std::vector<unsigned char> bytes;  // empty: no file
+    int errorLines;
+  } cases[] = {
+      {"a whole compressed movie", compressed, 0},
+      {"a whole plain movie", plain, 0},
+      {"a compressed movie cut in half", {compressed.begin(), compressed.begin() + compressed.size() / 2}, 1},
+      {"a plain movie cut in half", {plain.begin(), plain.begin() + plain.size() / 2}, 1},
+      {"bytes that are no movie", std::vector<unsigned char>(plain.size(), 0x5A), 1},
+      {"no file", {}, 1},
+  };
+  const std::string file = m_data.file("main_menu_2d_hud.swf");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(file.c_str());
+    if (!c.bytes.empty()) m_data.write("main_menu_2d_hud.swf", c.bytes);
+    kestrhost::LogCapture capture;
+    VivozuVE movie;
+    movie.Load(file.c_str(), nullptr);
+    int errors = 0;
+    for (const kestrhost::LogLine& line : capture.lines()) {
+      if (line.prio < ANDROID_LOG_ERROR) continue;
+      ++errors;
+      EXPECT_NE(line.text.find("main_menu_2d_hud.swf"), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(errors, c.errorLines);
+  }
 }
 
 TEST_F(VivozuMovie, UpdateAdvancesByTheMillisecondsAndUnloadEmpties) {
@@ -298,6 +340,43 @@ TEST_F(VivozuMovie, ClearFontsEmptiesEveryTextOfTheContext) {
   EXPECT_STREQ(m_movie->GetText("panel.txtTitle"), "");
   EXPECT_STREQ(second.GetText("panel.txtTitle"), "");
   EXPECT_EQ(m_movie->PreloadGlyphs("", "Bitstream Vera Sans", 12, false, false, nullptr), 0);
+}
+
+// The font file the device-font test's callback names (in the data folder, where the player
+// opens fonts).
+std::string& DeviceFontPath() {
+  static std::string path;
+  return path;
+}
+bool DeviceFont(const char*, bool, bool, char* path, int size) {
+  std::snprintf(path, static_cast<size_t>(size), "%s", DeviceFontPath().c_str());
+  return true;
+}
+
+// A code above U+FFFF has no glyph: cut to 16 bits, U+10041 would place "A" in the cache.
+TEST_F(VivozuMovie, PreloadingACodeAboveU_FFFFPlacesNoGlyph) {
+  m_data.write("DejaVuSans.ttf", kestrtest::readWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  DeviceFontPath() = m_data.file("DejaVuSans.ttf");
+  swfcore::register_fontfile_callback(DeviceFont);
+  VivozuVE::InitializationParameters sized;
+  sized.videoDriver = driverForPlayer();
+  sized.glyphCacheWidth = sized.glyphCacheHeight = 256;
+  swfcore::player_context* context = VivozuVE::CreateContext(sized);
+  kestrtest::MenuMovieWriter w = PanelMovie();
+  std::vector<unsigned char> bytes = w.write(true);
+  m_data.write("menu.swf", bytes);
+  {
+    VivozuVE movie;
+    movie.Load(m_data.file("menu.swf").c_str(), context);
+    ASSERT_NE(movie.GetRoot(), nullptr);
+    swfcore::glyph_texture_cache* cache = context->m_glyph_provider->m_glyph_cache;
+    ASSERT_NE(cache, nullptr);
+    movie.PreloadGlyphs("\xF0\x90\x81\x81", "Sans", 20, false, false, nullptr);  // U+10041
+    EXPECT_EQ(cache->m_used_regions.size(), 0);
+    movie.PreloadGlyphs("A", "Sans", 20, false, false, nullptr);
+    EXPECT_EQ(cache->m_used_regions.size(), 1) << "the same font places \"A\" itself";
+  }
+  VivozuVE::DestroyContext(context);
 }
 
 TEST_F(VivozuMovie, TheHierarchyTraceHasItsThreeLineForms) {

@@ -3,9 +3,15 @@
 #include <algorithm>
 
 #include "HubDoubles.h"
+#include "game/profile/ProfileManager.h"
 #include "game/sound/SoundManager.h"
+#include "kestrbase/file/AFile.h"
 #include "platform/state/GS_Init.h"
 #include "platform/state/GS_Video.h"
+#include "support/ProfileFileWriter.h"
+#include "support/TempDataFolder.h"
+
+#include <errno.h>
 
 using namespace kestrtest;
 using Lines = std::vector<std::string>;
@@ -90,6 +96,40 @@ TEST_F(BaseStateTest, MenuChangeKeepingStateAndPageReloadsOnlyTheFlash) {
   EXPECT_LT(at("A.Close"), at("A.On3DLoad"));
   EXPECT_LT(at("SceneOnMenuReset(1)"), at("A.Init"));
   EXPECT_LT(at("A.Init"), static_cast<long>(lines.size()));
+}
+
+namespace {
+
+size_t FullDisk(const void*, size_t, size_t, FILE*) {
+  errno = ENOSPC;
+  return 0;
+}
+
+}  // namespace
+
+// A save that met a full disk is made again at the next page change, not at a menu change
+// that keeps the page.
+TEST_F(BaseStateTest, APageChangeMakesAFailedSaveAgain) {
+  TempDataFolder folder;
+  Enter(4);
+  ProfileManager* profiles = Game::GetProfileManager();
+  profiles->m_currentSlot = ProfileManager::PROFILE_MAIN;
+  profiles->GetCurrentProfile()->Init(false);
+  profiles->GetCurrentProfile()->m_cash = 15000;
+  const SAFileSystemCalls fullDisk = {FullDisk, nullptr, nullptr, nullptr};
+  SetAFileSystemCalls(&fullDisk);
+  profiles->SaveCurrentProfile();
+  SetAFileSystemCalls(nullptr);
+  ASSERT_TRUE(profiles->IsCurrentProfileUnsaved());
+  Game::SetCurrentMenu(eMenus(5), false);  // the same page
+  Frame(16);
+  EXPECT_TRUE(profiles->IsCurrentProfileUnsaved());
+  EXPECT_EQ(profileFileCash(folder.read("profile1.sav")), -1) << "nothing written yet";
+  Game::SetCurrentMenu(eMenus(6), false);  // page B
+  Frame(16);
+  EXPECT_FALSE(profiles->IsCurrentProfileUnsaved());
+  EXPECT_EQ(profileFileCash(folder.read("profile1.sav")), 15000);
+  EXPECT_EQ(profileFileCash(folder.read("profile1.bak")), 15000);
 }
 
 TEST_F(BaseStateTest, MenuWithoutSceneUnloadsItAndUpdatesItsPageEveryFrame) {
