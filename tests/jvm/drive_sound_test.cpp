@@ -44,6 +44,15 @@ struct SoundLog {
       if (m.page == page && m.state == "GS_Race") return m.audio;
     return -1;
   }
+  // The file's frame at the last mark of the page's first stay (-1 when none).
+  long audioAtPageEnd(int page) const {
+    long last = -1;
+    for (const Mark& m : marks) {
+      if (m.page == page && m.state == "GS_Race") last = m.audio;
+      else if (last >= 0) break;
+    }
+    return last;
+  }
 };
 
 SoundLog readSoundLog(const std::string& sounds, const std::string& marks) {
@@ -162,6 +171,14 @@ TEST_F(DriveSoundTest, TheRaceIsHeardFromGoToTheFinishFollowingThePlayersSpeedAt
 
     // No second of digital silence while racing.
     EXPECT_LT(longestSilence(samples, go, finish), kRate) << "silent frames from GO to the finish";
+    // The win music holds while the win page shows: no tenth of a second of silence, and
+    // every second of the page at least a tenth of the race's level.
+    const long won = log.audioAtPageEnd(33);
+    ASSERT_GT(won, finish + 2 * kRate) << "the win page shows for two seconds at least";
+    EXPECT_LT(longestSilence(samples, finish, won), kRate / 10) << "silent frames on the win page";
+    const double raceLevel = rms(wav, go, finish - go);
+    for (long from = finish; from + kRate <= won; from += kRate)
+      EXPECT_GT(rms(wav, from, kRate), 0.1 * raceLevel) << "the win page's second from " << from;
 
     // The sound log: the engine loops (the player's and the opponents'), a collision and
     // a nitro sound while racing.
