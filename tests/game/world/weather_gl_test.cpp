@@ -172,13 +172,33 @@ TEST_F(WeatherGLTest, ASplashShowsItsRing) {
   EXPECT_GT(corner, 0) << "the splash's ground covers its square";
 }
 
+// The splash strip's shapes as its writer made them: per strip pixel (x across the four
+// pictures, y down) whether the shape or its neighbour within a pixel covers it (the TGA's
+// alpha, which the drawing leaves out, holds the shape's strength).
+std::vector<bool> ShapeNear(const std::vector<unsigned char>& tga) {
+  const int width = tga[12] | tga[13] << 8, height = tga[14] | tga[15] << 8;
+  std::vector<bool> near(static_cast<size_t>(width) * height, false);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (tga[18 + 4 * (static_cast<size_t>(y) * width + x) + 3] == 0) continue;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (x + dx >= 0 && x + dx < width && y + dy >= 0 && y + dy < height)
+            near[static_cast<size_t>(y + dy) * width + x + dx] = true;
+    }
+  return near;
+}
+
 // Splashes over a drive frame's backdrop (bands of the shipped drive frame's sky, road,
-// grass, a white car body and a black tyre) at lives from fresh to nearly gone: outside
-// its ring a splash darkens nothing behind it by more than three levels against the same
-// frame with the splashes off, and its ring still shows over the sky.
-TEST_F(WeatherGLTest, ASplashLightensWhatLiesBehindItOutsideItsRing) {
-  ASSERT_TRUE(m_weather->m_rainDecalTexture);
-  rain();
+// grass, a white car body and a black tyre) at lives from fresh to nearly gone, in rain and
+// in snow: away from its ring or flake a splash darkens nothing behind it by more than
+// three levels against the same frame with the splashes off, and the fresh splash's shape
+// still shows over the sky.
+TEST_F(WeatherGLTest, ASplashLightensWhatLiesBehindItAwayFromItsShape) {
+  const struct {
+    int type;
+    const char* strip;
+  } weathers[] = {{CWeatherManager::WEATHER_RAIN, "RainEffect.tga"}, {CWeatherManager::WEATHER_SNOW, "SnowEffect.tga"}};
   const uint8_t bands[5][3] = {{170, 200, 235}, {100, 100, 106}, {70, 160, 50}, {240, 240, 240}, {20, 20, 22}};
   const int band = W / 5;
   auto draw = [&](int splashes) {
@@ -202,25 +222,32 @@ TEST_F(WeatherGLTest, ASplashLightensWhatLiesBehindItOutsideItsRing) {
     for (int row = 0; row < 3; ++row)
       m_weather->m_decals[b * 3 + row] = {static_cast<int16_t>(b * band + 16), static_cast<int16_t>(8 + 52 * row),
                                           static_cast<int16_t>(lives[row]), static_cast<uint8_t>((b + row) % 4)};
-  const std::vector<uint8_t> reference = draw(0), splashed = draw(15);
-  int worst = 0, ringShows = 0;
-  for (int i = 0; i < 15; ++i) {
-    const sWeatherDecal& d = m_weather->m_decals[i];
-    const float radius = 4.0f + 2.5f * d.m_frame;  // the ring of picture m_frame
-    for (int y = 0; y < 32; ++y)
-      for (int x = 0; x < 32; ++x) {
-        const size_t at = 4 * (static_cast<size_t>(d.m_y + y) * W + d.m_x + x);
-        const float r = std::hypot(x - 15.5f, y - 15.5f);
-        int darker = 0;
-        for (int c = 0; c < 3; ++c) darker = std::max(darker, reference[at + c] - splashed[at + c]);
-        if (std::fabs(r - radius) > 3.0f)
-          worst = std::max(worst, darker);
-        else if (i == 0 && std::fabs(r - radius) < 0.5f && darker > 20)
-          ++ringShows;
-      }
+  for (const auto& weather : weathers) {
+    SCOPED_TRACE(weather.strip);
+    std::vector<bool> shape;
+    for (const kestrtest::SWeatherTexture& t : kestrtest::weatherTextures())
+      if (t.Name == weather.strip) shape = ShapeNear(t.Bytes);
+    ASSERT_EQ(shape.size(), 4u * 32 * 32);
+    rain();
+    m_weather->m_type = weather.type;
+    const std::vector<uint8_t> reference = draw(0), splashed = draw(15);
+    int worst = 0, shows = 0;
+    for (int i = 0; i < 15; ++i) {
+      const sWeatherDecal& d = m_weather->m_decals[i];
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+          const size_t at = 4 * (static_cast<size_t>(d.m_y + y) * W + d.m_x + x);
+          int darker = 0;
+          for (int c = 0; c < 3; ++c) darker = std::max(darker, reference[at + c] - splashed[at + c]);
+          if (!shape[static_cast<size_t>(y) * 128 + 32 * d.m_frame + x])
+            worst = std::max(worst, darker);
+          else if (i == 0 && darker > 20)
+            ++shows;
+        }
+    }
+    EXPECT_LE(worst, 3) << "levels darker away from a splash's shape";
+    EXPECT_GT(shows, 4) << "the fresh splash's shape over the sky";
   }
-  EXPECT_LE(worst, 3) << "levels darker outside a ring";
-  EXPECT_GT(ringShows, 4) << "the fresh splash's ring over the sky";
 }
 
 }  // namespace
