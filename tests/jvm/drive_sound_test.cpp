@@ -2,7 +2,8 @@
 // host/scripts/shipped_run.txt twice on one data folder (a first launch, then a second one
 // from its saves) with its --audio file, --sound-log and --audio-marks. The marks place the
 // file's frames against the game's frames, so each second of the file is matched to the
-// race's speed whatever the machine's pace; sox measures each second's level and spectrum.
+// race's speed whatever the machine's pace; sox measures each second's level and spectrum,
+// from the countdown through the race to the win page and its music.
 #include <gtest/gtest.h>
 
 #include <algorithm>
