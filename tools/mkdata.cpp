@@ -83,6 +83,20 @@ bool writeWavSound(const std::string& audio, int id, const std::vector<int16_t>&
   return true;
 }
 
+// The win music, played once as the win page opens and heard while it shows: a rising
+// fanfare, a held note, a march tune of half-second notes over two bars and a long last
+// note: twelve seconds in all, one note a segment.
+std::vector<std::vector<int16_t>> winTune() {
+  const double g = 392.0;  // G4
+  std::vector<std::vector<int16_t>> segments;
+  for (double step : {1.0, 1.25, 1.5, 2.0}) segments.push_back(note(kRate / 4, 1, g * step, 8000.0, 3));
+  segments.push_back(note(kRate, 1, g * 2.0, 8000.0, 3));
+  const double tune[] = {1.5, 1.25, 1.5, 2.0, 1.6875, 1.5, 1.25, 1.125, 1.0, 1.25, 1.5, 1.6875, 2.0, 1.875, 2.0, 2.25};
+  for (double step : tune) segments.push_back(note(kRate / 2, 1, g * step, 7000.0, 3));
+  segments.push_back(note(2 * kRate, 1, g * 2.0, 7000.0, 3));
+  return segments;
+}
+
 // The "Audio" folder: the title and loading music, the menu and interface sounds, the
 // countdown voices, the sample game sounds, the race music and voice-overs and the six
 // music containers; every other row
@@ -122,13 +136,14 @@ bool writeAudio(const std::string& folder) {
     int id;
     double base;
     int count;
-  } containers[] = {{56, 330.0, 2}, {57, 392.0, 2}, {58, 440.0, 2}, {59, 523.25, 3}, {604, 392.0, 4}, {605, 220.0, 3}};
+  } containers[] = {{56, 330.0, 2}, {57, 392.0, 2}, {58, 440.0, 2}, {59, 523.25, 3}, {605, 220.0, 3}};
   for (const auto& c : containers) {
     std::vector<std::vector<int16_t>> segments;
     for (int i = 0; i < c.count; ++i) segments.push_back(note(kRate / 4, 1, c.base * (1.0 + 0.25 * i), 8000.0, 2));
     kestrtest::writeWholeFile(audio + Audio::AUDIO_FILENAME[c.id],
                               kestrtest::writeWmn(kestrtest::simpleWmn(segments, 1, kRate)));
   }
+  kestrtest::writeWholeFile(audio + Audio::AUDIO_FILENAME[604], kestrtest::writeWmn(kestrtest::simpleWmn(winTune(), 1, kRate)));
   return true;
 }
 

@@ -2,7 +2,8 @@
 // host/scripts/shipped_run.txt twice on one data folder (a first launch, then a second one
 // from its saves) with its --audio file, --sound-log and --audio-marks. The marks place the
 // file's frames against the game's frames, so each second of the file is matched to the
-// race's speed whatever the machine's pace; sox measures each second's level and spectrum.
+// race's speed whatever the machine's pace; sox measures each second's level and spectrum,
+// from the countdown through the race to the win page and its music.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +44,15 @@ struct SoundLog {
     for (const Mark& m : marks)
       if (m.page == page && m.state == "GS_Race") return m.audio;
     return -1;
+  }
+  // The file's frame at the last mark of the page's first stay (-1 when none).
+  long audioAtPageEnd(int page) const {
+    long last = -1;
+    for (const Mark& m : marks) {
+      if (m.page == page && m.state == "GS_Race") last = m.audio;
+      else if (last >= 0) break;
+    }
+    return last;
   }
 };
 
@@ -162,6 +172,14 @@ TEST_F(DriveSoundTest, TheRaceIsHeardFromGoToTheFinishFollowingThePlayersSpeedAt
 
     // No second of digital silence while racing.
     EXPECT_LT(longestSilence(samples, go, finish), kRate) << "silent frames from GO to the finish";
+    // The win music holds while the win page shows: no tenth of a second of silence, and
+    // every second of the page at least a tenth of the race's level.
+    const long won = log.audioAtPageEnd(33);
+    ASSERT_GT(won, finish + 2 * kRate) << "the win page shows for two seconds at least";
+    EXPECT_LT(longestSilence(samples, finish, won), kRate / 10) << "silent frames on the win page";
+    const double raceLevel = rms(wav, go, finish - go);
+    for (long from = finish; from + kRate <= won; from += kRate)
+      EXPECT_GT(rms(wav, from, kRate), 0.1 * raceLevel) << "the win page's second from " << from;
 
     // The sound log: the engine loops (the player's and the opponents'), a collision and
     // a nitro sound while racing.

@@ -181,6 +181,14 @@ void AICar::AIUpdateObstacles(int, float& target, float& steer, const sObstacleR
   const int lane = ComputeCurrentLaneBhvFromLaneOffset(m_car, m_car->m_navLineIndex, nullptr, nullptr, 0, false);
   steer = m_car->ComputeAimAngle(true);
   if (result.m_hitCount == 0) return;
+  if (result.m_wall) {
+    // A wall met ahead turns the car away from it, the harder the nearer the hit: the
+    // steering is held at least closeness x pi towards the side away from the probe that
+    // met it (positive steering turns towards the first probe's side).
+    const float away = (result.m_side ? -1.0f : 1.0f) * result.m_closeness * PI_F;
+    if (result.m_side ? steer > away : steer < away) steer = away;
+    return;
+  }
   const float r = result.m_lateralRatio;
   float a;
   if (result.m_collectible)

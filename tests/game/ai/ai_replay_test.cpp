@@ -82,6 +82,8 @@ struct AIReplayTest : aitest::AIRaceTest {
   // With a script, the player's car is the player's and is not driven by the frame: the
   // script places it after each frame (time in ms) and runs its race logic.
   bool sureShortcut = false;
+  // Called after each frame, with the frame's time in ms.
+  std::function<void(int)> eachFrame;
   ReplayResult run(int ms, const std::function<void(RaceCar*, int)>& script = nullptr) {
     AIBhvStateMachine::SetRandomSeed(1);
     LogicCar::SetRandomSeed(2);
@@ -154,6 +156,7 @@ struct AIReplayTest : aitest::AIRaceTest {
       now = t;
       frame.run(33);
       if (script) script(player, t);
+      if (eachFrame) eachFrame(t);
       // The player's crash page (race flow) ends its crash after the crash camera's time.
       if ((player->m_collisionFlags & PhysicCar::COLLISION_CRASH_MODE) && player->m_crashTimer == 0)
         player->m_crashTimer = 2500;
@@ -537,3 +540,51 @@ TEST_F(AIReplayTest, AClosedShortcutIsPassedByAndTakenOnceItsEventHasRun) {
   EXPECT_GT(car->m_targetNavPoint, 24);
   scripts->m_launchedCutscenes.clear();
 }
+
+namespace {
+
+// The sample loop with a road of 1000 units, walls 900 units either side of the centre line:
+// the AI keeps to the few lanes round the centre and its probes, reaching ten times the
+// speed ahead, meet the walls.
+struct AINarrowTrackTest : AIReplayTest {
+  void SetUp() override {
+    track = kestrtest::SampleTrackGeometry(1000);
+    AIReplayTest::SetUp();
+  }
+};
+
+// Every AI car meets the walls on the narrow road; on each frame its scan meets one, its
+// steering turns it away from the wall's side, and it still races its three laps in three
+// minutes. (The narrow road's joints with the ramp and the shortcut still throw a car now
+// and then; the race puts it back.)
+TEST_F(AINarrowTrackTest, CarsThatMeetAWallSteerAwayFromItAndLap) {
+  int met[6] = {}, toward[6] = {};
+  eachFrame = [&](int) {
+    for (size_t i = 0; i < scene->cars.size() && i < 6; ++i) {
+      RaceCar* car = scene->cars[i];
+      AICar* ai = car->GetAI();
+      // A wall met by this frame's scan (a remembered hit counts down from 500 ms).
+      if (!ai || ai->m_obstacleMemory != 500 || !ai->m_lastObstacle.m_wall) continue;
+      ++met[i];
+      // The steering output turns the other way from the scan's steering value; the first
+      // probe's side turns with positive steering values.
+      const float turn = ai->m_laneSteerBias - car->m_aiSteeringAngle;
+      if ((ai->m_lastObstacle.m_side ? turn : -turn) >= 0) ++toward[i];
+    }
+  };
+  const ReplayResult r = run(180000);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_GT(met[i], 0) << "car " << i << " meets a wall";
+    EXPECT_EQ(toward[i], 0) << "car " << i << " steers towards a wall it meets, of " << met[i];
+    EXPECT_GE(r.laps[i], 3) << "car " << i << " finishes the race";
+  }
+  std::printf("toward %d %d %d %d %d %d, wall crashes %d %d %d %d %d %d, car crashes %d %d %d %d %d %d\n", toward[0],
+              toward[1], toward[2], toward[3], toward[4], toward[5], r.wallCrashes[0], r.wallCrashes[1],
+              r.wallCrashes[2], r.wallCrashes[3], r.wallCrashes[4], r.wallCrashes[5], r.carCrashes[0],
+              r.carCrashes[1], r.carCrashes[2], r.carCrashes[3], r.carCrashes[4], r.carCrashes[5]);
+  std::printf("walls met %d %d %d %d %d %d, wall frames %d %d %d %d %d %d, laps %d %d %d %d %d %d\n", met[0], met[1],
+              met[2], met[3], met[4], met[5], r.wallFrames[0], r.wallFrames[1], r.wallFrames[2], r.wallFrames[3],
+              r.wallFrames[4], r.wallFrames[5], r.laps[0], r.laps[1], r.laps[2], r.laps[3], r.laps[4], r.laps[5]);
+}
+
+}  // namespace

@@ -2,6 +2,10 @@
 // materials and the sample data's weather textures, read back from the screen: rain drops
 // in front of the camera (above the horizon, where they are born), nothing once the
 // weather is off, and splashes whose brightness follows their life.
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -144,8 +148,8 @@ TEST_F(WeatherGLTest, SplashesShowWithTheAlphaOfTheirLife) {
 }
 
 // The splash is drawn without its texture's alpha, so the ring must be in the picture's
-// colours: at full life picture 2 shows a bright ring of radius 11 around a dimmer middle
-// and dimmer corners, read back through the 2D drawer.
+// colours: at full life picture 2 shows a darker ring of radius 9 around a lighter middle
+// and lighter corners, read back through the 2D drawer.
 TEST_F(WeatherGLTest, ASplashShowsItsRing) {
   ASSERT_TRUE(m_weather->m_rainDecalTexture);
   rain();
@@ -162,10 +166,88 @@ TEST_F(WeatherGLTest, ASplashShowsItsRing) {
     return sum;
   };
   // The screen's rows are read bottom up; the picture is symmetric about its middle.
-  const int ring = at(15 + 11, 15), middle = at(15, 15), corner = at(1, 1);
-  EXPECT_GT(ring, middle + 150) << "ring " << ring << ", middle " << middle;
-  EXPECT_GT(ring, corner + 150) << "ring " << ring << ", corner " << corner;
+  const int ring = at(15 + 9, 15), middle = at(15, 15), corner = at(1, 1);
+  EXPECT_GT(middle, ring + 150) << "ring " << ring << ", middle " << middle;
+  EXPECT_GT(corner, ring + 150) << "ring " << ring << ", corner " << corner;
   EXPECT_GT(corner, 0) << "the splash's ground covers its square";
+}
+
+// The splash strip's shapes as its writer made them: per strip pixel (x across the four
+// pictures, y down) whether the shape or its neighbour within a pixel covers it (the TGA's
+// alpha, which the drawing leaves out, holds the shape's strength).
+std::vector<bool> ShapeNear(const std::vector<unsigned char>& tga) {
+  const int width = tga[12] | tga[13] << 8, height = tga[14] | tga[15] << 8;
+  std::vector<bool> near(static_cast<size_t>(width) * height, false);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (tga[18 + 4 * (static_cast<size_t>(y) * width + x) + 3] == 0) continue;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (x + dx >= 0 && x + dx < width && y + dy >= 0 && y + dy < height)
+            near[static_cast<size_t>(y + dy) * width + x + dx] = true;
+    }
+  return near;
+}
+
+// Splashes over a drive frame's backdrop (bands of the shipped drive frame's sky, road,
+// grass, a white car body and a black tyre) at lives from fresh to nearly gone, in rain and
+// in snow: away from its ring or flake a splash darkens nothing behind it by more than
+// three levels against the same frame with the splashes off, and the fresh splash's shape
+// still shows over the sky.
+TEST_F(WeatherGLTest, ASplashLightensWhatLiesBehindItAwayFromItsShape) {
+  const struct {
+    int type;
+    const char* strip;
+  } weathers[] = {{CWeatherManager::WEATHER_RAIN, "RainEffect.tga"}, {CWeatherManager::WEATHER_SNOW, "SnowEffect.tga"}};
+  const uint8_t bands[5][3] = {{170, 200, 235}, {100, 100, 106}, {70, 160, 50}, {240, 240, 240}, {20, 20, 22}};
+  const int band = W / 5;
+  auto draw = [&](int splashes) {
+    driver()->beginScene();
+    driver()->clearBuffers(3);
+    glEnable(GL_SCISSOR_TEST);
+    for (int b = 0; b < 5; ++b) {
+      glScissor(b * band, 0, band, H);
+      glClearColor(bands[b][0] / 255.0f, bands[b][1] / 255.0f, bands[b][2] / 255.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    m_weather->m_decalCount = splashes;
+    m_weather->Render2DDecals();
+    driver()->endScene();
+    return readScreen();
+  };
+  // Three splashes in each band, each of another picture and life.
+  const int lives[3] = {255, 150, 60};
+  for (int b = 0; b < 5; ++b)
+    for (int row = 0; row < 3; ++row)
+      m_weather->m_decals[b * 3 + row] = {static_cast<int16_t>(b * band + 16), static_cast<int16_t>(8 + 52 * row),
+                                          static_cast<int16_t>(lives[row]), static_cast<uint8_t>((b + row) % 4)};
+  for (const auto& weather : weathers) {
+    SCOPED_TRACE(weather.strip);
+    std::vector<bool> shape;
+    for (const kestrtest::SWeatherTexture& t : kestrtest::weatherTextures())
+      if (t.Name == weather.strip) shape = ShapeNear(t.Bytes);
+    ASSERT_EQ(shape.size(), 4u * 32 * 32);
+    rain();
+    m_weather->m_type = weather.type;
+    const std::vector<uint8_t> reference = draw(0), splashed = draw(15);
+    int worst = 0, shows = 0;
+    for (int i = 0; i < 15; ++i) {
+      const sWeatherDecal& d = m_weather->m_decals[i];
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+          const size_t at = 4 * (static_cast<size_t>(d.m_y + y) * W + d.m_x + x);
+          int darker = 0;
+          for (int c = 0; c < 3; ++c) darker = std::max(darker, reference[at + c] - splashed[at + c]);
+          if (!shape[static_cast<size_t>(y) * 128 + 32 * d.m_frame + x])
+            worst = std::max(worst, darker);
+          else if (i == 0 && darker > 20)
+            ++shows;
+        }
+    }
+    EXPECT_LE(worst, 3) << "levels darker away from a splash's shape";
+    EXPECT_GT(shows, 4) << "the fresh splash's shape over the sky";
+  }
 }
 
 }  // namespace

@@ -60,10 +60,11 @@ void addQuad(SCollisionBuffer& b, const strova::core::vector3df& a, const strova
                                      static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
 }
 
-SampleTrackGeometry::SampleTrackGeometry() : m_width(3400), m_verge(400) {
+SampleTrackGeometry::SampleTrackGeometry(float roadWidth) : m_width(roadWidth), m_verge(400) {
   // An oval of 60000 by 40000 units with one hill of 150 units on its far side. The road
-  // holds all thirteen lanes of the AI (1500 units either side of the centre), its bends
-  // are at least 13000 units in radius and the walls stand a verge beyond it.
+  // at its shipped width holds all thirteen lanes of the AI (1500 units either side of the
+  // centre), its bends are at least 13000 units in radius and the walls stand a verge
+  // beyond it.
   for (size_t i = 0; i < POINTS; ++i) {
     const float a = 6.2831855f * static_cast<float>(i) / POINTS;
     m_centre.push_back(vector3df(RADIUS_X * std::cos(a), height(a), RADIUS_Z * std::sin(a)));

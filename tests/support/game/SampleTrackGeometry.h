@@ -9,7 +9,7 @@
 //   "CollisionFloor_shortcut_a": a half circle of floor through the infield, met by two
 //     openings of the inner wall; "CollisionFloor_ramp": a ramp raised over the road.
 //
-//   kestrtest::SampleTrackGeometry track;
+//   kestrtest::SampleTrackGeometry track;          // or track(1200): a narrower road
 //   ISceneNode* root = track.buildCollisionScene(materials);   // in memory, one reference
 //
 // Lengths are world units (92 a metre); y is up.
@@ -30,7 +30,9 @@ void addQuad(SCollisionBuffer& b, const strova::core::vector3df& a, const strova
 
 class SampleTrackGeometry {
  public:
-  SampleTrackGeometry();
+  // The shipped sample track has the default road width; a narrower road (the same loop,
+  // verges and walls closer in) leaves the AI fewer lanes and cars that meet the walls.
+  explicit SampleTrackGeometry(float roadWidth = 3400);
 
   // One named collision piece: its buffers, the scene node's name and user property.
   struct SPiece {

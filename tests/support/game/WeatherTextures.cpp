@@ -35,10 +35,11 @@ uint8_t streak(int x, int y, int) {
   return clampByte(255.0f * (1.0f - across * 1.6f) * (0.35f + 0.65f * static_cast<float>(y) / 31.0f));
 }
 
-// A ring whose radius grows with the picture: a splash spreading out.
+// A ring whose radius grows with the picture: a splash spreading out, each ring a margin
+// inside its square so that the filtered strip does not carry it into its neighbour.
 uint8_t ring(int x, int y, int frame) {
   const float r = std::hypot(static_cast<float>(x) - 15.5f, static_cast<float>(y) - 15.5f);
-  const float radius = 4.0f + 3.5f * static_cast<float>(frame);
+  const float radius = 4.0f + 2.5f * static_cast<float>(frame);
   return clampByte(255.0f - 110.0f * std::fabs(r - radius));
 }
 
@@ -64,14 +65,18 @@ std::vector<unsigned char> tga(int width, uint8_t (*shape)(int, int, int), const
 }  // namespace
 
 std::vector<SWeatherTexture> weatherTextures() {
-  // The drop keeps its colour throughout (its material blends by the alpha); a splash is
-  // drawn in its colours alone, a pale ring or flake over a dim watery grey-blue.
-  const uint8_t rain[3] = {255, 235, 210}, snow[3] = {255, 255, 255};
-  const uint8_t splashGround[3] = {96, 80, 72}, flakeGround[3] = {110, 104, 100};
+  // The drop keeps its colour throughout (its material blends by the alpha). A splash is
+  // drawn in its colours alone, at its life's alpha over whatever lies behind it, so its
+  // ground is a near white haze that lightens the sky, the road and even a white car
+  // rather than darkening them (a drop on the lens catching the light), and its shape is
+  // the darker edge of the water: a blue-grey ring, or a grey-blue flake in snow.
+  const uint8_t rain[3] = {255, 235, 210};
+  const uint8_t ringEdge[3] = {128, 150, 180}, flakeEdge[3] = {196, 206, 222};
+  const uint8_t haze[3] = {246, 249, 253};
   return {
       {"RainDropEffect.tga", tga(kSize, streak, rain, rain)},
-      {"RainEffect.tga", tga(4 * kSize, ring, rain, splashGround)},
-      {"SnowEffect.tga", tga(4 * kSize, flake, snow, flakeGround)},
+      {"RainEffect.tga", tga(4 * kSize, ring, ringEdge, haze)},
+      {"SnowEffect.tga", tga(4 * kSize, flake, flakeEdge, haze)},
   };
 }
 
