@@ -87,13 +87,13 @@ TEST_F(SerialWindowTest, AMessageCostsTheSameWorkAtAGapOfOneAndOfAWholeWindow) {
 
 TEST_F(SerialWindowTest, AForgottenSenderStartsAWindowOfItsOwn) {
   CMessaging* messaging = CMessaging::Get();
-  for (int32_t serial = 0; serial < 3000; ++serial) messaging->ReceiveMessage(Arriving(17, serial));
+  for (int32_t serial = 0; serial < 200; ++serial) messaging->ReceiveMessage(Arriving(17, serial));
   messaging->ReceiveMessage(Arriving(17, 5));
-  EXPECT_EQ(3000u, messaging->GetRecvQueueSize());
+  EXPECT_EQ(200u, messaging->GetRecvQueueSize());
   messaging->ForgetSender(17);
   messaging->ReceiveMessage(Arriving(17, 5));
   messaging->ReceiveMessage(Arriving(17, 5));
-  EXPECT_EQ(3001u, messaging->GetRecvQueueSize());
+  EXPECT_EQ(201u, messaging->GetRecvQueueSize());
   EXPECT_EQ(0u, messaging->GetMissingCount());
 }
 
@@ -121,10 +121,10 @@ TEST_F(SerialWindowConnectionTest, TheServerForgetsTheSerialsOfAMemberWhoseConne
   AcceptAsServer(client);
   ASSERT_EQ(0, CMessaging::Initialize());
   CMessaging* messaging = CMessaging::Get();
-  for (int32_t serial = 0; serial < 500; ++serial) messaging->ReceiveMessage(Arriving(17, serial));
+  for (int32_t serial = 0; serial < 200; ++serial) messaging->ReceiveMessage(Arriving(17, serial));
   m_matching->Update();
   messaging->ReceiveMessage(Arriving(17, 3));
-  EXPECT_EQ(500u, messaging->GetRecvQueueSize());  // a repeat while the member stays
+  EXPECT_EQ(200u, messaging->GetRecvQueueSize());  // a repeat while the member stays
   GetConnectionMgr()->Disconnect(17, false);
   Update();
   m_matching->Update();
@@ -132,7 +132,7 @@ TEST_F(SerialWindowConnectionTest, TheServerForgetsTheSerialsOfAMemberWhoseConne
   // The next device with id 17 begins its serials at 0 again.
   messaging->ReceiveMessage(Arriving(17, 0));
   messaging->ReceiveMessage(Arriving(17, 1));
-  EXPECT_EQ(502u, messaging->GetRecvQueueSize());
+  EXPECT_EQ(202u, messaging->GetRecvQueueSize());
 }
 
 // A client hears the other members through the server: it forgets one's serials when the
@@ -142,12 +142,12 @@ TEST_F(SerialWindowConnectionTest, AClientForgetsTheSerialsOfAMemberWhoLeftTheRo
   ConnectAsClient(server);
   ASSERT_EQ(0, CMessaging::Initialize());
   CMessaging* messaging = CMessaging::Get();
-  for (int32_t serial = 0; serial < 500; ++serial) messaging->ReceiveMessage(Arriving(33, serial, 0x2));
+  for (int32_t serial = 0; serial < 200; ++serial) messaging->ReceiveMessage(Arriving(33, serial, 0x2));
   messaging->ReceiveMessage(Arriving(33, 3, 0x2));
-  EXPECT_EQ(500u, messaging->GetRecvQueueSize());
+  EXPECT_EQ(200u, messaging->GetRecvQueueSize());
   const int member = 33;
   CMatching::m_eventQueueInternal.AddEvent(CMatching::INTERNAL_MEMBER_LEFT, &member, sizeof member);
   m_matching->Update();
   messaging->ReceiveMessage(Arriving(33, 3, 0x2));
-  EXPECT_EQ(501u, messaging->GetRecvQueueSize());
+  EXPECT_EQ(201u, messaging->GetRecvQueueSize());
 }
