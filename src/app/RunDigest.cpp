@@ -10,6 +10,7 @@
 #include "platform/hub/Game.h"
 #include "platform/state/BaseState.h"
 #include "platform/state/StateStack.h"
+#include "system/WumStep.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ std::string RunDigestLine() {
   AppendState(&line);
   AppendCars(&line);
   AppendDraws(&line);
+  line += " audio_late=" + std::to_string(wum::LateAudioSteps());
   return line;
 }
 

@@ -1,6 +1,7 @@
 // Comparing two launcher digest files (--digest): the first frame whose lines differ and
 // the parts of the game that differ there. A digest line is "frame=<n>" and then
-// "key=value" words (app/RunDigest.h): "state", "page", "car<i>" and "rand.<generator>".
+// "key=value" words (app/RunDigest.h): "state", "page", "car<i>", "rand.<generator>" and
+// "audio_late".
 //
 //   const DigestDifference d = compareDigests(readFile("a/digest.txt"), readFile("b/digest.txt"));
 //   if (d.found) std::cout << d.text();   // "frame 650: random source engine (412 against 413)"
@@ -49,6 +50,7 @@ inline std::vector<std::pair<std::string, std::string>> digestWords(const std::s
 inline std::string digestPartName(const std::string& key) {
   if (key.rfind("car", 0) == 0) return "car " + key.substr(3);
   if (key.rfind("rand.", 0) == 0) return "random source " + key.substr(5);
+  if (key == "audio_late") return "late sound steps";
   return key;
 }
 

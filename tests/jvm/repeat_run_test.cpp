@@ -155,6 +155,9 @@ TEST(DigestDiff, NamesTheFirstDifferingFrameAndItsParts) {
       {"frame=1 state=GS_Init page=1 rand.engine=0\n"
        "frame=2 state=GS_Race page=28 car0=1,2,3,4 rand.engine=3 rand.ai=2 rand.music=2\n",
        false, 2, "frame 2: car 1 (5,6,7,8 against (none)), random source music ((none) against 2)"},
+      {"frame=1 state=GS_Init page=1 rand.engine=0\n"
+       "frame=2 state=GS_Race page=28 car0=1,2,3,4 car1=5,6,7,8 rand.engine=3 rand.ai=2 audio_late=1\n",
+       false, 2, "frame 2: late sound steps ((none) against 1)"},
       {"frame=1 state=GS_Init page=1 rand.engine=0\n", false, 2, "frame 2: frames (2 against (none))"},
       {"frame=1 state=GS_Init page=1 rand.engine=0\n", true, 0, "the digests agree"},
   };
