@@ -28,7 +28,7 @@ import java.util.Locale;
  * <frames in the file> speed <text>", so that the file can be matched to the game's frames
  * whatever the machine's pace.
  * With --digest the file gets a line after each frame drawn that sums up the game: "frame=<n>
- * state=<state> page=<page> car<i>=<x>,<y>,<z>,<km/h> ... rand.<generator>=<steps> ...", so
+ * state=<state> page=<page> car<i>=<x>,<y>,<z>,<km/h> ... rand.<generator>=<steps> ... audio_late=<n>", so
  * that two runs that should repeat each other show the first frame and the part of the game
  * where they part. --plant-draw N (for tests) makes one random draw more before frame N.
  */

@@ -50,8 +50,9 @@ final class HostProbe {
 
     /**
      * The game after the frame just drawn in one line of "key=value" words: the state and
-     * page, each race car's position and speed, each random generator's steps ("state=GS_Race
-     * page=28 car0=1520.25,31.5,-880.125,87.5 rand.engine=412 ...").
+     * page, each race car's position and speed, each random generator's steps and the frame
+     * steps the sound output fell behind ("state=GS_Race page=28 car0=1520.25,31.5,-880.125,87.5
+     * rand.engine=412 ... audio_late=0").
      */
     static native String nativeDigest();
 }
