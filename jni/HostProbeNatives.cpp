@@ -1,8 +1,8 @@
 // What the desktop launcher reads back after each frame to follow the game: the current
 // game state's name, the menu page the state stack shows, for its scripted drives the way
 // the player's car should turn to follow its navigation line, for its sound log the
-// sounds the sound manager started, the texts the loading screen's movie shows, and each
-// race car's state.
+// sounds the sound manager started, the texts the loading screen's movie shows, each
+// race car's state, and for its digest file the line that sums up the frame.
 // All are read on the render thread, between frames, and change nothing.
 #include <cmath>
 #include <cstdio>
@@ -12,6 +12,7 @@
 
 #include "JniNames.h"
 #include "JniSupport.h"
+#include "app/RunDigest.h"
 #include "game/car/RaceCar.h"
 #include "game/car/RaceWorld.h"
 #include "game/race/GS_Race.h"
@@ -151,6 +152,13 @@ JNIEXPORT jstring JNICALL KESTR_JNI(host_HostProbe, nativeLoadingText)(JNIEnv* e
   if (!text) return nullptr;
   bool ok = true;
   jstring s = jnisupport::NewString(env, text, &ok);
+  return ok ? s : nullptr;
+}
+
+// The digest of the game after the frame just drawn (app/RunDigest.h).
+JNIEXPORT jstring JNICALL KESTR_JNI(host_HostProbe, nativeDigest)(JNIEnv* env, jclass) {
+  bool ok = true;
+  jstring s = jnisupport::NewString(env, RunDigestLine().c_str(), &ok);
   return ok ? s : nullptr;
 }
 

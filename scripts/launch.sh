@@ -15,6 +15,9 @@
 #   the car states arriving from the peers and the end-of-race rows, tagged "NetTrace").
 #   --verbose (KESTRV9Q_VERBOSE=1: the game's verbose lines, one for each touch, "V Touch: ...",
 #   reach the log; without it they are left out).
+#   --digest FILE (a line per frame that sums up the game: state, page, race cars, random
+#   generators' steps; two runs' files compared show where they part), --plant-draw N (tests:
+#   one random draw more before frame N).
 #   Sanitized builds get the sanitizer runtime preloaded.
 set -euo pipefail
 if [ $# -lt 1 ]; then

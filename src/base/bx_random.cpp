@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "os/RandomSources.h"
+
 namespace swfcore {
 namespace bx_random {
 
@@ -42,6 +44,8 @@ float generator::get_unit_float() {
 namespace {
 std::mutex s_mutex;
 generator s_generator;
+strova::os::RandomDraws s_draws("flash");
+[[maybe_unused]] const bool s_drawsListed = strova::os::listRandomDraws(&s_draws);
 }  // namespace
 
 void seed_random(uint32_t seed) {
@@ -51,11 +55,13 @@ void seed_random(uint32_t seed) {
 
 uint32_t next_random() {
   std::lock_guard<std::mutex> lock(s_mutex);
+  s_draws.count();
   return s_generator.next_random();
 }
 
 float get_unit_float() {
   std::lock_guard<std::mutex> lock(s_mutex);
+  s_draws.count();
   return s_generator.get_unit_float();
 }
 

@@ -263,11 +263,14 @@ TEST_F(AudioTrackTest, AStepTheWriterMissesGoesOnAndSaysSoAtOnce) {
     for (const std::string& l : log.lines) n += l.rfind(late, 0) == 0 ? 1 : 0;
     return n;
   };
+  EXPECT_EQ(wum::LateAudioSteps(), 0);
   const auto start = std::chrono::steady_clock::now();
   wum::StepAudio(8.0);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  // Written without waiting for an assertion report's flush.
+  // Written without waiting for an assertion report's flush, and counted (a run's digest
+  // shows it).
   EXPECT_EQ(said(), 1);
+  EXPECT_EQ(wum::LateAudioSteps(), 1);
   const long long behind = framesInFile(out);
   EXPECT_LT(behind, static_cast<long long>(8.0 * 44100));
 

@@ -9,7 +9,10 @@
 //   as its race begins, the profile it read back: the one from before the race or after it,
 //   never the defaults.
 // The saves are read by a python3 reader of the file's layout. The runs are fixed-step and
-// seeded, so each plays the same way each time; the runs of a group go side by side.
+// seeded, so each plays the same way each time; the runs of a group go side by side. Each
+// run writes its digest (a line per frame that sums up the game): the killed runs play
+// alike up to their kills, and where one does not, the first frame and the part of the game
+// in which it parts from the first are named.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "DigestDiff.h"
 #include "LauncherRun.h"
 
 namespace {
@@ -68,7 +72,8 @@ class CareerRunsTest : public RunFolderTest {
                       const std::string& more = "") {
     return "(cd '" + dir + "' && LP_NUM_THREADS=1 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16\" '" +
            source + "/scripts/launch.sh' '" + build + "' --data " + data +
-           " --frame-ms 16 --frames 5000 --save-every 0 --seed " + std::to_string(seed) + more + " --script '" + source +
+           " --frame-ms 16 --frames 5000 --save-every 0 --seed " + std::to_string(seed) + " --digest " + name +
+           ".digest" + more + " --script '" + source +
            "/host/scripts/" + script + "' > " + name + ".out 2> " + name + ".err; echo $? > " + name + ".rc)";
   }
   // The commands side by side, at most `width` at a time.
@@ -82,6 +87,7 @@ class CareerRunsTest : public RunFolderTest {
   std::string out(const std::string& name) { return readFile(dir + "/" + name + ".out"); }
   std::string err(const std::string& name) { return readFile(dir + "/" + name + ".err"); }
   int rc(const std::string& name) { return std::atoi(readFile(dir + "/" + name + ".rc").c_str()); }
+  std::string digest(const std::string& name) { return readFile(dir + "/" + name + ".digest"); }
 
   Profile profile(const std::string& file) {
     Profile p;
@@ -202,13 +208,18 @@ TEST_F(CareerRunsTest, AKillBetweenTheRaceEndAndTheResultPageLeavesASaveTheNextS
   for (int seed = 1; seed <= seeds; ++seed) {
     const std::string k = "k" + std::to_string(seed) + "_kill";
     const std::string o = out(k);
+    // The runs race alike up to the earlier kill of the two; where this one does not, the
+    // frame and the part in which it parts from the first is named with each failure.
+    const DigestDifference parted = compareDigests(digest("k1_kill"), digest(k), true);
+    EXPECT_FALSE(parted.found) << k << " parts from k1_kill at " << parted.text();
+    const std::string where = parted.found ? "\n" + k + " parts from k1_kill at " + parted.text() : "";
     // SIGKILL, after the race end's frame and before the result page.
-    EXPECT_EQ(rc(k), 128 + 9) << o << err(k);
+    EXPECT_EQ(rc(k), 128 + 9) << o << err(k) << where;
     const int end = field(o, "step race_end state=GS_Race page=33", "frame");
     const int killed = field(o, "kill slot=", "frame");
-    EXPECT_GT(end, 0) << o;
-    EXPECT_GE(killed, end) << o;
-    EXPECT_EQ(o.find("step race_result"), std::string::npos) << o;
+    EXPECT_GT(end, 0) << o << where;
+    EXPECT_GE(killed, end) << o << where;
+    EXPECT_EQ(o.find("step race_result"), std::string::npos) << o << where;
     killFrames.insert(killed);
     ASSERT_EQ(std::system(("touch -m -d @" + std::string(kStamp) + " '" + dir + "/k" + std::to_string(seed) +
                            "/profile1.sav'").c_str()),

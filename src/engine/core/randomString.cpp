@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "os/RandomSources.h"
+
 namespace strova {
 namespace core {
 
@@ -10,7 +12,7 @@ stringc randomString(int n) {
   stringc text;
   if (n <= 0) return text;
   text.reserve(static_cast<unsigned>(n));
-  for (int i = 0; i < n; ++i) text += alphabet[lrand48() % 62];
+  for (int i = 0; i < n; ++i) text += alphabet[os::drawLrand48() % 62];
   return text;
 }
 

@@ -1,5 +1,7 @@
 #include "os/Randomizer.h"
 
+#include "os/RandomSources.h"
+
 namespace strova {
 namespace os {
 
@@ -8,6 +10,9 @@ const int Multiplier = 40692;
 const int Modulus = 2147483399;        // 0x7FFFFF07
 const int Quotient = Modulus / Multiplier;  // 52774
 const int Remainder = Modulus % Multiplier;  // 3791
+
+RandomDraws s_draws("engine");
+[[maybe_unused]] const bool s_drawsListed = listRandomDraws(&s_draws);
 }  // namespace
 
 int Randomizer::Seed = Randomizer::InitialSeed;
@@ -16,6 +21,7 @@ int Randomizer::rand() {
   // Schrage: a * (s mod q) - r * (s div q) never overflows 32 bits.
   Seed = Multiplier * (Seed % Quotient) - Remainder * (Seed / Quotient);
   if (Seed < 0) Seed += Modulus;
+  s_draws.count();
   return Seed;
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "os/RandomSources.h"
 #include "ps/PDomain.h"
 
 namespace strova {
@@ -153,7 +154,7 @@ PDBlob::PDBlob(const core::vector3df& centre, float sigma) : Centre(centre), Sig
 }
 
 bool PDBlob::within(const core::vector3df& p) const {
-  const float x = static_cast<float>(lrand48()) * 4.656613e-10f;
+  const float x = static_cast<float>(os::drawLrand48()) * 4.656613e-10f;
   return std::exp((p - Centre).getLengthSQ() * ExponentFactor) * PeakFactor > x;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "core/CMatrix4.h"
+#include "os/RandomSources.h"
 #include "ps/PPull.h"
 #include "ps/PSRandom.h"
 
@@ -52,7 +53,7 @@ class PWind {
 
  private:
   // An lrand48 result times 2^-31.
-  static float draw() { return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f); }
+  static float draw() { return static_cast<float>(os::drawLrand48()) * (1.0f / 2147483648.0f); }
 
   const SWindBlock* Block;
 };

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "os/RandomSources.h"
+
 namespace strova {
 namespace video {
 
@@ -123,9 +125,9 @@ void distributeMeans(unsigned int levels, const core::aabbox3d<float>& box,
     return;
   }
   const float scale = 1.0f / 2147483648.0f;
-  const float rx = static_cast<float>(lrand48()) * scale;
-  const float ry = static_cast<float>(lrand48()) * scale;
-  const float rz = static_cast<float>(lrand48()) * scale;
+  const float rx = static_cast<float>(os::drawLrand48()) * scale;
+  const float ry = static_cast<float>(os::drawLrand48()) * scale;
+  const float rz = static_cast<float>(os::drawLrand48()) * scale;
   const core::vector3d<float> extent = box.MaxEdge - box.MinEdge;
   means.push_back(core::vector3d<float>(box.MinEdge.X + rx * extent.X, box.MinEdge.Y + ry * extent.Y,
                                         box.MinEdge.Z + rz * extent.Z));

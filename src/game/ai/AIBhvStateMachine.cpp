@@ -15,7 +15,7 @@
 #include "platform/hub/Game.h"
 
 namespace {
-CarRandom s_random(CarClockSeed());
+CarRandom s_random("ai", CarClockSeed());
 const int START_BEHAVIOUR_MS = 30000;
 const float INTRO_SCRIPTED_SPEED = 225.0f;
 const int TAUNT_COOLDOWN_MS = 8000;

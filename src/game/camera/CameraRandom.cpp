@@ -4,7 +4,7 @@
 #include "platform/hub/GameHeader.h"
 
 unsigned Camera::NextRandom() {
-  g_nRandomSeed = g_nRandomSeed * 1664525u + 1013904223u;
+  StepGameHeaderSeed();
   return g_nRandomSeed >> 16;
 }
 

@@ -23,7 +23,7 @@ const int CAR_CONTROLS_TYPE[4][2] = {{1, 2}, {1, 0}, {2, 2}, {0, 2}};
 
 namespace {
 
-CarRandom s_random(CarClockSeed());
+CarRandom s_random("car_control", CarClockSeed());
 
 bool SoundInputValues(std::initializer_list<float> values) {
   for (float v : values)

@@ -53,7 +53,7 @@ void CrashMultiHitCars(const std::vector<LogicCar*>& cars) {
     if (metPlayer || !car->IsPlayerCar())
       Crash(car);
     else
-      Crash(*car->m_frameCars.begin());
+      Crash(car->m_frameCars.front());
   }
   for (LogicCar* car : cars) car->ClearFrameCarCollision();
 }

@@ -20,5 +20,6 @@ int CollideCarPairs(const std::vector<LogicCar*>& cars);
 int CollideCarPairs(const std::vector<LogicCar*>& cars, const std::function<bool(LogicCar*, LogicCar*)>& touch);
 // A car that touched more than one car this frame is crashed (crash type 7, or taken
 // down when it is a traffic car); for the player's car the first car of its set is
-// crashed instead. Every car's per-frame set is cleared afterwards.
+// crashed instead: the first it met this frame. Every car's per-frame set is cleared
+// afterwards.
 void CrashMultiHitCars(const std::vector<LogicCar*>& cars);

@@ -1,18 +1,23 @@
 // The game's random generator as every car unit keeps its own copy: a 32-bit seed
-// stepped by seed = seed x 1664525 + 1013904223 (mod 2^32).
+// stepped by seed = seed x 1664525 + 1013904223 (mod 2^32). Each copy counts its steps
+// under its own name (os/RandomSources.h).
 //
-//   static CarRandom s_random;          // one per source unit, seeded from the clock
-//   int r = s_random.Rand(0, 99);       // two steps
+//   CarRandom s_random("car_control", CarClockSeed());   // one per source unit
+//   int r = s_random.Rand(0, 99);                        // two steps
 #pragma once
 
 #include <cstdint>
 
+#include "os/RandomSources.h"
+
 struct CarRandom {
   uint32_t m_seed;
+  strova::os::RandomDraws m_draws;
 
-  explicit CarRandom(uint32_t seed) : m_seed(seed) {}
+  CarRandom(const char* name, uint32_t seed) : m_seed(seed), m_draws(name) { strova::os::listRandomDraws(&m_draws); }
   uint32_t Step() {
     m_seed = m_seed * 1664525u + 1013904223u;
+    m_draws.count();
     return m_seed;
   }
   // One step: (seed >> 16) / 65535.

@@ -15,7 +15,7 @@
 
 namespace {
 const int MENU_RACING = 28;
-CarRandom s_random(CarClockSeed());
+CarRandom s_random("logic_car", CarClockSeed());
 }  // namespace
 
 CarRandom& LogicCarRandom() { return s_random; }

@@ -262,7 +262,7 @@ void RaceCar::ChoosePaint(int raceIndex, const PlayerInfo* info, CarCustomizeCol
     const uint8_t fixed[3][3] = {{155, 22, 22}, {245, 245, 245}, {128, 128, 128}};
     std::memcpy(colour.rgb, fixed, sizeof(fixed));
   } else {
-    static CarRandom s_schemes(CarClockSeed());
+    static CarRandom s_schemes("paint_schemes", CarClockSeed());
     int s = s_schemes.Rand(0, schemes - 1);
     if (!InRaceState()) s = 0;
     if (IsPlayerCar()) s = 0;

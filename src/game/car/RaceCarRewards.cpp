@@ -16,7 +16,7 @@
 #include "platform/hub/Game.h"
 
 namespace {
-CarRandom s_random(CarClockSeed());
+CarRandom s_random("rewards", CarClockSeed());
 
 const int EVENT_LEADING = 9;
 const int EVENT_LEADING_NEW_LAP = 10;

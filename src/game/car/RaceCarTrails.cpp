@@ -18,7 +18,7 @@
 #include "video/driver/IVideoDriver.h"
 
 namespace {
-CarRandom s_random(CarClockSeed());
+CarRandom s_random("trails", CarClockSeed());
 const char* const WHEEL_NODES[4] = {"ParticleWheelFL", "ParticleWheelFR", "ParticleWheelBL", "ParticleWheelBR"};
 const uint32_t FEATURE_TWO_WHEELED = 0x01;
 const int ADRENALINE_REFLECTION = 13;

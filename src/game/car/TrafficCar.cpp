@@ -29,7 +29,7 @@ const float EXTRA_NODE_OFFSET[3] = {0, 80, 150};
 }  // namespace
 
 CarRandom& TrafficRandom() {
-  static CarRandom s_random(CarClockSeed());
+  static CarRandom s_random("traffic_car", CarClockSeed());
   return s_random;
 }
 void TrafficCar::SetRandomSeed(uint32_t seed) { TrafficRandom().m_seed = seed; }

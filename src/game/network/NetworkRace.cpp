@@ -7,6 +7,7 @@
 #include "net/core/COnline.h"
 #include "net/matching/CRoomAttributes.h"
 #include "net/vexnet/CMatchingVexnet.h"
+#include "os/RandomSources.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -66,7 +67,7 @@ void NetworkManager::InitAICars(NetAIPlayers& cars) {
   // An empty list (no car in the class range) gives no AI cars rather than a draw modulo 0.
   if (list.empty()) count = 0;
   cars.count = count;
-  for (int i = 0; i < count; ++i) cars.carIds[i] = list[static_cast<size_t>(lrand48()) % list.size()];
+  for (int i = 0; i < count; ++i) cars.carIds[i] = list[static_cast<size_t>(strova::os::drawLrand48()) % list.size()];
 }
 
 void NetworkManager::AddAIPlayer(int carId) {

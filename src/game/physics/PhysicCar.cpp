@@ -47,7 +47,7 @@ void PhysicCar::SetRandomSeed(uint32_t seed) { g_nRandomSeed = seed; }
 uint32_t PhysicCar::GetRandomSeed() { return g_nRandomSeed; }
 
 float PhysicCar::RandomFraction() {
-  g_nRandomSeed = g_nRandomSeed * 1664525u + 1013904223u;
+  StepGameHeaderSeed();
   return static_cast<float>(g_nRandomSeed >> 16) * 1.5259022e-05f;
 }
 

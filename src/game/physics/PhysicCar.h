@@ -14,7 +14,7 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
+#include <vector>
 
 #include "core/line3d.h"
 #include "core/vector3d.h"
@@ -197,7 +197,7 @@ class PhysicCar : public PhysicObject {
   void ComputeCollisionBody();
   void NoteCarImpact(float share, strova::core::vector3df impulse, float side, float angle, PhysicCar* other);
   void AddCollidedCar(LogicCar* car);
-  bool IsFrameCarCollision(LogicCar* car) const { return m_frameCars.count(car) != 0; }
+  bool IsFrameCarCollision(LogicCar* car) const;
   int GetFrameCarCollisionCount() const { return static_cast<int>(m_frameCars.size()); }
   void ClearFrameCarCollision() { m_frameCars.clear(); }
   bool IsPlayerInMostRecentCollision() const;
@@ -415,7 +415,10 @@ class PhysicCar : public PhysicObject {
   int m_msSinceCollision{};
   int m_msSinceCarImpact{};
   int m_hardHitTimerMs{};  // the hard-hit timer of car-against-car hits
-  std::set<LogicCar*> m_frameCars;
+  // The cars touched this frame, each once, in the order they were met: a set ordered by
+  // the cars' addresses would make the multi-hit rule's "first car" depend on where the
+  // heap put them, and two runs of one seed part.
+  std::vector<LogicCar*> m_frameCars;
   std::map<LogicCar*, int> m_recentCars;
   float m_damage[2]{};  // front, rear
   uint32_t m_damageChanged{};

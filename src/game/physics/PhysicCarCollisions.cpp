@@ -1,5 +1,6 @@
 // The car against other cars: its collision rectangle, the impact it takes, the cars it
 // touched this frame and recently, and the per-frame collision upkeep.
+#include <algorithm>
 #include <cmath>
 
 #include "game/collision/CCollisionManager.h"
@@ -78,8 +79,12 @@ void PhysicCar::NoteCarImpact(float share, vector3df impulse, float side, float 
   m_msSinceCollision = 0;
 }
 
+bool PhysicCar::IsFrameCarCollision(LogicCar* car) const {
+  return std::find(m_frameCars.begin(), m_frameCars.end(), car) != m_frameCars.end();
+}
+
 void PhysicCar::AddCollidedCar(LogicCar* car) {
-  m_frameCars.insert(car);
+  if (!IsFrameCarCollision(car)) m_frameCars.push_back(car);
   m_recentCars.emplace(car, 0);  // a car already there keeps its age
   m_lastCollidedCar = car;
   m_msSinceCollision = 0;

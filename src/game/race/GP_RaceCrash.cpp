@@ -15,6 +15,7 @@
 #include "game/render/PostEffects.h"
 #include "game/scene/TrackScene.h"
 #include "game/world/TrafficManager.h"
+#include "os/RandomSources.h"
 #include "platform/hub/Game.h"
 
 namespace {
@@ -26,6 +27,8 @@ const int SCRIPT_EVENT_AFTER_CRASH = 21;
 const int CRASH_KIND_FRAMED = 4;
 
 uint32_t s_seed = 0;
+strova::os::RandomDraws s_draws("crash_voices");
+[[maybe_unused]] const bool s_drawsListed = strova::os::listRandomDraws(&s_draws);
 
 void PlayCrashSounds(RaceCar* car, int firstVoice, int voices) {
   CarManager* cars = Game::GetCarMgr();
@@ -78,8 +81,10 @@ int CrashSlowMotion(int timeLeft, int span) {
 
 int CrashVoiceDraw(int firstId, int count) {
   s_seed = s_seed * 1664525u + 1013904223u;
+  s_draws.count();
   if (static_cast<float>(s_seed >> 16) / 65535.0f >= 1.0f || count <= 0) return -1;
   s_seed = s_seed * 389569705u + 1196435762u;
+  s_draws.count(2);
   const int id = firstId + static_cast<int>((s_seed >> 16) % static_cast<uint32_t>(count));
   RacePageWorld::Current().Play2D(id, false);
   return id;

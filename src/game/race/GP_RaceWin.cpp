@@ -38,6 +38,9 @@ enum { REWARD_EVENTS = 28, ONLINE_LOBBY = 3, XP_PER_CASH = 500 };
 uint32_t g_nRandomSeed = static_cast<uint32_t>(
     std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
 
+strova::os::RandomDraws s_draws("end_pages");
+[[maybe_unused]] const bool s_drawsListed = strova::os::listRandomDraws(&s_draws);
+
 RaceEndWorld& End() { return RaceEndWorld::Current(); }
 RaceStateWorld& World() { return RaceStateWorld::Current(); }
 
@@ -94,6 +97,7 @@ const char* const kRankClips[6] = {"r_1", "r_2", "r_3", "r_4", "r_5", "r_6"};
 int getRand(int max) {
   g_nRandomSeed = g_nRandomSeed * 1664525u + 1013904223u;
   g_nRandomSeed = g_nRandomSeed * 1664525u + 1013904223u;
+  s_draws.count(2);
   return static_cast<int>((g_nRandomSeed >> 16) % static_cast<uint32_t>(max + 1));
 }
 

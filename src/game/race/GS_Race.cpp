@@ -31,6 +31,9 @@ enum { HAVOC_BATCH = 5, HAVOC_FORGET_MS = 4000 };
 uint32_t g_nRandomSeed = static_cast<uint32_t>(
     std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
 
+strova::os::RandomDraws s_draws("race");
+[[maybe_unused]] const bool s_drawsListed = strova::os::listRandomDraws(&s_draws);
+
 RaceStateWorld& World() { return RaceStateWorld::Current(); }
 
 bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
@@ -233,9 +236,11 @@ void GS_Race::UpdateHavoc(int dt) {
   m_havocTimer += dt;
   if (m_havocCount >= HAVOC_BATCH) {
     g_nRandomSeed = g_nRandomSeed * 1664525u + 1013904223u;
+    s_draws.count();
     if (static_cast<double>(g_nRandomSeed >> 16) / 65535.0 < 0.25) {
       // Two more steps of the same generator in one.
       g_nRandomSeed = g_nRandomSeed * 389569705u + 1196435762u;
+      s_draws.count(2);
       static const char* const kVoices[5] = {"VFX_URBAN_HAVOC_01", "VFX_URBAN_HAVOC_02", "VFX_URBAN_HAVOC_03",
                                              "VFX_URBAN_HAVOC_04", "VFX_URBAN_HAVOC_05"};
       World().PlaySound(kVoices[(g_nRandomSeed >> 16) % 5]);

@@ -13,6 +13,7 @@
 #include "game/scene/TrackScene.h"
 #include "game/sound/SoundManager.h"
 #include "io/IFileSystem.h"
+#include "os/RandomSources.h"
 #include "io/IReadFile.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
@@ -23,6 +24,8 @@ using strova::core::vector3df;
 namespace {
 
 uint32_t s_randomSeed = 0;
+strova::os::RandomDraws s_draws("track_scene");
+[[maybe_unused]] const bool s_drawsListed = strova::os::listRandomDraws(&s_draws);
 
 const float kPlayerGain = 0.4f;
 const float kOpponentGain = 0.6f;
@@ -61,6 +64,7 @@ void fillLoops(const EngineSoundEntry* entries, int count, int idOffset, wum::Da
 int TrackScene::getRand(int lo, int hi) {
   s_randomSeed = s_randomSeed * 1664525u + 1013904223u;
   s_randomSeed = s_randomSeed * 1664525u + 1013904223u;
+  s_draws.count(2);
   const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(hi) - lo + 1);
   if (span == 0) return lo;
   return lo + static_cast<int>((s_randomSeed >> 16) % span);

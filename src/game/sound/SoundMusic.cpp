@@ -2,11 +2,16 @@
 // track is never one of the last three.
 #include "game/sound/SoundManager.h"
 
+#include "os/RandomSources.h"
+
 namespace {
 
 const int kFirstRaceTrack = 590;
 const int kRaceTrackCount = 12;
 const size_t kRecentTracks = 3;
+
+strova::os::RandomDraws s_draws("music");
+[[maybe_unused]] const bool s_drawsListed = strova::os::listRandomDraws(&s_draws);
 
 bool PlaysOnce(int track) { return track == 604 || track == 605; }
 
@@ -16,6 +21,7 @@ int SoundManager::DrawRaceTrack() {
   for (;;) {
     m_randomSeed = m_randomSeed * 1664525u + 1013904223u;
     m_randomSeed = m_randomSeed * 1664525u + 1013904223u;
+    s_draws.count(2);
     const int track = kFirstRaceTrack + static_cast<int>((m_randomSeed >> 16) % kRaceTrackCount);
     bool recent = false;
     for (int played : m_recentTracks)

@@ -39,7 +39,7 @@ const float DROP_TEXCOORDS[3][2] = {{1.083f, 0.848f}, {-0.093f, 0.848f}, {0.495f
 
 // A random fraction in [0, 1): one step of the generator.
 float randomFraction() {
-  g_nRandomSeed = g_nRandomSeed * 1664525u + 1013904223u;
+  StepGameHeaderSeed();
   return static_cast<float>(g_nRandomSeed >> 16) * 1.5259022e-05f;
 }
 

@@ -32,7 +32,7 @@ const float kSoundRange = 10000.0f;
 
 // One step, then (state >> 16) / 65535.
 float randomFraction() {
-  g_nRandomSeed = g_nRandomSeed * 1664525u + 1013904223u;
+  StepGameHeaderSeed();
   return static_cast<float>(g_nRandomSeed >> 16) * 1.5259022e-05f;
 }
 

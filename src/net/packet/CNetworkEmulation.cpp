@@ -1,6 +1,7 @@
 #include "net/packet/CNetworkEmulation.h"
 
 #include "net/core/COnline.h"
+#include "os/RandomSources.h"
 
 #include <cstdlib>
 #include <new>
@@ -13,7 +14,7 @@ namespace {
 float s_lossValue = 0.0f;
 float s_reorderPerc = 0.0f;
 
-long Random() { return std::labs(lrand48()); }
+long Random() { return std::labs(strova::os::drawLrand48()); }
 
 const CNetworkEmulation::tConditions kPresets[4] = {
     {0, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0, 0, 0.0f},

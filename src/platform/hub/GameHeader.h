@@ -11,7 +11,9 @@
 // file's initialiser with ResetGameHeaderStatics, or simply assign g_nRandomSeed. Every
 // file lists its random source with strova::os::listRandomSource: restarting the listed
 // sources gives each file the seed and forgets its time base, so that a run on a replaced
-// clock repeats itself.
+// clock repeats itself. Each file's steps of its seed are counted under the file's name
+// (os/RandomSources.h); a file that steps g_nRandomSeed itself does it with
+// StepGameHeaderSeed, so the count stays whole.
 #pragma once
 
 #include <sys/time.h>
@@ -55,9 +57,19 @@ inline int S_GetTime() {
 // second at which the file was initialised (0 to 999).
 unsigned int g_nRandomSeed = static_cast<unsigned int>(S_GetTime());
 
+strova::os::RandomDraws s_gameHeaderDraws(__BASE_FILE__);
+[[maybe_unused]] const bool s_gameHeaderDrawsListed = strova::os::listRandomDraws(&s_gameHeaderDraws);
+
+// One counted step of this file's seed; the new seed.
+inline unsigned int StepGameHeaderSeed() {
+  g_nRandomSeed = g_nRandomSeed * 1664525u + 1013904223u;
+  s_gameHeaderDraws.count();
+  return g_nRandomSeed;
+}
+
 inline int getRand(int min, int max) {
-  g_nRandomSeed = g_nRandomSeed * 1664525u + 1013904223u;
-  g_nRandomSeed = g_nRandomSeed * 1664525u + 1013904223u;
+  StepGameHeaderSeed();
+  StepGameHeaderSeed();
   unsigned int span = static_cast<unsigned int>(max) - static_cast<unsigned int>(min) + 1u;
   unsigned int pick = g_nRandomSeed >> 16;
   if (span != 0u) pick %= span;  // span 0 is the whole int range

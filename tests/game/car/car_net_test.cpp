@@ -2,7 +2,9 @@
 // cars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -230,13 +232,20 @@ TEST_F(CarNetTest, ACarThatTouchedMoreThanOneIsCrashed) {
   EXPECT_EQ(player->m_crashType, 0);
   EXPECT_EQ(traffic->m_crashType, 0);
   for (LogicCar* car : list) EXPECT_EQ(car->GetFrameCarCollisionCount(), 0);
-  // The player's car with two partners: the first of its set is crashed instead.
-  player->AddCollidedCar(other);
-  player->AddCollidedCar(traffic);
+  // The player's car with two partners: the first it met is crashed instead, whatever
+  // the order of their addresses (here the one at the higher address is met first).
+  RaceCar* third = race(3, CONTROL_AI);
+  RaceCar* high = std::max(other, third, std::less<RaceCar*>());
+  RaceCar* low = std::min(other, third, std::less<RaceCar*>());
+  player->AddCollidedCar(high);
+  player->AddCollidedCar(low);
+  player->AddCollidedCar(high);
+  EXPECT_EQ(player->GetFrameCarCollisionCount(), 2);
+  list.push_back(third);
   CrashMultiHitCars(list);
   EXPECT_EQ(player->m_crashType, 0);
-  LogicCar* first = std::min<LogicCar*>(other, traffic);
-  EXPECT_NE(first->m_crashType, 0);
+  EXPECT_EQ(high->m_crashType, 7);
+  EXPECT_EQ(low->m_crashType, 0);
 }
 
 TEST_F(CarNetTest, ThePairScanSkipsWhatMayNotTouchAndStartsOverOnce) {

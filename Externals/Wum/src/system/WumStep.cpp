@@ -28,6 +28,7 @@ std::condition_variable s_gate;
 double s_time = 0.0;  // guarded by s_gateLock
 std::vector<SteppedWriter*> s_writers;
 bool s_reportedLate = false;  // guarded by s_gateLock
+std::atomic<int> s_lateSteps{0};
 
 double SteppedClock() {
   std::lock_guard<std::mutex> hold(s_gateLock);
@@ -62,6 +63,7 @@ void SetSteppedAudio(bool on) {
       std::lock_guard<std::mutex> hold(s_gateLock);
       s_reportedLate = false;
     }
+    s_lateSteps.store(0);
     s_on.store(true);
     SetEngineClock(&SteppedClock);
     return;
@@ -81,6 +83,8 @@ bool IsSteppedAudio() { return s_on.load(); }
 
 double SteppedAudioTime() { return SteppedClock(); }
 
+int LateAudioSteps() { return s_lateSteps.load(); }
+
 void StepAudio(double seconds) {
   if (!s_on.load()) return;
   {
@@ -94,7 +98,9 @@ void StepAudio(double seconds) {
     if (w->started && Paused(*w)) w->startTime += seconds;
   s_time += seconds;
   s_gate.notify_all();
-  if (!s_gate.wait_for(hold, kWriterPatience, AllCaughtUp) && !s_reportedLate) {
+  if (s_gate.wait_for(hold, kWriterPatience, AllCaughtUp)) return;
+  s_lateSteps.fetch_add(1);
+  if (!s_reportedLate) {
     s_reportedLate = true;
     // Written at once: a queued line would wait for the next assertion report.
     Console::PrintStatic(2, "%s\n", "Stepped audio: the output writer did not catch up with the step");

@@ -25,6 +25,10 @@ bool IsSteppedAudio();
 void StepAudio(double seconds);
 // The stepped time in seconds (the engine clock while stepping is on).
 double SteppedAudioTime();
+// The steps since stepping was last turned on whose writer had not caught up in time (each
+// left it mixing into the frame): a run's sound, and what the game decides from it, then
+// depends on the machine's pace.
+int LateAudioSteps();
 
 // The update threads' side: a thread made while stepping is on has its passes run by
 // StepAudio, in the order the threads were made.

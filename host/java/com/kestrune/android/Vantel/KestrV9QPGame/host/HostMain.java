@@ -27,6 +27,10 @@ import java.util.Locale;
  * HUD's speed text (empty outside a race): "frame <n> state <state> page <page> audio
  * <frames in the file> speed <text>", so that the file can be matched to the game's frames
  * whatever the machine's pace.
+ * With --digest the file gets a line after each frame drawn that sums up the game: "frame=<n>
+ * state=<state> page=<page> car<i>=<x>,<y>,<z>,<km/h> ... rand.<generator>=<steps> ... audio_late=<n>", so
+ * that two runs that should repeat each other show the first frame and the part of the game
+ * where they part. --plant-draw N (for tests) makes one random draw more before frame N.
  */
 public final class HostMain {
     static final class Options {
@@ -47,11 +51,15 @@ public final class HostMain {
         Path script;
         Path soundLog;
         Path audioMarks;
+        Path digest;
+        // The frame before which one random draw more is made; 0 for none.
+        int plantDraw;
     }
 
     static final String USAGE = "usage: HostMain [--width N] [--height N] [--frames N] [--language N]"
             + " [--data DIR] [--out DIR] [--res DIR] [--script FILE] [--save-every N] [--frame-ms N]"
-            + " [--seed N] [--kill-seed N] [--audio FILE] [--sound-log FILE] [--audio-marks FILE] [--wifi-ip A.B.C.D]";
+            + " [--seed N] [--kill-seed N] [--audio FILE] [--sound-log FILE] [--audio-marks FILE] [--digest FILE]"
+            + " [--plant-draw N] [--wifi-ip A.B.C.D]";
 
     public static void main(String[] args) {
         Options o;
@@ -108,6 +116,10 @@ public final class HostMain {
                 // Each sound the game's sound manager starts, a line each with its frame.
                 case "--sound-log": o.soundLog = fromStart(v); break;
                 case "--audio-marks": o.audioMarks = fromStart(v); break;
+                // A line per frame that sums up the game, for comparing two runs.
+                case "--digest": o.digest = fromStart(v); break;
+                // Tests: a difference planted between two runs of one seed.
+                case "--plant-draw": o.plantDraw = positive(a, v); break;
                 // The Wi-Fi address the game sees (network play on one machine uses 127.0.0.1).
                 case "--wifi-ip": {
                     final int packed = packedAddress(v);

@@ -4,7 +4,8 @@ package com.kestrune.android.Vantel.KestrV9QPGame.host;
  * The launcher's read-back of where the game is: the current game state's name, the
  * state stack's menu page, the steering angle a scripted drive follows, the race HUD's
  * speed text, the sounds the game started, the texts of the loading screen and the race
- * cars' states. Called on the render thread between frames; no call changes the game.
+ * cars' states, and the digest line of the frame. Called on the render thread between
+ * frames; no call changes the game.
  */
 final class HostProbe {
     private HostProbe() {}
@@ -46,4 +47,12 @@ final class HostProbe {
      * loading screen is up; null when it is not, or when the movie has no text field there.
      */
     static native String nativeLoadingText(String path);
+
+    /**
+     * The game after the frame just drawn in one line of "key=value" words: the state and
+     * page, each race car's position and speed, each random generator's steps and the frame
+     * steps the sound output fell behind ("state=GS_Race page=28 car0=1520.25,31.5,-880.125,87.5
+     * rand.engine=412 ... audio_late=0").
+     */
+    static native String nativeDigest();
 }

@@ -10,4 +10,10 @@ final class HostRun {
     private HostRun() {}
 
     static native void nativeStartFixedStep(int seed, int frameMs);
+
+    /**
+     * One draw of the library's engine generator that the run would not make (--plant-draw,
+     * for tests): the difference a digest comparison must find at that frame.
+     */
+    static native void nativePlantDraw();
 }

@@ -53,6 +53,8 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
     private BufferedWriter soundLog;
     // The --audio-marks file, null without one (render thread).
     private BufferedWriter audioMarks;
+    // The --digest file, null without one (render thread).
+    private BufferedWriter digest;
     private int rendered;
     private double totalMs;
     private double worstMs;
@@ -188,6 +190,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
 
     private void openSoundLog() throws IOException {
         if (options.audioMarks != null) audioMarks = Files.newBufferedWriter(options.audioMarks, StandardCharsets.UTF_8);
+        if (options.digest != null) digest = Files.newBufferedWriter(options.digest, StandardCharsets.UTF_8);
         if (options.soundLog == null) return;
         soundLog = Files.newBufferedWriter(options.soundLog, StandardCharsets.UTF_8);
         HostProbe.nativeNoteStartedSounds(true);
@@ -211,7 +214,23 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
                 android.media.AudioTrack.framesInFile(), HostProbe.nativeHudSpeedText()));
     }
 
+    /** The digest line of the frame just drawn. */
+    private void writeDigest() throws IOException {
+        if (digest == null) return;
+        digest.write("frame=" + rendered + " " + HostProbe.nativeDigest() + "\n");
+        // On disk at each frame: a run that is killed or stops early keeps its lines.
+        digest.flush();
+    }
+
     private void closeSoundLog() {
+        if (digest != null) {
+            try {
+                digest.close();
+            } catch (IOException e) {
+                if (failure == null) failure = e;
+            }
+            digest = null;
+        }
         if (audioMarks != null) {
             try {
                 audioMarks.close();
@@ -242,6 +261,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
     private void drawFrame(int slot) throws InterruptedException, IOException {
         waitForFrameTime();
         swapsThisFrame = 0;
+        if (options.plantDraw == rendered + 1) HostRun.nativePlantDraw();
         long t0 = System.nanoTime();
         lastFrameStart = t0;
         renderer.nativeRender();
@@ -249,6 +269,7 @@ final class RenderLoop implements GameGLSurfaceView.RenderThreadControl, HostSer
         ++rendered;
         totalMs += ms;
         worstMs = Math.max(worstMs, ms);
+        writeDigest();
         if (recorder.due(rendered)) recorder.save(egl, String.format(Locale.ROOT, "frame_%05d.png", rendered));
         followGame(slot);
         egl.swap();
