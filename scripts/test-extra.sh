@@ -33,13 +33,17 @@ fi
 # The run is a smoke test with a fixed seed, so a result can be had again; FUZZ_SEED=0
 # lets libFuzzer pick one. The targets run side by side, one for every two cores, and
 # share a budget of FUZZ_BUDGET seconds of wall time (540, about 10 minutes with the
-# starts): each gets its share of it, at least 5 s; FUZZ_SECONDS sets the time per target
-# instead. A single allocation above 512 MB fails a target: no input of these sizes may
-# make the code claim that much. The targets that read whole movies and run scripts hold
-# each input to a tighter bound: no single block above 64 MB, and their own count of the
-# bytes an input holds at its peak
+# starts), split by the targets' speed (fuzz_weight): a slow target gets more of it, so
+# that each tries some thousands of inputs, and none less than 5 s; FUZZ_SECONDS sets the
+# time per target instead. The longest runs start first. A single allocation above 512 MB
+# fails a target: no input of these sizes may make the code claim that much. The targets
+# that read whole movies and run scripts hold each input to a tighter bound: no single
+# block above 64 MB, and their own count of the bytes an input holds at its peak
 # (fuzz/FuzzMemoryBound.h). The targets that read service replies take inputs up to the
 # online client's reply cap (64 KiB), where nesting and lengths get their worst.
+# Undefined behaviour stops a target (the fuzz build does not recover from it, and the
+# options here say so again), and a target fails on any sanitizer report in its log, even
+# one that let it go on.
 fuzz_one() {
   local short=$1 seconds=$2
   local corpus=$PWD/build/fuzz/corpus/$short log=build/fuzz/fuzz_$short.log
@@ -50,28 +54,51 @@ fuzz_one() {
   # Absolute: a target whose code changes the working folder still finds its corpus.
   mkdir -p "$corpus"
   if [ -x build/fuzz/fuzz/seeds_$short ]; then build/fuzz/fuzz/seeds_$short "$corpus" >/dev/null; fi
-  if ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/fuzz_$short -max_total_time="$seconds" -seed="${FUZZ_SEED:-1}" \
-    -timeout=10 -rss_limit_mb=2048 "${memory[@]}" ${length[@]+"${length[@]}"} -artifact_prefix="$PWD/build/fuzz/$short-" "$corpus" >"$log" 2>&1; then
+  local failed=0
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1:halt_on_error=1" \
+    UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1" \
+    build/fuzz/fuzz/fuzz_$short -max_total_time="$seconds" -seed="${FUZZ_SEED:-1}" \
+    -timeout=10 -rss_limit_mb=2048 "${memory[@]}" ${length[@]+"${length[@]}"} -artifact_prefix="$PWD/build/fuzz/$short-" \
+    "$corpus" >"$log" 2>&1 || failed=1
+  local report
+  report=$(grep -m 1 -E 'runtime error:|ERROR: [A-Za-z]*Sanitizer|WARNING: [A-Za-z]*Sanitizer|SUMMARY: [A-Za-z]*Sanitizer' "$log" || true)
+  if [ "$failed" -eq 0 ] && [ -z "$report" ]; then
     echo "fuzzed $short: $(grep -E '^Done' "$log" || true)"
   else
     grep -v '^#' "$log" | tail -n 60
+    if [ -n "$report" ]; then echo "fuzz target $short: sanitizer report in build/fuzz/fuzz_$short.log: $report"; fi
     echo "fuzz target $short failed; the input is in build/fuzz/ (named $short-*)"
     return 1
   fi
+}
+# A target's share of the budget, by its speed in inputs a second on the seed corpus and
+# what grows from it: 1 for the fast ones (thousands a second), more for the slower. The
+# table is fixed, so a run gives each target the same time on every machine.
+fuzz_weight() {
+  case $1 in
+    *) echo 1 ;;
+  esac
 }
 if has_files fuzz/fuzz_*.cpp; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKESTR_FUZZ=ON -DKESTR_BENCH=OFF >/dev/null
   cmake --build build/fuzz -j "$JOBS" --target fuzz_all
+  side=$(((JOBS + 1) / 2))
   names=()
+  weights=0
   for src in fuzz/fuzz_*.cpp; do
     name=$(basename "$src" .cpp)
     names+=("${name#fuzz_}")
+    weights=$((weights + $(fuzz_weight "${name#fuzz_}")))
   done
-  side=$(((JOBS + 1) / 2))
-  seconds=${FUZZ_SECONDS:-$(((${FUZZ_BUDGET:-540} * side) / ${#names[@]} - 1))}
-  if [ "$seconds" -lt 5 ]; then seconds=5; fi
-  echo "fuzzing ${#names[@]} targets, $side at a time, $seconds s each"
+  # <seconds> <name>, longest first.
+  plan=()
+  for name in "${names[@]}"; do
+    seconds=${FUZZ_SECONDS:-$(((${FUZZ_BUDGET:-540} * side * $(fuzz_weight "$name")) / weights - 1))}
+    if [ "$seconds" -lt 5 ]; then seconds=5; fi
+    plan+=("$seconds $name")
+  done
+  echo "fuzzing ${#names[@]} targets, $side at a time, ${FUZZ_SECONDS:+$FUZZ_SECONDS s each}${FUZZ_SECONDS:-by speed, ${FUZZ_BUDGET:-540} s of wall time}"
   export -f fuzz_one
-  printf '%s\n' "${names[@]}" | xargs -P "$side" -I{} bash -c 'fuzz_one "$1" "$2"' _ {} "$seconds"
+  printf '%s\n' "${plan[@]}" | sort -k1,1nr -k2,2 | xargs -P "$side" -L 1 bash -c 'fuzz_one "$2" "$1"' _
 fi
