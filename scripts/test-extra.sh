@@ -71,11 +71,18 @@ fuzz_one() {
     return 1
   fi
 }
-# A target's share of the budget, by its speed in inputs a second on the seed corpus and
-# what grows from it: 1 for the fast ones (thousands a second), more for the slower. The
-# table is fixed, so a run gives each target the same time on every machine.
+# A target's share of the budget, by its speed in the fuzz stage (inputs a second on its
+# seeds and what grows from them, two targets on four cores): 1 from 500 a second up, 2
+# from 200, 3 from 100, 5 from 50 and 8 below. A new target has 1 until it is measured. The
+# table is fixed, so every run gives each target the same time whatever the machine.
 fuzz_weight() {
   case $1 in
+    track_files | flash_manager) echo 8 ;;
+    scene_xml | front_end_natives | swf_text | gui_file | device_font) echo 5 ;;
+    bitmap_font | swf_shape | car_natives | net_control | particle_emitters | car_attributes | member_slot | \
+      garage_profile) echo 3 ;;
+    bluetooth_name | car_net_state | truetype_face | swf_play | lobby_packets | as_clip_natives | decal_file | \
+      menu_movie | swf_movie | swf_morph) echo 2 ;;
     *) echo 1 ;;
   esac
 }
