@@ -71,18 +71,20 @@ fuzz_one() {
     return 1
   fi
 }
-# A target's share of the budget, by its speed in the fuzz stage (inputs a second on its
-# seeds and what grows from them, two targets on four cores): 1 from 500 a second up, 2
-# from 200, 3 from 100, 5 from 50 and 8 below. A new target has 1 until it is measured. The
-# table is fixed, so every run gives each target the same time whatever the machine.
+# A target's share of the budget, by its speed in the fuzz stage (the lower of two runs'
+# inputs a second on its seeds and what grows from them, two targets on four cores): 1 from
+# 500 a second up, 2 from 200, 3 from 100, 5 from 50, 8 from 30 and 12 below. A new target
+# has 1 until it is measured. The table is fixed, so every run gives each target the same
+# time whatever the machine.
 fuzz_weight() {
   case $1 in
-    track_files | flash_manager) echo 8 ;;
-    scene_xml | front_end_natives | swf_text | gui_file | device_font) echo 5 ;;
-    bitmap_font | swf_shape | car_natives | net_control | particle_emitters | car_attributes | member_slot | \
-      garage_profile) echo 3 ;;
-    bluetooth_name | car_net_state | truetype_face | swf_play | lobby_packets | as_clip_natives | decal_file | \
-      menu_movie | swf_movie | swf_morph) echo 2 ;;
+    track_files) echo 12 ;;
+    flash_manager | gui_file) echo 8 ;;
+    bitmap_font | device_font | front_end_natives | scene_xml | swf_text) echo 5 ;;
+    bluetooth_name | car_attributes | car_natives | garage_profile | member_slot | net_control | \
+      particle_emitters | swf_shape) echo 3 ;;
+    as_clip_natives | car_net_state | decal_file | game_scene | gameserver_push | glsl_config | lobby_packets | \
+      menu_movie | online_config | swf_morph | swf_movie | swf_play | truetype_face) echo 2 ;;
     *) echo 1 ;;
   esac
 }
