@@ -1,7 +1,8 @@
 // The profile files from outside bytes: the input's first part becomes "profile1.sav" and
 // the rest "profile1.bak" (a two-byte length of the first part leads), over the sample
-// catalogues, in a data folder held in memory. The main profile is made current (with its repair from the backup), saved,
-// and loaded again by a fresh manager: the profile read back is the one saved.
+// catalogues, in a data folder held in memory. The main profile is made current (with its
+// repair from the backup), saved, and loaded again by a fresh manager: the profile read back
+// is the one saved.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
