@@ -55,7 +55,7 @@ fuzz_one() {
   mkdir -p "$corpus"
   if [ -x build/fuzz/fuzz/seeds_$short ]; then build/fuzz/fuzz/seeds_$short "$corpus" >/dev/null; fi
   local failed=0
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1:halt_on_error=1" \
+  ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
     UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1" \
     build/fuzz/fuzz/fuzz_$short -max_total_time="$seconds" -seed="${FUZZ_SEED:-1}" \
     -timeout=10 -rss_limit_mb=2048 "${memory[@]}" ${length[@]+"${length[@]}"} -artifact_prefix="$PWD/build/fuzz/$short-" \
