@@ -1,7 +1,8 @@
 // The profile files from outside bytes: the input's first part becomes "profile1.sav" and
 // the rest "profile1.bak" (a two-byte length of the first part leads), over the sample
-// catalogues. The main profile is made current (with its repair from the backup), saved,
-// and loaded again by a fresh manager: the profile read back is the one saved.
+// catalogues, in a data folder held in memory. The main profile is made current (with its
+// repair from the backup), saved, and loaded again by a fresh manager: the profile read back
+// is the one saved.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,8 +19,8 @@
 #include "kestrbase/file/DataFolder.h"
 #include "platform/hub/DeviceConfig.h"
 #include "platform/hub/Game.h"
+#include "MemoryDataFolder.h"
 #include "support/CareerSample.h"
-#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -38,21 +39,22 @@ void BackToStart() {
   if (!StartFolder().empty() && ::chdir(StartFolder().c_str()) != 0) std::abort();
 }
 
-kestrtest::TempDataFolder* Folder() {
-  static kestrtest::TempDataFolder* folder = [] {
+// The game is set up once, over the sample catalogues in a data folder held in memory.
+kestrfuzz::MemoryDataFolder& Folder() {
+  static kestrfuzz::MemoryDataFolder folder;
+  static const bool ready = [] {
     char* cwd = ::getcwd(nullptr, 0);
     if (cwd) StartFolder() = cwd;
     std::free(cwd);
-    kestrtest::TempDataFolder* f = new kestrtest::TempDataFolder();
-    SetDataFolderOverride(f->path().c_str());
     DeviceConfig::ResetForTests();
     Game::SetDeviceParametersHook([](strova::SCreationParameters& p) { p.driverType = strova::video::EDT_NULL; });
     Game::CreateGame();
-    if (!kestrtest::writeCareerSample(f->path()) || !Game::s_pInstance->Init()) std::abort();
+    if (!kestrtest::writeCareerSample(folder.path()) || !Game::s_pInstance->Init()) std::abort();
     SetAFileSystemCalls(&kCalls);
     BackToStart();
-    return f;
+    return true;
   }();
+  (void)ready;
   return folder;
 }
 
@@ -65,14 +67,14 @@ std::vector<uint8_t> Encoded(const PlayerProfile& p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  kestrtest::TempDataFolder* folder = Folder();
+  const kestrfuzz::MemoryDataFolder& folder = Folder();
   size_t mainSize = size >= 2 ? (data[0] | (data[1] << 8)) : 0;
   const uint8_t* rest = data + (size >= 2 ? 2 : size);
   const size_t restSize = size >= 2 ? size - 2 : 0;
   if (mainSize > restSize) mainSize = restSize;
-  folder->write("profile1.sav", std::vector<unsigned char>(rest, rest + mainSize));
-  folder->write("profile1.bak", std::vector<unsigned char>(rest + mainSize, rest + restSize));
-  std::remove(folder->file("profileInit.sav").c_str());
+  if (!folder.write("profile1.sav", rest, mainSize) || !folder.write("profile1.bak", rest + mainSize, restSize - mainSize))
+    std::abort();
+  std::remove(folder.file("profileInit.sav").c_str());
 
   ProfileManager::ManageInstance(true);
   ProfileManager* manager = Game::GetProfileManager();

@@ -42,13 +42,17 @@ fi
 # The run is a smoke test with a fixed seed, so a result can be had again; FUZZ_SEED=0
 # lets libFuzzer pick one. The targets run side by side, one for every two cores, and
 # share a budget of FUZZ_BUDGET seconds of wall time (540, about 10 minutes with the
-# starts): each gets its share of it, at least 5 s; FUZZ_SECONDS sets the time per target
-# instead. A single allocation above 512 MB fails a target: no input of these sizes may
-# make the code claim that much. The targets that read whole movies and run scripts hold
-# each input to a tighter bound: no single block above 64 MB, and their own count of the
-# bytes an input holds at its peak
+# starts), split by the targets' speed (fuzz_weight): a slow target gets more of it, so
+# that each tries some thousands of inputs, and none less than 5 s; FUZZ_SECONDS sets the
+# time per target instead. The longest runs start first. A single allocation above 512 MB
+# fails a target: no input of these sizes may make the code claim that much. The targets
+# that read whole movies and run scripts hold each input to a tighter bound: no single
+# block above 64 MB, and their own count of the bytes an input holds at its peak
 # (fuzz/FuzzMemoryBound.h). The targets that read service replies take inputs up to the
 # online client's reply cap (64 KiB), where nesting and lengths get their worst.
+# Undefined behaviour stops a target (the fuzz build does not recover from it, and the
+# options here say so again), and a target fails on any sanitizer report in its log, even
+# one that let it go on.
 fuzz_one() {
   local short=$1 seconds=$2
   local corpus=$PWD/build/fuzz/corpus/$short log=build/fuzz/fuzz_$short.log
@@ -59,28 +63,60 @@ fuzz_one() {
   # Absolute: a target whose code changes the working folder still finds its corpus.
   mkdir -p "$corpus"
   if [ -x build/fuzz/fuzz/seeds_$short ]; then build/fuzz/fuzz/seeds_$short "$corpus" >/dev/null; fi
-  if ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/fuzz_$short -max_total_time="$seconds" -seed="${FUZZ_SEED:-1}" \
-    -timeout=10 -rss_limit_mb=2048 "${memory[@]}" ${length[@]+"${length[@]}"} -artifact_prefix="$PWD/build/fuzz/$short-" "$corpus" >"$log" 2>&1; then
+  local failed=0
+  ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
+    UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1" \
+    build/fuzz/fuzz/fuzz_$short -max_total_time="$seconds" -seed="${FUZZ_SEED:-1}" \
+    -timeout=10 -rss_limit_mb=2048 "${memory[@]}" ${length[@]+"${length[@]}"} -artifact_prefix="$PWD/build/fuzz/$short-" \
+    "$corpus" >"$log" 2>&1 || failed=1
+  local report
+  report=$(grep -m 1 -E 'runtime error:|ERROR: [A-Za-z]*Sanitizer|WARNING: [A-Za-z]*Sanitizer|SUMMARY: [A-Za-z]*Sanitizer' "$log" || true)
+  if [ "$failed" -eq 0 ] && [ -z "$report" ]; then
     echo "fuzzed $short: $(grep -E '^Done' "$log" || true)"
   else
     grep -v '^#' "$log" | tail -n 60
+    if [ -n "$report" ]; then echo "fuzz target $short: sanitizer report in build/fuzz/fuzz_$short.log: $report"; fi
     echo "fuzz target $short failed; the input is in build/fuzz/ (named $short-*)"
     return 1
   fi
+}
+# A target's share of the budget, by its speed in the fuzz stage (the lower of two runs'
+# inputs a second on its seeds and what grows from them, two targets on four cores): 1 from
+# 500 a second up, 2 from 200, 3 from 100, 5 from 50, 8 from 30 and 12 below. A new target
+# has 1 until it is measured. The table is fixed, so every run gives each target the same
+# time whatever the machine.
+fuzz_weight() {
+  case $1 in
+    track_files) echo 12 ;;
+    flash_manager | gui_file) echo 8 ;;
+    bitmap_font | device_font | front_end_natives | scene_xml | swf_text) echo 5 ;;
+    bluetooth_name | car_attributes | car_natives | garage_profile | member_slot | net_control | \
+      particle_emitters | swf_shape) echo 3 ;;
+    as_clip_natives | car_net_state | decal_file | game_scene | gameserver_push | glsl_config | lobby_packets | \
+      menu_movie | online_config | swf_morph | swf_movie | swf_play | truetype_face) echo 2 ;;
+    *) echo 1 ;;
+  esac
 }
 if has_files fuzz/fuzz_*.cpp; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKESTR_FUZZ=ON -DKESTR_BENCH=OFF >/dev/null
   cmake --build build/fuzz -j "$JOBS" --target fuzz_all
+  side=$(((JOBS + 1) / 2))
   names=()
+  weights=0
   for src in fuzz/fuzz_*.cpp; do
     name=$(basename "$src" .cpp)
     names+=("${name#fuzz_}")
+    weights=$((weights + $(fuzz_weight "${name#fuzz_}")))
   done
-  side=$(((JOBS + 1) / 2))
-  seconds=${FUZZ_SECONDS:-$(((${FUZZ_BUDGET:-540} * side) / ${#names[@]} - 1))}
-  if [ "$seconds" -lt 5 ]; then seconds=5; fi
-  echo "fuzzing ${#names[@]} targets, $side at a time, $seconds s each"
+  # <seconds> <name>, longest first.
+  plan=()
+  for name in "${names[@]}"; do
+    seconds=${FUZZ_SECONDS:-$(((${FUZZ_BUDGET:-540} * side * $(fuzz_weight "$name")) / weights - 1))}
+    if [ "$seconds" -lt 5 ]; then seconds=5; fi
+    plan+=("$seconds $name")
+  done
+  echo "fuzzing ${#names[@]} targets, $side at a time, ${FUZZ_SECONDS:+$FUZZ_SECONDS s each}${FUZZ_SECONDS:-by speed, ${FUZZ_BUDGET:-540} s of wall time}"
   export -f fuzz_one
-  printf '%s\n' "${names[@]}" | xargs -P "$side" -I{} bash -c 'fuzz_one "$1" "$2"' _ {} "$seconds"
+  printf '%s\n' "${plan[@]}" | sort -k1,1nr -k2,2 | xargs -P "$side" -L 1 bash -c 'fuzz_one "$2" "$1"' _
 fi
