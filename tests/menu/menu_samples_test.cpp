@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "layout_check.h"
 #include "menu_movie_fixture.h"
 #include "support/MenuLoginSamples.h"
 #include "support/MenuSamples.h"
@@ -129,16 +130,17 @@ TEST_F(MenuSampleMovies, TextsComeFromGetStringAndTheSplashReleasesOnceAfterItsI
 
 // The front end's own movies (the race's are another builder's): every button holds its
 // label's text field within its rectangle (the title's full-screen start button holds the
-// press-start text), no two text fields of a movie overlap, and every key a text asks for
-// is a label of the sample string packs, so none shows its key's fallback. The one page
-// drawn over others in their place is the tuning shop's sponsor page, which hides the kit
-// rows and the shop's buttons while it shows (the sponsor page's test watches it do so):
-// its texts may lie over theirs, and over nothing else. The multiplayer movie's sub-pages
-// show one at a time (its pages' test watches them do so): texts of two pages may lie in
-// one place.
+// press-start text), the layout reads (no text over another, across a button, off the
+// stage, under the page tag or the launcher's statistics line, or under 9 pixels high on
+// the screen), and every key a text asks for is a label of the sample string packs, so
+// none shows its key's fallback. The one page drawn over others in their place is the
+// tuning shop's sponsor page, which hides the kit rows and the shop's buttons while it
+// shows (the sponsor page's test watches it do so): its texts may lie over theirs, and
+// over nothing else. The multiplayer movie's sub-pages show one at a time (its pages'
+// test watches them do so): texts of two pages may lie in one place.
 TEST(MenuSamples, EveryFrontEndButtonHoldsItsLabelAndNoTextsOverlap) {
   const std::vector<std::vector<std::string>> labels = kestrtest::sampleStringTables(0);
-  auto under = [](const std::string& text, const std::string& clip) { return text.compare(0, clip.size() + 1, clip + ".") == 0; };
+  auto under = [](const std::string& text, const std::string& clip) { return text.compare(0, clip.size() + 1, clip + ".") == 0 || text == clip; };
   auto takeTurns = [&](int row, const std::string& a, const std::string& b) {
     if (row == 4) {
       auto pageOf = [&](const std::string& text) {
@@ -152,6 +154,17 @@ TEST(MenuSamples, EveryFrontEndButtonHoldsItsLabelAndNoTextsOverlap) {
     for (const char* hidden : {"kit_list", "btn_buy_kit", "btn_next_kits", "btn_sponsors", "stats_panel"})
       if ((under(a, "sponsor_menu") && under(b, hidden)) || (under(b, "sponsor_menu") && under(a, hidden))) return true;
     return false;
+  };
+  // Each movie's pixel on the screen, as the shipped run's frames show it: the garage's
+  // monitor draws the 256 x 256 main menu a little larger than its pixels and the 1024 x 512
+  // screens at about 0.54; the others are stretched over the whole 800 x 480 screen. The
+  // multiplayer and online pages' labels are held to 3.5 pixels only: their buttons, 80
+  // and 120 pixels wide where the walks tap them, hold their texts at 3.6 to 8.5 pixels.
+  auto display = [](int row) {
+    if (row == 2) return layoutcheck::Display{1.09, false};
+    if (row == 4) return layoutcheck::Display{0.54, false, 3.5};
+    if (row == 3 || row == 5 || row == 19) return layoutcheck::Display{0.54, false};
+    return layoutcheck::Display{1.5, true};
   };
   for (int row : {1, 2, 3, 4, 5, 6, 7, 17, 18, 19, 20, 21}) {
     SCOPED_TRACE(kestrtest::menuSampleFileName(row));
@@ -169,13 +182,10 @@ TEST(MenuSamples, EveryFrontEndButtonHoldsItsLabelAndNoTextsOverlap) {
       const bool labelled = std::find(texts.begin(), texts.end(), button + ".txt_label") != texts.end();
       EXPECT_TRUE(labelled ? inside(button + ".txt_label", b) : row == 1 && inside("txt_press", b)) << button;
     }
-    for (size_t i = 0; i < texts.size(); ++i)
-      for (size_t j = i + 1; j < texts.size(); ++j) {
-        int a[4] = {}, b[4] = {};
-        ASSERT_TRUE(movie->clipRect(texts[i], a) && movie->clipRect(texts[j], b));
-        const bool apart = a[0] + a[2] <= b[0] || b[0] + b[2] <= a[0] || a[1] + a[3] <= b[1] || b[1] + b[3] <= a[1];
-        EXPECT_TRUE(apart || takeTurns(row, texts[i], texts[j])) << texts[i] << " over " << texts[j];
-      }
+    const std::vector<std::string> paths = movie->instancePaths();
+    layoutcheck::expectReadable(layoutcheck::items(*movie), movie->width(), movie->height(), display(row),
+                                std::find(paths.begin(), paths.end(), "page_tag") != paths.end(),
+                                [&](const std::string& a, const std::string& b) { return takeTurns(row, a, b); });
     for (const std::string& key : movie->stringKeys()) {
       const size_t colon = key.find(':');
       int table = -1;
@@ -360,6 +370,30 @@ TEST_F(MenuSampleMovies, ControllersShowTheirStatesPageTag) {
   ASSERT_NE(tag, nullptr);
   EXPECT_EQ(tag->get_current_frame(), 4);  // states 0, 1, 2, 3, 8: the fifth frame
   EXPECT_EQ(calls().back(), "main_menu_2d_movie_controller.useState(8)");
+}
+
+// The options page's rows read in the language the player set: each row's label has a
+// text of its own in every language (Japanese, written in its own script, shows it).
+TEST(MenuSamples, TheOptionsRowsLabelsAreTranslated) {
+  std::unique_ptr<MenuMovieWriter> options = kestrtest::menuSample(19);
+  const std::vector<std::vector<std::string>> labels = kestrtest::sampleStringTables(0);
+  const int kJapanese = 6;
+  int rows = 0;
+  for (const std::string& button : options->buttons()) {
+    if (button.rfind("btn_sound_", 0) != 0 && button != "btn_language" && button != "btn_control_type") continue;
+    ++rows;
+    const std::string key = std::string("MENU_TEXTS:") +
+                            (button == "btn_sound_master"  ? "MASTER_VOLUME"
+                             : button == "btn_sound_music" ? "MUSIC_VOLUME"
+                             : button == "btn_sound_sfx"   ? "SOUND_VOLUME"
+                             : button == "btn_language"    ? "LANGUAGE"
+                                                           : "CONTROLS");
+    ASSERT_NE(std::find(options->stringKeys().begin(), options->stringKeys().end(), key), options->stringKeys().end());
+    const std::vector<std::string>& names = labels[2];
+    const int index = static_cast<int>(std::find(names.begin(), names.end(), key.substr(11)) - names.begin());
+    EXPECT_NE(kestrtest::sampleString(kJapanese, 2, index), kestrtest::sampleString(1, 2, index)) << key;
+  }
+  EXPECT_EQ(rows, 5);
 }
 
 }  // namespace

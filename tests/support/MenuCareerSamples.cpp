@@ -20,9 +20,9 @@ void careerCupMarks(MenuMovieWriter& m, int cups) {
     m.clip(path + ".mark_new", 114, 4, 22, 22, 0x2080F0);
     m.frameScript(path + ".mark_new", 1, "this._visible = false;");
     // A locked cup: a gold star and the stars it needs.
-    m.clip(path + ".mark_star", 6, 54, 20, 20, 0xF0C020);
+    m.clip(path + ".mark_star", 6, 56, 20, 20, 0xF0C020);
     m.frameScript(path + ".mark_star", 1, "this._visible = false;");
-    m.text(path, "txt_stars", "stars_text", "", 30, 50, 60, 28);
+    m.text(path, "txt_stars", "stars_text", "", 30, 54, 104, 24);
   }
 }
 

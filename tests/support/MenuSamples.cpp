@@ -72,7 +72,7 @@ Movie careerMenu() {
     m->button(path, 40 + 160 * cup, 60, 140, 80,
               "setGameData('career_menu', {selectedCup: " + std::to_string(cup) +
                   "}); _root.cup_events = getArrSelectedCupEvents(); _root.show_events();");
-    m->text(path, "txt_label", "label_text", "", 6, 30, 128, 20);
+    m->text(path, "txt_label", "label_text", "", 6, 28, 128, 24);
   }
   // Each event's tile: its race type from the game, then a star for each star earned and a
   // green mark once the event is won (a race lost or not yet run earns no star).
@@ -83,7 +83,7 @@ Movie careerMenu() {
     const std::string stars = "e[" + std::to_string(7 * event + 5) + "]";
     m->button(path, 40 + 160 * event, 200, 140, 60,
               "setGameData('career_menu', {selectedEvent: " + std::to_string(event) + "}); career_SelectCar();");
-    m->text(path, "txt_label", "label_text", "", 4, 6, 132, 20);
+    m->text(path, "txt_label", "label_text", "", 4, 6, 132, 24);
     const std::string type = "e[" + std::to_string(7 * event + 2) + "]";
     // A cup of fewer events leaves the tiles after its last one out.
     showEvents += " " + at + "label_text = " + type + "; " + at + "_visible = !(undefined == " + type + ");";
@@ -286,7 +286,8 @@ Movie mainMenu2dHud() {
   // there too, until the next page; not its price, where the career screen shows its cups.
   m->controller("main_menu_2d_movie_controller", {0, 1, 2, 3, 8}, "_root.hud_state = s; " + show);
   m->function("main_menu_2d_movie_controller.refresh_flash_data", {});
-  m->button("btn_exit", 4, 4, 40, 30);
+  // Exit at the top left, under the launcher's statistics line and the page tag.
+  m->button("btn_exit", 4, 18, 48, 30);
   label(*m, "btn_exit", "MENU_TEXTS:EXIT");
   m->button("btn_i", 436, 4, 40, 30);
   label(*m, "btn_i", "MENU_TEXTS:INFO");
@@ -333,7 +334,8 @@ Movie mainMenu2dHud() {
   // sale (not owned, state 3, and no network game); a new description closes the purchase
   // question.
   m->function("set_car_stats", params("v", 23),
-              "_root.car_info.car_name_text = v0; _root.car_info.car_price_text = v17; "
+              "_root.car_info.car_name_text = v0; "
+              "_root.car_info.car_price_text = getString('MENU_TEXTS:PRICE') + ' ' + v17; "
               "if (_root.hud_state == 0) { _root.car_info._visible = true; _root.car_info.txt_car_price._visible = false; } "
               "_root.car_for_sale = !(v19 == 3) & !v22; _root.close_buy(); "
               "_root.car_stats = [" + [] {
@@ -343,7 +345,8 @@ Movie mainMenu2dHud() {
   }() + "]; " + statsPanelScript("stats_panel", "_root.car_stats", kCarStatsRows));
   // The car's statistics at the right, beside its name, right of the next car's button.
   statsPanel(*m, "stats_panel", 382, 36, 96, 182, 88, false);
-  m->function("setCareerStuff", {"cash", "stars", "completion"}, "_root.cash_info.cash_text = cash;");
+  m->function("setCareerStuff", {"cash", "stars", "completion"},
+              "_root.cash_info.cash_text = getString('MENU_TEXTS:CASH') + ' ' + cash;");
   m->function("show_loading_sym", {"b"}, "_root.loading_sym._visible = b;");
   m->function("onBack", {}, "_root.close_buy();");
   padFunctions(*m);
@@ -355,7 +358,9 @@ Movie carSelection() {
   m->controller("table_stack_movieClipController", {0, 1});
   m->clip("menu_9.RenderCar", 140, 80, 200, 140, 0x202020);
   m->clip("menu_15.RenderCar", 140, 80, 200, 140, 0x202020);
-  m->text("menu_9", "txt_title", "title_text", "MENU_TEXTS:SELECT_CAR");
+  // The title under the car, clear of the page tag, the launcher's statistics line and the
+  // car's name and statistics, which the heads-up movie shows over this one.
+  m->text("menu_9", "txt_title", "title_text", "MENU_TEXTS:SELECT_CAR", 100, 256, 190, 28);
   return m;
 }
 
@@ -383,7 +388,8 @@ Movie allTuningMenu() {
   }
   m->function("initPresetColors", {"colors", "custom"}, shown);
   m->function("initDecal", {"selected", "decals"}, "_root.decal_list = decals;");
-  m->text("color_menu", "txt_title", "title_text", "UPGRADES:PAINT", 10, 6, 200, 28);
+  // The title above the column, under the launcher's statistics line.
+  m->text("color_menu", "txt_title", "title_text", "UPGRADES:PAINT", 10, 18, 140, 22);
   return m;
 }
 
@@ -437,7 +443,8 @@ Movie tuningShop() {
   label(*m, "btn_next_kits", "MENU_TEXTS:NEXT");
   m->function("init_tunning_shop", {},
               sponsorPageCloseScript() + " _root.kit_page = 0; _root.kit_slot = 0; _root.show_kits();");
-  m->text("", "txt_title", "title_text", "UPGRADES:TUNING", 10, 6, 200, 28);
+  // The title above the kit list, under the launcher's statistics line.
+  m->text("", "txt_title", "title_text", "UPGRADES:TUNING", 10, 18, 200, 22);
   m->text("", "txt_cash", "cash_text", "", 250, 6, 220, 28);
   sponsorPage(*m);
   return m;
