@@ -396,4 +396,67 @@ TEST(MenuSamples, TheOptionsRowsLabelsAreTranslated) {
   EXPECT_EQ(rows, 5);
 }
 
+// The online page's board shows its first rows as a player reads a ranking: position, name
+// and the row's value (the experience on the experience board, the time on a track's),
+// and the game's empty rows clear them.
+TEST_F(MenuSampleMovies, TheBoardShowsEachRowsPositionNameAndValue) {
+  std::unique_ptr<MenuMovieWriter> multiplayer = kestrtest::menuSample(4);
+  load(multiplayer->write(true));
+  frames(2);
+  auto entry = [&](std::vector<swfcore::as_value> args) {
+    swfcore::call_method(env(), rootClip(), "addLeaderboardEntry", args.data(), static_cast<int>(args.size()));
+  };
+  using swfcore::as_value;
+  entry({as_value(0), as_value(1), as_value("MARTIN"), as_value(false), as_value(41), as_value("98,000")});
+  entry({as_value(1), as_value(2), as_value("BORIS"), as_value(false), as_value(30), as_value("76,500")});
+  entry({as_value(2), as_value(1), as_value("ann"), as_value(true), as_value("1:01.25")});
+  EXPECT_EQ(variable("Multi_menu.board_row_0"), "1. MARTIN  98,000");
+  EXPECT_EQ(variable("Multi_menu.board_row_1"), "2. BORIS  76,500");
+  EXPECT_EQ(variable("Multi_menu.board_row_2"), "1. ann  1:01.25");
+  EXPECT_EQ(variable("Multi_menu.board_first"), "ann");
+  entry({as_value(1), as_value(""), as_value(""), as_value(false), as_value(""), as_value("")});
+  EXPECT_EQ(variable("Multi_menu.board_row_1"), "");
+}
+
+// The career tiles say what their marks are: a locked cup the stars it needs and "Locked",
+// a cup not opened yet "New", an event its stars in words.
+class CareerMarkMovies : public MenuSampleMovies {
+ protected:
+  static void cups(const swfcore::fn_call& fn) { *fn.result = list(fn, {"Rookie Cup", "Pro Cup"}); }
+  static void locked(const swfcore::fn_call& fn) { *fn.result = list(fn, {false, true}); }
+  static void fresh(const swfcore::fn_call& fn) { *fn.result = list(fn, {true, false}); }
+  static void need(const swfcore::fn_call& fn) { *fn.result = swfcore::as_value(fn.arg(0).to_number() == 1 ? 1 : 0); }
+  // One event, two stars earned: seven values a tile, the race type third, the stars sixth.
+  static void events(const swfcore::fn_call& fn) {
+    *fn.result = list(fn, {0, "Riverside", "Normal race", 0, 0, 2, 0});
+  }
+  static swfcore::as_value list(const swfcore::fn_call& fn, std::vector<swfcore::as_value> values) {
+    swfcore::as_array* a = new (swf::MEMHINT_DEFAULT) swfcore::as_array(fn.env->get_player());
+    for (const swfcore::as_value& v : values) a->push(v);
+    return swfcore::as_value(a);
+  }
+  void registerNatives() override {
+    swfcore::register_as_native_function("getArrCupName", &cups);
+    swfcore::register_as_native_function("getArrLockedCup", &locked);
+    swfcore::register_as_native_function("getArrCupIsNew", &fresh);
+    swfcore::register_as_native_function("get_star_condition_cup", &need);
+    swfcore::register_as_native_function("getArrSelectedCupEvents", &events);
+  }
+};
+
+TEST_F(CareerMarkMovies, TheTilesSayWhatTheirMarksAre) {
+  std::unique_ptr<MenuMovieWriter> career = kestrtest::menuSample(3);
+  load(career->write(true));
+  frames(2);
+  swfcore::call_method(env(), rootClip(), "initFlippers", nullptr, 0);
+  swfcore::as_value page(0);
+  swfcore::call_method(env(), rootClip(), "set_cup_list_page", &page, 1);
+  frames(1);
+  EXPECT_EQ(variable("cup_list.btn_cup_0.state_text"), "MENU_TEXTS:NEW");
+  EXPECT_EQ(variable("cup_list.btn_cup_1.state_text"), "MENU_TEXTS:LOCKED");
+  EXPECT_EQ(variable("cup_list.btn_cup_1.stars_text"), "1 General:END_STAR");
+  EXPECT_EQ(variable("cup_list.btn_cup_0.stars_text"), "");
+  EXPECT_EQ(variable("event_list.btn_event_0.stars_text"), "2 General:END_STARS");
+}
+
 }  // namespace

@@ -72,30 +72,35 @@ Movie careerMenu() {
     m->button(path, 40 + 160 * cup, 60, 140, 80,
               "setGameData('career_menu', {selectedCup: " + std::to_string(cup) +
                   "}); _root.cup_events = getArrSelectedCupEvents(); _root.show_events();");
-    m->text(path, "txt_label", "label_text", "", 6, 28, 128, 24);
+    m->text(path, "txt_label", "label_text", "", 6, 4, 128, 24);
   }
   // Each event's tile: its race type from the game, then a star for each star earned and a
-  // green mark once the event is won (a race lost or not yet run earns no star).
+  // green mark once the event is won (a race lost or not yet run earns no star), and under
+  // them the stars in words ("2 stars").
   std::string showEvents = "var e = _root.cup_events;";
   for (int event = 0; event < 4; ++event) {
     const std::string path = "event_list.btn_event_" + std::to_string(event);
     const std::string at = "_root." + path + ".";
     const std::string stars = "e[" + std::to_string(7 * event + 5) + "]";
-    m->button(path, 40 + 160 * event, 200, 140, 60,
+    m->button(path, 40 + 160 * event, 200, 152, 80,
               "setGameData('career_menu', {selectedEvent: " + std::to_string(event) + "}); career_SelectCar();");
-    m->text(path, "txt_label", "label_text", "", 4, 6, 132, 24);
+    m->text(path, "txt_label", "label_text", "", 4, 4, 144, 24);
+    m->textBox(path + ".txt_label", 4, 4, 144, 24, 17);
+    m->text(path, "txt_stars", "stars_text", "", 4, 54, 144, 24);
     const std::string type = "e[" + std::to_string(7 * event + 2) + "]";
     // A cup of fewer events leaves the tiles after its last one out.
     showEvents += " " + at + "label_text = " + type + "; " + at + "_visible = !(undefined == " + type + ");";
     for (int star = 0; star < 5; ++star) {
       const std::string name = path + ".star_" + std::to_string(star);
-      m->clip(name, 6 + 20 * star, 38, 16, 16, 0xF0C020);
+      m->clip(name, 6 + 20 * star, 34, 16, 16, 0xF0C020);
       m->frameScript(name, 1, "this._visible = false;");
       showEvents += " " + at + "star_" + std::to_string(star) + "._visible = " + stars + " > " + std::to_string(star) + ";";
     }
-    m->clip(path + ".mark_done", 112, 34, 22, 22, 0x20C040);
+    m->clip(path + ".mark_done", 124, 31, 22, 22, 0x20C040);
     m->frameScript(path + ".mark_done", 1, "this._visible = false;");
-    showEvents += " " + at + "mark_done._visible = " + stars + " > 0;";
+    showEvents += " " + at + "mark_done._visible = " + stars + " > 0; var word = getString('General:END_STARS'); if (" +
+                  stars + " == 1) word = getString('General:END_STAR'); " + at + "stars_text = ''; if (" + stars +
+                  " > 0) " + at + "stars_text = " + stars + " + ' ' + word;";
   }
   // The movie's own helper, not one the game calls.
   m->frameScript("", 1, "function show_events() { " + showEvents + " " + careerTrackPanelScript() + " }");
@@ -200,9 +205,17 @@ Movie multiplayerMenu() {
   m->function("update_Username_txt", {"t"}, "_root.menu_10.username_text = t;");
   m->function("update_Password_txt", {"t"}, "_root.menu_10.password_text = t;");
   loginKeyboard(*m);
-  // A board row: index, position, name, the player's own row, then the row's values; the
-  // name of position 1 is shown beside the board's button.
-  m->function("addLeaderboardEntry", params("e", 7), "if (e1 == 1) _root.Multi_menu.board_first = e2;");
+  // A board row: index, position, name, the player's own row, then the row's values (a
+  // time; a rank and the experience; two counts and their share). The name of position 1
+  // is shown beside the board's button, and the page's first rows right of it, each as
+  // "position. name  value" with the board's last value given (an empty row clears its line).
+  m->function("addLeaderboardEntry", params("e", 7),
+              "if (e1 == 1) _root.Multi_menu.board_first = e2; var v = e4; if (!(undefined == e5)) v = e5; "
+              "var line = ''; if (!(e1 == '')) line = e1 + '. ' + e2 + '  ' + v; "
+              "if (e0 < 5) _root.Multi_menu['board_row_' + e0] = line;");
+  for (int row = 0; row < 5; ++row)
+    m->text("Multi_menu", "txt_board_row_" + std::to_string(row), "board_row_" + std::to_string(row), "", 300,
+            188 + 28 * row, 400, 28);
   // The week's challenge: best time, the player's time and position, track, car; the two
   // times are shown on the challenge's page, whose back goes to the online page.
   traced(*m, "updateAcademyChallenge", params("a", 5), "_root.menu_15.academy_times = a0 + ' / ' + a1;");
