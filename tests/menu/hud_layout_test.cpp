@@ -4,6 +4,7 @@
 // page tag or the launcher's statistics line, or under 9 pixels high.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -96,6 +97,19 @@ TEST(HudLayout, EveryTextReadsAndStaysClearAtEveryContainerSize) {
     // The 480 x 320 movie is stretched over the 800 x 480 screen.
     layoutcheck::expectReadable(scaled(*hud, s), hud->width(), hud->height(), layoutcheck::Display{1.5, true}, true,
                                 takeTurns);
+  }
+}
+
+// The race's own pages over the whole screen (the pause menu, the result, end and unlock
+// pages) read as the heads-up movie does.
+TEST(HudLayout, TheRacePagesTextsReadClearOfEachOtherTheTagAndTheStatisticsLine) {
+  for (int row : {11, 12, 13, 14, 15}) {
+    SCOPED_TRACE(kestrtest::menuSampleFileName(row));
+    std::unique_ptr<kestrtest::MenuMovieWriter> page = kestrtest::menuSample(row);
+    const std::vector<std::string> paths = page->instancePaths();
+    layoutcheck::expectReadable(layoutcheck::items(*page), page->width(), page->height(), layoutcheck::Display{1.5, true},
+                                std::find(paths.begin(), paths.end(), "page_tag") != paths.end(),
+                                [](const std::string&, const std::string&) { return false; });
   }
 }
 

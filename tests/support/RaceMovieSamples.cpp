@@ -277,7 +277,8 @@ Movie igMenu() {
   buttonColumn(*m, {"resume_btn", "restart_btn", "return_btn", "btn_music", "playlist_btn", "mute_btn",
                     "custom_controls_btn", "back_custom_controls_btn", "reset_controls_pos_btn"},
                180, 20, 120, 26);
-  m->text("", "txt_title", "title_text", "PauseMenu:PAUSED");
+  // The title right of the column, the connection notice left of it under the main page.
+  m->text("", "txt_title", "title_text", "PauseMenu:PAUSED", 310, 24, 160, 28);
   m->function("init_options", {}, "var o = {}; getGameData('Option Menu', o); _root.options = o;");
   // The pause menu's pages and the buttons and functions the race state reaches.
   m->clip("menu_main", 20, 20, 140, 200, 0x203040);
@@ -286,7 +287,7 @@ Movie igMenu() {
   m->button("btn_lostConnectionOk", 180, 270, 120, 26);
   m->function("menu_main.onFocusIn", {});
   m->function("showConnectionLost", {"t"}, "_root.connection_text = t;");
-  m->text("", "txt_connection", "connection_text");
+  m->text("", "txt_connection", "connection_text", "", 20, 240, 150, 24);
   m->function("onBack", {});
   m->function("popMenu", {});
   padFunctions(*m);
@@ -299,7 +300,7 @@ Movie resultScreen() {
   // A backdrop under the page, as the result screens fill the screen.
   m->clip("backdrop", 0, 0, 480, 320, 0x283850);
   m->text("", "txt_title", "title_text", "General:RACE_RESULTS");
-  m->textBox("txt_title", 20, 10, 300, 32);
+  m->textBox("txt_title", 20, 18, 300, 32);
   // The table: a heading row, the player's row (position, track, race, prize) and the
   // race's cash below it, from the end-race data each call of startCounters reads.
   m->clip("table", 20, 56, 440, 200, 0x1c2840);
@@ -308,13 +309,14 @@ Movie resultScreen() {
                                      {"race", "General:RESULT_RACE"},
                                      {"prize", "General:RESULT_PRIZE"}};
   const int kColumnX[] = {8, 90, 200, 350};
+  const int kColumnW[] = {80, 108, 148, 86};
   for (int c = 0; c < 4; ++c) {
     const std::string heading = std::string("txt_head_") + kColumns[c][0];
     m->text("table", heading, std::string("head_") + kColumns[c][0] + "_text", kColumns[c][1]);
-    m->textBox("table." + heading, kColumnX[c], 6, c == 2 ? 148 : c == 3 ? 86 : 108, 22);
+    m->textBox("table." + heading, kColumnX[c], 6, kColumnW[c], 22);
     const std::string cell = std::string("txt_") + kColumns[c][0];
     m->text("table", cell, std::string(kColumns[c][0]) + "_text");
-    m->textBox("table." + cell, kColumnX[c], 36, c == 2 ? 148 : c == 3 ? 86 : 108, 28);
+    m->textBox("table." + cell, kColumnX[c], 36, kColumnW[c], 28);
   }
   m->text("table", "txt_total_label", "total_label_text", "General:RESULT_TOTAL");
   m->textBox("table.txt_total_label", 8, 100, 200, 24);
@@ -365,7 +367,8 @@ Movie unlocksScreen() {
   m->button("btn_next", 360, 270, 100, 36);
   m->button("btn_buy", 240, 270, 100, 36);
   m->button("btn_back_to_main", 20, 270, 100, 36);
-  m->text("screen", "txt_title", "title_text", "UNLOCKABLE:TITLE");
+  // The title above the item's name, clear of the page tag and the statistics line.
+  m->text("screen", "txt_title", "title_text", "UNLOCKABLE:TITLE", 20, 18, 440, 24);
   unlockItemPanel(*m);
   return m;
 }
