@@ -148,4 +148,23 @@ TEST_F(MenuSampleMovies, TheHudsBoxesDrawSeparatorsOnlyBesideFigures) {
   }
 }
 
+// The touch controls a player must find carry their signs: the brake and nitro buttons
+// their names, both pause buttons two bars.
+TEST_F(MenuSampleMovies, TheBrakeNitroAndPauseButtonsCarryTheirSigns) {
+  std::unique_ptr<kestrtest::MenuMovieWriter> hud = kestrtest::menuSample(8);
+  load(hud->write(true));
+  frames(2);
+  EXPECT_EQ(variable("hud.btn_brake.label_text"), "UPGRADES:UPGRADE_BRAKES");
+  EXPECT_EQ(variable("hud.btn_nitro.label_text"), "UPGRADES:UPGRADE_NITRO");
+  for (const char* pause : {"btn_igm", "hud.btn_igm"})
+    for (const char* bar : {".mc_bar_left", ".mc_bar_right"}) {
+      int inButton[4] = {}, button[4] = {};
+      ASSERT_TRUE(hud->clipRect(std::string(pause) + bar, inButton) && hud->clipRect(pause, button)) << pause << bar;
+      EXPECT_TRUE(inButton[0] >= button[0] && inButton[0] + inButton[2] <= button[0] + button[2] &&
+                  inButton[1] >= button[1] && inButton[1] + inButton[3] <= button[1] + button[3])
+          << pause << bar;
+      EXPECT_NE(env()->find_target((std::string(pause) + bar).c_str()), nullptr) << pause << bar;
+    }
+}
+
 }  // namespace

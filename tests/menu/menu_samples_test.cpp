@@ -459,4 +459,19 @@ TEST_F(CareerMarkMovies, TheTilesSayWhatTheirMarksAre) {
   EXPECT_EQ(variable("event_list.btn_event_0.stars_text"), "2 General:END_STARS");
 }
 
+// The car selection's two sums say what they are: the car's price and the player's cash.
+TEST_F(MenuSampleMovies, TheCarPagesSumsCarryTheirWords) {
+  std::unique_ptr<MenuMovieWriter> hud = kestrtest::menuSample(6);
+  load(hud->write(true));
+  frames(2);
+  std::vector<swfcore::as_value> args(23, swfcore::as_value(0));
+  args[0] = swfcore::as_value("Car");
+  args[17] = swfcore::as_value("$20,000");
+  swfcore::call_method(env(), rootClip(), "set_car_stats", args.data(), 23);
+  swfcore::as_value career[3] = {swfcore::as_value("$0"), swfcore::as_value(0), swfcore::as_value(0)};
+  swfcore::call_method(env(), rootClip(), "setCareerStuff", career, 3);
+  EXPECT_EQ(variable("car_info.car_price_text"), "MENU_TEXTS:PRICE $20,000");
+  EXPECT_EQ(variable("cash_info.cash_text"), "MENU_TEXTS:CASH $0");
+}
+
 }  // namespace
