@@ -136,15 +136,19 @@ TEST_F(MenuSampleMovies, TextsComeFromGetStringAndTheSplashReleasesOnceAfterItsI
 // none shows its key's fallback. The one page drawn over others in their place is the
 // tuning shop's sponsor page, which hides the kit rows and the shop's buttons while it
 // shows (the sponsor page's test watches it do so): its texts may lie over theirs, and
-// over nothing else. The multiplayer movie's sub-pages show one at a time (its pages'
-// test watches them do so): texts of two pages may lie in one place.
+// over nothing else. The multiplayer movie's sub-pages and the information menu's pages
+// beside its list show one at a time (their pages' tests watch them do so): texts of two
+// pages may lie in one place.
 TEST(MenuSamples, EveryFrontEndButtonHoldsItsLabelAndNoTextsOverlap) {
   const std::vector<std::vector<std::string>> labels = kestrtest::sampleStringTables(0);
   auto under = [](const std::string& text, const std::string& clip) { return text.compare(0, clip.size() + 1, clip + ".") == 0 || text == clip; };
   auto takeTurns = [&](int row, const std::string& a, const std::string& b) {
-    if (row == 4) {
+    if (row == 4 || row == 21) {
+      const std::vector<std::string> pages =
+          row == 4 ? kestrtest::menusample::multiplayerPages()
+                   : std::vector<std::string>{"menu_Help", "menu_Controls", "menu_About", "menu_Reset", "menu_Confirm"};
       auto pageOf = [&](const std::string& text) {
-        for (const std::string& page : kestrtest::menusample::multiplayerPages())
+        for (const std::string& page : pages)
           if (under(text, page)) return page;
         return std::string();
       };
@@ -182,6 +186,17 @@ TEST(MenuSamples, EveryFrontEndButtonHoldsItsLabelAndNoTextsOverlap) {
       const bool labelled = std::find(texts.begin(), texts.end(), button + ".txt_label") != texts.end();
       EXPECT_TRUE(labelled ? inside(button + ".txt_label", b) : row == 1 && inside("txt_press", b)) << button;
     }
+    // The information menu's pages hold their texts inside their boxes; only the reset
+    // page's answers stand under it, on a strip of the box's colour.
+    if (row == 21)
+      for (const std::string& text : texts)
+        for (const std::string page : {"menu_Help", "menu_Controls", "menu_About", "menu_Reset", "menu_Confirm"}) {
+          int box[4] = {}, strip[4] = {};
+          if (!under(text, page) || !movie->clipRect(page, box)) continue;
+          const bool answer = text.size() > 10 && text.compare(text.size() - 10, 10, ".txt_label") == 0;
+          const bool onStrip = answer && movie->clipRect(page + ".strip", strip) && inside(text, strip);
+          EXPECT_TRUE(inside(text, box) || onStrip) << text << " outside " << page;
+        }
     const std::vector<std::string> paths = movie->instancePaths();
     layoutcheck::expectReadable(layoutcheck::items(*movie), movie->width(), movie->height(), display(row),
                                 std::find(paths.begin(), paths.end(), "page_tag") != paths.end(),

@@ -592,16 +592,15 @@ Movie infoMenu() {
   label(*m, "menu_Confirm.btn_no", "MENU_TEXTS:NO");
   m->text("menu_Confirm", "txt_question", "question_text", "MENU_TEXTS:EXIT", 10, 40, 240, 28);
   // The help page: how an event is won; the controls page: the control schemes by their
-  // tutorials' names. Their lines keep clear of the other pages' texts in the same place.
+  // tutorials' names, each inside its page's box (the pages show one at a time).
   m->clip("menu_Help", 200, 20, 260, 200, 0x203040);
   m->text("menu_Help", "txt_help", "help_text", "Tutorials:TUTO_RACE_TEXT", 10, 70, 240, 14);
   m->clip("menu_Controls", 200, 20, 260, 200, 0x302040);
   const char* const kSchemes[] = {"Tutorials:TUTO_TILT_TITLE", "Tutorials:TUTO_WHEEL_TITLE",
                                   "Tutorials:TUTO_BUTTONS_TITLE"};
-  const int kSchemeRows[] = {84, 136, 186};
   for (int i = 0; i < 3; ++i)
     m->text("menu_Controls", "txt_scheme_" + std::to_string(i), "scheme_" + std::to_string(i), kSchemes[i], 10,
-            kSchemeRows[i], 240, 14);
+            20 + 40 * i, 240, 24);
   for (const char* page : {"menu_Help", "menu_Controls", "menu_About", "menu_Reset", "menu_Confirm"})
     m->frameScript(page, 1, "this._visible = false;");
   m->text("menu_About", "txt_credits", "credits_text", "Credits:TITLE", 10, 10, 240, 28);
