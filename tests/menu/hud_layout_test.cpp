@@ -1,7 +1,9 @@
-// The heads-up movie's layout as a player reads it over the race: at every size the race
+// The race's movies as a player reads them: the heads-up movie at every size the race
 // gives its three containers (80 to 120 %, a matrix that keeps each container's
-// translation), no text lies over another or across a button, off the screen, under the
-// page tag or the launcher's statistics line, or under 9 pixels high.
+// translation) and the race's full-screen pages keep every text off other texts and
+// buttons, on the screen, clear of the page tag and the launcher's statistics line, and at
+// least 9 pixels high; the HUD's boxes draw separators only beside figures, and its brake,
+// nitro and pause buttons carry their signs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,8 +35,8 @@ std::string phase(const std::string& path) {
   if (path.rfind("txt_end_", 0) == 0) return "end";
   if (under(path, "hud.mc_touchToSkip")) return "skip";
   if (path.rfind("txt_hud_", 0) == 0) return "messages";
-  for (const char* clip : {"hud.container", "hud.sides", "hud.hud_center", "hud.RaceType_TimeAttack", "hud.mc_car_ahead",
-                           "hud.mc_car_behind"})
+  for (const char* clip : {"hud.container", "hud.sides", "hud.hud_center", "hud.RaceType_TimeAttack",
+                           "hud.mc_car_ahead", "hud.mc_car_behind"})
     if (under(path, clip)) return "race";
   for (const char* control : {"hud.btn_joystick_steering_wheel", "hud.btn_brake", "hud.btn_nitro", "hud.btn_pedal"})
     if (path.rfind(control, 0) == 0) return "controls";
@@ -67,9 +69,10 @@ bool takeTurns(const std::string& a, const std::string& b) {
     // The countdown's numerals show on frames of their own.
     return pa == "countdown";
   }
-  const std::pair<const char*, const char*> together[] = {{"race", "countdown"}, {"race", "messages"},
-                                                          {"countdown", "messages"}, {"end", "skip"}, {"controls", "race"}, {"controls", "countdown"}, {"controls", "messages"},
-                                                          {"end", "messages"}, {"skip", "messages"}};
+  const std::pair<const char*, const char*> together[] = {
+      {"race", "countdown"},    {"race", "messages"}, {"countdown", "messages"},
+      {"end", "skip"},          {"controls", "race"}, {"controls", "countdown"},
+      {"controls", "messages"}, {"end", "messages"},  {"skip", "messages"}};
   for (const auto& t : together)
     if ((pa == t.first && pb == t.second) || (pa == t.second && pb == t.first)) return false;
   return true;
@@ -107,7 +110,8 @@ TEST(HudLayout, TheRacePagesTextsReadClearOfEachOtherTheTagAndTheStatisticsLine)
     SCOPED_TRACE(kestrtest::menuSampleFileName(row));
     std::unique_ptr<kestrtest::MenuMovieWriter> page = kestrtest::menuSample(row);
     const std::vector<std::string> paths = page->instancePaths();
-    layoutcheck::expectReadable(layoutcheck::items(*page), page->width(), page->height(), layoutcheck::Display{1.5, true},
+    layoutcheck::expectReadable(layoutcheck::items(*page), page->width(), page->height(),
+                                layoutcheck::Display{1.5, true},
                                 std::find(paths.begin(), paths.end(), "page_tag") != paths.end(),
                                 [](const std::string&, const std::string&) { return false; });
   }

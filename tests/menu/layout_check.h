@@ -43,7 +43,8 @@ inline std::vector<Item> items(const kestrtest::MenuMovieWriter& movie) {
   auto add = [&](const std::string& path, bool text) {
     int r[4] = {};
     if (!movie.clipRect(path, r)) return;
-    out.push_back({path, {double(r[0]), double(r[1]), double(r[2]), double(r[3])}, text ? movie.fontHeight(path) : 0, text});
+    out.push_back(
+        {path, {double(r[0]), double(r[1]), double(r[2]), double(r[3])}, text ? movie.fontHeight(path) : 0, text});
   };
   for (const std::string& field : movie.textFields()) add(field.substr(0, field.find('=')), true);
   for (const std::string& button : movie.buttons()) add(button, false);
@@ -82,7 +83,8 @@ inline void expectReadable(const std::vector<Item>& all, double width, double he
     }
     // A button over the whole stage (the title's "touch to start") is a tap anywhere.
     const bool wholeStage = !a.text && a.r[2] >= width && a.r[3] >= height;
-    if (pageTag && !wholeStage) EXPECT_TRUE(apart(a.r, kPageTag)) << a.path << " " << rect(a.r) << " under the page tag";
+    if (pageTag && !wholeStage)
+      EXPECT_TRUE(apart(a.r, kPageTag)) << a.path << " " << rect(a.r) << " under the page tag";
     if (display.fullScreen && !wholeStage)
       EXPECT_TRUE(apart(a.r, overlay)) << a.path << " " << rect(a.r) << " under the statistics line";
     for (size_t j = 0; j < all.size(); ++j) {

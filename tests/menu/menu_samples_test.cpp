@@ -141,7 +141,9 @@ TEST_F(MenuSampleMovies, TextsComeFromGetStringAndTheSplashReleasesOnceAfterItsI
 // pages may lie in one place.
 TEST(MenuSamples, EveryFrontEndButtonHoldsItsLabelAndNoTextsOverlap) {
   const std::vector<std::vector<std::string>> labels = kestrtest::sampleStringTables(0);
-  auto under = [](const std::string& text, const std::string& clip) { return text.compare(0, clip.size() + 1, clip + ".") == 0 || text == clip; };
+  auto under = [](const std::string& text, const std::string& clip) {
+    return text.compare(0, clip.size() + 1, clip + ".") == 0 || text == clip;
+  };
   auto takeTurns = [&](int row, const std::string& a, const std::string& b) {
     if (row == 4 || row == 21) {
       const std::vector<std::string> pages =
