@@ -45,7 +45,7 @@ void label(MenuMovieWriter& m, const std::string& button, const std::string& key
   const std::string text = byText ? englishText(key) : "";
   const int chars = static_cast<int>(!text.empty() ? text.size() : colon == std::string::npos ? key.size() : key.size() - colon - 1);
   const double byWidth = (w - 8) / ((text.empty() ? 0.9 : 0.7) * (chars > 0 ? chars : 1));
-  const double font = std::min(0.75 * h, std::min(byWidth, 0.75 * 48));
+  const double font = std::min(0.75 * (text.empty() ? h - 4 : h), std::min(byWidth, 0.75 * 48));
   const int fieldH = std::max(8, static_cast<int>(font * 4 / 3));
   m.text(button, "txt_label", "label_text", key, 4, (h - fieldH) / 2, w - 8, fieldH);
   // A new language empties every text field: the label is written again in it.
