@@ -30,7 +30,7 @@ void raceTouchControls(MenuMovieWriter& m) {
   m.clip("hud.mc_touchToSkip", 160, 124, 0, 0);
   m.button("hud.mc_touchToSkip.btn_skip", 0, 0, 160, 48);
   m.text("hud.mc_touchToSkip.txt_touchToSkip", "tf", "skip_text", "General:TOUCH_TO_SKIP");
-  m.textBox("hud.mc_touchToSkip.txt_touchToSkip.tf", 8, 12, 144, 24);
+  m.textBox("hud.mc_touchToSkip.txt_touchToSkip.tf", 8, 14, 144, 24);
   // The race hides every HUD handle at its reset, the prompt among them; the "show"
   // animation that the race plays each time the skip button comes up brings it back.
   m.frameScript("hud.mc_touchToSkip", 1, "stop();");
